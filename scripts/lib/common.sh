@@ -1,0 +1,83 @@
+# Shared by scripts/test, scripts/run and scripts/bench.
+# shellcheck shell=bash
+
+LUMARO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+PG_BIN=${PG_BIN:-/usr/lib/postgresql/15/bin}
+
+# Configures and builds into $1 (default build/); extra arguments are targets.
+lumaro_build() {
+  local dir=${1:-$LUMARO_ROOT/build}; shift || true
+  local jobs; jobs=$(nproc)
+  cmake -S "$LUMARO_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  if [ $# -gt 0 ]; then
+    local t; for t in "$@"; do cmake --build "$dir" -j "$jobs" --target "$t"; done
+  else
+    cmake --build "$dir" -j "$jobs"
+  fi
+}
+
+# The server refuses to run as root: run its tools as the postgres user then.
+as_pg() {
+  if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+
+# A free TCP port on the loopback, from a random start.
+free_port() {
+  local p=$(( 20000 + RANDOM % 30000 )) i
+  for i in $(seq 1 200); do
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then echo "$p"; return 0; fi
+    p=$(( p + 1 ))
+  done
+  echo "no free port found" >&2; return 1
+}
+
+random_password() { head -c 32 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 24; }
+
+# pg_init DIR USER PASSWORD: a new cluster in DIR with password logins over TCP.
+pg_init() {
+  local dir=$1 user=$2 password=$3 pwfile
+  mkdir -p "$dir"
+  [ "$(id -u)" -eq 0 ] && chown postgres:postgres "$dir"
+  chmod 700 "$dir"
+  pwfile=$(mktemp)
+  printf '%s\n' "$password" >"$pwfile"
+  [ "$(id -u)" -eq 0 ] && chown postgres "$pwfile"
+  as_pg "$PG_BIN/initdb" -D "$dir" -U "$user" --pwfile="$pwfile" -E UTF8 --locale=C.UTF-8 \
+    --auth-local=scram-sha-256 --auth-host=scram-sha-256 >/dev/null
+  rm -f "$pwfile"
+}
+
+# pg_start DIR PORT LOGFILE
+pg_start() {
+  local dir=$1 port=$2 log=$3
+  touch "$log"; [ "$(id -u)" -eq 0 ] && chown postgres "$log"
+  as_pg "$PG_BIN/pg_ctl" -D "$dir" -l "$log" -w -t 60 \
+    -o "-p $port -c listen_addresses=127.0.0.1 -k $dir -c fsync=${LUMARO_PG_FSYNC:-on} -c max_connections=200" start >/dev/null
+}
+
+pg_stop() {
+  local dir=$1
+  [ -f "$dir/postmaster.pid" ] || return 0
+  as_pg "$PG_BIN/pg_ctl" -D "$dir" -m fast -w stop >/dev/null 2>&1 || true
+}
+
+# psql_run DB FILE...: runs each file in one transaction, stopping at the first error.
+# Expects PGHOST, PGPORT, PGUSER and PGPASSWORD in the environment.
+psql_files() {
+  local db=$1; shift
+  local f
+  for f in "$@"; do
+    psql -X -q -v ON_ERROR_STOP=1 --single-transaction -d "$db" -f "$f" >/dev/null \
+      || { echo "loading $f failed" >&2; return 1; }
+  done
+}
+
+# Loads schema and seed (and with "demo" the demo firm) into database DB.
+load_database() {
+  local db=$1 with_demo=${2:-}
+  shopt -s nullglob
+  local files=("$LUMARO_ROOT"/database/schema/*.sql "$LUMARO_ROOT"/database/seed/*.sql)
+  [ "$with_demo" = demo ] && files+=("$LUMARO_ROOT"/database/demo/*.sql)
+  shopt -u nullglob
+  psql_files "$db" "${files[@]}"
+}

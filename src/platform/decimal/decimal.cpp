@@ -1,0 +1,258 @@
+#include "platform/decimal/decimal.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+
+constexpr int kDigits = 50;
+
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Checks the plain machine syntax before handing the text to the backend,
+// which is more lenient than we want ("inf", "nan", hex, ...).
+bool isPlainNumber(std::string_view s)
+{
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < s.size() && isAsciiDigit(s[i])) { ++i; ++digits; }
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && isAsciiDigit(s[i])) { ++i; ++digits; }
+    }
+    if (digits == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        std::size_t expDigits = 0;
+        while (i < s.size() && isAsciiDigit(s[i])) { ++i; ++expDigits; }
+        if (expDigits == 0 || expDigits > 4) return false;
+    }
+    return i == s.size();
+}
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Splits the backend's scientific text into sign, significant digits and the
+// decimal exponent of the first digit.
+struct Sci {
+    bool negative = false;
+    std::string digits;  // no leading zeros, trailing zeros stripped
+    int exponent = 0;    // value = 0.d1d2d3... * 10^(exponent)
+};
+
+Sci toSci(const Decimal::Backend& v)
+{
+    Sci r;
+    if (v.is_zero()) return r;
+    const std::string s = v.str(kDigits, std::ios_base::scientific);
+    std::size_t i = 0;
+    if (s[i] == '-') { r.negative = true; ++i; }
+    else if (s[i] == '+') ++i;
+    const std::size_t e = s.find_first_of("eE");
+    const std::string mant = s.substr(i, e - i);
+    const int exp10 = std::stoi(s.substr(e + 1));
+    for (char c : mant)
+        if (isAsciiDigit(c)) r.digits.push_back(c);
+    // mantissa is d.ddd, so the value is 0.dddd * 10^(exp10 + 1)
+    r.exponent = exp10 + 1;
+    const auto first = r.digits.find_first_not_of('0');
+    if (first == std::string::npos) { r.digits.clear(); r.exponent = 0; r.negative = false; return r; }
+    r.exponent -= static_cast<int>(first);
+    r.digits.erase(0, first);
+    while (!r.digits.empty() && r.digits.back() == '0') r.digits.pop_back();
+    return r;
+}
+
+} // namespace
+
+Decimal Decimal::fromDouble(double v)
+{
+    if (!std::isfinite(v)) throw std::invalid_argument("Decimal::fromDouble: not a finite number");
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    return Decimal(Backend(buf));
+}
+
+std::optional<Decimal> Decimal::parse(std::string_view text)
+{
+    const std::string_view s = trimmed(text);
+    if (!isPlainNumber(s)) return std::nullopt;
+    return Decimal(Backend(std::string(s)));
+}
+
+std::optional<Decimal> Decimal::parse(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return parse(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+std::optional<Decimal> Decimal::parseHungarian(const QString& text)
+{
+    QString s;
+    s.reserve(text.size());
+    int separators = 0;
+    for (QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F) || c == QChar(0x2009)
+            || c == QLatin1Char('\t'))
+            continue;
+        if (c == QLatin1Char(',') || c == QLatin1Char('.')) {
+            ++separators;
+            s.append(QLatin1Char('.'));
+            continue;
+        }
+        s.append(c);
+    }
+    if (separators > 1) return std::nullopt;
+    return parse(s);
+}
+
+Decimal Decimal::fromPg(std::string_view text)
+{
+    auto d = parse(text);
+    if (!d) throw std::invalid_argument("not a numeric value: " + std::string(text));
+    return *d;
+}
+
+std::string Decimal::toStdString() const
+{
+    const Sci s = toSci(m_v);
+    if (s.digits.empty()) return "0";
+    std::string out;
+    if (s.negative) out.push_back('-');
+    const int n = static_cast<int>(s.digits.size());
+    if (s.exponent <= 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-s.exponent), '0');
+        out += s.digits;
+    } else if (s.exponent >= n) {
+        out += s.digits;
+        out.append(static_cast<std::size_t>(s.exponent - n), '0');
+    } else {
+        out += s.digits.substr(0, static_cast<std::size_t>(s.exponent));
+        out.push_back('.');
+        out += s.digits.substr(static_cast<std::size_t>(s.exponent));
+    }
+    return out;
+}
+
+QString Decimal::toString(int decimals, RoundingMode mode) const
+{
+    if (decimals < 0) decimals = 0;
+    const Decimal r = rounded(decimals, mode);
+    std::string plain = r.toStdString();
+    bool negative = false;
+    if (!plain.empty() && plain.front() == '-') { negative = true; plain.erase(0, 1); }
+    std::string intPart = plain, frac;
+    const auto dot = plain.find('.');
+    if (dot != std::string::npos) { intPart = plain.substr(0, dot); frac = plain.substr(dot + 1); }
+    frac.resize(static_cast<std::size_t>(decimals), '0');
+    std::string out = negative ? "-" : "";
+    out += intPart;
+    if (decimals > 0) { out.push_back('.'); out += frac; }
+    return QString::fromStdString(out);
+}
+
+QString Decimal::toHungarian(int decimals, bool group, RoundingMode mode) const
+{
+    QString s = toString(decimals, mode);
+    QString intPart = s, frac;
+    const int dot = s.indexOf(QLatin1Char('.'));
+    if (dot >= 0) { intPart = s.left(dot); frac = s.mid(dot + 1); }
+    if (group) intPart = groupDigits(intPart);
+    return frac.isEmpty() ? intPart : intPart + QLatin1Char(',') + frac;
+}
+
+Decimal Decimal::pow10(int exponent)
+{
+    Backend r(1);
+    const Backend ten(10);
+    if (exponent >= 0)
+        for (int i = 0; i < exponent; ++i) r *= ten;
+    else
+        for (int i = 0; i < -exponent; ++i) r /= ten;
+    return Decimal(r);
+}
+
+Decimal Decimal::rounded(int decimals, RoundingMode mode) const
+{
+    if (m_v.is_zero()) return Decimal();
+    const Backend scale = pow10(decimals).m_v;
+    const Backend scaled = m_v * scale;
+    Backend ip = boost::multiprecision::trunc(scaled);
+    const Backend frac = scaled - ip;  // same sign as the value, |frac| < 1
+    if (frac.is_zero()) return Decimal(Backend(ip / scale));
+    const bool negative = m_v.sign() < 0;
+    const Backend half("0.5");
+    const Backend absFrac = boost::multiprecision::abs(frac);
+    bool away = false;  // move one step away from zero
+    switch (mode) {
+    case RoundingMode::HalfEven:
+        if (absFrac > half) away = true;
+        else if (absFrac == half) {
+            const Backend halfIp = ip / 2;
+            away = boost::multiprecision::trunc(halfIp) != halfIp;  // ip odd
+        }
+        break;
+    case RoundingMode::HalfUp: away = absFrac >= half; break;
+    case RoundingMode::Down: away = false; break;
+    case RoundingMode::Up: away = true; break;
+    case RoundingMode::Floor: away = negative; break;
+    case RoundingMode::Ceiling: away = !negative; break;
+    }
+    if (away) ip += negative ? Backend(-1) : Backend(1);
+    return Decimal(Backend(ip / scale));
+}
+
+Decimal Decimal::abs() const { return Decimal(Backend(boost::multiprecision::abs(m_v))); }
+
+double Decimal::toDouble() const { return m_v.convert_to<double>(); }
+
+std::int64_t Decimal::toInt64() const
+{
+    const Backend ip = boost::multiprecision::trunc(m_v);
+    if (ip > Backend(std::numeric_limits<std::int64_t>::max())
+        || ip < Backend(std::numeric_limits<std::int64_t>::min()))
+        throw std::overflow_error("Decimal::toInt64: value out of range");
+    return ip.convert_to<std::int64_t>();
+}
+
+Decimal& Decimal::operator/=(const Decimal& o)
+{
+    if (o.m_v.is_zero()) throw std::domain_error("division by zero");
+    m_v /= o.m_v;
+    // Keep 50 significant digits only, so that the guard digits of the
+    // backend never leak into comparisons of results.
+    m_v = Backend(m_v.str(kDigits, std::ios_base::scientific));
+    return *this;
+}
+
+QString groupDigits(const QString& integerDigits, QChar sep)
+{
+    QString sign, digits = integerDigits;
+    if (!digits.isEmpty() && (digits.front() == QLatin1Char('-') || digits.front() == QLatin1Char('+'))) {
+        sign = digits.front();
+        digits.remove(0, 1);
+    }
+    QString out;
+    const int n = static_cast<int>(digits.size());
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out.append(sep);
+        out.append(digits[i]);
+    }
+    return sign + out;
+}
+
+} // namespace platform

@@ -1,0 +1,109 @@
+#include "platform/decimal/decimal.h"
+
+#include <gtest/gtest.h>
+
+using platform::Decimal;
+using platform::RoundingMode;
+
+namespace {
+
+Decimal D(const char* s) { return *Decimal::parse(std::string_view(s)); }
+
+struct RoundCase {
+    const char* value;
+    int decimals;
+    RoundingMode mode;
+    const char* expected;
+};
+
+class DecimalRounding : public ::testing::TestWithParam<RoundCase> {};
+
+TEST_P(DecimalRounding, RoundsAsExpected)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ(D(c.value).rounded(c.decimals, c.mode).toStdString(), c.expected)
+        << c.value << " at " << c.decimals;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DecimalRounding,
+    ::testing::Values(RoundCase{"10.125", 2, RoundingMode::HalfEven, "10.12"},
+                      RoundCase{"10.135", 2, RoundingMode::HalfEven, "10.14"},
+                      RoundCase{"-2.5", 0, RoundingMode::HalfEven, "-2"},
+                      RoundCase{"2.5", 0, RoundingMode::HalfEven, "2"},
+                      RoundCase{"3.5", 0, RoundingMode::HalfEven, "4"},
+                      RoundCase{"2.5", 0, RoundingMode::HalfUp, "3"},
+                      RoundCase{"-2.5", 0, RoundingMode::HalfUp, "-3"},
+                      RoundCase{"2.4999", 0, RoundingMode::HalfUp, "2"},
+                      RoundCase{"1234.5678", 2, RoundingMode::Down, "1234.56"},
+                      RoundCase{"-1234.561", 2, RoundingMode::Up, "-1234.57"},
+                      RoundCase{"-1.01", 0, RoundingMode::Floor, "-2"},
+                      RoundCase{"1.01", 0, RoundingMode::Ceiling, "2"},
+                      RoundCase{"1250", -2, RoundingMode::HalfEven, "1200"},
+                      RoundCase{"1350", -2, RoundingMode::HalfEven, "1400"},
+                      RoundCase{"1234", -1, RoundingMode::HalfUp, "1230"},
+                      RoundCase{"0.00005", 4, RoundingMode::HalfEven, "0"},
+                      RoundCase{"0", 2, RoundingMode::Up, "0"}));
+
+TEST(Decimal, ArithmeticIsExact)
+{
+    EXPECT_TRUE((D("0.1") + D("0.2") - D("0.3")).isZero());
+    EXPECT_EQ((D("19.99") * 3).toStdString(), "59.97");
+    EXPECT_EQ((D("1234.5678") * D("27")).toStdString(), "33333.3306");
+    EXPECT_EQ((D("10") / D("4")).toStdString(), "2.5");
+    EXPECT_EQ((D("1") / D("3") * 3).rounded(2).toStdString(), "1");
+    EXPECT_THROW(D("1") / Decimal(), std::domain_error);
+}
+
+TEST(Decimal, ParsingTable)
+{
+    struct Case { const char* text; bool hungarian; const char* expected; };
+    const Case cases[] = {
+        {"1234.50", false, "1234.5"},   {"-0.0001", false, "-0.0001"}, {" 42 ", false, "42"},
+        {"1e3", false, "1000"},         {"abc", false, nullptr},       {"", false, nullptr},
+        {"1.2.3", false, nullptr},      {"nan", false, nullptr},       {"inf", false, nullptr},
+        {"1 234,50", true, "1234.5"},   {"-12.5", true, "-12.5"},      {"1\u00a0000,01", true, "1000.01"},
+        {"1,2,3", true, nullptr},       {"12a", true, nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto d = c.hungarian ? Decimal::parseHungarian(QString::fromUtf8(c.text))
+                                   : Decimal::parse(std::string_view(c.text));
+        if (!c.expected) {
+            EXPECT_FALSE(d.has_value()) << c.text;
+        } else {
+            ASSERT_TRUE(d.has_value()) << c.text;
+            EXPECT_EQ(d->toStdString(), c.expected) << c.text;
+        }
+    }
+}
+
+TEST(Decimal, Formatting)
+{
+    EXPECT_EQ(D("1234.5").toHungarian(2), QStringLiteral("1 234,50"));
+    EXPECT_EQ(D("-1234567.891").toHungarian(2), QStringLiteral("-1 234 567,89"));
+    EXPECT_EQ(D("999.995").toHungarian(2), QStringLiteral("1 000,00"));
+    EXPECT_EQ(D("12").toHungarian(0), QStringLiteral("12"));
+    EXPECT_EQ(D("1234.5").toString(4), QStringLiteral("1234.5000"));
+    EXPECT_EQ(D("0.000123").toStdString(), "0.000123");
+    EXPECT_EQ(D("120000").toStdString(), "120000");
+}
+
+TEST(Decimal, PostgresNumericRoundTrip)
+{
+    for (const char* s : {"0", "-1234.5000", "99999999999999.9999", "0.0001"}) {
+        const Decimal d = Decimal::fromPg(s);
+        EXPECT_EQ(Decimal::fromPg(d.toPg()), d) << s;
+    }
+    EXPECT_THROW(Decimal::fromPg("NaN"), std::invalid_argument);
+}
+
+TEST(Decimal, ConversionsAndOrdering)
+{
+    EXPECT_EQ(Decimal::fromDouble(0.1), D("0.1"));
+    EXPECT_EQ(D("-12.9").toInt64(), -12);
+    EXPECT_LT(D("-0.01"), Decimal());
+    EXPECT_GT(D("10.001"), D("10"));
+    EXPECT_THROW(D("1e30").toInt64(), std::overflow_error);
+}
+
+} // namespace
