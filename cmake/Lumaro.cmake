@@ -16,7 +16,7 @@ function(lumaro_library name)
   endif()
   add_library(${name} STATIC ${_src} ${_hdr})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} lumaro_common)
   target_compile_options(${name} PRIVATE ${LUMARO_WARNINGS})
   target_precompile_headers(${name} REUSE_FROM lumaro_pch)
 endfunction()
@@ -30,9 +30,11 @@ function(lumaro_test area)
   set(_target test_${area})
   add_executable(${_target} ${_src})
   target_link_libraries(${_target} PRIVATE ${ARG_DEPS} lumaro_test_support lumaro_test_main
-                        GTest::gtest GTest::gmock)
+                        GTest::gtest GTest::gmock lumaro_common)
   target_compile_options(${_target} PRIVATE ${LUMARO_WARNINGS})
-  target_precompile_headers(${_target} REUSE_FROM lumaro_pch)
+  # Qt's test module defines a per-folder macro, so tests cannot share the
+  # libraries' precompiled header; each gets its own.
+  target_precompile_headers(${_target} PRIVATE ${PROJECT_SOURCE_DIR}/src/pch.h)
   add_test(NAME ${area} COMMAND ${_target} --gtest_brief=0)
   set_tests_properties(${area} PROPERTIES TIMEOUT 900
                        ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
