@@ -1,0 +1,417 @@
+-- Items and everything that hangs on them: units, price kinds and item
+-- prices, barcodes, product fees, categories in six levels, properties,
+-- the serial and batch register, pictures, linked items and partners' own
+-- item codes.
+--
+-- Loading the file again changes nothing. Rows every database needs (unit,
+-- price kinds, category placeholders, item 0 …) come with the seed files.
+
+-- Units and price kinds ----------------------------------------------------------
+
+CREATE TABLE IF NOT EXISTS mennyisegi_egyseg (
+    kod serial CONSTRAINT mennyisegi_egyseg_pk PRIMARY KEY,
+    lang_0000040e varchar(40) NOT NULL,
+    lang_00000409 varchar(40),
+    lang_00000407 varchar(40),
+    lang_0000040c varchar(40),
+    lang_00000419 varchar(40),
+    alapertelmezett smallint NOT NULL DEFAULT 0,
+    nav_code varchar(15),
+    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+);
+
+CREATE TABLE IF NOT EXISTS egysegarak (
+    kod serial CONSTRAINT egysegarak_pk PRIMARY KEY,
+    lang_0000040e varchar(40) NOT NULL,
+    lang_00000409 varchar(40),
+    lang_00000407 varchar(40),
+    lang_0000040c varchar(40),
+    lang_00000419 varchar(40),
+    deviza_nev varchar(4) NOT NULL DEFAULT 'HUF'
+        CONSTRAINT egysegarak_fk_deviza_nev REFERENCES deviza (nev) ON UPDATE CASCADE,
+    -- '' or NULL: prices by hand; '1', '2', '3': computed from the last purchase price
+    automatikus_ertek varchar(40)
+        CONSTRAINT egysegarak_ch1 CHECK (automatikus_ertek IS NULL OR automatikus_ertek IN ('', '1', '2', '3')),
+    alapertelmezett smallint NOT NULL DEFAULT 0,
+    forro_ar smallint NOT NULL DEFAULT 0,
+    csak_olvashato smallint NOT NULL DEFAULT 0,
+    beszerzesiar smallint NOT NULL DEFAULT 0,
+    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+);
+
+-- Product fees ----------------------------------------------------------------------
+
+CREATE TABLE IF NOT EXISTS termekdij_tipus (
+    kod serial CONSTRAINT termekdij_tipus_pk PRIMARY KEY,
+    nev varchar(200)
+);
+
+CREATE TABLE IF NOT EXISTS termekdij (
+    kod serial CONSTRAINT termekdij_pk PRIMARY KEY,
+    tipus integer NOT NULL DEFAULT 0
+        CONSTRAINT termekdij_fk_tipus REFERENCES termekdij_tipus (kod),
+    csk_1 varchar(1),
+    csk_23 varchar(2),
+    csk_45 varchar(2),
+    csk_67 varchar(2),
+    csomagolas_neve varchar(200) NOT NULL,
+    zaradekszoveg varchar(500),
+    dijtetel_ft_kg numeric(18,4) NOT NULL DEFAULT 0,
+    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+);
+
+-- Categories ------------------------------------------------------------------------
+
+CREATE TABLE IF NOT EXISTS tetel_fajtak (
+    kod serial CONSTRAINT tetel_fajtak_pk PRIMARY KEY,
+    fajta_kod integer NOT NULL CONSTRAINT tetel_fajtak_ch1 CHECK (fajta_kod BETWEEN 1 AND 6),
+    lang_0000040e varchar(100) NOT NULL,
+    lang_00000409 varchar(100),
+    lang_00000407 varchar(100),
+    lang_0000040c varchar(100),
+    lang_00000419 varchar(100),
+    besorolas varchar(10),
+    -- a category of a higher level (lower fajta_kod) this row is offered under; 0 free
+    lanc_kapcsolt_kod integer NOT NULL DEFAULT 0,
+    ures smallint NOT NULL DEFAULT 0 CONSTRAINT tetel_fajtak_ch2 CHECK (ures IN (0, 1)),
+    leiras varchar(1000),
+    webboltban_nev varchar(100),
+    webboltban_fajta_szurok_szama smallint NOT NULL DEFAULT 0,
+    kep bytea,
+    kep_kicsi bytea,
+    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time,
+    CONSTRAINT tetel_fajtak_ch3 CHECK (ures = 0 OR lanc_kapcsolt_kod = 0)
+);
+-- one "< üres >" placeholder per level
+CREATE UNIQUE INDEX IF NOT EXISTS tetel_fajtak_uq_ures ON tetel_fajtak (fajta_kod) WHERE ures = 1;
+CREATE INDEX IF NOT EXISTS tetel_fajtak_ix_fajta_kod ON tetel_fajtak (fajta_kod, lang_0000040e);
+CREATE INDEX IF NOT EXISTS tetel_fajtak_ix_lanc ON tetel_fajtak (lanc_kapcsolt_kod);
+
+-- A category that others are chained under cannot be deleted (0 means "free",
+-- so the chain column cannot carry a foreign key).
+CREATE OR REPLACE FUNCTION tetel_fajtak_torles_ellenorzes() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM tetel_fajtak WHERE lanc_kapcsolt_kod = OLD.kod AND kod <> OLD.kod) THEN
+        RAISE EXCEPTION 'category % has categories chained under it', OLD.kod
+            USING ERRCODE = 'foreign_key_violation';
+    END IF;
+    RETURN OLD;
+END $$;
+CREATE OR REPLACE TRIGGER tetel_fajtak_tr_torles BEFORE DELETE ON tetel_fajtak
+    FOR EACH ROW EXECUTE FUNCTION tetel_fajtak_torles_ellenorzes();
+
+-- Property catalogue ------------------------------------------------------------------
+
+CREATE TABLE IF NOT EXISTS tetel_tulajdonsagok (
+    kod serial CONSTRAINT tetel_tulajdonsagok_pk PRIMARY KEY,
+    tulajdonsag varchar(100),
+    ertek_maszk varchar(100),
+    megjegyzes varchar(200),
+    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+);
+
+-- Items -----------------------------------------------------------------------------
+
+CREATE TABLE IF NOT EXISTS tetel (
+    kod serial CONSTRAINT tetel_pk PRIMARY KEY,
+    lang_0000040e varchar(500) NOT NULL,
+    lang_00000409 varchar(500),
+    lang_00000407 varchar(500),
+    lang_0000040c varchar(500),
+    lang_00000419 varchar(500),
+    sor2 varchar(100),
+    sor3 varchar(100),
+    sor4 varchar(100),
+    vonalkod varchar(30),
+    szoveges_kod varchar(40),
+    tetel_tipus smallint NOT NULL DEFAULT 1 CONSTRAINT tetel_ch1 CHECK (tetel_tipus BETWEEN 0 AND 12),
+    -- 1..3 active, 0 inactive, below 0 parent items
+    hasznalatban integer NOT NULL DEFAULT 1,
+    afa_kulcs integer NOT NULL DEFAULT 0
+        CONSTRAINT tetel_fk_afa_kulcs REFERENCES afa_kulcs (kod),
+    -- 0: no separate reverse-charge VAT key
+    forditottado_kulcs integer NOT NULL DEFAULT 0
+        CONSTRAINT tetel_fk_forditottado_kulcs REFERENCES afa_kulcs (kod),
+    forditottan_adozhat smallint NOT NULL DEFAULT 0,
+    kompenzacio_mezogazd integer NOT NULL DEFAULT 0
+        CONSTRAINT tetel_fk_kompenzacio_mezogazd REFERENCES afa_kulcs (kod),
+    tetel_azonosito_kod varchar(20) NOT NULL DEFAULT '',
+    besorolas varchar(10),
+    mennyisegi_egyseg integer
+        CONSTRAINT tetel_fk_mennyisegi_egyseg REFERENCES mennyisegi_egyseg (kod),
+    tizedesjegy integer NOT NULL DEFAULT 2 CONSTRAINT tetel_ch2 CHECK (tizedesjegy BETWEEN 0 AND 6),
+    fajta1 integer CONSTRAINT tetel_fk_fajta1 REFERENCES tetel_fajtak (kod),
+    fajta2 integer CONSTRAINT tetel_fk_fajta2 REFERENCES tetel_fajtak (kod),
+    fajta3 integer CONSTRAINT tetel_fk_fajta3 REFERENCES tetel_fajtak (kod),
+    fajta4 integer CONSTRAINT tetel_fk_fajta4 REFERENCES tetel_fajtak (kod),
+    fajta5 integer CONSTRAINT tetel_fk_fajta5 REFERENCES tetel_fajtak (kod),
+    fajta6 integer CONSTRAINT tetel_fk_fajta6 REFERENCES tetel_fajtak (kod),
+    tetel_kapcsolat_szulo integer NOT NULL DEFAULT 0,
+    nyitas date DEFAULT current_date,
+    kapcsolt_fokonyviszam varchar(20),
+    jellemzo_beszallito integer NOT NULL DEFAULT 0,
+    jellemzo_beszallito_csomagolasi_egyseg varchar(15),
+    jellemzo_beszallito_csomagolasi_egyseg_db integer,
+    csomagolasi_egyseg varchar(100),          -- packaging units, e.g. '6|12|24'
+    termekdij_kod integer NOT NULL DEFAULT 0
+        CONSTRAINT tetel_fk_termekdij_kod REFERENCES termekdij (kod),
+    egy_egyseg_sulya numeric(18,6) NOT NULL DEFAULT 0,
+    pontertek integer NOT NULL DEFAULT 0,
+    garancia integer NOT NULL DEFAULT 0,
+    min_ert_egyseg numeric(19,6) NOT NULL DEFAULT 0,
+    si_egyseg smallint,
+    si_egyseg_szorzo_egysegarhoz numeric(18,6),
+    haszonkulcs numeric(9,2) NOT NULL DEFAULT 0,
+    minimum_haszonkulcs numeric(9,2) NOT NULL DEFAULT 0,
+    utolsobeszerzesiar numeric(19,4) NOT NULL DEFAULT 0,
+    utolsobeszerzesiardatuma date,
+    utolsobeszerzesiar_eur numeric(19,4) NOT NULL DEFAULT 0,
+    utolsobeszerzesiar_usd numeric(19,4) NOT NULL DEFAULT 0,
+    utolsobeszerzesiar_cny numeric(19,4) NOT NULL DEFAULT 0,
+    utolsobeszerzesiardatuma_eur date,
+    utolsobeszerzesiardatuma_usd date,
+    utolsobeszerzesiardatuma_cny date,
+    utolsobeszerzesiar_alap numeric(19,4) NOT NULL DEFAULT 0,
+    utolsobeszerzesiar_eur_alap numeric(19,4) NOT NULL DEFAULT 0,
+    utolsobeszerzesiar_usd_alap numeric(19,4) NOT NULL DEFAULT 0,
+    utolsobeszerzesiar_cny_alap numeric(19,4) NOT NULL DEFAULT 0,
+    minimum_keszlet numeric(19,6) NOT NULL DEFAULT 0,
+    maximum_keszlet numeric(19,6) NOT NULL DEFAULT 0,
+    polc_cim varchar(20),
+    polc_cim_minimum_keszlet numeric(19,6) NOT NULL DEFAULT 0,
+    polc_cim_maximum_keszlet numeric(19,6) NOT NULL DEFAULT 0,
+    engedely_koteles smallint NOT NULL DEFAULT 0,
+    arlistaban integer NOT NULL DEFAULT 1,
+    akcios integer NOT NULL DEFAULT 0,
+    egyedi integer NOT NULL DEFAULT 0,
+    szigoruszamadasu_nyomtatvany smallint NOT NULL DEFAULT 0,
+    kozvetitett_szolglatatas smallint NOT NULL DEFAULT 0,
+    fobizonylaton_nem_latszik smallint NOT NULL DEFAULT 0,
+    webboltban smallint NOT NULL DEFAULT 0,
+    webboltban_akcios smallint NOT NULL DEFAULT 0,
+    webboltban_kiemelt smallint NOT NULL DEFAULT 0,
+    webboltban_akcio_szazalek numeric(9,2) NOT NULL DEFAULT 0,
+    webbolt_nev varchar(500),
+    leiras varchar(5000),
+    leiras_lang_00000409 varchar(5000),
+    leiras_lang_00000407 varchar(5000),
+    webboltban_latogatas_szama integer NOT NULL DEFAULT 0,
+    webboltban_kosarbarakas_szama integer NOT NULL DEFAULT 0,
+    webboltban_megrendeles_szama integer NOT NULL DEFAULT 0,
+    webboltban_pradomit_fenvarsz_hu smallint NOT NULL DEFAULT 0,
+    pradomit_rendeles_alatt_jelzo smallint NOT NULL DEFAULT 0,
+    megjegyzes varchar(5000),
+    megjegyzes_lang_00000409 varchar(5000),
+    megjegyzes_lang_00000407 varchar(5000),
+    megjegyzes_bizonylatra varchar(5000),
+    figyelmeztetes_bizonylatra_keruleskor varchar(5000),
+    zaradek_lang_0000040e varchar(500),
+    zaradek_lang_00000409 varchar(500),
+    zaradek_lang_00000407 varchar(500),
+    zaradek_lang_0000040c varchar(500),
+    zaradek_lang_00000419 varchar(500),
+    tetel_csoport_kod integer NOT NULL DEFAULT 0,
+    tetel_raktar_fifo_lock_date date,
+    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+);
+CREATE INDEX IF NOT EXISTS tetel_ix_nev ON tetel (upper(lang_0000040e) text_pattern_ops);
+CREATE INDEX IF NOT EXISTS tetel_ix_vonalkod ON tetel (vonalkod);
+CREATE INDEX IF NOT EXISTS tetel_ix_szoveges_kod ON tetel (upper(szoveges_kod) text_pattern_ops);
+CREATE INDEX IF NOT EXISTS tetel_ix_jellemzo_beszallito ON tetel (jellemzo_beszallito);
+CREATE INDEX IF NOT EXISTS tetel_ix_szulo ON tetel (tetel_kapcsolat_szulo) WHERE tetel_kapcsolat_szulo <> 0;
+
+-- Item prices: one row per item and price kind, made by the database (below).
+-- Deleting a price kind takes its item prices with it.
+CREATE TABLE IF NOT EXISTS tetel_egysegar (
+    tetel_kod integer NOT NULL
+        CONSTRAINT tetel_egysegar_fk_tetel_kod REFERENCES tetel (kod) ON DELETE CASCADE,
+    egysegar_kod integer NOT NULL
+        CONSTRAINT tetel_egysegar_fk_egysegar_kod REFERENCES egysegarak (kod) ON DELETE CASCADE,
+    egysegar numeric(19,4) NOT NULL DEFAULT 0,
+    egysegar_brutto numeric(19,4) NOT NULL DEFAULT 0,
+    afa_kulcs integer NOT NULL DEFAULT 0,
+    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time,
+    CONSTRAINT tetel_egysegar_pk PRIMARY KEY (tetel_kod, egysegar_kod)
+);
+CREATE INDEX IF NOT EXISTS tetel_egysegar_ix_egysegar_kod ON tetel_egysegar (egysegar_kod);
+
+-- Barcodes: the row with alapertelmezett = 1 mirrors tetel.vonalkod (kept by
+-- the database, below); the others are entered by hand.
+CREATE TABLE IF NOT EXISTS tetel_vonalkod (
+    kod serial CONSTRAINT tetel_vonalkod_pk PRIMARY KEY,
+    tetel_kod integer NOT NULL
+        CONSTRAINT tetel_vonalkod_fk_tetel_kod REFERENCES tetel (kod) ON DELETE CASCADE,
+    vonalkod varchar(30) NOT NULL,
+    alapertelmezett smallint NOT NULL DEFAULT 0,
+    egyseg_szorzo integer NOT NULL DEFAULT 1,
+    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+);
+CREATE INDEX IF NOT EXISTS tetel_vonalkod_ix_vonalkod ON tetel_vonalkod (vonalkod);
+CREATE INDEX IF NOT EXISTS tetel_vonalkod_ix_tetel_kod ON tetel_vonalkod (tetel_kod);
+CREATE UNIQUE INDEX IF NOT EXISTS tetel_vonalkod_uq_alapertelmezett
+    ON tetel_vonalkod (tetel_kod) WHERE alapertelmezett = 1;
+
+CREATE TABLE IF NOT EXISTS tetel_kizart_vonalkodok (
+    kod serial CONSTRAINT tetel_kizart_vonalkodok_pk PRIMARY KEY,
+    vonalkod1 varchar(30) NOT NULL,
+    vonalkod2 varchar(30) NOT NULL,
+    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+);
+
+-- Item sub-records ---------------------------------------------------------------------
+
+CREATE TABLE IF NOT EXISTS tetel_tulajdonsag (
+    kod serial CONSTRAINT tetel_tulajdonsag_pk PRIMARY KEY,
+    tetel_kod integer NOT NULL
+        CONSTRAINT tetel_tulajdonsag_fk_tetel_kod REFERENCES tetel (kod) ON DELETE CASCADE,
+    tulajdonsag_kod integer NOT NULL
+        CONSTRAINT tetel_tulajdonsag_fk_tulajdonsag_kod REFERENCES tetel_tulajdonsagok (kod),
+    tulajdonsag varchar(100),
+    tulajdonsag_maszk varchar(100),
+    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+);
+CREATE INDEX IF NOT EXISTS tetel_tulajdonsag_ix_tetel_kod ON tetel_tulajdonsag (tetel_kod, tulajdonsag_kod);
+CREATE INDEX IF NOT EXISTS tetel_tulajdonsag_ix_tulajdonsag_kod ON tetel_tulajdonsag (tulajdonsag_kod);
+
+CREATE TABLE IF NOT EXISTS tetel_fajtak_tulajdonsag (
+    kod serial CONSTRAINT tetel_fajtak_tulajdonsag_pk PRIMARY KEY,
+    fajta integer NOT NULL
+        CONSTRAINT tetel_fajtak_tulajdonsag_fk_fajta REFERENCES tetel_fajtak (kod) ON DELETE CASCADE,
+    tulajdonsag_kod integer NOT NULL
+        CONSTRAINT tetel_fajtak_tulajdonsag_fk_tulajdonsag_kod
+        REFERENCES tetel_tulajdonsagok (kod) ON DELETE CASCADE,
+    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+);
+CREATE INDEX IF NOT EXISTS tetel_fajtak_tulajdonsag_ix_fajta ON tetel_fajtak_tulajdonsag (fajta);
+
+CREATE TABLE IF NOT EXISTS tetel_kapcsolat (
+    kod serial CONSTRAINT tetel_kapcsolat_pk PRIMARY KEY,
+    tetel_kod integer NOT NULL
+        CONSTRAINT tetel_kapcsolat_fk_tetel_kod REFERENCES tetel (kod) ON DELETE CASCADE,
+    tetel_kod_kapcsolt integer NOT NULL
+        CONSTRAINT tetel_kapcsolat_fk_tetel_kod_kapcsolt REFERENCES tetel (kod) ON DELETE CASCADE,
+    kapcsolat_fajtaja smallint NOT NULL DEFAULT 0 CONSTRAINT tetel_kapcsolat_ch1 CHECK (kapcsolat_fajtaja IN (0, 1)),
+    mennyiseg_szorzo numeric(19,6) NOT NULL DEFAULT 1,
+    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+);
+CREATE INDEX IF NOT EXISTS tetel_kapcsolat_ix_tetel_kod ON tetel_kapcsolat (tetel_kod);
+
+CREATE TABLE IF NOT EXISTS tetel_partner (
+    kod serial CONSTRAINT tetel_partner_pk PRIMARY KEY,
+    tetel_kod integer NOT NULL
+        CONSTRAINT tetel_partner_fk_tetel_kod REFERENCES tetel (kod) ON DELETE CASCADE,
+    partner_kod integer NOT NULL
+        CONSTRAINT tetel_partner_fk_partner_kod REFERENCES partner (kod) ON DELETE CASCADE,
+    megjegyzes varchar(150),
+    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+);
+CREATE INDEX IF NOT EXISTS tetel_partner_ix_tetel_kod ON tetel_partner (tetel_kod);
+CREATE INDEX IF NOT EXISTS tetel_partner_ix_partner_megjegyzes
+    ON tetel_partner (partner_kod, upper(megjegyzes) text_pattern_ops);
+
+CREATE TABLE IF NOT EXISTS tetel_termekdij (
+    kod serial CONSTRAINT tetel_termekdij_pk PRIMARY KEY,
+    tetel_kod integer NOT NULL
+        CONSTRAINT tetel_termekdij_fk_tetel_kod REFERENCES tetel (kod) ON DELETE CASCADE,
+    termek_kod_kategoria varchar(20) CONSTRAINT tetel_termekdij_ch1
+        CHECK (termek_kod_kategoria IS NULL OR termek_kod_kategoria IN ('', 'Kt', 'Csk')),
+    termekdij_kod varchar(20),
+    dijtetel_egysege varchar(2) CONSTRAINT tetel_termekdij_ch2
+        CHECK (dijtetel_egysege IS NULL OR dijtetel_egysege IN ('', 'kg', 'db')),
+    termekdij_dijtetele numeric(18,4) NOT NULL DEFAULT 0,
+    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+);
+CREATE INDEX IF NOT EXISTS tetel_termekdij_ix_tetel_kod ON tetel_termekdij (tetel_kod);
+
+CREATE TABLE IF NOT EXISTS tetel_kepek (
+    kod serial CONSTRAINT tetel_kepek_pk PRIMARY KEY,
+    tetel_kod integer NOT NULL
+        CONSTRAINT tetel_kepek_fk_tetel_kod REFERENCES tetel (kod) ON DELETE CASCADE,
+    nev varchar(50),
+    leiras varchar(150),
+    kep bytea,
+    kep_kicsi bytea,
+    tipus integer NOT NULL DEFAULT 1 CONSTRAINT tetel_kepek_ch1 CHECK (tipus BETWEEN 1 AND 3),
+    alapertelmezett smallint NOT NULL DEFAULT 0,
+    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+);
+CREATE INDEX IF NOT EXISTS tetel_kepek_ix_tetel_kod ON tetel_kepek (tetel_kod);
+
+-- Serial and batch register: one row per identifier.
+CREATE TABLE IF NOT EXISTS tetel_egyedi (
+    kod serial CONSTRAINT tetel_egyedi_pk PRIMARY KEY,
+    egyedi_azonosito varchar(40) NOT NULL,
+    gyartas_datum date,
+    muszak varchar(10),
+    munkatars integer NOT NULL DEFAULT 0,
+    minosites varchar(10),
+    minosito integer NOT NULL DEFAULT 0,
+    megjegyzes varchar(100) NOT NULL DEFAULT '',
+    hasznalatban integer NOT NULL DEFAULT 1,
+    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time,
+    CONSTRAINT tetel_egyedi_ch1 CHECK (kod = 0 OR egyedi_azonosito <> ''),
+    CONSTRAINT tetel_egyedi_uq1 UNIQUE (egyedi_azonosito)
+);
+CREATE INDEX IF NOT EXISTS tetel_egyedi_ix_azonosito ON tetel_egyedi (upper(egyedi_azonosito) text_pattern_ops);
+
+-- Database rules of the items ------------------------------------------------------------
+
+-- Every item has one price row per price kind: made when an item is inserted
+-- and when a price kind is added. Item 0 is a placeholder without prices.
+CREATE OR REPLACE FUNCTION tetel_egysegar_sorok_tetelhez() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF NEW.kod <> 0 THEN
+        INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, afa_kulcs,
+                                    c_userid, c_date, c_time)
+        SELECT NEW.kod, e.kod, 0, 0, NEW.afa_kulcs, NEW.c_userid, current_date, localtime(0)
+          FROM egysegarak e
+        ON CONFLICT DO NOTHING;
+    END IF;
+    RETURN NULL;
+END $$;
+CREATE OR REPLACE TRIGGER tetel_tr_egysegar_sorok AFTER INSERT ON tetel
+    FOR EACH ROW EXECUTE FUNCTION tetel_egysegar_sorok_tetelhez();
+
+CREATE OR REPLACE FUNCTION tetel_egysegar_sorok_egysegarhoz() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, afa_kulcs,
+                                c_userid, c_date, c_time)
+    SELECT t.kod, NEW.kod, 0, 0, t.afa_kulcs, NEW.c_userid, current_date, localtime(0)
+      FROM tetel t
+     WHERE t.kod <> 0
+    ON CONFLICT DO NOTHING;
+    RETURN NULL;
+END $$;
+CREATE OR REPLACE TRIGGER egysegarak_tr_egysegar_sorok AFTER INSERT ON egysegarak
+    FOR EACH ROW EXECUTE FUNCTION tetel_egysegar_sorok_egysegarhoz();
+
+-- The default barcode row follows tetel.vonalkod: made when the item gets a
+-- barcode, changed with it, removed when the barcode is emptied.
+CREATE OR REPLACE FUNCTION tetel_vonalkod_alapertelmezett_frissites() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+    uj varchar(30) := nullif(btrim(NEW.vonalkod), '');
+BEGIN
+    IF TG_OP = 'UPDATE' AND NEW.vonalkod IS NOT DISTINCT FROM OLD.vonalkod THEN
+        RETURN NULL;
+    END IF;
+    IF uj IS NULL THEN
+        DELETE FROM tetel_vonalkod WHERE tetel_kod = NEW.kod AND alapertelmezett = 1;
+    ELSE
+        UPDATE tetel_vonalkod
+           SET vonalkod = uj, m_userid = coalesce(NEW.m_userid, NEW.c_userid),
+               m_date = current_date, m_time = localtime(0)
+         WHERE tetel_kod = NEW.kod AND alapertelmezett = 1 AND vonalkod IS DISTINCT FROM uj;
+        INSERT INTO tetel_vonalkod (tetel_kod, vonalkod, alapertelmezett, egyseg_szorzo,
+                                    c_userid, c_date, c_time)
+        SELECT NEW.kod, uj, 1, 1, coalesce(NEW.m_userid, NEW.c_userid), current_date, localtime(0)
+         WHERE NOT EXISTS (SELECT 1 FROM tetel_vonalkod
+                            WHERE tetel_kod = NEW.kod AND alapertelmezett = 1);
+    END IF;
+    RETURN NULL;
+END $$;
+CREATE OR REPLACE TRIGGER tetel_tr_vonalkod AFTER INSERT OR UPDATE OF vonalkod ON tetel
+    FOR EACH ROW EXECUTE FUNCTION tetel_vonalkod_alapertelmezett_frissites();
