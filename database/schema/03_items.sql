@@ -415,3 +415,84 @@ BEGIN
 END $$;
 CREATE OR REPLACE TRIGGER tetel_tr_vonalkod AFTER INSERT OR UPDATE OF vonalkod ON tetel
     FOR EACH ROW EXECUTE FUNCTION tetel_vonalkod_alapertelmezett_frissites();
+
+-- Category tree print ------------------------------------------------------------------
+-- The print reads "_temp_tetel_fajtak" of one run with no ORDER BY of its own, so
+-- the rows live in _temp_tetel_fajtak_sorok and the view hands them out in
+-- tree order; inserts and deletes through the view reach the table.
+
+CREATE TABLE IF NOT EXISTS _temp_tetel_fajtak_sorok (
+    kod serial CONSTRAINT _temp_tetel_fajtak_sorok_pk PRIMARY KEY,
+    lista_kod integer NOT NULL DEFAULT 0,        -- position in the tree within the run
+    fajta_kod integer,
+    szint integer,
+    lang_0000040e varchar(100),
+    lang_00000409 varchar(100),
+    lang_00000407 varchar(100),
+    besorolas varchar(10),
+    lanc_kapcsolt_kod integer,
+    ures smallint,
+    leiras varchar(1000),
+    webboltban_nev varchar(100),
+    webboltban_fajta_szurok_szama smallint,
+    tetel_fajta_kod integer,
+    alkalom integer NOT NULL DEFAULT 0            -- print run
+);
+CREATE INDEX IF NOT EXISTS _temp_tetel_fajtak_sorok_ix_alkalom
+    ON _temp_tetel_fajtak_sorok (alkalom, lista_kod);
+
+CREATE OR REPLACE VIEW _temp_tetel_fajtak AS
+    SELECT kod, lista_kod, fajta_kod, szint, lang_0000040e, lang_00000409, lang_00000407, besorolas,
+           lanc_kapcsolt_kod, ures, leiras, webboltban_nev, webboltban_fajta_szurok_szama,
+           tetel_fajta_kod, alkalom
+      FROM _temp_tetel_fajtak_sorok
+     ORDER BY alkalom, lista_kod, kod;
+
+-- Writes the categories under szulo_kod (0: the top of the tree, every category
+-- not chained under a higher-level one) as print run alkalom: each category
+-- followed by those chained under it, szint counted from kezdo_szint + 1,
+-- siblings by level and Hungarian name. The "< üres >" placeholders are left
+-- out. Returns the number of rows written.
+CREATE OR REPLACE FUNCTION temp_fajta_lista_feltoltes(szulo_kod integer, kezdo_szint integer, alkalom integer)
+RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+    elso integer;
+    irva integer;
+BEGIN
+    SELECT coalesce(max(s.lista_kod), 0) INTO elso FROM _temp_tetel_fajtak_sorok s WHERE s.alkalom = $3;
+
+    WITH RECURSIVE
+    fajtak AS (
+        -- a chain counts only towards an existing category of a higher level
+        SELECT f.*,
+               CASE WHEN EXISTS (SELECT 1 FROM tetel_fajtak p
+                                  WHERE p.kod = f.lanc_kapcsolt_kod AND p.fajta_kod < f.fajta_kod AND p.ures = 0)
+                    THEN f.lanc_kapcsolt_kod ELSE 0 END AS szulo,
+               row_number() OVER (ORDER BY f.fajta_kod, f.lang_0000040e, f.kod) AS rend
+          FROM tetel_fajtak f
+         WHERE f.ures = 0
+    ),
+    fa AS (
+        SELECT f.kod, f.szulo, 1 AS melyseg, ARRAY[f.rend] AS ut
+          FROM fajtak f
+         WHERE f.szulo = $1
+        UNION ALL
+        SELECT c.kod, c.szulo, fa.melyseg + 1, fa.ut || c.rend
+          FROM fajtak c
+          JOIN fa ON c.szulo = fa.kod
+         WHERE fa.melyseg < 6
+    )
+    INSERT INTO _temp_tetel_fajtak_sorok (lista_kod, fajta_kod, szint, lang_0000040e, lang_00000409,
+                                          lang_00000407, besorolas, lanc_kapcsolt_kod, ures, leiras,
+                                          webboltban_nev, webboltban_fajta_szurok_szama, tetel_fajta_kod,
+                                          alkalom)
+    SELECT elso + row_number() OVER (ORDER BY fa.ut), f.fajta_kod, $2 + fa.melyseg, f.lang_0000040e,
+           f.lang_00000409, f.lang_00000407, f.besorolas, f.lanc_kapcsolt_kod, f.ures, f.leiras,
+           f.webboltban_nev, f.webboltban_fajta_szurok_szama, f.kod, $3
+      FROM fa
+      JOIN fajtak f ON f.kod = fa.kod
+     ORDER BY fa.ut;
+    GET DIAGNOSTICS irva = ROW_COUNT;
+    RETURN irva;
+END $$;
