@@ -1,0 +1,110 @@
+#include "data/ini_funct_widgets.h"
+
+#include <QtGui/QClipboard>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QWidget>
+
+namespace IniFunct {
+
+void HighlightFilterField(QWidget* control, bool on, bool blinkSetting)
+{
+    if (!control) return;
+    QFont font = control->font();
+    if (font.bold()) {
+        font.setBold(false);
+        control->setFont(font);
+        return;
+    }
+    const bool isCheckBox = qobject_cast<QCheckBox*>(control) != nullptr;
+    if (on && (isCheckBox || !control->hasFocus()) && blinkSetting) {
+        font.setBold(true);
+        control->setFont(font);
+    }
+}
+
+void FitComboDropDownWidth(QComboBox* combo)
+{
+    if (!combo) return;
+    const QFontMetrics metrics(combo->view()->font());
+    int w = 0;
+    for (int i = 0; i < combo->count(); ++i) w = std::max(w, metrics.horizontalAdvance(combo->itemText(i)));
+    w += 8;
+    if (combo->width() < w) {
+        if (combo->count() > combo->maxVisibleItems())
+            w += combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, combo);
+        combo->view()->setMinimumWidth(w);
+    }
+}
+
+QString GetCheckedItemsText(const QListWidget* list)
+{
+    QStringList checked;
+    if (!list) return {};
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked) checked.append(list->item(i)->text());
+    return checked.join(QStringLiteral(", "));
+}
+
+QString BuildExportText(const ExportRows& rows, bool withHeader, ExportProgress* progress)
+{
+    static const QString tab = QStringLiteral("\t");
+    static const QString lineEnd = QStringLiteral("\r\n");
+    const int columns = rows.columnCount();
+    QString out;
+    if (withHeader) {
+        QStringList labels;
+        for (int c = 0; c < columns; ++c) labels.append(rows.columnLabel(c));
+        out += labels.join(tab) + lineEnd;
+    }
+    const int rowCount = rows.rowCount();
+    QStringList fields;
+    for (int r = 0; r < rowCount; ++r) {
+        fields.clear();
+        for (int c = 0; c < columns; ++c) {
+            QString text = rows.text(r, c);
+            if (rows.isTextColumn(c)) {
+                text.replace(QLatin1Char('"'), QChar(0x02DD));  // "˝", keeps the quoting unambiguous
+                text = QLatin1Char('"') + text + QLatin1Char('"');
+            }
+            fields.append(text);
+        }
+        out += fields.join(tab) + lineEnd;
+        if (progress) progress->step(r + 1);
+    }
+    return out;
+}
+
+void ExportQueryToClipboard(const ExportRows& rows, bool withHeader, const QString& caption,
+                            ExportProgress* progress)
+{
+    // Restores the cursor and hides the progress also when building throws.
+    struct Busy {
+        ExportProgress* progress;
+        Busy(ExportProgress* p, const QString& caption, int rowCount) : progress(p)
+        {
+            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+            if (progress) progress->start(caption, rowCount);
+        }
+        ~Busy()
+        {
+            if (progress) progress->finish();
+            QGuiApplication::restoreOverrideCursor();
+        }
+    };
+    QString text;
+    {
+        Busy busy(progress, caption.isEmpty() ? QStringLiteral("Exportálás ...") : caption, rows.rowCount());
+        text = BuildExportText(rows, withHeader, progress);
+    }
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
+}
+
+} // namespace IniFunct

@@ -1,0 +1,89 @@
+#include "data/ini_funct_widgets.h"
+
+#include <QtGui/QClipboard>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+class FakeRows : public IniFunct::ExportRows {
+public:
+    int columnCount() const override { return 3; }
+    QString columnLabel(int c) const override { return QStringList{"Kód", "Név", "Ár"}.at(c); }
+    bool isTextColumn(int c) const override { return c == 1; }
+    int rowCount() const override { return static_cast<int>(rows.size()); }
+    QString text(int r, int c) const override { return rows.at(static_cast<std::size_t>(r)).at(c); }
+    std::vector<QStringList> rows{{"1", U("Csavar 6\" hosszú"), "12.5"}, {"2", "", ""}};
+};
+
+class RecordingProgress : public IniFunct::ExportProgress {
+public:
+    void start(const QString& c, int n) override { events.append(QStringLiteral("start %1 %2").arg(c).arg(n)); }
+    void step(int row) override { events.append(QStringLiteral("step %1").arg(row)); }
+    void finish() override { events.append(QStringLiteral("finish")); }
+    QStringList events;
+};
+
+TEST(ClipboardExport, TabsQuotesAndLineEnds)
+{
+    const FakeRows rows;
+    EXPECT_EQ(IniFunct::BuildExportText(rows, true),
+              U("Kód\tNév\tÁr\r\n1\t\"Csavar 6˝ hosszú\"\t12.5\r\n2\t\"\"\t\r\n"));
+    EXPECT_EQ(IniFunct::BuildExportText(rows, false), U("1\t\"Csavar 6˝ hosszú\"\t12.5\r\n2\t\"\"\t\r\n"));
+}
+
+TEST(ClipboardExport, PutsTheTextOnTheClipboardWithProgress)
+{
+    const FakeRows rows;
+    RecordingProgress progress;
+    QGuiApplication::clipboard()->setText(QStringLiteral("old"));
+    IniFunct::ExportQueryToClipboard(rows, false, QString(), &progress);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), IniFunct::BuildExportText(rows, false));
+    EXPECT_EQ(progress.events, (QStringList{U("start Exportálás ... 2"), "step 1", "step 2", "finish"}));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    progress.events.clear();
+    IniFunct::ExportQueryToClipboard(rows, true, U("Leltár exportálás a vágólapra ..."), &progress);
+    EXPECT_EQ(progress.events.first(), U("start Leltár exportálás a vágólapra ... 2"));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(U("Kód\t")));
+}
+
+TEST(FilterControls, BlinkStepsBoldAndBack)
+{
+    QLineEdit edit;
+    IniFunct::HighlightFilterField(&edit, true, true);
+    EXPECT_TRUE(edit.font().bold());
+    IniFunct::HighlightFilterField(&edit, true, true);
+    EXPECT_FALSE(edit.font().bold());
+    IniFunct::HighlightFilterField(&edit, true, false);  // the user does not blink filters
+    EXPECT_FALSE(edit.font().bold());
+    IniFunct::HighlightFilterField(&edit, false, true);
+    EXPECT_FALSE(edit.font().bold());
+}
+
+TEST(FilterControls, ComboDropDownAndCheckedItems)
+{
+    QComboBox combo;
+    combo.resize(40, 20);
+    combo.addItems({"a", U("Nagyon hosszú megnevezésű raktár")});
+    IniFunct::FitComboDropDownWidth(&combo);
+    const int textWidth =
+        QFontMetrics(combo.view()->font()).horizontalAdvance(U("Nagyon hosszú megnevezésű raktár"));
+    EXPECT_EQ(combo.view()->minimumWidth(), textWidth + 8);
+
+    QListWidget list;
+    for (const char* name : {"Bolt", "Raktár", "Iroda"}) {
+        auto* item = new QListWidgetItem(U(name), &list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(std::string_view(name) == "Raktár" ? Qt::Unchecked : Qt::Checked);
+    }
+    EXPECT_EQ(IniFunct::GetCheckedItemsText(&list), QStringLiteral("Bolt, Iroda"));
+}
+
+} // namespace
