@@ -1,0 +1,658 @@
+#include "platform/db/dataset.h"
+
+#include <algorithm>
+
+#include "platform/db/connection.h"
+
+namespace platform::db {
+
+namespace {
+
+// Restores a value when the scope ends, also on exceptions from handlers.
+template <typename T>
+class Restore {
+public:
+    Restore(T& ref, T value) : m_ref(ref), m_old(ref) { m_ref = value; }
+    ~Restore() { m_ref = m_old; }
+    Restore(const Restore&) = delete;
+    Restore& operator=(const Restore&) = delete;
+
+private:
+    T& m_ref;
+    T m_old;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- Field
+
+QVariant Field::value() const { return m_ds->fieldValue(m_index); }
+QVariant Field::oldValue() const { return m_ds->fieldOldValue(m_index); }
+void Field::setValue(const QVariant& v) { m_ds->setFieldValue(m_index, v); }
+
+qlonglong Field::asInteger() const { return convertValue(FieldType::Integer, value(), m_name).toLongLong(); }
+
+Decimal Field::asDecimal() const
+{
+    const QVariant v = convertValue(FieldType::Decimal, value(), m_name);
+    return v.isValid() ? v.value<Decimal>() : Decimal();
+}
+
+double Field::asFloat() const { return convertValue(FieldType::Float, value(), m_name).toDouble(); }
+QDate Field::asDate() const { return convertValue(FieldType::Date, value(), m_name).toDate(); }
+QDateTime Field::asDateTime() const { return convertValue(FieldType::DateTime, value(), m_name).toDateTime(); }
+QTime Field::asTime() const { return convertValue(FieldType::Time, value(), m_name).toTime(); }
+bool Field::asBool() const { return convertValue(FieldType::Bool, value(), m_name).toBool(); }
+QByteArray Field::asBytes() const { return convertValue(FieldType::Bytes, value(), m_name).toByteArray(); }
+
+// ---------------------------------------------------------------- Dataset
+
+Dataset::Dataset(QObject* parent)
+    : QObject(parent)
+{
+}
+
+Dataset::~Dataset()
+{
+    if (m_conn) m_conn->detach(this);
+}
+
+void Dataset::setConnection(Connection* conn)
+{
+    if (conn == m_conn) return;
+    if (isActive()) close();
+    if (m_conn) m_conn->detach(this);
+    m_conn = conn;
+    if (m_conn) m_conn->attach(this);
+}
+
+QString Dataset::connectionName() const { return m_conn ? m_conn->name() : QString(); }
+
+void Dataset::fail(const QString& message) const
+{
+    throw DbError(connectionName(), name().isEmpty() ? message : name() + QStringLiteral(": ") + message);
+}
+
+void Dataset::checkActive() const
+{
+    if (m_state == DatasetState::Inactive) fail(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+void Dataset::checkCanModify() const
+{
+    if (!canModify()) fail(QStringLiteral("Cannot modify a read-only dataset"));
+}
+
+void Dataset::setState(DatasetState s)
+{
+    if (s == m_state) return;
+    m_state = s;
+    if (!m_controlsDisabled) emit stateChanged(s);
+}
+
+void Dataset::notifyReset()
+{
+    if (!m_controlsDisabled) emit rowsReset();
+}
+
+void Dataset::notifyCurrent()
+{
+    if (!m_controlsDisabled) emit currentChanged(m_cur);
+}
+
+void Dataset::enableControls()
+{
+    if (m_controlsDisabled > 0 && --m_controlsDisabled == 0) {
+        emit rowsReset();
+        emit stateChanged(m_state);
+        emit currentChanged(m_cur);
+    }
+}
+
+// ---- structure
+
+void Dataset::addCalculatedField(const QString& name, FieldType type, const QString& displayLabel)
+{
+    if (isActive()) fail(QStringLiteral("calculated fields are declared before open"));
+    m_calcDefs.push_back({name, type, displayLabel});
+}
+
+void Dataset::setStructure(const std::vector<FieldDef>& dataFields)
+{
+    for (Field* f : m_fields) f->m_index = -1;
+    m_fields.clear();
+    m_byName.clear();
+    auto place = [this](const FieldDef& def, bool calculated) {
+        const QString key = def.name.toLower();
+        Field* f = nullptr;
+        for (auto& existing : m_allFields)
+            if (existing->m_name.toLower() == key) f = existing.get();
+        if (!f) {
+            m_allFields.push_back(std::unique_ptr<Field>(new Field(this, def.name)));
+            f = m_allFields.back().get();
+        }
+        if (!def.displayLabel.isEmpty()) f->m_label = def.displayLabel;
+        f->m_type = def.type;
+        f->m_calculated = calculated;
+        f->m_table = def.table;
+        f->m_tableColumn = def.tableColumn;
+        if (m_byName.contains(key)) return; // a repeated column name: the first one wins by name
+        f->m_index = int(m_fields.size());
+        m_fields.push_back(f);
+        m_byName.insert(key, f);
+    };
+    for (const FieldDef& d : dataFields) place(d, false);
+    m_dataFields = int(m_fields.size());
+    for (const FieldDef& d : m_calcDefs) place(d, true);
+}
+
+Field& Dataset::field(int index) const
+{
+    if (index < 0 || index >= int(m_fields.size())) fail(QStringLiteral("field index %1 out of range").arg(index));
+    return *m_fields[size_t(index)];
+}
+
+Field* Dataset::findField(const QString& name) const { return m_byName.value(name.toLower(), nullptr); }
+
+Field& Dataset::fieldByName(const QString& name) const
+{
+    Field* f = findField(name);
+    if (!f) fail(QStringLiteral("Field '%1' not found").arg(name));
+    return *f;
+}
+
+QStringList Dataset::fieldNames() const
+{
+    QStringList out;
+    for (Field* f : m_fields) out << f->name();
+    return out;
+}
+
+void Dataset::setSourceRows(const Result& result)
+{
+    m_source = result;
+    m_rows.clear();
+    m_rows.resize(size_t(result.rowCount()));
+    for (int i = 0; i < result.rowCount(); ++i) {
+        m_rows[size_t(i)].src = i;
+        m_rows[size_t(i)].id = m_nextId++;
+    }
+}
+
+void Dataset::addRow(std::vector<QVariant> values)
+{
+    values.resize(size_t(m_dataFields));
+    Row r;
+    r.vals = std::move(values);
+    r.id = m_nextId++;
+    m_rows.push_back(std::move(r));
+    if (isActive()) {
+        rebuildView();
+        notifyReset();
+    }
+}
+
+void Dataset::removeAllRows()
+{
+    m_rows.clear();
+    m_source = Result();
+    m_view.clear();
+    m_cur = -1;
+    m_bof = m_eof = true;
+}
+
+// ---- values
+
+QVariant Dataset::rowData(int rowIndex, int field)
+{
+    Row& r = m_rows[size_t(rowIndex)];
+    if (field >= m_dataFields) {
+        ensureCalc(rowIndex);
+        return m_rows[size_t(rowIndex)].calc[size_t(field - m_dataFields)];
+    }
+    if (r.src < 0) return r.vals[size_t(field)];
+    return m_source.value(r.src, field);
+}
+
+std::vector<QVariant> Dataset::rowDataValues(int rowIndex)
+{
+    std::vector<QVariant> out(static_cast<size_t>(m_dataFields));
+    for (int i = 0; i < m_dataFields; ++i) out[size_t(i)] = rowData(rowIndex, i);
+    return out;
+}
+
+void Dataset::calcBuffer(std::vector<QVariant>& full)
+{
+    if (!m_events.onCalcFields || m_fields.size() == size_t(m_dataFields)) return;
+    for (size_t i = size_t(m_dataFields); i < full.size(); ++i) full[i] = QVariant();
+    Restore<std::vector<QVariant>*> ctx(m_ctxValues, &full);
+    Restore<DatasetState> st(m_state, DatasetState::CalcFields);
+    m_events.onCalcFields(*this);
+}
+
+void Dataset::ensureCalc(int rowIndex)
+{
+    if (m_rows[size_t(rowIndex)].calcDone) return;
+    std::vector<QVariant> full = rowDataValues(rowIndex);
+    full.resize(m_fields.size());
+    calcBuffer(full);
+    Row& r = m_rows[size_t(rowIndex)];
+    r.calc.assign(full.begin() + m_dataFields, full.end());
+    r.calcDone = true;
+}
+
+QVariant Dataset::fieldValue(int index)
+{
+    if (index < 0) fail(QStringLiteral("the field is not part of the open dataset"));
+    if (m_ctxValues) return (*m_ctxValues)[size_t(index)];
+    if (m_ctxRow >= 0) return rowData(m_ctxRow, index);
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert) return m_buf[size_t(index)];
+    if (m_state == DatasetState::Inactive || m_view.empty()) return {};
+    return rowData(m_view[size_t(m_cur)], index);
+}
+
+QVariant Dataset::fieldOldValue(int index)
+{
+    if (index < 0) fail(QStringLiteral("the field is not part of the open dataset"));
+    if (m_state == DatasetState::Insert || m_state == DatasetState::Inactive || m_view.empty()) return {};
+    return rowData(m_view[size_t(m_cur)], index);
+}
+
+void Dataset::setFieldValue(int index, const QVariant& v)
+{
+    if (index < 0) fail(QStringLiteral("the field is not part of the open dataset"));
+    Field* f = m_fields[size_t(index)];
+    if (m_state == DatasetState::CalcFields && m_ctxValues) {
+        if (!f->isCalculated()) fail(QStringLiteral("Field '%1' cannot be modified while calculating").arg(f->name()));
+        (*m_ctxValues)[size_t(index)] = convertValue(f->type(), v, f->name());
+        return;
+    }
+    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
+        fail(QStringLiteral("Dataset not in edit or insert mode"));
+    m_buf[size_t(index)] = convertValue(f->type(), v, f->name());
+    if (!f->isCalculated()) {
+        m_assigned[size_t(index)] = true;
+        m_modified = true;
+        calcBuffer(m_buf);
+    }
+    if (!m_controlsDisabled && m_state == DatasetState::Edit) emit rowChanged(m_cur);
+}
+
+QVariant Dataset::valueAt(int row, int field)
+{
+    if (row < 0 || row >= int(m_view.size()) || field < 0 || field >= int(m_fields.size())) return {};
+    if (row == m_cur && m_state == DatasetState::Edit) return m_buf[size_t(field)];
+    return rowData(m_view[size_t(row)], field);
+}
+
+// ---- open / close
+
+void Dataset::doBeforeOpen() { fire(m_events.beforeOpen); }
+
+void Dataset::open()
+{
+    if (isActive()) return;
+    doBeforeOpen();
+    removeAllRows();
+    openData();
+    rebuildView();
+    m_cur = m_view.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    setState(DatasetState::Browse);
+    if (!m_controlsDisabled) emit structureChanged();
+    notifyReset();
+    notifyCurrent();
+    fire(m_events.afterOpen);
+    if (!m_view.empty()) fire(m_events.afterScroll);
+}
+
+void Dataset::close()
+{
+    if (!isActive()) return;
+    fire(m_events.beforeClose);
+    m_buf.clear();
+    m_modified = false;
+    closeData();
+    removeAllRows();
+    setState(DatasetState::Inactive);
+    if (!m_controlsDisabled) emit structureChanged();
+    notifyReset();
+    fire(m_events.afterClose);
+}
+
+void Dataset::refresh()
+{
+    checkActive();
+    checkBrowseMode();
+    const int keep = m_cur;
+    removeAllRows();
+    openData();
+    rebuildView();
+    m_cur = m_view.empty() ? -1 : std::clamp(keep, 0, int(m_view.size()) - 1);
+    m_bof = m_cur <= 0;
+    m_eof = m_view.empty();
+    notifyReset();
+    notifyCurrent();
+}
+
+// ---- view, filter, sort
+
+bool Dataset::passesFilter(int rowIndex)
+{
+    if (!m_filtered || !m_filter) return true;
+    Restore<int> ctx(m_ctxRow, rowIndex);
+    Restore<DatasetState> st(m_state, DatasetState::Filter);
+    return m_filter(*this);
+}
+
+void Dataset::rebuildView()
+{
+    m_view.clear();
+    m_view.reserve(m_rows.size());
+    for (int i = 0; i < int(m_rows.size()); ++i)
+        if (passesFilter(i)) m_view.push_back(i);
+    if (m_sortField.isEmpty()) return;
+    Field* f = findField(m_sortField);
+    if (!f || f->index() < 0) return;
+    const int fi = f->index();
+    std::vector<QVariant> keys(m_rows.size());
+    for (int r : m_view) keys[size_t(r)] = rowData(r, fi);
+    std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
+        const int c = compareValues(keys[size_t(a)], keys[size_t(b)]);
+        return m_sortAsc ? c < 0 : c > 0;
+    });
+}
+
+void Dataset::setFilter(Filter filter)
+{
+    m_filter = std::move(filter);
+    if (m_filtered && isActive()) setFiltered(true);
+}
+
+void Dataset::setFiltered(bool on)
+{
+    m_filtered = on;
+    if (!isActive()) return;
+    checkBrowseMode();
+    rebuildView();
+    notifyReset();
+    first();
+}
+
+void Dataset::setSort(const QString& fieldName, bool ascending)
+{
+    if (!fieldName.isEmpty()) fieldByName(fieldName);
+    m_sortField = fieldName;
+    m_sortAsc = ascending;
+    if (!isActive()) return;
+    checkBrowseMode();
+    const Bookmark b = bookmark();
+    rebuildView();
+    notifyReset();
+    if (!gotoBookmark(b)) first();
+}
+
+// ---- navigation
+
+void Dataset::checkBrowseMode()
+{
+    checkActive();
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert) {
+        if (m_modified) post();
+        else cancel();
+    }
+}
+
+void Dataset::scrollTo(int viewIndex)
+{
+    checkBrowseMode();
+    fire(m_events.beforeScroll);
+    if (!m_view.empty()) m_cur = std::clamp(viewIndex, 0, int(m_view.size()) - 1);
+    notifyCurrent();
+    fire(m_events.afterScroll);
+}
+
+void Dataset::first()
+{
+    scrollTo(0);
+    m_bof = true;
+    m_eof = m_view.empty();
+}
+
+void Dataset::last()
+{
+    scrollTo(int(m_view.size()) - 1);
+    m_eof = true;
+    m_bof = m_view.empty();
+}
+
+void Dataset::next()
+{
+    const bool atEnd = m_cur >= int(m_view.size()) - 1;
+    scrollTo(m_cur + 1);
+    if (atEnd) {
+        m_eof = true;
+    } else {
+        m_eof = m_bof = false;
+    }
+}
+
+void Dataset::prior()
+{
+    const bool atStart = m_cur <= 0;
+    scrollTo(m_cur - 1);
+    if (atStart) {
+        m_bof = true;
+    } else {
+        m_eof = m_bof = false;
+    }
+}
+
+void Dataset::setRecNo(int recNo)
+{
+    checkActive();
+    if (recNo < 1 || recNo > int(m_view.size()) || recNo == m_cur + 1) return;
+    scrollTo(recNo - 1);
+    m_eof = m_bof = false;
+}
+
+// ---- editing
+
+void Dataset::edit()
+{
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert) return;
+    checkActive();
+    if (m_view.empty()) {
+        insert();
+        return;
+    }
+    checkCanModify();
+    fire(m_events.beforeEdit);
+    const int row = m_view[size_t(m_cur)];
+    m_buf = rowDataValues(row);
+    ensureCalc(row);
+    m_buf.insert(m_buf.end(), m_rows[size_t(row)].calc.begin(), m_rows[size_t(row)].calc.end());
+    m_assigned.assign(m_fields.size(), false);
+    m_modified = false;
+    setState(DatasetState::Edit);
+    fire(m_events.afterEdit);
+}
+
+void Dataset::beginInsert(bool append)
+{
+    checkBrowseMode();
+    checkCanModify();
+    fire(m_events.beforeInsert);
+    fire(m_events.beforeScroll);
+    m_buf.assign(m_fields.size(), QVariant());
+    m_assigned.assign(m_fields.size(), false);
+    m_modified = false;
+    m_insertAt = append || m_view.empty() ? int(m_view.size()) : m_cur;
+    setState(DatasetState::Insert);
+    try {
+        fire(m_events.onNewRecord);
+        calcBuffer(m_buf);
+    } catch (...) {
+        m_buf.clear();
+        m_modified = false;
+        setState(DatasetState::Browse);
+        throw;
+    }
+    fire(m_events.afterInsert);
+    fire(m_events.afterScroll);
+}
+
+void Dataset::insert() { beginInsert(false); }
+void Dataset::append() { beginInsert(true); }
+
+void Dataset::post()
+{
+    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert) return;
+    fire(m_events.beforePost);
+    std::vector<QVariant> values(m_buf.begin(), m_buf.begin() + m_dataFields);
+    if (m_state == DatasetState::Insert) {
+        std::vector<bool> assigned(m_assigned.begin(), m_assigned.begin() + m_dataFields);
+        writeInsert(values, assigned);
+        Row r;
+        r.vals = std::move(values);
+        r.id = m_nextId++;
+        m_rows.push_back(std::move(r));
+        const int rowIndex = int(m_rows.size()) - 1;
+        m_view.insert(m_view.begin() + m_insertAt, rowIndex);
+        m_cur = m_insertAt;
+    } else {
+        const int row = m_view[size_t(m_cur)];
+        const std::vector<QVariant> old = rowDataValues(row);
+        std::vector<bool> changed(size_t(m_dataFields), false);
+        bool any = false;
+        for (int i = 0; i < m_dataFields; ++i) {
+            const QVariant& a = old[size_t(i)];
+            const QVariant& b = values[size_t(i)];
+            changed[size_t(i)] = m_assigned[size_t(i)]
+                && (isNullValue(a) != isNullValue(b) || (!isNullValue(a) && compareValues(a, b) != 0)
+                    || (a.typeId() == QMetaType::QString && a.toString() != b.toString()));
+            any = any || changed[size_t(i)];
+        }
+        if (any) writeEdit(old, values, changed);
+        Row& r = m_rows[size_t(row)];
+        r.src = -1;
+        r.vals = std::move(values);
+    }
+    m_rows[size_t(m_view[size_t(m_cur)])].calcDone = false;
+    m_buf.clear();
+    m_modified = false;
+    m_bof = m_eof = false;
+    setState(DatasetState::Browse);
+    notifyReset();
+    notifyCurrent();
+    fire(m_events.afterPost);
+}
+
+void Dataset::cancel()
+{
+    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert) return;
+    const bool wasInsert = m_state == DatasetState::Insert;
+    fire(m_events.beforeCancel);
+    if (wasInsert) fire(m_events.beforeScroll);
+    m_buf.clear();
+    m_modified = false;
+    setState(DatasetState::Browse);
+    if (!m_controlsDisabled && !m_view.empty()) emit rowChanged(m_cur);
+    fire(m_events.afterCancel);
+    if (wasInsert) fire(m_events.afterScroll);
+}
+
+void Dataset::deleteRecord()
+{
+    checkActive();
+    if (m_state == DatasetState::Insert) {
+        cancel();
+        return;
+    }
+    if (m_view.empty()) fail(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    checkCanModify();
+    fire(m_events.beforeDelete);
+    fire(m_events.beforeScroll);
+    const int row = m_view[size_t(m_cur)];
+    writeDelete(rowDataValues(row));
+    m_rows.erase(m_rows.begin() + row);
+    m_view.erase(m_view.begin() + m_cur);
+    for (int& v : m_view)
+        if (v > row) --v;
+    m_buf.clear();
+    m_modified = false;
+    if (m_cur >= int(m_view.size())) m_cur = int(m_view.size()) - 1;
+    m_bof = m_eof = m_view.empty();
+    setState(DatasetState::Browse);
+    notifyReset();
+    notifyCurrent();
+    fire(m_events.afterDelete);
+    fire(m_events.afterScroll);
+}
+
+// ---- locate and bookmarks
+
+bool Dataset::locate(const QString& fields, const QVariant& values, LocateOptions options)
+{
+    checkBrowseMode();
+    const QStringList names = fields.split(u';', Qt::SkipEmptyParts);
+    QVariantList wanted = names.size() > 1 ? values.toList() : QVariantList{values};
+    if (wanted.size() != names.size()) fail(QStringLiteral("locate: %1 fields but %2 values").arg(names.size()).arg(wanted.size()));
+    std::vector<int> idx;
+    for (int i = 0; i < names.size(); ++i) {
+        Field& f = fieldByName(names[i].trimmed());
+        idx.push_back(f.index());
+        if (f.type() != FieldType::String) wanted[i] = convertValue(f.type(), wanted[i], f.name());
+    }
+    const Qt::CaseSensitivity cs = options.testFlag(LocateOption::CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (int v = 0; v < int(m_view.size()); ++v) {
+        bool match = true;
+        for (size_t k = 0; k < idx.size() && match; ++k) {
+            const QVariant have = rowData(m_view[size_t(v)], idx[k]);
+            const QVariant& want = wanted[int(k)];
+            if (isNullValue(want) || isNullValue(have)) {
+                match = isNullValue(want) && isNullValue(have);
+            } else if (m_fields[size_t(idx[k])]->type() == FieldType::String) {
+                const QString h = have.toString(), w = valueToString(want);
+                match = options.testFlag(LocateOption::PartialKey) ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
+            } else {
+                match = compareValues(have, want) == 0;
+            }
+        }
+        if (match) {
+            scrollTo(v);
+            m_bof = m_eof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+Dataset::Bookmark Dataset::bookmark() const
+{
+    if (m_view.empty() || m_cur < 0) return 0;
+    return m_rows[size_t(m_view[size_t(m_cur)])].id;
+}
+
+bool Dataset::bookmarkValid(Bookmark b) const
+{
+    for (int v : m_view)
+        if (m_rows[size_t(v)].id == b) return true;
+    return false;
+}
+
+bool Dataset::gotoBookmark(Bookmark b)
+{
+    for (int v = 0; v < int(m_view.size()); ++v)
+        if (m_rows[size_t(m_view[size_t(v)])].id == b) {
+            checkBrowseMode();
+            m_cur = v;
+            m_bof = m_eof = false;
+            notifyCurrent();
+            return true;
+        }
+    return false;
+}
+
+} // namespace platform::db

@@ -1,0 +1,331 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+
+#include "platform/db/db_error.h"
+#include "platform/db/result.h"
+#include "platform/db/value.h"
+#include "platform/decimal/decimal.h"
+
+namespace platform::db {
+
+class Connection;
+class Dataset;
+
+enum class DatasetState { Inactive, Browse, Edit, Insert, CalcFields, Filter };
+
+// One column of a dataset. Fields belong to their dataset and keep their
+// identity across close and reopen (a reference taken once stays valid as
+// long as the dataset lives), so handlers may hold on to them.
+//
+// Reading gives the value of the current record (or of the edit buffer in
+// edit/insert state, or of the record being calculated/filtered inside
+// OnCalcFields and the filter). Setting is allowed in edit and insert state
+// (and for calculated fields inside OnCalcFields); values are converted to the
+// field's type, and a value that cannot be converted throws DbError.
+class Field {
+public:
+    const QString& name() const { return m_name; }
+    FieldType type() const { return m_type; }
+    const QString& displayLabel() const { return m_label; }
+    void setDisplayLabel(const QString& label) { m_label = label; }
+    bool isCalculated() const { return m_calculated; }
+    // Position in the dataset's field list; -1 when the field is not part of
+    // the current structure (a column that the last open did not return).
+    int index() const { return m_index; }
+    Dataset& dataset() const { return *m_ds; }
+
+    bool isNull() const { return isNullValue(value()); }
+    QVariant value() const;
+    // The value before the current edit (the stored record); null while
+    // inserting.
+    QVariant oldValue() const;
+
+    QString asString() const { return valueToString(value()); }
+    qlonglong asInteger() const;
+    Decimal asDecimal() const; // null reads as 0
+    double asFloat() const;
+    QDate asDate() const;
+    QDateTime asDateTime() const;
+    QTime asTime() const;
+    bool asBool() const; // null reads as false
+    QByteArray asBytes() const;
+
+    void setValue(const QVariant& value);
+    void setNull() { setValue(QVariant()); }
+    void setAsString(const QString& v) { setValue(v); }
+    void setAsInteger(qlonglong v) { setValue(v); }
+    void setAsDecimal(const Decimal& v) { setValue(QVariant::fromValue(v)); }
+    void setAsDate(const QDate& v) { setValue(v); }
+    void setAsDateTime(const QDateTime& v) { setValue(v); }
+    void setAsBool(bool v) { setValue(v); }
+    void setAsBytes(const QByteArray& v) { setValue(v); }
+
+    // Where the column comes from (table OID, 1-based column), 0 if computed.
+    unsigned originTable() const { return m_table; }
+    int originColumn() const { return m_tableColumn; }
+
+private:
+    friend class Dataset;
+    Field(Dataset* ds, const QString& name) : m_ds(ds), m_name(name), m_label(name) {}
+
+    Dataset* m_ds;
+    QString m_name;
+    QString m_label;
+    FieldType m_type = FieldType::String;
+    bool m_calculated = false;
+    int m_index = -1;
+    unsigned m_table = 0;
+    int m_tableColumn = 0;
+};
+
+// Description of a data field for subclasses and in-memory tables.
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::String;
+    QString displayLabel; // empty: the name
+    unsigned table = 0;
+    int tableColumn = 0;
+};
+
+enum class LocateOption { CaseInsensitive = 1, PartialKey = 2 };
+Q_DECLARE_FLAGS(LocateOptions, LocateOption)
+
+// The dataset: records held on the client, a current record, fields by
+// name, the browse/edit/insert state machine and the events around each
+// operation, in the order the program's handlers expect:
+//
+//   open    BeforeOpen, AfterOpen, AfterScroll (when not empty)
+//   close   BeforeClose, AfterClose
+//   scroll  BeforeScroll, AfterScroll (first/last/next/prior/recNo/locate)
+//   insert  BeforeInsert, BeforeScroll, OnNewRecord, AfterInsert, AfterScroll
+//   edit    BeforeEdit, AfterEdit
+//   post    BeforePost, (write), AfterPost
+//   cancel  BeforeCancel, [BeforeScroll], AfterCancel, [AfterScroll] (brackets: insert only)
+//   delete  BeforeDelete, BeforeScroll, (write), AfterDelete, AfterScroll
+//
+// A handler stops the operation by throwing (SilentAbort when the user has
+// been told already); the dataset then stays as it was before the operation
+// (a before-post abort leaves the record in edit state with its values,
+// nothing written). A write that the server refuses raises DbError and
+// likewise leaves state and values as they were. Scrolling, inserting and
+// closing first post a modified edit (or cancel an unmodified one).
+//
+// Calculated fields are declared with addCalculatedField() and filled by the
+// OnCalcFields handler, which is called per record when its values are first
+// needed and again after each change in edit/insert.
+//
+// Qt signals tell views (grids, binders) what changed; they are not events
+// a handler can abort with.
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    using Event = std::function<void(Dataset&)>;
+    struct Events {
+        Event beforeOpen, afterOpen, beforeClose, afterClose;
+        Event beforeInsert, afterInsert, onNewRecord;
+        Event beforeEdit, afterEdit, beforePost, afterPost, beforeCancel, afterCancel;
+        Event beforeDelete, afterDelete, beforeScroll, afterScroll, onCalcFields;
+    };
+    // A predicate over the current record; filter handlers read fields as
+    // usual.
+    using Filter = std::function<bool(Dataset&)>;
+    using Bookmark = qint64;
+
+    explicit Dataset(QObject* parent = nullptr);
+    ~Dataset() override;
+
+    // The component's name (e.g. "CikkZQuery"); also objectName().
+    QString name() const { return objectName(); }
+    void setName(const QString& name) { setObjectName(name); }
+    virtual QString className() const { return QStringLiteral("Dataset"); }
+
+    Events& events() { return m_events; }
+
+    // -- open and close ------------------------------------------------------
+    void open();
+    void close();
+    void setActive(bool on) { on ? open() : close(); }
+    bool isActive() const { return m_state != DatasetState::Inactive; }
+    // Reads the records again, keeping the position by record number.
+    void refresh();
+    DatasetState state() const { return m_state; }
+
+    // -- navigation ------------------------------------------------------------
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty() const { return m_view.empty(); }
+    // Records visible through the filter.
+    int recordCount() const { return int(m_view.size()); }
+    // 1-based number of the current record, 0 when empty.
+    int recNo() const { return m_view.empty() ? 0 : m_cur + 1; }
+    void setRecNo(int recNo);
+
+    // -- fields ------------------------------------------------------------
+    int fieldCount() const { return int(m_fields.size()); }
+    Field& field(int index) const;
+    // Throws DbError when there is no such field (names are case-insensitive).
+    Field& fieldByName(const QString& name) const;
+    Field* findField(const QString& name) const;
+    QStringList fieldNames() const;
+    // Declares a calculated field (before open).
+    void addCalculatedField(const QString& name, FieldType type, const QString& displayLabel = {});
+
+    // -- editing ------------------------------------------------------------
+    void edit();
+    // insert() puts the new record before the current one, append() at the end.
+    void insert();
+    void append();
+    void post();
+    void cancel();
+    void deleteRecord();
+    // True once a field was set in the current edit/insert.
+    bool isModified() const { return m_modified; }
+    virtual bool canModify() const { return true; }
+
+    // -- searching and filtering ------------------------------------------------
+    // Makes the first record whose fields (names joined by ';') equal the
+    // values current (one value, or a QVariantList for several fields). With
+    // PartialKey a text field matches when it starts with the value. False
+    // (position unchanged) when none matches.
+    bool locate(const QString& fields, const QVariant& values, LocateOptions options = {});
+    void setFilter(Filter filter);
+    void setFiltered(bool on);
+    bool isFiltered() const { return m_filtered; }
+
+    // -- bookmarks and controls ----------------------------------------------------
+    Bookmark bookmark() const;
+    bool bookmarkValid(Bookmark b) const;
+    // Makes the bookmarked record current (no scroll events); false when it
+    // is gone or filtered out.
+    bool gotoBookmark(Bookmark b);
+    // While disabled, views get no signals; enabling sends one full reset.
+    void disableControls() { ++m_controlsDisabled; }
+    void enableControls();
+    bool controlsDisabled() const { return m_controlsDisabled > 0; }
+
+    // -- for views ------------------------------------------------------------
+    // The value of field `field` in visible record `row` (0-based) without
+    // scrolling; in edit/insert the current record shows the edit buffer.
+    QVariant valueAt(int row, int field);
+
+    // Connection the dataset belongs to (none for in-memory tables).
+    Connection* connection() const { return m_conn; }
+    void setConnection(Connection* conn);
+
+signals:
+    // Fields (re)built: after open and close.
+    void structureChanged();
+    // Records changed in number or order (open, refresh, insert, delete,
+    // filter, sort).
+    void rowsReset();
+    // Values of one visible record changed (post, field set while editing).
+    void rowChanged(int row);
+    // Another record became current.
+    void currentChanged(int row);
+    void stateChanged(platform::db::DatasetState state);
+
+protected:
+    // The before-open step: runs the BeforeOpen handler. Query classes that
+    // check the server first override it and call this before.
+    virtual void doBeforeOpen();
+    // Fills structure and records (setStructure, setSourceRows/addRow).
+    virtual void openData() = 0;
+    virtual void closeData() {}
+    // Writes of the post and delete; values hold the data fields in field
+    // order and may be updated (server defaults, keys). Throwing leaves the
+    // dataset as it was.
+    virtual void writeInsert(std::vector<QVariant>& values, const std::vector<bool>& assigned) {}
+    virtual void writeEdit(const std::vector<QVariant>& oldValues, std::vector<QVariant>& values,
+                           const std::vector<bool>& changed) {}
+    virtual void writeDelete(const std::vector<QVariant>& values) {}
+
+    void setStructure(const std::vector<FieldDef>& dataFields);
+    // Records backed by a result (read lazily, converted when read).
+    void setSourceRows(const Result& result);
+    void addRow(std::vector<QVariant> values);
+    int dataFieldCount() const { return m_dataFields; }
+    // Orders the view by one field (empty name: storage order).
+    void setSort(const QString& fieldName, bool ascending);
+    void removeAllRows();
+    QString connectionName() const;
+
+private:
+    friend class Field;
+    friend class Connection;
+    struct Row {
+        int src = -1;                // row of m_source, or -1 when vals holds it
+        std::vector<QVariant> vals;  // data fields, when materialised
+        std::vector<QVariant> calc;  // calculated fields
+        bool calcDone = false;
+        Bookmark id = 0;
+    };
+
+    QVariant fieldValue(int index);
+    QVariant fieldOldValue(int index);
+    void setFieldValue(int index, const QVariant& v);
+    QVariant rowData(int rowIndex, int field);
+    std::vector<QVariant> rowDataValues(int rowIndex);
+    void ensureCalc(int rowIndex);
+    void calcBuffer(std::vector<QVariant>& full);
+    void fire(const Event& e) { if (e) e(*this); }
+    void checkActive() const;
+    void checkBrowseMode();
+    void checkCanModify() const;
+    void beginInsert(bool append);
+    void scrollTo(int viewIndex);
+    void setState(DatasetState s);
+    void rebuildView();
+    bool passesFilter(int rowIndex);
+    void connectionGone() { m_conn = nullptr; }
+    void notifyReset();
+    void notifyCurrent();
+    [[noreturn]] void fail(const QString& message) const;
+
+    Events m_events;
+    DatasetState m_state = DatasetState::Inactive;
+    std::vector<std::unique_ptr<Field>> m_allFields;
+    std::vector<Field*> m_fields;
+    QHash<QString, Field*> m_byName;
+    std::vector<FieldDef> m_calcDefs;
+    int m_dataFields = 0;
+
+    Result m_source;
+    std::vector<Row> m_rows;
+    std::vector<int> m_view;
+    int m_cur = -1;
+    bool m_bof = true, m_eof = true;
+    Bookmark m_nextId = 1;
+
+    std::vector<QVariant> m_buf; // edit/insert buffer: data then calc fields
+    std::vector<bool> m_assigned;
+    bool m_modified = false;
+    int m_insertAt = 0;
+
+    // Record read by OnCalcFields or the filter instead of the current one.
+    std::vector<QVariant>* m_ctxValues = nullptr;
+    int m_ctxRow = -1;
+
+    Filter m_filter;
+    bool m_filtered = false;
+    QString m_sortField;
+    bool m_sortAsc = true;
+    int m_controlsDisabled = 0;
+    Connection* m_conn = nullptr;
+};
+
+} // namespace platform::db
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(platform::db::LocateOptions)

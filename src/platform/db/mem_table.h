@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/db/dataset.h"
+
+namespace platform::db {
+
+// An in-memory table with the dataset interface: fields defined in code,
+// records kept only in memory. open() creates the table empty; close()
+// discards the records.
+class MemTable : public Dataset {
+    Q_OBJECT
+public:
+    explicit MemTable(QObject* parent = nullptr) : Dataset(parent) {}
+    QString className() const override { return QStringLiteral("MemTable"); }
+
+    // Defines a data field (before open).
+    void addField(const QString& name, FieldType type, const QString& displayLabel = {});
+    void clearFieldDefs();
+
+    // Deletes every record (no delete events); the table stays open.
+    void emptyTable();
+    // Orders the records by one field; an empty name restores insertion
+    // order. The current record stays current.
+    void sortBy(const QString& fieldName, bool ascending = true) { setSort(fieldName, ascending); }
+
+    // Appends a record without events or state change (loading data).
+    void appendRecord(const QVariantList& values);
+
+protected:
+    void openData() override;
+
+private:
+    std::vector<FieldDef> m_defs;
+};
+
+} // namespace platform::db

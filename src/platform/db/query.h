@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QtCore/QHash>
+#include <QtCore/QStringList>
+
+#include "platform/db/dataset.h"
+
+namespace platform::db {
+
+// SQL text as numbered lines (counting from 0) that handlers replace before
+// an open; the statement is the lines joined by newlines.
+class SqlLines {
+public:
+    int count() const { return int(m_lines.size()); }
+    QString line(int n) const { return m_lines.value(n); }
+    // Replaces line n; n == count() appends. Throws DbError for other n.
+    void setLine(int n, const QString& text);
+    void add(const QString& text) { m_lines << text; }
+    void clear() { m_lines.clear(); }
+    const QStringList& lines() const { return m_lines; }
+    void setLines(const QStringList& lines) { m_lines = lines; }
+    QString text() const { return m_lines.join(u'\n'); }
+    // Splits at line breaks.
+    void setText(const QString& text);
+
+private:
+    QStringList m_lines;
+};
+
+// A dataset over one SQL statement on a Connection.
+//
+// Parameters are written ":name" (or "$1", "$2", ...) in the text and always
+// sent bound; an unset parameter is NULL. Changes of the SQL lines and of the
+// parameters take effect at the next open() or refresh().
+//
+// Posting writes the update table (setUpdateTable) by its key fields
+// (setKeyFields; the table's primary key when none are given). Only the
+// fields that come from that table are written: an insert sends the fields
+// the caller has set and reads back every field of the table (keys from
+// sequences, server defaults, trigger changes); an update sends only the
+// changed fields and finds the record by the old key values; a delete finds
+// it by key. Identifiers come from code only and are checked and quoted.
+class Query : public Dataset {
+    Q_OBJECT
+public:
+    explicit Query(Connection* conn = nullptr, QObject* parent = nullptr);
+    QString className() const override { return QStringLiteral("Query"); }
+
+    SqlLines& sql() { return m_sql; }
+    const SqlLines& sql() const { return m_sql; }
+
+    void setParam(const QString& name, const QVariant& value) { m_named.insert(name.toLower(), value); }
+    void setParam(int number, const QVariant& value) { m_numbered.insert(number, value); }
+    QVariant param(const QString& name) const { return m_named.value(name.toLower()); }
+    QVariant param(int number) const { return m_numbered.value(number); }
+    void clearParams() { m_named.clear(); m_numbered.clear(); }
+
+    void setUpdateTable(const QString& table) { m_updateTable = table; m_tableInfo = {}; }
+    const QString& updateTable() const { return m_updateTable; }
+    void setKeyFields(const QStringList& fields) { m_keyFields = fields; }
+    const QStringList& keyFields() const { return m_keyFields; }
+
+    void setReadOnly(bool on) { m_readOnly = on; }
+    bool isReadOnly() const { return m_readOnly; }
+    bool canModify() const override { return !m_readOnly; }
+
+    // The statement and its values as the next open would send them.
+    QString boundSql(QVariantList* values = nullptr) const;
+
+    // Runs the SQL as a command without opening (INSERT/UPDATE/... lines);
+    // returns the rows affected.
+    int execSql();
+
+protected:
+    void openData() override;
+    void writeInsert(std::vector<QVariant>& values, const std::vector<bool>& assigned) override;
+    void writeEdit(const std::vector<QVariant>& oldValues, std::vector<QVariant>& values,
+                   const std::vector<bool>& changed) override;
+    void writeDelete(const std::vector<QVariant>& values) override;
+
+private:
+    struct TableInfo {
+        unsigned oid = 0;
+        QHash<int, QString> columns; // attnum -> name
+        QStringList primaryKey;
+    };
+    Connection& conn() const;
+    const TableInfo& tableInfo();
+    // Data fields that belong to the update table, with their column names.
+    std::vector<std::pair<int, QString>> tableFields();
+    std::vector<std::pair<int, QString>> keyColumns();
+    void readBack(const Result& r, const std::vector<std::pair<int, QString>>& cols, std::vector<QVariant>& values);
+
+    SqlLines m_sql;
+    QHash<QString, QVariant> m_named;
+    QHash<int, QVariant> m_numbered;
+    QString m_updateTable;
+    QStringList m_keyFields;
+    bool m_readOnly = false;
+    TableInfo m_tableInfo;
+};
+
+// A query that only reads: edit, insert and delete raise DbError.
+class ReadOnlyQuery : public Query {
+    Q_OBJECT
+public:
+    explicit ReadOnlyQuery(Connection* conn = nullptr, QObject* parent = nullptr)
+        : Query(conn, parent)
+    {
+        setReadOnly(true);
+    }
+    QString className() const override { return QStringLiteral("ReadOnlyQuery"); }
+};
+
+} // namespace platform::db

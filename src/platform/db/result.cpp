@@ -1,0 +1,129 @@
+#include "platform/db/result.h"
+
+#include <cstdlib>
+
+#include <libpq-fe.h>
+
+#include "platform/db/db_error.h"
+
+namespace platform::db {
+
+Result::Result(pg_result* res)
+    : m_res(res, [](pg_result* r) { PQclear(r); })
+{
+}
+
+int Result::rowCount() const { return m_res ? PQntuples(m_res.get()) : 0; }
+int Result::columnCount() const { return m_res ? PQnfields(m_res.get()) : 0; }
+
+QString Result::columnName(int column) const
+{
+    check(0, column);
+    return QString::fromUtf8(PQfname(m_res.get(), column));
+}
+
+int Result::columnIndex(const QString& name) const
+{
+    for (int i = 0; i < columnCount(); ++i)
+        if (QString::fromUtf8(PQfname(m_res.get(), i)).compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+unsigned Result::columnOid(int column) const
+{
+    check(0, column);
+    return PQftype(m_res.get(), column);
+}
+
+FieldType Result::columnType(int column) const { return fieldTypeForOid(columnOid(column)); }
+
+unsigned Result::columnTable(int column) const
+{
+    check(0, column);
+    return PQftable(m_res.get(), column);
+}
+
+int Result::columnTableColumn(int column) const
+{
+    check(0, column);
+    return PQftablecol(m_res.get(), column);
+}
+
+int Result::affectedRows() const { return m_res ? std::atoi(PQcmdTuples(m_res.get())) : 0; }
+
+void Result::check(int row, int column) const
+{
+    if (!m_res || column < 0 || column >= PQnfields(m_res.get()) || row < 0
+        || (row > 0 && row >= PQntuples(m_res.get())))
+        throw DbError(QString(), QStringLiteral("row %1 / column %2 is out of range").arg(row).arg(column));
+}
+
+bool Result::isNull(int row, int column) const
+{
+    check(row, column);
+    return row >= rowCount() || PQgetisnull(m_res.get(), row, column);
+}
+
+const char* Result::rawText(int row, int column) const
+{
+    return isNull(row, column) ? nullptr : PQgetvalue(m_res.get(), row, column);
+}
+
+int Result::rawLength(int row, int column) const
+{
+    return isNull(row, column) ? 0 : PQgetlength(m_res.get(), row, column);
+}
+
+QVariant Result::value(int row, int column) const
+{
+    if (isNull(row, column)) return {};
+    return valueFromPg(fieldTypeForOid(PQftype(m_res.get(), column)), PQgetvalue(m_res.get(), row, column),
+                       PQgetlength(m_res.get(), row, column));
+}
+
+QVariant Result::value(int row, const QString& column) const
+{
+    const int c = columnIndex(column);
+    if (c < 0) throw DbError(QString(), QStringLiteral("no column named %1 in the result").arg(column));
+    return value(row, c);
+}
+
+QString Result::asString(int row, int column) const { return valueToString(value(row, column)); }
+
+qlonglong Result::asInteger(int row, int column) const
+{
+    return convertValue(FieldType::Integer, value(row, column), columnName(column)).toLongLong();
+}
+
+Decimal Result::asDecimal(int row, int column) const
+{
+    const QVariant v = convertValue(FieldType::Decimal, value(row, column), columnName(column));
+    return v.isValid() ? v.value<Decimal>() : Decimal();
+}
+
+QDate Result::asDate(int row, int column) const
+{
+    return convertValue(FieldType::Date, value(row, column), columnName(column)).toDate();
+}
+
+QDateTime Result::asDateTime(int row, int column) const
+{
+    return convertValue(FieldType::DateTime, value(row, column), columnName(column)).toDateTime();
+}
+
+QTime Result::asTime(int row, int column) const
+{
+    return convertValue(FieldType::Time, value(row, column), columnName(column)).toTime();
+}
+
+bool Result::asBool(int row, int column) const
+{
+    return convertValue(FieldType::Bool, value(row, column), columnName(column)).toBool();
+}
+
+QByteArray Result::asBytes(int row, int column) const
+{
+    return convertValue(FieldType::Bytes, value(row, column), columnName(column)).toByteArray();
+}
+
+} // namespace platform::db

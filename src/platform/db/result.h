@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
+#include "platform/db/value.h"
+#include "platform/decimal/decimal.h"
+
+struct pg_result;
+
+namespace platform::db {
+
+// The rows a statement returned (all of them, fetched at once). Cheap to
+// copy: copies share the server's result. Values are read by the column's
+// type OID; the typed getters convert as convertValue() does and throw
+// DbError when they cannot. Rows and columns count from 0.
+class Result {
+public:
+    Result() = default;
+    // Takes ownership of a libpq result (PQclear when the last copy goes).
+    explicit Result(pg_result* res);
+
+    int rowCount() const;
+    int columnCount() const;
+    QString columnName(int column) const;
+    // -1 when there is no such column (case-insensitive).
+    int columnIndex(const QString& name) const;
+    unsigned columnOid(int column) const;
+    FieldType columnType(int column) const;
+    // Where the column comes from: table OID and 1-based column number, or 0
+    // when the column is computed.
+    unsigned columnTable(int column) const;
+    int columnTableColumn(int column) const;
+    // Rows touched by INSERT/UPDATE/DELETE.
+    int affectedRows() const;
+
+    bool isNull(int row, int column) const;
+    // The value as a QVariant of the column's kind (see value.h); null is an
+    // invalid QVariant.
+    QVariant value(int row, int column) const;
+    QVariant value(int row, const QString& column) const;
+
+    QString asString(int row, int column) const;
+    qlonglong asInteger(int row, int column) const;
+    Decimal asDecimal(int row, int column) const;
+    QDate asDate(int row, int column) const;
+    QDateTime asDateTime(int row, int column) const;
+    QTime asTime(int row, int column) const;
+    bool asBool(int row, int column) const;
+    QByteArray asBytes(int row, int column) const;
+
+    // Raw text of the value as the server sent it (nullptr for null).
+    const char* rawText(int row, int column) const;
+    int rawLength(int row, int column) const;
+
+private:
+    void check(int row, int column) const;
+    std::shared_ptr<pg_result> m_res;
+};
+
+} // namespace platform::db

@@ -1,0 +1,292 @@
+#include "platform/db/value.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include <QtCore/QTimeZone>
+
+#include <libpq-fe.h>
+
+#include "platform/db/db_error.h"
+
+namespace platform::db {
+
+namespace {
+
+// OIDs of the built-in types (pg_type.h).
+enum : unsigned {
+    BoolOid = 16, ByteaOid = 17, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, OidOid = 26,
+    Float4Oid = 700, Float8Oid = 701, DateOid = 1082, TimeOid = 1083, TimestampOid = 1114,
+    TimestampTzOid = 1184, NumericOid = 1700,
+};
+
+// "hh:mm:ss[.ffffff]" -> QTime; sets `consumed` to the characters read.
+QTime parseTime(const char* s, int len, int& consumed)
+{
+    consumed = 0;
+    if (len < 8 || s[2] != ':' || s[5] != ':') return {};
+    auto two = [&](int at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); };
+    int h = two(0), m = two(3), sec = two(6);
+    int pos = 8, ms = 0;
+    if (pos < len && s[pos] == '.') {
+        ++pos;
+        int digits = 0;
+        while (pos < len && s[pos] >= '0' && s[pos] <= '9') {
+            if (digits < 3) ms = ms * 10 + (s[pos] - '0');
+            ++digits;
+            ++pos;
+        }
+        for (; digits < 3; ++digits) ms *= 10;
+    }
+    consumed = pos;
+    if (h == 24) return QTime(23, 59, 59, 999); // "24:00:00" is a valid PostgreSQL time
+    return QTime(h, m, sec, ms);
+}
+
+QDateTime parseTimestamp(const char* s, int len, bool withZone)
+{
+    if (len < 19) return {};
+    const QDate d = QDate::fromString(QString::fromLatin1(s, 10), QStringLiteral("yyyy-MM-dd"));
+    int used = 0;
+    const QTime t = parseTime(s + 11, len - 11, used);
+    if (!d.isValid() || !t.isValid()) return {};
+    if (!withZone) return QDateTime(d, t);
+    int pos = 11 + used;
+    if (pos >= len) return QDateTime(d, t);
+    const int sign = s[pos] == '-' ? -1 : 1;
+    ++pos;
+    int secs = 0;
+    const int parts[3] = {3600, 60, 1};
+    for (int i = 0; i < 3 && pos + 1 < len + 1; ++i) {
+        if (pos + 2 > len) break;
+        secs += ((s[pos] - '0') * 10 + (s[pos + 1] - '0')) * parts[i];
+        pos += 2;
+        if (pos < len && s[pos] == ':') ++pos;
+        else break;
+    }
+    return QDateTime(d, t, QTimeZone(sign * secs)).toLocalTime();
+}
+
+[[noreturn]] void badValue(FieldType type, const QVariant& value, const QString& what)
+{
+    throw DbError(QString(), QStringLiteral("'%1' is not a valid %2 value for %3")
+                                 .arg(valueToString(value), fieldTypeName(type), what));
+}
+
+} // namespace
+
+FieldType fieldTypeForOid(unsigned oid)
+{
+    switch (oid) {
+    case BoolOid: return FieldType::Bool;
+    case ByteaOid: return FieldType::Bytes;
+    case Int8Oid: case Int2Oid: case Int4Oid: case OidOid: return FieldType::Integer;
+    case Float4Oid: case Float8Oid: return FieldType::Float;
+    case NumericOid: return FieldType::Decimal;
+    case DateOid: return FieldType::Date;
+    case TimeOid: return FieldType::Time;
+    case TimestampOid: case TimestampTzOid: return FieldType::DateTime;
+    default: return FieldType::String;
+    }
+}
+
+QString fieldTypeName(FieldType type)
+{
+    switch (type) {
+    case FieldType::String: return QStringLiteral("String");
+    case FieldType::Integer: return QStringLiteral("Integer");
+    case FieldType::Decimal: return QStringLiteral("Decimal");
+    case FieldType::Float: return QStringLiteral("Float");
+    case FieldType::Date: return QStringLiteral("Date");
+    case FieldType::DateTime: return QStringLiteral("DateTime");
+    case FieldType::Time: return QStringLiteral("Time");
+    case FieldType::Bool: return QStringLiteral("Boolean");
+    case FieldType::Bytes: return QStringLiteral("Bytes");
+    }
+    return {};
+}
+
+QVariant valueFromPg(FieldType type, const char* s, int len)
+{
+    switch (type) {
+    case FieldType::String: return QString::fromUtf8(s, len);
+    case FieldType::Integer: return QVariant(qlonglong(std::strtoll(s, nullptr, 10)));
+    case FieldType::Decimal:
+        try {
+            return QVariant::fromValue(Decimal::fromPg(std::string_view(s, size_t(len))));
+        } catch (const std::exception&) {
+            return {}; // NaN has no Decimal
+        }
+    case FieldType::Float: return std::strtod(s, nullptr);
+    case FieldType::Bool: return len > 0 && s[0] == 't';
+    case FieldType::Date: {
+        const QDate d = len == 10 ? QDate::fromString(QString::fromLatin1(s, len), QStringLiteral("yyyy-MM-dd")) : QDate();
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case FieldType::Time: {
+        int used = 0;
+        const QTime t = parseTime(s, len, used);
+        return t.isValid() ? QVariant(t) : QVariant();
+    }
+    case FieldType::DateTime: {
+        // Text of a timestamptz carries its offset after the seconds.
+        const bool zone = len > 19 && (std::memchr(s + 19, '+', size_t(len - 19)) || std::memchr(s + 19, '-', size_t(len - 19)));
+        const QDateTime dt = parseTimestamp(s, len, zone);
+        return dt.isValid() ? QVariant(dt) : QVariant();
+    }
+    case FieldType::Bytes: {
+        size_t out = 0;
+        unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(s), &out);
+        QByteArray b(reinterpret_cast<const char*>(raw), qsizetype(out));
+        PQfreemem(raw);
+        return b;
+    }
+    }
+    return {};
+}
+
+QByteArray valueToPg(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString: return v.toString().toUtf8();
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+    case QMetaType::QDateTime:
+        return v.toDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
+    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+    case QMetaType::Bool: return v.toBool() ? QByteArrayLiteral("t") : QByteArrayLiteral("f");
+    case QMetaType::Double: case QMetaType::Float: return QByteArray::number(v.toDouble(), 'g', 17);
+    case QMetaType::QByteArray: return v.toByteArray();
+    default: break;
+    }
+    if (v.canConvert<Decimal>() && v.userType() == qMetaTypeId<Decimal>())
+        return QByteArray::fromStdString(v.value<Decimal>().toPg());
+    return v.toString().toUtf8();
+}
+
+QVariant convertValue(FieldType type, const QVariant& v, const QString& what)
+{
+    if (isNullValue(v)) return {};
+    const int id = v.userType();
+    const bool isText = id == QMetaType::QString;
+    switch (type) {
+    case FieldType::String:
+        return valueToString(v);
+    case FieldType::Integer: {
+        if (id == qMetaTypeId<Decimal>()) {
+            const Decimal d = v.value<Decimal>();
+            if (d != d.truncated()) badValue(type, v, what);
+            return qlonglong(d.toInt64());
+        }
+        if (id == QMetaType::Double) badValue(type, v, what);
+        bool ok = false;
+        const qlonglong n = isText ? v.toString().trimmed().toLongLong(&ok) : v.toLongLong(&ok);
+        if (!ok) badValue(type, v, what);
+        return n;
+    }
+    case FieldType::Decimal: {
+        if (id == qMetaTypeId<Decimal>()) return v;
+        if (id == QMetaType::Double) return QVariant::fromValue(Decimal::fromDouble(v.toDouble()));
+        if (isText) {
+            const auto d = Decimal::parseHungarian(v.toString());
+            if (!d) badValue(type, v, what);
+            return QVariant::fromValue(*d);
+        }
+        bool ok = false;
+        const qlonglong n = v.toLongLong(&ok);
+        if (!ok) badValue(type, v, what);
+        return QVariant::fromValue(Decimal(static_cast<long long>(n)));
+    }
+    case FieldType::Float: {
+        if (id == qMetaTypeId<Decimal>()) return v.value<Decimal>().toDouble();
+        bool ok = false;
+        const double d = isText ? v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok) : v.toDouble(&ok);
+        if (!ok) badValue(type, v, what);
+        return d;
+    }
+    case FieldType::Bool:
+        if (isText) {
+            const QString t = v.toString().trimmed().toLower();
+            if (t == u"true" || t == u"t" || t == u"1" || t == u"igen") return true;
+            if (t == u"false" || t == u"f" || t == u"0" || t == u"nem") return false;
+            badValue(type, v, what);
+        }
+        return v.toBool();
+    case FieldType::Date: {
+        if (id == QMetaType::QDate) return v;
+        if (id == QMetaType::QDateTime) return v.toDateTime().date();
+        if (isText) {
+            const QString t = v.toString().trimmed();
+            if (t.isEmpty()) return {};
+            QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+            if (!d.isValid()) d = QDate::fromString(t, QStringLiteral("yyyy.MM.dd."));
+            if (!d.isValid()) d = QDate::fromString(t, QStringLiteral("yyyy.MM.dd"));
+            if (!d.isValid()) badValue(type, v, what);
+            return d;
+        }
+        badValue(type, v, what);
+    }
+    case FieldType::DateTime: {
+        if (id == QMetaType::QDateTime) return v;
+        if (id == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+        if (isText) {
+            const QString t = v.toString().trimmed();
+            if (t.isEmpty()) return {};
+            QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
+            if (!dt.isValid()) dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+            if (!dt.isValid()) dt = QDateTime::fromString(t, QStringLiteral("yyyy.MM.dd. hh:mm:ss"));
+            if (!dt.isValid()) badValue(type, v, what);
+            return dt;
+        }
+        badValue(type, v, what);
+    }
+    case FieldType::Time: {
+        if (id == QMetaType::QTime) return v;
+        if (id == QMetaType::QDateTime) return v.toDateTime().time();
+        if (isText) {
+            QTime t = QTime::fromString(v.toString().trimmed(), Qt::ISODateWithMs);
+            if (!t.isValid()) badValue(type, v, what);
+            return t;
+        }
+        badValue(type, v, what);
+    }
+    case FieldType::Bytes:
+        if (id == QMetaType::QByteArray) return v;
+        if (isText) return v.toString().toUtf8();
+        badValue(type, v, what);
+    }
+    return v;
+}
+
+QString valueToString(const QVariant& v)
+{
+    if (isNullValue(v)) return {};
+    switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("hh:mm:ss"));
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QByteArray: return QString::fromUtf8(v.toByteArray());
+    default: break;
+    }
+    if (v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>().toString();
+    return v.toString();
+}
+
+int compareValues(const QVariant& a, const QVariant& b)
+{
+    const bool an = isNullValue(a), bn = isNullValue(b);
+    if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
+    if (a.userType() == qMetaTypeId<Decimal>() || b.userType() == qMetaTypeId<Decimal>()) {
+        const Decimal x = convertValue(FieldType::Decimal, a, {}).value<Decimal>();
+        const Decimal y = convertValue(FieldType::Decimal, b, {}).value<Decimal>();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
+        return QString::localeAwareCompare(a.toString(), b.toString());
+    const auto order = QVariant::compare(a, b);
+    if (order == QPartialOrdering::Less) return -1;
+    if (order == QPartialOrdering::Greater) return 1;
+    return 0;
+}
+
+} // namespace platform::db
