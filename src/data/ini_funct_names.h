@@ -30,3 +30,21 @@ QString GetMovementDescription(const QString& ownerName, const MovementWarehouse
                                const MovementWarehouse& target);
 
 } // namespace IniFunct
+
+namespace platform::db {
+class Connection;
+}
+
+namespace IniFunct {
+
+// The owner line from the owner row `tulajdonos` (empty parts when the row is
+// missing). Throws platform::db::DbError when the read fails.
+QString GetTulajdonosLine(platform::db::Connection& db);
+
+// The movement sentence with the owner's name from `tulajdonos` and the
+// warehouse names from `raktar_nevek` (an unknown warehouse has an empty
+// name). The movement type does not change the sentence.
+QString GetMovementDescription(platform::db::Connection& db, int mozgasnemKod, int forrasRaktarKod,
+                               int celRaktarKod);
+
+} // namespace IniFunct
