@@ -191,58 +191,8 @@ CREATE TABLE IF NOT EXISTS megjegyzes_szovegreszek (
     c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
 );
 
--- Settlements and postal codes (filled from the maker's reference data) ------
-
-CREATE TABLE IF NOT EXISTS wsh_co_county (
-    cty_id serial CONSTRAINT wsh_co_county_pk PRIMARY KEY,
-    cty_code varchar(2),
-    cty_name varchar(32)
-);
-
-CREATE TABLE IF NOT EXISTS wsh_co_right (
-    rig_id serial CONSTRAINT wsh_co_right_pk PRIMARY KEY,
-    rig_name varchar(64),
-    rig_weight integer
-);
-
--- Column order matters: the start-up copy from the maker's database inserts
--- rows without a column list.
-CREATE TABLE IF NOT EXISTS wsh_co_city (
-    cit_id serial CONSTRAINT wsh_co_city_pk PRIMARY KEY,   -- sequence wsh_co_city_cit_id_seq
-    cit_zip varchar(8),
-    cit_name varchar(64),
-    cit_cty_code varchar(2),
-    cit_lat double precision,
-    cit_long double precision,
-    cit_cso_code integer,
-    cit_rig_id integer,
-    cit_range double precision,
-    cit_population integer,
-    cit_homes integer
-);
-CREATE INDEX IF NOT EXISTS wsh_co_city_ix_zip ON wsh_co_city (cit_zip);
-CREATE INDEX IF NOT EXISTS wsh_co_city_ix_name ON wsh_co_city (upper(cit_name) text_pattern_ops);
-
--- Countries offered on the partner sheet.
-CREATE TABLE IF NOT EXISTS wsh_co_country (
-    ctr_id serial CONSTRAINT wsh_co_country_pk PRIMARY KEY,
-    ctr_name text,
-    ctr_longname text,
-    ctr_country_code text,
-    ctr_capital text,
-    ctr_adjective text,
-    ctr_currency text,
-    ctr_curr_iso text,
-    ctr_sub_currency text,
-    ctr_name_en text
-);
-
-CREATE TABLE IF NOT EXISTS wsh_co_township (
-    tsh_id serial CONSTRAINT wsh_co_township_pk PRIMARY KEY,
-    tsh_zip text,
-    tsh_city_name text,
-    tsh_name text
-);
+-- The settlement, county and country tables (wsh_co_*) are copies of the
+-- maker's reference data and are created with the system tables.
 
 -- Partner groups, templates and campaigns -------------------------------------
 
