@@ -10,6 +10,8 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QWidget>
 
+#include "platform/db/dataset.h"
+
 namespace IniFunct {
 
 void HighlightFilterField(QWidget* control, bool on, bool blinkSetting)
@@ -105,6 +107,46 @@ void ExportQueryToClipboard(const ExportRows& rows, bool withHeader, const QStri
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(text);
+}
+
+int DatasetExportRows::columnCount() const { return m_ds.fieldCount(); }
+
+QString DatasetExportRows::columnLabel(int column) const
+{
+    const platform::db::Field& f = m_ds.field(column);
+    return f.displayLabel().isEmpty() ? f.name() : f.displayLabel();
+}
+
+bool DatasetExportRows::isTextColumn(int column) const
+{
+    return m_ds.field(column).type() == platform::db::FieldType::String;
+}
+
+int DatasetExportRows::rowCount() const { return m_ds.isActive() ? m_ds.recordCount() : 0; }
+
+QString DatasetExportRows::text(int row, int column) const
+{
+    using platform::db::FieldType;
+    const QVariant v = m_ds.valueAt(row, column);
+    if (platform::db::isNullValue(v)) return {};
+    // The texts a Hungarian spreadsheet reads back as numbers and dates.
+    switch (m_ds.field(column).type()) {
+    case FieldType::Decimal:
+    case FieldType::Float:
+        return platform::db::valueToString(v).replace(QLatin1Char('.'), QLatin1Char(','));
+    case FieldType::Date:
+        return v.toDate().toString(QStringLiteral("yyyy.MM.dd."));
+    case FieldType::DateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy.MM.dd. hh:mm:ss"));
+    default:
+        return platform::db::valueToString(v);
+    }
+}
+
+void ExportQueryToClipboard(platform::db::Dataset& dataset, bool withHeader, const QString& caption,
+                            ExportProgress* progress)
+{
+    ExportQueryToClipboard(DatasetExportRows(dataset), withHeader, caption, progress);
 }
 
 } // namespace IniFunct

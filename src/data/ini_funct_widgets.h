@@ -14,6 +14,10 @@ class QComboBox;
 class QListWidget;
 class QWidget;
 
+namespace platform::db {
+class Dataset;
+}
+
 namespace IniFunct {
 
 // One blink step of a filter control: a bold control turns normal; otherwise,
@@ -60,6 +64,26 @@ QString BuildExportText(const ExportRows& rows, bool withHeader, ExportProgress*
 // (or "Exportálás ..." when empty), then clears the clipboard and puts the
 // whole text on it.
 void ExportQueryToClipboard(const ExportRows& rows, bool withHeader, const QString& caption = {},
+                            ExportProgress* progress = nullptr);
+
+// The rows of an open dataset as the clipboard export copies them, without
+// moving its current record: labels are the fields' display labels, string
+// fields are the text columns; numbers are written with the decimal comma and
+// without grouping, dates as yyyy.MM.dd., null as "".
+class DatasetExportRows : public ExportRows {
+public:
+    explicit DatasetExportRows(platform::db::Dataset& dataset) : m_ds(dataset) {}
+    int columnCount() const override;
+    QString columnLabel(int column) const override;
+    bool isTextColumn(int column) const override;
+    int rowCount() const override;
+    QString text(int row, int column) const override;
+
+private:
+    platform::db::Dataset& m_ds;
+};
+
+void ExportQueryToClipboard(platform::db::Dataset& dataset, bool withHeader, const QString& caption = {},
                             ExportProgress* progress = nullptr);
 
 } // namespace IniFunct

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/db/connection.h"
-#include "support/test_database.h"
+#include "platform_db/db_fixture.h"
 
 namespace {
 
@@ -16,14 +15,8 @@ protected:
 
     void SetUp() override
     {
-        const auto& s = testsupport::serverParams();
-        platform::db::ConnectionParams p;
-        p.host = QString::fromStdString(s.host);
-        p.port = QString::fromStdString(s.port).toInt();
-        p.user = QString::fromStdString(s.user);
-        p.password = QString::fromStdString(s.password);
-        p.database = QString::fromStdString(s_db->name());
-        conn = std::make_unique<platform::db::Connection>(QStringLiteral("ZConnection"), p);
+        conn = std::make_unique<platform::db::Connection>(QStringLiteral("ZConnection"),
+                                                      dbtest::paramsFor(*s_db));
         conn->connect();
         conn->exec(QStringLiteral("delete from tulajdonos"));
     }

@@ -87,3 +87,30 @@ TEST(FilterControls, ComboDropDownAndCheckedItems)
 }
 
 } // namespace
+
+#include "platform/db/mem_table.h"
+
+namespace {
+
+TEST(ClipboardExport, DatasetRowsWithoutMovingTheRecord)
+{
+    using platform::db::FieldType;
+    platform::db::MemTable table;
+    table.addField(QStringLiteral("kod"), FieldType::Integer, U("Kód"));
+    table.addField(QStringLiteral("nev"), FieldType::String);
+    table.addField(QStringLiteral("ar"), FieldType::Decimal, U("Ár"));
+    table.addField(QStringLiteral("datum"), FieldType::Date, U("Dátum"));
+    table.open();
+    table.appendRecord({1, U("6\" csavar"), QVariant::fromValue(*platform::Decimal::parse(std::string_view("1234.50"))),
+                        QDate(2024, 3, 5)});
+    table.appendRecord({2, QVariant(), QVariant(), QVariant()});
+    table.first();
+
+    QGuiApplication::clipboard()->clear();
+    IniFunct::ExportQueryToClipboard(table, true, U("Leltár exportálás a vágólapra ..."));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              U("Kód\tnev\tÁr\tDátum\r\n1\t\"6˝ csavar\"\t1234,5\t2024.03.05.\r\n2\t\"\"\t\t\r\n"));
+    EXPECT_EQ(table.recNo(), 1);
+}
+
+} // namespace
