@@ -1,0 +1,329 @@
+#include "db_fixture.h"
+#include "platform/db/query.h"
+#include "platform/db/sql_text.h"
+
+using namespace platform::db;
+using dbtest::dec;
+using dbtest::decv;
+
+namespace {
+
+class DatasetTest : public dbtest::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        conn->exec(QStringLiteral("DROP TABLE IF EXISTS cikk_t"));
+        conn->exec(QStringLiteral(
+            "CREATE TABLE cikk_t (kod serial PRIMARY KEY, nev text NOT NULL, ar numeric(18,4) DEFAULT 0, "
+            "datum date, ido timestamp, aktiv bool DEFAULT true, megj text, "
+            "CONSTRAINT cikk_t_ar_ch1 CHECK (ar >= 0))"));
+        conn->exec(QStringLiteral("INSERT INTO cikk_t (nev, ar) VALUES ('alma', 10), ('körte', 20.5), ('szilva', 3)"));
+        q = std::make_unique<Query>(conn.get());
+        q->setName(QStringLiteral("CikkZQuery"));
+        q->sql().setLines({QStringLiteral("SELECT kod, nev, ar, datum, ido, aktiv, megj, upper(nev) AS nagy"),
+                           QStringLiteral("FROM cikk_t"), QString(), QStringLiteral("ORDER BY kod")});
+        q->setUpdateTable(QStringLiteral("cikk_t"));
+    }
+
+    std::vector<std::string> recordEvents(Dataset& ds)
+    {
+        auto& e = ds.events();
+        auto log = [this](const char* n) { return [this, n](Dataset&) { events.push_back(n); }; };
+        e.beforeOpen = log("BeforeOpen");
+        e.afterOpen = log("AfterOpen");
+        e.beforeClose = log("BeforeClose");
+        e.afterClose = log("AfterClose");
+        e.beforeInsert = log("BeforeInsert");
+        e.afterInsert = log("AfterInsert");
+        e.onNewRecord = log("OnNewRecord");
+        e.beforeEdit = log("BeforeEdit");
+        e.afterEdit = log("AfterEdit");
+        e.beforePost = log("BeforePost");
+        e.afterPost = log("AfterPost");
+        e.beforeCancel = log("BeforeCancel");
+        e.afterCancel = log("AfterCancel");
+        e.beforeDelete = log("BeforeDelete");
+        e.afterDelete = log("AfterDelete");
+        e.beforeScroll = log("BeforeScroll");
+        e.afterScroll = log("AfterScroll");
+        return {};
+    }
+
+    std::unique_ptr<Query> q;
+    std::vector<std::string> events;
+};
+
+TEST_F(DatasetTest, InsertEditDeleteRoundTrip)
+{
+    q->open();
+    ASSERT_EQ(q->recordCount(), 3);
+    EXPECT_EQ(q->fieldByName(QStringLiteral("AR")).type(), FieldType::Decimal);
+
+    const QDateTime ts(QDate(2024, 3, 15), QTime(8, 30, 15, 250));
+    q->append();
+    q->fieldByName(QStringLiteral("nev")).setAsString(QStringLiteral("őűŐŰ tűzifa"));
+    q->fieldByName(QStringLiteral("ar")).setAsDecimal(dec("12345678901234.5678"));
+    q->fieldByName(QStringLiteral("datum")).setAsDate(QDate(2024, 2, 29));
+    q->fieldByName(QStringLiteral("ido")).setAsDateTime(ts);
+    q->fieldByName(QStringLiteral("megj")).setNull();
+    q->post();
+    EXPECT_EQ(q->state(), DatasetState::Browse);
+    const qlonglong kod = q->fieldByName(QStringLiteral("kod")).asInteger();
+    EXPECT_GT(kod, 3); // from the sequence
+    EXPECT_TRUE(q->fieldByName(QStringLiteral("aktiv")).asBool()); // server default read back
+    EXPECT_EQ(q->recordCount(), 4);
+    EXPECT_EQ(q->recNo(), 4);
+
+    const std::string where = " FROM cikk_t WHERE kod = " + std::to_string(kod);
+    EXPECT_EQ(scalar("SELECT nev || '|' || ar || '|' || datum || '|' || ido || '|' || (megj IS NULL)" + where),
+              "őűŐŰ tűzifa|12345678901234.5678|2024-02-29|2024-03-15 08:30:15.25|true");
+
+    // Someone else changes another column meanwhile: an update writes only
+    // what this edit changed.
+    scalar("UPDATE cikk_t SET megj = 'másik gép' WHERE kod = " + std::to_string(kod));
+    q->edit();
+    EXPECT_EQ(q->fieldByName(QStringLiteral("ar")).oldValue().value<platform::Decimal>(), dec("12345678901234.5678"));
+    q->fieldByName(QStringLiteral("ar")).setValue(QStringLiteral("0,0001"));
+    q->fieldByName(QStringLiteral("nev")).setValue(QStringLiteral("őűŐŰ tűzifa")); // same value: not written
+    q->post();
+    EXPECT_EQ(q->fieldByName(QStringLiteral("megj")).asString(), QStringLiteral("másik gép")); // read back
+    EXPECT_EQ(scalar("SELECT ar || '|' || megj" + where), "0.0001|másik gép");
+
+    q->refresh();
+    EXPECT_EQ(q->recNo(), 4);
+    ASSERT_TRUE(q->locate(QStringLiteral("kod"), kod));
+    EXPECT_EQ(q->fieldByName(QStringLiteral("ar")).asDecimal(), dec("0.0001"));
+    EXPECT_EQ(q->fieldByName(QStringLiteral("ido")).asDateTime(), ts);
+    q->deleteRecord();
+    EXPECT_EQ(q->recordCount(), 3);
+    EXPECT_EQ(scalar("SELECT count(*)" + where), "0");
+}
+
+TEST_F(DatasetTest, EventsComeInDatasetOrder)
+{
+    recordEvents(*q);
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"open", [&] { q->open(); }, {"BeforeOpen", "AfterOpen", "AfterScroll"}},
+        {"insert and post",
+         [&] {
+             q->insert();
+             q->fieldByName(QStringLiteral("nev")).setAsString(QStringLiteral("új"));
+             q->post();
+         },
+         {"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll", "BeforePost", "AfterPost"}},
+        {"edit and cancel",
+         [&] {
+             q->edit();
+             q->fieldByName(QStringLiteral("nev")).setAsString(QStringLiteral("más"));
+             q->cancel();
+         },
+         {"BeforeEdit", "AfterEdit", "BeforeCancel", "AfterCancel"}},
+        {"scroll with a modified edit posts first",
+         [&] {
+             q->edit();
+             q->fieldByName(QStringLiteral("nev")).setAsString(QStringLiteral("más"));
+             q->next();
+         },
+         {"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost", "BeforeScroll", "AfterScroll"}},
+        {"delete", [&] { q->deleteRecord(); },
+         {"BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll"}},
+        {"close", [&] { q->close(); }, {"BeforeClose", "AfterClose"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        events.clear();
+        c.run();
+        EXPECT_EQ(events, c.expected);
+    }
+}
+
+TEST_F(DatasetTest, SilentAbortInBeforePostKeepsTheEdit)
+{
+    q->open();
+    q->events().beforePost = [](Dataset& ds) {
+        if (ds.fieldByName(QStringLiteral("nev")).asString().isEmpty()) throw SilentAbort();
+    };
+    q->edit();
+    q->fieldByName(QStringLiteral("nev")).setAsString(QString());
+    q->fieldByName(QStringLiteral("ar")).setAsDecimal(dec("99"));
+    EXPECT_THROW(q->post(), SilentAbort);
+    EXPECT_EQ(q->state(), DatasetState::Edit);
+    EXPECT_EQ(q->fieldByName(QStringLiteral("ar")).asDecimal(), dec("99"));
+    EXPECT_EQ(scalar("SELECT nev || ar FROM cikk_t WHERE kod = 1"), "alma10.0000");
+    // Leaving the record would post too: the abort keeps it there.
+    EXPECT_THROW(q->next(), SilentAbort);
+    EXPECT_EQ(q->recNo(), 1);
+    q->cancel();
+    EXPECT_EQ(q->fieldByName(QStringLiteral("ar")).asDecimal(), dec("10"));
+}
+
+TEST_F(DatasetTest, RefusedWriteKeepsStateAndValues)
+{
+    q->open();
+    q->append();
+    q->fieldByName(QStringLiteral("nev")).setAsString(QStringLiteral("negatív"));
+    q->fieldByName(QStringLiteral("ar")).setAsDecimal(dec("-1"));
+    try {
+        q->post();
+        FAIL() << "posted";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("23514"));
+        EXPECT_EQ(e.constraintName(), QStringLiteral("cikk_t_ar_ch1"));
+        EXPECT_EQ(e.connectionName(), QStringLiteral("ZConnection"));
+    }
+    EXPECT_EQ(q->state(), DatasetState::Insert);
+    EXPECT_EQ(q->fieldByName(QStringLiteral("nev")).asString(), QStringLiteral("negatív"));
+    EXPECT_EQ(q->recordCount(), 3);
+    q->fieldByName(QStringLiteral("ar")).setAsDecimal(dec("1"));
+    q->post();
+    EXPECT_EQ(scalar("SELECT count(*) FROM cikk_t"), "4");
+
+    q->first();
+    q->edit();
+    q->fieldByName(QStringLiteral("ar")).setAsDecimal(dec("-2"));
+    EXPECT_THROW(q->post(), DbError);
+    EXPECT_EQ(q->state(), DatasetState::Edit);
+    EXPECT_EQ(q->fieldByName(QStringLiteral("ar")).asDecimal(), dec("-2"));
+    q->cancel();
+    EXPECT_EQ(q->fieldByName(QStringLiteral("ar")).asDecimal(), dec("10"));
+
+    // A record deleted by someone else cannot be saved silently.
+    scalar("DELETE FROM cikk_t WHERE kod = 1");
+    q->edit();
+    q->fieldByName(QStringLiteral("ar")).setAsDecimal(dec("5"));
+    EXPECT_THROW(q->post(), DbError);
+    EXPECT_EQ(q->state(), DatasetState::Edit);
+}
+
+TEST_F(DatasetTest, ReplacedLineTakesValuesOnlyAsParameters)
+{
+    const QString nasty = QStringLiteral("a' ; % _ \\ x");
+    conn->exec(QStringLiteral("INSERT INTO cikk_t (nev) VALUES ($1), ('a''b'), ('aXb')"), {nasty});
+    struct Case {
+        QString line;
+        QVariant value;
+        int rows;
+    };
+    const Case cases[] = {
+        {QStringLiteral("WHERE nev LIKE :minta"), likePattern(QStringLiteral("a' ; % _ \\")) + u'%', 1},
+        {QStringLiteral("WHERE nev ILIKE :minta"), u'%' + likePattern(QStringLiteral("% _ \\ X")), 1},
+        {QStringLiteral("WHERE nev LIKE :minta"), likePattern(QStringLiteral("a_b")), 0}, // _ is no wildcard
+        {QStringLiteral("WHERE nev = :minta"), nasty, 1},
+        {QStringLiteral("WHERE nev = :minta"), QStringLiteral("x'; DELETE FROM cikk_t; --"), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.toStdString() + " / " + c.value.toString().toStdString());
+        q->close();
+        q->sql().setLine(2, c.line);
+        q->setParam(QStringLiteral("minta"), c.value);
+        q->open();
+        EXPECT_EQ(q->recordCount(), c.rows);
+        if (c.rows == 1 && c.line.contains(u'=')) { EXPECT_EQ(q->fieldByName(QStringLiteral("nev")).asString(), nasty); }
+    }
+    EXPECT_EQ(scalar("SELECT count(*) FROM cikk_t"), "6");
+    EXPECT_THROW(q->sql().setLine(9, QString()), DbError);
+}
+
+TEST_F(DatasetTest, CalculatedFieldsFollowTheRecord)
+{
+    q->addCalculatedField(QStringLiteral("brutto"), FieldType::Decimal, QStringLiteral("Bruttó"));
+    int calls = 0;
+    q->events().onCalcFields = [&](Dataset& ds) {
+        ++calls;
+        ds.fieldByName(QStringLiteral("brutto")).setAsDecimal(ds.fieldByName(QStringLiteral("ar")).asDecimal() * dec("1.27"));
+    };
+    q->open();
+    Field& brutto = q->fieldByName(QStringLiteral("brutto"));
+    EXPECT_TRUE(brutto.isCalculated());
+    EXPECT_EQ(brutto.displayLabel(), QStringLiteral("Bruttó"));
+    EXPECT_EQ(brutto.asDecimal(), dec("12.7"));
+    q->next();
+    EXPECT_EQ(brutto.asDecimal(), dec("26.035"));
+    EXPECT_EQ(q->valueAt(2, brutto.index()).value<platform::Decimal>(), dec("3.81"));
+    q->edit();
+    q->fieldByName(QStringLiteral("ar")).setAsDecimal(dec("100"));
+    EXPECT_EQ(brutto.asDecimal(), dec("127"));
+    q->post();
+    EXPECT_EQ(brutto.asDecimal(), dec("127"));
+    EXPECT_THROW(q->fieldByName(QStringLiteral("nagy")).setAsString(QStringLiteral("x")), DbError); // browse
+    EXPECT_GT(calls, 0);
+    // The field object survives close and reopen.
+    q->close();
+    q->open();
+    EXPECT_EQ(&q->fieldByName(QStringLiteral("brutto")), &brutto);
+    EXPECT_EQ(brutto.asDecimal(), dec("12.7"));
+}
+
+TEST_F(DatasetTest, NavigationLocateFilterAndBookmarks)
+{
+    q->open();
+    EXPECT_TRUE(q->bof());
+    EXPECT_FALSE(q->eof());
+    q->last();
+    EXPECT_TRUE(q->eof());
+    q->next();
+    EXPECT_TRUE(q->eof());
+    EXPECT_EQ(q->recNo(), 3);
+    q->first();
+    q->prior();
+    EXPECT_TRUE(q->bof());
+    int seen = 0;
+    for (q->first(); !q->eof(); q->next()) ++seen;
+    EXPECT_EQ(seen, 3);
+
+    EXPECT_TRUE(q->locate(QStringLiteral("nev"), QStringLiteral("KÖR"), LocateOption::CaseInsensitive | LocateOption::PartialKey));
+    EXPECT_EQ(q->recNo(), 2);
+    const auto mark = q->bookmark();
+    EXPECT_FALSE(q->locate(QStringLiteral("nev"), QStringLiteral("KÖR")));
+    EXPECT_EQ(q->recNo(), 2);
+    EXPECT_TRUE(q->locate(QStringLiteral("nev;ar"), QVariantList{QStringLiteral("szilva"), 3}));
+    EXPECT_EQ(q->recNo(), 3);
+    EXPECT_TRUE(q->gotoBookmark(mark));
+    EXPECT_EQ(q->recNo(), 2);
+
+    q->setFilter([](Dataset& ds) { return ds.fieldByName(QStringLiteral("ar")).asDecimal() > dec("5"); });
+    q->setFiltered(true);
+    EXPECT_EQ(q->recordCount(), 2);
+    EXPECT_FALSE(q->locate(QStringLiteral("nev"), QStringLiteral("szilva")));
+    q->setFiltered(false);
+    EXPECT_EQ(q->recordCount(), 3);
+}
+
+TEST_F(DatasetTest, ReadOnlyQueryRefusesChangesAndDisconnectClosesDatasets)
+{
+    ReadOnlyQuery ro(conn.get());
+    ro.sql().setText(QStringLiteral("SELECT kod, nev FROM cikk_t WHERE kod = $1"));
+    ro.setParam(1, 2);
+    ro.open();
+    EXPECT_EQ(ro.fieldByName(QStringLiteral("nev")).asString(), QStringLiteral("körte"));
+    EXPECT_THROW(ro.edit(), DbError);
+    EXPECT_THROW(ro.append(), DbError);
+    EXPECT_THROW(ro.deleteRecord(), DbError);
+    q->open();
+    conn->disconnect();
+    EXPECT_FALSE(ro.isActive());
+    EXPECT_FALSE(q->isActive());
+    EXPECT_THROW(q->open(), DbError);
+}
+
+TEST(SqlText, NamedParametersAreNumberedOutsideQuotes)
+{
+    QStringList names;
+    const QString out = bindNamedParameters(
+        QStringLiteral("SELECT ':x', \"a:b\", $1, x::text, E'\\':y' -- :c\nFROM t WHERE a = :Kod AND b = :nev OR c = :kod /* :z */ AND $$:q$$ = d"),
+        names);
+    EXPECT_EQ(out, QStringLiteral("SELECT ':x', \"a:b\", $1, x::text, E'\\':y' -- :c\nFROM t WHERE a = $2 AND b = $3 OR c = $2 /* :z */ AND $$:q$$ = d"));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("kod"), QStringLiteral("nev")}));
+    EXPECT_EQ(quoteIdentifier(QStringLiteral("public.cikk")), QStringLiteral("\"public\".\"cikk\""));
+    for (const char* bad : {"cikk; drop", "a\"b", "", "a.b.c", "1abc"})
+        EXPECT_THROW(quoteIdentifier(QString::fromUtf8(bad)), DbError) << bad;
+    EXPECT_EQ(likePattern(QStringLiteral("50%_a\\b")), QStringLiteral("50\\%\\_a\\\\b"));
+}
+
+} // namespace
