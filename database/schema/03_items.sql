@@ -79,6 +79,7 @@ CREATE TABLE IF NOT EXISTS tetel_fajtak (
     webboltban_fajta_szurok_szama smallint NOT NULL DEFAULT 0,
     kep bytea,
     kep_kicsi bytea,
+    dunel_szorzo numeric(12,4),                -- one customer's price multiplier per category
     c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time,
     CONSTRAINT tetel_fajtak_ch3 CHECK (ures = 0 OR lanc_kapcsolt_kod = 0)
 );
@@ -235,6 +236,25 @@ CREATE TABLE IF NOT EXISTS tetel_egysegar (
     CONSTRAINT tetel_egysegar_pk PRIMARY KEY (tetel_kod, egysegar_kod)
 );
 CREATE INDEX IF NOT EXISTS tetel_egysegar_ix_egysegar_kod ON tetel_egysegar (egysegar_kod);
+
+-- History of item price changes, written by the database whenever a net or
+-- gross price of tetel_egysegar changes (the zero rows made for a new item or
+-- price kind are not changes).
+CREATE TABLE IF NOT EXISTS tetel_egysegar_naplo (
+    kod serial CONSTRAINT tetel_egysegar_naplo_pk PRIMARY KEY,
+    tetel_kod integer NOT NULL
+        CONSTRAINT tetel_egysegar_naplo_fk_tetel_kod REFERENCES tetel (kod) ON DELETE CASCADE,
+    egysegar_kod integer NOT NULL
+        CONSTRAINT tetel_egysegar_naplo_fk_egysegar_kod REFERENCES egysegarak (kod) ON DELETE CASCADE,
+    afa_kulcs integer,
+    datum timestamp NOT NULL DEFAULT localtimestamp(0),
+    egysegar numeric(19,4),
+    egysegar_brutto numeric(19,4),
+    c_userid text
+);
+CREATE INDEX IF NOT EXISTS tetel_egysegar_naplo_ix_tetel
+    ON tetel_egysegar_naplo (tetel_kod, egysegar_kod, datum);
+CREATE INDEX IF NOT EXISTS tetel_egysegar_naplo_ix_datum ON tetel_egysegar_naplo (datum);
 
 -- Barcodes: the row with alapertelmezett = 1 mirrors tetel.vonalkod (kept by
 -- the database, below); the others are entered by hand.
@@ -496,3 +516,23 @@ BEGIN
     GET DIAGNOSTICS irva = ROW_COUNT;
     RETURN irva;
 END $$;
+
+-- Every change of an item price goes into tetel_egysegar_naplo.
+CREATE OR REPLACE FUNCTION tetel_egysegar_naplozas() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP = 'INSERT' THEN
+        IF NEW.egysegar = 0 AND NEW.egysegar_brutto = 0 THEN
+            RETURN NULL;
+        END IF;
+    ELSIF NEW.egysegar IS NOT DISTINCT FROM OLD.egysegar
+          AND NEW.egysegar_brutto IS NOT DISTINCT FROM OLD.egysegar_brutto THEN
+        RETURN NULL;
+    END IF;
+    INSERT INTO tetel_egysegar_naplo (tetel_kod, egysegar_kod, afa_kulcs, datum, egysegar, egysegar_brutto, c_userid)
+    VALUES (NEW.tetel_kod, NEW.egysegar_kod, NEW.afa_kulcs, localtimestamp(0), NEW.egysegar, NEW.egysegar_brutto,
+            coalesce(NEW.m_userid, NEW.c_userid));
+    RETURN NULL;
+END $$;
+CREATE OR REPLACE TRIGGER tetel_egysegar_tr_naplo AFTER INSERT OR UPDATE OF egysegar, egysegar_brutto
+    ON tetel_egysegar FOR EACH ROW EXECUTE FUNCTION tetel_egysegar_naplozas();

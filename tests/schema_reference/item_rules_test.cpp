@@ -62,6 +62,15 @@ TEST(ItemPriceRows, OneRowPerItemAndPriceKindWhicheverComesFirst)
     EXPECT_EQ(db.scalar("SELECT count(*) FROM tetel_egysegar WHERE tetel_kod = $1::integer AND egysegar = 100.5"
                         " AND egysegar_brutto = 127.635", {a}),
               db.scalar("SELECT count(*) - 1 FROM egysegarak"));
+    // Each real change of a price is logged once, with the VAT key of the row; rewriting the same
+    // price and the zero rows of new items and kinds are not changes.
+    db.query("UPDATE tetel_egysegar SET egysegar = 100.5, m_userid = 'anna' WHERE tetel_kod = $1::integer"
+             " AND egysegar_kod = 1", {a});
+    db.query("UPDATE tetel_egysegar SET egysegar_brutto = 130 WHERE tetel_kod = $1::integer AND egysegar_kod = 1", {a});
+    EXPECT_EQ(db.query("SELECT egysegar_kod::text, egysegar::text, egysegar_brutto::text, afa_kulcs::text,"
+                       " coalesce(c_userid, '') FROM tetel_egysegar_naplo ORDER BY kod"),
+              (Rows{{"1", "100.5000", "127.6350", "1", ""}, {"2", "100.5000", "127.6350", "1", ""},
+                    {"3", "100.5000", "127.6350", "1", ""}, {"1", "100.5000", "130.0000", "1", "anna"}}));
     db.query("DELETE FROM egysegarak WHERE kod = $1::integer", {kind});
     EXPECT_EQ(db.scalar("SELECT count(*) FROM tetel_egysegar WHERE egysegar_kod = $1::integer", {kind}), "0");
     db.query("DELETE FROM tetel WHERE kod = $1::integer", {b});
