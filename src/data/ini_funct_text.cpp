@@ -13,6 +13,7 @@ namespace IniFunct {
 QString GetQuotedToken(const QString& text, int n, QChar separator)
 {
     if (n < 1) return {};
+    if (separator.isNull()) separator = QLatin1Char(' ');
     const QChar quote = QLatin1Char('\'');
     int field = 0;          // number of the field being read, 0 before the first
     bool inField = false;

@@ -13,7 +13,7 @@ namespace IniFunct {
 // The n-th field (from 1) of `text` split at `separator`. A run of separators
 // counts as one, a separator at the very start begins no field, separators
 // between single quotes do not split and the quotes are dropped from the
-// result. An empty result means there is no such field, so callers read
+// result; a null separator means a blank. An empty result means there is no such field, so callers read
 // fields 1, 2, 3 ... until an empty one comes back. A quoted run is one field:
 // in "alfa 'beta gamma'" field 2 is "beta gamma".
 QString GetQuotedToken(const QString& text, int n, QChar separator = QLatin1Char(' '));

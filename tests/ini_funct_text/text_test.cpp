@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TokenCase{"a;b;;c", 3, ';', "c"},
                       TokenCase{"kód 1234-5;Kis Béla;8123", 2, ';', "Kis Béla"},
                       TokenCase{"", 1, ' ', ""},
+                      TokenCase{"x y", 2, '\0', "y"},  // no separator given: a blank
                       TokenCase{"alfa", 0, ' ', ""}));
 
 TEST(SplitToLines, SingleAndDoubledSeparatorsAndTail)

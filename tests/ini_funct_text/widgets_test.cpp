@@ -3,6 +3,7 @@
 #include <QtGui/QClipboard>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
@@ -65,6 +66,23 @@ TEST(FilterControls, BlinkStepsBoldAndBack)
     EXPECT_FALSE(edit.font().bold());
     IniFunct::HighlightFilterField(&edit, false, true);
     EXPECT_FALSE(edit.font().bold());
+}
+
+TEST(FilterControls, FocusedEditStaysNormalCheckBoxBlinksAnyway)
+{
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    auto* box = new QCheckBox(QStringLiteral("Csak aktív"), &window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    edit->setFocus();
+    ASSERT_TRUE(edit->hasFocus());
+    IniFunct::HighlightFilterField(edit, true, true);
+    EXPECT_FALSE(edit->font().bold());
+    box->setFocus();
+    ASSERT_TRUE(box->hasFocus());
+    IniFunct::HighlightFilterField(box, true, true);
+    EXPECT_TRUE(box->font().bold());
 }
 
 TEST(FilterControls, ComboDropDownAndCheckedItems)
