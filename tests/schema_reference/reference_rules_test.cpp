@@ -258,3 +258,24 @@ TEST(SchemaAndSeedLoading, LoadsIntoAnEmptyDatabaseTwice)
     EXPECT_EQ(valueOf(state, "placeholder levels"), "1,2,3,4,5,6");
     EXPECT_EQ(valueOf(state, "mains without one twin"), "0");
 }
+
+TEST(SchemaAndSeedLoading, DemoFirmLoadsTwiceWithPricedItems)
+{
+    Db db("demo_firm");
+    const std::string demo = schemaref::sourceFile("database/demo/01_demo_firm.sql");
+    ASSERT_NO_THROW(db.script(demo));
+    const auto counts = [&db] {
+        return db.query("SELECT (SELECT count(*) FROM tetel WHERE kod <> 0), (SELECT count(*) FROM partner WHERE kod <> 0),"
+                        " (SELECT count(*) FROM raktar_nevek WHERE kod <> 0), (SELECT count(*) FROM munkatars"
+                        " WHERE userid = 'admin'), (SELECT count(*) FROM tetel_egysegar_naplo),"
+                        " (SELECT count(*) FROM partner_cimtar)");
+    };
+    const Rows once = counts();
+    ASSERT_NO_THROW(db.script(demo));
+    EXPECT_EQ(counts(), once);
+    EXPECT_EQ(once.at(0).at(3), "1");
+    // Every demo item sells at a retail price.
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM tetel t JOIN tetel_egysegar p ON p.tetel_kod = t.kod AND p.egysegar_kod = 1"
+                        " WHERE t.kod <> 0 AND p.egysegar_brutto <= 0"),
+              "0");
+}

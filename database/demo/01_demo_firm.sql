@@ -1,0 +1,255 @@
+-- A small demo firm for trying the program: the owner, the user "admin"
+-- (its password is set by scripts/run), warehouses, currencies with rates,
+-- categories, about twenty items with prices and barcodes, and partners with
+-- addresses, contacts and bank accounts.
+--
+-- Rows are found by their names, so loading the file again adds nothing.
+
+-- Owner and user ----------------------------------------------------------------------
+
+UPDATE tulajdonos
+   SET nev1 = 'Lumaro Demo Kereskedelmi Kft.', iszam = '1134', telepules = 'Budapest',
+       utca = 'Váci út 23.', telefon = '+36 1 555 0100', adoszam = '12345676-2-41',
+       adoszam_eu = 'HU12345676'
+ WHERE coalesce(nev1, '') = '';
+INSERT INTO tulajdonos (kod, nev1, iszam, telepules, utca, telefon, adoszam, adoszam_eu)
+SELECT 1, 'Lumaro Demo Kereskedelmi Kft.', '1134', 'Budapest', 'Váci út 23.', '+36 1 555 0100',
+       '12345676-2-41', 'HU12345676'
+ WHERE NOT EXISTS (SELECT 1 FROM tulajdonos);
+
+INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban)
+SELECT 'Rendszergazda', 'admin', '', 1, 1
+ WHERE NOT EXISTS (SELECT 1 FROM munkatars WHERE userid = 'admin');
+
+-- Currencies and rates ------------------------------------------------------------------
+
+INSERT INTO deviza (nev, megjegyzes, bizonylat_vegosszeg_kerekites)
+VALUES ('EUR', 'Euró', 2), ('USD', 'Amerikai dollár', 2)
+ON CONFLICT DO NOTHING;
+
+INSERT INTO deviza_arfolyam (deviza_nev, datum, huf_ertek)
+SELECT v.deviza_nev, v.datum, v.huf_ertek
+  FROM (VALUES ('EUR', DATE '2025-01-02', 411.35), ('USD', DATE '2025-01-02', 398.21),
+               ('EUR', DATE '2026-01-02', 392.60), ('USD', DATE '2026-01-02', 361.75)) AS v(deviza_nev, datum, huf_ertek)
+ WHERE NOT EXISTS (SELECT 1 FROM deviza_arfolyam a WHERE a.deviza_nev = v.deviza_nev AND a.datum = v.datum);
+
+INSERT INTO egysegarak (lang_0000040e, lang_00000409, lang_00000407, deviza_nev, alapertelmezett)
+SELECT 'Euró ár', 'Euro price', 'Europreis', 'EUR', 1
+ WHERE NOT EXISTS (SELECT 1 FROM egysegarak WHERE deviza_nev = 'EUR');
+
+-- Small reference rows -------------------------------------------------------------------
+
+INSERT INTO uzletkoto (nev, iranyitoszam, telepules, cim, telefon, email)
+SELECT 'Kovács Béla', '6720', 'Szeged', 'Kárász utca 4.', '+36 30 555 0123', 'kovacs.bela@example.hu'
+ WHERE NOT EXISTS (SELECT 1 FROM uzletkoto WHERE nev = 'Kovács Béla');
+
+INSERT INTO kedvezmeny (kedvezmeny, lang_0000040e, lang_00000409, fizetesmod, kotott_fizetesmod, netto_limit)
+SELECT 3, 'Törzsvásárlói kedvezmény', 'Loyalty discount', 0, 0, 0
+ WHERE NOT EXISTS (SELECT 1 FROM kedvezmeny WHERE lang_0000040e = 'Törzsvásárlói kedvezmény');
+
+INSERT INTO szallitasmod (lang_0000040e, lang_00000409, atadasi_pont_valaszto, hasznalatban, alapertelmezett)
+SELECT v.nev, v.angol, v.valaszto, 1, v.alap
+  FROM (VALUES ('Személyes átvétel', 'Personal pick-up', 0, 1), ('GLS futár', 'GLS courier', 11, 0))
+       AS v(nev, angol, valaszto, alap)
+ WHERE NOT EXISTS (SELECT 1 FROM szallitasmod s WHERE s.lang_0000040e = v.nev);
+
+INSERT INTO munkalap_statuszok (statusz, szin, hasznalatban, alapertelmezett)
+SELECT v.statusz, v.szin, 1, v.alap
+  FROM (VALUES ('Felvéve', 16777215, 1), ('Folyamatban', 65535, 0), ('Elkészült', 65280, 0)) AS v(statusz, szin, alap)
+ WHERE NOT EXISTS (SELECT 1 FROM munkalap_statuszok m WHERE m.statusz = v.statusz);
+
+INSERT INTO iso_statusz (lang_0000040e, engedely)
+SELECT 'Minősített beszállító', 1
+ WHERE NOT EXISTS (SELECT 1 FROM iso_statusz WHERE lang_0000040e = 'Minősített beszállító');
+
+INSERT INTO partner_csoport (lang_0000040e, lang_00000409, megjegyzes)
+SELECT 'Viszonteladók', 'Resellers', 'Nagykereskedelmi áron vásárolnak.'
+ WHERE NOT EXISTS (SELECT 1 FROM partner_csoport WHERE lang_0000040e = 'Viszonteladók');
+
+-- Partners ------------------------------------------------------------------------------
+
+INSERT INTO partner (nev, partner_tipus, iszam, telepules, cim, telefon, adoszam, adoszam_fajta, adoszam_eu,
+                     fizetesmod, fizetesi_hat_ido, partner_csoport_kod, uzletkoto_kod, orszag, email)
+SELECT v.nev, v.tipus, v.iszam, v.telepules, v.cim, v.telefon, v.adoszam, v.fajta, v.eu,
+       v.fizetesmod, v.hatarido,
+       CASE WHEN v.viszontelado THEN (SELECT kod FROM partner_csoport WHERE lang_0000040e = 'Viszonteladók') ELSE 0 END,
+       CASE WHEN v.ugynok THEN (SELECT kod FROM uzletkoto WHERE nev = 'Kovács Béla') ELSE 0 END,
+       v.orszag, v.email
+  FROM (VALUES
+        ('Minta Kereskedelmi Bt.', 1, '1117', 'Budapest', 'Október huszonharmadika utca 8.', '+36 1 555 0200',
+         '23456781-2-43', 1, '', 2, 8, true, true, 'Magyarország', 'info@mintabt.example.hu'),
+        ('Alföldi Élelmiszer Zrt.', 2, '6000', 'Kecskemét', 'Kossuth tér 1.', '+36 76 555 0300',
+         '34567892-2-03', 1, '', 2, 15, false, false, 'Magyarország', 'rendeles@alfoldi.example.hu'),
+        ('Dunai Vegyiáru Kft.', 3, '2400', 'Dunaújváros', 'Vasmű út 12.', '+36 25 555 0400',
+         '45678903-2-07', 1, '', 2, 30, false, false, 'Magyarország', 'iroda@dunai.example.hu'),
+        ('Kis Bolt Kft.', 1, '9021', 'Győr', 'Baross Gábor út 5.', '+36 96 555 0500',
+         '56789014-2-08', 1, '', 1, 0, true, true, 'Magyarország', 'kisbolt@example.hu'),
+        ('Nagy Éva', 1, '4025', 'Debrecen', 'Piac utca 20.', '+36 20 555 0600',
+         '', 1, '', 1, 0, false, false, 'Magyarország', 'nagy.eva@example.hu'),
+        ('Wiener Handels GmbH', 1, '1010', 'Wien', 'Kärntner Straße 10.', '+43 1 555 0700',
+         'ATU12345678', 2, '', 2, 30, false, false, 'Ausztria', 'office@wienerhandels.example.at'),
+        ('Balaton Bizományos Bt.', 5, '8230', 'Balatonfüred', 'Tagore sétány 3.', '+36 87 555 0800',
+         '67890125-2-19', 1, '', 2, 8, false, false, 'Magyarország', 'bizomany@balaton.example.hu'),
+        ('Gyűjtő vevő (készpénzes)', 1, '1134', 'Budapest', 'Váci út 23.', '',
+         '', 1, '', 1, 0, false, false, 'Magyarország', '')
+       ) AS v(nev, tipus, iszam, telepules, cim, telefon, adoszam, fajta, eu, fizetesmod, hatarido,
+              viszontelado, ugynok, orszag, email)
+ WHERE NOT EXISTS (SELECT 1 FROM partner p WHERE p.nev = v.nev);
+
+UPDATE partner SET gyujto = 1 WHERE nev = 'Gyűjtő vevő (készpénzes)' AND gyujto = 0;
+UPDATE partner SET iso_engedely = (SELECT kod FROM iso_statusz WHERE lang_0000040e = 'Minősített beszállító'),
+                   iso_minosites = 'ISO 9001:2015'
+ WHERE nev = 'Alföldi Élelmiszer Zrt.' AND iso_engedely IS NULL;
+
+INSERT INTO partner_cimtar (partner_kod, cim_tipus, nev, iszam, telepules, cim, orszag, alapertelmezett)
+SELECT p.kod, v.tipus, v.nev, v.iszam, v.telepules, v.cim, 'Magyarország', 1
+  FROM (VALUES ('Minta Kereskedelmi Bt.', 3, 'Minta Bt. raktár', '1097', 'Budapest', 'Gubacsi út 30.'),
+               ('Minta Kereskedelmi Bt.', 1, 'Minta Kereskedelmi Bt.', '1519', 'Budapest', 'Pf. 210'),
+               ('Kis Bolt Kft.', 3, 'Kis Bolt – belvárosi üzlet', '9022', 'Győr', 'Széchenyi tér 2.'),
+               ('Alföldi Élelmiszer Zrt.', 2, 'Alföldi Zrt. telephely', '6000', 'Kecskemét', 'Izsáki út 40.'))
+       AS v(partner, tipus, nev, iszam, telepules, cim)
+  JOIN partner p ON p.nev = v.partner
+ WHERE NOT EXISTS (SELECT 1 FROM partner_cimtar c WHERE c.partner_kod = p.kod AND c.nev = v.nev);
+
+INSERT INTO partner_emailtar (partner_kod, nev, beosztas, email, telefon, alapertelmezett, szamla_cimzett)
+SELECT p.kod, v.nev, v.beosztas, v.email, v.telefon, 1, 1
+  FROM (VALUES ('Minta Kereskedelmi Bt.', 'Szabó Katalin', 'beszerző', 'szabo.katalin@mintabt.example.hu', '+36 30 555 0201'),
+               ('Alföldi Élelmiszer Zrt.', 'Tóth Gábor', 'értékesítési vezető', 'toth.gabor@alfoldi.example.hu', '+36 30 555 0301'),
+               ('Dunai Vegyiáru Kft.', 'Horváth Zsófia', 'ügyvezető', 'horvath.zsofia@dunai.example.hu', '+36 30 555 0401'),
+               ('Wiener Handels GmbH', 'Anna Huber', 'Einkauf', 'a.huber@wienerhandels.example.at', '+43 660 555 0701'))
+       AS v(partner, nev, beosztas, email, telefon)
+  JOIN partner p ON p.nev = v.partner
+ WHERE NOT EXISTS (SELECT 1 FROM partner_emailtar e WHERE e.partner_kod = p.kod AND e.nev = v.nev);
+
+INSERT INTO partner_bank (partner_kod, bank_neve, bankszamla, iban, swift, alapertelmezetett)
+SELECT p.kod, v.bank, v.szamla, v.iban, v.swift, 1
+  FROM (VALUES ('Minta Kereskedelmi Bt.', 'Demo Bank Zrt.', '11700000-12345678-00000000', 'HU42117000001234567800000000', 'DEMOHUHB'),
+               ('Alföldi Élelmiszer Zrt.', 'Demo Bank Zrt.', '11700000-23456789-00000000', 'HU78117000002345678900000000', 'DEMOHUHB'),
+               ('Dunai Vegyiáru Kft.', 'Példa Takarék', '10400000-34567890-00000000', 'HU90104000003456789000000000', 'PELDHUHB'))
+       AS v(partner, bank, szamla, iban, swift)
+  JOIN partner p ON p.nev = v.partner
+ WHERE NOT EXISTS (SELECT 1 FROM partner_bank b WHERE b.partner_kod = p.kod AND b.bankszamla = v.szamla);
+
+INSERT INTO partner_kedvezmeny (partner_kod, kedvezmeny_kod)
+SELECT p.kod, k.kod
+  FROM partner p, kedvezmeny k
+ WHERE p.nev = 'Nagy Éva' AND k.lang_0000040e = 'Törzsvásárlói kedvezmény'
+ON CONFLICT DO NOTHING;
+
+-- Warehouses -------------------------------------------------------------------------------
+
+INSERT INTO raktar_nevek (lang_0000040e, lang_00000409, raktar_tipus, hasznalatban, alapertelmezett)
+SELECT 'Központi raktár', 'Central warehouse', 1, 1, 1
+ WHERE NOT EXISTS (SELECT 1 FROM raktar_nevek WHERE lang_0000040e = 'Központi raktár');
+INSERT INTO raktar_nevek (lang_0000040e, lang_00000409, raktar_tipus, hasznalatban, kapcsolt_raktar)
+SELECT 'Bolt', 'Shop', 1, 1, (SELECT kod FROM raktar_nevek WHERE lang_0000040e = 'Központi raktár')
+ WHERE NOT EXISTS (SELECT 1 FROM raktar_nevek WHERE lang_0000040e = 'Bolt');
+INSERT INTO raktar_nevek (lang_0000040e, lang_00000409, raktar_tipus, hasznalatban, partner_kod)
+SELECT 'Balatoni bizományos raktár', 'Consignment store Balaton', 3, 1,
+       (SELECT kod FROM partner WHERE nev = 'Balaton Bizományos Bt.')
+ WHERE NOT EXISTS (SELECT 1 FROM raktar_nevek WHERE lang_0000040e = 'Balatoni bizományos raktár');
+
+-- Categories -------------------------------------------------------------------------------
+
+INSERT INTO tetel_fajtak (fajta_kod, lang_0000040e, lang_00000409, webboltban_nev)
+SELECT 1, v.nev, v.angol, v.nev
+  FROM (VALUES ('Élelmiszer', 'Food'), ('Háztartás', 'Household'), ('Szolgáltatás', 'Services')) AS v(nev, angol)
+ WHERE NOT EXISTS (SELECT 1 FROM tetel_fajtak f WHERE f.fajta_kod = 1 AND f.lang_0000040e = v.nev);
+
+INSERT INTO tetel_fajtak (fajta_kod, lang_0000040e, lang_00000409, webboltban_nev, lanc_kapcsolt_kod)
+SELECT 2, v.nev, v.angol, v.nev, f.kod
+  FROM (VALUES ('Ital', 'Drinks', 'Élelmiszer'), ('Pékáru', 'Bakery', 'Élelmiszer'),
+               ('Tartós élelmiszer', 'Groceries', 'Élelmiszer'), ('Tisztítószer', 'Cleaning', 'Háztartás'))
+       AS v(nev, angol, felette)
+  JOIN tetel_fajtak f ON f.fajta_kod = 1 AND f.lang_0000040e = v.felette
+ WHERE NOT EXISTS (SELECT 1 FROM tetel_fajtak g WHERE g.fajta_kod = 2 AND g.lang_0000040e = v.nev);
+
+-- Items -------------------------------------------------------------------------------------
+-- tipus: 1 goods, 0 service, 9 shipping; afa: seeded VAT keys (1 = 27 %, 2 = 18 %, 3 = 5 %);
+-- me: seeded units (1 db, 2 kg, 3 l, 5 óra).
+
+CREATE TEMPORARY TABLE demo_tetel (nev text, sor2 text, vonalkod text, tipus smallint, afa integer, me integer,
+    fajta1 text, fajta2 text, beszerzes numeric, kisker numeric, nagyker numeric, euro numeric) ON COMMIT DROP;
+INSERT INTO demo_tetel VALUES
+    ('Ásványvíz szénsavas', '1,5 l', '5990000100011', 1, 1, 1, 'Élelmiszer', 'Ital', 62, 119, 99, 0.35),
+    ('Ásványvíz mentes', '1,5 l', '5990000100028', 1, 1, 1, 'Élelmiszer', 'Ital', 60, 115, 95, 0.33),
+    ('Almalé 100%', '1 l', '5990000100035', 1, 1, 1, 'Élelmiszer', 'Ital', 310, 549, 469, 1.49),
+    ('Narancslé 100%', '1 l', '5990000100042', 1, 1, 1, 'Élelmiszer', 'Ital', 340, 599, 519, 1.59),
+    ('Tej 2,8%', '1 l', '5990000100059', 1, 3, 1, 'Élelmiszer', 'Tartós élelmiszer', 260, 379, 339, 0.99),
+    ('Fehér kenyér', '1 kg', '5990000100066', 1, 3, 1, 'Élelmiszer', 'Pékáru', 390, 649, 569, 1.69),
+    ('Kifli', '60 g', '5990000100073', 1, 3, 1, 'Élelmiszer', 'Pékáru', 22, 45, 38, 0.12),
+    ('Finomliszt BL55', '1 kg', '5990000100080', 1, 3, 1, 'Élelmiszer', 'Tartós élelmiszer', 180, 289, 249, 0.79),
+    ('Kristálycukor', '1 kg', '5990000100097', 1, 1, 1, 'Élelmiszer', 'Tartós élelmiszer', 290, 459, 399, 1.19),
+    ('Napraforgó étolaj', '1 l', '5990000100103', 1, 1, 1, 'Élelmiszer', 'Tartós élelmiszer', 520, 849, 739, 2.19),
+    ('Rizs hosszú szemű', '1 kg', '5990000100110', 1, 1, 1, 'Élelmiszer', 'Tartós élelmiszer', 410, 699, 599, 1.79),
+    ('Kávé őrölt', '250 g', '5990000100127', 1, 1, 1, 'Élelmiszer', 'Tartós élelmiszer', 1190, 1990, 1690, 5.19),
+    ('Mosogatószer', '500 ml', '5990000100134', 1, 1, 1, 'Háztartás', 'Tisztítószer', 280, 499, 429, 1.29),
+    ('Mosópor', '3 kg', '5990000100141', 1, 1, 1, 'Háztartás', 'Tisztítószer', 2150, 3490, 2990, 8.99),
+    ('Ablaktisztító', '750 ml', '5990000100158', 1, 1, 1, 'Háztartás', 'Tisztítószer', 390, 699, 599, 1.79),
+    ('Papírtörlő', '2 tekercs', '5990000100165', 1, 1, 1, 'Háztartás', NULL, 350, 599, 519, 1.59),
+    ('Alma (ömlesztett)', NULL, '2000000000015', 1, 3, 2, 'Élelmiszer', NULL, 210, 399, 349, 0.99),
+    ('Házhozszállítás', NULL, NULL, 9, 1, 1, 'Szolgáltatás', NULL, 0, 1990, 1990, 5.00),
+    ('Szaktanácsadás', 'óradíj', NULL, 0, 1, 5, 'Szolgáltatás', NULL, 0, 15000, 12000, 40.00),
+    ('Raklap', 'EUR', '5990000100172', 6, 1, 1, NULL, NULL, 3500, 4500, 4500, 12.00);
+
+INSERT INTO tetel (lang_0000040e, sor2, vonalkod, tetel_tipus, afa_kulcs, mennyisegi_egyseg, tizedesjegy,
+                   fajta1, fajta2, fajta3, fajta4, fajta5, fajta6, utolsobeszerzesiar, utolsobeszerzesiardatuma,
+                   haszonkulcs, jellemzo_beszallito, arlistaban, webboltban, nyitas, c_userid, c_date, c_time)
+SELECT d.nev, d.sor2, d.vonalkod, d.tipus, d.afa, d.me, CASE WHEN d.me = 2 THEN 3 ELSE 2 END,
+       coalesce(f1.kod, u1.kod), coalesce(f2.kod, u2.kod), u3.kod, u4.kod, u5.kod, u6.kod,
+       d.beszerzes, CASE WHEN d.beszerzes > 0 THEN DATE '2026-01-05' END,
+       CASE WHEN d.beszerzes > 0 THEN round((d.kisker / (1 + a.afakulcs / 100) / d.beszerzes - 1) * 100, 2) ELSE 0 END,
+       CASE WHEN d.fajta1 = 'Háztartás' THEN (SELECT kod FROM partner WHERE nev = 'Dunai Vegyiáru Kft.')
+            WHEN d.fajta1 = 'Élelmiszer' THEN (SELECT kod FROM partner WHERE nev = 'Alföldi Élelmiszer Zrt.')
+            ELSE 0 END,
+       1, 1, DATE '2026-01-05', 'admin', DATE '2026-01-05', TIME '09:00'
+  FROM demo_tetel d
+  JOIN afa_kulcs a ON a.kod = d.afa
+  LEFT JOIN tetel_fajtak f1 ON f1.fajta_kod = 1 AND f1.lang_0000040e = d.fajta1
+  LEFT JOIN tetel_fajtak f2 ON f2.fajta_kod = 2 AND f2.lang_0000040e = d.fajta2
+  JOIN tetel_fajtak u1 ON u1.fajta_kod = 1 AND u1.ures = 1
+  JOIN tetel_fajtak u2 ON u2.fajta_kod = 2 AND u2.ures = 1
+  JOIN tetel_fajtak u3 ON u3.fajta_kod = 3 AND u3.ures = 1
+  JOIN tetel_fajtak u4 ON u4.fajta_kod = 4 AND u4.ures = 1
+  JOIN tetel_fajtak u5 ON u5.fajta_kod = 5 AND u5.ures = 1
+  JOIN tetel_fajtak u6 ON u6.fajta_kod = 6 AND u6.ures = 1
+ WHERE NOT EXISTS (SELECT 1 FROM tetel t WHERE t.lang_0000040e = d.nev);
+
+-- Gross prices at four decimals from the item's VAT rate; only prices still at zero are set.
+UPDATE tetel_egysegar p
+   SET egysegar = round(CASE e.lang_0000040e WHEN 'Kiskereskedelmi ár' THEN d.kisker / (1 + a.afakulcs / 100)
+                                             WHEN 'Nagykereskedelmi ár' THEN d.nagyker / (1 + a.afakulcs / 100)
+                                             ELSE d.euro END, 4),
+       egysegar_brutto = round(CASE e.lang_0000040e WHEN 'Kiskereskedelmi ár' THEN d.kisker
+                                                    WHEN 'Nagykereskedelmi ár' THEN d.nagyker
+                                                    ELSE d.euro * (1 + a.afakulcs / 100) END, 4),
+       afa_kulcs = t.afa_kulcs, c_userid = 'admin'
+  FROM demo_tetel d
+  JOIN tetel t ON t.lang_0000040e = d.nev
+  JOIN afa_kulcs a ON a.kod = t.afa_kulcs,
+       egysegarak e
+ WHERE p.tetel_kod = t.kod AND p.egysegar_kod = e.kod
+   AND e.lang_0000040e IN ('Kiskereskedelmi ár', 'Nagykereskedelmi ár', 'Euró ár')
+   AND p.egysegar = 0 AND p.egysegar_brutto = 0;
+
+-- A second barcode: a carton of six.
+INSERT INTO tetel_vonalkod (tetel_kod, vonalkod, alapertelmezett, egyseg_szorzo)
+SELECT t.kod, '5990000200018', 0, 6
+  FROM tetel t
+ WHERE t.lang_0000040e = 'Ásványvíz szénsavas'
+   AND NOT EXISTS (SELECT 1 FROM tetel_vonalkod v WHERE v.vonalkod = '5990000200018');
+UPDATE tetel SET csomagolasi_egyseg = '6|12|24' WHERE lang_0000040e LIKE 'Ásványvíz%' AND csomagolasi_egyseg IS NULL;
+
+-- Resellers buy at the wholesale price.
+INSERT INTO partner_csoport_egysegarak (partner_csoport_kod, egysegar, szorzo, fajta1, fajta2, fajta3, fajta4, fajta5, fajta6)
+SELECT g.kod, e.kod, 1, u1.kod, u2.kod, u3.kod, u4.kod, u5.kod, u6.kod
+  FROM partner_csoport g
+  JOIN egysegarak e ON e.lang_0000040e = 'Nagykereskedelmi ár'
+  JOIN tetel_fajtak u1 ON u1.fajta_kod = 1 AND u1.ures = 1
+  JOIN tetel_fajtak u2 ON u2.fajta_kod = 2 AND u2.ures = 1
+  JOIN tetel_fajtak u3 ON u3.fajta_kod = 3 AND u3.ures = 1
+  JOIN tetel_fajtak u4 ON u4.fajta_kod = 4 AND u4.ures = 1
+  JOIN tetel_fajtak u5 ON u5.fajta_kod = 5 AND u5.ures = 1
+  JOIN tetel_fajtak u6 ON u6.fajta_kod = 6 AND u6.ures = 1
+ WHERE g.lang_0000040e = 'Viszonteladók'
+   AND NOT EXISTS (SELECT 1 FROM partner_csoport_egysegarak r WHERE r.partner_csoport_kod = g.kod);
