@@ -287,12 +287,12 @@ QVariant Dataset::valueAt(int row, int field)
 
 // ---- open / close
 
-void Dataset::doBeforeOpen() { fire(m_events.beforeOpen); }
+void Dataset::DoBeforeOpen() { fire(m_events.beforeOpen); }
 
 void Dataset::open()
 {
     if (isActive()) return;
-    doBeforeOpen();
+    DoBeforeOpen();
     removeAllRows();
     openData();
     rebuildView();

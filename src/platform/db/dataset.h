@@ -239,8 +239,8 @@ signals:
 
 protected:
     // The before-open step: runs the BeforeOpen handler. Query classes that
-    // check the server first override it and call this before.
-    virtual void doBeforeOpen();
+    // check the server first override it and call this first.
+    virtual void DoBeforeOpen();
     // Fills structure and records (setStructure, setSourceRows/addRow).
     virtual void openData() = 0;
     virtual void closeData() {}

@@ -1,0 +1,123 @@
+#include "data/z_query.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtGui/QCursor>
+#include <QtGui/QGuiApplication>
+
+#include "data/temp_folder.h"
+#include "platform/db/connection.h"
+
+namespace {
+
+// A slower answer than this counts as no answer (exactly 20 s still answers).
+constexpr qint64 kPingLimitMs = 20000;
+
+qint64 monotonicMs()
+{
+    static QElapsedTimer timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return timer.elapsed();
+}
+
+// The hourglass while reconnecting; back to normal however the loop ends.
+class WaitCursor {
+public:
+    WaitCursor()
+        : m_on(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+    {
+        if (m_on) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~WaitCursor() { restore(); }
+    void restore()
+    {
+        if (m_on) QGuiApplication::restoreOverrideCursor();
+        m_on = false;
+    }
+
+private:
+    bool m_on;
+};
+
+} // namespace
+
+TZQuery::TZQuery(platform::db::Connection* conn, QObject* parent)
+    : platform::db::Query(conn, parent)
+{
+    m_debug = false;
+    m_pingBeforeOpen = true;
+    m_pingTimeout = 30;
+}
+
+void TZQuery::DoBeforeOpen()
+{
+    platform::db::Query::DoBeforeOpen();
+    PingServerAndReconnect();
+}
+
+void TZQuery::WriteDebugLine(const QString& connectionName, const QString& queryName, const QString& className,
+                             const QString& message)
+{
+    try {
+        const QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm:ss"))
+            + QStringLiteral(" --- ") + queryName + QStringLiteral(": ") + className + QStringLiteral(" : ")
+            + message + u'\n';
+        QFile file(IniFunct::GetTempDir() + connectionName + QStringLiteral("_debug.txt"));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)
+            && !file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+            return;
+        file.write(line.toUtf8());
+    } catch (...) {
+        // Logging never disturbs the open.
+    }
+}
+
+void TZQuery::debug(const QString& message) const
+{
+    WriteDebugLine(connection() ? connection()->name() : QString(), name(), className(), message);
+}
+
+void TZQuery::PingServerAndReconnect()
+{
+    if (!m_pingBeforeOpen) return;
+    platform::db::Connection* conn = connection();
+    if (!conn) return; // no connection to check; the open reports it
+    const auto now = [this] { return m_clock ? m_clock() : monotonicMs(); };
+
+    bool answered = false;
+    if (conn->isConnected()) {
+        const qint64 start = now();
+        answered = conn->ping();
+        if (now() - start > kPingLimitMs) {
+            debug(QStringLiteral("Ping timeout (>20sec)"));
+            answered = false;
+        }
+    }
+    if (answered) return;
+
+    debug(QStringLiteral("Reconnect cycle starting now."));
+    WaitCursor cursor;
+    const qint64 start = now();
+    conn->disconnect();
+    while (now() - start < qint64(m_pingTimeout) * 1000 && !conn->isConnected()) {
+        try {
+            if (m_connect) m_connect(*conn);
+            else conn->connect();
+        } catch (const platform::db::DbError&) {
+            conn->disconnect();
+        }
+        if (!conn->isConnected()) debug(QStringLiteral("* reconnect: Unsuccessful"));
+    }
+    cursor.restore();
+
+    if (!conn->isConnected()) {
+        debug(QStringLiteral("PingServer error!"));
+        throw EPingServerError();
+    }
+    debug(QStringLiteral("The reconnection process was successful."));
+    conn->markReestablished();
+}
