@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QtCore/QStringList>
 
 using platform::Decimal;
@@ -203,6 +205,9 @@ TEST_F(Formula, DoubleValuesEnterExactly)
     IniFormula::AddFormulaVar(QStringLiteral("b"), 1234.5);
     EXPECT_EQ(calc(QStringLiteral("a*3")), "0.3");
     EXPECT_EQ(calc(QStringLiteral("Kerek(b, 0)")), "1234");
+    // a value with no decimal form counts as 0 instead of breaking the formula
+    IniFormula::AddFormulaVar(QStringLiteral("c"), std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(calc(QStringLiteral("c + 1")), "1");
 }
 
 TEST_F(Formula, ErrorPositionIsClearedBySuccess)
