@@ -27,7 +27,7 @@ CREATE TABLE IF NOT EXISTS deviza_arfolyam (
     deviza_nev varchar(4) NOT NULL
         CONSTRAINT deviza_arfolyam_fk_deviza_nev REFERENCES deviza (nev) ON UPDATE CASCADE,
     datum date NOT NULL,
-    huf_ertek numeric(18,4) NOT NULL CONSTRAINT deviza_arfolyam_ch1 CHECK (huf_ertek <> 0)
+    huf_ertek numeric(18,6) NOT NULL CONSTRAINT deviza_arfolyam_ch1 CHECK (huf_ertek <> 0)
 );
 CREATE INDEX IF NOT EXISTS deviza_arfolyam_ix_deviza_datum ON deviza_arfolyam (deviza_nev, datum);
 
@@ -171,7 +171,7 @@ CREATE TABLE IF NOT EXISTS besorolasok (
     kod serial CONSTRAINT besorolasok_pk PRIMARY KEY,
     besorolas varchar(15) NOT NULL,
     leiras varchar(60) NOT NULL,
-    tipus varchar(1) CONSTRAINT besorolasok_ch1 CHECK (tipus IS NULL OR tipus IN ('', 'T', 'S')),
+    tipus varchar(1),                          -- 'T' customs tariff number, 'S' service list number
     c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
 );
 CREATE INDEX IF NOT EXISTS besorolasok_ix_besorolas ON besorolasok (besorolas);
@@ -298,7 +298,7 @@ CREATE TABLE IF NOT EXISTS partner (
     adoszam_ellenorizve timestamp,
     adoszam_ellenorzes_eredmenye varchar(10),
     adoszam_nemzetkozi_azonositas smallint,
-    fizetesmod integer NOT NULL
+    fizetesmod integer NOT NULL DEFAULT 0
         CONSTRAINT partner_fk_fizetesmod REFERENCES fizetesmod (kod),
     fizetesi_hat_ido integer NOT NULL DEFAULT 0,
     kesedelmi_kamat_fix numeric(9,4) DEFAULT 0,
@@ -471,8 +471,10 @@ CREATE TABLE IF NOT EXISTS raktar_nevek (
     lang_0000040c varchar(40),
     lang_00000419 varchar(40),
     raktar_tipus smallint NOT NULL DEFAULT 1 CONSTRAINT raktar_nevek_ch1 CHECK (raktar_tipus BETWEEN 1 AND 5),
-    partner_kod integer NOT NULL DEFAULT 0,
-    kapcsolt_raktar integer NOT NULL DEFAULT 0,
+    partner_kod integer NOT NULL DEFAULT 0
+        CONSTRAINT raktar_nevek_fk_partner_kod REFERENCES partner (kod),
+    kapcsolt_raktar integer NOT NULL DEFAULT 0
+        CONSTRAINT raktar_nevek_fk_kapcsolt_raktar REFERENCES raktar_nevek (kod),
     kapcsolt_partner integer NOT NULL DEFAULT 0,
     hasznalatban smallint NOT NULL DEFAULT 1,
     alapertelmezett smallint NOT NULL DEFAULT 0,

@@ -30,8 +30,7 @@ CREATE TABLE IF NOT EXISTS egysegarak (
     deviza_nev varchar(4) NOT NULL DEFAULT 'HUF'
         CONSTRAINT egysegarak_fk_deviza_nev REFERENCES deviza (nev) ON UPDATE CASCADE,
     -- '' or NULL: prices by hand; '1', '2', '3': computed from the last purchase price
-    automatikus_ertek varchar(40)
-        CONSTRAINT egysegarak_ch1 CHECK (automatikus_ertek IS NULL OR automatikus_ertek IN ('', '1', '2', '3')),
+    automatikus_ertek varchar(40),
     alapertelmezett smallint NOT NULL DEFAULT 0,
     forro_ar smallint NOT NULL DEFAULT 0,
     csak_olvashato smallint NOT NULL DEFAULT 0,
@@ -148,10 +147,12 @@ CREATE TABLE IF NOT EXISTS tetel (
     fajta4 integer CONSTRAINT tetel_fk_fajta4 REFERENCES tetel_fajtak (kod),
     fajta5 integer CONSTRAINT tetel_fk_fajta5 REFERENCES tetel_fajtak (kod),
     fajta6 integer CONSTRAINT tetel_fk_fajta6 REFERENCES tetel_fajtak (kod),
-    tetel_kapcsolat_szulo integer NOT NULL DEFAULT 0,
+    tetel_kapcsolat_szulo integer NOT NULL DEFAULT 0
+        CONSTRAINT tetel_fk_tetel_kapcsolat_szulo REFERENCES tetel (kod),
     nyitas date DEFAULT current_date,
     kapcsolt_fokonyviszam varchar(20),
-    jellemzo_beszallito integer NOT NULL DEFAULT 0,
+    jellemzo_beszallito integer NOT NULL DEFAULT 0
+        CONSTRAINT tetel_fk_jellemzo_beszallito REFERENCES partner (kod),
     jellemzo_beszallito_csomagolasi_egyseg varchar(15),
     jellemzo_beszallito_csomagolasi_egyseg_db integer,
     csomagolasi_egyseg varchar(100),          -- packaging units, e.g. '6|12|24'
@@ -334,11 +335,9 @@ CREATE TABLE IF NOT EXISTS tetel_termekdij (
     kod serial CONSTRAINT tetel_termekdij_pk PRIMARY KEY,
     tetel_kod integer NOT NULL
         CONSTRAINT tetel_termekdij_fk_tetel_kod REFERENCES tetel (kod) ON DELETE CASCADE,
-    termek_kod_kategoria varchar(20) CONSTRAINT tetel_termekdij_ch1
-        CHECK (termek_kod_kategoria IS NULL OR termek_kod_kategoria IN ('', 'Kt', 'Csk')),
+    termek_kod_kategoria varchar(20),          -- 'Kt' or 'Csk'
     termekdij_kod varchar(20),
-    dijtetel_egysege varchar(2) CONSTRAINT tetel_termekdij_ch2
-        CHECK (dijtetel_egysege IS NULL OR dijtetel_egysege IN ('', 'kg', 'db')),
+    dijtetel_egysege varchar(2),               -- 'kg' or 'db'
     termekdij_dijtetele numeric(18,4) NOT NULL DEFAULT 0,
     c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
 );

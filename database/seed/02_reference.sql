@@ -12,10 +12,6 @@ INSERT INTO deviza (nev, megjegyzes, bizonylat_vegosszeg_kerekites)
 VALUES ('HUF', 'Magyar forint', 0)
 ON CONFLICT DO NOTHING;
 
-INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban)
-VALUES (0, '', 1, 0)
-ON CONFLICT DO NOTHING;
-
 INSERT INTO fizetesmod (kod, lang_0000040e, halasztott_fizetesu, hatarido)
 VALUES (0, '', 0, 0)
 ON CONFLICT DO NOTHING;
@@ -33,6 +29,10 @@ INSERT INTO partner_csoport_tetel_kampany (kod, nev) VALUES (0, '') ON CONFLICT 
 
 INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim)
 VALUES (0, '', 0, 0, '', '', '')
+ON CONFLICT DO NOTHING;
+
+INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban)
+VALUES (0, '', 1, 0)
 ON CONFLICT DO NOTHING;
 
 INSERT INTO mozgasnem (kod, lang_0000040e, tipus, hasznalatban)
