@@ -10,6 +10,11 @@
 #include "platform/db/connection.h"
 #include "support/test_database.h"
 
+// Readable QString output in failure messages.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
 namespace dbtest {
 
 inline platform::Decimal dec(const char* text) { return *platform::Decimal::parse(std::string_view(text)); }

@@ -12,7 +12,7 @@
 #include "data/temp_folder.h"
 #include "data/z_query.h"
 #include "platform/db/connection.h"
-#include "support/test_database.h"
+#include "platform_db/db_fixture.h"
 
 using platform::db::Connection;
 using platform::db::DbError;
@@ -29,13 +29,7 @@ protected:
         m_oldTmp = qgetenv("TMPDIR");
         ASSERT_TRUE(m_tmp.isValid());
         qputenv("TMPDIR", m_tmp.path().toUtf8());
-        const auto& s = testsupport::serverParams();
-        platform::db::ConnectionParams p;
-        p.host = QString::fromStdString(s.host);
-        p.port = QString::fromStdString(s.port).toInt();
-        p.user = QString::fromStdString(s.user);
-        p.password = QString::fromStdString(s.password);
-        p.database = QString::fromStdString(s_db->name());
+        auto p = dbtest::paramsFor(*s_db);
         p.connectTimeout = 3;
         conn = std::make_unique<Connection>(QStringLiteral("ZConnection"), p);
         conn->connect();

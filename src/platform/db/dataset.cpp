@@ -275,7 +275,9 @@ void Dataset::setFieldValue(int index, const QVariant& v)
         m_modified = true;
         calcBuffer(m_buf);
     }
-    if (!m_controlsDisabled && m_state == DatasetState::Edit) emit rowChanged(m_cur);
+    if (m_controlsDisabled) return;
+    emit fieldChanged(index);
+    if (m_state == DatasetState::Edit) emit rowChanged(m_cur);
 }
 
 QVariant Dataset::valueAt(int row, int field)

@@ -233,6 +233,8 @@ signals:
     void rowsReset();
     // Values of one visible record changed (post, field set while editing).
     void rowChanged(int row);
+    // A field of the edit buffer was set (edit/insert).
+    void fieldChanged(int field);
     // Another record became current.
     void currentChanged(int row);
     void stateChanged(platform::db::DatasetState state);

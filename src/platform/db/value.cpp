@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <QtCore/QCollator>
+#include <QtCore/QLocale>
 #include <QtCore/QTimeZone>
 
 #include <libpq-fe.h>
@@ -281,8 +283,16 @@ int compareValues(const QVariant& a, const QVariant& b)
         const Decimal y = convertValue(FieldType::Decimal, b, {}).value<Decimal>();
         return x < y ? -1 : (y < x ? 1 : 0);
     }
-    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
-        return QString::localeAwareCompare(a.toString(), b.toString());
+    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString) {
+        // Client-side ordering follows Hungarian alphabetical order whatever
+        // the workstation's locale is.
+        static const QCollator collator = [] {
+            QCollator c{QLocale(QLocale::Hungarian, QLocale::Hungary)};
+            c.setNumericMode(false);
+            return c;
+        }();
+        return collator.compare(a.toString(), b.toString());
+    }
     const auto order = QVariant::compare(a, b);
     if (order == QPartialOrdering::Less) return -1;
     if (order == QPartialOrdering::Greater) return 1;

@@ -45,8 +45,8 @@ QVariant convertValue(FieldType type, const QVariant& value, const QString& what
 // yyyy-MM-dd, timestamps as yyyy-MM-dd hh:mm:ss, bools "True"/"False", null "".
 QString valueToString(const QVariant& value);
 
-// Ordering of two values of the same field (nulls first); used by sort and
-// locate.
+// Ordering of two values of the same field (nulls first; text in Hungarian
+// alphabetical order); used by sort and locate.
 int compareValues(const QVariant& a, const QVariant& b);
 
 } // namespace platform::db
