@@ -560,7 +560,8 @@ CREATE TABLE IF NOT EXISTS _masterlog (
     CONSTRAINT _masterlog_pkey PRIMARY KEY (kod)
 );
 CREATE INDEX IF NOT EXISTS _masterlog_datum_idx ON _masterlog (datum);
-CREATE INDEX IF NOT EXISTS _masterlog_muvelet_idx ON _masterlog (muvelet, leiras);
+-- (descriptions can be long, so only the category is indexed)
+CREATE INDEX IF NOT EXISTS _masterlog_muvelet_idx ON _masterlog (muvelet);
 
 -- Update scripts run on this database (statusz 1 done, 0 failed).
 CREATE TABLE IF NOT EXISTS _scriptlog (
@@ -828,12 +829,14 @@ CREATE TABLE IF NOT EXISTS _currentip (
     CONSTRAINT _currentip_workstation_uq UNIQUE (ip, host, local_ip)
 );
 
--- Heartbeat rows of the online-invoice sender program.
+-- Heartbeat rows of the online-invoice sender program; comm_start is when
+-- the sender last started communicating (the main window shows its age).
 CREATE TABLE IF NOT EXISTS _currentip_nav (
     kod serial,
     local_ip text DEFAULT '',
     lastsign_date date,
     lastsign_time time,
+    comm_start timestamp,
     CONSTRAINT _currentip_nav_pkey PRIMARY KEY (kod)
 );
 

@@ -160,6 +160,10 @@ TEST_F(SystemTables, ConstraintsRefuseWhatTheyShould)
         {"a billed month 13", "",
          "INSERT INTO szerzodes_szaml_idoszak (szerzodes_kod, ev, honap) VALUES (1, 2025, 13)",
          "szerzodes_szaml_idoszak_ch1"},
+        {"a long audit description", "",
+         "INSERT INTO _masterlog (muvelet, leiras) SELECT 'TÉTEL, EGYSÉGÁR', string_agg(md5(i::text), ' ')"
+         " FROM generate_series(1, 400) i",
+         ""},
         {"a warehouse permission of an unknown user", "",
          "INSERT INTO _raktar_engedely (munkatars_kod, raktar_kod) VALUES (-5, 0)",
          "_raktar_engedely_fk_munkatars_kod"},
