@@ -1,0 +1,384 @@
+-- SQL functions the program and its lists call.
+
+-- null_to_zero(x): 0 for an empty value.
+CREATE OR REPLACE FUNCTION null_to_zero(numeric) RETURNS numeric
+    LANGUAGE sql IMMUTABLE AS $$ SELECT COALESCE($1, 0) $$;
+CREATE OR REPLACE FUNCTION null_to_zero(bigint) RETURNS bigint
+    LANGUAGE sql IMMUTABLE AS $$ SELECT COALESCE($1, 0) $$;
+CREATE OR REPLACE FUNCTION null_to_zero(integer) RETURNS integer
+    LANGUAGE sql IMMUTABLE AS $$ SELECT COALESCE($1, 0) $$;
+CREATE OR REPLACE FUNCTION null_to_zero(double precision) RETURNS double precision
+    LANGUAGE sql IMMUTABLE AS $$ SELECT COALESCE($1, 0) $$;
+
+-- iif(condition, value when true, value when false); an unknown condition counts as false.
+CREATE OR REPLACE FUNCTION iif(boolean, anycompatible, anycompatible) RETURNS anycompatible
+    LANGUAGE sql IMMUTABLE AS $$ SELECT CASE WHEN $1 THEN $2 ELSE $3 END $$;
+
+-- The serial/lot remark of a document line: "[" + identifiers joined by ", " + "]", each
+-- followed by " (quantity)" when the quantity is not 1; empty when the line has no units.
+-- p_prev 1 reads the preview copy.
+CREATE OR REPLACE FUNCTION get_egyedi_megjegyzes(p_rm_kod integer, p_prev integer)
+RETURNS text LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    v text;
+BEGIN
+    EXECUTE format(
+        'SELECT string_agg(te.egyedi_azonosito'
+        '        || CASE WHEN e.mennyiseg = 1 THEN '''''
+        '                ELSE '' ('' || trim_scale(e.mennyiseg)::text || '')'' END, '', '' ORDER BY e.kod)'
+        '   FROM %I e JOIN tetel_egyedi te ON te.kod = e.egyedi_azonosito_kod'
+        '  WHERE e.rm_kod = $1',
+        CASE WHEN p_prev = 1 THEN '_prev_raktar_mozgas_egyedi' ELSE 'raktar_mozgas_egyedi' END)
+    INTO v USING p_rm_kod;
+    RETURN CASE WHEN v IS NULL THEN '' ELSE '[' || v || ']' END;
+END
+$$;
+
+-- Retail price of an item on a day: the price of the default forint price kind
+-- (egysegarak.alapertelmezett = 1, deviza_nev 'HUF', lowest key) as the latest entry of the
+-- price-change log up to the end of that day sets it; without such an entry the item's current
+-- price of that kind. NULL when the item has no price of that kind.
+CREATE OR REPLACE FUNCTION kiskerar_ervenyes(p_datum date, p_tetel integer, p_brutto boolean)
+RETURNS numeric LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    v_egysegar integer;
+    v_netto numeric;
+    v_brutto numeric;
+BEGIN
+    IF p_datum IS NULL OR p_tetel IS NULL THEN
+        RETURN NULL;
+    END IF;
+    SELECT kod INTO v_egysegar FROM egysegarak
+     WHERE alapertelmezett = 1 AND deviza_nev = 'HUF' ORDER BY kod LIMIT 1;
+    IF v_egysegar IS NULL THEN
+        RETURN NULL;
+    END IF;
+    SELECT egysegar, egysegar_brutto INTO v_netto, v_brutto FROM tetel_egysegar_naplo
+     WHERE tetel_kod = p_tetel AND egysegar_kod = v_egysegar AND datum < p_datum + 1
+     ORDER BY datum DESC, kod DESC LIMIT 1;
+    IF NOT FOUND THEN
+        SELECT egysegar, egysegar_brutto INTO v_netto, v_brutto FROM tetel_egysegar
+         WHERE tetel_kod = p_tetel AND egysegar_kod = v_egysegar;
+    END IF;
+    RETURN CASE WHEN p_brutto THEN v_brutto ELSE v_netto END;
+END
+$$;
+
+-- A date as the program writes it: "yyyy.MM.dd." (blanks removed) or yyyy-mm-dd; NULL when it
+-- is not a date.
+CREATE OR REPLACE FUNCTION szoveg_datum(p text)
+RETURNS date LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+    d text := trim(BOTH '-' FROM regexp_replace(COALESCE(p, ''), '[^0-9]+', '-', 'g'));
+BEGIN
+    IF d !~ '^\d{4}-\d{1,2}-\d{1,2}$' THEN
+        RETURN NULL;
+    END IF;
+    RETURN to_date(d, 'YYYY-MM-DD');
+EXCEPTION WHEN OTHERS THEN
+    RETURN NULL;
+END
+$$;
+
+-- get_kiskerar / get_kiskerar_netto (date, item): gross / net retail price valid on the date.
+CREATE OR REPLACE FUNCTION get_kiskerar(p_datum date, p_tetel integer) RETURNS numeric
+    LANGUAGE sql STABLE AS $$ SELECT kiskerar_ervenyes(p_datum, p_tetel, true) $$;
+CREATE OR REPLACE FUNCTION get_kiskerar(p_datum text, p_tetel integer) RETURNS numeric
+    LANGUAGE sql STABLE AS $$ SELECT kiskerar_ervenyes(szoveg_datum(p_datum), p_tetel, true) $$;
+CREATE OR REPLACE FUNCTION get_kiskerar(p_datum text, p_tetel text) RETURNS numeric
+    LANGUAGE sql STABLE AS $$
+    SELECT kiskerar_ervenyes(szoveg_datum(p_datum),
+                             CASE WHEN trim(p_tetel) ~ '^-?\d{1,9}$' THEN trim(p_tetel)::integer END, true) $$;
+CREATE OR REPLACE FUNCTION get_kiskerar_netto(p_datum date, p_tetel integer) RETURNS numeric
+    LANGUAGE sql STABLE AS $$ SELECT kiskerar_ervenyes(p_datum, p_tetel, false) $$;
+CREATE OR REPLACE FUNCTION get_kiskerar_netto(p_datum text, p_tetel integer) RETURNS numeric
+    LANGUAGE sql STABLE AS $$ SELECT kiskerar_ervenyes(szoveg_datum(p_datum), p_tetel, false) $$;
+CREATE OR REPLACE FUNCTION get_kiskerar_netto(p_datum text, p_tetel text) RETURNS numeric
+    LANGUAGE sql STABLE AS $$
+    SELECT kiskerar_ervenyes(szoveg_datum(p_datum),
+                             CASE WHEN trim(p_tetel) ~ '^-?\d{1,9}$' THEN trim(p_tetel)::integer END, false) $$;
+
+-- Debt summary of a partner, as the partner record reads it:
+-- (kod, datum, osszes_tartozas, lejart_tartozas, nem_szamlazott_szallitolevelek, kvota_statusz).
+DO $$
+BEGIN
+    IF to_regtype('partner_tartozas') IS NULL THEN
+        CREATE TYPE partner_tartozas AS (
+            kod integer,
+            datum date,
+            osszes_tartozas numeric,
+            lejart_tartozas numeric,
+            nem_szamlazott_szallitolevelek numeric,
+            kvota_statusz integer
+        );
+    END IF;
+END
+$$;
+
+-- Debt: the forint gross totals of the partner's invoices, advance and export invoices (storno
+-- and correcting documents included, so that they net out) less what was paid on them
+-- (cash-journal rows of the document, converted to forint in the document's proportion);
+-- overdue: the part whose payment deadline is before the date; uninvoiced delivery notes: open
+-- quantity times forint gross unit price of the kind-4 lines. p_datumig true counts only the
+-- documents issued and the payments made up to the date; false counts all of them.
+-- Quota status: the partner's own status; when the automatic quota system is on
+-- (_setup_main.kvota_engedely_rendszer = 1) and the partner's status is automatic (below 10),
+-- the status that _setup_main.kvota_engedely_statusz_<overdue><total> sets, each digit 1 when
+-- that debt is above the partner's limit (partner.lejart_tartozas, partner.osszes_tartozas),
+-- the uninvoiced delivery notes counting as debt when kvota_engedely_szallitok_is_tartozas is 1.
+CREATE OR REPLACE FUNCTION getpartner_tartozas(p_partner integer, p_datum date, p_datumig boolean)
+RETURNS partner_tartozas LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    e partner_tartozas;
+    v_van_penzeszkoz boolean := to_regclass('penzeszkoz_iktato') IS NOT NULL;
+    sz record;
+    v_fizetve numeric;
+    v_nyitott numeric;
+    v_statusz integer;
+    v_lejart_limit numeric;
+    v_osszes_limit numeric;
+    v_beallitas record;
+    v_osszes numeric;
+BEGIN
+    e.kod := p_partner;
+    e.datum := p_datum;
+    e.osszes_tartozas := 0;
+    e.lejart_tartozas := 0;
+    e.nem_szamlazott_szallitolevelek := 0;
+    e.kvota_statusz := 0;
+    IF COALESCE(p_partner, 0) = 0 THEN
+        RETURN e;
+    END IF;
+    FOR sz IN SELECT kod, fiz_hatarido, COALESCE(brutto_arbevetel_vegosszeg, 0) AS brutto,
+                     COALESCE(brutto_arbevetel_vegosszeg_huf, 0) AS brutto_huf
+                FROM raktar_mozgas_fej
+               WHERE partner_kod = p_partner AND bizonylat_fajta IN (5, 16, 18)
+                 AND (NOT p_datumig OR kelte <= p_datum) LOOP
+        v_fizetve := 0;
+        IF v_van_penzeszkoz THEN
+            EXECUTE 'SELECT COALESCE(sum(osszeg), 0) FROM penzeszkoz_iktato'
+                    ' WHERE raktar_mozgas_fej_kod = $1 AND (NOT $2 OR datum <= $3)'
+               INTO v_fizetve USING sz.kod, p_datumig, p_datum;
+        END IF;
+        IF sz.brutto <> 0 THEN
+            v_fizetve := v_fizetve / sz.brutto * sz.brutto_huf;
+        END IF;
+        v_nyitott := sz.brutto_huf - v_fizetve;
+        e.osszes_tartozas := e.osszes_tartozas + v_nyitott;
+        IF sz.fiz_hatarido < p_datum THEN
+            e.lejart_tartozas := e.lejart_tartozas + v_nyitott;
+        END IF;
+    END LOOP;
+    SELECT COALESCE(sum((rm.mennyiseg - rm.mennyiseg_szamlazva) * COALESCE(rm.brutto_egysegar_huf, 0)), 0)
+      INTO e.nem_szamlazott_szallitolevelek
+      FROM raktar_mozgas rm JOIN raktar_mozgas_fej f ON f.kod = rm.fej_kod
+     WHERE f.partner_kod = p_partner AND f.bizonylat_fajta = 4 AND (NOT p_datumig OR f.kelte <= p_datum);
+    e.osszes_tartozas := round(e.osszes_tartozas, 2);
+    e.lejart_tartozas := round(e.lejart_tartozas, 2);
+    e.nem_szamlazott_szallitolevelek := round(e.nem_szamlazott_szallitolevelek, 2);
+
+    SELECT kvota_engedely, lejart_tartozas, osszes_tartozas INTO v_statusz, v_lejart_limit, v_osszes_limit
+      FROM partner WHERE kod = p_partner;
+    e.kvota_statusz := COALESCE(v_statusz, 0);
+    IF e.kvota_statusz < 10 THEN
+        SELECT kvota_engedely_rendszer, kvota_engedely_szallitok_is_tartozas,
+               kvota_engedely_statusz_00, kvota_engedely_statusz_01,
+               kvota_engedely_statusz_10, kvota_engedely_statusz_11
+          INTO v_beallitas FROM _setup_main LIMIT 1;
+        IF FOUND AND v_beallitas.kvota_engedely_rendszer = 1 THEN
+            v_osszes := e.osszes_tartozas;
+            IF v_beallitas.kvota_engedely_szallitok_is_tartozas = 1 THEN
+                v_osszes := v_osszes + e.nem_szamlazott_szallitolevelek;
+            END IF;
+            e.kvota_statusz := COALESCE(CASE
+                WHEN e.lejart_tartozas > COALESCE(v_lejart_limit, 0) AND v_osszes > COALESCE(v_osszes_limit, 0)
+                    THEN v_beallitas.kvota_engedely_statusz_11
+                WHEN e.lejart_tartozas > COALESCE(v_lejart_limit, 0) THEN v_beallitas.kvota_engedely_statusz_10
+                WHEN v_osszes > COALESCE(v_osszes_limit, 0) THEN v_beallitas.kvota_engedely_statusz_01
+                ELSE v_beallitas.kvota_engedely_statusz_00 END, 0);
+        END IF;
+    END IF;
+    RETURN e;
+END
+$$;
+
+-- Recomputes an item's moving average from its movements: every warehouse starts from nothing
+-- and the item's stock-moving lines are replayed by header date, time and line key with the
+-- booking rule of the stock triggers, rewriting the lines' stock and average columns.
+-- Stock on hand and free stock keep their values (they may carry corrections made by hand).
+-- Returns the number of lines replayed.
+CREATE OR REPLACE FUNCTION atlagar_tetel(p_tetel integer)
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+    v_keszlet jsonb;
+    sor raktar_mozgas;
+    ir integer;
+    n integer := 0;
+BEGIN
+    SELECT COALESCE(jsonb_object_agg(kod, jsonb_build_array(keszlet, szabad)), '{}'::jsonb)
+      INTO v_keszlet FROM tetel_raktar WHERE tetel_kod = p_tetel;
+    UPDATE tetel_raktar SET keszlet = 0, szabad = 0, atl_mennyiseg = 0, atl_atlagar = 0 WHERE tetel_kod = p_tetel;
+    FOR sor IN
+        SELECT rm.*
+          FROM raktar_mozgas rm
+          JOIN raktar_mozgas_fej f ON f.kod = rm.fej_kod
+         WHERE rm.tetel_kod = p_tetel AND rm.csak_fobizonylat_tetel = 0
+         ORDER BY f.datum NULLS FIRST, f.ido NULLS FIRST, rm.kod LOOP
+        ir := raktar_mozgas_irany(sor.fej_kod);
+        IF ir = 0 THEN
+            CONTINUE;
+        END IF;
+        sor := raktar_mozgas_konyvel(sor, ir, 1, false, 'U');
+        UPDATE raktar_mozgas
+           SET forras_raktar_ujkeszlet = sor.forras_raktar_ujkeszlet, forras_raktar_atlagar = sor.forras_raktar_atlagar,
+               cel_raktar_ujkeszlet = sor.cel_raktar_ujkeszlet, cel_raktar_atlagar = sor.cel_raktar_atlagar
+         WHERE kod = sor.kod;
+        n := n + 1;
+    END LOOP;
+    -- the replay books quantities too: put the stock figures back
+    UPDATE tetel_raktar tr
+       SET keszlet = COALESCE((v_keszlet -> tr.kod::text ->> 0)::numeric, 0),
+           szabad = COALESCE((v_keszlet -> tr.kod::text ->> 1)::numeric, 0) - CASE WHEN v_keszlet ? tr.kod::text THEN 0 ELSE tr.foglalt END
+     WHERE tr.tetel_kod = p_tetel;
+    RETURN n;
+END
+$$;
+
+-- Rebuilds the reservations of an item (0: of every item) from the open quantities of the live
+-- customer orders (kind 12; stock-type lines), per customer, warehouse (the order's source
+-- warehouse) and item, and puts their sums into tetel_raktar.foglalt, free stock being stock on
+-- hand less reserved. Only positive sums are kept.
+CREATE OR REPLACE FUNCTION foglalas_rendezes(p_tetel integer)
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+    n integer;
+BEGIN
+    DELETE FROM tetel_foglalas WHERE p_tetel = 0 OR tetel_kod = p_tetel;
+    INSERT INTO tetel_foglalas (partner_kod, raktar_kod, tetel_kod, foglalt)
+    SELECT COALESCE(f.partner_kod, 0), COALESCE(f.forras_raktar_kod, 0), rm.tetel_kod,
+           sum(rm.mennyiseg - rm.mennyiseg_szamlazva)
+      FROM raktar_mozgas rm JOIN raktar_mozgas_fej f ON f.kod = rm.fej_kod
+     WHERE f.bizonylat_fajta = 12 AND f.sztornozott_bizonylat_kod = 0 AND f.sztornozo_bizonylat_kod = 0
+       AND rm.csak_fobizonylat_tetel IN (0, 2) AND rm.tetel_kod IS NOT NULL
+       AND (p_tetel = 0 OR rm.tetel_kod = p_tetel)
+     GROUP BY 1, 2, 3
+    HAVING sum(rm.mennyiseg - rm.mennyiseg_szamlazva) > 0;
+    GET DIAGNOSTICS n = ROW_COUNT;
+
+    INSERT INTO tetel_raktar (tetel_kod, raktar_kod)
+    SELECT DISTINCT tetel_kod, raktar_kod FROM tetel_foglalas WHERE p_tetel = 0 OR tetel_kod = p_tetel
+    ON CONFLICT (tetel_kod, raktar_kod) DO NOTHING;
+
+    UPDATE tetel_raktar tr SET foglalt = x.foglalt, szabad = tr.keszlet - x.foglalt
+      FROM (SELECT t.kod, COALESCE((SELECT sum(tf.foglalt) FROM tetel_foglalas tf
+                                     WHERE tf.tetel_kod = t.tetel_kod AND tf.raktar_kod = t.raktar_kod), 0) AS foglalt
+              FROM tetel_raktar t WHERE p_tetel = 0 OR t.tetel_kod = p_tetel) x
+     WHERE tr.kod = x.kod AND (tr.foglalt <> x.foglalt OR tr.szabad <> tr.keszlet - x.foglalt);
+    RETURN n;
+END
+$$;
+
+-- Rebuilds the goods on order of an item (0: of every item) from the open quantities of the
+-- live supplier orders (kind 11; stock-type lines), per supplier, warehouse (the warehouse
+-- ordered into, the order's forras_raktar_kod) and item, and puts their sums into
+-- tetel_raktar.rendelt. Only positive sums are kept.
+CREATE OR REPLACE FUNCTION rendeles_rendezes(p_tetel integer)
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+    n integer;
+BEGIN
+    DELETE FROM tetel_rendeles WHERE p_tetel = 0 OR tetel_kod = p_tetel;
+    INSERT INTO tetel_rendeles (partner_kod, raktar_kod, tetel_kod, rendelt)
+    SELECT COALESCE(f.partner_kod, 0), COALESCE(f.forras_raktar_kod, 0), rm.tetel_kod,
+           sum(rm.mennyiseg - rm.mennyiseg_szamlazva)
+      FROM raktar_mozgas rm JOIN raktar_mozgas_fej f ON f.kod = rm.fej_kod
+     WHERE f.bizonylat_fajta = 11 AND f.sztornozott_bizonylat_kod = 0 AND f.sztornozo_bizonylat_kod = 0
+       AND rm.csak_fobizonylat_tetel IN (0, 3) AND rm.tetel_kod IS NOT NULL
+       AND (p_tetel = 0 OR rm.tetel_kod = p_tetel)
+     GROUP BY 1, 2, 3
+    HAVING sum(rm.mennyiseg - rm.mennyiseg_szamlazva) > 0;
+    GET DIAGNOSTICS n = ROW_COUNT;
+
+    INSERT INTO tetel_raktar (tetel_kod, raktar_kod)
+    SELECT DISTINCT tetel_kod, raktar_kod FROM tetel_rendeles WHERE p_tetel = 0 OR tetel_kod = p_tetel
+    ON CONFLICT (tetel_kod, raktar_kod) DO NOTHING;
+
+    UPDATE tetel_raktar tr SET rendelt = x.rendelt
+      FROM (SELECT t.kod, COALESCE((SELECT sum(r.rendelt) FROM tetel_rendeles r
+                                     WHERE r.tetel_kod = t.tetel_kod AND r.raktar_kod = t.raktar_kod), 0) AS rendelt
+              FROM tetel_raktar t WHERE p_tetel = 0 OR t.tetel_kod = p_tetel) x
+     WHERE tr.kod = x.kod AND tr.rendelt <> x.rendelt;
+    RETURN n;
+END
+$$;
+
+-- Fills _temp_tetel_rendeles with the pending lines of the live supplier orders of an item into
+-- a warehouse (supplier, the order's fulfilment date as expected delivery, open quantity), under
+-- a new run number, which it returns.
+CREATE OR REPLACE FUNCTION fill_temp_tetel_rendeles(p_tetel integer, p_raktar integer)
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+    v_futas integer := nextval('_temp_tetel_rendeles_lekerdezes_seq');
+BEGIN
+    INSERT INTO _temp_tetel_rendeles (lekerdezes, partner_kod, datum, mennyiseg)
+    SELECT v_futas, f.partner_kod, f.telj_datum, rm.mennyiseg - rm.mennyiseg_szamlazva
+      FROM raktar_mozgas rm JOIN raktar_mozgas_fej f ON f.kod = rm.fej_kod
+     WHERE f.bizonylat_fajta = 11 AND f.sztornozott_bizonylat_kod = 0 AND f.sztornozo_bizonylat_kod = 0
+       AND rm.tetel_kod = p_tetel AND f.forras_raktar_kod = p_raktar
+       AND rm.mennyiseg - rm.mennyiseg_szamlazva > 0
+     ORDER BY f.telj_datum, rm.kod;
+    RETURN v_futas;
+END
+$$;
+
+-- Sets every sequence of the schema that feeds a key column to the largest value of the
+-- columns it feeds (over every table using it, e.g. a document table and its preview copy), so
+-- that the next key follows it; a sequence whose columns hold nothing above 0 starts at 1.
+-- Returns the number of sequences set.
+CREATE OR REPLACE FUNCTION sys_refresh_sequences()
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+    s record;
+    o record;
+    v_max bigint;
+    v_egy bigint;
+    v_hasznalt boolean;
+    n integer := 0;
+BEGIN
+    FOR s IN SELECT c.oid, c.oid::regclass::text AS nev
+               FROM pg_class c
+              WHERE c.relkind = 'S' AND c.relnamespace = current_schema()::regnamespace LOOP
+        v_max := NULL;
+        v_hasznalt := false;
+        FOR o IN
+            -- columns whose default draws from the sequence (serial columns and their copies)
+            SELECT ad.adrelid::regclass::text AS tabla, a.attname AS oszlop
+              FROM pg_depend d
+              JOIN pg_attrdef ad ON d.classid = 'pg_attrdef'::regclass AND d.objid = ad.oid
+              JOIN pg_attribute a ON a.attrelid = ad.adrelid AND a.attnum = ad.adnum
+             WHERE d.refclassid = 'pg_class'::regclass AND d.refobjid = s.oid
+            UNION
+            -- identity columns
+            SELECT d.refobjid::regclass::text, a.attname
+              FROM pg_depend d
+              JOIN pg_attribute a ON a.attrelid = d.refobjid AND a.attnum = d.refobjsubid
+             WHERE d.classid = 'pg_class'::regclass AND d.objid = s.oid AND d.deptype = 'i'
+        LOOP
+            v_hasznalt := true;
+            EXECUTE format('SELECT max(%I)::bigint FROM %s', o.oszlop, o.tabla) INTO v_egy;
+            IF v_egy IS NOT NULL AND (v_max IS NULL OR v_egy > v_max) THEN
+                v_max := v_egy;
+            END IF;
+        END LOOP;
+        IF v_hasznalt THEN
+            IF COALESCE(v_max, 0) >= 1 THEN
+                PERFORM setval(s.oid::regclass, v_max, true);
+            ELSE
+                PERFORM setval(s.oid::regclass, 1, false);
+            END IF;
+            n := n + 1;
+        END IF;
+    END LOOP;
+    RETURN n;
+END
+$$;
