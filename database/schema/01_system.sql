@@ -900,9 +900,9 @@ CREATE TABLE IF NOT EXISTS wsh_co_city (
     cit_cty_code text,
     cit_lat numeric,
     cit_long numeric,
-    cit_cso_code integer,
+    cit_cso_code numeric,
     cit_rig_id integer,
-    cit_range integer,
+    cit_range numeric,
     cit_population integer,
     cit_homes integer,
     CONSTRAINT wsh_co_city_pkey PRIMARY KEY (cit_id)
@@ -934,7 +934,7 @@ CREATE TABLE IF NOT EXISTS wsh_co_county (
 CREATE TABLE IF NOT EXISTS wsh_co_right (
     rig_id serial,
     rig_name text,
-    rig_weight integer,
+    rig_weight numeric,
     CONSTRAINT wsh_co_right_pkey PRIMARY KEY (rig_id)
 );
 
