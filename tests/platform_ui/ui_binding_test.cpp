@@ -1,0 +1,167 @@
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QVBoxLayout>
+#include <QtWidgets/QWidget>
+#include <gtest/gtest.h>
+
+#include "platform/db/mem_table.h"
+#include "platform/ui/dataset_model.h"
+#include "platform/ui/field_binder.h"
+
+using namespace platform::db;
+using namespace platform::ui;
+
+namespace {
+
+// A partner list with a look-up of payment methods, bound to a small form.
+class UiBindingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        partners.addField(QStringLiteral("kod"), FieldType::Integer, QStringLiteral("Kód"));
+        partners.addField(QStringLiteral("nev"), FieldType::String, QStringLiteral("Név"));
+        partners.addField(QStringLiteral("hitelkeret"), FieldType::Decimal, QStringLiteral("Hitelkeret"));
+        partners.addField(QStringLiteral("aktiv"), FieldType::Bool, QStringLiteral("Aktív"));
+        partners.addField(QStringLiteral("szuletett"), FieldType::Date);
+        partners.addField(QStringLiteral("fizmod"), FieldType::Integer);
+        partners.open();
+        partners.appendRecord({1, QStringLiteral("Ábel Kft."), QStringLiteral("1000.5"), true, QDate(2020, 1, 2), 2});
+        partners.appendRecord({2, QStringLiteral("Őrség Bt."), QVariant(), false, QVariant(), 1});
+        partners.first();
+
+        methods.addField(QStringLiteral("kod"), FieldType::Integer);
+        methods.addField(QStringLiteral("nev"), FieldType::String);
+        methods.open();
+        methods.appendRecord({1, QStringLiteral("Készpénz")});
+        methods.appendRecord({2, QStringLiteral("Átutalás")});
+
+        auto* layout = new QVBoxLayout(&form);
+        for (QWidget* w : std::initializer_list<QWidget*>{name, limit, active, born, method, view}) layout->addWidget(w);
+        born->setMinimumDate(QDate(1900, 1, 1));
+        bindLineEdit(name, &partners, QStringLiteral("nev"));
+        bindLineEdit(limit, &partners, QStringLiteral("hitelkeret"));
+        bindCheckBox(active, &partners, QStringLiteral("aktiv"));
+        bindDateEdit(born, &partners, QStringLiteral("szuletett"));
+        bindLookupCombo(method, &partners, QStringLiteral("fizmod"), &methods, QStringLiteral("kod"), QStringLiteral("nev"));
+        model = new DatasetModel(&partners, &form);
+        view->setModel(model);
+        model->followCurrent(view->selectionModel());
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+
+    MemTable partners, methods;
+    QWidget form;
+    QLineEdit* name = new QLineEdit;
+    QLineEdit* limit = new QLineEdit;
+    QCheckBox* active = new QCheckBox;
+    QDateEdit* born = new QDateEdit;
+    QComboBox* method = new QComboBox;
+    QTableView* view = new QTableView;
+    DatasetModel* model = nullptr;
+};
+
+TEST_F(UiBindingTest, ControlsShowTheCurrentRecord)
+{
+    EXPECT_EQ(name->text(), QStringLiteral("Ábel Kft."));
+    EXPECT_EQ(limit->text(), QStringLiteral("1000,5"));
+    EXPECT_TRUE(active->isChecked());
+    EXPECT_EQ(born->date(), QDate(2020, 1, 2));
+    EXPECT_EQ(method->currentText(), QStringLiteral("Átutalás"));
+    partners.next();
+    EXPECT_EQ(name->text(), QStringLiteral("Őrség Bt."));
+    EXPECT_EQ(limit->text(), QString());
+    EXPECT_FALSE(active->isChecked());
+    EXPECT_EQ(born->date(), born->minimumDate()); // null shows blank
+    EXPECT_EQ(method->currentText(), QStringLiteral("Készpénz"));
+    EXPECT_EQ(view->currentIndex().row(), 1);
+}
+
+TEST_F(UiBindingTest, TypingEditsTheField)
+{
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Uj nev "));
+    // Letters outside Latin-1 come as key events with text, as from a Hungarian keyboard.
+    QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QStringLiteral("ő"), Qt::NoModifier);
+    EXPECT_EQ(partners.state(), DatasetState::Edit);
+    EXPECT_EQ(partners.fieldByName(QStringLiteral("nev")).asString(), QStringLiteral("Uj nev ő"));
+    EXPECT_EQ(model->data(model->index(0, 1)).toString(), QStringLiteral("Uj nev ő"));
+
+    limit->selectAll();
+    QTest::keyClicks(limit, QStringLiteral("12,5"));
+    QTest::keyClick(limit, Qt::Key_Return);
+    EXPECT_EQ(partners.fieldByName(QStringLiteral("hitelkeret")).asString(), QStringLiteral("12.5"));
+
+    QTest::mouseClick(active, Qt::LeftButton, {}, QPoint(8, active->height() / 2)); // on the box
+    EXPECT_FALSE(partners.fieldByName(QStringLiteral("aktiv")).asBool());
+
+    method->setFocus();
+    QTest::keyClick(method, Qt::Key_Up);
+    EXPECT_EQ(partners.fieldByName(QStringLiteral("fizmod")).asInteger(), 1);
+
+    born->setFocus();
+    born->setCurrentSection(QDateTimeEdit::YearSection);
+    QTest::keyClick(born, Qt::Key_Up);
+    EXPECT_EQ(partners.fieldByName(QStringLiteral("szuletett")).asDate(), QDate(2021, 1, 2));
+
+    partners.post();
+    EXPECT_EQ(partners.state(), DatasetState::Browse);
+    partners.cancel();
+    EXPECT_EQ(name->text(), QStringLiteral("Uj nev ő"));
+}
+
+TEST_F(UiBindingTest, RefusedChangesReturnToTheFieldValue)
+{
+    partners.events().beforeEdit = [](Dataset&) { throw SilentAbort(); };
+    QTest::keyClicks(name, QStringLiteral("x"));
+    EXPECT_EQ(partners.state(), DatasetState::Browse);
+    EXPECT_EQ(name->text(), QStringLiteral("Ábel Kft."));
+    partners.events().beforeEdit = nullptr;
+
+    QSignalSpy errors(limit->findChild<FieldBinder*>(), &FieldBinder::error);
+    limit->selectAll();
+    QTest::keyClicks(limit, QStringLiteral("sok"));
+    QTest::keyClick(limit, Qt::Key_Return);
+    EXPECT_EQ(errors.count(), 1);
+    EXPECT_EQ(limit->text(), QStringLiteral("1000,5"));
+}
+
+TEST_F(UiBindingTest, GridShowsRowsAndFollowsTheDataset)
+{
+    ASSERT_EQ(model->rowCount(), 2);
+    ASSERT_EQ(model->columnCount(), 6);
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Név"));
+    EXPECT_EQ(model->data(model->index(0, 4)).toString(), QStringLiteral("2020.01.02."));
+    EXPECT_EQ(model->data(model->index(1, 1)).toString(), QStringLiteral("Őrség Bt."));
+
+    // A click on a row makes it the current record.
+    const QRect cell = view->visualRect(model->index(1, 1));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(partners.recNo(), 2);
+    EXPECT_EQ(name->text(), QStringLiteral("Őrség Bt."));
+
+    // An edit in the grid is posted through the dataset.
+    EXPECT_TRUE(model->setData(model->index(0, 2), QStringLiteral("7,25")));
+    EXPECT_EQ(partners.recNo(), 1);
+    EXPECT_EQ(partners.state(), DatasetState::Browse);
+    EXPECT_EQ(partners.fieldByName(QStringLiteral("hitelkeret")).asString(), QStringLiteral("7.25"));
+    partners.events().beforePost = [](Dataset&) { throw SilentAbort(); };
+    EXPECT_FALSE(model->setData(model->index(0, 2), QStringLiteral("8")));
+    EXPECT_EQ(partners.state(), DatasetState::Edit);
+    partners.cancel();
+
+    partners.append();
+    partners.fieldByName(QStringLiteral("nev")).setAsString(QStringLiteral("Harmadik"));
+    EXPECT_EQ(name->text(), QStringLiteral("Harmadik")); // the buffer shows in the controls
+    partners.events().beforePost = nullptr;
+    partners.post();
+    EXPECT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(view->currentIndex().row(), 2);
+}
+
+} // namespace
