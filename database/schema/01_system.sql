@@ -83,8 +83,9 @@ CREATE TABLE IF NOT EXISTS munkatars (
 -- A login name identifies one user: settings, layouts and stamps are keyed by it.
 CREATE UNIQUE INDEX IF NOT EXISTS munkatars_userid_uq ON munkatars (userid) WHERE userid <> '';
 
--- Global settings: exactly one row, key 1. A column not listed in a default
--- reads 0 / empty on a new row.
+-- Global settings: exactly one row, key 1. The defaults are the values the
+-- program fills into an empty settings row (and one copy per printed
+-- document); every other switch starts at 0, every other text empty.
 CREATE TABLE IF NOT EXISTS _setup_main (
     kod integer NOT NULL DEFAULT 1,
     a5felezo smallint DEFAULT 0,
@@ -416,7 +417,7 @@ CREATE TABLE IF NOT EXISTS _setup (
     keszletvaltozas_datum_mezo_tiltasa smallint DEFAULT 0,
     kiskermod integer DEFAULT 0,
     kizarolagos_penztar smallint DEFAULT 0,
-    kizarolagos_raktar integer DEFAULT 0,
+    kizarolagos_raktar smallint DEFAULT 0,
     kizarolagos_raktar_kod integer DEFAULT 0,
     lang varchar(8) DEFAULT '0000040E',
     legtobbet_hasznalt_tetel_szuro_mezo smallint DEFAULT 0,
