@@ -535,3 +535,23 @@ BEGIN
 END $$;
 CREATE OR REPLACE TRIGGER tetel_egysegar_tr_naplo AFTER INSERT OR UPDATE OF egysegar, egysegar_brutto
     ON tetel_egysegar FOR EACH ROW EXECUTE FUNCTION tetel_egysegar_naplozas();
+
+-- An item always stands in one category per level: a level left empty gets
+-- that level's "< üres >" placeholder.
+CREATE OR REPLACE FUNCTION tetel_ures_fajtak() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF NEW.fajta1 IS NULL OR NEW.fajta2 IS NULL OR NEW.fajta3 IS NULL
+       OR NEW.fajta4 IS NULL OR NEW.fajta5 IS NULL OR NEW.fajta6 IS NULL THEN
+        NEW.fajta1 := coalesce(NEW.fajta1, (SELECT kod FROM tetel_fajtak WHERE fajta_kod = 1 AND ures = 1));
+        NEW.fajta2 := coalesce(NEW.fajta2, (SELECT kod FROM tetel_fajtak WHERE fajta_kod = 2 AND ures = 1));
+        NEW.fajta3 := coalesce(NEW.fajta3, (SELECT kod FROM tetel_fajtak WHERE fajta_kod = 3 AND ures = 1));
+        NEW.fajta4 := coalesce(NEW.fajta4, (SELECT kod FROM tetel_fajtak WHERE fajta_kod = 4 AND ures = 1));
+        NEW.fajta5 := coalesce(NEW.fajta5, (SELECT kod FROM tetel_fajtak WHERE fajta_kod = 5 AND ures = 1));
+        NEW.fajta6 := coalesce(NEW.fajta6, (SELECT kod FROM tetel_fajtak WHERE fajta_kod = 6 AND ures = 1));
+    END IF;
+    RETURN NEW;
+END $$;
+CREATE OR REPLACE TRIGGER tetel_tr_ures_fajtak
+    BEFORE INSERT OR UPDATE OF fajta1, fajta2, fajta3, fajta4, fajta5, fajta6 ON tetel
+    FOR EACH ROW EXECUTE FUNCTION tetel_ures_fajtak();

@@ -177,3 +177,19 @@ TEST(ItemDeletion, UsedRowsAreRefusedSubRowsGoAlong)
         EXPECT_EQ(db.scalar(std::string("SELECT count(*) FROM ") + table + " WHERE tetel_kod = $1::integer", {item}), "0")
             << table;
 }
+
+TEST(ItemCategories, EmptyLevelsStandAtTheirPlaceholder)
+{
+    Db db("item_placeholders");
+    const std::string drinks = db.scalar("INSERT INTO tetel_fajtak (fajta_kod, lang_0000040e) VALUES (1, 'Ital') RETURNING kod");
+    const std::string item = db.scalar("INSERT INTO tetel (lang_0000040e, afa_kulcs, fajta1) VALUES ('Szörp', 1, $1::integer)"
+                                       " RETURNING kod", {drinks});
+    const auto levels = [&db](const std::string& kod) {
+        return db.scalar("SELECT string_agg(CASE WHEN f.ures = 1 THEN 'üres' ELSE f.lang_0000040e END, ',' ORDER BY f.fajta_kod)"
+                         " FROM tetel t JOIN tetel_fajtak f ON f.kod IN (t.fajta1, t.fajta2, t.fajta3, t.fajta4, t.fajta5,"
+                         " t.fajta6) WHERE t.kod = $1::integer", {kod});
+    };
+    EXPECT_EQ(levels(item), "Ital,üres,üres,üres,üres,üres");
+    db.query("UPDATE tetel SET fajta1 = NULL WHERE kod = $1::integer", {item});
+    EXPECT_EQ(levels(item), "üres,üres,üres,üres,üres,üres");
+}
