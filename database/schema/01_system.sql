@@ -873,12 +873,6 @@ CREATE TABLE IF NOT EXISTS naptar (
     ismetlodes_korlat smallint DEFAULT 0,
     ismetlodes_korlat_datum date,
     ismetlodes_kod integer DEFAULT 0,
-    c_userid text DEFAULT '',
-    c_date date,
-    c_time time,
-    m_userid text DEFAULT '',
-    m_date date,
-    m_time time,
     CONSTRAINT naptar_pkey PRIMARY KEY (kod)
 );
 CREATE INDEX IF NOT EXISTS naptar_userid_datum_idx ON naptar (userid, datum);

@@ -180,6 +180,7 @@ TEST_F(SystemTables, ConstraintsRefuseWhatTheyShould)
 TEST_F(SystemTables, NewRowsStartWithTheDefaultsTheProgramReliesOn)
 {
     q("BEGIN");
+    q("INSERT INTO munkatars (nev, userid) VALUES ('Új Felhasználó', 'uj_felhasznalo')");
     q("INSERT INTO _setup (userid) VALUES ('uj_felhasznalo')");
     q("INSERT INTO naptar (userid, cim) VALUES ('uj_felhasznalo', 'Teendő')");
     q("INSERT INTO _masterlog (felhasznalo, muvelet, leiras) VALUES ('admin', 'TESZT', 'x')");
@@ -221,11 +222,12 @@ TEST_F(SystemTables, NewRowsStartWithTheDefaultsTheProgramReliesOn)
          " + penztarbiz_ki_nyomtatas_letrejottekor FROM _setup_main",
          "4"},
         {"no letter prefix", "SELECT bizonylat_betujel_5 FROM _setup_main", ""},
-        // the audit log is stamped by the server; a calendar alarm starts not due
+        // the audit log is stamped by the server; a calendar alarm starts not due;
+        // a new row is not stamped as edited, so a search for m_userid = '' finds it
         {"audit date", "SELECT datum = current_date FROM _masterlog WHERE muvelet = 'TESZT'", "t"},
         {"audit time", "SELECT ido IS NOT NULL FROM _masterlog WHERE muvelet = 'TESZT'", "t"},
         {"alarm not due", "SELECT hangjelzes_elerve FROM naptar WHERE cim = 'Teendő'", "0"},
-        {"not stamped yet", "SELECT m_userid FROM naptar WHERE cim = 'Teendő'", ""},
+        {"not stamped yet", "SELECT m_userid FROM munkatars WHERE userid = 'uj_felhasznalo'", ""},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
