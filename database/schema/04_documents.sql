@@ -737,14 +737,23 @@ DECLARE
     uj record;
     kulonbseg raktar_mozgas;
     elotte jsonb;
+    alsorok boolean;
 BEGIN
     IF TG_OP = 'INSERT' THEN
-        ir_uj := raktar_mozgas_irany(NEW.fej_kod);
-        IF ir_uj <> 0 AND COALESCE(NEW.csak_fobizonylat_tetel, 0) = 0 THEN
+        IF COALESCE(NEW.csak_fobizonylat_tetel, 0) <> 0 OR NEW.tetel_kod IS NULL THEN
+            RETURN NEW;
+        END IF;
+        -- direction, and whether serial or shelf rows were stored before their line (a line
+        -- written again), in one look-up
+        SELECT bizonylat_keszlet_irany(f.bizonylat_fajta, m.tipus),
+               EXISTS (SELECT 1 FROM raktar_mozgas_egyedi WHERE rm_kod = NEW.kod)
+               OR EXISTS (SELECT 1 FROM raktar_mozgas_polc WHERE rm_kod = NEW.kod)
+          INTO ir_uj, alsorok
+          FROM raktar_mozgas_fej f LEFT JOIN mozgasnem m ON m.kod = f.mozgasnem_kod
+         WHERE f.kod = NEW.fej_kod;
+        IF COALESCE(ir_uj, 0) <> 0 THEN
             NEW := raktar_mozgas_konyvel(NEW, ir_uj, 1, true, 'I');
-            -- serial or shelf rows stored before their line (a line written again)
-            IF EXISTS (SELECT 1 FROM raktar_mozgas_egyedi WHERE rm_kod = NEW.kod
-                       UNION ALL SELECT 1 FROM raktar_mozgas_polc WHERE rm_kod = NEW.kod) THEN
+            IF alsorok THEN
                 PERFORM raktar_mozgas_alsorok_konyvel(NEW, ir_uj, 1);
             END IF;
         END IF;
