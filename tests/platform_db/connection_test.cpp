@@ -37,11 +37,16 @@ TEST_F(ConnectionTest, BoundValuesComeBackTyped)
     EXPECT_EQ(r.asDecimal(0, 10), dbtest::dec("0.1"));
 }
 
-TEST_F(ConnectionTest, TimestampWithZoneIsReadAsLocalTime)
+TEST_F(ConnectionTest, TimestampsKeepTheWorkstationsWallTime)
 {
-    conn->exec(QStringLiteral("SET TIME ZONE 'Europe/Budapest'"));
+    // The session's zone differs from the workstation's on purpose.
+    conn->exec(QStringLiteral("SET TIME ZONE 'Asia/Tokyo'"));
     const Result r = conn->exec(QStringLiteral("SELECT '2024-07-01 10:00:00+00'::timestamptz"));
     EXPECT_EQ(r.asDateTime(0, 0).toUTC(), QDateTime(QDate(2024, 7, 1), QTime(10, 0), QTimeZone(0)));
+    const QDateTime local(QDate(2024, 1, 15), QTime(8, 0));
+    const Result back = conn->exec(QStringLiteral("SELECT $1::timestamptz, $2::timestamp"), {local, local});
+    EXPECT_EQ(back.asDateTime(0, 0), local);
+    EXPECT_EQ(back.asDateTime(0, 1), local); // the wall time stays as typed
 }
 
 TEST_F(ConnectionTest, ServerErrorKeepsStateDetailAndConstraint)

@@ -1,5 +1,7 @@
 #include "platform/db/transaction.h"
 
+#include <atomic>
+
 #include "platform/db/connection.h"
 
 namespace platform::db {
@@ -38,7 +40,7 @@ void Transaction::rollback()
 Savepoint::Savepoint(Connection& conn)
     : m_conn(conn)
 {
-    static int counter = 0;
+    static std::atomic<int> counter{0}; // worker threads have connections of their own
     if (!m_conn.inTransaction())
         throw DbError(m_conn.name(), QStringLiteral("a savepoint needs an open transaction"), QStringLiteral("25P01"));
     // The name is made here, never from data.

@@ -152,8 +152,18 @@ QByteArray valueToPg(const QVariant& v)
     switch (v.typeId()) {
     case QMetaType::QString: return v.toString().toUtf8();
     case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
-    case QMetaType::QDateTime:
-        return v.toDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
+    case QMetaType::QDateTime: {
+        // Local wall time with its offset: a timestamp column ignores the
+        // offset, a timestamptz column gets the right instant whatever the
+        // session's time zone is.
+        const QDateTime local = v.toDateTime().toLocalTime();
+        const int off = local.offsetFromUtc();
+        const QString zone = QStringLiteral("%1%2:%3")
+                                 .arg(off < 0 ? QStringLiteral("-") : QStringLiteral("+"))
+                                 .arg(qAbs(off) / 3600, 2, 10, QLatin1Char('0'))
+                                 .arg(qAbs(off) % 3600 / 60, 2, 10, QLatin1Char('0'));
+        return (local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + zone).toLatin1();
+    }
     case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
     case QMetaType::Bool: return v.toBool() ? QByteArrayLiteral("t") : QByteArrayLiteral("f");
     case QMetaType::Double: case QMetaType::Float: return QByteArray::number(v.toDouble(), 'g', 17);

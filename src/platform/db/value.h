@@ -31,7 +31,7 @@ inline bool isNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); 
 QVariant valueFromPg(FieldType type, const char* text, int length);
 
 // A value as a parameter in the server's text form: Decimal by toPg(), QDate
-// as yyyy-MM-dd, QDateTime as yyyy-MM-dd HH:mm:ss.zzz (local time), bool as
+// as yyyy-MM-dd, QDateTime as local yyyy-MM-dd HH:mm:ss.zzz+hh:mm, bool as
 // t/f. QByteArray is sent in binary form and returned as is.
 QByteArray valueToPg(const QVariant& value);
 
