@@ -121,6 +121,16 @@ TEST_F(MemTableTest, StateRulesAndTypes)
     EXPECT_EQ(t.fieldByName(QStringLiteral("datum")).asDate(), QDate(2024, 12, 31));
     EXPECT_EQ(t.fieldByName(QStringLiteral("nev")).displayLabel(), QStringLiteral("Megnevezés"));
 
+    // Moving on from an insert posts it first and moves from the new record.
+    t.first();
+    t.insert();
+    t.fieldByName(QStringLiteral("nev")).setAsString(QStringLiteral("első"));
+    t.next();
+    EXPECT_EQ(t.recNo(), 2);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("nev")).asString(), QStringLiteral("Őszibarack"));
+    t.first();
+    t.deleteRecord();
+
     // OnNewRecord fills defaults; an abort there leaves browse state.
     t.events().onNewRecord = [](Dataset& ds) { ds.fieldByName(QStringLiteral("sor")).setAsInteger(99); };
     t.append();

@@ -186,10 +186,22 @@ void Dataset::addRow(std::vector<QVariant> values)
     r.vals = std::move(values);
     r.id = m_nextId++;
     m_rows.push_back(std::move(r));
-    if (isActive()) {
+    if (!isActive()) return;
+    const int rowIndex = int(m_rows.size()) - 1;
+    if (!m_sortField.isEmpty()) {
         rebuildView();
-        notifyReset();
+    } else if (passesFilter(rowIndex)) {
+        m_view.push_back(rowIndex);
     }
+    // The loaded record becomes current, as after an append.
+    for (int v = int(m_view.size()) - 1; v >= 0; --v)
+        if (m_view[size_t(v)] == rowIndex) {
+            m_cur = v;
+            m_bof = m_eof = false;
+            break;
+        }
+    notifyReset();
+    notifyCurrent();
 }
 
 void Dataset::removeAllRows()
@@ -417,6 +429,7 @@ void Dataset::scrollTo(int viewIndex)
 
 void Dataset::first()
 {
+    checkBrowseMode();
     scrollTo(0);
     m_bof = true;
     m_eof = m_view.empty();
@@ -424,6 +437,7 @@ void Dataset::first()
 
 void Dataset::last()
 {
+    checkBrowseMode();
     scrollTo(int(m_view.size()) - 1);
     m_eof = true;
     m_bof = m_view.empty();
@@ -431,6 +445,7 @@ void Dataset::last()
 
 void Dataset::next()
 {
+    checkBrowseMode(); // a posted insert changes the positions
     const bool atEnd = m_cur >= int(m_view.size()) - 1;
     scrollTo(m_cur + 1);
     if (atEnd) {
@@ -442,6 +457,7 @@ void Dataset::next()
 
 void Dataset::prior()
 {
+    checkBrowseMode();
     const bool atStart = m_cur <= 0;
     scrollTo(m_cur - 1);
     if (atStart) {
@@ -453,7 +469,7 @@ void Dataset::prior()
 
 void Dataset::setRecNo(int recNo)
 {
-    checkActive();
+    checkBrowseMode();
     if (recNo < 1 || recNo > int(m_view.size()) || recNo == m_cur + 1) return;
     scrollTo(recNo - 1);
     m_eof = m_bof = false;
@@ -646,9 +662,9 @@ bool Dataset::bookmarkValid(Bookmark b) const
 
 bool Dataset::gotoBookmark(Bookmark b)
 {
+    checkBrowseMode();
     for (int v = 0; v < int(m_view.size()); ++v)
         if (m_rows[size_t(m_view[size_t(v)])].id == b) {
-            checkBrowseMode();
             m_cur = v;
             m_bof = m_eof = false;
             notifyCurrent();

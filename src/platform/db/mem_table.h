@@ -23,7 +23,8 @@ public:
     // order. The current record stays current.
     void sortBy(const QString& fieldName, bool ascending = true) { setSort(fieldName, ascending); }
 
-    // Appends a record without events or state change (loading data).
+    // Appends a record without events or state change (loading data); it
+    // becomes the current record. Wrap long loads in disableControls().
     void appendRecord(const QVariantList& values);
 
 protected:
