@@ -39,11 +39,16 @@ void Connection::connect()
                      db = m_params.database.toUtf8(), user = m_params.user.toUtf8(),
                      pw = m_params.password.toUtf8(), timeout = QByteArray::number(std::max(0, m_params.connectTimeout)),
                      app = m_params.applicationName.toUtf8();
+    // tcp_user_timeout: on a network that silently drops packets (a machine
+    // back from sleep behind a router that forgot the session) a statement
+    // or ping fails after 25 s instead of the system's retransmission time
+    // of many minutes, so the reconnect logic gets its chance; a server that
+    // answers slowly is not affected.
     const char* keys[] = {"host", "port", "dbname", "user", "password", "connect_timeout",
-                          "application_name", "client_encoding", "options", nullptr};
+                          "application_name", "client_encoding", "options", "tcp_user_timeout", nullptr};
     const char* vals[] = {host.constData(), port.constData(), db.constData(), user.constData(),
                           pw.constData(), timeout.constData(), app.constData(), "UTF8",
-                          "-c DateStyle=ISO,YMD", nullptr};
+                          "-c DateStyle=ISO,YMD", "25000", nullptr};
     PGconn* c = PQconnectdbParams(keys, vals, 0);
     if (!c || PQstatus(c) != CONNECTION_OK) {
         const QString why = c ? QString::fromUtf8(PQerrorMessage(c)).trimmed() : QStringLiteral("out of memory");

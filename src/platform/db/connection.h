@@ -37,6 +37,9 @@ enum class IsolationLevel { ReadCommitted, Serializable };
 // how each QVariant kind is sent). The session runs with client encoding
 // UTF8 and DateStyle ISO.
 //
+// A session whose network stops acknowledging for 25 s is treated as lost
+// (the statement or ping fails instead of hanging for minutes).
+//
 // isConnected() tells what the client believes: once connected it stays true
 // until disconnect(), even when the server has dropped the session; ping()
 // finds that out.
