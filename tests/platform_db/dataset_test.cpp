@@ -16,12 +16,12 @@ protected:
         conn->exec(QStringLiteral("DROP TABLE IF EXISTS cikk_t"));
         conn->exec(QStringLiteral(
             "CREATE TABLE cikk_t (kod serial PRIMARY KEY, nev text NOT NULL, ar numeric(18,4) DEFAULT 0, "
-            "datum date, ido timestamp, aktiv bool DEFAULT true, megj text, "
+            "datum date, ido timestamp, aktiv bool DEFAULT true, megj text, kep bytea, csoport int, "
             "CONSTRAINT cikk_t_ar_ch1 CHECK (ar >= 0))"));
         conn->exec(QStringLiteral("INSERT INTO cikk_t (nev, ar) VALUES ('alma', 10), ('körte', 20.5), ('szilva', 3)"));
         q = std::make_unique<Query>(conn.get());
         q->setName(QStringLiteral("CikkZQuery"));
-        q->sql().setLines({QStringLiteral("SELECT kod, nev, ar, datum, ido, aktiv, megj, upper(nev) AS nagy"),
+        q->sql().setLines({QStringLiteral("SELECT kod, nev, ar, datum, ido, aktiv, megj, kep, upper(nev) AS nagy"),
                            QStringLiteral("FROM cikk_t"), QString(), QStringLiteral("ORDER BY kod")});
         q->setUpdateTable(QStringLiteral("cikk_t"));
     }
@@ -67,6 +67,7 @@ TEST_F(DatasetTest, InsertEditDeleteRoundTrip)
     q->fieldByName(QStringLiteral("datum")).setAsDate(QDate(2024, 2, 29));
     q->fieldByName(QStringLiteral("ido")).setAsDateTime(ts);
     q->fieldByName(QStringLiteral("megj")).setNull();
+    q->fieldByName(QStringLiteral("kep")).setAsBytes(QByteArray("\x89PNG\0\xff'", 7));
     q->post();
     EXPECT_EQ(q->state(), DatasetState::Browse);
     const qlonglong kod = q->fieldByName(QStringLiteral("kod")).asInteger();
@@ -95,9 +96,33 @@ TEST_F(DatasetTest, InsertEditDeleteRoundTrip)
     ASSERT_TRUE(q->locate(QStringLiteral("kod"), kod));
     EXPECT_EQ(q->fieldByName(QStringLiteral("ar")).asDecimal(), dec("0.0001"));
     EXPECT_EQ(q->fieldByName(QStringLiteral("ido")).asDateTime(), ts);
+    EXPECT_EQ(q->fieldByName(QStringLiteral("kep")).asBytes(), QByteArray("\x89PNG\0\xff'", 7));
     q->deleteRecord();
     EXPECT_EQ(q->recordCount(), 3);
     EXPECT_EQ(scalar("SELECT count(*)" + where), "0");
+}
+
+TEST_F(DatasetTest, OnlyFieldsOfTheUpdateTableAreWritten)
+{
+    conn->exec(QStringLiteral("CREATE TABLE csoport_t (kod int PRIMARY KEY, nev text)"));
+    conn->exec(QStringLiteral("INSERT INTO csoport_t VALUES (1, 'Gyümölcs')"));
+    conn->exec(QStringLiteral("UPDATE cikk_t SET csoport = 1"));
+    q->sql().setLines({QStringLiteral("SELECT c.kod AS cikk_kod, c.nev AS megnevezes, g.nev AS csoport_nev, c.ar * 2 AS dupla"),
+                       QStringLiteral("FROM cikk_t c JOIN csoport_t g ON g.kod = c.csoport ORDER BY c.kod")});
+    q->setKeyFields({QStringLiteral("cikk_kod")}); // the key by its field name
+    q->open();
+    q->edit();
+    q->fieldByName(QStringLiteral("megnevezes")).setAsString(QStringLiteral("alma (jonatán)"));
+    q->fieldByName(QStringLiteral("csoport_nev")).setAsString(QStringLiteral("nem ide"));
+    q->fieldByName(QStringLiteral("dupla")).setAsInteger(0);
+    q->post();
+    EXPECT_EQ(scalar("SELECT nev FROM cikk_t WHERE kod = 1"), "alma (jonatán)");
+    EXPECT_EQ(scalar("SELECT nev FROM csoport_t"), "Gyümölcs");
+    // Only joined or computed fields changed: nothing to write, no error.
+    q->edit();
+    q->fieldByName(QStringLiteral("csoport_nev")).setAsString(QStringLiteral("más"));
+    q->post();
+    EXPECT_EQ(q->state(), DatasetState::Browse);
 }
 
 TEST_F(DatasetTest, EventsComeInDatasetOrder)
