@@ -155,10 +155,21 @@ TEST_F(UiBindingTest, GridShowsRowsAndFollowsTheDataset)
     EXPECT_EQ(partners.state(), DatasetState::Edit);
     partners.cancel();
 
+    // Bool fields are check boxes, numbers right-aligned, formats per field.
+    partners.events().beforePost = nullptr;
+    EXPECT_EQ(model->data(model->index(0, 3), Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_TRUE(model->flags(model->index(0, 3)).testFlag(Qt::ItemIsUserCheckable));
+    EXPECT_TRUE(model->setData(model->index(0, 3), Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_FALSE(partners.fieldByName(QStringLiteral("aktiv")).asBool());
+    EXPECT_EQ(model->data(model->index(0, 2), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight, Qt::AlignRight);
+    model->setFormatter(QStringLiteral("hitelkeret"), [](const QVariant& v) {
+        return v.value<platform::Decimal>().toHungarian(2) + QStringLiteral(" Ft");
+    });
+    EXPECT_EQ(model->data(model->index(0, 2)).toString(), QStringLiteral("7,25 Ft"));
+
     partners.append();
     partners.fieldByName(QStringLiteral("nev")).setAsString(QStringLiteral("Harmadik"));
     EXPECT_EQ(name->text(), QStringLiteral("Harmadik")); // the buffer shows in the controls
-    partners.events().beforePost = nullptr;
     partners.post();
     EXPECT_EQ(model->rowCount(), 3);
     EXPECT_EQ(view->currentIndex().row(), 2);

@@ -46,12 +46,33 @@ QString DatasetModel::displayText(const QVariant& v)
     return platform::db::valueToString(v);
 }
 
+void DatasetModel::setFormatter(const QString& fieldName, Formatter formatter)
+{
+    m_formatters.insert(fieldName.toLower(), std::move(formatter));
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
 QVariant DatasetModel::data(const QModelIndex& index, int role) const
 {
-    if (!m_ds || !index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+    if (!m_ds || !index.isValid()) return {};
+    using platform::db::FieldType;
+    const platform::db::Field& field = m_ds->field(index.column());
+    const FieldType type = field.type();
+    if (role == Qt::TextAlignmentRole) {
+        const bool number = type == FieldType::Integer || type == FieldType::Decimal || type == FieldType::Float;
+        return QVariant::fromValue(Qt::Alignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::CheckStateRole) return {};
     try {
         const QVariant v = m_ds->valueAt(index.row(), index.column());
-        return role == Qt::EditRole ? v : QVariant(displayText(v));
+        if (role == Qt::EditRole) return v;
+        if (type == FieldType::Bool && !m_formatters.contains(field.name().toLower())) {
+            if (role == Qt::CheckStateRole) return v.toBool() ? Qt::Checked : Qt::Unchecked;
+            return {};
+        }
+        if (role == Qt::CheckStateRole) return {};
+        const Formatter f = m_formatters.value(field.name().toLower());
+        return f ? f(v) : displayText(v);
     } catch (const std::exception&) {
         return {}; // a failing calculated field shows empty
     }
@@ -68,18 +89,20 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
 Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (m_ds && index.isValid() && m_ds->canModify() && !m_ds->field(index.column()).isCalculated())
-        f |= Qt::ItemIsEditable;
+    if (m_ds && index.isValid() && m_ds->canModify() && !m_ds->field(index.column()).isCalculated()) {
+        if (m_ds->field(index.column()).type() == platform::db::FieldType::Bool) f |= Qt::ItemIsUserCheckable;
+        else f |= Qt::ItemIsEditable;
+    }
     return f;
 }
 
 bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!m_ds || !index.isValid() || role != Qt::EditRole) return false;
+    if (!m_ds || !index.isValid() || (role != Qt::EditRole && role != Qt::CheckStateRole)) return false;
     try {
         m_ds->setRecNo(index.row() + 1);
         m_ds->edit();
-        m_ds->field(index.column()).setValue(value);
+        m_ds->field(index.column()).setValue(role == Qt::CheckStateRole ? QVariant(value.toInt() == Qt::Checked) : value);
         m_ds->post();
         m_lastError.clear();
         return true;

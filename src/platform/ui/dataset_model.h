@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include <QtCore/QAbstractTableModel>
+#include <QtCore/QHash>
 #include <QtCore/QItemSelectionModel>
 #include <QtCore/QPointer>
 
@@ -12,7 +15,8 @@ namespace platform::ui {
 // column per field (header = the field's display label). Edits made in the
 // grid go through the dataset (move to the record, edit, set, post), so its
 // events and checks apply. The record being inserted is not shown as a row;
-// edit controls bound to the fields show it.
+// edit controls bound to the fields show it. Numbers are right-aligned;
+// Boolean fields show as check boxes.
 class DatasetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -32,6 +36,11 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     const QString& lastError() const { return m_lastError; }
 
+    // Display text of one field by the window's own rule (e.g. an amount with
+    // two decimals and digit groups); empty function: the default text.
+    using Formatter = std::function<QString(const QVariant&)>;
+    void setFormatter(const QString& fieldName, Formatter formatter);
+
     // Keeps the view's current row and the dataset's current record in
     // step, both ways.
     void followCurrent(QItemSelectionModel* selection);
@@ -50,6 +59,7 @@ private:
     QPointer<platform::db::Dataset> m_ds;
     QPointer<QItemSelectionModel> m_selection;
     QString m_lastError;
+    QHash<QString, Formatter> m_formatters; // by lower-case field name
     bool m_syncing = false;
 };
 
