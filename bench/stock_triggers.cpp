@@ -83,10 +83,8 @@ void writeLines(benchmark::State& state, const std::string& table, bool bulk)
     PGconn* c = s.conn;
     for (auto _ : state) {
         state.PauseTiming();
-        run(c, "TRUNCATE raktar_mozgas, raktar_mozgas_alap, tetel_raktar");
-        run(c, "VACUUM ANALYZE raktar_mozgas");
-        run(c, "VACUUM ANALYZE raktar_mozgas_alap");
-        run(c, "VACUUM ANALYZE tetel_raktar");
+        // emptied, not analysed: like new tables, the stock tables are then read by their keys
+        run(c, "TRUNCATE raktar_mozgas, raktar_mozgas_alap, tetel_raktar, tetel_raktar_fifo");
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         const std::string insert = "INSERT INTO " + table

@@ -26,6 +26,12 @@
 --   line's netto_osszeg_huf; when that is 0, the source warehouse's average times q (0 for a
 --   receipt from outside, which then lowers the average). atlagar_tetel(item) replays an item
 --   with the same rule.
+-- * FIFO cost: every receipt leaves a layer (tetel_raktar_fifo) of its quantity at its unit value
+--   (a transfer's layer at the FIFO cost it left the source with); an issue takes the oldest
+--   layers first and records their value (forras_raktar_fifo_ertek) and unit cost
+--   (forras_raktar_fifo_ar); a quantity beyond the layers (negative stock) is valued at the last
+--   layer's cost, or at the average. Goods coming back on a negative issue (a customer's return)
+--   enter at the average cost; a negative receipt takes the oldest layers like an issue.
 -- * Each booked line records the stock after the movement and the average cost:
 --   forras_raktar_ujkeszlet / forras_raktar_atlagar for the warehouse the goods leave,
 --   cel_raktar_ujkeszlet / cel_raktar_atlagar for the warehouse they enter.
@@ -350,6 +356,18 @@ CREATE TABLE IF NOT EXISTS tetel_raktar_polc_csomag (
 
 CREATE INDEX IF NOT EXISTS tetel_raktar_polc_csomag_idx ON tetel_raktar_polc_csomag (tetel_kod, raktar_kod, polc_cim);
 
+-- FIFO layers: what is left of each receipt of an item in a warehouse, at its unit cost
+CREATE TABLE IF NOT EXISTS tetel_raktar_fifo (
+    kod serial CONSTRAINT tetel_raktar_fifo_pkey PRIMARY KEY,
+    tetel_kod integer NOT NULL,
+    raktar_kod integer NOT NULL,
+    rm_kod integer,
+    mennyiseg numeric(18, 4) NOT NULL,
+    egysegar numeric(18, 4) NOT NULL
+);
+
+CREATE INDEX IF NOT EXISTS tetel_raktar_fifo_idx ON tetel_raktar_fifo (tetel_kod, raktar_kod, kod);
+
 -- Reservations (customer orders) and goods on order (supplier orders), rebuilt by
 -- foglalas_rendezes and rendeles_rendezes
 CREATE TABLE IF NOT EXISTS tetel_foglalas (
@@ -478,6 +496,48 @@ BEGIN
 END
 $$;
 
+-- FIFO: takes p_mennyiseg out of the oldest layers of an item in a warehouse and returns
+-- its value. A quantity beyond the layers (negative stock) is valued at the cost of the last
+-- layer taken, or at p_atlagar when there was none.
+CREATE OR REPLACE FUNCTION fifo_kivet(p_tetel integer, p_raktar integer, p_mennyiseg numeric, p_atlagar numeric)
+RETURNS numeric LANGUAGE plpgsql AS $$
+DECLARE
+    v_ertek numeric;
+    v_vett numeric;
+    v_utolso numeric;
+BEGIN
+    -- the stock row of the item, locked by the caller's update, guards its layers
+    IF p_mennyiseg <= 0 THEN
+        RETURN 0;
+    END IF;
+    -- usually the oldest layer covers the whole quantity
+    UPDATE tetel_raktar_fifo SET mennyiseg = mennyiseg - p_mennyiseg
+     WHERE kod = (SELECT kod FROM tetel_raktar_fifo WHERE tetel_kod = p_tetel AND raktar_kod = p_raktar
+                   ORDER BY kod LIMIT 1)
+       AND mennyiseg > p_mennyiseg
+    RETURNING egysegar * p_mennyiseg INTO v_ertek;
+    IF FOUND THEN
+        RETURN v_ertek;
+    END IF;
+    WITH r AS (
+        SELECT kod, egysegar, mennyiseg, sum(mennyiseg) OVER (ORDER BY kod) - mennyiseg AS elotte
+          FROM tetel_raktar_fifo WHERE tetel_kod = p_tetel AND raktar_kod = p_raktar
+    ), v AS (
+        SELECT kod, egysegar, mennyiseg, LEAST(mennyiseg, p_mennyiseg - elotte) AS vesz FROM r WHERE elotte < p_mennyiseg
+    ), d AS (
+        DELETE FROM tetel_raktar_fifo f USING v WHERE f.kod = v.kod AND v.vesz >= v.mennyiseg
+    ), u AS (
+        UPDATE tetel_raktar_fifo f SET mennyiseg = f.mennyiseg - v.vesz FROM v WHERE f.kod = v.kod AND v.vesz < v.mennyiseg
+    )
+    SELECT COALESCE(sum(vesz * egysegar), 0), COALESCE(sum(vesz), 0), (array_agg(egysegar ORDER BY kod DESC))[1]
+      INTO v_ertek, v_vett, v_utolso FROM v;
+    IF v_vett < p_mennyiseg THEN
+        v_ertek := v_ertek + (p_mennyiseg - v_vett) * COALESCE(v_utolso, p_atlagar, 0);
+    END IF;
+    RETURN v_ertek;
+END
+$$;
+
 -- Books one line (p_elojel 1) or takes it back (-1) in tetel_raktar. With p_ellenoriz a leg
 -- that lowers the stock below zero is refused (p_muvelet 'I' names the new-line constraints,
 -- anything else raktar_mozgas_ch1). Returns the line with its stock columns filled in.
@@ -491,6 +551,8 @@ DECLARE
     v numeric;
     g numeric;
     h numeric;
+    fv numeric := 0;
+    vt numeric;
     forditott boolean := false;
 BEGIN
     IF p_irany = 0 OR r.tetel_kod IS NULL OR COALESCE(r.csak_fobizonylat_tetel, 0) <> 0 THEN
@@ -531,15 +593,30 @@ BEGIN
                                   CASE WHEN p_muvelet <> 'I' THEN 'raktar_mozgas' ELSE 'tetel_raktar' END,
                                   r.tetel_kod, s, g, true);
         END IF;
+        -- FIFO: an issue takes the oldest layers; goods coming back (a negative issue) enter at
+        -- the average cost
+        IF q > 0 THEN
+            fv := fifo_kivet(r.tetel_kod, s, q, h);
+        ELSIF q < 0 THEN
+            INSERT INTO tetel_raktar_fifo (tetel_kod, raktar_kod, rm_kod, mennyiseg, egysegar)
+            VALUES (r.tetel_kod, s, r.kod, -q, h);
+            fv := h * q;
+        END IF;
         IF p_elojel > 0 THEN
             r.forras_raktar_ujkeszlet := g;
             r.forras_raktar_atlagar := h;
+            r.forras_raktar_fifo_ertek := round(fv, 2);
+            r.forras_raktar_fifo_ar := CASE WHEN q <> 0 THEN round(fv / q, 4) ELSE h END;
         END IF;
     END IF;
 
     IF t <> 0 THEN
+        -- value of a transfer without its own value: what left the source, at average cost and
+        -- at FIFO cost
+        vt := v;
         IF v = 0 AND s <> 0 THEN
             v := h * q;
+            vt := fv;
         END IF;
         UPDATE tetel_raktar
            SET keszlet = keszlet + q, szabad = szabad + q, atl_mennyiseg = atl_mennyiseg + q,
@@ -563,9 +640,17 @@ BEGIN
                                   CASE WHEN p_muvelet <> 'I' THEN 'raktar_mozgas' ELSE 'tetel_raktar' END,
                                   r.tetel_kod, t, g, true);
         END IF;
+        IF q > 0 THEN
+            INSERT INTO tetel_raktar_fifo (tetel_kod, raktar_kod, rm_kod, mennyiseg, egysegar)
+            VALUES (r.tetel_kod, t, r.kod, q, round(vt / q, 4));
+        ELSIF q < 0 THEN
+            vt := -fifo_kivet(r.tetel_kod, t, -q, h);
+        END IF;
         IF p_elojel > 0 THEN
             r.cel_raktar_ujkeszlet := g;
             r.cel_raktar_atlagar := h;
+            r.cel_raktar_fifo_ertek := round(vt, 2);
+            r.cel_raktar_fifo_ar := CASE WHEN q <> 0 THEN round(vt / q, 4) ELSE h END;
         END IF;
     END IF;
     RETURN r;

@@ -202,9 +202,10 @@ BEGIN
 END
 $$;
 
--- Recomputes an item's moving average from its movements: every warehouse starts from nothing
--- and the item's stock-moving lines are replayed by header date, time and line key with the
--- booking rule of the stock triggers, rewriting the lines' stock and average columns.
+-- Recomputes an item's moving average (and FIFO layers) from its movements: every warehouse
+-- starts from nothing and the item's stock-moving lines are replayed by header date, time and
+-- line key with the booking rule of the stock triggers, rewriting the lines' stock, average and
+-- FIFO columns.
 -- Stock on hand and free stock keep their values (they may carry corrections made by hand).
 -- Returns the number of lines replayed.
 CREATE OR REPLACE FUNCTION atlagar_tetel(p_tetel integer)
@@ -218,6 +219,7 @@ BEGIN
     SELECT COALESCE(jsonb_object_agg(kod, jsonb_build_array(keszlet, szabad)), '{}'::jsonb)
       INTO v_keszlet FROM tetel_raktar WHERE tetel_kod = p_tetel;
     UPDATE tetel_raktar SET keszlet = 0, szabad = 0, atl_mennyiseg = 0, atl_atlagar = 0 WHERE tetel_kod = p_tetel;
+    DELETE FROM tetel_raktar_fifo WHERE tetel_kod = p_tetel;
     FOR sor IN
         SELECT rm.*
           FROM raktar_mozgas rm
@@ -231,7 +233,9 @@ BEGIN
         sor := raktar_mozgas_konyvel(sor, ir, 1, false, 'U');
         UPDATE raktar_mozgas
            SET forras_raktar_ujkeszlet = sor.forras_raktar_ujkeszlet, forras_raktar_atlagar = sor.forras_raktar_atlagar,
-               cel_raktar_ujkeszlet = sor.cel_raktar_ujkeszlet, cel_raktar_atlagar = sor.cel_raktar_atlagar
+               forras_raktar_fifo_ar = sor.forras_raktar_fifo_ar, forras_raktar_fifo_ertek = sor.forras_raktar_fifo_ertek,
+               cel_raktar_ujkeszlet = sor.cel_raktar_ujkeszlet, cel_raktar_atlagar = sor.cel_raktar_atlagar,
+               cel_raktar_fifo_ar = sor.cel_raktar_fifo_ar, cel_raktar_fifo_ertek = sor.cel_raktar_fifo_ertek
          WHERE kod = sor.kod;
         n := n + 1;
     END LOOP;

@@ -205,6 +205,28 @@ TEST_F(StockTriggers, LinesRecordStockAndMovingAverage)
               "200/8");
 }
 
+TEST_F(StockTriggers, IssuesTakeTheOldestLayersAtFifoCost)
+{
+    const int item = ++s_item;
+    db().line(db().header(1, kIn, 0, 1), item, "10", 0, 1, "1000");
+    db().line(db().header(1, kIn, 0, 1), item, "10", 0, 1, "3000");
+    const std::string columns = "SELECT coalesce(trim_scale(forras_raktar_fifo_ertek)::text, '-') || ' ' ||"
+                                " coalesce(trim_scale(forras_raktar_fifo_ar)::text, '-') || ' ' ||"
+                                " coalesce(trim_scale(cel_raktar_fifo_ertek)::text, '-') || ' ' ||"
+                                " coalesce(trim_scale(cel_raktar_fifo_ar)::text, '-') FROM raktar_mozgas WHERE kod = $1";
+    const int first = db().line(db().header(5, kInvoice, 1, 0), item, "12", 1, 0);
+    EXPECT_EQ(db().scalar(columns, {std::to_string(first)}), "1600 133.3333 - -");
+    // a transfer carries its FIFO cost into the target as a layer of its own
+    const int moved = db().line(db().header(6, kTransfer, 1, 2), item, "4", 1, 2);
+    EXPECT_EQ(db().scalar(columns, {std::to_string(moved)}), "1200 300 1200 300");
+    const int rest = db().line(db().header(7, kOut, 2, 0), item, "4", 2, 0);
+    EXPECT_EQ(db().scalar(columns, {std::to_string(rest)}), "1200 300 - -");
+    EXPECT_EQ(db().scalar("SELECT trim_scale(sum(mennyiseg)) || '@' || trim_scale(min(egysegar)) FROM tetel_raktar_fifo"
+                          " WHERE tetel_kod = $1 AND raktar_kod = 1",
+                          {std::to_string(item)}),
+              "4@300");
+}
+
 TEST_F(StockTriggers, SerialRowsKeepUnitStock)
 {
     const int item = ++s_item;
