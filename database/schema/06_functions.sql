@@ -248,73 +248,58 @@ BEGIN
 END
 $$;
 
--- Rebuilds the reservations of an item (0: of every item) from the open quantities of the live
--- customer orders (kind 12; stock-type lines), per customer, warehouse (the order's source
--- warehouse) and item, and puts their sums into tetel_raktar.foglalt, free stock being stock on
--- hand less reserved. Only positive sums are kept.
-CREATE OR REPLACE FUNCTION foglalas_rendezes(p_tetel integer)
+-- Rebuilds reservations (p_foglalas) or goods on order of an item (0: of every item) from the
+-- open quantities (mennyiseg - mennyiseg_szamlazva) of the live orders' stock-type lines:
+-- customer orders (kind 12) into tetel_foglalas.foglalt per customer, source warehouse and item,
+-- supplier orders (kind 11) into tetel_rendeles.rendelt per supplier, warehouse ordered into (the
+-- order's forras_raktar_kod) and item; only positive sums are kept. Their sums per item and
+-- warehouse go into tetel_raktar.foglalt (free stock becoming stock on hand less reserved) or
+-- tetel_raktar.rendelt. Returns the number of rows written.
+CREATE OR REPLACE FUNCTION rendelesek_ujraepitese(p_tetel integer, p_foglalas boolean)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
+    v_tabla text := CASE WHEN p_foglalas THEN 'tetel_foglalas' ELSE 'tetel_rendeles' END;
+    v_oszlop text := CASE WHEN p_foglalas THEN 'foglalt' ELSE 'rendelt' END;
+    v_szabad text := CASE WHEN p_foglalas THEN ', szabad = tr.keszlet - x.ossz' ELSE '' END;
+    v_szabad_elter text := CASE WHEN p_foglalas THEN ' OR tr.szabad <> tr.keszlet - x.ossz' ELSE '' END;
     n integer;
 BEGIN
-    DELETE FROM tetel_foglalas WHERE p_tetel = 0 OR tetel_kod = p_tetel;
-    INSERT INTO tetel_foglalas (partner_kod, raktar_kod, tetel_kod, foglalt)
-    SELECT COALESCE(f.partner_kod, 0), COALESCE(f.forras_raktar_kod, 0), rm.tetel_kod,
-           sum(rm.mennyiseg - rm.mennyiseg_szamlazva)
-      FROM raktar_mozgas rm JOIN raktar_mozgas_fej f ON f.kod = rm.fej_kod
-     WHERE f.bizonylat_fajta = 12 AND f.sztornozott_bizonylat_kod = 0 AND f.sztornozo_bizonylat_kod = 0
-       AND rm.csak_fobizonylat_tetel IN (0, 2) AND rm.tetel_kod IS NOT NULL
-       AND (p_tetel = 0 OR rm.tetel_kod = p_tetel)
-     GROUP BY 1, 2, 3
-    HAVING sum(rm.mennyiseg - rm.mennyiseg_szamlazva) > 0;
+    EXECUTE format('DELETE FROM %I WHERE $1 = 0 OR tetel_kod = $1', v_tabla) USING p_tetel;
+    EXECUTE format(
+        'INSERT INTO %I (partner_kod, raktar_kod, tetel_kod, %I)'
+        ' SELECT COALESCE(f.partner_kod, 0), COALESCE(f.forras_raktar_kod, 0), rm.tetel_kod,'
+        '        sum(rm.mennyiseg - rm.mennyiseg_szamlazva)'
+        '   FROM raktar_mozgas rm JOIN raktar_mozgas_fej f ON f.kod = rm.fej_kod'
+        '  WHERE f.bizonylat_fajta = $2 AND f.sztornozott_bizonylat_kod = 0 AND f.sztornozo_bizonylat_kod = 0'
+        '    AND rm.csak_fobizonylat_tetel IN (0, $3) AND rm.tetel_kod IS NOT NULL'
+        '    AND ($1 = 0 OR rm.tetel_kod = $1)'
+        '  GROUP BY 1, 2, 3'
+        ' HAVING sum(rm.mennyiseg - rm.mennyiseg_szamlazva) > 0', v_tabla, v_oszlop)
+    USING p_tetel, CASE WHEN p_foglalas THEN 12 ELSE 11 END, CASE WHEN p_foglalas THEN 2 ELSE 3 END;
     GET DIAGNOSTICS n = ROW_COUNT;
-
-    INSERT INTO tetel_raktar (tetel_kod, raktar_kod)
-    SELECT DISTINCT tetel_kod, raktar_kod FROM tetel_foglalas WHERE p_tetel = 0 OR tetel_kod = p_tetel
-    ON CONFLICT (tetel_kod, raktar_kod) DO NOTHING;
-
-    UPDATE tetel_raktar tr SET foglalt = x.foglalt, szabad = tr.keszlet - x.foglalt
-      FROM (SELECT t.kod, COALESCE((SELECT sum(tf.foglalt) FROM tetel_foglalas tf
-                                     WHERE tf.tetel_kod = t.tetel_kod AND tf.raktar_kod = t.raktar_kod), 0) AS foglalt
-              FROM tetel_raktar t WHERE p_tetel = 0 OR t.tetel_kod = p_tetel) x
-     WHERE tr.kod = x.kod AND (tr.foglalt <> x.foglalt OR tr.szabad <> tr.keszlet - x.foglalt);
+    EXECUTE format(
+        'INSERT INTO tetel_raktar (tetel_kod, raktar_kod)'
+        ' SELECT DISTINCT tetel_kod, raktar_kod FROM %I WHERE $1 = 0 OR tetel_kod = $1'
+        ' ON CONFLICT (tetel_kod, raktar_kod) DO NOTHING', v_tabla)
+    USING p_tetel;
+    EXECUTE format(
+        'UPDATE tetel_raktar tr SET %1$I = x.ossz%2$s'
+        '  FROM (SELECT t.kod, COALESCE((SELECT sum(r.%1$I) FROM %3$I r'
+        '                                 WHERE r.tetel_kod = t.tetel_kod AND r.raktar_kod = t.raktar_kod), 0) AS ossz'
+        '          FROM tetel_raktar t WHERE $1 = 0 OR t.tetel_kod = $1) x'
+        ' WHERE tr.kod = x.kod AND (tr.%1$I <> x.ossz%4$s)', v_oszlop, v_szabad, v_tabla, v_szabad_elter)
+    USING p_tetel;
     RETURN n;
 END
 $$;
 
--- Rebuilds the goods on order of an item (0: of every item) from the open quantities of the
--- live supplier orders (kind 11; stock-type lines), per supplier, warehouse (the warehouse
--- ordered into, the order's forras_raktar_kod) and item, and puts their sums into
--- tetel_raktar.rendelt. Only positive sums are kept.
-CREATE OR REPLACE FUNCTION rendeles_rendezes(p_tetel integer)
-RETURNS integer LANGUAGE plpgsql AS $$
-DECLARE
-    n integer;
-BEGIN
-    DELETE FROM tetel_rendeles WHERE p_tetel = 0 OR tetel_kod = p_tetel;
-    INSERT INTO tetel_rendeles (partner_kod, raktar_kod, tetel_kod, rendelt)
-    SELECT COALESCE(f.partner_kod, 0), COALESCE(f.forras_raktar_kod, 0), rm.tetel_kod,
-           sum(rm.mennyiseg - rm.mennyiseg_szamlazva)
-      FROM raktar_mozgas rm JOIN raktar_mozgas_fej f ON f.kod = rm.fej_kod
-     WHERE f.bizonylat_fajta = 11 AND f.sztornozott_bizonylat_kod = 0 AND f.sztornozo_bizonylat_kod = 0
-       AND rm.csak_fobizonylat_tetel IN (0, 3) AND rm.tetel_kod IS NOT NULL
-       AND (p_tetel = 0 OR rm.tetel_kod = p_tetel)
-     GROUP BY 1, 2, 3
-    HAVING sum(rm.mennyiseg - rm.mennyiseg_szamlazva) > 0;
-    GET DIAGNOSTICS n = ROW_COUNT;
+-- foglalas_rendezes(item, 0 for all): rebuilds the reservations (see above).
+CREATE OR REPLACE FUNCTION foglalas_rendezes(p_tetel integer) RETURNS integer
+    LANGUAGE sql AS $$ SELECT rendelesek_ujraepitese(p_tetel, true) $$;
 
-    INSERT INTO tetel_raktar (tetel_kod, raktar_kod)
-    SELECT DISTINCT tetel_kod, raktar_kod FROM tetel_rendeles WHERE p_tetel = 0 OR tetel_kod = p_tetel
-    ON CONFLICT (tetel_kod, raktar_kod) DO NOTHING;
-
-    UPDATE tetel_raktar tr SET rendelt = x.rendelt
-      FROM (SELECT t.kod, COALESCE((SELECT sum(r.rendelt) FROM tetel_rendeles r
-                                     WHERE r.tetel_kod = t.tetel_kod AND r.raktar_kod = t.raktar_kod), 0) AS rendelt
-              FROM tetel_raktar t WHERE p_tetel = 0 OR t.tetel_kod = p_tetel) x
-     WHERE tr.kod = x.kod AND tr.rendelt <> x.rendelt;
-    RETURN n;
-END
-$$;
+-- rendeles_rendezes(item, 0 for all): rebuilds the goods on order (see above).
+CREATE OR REPLACE FUNCTION rendeles_rendezes(p_tetel integer) RETURNS integer
+    LANGUAGE sql AS $$ SELECT rendelesek_ujraepitese(p_tetel, false) $$;
 
 -- Fills _temp_tetel_rendeles with the pending lines of the live supplier orders of an item into
 -- a warehouse (supplier, the order's fulfilment date as expected delivery, open quantity), under
