@@ -744,73 +744,10 @@ CREATE TABLE IF NOT EXISTS bizonylatszoveg (
     CONSTRAINT bizonylatszoveg_pkey PRIMARY KEY (sor_kod)
 );
 
-CREATE TABLE IF NOT EXISTS _prev_bizonylatszoveg_fej (
-    fej_kod integer NOT NULL,
-    partner_kod integer DEFAULT 0,
-    partner_nev text DEFAULT '',
-    partner_iszam text DEFAULT '',
-    partner_telepules text DEFAULT '',
-    partner_cim text DEFAULT '',
-    partner_orszag text DEFAULT '',
-    partner_adoszam text DEFAULT '',
-    partner_adoszam_fajta integer DEFAULT 0,
-    partner_adoszam_eu text DEFAULT '',
-    partner_adoszam_csoportos text DEFAULT '',
-    partner_eng_szam text DEFAULT '',
-    partner_ostermeloi_szam text DEFAULT '',
-    partner_adoazonosito text DEFAULT '',
-    partner_osterm_regszam text DEFAULT '',
-    partner_csalgazd_nyilv_szam text DEFAULT '',
-    partner_taj_szam text DEFAULT '',
-    partner_szuletesi_hely text DEFAULT '',
-    partner_szuletesi_nev text DEFAULT '',
-    partner_anyja_neve text DEFAULT '',
-    partner_szuletesi_datum date,
-    partner_telefon text DEFAULT '',
-    partner_fax text DEFAULT '',
-    partner_bank text DEFAULT '',
-    partner_email text DEFAULT '',
-    partner_postacim_nev text DEFAULT '',
-    partner_postacim_orszag text DEFAULT '',
-    partner_postacim_iszam text DEFAULT '',
-    partner_postacim_telepules text DEFAULT '',
-    partner_postacim_cim text DEFAULT '',
-    partner_kedvezmeny_megj_tiltasa integer DEFAULT 0,
-    partner_szoveges_kod text DEFAULT '',
-    partner_magannyugdijp_tag integer DEFAULT 0,
-    partner_magannyugdijp text DEFAULT '',
-    partner_agrar_kamarai_reg_szam text DEFAULT '',
-    partner_ggn_szam text DEFAULT '',
-    partner_felir text DEFAULT '',
-    partner_nebih_ostermeloi_tevekenyseg_azonosito text DEFAULT '',
-    mozgasnem_nev text DEFAULT '',
-    fizetesmod_nev text DEFAULT '',
-    fizetesmod_zaradek text DEFAULT '',
-    munkatars_nev text DEFAULT '',
-    szallitasmod_nev text DEFAULT '',
-    kiallito_sorok text DEFAULT '',
-    vevo_sorok text DEFAULT '',
-    egyedi_zaradek text DEFAULT '',
-    gyujtoszamla_formatum_szallito integer DEFAULT 0,
-    kezbesitesi_azonosito text DEFAULT '',
-    CONSTRAINT _prev_bizonylatszoveg_fej_pkey PRIMARY KEY (fej_kod)
-);
-
-CREATE TABLE IF NOT EXISTS _prev_bizonylatszoveg (
-    sor_kod integer NOT NULL,
-    nev text DEFAULT '',
-    sor2 text DEFAULT '',
-    sor3 text DEFAULT '',
-    sor4 text DEFAULT '',
-    tetel_azonosito_kod text DEFAULT '',
-    szoveges_kod text DEFAULT '',
-    zaradek text DEFAULT '',
-    csomagolasi_egyseg text DEFAULT '',
-    mee text DEFAULT '',
-    afa_leiras text DEFAULT '',
-    nev_teljes text DEFAULT '',
-    CONSTRAINT _prev_bizonylatszoveg_pkey PRIMARY KEY (sor_kod)
-);
+-- The preview copies have the same columns, defaults and keys as the tables
+-- above; a preview is written there under the document's own key.
+CREATE TABLE IF NOT EXISTS _prev_bizonylatszoveg_fej (LIKE bizonylatszoveg_fej INCLUDING DEFAULTS INCLUDING CONSTRAINTS INCLUDING INDEXES);
+CREATE TABLE IF NOT EXISTS _prev_bizonylatszoveg (LIKE bizonylatszoveg INCLUDING DEFAULTS INCLUDING CONSTRAINTS INCLUDING INDEXES);
 
 -- Workstation presence: one row per workstation (public address, host name,
 -- local address); message carries a pending command.

@@ -1,14 +1,23 @@
 // lumaro-set-password LOGIN
 // Reads a new password from standard input (one line) and stores its hash for
-// the user LOGIN of table munkatars. The database is taken from libpq's usual
-// environment (PGHOST, PGPORT, PGDATABASE, PGUSER, PGPASSWORD).
+// the user LOGIN of table munkatars. The database is named by the usual
+// PostgreSQL environment (PGHOST, PGPORT, PGDATABASE, PGUSER, PGPASSWORD).
 #include <cstdio>
 #include <iostream>
 #include <string>
 
-#include <libpq-fe.h>
+#include <QtCore/QString>
 
+#include "platform/db/connection.h"
 #include "platform/password/password.h"
+
+namespace {
+QString env(const char* name, const char* fallback)
+{
+    const QString v = qEnvironmentVariable(name);
+    return v.isEmpty() ? QString::fromLatin1(fallback) : v;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -21,26 +30,27 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "lumaro-set-password: no password given on standard input\n");
         return 2;
     }
-    const QByteArray hash = platform::hashPassword(QString::fromStdString(password)).toLatin1();
 
-    PGconn* conn = PQconnectdb("");
-    if (PQstatus(conn) != CONNECTION_OK) {
-        std::fprintf(stderr, "lumaro-set-password: %s", PQerrorMessage(conn));
-        PQfinish(conn);
+    platform::db::ConnectionParams p;
+    p.host = env("PGHOST", "localhost");
+    p.port = env("PGPORT", "5432").toInt();
+    p.database = env("PGDATABASE", "lumaro");
+    p.user = env("PGUSER", "lumaro");
+    p.password = env("PGPASSWORD", "");
+    p.applicationName = QStringLiteral("lumaro-set-password");
+    try {
+        platform::db::Connection conn(QStringLiteral("SetPassword"), p);
+        conn.connect();
+        const auto r = conn.exec(QStringLiteral("UPDATE munkatars SET pass = $1 WHERE userid = $2"),
+                                 {platform::hashPassword(QString::fromStdString(password)),
+                                  QString::fromLocal8Bit(argv[1])});
+        if (r.affectedRows() != 1) {
+            std::fprintf(stderr, "lumaro-set-password: no user with login %s\n", argv[1]);
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "lumaro-set-password: %s\n", e.what());
         return 1;
     }
-    const char* params[2] = {hash.constData(), argv[1]};
-    PGresult* r = PQexecParams(conn, "UPDATE munkatars SET pass = $1 WHERE userid = $2", 2, nullptr,
-                               params, nullptr, nullptr, 0);
-    int rc = 0;
-    if (PQresultStatus(r) != PGRES_COMMAND_OK) {
-        std::fprintf(stderr, "lumaro-set-password: %s", PQresultErrorMessage(r));
-        rc = 1;
-    } else if (std::string(PQcmdTuples(r)) != "1") {
-        std::fprintf(stderr, "lumaro-set-password: no user with login %s\n", argv[1]);
-        rc = 1;
-    }
-    PQclear(r);
-    PQfinish(conn);
-    return rc;
+    return 0;
 }
