@@ -288,6 +288,96 @@ CREATE TABLE IF NOT EXISTS _prev_raktar_mozgas_egyedi (LIKE raktar_mozgas_egyedi
 CREATE TABLE IF NOT EXISTS _prev_raktar_mozgas_polc (LIKE raktar_mozgas_polc INCLUDING DEFAULTS INCLUDING INDEXES);
 CREATE TABLE IF NOT EXISTS _prev_raktar_mozgas_termekdij (LIKE raktar_mozgas_termekdij INCLUDING DEFAULTS INCLUDING INDEXES);
 
+-- Preparation lists: a document put aside unfinished, with the display fields of the entry
+-- window; no number, no stock effect.
+CREATE TABLE IF NOT EXISTS kesziteslista_fej (LIKE raktar_mozgas_fej INCLUDING DEFAULTS INCLUDING INDEXES);
+ALTER TABLE kesziteslista_fej
+    DROP COLUMN IF EXISTS kiallitaskori_egyenleg,
+    DROP COLUMN IF EXISTS nav_kuldendo,
+    DROP COLUMN IF EXISTS nav_uzenet_kod,
+    DROP COLUMN IF EXISTS torolve,
+    DROP COLUMN IF EXISTS torolve_datum,
+    DROP COLUMN IF EXISTS szallitas_netto_osszeg_huf;
+ALTER TABLE kesziteslista_fej
+    ALTER COLUMN folyamatos TYPE integer,
+    ALTER COLUMN munkalap_helyszin_kod TYPE integer,
+    ALTER COLUMN statusz TYPE integer,
+    ADD COLUMN IF NOT EXISTS deviza_kerekites integer,
+    ADD COLUMN IF NOT EXISTS partner_nev varchar(50),
+    ADD COLUMN IF NOT EXISTS partner_gyujto integer,
+    ADD COLUMN IF NOT EXISTS partner_iszam text,
+    ADD COLUMN IF NOT EXISTS partner_adoszam text,
+    ADD COLUMN IF NOT EXISTS partner_telepules varchar(100),
+    ADD COLUMN IF NOT EXISTS partner_cim varchar(100),
+    ADD COLUMN IF NOT EXISTS fizetesmod_str varchar(50),
+    ADD COLUMN IF NOT EXISTS szallitasmod_str varchar(50),
+    ADD COLUMN IF NOT EXISTS projekt_str varchar(500),
+    ADD COLUMN IF NOT EXISTS egyedi_zaradek varchar(500),
+    ADD COLUMN IF NOT EXISTS netto_vegosszeg_seged numeric(18, 4),
+    ADD COLUMN IF NOT EXISTS brutto_vegosszeg_seged numeric(18, 4),
+    ADD COLUMN IF NOT EXISTS partner_kedvezmeny numeric(18, 4),
+    ADD COLUMN IF NOT EXISTS forras_raktar_tipus integer,
+    ADD COLUMN IF NOT EXISTS cel_raktar_tipus integer,
+    ADD COLUMN IF NOT EXISTS betoltve smallint DEFAULT 0;
+
+CREATE TABLE IF NOT EXISTS kesziteslista (LIKE raktar_mozgas INCLUDING DEFAULTS INCLUDING INDEXES);
+ALTER TABLE kesziteslista
+    ADD COLUMN IF NOT EXISTS nev_teljes varchar(5000),
+    ADD COLUMN IF NOT EXISTS tetel_nev varchar(100),
+    ADD COLUMN IF NOT EXISTS tetel_mee text,
+    ADD COLUMN IF NOT EXISTS sor2 varchar(60),
+    ADD COLUMN IF NOT EXISTS sor3 varchar(60),
+    ADD COLUMN IF NOT EXISTS sor4 varchar(60),
+    ADD COLUMN IF NOT EXISTS csomagolasi_egyseg varchar(15),
+    ADD COLUMN IF NOT EXISTS fajta1_szoveg varchar(100),
+    ADD COLUMN IF NOT EXISTS fajta2_szoveg varchar(100),
+    ADD COLUMN IF NOT EXISTS fajta3_szoveg varchar(100),
+    ADD COLUMN IF NOT EXISTS fajta4_szoveg varchar(100),
+    ADD COLUMN IF NOT EXISTS fajta5_szoveg varchar(100),
+    ADD COLUMN IF NOT EXISTS fajta6_szoveg varchar(100),
+    ADD COLUMN IF NOT EXISTS szallitos_hivszam varchar(150),
+    ADD COLUMN IF NOT EXISTS afa_leiras varchar(300),
+    ADD COLUMN IF NOT EXISTS szoveges_kod varchar(40),
+    ADD COLUMN IF NOT EXISTS zaradek varchar(500),
+    ADD COLUMN IF NOT EXISTS tetel_azonosito_kod text,
+    ADD COLUMN IF NOT EXISTS szszb_kod varchar(4),
+    ADD COLUMN IF NOT EXISTS szszb_szam1 varchar(8),
+    ADD COLUMN IF NOT EXISTS szszb_szam2 varchar(8),
+    ADD COLUMN IF NOT EXISTS szszb_kapcsolattarto_neve varchar(120),
+    ADD COLUMN IF NOT EXISTS szszb_kapcsolattarto_adoazon varchar(10),
+    ADD COLUMN IF NOT EXISTS keszlet numeric(18, 4),
+    ADD COLUMN IF NOT EXISTS szabad numeric(18, 4),
+    ADD COLUMN IF NOT EXISTS afa_kulcs_szazalek numeric(18, 4),
+    ADD COLUMN IF NOT EXISTS kedvezmeny_szazalek numeric(18, 4),
+    ADD COLUMN IF NOT EXISTS mennyiseg_szallitorol numeric(18, 4),
+    ADD COLUMN IF NOT EXISTS utolsobeszerzesiar_netto numeric(18, 4),
+    ADD COLUMN IF NOT EXISTS utolsobeszerzesiar_brutto numeric(18, 4),
+    ADD COLUMN IF NOT EXISTS minimum_haszonkulcs numeric(18, 4),
+    ADD COLUMN IF NOT EXISTS netto_osszeg_seged numeric(18, 4),
+    ADD COLUMN IF NOT EXISTS brutto_osszeg_seged numeric(18, 4),
+    ADD COLUMN IF NOT EXISTS netto_egysegar_seged numeric(18, 4),
+    ADD COLUMN IF NOT EXISTS brutto_egysegar_seged numeric(18, 4),
+    ADD COLUMN IF NOT EXISTS min_ert_egyseg numeric(18, 4),
+    ADD COLUMN IF NOT EXISTS egyed_mennyiseg numeric(18, 4),
+    ADD COLUMN IF NOT EXISTS netto_osszeg_szallitas numeric(18, 4),
+    ADD COLUMN IF NOT EXISTS netto_osszeg_huf_szallitas numeric(18, 4),
+    ADD COLUMN IF NOT EXISTS tetel_mee_kod integer,
+    ADD COLUMN IF NOT EXISTS egyedi integer,
+    ADD COLUMN IF NOT EXISTS kod_in_table integer,
+    ADD COLUMN IF NOT EXISTS egyedi_szallitorol integer,
+    ADD COLUMN IF NOT EXISTS tizedesjegy integer,
+    ADD COLUMN IF NOT EXISTS mennyiseg_fuggo_egysegar boolean;
+
+CREATE TABLE IF NOT EXISTS kesziteslista_egyedi (
+    kod serial CONSTRAINT kesziteslista_egyedi_pkey PRIMARY KEY,
+    rm_kod integer,
+    egyedi_azonosito_kod integer,
+    mennyiseg numeric(18, 4) DEFAULT 0,
+    csak_fobizonylat_tetel smallint DEFAULT 0
+);
+
+CREATE INDEX IF NOT EXISTS kesziteslista_egyedi_rm_idx ON kesziteslista_egyedi (rm_kod);
+
 -- ---------------------------------------------------------------------------------------------
 -- Stock
 
