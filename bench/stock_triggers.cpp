@@ -3,8 +3,8 @@
 //
 // Lines are written the way the program writes them: one parameterised INSERT per line, one
 // transaction per document of ten lines (receipts first, then invoices of the stocked items).
-// A second pair writes the same lines with one INSERT ... SELECT per document, which leaves
-// the client round trips out and shows the triggers' own share.
+// A second run writes the same lines with one INSERT per document, which leaves most client
+// round trips out and shows the triggers' own share.
 
 #include <benchmark/benchmark.h>
 
@@ -77,7 +77,41 @@ Setup& setup()
 
 double g_seconds[2][2]; // [bulk][with triggers]
 
-void writeLines(benchmark::State& state, const std::string& table, bool bulk)
+// Writes one document's lines into a table, in one transaction.
+void writeDocument(PGconn* c, const std::string& table, const std::vector<Line>& lines, size_t first, bool bulk)
+{
+    const std::string insert = "INSERT INTO " + table
+        + " (fej_kod, tetel_kod, mennyiseg, forras_raktar_kod, cel_raktar_kod, netto_osszeg_huf)";
+    run(c, "BEGIN");
+    if (bulk) {
+        std::string values;
+        for (size_t i = first; i < first + kLinesPerDocument; ++i) {
+            const Line& l = lines[i];
+            values += (i == first ? "" : ",") + ("(" + std::to_string(l.header) + "," + std::to_string(l.item) + ","
+                + std::to_string(l.quantity) + "," + std::to_string(l.source) + "," + std::to_string(l.target) + ","
+                + std::to_string(l.value) + ")");
+        }
+        run(c, insert + " SELECT * FROM (VALUES " + values + ") v");
+    } else {
+        for (size_t i = first; i < first + kLinesPerDocument; ++i) {
+            const Line& l = lines[i];
+            const std::string p[] = {std::to_string(l.header), std::to_string(l.item), std::to_string(l.quantity),
+                                     std::to_string(l.source), std::to_string(l.target), std::to_string(l.value)};
+            const char* values[] = {p[0].c_str(), p[1].c_str(), p[2].c_str(), p[3].c_str(), p[4].c_str(), p[5].c_str()};
+            PGresult* r = PQexecParams(c, (insert + " VALUES ($1, $2, $3, $4, $5, $6)").c_str(), 6, nullptr, values,
+                                       nullptr, nullptr, 0);
+            const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+            const std::string msg = ok ? "" : PQresultErrorMessage(r);
+            PQclear(r);
+            if (!ok) throw std::runtime_error("insert failed: " + msg);
+        }
+    }
+    run(c, "COMMIT");
+}
+
+// The same documents go into both tables, one after the other and in alternating order, so
+// that a busy machine slows both sides alike; each side's time is summed on its own.
+void writeBoth(benchmark::State& state, bool bulk)
 {
     Setup& s = setup();
     PGconn* c = s.conn;
@@ -86,53 +120,31 @@ void writeLines(benchmark::State& state, const std::string& table, bool bulk)
         // emptied, not analysed: like new tables, the stock tables are then read by their keys
         run(c, "TRUNCATE raktar_mozgas, raktar_mozgas_alap, tetel_raktar, tetel_raktar_fifo");
         state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        const std::string insert = "INSERT INTO " + table
-            + " (fej_kod, tetel_kod, mennyiseg, forras_raktar_kod, cel_raktar_kod, netto_osszeg_huf)";
+        double plain = 0, triggered = 0;
         for (size_t first = 0; first < s.lines.size(); first += kLinesPerDocument) {
-            run(c, "BEGIN");
-            if (bulk) {
-                std::string values;
-                for (size_t i = first; i < first + kLinesPerDocument; ++i) {
-                    const Line& l = s.lines[i];
-                    values += (i == first ? "" : ",") + ("(" + std::to_string(l.header) + "," + std::to_string(l.item)
-                        + "," + std::to_string(l.quantity) + "," + std::to_string(l.source) + ","
-                        + std::to_string(l.target) + "," + std::to_string(l.value) + ")");
-                }
-                run(c, insert + " SELECT * FROM (VALUES " + values + ") v");
-            } else {
-                for (size_t i = first; i < first + kLinesPerDocument; ++i) {
-                    const Line& l = s.lines[i];
-                    const std::string p[] = {std::to_string(l.header), std::to_string(l.item), std::to_string(l.quantity),
-                                             std::to_string(l.source), std::to_string(l.target), std::to_string(l.value)};
-                    const char* values[] = {p[0].c_str(), p[1].c_str(), p[2].c_str(), p[3].c_str(), p[4].c_str(), p[5].c_str()};
-                    PGresult* r = PQexecParams(c, (insert + " VALUES ($1, $2, $3, $4, $5, $6)").c_str(), 6, nullptr,
-                                               values, nullptr, nullptr, 0);
-                    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-                    const std::string msg = ok ? "" : PQresultErrorMessage(r);
-                    PQclear(r);
-                    if (!ok) throw std::runtime_error("insert failed: " + msg);
-                }
+            const bool plainFirst = (first / kLinesPerDocument) % 2 == 0;
+            for (int side = 0; side < 2; ++side) {
+                const bool withTriggers = (side == 0) != plainFirst;
+                const auto start = std::chrono::steady_clock::now();
+                writeDocument(c, withTriggers ? "raktar_mozgas" : "raktar_mozgas_alap", s.lines, first, bulk);
+                const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                (withTriggers ? triggered : plain) += took;
             }
-            run(c, "COMMIT");
         }
-        g_seconds[bulk][table == "raktar_mozgas"] =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        g_seconds[bulk][0] = plain;
+        g_seconds[bulk][1] = triggered;
     }
     state.counters["lines"] = static_cast<double>(s.lines.size());
-    state.counters["lines_per_s"] =
-        benchmark::Counter(static_cast<double>(s.lines.size()), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["plain_s"] = g_seconds[bulk][0];
+    state.counters["triggers_s"] = g_seconds[bulk][1];
+    state.counters["ratio"] = g_seconds[bulk][1] / g_seconds[bulk][0];
 }
 
-void BM_LinesWithoutTriggers(benchmark::State& state) { writeLines(state, "raktar_mozgas_alap", false); }
-void BM_LinesWithStockTriggers(benchmark::State& state) { writeLines(state, "raktar_mozgas", false); }
-void BM_BulkLinesWithoutTriggers(benchmark::State& state) { writeLines(state, "raktar_mozgas_alap", true); }
-void BM_BulkLinesWithStockTriggers(benchmark::State& state) { writeLines(state, "raktar_mozgas", true); }
+void BM_LinePerStatement(benchmark::State& state) { writeBoth(state, false); }
+void BM_DocumentPerStatement(benchmark::State& state) { writeBoth(state, true); }
 
-BENCHMARK(BM_LinesWithoutTriggers)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LinesWithStockTriggers)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BulkLinesWithoutTriggers)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BulkLinesWithStockTriggers)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LinePerStatement)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DocumentPerStatement)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

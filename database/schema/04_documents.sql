@@ -665,11 +665,29 @@ BEGIN
     END IF;
 
     IF s <> 0 THEN
-        UPDATE tetel_raktar
-           SET keszlet = keszlet - q, szabad = szabad - q, atl_mennyiseg = atl_mennyiseg - q
-         WHERE tetel_kod = r.tetel_kod AND raktar_kod = s
-        RETURNING keszlet, atl_atlagar INTO g, h;
-        IF NOT FOUND THEN
+        fv := NULL;
+        IF q > 0 THEN
+            -- the stock row and, usually, the oldest FIFO layer in one statement
+            WITH k AS (
+                UPDATE tetel_raktar
+                   SET keszlet = keszlet - q, szabad = szabad - q, atl_mennyiseg = atl_mennyiseg - q
+                 WHERE tetel_kod = r.tetel_kod AND raktar_kod = s
+                RETURNING keszlet, atl_atlagar
+            ), f AS (
+                UPDATE tetel_raktar_fifo SET mennyiseg = mennyiseg - q
+                 WHERE kod = (SELECT kod FROM tetel_raktar_fifo WHERE tetel_kod = r.tetel_kod AND raktar_kod = s
+                               ORDER BY kod LIMIT 1)
+                   AND mennyiseg > q
+                RETURNING egysegar * q AS ertek
+            )
+            SELECT k.keszlet, k.atl_atlagar, f.ertek INTO g, h, fv FROM k FULL JOIN f ON true;
+        ELSE
+            UPDATE tetel_raktar
+               SET keszlet = keszlet - q, szabad = szabad - q, atl_mennyiseg = atl_mennyiseg - q
+             WHERE tetel_kod = r.tetel_kod AND raktar_kod = s
+            RETURNING keszlet, atl_atlagar INTO g, h;
+        END IF;
+        IF g IS NULL THEN
             INSERT INTO tetel_raktar AS tr (tetel_kod, raktar_kod, keszlet, szabad, atl_mennyiseg)
             VALUES (r.tetel_kod, s, -q, -q, -q)
             ON CONFLICT (tetel_kod, raktar_kod) DO UPDATE
@@ -686,11 +704,15 @@ BEGIN
         -- FIFO: an issue takes the oldest layers; goods coming back (a negative issue) enter at
         -- the average cost
         IF q > 0 THEN
-            fv := fifo_kivet(r.tetel_kod, s, q, h);
+            IF fv IS NULL THEN
+                fv := fifo_kivet(r.tetel_kod, s, q, h);
+            END IF;
         ELSIF q < 0 THEN
             INSERT INTO tetel_raktar_fifo (tetel_kod, raktar_kod, rm_kod, mennyiseg, egysegar)
             VALUES (r.tetel_kod, s, r.kod, -q, h);
             fv := h * q;
+        ELSE
+            fv := 0;
         END IF;
         IF p_elojel > 0 THEN
             r.forras_raktar_ujkeszlet := g;
@@ -708,14 +730,21 @@ BEGIN
             v := h * q;
             vt := fv;
         END IF;
-        UPDATE tetel_raktar
-           SET keszlet = keszlet + q, szabad = szabad + q, atl_mennyiseg = atl_mennyiseg + q,
-               atl_atlagar = CASE WHEN atl_mennyiseg + q <> 0
-                                  THEN round((atl_mennyiseg * atl_atlagar + v) / (atl_mennyiseg + q), 4)
-                                  ELSE atl_atlagar END
-         WHERE tetel_kod = r.tetel_kod AND raktar_kod = t
-        RETURNING keszlet, atl_atlagar INTO g, h;
-        IF NOT FOUND THEN
+        -- the stock row and the new FIFO layer in one statement
+        WITH k AS (
+            UPDATE tetel_raktar
+               SET keszlet = keszlet + q, szabad = szabad + q, atl_mennyiseg = atl_mennyiseg + q,
+                   atl_atlagar = CASE WHEN atl_mennyiseg + q <> 0
+                                      THEN round((atl_mennyiseg * atl_atlagar + v) / (atl_mennyiseg + q), 4)
+                                      ELSE atl_atlagar END
+             WHERE tetel_kod = r.tetel_kod AND raktar_kod = t
+            RETURNING keszlet, atl_atlagar
+        ), f AS (
+            INSERT INTO tetel_raktar_fifo (tetel_kod, raktar_kod, rm_kod, mennyiseg, egysegar)
+            SELECT r.tetel_kod, t, r.kod, q, round(vt / q, 4) WHERE q > 0
+        )
+        SELECT keszlet, atl_atlagar INTO g, h FROM k;
+        IF g IS NULL THEN
             INSERT INTO tetel_raktar AS tr (tetel_kod, raktar_kod, keszlet, szabad, atl_mennyiseg, atl_atlagar)
             VALUES (r.tetel_kod, t, q, q, q, CASE WHEN q <> 0 THEN round(v / q, 4) ELSE 0 END)
             ON CONFLICT (tetel_kod, raktar_kod) DO UPDATE
@@ -730,10 +759,7 @@ BEGIN
                                   CASE WHEN p_muvelet <> 'I' THEN 'raktar_mozgas' ELSE 'tetel_raktar' END,
                                   r.tetel_kod, t, g, true);
         END IF;
-        IF q > 0 THEN
-            INSERT INTO tetel_raktar_fifo (tetel_kod, raktar_kod, rm_kod, mennyiseg, egysegar)
-            VALUES (r.tetel_kod, t, r.kod, q, round(vt / q, 4));
-        ELSIF q < 0 THEN
+        IF q < 0 THEN
             vt := -fifo_kivet(r.tetel_kod, t, -q, h);
         END IF;
         IF p_elojel > 0 THEN
