@@ -30,8 +30,10 @@
 --   (a transfer's layer at the FIFO cost it left the source with); an issue takes the oldest
 --   layers first and records their value (forras_raktar_fifo_ertek) and unit cost
 --   (forras_raktar_fifo_ar); a quantity beyond the layers (negative stock) is valued at the last
---   layer's cost, or at the average. Goods coming back on a negative issue (a customer's return)
---   enter at the average cost; a negative receipt takes the oldest layers like an issue.
+--   layer's cost, or at the average. Goods coming back on a negative issue (a storno or a
+--   customer's return) enter at the cost the line carries (a storno keeps the cancelled line's
+--   forras_raktar_atlagar and forras_raktar_fifo_ar), else at the average, which they leave
+--   unchanged; a negative receipt takes the oldest layers like an issue.
 -- * Each booked line records the stock after the movement and the average cost:
 --   forras_raktar_ujkeszlet / forras_raktar_atlagar for the warehouse the goods leave,
 --   cel_raktar_ujkeszlet / cel_raktar_atlagar for the warehouse they enter.
@@ -708,9 +710,14 @@ BEGIN
                 fv := fifo_kivet(r.tetel_kod, s, q, h);
             END IF;
         ELSIF q < 0 THEN
+            -- goods coming back: a storno or return line that carries the cost the goods left
+            -- with comes back at that cost, any other at the average
+            IF p_elojel > 0 AND NOT forditott AND r.forras_raktar_atlagar IS NOT NULL THEN
+                h := r.forras_raktar_atlagar;
+            END IF;
+            fv := COALESCE(CASE WHEN p_elojel > 0 AND NOT forditott THEN r.forras_raktar_fifo_ar END, h) * q;
             INSERT INTO tetel_raktar_fifo (tetel_kod, raktar_kod, rm_kod, mennyiseg, egysegar)
-            VALUES (r.tetel_kod, s, r.kod, -q, h);
-            fv := h * q;
+            VALUES (r.tetel_kod, s, r.kod, -q, round(fv / q, 4));
         ELSE
             fv := 0;
         END IF;

@@ -227,6 +227,28 @@ TEST_F(StockTriggers, IssuesTakeTheOldestLayersAtFifoCost)
               "4@300");
 }
 
+// A storno copies the cancelled line with its quantity negated and its cost prices kept.
+TEST_F(StockTriggers, StornoOfAnIssueBringsGoodsBackAtTheirCost)
+{
+    const int item = ++s_item;
+    db().line(db().header(1, kIn, 0, 1), item, "10", 0, 1, "1000");
+    const int sale = db().line(db().header(5, kInvoice, 1, 0), item, "4", 1, 0);
+    db().line(db().header(1, kIn, 0, 1), item, "10", 0, 1, "3000");
+    const int storno = std::stoi(db().scalar(
+        "INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, forras_raktar_kod, forras_raktar_atlagar,"
+        " forras_raktar_fifo_ar) SELECT $1, tetel_kod, -mennyiseg, forras_raktar_kod, forras_raktar_atlagar,"
+        " forras_raktar_fifo_ar FROM raktar_mozgas WHERE kod = $2 RETURNING kod",
+        {std::to_string(db().header(5, kInvoice, 1, 0)), std::to_string(sale)}));
+    EXPECT_EQ(db().stock(item, 1), "20");
+    EXPECT_EQ(db().scalar("SELECT trim_scale(forras_raktar_atlagar) || ' ' || trim_scale(forras_raktar_fifo_ar) || ' '"
+                          " || trim_scale(forras_raktar_fifo_ertek) FROM raktar_mozgas WHERE kod = $1",
+                          {std::to_string(storno)}),
+              "100 100 -400");
+    // the returned goods form a FIFO layer of their own at their old cost
+    EXPECT_EQ(db().scalar("SELECT trim_scale(egysegar) FROM tetel_raktar_fifo WHERE rm_kod = $1", {std::to_string(storno)}),
+              "100");
+}
+
 TEST_F(StockTriggers, SerialRowsKeepUnitStock)
 {
     const int item = ++s_item;
