@@ -280,6 +280,9 @@ TEST_F(StockTriggers, SerialRowsKeepUnitStock)
     unitRow(db().line(db().header(10, kOut, 1, 0), item, "1", 1, 0), b, "1");
     EXPECT_EQ(db().unitStock(item, 1, b), "1");
 
+    // a changed unit row books the difference
+    db().scalar("UPDATE raktar_mozgas_egyedi SET mennyiseg = 3 WHERE kod = $1", {bRow});
+    EXPECT_EQ(db().unitStock(item, 1, b), "3");
     db().scalar("DELETE FROM raktar_mozgas_egyedi WHERE kod = $1", {bRow});
     EXPECT_EQ(db().unitStock(item, 1, b), "0");
 
@@ -316,6 +319,14 @@ TEST_F(StockTriggers, ShelfRowsKeepShelfStockAndPackages)
     EXPECT_EQ(db().scalar("SELECT trim_scale(mennyiseg) FROM tetel_raktar_polc WHERE tetel_kod = $1 AND polc_cim = 'A-1'",
                           {std::to_string(item)}),
               "6");
+
+    // a transfer puts its goods on the shelves of the target warehouse
+    const int moved = db().line(db().header(6, kTransfer, 1, 2), item, "3", 1, 2);
+    shelfRow(moved, "C-1", "3", "2027-03-31");
+    EXPECT_EQ(db().scalar("SELECT raktar_kod || ' ' || trim_scale(mennyiseg) FROM tetel_raktar_polc"
+                          " WHERE tetel_kod = $1 AND polc_cim = 'C-1'",
+                          {std::to_string(item)}),
+              "2 3");
 }
 
 // The picking receipt is activated by turning its header into a receipt and writing its
@@ -371,6 +382,14 @@ TEST_F(StockTriggers, HeaderChangesRebookTheLines)
     EXPECT_EQ(db().stock(item, 1), "7");
     db().scalar("DELETE FROM raktar_mozgas_fej WHERE kod = $1", {std::to_string(picking)});
     EXPECT_EQ(db().stock(item, 1), "10");
+
+    // lines stored before their header move stock once the header is there
+    const std::string key = db().scalar("SELECT nextval(pg_get_serial_sequence('raktar_mozgas_fej', 'kod'))");
+    db().line(std::stoi(key), item, "4", 1, 0);
+    EXPECT_EQ(db().stock(item, 1), "10");
+    db().scalar("INSERT INTO raktar_mozgas_fej (kod, bizonylat_fajta, mozgasnem_kod) VALUES ($1, 7, $2)",
+                {key, std::to_string(kOut)});
+    EXPECT_EQ(db().stock(item, 1), "6");
 }
 
 } // namespace
