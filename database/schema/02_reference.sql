@@ -48,7 +48,7 @@ CREATE TABLE IF NOT EXISTS afa_kulcs (
     targyi_adomentes smallint NOT NULL DEFAULT 0,
     fad_pont smallint CONSTRAINT afa_kulcs_ch2 CHECK (fad_pont IS NULL OR fad_pont BETWEEN 0 AND 9),
     alapertelmezett smallint NOT NULL DEFAULT 0,
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time,
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time,
     -- at most one VAT kind per row, and only on a 0 % rate
     CONSTRAINT afa_kulcs_ch1 CHECK (
         mentes + eus_tagorszagbeli_ertekesiteshez + forditott_adozas
@@ -80,7 +80,7 @@ CREATE TABLE IF NOT EXISTS fizetesmod (
     webboltban smallint NOT NULL DEFAULT 0,
     webboltban_nev varchar(100),
     alapertelmezett smallint NOT NULL DEFAULT 0,
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time,
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time,
     CONSTRAINT fizetesmod_ch1 CHECK (NOT (keszpenzes = 1 AND bankkartya = 1))
 );
 
@@ -96,7 +96,7 @@ CREATE TABLE IF NOT EXISTS kedvezmeny (
         CONSTRAINT kedvezmeny_fk_fizetesmod REFERENCES fizetesmod (kod),
     kotott_fizetesmod smallint NOT NULL DEFAULT 0,
     netto_limit integer NOT NULL DEFAULT 0,
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 
 -- Shipping methods -----------------------------------------------------------
@@ -120,7 +120,7 @@ CREATE TABLE IF NOT EXISTS szallitasmod (
     atadasi_pont_lista varchar(1000),
     hasznalatban smallint NOT NULL DEFAULT 1,
     alapertelmezett smallint NOT NULL DEFAULT 0,
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 
 -- Agents, statuses, ledger accounts, classification codes, remark snippets ---
@@ -135,7 +135,7 @@ CREATE TABLE IF NOT EXISTS uzletkoto (
     megjegyzes varchar(200),
     email varchar(250),
     munkatars_kod integer NOT NULL DEFAULT 0,
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 
 CREATE TABLE IF NOT EXISTS munkalap_statuszok (
@@ -144,7 +144,7 @@ CREATE TABLE IF NOT EXISTS munkalap_statuszok (
     szin integer NOT NULL DEFAULT 16777215,
     hasznalatban smallint NOT NULL DEFAULT 1,
     alapertelmezett smallint NOT NULL DEFAULT 0,
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 
 CREATE TABLE IF NOT EXISTS iso_statusz (
@@ -155,7 +155,7 @@ CREATE TABLE IF NOT EXISTS iso_statusz (
     lang_0000040c varchar(40),
     lang_00000419 varchar(40),
     engedely smallint NOT NULL DEFAULT 0,
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 
 CREATE TABLE IF NOT EXISTS fokonyviszamok (
@@ -163,7 +163,7 @@ CREATE TABLE IF NOT EXISTS fokonyviszamok (
     fokonyviszam varchar(15) NOT NULL,
     nev varchar(60) NOT NULL,
     leiras varchar(200) DEFAULT '-',
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 CREATE INDEX IF NOT EXISTS fokonyviszamok_ix_fokonyviszam ON fokonyviszamok (fokonyviszam);
 
@@ -172,7 +172,7 @@ CREATE TABLE IF NOT EXISTS besorolasok (
     besorolas varchar(15) NOT NULL,
     leiras varchar(60) NOT NULL,
     tipus varchar(1),                          -- 'T' customs tariff number, 'S' service list number
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 CREATE INDEX IF NOT EXISTS besorolasok_ix_besorolas ON besorolasok (besorolas);
 
@@ -188,7 +188,7 @@ CREATE TABLE IF NOT EXISTS megjegyzes_szovegreszek (
     szallito_tetelben smallint NOT NULL DEFAULT 0,
     egyeb_helyen smallint NOT NULL DEFAULT 0,
     mindenhol smallint NOT NULL DEFAULT 0,
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 
 -- The settlement, county and country tables (wsh_co_*) are copies of the
@@ -206,7 +206,7 @@ CREATE TABLE IF NOT EXISTS partner_csoport (
     megjegyzes text,
     megjegyzes_biz text,
     megjegyzes_figyelmeztetes text,
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 
 CREATE TABLE IF NOT EXISTS partner_csoport_tetel_kampany (
@@ -228,7 +228,7 @@ CREATE TABLE IF NOT EXISTS partner_csoport_egysegarak (
     egysegar integer NOT NULL,
     szorzo numeric(12,4) NOT NULL DEFAULT 1,
     fajta1 integer, fajta2 integer, fajta3 integer, fajta4 integer, fajta5 integer, fajta6 integer,
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 CREATE INDEX IF NOT EXISTS partner_csoport_egysegarak_ix_csoport
     ON partner_csoport_egysegarak (partner_csoport_kod);
@@ -255,7 +255,7 @@ CREATE TABLE IF NOT EXISTS partner_csoport_sablon (
     lang_0000040e varchar(100) NOT NULL,
     lang_00000409 varchar(100),
     lang_00000407 varchar(100),
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 
 -- partner_csoport_kod holds the template's kod here.
@@ -267,7 +267,7 @@ CREATE TABLE IF NOT EXISTS partner_csoport_egysegarak_sablon (
     egysegar integer NOT NULL,
     szorzo numeric(12,4) NOT NULL DEFAULT 1,
     fajta1 integer, fajta2 integer, fajta3 integer, fajta4 integer, fajta5 integer, fajta6 integer,
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 CREATE INDEX IF NOT EXISTS partner_csoport_egysegarak_sablon_ix_sablon
     ON partner_csoport_egysegarak_sablon (partner_csoport_kod);
@@ -369,7 +369,7 @@ CREATE TABLE IF NOT EXISTS partner (
     tevekenysegi_kor varchar(50),
     alkalmazotti_letszam integer,
     eves_arbevetel integer,
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time,
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time,
     -- the destination principle and the abroad supply exclude each other
     CONSTRAINT partner_ch5 CHECK (NOT (afa_mentes_forgalom = 1 AND afa_mentes_forgalom_eu = 1))
 );
@@ -389,7 +389,7 @@ CREATE TABLE IF NOT EXISTS partner_cimtar (
     cim varchar(60) NOT NULL,
     orszag varchar(50),
     alapertelmezett smallint NOT NULL DEFAULT 0,
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 CREATE INDEX IF NOT EXISTS partner_cimtar_ix_partner_kod ON partner_cimtar (partner_kod, cim_tipus);
 
@@ -405,7 +405,7 @@ CREATE TABLE IF NOT EXISTS partner_emailtar (
     adoazonosito varchar(10),
     alapertelmezett smallint NOT NULL DEFAULT 0,
     szamla_cimzett smallint NOT NULL DEFAULT 0,
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 CREATE INDEX IF NOT EXISTS partner_emailtar_ix_partner_kod ON partner_emailtar (partner_kod);
 
@@ -418,7 +418,7 @@ CREATE TABLE IF NOT EXISTS partner_bank (
     iban varchar(40),
     swift varchar(15),
     alapertelmezetett smallint NOT NULL DEFAULT 0,
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 CREATE INDEX IF NOT EXISTS partner_bank_ix_partner_kod ON partner_bank (partner_kod);
 
@@ -442,7 +442,7 @@ CREATE TABLE IF NOT EXISTS partner_kapcsolat (
         CONSTRAINT partner_kapcsolat_fk_kapcs_partner_kod REFERENCES partner (kod) ON DELETE CASCADE,
     kapcsolat_tipus smallint NOT NULL DEFAULT 4,
     megjegyzes text,
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 CREATE INDEX IF NOT EXISTS partner_kapcsolat_ix_partner_kod ON partner_kapcsolat (partner_kod);
 
@@ -478,7 +478,7 @@ CREATE TABLE IF NOT EXISTS raktar_nevek (
     kapcsolt_partner integer NOT NULL DEFAULT 0,
     hasznalatban smallint NOT NULL DEFAULT 1,
     alapertelmezett smallint NOT NULL DEFAULT 0,
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time,
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time,
     CONSTRAINT raktar_nevek_ch2 CHECK (kod = 0 OR kapcsolt_raktar <> kod)
 );
 
@@ -503,7 +503,7 @@ CREATE TABLE IF NOT EXISTS mozgasnem (
     sztorno smallint NOT NULL DEFAULT 0 CONSTRAINT mozgasnem_ch1 CHECK (sztorno IN (0, 1)),
     -- main row: its storno twin; twin: its main row; 0 none
     kapcsolt_mozgas integer NOT NULL DEFAULT 0,
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 -- one twin per main movement type
 CREATE UNIQUE INDEX IF NOT EXISTS mozgasnem_uq_sztorno_kapcsolt

@@ -17,7 +17,7 @@ CREATE TABLE IF NOT EXISTS mennyisegi_egyseg (
     lang_00000419 varchar(40),
     alapertelmezett smallint NOT NULL DEFAULT 0,
     nav_code varchar(15),
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 
 CREATE TABLE IF NOT EXISTS egysegarak (
@@ -35,7 +35,7 @@ CREATE TABLE IF NOT EXISTS egysegarak (
     forro_ar smallint NOT NULL DEFAULT 0,
     csak_olvashato smallint NOT NULL DEFAULT 0,
     beszerzesiar smallint NOT NULL DEFAULT 0,
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 
 -- Product fees ----------------------------------------------------------------------
@@ -56,7 +56,7 @@ CREATE TABLE IF NOT EXISTS termekdij (
     csomagolas_neve varchar(200) NOT NULL,
     zaradekszoveg varchar(500),
     dijtetel_ft_kg numeric(18,4) NOT NULL DEFAULT 0,
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 
 -- Categories ------------------------------------------------------------------------
@@ -79,7 +79,7 @@ CREATE TABLE IF NOT EXISTS tetel_fajtak (
     kep bytea,
     kep_kicsi bytea,
     dunel_szorzo numeric(12,4),                -- one customer's price multiplier per category
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time,
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time,
     CONSTRAINT tetel_fajtak_ch3 CHECK (ures = 0 OR lanc_kapcsolt_kod = 0)
 );
 -- one "< üres >" placeholder per level
@@ -108,7 +108,7 @@ CREATE TABLE IF NOT EXISTS tetel_tulajdonsagok (
     tulajdonsag varchar(100),
     ertek_maszk varchar(100),
     megjegyzes varchar(200),
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 
 -- Items -----------------------------------------------------------------------------
@@ -215,7 +215,7 @@ CREATE TABLE IF NOT EXISTS tetel (
     zaradek_lang_00000419 varchar(500),
     tetel_csoport_kod integer NOT NULL DEFAULT 0,
     tetel_raktar_fifo_lock_date date,
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 CREATE INDEX IF NOT EXISTS tetel_ix_nev ON tetel (upper(lang_0000040e) text_pattern_ops);
 CREATE INDEX IF NOT EXISTS tetel_ix_vonalkod ON tetel (vonalkod);
@@ -233,7 +233,7 @@ CREATE TABLE IF NOT EXISTS tetel_egysegar (
     egysegar numeric(19,4) NOT NULL DEFAULT 0,
     egysegar_brutto numeric(19,4) NOT NULL DEFAULT 0,
     afa_kulcs integer NOT NULL DEFAULT 0,
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time,
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time,
     CONSTRAINT tetel_egysegar_pk PRIMARY KEY (tetel_kod, egysegar_kod)
 );
 CREATE INDEX IF NOT EXISTS tetel_egysegar_ix_egysegar_kod ON tetel_egysegar (egysegar_kod);
@@ -251,7 +251,7 @@ CREATE TABLE IF NOT EXISTS tetel_egysegar_naplo (
     datum timestamp NOT NULL DEFAULT localtimestamp(0),
     egysegar numeric(19,4),
     egysegar_brutto numeric(19,4),
-    c_userid text
+    c_userid text DEFAULT ''
 );
 CREATE INDEX IF NOT EXISTS tetel_egysegar_naplo_ix_tetel
     ON tetel_egysegar_naplo (tetel_kod, egysegar_kod, datum);
@@ -266,7 +266,7 @@ CREATE TABLE IF NOT EXISTS tetel_vonalkod (
     vonalkod varchar(30) NOT NULL,
     alapertelmezett smallint NOT NULL DEFAULT 0,
     egyseg_szorzo integer NOT NULL DEFAULT 1,
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 CREATE INDEX IF NOT EXISTS tetel_vonalkod_ix_vonalkod ON tetel_vonalkod (vonalkod);
 CREATE INDEX IF NOT EXISTS tetel_vonalkod_ix_tetel_kod ON tetel_vonalkod (tetel_kod);
@@ -277,7 +277,7 @@ CREATE TABLE IF NOT EXISTS tetel_kizart_vonalkodok (
     kod serial CONSTRAINT tetel_kizart_vonalkodok_pk PRIMARY KEY,
     vonalkod1 varchar(30) NOT NULL,
     vonalkod2 varchar(30) NOT NULL,
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 
 -- Item sub-records ---------------------------------------------------------------------
@@ -290,7 +290,7 @@ CREATE TABLE IF NOT EXISTS tetel_tulajdonsag (
         CONSTRAINT tetel_tulajdonsag_fk_tulajdonsag_kod REFERENCES tetel_tulajdonsagok (kod),
     tulajdonsag varchar(100),
     tulajdonsag_maszk varchar(100),
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 CREATE INDEX IF NOT EXISTS tetel_tulajdonsag_ix_tetel_kod ON tetel_tulajdonsag (tetel_kod, tulajdonsag_kod);
 CREATE INDEX IF NOT EXISTS tetel_tulajdonsag_ix_tulajdonsag_kod ON tetel_tulajdonsag (tulajdonsag_kod);
@@ -302,7 +302,7 @@ CREATE TABLE IF NOT EXISTS tetel_fajtak_tulajdonsag (
     tulajdonsag_kod integer NOT NULL
         CONSTRAINT tetel_fajtak_tulajdonsag_fk_tulajdonsag_kod
         REFERENCES tetel_tulajdonsagok (kod) ON DELETE CASCADE,
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 CREATE INDEX IF NOT EXISTS tetel_fajtak_tulajdonsag_ix_fajta ON tetel_fajtak_tulajdonsag (fajta);
 
@@ -314,7 +314,7 @@ CREATE TABLE IF NOT EXISTS tetel_kapcsolat (
         CONSTRAINT tetel_kapcsolat_fk_tetel_kod_kapcsolt REFERENCES tetel (kod) ON DELETE CASCADE,
     kapcsolat_fajtaja smallint NOT NULL DEFAULT 0 CONSTRAINT tetel_kapcsolat_ch1 CHECK (kapcsolat_fajtaja IN (0, 1)),
     mennyiseg_szorzo numeric(19,6) NOT NULL DEFAULT 1,
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 CREATE INDEX IF NOT EXISTS tetel_kapcsolat_ix_tetel_kod ON tetel_kapcsolat (tetel_kod);
 
@@ -325,7 +325,7 @@ CREATE TABLE IF NOT EXISTS tetel_partner (
     partner_kod integer NOT NULL
         CONSTRAINT tetel_partner_fk_partner_kod REFERENCES partner (kod) ON DELETE CASCADE,
     megjegyzes varchar(150),
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 CREATE INDEX IF NOT EXISTS tetel_partner_ix_tetel_kod ON tetel_partner (tetel_kod);
 CREATE INDEX IF NOT EXISTS tetel_partner_ix_partner_megjegyzes
@@ -339,7 +339,7 @@ CREATE TABLE IF NOT EXISTS tetel_termekdij (
     termekdij_kod varchar(20),
     dijtetel_egysege varchar(2),               -- 'kg' or 'db'
     termekdij_dijtetele numeric(18,4) NOT NULL DEFAULT 0,
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 CREATE INDEX IF NOT EXISTS tetel_termekdij_ix_tetel_kod ON tetel_termekdij (tetel_kod);
 
@@ -353,7 +353,7 @@ CREATE TABLE IF NOT EXISTS tetel_kepek (
     kep_kicsi bytea,
     tipus integer NOT NULL DEFAULT 1 CONSTRAINT tetel_kepek_ch1 CHECK (tipus BETWEEN 1 AND 3),
     alapertelmezett smallint NOT NULL DEFAULT 0,
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 CREATE INDEX IF NOT EXISTS tetel_kepek_ix_tetel_kod ON tetel_kepek (tetel_kod);
 
@@ -368,7 +368,7 @@ CREATE TABLE IF NOT EXISTS tetel_egyedi (
     minosito integer NOT NULL DEFAULT 0,
     megjegyzes varchar(100) NOT NULL DEFAULT '',
     hasznalatban integer NOT NULL DEFAULT 1,
-    c_userid text, c_date date, c_time time, m_userid text, m_date date, m_time time,
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time,
     CONSTRAINT tetel_egyedi_ch1 CHECK (kod = 0 OR egyedi_azonosito <> ''),
     CONSTRAINT tetel_egyedi_uq1 UNIQUE (egyedi_azonosito)
 );
@@ -421,12 +421,12 @@ BEGIN
         DELETE FROM tetel_vonalkod WHERE tetel_kod = NEW.kod AND alapertelmezett = 1;
     ELSE
         UPDATE tetel_vonalkod
-           SET vonalkod = uj, m_userid = coalesce(NEW.m_userid, NEW.c_userid),
+           SET vonalkod = uj, m_userid = coalesce(nullif(NEW.m_userid, ''), NEW.c_userid),
                m_date = current_date, m_time = localtime(0)
          WHERE tetel_kod = NEW.kod AND alapertelmezett = 1 AND vonalkod IS DISTINCT FROM uj;
         INSERT INTO tetel_vonalkod (tetel_kod, vonalkod, alapertelmezett, egyseg_szorzo,
                                     c_userid, c_date, c_time)
-        SELECT NEW.kod, uj, 1, 1, coalesce(NEW.m_userid, NEW.c_userid), current_date, localtime(0)
+        SELECT NEW.kod, uj, 1, 1, coalesce(nullif(NEW.m_userid, ''), NEW.c_userid), current_date, localtime(0)
          WHERE NOT EXISTS (SELECT 1 FROM tetel_vonalkod
                             WHERE tetel_kod = NEW.kod AND alapertelmezett = 1);
     END IF;
@@ -530,7 +530,7 @@ BEGIN
     END IF;
     INSERT INTO tetel_egysegar_naplo (tetel_kod, egysegar_kod, afa_kulcs, datum, egysegar, egysegar_brutto, c_userid)
     VALUES (NEW.tetel_kod, NEW.egysegar_kod, NEW.afa_kulcs, localtimestamp(0), NEW.egysegar, NEW.egysegar_brutto,
-            coalesce(NEW.m_userid, NEW.c_userid));
+            coalesce(nullif(NEW.m_userid, ''), NEW.c_userid));
     RETURN NULL;
 END $$;
 CREATE OR REPLACE TRIGGER tetel_egysegar_tr_naplo AFTER INSERT OR UPDATE OF egysegar, egysegar_brutto

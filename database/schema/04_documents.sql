@@ -142,10 +142,10 @@ CREATE TABLE IF NOT EXISTS raktar_mozgas_fej (
     torolve smallint DEFAULT 0,
     torolve_datum date,
     -- the login name, as the audit stamps of documents carry it ("imported1" on migrated ones)
-    c_userid text,
+    c_userid text DEFAULT '',
     c_date date,
     c_time time,
-    m_userid text,
+    m_userid text DEFAULT '',
     m_date date,
     m_time time
 );
@@ -397,10 +397,10 @@ CREATE TABLE IF NOT EXISTS tetel_raktar (
     maximum_keszlet numeric(18, 4) DEFAULT 0,
     hiany date,
     hiany_megjegyzes varchar(100),
-    c_userid text,
+    c_userid text DEFAULT '',
     c_date date,
     c_time time,
-    m_userid text,
+    m_userid text DEFAULT '',
     m_date date,
     m_time time,
     CONSTRAINT tetel_raktar_tetel_raktar_key UNIQUE (tetel_kod, raktar_kod),
