@@ -20,7 +20,7 @@ std::int64_t VariableEvaluation(const QString& name, const std::vector<ItemPrice
     }
 }
 
-void GetValtozoErtek(int egysegarKod, const std::optional<ItemPrice>& row, Egysegar& result)
+void GetValtozoErtek(int egysegarKod, const std::optional<ItemPrice>& row, TEgysegar& result)
 {
     result.netto = UnknownPrice;
     result.brutto = UnknownPrice;

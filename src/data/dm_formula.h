@@ -25,9 +25,9 @@ namespace TDMFormula {
 
 using platform::Decimal;
 
-// The unit-price fields GetValtozoErtek fills; TDM copies them into its
-// unit-price record.
-struct Egysegar {
+// A unit price: net, gross, VAT-rate code, currency name and the
+// special-price mark, as GetValtozoErtek fills it.
+struct TEgysegar {
     Decimal netto;
     Decimal brutto;
     int afa_kulcs = 0;
@@ -59,7 +59,7 @@ std::int64_t VariableEvaluation(const QString& name, const std::vector<ItemPrice
 // (egysegarKod not 0) the result is the item's price of that kind: net,
 // gross and VAT code from its row (0 without a row) and the kind's currency
 // ("HUF" when empty). The special-price mark is not touched.
-void GetValtozoErtek(int egysegarKod, const std::optional<ItemPrice>& row, Egysegar& result);
+void GetValtozoErtek(int egysegarKod, const std::optional<ItemPrice>& row, TEgysegar& result);
 
 // A bracket formula: numbers, "[price kind name]" terms, + - * /, unary
 // signs, parentheses and the rounding functions (Kerek, Kerek9, ...).
@@ -74,7 +74,7 @@ Decimal FormulaEvaluation(const QString& formula,
 // Any error gives 0.
 std::int64_t VariableEvaluation(platform::db::Connection& conn, const QString& name, int tetelKod);
 // Database errors propagate as platform::db::DbError.
-void GetValtozoErtek(platform::db::Connection& conn, const QString& name, int tetelKod, Egysegar& result);
+void GetValtozoErtek(platform::db::Connection& conn, const QString& name, int tetelKod, TEgysegar& result);
 Decimal FormulaEvaluation(platform::db::Connection& conn, const QString& formula, int tetelKod);
 
 } // namespace TDMFormula

@@ -55,7 +55,7 @@ std::int64_t VariableEvaluation(platform::db::Connection& conn, const QString& n
     }
 }
 
-void GetValtozoErtek(platform::db::Connection& conn, const QString& name, int tetelKod, Egysegar& result)
+void GetValtozoErtek(platform::db::Connection& conn, const QString& name, int tetelKod, TEgysegar& result)
 {
     const platform::db::Result kind = conn.exec(kKindByName, {name});
     const int kod = kind.rowCount() == 0 ? 0 : static_cast<int>(kind.asInteger(0, 0));

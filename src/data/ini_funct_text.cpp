@@ -247,4 +247,10 @@ const FormatSettings& CompactDateFormatSettings()
     return settings;
 }
 
+void InitFormatSettings()
+{
+    SqlFormatSettings();
+    CompactDateFormatSettings();
+}
+
 } // namespace IniFunct

@@ -92,5 +92,8 @@ struct FormatSettings {
 };
 const FormatSettings& SqlFormatSettings();          // "yyyy-MM-dd", '-', '.'
 const FormatSettings& CompactDateFormatSettings();  // "yyyyMMdd"
+// Prepares both records; run once at start-up so that no later caller pays
+// for building them.
+void InitFormatSettings();
 
 } // namespace IniFunct

@@ -78,7 +78,7 @@ TEST_F(DmFormulaDb, VariableEvaluationGivesZeroOnADatabaseError)
 
 TEST_F(DmFormulaDb, GetValtozoErtekFillsThePriceOrMarksAnUnknownName)
 {
-    TDMFormula::Egysegar r;
+    TDMFormula::TEgysegar r;
     TDMFormula::GetValtozoErtek(*conn, QStringLiteral("Kiskereskedelmi ár"), s_item, r);
     EXPECT_EQ(r.netto, D("1234.5"));
     EXPECT_EQ(r.brutto, D("1567.815"));

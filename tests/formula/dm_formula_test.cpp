@@ -35,7 +35,7 @@ TEST(VariableEvaluation, TakesTheLowestKindOfTheNameAsAWholeNumber)
 
 TEST(GetValtozoErtek, MarksAnUnknownNameAndFillsAKnownOne)
 {
-    TDMFormula::Egysegar r;
+    TDMFormula::TEgysegar r;
     r.afa_kulcs = 5;
     r.deviza_nev = QStringLiteral("EUR");
     r.akcios = true;

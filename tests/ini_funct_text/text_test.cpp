@@ -2,6 +2,7 @@
 #include "data/ini_funct_text.h"
 
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QDate>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
@@ -163,6 +164,17 @@ TEST(AddFilterLabelText, BuildsTheCaption)
     EXPECT_EQ(IniFunct::AddFilterLabelText(QString(), QStringLiteral("a"), QStringLiteral("Filter:")),
               QStringLiteral("Filter:a"));
 }
+TEST(FormatSettings, SqlLiteralsUseIsoDatesAndADecimalPoint)
+{
+    IniFunct::InitFormatSettings();
+    const IniFunct::FormatSettings& sql = IniFunct::SqlFormatSettings();
+    EXPECT_EQ(QDate(2024, 2, 9).toString(sql.shortDateFormat), QStringLiteral("2024-02-09"));
+    EXPECT_EQ(sql.dateSeparator, QLatin1Char('-'));
+    EXPECT_EQ(sql.decimalSeparator, QLatin1Char('.'));
+    EXPECT_EQ(QDate(2024, 2, 9).toString(IniFunct::CompactDateFormatSettings().shortDateFormat),
+              QStringLiteral("20240209"));
+}
+
 
 TEST(BuildLikeFilter, WholeTextIsAPrefixMatchWithEscapedWildcards)
 {
