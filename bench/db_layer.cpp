@@ -10,6 +10,7 @@
 
 #include "data/z_query.h"
 #include "platform/db/connection.h"
+#include "support/db_params.h"
 #include "support/test_database.h"
 
 namespace {
@@ -26,13 +27,8 @@ testsupport::TestDatabase* g_db = nullptr;
 Connection& connection()
 {
     static Connection* conn = [] {
-        const auto& s = testsupport::serverParams();
-        platform::db::ConnectionParams p;
-        p.host = QString::fromStdString(s.host);
-        p.port = QString::fromStdString(s.port).toInt();
-        p.user = QString::fromStdString(s.user);
-        p.password = QString::fromStdString(s.password);
-        p.database = QString::fromStdString(g_db->name());
+        platform::db::ConnectionParams p = testsupport::connectionParams(g_db->name());
+        p.applicationName = QStringLiteral("lumaro-bench");
         auto* c = new Connection(QStringLiteral("BenchConnection"), p);
         c->connect();
         c->execScript(QStringLiteral(

@@ -8,6 +8,7 @@
 #include <QtCore/QTimeZone>
 
 #include "platform/db/connection.h"
+#include "support/db_params.h"
 #include "support/test_database.h"
 
 // Readable QString output in failure messages.
@@ -22,16 +23,7 @@ inline QVariant decv(const char* text) { return QVariant::fromValue(dec(text)); 
 
 inline platform::db::ConnectionParams paramsFor(const testsupport::TestDatabase& db)
 {
-    const auto& s = testsupport::serverParams();
-    platform::db::ConnectionParams p;
-    p.host = QString::fromStdString(s.host);
-    p.port = QString::fromStdString(s.port).toInt();
-    p.user = QString::fromStdString(s.user);
-    p.password = QString::fromStdString(s.password);
-    p.database = QString::fromStdString(db.name());
-    p.connectTimeout = 5;
-    p.applicationName = QStringLiteral("lumaro-test");
-    return p;
+    return testsupport::connectionParams(db.name());
 }
 
 // One empty database per suite and a connected Connection per test.

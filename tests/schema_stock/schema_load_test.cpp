@@ -2,33 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "stock_db.h"
 
 using stocktest::StockDb;
 
 namespace {
-
-std::vector<std::filesystem::path> schemaFiles()
-{
-    std::vector<std::filesystem::path> files;
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(LUMARO_SOURCE_DIR) / "database" / "schema"))
-        if (e.path().extension() == ".sql") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Every table column, constraint, index, trigger and function of the schema, as one text.
 std::string catalogue(StockDb& db)
@@ -53,7 +32,7 @@ std::string catalogue(StockDb& db)
 TEST(SchemaLoad, AllFilesLoadTwiceIntoAnEmptyDatabase)
 {
     StockDb db("schema_stock_load", false);
-    const auto files = schemaFiles();
+    const auto files = testsupport::sourceSqlFiles("schema");
     ASSERT_FALSE(files.empty());
     std::string afterFirst;
     for (int round = 1; round <= 2; ++round) {
@@ -62,7 +41,7 @@ TEST(SchemaLoad, AllFilesLoadTwiceIntoAnEmptyDatabase)
             // one file, one transaction, as the loader runs them
             EXPECT_NO_THROW(db.scalar("BEGIN"));
             try {
-                testsupport::execScalar(db.conn(), readFile(f));
+                db.script(testsupport::readSourceFile(f));
                 db.scalar("COMMIT");
             } catch (const std::exception& e) {
                 db.scalar("ROLLBACK");

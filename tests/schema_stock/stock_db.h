@@ -6,34 +6,17 @@
 
 #include <libpq-fe.h>
 
-#include "support/test_database.h"
+#include "support/sql_session.h"
 
 namespace stocktest {
 
-// The refusal of a statement: SQLSTATE and the constraint the server named.
-struct Refusal {
-    std::string sqlstate;
-    std::string constraint;
-};
+using Refusal = testsupport::Refusal;
 
 // A test database of its own with one connection and the document fixtures the stock tests
 // need. Values travel as text, with bound parameters.
-class StockDb {
+class StockDb : public testsupport::SqlSession {
 public:
-    explicit StockDb(const std::string& hint, bool fromTemplate = true);
-    ~StockDb();
-    StockDb(const StockDb&) = delete;
-    StockDb& operator=(const StockDb&) = delete;
-
-    PGconn* conn() const { return m_conn; }
-    const testsupport::TestDatabase& database() const { return m_db; }
-
-    // Runs a statement; throws with the server's message when it fails. scalar() gives the first
-    // column of the first row ("" when none, "<null>" for NULL).
-    std::string scalar(const std::string& sql, const std::vector<std::string>& params = {});
-    std::vector<std::vector<std::string>> rows(const std::string& sql, const std::vector<std::string>& params = {});
-    // Runs a statement that may be refused; nullopt when it succeeded.
-    std::optional<Refusal> attempt(const std::string& sql, const std::vector<std::string>& params = {});
+    using SqlSession::SqlSession;
 
     // A document header; returns its key.
     int header(int kind, int movementType, int source = 0, int target = 0, const std::string& table = "raktar_mozgas_fej");
@@ -47,10 +30,6 @@ public:
     std::string unitStock(int item, int warehouse, int unit);
     // A serial/lot identifier in the unit register; returns its key.
     int unit(const std::string& identifier);
-
-private:
-    testsupport::TestDatabase m_db;
-    PGconn* m_conn;
 };
 
 } // namespace stocktest

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include "support/sql_session.h"
 #include "support/test_database.h"
 
 namespace {
@@ -26,30 +27,13 @@ struct ConnCloser {
 };
 using Conn = std::unique_ptr<PGconn, ConnCloser>;
 
-std::vector<std::filesystem::path> sqlFiles(const std::string& folder)
-{
-    std::vector<std::filesystem::path> files;
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(LUMARO_SOURCE_DIR) / "database" / folder))
-        if (e.is_regular_file() && e.path().extension() == ".sql") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::string readFile(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Runs a whole file as one statement string: the server runs it in one
 // transaction, as the loader does.
 void loadFiles(PGconn* c, const std::string& folder)
 {
-    for (const auto& f : sqlFiles(folder)) {
+    for (const auto& f : testsupport::sourceSqlFiles(folder)) {
         SCOPED_TRACE(f.string());
-        execScalar(c, readFile(f));
+        execScalar(c, testsupport::readSourceFile(f));
     }
 }
 
@@ -72,7 +56,7 @@ TEST(SchemaLoad, LoadsIntoAnEmptyDatabaseTwiceWithSeedRowsOnce)
 {
     testsupport::TestDatabase db("schema_twice", false);
     Conn c(db.connect());
-    ASSERT_FALSE(sqlFiles("schema").empty());
+    ASSERT_FALSE(testsupport::sourceSqlFiles("schema").empty());
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round + 1));
         ASSERT_NO_THROW(loadFiles(c.get(), "schema"));
