@@ -1,0 +1,54 @@
+#include "data/dm.h"
+
+#include <stdexcept>
+
+#include "data/z_query.h"
+
+namespace {
+
+TDM* g_instance = nullptr;
+
+} // namespace
+
+TDM::TDM(const platform::db::ConnectionParams& params)
+    : ZConnection(QStringLiteral("ZConnection"))
+    , ZConnection_nonAutoCommit(QStringLiteral("ZConnection_nonAutoCommit"))
+    , ZConnection_behind(QStringLiteral("ZConnection_behind"))
+    , ZConnection_info(QStringLiteral("ZConnection_info"))
+{
+    ZConnection.setIsolationLevel(platform::db::IsolationLevel::ReadCommitted);
+    ZConnection_nonAutoCommit.setIsolationLevel(platform::db::IsolationLevel::Serializable);
+    ZConnection_behind.setIsolationLevel(platform::db::IsolationLevel::Serializable);
+    SetConnectionParams(params);
+    g_instance = this;
+}
+
+TDM::~TDM()
+{
+    // Queries bound to a connection must go before it.
+    m_tulajdonos.reset();
+    if (g_instance == this) g_instance = nullptr;
+}
+
+TDM& TDM::instance()
+{
+    if (!g_instance) throw std::logic_error("TDM: the data module has not been created");
+    return *g_instance;
+}
+
+bool TDM::hasInstance()
+{
+    return g_instance != nullptr;
+}
+
+void TDM::SetConnectionParams(const platform::db::ConnectionParams& params)
+{
+    ZConnection.setParams(params);
+    ZConnection_nonAutoCommit.setParams(params);
+    ZConnection_behind.setParams(params);
+}
+
+void TDM::SetInfoConnectionParams(const platform::db::ConnectionParams& params)
+{
+    ZConnection_info.setParams(params);
+}
