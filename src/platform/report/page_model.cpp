@@ -20,18 +20,26 @@ const PageItem* Page::findControl(const QString& control) const
     return nullptr;
 }
 
-QStringList Page::textLines() const
+std::vector<std::vector<const PageItem*>> Page::textRows() const
 {
-    // Items whose tops lie within half a millimetre form one line.
     std::map<long, std::vector<const PageItem*>> rows;
     for (const PageItem& it : items) {
         if (it.kind != PageItem::Kind::Text || it.text.isEmpty()) continue;
         rows[std::lround(it.rect.top() * 2)].push_back(&it);
     }
-    QStringList out;
+    std::vector<std::vector<const PageItem*>> out;
     for (auto& [key, row] : rows) {
         std::stable_sort(row.begin(), row.end(),
                          [](const PageItem* a, const PageItem* b) { return a->rect.left() < b->rect.left(); });
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+QStringList Page::textLines() const
+{
+    QStringList out;
+    for (const auto& row : textRows()) {
         QStringList parts;
         for (const PageItem* it : row) parts << it->text;
         out << parts.join(QLatin1Char(' '));

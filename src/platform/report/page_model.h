@@ -39,8 +39,10 @@ struct Page {
     // Items of one band / control, in placing order.
     std::vector<const PageItem*> itemsOfBand(const QString& band) const;
     const PageItem* findControl(const QString& control) const;
-    // The page's text items joined top to bottom, left to right (for exports
-    // and quick checks).
+    // Text items in lines (tops within half a millimetre), top to bottom,
+    // each line left to right.
+    std::vector<std::vector<const PageItem*>> textRows() const;
+    // The lines' texts joined by blanks (for quick checks).
     QStringList textLines() const;
 };
 

@@ -2,6 +2,9 @@
 
 #include <QtCore/QFile>
 #include <QtGui/QFontDatabase>
+#include <QtGui/QTextDocument>
+
+#include "platform/rtf/rtf.h"
 
 namespace platform::report {
 
@@ -174,6 +177,14 @@ Document Report::layoutAllCopies()
         all.append(d);
     }
     return all;
+}
+
+bool setRichTextFromRtf(Control& control, const QByteArray& rtf)
+{
+    QTextDocument doc;
+    if (!platform::rtf::readRtf(rtf, doc)) return false;
+    control.caption = doc.toHtml();
+    return true;
 }
 
 // -- fonts -----------------------------------------------------------------

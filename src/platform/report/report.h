@@ -225,6 +225,9 @@ private:
     int m_lineNumber = 0;
 };
 
+// Puts RTF text (as stored by the program) into a rich-text control.
+bool setRichTextFromRtf(Control& control, const QByteArray& rtf);
+
 // The fonts every layout measures with: Liberation Sans and Liberation Sans
 // Narrow, loaded once into the application's font database. Returns false
 // when the font files are missing.
