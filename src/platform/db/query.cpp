@@ -1,7 +1,5 @@
 #include "platform/db/query.h"
 
-#include <QtCore/QRegularExpression>
-
 #include "platform/db/connection.h"
 #include "platform/db/sql_text.h"
 
@@ -40,13 +38,11 @@ Connection& Query::conn() const
 QString Query::boundSql(QVariantList* values) const
 {
     QStringList names;
-    const QString text = bindNamedParameters(m_sql.text(), names);
+    int textMax = 0;
+    const QString text = bindNamedParameters(m_sql.text(), names, &textMax);
     if (values) {
         values->clear();
         // Named parameters are numbered after the highest $n of the text.
-        int textMax = 0;
-        static const QRegularExpression dollar(QStringLiteral("\\$(\\d+)"));
-        for (auto it = dollar.globalMatch(m_sql.text()); it.hasNext();) textMax = std::max(textMax, it.next().captured(1).toInt());
         for (int i = 1; i <= textMax; ++i) values->append(m_numbered.value(i));
         for (const QString& n : names) values->append(m_named.value(n));
     }
@@ -203,7 +199,10 @@ void Query::writeDelete(const std::vector<QVariant>& values)
     const auto keys = keyColumns();
     QVariantList params;
     const QString where = keyCondition(keys, values, params, connectionName(), name());
-    conn().execPrepared(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteIdentifier(m_updateTable), where), params);
+    const Result r = conn().execPrepared(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteIdentifier(m_updateTable), where), params);
+    // A record another workstation removed must not look deleted by us.
+    if (r.affectedRows() == 0)
+        throw DbError(connectionName(), name() + QStringLiteral(": the record was not found in %1 (deleted by another user?)").arg(m_updateTable));
 }
 
 } // namespace platform::db

@@ -1,6 +1,7 @@
 #include "platform/db/result.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <cstring>
 
 #include <libpq-fe.h>
 
@@ -49,7 +50,16 @@ int Result::columnTableColumn(int column) const
     return PQftablecol(m_res.get(), column);
 }
 
-int Result::affectedRows() const { return m_res ? std::atoi(PQcmdTuples(m_res.get())) : 0; }
+int Result::affectedRows() const
+{
+    if (!m_res) return 0;
+    const char* t = PQcmdTuples(m_res.get());
+    int n = 0;
+    std::from_chars(t, t + std::strlen(t), n);
+    return n;
+}
+
+QByteArray Result::commandTag() const { return m_res ? QByteArray(PQcmdStatus(m_res.get())) : QByteArray(); }
 
 void Result::check(int row, int column) const
 {

@@ -37,6 +37,8 @@ public:
     int columnTableColumn(int column) const;
     // Rows touched by INSERT/UPDATE/DELETE.
     int affectedRows() const;
+    // The command tag ("COMMIT", "INSERT 0 1", "ROLLBACK", ...).
+    QByteArray commandTag() const;
 
     bool isNull(int row, int column) const;
     // The value as a QVariant of the column's kind (see value.h); null is an
