@@ -79,6 +79,7 @@ void Connection::connect()
     m_conn = c;
     m_prepared.clear();
     m_tables.clear();
+    m_origins.clear();
     try {
         applyIsolation();
     } catch (...) {
@@ -109,6 +110,7 @@ void Connection::closeSession()
     }
     m_prepared.clear();
     m_tables.clear();
+    m_origins.clear();
 }
 
 void Connection::disconnect()
@@ -390,6 +392,25 @@ const TableMeta& Connection::tableMeta(const QString& table)
         if (r.asBool(i, 3)) meta.primaryKey << r.asString(i, 2);
     }
     return *m_tables.insert(table, meta);
+}
+
+QString Connection::columnOrigin(unsigned tableOid, int column)
+{
+    auto it = m_origins.constFind(tableOid);
+    if (it == m_origins.constEnd()) {
+        const Result r = exec(QStringLiteral(
+            "SELECT c.relname, a.attnum, a.attname FROM pg_class c "
+            "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped WHERE c.oid = $1::oid"),
+            {qlonglong(tableOid)});
+        std::pair<QString, QHash<int, QString>> entry;
+        for (int i = 0; i < r.rowCount(); ++i) {
+            entry.first = r.asString(i, 0);
+            entry.second.insert(int(r.asInteger(i, 1)), r.asString(i, 2));
+        }
+        it = m_origins.insert(tableOid, entry);
+    }
+    const auto col = it->second.constFind(column);
+    return col == it->second.constEnd() ? QString() : it->first + u'.' + *col;
 }
 
 void Connection::attach(Dataset* ds)

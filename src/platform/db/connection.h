@@ -149,6 +149,10 @@ public:
     // The catalogue's description of a table (schema-qualified or not),
     // cached for the session. Throws DbError when there is no such table.
     const TableMeta& tableMeta(const QString& table);
+    // "table.column" of a result column by the table's OID and the column's
+    // number, read from the catalogue once per session and table. Empty
+    // when there is no such column.
+    QString columnOrigin(unsigned tableOid, int column);
 
     // Datasets register themselves so that disconnect() can close them.
     void attach(Dataset* ds);
@@ -189,6 +193,7 @@ private:
     quint64 m_useClock = 0;
     quint64 m_nextStatement = 0;
     QHash<QString, TableMeta> m_tables;
+    QHash<unsigned, std::pair<QString, QHash<int, QString>>> m_origins; // by table OID
 };
 
 } // namespace platform::db

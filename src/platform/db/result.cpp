@@ -50,6 +50,26 @@ int Result::columnTableColumn(int column) const
     return PQftablecol(m_res.get(), column);
 }
 
+int Result::columnTextLimit(int column) const
+{
+    check(0, column);
+    const Oid type = PQftype(m_res.get(), column);
+    const int mod = PQfmod(m_res.get(), column);
+    // varchar (1043) and char (1042) keep the length plus 4 in the modifier.
+    return (type == 1043 || type == 1042) && mod > 4 ? mod - 4 : 0;
+}
+
+const char* Result::cell(int row, int column, int& length) const
+{
+    pg_result* r = m_res.get();
+    if (PQgetisnull(r, row, column)) {
+        length = 0;
+        return nullptr;
+    }
+    length = PQgetlength(r, row, column);
+    return PQgetvalue(r, row, column);
+}
+
 int Result::affectedRows() const
 {
     if (!m_res) return 0;
