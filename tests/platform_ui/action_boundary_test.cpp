@@ -1,0 +1,119 @@
+#include <stdexcept>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QPushButton>
+#include <gtest/gtest.h>
+
+#include "platform/core/user_error.h"
+#include "platform/db/db_error.h"
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/dialog_service.h"
+#include "support/dialog_script.h"
+
+using namespace platform::ui;
+
+namespace {
+
+TEST(ActionBoundary, ShowsEachKindOfFailureItsWay)
+{
+    testsupport::DialogScript dialogs;
+    EXPECT_TRUE(runAction([] {}));
+    EXPECT_FALSE(runAction([] { throw platform::db::SilentAbort(); }));
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    dialogs.expect(ScriptedDialogService::Expectation{QStringLiteral("A mennyiségi egység mező nem maradhat üresen!"),
+                                                      DialogButton::Ok, ScriptedDialogService::Match::Exact,
+                                                      QStringLiteral("Tétel felviteli hiba")});
+    EXPECT_FALSE(runAction([] {
+        throw platform::UserError(QStringLiteral("A mennyiségi egység mező nem maradhat üresen!"),
+                                  QStringLiteral("Tétel felviteli hiba"));
+    }));
+
+    // Without a caption of its own: the program's dialog caption.
+    dialogs.expect(ScriptedDialogService::Expectation{QStringLiteral("Nincs kiválasztva tétel!"), DialogButton::Ok,
+                                                      ScriptedDialogService::Match::Exact,
+                                                      QStringLiteral("Lumaro dialog")});
+    EXPECT_FALSE(runAction([] { throw platform::UserError(QStringLiteral("Nincs kiválasztva tétel!")); }));
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+
+    dialogs.expect(QStringLiteral("main: duplicate key [DbError]"), DialogButton::Ok,
+                   ScriptedDialogService::Match::Contains);
+    EXPECT_FALSE(runAction([] {
+        throw platform::db::DbError(QStringLiteral("main"), QStringLiteral("duplicate key"), QStringLiteral("23505"));
+    }));
+    dialogs.expect(QStringLiteral("kaput [runtime_error]"));
+    EXPECT_FALSE(runAction([] { throw std::runtime_error("kaput"); }));
+    dialogs.expect(QStringLiteral("Ismeretlen hiba"));
+    EXPECT_FALSE(runAction([] { throw 42; }));
+    EXPECT_EQ(dialogs.shown().back().kind, DialogKind::Error);
+    EXPECT_EQ(dialogs.shown().back().caption, QStringLiteral("Lumaro"));
+}
+
+TEST(ActionBoundary, GuardsSignalConnections)
+{
+    testsupport::DialogScript dialogs;
+    QPushButton button(QStringLiteral("Rögzítés"));
+    int runs = 0;
+    QObject::connect(&button, &QPushButton::clicked, &button, guarded([&runs] {
+        ++runs;
+        throw std::domain_error("division by zero");
+    }));
+    bool checkedSeen = false;
+    QObject::connect(&button, &QPushButton::clicked, &button, guarded([&checkedSeen](bool checked) {
+        checkedSeen = !checked;
+    }));
+    dialogs.expect(QStringLiteral("division by zero [domain_error]"));
+    button.show();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(checkedSeen);
+}
+
+TEST(DialogService, ScriptAnswersQuestionsInOrder)
+{
+    testsupport::DialogScript dialogs;
+    dialogs.expect(QStringLiteral("Törölhető a kijelölt tétel?"), DialogButton::Yes)
+        .expect(QStringLiteral("Törölhető a kijelölt tétel?"), DialogButton::No);
+    EXPECT_TRUE(confirm(QStringLiteral("Törölhető a kijelölt tétel?")));
+    EXPECT_FALSE(confirm(QStringLiteral("Törölhető a kijelölt tétel?")));
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].kind, DialogKind::Question);
+    EXPECT_EQ(dialogs.shown()[0].caption, QStringLiteral("Lumaro dialog"));
+    EXPECT_EQ(dialogs.shown()[0].buttons, DialogButtons(DialogButton::Yes) | DialogButton::No);
+    EXPECT_TRUE(dialogs.unanswered().isEmpty());
+}
+
+TEST(DialogService, UnexpectedBoxesFailAndAnswerWithEscape)
+{
+    ScriptedDialogService script; // without the test's failure handler, to look at what it records
+    DialogServiceScope scope(&script);
+    script.expect(QStringLiteral("Folytatja?"), DialogButton::Yes);
+    EXPECT_EQ(askQuestion(QStringLiteral("Mást kérdez"), {},
+                          DialogButtons(DialogButton::Yes) | DialogButton::No | DialogButton::Cancel),
+              DialogButton::Cancel);
+    EXPECT_EQ(askQuestion(QStringLiteral("Mást kérdez")), DialogButton::No);
+    showWarning(QStringLiteral("Figyelem!"), QStringLiteral("Saját cím"));
+    ASSERT_EQ(script.failures().size(), 3);
+    EXPECT_TRUE(script.failures()[0].contains(QStringLiteral("Mást kérdez")));
+    EXPECT_TRUE(script.failures()[0].contains(QStringLiteral("Folytatja?")));
+    EXPECT_EQ(script.unanswered(), QStringList{QStringLiteral("Folytatja?")});
+    EXPECT_EQ(script.shown().back().caption, QStringLiteral("Saját cím"));
+    EXPECT_EQ(script.shown().back().kind, DialogKind::Warning);
+}
+
+TEST(DialogService, ScopesRestoreThePreviousService)
+{
+    ScriptedDialogService outer, inner;
+    {
+        DialogServiceScope a(&outer);
+        EXPECT_EQ(&dialogService(), &outer);
+        {
+            DialogServiceScope b(&inner);
+            EXPECT_EQ(&dialogService(), &inner);
+        }
+        EXPECT_EQ(&dialogService(), &outer);
+    }
+    EXPECT_NE(dynamic_cast<ScreenDialogService*>(&dialogService()), nullptr);
+}
+
+} // namespace
