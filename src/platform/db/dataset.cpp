@@ -194,13 +194,15 @@ void Dataset::addRow(std::vector<QVariant> values)
         m_view.push_back(rowIndex);
     }
     // The loaded record becomes current, as after an append.
+    int at = -1;
     for (int v = int(m_view.size()) - 1; v >= 0; --v)
         if (m_view[size_t(v)] == rowIndex) {
-            m_cur = v;
+            m_cur = at = v;
             m_bof = m_eof = false;
             break;
         }
-    notifyReset();
+    if (!m_sortField.isEmpty()) notifyReset();
+    else if (at >= 0 && !m_controlsDisabled) emit rowInserted(at);
     notifyCurrent();
 }
 
@@ -413,6 +415,7 @@ void Dataset::checkBrowseMode()
 {
     checkActive();
     if (m_state == DatasetState::Edit || m_state == DatasetState::Insert) {
+        if (!m_controlsDisabled) emit updateRecord();
         if (m_modified) post();
         else cancel();
     }
@@ -527,7 +530,10 @@ void Dataset::append() { beginInsert(true); }
 void Dataset::post()
 {
     if (m_state != DatasetState::Edit && m_state != DatasetState::Insert) return;
+    if (!m_controlsDisabled) emit updateRecord();
+    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert) return;
     fire(m_events.beforePost);
+    const bool inserted = m_state == DatasetState::Insert;
     std::vector<QVariant> values(m_buf.begin(), m_buf.begin() + m_dataFields);
     if (m_state == DatasetState::Insert) {
         std::vector<bool> assigned(m_assigned.begin(), m_assigned.begin() + m_dataFields);
@@ -562,7 +568,10 @@ void Dataset::post()
     m_modified = false;
     m_bof = m_eof = false;
     setState(DatasetState::Browse);
-    notifyReset();
+    if (!m_controlsDisabled) {
+        if (inserted) emit rowInserted(m_cur);
+        else emit rowChanged(m_cur);
+    }
     notifyCurrent();
     fire(m_events.afterPost);
 }
@@ -593,6 +602,7 @@ void Dataset::deleteRecord()
     fire(m_events.beforeDelete);
     fire(m_events.beforeScroll);
     const int row = m_view[size_t(m_cur)];
+    const int removedAt = m_cur;
     writeDelete(rowDataValues(row));
     m_rows.erase(m_rows.begin() + row);
     m_view.erase(m_view.begin() + m_cur);
@@ -603,7 +613,7 @@ void Dataset::deleteRecord()
     if (m_cur >= int(m_view.size())) m_cur = int(m_view.size()) - 1;
     m_bof = m_eof = m_view.empty();
     setState(DatasetState::Browse);
-    notifyReset();
+    if (!m_controlsDisabled) emit rowRemoved(removedAt);
     notifyCurrent();
     fire(m_events.afterDelete);
     fire(m_events.afterScroll);
