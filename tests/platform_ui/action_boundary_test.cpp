@@ -1,6 +1,10 @@
+#include <functional>
 #include <stdexcept>
 
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
@@ -99,6 +103,50 @@ TEST(DialogService, UnexpectedBoxesFailAndAnswerWithEscape)
     EXPECT_EQ(script.unanswered(), QStringList{QStringLiteral("Folytatja?")});
     EXPECT_EQ(script.shown().back().caption, QStringLiteral("Saját cím"));
     EXPECT_EQ(script.shown().back().kind, DialogKind::Warning);
+}
+
+// Acts on the message box as soon as it is on screen.
+void whenBoxShows(std::function<void(QMessageBox*)> act)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            timer->deleteLater();
+            timer->stop();
+            act(box);
+        }
+    });
+    timer->start(10);
+}
+
+TEST(DialogService, ScreenBoxShowsTextCaptionAndHungarianButtons)
+{
+    ScreenDialogService screen;
+    DialogRequest question;
+    question.kind = DialogKind::Question;
+    question.text = QStringLiteral("Törölhető a kijelölt tétel?");
+    question.caption = QStringLiteral("Lumaro dialog");
+    question.buttons = DialogButtons(DialogButton::Yes) | DialogButton::No;
+    question.defaultButton = DialogButton::Yes;
+    QString seenText, seenCaption;
+    QStringList seenButtons;
+    whenBoxShows([&](QMessageBox* box) {
+        seenText = box->text();
+        seenCaption = box->windowTitle();
+        for (QAbstractButton* b : box->buttons()) seenButtons << b->text();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == QStringLiteral("&Nem")) b->click();
+    });
+    EXPECT_EQ(screen.show(question), DialogButton::No);
+    EXPECT_EQ(seenText, question.text);
+    EXPECT_EQ(seenCaption, question.caption);
+    seenButtons.sort();
+    EXPECT_EQ(seenButtons, (QStringList{QStringLiteral("&Igen"), QStringLiteral("&Nem")}));
+
+    // Escape answers with the escape button.
+    question.buttons |= DialogButton::Cancel;
+    whenBoxShows([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    EXPECT_EQ(screen.show(question), DialogButton::Cancel);
 }
 
 TEST(DialogService, ScopesRestoreThePreviousService)
