@@ -275,15 +275,13 @@ void Dataset::addRow(std::vector<QVariant> values)
     m_rows.push_back(std::move(r));
     if (!isActive()) return;
     const int rowIndex = int(m_rows.size()) - 1;
-    placeInView(rowIndex);
     // The loaded record becomes current, as after an append.
-    for (int v = int(m_view.size()) - 1; v >= 0; --v)
-        if (m_view[size_t(v)] == rowIndex) {
-            m_cur = v;
-            m_bof = m_eof = false;
-            break;
-        }
-    notifyReset();
+    const int at = placeInView(rowIndex);
+    if (at >= 0) {
+        m_cur = at;
+        m_bof = m_eof = false;
+        if (!m_controlsDisabled) emit rowInserted(at);
+    }
     notifyCurrent();
 }
 
@@ -519,19 +517,19 @@ bool Dataset::sortedBefore(int rowA, int rowB, int sortField)
     return m_sortAsc ? c < 0 : c > 0;
 }
 
-void Dataset::placeInView(int rowIndex)
+int Dataset::placeInView(int rowIndex)
 {
-    if (!passesFilter(rowIndex)) return;
+    if (!passesFilter(rowIndex)) return -1;
     const int fi = sortFieldIndex();
     if (fi < 0) {
         m_view.push_back(rowIndex);
-        return;
+        return int(m_view.size()) - 1;
     }
     // Binary search for the place after its equals: appends stay in
     // insertion order among equal keys, without sorting the whole view.
     const auto at = std::upper_bound(m_view.begin(), m_view.end(), rowIndex,
                                      [&](int a, int b) { return sortedBefore(a, b, fi); });
-    m_view.insert(at, rowIndex);
+    return int(m_view.insert(at, rowIndex) - m_view.begin());
 }
 
 void Dataset::rebuildView()
@@ -585,6 +583,7 @@ void Dataset::checkBrowseMode()
 {
     checkActive();
     if (m_state == DatasetState::Edit || m_state == DatasetState::Insert) {
+        if (!m_controlsDisabled) emit updateRecord();
         if (m_modified) post();
         else cancel();
     }
@@ -710,12 +709,15 @@ void Dataset::guardedWrite(const ErrorEvent& handler, Write&& write)
 void Dataset::post()
 {
     if (m_state != DatasetState::Edit && m_state != DatasetState::Insert) return;
+    if (!m_controlsDisabled) emit updateRecord();
+    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert) return;
     fire(m_events.beforePost);
     for (int i = 0; i < m_dataFields; ++i) {
         const Field* f = m_fields[size_t(i)];
         if (f->m_required && isNullValue(m_buf[size_t(i)]))
             fail(QStringLiteral("Field '%1' must have a value").arg(f->m_label.isEmpty() ? f->name() : f->m_label));
     }
+    const bool inserted = m_state == DatasetState::Insert;
     std::vector<QVariant> values(m_buf.begin(), m_buf.begin() + m_dataFields);
     if (m_state == DatasetState::Insert) {
         std::vector<bool> assigned(m_assigned.begin(), m_assigned.begin() + m_dataFields);
@@ -773,7 +775,10 @@ void Dataset::post()
     m_modified = false;
     m_bof = m_eof = false;
     setState(DatasetState::Browse);
-    notifyReset();
+    if (!m_controlsDisabled) {
+        if (inserted) emit rowInserted(m_cur);
+        else emit rowChanged(m_cur);
+    }
     notifyCurrent();
     fire(m_events.afterPost);
 }
@@ -804,6 +809,7 @@ void Dataset::deleteRecord()
     fire(m_events.beforeDelete);
     fire(m_events.beforeScroll);
     const int row = m_view[size_t(m_cur)];
+    const int removedAt = m_cur;
     guardedWrite(m_events.onDeleteError, [&] { writeDelete(rowDataValues(row)); });
     m_rows.erase(m_rows.begin() + row);
     m_view.erase(m_view.begin() + m_cur);
@@ -814,7 +820,7 @@ void Dataset::deleteRecord()
     if (m_cur >= int(m_view.size())) m_cur = int(m_view.size()) - 1;
     m_bof = m_eof = m_view.empty();
     setState(DatasetState::Browse);
-    notifyReset();
+    if (!m_controlsDisabled) emit rowRemoved(removedAt);
     notifyCurrent();
     fire(m_events.afterDelete);
     fire(m_events.afterScroll);

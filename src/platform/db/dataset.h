@@ -275,8 +275,14 @@ public:
     void post();
     void cancel();
     void deleteRecord();
+    // Leaves edit or insert state: posts a modified record, cancels an
+    // untouched one (controls write their pending text first).
+    void checkBrowseMode();
     // True once a field was set in the current edit/insert.
     bool isModified() const { return m_modified; }
+    // Visible row (0-based) at which the record being inserted will stand;
+    // -1 when not inserting.
+    int insertRow() const { return m_state == DatasetState::Insert ? m_insertAt : -1; }
     virtual bool canModify() const { return true; }
 
     // -- searching and filtering ------------------------------------------------
@@ -312,11 +318,19 @@ public:
 signals:
     // Fields (re)built: after open and close.
     void structureChanged();
-    // Records changed in number or order (open, refresh, insert, delete,
-    // filter, sort).
+    // Records changed wholesale (open, close, refresh, filter, sort, an
+    // emptied table); single inserts and deletes have their own signals.
     void rowsReset();
     // Values of one visible record changed (post, field set while editing).
     void rowChanged(int row);
+    // A record was added at visible row `row` (an insert posted, a record
+    // loaded into an unsorted in-memory table).
+    void rowInserted(int row);
+    // The record at visible row `row` was deleted.
+    void rowRemoved(int row);
+    // The record is about to be posted or left: controls holding text the
+    // user typed write it into their fields now.
+    void updateRecord();
     // A field of the edit buffer was set (edit/insert).
     void fieldChanged(int field);
     // Another record became current.
@@ -388,7 +402,6 @@ private:
     void calcBuffer(std::vector<QVariant>& full);
     void fire(const Event& e) { if (e) e(*this); }
     void checkActive() const;
-    void checkBrowseMode();
     void checkCanModify() const;
     void beginInsert(bool append);
     void scrollTo(int viewIndex);
@@ -397,7 +410,9 @@ private:
     bool passesFilter(int rowIndex);
     bool sortedBefore(int rowA, int rowB, int sortField);
     int sortFieldIndex() const;
-    void placeInView(int rowIndex);
+    // Puts one record into the view at its place; its visible row, or -1
+    // when the filter hides it.
+    int placeInView(int rowIndex);
     bool moveToBookmark(Bookmark b);
     template <typename Write> void guardedWrite(const ErrorEvent& handler, Write&& write);
     void connectionGone() { m_conn = nullptr; }
