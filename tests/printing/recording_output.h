@@ -9,6 +9,7 @@ public:
         QString printer;
         int pages;
         QStringList firstPageText;
+        int fromPage = 0, toPage = 0;
     };
     QStringList printers{"HP_A", "Szamla1", "Szamla2", "Szamla3", "Szamla4", "Szamla5", "Blokk", "Default"};
     std::vector<Job> jobs;
@@ -18,7 +19,7 @@ public:
     {
         for (int c = 0; c < job.copies; ++c)
             jobs.push_back({job.printerName, doc.pageCount(),
-                            doc.pages.empty() ? QStringList() : doc.pages[0].textLines()});
+                            doc.pages.empty() ? QStringList() : doc.pages[0].textLines(), job.fromPage, job.toPage});
         return true;
     }
     QStringList printerNames() const
