@@ -16,6 +16,7 @@
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"
+#include "data/ini_funct_text.h"
 #include "data/message_box.h"
 #include "data/progress_connect_form.h"
 #include "data/z_query.h"
@@ -91,6 +92,19 @@ Tprogress_connect_Form& TDM::progressConnectForm()
 {
     if (!m_progressConnect) m_progressConnect = std::make_unique<Tprogress_connect_Form>();
     return *m_progressConnect;
+}
+
+void TDM::SetSplash(TAboutBox* splash)
+{
+    m_splash = splash;
+    if (!splash) {
+        IniFunct::SetSplashStatusHook({});
+        return;
+    }
+    IniFunct::SetSplashStatusHook([splash](const QString& text) {
+        if (!splash->isVisible()) splash->show();
+        splash->SetTableName(text);
+    });
 }
 
 void TDM::splash(const QString& text)
@@ -214,6 +228,7 @@ TDMStartOutcome TDM::DataModuleCreate()
 
     // 1.
     m_legtobbTetelTipus = -1;
+    IniFunct::InitFormatSettings();
     IniFunct::ReadSettings();
     // 2.
     t.PublicIP.clear();
