@@ -230,21 +230,25 @@ TDMStartOutcome TDM::DataModuleCreate()
     m_legtobbTetelTipus = -1;
     IniFunct::InitFormatSettings();
     IniFunct::ReadSettings();
-    // 2.
+    // 2. (local-network operation makes no internet look-ups)
+    const bool localSafe = IniFunct::HasParam(QStringLiteral("/LOCALSAFE"));
+    const bool localNet = IniFunct::HasParam(QStringLiteral("/LOCALNET")) || localSafe;
     t.PublicIP.clear();
-    const QString publicIp = IniFunct::GetPublicIPFallback();
-    if (!publicIp.isEmpty()) {
-        t.PublicIP = publicIp;
-        t.InternetOk = true;
-    } else {
-        t.PublicIP = IniFunct::GetPublicIP();
-        t.InternetOk = !t.PublicIP.isEmpty();
+    t.InternetOk = false;
+    if (!localNet) {
+        const QString publicIp = IniFunct::GetPublicIPFallback();
+        if (!publicIp.isEmpty()) {
+            t.PublicIP = publicIp;
+            t.InternetOk = true;
+        } else {
+            t.PublicIP = IniFunct::GetPublicIP();
+            t.InternetOk = !t.PublicIP.isEmpty();
+        }
     }
     // 3.
     if (m_tulajdonos) m_tulajdonos->setPingServerBeforeOpen(t.PingBeforeOpen);
     // 4., 5.
-    const bool localSafe = IniFunct::HasParam(QStringLiteral("/LOCALSAFE"));
-    if (IniFunct::HasParam(QStringLiteral("/LOCALNET")) || localSafe) t.InternetOk = false;
+    if (localNet) t.InternetOk = false;
     if (t.Host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || localSafe) {
         t.PublicIP = QStringLiteral("localhost");
         t.Host = QStringLiteral("localhost");

@@ -111,7 +111,8 @@ TEST_F(StartupTest, LocalNetWithTheServerDownGivesTheLanHintAndNoEchoRequest)
     ASSERT_FALSE(boxes.empty());
     EXPECT_TRUE(boxes.back().text.startsWith(
         "Helyi hálózati működésre utaló paraméterrel működik a program! (/LOCALNET)\n\n"));
-    EXPECT_TRUE(web.requests().isEmpty() || !MainTable.InternetOk);
+    EXPECT_TRUE(web.requests().isEmpty());
+    EXPECT_TRUE(echo.requests().isEmpty());
     EXPECT_FALSE(MainTable.InternetOk);
 }
 
