@@ -29,6 +29,7 @@ TDM::~TDM()
 {
     // Queries bound to a connection must go before it.
     m_tulajdonos.reset();
+    if (m_splash) SetSplash(nullptr);
     if (g_instance == this) g_instance = nullptr;
 }
 

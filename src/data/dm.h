@@ -99,8 +99,9 @@ public:
     // The item type most items have (when more than 5 do), else -1.
     int LegtobbTetelTipus() const { return m_legtobbTetelTipus; }
 
-    // The splash window the start-up reports to (may be none).
-    void SetSplash(TAboutBox* splash) { m_splash = splash; }
+    // The splash window the start-up reports to (may be none); it also
+    // shows IniFunct's status texts.
+    void SetSplash(TAboutBox* splash);
     // The connection attempts' wait window (made on first use).
     Tprogress_connect_Form& progressConnectForm();
 
