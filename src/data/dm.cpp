@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "data/connect_form.h"
+#include "data/progress_connect_form.h"
 #include "data/z_query.h"
 
 namespace {
