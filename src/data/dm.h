@@ -17,11 +17,14 @@
 
 #include <QtCore/QString>
 
+#include "data/dm_info_records.h"
 #include "platform/db/connection.h"
+#include "platform/decimal/decimal.h"
 
 class TAboutBox;
 class TConnectForm;
 class TZQuery;
+class TZReadOnlyQuery;
 class Tprogress_connect_Form;
 
 // How the data module's start-up ended; the main routine goes on creating
@@ -151,13 +154,134 @@ public:
     int GetKpFizmodKod();
     int GetDefaultISO_statusz();
 
+    // Record getters. Cached look-ups read their table once and answer from
+    // memory until CloseLookup(); a missing row leaves the record as the
+    // caller set it, except where noted. A language code "" or "0" means
+    // Hungarian.
+    void GetMozgasnemInfo(int kod, TMozgasnemInfo& info);
+    void GetRaktarInfo(int kod, TRaktarInfo& info);
+    void GetMunkatarsInfo(int kod, TMunkatarsInfo& info);               // missing: kod 0
+    void GetProjektStatuszInfo(int kod, TProjektStatuszInfo& info);     // direct; missing: all zero
+    void GetAFAInfo(int kod, const QString& nyelv, TAFAInfo& info);
+    void GetMennyisegiEgysegInfo(int kod, const QString& nyelv, TMennyisegiEgysegInfo& info);
+    void GetFizmodInfo(int kod, const QString& nyelv, TFizmodInfo& info);             // missing: kod 0
+    void GetSzallitasmodInfo(int kod, const QString& nyelv, TSzallitasmodInfo& info); // missing: kod 0
+    void GetEgysegarInfo(int kod, TEgysegarInfo& info);
+    void GetDevizaInfo(const QString& nev, TDevizaInfo& info);
+    void GetUzletkotoInfo(int kod, TUzletkotoInfo& info);
+    void GetPartnerCsoportInfo(int kod, TPartnerCsoportInfo& info);
+    void GetIso_StatuszInfo(int kod, TIso_StatuszInfo& info);
+    void GetPenzeszkozInfo(int kod, TPenzeszkozInfo& info);
+    void GetKedvezmenyInfo(int kod, TKedvezmenyInfo& info);
+    void GetEmailListaInfo(int kod, TEmailListaInfo& info);             // direct; missing: Kod 0, texts empty
+    // From the run's user cache (the 100 most recently added users); a
+    // missing user gives an empty record.
+    void GetUserInfo(const QString& userId, TUserInfo& info);
+    void GetDefaultMennyisegiEgyseg(TMennyisegiEgysegInfo& info);
+
+    // Names and codes.
+    QString GetFajtaNev(int kod);                     // "" when missing
+    int GetFajtakod(const QString& nev);              // 0 when missing
+    void GetEsemenyNev(int kod, QString& nev);        // left as it was when missing
+    void GetProjekt_utemezesNev(int kod, QString& nev);
+    void GetProjekt_besorolasNev(int kod, QString& nev);
+    void GetProjekt_statuszNev(int kod, QString& nev);
+    // The name of row `kod` of one of the code tables that have a name
+    // column, " (megszünt)" appended when it is out of use; "" when missing.
+    // Other table names throw std::invalid_argument.
+    QString GetNevViaKod(const QString& tabla, int kod);
+    int GetEgysegarKod(const QString& nev);
+    int GetISOEngedely(int partnerKod);
+    int GetAlapertelmezettAfa();
+    int GetAlapertelmezettFizetesmod();
+    int GetAlapertelmezettPenzeszkoz(int tipus, const QString& devizaNev);
+    int GetMunkatarsCount();
+    // Stores the hash of `jelszo` for the user with exactly that login name:
+    // 1; 0 when there is none.
+    int SetUserPassword(const QString& userId, const QString& jelszo);
+
+    // Forgets the in-memory copy of one look-up table (a window changed it);
+    // the next look-up reads it again. Unknown names are ignored.
+    void CloseLookup(const QString& tabla);
+    // Reads every open look-up table again (after a dataset error).
+    void ReopenAll();
+    // The in-memory look-up tables and the user cache.
+    struct InfoLookups;
+
     // ==== Partner and item records (dm_partner_item.cpp) =====================
+
+    // Partner 0: Kod 0 and nothing else; a missing partner: Kod -1.
+    void GetPartnerInfo(int partnerKod, int szamlazasiCimKod, int postaCimKod, TPartnerInfo& info);
+    // Partners other than `partnerKod` whose name equals `nev` ignoring case.
+    int GetPartnerNevDb(const QString& nev, int partnerKod);
+    void GetPartner_Tartozas(int partnerKod, bool datumig, const QDate& datum, TPartnerTartozas& info);
+    // Kod 0 and empty fields when the item does not exist. `bizonylatFajta`
+    // is the document kind as text ("5").
+    void GetTetelInfo(int tetelKod, const QString& nyelv, const QString& masodikNyelv,
+                      const QString& bizonylatFajta, TTetelInfo& info);
+    // Kod stays 0 (and a box says why) unless exactly one item has the barcode.
+    void GetTetelInfo_via_vonalkod(const QString& vonalkod, const QString& bizonylatFajta, TTetelInfo& info);
+    // Joins the caller's transaction. 1 when the item exists and was set.
+    int SetTetelJellemzo_beszallito(int tetelKod, int partnerKod);
 
     // ==== Prices and discounts (dm_prices.cpp) ===============================
 
+    // Forint value of one unit at the date (2 decimals); 1 for "HUF", -1 when
+    // there is no rate. Unless silent, a notice when the rate is of an
+    // earlier day.
+    platform::Decimal GetArfolyam(const QString& deviza, bool csendes, const QDateTime& datum);
+    // Date of the newest rate; a null date when there is none.
+    QDate GetLastArfolyamDate();
+    // Net and gross in `cel` (4 decimals). A missing rate throws
+    // platform::db::SilentAbort. The special-price mark is not touched.
+    void ConvertEgysegar(const QString& cel, const TEgysegar& forras, const QDateTime& datum, TEgysegar& eredmeny);
+    int GetAlapertelmezettEgysegar(const QString& deviza);
+    void GetTetelEgysegar(int tetelKod, int egysegarKod, TEgysegar& eredmeny);
+    platform::Decimal Kiskerar(int tetelKod, const QDate& datum);
+    // The partner's unit price of an item; fizmodKod -1 when the document
+    // offers none.
+    void GetPartnerEgysegar(int tetelKod, int partnerKod, int fizmodKod, int projektKod, bool csendes,
+                            const QDateTime& datum, const QString& deviza, const platform::Decimal& mennyiseg,
+                            TEgysegar& eredmeny);
+    void GetPartnerArajanlatAr(int partnerKod, int tetelKod, const QDate& datum, const platform::Decimal& mennyiseg,
+                               TEgysegar& eredmeny);
+    platform::Decimal GetPartnerKedvezmeny(int partnerKod, int fizmodKod);
+    platform::Decimal GetPartnerNettoForgalom(int partnerKod);
+    platform::Decimal GetUtolsoAtlagar(int tetelKod, int raktarKod);
+    // The writers join the caller's transaction.
+    int SetTetelUtolsoBeszerzesiAr(int tetelKod, const QString& deviza, const platform::Decimal& arHuf,
+                                   const QDate& datum, const platform::Decimal& arDeviza,
+                                   const platform::Decimal& alapArHuf, const platform::Decimal& alapArDeviza);
+    int RefreshEgysegAr(int tetelKod, int mod);
+    int SetNewEgysegar(int tetelKod, int egysegarKod, const platform::Decimal& netto, const platform::Decimal& brutto);
+
     // ==== Special VAT rates (dm_vat.cpp) =====================================
 
+    // The VAT code of each special 0 % rate, created once when missing
+    // (joining the caller's transaction).
+    int Get0AFAKulcs();
+    int GetEUsMentesAFAKulcs();
+    int Get3OrszagbeliMentesAFAKulcs();
+    int GetForditottAdosMentesAFAKulcs(int tetelKod);
+
     // ==== Stock look-ups and unique items (dm_stock.cpp) =====================
+
+    // Stock on hand (or free stock) of one warehouse; all for 0 or below.
+    platform::Decimal GetKeszlet(int tetelKod, int raktarKod, bool szabad);
+    // Stock in a warehouse at a date from the document lines.
+    platform::Decimal Get_Keszlet(int tetelKod, int raktarKod, const QDateTime& datum);
+    void GetTetelEgyediKeszlet(const QString& azonosito, int tetelKod, int raktarKod, TTetelEgyediKeszlet& keszlet);
+    void GetTetelEgyediOsszesKeszlet(int tetelKod, TTetelEgyediKeszlet& keszlet);
+    // 1 when registered now, 0 when the identifier exists already.
+    int AddTetelEgyediInfo(const QString& azonosito, const QString& muszak, const QDate& gyartasDatum, int munkatars,
+                           const QString& minosites, int minosito, const QString& megjegyzes);
+    void GetTetelEgyediInfo(const QString& azonosito, bool letrehoz, TTetelEgyediInfo& info);
+    void GetTetelEgyediInfo_via_kod(int kod, TTetelEgyediInfo& info);
+    // Opens the bill-of-materials query for the product; its row count.
+    int GetGyartas(int kesztermek);
+    TZReadOnlyQuery* GetGyartasSQL();
+    bool egy_raktar_egy_egysegar_teszt();
+    int egy_raktar_kod();
 
     // ==== Document numbering (dm_numbering.cpp) ==============================
 
@@ -192,12 +316,15 @@ private:
     // ---- Presence ----
 
     // ---- Info records and look-ups ----
+    InfoLookups& lookups();
+    std::shared_ptr<InfoLookups> m_lookups;
 
     // ---- Partner and item records ----
 
     // ---- Prices and discounts ----
 
     // ---- Stock look-ups ----
+    std::shared_ptr<TZReadOnlyQuery> m_gyartas;
 
     // ---- Document numbering ----
 
