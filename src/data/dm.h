@@ -14,10 +14,14 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include <QtCore/QDate>
 #include <QtCore/QString>
 
 #include "platform/db/connection.h"
+#include "platform/decimal/decimal.h"
 
 class TZQuery;
 
@@ -117,6 +121,47 @@ public:
 
     // ==== Document numbering (dm_numbering.cpp) ==============================
 
+    // Counter keys besides the document kinds (which number their main
+    // number): the stock-movement number, a work sheet's reference number,
+    // production runs, hotel bookings; cash vouchers count under 100 plus
+    // their direction (101 incoming, 99 outgoing).
+    static constexpr int kBizszamRaktarMozgas = 1;
+    static constexpr int kBizszamHivszam = 925;
+    static constexpr int kBizszamGyartas = 50;
+    static constexpr int kBizszamSzallofoglalas = 57;
+    static constexpr int PenztarBizszamKey(int irany) { return 100 + irany; }
+
+    // Hands out the next number of counter `key` in the year of `date` (0
+    // for a null date), per warehouse when `perWarehouse` and `warehouse` is
+    // not 0 (a linked warehouse counts in its linked warehouse's sequence).
+    // Runs inside the caller's transaction on ZConnection, whose counter row
+    // stays locked until the caller commits or rolls back, so that the
+    // committed numbers run without gap or repeat; without a transaction the
+    // allocation is one statement of its own. Empty on any failure, which
+    // then has changed nothing and left the caller's transaction usable; the
+    // caller raises EBizonylatszamKiosztasError.
+    QString AddNewBizszam2(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
+                           int warehouse);
+    // The number for a counter: prefix of the key, year, warehouse (per
+    // warehouse and not 0) and counter joined by "/", year or counter first;
+    // empty for counter 0.
+    QString AddNewBizszam_calc(int key, int counter, bool yearFirst, bool sevenDigits, bool perWarehouse,
+                               int warehouse, int year);
+    // The key's letter prefix from the global settings, trimmed; empty for
+    // keys without one.
+    QString GetBetujel(int key);
+    // The formatting of AddNewBizszam_calc with the prefix given.
+    static QString FormatBizszam(const QString& prefix, int counter, bool yearFirst, bool sevenDigits,
+                                 bool perWarehouse, int warehouse, int year);
+    // A number taken straight from the register (highest + 1) without the
+    // counter table; up to 11 attempts. Empty on failure.
+    QString AddNewBizszam(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
+                          int warehouse);
+    // The highest registered number of the key, or empty when there is none
+    // or a document of kind `key` already bears it.
+    QString TestCurrentBizszam(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
+                               int warehouse);
+
     // ==== Printed-text snapshot (dm_snapshot.cpp) ============================
 
     // ==== Printed item names and clauses (dm_clauses.cpp) ====================
@@ -124,6 +169,46 @@ public:
     // ==== Document look-ups and links (dm_documents.cpp) =====================
 
     // ==== Cash postings (dm_cash.cpp) ========================================
+
+    // Books one row of the cash journal and returns its voucher number: the
+    // given one, else for direction 1 or -1 a new one of key 100 + direction
+    // in the year of the posting date (EBizonylatszamKiosztasError when none
+    // can be had), else empty. A date before 2000 (or none) becomes the
+    // server's date. With `ownTransaction` and no transaction of the caller
+    // the posting commits by itself; otherwise it is written inside the
+    // caller's transaction. A failed posting raises: with its own
+    // transaction nothing is left behind, inside the caller's the caller's
+    // rollback takes it away. `voucherOut`, when given, receives the number.
+    QString AddNew_PenzeszkozValt(int partnerKod, const QString& bizonylatszam, const QDate& datum, int forras,
+                                  int cel, const platform::Decimal& osszeg, const QString& megjegyzes,
+                                  const QString& fokonyviszam, int raktarMozgasFejKod, int szallitoiSzamlakKod,
+                                  int irany, const QString& penztarBizonylat, bool ownTransaction,
+                                  QString* voucherOut = nullptr);
+    // Prints a voucher at once, without preview, when its direction's
+    // "print when created" setting is on; true when it was sent.
+    bool Print_Penztarbizonylat(int irany, const QString& penztarBizonylat);
+    // The voucher layout of the cash module that Print_Penztarbizonylat
+    // prints through. Until one is set, the printouts are only recorded.
+    using PenztarbizonylatPrinter = std::function<void(int irany, const QString& penztarBizonylat)>;
+    void SetPenztarbizonylatPrinter(PenztarbizonylatPrinter printer) { m_penztarPrinter = std::move(printer); }
+    const std::vector<std::pair<int, QString>>& RecordedPenztarbizonylatok() const { return m_recordedVouchers; }
+    // Cancels the rows of a voucher that are not cancelled yet by negating
+    // rows under one new voucher number, linked both ways; returns that
+    // number (empty when nothing was cancelled). The rows are locked first,
+    // so two workstations cancelling the same voucher give one storno.
+    // Errors reach the caller; inside the caller's transaction.
+    QString PenzeszkozSztorno(const QString& penztarBizonylat, int irany, const QDate& datum,
+                              QString* newVoucherOut = nullptr);
+    // The latest date of the rows of that direction; null when none.
+    QDate GetLastPenztBizKelt(int irany);
+    // The partner's cash-paid turnover (invoices, receipts and advance
+    // invoices without a target warehouse, purchase tickets without a source
+    // warehouse) in the calendar month of `datum`: gross forint, rounded to a
+    // whole number with halves to the even neighbour.
+    platform::Decimal kp_forgalom_honapban_osszesitve(int partnerKod, const QDate& datum);
+    // The partner's cash-paid gross turnover of kinds 3, 5, 14 and 16 in a
+    // month, in document currency, rounded by the database.
+    platform::Decimal GetPartner_kp_forgalom(int partnerKod, int ev, int honap);
 
     // ==== Project and event look-ups (dm_projects.cpp) =======================
 
@@ -153,4 +238,6 @@ private:
     // ---- Printed-text snapshot and clauses ----
 
     // ---- Document look-ups, cash, projects ----
+    PenztarbizonylatPrinter m_penztarPrinter;
+    std::vector<std::pair<int, QString>> m_recordedVouchers;
 };
