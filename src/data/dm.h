@@ -19,11 +19,16 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include "platform/db/connection.h"
 #include "platform/decimal/decimal.h"
+#include "data/kiallito.h"
 
 class TZQuery;
+namespace platform::db {
+class Dataset;
+}
 
 // How the data module's start-up ended; the main routine goes on creating
 // windows only after Connected.
@@ -164,6 +169,45 @@ public:
 
     // ==== Printed-text snapshot (dm_snapshot.cpp) ============================
 
+    // The preview flag of the snapshot and look-up services: 1 reads and
+    // writes the _prev_ copies of the document and snapshot tables.
+    static constexpr int kPreview = 1;
+
+    // Freezes the texts a printed document shows into its header snapshot
+    // (one row per document, rewritten on a second save): the billing and
+    // postal addresses (billing/postal address codes, 0 = the partner's own;
+    // for a collective partner the one-off values given), the partner's
+    // identifiers, the names of movement type, payment method, receiving
+    // employee and shipping method, the issuer block and the customer block
+    // in language `nyelv`. Inside the caller's transaction; errors reach it.
+    void AddBizonylatszoveg_fej(int fejKod, const QString& nev, const QString& iszam, const QString& telepules,
+                                const QString& cim, const QString& adoszam, int szamlazasiCimKod, int postaCimKod,
+                                const QString& egyediZaradek, const QString& nyelv, int prev);
+    // The line snapshot from the item, its unit and VAT rate.
+    void AddBizonylatszoveg(int sorKod, int tetelKod, int meeKod, int afaKod, const QString& nevTeljes, int prev);
+    // The line snapshot from given texts.
+    void AddBizonylatszoveg_str(int sorKod, const QString& nev, const QString& sor2, const QString& sor3,
+                                const QString& sor4, const QString& tetelAzonositoKod, const QString& mee,
+                                const QString& afaLeiras, const QString& szovegesKod, const QString& nevTeljes,
+                                const QString& zaradek, const QString& csomagolasiEgyseg, int prev);
+    // The issuer of a document (see TKiallito).
+    void GetKiallito(int fejKod, int prev, TKiallito& kiallito);
+    // The issuer block of a document, in the order of the owner's settings.
+    QStringList GetKiallitoStringList(int fejKod, int prev);
+    // The customer block from a snapshot header row that also carries the
+    // document kind as bizonylat_fajta, in the order of the owner's settings,
+    // with the shipping address where the settings ask for it.
+    QStringList GetVevoStringList(platform::db::Dataset& row, const QString& nyelv);
+    // Deletes the preview of a document from all seven _prev_ tables in one
+    // transaction (all or nothing); false on any error.
+    bool ErasePrev(int fejKod);
+    // The lines of a saved document (parameter biz) and, following the
+    // current line, its line snapshot.
+    TZQuery* Raktar_mozgasZQuery();
+    TZQuery* bizonylatszovegZQuery();
+    void Raktar_mozgasZQueryAfterScroll(platform::db::Dataset& lines);
+    void bizonylatszovegZQueryBeforeOpen(platform::db::Dataset& detail);
+
     // ==== Printed item names and clauses (dm_clauses.cpp) ====================
 
     // ==== Document look-ups and links (dm_documents.cpp) =====================
@@ -236,6 +280,8 @@ private:
     // ---- Document numbering ----
 
     // ---- Printed-text snapshot and clauses ----
+    std::unique_ptr<TZQuery> m_raktarMozgas;
+    std::unique_ptr<TZQuery> m_bizonylatszoveg;
 
     // ---- Document look-ups, cash, projects ----
     PenztarbizonylatPrinter m_penztarPrinter;
