@@ -14,18 +14,26 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include <QtCore/QDate>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include "data/dm_info_records.h"
 #include "platform/db/connection.h"
 #include "platform/decimal/decimal.h"
+#include "data/kiallito.h"
 
 class TAboutBox;
 class TConnectForm;
 class TZQuery;
 class TZReadOnlyQuery;
 class Tprogress_connect_Form;
+namespace platform::db {
+class Dataset;
+}
 
 // How the data module's start-up ended; the main routine goes on creating
 // windows only after Connected.
@@ -285,13 +293,133 @@ public:
 
     // ==== Document numbering (dm_numbering.cpp) ==============================
 
+    // Counter keys besides the document kinds (which number their main
+    // number): the stock-movement number, a work sheet's reference number,
+    // production runs, hotel bookings; cash vouchers count under 100 plus
+    // their direction (101 incoming, 99 outgoing).
+    static constexpr int kBizszamRaktarMozgas = 1;
+    static constexpr int kBizszamHivszam = 925;
+    static constexpr int kBizszamGyartas = 50;
+    static constexpr int kBizszamSzallofoglalas = 57;
+    static constexpr int PenztarBizszamKey(int irany) { return 100 + irany; }
+
+    // Hands out the next number of counter `key` in the year of `date` (0
+    // for a null date), per warehouse when `perWarehouse` and `warehouse` is
+    // not 0 (a linked warehouse counts in its linked warehouse's sequence).
+    // Runs inside the caller's transaction on ZConnection, whose counter row
+    // stays locked until the caller commits or rolls back, so that the
+    // committed numbers run without gap or repeat; without a transaction the
+    // allocation is one statement of its own. Empty on any failure, which
+    // then has changed nothing and left the caller's transaction usable; the
+    // caller raises EBizonylatszamKiosztasError.
+    QString AddNewBizszam2(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
+                           int warehouse);
+    // The number for a counter: prefix of the key, year, warehouse (per
+    // warehouse and not 0) and counter joined by "/", year or counter first;
+    // empty for counter 0.
+    QString AddNewBizszam_calc(int key, int counter, bool yearFirst, bool sevenDigits, bool perWarehouse,
+                               int warehouse, int year);
+    // The key's letter prefix from the global settings, trimmed; empty for
+    // keys without one.
+    QString GetBetujel(int key);
+    // The formatting of AddNewBizszam_calc with the prefix given.
+    static QString FormatBizszam(const QString& prefix, int counter, bool yearFirst, bool sevenDigits,
+                                 bool perWarehouse, int warehouse, int year);
+    // A number taken straight from the register (highest + 1) without the
+    // counter table; up to 11 attempts. Empty on failure.
+    QString AddNewBizszam(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
+                          int warehouse);
+    // The highest registered number of the key, or empty when there is none
+    // or a document of kind `key` already bears it.
+    QString TestCurrentBizszam(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
+                               int warehouse);
+
     // ==== Printed-text snapshot (dm_snapshot.cpp) ============================
+
+    // The preview flag of the snapshot and look-up services: 1 reads and
+    // writes the _prev_ copies of the document and snapshot tables.
+    static constexpr int kPreview = 1;
+
+    // Freezes the texts a printed document shows into its header snapshot
+    // (one row per document, rewritten on a second save): the billing and
+    // postal addresses (billing/postal address codes, 0 = the partner's own;
+    // for a collective partner the one-off values given), the partner's
+    // identifiers, the names of movement type, payment method, receiving
+    // employee and shipping method, the issuer block and the customer block
+    // in language `nyelv`. Inside the caller's transaction; errors reach it.
+    void AddBizonylatszoveg_fej(int fejKod, const QString& nev, const QString& iszam, const QString& telepules,
+                                const QString& cim, const QString& adoszam, int szamlazasiCimKod, int postaCimKod,
+                                const QString& egyediZaradek, const QString& nyelv, int prev);
+    // The line snapshot from the item, its unit and VAT rate.
+    void AddBizonylatszoveg(int sorKod, int tetelKod, int meeKod, int afaKod, const QString& nevTeljes, int prev);
+    // The line snapshot from given texts.
+    void AddBizonylatszoveg_str(int sorKod, const QString& nev, const QString& sor2, const QString& sor3,
+                                const QString& sor4, const QString& tetelAzonositoKod, const QString& mee,
+                                const QString& afaLeiras, const QString& szovegesKod, const QString& nevTeljes,
+                                const QString& zaradek, const QString& csomagolasiEgyseg, int prev);
+    // The issuer of a document (see TKiallito).
+    void GetKiallito(int fejKod, int prev, TKiallito& kiallito);
+    // The issuer block of a document, in the order of the owner's settings.
+    QStringList GetKiallitoStringList(int fejKod, int prev);
+    // The customer block from a snapshot header row that also carries the
+    // document kind as bizonylat_fajta, in the order of the owner's settings,
+    // with the shipping address where the settings ask for it.
+    QStringList GetVevoStringList(platform::db::Dataset& row, const QString& nyelv);
+    // Deletes the preview of a document from all seven _prev_ tables in one
+    // transaction (all or nothing); false on any error.
+    bool ErasePrev(int fejKod);
+    // The lines of a saved document (parameter biz) and, following the
+    // current line, its line snapshot.
+    TZQuery* Raktar_mozgasZQuery();
+    TZQuery* bizonylatszovegZQuery();
+    void Raktar_mozgasZQueryAfterScroll(platform::db::Dataset& lines);
+    void bizonylatszovegZQueryBeforeOpen(platform::db::Dataset& detail);
 
     // ==== Printed item names and clauses (dm_clauses.cpp) ====================
 
     // ==== Document look-ups and links (dm_documents.cpp) =====================
 
     // ==== Cash postings (dm_cash.cpp) ========================================
+
+    // Books one row of the cash journal and returns its voucher number: the
+    // given one, else for direction 1 or -1 a new one of key 100 + direction
+    // in the year of the posting date (EBizonylatszamKiosztasError when none
+    // can be had), else empty. A date before 2000 (or none) becomes the
+    // server's date. With `ownTransaction` and no transaction of the caller
+    // the posting commits by itself; otherwise it is written inside the
+    // caller's transaction. A failed posting raises: with its own
+    // transaction nothing is left behind, inside the caller's the caller's
+    // rollback takes it away. `voucherOut`, when given, receives the number.
+    QString AddNew_PenzeszkozValt(int partnerKod, const QString& bizonylatszam, const QDate& datum, int forras,
+                                  int cel, const platform::Decimal& osszeg, const QString& megjegyzes,
+                                  const QString& fokonyviszam, int raktarMozgasFejKod, int szallitoiSzamlakKod,
+                                  int irany, const QString& penztarBizonylat, bool ownTransaction,
+                                  QString* voucherOut = nullptr);
+    // Prints a voucher at once, without preview, when its direction's
+    // "print when created" setting is on; true when it was sent.
+    bool Print_Penztarbizonylat(int irany, const QString& penztarBizonylat);
+    // The voucher layout of the cash module that Print_Penztarbizonylat
+    // prints through. Until one is set, the printouts are only recorded.
+    using PenztarbizonylatPrinter = std::function<void(int irany, const QString& penztarBizonylat)>;
+    void SetPenztarbizonylatPrinter(PenztarbizonylatPrinter printer) { m_penztarPrinter = std::move(printer); }
+    const std::vector<std::pair<int, QString>>& RecordedPenztarbizonylatok() const { return m_recordedVouchers; }
+    // Cancels the rows of a voucher that are not cancelled yet by negating
+    // rows under one new voucher number, linked both ways; returns that
+    // number (empty when nothing was cancelled). The rows are locked first,
+    // so two workstations cancelling the same voucher give one storno.
+    // Errors reach the caller; inside the caller's transaction.
+    QString PenzeszkozSztorno(const QString& penztarBizonylat, int irany, const QDate& datum,
+                              QString* newVoucherOut = nullptr);
+    // The latest date of the rows of that direction; null when none.
+    QDate GetLastPenztBizKelt(int irany);
+    // The partner's cash-paid turnover (invoices, receipts and advance
+    // invoices without a target warehouse, purchase tickets without a source
+    // warehouse) in the calendar month of `datum`: gross forint, rounded to a
+    // whole number with halves to the even neighbour.
+    platform::Decimal kp_forgalom_honapban_osszesitve(int partnerKod, const QDate& datum);
+    // The partner's cash-paid gross turnover of kinds 3, 5, 14 and 16 in a
+    // month, in document currency, rounded by the database.
+    platform::Decimal GetPartner_kp_forgalom(int partnerKod, int ev, int honap);
 
     // ==== Project and event look-ups (dm_projects.cpp) =======================
 
@@ -329,6 +457,10 @@ private:
     // ---- Document numbering ----
 
     // ---- Printed-text snapshot and clauses ----
+    std::unique_ptr<TZQuery> m_raktarMozgas;
+    std::unique_ptr<TZQuery> m_bizonylatszoveg;
 
     // ---- Document look-ups, cash, projects ----
+    PenztarbizonylatPrinter m_penztarPrinter;
+    std::vector<std::pair<int, QString>> m_recordedVouchers;
 };
