@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "data/z_query.h"
+#include "platform/db/mem_table.h"
 
 namespace {
 
