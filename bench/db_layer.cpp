@@ -1,15 +1,17 @@
-// The database layer against plain libpq on the same statements, in the same
-// run: reading 100,000 rows through TZReadOnlyQuery against PQexec, and
-// 10,000 inserts posted through a dataset against a prepared INSERT. Prints
-// both ratios at the end (goals: reading at most 1.5x, inserting at most 2x).
+// The database layer against plain libpq on the same statements, turn by
+// turn in one run: reading 100,000 rows through TZReadOnlyQuery against
+// PQexec, and 10,000 inserts posted through a dataset against a prepared
+// INSERT, each side's inserts in one transaction (so that no fsync hides the
+// layer's cost). Prints wall and client CPU time and the ratios.
 #include <cstdlib>
-#include <map>
 
 #include <QtCore/QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include "data/z_query.h"
+#include "interleave.h"
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "support/db_params.h"
 #include "support/test_database.h"
 
@@ -50,10 +52,10 @@ struct Sink {
     qint64 days = 0;
 };
 
-void BM_Read_PlainLibpq(benchmark::State& state)
+void readPlain(benchmark::State& state)
 {
     PGconn* pg = connection().handle();
-    for (auto _ : state) {
+    {
         Sink sink;
         PGresult* r = PQexec(pg, kReadSql);
         const int n = PQntuples(r);
@@ -61,8 +63,13 @@ void BM_Read_PlainLibpq(benchmark::State& state)
             sink.sum += std::strtoll(PQgetvalue(r, i, 0), nullptr, 10);
             sink.chars += QString::fromUtf8(PQgetvalue(r, i, 1), PQgetlength(r, i, 1)).size();
             sink.total += Decimal::fromPg(std::string_view(PQgetvalue(r, i, 2), size_t(PQgetlength(r, i, 2))));
-            sink.days += QDate::fromString(QString::fromLatin1(PQgetvalue(r, i, 3), PQgetlength(r, i, 3)),
-                                           QStringLiteral("yyyy-MM-dd")).toJulianDay();
+            const char* d = PQgetvalue(r, i, 3); // yyyy-mm-dd
+            auto num = [d](int at, int n) {
+                int v = 0;
+                for (int k = 0; k < n; ++k) v = v * 10 + (d[at + k] - '0');
+                return v;
+            };
+            sink.days += QDate(num(0, 4), num(5, 2), num(8, 2)).toJulianDay();
         }
         PQclear(r);
         if (n != kReadRows) state.SkipWithError("wrong row count");
@@ -70,11 +77,9 @@ void BM_Read_PlainLibpq(benchmark::State& state)
     }
 }
 
-void BM_Read_TZReadOnlyQuery(benchmark::State& state)
+void readQuery(benchmark::State& state, TZReadOnlyQuery& q)
 {
-    TZReadOnlyQuery q(&connection());
-    q.sql().setText(QString::fromLatin1(kReadSql));
-    for (auto _ : state) {
+    {
         Sink sink;
         q.open();
         auto& kod = q.fieldByName(QStringLiteral("kod"));
@@ -94,69 +99,81 @@ void BM_Read_TZReadOnlyQuery(benchmark::State& state)
     }
 }
 
-void truncateInserts(benchmark::State& state)
-{
-    state.PauseTiming();
-    connection().exec(QStringLiteral("TRUNCATE bench_ins RESTART IDENTITY"));
-    state.ResumeTiming();
-}
+void truncateInserts() { connection().exec(QStringLiteral("TRUNCATE bench_ins RESTART IDENTITY")); }
 
-void BM_Insert_PlainPrepared(benchmark::State& state)
+void insertPlain(benchmark::State& state)
 {
     PGconn* pg = connection().handle();
-    PQclear(PQprepare(pg, "bench_plain_ins", "INSERT INTO bench_ins (nev, ar, datum) VALUES ($1, $2, $3)", 3, nullptr));
+    platform::db::Transaction tx(connection());
+    for (int i = 0; i < kInserts; ++i) {
+        const QByteArray nev = "Tétel " + QByteArray::number(i);
+        const std::string ar = (Decimal(i) * Decimal(12345) / Decimal(10000)).toPg();
+        const QByteArray datum = QDate(2024, 1, 1).addDays(i % 365).toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+        const char* values[] = {nev.constData(), ar.c_str(), datum.constData()};
+        PGresult* r = PQexecPrepared(pg, "bench_plain_ins", 3, values, nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK) state.SkipWithError(PQresultErrorMessage(r));
+        PQclear(r);
+    }
+    tx.commit();
+}
+
+void insertDataset(TZQuery& q)
+{
+    platform::db::Transaction tx(connection());
+    q.open();
+    auto& nev = q.fieldByName(QStringLiteral("nev"));
+    auto& ar = q.fieldByName(QStringLiteral("ar"));
+    auto& datum = q.fieldByName(QStringLiteral("datum"));
+    for (int i = 0; i < kInserts; ++i) {
+        q.append();
+        nev.setAsString(QStringLiteral("Tétel ") + QString::number(i));
+        ar.setAsDecimal(Decimal(i) * Decimal(12345) / Decimal(10000));
+        datum.setAsDate(QDate(2024, 1, 1).addDays(i % 365));
+        q.post();
+    }
+    q.close();
+    tx.commit();
+}
+
+benchsupport::Times g_readPlain, g_readQuery, g_insPlain, g_insDataset;
+
+// Rounds alternate which side goes first.
+void BM_Read(benchmark::State& state)
+{
+    TZReadOnlyQuery q(&connection());
+    q.sql().setText(QString::fromLatin1(kReadSql));
+    int round = 0;
     for (auto _ : state) {
-        truncateInserts(state);
-        for (int i = 0; i < kInserts; ++i) {
-            const QByteArray nev = "Tétel " + QByteArray::number(i);
-            const std::string ar = (Decimal(i) * Decimal(12345) / Decimal(10000)).toPg();
-            const QByteArray datum = QDate(2024, 1, 1).addDays(i % 365).toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
-            const char* values[] = {nev.constData(), ar.c_str(), datum.constData()};
-            PGresult* r = PQexecPrepared(pg, "bench_plain_ins", 3, values, nullptr, nullptr, 0);
-            if (PQresultStatus(r) != PGRES_COMMAND_OK) state.SkipWithError(PQresultErrorMessage(r));
-            PQclear(r);
+        if (round++ % 2 == 0) {
+            benchsupport::timed(g_readPlain, [&] { readPlain(state); });
+            benchsupport::timed(g_readQuery, [&] { readQuery(state, q); });
+        } else {
+            benchsupport::timed(g_readQuery, [&] { readQuery(state, q); });
+            benchsupport::timed(g_readPlain, [&] { readPlain(state); });
         }
     }
 }
 
-void BM_Insert_Dataset(benchmark::State& state)
+void BM_Insert(benchmark::State& state)
 {
+    PQclear(PQprepare(connection().handle(), "bench_plain_ins",
+                      "INSERT INTO bench_ins (nev, ar, datum) VALUES ($1, $2, $3)", 3, nullptr));
     TZQuery q(&connection());
     q.sql().setText(QStringLiteral("SELECT kod, nev, ar, datum FROM bench_ins WHERE false"));
     q.setUpdateTable(QStringLiteral("bench_ins"));
+    int round = 0;
     for (auto _ : state) {
-        truncateInserts(state);
-        q.open();
-        auto& nev = q.fieldByName(QStringLiteral("nev"));
-        auto& ar = q.fieldByName(QStringLiteral("ar"));
-        auto& datum = q.fieldByName(QStringLiteral("datum"));
-        for (int i = 0; i < kInserts; ++i) {
-            q.append();
-            nev.setAsString(QStringLiteral("Tétel ") + QString::number(i));
-            ar.setAsDecimal(Decimal(i) * Decimal(12345) / Decimal(10000));
-            datum.setAsDate(QDate(2024, 1, 1).addDays(i % 365));
-            q.post();
+        const bool plainFirst = round++ % 2 == 0;
+        for (int side = 0; side < 2; ++side) {
+            truncateInserts();
+            if ((side == 0) == plainFirst) benchsupport::timed(g_insPlain, [&] { insertPlain(state); });
+            else benchsupport::timed(g_insDataset, [&] { insertDataset(q); });
         }
-        q.close();
     }
 }
 
-BENCHMARK(BM_Read_PlainLibpq)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Read_TZReadOnlyQuery)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Insert_PlainPrepared)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Insert_Dataset)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Keeps the time per iteration of every run for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.iterations > 0) perIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> perIteration;
-};
+BENCHMARK(BM_Read)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
+BENCHMARK(BM_Insert)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 
 } // namespace
 
@@ -167,15 +184,10 @@ int main(int argc, char** argv)
     g_db = &db;
     connection();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const std::string& ours, const std::string& base, const char* what, double goal) {
-        const auto a = reporter.perIteration.find(ours), b = reporter.perIteration.find(base);
-        if (a == reporter.perIteration.end() || b == reporter.perIteration.end() || b->second <= 0) return;
-        std::printf("ratio %s: %.2fx (goal <= %.1fx)\n", what, a->second / b->second, goal);
-    };
-    ratio("BM_Read_TZReadOnlyQuery/iterations:5", "BM_Read_PlainLibpq/iterations:5", "read 100,000 rows, TZReadOnlyQuery / PQexec", 1.5);
-    ratio("BM_Insert_Dataset/iterations:3", "BM_Insert_PlainPrepared/iterations:3", "10,000 inserts, dataset post / prepared INSERT", 2.0);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    benchsupport::printRatio("read 100,000 rows, TZReadOnlyQuery / PQexec", g_readQuery, g_readPlain, 1.1);
+    benchsupport::printRatio("10,000 inserts in a transaction, dataset post / prepared INSERT", g_insDataset, g_insPlain, 2.0);
     return 0;
 }

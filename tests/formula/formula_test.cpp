@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <limits>
+#include <string>
 
 #include <QtCore/QStringList>
 
@@ -249,6 +251,22 @@ TEST(FormulaEvaluator, BracketNamesResolveThroughTheLookup)
     EXPECT_EQ(unknown.errorPosition, 5);
     EXPECT_EQ(ev.evaluate(QStringLiteral("[Nagyker ár"), lookup).errorPosition, 1);
     EXPECT_EQ(ev.evaluate(QStringLiteral("1 + [ ]"), lookup).errorPosition, 5);
+}
+
+} // namespace
+
+namespace {
+
+// The users' locale writes "1,5"; a variable handed over as a double must
+// keep its value whatever the process locale is.
+TEST_F(Formula, DoubleVariablesIgnoreTheProcessLocale)
+{
+    const std::string old = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "hu_HU.UTF-8"), nullptr) << "the Hungarian locale is not installed";
+    IniFormula::AddFormulaVar(QStringLiteral("Szorzo"), 1.5);
+    const std::string result = calc(QStringLiteral("Szorzo*2"));
+    std::setlocale(LC_ALL, old.c_str());
+    EXPECT_EQ(result, "3");
 }
 
 } // namespace

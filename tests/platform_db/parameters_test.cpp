@@ -172,8 +172,8 @@ TEST_F(ParametersTest, SessionRunsInTheFirmsTimeZone)
     p.timeZone = QStringLiteral("America/New_York");
     Connection ny(QStringLiteral("NY"), p);
     ny.connect();
-    EXPECT_EQ(ny.exec(QStringLiteral("SELECT '2024-07-01 12:00+00'::timestamptz::timestamp")).asDateTime(0, 0),
-              QDateTime(QDate(2024, 7, 1), QTime(8, 0), Qt::UTC));
+    EXPECT_EQ(ny.exec(QStringLiteral("SELECT '2024-07-01 12:00+00'::timestamptz::timestamp")).asDateTime(0, 0).time(),
+              QTime(8, 0));
     p.timeZone = QStringLiteral("Europe/Budapest -c work_mem=1GB");
     Connection bad(QStringLiteral("Bad"), p);
     EXPECT_THROW(bad.connect(), DbError);

@@ -47,6 +47,9 @@ TEST_F(TransactionTest, CommitOfATransactionWithACaughtFailureThrows)
 
 TEST_F(TransactionTest, ATransactionDoesNotSurviveItsSession)
 {
+    // The data module's after-connect step rolls back; that must not end
+    // the lost transaction for its owner.
+    conn->addAfterConnect([](Connection& c) { c.rollback(); });
     Transaction tx(*conn);
     conn->exec(QStringLiteral("INSERT INTO tx_t VALUES (1, 1)"));
     const quint64 first = conn->sessionNumber();

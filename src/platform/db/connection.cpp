@@ -242,7 +242,9 @@ void Connection::commit()
 void Connection::rollback()
 {
     if (transactionLost()) {
-        m_txSession = 0;
+        // An after-connect step that rolls back must not make the lost
+        // transaction look ended to the code that opened it.
+        if (!m_inHooks) m_txSession = 0;
         return;
     }
     ensureConnected();

@@ -121,7 +121,9 @@ public:
     // throws DbError 25P02 when the server rolled back instead (an earlier
     // statement of the transaction failed), and 08007 when the session of
     // the transaction is gone. rollback() of a lost transaction only forgets
-    // it: the server has rolled it back already.
+    // it (the server has rolled it back already); inside an after-connect
+    // hook it does not even that, so the code that opened the transaction
+    // still finds it lost.
     void begin(TransactionAccess access = TransactionAccess::ReadWrite);
     void commit();
     void rollback();

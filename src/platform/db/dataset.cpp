@@ -305,20 +305,42 @@ QVariant Dataset::rowData(int rowIndex, int field)
     }
     if (r.src >= 0) return m_source.value(r.src, field);
     if (r.returned) {
-        int& col = r.returned->column[size_t(field)];
-        if (col >= 0) {
-            r.vals[size_t(field)] = r.returned->row.value(0, col);
-            col = -1;
+        int& at = r.returned->offset[size_t(field)];
+        if (at != -1) {
+            r.vals[size_t(field)] = at == -2 ? QVariant()
+                                             : valueFromPg(m_fields[size_t(field)]->type(), r.returned->text.constData() + at,
+                                                           r.returned->length[size_t(field)]);
+            at = -1;
         }
     }
     return r.vals[size_t(field)];
 }
 
-void Dataset::setReturnedRow(const Result& row, std::vector<int> columnOfField)
+void Dataset::setReturnedRow(const Result& row, const std::vector<int>& columnOfField)
 {
     if (row.rowCount() < 1) return;
-    columnOfField.resize(size_t(m_dataFields), -1);
-    m_returned = std::make_shared<Returned>(Returned{row, std::move(columnOfField)});
+    auto ret = std::make_shared<Returned>();
+    ret->offset.assign(size_t(m_dataFields), -1);
+    ret->length.assign(size_t(m_dataFields), 0);
+    int total = 0;
+    for (int i = 0; i < m_dataFields && i < int(columnOfField.size()); ++i) {
+        int len = 0;
+        if (columnOfField[size_t(i)] >= 0 && row.cell(0, columnOfField[size_t(i)], len)) total += len;
+    }
+    ret->text.reserve(total);
+    for (int i = 0; i < m_dataFields && i < int(columnOfField.size()); ++i) {
+        if (columnOfField[size_t(i)] < 0) continue;
+        int len = 0;
+        const char* t = row.cell(0, columnOfField[size_t(i)], len);
+        if (!t) {
+            ret->offset[size_t(i)] = -2;
+            continue;
+        }
+        ret->offset[size_t(i)] = int(ret->text.size());
+        ret->length[size_t(i)] = len;
+        ret->text.append(t, len);
+    }
+    m_returned = std::move(ret);
 }
 
 void Dataset::attachReturned(Row& r)

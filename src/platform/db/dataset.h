@@ -361,7 +361,7 @@ protected:
     // being posted, read into the record only when a field is read.
     // `columnOfField` gives the result column per data field (-1: keep the
     // posted value).
-    void setReturnedRow(const Result& row, std::vector<int> columnOfField);
+    void setReturnedRow(const Result& row, const std::vector<int>& columnOfField);
     // Records backed by a result (read lazily, converted when read).
     void setSourceRows(const Result& result);
     void addRow(std::vector<QVariant> values);
@@ -375,9 +375,11 @@ private:
     friend class Field;
     friend class Connection;
     // Values the server returned for a posted record, converted when read.
+    // Only the texts are kept (one allocation), not the server's result.
     struct Returned {
-        Result row;
-        std::vector<int> column; // per data field; -1 when vals holds it
+        QByteArray text;
+        std::vector<int> offset; // per data field; -1 when vals holds it, -2 for null
+        std::vector<int> length;
     };
     struct Row {
         int src = -1;                // row of m_source, or -1 when vals holds it

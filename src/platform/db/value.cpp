@@ -47,6 +47,18 @@ QTime parseTime(const char* s, int len, int& consumed)
     return QTime(h, m, sec, ms);
 }
 
+// A timestamp without zone is a wall-clock time: local time, except that a
+// time the local clock skips (02:30 on the night daylight saving starts)
+// keeps its wall time with the offset in force before the jump, instead of
+// turning invalid or moving.
+QDateTime wallClock(const QDate& d, const QTime& t)
+{
+    const QDateTime local(d, t);
+    if (local.isValid() && local.date() == d && local.time() == t) return local;
+    const int before = QDateTime(d.addDays(-1), t).offsetFromUtc();
+    return QDateTime(d, t, Qt::OffsetFromUTC, before);
+}
+
 QDateTime parseTimestamp(const char* s, int len, bool withZone)
 {
     if (len < 19) return {};
@@ -54,11 +66,8 @@ QDateTime parseTimestamp(const char* s, int len, bool withZone)
     int used = 0;
     const QTime t = parseTime(s + 11, len - 11, used);
     if (!d.isValid() || !t.isValid()) return {};
-    // Wall-clock time without zone: kept in UTC spec so that no local
-    // daylight-saving gap can make it invalid or move it.
-    if (!withZone) return QDateTime(d, t, Qt::UTC);
+    if (!withZone || 11 + used >= len) return wallClock(d, t);
     int pos = 11 + used;
-    if (pos >= len) return QDateTime(d, t, Qt::UTC);
     const int sign = s[pos] == '-' ? -1 : 1;
     ++pos;
     int secs = 0;

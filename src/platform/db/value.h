@@ -14,9 +14,11 @@
 //   double             real, double precision (never for money)
 //   QDate, QDateTime, QTime, bool, QByteArray (bytea)
 //
-// A `timestamp` (without zone) reads as a QDateTime in UTC spec holding the
-// wall-clock time as stored: the workstation's daylight-saving gap cannot
-// erase or move it. A `timestamptz` reads as local time.
+// A `timestamp` (without zone) reads as local wall-clock time; a time the
+// local clock skips (02:30 on the night daylight saving starts) keeps its
+// wall time with the offset in force before the jump, so no gap erases or
+// moves it. A `timestamptz` reads as local time. Timestamps are sent as
+// their own wall time.
 //
 // Parameters may also be lists (QVariantList, QStringList), sent as arrays
 // for "= ANY($1)". Text with a NUL character, NaN and infinities are refused.

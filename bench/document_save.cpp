@@ -1,0 +1,209 @@
+// The save path: a stock receipt of a header and 20 lines written through
+// `SELECT *` datasets (append, set the fields, post; keys and defaults read
+// back), against the same rows as prepared INSERTs over plain libpq. Both
+// sides write each document in one transaction with the stock triggers on,
+// turn by turn in one run. Prints wall and client CPU time and the ratio.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDate>
+#include <benchmark/benchmark.h>
+
+#include "interleave.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "support/db_params.h"
+#include "support/test_database.h"
+
+namespace {
+
+using platform::Decimal;
+using platform::db::Connection;
+using platform::db::Query;
+
+constexpr int kLines = 20;
+constexpr int kDocuments = 300; // per side
+constexpr int kItems = 500;
+
+struct Line {
+    int item;
+    Decimal quantity;
+    Decimal unitPrice;
+    Decimal value;
+};
+
+// The document a side writes: items spread over the item range.
+std::vector<Line> documentLines(int document)
+{
+    std::vector<Line> lines;
+    for (int i = 0; i < kLines; ++i) {
+        const int item = 1 + (document * 7 + i * 13) % kItems;
+        const Decimal quantity = Decimal(1 + (document + i) % 9);
+        const Decimal price = Decimal(100 + item % 50) + Decimal(25) / Decimal(100);
+        lines.push_back({item, quantity, price, (quantity * price).rounded(2)});
+    }
+    return lines;
+}
+
+const QDate kDay(2024, 5, 10);
+
+// ---- the program's way
+
+struct DatasetSide {
+    explicit DatasetSide(Connection& c)
+        : conn(c)
+        , header(&c)
+        , lines(&c)
+    {
+        header.sql().setText(QStringLiteral("SELECT * FROM raktar_mozgas_fej WHERE kod = :kod"));
+        header.setUpdateTable(QStringLiteral("raktar_mozgas_fej"));
+        lines.sql().setText(QStringLiteral("SELECT * FROM raktar_mozgas WHERE fej_kod = :fej_kod ORDER BY kod"));
+        lines.setUpdateTable(QStringLiteral("raktar_mozgas"));
+    }
+
+    void save(int document)
+    {
+        platform::db::Transaction tx(conn);
+        header.close();
+        header.setParam(QStringLiteral("kod"), -1);
+        header.open();
+        header.append();
+        header.fieldByName(QStringLiteral("bizonylat_fajta")).setAsInteger(1);
+        header.fieldByName(QStringLiteral("mozgasnem_kod")).setAsInteger(1);
+        header.fieldByName(QStringLiteral("forras_raktar_kod")).setAsInteger(0);
+        header.fieldByName(QStringLiteral("cel_raktar_kod")).setAsInteger(1);
+        header.fieldByName(QStringLiteral("bizonylatszam")).setAsString(QStringLiteral("B-") + QString::number(document));
+        header.fieldByName(QStringLiteral("datum")).setAsDate(kDay);
+        header.fieldByName(QStringLiteral("kelte")).setAsDate(kDay);
+        header.post();
+        const qlonglong headerKey = header.fieldByName(QStringLiteral("kod")).asInteger();
+
+        lines.close();
+        lines.setParam(QStringLiteral("fej_kod"), headerKey);
+        lines.open();
+        auto& fej = lines.fieldByName(QStringLiteral("fej_kod"));
+        auto& tetel = lines.fieldByName(QStringLiteral("tetel_kod"));
+        auto& mennyiseg = lines.fieldByName(QStringLiteral("mennyiseg"));
+        auto& forras = lines.fieldByName(QStringLiteral("forras_raktar_kod"));
+        auto& cel = lines.fieldByName(QStringLiteral("cel_raktar_kod"));
+        auto& egysegar = lines.fieldByName(QStringLiteral("netto_egysegar_huf"));
+        auto& osszeg = lines.fieldByName(QStringLiteral("netto_osszeg_huf"));
+        for (const Line& l : documentLines(document)) {
+            lines.append();
+            fej.setAsInteger(headerKey);
+            tetel.setAsInteger(l.item);
+            mennyiseg.setAsDecimal(l.quantity);
+            forras.setAsInteger(0);
+            cel.setAsInteger(1);
+            egysegar.setAsDecimal(l.unitPrice);
+            osszeg.setAsDecimal(l.value);
+            lines.post();
+        }
+        tx.commit();
+    }
+
+    Connection& conn;
+    Query header;
+    Query lines;
+};
+
+// ---- the baseline
+
+void check(PGresult* r, ExecStatusType want)
+{
+    const bool ok = PQresultStatus(r) == want;
+    const std::string msg = ok ? "" : PQresultErrorMessage(r);
+    PQclear(r);
+    if (!ok) throw std::runtime_error(msg);
+}
+
+struct PlainSide {
+    explicit PlainSide(PGconn* c)
+        : pg(c)
+    {
+        check(PQprepare(pg, "plain_fej",
+                        "INSERT INTO raktar_mozgas_fej (bizonylat_fajta, mozgasnem_kod, forras_raktar_kod, cel_raktar_kod, "
+                        "bizonylatszam, datum, kelte) VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING kod",
+                        7, nullptr),
+              PGRES_COMMAND_OK);
+        check(PQprepare(pg, "plain_sor",
+                        "INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, forras_raktar_kod, cel_raktar_kod, "
+                        "netto_egysegar_huf, netto_osszeg_huf) VALUES ($1, $2, $3, $4, $5, $6, $7)",
+                        7, nullptr),
+              PGRES_COMMAND_OK);
+    }
+
+    void save(int document)
+    {
+        check(PQexec(pg, "BEGIN"), PGRES_COMMAND_OK);
+        const QByteArray number = "B-" + QByteArray::number(document);
+        const QByteArray day = kDay.toString(Qt::ISODate).toLatin1();
+        const char* h[] = {"1", "1", "0", "1", number.constData(), day.constData(), day.constData()};
+        PGresult* r = PQexecPrepared(pg, "plain_fej", 7, h, nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) check(r, PGRES_TUPLES_OK);
+        const std::string headerKey = PQgetvalue(r, 0, 0);
+        PQclear(r);
+        for (const Line& l : documentLines(document)) {
+            const std::string item = std::to_string(l.item), quantity = l.quantity.toPg(), price = l.unitPrice.toPg(),
+                              value = l.value.toPg();
+            const char* v[] = {headerKey.c_str(), item.c_str(), quantity.c_str(), "0", "1", price.c_str(), value.c_str()};
+            check(PQexecPrepared(pg, "plain_sor", 7, v, nullptr, nullptr, 0), PGRES_COMMAND_OK);
+        }
+        check(PQexec(pg, "COMMIT"), PGRES_COMMAND_OK);
+    }
+
+    PGconn* pg;
+};
+
+testsupport::TestDatabase* g_db = nullptr;
+benchsupport::Times g_datasets, g_plain;
+
+void BM_SaveDocument(benchmark::State& state)
+{
+    platform::db::ConnectionParams p = testsupport::connectionParams(g_db->name());
+    p.applicationName = QStringLiteral("lumaro-bench");
+    Connection conn(QStringLiteral("BenchConnection"), p);
+    conn.connect();
+    PGconn* plainConn = g_db->connect();
+    DatasetSide ours(conn);
+    PlainSide plain(plainConn);
+    // A few documents each first: statements prepared, catalogue read.
+    for (int d = 0; d < 5; ++d) {
+        ours.save(100000 + d);
+        plain.save(200000 + d);
+    }
+    for (auto _ : state) {
+        for (int d = 0; d < kDocuments; ++d) {
+            // Alternating which side goes first.
+            if (d % 2 == 0) {
+                benchsupport::timed(g_datasets, [&] { ours.save(d); });
+                benchsupport::timed(g_plain, [&] { plain.save(d); });
+            } else {
+                benchsupport::timed(g_plain, [&] { plain.save(d); });
+                benchsupport::timed(g_datasets, [&] { ours.save(d); });
+            }
+        }
+    }
+    PQfinish(plainConn);
+    state.counters["documents"] = kDocuments;
+}
+
+BENCHMARK(BM_SaveDocument)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    testsupport::TestDatabase db("bench_document_save");
+    g_db = &db;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    benchsupport::printRatio("save a 20-line stock document, datasets / prepared libpq", g_datasets, g_plain, 1.3);
+    return 0;
+}
