@@ -40,14 +40,6 @@ const QStringList kPapers = {QStringLiteral("A3"), QStringLiteral("A4"), QString
 
 int px(double mm) { return int(std::lround(platform::report::mmToPx(mm))); }
 
-Decimal toDecimal(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull()) return Decimal(0);
-    if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>();
-    if (v.typeId() == QMetaType::Double) return Decimal::fromDouble(v.toDouble());
-    return Decimal(v.toLongLong());
-}
-
 double marginValue(const QLineEdit* e, double fallback)
 {
     auto d = Decimal::parseHungarian(e->text());
@@ -343,7 +335,7 @@ bool TReport_Init_Form::ReportPrepare()
             const bool numeric = src->isNumeric(d->field);
             QString text;
             if (numeric) {
-                sums[i] += toDecimal(v);
+                sums[i] += platform::report::decimalOf(v);
                 text = platform::report::applyDisplayMask(v, d->mask);
                 if (text.trimmed().isEmpty()) text.clear();
             } else {
@@ -462,7 +454,7 @@ bool TReport_Init_Form::xlsExport(const QString& FileName)
                 if (d && d->kind == ControlKind::DataText) {
                     const QVariant v = src->value(d->field);
                     if (src->isNumeric(d->field) && v.isValid() && !v.isNull())
-                        worksheet_write_number(ws, row, col, toDecimal(v).toDouble(), nullptr);
+                        worksheet_write_number(ws, row, col, platform::report::decimalOf(v).toDouble(), nullptr);
                     else
                         worksheet_write_string(ws, row, col, listFieldText(v).toUtf8().constData(), nullptr);
                 } else if (d && d->kind == ControlKind::Label) {
