@@ -25,6 +25,7 @@
 #include "platform/report/display_mask.h"
 #include "platform/report/exporters.h"
 #include "platform/report/text_metrics.h"
+#include "printing/report_init_oszlop_tul_form.h"
 
 namespace printing {
 
@@ -109,7 +110,10 @@ TReport_Init_Form::TReport_Init_Form(PrintSettings& settings, ReportFormats& for
     Export = action("Export", QStringLiteral("Exportálás fájlba"));
     Export_clip = action("Export_clip", QStringLiteral("Exportálás vágólapra"));
     Kilepes = action("Kilepes", QStringLiteral("Kilépés"));
-    CheckListBox_Fields->addActions({MindetKijelol, MindetTorli, Alapertelmezett});
+    Oszlop_tulajdonsagok = action("Oszlop_tulajdonsagok", QStringLiteral("Oszlop tulajdonságok"));
+    CheckListBox_Fields->addActions({MindetKijelol, MindetTorli, Alapertelmezett, Oszlop_tulajdonsagok});
+    connect(Oszlop_tulajdonsagok, &QAction::triggered, this, &TReport_Init_Form::Oszlop_tulajdonsagokExecute);
+    showProperties = [](QDialog& d) { d.exec(); };
     for (QAction* a : {Elonezet, Export, Export_clip, Kilepes}) {
         auto* b = new QToolButton(this);
         b->setDefaultAction(a);
@@ -499,6 +503,16 @@ QString TReport_Init_Form::clipboardText()
 void TReport_Init_Form::Export_clipExecute()
 {
     QGuiApplication::clipboard()->setText(clipboardText());
+}
+
+void TReport_Init_Form::Oszlop_tulajdonsagokExecute()
+{
+    if (CheckListBox_Fields->count() == 0) return;
+    if (CheckListBox_Fields->currentRow() < 0) CheckListBox_Fields->setCurrentRow(0);
+    auto* header = static_cast<Control*>(CheckListBox_Fields->currentItem()->data(kHeaderRole).value<void*>());
+    TReport_Init_oszlop_tul_Form props(m_formats, this);
+    props.setColumn(ReportNumber, header->tag);
+    showProperties(props);
 }
 
 void TReport_Init_Form::KilepesExecute()
