@@ -55,11 +55,7 @@ std::unique_ptr<Report> buildCsekkReport(const CsekkLayout& layout, const PrintS
     Band& d = r->addBand(BandKind::Detail, QStringLiteral("DetailBand"), 210);
     const CsekkOffsets off = csekkOffsets(settings.BoritekHelye, settings.BoritekTalca, layout.height, layout.width);
     auto field = [invoices](const char* name) { return invoices ? invoices->value(QLatin1String(name)) : QVariant(); };
-    auto amount = [field] {
-        QVariant v = field("brutto_arbevetel_vegosszeg");
-        return v.metaType() == QMetaType::fromType<platform::Decimal>() ? v.value<platform::Decimal>()
-                                                                         : platform::Decimal(v.toLongLong());
-    };
+    auto amount = [field] { return decimalOf(field("brutto_arbevetel_vegosszeg")); };
     for (const QString& n : CsekkLayout::itemNames()) {
         auto it = layout.items.find(n);
         if (it == layout.items.end()) continue;

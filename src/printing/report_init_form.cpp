@@ -25,6 +25,7 @@
 #include "platform/report/display_mask.h"
 #include "platform/report/exporters.h"
 #include "platform/report/text_metrics.h"
+#include "printing/report_init_oszlop_tul_form.h"
 
 namespace printing {
 
@@ -39,14 +40,6 @@ constexpr auto kHeaderRole = Qt::UserRole + 1;
 const QStringList kPapers = {QStringLiteral("A3"), QStringLiteral("A4"), QStringLiteral("A5"), QStringLiteral("A2")};
 
 int px(double mm) { return int(std::lround(platform::report::mmToPx(mm))); }
-
-Decimal toDecimal(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull()) return Decimal(0);
-    if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>();
-    if (v.typeId() == QMetaType::Double) return Decimal::fromDouble(v.toDouble());
-    return Decimal(v.toLongLong());
-}
 
 double marginValue(const QLineEdit* e, double fallback)
 {
@@ -117,7 +110,10 @@ TReport_Init_Form::TReport_Init_Form(PrintSettings& settings, ReportFormats& for
     Export = action("Export", QStringLiteral("Exportálás fájlba"));
     Export_clip = action("Export_clip", QStringLiteral("Exportálás vágólapra"));
     Kilepes = action("Kilepes", QStringLiteral("Kilépés"));
-    CheckListBox_Fields->addActions({MindetKijelol, MindetTorli, Alapertelmezett});
+    Oszlop_tulajdonsagok = action("Oszlop_tulajdonsagok", QStringLiteral("Oszlop tulajdonságok"));
+    CheckListBox_Fields->addActions({MindetKijelol, MindetTorli, Alapertelmezett, Oszlop_tulajdonsagok});
+    connect(Oszlop_tulajdonsagok, &QAction::triggered, this, &TReport_Init_Form::Oszlop_tulajdonsagokExecute);
+    showProperties = [](QDialog& d) { d.exec(); };
     for (QAction* a : {Elonezet, Export, Export_clip, Kilepes}) {
         auto* b = new QToolButton(this);
         b->setDefaultAction(a);
@@ -343,7 +339,7 @@ bool TReport_Init_Form::ReportPrepare()
             const bool numeric = src->isNumeric(d->field);
             QString text;
             if (numeric) {
-                sums[i] += toDecimal(v);
+                sums[i] += platform::report::decimalOf(v);
                 text = platform::report::applyDisplayMask(v, d->mask);
                 if (text.trimmed().isEmpty()) text.clear();
             } else {
@@ -462,7 +458,7 @@ bool TReport_Init_Form::xlsExport(const QString& FileName)
                 if (d && d->kind == ControlKind::DataText) {
                     const QVariant v = src->value(d->field);
                     if (src->isNumeric(d->field) && v.isValid() && !v.isNull())
-                        worksheet_write_number(ws, row, col, toDecimal(v).toDouble(), nullptr);
+                        worksheet_write_number(ws, row, col, platform::report::decimalOf(v).toDouble(), nullptr);
                     else
                         worksheet_write_string(ws, row, col, listFieldText(v).toUtf8().constData(), nullptr);
                 } else if (d && d->kind == ControlKind::Label) {
@@ -507,6 +503,16 @@ QString TReport_Init_Form::clipboardText()
 void TReport_Init_Form::Export_clipExecute()
 {
     QGuiApplication::clipboard()->setText(clipboardText());
+}
+
+void TReport_Init_Form::Oszlop_tulajdonsagokExecute()
+{
+    if (CheckListBox_Fields->count() == 0) return;
+    if (CheckListBox_Fields->currentRow() < 0) CheckListBox_Fields->setCurrentRow(0);
+    auto* header = static_cast<Control*>(CheckListBox_Fields->currentItem()->data(kHeaderRole).value<void*>());
+    TReport_Init_oszlop_tul_Form props(m_formats, this);
+    props.setColumn(ReportNumber, header->tag);
+    showProperties(props);
 }
 
 void TReport_Init_Form::KilepesExecute()

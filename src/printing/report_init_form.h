@@ -62,6 +62,7 @@ public:
     QAction* Export = nullptr;
     QAction* Export_clip = nullptr;
     QAction* Kilepes = nullptr;
+    QAction* Oszlop_tulajdonsagok = nullptr;
 
     void setOutput(PrintOutput* out) { m_out = out; }
     // Messages to the user (tests answer them).
@@ -87,6 +88,10 @@ public:
     QString clipboardText();
     void Export_clipExecute();
     void KilepesExecute();
+    // Opens the column-properties dialog for the selected column (the first
+    // when none is selected); `showProperties` shows it (modal by default).
+    void Oszlop_tulajdonsagokExecute();
+    std::function<void(QDialog&)> showProperties;
 
     // The column list: header label and ticked state, in print order.
     struct Item {

@@ -5,6 +5,7 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QLineEdit>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "platform/db/mem_table.h"
 #include "platform/report/text_metrics.h"
 #include "printing/report_init_form.h"
+#include "printing/report_init_oszlop_tul_form.h"
 #include "recording_output.h"
 #include "support/db_params.h"
 
@@ -221,6 +223,33 @@ TEST_F(ListReportTest, XlsHoldsCaptionsAndNumberCells)
     EXPECT_TRUE(xml.contains("<v>1500000</v>")) << xml.toStdString();
     EXPECT_TRUE(xml.contains("<v>250.5</v>"));
     EXPECT_TRUE(xml.contains("<pageMargins left=\"0.3\" right=\"0.3\" top=\"0.3\" bottom=\"0.3\""));
+}
+
+TEST_F(ListReportTest, ColumnPropertiesStoreMinimumAndMaximumByTag)
+{
+    formats[8].sizeMin[2] = 30;
+    TReport_Init_oszlop_tul_Form props(formats);
+    props.setColumn(8, 2);
+    EXPECT_EQ(props.RxSpinEdit_min->value(), 30);
+    EXPECT_EQ(props.RxSpinEdit_max->value(), 0);
+    props.RxSpinEdit_max->setValue(120);
+    props.Rendben->trigger();
+    EXPECT_EQ(formats[8].sizeMin[2], 30);
+    EXPECT_EQ(formats[8].sizeMax[2], 120);
+    EXPECT_EQ(formats[9].sizeMax[2], 0);
+
+    // From the list dialog: the first column when none is selected.
+    form->FormShow();
+    int shownTag = -1;
+    form->showProperties = [&](QDialog& d) {
+        auto& p = static_cast<TReport_Init_oszlop_tul_Form&>(d);
+        shownTag = 1;
+        p.RxSpinEdit_min->setValue(44);
+        p.Rendben->trigger();
+    };
+    form->Oszlop_tulajdonsagok->trigger();
+    EXPECT_EQ(shownTag, 1);
+    EXPECT_EQ(formats[8].sizeMin[1], 44);
 }
 
 TEST(ReportFormatsStore, RoundTripThroughTheDatabase)

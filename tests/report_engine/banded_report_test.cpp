@@ -62,6 +62,7 @@ protected:
         g1.addDataText("QRDBText_regio", "regio", {0, 0, 60, 6});
         Band& g2 = report.addGroup("fiok", "GroupHeader2", 7, "GroupFooter2", 7);
         g2.addDataText("QRDBText_fiok", "fiok", {5, 0, 60, 6});
+        g1.groupFooter->addDataText("QRDBText_regio_lab", "regio", {0, 0, 60, 6});
         Control& s1 = g1.groupFooter->addControl(ControlKind::Sum, "QRExpr_regio", {100, 0, 40, 6});
         s1.field = "osszeg";
         s1.mask = "###,###,##0.00";
@@ -159,6 +160,11 @@ TEST_F(BandedReportTest, EveryBandKindLandsWhereThePageRulesPutIt)
     ASSERT_EQ(region.size(), 2u);
     EXPECT_EQ(region[0].second->text, "799,50");   // 78 * 10.25
     EXPECT_EQ(region[1].second->text, "2 275,50"); // 222 * 10.25
+    // A footer shows its own group's row, not the next group's first one.
+    auto regionLabels = itemsOf(d, "QRDBText_regio_lab");
+    ASSERT_EQ(regionLabels.size(), 2u);
+    EXPECT_EQ(regionLabels[0].second->text, "Észak");
+    EXPECT_EQ(regionLabels[1].second->text, "Dél");
     auto total = itemsOf(d, "QRExpr_ossz");
     ASSERT_EQ(total.size(), 1u);
     EXPECT_EQ(total[0].first, 3);
@@ -309,6 +315,30 @@ TEST(ReportPage, ReceiptRollLengthSetAtRunTime)
     ASSERT_EQ(d.pageCount(), 1);
     EXPECT_EQ(d.pages[0].size, QSizeF(75, 176));
     EXPECT_DOUBLE_EQ(d.pages[0].findControl("vege")->rect.top(), 163.0);
+}
+
+TEST(ReportData, CalculatedFieldsAndBandDecoration)
+{
+    MemoryDataSource rows({"menny", "ar"}, {{2, QVariant::fromValue(dec("1.5"))}, {3, QVariant::fromValue(dec("10"))}});
+    rows.addCalculatedField("ertek", [](const MemoryDataSource& s) {
+        return QVariant::fromValue(decimalOf(s.value("menny")) * decimalOf(s.value("ar")));
+    });
+    Report r;
+    r.dataSource = &rows;
+    Band& d = r.addBand(BandKind::Detail, "DetailBand", 5);
+    d.color = QColor(240, 240, 240);
+    d.frame.bottom = true;
+    d.addDataText("ertek", "ertek", {0, 0, 20, 5}, "0.00");
+    Control& sum = r.addBand(BandKind::Summary, "SummaryBand", 5).addControl(ControlKind::Sum, "s", {0, 0, 20, 5});
+    sum.field = "ertek";
+    Document doc = r.layout();
+    EXPECT_EQ(doc.pages[0].textLines(), QStringList({"3,00", "30,00", "33"}));
+    auto band = doc.pages[0].itemsOfBand("DetailBand");
+    ASSERT_GE(band.size(), 3u);
+    EXPECT_EQ(band[0]->kind, PageItem::Kind::Rect);
+    EXPECT_EQ(band[0]->fill, QColor(240, 240, 240));
+    EXPECT_EQ(band[1]->kind, PageItem::Kind::Line);
+    EXPECT_DOUBLE_EQ(band[1]->rect.top(), 15.0);
 }
 
 TEST(ReportLabels, FilledColumnByColumnAfterSkippedPositions)

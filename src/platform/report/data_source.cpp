@@ -5,6 +5,17 @@
 
 namespace platform::report {
 
+Decimal decimalOf(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return Decimal(0);
+    if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>();
+    if (v.typeId() == QMetaType::Double) return Decimal::fromDouble(v.toDouble());
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    if (ok) return Decimal(n);
+    return Decimal::parse(v.toString()).value_or(Decimal(0));
+}
+
 MemoryDataSource::MemoryDataSource(QStringList fields, std::vector<QVariantList> rows)
     : m_rows(std::move(rows))
 {
@@ -31,21 +42,39 @@ QVariant MemoryDataSource::valueAt(int row, const QString& field) const
     return *it < r.size() ? r[*it] : QVariant();
 }
 
-void MemoryDataSource::skipFiltered()
-{
-    while (m_filter && m_pos < int(m_rows.size()) && !m_filter(*this, m_pos)) ++m_pos;
-}
-
 void MemoryDataSource::first()
 {
-    m_pos = 0;
-    skipFiltered();
+    m_pos = -1;
+    m_eof = true;
+    for (int i = 0; i < int(m_rows.size()); ++i)
+        if (passes(i)) {
+            m_pos = i;
+            m_eof = false;
+            return;
+        }
 }
 
 void MemoryDataSource::next()
 {
-    if (m_pos < int(m_rows.size())) ++m_pos;
-    skipFiltered();
+    for (int i = m_pos + 1; i < int(m_rows.size()); ++i)
+        if (passes(i)) {
+            m_pos = i;
+            return;
+        }
+    m_eof = true;
+}
+
+void MemoryDataSource::prior()
+{
+    if (m_eof && m_pos >= 0) {
+        m_eof = false; // back from past the end: the last row again
+        return;
+    }
+    for (int i = m_pos - 1; i >= 0; --i)
+        if (passes(i)) {
+            m_pos = i;
+            return;
+        }
 }
 
 bool MemoryDataSource::isEmpty() const
@@ -56,13 +85,26 @@ bool MemoryDataSource::isEmpty() const
     return true;
 }
 
+void MemoryDataSource::addCalculatedField(const QString& name, std::function<QVariant(const MemoryDataSource&)> calc)
+{
+    m_calc.insert(name.toLower(), std::move(calc));
+}
+
 QVariant MemoryDataSource::value(const QString& field) const
 {
+    auto c = m_calc.find(field.toLower());
+    if (c != m_calc.end()) return m_pos >= 0 ? (*c)(*this) : QVariant();
     return valueAt(m_pos, field);
 }
 
 bool MemoryDataSource::isNumeric(const QString& field) const
 {
+    if (m_calc.contains(field.toLower())) {
+        // A calculated field: its value on the current (or first) row decides.
+        const QVariant v = m_pos >= 0 ? value(field) : QVariant();
+        return v.metaType() == QMetaType::fromType<platform::Decimal>() || v.typeId() == QMetaType::Int
+            || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double;
+    }
     // The first non-null value of the column decides.
     for (int i = 0; i < int(m_rows.size()); ++i) {
         QVariant v = valueAt(i, field);
@@ -81,6 +123,7 @@ bool MemoryDataSource::isNumeric(const QString& field) const
 
 void DatasetSource::first() { m_ds.first(); }
 void DatasetSource::next() { m_ds.next(); }
+void DatasetSource::prior() { m_ds.prior(); }
 bool DatasetSource::eof() const { return m_ds.eof() || m_ds.isEmpty(); }
 bool DatasetSource::isEmpty() const { return m_ds.isEmpty(); }
 

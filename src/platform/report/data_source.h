@@ -12,7 +12,15 @@ namespace platform::db {
 class Dataset;
 }
 
+namespace platform {
+class Decimal;
+}
+
 namespace platform::report {
+
+// A value of a row as an exact decimal: integers, decimals, doubles and
+// numeric text; null and anything else read as 0 (for sums).
+platform::Decimal decimalOf(const QVariant& value);
 
 // The rows a report walks through. Values are what the database layer gives
 // (QString, qlonglong, platform::Decimal, QDate, QDateTime, bool, QByteArray).
@@ -20,8 +28,13 @@ class DataSource {
 public:
     virtual ~DataSource() = default;
     virtual void first() = 0;
+    // Past the last row eof() turns true and the last row stays current.
     virtual void next() = 0;
     virtual bool eof() const = 0;
+    // One row back (group footers print with the values of their group's
+    // last row); a source that cannot go back says so.
+    virtual bool canStepBack() const { return false; }
+    virtual void prior() {}
     virtual bool isEmpty() const = 0;
     virtual QVariant value(const QString& field) const = 0;
     // True for integer, decimal and float fields (sums, measured widths).
@@ -40,26 +53,32 @@ public:
 
     void setFields(const QStringList& fields);
     void addRow(const QVariantList& values) { m_rows.push_back(values); }
-    void clear() { m_rows.clear(); m_pos = 0; }
+    void clear() { m_rows.clear(); m_pos = -1; m_eof = true; }
     int rowCount() const { return int(m_rows.size()); }
     // Rows whose values do not pass are skipped (a detail of one master row).
     void setFilter(std::function<bool(const MemoryDataSource&, int row)> filter);
     QVariant valueAt(int row, const QString& field) const;
+    // A field computed from the current row when it is read.
+    void addCalculatedField(const QString& name, std::function<QVariant(const MemoryDataSource&)> calc);
 
     void first() override;
     void next() override;
-    bool eof() const override { return m_pos >= int(m_rows.size()); }
+    bool eof() const override { return m_eof; }
+    bool canStepBack() const override { return true; }
+    void prior() override;
     bool isEmpty() const override;
     QVariant value(const QString& field) const override;
     bool isNumeric(const QString& field) const override;
 
 private:
-    void skipFiltered();
+    bool passes(int row) const { return !m_filter || m_filter(*this, row); }
     QStringList m_fields;
     QHash<QString, int> m_index;
     std::vector<QVariantList> m_rows;
     std::function<bool(const MemoryDataSource&, int)> m_filter;
-    int m_pos = 0;
+    QHash<QString, std::function<QVariant(const MemoryDataSource&)>> m_calc;
+    int m_pos = -1;
+    bool m_eof = true;
 };
 
 // A report walking a dataset of the database layer (query or in-memory
@@ -70,6 +89,8 @@ public:
     void first() override;
     void next() override;
     bool eof() const override;
+    bool canStepBack() const override { return true; }
+    void prior() override;
     bool isEmpty() const override;
     QVariant value(const QString& field) const override;
     bool isNumeric(const QString& field) const override;

@@ -23,17 +23,6 @@ bool isTextKind(ControlKind k)
     }
 }
 
-Decimal toDecimal(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull()) return Decimal(0);
-    if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>();
-    if (v.typeId() == QMetaType::Double) return Decimal::fromDouble(v.toDouble());
-    bool ok = false;
-    qlonglong n = v.toLongLong(&ok);
-    if (ok) return Decimal(n);
-    return Decimal::parse(v.toString()).value_or(Decimal(0));
-}
-
 struct Prepared {
     Control* control;
     QString text;
@@ -314,7 +303,7 @@ void Layouter::accumulate(DataSource* src)
 {
     for (auto& [c, s] : m_sums) {
         if (s != src || !src) continue;
-        c->sum += toDecimal(src->value(c->field));
+        c->sum += decimalOf(src->value(c->field));
     }
 }
 
@@ -409,8 +398,14 @@ Document Layouter::run()
                 }
             }
             if (!firstRow) {
+                bool closing = false;
+                for (size_t g = changed; g < groups.size(); ++g) closing = closing || groups[g]->groupFooter;
+                // Footers show their group's last row, as the reader expects.
+                const bool back = closing && src->canStepBack();
+                if (back) src->prior();
                 for (size_t g = groups.size(); g-- > changed;)
                     if (groups[g]->groupFooter) printBand(groups[g]->groupFooter);
+                if (back) src->next();
                 if (m_r.pagePerRecord) {
                     finishPage();
                     newPage();
