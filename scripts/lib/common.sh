@@ -81,3 +81,37 @@ load_database() {
   shopt -u nullglob
   psql_files "$db" "${files[@]}"
 }
+
+# Every firm database sorts names the Hungarian way (abel, Ábel, Cukor, Csaba,
+# Ozor, Öcsi, Zebra): ICU's hu-HU collation, whatever the cluster's locale.
+LUMARO_DB_OPTIONS="TEMPLATE template0 ENCODING 'UTF8' LOCALE_PROVIDER icu ICU_LOCALE 'hu-HU' LOCALE 'C.UTF-8'"
+
+# firm_database_sql DB [OWNER]: the statement that creates a firm database.
+firm_database_sql() {
+  local sql="CREATE DATABASE \"$1\" $LUMARO_DB_OPTIONS"
+  [ -z "${2:-}" ] || sql+=" OWNER \"$2\""
+  printf '%s\n' "$sql"
+}
+
+# create_firm_database DB [OWNER]: over the connection in the PG* environment.
+create_firm_database() {
+  psql -X -q -v ON_ERROR_STOP=1 -d postgres -c "$(firm_database_sql "$@")" >/dev/null
+}
+
+# The local stand-in of the information database, loaded from database/info/*.sql.
+LUMARO_INFO_DB=lm_2007_info
+
+# info_files: prints the stand-in's files in loading order; nothing without any.
+info_files() {
+  shopt -s nullglob
+  local files=("$LUMARO_ROOT"/database/info/*.sql)
+  shopt -u nullglob
+  [ ${#files[@]} -eq 0 ] || printf '%s\n' "${files[@]}"
+}
+
+# load_info_database: loads the stand-in's files into $LUMARO_INFO_DB, which must exist.
+load_info_database() {
+  local files=()
+  mapfile -t files < <(info_files)
+  [ ${#files[@]} -eq 0 ] || psql_files "$LUMARO_INFO_DB" "${files[@]}"
+}

@@ -87,8 +87,12 @@ TestDatabase::TestDatabase(const std::string& hint, bool fromTemplate)
     m_name = "t_" + clean + "_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
     PGconn* admin = connectTo("postgres");
     try {
-        const std::string tmpl = fromTemplate ? serverParams().templateDb : std::string("template0");
-        execScalar(admin, "CREATE DATABASE \"" + m_name + "\" TEMPLATE \"" + tmpl + "\"");
+        // a copy keeps the template's Hungarian collation; an empty one gets it as every firm
+        // database does
+        execScalar(admin, "CREATE DATABASE \"" + m_name + "\" "
+                              + (fromTemplate ? "TEMPLATE \"" + serverParams().templateDb + "\""
+                                              : std::string("TEMPLATE template0 ENCODING 'UTF8' LOCALE_PROVIDER icu"
+                                                            " ICU_LOCALE 'hu-HU' LOCALE 'C.UTF-8'")));
     } catch (...) {
         PQfinish(admin);
         throw;

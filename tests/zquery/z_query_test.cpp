@@ -1,5 +1,7 @@
 #include <deque>
 
+#include <unistd.h>
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
@@ -46,7 +48,8 @@ protected:
         qputenv("TMPDIR", m_oldTmp);
     }
 
-    QString debugFile() const { return m_tmp.path() + QStringLiteral("/Lumaro.TMP/ZConnection_debug.txt"); }
+    QString tempFolder() const { return m_tmp.path() + QStringLiteral("/Lumaro.TMP-") + QString::number(getuid()); }
+    QString debugFile() const { return tempFolder() + QStringLiteral("/ZConnection_debug.txt"); }
 
     // The messages of the debug file; every line must have the full form.
     QStringList debugMessages() const
@@ -99,8 +102,8 @@ TEST_F(ZQueryTest, DefaultsAndTempFolder)
     EXPECT_FALSE(q->Debug());
     EXPECT_TRUE(q->PingServerBeforeOpen());
     EXPECT_EQ(q->PingServerTimeout(), 30);
-    EXPECT_EQ(IniFunct::GetTempDir(), m_tmp.path() + QStringLiteral("/Lumaro.TMP/"));
-    EXPECT_TRUE(QDir(m_tmp.path() + QStringLiteral("/Lumaro.TMP")).exists());
+    EXPECT_EQ(IniFunct::GetTempDir(), tempFolder() + u'/');
+    EXPECT_TRUE(QDir(tempFolder()).exists());
 }
 
 TEST_F(ZQueryTest, LiveServerOpensWithoutReconnect)
@@ -270,10 +273,11 @@ TEST_F(ZQueryTest, UnconnectedConnectionIsConnectedByTheOpen)
 
 TEST_F(ZQueryTest, UnwritableDebugFolderChangesNothing)
 {
-    // A plain file where the folder should be: neither folder nor file can be made.
-    QFile blocker(m_tmp.path() + QStringLiteral("/Lumaro.TMP"));
+    // The temporary folder lies under a plain file: neither folder nor file can be made.
+    QFile blocker(m_tmp.path() + QStringLiteral("/blocker"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
+    qputenv("TMPDIR", (blocker.fileName() + QStringLiteral("/tmp")).toUtf8());
     terminateSession();
     q->open();
     EXPECT_TRUE(q->isActive());

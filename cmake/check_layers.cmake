@@ -1,0 +1,32 @@
+# cmake -DSRC=<src folder> -P check_layers.cmake
+# Fails when a file of a lower layer includes one of a higher layer
+# ("platform/..." including "data/...", "data/..." including a subsystem, ...).
+include(${CMAKE_CURRENT_LIST_DIR}/LumaroLayers.cmake)
+
+if(NOT IS_DIRECTORY "${SRC}")
+  message(FATAL_ERROR "check_layers: no source folder ${SRC}")
+endif()
+file(GLOB_RECURSE _files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.hpp ${SRC}/*.cpp)
+set(_wrong "")
+foreach(_file IN LISTS _files)
+  lumaro_layer_of("${_file}" _mine)
+  file(STRINGS ${SRC}/${_file} _lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]+[\">]")
+  foreach(_line IN LISTS _lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*$" "\\1" _inc "${_line}")
+    string(REGEX MATCH "^[^/]+" _top "${_inc}")
+    # only paths that name a folder of src/ belong to a layer
+    if(_inc MATCHES "/" AND IS_DIRECTORY ${SRC}/${_top})
+      lumaro_layer_of("${_inc}" _theirs)
+      if(_theirs GREATER _mine)
+        list(GET LUMARO_LAYERS ${_mine} _a)
+        list(GET LUMARO_LAYERS ${_theirs} _b)
+        string(APPEND _wrong "  ${_file} (${_a}) includes ${_inc} (${_b})\n")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+if(_wrong)
+  message(FATAL_ERROR "A lower layer includes a higher one:\n${_wrong}")
+endif()
+list(LENGTH _files _n)
+message(STATUS "check_layers: ${_n} files, every include points down or sideways")
