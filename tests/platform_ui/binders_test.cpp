@@ -210,6 +210,30 @@ TEST_F(BinderTest, ValueComboChoosesAndRefusesTyping)
     items.cancel();
 }
 
+TEST_F(BinderTest, TheFieldsMaskAndFormatsApply)
+{
+    items.fieldByName(QStringLiteral("nev")).setEditMask(QStringLiteral(">LL;1;_"));
+    items.fieldByName(QStringLiteral("ar")).setDisplayFormat(QStringLiteral("###,###,##0.00"));
+    items.next();
+    items.first();
+    EXPECT_EQ(name->inputMask(), QStringLiteral(">AA;_"));
+    EXPECT_EQ(label->text(), QStringLiteral("1 234,50"));
+    dialogs.expect(QStringLiteral("Érvénytelen bevitt érték!"));
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Delete);
+    typeText(name, QStringLiteral("x"));
+    QTest::keyClick(name, Qt::Key_Return); // one letter of the two required: the edit keeps it
+    EXPECT_EQ(items.fieldByName(QStringLiteral("nev")).asString(), QStringLiteral("Csavar"));
+    items.post(); // refused when the record is posted; the field keeps its value
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(items.fieldByName(QStringLiteral("nev")).asString(), QStringLiteral("Csavar"));
+    name->selectAll();
+    typeText(name, QStringLiteral("xy"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(items.fieldByName(QStringLiteral("nev")).asString(), QStringLiteral("XY"));
+}
+
 TEST_F(BinderTest, EditMaskShapesTheText)
 {
     EXPECT_EQ(code->inputMask(), QStringLiteral(">A;_"));

@@ -209,6 +209,34 @@ TEST_F(GridModelTest, AFailingCalculationIsShownAndTheProgramGoesOn)
     EXPECT_EQ(cell(0, 4), QStringLiteral("500"));
 }
 
+TEST_F(GridModelTest, FieldFormatsShowUnlessTheColumnHasItsOwn)
+{
+    lines.fieldByName(QStringLiteral("osszeg")).setDisplayFormat(QStringLiteral("###,###,##0.00"));
+    lines.fieldByName(QStringLiteral("mennyiseg")).setDisplayFormat(QStringLiteral("#0 db"));
+    EXPECT_EQ(cell(0, 3), QStringLiteral("1 500,00"));
+    EXPECT_EQ(cell(1, 2), QStringLiteral("4 db"));
+    std::vector<GridColumn> columns(1);
+    columns[0].fieldName = QStringLiteral("osszeg");
+    columns[0].displayFormat = QStringLiteral("0");
+    model->setColumns(columns);
+    EXPECT_EQ(cell(0, 0), QStringLiteral("1500"));
+}
+
+TEST_F(GridModelTest, APostThatMovesTheRecordInTheOrderResetsTheModel)
+{
+    lines.sortBy(QStringLiteral("nev"));
+    EXPECT_EQ(cell(0, 1), QStringLiteral("Alátét"));
+    ModelSignals s(model);
+    lines.append();
+    lines.fieldByName(QStringLiteral("nev")).setAsString(QStringLiteral("Bilincs"));
+    EXPECT_EQ(cell(3, 1), QStringLiteral("Bilincs")); // shown at the end while typed
+    lines.post();
+    EXPECT_EQ(s.resets.count(), 1);
+    EXPECT_EQ(model->rowCount(), 4);
+    EXPECT_EQ(cell(2, 1), QStringLiteral("Bilincs")); // then in its place
+    EXPECT_EQ(view->currentIndex().row(), 2);
+}
+
 TEST_F(GridModelTest, ColumnsChooseTitleFormatOrderAndWidth)
 {
     EXPECT_EQ(model->columnCount(), 5); // one per field by default

@@ -734,12 +734,13 @@ void Dataset::post()
     if (!m_controlsDisabled) emit updateRecord();
     if (m_state != DatasetState::Edit && m_state != DatasetState::Insert) return;
     fire(m_events.beforePost);
+    const bool inserted = m_state == DatasetState::Insert;
+    const int placeBefore = inserted ? m_insertAt : m_cur;
     for (int i = 0; i < m_dataFields; ++i) {
         const Field* f = m_fields[size_t(i)];
         if (f->m_required && isNullValue(m_buf[size_t(i)]))
             fail(QStringLiteral("Field '%1' must have a value").arg(f->m_label.isEmpty() ? f->name() : f->m_label));
     }
-    const bool inserted = m_state == DatasetState::Insert;
     std::vector<QVariant> values(m_buf.begin(), m_buf.begin() + m_dataFields);
     if (m_state == DatasetState::Insert) {
         std::vector<bool> assigned(m_assigned.begin(), m_assigned.begin() + m_dataFields);
@@ -798,7 +799,9 @@ void Dataset::post()
     m_bof = m_eof = false;
     setState(DatasetState::Browse);
     if (!m_controlsDisabled) {
-        if (inserted) emit rowInserted(m_cur);
+        // A record the order moved elsewhere changes more than its own row.
+        if (m_cur != placeBefore) emit rowsReset();
+        else if (inserted) emit rowInserted(m_cur);
         else emit rowChanged(m_cur);
     }
     notifyCurrent();

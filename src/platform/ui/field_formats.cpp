@@ -2,8 +2,8 @@
 
 namespace platform::ui {
 
-QString fieldDisplayFormat(const platform::db::Field&) { return {}; }
-QString fieldEditFormat(const platform::db::Field&) { return {}; }
-QString fieldEditMask(const platform::db::Field&) { return {}; }
+QString fieldDisplayFormat(const platform::db::Field& field) { return field.displayFormat(); }
+QString fieldEditFormat(const platform::db::Field& field) { return field.editFormat(); }
+QString fieldEditMask(const platform::db::Field& field) { return field.editMask(); }
 
 } // namespace platform::ui
