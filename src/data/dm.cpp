@@ -5,6 +5,7 @@
 #include "data/connect_form.h"
 #include "data/progress_connect_form.h"
 #include "data/z_query.h"
+#include "platform/db/mem_table.h"
 
 namespace {
 
