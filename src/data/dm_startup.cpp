@@ -107,8 +107,12 @@ void TDM::SetSplash(TAboutBox* splash)
     });
 }
 
+// Every start-up step's text: on the splash window, and kept for the
+// update-script step's own listeners.
 void TDM::splash(const QString& text)
 {
+    m_splashStatus = text;
+    if (m_splashHandler) m_splashHandler(text);
     if (m_splash) m_splash->IncProgress(text);
 }
 
