@@ -23,6 +23,10 @@ TDM::TDM(const platform::db::ConnectionParams& params)
     ZConnection_nonAutoCommit.setIsolationLevel(platform::db::IsolationLevel::Serializable);
     ZConnection_behind.setIsolationLevel(platform::db::IsolationLevel::Serializable);
     SetConnectionParams(params);
+    // The refresh after the main connection was re-established.
+    ZConnection.addAfterConnect([this](platform::db::Connection&) { ZConnectionAfterConnect(); });
+    StartupSteps.QueryingUpdateScript = [this] { return QueryingUpdateScript(); };
+    StartupSteps.ReadVersionInfo = [this] { ReadVersionInfo(); };
     g_instance = this;
 }
 

@@ -107,6 +107,8 @@ void TDM::SetSplash(TAboutBox* splash)
     });
 }
 
+// Every start-up step's text: on the splash window, and kept for the
+// update-script step's own listeners.
 void TDM::splash(const QString& text)
 {
     m_splashStatus = text;
@@ -179,9 +181,23 @@ bool TDM::connectLoop()
             ZConnection.disconnect();
             ZConnection.setParams(MainTableConnectionParams());
             if (SafeZConnection(ZConnection)) {
-                IniFunct::WriteSettings();
-                ZConnection.exec(QStringLiteral("select * from tulajdonos"));
-                return true;
+                try {
+                    IniFunct::WriteSettings();
+                } catch (const std::exception& e) {
+                    // Settings that cannot be stored do not make the
+                    // working connection fail.
+                    IniFunct::WriteLog(QString::fromUtf8(e.what()));
+                }
+                try {
+                    ZConnection.exec(QStringLiteral("select * from tulajdonos"));
+                    return true;
+                } catch (const std::exception& e) {
+                    // Not a database of this program: the window below lets
+                    // the user correct it or give up, instead of retrying
+                    // the same failure for ever.
+                    IniFunct::WriteLog(QStringLiteral("Kapcsolódás: ") + QString::fromUtf8(e.what()));
+                    ZConnection.disconnect();
+                }
             }
             if (IniFunct::HasParam(QStringLiteral("/LOCALNET"))) {
                 IniFunct::ShowBox(

@@ -2,7 +2,7 @@
 
 // Every message box and question of the data services goes through this one
 // function, so that tests answer them and fail on one they did not expect.
-// (It forwards to the program-wide dialog service once that is wired in.)
+// Without a handler of its own it goes to the program-wide dialog service.
 
 #include <functional>
 
@@ -15,7 +15,7 @@ using BoxHandler = std::function<QMessageBox::StandardButton(
     const QString& text, const QString& caption, QMessageBox::StandardButtons buttons)>;
 
 // Shows `text` under `caption` with `buttons` and returns the answer. Without
-// a handler the box is shown on screen.
+// a handler the dialog service answers (on screen, or a test's script).
 QMessageBox::StandardButton ShowBox(const QString& text, const QString& caption,
                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 

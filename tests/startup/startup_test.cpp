@@ -230,3 +230,16 @@ TEST_F(StartupTest, TheRefreshAfterAReconnectRollsBackOnlyAnOpenTransaction)
     EXPECT_EQ(reloads, 2);
     EXPECT_TRUE(dm->TulajdonosZQuery()->isActive());
 }
+
+TEST_F(StartupTest, ADatabaseWithoutTheOwnerTableLeadsToTheWindowNotToEndlessRetries)
+{
+    testsupport::TestDatabase empty("startup_empty", false);
+    writeConnectionFile();
+    platform::ini::IniFile ini(userDir() + "Lumaro.ini");
+    ASSERT_TRUE(ini.load());
+    ini.setValue("DataBase", "Database", QString::fromStdString(empty.name()));
+    ini.save(true);
+    EXPECT_EQ(dm->DataModuleCreate(), TDMStartOutcome::Cancelled);
+    EXPECT_EQ(formShown, 1);
+    EXPECT_FALSE(dm->ZConnection.isConnected());
+}
