@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "data/connect_form.h"
+#include "data/progress_connect_form.h"
 #include "data/z_query.h"
 #include "platform/db/mem_table.h"
 
@@ -21,6 +23,9 @@ TDM::TDM(const platform::db::ConnectionParams& params)
     ZConnection_nonAutoCommit.setIsolationLevel(platform::db::IsolationLevel::Serializable);
     ZConnection_behind.setIsolationLevel(platform::db::IsolationLevel::Serializable);
     SetConnectionParams(params);
+    // Start-up steps provided by the update-script topic.
+    StartupSteps.QueryingUpdateScript = [this] { return QueryingUpdateScript(); };
+    StartupSteps.ReadVersionInfo = [this] { ReadVersionInfo(); };
     g_instance = this;
 }
 

@@ -22,7 +22,10 @@
 
 #include "platform/db/connection.h"
 
+class TAboutBox;
+class TConnectForm;
 class TZQuery;
+class Tprogress_connect_Form;
 class TZReadOnlyQuery;
 class QLabel;
 class QObject;
@@ -101,27 +104,67 @@ public:
 
     // The whole start-up: settings, connect with retries and the connection
     // window, update scripts, version, reference tables, shared queries and
-    // default rows.
+    // default rows. The main routine goes on only after Connected.
     TDMStartOutcome DataModuleCreate();
-    // Disconnects `conn` and connects it again, retrying for up to 30 s;
-    // true when connected.
+    // Disconnects `conn` and connects it again, trying about once a second
+    // for up to 30 s; true when connected.
     bool SafeZConnection(platform::db::Connection& conn);
-    // A new connection "ZTestConnect" with the settings of the main
-    // connection, connected; nullptr when it cannot connect.
+    // A new connection "ZTestConnect" with the settings of IniFunct's
+    // MainTable, connected; nullptr when it cannot connect.
     std::unique_ptr<platform::db::Connection> TestConnect();
     // The refresh after the main connection has been re-established.
     void ZConnectionAfterConnect();
     // Creates the owner firm's own partner row; its kod.
     int CreateLocalClient();
     // Copies the empty settlement and country tables from the information
-    // database.
+    // database, each in one transaction.
     void whs_tabla_teszt();
+    // The firm database's connection parameters from IniFunct's MainTable
+    // (port: 5432 when unreadable or 0).
+    static platform::db::ConnectionParams MainTableConnectionParams();
+    // The information database's, from the [Maker] settings.
+    static platform::db::ConnectionParams InfoConnectionParams();
 
     // The owner firm's single row ("select *" from tulajdonos); opened at
     // start-up.
     TZQuery* TulajdonosZQuery() const { return m_tulajdonos.get(); }
     // The item type most items have (when more than 5 do), else -1.
     int LegtobbTetelTipus() const { return m_legtobbTetelTipus; }
+
+    // The splash window the start-up reports to (may be none).
+    void SetSplash(TAboutBox* splash) { m_splash = splash; }
+    // The connection attempts' wait window (made on first use).
+    Tprogress_connect_Form& progressConnectForm();
+
+    // Steps of the start-up that other topics own. Each has a stand-in
+    // until its topic wires the real one here (in the constructor).
+    struct TStartupSteps {
+        // Runs the pending update scripts; false ends the program.
+        std::function<bool()> QueryingUpdateScript;
+        // Reads the newest and the required version from ZConnection_info.
+        std::function<void()> ReadVersionInfo;
+        // Opens the shared queries ("OPEN" of the data module); throws on
+        // failure.
+        std::function<void()> OpenSharedQueries;
+        // The postal and public-space reference downloads.
+        std::function<void()> mpl_tabla_teszt;
+        std::function<void()> kozterulet_teszt;
+        // Reloads the current user's settings row after a reconnect.
+        std::function<void()> ReloadUserSettings;
+        // Closes and reopens the queries of every visible window but the
+        // main one, after a reconnect.
+        std::function<void()> ReopenWindowQueries;
+    } StartupSteps;
+
+    // The connection window, shown modally; true when the user pressed
+    // "Kapcsolódás". Tests replace it to answer the window.
+    std::function<bool(TConnectForm& form)> RunConnectForm;
+
+    // Test seams of SafeZConnection: a millisecond clock, a wait that lets
+    // the windows repaint, and the length of the retry window.
+    std::function<qint64()> ConnectClock;
+    std::function<void(int ms)> ConnectWait;
+    int ConnectWindowMs = 30000;
 
     // ==== Language texts (dm_lang.cpp) =======================================
 
@@ -251,7 +294,6 @@ public:
     void SetScriptFolder(const QString& folder) { m_scriptFolder = folder; }
     // The last start-up status line (the splash shows it).
     QString SplashStatus() const { return m_splashStatus; }
-    void SetSplashHandler(std::function<void(const QString&)> handler) { m_splashHandler = std::move(handler); }
 
     // ==== Presence of workstations and commands (dm_presence.cpp) ============
 
@@ -298,6 +340,13 @@ private:
     // ---- Start-up and connections ----
     std::unique_ptr<TZQuery> m_tulajdonos;
     int m_legtobbTetelTipus = -1;
+    TAboutBox* m_splash = nullptr;
+    std::unique_ptr<Tprogress_connect_Form> m_progressConnect;
+    std::unique_ptr<TConnectForm> m_connectForm;
+    void splash(const QString& text);
+    bool connectLoop();
+    TDMStartOutcome afterConnectedSteps();
+    void openTulajdonos();
 
     // ---- Language texts ----
     std::unique_ptr<TZQuery> m_langText;
@@ -320,8 +369,8 @@ private:
     bool m_scriptLogStatus = false;
     QString m_scriptFolder;
     QString m_splashStatus;
-    std::function<void(const QString&)> m_splashHandler;
-    void splash(const QString& text);
+    // The status line of the splash (also kept for SplashStatus()).
+    void splashStatus(const QString& text);
 
     // ---- Presence ----
 
