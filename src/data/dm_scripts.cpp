@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -100,7 +99,9 @@ void TDM::splashStatus(const QString& text)
 QString TDM::ScriptFolder() const
 {
     if (!m_scriptFolder.isEmpty()) return m_scriptFolder;
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/database_scripts");
+    // Beside the program by default; read only: done scripts are marked in
+    // _scriptlog, never deleted.
+    return IniFunct::ExeDir() + QStringLiteral("database_scripts");
 }
 
 QString TDM::ProgramVersionText()
@@ -194,7 +195,13 @@ bool TDM::StartUpdateScript(const QString& path, bool log)
 bool TDM::QueryingUpdateScript()
 {
     SetNewScriptLogOK();
-    const QStringList others = GetAktivKliens(true);
+    QStringList others;
+    try {
+        others = GetAktivKliens(true);
+    } catch (const platform::db::DbError& e) {
+        // A database from before the presence table: nobody can be seen.
+        IniFunct::WriteLog(QStringLiteral("Aktív kliensek nem kérdezhetők le: ") + e.message());
+    }
     if (m_tulajdonos) m_tulajdonos->close();
 
     const QDir dir(ScriptFolder());

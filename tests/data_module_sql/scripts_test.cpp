@@ -161,6 +161,20 @@ TEST_F(UpdateScripts, LogLookUpsBindTheirValues)
     EXPECT_EQ(ran(), QStringLiteral("x"));
 }
 
+TEST_F(UpdateScripts, ScriptsBesideTheProgramByDefault)
+{
+    const QString folder = IniFunct::ExeDir() + QStringLiteral("database_scripts");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile f(folder + QStringLiteral("/update_8.5#1.sql"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("INSERT INTO futas (nev) VALUES ('mellette');");
+    f.close();
+    dm().SetScriptFolder({});
+    EXPECT_EQ(dm().ScriptFolder(), folder);
+    EXPECT_TRUE(dm().QueryingUpdateScript());
+    EXPECT_EQ(ran(), QStringLiteral("mellette"));
+}
+
 TEST_F(UpdateScripts, MissingFolderDoesNothing)
 {
     dm().SetScriptFolder(m_dir.path() + QStringLiteral("/nincs"));
