@@ -25,6 +25,7 @@ TDM::TDM(const platform::db::ConnectionParams& params)
     SetConnectionParams(params);
     // The refresh after the main connection was re-established.
     ZConnection.addAfterConnect([this](platform::db::Connection&) { ZConnectionAfterConnect(); });
+    // Start-up steps provided by the update-script topic.
     StartupSteps.QueryingUpdateScript = [this] { return QueryingUpdateScript(); };
     StartupSteps.ReadVersionInfo = [this] { ReadVersionInfo(); };
     g_instance = this;

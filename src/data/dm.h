@@ -301,7 +301,6 @@ public:
     void SetScriptFolder(const QString& folder) { m_scriptFolder = folder; }
     // The last start-up status line (the splash shows it).
     QString SplashStatus() const { return m_splashStatus; }
-    void SetSplashHandler(std::function<void(const QString&)> handler) { m_splashHandler = std::move(handler); }
 
     // ==== Presence of workstations and commands (dm_presence.cpp) ============
 
@@ -618,7 +617,8 @@ private:
     bool m_scriptLogStatus = false;
     QString m_scriptFolder;
     QString m_splashStatus;
-    std::function<void(const QString&)> m_splashHandler;
+    // The status line of the splash (also kept for SplashStatus()).
+    void splashStatus(const QString& text);
 
     // ---- Presence ----
 

@@ -18,6 +18,8 @@
 
 #include "data/dm.h"
 #include "data/dm_sql_internal.h"
+#include "data/ini_funct_log.h"
+#include "data/message_box.h"
 #include "data/z_query.h"
 #include "platform/db/mem_table.h"
 #include "platform/db/transaction.h"
@@ -262,7 +264,7 @@ void TDM::Get_Lang_Text_To_Local_MemDatabase()
         m->close();
         return;
     }
-    splash(QStringLiteral("Nyelvi fájl megnyitása..."));
+    splashStatus(QStringLiteral("Nyelvi fájl megnyitása..."));
     try {
         platform::db::Transaction tr(ZConnection);
         dmsql::BusyCursor busy;
@@ -285,16 +287,16 @@ void TDM::Get_Lang_Text_To_Local_MemDatabase()
                 << q->fieldByName(QStringLiteral("lang_object")).asString().left(kMemoryWidth);
             m->appendRecord(row);
             ++done;
-            splash(QStringLiteral("Nyelvi fájl feldolgozása: ") + QString::number(qRound(done * 100.0 / total))
+            splashStatus(QStringLiteral("Nyelvi fájl feldolgozása: ") + QString::number(qRound(done * 100.0 / total))
                    + u'%');
         }
         m->enableControls();
         tr.commit();
-        splash(QString());
+        splashStatus(QString());
     } catch (const std::exception&) {
         if (m->controlsDisabled()) m->enableControls();
-        splash(QString());
-        dmseam::ShowBox(QStringLiteral("Hiba a lokális nyelvi fájl lértehozásakor!"), dmseam::DialogCaption());
+        splashStatus(QString());
+        IniFunct::ShowBox(QStringLiteral("Hiba a lokális nyelvi fájl lértehozásakor!"), IniFunct::DialogCaption());
     }
 }
 

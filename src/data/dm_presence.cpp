@@ -3,6 +3,8 @@
 
 #include "data/dm.h"
 #include "data/dm_sql_internal.h"
+#include "data/ini_funct_log.h"
+#include "data/message_box.h"
 
 using dmsql::MT;
 using platform::db::Result;

@@ -3,19 +3,20 @@
 
 #include <algorithm>
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 
 #include "data/dm.h"
+#include "data/about_box.h"
+#include "data/dm_seams.h"
 #include "data/dm_sql_internal.h"
+#include "data/ini_funct_env.h"
+#include "data/ini_funct_log.h"
+#include "data/message_box.h"
 #include "platform/db/transaction.h"
 
-#ifndef LUMARO_VERSION
-#define LUMARO_VERSION "0.0.0"
-#endif
 
 using dmsql::MT;
 using platform::db::Connection;
@@ -76,7 +77,7 @@ QDateTime asMoment(const QVariant& v)
 
 bool askDownload()
 {
-    return dmseam::ShowBox(QStringLiteral("Kezdődhet a program frissítése internetről?"),
+    return IniFunct::ShowBox(QStringLiteral("Kezdődhet a program frissítése internetről?"),
                            QStringLiteral("Frissítés letöltése"), QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;
 }
@@ -89,22 +90,24 @@ QString& programVersionOverride()
 
 } // namespace
 
+void TDM::splashStatus(const QString& text)
+{
+    m_splashStatus = text;
+    if (m_splash) m_splash->SetTableName(text);
+}
+
 QString TDM::ScriptFolder() const
 {
     if (!m_scriptFolder.isEmpty()) return m_scriptFolder;
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/database_scripts");
+    // Beside the program by default; read only: done scripts are marked in
+    // _scriptlog, never deleted.
+    return IniFunct::ExeDir() + QStringLiteral("database_scripts");
 }
 
 QString TDM::ProgramVersionText()
 {
     if (!programVersionOverride().isEmpty()) return programVersionOverride();
-    // 7.7.4(.0) -> "7.74": the major number, a dot, then the minor and patch
-    // digits; the build number is not part of it.
-    const QStringList parts = QStringLiteral(LUMARO_VERSION).split(u'.');
-    QString out = parts.value(0, QStringLiteral("0")) + u'.';
-    out += parts.value(1, QStringLiteral("0"));
-    out += parts.value(2, QStringLiteral("0"));
-    return out;
+    return IniFunct::GetExeVersion();
 }
 
 void TDM::SetProgramVersionText(const QString& version)
@@ -167,7 +170,7 @@ bool TDM::FindLogItem(const QString& muvelet, const QString& leiras)
 bool TDM::StartUpdateScript(const QString& path, bool log)
 {
     const QString name = QFileInfo(path).fileName();
-    splash(QStringLiteral("Szkript fájl futtatása: ") + name);
+    splashStatus(QStringLiteral("Szkript fájl futtatása: ") + name);
     bool ok = false;
     try {
         QFile f(path);
@@ -179,12 +182,12 @@ bool TDM::StartUpdateScript(const QString& path, bool log)
         tr.commit();
         ok = true;
     } catch (const std::exception& e) {
-        dmseam::WriteLog(QStringLiteral("Szkript fájl futtatása HIBA: ") + name + QStringLiteral(": ")
+        IniFunct::WriteLog(QStringLiteral("Szkript fájl futtatása HIBA: ") + name + QStringLiteral(": ")
                          + QString::fromUtf8(e.what()));
     }
     if (!ZConnection.autoCommit()) ZConnection.setAutoCommit(true);
     if (log) AddScriptLogItem(name, ok ? 1 : 0);
-    splash(ok ? QStringLiteral("Szkript fájl futtatása: ") + name + QStringLiteral(" (OK)")
+    splashStatus(ok ? QStringLiteral("Szkript fájl futtatása: ") + name + QStringLiteral(" (OK)")
               : QStringLiteral("Szkript fájl futtatása HIBA: ") + name);
     return ok;
 }
@@ -192,7 +195,13 @@ bool TDM::StartUpdateScript(const QString& path, bool log)
 bool TDM::QueryingUpdateScript()
 {
     SetNewScriptLogOK();
-    const QStringList others = GetAktivKliens(true);
+    QStringList others;
+    try {
+        others = GetAktivKliens(true);
+    } catch (const platform::db::DbError& e) {
+        // A database from before the presence table: nobody can be seen.
+        IniFunct::WriteLog(QStringLiteral("Aktív kliensek nem kérdezhetők le: ") + e.message());
+    }
     if (m_tulajdonos) m_tulajdonos->close();
 
     const QDir dir(ScriptFolder());
@@ -230,14 +239,14 @@ bool TDM::QueryingUpdateScript()
         }
         if (!others.isEmpty()) {
             if (decision == Decision::Undecided) {
-                dmseam::ShowBox(
+                IniFunct::ShowBox(
                     QStringLiteral("Az új verzióra való átállás során nem lehet más kliens nem lehet aktív!\n"
                                    "Jelenleg a következő felhasználók vannak a rendszerben: \n")
                         + others.join(u'\n')
                         + QStringLiteral("\n\nGondoskodjon arról, hogy a fenti felhasználók elhagyják a rendszert és "
                                          "indítsa újra a programot!"),
                     QStringLiteral("Más kliensek a rendszerben."));
-                decision = dmseam::ShowBox(
+                decision = IniFunct::ShowBox(
                                QStringLiteral("A figyelmeztetés ellenére megpróbálja a felhasználók jelenléte mellett "
                                               "a frissítést elvégezni? (legtöbbször nincs következémnye)"),
                                QStringLiteral("Kényszerített frissítés"), QMessageBox::Yes | QMessageBox::No)
@@ -277,20 +286,21 @@ void TDM::ReadVersionInfo()
     } catch (const std::exception& e) {
         // Without the maker's database only this database's own mark is
         // checked.
-        dmseam::WriteLog(QStringLiteral("A verzióinformáció nem olvasható: ") + QString::fromUtf8(e.what()));
+        IniFunct::WriteLog(QStringLiteral("A verzióinformáció nem olvasható: ") + QString::fromUtf8(e.what()));
     }
 }
 
 bool TDM::CheckProgramVersion()
 {
-    splash(QStringLiteral("Verzió ellenőrzés"));
+    splashStatus(QStringLiteral("Verzió ellenőrzés"));
     try {
+        IniFunct::ReadSettings();
         const QString program = ProgramVersionText();
         QString database;
         GetSQLResult(QStringLiteral("SELECT aktivalt_verzio FROM tulajdonos LIMIT 1"), database);
         // Versions compare as texts, character by character.
         if (QString::compare(database, program) > 0) {
-            dmseam::ShowBox(QStringLiteral("A hálózaton a program új verzióját installálták.\n"
+            IniFunct::ShowBox(QStringLiteral("A hálózaton a program új verzióját installálták.\n"
                                            "Önnek is át kell térnie az új verzióra, a fennakadások elkerülése "
                                            "érdekében.\n\nA frissítés letöltése és aktiválása a következő ablakban "
                                            "történhet,\nvagy elérhető a következő linken keresztül:\n"),
@@ -302,7 +312,7 @@ bool TDM::CheckProgramVersion()
         if (QString::compare(database, program) < 0)
             ExecSQL(QStringLiteral("UPDATE tulajdonos SET aktivalt_verzio = $1"), {program});
         if (MT().RequiredVersion == 1 && QString::compare(MT().LastVersion, program) > 0) {
-            dmseam::ShowBox(QStringLiteral("A programból egy KÖTELEZŐEN frissítendő verzió került kiadásra.\n"
+            IniFunct::ShowBox(QStringLiteral("A programból egy KÖTELEZŐEN frissítendő verzió került kiadásra.\n"
                                            "Önnek is át kell térnie az új verzióra, a frissítés nagyon fontos "
                                            "változásokat tartalmaz.\n\nA frissítés letöltése és aktiválása a "
                                            "következő ablakban történhet!\n"),
@@ -313,7 +323,7 @@ bool TDM::CheckProgramVersion()
         }
         return true;
     } catch (const std::exception& e) {
-        dmseam::WriteLog(QStringLiteral("Verzió ellenőrzés hiba: ") + QString::fromUtf8(e.what()));
+        IniFunct::WriteLog(QStringLiteral("Verzió ellenőrzés hiba: ") + QString::fromUtf8(e.what()));
         return true;
     }
 }

@@ -9,6 +9,8 @@
 
 #include "data/dm.h"
 #include "data/dm_sql_internal.h"
+#include "data/ini_funct_log.h"
+#include "data/message_box.h"
 #include "data/z_query.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
@@ -59,19 +61,6 @@ using dmsql::tempQuery;
 
 namespace {
 
-// Connects a connection that is kept open between calls: a fresh connect
-// when it is not connected, or after the server dropped the session.
-bool reconnect(Connection& conn)
-{
-    try {
-        conn.disconnect();
-        conn.connect();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 QString firstRowJoined(const Result& r)
 {
     QString out;
@@ -115,7 +104,7 @@ void setStamp(Dataset& ds, const QString& name, const QVariant& typed, const QSt
 
 Result TDM::execKeptOpen(Connection& conn, const QString& sql, const QVariantList& params)
 {
-    if (!conn.isConnected() && !reconnect(conn))
+    if (!conn.isConnected() && !SafeZConnection(conn))
         throw DbError(conn.name(), QStringLiteral("A kapcsolat nem építhető fel."), QStringLiteral("08001"));
     try {
         return conn.execPrepared(sql, params);
@@ -123,7 +112,7 @@ Result TDM::execKeptOpen(Connection& conn, const QString& sql, const QVariantLis
         // Only a dropped session is worth a second attempt; a statement the
         // server refused would be refused again.
         if (!dmsql::isConnectionLost(conn)) throw;
-        if (!reconnect(conn)) throw;
+        if (!SafeZConnection(conn)) throw;
     }
     return conn.execPrepared(sql, params);
 }
@@ -162,7 +151,7 @@ void TDM::AddLogItem(const QString& muvelet, const QString& leiras)
     } catch (const std::exception& e) {
         // The user's work goes on; the entry is kept in the program log so
         // that it is not lost without a trace.
-        dmseam::WriteLog(QStringLiteral("Naplóbejegyzés nem írható (%1; %2; %3): %4")
+        IniFunct::WriteLog(QStringLiteral("Naplóbejegyzés nem írható (%1; %2; %3): %4")
                              .arg(MT().UserId, muvelet, leiras, QString::fromUtf8(e.what())));
         if (!dmsql::isConnectionLost(ZConnection_behind)) throw;
     }
@@ -172,7 +161,7 @@ void TDM::DeleteError(Dataset&, const std::exception& error, TDataAction& action
 {
     const auto* db = dynamic_cast<const DbError*>(&error);
     const QString message = db ? db->message() : QString::fromUtf8(error.what());
-    dmseam::ShowBox(QStringLiteral("A törlés nem lehetséges, mert ez a tétel kapcsolódik egy másik tételhez.\n\n(")
+    IniFunct::ShowBox(QStringLiteral("A törlés nem lehetséges, mert ez a tétel kapcsolódik egy másik tételhez.\n\n(")
                         + message + u')',
                     QStringLiteral("Törlés hiba"));
     action = TDataAction::daFail;
@@ -189,7 +178,7 @@ void TDM::NextCodeGen(Query& ds, const QString& fieldName, const QString& condit
         if (t.left(4).toUpper() == QStringLiteral("FROM")) from = t.mid(4).trimmed();
     }
     if (from.contains(u',')) {
-        dmseam::ShowBox(QStringLiteral("Csak egyszerű adattábla Query-nél alkalmazható!"),
+        IniFunct::ShowBox(QStringLiteral("Csak egyszerű adattábla Query-nél alkalmazható!"),
                         QStringLiteral("Újkód generálási hiba"));
         return;
     }
@@ -422,7 +411,7 @@ void TDM::GetDateTime(TDateTimeRec& rec)
         moment = r.asDateTime(0, 0);
     } catch (const std::exception& e) {
         moment = QDateTime::currentDateTime();
-        dmseam::WriteLog(QStringLiteral("A szerver ideje nem olvasható, a munkaállomás órája szerint: ")
+        IniFunct::WriteLog(QStringLiteral("A szerver ideje nem olvasható, a munkaállomás órája szerint: ")
                          + moment.toString(QStringLiteral("yyyy.MM.dd hh:mm:ss.zzz")) + QStringLiteral(" (")
                          + QString::fromUtf8(e.what()) + u')');
     }

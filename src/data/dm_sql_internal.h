@@ -7,13 +7,13 @@
 #include <QtCore/QString>
 #include <QtCore/QVariantList>
 
-#include "data/dm_seams.h"
+#include "data/ini_funct_settings.h"
 #include "data/z_query.h"
 
 namespace dmsql {
 
 // The settings record the helpers read.
-inline dmseam::Session& MT() { return dmseam::MainTable(); }
+inline IniFunct::TMainTable& MT() { return IniFunct::MainTable; }
 
 // A temporary query of the program's query class on `conn`, named after its
 // purpose followed by a random number, with the SQL text and the values of

@@ -112,7 +112,6 @@ void TDM::SetSplash(TAboutBox* splash)
 void TDM::splash(const QString& text)
 {
     m_splashStatus = text;
-    if (m_splashHandler) m_splashHandler(text);
     if (m_splash) m_splash->IncProgress(text);
 }
 

@@ -10,8 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
 #include "data/dm.h"
 #include "data/dm_seams.h"
+#include "data/ini_funct_log.h"
+#include "data/ini_funct_settings.h"
+#include "data/message_box.h"
 #include "platform/db/connection.h"
 #include "support/test_dm.h"
 
@@ -24,15 +30,22 @@ protected:
 
     void SetUp() override
     {
+        // Settings folders and the program log of a workstation of its own.
+        ASSERT_TRUE(m_root.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.path() + "/config"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_root.path() + "/data"));
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(m_root.path() + "/etc"));
+        IniFunct::SetExeDir(m_root.path() + "/program");
         m_dm = std::make_unique<testsupport::TestDm>(hint());
-        auto& mt = dmseam::MainTable();
-        mt = dmseam::Session{};
+        auto& mt = IniFunct::MainTable;
+        mt = IniFunct::TMainTable{};
         mt.UserId = QStringLiteral("anna");
         mt.UserNev = QStringLiteral("Kiss Anna");
         mt.PublicIP = QStringLiteral("203.0.113.5");
         mt.LocalHostName = QStringLiteral("pult1");
         mt.LocalIP = QStringLiteral("192.168.1.10");
-        dmseam::SetBoxHandler([this](const QString& text, const QString& caption, QMessageBox::StandardButtons) {
+        m_previousBox = IniFunct::SetBoxHandler([this](const QString& text, const QString& caption,
+                                                       QMessageBox::StandardButtons) {
             boxes.push_back({text, caption});
             if (answers.empty()) {
                 ADD_FAILURE() << "unexpected box: " << caption.toStdString() << ": " << text.toStdString();
@@ -42,7 +55,6 @@ protected:
             answers.pop_front();
             return a;
         });
-        dmseam::SetLogHandler([this](const QString& line) { logLines << line; });
         dmseam::SetUpdaterHandler([this] {
             ++updaterStarts;
             return true;
@@ -52,8 +64,8 @@ protected:
 
     void TearDown() override
     {
-        dmseam::SetBoxHandler({});
-        dmseam::SetLogHandler({});
+        IniFunct::SetBoxHandler(m_previousBox);
+        IniFunct::SetExeDir({});
         dmseam::SetUpdaterHandler({});
         TDM::SetProgramVersionText({});
         m_dm.reset();
@@ -78,11 +90,24 @@ protected:
         return c;
     }
 
+    // The messages of the program log's entries (each entry: a date line,
+    // the message, an empty line).
+    QStringList logEntries() const
+    {
+        QFile f(IniFunct::LogFilePath());
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QStringList out;
+        for (const QString& entry : QString::fromUtf8(f.readAll()).split(QStringLiteral("\n\n"), Qt::SkipEmptyParts))
+            out << entry.section(u'\n', 1);
+        return out;
+    }
+
     std::vector<Box> boxes;
     std::deque<QMessageBox::StandardButton> answers;
-    QStringList logLines;
     int updaterStarts = 0;
 
 private:
+    QTemporaryDir m_root;
+    IniFunct::BoxHandler m_previousBox;
     std::unique_ptr<testsupport::TestDm> m_dm;
 };

@@ -24,7 +24,7 @@ protected:
     {
         main().exec(QStringLiteral("INSERT INTO _setup (userid, lang, multilangmode) VALUES ($1, $2, $3) "
                                    "ON CONFLICT (userid) DO UPDATE SET lang = $2, multilangmode = $3"),
-                    {dmseam::MainTable().UserId, lang, multilang});
+                    {IniFunct::MainTable.UserId, lang, multilang});
         dm().ReloadLangSettings();
     }
     int rows(const QString& form, const QString& object, const QString& type = QStringLiteral("TEXT"))

@@ -45,7 +45,7 @@ TEST_F(Presence, SignInsertsThenUpdatesAndTakesTheCommand)
     QString command = QStringLiteral("x");
     dm().SendIPSign(true, first, command);
     EXPECT_EQ(command, QString());
-    EXPECT_EQ(dmseam::MainTable().LastSign, first.DateTime);
+    EXPECT_EQ(IniFunct::MainTable.LastSign, first.DateTime);
     auto r = main().exec(QStringLiteral("SELECT ip, host, local_ip, logged_userid, logged_username, lastsign_date, "
                                         "lastsign_time, connect_date, connect_time FROM _currentip"));
     ASSERT_EQ(r.rowCount(), 1);
@@ -73,7 +73,7 @@ TEST_F(Presence, SignInsertsThenUpdatesAndTakesTheCommand)
     EXPECT_EQ(r.asInteger(0, 3), 1);
 
     // Without a host name the workstation signs as "default".
-    dmseam::MainTable().LocalHostName.clear();
+    IniFunct::MainTable.LocalHostName.clear();
     dm().SendIPSign(true, later, command);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _currentip WHERE host = 'default'")), 1);
 }
@@ -154,6 +154,7 @@ TEST_F(Presence, CommandToOneSurvivesTheMainConnectionsRollback)
     bad.connectTimeout = 1;
     dm().ZConnection_behind.disconnect();
     dm().ZConnection_behind.setParams(bad);
+    dm().ConnectWindowMs = 1500; // the reconnect gives up soon
     EXPECT_EQ(dm().RingingUser(QStringLiteral("198.51.100.7"), QStringLiteral("p10"), QStringLiteral("10.0.0.2"),
                                QStringLiteral("please_close")),
               0);
@@ -170,7 +171,7 @@ TEST_F(Presence, ClosingOthersIsForSuperusers)
     }
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _currentip WHERE message <> ''")), 0);
 
-    dmseam::MainTable().UserId = QStringLiteral("admin");
+    IniFunct::MainTable.UserId = QStringLiteral("admin");
     EXPECT_EQ(dm().RingingAllUser(QStringLiteral("close")), 1);
     EXPECT_EQ(message(QStringLiteral("p10")), QStringLiteral("close"));
     EXPECT_EQ(message(QStringLiteral("p40")), QString());
@@ -193,10 +194,10 @@ TEST_F(Presence, OnlineInvoiceSender)
     sender(QStringLiteral("192.168.1.10"), 200);
     dm().GetOnlineSzamlaNavPrg(state);
     EXPECT_EQ(state, QStringLiteral("fut_helyben"));
-    dmseam::MainTable().LocalIP = QStringLiteral("192.168.1.99");
+    IniFunct::MainTable.LocalIP = QStringLiteral("192.168.1.99");
     dm().GetOnlineSzamlaNavPrg(state);
     EXPECT_EQ(state, QStringLiteral("fut_masikgepen"));
-    dmseam::MainTable().LocalIP = QStringLiteral("192.168.1.10");
+    IniFunct::MainTable.LocalIP = QStringLiteral("192.168.1.10");
     sender(QStringLiteral("10.0.0.9"), 5);
     dm().GetOnlineSzamlaNavPrg(state);
     EXPECT_EQ(state, QStringLiteral("tobbgepen!"));

@@ -63,8 +63,8 @@ TEST_F(UpdateScripts, RunInVersionOrderEachInOneTransactionAndNeverTwice)
     EXPECT_TRUE(main().autoCommit());
     EXPECT_FALSE(main().inTransaction());
     EXPECT_EQ(dm().SplashStatus(), QStringLiteral("Szkript fájl futtatása: update_8.1#10.sql (OK)"));
-    ASSERT_EQ(logLines.size(), 1);
-    EXPECT_TRUE(logLines[0].startsWith(QStringLiteral("Szkript fájl futtatása HIBA: update_8.1#2.sql")));
+    ASSERT_EQ(logEntries().size(), 1);
+    EXPECT_TRUE(logEntries()[0].startsWith(QStringLiteral("Szkript fájl futtatása HIBA: update_8.1#2.sql")));
 
     // Next start: nothing runs again, the files stay (the folder is read only).
     EXPECT_TRUE(dm().QueryingUpdateScript());
@@ -161,6 +161,20 @@ TEST_F(UpdateScripts, LogLookUpsBindTheirValues)
     EXPECT_EQ(ran(), QStringLiteral("x"));
 }
 
+TEST_F(UpdateScripts, ScriptsBesideTheProgramByDefault)
+{
+    const QString folder = IniFunct::ExeDir() + QStringLiteral("database_scripts");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile f(folder + QStringLiteral("/update_8.5#1.sql"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("INSERT INTO futas (nev) VALUES ('mellette');");
+    f.close();
+    dm().SetScriptFolder({});
+    EXPECT_EQ(dm().ScriptFolder(), folder);
+    EXPECT_TRUE(dm().QueryingUpdateScript());
+    EXPECT_EQ(ran(), QStringLiteral("mellette"));
+}
+
 TEST_F(UpdateScripts, MissingFolderDoesNothing)
 {
     dm().SetScriptFolder(m_dir.path() + QStringLiteral("/nincs"));
@@ -213,8 +227,8 @@ TEST_F(Versions, DatabaseMarkAndMandatoryRelease)
         boxes.clear();
         databaseVersion(QString::fromLatin1(c.database));
         TDM::SetProgramVersionText(QString::fromLatin1(c.program));
-        dmseam::MainTable().RequiredVersion = c.required;
-        dmseam::MainTable().LastVersion = QString::fromLatin1(c.last);
+        IniFunct::MainTable.RequiredVersion = c.required;
+        IniFunct::MainTable.LastVersion = QString::fromLatin1(c.last);
         if (!c.passes) answers = {QMessageBox::Ok, QMessageBox::Yes};
         const int updaterBefore = updaterStarts;
         EXPECT_EQ(dm().CheckProgramVersion(), c.passes);
@@ -257,7 +271,7 @@ TEST_F(Versions, InformationDatabaseReadAndItsAbsence)
     TDM::SetProgramVersionText(QStringLiteral("7.74"));
     dm().SetInfoConnectionParams(testsupport::connectionParams(info.name()));
     dm().ReadVersionInfo();
-    auto& mt = dmseam::MainTable();
+    auto& mt = IniFunct::MainTable;
     EXPECT_EQ(mt.LastVersion, QStringLiteral("7.76"));
     EXPECT_EQ(mt.RequiredVersion, 1);
     EXPECT_EQ(mt.LastVersionDate, QDateTime(QDate(2026, 5, 20), QTime(0, 0)));
@@ -266,7 +280,7 @@ TEST_F(Versions, InformationDatabaseReadAndItsAbsence)
 
     // Unreachable: nothing changes but the log line; only the database's
     // own mark is checked then.
-    mt = dmseam::Session{};
+    mt = IniFunct::TMainTable{};
     mt.UserId = QStringLiteral("anna");
     auto bad = testsupport::connectionParams(info.name());
     bad.port = 1;
@@ -275,7 +289,7 @@ TEST_F(Versions, InformationDatabaseReadAndItsAbsence)
     dm().ReadVersionInfo();
     EXPECT_EQ(mt.RequiredVersion, 0);
     EXPECT_TRUE(mt.LastVersion.isEmpty());
-    EXPECT_EQ(logLines.size(), 1);
+    EXPECT_EQ(logEntries().size(), 1);
     databaseVersion(QStringLiteral("7.74"));
     EXPECT_TRUE(dm().CheckProgramVersion());
 }

@@ -39,7 +39,7 @@ TEST_F(SqlHelpers, AuditRowAfterTheSessionWasTerminatedReconnects)
     main().exec(QStringLiteral("SELECT pg_terminate_backend($1::int)"), {pid});
     dm().AddLogItem(QStringLiteral("MÁSODIK"), QString());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _masterlog")), 2);
-    EXPECT_TRUE(logLines.isEmpty()) << logLines.join(u'\n').toStdString();
+    EXPECT_TRUE(logEntries().isEmpty()) << logEntries().join(u'\n').toStdString();
 }
 
 TEST_F(SqlHelpers, UnreachableServerPutsTheAuditRowAndTheClockIntoTheProgramLog)
@@ -49,15 +49,16 @@ TEST_F(SqlHelpers, UnreachableServerPutsTheAuditRowAndTheClockIntoTheProgramLog)
     bad.connectTimeout = 1;
     dm().ZConnection_behind.setParams(bad);
     dm().ZConnection_nonAutoCommit.setParams(bad);
+    dm().ConnectWindowMs = 1500; // the reconnect gives up soon
     EXPECT_NO_THROW(dm().AddLogItem(QStringLiteral("ALAP BEÁLLÍTÁSOK"), QStringLiteral("elveszne")));
-    ASSERT_EQ(logLines.size(), 1);
-    EXPECT_TRUE(logLines[0].contains(QStringLiteral("elveszne"))) << logLines[0].toStdString();
+    ASSERT_EQ(logEntries().size(), 1);
+    EXPECT_TRUE(logEntries()[0].contains(QStringLiteral("elveszne"))) << logEntries()[0].toStdString();
 
     TDateTimeRec rec;
     const QDateTime before = QDateTime::currentDateTime();
     dm().GetDateTime(rec);
     EXPECT_LE(qAbs(before.msecsTo(rec.DateTime)), 2000);
-    EXPECT_EQ(logLines.size(), 2);
+    EXPECT_EQ(logEntries().size(), 2);
 }
 
 TEST_F(SqlHelpers, ServerDateAndTimeInWholeSeconds)
@@ -70,7 +71,7 @@ TEST_F(SqlHelpers, ServerDateAndTimeInWholeSeconds)
     EXPECT_EQ(rec.Date, rec.DateTime.date());
     EXPECT_EQ(rec.Time, rec.DateTime.time());
     EXPECT_EQ(dm().GetDate(), server.date());
-    EXPECT_TRUE(logLines.isEmpty());
+    EXPECT_TRUE(logEntries().isEmpty());
 }
 
 TEST_F(SqlHelpers, StampsFollowTheStateAndTheFieldTypes)
@@ -91,7 +92,7 @@ TEST_F(SqlHelpers, StampsFollowTheStateAndTheFieldTypes)
     EXPECT_TRUE(r.asBool(0, 2));
     EXPECT_EQ(r.asString(0, 3), QString());
 
-    dmseam::MainTable().UserId = QStringLiteral("bela");
+    IniFunct::MainTable.UserId = QStringLiteral("bela");
     q.edit();
     dm().StoreUserData(q);
     q.post();
