@@ -4,6 +4,7 @@
 
 #include "data/dm.h"
 #include "data/dm_support.h"
+#include "data/message_box.h"
 
 using platform::Decimal;
 using platform::db::Result;
@@ -289,9 +290,9 @@ void TDM::GetTetelInfo_via_vonalkod(const QString& vonalkod, const QString& bizo
     if (r.rowCount() == 1) {
         GetTetelInfo(intAt(r, 0, 0), QString(), QString(), bizonylatFajta, info);
     } else if (r.rowCount() > 1) {
-        showBox(QStringLiteral("Ezzel a vonalkóddal több tétel is azonosítható a törzsben!"), caption);
+        IniFunct::ShowBox(QStringLiteral("Ezzel a vonalkóddal több tétel is azonosítható a törzsben!"), caption);
     } else {
-        showBox(QStringLiteral("Ismeretlen vonalkód!"), caption);
+        IniFunct::ShowBox(QStringLiteral("Ismeretlen vonalkód!"), caption);
     }
 }
 

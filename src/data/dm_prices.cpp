@@ -13,6 +13,8 @@
 #include "data/dm.h"
 #include "data/dm_support.h"
 #include "data/ini_funct_numbers.h"
+#include "data/ini_funct_settings.h"
+#include "data/message_box.h"
 
 using platform::Decimal;
 using platform::RoundingMode;
@@ -121,7 +123,7 @@ Decimal TDM::GetArfolyam(const QString& deviza, bool csendes, const QDateTime& d
             langText(QStringLiteral("arfolyam_hiany_valsztottarfolyam"), QStringLiteral("A választott árfolyam:"))
                 + u' ' + rate.toString() + QStringLiteral(" HUF"),
         };
-        showBox(lines.join(u'\n'), dialogCaption());
+        IniFunct::ShowBox(lines.join(u'\n'), IniFunct::DialogCaption());
     }
     return rate;
 }
@@ -326,7 +328,7 @@ void TDM::GetPartnerEgysegar(int tetelKod, int partnerKod, int fizmodKod, int pr
         // The group's category rules: a rule fits when each level is the
         // placeholder or the item's own category; the rule naming most of the
         // item's categories wins, the later one among equals.
-        const auto& ures = dmsupport::settings().uresFajtaKod;
+        const auto& ures = IniFunct::MainTable.UresFajtaKod;
         const Result rules = ZConnection.execPrepared(
             QStringLiteral("SELECT egysegar, szorzo, fajta1, fajta2, fajta3, fajta4, fajta5, fajta6"
                            "  FROM partner_csoport_egysegarak WHERE partner_csoport_kod = $1::int ORDER BY kod"),
@@ -376,8 +378,8 @@ void TDM::GetPartnerEgysegar(int tetelKod, int partnerKod, int fizmodKod, int pr
     if (forditott) {
         if (adoszam.isEmpty()) {
             if (!csendes)
-                showBox(langText(QStringLiteral("ez_a_tetel_forditottan_adozhat"), kReverseChargeNotice),
-                        dialogCaption());
+                IniFunct::ShowBox(langText(QStringLiteral("ez_a_tetel_forditottan_adozhat"), kReverseChargeNotice),
+                                  IniFunct::DialogCaption());
         } else {
             ar.brutto = ar.netto;
             ar.afa_kulcs = projektForditottAfa != 0 ? projektForditottAfa : GetForditottAdosMentesAFAKulcs(tetelKod);

@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QRandomGenerator>
 
+#include "data/ini_funct_settings.h"
 #include "data/temp_folder.h"
 
 namespace dmsupport {
@@ -117,51 +117,15 @@ bool tryQuietly(platform::db::Connection& conn, const std::function<void()>& ste
     }
 }
 
-namespace {
-BoxHandler& boxHandler()
-{
-    static BoxHandler h;
-    return h;
-}
-} // namespace
-
-void showBox(const QString& text, const QString& caption)
-{
-    if (boxHandler()) {
-        boxHandler()(text, caption);
-        return;
-    }
-    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok);
-    box.exec();
-}
-
-BoxHandler setBoxHandler(BoxHandler handler)
-{
-    BoxHandler previous = std::move(boxHandler());
-    boxHandler() = std::move(handler);
-    return previous;
-}
-
-QString dialogCaption()
-{
-    return QCoreApplication::applicationName() + QStringLiteral(" dialog");
-}
-
 QString langText(const QString& key, const QString& defaultText)
 {
     Q_UNUSED(key);
     return defaultText;
 }
 
-LookupSettings& settings()
-{
-    static LookupSettings s;
-    return s;
-}
-
 void saveSqlWhenDebugging(const QString& queryName, const QString& sql)
 {
-    if (settings().sqlDebug != 1) return;
+    if (IniFunct::MainTable.SqlDebug != 1) return;
     // The name is made by the program (purpose + number), never from data.
     QFile f(IniFunct::GetTempDir() + queryName + QStringLiteral(".SQL"));
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(sql.toUtf8());

@@ -2,8 +2,8 @@
 
 // Small helpers shared by the data module's look-up, price and stock files:
 // reading typed values out of result rows, the language column of a name,
-// the caller's transaction, quiet sub-steps, the message box, language
-// texts and the workstation settings the look-ups read.
+// the caller's transaction, quiet sub-steps, language texts and saving a
+// statement for debugging.
 //
 // Several of these stand in for services that other parts of the data module
 // provide; each such stand-in is one function marked "stand-in" so that it
@@ -15,7 +15,6 @@
 
 #include <QtCore/QString>
 #include <QtCore/QVariant>
-#include <QtWidgets/QMessageBox>
 
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
@@ -76,34 +75,16 @@ private:
 // Stand-in for the database layer's savepoint-guarded try.
 bool tryQuietly(platform::db::Connection& conn, const std::function<void()>& step);
 
-// ---- Boxes and texts -------------------------------------------------------------------
-
-using BoxHandler = std::function<void(const QString& text, const QString& caption)>;
-// Shows an information box. Stand-in for the program's message-box service.
-void showBox(const QString& text, const QString& caption);
-// Tests answer the boxes; returns the previous handler.
-BoxHandler setBoxHandler(BoxHandler handler);
-// The application title followed by " dialog".
-QString dialogCaption();
+// ---- Texts ---------------------------------------------------------------------------------
 
 // The language text of `key` on window "All", `defaultText` for Hungarian.
 // Stand-in for the data module's language texts.
 QString langText(const QString& key, const QString& defaultText);
 
-// ---- Workstation settings --------------------------------------------------------------
-
-// The placeholder ("< üres >") category code of each level 1..6, the
-// statement-saving switch and the logged user's login name. Stand-in for the
-// settings record.
-struct LookupSettings {
-    std::array<int, 6> uresFajtaKod{};
-    int sqlDebug = 0;
-    QString userId;
-};
-LookupSettings& settings();
+// ---- Debugging ---------------------------------------------------------------------------
 
 // Saves `sql` as "<queryName>.SQL" in the program's temporary folder when
-// the statement-saving switch is on.
+// the workstation's statement-saving switch (SqlDebug) is on.
 void saveSqlWhenDebugging(const QString& queryName, const QString& sql);
 
 } // namespace dmsupport
