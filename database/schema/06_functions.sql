@@ -374,3 +374,74 @@ BEGIN
     RETURN n;
 END
 $$;
+
+-- Hands out the next number of a counter (key, warehouse, year) inside the
+-- calling transaction: the counter row of szszb_max is created when missing
+-- (seeded from the register szszb; an empty szszb_max is first filled from
+-- the whole register), locked by the update until the caller's transaction
+-- ends, and the number is journalled in szszb. Concurrent callers wait on
+-- the counter row, so committed numbers run without gap or repeat; two
+-- first allocations of a year both seed through ON CONFLICT DO NOTHING and
+-- the second then waits on the first's row.
+-- A warehouse linked to another (raktar_nevek.kapcsolt_raktar) counts in the
+-- linked warehouse's sequence, whose code comes back in o_raktar_kod.
+-- Any failure (a counter beyond seven digits, a journal clash, a deadlock)
+-- undoes this call's own changes only and answers o_szam 0, so the caller's
+-- transaction stays usable for its own error handling.
+CREATE OR REPLACE FUNCTION szszb_kiosztas(p_fajta integer, p_raktar integer, p_ev integer,
+                                          OUT o_szam integer, OUT o_raktar_kod integer)
+LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+    v_kapcsolt integer;
+    v_naplo integer;
+    v_kor integer;
+BEGIN
+    o_szam := 0;
+    o_raktar_kod := COALESCE(p_raktar, 0);
+    BEGIN
+        IF o_raktar_kod <> 0 THEN
+            SELECT r.kapcsolt_raktar INTO v_kapcsolt FROM raktar_nevek r WHERE r.kod = o_raktar_kod;
+            IF COALESCE(v_kapcsolt, 0) <> 0 THEN
+                o_raktar_kod := v_kapcsolt;
+            END IF;
+        END IF;
+
+        -- The counter row is updated (and so locked); a missing one is
+        -- created first and the update runs once more.
+        FOR v_kor IN 1..2 LOOP
+            UPDATE szszb_max m
+               SET szam = CASE WHEN m.szam = 0
+                               THEN (SELECT COALESCE(max(s.szam), 0) FROM szszb s
+                                      WHERE s.bizonylat_fajta = p_fajta AND s.raktar_kod = o_raktar_kod
+                                        AND s.ev = p_ev)
+                               ELSE m.szam END + 1
+             WHERE m.bizonylat_fajta = p_fajta AND m.raktar_kod = o_raktar_kod AND m.ev = p_ev
+            RETURNING m.szam INTO o_szam;
+            EXIT WHEN FOUND;
+            IF v_kor = 2 THEN
+                RAISE EXCEPTION 'szszb_max: no counter row';
+            END IF;
+            IF NOT EXISTS (SELECT 1 FROM szszb_max) THEN
+                INSERT INTO szszb_max (bizonylat_fajta, raktar_kod, ev, szam)
+                SELECT s.bizonylat_fajta, s.raktar_kod, s.ev, max(s.szam)
+                  FROM szszb s GROUP BY 1, 2, 3 ORDER BY 1, 2, 3
+                ON CONFLICT DO NOTHING;
+            END IF;
+            INSERT INTO szszb_max (bizonylat_fajta, raktar_kod, ev, szam)
+            VALUES (p_fajta, o_raktar_kod, p_ev,
+                    (SELECT COALESCE(max(s.szam), 0) FROM szszb s
+                      WHERE s.bizonylat_fajta = p_fajta AND s.raktar_kod = o_raktar_kod AND s.ev = p_ev))
+            ON CONFLICT DO NOTHING;
+        END LOOP;
+
+        INSERT INTO szszb (bizonylat_fajta, ev, szam, raktar_kod, datum, ido)
+        VALUES (p_fajta, p_ev, o_szam, o_raktar_kod, current_date, localtime)
+        RETURNING szszb.szam INTO v_naplo;
+        IF v_naplo IS DISTINCT FROM o_szam THEN
+            RAISE EXCEPTION 'szszb: journalled % instead of %', v_naplo, o_szam;
+        END IF;
+    EXCEPTION WHEN OTHERS THEN
+        o_szam := 0;
+    END;
+END
+$$;

@@ -14,18 +14,53 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariantList>
 
 #include "data/dm_info_records.h"
 #include "platform/db/connection.h"
 #include "platform/decimal/decimal.h"
+#include "data/kiallito.h"
 
 class TAboutBox;
 class TConnectForm;
 class TZQuery;
 class TZReadOnlyQuery;
 class Tprogress_connect_Form;
+class QLabel;
+class QObject;
+namespace platform::db {
+class Dataset;
+class Query;
+class MemTable;
+class Result;
+} // namespace platform::db
+
+// A language of printed documents (one lang_key row).
+struct TLangKeyInfo {
+    QString key_code;
+    int key_order = 0;
+    QString key_name;
+    QString font;
+    QString carset;
+    QString key_code_withname;
+};
+
+// The server's date and time: the date (time 0), the time of day, and both.
+struct TDateTimeRec {
+    QDate Date;
+    QTime Time;
+    QDateTime DateTime;
+};
+
+// What the delete-error handler tells the dataset to do.
+enum class TDataAction { daFail, daAbort, daRetry };
 
 // How the data module's start-up ended; the main routine goes on creating
 // windows only after Connected.
@@ -102,8 +137,9 @@ public:
     // The item type most items have (when more than 5 do), else -1.
     int LegtobbTetelTipus() const { return m_legtobbTetelTipus; }
 
-    // The splash window the start-up reports to (may be none).
-    void SetSplash(TAboutBox* splash) { m_splash = splash; }
+    // The splash window the start-up reports to (may be none); it also
+    // shows IniFunct's status texts.
+    void SetSplash(TAboutBox* splash);
     // The connection attempts' wait window (made on first use).
     Tprogress_connect_Form& progressConnectForm();
 
@@ -139,11 +175,146 @@ public:
 
     // ==== Language texts (dm_lang.cpp) =======================================
 
+    // "select * from lang_text" by form, object and type.
+    TZQuery* Lang_textZQuery();
+    // The optional in-memory copy of lang_text; closed unless switched on.
+    platform::db::MemTable* Lang_textMemory();
+
+    // A message in the language in force; `text` stays untouched when
+    // `defaultText` is empty. A key missing from lang_text is added once.
+    void GetLangText(const QString& formName, const QString& key, QString& text, const QString& defaultText);
+    // The raw look-up: the first matching row's text in the language in
+    // force, empty when none.
+    void GetLangAll(const QString& formName, const QString& object, QString& text, const QString& type);
+    // The same in the in-memory copy (each key matches a value that begins
+    // with it); `text` unchanged when nothing matches.
+    void GetLangAll_Local(const QString& formName, const QString& object, QString& text, const QString& type);
+    // The caption of one component (label, button, action, ...).
+    void GetLangObject(const QString& formName, QObject* component, QString& text);
+    // The index-th column of a data grid or item of a radio group.
+    void GetLangSubObject(const QString& formName, QObject* component, QString& text, int index);
+    // Fills the in-memory copy from lang_text, or switches it off when it
+    // holds rows.
+    void Get_Lang_Text_To_Local_MemDatabase();
+    void GetLangKeyInfo(const QString& keyCode, TLangKeyInfo& info);
+    // The phrase `order_field` of bizonylat_nyelv in `column`
+    // ("lang_" + a lang_key code); empty when there is none.
+    void GetBizonylat_nyelvInfo(int orderField, const QString& column, QString& text);
+    // The language code in force ("0000040E" unless the user's settings row
+    // selects another with multi-language mode on).
+    QString LangInForce();
+    // Reads the logged user's language settings again (after a login or a
+    // change of the settings row).
+    void ReloadLangSettings();
+    // The type code of a component ("LABL" ... "RBTN"); empty for other kinds.
+    static QString LangObjectType(const QObject* component);
+
     // ==== Audit stamps, audit log, keys and SQL helpers (dm_sql.cpp) =========
+
+    // Stamps C_/M_ user, date and time (and ido on a cancelling document)
+    // by the dataset's state, from the server clock.
+    void StoreUserData(platform::db::Dataset& ds);
+    // One _masterlog row on ZConnection_behind, so that it outlives a
+    // rollback of the main connection. A row that cannot be written goes to
+    // the program log instead.
+    void AddLogItem(const QString& muvelet, const QString& leiras);
+    // The delete-error handler: tells the user why and fails the delete.
+    void DeleteError(platform::db::Dataset& ds, const std::exception& error, TDataAction& action);
+
+    // Proposes the next value of `fieldName` in the current record of a
+    // one-table query. `conditionField`/`conditionValue` restrict the rows
+    // looked at (empty field: none); `dateFieldName` gives the year of
+    // year/counter codes.
+    void NextCodeGen(platform::db::Query& ds, const QString& fieldName, const QString& conditionField,
+                     const QVariant& conditionValue, const QString& dateFieldName);
+    QString GetMaxKey(const QString& table, const QString& field);
+
+    // One-off statements from the program's own SQL text; values bound.
+    void GetSQLResult(const QString& sql, QString& result, const QVariantList& params = {});
+    void GetSQLResult_conn(const QString& sql, platform::db::Connection& conn, QString& result,
+                           const QVariantList& params = {});
+    void GetSQLResult_list(const QStringList& lines, QString& result, const QVariantList& params = {});
+    void GetSQLResult_list_conn(const QStringList& lines, platform::db::Connection& conn, QString& result,
+                                const QVariantList& params = {});
+    std::unique_ptr<TZQuery> GetSQLResultTable(const QString& sql, const QVariantList& params = {});
+    std::unique_ptr<TZQuery> GetSQLResultTable_list(const QStringList& lines, const QVariantList& params = {});
+    std::unique_ptr<TZQuery> GetSQLResultTable_conn(const QString& sql, platform::db::Connection& conn,
+                                                    const QVariantList& params = {});
+    void ExecSQL(const QString& sql, const QVariantList& params = {});
+    void ExecSQL_conn(const QString& sql, platform::db::Connection& conn, const QVariantList& params = {});
+    // Several statements separated by ";" (no parameters then); true.
+    bool ExecSQL_list(const QStringList& lines);
+    bool ExecSQL_list_conn(const QStringList& lines, platform::db::Connection& conn);
+    QStringList GetSQLResultList(const QString& sql, const QVariantList& params = {});
+    QStringList GetSQLResultList_conn(const QString& sql, platform::db::Connection& conn,
+                                      const QVariantList& params = {});
+    QStringList GetSQLAllColumnResultList_conn(const QString& sql, platform::db::Connection& conn,
+                                               const QVariantList& params = {});
+    QStringList GetSQLAllColumnResultList_list_conn(const QStringList& lines, platform::db::Connection& conn,
+                                                    const QVariantList& params = {});
+
+    // The number of rows a list query would return.
+    int GetSQLRowCount(platform::db::Query& query);
+    // Puts the user's row limit (page `page`, none when `off`) into the
+    // query's "  LIMIT" line and shows the state in `label`.
+    void SetDataRecLimit(platform::db::Query& query, QLabel* label, int page, bool off);
+
+    // The server's local date and time (the workstation's clock when the
+    // server cannot be reached).
+    void GetDateTime(TDateTimeRec& rec);
+    QDate GetDate();
+
+    void AutoDisableReqField(platform::db::Dataset& ds);
+    QStringList GetTableColumnNames(const QString& table, const QString& except);
+    void EmptyTable(const QString& table);
+    void EmptyAllTables();
+    QString GetIszam(const QString& telepules);
+    QString GetTelepules(const QString& iszam);
+    void StopDataSource(platform::db::Dataset& ds, bool enabled);
+    bool LocalShareIsTrue() const { return false; }
 
     // ==== Update scripts and version check (dm_scripts.cpp) ==================
 
+    // Runs the scripts this database has not run yet; false when the program
+    // must end (the main connection is then disconnected).
+    bool QueryingUpdateScript();
+    // Runs one script file in one transaction; with `log` records the
+    // outcome. True when it ran.
+    bool StartUpdateScript(const QString& path, bool log);
+    void SetNewScriptLogOK();
+    // -2 no log table, -1 no row, else the row's status.
+    int FindScriptlogItem(const QString& name);
+    void AddScriptLogItem(const QString& name, int status);
+    bool FindLogItem(const QString& muvelet, const QString& leiras);
+    // Reads the newest published version from the information database.
+    void ReadVersionInfo();
+    // False when this program may not run on the database (the main
+    // connection is then disconnected).
+    bool CheckProgramVersion();
+    // The program's version text in its short form ("7.74" for 7.7.4).
+    static QString ProgramVersionText();
+    // Replaces the version the checks compare with (an empty text restores
+    // the built one); for tests and relabelled builds.
+    static void SetProgramVersionText(const QString& version);
+    // The folder holding the update scripts (read only).
+    QString ScriptFolder() const;
+    void SetScriptFolder(const QString& folder) { m_scriptFolder = folder; }
+    // The last start-up status line (the splash shows it).
+    QString SplashStatus() const { return m_splashStatus; }
+    void SetSplashHandler(std::function<void(const QString&)> handler) { m_splashHandler = std::move(handler); }
+
     // ==== Presence of workstations and commands (dm_presence.cpp) ============
+
+    // Signs this workstation at the server moment `now` and takes its
+    // pending command.
+    void SendIPSign(bool firstSign, const TDateTimeRec& now, QString& command);
+    // Leaves `command` for one workstation; 1 when it could be written to.
+    int RingingUser(const QString& ip, const QString& host, const QString& localIp, const QString& command);
+    // Leaves `command` for every other workstation signed within 35 s.
+    int RingingAllUser(const QString& command);
+    // The users of the workstations signed within 55 s.
+    QStringList GetAktivKliens(bool withoutSelf);
+    void GetOnlineSzamlaNavPrg(QString& state);
 
     // ==== Info records and look-ups (dm_info.cpp) ============================
 
@@ -284,13 +455,133 @@ public:
 
     // ==== Document numbering (dm_numbering.cpp) ==============================
 
+    // Counter keys besides the document kinds (which number their main
+    // number): the stock-movement number, a work sheet's reference number,
+    // production runs, hotel bookings; cash vouchers count under 100 plus
+    // their direction (101 incoming, 99 outgoing).
+    static constexpr int kBizszamRaktarMozgas = 1;
+    static constexpr int kBizszamHivszam = 925;
+    static constexpr int kBizszamGyartas = 50;
+    static constexpr int kBizszamSzallofoglalas = 57;
+    static constexpr int PenztarBizszamKey(int irany) { return 100 + irany; }
+
+    // Hands out the next number of counter `key` in the year of `date` (0
+    // for a null date), per warehouse when `perWarehouse` and `warehouse` is
+    // not 0 (a linked warehouse counts in its linked warehouse's sequence).
+    // Runs inside the caller's transaction on ZConnection, whose counter row
+    // stays locked until the caller commits or rolls back, so that the
+    // committed numbers run without gap or repeat; without a transaction the
+    // allocation is one statement of its own. Empty on any failure, which
+    // then has changed nothing and left the caller's transaction usable; the
+    // caller raises EBizonylatszamKiosztasError.
+    QString AddNewBizszam2(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
+                           int warehouse);
+    // The number for a counter: prefix of the key, year, warehouse (per
+    // warehouse and not 0) and counter joined by "/", year or counter first;
+    // empty for counter 0.
+    QString AddNewBizszam_calc(int key, int counter, bool yearFirst, bool sevenDigits, bool perWarehouse,
+                               int warehouse, int year);
+    // The key's letter prefix from the global settings, trimmed; empty for
+    // keys without one.
+    QString GetBetujel(int key);
+    // The formatting of AddNewBizszam_calc with the prefix given.
+    static QString FormatBizszam(const QString& prefix, int counter, bool yearFirst, bool sevenDigits,
+                                 bool perWarehouse, int warehouse, int year);
+    // A number taken straight from the register (highest + 1) without the
+    // counter table; up to 11 attempts. Empty on failure.
+    QString AddNewBizszam(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
+                          int warehouse);
+    // The highest registered number of the key, or empty when there is none
+    // or a document of kind `key` already bears it.
+    QString TestCurrentBizszam(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
+                               int warehouse);
+
     // ==== Printed-text snapshot (dm_snapshot.cpp) ============================
+
+    // The preview flag of the snapshot and look-up services: 1 reads and
+    // writes the _prev_ copies of the document and snapshot tables.
+    static constexpr int kPreview = 1;
+
+    // Freezes the texts a printed document shows into its header snapshot
+    // (one row per document, rewritten on a second save): the billing and
+    // postal addresses (billing/postal address codes, 0 = the partner's own;
+    // for a collective partner the one-off values given), the partner's
+    // identifiers, the names of movement type, payment method, receiving
+    // employee and shipping method, the issuer block and the customer block
+    // in language `nyelv`. Inside the caller's transaction; errors reach it.
+    void AddBizonylatszoveg_fej(int fejKod, const QString& nev, const QString& iszam, const QString& telepules,
+                                const QString& cim, const QString& adoszam, int szamlazasiCimKod, int postaCimKod,
+                                const QString& egyediZaradek, const QString& nyelv, int prev);
+    // The line snapshot from the item, its unit and VAT rate.
+    void AddBizonylatszoveg(int sorKod, int tetelKod, int meeKod, int afaKod, const QString& nevTeljes, int prev);
+    // The line snapshot from given texts.
+    void AddBizonylatszoveg_str(int sorKod, const QString& nev, const QString& sor2, const QString& sor3,
+                                const QString& sor4, const QString& tetelAzonositoKod, const QString& mee,
+                                const QString& afaLeiras, const QString& szovegesKod, const QString& nevTeljes,
+                                const QString& zaradek, const QString& csomagolasiEgyseg, int prev);
+    // The issuer of a document (see TKiallito).
+    void GetKiallito(int fejKod, int prev, TKiallito& kiallito);
+    // The issuer block of a document, in the order of the owner's settings.
+    QStringList GetKiallitoStringList(int fejKod, int prev);
+    // The customer block from a snapshot header row that also carries the
+    // document kind as bizonylat_fajta, in the order of the owner's settings,
+    // with the shipping address where the settings ask for it.
+    QStringList GetVevoStringList(platform::db::Dataset& row, const QString& nyelv);
+    // Deletes the preview of a document from all seven _prev_ tables in one
+    // transaction (all or nothing); false on any error.
+    bool ErasePrev(int fejKod);
+    // The lines of a saved document (parameter biz) and, following the
+    // current line, its line snapshot.
+    TZQuery* Raktar_mozgasZQuery();
+    TZQuery* bizonylatszovegZQuery();
+    void Raktar_mozgasZQueryAfterScroll(platform::db::Dataset& lines);
+    void bizonylatszovegZQueryBeforeOpen(platform::db::Dataset& detail);
 
     // ==== Printed item names and clauses (dm_clauses.cpp) ====================
 
     // ==== Document look-ups and links (dm_documents.cpp) =====================
 
     // ==== Cash postings (dm_cash.cpp) ========================================
+
+    // Books one row of the cash journal and returns its voucher number: the
+    // given one, else for direction 1 or -1 a new one of key 100 + direction
+    // in the year of the posting date (EBizonylatszamKiosztasError when none
+    // can be had), else empty. A date before 2000 (or none) becomes the
+    // server's date. With `ownTransaction` and no transaction of the caller
+    // the posting commits by itself; otherwise it is written inside the
+    // caller's transaction. A failed posting raises: with its own
+    // transaction nothing is left behind, inside the caller's the caller's
+    // rollback takes it away. `voucherOut`, when given, receives the number.
+    QString AddNew_PenzeszkozValt(int partnerKod, const QString& bizonylatszam, const QDate& datum, int forras,
+                                  int cel, const platform::Decimal& osszeg, const QString& megjegyzes,
+                                  const QString& fokonyviszam, int raktarMozgasFejKod, int szallitoiSzamlakKod,
+                                  int irany, const QString& penztarBizonylat, bool ownTransaction,
+                                  QString* voucherOut = nullptr);
+    // Prints a voucher at once, without preview, when its direction's
+    // "print when created" setting is on; true when it was sent.
+    bool Print_Penztarbizonylat(int irany, const QString& penztarBizonylat);
+    // The voucher layout of the cash module that Print_Penztarbizonylat
+    // prints through. Until one is set, the printouts are only recorded.
+    using PenztarbizonylatPrinter = std::function<void(int irany, const QString& penztarBizonylat)>;
+    void SetPenztarbizonylatPrinter(PenztarbizonylatPrinter printer) { m_penztarPrinter = std::move(printer); }
+    const std::vector<std::pair<int, QString>>& RecordedPenztarbizonylatok() const { return m_recordedVouchers; }
+    // Cancels the rows of a voucher that are not cancelled yet by negating
+    // rows under one new voucher number, linked both ways; returns that
+    // number (empty when nothing was cancelled). The rows are locked first,
+    // so two workstations cancelling the same voucher give one storno.
+    // Errors reach the caller; inside the caller's transaction.
+    QString PenzeszkozSztorno(const QString& penztarBizonylat, int irany, const QDate& datum,
+                              QString* newVoucherOut = nullptr);
+    // The latest date of the rows of that direction; null when none.
+    QDate GetLastPenztBizKelt(int irany);
+    // The partner's cash-paid turnover (invoices, receipts and advance
+    // invoices without a target warehouse, purchase tickets without a source
+    // warehouse) in the calendar month of `datum`: gross forint, rounded to a
+    // whole number with halves to the even neighbour.
+    platform::Decimal kp_forgalom_honapban_osszesitve(int partnerKod, const QDate& datum);
+    // The partner's cash-paid gross turnover of kinds 3, 5, 14 and 16 in a
+    // month, in document currency, rounded by the database.
+    platform::Decimal GetPartner_kp_forgalom(int partnerKod, int ev, int honap);
 
     // ==== Project and event look-ups (dm_projects.cpp) =======================
 
@@ -307,10 +598,28 @@ private:
     void openTulajdonos();
 
     // ---- Language texts ----
+    std::unique_ptr<TZQuery> m_langText;
+    std::unique_ptr<platform::db::MemTable> m_langMemory;
+    std::unique_ptr<TZQuery> m_bizonylatNyelv;
+    bool m_langLoaded = false;
+    QString m_langUser;
+    QString m_langCode;
+    bool m_multiLang = false;
+    void insertLangRow(const QString& formName, const QString& type, const QString& object,
+                       const QString& hungarian);
 
     // ---- Audit log and SQL helpers ----
+    // Runs on a connection kept open, reconnecting once when it was dropped.
+    platform::db::Result execKeptOpen(platform::db::Connection& conn, const QString& sql,
+                                      const QVariantList& params);
 
     // ---- Update scripts and version check ----
+    bool m_scriptLogOK = false;
+    bool m_scriptLogStatus = false;
+    QString m_scriptFolder;
+    QString m_splashStatus;
+    std::function<void(const QString&)> m_splashHandler;
+    void splash(const QString& text);
 
     // ---- Presence ----
 
@@ -328,6 +637,10 @@ private:
     // ---- Document numbering ----
 
     // ---- Printed-text snapshot and clauses ----
+    std::unique_ptr<TZQuery> m_raktarMozgas;
+    std::unique_ptr<TZQuery> m_bizonylatszoveg;
 
     // ---- Document look-ups, cash, projects ----
+    PenztarbizonylatPrinter m_penztarPrinter;
+    std::vector<std::pair<int, QString>> m_recordedVouchers;
 };

@@ -16,6 +16,7 @@
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"
+#include "data/ini_funct_text.h"
 #include "data/message_box.h"
 #include "data/progress_connect_form.h"
 #include "data/z_query.h"
@@ -91,6 +92,19 @@ Tprogress_connect_Form& TDM::progressConnectForm()
 {
     if (!m_progressConnect) m_progressConnect = std::make_unique<Tprogress_connect_Form>();
     return *m_progressConnect;
+}
+
+void TDM::SetSplash(TAboutBox* splash)
+{
+    m_splash = splash;
+    if (!splash) {
+        IniFunct::SetSplashStatusHook({});
+        return;
+    }
+    IniFunct::SetSplashStatusHook([splash](const QString& text) {
+        if (!splash->isVisible()) splash->show();
+        splash->SetTableName(text);
+    });
 }
 
 void TDM::splash(const QString& text)
@@ -214,22 +228,27 @@ TDMStartOutcome TDM::DataModuleCreate()
 
     // 1.
     m_legtobbTetelTipus = -1;
+    IniFunct::InitFormatSettings();
     IniFunct::ReadSettings();
-    // 2.
+    // 2. (local-network operation makes no internet look-ups)
+    const bool localSafe = IniFunct::HasParam(QStringLiteral("/LOCALSAFE"));
+    const bool localNet = IniFunct::HasParam(QStringLiteral("/LOCALNET")) || localSafe;
     t.PublicIP.clear();
-    const QString publicIp = IniFunct::GetPublicIPFallback();
-    if (!publicIp.isEmpty()) {
-        t.PublicIP = publicIp;
-        t.InternetOk = true;
-    } else {
-        t.PublicIP = IniFunct::GetPublicIP();
-        t.InternetOk = !t.PublicIP.isEmpty();
+    t.InternetOk = false;
+    if (!localNet) {
+        const QString publicIp = IniFunct::GetPublicIPFallback();
+        if (!publicIp.isEmpty()) {
+            t.PublicIP = publicIp;
+            t.InternetOk = true;
+        } else {
+            t.PublicIP = IniFunct::GetPublicIP();
+            t.InternetOk = !t.PublicIP.isEmpty();
+        }
     }
     // 3.
     if (m_tulajdonos) m_tulajdonos->setPingServerBeforeOpen(t.PingBeforeOpen);
     // 4., 5.
-    const bool localSafe = IniFunct::HasParam(QStringLiteral("/LOCALSAFE"));
-    if (IniFunct::HasParam(QStringLiteral("/LOCALNET")) || localSafe) t.InternetOk = false;
+    if (localNet) t.InternetOk = false;
     if (t.Host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || localSafe) {
         t.PublicIP = QStringLiteral("localhost");
         t.Host = QStringLiteral("localhost");

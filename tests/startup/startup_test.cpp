@@ -3,7 +3,10 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 
+#include "data/about_box.h"
 #include "data/progress_connect_form.h"
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QProgressBar>
 #include "data/z_query.h"
 #include "startup_fixture.h"
 
@@ -48,7 +51,13 @@ TEST_F(StartupTest, LocalHostAndLocalSafeMeanThisMachineOnPort5432)
 TEST_F(StartupTest, AConnectedStartStoresTheNormalisedProtocolPrivately)
 {
     writeConnectionFile();
+    TAboutBox splash;
+    dm->SetSplash(&splash);
     EXPECT_EQ(dm->DataModuleCreate(), TDMStartOutcome::Connected);
+    // one step per splash text: connecting, scripts, tables, self-test
+    EXPECT_EQ(splash.ProgressBar->value(), 4);
+    EXPECT_EQ(splash.Label_Data->text(), "Önteszt futtatása.");
+    EXPECT_EQ(splash.Label_Database->text(), "Adatbázis: " + QString::fromStdString(database().name()) + " (127.0.0.1)");
     EXPECT_EQ(formShown, 0);
     EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? std::string() : boxes.front().text.toStdString());
     EXPECT_TRUE(dm->ZConnection.isConnected());
@@ -66,6 +75,7 @@ TEST_F(StartupTest, AConnectedStartStoresTheNormalisedProtocolPrivately)
     ASSERT_NE(dm->TulajdonosZQuery(), nullptr);
     EXPECT_TRUE(dm->TulajdonosZQuery()->isActive());
     EXPECT_EQ(dm->LegtobbTetelTipus(), -1);
+    dm->SetSplash(nullptr);
 }
 
 TEST_F(StartupTest, AWrongPasswordLeadsToThePrefilledWindowAndTheCorrectionIsStored)
@@ -101,7 +111,8 @@ TEST_F(StartupTest, LocalNetWithTheServerDownGivesTheLanHintAndNoEchoRequest)
     ASSERT_FALSE(boxes.empty());
     EXPECT_TRUE(boxes.back().text.startsWith(
         "Helyi hálózati működésre utaló paraméterrel működik a program! (/LOCALNET)\n\n"));
-    EXPECT_TRUE(web.requests().isEmpty() || !MainTable.InternetOk);
+    EXPECT_TRUE(web.requests().isEmpty());
+    EXPECT_TRUE(echo.requests().isEmpty());
     EXPECT_FALSE(MainTable.InternetOk);
 }
 

@@ -99,4 +99,12 @@ bool DatasetSource::isNumeric(const QString& field) const
         || f->type() == FieldType::Float;
 }
 
+bool DatasetSource::isText(const QString& field) const
+{
+    platform::db::Field* f = m_ds.findField(field);
+    return f && f->type() == platform::db::FieldType::String;
+}
+
+void DatasetSource::close() { m_ds.close(); }
+
 } // namespace platform::report

@@ -26,6 +26,10 @@ public:
     virtual QVariant value(const QString& field) const = 0;
     // True for integer, decimal and float fields (sums, measured widths).
     virtual bool isNumeric(const QString& field) const = 0;
+    // True for a text field (string or memo).
+    virtual bool isText(const QString& field) const { return !isNumeric(field); }
+    // Lets go of the rows when the data lives elsewhere (a query closes).
+    virtual void close() {}
 };
 
 // Rows held in memory: a list of field names and one value list per row.
@@ -69,6 +73,8 @@ public:
     bool isEmpty() const override;
     QVariant value(const QString& field) const override;
     bool isNumeric(const QString& field) const override;
+    bool isText(const QString& field) const override;
+    void close() override;
     platform::db::Dataset& dataset() const { return m_ds; }
 
 private:

@@ -71,6 +71,11 @@ struct Control {
     bool barcodeText = true;    // human-readable text under the bars
     bool resetAfterPrint = true; // Sum: start again after its band printed
     Decimal sum;                // Sum: running value
+    // Free slots a layout's owner may use (the list-report engine keeps its
+    // column marker, hint and band position here).
+    int cursor = 0;
+    QString hint;
+    int helpContext = 0;
 
     // Convenience for layouts drawn in 96-dpi pixels.
     void setPixelGeometry(double left, double top, double width, double height)

@@ -1,0 +1,133 @@
+// Document numbers handed out per second by 1, 4 and 8 workstations at once,
+// each number in its own committed transaction (as a document save takes
+// it), against the same count of plain "UPDATE ... RETURNING" on one counter
+// row in the same run. Both sides run three times, interleaved level by
+// level; one ratio line per level (goal: at most 1.3x the plain statement).
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QtCore/QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+
+#include "data/dm.h"
+#include "platform/db/transaction.h"
+#include "support/db_params.h"
+#include "support/test_database.h"
+
+namespace {
+
+constexpr int kMaxStations = 8;
+constexpr int kNumbersPerRun = 1600; // shared by the threads of a run
+constexpr int kRounds = 3;
+const int kLevels[] = {1, 4, 8};
+
+testsupport::TestDatabase* g_db = nullptr;
+std::vector<std::unique_ptr<TDM>> g_stations;
+
+void setUpStations()
+{
+    auto params = testsupport::connectionParams(g_db->name());
+    params.applicationName = QStringLiteral("lumaro-bench");
+    for (int i = 0; i < kMaxStations; ++i) {
+        g_stations.push_back(std::make_unique<TDM>(params));
+        g_stations.back()->ZConnection.connect();
+    }
+    auto& c = g_stations.front()->ZConnection;
+    c.execScript(QStringLiteral(
+        "CREATE TABLE bench_counter (id integer PRIMARY KEY, szam integer NOT NULL);"
+        "INSERT INTO bench_counter VALUES (1, 0);"
+        "UPDATE _setup_main SET bizonylat_betujel_5 = 'SZ';"));
+    // The first allocation creates the counter row, as the first invoice of a
+    // year does; the measured ones find it.
+    c.exec(QStringLiteral("SELECT szszb_kiosztas(5, 0, 2024)"));
+}
+
+void BM_PlainUpdateReturning(benchmark::State& state)
+{
+    PGconn* pg = g_stations[size_t(state.thread_index())]->ZConnection.handle();
+    PQclear(PQprepare(pg, "bench_plain_counter",
+                      "UPDATE bench_counter SET szam = szam + 1 WHERE id = 1 RETURNING szam", 0, nullptr));
+    for (auto _ : state) {
+        PQclear(PQexec(pg, "BEGIN"));
+        PGresult* r = PQexecPrepared(pg, "bench_plain_counter", 0, nullptr, nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK || PQntuples(r) != 1) state.SkipWithError("counter update failed");
+        benchmark::DoNotOptimize(PQgetvalue(r, 0, 0));
+        PQclear(r);
+        PQclear(PQexec(pg, "COMMIT"));
+    }
+    PQclear(PQexec(pg, "DEALLOCATE bench_plain_counter"));
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_AddNewBizszam2(benchmark::State& state)
+{
+    TDM& dm = *g_stations[size_t(state.thread_index())];
+    const QDate date(2024, 6, 1);
+    for (auto _ : state) {
+        platform::db::Transaction tr(dm.ZConnection);
+        const QString number = dm.AddNewBizszam2(5, true, date, true, false, 0);
+        if (number.isEmpty()) state.SkipWithError("no number");
+        tr.commit();
+        benchmark::DoNotOptimize(number);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Real time of every run, by "<kind>/<level>".
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            if (r.iterations <= 0 || r.error_occurred) continue;
+            const std::string name = r.benchmark_name();
+            const std::string kind = name.substr(0, name.find('/'));
+            seconds[kind + "/" + std::to_string(r.threads)] += r.real_accumulated_time;
+            counts[kind + "/" + std::to_string(r.threads)] += r.iterations;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+    std::map<std::string, long long> counts;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    testsupport::TestDatabase db("bench_numbering", true);
+    g_db = &db;
+    setUpStations();
+    for (int round = 0; round < kRounds; ++round) {
+        for (int level : kLevels) {
+            const int perThread = kNumbersPerRun / level;
+            benchmark::RegisterBenchmark("plain", BM_PlainUpdateReturning)
+                ->Threads(level)->Iterations(perThread)->UseRealTime()->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("AddNewBizszam2", BM_AddNewBizszam2)
+                ->Threads(level)->Iterations(perThread)->UseRealTime()->Unit(benchmark::kMillisecond);
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (int level : kLevels) {
+        const std::string l = std::to_string(level);
+        const double ours = reporter.seconds["AddNewBizszam2/" + l], plain = reporter.seconds["plain/" + l];
+        const long long nOurs = reporter.counts["AddNewBizszam2/" + l], nPlain = reporter.counts["plain/" + l];
+        if (ours <= 0 || plain <= 0 || nOurs == 0 || nPlain == 0) continue;
+        const double perSecOurs = double(nOurs) / ours, perSecPlain = double(nPlain) / plain;
+        std::printf("numbers per second with %d connection(s): AddNewBizszam2 %.0f, plain UPDATE ... RETURNING %.0f\n",
+                    level, perSecOurs, perSecPlain);
+        std::printf("ratio document numbers, %d connection(s), AddNewBizszam2 / plain UPDATE ... RETURNING: %.2fx "
+                    "(goal <= 1.3x)\n",
+                    level, perSecPlain / perSecOurs, 1.3);
+    }
+    g_stations.clear();
+    benchmark::Shutdown();
+    return 0;
+}

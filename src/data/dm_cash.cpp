@@ -1,0 +1,154 @@
+// Cash postings: the cash journal penzeszkoz_iktato, cash voucher numbers,
+// their printing and cancelling, and the monthly cash turnover of a partner.
+
+#include "data/bizonylatszam_kiosztas_error.h"
+#include "data/dm.h"
+#include "data/dm_local_seams.h"
+#include "data/dm_local_tx.h"
+#include "platform/db/transaction.h"
+
+using platform::Decimal;
+using platform::db::Connection;
+
+namespace {
+
+const QDate kEarliestPostingDate(2000, 1, 1);
+
+QDate serverDate(Connection& conn)
+{
+    return conn.exec(QStringLiteral("SELECT current_date")).asDate(0, 0);
+}
+
+// Money is written at the column's scale (four decimals), halves to even.
+QVariant money4(const Decimal& d)
+{
+    return QVariant::fromValue(d.rounded(4, platform::RoundingMode::HalfEven));
+}
+
+} // namespace
+
+QString TDM::AddNew_PenzeszkozValt(int partnerKod, const QString& bizonylatszam, const QDate& datum, int forras,
+                                   int cel, const Decimal& osszeg, const QString& megjegyzes,
+                                   const QString& fokonyviszam, int raktarMozgasFejKod, int szallitoiSzamlakKod,
+                                   int irany, const QString& penztarBizonylat, bool ownTransaction,
+                                   QString* voucherOut)
+{
+    const auto post = [&]() -> QString {
+        const QDate date = datum.isValid() && datum >= kEarliestPostingDate ? datum : serverDate(ZConnection);
+        QString voucher = penztarBizonylat;
+        if (voucher.isEmpty() && irany != 0) {
+            voucher = AddNewBizszam2(PenztarBizszamKey(irany), true, date, true, false, 0);
+            if (voucher.isEmpty())
+                throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::penztarbizonylat());
+        }
+        ZConnection.exec(
+            QStringLiteral("INSERT INTO penzeszkoz_iktato (partner_kod, datum, bizonylatszam, forras_penzeszkoz, "
+                           "cel_penzeszkoz, osszeg, megjegyzes, raktar_mozgas_fej_kod, szallitoi_szamlak_kod, "
+                           "penztar_bizonylat_irany, fokonyviszam, penztar_bizonylat, sztornozott_bizonylat_kod, "
+                           "sztornozo_bizonylat_kod, c_userid, c_date, c_time) "
+                           "VALUES ($1::integer, $2::date, $3, $4::integer, $5::integer, $6::numeric, $7, "
+                           "$8::integer, $9::integer, $10::smallint, $11, $12, 0, 0, $13, current_date, localtime)"),
+            {qlonglong(partnerKod), date, bizonylatszam, qlonglong(forras), qlonglong(cel), money4(osszeg),
+             megjegyzes, qlonglong(raktarMozgasFejKod), qlonglong(szallitoiSzamlakKod), qlonglong(irany),
+             fokonyviszam, voucher, dmseam::StampUserId()});
+        return voucher;
+    };
+
+    QString voucher;
+    if (ownTransaction && !dmtx::CallerOwnsTransaction(ZConnection)) {
+        platform::db::Transaction tr(ZConnection);
+        voucher = post();
+        tr.commit();
+    } else {
+        voucher = dmtx::InCallerTransaction(ZConnection, post);
+    }
+    if (voucherOut) *voucherOut = voucher;
+    return voucher;
+}
+
+bool TDM::Print_Penztarbizonylat(int irany, const QString& penztarBizonylat)
+{
+    if ((irany != 1 && irany != -1) || penztarBizonylat.isEmpty()) return false;
+    const auto r = ZConnection.exec(QStringLiteral(
+        "SELECT penztarbiz_be_nyomtatas_letrejottekor, penztarbiz_ki_nyomtatas_letrejottekor "
+        "FROM _setup_main ORDER BY kod LIMIT 1"));
+    if (r.rowCount() == 0) return false;
+    const int setting = int(r.isNull(0, irany == 1 ? 0 : 1) ? 0 : r.asInteger(0, irany == 1 ? 0 : 1));
+    if (setting != 1) return false;
+    if (m_penztarPrinter)
+        m_penztarPrinter(irany, penztarBizonylat);
+    else
+        m_recordedVouchers.emplace_back(irany, penztarBizonylat);
+    return true;
+}
+
+QString TDM::PenzeszkozSztorno(const QString& penztarBizonylat, int irany, const QDate& datum,
+                              QString* newVoucherOut)
+{
+    if (irany == 0) return {};
+    const QString newVoucher = dmtx::InCallerTransaction(ZConnection, [&]() -> QString {
+        // Locked before reading: a second workstation cancelling the same
+        // voucher waits here and then finds every row cancelled already.
+        const auto rows = ZConnection.exec(
+            QStringLiteral("SELECT kod FROM penzeszkoz_iktato WHERE penztar_bizonylat_irany = $1::smallint "
+                           "AND penztar_bizonylat = $2 AND sztornozo_bizonylat_kod = 0 ORDER BY kod FOR UPDATE"),
+            {qlonglong(irany), penztarBizonylat});
+        if (rows.rowCount() == 0) return {};
+        const QString voucher = AddNewBizszam2(PenztarBizszamKey(irany), true, datum, true, false, 0);
+        if (voucher.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::penztarbizonylat());
+        for (int i = 0; i < rows.rowCount(); ++i) {
+            const qlonglong kod = rows.asInteger(i, 0);
+            const auto ins = ZConnection.exec(
+                QStringLiteral("INSERT INTO penzeszkoz_iktato (partner_kod, datum, bizonylatszam, forras_penzeszkoz, "
+                               "cel_penzeszkoz, osszeg, megjegyzes, raktar_mozgas_fej_kod, penztar_bizonylat_irany, "
+                               "penztar_bizonylat, sztornozott_bizonylat_kod, sztornozo_bizonylat_kod) "
+                               "SELECT partner_kod, COALESCE($2::date, current_date), bizonylatszam, "
+                               "forras_penzeszkoz, cel_penzeszkoz, -osszeg, megjegyzes, raktar_mozgas_fej_kod, "
+                               "penztar_bizonylat_irany, $3, kod, 0 FROM penzeszkoz_iktato WHERE kod = $1::integer "
+                               "RETURNING kod"),
+                {kod, datum.isValid() ? QVariant(datum) : QVariant(), voucher});
+            ZConnection.exec(
+                QStringLiteral("UPDATE penzeszkoz_iktato SET sztornozo_bizonylat_kod = $2::integer WHERE kod = $1::integer"),
+                {kod, ins.asInteger(0, 0)});
+        }
+        return voucher;
+    });
+    if (newVoucherOut) *newVoucherOut = newVoucher;
+    return newVoucher;
+}
+
+QDate TDM::GetLastPenztBizKelt(int irany)
+{
+    const auto r = ZConnection.exec(
+        QStringLiteral("SELECT max(datum) FROM penzeszkoz_iktato WHERE penztar_bizonylat_irany = $1::smallint"),
+        {qlonglong(irany)});
+    return r.rowCount() > 0 && !r.isNull(0, 0) ? r.asDate(0, 0) : QDate();
+}
+
+Decimal TDM::kp_forgalom_honapban_osszesitve(int partnerKod, const QDate& datum)
+{
+    if (!datum.isValid()) return Decimal(0);
+    const QDate first(datum.year(), datum.month(), 1);
+    const QDate last = first.addMonths(1).addDays(-1);
+    const auto r = ZConnection.exec(
+        QStringLiteral("SELECT COALESCE(sum(f.brutto_arbevetel_vegosszeg_huf), 0) FROM raktar_mozgas_fej f "
+                       "JOIN fizetesmod fm ON fm.kod = f.fizetesmod_kod "
+                       "WHERE f.partner_kod = $1::integer AND fm.keszpenzes = 1 "
+                       "AND f.kelte BETWEEN $2::date AND $3::date "
+                       "AND ((f.bizonylat_fajta IN (5, 3, 16) AND f.cel_raktar_kod = 0) "
+                       "  OR (f.bizonylat_fajta = 14 AND f.forras_raktar_kod = 0))"),
+        {qlonglong(partnerKod), first, last});
+    return r.asDecimal(0, 0).rounded(0, platform::RoundingMode::HalfEven);
+}
+
+Decimal TDM::GetPartner_kp_forgalom(int partnerKod, int ev, int honap)
+{
+    const auto r = ZConnection.exec(
+        QStringLiteral("SELECT COALESCE(round(sum(f.brutto_arbevetel_vegosszeg)), 0) FROM raktar_mozgas_fej f "
+                       "JOIN fizetesmod fm ON fm.kod = f.fizetesmod_kod "
+                       "WHERE f.partner_kod = $1::integer AND fm.keszpenzes = 1 "
+                       "AND f.bizonylat_fajta IN (3, 5, 14, 16) "
+                       "AND extract(year FROM f.kelte) = $2::integer AND extract(month FROM f.kelte) = $3::integer"),
+        {qlonglong(partnerKod), qlonglong(ev), qlonglong(honap)});
+    return r.asDecimal(0, 0);
+}

@@ -1,0 +1,180 @@
+// Document numbering: every number printed on a document comes from one
+// counter per key, warehouse and year that all workstations share.
+
+#include <array>
+
+#include "data/dm.h"
+#include "data/dm_local_tx.h"
+#include "platform/db/db_error.h"
+
+using platform::db::Connection;
+
+namespace {
+
+// Keys that have a prefix column bizonylat_betujel_<key> in _setup_main.
+constexpr std::array<int, 23> kPrefixKeys = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                             13, 14, 15, 16, 17, 18, 19, 20, 25, 57, 105};
+
+bool hasPrefixColumn(int key)
+{
+    for (int k : kPrefixKeys)
+        if (k == key) return true;
+    return false;
+}
+
+// The column name comes only from the fixed list above.
+QString prefixColumn(int key)
+{
+    return QStringLiteral("bizonylat_betujel_") + QString::number(key);
+}
+
+int yearOf(const QDate& date)
+{
+    return date.isValid() ? date.year() : 0;
+}
+
+// The warehouse whose sequence a per-warehouse number uses: the code itself
+// or its linked warehouse.
+// STAND-IN: reads raktar_nevek.kapcsolt_raktar directly until the data
+// module's warehouse record (GetRaktarInfo) is available.
+int numberingWarehouse(Connection& conn, bool perWarehouse, int warehouse)
+{
+    if (!perWarehouse || warehouse == 0) return 0;
+    const auto r = conn.exec(QStringLiteral("SELECT kapcsolt_raktar FROM raktar_nevek WHERE kod = $1"),
+                             {qlonglong(warehouse)});
+    if (r.rowCount() > 0 && !r.isNull(0, 0) && r.asInteger(0, 0) != 0) return int(r.asInteger(0, 0));
+    return warehouse;
+}
+
+constexpr int kAttempts = 11;
+
+} // namespace
+
+QString TDM::FormatBizszam(const QString& prefix, int counter, bool yearFirst, bool sevenDigits, bool perWarehouse,
+                           int warehouse, int year)
+{
+    if (counter == 0) return {};
+    QString number = QString::number(counter);
+    // Counters are refused beyond seven digits, so padding never has to cut
+    // digits off; should one ever be longer it is written whole rather than
+    // shown as a smaller, repeated number.
+    if (sevenDigits && number.size() < 7) number = number.rightJustified(7, QLatin1Char('0'));
+    const QString y = QString::number(year);
+    const bool withWarehouse = perWarehouse && warehouse != 0;
+    const QString w = QString::number(warehouse);
+    QString text;
+    if (yearFirst)
+        text = withWarehouse ? y + u'/' + w + u'/' + number : y + u'/' + number;
+    else
+        text = withWarehouse ? number + u'/' + w + u'/' + y : number + u'/' + y;
+    return prefix + text;
+}
+
+QString TDM::GetBetujel(int key)
+{
+    if (!hasPrefixColumn(key)) return {};
+    const auto r = ZConnection.exec(QStringLiteral("SELECT trim(") + prefixColumn(key) +
+                                    QStringLiteral(") FROM _setup_main ORDER BY kod LIMIT 1"));
+    if (r.rowCount() == 0 || r.isNull(0, 0)) return {};
+    return r.asString(0, 0);
+}
+
+QString TDM::AddNewBizszam_calc(int key, int counter, bool yearFirst, bool sevenDigits, bool perWarehouse,
+                                int warehouse, int year)
+{
+    if (counter == 0) return {};
+    return FormatBizszam(GetBetujel(key), counter, yearFirst, sevenDigits, perWarehouse, warehouse, year);
+}
+
+QString TDM::AddNewBizszam2(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
+                            int warehouse)
+{
+    const int year = yearOf(date);
+    const int w = perWarehouse ? warehouse : 0;
+    // One statement: the server function allocates under its own savepoint
+    // (it answers 0 instead of failing), and the prefix comes along, so an
+    // allocation costs one round trip while the counter row is locked.
+    QString sql = QStringLiteral("SELECT a.o_szam, a.o_raktar_kod, ");
+    sql += hasPrefixColumn(key)
+               ? QStringLiteral("(SELECT trim(") + prefixColumn(key) +
+                     QStringLiteral(") FROM _setup_main ORDER BY kod LIMIT 1)")
+               : QStringLiteral("''::text");
+    sql += QStringLiteral(" FROM szszb_kiosztas($1::integer, $2::integer, $3::integer) a");
+    try {
+        const auto r = ZConnection.execPrepared(sql, {qlonglong(key), qlonglong(w), qlonglong(year)});
+        if (r.rowCount() != 1 || r.isNull(0, 0)) return {};
+        const int counter = int(r.asInteger(0, 0));
+        if (counter <= 0) return {};
+        return FormatBizszam(r.isNull(0, 2) ? QString() : r.asString(0, 2), counter, yearFirst, sevenDigits,
+                             perWarehouse, int(r.asInteger(0, 1)), year);
+    } catch (const platform::db::DbError&) {
+        return {};
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QString TDM::AddNewBizszam(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
+                           int warehouse)
+{
+    const int year = yearOf(date);
+    int counter = 0;
+    int w = 0;
+    for (int attempt = 0; attempt < kAttempts && counter == 0; ++attempt) {
+        try {
+            counter = dmtx::InCallerTransaction(ZConnection, [&] {
+                w = numberingWarehouse(ZConnection, perWarehouse, warehouse);
+                const auto r =
+                    perWarehouse
+                        ? ZConnection.exec(
+                              QStringLiteral("INSERT INTO szszb (bizonylat_fajta, ev, szam, raktar_kod, datum, ido) "
+                                             "VALUES ($1::integer, $2::integer, "
+                                             "(SELECT null_to_zero(max(szam)) FROM szszb WHERE bizonylat_fajta = $1 "
+                                             "AND raktar_kod = $3 AND ev = $2) + 1, $3::integer, current_date, "
+                                             "localtime) RETURNING szam"),
+                              {qlonglong(key), qlonglong(year), qlonglong(w)})
+                        : ZConnection.exec(
+                              QStringLiteral("INSERT INTO szszb (bizonylat_fajta, ev, szam, datum, ido) "
+                                             "VALUES ($1::integer, $2::integer, "
+                                             "(SELECT null_to_zero(max(szam)) FROM szszb WHERE bizonylat_fajta = $1 "
+                                             "AND ev = $2) + 1, current_date, localtime) RETURNING szam"),
+                              {qlonglong(key), qlonglong(year)});
+                return r.rowCount() == 1 ? int(r.asInteger(0, 0)) : 0;
+            });
+        } catch (const std::exception&) {
+            counter = 0;
+        }
+    }
+    return FormatBizszam(GetBetujel(key), counter, yearFirst, sevenDigits, perWarehouse, w, year);
+}
+
+QString TDM::TestCurrentBizszam(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
+                                int warehouse)
+{
+    const int year = yearOf(date);
+    int counter = 0;
+    int w = 0;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        try {
+            w = numberingWarehouse(ZConnection, perWarehouse, warehouse);
+            const auto r = perWarehouse
+                               ? ZConnection.exec(QStringLiteral("SELECT MAX(szam) FROM szszb WHERE bizonylat_fajta = "
+                                                                 "$1 AND ev = $2 AND raktar_kod = $3"),
+                                                  {qlonglong(key), qlonglong(year), qlonglong(w)})
+                               : ZConnection.exec(
+                                     QStringLiteral("SELECT MAX(szam) FROM szszb WHERE bizonylat_fajta = $1 AND ev = $2"),
+                                     {qlonglong(key), qlonglong(year)});
+            counter = r.rowCount() > 0 && !r.isNull(0, 0) ? int(r.asInteger(0, 0)) : 0;
+            break;
+        } catch (const std::exception&) {
+            counter = 0;
+            if (ZConnection.inTransaction()) break; // an aborted transaction answers nothing more
+        }
+    }
+    const QString number = FormatBizszam(GetBetujel(key), counter, yearFirst, sevenDigits, perWarehouse, w, year);
+    if (number.isEmpty()) return {};
+    const auto used = ZConnection.exec(
+        QStringLiteral("SELECT kod FROM raktar_mozgas_fej WHERE bizonylat_fajta = $1 AND bizonylatszam = $2 LIMIT 1"),
+        {qlonglong(key), number});
+    return used.rowCount() > 0 ? QString() : number;
+}

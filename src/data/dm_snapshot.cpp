@@ -1,0 +1,531 @@
+// The printed-text snapshot of documents: the texts a layout prints are
+// frozen at saving, so that a reprint shows the partner, the items and the
+// issuer as they were.
+
+#include <QtCore/QHash>
+#include <QtCore/QRegularExpression>
+
+#include "data/dm.h"
+#include "data/dm_local_seams.h"
+#include "data/dm_local_tx.h"
+#include "data/z_query.h"
+#include "platform/db/transaction.h"
+
+using platform::db::Connection;
+using platform::db::Dataset;
+
+namespace {
+
+// Table names come only from here: the saved tables or their preview copies.
+QString table(const char* name, int prev)
+{
+    return (prev == TDM::kPreview ? QStringLiteral("_prev_") : QString()) + QLatin1String(name);
+}
+
+QString labelled(const QString& label, const QString& value)
+{
+    return label + QStringLiteral(" \t") + value;
+}
+
+QString unlabelled(const QString& value)
+{
+    return QStringLiteral(" \t") + value;
+}
+
+// The keys of a block setting, one per line.
+QStringList blockKeys(const QString& setting)
+{
+    QStringList keys;
+    for (const QString& line : setting.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
+        const QString k = line.trimmed();
+        if (!k.isEmpty()) keys << k;
+    }
+    return keys;
+}
+
+QString text(const platform::db::Result& r, const char* column)
+{
+    const int c = r.columnIndex(QLatin1String(column));
+    return c >= 0 && r.rowCount() > 0 && !r.isNull(0, c) ? r.asString(0, c) : QString();
+}
+
+int integer(const platform::db::Result& r, const char* column)
+{
+    const int c = r.columnIndex(QLatin1String(column));
+    return c >= 0 && r.rowCount() > 0 && !r.isNull(0, c) ? int(r.asInteger(0, c)) : 0;
+}
+
+// The columns of the header snapshot that the snapshot writes, in the order
+// of the statement below; the row's other columns are left alone.
+const char* const kHeaderColumns[] = {
+    "partner_kod", "partner_nev", "partner_iszam", "partner_telepules", "partner_cim", "partner_orszag",
+    "partner_adoszam", "partner_adoszam_fajta", "partner_adoszam_eu", "partner_adoszam_csoportos",
+    "partner_eng_szam", "partner_ostermeloi_szam", "partner_adoazonosito", "partner_osterm_regszam",
+    "partner_csalgazd_nyilv_szam", "partner_taj_szam", "partner_szuletesi_hely", "partner_szuletesi_nev",
+    "partner_anyja_neve", "partner_szuletesi_datum", "partner_telefon", "partner_fax", "partner_bank",
+    "partner_email", "partner_postacim_nev", "partner_postacim_orszag", "partner_postacim_iszam",
+    "partner_postacim_telepules", "partner_postacim_cim", "partner_kedvezmeny_megj_tiltasa",
+    "partner_szoveges_kod", "partner_magannyugdijp_tag", "partner_magannyugdijp", "partner_agrar_kamarai_reg_szam",
+    "partner_ggn_szam", "partner_felir", "partner_nebih_ostermeloi_tevekenyseg_azonosito", "mozgasnem_nev",
+    "fizetesmod_nev", "fizetesmod_zaradek", "munkatars_nev", "szallitasmod_nev", "egyedi_zaradek",
+    "gyujtoszamla_formatum_szallito"};
+
+// The partner's values as the snapshot freezes them, read from the document
+// header and its partner in one statement ($1 the document key, $2 and $3
+// the billing and postal address codes). For a collective partner (gyujto 1)
+// the caller's one-off values replace these afterwards.
+// STAND-IN: reads the partner directly until the data module's partner
+// record (GetPartnerInfo) is available; phone falls back to the first
+// contact with a phone, bank to the first account, e-mail to the first
+// address of the partner's lists.
+QString headerValuesSql(int prev)
+{
+    return QStringLiteral(
+               "SELECT f.partner_kod, "
+               " CASE WHEN b.kod IS NOT NULL THEN b.nev ELSE p.nev END AS partner_nev,"
+               " CASE WHEN b.kod IS NOT NULL THEN b.iszam ELSE p.iszam END AS partner_iszam,"
+               " CASE WHEN b.kod IS NOT NULL THEN b.telepules ELSE p.telepules END AS partner_telepules,"
+               " CASE WHEN b.kod IS NOT NULL THEN b.cim ELSE p.cim END AS partner_cim,"
+               " p.orszag AS partner_orszag, trim(p.adoszam) AS partner_adoszam,"
+               " p.adoszam_fajta AS partner_adoszam_fajta, trim(p.adoszam_eu) AS partner_adoszam_eu,"
+               " trim(p.adoszam_csoportos) AS partner_adoszam_csoportos, p.eng_szam AS partner_eng_szam,"
+               " p.ostermeloi_szam AS partner_ostermeloi_szam, p.adoazonosito AS partner_adoazonosito,"
+               " p.osterm_regszam AS partner_osterm_regszam, p.csalgazd_nyilv_szam AS partner_csalgazd_nyilv_szam,"
+               " p.taj_szam AS partner_taj_szam, p.szuletesi_hely AS partner_szuletesi_hely,"
+               " p.szuletesi_nev AS partner_szuletesi_nev, p.anyja_neve AS partner_anyja_neve,"
+               " p.szuletesi_datum AS partner_szuletesi_datum,"
+               " COALESCE(NULLIF(p.telefon, ''), (SELECT e.telefon FROM partner_emailtar e WHERE e.partner_kod = p.kod"
+               "   AND COALESCE(e.telefon, '') <> '' ORDER BY e.kod LIMIT 1)) AS partner_telefon,"
+               " p.fax AS partner_fax,"
+               " COALESCE(NULLIF(p.bankszamla1, ''), NULLIF(p.bankszamla2, ''), (SELECT k.bankszamla FROM partner_bank k"
+               "   WHERE k.partner_kod = p.kod AND COALESCE(k.bankszamla, '') <> '' ORDER BY k.kod LIMIT 1))"
+               "   AS partner_bank,"
+               " COALESCE(NULLIF(p.email, ''), (SELECT e.email FROM partner_emailtar e WHERE e.partner_kod = p.kod"
+               "   AND COALESCE(e.email, '') <> '' ORDER BY e.kod LIMIT 1)) AS partner_email,"
+               " CASE WHEN s.kod IS NOT NULL THEN s.nev ELSE p.nev END AS partner_postacim_nev,"
+               " CASE WHEN s.kod IS NOT NULL THEN s.orszag ELSE p.orszag END AS partner_postacim_orszag,"
+               " CASE WHEN s.kod IS NOT NULL THEN s.iszam ELSE p.iszam END AS partner_postacim_iszam,"
+               " CASE WHEN s.kod IS NOT NULL THEN s.telepules ELSE p.telepules END AS partner_postacim_telepules,"
+               " CASE WHEN s.kod IS NOT NULL THEN s.cim ELSE p.cim END AS partner_postacim_cim,"
+               " p.kedvezmeny_megj_tiltasa AS partner_kedvezmeny_megj_tiltasa,"
+               " p.szoveges_kod AS partner_szoveges_kod, p.magannyugdijp_tag AS partner_magannyugdijp_tag,"
+               " p.magannyugdijp AS partner_magannyugdijp, p.agrar_kamarai_reg_szam AS partner_agrar_kamarai_reg_szam,"
+               " p.ggn_szam AS partner_ggn_szam, p.felir AS partner_felir,"
+               " p.nebih_ostermeloi_tevekenyseg_azonosito AS partner_nebih_ostermeloi_tevekenyseg_azonosito,"
+               " (SELECT m.lang_0000040e FROM mozgasnem m WHERE m.kod = f.mozgasnem_kod) AS mozgasnem_nev,"
+               " (SELECT z.lang_0000040e FROM fizetesmod z WHERE z.kod = f.fizetesmod_kod) AS fizetesmod_nev,"
+               " (SELECT COALESCE(NULLIF(z.zaradek_lang_0000040e, ''), z.zaradek) FROM fizetesmod z"
+               "   WHERE z.kod = f.fizetesmod_kod) AS fizetesmod_zaradek,"
+               " (SELECT w.nev FROM munkatars w WHERE w.kod = f.atvevo_kod) AS munkatars_nev,"
+               " (SELECT sm.lang_0000040e FROM szallitasmod sm WHERE sm.kod = f.szallitasmod_kod) AS szallitasmod_nev,"
+               " ''::text AS egyedi_zaradek,"
+               " p.szamla_gyujtoszamla_formatum_megallapodas AS gyujtoszamla_formatum_szallito,"
+               " COALESCE(p.gyujto, 0) AS gyujto"
+               " FROM ") +
+           table("raktar_mozgas_fej", prev) +
+           QStringLiteral(" f LEFT JOIN partner p ON p.kod = f.partner_kod"
+                          " LEFT JOIN partner_cimtar b ON b.kod = $2::integer AND b.partner_kod = f.partner_kod"
+                          " LEFT JOIN partner_cimtar s ON s.kod = $3::integer AND s.partner_kod = f.partner_kod"
+                          " WHERE f.kod = $1::integer");
+}
+
+// Columns emptied for a collective partner (its one-off data stand alone).
+bool emptiedForCollective(const QString& column)
+{
+    static const QStringList keep = {QStringLiteral("partner_kod"), QStringLiteral("partner_nev"),
+                                     QStringLiteral("partner_iszam"), QStringLiteral("partner_telepules"),
+                                     QStringLiteral("partner_cim"), QStringLiteral("partner_adoszam"),
+                                     QStringLiteral("partner_kedvezmeny_megj_tiltasa"),
+                                     QStringLiteral("partner_szoveges_kod"),
+                                     QStringLiteral("partner_magannyugdijp_tag"),
+                                     QStringLiteral("partner_magannyugdijp"),
+                                     QStringLiteral("partner_agrar_kamarai_reg_szam"),
+                                     QStringLiteral("partner_ggn_szam"), QStringLiteral("partner_felir"),
+                                     QStringLiteral("partner_nebih_ostermeloi_tevekenyseg_azonosito"),
+                                     QStringLiteral("gyujtoszamla_formatum_szallito")};
+    return column.startsWith(QLatin1String("partner_")) && !keep.contains(column);
+}
+
+QString fieldText(Dataset& row, const char* name)
+{
+    platform::db::Field* f = row.findField(QLatin1String(name));
+    return f && !f->isNull() ? f->asString() : QString();
+}
+
+} // namespace
+
+void TDM::AddBizonylatszoveg_fej(int fejKod, const QString& nev, const QString& iszam, const QString& telepules,
+                                 const QString& cim, const QString& adoszam, int szamlazasiCimKod, int postaCimKod,
+                                 const QString& egyediZaradek, const QString& nyelv, int prev)
+{
+    dmtx::InCallerTransaction(ZConnection, [&] {
+        const auto r = ZConnection.exec(headerValuesSql(prev),
+                                        {qlonglong(fejKod), qlonglong(szamlazasiCimKod), qlonglong(postaCimKod)});
+        if (r.rowCount() == 0) return;
+        const bool collective = integer(r, "gyujto") == 1;
+        QStringList columns;
+        QVariantList values{qlonglong(fejKod)};
+        QStringList placeholders{QStringLiteral("$1")};
+        QStringList updates;
+        for (const char* c : kHeaderColumns) {
+            const QString col = QLatin1String(c);
+            QVariant v = r.value(0, col);
+            if (col == QLatin1String("egyedi_zaradek")) v = egyediZaradek;
+            if (collective) {
+                if (col == QLatin1String("partner_nev")) v = nev;
+                else if (col == QLatin1String("partner_iszam")) v = iszam;
+                else if (col == QLatin1String("partner_telepules")) v = telepules;
+                else if (col == QLatin1String("partner_cim")) v = cim;
+                else if (col == QLatin1String("partner_adoszam")) v = adoszam.trimmed();
+                else if (col == QLatin1String("partner_adoszam_fajta")) v = qlonglong(0);
+                else if (col == QLatin1String("partner_szuletesi_datum") && emptiedForCollective(col)) v = QVariant();
+                else if (emptiedForCollective(col)) v = QString();
+            }
+            if (!v.isValid() && col != QLatin1String("partner_szuletesi_datum")) {
+                // Names of reference rows that do not exist print empty.
+                v = r.columnType(r.columnIndex(col)) == platform::db::FieldType::Integer ? QVariant(qlonglong(0))
+                                                                                         : QVariant(QString());
+            }
+            values << v;
+            columns << col;
+            placeholders << QStringLiteral("$") + QString::number(values.size());
+            updates << col + QStringLiteral(" = EXCLUDED.") + col;
+        }
+        values << GetKiallitoStringList(fejKod, prev).join(QStringLiteral("\r\n"));
+        columns << QStringLiteral("kiallito_sorok");
+        placeholders << QStringLiteral("$") + QString::number(values.size());
+        updates << QStringLiteral("kiallito_sorok = EXCLUDED.kiallito_sorok");
+        ZConnection.exec(QStringLiteral("INSERT INTO ") + table("bizonylatszoveg_fej", prev) +
+                             QStringLiteral(" (fej_kod, ") + columns.join(QStringLiteral(", ")) +
+                             QStringLiteral(") VALUES (") + placeholders.join(QStringLiteral(", ")) +
+                             QStringLiteral(") ON CONFLICT (fej_kod) DO UPDATE SET ") +
+                             updates.join(QStringLiteral(", ")),
+                         values);
+
+        // The customer block is made from the row just written, as a reprint
+        // would read it.
+        TZQuery q(&ZConnection);
+        q.setPingServerBeforeOpen(false);
+        q.sql().add(QStringLiteral("select *, (SELECT bizonylat_fajta FROM ") + table("raktar_mozgas_fej", prev) +
+                    QStringLiteral(" rmf WHERE rmf.kod = bf.fej_kod) as bizonylat_fajta"));
+        q.sql().add(QStringLiteral("   from ") + table("bizonylatszoveg_fej", prev) + QStringLiteral(" bf"));
+        q.sql().add(QStringLiteral(" where fej_kod = :kod"));
+        q.setParam(QStringLiteral("kod"), qlonglong(fejKod));
+        q.open();
+        const QString vevo = GetVevoStringList(q, nyelv).join(QStringLiteral("\r\n"));
+        q.close();
+        ZConnection.exec(QStringLiteral("UPDATE ") + table("bizonylatszoveg_fej", prev) +
+                             QStringLiteral(" SET vevo_sorok = $2 WHERE fej_kod = $1::integer"),
+                         {qlonglong(fejKod), vevo});
+    });
+}
+
+void TDM::AddBizonylatszoveg_str(int sorKod, const QString& nev, const QString& sor2, const QString& sor3,
+                                 const QString& sor4, const QString& tetelAzonositoKod, const QString& mee,
+                                 const QString& afaLeiras, const QString& szovegesKod, const QString& nevTeljes,
+                                 const QString& zaradek, const QString& csomagolasiEgyseg, int prev)
+{
+    ZConnection.exec(
+        QStringLiteral("INSERT INTO ") + table("bizonylatszoveg", prev) +
+            QStringLiteral(" (sor_kod, nev, sor2, sor3, sor4, tetel_azonosito_kod, mee, afa_leiras, szoveges_kod, "
+                           "nev_teljes, zaradek, csomagolasi_egyseg) "
+                           "VALUES ($1::integer, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12) "
+                           "ON CONFLICT (sor_kod) DO UPDATE SET nev = EXCLUDED.nev, sor2 = EXCLUDED.sor2, "
+                           "sor3 = EXCLUDED.sor3, sor4 = EXCLUDED.sor4, tetel_azonosito_kod = "
+                           "EXCLUDED.tetel_azonosito_kod, mee = EXCLUDED.mee, afa_leiras = EXCLUDED.afa_leiras, "
+                           "szoveges_kod = EXCLUDED.szoveges_kod, nev_teljes = EXCLUDED.nev_teljes, "
+                           "zaradek = EXCLUDED.zaradek, csomagolasi_egyseg = EXCLUDED.csomagolasi_egyseg"),
+        {qlonglong(sorKod), nev, sor2, sor3, sor4, tetelAzonositoKod, mee, afaLeiras, szovegesKod, nevTeljes, zaradek,
+         csomagolasiEgyseg});
+}
+
+void TDM::AddBizonylatszoveg(int sorKod, int tetelKod, int meeKod, int afaKod, const QString& nevTeljes, int prev)
+{
+    const auto r = ZConnection.exec(
+        QStringLiteral("SELECT t.lang_0000040e, t.sor2, t.sor3, t.sor4, t.tetel_azonosito_kod, t.szoveges_kod, "
+                       "t.zaradek_lang_0000040e, t.csomagolasi_egyseg, "
+                       "(SELECT m.lang_0000040e FROM mennyisegi_egyseg m WHERE m.kod = $2::integer), "
+                       "(SELECT a.lang_0000040e FROM afa_kulcs a WHERE a.kod = $3::integer) "
+                       "FROM (SELECT 1) one LEFT JOIN tetel t ON t.kod = $1::integer"),
+        {qlonglong(tetelKod), qlonglong(meeKod), qlonglong(afaKod)});
+    const auto s = [&](int c) { return r.isNull(0, c) ? QString() : r.asString(0, c); };
+    AddBizonylatszoveg_str(sorKod, s(0), s(1), s(2), s(3), s(4), s(8), s(9), s(5), nevTeljes, s(6), s(7), prev);
+}
+
+void TDM::GetKiallito(int fejKod, int prev, TKiallito& k)
+{
+    k = TKiallito();
+    k.fej_kod = fejKod;
+    const auto h = ZConnection.exec(QStringLiteral("SELECT forras_raktar_kod, cel_raktar_kod, penzeszkoz_kod, "
+                                                   "bizonylat_fajta FROM ") +
+                                        table("raktar_mozgas_fej", prev) + QStringLiteral(" WHERE kod = $1::integer"),
+                                    {qlonglong(fejKod)});
+    const int forras = integer(h, "forras_raktar_kod");
+    k.raktar_kod = forras != 0 ? forras : integer(h, "cel_raktar_kod");
+    k.penzeszkoz_kod = integer(h, "penzeszkoz_kod");
+    k.bizonylat_fajta = integer(h, "bizonylat_fajta");
+
+    const auto p = ZConnection.exec(QStringLiteral("SELECT tipus, bank_neve, bank_szamlaszam, bank_szamlaszam_iban, "
+                                                   "bank_swift, deviza_nev FROM penzeszkoz_nevek WHERE kod = $1::integer"),
+                                    {qlonglong(k.penzeszkoz_kod)});
+    if (integer(p, "tipus") == 2) {
+        k.bank_neve = text(p, "bank_neve");
+        k.bank_szamlaszam = text(p, "bank_szamlaszam");
+        k.bank_szamlaszam_iban = text(p, "bank_szamlaszam_iban");
+        k.bank_swift = text(p, "bank_swift");
+        k.deviza_nev = text(p, "deviza_nev");
+    }
+
+    // A consignment warehouse issues as its linked warehouse.
+    auto w = ZConnection.exec(QStringLiteral("SELECT raktar_tipus, kapcsolt_raktar, partner_kod FROM raktar_nevek "
+                                             "WHERE kod = $1::integer"),
+                              {qlonglong(k.raktar_kod)});
+    if (integer(w, "raktar_tipus") == 3) {
+        k.raktar_kod = integer(w, "kapcsolt_raktar");
+        w = ZConnection.exec(QStringLiteral("SELECT raktar_tipus, kapcsolt_raktar, partner_kod FROM raktar_nevek "
+                                            "WHERE kod = $1::integer"),
+                             {qlonglong(k.raktar_kod)});
+    }
+    k.partner_kod = integer(w, "partner_kod");
+    k.idegen = k.partner_kod != 0 ? 1 : 0;
+
+    const auto o = ZConnection.exec(QStringLiteral(
+        "SELECT nev1, nev2, iszam, telepules, utca, adoszam, adoszam_eu, egyeb_adat_a_szamlan FROM tulajdonos "
+        "ORDER BY kod LIMIT 1"));
+    k.adoszam = text(o, "adoszam");
+    k.adoszam_eu = text(o, "adoszam_eu");
+    if (k.idegen) {
+        const auto s = ZConnection.exec(
+            QStringLiteral("SELECT nev, iszam, telepules, cim, megjegyzes FROM partner WHERE kod = $1::integer"),
+            {qlonglong(k.partner_kod)});
+        k.nev1 = text(o, "nev1");
+        k.nev2 = (text(o, "nev2") + QLatin1Char(' ') + text(s, "nev")).trimmed();
+        k.iszam = text(s, "iszam");
+        k.telepules = text(s, "telepules");
+        k.utca = text(s, "cim");
+        k.egyeb_adat_a_szamlan = text(s, "megjegyzes");
+    } else {
+        k.nev1 = text(o, "nev1");
+        k.nev2 = text(o, "nev2");
+        k.iszam = text(o, "iszam");
+        k.telepules = text(o, "telepules");
+        k.utca = text(o, "utca");
+        k.egyeb_adat_a_szamlan = text(o, "egyeb_adat_a_szamlan");
+    }
+}
+
+QStringList TDM::GetKiallitoStringList(int fejKod, int prev)
+{
+    TKiallito k;
+    GetKiallito(fejKod, prev, k);
+    const auto s = ZConnection.exec(QStringLiteral("SELECT COALESCE(kiallito_sorok, '') FROM tulajdonos ORDER BY kod LIMIT 1"));
+    const int fajta = k.bizonylat_fajta;
+    QStringList lines;
+    for (const QString& key : blockKeys(s.rowCount() ? s.asString(0, 0) : QString())) {
+        if (key == QLatin1String("kiallito_nev1") || key == QLatin1String("kiallito_nev")) {
+            if (!k.nev1.isEmpty()) lines << labelled(QStringLiteral("Név:"), k.nev1);
+        } else if (key == QLatin1String("kiallito_nev2")) {
+            if (!k.nev2.isEmpty())
+                lines << (k.nev1.isEmpty() ? labelled(QStringLiteral("Név: "), k.nev2) : unlabelled(k.nev2));
+        } else if (key == QLatin1String("kiallito_cim") || key == QLatin1String("kiallito_cim_egysorban")) {
+            lines << labelled(QStringLiteral("Cím:"), k.iszam + QLatin1Char(' ') + k.telepules) << unlabelled(k.utca);
+        } else if (key == QLatin1String("kiallito_adoszam")) {
+            if (fajta != 3 && fajta != 18) lines << labelled(QStringLiteral("Adósz:"), k.adoszam);
+        } else if (key == QLatin1String("kiallito_adoszam_eu")) {
+            if (fajta == 9 || fajta == 18) lines << labelled(QStringLiteral("EU tax:"), k.adoszam_eu);
+        } else if (key == QLatin1String("kiallito_adoszam_es_eu_adoszam")) {
+            if (fajta != 3)
+                lines << labelled(QStringLiteral("Adósz:"), k.adoszam + QStringLiteral(", ") + QStringLiteral("EU tax:") +
+                                                                k.adoszam_eu);
+        } else if (key == QLatin1String("kiallito_bank")) {
+            static const QList<int> noBank = {1, 3, 4, 10, 11, 15, 17};
+            if (noBank.contains(fajta)) continue;
+            if (!k.bank_neve.trimmed().isEmpty() || !k.bank_szamlaszam.trimmed().isEmpty())
+                lines << labelled(QStringLiteral("Bank:"), k.bank_neve.trimmed()) << unlabelled(k.bank_szamlaszam.trimmed());
+            if (!k.bank_szamlaszam_iban.trimmed().isEmpty())
+                lines << labelled(QStringLiteral("IBAN:"), k.bank_szamlaszam_iban.trimmed());
+            if (!k.bank_swift.isEmpty()) lines << labelled(QStringLiteral("SWIFT:"), k.bank_swift);
+        } else if (key == QLatin1String("kiallito_egyeb_adat_a_szamlan")) {
+            if (!k.egyeb_adat_a_szamlan.trimmed().isEmpty()) lines << k.egyeb_adat_a_szamlan.trimmed();
+        }
+    }
+    return lines;
+}
+
+QStringList TDM::GetVevoStringList(Dataset& row, const QString& nyelv)
+{
+    const auto s = ZConnection.exec(QStringLiteral("SELECT COALESCE(vevo_sorok, ''), COALESCE(adoszam, '') FROM tulajdonos "
+                                                   "ORDER BY kod LIMIT 1"));
+    const QString keysSetting = s.rowCount() ? s.asString(0, 0) : QString();
+    const QString ownerTax = s.rowCount() ? s.asString(0, 1) : QString();
+    const auto f = [&](const char* name) { return fieldText(row, name); };
+    const auto when = [](QStringList& out, const QString& line, const QString& value) {
+        if (!value.isEmpty()) out << line;
+    };
+    // Keys whose label carries its own separator: key, label, snapshot column.
+    struct Plain {
+        const char* key;
+        const char* label;
+        const char* column;
+    };
+    static const Plain plain[] = {
+        {"eng_szam", "Eng.szám: ", "partner_eng_szam"},
+        {"ostermeloi_szam", "Ősterm.sz.: ", "partner_ostermeloi_szam"},
+        {"adoazonosito", "Adóazon.: ", "partner_adoazonosito"},
+        {"osterm_regszam", "MVH reg.szám: ", "partner_osterm_regszam"},
+        {"csalgazd_nyilv_szam", "Csal.gazd.sz.: ", "partner_csalgazd_nyilv_szam"},
+        {"taj_szam", "TAJ szám: ", "partner_taj_szam"},
+        {"szuletesi_hely", "Szül.hely: ", "partner_szuletesi_hely"},
+        {"szuletesi_nev", "Szül.név: ", "partner_szuletesi_nev"},
+        {"anyja_neve", "Anyja neve: ", "partner_anyja_neve"},
+        {"szoveges_kod", "Kód: ", "partner_szoveges_kod"},
+        {"kod", "Partnerkód: ", "partner_kod"},
+        {"agrar_kamarai_reg_szam", "Agr.kam.sz: ", "partner_agrar_kamarai_reg_szam"},
+        {"ggn_szam", "GGN: ", "partner_ggn_szam"},
+        {"felir", "FELIR:", "partner_felir"},
+        {"nebih", "NEBIH:", "partner_nebih_ostermeloi_tevekenyseg_azonosito"},
+    };
+    struct Contact {
+        const char* key;
+        const char* label;
+        const char* column;
+    };
+    static const Contact contact[] = {{"telefon", "Tel.:", "partner_telefon"},
+                                      {"fax", "Fax.:", "partner_fax"},
+                                      {"bank", "Bank:", "partner_bank"},
+                                      {"email", "Email:", "partner_email"}};
+    QStringList lines;
+    for (const QString& key : blockKeys(keysSetting)) {
+        if (key == QLatin1String("nev")) {
+            lines << labelled(QStringLiteral("Név:"), f("partner_nev"));
+        } else if (key == QLatin1String("iszam telepules")) {
+            lines << labelled(QStringLiteral("Cím:"), f("partner_iszam") + QLatin1Char(' ') + f("partner_telepules"));
+        } else if (key == QLatin1String("cim")) {
+            lines << unlabelled(f("partner_cim"));
+        } else if (key == QLatin1String("orszag")) {
+            lines << unlabelled(f("partner_orszag"));
+        } else if (key == QLatin1String("adoszam")) {
+            when(lines, labelled(QStringLiteral("Adósz:"), f("partner_adoszam")), f("partner_adoszam"));
+            when(lines, labelled(QStringLiteral("CsAdó:"), f("partner_adoszam_csoportos")), f("partner_adoszam_csoportos"));
+        } else if (key == QLatin1String("adoszam_eu")) {
+            const QString label = ownerTax == QLatin1String("92529447-2-13") ? QStringLiteral("Csop.adósz.:")
+                                                                              : QStringLiteral("TaxNr:");
+            when(lines, labelled(label, f("partner_adoszam_eu")), f("partner_adoszam_eu"));
+        } else if (key == QLatin1String("szuletesi_datum")) {
+            platform::db::Field* d = row.findField(QStringLiteral("partner_szuletesi_datum"));
+            if (d && !d->isNull() && d->asDate().isValid())
+                lines << QStringLiteral("Szül.dátum: \t") + d->asDate().toString(QStringLiteral("yyyy.MM.dd."));
+        } else if (key == QLatin1String("magannyugdijp")) {
+            platform::db::Field* tag = row.findField(QStringLiteral("partner_magannyugdijp_tag"));
+            if (!f("partner_magannyugdijp").isEmpty() && tag && tag->asInteger() != 0)
+                lines << QStringLiteral("Magán ny.pt: \t") + f("partner_magannyugdijp");
+        } else {
+            bool done = false;
+            for (const Contact& c : contact)
+                if (key == QLatin1String(c.key)) {
+                    when(lines, labelled(QString::fromUtf8(c.label), f(c.column)), f(c.column));
+                    done = true;
+                }
+            if (done) continue;
+            for (const Plain& p : plain)
+                if (key == QLatin1String(p.key)) {
+                    const QString v = f(p.column);
+                    if (!v.isEmpty() && !(key == QLatin1String("kod") && v == QLatin1String("0")))
+                        lines << QString::fromUtf8(p.label) + QLatin1Char('\t') + v;
+                }
+        }
+    }
+
+    // The shipping address closes the block where the settings ask for it.
+    platform::db::Field* kindField = row.findField(QStringLiteral("bizonylat_fajta"));
+    const int kind = kindField && !kindField->isNull() ? int(kindField->asInteger()) : 0;
+    if (!f("partner_postacim_nev").isEmpty()) {
+        const auto st = ZConnection.exec(QStringLiteral(
+            "SELECT szallitasi_cim_sorok_a_szamlan, szallitasi_cim_sorok_az_exportszamlan, szallitasi_cim_sorok_a_szalliton "
+            "FROM _setup_main ORDER BY kod LIMIT 1"));
+        const auto setting = [&](int c) { return st.rowCount() > 0 && !st.isNull(0, c) ? st.asInteger(0, c) : 0; };
+        const bool show = (setting(0) == 1 && (kind == 5 || kind == 105)) || (setting(1) == 1 && kind == 18) ||
+                          (setting(2) == 1 && (kind == 4 || kind == 104)) ||
+                          (ownerTax == QLatin1String("90417326-2-13") && kind == 12);
+        if (show) {
+            lines << QString();
+            QString heading = QStringLiteral("Szállítási cím:");
+            if (!nyelv.trimmed().isEmpty()) {
+                const QString phrase = dmseam::DocumentPhrase(ZConnection, 10190, nyelv);
+                if (!phrase.isEmpty()) heading = QStringLiteral("Szállítási cím: / ") + phrase;
+            }
+            lines << heading << f("partner_postacim_nev");
+            const QString iszam = f("partner_postacim_iszam");
+            const QString place = f("partner_postacim_telepules") + QStringLiteral(", ") + f("partner_postacim_cim");
+            lines << (iszam.isEmpty() ? place : iszam + QLatin1Char(' ') + place);
+            const QString country = f("partner_postacim_orszag");
+            if (!country.isEmpty() && country != QStringLiteral("Magyarország") && country != QLatin1String("Magyar"))
+                lines << country;
+        }
+    }
+    return lines;
+}
+
+bool TDM::ErasePrev(int fejKod)
+{
+    // Dependent rows first, while the preview lines that name them exist.
+    static const char* const statements[] = {
+        "DELETE FROM _prev_bizonylatszoveg WHERE sor_kod IN (SELECT kod FROM _prev_raktar_mozgas WHERE fej_kod = $1)",
+        "DELETE FROM _prev_raktar_mozgas_egyedi WHERE rm_kod IN (SELECT kod FROM _prev_raktar_mozgas WHERE fej_kod = $1)",
+        "DELETE FROM _prev_raktar_mozgas_polc WHERE rm_kod IN (SELECT kod FROM _prev_raktar_mozgas WHERE fej_kod = $1)",
+        "DELETE FROM _prev_raktar_mozgas_termekdij WHERE rm_kod IN (SELECT kod FROM _prev_raktar_mozgas WHERE fej_kod = $1)",
+        "DELETE FROM _prev_raktar_mozgas WHERE fej_kod = $1",
+        "DELETE FROM _prev_bizonylatszoveg_fej WHERE fej_kod = $1",
+        "DELETE FROM _prev_raktar_mozgas_fej WHERE kod = $1",
+    };
+    try {
+        dmtx::InCallerTransaction(ZConnection, [&] {
+            for (const char* sql : statements) ZConnection.exec(QString::fromLatin1(sql), {qlonglong(fejKod)});
+        });
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+TZQuery* TDM::Raktar_mozgasZQuery()
+{
+    if (!m_raktarMozgas) {
+        m_raktarMozgas = std::make_unique<TZQuery>(&ZConnection);
+        m_raktarMozgas->setName(QStringLiteral("Raktar_mozgasZQuery"));
+        m_raktarMozgas->sql().add(QStringLiteral("select *"));
+        m_raktarMozgas->sql().add(QStringLiteral("  from Raktar_mozgas"));
+        m_raktarMozgas->sql().add(QStringLiteral("  where fej_kod = :biz"));
+        m_raktarMozgas->events().afterScroll = [this](Dataset& ds) { Raktar_mozgasZQueryAfterScroll(ds); };
+    }
+    return m_raktarMozgas.get();
+}
+
+TZQuery* TDM::bizonylatszovegZQuery()
+{
+    if (!m_bizonylatszoveg) {
+        m_bizonylatszoveg = std::make_unique<TZQuery>(&ZConnection);
+        m_bizonylatszoveg->setName(QStringLiteral("bizonylatszovegZQuery"));
+        m_bizonylatszoveg->sql().add(QStringLiteral("select *"));
+        m_bizonylatszoveg->sql().add(QStringLiteral("  from bizonylatszoveg"));
+        m_bizonylatszoveg->sql().add(QStringLiteral("  where sor_kod = :sor_kod"));
+        m_bizonylatszoveg->events().beforeOpen = [this](Dataset& ds) { bizonylatszovegZQueryBeforeOpen(ds); };
+    }
+    return m_bizonylatszoveg.get();
+}
+
+void TDM::Raktar_mozgasZQueryAfterScroll(Dataset&)
+{
+    TZQuery* detail = bizonylatszovegZQuery();
+    detail->close();
+    detail->open();
+}
+
+void TDM::bizonylatszovegZQueryBeforeOpen(Dataset& detail)
+{
+    auto* q = qobject_cast<platform::db::Query*>(&detail);
+    if (!q) return;
+    TZQuery* lines = Raktar_mozgasZQuery();
+    const bool onLine = lines->isActive() && !lines->isEmpty();
+    q->setParam(QStringLiteral("sor_kod"), onLine ? lines->fieldByName(QStringLiteral("kod")).value() : QVariant());
+}
