@@ -619,7 +619,6 @@ private:
     QString m_scriptFolder;
     QString m_splashStatus;
     std::function<void(const QString&)> m_splashHandler;
-    void splash(const QString& text);
 
     // ---- Presence ----
 

@@ -89,12 +89,6 @@ QString& programVersionOverride()
 
 } // namespace
 
-void TDM::splash(const QString& text)
-{
-    m_splashStatus = text;
-    if (m_splashHandler) m_splashHandler(text);
-}
-
 QString TDM::ScriptFolder() const
 {
     if (!m_scriptFolder.isEmpty()) return m_scriptFolder;

@@ -109,6 +109,10 @@ void TDM::SetSplash(TAboutBox* splash)
 
 void TDM::splash(const QString& text)
 {
+    // The status text is kept for the update scripts' handler and shown on
+    // the splash while it is up.
+    m_splashStatus = text;
+    if (m_splashHandler) m_splashHandler(text);
     if (m_splash) m_splash->IncProgress(text);
 }
 
