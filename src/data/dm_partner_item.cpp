@@ -298,7 +298,7 @@ void TDM::GetTetelInfo_via_vonalkod(const QString& vonalkod, const QString& bizo
 
 int TDM::SetTetelJellemzo_beszallito(int tetelKod, int partnerKod)
 {
-    JoinedTransaction tx(ZConnection);
+    auto tx = platform::db::Transaction::joinOrBegin(ZConnection);
     const int n = ZConnection
                       .execPrepared(QStringLiteral("UPDATE tetel SET jellemzo_beszallito = $2::int WHERE kod = $1::int"),
                                     {tetelKod, partnerKod})

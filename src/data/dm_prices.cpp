@@ -110,17 +110,22 @@ Decimal TDM::GetArfolyam(const QString& deviza, bool csendes, const QDateTime& d
     // Rates are per day: only a rate of an earlier day than the one asked
     // deserves the notice, whatever the time of the moment asked.
     if (!csendes && datum.date() != rateDate) {
+        auto langText = [this](const char* key, const QString& defaultText) {
+            QString text;
+            GetLangText(QStringLiteral("All"), QLatin1String(key), text, defaultText);
+            return text;
+        };
         const QStringList lines = {
-            langText(QStringLiteral("arfolyam_hiany_hivatkozasidatum"), QStringLiteral("Hivatkozott dátum:"))
+            langText("arfolyam_hiany_hivatkozasidatum", QStringLiteral("Hivatkozott dátum:"))
                 + u' ' + shortDate(datum.date()),
-            langText(QStringLiteral("arfolyam_hiany_hivatkozottdeviza"), QStringLiteral("Hivatkozott deviza:"))
+            langText("arfolyam_hiany_hivatkozottdeviza", QStringLiteral("Hivatkozott deviza:"))
                 + u' ' + deviza,
-            langText(QStringLiteral("arfolyam_hiany_nincsarfolyam"),
+            langText("arfolyam_hiany_nincsarfolyam",
                      QStringLiteral("Nincs megadva a hivatkozott dátumra árfolyam!")),
-            langText(QStringLiteral("arfolyam_hiany_felertekelesdatum"),
+            langText("arfolyam_hiany_felertekelesdatum",
                      QStringLiteral("Értékelés alapjául választott (Legközelebbi megadott) árfolyam dátuma:"))
                 + u' ' + shortDate(rateDate),
-            langText(QStringLiteral("arfolyam_hiany_valsztottarfolyam"), QStringLiteral("A választott árfolyam:"))
+            langText("arfolyam_hiany_valsztottarfolyam", QStringLiteral("A választott árfolyam:"))
                 + u' ' + rate.toString() + QStringLiteral(" HUF"),
         };
         IniFunct::ShowBox(lines.join(u'\n'), IniFunct::DialogCaption());
@@ -377,9 +382,12 @@ void TDM::GetPartnerEgysegar(int tetelKod, int partnerKod, int fizmodKod, int pr
                            || (settings.projektkezeles == 1 && projektForditott == 1);
     if (forditott) {
         if (adoszam.isEmpty()) {
-            if (!csendes)
-                IniFunct::ShowBox(langText(QStringLiteral("ez_a_tetel_forditottan_adozhat"), kReverseChargeNotice),
-                                  IniFunct::DialogCaption());
+            if (!csendes) {
+                QString text;
+                GetLangText(QStringLiteral("All"), QStringLiteral("ez_a_tetel_forditottan_adozhat"), text,
+                            kReverseChargeNotice);
+                IniFunct::ShowBox(text, IniFunct::DialogCaption());
+            }
         } else {
             ar.brutto = ar.netto;
             ar.afa_kulcs = projektForditottAfa != 0 ? projektForditottAfa : GetForditottAdosMentesAFAKulcs(tetelKod);
@@ -463,7 +471,7 @@ Decimal TDM::GetUtolsoAtlagar(int tetelKod, int raktarKod)
 int TDM::SetTetelUtolsoBeszerzesiAr(int tetelKod, const QString& deviza, const Decimal& arHuf, const QDate& datum,
                                     const Decimal& arDeviza, const Decimal& alapArHuf, const Decimal& alapArDeviza)
 {
-    JoinedTransaction tx(ZConnection);
+    auto tx = platform::db::Transaction::joinOrBegin(ZConnection);
     QString sql = QStringLiteral(
         "UPDATE tetel SET utolsobeszerzesiar = $2::numeric, utolsobeszerzesiar_alap = $3::numeric,"
         " utolsobeszerzesiardatuma = $4::date");
@@ -492,7 +500,7 @@ int TDM::RefreshEgysegAr(int tetelKod, int mod)
             if (m == mod) return true;
         return false;
     };
-    JoinedTransaction tx(ZConnection);
+    auto tx = platform::db::Transaction::joinOrBegin(ZConnection);
     const Result kinds = ZConnection.execPrepared(
         QStringLiteral("SELECT kod, automatikus_ertek, deviza_nev FROM egysegarak ORDER BY kod"));
 
@@ -579,7 +587,7 @@ int TDM::RefreshEgysegAr(int tetelKod, int mod)
 
 int TDM::SetNewEgysegar(int tetelKod, int egysegarKod, const Decimal& netto, const Decimal& brutto)
 {
-    JoinedTransaction tx(ZConnection);
+    auto tx = platform::db::Transaction::joinOrBegin(ZConnection);
     const int n = ZConnection
                       .execPrepared(QStringLiteral("UPDATE tetel_egysegar SET egysegar = $3::numeric,"
                                                    " egysegar_brutto = $4::numeric"

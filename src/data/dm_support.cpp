@@ -66,61 +66,17 @@ QString langColumn(const QString& code, const char* prefix)
     throw std::invalid_argument("unknown language code: " + code.toStdString());
 }
 
-JoinedTransaction::JoinedTransaction(platform::db::Connection& conn)
-    : m_conn(conn)
-{
-    if (!m_conn.inTransaction()) {
-        m_conn.begin();
-        m_own = true;
-    }
-}
-
-JoinedTransaction::~JoinedTransaction()
-{
-    if (!m_own) return;
-    try {
-        m_conn.rollback();
-    } catch (...) {
-        // The session is gone; the server has rolled back already.
-    }
-}
-
-void JoinedTransaction::commit()
-{
-    if (!m_own) return;
-    m_own = false;
-    m_conn.commit();
-}
-
 bool tryQuietly(platform::db::Connection& conn, const std::function<void()>& step)
 {
-    if (!conn.inTransaction() && !conn.autoCommit()) conn.exec(QStringLiteral("SELECT 1")); // opens the transaction
-    if (!conn.inTransaction()) {
-        try {
-            step();
-            return true;
-        } catch (const std::exception&) {
-            return false;
-        }
-    }
-    platform::db::Savepoint sp(conn);
+    if (conn.inTransaction())
+        return platform::db::trySavepoint(conn, [&] { step(); return true; }, false);
+    // Outside a transaction a failed read leaves nothing to undo.
     try {
         step();
-        sp.release();
         return true;
-    } catch (const platform::db::SilentAbort&) {
-        sp.rollback();
-        throw;
     } catch (const std::exception&) {
-        sp.rollback();
         return false;
     }
-}
-
-QString langText(const QString& key, const QString& defaultText)
-{
-    Q_UNUSED(key);
-    return defaultText;
 }
 
 void saveSqlWhenDebugging(const QString& queryName, const QString& sql)
