@@ -14,7 +14,7 @@
 #include <libpq-fe.h>
 
 #include "data/dm.h"
-#include "data/dm_support.h"
+#include "data/ini_funct_settings.h"
 #include "support/db_params.h"
 #include "support/test_database.h"
 
@@ -35,9 +35,8 @@ long g_pairs = 0;
 
 void loadFixture(TDM& dm)
 {
-    const auto r = dm.ZConnection.exec(QStringLiteral("SELECT kod FROM tetel_fajtak WHERE ures = 1 ORDER BY fajta_kod"));
-    for (int i = 0; i < 6; ++i) dmsupport::settings().uresFajtaKod[size_t(i)] = int(r.asInteger(i, 0));
-    const auto& u = dmsupport::settings().uresFajtaKod;
+    dm.FajtaTeszt();
+    const auto& u = IniFunct::MainTable.UresFajtaKod;
     QString script = QStringLiteral(R"SQL(
 INSERT INTO deviza (nev, megjegyzes) VALUES ('EUR', 'Euró');
 INSERT INTO deviza_arfolyam (deviza_nev, datum, huf_ertek)

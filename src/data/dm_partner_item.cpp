@@ -4,6 +4,7 @@
 
 #include "data/dm.h"
 #include "data/dm_support.h"
+#include "data/message_box.h"
 
 using platform::Decimal;
 using platform::db::Result;
@@ -289,15 +290,15 @@ void TDM::GetTetelInfo_via_vonalkod(const QString& vonalkod, const QString& bizo
     if (r.rowCount() == 1) {
         GetTetelInfo(intAt(r, 0, 0), QString(), QString(), bizonylatFajta, info);
     } else if (r.rowCount() > 1) {
-        showBox(QStringLiteral("Ezzel a vonalkóddal több tétel is azonosítható a törzsben!"), caption);
+        IniFunct::ShowBox(QStringLiteral("Ezzel a vonalkóddal több tétel is azonosítható a törzsben!"), caption);
     } else {
-        showBox(QStringLiteral("Ismeretlen vonalkód!"), caption);
+        IniFunct::ShowBox(QStringLiteral("Ismeretlen vonalkód!"), caption);
     }
 }
 
 int TDM::SetTetelJellemzo_beszallito(int tetelKod, int partnerKod)
 {
-    JoinedTransaction tx(ZConnection);
+    auto tx = platform::db::Transaction::joinOrBegin(ZConnection);
     const int n = ZConnection
                       .execPrepared(QStringLiteral("UPDATE tetel SET jellemzo_beszallito = $2::int WHERE kod = $1::int"),
                                     {tetelKod, partnerKod})

@@ -13,6 +13,8 @@
 #include "data/dm.h"
 #include "data/dm_support.h"
 #include "data/ini_funct_numbers.h"
+#include "data/ini_funct_settings.h"
+#include "data/message_box.h"
 
 using platform::Decimal;
 using platform::RoundingMode;
@@ -108,20 +110,25 @@ Decimal TDM::GetArfolyam(const QString& deviza, bool csendes, const QDateTime& d
     // Rates are per day: only a rate of an earlier day than the one asked
     // deserves the notice, whatever the time of the moment asked.
     if (!csendes && datum.date() != rateDate) {
+        auto langText = [this](const char* key, const QString& defaultText) {
+            QString text;
+            GetLangText(QStringLiteral("All"), QLatin1String(key), text, defaultText);
+            return text;
+        };
         const QStringList lines = {
-            langText(QStringLiteral("arfolyam_hiany_hivatkozasidatum"), QStringLiteral("Hivatkozott dátum:"))
+            langText("arfolyam_hiany_hivatkozasidatum", QStringLiteral("Hivatkozott dátum:"))
                 + u' ' + shortDate(datum.date()),
-            langText(QStringLiteral("arfolyam_hiany_hivatkozottdeviza"), QStringLiteral("Hivatkozott deviza:"))
+            langText("arfolyam_hiany_hivatkozottdeviza", QStringLiteral("Hivatkozott deviza:"))
                 + u' ' + deviza,
-            langText(QStringLiteral("arfolyam_hiany_nincsarfolyam"),
+            langText("arfolyam_hiany_nincsarfolyam",
                      QStringLiteral("Nincs megadva a hivatkozott dátumra árfolyam!")),
-            langText(QStringLiteral("arfolyam_hiany_felertekelesdatum"),
+            langText("arfolyam_hiany_felertekelesdatum",
                      QStringLiteral("Értékelés alapjául választott (Legközelebbi megadott) árfolyam dátuma:"))
                 + u' ' + shortDate(rateDate),
-            langText(QStringLiteral("arfolyam_hiany_valsztottarfolyam"), QStringLiteral("A választott árfolyam:"))
+            langText("arfolyam_hiany_valsztottarfolyam", QStringLiteral("A választott árfolyam:"))
                 + u' ' + rate.toString() + QStringLiteral(" HUF"),
         };
-        showBox(lines.join(u'\n'), dialogCaption());
+        IniFunct::ShowBox(lines.join(u'\n'), IniFunct::DialogCaption());
     }
     return rate;
 }
@@ -326,7 +333,7 @@ void TDM::GetPartnerEgysegar(int tetelKod, int partnerKod, int fizmodKod, int pr
         // The group's category rules: a rule fits when each level is the
         // placeholder or the item's own category; the rule naming most of the
         // item's categories wins, the later one among equals.
-        const auto& ures = dmsupport::settings().uresFajtaKod;
+        const auto& ures = IniFunct::MainTable.UresFajtaKod;
         const Result rules = ZConnection.execPrepared(
             QStringLiteral("SELECT egysegar, szorzo, fajta1, fajta2, fajta3, fajta4, fajta5, fajta6"
                            "  FROM partner_csoport_egysegarak WHERE partner_csoport_kod = $1::int ORDER BY kod"),
@@ -375,9 +382,12 @@ void TDM::GetPartnerEgysegar(int tetelKod, int partnerKod, int fizmodKod, int pr
                            || (settings.projektkezeles == 1 && projektForditott == 1);
     if (forditott) {
         if (adoszam.isEmpty()) {
-            if (!csendes)
-                showBox(langText(QStringLiteral("ez_a_tetel_forditottan_adozhat"), kReverseChargeNotice),
-                        dialogCaption());
+            if (!csendes) {
+                QString text;
+                GetLangText(QStringLiteral("All"), QStringLiteral("ez_a_tetel_forditottan_adozhat"), text,
+                            kReverseChargeNotice);
+                IniFunct::ShowBox(text, IniFunct::DialogCaption());
+            }
         } else {
             ar.brutto = ar.netto;
             ar.afa_kulcs = projektForditottAfa != 0 ? projektForditottAfa : GetForditottAdosMentesAFAKulcs(tetelKod);
@@ -461,7 +471,7 @@ Decimal TDM::GetUtolsoAtlagar(int tetelKod, int raktarKod)
 int TDM::SetTetelUtolsoBeszerzesiAr(int tetelKod, const QString& deviza, const Decimal& arHuf, const QDate& datum,
                                     const Decimal& arDeviza, const Decimal& alapArHuf, const Decimal& alapArDeviza)
 {
-    JoinedTransaction tx(ZConnection);
+    auto tx = platform::db::Transaction::joinOrBegin(ZConnection);
     QString sql = QStringLiteral(
         "UPDATE tetel SET utolsobeszerzesiar = $2::numeric, utolsobeszerzesiar_alap = $3::numeric,"
         " utolsobeszerzesiardatuma = $4::date");
@@ -490,7 +500,7 @@ int TDM::RefreshEgysegAr(int tetelKod, int mod)
             if (m == mod) return true;
         return false;
     };
-    JoinedTransaction tx(ZConnection);
+    auto tx = platform::db::Transaction::joinOrBegin(ZConnection);
     const Result kinds = ZConnection.execPrepared(
         QStringLiteral("SELECT kod, automatikus_ertek, deviza_nev FROM egysegarak ORDER BY kod"));
 
@@ -577,7 +587,7 @@ int TDM::RefreshEgysegAr(int tetelKod, int mod)
 
 int TDM::SetNewEgysegar(int tetelKod, int egysegarKod, const Decimal& netto, const Decimal& brutto)
 {
-    JoinedTransaction tx(ZConnection);
+    auto tx = platform::db::Transaction::joinOrBegin(ZConnection);
     const int n = ZConnection
                       .execPrepared(QStringLiteral("UPDATE tetel_egysegar SET egysegar = $3::numeric,"
                                                    " egysegar_brutto = $4::numeric"

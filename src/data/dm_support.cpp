@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QRandomGenerator>
 
+#include "data/ini_funct_settings.h"
 #include "data/temp_folder.h"
 
 namespace dmsupport {
@@ -66,102 +66,22 @@ QString langColumn(const QString& code, const char* prefix)
     throw std::invalid_argument("unknown language code: " + code.toStdString());
 }
 
-JoinedTransaction::JoinedTransaction(platform::db::Connection& conn)
-    : m_conn(conn)
-{
-    if (!m_conn.inTransaction()) {
-        m_conn.begin();
-        m_own = true;
-    }
-}
-
-JoinedTransaction::~JoinedTransaction()
-{
-    if (!m_own) return;
-    try {
-        m_conn.rollback();
-    } catch (...) {
-        // The session is gone; the server has rolled back already.
-    }
-}
-
-void JoinedTransaction::commit()
-{
-    if (!m_own) return;
-    m_own = false;
-    m_conn.commit();
-}
-
 bool tryQuietly(platform::db::Connection& conn, const std::function<void()>& step)
 {
-    if (!conn.inTransaction() && !conn.autoCommit()) conn.exec(QStringLiteral("SELECT 1")); // opens the transaction
-    if (!conn.inTransaction()) {
-        try {
-            step();
-            return true;
-        } catch (const std::exception&) {
-            return false;
-        }
-    }
-    platform::db::Savepoint sp(conn);
+    if (conn.inTransaction())
+        return platform::db::trySavepoint(conn, [&] { step(); return true; }, false);
+    // Outside a transaction a failed read leaves nothing to undo.
     try {
         step();
-        sp.release();
         return true;
-    } catch (const platform::db::SilentAbort&) {
-        sp.rollback();
-        throw;
     } catch (const std::exception&) {
-        sp.rollback();
         return false;
     }
 }
 
-namespace {
-BoxHandler& boxHandler()
-{
-    static BoxHandler h;
-    return h;
-}
-} // namespace
-
-void showBox(const QString& text, const QString& caption)
-{
-    if (boxHandler()) {
-        boxHandler()(text, caption);
-        return;
-    }
-    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok);
-    box.exec();
-}
-
-BoxHandler setBoxHandler(BoxHandler handler)
-{
-    BoxHandler previous = std::move(boxHandler());
-    boxHandler() = std::move(handler);
-    return previous;
-}
-
-QString dialogCaption()
-{
-    return QCoreApplication::applicationName() + QStringLiteral(" dialog");
-}
-
-QString langText(const QString& key, const QString& defaultText)
-{
-    Q_UNUSED(key);
-    return defaultText;
-}
-
-LookupSettings& settings()
-{
-    static LookupSettings s;
-    return s;
-}
-
 void saveSqlWhenDebugging(const QString& queryName, const QString& sql)
 {
-    if (settings().sqlDebug != 1) return;
+    if (IniFunct::MainTable.SqlDebug != 1) return;
     // The name is made by the program (purpose + number), never from data.
     QFile f(IniFunct::GetTempDir() + queryName + QStringLiteral(".SQL"));
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(sql.toUtf8());

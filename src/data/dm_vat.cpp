@@ -46,7 +46,7 @@ int findOrCreate(platform::db::Connection& conn, const SpecialRate& r)
     if (const int kod = findRate(conn, r)) return kod;
     // Two workstations missing the row at once must not both create it:
     // the second waits for the first and then finds its row.
-    JoinedTransaction tx(conn);
+    auto tx = platform::db::Transaction::joinOrBegin(conn);
     conn.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('afa_kulcs_specialis'), $1::int)"), {r.kind});
     int kod = findRate(conn, r);
     if (kod == 0) {

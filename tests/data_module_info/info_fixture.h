@@ -12,6 +12,8 @@
 
 #include "data/dm.h"
 #include "data/dm_support.h"
+#include "data/ini_funct_settings.h"
+#include "data/message_box.h"
 #include "support/test_dm.h"
 
 class InfoTest : public ::testing::Test {
@@ -24,22 +26,21 @@ protected:
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         if (hint.size() > 40) hint.resize(40);
         t = std::make_unique<testsupport::TestDm>(hint);
-        m_previous = dmsupport::setBoxHandler([this](const QString& text, const QString& caption) {
-            boxes << text;
-            captions << caption;
-        });
-        // The placeholder categories of this database.
-        const auto r = dm().ZConnection.exec(
-            QStringLiteral("SELECT kod FROM tetel_fajtak WHERE ures = 1 ORDER BY fajta_kod"));
-        for (int i = 0; i < r.rowCount() && i < 6; ++i)
-            dmsupport::settings().uresFajtaKod[size_t(i)] = int(r.asInteger(i, 0));
-        dmsupport::settings().sqlDebug = 0;
-        dmsupport::settings().userId.clear();
+        m_previous = IniFunct::SetBoxHandler(
+            [this](const QString& text, const QString& caption, QMessageBox::StandardButtons) {
+                boxes << text;
+                captions << caption;
+                return QMessageBox::Ok;
+            });
+        // The start-up's check of the placeholder categories.
+        dm().FajtaTeszt();
+        IniFunct::MainTable.SqlDebug = 0;
+        IniFunct::MainTable.UserId.clear();
     }
 
     void TearDown() override
     {
-        dmsupport::setBoxHandler(m_previous);
+        IniFunct::SetBoxHandler(m_previous);
         t.reset();
     }
 
@@ -60,7 +61,7 @@ protected:
     QStringList captions;
 
 private:
-    dmsupport::BoxHandler m_previous;
+    IniFunct::BoxHandler m_previous;
 };
 
 inline platform::Decimal dec(const char* text)

@@ -124,7 +124,7 @@ TEST_F(InfoTest, RecordsOfTheReferenceTables)
     dm().GetProjektStatuszInfo(2, ps);
     EXPECT_EQ(ps.projekt_zarva, 1);
 
-    const int placeholder1 = dmsupport::settings().uresFajtaKod[0];
+    const int placeholder1 = IniFunct::MainTable.UresFajtaKod[0];
     EXPECT_EQ(dm().GetFajtaNev(placeholder1), "< üres >");
     EXPECT_EQ(dm().GetFajtakod(QStringLiteral("< üres >")), placeholder1);
 }

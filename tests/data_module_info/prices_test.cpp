@@ -62,7 +62,7 @@ INSERT INTO projektek (kod, forditott_adozas, forditott_adozas_afakulcs) VALUES 
 // The placeholder codes as a table "u" for the rules above.
 QString withPlaceholders(const QString& script)
 {
-    const auto& u = dmsupport::settings().uresFajtaKod;
+    const auto& u = IniFunct::MainTable.UresFajtaKod;
     QString cte = QStringLiteral("CREATE TEMP TABLE u AS SELECT %1 u1, %2 u2, %3 u3, %4 u4, %5 u5, %6 u6;")
                       .arg(u[0]).arg(u[1]).arg(u[2]).arg(u[3]).arg(u[4]).arg(u[5]);
     return cte + script + QStringLiteral("DROP TABLE u;");

@@ -189,7 +189,7 @@ TEST_F(InfoTest, BillOfMaterialsAndWarehouseSetUp)
     EXPECT_TRUE(dm().egy_raktar_egy_egysegar_teszt());
     sql(QStringLiteral("INSERT INTO raktar_nevek (kod, lang_0000040e) VALUES (5, 'Kettő');"
                        "INSERT INTO _setup (userid, kizarolagos_raktar_kod) VALUES ('anna', 5);"));
-    dmsupport::settings().userId = QStringLiteral("anna");
+    IniFunct::MainTable.UserId = QStringLiteral("anna");
     EXPECT_EQ(dm().egy_raktar_kod(), 3); // not the customer: the user's warehouse does not count
     sql(QStringLiteral("UPDATE tulajdonos SET adoszam = '90851764-2-13'"));
     EXPECT_EQ(dm().egy_raktar_kod(), 5);
