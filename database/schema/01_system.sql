@@ -519,6 +519,20 @@ CREATE TABLE IF NOT EXISTS lang_text (
     CONSTRAINT lang_text_pkey PRIMARY KEY (kod)
 );
 CREATE INDEX IF NOT EXISTS lang_text_lookup_idx ON lang_text (lang_formname, lang_object, lang_object_type);
+-- One row per text: a text met for the first time is added once, also when
+-- two workstations meet it together. An older database keeps the first row
+-- of each text and gets the index unique.
+DO $$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid
+                   WHERE c.relname = 'lang_text_lookup_idx' AND i.indisunique) THEN
+        DELETE FROM lang_text t USING lang_text f
+         WHERE f.lang_formname = t.lang_formname AND f.lang_object = t.lang_object
+           AND f.lang_object_type = t.lang_object_type AND f.kod < t.kod;
+        DROP INDEX IF EXISTS lang_text_lookup_idx;
+        CREATE UNIQUE INDEX lang_text_lookup_idx ON lang_text (lang_formname, lang_object, lang_object_type);
+    END IF;
+END $$;
 
 -- Languages documents can be printed in.
 CREATE TABLE IF NOT EXISTS lang_key (

@@ -588,9 +588,50 @@ BEGIN
 END
 $$;
 
+-- Every booking of stock takes one transaction lock first. Stock rows are otherwise locked
+-- line by line in the order a document names its items, and two documents naming the same
+-- items in opposite order would wait for each other for good (deadlock). Holding this lock,
+-- a transaction is the only one changing stock rows until it ends.
+CREATE OR REPLACE FUNCTION keszlet_zarolas()
+RETURNS void LANGUAGE sql AS $$
+    SELECT pg_advisory_xact_lock(4705916300000001)
+$$;
+
+-- FIFO: puts p_mennyiseg into the layers of an item in a warehouse at p_egysegar. Layers left
+-- negative by issues beyond the stock (negative stock let through) are filled first, oldest
+-- first; only what is left over becomes a new layer.
+CREATE OR REPLACE FUNCTION fifo_be(p_tetel integer, p_raktar integer, p_rm_kod integer, p_mennyiseg numeric,
+                                   p_egysegar numeric)
+RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+    l record;
+    v_maradt numeric := p_mennyiseg;
+BEGIN
+    IF p_mennyiseg <= 0 THEN
+        RETURN;
+    END IF;
+    FOR l IN SELECT kod, mennyiseg FROM tetel_raktar_fifo
+              WHERE tetel_kod = p_tetel AND raktar_kod = p_raktar AND mennyiseg < 0 ORDER BY kod LOOP
+        IF -l.mennyiseg <= v_maradt THEN
+            DELETE FROM tetel_raktar_fifo WHERE kod = l.kod;
+            v_maradt := v_maradt + l.mennyiseg;
+        ELSE
+            UPDATE tetel_raktar_fifo SET mennyiseg = mennyiseg + v_maradt WHERE kod = l.kod;
+            v_maradt := 0;
+        END IF;
+        EXIT WHEN v_maradt = 0;
+    END LOOP;
+    IF v_maradt > 0 THEN
+        INSERT INTO tetel_raktar_fifo (tetel_kod, raktar_kod, rm_kod, mennyiseg, egysegar)
+        VALUES (p_tetel, p_raktar, p_rm_kod, v_maradt, p_egysegar);
+    END IF;
+END
+$$;
+
 -- FIFO: takes p_mennyiseg out of the oldest layers of an item in a warehouse and returns
 -- its value. A quantity beyond the layers (negative stock) is valued at the cost of the last
--- layer taken, or at p_atlagar when there was none.
+-- layer taken, or at p_atlagar when there was none, and stays behind as a negative layer that
+-- the next receipt fills, so that the layers always add up to the stock.
 CREATE OR REPLACE FUNCTION fifo_kivet(p_tetel integer, p_raktar integer, p_mennyiseg numeric, p_atlagar numeric)
 RETURNS numeric LANGUAGE plpgsql AS $$
 DECLARE
@@ -613,7 +654,7 @@ BEGIN
     END IF;
     WITH r AS (
         SELECT kod, egysegar, mennyiseg, sum(mennyiseg) OVER (ORDER BY kod) - mennyiseg AS elotte
-          FROM tetel_raktar_fifo WHERE tetel_kod = p_tetel AND raktar_kod = p_raktar
+          FROM tetel_raktar_fifo WHERE tetel_kod = p_tetel AND raktar_kod = p_raktar AND mennyiseg > 0
     ), v AS (
         SELECT kod, egysegar, mennyiseg, LEAST(mennyiseg, p_mennyiseg - elotte) AS vesz FROM r WHERE elotte < p_mennyiseg
     ), d AS (
@@ -624,7 +665,10 @@ BEGIN
     SELECT COALESCE(sum(vesz * egysegar), 0), COALESCE(sum(vesz), 0), (array_agg(egysegar ORDER BY kod DESC))[1]
       INTO v_ertek, v_vett, v_utolso FROM v;
     IF v_vett < p_mennyiseg THEN
-        v_ertek := v_ertek + (p_mennyiseg - v_vett) * COALESCE(v_utolso, p_atlagar, 0);
+        v_utolso := COALESCE(v_utolso, p_atlagar, 0);
+        v_ertek := v_ertek + (p_mennyiseg - v_vett) * v_utolso;
+        INSERT INTO tetel_raktar_fifo (tetel_kod, raktar_kod, mennyiseg, egysegar)
+        VALUES (p_tetel, p_raktar, v_vett - p_mennyiseg, v_utolso);
     END IF;
     RETURN v_ertek;
 END
@@ -657,6 +701,12 @@ BEGIN
     END IF;
     q := COALESCE(r.mennyiseg, 0) * p_elojel;
     v := COALESCE(r.netto_osszeg_huf, 0) * p_elojel;
+    -- a line without quantity moves nothing and leaves the average alone; only a changed line's
+    -- difference ('K') may carry value alone (a corrected price)
+    IF q = 0 AND (p_muvelet <> 'K' OR v = 0) THEN
+        RETURN r;
+    END IF;
+    PERFORM keszlet_zarolas();
     IF s = 0 AND q < 0 THEN
         -- a negative receipt is an issue from the target warehouse
         s := t;
@@ -716,8 +766,7 @@ BEGIN
                 h := r.forras_raktar_atlagar;
             END IF;
             fv := COALESCE(CASE WHEN p_elojel > 0 AND NOT forditott THEN r.forras_raktar_fifo_ar END, h) * q;
-            INSERT INTO tetel_raktar_fifo (tetel_kod, raktar_kod, rm_kod, mennyiseg, egysegar)
-            VALUES (r.tetel_kod, s, r.kod, -q, round(fv / q, 4));
+            PERFORM fifo_be(r.tetel_kod, s, r.kod, -q, round(fv / q, 4));
         ELSE
             fv := 0;
         END IF;
@@ -737,7 +786,8 @@ BEGIN
             v := h * q;
             vt := fv;
         END IF;
-        -- the stock row and the new FIFO layer in one statement
+        -- the stock row and the new FIFO layer in one statement; with stock below zero before,
+        -- negative layers wait to be filled first (below)
         WITH k AS (
             UPDATE tetel_raktar
                SET keszlet = keszlet + q, szabad = szabad + q, atl_mennyiseg = atl_mennyiseg + q,
@@ -748,9 +798,13 @@ BEGIN
             RETURNING keszlet, atl_atlagar
         ), f AS (
             INSERT INTO tetel_raktar_fifo (tetel_kod, raktar_kod, rm_kod, mennyiseg, egysegar)
-            SELECT r.tetel_kod, t, r.kod, q, round(vt / q, 4) WHERE q > 0
+            SELECT r.tetel_kod, t, r.kod, q, round(vt / NULLIF(q, 0), 4)
+             WHERE q > 0 AND NOT EXISTS (SELECT 1 FROM k WHERE k.keszlet - q < 0)
         )
         SELECT keszlet, atl_atlagar INTO g, h FROM k;
+        IF q > 0 AND g - q < 0 THEN
+            PERFORM fifo_be(r.tetel_kod, t, r.kod, q, round(vt / q, 4));
+        END IF;
         IF g IS NULL THEN
             INSERT INTO tetel_raktar AS tr (tetel_kod, raktar_kod, keszlet, szabad, atl_mennyiseg, atl_atlagar)
             VALUES (r.tetel_kod, t, q, q, q, CASE WHEN q <> 0 THEN round(v / q, 4) ELSE 0 END)
@@ -799,6 +853,7 @@ BEGIN
     IF s = 0 AND t = 0 THEN
         RETURN;
     END IF;
+    PERFORM keszlet_zarolas();
     q := COALESCE(p_mennyiseg, 0) * p_elojel;
     IF s = 0 AND q < 0 THEN
         s := t;
@@ -869,6 +924,7 @@ BEGIN
     IF d = 0 THEN
         RETURN;
     END IF;
+    PERFORM keszlet_zarolas();
     INSERT INTO tetel_raktar_polc AS tp (tetel_kod, raktar_kod, polc_cim, mennyiseg)
     VALUES (r.tetel_kod, w, p_polc_cim, d)
     ON CONFLICT (tetel_kod, raktar_kod, polc_cim) DO UPDATE SET mennyiseg = tp.mennyiseg + d;
@@ -978,10 +1034,12 @@ BEGIN
     END IF;
     IF NEW.kod = OLD.kod AND NEW.tetel_kod = OLD.tetel_kod AND regi.s = uj.s AND regi.t = uj.t THEN
         -- same item and warehouses: book the difference only
+        -- (the value of a line without quantity was never booked)
         kulonbseg := NEW;
         kulonbseg.mennyiseg := COALESCE(NEW.mennyiseg, 0) - COALESCE(OLD.mennyiseg, 0);
-        kulonbseg.netto_osszeg_huf := COALESCE(NEW.netto_osszeg_huf, 0) - COALESCE(OLD.netto_osszeg_huf, 0);
-        kulonbseg := raktar_mozgas_konyvel(kulonbseg, ir_uj, 1, true, 'U');
+        kulonbseg.netto_osszeg_huf := CASE WHEN COALESCE(NEW.mennyiseg, 0) <> 0 THEN COALESCE(NEW.netto_osszeg_huf, 0) ELSE 0 END
+                                    - CASE WHEN COALESCE(OLD.mennyiseg, 0) <> 0 THEN COALESCE(OLD.netto_osszeg_huf, 0) ELSE 0 END;
+        kulonbseg := raktar_mozgas_konyvel(kulonbseg, ir_uj, 1, true, 'K');
         NEW.forras_raktar_ujkeszlet := kulonbseg.forras_raktar_ujkeszlet;
         NEW.forras_raktar_atlagar := kulonbseg.forras_raktar_atlagar;
         NEW.cel_raktar_ujkeszlet := kulonbseg.cel_raktar_ujkeszlet;
@@ -1153,3 +1211,53 @@ $$;
 CREATE OR REPLACE TRIGGER raktar_mozgas_fej_keszlet
     AFTER INSERT OR DELETE OR UPDATE OF kod, bizonylat_fajta, mozgasnem_kod
     ON raktar_mozgas_fej FOR EACH ROW EXECUTE FUNCTION raktar_mozgas_fej_keszlet_trg();
+
+-- ---------------------------------------------------------------------------------------------
+-- Numbers that are no numbers
+
+-- numeric takes 'NaN' (and, without a scale, infinities). A NaN quantity turns an item's stock
+-- into NaN, after which no stock check ever fires again, so every numeric column of the given
+-- tables refuses them, each by a check of its own named <table>_<column>_szam (shortened with a
+-- hash where that is too long for a name). Adds only the checks that are missing; returns how
+-- many it added.
+CREATE OR REPLACE FUNCTION szam_ellenorzes_felvesz(p_tablak text[])
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+    t record;
+    n integer := 0;
+BEGIN
+    FOR t IN
+        SELECT c.oid, c.relname,
+               string_agg(format('ADD CONSTRAINT %I CHECK (%s)', x.nev,
+                                 CASE WHEN a.atttypmod = -1
+                                      THEN format('%I NOT IN (''NaN'', ''Infinity'', ''-Infinity'')', a.attname)
+                                      ELSE format('%I <> ''NaN''', a.attname) END),
+                          ', ' ORDER BY a.attnum) AS muvelet,
+               count(*) AS db
+          FROM pg_class c
+          JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped
+                              AND a.atttypid = 'numeric'::regtype
+          CROSS JOIN LATERAL (
+              SELECT CASE WHEN octet_length(c.relname || '_' || a.attname || '_szam') <= 63
+                          THEN c.relname || '_' || a.attname || '_szam'
+                          ELSE left(c.relname || '_' || a.attname, 50) || '_'
+                               || left(md5(c.relname || '.' || a.attname), 7) || '_szam' END AS nev
+          ) x
+         WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind IN ('r', 'p')
+           AND c.relname = ANY (p_tablak)
+           AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conrelid = c.oid AND k.conname = x.nev)
+         GROUP BY c.oid, c.relname
+         ORDER BY c.relname LOOP
+        EXECUTE format('ALTER TABLE %I %s', t.relname, t.muvelet);
+        n := n + t.db;
+    END LOOP;
+    RETURN n;
+END
+$$;
+
+SELECT szam_ellenorzes_felvesz(ARRAY[
+    'raktar_mozgas_fej', 'raktar_mozgas', 'raktar_mozgas_egyedi', 'raktar_mozgas_polc', 'raktar_mozgas_termekdij',
+    '_prev_raktar_mozgas_fej', '_prev_raktar_mozgas', '_prev_raktar_mozgas_egyedi', '_prev_raktar_mozgas_polc',
+    '_prev_raktar_mozgas_termekdij', 'kesziteslista_fej', 'kesziteslista', 'kesziteslista_egyedi',
+    'tetel_raktar', 'tetel_raktar_egyedi', 'tetel_raktar_polc', 'tetel_raktar_polc_csomag', 'tetel_raktar_fifo',
+    'tetel_foglalas', 'tetel_rendeles', '_temp_tetel_foglalas', '_temp_tetel_rendeles']);

@@ -216,6 +216,7 @@ DECLARE
     ir integer;
     n integer := 0;
 BEGIN
+    PERFORM keszlet_zarolas();
     SELECT COALESCE(jsonb_object_agg(kod, jsonb_build_array(keszlet, szabad)), '{}'::jsonb)
       INTO v_keszlet FROM tetel_raktar WHERE tetel_kod = p_tetel;
     UPDATE tetel_raktar SET keszlet = 0, szabad = 0, atl_mennyiseg = 0, atl_atlagar = 0 WHERE tetel_kod = p_tetel;
@@ -264,6 +265,8 @@ DECLARE
     v_szabad_elter text := CASE WHEN p_foglalas THEN ' OR tr.szabad <> tr.keszlet - x.ossz' ELSE '' END;
     n integer;
 BEGIN
+    -- stock rows are written below: in turn with the stock triggers
+    PERFORM keszlet_zarolas();
     EXECUTE format('DELETE FROM %I WHERE $1 = 0 OR tetel_kod = $1', v_tabla) USING p_tetel;
     EXECUTE format(
         'INSERT INTO %I (partner_kod, raktar_kod, tetel_kod, %I)'

@@ -2,7 +2,10 @@
 
 #include <stdexcept>
 
+#include "data/connect_form.h"
+#include "data/progress_connect_form.h"
 #include "data/z_query.h"
+#include "platform/db/mem_table.h"
 
 namespace {
 
@@ -27,6 +30,7 @@ TDM::~TDM()
 {
     // Queries bound to a connection must go before it.
     m_tulajdonos.reset();
+    if (m_splash) SetSplash(nullptr);
     if (g_instance == this) g_instance = nullptr;
 }
 

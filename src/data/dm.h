@@ -18,20 +18,52 @@
 #include <vector>
 
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
+#include <QtCore/QVariantList>
 
+#include "data/dm_info_records.h"
 #include "platform/db/connection.h"
 #include "platform/decimal/decimal.h"
 #include "data/kiallito.h"
 #include "data/projekt_info.h"
 #include "data/raktar_mozgas_fej_info.h"
 
+class TAboutBox;
+class TConnectForm;
 class TZQuery;
+class TZReadOnlyQuery;
+class Tprogress_connect_Form;
+class QLabel;
+class QObject;
 namespace platform::db {
 class Dataset;
-}
+class Query;
+class MemTable;
+class Result;
+} // namespace platform::db
+
+// A language of printed documents (one lang_key row).
+struct TLangKeyInfo {
+    QString key_code;
+    int key_order = 0;
+    QString key_name;
+    QString font;
+    QString carset;
+    QString key_code_withname;
+};
+
+// The server's date and time: the date (time 0), the time of day, and both.
+struct TDateTimeRec {
+    QDate Date;
+    QTime Time;
+    QDateTime DateTime;
+};
+
+// What the delete-error handler tells the dataset to do.
+enum class TDataAction { daFail, daAbort, daRetry };
 
 // How the data module's start-up ended; the main routine goes on creating
 // windows only after Connected.
@@ -81,21 +113,26 @@ public:
 
     // The whole start-up: settings, connect with retries and the connection
     // window, update scripts, version, reference tables, shared queries and
-    // default rows.
+    // default rows. The main routine goes on only after Connected.
     TDMStartOutcome DataModuleCreate();
-    // Disconnects `conn` and connects it again, retrying for up to 30 s;
-    // true when connected.
+    // Disconnects `conn` and connects it again, trying about once a second
+    // for up to 30 s; true when connected.
     bool SafeZConnection(platform::db::Connection& conn);
-    // A new connection "ZTestConnect" with the settings of the main
-    // connection, connected; nullptr when it cannot connect.
+    // A new connection "ZTestConnect" with the settings of IniFunct's
+    // MainTable, connected; nullptr when it cannot connect.
     std::unique_ptr<platform::db::Connection> TestConnect();
     // The refresh after the main connection has been re-established.
     void ZConnectionAfterConnect();
     // Creates the owner firm's own partner row; its kod.
     int CreateLocalClient();
     // Copies the empty settlement and country tables from the information
-    // database.
+    // database, each in one transaction.
     void whs_tabla_teszt();
+    // The firm database's connection parameters from IniFunct's MainTable
+    // (port: 5432 when unreadable or 0).
+    static platform::db::ConnectionParams MainTableConnectionParams();
+    // The information database's, from the [Maker] settings.
+    static platform::db::ConnectionParams InfoConnectionParams();
 
     // The owner firm's single row ("select *" from tulajdonos); opened at
     // start-up.
@@ -103,13 +140,184 @@ public:
     // The item type most items have (when more than 5 do), else -1.
     int LegtobbTetelTipus() const { return m_legtobbTetelTipus; }
 
+    // The splash window the start-up reports to (may be none); it also
+    // shows IniFunct's status texts.
+    void SetSplash(TAboutBox* splash);
+    // The connection attempts' wait window (made on first use).
+    Tprogress_connect_Form& progressConnectForm();
+
+    // Steps of the start-up that other topics own. Each has a stand-in
+    // until its topic wires the real one here (in the constructor).
+    struct TStartupSteps {
+        // Runs the pending update scripts; false ends the program.
+        std::function<bool()> QueryingUpdateScript;
+        // Reads the newest and the required version from ZConnection_info.
+        std::function<void()> ReadVersionInfo;
+        // Opens the shared queries ("OPEN" of the data module); throws on
+        // failure.
+        std::function<void()> OpenSharedQueries;
+        // The postal and public-space reference downloads.
+        std::function<void()> mpl_tabla_teszt;
+        std::function<void()> kozterulet_teszt;
+        // Reloads the current user's settings row after a reconnect.
+        std::function<void()> ReloadUserSettings;
+        // Closes and reopens the queries of every visible window but the
+        // main one, after a reconnect.
+        std::function<void()> ReopenWindowQueries;
+    } StartupSteps;
+
+    // The connection window, shown modally; true when the user pressed
+    // "Kapcsolódás". Tests replace it to answer the window.
+    std::function<bool(TConnectForm& form)> RunConnectForm;
+
+    // Test seams of SafeZConnection: a millisecond clock, a wait that lets
+    // the windows repaint, and the length of the retry window.
+    std::function<qint64()> ConnectClock;
+    std::function<void(int ms)> ConnectWait;
+    int ConnectWindowMs = 30000;
+
     // ==== Language texts (dm_lang.cpp) =======================================
+
+    // "select * from lang_text" by form, object and type.
+    TZQuery* Lang_textZQuery();
+    // The optional in-memory copy of lang_text; closed unless switched on.
+    platform::db::MemTable* Lang_textMemory();
+
+    // A message in the language in force; `text` stays untouched when
+    // `defaultText` is empty. A key missing from lang_text is added once.
+    void GetLangText(const QString& formName, const QString& key, QString& text, const QString& defaultText);
+    // The raw look-up: the first matching row's text in the language in
+    // force, empty when none.
+    void GetLangAll(const QString& formName, const QString& object, QString& text, const QString& type);
+    // The same in the in-memory copy (each key matches a value that begins
+    // with it); `text` unchanged when nothing matches.
+    void GetLangAll_Local(const QString& formName, const QString& object, QString& text, const QString& type);
+    // The caption of one component (label, button, action, ...).
+    void GetLangObject(const QString& formName, QObject* component, QString& text);
+    // The index-th column of a data grid or item of a radio group.
+    void GetLangSubObject(const QString& formName, QObject* component, QString& text, int index);
+    // Fills the in-memory copy from lang_text, or switches it off when it
+    // holds rows.
+    void Get_Lang_Text_To_Local_MemDatabase();
+    void GetLangKeyInfo(const QString& keyCode, TLangKeyInfo& info);
+    // The phrase `order_field` of bizonylat_nyelv in `column`
+    // ("lang_" + a lang_key code); empty when there is none.
+    void GetBizonylat_nyelvInfo(int orderField, const QString& column, QString& text);
+    // The language code in force ("0000040E" unless the user's settings row
+    // selects another with multi-language mode on).
+    QString LangInForce();
+    // Reads the logged user's language settings again (after a login or a
+    // change of the settings row).
+    void ReloadLangSettings();
+    // The type code of a component ("LABL" ... "RBTN"); empty for other kinds.
+    static QString LangObjectType(const QObject* component);
 
     // ==== Audit stamps, audit log, keys and SQL helpers (dm_sql.cpp) =========
 
+    // Stamps C_/M_ user, date and time (and ido on a cancelling document)
+    // by the dataset's state, from the server clock.
+    void StoreUserData(platform::db::Dataset& ds);
+    // One _masterlog row on ZConnection_behind, so that it outlives a
+    // rollback of the main connection. A row that cannot be written goes to
+    // the program log instead.
+    void AddLogItem(const QString& muvelet, const QString& leiras);
+    // The delete-error handler: tells the user why and fails the delete.
+    void DeleteError(platform::db::Dataset& ds, const std::exception& error, TDataAction& action);
+
+    // Proposes the next value of `fieldName` in the current record of a
+    // one-table query. `conditionField`/`conditionValue` restrict the rows
+    // looked at (empty field: none); `dateFieldName` gives the year of
+    // year/counter codes.
+    void NextCodeGen(platform::db::Query& ds, const QString& fieldName, const QString& conditionField,
+                     const QVariant& conditionValue, const QString& dateFieldName);
+    QString GetMaxKey(const QString& table, const QString& field);
+
+    // One-off statements from the program's own SQL text; values bound.
+    void GetSQLResult(const QString& sql, QString& result, const QVariantList& params = {});
+    void GetSQLResult_conn(const QString& sql, platform::db::Connection& conn, QString& result,
+                           const QVariantList& params = {});
+    void GetSQLResult_list(const QStringList& lines, QString& result, const QVariantList& params = {});
+    void GetSQLResult_list_conn(const QStringList& lines, platform::db::Connection& conn, QString& result,
+                                const QVariantList& params = {});
+    std::unique_ptr<TZQuery> GetSQLResultTable(const QString& sql, const QVariantList& params = {});
+    std::unique_ptr<TZQuery> GetSQLResultTable_list(const QStringList& lines, const QVariantList& params = {});
+    std::unique_ptr<TZQuery> GetSQLResultTable_conn(const QString& sql, platform::db::Connection& conn,
+                                                    const QVariantList& params = {});
+    void ExecSQL(const QString& sql, const QVariantList& params = {});
+    void ExecSQL_conn(const QString& sql, platform::db::Connection& conn, const QVariantList& params = {});
+    // Several statements separated by ";" (no parameters then); true.
+    bool ExecSQL_list(const QStringList& lines);
+    bool ExecSQL_list_conn(const QStringList& lines, platform::db::Connection& conn);
+    QStringList GetSQLResultList(const QString& sql, const QVariantList& params = {});
+    QStringList GetSQLResultList_conn(const QString& sql, platform::db::Connection& conn,
+                                      const QVariantList& params = {});
+    QStringList GetSQLAllColumnResultList_conn(const QString& sql, platform::db::Connection& conn,
+                                               const QVariantList& params = {});
+    QStringList GetSQLAllColumnResultList_list_conn(const QStringList& lines, platform::db::Connection& conn,
+                                                    const QVariantList& params = {});
+
+    // The number of rows a list query would return.
+    int GetSQLRowCount(platform::db::Query& query);
+    // Puts the user's row limit (page `page`, none when `off`) into the
+    // query's "  LIMIT" line and shows the state in `label`.
+    void SetDataRecLimit(platform::db::Query& query, QLabel* label, int page, bool off);
+
+    // The server's local date and time (the workstation's clock when the
+    // server cannot be reached).
+    void GetDateTime(TDateTimeRec& rec);
+    QDate GetDate();
+
+    void AutoDisableReqField(platform::db::Dataset& ds);
+    QStringList GetTableColumnNames(const QString& table, const QString& except);
+    void EmptyTable(const QString& table);
+    void EmptyAllTables();
+    QString GetIszam(const QString& telepules);
+    QString GetTelepules(const QString& iszam);
+    void StopDataSource(platform::db::Dataset& ds, bool enabled);
+    bool LocalShareIsTrue() const { return false; }
+
     // ==== Update scripts and version check (dm_scripts.cpp) ==================
 
+    // Runs the scripts this database has not run yet; false when the program
+    // must end (the main connection is then disconnected).
+    bool QueryingUpdateScript();
+    // Runs one script file in one transaction; with `log` records the
+    // outcome. True when it ran.
+    bool StartUpdateScript(const QString& path, bool log);
+    void SetNewScriptLogOK();
+    // -2 no log table, -1 no row, else the row's status.
+    int FindScriptlogItem(const QString& name);
+    void AddScriptLogItem(const QString& name, int status);
+    bool FindLogItem(const QString& muvelet, const QString& leiras);
+    // Reads the newest published version from the information database.
+    void ReadVersionInfo();
+    // False when this program may not run on the database (the main
+    // connection is then disconnected).
+    bool CheckProgramVersion();
+    // The program's version text in its short form ("7.74" for 7.7.4).
+    static QString ProgramVersionText();
+    // Replaces the version the checks compare with (an empty text restores
+    // the built one); for tests and relabelled builds.
+    static void SetProgramVersionText(const QString& version);
+    // The folder holding the update scripts (read only).
+    QString ScriptFolder() const;
+    void SetScriptFolder(const QString& folder) { m_scriptFolder = folder; }
+    // The last start-up status line (the splash shows it).
+    QString SplashStatus() const { return m_splashStatus; }
+    void SetSplashHandler(std::function<void(const QString&)> handler) { m_splashHandler = std::move(handler); }
+
     // ==== Presence of workstations and commands (dm_presence.cpp) ============
+
+    // Signs this workstation at the server moment `now` and takes its
+    // pending command.
+    void SendIPSign(bool firstSign, const TDateTimeRec& now, QString& command);
+    // Leaves `command` for one workstation; 1 when it could be written to.
+    int RingingUser(const QString& ip, const QString& host, const QString& localIp, const QString& command);
+    // Leaves `command` for every other workstation signed within 35 s.
+    int RingingAllUser(const QString& command);
+    // The users of the workstations signed within 55 s.
+    QStringList GetAktivKliens(bool withoutSelf);
+    void GetOnlineSzamlaNavPrg(QString& state);
 
     // ==== Info records and look-ups (dm_info.cpp) ============================
 
@@ -119,13 +327,134 @@ public:
     int GetKpFizmodKod();
     int GetDefaultISO_statusz();
 
+    // Record getters. Cached look-ups read their table once and answer from
+    // memory until CloseLookup(); a missing row leaves the record as the
+    // caller set it, except where noted. A language code "" or "0" means
+    // Hungarian.
+    void GetMozgasnemInfo(int kod, TMozgasnemInfo& info);
+    void GetRaktarInfo(int kod, TRaktarInfo& info);
+    void GetMunkatarsInfo(int kod, TMunkatarsInfo& info);               // missing: kod 0
+    void GetProjektStatuszInfo(int kod, TProjektStatuszInfo& info);     // direct; missing: all zero
+    void GetAFAInfo(int kod, const QString& nyelv, TAFAInfo& info);
+    void GetMennyisegiEgysegInfo(int kod, const QString& nyelv, TMennyisegiEgysegInfo& info);
+    void GetFizmodInfo(int kod, const QString& nyelv, TFizmodInfo& info);             // missing: kod 0
+    void GetSzallitasmodInfo(int kod, const QString& nyelv, TSzallitasmodInfo& info); // missing: kod 0
+    void GetEgysegarInfo(int kod, TEgysegarInfo& info);
+    void GetDevizaInfo(const QString& nev, TDevizaInfo& info);
+    void GetUzletkotoInfo(int kod, TUzletkotoInfo& info);
+    void GetPartnerCsoportInfo(int kod, TPartnerCsoportInfo& info);
+    void GetIso_StatuszInfo(int kod, TIso_StatuszInfo& info);
+    void GetPenzeszkozInfo(int kod, TPenzeszkozInfo& info);
+    void GetKedvezmenyInfo(int kod, TKedvezmenyInfo& info);
+    void GetEmailListaInfo(int kod, TEmailListaInfo& info);             // direct; missing: Kod 0, texts empty
+    // From the run's user cache (the 100 most recently added users); a
+    // missing user gives an empty record.
+    void GetUserInfo(const QString& userId, TUserInfo& info);
+    void GetDefaultMennyisegiEgyseg(TMennyisegiEgysegInfo& info);
+
+    // Names and codes.
+    QString GetFajtaNev(int kod);                     // "" when missing
+    int GetFajtakod(const QString& nev);              // 0 when missing
+    void GetEsemenyNev(int kod, QString& nev);        // left as it was when missing
+    void GetProjekt_utemezesNev(int kod, QString& nev);
+    void GetProjekt_besorolasNev(int kod, QString& nev);
+    void GetProjekt_statuszNev(int kod, QString& nev);
+    // The name of row `kod` of one of the code tables that have a name
+    // column, " (megszünt)" appended when it is out of use; "" when missing.
+    // Other table names throw std::invalid_argument.
+    QString GetNevViaKod(const QString& tabla, int kod);
+    int GetEgysegarKod(const QString& nev);
+    int GetISOEngedely(int partnerKod);
+    int GetAlapertelmezettAfa();
+    int GetAlapertelmezettFizetesmod();
+    int GetAlapertelmezettPenzeszkoz(int tipus, const QString& devizaNev);
+    int GetMunkatarsCount();
+    // Stores the hash of `jelszo` for the user with exactly that login name:
+    // 1; 0 when there is none.
+    int SetUserPassword(const QString& userId, const QString& jelszo);
+
+    // Forgets the in-memory copy of one look-up table (a window changed it);
+    // the next look-up reads it again. Unknown names are ignored.
+    void CloseLookup(const QString& tabla);
+    // Reads every open look-up table again (after a dataset error).
+    void ReopenAll();
+    // The in-memory look-up tables and the user cache.
+    struct InfoLookups;
+
     // ==== Partner and item records (dm_partner_item.cpp) =====================
+
+    // Partner 0: Kod 0 and nothing else; a missing partner: Kod -1.
+    void GetPartnerInfo(int partnerKod, int szamlazasiCimKod, int postaCimKod, TPartnerInfo& info);
+    // Partners other than `partnerKod` whose name equals `nev` ignoring case.
+    int GetPartnerNevDb(const QString& nev, int partnerKod);
+    void GetPartner_Tartozas(int partnerKod, bool datumig, const QDate& datum, TPartnerTartozas& info);
+    // Kod 0 and empty fields when the item does not exist. `bizonylatFajta`
+    // is the document kind as text ("5").
+    void GetTetelInfo(int tetelKod, const QString& nyelv, const QString& masodikNyelv,
+                      const QString& bizonylatFajta, TTetelInfo& info);
+    // Kod stays 0 (and a box says why) unless exactly one item has the barcode.
+    void GetTetelInfo_via_vonalkod(const QString& vonalkod, const QString& bizonylatFajta, TTetelInfo& info);
+    // Joins the caller's transaction. 1 when the item exists and was set.
+    int SetTetelJellemzo_beszallito(int tetelKod, int partnerKod);
 
     // ==== Prices and discounts (dm_prices.cpp) ===============================
 
+    // Forint value of one unit at the date (2 decimals); 1 for "HUF", -1 when
+    // there is no rate. Unless silent, a notice when the rate is of an
+    // earlier day.
+    platform::Decimal GetArfolyam(const QString& deviza, bool csendes, const QDateTime& datum);
+    // Date of the newest rate; a null date when there is none.
+    QDate GetLastArfolyamDate();
+    // Net and gross in `cel` (4 decimals). A missing rate throws
+    // platform::db::SilentAbort. The special-price mark is not touched.
+    void ConvertEgysegar(const QString& cel, const TEgysegar& forras, const QDateTime& datum, TEgysegar& eredmeny);
+    int GetAlapertelmezettEgysegar(const QString& deviza);
+    void GetTetelEgysegar(int tetelKod, int egysegarKod, TEgysegar& eredmeny);
+    platform::Decimal Kiskerar(int tetelKod, const QDate& datum);
+    // The partner's unit price of an item; fizmodKod -1 when the document
+    // offers none.
+    void GetPartnerEgysegar(int tetelKod, int partnerKod, int fizmodKod, int projektKod, bool csendes,
+                            const QDateTime& datum, const QString& deviza, const platform::Decimal& mennyiseg,
+                            TEgysegar& eredmeny);
+    void GetPartnerArajanlatAr(int partnerKod, int tetelKod, const QDate& datum, const platform::Decimal& mennyiseg,
+                               TEgysegar& eredmeny);
+    platform::Decimal GetPartnerKedvezmeny(int partnerKod, int fizmodKod);
+    platform::Decimal GetPartnerNettoForgalom(int partnerKod);
+    platform::Decimal GetUtolsoAtlagar(int tetelKod, int raktarKod);
+    // The writers join the caller's transaction.
+    int SetTetelUtolsoBeszerzesiAr(int tetelKod, const QString& deviza, const platform::Decimal& arHuf,
+                                   const QDate& datum, const platform::Decimal& arDeviza,
+                                   const platform::Decimal& alapArHuf, const platform::Decimal& alapArDeviza);
+    int RefreshEgysegAr(int tetelKod, int mod);
+    int SetNewEgysegar(int tetelKod, int egysegarKod, const platform::Decimal& netto, const platform::Decimal& brutto);
+
     // ==== Special VAT rates (dm_vat.cpp) =====================================
 
+    // The VAT code of each special 0 % rate, created once when missing
+    // (joining the caller's transaction).
+    int Get0AFAKulcs();
+    int GetEUsMentesAFAKulcs();
+    int Get3OrszagbeliMentesAFAKulcs();
+    int GetForditottAdosMentesAFAKulcs(int tetelKod);
+
     // ==== Stock look-ups and unique items (dm_stock.cpp) =====================
+
+    // Stock on hand (or free stock) of one warehouse; all for 0 or below.
+    platform::Decimal GetKeszlet(int tetelKod, int raktarKod, bool szabad);
+    // Stock in a warehouse at a date from the document lines.
+    platform::Decimal Get_Keszlet(int tetelKod, int raktarKod, const QDateTime& datum);
+    void GetTetelEgyediKeszlet(const QString& azonosito, int tetelKod, int raktarKod, TTetelEgyediKeszlet& keszlet);
+    void GetTetelEgyediOsszesKeszlet(int tetelKod, TTetelEgyediKeszlet& keszlet);
+    // 1 when registered now, 0 when the identifier exists already.
+    int AddTetelEgyediInfo(const QString& azonosito, const QString& muszak, const QDate& gyartasDatum, int munkatars,
+                           const QString& minosites, int minosito, const QString& megjegyzes);
+    void GetTetelEgyediInfo(const QString& azonosito, bool letrehoz, TTetelEgyediInfo& info);
+    void GetTetelEgyediInfo_via_kod(int kod, TTetelEgyediInfo& info);
+    // Opens the bill-of-materials query for the product; its row count.
+    int GetGyartas(int kesztermek);
+    TZReadOnlyQuery* GetGyartasSQL();
+    bool egy_raktar_egy_egysegar_teszt();
+    int egy_raktar_kod();
 
     // ==== Document numbering (dm_numbering.cpp) ==============================
 
@@ -344,22 +673,49 @@ private:
     // ---- Start-up and connections ----
     std::unique_ptr<TZQuery> m_tulajdonos;
     int m_legtobbTetelTipus = -1;
+    TAboutBox* m_splash = nullptr;
+    std::unique_ptr<Tprogress_connect_Form> m_progressConnect;
+    std::unique_ptr<TConnectForm> m_connectForm;
+    bool connectLoop();
+    TDMStartOutcome afterConnectedSteps();
+    void openTulajdonos();
 
     // ---- Language texts ----
+    std::unique_ptr<TZQuery> m_langText;
+    std::unique_ptr<platform::db::MemTable> m_langMemory;
+    std::unique_ptr<TZQuery> m_bizonylatNyelv;
+    bool m_langLoaded = false;
+    QString m_langUser;
+    QString m_langCode;
+    bool m_multiLang = false;
+    void insertLangRow(const QString& formName, const QString& type, const QString& object,
+                       const QString& hungarian);
 
     // ---- Audit log and SQL helpers ----
+    // Runs on a connection kept open, reconnecting once when it was dropped.
+    platform::db::Result execKeptOpen(platform::db::Connection& conn, const QString& sql,
+                                      const QVariantList& params);
 
     // ---- Update scripts and version check ----
+    bool m_scriptLogOK = false;
+    bool m_scriptLogStatus = false;
+    QString m_scriptFolder;
+    QString m_splashStatus;
+    std::function<void(const QString&)> m_splashHandler;
+    void splash(const QString& text);
 
     // ---- Presence ----
 
     // ---- Info records and look-ups ----
+    InfoLookups& lookups();
+    std::shared_ptr<InfoLookups> m_lookups;
 
     // ---- Partner and item records ----
 
     // ---- Prices and discounts ----
 
     // ---- Stock look-ups ----
+    std::shared_ptr<TZReadOnlyQuery> m_gyartas;
 
     // ---- Document numbering ----
 

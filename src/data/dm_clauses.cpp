@@ -3,7 +3,7 @@
 #include <QtCore/QSet>
 
 #include "data/dm.h"
-#include "data/dm_local_seams.h"
+#include "data/dm_topic_helpers.h"
 #include "data/ini_funct_numbers.h"
 #include "platform/db/dataset.h"
 
@@ -65,7 +65,7 @@ QString masked(const Decimal& value, int decimals, const QString& suffix)
 
 QString unitName(Connection& conn, int unit, const QString& lang)
 {
-    QString column = dmseam::LangColumn(lang.isEmpty() ? QStringLiteral("0000040e") : lang);
+    QString column = dmtopic::LangColumn(lang.isEmpty() ? QStringLiteral("0000040e") : lang);
     if (column.isEmpty()) column = QStringLiteral("lang_0000040e");
     const auto r = conn.exec(QStringLiteral("SELECT COALESCE(") + column +
                                  QStringLiteral(", '') FROM mennyisegi_egyseg WHERE kod = $1::integer"),
@@ -139,7 +139,7 @@ QString TDM::GetBizonylatNev(Dataset& row, const QString& bizonylatFajta, const 
                 const int meeKod = u->isNull() ? 0 : int(u->asInteger());
                 unit = QStringLiteral("kg/") + unitName(ZConnection, meeKod, nyelv);
                 if (!nyelv2.trimmed().isEmpty())
-                    unit += QStringLiteral(" (") + dmseam::DocumentPhrase(ZConnection, 10290, nyelv2) +
+                    unit += QStringLiteral(" (") + dmtopic::DocumentPhrase(*this, 10290, nyelv2) +
                             QLatin1Char('/') + unitName(ZConnection, meeKod, nyelv2) + QLatin1Char(')');
             } else {
                 unit = QStringLiteral("kg/egység");
@@ -191,11 +191,11 @@ void TDM::Raktar_mozgas_fejZaradekCalcFields(Dataset& header, Dataset& lines)
                        "COALESCE(g.megjegyzes_biz, '') FROM partner p "
                        "LEFT JOIN partner_csoport g ON g.kod = p.partner_csoport_kod WHERE p.kod = $1::integer"),
         {qlonglong(partner)});
-    const QString lang2 = p.rowCount() ? dmseam::LangColumn(p.asString(0, 0)).mid(5) : QString();
+    const QString lang2 = p.rowCount() ? dmtopic::LangColumn(p.asString(0, 0)).mid(5) : QString();
     const qlonglong noPrices = p.rowCount() ? p.asInteger(0, 1) : 0;
     const QString groupRemark = p.rowCount() ? p.asString(0, 2) : QString();
     const bool withLang = langField && !lang2.isEmpty();
-    const auto phrase = [&](int n) { return dmseam::DocumentPhrase(ZConnection, n, lang2); };
+    const auto phrase = [&](int n) { return dmtopic::DocumentPhrase(*this, n, lang2); };
     const Settings st = clauseSettings(ZConnection);
     const auto own = ZConnection.exec(QStringLiteral("SELECT COALESCE(adoszam, '') FROM tulajdonos ORDER BY kod LIMIT 1"));
     const QString ownerTax = own.rowCount() ? own.asString(0, 0) : QString();

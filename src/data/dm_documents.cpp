@@ -3,7 +3,7 @@
 
 #include "data/add_new_szallitoi_szamla_dlg_form.h"
 #include "data/dm.h"
-#include "data/dm_local_seams.h"
+#include "data/dm_topic_helpers.h"
 #include "data/dm_local_tx.h"
 
 using platform::Decimal;
@@ -174,7 +174,7 @@ bool TDM::SetProjectKod(int kod, int projekt)
     } catch (const std::exception&) {
         return false;
     }
-    dmseam::AddLogItem(ZConnection, QStringLiteral("PROJEKT BESOROLÁS"),
+    AddLogItem(QStringLiteral("PROJEKT BESOROLÁS"),
                        QStringLiteral("Módosítás: ") + QString::number(kod) + QStringLiteral(" új projekt szám: ") +
                            QString::number(projekt));
     return true;

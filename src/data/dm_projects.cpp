@@ -6,7 +6,7 @@
 #include <QtCore/QFile>
 
 #include "data/dm.h"
-#include "data/dm_local_seams.h"
+#include "data/dm_topic_helpers.h"
 
 using platform::Decimal;
 using platform::db::Result;
@@ -267,6 +267,6 @@ int TDM::AddNew_Esemeny(int partnerKod, const QString& megjegyzes, const QString
                        "WHERE partner_kod = $1::integer), -10, $2, $3, $4::date, $5::bytea, $6, $7::integer, $8, "
                        "current_date, localtime) RETURNING kod"),
         {qlonglong(partnerKod), megjegyzes, leiras, datum.isValid() ? QVariant(datum) : QVariant(), document,
-         documentKind, qlonglong(emailKuldemenySzam), dmseam::StampUserId()});
+         documentKind, qlonglong(emailKuldemenySzam), dmtopic::StampUserId()});
     return int(r.asInteger(0, 0));
 }

@@ -102,13 +102,14 @@ void TZQuery::PingServerAndReconnect()
     debug(QStringLiteral("Reconnect cycle starting now."));
     WaitCursor cursor;
     const qint64 start = now();
-    conn->disconnect();
+    // The session only: datasets keep their records and edit buffers.
+    conn->closeSession();
     while (now() - start < qint64(m_pingTimeout) * 1000 && !conn->isConnected()) {
         try {
             if (m_connect) m_connect(*conn);
             else conn->connect();
         } catch (const platform::db::DbError&) {
-            conn->disconnect();
+            conn->closeSession();
         }
         if (!conn->isConnected()) debug(QStringLiteral("* reconnect: Unsuccessful"));
     }

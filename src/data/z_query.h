@@ -37,8 +37,10 @@ public:
     void setPingServerTimeout(int seconds) { m_pingTimeout = seconds; }
 
     // Pings the server (when PingServerBeforeOpen is on); a failed or slower
-    // than 20 s ping disconnects and tries to connect again until
-    // PingServerTimeout runs out. Throws EPingServerError when the
+    // than 20 s ping closes the session (datasets keep their records and
+    // edit buffers) and tries to connect again until PingServerTimeout runs
+    // out. A transaction that was open is lost with the session: its next
+    // statement and its commit fail. Throws EPingServerError when the
     // connection could not be re-established.
     void PingServerAndReconnect();
 

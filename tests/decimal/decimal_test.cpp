@@ -1,5 +1,10 @@
 #include "platform/decimal/decimal.h"
 
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <string>
+
 #include <gtest/gtest.h>
 
 using platform::Decimal;
@@ -104,6 +109,44 @@ TEST(Decimal, ConversionsAndOrdering)
     EXPECT_LT(D("-0.01"), Decimal());
     EXPECT_GT(D("10.001"), D("10"));
     EXPECT_THROW(D("1e30").toInt64(), std::overflow_error);
+}
+
+} // namespace
+
+namespace {
+
+// Restores the process locale however the test ends.
+class LocaleGuard {
+public:
+    LocaleGuard() : m_old(std::setlocale(LC_ALL, nullptr)) {}
+    ~LocaleGuard() { std::setlocale(LC_ALL, m_old.c_str()); }
+
+private:
+    std::string m_old;
+};
+
+TEST(Decimal, NumbersIgnoreTheProcessLocale)
+{
+    LocaleGuard guard;
+    // The users' locale writes "0,1"; QApplication switches it on.
+    ASSERT_NE(std::setlocale(LC_ALL, "hu_HU.UTF-8"), nullptr) << "the Hungarian locale is not installed";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    EXPECT_EQ(Decimal::fromDouble(0.1), D("0.1"));
+    EXPECT_EQ(Decimal::fromDouble(-1234.5678), D("-1234.5678"));
+    EXPECT_EQ(Decimal::fromDouble(1e20), D("100000000000000000000"));
+    EXPECT_EQ(Decimal::fromDouble(1.0 / 3.0), D("0.333333333333333"));
+    EXPECT_EQ(D("2.5").toDouble(), 2.5);
+    EXPECT_EQ(D("1234.5").toString(2), QStringLiteral("1234.50"));
+    EXPECT_EQ(Decimal::parse(std::string_view("1.5")), D("1.5"));
+}
+
+TEST(Decimal, NaNAndInfinityAreRefused)
+{
+    EXPECT_THROW(Decimal::fromDouble(std::nan("")), std::invalid_argument);
+    EXPECT_THROW(Decimal::fromDouble(std::numeric_limits<double>::infinity()), std::invalid_argument);
+    EXPECT_THROW(Decimal(Decimal::Backend(std::numeric_limits<double>::quiet_NaN())), std::invalid_argument);
+    EXPECT_THROW(Decimal(Decimal::Backend(-std::numeric_limits<double>::infinity())), std::invalid_argument);
+    for (const char* s : {"NaN", "Infinity", "-Infinity", "inf"}) EXPECT_FALSE(Decimal::parse(std::string_view(s))) << s;
 }
 
 } // namespace

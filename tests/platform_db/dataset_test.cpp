@@ -352,3 +352,17 @@ TEST(SqlText, NamedParametersAreNumberedOutsideQuotes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DatasetTest, DeletingARecordAnotherSessionRemovedFails)
+{
+    q->open();
+    ASSERT_TRUE(q->locate(QStringLiteral("nev"), QStringLiteral("körte")));
+    scalar("DELETE FROM cikk_t WHERE nev = 'körte'");
+    EXPECT_THROW(q->deleteRecord(), DbError);
+    EXPECT_EQ(q->recordCount(), 3);
+    EXPECT_EQ(q->fieldByName(QStringLiteral("nev")).asString(), QStringLiteral("körte"));
+}
+
+} // namespace

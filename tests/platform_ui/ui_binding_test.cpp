@@ -12,6 +12,7 @@
 #include "platform/db/mem_table.h"
 #include "platform/ui/dataset_model.h"
 #include "platform/ui/field_binder.h"
+#include "support/dialog_script.h"
 
 using namespace platform::db;
 using namespace platform::ui;
@@ -55,6 +56,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     }
 
+    testsupport::DialogScript dialogs;
     MemTable partners, methods;
     QWidget form;
     QLineEdit* name = new QLineEdit;
@@ -88,7 +90,10 @@ TEST_F(UiBindingTest, TypingEditsTheField)
     QTest::keyClicks(name, QStringLiteral("Uj nev "));
     // Letters outside Latin-1 come as key events with text, as from a Hungarian keyboard.
     QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QStringLiteral("ő"), Qt::NoModifier);
+    // The first keystroke starts the edit; the field takes the text when editing finishes.
     EXPECT_EQ(partners.state(), DatasetState::Edit);
+    EXPECT_EQ(partners.fieldByName(QStringLiteral("nev")).asString(), QStringLiteral("Ábel Kft."));
+    QTest::keyClick(name, Qt::Key_Return);
     EXPECT_EQ(partners.fieldByName(QStringLiteral("nev")).asString(), QStringLiteral("Uj nev ő"));
     EXPECT_EQ(model->data(model->index(0, 1)).toString(), QStringLiteral("Uj nev ő"));
 
@@ -107,6 +112,8 @@ TEST_F(UiBindingTest, TypingEditsTheField)
     born->setFocus();
     born->setCurrentSection(QDateTimeEdit::YearSection);
     QTest::keyClick(born, Qt::Key_Up);
+    EXPECT_EQ(partners.fieldByName(QStringLiteral("szuletett")).asDate(), QDate(2020, 1, 2));
+    QTest::keyClick(born, Qt::Key_Return);
     EXPECT_EQ(partners.fieldByName(QStringLiteral("szuletett")).asDate(), QDate(2021, 1, 2));
 
     partners.post();
@@ -123,12 +130,18 @@ TEST_F(UiBindingTest, RefusedChangesReturnToTheFieldValue)
     EXPECT_EQ(name->text(), QStringLiteral("Ábel Kft."));
     partners.events().beforeEdit = nullptr;
 
+    // A value the field cannot take is shown through the dialog service.
+    dialogs.expect(QStringLiteral("'sok' is not a valid"), platform::ui::DialogButton::Ok,
+                   platform::ui::ScriptedDialogService::Match::Contains);
     QSignalSpy errors(limit->findChild<FieldBinder*>(), &FieldBinder::error);
     limit->selectAll();
     QTest::keyClicks(limit, QStringLiteral("sok"));
     QTest::keyClick(limit, Qt::Key_Return);
     EXPECT_EQ(errors.count(), 1);
     EXPECT_EQ(limit->text(), QStringLiteral("1000,5"));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, platform::ui::DialogKind::Error);
+    EXPECT_TRUE(dialogs.shown()[0].text.endsWith(QStringLiteral("[DbError]")));
 }
 
 TEST_F(UiBindingTest, GridShowsRowsAndFollowsTheDataset)
@@ -145,14 +158,25 @@ TEST_F(UiBindingTest, GridShowsRowsAndFollowsTheDataset)
     EXPECT_EQ(partners.recNo(), 2);
     EXPECT_EQ(name->text(), QStringLiteral("Őrség Bt."));
 
-    // An edit in the grid is posted through the dataset.
+    // An edit in the grid goes through the dataset and is posted when the
+    // current row changes.
     EXPECT_TRUE(model->setData(model->index(0, 2), QStringLiteral("7,25")));
     EXPECT_EQ(partners.recNo(), 1);
-    EXPECT_EQ(partners.state(), DatasetState::Browse);
-    EXPECT_EQ(partners.fieldByName(QStringLiteral("hitelkeret")).asString(), QStringLiteral("7.25"));
-    partners.events().beforePost = [](Dataset&) { throw SilentAbort(); };
-    EXPECT_FALSE(model->setData(model->index(0, 2), QStringLiteral("8")));
     EXPECT_EQ(partners.state(), DatasetState::Edit);
+    EXPECT_EQ(partners.fieldByName(QStringLiteral("hitelkeret")).asString(), QStringLiteral("7.25"));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(model->index(1, 1)).center());
+    EXPECT_EQ(partners.state(), DatasetState::Browse);
+    EXPECT_EQ(partners.recNo(), 2);
+    partners.first();
+    EXPECT_EQ(partners.fieldByName(QStringLiteral("hitelkeret")).asString(), QStringLiteral("7.25"));
+
+    // A refused post keeps the row and the edit.
+    partners.events().beforePost = [](Dataset&) { throw SilentAbort(); };
+    EXPECT_TRUE(model->setData(model->index(0, 2), QStringLiteral("8")));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(model->index(1, 1)).center());
+    EXPECT_EQ(partners.state(), DatasetState::Edit);
+    EXPECT_EQ(partners.recNo(), 1);
+    EXPECT_EQ(view->currentIndex().row(), 0);
     partners.cancel();
 
     // Bool fields are check boxes, numbers right-aligned, formats per field.
@@ -161,6 +185,7 @@ TEST_F(UiBindingTest, GridShowsRowsAndFollowsTheDataset)
     EXPECT_TRUE(model->flags(model->index(0, 3)).testFlag(Qt::ItemIsUserCheckable));
     EXPECT_TRUE(model->setData(model->index(0, 3), Qt::Unchecked, Qt::CheckStateRole));
     EXPECT_FALSE(partners.fieldByName(QStringLiteral("aktiv")).asBool());
+    partners.post();
     EXPECT_EQ(model->data(model->index(0, 2), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight, Qt::AlignRight);
     model->setFormatter(QStringLiteral("hitelkeret"), [](const QVariant& v) {
         return v.value<platform::Decimal>().toHungarian(2) + QStringLiteral(" Ft");
@@ -168,8 +193,11 @@ TEST_F(UiBindingTest, GridShowsRowsAndFollowsTheDataset)
     EXPECT_EQ(model->data(model->index(0, 2)).toString(), QStringLiteral("7,25 Ft"));
 
     partners.append();
+    EXPECT_EQ(model->rowCount(), 3); // the record being inserted has its row
+    EXPECT_EQ(view->currentIndex().row(), 2);
     partners.fieldByName(QStringLiteral("nev")).setAsString(QStringLiteral("Harmadik"));
     EXPECT_EQ(name->text(), QStringLiteral("Harmadik")); // the buffer shows in the controls
+    EXPECT_EQ(model->data(model->index(2, 1)).toString(), QStringLiteral("Harmadik"));
     partners.post();
     EXPECT_EQ(model->rowCount(), 3);
     EXPECT_EQ(view->currentIndex().row(), 2);

@@ -12,6 +12,7 @@
 #include "data/temp_folder.h"
 #include "data/z_query.h"
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "platform_db/db_fixture.h"
 
 using platform::db::Connection;
@@ -127,8 +128,48 @@ TEST_F(ZQueryTest, TerminatedSessionIsReestablished)
     EXPECT_EQ(debugMessages(), (QStringList{QStringLiteral("Reconnect cycle starting now."),
                                             QStringLiteral("The reconnection process was successful.")}));
     EXPECT_TRUE(conn->isReestablished());
-    EXPECT_FALSE(other.isActive()); // closed by the disconnect, not reopened
+    EXPECT_TRUE(other.isActive()); // records are held on the client and survive
+    EXPECT_EQ(other.field(0).asInteger(), 2);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ZQueryTest, AReconnectDoesNotLetAHalfSavedDocumentThrough)
+{
+    conn->exec(QStringLiteral("CREATE TABLE doc_t (id int PRIMARY KEY)"));
+    platform::db::Transaction tx(*conn);
+    conn->exec(QStringLiteral("INSERT INTO doc_t VALUES (1)"));
+    terminateSession();
+    EXPECT_THROW(q->open(), DbError); // reconnects, but the transaction is gone
+    EXPECT_TRUE(conn->isReestablished());
+    EXPECT_THROW(conn->exec(QStringLiteral("INSERT INTO doc_t VALUES (2)")), DbError);
+    try {
+        tx.commit();
+        ADD_FAILURE() << "the commit reported success";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("08007"));
+    }
+    EXPECT_EQ(conn->exec(QStringLiteral("SELECT count(*) FROM doc_t")).asInteger(0, 0), 0);
+}
+
+TEST_F(ZQueryTest, AReconnectKeepsDatasetsAndTheirEditBuffers)
+{
+    conn->exec(QStringLiteral("CREATE TABLE edit_t (id int PRIMARY KEY, nev text)"));
+    conn->exec(QStringLiteral("INSERT INTO edit_t VALUES (1, 'régi')"));
+    TZQuery editing(conn.get());
+    editing.sql().setText(QStringLiteral("SELECT id, nev FROM edit_t"));
+    editing.setUpdateTable(QStringLiteral("edit_t"));
+    editing.open();
+    editing.edit();
+    editing.fieldByName(QStringLiteral("nev")).setAsString(QStringLiteral("új"));
+    terminateSession();
+    q->open();
+    ASSERT_TRUE(conn->isReestablished());
+    EXPECT_EQ(editing.state(), platform::db::DatasetState::Edit);
+    EXPECT_EQ(editing.fieldByName(QStringLiteral("nev")).asString(), QStringLiteral("új"));
+    editing.post();
+    EXPECT_EQ(conn->exec(QStringLiteral("SELECT nev FROM edit_t")).asString(0, 0), QStringLiteral("új"));
+    conn->disconnect(); // only an explicit disconnect closes them
+    EXPECT_FALSE(editing.isActive());
 }
 
 TEST_F(ZQueryTest, UnreachableServerGivesPingServerError)

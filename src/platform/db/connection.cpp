@@ -5,6 +5,7 @@
 #include <libpq-fe.h>
 
 #include "platform/db/dataset.h"
+#include "platform/db/sql_text.h"
 
 namespace platform::db {
 
@@ -16,6 +17,16 @@ QString diag(const PGresult* res, int field)
 {
     const char* v = PQresultErrorField(res, field);
     return v ? QString::fromUtf8(v) : QString();
+}
+
+// A time-zone name goes into the session's start-up options, which split at
+// blanks: only the characters of IANA names are let through.
+bool plainZoneName(const QString& zone)
+{
+    for (QChar c : zone)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'/' && c != u'_' && c != u'+' && c != u'-')
+            return false;
+    return true;
 }
 
 } // namespace
@@ -35,10 +46,14 @@ Connection::~Connection()
 void Connection::connect()
 {
     if (m_conn) return;
+    if (!plainZoneName(m_params.timeZone))
+        throw DbError(m_name, QStringLiteral("invalid time zone name: %1").arg(m_params.timeZone), QStringLiteral("22023"));
     const QByteArray host = m_params.host.toUtf8(), port = QByteArray::number(m_params.port),
                      db = m_params.database.toUtf8(), user = m_params.user.toUtf8(),
                      pw = m_params.password.toUtf8(), timeout = QByteArray::number(std::max(0, m_params.connectTimeout)),
                      app = m_params.applicationName.toUtf8();
+    QByteArray options = "-c DateStyle=ISO,YMD";
+    if (!m_params.timeZone.isEmpty()) options += " -c TimeZone=" + m_params.timeZone.toLatin1();
     // tcp_user_timeout: on a network that silently drops packets (a machine
     // back from sleep behind a router that forgot the session) a statement
     // or ping fails after 25 s instead of the system's retransmission time
@@ -48,7 +63,7 @@ void Connection::connect()
                           "application_name", "client_encoding", "options", "tcp_user_timeout", nullptr};
     const char* vals[] = {host.constData(), port.constData(), db.constData(), user.constData(),
                           pw.constData(), timeout.constData(), app.constData(), "UTF8",
-                          "-c DateStyle=ISO,YMD", "25000", nullptr};
+                          options.constData(), "25000", nullptr};
     PGconn* c = PQconnectdbParams(keys, vals, 0);
     if (!c || PQstatus(c) != CONNECTION_OK) {
         const QString why = c ? QString::fromUtf8(PQerrorMessage(c)).trimmed() : QStringLiteral("out of memory");
@@ -63,6 +78,8 @@ void Connection::connect()
     PQsetNoticeProcessor(c, ignoreNotice, nullptr);
     m_conn = c;
     m_prepared.clear();
+    m_tables.clear();
+    m_origins.clear();
     try {
         applyIsolation();
     } catch (...) {
@@ -70,6 +87,30 @@ void Connection::connect()
         m_conn = nullptr;
         throw;
     }
+    ++m_session;
+    if (m_hooks.empty()) return;
+    // A hook's statements belong to the new session, not to a transaction
+    // that was lost with the old one.
+    m_inHooks = true;
+    try {
+        const auto hooks = m_hooks; // a hook may remove itself
+        for (const auto& h : hooks) h.second(*this);
+    } catch (...) {
+        m_inHooks = false;
+        throw;
+    }
+    m_inHooks = false;
+}
+
+void Connection::closeSession()
+{
+    if (m_conn) {
+        PQfinish(m_conn);
+        m_conn = nullptr;
+    }
+    m_prepared.clear();
+    m_tables.clear();
+    m_origins.clear();
 }
 
 void Connection::disconnect()
@@ -82,11 +123,20 @@ void Connection::disconnect()
         } catch (...) {
         }
     }
-    if (m_conn) {
-        PQfinish(m_conn);
-        m_conn = nullptr;
-    }
-    m_prepared.clear();
+    closeSession();
+}
+
+int Connection::addAfterConnect(AfterConnect hook)
+{
+    const int id = m_nextHook++;
+    m_hooks.emplace_back(id, std::move(hook));
+    return id;
+}
+
+void Connection::removeAfterConnect(int id)
+{
+    m_hooks.erase(std::remove_if(m_hooks.begin(), m_hooks.end(), [id](const auto& h) { return h.first == id; }),
+                  m_hooks.end());
 }
 
 bool Connection::ping()
@@ -101,7 +151,13 @@ bool Connection::ping()
 void Connection::setAutoCommit(bool on)
 {
     if (on == m_autoCommit) return;
-    if (on && m_conn && inTransaction()) commit();
+    // Work is kept by an explicit commit only; whatever is still open when
+    // autocommit comes back (a save that failed half-way) is undone.
+    if (on && inTransaction()) {
+        m_autoCommit = on;
+        rollback();
+        return;
+    }
     m_autoCommit = on;
 }
 
@@ -121,6 +177,7 @@ void Connection::applyIsolation()
 
 bool Connection::inTransaction() const
 {
+    if (transactionLost()) return true;
     if (!m_conn) return false;
     const auto st = PQtransactionStatus(m_conn);
     return st == PQTRANS_INTRANS || st == PQTRANS_INERROR || st == PQTRANS_ACTIVE;
@@ -131,23 +188,65 @@ void Connection::ensureConnected() const
     if (!m_conn) throw DbError(m_name, QStringLiteral("not connected to the database"), QStringLiteral("08003"));
 }
 
-void Connection::begin()
+void Connection::checkSession() const
 {
     ensureConnected();
+    if (transactionLost() && !m_inHooks)
+        throw DbError(m_name,
+                      QStringLiteral("the connection was re-established while a transaction was open; "
+                                     "the server has rolled that transaction back"),
+                      QStringLiteral("08007"));
+}
+
+void Connection::syncTransaction()
+{
+    if (!m_conn || transactionLost()) return;
+    switch (PQtransactionStatus(m_conn)) {
+    case PQTRANS_IDLE: m_txSession = 0; break;
+    case PQTRANS_INTRANS: case PQTRANS_INERROR: m_txSession = m_session; break;
+    default: break; // unknown: the session is broken; keep what we knew
+    }
+}
+
+Result Connection::control(const char* sql)
+{
+    Result r = checked(PQexec(m_conn, sql), sql);
+    syncTransaction();
+    return r;
+}
+
+void Connection::begin(TransactionAccess access)
+{
+    checkSession();
     if (inTransaction()) throw DbError(m_name, QStringLiteral("a transaction is already open"), QStringLiteral("25001"));
-    checked(PQexec(m_conn, "BEGIN"), "BEGIN");
+    control(access == TransactionAccess::ReadOnly ? "BEGIN READ ONLY" : "BEGIN");
 }
 
 void Connection::commit()
 {
+    if (transactionLost()) {
+        m_txSession = 0;
+        throw DbError(m_name,
+                      QStringLiteral("the transaction was lost with its session and could not be committed"),
+                      QStringLiteral("08007"));
+    }
     ensureConnected();
-    checked(PQexec(m_conn, "COMMIT"), "COMMIT");
+    const Result r = control("COMMIT");
+    // The server answers a COMMIT of a failed transaction with ROLLBACK.
+    if (r.commandTag() != "COMMIT")
+        throw DbError(m_name,
+                      QStringLiteral("the transaction was rolled back because a statement in it failed"),
+                      QStringLiteral("25P02"));
 }
 
 void Connection::rollback()
 {
+    if (transactionLost()) {
+        m_txSession = 0;
+        return;
+    }
     ensureConnected();
-    checked(PQexec(m_conn, "ROLLBACK"), "ROLLBACK");
+    control("ROLLBACK");
 }
 
 Result Connection::checked(PGresult* res, const QByteArray& sql)
@@ -179,44 +278,139 @@ Result Connection::execPrepared(const QString& sql, const QVariantList& params)
     return run(sql.toUtf8(), params, true);
 }
 
+Result Connection::execPrepared(const QByteArray& utf8Sql, const QVariantList& params)
+{
+    return run(utf8Sql, params, true);
+}
+
 void Connection::execScript(const QString& sql)
 {
-    ensureConnected();
+    checkSession();
     const QByteArray text = sql.toUtf8();
-    if (!m_autoCommit && !inTransaction()) checked(PQexec(m_conn, "BEGIN"), "BEGIN");
-    checked(PQexec(m_conn, text.constData()), text);
+    if (!m_autoCommit && !inTransaction()) control("BEGIN");
+    try {
+        checked(PQexec(m_conn, text.constData()), text);
+    } catch (...) {
+        syncTransaction();
+        throw;
+    }
+    syncTransaction();
+}
+
+QByteArray Connection::prepare(const QByteArray& sql, const std::vector<unsigned>& types)
+{
+    QByteArray key = sql;
+    key.append('\0');
+    key.append(reinterpret_cast<const char*>(types.data()), qsizetype(types.size() * sizeof(unsigned)));
+    auto it = m_prepared.find(key);
+    if (it != m_prepared.end()) {
+        it->lastUse = ++m_useClock;
+        return it->name;
+    }
+    if (m_prepared.size() >= preparedLimit()) {
+        auto oldest = m_prepared.begin();
+        for (auto p = m_prepared.begin(); p != m_prepared.end(); ++p)
+            if (p->lastUse < oldest->lastUse) oldest = p;
+        const QByteArray drop = "DEALLOCATE " + oldest->name;
+        checked(PQexec(m_conn, drop.constData()), drop);
+        m_prepared.erase(oldest);
+    }
+    const QByteArray name = "lumaro_" + QByteArray::number(++m_nextStatement);
+    checked(PQprepare(m_conn, name.constData(), sql.constData(), int(types.size()), types.data()), sql);
+    m_prepared.insert(key, Prepared{name, ++m_useClock});
+    return name;
 }
 
 Result Connection::run(const QByteArray& sql, const QVariantList& params, bool prepared)
 {
-    ensureConnected();
-    if (!m_autoCommit && !inTransaction()) checked(PQexec(m_conn, "BEGIN"), "BEGIN");
+    checkSession();
+    if (!m_autoCommit && !inTransaction()) control("BEGIN");
 
     const int n = int(params.size());
-    std::vector<QByteArray> texts(static_cast<size_t>(n));
-    std::vector<const char*> values(size_t(n), nullptr);
-    std::vector<int> lengths(size_t(n), 0), formats(size_t(n), 0);
+    std::vector<PgParam> conv(static_cast<size_t>(n));
+    bool anyNull = false;
     for (int i = 0; i < n; ++i) {
-        const QVariant& v = params[i];
-        if (isNullValue(v)) continue;
-        texts[size_t(i)] = valueToPg(v);
-        values[size_t(i)] = texts[size_t(i)].constData();
-        lengths[size_t(i)] = int(texts[size_t(i)].size());
-        formats[size_t(i)] = v.typeId() == QMetaType::QByteArray ? 1 : 0;
+        try {
+            conv[size_t(i)] = paramToPg(params[i]);
+        } catch (const DbError& e) {
+            throw DbError(m_name, QStringLiteral("parameter $%1: %2").arg(i + 1).arg(e.message()), e.sqlState());
+        }
+        anyNull = anyNull || conv[size_t(i)].null;
     }
-    if (!prepared)
-        return checked(PQexecParams(m_conn, sql.constData(), n, nullptr, values.data(), lengths.data(),
-                                    formats.data(), 0),
-                       sql);
+    // A NULL goes into the text as a literal: it carries no data, and a
+    // bound NULL has no type the server could deduce in "$1 IS NULL OR ...".
+    QByteArray text = sql;
+    if (anyNull) {
+        std::vector<bool> keep(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) keep[size_t(i)] = !conv[size_t(i)].null;
+        text = inlineNullParameters(sql, keep);
+        conv.erase(std::remove_if(conv.begin(), conv.end(), [](const PgParam& p) { return p.null; }), conv.end());
+    }
+    const int m = int(conv.size());
+    std::vector<const char*> values(static_cast<size_t>(m));
+    std::vector<int> lengths(static_cast<size_t>(m)), formats(static_cast<size_t>(m));
+    std::vector<unsigned> types(static_cast<size_t>(m));
+    for (int i = 0; i < m; ++i) {
+        const PgParam& p = conv[size_t(i)];
+        values[size_t(i)] = p.data.constData();
+        lengths[size_t(i)] = int(p.data.size());
+        formats[size_t(i)] = p.binary ? 1 : 0;
+        types[size_t(i)] = p.type;
+    }
+    PGresult* res = nullptr;
+    try {
+        if (prepared) {
+            const QByteArray name = prepare(text, types);
+            res = PQexecPrepared(m_conn, name.constData(), m, values.data(), lengths.data(), formats.data(), 0);
+        } else {
+            res = PQexecParams(m_conn, text.constData(), m, types.data(), values.data(), lengths.data(),
+                               formats.data(), 0);
+        }
+        Result r = checked(res, text);
+        syncTransaction();
+        return r;
+    } catch (...) {
+        syncTransaction();
+        throw;
+    }
+}
 
-    auto it = std::find(m_prepared.begin(), m_prepared.end(), sql);
-    const QByteArray name = "lumaro_" + QByteArray::number(qsizetype(it - m_prepared.begin()));
-    if (it == m_prepared.end()) {
-        checked(PQprepare(m_conn, name.constData(), sql.constData(), n, nullptr), sql);
-        m_prepared.push_back(sql);
+const TableMeta& Connection::tableMeta(const QString& table)
+{
+    auto it = m_tables.constFind(table);
+    if (it != m_tables.constEnd()) return *it;
+    const Result r = exec(QStringLiteral(
+        "SELECT c.oid, a.attnum, a.attname, coalesce(a.attnum = ANY(i.indkey), false) "
+        "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+        "LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary "
+        "WHERE c.oid = $1::regclass ORDER BY a.attnum"),
+        {quoteIdentifier(table)});
+    TableMeta meta;
+    for (int i = 0; i < r.rowCount(); ++i) {
+        meta.oid = unsigned(r.asInteger(i, 0));
+        meta.columns.insert(int(r.asInteger(i, 1)), r.asString(i, 2));
+        if (r.asBool(i, 3)) meta.primaryKey << r.asString(i, 2);
     }
-    return checked(PQexecPrepared(m_conn, name.constData(), n, values.data(), lengths.data(), formats.data(), 0),
-                   sql);
+    return *m_tables.insert(table, meta);
+}
+
+QString Connection::columnOrigin(unsigned tableOid, int column)
+{
+    auto it = m_origins.constFind(tableOid);
+    if (it == m_origins.constEnd()) {
+        const Result r = exec(QStringLiteral(
+            "SELECT c.relname, a.attnum, a.attname FROM pg_class c "
+            "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped WHERE c.oid = $1::oid"),
+            {qlonglong(tableOid)});
+        std::pair<QString, QHash<int, QString>> entry;
+        for (int i = 0; i < r.rowCount(); ++i) {
+            entry.first = r.asString(i, 0);
+            entry.second.insert(int(r.asInteger(i, 1)), r.asString(i, 2));
+        }
+        it = m_origins.insert(tableOid, entry);
+    }
+    const auto col = it->second.constFind(column);
+    return col == it->second.constEnd() ? QString() : it->first + u'.' + *col;
 }
 
 void Connection::attach(Dataset* ds)

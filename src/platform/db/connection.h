@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
+#include <QtCore/QHash>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtCore/QVariantList>
 
@@ -25,9 +28,22 @@ struct ConnectionParams {
     // it is 1); 0 waits without limit.
     int connectTimeout = 10;
     QString applicationName;
+    // The firm's time zone, set for every session: the schema's
+    // current_date/now() defaults and the server's date follow it whatever
+    // zone the server runs in. An IANA name; empty leaves the server's.
+    QString timeZone = QStringLiteral("Europe/Budapest");
 };
 
 enum class IsolationLevel { ReadCommitted, Serializable };
+enum class TransactionAccess { ReadWrite, ReadOnly };
+
+// What the layer knows of a table of the update: its OID, its columns by
+// number and its primary key. Read once per session and table.
+struct TableMeta {
+    unsigned oid = 0;
+    QHash<int, QString> columns; // attnum -> name
+    QStringList primaryKey;
+};
 
 // One libpq connection: the only way the program talks to its database.
 //
@@ -43,6 +59,12 @@ enum class IsolationLevel { ReadCommitted, Serializable };
 // isConnected() tells what the client believes: once connected it stays true
 // until disconnect(), even when the server has dropped the session; ping()
 // finds that out.
+//
+// Every successful connect starts a new session (sessionNumber()). A
+// transaction opened in one session cannot go on in the next: when the
+// session of an open transaction is gone (a reconnect happened), every
+// statement and the commit fail with DbError 08007 until the transaction is
+// rolled back, so that half of a document is never stored in autocommit.
 class Connection {
 public:
     explicit Connection(const QString& name, const ConnectionParams& params = {});
@@ -55,14 +77,27 @@ public:
     // Takes effect at the next connect().
     void setParams(const ConnectionParams& params) { m_params = params; }
 
-    // Opens the session. Throws DbError (SQLSTATE 08001) naming the
-    // connection, host, port, database and user when it cannot. Does
-    // nothing when already connected.
+    // Opens the session and runs the after-connect hooks. Throws DbError
+    // (SQLSTATE 08001) naming the connection, host, port, database and user
+    // when it cannot. Does nothing when already connected.
     void connect();
     // Closes every dataset bound to this connection, then the session. Safe
     // to call when not connected.
     void disconnect();
+    // Ends the session but keeps the datasets with their records and edit
+    // buffers (they are held on the client), for a reconnect in place.
+    void closeSession();
     bool isConnected() const { return m_conn != nullptr; }
+    // 1 for the first session, one more for every connect; 0 before.
+    quint64 sessionNumber() const { return m_session; }
+
+    // Steps run after every successful connect (first one and reconnects),
+    // in the order added, e.g. the data module's after-connect step. A hook
+    // that throws makes connect() throw; the session stays open. Returns an
+    // id for removeAfterConnect().
+    using AfterConnect = std::function<void(Connection&)>;
+    int addAfterConnect(AfterConnect hook);
+    void removeAfterConnect(int id);
 
     // One round trip (an empty statement). False when not connected or the
     // server does not answer (e.g. the session was terminated).
@@ -74,28 +109,50 @@ public:
     void markReestablished() { m_reestablished = true; }
 
     // With autocommit off every statement runs inside a transaction that is
-    // opened on demand and ended by commit() or rollback().
+    // opened on demand and ended by commit() or rollback(). Switching it on
+    // with a transaction open rolls that transaction back: work is kept only
+    // by an explicit commit.
     void setAutoCommit(bool on);
     bool autoCommit() const { return m_autoCommit; }
     void setIsolationLevel(IsolationLevel level);
     IsolationLevel isolationLevel() const { return m_isolation; }
 
-    // Explicit transaction control (Transaction is the RAII way).
-    void begin();
+    // Explicit transaction control (Transaction is the RAII way). commit()
+    // throws DbError 25P02 when the server rolled back instead (an earlier
+    // statement of the transaction failed), and 08007 when the session of
+    // the transaction is gone. rollback() of a lost transaction only forgets
+    // it: the server has rolled it back already.
+    void begin(TransactionAccess access = TransactionAccess::ReadWrite);
     void commit();
     void rollback();
+    // True while a transaction is open, and while a lost one has not been
+    // rolled back.
     bool inTransaction() const;
+    // True when the open transaction's session is gone.
+    bool transactionLost() const { return m_txSession != 0 && m_txSession != m_session; }
 
     // Runs one statement with bound parameters and returns its rows. A
     // failure throws DbError with the server's SQLSTATE, message, detail
     // and constraint name.
     Result exec(const QString& sql, const QVariantList& params = {});
     // Like exec() through a statement prepared once per session and kept by
-    // its text; for statements run many times.
+    // its text; for statements run many times. The session keeps at most
+    // preparedLimit() statements; the least recently used one goes first.
     Result execPrepared(const QString& sql, const QVariantList& params = {});
+    Result execPrepared(const QByteArray& utf8Sql, const QVariantList& params = {});
+    static constexpr int preparedLimit() { return 200; }
+    int preparedCount() const { return int(m_prepared.size()); }
     // Runs a script of several statements without parameters (trusted text
     // from the program's own files only, e.g. update scripts).
     void execScript(const QString& sql);
+
+    // The catalogue's description of a table (schema-qualified or not),
+    // cached for the session. Throws DbError when there is no such table.
+    const TableMeta& tableMeta(const QString& table);
+    // "table.column" of a result column by the table's OID and the column's
+    // number, read from the catalogue once per session and table. Empty
+    // when there is no such column.
+    QString columnOrigin(unsigned tableOid, int column);
 
     // Datasets register themselves so that disconnect() can close them.
     void attach(Dataset* ds);
@@ -106,10 +163,18 @@ public:
     pg_conn* handle() const { return m_conn; }
 
 private:
+    struct Prepared {
+        QByteArray name;
+        quint64 lastUse = 0;
+    };
     Result run(const QByteArray& sql, const QVariantList& params, bool prepared);
     Result checked(struct pg_result* res, const QByteArray& sql);
+    Result control(const char* sql);
     void ensureConnected() const;
+    void checkSession() const;
+    void syncTransaction();
     void applyIsolation();
+    QByteArray prepare(const QByteArray& sql, const std::vector<unsigned>& types);
 
     QString m_name;
     ConnectionParams m_params;
@@ -117,8 +182,18 @@ private:
     bool m_reestablished = false;
     bool m_autoCommit = true;
     IsolationLevel m_isolation = IsolationLevel::ReadCommitted;
+    quint64 m_session = 0;
+    quint64 m_txSession = 0; // session of the open transaction, 0 when none
+    bool m_inHooks = false;
     std::vector<Dataset*> m_datasets;
-    std::vector<QByteArray> m_prepared; // statement texts, index = name suffix
+    std::vector<std::pair<int, AfterConnect>> m_hooks;
+    int m_nextHook = 1;
+    // Prepared statements of the session by text and parameter types.
+    QHash<QByteArray, Prepared> m_prepared;
+    quint64 m_useClock = 0;
+    quint64 m_nextStatement = 0;
+    QHash<QString, TableMeta> m_tables;
+    QHash<unsigned, std::pair<QString, QHash<int, QString>>> m_origins; // by table OID
 };
 
 } // namespace platform::db

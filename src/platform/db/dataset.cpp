@@ -1,6 +1,8 @@
 #include "platform/db/dataset.h"
 
 #include <algorithm>
+#include <charconv>
+#include <utility>
 
 #include "platform/db/connection.h"
 
@@ -27,19 +29,91 @@ private:
 // ---------------------------------------------------------------- Field
 
 QVariant Field::value() const { return m_ds->fieldValue(m_index); }
+
+QString Field::origin() const
+{
+    if (m_origin.isEmpty() && m_table) m_origin = m_ds->originOf(*this);
+    return m_origin;
+}
+
+Field::HandlerGuard::HandlerGuard(Field* f, bool validate)
+    : m_field(f)
+    , m_validate(validate)
+{
+    if (validate) m_validateHandler = std::exchange(f->m_onValidate, nullptr);
+    else m_changeHandler = std::exchange(f->m_onChange, nullptr);
+}
+
+Field::HandlerGuard::HandlerGuard(HandlerGuard&& o) noexcept
+    : m_field(std::exchange(o.m_field, nullptr))
+    , m_validate(o.m_validate)
+    , m_validateHandler(std::move(o.m_validateHandler))
+    , m_changeHandler(std::move(o.m_changeHandler))
+{
+}
+
+Field::HandlerGuard::~HandlerGuard()
+{
+    if (!m_field) return;
+    if (m_validate) m_field->m_onValidate = std::move(m_validateHandler);
+    else m_field->m_onChange = std::move(m_changeHandler);
+}
 QVariant Field::oldValue() const { return m_ds->fieldOldValue(m_index); }
 void Field::setValue(const QVariant& v) { m_ds->setFieldValue(m_index, v); }
 
-qlonglong Field::asInteger() const { return convertValue(FieldType::Integer, value(), m_name).toLongLong(); }
+// The typed getters read a browsed record straight from the server's text
+// when the field is of their type: no QVariant on the way (reading large
+// results is the layer's hottest path).
+
+qlonglong Field::asInteger() const
+{
+    const char* t = nullptr;
+    int len = 0;
+    if (m_type == FieldType::Integer && m_ds->rawCurrent(m_index, t, len)) {
+        long long n = 0;
+        if (t) std::from_chars(t, t + len, n);
+        return n;
+    }
+    return convertValue(FieldType::Integer, value(), m_name).toLongLong();
+}
 
 Decimal Field::asDecimal() const
 {
+    const char* t = nullptr;
+    int len = 0;
+    if (m_type == FieldType::Decimal && m_ds->rawCurrent(m_index, t, len)) {
+        if (!t) return Decimal();
+        if (auto d = Decimal::parse(std::string_view(t, size_t(len)))) return *d;
+        return value().value<Decimal>(); // the general path reports it
+    }
     const QVariant v = convertValue(FieldType::Decimal, value(), m_name);
     return v.isValid() ? v.value<Decimal>() : Decimal();
 }
 
+QString Field::asString() const
+{
+    const char* t = nullptr;
+    int len = 0;
+    if (m_type == FieldType::String && m_ds->rawCurrent(m_index, t, len)) return t ? QString::fromUtf8(t, len) : QString();
+    return valueToString(value());
+}
+
 double Field::asFloat() const { return convertValue(FieldType::Float, value(), m_name).toDouble(); }
-QDate Field::asDate() const { return convertValue(FieldType::Date, value(), m_name).toDate(); }
+QDate Field::asDate() const
+{
+    const char* t = nullptr;
+    int len = 0;
+    if (m_type == FieldType::Date && m_ds->rawCurrent(m_index, t, len)) {
+        if (!t) return {};
+        auto num = [t](int at, int n) {
+            int v = 0;
+            for (int i = 0; i < n; ++i) v = v * 10 + (t[at + i] - '0');
+            return v;
+        };
+        if (len == 10 && t[4] == '-' && t[7] == '-') return QDate(num(0, 4), num(5, 2), num(8, 2));
+    }
+    return convertValue(FieldType::Date, value(), m_name).toDate();
+}
 QDateTime Field::asDateTime() const { return convertValue(FieldType::DateTime, value(), m_name).toDateTime(); }
 QTime Field::asTime() const { return convertValue(FieldType::Time, value(), m_name).toTime(); }
 bool Field::asBool() const { return convertValue(FieldType::Bool, value(), m_name).toBool(); }
@@ -122,21 +196,29 @@ void Dataset::setStructure(const std::vector<FieldDef>& dataFields)
     for (Field* f : m_fields) f->m_index = -1;
     m_fields.clear();
     m_byName.clear();
+    m_fields.reserve(dataFields.size() + m_calcDefs.size());
     auto place = [this](const FieldDef& def, bool calculated) {
-        const QString key = def.name.toLower();
-        Field* f = nullptr;
-        for (auto& existing : m_allFields)
-            if (existing->m_name.toLower() == key) f = existing.get();
+        QString name = def.name;
+        QString key = name.toLower();
+        // A repeated column name gets a name of its own (nev_1), so that
+        // every column keeps its place and the first one wins by name.
+        for (int n = 1; m_byName.contains(key); ++n) {
+            name = def.name + u'_' + QString::number(n);
+            key = name.toLower();
+        }
+        Field* f = m_allByName.value(key, nullptr);
         if (!f) {
-            m_allFields.push_back(std::unique_ptr<Field>(new Field(this, def.name)));
+            m_allFields.push_back(std::unique_ptr<Field>(new Field(this, name)));
             f = m_allFields.back().get();
+            m_allByName.insert(key, f);
         }
         if (!def.displayLabel.isEmpty()) f->m_label = def.displayLabel;
         f->m_type = def.type;
         f->m_calculated = calculated;
+        if (def.table && (f->m_table != def.table || f->m_tableColumn != def.tableColumn)) f->m_origin.clear();
         f->m_table = def.table;
         f->m_tableColumn = def.tableColumn;
-        if (m_byName.contains(key)) return; // a repeated column name: the first one wins by name
+        if (def.size > 0) f->m_size = def.size;
         f->m_index = int(m_fields.size());
         m_fields.push_back(f);
         m_byName.insert(key, f);
@@ -152,7 +234,12 @@ Field& Dataset::field(int index) const
     return *m_fields[size_t(index)];
 }
 
-Field* Dataset::findField(const QString& name) const { return m_byName.value(name.toLower(), nullptr); }
+Field* Dataset::findField(const QString& name) const
+{
+    // Names are mostly written as the server returns them (lower case).
+    if (Field* f = m_byName.value(name, nullptr)) return f;
+    return m_byName.value(name.toLower(), nullptr);
+}
 
 Field& Dataset::fieldByName(const QString& name) const
 {
@@ -188,19 +275,13 @@ void Dataset::addRow(std::vector<QVariant> values)
     m_rows.push_back(std::move(r));
     if (!isActive()) return;
     const int rowIndex = int(m_rows.size()) - 1;
-    if (!m_sortField.isEmpty()) {
-        rebuildView();
-    } else if (passesFilter(rowIndex)) {
-        m_view.push_back(rowIndex);
-    }
     // The loaded record becomes current, as after an append.
-    for (int v = int(m_view.size()) - 1; v >= 0; --v)
-        if (m_view[size_t(v)] == rowIndex) {
-            m_cur = v;
-            m_bof = m_eof = false;
-            break;
-        }
-    notifyReset();
+    const int at = placeInView(rowIndex);
+    if (at >= 0) {
+        m_cur = at;
+        m_bof = m_eof = false;
+        if (!m_controlsDisabled) emit rowInserted(at);
+    }
     notifyCurrent();
 }
 
@@ -222,8 +303,28 @@ QVariant Dataset::rowData(int rowIndex, int field)
         ensureCalc(rowIndex);
         return m_rows[size_t(rowIndex)].calc[size_t(field - m_dataFields)];
     }
-    if (r.src < 0) return r.vals[size_t(field)];
-    return m_source.value(r.src, field);
+    if (r.src >= 0) return m_source.value(r.src, field);
+    if (r.returned) {
+        int& col = r.returned->column[size_t(field)];
+        if (col >= 0) {
+            r.vals[size_t(field)] = r.returned->row.value(0, col);
+            col = -1;
+        }
+    }
+    return r.vals[size_t(field)];
+}
+
+void Dataset::setReturnedRow(const Result& row, std::vector<int> columnOfField)
+{
+    if (row.rowCount() < 1) return;
+    columnOfField.resize(size_t(m_dataFields), -1);
+    m_returned = std::make_shared<Returned>(Returned{row, std::move(columnOfField)});
+}
+
+void Dataset::attachReturned(Row& r)
+{
+    r.returned = std::move(m_returned);
+    m_returned.reset();
 }
 
 std::vector<QVariant> Dataset::rowDataValues(int rowIndex)
@@ -263,6 +364,17 @@ QVariant Dataset::fieldValue(int index)
     return rowData(m_view[size_t(m_cur)], index);
 }
 
+bool Dataset::rawCurrent(int index, const char*& text, int& length) const
+{
+    if (m_state != DatasetState::Browse || index < 0 || index >= m_dataFields || m_view.empty() || m_ctxValues
+        || m_ctxRow >= 0)
+        return false;
+    const Row& r = m_rows[size_t(m_view[size_t(m_cur)])];
+    if (r.src < 0) return false;
+    text = m_source.cell(r.src, index, length);
+    return true;
+}
+
 QVariant Dataset::fieldOldValue(int index)
 {
     if (index < 0) fail(QStringLiteral("the field is not part of the open dataset"));
@@ -281,15 +393,33 @@ void Dataset::setFieldValue(int index, const QVariant& v)
     }
     if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
         fail(QStringLiteral("Dataset not in edit or insert mode"));
-    m_buf[size_t(index)] = convertValue(f->type(), v, f->name());
+    if (f->m_readOnly) fail(QStringLiteral("Field '%1' cannot be modified").arg(f->name()));
+    QVariant value = convertValue(f->type(), v, f->name());
+    if (f->m_onValidate) {
+        // The handler may rewrite the value or refuse it by throwing; the
+        // stored value is untouched until it returns.
+        const Field::ValidateHandler handler = f->m_onValidate;
+        handler(*f, value);
+        value = convertValue(f->type(), value, f->name());
+        if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
+            fail(QStringLiteral("Dataset not in edit or insert mode"));
+    }
+    if (f->m_size > 0 && f->type() == FieldType::String && value.toString().size() > f->m_size)
+        fail(QStringLiteral("The text for field '%1' is longer than %2 characters").arg(f->name()).arg(f->m_size));
+    m_buf[size_t(index)] = std::move(value);
     if (!f->isCalculated()) {
         m_assigned[size_t(index)] = true;
         m_modified = true;
         calcBuffer(m_buf);
     }
-    if (m_controlsDisabled) return;
-    emit fieldChanged(index);
-    if (m_state == DatasetState::Edit) emit rowChanged(m_cur);
+    if (!m_controlsDisabled) {
+        emit fieldChanged(index);
+        if (m_state == DatasetState::Edit) emit rowChanged(m_cur);
+    }
+    if (f->m_onChange) {
+        const Field::ChangeHandler handler = f->m_onChange;
+        handler(*f);
+    }
 }
 
 QVariant Dataset::valueAt(int row, int field)
@@ -340,10 +470,24 @@ void Dataset::refresh()
     checkActive();
     checkBrowseMode();
     const int keep = m_cur;
+    // The current record's key, to find it again among the new rows.
+    std::vector<std::pair<Field*, QVariant>> key;
+    if (!m_view.empty())
+        for (int k : keyFieldIndexes()) key.emplace_back(m_fields[size_t(k)], rowData(m_view[size_t(m_cur)], k));
     removeAllRows();
     openData();
     rebuildView();
-    m_cur = m_view.empty() ? -1 : std::clamp(keep, 0, int(m_view.size()) - 1);
+    int target = -1;
+    if (!key.empty()) {
+        for (int v = 0; v < int(m_view.size()) && target < 0; ++v) {
+            bool same = true;
+            for (const auto& [f, value] : key)
+                same = same && f->index() >= 0 && compareValues(rowData(m_view[size_t(v)], f->index()), value) == 0;
+            if (same) target = v;
+        }
+    }
+    if (target < 0) target = m_view.empty() ? -1 : std::clamp(keep, 0, int(m_view.size()) - 1);
+    m_cur = target;
     m_bof = m_cur <= 0;
     m_eof = m_view.empty();
     notifyReset();
@@ -360,16 +504,42 @@ bool Dataset::passesFilter(int rowIndex)
     return m_filter(*this);
 }
 
+int Dataset::sortFieldIndex() const
+{
+    if (m_sortField.isEmpty()) return -1;
+    Field* f = findField(m_sortField);
+    return f ? f->index() : -1;
+}
+
+bool Dataset::sortedBefore(int rowA, int rowB, int sortField)
+{
+    const int c = compareValues(rowData(rowA, sortField), rowData(rowB, sortField));
+    return m_sortAsc ? c < 0 : c > 0;
+}
+
+int Dataset::placeInView(int rowIndex)
+{
+    if (!passesFilter(rowIndex)) return -1;
+    const int fi = sortFieldIndex();
+    if (fi < 0) {
+        m_view.push_back(rowIndex);
+        return int(m_view.size()) - 1;
+    }
+    // Binary search for the place after its equals: appends stay in
+    // insertion order among equal keys, without sorting the whole view.
+    const auto at = std::upper_bound(m_view.begin(), m_view.end(), rowIndex,
+                                     [&](int a, int b) { return sortedBefore(a, b, fi); });
+    return int(m_view.insert(at, rowIndex) - m_view.begin());
+}
+
 void Dataset::rebuildView()
 {
     m_view.clear();
     m_view.reserve(m_rows.size());
     for (int i = 0; i < int(m_rows.size()); ++i)
         if (passesFilter(i)) m_view.push_back(i);
-    if (m_sortField.isEmpty()) return;
-    Field* f = findField(m_sortField);
-    if (!f || f->index() < 0) return;
-    const int fi = f->index();
+    const int fi = sortFieldIndex();
+    if (fi < 0) return;
     std::vector<QVariant> keys(m_rows.size());
     for (int r : m_view) keys[size_t(r)] = rowData(r, fi);
     std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
@@ -404,7 +574,7 @@ void Dataset::setSort(const QString& fieldName, bool ascending)
     const Bookmark b = bookmark();
     rebuildView();
     notifyReset();
-    if (!gotoBookmark(b)) first();
+    if (!moveToBookmark(b)) first();
 }
 
 // ---- navigation
@@ -413,6 +583,7 @@ void Dataset::checkBrowseMode()
 {
     checkActive();
     if (m_state == DatasetState::Edit || m_state == DatasetState::Insert) {
+        if (!m_controlsDisabled) emit updateRecord();
         if (m_modified) post();
         else cancel();
     }
@@ -524,21 +695,51 @@ void Dataset::beginInsert(bool append)
 void Dataset::insert() { beginInsert(false); }
 void Dataset::append() { beginInsert(true); }
 
+template <typename Write>
+void Dataset::guardedWrite(const ErrorEvent& handler, Write&& write)
+{
+    try {
+        write();
+    } catch (const DbError& e) {
+        if (handler && handler(*this, e) == ErrorAction::Abort) throw SilentAbort();
+        throw;
+    }
+}
+
 void Dataset::post()
 {
     if (m_state != DatasetState::Edit && m_state != DatasetState::Insert) return;
+    if (!m_controlsDisabled) emit updateRecord();
+    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert) return;
     fire(m_events.beforePost);
+    for (int i = 0; i < m_dataFields; ++i) {
+        const Field* f = m_fields[size_t(i)];
+        if (f->m_required && isNullValue(m_buf[size_t(i)]))
+            fail(QStringLiteral("Field '%1' must have a value").arg(f->m_label.isEmpty() ? f->name() : f->m_label));
+    }
+    const bool inserted = m_state == DatasetState::Insert;
     std::vector<QVariant> values(m_buf.begin(), m_buf.begin() + m_dataFields);
     if (m_state == DatasetState::Insert) {
         std::vector<bool> assigned(m_assigned.begin(), m_assigned.begin() + m_dataFields);
-        writeInsert(values, assigned);
+        m_returned.reset();
+        guardedWrite(m_events.onPostError, [&] { writeInsert(values, assigned); });
         Row r;
         r.vals = std::move(values);
+        attachReturned(r);
         r.id = m_nextId++;
         m_rows.push_back(std::move(r));
         const int rowIndex = int(m_rows.size()) - 1;
-        m_view.insert(m_view.begin() + m_insertAt, rowIndex);
-        m_cur = m_insertAt;
+        if (sortFieldIndex() >= 0) {
+            placeInView(rowIndex);
+            m_cur = int(std::find(m_view.begin(), m_view.end(), rowIndex) - m_view.begin());
+            if (m_cur >= int(m_view.size())) { // filtered out: stays visible until the next rebuild
+                m_view.push_back(rowIndex);
+                m_cur = int(m_view.size()) - 1;
+            }
+        } else {
+            m_view.insert(m_view.begin() + m_insertAt, rowIndex);
+            m_cur = m_insertAt;
+        }
     } else {
         const int row = m_view[size_t(m_cur)];
         const std::vector<QVariant> old = rowDataValues(row);
@@ -552,17 +753,32 @@ void Dataset::post()
                     || (a.typeId() == QMetaType::QString && a.toString() != b.toString()));
             any = any || changed[size_t(i)];
         }
-        if (any) writeEdit(old, values, changed);
+        m_returned.reset();
+        if (any) guardedWrite(m_events.onPostError, [&] { writeEdit(old, values, changed); });
         Row& r = m_rows[size_t(row)];
         r.src = -1;
         r.vals = std::move(values);
+        attachReturned(r);
+        r.calcDone = false;
+        const int fi = sortFieldIndex();
+        if (fi >= 0 && (fi >= m_dataFields || changed[size_t(fi)])) {
+            // The record moves to its place in the order.
+            m_view.erase(m_view.begin() + m_cur);
+            const auto at = std::upper_bound(m_view.begin(), m_view.end(), row,
+                                             [&](int a, int b) { return sortedBefore(a, b, fi); });
+            m_cur = int(at - m_view.begin());
+            m_view.insert(at, row);
+        }
     }
     m_rows[size_t(m_view[size_t(m_cur)])].calcDone = false;
     m_buf.clear();
     m_modified = false;
     m_bof = m_eof = false;
     setState(DatasetState::Browse);
-    notifyReset();
+    if (!m_controlsDisabled) {
+        if (inserted) emit rowInserted(m_cur);
+        else emit rowChanged(m_cur);
+    }
     notifyCurrent();
     fire(m_events.afterPost);
 }
@@ -593,7 +809,8 @@ void Dataset::deleteRecord()
     fire(m_events.beforeDelete);
     fire(m_events.beforeScroll);
     const int row = m_view[size_t(m_cur)];
-    writeDelete(rowDataValues(row));
+    const int removedAt = m_cur;
+    guardedWrite(m_events.onDeleteError, [&] { writeDelete(rowDataValues(row)); });
     m_rows.erase(m_rows.begin() + row);
     m_view.erase(m_view.begin() + m_cur);
     for (int& v : m_view)
@@ -603,7 +820,7 @@ void Dataset::deleteRecord()
     if (m_cur >= int(m_view.size())) m_cur = int(m_view.size()) - 1;
     m_bof = m_eof = m_view.empty();
     setState(DatasetState::Browse);
-    notifyReset();
+    if (!m_controlsDisabled) emit rowRemoved(removedAt);
     notifyCurrent();
     fire(m_events.afterDelete);
     fire(m_events.afterScroll);
@@ -660,14 +877,25 @@ bool Dataset::bookmarkValid(Bookmark b) const
     return false;
 }
 
-bool Dataset::gotoBookmark(Bookmark b)
+bool Dataset::moveToBookmark(Bookmark b)
 {
-    checkBrowseMode();
     for (int v = 0; v < int(m_view.size()); ++v)
         if (m_rows[size_t(m_view[size_t(v)])].id == b) {
             m_cur = v;
             m_bof = m_eof = false;
             notifyCurrent();
+            return true;
+        }
+    return false;
+}
+
+bool Dataset::gotoBookmark(Bookmark b)
+{
+    checkBrowseMode();
+    for (int v = 0; v < int(m_view.size()); ++v)
+        if (m_rows[size_t(m_view[size_t(v)])].id == b) {
+            scrollTo(v);
+            m_bof = m_eof = false;
             return true;
         }
     return false;

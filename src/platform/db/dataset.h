@@ -31,8 +31,38 @@ enum class DatasetState { Inactive, Browse, Edit, Insert, CalcFields, Filter };
 // OnCalcFields and the filter). Setting is allowed in edit and insert state
 // (and for calculated fields inside OnCalcFields); values are converted to the
 // field's type, and a value that cannot be converted throws DbError.
+//
+// Setting a value runs, in order: the conversion, the read-only and size
+// checks, OnValidate (may change the value, or refuse it by throwing: the
+// old value stays), the store, OnChange (may set other fields; runs whoever
+// sets the value, a control or code). Either handler can be detached for a
+// scope with detachOnValidate()/detachOnChange().
 class Field {
 public:
+    // Gets the value about to be stored (already of the field's type); may
+    // replace it, or throw (DbError, SilentAbort, ...) to refuse it.
+    using ValidateHandler = std::function<void(Field&, QVariant&)>;
+    using ChangeHandler = std::function<void(Field&)>;
+
+    // Detaches a handler while it lives and attaches it again at the end of
+    // the scope (a handler set meanwhile is replaced by the old one).
+    class HandlerGuard {
+    public:
+        HandlerGuard(HandlerGuard&& o) noexcept;
+        HandlerGuard(const HandlerGuard&) = delete;
+        HandlerGuard& operator=(const HandlerGuard&) = delete;
+        HandlerGuard& operator=(HandlerGuard&&) = delete;
+        ~HandlerGuard();
+
+    private:
+        friend class Field;
+        HandlerGuard(Field* f, bool validate);
+        Field* m_field;
+        bool m_validate;
+        ValidateHandler m_validateHandler;
+        ChangeHandler m_changeHandler;
+    };
+
     const QString& name() const { return m_name; }
     FieldType type() const { return m_type; }
     const QString& displayLabel() const { return m_label; }
@@ -49,7 +79,7 @@ public:
     // inserting.
     QVariant oldValue() const;
 
-    QString asString() const { return valueToString(value()); }
+    QString asString() const;
     qlonglong asInteger() const;
     Decimal asDecimal() const; // null reads as 0
     double asFloat() const;
@@ -72,6 +102,39 @@ public:
     // Where the column comes from (table OID, 1-based column), 0 if computed.
     unsigned originTable() const { return m_table; }
     int originColumn() const { return m_tableColumn; }
+    // The same as "table.column" (empty when computed); a query reads the
+    // names from the catalogue once per session.
+    QString origin() const;
+    void setOrigin(const QString& origin) { m_origin = origin; }
+
+    // -- events
+    void setOnValidate(ValidateHandler h) { m_onValidate = std::move(h); }
+    void setOnChange(ChangeHandler h) { m_onChange = std::move(h); }
+    const ValidateHandler& onValidate() const { return m_onValidate; }
+    const ChangeHandler& onChange() const { return m_onChange; }
+    [[nodiscard]] HandlerGuard detachOnValidate() { return HandlerGuard(this, true); }
+    [[nodiscard]] HandlerGuard detachOnChange() { return HandlerGuard(this, false); }
+
+    // -- properties kept with the field (they survive close and reopen)
+    // A required field may not be null when the record is posted.
+    bool isRequired() const { return m_required; }
+    void setRequired(bool on) { m_required = on; }
+    // A read-only field refuses values (calculated fields still take theirs
+    // inside OnCalcFields).
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool on) { m_readOnly = on; }
+    // Longest text a String field takes (0: no limit); longer text is
+    // refused, never cut. A query takes it from varchar(n)/char(n).
+    int size() const { return m_size; }
+    void setSize(int chars) { m_size = chars; }
+    // Masks for display and editing ("###,###,##0.####", "#0 %",
+    // "00000000"), applied by the views through the shared formatter.
+    const QString& displayFormat() const { return m_displayFormat; }
+    void setDisplayFormat(const QString& f) { m_displayFormat = f; }
+    const QString& editFormat() const { return m_editFormat; }
+    void setEditFormat(const QString& f) { m_editFormat = f; }
+    const QString& editMask() const { return m_editMask; }
+    void setEditMask(const QString& m) { m_editMask = m; }
 
 private:
     friend class Dataset;
@@ -85,6 +148,13 @@ private:
     int m_index = -1;
     unsigned m_table = 0;
     int m_tableColumn = 0;
+    mutable QString m_origin;
+    bool m_required = false;
+    bool m_readOnly = false;
+    int m_size = 0;
+    QString m_displayFormat, m_editFormat, m_editMask;
+    ValidateHandler m_onValidate;
+    ChangeHandler m_onChange;
 };
 
 // Description of a data field for subclasses and in-memory tables.
@@ -94,7 +164,12 @@ struct FieldDef {
     QString displayLabel; // empty: the name
     unsigned table = 0;
     int tableColumn = 0;
+    int size = 0; // longest text, 0: no limit
 };
+
+// What a post or delete error handler decides: let the error through, or
+// stop silently (it has told the user already).
+enum class ErrorAction { Fail, Abort };
 
 enum class LocateOption { CaseInsensitive = 1, PartialKey = 2 };
 Q_DECLARE_FLAGS(LocateOptions, LocateOption)
@@ -129,11 +204,14 @@ class Dataset : public QObject {
     Q_OBJECT
 public:
     using Event = std::function<void(Dataset&)>;
+    // Gets the error of a refused write; Abort turns it into SilentAbort.
+    using ErrorEvent = std::function<ErrorAction(Dataset&, const DbError&)>;
     struct Events {
         Event beforeOpen, afterOpen, beforeClose, afterClose;
         Event beforeInsert, afterInsert, onNewRecord;
         Event beforeEdit, afterEdit, beforePost, afterPost, beforeCancel, afterCancel;
         Event beforeDelete, afterDelete, beforeScroll, afterScroll, onCalcFields;
+        ErrorEvent onPostError, onDeleteError;
     };
     // A predicate over the current record; filter handlers read fields as
     // usual.
@@ -150,12 +228,18 @@ public:
 
     Events& events() { return m_events; }
 
+    // A number for the program's own use (which document, which mode).
+    qint64 tag() const { return m_tag; }
+    void setTag(qint64 tag) { m_tag = tag; }
+
     // -- open and close ------------------------------------------------------
     void open();
     void close();
     void setActive(bool on) { on ? open() : close(); }
     bool isActive() const { return m_state != DatasetState::Inactive; }
-    // Reads the records again, keeping the position by record number.
+    // Reads the records again and returns to the same record: by its key
+    // values when the dataset has key fields (keyFieldIndexes()), otherwise
+    // by record number.
     void refresh();
     DatasetState state() const { return m_state; }
 
@@ -191,8 +275,14 @@ public:
     void post();
     void cancel();
     void deleteRecord();
+    // Leaves edit or insert state: posts a modified record, cancels an
+    // untouched one (controls write their pending text first).
+    void checkBrowseMode();
     // True once a field was set in the current edit/insert.
     bool isModified() const { return m_modified; }
+    // Visible row (0-based) at which the record being inserted will stand;
+    // -1 when not inserting.
+    int insertRow() const { return m_state == DatasetState::Insert ? m_insertAt : -1; }
     virtual bool canModify() const { return true; }
 
     // -- searching and filtering ------------------------------------------------
@@ -208,8 +298,8 @@ public:
     // -- bookmarks and controls ----------------------------------------------------
     Bookmark bookmark() const;
     bool bookmarkValid(Bookmark b) const;
-    // Makes the bookmarked record current (no scroll events); false when it
-    // is gone or filtered out.
+    // Makes the bookmarked record current with the scroll events; false
+    // (nothing happens) when it is gone or filtered out.
     bool gotoBookmark(Bookmark b);
     // While disabled, views get no signals; enabling sends one full reset.
     void disableControls() { ++m_controlsDisabled; }
@@ -228,11 +318,19 @@ public:
 signals:
     // Fields (re)built: after open and close.
     void structureChanged();
-    // Records changed in number or order (open, refresh, insert, delete,
-    // filter, sort).
+    // Records changed wholesale (open, close, refresh, filter, sort, an
+    // emptied table); single inserts and deletes have their own signals.
     void rowsReset();
     // Values of one visible record changed (post, field set while editing).
     void rowChanged(int row);
+    // A record was added at visible row `row` (an insert posted, a record
+    // loaded into an unsorted in-memory table).
+    void rowInserted(int row);
+    // The record at visible row `row` was deleted.
+    void rowRemoved(int row);
+    // The record is about to be posted or left: controls holding text the
+    // user typed write it into their fields now.
+    void updateRecord();
     // A field of the edit buffer was set (edit/insert).
     void fieldChanged(int field);
     // Another record became current.
@@ -253,8 +351,17 @@ protected:
     virtual void writeEdit(const std::vector<QVariant>& oldValues, std::vector<QVariant>& values,
                            const std::vector<bool>& changed) {}
     virtual void writeDelete(const std::vector<QVariant>& values) {}
+    // Data fields that identify a record (for refresh); none by default.
+    virtual std::vector<int> keyFieldIndexes() { return {}; }
+    // "table.column" of a data field, for Field::origin().
+    virtual QString originOf(const Field& field) const { return {}; }
 
     void setStructure(const std::vector<FieldDef>& dataFields);
+    // For writeInsert/writeEdit: the row the server returned for the record
+    // being posted, read into the record only when a field is read.
+    // `columnOfField` gives the result column per data field (-1: keep the
+    // posted value).
+    void setReturnedRow(const Result& row, std::vector<int> columnOfField);
     // Records backed by a result (read lazily, converted when read).
     void setSourceRows(const Result& result);
     void addRow(std::vector<QVariant> values);
@@ -267,15 +374,26 @@ protected:
 private:
     friend class Field;
     friend class Connection;
+    // Values the server returned for a posted record, converted when read.
+    struct Returned {
+        Result row;
+        std::vector<int> column; // per data field; -1 when vals holds it
+    };
     struct Row {
         int src = -1;                // row of m_source, or -1 when vals holds it
         std::vector<QVariant> vals;  // data fields, when materialised
         std::vector<QVariant> calc;  // calculated fields
+        std::shared_ptr<Returned> returned;
         bool calcDone = false;
         Bookmark id = 0;
     };
+    void attachReturned(Row& r);
 
     QVariant fieldValue(int index);
+    // The server's text of a data field of the current record while it
+    // comes straight from the result (browse state, row not rewritten):
+    // true with `text` (nullptr for null) and `length`; false otherwise.
+    bool rawCurrent(int index, const char*& text, int& length) const;
     QVariant fieldOldValue(int index);
     void setFieldValue(int index, const QVariant& v);
     QVariant rowData(int rowIndex, int field);
@@ -284,23 +402,31 @@ private:
     void calcBuffer(std::vector<QVariant>& full);
     void fire(const Event& e) { if (e) e(*this); }
     void checkActive() const;
-    void checkBrowseMode();
     void checkCanModify() const;
     void beginInsert(bool append);
     void scrollTo(int viewIndex);
     void setState(DatasetState s);
     void rebuildView();
     bool passesFilter(int rowIndex);
+    bool sortedBefore(int rowA, int rowB, int sortField);
+    int sortFieldIndex() const;
+    // Puts one record into the view at its place; its visible row, or -1
+    // when the filter hides it.
+    int placeInView(int rowIndex);
+    bool moveToBookmark(Bookmark b);
+    template <typename Write> void guardedWrite(const ErrorEvent& handler, Write&& write);
     void connectionGone() { m_conn = nullptr; }
     void notifyReset();
     void notifyCurrent();
     [[noreturn]] void fail(const QString& message) const;
 
     Events m_events;
+    qint64 m_tag = 0;
     DatasetState m_state = DatasetState::Inactive;
     std::vector<std::unique_ptr<Field>> m_allFields;
     std::vector<Field*> m_fields;
-    QHash<QString, Field*> m_byName;
+    QHash<QString, Field*> m_byName;    // lower-case name -> field of the structure
+    QHash<QString, Field*> m_allByName; // lower-case name -> every field ever made
     std::vector<FieldDef> m_calcDefs;
     int m_dataFields = 0;
 
@@ -313,6 +439,7 @@ private:
 
     std::vector<QVariant> m_buf; // edit/insert buffer: data then calc fields
     std::vector<bool> m_assigned;
+    std::shared_ptr<Returned> m_returned; // of the write in progress
     bool m_modified = false;
     int m_insertAt = 0;
 

@@ -1,5 +1,7 @@
 #include "platform/db/mem_table.h"
 
+#include <algorithm>
+
 namespace platform::db {
 
 void MemTable::addField(const QString& name, FieldType type, const QString& displayLabel)
@@ -8,19 +10,49 @@ void MemTable::addField(const QString& name, FieldType type, const QString& disp
     m_defs.push_back({name, type, displayLabel});
 }
 
+void MemTable::addAutoIncField(const QString& name, const QString& displayLabel)
+{
+    addField(name, FieldType::Integer, displayLabel);
+    m_autoIncName = name;
+}
+
 void MemTable::clearFieldDefs()
 {
     if (isActive()) throw DbError(QString(), name() + QStringLiteral(": fields are defined before open"));
     m_defs.clear();
+    m_autoIncName.clear();
 }
 
-void MemTable::openData() { setStructure(m_defs); }
+void MemTable::openData()
+{
+    setStructure(m_defs);
+    m_lastAutoInc = 0;
+}
+
+void MemTable::countAutoInc(const std::vector<QVariant>& values)
+{
+    if (m_autoIncName.isEmpty()) return;
+    const Field* f = findField(m_autoIncName);
+    if (!f || f->index() < 0 || isNullValue(values[size_t(f->index())])) return;
+    m_lastAutoInc = std::max(m_lastAutoInc, values[size_t(f->index())].toLongLong());
+}
+
+void MemTable::writeInsert(std::vector<QVariant>& values, const std::vector<bool>&)
+{
+    if (m_autoIncName.isEmpty()) return;
+    const Field* f = findField(m_autoIncName);
+    if (!f || f->index() < 0) return;
+    QVariant& v = values[size_t(f->index())];
+    if (isNullValue(v)) v = qlonglong(m_lastAutoInc + 1);
+    countAutoInc(values);
+}
 
 void MemTable::emptyTable()
 {
     if (!isActive()) return;
     cancel();
     removeAllRows();
+    m_lastAutoInc = 0;
     emit rowsReset();
     emit currentChanged(-1);
 }
@@ -31,6 +63,8 @@ void MemTable::appendRecord(const QVariantList& values)
     std::vector<QVariant> row(static_cast<size_t>(dataFieldCount()));
     for (int i = 0; i < dataFieldCount() && i < values.size(); ++i)
         row[size_t(i)] = convertValue(field(i).type(), values[i], field(i).name());
+    std::vector<bool> unused;
+    writeInsert(row, unused); // numbers an auto-increment field left empty
     addRow(std::move(row));
 }
 

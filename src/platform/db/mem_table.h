@@ -15,12 +15,17 @@ public:
 
     // Defines a data field (before open).
     void addField(const QString& name, FieldType type, const QString& displayLabel = {});
+    // Defines an auto-increment Integer field (line keys): a record posted
+    // without a value gets one more than the highest given so far (1 for
+    // the first); open() and emptyTable() start again from 1.
+    void addAutoIncField(const QString& name, const QString& displayLabel = {});
     void clearFieldDefs();
 
     // Deletes every record (no delete events); the table stays open.
     void emptyTable();
     // Orders the records by one field; an empty name restores insertion
-    // order. The current record stays current.
+    // order. The current record stays current. Records appended or posted
+    // later go to their place in the order.
     void sortBy(const QString& fieldName, bool ascending = true) { setSort(fieldName, ascending); }
 
     // Appends a record without events or state change (loading data); it
@@ -29,9 +34,14 @@ public:
 
 protected:
     void openData() override;
+    void writeInsert(std::vector<QVariant>& values, const std::vector<bool>& assigned) override;
 
 private:
+    void countAutoInc(const std::vector<QVariant>& values);
+
     std::vector<FieldDef> m_defs;
+    QString m_autoIncName;
+    qlonglong m_lastAutoInc = 0;
 };
 
 } // namespace platform::db

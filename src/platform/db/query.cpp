@@ -1,6 +1,6 @@
 #include "platform/db/query.h"
 
-#include <QtCore/QRegularExpression>
+#include <algorithm>
 
 #include "platform/db/connection.h"
 #include "platform/db/sql_text.h"
@@ -40,31 +40,71 @@ Connection& Query::conn() const
 QString Query::boundSql(QVariantList* values) const
 {
     QStringList names;
-    const QString text = bindNamedParameters(m_sql.text(), names);
+    int textMax = 0;
+    const QString text = bindNamedParameters(m_sql.text(), names, &textMax);
     if (values) {
         values->clear();
         // Named parameters are numbered after the highest $n of the text.
-        int textMax = 0;
-        static const QRegularExpression dollar(QStringLiteral("\\$(\\d+)"));
-        for (auto it = dollar.globalMatch(m_sql.text()); it.hasNext();) textMax = std::max(textMax, it.next().captured(1).toInt());
         for (int i = 1; i <= textMax; ++i) values->append(m_numbered.value(i));
         for (const QString& n : names) values->append(m_named.value(n));
     }
     return text;
 }
 
+QStringList Query::paramNames() const
+{
+    QStringList names;
+    bindNamedParameters(m_sql.text(), names);
+    return names;
+}
+
+void Query::assignParams(const Query& other)
+{
+    m_named = other.m_named;
+    m_numbered = other.m_numbered;
+}
+
+QString Query::orderByLine(const QString& fieldName, bool ascending) const
+{
+    const Field& f = fieldByName(fieldName); // only a field of this dataset
+    if (f.isCalculated()) throw DbError(connectionName(), name() + QStringLiteral(": cannot order by calculated field %1").arg(fieldName));
+    // The name is the server's own column name; quoting it whole keeps it one
+    // identifier whatever it contains.
+    QString quoted = f.name();
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return QStringLiteral("ORDER BY \"%1\" %2").arg(quoted, ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+}
+
+QString Query::limitLine(qint64 limit, qint64 offset)
+{
+    if (limit < 0 || offset < 0)
+        throw DbError(QString(), QStringLiteral("LIMIT %1 OFFSET %2 is not a valid row range").arg(limit).arg(offset));
+    return offset > 0 ? QStringLiteral("LIMIT %1 OFFSET %2").arg(limit).arg(offset) : QStringLiteral("LIMIT %1").arg(limit);
+}
+
 void Query::openData()
 {
-    m_tableInfo = {};
     QVariantList values;
     const QString text = boundSql(&values);
     const Result r = conn().exec(text, values);
     std::vector<FieldDef> defs;
-    defs.reserve(size_t(r.columnCount()));
-    for (int c = 0; c < r.columnCount(); ++c)
-        defs.push_back({r.columnName(c), r.columnType(c), QString(), r.columnTable(c), r.columnTableColumn(c)});
+    const int n = r.columnCount();
+    defs.reserve(size_t(n));
+    std::vector<std::pair<unsigned, int>> key;
+    key.reserve(size_t(n));
+    for (int c = 0; c < n; ++c) {
+        FieldDef d{r.columnName(c), r.columnType(c), QString(), r.columnTable(c), r.columnTableColumn(c)};
+        d.size = r.columnTextLimit(c);
+        key.emplace_back(d.table, d.tableColumn);
+        defs.push_back(std::move(d));
+    }
     setStructure(defs);
     setSourceRows(r);
+    // The writes stay valid while the columns come from the same places.
+    if (key != m_structureKey) {
+        m_structureKey = std::move(key);
+        invalidateWrites();
+    }
 }
 
 int Query::execSql()
@@ -74,136 +114,194 @@ int Query::execSql()
     return conn().exec(text, values).affectedRows();
 }
 
-const Query::TableInfo& Query::tableInfo()
+const TableMeta& Query::tableMeta()
 {
-    if (m_tableInfo.oid) return m_tableInfo;
     if (m_updateTable.isEmpty()) throw DbError(connectionName(), name() + QStringLiteral(": no update table"));
-    const Result r = conn().exec(QStringLiteral(
-        "SELECT c.oid, a.attnum, a.attname, coalesce(a.attnum = ANY(i.indkey), false) "
-        "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
-        "LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary "
-        "WHERE c.oid = $1::regclass ORDER BY a.attnum"),
-        {quoteIdentifier(m_updateTable)});
-    TableInfo info;
-    for (int i = 0; i < r.rowCount(); ++i) {
-        info.oid = unsigned(r.asInteger(i, 0));
-        info.columns.insert(int(r.asInteger(i, 1)), r.asString(i, 2));
-        if (r.asBool(i, 3)) info.primaryKey << r.asString(i, 2);
-    }
-    m_tableInfo = info;
-    return m_tableInfo;
+    return conn().tableMeta(m_updateTable);
 }
 
-std::vector<std::pair<int, QString>> Query::tableFields()
+QString Query::originOf(const Field& field) const
 {
-    const TableInfo& info = tableInfo();
-    std::vector<std::pair<int, QString>> out;
+    if (!connection() || !field.originTable()) return {};
+    try {
+        return connection()->columnOrigin(field.originTable(), field.originColumn());
+    } catch (const DbError&) {
+        return {};
+    }
+}
+
+Query::WritePlan& Query::plan()
+{
+    if (m_plan.ready) return m_plan;
+    const TableMeta& info = tableMeta();
+    WritePlan p;
+    QByteArray returning = " RETURNING ";
+    p.resultColumn.assign(size_t(dataFieldCount()), -1);
     for (int i = 0; i < dataFieldCount(); ++i) {
         const Field& f = field(i);
-        if (f.originTable() == info.oid && info.columns.contains(f.originColumn()))
-            out.emplace_back(i, info.columns.value(f.originColumn()));
+        if (f.originTable() != info.oid) continue;
+        const auto col = info.columns.constFind(f.originColumn());
+        if (col == info.columns.constEnd()) continue;
+        const QString quoted = quoteIdentifier(*col);
+        if (!p.table.empty()) returning += ", ";
+        returning += quoted.toUtf8();
+        p.resultColumn[size_t(i)] = int(p.table.size());
+        p.table.emplace_back(i, quoted);
     }
-    if (out.empty())
+    if (p.table.empty())
         throw DbError(connectionName(), name() + QStringLiteral(": no field of the query comes from table %1").arg(m_updateTable));
-    return out;
-}
-
-std::vector<std::pair<int, QString>> Query::keyColumns()
-{
-    const QStringList keys = m_keyFields.isEmpty() ? tableInfo().primaryKey : m_keyFields;
-    if (keys.isEmpty()) throw DbError(connectionName(), name() + QStringLiteral(": no key fields for table %1").arg(m_updateTable));
-    const auto cols = tableFields();
-    std::vector<std::pair<int, QString>> out;
+    p.returning = returning;
+    const QStringList keys = m_keyFields.isEmpty() ? info.primaryKey : m_keyFields;
     for (const QString& k : keys) {
-        auto it = std::find_if(cols.begin(), cols.end(), [&](const auto& c) {
-            return c.second.compare(k, Qt::CaseInsensitive) == 0 || field(c.first).name().compare(k, Qt::CaseInsensitive) == 0;
+        const QString quotedKey = quoteIdentifier(k);
+        auto it = std::find_if(p.table.begin(), p.table.end(), [&](const auto& c) {
+            return c.second.compare(quotedKey, Qt::CaseInsensitive) == 0 || field(c.first).name().compare(k, Qt::CaseInsensitive) == 0;
         });
-        if (it == cols.end())
+        if (it == p.table.end())
             throw DbError(connectionName(), name() + QStringLiteral(": key field %1 is not a field of table %2").arg(k, m_updateTable));
-        out.push_back(*it);
+        p.keys.push_back(*it);
+    }
+    p.ready = true;
+    m_plan = std::move(p);
+    return m_plan;
+}
+
+const Query::Columns& Query::keyColumns()
+{
+    const WritePlan& p = plan();
+    if (p.keys.empty()) throw DbError(connectionName(), name() + QStringLiteral(": no key fields for table %1").arg(m_updateTable));
+    return p.keys;
+}
+
+std::vector<int> Query::keyFieldIndexes()
+{
+    std::vector<int> out;
+    if (m_updateTable.isEmpty()) {
+        for (const QString& k : m_keyFields) {
+            const Field* f = findField(k);
+            if (!f || f->index() < 0) return {};
+            out.push_back(f->index());
+        }
+        return out;
+    }
+    try {
+        for (const auto& k : keyColumns()) out.push_back(k.first);
+    } catch (const DbError&) {
+        return {};
     }
     return out;
 }
 
-void Query::readBack(const Result& r, const std::vector<std::pair<int, QString>>& cols, std::vector<QVariant>& values)
-{
-    if (r.rowCount() < 1) return;
-    for (int c = 0; c < int(cols.size()); ++c) values[size_t(cols[size_t(c)].first)] = r.value(0, c);
-}
-
 namespace {
-QString returningList(const std::vector<std::pair<int, QString>>& cols)
-{
-    QStringList out;
-    for (const auto& c : cols) out << quoteIdentifier(c.second);
-    return out.join(QStringLiteral(", "));
-}
-} // namespace
 
-void Query::writeInsert(std::vector<QVariant>& values, const std::vector<bool>& assigned)
+QByteArray maskOf(const std::vector<bool>& flags, const std::vector<std::pair<int, QString>>& cols)
 {
-    const auto cols = tableFields();
-    QStringList names, marks;
-    QVariantList params;
-    for (const auto& c : cols) {
-        if (!assigned[size_t(c.first)]) continue; // the server's default applies
-        names << quoteIdentifier(c.second);
-        params << values[size_t(c.first)];
-        marks << u'$' + QString::number(params.size());
-    }
-    const QString table = quoteIdentifier(m_updateTable);
-    const QString sql = names.isEmpty()
-        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2").arg(table, returningList(cols))
-        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
-              .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")), returningList(cols));
-    readBack(conn().execPrepared(sql, params), cols, values);
+    QByteArray m(qsizetype(cols.size()), '0');
+    for (size_t c = 0; c < cols.size(); ++c)
+        if (flags[size_t(cols[c].first)]) m[qsizetype(c)] = '1';
+    return m;
 }
 
-namespace {
 // "k1" = $n AND ... for the old key values; a null key cannot identify a row.
-QString keyCondition(const std::vector<std::pair<int, QString>>& keys, const std::vector<QVariant>& oldValues,
-                     QVariantList& params, const QString& connName, const QString& dsName)
+void keyValues(const std::vector<std::pair<int, QString>>& keys, const std::vector<QVariant>& oldValues,
+               QVariantList& params, const QString& connName, const QString& dsName)
 {
-    QStringList parts;
     for (const auto& k : keys) {
         const QVariant& v = oldValues[size_t(k.first)];
         if (isNullValue(v)) throw DbError(connName, dsName + QStringLiteral(": the key field %1 is empty").arg(k.second));
         params << v;
-        parts << quoteIdentifier(k.second) + QStringLiteral(" = $") + QString::number(params.size());
     }
-    return parts.join(QStringLiteral(" AND "));
 }
+
+QByteArray keyCondition(const std::vector<std::pair<int, QString>>& keys, int firstNumber)
+{
+    QByteArray out;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i) out += " AND ";
+        out += keys[i].second.toUtf8() + " = $" + QByteArray::number(firstNumber + int(i));
+    }
+    return out;
+}
+
 } // namespace
+
+void Query::writeInsert(std::vector<QVariant>& values, const std::vector<bool>& assigned)
+{
+    WritePlan& p = plan();
+    const QByteArray mask = maskOf(assigned, p.table);
+    QVariantList params;
+    params.reserve(qsizetype(p.table.size()));
+    for (const auto& c : p.table)
+        if (assigned[size_t(c.first)]) params << values[size_t(c.first)]; // unassigned: the server's default
+    auto sql = p.insertSql.constFind(mask);
+    if (sql == p.insertSql.constEnd()) {
+        const QByteArray table = quoteIdentifier(m_updateTable).toUtf8();
+        QByteArray text;
+        if (params.isEmpty()) {
+            text = "INSERT INTO " + table + " DEFAULT VALUES" + p.returning;
+        } else {
+            QByteArray names, marks;
+            int n = 0;
+            for (const auto& c : p.table) {
+                if (!assigned[size_t(c.first)]) continue;
+                if (n) { names += ", "; marks += ", "; }
+                names += c.second.toUtf8();
+                marks += '$' + QByteArray::number(++n);
+            }
+            text = "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")" + p.returning;
+        }
+        sql = p.insertSql.insert(mask, text);
+    }
+    // Keys from sequences, defaults and trigger changes come back; they are
+    // converted only when read.
+    setReturnedRow(conn().execPrepared(*sql, params), p.resultColumn);
+}
 
 void Query::writeEdit(const std::vector<QVariant>& oldValues, std::vector<QVariant>& values,
                       const std::vector<bool>& changed)
 {
-    const auto cols = tableFields();
-    const auto keys = keyColumns();
-    QStringList sets;
+    WritePlan& p = plan();
+    const Columns& keys = keyColumns();
+    const QByteArray mask = maskOf(changed, p.table);
+    if (!mask.contains('1')) return; // only fields of other tables changed
     QVariantList params;
-    for (const auto& c : cols) {
-        if (!changed[size_t(c.first)]) continue;
-        params << values[size_t(c.first)];
-        sets << quoteIdentifier(c.second) + QStringLiteral(" = $") + QString::number(params.size());
+    for (const auto& c : p.table)
+        if (changed[size_t(c.first)]) params << values[size_t(c.first)];
+    const int sets = int(params.size());
+    keyValues(keys, oldValues, params, connectionName(), name());
+    auto sql = p.updateSql.constFind(mask);
+    if (sql == p.updateSql.constEnd()) {
+        QByteArray assignments;
+        int n = 0;
+        for (const auto& c : p.table) {
+            if (!changed[size_t(c.first)]) continue;
+            if (n) assignments += ", ";
+            assignments += c.second.toUtf8() + " = $" + QByteArray::number(++n);
+        }
+        const QByteArray text = "UPDATE " + quoteIdentifier(m_updateTable).toUtf8() + " SET " + assignments + " WHERE "
+            + keyCondition(keys, sets + 1) + p.returning;
+        sql = p.updateSql.insert(mask, text);
     }
-    if (sets.isEmpty()) return; // only fields of other tables changed
-    const QString where = keyCondition(keys, oldValues, params, connectionName(), name());
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
-                            .arg(quoteIdentifier(m_updateTable), sets.join(QStringLiteral(", ")), where, returningList(cols));
-    const Result r = conn().execPrepared(sql, params);
+    const Result r = conn().execPrepared(*sql, params);
     // A record that is gone must not look saved.
     if (r.rowCount() == 0)
         throw DbError(connectionName(), name() + QStringLiteral(": the record was not found in %1 (deleted by another user?)").arg(m_updateTable));
-    readBack(r, cols, values);
+    setReturnedRow(r, p.resultColumn);
 }
 
 void Query::writeDelete(const std::vector<QVariant>& values)
 {
-    const auto keys = keyColumns();
+    WritePlan& p = plan();
+    const Columns& keys = keyColumns();
     QVariantList params;
-    const QString where = keyCondition(keys, values, params, connectionName(), name());
-    conn().execPrepared(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteIdentifier(m_updateTable), where), params);
+    keyValues(keys, values, params, connectionName(), name());
+    auto sql = p.deleteSql.constFind(QByteArray());
+    if (sql == p.deleteSql.constEnd())
+        sql = p.deleteSql.insert(QByteArray(), "DELETE FROM " + quoteIdentifier(m_updateTable).toUtf8() + " WHERE " + keyCondition(keys, 1));
+    const Result r = conn().execPrepared(*sql, params);
+    // A record another workstation removed must not look deleted by us.
+    if (r.affectedRows() == 0)
+        throw DbError(connectionName(), name() + QStringLiteral(": the record was not found in %1 (deleted by another user?)").arg(m_updateTable));
 }
 
 } // namespace platform::db

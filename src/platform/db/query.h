@@ -3,6 +3,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QStringList>
 
+#include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 
 namespace platform::db {
@@ -54,10 +55,22 @@ public:
     QVariant param(const QString& name) const { return m_named.value(name.toLower()); }
     QVariant param(int number) const { return m_numbered.value(number); }
     void clearParams() { m_named.clear(); m_numbered.clear(); }
+    // The named parameters of the SQL text in order of first use (lower
+    // case), whether set or not.
+    QStringList paramNames() const;
+    // Takes over every parameter value of `other` (the values only; the SQL
+    // stays). Values set here before are dropped.
+    void assignParams(const Query& other);
 
-    void setUpdateTable(const QString& table) { m_updateTable = table; m_tableInfo = {}; }
+    // Safe pieces for an SQL line: "ORDER BY <field> ASC|DESC" for a field
+    // of the (open or once opened) dataset, throwing DbError for any other
+    // name; and "LIMIT n OFFSET m" (DbError for negative numbers).
+    QString orderByLine(const QString& fieldName, bool ascending = true) const;
+    static QString limitLine(qint64 limit, qint64 offset = 0);
+
+    void setUpdateTable(const QString& table) { m_updateTable = table; invalidateWrites(); }
     const QString& updateTable() const { return m_updateTable; }
-    void setKeyFields(const QStringList& fields) { m_keyFields = fields; }
+    void setKeyFields(const QStringList& fields) { m_keyFields = fields; invalidateWrites(); }
     const QStringList& keyFields() const { return m_keyFields; }
 
     void setReadOnly(bool on) { m_readOnly = on; }
@@ -77,19 +90,25 @@ protected:
     void writeEdit(const std::vector<QVariant>& oldValues, std::vector<QVariant>& values,
                    const std::vector<bool>& changed) override;
     void writeDelete(const std::vector<QVariant>& values) override;
+    std::vector<int> keyFieldIndexes() override;
+    QString originOf(const Field& field) const override;
 
 private:
-    struct TableInfo {
-        unsigned oid = 0;
-        QHash<int, QString> columns; // attnum -> name
-        QStringList primaryKey;
+    using Columns = std::vector<std::pair<int, QString>>; // field index, quoted column
+    // What the writes of the update table need, built once per structure.
+    struct WritePlan {
+        bool ready = false;
+        Columns table;          // data fields of the update table
+        Columns keys;           // key fields
+        QByteArray returning;   // " RETURNING c1, c2, ..."
+        std::vector<int> resultColumn; // per data field: column of the RETURNING row
+        QHash<QByteArray, QByteArray> insertSql, updateSql, deleteSql; // by field mask
     };
     Connection& conn() const;
-    const TableInfo& tableInfo();
-    // Data fields that belong to the update table, with their column names.
-    std::vector<std::pair<int, QString>> tableFields();
-    std::vector<std::pair<int, QString>> keyColumns();
-    void readBack(const Result& r, const std::vector<std::pair<int, QString>>& cols, std::vector<QVariant>& values);
+    const TableMeta& tableMeta();
+    WritePlan& plan();
+    const Columns& keyColumns();
+    void invalidateWrites() { m_plan = WritePlan{}; }
 
     SqlLines m_sql;
     QHash<QString, QVariant> m_named;
@@ -97,7 +116,8 @@ private:
     QString m_updateTable;
     QStringList m_keyFields;
     bool m_readOnly = false;
-    TableInfo m_tableInfo;
+    WritePlan m_plan;
+    std::vector<std::pair<unsigned, int>> m_structureKey; // origin of each data field
 };
 
 // A query that only reads: edit, insert and delete raise DbError.

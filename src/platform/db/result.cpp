@@ -1,6 +1,7 @@
 #include "platform/db/result.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <cstring>
 
 #include <libpq-fe.h>
 
@@ -49,7 +50,36 @@ int Result::columnTableColumn(int column) const
     return PQftablecol(m_res.get(), column);
 }
 
-int Result::affectedRows() const { return m_res ? std::atoi(PQcmdTuples(m_res.get())) : 0; }
+int Result::columnTextLimit(int column) const
+{
+    check(0, column);
+    const Oid type = PQftype(m_res.get(), column);
+    const int mod = PQfmod(m_res.get(), column);
+    // varchar (1043) and char (1042) keep the length plus 4 in the modifier.
+    return (type == 1043 || type == 1042) && mod > 4 ? mod - 4 : 0;
+}
+
+const char* Result::cell(int row, int column, int& length) const
+{
+    pg_result* r = m_res.get();
+    if (PQgetisnull(r, row, column)) {
+        length = 0;
+        return nullptr;
+    }
+    length = PQgetlength(r, row, column);
+    return PQgetvalue(r, row, column);
+}
+
+int Result::affectedRows() const
+{
+    if (!m_res) return 0;
+    const char* t = PQcmdTuples(m_res.get());
+    int n = 0;
+    std::from_chars(t, t + std::strlen(t), n);
+    return n;
+}
+
+QByteArray Result::commandTag() const { return m_res ? QByteArray(PQcmdStatus(m_res.get())) : QByteArray(); }
 
 void Result::check(int row, int column) const
 {

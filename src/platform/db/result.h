@@ -35,8 +35,12 @@ public:
     // when the column is computed.
     unsigned columnTable(int column) const;
     int columnTableColumn(int column) const;
+    // Longest text of a varchar(n)/char(n) column; 0 for other columns.
+    int columnTextLimit(int column) const;
     // Rows touched by INSERT/UPDATE/DELETE.
     int affectedRows() const;
+    // The command tag ("COMMIT", "INSERT 0 1", "ROLLBACK", ...).
+    QByteArray commandTag() const;
 
     bool isNull(int row, int column) const;
     // The value as a QVariant of the column's kind (see value.h); null is an
@@ -52,6 +56,10 @@ public:
     QTime asTime(int row, int column) const;
     bool asBool(int row, int column) const;
     QByteArray asBytes(int row, int column) const;
+
+    // Raw text and length of a cell without range checks (nullptr for
+    // null), for the dataset's hot path.
+    const char* cell(int row, int column, int& length) const;
 
     // Raw text of the value as the server sent it (nullptr for null).
     const char* rawText(int row, int column) const;

@@ -1,6 +1,6 @@
 #include "platform/db/sql_text.h"
 
-#include <QtCore/QRegularExpression>
+#include <algorithm>
 
 #include "platform/db/db_error.h"
 
@@ -17,97 +17,174 @@ QString likePattern(const QString& text)
     return out;
 }
 
+namespace {
+bool plainIdentifier(QStringView p)
+{
+    if (p.isEmpty()) return false;
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        const char16_t c = p[i].unicode();
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+        if (!letter && !(i > 0 && c >= u'0' && c <= u'9')) return false;
+    }
+    return true;
+}
+} // namespace
+
 QString quoteIdentifier(const QString& name)
 {
-    static const QRegularExpression part(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    const QStringList parts = name.split(u'.');
-    QStringList quoted;
-    for (const QString& p : parts) {
-        if (!part.match(p).hasMatch() || parts.size() > 2)
-            throw DbError(QString(), QStringLiteral("invalid SQL identifier: %1").arg(name));
-        quoted << u'"' + p + u'"';
+    const qsizetype dot = name.indexOf(u'.');
+    const QStringView first = dot < 0 ? QStringView(name) : QStringView(name).left(dot);
+    const QStringView second = dot < 0 ? QStringView() : QStringView(name).mid(dot + 1);
+    if (!plainIdentifier(first) || (dot >= 0 && !plainIdentifier(second)))
+        throw DbError(QString(), QStringLiteral("invalid SQL identifier: %1").arg(name));
+    QString out;
+    out.reserve(name.size() + 4);
+    out += u'"';
+    out += first;
+    out += u'"';
+    if (dot >= 0) {
+        out += u".\"";
+        out += second;
+        out += u'"';
     }
-    return quoted.join(u'.');
+    return out;
 }
 
 namespace {
-bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+// Bytes of an identifier after its first: ASCII letters, digits, '_' and
+// every byte of a multi-byte UTF-8 character (as the server's lexer).
+bool identByte(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u >= 0x80;
+}
+bool identStart(char c) { return identByte(c) && !(c >= '0' && c <= '9'); }
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
 } // namespace
 
-QString bindNamedParameters(const QString& sql, QStringList& names)
+std::vector<ParameterMark> parameterMarks(const QByteArray& sql)
 {
-    names.clear();
-    // First pass: the highest $n already in the text (outside quotes is
-    // enough for numbering; a false hit only skips a number).
-    int maxNumbered = 0;
-    static const QRegularExpression dollar(QStringLiteral("\\$(\\d+)"));
-    for (auto it = dollar.globalMatch(sql); it.hasNext();) maxNumbered = std::max(maxNumbered, it.next().captured(1).toInt());
-
-    QString out;
-    out.reserve(sql.size());
+    std::vector<ParameterMark> marks;
+    const char* s = sql.constData();
     const int n = int(sql.size());
     int i = 0;
+    // True when position p continues an identifier or number, so that "a$1"
+    // or "x:y" are not parameters.
+    auto afterIdent = [&](int p) { return p > 0 && (identByte(s[p - 1]) || s[p - 1] == '$'); };
     while (i < n) {
-        const QChar c = sql[i];
-        if (c == u'\'' || c == u'"') {
+        const char c = s[i];
+        if (c == '\'' || c == '"') {
             // 'text' with '' inside; E'..' also allows backslash escapes.
-            const bool backslash = c == u'\'' && i > 0 && (sql[i - 1] == u'E' || sql[i - 1] == u'e')
-                && (i < 2 || !isIdentChar(sql[i - 2]));
+            const bool backslash = c == '\'' && i > 0 && (s[i - 1] == 'E' || s[i - 1] == 'e') && !afterIdent(i - 1);
             int j = i + 1;
             while (j < n) {
-                if (backslash && sql[j] == u'\\') { j += 2; continue; }
-                if (sql[j] == c) {
-                    if (j + 1 < n && sql[j + 1] == c) { j += 2; continue; }
+                if (backslash && s[j] == '\\') { j += 2; continue; }
+                if (s[j] == c) {
+                    if (j + 1 < n && s[j + 1] == c) { j += 2; continue; }
                     break;
                 }
                 ++j;
             }
-            out += sql.mid(i, j + 1 - i);
             i = j + 1;
-        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            int j = sql.indexOf(u'\n', i);
-            if (j < 0) j = n;
-            out += sql.mid(i, j - i);
-            i = j;
-        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            int j = sql.indexOf(QStringLiteral("*/"), i + 2);
-            j = j < 0 ? n : j + 2;
-            out += sql.mid(i, j - i);
-            i = j;
-        } else if (c == u'$' && i + 1 < n && !sql[i + 1].isDigit() && (i == 0 || !isIdentChar(sql[i - 1]))) {
+        } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
+            while (i < n && s[i] != '\n') ++i;
+        } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+            // Block comments nest.
+            int depth = 1;
+            i += 2;
+            while (i < n && depth > 0) {
+                if (s[i] == '/' && i + 1 < n && s[i + 1] == '*') { ++depth; i += 2; }
+                else if (s[i] == '*' && i + 1 < n && s[i + 1] == '/') { --depth; i += 2; }
+                else ++i;
+            }
+        } else if (c == '$' && !afterIdent(i)) {
+            if (i + 1 < n && digit(s[i + 1])) {
+                int j = i + 1;
+                int number = 0;
+                while (j < n && digit(s[j])) {
+                    number = std::min(number * 10 + (s[j] - '0'), 1000000);
+                    ++j;
+                }
+                marks.push_back({i, j - i, number, {}});
+                i = j;
+                continue;
+            }
             // Dollar quote $tag$ ... $tag$
             int j = i + 1;
-            while (j < n && isIdentChar(sql[j])) ++j;
-            if (j < n && sql[j] == u'$') {
-                const QString tag = sql.mid(i, j + 1 - i);
-                int end = sql.indexOf(tag, j + 1);
-                end = end < 0 ? n : end + int(tag.size());
-                out += sql.mid(i, end - i);
-                i = end;
+            if (j < n && identStart(s[j]))
+                while (j < n && identByte(s[j])) ++j;
+            if (j < n && s[j] == '$') {
+                const QByteArray tag = sql.mid(i, j + 1 - i);
+                const int end = int(sql.indexOf(tag, j + 1));
+                i = end < 0 ? n : end + int(tag.size());
             } else {
-                out += c;
                 ++i;
             }
-        } else if (c == u':' && i + 1 < n && sql[i + 1] == u':') {
-            out += QStringLiteral("::");
+        } else if (c == ':' && i + 1 < n && s[i + 1] == ':') {
             i += 2;
-        } else if (c == u':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == u'_')
-                   && (i == 0 || !isIdentChar(sql[i - 1]))) {
+        } else if (c == ':' && i + 1 < n && identStart(s[i + 1]) && !afterIdent(i)) {
             int j = i + 1;
-            while (j < n && isIdentChar(sql[j])) ++j;
-            const QString name = sql.mid(i + 1, j - i - 1).toLower();
-            int idx = int(names.indexOf(name));
-            if (idx < 0) {
-                names << name;
-                idx = int(names.size()) - 1;
-            }
-            out += u'$' + QString::number(maxNumbered + idx + 1);
+            while (j < n && identByte(s[j])) ++j;
+            marks.push_back({i, j - i, 0, sql.mid(i + 1, j - i - 1)});
             i = j;
         } else {
-            out += c;
             ++i;
         }
     }
+    return marks;
+}
+
+QString bindNamedParameters(const QString& sql, QStringList& names, int* highestNumbered)
+{
+    names.clear();
+    const QByteArray text = sql.toUtf8();
+    const std::vector<ParameterMark> marks = parameterMarks(text);
+    int maxNumbered = 0;
+    bool anyNamed = false;
+    for (const ParameterMark& m : marks) {
+        maxNumbered = std::max(maxNumbered, m.number);
+        anyNamed = anyNamed || m.number == 0;
+    }
+    if (highestNumbered) *highestNumbered = maxNumbered;
+    if (!anyNamed) return sql;
+    QByteArray out;
+    out.reserve(text.size() + 16);
+    int at = 0;
+    for (const ParameterMark& m : marks) {
+        if (m.number) continue;
+        const QString name = QString::fromUtf8(m.name).toLower();
+        int idx = int(names.indexOf(name));
+        if (idx < 0) {
+            names << name;
+            idx = int(names.size()) - 1;
+        }
+        out.append(text.constData() + at, m.offset - at);
+        out.append('$').append(QByteArray::number(maxNumbered + idx + 1));
+        at = m.offset + m.length;
+    }
+    out.append(text.constData() + at, text.size() - at);
+    return QString::fromUtf8(out);
+}
+
+QByteArray inlineNullParameters(const QByteArray& sql, const std::vector<bool>& keep)
+{
+    std::vector<int> renumbered(keep.size() + 1, 0);
+    int next = 0;
+    for (size_t k = 0; k < keep.size(); ++k)
+        if (keep[k]) renumbered[k + 1] = ++next;
+    QByteArray out;
+    out.reserve(sql.size() + 16);
+    int at = 0;
+    for (const ParameterMark& m : parameterMarks(sql)) {
+        if (m.number <= 0 || m.number > int(keep.size())) continue;
+        out.append(sql.constData() + at, m.offset - at);
+        if (keep[size_t(m.number - 1)]) out.append('$').append(QByteArray::number(renumbered[size_t(m.number)]));
+        else out.append("NULL");
+        at = m.offset + m.length;
+    }
+    out.append(sql.constData() + at, sql.size() - at);
     return out;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -21,6 +24,24 @@ QString quoteIdentifier(const QString& name);
 // casts are left alone; existing "$n" parameters are kept and the named
 // ones numbered after them. `names` receives the parameter names in $-order
 // (lower case; one entry per distinct name).
-QString bindNamedParameters(const QString& sql, QStringList& names);
+// `highestNumbered` (when given) receives the highest "$n" of the text.
+QString bindNamedParameters(const QString& sql, QStringList& names, int* highestNumbered = nullptr);
+
+// A parameter mark in UTF-8 SQL text: "$n" (number > 0) or ":name" (number
+// 0, name as written). Marks inside strings, quoted identifiers, comments and
+// dollar quotes are not parameters.
+struct ParameterMark {
+    int offset = 0; // byte offset of the '$' or ':'
+    int length = 0; // bytes of the whole mark
+    int number = 0;
+    QByteArray name;
+};
+std::vector<ParameterMark> parameterMarks(const QByteArray& sql);
+
+// The text with every "$n" whose value is null replaced by the literal NULL
+// and the other marks renumbered densely in their order; `keep[n-1]` tells
+// whether parameter n stays bound. Used because a NULL carries no type, so
+// the server cannot deduce one from a filter like "$1 IS NULL OR v = $1".
+QByteArray inlineNullParameters(const QByteArray& sql, const std::vector<bool>& keep);
 
 } // namespace platform::db

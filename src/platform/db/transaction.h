@@ -1,34 +1,65 @@
 #pragma once
 
+#include <chrono>
+#include <exception>
+#include <optional>
+#include <thread>
+#include <type_traits>
+#include <utility>
+
 #include <QtCore/QByteArray>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QString>
+
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 
 namespace platform::db {
 
-class Connection;
+class Savepoint;
 
 // An explicit transaction: BEGIN in the constructor, COMMIT by commit(),
 // ROLLBACK in the destructor unless committed (or rolled back) before.
 // Throws DbError when the connection already has an open transaction.
+//
+// commit() throws DbError 25P02 when the server rolled back instead (a
+// statement of the transaction failed and was caught), and 08007 when the
+// session the transaction began in is gone (see Connection).
 class Transaction {
 public:
-    explicit Transaction(Connection& conn);
+    explicit Transaction(Connection& conn, TransactionAccess access = TransactionAccess::ReadWrite);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
+    // For helpers that may be called inside a caller's transaction or on
+    // their own: joins the open transaction under a savepoint (commit()
+    // releases it, rollback() and the destructor undo only the helper's
+    // work and leave the caller's transaction usable and for the caller to
+    // end), or begins a transaction of its own when none is open.
+    static Transaction joinOrBegin(Connection& conn);
+
     void commit();
     void rollback();
     bool isOpen() const { return m_open; }
+    // True when this object joined the caller's transaction.
+    bool joined() const { return m_savepoint != nullptr; }
     Connection& connection() const { return m_conn; }
 
 private:
+    struct Join {};
+    Transaction(Connection& conn, Join);
+
     Connection& m_conn;
+    quint64 m_session = 0;
     bool m_open = false;
+    Savepoint* m_savepoint = nullptr; // owned; set when joined
 };
 
 // A savepoint inside an open transaction, for a step that must be able to
 // fail alone: release() keeps its work, rollback() undoes it and leaves the
-// transaction usable; the destructor rolls back unless released.
+// transaction usable; the destructor rolls back unless released. When the
+// session of the transaction is gone, release() throws DbError 08007.
 class Savepoint {
 public:
     explicit Savepoint(Connection& conn);
@@ -42,7 +73,72 @@ public:
 private:
     Connection& m_conn;
     QByteArray m_name;
+    quint64 m_session = 0;
     bool m_open = false;
 };
+
+// Runs `work` (returning T) for a helper that answers `failure` (0, an
+// empty key) when it fails: inside the caller's transaction under a
+// savepoint, or in a transaction of its own when none is open (see
+// Transaction::joinOrBegin). A failing step (any std::exception or
+// SilentAbort) undoes only its own work and never poisons the caller's
+// transaction; `error` (when given) receives what went wrong. When even the
+// undo fails (the session is gone) that error is thrown.
+template <typename T, typename Work>
+T trySavepoint(Connection& conn, Work&& work, T failure, QString* error = nullptr)
+{
+    auto tx = Transaction::joinOrBegin(conn);
+    try {
+        T result = std::forward<Work>(work)();
+        tx.commit();
+        return result;
+    } catch (const SilentAbort&) {
+        if (error) error->clear();
+    } catch (const std::exception& e) {
+        if (error) *error = QString::fromUtf8(e.what());
+    }
+    tx.rollback();
+    return failure;
+}
+
+// True for the errors that a serializable or deadlocked transaction gets
+// when another one won: running the whole transaction again may succeed.
+inline bool isRetryableConflict(const DbError& e)
+{
+    return e.sqlState() == QLatin1String("40P01") || e.sqlState() == QLatin1String("40001");
+}
+
+// Runs `work` in a transaction of its own and commits it; when the server
+// ends it with a deadlock (40P01) or a serialization failure (40001), rolls
+// back, waits a moment and runs it again, up to `attempts` times in all.
+// `work` must therefore do all of its writing through the connection and be
+// safe to repeat. Must be called with no transaction open (a caller's
+// transaction could not be repeated): DbError 25001 otherwise.
+template <typename Work>
+auto retryOnConflict(Connection& conn, Work&& work, int attempts = 5,
+                     TransactionAccess access = TransactionAccess::ReadWrite)
+{
+    if (conn.inTransaction())
+        throw DbError(conn.name(), QStringLiteral("a repeatable transaction cannot run inside another one"),
+                      QStringLiteral("25001"));
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Transaction tx(conn, access);
+            if constexpr (std::is_void_v<decltype(work())>) {
+                work();
+                tx.commit();
+                return;
+            } else {
+                auto result = work();
+                tx.commit();
+                return result;
+            }
+        } catch (const DbError& e) {
+            if (!isRetryableConflict(e) || attempt >= attempts) throw;
+        }
+        // The other transaction gets a head start; each try waits longer.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10 * attempt + QRandomGenerator::global()->bounded(10)));
+    }
+}
 
 } // namespace platform::db

@@ -1,7 +1,9 @@
 #include "platform/db/value.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include <QtCore/QCollator>
 #include <QtCore/QLocale>
@@ -52,9 +54,11 @@ QDateTime parseTimestamp(const char* s, int len, bool withZone)
     int used = 0;
     const QTime t = parseTime(s + 11, len - 11, used);
     if (!d.isValid() || !t.isValid()) return {};
-    if (!withZone) return QDateTime(d, t);
+    // Wall-clock time without zone: kept in UTC spec so that no local
+    // daylight-saving gap can make it invalid or move it.
+    if (!withZone) return QDateTime(d, t, Qt::UTC);
     int pos = 11 + used;
-    if (pos >= len) return QDateTime(d, t);
+    if (pos >= len) return QDateTime(d, t, Qt::UTC);
     const int sign = s[pos] == '-' ? -1 : 1;
     ++pos;
     int secs = 0;
@@ -72,7 +76,106 @@ QDateTime parseTimestamp(const char* s, int len, bool withZone)
 [[noreturn]] void badValue(FieldType type, const QVariant& value, const QString& what)
 {
     throw DbError(QString(), QStringLiteral("'%1' is not a valid %2 value for %3")
-                                 .arg(valueToString(value), fieldTypeName(type), what));
+                                 .arg(valueToString(value), fieldTypeName(type), what),
+                  QStringLiteral("22P02"));
+}
+
+[[noreturn]] void refuseNul(const QString& what)
+{
+    throw DbError(QString(), QStringLiteral("the text for %1 contains a NUL character, which the database cannot store")
+                                 .arg(what.isEmpty() ? QStringLiteral("a parameter") : what),
+                  QStringLiteral("22021"));
+}
+
+[[noreturn]] void refuseNotFinite(const QString& what)
+{
+    throw DbError(QString(), QStringLiteral("the value for %1 is not a finite number (NaN or infinity)")
+                                 .arg(what.isEmpty() ? QStringLiteral("a parameter") : what),
+                  QStringLiteral("22P03"));
+}
+
+// Shortest text that reads back as the same double, independent of the
+// process locale.
+QByteArray doubleText(double d)
+{
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, d);
+    return QByteArray(buf, int(r.ptr - buf));
+}
+
+QByteArray dateTimeText(const QDateTime& dt)
+{
+    // The value's own wall time: the program's timestamps are wall-clock
+    // times (timestamp without zone); a timestamptz takes it in the session's
+    // time zone, the firm's.
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
+}
+
+// OIDs of the parameter types and of their arrays.
+enum : unsigned {
+    Int4ArrayOid = 1007, Int8ArrayOid = 1016, TextArrayOid = 1009, NumericArrayOid = 1231,
+    Float8ArrayOid = 1022, BoolArrayOid = 1000, DateArrayOid = 1182, TimeArrayOid = 1183,
+    TimestampArrayOid = 1115, TextOid = 25,
+};
+
+unsigned arrayOidOf(unsigned element)
+{
+    switch (element) {
+    case Int4Oid: return Int4ArrayOid;
+    case Int8Oid: return Int8ArrayOid;
+    case NumericOid: return NumericArrayOid;
+    case Float8Oid: return Float8ArrayOid;
+    case BoolOid: return BoolArrayOid;
+    case DateOid: return DateArrayOid;
+    case TimeOid: return TimeArrayOid;
+    case TimestampOid: return TimestampArrayOid;
+    default: return TextArrayOid;
+    }
+}
+
+[[noreturn]] void refuseKind(const QVariant& v)
+{
+    throw DbError(QString(), QStringLiteral("a value of kind %1 cannot be sent to the database")
+                                 .arg(QString::fromLatin1(v.typeName() ? v.typeName() : "unknown")),
+                  QStringLiteral("22023"));
+}
+
+// Array literal of a list: {1,2,3} or {"a","b\"c"}; element type from the
+// first non-null element, every element of the same kind.
+PgParam listParam(const QVariantList& list)
+{
+    PgParam p;
+    p.null = false;
+    unsigned element = 0;
+    QByteArray out = "{";
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (i) out += ',';
+        const QVariant& v = list[i];
+        if (isNullValue(v)) {
+            out += "NULL";
+            continue;
+        }
+        if (v.userType() == QMetaType::QVariantList || v.userType() == QMetaType::QStringList
+            || v.userType() == QMetaType::QByteArray)
+            refuseKind(v);
+        const PgParam e = paramToPg(v);
+        // int and qlonglong elements mix as bigint.
+        const unsigned t = e.type == Int4Oid ? Int8Oid : e.type;
+        if (element && t != element)
+            throw DbError(QString(), QStringLiteral("a list parameter mixes values of different kinds"), QStringLiteral("22023"));
+        element = t;
+        out += '"';
+        for (char c : e.data) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+        out += '"';
+    }
+    out += '}';
+    p.data = out;
+    // A list of nothing but nulls lets the server deduce the array's type.
+    p.type = element ? arrayOidOf(element) : 0;
+    return p;
 }
 
 } // namespace
@@ -112,14 +215,27 @@ QVariant valueFromPg(FieldType type, const char* s, int len)
 {
     switch (type) {
     case FieldType::String: return QString::fromUtf8(s, len);
-    case FieldType::Integer: return QVariant(qlonglong(std::strtoll(s, nullptr, 10)));
+    case FieldType::Integer: {
+        long long n = 0;
+        std::from_chars(s, s + len, n);
+        return QVariant(qlonglong(n));
+    }
     case FieldType::Decimal:
         try {
             return QVariant::fromValue(Decimal::fromPg(std::string_view(s, size_t(len))));
         } catch (const std::exception&) {
-            return {}; // NaN has no Decimal
+            // NaN or infinity in a numeric column: no amount the program may
+            // compute with.
+            throw DbError(QString(), QStringLiteral("the database holds '%1' in a numeric column").arg(QString::fromLatin1(s, len)),
+                          QStringLiteral("22P03"));
         }
-    case FieldType::Float: return std::strtod(s, nullptr);
+    case FieldType::Float: {
+        double d = 0;
+        const char* b = s;
+        if (len > 0 && *b == '+') ++b;
+        std::from_chars(b, s + len, d);
+        return d;
+    }
     case FieldType::Bool: return len > 0 && s[0] == 't';
     case FieldType::Date: {
         const QDate d = len == 10 ? QDate::fromString(QString::fromLatin1(s, len), QStringLiteral("yyyy-MM-dd")) : QDate();
@@ -147,32 +263,82 @@ QVariant valueFromPg(FieldType type, const char* s, int len)
     return {};
 }
 
-QByteArray valueToPg(const QVariant& v)
+QByteArray valueToPg(const QVariant& v) { return paramToPg(v).data; }
+
+PgParam paramToPg(const QVariant& v)
 {
-    switch (v.typeId()) {
-    case QMetaType::QString: return v.toString().toUtf8();
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
-    case QMetaType::QDateTime: {
-        // Local wall time with its offset: a timestamp column ignores the
-        // offset, a timestamptz column gets the right instant whatever the
-        // session's time zone is.
-        const QDateTime local = v.toDateTime().toLocalTime();
-        const int off = local.offsetFromUtc();
-        const QString zone = QStringLiteral("%1%2:%3")
-                                 .arg(off < 0 ? QStringLiteral("-") : QStringLiteral("+"))
-                                 .arg(qAbs(off) / 3600, 2, 10, QLatin1Char('0'))
-                                 .arg(qAbs(off) % 3600 / 60, 2, 10, QLatin1Char('0'));
-        return (local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + zone).toLatin1();
+    PgParam p;
+    if (isNullValue(v)) return p;
+    p.null = false;
+    const int id = v.userType();
+    switch (id) {
+    case QMetaType::QString: {
+        const QString t = v.toString();
+        if (t.contains(QChar(0))) refuseNul({});
+        p.data = t.toUtf8();
+        p.type = TextOid;
+        return p;
     }
-    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
-    case QMetaType::Bool: return v.toBool() ? QByteArrayLiteral("t") : QByteArrayLiteral("f");
-    case QMetaType::Double: case QMetaType::Float: return QByteArray::number(v.toDouble(), 'g', 17);
-    case QMetaType::QByteArray: return v.toByteArray();
-    default: break;
+    case QMetaType::QByteArray:
+        p.data = v.toByteArray();
+        p.type = ByteaOid;
+        p.binary = true;
+        return p;
+    case QMetaType::Bool:
+        p.data = v.toBool() ? QByteArrayLiteral("t") : QByteArrayLiteral("f");
+        p.type = BoolOid;
+        return p;
+    case QMetaType::Int: case QMetaType::Short: case QMetaType::UShort: case QMetaType::SChar: case QMetaType::UChar:
+        p.data = QByteArray::number(v.toInt());
+        p.type = Int4Oid;
+        return p;
+    case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::Long:
+        p.data = QByteArray::number(v.toLongLong());
+        p.type = Int8Oid;
+        return p;
+    case QMetaType::ULongLong: case QMetaType::ULong:
+        if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max())) refuseKind(v);
+        p.data = QByteArray::number(v.toLongLong());
+        p.type = Int8Oid;
+        return p;
+    case QMetaType::Double: case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d)) refuseNotFinite({});
+        p.data = doubleText(d);
+        p.type = Float8Oid;
+        return p;
     }
-    if (v.canConvert<Decimal>() && v.userType() == qMetaTypeId<Decimal>())
-        return QByteArray::fromStdString(v.value<Decimal>().toPg());
-    return v.toString().toUtf8();
+    case QMetaType::QDate:
+        if (!v.toDate().isValid()) return PgParam{};
+        p.data = v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+        p.type = DateOid;
+        return p;
+    case QMetaType::QTime:
+        if (!v.toTime().isValid()) return PgParam{};
+        p.data = v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+        p.type = TimeOid;
+        return p;
+    case QMetaType::QDateTime:
+        if (!v.toDateTime().isValid()) return PgParam{};
+        p.data = dateTimeText(v.toDateTime());
+        p.type = TimestampOid;
+        return p;
+    case QMetaType::QVariantList:
+        return listParam(v.toList());
+    case QMetaType::QStringList: {
+        QVariantList l;
+        for (const QString& t : v.toStringList()) l << t;
+        return listParam(l);
+    }
+    default:
+        break;
+    }
+    if (id == qMetaTypeId<Decimal>()) {
+        p.data = QByteArray::fromStdString(v.value<Decimal>().toPg());
+        p.type = NumericOid;
+        return p;
+    }
+    refuseKind(v);
 }
 
 QVariant convertValue(FieldType type, const QVariant& v, const QString& what)
@@ -181,8 +347,11 @@ QVariant convertValue(FieldType type, const QVariant& v, const QString& what)
     const int id = v.userType();
     const bool isText = id == QMetaType::QString;
     switch (type) {
-    case FieldType::String:
-        return valueToString(v);
+    case FieldType::String: {
+        QString t = valueToString(v);
+        if (t.contains(QChar(0))) refuseNul(what);
+        return t;
+    }
     case FieldType::Integer: {
         if (id == qMetaTypeId<Decimal>()) {
             const Decimal d = v.value<Decimal>();
@@ -197,7 +366,10 @@ QVariant convertValue(FieldType type, const QVariant& v, const QString& what)
     }
     case FieldType::Decimal: {
         if (id == qMetaTypeId<Decimal>()) return v;
-        if (id == QMetaType::Double) return QVariant::fromValue(Decimal::fromDouble(v.toDouble()));
+        if (id == QMetaType::Double || id == QMetaType::Float) {
+            if (!std::isfinite(v.toDouble())) refuseNotFinite(what);
+            return QVariant::fromValue(Decimal::fromDouble(v.toDouble()));
+        }
         if (isText) {
             const auto d = Decimal::parseHungarian(v.toString());
             if (!d) badValue(type, v, what);
@@ -213,6 +385,7 @@ QVariant convertValue(FieldType type, const QVariant& v, const QString& what)
         bool ok = false;
         const double d = isText ? v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok) : v.toDouble(&ok);
         if (!ok) badValue(type, v, what);
+        if (!std::isfinite(d)) refuseNotFinite(what);
         return d;
     }
     case FieldType::Bool:

@@ -13,6 +13,13 @@
 //   platform::Decimal  numeric (money, prices, quantities, rates)
 //   double             real, double precision (never for money)
 //   QDate, QDateTime, QTime, bool, QByteArray (bytea)
+//
+// A `timestamp` (without zone) reads as a QDateTime in UTC spec holding the
+// wall-clock time as stored: the workstation's daylight-saving gap cannot
+// erase or move it. A `timestamptz` reads as local time.
+//
+// Parameters may also be lists (QVariantList, QStringList), sent as arrays
+// for "= ANY($1)". Text with a NUL character, NaN and infinities are refused.
 namespace platform::db {
 
 enum class FieldType { String, Integer, Decimal, Float, Date, DateTime, Time, Bool, Bytes };
@@ -31,9 +38,29 @@ inline bool isNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); 
 QVariant valueFromPg(FieldType type, const char* text, int length);
 
 // A value as a parameter in the server's text form: Decimal by toPg(), QDate
-// as yyyy-MM-dd, QDateTime as local yyyy-MM-dd HH:mm:ss.zzz+hh:mm, bool as
-// t/f. QByteArray is sent in binary form and returned as is.
+// as yyyy-MM-dd, QDateTime as its wall time (yyyy-MM-dd HH:mm:ss.zzz, a
+// timestamptz takes it in the session's time zone), bool as t/f, lists as
+// array literals.
+// QByteArray is sent in binary form and returned as is. Throws DbError as
+// paramToPg() does.
 QByteArray valueToPg(const QVariant& value);
+
+// One parameter as libpq takes it.
+struct PgParam {
+    QByteArray data;    // text form, or the bytes of a bytea
+    unsigned type = 0;  // type OID; 0 lets the server deduce it from the text
+    bool binary = false;
+    bool null = true;
+};
+
+// The parameter for a value, typed from its kind (text, integers int4/int8,
+// Decimal numeric, double float8, bool, date, time, timestamp, bytea; lists
+// as arrays of their elements' type), so that the server need not deduce a
+// type from the statement (which fails for "$1 IS NULL OR v = $1"). A
+// string compared with a column of another type needs a cast in the SQL. Throws DbError (22023) for a kind the layer cannot send, instead
+// of sending its toString(), and (22021 / 22P03) for text with a NUL
+// character or a NaN or infinite number.
+PgParam paramToPg(const QVariant& value);
 
 // Converts a value to the QVariant kind of a field type ("12,5" or "12.5" to
 // Decimal, 1 to true, "2024-01-31" to QDate, ...). Null stays null. Throws

@@ -1,7 +1,7 @@
 #include "platform/decimal/decimal.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <stdexcept>
 
@@ -81,8 +81,11 @@ Sci toSci(const Decimal::Backend& v)
 Decimal Decimal::fromDouble(double v)
 {
     if (!std::isfinite(v)) throw std::invalid_argument("Decimal::fromDouble: not a finite number");
+    // std::to_chars, unlike printf, does not follow the process locale (a
+    // Hungarian locale would write "0,1").
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
+    const auto r = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::general, 15);
+    *r.ptr = '\0';
     return Decimal(Backend(buf));
 }
 
@@ -214,6 +217,12 @@ Decimal Decimal::rounded(int decimals, RoundingMode mode) const
     }
     if (away) ip += negative ? Backend(-1) : Backend(1);
     return Decimal(Backend(ip / scale));
+}
+
+Decimal::Decimal(const Backend& v)
+    : m_v(v)
+{
+    if (!(boost::multiprecision::isfinite)(m_v)) throw std::invalid_argument("Decimal: not a finite number");
 }
 
 Decimal Decimal::abs() const { return Decimal(Backend(boost::multiprecision::abs(m_v))); }

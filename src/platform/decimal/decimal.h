@@ -22,7 +22,8 @@ enum class RoundingMode {
     Ceiling,   // towards plus infinity
 };
 
-// Exact decimal number for money, prices, quantities and rates.
+// Exact decimal number for money, prices, quantities and rates. Never NaN
+// nor infinite: every way in refuses them.
 //
 // Addition, subtraction and multiplication of the values a firm handles are
 // exact (50 significant digits); division keeps 50 significant digits. Values
@@ -36,7 +37,8 @@ public:
     Decimal(long v) : m_v(v) {}                // NOLINT
     Decimal(long long v) : m_v(v) {}           // NOLINT
     Decimal(unsigned v) : m_v(v) {}            // NOLINT
-    explicit Decimal(const Backend& v) : m_v(v) {}
+    // Throws std::invalid_argument for NaN and infinities: no amount is one.
+    explicit Decimal(const Backend& v);
 
     // A double is taken by its shortest round-trip text (15 significant
     // digits), so 0.1 becomes exactly 0.1.

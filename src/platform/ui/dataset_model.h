@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <QtCore/QAbstractTableModel>
 #include <QtCore/QHash>
@@ -9,14 +10,39 @@
 
 #include "platform/db/dataset.h"
 
+class QHeaderView;
+
 namespace platform::ui {
 
-// A table model over a dataset for grids: one row per visible record, one
-// column per field (header = the field's display label). Edits made in the
-// grid go through the dataset (move to the record, edit, set, post), so its
-// events and checks apply. The record being inserted is not shown as a row;
-// edit controls bound to the fields show it. Numbers are right-aligned;
-// Boolean fields show as check boxes.
+// One column of a grid: the field it shows and how. The per-user grid
+// layouts store width, visibility and position under the key.
+struct GridColumn {
+    QString fieldName;
+    QString title;          // empty: the field's display label
+    int width = 0;          // pixels; 0: the view's default
+    bool visible = true;
+    int position = 0;       // order among the grid's columns, ascending
+    QString key;            // empty: the field name
+    QString displayFormat;  // empty: the field's own display format
+
+    QString layoutKey() const { return key.isEmpty() ? fieldName : key; }
+    friend bool operator==(const GridColumn&, const GridColumn&) = default;
+};
+
+// A table model over a dataset for grids: one row per visible record (and
+// one for the record being inserted, at the place it will stand), one
+// column per visible grid column in position order. Without columns of its
+// own the model has one column per field of the dataset.
+//
+// Changes reach views as the smallest signals that say them: a posted or
+// edited record as dataChanged of its row, an insert as rowsInserted when it
+// starts (and dataChanged when posted, rowsRemoved when cancelled), a delete
+// as rowsRemoved; open, refresh, filter and sort reset the model.
+//
+// Edits made in the grid go through the dataset (move to the record, edit,
+// set the field), so its events and checks apply; the record is posted when
+// the current row changes (followCurrent) or by the window, not per cell.
+// Whatever the dataset throws is handled by the action boundary.
 class DatasetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -26,15 +52,34 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
-    // DisplayRole: text (dates "yyyy.MM.dd.", Decimal with ',' decimal
-    // sign); EditRole: the field's value as a QVariant (see value.h).
+    // DisplayRole: the text by the formatter, the column's display format or
+    // the field's (see platform/core/display_format.h); EditRole: the
+    // field's value as a QVariant (see value.h); numbers right-aligned;
+    // Boolean fields without a format as check boxes.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // Edit and post through the dataset; false (and lastError()) when the
-    // dataset refused. A refused post leaves the dataset in edit state.
+    // Puts the record into edit state and sets the field (no post); false
+    // (and lastError()) when the dataset refused.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     const QString& lastError() const { return m_lastError; }
+
+    // -- columns ------------------------------------------------------------
+    // Every column, visible or not, in position order.
+    const std::vector<GridColumn>& columns() const { return m_columns; }
+    // Replaces the columns; an empty list goes back to one per field.
+    void setColumns(std::vector<GridColumn> columns);
+    bool hasOwnColumns() const { return m_ownColumns; }
+    // The column shown at a model column, or nullptr.
+    const GridColumn* columnAt(int modelColumn) const;
+    // Model column of the visible column with this layout key (or field
+    // name); -1 when hidden or unknown.
+    int columnOf(const QString& key) const;
+    // Field of the dataset shown at a model column, or nullptr.
+    platform::db::Field* fieldAt(int modelColumn) const;
+    // Sets the header's section widths from the columns and keeps the
+    // columns' widths in step when the user resizes a section.
+    void attachHeader(QHeaderView* header);
 
     // Display text of one field by the window's own rule (e.g. an amount with
     // two decimals and digit groups); empty function: the default text.
@@ -42,25 +87,44 @@ public:
     void setFormatter(const QString& fieldName, Formatter formatter);
 
     // Keeps the view's current row and the dataset's current record in
-    // step, both ways.
+    // step, both ways; leaving a row posts its record.
     void followCurrent(QItemSelectionModel* selection);
 
-    // Display text of a field value (also used by the binders).
+    // Model row of the record being inserted; -1 when none.
+    int insertingRow() const { return m_insertRow; }
+
+    // Display text of a field value without a format (also used by the
+    // binders).
     static QString displayText(const QVariant& value);
 
 signals:
-    // The dataset refused an operation started from the grid (DbError
-    // message; empty for a silent abort).
+    // The dataset refused an operation started from the grid (its message;
+    // empty for a silent abort). The box has been shown already.
     void operationFailed(const QString& message);
+    void columnsChanged();
 
 private:
+    void resetFromDataset();
+    void rebuildColumns();
+    void reconcileInsertRow();
+    void applyWidths();
+    int datasetRow(int modelRow) const;
+    int modelRow(int datasetRow) const;
     void syncSelection();
+    bool guardedOperation(const std::function<void()>& op);
 
     QPointer<platform::db::Dataset> m_ds;
     QPointer<QItemSelectionModel> m_selection;
+    QPointer<QHeaderView> m_header;
     QString m_lastError;
     QHash<QString, Formatter> m_formatters; // by lower-case field name
+    std::vector<GridColumn> m_columns;
+    std::vector<int> m_shown;   // index into m_columns per model column
+    bool m_ownColumns = false;
+    int m_rows = 0;             // rows the views know of
+    int m_insertRow = -1;
     bool m_syncing = false;
+    bool m_applyingWidths = false;
 };
 
 } // namespace platform::ui

@@ -1,33 +1,65 @@
 #include "platform/ui/field_binder.h"
 
+#include <QtCore/QEvent>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 
-#include "platform/ui/dataset_model.h"
+#include "platform/core/display_format.h"
+#include "platform/core/edit_mask.h"
+#include "platform/core/user_error.h"
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/field_formats.h"
 
 namespace platform::ui {
 
 using platform::db::Dataset;
 using platform::db::DatasetState;
-using platform::db::DbError;
 using platform::db::Field;
-using platform::db::SilentAbort;
+using platform::db::FieldType;
 
-FieldBinder::FieldBinder(QWidget* control, Dataset* dataset, const QString& fieldName)
+FieldBinder::FieldBinder(QObject* control, Dataset* dataset, const QString& fieldName)
     : QObject(control)
     , m_ds(dataset)
     , m_field(fieldName)
 {
+    connectDataset();
+}
+
+void FieldBinder::connectDataset()
+{
+    if (!m_ds) return;
     auto again = [this] { refresh(); };
-    connect(dataset, &Dataset::structureChanged, this, again);
-    connect(dataset, &Dataset::rowsReset, this, again);
-    connect(dataset, &Dataset::currentChanged, this, again);
-    connect(dataset, &Dataset::stateChanged, this, again);
-    connect(dataset, &Dataset::fieldChanged, this, [this](int index) {
+    connect(m_ds, &Dataset::structureChanged, this, again);
+    connect(m_ds, &Dataset::rowsReset, this, again);
+    connect(m_ds, &Dataset::currentChanged, this, again);
+    connect(m_ds, &Dataset::stateChanged, this, again);
+    connect(m_ds, &Dataset::fieldChanged, this, [this](int index) {
         if (Field* f = field(); f && f->index() == index) refresh();
     });
+    connect(m_ds, &Dataset::updateRecord, this, [this] {
+        if (!m_updating) flush();
+    });
+}
+
+void FieldBinder::bind(Dataset* dataset, const QString& fieldName)
+{
+    if (m_ds) disconnect(m_ds, nullptr, this, nullptr);
+    m_ds = dataset;
+    m_field = fieldName;
+    connectDataset();
+    refresh();
+}
+
+void FieldBinder::setFormat(const QString& format)
+{
+    m_format = format;
+    refresh();
 }
 
 Field* FieldBinder::field() const
@@ -35,6 +67,15 @@ Field* FieldBinder::field() const
     if (!m_ds || !m_ds->isActive()) return nullptr;
     Field* f = m_ds->findField(m_field);
     return f && f->index() >= 0 ? f : nullptr;
+}
+
+QString FieldBinder::fieldText(Field* f, bool forEditing) const
+{
+    if (!f) return {};
+    QString format = m_format;
+    if (format.isEmpty() && forEditing) format = fieldEditFormat(*f);
+    if (format.isEmpty() && !forEditing) format = fieldDisplayFormat(*f);
+    return platform::formatValue(f->value(), format);
 }
 
 void FieldBinder::refresh()
@@ -49,57 +90,164 @@ void FieldBinder::refresh()
     m_updating = false;
 }
 
-void FieldBinder::write(const QVariant& value)
+void FieldBinder::refuse(std::exception_ptr failure)
 {
-    if (m_updating) return;
-    Field* f = field();
-    if (!f) return;
-    m_updating = true;
+    const QString message = exceptionText(failure);
+    refresh();
+    runAction([&] { std::rethrow_exception(failure); });
+    emit error(message);
+}
+
+bool FieldBinder::attempt(const std::function<void()>& change)
+{
+    std::exception_ptr failure;
+    m_updating = true; // what the change signals must not overwrite the control
     try {
+        change();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    m_updating = false;
+    if (failure) refuse(failure);
+    return !failure;
+}
+
+bool FieldBinder::write(const QVariant& value)
+{
+    Field* f = field();
+    if (m_updating || !f) return false;
+    return attempt([&] {
         if (m_ds->state() == DatasetState::Browse) m_ds->edit();
         f->setValue(value);
-        m_updating = false;
-        return;
-    } catch (const SilentAbort&) {
-        m_updating = false;
-        refresh();
-        emit error(QString());
-    } catch (const DbError& e) {
-        m_updating = false;
-        refresh();
-        emit error(QString::fromUtf8(e.what()));
-    }
+    });
+}
+
+bool FieldBinder::beginEdit()
+{
+    if (m_updating || !field()) return false;
+    if (m_ds->state() == DatasetState::Edit || m_ds->state() == DatasetState::Insert) return true;
+    return attempt([&] { m_ds->edit(); });
 }
 
 namespace {
 
+bool sameText(const QVariant& a, const QVariant& b)
+{
+    return platform::db::valueToString(a) == platform::db::valueToString(b);
+}
+
 class LineEditBinder : public FieldBinder {
 public:
-    LineEditBinder(QLineEdit* edit, Dataset* ds, const QString& name)
+    LineEditBinder(QLineEdit* edit, Dataset* ds, const QString& name, const QString& editMask)
         : FieldBinder(edit, ds, name)
         , m_edit(edit)
+        , m_maskText(editMask)
     {
-        connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) {
-            if (Field* f = field(); f && f->type() == platform::db::FieldType::String) write(text);
-        });
-        connect(edit, &QLineEdit::editingFinished, this, [this] {
-            Field* f = field();
-            if (!f || f->type() == platform::db::FieldType::String || m_edit->text() == DatasetModel::displayText(f->value()))
-                return;
-            write(m_edit->text().trimmed().isEmpty() ? QVariant() : QVariant(m_edit->text()));
-        });
+        connect(edit, &QLineEdit::textEdited, this, [this] { beginEdit(); });
+        connect(edit, &QLineEdit::editingFinished, this, [this] { flush(); });
         refresh();
     }
 
 protected:
     void show(Field* f) override
     {
-        const QString text = f ? DatasetModel::displayText(f->value()) : QString();
+        applyMask(f);
+        const QString text = f ? (m_mask.isEmpty() ? fieldText(f, true) : f->asString()) : QString();
         if (m_edit->text() != text) m_edit->setText(text);
     }
 
+    void flush() override
+    {
+        Field* f = field();
+        if (!f || updating()) return;
+        const QString text = m_edit->text();
+        QVariant value;
+        if (!m_mask.isEmpty()) {
+            const platform::EditMask::Result r = m_mask.apply(text);
+            if (!r.ok) {
+                refuse(std::make_exception_ptr(platform::UserError(QStringLiteral("Érvénytelen bevitt érték!"))));
+                return;
+            }
+            value = r.value;
+            if (sameText(value, f->value())) return;
+        } else {
+            if (text == fieldText(f, true)) return;
+            value = f->type() != FieldType::String && text.trimmed().isEmpty() ? QVariant() : QVariant(text);
+        }
+        write(value);
+    }
+
 private:
+    void applyMask(Field* f)
+    {
+        const QString wanted = !m_maskText.isEmpty() ? m_maskText : f ? fieldEditMask(*f) : QString();
+        if (wanted == m_mask.text()) return;
+        m_mask = platform::EditMask(wanted);
+        m_edit->setInputMask(m_mask.inputMask());
+    }
+
     QLineEdit* m_edit;
+    QString m_maskText;
+    platform::EditMask m_mask;
+};
+
+class MemoBinder : public FieldBinder {
+public:
+    MemoBinder(QPlainTextEdit* memo, Dataset* ds, const QString& name)
+        : FieldBinder(memo, ds, name)
+        , m_memo(memo)
+    {
+        connect(memo, &QPlainTextEdit::textChanged, this, [this] {
+            if (!updating() && !m_showing) beginEdit();
+        });
+        memo->installEventFilter(this);
+        refresh();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_memo && event->type() == QEvent::FocusOut) flush();
+        return false;
+    }
+
+protected:
+    void show(Field* f) override
+    {
+        const QString text = f ? f->asString() : QString();
+        if (m_memo->toPlainText() == text) return;
+        m_showing = true;
+        m_memo->setPlainText(text);
+        m_showing = false;
+    }
+
+    void flush() override
+    {
+        Field* f = field();
+        if (!f || updating()) return;
+        const QString text = m_memo->toPlainText();
+        if (text == f->asString()) return;
+        write(text);
+    }
+
+private:
+    QPlainTextEdit* m_memo;
+    bool m_showing = false;
+};
+
+class LabelBinder : public FieldBinder {
+public:
+    LabelBinder(QLabel* label, Dataset* ds, const QString& name)
+        : FieldBinder(label, ds, name)
+        , m_label(label)
+    {
+        refresh();
+    }
+
+protected:
+    void show(Field* f) override { m_label->setText(fieldText(f, false)); }
+
+private:
+    QLabel* m_label;
 };
 
 class CheckBoxBinder : public FieldBinder {
@@ -126,9 +274,10 @@ public:
         , m_edit(edit)
     {
         if (m_edit->specialValueText().isEmpty()) m_edit->setSpecialValueText(QStringLiteral(" "));
-        connect(edit, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-            if (!updating()) write(d == m_edit->minimumDate() ? QVariant() : QVariant(d));
+        connect(edit, &QDateEdit::dateChanged, this, [this] {
+            if (!updating()) beginEdit();
         });
+        connect(edit, &QDateEdit::editingFinished, this, [this] { flush(); });
         refresh();
     }
 
@@ -139,9 +288,30 @@ protected:
         m_edit->setDate(d.isValid() ? d : m_edit->minimumDate());
     }
 
+    void flush() override
+    {
+        Field* f = field();
+        if (!f || updating()) return;
+        const QDate d = m_edit->date();
+        const QVariant value = d == m_edit->minimumDate() ? QVariant() : QVariant(d);
+        const QDate current = f->isNull() ? QDate() : f->asDate();
+        if ((value.isValid() ? d : QDate()) == current) return;
+        write(value);
+    }
+
 private:
     QDateEdit* m_edit;
 };
+
+// The index of the first item whose value reads as the field's.
+int indexOfValue(const QVariantList& values, Field* f)
+{
+    if (!f || f->isNull()) return -1;
+    const QString key = platform::db::valueToString(f->value());
+    for (int i = 0; i < values.size(); ++i)
+        if (platform::db::valueToString(values[i]) == key) return i;
+    return -1;
+}
 
 class LookupComboBinder : public FieldBinder {
 public:
@@ -155,6 +325,8 @@ public:
     {
         connect(lookup, &Dataset::rowsReset, this, [this] { reload(); });
         connect(lookup, &Dataset::structureChanged, this, [this] { reload(); });
+        connect(lookup, &Dataset::rowInserted, this, [this] { reload(); });
+        connect(lookup, &Dataset::rowRemoved, this, [this] { reload(); });
         connect(combo, &QComboBox::activated, this, [this](int i) { write(m_combo->itemData(i)); });
         reload();
     }
@@ -162,13 +334,9 @@ public:
 protected:
     void show(Field* f) override
     {
-        int found = -1;
-        if (f && !f->isNull()) {
-            const QString key = platform::db::valueToString(f->value());
-            for (int i = 0; i < m_combo->count() && found < 0; ++i)
-                if (platform::db::valueToString(m_combo->itemData(i)) == key) found = i;
-        }
-        m_combo->setCurrentIndex(found);
+        QVariantList values;
+        for (int i = 0; i < m_combo->count(); ++i) values << m_combo->itemData(i);
+        m_combo->setCurrentIndex(indexOfValue(values, f));
     }
 
 private:
@@ -179,7 +347,7 @@ private:
         Field* text = m_lookup && m_lookup->isActive() ? m_lookup->findField(m_display) : nullptr;
         if (key && text)
             for (int r = 0; r < m_lookup->recordCount(); ++r)
-                m_combo->addItem(DatasetModel::displayText(m_lookup->valueAt(r, text->index())),
+                m_combo->addItem(platform::formatValue(m_lookup->valueAt(r, text->index())),
                                  m_lookup->valueAt(r, key->index()));
         refresh();
     }
@@ -190,11 +358,78 @@ private:
     QString m_display;
 };
 
+class ValueComboBinder : public FieldBinder {
+public:
+    ValueComboBinder(QComboBox* combo, Dataset* ds, const QString& name, const QStringList& items,
+                     const QVariantList& values)
+        : FieldBinder(combo, ds, name)
+        , m_combo(combo)
+    {
+        combo->setEditable(false); // the user chooses, never types
+        combo->clear();
+        combo->addItems(items);
+        for (int i = 0; i < items.size(); ++i) m_values << (i < values.size() ? values[i] : QVariant(items[i]));
+        connect(combo, &QComboBox::activated, this, [this](int i) {
+            if (i >= 0 && i < m_values.size()) write(m_values[i]);
+        });
+        refresh();
+    }
+
+protected:
+    void show(Field* f) override { m_combo->setCurrentIndex(indexOfValue(m_values, f)); }
+
+private:
+    QComboBox* m_combo;
+    QVariantList m_values;
+};
+
+class RadioGroupBinder : public FieldBinder {
+public:
+    RadioGroupBinder(QButtonGroup* group, Dataset* ds, const QString& name, const QVariantList& values)
+        : FieldBinder(group, ds, name)
+        , m_group(group)
+    {
+        const QList<QAbstractButton*> buttons = group->buttons();
+        for (int i = 0; i < buttons.size(); ++i)
+            m_values << (i < values.size() ? values[i] : QVariant(QString(buttons[i]->text()).remove(QLatin1Char('&'))));
+        connect(group, &QButtonGroup::buttonClicked, this, [this](QAbstractButton* b) {
+            const int i = int(m_group->buttons().indexOf(b));
+            if (i >= 0 && i < m_values.size()) write(m_values[i]);
+        });
+        refresh();
+    }
+
+protected:
+    void show(Field* f) override
+    {
+        const int chosen = indexOfValue(m_values, f);
+        const QList<QAbstractButton*> buttons = m_group->buttons();
+        const bool exclusive = m_group->exclusive();
+        m_group->setExclusive(false); // lets every button go off for a value none stands for
+        for (int i = 0; i < buttons.size(); ++i) buttons[i]->setChecked(i == chosen);
+        m_group->setExclusive(exclusive);
+    }
+
+private:
+    QButtonGroup* m_group;
+    QVariantList m_values;
+};
+
 } // namespace
 
-FieldBinder* bindLineEdit(QLineEdit* edit, Dataset* dataset, const QString& field)
+FieldBinder* bindLineEdit(QLineEdit* edit, Dataset* dataset, const QString& field, const QString& editMask)
 {
-    return new LineEditBinder(edit, dataset, field);
+    return new LineEditBinder(edit, dataset, field, editMask);
+}
+
+FieldBinder* bindMemo(QPlainTextEdit* memo, Dataset* dataset, const QString& field)
+{
+    return new MemoBinder(memo, dataset, field);
+}
+
+FieldBinder* bindLabel(QLabel* label, Dataset* dataset, const QString& field)
+{
+    return new LabelBinder(label, dataset, field);
 }
 
 FieldBinder* bindCheckBox(QCheckBox* box, Dataset* dataset, const QString& field)
@@ -211,6 +446,17 @@ FieldBinder* bindLookupCombo(QComboBox* combo, Dataset* dataset, const QString& 
                              const QString& keyField, const QString& displayField)
 {
     return new LookupComboBinder(combo, dataset, field, lookup, keyField, displayField);
+}
+
+FieldBinder* bindValueCombo(QComboBox* combo, Dataset* dataset, const QString& field, const QStringList& items,
+                            const QVariantList& values)
+{
+    return new ValueComboBinder(combo, dataset, field, items, values);
+}
+
+FieldBinder* bindRadioGroup(QButtonGroup* group, Dataset* dataset, const QString& field, const QVariantList& values)
+{
+    return new RadioGroupBinder(group, dataset, field, values);
 }
 
 } // namespace platform::ui

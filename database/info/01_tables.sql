@@ -1,0 +1,97 @@
+-- The local stand-in of the maker's information database: published program
+-- versions, reference tables that installations copy once, and the e-mail
+-- queue that the maker's mailer sends.
+
+CREATE TABLE IF NOT EXISTS lm_2007_info (
+    last_version text DEFAULT '',
+    required_version integer DEFAULT 0
+);
+
+CREATE TABLE IF NOT EXISTS lm_2007_verzio (
+    last_version text DEFAULT '',
+    datum date
+);
+
+-- Reference tables: the same names and column order as the firm's copies
+-- (rows are copied by position).
+CREATE TABLE IF NOT EXISTS wsh_co_city (
+    cit_id serial PRIMARY KEY,
+    cit_zip text,
+    cit_name text,
+    cit_cty_code text,
+    cit_lat numeric,
+    cit_long numeric,
+    cit_cso_code numeric,
+    cit_rig_id integer,
+    cit_range numeric,
+    cit_population integer,
+    cit_homes integer
+);
+
+CREATE TABLE IF NOT EXISTS wsh_co_country (
+    ctr_id serial PRIMARY KEY,
+    ctr_name text,
+    ctr_longname text,
+    ctr_country_code text,
+    ctr_capital text,
+    ctr_adjective text,
+    ctr_currency text,
+    ctr_curr_iso text,
+    ctr_sub_currency text,
+    ctr_name_en text
+);
+
+CREATE TABLE IF NOT EXISTS wsh_co_county (
+    cty_id serial PRIMARY KEY,
+    cty_code text,
+    cty_name text
+);
+
+CREATE TABLE IF NOT EXISTS wsh_co_right (
+    rig_id serial PRIMARY KEY,
+    rig_name text,
+    rig_weight numeric
+);
+
+CREATE TABLE IF NOT EXISTS wsh_co_township (
+    tsh_id serial PRIMARY KEY,
+    tsh_zip text,
+    tsh_city_name text,
+    tsh_name text
+);
+
+CREATE TABLE IF NOT EXISTS _mpl_postai_szolgaltatohelyek (
+    kod serial PRIMARY KEY,
+    telepules text DEFAULT '',
+    postanev text DEFAULT '',
+    iranyitoszam text DEFAULT '',
+    cim text DEFAULT ''
+);
+
+CREATE TABLE IF NOT EXISTS _mpl_mol_postapontok (
+    kod serial PRIMARY KEY,
+    telepules text DEFAULT '',
+    iranyitoszam text DEFAULT '',
+    cim text DEFAULT '',
+    pontnev text DEFAULT ''
+);
+
+CREATE TABLE IF NOT EXISTS _kozterulet (
+    kod serial PRIMARY KEY,
+    kozterulet text DEFAULT ''
+);
+
+-- The e-mail queue: installations only insert.
+CREATE TABLE IF NOT EXISTS sending_mail (
+    kod serial PRIMARY KEY,
+    subject varchar(200),
+    body varchar(5000),
+    sender_addr varchar(300),
+    to_addr varchar(300),
+    cc_addr varchar(300),
+    bcc_addr varchar(300),
+    attached_bin bytea,
+    attached_ext varchar(3),
+    attached_filename varchar(100),
+    last_send_log_id integer
+);

@@ -1,0 +1,307 @@
+// The partner and item records that document windows, printed documents and
+// lists read, the item look-up by barcode, the partner's debt summary and the
+// typical-supplier write.
+
+#include "data/dm.h"
+#include "data/dm_support.h"
+
+using platform::Decimal;
+using platform::db::Result;
+using namespace dmsupport;
+
+namespace {
+
+// The first non-empty value of a column of the partner's rows in a side
+// table, by key; "" when there is none. Table and column come from the
+// callers below only.
+QString firstFilled(platform::db::Connection& conn, const char* table, const char* column, int partnerKod)
+{
+    const Result r = conn.execPrepared(QStringLiteral("SELECT %2 FROM %1 WHERE partner_kod = $1::int"
+                                                      " AND coalesce(%2, '') <> '' ORDER BY kod LIMIT 1")
+                                           .arg(QLatin1String(table), QLatin1String(column)),
+                                       {partnerKod});
+    return r.rowCount() == 0 ? QString() : strAt(r, 0, 0);
+}
+
+// Reads a partner_cimtar row into `cim` when there is one; `onlyPostal`
+// accepts only postal and shipping addresses.
+void readAddress(platform::db::Connection& conn, int kod, bool onlyPostal, TPartnerCim& cim)
+{
+    const Result r = conn.execPrepared(
+        onlyPostal ? QStringLiteral("SELECT kod, cim_tipus, nev, iszam, telepules, cim, orszag FROM partner_cimtar"
+                                    " WHERE kod = $1::int AND cim_tipus IN (1, 3)")
+                   : QStringLiteral("SELECT kod, cim_tipus, nev, iszam, telepules, cim, orszag FROM partner_cimtar"
+                                    " WHERE kod = $1::int"),
+        {kod});
+    if (r.rowCount() == 0) return;
+    cim.kod = intAt(r, 0, 0);
+    cim.Cim_tipus = intAt(r, 0, 1);
+    cim.nev = strAt(r, 0, 2);
+    cim.Iszam = strAt(r, 0, 3);
+    cim.Telepules = strAt(r, 0, 4);
+    cim.Cim = strAt(r, 0, 5);
+    cim.orszag = strAt(r, 0, 6);
+}
+
+// The item's name on a printed document of the given kind. Stand-in for the
+// printed item names: the plain name in the asked language.
+QString printedItemName(const Result& row, const TTetelInfo& info, const QString& bizonylatFajta,
+                        const QString& masodikNyelv)
+{
+    Q_UNUSED(row);
+    Q_UNUSED(bizonylatFajta);
+    Q_UNUSED(masodikNyelv);
+    return info.nev;
+}
+
+} // namespace
+
+void TDM::GetPartnerInfo(int partnerKod, int szamlazasiCimKod, int postaCimKod, TPartnerInfo& info)
+{
+    if (partnerKod == 0) {
+        info.Kod = 0;
+        return;
+    }
+    const Result r = ZConnection.execPrepared(QStringLiteral("SELECT * FROM partner WHERE kod = $1::int"), {partnerKod});
+    if (r.rowCount() != 1) {
+        info.Kod = -1;
+        return;
+    }
+    auto s = [&r](const char* c) { return toStr(field(r, 0, c)); };
+    auto i = [&r](const char* c) { return toInt(field(r, 0, c)); };
+
+    info.Kod = i("kod");
+    info.nev = s("nev");
+    info.Fizetesmod = i("fizetesmod");
+    info.Fizetesi_hat_ido = i("fizetesi_hat_ido");
+    info.Iszam = s("iszam");
+    info.Telepules = s("telepules");
+    info.Cim = s("cim");
+    info.Orszag = s("orszag");
+    info.adoszam = s("adoszam").trimmed();
+    info.adoszam_fajta = i("adoszam_fajta");
+    info.adoszam_eu = s("adoszam_eu").trimmed();
+    info.adoszam_csoportos = s("adoszam_csoportos").trimmed();
+    info.eng_szam = s("eng_szam");
+    info.ostermeloi_szam = s("ostermeloi_szam");
+    info.Partner_tipus = i("partner_tipus");
+    info.gyujto = i("gyujto");
+    info.Partner_csoport_kod = i("partner_csoport_kod");
+    info.afa_mentes_forgalom = i("afa_mentes_forgalom");
+    info.afa_mentes_forgalom_eu = i("afa_mentes_forgalom_eu");
+    info.masodik_nyelv = s("masodik_nyelv");
+    info.adoazonosito = s("adoazonosito");
+    info.osterm_regszam = s("osterm_regszam");
+    info.ostermeloi_szam_lejarat = toDate(field(r, 0, "ostermeloi_szam_lejarat"));
+    info.csalgazd_nyilv_szam = s("csalgazd_nyilv_szam");
+    info.taj_szam = s("taj_szam");
+    info.szuletesi_hely = s("szuletesi_hely");
+    info.szuletesi_nev = s("szuletesi_nev");
+    info.anyja_neve = s("anyja_neve");
+    info.szuletesi_datum = toDate(field(r, 0, "szuletesi_datum"));
+    info.szoveges_kod = s("szoveges_kod");
+    info.telefon = s("telefon");
+    info.fax = s("fax");
+    info.kedvezmeny_megj_tiltasa = i("kedvezmeny_megj_tiltasa");
+    info.Kvota_engedely = i("kvota_engedely");
+    info.magannyugdijp_tag = i("magannyugdijp_tag");
+    info.magannyugdijp = s("magannyugdijp");
+    info.figyelmezteto_uzenet = s("figyelmezteto_uzenet");
+    info.agrar_kamarai_reg_szam = s("agrar_kamarai_reg_szam");
+    info.ggn_szam = s("ggn_szam");
+    info.cegjegyzekszam = s("cegjegyzekszam");
+    info.jellemzo_deviza_nev = s("jellemzo_deviza_nev");
+    info.jellemzo_penzeszkoz_kod = i("jellemzo_penzeszkoz_kod");
+    info.megjegyzes_biz = s("megjegyzes_biz");
+    info.megjegyzes_figyelmeztetes = s("megjegyzes_figyelmeztetes");
+    info.forditott_ados_nyiltkozat = i("forditott_ados_nyiltkozat");
+    info.szallitobol_szamlazaskor_teljesites_datum = i("szallitobol_szamlazaskor_teljesites_datum");
+    info.szamla_gyujtoszamla_formatum_megallapodas = i("szamla_gyujtoszamla_formatum_megallapodas");
+    info.adoszam_ellenorizve = s("adoszam_ellenorizve");
+    info.adoszam_ellenorzes_eredmenye = s("adoszam_ellenorzes_eredmenye");
+    info.adoszam_nemzetkozi_azonositas = s("adoszam_nemzetkozi_azonositas");
+    info.szallitolevel_tiltasa = i("szallitolevel_tiltasa");
+    info.szallitolevel_ar_tiltasa = i("szallitolevel_ar_tiltasa");
+    info.szamla_kuldese_emailban = i("szamla_kuldese_emailban");
+    info.felir = s("felir");
+    info.nebih_ostermeloi_tevekenyseg_azonosito = s("nebih_ostermeloi_tevekenyseg_azonosito");
+
+    // A second language the firm does not print in is dropped.
+    if (!info.masodik_nyelv.isEmpty()) {
+        const Result l = ZConnection.execPrepared(QStringLiteral("SELECT key_order FROM lang_key WHERE key_code = $1"),
+                                                  {info.masodik_nyelv});
+        if (l.rowCount() == 0 || strAt(l, 0, 0).isEmpty()) info.masodik_nyelv.clear();
+    }
+
+    if (info.telefon.isEmpty()) info.telefon = firstFilled(ZConnection, "partner_emailtar", "telefon", partnerKod);
+    info.bankszamla = firstFilled(ZConnection, "partner_bank", "bankszamla", partnerKod);
+    info.email = firstFilled(ZConnection, "partner_emailtar", "email", partnerKod);
+
+    const TPartnerCim own{0, 0, info.nev, info.Iszam, info.Telepules, info.Cim, info.Orszag};
+    info.szamlazasi_cim = own;
+    if (szamlazasiCimKod != 0) readAddress(ZConnection, szamlazasiCimKod, false, info.szamlazasi_cim);
+    if (info.szamlazasi_cim.orszag.isEmpty()) info.szamlazasi_cim.orszag = info.Orszag;
+    info.posta_cim = own;
+    if (postaCimKod != 0) readAddress(ZConnection, postaCimKod, true, info.posta_cim);
+    if (info.posta_cim.orszag.isEmpty()) info.posta_cim.orszag = info.Orszag;
+    info.posta_cim_sorok = QStringList{info.posta_cim.nev, info.posta_cim.Telepules, info.posta_cim.Cim,
+                                       info.posta_cim.Iszam, info.posta_cim.orszag};
+
+    const Result contact = ZConnection.execPrepared(
+        QStringLiteral("SELECT nev, adoazonosito FROM partner_emailtar WHERE partner_kod = $1::int"
+                       " ORDER BY alapertelmezett DESC, kod DESC LIMIT 1"),
+        {partnerKod});
+    if (contact.rowCount() > 0) {
+        info.kapcsolattarto_nev = strAt(contact, 0, 0);
+        info.kapcsolattarto_adoazonosito = strAt(contact, 0, 1);
+    }
+    const Result invoiceMail = ZConnection.execPrepared(
+        QStringLiteral("SELECT email FROM partner_emailtar WHERE partner_kod = $1::int AND szamla_cimzett = 1"
+                       " ORDER BY kod DESC LIMIT 1"),
+        {partnerKod});
+    if (invoiceMail.rowCount() > 0) info.szamla_email = strAt(invoiceMail, 0, 0);
+
+    if (info.Partner_csoport_kod != 0) {
+        const Result g = ZConnection.execPrepared(
+            QStringLiteral("SELECT megjegyzes_biz, megjegyzes_figyelmeztetes FROM partner_csoport WHERE kod = $1::int"),
+            {info.Partner_csoport_kod});
+        if (g.rowCount() > 0) {
+            info.csoport_megjegyzes_biz = strAt(g, 0, 0);
+            info.csoport_megjegyzes_figyelmeztetes = strAt(g, 0, 1);
+        }
+    }
+}
+
+int TDM::GetPartnerNevDb(const QString& nev, int partnerKod)
+{
+    const Result r = ZConnection.execPrepared(
+        QStringLiteral("SELECT count(*) FROM partner WHERE upper(nev) = upper($1) AND kod <> $2::int"),
+        {nev, partnerKod});
+    return intAt(r, 0, 0);
+}
+
+void TDM::GetPartner_Tartozas(int partnerKod, bool datumig, const QDate& datum, TPartnerTartozas& info)
+{
+    info.kod = partnerKod;
+    info.datum = datum;
+    if (partnerKod == 0) return;
+    // The summary's columns are read typed, not from the row's text form.
+    const Result r = ZConnection.execPrepared(
+        QStringLiteral("SELECT kod, datum, osszes_tartozas, lejart_tartozas, nem_szamlazott_szallitolevelek,"
+                       "       kvota_statusz FROM getpartner_tartozas($1::int, $2::date, $3::boolean)"),
+        {partnerKod, datum, datumig});
+    if (r.rowCount() == 0) return;
+    info.kod = intAt(r, 0, 0);
+    const QDate d = toDate(r.value(0, 1));
+    info.datum = d.isValid() ? d : QDate(2000, 1, 1);
+    info.osszes_tartozas = decAt(r, 0, 2);
+    info.lejart_tartozas = decAt(r, 0, 3);
+    info.nem_szamlazott_szallitolevelek = decAt(r, 0, 4);
+    info.kvota_statusz = intAt(r, 0, 5);
+}
+
+void TDM::GetTetelInfo(int tetelKod, const QString& nyelv, const QString& masodikNyelv, const QString& bizonylatFajta,
+                       TTetelInfo& info)
+{
+    const QString lang = langColumn(nyelv);
+    const QString clause = langColumn(nyelv, "zaradek_lang_");
+    // Column names come from the fixed language list only.
+    const QString sql = QStringLiteral(
+        "SELECT t.*, t.%2 AS zaradek, t.%1 AS nev,"
+        "       a1.%1 AS afa_leiras, a1.afakulcs AS afa_kulcs_szaz,"
+        "       a2.%1 AS kompenzacio_mezogazd_leiras, a2.afakulcs AS kompenzacio_mezogazd_szaz,"
+        "       m.%1 AS mee_nev,"
+        "       f1.lang_0000040e AS fajta1_nev, f2.lang_0000040e AS fajta2_nev, f3.lang_0000040e AS fajta3_nev,"
+        "       f4.lang_0000040e AS fajta4_nev, f5.lang_0000040e AS fajta5_nev, f6.lang_0000040e AS fajta6_nev,"
+        "       (SELECT count(*) FROM tetel_termekdij d WHERE d.tetel_kod = t.kod) AS termekdij_sor"
+        "  FROM tetel t"
+        "  LEFT JOIN afa_kulcs a1 ON a1.kod = t.afa_kulcs"
+        "  LEFT JOIN afa_kulcs a2 ON a2.kod = t.kompenzacio_mezogazd"
+        "  LEFT JOIN mennyisegi_egyseg m ON m.kod = t.mennyisegi_egyseg"
+        "  LEFT JOIN tetel_fajtak f1 ON f1.kod = t.fajta1 LEFT JOIN tetel_fajtak f2 ON f2.kod = t.fajta2"
+        "  LEFT JOIN tetel_fajtak f3 ON f3.kod = t.fajta3 LEFT JOIN tetel_fajtak f4 ON f4.kod = t.fajta4"
+        "  LEFT JOIN tetel_fajtak f5 ON f5.kod = t.fajta5 LEFT JOIN tetel_fajtak f6 ON f6.kod = t.fajta6"
+        " WHERE t.kod = $1::int").arg(lang, clause);
+    const Result r = ZConnection.execPrepared(sql, {tetelKod});
+    info = TTetelInfo{};
+    if (r.rowCount() == 0) return;
+    auto s = [&r](const char* c) { return toStr(field(r, 0, c)); };
+    auto i = [&r](const char* c) { return toInt(field(r, 0, c)); };
+    auto d = [&r](const char* c) { return toDec(field(r, 0, c)); };
+
+    info.Kod = i("kod");
+    info.nev = s("nev");
+    info.sor2 = s("sor2");
+    info.sor3 = s("sor3");
+    info.sor4 = s("sor4");
+    info.Akcios = i("akcios");
+    info.fajta1 = i("fajta1");
+    info.fajta2 = i("fajta2");
+    info.fajta3 = i("fajta3");
+    info.fajta4 = i("fajta4");
+    info.fajta5 = i("fajta5");
+    info.fajta6 = i("fajta6");
+    info.fajta1_nev = s("fajta1_nev");
+    info.fajta2_nev = s("fajta2_nev");
+    info.fajta3_nev = s("fajta3_nev");
+    info.fajta4_nev = s("fajta4_nev");
+    info.fajta5_nev = s("fajta5_nev");
+    info.fajta6_nev = s("fajta6_nev");
+    info.tetel_tipus = i("tetel_tipus");
+    info.mennyisegi_egyseg = i("mennyisegi_egyseg");
+    info.mee_nev = s("mee_nev");
+    info.afa_kulcs = i("afa_kulcs");
+    info.afa_kulcs_szaz = d("afa_kulcs_szaz");
+    info.afa_leiras = s("afa_leiras");
+    info.UtolsoBeszerzesiAr = d("utolsobeszerzesiar");
+    info.Vonalkod = s("vonalkod");
+    info.Tizedesjegy = i("tizedesjegy");
+    info.forditottan_adozhat = i("forditottan_adozhat");
+    info.Haszonkulcs = d("haszonkulcs");
+    info.Minimum_Haszonkulcs = d("minimum_haszonkulcs");
+    info.egyedi = i("egyedi");
+    info.Kompenzacio_mezogazd = i("kompenzacio_mezogazd");
+    info.Pontertek = i("pontertek");
+    info.kompenzacio_mezogazd_szaz = d("kompenzacio_mezogazd_szaz");
+    info.kompenzacio_mezogazd_leiras = s("kompenzacio_mezogazd_leiras");
+    info.fobizonylaton_nem_latszik = i("fobizonylaton_nem_latszik");
+    info.tetel_azonosito_kod = s("tetel_azonosito_kod");
+    info.szoveges_kod = s("szoveges_kod");
+    info.kapcsolt_fokonyviszam = s("kapcsolt_fokonyviszam");
+    info.zaradek = s("zaradek");
+    info.csomagolasi_egyseg = s("csomagolasi_egyseg");
+    info.szigoruszamadasu_nyomtatvany = i("szigoruszamadasu_nyomtatvany");
+    info.egy_egyseg_sulya = d("egy_egyseg_sulya");
+    info.Megjegyzes = s("megjegyzes");
+    info.megjegyzes_bizonylatra = s("megjegyzes_bizonylatra");
+    info.figyelmeztetes_bizonylatra_keruleskor = s("figyelmeztetes_bizonylatra_keruleskor");
+    info.termekdij_sor = i("termekdij_sor");
+    info.min_ert_egyseg = d("min_ert_egyseg");
+    info.bizonylat_nev = printedItemName(r, info, bizonylatFajta, masodikNyelv);
+}
+
+void TDM::GetTetelInfo_via_vonalkod(const QString& vonalkod, const QString& bizonylatFajta, TTetelInfo& info)
+{
+    info.Kod = 0;
+    const Result r = ZConnection.execPrepared(
+        QStringLiteral("SELECT kod FROM tetel WHERE vonalkod = $1 ORDER BY kod LIMIT 2"), {vonalkod});
+    const QString caption = QStringLiteral("Vonalkód azonosítási hiba");
+    if (r.rowCount() == 1) {
+        GetTetelInfo(intAt(r, 0, 0), QString(), QString(), bizonylatFajta, info);
+    } else if (r.rowCount() > 1) {
+        showBox(QStringLiteral("Ezzel a vonalkóddal több tétel is azonosítható a törzsben!"), caption);
+    } else {
+        showBox(QStringLiteral("Ismeretlen vonalkód!"), caption);
+    }
+}
+
+int TDM::SetTetelJellemzo_beszallito(int tetelKod, int partnerKod)
+{
+    JoinedTransaction tx(ZConnection);
+    const int n = ZConnection
+                      .execPrepared(QStringLiteral("UPDATE tetel SET jellemzo_beszallito = $2::int WHERE kod = $1::int"),
+                                    {tetelKod, partnerKod})
+                      .affectedRows();
+    tx.commit();
+    return n > 0 ? 1 : 0;
+}

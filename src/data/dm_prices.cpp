@@ -1,0 +1,590 @@
+// Prices and discounts: exchange rates and conversion, an item's price of a
+// price kind, the partner price with its order of precedence, partner
+// discounts and turnover, the average cost, the last purchase price and the
+// automatic price kinds computed from it.
+
+#include <optional>
+
+#include <array>
+
+#include <QtCore/QHash>
+#include <QtCore/QRandomGenerator>
+
+#include "data/dm.h"
+#include "data/dm_support.h"
+#include "data/ini_funct_numbers.h"
+
+using platform::Decimal;
+using platform::RoundingMode;
+using platform::db::Result;
+using namespace dmsupport;
+
+namespace {
+
+const QString kHuf = QStringLiteral("HUF");
+
+Decimal round4(const Decimal& v)
+{
+    return v.rounded(4, RoundingMode::HalfEven);
+}
+
+struct PriceSettings {
+    int arazasimod = 0;
+    int alapListaar = 0;
+    int projektkezeles = 0;
+};
+
+PriceSettings readPriceSettings(platform::db::Connection& conn)
+{
+    const Result r = conn.execPrepared(
+        QStringLiteral("SELECT arazasimod, arazasimod_alap_listaar, projektkezeles FROM _setup_main LIMIT 1"));
+    PriceSettings s;
+    if (r.rowCount() == 0) return s;
+    s.arazasimod = intAt(r, 0, 0);
+    s.alapListaar = intAt(r, 0, 1);
+    s.projektkezeles = intAt(r, 0, 2);
+    return s;
+}
+
+// The default price kind of a currency, with the price-list setting given.
+int defaultPriceKind(platform::db::Connection& conn, QString deviza, int alapListaar)
+{
+    if (deviza.isEmpty() || alapListaar == 0) deviza = kHuf;
+    static const QString sql = QStringLiteral(
+        "SELECT kod FROM egysegarak WHERE alapertelmezett = 1 AND deviza_nev = $1 ORDER BY kod LIMIT 1");
+    Result r = conn.execPrepared(sql, {deviza});
+    if (r.rowCount() > 0) return intAt(r, 0, 0);
+    if (deviza == kHuf) return 0;
+    r = conn.execPrepared(sql, {kHuf});
+    return r.rowCount() > 0 ? intAt(r, 0, 0) : 0;
+}
+
+// The whole-number quantity the bands and quotes compare with.
+Decimal wholeQuantity(const Decimal& q)
+{
+    return q.rounded(0, RoundingMode::HalfEven);
+}
+
+// Gross price by the bands of the one customer whose automatic prices are
+// rounded to retail-looking amounts.
+Decimal bandedGross(const Decimal& g)
+{
+    if (g < Decimal(100)) return IniFunct::RoundDecimals(IniFunct::kRoundToFive, g);
+    if (g < Decimal(1000)) return IniFunct::RoundDecimals(IniFunct::kRoundToFive, g / Decimal(10)) * Decimal(10);
+    if (g < Decimal(20000)) return (g / Decimal(100)).rounded(0, RoundingMode::HalfEven) * Decimal(100);
+    if (g < Decimal(100000)) return IniFunct::RoundDecimals(IniFunct::kRoundToFive, g / Decimal(100)) * Decimal(100);
+    return (g / Decimal(1000)).rounded(0, RoundingMode::HalfEven) * Decimal(1000);
+}
+
+const QString kReverseChargeNotice = QStringLiteral(
+    "Ez a tétel fordítottan adózhat (a törzsbeli beállítása szerint), viszont\n\na bizonylatra rögzített "
+    "partnernek az adószáma nincs kitöltve a partner törzsben, így a\nnem állapítható meg a fordított adózásra "
+    "vonatkozó jogosultásga.\nA program a tételt a törzsben rögzített ÁFA kulcs szerint árazta fel.\nA partner "
+    "adataiban csak úgy módosíthat, ha a bizonylat előkészítését félbeszakítja.");
+
+QString shortDate(const QDate& d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd.")) : QString();
+}
+
+} // namespace
+
+// ---- Exchange rates ------------------------------------------------------------------
+
+Decimal TDM::GetArfolyam(const QString& deviza, bool csendes, const QDateTime& datum)
+{
+    if (deviza == kHuf) return Decimal(1);
+    const Result r = ZConnection.execPrepared(
+        QStringLiteral("SELECT datum, huf_ertek FROM deviza_arfolyam"
+                       " WHERE deviza_nev = $1 AND datum <= $2::date AND huf_ertek <> 0"
+                       " ORDER BY datum DESC, kod DESC LIMIT 1"),
+        {deviza, datum.date()});
+    Decimal rate(-1);
+    QDate rateDate;
+    if (r.rowCount() > 0) {
+        rateDate = toDate(r.value(0, 0));
+        rate = decAt(r, 0, 1).rounded(2, RoundingMode::HalfEven);
+    }
+    // Rates are per day: only a rate of an earlier day than the one asked
+    // deserves the notice, whatever the time of the moment asked.
+    if (!csendes && datum.date() != rateDate) {
+        const QStringList lines = {
+            langText(QStringLiteral("arfolyam_hiany_hivatkozasidatum"), QStringLiteral("Hivatkozott dátum:"))
+                + u' ' + shortDate(datum.date()),
+            langText(QStringLiteral("arfolyam_hiany_hivatkozottdeviza"), QStringLiteral("Hivatkozott deviza:"))
+                + u' ' + deviza,
+            langText(QStringLiteral("arfolyam_hiany_nincsarfolyam"),
+                     QStringLiteral("Nincs megadva a hivatkozott dátumra árfolyam!")),
+            langText(QStringLiteral("arfolyam_hiany_felertekelesdatum"),
+                     QStringLiteral("Értékelés alapjául választott (Legközelebbi megadott) árfolyam dátuma:"))
+                + u' ' + shortDate(rateDate),
+            langText(QStringLiteral("arfolyam_hiany_valsztottarfolyam"), QStringLiteral("A választott árfolyam:"))
+                + u' ' + rate.toString() + QStringLiteral(" HUF"),
+        };
+        showBox(lines.join(u'\n'), dialogCaption());
+    }
+    return rate;
+}
+
+QDate TDM::GetLastArfolyamDate()
+{
+    const Result r = ZConnection.execPrepared(QStringLiteral("SELECT max(datum) FROM deviza_arfolyam"));
+    return r.rowCount() == 0 ? QDate() : toDate(r.value(0, 0));
+}
+
+void TDM::ConvertEgysegar(const QString& cel, const TEgysegar& forras, const QDateTime& datum, TEgysegar& eredmeny)
+{
+    const TEgysegar src = forras; // the result may be the source itself
+    if (src.deviza_nev.isEmpty() || cel.isEmpty()) {
+        eredmeny.netto = Decimal();
+        eredmeny.brutto = Decimal();
+        eredmeny.afa_kulcs = 0;
+        eredmeny.deviza_nev.clear();
+        return;
+    }
+    QHash<QString, std::optional<Decimal>> rates; // each currency read once per conversion
+    const IniFunct::RateLookup rate = [&](const QString& currency, const QDate& d) -> std::optional<Decimal> {
+        auto it = rates.find(currency);
+        if (it == rates.end()) {
+            const Decimal r = GetArfolyam(currency, true, QDateTime(d, datum.time()));
+            it = rates.insert(currency, r == Decimal(-1) ? std::nullopt : std::optional<Decimal>(r));
+        }
+        return *it;
+    };
+    eredmeny.netto = round4(IniFunct::ConvertCurrency(src.deviza_nev, cel, src.netto, datum.date(), rate));
+    eredmeny.brutto = round4(IniFunct::ConvertCurrency(src.deviza_nev, cel, src.brutto, datum.date(), rate));
+    eredmeny.afa_kulcs = src.afa_kulcs;
+    eredmeny.deviza_nev = cel;
+}
+
+// ---- Item prices -------------------------------------------------------------------------
+
+int TDM::GetAlapertelmezettEgysegar(const QString& deviza)
+{
+    return defaultPriceKind(ZConnection, deviza, readPriceSettings(ZConnection).alapListaar);
+}
+
+void TDM::GetTetelEgysegar(int tetelKod, int egysegarKod, TEgysegar& eredmeny)
+{
+    eredmeny.netto = Decimal();
+    eredmeny.brutto = Decimal();
+    eredmeny.afa_kulcs = 0;
+    eredmeny.deviza_nev.clear();
+    const Result r = ZConnection.execPrepared(
+        QStringLiteral("SELECT te.egysegar, te.egysegar_brutto, te.afa_kulcs, e.deviza_nev"
+                       "  FROM tetel_egysegar te JOIN egysegarak e ON e.kod = te.egysegar_kod"
+                       " WHERE te.tetel_kod = $1::int AND te.egysegar_kod = $2::int"),
+        {tetelKod, egysegarKod});
+    if (r.rowCount() > 0) {
+        eredmeny.netto = decAt(r, 0, 0);
+        eredmeny.brutto = decAt(r, 0, 1);
+        eredmeny.afa_kulcs = intAt(r, 0, 2);
+        eredmeny.deviza_nev = strAt(r, 0, 3);
+    }
+    if (eredmeny.deviza_nev.isEmpty()) eredmeny.deviza_nev = kHuf;
+}
+
+Decimal TDM::Kiskerar(int tetelKod, const QDate& datum)
+{
+    const Result r = ZConnection.execPrepared(QStringLiteral("SELECT get_kiskerar($1::date, $2::int)"),
+                                              {datum, tetelKod});
+    return r.rowCount() == 0 ? Decimal() : decAt(r, 0, 0);
+}
+
+// ---- Partner price ---------------------------------------------------------------------------
+
+void TDM::GetPartnerArajanlatAr(int partnerKod, int tetelKod, const QDate& datum, const Decimal& mennyiseg,
+                                TEgysegar& eredmeny)
+{
+    eredmeny.deviza_nev = QStringLiteral("???");
+    // A quote that cannot be read must not stop the pricing: the line is
+    // priced as if there were none.
+    const bool ok = tryQuietly(ZConnection, [&] {
+        static const QString qualifying = QStringLiteral(
+            "  FROM raktar_mozgas rm JOIN raktar_mozgas_fej f ON f.kod = rm.fej_kod"
+            " WHERE f.bizonylat_fajta = 10 AND f.rendben = 2"
+            "   AND f.sztornozott_bizonylat_kod = 0 AND f.sztornozo_bizonylat_kod = 0"
+            "   AND f.partner_kod = $1::int AND rm.tetel_kod = $2::int"
+            "   AND f.datum1 <= $3::date AND f.datum2 >= $3::date");
+        const Result n = ZConnection.execPrepared(QStringLiteral("SELECT count(*)") + qualifying,
+                                                  {partnerKod, tetelKod, datum});
+        if (intAt(n, 0, 0) > 0) eredmeny.akcios = true;
+        const Result r = ZConnection.execPrepared(
+            QStringLiteral("SELECT rm.netto_egysegar, rm.brutto_egysegar, rm.afakulcs, f.deviza_nev") + qualifying
+                + QStringLiteral(" AND rm.mennyiseg <= $4::numeric ORDER BY rm.mennyiseg DESC, rm.kod DESC LIMIT 1"),
+            {partnerKod, tetelKod, datum, QVariant::fromValue(wholeQuantity(mennyiseg))});
+        if (r.rowCount() > 0) {
+            eredmeny.netto = decAt(r, 0, 0);
+            eredmeny.brutto = decAt(r, 0, 1);
+            eredmeny.afa_kulcs = intAt(r, 0, 2);
+            eredmeny.deviza_nev = strAt(r, 0, 3);
+        }
+    });
+    if (!ok) eredmeny.deviza_nev = kHuf;
+}
+
+void TDM::GetPartnerEgysegar(int tetelKod, int partnerKod, int fizmodKod, int projektKod, bool csendes,
+                             const QDateTime& datum, const QString& deviza, const Decimal& mennyiseg,
+                             TEgysegar& eredmeny)
+{
+    eredmeny.netto = Decimal();
+    eredmeny.brutto = Decimal();
+    eredmeny.deviza_nev = QStringLiteral("???");
+    eredmeny.afa_kulcs = 0;
+
+    const PriceSettings settings = readPriceSettings(ZConnection);
+
+    // The item.
+    std::array<int, 6> fajta{};
+    int akciosTetel = 0, forditottanAdozhat = 0, tetelAfa = 0;
+    Decimal tetelAfaSzaz;
+    {
+        const Result r = ZConnection.execPrepared(
+            QStringLiteral("SELECT t.akcios, t.fajta1, t.fajta2, t.fajta3, t.fajta4, t.fajta5, t.fajta6,"
+                           "       t.forditottan_adozhat, t.afa_kulcs, coalesce(a.afakulcs, 0)"
+                           "  FROM tetel t LEFT JOIN afa_kulcs a ON a.kod = t.afa_kulcs WHERE t.kod = $1::int"),
+            {tetelKod});
+        if (r.rowCount() > 0) {
+            akciosTetel = intAt(r, 0, 0);
+            for (int i = 0; i < 6; ++i) fajta[size_t(i)] = intAt(r, 0, 1 + i);
+            forditottanAdozhat = intAt(r, 0, 7);
+            tetelAfa = intAt(r, 0, 8);
+            tetelAfaSzaz = decAt(r, 0, 9);
+        }
+    }
+
+    // The partner.
+    int csoport = 0, mentes = 0, mentesEu = 0, forditottNyilatkozat = 0;
+    QString adoszam;
+    {
+        const Result r = ZConnection.execPrepared(
+            QStringLiteral("SELECT partner_csoport_kod, afa_mentes_forgalom, afa_mentes_forgalom_eu, adoszam,"
+                           "       forditott_ados_nyiltkozat FROM partner WHERE kod = $1::int"),
+            {partnerKod});
+        if (r.rowCount() > 0) {
+            csoport = intAt(r, 0, 0);
+            mentes = intAt(r, 0, 1);
+            mentesEu = intAt(r, 0, 2);
+            adoszam = strAt(r, 0, 3).trimmed();
+            forditottNyilatkozat = intAt(r, 0, 4);
+        }
+    }
+
+    // The project's reverse charge; a project that cannot be read has none.
+    int projektForditott = 0, projektForditottAfa = 0;
+    if (settings.projektkezeles == 1) {
+        tryQuietly(ZConnection, [&] {
+            const Result r = ZConnection.execPrepared(
+                QStringLiteral("SELECT forditott_adozas, forditott_adozas_afakulcs FROM projektek WHERE kod = $1::int"),
+                {projektKod});
+            if (r.rowCount() > 0) {
+                projektForditott = intAt(r, 0, 0);
+                projektForditottAfa = intAt(r, 0, 1);
+            }
+        });
+    }
+
+    // Campaigns count by today, not by the document's date.
+    const QDate ma = QDate::currentDate();
+    static const QString groupRows = QStringLiteral(
+        "  FROM partner_csoport_tetel p LEFT JOIN partner_csoport_tetel_kampany k ON k.kod = p.kampany_kod"
+        " WHERE p.partner_csoport_kod = $1::int AND p.tetel_kod = $2::int"
+        "   AND (k.datum1 IS NULL OR k.datum1 <= $3::date) AND (k.datum2 IS NULL OR k.datum2 >= $3::date)");
+    int kampany = 0;
+    tryQuietly(ZConnection, [&] {
+        const Result r = ZConnection.execPrepared(QStringLiteral("SELECT count(*)") + groupRows, {csoport, tetelKod, ma});
+        kampany = intAt(r, 0, 0);
+    });
+
+    // The group's item price for the quantity band.
+    const Decimal n = wholeQuantity(mennyiseg);
+    Decimal csoportAr;
+    {
+        const Result r = ZConnection.execPrepared(
+            QStringLiteral("SELECT min(coalesce(p.egysegar, 0)::numeric(16,2))") + groupRows
+                + QStringLiteral("   AND (p.mennyiseg1 IS NULL OR p.mennyiseg1 = 0 OR p.mennyiseg1 <= $4::numeric)"
+                                 "   AND (p.mennyiseg2 IS NULL OR p.mennyiseg2 = 0 OR p.mennyiseg2 >= $4::numeric)"),
+            {csoport, tetelKod, ma, QVariant::fromValue(n)});
+        csoportAr = decAt(r, 0, 0);
+    }
+
+    // The quote.
+    TEgysegar ajanlat;
+    GetPartnerArajanlatAr(partnerKod, tetelKod, datum.date(), mennyiseg, ajanlat);
+
+    TEgysegar ar;
+    if (!ajanlat.netto.isZero()) {
+        ar = ajanlat;
+    } else if (csoportAr > Decimal()) {
+        ar.netto = csoportAr;
+        ar.brutto = csoportAr * (Decimal(1) + tetelAfaSzaz / Decimal(100));
+        ar.afa_kulcs = tetelAfa;
+        ar.deviza_nev = kHuf;
+    } else if (akciosTetel == 1) {
+        GetTetelEgysegar(tetelKod, defaultPriceKind(ZConnection, deviza, settings.alapListaar), ar);
+    } else {
+        // The group's category rules: a rule fits when each level is the
+        // placeholder or the item's own category; the rule naming most of the
+        // item's categories wins, the later one among equals.
+        const auto& ures = dmsupport::settings().uresFajtaKod;
+        const Result rules = ZConnection.execPrepared(
+            QStringLiteral("SELECT egysegar, szorzo, fajta1, fajta2, fajta3, fajta4, fajta5, fajta6"
+                           "  FROM partner_csoport_egysegarak WHERE partner_csoport_kod = $1::int ORDER BY kod"),
+            {csoport});
+        int best = 0;
+        bool taken = false;
+        for (int i = 0; i < rules.rowCount(); ++i) {
+            bool fits = true;
+            int score = 0;
+            for (int level = 0; level < 6 && fits; ++level) {
+                const QVariant v = rules.value(i, 2 + level);
+                const int code = toInt(v);
+                if (!platform::db::isNullValue(v) && code == ures[size_t(level)]) continue;
+                if (platform::db::isNullValue(v) || code != fajta[size_t(level)]) fits = false;
+                else ++score;
+            }
+            if (!fits || score < best) continue;
+            GetTetelEgysegar(tetelKod, intAt(rules, i, 0), ar);
+            const Decimal szorzo = decAt(rules, i, 1);
+            ar.netto = round4(ar.netto * szorzo);
+            ar.brutto = round4(ar.brutto * szorzo);
+            best = score;
+            taken = true;
+        }
+        if (!taken) GetTetelEgysegar(tetelKod, defaultPriceKind(ZConnection, deviza, settings.alapListaar), ar);
+        if (settings.arazasimod == 1 || settings.arazasimod == 2) {
+            const Decimal d = GetPartnerKedvezmeny(partnerKod, fizmodKod);
+            if (!d.isZero()) {
+                const Decimal f = Decimal(1) - d / Decimal(100);
+                ar.netto = ar.netto * f;
+                ar.brutto = ar.brutto * f;
+            }
+        }
+    }
+
+    if (mentes == 1) {
+        ar.brutto = ar.netto;
+        ar.afa_kulcs = Get3OrszagbeliMentesAFAKulcs();
+    }
+    if (mentesEu == 1) {
+        ar.brutto = ar.netto;
+        ar.afa_kulcs = GetEUsMentesAFAKulcs();
+    }
+
+    const bool forditott = (forditottanAdozhat == 1 && forditottNyilatkozat == 1)
+                           || (settings.projektkezeles == 1 && projektForditott == 1);
+    if (forditott) {
+        if (adoszam.isEmpty()) {
+            if (!csendes)
+                showBox(langText(QStringLiteral("ez_a_tetel_forditottan_adozhat"), kReverseChargeNotice),
+                        dialogCaption());
+        } else {
+            ar.brutto = ar.netto;
+            ar.afa_kulcs = projektForditottAfa != 0 ? projektForditottAfa : GetForditottAdosMentesAFAKulcs(tetelKod);
+        }
+    }
+
+    ar.akcios = kampany > 0 || ajanlat.akcios;
+    // Prices in another currency go over at today's rate, whatever the
+    // document's date.
+    if (ar.deviza_nev != deviza) ConvertEgysegar(deviza, ar, QDateTime::currentDateTime(), ar);
+
+    eredmeny.netto = round4(ar.netto);
+    eredmeny.brutto = round4(ar.brutto);
+    eredmeny.afa_kulcs = ar.afa_kulcs;
+    eredmeny.deviza_nev = ar.deviza_nev;
+    eredmeny.akcios = ar.akcios;
+}
+
+// ---- Discounts and turnover ------------------------------------------------------------------
+
+Decimal TDM::GetPartnerKedvezmeny(int partnerKod, int fizmodKod)
+{
+    if (partnerKod == 0 || fizmodKod == 0) return Decimal();
+    static const QString sql = QStringLiteral(
+        "SELECT k.kedvezmeny, k.fizetesmod, k.netto_limit"
+        "  FROM partner_kedvezmeny pk JOIN kedvezmeny k ON k.kod = pk.kedvezmeny_kod"
+        " WHERE pk.partner_kod = $1::int ORDER BY pk.kod");
+    saveSqlWhenDebugging(QStringLiteral("GetPartnerKedvezmenySQL%1").arg(QRandomGenerator::global()->bounded(2147483647)),
+                         sql);
+    const Result r = ZConnection.execPrepared(sql, {partnerKod});
+    std::optional<Decimal> forgalom; // read only when a row has a limit
+    Decimal d;
+    for (int i = 0; i < r.rowCount(); ++i) {
+        const int fm = intAt(r, i, 1);
+        if (fm != fizmodKod && fm != 0) continue;
+        const int limit = intAt(r, i, 2);
+        if (limit > 0) {
+            if (!forgalom) {
+                forgalom = GetPartnerNettoForgalom(partnerKod);
+                if (forgalom->isNegative()) forgalom = Decimal();
+            }
+            if (Decimal(limit) > *forgalom) continue;
+        }
+        const Decimal k = decAt(r, i, 0);
+        d = (Decimal(1) - (Decimal(1) - k / Decimal(100)) * (Decimal(1) - d / Decimal(100))) * Decimal(100);
+    }
+    return d;
+}
+
+Decimal TDM::GetPartnerNettoForgalom(int partnerKod)
+{
+    // The year is the server's, as every workstation must see the same
+    // turnover.
+    static const QString sql = QStringLiteral(
+        "SELECT coalesce(sum(netto_arbevetel_vegosszeg_huf), 0) FROM raktar_mozgas_fej"
+        " WHERE partner_kod = $1::int AND bizonylat_fajta IN (3, 5)"
+        "   AND datum BETWEEN date_trunc('year', current_date)::date"
+        "                 AND (date_trunc('year', current_date) + interval '1 year - 1 day')::date");
+    saveSqlWhenDebugging(
+        QStringLiteral("GetPartnerNettoForgalomSQL%1").arg(QRandomGenerator::global()->bounded(2147483647)), sql);
+    const Result r = ZConnection.execPrepared(sql, {partnerKod});
+    return decAt(r, 0, 0);
+}
+
+Decimal TDM::GetUtolsoAtlagar(int tetelKod, int raktarKod)
+{
+    const Result r = ZConnection.execPrepared(
+        QStringLiteral("SELECT rm.forras_raktar_kod, rm.forras_raktar_atlagar, rm.cel_raktar_kod, rm.cel_raktar_atlagar"
+                       "  FROM raktar_mozgas rm JOIN raktar_mozgas_fej f ON f.kod = rm.fej_kod"
+                       " WHERE rm.tetel_kod = $1::int AND (rm.forras_raktar_kod = $2::int OR rm.cel_raktar_kod = $2::int)"
+                       " ORDER BY f.datum DESC NULLS LAST, f.ido DESC NULLS LAST, rm.kod DESC LIMIT 1"),
+        {tetelKod, raktarKod});
+    if (r.rowCount() == 0) return Decimal();
+    if (intAt(r, 0, 2) == raktarKod) return decAt(r, 0, 3);
+    if (intAt(r, 0, 0) == raktarKod) return decAt(r, 0, 1);
+    return Decimal();
+}
+
+// ---- Writers ------------------------------------------------------------------------------------
+
+int TDM::SetTetelUtolsoBeszerzesiAr(int tetelKod, const QString& deviza, const Decimal& arHuf, const QDate& datum,
+                                    const Decimal& arDeviza, const Decimal& alapArHuf, const Decimal& alapArDeviza)
+{
+    JoinedTransaction tx(ZConnection);
+    QString sql = QStringLiteral(
+        "UPDATE tetel SET utolsobeszerzesiar = $2::numeric, utolsobeszerzesiar_alap = $3::numeric,"
+        " utolsobeszerzesiardatuma = $4::date");
+    QVariantList params = {tetelKod, QVariant::fromValue(round4(arHuf)), QVariant::fromValue(round4(alapArHuf)), datum};
+    // The three currencies with columns of their own; names from this list only.
+    static const char* const kCurrencyColumns[][2] = {{"USD", "usd"}, {"EUR", "eur"}, {"CNY", "cny"}};
+    for (const auto& c : kCurrencyColumns) {
+        if (deviza != QLatin1String(c[0])) continue;
+        const QString s = QLatin1String(c[1]);
+        sql += QStringLiteral(", utolsobeszerzesiar_%1 = $5::numeric, utolsobeszerzesiar_%1_alap = $6::numeric,"
+                              " utolsobeszerzesiardatuma_%1 = $4::date")
+                   .arg(s);
+        params << QVariant::fromValue(round4(arDeviza)) << QVariant::fromValue(round4(alapArDeviza));
+    }
+    sql += QStringLiteral(" WHERE kod = $1::int");
+    const int updated = ZConnection.exec(sql, params).affectedRows();
+    RefreshEgysegAr(tetelKod, 1);
+    tx.commit();
+    return updated > 0 ? 1 : 0;
+}
+
+int TDM::RefreshEgysegAr(int tetelKod, int mod)
+{
+    auto modeIn = [mod](std::initializer_list<int> modes) {
+        for (int m : modes)
+            if (m == mod) return true;
+        return false;
+    };
+    JoinedTransaction tx(ZConnection);
+    const Result kinds = ZConnection.execPrepared(
+        QStringLiteral("SELECT kod, automatikus_ertek, deviza_nev FROM egysegarak ORDER BY kod"));
+
+    struct Item {
+        Decimal uba, haszon, minHaszon, afaSzaz;
+        int afa = 0, tipus = 0;
+    };
+    std::optional<Item> item;
+    std::optional<bool> customer;
+    int result = 0;
+
+    for (int i = 0; i < kinds.rowCount(); ++i) {
+        const QString auto_ = strAt(kinds, i, 1).trimmed();
+        const bool takes = (auto_ == QLatin1String("1") && modeIn({0, 1, 9}))
+                           || (auto_ == QLatin1String("2") && modeIn({0, 1, 2, 9}))
+                           || (auto_ == QLatin1String("3") && modeIn({0, 1, 3, 9}));
+        if (!takes) continue;
+        const int kind = intAt(kinds, i, 0);
+        const Result row = ZConnection.execPrepared(
+            QStringLiteral("SELECT egysegar FROM tetel_egysegar WHERE tetel_kod = $1::int AND egysegar_kod = $2::int"),
+            {tetelKod, kind});
+        if (row.rowCount() == 0) continue;
+        result = 1;
+        const Decimal stored = decAt(row, 0, 0);
+
+        if (!item) {
+            item = Item{};
+            const Result t = ZConnection.execPrepared(
+                QStringLiteral("SELECT t.utolsobeszerzesiar, t.haszonkulcs, t.minimum_haszonkulcs, t.afa_kulcs,"
+                               "       coalesce(a.afakulcs, 0), t.tetel_tipus"
+                               "  FROM tetel t LEFT JOIN afa_kulcs a ON a.kod = t.afa_kulcs WHERE t.kod = $1::int"),
+                {tetelKod});
+            if (t.rowCount() > 0) {
+                item->uba = decAt(t, 0, 0);
+                item->haszon = decAt(t, 0, 1);
+                item->minHaszon = decAt(t, 0, 2);
+                item->afa = intAt(t, 0, 3);
+                item->afaSzaz = decAt(t, 0, 4);
+                item->tipus = intAt(t, 0, 5);
+            }
+        }
+        const QString kindCurrency = strAt(kinds, i, 2);
+        TEgysegar huf;
+        huf.netto = item->uba;
+        huf.deviza_nev = kHuf;
+        TEgysegar converted;
+        ConvertEgysegar(kindCurrency, huf, QDateTime::currentDateTime(), converted);
+        const Decimal p = converted.netto;
+
+        std::optional<Decimal> n;
+        if (!p.isZero()) {
+            if (auto_ == QLatin1String("1") && modeIn({1, 9}))
+                n = p;
+            else if (auto_ == QLatin1String("2") && modeIn({1, 2, 9}) && !item->haszon.isZero())
+                n = p * (Decimal(1) + item->haszon / Decimal(100));
+            else if (auto_ == QLatin1String("3") && modeIn({1, 3, 9}) && !item->minHaszon.isZero())
+                n = p * (Decimal(1) + item->minHaszon / Decimal(100));
+        }
+        if (!n) continue;
+        Decimal g = *n * (Decimal(1) + item->afaSzaz / Decimal(100));
+
+        if (!customer) {
+            const Result o = ZConnection.execPrepared(QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"));
+            customer = o.rowCount() > 0 && strAt(o, 0, 0).trimmed() == QLatin1String("90639540-2-13");
+        }
+        // For this customer automatic forint prices are rounded to retail
+        // amounts and only ever rise.
+        const bool banded = *customer && kindCurrency == kHuf;
+        if (banded) {
+            g = bandedGross(g);
+            const Decimal r = item->afaSzaz;
+            n = (Decimal(1) - r / (r + Decimal(100))) * g;
+        }
+        if (item->tipus == 0) continue;
+        if (*customer && !(stored < *n)) continue;
+        ZConnection.execPrepared(
+            QStringLiteral("UPDATE tetel_egysegar SET egysegar = $3::numeric, egysegar_brutto = $4::numeric,"
+                           " afa_kulcs = $5::int WHERE tetel_kod = $1::int AND egysegar_kod = $2::int"),
+            {tetelKod, kind, QVariant::fromValue(round4(*n)), QVariant::fromValue(round4(g)), item->afa});
+    }
+    tx.commit();
+    return result;
+}
+
+int TDM::SetNewEgysegar(int tetelKod, int egysegarKod, const Decimal& netto, const Decimal& brutto)
+{
+    JoinedTransaction tx(ZConnection);
+    const int n = ZConnection
+                      .execPrepared(QStringLiteral("UPDATE tetel_egysegar SET egysegar = $3::numeric,"
+                                                   " egysegar_brutto = $4::numeric"
+                                                   " WHERE tetel_kod = $1::int AND egysegar_kod = $2::int"),
+                                    {tetelKod, egysegarKod, QVariant::fromValue(round4(netto)),
+                                     QVariant::fromValue(round4(brutto))})
+                      .affectedRows();
+    tx.commit();
+    return n > 0 ? 1 : 0;
+}

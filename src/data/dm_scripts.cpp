@@ -1,0 +1,327 @@
+// Update scripts delivered with the program and the check of the program's
+// version against the database and the maker's newest release.
+
+#include <algorithm>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
+
+#include "data/about_box.h"
+#include "data/dm.h"
+#include "data/dm_sql_internal.h"
+#include "platform/db/transaction.h"
+
+#ifndef LUMARO_VERSION
+#define LUMARO_VERSION "0.0.0"
+#endif
+
+using dmsql::MT;
+using platform::db::Connection;
+using platform::db::Result;
+
+namespace {
+
+// Serialises the script runs of workstations starting at the same time;
+// the number is this program's own (pg_advisory_lock key space).
+constexpr qlonglong kScriptLockKey = 7104105;
+
+const QStringList kRecordedUnrun = {QStringLiteral("update_7.55#1.sql"), QStringLiteral("update_7.65#1.sql")};
+
+struct ScriptName {
+    bool parsed = false;
+    qlonglong major = 0;
+    QString minor;
+    qlonglong serial = 0;
+    QString name;
+};
+
+ScriptName parseScriptName(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^update_(\\d+)\\.(\\d+)#(\\d+)\\.sql$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    ScriptName s;
+    s.name = name;
+    const auto m = re.match(name);
+    if (m.hasMatch()) {
+        s.parsed = true;
+        s.major = m.captured(1).toLongLong();
+        s.minor = m.captured(2);
+        s.serial = m.captured(3).toLongLong();
+    }
+    return s;
+}
+
+// Version order: the part before the dot as a number, the part after it as
+// decimal places (7.55 before 7.6, as 7.5.5 before 7.6), then the serial as
+// a number (#2 before #10); names of another form last, by name.
+bool scriptBefore(const ScriptName& a, const ScriptName& b)
+{
+    if (a.parsed != b.parsed) return a.parsed;
+    if (!a.parsed) return a.name < b.name;
+    if (a.major != b.major) return a.major < b.major;
+    const int w = int(std::max(a.minor.size(), b.minor.size()));
+    const QString am = a.minor.leftJustified(w, u'0'), bm = b.minor.leftJustified(w, u'0');
+    if (am != bm) return am < bm;
+    if (a.serial != b.serial) return a.serial < b.serial;
+    return a.name < b.name;
+}
+
+QDateTime asMoment(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+    return v.toDateTime();
+}
+
+bool askDownload()
+{
+    return dmseam::ShowBox(QStringLiteral("Kezdődhet a program frissítése internetről?"),
+                           QStringLiteral("Frissítés letöltése"), QMessageBox::Yes | QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+QString& programVersionOverride()
+{
+    static QString v;
+    return v;
+}
+
+} // namespace
+
+void TDM::splash(const QString& text)
+{
+    m_splashStatus = text;
+    if (m_splashHandler) m_splashHandler(text);
+    if (m_splash) m_splash->IncProgress(text);
+}
+
+QString TDM::ScriptFolder() const
+{
+    if (!m_scriptFolder.isEmpty()) return m_scriptFolder;
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/database_scripts");
+}
+
+QString TDM::ProgramVersionText()
+{
+    if (!programVersionOverride().isEmpty()) return programVersionOverride();
+    // 7.7.4(.0) -> "7.74": the major number, a dot, then the minor and patch
+    // digits; the build number is not part of it.
+    const QStringList parts = QStringLiteral(LUMARO_VERSION).split(u'.');
+    QString out = parts.value(0, QStringLiteral("0")) + u'.';
+    out += parts.value(1, QStringLiteral("0"));
+    out += parts.value(2, QStringLiteral("0"));
+    return out;
+}
+
+void TDM::SetProgramVersionText(const QString& version)
+{
+    programVersionOverride() = version;
+}
+
+void TDM::SetNewScriptLogOK()
+{
+    const Result t = ZConnection.exec(QStringLiteral(
+        "select *\nfrom information_schema.tables\nwhere table_schema = 'public'\nand  table_name = '_scriptlog'"));
+    m_scriptLogOK = t.rowCount() > 0;
+    m_scriptLogStatus = false;
+    if (m_scriptLogOK)
+        m_scriptLogStatus = ZConnection
+                                .exec(QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = "
+                                                     "'public' AND table_name = '_scriptlog' AND column_name = 'statusz'"))
+                                .rowCount()
+                            > 0;
+}
+
+int TDM::FindScriptlogItem(const QString& name)
+{
+    if (!m_scriptLogOK) return -2;
+    auto q = dmsql::tempQuery(ZConnection, QStringLiteral("FindScriptlogItemSQL"),
+                              QStringLiteral("SELECT *\n  from _scriptlog\n  where script = $1\n  order by kod"), {name});
+    q->open();
+    if (q->isEmpty()) return -1;
+    if (!m_scriptLogStatus) return 0;
+    return int(q->fieldByName(QStringLiteral("statusz")).asInteger());
+}
+
+void TDM::AddScriptLogItem(const QString& name, int status)
+{
+    if (!m_scriptLogOK) return;
+    if (!m_scriptLogStatus) {
+        ZConnection.exec(QStringLiteral("INSERT INTO _scriptlog (script) SELECT $1::text WHERE NOT EXISTS "
+                                        "(SELECT 1 FROM _scriptlog WHERE script = $1)"),
+                         {name});
+        return;
+    }
+    const Result u = ZConnection.exec(
+        QStringLiteral("UPDATE _scriptlog SET statusz = $2 WHERE kod = "
+                       "(SELECT kod FROM _scriptlog WHERE script = $1 ORDER BY kod LIMIT 1)"),
+        {name, status});
+    if (u.affectedRows() == 0)
+        ZConnection.exec(QStringLiteral("INSERT INTO _scriptlog (script, statusz) VALUES ($1, $2)"), {name, status});
+}
+
+bool TDM::FindLogItem(const QString& muvelet, const QString& leiras)
+{
+    auto q = dmsql::tempQuery(ZConnection, QStringLiteral("FindLogItemSQL"),
+                              QStringLiteral("SELECT kod\n  from _masterlog\n  where \"muvelet\" = $1\n"
+                                             "   and \"leiras\" = $2\n  LIMIT 1"),
+                              {muvelet, leiras});
+    q->open();
+    return !q->isEmpty();
+}
+
+bool TDM::StartUpdateScript(const QString& path, bool log)
+{
+    const QString name = QFileInfo(path).fileName();
+    splash(QStringLiteral("Szkript fájl futtatása: ") + name);
+    bool ok = false;
+    try {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error(("cannot read " + path).toStdString());
+        const QString text = QString::fromUtf8(f.readAll());
+        platform::db::Transaction tr(ZConnection);
+        ZConnection.execScript(text);
+        tr.commit();
+        ok = true;
+    } catch (const std::exception& e) {
+        dmseam::WriteLog(QStringLiteral("Szkript fájl futtatása HIBA: ") + name + QStringLiteral(": ")
+                         + QString::fromUtf8(e.what()));
+    }
+    if (!ZConnection.autoCommit()) ZConnection.setAutoCommit(true);
+    if (log) AddScriptLogItem(name, ok ? 1 : 0);
+    splash(ok ? QStringLiteral("Szkript fájl futtatása: ") + name + QStringLiteral(" (OK)")
+              : QStringLiteral("Szkript fájl futtatása HIBA: ") + name);
+    return ok;
+}
+
+bool TDM::QueryingUpdateScript()
+{
+    SetNewScriptLogOK();
+    const QStringList others = GetAktivKliens(true);
+    if (m_tulajdonos) m_tulajdonos->close();
+
+    const QDir dir(ScriptFolder());
+    if (!dir.exists()) return true;
+    std::vector<ScriptName> scripts;
+    for (const QString& n : dir.entryList({QStringLiteral("*.sql")}, QDir::Files)) scripts.push_back(parseScriptName(n));
+    if (scripts.empty()) return true;
+    std::sort(scripts.begin(), scripts.end(), scriptBefore);
+
+    // A workstation starting at the same moment waits here and then finds
+    // the scripts recorded.
+    ZConnection.exec(QStringLiteral("SELECT pg_advisory_lock($1)"), {kScriptLockKey});
+    struct Unlock {
+        Connection& c;
+        ~Unlock()
+        {
+            try {
+                if (c.isConnected()) c.exec(QStringLiteral("SELECT pg_advisory_unlock($1)"), {kScriptLockKey});
+            } catch (const std::exception&) {
+            }
+        }
+    } unlock{ZConnection};
+
+    enum class Decision { Undecided, Yes, No } decision = Decision::Undecided;
+    for (const ScriptName& s : scripts) {
+        if (kRecordedUnrun.contains(s.name, Qt::CaseInsensitive)) {
+            AddScriptLogItem(s.name, 1);
+            continue;
+        }
+        const int status = FindScriptlogItem(s.name);
+        if (status >= 0) continue; // done, or failed once: never run again
+        if (FindLogItem(QStringLiteral("UpdateScript"), s.name)) {
+            AddScriptLogItem(s.name, 1);
+            continue;
+        }
+        if (!others.isEmpty()) {
+            if (decision == Decision::Undecided) {
+                dmseam::ShowBox(
+                    QStringLiteral("Az új verzióra való átállás során nem lehet más kliens nem lehet aktív!\n"
+                                   "Jelenleg a következő felhasználók vannak a rendszerben: \n")
+                        + others.join(u'\n')
+                        + QStringLiteral("\n\nGondoskodjon arról, hogy a fenti felhasználók elhagyják a rendszert és "
+                                         "indítsa újra a programot!"),
+                    QStringLiteral("Más kliensek a rendszerben."));
+                decision = dmseam::ShowBox(
+                               QStringLiteral("A figyelmeztetés ellenére megpróbálja a felhasználók jelenléte mellett "
+                                              "a frissítést elvégezni? (legtöbbször nincs következémnye)"),
+                               QStringLiteral("Kényszerített frissítés"), QMessageBox::Yes | QMessageBox::No)
+                                   == QMessageBox::Yes
+                               ? Decision::Yes
+                               : Decision::No;
+            }
+            if (decision == Decision::No) {
+                ZConnection.disconnect();
+                return false;
+            }
+        }
+        StartUpdateScript(dir.filePath(s.name), true);
+    }
+    return true;
+}
+
+void TDM::ReadVersionInfo()
+{
+    try {
+        if (!ZConnection_info.isConnected()) ZConnection_info.connect();
+        const Result info =
+            ZConnection_info.exec(QStringLiteral("SELECT last_version, required_version FROM lm_2007_info"));
+        if (info.rowCount() > 0) {
+            MT().LastVersion = info.asString(0, 0);
+            MT().RequiredVersion = int(info.asInteger(0, 1));
+        }
+        const Result d = ZConnection_info.exec(
+            QStringLiteral("SELECT datum FROM lm_2007_verzio WHERE last_version = $1 LIMIT 1"), {MT().LastVersion});
+        if (d.rowCount() == 1)
+            MT().LastVersionDate = d.isNull(0, 0) ? QDateTime::currentDateTime() : asMoment(d.value(0, 0));
+        const Result n = ZConnection_info.exec(
+            QStringLiteral("SELECT datum FROM lm_2007_verzio WHERE last_version > $1 order by datum LIMIT 1"),
+            {ProgramVersionText()});
+        MT().NextVersionDate = (n.rowCount() == 0 || n.isNull(0, 0)) ? QDateTime()
+                                                                    : QDateTime(asMoment(n.value(0, 0)).date(), QTime(0, 0));
+    } catch (const std::exception& e) {
+        // Without the maker's database only this database's own mark is
+        // checked.
+        dmseam::WriteLog(QStringLiteral("A verzióinformáció nem olvasható: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+bool TDM::CheckProgramVersion()
+{
+    splash(QStringLiteral("Verzió ellenőrzés"));
+    try {
+        const QString program = ProgramVersionText();
+        QString database;
+        GetSQLResult(QStringLiteral("SELECT aktivalt_verzio FROM tulajdonos LIMIT 1"), database);
+        // Versions compare as texts, character by character.
+        if (QString::compare(database, program) > 0) {
+            dmseam::ShowBox(QStringLiteral("A hálózaton a program új verzióját installálták.\n"
+                                           "Önnek is át kell térnie az új verzióra, a fennakadások elkerülése "
+                                           "érdekében.\n\nA frissítés letöltése és aktiválása a következő ablakban "
+                                           "történhet,\nvagy elérhető a következő linken keresztül:\n"),
+                            QStringLiteral("Program verzió eltérés."));
+            if (askDownload()) dmseam::DownloadUpdater();
+            ZConnection.disconnect();
+            return false;
+        }
+        if (QString::compare(database, program) < 0)
+            ExecSQL(QStringLiteral("UPDATE tulajdonos SET aktivalt_verzio = $1"), {program});
+        if (MT().RequiredVersion == 1 && QString::compare(MT().LastVersion, program) > 0) {
+            dmseam::ShowBox(QStringLiteral("A programból egy KÖTELEZŐEN frissítendő verzió került kiadásra.\n"
+                                           "Önnek is át kell térnie az új verzióra, a frissítés nagyon fontos "
+                                           "változásokat tartalmaz.\n\nA frissítés letöltése és aktiválása a "
+                                           "következő ablakban történhet!\n"),
+                            QStringLiteral("Kötelező frissítés."));
+            if (askDownload()) dmseam::DownloadUpdater();
+            ZConnection.disconnect();
+            return false;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        dmseam::WriteLog(QStringLiteral("Verzió ellenőrzés hiba: ") + QString::fromUtf8(e.what()));
+        return true;
+    }
+}

@@ -1,0 +1,511 @@
+// Audit stamps, the audit log, code proposals and the one-off SQL helpers of
+// the data module.
+
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QRegularExpression>
+#include <QtGui/QCursor>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QLabel>
+
+#include "data/dm.h"
+#include "data/dm_sql_internal.h"
+#include "data/z_query.h"
+#include "platform/db/sql_text.h"
+#include "platform/db/transaction.h"
+
+using platform::db::Connection;
+using platform::db::Dataset;
+using platform::db::DatasetState;
+using platform::db::DbError;
+using platform::db::Field;
+using platform::db::FieldType;
+using platform::db::Query;
+using platform::db::Result;
+using platform::db::quoteIdentifier;
+
+namespace dmsql {
+
+std::unique_ptr<TZQuery> tempQuery(Connection& conn, const QString& purpose, const QString& sql,
+                                   const QVariantList& params)
+{
+    auto q = std::make_unique<TZQuery>(&conn);
+    q->setName(purpose + QString::number(QRandomGenerator::global()->bounded(2147483647)));
+    q->setPingServerBeforeOpen(MT().PingBeforeOpen);
+    q->sql().setText(sql);
+    for (int i = 0; i < params.size(); ++i) q->setParam(i + 1, params.at(i));
+    return q;
+}
+
+bool isConnectionLost(Connection& conn)
+{
+    return !conn.isConnected() || !conn.ping();
+}
+
+BusyCursor::BusyCursor()
+    : m_on(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+{
+    if (m_on) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+BusyCursor::~BusyCursor()
+{
+    if (m_on) QGuiApplication::restoreOverrideCursor();
+}
+
+} // namespace dmsql
+
+using dmsql::MT;
+using dmsql::tempQuery;
+
+namespace {
+
+// Connects a connection that is kept open between calls: a fresh connect
+// when it is not connected, or after the server dropped the session.
+bool reconnect(Connection& conn)
+{
+    try {
+        conn.disconnect();
+        conn.connect();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+QString firstRowJoined(const Result& r)
+{
+    QString out;
+    if (r.rowCount() == 0) return out;
+    for (int c = 0; c < r.columnCount(); ++c) {
+        const QString v = r.isNull(0, c) ? QString() : r.asString(0, c);
+        if (!out.isEmpty()) out += u',';
+        out += v;
+    }
+    return out;
+}
+
+// Runs a one-off statement the way a temporary query of the program's
+// query class would (named, pinging under "/PING"), keeping every column of
+// the result, also those of the same name.
+Result runTemp(Connection& conn, const QString& purpose, const QString& sql, const QVariantList& params)
+{
+    auto q = tempQuery(conn, purpose, sql, params);
+    q->PingServerAndReconnect();
+    QVariantList values;
+    const QString text = q->boundSql(&values);
+    return conn.exec(text, values);
+}
+
+QString zeroPadded(qlonglong n, int width)
+{
+    return QString::number(n).rightJustified(width, u'0');
+}
+
+void setStamp(Dataset& ds, const QString& name, const QVariant& typed, const QString& text)
+{
+    Field* f = ds.findField(name);
+    if (!f) return;
+    if (f->type() == FieldType::String)
+        f->setValue(text);
+    else
+        f->setValue(typed);
+}
+
+} // namespace
+
+Result TDM::execKeptOpen(Connection& conn, const QString& sql, const QVariantList& params)
+{
+    if (!conn.isConnected() && !reconnect(conn))
+        throw DbError(conn.name(), QStringLiteral("A kapcsolat nem építhető fel."), QStringLiteral("08001"));
+    try {
+        return conn.execPrepared(sql, params);
+    } catch (const DbError&) {
+        // Only a dropped session is worth a second attempt; a statement the
+        // server refused would be refused again.
+        if (!dmsql::isConnectionLost(conn)) throw;
+        if (!reconnect(conn)) throw;
+    }
+    return conn.execPrepared(sql, params);
+}
+
+// ---- stamps and log --------------------------------------------------------
+
+void TDM::StoreUserData(Dataset& ds)
+{
+    const DatasetState st = ds.state();
+    if (st != DatasetState::Edit && st != DatasetState::Insert) return;
+    TDateTimeRec now;
+    GetDateTime(now);
+    const QString timeText = now.Time.toString(QStringLiteral("hh:mm:ss"));
+    const QString dateText = now.Date.toString(Qt::ISODate);
+    if (st == DatasetState::Insert) {
+        setStamp(ds, QStringLiteral("C_USERID"), MT().UserId, MT().UserId);
+        setStamp(ds, QStringLiteral("C_DATE"), now.Date, dateText);
+        setStamp(ds, QStringLiteral("C_TIME"), now.Time, timeText);
+        // A cancelling document also carries the time of its cancellation.
+        const Field* storno = ds.findField(QStringLiteral("sztornozott_bizonylat_kod"));
+        if (storno && !storno->isNull() && storno->asInteger() != 0)
+            setStamp(ds, QStringLiteral("ido"), now.Time, timeText);
+    } else {
+        setStamp(ds, QStringLiteral("M_USERID"), MT().UserId, MT().UserId);
+        setStamp(ds, QStringLiteral("M_DATE"), now.Date, dateText);
+        setStamp(ds, QStringLiteral("M_TIME"), now.Time, timeText);
+    }
+}
+
+void TDM::AddLogItem(const QString& muvelet, const QString& leiras)
+{
+    static const QString insert = QStringLiteral(
+        "INSERT INTO _masterlog (felhasznalo, muvelet, leiras) VALUES ($1, $2, $3)");
+    try {
+        execKeptOpen(ZConnection_behind, insert, {MT().UserId, muvelet, leiras});
+    } catch (const std::exception& e) {
+        // The user's work goes on; the entry is kept in the program log so
+        // that it is not lost without a trace.
+        dmseam::WriteLog(QStringLiteral("Naplóbejegyzés nem írható (%1; %2; %3): %4")
+                             .arg(MT().UserId, muvelet, leiras, QString::fromUtf8(e.what())));
+        if (!dmsql::isConnectionLost(ZConnection_behind)) throw;
+    }
+}
+
+void TDM::DeleteError(Dataset&, const std::exception& error, TDataAction& action)
+{
+    const auto* db = dynamic_cast<const DbError*>(&error);
+    const QString message = db ? db->message() : QString::fromUtf8(error.what());
+    dmseam::ShowBox(QStringLiteral("A törlés nem lehetséges, mert ez a tétel kapcsolódik egy másik tételhez.\n\n(")
+                        + message + u')',
+                    QStringLiteral("Törlés hiba"));
+    action = TDataAction::daFail;
+}
+
+// ---- keys --------------------------------------------------------------------
+
+void TDM::NextCodeGen(Query& ds, const QString& fieldName, const QString& conditionField,
+                      const QVariant& conditionValue, const QString& dateFieldName)
+{
+    QString from;
+    for (const QString& line : ds.sql().lines()) {
+        const QString t = line.trimmed();
+        if (t.left(4).toUpper() == QStringLiteral("FROM")) from = t.mid(4).trimmed();
+    }
+    if (from.contains(u',')) {
+        dmseam::ShowBox(QStringLiteral("Csak egyszerű adattábla Query-nél alkalmazható!"),
+                        QStringLiteral("Újkód generálási hiba"));
+        return;
+    }
+    // "from tetel t": the table is the first word; quoting refuses anything
+    // that is not a plain name.
+    const QString table = quoteIdentifier(from.section(u' ', 0, 0, QString::SectionSkipEmpty));
+    const QString field = quoteIdentifier(fieldName);
+    QString sql = QStringLiteral("select MAX(") + field + QStringLiteral(") as KOD\n from ") + table;
+    QVariantList params;
+    if (!conditionField.isEmpty()) {
+        sql += QStringLiteral("\n where ") + quoteIdentifier(conditionField) + QStringLiteral(" = $1\n and (") + field
+               + QStringLiteral(" <> $2)");
+        params << conditionValue << QStringLiteral("0");
+    }
+    auto q = tempQuery(ds.connection() ? *ds.connection() : ZConnection, QStringLiteral("NextCodeGenSQL"), sql, params);
+    q->open();
+    Field& target = ds.fieldByName(fieldName);
+    const Field& kod = q->fieldByName(QStringLiteral("KOD"));
+    if (target.type() == FieldType::Integer) {
+        target.setValue(kod.isNull() ? 1 : kod.asInteger() + 1);
+        return;
+    }
+    const QString k = kod.isNull() ? QString() : kod.asString();
+    if (fieldName.compare(QStringLiteral("vonalkod"), Qt::CaseInsensitive) == 0) {
+        // 3-character prefix, then a 5-digit counter.
+        target.setValue(k.left(3) + zeroPadded(k.mid(3, 5).toLongLong() + 1, 5));
+        return;
+    }
+    // year "/" 7-digit counter, starting again at 1 in a new year.
+    const qlonglong n = k.mid(5, 7).toLongLong();
+    int year = 0;
+    if (!dateFieldName.isEmpty()) {
+        const Field& d = ds.fieldByName(dateFieldName);
+        if (!d.isNull()) year = d.asDate().year();
+    }
+    if (year == 0) year = GetDate().year();
+    if (n != 0 && k.left(4).toInt() < year)
+        target.setValue(QString::number(year) + QStringLiteral("/0000001"));
+    else
+        target.setValue(QString::number(year) + u'/' + zeroPadded(n + 1, 7));
+}
+
+QString TDM::GetMaxKey(const QString& table, const QString& field)
+{
+    auto q = tempQuery(ZConnection, QStringLiteral("GetMaxKeySQL"),
+                       QStringLiteral("SELECT MAX(") + quoteIdentifier(field) + QStringLiteral(") as maxkey\n  from ")
+                           + quoteIdentifier(table));
+    q->open();
+    const QString v = q->fieldByName(QStringLiteral("maxkey")).asString();
+    return (v.isEmpty() || v == QStringLiteral("0")) ? QStringLiteral("1") : v;
+}
+
+// ---- one-off statements --------------------------------------------------------
+
+void TDM::GetSQLResult(const QString& sql, QString& result, const QVariantList& params)
+{
+    GetSQLResult_conn(sql, ZConnection, result, params);
+}
+
+void TDM::GetSQLResult_conn(const QString& sql, Connection& conn, QString& result, const QVariantList& params)
+{
+    result = firstRowJoined(runTemp(conn, QStringLiteral("GetSQLResultSQL"), sql, params));
+}
+
+void TDM::GetSQLResult_list(const QStringList& lines, QString& result, const QVariantList& params)
+{
+    GetSQLResult_conn(lines.join(u'\n'), ZConnection, result, params);
+}
+
+void TDM::GetSQLResult_list_conn(const QStringList& lines, Connection& conn, QString& result,
+                                 const QVariantList& params)
+{
+    GetSQLResult_conn(lines.join(u'\n'), conn, result, params);
+}
+
+std::unique_ptr<TZQuery> TDM::GetSQLResultTable(const QString& sql, const QVariantList& params)
+{
+    return GetSQLResultTable_conn(sql, ZConnection, params);
+}
+
+std::unique_ptr<TZQuery> TDM::GetSQLResultTable_list(const QStringList& lines, const QVariantList& params)
+{
+    return GetSQLResultTable_conn(lines.join(u'\n'), ZConnection, params);
+}
+
+std::unique_ptr<TZQuery> TDM::GetSQLResultTable_conn(const QString& sql, Connection& conn, const QVariantList& params)
+{
+    auto q = tempQuery(conn, QStringLiteral("GetSQLResultTableSQL_"), sql, params);
+    q->open();
+    return q;
+}
+
+void TDM::ExecSQL(const QString& sql, const QVariantList& params)
+{
+    ExecSQL_conn(sql, ZConnection, params);
+}
+
+void TDM::ExecSQL_conn(const QString& sql, Connection& conn, const QVariantList& params)
+{
+    auto q = tempQuery(conn, QStringLiteral("ExecSQLSQL"), sql, params);
+    q->execSql();
+}
+
+bool TDM::ExecSQL_list(const QStringList& lines)
+{
+    return ExecSQL_list_conn(lines, ZConnection);
+}
+
+bool TDM::ExecSQL_list_conn(const QStringList& lines, Connection& conn)
+{
+    // Several statements in one text: the simple protocol, which takes no
+    // parameters. The text is the program's own.
+    conn.execScript(lines.join(u'\n'));
+    return true;
+}
+
+QStringList TDM::GetSQLResultList(const QString& sql, const QVariantList& params)
+{
+    return GetSQLResultList_conn(sql, ZConnection, params);
+}
+
+QStringList TDM::GetSQLResultList_conn(const QString& sql, Connection& conn, const QVariantList& params)
+{
+    dmsql::BusyCursor busy;
+    const Result r = runTemp(conn, QStringLiteral("GetSQLResultListSQL_"), sql, params);
+    QStringList out;
+    for (int i = 0; i < r.rowCount(); ++i) out << (r.isNull(i, 0) ? QString() : r.asString(i, 0));
+    return out;
+}
+
+QStringList TDM::GetSQLAllColumnResultList_conn(const QString& sql, Connection& conn, const QVariantList& params)
+{
+    dmsql::BusyCursor busy;
+    const Result r = runTemp(conn, QStringLiteral("GetSQLAllColumnResultListSQL_"), sql, params);
+    QStringList out;
+    if (r.rowCount() > 0)
+        for (int c = 0; c < r.columnCount(); ++c) out << (r.isNull(0, c) ? QString() : r.asString(0, c));
+    return out;
+}
+
+QStringList TDM::GetSQLAllColumnResultList_list_conn(const QStringList& lines, Connection& conn,
+                                                     const QVariantList& params)
+{
+    return GetSQLAllColumnResultList_conn(lines.join(u'\n'), conn, params);
+}
+
+// ---- list helpers ----------------------------------------------------------------
+
+int TDM::GetSQLRowCount(Query& query)
+{
+    QStringList lines = query.sql().lines();
+    if (lines.isEmpty()) return 0;
+    lines[0] = QStringLiteral("select COUNT(*) as count");
+    bool fromSeen = false;
+    for (int i = 1; i < lines.size(); ++i) {
+        const QString t = lines[i].trimmed().toUpper();
+        if (!fromSeen) {
+            if (t.startsWith(QStringLiteral("FROM")))
+                fromSeen = true;
+            else
+                lines[i].clear();
+            continue;
+        }
+        if (t.startsWith(QStringLiteral("ORDER")) || t.startsWith(QStringLiteral("LIMIT"))) lines[i].clear();
+    }
+    auto q = std::make_unique<TZQuery>(query.connection() ? query.connection() : &ZConnection);
+    q->setName(QStringLiteral("GetSQLRowCountSQL") + QString::number(QRandomGenerator::global()->bounded(2147483647)));
+    q->setPingServerBeforeOpen(MT().PingBeforeOpen);
+    q->sql().setLines(lines);
+    // The parameters the list query uses, by name and by number.
+    QStringList names;
+    platform::db::bindNamedParameters(query.sql().text(), names);
+    for (const QString& n : names) q->setParam(n, query.param(n));
+    static const QRegularExpression dollar(QStringLiteral("\\$(\\d+)"));
+    for (auto it = dollar.globalMatch(query.sql().text()); it.hasNext();) {
+        const int n = it.next().captured(1).toInt();
+        q->setParam(n, query.param(n));
+    }
+    q->open();
+    return int(q->fieldByName(QStringLiteral("count")).asInteger());
+}
+
+void TDM::SetDataRecLimit(Query& query, QLabel* label, int page, bool off)
+{
+    int n = 0;
+    {
+        auto q = tempQuery(ZConnection, QStringLiteral("SetDataRecLimitSQL"),
+                           QStringLiteral("SELECT datareclimit FROM _setup WHERE userid = $1"), {MT().UserId});
+        q->open();
+        if (!q->isEmpty()) n = int(q->field(0).asInteger());
+    }
+    if (n <= 0) n = 50;
+    QString clause;
+    if (!off) {
+        clause = QStringLiteral("  LIMIT ") + QString::number(n);
+        if (page != 0) clause += QStringLiteral(" OFFSET ") + QString::number(qlonglong(page) * n);
+    }
+    auto& sql = query.sql();
+    int at = -1;
+    for (int i = 1; i < sql.count(); ++i)
+        if (sql.line(i).left(7) == QStringLiteral("  LIMIT")) at = i;
+    if (at < 0 && off) {
+        // Nothing to switch off.
+    } else if (at < 0) {
+        sql.add(clause);
+    } else {
+        sql.setLine(at, clause);
+    }
+    if (!label) return;
+    if (off) {
+        QString t;
+        GetLangText(QStringLiteral("All"), QStringLiteral("limit_offed"), t, QStringLiteral("limit kikapcsolva."));
+        label->setText(t);
+    } else {
+        QString max, tetel;
+        GetLangText(QStringLiteral("All"), QStringLiteral("limit_max"), max, QStringLiteral("max."));
+        GetLangText(QStringLiteral("All"), QStringLiteral("limit_tetel"), tetel, QStringLiteral("tétel!"));
+        label->setText(max + u' ' + QString::number(n) + u' ' + tetel);
+    }
+}
+
+// ---- server time ---------------------------------------------------------------------
+
+void TDM::GetDateTime(TDateTimeRec& rec)
+{
+    static const QString sql = QStringLiteral("SELECT date_trunc('second', LOCALTIMESTAMP)");
+    QDateTime moment;
+    try {
+        const Result r = execKeptOpen(ZConnection_nonAutoCommit, sql, {});
+        moment = r.asDateTime(0, 0);
+    } catch (const std::exception& e) {
+        moment = QDateTime::currentDateTime();
+        dmseam::WriteLog(QStringLiteral("A szerver ideje nem olvasható, a munkaállomás órája szerint: ")
+                         + moment.toString(QStringLiteral("yyyy.MM.dd hh:mm:ss.zzz")) + QStringLiteral(" (")
+                         + QString::fromUtf8(e.what()) + u')');
+    }
+    rec.Date = moment.date();
+    rec.Time = moment.time();
+    rec.DateTime = moment;
+}
+
+QDate TDM::GetDate()
+{
+    TDateTimeRec rec;
+    GetDateTime(rec);
+    return rec.Date;
+}
+
+// ---- schema and data helpers ---------------------------------------------------------
+
+void TDM::AutoDisableReqField(Dataset&)
+{
+    // Fields of our datasets carry no required flag of their own: posting
+    // already leaves every such check to the database.
+}
+
+QStringList TDM::GetTableColumnNames(const QString& table, const QString& except)
+{
+    auto q = tempQuery(ZConnection, QStringLiteral("GetTableColumnNamesSQL"),
+                       QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                      "WHERE table_schema = 'public' AND table_name = $1 ORDER BY ordinal_position"),
+                       {table});
+    q->open();
+    QStringList out;
+    for (q->first(); !q->eof(); q->next()) {
+        const QString name = q->field(0).asString();
+        if (name.compare(except, Qt::CaseInsensitive) != 0) out << name;
+    }
+    return out;
+}
+
+void TDM::EmptyTable(const QString& table)
+{
+    ExecSQL(QStringLiteral("delete from ") + quoteIdentifier(table));
+}
+
+void TDM::EmptyAllTables()
+{
+    // Only the tables of this program's schema (not the catalogue, not
+    // those of an installed extension), all in one statement and one
+    // transaction, so that a restore never starts on a half-emptied
+    // database and row triggers (stock) do not judge the emptying.
+    const QStringList tables = GetSQLResultList(QStringLiteral(
+        "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p') "
+        "AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass "
+        "AND d.objid = c.oid AND d.deptype = 'e') ORDER BY c.relname"));
+    if (tables.isEmpty()) return;
+    QStringList quoted;
+    for (const QString& t : tables) quoted << quoteIdentifier(t);
+    platform::db::Transaction tr(ZConnection);
+    ZConnection.exec(QStringLiteral("TRUNCATE TABLE ") + quoted.join(QStringLiteral(", ")));
+    tr.commit();
+}
+
+QString TDM::GetIszam(const QString& telepules)
+{
+    auto q = tempQuery(ZConnection, QStringLiteral("GetIszamSQL"),
+                       QStringLiteral("select cit_zip\n   from wsh_co_city\n   where cit_name = $1"), {telepules});
+    q->open();
+    return q->isEmpty() ? QString() : q->field(0).asString();
+}
+
+QString TDM::GetTelepules(const QString& iszam)
+{
+    auto q = tempQuery(ZConnection, QStringLiteral("GetTelepulesSQL"),
+                       QStringLiteral("select cit_name\n   from wsh_co_city\n   where cit_zip = $1"), {iszam});
+    q->open();
+    return q->isEmpty() ? QString() : q->field(0).asString();
+}
+
+void TDM::StopDataSource(Dataset& ds, bool enabled)
+{
+    if (enabled) {
+        while (ds.controlsDisabled()) ds.enableControls();
+    } else if (!ds.controlsDisabled()) {
+        ds.disableControls();
+    }
+}

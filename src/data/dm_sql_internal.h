@@ -1,0 +1,39 @@
+#pragma once
+
+// Small pieces the data module's helper files share.
+
+#include <memory>
+
+#include <QtCore/QString>
+#include <QtCore/QVariantList>
+
+#include "data/dm_seams.h"
+#include "data/z_query.h"
+
+namespace dmsql {
+
+// The settings record the helpers read.
+inline dmseam::Session& MT() { return dmseam::MainTable(); }
+
+// A temporary query of the program's query class on `conn`, named after its
+// purpose followed by a random number, with the SQL text and the values of
+// $1, $2, ... set; pings before opening only under the "/PING" switch.
+std::unique_ptr<TZQuery> tempQuery(platform::db::Connection& conn, const QString& purpose, const QString& sql,
+                                   const QVariantList& params = {});
+
+// Whether a database error means the session is gone.
+bool isConnectionLost(platform::db::Connection& conn);
+
+// The hourglass while a helper reads; only when a GUI application runs.
+class BusyCursor {
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    bool m_on;
+};
+
+} // namespace dmsql

@@ -1,0 +1,308 @@
+// The data module's start-up: connecting with retries and the connection
+// window, the steps after connecting, the owner's partner row and the
+// reference tables copied from the information database.
+
+#include <chrono>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
+#include <QtCore/QUrl>
+#include <QtWidgets/QApplication>
+
+#include "data/about_box.h"
+#include "data/connect_form.h"
+#include "data/dm.h"
+#include "data/ini_funct_env.h"
+#include "data/ini_funct_log.h"
+#include "data/ini_funct_settings.h"
+#include "data/ini_funct_text.h"
+#include "data/message_box.h"
+#include "data/progress_connect_form.h"
+#include "data/z_query.h"
+
+using platform::db::Connection;
+using platform::db::ConnectionParams;
+using platform::db::DbError;
+
+namespace {
+
+qint64 steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void waitWithEvents(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void repaintWindows()
+{
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+int portOf(const QString& text)
+{
+    bool ok = false;
+    const int p = text.trimmed().toInt(&ok);
+    return ok && p > 0 ? p : 5432;
+}
+
+QString hostOf(const QString& url)
+{
+    const QString h = QUrl(url).host();
+    return h.isEmpty() ? url : h;
+}
+
+} // namespace
+
+ConnectionParams TDM::MainTableConnectionParams()
+{
+    const auto& t = IniFunct::MainTable;
+    ConnectionParams p;
+    p.host = t.Host;
+    p.port = portOf(t.Port);
+    p.database = t.Database;
+    p.user = t.User;
+    p.password = t.Password;
+    p.connectTimeout = 3;
+    p.applicationName = QCoreApplication::applicationName();
+    return p;
+}
+
+ConnectionParams TDM::InfoConnectionParams()
+{
+    const auto& m = IniFunct::MainTable.Maker;
+    ConnectionParams p;
+    p.host = m.InfoHost;
+    p.port = m.InfoPort > 0 ? m.InfoPort : 65432;
+    p.database = m.InfoDatabase;
+    p.user = m.InfoUser;
+    p.password = m.InfoPassword;
+    p.connectTimeout = 10;
+    p.applicationName = QCoreApplication::applicationName();
+    return p;
+}
+
+Tprogress_connect_Form& TDM::progressConnectForm()
+{
+    if (!m_progressConnect) m_progressConnect = std::make_unique<Tprogress_connect_Form>();
+    return *m_progressConnect;
+}
+
+void TDM::SetSplash(TAboutBox* splash)
+{
+    m_splash = splash;
+    if (!splash) {
+        IniFunct::SetSplashStatusHook({});
+        return;
+    }
+    IniFunct::SetSplashStatusHook([splash](const QString& text) {
+        if (!splash->isVisible()) splash->show();
+        splash->SetTableName(text);
+    });
+}
+
+bool TDM::SafeZConnection(Connection& conn)
+{
+    const auto now = ConnectClock ? ConnectClock : std::function<qint64()>(steadyMs);
+    const auto wait = ConnectWait ? ConnectWait : std::function<void(int)>(waitWithEvents);
+    const qint64 start = now();
+    conn.disconnect();
+    int counter = 0;
+    // An empty host would be libpq's local socket, never the server meant.
+    const bool possible = !conn.params().host.trimmed().isEmpty();
+    while (possible && now() - start < ConnectWindowMs && !conn.isConnected()) {
+        const qint64 attemptStart = now();
+        try {
+            conn.connect();
+        } catch (const DbError&) {
+            conn.disconnect();
+        }
+        if (conn.isConnected()) break;
+        auto& w = progressConnectForm();
+        if (!w.isVisible()) {
+            w.DuckInit(30);
+            w.show();
+        }
+        w.SetHeading(QStringLiteral("Szerver-kapcsolat létesítési kísérlet ..."));
+        w.DuckRepaint(++counter);
+        repaintWindows();
+        // A refused connect returns at once: keep the attempts about a
+        // second apart instead of hammering the server.
+        const qint64 left = 1000 - (now() - attemptStart);
+        const qint64 windowLeft = ConnectWindowMs - (now() - start);
+        if (left > 0 && windowLeft > 0) wait(int(std::min(left, windowLeft)));
+    }
+    if (m_progressConnect && m_progressConnect->isVisible()) {
+        if (conn.isConnected()) {
+            m_progressConnect->SetHeading(QStringLiteral("Kapcsolódás sikerült!"));
+            m_progressConnect->hide();
+        } else {
+            m_progressConnect->SetHeading(QStringLiteral("Kapcsolódás SIKERTELEN!"));
+        }
+    }
+    repaintWindows();
+    return conn.isConnected();
+}
+
+std::unique_ptr<Connection> TDM::TestConnect()
+{
+    auto conn = std::make_unique<Connection>(QStringLiteral("ZTestConnect"), MainTableConnectionParams());
+    try {
+        conn->connect();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    return conn;
+}
+
+bool TDM::connectLoop()
+{
+    auto& t = IniFunct::MainTable;
+    static const QStringList protocols{QStringLiteral("postgresql-9"), QStringLiteral("postgresql-8"),
+                                       QStringLiteral("postgresql-7"), QStringLiteral("postgresql")};
+    for (;;) {
+        try {
+            if (!protocols.contains(t.Protocol)) t.Protocol = QStringLiteral("postgresql-8");
+            ZConnection.disconnect();
+            ZConnection.setParams(MainTableConnectionParams());
+            if (SafeZConnection(ZConnection)) {
+                IniFunct::WriteSettings();
+                ZConnection.exec(QStringLiteral("select * from tulajdonos"));
+                return true;
+            }
+            if (IniFunct::HasParam(QStringLiteral("/LOCALNET"))) {
+                IniFunct::ShowBox(
+                    QStringLiteral("Helyi hálózati működésre utaló paraméterrel működik a program! (/LOCALNET)\n\n"
+                                   "Ezért a szerver név mezőben vagy egy belső hálózati IP cím (a szerveré) legyen "
+                                   "megadva,\n"
+                                   "vagy ha ez a gép látja el a szerver funkciókat is, akkor a localhost szöveg utaljon "
+                                   "a sajátgépre"),
+                    IniFunct::DialogCaption());
+            }
+            if (!m_connectForm) m_connectForm = std::make_unique<TConnectForm>();
+            m_connectForm->SetValues(
+                TConnectValues{t.PublicIP, t.Host, t.Database, t.Protocol, t.User, t.Password, t.Port});
+            const bool ok = RunConnectForm ? RunConnectForm(*m_connectForm)
+                                           : m_connectForm->exec() == QDialog::Accepted;
+            if (!ok) {
+                ZConnection.disconnect();
+                return false;
+            }
+            const TConnectValues v = m_connectForm->Values();
+            t.Host = v.Host;
+            t.Database = v.Database;
+            t.Protocol = v.Protocol;
+            t.User = v.User;
+            t.Password = v.Password;
+            t.Port = v.Port;
+        } catch (const std::exception& e) {
+            // The attempt is simply repeated; the log keeps why.
+            IniFunct::WriteLog(QStringLiteral("Kapcsolódás: ") + QString::fromUtf8(e.what()));
+        }
+    }
+}
+
+TDMStartOutcome TDM::DataModuleCreate()
+{
+    auto& t = IniFunct::MainTable;
+    const bool gui = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    if (gui) QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct CursorBack {
+        bool on;
+        ~CursorBack()
+        {
+            if (on) QApplication::restoreOverrideCursor();
+        }
+    } cursorBack{gui};
+
+    // 1.
+    m_legtobbTetelTipus = -1;
+    IniFunct::InitFormatSettings();
+    IniFunct::ReadSettings();
+    // 2. (local-network operation makes no internet look-ups)
+    const bool localSafe = IniFunct::HasParam(QStringLiteral("/LOCALSAFE"));
+    const bool localNet = IniFunct::HasParam(QStringLiteral("/LOCALNET")) || localSafe;
+    t.PublicIP.clear();
+    t.InternetOk = false;
+    if (!localNet) {
+        const QString publicIp = IniFunct::GetPublicIPFallback();
+        if (!publicIp.isEmpty()) {
+            t.PublicIP = publicIp;
+            t.InternetOk = true;
+        } else {
+            t.PublicIP = IniFunct::GetPublicIP();
+            t.InternetOk = !t.PublicIP.isEmpty();
+        }
+    }
+    // 3.
+    if (m_tulajdonos) m_tulajdonos->setPingServerBeforeOpen(t.PingBeforeOpen);
+    // 4., 5.
+    if (localNet) t.InternetOk = false;
+    if (t.Host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || localSafe) {
+        t.PublicIP = QStringLiteral("localhost");
+        t.Host = QStringLiteral("localhost");
+        t.Port = QStringLiteral("5432");
+    }
+    // 6.
+    QString error;
+    IniFunct::GetLocalHostAndIP(t.LocalHostName, t.LocalIP, error);
+    // 7.
+    if (m_splash) m_splash->SetDatabase(t.Database, t.Host);
+    splash(QStringLiteral("Adatbázis kapcsolódás. [") + t.Host + u':' + t.Database + u']');
+    // 8.
+    if (ZConnection.isConnected()) {
+        ZConnection.disconnect();
+        IniFunct::ShowBox(QStringLiteral("ZConnection.Connected default !!!!!!!!!!"), IniFunct::DialogCaption());
+        return TDMStartOutcome::LeftConnected;
+    }
+    // 9.
+    if (t.PublicIP.isEmpty()) {
+        IniFunct::ShowBox(QStringLiteral("Valószínűleg nincs internet, a ") + hostOf(t.Maker.EchoService)
+                              + QStringLiteral(" és a ") + hostOf(t.Maker.WebServer)
+                              + QStringLiteral(" szerverek nem elérhetőek!\n"
+                                               "A program egyes részfunkciói korlátozásra kerülnek!"),
+                          IniFunct::DialogCaption());
+    }
+    // 10.
+    if (!connectLoop()) return TDMStartOutcome::Cancelled;
+
+    try {
+        // 11.
+        splash(QStringLiteral("Átálló szkriptek futtatása."));
+        const bool goOn = StartupSteps.QueryingUpdateScript ? StartupSteps.QueryingUpdateScript() : true;
+        if (!goOn || !ZConnection.isConnected()) {
+            ZConnection.disconnect();
+            return TDMStartOutcome::EndedByScripts;
+        }
+        try {
+            ZConnection.disconnect();
+            ZConnection.connect();
+            if (!m_tulajdonos || !m_tulajdonos->isActive()) openTulajdonos();
+        } catch (const std::exception& e) {
+            IniFunct::WriteLog(QString::fromUtf8(e.what()));
+            IniFunct::ShowBox(QStringLiteral("Indítsa újra a programot, az átállás megtörtént!"),
+                              IniFunct::DialogCaption());
+            ZConnection.disconnect();
+            return TDMStartOutcome::ReconnectFailed;
+        }
+        ZConnection_nonAutoCommit.disconnect();
+        ZConnection_behind.disconnect();
+        ZConnection_nonAutoCommit.setParams(ZConnection.params());
+        ZConnection_behind.setParams(ZConnection.params());
+
+        // 12.
+        return afterConnectedSteps();
+    } catch (const std::exception& e) {
+        // What escapes the start-up is shown; the program goes on with the
+        // connection as it is.
+        IniFunct::WriteLog(QString::fromUtf8(e.what()));
+        IniFunct::ShowBox(QString::fromUtf8(e.what()), QCoreApplication::applicationName());
+        return ZConnection.isConnected() ? TDMStartOutcome::Connected : TDMStartOutcome::Cancelled;
+    }
+}

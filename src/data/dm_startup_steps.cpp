@@ -1,0 +1,188 @@
+// The steps of the start-up after the connection stands, the refresh after a
+// reconnect, the owner's own partner row and the reference-table copies.
+
+#include <QtCore/QCoreApplication>
+
+#include "data/about_box.h"
+#include "data/dm.h"
+#include "data/ini_funct_log.h"
+#include "data/ini_funct_settings.h"
+#include "data/z_query.h"
+#include "platform/db/transaction.h"
+
+using platform::db::Connection;
+
+namespace {
+
+// Columns of the reference tables in the order the information database
+// publishes them, and their id sequences. Identifiers only from here.
+struct ReferenceTable {
+    const char* table;
+    const char* heading;
+    const char* columns;
+    const char* idColumn;
+    const char* sequence;
+    const char* order;
+};
+
+const ReferenceTable kReferenceTables[] = {
+    {"wsh_co_city", "Település tábla letöltése a gyártó szerveréről ...",
+     "cit_id, cit_zip, cit_name, cit_cty_code, cit_lat, cit_long, cit_cso_code, cit_rig_id, cit_range, "
+     "cit_population, cit_homes",
+     "cit_id", "wsh_co_city_cit_id_seq", ""},
+    {"wsh_co_country", "Országnév tábla letöltése a gyártó szerveréről ...",
+     "ctr_id, ctr_name, ctr_longname, ctr_country_code, ctr_capital, ctr_adjective, ctr_currency, ctr_curr_iso, "
+     "ctr_sub_currency, ctr_name_en",
+     "ctr_id", "wsh_co_country_ctr_id_seq", " ORDER BY ctr_id"},
+    {"wsh_co_county", "Megye tábla letöltése a gyártó szerveréről ...", "cty_id, cty_code, cty_name", "cty_id",
+     "wsh_co_county_cty_id_seq", ""},
+    {"wsh_co_right", "Település jog tábla letöltése a gyártó szerveréről ...", "rig_id, rig_name, rig_weight",
+     "rig_id", "wsh_co_right_rig_id_seq", ""},
+    {"wsh_co_township", "Település fennhatóság tábla letöltése a gyártó szerveréről ...",
+     "tsh_id, tsh_zip, tsh_city_name, tsh_name", "tsh_id", "wsh_co_township_tsh_id_seq", ""},
+};
+
+} // namespace
+
+void TDM::openTulajdonos()
+{
+    if (!m_tulajdonos) {
+        m_tulajdonos = std::make_unique<TZQuery>(&ZConnection);
+        m_tulajdonos->setName(QStringLiteral("TulajdonosZQuery"));
+        m_tulajdonos->sql().setText(QStringLiteral("select * from tulajdonos"));
+        m_tulajdonos->setUpdateTable(QStringLiteral("tulajdonos"));
+        m_tulajdonos->setPingServerBeforeOpen(IniFunct::MainTable.PingBeforeOpen);
+    }
+    if (!m_tulajdonos->isActive()) m_tulajdonos->open();
+}
+
+TDMStartOutcome TDM::afterConnectedSteps()
+{
+    auto& t = IniFunct::MainTable;
+    // 12.1 version information and reference tables
+    t.LastVersion.clear();
+    if (t.InternetOk && !t.Maker.InfoHost.isEmpty()) {
+        ZConnection_info.setParams(InfoConnectionParams());
+        if (SafeZConnection(ZConnection_info)) {
+            splash(QStringLiteral("Utolsó verzió számának lekérdezése..."));
+            if (StartupSteps.ReadVersionInfo) StartupSteps.ReadVersionInfo();
+            whs_tabla_teszt();
+            if (StartupSteps.mpl_tabla_teszt) StartupSteps.mpl_tabla_teszt();
+            if (StartupSteps.kozterulet_teszt) StartupSteps.kozterulet_teszt();
+            ZConnection_info.disconnect();
+        }
+    }
+    // 12.2
+    splash(QStringLiteral("Adattáblák megnyitása."));
+    ZConnection.exec(QStringLiteral("UPDATE email_sablon SET sablonnev='Számla', level_targya='Számla a mellékletben' "
+                                    "WHERE kod = 5000 AND sablonnev=''"));
+    // 12.3
+    try {
+        if (StartupSteps.OpenSharedQueries)
+            StartupSteps.OpenSharedQueries();
+        else
+            openTulajdonos();
+    } catch (const std::exception& e) {
+        IniFunct::WriteLog(QString::fromUtf8(e.what()));
+        ZConnection.disconnect();
+        return TDMStartOutcome::SharedQueriesFailed;
+    }
+    // 12.4
+    DevizaCheckAndRebuild();
+    // 12.5 self-test: placeholder categories, a default shipping method
+    splash(QStringLiteral("Önteszt futtatása."));
+    FajtaTeszt();
+    {
+        platform::db::Transaction tr(ZConnection);
+        for (int level : {4, 5, 6})
+            ZConnection.exec(QStringLiteral("UPDATE partner_csoport_egysegarak SET fajta%1 = (SELECT kod FROM "
+                                            "tetel_fajtak WHERE fajta_kod = %1 and ures = 1) WHERE fajta%1 IS null")
+                                 .arg(level));
+        for (int level = 1; level <= 6; ++level)
+            ZConnection.exec(QStringLiteral("UPDATE tetel SET fajta%1 = (SELECT kod FROM tetel_fajtak WHERE "
+                                            "fajta_kod = %1 and ures = 1) WHERE fajta%1 IS null")
+                                 .arg(level));
+        ZConnection.exec(QStringLiteral("INSERT INTO szallitasmod (lang_0000040e, alapertelmezett) (SELECT "
+                                        "'Saját kiszállítás', 1 WHERE ((SELECT kod FROM szallitasmod LIMIT 1) is "
+                                        "NULL))"));
+        tr.commit();
+    }
+    // 12.6 the owner's own partner row
+    const auto owner = ZConnection.exec(QStringLiteral(
+        "SELECT t.partner_kod, EXISTS (SELECT 1 FROM partner p WHERE p.kod = t.partner_kod) FROM tulajdonos t LIMIT 1"));
+    if (owner.rowCount() > 0) {
+        const int partnerKod = owner.isNull(0, 0) ? 0 : int(owner.asInteger(0, 0));
+        if (partnerKod == 0 || !owner.asBool(0, 1)) {
+            const int kod = CreateLocalClient();
+            ZConnection.exec(QStringLiteral("UPDATE tulajdonos SET partner_kod = $1"), {kod});
+            if (m_tulajdonos && m_tulajdonos->isActive()) m_tulajdonos->refresh();
+        }
+    }
+    // 12.7 the item type most items have
+    const auto most = ZConnection.exec(QStringLiteral(
+        "SELECT count(*) as db, tetel_tipus FROM tetel GROUP BY tetel_tipus ORDER BY 1 DESC LIMIT 1"));
+    m_legtobbTetelTipus = (most.rowCount() > 0 && most.asInteger(0, 0) > 5) ? int(most.asInteger(0, 1)) : -1;
+    return TDMStartOutcome::Connected;
+}
+
+void TDM::ZConnectionAfterConnect()
+{
+    if (!ZConnection.isReestablished()) return;
+    // A rollback is only possible with a transaction open; without one
+    // the refresh goes on.
+    if (ZConnection.inTransaction()) ZConnection.rollback();
+    if (m_tulajdonos) m_tulajdonos->close();
+    if (StartupSteps.OpenSharedQueries)
+        StartupSteps.OpenSharedQueries();
+    else
+        openTulajdonos();
+    if (StartupSteps.ReloadUserSettings) StartupSteps.ReloadUserSettings();
+    if (StartupSteps.ReopenWindowQueries) StartupSteps.ReopenWindowQueries();
+}
+
+int TDM::CreateLocalClient()
+{
+    const int fizmod = GetKpFizmodKod();
+    const int iso = GetDefaultISO_statusz();
+    const auto r = ZConnection.exec(
+        QStringLiteral("INSERT INTO partner (nev, iszam, telepules, cim, orszag, hasznalatban, fizetesmod, "
+                       "partner_tipus, iso_engedely) "
+                       "SELECT t.nev1, t.iszam, t.telepules, t.utca, $1, 1, $2, 3, $3 FROM tulajdonos t LIMIT 1 "
+                       "RETURNING kod"),
+        {QStringLiteral("Magyarország"), fizmod, iso});
+    return r.rowCount() > 0 ? int(r.asInteger(0, 0)) : 0;
+}
+
+void TDM::whs_tabla_teszt()
+{
+    for (const ReferenceTable& rt : kReferenceTables) {
+        const QString table = QString::fromLatin1(rt.table);
+        try {
+            if (ZConnection.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table).asInteger(0, 0) != 0) continue;
+            const auto rows = ZConnection_info.exec(QStringLiteral("SELECT ") + QLatin1String(rt.columns)
+                                                    + QStringLiteral(" FROM ") + table + QLatin1String(rt.order));
+            if (m_splash) m_splash->SetTableName(QString::fromUtf8(rt.heading));
+            const int columns = rows.columnCount();
+            QString placeholders;
+            for (int c = 1; c <= columns; ++c) placeholders += (c > 1 ? QStringLiteral(", $") : QStringLiteral("$")) + QString::number(c);
+            const QString insert = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (")
+                + QLatin1String(rt.columns) + QStringLiteral(") VALUES (") + placeholders + u')';
+            // One table is all or nothing: a table that fails stays empty and
+            // is tried again at the next start.
+            platform::db::Transaction tr(ZConnection);
+            for (int r = 0; r < rows.rowCount(); ++r) {
+                QVariantList values;
+                for (int c = 0; c < columns; ++c)
+                    values << (rows.isNull(r, c) ? QVariant() : QVariant(rows.asString(r, c)));
+                ZConnection.execPrepared(insert, values);
+                if (r % 200 == 0) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            }
+            ZConnection.exec(QStringLiteral("SELECT setval('\"%1\"', max(\"%2\")) FROM \"%3\"")
+                                 .arg(QLatin1String(rt.sequence), QLatin1String(rt.idColumn), table));
+            tr.commit();
+        } catch (const std::exception& e) {
+            IniFunct::WriteLog(table + QStringLiteral(" letöltése: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    if (m_splash) m_splash->SetTableName(QString());
+}

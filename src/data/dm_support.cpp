@@ -1,0 +1,170 @@
+#include "data/dm_support.h"
+
+#include <stdexcept>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtCore/QRandomGenerator>
+
+#include "data/temp_folder.h"
+
+namespace dmsupport {
+
+int toInt(const QVariant& v)
+{
+    if (platform::db::isNullValue(v)) return 0;
+    if (v.userType() == qMetaTypeId<Decimal>()) return static_cast<int>(v.value<Decimal>().toInt64());
+    if (v.userType() == QMetaType::Bool) return v.toBool() ? 1 : 0;
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    return ok ? static_cast<int>(n) : 0;
+}
+
+QString toStr(const QVariant& v)
+{
+    if (platform::db::isNullValue(v)) return {};
+    if (v.userType() == QMetaType::QString) return v.toString();
+    return platform::db::valueToString(v);
+}
+
+Decimal toDec(const QVariant& v)
+{
+    if (platform::db::isNullValue(v)) return {};
+    if (v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>();
+    switch (v.userType()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return Decimal(static_cast<long long>(v.toLongLong()));
+    case QMetaType::Double:
+        return Decimal::fromDouble(v.toDouble());
+    default:
+        return Decimal::parse(v.toString()).value_or(Decimal());
+    }
+}
+
+QDate toDate(const QVariant& v)
+{
+    if (platform::db::isNullValue(v)) return {};
+    if (v.userType() == QMetaType::QDateTime) return v.toDateTime().date();
+    return v.toDate();
+}
+
+QVariant field(const platform::db::Result& r, int row, const char* name)
+{
+    const int c = r.columnIndex(QLatin1String(name));
+    return c < 0 ? QVariant() : r.value(row, c);
+}
+
+QString langColumn(const QString& code, const char* prefix)
+{
+    static const std::array<const char*, 5> known = {"0000040e", "00000409", "00000407", "0000040c", "00000419"};
+    const QString c = code.trimmed().toLower();
+    const QString p = QLatin1String(prefix);
+    if (c.isEmpty() || c == QLatin1String("0")) return p + QLatin1String(known[0]);
+    for (const char* k : known)
+        if (c == QLatin1String(k)) return p + c;
+    throw std::invalid_argument("unknown language code: " + code.toStdString());
+}
+
+JoinedTransaction::JoinedTransaction(platform::db::Connection& conn)
+    : m_conn(conn)
+{
+    if (!m_conn.inTransaction()) {
+        m_conn.begin();
+        m_own = true;
+    }
+}
+
+JoinedTransaction::~JoinedTransaction()
+{
+    if (!m_own) return;
+    try {
+        m_conn.rollback();
+    } catch (...) {
+        // The session is gone; the server has rolled back already.
+    }
+}
+
+void JoinedTransaction::commit()
+{
+    if (!m_own) return;
+    m_own = false;
+    m_conn.commit();
+}
+
+bool tryQuietly(platform::db::Connection& conn, const std::function<void()>& step)
+{
+    if (!conn.inTransaction() && !conn.autoCommit()) conn.exec(QStringLiteral("SELECT 1")); // opens the transaction
+    if (!conn.inTransaction()) {
+        try {
+            step();
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    platform::db::Savepoint sp(conn);
+    try {
+        step();
+        sp.release();
+        return true;
+    } catch (const platform::db::SilentAbort&) {
+        sp.rollback();
+        throw;
+    } catch (const std::exception&) {
+        sp.rollback();
+        return false;
+    }
+}
+
+namespace {
+BoxHandler& boxHandler()
+{
+    static BoxHandler h;
+    return h;
+}
+} // namespace
+
+void showBox(const QString& text, const QString& caption)
+{
+    if (boxHandler()) {
+        boxHandler()(text, caption);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok);
+    box.exec();
+}
+
+BoxHandler setBoxHandler(BoxHandler handler)
+{
+    BoxHandler previous = std::move(boxHandler());
+    boxHandler() = std::move(handler);
+    return previous;
+}
+
+QString dialogCaption()
+{
+    return QCoreApplication::applicationName() + QStringLiteral(" dialog");
+}
+
+QString langText(const QString& key, const QString& defaultText)
+{
+    Q_UNUSED(key);
+    return defaultText;
+}
+
+LookupSettings& settings()
+{
+    static LookupSettings s;
+    return s;
+}
+
+void saveSqlWhenDebugging(const QString& queryName, const QString& sql)
+{
+    if (settings().sqlDebug != 1) return;
+    // The name is made by the program (purpose + number), never from data.
+    QFile f(IniFunct::GetTempDir() + queryName + QStringLiteral(".SQL"));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(sql.toUtf8());
+}
+
+} // namespace dmsupport

@@ -1,0 +1,152 @@
+#pragma once
+
+// The workstation's own settings: the connection file "Lumaro.ini" and the
+// machine file "Lumaro_machine_sp.ini", read into the one settings record
+// IniFunct::MainTable, and the command line.
+//
+// Folders: the per-user settings folder is $XDG_CONFIG_HOME/Lumaro/
+// (~/.config/Lumaro/); both files are always written there. The connection
+// file is read from there, else from the program folder; the machine file
+// from there, else from the system's configuration folders (/etc/xdg/Lumaro/).
+// Data the program writes (the "FRX" templates, the save folder, the log)
+// lives in the data folder $XDG_DATA_HOME/Lumaro/ (~/.local/share/Lumaro/),
+// never beside the program.
+
+#include <array>
+
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+namespace IniFunct {
+
+struct Tspecialis_kiegeszitesek {
+    QString tetel_kereses_sor2;
+    QString GLS_import_konyvtar;
+    QString MPL_import_konyvtar;
+    QString MPL_szolgaltatasok;
+    QString expressone_import_konyvtar;
+    QString szamla_archivalas;
+};
+
+// Where the maker's services are. The information database's values default
+// to the ones the program has always used; the web addresses have no default
+// (an empty one makes its look-up fail at once). Section [Maker] of the
+// connection file; read only, never written.
+struct TMakerSettings {
+    QString InfoHost;
+    int InfoPort = 65432;
+    QString InfoDatabase = QStringLiteral("ZidaZavaze_Data");
+    QString InfoUser = QStringLiteral("ZidaZavazeUser");
+    QString InfoPassword = QStringLiteral("w7Rk2pQz5");
+    QString WebServer;      // "https://host": echo page, help pages, downloads
+    QString EchoService;    // address of the public IP-echo page
+    QStringList HostedServers; // the hosted database servers (port 65432)
+    QString HostedServer;   // offered by the connection window's default button
+    QString SupportPhone;   // shown in the connection window's note
+    QString ProxyTestUrl;   // a public page that proves a proxy works
+};
+
+struct TMainTable {
+    // 1. printers of the machine file
+    QString Printer, PrinterKomissio, PrinterNyugta, PrinterPDF, PrinterCimke;
+    QString PrinterSzamla, PrinterSzamlaFormat, PrinterSzamla_multi;
+    QString PrinterSzamla1, PrinterSzamla2, PrinterSzamla3, PrinterSzamla4, PrinterSzamla5;
+    QString PrinterSzallito, PrinterSzallito_multi;
+    QString PrinterSzallito1, PrinterSzallito2, PrinterSzallito3, PrinterSzallito4, PrinterSzallito5;
+    QString PrinterSzamla_MATRIX, PrinterSzallito_MATRIX, PrinterBoritek;
+    int BoritekHelye = 0;
+    int BoritekTalca = 0;
+    // 2.
+    QString LangCode;
+    // 3.
+    int Nyomtatvany_sorkiemeles = 0;
+    int Bizonylat_sorkiemeles = 0;
+    int BizPrint = 0;
+    // 4.
+    Tspecialis_kiegeszitesek specialis_kiegeszitesek;
+    // 5.
+    QString SaveDir;
+    QString TestedVersion;
+    // 6. from the maker's information database
+    QString LastVersion;
+    int RequiredVersion = 0;
+    QDateTime LastVersionDate;
+    QDateTime NextVersionDate;
+    // 7. help window
+    int HelpPosLeft = 0, HelpPosTop = 0, HelpWidth = 0, HelpHeight = 0, HelpMainWidth = 0, HelpMainHeight = 0;
+    // 8. network identity, presence, login state
+    QString PublicIP;
+    QString LocalHostName;
+    QString LocalIP;
+    QDateTime LastSign;
+    bool LoggedIn = false;
+    // 9. the logged user
+    QString UserId;
+    int UserKod = 0;
+    QString UserNev;
+    int UserSuperuser = 0;
+    // 10. the connection
+    QString Host, Protocol, Database, User, Password, Port;
+    // 11.
+    bool InternetOk = false;
+    std::array<int, 6> UresFajtaKod{};
+    // 12.
+    int SqlDebug = 0;
+    // 13.
+    QString abev_inditofajl;
+    QString abev_import_konyvtar;
+    QString szamla_archiv_konyvtar;
+    // 14.
+    bool PingBeforeOpen = false;
+    // 15. automatic jobs
+    int folyamatos_ping = 0;
+    int komissio_forditas_automatikusan = 0;
+    int cimke_aut_nyomtatas = 0;
+    int komissiopolckezelesraktar = 0;
+    int autnyomtatottcimkesablonkod = 0;
+
+    TMakerSettings Maker;
+};
+
+// The one settings record every unit reads and writes.
+inline TMainTable MainTable;
+// The command-line parameters in upper case, in the order given.
+inline QStringList ParamList;
+// The 27 EU member states' country codes.
+inline QStringList EUCountryCodes;
+// The printer reports print on: `Printer` when installed, else the default.
+inline QString ReportPrinter;
+
+inline const QString ConnectionFileName = QStringLiteral("Lumaro.ini");
+inline const QString MachineFileName = QStringLiteral("Lumaro_machine_sp.ini");
+
+// Folders, each with a trailing '/'.
+QString ExeDir();              // the program folder (read only)
+QString UserSettingsDir();     // per-user settings folder
+QString DataDir();             // per-user data folder
+// For tests and relocated installs: where ExeDir() points (empty: the
+// program file's folder).
+void SetExeDir(const QString& folder);
+
+// Reads only TestedVersion and the DataBase keys (and [Maker]) of the
+// connection file and applies the hosted-server rule. Always true.
+bool ReadDatabaseSettings();
+// Reads both files completely; false when one of them failed to load (a box
+// names it, the other file is still read).
+bool ReadSettings();
+// Writes the record into the per-user folder. Throws std::runtime_error when
+// a file cannot be written.
+bool WriteSettings();
+// Empties ParamList and fills EUCountryCodes.
+void InitGlobalLists();
+// ParamList from the program's arguments (without the program itself).
+void ReadCommandLine();
+void ReadCommandLine(const QStringList& arguments);
+// Whether `sw` ("/PING") was given.
+bool HasParam(const QString& sw);
+
+// ReportPrinter from MainTable.Printer and the installed printers.
+void SelectReportPrinter();
+
+} // namespace IniFunct

@@ -1,0 +1,454 @@
+// Turns a report definition and its rows into pages of positioned items.
+
+#include <QtCore/QBuffer>
+
+#include "platform/report/barcode.h"
+#include "platform/report/display_mask.h"
+#include "platform/report/report.h"
+#include "platform/report/text_metrics.h"
+
+namespace platform::report {
+
+namespace {
+
+bool isTextKind(ControlKind k)
+{
+    switch (k) {
+    case ControlKind::Label: case ControlKind::DataText: case ControlKind::ExprMemo:
+    case ControlKind::Memo: case ControlKind::PageNumber: case ControlKind::DateTime:
+    case ControlKind::LineNumber: case ControlKind::Sum:
+        return true;
+    default:
+        return false;
+    }
+}
+
+Decimal toDecimal(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return Decimal(0);
+    if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>();
+    if (v.typeId() == QMetaType::Double) return Decimal::fromDouble(v.toDouble());
+    bool ok = false;
+    qlonglong n = v.toLongLong(&ok);
+    if (ok) return Decimal(n);
+    return Decimal::parse(v.toString()).value_or(Decimal(0));
+}
+
+struct Prepared {
+    Control* control;
+    QString text;
+    double height; // mm, after stretching
+};
+
+} // namespace
+
+class Layouter {
+public:
+    explicit Layouter(Report& r) : m_r(r) {}
+    Document run();
+
+private:
+    struct PendingPageNumber {
+        size_t page, item;
+        QString format;
+    };
+
+    DataSource* sourceFor(const Band& b) const
+    {
+        return b.source ? b.source : m_r.dataSource;
+    }
+    Band* firstOf(BandKind k) const
+    {
+        for (Band* b : m_r.bands())
+            if (b->kind() == k) return b;
+        return nullptr;
+    }
+    std::vector<Band*> allOf(BandKind k) const
+    {
+        std::vector<Band*> out;
+        for (Band* b : m_r.bands())
+            if (b->kind() == k) out.push_back(b);
+        return out;
+    }
+
+    void newPage();
+    void finishPage();
+    // Prints the band (and its child chain) at the current position, after
+    // a page break when it does not fit. False when it was suppressed.
+    bool printBand(Band* b, bool allowBreak = true);
+    bool prepareBand(Band& b, std::vector<Prepared>& out, double& height);
+    void emitBand(Band& b, const std::vector<Prepared>& prepared, double x, double y, double height);
+    QString controlText(Control& c, DataSource* src);
+    void accumulate(DataSource* src);
+    void resetSums(Band& b);
+    QVariant groupValue(Band* h) const;
+    void printSubDetails();
+
+    Report& m_r;
+    Document m_doc;
+    Page* m_page = nullptr;
+    QSizeF m_size;
+    double m_y = 0;
+    double m_bottom = 0;
+    bool m_pageHasBody = false;
+    QDateTime m_now;
+    std::vector<PendingPageNumber> m_pageNumbers;
+    std::vector<std::pair<Control*, DataSource*>> m_sums;
+    Band* m_pageHeader = nullptr;
+    Band* m_columnHeader = nullptr;
+    Band* m_pageFooter = nullptr;
+    Band* m_title = nullptr;
+    bool m_inPageBreak = false;
+};
+
+QVariant Layouter::groupValue(Band* h) const
+{
+    if (h->groupExpression) return h->groupExpression();
+    DataSource* src = m_r.dataSource;
+    return src ? src->value(h->groupField) : QVariant();
+}
+
+QString Layouter::controlText(Control& c, DataSource* src)
+{
+    switch (c.kind) {
+    case ControlKind::Label:
+    case ControlKind::Memo:
+        return c.caption;
+    case ControlKind::DataText: {
+        DataSource* s = c.source ? c.source : src;
+        return s ? applyDisplayMask(s->value(c.field), c.mask) : QString();
+    }
+    case ControlKind::ExprMemo:
+        return c.expression ? c.expression() : QString();
+    case ControlKind::PageNumber:
+        return c.caption; // resolved when the page count is known
+    case ControlKind::DateTime:
+        return applyDisplayMask(m_now, c.mask.isEmpty() ? QStringLiteral("yyyy.mm.dd") : c.mask);
+    case ControlKind::LineNumber:
+        return QString::number(m_r.m_lineNumber);
+    case ControlKind::Sum:
+        return applyDisplayMask(QVariant::fromValue(c.sum), c.mask);
+    case ControlKind::Barcode: {
+        DataSource* s = c.source ? c.source : src;
+        return c.field.isEmpty() || !s ? c.caption : applyDisplayMask(s->value(c.field), {});
+    }
+    default:
+        return {};
+    }
+}
+
+bool Layouter::prepareBand(Band& b, std::vector<Prepared>& out, double& height)
+{
+    if (!b.enabled) return false;
+    bool print = true;
+    if (b.beforePrint) b.beforePrint(b, print);
+    if (!print) return false;
+    DataSource* src = sourceFor(b);
+    height = b.height;
+    out.clear();
+    for (const auto& cp : b.controls()) {
+        Control& c = *cp;
+        if (!c.enabled) continue;
+        Prepared p{&c, {}, c.geometry.height()};
+        if (isTextKind(c.kind) || c.kind == ControlKind::Barcode) p.text = controlText(c, src);
+        if (c.kind == ControlKind::RichText) p.text = c.caption;
+        if (c.autoStretch) {
+            double h = c.kind == ControlKind::RichText
+                           ? richTextHeightMm(p.text, c.font, c.geometry.width())
+                           : textHeightMm(p.text, c.font, c.geometry.width(), c.wordWrap);
+            p.height = std::max(p.height, h);
+            height = std::max(height, c.geometry.top() + p.height);
+        }
+        out.push_back(std::move(p));
+    }
+    return true;
+}
+
+void Layouter::emitBand(Band& b, const std::vector<Prepared>& prepared, double x, double y, double height)
+{
+    const double width = m_size.width() - m_r.margins.left - m_r.margins.right;
+    const QString bandName = b.name();
+    if (b.color.isValid()) {
+        PageItem it;
+        it.kind = PageItem::Kind::Rect;
+        it.rect = QRectF(x, y, width, height);
+        it.fill = b.color;
+        it.color = Qt::transparent;
+        it.band = bandName;
+        m_page->items.push_back(std::move(it));
+    }
+    auto line = [&](double x1, double y1, double x2, double y2) {
+        PageItem it;
+        it.kind = PageItem::Kind::Line;
+        it.rect = QRectF(QPointF(x1, y1), QPointF(x2, y2));
+        it.color = b.frame.color;
+        it.penWidth = b.frame.width;
+        it.band = bandName;
+        m_page->items.push_back(std::move(it));
+    };
+    if (b.frame.top) line(x, y, x + width, y);
+    if (b.frame.bottom) line(x, y + height, x + width, y + height);
+    if (b.frame.left) line(x, y, x, y + height);
+    if (b.frame.right) line(x + width, y, x + width, y + height);
+
+    DataSource* src = sourceFor(b);
+    for (const Prepared& p : prepared) {
+        Control& c = *p.control;
+        PageItem it;
+        it.band = bandName;
+        it.control = c.name;
+        it.tag = c.tag;
+        it.rect = QRectF(x + c.geometry.left(), y + c.geometry.top(), c.geometry.width(), p.height);
+        it.font = c.font;
+        it.color = c.color;
+        it.fill = c.fill;
+        it.alignment = c.alignment;
+        it.wordWrap = c.wordWrap;
+        it.penWidth = c.penWidth;
+        switch (c.kind) {
+        case ControlKind::RichText:
+            it.kind = PageItem::Kind::RichText;
+            it.text = p.text;
+            break;
+        case ControlKind::Image: {
+            it.kind = PageItem::Kind::Image;
+            QByteArray bytes = c.imageBytes;
+            DataSource* s = c.source ? c.source : src;
+            if (!c.field.isEmpty() && s) bytes = s->value(c.field).toByteArray();
+            it.image = QImage::fromData(bytes);
+            if (it.image.isNull()) continue;
+            if (c.keepAspect) {
+                QSizeF fitted = QSizeF(it.image.size()).scaled(it.rect.size(), Qt::KeepAspectRatio);
+                it.rect.setSize(fitted);
+            }
+            break;
+        }
+        case ControlKind::Shape:
+        case ControlKind::Line:
+            switch (c.shape) {
+            case ShapeKind::Rectangle: it.kind = PageItem::Kind::Rect; break;
+            case ShapeKind::Ellipse: it.kind = PageItem::Kind::Ellipse; break;
+            case ShapeKind::HorizontalLine: {
+                it.kind = PageItem::Kind::Line;
+                double ym = it.rect.center().y();
+                it.rect = QRectF(QPointF(it.rect.left(), ym), QPointF(it.rect.right(), ym));
+                break;
+            }
+            case ShapeKind::VerticalLine: {
+                it.kind = PageItem::Kind::Line;
+                double xm = it.rect.center().x();
+                it.rect = QRectF(QPointF(xm, it.rect.top()), QPointF(xm, it.rect.bottom()));
+                break;
+            }
+            }
+            break;
+        case ControlKind::Barcode: {
+            it.kind = PageItem::Kind::Image;
+            it.text = p.text;
+            it.image = renderBarcode(c.barcode, p.text, c.barcodeText);
+            if (it.image.isNull()) continue;
+            if (c.keepAspect)
+                it.rect.setSize(QSizeF(it.image.size()).scaled(it.rect.size(), Qt::KeepAspectRatio));
+            break;
+        }
+        default:
+            it.kind = PageItem::Kind::Text;
+            it.text = p.text;
+            if (c.kind == ControlKind::PageNumber)
+                m_pageNumbers.push_back({m_doc.pages.size() - 1, m_page->items.size(), c.caption});
+            break;
+        }
+        m_page->items.push_back(std::move(it));
+    }
+}
+
+void Layouter::newPage()
+{
+    m_doc.pages.emplace_back();
+    m_page = &m_doc.pages.back();
+    m_page->size = m_size;
+    ++m_r.m_pageNumber;
+    m_y = m_r.margins.top;
+    m_bottom = m_size.height() - m_r.margins.bottom;
+    if (m_pageFooter && m_pageFooter->enabled) m_bottom -= m_pageFooter->height;
+    m_pageHasBody = false;
+    m_inPageBreak = true;
+    if (m_pageHeader) printBand(m_pageHeader, false);
+    if (m_title && m_r.m_pageNumber == 1) printBand(m_title, false);
+    if (m_columnHeader) printBand(m_columnHeader, false);
+    m_inPageBreak = false;
+}
+
+void Layouter::finishPage()
+{
+    if (!m_pageFooter) return;
+    std::vector<Prepared> prepared;
+    double h = 0;
+    if (prepareBand(*m_pageFooter, prepared, h)) {
+        double y = m_size.height() - m_r.margins.bottom - m_pageFooter->height;
+        emitBand(*m_pageFooter, prepared, m_r.margins.left, y, h);
+        resetSums(*m_pageFooter);
+    }
+}
+
+bool Layouter::printBand(Band* b, bool allowBreak)
+{
+    std::vector<Prepared> prepared;
+    double h = 0;
+    if (!prepareBand(*b, prepared, h)) return false;
+    if (allowBreak && m_pageHasBody && (b->forceNewPage || m_y + h > m_bottom + 1e-9)) {
+        finishPage();
+        newPage();
+        // The handler ran already; the band prints as prepared, but its
+        // texts may depend on the page (page numbers are resolved later).
+    }
+    emitBand(*b, prepared, m_r.margins.left, m_y, h);
+    m_y += h;
+    if (!m_inPageBreak) m_pageHasBody = true;
+    resetSums(*b);
+    if (b->child()) printBand(b->child(), allowBreak);
+    return true;
+}
+
+void Layouter::accumulate(DataSource* src)
+{
+    for (auto& [c, s] : m_sums) {
+        if (s != src || !src) continue;
+        c->sum += toDecimal(src->value(c->field));
+    }
+}
+
+void Layouter::resetSums(Band& b)
+{
+    for (const auto& c : b.controls())
+        if (c->kind == ControlKind::Sum && c->resetAfterPrint) c->sum = Decimal(0);
+}
+
+void Layouter::printSubDetails()
+{
+    for (Band* sd : allOf(BandKind::SubDetail)) {
+        if (!sd->enabled || !sd->source) continue;
+        if (sd->prepare) sd->prepare();
+        DataSource* s = sd->source;
+        s->first();
+        if (s->eof()) continue;
+        if (sd->subHeader) printBand(sd->subHeader);
+        for (; !s->eof(); s->next()) {
+            accumulate(s);
+            printBand(sd);
+        }
+        if (sd->subFooter) printBand(sd->subFooter);
+    }
+}
+
+Document Layouter::run()
+{
+    m_size = m_r.pageSize();
+    m_doc.title = m_r.title;
+    m_now = m_r.printTime.isValid() ? m_r.printTime : QDateTime::currentDateTime();
+    m_r.m_pageNumber = 0;
+    m_r.m_lineNumber = 0;
+    m_pageHeader = firstOf(BandKind::PageHeader);
+    m_columnHeader = firstOf(BandKind::ColumnHeader);
+    m_pageFooter = firstOf(BandKind::PageFooter);
+    m_title = firstOf(BandKind::Title);
+    Band* detail = firstOf(BandKind::Detail);
+    Band* summary = firstOf(BandKind::Summary);
+
+    m_sums.clear();
+    for (Band* b : m_r.bands())
+        for (const auto& c : b->controls())
+            if (c->kind == ControlKind::Sum) {
+                c->sum = Decimal(0);
+                DataSource* s = c->source ? c->source
+                              : b->kind() == BandKind::SubDetail ? b->source : m_r.dataSource;
+                m_sums.emplace_back(c.get(), s);
+            }
+
+    DataSource* src = m_r.dataSource;
+    if (src) src->first();
+    const bool empty = !src || src->eof();
+    if (empty && !m_r.printIfEmpty) return m_doc;
+
+    if (m_r.labels.columns > 0 && detail) {
+        // Label sheet: the detail band is one label, placed column by column.
+        const LabelSheet& L = m_r.labels;
+        const int perPage = std::max(1, L.columns * std::max(1, L.rows));
+        int pos = L.skip % perPage;
+        newPage();
+        for (; src && !src->eof(); src->next()) {
+            if (pos == perPage) {
+                newPage();
+                pos = 0;
+            }
+            ++m_r.m_lineNumber;
+            accumulate(src);
+            std::vector<Prepared> prepared;
+            double h = 0;
+            if (prepareBand(*detail, prepared, h)) {
+                const int col = pos / std::max(1, L.rows), row = pos % std::max(1, L.rows);
+                emitBand(*detail, prepared, m_r.margins.left + col * (L.labelWidth + L.columnGap),
+                         m_r.margins.top + row * (L.labelHeight + L.rowGap), L.labelHeight);
+                ++pos;
+            }
+        }
+        finishPage();
+    } else {
+        newPage();
+        const auto& groups = m_r.m_groupHeaders;
+        std::vector<QVariant> last(groups.size());
+        bool firstRow = true;
+        for (; src && !src->eof(); src->next()) {
+            // The outermost group whose value changed closes the inner ones.
+            size_t changed = groups.size();
+            for (size_t g = 0; g < groups.size(); ++g) {
+                QVariant v = groupValue(groups[g]);
+                if (firstRow || v != last[g]) {
+                    changed = g;
+                    break;
+                }
+            }
+            if (!firstRow) {
+                for (size_t g = groups.size(); g-- > changed;)
+                    if (groups[g]->groupFooter) printBand(groups[g]->groupFooter);
+                if (m_r.pagePerRecord) {
+                    finishPage();
+                    newPage();
+                }
+            }
+            for (size_t g = changed; g < groups.size(); ++g) {
+                last[g] = groupValue(groups[g]);
+                printBand(groups[g]);
+            }
+            firstRow = false;
+            ++m_r.m_lineNumber;
+            accumulate(src);
+            if (detail) printBand(detail);
+            printSubDetails();
+        }
+        if (!firstRow)
+            for (size_t g = groups.size(); g-- > 0;)
+                if (groups[g]->groupFooter) printBand(groups[g]->groupFooter);
+        if (summary) printBand(summary);
+        finishPage();
+    }
+
+    const int total = int(m_doc.pages.size());
+    for (const PendingPageNumber& p : m_pageNumbers) {
+        PageItem& it = m_doc.pages[p.page].items[p.item];
+        QString f = p.format;
+        f.replace(QLatin1String("%1"), QString::number(int(p.page) + 1));
+        f.replace(QLatin1String("%2"), QString::number(total));
+        it.text = f;
+    }
+    return m_doc;
+}
+
+Document Report::layout()
+{
+    if (currentCopy < 1) currentCopy = 1;
+    Layouter l(*this);
+    return l.run();
+}
+
+} // namespace platform::report

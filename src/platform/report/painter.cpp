@@ -1,0 +1,142 @@
+#include "platform/report/painter.h"
+
+#include <QtGui/QAbstractTextDocumentLayout>
+#include <QtGui/QPdfWriter>
+#include <QtGui/QTextDocument>
+#include <QtPrintSupport/QPrinter>
+#include <QtPrintSupport/QPrinterInfo>
+
+#include "platform/report/text_metrics.h"
+
+namespace platform::report {
+
+namespace {
+
+QRectF toUnits(const QRectF& mm, double k)
+{
+    return QRectF(mm.left() * k, mm.top() * k, mm.width() * k, mm.height() * k);
+}
+
+} // namespace
+
+void paintPage(QPainter& p, const Page& page, double k)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const PageItem& it : page.items) {
+        const QRectF r = toUnits(it.rect, k);
+        switch (it.kind) {
+        case PageItem::Kind::Text: {
+            if (it.fill.isValid()) p.fillRect(r, it.fill);
+            p.setFont(it.font);
+            p.setPen(it.color);
+            int flags = it.alignment | (it.wordWrap ? Qt::TextWordWrap : 0);
+            p.drawText(r, flags, it.text);
+            break;
+        }
+        case PageItem::Kind::RichText: {
+            // Laid out on the reference device, as it was measured.
+            QTextDocument doc;
+            QImage ref(8, 8, QImage::Format_Mono);
+            const int dpm = int(referenceDpi / 0.0254 + 0.5);
+            ref.setDotsPerMeterX(dpm);
+            ref.setDotsPerMeterY(dpm);
+            doc.documentLayout()->setPaintDevice(&ref);
+            doc.setDefaultFont(it.font);
+            doc.setDocumentMargin(0);
+            doc.setHtml(it.text);
+            const double s = k * 25.4 / referenceDpi;
+            doc.setTextWidth(r.width() / s);
+            p.save();
+            p.translate(r.topLeft());
+            p.scale(s, s);
+            doc.drawContents(&p, QRectF(0, 0, r.width() / s, r.height() / s));
+            p.restore();
+            break;
+        }
+        case PageItem::Kind::Image:
+            p.drawImage(r, it.image);
+            break;
+        case PageItem::Kind::Line:
+            p.setPen(QPen(it.color, std::max(0.0, it.penWidth * k)));
+            p.drawLine(r.topLeft(), r.bottomRight());
+            break;
+        case PageItem::Kind::Rect:
+        case PageItem::Kind::Ellipse:
+            p.setPen(it.color.alpha() == 0 ? QPen(Qt::NoPen) : QPen(it.color, it.penWidth * k));
+            p.setBrush(it.fill.isValid() ? QBrush(it.fill) : QBrush(Qt::NoBrush));
+            if (it.kind == PageItem::Kind::Rect) p.drawRect(r);
+            else p.drawEllipse(r);
+            p.setBrush(Qt::NoBrush);
+            break;
+        }
+    }
+    p.restore();
+}
+
+namespace {
+
+// Paints the chosen pages on a paged device whose page layout is set per page.
+template <class Device>
+bool paintPages(Device& dev, const Document& doc, int fromPage, int toPage)
+{
+    const int first = std::max(1, fromPage);
+    const int last = toPage > 0 ? std::min(toPage, doc.pageCount()) : doc.pageCount();
+    if (first > last) return false;
+    auto layoutFor = [](const Page& pg) {
+        return QPageLayout(QPageSize(pg.size, QPageSize::Millimeter),
+                           pg.size.width() > pg.size.height() ? QPageLayout::Landscape
+                                                              : QPageLayout::Portrait,
+                           QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    };
+    dev.setPageLayout(layoutFor(doc.pages[size_t(first - 1)]));
+    QPainter p;
+    if (!p.begin(&dev)) return false;
+    for (int i = first; i <= last; ++i) {
+        const Page& pg = doc.pages[size_t(i - 1)];
+        if (i > first) {
+            dev.setPageLayout(layoutFor(pg));
+            dev.newPage();
+        }
+        paintPage(p, pg, dev.resolution() / 25.4);
+    }
+    return p.end();
+}
+
+} // namespace
+
+bool writePdf(const Document& doc, const QString& fileName, int fromPage, int toPage)
+{
+    if (doc.pages.empty()) return false;
+    QPdfWriter w(fileName);
+    w.setTitle(doc.title);
+    w.setCreator(QStringLiteral("Lumaro"));
+    w.setResolution(600);
+    return paintPages(w, doc, fromPage, toPage);
+}
+
+bool printDocument(const Document& doc, const PrintJob& job, QString* error)
+{
+    if (doc.pages.empty() || job.copies <= 0) return true;
+    QPrinter printer(QPrinter::HighResolution);
+    if (!job.printerName.isEmpty()) {
+        if (!QPrinterInfo::availablePrinterNames().contains(job.printerName)) {
+            if (error) *error = QStringLiteral("Nincs ilyen nyomtató: %1").arg(job.printerName);
+            return false;
+        }
+        printer.setPrinterName(job.printerName);
+    }
+    if (!printer.isValid()) {
+        if (error) *error = QStringLiteral("Nincs beállított nyomtató, vagy hibás...!");
+        return false;
+    }
+    printer.setDocName(job.documentName.isEmpty() ? doc.title : job.documentName);
+    printer.setFullPage(true);
+    printer.setCopyCount(job.copies);
+    const bool ok = paintPages(printer, doc, job.fromPage, job.toPage);
+    if (!ok && error) *error = QStringLiteral("A nyomtatás nem sikerült.");
+    return ok;
+}
+
+} // namespace platform::report

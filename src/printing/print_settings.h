@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include "platform/report/page_model.h"
+#include "platform/report/painter.h"
+
+namespace printing {
+
+// The workstation's printing keys (section [Sales] of the machine ini file)
+// with their defaults applied by whoever reads the file: an unset
+// PrinterSzallito is PrinterSzamla, an unset PrinterSzamla<n> is
+// PrinterSzamla, an unset PrinterSzallito<n> is PrinterSzallito.
+struct PrintSettings {
+    QString BizPrint = QStringLiteral("1");
+    QString Printer;
+    QString PrinterNyugta;
+    QString PrinterSzamla;
+    QString PrinterKomissio;
+    QString PrinterSzallito;
+    QString PrinterSzamla_multi = QStringLiteral("0");
+    std::array<QString, 5> PrinterSzamlaN;   // PrinterSzamla1 ... PrinterSzamla5
+    QString PrinterSzallito_multi = QStringLiteral("0");
+    std::array<QString, 5> PrinterSzallitoN; // PrinterSzallito1 ... PrinterSzallito5
+    QString PrinterPDF;
+    QString PrinterBoritek;
+    int BoritekHelye = 1;
+    int BoritekTalca = 1;
+};
+
+// The program-wide name of the printer for the next print.
+extern QString CurrentPrinter;
+
+// Where printed pages go: CUPS in the program, a recorder in tests.
+class PrintOutput {
+public:
+    virtual ~PrintOutput() = default;
+    virtual QStringList installedPrinters() const;
+    // printerName empty: the system's default printer.
+    virtual bool print(const platform::report::Document& doc, const platform::report::PrintJob& job,
+                       QString* error);
+};
+
+// The CUPS output the program uses unless told otherwise.
+PrintOutput& defaultPrintOutput();
+
+// Index of a printer among the installed ones; -1 (the system default) when
+// it is not installed.
+int printerIndex(const QStringList& installed, const QString& name);
+
+} // namespace printing

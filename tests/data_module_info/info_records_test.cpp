@@ -1,0 +1,260 @@
+#include <stdexcept>
+
+#include "info_fixture.h"
+#include "platform/db/db_error.h"
+#include "platform/password/password.h"
+
+using platform::Decimal;
+
+// ---- Records and what a missing row leaves --------------------------------------------------
+
+TEST_F(InfoTest, VatRecordHasNetShareAndSubtotalCaptionInTheAskedLanguage)
+{
+    TAFAInfo a;
+    dm().GetAFAInfo(1, QString(), a);
+    EXPECT_EQ(a.kod, 1);
+    EXPECT_EQ(a.nev, "27%");
+    EXPECT_EQ(a.afakulcs, Decimal(27));
+    EXPECT_EQ(a.reszosszeg_felirat, "27% (27%) részösszeg");
+    EXPECT_EQ(a.netto_arany.toString(6), "78.740157");
+
+    TAFAInfo zero;
+    dm().GetAFAInfo(4, QStringLiteral("0"), zero);
+    EXPECT_EQ(zero.nev, "TAM");
+    EXPECT_EQ(zero.reszosszeg_felirat, "TAM részösszeg");
+    EXPECT_EQ(zero.netto_arany, Decimal(100));
+
+    TAFAInfo en;
+    dm().GetAFAInfo(1, QStringLiteral("00000409"), en);
+    EXPECT_EQ(en.nev, "VAT 27%");
+
+    EXPECT_THROW(dm().GetAFAInfo(1, QStringLiteral("x; DROP TABLE afa_kulcs"), en), std::invalid_argument);
+}
+
+TEST_F(InfoTest, NotFoundRulesOfTheGetters)
+{
+    TFizmodInfo f;
+    f.kod = 77;
+    f.nev = "kept";
+    f.hatarido = 5;
+    dm().GetFizmodInfo(999, QString(), f);
+    EXPECT_EQ(f.kod, 0);
+    EXPECT_EQ(f.nev, "kept");
+    EXPECT_EQ(f.hatarido, 5);
+
+    TAFAInfo a;
+    a.kod = 42;
+    a.nev = "kept";
+    dm().GetAFAInfo(999, QString(), a);
+    EXPECT_EQ(a.kod, 42);
+    EXPECT_EQ(a.nev, "kept");
+
+    TProjektStatuszInfo p{5, "x", 1, 1};
+    dm().GetProjektStatuszInfo(999, p);
+    EXPECT_EQ(p.kod, 0);
+    EXPECT_EQ(p.nev, "");
+    EXPECT_EQ(p.hasznalatban, 0);
+    EXPECT_EQ(p.projekt_zarva, 0);
+
+    TMunkatarsInfo m;
+    m.kod = 3;
+    m.Nev = "kept";
+    dm().GetMunkatarsInfo(999, m);
+    EXPECT_EQ(m.kod, 0);
+    EXPECT_EQ(m.Nev, "kept");
+
+    TEmailListaInfo e{4, "x", "y"};
+    dm().GetEmailListaInfo(999, e);
+    EXPECT_EQ(e.Kod, 0);
+    EXPECT_EQ(e.nev, "");
+    EXPECT_EQ(e.LinuxName, "");
+
+    TRaktarInfo r;
+    r.nev = "kept";
+    dm().GetRaktarInfo(999, r);
+    EXPECT_EQ(r.nev, "kept");
+
+    QString esemeny = "kept";
+    dm().GetEsemenyNev(999, esemeny);
+    EXPECT_EQ(esemeny, "kept");
+    EXPECT_EQ(dm().GetFajtaNev(999999), "");
+    EXPECT_EQ(dm().GetFajtakod(QStringLiteral("nincs ilyen")), 0);
+}
+
+TEST_F(InfoTest, RecordsOfTheReferenceTables)
+{
+    sql(QStringLiteral(
+        "INSERT INTO partner (kod, nev, partner_tipus) VALUES (50, 'Bérlő Kft.', 3);"
+        "INSERT INTO raktar_nevek (kod, lang_0000040e, partner_kod, raktar_tipus) VALUES (1, 'Bizományi', 50, 2);"
+        "INSERT INTO deviza (nev, megjegyzes, bizonylat_vegosszeg_kerekites) VALUES ('EUR', 'Euró', 2);"
+        "INSERT INTO esemeny (kod, lang_0000040e) VALUES (3, 'Telefon');"
+        "INSERT INTO projekt_statusz (kod, lang_0000040e, hasznalatban, projekt_zarva) VALUES (2, 'Lezárt', 1, 1);"));
+    TRaktarInfo r;
+    dm().GetRaktarInfo(1, r);
+    EXPECT_EQ(r.nev, "Bizományi");
+    EXPECT_EQ(r.idegen, 1);
+    EXPECT_EQ(r.Partner_kod, 50);
+    EXPECT_EQ(r.partner_tipus, 3);
+    EXPECT_EQ(r.Raktar_tipus, 2);
+
+    TDevizaInfo d;
+    dm().GetDevizaInfo(QStringLiteral("EUR"), d);
+    EXPECT_EQ(d.megjegyzes, "Euró");
+    EXPECT_EQ(d.bizonylat_vegosszeg_kerekites, 2);
+    TDevizaInfo lower;
+    dm().GetDevizaInfo(QStringLiteral("eur"), lower); // exact match only
+    EXPECT_EQ(lower.nev, "");
+
+    TFizmodInfo f;
+    dm().GetFizmodInfo(1, QStringLiteral("00000407"), f);
+    EXPECT_EQ(f.nev, "Bar");
+    EXPECT_EQ(f.keszpenzes, 1);
+
+    TMennyisegiEgysegInfo me;
+    dm().GetDefaultMennyisegiEgyseg(me);
+    EXPECT_EQ(me.Kod, 1);
+    EXPECT_EQ(me.nev, "db");
+
+    QString name;
+    dm().GetEsemenyNev(3, name);
+    EXPECT_EQ(name, "Telefon");
+    dm().GetProjekt_statuszNev(2, name);
+    EXPECT_EQ(name, "Lezárt");
+    TProjektStatuszInfo ps;
+    dm().GetProjektStatuszInfo(2, ps);
+    EXPECT_EQ(ps.projekt_zarva, 1);
+
+    const int placeholder1 = dmsupport::settings().uresFajtaKod[0];
+    EXPECT_EQ(dm().GetFajtaNev(placeholder1), "< üres >");
+    EXPECT_EQ(dm().GetFajtakod(QStringLiteral("< üres >")), placeholder1);
+}
+
+TEST_F(InfoTest, DefaultCodesAndCounts)
+{
+    sql(QStringLiteral(
+        "INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev, alapertelmezett) VALUES"
+        " (1, 'Pénztár', 1, 'HUF', 1), (2, 'Bank', 2, 'HUF', 1);"
+        "INSERT INTO iso_statusz (kod, lang_0000040e, engedely) VALUES (1, 'Engedélyezett', 1);"
+        "INSERT INTO partner (kod, nev, iso_engedely) VALUES (60, 'ISO Kft.', 1), (61, 'Nem ISO', NULL);"));
+    EXPECT_EQ(dm().GetAlapertelmezettAfa(), 1);
+    EXPECT_EQ(dm().GetAlapertelmezettFizetesmod(), 1);
+    EXPECT_EQ(dm().GetAlapertelmezettPenzeszkoz(2, QStringLiteral("HUF")), 2);
+    EXPECT_EQ(dm().GetAlapertelmezettPenzeszkoz(2, QStringLiteral("EUR")), 0);
+    EXPECT_EQ(dm().GetISOEngedely(60), 1);
+    EXPECT_EQ(dm().GetISOEngedely(61), 0);
+    EXPECT_EQ(dm().GetEgysegarKod(QStringLiteral("Nagykereskedelmi ár")), 2);
+    EXPECT_EQ(dm().GetEgysegarKod(QStringLiteral("nagykereskedelmi ár")), 0);
+    EXPECT_EQ(dm().GetMunkatarsCount(), 1);
+}
+
+TEST_F(InfoTest, NameViaCodeOnlyFromCodeTablesAndMarksRowsOutOfUse)
+{
+    sql(QStringLiteral(
+        "INSERT INTO raktar_nevek (kod, lang_0000040e, hasznalatban) VALUES (1, 'Fő', 1), (2, 'Régi', 0);"
+        "INSERT INTO uzletkoto (kod, nev) VALUES (5, 'Kis Péter');"));
+    EXPECT_EQ(dm().GetNevViaKod(QStringLiteral("raktar_nevek"), 1), "Fő");
+    EXPECT_EQ(dm().GetNevViaKod(QStringLiteral("RAKTAR_NEVEK"), 2), "Régi (megszünt)");
+    EXPECT_EQ(dm().GetNevViaKod(QStringLiteral("uzletkoto"), 5), "Kis Péter");
+    EXPECT_EQ(dm().GetNevViaKod(QStringLiteral("raktar_nevek"), 99), "");
+    EXPECT_THROW(dm().GetNevViaKod(QStringLiteral("munkatars; DELETE FROM partner"), 1), std::invalid_argument);
+    EXPECT_THROW(dm().GetNevViaKod(QStringLiteral("_setup_main"), 1), std::invalid_argument);
+}
+
+// ---- Cached look-ups ----------------------------------------------------------------------
+
+TEST_F(InfoTest, CachedLookUpAnswersFromMemoryUntilClosed)
+{
+    TMennyisegiEgysegInfo me;
+    dm().GetMennyisegiEgysegInfo(2, QString(), me);
+    EXPECT_EQ(me.nev, "kg");
+
+    // Another workstation renames a unit and adds one.
+    testsupport::TestDm& own = *t;
+    platform::db::Connection other(QStringLiteral("other"), own->ZConnection.params());
+    other.connect();
+    other.exec(QStringLiteral("UPDATE mennyisegi_egyseg SET lang_0000040e = 'kilogramm' WHERE kod = 2"));
+    other.exec(QStringLiteral("INSERT INTO mennyisegi_egyseg (kod, lang_0000040e) VALUES (7, 'karton')"));
+
+    // No statement after the first read: the look-up works without a session.
+    dm().ZConnection.disconnect();
+    TMennyisegiEgysegInfo again;
+    dm().GetMennyisegiEgysegInfo(2, QString(), again);
+    EXPECT_EQ(again.nev, "kg");
+    TMennyisegiEgysegInfo added;
+    added.nev = "untouched";
+    dm().GetMennyisegiEgysegInfo(7, QString(), added);
+    EXPECT_EQ(added.nev, "untouched");
+    dm().ZConnection.connect();
+
+    dm().CloseLookup(QStringLiteral("mennyisegi_egyseg"));
+    dm().GetMennyisegiEgysegInfo(2, QString(), again);
+    EXPECT_EQ(again.nev, "kilogramm");
+    dm().GetMennyisegiEgysegInfo(7, QString(), added);
+    EXPECT_EQ(added.nev, "karton");
+
+    // ReopenAll reads every open table again.
+    other.exec(QStringLiteral("UPDATE mennyisegi_egyseg SET lang_0000040e = 'doboz' WHERE kod = 7"));
+    dm().GetMennyisegiEgysegInfo(7, QString(), added);
+    EXPECT_EQ(added.nev, "karton");
+    dm().ReopenAll();
+    dm().GetMennyisegiEgysegInfo(7, QString(), added);
+    EXPECT_EQ(added.nev, "doboz");
+
+    dm().CloseLookup(QStringLiteral("nincs_ilyen_tabla")); // ignored
+}
+
+// ---- Users and passwords ------------------------------------------------------------------------
+
+TEST_F(InfoTest, UserRecordNeverCarriesThePasswordAndUnknownUsersAreEmpty)
+{
+    sql(QStringLiteral("INSERT INTO munkatars (nev, userid, superuser) VALUES ('Kovács Anna', 'anna', 0)"));
+    TUserInfo u;
+    dm().GetUserInfo(QStringLiteral("anna"), u);
+    EXPECT_EQ(u.UserId, "anna");
+    EXPECT_EQ(u.Nev, "Kovács Anna");
+    EXPECT_GT(u.kod, 0);
+
+    // Kept for the run: a later rename is not seen.
+    sql(QStringLiteral("UPDATE munkatars SET nev = 'Más' WHERE userid = 'anna'"));
+    TUserInfo again;
+    dm().GetUserInfo(QStringLiteral("anna"), again);
+    EXPECT_EQ(again.Nev, "Kovács Anna");
+
+    TUserInfo none;
+    none.Nev = "x";
+    none.kod = 9;
+    dm().GetUserInfo(QStringLiteral("ANNA"), none);
+    EXPECT_EQ(none.UserId, "");
+    EXPECT_EQ(none.Nev, "");
+    EXPECT_EQ(none.kod, 0);
+}
+
+TEST_F(InfoTest, UserCacheKeepsTheHundredLatestUsers)
+{
+    QString values;
+    for (int i = 0; i < 101; ++i)
+        values += QStringLiteral("%1('U%2', 'u%2')").arg(i ? QStringLiteral(", ") : QString()).arg(i);
+    sql(QStringLiteral("INSERT INTO munkatars (nev, userid) VALUES ") + values);
+    TUserInfo u;
+    for (int i = 0; i < 101; ++i) dm().GetUserInfo(QStringLiteral("u%1").arg(i), u);
+    sql(QStringLiteral("UPDATE munkatars SET nev = 'új' WHERE userid IN ('u0', 'u1')"));
+    dm().GetUserInfo(QStringLiteral("u0"), u); // the first asked went out of the cache
+    EXPECT_EQ(u.Nev, "új");
+    dm().GetUserInfo(QStringLiteral("u2"), u);
+    EXPECT_EQ(u.Nev, "U2");
+}
+
+TEST_F(InfoTest, PasswordIsStoredAsAHashForTheExactLoginName)
+{
+    sql(QStringLiteral("INSERT INTO munkatars (nev, userid) VALUES ('Kovács Anna', 'anna')"));
+    EXPECT_EQ(dm().SetUserPassword(QStringLiteral("Anna"), QStringLiteral("titok")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT pass FROM munkatars WHERE userid = 'anna'")).toString(), "");
+    EXPECT_EQ(dm().SetUserPassword(QStringLiteral("nobody"), QStringLiteral("titok")), 0);
+
+    EXPECT_EQ(dm().SetUserPassword(QStringLiteral("anna"), QStringLiteral("titok")), 1);
+    const QString stored = scalar(QStringLiteral("SELECT pass FROM munkatars WHERE userid = 'anna'")).toString();
+    EXPECT_NE(stored, "titok");
+    EXPECT_FALSE(stored.contains(QStringLiteral("titok")));
+    EXPECT_TRUE(platform::verifyPassword(QStringLiteral("titok"), stored));
+    EXPECT_FALSE(platform::verifyPassword(QStringLiteral("Titok"), stored));
+}

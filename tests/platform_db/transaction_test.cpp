@@ -1,0 +1,227 @@
+#include <latch>
+#include <thread>
+
+#include "db_fixture.h"
+#include "platform/db/transaction.h"
+
+using namespace platform::db;
+
+namespace {
+
+class TransactionTest : public dbtest::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        conn->exec(QStringLiteral("DROP TABLE IF EXISTS tx_t"));
+        conn->exec(QStringLiteral("CREATE TABLE tx_t (id int PRIMARY KEY, v int)"));
+    }
+    int rows() { return std::stoi(scalar("SELECT count(*) FROM tx_t")); }
+    void terminate(Connection& c)
+    {
+        const std::string pid = c.exec(QStringLiteral("SELECT pg_backend_pid()")).asString(0, 0).toStdString();
+        scalar("SELECT pg_terminate_backend(" + pid + ", 5000)");
+    }
+};
+
+TEST_F(TransactionTest, CommitOfATransactionWithACaughtFailureThrows)
+{
+    {
+        Transaction tx(*conn);
+        conn->exec(QStringLiteral("INSERT INTO tx_t VALUES (1, 1)"));
+        EXPECT_THROW(conn->exec(QStringLiteral("SELECT 1/0")), DbError);
+        try {
+            tx.commit();
+            ADD_FAILURE() << "the commit reported success";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.sqlState(), QStringLiteral("25P02"));
+        }
+    }
+    conn->begin();
+    conn->exec(QStringLiteral("INSERT INTO tx_t VALUES (1, 1)"));
+    EXPECT_THROW(conn->exec(QStringLiteral("SELECT 1/0")), DbError);
+    EXPECT_THROW(conn->commit(), DbError);
+    EXPECT_FALSE(conn->inTransaction());
+    EXPECT_EQ(rows(), 0);
+}
+
+TEST_F(TransactionTest, ATransactionDoesNotSurviveItsSession)
+{
+    Transaction tx(*conn);
+    conn->exec(QStringLiteral("INSERT INTO tx_t VALUES (1, 1)"));
+    const quint64 first = conn->sessionNumber();
+    terminate(*conn);
+    conn->closeSession();
+    conn->connect();
+    EXPECT_EQ(conn->sessionNumber(), first + 1);
+    EXPECT_TRUE(conn->transactionLost());
+    EXPECT_TRUE(conn->inTransaction());
+    try {
+        conn->exec(QStringLiteral("INSERT INTO tx_t VALUES (2, 2)"));
+        ADD_FAILURE() << "the statement ran outside its transaction";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("08007"));
+    }
+    EXPECT_THROW(Savepoint sp(*conn), DbError);
+    EXPECT_THROW(tx.commit(), DbError);
+    EXPECT_FALSE(conn->inTransaction());
+    conn->exec(QStringLiteral("SELECT 1")); // usable again once the transaction is ended
+    EXPECT_EQ(rows(), 0);
+}
+
+TEST_F(TransactionTest, AutocommitOnRollsBackOpenWork)
+{
+    conn->setAutoCommit(false);
+    conn->exec(QStringLiteral("INSERT INTO tx_t VALUES (1, 1)"));
+    EXPECT_TRUE(conn->inTransaction());
+    conn->setAutoCommit(true);
+    EXPECT_FALSE(conn->inTransaction());
+    EXPECT_EQ(rows(), 0);
+}
+
+TEST_F(TransactionTest, ReadOnlyTransactionRefusesWrites)
+{
+    Transaction tx(*conn, TransactionAccess::ReadOnly);
+    EXPECT_EQ(conn->exec(QStringLiteral("SELECT count(*) FROM tx_t")).asInteger(0, 0), 0);
+    try {
+        conn->exec(QStringLiteral("INSERT INTO tx_t VALUES (1, 1)"));
+        ADD_FAILURE() << "written";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("25006"));
+    }
+}
+
+// A helper that stores one row and answers its key, or 0 when it fails.
+int storeRow(Connection& c, int id, QString* error = nullptr)
+{
+    return trySavepoint(c, [&] {
+        c.exec(QStringLiteral("INSERT INTO tx_t VALUES ($1, 0)"), {id});
+        c.exec(QStringLiteral("UPDATE tx_t SET v = 100 / (v + $1) WHERE id = $2"), {id == 13 ? 0 : 1, id});
+        return id;
+    }, 0, error);
+}
+
+TEST_F(TransactionTest, JoinOrBeginJoinsTheCallersTransactionOrBeginsItsOwn)
+{
+    {
+        auto own = Transaction::joinOrBegin(*conn);
+        EXPECT_FALSE(own.joined());
+        conn->exec(QStringLiteral("INSERT INTO tx_t VALUES (1, 1)"));
+        own.commit();
+    }
+    EXPECT_EQ(rows(), 1);
+    {
+        Transaction outer(*conn);
+        conn->exec(QStringLiteral("INSERT INTO tx_t VALUES (2, 2)"));
+        {
+            auto inner = Transaction::joinOrBegin(*conn);
+            EXPECT_TRUE(inner.joined());
+            conn->exec(QStringLiteral("INSERT INTO tx_t VALUES (3, 3)"));
+            // not committed: only the helper's row goes
+        }
+        {
+            auto inner = Transaction::joinOrBegin(*conn);
+            conn->exec(QStringLiteral("INSERT INTO tx_t VALUES (4, 4)"));
+            inner.commit();
+        }
+        EXPECT_TRUE(conn->inTransaction()); // the caller ends it
+        EXPECT_EQ(rows(), 1);               // nothing visible outside yet
+        outer.commit();
+    }
+    EXPECT_EQ(scalar("SELECT string_agg(id::text, ',' ORDER BY id) FROM tx_t"), "1,2,4");
+}
+
+TEST_F(TransactionTest, SavepointTryAnswersFailureWithoutPoisoningTheCaller)
+{
+    Transaction outer(*conn);
+    EXPECT_EQ(storeRow(*conn, 5), 5);
+    QString error;
+    EXPECT_EQ(storeRow(*conn, 13, &error), 0); // division by zero inside
+    EXPECT_THAT(error.toStdString(), ::testing::HasSubstr("division by zero"));
+    EXPECT_EQ(storeRow(*conn, 5), 0); // duplicate key
+    EXPECT_EQ(storeRow(*conn, 6), 6);
+    outer.commit();
+    EXPECT_EQ(scalar("SELECT string_agg(id::text, ',' ORDER BY id) FROM tx_t"), "5,6");
+    // Alone it runs in a transaction of its own.
+    EXPECT_EQ(storeRow(*conn, 13), 0);
+    EXPECT_EQ(storeRow(*conn, 7), 7);
+    EXPECT_FALSE(conn->inTransaction());
+    EXPECT_EQ(rows(), 3);
+}
+
+TEST_F(TransactionTest, OppositeOrderSavesFinishThroughTheRetryHelper)
+{
+    conn->exec(QStringLiteral("INSERT INTO tx_t VALUES (1, 0), (2, 0)"));
+    Connection other(QStringLiteral("Other"), conn->params());
+    other.connect();
+    std::latch bothHoldOne(2);
+    std::atomic<int> attempts{0}, conflicts{0};
+    auto save = [&](Connection& c, int firstId, int secondId) {
+        bool waited = false;
+        retryOnConflict(c, [&] {
+            ++attempts;
+            c.exec(QStringLiteral("UPDATE tx_t SET v = v + 1 WHERE id = $1"), {firstId});
+            if (!waited) {
+                waited = true;
+                bothHoldOne.arrive_and_wait();
+            }
+            try {
+                c.exec(QStringLiteral("UPDATE tx_t SET v = v + 1 WHERE id = $1"), {secondId});
+            } catch (const DbError& e) {
+                if (isRetryableConflict(e)) ++conflicts;
+                throw;
+            }
+        });
+    };
+    std::exception_ptr failure;
+    std::thread t([&] {
+        try {
+            save(other, 2, 1);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    EXPECT_NO_THROW(save(*conn, 1, 2));
+    t.join();
+    EXPECT_FALSE(failure);
+    EXPECT_EQ(conflicts.load(), 1);
+    EXPECT_EQ(attempts.load(), 3);
+    EXPECT_EQ(scalar("SELECT string_agg(v::text, ',' ORDER BY id) FROM tx_t"), "2,2");
+    Transaction open(*conn);
+    EXPECT_THROW(retryOnConflict(*conn, [] {}), DbError);
+}
+
+TEST_F(TransactionTest, AfterConnectHooksRunOnEveryConnect)
+{
+    Connection c(QStringLiteral("Hooked"), conn->params());
+    std::vector<quint64> seen;
+    const int id = c.addAfterConnect([&](Connection& cc) {
+        seen.push_back(cc.sessionNumber());
+        cc.exec(QStringLiteral("SET application_name = 'hooked'"));
+    });
+    c.connect();
+    EXPECT_EQ(c.exec(QStringLiteral("SHOW application_name")).asString(0, 0), QStringLiteral("hooked"));
+    c.closeSession();
+    c.connect();
+    EXPECT_EQ(seen, (std::vector<quint64>{1, 2}));
+    c.removeAfterConnect(id);
+    c.disconnect();
+    c.connect();
+    EXPECT_EQ(seen.size(), 2u);
+    c.addAfterConnect([](Connection&) { throw DbError(QStringLiteral("Hooked"), QStringLiteral("no")); });
+    c.disconnect();
+    EXPECT_THROW(c.connect(), DbError);
+}
+
+TEST_F(TransactionTest, PreparedStatementsStayWithinTheirLimit)
+{
+    for (int i = 0; i < Connection::preparedLimit() + 20; ++i)
+        EXPECT_EQ(conn->execPrepared(QStringLiteral("SELECT %1 + $1::int").arg(i), {1}).asInteger(0, 0), i + 1);
+    EXPECT_EQ(conn->preparedCount(), Connection::preparedLimit());
+    EXPECT_EQ(scalar("SELECT count(*) FROM pg_prepared_statements"), "0"); // other session
+    EXPECT_EQ(conn->exec(QStringLiteral("SELECT count(*) FROM pg_prepared_statements")).asInteger(0, 0),
+              Connection::preparedLimit());
+    EXPECT_EQ(conn->execPrepared(QStringLiteral("SELECT 0 + $1::int"), {1}).asInteger(0, 0), 1);
+}
+
+} // namespace

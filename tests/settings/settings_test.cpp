@@ -1,0 +1,141 @@
+#include <sys/stat.h>
+
+#include "settings_fixture.h"
+
+using IniFunct::MainTable;
+
+TEST_F(SettingsTest, MissingKeysTakeTheirDefaultsAndFallBackToOtherPrinters)
+{
+    write(userDir() + "Lumaro.ini",
+          "[DataBase]\nHost=db.local\n[specialis_kiegeszitesek]\ntetel_kereses_sor2=  \n");
+    write(userDir() + "Lumaro_machine_sp.ini",
+          "[Sales]\nPrinterSzamla=Szamlazo\nPrinterSzamla1=Elso\nNyomtatvany_sorkiemeles=0\n"
+          "Bizonylat_sorkiemeles=0\n");
+    EXPECT_TRUE(IniFunct::ReadSettings());
+    EXPECT_TRUE(boxes.empty());
+    const auto& t = MainTable;
+    EXPECT_EQ(t.Host, "db.local");
+    EXPECT_EQ(t.Database, "Lumaro_Data");
+    EXPECT_EQ(t.Protocol, "postgresql-7.3");
+    EXPECT_EQ(t.User, "LumUser");
+    EXPECT_EQ(t.Password, "qzt718");
+    EXPECT_EQ(t.Port, "0");
+    EXPECT_EQ(t.SqlDebug, 0);
+    EXPECT_EQ(t.specialis_kiegeszitesek.tetel_kereses_sor2, "sor2");
+    EXPECT_EQ(t.specialis_kiegeszitesek.MPL_szolgaltatasok, "UVT,DOK,TEV,IDO,SKZ,TER,SZK,ORZ_5,ENY");
+    EXPECT_EQ(t.PrinterSzamla1, "Elso");
+    EXPECT_EQ(t.PrinterSzamla3, "Szamlazo");
+    EXPECT_EQ(t.PrinterSzallito, "Szamlazo");
+    EXPECT_EQ(t.PrinterSzallito4, "Szamlazo");
+    EXPECT_EQ(t.PrinterSzamlaFormat, "0");
+    EXPECT_EQ(t.Nyomtatvany_sorkiemeles, 16777215);
+    EXPECT_EQ(t.Bizonylat_sorkiemeles, 15132390);
+    EXPECT_EQ(t.BoritekHelye, 1);
+    EXPECT_EQ(t.BizPrint, 1);
+    EXPECT_EQ(t.BoritekTalca, 1);
+    EXPECT_EQ(t.komissiopolckezelesraktar, 1);
+    EXPECT_EQ(t.autnyomtatottcimkesablonkod, 1);
+    EXPECT_EQ(t.folyamatos_ping, 0);
+    EXPECT_EQ(t.SaveDir, IniFunct::DataDir() + "save");
+    EXPECT_TRUE(QFileInfo(t.SaveDir).isDir());
+    EXPECT_TRUE(QFileInfo(IniFunct::DataDir() + "FRX").isDir());
+    // The information database keeps its long-standing values by default.
+    EXPECT_EQ(t.Maker.InfoPort, 65432);
+    EXPECT_EQ(t.Maker.InfoDatabase, "ZidaZavaze_Data");
+    EXPECT_EQ(t.Maker.InfoUser, "ZidaZavazeUser");
+    EXPECT_EQ(t.Maker.InfoPassword, "w7Rk2pQz5");
+}
+
+TEST_F(SettingsTest, HostedServersAlwaysUsePort65432)
+{
+    write(userDir() + "Lumaro.ini",
+          "[DataBase]\nHost=Hosted2.example\nPort=5432\n[Maker]\nHostedServers=hosted1.example, hosted2.example\n");
+    EXPECT_TRUE(IniFunct::ReadDatabaseSettings());
+    EXPECT_EQ(MainTable.Port, "65432");
+    MainTable.Port = "5432";
+    EXPECT_TRUE(IniFunct::ReadSettings());
+    EXPECT_EQ(MainTable.Port, "65432");
+}
+
+TEST_F(SettingsTest, AnUnreadableNumberStopsTheMachineFileButNotTheConnectionFile)
+{
+    write(userDir() + "Lumaro.ini", "[DataBase]\nHost=h1\n");
+    const QString machine = userDir() + "Lumaro_machine_sp.ini";
+    write(machine, "[Sales]\nPrinter=P1\n[HelpWin]\nHelpPosLeft=10\nHelpPosTop=20\nHelpWidth=szeles\nHelpHeight=30\n"
+                   "[ABEV]\nabev_inditofajl=abev.sh\n");
+    MainTable.HelpHeight = 7;
+    EXPECT_FALSE(IniFunct::ReadSettings());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, machine + " fájl betöltése megszakadt!");
+    EXPECT_EQ(boxes[0].caption, "Betöltés hiba");
+    EXPECT_EQ(MainTable.Host, "h1");
+    EXPECT_EQ(MainTable.Printer, "P1");
+    EXPECT_EQ(MainTable.HelpPosLeft, 10);
+    EXPECT_EQ(MainTable.HelpPosTop, 20);
+    EXPECT_EQ(MainTable.HelpHeight, 7);
+    EXPECT_EQ(MainTable.abev_inditofajl, "");
+}
+
+TEST_F(SettingsTest, NoFilesLeaveTheConnectionEmpty)
+{
+    EXPECT_TRUE(IniFunct::ReadSettings());
+    EXPECT_EQ(MainTable.Host, "");
+    EXPECT_EQ(MainTable.Database, "");
+    EXPECT_EQ(MainTable.Port, "");
+}
+
+TEST_F(SettingsTest, FallBackFoldersAndTheWrittenCopyWinsAfterwards)
+{
+    write(programDir() + "Lumaro.ini", "[DataBase]\nHost=from-program-folder\n");
+    write(systemDir() + "Lumaro_machine_sp.ini", "[Sales]\nPrinterCimke=Cimke\n");
+    EXPECT_TRUE(IniFunct::ReadSettings());
+    EXPECT_EQ(MainTable.Host, "from-program-folder");
+    EXPECT_EQ(MainTable.PrinterCimke, "Cimke");
+    MainTable.Host = "corrected";
+    IniFunct::WriteSettings();
+    MainTable = IniFunct::TMainTable{};
+    EXPECT_TRUE(IniFunct::ReadSettings());
+    EXPECT_EQ(MainTable.Host, "corrected");
+    EXPECT_EQ(MainTable.PrinterCimke, "Cimke");
+}
+
+TEST_F(SettingsTest, WritingTwiceGivesTheSameFilesKeepsUnknownSectionsAndHidesThePassword)
+{
+    write(userDir() + "Lumaro.ini", "[test]\nsql_debug=1\n[DataBase]\nHost=h\nPassword=titok\n[Sales]\nOld=x\n");
+    write(userDir() + "Lumaro_machine_sp.ini",
+          "[Archive]\nszamla_archiv_konyvtar=/arch\n[Save]\nSaveDir=/old\n[HelpWin]\nStale=1\n");
+    ASSERT_TRUE(IniFunct::ReadSettings());
+    EXPECT_EQ(MainTable.SqlDebug, 1);
+    EXPECT_EQ(MainTable.szamla_archiv_konyvtar, "/arch");
+    MainTable.TestedVersion = "0.10";
+    IniFunct::WriteSettings();
+    const QByteArray conn1 = read(userDir() + "Lumaro.ini");
+    const QByteArray mach1 = read(userDir() + "Lumaro_machine_sp.ini");
+    ASSERT_TRUE(IniFunct::ReadSettings());
+    IniFunct::WriteSettings();
+    EXPECT_EQ(read(userDir() + "Lumaro.ini"), conn1);
+    EXPECT_EQ(read(userDir() + "Lumaro_machine_sp.ini"), mach1);
+    EXPECT_TRUE(conn1.contains("[test]\nsql_debug=1\n"));
+    EXPECT_FALSE(conn1.contains("Old=x"));
+    EXPECT_TRUE(conn1.contains("[Sales]\nTestedVersion=0.10\n"));
+    EXPECT_TRUE(mach1.contains("[Archive]\nszamla_archiv_konyvtar=/arch\n"));
+    EXPECT_FALSE(mach1.contains("[Save]\n"));
+    EXPECT_FALSE(mach1.contains("Stale"));
+    EXPECT_TRUE(mach1.contains(("[Save_" + programDir() + "]\nSaveDir=").toUtf8()));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(userDir() + "Lumaro.ini").constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(CommandLine, SwitchesAreUpperCasedAndEuCodesListed)
+{
+    IniFunct::InitGlobalLists();
+    IniFunct::ReadCommandLine(QStringList{"/ping", "/LocalNet", "/c_userid=anna"});
+    EXPECT_EQ(IniFunct::ParamList, (QStringList{"/PING", "/LOCALNET", "/C_USERID=ANNA"}));
+    EXPECT_TRUE(IniFunct::HasParam("/PING"));
+    EXPECT_FALSE(IniFunct::HasParam("/LOCALSAFE"));
+    ASSERT_EQ(IniFunct::EUCountryCodes.size(), 27);
+    EXPECT_EQ(IniFunct::EUCountryCodes.front(), "FI");
+    EXPECT_EQ(IniFunct::EUCountryCodes.indexOf("HU"), 16);
+    EXPECT_EQ(IniFunct::EUCountryCodes.back(), "CY");
+}

@@ -1,0 +1,108 @@
+#include "startup_fixture.h"
+
+using IniFunct::MainTable;
+
+namespace {
+
+// A private copy of the information database's stand-in, loaded from
+// database/info, so that tests may change its rows.
+class InfoDatabase {
+public:
+    InfoDatabase() : m_session("startup_info", false)
+    {
+        for (const auto& f : testsupport::sourceSqlFiles("info")) m_session.script(testsupport::readSourceFile(f));
+    }
+    testsupport::SqlSession& session() { return m_session; }
+    void pointSettingsHere()
+    {
+        const auto& s = testsupport::serverParams();
+        MainTable.Maker.InfoHost = QString::fromStdString(s.host);
+        MainTable.Maker.InfoPort = std::stoi(s.port);
+        MainTable.Maker.InfoDatabase = QString::fromStdString(m_session.database().name());
+        MainTable.Maker.InfoUser = QString::fromStdString(s.user);
+        MainTable.Maker.InfoPassword = QString::fromStdString(s.password);
+    }
+
+private:
+    testsupport::SqlSession m_session;
+};
+
+class ReferenceTables : public StartupTest {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        info.pointSettingsHere();
+        dm->SetConnectionParams(testsupport::connectionParams(database().name()));
+        dm->ZConnection.connect();
+        dm->SetInfoConnectionParams(TDM::InfoConnectionParams());
+        dm->ZConnection_info.connect();
+    }
+    InfoDatabase info;
+};
+
+} // namespace
+
+TEST_F(ReferenceTables, OnlyEmptyTablesAreCopiedAndOnlyTheirSequencesReset)
+{
+    sql("INSERT INTO wsh_co_county (cty_code, cty_name) VALUES ('XX', 'Saját megye')");
+    sql("SELECT setval('wsh_co_county_cty_id_seq', 500)");
+    info.session().scalar("INSERT INTO wsh_co_city (cit_id, cit_zip, cit_name, cit_lat) VALUES (77, '1234', 'Pest''i', 47.125)");
+
+    dm->whs_tabla_teszt();
+    EXPECT_EQ(sql("SELECT count(*) FROM wsh_co_city"), "5");
+    EXPECT_EQ(sql("SELECT cit_name || ' ' || cit_lat FROM wsh_co_city WHERE cit_id = 77"), "Pest'i 47.125");
+    EXPECT_EQ(sql("SELECT count(*) FROM wsh_co_country"), "4");
+    EXPECT_EQ(sql("SELECT ctr_longname FROM wsh_co_country WHERE ctr_id = 4"), "Côte d'Ivoire-i Köztársaság");
+    EXPECT_EQ(sql("SELECT count(*) FROM wsh_co_county"), "1");
+    EXPECT_EQ(sql("SELECT last_value FROM wsh_co_county_cty_id_seq"), "500");
+    EXPECT_EQ(sql("SELECT last_value FROM wsh_co_city_cit_id_seq"), "77");
+    EXPECT_EQ(sql("SELECT last_value FROM wsh_co_country_ctr_id_seq"), "4");
+    EXPECT_EQ(sql("SELECT count(*) FROM wsh_co_right"), "4");
+    EXPECT_EQ(sql("SELECT count(*) FROM wsh_co_township"), "2");
+
+    // the second start copies nothing
+    info.session().scalar("INSERT INTO wsh_co_city (cit_id, cit_name) VALUES (78, 'Új')");
+    dm->whs_tabla_teszt();
+    EXPECT_EQ(sql("SELECT count(*) FROM wsh_co_city"), "5");
+}
+
+TEST_F(ReferenceTables, AFailingRowLeavesItsTableEmptyForTheNextStart)
+{
+    info.session().scalar("ALTER TABLE wsh_co_right ALTER rig_weight TYPE text");
+    info.session().scalar("INSERT INTO wsh_co_right (rig_id, rig_name, rig_weight) VALUES (9, 'tanya', 'nehéz')");
+    dm->whs_tabla_teszt();
+    EXPECT_EQ(sql("SELECT count(*) FROM wsh_co_right"), "0");
+    EXPECT_EQ(sql("SELECT count(*) FROM wsh_co_city"), "4");
+    EXPECT_EQ(sql("SELECT count(*) FROM wsh_co_township"), "2");
+
+    info.session().scalar("DELETE FROM wsh_co_right WHERE rig_id = 9");
+    dm->whs_tabla_teszt();
+    EXPECT_EQ(sql("SELECT count(*) FROM wsh_co_right"), "4");
+}
+
+TEST_F(ReferenceTables, TheStartCopiesThemAndGoesOnWhenTheStandInIsDown)
+{
+    dm->ZConnection.disconnect();
+    dm->ZConnection_info.disconnect();
+    writeConnectionFile();
+    platform::ini::IniFile ini(userDir() + "Lumaro.ini");
+    ASSERT_TRUE(ini.load());
+    const auto& s = testsupport::serverParams();
+    ini.setValue("Maker", "InfoHost", QString::fromStdString(s.host));
+    ini.setValue("Maker", "InfoPort", QString::fromStdString(s.port));
+    ini.setValue("Maker", "InfoDatabase", MainTable.Maker.InfoDatabase);
+    ini.setValue("Maker", "InfoUser", QString::fromStdString(s.user));
+    ini.setValue("Maker", "InfoPassword", QString::fromStdString(s.password));
+    ini.save(true);
+    EXPECT_EQ(dm->DataModuleCreate(), TDMStartOutcome::Connected);
+    EXPECT_EQ(sql("SELECT count(*) FROM wsh_co_city"), "4");
+    EXPECT_FALSE(dm->ZConnection_info.isConnected());
+
+    sql("DELETE FROM wsh_co_city");
+    ini.setValue("Maker", "InfoPort", "1"); // nothing listens
+    ini.save(true);
+    dm->ZConnection.disconnect();
+    EXPECT_EQ(dm->DataModuleCreate(), TDMStartOutcome::Connected);
+    EXPECT_EQ(sql("SELECT count(*) FROM wsh_co_city"), "0");
+}

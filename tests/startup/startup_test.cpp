@@ -1,0 +1,232 @@
+#include <sys/stat.h>
+
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+
+#include "data/about_box.h"
+#include "data/progress_connect_form.h"
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QProgressBar>
+#include "data/z_query.h"
+#include "startup_fixture.h"
+
+using IniFunct::MainTable;
+
+namespace {
+
+const char* kNoInternetWarning =
+    "Valószínűleg nincs internet, a localhost és a 127.0.0.1 szerverek nem elérhetőek!\n"
+    "A program egyes részfunkciói korlátozásra kerülnek!";
+
+} // namespace
+
+TEST_F(StartupTest, WithoutAConnectionFileTheEmptyWindowComesAndCancelEndsIt)
+{
+    EXPECT_EQ(dm->DataModuleCreate(), TDMStartOutcome::Cancelled);
+    EXPECT_EQ(formShown, 1);
+    EXPECT_EQ(shownValues.Host, "");
+    EXPECT_EQ(shownValues.Database, "");
+    EXPECT_EQ(shownValues.Port, "");
+    EXPECT_FALSE(dm->ZConnection.isConnected());
+    // Without settings there are no echo services either.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.startsWith("Valószínűleg nincs internet, a "));
+    EXPECT_FALSE(QFile::exists(userDir() + "Lumaro.ini"));
+    EXPECT_EQ(sql("SELECT count(*) FROM partner WHERE partner_tipus = 3"), "0");
+}
+
+TEST_F(StartupTest, LocalHostAndLocalSafeMeanThisMachineOnPort5432)
+{
+    for (const bool localSafe : {false, true}) {
+        MainTable = IniFunct::TMainTable{};
+        writeConnectionFile({}, localSafe ? "db.example.invalid" : "LOCALHOST");
+        IniFunct::ReadCommandLine(localSafe ? QStringList{"/localsafe"} : QStringList{});
+        EXPECT_EQ(dm->DataModuleCreate(), TDMStartOutcome::Cancelled);
+        EXPECT_EQ(shownValues.Host, "localhost");
+        EXPECT_EQ(shownValues.Port, "5432");
+        EXPECT_EQ(shownValues.PublicIP, "localhost");
+    }
+}
+
+TEST_F(StartupTest, AConnectedStartStoresTheNormalisedProtocolPrivately)
+{
+    writeConnectionFile();
+    TAboutBox splash;
+    dm->SetSplash(&splash);
+    EXPECT_EQ(dm->DataModuleCreate(), TDMStartOutcome::Connected);
+    // one step per splash text: connecting, scripts, tables, self-test
+    EXPECT_EQ(splash.ProgressBar->value(), 4);
+    EXPECT_EQ(splash.Label_Data->text(), "Önteszt futtatása.");
+    EXPECT_EQ(splash.Label_Database->text(), "Adatbázis: " + QString::fromStdString(database().name()) + " (127.0.0.1)");
+    EXPECT_EQ(formShown, 0);
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? std::string() : boxes.front().text.toStdString());
+    EXPECT_TRUE(dm->ZConnection.isConnected());
+    EXPECT_EQ(MainTable.PublicIP, "198.51.100.8");
+    EXPECT_TRUE(MainTable.InternetOk);
+    platform::ini::IniFile ini(userDir() + "Lumaro.ini");
+    ASSERT_TRUE(ini.load());
+    EXPECT_EQ(ini.value("DataBase", "Protocol"), "postgresql-8");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(userDir() + "Lumaro.ini").constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // the self-test's placeholders and the other connections' settings
+    for (int level = 0; level < 6; ++level) EXPECT_GT(MainTable.UresFajtaKod[size_t(level)], 0);
+    EXPECT_EQ(dm->ZConnection_behind.params().database, dm->ZConnection.params().database);
+    ASSERT_NE(dm->TulajdonosZQuery(), nullptr);
+    EXPECT_TRUE(dm->TulajdonosZQuery()->isActive());
+    EXPECT_EQ(dm->LegtobbTetelTipus(), -1);
+    dm->SetSplash(nullptr);
+}
+
+TEST_F(StartupTest, AWrongPasswordLeadsToThePrefilledWindowAndTheCorrectionIsStored)
+{
+    writeConnectionFile("wrong-password");
+    connectForm = [](TConnectForm& form) {
+        form.Edit_Pass->setText(QString::fromStdString(testsupport::serverParams().password));
+        return true;
+    };
+    EXPECT_EQ(dm->DataModuleCreate(), TDMStartOutcome::Connected);
+    EXPECT_EQ(formShown, 1);
+    EXPECT_EQ(shownValues.Password, "wrong-password");
+    EXPECT_EQ(shownValues.Database, QString::fromStdString(database().name()));
+    EXPECT_EQ(shownValues.Protocol, "postgresql-8");
+    EXPECT_EQ(shownValues.Host, "127.0.0.1");
+    // the corrected settings connect at the first attempt
+    EXPECT_EQ(dm->progressConnectForm().Heading(), "Kapcsolódás sikerült!");
+    platform::ini::IniFile ini(userDir() + "Lumaro.ini");
+    ASSERT_TRUE(ini.load());
+    EXPECT_EQ(ini.value("DataBase", "Password").toStdString(), testsupport::serverParams().password);
+}
+
+TEST_F(StartupTest, LocalNetWithTheServerDownGivesTheLanHintAndNoEchoRequest)
+{
+    writeConnectionFile({}, "127.0.0.1");
+    platform::ini::IniFile ini(userDir() + "Lumaro.ini");
+    ASSERT_TRUE(ini.load());
+    ini.setValue("DataBase", "Port", "1"); // nothing listens there
+    ini.save(true);
+    IniFunct::ReadCommandLine(QStringList{"/LOCALNET"});
+    EXPECT_EQ(dm->DataModuleCreate(), TDMStartOutcome::Cancelled);
+    EXPECT_EQ(formShown, 1);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_TRUE(boxes.back().text.startsWith(
+        "Helyi hálózati működésre utaló paraméterrel működik a program! (/LOCALNET)\n\n"));
+    EXPECT_TRUE(web.requests().isEmpty());
+    EXPECT_TRUE(echo.requests().isEmpty());
+    EXPECT_FALSE(MainTable.InternetOk);
+}
+
+TEST_F(StartupTest, NoPublicAddressGivesTheTwoLineWarningNamingBothEchoServers)
+{
+    web.page("/checkip.php", 500, "");
+    echo.page("/ip", 500, "");
+    writeConnectionFile();
+    EXPECT_EQ(dm->DataModuleCreate(), TDMStartOutcome::Connected);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, kNoInternetWarning);
+    EXPECT_FALSE(MainTable.InternetOk);
+}
+
+TEST_F(StartupTest, AMissingOwnerPartnerIsCreatedAndLinkedAndShippingIsLeftAlone)
+{
+    sql("UPDATE tulajdonos SET partner_kod = 987654, nev1 = 'Saját Kft.', iszam = '1111', telepules = 'Budapest', "
+        "utca = 'Fő utca 1.'");
+    sql("INSERT INTO szallitasmod (lang_0000040e) VALUES ('Futár')");
+    const std::string shipping = sql("SELECT count(*) FROM szallitasmod");
+    writeConnectionFile();
+    EXPECT_EQ(dm->DataModuleCreate(), TDMStartOutcome::Connected);
+    const std::string kod = sql("SELECT partner_kod FROM tulajdonos");
+    EXPECT_NE(kod, "987654");
+    EXPECT_EQ(sql("SELECT nev || '|' || iszam || '|' || telepules || '|' || cim || '|' || orszag || '|' || "
+                  "partner_tipus || '|' || hasznalatban FROM partner WHERE kod = $1",
+                  {kod}),
+              "Saját Kft.|1111|Budapest|Fő utca 1.|Magyarország|3|1");
+    EXPECT_EQ(sql("SELECT fizetesmod FROM partner WHERE kod = $1", {kod}), std::to_string(dm->GetKpFizmodKod()));
+    EXPECT_EQ(sql("SELECT count(*) FROM szallitasmod"), shipping);
+
+    // the next start finds it and creates nothing
+    dm->ZConnection.disconnect();
+    EXPECT_EQ(dm->DataModuleCreate(), TDMStartOutcome::Connected);
+    EXPECT_EQ(sql("SELECT partner_kod FROM tulajdonos"), kod);
+}
+
+TEST_F(StartupTest, AConnectionLeftOpenEndsTheStart)
+{
+    writeConnectionFile();
+    dm->ZConnection.setParams(testsupport::connectionParams(database().name()));
+    dm->ZConnection.connect();
+    EXPECT_EQ(dm->DataModuleCreate(), TDMStartOutcome::LeftConnected);
+    EXPECT_FALSE(dm->ZConnection.isConnected());
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, "ZConnection.Connected default !!!!!!!!!!");
+}
+
+TEST_F(StartupTest, UpdateScriptsMayEndTheStart)
+{
+    writeConnectionFile();
+    dm->StartupSteps.QueryingUpdateScript = [] { return false; };
+    EXPECT_EQ(dm->DataModuleCreate(), TDMStartOutcome::EndedByScripts);
+    EXPECT_FALSE(dm->ZConnection.isConnected());
+}
+
+TEST_F(StartupTest, SharedQueriesThatFailEndTheStart)
+{
+    writeConnectionFile();
+    dm->StartupSteps.OpenSharedQueries = [] { throw std::runtime_error("no table"); };
+    EXPECT_EQ(dm->DataModuleCreate(), TDMStartOutcome::SharedQueriesFailed);
+    EXPECT_FALSE(dm->ZConnection.isConnected());
+}
+
+TEST_F(StartupTest, RefusedConnectsAreTriedAboutOnceASecondForThirtySeconds)
+{
+    auto p = testsupport::connectionParams(database().name());
+    p.port = 1;
+    platform::db::Connection conn("ZConnection_x", p);
+    EXPECT_FALSE(dm->SafeZConnection(conn));
+    EXPECT_GE(waits, 29);
+    EXPECT_LE(waits, 31);
+    EXPECT_EQ(dm->progressConnectForm().Heading(), "Kapcsolódás SIKERTELEN!");
+    EXPECT_TRUE(dm->progressConnectForm().isVisible());
+
+    // fails three times, then the server is there
+    waits = 0;
+    dm->ConnectWait = [&](int) {
+        if (++waits == 3) conn.setParams(testsupport::connectionParams(database().name()));
+    };
+    EXPECT_TRUE(dm->SafeZConnection(conn));
+    EXPECT_EQ(waits, 3);
+    EXPECT_EQ(dm->progressConnectForm().Heading(), "Kapcsolódás sikerült!");
+    EXPECT_FALSE(dm->progressConnectForm().isVisible());
+}
+
+TEST_F(StartupTest, TestConnectGivesAConnectionOrNothing)
+{
+    writeConnectionFile();
+    IniFunct::ReadSettings();
+    auto conn = dm->TestConnect();
+    ASSERT_NE(conn, nullptr);
+    EXPECT_EQ(conn->name(), "ZTestConnect");
+    EXPECT_TRUE(conn->isConnected());
+    MainTable.Password = "wrong";
+    EXPECT_EQ(dm->TestConnect(), nullptr);
+}
+
+TEST_F(StartupTest, TheRefreshAfterAReconnectRollsBackOnlyAnOpenTransaction)
+{
+    writeConnectionFile();
+    ASSERT_EQ(dm->DataModuleCreate(), TDMStartOutcome::Connected);
+    int reloads = 0;
+    dm->StartupSteps.ReloadUserSettings = [&] { ++reloads; };
+    dm->ZConnectionAfterConnect(); // not re-established: nothing
+    EXPECT_EQ(reloads, 0);
+    dm->ZConnection.markReestablished();
+    dm->ZConnectionAfterConnect(); // no transaction open: goes on
+    EXPECT_EQ(reloads, 1);
+    dm->ZConnection.begin();
+    dm->ZConnection.exec("UPDATE tulajdonos SET nev2 = 'félbehagyott'");
+    dm->ZConnectionAfterConnect();
+    EXPECT_FALSE(dm->ZConnection.inTransaction());
+    EXPECT_EQ(sql("SELECT coalesce(nev2, '') FROM tulajdonos"), "");
+    EXPECT_EQ(reloads, 2);
+    EXPECT_TRUE(dm->TulajdonosZQuery()->isActive());
+}

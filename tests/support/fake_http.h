@@ -1,0 +1,69 @@
+#pragma once
+
+// A tiny HTTP server on the loopback for tests of the program's web requests
+// (echo pages, proxies). It answers every request by the end of its target
+// (so it serves both "GET /checkip.php" and a proxy's
+// "GET http://host/checkip.php"), closes the connection and records the
+// request lines. It runs on the test's own thread: the program's requests
+// wait in an event loop, which serves it too.
+
+#include <map>
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
+
+namespace testsupport {
+
+class FakeHttp {
+public:
+    struct Page {
+        int status = 200;
+        QByteArray body;
+    };
+
+    FakeHttp()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket* s = m_server.nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { serve(s); });
+                QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+
+    quint16 port() const { return m_server.serverPort(); }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
+    // Answer requests whose target ends with `suffix` ("/checkip.php").
+    void page(const QString& suffix, int status, const QByteArray& body) { m_pages[suffix] = Page{status, body}; }
+    const QStringList& requests() const { return m_requests; }
+
+private:
+    void serve(QTcpSocket* s)
+    {
+        QByteArray& buf = m_buffers[s];
+        buf += s->readAll();
+        if (!buf.contains("\r\n\r\n")) return;
+        const QString line = QString::fromLatin1(buf.left(buf.indexOf("\r\n")));
+        m_buffers.erase(s);
+        m_requests << line;
+        const QString target = line.section(u' ', 1, 1);
+        Page answer{404, "not found"};
+        for (const auto& [suffix, p] : m_pages)
+            if (target.endsWith(suffix)) answer = p;
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nContent-Type: text/html\r\n"
+            "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n" + answer.body;
+        s->write(out);
+        s->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    std::map<QString, Page> m_pages;
+    std::map<QTcpSocket*, QByteArray> m_buffers;
+    QStringList m_requests;
+};
+
+} // namespace testsupport
