@@ -21,12 +21,15 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QTime>
 #include <QtCore/QVariantList>
 
 #include "data/dm_info_records.h"
 #include "platform/db/connection.h"
 #include "platform/decimal/decimal.h"
 #include "data/kiallito.h"
+#include "data/projekt_info.h"
+#include "data/raktar_mozgas_fej_info.h"
 
 class TAboutBox;
 class TConnectForm;
@@ -538,7 +541,71 @@ public:
 
     // ==== Printed item names and clauses (dm_clauses.cpp) ====================
 
+    // The printed name of the item row for a document kind: up to nine item
+    // fields in the order of the kind's naming code, joined by its separator
+    // (none in front of a part that follows an empty one). `nyelv` names the
+    // weight unit; `nyelv2`, when given, adds it in the second language.
+    QString GetBizonylatNev(platform::db::Dataset& row, const QString& bizonylatFajta, const QString& nyelv,
+                            const QString& nyelv2);
+    // The second line of a printed document line: the printed name, the
+    // EKÁER number, the remark and the serial/lot identifiers of the line.
+    QString GetMasodik_sor(platform::db::Dataset& row, const QString& bizonylatFajta, int prev);
+    // "[id1, id2 (2)]" of the serial/lot identifiers of a document line.
+    QString GetEgyediMegjegyzes(int rmKod, int prev);
+    // Fills the clause fields (zaradek, and where the layout has them
+    // zaradek_langtext, projekt_zaradek, projekt_zaradek_langtext) of the
+    // current printed header row from the header and its printed lines. Call
+    // it from the header's calculated-fields handler.
+    void Raktar_mozgas_fejZaradekCalcFields(platform::db::Dataset& header, platform::db::Dataset& lines);
+
     // ==== Document look-ups and links (dm_documents.cpp) =====================
+
+    // Date and time of the newest document (null when there is none).
+    void GetLastBizKelt(QDate& datum, QTime& ido);
+    // The latest issue date of a kind; null when there is none.
+    QDate GetLastFobizBizKelt(int bizonylatFajta);
+    // Kind, source kind and number of a document or preview (prev 1);
+    // 0 / empty when not found.
+    int GetRaktarBizonylatFajta(int kod, int prev);
+    int GetRaktarForrasBizonylatFajta(int kod, int prev);
+    QString GetRaktarBizonylatszam(int kod, int prev);
+    // The number of a saved document; empty when not found.
+    QString GetFobizonylat(int kod);
+    // The newest document of a kind with that number; -1 when none.
+    int GetFejKod(const QString& bizonylatszam, int bizonylatFajta);
+    // The stock-movement number of a document of a kind with that number.
+    QString GetRkmozgBiz(const QString& bizonylatszam, int bizonylatFajta);
+    // A document header with its snapshot's customer name; kod 0 when the
+    // document or its snapshot is missing.
+    void GetRaktar_mozgas_fejInfo(int kod, TRaktar_mozgas_fejInfo& info);
+    void GetSzallitoi_szamlakInfo(int kod, TSzallitoi_szamlakInfo& info);
+    // First day of the earliest and last day of the latest invoiced month of
+    // a contract; null dates when none.
+    void GetSzamlazottIdoszak(int szerzodesKod, QDate& first, QDate& last);
+    // Links a document to its follow-up; false on any error.
+    bool SetCelbizonylat(int kod, int celKod, const QString& celBizonylatszam, int celBizonylatFajta);
+    // Moves a document to a project and logs it ("PROJEKT BESOROLÁS").
+    bool SetProjectKod(int kod, int projekt);
+    // Deletes the movement type linked to `mozgasnemKod` (its storno twin).
+    void Delete_kapcsolt_mozgasnem(int mozgasnemKod);
+    // Records the supplier invoice of a goods receipt after the user has
+    // confirmed it in the supplier-invoice dialog; its kod, 0 when the user
+    // discards it. Forint totals (and the currency totals of a forint
+    // invoice) are rounded to whole numbers, halves to even.
+    int AddNew_szallitoi_szamla(const QString& bizonylatszam, int partnerKod, const QDate& teljDatum,
+                                const QDate& fizHatarido, int fizetesmodKod, int atvevoKod, const QDate& kelte,
+                                const platform::Decimal& netto, const platform::Decimal& brutto,
+                                const platform::Decimal& nettoHuf, const platform::Decimal& bruttoHuf,
+                                const QString& megjegyzes, int projekt, int penzeszkozKod,
+                                const platform::Decimal& kerekitesHuf, const platform::Decimal& kerekites,
+                                const QString& devizaNev, const platform::Decimal& devizaArfolyam,
+                                const QString& fokonyviszam);
+    // The supplier-invoice dialog: shows the values modally and answers
+    // true when the user records the invoice (values possibly changed),
+    // false when it is discarded. The window TAddNew_szallitoi_szamla_dlgForm
+    // unless another is set (tests answer it here).
+    using SzallitoiSzamlaDialog = std::function<bool(TAddNew_szallitoi_szamla_dlgValues&)>;
+    void SetSzallitoiSzamlaDialog(SzallitoiSzamlaDialog dialog) { m_szallitoiSzamlaDialog = std::move(dialog); }
 
     // ==== Cash postings (dm_cash.cpp) ========================================
 
@@ -584,6 +651,23 @@ public:
 
     // ==== Project and event look-ups (dm_projects.cpp) =======================
 
+    // The project; kod 0 (and eight zeros as text) when there is none.
+    void GetProjektInfo(int projekt, TProjektInfo& info);
+    // The turnover summary of project `kod` (mode "projekt"), of the
+    // projects of partner `kod` (mode "partner") or of all projects (empty
+    // mode); nothing for code 0. Throws std::invalid_argument for any other
+    // mode.
+    void GetProjektForgalomInfo(int kod, const QString& mode, TProjektForgalomInfo& info);
+    // The date span of a project (0: of all projects) from its dates, its
+    // bookings and its documents; the server's date where none is found.
+    void GetMaxMinProjektDatum(int projekt, QDate& start, QDate& end);
+    // The event-log entry; kod 0 when there is no such entry.
+    void GetEsemenyInfo(int kod, TEsemenyInfo& info);
+    // Appends an event (kind -10) to the partner's log, with an RTF file
+    // attached when the kind is "RTF" and the file exists; its kod.
+    int AddNew_Esemeny(int partnerKod, const QString& megjegyzes, const QString& leiras, const QDate& datum,
+                       const QString& fileName, const QString& fileKind, int emailKuldemenySzam);
+
 private:
     // ---- Start-up and connections ----
     std::unique_ptr<TZQuery> m_tulajdonos;
@@ -591,7 +675,6 @@ private:
     TAboutBox* m_splash = nullptr;
     std::unique_ptr<Tprogress_connect_Form> m_progressConnect;
     std::unique_ptr<TConnectForm> m_connectForm;
-    void splash(const QString& text);
     bool connectLoop();
     TDMStartOutcome afterConnectedSteps();
     void openTulajdonos();
@@ -641,5 +724,6 @@ private:
 
     // ---- Document look-ups, cash, projects ----
     PenztarbizonylatPrinter m_penztarPrinter;
+    SzallitoiSzamlaDialog m_szallitoiSzamlaDialog;
     std::vector<std::pair<int, QString>> m_recordedVouchers;
 };

@@ -3,7 +3,7 @@
 
 #include "data/bizonylatszam_kiosztas_error.h"
 #include "data/dm.h"
-#include "data/dm_local_seams.h"
+#include "data/dm_topic_helpers.h"
 #include "data/dm_local_tx.h"
 #include "platform/db/transaction.h"
 
@@ -50,7 +50,7 @@ QString TDM::AddNew_PenzeszkozValt(int partnerKod, const QString& bizonylatszam,
                            "$8::integer, $9::integer, $10::smallint, $11, $12, 0, 0, $13, current_date, localtime)"),
             {qlonglong(partnerKod), date, bizonylatszam, qlonglong(forras), qlonglong(cel), money4(osszeg),
              megjegyzes, qlonglong(raktarMozgasFejKod), qlonglong(szallitoiSzamlakKod), qlonglong(irany),
-             fokonyviszam, voucher, dmseam::StampUserId()});
+             fokonyviszam, voucher, dmtopic::StampUserId()});
         return voucher;
     };
 

@@ -2,9 +2,6 @@
 
 // How the data module's writing services take part in their caller's
 // transaction.
-//
-// STAND-IN: the data layer is getting Transaction::joinOrBegin; when it has
-// landed, InCallerTransaction below is replaced by it and this file goes.
 
 #include <type_traits>
 #include <utility>
@@ -30,27 +27,17 @@ inline bool CallerOwnsTransaction(const platform::db::Connection& conn)
 template <class F>
 decltype(auto) InCallerTransaction(platform::db::Connection& conn, F&& body)
 {
-    if (CallerOwnsTransaction(conn)) {
-        if (!conn.inTransaction()) conn.begin();
-        platform::db::Savepoint sp(conn);
-        if constexpr (std::is_void_v<decltype(body())>) {
-            body();
-            sp.release();
-        } else {
-            auto result = body();
-            sp.release();
-            return result;
-        }
+    // With autocommit off the caller's transaction begins here, so that the
+    // step joins it instead of committing on its own.
+    if (!conn.autoCommit() && !conn.inTransaction()) conn.begin();
+    auto tx = platform::db::Transaction::joinOrBegin(conn);
+    if constexpr (std::is_void_v<decltype(body())>) {
+        body();
+        tx.commit();
     } else {
-        platform::db::Transaction tr(conn);
-        if constexpr (std::is_void_v<decltype(body())>) {
-            body();
-            tr.commit();
-        } else {
-            auto result = body();
-            tr.commit();
-            return result;
-        }
+        auto result = body();
+        tx.commit();
+        return result;
     }
 }
 

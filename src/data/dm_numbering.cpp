@@ -7,7 +7,6 @@
 #include "data/dm_local_tx.h"
 #include "platform/db/db_error.h"
 
-using platform::db::Connection;
 
 namespace {
 
@@ -35,15 +34,12 @@ int yearOf(const QDate& date)
 
 // The warehouse whose sequence a per-warehouse number uses: the code itself
 // or its linked warehouse.
-// STAND-IN: reads raktar_nevek.kapcsolt_raktar directly until the data
-// module's warehouse record (GetRaktarInfo) is available.
-int numberingWarehouse(Connection& conn, bool perWarehouse, int warehouse)
+int numberingWarehouse(TDM& dm, bool perWarehouse, int warehouse)
 {
     if (!perWarehouse || warehouse == 0) return 0;
-    const auto r = conn.exec(QStringLiteral("SELECT kapcsolt_raktar FROM raktar_nevek WHERE kod = $1"),
-                             {qlonglong(warehouse)});
-    if (r.rowCount() > 0 && !r.isNull(0, 0) && r.asInteger(0, 0) != 0) return int(r.asInteger(0, 0));
-    return warehouse;
+    TRaktarInfo info;
+    dm.GetRaktarInfo(warehouse, info);
+    return info.kapcsolt_raktar != 0 ? info.kapcsolt_raktar : warehouse;
 }
 
 constexpr int kAttempts = 11;
@@ -123,7 +119,7 @@ QString TDM::AddNewBizszam(int key, bool yearFirst, const QDate& date, bool seve
     for (int attempt = 0; attempt < kAttempts && counter == 0; ++attempt) {
         try {
             counter = dmtx::InCallerTransaction(ZConnection, [&] {
-                w = numberingWarehouse(ZConnection, perWarehouse, warehouse);
+                w = numberingWarehouse(*this, perWarehouse, warehouse);
                 const auto r =
                     perWarehouse
                         ? ZConnection.exec(
@@ -156,7 +152,7 @@ QString TDM::TestCurrentBizszam(int key, bool yearFirst, const QDate& date, bool
     int w = 0;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         try {
-            w = numberingWarehouse(ZConnection, perWarehouse, warehouse);
+            w = numberingWarehouse(*this, perWarehouse, warehouse);
             const auto r = perWarehouse
                                ? ZConnection.exec(QStringLiteral("SELECT MAX(szam) FROM szszb WHERE bizonylat_fajta = "
                                                                  "$1 AND ev = $2 AND raktar_kod = $3"),

@@ -8,8 +8,8 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 
-#include "data/dm.h"
 #include "data/about_box.h"
+#include "data/dm.h"
 #include "data/dm_seams.h"
 #include "data/dm_sql_internal.h"
 #include "data/ini_funct_env.h"

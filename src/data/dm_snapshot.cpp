@@ -6,7 +6,7 @@
 #include <QtCore/QRegularExpression>
 
 #include "data/dm.h"
-#include "data/dm_local_seams.h"
+#include "data/dm_topic_helpers.h"
 #include "data/dm_local_tx.h"
 #include "data/z_query.h"
 #include "platform/db/transaction.h"
@@ -451,7 +451,7 @@ QStringList TDM::GetVevoStringList(Dataset& row, const QString& nyelv)
             lines << QString();
             QString heading = QStringLiteral("Szállítási cím:");
             if (!nyelv.trimmed().isEmpty()) {
-                const QString phrase = dmseam::DocumentPhrase(ZConnection, 10190, nyelv);
+                const QString phrase = dmtopic::DocumentPhrase(*this, 10190, nyelv);
                 if (!phrase.isEmpty()) heading = QStringLiteral("Szállítási cím: / ") + phrase;
             }
             lines << heading << f("partner_postacim_nev");

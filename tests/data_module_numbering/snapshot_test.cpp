@@ -4,19 +4,19 @@
 
 #include "data/dm.h"
 #include "data/z_query.h"
-#include "print_qstring.h"
+#include "dm_fixture.h"
 #include "support/test_dm.h"
 
 using testsupport::TestDm;
 
 namespace {
 
-class Snapshot : public ::testing::Test {
+class Snapshot : public DmFixture {
 protected:
+    Snapshot() : DmFixture("num_snapshot") {}
     void SetUp() override
     {
-        t = std::make_unique<TestDm>("num_snapshot");
-        d = &t->dm();
+        DmFixture::SetUp();
         sql("UPDATE tulajdonos SET nev1 = 'Minta Kft.', nev2 = 'Győri telep', iszam = '9021', telepules = 'Győr', "
             "utca = 'Fő út 1.', adoszam = '12345678-2-08', adoszam_eu = 'HU12345678', "
             "egyeb_adat_a_szamlan = ' Cégjegyzék: 08-09-000000 ', "
@@ -44,12 +44,6 @@ protected:
             "(1, 'Házipénztár', 1, 'X', 'Y', '', '', 'HUF'),"
             "(2, 'OTP', 2, ' OTP Bank ', ' 11700000-11111111 ', 'HU42117000001111111100000000', 'OTPVHUHB', 'HUF')");
     }
-    void sql(const char* text) { d->ZConnection.exec(QString::fromUtf8(text)); }
-    QString one(const QString& text, const QVariantList& params = {})
-    {
-        const auto r = d->ZConnection.exec(text, params);
-        return r.rowCount() > 0 && !r.isNull(0, 0) ? r.asString(0, 0) : QStringLiteral("<none>");
-    }
     int document(int kind, int partner, int warehouse, int cash, const char* table = "raktar_mozgas_fej")
     {
         return d->ZConnection
@@ -67,8 +61,6 @@ protected:
             .replace(QStringLiteral("\r\n"), QStringLiteral("|"))
             .replace(QLatin1Char('\t'), QLatin1Char('>'));
     }
-    std::unique_ptr<TestDm> t;
-    TDM* d = nullptr;
 };
 
 } // namespace

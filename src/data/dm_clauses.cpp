@@ -1,0 +1,317 @@
+// Printed item names and the clause block at the foot of printed documents.
+
+#include <QtCore/QSet>
+
+#include "data/dm.h"
+#include "data/dm_topic_helpers.h"
+#include "data/ini_funct_numbers.h"
+#include "platform/db/dataset.h"
+
+using platform::Decimal;
+using platform::db::Connection;
+using platform::db::Dataset;
+using platform::db::Field;
+
+namespace {
+
+const QChar CR = QLatin1Char('\r');
+
+// Suffixes of the naming settings tetel_megnevezes<suffix>; column names
+// come only from this list.
+bool hasNamingPair(const QString& kind)
+{
+    static const QSet<QString> kinds = {QStringLiteral("1"),  QStringLiteral("2"),  QStringLiteral("3"),
+                                        QStringLiteral("4"),  QStringLiteral("5"),  QStringLiteral("6"),
+                                        QStringLiteral("7"),  QStringLiteral("8"),  QStringLiteral("9"),
+                                        QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"),
+                                        QStringLiteral("13"), QStringLiteral("14"), QStringLiteral("15"),
+                                        QStringLiteral("16"), QStringLiteral("17"), QStringLiteral("18"),
+                                        QStringLiteral("25"), QStringLiteral("57"), QStringLiteral("105")};
+    return kinds.contains(kind);
+}
+
+Field* field(Dataset& ds, const char* name)
+{
+    return ds.findField(QLatin1String(name));
+}
+
+QString str(Dataset& ds, const char* name)
+{
+    Field* f = field(ds, name);
+    return f && !f->isNull() ? f->asString() : QString();
+}
+
+qlonglong num(Dataset& ds, const char* name)
+{
+    Field* f = field(ds, name);
+    return f && !f->isNull() ? f->asInteger() : 0;
+}
+
+Decimal dec(Dataset& ds, const char* name)
+{
+    Field* f = field(ds, name);
+    return f && !f->isNull() ? f->asDecimal() : Decimal(0);
+}
+
+// A number under one of the display masks of the clauses
+// ("###,##0.00 HUF", "###,###,###,##0.00 HUF", "###,###,##0"): digits
+// grouped by blanks, decimal comma, halves away from zero.
+// STAND-IN until the shared display-mask formatter of the platform is
+// available.
+QString masked(const Decimal& value, int decimals, const QString& suffix)
+{
+    return value.toHungarian(decimals, true, platform::RoundingMode::HalfUp) + suffix;
+}
+
+QString unitName(Connection& conn, int unit, const QString& lang)
+{
+    QString column = dmtopic::LangColumn(lang.isEmpty() ? QStringLiteral("0000040e") : lang);
+    if (column.isEmpty()) column = QStringLiteral("lang_0000040e");
+    const auto r = conn.exec(QStringLiteral("SELECT COALESCE(") + column +
+                                 QStringLiteral(", '') FROM mennyisegi_egyseg WHERE kod = $1::integer"),
+                             {qlonglong(unit)});
+    return r.rowCount() > 0 ? r.asString(0, 0) : QString();
+}
+
+struct Settings {
+    qlonglong szallitoErtek = 0, szamlaArfolyam = 0, exportArfolyam = 0, egyenleg = 0, kezbesites = 0;
+};
+
+Settings clauseSettings(Connection& conn)
+{
+    const auto r = conn.exec(QStringLiteral(
+        "SELECT szallito_ertek_a_bizonylaton, szamla_deviza_arfolyam_megjelenites, "
+        "exportszamla_deviza_arfolyam_megjelenites, kiallitaskori_egyenleg_a_szamlan, kezbesitesi_rendszer "
+        "FROM _setup_main ORDER BY kod LIMIT 1"));
+    Settings s;
+    if (r.rowCount() == 0) return s;
+    const auto v = [&](int c) { return r.isNull(0, c) ? 0 : r.asInteger(0, c); };
+    s.szallitoErtek = v(0), s.szamlaArfolyam = v(1), s.exportArfolyam = v(2), s.egyenleg = v(3), s.kezbesites = v(4);
+    return s;
+}
+
+} // namespace
+
+QString TDM::GetBizonylatNev(Dataset& row, const QString& bizonylatFajta, const QString& nyelv, const QString& nyelv2)
+{
+    QString kind = bizonylatFajta.trimmed();
+    if (kind == QLatin1String("104")) kind = QStringLiteral("105");
+    if (kind == QLatin1String("101")) kind = QStringLiteral("1");
+    if (!hasNamingPair(kind)) kind.clear();
+    const auto s = ZConnection.exec(QStringLiteral("SELECT COALESCE(tetel_megnevezes") + kind +
+                                    QStringLiteral(", ''), COALESCE(tetel_megnevezes_delimiter") + kind +
+                                    QStringLiteral(", '') FROM _setup_main ORDER BY kod LIMIT 1"));
+    const QString code = s.rowCount() ? s.asString(0, 0) : QString();
+    const QString separator = s.rowCount() ? s.asString(0, 1) : QString();
+
+    QString name;
+    bool previousEmpty = false;
+    for (int i = 0; i < std::min<int>(9, int(code.size())); ++i) {
+        const QChar c = code.at(i);
+        if (c < QLatin1Char('1') || c > QLatin1Char('9')) continue;
+        QString value;
+        switch (c.unicode() - '0') {
+        case 1: {
+            Field* f = field(row, "nev");
+            if (!f) f = field(row, "lang_0000040e");
+            if (!f) continue;
+            value = f->isNull() ? QString() : f->asString();
+            break;
+        }
+        case 2: case 3: case 4: case 5: case 6: case 7: case 8: {
+            static const char* const names[] = {"", "", "sor2", "sor3", "sor4", "kod", "szoveges_kod",
+                                                "kapcsolt_fokonyviszam", "vonalkod"};
+            Field* f = field(row, names[c.unicode() - '0']);
+            if (!f) continue;
+            value = f->isNull() ? QString() : f->asString();
+            break;
+        }
+        case 9: {
+            Field* f = field(row, "egy_egyseg_sulya");
+            if (!f) continue;
+            QString weight = f->isNull() ? QString() : f->asDecimal().toString().replace(QLatin1Char('.'), QLatin1Char(','));
+            if (weight.isEmpty() || weight == QLatin1String("0")) {
+                value.clear();
+                break;
+            }
+            QString unit;
+            if (Field* u = field(row, "mennyisegi_egyseg")) {
+                const int meeKod = u->isNull() ? 0 : int(u->asInteger());
+                unit = QStringLiteral("kg/") + unitName(ZConnection, meeKod, nyelv);
+                if (!nyelv2.trimmed().isEmpty())
+                    unit += QStringLiteral(" (") + dmtopic::DocumentPhrase(*this, 10290, nyelv2) +
+                            QLatin1Char('/') + unitName(ZConnection, meeKod, nyelv2) + QLatin1Char(')');
+            } else {
+                unit = QStringLiteral("kg/egység");
+            }
+            value = weight + QLatin1Char(' ') + unit;
+            break;
+        }
+        }
+        if (!name.isEmpty() && !previousEmpty) name += QLatin1Char(' ') + separator + QLatin1Char(' ');
+        previousEmpty = value.trimmed().isEmpty();
+        name += value.trimmed();
+    }
+    return name;
+}
+
+QString TDM::GetEgyediMegjegyzes(int rmKod, int prev)
+{
+    const auto r = ZConnection.exec(QStringLiteral("SELECT get_egyedi_megjegyzes($1::integer, $2::integer)"),
+                                    {qlonglong(rmKod), qlonglong(prev == kPreview ? 1 : 0)});
+    return r.rowCount() > 0 && !r.isNull(0, 0) ? r.asString(0, 0) : QString();
+}
+
+QString TDM::GetMasodik_sor(Dataset& row, const QString& bizonylatFajta, int prev)
+{
+    QString line = GetBizonylatNev(row, bizonylatFajta, QString(), QString());
+    const QString ekaer = str(row, "ekaer_szam");
+    if (!ekaer.isEmpty()) line += QStringLiteral(" EKÁER szám:") + ekaer + QLatin1Char(' ');
+    line += str(row, "megjegyzes").trimmed();
+    if (field(row, "egyed_info"))
+        line += str(row, "egyed_info").trimmed();
+    else
+        line += GetEgyediMegjegyzes(int(num(row, "kod")), prev).trimmed();
+    return line;
+}
+
+void TDM::Raktar_mozgas_fejZaradekCalcFields(Dataset& header, Dataset& lines)
+{
+    Field* zaradekField = field(header, "zaradek");
+    Field* langField = field(header, "zaradek_langtext");
+    if (!zaradekField) return;
+    const int kind = int(num(header, "bizonylat_fajta"));
+    const int partner = int(num(header, "partner_kod"));
+
+    // STAND-IN: the partner's second language, delivery-note price ban and
+    // group remark straight from the partner until the data module's
+    // partner record (GetPartnerInfo) is available.
+    const auto p = ZConnection.exec(
+        QStringLiteral("SELECT COALESCE(p.masodik_nyelv, ''), COALESCE(p.szallitolevel_ar_tiltasa, 0), "
+                       "COALESCE(g.megjegyzes_biz, '') FROM partner p "
+                       "LEFT JOIN partner_csoport g ON g.kod = p.partner_csoport_kod WHERE p.kod = $1::integer"),
+        {qlonglong(partner)});
+    const QString lang2 = p.rowCount() ? dmtopic::LangColumn(p.asString(0, 0)).mid(5) : QString();
+    const qlonglong noPrices = p.rowCount() ? p.asInteger(0, 1) : 0;
+    const QString groupRemark = p.rowCount() ? p.asString(0, 2) : QString();
+    const bool withLang = langField && !lang2.isEmpty();
+    const auto phrase = [&](int n) { return dmtopic::DocumentPhrase(*this, n, lang2); };
+    const Settings st = clauseSettings(ZConnection);
+    const auto own = ZConnection.exec(QStringLiteral("SELECT COALESCE(adoszam, '') FROM tulajdonos ORDER BY kod LIMIT 1"));
+    const QString ownerTax = own.rowCount() ? own.asString(0, 0) : QString();
+
+    QString z, zl;
+    const auto addLang = [&](const QString& s) {
+        if (withLang) zl += s;
+    };
+
+    // Item clauses, each once; a line of an intermediated service adds its
+    // sentence.
+    QString items;
+    bool intermediated = false;
+    const auto mark = lines.isActive() ? lines.bookmark() : 0;
+    if (lines.isActive()) {
+        lines.disableControls();
+        for (lines.first(); !lines.eof(); lines.next()) {
+            const QString c = str(lines, "zaradek");
+            if (!c.isEmpty() && !items.contains(c)) items += items.isEmpty() ? c : CR + c;
+            if (num(lines, "tetel_tipus") == 7) intermediated = true;
+        }
+        if (lines.bookmarkValid(mark)) lines.gotoBookmark(mark);
+        lines.enableControls();
+    }
+    if (!items.isEmpty()) z += items + CR;
+    if (intermediated) z += QStringLiteral("A számla közvetített szolgáltatást tartalmaz.") + CR;
+
+    const QString egyedi = str(header, "egyedi_zaradek");
+    if (!egyedi.isEmpty()) z += egyedi + CR;
+
+    static const QList<int> noCurrency = {11, 13, 17, 101, 104, 105};
+    const Decimal gross = dec(header, "brutto_arbevetel_vegosszeg");
+    const bool amounts = !gross.isZero() && !noCurrency.contains(kind) &&
+                         (kind != 4 || (st.szallitoErtek != 0 && noPrices == 0));
+    if (amounts) {
+        const QString currency = str(header, "deviza_nev");
+        if (currency == QLatin1String("HUF")) {
+            z += QStringLiteral("A fenti összegek magyar forintban értendők!");
+            addLang(phrase(90010));
+        } else if ((st.szamlaArfolyam == 1 && (kind == 5 || kind == 16)) || (st.exportArfolyam == 1 && kind == 18)) {
+            const QString rate = masked(dec(header, "deviza_arfolyam"), 2, QStringLiteral(" HUF"));
+            const auto huf = [&](const char* column, const QString& suffix) {
+                return masked(dec(header, column), 2, suffix);
+            };
+            z += QStringLiteral("A fenti összegek ") + currency + QStringLiteral("-ban értendők!  Árfolyam: 1 ") +
+                 currency + QStringLiteral(" = ") + rate;
+            z += CR + QStringLiteral("Nettó végösszeg: ") + huf("netto_arbevetel_vegosszeg_huf", QStringLiteral(" HUF")) +
+                 QStringLiteral(" ÁFA végösszeg: ") + huf("afa_arbevetel_vegosszeg_huf", QStringLiteral(" HUF")) +
+                 QStringLiteral(" Fizetendő (bruttó) végösszeg: ") +
+                 huf("brutto_arbevetel_vegosszeg_huf", QStringLiteral(" HUF"));
+            addLang(phrase(90020) + currency + QStringLiteral("!  ") + phrase(90030) + QStringLiteral(" 1 ") + currency +
+                    QStringLiteral(" = ") + rate);
+            addLang(CR + phrase(90040) + QLatin1Char(' ') + huf("netto_arbevetel_vegosszeg_huf", QStringLiteral(" HUF ")) +
+                    phrase(90050) + QLatin1Char(' ') + huf("afa_arbevetel_vegosszeg_huf", QStringLiteral(" HUF ")) +
+                    phrase(90060) + QLatin1Char(' ') + huf("brutto_arbevetel_vegosszeg_huf", QStringLiteral(" HUF ")));
+        }
+        const QString words = IniFunct::AmountInWords(gross);
+        z += CR + QStringLiteral("Fizetendő végösszeg: ") + words + QLatin1Char(' ') + currency;
+        addLang(CR + phrase(90060) + QLatin1Char(' ') + words + QLatin1Char(' ') + currency);
+    }
+
+    const QString payment = str(header, "fizetesmod_zaradek");
+    if (!payment.isEmpty()) {
+        z += CR + payment;
+        if (withLang) {
+            const auto r = ZConnection.exec(QStringLiteral("SELECT COALESCE(zaradek_lang_") + lang2 +
+                                                QStringLiteral(", '') FROM fizetesmod WHERE kod = $1::integer"),
+                                            {num(header, "fizetesmod_kod")});
+            addLang(CR + (r.rowCount() ? r.asString(0, 0) : QString()));
+        }
+    }
+
+    Field* projektField = field(header, "projekt_zaradek");
+    if (projektField && num(header, "projekt") != 0) {
+        TProjektInfo pi;
+        GetProjektInfo(int(num(header, "projekt")), pi);
+        const auto pn = ZConnection.exec(QStringLiteral("SELECT nev FROM partner WHERE kod = $1::integer"),
+                                         {qlonglong(pi.partner_kod)});
+        const QString partnerName = pn.rowCount() && !pn.isNull(0, 0) ? pn.asString(0, 0) : QString();
+        if (ownerTax == QLatin1String("90851764-2-13")) {
+            projektField->setValue(QStringLiteral("Projekt: ") + pi.leiras);
+        } else {
+            projektField->setValue(QStringLiteral("Ez a bizonylat a(z) ") + QString::number(pi.kod) +
+                                   QStringLiteral(" számú projekthez kapcsolódik. (Partner: ") + partnerName +
+                                   QStringLiteral("; Leírás: ") + pi.leiras + QLatin1Char(')'));
+            Field* pl = field(header, "projekt_zaradek_langtext");
+            if (pl && !lang2.isEmpty()) pl->setValue(phrase(90070) + QString::number(pi.kod) + QLatin1Char('.'));
+        }
+    }
+
+    if (st.egyenleg == 1 && field(header, "kiallitaskori_egyenleg") && !dec(header, "kiallitaskori_egyenleg").isZero() &&
+        kind == 5) {
+        const auto f = ZConnection.exec(QStringLiteral("SELECT halasztott_fizetesu FROM fizetesmod WHERE kod = $1::integer"),
+                                        {num(header, "fizetesmod_kod")});
+        if (f.rowCount() && !f.isNull(0, 0) && f.asInteger(0, 0) == 1)
+            z += CR + QStringLiteral("Könyvelésünk szerint a számla kelte pillanatában az Ön egyenlege: ") +
+                 masked(dec(header, "kiallitaskori_egyenleg"), 0, QString()) +
+                 QStringLiteral(",- Ft (a jelen számla végösszegével együtt)");
+    }
+
+    const qlonglong shipping = num(header, "szallitasmod_kod");
+    if (st.kezbesites == 1 && shipping != 0 && kind != 101 && kind != 104 && kind != 105) {
+        const auto r = ZConnection.exec(QStringLiteral("SELECT lang_0000040e FROM szallitasmod WHERE kod = $1::integer"),
+                                        {shipping});
+        z += CR + QStringLiteral("Szállítási mód: ") + (r.rowCount() && !r.isNull(0, 0) ? r.asString(0, 0) : QString());
+    }
+
+    const QString hivszam = str(header, "hivszam");
+    if (!hivszam.isEmpty()) z += CR + QStringLiteral("Hivatkozási szám: ") + hivszam;
+
+    if (field(header, "pontertek_vegosszeg") && num(header, "pontertek_vegosszeg") != 0 &&
+        ownerTax != QLatin1String("90417326-2-13"))
+        z += CR + QStringLiteral("Pontok száma összesen: ") + QString::number(num(header, "pontertek_vegosszeg"));
+
+    if (!groupRemark.isEmpty()) z += CR + groupRemark;
+
+    zaradekField->setValue(z);
+    if (langField) langField->setValue(zl);
+}

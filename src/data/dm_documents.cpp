@@ -1,0 +1,235 @@
+// Look-ups of document headers, the links of a document to its follow-up
+// and project, and the supplier invoice recorded with a goods receipt.
+
+#include "data/add_new_szallitoi_szamla_dlg_form.h"
+#include "data/dm.h"
+#include "data/dm_topic_helpers.h"
+#include "data/dm_local_tx.h"
+
+using platform::Decimal;
+using platform::db::Result;
+
+namespace {
+
+QString headerTable(int prev)
+{
+    return prev == TDM::kPreview ? QStringLiteral("_prev_raktar_mozgas_fej") : QStringLiteral("raktar_mozgas_fej");
+}
+
+QString textAt(const Result& r, int c)
+{
+    return r.rowCount() > 0 && !r.isNull(0, c) ? r.asString(0, c) : QString();
+}
+
+int intAt(const Result& r, int c)
+{
+    return r.rowCount() > 0 && !r.isNull(0, c) ? int(r.asInteger(0, c)) : 0;
+}
+
+QDate dateAt(const Result& r, int c)
+{
+    return r.rowCount() > 0 && !r.isNull(0, c) ? r.asDate(0, c) : QDate();
+}
+
+Decimal decAt(const Result& r, int c)
+{
+    return r.rowCount() > 0 && !r.isNull(0, c) ? r.asDecimal(0, c) : Decimal(0);
+}
+
+// One column of a document header or preview; the column names are the
+// callers' literals.
+Result headerColumn(platform::db::Connection& conn, const char* column, int kod, int prev)
+{
+    return conn.exec(QStringLiteral("SELECT ") + QLatin1String(column) + QStringLiteral(" FROM ") + headerTable(prev) +
+                         QStringLiteral(" WHERE kod = $1::integer"),
+                     {qlonglong(kod)});
+}
+
+Decimal whole(const Decimal& d)
+{
+    return d.rounded(0, platform::RoundingMode::HalfEven);
+}
+
+} // namespace
+
+void TDM::GetLastBizKelt(QDate& datum, QTime& ido)
+{
+    const auto r = ZConnection.exec(QStringLiteral("SELECT Datum, Ido FROM raktar_mozgas_fej "
+                                                   "ORDER BY Datum DESC NULLS LAST, Ido DESC NULLS LAST LIMIT 1"));
+    datum = dateAt(r, 0);
+    ido = r.rowCount() > 0 && !r.isNull(0, 1) ? r.asTime(0, 1) : QTime();
+}
+
+QDate TDM::GetLastFobizBizKelt(int bizonylatFajta)
+{
+    return dateAt(ZConnection.exec(QStringLiteral("SELECT MAX(kelte) FROM raktar_mozgas_fej WHERE bizonylat_fajta = $1::integer"),
+                                   {qlonglong(bizonylatFajta)}),
+                  0);
+}
+
+int TDM::GetRaktarBizonylatFajta(int kod, int prev)
+{
+    return intAt(headerColumn(ZConnection, "bizonylat_fajta", kod, prev), 0);
+}
+
+int TDM::GetRaktarForrasBizonylatFajta(int kod, int prev)
+{
+    return intAt(headerColumn(ZConnection, "forras_bizonylat_fajta", kod, prev), 0);
+}
+
+QString TDM::GetRaktarBizonylatszam(int kod, int prev)
+{
+    return textAt(headerColumn(ZConnection, "bizonylatszam", kod, prev), 0);
+}
+
+QString TDM::GetFobizonylat(int kod)
+{
+    return GetRaktarBizonylatszam(kod, 0);
+}
+
+int TDM::GetFejKod(const QString& bizonylatszam, int bizonylatFajta)
+{
+    const auto r = ZConnection.exec(QStringLiteral("SELECT max(kod) FROM raktar_mozgas_fej WHERE bizonylatszam = $1 "
+                                                   "AND bizonylat_fajta = $2::integer"),
+                                    {bizonylatszam, qlonglong(bizonylatFajta)});
+    return r.rowCount() > 0 && !r.isNull(0, 0) ? int(r.asInteger(0, 0)) : -1;
+}
+
+QString TDM::GetRkmozgBiz(const QString& bizonylatszam, int bizonylatFajta)
+{
+    return textAt(ZConnection.exec(QStringLiteral("SELECT raktar_mozgas_bizonylat FROM raktar_mozgas_fej "
+                                                  "WHERE bizonylatszam = $1 AND bizonylat_fajta = $2::integer "
+                                                  "ORDER BY kod DESC LIMIT 1"),
+                                   {bizonylatszam, qlonglong(bizonylatFajta)}),
+                  0);
+}
+
+void TDM::GetRaktar_mozgas_fejInfo(int kod, TRaktar_mozgas_fejInfo& info)
+{
+    info = TRaktar_mozgas_fejInfo();
+    const auto r = ZConnection.exec(
+        QStringLiteral("SELECT f.kod, f.bizonylatszam, f.raktar_mozgas_bizonylat, f.bizonylat_fajta, f.datum, f.kelte, "
+                       "f.telj_datum, f.fiz_hatarido, f.partner_kod, f.mozgasnem_kod, f.deviza_nev, f.deviza_arfolyam, "
+                       "f.fizetesmod_kod, b.partner_nev FROM raktar_mozgas_fej f "
+                       "JOIN bizonylatszoveg_fej b ON b.fej_kod = f.kod WHERE f.kod = $1::integer"),
+        {qlonglong(kod)});
+    if (r.rowCount() == 0) return;
+    info.kod = intAt(r, 0), info.bizonylatszam = textAt(r, 1), info.raktar_mozgas_bizonylat = textAt(r, 2);
+    info.bizonylat_fajta = intAt(r, 3), info.datum = dateAt(r, 4), info.kelte = dateAt(r, 5);
+    info.telj_datum = dateAt(r, 6), info.fiz_hatarido = dateAt(r, 7), info.partner_kod = intAt(r, 8);
+    info.mozgasnem_kod = intAt(r, 9), info.deviza_nev = textAt(r, 10), info.deviza_arfolyam = decAt(r, 11);
+    info.fizetesmod_kod = intAt(r, 12), info.partner_nev = textAt(r, 13);
+}
+
+void TDM::GetSzallitoi_szamlakInfo(int kod, TSzallitoi_szamlakInfo& info)
+{
+    info = TSzallitoi_szamlakInfo();
+    const auto r = ZConnection.exec(
+        QStringLiteral("SELECT kod, bizonylatszam, kelte, telj_datum, fiz_hatarido, partner_kod, deviza_nev, "
+                       "deviza_arfolyam, fizetesmod_kod, netto_vegosszeg, brutto_vegosszeg, netto_vegosszeg_huf, "
+                       "brutto_vegosszeg_huf FROM szallitoi_szamlak WHERE kod = $1::integer"),
+        {qlonglong(kod)});
+    if (r.rowCount() == 0) return;
+    info.kod = intAt(r, 0), info.bizonylatszam = textAt(r, 1), info.kelte = dateAt(r, 2);
+    info.telj_datum = dateAt(r, 3), info.fiz_hatarido = dateAt(r, 4), info.partner_kod = intAt(r, 5);
+    info.deviza_nev = textAt(r, 6), info.deviza_arfolyam = decAt(r, 7), info.fizetesmod_kod = intAt(r, 8);
+    info.netto_vegosszeg = decAt(r, 9), info.brutto_vegosszeg = decAt(r, 10);
+    info.netto_vegosszeg_huf = decAt(r, 11), info.brutto_vegosszeg_huf = decAt(r, 12);
+}
+
+void TDM::GetSzamlazottIdoszak(int szerzodesKod, QDate& first, QDate& last)
+{
+    const auto r = ZConnection.exec(
+        QStringLiteral("SELECT ev, honap FROM szerzodes_szaml_idoszak WHERE szerzodes_kod = $1::integer ORDER BY ev, honap"),
+        {qlonglong(szerzodesKod)});
+    first = last = QDate();
+    if (r.rowCount() == 0) return;
+    const int n = r.rowCount() - 1;
+    first = QDate(int(r.asInteger(0, 0)), int(r.asInteger(0, 1)), 1);
+    const QDate lastMonth(int(r.asInteger(n, 0)), int(r.asInteger(n, 1)), 1);
+    last = lastMonth.addMonths(1).addDays(-1);
+}
+
+bool TDM::SetCelbizonylat(int kod, int celKod, const QString& celBizonylatszam, int celBizonylatFajta)
+{
+    try {
+        dmtx::InCallerTransaction(ZConnection, [&] {
+            ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET cel_bizonylat = $2, cel_bizonylat_kod = $3::integer, "
+                                            "cel_bizonylat_fajta = $4::integer WHERE kod = $1::integer"),
+                             {qlonglong(kod), celBizonylatszam, qlonglong(celKod), qlonglong(celBizonylatFajta)});
+        });
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TDM::SetProjectKod(int kod, int projekt)
+{
+    try {
+        dmtx::InCallerTransaction(ZConnection, [&] {
+            ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET projekt = $2::integer WHERE kod = $1::integer"),
+                             {qlonglong(kod), qlonglong(projekt)});
+        });
+    } catch (const std::exception&) {
+        return false;
+    }
+    AddLogItem(QStringLiteral("PROJEKT BESOROLÁS"),
+                       QStringLiteral("Módosítás: ") + QString::number(kod) + QStringLiteral(" új projekt szám: ") +
+                           QString::number(projekt));
+    return true;
+}
+
+void TDM::Delete_kapcsolt_mozgasnem(int mozgasnemKod)
+{
+    // Code 0 is "no movement type": every type without a twin links to it,
+    // so it names no twin to delete.
+    if (mozgasnemKod == 0) return;
+    ZConnection.exec(QStringLiteral("DELETE FROM mozgasnem WHERE kod = (SELECT kod FROM mozgasnem "
+                                    "WHERE kapcsolt_mozgas = $1::integer ORDER BY kod LIMIT 1)"),
+                     {qlonglong(mozgasnemKod)});
+}
+
+int TDM::AddNew_szallitoi_szamla(const QString& bizonylatszam, int partnerKod, const QDate& teljDatum,
+                                 const QDate& fizHatarido, int fizetesmodKod, int atvevoKod, const QDate& kelte,
+                                 const Decimal& netto, const Decimal& brutto, const Decimal& nettoHuf,
+                                 const Decimal& bruttoHuf, const QString& megjegyzes, int projekt, int penzeszkozKod,
+                                 const Decimal& kerekitesHuf, const Decimal& kerekites, const QString& devizaNev,
+                                 const Decimal& devizaArfolyam, const QString& fokonyviszam)
+{
+    const bool forint = devizaNev == QLatin1String("HUF");
+    TAddNew_szallitoi_szamla_dlgValues v;
+    v.bizonylatszam = bizonylatszam;
+    v.deviza_nev = devizaNev;
+    v.netto_vegosszeg = forint ? whole(netto) : netto;
+    v.brutto_vegosszeg = forint ? whole(brutto) : brutto;
+    v.netto_vegosszeg_huf = whole(nettoHuf);
+    v.brutto_vegosszeg_huf = whole(bruttoHuf);
+    v.fokonyviszam = fokonyviszam;
+    const bool record = m_szallitoiSzamlaDialog ? m_szallitoiSzamlaDialog(v) : TAddNew_szallitoi_szamla_dlgForm::Ask(v);
+    if (!record) return 0;
+
+    // Money is stored at the columns' four decimals, halves to even.
+    const auto m = [](const Decimal& d) { return QVariant::fromValue(d.rounded(4, platform::RoundingMode::HalfEven)); };
+    const auto date = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); };
+    // STAND-IN: the partner's own name and address straight from the partner
+    // until the data module's partner record (GetPartnerInfo) is available.
+    const auto r = ZConnection.exec(
+        QStringLiteral(
+            "INSERT INTO szallitoi_szamlak (bizonylatszam, partner_kod, telj_datum, fiz_hatarido, fizetesmod_kod, "
+            "atvevo_kod, kelte, projekt, deviza_arfolyam, deviza_nev, netto_vegosszeg, brutto_vegosszeg, "
+            "netto_vegosszeg_huf, brutto_vegosszeg_huf, megjegyzes, penzeszkoz_kod, afa_vegosszeg, afa_vegosszeg_huf, "
+            "kerekites, kerekites_huf, fizetendo, fizetendo_huf, partner_nev, partner_orszag, partner_iszam, "
+            "partner_telepules, partner_cim, kapcsolt_fokonyviszam) "
+            "SELECT $1, $2::integer, $3::date, $4::date, $5::integer, $6::integer, $7::date, $8::integer, $9::numeric, "
+            "$10, $11::numeric, $12::numeric, $13::numeric, $14::numeric, $15, $16::integer, $17::numeric, $18::numeric, "
+            "$19::numeric, $20::numeric, $12::numeric, $14::numeric, COALESCE(p.nev, ''), COALESCE(p.orszag, ''), "
+            "COALESCE(p.iszam, ''), COALESCE(p.telepules, ''), COALESCE(p.cim, ''), $21 "
+            "FROM (SELECT 1) one LEFT JOIN partner p ON p.kod = $2::integer RETURNING kod"),
+        {bizonylatszam, qlonglong(partnerKod), date(teljDatum), date(fizHatarido), qlonglong(fizetesmodKod),
+         qlonglong(atvevoKod), date(kelte), qlonglong(projekt), m(devizaArfolyam), devizaNev, m(v.netto_vegosszeg),
+         m(v.brutto_vegosszeg), m(v.netto_vegosszeg_huf), m(v.brutto_vegosszeg_huf), megjegyzes,
+         qlonglong(penzeszkozKod), m(v.brutto_vegosszeg - v.netto_vegosszeg),
+         m(v.brutto_vegosszeg_huf - v.netto_vegosszeg_huf), m(kerekites), m(kerekitesHuf), v.fokonyviszam});
+    return int(r.asInteger(0, 0));
+}

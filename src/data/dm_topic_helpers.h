@@ -1,0 +1,25 @@
+#pragma once
+
+// Small helpers shared by the numbering, snapshot, clause, document, cash
+// and project topics of the data module.
+
+#include <QtCore/QString>
+
+class TDM;
+
+namespace dmtopic {
+
+// The login name written into the audit stamps of rows these topics insert
+// with their own statements (the logged user, as StoreUserData stamps it).
+QString StampUserId();
+
+// The column of a language code ("0000040e" -> "lang_0000040e"); empty for
+// a code that is not one of the program's languages. Column names come only
+// from this fixed list.
+QString LangColumn(const QString& langCode);
+
+// Document phrase `number` of bizonylat_nyelv in a language; empty when the
+// language or the phrase is missing.
+QString DocumentPhrase(TDM& dm, int number, const QString& langCode);
+
+} // namespace dmtopic
