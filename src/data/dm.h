@@ -675,6 +675,7 @@ private:
     TAboutBox* m_splash = nullptr;
     std::unique_ptr<Tprogress_connect_Form> m_progressConnect;
     std::unique_ptr<TConnectForm> m_connectForm;
+    void splash(const QString& text);
     bool connectLoop();
     TDMStartOutcome afterConnectedSteps();
     void openTulajdonos();

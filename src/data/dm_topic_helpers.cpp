@@ -3,13 +3,13 @@
 #include <array>
 
 #include "data/dm.h"
-#include "data/dm_seams.h"
+#include "data/ini_funct_settings.h"
 
 namespace dmtopic {
 
 QString StampUserId()
 {
-    return dmseam::MainTable().UserId;
+    return IniFunct::MainTable.UserId;
 }
 
 QString LangColumn(const QString& langCode)
