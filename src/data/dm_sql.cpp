@@ -8,6 +8,7 @@
 #include <QtWidgets/QLabel>
 
 #include "data/dm.h"
+#include "platform/db/value.h"
 #include "data/dm_sql_internal.h"
 #include "data/ini_funct_log.h"
 #include "data/message_box.h"
@@ -189,9 +190,13 @@ void TDM::NextCodeGen(Query& ds, const QString& fieldName, const QString& condit
     QString sql = QStringLiteral("select MAX(") + field + QStringLiteral(") as KOD\n from ") + table;
     QVariantList params;
     if (!conditionField.isEmpty()) {
+        // The condition value is sent as the condition column's own type (a
+        // value that is not one fails); the "0" placeholder is compared as
+        // text, since the key may be a number or a code.
         sql += QStringLiteral("\n where ") + quoteIdentifier(conditionField) + QStringLiteral(" = $1\n and (") + field
-               + QStringLiteral(" <> $2)");
-        params << conditionValue << QStringLiteral("0");
+               + QStringLiteral("::text <> $2)");
+        params << platform::db::convertValue(ds.fieldByName(conditionField).type(), conditionValue, conditionField)
+               << QStringLiteral("0");
     }
     auto q = tempQuery(ds.connection() ? *ds.connection() : ZConnection, QStringLiteral("NextCodeGenSQL"), sql, params);
     q->open();

@@ -163,8 +163,20 @@ void TDM::whs_tabla_teszt()
                                                     + QStringLiteral(" FROM ") + table + QLatin1String(rt.order));
             if (m_splash) m_splash->SetTableName(QString::fromUtf8(rt.heading));
             const int columns = rows.columnCount();
+            // The values go as text cast to our column's own type (its name is
+            // read from the catalogue), so a source column of another type
+            // still copies, and a value that does not fit fails its table.
             QString placeholders;
-            for (int c = 1; c <= columns; ++c) placeholders += (c > 1 ? QStringLiteral(", $") : QStringLiteral("$")) + QString::number(c);
+            const QStringList names = QString::fromLatin1(rt.columns).split(u',');
+            for (int c = 1; c <= columns; ++c) {
+                const QString type = ZConnection
+                                         .exec(QStringLiteral("SELECT format_type(atttypid, atttypmod) FROM pg_attribute "
+                                                              "WHERE attrelid = $1::regclass AND attname = $2"),
+                                               {table, names.value(c - 1).trimmed()})
+                                         .asString(0, 0);
+                placeholders += (c > 1 ? QStringLiteral(", $") : QStringLiteral("$")) + QString::number(c);
+                if (!type.isEmpty()) placeholders += QStringLiteral("::") + type;
+            }
             const QString insert = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (")
                 + QLatin1String(rt.columns) + QStringLiteral(") VALUES (") + placeholders + u')';
             // One table is all or nothing: a table that fails stays empty and

@@ -441,6 +441,7 @@ bool TReport_Init_Form::xlsExport(const QString& FileName)
 {
     platform::report::DataSource* src = Handled_Report ? Handled_Report->dataSource : nullptr;
     const QByteArray path = QFile::encodeName(FileName);
+    platform::report::CNumericLocaleScope cNumbers;
     lxw_workbook* wb = workbook_new(path.constData());
     if (!wb) return false;
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);

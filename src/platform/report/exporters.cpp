@@ -1,5 +1,7 @@
 #include "platform/report/exporters.h"
 
+#include <locale.h>
+
 #include <cmath>
 #include <set>
 
@@ -64,6 +66,7 @@ bool exportXlsx(const Document& doc, const QString& fileName, QString* error)
             if (it.kind == PageItem::Kind::Text && !it.text.isEmpty()) edges.insert(std::lround(it.rect.left()));
     const std::vector<long> cols(edges.begin(), edges.end());
     const QByteArray path = QFile::encodeName(fileName);
+    CNumericLocaleScope cNumbers;
     lxw_workbook* wb = workbook_new(path.constData());
     if (!wb) {
         if (error) *error = QStringLiteral("Az XLSX fájl nem hozható létre.");
@@ -124,6 +127,25 @@ bool exportRtf(const Document& doc, const QString& fileName)
     }
     out += "}";
     return writeAll(fileName, out);
+}
+
+CNumericLocaleScope::CNumericLocaleScope()
+{
+    locale_t base = duplocale(LC_GLOBAL_LOCALE);
+    locale_t numeric = base ? newlocale(LC_NUMERIC_MASK, "C", base) : nullptr;
+    if (!numeric) {
+        if (base) freelocale(base);
+        return;
+    }
+    m_numeric = numeric;
+    m_previous = uselocale(numeric);
+}
+
+CNumericLocaleScope::~CNumericLocaleScope()
+{
+    if (!m_numeric) return;
+    uselocale(static_cast<locale_t>(m_previous));
+    freelocale(static_cast<locale_t>(m_numeric));
 }
 
 } // namespace platform::report

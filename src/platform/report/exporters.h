@@ -23,4 +23,20 @@ bool exportXlsx(const Document& doc, const QString& fileName, QString* error = n
 // their left edges, a page break between pages.
 bool exportRtf(const Document& doc, const QString& fileName);
 
+// libxlsxwriter writes numbers with the C library's printf, which follows
+// the process locale: under hu_HU a 12.5 would land in the file as "12,5",
+// which spreadsheet programs refuse. Hold one of these while a workbook is
+// written; it switches this thread alone to the "C" number format.
+class CNumericLocaleScope {
+public:
+    CNumericLocaleScope();
+    ~CNumericLocaleScope();
+    CNumericLocaleScope(const CNumericLocaleScope&) = delete;
+    CNumericLocaleScope& operator=(const CNumericLocaleScope&) = delete;
+
+private:
+    void* m_previous = nullptr;
+    void* m_numeric = nullptr;
+};
+
 } // namespace platform::report
