@@ -5,6 +5,7 @@
 #include "data/dm.h"
 #include "data/dm_topic_helpers.h"
 #include "data/ini_funct_numbers.h"
+#include "platform/core/display_format.h"
 #include "platform/db/dataset.h"
 
 using platform::Decimal;
@@ -53,14 +54,10 @@ Decimal dec(Dataset& ds, const char* name)
     return f && !f->isNull() ? f->asDecimal() : Decimal(0);
 }
 
-// A number under one of the display masks of the clauses
-// ("###,##0.00 HUF", "###,###,###,##0.00 HUF", "###,###,##0"): digits
-// grouped by blanks, decimal comma, halves away from zero.
-// STAND-IN until the shared display-mask formatter of the platform is
-// available.
-QString masked(const Decimal& value, int decimals, const QString& suffix)
+// A number under a display mask of the clauses.
+QString masked(const Decimal& value, const char* mask)
 {
-    return value.toHungarian(decimals, true, platform::RoundingMode::HalfUp) + suffix;
+    return platform::formatNumber(QString::fromLatin1(mask), value);
 }
 
 QString unitName(Connection& conn, int unit, const QString& lang)
@@ -236,21 +233,19 @@ void TDM::Raktar_mozgas_fejZaradekCalcFields(Dataset& header, Dataset& lines)
             z += QStringLiteral("A fenti összegek magyar forintban értendők!");
             addLang(phrase(90010));
         } else if ((st.szamlaArfolyam == 1 && (kind == 5 || kind == 16)) || (st.exportArfolyam == 1 && kind == 18)) {
-            const QString rate = masked(dec(header, "deviza_arfolyam"), 2, QStringLiteral(" HUF"));
-            const auto huf = [&](const char* column, const QString& suffix) {
-                return masked(dec(header, column), 2, suffix);
-            };
+            const QString rate = masked(dec(header, "deviza_arfolyam"), "###,##0.00 HUF");
+            const auto huf = [&](const char* column, const char* mask) { return masked(dec(header, column), mask); };
             z += QStringLiteral("A fenti összegek ") + currency + QStringLiteral("-ban értendők!  Árfolyam: 1 ") +
                  currency + QStringLiteral(" = ") + rate;
-            z += CR + QStringLiteral("Nettó végösszeg: ") + huf("netto_arbevetel_vegosszeg_huf", QStringLiteral(" HUF")) +
-                 QStringLiteral(" ÁFA végösszeg: ") + huf("afa_arbevetel_vegosszeg_huf", QStringLiteral(" HUF")) +
+            z += CR + QStringLiteral("Nettó végösszeg: ") + huf("netto_arbevetel_vegosszeg_huf", "###,###,###,##0.00 HUF") +
+                 QStringLiteral(" ÁFA végösszeg: ") + huf("afa_arbevetel_vegosszeg_huf", "###,###,###,##0.00 HUF") +
                  QStringLiteral(" Fizetendő (bruttó) végösszeg: ") +
-                 huf("brutto_arbevetel_vegosszeg_huf", QStringLiteral(" HUF"));
+                 huf("brutto_arbevetel_vegosszeg_huf", "###,###,###,##0.00 HUF");
             addLang(phrase(90020) + currency + QStringLiteral("!  ") + phrase(90030) + QStringLiteral(" 1 ") + currency +
                     QStringLiteral(" = ") + rate);
-            addLang(CR + phrase(90040) + QLatin1Char(' ') + huf("netto_arbevetel_vegosszeg_huf", QStringLiteral(" HUF ")) +
-                    phrase(90050) + QLatin1Char(' ') + huf("afa_arbevetel_vegosszeg_huf", QStringLiteral(" HUF ")) +
-                    phrase(90060) + QLatin1Char(' ') + huf("brutto_arbevetel_vegosszeg_huf", QStringLiteral(" HUF ")));
+            addLang(CR + phrase(90040) + QLatin1Char(' ') + huf("netto_arbevetel_vegosszeg_huf", "###,###,###,##0.00 HUF ") +
+                    phrase(90050) + QLatin1Char(' ') + huf("afa_arbevetel_vegosszeg_huf", "###,###,###,##0.00 HUF ") +
+                    phrase(90060) + QLatin1Char(' ') + huf("brutto_arbevetel_vegosszeg_huf", "###,###,###,##0.00 HUF "));
         }
         const QString words = IniFunct::AmountInWords(gross);
         z += CR + QStringLiteral("Fizetendő végösszeg: ") + words + QLatin1Char(' ') + currency;
@@ -292,7 +287,7 @@ void TDM::Raktar_mozgas_fejZaradekCalcFields(Dataset& header, Dataset& lines)
                                         {num(header, "fizetesmod_kod")});
         if (f.rowCount() && !f.isNull(0, 0) && f.asInteger(0, 0) == 1)
             z += CR + QStringLiteral("Könyvelésünk szerint a számla kelte pillanatában az Ön egyenlege: ") +
-                 masked(dec(header, "kiallitaskori_egyenleg"), 0, QString()) +
+                 masked(dec(header, "kiallitaskori_egyenleg"), "###,###,##0") +
                  QStringLiteral(",- Ft (a jelen számla végösszegével együtt)");
     }
 

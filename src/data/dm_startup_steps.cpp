@@ -2,6 +2,7 @@
 // reconnect, the owner's own partner row and the reference-table copies.
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QHash>
 
 #include "data/about_box.h"
 #include "data/dm.h"
@@ -168,12 +169,14 @@ void TDM::whs_tabla_teszt()
             // still copies, and a value that does not fit fails its table.
             QString placeholders;
             const QStringList names = QString::fromLatin1(rt.columns).split(u',');
+            QHash<QString, QString> types;
+            const auto catalogue = ZConnection.exec(QStringLiteral("SELECT attname, format_type(atttypid, atttypmod) "
+                                                                   "FROM pg_attribute WHERE attrelid = $1::regclass "
+                                                                   "AND attnum > 0 AND NOT attisdropped"),
+                                                    {table});
+            for (int r = 0; r < catalogue.rowCount(); ++r) types.insert(catalogue.asString(r, 0), catalogue.asString(r, 1));
             for (int c = 1; c <= columns; ++c) {
-                const QString type = ZConnection
-                                         .exec(QStringLiteral("SELECT format_type(atttypid, atttypmod) FROM pg_attribute "
-                                                              "WHERE attrelid = $1::regclass AND attname = $2"),
-                                               {table, names.value(c - 1).trimmed()})
-                                         .asString(0, 0);
+                const QString type = types.value(names.value(c - 1).trimmed());
                 placeholders += (c > 1 ? QStringLiteral(", $") : QStringLiteral("$")) + QString::number(c);
                 if (!type.isEmpty()) placeholders += QStringLiteral("::") + type;
             }
