@@ -732,4 +732,8 @@ void BeepSound(int, int)
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
 }
 
+void SpeakerOn(int) {}
+
+void SpeakerOff() {}
+
 } // namespace IniFunct

@@ -152,5 +152,9 @@ bool GetMacAddresses();
 
 // The desktop's beep (frequency and duration have no meaning here).
 void BeepSound(int frequency, int durationMs);
+// There is no PC speaker to drive: these do nothing (callers switch the
+// speaker off after a tone).
+void SpeakerOn(int frequency);
+void SpeakerOff();
 
 } // namespace IniFunct

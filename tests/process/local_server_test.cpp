@@ -5,6 +5,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 #include <QtNetwork/QTcpServer>
 #include <gtest/gtest.h>
 
@@ -151,8 +152,21 @@ TEST_F(LocalServer, MadeStartedReachedAndStoppedOnAFreshDataFolder)
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("data/postmaster.pid")));
     EXPECT_FALSE(programConnects());
 
-    // The next start finds the cluster and starts it again.
+    // The next start finds the cluster and starts it again; a server that
+    // answers only at the eleventh try is no failure.
+    int tries = 0;
+    hooks.wait = [](int) {};
+    hooks.testConnect = [&] {
+        if (++tries < 11) return false;
+        for (int i = 0; i < 100; ++i) {
+            if (programConnects()) return true;
+            QThread::msleep(100);
+        }
+        return false;
+    };
+    SetLocalServerHooks(hooks);
     EXPECT_TRUE(StartLocalPgServer());
+    EXPECT_EQ(tries, 11);
     EXPECT_TRUE(programConnects());
     StopLocalPgServer();
     EXPECT_FALSE(programConnects());

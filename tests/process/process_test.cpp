@@ -5,6 +5,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
@@ -178,6 +179,18 @@ TEST(Registry, AnswersEmpty)
     EXPECT_TRUE(GetKeyboardLayouts().isEmpty());
     EXPECT_EQ(GetDotNetVersion(), QString());
     EXPECT_FALSE(DownloadDotNet452());
+}
+
+TEST(Network, AdapterAddresses)
+{
+    MacAddressList = {QStringLiteral("stale")};
+    const bool any = GetMacAddresses();
+    EXPECT_EQ(any, !MacAddressList.isEmpty());
+    static const QRegularExpression form(QStringLiteral("^[0-9a-f]{2}(-[0-9a-f]{2}){5}$"));
+    for (const QString& a : MacAddressList) {
+        EXPECT_TRUE(form.match(a).hasMatch()) << a.toStdString();
+        EXPECT_NE(a, QStringLiteral("00-00-00-00-00-00"));
+    }
 }
 
 TEST(Files, PathAndSizeHelpers)
