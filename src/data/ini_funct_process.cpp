@@ -212,6 +212,13 @@ bool safeForServerTools(const QString& path)
     return !path.contains(bad);
 }
 
+// The server's socket lies in the folder; the system allows socket paths of
+// at most 107 bytes, and a server without its socket does not start.
+bool socketPathFits(const QString& folder)
+{
+    return QFile::encodeName(noSlash(folder) + QStringLiteral("/.s.PGSQL.65535")).size() <= 107;
+}
+
 int serverPort()
 {
     bool ok = false;
@@ -445,7 +452,7 @@ bool StartLocalPgServer()
     const int port = serverPort();
     bool ok = false;
     window(true);
-    if (port <= 65535 && safeForServerTools(folder)) {
+    if (port <= 65535 && safeForServerTools(folder) && socketPathFits(folder)) {
         const bool fresh = !QFileInfo::exists(data + QStringLiteral("/PG_VERSION"));
         if (!fresh || createCluster(folder, data)) {
             QStringList args = pgCtlArguments(folder, QStringLiteral("start"));

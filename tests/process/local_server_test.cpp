@@ -186,15 +186,17 @@ TEST_F(LocalServer, OtherHostStartsNothing)
 TEST_F(LocalServer, UnusableSettingsSayTheStartFailed)
 {
     ASSERT_TRUE(QFileInfo(PgBinDir() + QStringLiteral("pg_ctl")).isExecutable()) << "PostgreSQL 15 is not installed";
-    // A port out of range, and a data folder whose name the server's tools
-    // would hand to the shell: nothing is made or started.
+    // A port out of range, a data folder whose name the server's tools
+    // would hand to the shell, one too long for the server's socket: nothing
+    // is made or started.
     struct Case {
         QString port;
         QString dataHome;
     };
     for (const Case& c : {Case{QStringLiteral("70000"), QStringLiteral("/share")},
                           Case{QString::number(m_port), QStringLiteral("/sh$(touch x)are")},
-                          Case{QString::number(m_port), QStringLiteral("/sh\"are")}}) {
+                          Case{QString::number(m_port), QStringLiteral("/sh\"are")},
+                          Case{QString::number(m_port), QStringLiteral("/") + QString(80, u'x')}}) {
         ScopedEnv data("XDG_DATA_HOME", (m_dir.path() + c.dataHome).toUtf8());
         writeIni(QStringLiteral("127.0.0.1"), c.port);
         Boxes boxes;
