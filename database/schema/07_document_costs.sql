@@ -29,3 +29,26 @@ $$;
 CREATE OR REPLACE TRIGGER raktar_mozgas_szallitos_koltseg
     BEFORE INSERT OR UPDATE OF szallitos_tetel_kod, csak_fobizonylat_tetel
     ON raktar_mozgas FOR EACH ROW EXECUTE FUNCTION raktar_mozgas_szallitos_koltseg_trg();
+
+-- When a delivery-note line's costs are written again (the average-cost replay atlagar_tetel),
+-- the invoice lines made from it follow.
+CREATE OR REPLACE FUNCTION raktar_mozgas_szallitos_koltseg_kovet_trg()
+RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    UPDATE raktar_mozgas
+       SET forras_raktar_atlagar = COALESCE(NEW.forras_raktar_atlagar, forras_raktar_atlagar),
+           forras_raktar_fifo_ar = COALESCE(NEW.forras_raktar_fifo_ar, forras_raktar_fifo_ar)
+     WHERE szallitos_tetel_kod = NEW.kod AND csak_fobizonylat_tetel <> 0 AND kod <> NEW.kod
+       AND (forras_raktar_atlagar IS DISTINCT FROM COALESCE(NEW.forras_raktar_atlagar, forras_raktar_atlagar)
+            OR forras_raktar_fifo_ar IS DISTINCT FROM COALESCE(NEW.forras_raktar_fifo_ar, forras_raktar_fifo_ar));
+    RETURN NULL;
+END
+$$;
+
+CREATE OR REPLACE TRIGGER raktar_mozgas_szallitos_koltseg_kovet
+    AFTER UPDATE OF forras_raktar_atlagar, forras_raktar_fifo_ar ON raktar_mozgas
+    FOR EACH ROW
+    WHEN (NEW.csak_fobizonylat_tetel = 0
+          AND (NEW.forras_raktar_atlagar IS DISTINCT FROM OLD.forras_raktar_atlagar
+               OR NEW.forras_raktar_fifo_ar IS DISTINCT FROM OLD.forras_raktar_fifo_ar))
+    EXECUTE FUNCTION raktar_mozgas_szallitos_koltseg_kovet_trg();

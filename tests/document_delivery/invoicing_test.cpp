@@ -217,3 +217,21 @@ TEST_F(Invoicing, InvoiceLineCarriesTheDeliveryNoteCosts)
                       {szamla2, item2, kRaktar, rsor});
     EXPECT_EQ(costs(s2), "50.0000/50.0000");
 }
+
+TEST_F(Invoicing, InvoiceLineFollowsTheReplayedCosts)
+{
+    const int szallito = header(4, {{"mozgasnem_kod", 5}, {"forras_raktar_kod", kRaktar}, {"datum", QDate(2024, 6, 10)}});
+    const int szl = line(szallito, item1, QStringLiteral("10"), kRaktar, 0);
+    const int szamla = header(5, {{"mozgasnem_kod", 6}, {"forras_raktar_kod", kRaktar}});
+    const int szamlaSor = id(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, "
+                                            "forras_raktar_kod, csak_fobizonylat_tetel, szallitos_tetel_kod) "
+                                            "VALUES ($1, $2, 10, $3, 1, $4) RETURNING kod"),
+                             {szamla, item1, kRaktar, szl});
+    ASSERT_EQ(costs(szamlaSor), "200.0000/200.0000");
+    // a receipt dated before the delivery note, recorded after it: the replay puts it first
+    const int be = header(1, {{"mozgasnem_kod", 1}, {"cel_raktar_kod", kRaktar}, {"datum", QDate(2024, 6, 1)}});
+    line(be, item1, QStringLiteral("100"), 0, kRaktar, 0, QStringLiteral("40000"));
+    exec(QStringLiteral("SELECT atlagar_tetel($1)"), {item1});
+    EXPECT_EQ(costs(szl), "300.0000/200.0000");
+    EXPECT_EQ(costs(szamlaSor), costs(szl));
+}
