@@ -25,6 +25,19 @@ void storeColumns(DatasetModel* model, std::vector<GridColumn> columns)
     model->setColumns(std::move(columns));
 }
 
+// Moves one column of the grid; false when there is nothing to move.
+bool moveGridColumn(DatasetModel* model, int from, int to)
+{
+    if (!model) return false;
+    std::vector<GridColumn> columns = model->columns();
+    if (from < 0 || from >= int(columns.size()) || to < 0 || to >= int(columns.size()) || from == to) return false;
+    GridColumn moved = columns[size_t(from)];
+    columns.erase(columns.begin() + from);
+    columns.insert(columns.begin() + to, moved);
+    storeColumns(model, std::move(columns));
+    return true;
+}
+
 QString titleOf(DatasetModel* model, const GridColumn& c)
 {
     if (!c.title.isEmpty()) return c.title;
@@ -66,15 +79,7 @@ TGridColumnEditForm::TGridColumnEditForm(QWidget* parent)
     connect(CheckListBox->model(), &QAbstractItemModel::rowsMoved, this,
             [this](const QModelIndex&, int start, int, const QModelIndex&, int row) {
                 if (m_filling) return;
-                const int to = row > start ? row - 1 : row;
-                DatasetModel* model = modelOf(AktivTablazat);
-                if (!model || start == to) return;
-                std::vector<GridColumn> columns = model->columns();
-                if (start < 0 || start >= int(columns.size()) || to < 0 || to >= int(columns.size())) return;
-                GridColumn moved = columns[size_t(start)];
-                columns.erase(columns.begin() + start);
-                columns.insert(columns.begin() + to, moved);
-                storeColumns(model, std::move(columns));
+                moveGridColumn(modelOf(AktivTablazat), start, row > start ? row - 1 : row);
             });
     resize(320, 420);
 }
@@ -135,14 +140,7 @@ void TGridColumnEditForm::SetAllVisible(bool visible)
 
 void TGridColumnEditForm::MoveColumn(int from, int to)
 {
-    DatasetModel* model = modelOf(AktivTablazat);
-    if (!model) return;
-    std::vector<GridColumn> columns = model->columns();
-    if (from < 0 || from >= int(columns.size()) || to < 0 || to >= int(columns.size()) || from == to) return;
-    GridColumn moved = columns[size_t(from)];
-    columns.erase(columns.begin() + from);
-    columns.insert(columns.begin() + to, moved);
-    storeColumns(model, std::move(columns));
+    if (!moveGridColumn(modelOf(AktivTablazat), from, to)) return;
     m_filling = true;
     QListWidgetItem* item = CheckListBox->takeItem(from);
     if (item) CheckListBox->insertItem(to, item);

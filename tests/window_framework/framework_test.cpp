@@ -22,6 +22,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_themes.h"
 #include "data/kereses_form.h"
+#include "data/lumaro_form.h"
 #include "data/z_query.h"
 #include "platform/report/report.h"
 #include "platform/ui/dataset_model.h"
@@ -342,4 +343,88 @@ TEST_F(Framework, ReportLanguageLabels)
     EXPECT_FALSE(lang.enabled);
     EXPECT_FALSE(broken.enabled);
     EXPECT_TRUE(plain.enabled);
+}
+
+TEST_F(Framework, WindowBaseOpensOnShowAndClosesOnClose)
+{
+    exec("INSERT INTO _grids (userid, formname, columnname, index, width, visible) VALUES "
+         "('bela', 'ProbaForm', 'DBGridMAIN0nev', 0, 90, 1)");
+    LumaroForm form;
+    form.setObjectName("ProbaForm");
+    form.setWindowTitle("Próba");
+    auto* q = new TZQuery(&dm().ZConnection, &form);
+    q->sql().setText("SELECT 1 AS kod, 'alma'::text AS nev, 2 AS ar");
+    auto* view = new QTableView(&form);
+    view->setObjectName("DBGridMAIN");
+    auto* m = new DatasetModel(q, view);
+    std::vector<GridColumn> cols;
+    for (const char* f : {"kod", "nev", "ar"}) {
+        GridColumn c;
+        c.fieldName = QString::fromLatin1(f);
+        c.position = int(cols.size());
+        cols.push_back(c);
+    }
+    m->setColumns(cols);
+    view->setModel(m);
+    form.AddLayoutGrid(view);
+    form.FormCreate();
+
+    form.show();
+    EXPECT_TRUE(q->isActive());
+    EXPECT_EQ(order(view), (QStringList{"kod", "nev", "ar"})); // position 0 is never moved to
+    EXPECT_EQ(m->columns()[1].width, 90);
+    EXPECT_TRUE(IniFunct::OpenForms().contains(&form));
+
+    form.close();
+    EXPECT_FALSE(q->isActive());
+    EXPECT_FALSE(IniFunct::OpenForms().contains(&form));
+}
+
+TEST_F(Framework, ChangeOfUserClosesWindowsTheNewUserMayNotSee)
+{
+    exec("INSERT INTO _menus (userid, menuitem, menuitemvisible) VALUES ('bela', 'Partnerek1', 0), "
+         "('bela', 'Tetelek1', -1)");
+    LumaroForm allowed, refused, plain;
+    allowed.setObjectName("PartnerForm");
+    refused.setObjectName("TetelForm");
+    plain.setObjectName("ProbaForm");
+    IniFunct::SetFormMenuItem(&allowed, "Partnerek1");
+    IniFunct::SetFormMenuItem(&refused, "Tetelek1");
+    for (QWidget* w : {static_cast<QWidget*>(&allowed), static_cast<QWidget*>(&refused), static_cast<QWidget*>(&plain)})
+        w->show();
+    IniFunct::RefreshOpenForms();
+    EXPECT_TRUE(allowed.isVisible());
+    EXPECT_FALSE(refused.isVisible());
+    EXPECT_TRUE(plain.isVisible());
+}
+
+TEST_F(Framework, MultiLanguageCaptionsFromTheLanguageTexts)
+{
+    exec("INSERT INTO lang_text (lang_0000040e, lang_00000409, lang_00000407, lang_formname, lang_object_type, "
+         "lang_object) VALUES ('Név:', 'Name:', 'Name:', 'ProbaForm', 'LABL', 'Label_nev')");
+    exec("INSERT INTO _setup (userid, lang, multilangmode) VALUES ('bela', '00000409', 1)");
+    dm().SetSetup("bela");
+    QWidget form;
+    form.setObjectName("ProbaForm");
+    auto* label = new QLabel(QString::fromUtf8("Név:"), &form);
+    label->setObjectName("Label_nev");
+    auto* fresh = new QLabel(QString::fromUtf8("Cím:"), &form);
+    fresh->setObjectName("Label_cim");
+    IniFunct::SetFormAppearance(&form);
+    EXPECT_EQ(label->text(), "Name:");
+    // A key met first is added to the texts for the translators.
+    EXPECT_EQ(scalar("SELECT count(*) FROM lang_text WHERE lang_formname = 'ProbaForm' AND lang_object = 'Label_cim'"),
+              1);
+}
+
+TEST_F(Framework, FlashedLabelKeepsItsColourAndGetsTheHint)
+{
+    QLabel label("Partner");
+    QPalette p = label.palette();
+    p.setColor(QPalette::WindowText, Qt::darkBlue);
+    label.setPalette(p);
+    label.show();
+    IniFunct::FlashLabelHint(&label, QString::fromUtf8("Válasszon partnert!"));
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(Qt::darkBlue));
+    EXPECT_EQ(label.toolTip(), QString::fromUtf8("Válasszon partnert!"));
 }

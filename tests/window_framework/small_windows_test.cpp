@@ -7,9 +7,12 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 
+#include "data/data_sendmail_progress_form.h"
 #include "data/dialog_form.h"
 #include "data/ini_funct_forms.h"
 #include "data/ini_funct_themes.h"
@@ -311,4 +314,17 @@ TEST(ShellExec, RunsAProgramAndWaitsForIt)
     s.FileName.clear();
     EXPECT_THROW(s.Execute(), std::runtime_error);
     EXPECT_EQ(TShellExec::VerbText(TShellExec::evPrint), "print");
+}
+
+TEST(MailIndicator, RunsItsBarAndClosesItself)
+{
+    Tdata_sendmail_progressForm& f = data_sendmail_progressForm();
+    f.Cimzett = "vevo@example.hu";
+    f.Targy = QString::fromUtf8("Számla");
+    f.Csatolmany = "SZ-1.pdf";
+    f.show();
+    EXPECT_EQ(f.Label_targy->text(), QString::fromUtf8("Számla"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 5000));
+    EXPECT_EQ(f.ProgressBar1->value(), 100);
+    EXPECT_FALSE(f.Timer1->isActive());
 }
