@@ -34,6 +34,14 @@ TDM::TDM(const platform::db::ConnectionParams& params)
     StartupSteps.ReloadUserSettings = [this] {
         if (!IniFunct::MainTable.UserId.isEmpty()) SetSetup(IniFunct::MainTable.UserId);
     };
+    // The shared queries: the owner row, and the global settings row,
+    // completed with its defaults each time it opens.
+    StartupSteps.OpenSharedQueries = [this] {
+        openTulajdonos();
+        TZQuery* setupMain = _setup_mainSQL();
+        setupMain->close();
+        setupMain->open();
+    };
     // After a reconnect: the queries of the windows on screen anew.
     StartupSteps.ReopenWindowQueries = [] { IniFunct::ReopenOpenFormsQueries(); };
     g_instance = this;

@@ -313,3 +313,14 @@ TEST_F(UserSettings, WarehousePermissionsLimitTheListToThoseWarehouses)
     EXPECT_THROW(dm().get_engedelyezet_raktar_filter_sql("kod); DROP TABLE x; --", condition, params),
                  std::invalid_argument);
 }
+
+TEST_F(UserSettings, SharedQueriesOfTheStartUpCompleteTheGlobalRow)
+{
+    exec("UPDATE _setup_main SET tetel_nevsor2 = '', penztarbiz_ki_peldanyszam = NULL");
+    ASSERT_TRUE(dm().StartupSteps.OpenSharedQueries);
+    dm().StartupSteps.OpenSharedQueries();
+    EXPECT_TRUE(dm().TulajdonosZQuery()->isActive());
+    EXPECT_TRUE(dm()._setup_mainSQL()->isActive());
+    EXPECT_EQ(exec("SELECT tetel_nevsor2 FROM _setup_main").asString(0, 0), "2. sor");
+    EXPECT_EQ(scalar("SELECT penztarbiz_ki_peldanyszam FROM _setup_main"), 1);
+}
