@@ -41,6 +41,10 @@ class TZReadOnlyQuery;
 class Tprogress_connect_Form;
 class QLabel;
 class QObject;
+namespace platform::report {
+class Band;
+struct Control;
+} // namespace platform::report
 namespace platform::db {
 class Dataset;
 class Query;
@@ -759,6 +763,15 @@ public:
     };
     std::vector<TReportLabelPlacement> Reports_bizonylatPlan(int bizonylatFajta, double bandWidth,
                                                              const std::vector<TReportLabelState>& labels);
+    // The plan applied to a band of a printed document (its enabled labels;
+    // the band is as wide as the page between the margins). True.
+    bool RefresReports_bizonylat_item(int bizonylatFajta, platform::report::Band& band);
+    // For every pair of labels with equal tags: the second band's label
+    // takes the first one's enabled state, left, width and font. True.
+    bool CopyReports_bizonylat_items_prop(platform::report::Band& from, platform::report::Band& to);
+    // Moves every label of the child band onto `band` and disables the
+    // child band. True.
+    bool MoveReports_bizonylat_items(platform::report::Band& child, platform::report::Band& band);
 
     // The warehouse-permission condition of the logged user for lists by
     // warehouse: empty when the restriction is off or the user is a

@@ -185,6 +185,16 @@ bool SetReportLanguage(platform::report::Report& report, const QString& language
     return allSet;
 }
 
+void CopyQRLabelLayout(const platform::report::Control& from, platform::report::Control& to)
+{
+    to.enabled = from.enabled;
+    to.geometry.moveLeft(from.geometry.left());
+    to.geometry.setWidth(from.geometry.width());
+    to.font.setFamily(from.font.family());
+    to.font.setPointSizeF(from.font.pointSizeF());
+    to.color = from.color;
+}
+
 bool SetDBTextLanguage(platform::report::Control& text, const QString& languageKey)
 {
     TLangKeyInfo info;

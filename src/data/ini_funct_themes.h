@@ -62,6 +62,10 @@ bool ReportLanguageOrder(const QString& labelName, int& order, bool* isLanguageL
 // every such label. A label whose name holds no number shows the "Belső
 // hiba" box; the others are still set and the result is false.
 bool SetReportLanguage(platform::report::Report& report, const QString& languageKey);
+// Copies enabled state, left, width, font name, size and colour of one
+// report label to another.
+void CopyQRLabelLayout(const platform::report::Control& from, platform::report::Control& to);
+
 // Sets a data text's font from the language key when the key is known.
 bool SetDBTextLanguage(platform::report::Control& text, const QString& languageKey);
 

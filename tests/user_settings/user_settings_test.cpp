@@ -11,6 +11,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "data/z_query.h"
+#include "platform/report/report.h"
 #include "support/dialog_script.h"
 #include "support/test_dm.h"
 
@@ -323,4 +324,40 @@ TEST_F(UserSettings, SharedQueriesOfTheStartUpCompleteTheGlobalRow)
     EXPECT_TRUE(dm()._setup_mainSQL()->isActive());
     EXPECT_EQ(exec("SELECT tetel_nevsor2 FROM _setup_main").asString(0, 0), "2. sor");
     EXPECT_EQ(scalar("SELECT penztarbiz_ki_peldanyszam FROM _setup_main"), 1);
+}
+
+TEST_F(UserSettings, DocumentBandRearrangedByTheRowsOfTheKind)
+{
+    using platform::report::mmToPx;
+    exec("INSERT INTO _reports_bizonylat (bizonylat_fajta, sequence_no, tag_no, width_px, left_px, caption, font_name) "
+         "VALUES (5, 2, 1, 100, 0, 'Érték', ''), (5, 1, 3, -1, 0, '', '')");
+    platform::report::Report report("Szamla");
+    auto& band = report.addBand(platform::report::BandKind::Detail, "Tetelek", 5);
+    auto& value = band.addLabel("Label_ertek", "Összeg", QRectF(150, 0, 20, 5));
+    value.tag = 1;
+    auto& discount = band.addLabel("Label_kedv", "Kedv.", QRectF(100, 0, 20, 5));
+    discount.tag = 3;
+    auto& name = band.addLabel("Label_nev", QString::fromUtf8("Név"), QRectF(0, 0, 90, 5));
+    name.tag = 2;
+    EXPECT_TRUE(dm().RefresReports_bizonylat_item(5, band));
+    const double right = mmToPx(210 - 10 - 10); // A4 between the margins
+    EXPECT_NEAR(mmToPx(value.geometry.left()), right - 100, 0.01);
+    EXPECT_NEAR(mmToPx(value.geometry.width()), 100, 0.01);
+    EXPECT_EQ(value.caption, QString::fromUtf8("Érték"));
+    EXPECT_FALSE(discount.enabled); // -1: not printed
+    EXPECT_TRUE(name.enabled);
+    EXPECT_EQ(name.geometry, QRectF(0, 0, 90, 5));
+
+    // A child band's labels: their layout copied from the band's by tag,
+    // then moved onto it.
+    auto& child = report.addChild(band, "TetelekChild", 5);
+    auto& second = child.addLabel("Label_ertek2", "", QRectF(0, 0, 10, 5));
+    second.tag = 1;
+    EXPECT_TRUE(dm().CopyReports_bizonylat_items_prop(band, child));
+    EXPECT_EQ(second.geometry.left(), value.geometry.left());
+    EXPECT_EQ(second.geometry.width(), value.geometry.width());
+    EXPECT_TRUE(dm().MoveReports_bizonylat_items(child, band));
+    EXPECT_FALSE(child.enabled);
+    EXPECT_TRUE(child.controls().empty());
+    EXPECT_NE(band.control("Label_ertek2"), nullptr);
 }
