@@ -217,7 +217,7 @@ TEST_F(Framework, WindowQueriesFollowTheirTags)
     // A query that cannot open: the box, the log line, false; the others open.
     TZQuery* broken = make("HibasZQuery", 0, "SELECT * FROM nincs_ilyen_tabla");
     m_boxes.expect({"nincs_ilyen_tabla", platform::ui::DialogButton::Ok,
-                    platform::ui::ScriptedDialogService::Match::Contains, "Error", {}, -1});
+                    platform::ui::ScriptedDialogService::Match::Contains, "Error"});
     m_boxes.expectLog("nincs_ilyen_tabla");
     EXPECT_FALSE(IniFunct::FormDatasetsAction(&form, "OPEN"));
     EXPECT_TRUE(normal->isActive());
@@ -332,7 +332,7 @@ TEST_F(Framework, ReportLanguageLabels)
 
     m_boxes.expect({QString::fromUtf8("Belső hiba a QuickRep_Szamla nyomtatvány nyelvi kiegészítésében: QRLabel_X_Lang"),
                     platform::ui::DialogButton::Ok, platform::ui::ScriptedDialogService::Match::Exact,
-                    QString::fromUtf8("Belső hiba"), {}, -1});
+                    QString::fromUtf8("Belső hiba")});
     EXPECT_FALSE(IniFunct::SetReportLanguage(report, "00000409"));
     EXPECT_EQ(lang.caption, "Invoice");
     EXPECT_TRUE(lang.enabled);

@@ -159,7 +159,7 @@ ScriptedDialogService& ScriptedDialogService::expect(const QString& text, Dialog
 
 ScriptedDialogService& ScriptedDialogService::expect(Expectation expectation)
 {
-    m_expected.push_back(std::move(expectation));
+    m_expected.push_back({std::move(expectation), {}});
     return *this;
 }
 
@@ -168,8 +168,8 @@ ScriptedDialogService& ScriptedDialogService::expectChoice(const QString& text, 
     Expectation e;
     e.text = text;
     e.match = match;
-    e.choice = caption;
-    return expect(std::move(e));
+    m_expected.push_back({std::move(e), caption});
+    return *this;
 }
 
 ScriptedDialogService& ScriptedDialogService::expectLog(const QString& text)
@@ -203,29 +203,30 @@ void ScriptedDialogService::fail(const QString& failure)
     if (m_onFailure) m_onFailure(failure);
 }
 
-const ScriptedDialogService::Expectation* ScriptedDialogService::nextMatching(const QString& text,
-                                                                             const QString& caption) const
+const ScriptedDialogService::Pending* ScriptedDialogService::nextMatching(const QString& text,
+                                                                         const QString& caption) const
 {
     if (m_expected.empty()) return nullptr;
-    const Expectation& e = m_expected.front();
+    const Expectation& e = m_expected.front().e;
     const bool textMatches = e.match == Match::Exact ? text == e.text : text.contains(e.text);
     const bool captionMatches = e.caption.isEmpty() || e.caption == caption;
-    return textMatches && captionMatches ? &e : nullptr;
+    return textMatches && captionMatches ? &m_expected.front() : nullptr;
 }
 
 DialogButton ScriptedDialogService::show(const DialogRequest& request)
 {
     m_shown.push_back(request);
-    if (const Expectation* e = nextMatching(request.text, request.caption)) {
-        const DialogButton answer = e->answer;
+    if (const Pending* p = nextMatching(request.text, request.caption)) {
+        const DialogButton answer = p->e.answer;
         m_expected.pop_front();
         return answer;
     }
     QString failure = QStringLiteral("unexpected ") + describe(request);
     if (!m_expected.empty())
-        failure += QStringLiteral("; expected \"%1\"").arg(m_expected.front().text)
-            + (m_expected.front().caption.isEmpty() ? QString()
-                                                    : QStringLiteral(" (caption \"%1\")").arg(m_expected.front().caption));
+        failure += QStringLiteral("; expected \"%1\"").arg(m_expected.front().e.text)
+            + (m_expected.front().e.caption.isEmpty()
+                   ? QString()
+                   : QStringLiteral(" (caption \"%1\")").arg(m_expected.front().e.caption));
     fail(failure);
     return escapeButton(request.buttons);
 }
@@ -233,17 +234,14 @@ DialogButton ScriptedDialogService::show(const DialogRequest& request)
 int ScriptedDialogService::choose(const ChoiceRequest& request)
 {
     m_choices.push_back(request);
-    if (const Expectation* e = nextMatching(request.text, request.caption)) {
-        const int index = !e->choice.isEmpty() ? lastIndexOfCaption(request.buttons, e->choice)
-                          : e->choiceIndex >= 0 && e->choiceIndex < request.buttons.size()
-                              ? lastIndexOfCaption(request.buttons, request.buttons.at(e->choiceIndex))
-                              : -1;
+    if (const Pending* p = nextMatching(request.text, request.caption)) {
+        const int index = lastIndexOfCaption(request.buttons, p->choice);
         m_expected.pop_front();
         return index;
     }
     QString failure = QStringLiteral("unexpected question \"%1\" with buttons %2")
                           .arg(request.text, request.buttons.join(QStringLiteral(" | ")));
-    if (!m_expected.empty()) failure += QStringLiteral("; expected \"%1\"").arg(m_expected.front().text);
+    if (!m_expected.empty()) failure += QStringLiteral("; expected \"%1\"").arg(m_expected.front().e.text);
     fail(failure);
     return -1;
 }
@@ -261,7 +259,7 @@ void ScriptedDialogService::logged(const QString& entry)
 QStringList ScriptedDialogService::unanswered() const
 {
     QStringList out;
-    for (const Expectation& e : m_expected) out << e.text;
+    for (const Pending& p : m_expected) out << p.e.text;
     for (const QString& t : m_expectedLog) out << QStringLiteral("log: ") + t;
     return out;
 }

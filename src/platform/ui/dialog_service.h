@@ -89,10 +89,6 @@ public:
         DialogButton answer = DialogButton::Ok;
         Match match = Match::Exact;
         QString caption; // empty: any caption
-        // For a question with run-time buttons: the caption pressed (equal
-        // captions: the last one), else the index in `choiceIndex`.
-        QString choice;
-        int choiceIndex = -1;
     };
     using FailureHandler = std::function<void(const QString& failure)>;
 
@@ -101,7 +97,7 @@ public:
     ScriptedDialogService& expect(Expectation expectation);
 
     // The next box is a question with run-time buttons answered by pressing
-    // the button captioned `caption`.
+    // the button captioned `caption` (equal captions: the last one).
     ScriptedDialogService& expectChoice(const QString& text, const QString& caption, Match match = Match::Exact);
     // A log entry containing `text` is expected (once); any other fails.
     ScriptedDialogService& expectLog(const QString& text);
@@ -131,8 +127,14 @@ public:
     void fail(const QString& failure);
 
 private:
-    const Expectation* nextMatching(const QString& text, const QString& caption) const;
-    std::deque<Expectation> m_expected;
+    // An expected box; `choice` is the caption pressed on a question with
+    // run-time buttons.
+    struct Pending {
+        Expectation e;
+        QString choice;
+    };
+    const Pending* nextMatching(const QString& text, const QString& caption) const;
+    std::deque<Pending> m_expected;
     std::vector<DialogRequest> m_shown;
     std::vector<ChoiceRequest> m_choices;
     QStringList m_expectedLog;
