@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -327,4 +328,36 @@ TEST(MailIndicator, RunsItsBarAndClosesItself)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 5000));
     EXPECT_EQ(f.ProgressBar1->value(), 100);
     EXPECT_FALSE(f.Timer1->isActive());
+}
+
+TEST(ShellExec, StopWaitingLeavesTheProgramRunning)
+{
+    QTemporaryDir dir;
+    const QString script = dir.path() + "/slow.sh";
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nsleep 2\nexit 4\n");
+    }
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TShellExec s;
+    s.FileName = script;
+    bool refused = false;
+    QTimer::singleShot(200, [&] {
+        EXPECT_TRUE(s.Busy());
+        try {
+            s.Execute();
+        } catch (const std::runtime_error& e) {
+            refused = QString::fromUtf8(e.what()) == QString::fromUtf8("Nem indíthat újabb műveletet. Végrehajtás folyamatban.");
+        }
+        s.StopWaiting();
+    });
+    int code = -1;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(s.Execute(&code));
+    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_EQ(code, -1); // stopped: no exit code
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(s.Busy());
 }
