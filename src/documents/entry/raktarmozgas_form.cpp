@@ -22,6 +22,8 @@
 #include <QtCore/QTimer>
 
 #include "data/about_box.h"
+#include "data/ini_funct_forms.h"
+#include "data/progress_form.h"
 #include "documents/entry/bizonylat_fajta.h"
 #include "platform/ui/dataset_model.h"
 #include "platform/ui/field_binder.h"
@@ -71,18 +73,19 @@ TRaktarmozgasForm::TRaktarmozgasForm(TDM& dm, QWidget* parent, TAboutBox* splash
         for (QWidget* w : m_tagged) w->setEnabled(on);
         if (on) applyProfile();
     });
-    connect(m_session.get(), &DocumentSession::progressShown, this, [this](const QString& heading, int maximum) {
-        m_progressLabel->setText(heading);
-        m_progressBar->setRange(0, maximum);
-        m_progressBar->setValue(0);
-        m_progress->show();
+    // The shared progress window shows the preparation's steps.
+    connect(m_session.get(), &DocumentSession::progressShown, this, [](const QString& heading, int maximum) {
+        TProgress_Form& p = Progress_Form();
+        p.SetHeading(heading);
+        p.DuckInit(maximum);
+        p.show();
     });
-    connect(m_session.get(), &DocumentSession::progressStep, this, [this](int step, const QString& text) {
-        m_progressLabel->setText(text);
-        m_progressBar->setValue(step);
-        m_progress->repaint();
+    connect(m_session.get(), &DocumentSession::progressStep, this, [](int step, const QString& text) {
+        TProgress_Form& p = Progress_Form();
+        p.SetHeading(text);
+        p.DuckRepaint(step);
     });
-    connect(m_session.get(), &DocumentSession::progressHidden, m_progress, &QWidget::hide);
+    connect(m_session.get(), &DocumentSession::progressHidden, this, [] { Progress_Form().hide(); });
     Timer5->stop();
     Timer_bizonylat->start();
 }
@@ -102,8 +105,6 @@ QWidget* TRaktarmozgasForm::tagged(QWidget* w)
     m_tagged << w;
     return w;
 }
-
-QString TRaktarmozgasForm::progressText() const { return m_progressLabel->text(); }
 
 // ---- building -------------------------------------------------------------------
 
@@ -392,16 +393,6 @@ void TRaktarmozgasForm::build()
             &TRaktarmozgasForm::VisszavonasExecute);
     root->addWidget(bar);
 
-    // The progress window of the preparation.
-    m_progress = new QWidget(this, Qt::Tool | Qt::FramelessWindowHint);
-    m_progress->setObjectName(QStringLiteral("Progress_Form"));
-    auto* pl = new QVBoxLayout(m_progress);
-    m_progressLabel = new QLabel;
-    m_progressLabel->setObjectName(QStringLiteral("Label_Fejresz"));
-    m_progressBar = new QProgressBar;
-    pl->addWidget(m_progressLabel);
-    pl->addWidget(m_progressBar);
-
     // Timers.
     Timer5 = new QTimer(this);
     Timer5->setObjectName(QStringLiteral("Timer5"));
@@ -489,6 +480,7 @@ void TRaktarmozgasForm::applyProfile()
     if (!v.gridLayoutKey.isEmpty() && v.gridLayoutKey != m_gridLayoutKey) {
         m_gridLayoutKey = v.gridLayoutKey;
         if (m_gridLayoutLoader) m_gridLayoutLoader(m_gridLayoutKey, DBGridMAIN);
+        else IniFunct::LoadGridLayout(m_gridLayoutKey, DBGridMAIN);
     }
     updateColumns();
 }
@@ -582,6 +574,7 @@ void TRaktarmozgasForm::blink(QAction* a)
 void TRaktarmozgasForm::FormShow()
 {
     Panel_elozmeny->hide();
+    IniFunct::SetFormAppearance(this);
     m_session->FormShow();
     Timer_szallito->stop();
     m_actions.value(QStringLiteral("Felosztas"))->setProperty("ImageIndex", 44);
@@ -705,4 +698,5 @@ void TRaktarmozgasForm::FormClose()
 {
     Timer5->stop();
     m_session->FormClose();
+    IniFunct::FormDatasetsAction(this, QStringLiteral("CLOSE"));
 }

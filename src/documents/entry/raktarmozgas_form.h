@@ -56,8 +56,8 @@ public:
     // Focus on the first field the user fills (only while on screen).
     void StartSetFocus();
 
-    // The per-user grid layout loader; until the window framework gives one,
-    // the design's columns stay.
+    // Loads the user's grid layout of a kind; IniFunct::LoadGridLayout unless
+    // another is set.
     using GridLayoutLoader = std::function<void(const QString& formName, QTableView* grid)>;
     void setGridLayoutLoader(GridLayoutLoader loader) { m_gridLayoutLoader = std::move(loader); }
     // The layout key loaded last ("RaktarmozgasForm" + kind).
@@ -91,9 +91,6 @@ public:
     QTimer* Timer_Rendeles = nullptr;
     QTimer* Timer_szallito = nullptr;
 
-    // The progress window's heading and its step text, as last shown.
-    QString progressText() const;
-
 public slots:
     void reject() override;
 
@@ -126,9 +123,6 @@ private:
     QButtonGroup* m_typeGroup = nullptr;
     QList<QWidget*> m_tagged;
     platform::ui::DatasetModel* m_model = nullptr;
-    QWidget* m_progress = nullptr;
-    QLabel* m_progressLabel = nullptr;
-    QProgressBar* m_progressBar = nullptr;
     GridLayoutLoader m_gridLayoutLoader;
     QString m_gridLayoutKey;
     bool m_closing = false;
