@@ -108,6 +108,19 @@ QString codeText(const std::vector<CodeText>& table, int code)
 
 // ---- the list statement -----------------------------------------------------------
 
+void PartnerFilter::clearTextFilters()
+{
+    nev.clear();
+    szovegesKod.clear();
+    isoMinosites.clear();
+    telepules.clear();
+    email.clear();
+    adoszam.clear();
+    partnerCsoportKod = 0;
+    isoStatuszKod = 0;
+    uzletkotoKod = 0;
+}
+
 QString partnerSelectLine()
 {
     return QStringLiteral(
@@ -158,15 +171,7 @@ PartnerStatement buildPartnerStatement(PartnerFilter f, const PartnerListContext
     // 1. A code is combined only with the state filters and the user's
     // restrictions.
     if (!f.kod.trimmed().isEmpty()) {
-        f.nev.clear();
-        f.szovegesKod.clear();
-        f.isoMinosites.clear();
-        f.telepules.clear();
-        f.email.clear();
-        f.adoszam.clear();
-        f.partnerCsoportKod = 0;
-        f.isoStatuszKod = 0;
-        f.uzletkotoKod = 0;
+        f.clearTextFilters();
         f.partnerTipusIndex = -1;
     }
     // 2.-4.

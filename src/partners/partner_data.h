@@ -77,6 +77,10 @@ struct PartnerFilter {
     int uzletkotoKod = 0;
     QString email;          // anywhere, on any contact
     QString adoszam;        // prefix of the tax number or the personal tax id
+
+    // Empties the typed texts (not the code) and the group, ISO-status and
+    // agent filters.
+    void clearTextFilters();
 };
 
 // What the statement takes from outside the filter panel.
