@@ -202,4 +202,33 @@ TEST_F(PartnerListTest, StatementSavedWithoutValuesAndFiltersCleared)
     EXPECT_EQ(list.query().recordCount(), 5);
 }
 
+TEST_F(PartnerListTest, PagesOfTheUsersRowLimit)
+{
+    dm().ExecSQL(QStringLiteral("INSERT INTO partner (nev, fizetesmod) SELECT 'Lap ' || lpad(g::text, 3, '0'), 1 "
+                                "FROM generate_series(1, 120) g"));
+    PartnerList list(dm());
+    list.KivalasztoMod = true;
+    list.KezdoNevSzuro = QStringLiteral("Lap ");
+    list.FormShow();
+    EXPECT_EQ(list.editor().OsszesSor, 120);
+    EXPECT_EQ(list.query().recordCount(), 50);
+    EXPECT_EQ(list.pageCount(), 3);
+    struct Case {
+        const char* entry;
+        int page;
+        int rows;
+        const char* first;
+    };
+    const Case cases[] = {{"0", 1, 50, "Lap 001"}, {"", 1, 50, "Lap 001"}, {"2", 2, 50, "Lap 051"}, {"9", 3, 20, "Lap 101"}};
+    for (const Case& c : cases) {
+        list.setPageFromEntry(QString::fromLatin1(c.entry));
+        EXPECT_EQ(list.editor().Lap, c.page) << c.entry;
+        EXPECT_EQ(list.query().recordCount(), c.rows) << c.entry;
+        list.query().first();
+        EXPECT_EQ(list.query().fieldByName(QStringLiteral("nev")).asString(), QString::fromLatin1(c.first)) << c.entry;
+    }
+    list.FormClose();
+    dm().ExecSQL(QStringLiteral("DELETE FROM partner WHERE nev LIKE 'Lap %'"));
+}
+
 } // namespace
