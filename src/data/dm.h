@@ -302,6 +302,10 @@ public:
     // Puts the user's row limit (page `page`, none when `off`) into the
     // query's "  LIMIT" line and shows the state in `label`.
     void SetDataRecLimit(platform::db::Query& query, QLabel* label, int page, bool off);
+    // The user's row limit (_setup.datareclimit; 50 when not set) and what
+    // the limit label says of it.
+    int DataRecLimit();
+    QString DataRecLimitText(int limit, bool off);
 
     // The server's local date and time (the workstation's clock when the
     // server cannot be reached).

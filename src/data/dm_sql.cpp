@@ -366,16 +366,32 @@ int TDM::GetSQLRowCount(Query& query)
     return int(q->fieldByName(QStringLiteral("count")).asInteger());
 }
 
-void TDM::SetDataRecLimit(Query& query, QLabel* label, int page, bool off)
+int TDM::DataRecLimit()
 {
     int n = 0;
-    {
-        auto q = tempQuery(ZConnection, QStringLiteral("SetDataRecLimitSQL"),
-                           QStringLiteral("SELECT datareclimit FROM _setup WHERE userid = $1"), {MT().UserId});
-        q->open();
-        if (!q->isEmpty()) n = int(q->field(0).asInteger());
+    auto q = tempQuery(ZConnection, QStringLiteral("SetDataRecLimitSQL"),
+                       QStringLiteral("SELECT datareclimit FROM _setup WHERE userid = $1"), {MT().UserId});
+    q->open();
+    if (!q->isEmpty()) n = int(q->field(0).asInteger());
+    return n > 0 ? n : 50;
+}
+
+QString TDM::DataRecLimitText(int limit, bool off)
+{
+    if (off) {
+        QString t;
+        GetLangText(QStringLiteral("All"), QStringLiteral("limit_offed"), t, QStringLiteral("limit kikapcsolva."));
+        return t;
     }
-    if (n <= 0) n = 50;
+    QString max, tetel;
+    GetLangText(QStringLiteral("All"), QStringLiteral("limit_max"), max, QStringLiteral("max."));
+    GetLangText(QStringLiteral("All"), QStringLiteral("limit_tetel"), tetel, QStringLiteral("tétel!"));
+    return max + u' ' + QString::number(limit) + u' ' + tetel;
+}
+
+void TDM::SetDataRecLimit(Query& query, QLabel* label, int page, bool off)
+{
+    const int n = DataRecLimit();
     QString clause;
     if (!off) {
         clause = QStringLiteral("  LIMIT ") + QString::number(n);
@@ -392,17 +408,7 @@ void TDM::SetDataRecLimit(Query& query, QLabel* label, int page, bool off)
     } else {
         sql.setLine(at, clause);
     }
-    if (!label) return;
-    if (off) {
-        QString t;
-        GetLangText(QStringLiteral("All"), QStringLiteral("limit_offed"), t, QStringLiteral("limit kikapcsolva."));
-        label->setText(t);
-    } else {
-        QString max, tetel;
-        GetLangText(QStringLiteral("All"), QStringLiteral("limit_max"), max, QStringLiteral("max."));
-        GetLangText(QStringLiteral("All"), QStringLiteral("limit_tetel"), tetel, QStringLiteral("tétel!"));
-        label->setText(max + u' ' + QString::number(n) + u' ' + tetel);
-    }
+    if (label) label->setText(DataRecLimitText(n, off));
 }
 
 // ---- server time ---------------------------------------------------------------------

@@ -27,6 +27,18 @@ QString GetBizonylatFajtaNev(int kind)
         "", "", "", "", "", "",             // 19-24
         "Munkalap",                         // 25
     };
+    // The picking variants (100 + the kind they prepare).
+    static const std::pair<int, const char*> picking[] = {
+        {101, "Komissió -> Bevét"},
+        {102, "Komissió -> Bizományosi átadás"},
+        {104, "Komissió -> Szállító"},
+        {105, "Komissió -> Számla"},
+        {106, "Komissió -> Raktárközi mozgás"},
+        {107, "Komissió -> Kiadás"},
+        {118, "Komissió -> Export számla"},
+    };
+    for (const auto& [k, name] : picking)
+        if (k == kind) return QString::fromUtf8(name);
     if (kind < 0 || kind >= static_cast<int>(std::size(names))) return {};
     return QString::fromUtf8(names[kind]);
 }

@@ -7,7 +7,8 @@
 
 namespace IniFunct {
 
-// Name of a document kind (0-25); empty for kinds without a name.
+// Name of a document kind (0-25 and the picking kinds 101-118); empty for
+// kinds without a name.
 QString GetBizonylatFajtaNev(int kind);
 
 // Name of a warehouse type (`RaktarTipus`, 1-5); empty for other types.

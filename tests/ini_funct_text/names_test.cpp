@@ -23,6 +23,11 @@ TEST(KindNames, DocumentKinds)
         {25, "Munkalap"},
         {26, ""},
         {-1, ""},
+        {101, "Komissió -> Bevét"},
+        {103, ""},
+        {107, "Komissió -> Kiadás"},
+        {118, "Komissió -> Export számla"},
+        {120, ""},
     };
     for (const auto& [kind, name] : cases) EXPECT_EQ(IniFunct::GetBizonylatFajtaNev(kind), U(name)) << kind;
 }

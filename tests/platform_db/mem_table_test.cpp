@@ -149,3 +149,72 @@ TEST_F(MemTableTest, StateRulesAndTypes)
 }
 
 } // namespace
+
+namespace {
+
+// Lines whose side rows point at them while they are still being entered.
+TEST(MemTableKeys, AutoIncrementKeyIsGivenAtInsert)
+{
+    MemTable lines;
+    lines.addAutoIncField(QStringLiteral("kod"));
+    lines.addField(QStringLiteral("tetel_nev"), FieldType::String, {}, 5);
+    lines.open();
+
+    lines.append();
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("kod")).asInteger(), 1); // before any value is set
+    EXPECT_FALSE(lines.isModified());
+    lines.fieldByName(QStringLiteral("tetel_nev")).setAsString(QStringLiteral("alma"));
+    lines.post();
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("kod")).asInteger(), 1);
+
+    lines.append(); // 2, cancelled: the number is used up
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("kod")).asInteger(), 2);
+    lines.cancel();
+    lines.append();
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("kod")).asInteger(), 3);
+    lines.fieldByName(QStringLiteral("tetel_nev")).setAsString(QStringLiteral("körte"));
+    lines.post();
+
+    // A record loaded with a key of its own moves the counter past it.
+    lines.appendRecord({10, QStringLiteral("szilv")});
+    lines.append();
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("kod")).asInteger(), 11);
+    lines.cancel();
+
+    lines.emptyTable();
+    lines.append();
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("kod")).asInteger(), 1);
+    // The text size is the longest text taken; longer text is refused whole.
+    EXPECT_THROW(lines.fieldByName(QStringLiteral("tetel_nev")).setAsString(QStringLiteral("barack")), DbError);
+    EXPECT_TRUE(lines.fieldByName(QStringLiteral("tetel_nev")).isNull());
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("tetel_nev")).size(), 5);
+}
+
+TEST(MemTableKeys, FieldsMadeBeforeOpenKeepTheirHandlers)
+{
+    MemTable header;
+    header.addField(QStringLiteral("kelte"), FieldType::Date);
+    header.addField(QStringLiteral("Datum"), FieldType::Date);
+    header.createFields();
+    int changes = 0;
+    Field& datum = header.fieldByName(QStringLiteral("datum"));
+    datum.setOnChange([&](Field&) { ++changes; });
+    header.open();
+    EXPECT_EQ(&header.fieldByName(QStringLiteral("Datum")), &datum);
+    header.append();
+    datum.setAsDate(QDate(2026, 3, 1));
+    {
+        auto quiet = datum.detachOnChange();
+        datum.setAsDate(QDate(2026, 3, 2)); // detached for this scope only
+    }
+    datum.setAsDate(QDate(2026, 3, 3));
+    EXPECT_EQ(changes, 2);
+    header.post();
+    header.close();
+    header.open();
+    header.append();
+    datum.setAsDate(QDate(2026, 3, 4));
+    EXPECT_EQ(changes, 3);
+}
+
+} // namespace

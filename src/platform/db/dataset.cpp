@@ -702,6 +702,7 @@ void Dataset::beginInsert(bool append)
     m_insertAt = append || m_view.empty() ? int(m_view.size()) : m_cur;
     setState(DatasetState::Insert);
     try {
+        initNewRecord(m_buf);
         fire(m_events.onNewRecord);
         calcBuffer(m_buf);
     } catch (...) {

@@ -351,6 +351,9 @@ protected:
     virtual void writeEdit(const std::vector<QVariant>& oldValues, std::vector<QVariant>& values,
                            const std::vector<bool>& changed) {}
     virtual void writeDelete(const std::vector<QVariant>& values) {}
+    // Values a new record starts with, before OnNewRecord (the data fields
+    // of the insert buffer, all null); they do not count as a change.
+    virtual void initNewRecord(std::vector<QVariant>& values) {}
     // Data fields that identify a record (for refresh); none by default.
     virtual std::vector<int> keyFieldIndexes() { return {}; }
     // "table.column" of a data field, for Field::origin().

@@ -4,10 +4,26 @@
 
 namespace platform::db {
 
-void MemTable::addField(const QString& name, FieldType type, const QString& displayLabel)
+void MemTable::addField(const QString& name, FieldType type, const QString& displayLabel, int size)
 {
     if (isActive()) throw DbError(QString(), this->name() + QStringLiteral(": fields are defined before open"));
-    m_defs.push_back({name, type, displayLabel});
+    FieldDef def{name, type, displayLabel};
+    def.size = size;
+    m_defs.push_back(def);
+}
+
+void MemTable::createFields()
+{
+    if (isActive()) throw DbError(QString(), name() + QStringLiteral(": fields are defined before open"));
+    setStructure(m_defs);
+}
+
+void MemTable::initNewRecord(std::vector<QVariant>& values)
+{
+    if (m_autoIncName.isEmpty()) return;
+    const Field* f = findField(m_autoIncName);
+    if (!f || f->index() < 0) return;
+    values[size_t(f->index())] = qlonglong(++m_lastAutoInc);
 }
 
 void MemTable::addAutoIncField(const QString& name, const QString& displayLabel)

@@ -13,13 +13,21 @@ public:
     explicit MemTable(QObject* parent = nullptr) : Dataset(parent) {}
     QString className() const override { return QStringLiteral("MemTable"); }
 
-    // Defines a data field (before open).
-    void addField(const QString& name, FieldType type, const QString& displayLabel = {});
-    // Defines an auto-increment Integer field (line keys): a record posted
-    // without a value gets one more than the highest given so far (1 for
-    // the first); open() and emptyTable() start again from 1.
+    // Defines a data field (before open). `size` is the longest text a
+    // String field takes (0: no limit).
+    void addField(const QString& name, FieldType type, const QString& displayLabel = {}, int size = 0);
+    // Defines an auto-increment Integer field (line keys): a new record gets
+    // one more than the highest given so far (1 for the first) as soon as it
+    // is inserted, so that rows of other tables can point to it before it is
+    // posted; a record appended or posted with a value of its own moves the
+    // counter past it. A cancelled insert uses its number up. open() and
+    // emptyTable() start again from 1.
     void addAutoIncField(const QString& name, const QString& displayLabel = {});
     void clearFieldDefs();
+    // Makes the defined fields now, before the first open, so that handlers
+    // and properties can be attached to them; they stay the same objects
+    // when the table opens.
+    void createFields();
 
     // Deletes every record (no delete events); the table stays open.
     void emptyTable();
@@ -35,6 +43,7 @@ public:
 protected:
     void openData() override;
     void writeInsert(std::vector<QVariant>& values, const std::vector<bool>& assigned) override;
+    void initNewRecord(std::vector<QVariant>& values) override;
 
 private:
     void countAutoInc(const std::vector<QVariant>& values);

@@ -1,0 +1,95 @@
+#pragma once
+
+// Pick contracts: how a window gets a row chosen in another window without
+// knowing it. Each picker is a slot of its own (a type); the shell wires the
+// window behind it at start-up, a test wires a fake. The caller gives the
+// code to start from and the presets of the picker's filters, and gets back
+// the chosen code as text (empty: nothing was chosen) with whatever extras
+// the picker returns besides.
+//
+//   pick::PickRequest req;
+//   req.KeresettKod = item.termekdij_kod;
+//   const pick::PickResult r = pick::TermekdijPicker::pick(req);
+//   if (r.picked()) item.termekdij_kod = r.KivalasztottKod.toInt();
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include <QtCore/QString>
+#include <QtCore/QVariantMap>
+
+namespace pick {
+
+struct PickRequest {
+    int KeresettKod = 0;  // the row to start from; 0: none
+    QVariantMap presets;  // filter values the picker starts with, by name
+};
+
+struct PickResult {
+    QString KivalasztottKod; // the chosen row's code; empty: nothing chosen
+    QVariantMap extras;      // what the picker returns besides the code
+    bool picked() const { return !KivalasztottKod.isEmpty(); }
+};
+
+// A window that lets the user choose one row.
+class Picker {
+public:
+    virtual ~Picker() = default;
+    virtual PickResult pick(const PickRequest& request) = 0;
+};
+
+// Shown when a picker's window is not wired (its window belongs to a later
+// step); defined with the master-table editor.
+void showPickerMissing();
+
+// The slot of one picker. The shell wires it; callers only call pick().
+template <typename Tag>
+class PickSlot {
+public:
+    static void wire(std::shared_ptr<Picker> picker) { slot() = std::move(picker); }
+    static bool isWired() { return slot() != nullptr; }
+    static Picker* picker() { return slot().get(); }
+    // Without a wired window the caller gets the shared notice and nothing.
+    static PickResult pick(const PickRequest& request = {})
+    {
+        if (!slot()) {
+            showPickerMissing();
+            return {};
+        }
+        return slot()->pick(request);
+    }
+
+private:
+    static std::shared_ptr<Picker>& slot()
+    {
+        static std::shared_ptr<Picker> p;
+        return p;
+    }
+};
+
+// The pickers over master windows.
+struct MennyisegiEgysegTag;
+struct TermekdijTag;
+struct PartnerTag;
+struct TetelTag;
+struct RaktarTag;
+using MennyisegiEgysegPicker = PickSlot<MennyisegiEgysegTag>;
+using TermekdijPicker = PickSlot<TermekdijTag>;
+using PartnerPicker = PickSlot<PartnerTag>;
+using TetelPicker = PickSlot<TetelTag>;
+using RaktarPicker = PickSlot<RaktarTag>;
+
+// A picker that answers from a function: the test fake, and the glue for a
+// window that is not a master window.
+class FunctionPicker : public Picker {
+public:
+    using Fn = std::function<PickResult(const PickRequest&)>;
+    explicit FunctionPicker(Fn fn) : m_fn(std::move(fn)) {}
+    PickResult pick(const PickRequest& request) override { return m_fn(request); }
+
+private:
+    Fn m_fn;
+};
+
+} // namespace pick

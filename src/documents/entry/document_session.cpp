@@ -1,0 +1,639 @@
+#include "documents/entry/document_session.h"
+
+#include "data/ini_funct_settings.h"
+#include "documents/entry/bizonylat_fajta.h"
+#include "documents/entry/document_tables.h"
+#include "platform/ui/dialog_service.h"
+
+namespace documents::entry {
+
+using platform::db::DatasetState;
+using platform::db::MemTable;
+
+namespace {
+
+const QString kElokeszites = QStringLiteral("Bizonylat készítő ablak előkészítése ...");
+const QString kUrites = kElokeszites + QStringLiteral("\nTárolók ürítése");
+
+int intOf(TZQuery& q, const QString& column)
+{
+    platform::db::Field* f = q.findField(column);
+    return f && !f->isNull() ? int(f->asInteger()) : 0;
+}
+
+QString textOf(TZQuery& q, const QString& column)
+{
+    platform::db::Field* f = q.findField(column);
+    return f ? f->asString() : QString();
+}
+
+} // namespace
+
+QStringList mozgasnemPresetColumns()
+{
+    return {QStringLiteral("raktari_bevet_mozgasnem"),    QStringLiteral("felvasarlasijegy_mozgasnem"),
+            QStringLiteral("raktarak_kozotti_mozgasnem"), QStringLiteral("raktari_kiadas_mozgasnem"),
+            QStringLiteral("nyugta_mozgasnem"),           QStringLiteral("szallito_mozgasnem"),
+            QStringLiteral("szamla_mozgasnem"),           QStringLiteral("exportszamla_mozgasnem"),
+            QStringLiteral("bizatadas_mozgasnem"),        QStringLiteral("projektfelhasznalas_mozgasnem")};
+}
+
+DocumentSettings DocumentSettings::load(TDM& dm)
+{
+    DocumentSettings s;
+    {
+        auto q = dm.GetSQLResultTable(QStringLiteral("SELECT * FROM _setup WHERE userid = $1 LIMIT 1"),
+                                      {IniFunct::MainTable.UserId});
+        if (!q->isEmpty()) {
+            s.kiskermod = intOf(*q, QStringLiteral("kiskermod"));
+            for (const QString& c : mozgasnemPresetColumns()) s.mozgasnemPresets.insert(c, intOf(*q, c));
+            s.nyugta_default_partner = intOf(*q, QStringLiteral("nyugta_default_partner"));
+            s.arajanlat_default_partner = intOf(*q, QStringLiteral("arajanlat_default_partner"));
+            s.projektszallito_default_partner = intOf(*q, QStringLiteral("projektszallito_default_partner"));
+            s.nyugta_partnermezo_modosithato = intOf(*q, QStringLiteral("nyugta_partnermezo_modosithato"));
+        }
+    }
+    {
+        auto q = dm.GetSQLResultTable(QStringLiteral("SELECT * FROM _setup_main LIMIT 1"));
+        if (!q->isEmpty()) {
+            s.egysegar_tizedes_jegyeinek_szama = intOf(*q, QStringLiteral("egysegar_tizedes_jegyeinek_szama"));
+            s.deviza_nev = textOf(*q, QStringLiteral("deviza_nev")).trimmed();
+            s.projektkezeles = intOf(*q, QStringLiteral("projektkezeles"));
+            s.kezbesitesi_rendszer = intOf(*q, QStringLiteral("kezbesitesi_rendszer"));
+            s.arazasimod = intOf(*q, QStringLiteral("arazasimod"));
+            for (int i = 1; i <= 6; ++i) s.fajtaNev << textOf(*q, QStringLiteral("fajta%1_nev").arg(i));
+            for (int i = 2; i <= 4; ++i) s.tetelNevsor << textOf(*q, QStringLiteral("tetel_nevsor%1").arg(i));
+        }
+    }
+    QString adoszam;
+    dm.GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
+    s.tulajdonosAdoszam = adoszam.trimmed();
+    while (s.fajtaNev.size() < 6) s.fajtaNev << QString();
+    while (s.tetelNevsor.size() < 3) s.tetelNevsor << QString();
+    return s;
+}
+
+// ---- creation ---------------------------------------------------------------
+
+DocumentSession::DocumentSession(TDM& dm, QObject* parent)
+    : QObject(parent)
+    , MozgasnemZQuery(&dm.ZConnection)
+    , Raktar_nevek_forrasZQuery(&dm.ZConnection)
+    , Raktar_nevek_celZQuery(&dm.ZConnection)
+    , munkalap_statuszokZQuery(&dm.ZConnection)
+    , ZQueryStatusz(&dm.ZConnection)
+    , m_dm(dm)
+{
+    defineFejMemoryTable(FejMemoryTable);
+    defineMemoryTable(MemoryTable);
+    defineEgyediMemoryTable(EgyediMemoryTable);
+    definePolcMemoryTable(PolcMemoryTable);
+    defineTermekdijMemoryTable(TermekdijMemoryTable);
+    defineMemoryTableCopy(MemoryTable_copy);
+
+    // The header's change handlers; those of later steps stand as they are
+    // until their rules land.
+    FejMemoryTable.fieldByName(QStringLiteral("mozgasnem_kod")).setOnChange([this](platform::db::Field&) {
+        FejMemoryTablemozgasnem_kodChange();
+    });
+
+    MozgasnemZQuery.setName(QStringLiteral("MozgasnemZQuery"));
+    // Every main movement type in use; the per-kind and per-user list comes
+    // with the movement-type rules.
+    MozgasnemZQuery.sql().setLines({QStringLiteral("select m.*"), QStringLiteral("from mozgasnem m"),
+                                    QStringLiteral("  where m.sztorno = 0"), QStringLiteral("   and m.hasznalatban = 1"),
+                                    QStringLiteral("   and m.kod <> 0"), QStringLiteral("  order by Lang_0000040E")});
+    for (TZQuery* q : {&Raktar_nevek_forrasZQuery, &Raktar_nevek_celZQuery}) {
+        q->sql().setLines({QStringLiteral("select *"), QStringLiteral("  from raktar_nevek"),
+                           QStringLiteral("  where kod <> 0 and hasznalatban = 1"), QString(), QString(),
+                           QStringLiteral("  order by raktar_tipus, Lang_0000040E")});
+    }
+    Raktar_nevek_forrasZQuery.setName(QStringLiteral("Raktar_nevek_forrasZQuery"));
+    Raktar_nevek_celZQuery.setName(QStringLiteral("Raktar_nevek_celZQuery"));
+    munkalap_statuszokZQuery.setName(QStringLiteral("munkalap_statuszokZQuery"));
+    munkalap_statuszokZQuery.sql().setLines(
+        {QStringLiteral("select kod||'' as kod, statusz, hasznalatban, szin"), QStringLiteral("  from munkalap_statuszok"),
+         QStringLiteral("  where hasznalatban = 1"), QStringLiteral("  order by statusz")});
+    ZQueryStatusz.setName(QStringLiteral("ZQueryStatusz"));
+    ZQueryStatusz.sql().setLines(
+        {QStringLiteral("select InitCap(replace(rmf.munkalap_statusz,'.','')) as statusz, count(*) as cnt"),
+         QStringLiteral("  from raktar_mozgas_fej rmf"), QStringLiteral("  where rmf.munkalap_statusz <> ''"),
+         QStringLiteral("  group by 1"), QStringLiteral("  order by cnt desc"), QStringLiteral("  LIMIT 10")});
+    for (TZQuery* q : {&MozgasnemZQuery, &Raktar_nevek_forrasZQuery, &Raktar_nevek_celZQuery, &munkalap_statuszokZQuery,
+                       &ZQueryStatusz})
+        q->setReadOnly(true);
+
+    // FormCreate's order.
+    m_timer5Pending = false;
+    BizomanyosMod = false;
+    KulsoFeltoltes = false;
+    FejRogzitesFolyamatban = false;
+    UtolsoFejKod = 0;
+    GyujtottSzallitok.clear();
+    SzallitoTeljesitesek.clear();
+    HivatkozottSzallitok.clear();
+    TetelKodLista.clear();
+    BizomanyosTetelLista.clear();
+    OsszegFrissitesFolyamatban = false;
+    FokuszMezo = QStringLiteral("DBEdit_mennyiseg");
+    TetelTabla = &MemoryTable;
+    TorlesKerdessel = true;
+    ElozmenyKod = 0;
+}
+
+DocumentSession::~DocumentSession() = default;
+
+QString DocumentSession::formCaption() { return QStringLiteral("Raktár mozgás bizonylat készítés"); }
+
+void DocumentSession::reloadSettings() { m_settings = DocumentSettings::load(m_dm); }
+
+bool DocumentSession::ownerIs(const char* adoszam) const
+{
+    return m_settings.tulajdonosAdoszam == QLatin1String(adoszam);
+}
+
+void DocumentSession::setActionEnabled(const QString& name, bool on)
+{
+    if (on) m_disabledActions.remove(name);
+    else m_disabledActions.insert(name);
+    emit actionsChanged();
+}
+
+// ---- header helpers -----------------------------------------------------------
+
+bool DocumentSession::headerEdit()
+{
+    if (!FejMemoryTable.isActive()) return false;
+    const DatasetState st = FejMemoryTable.state();
+    if (st == DatasetState::Edit || st == DatasetState::Insert) return true;
+    if (FejMemoryTable.isEmpty()) return false;
+    FejMemoryTable.edit();
+    return true;
+}
+
+void DocumentSession::setHeader(const char* field, const QVariant& value)
+{
+    if (!headerEdit()) return;
+    FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(value);
+}
+
+QVariant DocumentSession::header(const char* field) const
+{
+    if (!FejMemoryTable.isActive()) return {};
+    return FejMemoryTable.fieldByName(QString::fromLatin1(field)).value();
+}
+
+// ---- type buttons -------------------------------------------------------------
+
+void DocumentSession::pressTypeButton(int kind) { m_pressedKind = kind; }
+
+void DocumentSession::SpeedButton_17Click(int kind)
+{
+    m_pressedKind = kind;
+    ChangeProfile(kind);
+}
+
+// ---- profile ---------------------------------------------------------------
+
+void DocumentSession::ChangeProfile(int button)
+{
+    int kind = button;
+    if (button == 0) {
+        m_profileKind = 0;
+        kind = m_pressedKind;
+    }
+
+    // What every call does, whatever the kind.
+    m_profile.predecessorVisible = false;
+    m_profile.visibleActions.remove(QStringLiteral("Foglalt_tetelek_betoltese"));
+    m_profile.visibleActions.remove(QStringLiteral("Rendeles_alatt_allo_tetelek_betoltese"));
+    for (const QString& c : controlsOfGroup(GrpPartnerAddress)) m_profile.hiddenControls.remove(c);
+    m_profile.hiddenGroups &= ~unsigned(GrpPartnerAddress);
+    m_profile.labels.insert(QStringLiteral("Label_szabadk"), QStringLiteral("Forráskészlet:"));
+    m_profile.fej2Colour = ownerIs("91073981-2-13");
+
+    if (kind == 0 || kind == m_profileKind) {
+        emit profileApplied();
+        return;
+    }
+
+    ProfileView v;
+    v.labels = m_profile.labels;
+    v.fej2Colour = m_profile.fej2Colour;
+    v.kind = kind;
+
+    // 1. Header panel shown, pallet address hidden.
+    v.panelFej2Visible = true;
+    v.palletLayout = false;
+    // 2.
+    const bool brutto = m_settings.kiskermod == 1 && kind != 1;
+    v.amountPrefix = brutto ? QStringLiteral("Bruttó") : QStringLiteral("Nettó");
+    v.gross = brutto;
+    // 3.
+    m_profileKind = kind;
+    if (kind == 1 || kind == 14 || kind == 101) RaktarIrany = IranyBe;
+    else if (kind == 2 || kind == 6 || kind == 102 || kind == 106) RaktarIrany = IranyMindketto;
+    else if (kind == 9 || kind == 10 || kind == 11 || kind == 12 || kind == 15 || kind == 17) RaktarIrany = IranyNincs;
+    else RaktarIrany = IranyKi;
+    v.raktarIrany = RaktarIrany;
+    // 4. Every Tag-10000 control shown and enabled: the view starts empty.
+    v.projectVisible = m_settings.projektkezeles == 1;
+    v.projectButtonEnabled = header("partner_kod").toLongLong() != 0 && !SzallitorolTetelVan;
+    // 5.
+    v.labels.insert(QStringLiteral("Label_teljdatum"), QStringLiteral("Teljesítés dátum:"));
+    v.labels.insert(QStringLiteral("Label_forras"), QStringLiteral("Forrás:"));
+    v.labels.insert(QStringLiteral("Label_fizhat"), QStringLiteral("Fizetési határidő:"));
+    // 6.
+    v.labels.insert(QStringLiteral("Label_osszeg"), v.amountPrefix + QStringLiteral(" összeg"));
+    v.amountField = brutto ? QStringLiteral("brutto_osszeg") : QStringLiteral("netto_osszeg");
+    v.amountButtonTag = brutto ? 1 : 0;
+    v.amountPickerEnabled = true;
+    m_profile = v;
+    // 7.
+    setHeader("bizonylat_fajta", kind);
+    // 8.
+    static const QList<int> komissio = {25, 101, 102, 104, 105, 106, 107, 118};
+    m_profile.internalRemarkVisible = komissio.contains(kind);
+    if (m_profile.internalRemarkVisible && ownerIs("90528433-2-13")) m_profile.disabledActions.insert(QStringLiteral("Rogzites"));
+    m_profile.worksheetVisible = kind == 25;
+    if (kind == 25 && m_dm.ZConnection.isConnected()) {
+        ZQueryStatusz.close();
+        ZQueryStatusz.open();
+    }
+    // 9.
+    if (kind != 1 && kind != 101) m_profile.disabledActions.insert(QStringLiteral("Felosztas"));
+    // 10.
+    if (const KindProfile* p = kindProfile(kind)) applyKindSettings(*p, kind);
+    // 11.
+    m_profile.disabledControls.insert(QStringLiteral("DBDateEdit_datum"));
+    RaktarTiltasTetelHatasara();
+    BizonylatGombokTiltasa();
+    // 12.
+    if (BizonylatFajta::salesTotals(kind))
+        m_profile.totalsFields = {QStringLiteral("netto_arbevetel_vegosszeg_huf"), QStringLiteral("netto_arbevetel_vegosszeg"),
+                                  QStringLiteral("brutto_arbevetel_vegosszeg"), QStringLiteral("brutto_arbevetel_vegosszeg_huf")};
+    else
+        m_profile.totalsFields = {QStringLiteral("netto_vegosszeg_huf"), QStringLiteral("netto_vegosszeg"),
+                                  QStringLiteral("brutto_vegosszeg"), QStringLiteral("brutto_vegosszeg_huf")};
+    // 13.
+    const int captionKind = (kind == 6 || kind == 7 || kind == 101) ? 1 : kind;
+    m_profile.caption = BizonylatFajta::nev(captionKind);
+    if (BizomanyosMod) m_profile.caption += QStringLiteral(" (bizományos)");
+    // 14. No back-dating behind the newest document of the kind.
+    if (kind != 1 && FejMemoryTable.isActive()
+        && (FejMemoryTable.state() == DatasetState::Insert || !FejMemoryTable.isEmpty())) {
+        const QDate last = m_dm.GetLastFobizBizKelt(kind);
+        const QDate kelte = header("kelte").toDate();
+        if (last.isValid() && (!kelte.isValid() || last > kelte)) {
+            setHeader("kelte", last);
+            if (!KulsoFeltoltes && m_interactive)
+                platform::ui::showWarning(
+                    QStringLiteral("A főbizonylat kelte nem lehet kisebb a legutolsó bizonylat dátumánál!\n"
+                                   "A bizonylat dátuma a lehető legkisebb időpontra állítva."),
+                    QStringLiteral("Rögzítés hiba"));
+        }
+    }
+    // 15.
+    reopenLists();
+    // 16.
+    if (m_settings.kezbesitesi_rendszer == 0) m_profile.hiddenGroups |= GrpShipping;
+    m_profile.hiddenControls.clear();
+    for (const QString& c : controlsOfGroups(m_profile.hiddenGroups)) m_profile.hiddenControls.insert(c);
+    if (m_profile.palletLayout)
+        for (const char* c : {"Label_fokszam", "DBEdit_fokszam", "SpeedButton_fokonyviszam", "Label_osszeg", "DBEdit_Osszeg"})
+            m_profile.hiddenControls.insert(QString::fromLatin1(c));
+    // 17.
+    m_profile.gridLayoutKey = QStringLiteral("RaktarmozgasForm") + QString::number(kind);
+    emit profileApplied();
+}
+
+void DocumentSession::applyKindSettings(const KindProfile& p, int kind)
+{
+    ProfileView& v = m_profile;
+    const bool brutto = v.gross;
+    switch (p.amount) {
+    case AmountMode::UnitPrice:
+        v.labels.insert(QStringLiteral("Label_osszeg"), v.amountPrefix + QStringLiteral(" egys."));
+        v.amountField = brutto ? QStringLiteral("brutto_egysegar") : QStringLiteral("netto_egysegar");
+        v.amountPickerEnabled = true;
+        break;
+    case AmountMode::Sum:
+        v.amountPickerEnabled = false;
+        break;
+    case AmountMode::Hidden:
+        v.amountField.clear();
+        break;
+    }
+    v.hiddenGroups = p.hidden;
+    if (ownerIs("90417326-2-13")) v.hiddenGroups |= p.hiddenFor90417326;
+    if (p.teljdatumText) v.labels.insert(QStringLiteral("Label_teljdatum"), QString::fromUtf8(p.teljdatumText));
+    if (p.fizhatText) v.labels.insert(QStringLiteral("Label_fizhat"), QString::fromUtf8(p.fizhatText));
+    if (p.forrasText) v.labels.insert(QStringLiteral("Label_forras"), QString::fromUtf8(p.forrasText));
+    if (p.szabadkText) v.labels.insert(QStringLiteral("Label_szabadk"), QString::fromUtf8(p.szabadkText));
+    if (p.reserved) v.visibleActions.insert(QStringLiteral("Foglalt_tetelek_betoltese"));
+    if (p.ordered) v.visibleActions.insert(QStringLiteral("Rendeles_alatt_allo_tetelek_betoltese"));
+    if (p.partnerButtonDisabled) v.disabledControls.insert(QStringLiteral("SpeedButton_Partner"));
+    if (p.paymentButtonEnabled) v.disabledControls.remove(QStringLiteral("SpeedButton_fizetesmod"));
+    v.compactHeader = p.compactHeader;
+    v.redWindow = p.redFor91073981 && ownerIs("91073981-2-13");
+
+    // Presets: only for a document the user makes here.
+    if (!KulsoFeltoltes) {
+        if (p.cashPayment || (p.cashPaymentUnlessStrip && !BizonylatSavNyitva)) setHeader("fizetesmod_kod", KeszpenzFizmodKod);
+        applyPartnerRule(p, kind);
+        if (p.mozgasnemZero) setHeader("mozgasnem_kod", 0);
+        if (p.presetKey) presetMovementType(p.presetKey);
+    }
+    if (p.palletPairKind) {
+        // The serial field of a line holds a pallet address in this layout.
+        v.palletLayout = true;
+        v.panelFej2Visible = false;
+        if (!KulsoFeltoltes) palletPartner(p.palletPairKind);
+    }
+    if (!p.predecessorKinds.isEmpty()) {
+        const int forrasKod = header("forras_bizonylat_kod").toInt();
+        const int forrasFajta = header("forras_bizonylat_fajta").toInt();
+        if (forrasKod != 0 && p.predecessorKinds.contains(forrasFajta)) {
+            v.predecessorVisible = true;
+            v.predecessorText = header("forras_bizonylat").toString();
+            v.predecessorKindText = QStringLiteral("(") + BizonylatFajta::nev(forrasFajta) + QStringLiteral(")");
+        }
+    }
+}
+
+void DocumentSession::clearPartner()
+{
+    setHeader("partner_szamlazasi_cim", 0);
+    setHeader("partner_posta_cim", 0);
+    setHeader("partner_kod", 0);
+}
+
+void DocumentSession::applyPartnerRule(const KindProfile& p, int)
+{
+    switch (p.partner) {
+    case PartnerRule::Keep:
+    case PartnerRule::PalletNewest:
+        break;
+    case PartnerRule::Cleared:
+        clearPartner();
+        break;
+    case PartnerRule::ClearedUnlessStrip:
+        if (!BizonylatSavNyitva) clearPartner();
+        break;
+    case PartnerRule::ReceiptDefault:
+        if (!(BizonylatSavNyitva && m_settings.nyugta_partnermezo_modosithato == 1)) {
+            clearPartner();
+            setHeader("partner_kod", m_settings.nyugta_default_partner);
+        }
+        break;
+    case PartnerRule::QuoteDefault:
+        if (!BizonylatSavNyitva) {
+            clearPartner();
+            setHeader("partner_kod", m_settings.arajanlat_default_partner);
+        }
+        break;
+    case PartnerRule::ProjectDefault:
+        setHeader("partner_kod", m_settings.projektszallito_default_partner);
+        break;
+    }
+}
+
+void DocumentSession::presetMovementType(const char* key)
+{
+    const int kod = m_settings.mozgasnemPresets.value(QString::fromLatin1(key), 0);
+    if (kod == 0) return;
+    TMozgasnemInfo info;
+    m_dm.GetMozgasnemInfo(kod, info);
+    if (info.hasznalatban == 1 && !info.nev.isEmpty()) setHeader("mozgasnem_kod", kod);
+}
+
+void DocumentSession::palletPartner(int pairKind)
+{
+    setHeader("partner_szamlazasi_cim", 0);
+    setHeader("partner_posta_cim", 0);
+    QString partner;
+    m_dm.GetSQLResult(QStringLiteral("SELECT partner_kod FROM raktar_mozgas_fej WHERE bizonylat_fajta = $1::integer "
+                                     "or bizonylat_fajta = $2::integer ORDER BY kod DESC LIMIT 1"),
+                      partner, {pairKind, pairKind + 100});
+    setHeader("partner_kod", partner.toInt());
+}
+
+void DocumentSession::reopenLists()
+{
+    if (!m_dm.ZConnection.isConnected()) return;
+    MozgasnemZQuery.close();
+    MozgasnemZQuery.open();
+    if (header("mozgasnem_kod").toInt() == 0 && MozgasnemZQuery.recordCount() == 1)
+        setHeader("mozgasnem_kod", MozgasnemZQuery.fieldByName(QStringLiteral("kod")).asInteger());
+    Raktar_nevek_forrasZQuery.close();
+    Raktar_nevek_forrasZQuery.open();
+    Raktar_nevek_celZQuery.close();
+    Raktar_nevek_celZQuery.open();
+}
+
+// ---- routines of later steps, in their present form -------------------------------
+
+void DocumentSession::FejMemoryTablemozgasnem_kodChange() {}
+void DocumentSession::RaktarTiltasTetelHatasara() {}
+void DocumentSession::BizonylatGombokTiltasa() {}
+void DocumentSession::tetel_mezok_aktivalasa() {}
+void DocumentSession::afa_teljesites_datum_dialogus_torles() {}
+
+void DocumentSession::RefreshOsszeg()
+{
+    if (!headerEdit()) return;
+    for (const char* f : {"netto_vegosszeg", "brutto_vegosszeg", "netto_vegosszeg_HUF", "brutto_vegosszeg_HUF",
+                          "netto_arbevetel_vegosszeg", "brutto_arbevetel_vegosszeg", "netto_arbevetel_vegosszeg_HUF",
+                          "brutto_arbevetel_vegosszeg_HUF", "afa_arbevetel_vegosszeg", "afa_arbevetel_vegosszeg_huf",
+                          "netto_kedvezmeny", "netto_kedvezmeny_huf", "kerekites", "kerekites_huf"})
+        FejMemoryTable.fieldByName(QString::fromLatin1(f)).setAsDecimal(platform::Decimal());
+    SzallitorolTetelVan = false;
+}
+
+// ---- life cycle ---------------------------------------------------------------
+
+void DocumentSession::progress(int step, const QString& text) { emit progressStep(step, text); }
+
+void DocumentSession::FormShow()
+{
+    reloadSettings();
+    RendezesIrany = 2;
+    RendezesMezo.clear();
+    m_profile.predecessorVisible = false;
+    FoglaltTetelekBetoltve = false;
+    RendelesTetelekBetoltve = false;
+    const int n = m_settings.egysegar_tizedes_jegyeinek_szama;
+    const QString hashes = (n >= 1 && n <= 4) ? QString(n, QLatin1Char('#')) : QStringLiteral("####");
+    for (const char* f : {"netto_egysegar", "brutto_egysegar", "netto_egysegar_HUF", "brutto_egysegar_HUF"}) {
+        auto& field = MemoryTable.fieldByName(QString::fromLatin1(f));
+        field.setDisplayFormat(QStringLiteral("###,###,##0.") + hashes);
+        field.setEditFormat(QStringLiteral("########0.") + hashes);
+    }
+    for (int i = 0; i < 6; ++i)
+        MemoryTable.fieldByName(QStringLiteral("fajta%1_szoveg").arg(i + 1)).setDisplayLabel(m_settings.fajtaNev.value(i));
+    emit columnsChanged();
+    m_timer5Pending = true;
+    emit timer5Started();
+    KeszpenzFizmodKod = m_dm.GetKpFizmodKod();
+    munkalap_statuszokZQuery.close();
+    munkalap_statuszokZQuery.open();
+    emit startSetFocusRequested();
+    BizonylatSavNyitva = false;
+    emit profileApplied();
+}
+
+void DocumentSession::Timer5Timer()
+{
+    // 1.
+    m_timer5Pending = false;
+    emit timer5Stopped();
+    emit busy(true);
+    emit taggedControlsEnabled(false);
+    emit progressShown(kElokeszites, 10);
+    // 2.
+    HitelKeretPartnerKod = -1;
+    HitelKeretFizmodKod = -1;
+    BetoltoTetelBeszuras = false;
+    UtolsoFejKod = 0;
+    // 3.
+    setActionEnabled(QStringLiteral("Prev"), m_settings.arazasimod == 1 || m_settings.arazasimod == 2);
+    for (const char* a : {"Ujtetel", "Torles", "Visszavonas", "Rogzites_egy"}) setActionEnabled(QString::fromLatin1(a), true);
+    // 4. (the header panel's height: the window reads projektkezeles)
+    // 5. The look-ups read their tables again.
+    progress(1, kElokeszites + QStringLiteral("\nTörzsadattáblák megnyitása"));
+    for (const char* t : {"szallitasmod", "fizetesmod", "mozgasnem", "raktar_nevek", "deviza", "afa_kulcs"})
+        m_dm.CloseLookup(QString::fromLatin1(t));
+    // 6.
+    if (!KulsoFeltoltes) {
+        progress(2, kElokeszites + QStringLiteral("\nFőadattbálák előkészítése"));
+        for (MemTable* t : {&FejMemoryTable, &MemoryTable, &EgyediMemoryTable, &PolcMemoryTable, &TermekdijMemoryTable})
+            if (!t->isActive()) t->open();
+        progress(3, kUrites);
+        ClearTempTable();
+        progress(8, kElokeszites + QStringLiteral("\nMozgásnem függő beállítások"));
+        FejMemoryTablemozgasnem_kodChange();
+    }
+    // 7.
+    emit progressShown(kElokeszites, 10);
+    progress(9, kElokeszites + QStringLiteral("\nGombok aktiválása"));
+    for (int i = 0; i < 3; ++i)
+        MemoryTable.fieldByName(QStringLiteral("sor%1").arg(i + 2)).setDisplayLabel(m_settings.tetelNevsor.value(i));
+    emit columnsChanged();
+    // 8.
+    setActionEnabled(QStringLiteral("SpeedButton_deviza"), true);
+    if (KulsoFeltoltes) ChangeProfile();
+    // 9. Pallet address: one upper-case letter, two digits, one digit, one digit.
+    EgyediMemoryTable.fieldByName(QStringLiteral("egyedi_azonosito")).setEditMask(QStringLiteral(">L/00/0/0;1;_"));
+    // 10.
+    setActionEnabled(QStringLiteral("Visszavonas"), false);
+    emit taggedControlsEnabled(true);
+    tetel_mezok_aktivalasa();
+    BizonylatGombokTiltasa();
+    emit progressHidden();
+    emit busy(false);
+}
+
+void DocumentSession::emptyTable(MemTable& t)
+{
+    t.cancel();
+    t.close();
+    t.open();
+}
+
+void DocumentSession::ClearTempTable()
+{
+    // 1.
+    GlobalGapValasz = 0;
+    BizonylatSavNyitva = false;
+    UtolsoEkaerSzam.clear();
+    KezzelFelvittTetel = false;
+    FoglaltTetelekBetoltve = false;
+    RendelesTetelekBetoltve = false;
+    BizomanyosTetelLista.clear();
+    emit busy(true);
+    // 2.
+    for (MemTable* t : {&EgyediMemoryTable, &PolcMemoryTable, &TermekdijMemoryTable, &FejMemoryTable, &MemoryTable})
+        emptyTable(*t);
+    // 3.
+    FejMemoryTable.append();
+    setHeader("deviza_nev", m_settings.deviza_nev.isEmpty() ? QStringLiteral("HUF") : m_settings.deviza_nev);
+    setHeader("Bizonylatszam", QStringLiteral("-"));
+    setHeader("statusz", 0);
+    if (ElozmenyKod == 0) {
+        QString statusz;
+        m_dm.GetSQLResult(QStringLiteral("SELECT kod FROM munkalap_statuszok WHERE alapertelmezett = 1 LIMIT 1"), statusz);
+        setHeader("munkalap_statusz", statusz);
+    }
+    // 4.
+    progress(4, kUrites + QStringLiteral("\nFelhasználó adatok beállítása"));
+    TUserInfo user;
+    m_dm.GetUserInfo(IniFunct::MainTable.UserId, user);
+    setHeader("atvevo_kod", user.kod);
+    // 5.
+    progress(5, kUrites + QStringLiteral("\nFizetésmód beállítások"));
+    setHeader("fizetesmod_kod", KeszpenzFizmodKod);
+    for (const char* f : {"mozgasnem_kod", "partner_szamlazasi_cim", "partner_posta_cim", "partner_kod", "penzeszkoz_kod",
+                          "projekt", "szallitasmod_kod"})
+        setHeader(f, 0);
+    setHeader("projekt_str", QStringLiteral("-"));
+    QString helyszin;
+    m_dm.GetSQLResult(QStringLiteral("SELECT munkalap_helyszin_kod  FROM raktar_mozgas_fej WHERE bizonylat_fajta = 25 "
+                                     "GROUP BY munkalap_helyszin_kod ORDER BY COUNT(munkalap_helyszin_kod) DESC LIMIT 1"),
+                      helyszin);
+    setHeader("munkalap_helyszin_kod", helyszin.toInt());
+    // 6. Dates from the server's clock.
+    progress(6, kUrites + QStringLiteral("\nDátumok beállítása"));
+    m_dm.GetLastBizKelt(UtolsoBizDatum, UtolsoBizIdo);
+    m_dm.GetDateTime(SzerverIdo);
+    setHeader("kelte", SzerverIdo.Date);
+    {
+        auto quiet = FejMemoryTable.fieldByName(QStringLiteral("Datum")).detachOnChange();
+        setHeader("Datum", SzerverIdo.Date);
+    }
+    setHeader("Ido", SzerverIdo.Time);
+    // 7.
+    progress(7, kUrites + QStringLiteral("\nProfile beállítás"));
+    ChangeProfile();
+    // 8.
+    EgyediDialogusSzoveg.clear();
+    TetelKodLista.clear();
+    // 9.
+    progress(8, kUrites + QStringLiteral("\nÖsszeg frissítés"));
+    RefreshOsszeg();
+    afa_teljesites_datum_dialogus_torles();
+    // The empty document holds its one header row from here on.
+    if (FejMemoryTable.state() != DatasetState::Browse) FejMemoryTable.post();
+    // 10.
+    emit progressHidden();
+    emit busy(false);
+}
+
+bool DocumentSession::FormCloseQuery()
+{
+    if (!MemoryTable.isActive() || MemoryTable.isEmpty()) return true;
+    return platform::ui::confirm(QStringLiteral("Nem rögzített bizonylat van a panelon, mégis be akarja zárni?"));
+}
+
+void DocumentSession::FormClose()
+{
+    m_timer5Pending = false;
+    emit timer5Stopped();
+    BizomanyosMod = false;
+    KulsoFeltoltes = false;
+    FejRogzitesFolyamatban = false;
+    for (MemTable* t : {&FejMemoryTable, &MemoryTable, &EgyediMemoryTable, &PolcMemoryTable, &TermekdijMemoryTable}) {
+        t->cancel();
+        t->close();
+    }
+    GyujtottSzallitok.clear();
+    SzallitoTeljesitesek.clear();
+    HivatkozottSzallitok.clear();
+    TetelKodLista.clear();
+    BizomanyosTetelLista.clear();
+    ElozmenyKod = 0;
+    for (TZQuery* q : {&MozgasnemZQuery, &Raktar_nevek_forrasZQuery, &Raktar_nevek_celZQuery, &munkalap_statuszokZQuery,
+                       &ZQueryStatusz})
+        q->close();
+}
+
+} // namespace documents::entry

@@ -1,0 +1,225 @@
+#pragma once
+
+// The document-entry window without its widgets: the in-memory document (the
+// five tables and the scratch copy of the lines), the window state that the
+// document's Parts share, the kind profile, the preparation of an empty
+// document and the life cycle from creation to closing. The Qt window
+// (TRaktarmozgasForm) is bound to one session; other windows build documents
+// through a session of their own, shown or not. Nothing here is global: a
+// second instance is a plain new object.
+//
+// "Interactive" means the window is on screen: warnings, notices and focus
+// changes only then; refusals always.
+
+#include <memory>
+
+#include <QtCore/QDate>
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QSet>
+#include <QtCore/QStringList>
+#include <QtCore/QTime>
+
+#include "data/dm.h"
+#include "data/dm_info_records.h"
+#include "data/z_query.h"
+#include "documents/entry/kind_profile.h"
+#include "platform/db/mem_table.h"
+
+namespace documents::entry {
+
+// What the window reads of the settings: the logged user's row of `_setup`,
+// the global `_setup_main` and the owner's tax number.
+struct DocumentSettings {
+    // _setup
+    int kiskermod = 0;
+    QHash<QString, int> mozgasnemPresets; // preset column -> movement type code
+    int nyugta_default_partner = 0;
+    int arajanlat_default_partner = 0;
+    int projektszallito_default_partner = 0;
+    int nyugta_partnermezo_modosithato = 0;
+    // _setup_main
+    int egysegar_tizedes_jegyeinek_szama = 0;
+    QString deviza_nev;
+    int projektkezeles = 0;
+    int kezbesitesi_rendszer = 0;
+    int arazasimod = 0;
+    QStringList fajtaNev;   // fajta1_nev .. fajta6_nev
+    QStringList tetelNevsor; // tetel_nevsor2 .. tetel_nevsor4
+    // tulajdonos
+    QString tulajdonosAdoszam;
+
+    // Reads the three rows on the data module's main connection; the user is
+    // IniFunct::MainTable.UserId. A missing row leaves the defaults.
+    static DocumentSettings load(TDM& dm);
+};
+
+// The preset columns of `_setup` the profiles read.
+QStringList mozgasnemPresetColumns();
+
+class DocumentSession : public QObject {
+    Q_OBJECT
+public:
+    // The creation of the window (FormCreate without its widgets).
+    explicit DocumentSession(TDM& dm, QObject* parent = nullptr);
+    ~DocumentSession() override;
+
+    TDM& dm() const { return m_dm; }
+
+    // -- the in-memory document
+    platform::db::MemTable FejMemoryTable;
+    platform::db::MemTable MemoryTable;
+    platform::db::MemTable EgyediMemoryTable;
+    platform::db::MemTable PolcMemoryTable;
+    platform::db::MemTable TermekdijMemoryTable;
+    platform::db::MemTable MemoryTable_copy;
+
+    // -- window state
+    bool KulsoFeltoltes = false;
+    bool BizomanyosMod = false;
+    int RaktarIrany = 0;
+    bool BizonylatSavNyitva = false;
+    bool SzallitorolTetelVan = false;
+    int ElozmenyKod = 0;
+    int UtolsoFejKod = 0;
+    bool TorlesKerdessel = true;
+    platform::db::Dataset* TetelTabla = nullptr;
+    int KeszpenzFizmodKod = 0;
+    QString FokuszMezo;
+    TMozgasnemInfo MozgasnemAdat;
+    TRaktarInfo ForrasRaktarAdat;
+    TRaktarInfo CelRaktarAdat;
+    // The five text lists.
+    QStringList GyujtottSzallitok;
+    QStringList SzallitoTeljesitesek; // number=date
+    QStringList HivatkozottSzallitok;
+    QStringList TetelKodLista;
+    QStringList BizomanyosTetelLista;
+    QString IdoszakKezdete;
+    QString IdoszakVege;
+    bool KezzelFelvittTetel = false;
+    QString UtolsoEkaerSzam;
+    QString RendezesMezo;
+    int RendezesIrany = 2;
+    // The current partner's record (a copy of the header's partner).
+    TPartnerInfo PartnerAdat;
+    // The server's date and time and the newest document's, as the last
+    // empty document read them.
+    TDateTimeRec SzerverIdo;
+    QDate UtolsoBizDatum;
+    QTime UtolsoBizIdo;
+    // Flags other Parts keep on the window, reset where the life cycle says.
+    bool FejRogzitesFolyamatban = false; // header being posted by the writer
+    bool OsszegFrissitesFolyamatban = false; // totals guard
+    bool FoglaltTetelekBetoltve = false;
+    bool RendelesTetelekBetoltve = false;
+    bool BetoltoTetelBeszuras = false;   // a loader inserts lines
+    int GlobalGapValasz = 0;             // per-document answer: 0 not asked, 1 yes, -1 no
+    int HitelKeretPartnerKod = -1;       // cached partner of the credit-quota check
+    int HitelKeretFizmodKod = -1;
+    QString EgyediDialogusSzoveg;        // remembered text of the serial-split dialog
+
+    // -- on screen
+    bool interactive() const { return m_interactive; }
+    void setInteractive(bool on) { m_interactive = on; }
+
+    // Settings as read at the last show (or by reloadSettings()).
+    const DocumentSettings& settings() const { return m_settings; }
+    DocumentSettings& settings() { return m_settings; }
+    void reloadSettings();
+
+    // -- type buttons
+    // The kind of the button that is down (0: none).
+    int pressedKind() const { return m_pressedKind; }
+    // Sets a button down without a click (menu entries, callers).
+    void pressTypeButton(int kind);
+    // The shared click handler of the type buttons.
+    void SpeedButton_17Click(int kind);
+    // The kind of the current profile (the grid's Tag).
+    int profileKind() const { return m_profileKind; }
+    // Applies the profile of `kind`'s button; 0: of the button that is down,
+    // always.
+    void ChangeProfile(int kind = 0);
+    const ProfileView& profile() const { return m_profile; }
+
+    // -- life cycle
+    void FormShow();
+    // True while the deferred preparation waits for its timer.
+    bool timer5Pending() const { return m_timer5Pending; }
+    void Timer5Timer();
+    void ClearTempTable();
+    // The close query: asks when the line table has rows; true to close.
+    bool FormCloseQuery();
+    void FormClose();
+    // The caption of the window at creation.
+    static QString formCaption();
+
+    // -- action states the window shows
+    bool actionEnabled(const QString& name) const { return !m_disabledActions.contains(name); }
+    void setActionEnabled(const QString& name, bool on);
+
+    // -- lists of the header
+    TZQuery MozgasnemZQuery;
+    TZQuery Raktar_nevek_forrasZQuery;
+    TZQuery Raktar_nevek_celZQuery;
+    TZQuery munkalap_statuszokZQuery;
+    TZQuery ZQueryStatusz;
+
+    // -- routines other Parts fill in later; here their present form
+    void FejMemoryTablemozgasnem_kodChange();
+    void RaktarTiltasTetelHatasara();
+    void RefreshOsszeg();
+    void BizonylatGombokTiltasa();
+    void tetel_mezok_aktivalasa();
+    void afa_teljesites_datum_dialogus_torles();
+
+    // Puts the header row into edit state unless it is being edited or
+    // inserted; false when the header has no row.
+    bool headerEdit();
+
+signals:
+    // The profile was applied (the window shows it).
+    void profileApplied();
+    // The progress window: shown with a heading and a maximum, moved to a
+    // step with its text, hidden.
+    void progressShown(const QString& heading, int maximum);
+    void progressStep(int step, const QString& text);
+    void progressHidden();
+    // Waiting cursor on or off.
+    void busy(bool on);
+    // Tag-10000 controls enabled or not during the preparation.
+    void taggedControlsEnabled(bool on);
+    // The deferred preparation is due in 200 ms.
+    void timer5Started();
+    void timer5Stopped();
+    // The focus goes to the first field the user fills.
+    void startSetFocusRequested();
+    // Action states changed.
+    void actionsChanged();
+    // Field titles changed (unit-price formats, category and name-line titles).
+    void columnsChanged();
+
+private:
+    void emptyTable(platform::db::MemTable& t);
+    void applyKindSettings(const KindProfile& p, int kind);
+    void applyPartnerRule(const KindProfile& p, int kind);
+    void clearPartner();
+    void presetMovementType(const char* key);
+    void palletPartner(int pairKind);
+    void setHeader(const char* field, const QVariant& value);
+    QVariant header(const char* field) const;
+    void reopenLists();
+    void progress(int step, const QString& text);
+    bool ownerIs(const char* adoszam) const;
+
+    TDM& m_dm;
+    DocumentSettings m_settings;
+    bool m_interactive = false;
+    int m_pressedKind = 0;
+    int m_profileKind = 0;
+    ProfileView m_profile;
+    bool m_timer5Pending = false;
+    QSet<QString> m_disabledActions;
+};
+
+} // namespace documents::entry

@@ -1,0 +1,276 @@
+#include "partners/partner_list.h"
+
+#include <QtCore/QFile>
+
+#include "data/dm.h"
+#include "data/ini_funct_settings.h"
+#include "data/temp_folder.h"
+#include "platform/db/query.h"
+
+namespace partners {
+
+namespace {
+
+master::MasterProfile partnerProfile()
+{
+    master::MasterProfile p;
+    p.formName = QStringLiteral("PartnerForm");
+    p.caption = QStringLiteral("Partnertörzs");
+    p.queryName = QStringLiteral("PartnerZQuery");
+    p.sql = {partnerSelectLine(), QStringLiteral("  from partner"), QStringLiteral("  where (kod <> 0)")};
+    p.table = QStringLiteral("partner");
+    p.rightsKey = QStringLiteral("partner");
+    p.logCategory = QStringLiteral("PARTNER");
+    p.logFields = {QStringLiteral("nev")};
+    p.helpPage = 302;
+    p.rowLimit = true;
+    auto col = [](const char* field, const char* title, int width = 0) {
+        platform::ui::GridColumn c;
+        c.fieldName = QString::fromLatin1(field);
+        c.title = QString::fromUtf8(title);
+        c.width = width;
+        return c;
+    };
+    p.columns = {col("nev", "Név", 350),
+                 col("telefon", "Telefon"),
+                 col("fax", "Fax"),
+                 col("iszam", "Irányitószám"),
+                 col("telepules", "Település"),
+                 col("cim", "Cím"),
+                 col("kapcsolattarto", "Kapcsolattartó"),
+                 col("szoveges_kod", "Partner kód mező"),
+                 col("kod", "Kód"),
+                 col("c_userid", "Rögzítő"),
+                 col("c_date", "Rögzítés dátuma"),
+                 col("c_time", "Rögzítés időpontja"),
+                 col("m_userid", "Utolsó módosító"),
+                 col("m_date", "Utolsó módosítás dátuma"),
+                 col("m_time", "Utolsó módosítás időpontja")};
+    p.columns[8].displayFormat = QStringLiteral("00000000");
+    return p;
+}
+
+} // namespace
+
+PartnerList::PartnerList(TDM& dm, QObject* parent)
+    : QObject(parent)
+    , m_dm(dm)
+{
+    master::MasterHooks hooks;
+    hooks.beforeOpen = [this](master::MasterEditor&, platform::db::Query& q) { beforeOpen(q); };
+    hooks.newRecord = [this](master::MasterEditor& e) { partnerInsertDefaults(m_dm, e.query(), filter.partnerTipusIndex); };
+    m_editor = std::make_unique<master::MasterEditor>(partnerProfile(), std::move(hooks), &dm.ZConnection);
+    FormCreate();
+}
+
+PartnerList::~PartnerList() = default;
+
+void PartnerList::FormCreate()
+{
+    filter.hasznalatbanIndex = 0;
+    filter.partnerTipusIndex = -1;
+    filter.forgalom = false;
+    filter.vasarolt = true;
+    filter.forgalom2 = QDate::currentDate();
+    filter.forgalom1 = filter.forgalom2.addDays(-365);
+    KivalasztoMod = false;
+}
+
+void PartnerList::beforeOpen(platform::db::Query& q)
+{
+    PartnerListContext c = context;
+    c.rendezesMezo = m_editor->RendezoMezo.isEmpty() ? QStringLiteral("nev") : m_editor->RendezoMezo;
+    c.rendezesIrany = m_editor->RendezesIrany;
+    const PartnerStatement st = buildPartnerStatement(filter, c);
+    applyPartnerStatement(st, q);
+    // The statement as sent (the values travel apart from it), for support.
+    QFile file(IniFunct::GetTempDir() + statementFileName());
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        file.write(st.lines.join(u'\n').toUtf8());
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
+void PartnerList::FormShow()
+{
+    context = loadPartnerListContext(m_dm);
+    for (const char* t : {"fizetesmod", "partner_csoport", "iso_statusz", "uzletkoto", "kedvezmeny"})
+        m_dm.CloseLookup(QString::fromLatin1(t));
+    KivalasztottKod.clear();
+    KivalasztottKodok.clear();
+    KivalasztottNevek.clear();
+    KivalasztottPartner = TPartnerInfo();
+    if (KivalasztoMod) {
+        if (!KezdoNevSzuro.isEmpty()) filter.nev = KezdoNevSzuro;
+    } else {
+        filter.nev.clear();
+        filter.szovegesKod.clear();
+        filter.partnerCsoportKod = 0;
+        filter.isoStatuszKod = 0;
+        filter.uzletkotoKod = 0;
+    }
+    m_editor->KivalasztoMod = KivalasztoMod;
+    m_editor->KeresettKod = 0;
+    m_editor->show();
+    if (KivalasztoMod && KezdoKod != 0) m_editor->query().locate(QStringLiteral("kod"), KezdoKod);
+}
+
+void PartnerList::RefreshData(bool resetPage)
+{
+    if (resetPage) m_editor->Lap = 1;
+    auto& q = m_editor->query();
+    if (m_editor->isEditing()) return;
+    QVariant kod;
+    if (q.isActive() && !q.isEmpty()) kod = q.fieldByName(QStringLiteral("kod")).value();
+    q.close();
+    q.open();
+    if (!platform::db::isNullValue(kod)) q.locate(QStringLiteral("kod"), kod);
+}
+
+void PartnerList::szures_torles()
+{
+    filter.kod.clear();
+    filter.clearTextFilters();
+    filter.kvotaIndex = -1;
+    RefreshData(true);
+}
+
+int PartnerList::pageCount() const { return lastPage(m_editor->OsszesSor, m_editor->limit()); }
+
+void PartnerList::setPageFromEntry(const QString& entry)
+{
+    m_editor->Lap = pageFromEntry(entry, pageCount());
+    RefreshData(false);
+}
+
+bool PartnerList::Kivalaszt(const QList<int>& selectedKods)
+{
+    auto& q = m_editor->query();
+    if (!KivalasztoMod || !q.isActive() || q.isEmpty()) return false;
+    m_editor->KivalasztoMod = true;
+    if (!m_editor->Kivalaszt()) return false;
+    KivalasztottKod = m_editor->KivalasztottKod;
+    fillPartner();
+    // The lists: the cursor's row first when it is not among the selected
+    // ones, then the selected rows in list order.
+    KivalasztottKodok.clear();
+    KivalasztottNevek.clear();
+    const int current = int(q.fieldByName(QStringLiteral("kod")).asInteger());
+    if (!selectedKods.contains(current)) {
+        KivalasztottKodok << QString::number(current);
+        KivalasztottNevek << q.fieldByName(QStringLiteral("nev")).asString();
+    }
+    const int kodField = q.fieldByName(QStringLiteral("kod")).index();
+    const int nevField = q.fieldByName(QStringLiteral("nev")).index();
+    for (int row = 0; row < q.recordCount(); ++row) {
+        const int kod = q.valueAt(row, kodField).toInt();
+        if (!selectedKods.contains(kod)) continue;
+        KivalasztottKodok << QString::number(kod);
+        KivalasztottNevek << q.valueAt(row, nevField).toString();
+    }
+    KivalasztoMod = false;
+    return true;
+}
+
+void PartnerList::fillPartner()
+{
+    auto& q = m_editor->query();
+    auto s = [&](const char* f) {
+        platform::db::Field* field = q.findField(QString::fromLatin1(f));
+        return field ? field->asString() : QString();
+    };
+    auto i = [&](const char* f) {
+        platform::db::Field* field = q.findField(QString::fromLatin1(f));
+        return field && !field->isNull() ? int(field->asInteger()) : 0;
+    };
+    auto d = [&](const char* f) {
+        platform::db::Field* field = q.findField(QString::fromLatin1(f));
+        return field ? field->asDate() : QDate();
+    };
+    TPartnerInfo p;
+    p.Kod = i("kod");
+    p.nev = s("nev");
+    p.Fizetesmod = i("fizetesmod");
+    p.Fizetesi_hat_ido = i("fizetesi_hat_ido");
+    p.Iszam = s("iszam");
+    p.Telepules = s("telepules");
+    p.Cim = s("cim");
+    p.Orszag = s("orszag");
+    p.adoszam = s("adoszam");
+    p.adoszam_eu = s("adoszam_eu");
+    p.adoszam_csoportos = s("adoszam_csoportos");
+    p.eng_szam = s("eng_szam");
+    p.ostermeloi_szam = s("ostermeloi_szam");
+    p.ostermeloi_szam_lejarat = d("ostermeloi_szam_lejarat");
+    p.Partner_tipus = i("partner_tipus");
+    p.gyujto = i("gyujto");
+    p.Partner_csoport_kod = i("partner_csoport_kod");
+    p.afa_mentes_forgalom = i("afa_mentes_forgalom");
+    p.afa_mentes_forgalom_eu = i("afa_mentes_forgalom_eu");
+    p.masodik_nyelv = s("masodik_nyelv");
+    if (!p.masodik_nyelv.isEmpty()) {
+        QString order;
+        m_dm.GetSQLResult(QStringLiteral("SELECT key_order FROM lang_key WHERE key_code = $1"), order, {p.masodik_nyelv});
+        if (order.isEmpty()) p.masodik_nyelv.clear();
+    }
+    p.adoazonosito = s("adoazonosito");
+    p.osterm_regszam = s("osterm_regszam");
+    p.csalgazd_nyilv_szam = s("csalgazd_nyilv_szam");
+    p.taj_szam = s("taj_szam");
+    p.szuletesi_hely = s("szuletesi_hely");
+    p.szuletesi_nev = s("szuletesi_nev");
+    p.anyja_neve = s("anyja_neve");
+    p.szuletesi_datum = d("szuletesi_datum");
+    p.szoveges_kod = s("szoveges_kod");
+    p.cegjegyzekszam = s("cegjegyzekszam");
+    p.jellemzo_deviza_nev = s("jellemzo_deviza_nev");
+    p.jellemzo_penzeszkoz_kod = i("jellemzo_penzeszkoz_kod");
+    p.megjegyzes_biz = s("megjegyzes_biz");
+    p.megjegyzes_figyelmeztetes = s("megjegyzes_figyelmeztetes");
+    p.figyelmezteto_uzenet = s("figyelmezteto_uzenet");
+    p.szallitolevel_tiltasa = i("szallitolevel_tiltasa");
+    p.szallitolevel_ar_tiltasa = i("szallitolevel_ar_tiltasa");
+    p.forditott_ados_nyiltkozat = i("forditott_ados_nyiltkozat");
+    p.szallitobol_szamlazaskor_teljesites_datum = i("szallitobol_szamlazaskor_teljesites_datum");
+    p.szamla_gyujtoszamla_formatum_megallapodas = i("szamla_gyujtoszamla_formatum_megallapodas");
+    p.adoszam_ellenorizve = s("adoszam_ellenorizve");
+    p.adoszam_ellenorzes_eredmenye = s("adoszam_ellenorzes_eredmenye");
+    p.adoszam_nemzetkozi_azonositas = s("adoszam_nemzetkozi_azonositas");
+    p.felir = s("felir");
+    p.nebih_ostermeloi_tevekenyseg_azonosito = s("nebih_ostermeloi_tevekenyseg_azonosito");
+    p.magannyugdijp_tag = i("magannyugdijp_tag");
+    p.magannyugdijp = s("magannyugdijp");
+    p.agrar_kamarai_reg_szam = s("agrar_kamarai_reg_szam");
+    p.ggn_szam = s("ggn_szam");
+    p.kedvezmeny_megj_tiltasa = i("kedvezmeny_megj_tiltasa");
+    p.Kvota_engedely = i("kvota_engedely");
+    p.szamla_kuldese_emailban = i("szamla_kuldese_emailban");
+    p.fax = s("fax");
+    const QVariantList kod{p.Kod};
+    p.telefon = s("telefon");
+    if (p.telefon.isEmpty())
+        m_dm.GetSQLResult(QStringLiteral("SELECT telefon FROM partner_emailtar WHERE partner_kod = $1::integer AND "
+                                         "telefon <> '' ORDER BY kod LIMIT 1"),
+                          p.telefon, kod);
+    m_dm.GetSQLResult(QStringLiteral("SELECT bankszamla FROM partner_bank WHERE partner_kod = $1::integer AND "
+                                     "bankszamla <> '' ORDER BY kod LIMIT 1"),
+                      p.bankszamla, kod);
+    m_dm.GetSQLResult(QStringLiteral("SELECT email FROM partner_emailtar WHERE partner_kod = $1::integer AND "
+                                     "email <> '' ORDER BY kod LIMIT 1"),
+                      p.email, kod);
+    p.szamlazasi_cim.kod = 0;
+    QString posta;
+    m_dm.GetSQLResult(QStringLiteral("SELECT kod FROM partner_cimtar WHERE partner_kod = $1::integer AND cim_tipus = 1 "
+                                     "ORDER BY kod LIMIT 1"),
+                      posta, kod);
+    p.posta_cim.kod = posta.toInt();
+    KivalasztottPartner = p;
+}
+
+void PartnerList::FormClose()
+{
+    KivalasztoMod = false;
+    m_editor->close();
+}
+
+} // namespace partners
