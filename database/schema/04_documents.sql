@@ -1213,37 +1213,6 @@ CREATE OR REPLACE TRIGGER raktar_mozgas_fej_keszlet
     ON raktar_mozgas_fej FOR EACH ROW EXECUTE FUNCTION raktar_mozgas_fej_keszlet_trg();
 
 -- ---------------------------------------------------------------------------------------------
--- Costs of invoiced delivery notes
-
--- An invoice line made from a delivery-note line moves no stock of its own (the delivery note
--- did), so the stock trigger leaves its cost columns empty. It records the unit costs the goods
--- left with on the delivery note, so that profit lists value the invoice at them and a storno of
--- the invoice, which keeps them, takes the goods back at them. Costs already given are kept.
-CREATE OR REPLACE FUNCTION raktar_mozgas_szallito_koltseg_trg()
-RETURNS trigger LANGUAGE plpgsql AS $$
-DECLARE
-    sz record;
-BEGIN
-    IF COALESCE(NEW.szallitos_tetel_kod, 0) = 0
-       OR (NEW.forras_raktar_atlagar IS NOT NULL AND NEW.forras_raktar_fifo_ar IS NOT NULL) THEN
-        RETURN NEW;
-    END IF;
-    SELECT forras_raktar_atlagar, forras_raktar_fifo_ar INTO sz
-      FROM raktar_mozgas WHERE kod = NEW.szallitos_tetel_kod;
-    IF FOUND THEN
-        NEW.forras_raktar_atlagar := COALESCE(NEW.forras_raktar_atlagar, sz.forras_raktar_atlagar);
-        NEW.forras_raktar_fifo_ar := COALESCE(NEW.forras_raktar_fifo_ar, sz.forras_raktar_fifo_ar);
-    END IF;
-    RETURN NEW;
-END
-$$;
-
--- Named to fire after raktar_mozgas_keszlet (before-row triggers run in name order), so that
--- a line that books stock itself keeps the costs of its own movement.
-CREATE OR REPLACE TRIGGER raktar_mozgas_szallito_koltseg
-    BEFORE INSERT ON raktar_mozgas FOR EACH ROW EXECUTE FUNCTION raktar_mozgas_szallito_koltseg_trg();
-
--- ---------------------------------------------------------------------------------------------
 -- Numbers that are no numbers
 
 -- numeric takes 'NaN' (and, without a scale, infinities). A NaN quantity turns an item's stock

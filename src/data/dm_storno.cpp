@@ -59,7 +59,7 @@ SzallitoAllapot szallitoAllapot(TDM& dm, Dataset& sorok)
     for (sorok.first(); !sorok.eof(); sorok.next()) {
         const Decimal szamlazva = Dec(sorok, "mennyiseg_szamlazva");
         if (!szamlazva.isZero()) {
-            for (const QString& szam : dm.SzallitoSzolgaltatasok.GetSzamlaNev(Num(sorok, "kod")))
+            for (const QString& szam : dm.GetSzamlaNev(Num(sorok, "kod")))
                 if (!a.szamlak.contains(szam)) a.szamlak << szam;
         }
         const Decimal maradek = Dec(sorok, "mennyiseg") - szamlazva;
@@ -271,7 +271,7 @@ int TDM::sztornoIras(int kod, bool interaktiv, bool datumMegtartas, const Sztorn
                          QVariant::fromValue(m), QVariant::fromValue(-Dec(*egyedek, "mennyiseg_szamlazva")),
                          Num(*ujSor, "csak_fobizonylat_tetel")});
                     if (szallitobol && !elutasitva
-                        && !SzallitoSzolgaltatasok.SzallitoEgyedSzamlazas_str(
+                        && !SzallitoEgyedSzamlazas_str(
                             szallitosTetel, Num(*egyedek, "egyedi_azonosito_kod"), false, m))
                         elutasitva = true;
                 }
@@ -297,7 +297,7 @@ int TDM::sztornoIras(int kod, bool interaktiv, bool datumMegtartas, const Sztorn
                 // The invoiced quantity goes back to the delivery-note line.
                 if (szallitobol) {
                     szallitohozAdott = true;
-                    if (!SzallitoSzolgaltatasok.SzallitoSzamlazas(szallitosTetel, false, diagnosztika,
+                    if (!SzallitoSzamlazas(szallitosTetel, false, diagnosztika,
                                                                    Dec(*ujSor, "mennyiseg")))
                         elutasitva = true;
                 }

@@ -38,44 +38,6 @@ protected:
         bevet = fej(1, 1, 0, kRaktar, "", "2024/0000901", "2024-03-01", "08:00:00");
         sor(bevet, kCsavar, "100", "100", "127", 0, kRaktar);
         sor(bevet, kAnya, "50", "200", "254", 0, kRaktar);
-        // The delivery-note counters behave as their topic specifies them.
-        d->SzallitoSzolgaltatasok.SzallitoSzamlazas = [this](int sorKod, bool, QString& diag,
-                                                             const platform::Decimal& q) {
-            diag = QStringLiteral("sor_kod: ") + QString::number(sorKod) + QStringLiteral("; Mennyiseg:") + q.toString()
-                   + QStringLiteral("; \r");
-            const auto r = d->ZConnection.exec(
-                QStringLiteral("SELECT mennyiseg, mennyiseg_szamlazva FROM raktar_mozgas WHERE kod = $1::integer"),
-                {sorKod});
-            if (r.rowCount() == 0) return true;
-            const platform::Decimal m = r.asDecimal(0, 0);
-            const platform::Decimal s = r.asDecimal(0, 1) + q;
-            const bool ok = m > platform::Decimal(0) ? s >= platform::Decimal(0) && m - s >= platform::Decimal(0)
-                                                     : s <= platform::Decimal(0) && m - s <= platform::Decimal(0);
-            if (!ok) return false;
-            d->ZConnection.exec(
-                QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva = $2::numeric WHERE kod = $1::integer"),
-                {sorKod, QVariant::fromValue(s)});
-            return true;
-        };
-        d->SzallitoSzolgaltatasok.SzallitoEgyedSzamlazas_str = [this](int sorKod, int egyed, bool,
-                                                                       const platform::Decimal& q) {
-            return d->ZConnection
-                       .exec(QStringLiteral("UPDATE raktar_mozgas_egyedi SET mennyiseg_szamlazva = "
-                                            "mennyiseg_szamlazva + $3::numeric WHERE rm_kod = $1::integer "
-                                            "AND egyedi_azonosito_kod = $2::integer RETURNING kod"),
-                             {sorKod, egyed, QVariant::fromValue(q)})
-                       .rowCount()
-                   > 0;
-        };
-        d->SzallitoSzolgaltatasok.GetSzamlaNev = [this](int sorKod) {
-            QStringList out;
-            const auto r = d->ZConnection.exec(
-                QStringLiteral("SELECT f.bizonylatszam FROM raktar_mozgas s JOIN raktar_mozgas_fej f ON f.kod = s.fej_kod "
-                               "WHERE s.szallitos_tetel_kod = $1::integer ORDER BY s.kod"),
-                {sorKod});
-            for (int i = 0; i < r.rowCount(); ++i) out << r.asString(i, 0);
-            return out;
-        };
     }
     void TearDown() override { IniFunct::MainTable.LastSign = QDateTime(); }
 
