@@ -337,3 +337,42 @@ TEST_F(Storno, TwoWorkstationsCancellingOneInvoice)
     EXPECT_EQ(num("SELECT count(*) FROM penzeszkoz_iktato WHERE osszeg < 0"), 2);
     EXPECT_EQ(keszlet(kCsavar), "100");
 }
+
+TEST_F(Storno, UnitsProformaAndTheLatestDates)
+{
+    // A serial unit received with the screws, then sold on an invoice made
+    // from a proforma.
+    sql("INSERT INTO tetel_egyedi (kod, egyedi_azonosito) VALUES (5, 'SN-1')");
+    d->ZConnection.exec(QStringLiteral("INSERT INTO raktar_mozgas_egyedi (rm_kod, egyedi_azonosito_kod, mennyiseg) "
+                                       "SELECT kod, 5, 1 FROM raktar_mozgas WHERE fej_kod = $1::integer AND tetel_kod = 1"),
+                        {bevet});
+    const QString egyed = QStringLiteral("SELECT mennyiseg FROM tetel_raktar_egyedi WHERE egyedi_azonosito_kod = 5");
+    EXPECT_EQ(one(egyed), "1");
+    const int proforma = fej(9, 0, kRaktar, 0, "D2024/0000001", "", "2024-03-14", "09:00:00");
+    const int inv = fej(5, 6, kRaktar, 0, "SZ2024/0000071", "2024/0000071", "2024-03-15", "10:00:00");
+    d->ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET forras_bizonylat = 'D2024/0000001', "
+                                       "forras_bizonylat_kod = $2::integer, forras_bizonylat_fajta = 9 WHERE kod = $1::integer"),
+                        {inv, proforma});
+    const int invSor = sor(inv, kCsavar, "1", "10", "12.70", kRaktar, 0);
+    d->ZConnection.exec(QStringLiteral("INSERT INTO raktar_mozgas_egyedi (rm_kod, egyedi_azonosito_kod, mennyiseg) "
+                                       "VALUES ($1::integer, 5, 1)"),
+                        {invSor});
+    EXPECT_EQ(one(egyed), "0");
+    // A later invoice: the storno is issued no earlier, and dated now it
+    // takes that newest document's moment, which is later than the server's.
+    fej(5, 6, kRaktar, 0, "SZ2030/0000001", "2030/0000001", "2030-01-02", "07:00:00");
+
+    const int uj = d->BizonylatSztorno(inv, false, false, true);
+    ASSERT_GT(uj, 0);
+    EXPECT_EQ(one("SELECT kelte || ' ' || datum || ' ' || ido FROM raktar_mozgas_fej WHERE kod = $1::integer", {uj}),
+              "2030-01-02 2030-01-02 07:00:00");
+    EXPECT_EQ(one("SELECT string_agg(concat_ws('|', e.egyedi_azonosito_kod, e.mennyiseg, e.csak_fobizonylat_tetel), ' ') "
+                  "FROM raktar_mozgas_egyedi e JOIN raktar_mozgas s ON s.kod = e.rm_kod WHERE s.fej_kod = $1::integer",
+                  {uj}),
+              "5|-1.0000|0");
+    EXPECT_EQ(one(egyed), "1");
+    // The proforma can be invoiced again.
+    EXPECT_EQ(one("SELECT concat_ws('|', COALESCE(forras_bizonylat, ''), forras_bizonylat_kod, forras_bizonylat_fajta) "
+                  "FROM raktar_mozgas_fej WHERE kod = $1::integer", {inv}),
+              "|0|0");
+}
