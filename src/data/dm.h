@@ -36,6 +36,8 @@
 
 class TAboutBox;
 class TConnectForm;
+class TSztorno_dialogForm;
+class TSzEgytekOkirat_dialogForm;
 class TZQuery;
 class TZReadOnlyQuery;
 class Tprogress_connect_Form;
@@ -713,6 +715,38 @@ public:
     int AddNew_Esemeny(int partnerKod, const QString& megjegyzes, const QString& leiras, const QDate& datum,
                        const QString& fileName, const QString& fileKind, int emailKuldemenySzam);
 
+    // ==== Storno, correction, modifying document, order closing (dm_storno.cpp)
+
+    // Each works on the main connection in one transaction: with no
+    // transaction open it begins and commits its own; inside the caller's
+    // transaction it works under a savepoint and leaves that transaction for
+    // the caller to end. The document's header is locked first and its state
+    // checked again under the lock, so two workstations working on one
+    // document get one result and one 0. They return the new document's key,
+    // or 0 when nothing was written (a failure is rolled back and, where the
+    // operation says so, shown after the rollback).
+
+    // Cancels a document by a negating document of the same kind, linked
+    // both ways, with its own numbers, the opposite stock movement and the
+    // negating cash entries of its payments. A fully invoiced delivery note
+    // raises platform::db::SilentAbort before anything is written.
+    int BizonylatSztorno(int kod, bool interaktiv, bool datumMegtartas, bool sajatTranzakcio);
+    // The storno written for a correction.
+    int BizonylatHelyesbites(int kod, bool interaktiv, bool datumMegtartas, bool sajatTranzakcio);
+    // The header-only document that modifies an invoice's dates (zero
+    // totals, new number); the third argument is not used.
+    int BizonylatSzEgytekOkirat(int kod, bool interaktiv, bool nemHasznalt, bool sajatTranzakcio);
+    // Closes a supplier order: keeps a replaced copy of it as it was and cuts
+    // its lines to the quantities received since; the copy's key. The last
+    // argument is not used.
+    int RendelesLezaras(int kod, bool sajatTranzakcio, bool nemHasznalt);
+
+    // The two dialogs, shown modally; true for OK. Tests answer them here.
+    std::function<bool(TSztorno_dialogForm& form)> RunSztornoDialog;
+    std::function<bool(TSzEgytekOkirat_dialogForm& form)> RunSzEgytekOkiratDialog;
+    TSztorno_dialogForm& Sztorno_dialogForm();
+    TSzEgytekOkirat_dialogForm& SzEgytekOkirat_dialogForm();
+
     // ==== Delivery-note invoicing, picking activation, label files ==========
     // (dm_delivery_invoicing.cpp, dm_activation.cpp, dm_labels.cpp)
 
@@ -927,6 +961,13 @@ private:
     PenztarbizonylatPrinter m_penztarPrinter;
     SzallitoiSzamlaDialog m_szallitoiSzamlaDialog;
     std::vector<std::pair<int, QString>> m_recordedVouchers;
+
+    // ---- Storno, correction, modifying document, order closing ----
+    // Shared so that the data module's destructor needs no window headers.
+    std::shared_ptr<TSztorno_dialogForm> m_sztornoDialog;
+    std::shared_ptr<TSzEgytekOkirat_dialogForm> m_szEgytekOkiratDialog;
+    struct SztornoValtozat;
+    int sztornoIras(int kod, bool interaktiv, bool datumMegtartas, const SztornoValtozat& valtozat);
 
     // ---- Delivery-note invoicing, picking activation, label files ----
     MplDialog m_mplDialog;

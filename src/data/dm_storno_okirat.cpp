@@ -1,0 +1,199 @@
+// The document that modifies an invoice's dates, and the closing of a
+// supplier order: both replace a document by a new header linked to it the
+// way a storno document is.
+
+#include "data/bizonylatszam_kiosztas_error.h"
+#include "data/dm.h"
+#include "data/dm_storno_tx.h"
+#include "data/ini_funct_copy_record.h"
+#include "data/ini_funct_numbers.h"
+#include "data/message_box.h"
+#include "data/sz_egytek_okirat_dialog_form.h"
+#include "data/z_query.h"
+
+#include <QtWidgets/QPlainTextEdit>
+
+using platform::Decimal;
+using platform::db::Dataset;
+using dmop::Dec;
+using dmop::Num;
+using dmop::Set;
+using dmop::Str;
+
+namespace {
+
+
+std::unique_ptr<TZQuery> fejOlvas(TDM& dm, int kod, bool zarolva)
+{
+    return dmop::Olvas(dm, QStringLiteral("BizonylatFejSQL"),
+                       QStringLiteral("SELECT * FROM raktar_mozgas_fej WHERE kod = $1::integer")
+                           + (zarolva ? QStringLiteral(" FOR UPDATE") : QString()),
+                       {kod});
+}
+
+const char* const kVegosszegek[] = {"netto_arbevetel_vegosszeg", "netto_arbevetel_vegosszeg_huf",
+                                    "brutto_arbevetel_vegosszeg", "brutto_arbevetel_vegosszeg_huf",
+                                    "kerekites", "kerekites_huf"};
+
+} // namespace
+
+int TDM::BizonylatSzEgytekOkirat(int kod, bool interaktiv, bool /*nemHasznalt*/, bool /*sajatTranzakcio*/)
+{
+    // 1.-2. The document and the dialog, before anything is locked.
+    auto fej = fejOlvas(*this, kod, false);
+    QString szoveg;
+    if (interaktiv) {
+        auto& dlg = SzEgytekOkirat_dialogForm();
+        dlg.Start(fej->isEmpty() ? QString() : dmop::MutatottSzam(*fej),
+                  fej->isEmpty() ? QString() : dmop::TevesSztornoOk(*this, *fej));
+        const bool elfogadva =
+            RunSzEgytekOkiratDialog ? RunSzEgytekOkiratDialog(dlg) : dlg.exec() == QDialog::Accepted;
+        if (!elfogadva) {
+            IniFunct::ShowBox(QStringLiteral("A sztornózás felhasználói megszakítás miatt nem folytatódik."),
+                              QStringLiteral("Sztornózás leállítva"));
+            return 0;
+        }
+        szoveg = dlg.OkMemo->toPlainText();
+    }
+    // 3.
+    if (fej->isEmpty() || Num(*fej, "sztornozo_bizonylat_kod") != 0) return 0;
+
+    return dmop::Futtat(ZConnection, [&](dmop::UtanaLepesek&) -> int {
+        fej = fejOlvas(*this, kod, true);
+        if (fej->isEmpty() || Num(*fej, "sztornozo_bizonylat_kod") != 0) return 0;
+        // 5.
+        dmop::Ujraaktival(*this, *fej);
+        // 6.-7.
+        auto uj = dmop::UjRekord(*this, QStringLiteral("raktar_mozgas_fej"));
+        dmop::NegaltFej(*this, *fej, *uj);
+        const QDate ma = dmop::MaiNap(*this);
+        Set(*uj, "telj_datum", ma);
+        Set(*uj, "fiz_hatarido", ma);
+        Set(*uj, "raktar_mozgas_bizonylat", QString());
+        // 8.
+        dmop::UjFoszam(*this, *uj);
+        // 9.
+        const QString sztornoMozgasnev = dmop::SztornoMozgasnem(*this, *fej, *uj);
+        // 10.
+        if (interaktiv) Set(*uj, "megjegyzes", szoveg);
+        // 11.
+        QDate datum;
+        QTime ido;
+        dmop::JelenIdopont(*this, datum, ido);
+        Set(*uj, "datum", datum);
+        Set(*uj, "ido", ido);
+        // 13. (written with the header: one insert instead of two)
+        Set(*uj, "sztornozott_bizonylat", Str(*fej, "raktar_mozgas_bizonylat"));
+        Set(*uj, "sztornozott_bizonylat_kod", kod);
+        for (const char* oszlop : kVegosszegek) Set(*uj, oszlop, dmop::Penz(Decimal(0)));
+        uj->post();
+        const int ujKod = Num(*uj, "kod");
+        // 12.
+        dmop::FejSzovegMasol(*this, kod, ujKod, &sztornoMozgasnev);
+        // 14.
+        ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozo_bizonylat = $2, "
+                                        "sztornozo_bizonylat_kod = $3::integer WHERE kod = $1::integer"),
+                         {kod, Str(*uj, "raktar_mozgas_bizonylat"), ujKod});
+        // 15.
+        dmop::ProformaFelszabadit(*this, *fej);
+        return ujKod;
+    });
+}
+
+int TDM::RendelesLezaras(int kod, bool /*sajatTranzakcio*/, bool /*nemHasznalt*/)
+{
+    // 1.-2.
+    {
+        auto fej = fejOlvas(*this, kod, false);
+        if (fej->isEmpty() || Num(*fej, "sztornozott_bizonylat_kod") != 0 || Num(*fej, "sztornozo_bizonylat_kod") != 0)
+            return 0;
+    }
+    return dmop::Futtat(ZConnection, [&](dmop::UtanaLepesek&) -> int {
+        auto fej = fejOlvas(*this, kod, true);
+        if (fej->isEmpty() || Num(*fej, "sztornozott_bizonylat_kod") != 0 || Num(*fej, "sztornozo_bizonylat_kod") != 0)
+            return 0;
+        // An order closed meanwhile by another workstation already has its
+        // replaced copy pointing at it.
+        if (ZConnection.exec(QStringLiteral("SELECT 1 FROM raktar_mozgas_fej WHERE sztornozo_bizonylat_kod = $1::integer "
+                                            "AND kod <> $1::integer LIMIT 1"),
+                             {kod})
+                .rowCount()
+            > 0)
+            return 0;
+
+        // 4. The copy of the order as it is, replaced by the order.
+        auto masolat = dmop::UjRekord(*this, QStringLiteral("raktar_mozgas_fej"));
+        IniFunct::CopyRecordFields(*fej, *masolat);
+        dmop::KapcsolatokUrit(*masolat);
+        StoreUserData(*masolat);
+        QDate datum = fej->fieldByName(QStringLiteral("datum")).asDate();
+        QTime ido = fej->fieldByName(QStringLiteral("ido")).asTime();
+        dmop::EgyMasodpercelKesobb(datum, ido);
+        Set(*masolat, "datum", datum);
+        Set(*masolat, "ido", ido);
+        Set(*masolat, "sztornozott_bizonylat", QString());
+        Set(*masolat, "sztornozott_bizonylat_kod", 0);
+        Set(*masolat, "sztornozo_bizonylat", Str(*fej, "raktar_mozgas_bizonylat"));
+        Set(*masolat, "sztornozo_bizonylat_kod", kod);
+        masolat->post();
+        const int masolatKod = Num(*masolat, "kod");
+        // 5.
+        dmop::FejSzovegMasol(*this, kod, masolatKod, nullptr);
+
+        // 6. The copy's lines.
+        auto sorok = dmop::Olvas(*this, QStringLiteral("RendelesSorokSQL"),
+                                 QStringLiteral("SELECT * FROM raktar_mozgas WHERE fej_kod = $1::integer ORDER BY kod FOR UPDATE"),
+                                 {kod});
+        for (sorok->first(); !sorok->eof(); sorok->next()) {
+            auto ujSor = dmop::UjRekord(*this, QStringLiteral("raktar_mozgas"));
+            IniFunct::CopyRecordFields(*sorok, *ujSor);
+            Set(*ujSor, "fej_kod", masolatKod);
+            ujSor->post();
+            dmop::SorSzovegMasol(*this, Num(*sorok, "kod"), Num(*ujSor, "kod"));
+        }
+
+        // 7. The order keeps what has arrived since each of its lines: every
+        // later line of the item counts, but not the copy just written.
+        const Decimal arfolyam = Dec(*fej, "deviza_arfolyam");
+        Decimal netto, brutto, nettoHuf, bruttoHuf;
+        for (sorok->first(); !sorok->eof(); sorok->next()) {
+            const int sorKod = Num(*sorok, "kod");
+            const auto r = ZConnection.exec(
+                QStringLiteral("SELECT COALESCE(SUM(mennyiseg_rendelesre_erkezett), 0) FROM raktar_mozgas "
+                               "WHERE tetel_kod = $1::integer AND kod > $2::integer AND fej_kod <> $3::integer"),
+                {sorok->fieldByName(QStringLiteral("tetel_kod")).value(), sorKod, masolatKod});
+            const Decimal mennyiseg = Dec(*sorok, "mennyiseg");
+            Decimal erkezett = r.asDecimal(0, 0);
+            if (erkezett > mennyiseg) erkezett = mennyiseg;
+            Decimal n = Dec(*sorok, "netto_arbevetel");
+            Decimal b = Dec(*sorok, "brutto_arbevetel");
+            Decimal nh = Dec(*sorok, "netto_arbevetel_huf");
+            Decimal bh = Dec(*sorok, "brutto_arbevetel_huf");
+            if (mennyiseg != erkezett) {
+                const Decimal nettoPontos = Dec(*sorok, "netto_egysegar") * erkezett;
+                const Decimal bruttoPontos = Dec(*sorok, "brutto_egysegar") * erkezett;
+                n = nettoPontos.rounded(2);
+                b = bruttoPontos.rounded(2);
+                nh = (nettoPontos * arfolyam).rounded(2);
+                bh = (bruttoPontos * arfolyam).rounded(2);
+                ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg = $2::numeric, netto_arbevetel = $3::numeric, "
+                                                "brutto_arbevetel = $4::numeric, netto_arbevetel_huf = $5::numeric, "
+                                                "brutto_arbevetel_huf = $6::numeric WHERE kod = $1::integer"),
+                                 {sorKod, QVariant::fromValue(erkezett), dmop::Penz(n), dmop::Penz(b), dmop::Penz(nh), dmop::Penz(bh)});
+            }
+            netto += n;
+            brutto += b;
+            nettoHuf += nh;
+            bruttoHuf += bh;
+        }
+
+        // 8. The order's totals.
+        ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET netto_arbevetel_vegosszeg = $2::numeric, "
+                                        "netto_arbevetel_vegosszeg_huf = $3::numeric, brutto_arbevetel_vegosszeg = $4::numeric, "
+                                        "brutto_arbevetel_vegosszeg_huf = $5::numeric, kerekites = 0, kerekites_huf = 0 "
+                                        "WHERE kod = $1::integer"),
+                         {kod, dmop::Penz(netto), dmop::Penz(nettoHuf), dmop::Penz(IniFunct::RoundDecimals(0, brutto)),
+                          dmop::Penz(IniFunct::RoundDecimals(0, bruttoHuf))});
+        return masolatKod;
+    });
+}

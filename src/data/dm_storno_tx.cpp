@@ -1,0 +1,287 @@
+#include "data/dm_storno_tx.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include <QtCore/QDate>
+#include <QtCore/QTime>
+
+#include "data/bizonylatszam_kiosztas_error.h"
+#include "data/ini_funct_log.h"
+#include "data/message_box.h"
+#include "data/dm.h"
+#include "data/dm_local_tx.h"
+#include "data/dm_sql_internal.h"
+#include "data/ini_funct_copy_record.h"
+#include "data/z_query.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
+
+using platform::db::Connection;
+using platform::db::DbError;
+using platform::db::SilentAbort;
+using platform::db::Transaction;
+
+namespace dmop {
+
+QString RogzitesiHibaSzoveg(const std::exception& error)
+{
+    QString forditott;
+    QString sajat;
+    if (const auto* db = dynamic_cast<const DbError*>(&error)) {
+        IniFunct::TranslateDbError(*db, forditott);
+        sajat = db->message();
+    } else if (const auto* szam = dynamic_cast<const EBizonylatszamKiosztasError*>(&error)) {
+        sajat = szam->message();
+    } else {
+        sajat = QString::fromUtf8(error.what());
+        IniFunct::TranslateDbError(sajat, forditott);
+    }
+    return QStringLiteral("Rögzítési hiba!\r") + forditott + QStringLiteral("\r\rTecnikai leírás:\r") + sajat;
+}
+
+int Futtat(Connection& conn, const std::function<int(UtanaLepesek& utana)>& work)
+{
+    // A caller that switched autocommit off owns the transaction that its
+    // next statement begins: begin it now, so that this operation joins it.
+    if (!conn.autoCommit() && !conn.inTransaction()) conn.begin();
+    UtanaLepesek utana;
+    QString uzenet;
+    {
+        auto tx = Transaction::joinOrBegin(conn);
+        try {
+            const int kod = work(utana);
+            if (kod == 0) {
+                tx.rollback();
+                return 0;
+            }
+            tx.commit();
+            for (const auto& lepes : utana) {
+                // The work is kept; a printer or a notice failing afterwards
+                // does not undo it.
+                try {
+                    lepes();
+                } catch (const std::exception& e) {
+                    IniFunct::WriteLog(QString::fromUtf8(e.what()));
+                }
+            }
+            return kod;
+        } catch (const SilentAbort&) {
+            tx.rollback();
+            throw;
+        } catch (const Elutasitas& e) {
+            uzenet = e.text();
+        } catch (const std::exception& e) {
+            uzenet = RogzitesiHibaSzoveg(e);
+        }
+        try {
+            tx.rollback();
+        } catch (const std::exception& e) {
+            // The session is gone: the server has undone the work already.
+            IniFunct::WriteLog(QString::fromUtf8(e.what()));
+        }
+    }
+    IniFunct::ShowBox(uzenet, IniFunct::DialogCaption());
+    return 0;
+}
+
+void EgyMasodpercelKesobb(QDate& datum, QTime& ido)
+{
+    const QTime t = ido.isValid() ? ido : QTime(0, 0);
+    if (t.msecsSinceStartOfDay() / 1000 >= 86399 && datum.isValid()) datum = datum.addDays(1);
+    ido = t.addSecs(1);
+}
+
+} // namespace dmop
+
+// ---- pieces the operations share ------------------------------------------------
+
+namespace dmop {
+
+QString Str(const platform::db::Dataset& ds, const char* name) { return ds.fieldByName(QLatin1String(name)).asString(); }
+int Num(const platform::db::Dataset& ds, const char* name) { return int(ds.fieldByName(QLatin1String(name)).asInteger()); }
+platform::Decimal Dec(const platform::db::Dataset& ds, const char* name)
+{
+    return ds.fieldByName(QLatin1String(name)).asDecimal();
+}
+void Set(platform::db::Dataset& ds, const char* name, const QVariant& value)
+{
+    ds.fieldByName(QLatin1String(name)).setValue(value);
+}
+QVariant Penz(const platform::Decimal& d)
+{
+    return QVariant::fromValue(d.rounded(2, platform::RoundingMode::HalfEven));
+}
+
+std::unique_ptr<TZQuery> Olvas(TDM& dm, const QString& purpose, const QString& sql, const QVariantList& params)
+{
+    auto q = dmsql::tempQuery(dm.ZConnection, purpose, sql, params);
+    q->open();
+    return q;
+}
+
+std::unique_ptr<TZQuery> UjRekord(TDM& dm, const QString& table)
+{
+    static const QStringList tables = {
+        QStringLiteral("raktar_mozgas_fej"), QStringLiteral("raktar_mozgas"), QStringLiteral("bizonylatszoveg_fej"),
+        QStringLiteral("bizonylatszoveg"),
+    };
+    if (!tables.contains(table)) throw std::invalid_argument("not a document table");
+    auto q = dmsql::tempQuery(dm.ZConnection, QStringLiteral("UjRekordSQL"),
+                              QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE false"));
+    q->setUpdateTable(table);
+    q->open();
+    q->append();
+    return q;
+}
+
+QString MutatottSzam(const platform::db::Dataset& fej)
+{
+    const QString foszam = fej.fieldByName(QStringLiteral("bizonylatszam")).asString();
+    if (foszam.isEmpty() || foszam == QLatin1String("-"))
+        return fej.fieldByName(QStringLiteral("raktar_mozgas_bizonylat")).asString();
+    return foszam;
+}
+
+QString TevesSztornoOk(TDM& dm, const platform::db::Dataset& fej)
+{
+    const int sztornozott = int(fej.fieldByName(QStringLiteral("sztornozott_bizonylat_kod")).asInteger());
+    if (sztornozott == 0) return {};
+    return QStringLiteral("A ") + dm.GetFobizonylat(sztornozott)
+           + QStringLiteral(" számu bizonylat tévesen sztornózásra került. Ez a bizonylat a téves sztornózó "
+                            "bizonylatot (száma:")
+           + fej.fieldByName(QStringLiteral("bizonylatszam")).asString() + QStringLiteral(") érvényteleníti!");
+}
+
+QDate MaiNap(TDM& dm)
+{
+    return dmsql::MT().LastSign.isValid() ? dmsql::MT().LastSign.date() : dm.GetDate();
+}
+
+QDate UjKelte(TDM& dm, int fajta)
+{
+    QDate kelte = MaiNap(dm);
+    static const int szamlazo[] = {2, 3, 4, 5, 13, 16, 18};
+    if (std::find(std::begin(szamlazo), std::end(szamlazo), fajta) != std::end(szamlazo)) {
+        const QDate utolso = dm.GetLastFobizBizKelt(fajta);
+        if (utolso.isValid() && kelte < utolso) kelte = utolso;
+    }
+    return kelte;
+}
+
+void JelenIdopont(TDM& dm, QDate& datum, QTime& ido)
+{
+    TDateTimeRec most;
+    dm.GetDateTime(most);
+    datum = most.Date;
+    ido = most.Time;
+    QDate utolsoDatum;
+    QTime utolsoIdo;
+    dm.GetLastBizKelt(utolsoDatum, utolsoIdo);
+    if (utolsoDatum.isValid() && utolsoDatum > most.Date) {
+        datum = utolsoDatum;
+        ido = utolsoIdo;
+    }
+}
+
+namespace {
+
+// Whether a kind numbers its main numbers per warehouse (the three settings).
+bool raktarankent(TDM& dm, int fajta)
+{
+    QString oszlop;
+    switch (fajta) {
+    case 5: oszlop = QStringLiteral("szamla_sorszam_telephelyenkent_elkulonitve"); break;
+    case 18: oszlop = QStringLiteral("exportszamla_sorszam_telephelyenkent_elkulonitve"); break;
+    case 4: oszlop = QStringLiteral("szallito_sorszam_telephelyenkent_elkulonitve"); break;
+    default: return false;
+    }
+    const auto r = dm.ZConnection.exec(QStringLiteral("SELECT COALESCE(") + oszlop
+                                       + QStringLiteral(", 0) = 1 FROM _setup_main ORDER BY kod LIMIT 1"));
+    return r.rowCount() > 0 && r.asBool(0, 0);
+}
+
+} // namespace
+
+void UjFoszam(TDM& dm, platform::db::Dataset& ujFej)
+{
+    const int fajta = int(ujFej.fieldByName(QStringLiteral("bizonylat_fajta")).asInteger());
+    if (fajta == 1 || fajta == 6 || fajta == 7 || fajta == 8) return;
+    auto& szam = ujFej.fieldByName(QStringLiteral("bizonylatszam"));
+    if (szam.asString().isEmpty() || szam.asString() == QLatin1String("-")) return;
+    const QString uj = dm.AddNewBizszam2(fajta, true, ujFej.fieldByName(QStringLiteral("kelte")).asDate(), true,
+                                         raktarankent(dm, fajta),
+                                         int(ujFej.fieldByName(QStringLiteral("forras_raktar_kod")).asInteger()));
+    if (uj.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::bizonylatszam());
+    szam.setAsString(uj);
+}
+
+void Ujraaktival(TDM& dm, const platform::db::Dataset& fej)
+{
+    const qlonglong sztornozott = fej.fieldByName(QStringLiteral("sztornozott_bizonylat_kod")).asInteger();
+    if (sztornozott == 0) return;
+    dm.ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozo_bizonylat_kod = 0 WHERE kod = $1::integer"),
+                        {sztornozott});
+}
+
+void FejSzovegMasol(TDM& dm, int regiKod, int ujKod, const QString* mozgasnemNev)
+{
+    auto regi = Olvas(dm, QStringLiteral("BizonylatszovegFejSQL"),
+                      QStringLiteral("SELECT * FROM bizonylatszoveg_fej WHERE fej_kod = $1::integer"), {regiKod});
+    if (regi->isEmpty()) return;
+    auto uj = UjRekord(dm, QStringLiteral("bizonylatszoveg_fej"));
+    IniFunct::CopyRecordFields(*regi, *uj);
+    uj->fieldByName(QStringLiteral("fej_kod")).setAsInteger(ujKod);
+    if (mozgasnemNev) uj->fieldByName(QStringLiteral("mozgasnem_nev")).setAsString(*mozgasnemNev);
+    uj->post();
+}
+
+void SorSzovegMasol(TDM& dm, int regiSor, int ujSor)
+{
+    auto regi = Olvas(dm, QStringLiteral("BizonylatszovegSQL"),
+                      QStringLiteral("SELECT * FROM bizonylatszoveg WHERE sor_kod = $1::integer"), {regiSor});
+    if (regi->isEmpty()) return;
+    auto uj = UjRekord(dm, QStringLiteral("bizonylatszoveg"));
+    IniFunct::CopyRecordFields(*regi, *uj);
+    uj->fieldByName(QStringLiteral("sor_kod")).setAsInteger(ujSor);
+    uj->post();
+}
+
+void NegaltFej(TDM& dm, platform::db::Dataset& fej, platform::db::Dataset& ujFej)
+{
+    IniFunct::CopyRecordFieldsFactor(fej, ujFej, platform::Decimal(-1));
+    KapcsolatokUrit(ujFej);
+    Set(ujFej, "kelte", UjKelte(dm, Num(fej, "bizonylat_fajta")));
+}
+
+QString SztornoMozgasnem(TDM& dm, const platform::db::Dataset& fej, platform::db::Dataset& ujFej)
+{
+    TMozgasnemInfo mozgasnem;
+    dm.GetMozgasnemInfo(Num(fej, "mozgasnem_kod"), mozgasnem);
+    TMozgasnemInfo iker;
+    dm.GetMozgasnemInfo(mozgasnem.kapcsolt_mozgas, iker);
+    Set(ujFej, "mozgasnem_kod", mozgasnem.kapcsolt_mozgas);
+    dm.StoreUserData(ujFej);
+    return iker.nev;
+}
+
+void KapcsolatokUrit(platform::db::Dataset& ujFej)
+{
+    for (const char* irany : {"forras", "cel"}) {
+        const QString elotag = QLatin1String(irany) + QStringLiteral("_bizonylat");
+        ujFej.fieldByName(elotag).setAsString(QString());
+        ujFej.fieldByName(elotag + QStringLiteral("_kod")).setAsInteger(0);
+        ujFej.fieldByName(elotag + QStringLiteral("_fajta")).setAsInteger(0);
+    }
+}
+
+void ProformaFelszabadit(TDM& dm, const platform::db::Dataset& fej)
+{
+    if (fej.fieldByName(QStringLiteral("forras_bizonylat_fajta")).asInteger() != 9) return;
+    dm.ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET forras_bizonylat = '', forras_bizonylat_fajta = 0, "
+                                       "forras_bizonylat_kod = 0 WHERE kod = $1::integer"),
+                        {fej.fieldByName(QStringLiteral("kod")).asInteger()});
+}
+
+} // namespace dmop

@@ -1,0 +1,121 @@
+#pragma once
+
+// How the document operations (storno, correction, modifying document, order
+// closing) take part in transactions and report failures. Kept in one place
+// so that each operation only says what it writes.
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+#include <memory>
+
+#include <QtCore/QDate>
+#include <QtCore/QString>
+#include <QtCore/QTime>
+#include <QtCore/QVariantList>
+
+#include "platform/decimal/decimal.h"
+
+class TDM;
+class TZQuery;
+namespace platform::db {
+class Connection;
+class Dataset;
+} // namespace platform::db
+
+namespace dmop {
+
+// A refusal found while writing (a give-back the delivery note does not
+// take): the operation is rolled back, then `text` is shown.
+class Elutasitas : public std::runtime_error {
+public:
+    explicit Elutasitas(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// Steps that may run only once the operation's work is kept (printing a
+// voucher, a notice to the user): never while its locks are held or for
+// work that is rolled back.
+using UtanaLepesek = std::vector<std::function<void()>>;
+
+// Runs one document operation on `conn`. With no transaction open it runs in
+// a transaction of its own that is committed at the end; inside the caller's
+// transaction (or with autocommit switched off by the caller) it runs under a
+// savepoint, so that a failure undoes only its own work and never ends the
+// caller's transaction.
+//
+// `work` writes and returns the new key; 0 means nothing is to be written
+// (rolled back, nothing shown). A failure is rolled back first and reported
+// after the rollback, when the number counters and the document are free
+// again: an Elutasitas by its text, platform::db::SilentAbort is passed on to
+// the caller, any other error as "Rögzítési hiba!" with the Hungarian reading
+// of a stock constraint and the error's own text. Returns the key, or 0.
+int Futtat(platform::db::Connection& conn, const std::function<int(UtanaLepesek& utana)>& work);
+
+// "Rögzítési hiba!" + the translated error + "Tecnikai leírás:" + the raw text.
+QString RogzitesiHibaSzoveg(const std::exception& error);
+
+// The time one second later; 23:59:59 moves to 00:00:00 of the next day.
+void EgyMasodpercelKesobb(QDate& datum, QTime& ido);
+
+// ---- pieces the operations share ----------------------------------------------
+
+// Fields of the current record by name.
+QString Str(const platform::db::Dataset& ds, const char* name);
+int Num(const platform::db::Dataset& ds, const char* name);
+platform::Decimal Dec(const platform::db::Dataset& ds, const char* name);
+void Set(platform::db::Dataset& ds, const char* name, const QVariant& value);
+// An amount at its columns' two decimals, halves to even.
+QVariant Penz(const platform::Decimal& d);
+
+// A query of the main connection, opened: rows to read (the SQL is the
+// program's own, values bound).
+std::unique_ptr<TZQuery> Olvas(TDM& dm, const QString& purpose, const QString& sql, const QVariantList& params);
+// A new record of `table` (one of the document tables, named in code) in
+// insert state, to be filled and posted; the server hands out its key.
+std::unique_ptr<TZQuery> UjRekord(TDM& dm, const QString& table);
+
+// The number a dialog shows for a document: its main number, or its
+// stock-movement number when the main number is empty or "-".
+QString MutatottSzam(const platform::db::Dataset& fej);
+// The reason pre-filled for a document that is itself a storno document:
+// the sentence that it cancels the wrong storno; empty otherwise.
+QString TevesSztornoOk(TDM& dm, const platform::db::Dataset& fej);
+
+// Today for the document operations: the date of the workstation's last
+// presence sign, the server's date when it has none.
+QDate MaiNap(TDM& dm);
+// The issue date of a new cancelling document of kind `fajta`: the date of
+// the workstation's last presence sign (the server's date when it has none),
+// never earlier than the latest issue date of the invoicing kinds.
+QDate UjKelte(TDM& dm, int fajta);
+// The server's date and time, or the newest document's when its date is
+// later than the server's.
+void JelenIdopont(TDM& dm, QDate& datum, QTime& ido);
+// A new main number for the new header (kind, kelte, source warehouse,
+// Bizonylatszam as copied) where the kind has one; throws
+// EBizonylatszamKiosztasError when none can be had.
+void UjFoszam(TDM& dm, platform::db::Dataset& ujFej);
+// A document that cancelled another one makes that one active again.
+void Ujraaktival(TDM& dm, const platform::db::Dataset& fej);
+// Copies the header snapshot of document `regiKod` to `ujKod`, with the new
+// movement type's name when one is given; nothing when the document has none.
+void FejSzovegMasol(TDM& dm, int regiKod, int ujKod, const QString* mozgasnemNev);
+// Copies the line snapshot of line `regiSor` to `ujSor`.
+void SorSzovegMasol(TDM& dm, int regiSor, int ujSor);
+// The new header of a cancelling document: the document negated, without
+// source and target links, issued as UjKelte says.
+void NegaltFej(TDM& dm, platform::db::Dataset& fej, platform::db::Dataset& ujFej);
+// Empties the source and target links of a new header.
+void KapcsolatokUrit(platform::db::Dataset& ujFej);
+// Gives the new header the storno twin of the document's movement type and
+// its audit stamps; the twin's name.
+QString SztornoMozgasnem(TDM& dm, const platform::db::Dataset& fej, platform::db::Dataset& ujFej);
+// A document made from a proforma invoice lets the proforma go.
+void ProformaFelszabadit(TDM& dm, const platform::db::Dataset& fej);
+
+} // namespace dmop
