@@ -662,6 +662,64 @@ CREATE TABLE IF NOT EXISTS _reports_bizonylat (
 );
 CREATE INDEX IF NOT EXISTS _reports_bizonylat_fajta_idx ON _reports_bizonylat (bizonylat_fajta, sequence_no);
 
+-- The postal cheque's layout: one row (kod 1), every size and position in
+-- millimetres from the cheque's top-left corner.
+CREATE TABLE IF NOT EXISTS _csekk (
+    kod integer NOT NULL,
+    height integer DEFAULT 0,
+    width integer DEFAULT 0,
+    megjegyzes text DEFAULT '',
+    osszeg1_top integer DEFAULT 0,
+    osszeg1_left integer DEFAULT 0,
+    osszeg1_height integer DEFAULT 0,
+    osszeg1_width integer DEFAULT 0,
+    osszeg1_font_name varchar(60) DEFAULT 'Arial',
+    osszeg1_font_size integer DEFAULT 10,
+    osszeg2_top integer DEFAULT 0,
+    osszeg2_left integer DEFAULT 0,
+    osszeg2_height integer DEFAULT 0,
+    osszeg2_width integer DEFAULT 0,
+    osszeg2_font_name varchar(60) DEFAULT 'Arial',
+    osszeg2_font_size integer DEFAULT 10,
+    osszeg_txt1_top integer DEFAULT 0,
+    osszeg_txt1_left integer DEFAULT 0,
+    osszeg_txt1_height integer DEFAULT 0,
+    osszeg_txt1_width integer DEFAULT 0,
+    osszeg_txt1_font_name varchar(60) DEFAULT 'Arial',
+    osszeg_txt1_font_size integer DEFAULT 10,
+    osszeg_txt2_top integer DEFAULT 0,
+    osszeg_txt2_left integer DEFAULT 0,
+    osszeg_txt2_height integer DEFAULT 0,
+    osszeg_txt2_width integer DEFAULT 0,
+    osszeg_txt2_font_name varchar(60) DEFAULT 'Arial',
+    osszeg_txt2_font_size integer DEFAULT 10,
+    kozlemeny_top integer DEFAULT 0,
+    kozlemeny_left integer DEFAULT 0,
+    kozlemeny_height integer DEFAULT 0,
+    kozlemeny_width integer DEFAULT 0,
+    kozlemeny_font_name varchar(60) DEFAULT 'Arial',
+    kozlemeny_font_size integer DEFAULT 10,
+    befazon_top integer DEFAULT 0,
+    befazon_left integer DEFAULT 0,
+    befazon_height integer DEFAULT 0,
+    befazon_width integer DEFAULT 0,
+    befazon_font_name varchar(60) DEFAULT 'Arial',
+    befazon_font_size integer DEFAULT 10,
+    befizeto1_top integer DEFAULT 0,
+    befizeto1_left integer DEFAULT 0,
+    befizeto1_height integer DEFAULT 0,
+    befizeto1_width integer DEFAULT 0,
+    befizeto1_font_name varchar(60) DEFAULT 'Arial',
+    befizeto1_font_size integer DEFAULT 10,
+    befizeto2_top integer DEFAULT 0,
+    befizeto2_left integer DEFAULT 0,
+    befizeto2_height integer DEFAULT 0,
+    befizeto2_width integer DEFAULT 0,
+    befizeto2_font_name varchar(60) DEFAULT 'Arial',
+    befizeto2_font_size integer DEFAULT 10,
+    CONSTRAINT _csekk_pkey PRIMARY KEY (kod)
+);
+
 -- Document numbering: szszb journals every number handed out, szszb_max keeps
 -- the last counter per (key, warehouse, year). A number is never handed out
 -- twice, and the seven-digit form never overflows into a repeated number

@@ -24,3 +24,8 @@ INSERT INTO lang_key (key_code, key_order, key_name, font, carset, key_code_with
 -- Cash means 0 stands for "none" on documents and cash movements.
 INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev) VALUES (0, '', 1, 'HUF')
     ON CONFLICT DO NOTHING;
+
+-- The postal cheque's layout: the yellow money-order form, 210 × 95 mm.
+INSERT INTO _csekk (kod, height, width, megjegyzes, osszeg1_top, osszeg1_left, osszeg1_height, osszeg1_width, osszeg2_top, osszeg2_left, osszeg2_height, osszeg2_width, osszeg_txt1_top, osszeg_txt1_left, osszeg_txt1_height, osszeg_txt1_width, osszeg_txt2_top, osszeg_txt2_left, osszeg_txt2_height, osszeg_txt2_width, kozlemeny_top, kozlemeny_left, kozlemeny_height, kozlemeny_width, befazon_top, befazon_left, befazon_height, befazon_width, befizeto1_top, befizeto1_left, befizeto1_height, befizeto1_width, befizeto2_top, befizeto2_left, befizeto2_height, befizeto2_width)
+    VALUES (1, 95, 210, 'Sárga postai csekk', 14, 22, 6, 40, 14, 132, 6, 40, 24, 10, 6, 95, 24, 112, 6, 95, 58, 112, 14, 90, 48, 10, 6, 60, 66, 10, 22, 95, 38, 112, 18, 90)
+    ON CONFLICT DO NOTHING;

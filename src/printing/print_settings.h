@@ -31,6 +31,10 @@ struct PrintSettings {
     int BoritekTalca = 1;
 };
 
+// The workstation's printing keys as the program read them at start-up
+// (IniFunct::MainTable).
+PrintSettings machinePrintSettings();
+
 // The program-wide name of the printer for the next print.
 extern QString CurrentPrinter;
 

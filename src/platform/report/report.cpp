@@ -3,6 +3,7 @@
 #include <QtCore/QFile>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QTextDocument>
+#include <QtWidgets/QWidget>
 
 #include "platform/rtf/rtf.h"
 
@@ -178,6 +179,17 @@ Document Report::layoutAllCopies()
     }
     return all;
 }
+
+namespace {
+PreviewInterface* g_preview = nullptr;
+}
+
+void setPreviewInterface(PreviewInterface* preview) { g_preview = preview; }
+PreviewInterface* previewInterface() { return g_preview; }
+
+QWidget* Report::Preview() { return g_preview ? g_preview->Show(*this) : nullptr; }
+
+QPointer<QWidget> Report::PreviewModal() { return g_preview ? g_preview->ShowModal(*this) : nullptr; }
 
 bool setRichTextFromRtf(Control& control, const QByteArray& rtf)
 {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QtCore/QDateTime>
+#include <QtCore/QPointer>
 #include <QtCore/QRectF>
 #include <QtCore/QString>
 #include <QtGui/QColor>
@@ -13,6 +14,8 @@
 #include "platform/decimal/decimal.h"
 #include "platform/report/data_source.h"
 #include "platform/report/page_model.h"
+
+class QWidget;
 
 namespace platform::report {
 
@@ -212,6 +215,11 @@ public:
     Document layout();
     // Lays out copies 1..copies one after the other (what a print run makes).
     Document layoutAllCopies();
+    // Shows the report in the preview window the program registered (see
+    // setPreviewInterface), without waiting or modally; null when none is
+    // registered (and, for the modal one, once the window has closed).
+    QWidget* Preview();
+    QPointer<QWidget> PreviewModal();
 
     // While laying out: the page being filled (1-based) and the number of
     // detail rows printed so far.
@@ -229,6 +237,20 @@ private:
     int m_pageNumber = 0;
     int m_lineNumber = 0;
 };
+
+// The program's preview window, registered once when the main window is
+// made: every report's Preview goes through it. Show returns the window
+// without waiting; ShowModal returns when it has closed (null then, as a
+// preview window deletes itself on close).
+class PreviewInterface {
+public:
+    virtual ~PreviewInterface() = default;
+    virtual QWidget* Show(Report& report) = 0;
+    virtual QPointer<QWidget> ShowModal(Report& report) = 0;
+};
+// The registered interface (nullptr: none). The caller keeps it alive.
+void setPreviewInterface(PreviewInterface* preview);
+PreviewInterface* previewInterface();
 
 // Puts RTF text (as stored by the program) into a rich-text control.
 bool setRichTextFromRtf(Control& control, const QByteArray& rtf);
