@@ -8,7 +8,6 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
-#include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
@@ -19,6 +18,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/ini_funct_env.h"
+#include "data/grid_column_edit_form.h"
 #include "data/ini_funct_forms.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/action_boundary.h"
@@ -50,21 +50,10 @@ private:
     std::function<void()> m_onClick;
 };
 
-// Characters that start the incremental search: digits, letters and the
-// accented letters of Central European languages.
-bool startsSearch(const QString& text)
-{
-    if (text.size() != 1) return false;
-    const QChar c = text.at(0);
-    const ushort u = c.unicode();
-    if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'z')) return u <= '9' || u >= 'A';
-    return c.isLetter() && u >= 0xC0;
-}
-
 } // namespace
 
 MasterForm::MasterForm(MasterProfile profile, MasterHooks hooks, QWidget* parent, platform::db::Connection* conn)
-    : QDialog(parent)
+    : LumaroForm(parent)
     , m_editor(std::make_unique<MasterEditor>(std::move(profile), std::move(hooks), conn))
 {
     const MasterProfile& p = m_editor->profile();
@@ -73,6 +62,7 @@ MasterForm::MasterForm(MasterProfile profile, MasterHooks hooks, QWidget* parent
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     buildActions();
     buildWidgets();
+    AddLayoutGrid(DBGridMAIN);
 
     MasterEditor& ed = *m_editor;
     connect(&ed, &MasterEditor::editingChanged, this, [this](bool) { updateActions(); });
@@ -94,12 +84,7 @@ MasterForm::MasterForm(MasterProfile profile, MasterHooks hooks, QWidget* parent
         Frissit->setProperty("ImageIndex", stale ? kImageFrissitStale : kImageFrissit);
     });
 
-    askSearchText = [this](QString& text) {
-        bool ok = false;
-        const QString t = QInputDialog::getText(this, QStringLiteral("Keresés"), QString(), QLineEdit::Normal, text, &ok);
-        if (ok) text = t;
-        return ok;
-    };
+    FormCreate();
 }
 
 MasterForm::~MasterForm() = default;
@@ -157,10 +142,13 @@ void MasterForm::buildActions()
     connect(Nyomtatas, &QAction::triggered, this, guarded([&ed] { ed.print(); }));
     connect(Export, &QAction::triggered, this, guarded([&ed] { ed.exportList(); }));
     if (Import) connect(Import, &QAction::triggered, this, [] { showNotYetAvailable(); });
-    // The grid-column editor is a window of its own that is not here yet.
-    connect(OszlopKarbantartas, &QAction::triggered, this, [] { showNotYetAvailable(); });
+    connect(OszlopKarbantartas, &QAction::triggered, this, guarded([this] {
+                TGridColumnEditForm& editor = GridColumnEditForm();
+                editor.AktivTablazat = DBGridMAIN;
+                editor.exec();
+            }));
     connect(OszlopMentes, &QAction::triggered, this,
-            guarded([this] { IniFunct::SaveGridLayout(m_editor->profile().formName, DBGridMAIN); }));
+            guarded([this] { SaveGridLayouts(); }));
     connect(Segitseg, &QAction::triggered, this,
             guarded([this] { IniFunct::ShowHelpPage(m_editor->profile().helpPage); }));
     connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
@@ -416,28 +404,21 @@ void MasterForm::focusFirstField()
 
 // ---- showing, closing, the pick protocol -------------------------------------------------
 
-void MasterForm::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) runAction([this] { FormShow(); });
-}
-
 void MasterForm::FormShow()
 {
     MasterEditor& ed = *m_editor;
-    IniFunct::SetFormAppearance(this);
     if (Panel_Szures) {
         m_filterOpen = false;
         Panel_Szures->setMaximumHeight(kBarHeight);
     }
-    ed.show();
-    IniFunct::FormDatasetsAction(this, QStringLiteral("OPEN"));
-    IniFunct::LoadGridLayout(ed.profile().formName, DBGridMAIN);
+    runAction([&ed] { ed.show(); });
     openEditPanel(!ed.KivalasztoMod);
     Kivalaszt->setVisible(ed.KivalasztoMod);
     updateActions();
-    Ujtetel->setEnabled(ed.hasRight(Right::Insert));
-    Torles->setEnabled(ed.hasRight(Right::Delete));
+    runAction([&] {
+        Ujtetel->setEnabled(ed.hasRight(Right::Insert));
+        Torles->setEnabled(ed.hasRight(Right::Delete));
+    });
     updateSortIndicator();
     updatePaging();
     if (m_blink) m_blink->start();
@@ -449,12 +430,13 @@ void MasterForm::done(int result)
     bool mayClose = true;
     if (!runAction([&] { mayClose = m_editor->canClose(); })) mayClose = !m_editor->isEditing();
     if (!mayClose) return;
+    LumaroForm::done(result);
+}
+
+void MasterForm::FormClose()
+{
     if (m_blink) m_blink->stop();
-    runAction([this] {
-        m_editor->close();
-        IniFunct::FormDatasetsAction(this, QStringLiteral("CLOSE"));
-    });
-    QDialog::done(result);
+    runAction([this] { m_editor->close(); });
 }
 
 pick::PickResult MasterForm::pickRow(const pick::PickRequest& request)
@@ -541,12 +523,14 @@ void MasterForm::gridKey(QKeyEvent* event, bool& handled)
         handled = false;
         return;
     }
-    if (!startsSearch(event->text())) {
+    if (event->text().size() != 1 || !event->text().at(0).isPrint()) {
         handled = false;
         return;
     }
-    QString text = event->text();
-    if (askSearchText && askSearchText(text)) runAction([&] { ed.search(text); });
+    // Digits and letters open the search popup on the sort field; other
+    // characters do nothing.
+    const QChar typed = event->text().at(0);
+    runAction([&] { IniFunct::ShowKeresesPopup(typed, this, &ed.query(), ed.RendezoMezo); });
 }
 
 bool MasterForm::eventFilter(QObject* watched, QEvent* event)

@@ -12,8 +12,8 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
-#include <QtWidgets/QDialog>
 
+#include "data/lumaro_form.h"
 #include "data/master_editor.h"
 #include "data/pick_contract.h"
 
@@ -35,7 +35,7 @@ class DatasetModel;
 
 namespace master {
 
-class MasterForm : public QDialog {
+class MasterForm : public LumaroForm {
     Q_OBJECT
 public:
     MasterForm(MasterProfile profile, MasterHooks hooks = {}, QWidget* parent = nullptr,
@@ -94,19 +94,16 @@ public:
     // One step of the 500 ms blink timer.
     void blinkStep();
 
-    // The text the incremental search asks for, starting with the typed
-    // character; false when cancelled. Tests replace it.
-    std::function<bool(QString& text)> askSearchText;
-
 protected:
     // Adds a labelled control of the edit panel bound to `field` (the
     // mandatory-field check focuses it). The first one added is FirstField.
     void addEditRow(const QString& label, QWidget* control, const QString& field);
     QFormLayout* editLayout() const { return m_editLayout; }
 
-    // The window is shown: the common set-up, then the editor.
-    virtual void FormShow();
-    void showEvent(QShowEvent* event) override;
+    // After the common set-up of a show: the editor opens its list.
+    void FormShow() override;
+    // Closing: the editor leaves pick mode and closes its list.
+    void FormClose() override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

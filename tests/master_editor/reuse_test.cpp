@@ -7,6 +7,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 
+#include "data/kereses_form.h"
 #include "master_fixture.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/action_boundary.h"
@@ -212,11 +213,12 @@ TEST_F(ReuseTest, FilterPanelStaleMarkBlinkAndFilterLine)
 TEST_F(ReuseTest, PickReturnsTheExtrasAndSearchFollowsTheSortField)
 {
     QTimer::singleShot(0, form.get(), [&] {
-        form->askSearchText = [](QString& text) {
-            EXPECT_EQ(text, "e");
-            text = "euró l";
-            return true;
-        };
+        // The search popup opens with the typed letter; the user goes on typing.
+        QTimer::singleShot(0, &KeresesForm(), [] {
+            EXPECT_EQ(KeresesForm().Edit_kereses->text(), "e");
+            KeresesForm().Edit_kereses->setText("euró l");
+            KeresesForm().accept();
+        });
         QTest::keyClicks(form->DBGridMAIN, "e");
         EXPECT_EQ(ed().query().fieldByName("kod").asInteger(), 3);
         key(form->DBGridMAIN, Qt::Key_Return);

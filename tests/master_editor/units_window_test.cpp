@@ -253,6 +253,22 @@ TEST_F(UnitsWindowTest, ThroughThePickContract)
 
     expect("Ez a funkció ebben a változatban még nem érhető el.");
     EXPECT_FALSE(pick::MennyisegiEgysegPicker::pick({}).picked());
+
+    // The fake a caller's test wires in the window's place.
+    pick::PickRequest seen;
+    pick::TermekdijPicker::wire(std::make_shared<pick::FunctionPicker>([&](const pick::PickRequest& r) {
+        seen = r;
+        return pick::PickResult{QStringLiteral("11"), {{QStringLiteral("nev"), QStringLiteral("Fólia")}}};
+    }));
+    pick::PickRequest req;
+    req.KeresettKod = 10;
+    req.presets.insert(QStringLiteral("nev"), QStringLiteral("F"));
+    const pick::PickResult fake = pick::TermekdijPicker::pick(req);
+    pick::TermekdijPicker::wire(nullptr);
+    EXPECT_EQ(seen.KeresettKod, 10);
+    EXPECT_EQ(seen.presets.value("nev").toString(), "F");
+    EXPECT_EQ(fake.KivalasztottKod, "11");
+    EXPECT_EQ(fake.extras.value("nev").toString(), "Fólia");
 }
 
 TEST_F(UnitsWindowTest, ClosingMidEditAsksAndNoKeepsTheEdit)
