@@ -19,6 +19,9 @@ CREATE TABLE IF NOT EXISTS mennyisegi_egyseg (
     nav_code varchar(15),
     c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
+-- At most one default unit, whoever writes the table.
+CREATE UNIQUE INDEX IF NOT EXISTS mennyisegi_egyseg_ux_alapertelmezett ON mennyisegi_egyseg (alapertelmezett)
+    WHERE alapertelmezett = 1;
 
 CREATE TABLE IF NOT EXISTS egysegarak (
     kod serial CONSTRAINT egysegarak_pk PRIMARY KEY,

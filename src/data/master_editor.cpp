@@ -5,6 +5,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_settings.h"
+#include "data/pick_contract.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
 #include "platform/db/sql_text.h"
@@ -47,6 +48,20 @@ bool isEmptyValue(const QVariant& v)
 
 } // namespace
 
+std::vector<platform::ui::GridColumn> gridColumns(const std::vector<ColumnSpec>& specs)
+{
+    std::vector<platform::ui::GridColumn> out;
+    for (const ColumnSpec& s : specs) {
+        platform::ui::GridColumn c;
+        c.fieldName = s.field;
+        c.title = s.title;
+        c.width = s.width;
+        c.position = int(out.size());
+        out.push_back(c);
+    }
+    return out;
+}
+
 void setListReportRunner(ListReportRunner runner) { runnerSlot() = std::move(runner); }
 const ListReportRunner& listReportRunner() { return runnerSlot(); }
 void setExportRunner(ExportRunner runner) { exportSlot() = std::move(runner); }
@@ -64,8 +79,9 @@ class MasterEditor::WriteQuery : public TZQuery {
 public:
     WriteQuery(MasterEditor& editor, Connection* conn) : TZQuery(conn), m_editor(editor) {}
 
-    // The row being written, with the server's values once written.
+    // The row being written, and what the server returned for it.
     const std::vector<QVariant>* written = nullptr;
+    QVariant returned(int field) const { return returnedValue(field); }
 
 protected:
     void writeInsert(std::vector<QVariant>& values, const std::vector<bool>& assigned) override
@@ -418,9 +434,12 @@ void MasterEditor::Frissit()
 QVariant MasterEditor::rowValue(const QString& fieldName) const
 {
     const Field& f = m_query->fieldByName(fieldName);
-    const auto* written = static_cast<const WriteQuery*>(m_query.get())->written;
-    if (written && !f.isCalculated() && f.index() >= 0 && size_t(f.index()) < written->size())
-        return (*written)[size_t(f.index())];
+    const auto* q = static_cast<const WriteQuery*>(m_query.get());
+    if (q->written && !f.isCalculated() && f.index() >= 0 && size_t(f.index()) < q->written->size()) {
+        const QVariant back = q->returned(f.index());
+        if (back.isValid()) return back;
+        return (*q->written)[size_t(f.index())];
+    }
     return f.value();
 }
 
@@ -701,3 +720,9 @@ void MasterEditor::exportList()
 }
 
 } // namespace master
+
+namespace pick {
+
+void showPickerMissing() { master::showNotYetAvailable(); }
+
+} // namespace pick

@@ -101,6 +101,15 @@ struct MasterProfile {
     std::vector<platform::ui::GridColumn> columns; // the grid's columns, in order
 };
 
+// Grid columns in the order given: field and title (empty: the field's
+// label) and, where set, the width in pixels.
+struct ColumnSpec {
+    QString field;
+    QString title;
+    int width = 0;
+};
+std::vector<platform::ui::GridColumn> gridColumns(const std::vector<ColumnSpec>& specs);
+
 // An action a window adds to the standard ones.
 struct ExtraAction {
     QString name;

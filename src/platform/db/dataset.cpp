@@ -316,6 +316,16 @@ QVariant Dataset::rowData(int rowIndex, int field)
     return r.vals[size_t(field)];
 }
 
+QVariant Dataset::returnedValue(int field) const
+{
+    if (!m_returned || field < 0 || field >= m_dataFields) return {};
+    const int at = m_returned->offset[size_t(field)];
+    if (at == -1) return {};
+    if (at == -2) return QVariant(); // a null the server returned
+    return valueFromPg(m_fields[size_t(field)]->type(), m_returned->text.constData() + at,
+                       m_returned->length[size_t(field)]);
+}
+
 void Dataset::setReturnedRow(const Result& row, const std::vector<int>& columnOfField)
 {
     if (row.rowCount() < 1) return;

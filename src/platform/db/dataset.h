@@ -365,6 +365,9 @@ protected:
     // `columnOfField` gives the result column per data field (-1: keep the
     // posted value).
     void setReturnedRow(const Result& row, const std::vector<int>& columnOfField);
+    // A data field of the row the server returned for the write in progress
+    // (after writeInsert/writeEdit); invalid when none was returned for it.
+    QVariant returnedValue(int field) const;
     // Records backed by a result (read lazily, converted when read).
     void setSourceRows(const Result& result);
     void addRow(std::vector<QVariant> values);

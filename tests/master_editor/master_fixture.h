@@ -1,0 +1,134 @@
+#pragma once
+
+// A data module on a database of its own, a logged user with every master
+// right, and the boxes answered by a script.
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QTableView>
+
+#include "data/dm.h"
+#include "data/ini_funct_settings.h"
+#include "data/master_editor.h"
+#include "data/master_form.h"
+#include "platform/db/connection.h"
+#include "platform/ui/dataset_model.h"
+#include "platform_ui/typing.h"
+#include "support/dialog_script.h"
+#include "support/test_dm.h"
+
+class MasterFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.path() + "/config"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_root.path() + "/data"));
+        m_dm = std::make_unique<testsupport::TestDm>("master_editor");
+        IniFunct::MainTable = IniFunct::TMainTable{};
+        IniFunct::MainTable.UserId = QStringLiteral("teszt");
+        exec("INSERT INTO _setup (userid) VALUES ('teszt')");
+        dialogs = std::make_unique<testsupport::DialogScript>();
+    }
+
+    void TearDown() override
+    {
+        dialogs.reset();
+        m_dm.reset();
+    }
+
+    TDM& dm() { return m_dm->dm(); }
+    platform::db::Connection& conn() { return dm().ZConnection; }
+    void exec(const QString& sql, const QVariantList& params = {}) { conn().exec(sql, params); }
+    QString scalar(const QString& sql, const QVariantList& params = {})
+    {
+        const platform::db::Result r = conn().exec(sql, params);
+        return r.rowCount() ? r.asString(0, 0) : QString();
+    }
+    int count(const QString& sql, const QVariantList& params = {}) { return scalar(sql, params).toInt(); }
+    // A right of the logged user (op: i, e or d).
+    void setRight(const QString& key, const QString& op, int value)
+    {
+        const QString column = QStringLiteral("torzs_jog_%1_%2").arg(key, op);
+        exec(QStringLiteral("UPDATE _setup SET %1 = $1 WHERE userid = 'teszt'").arg(column), {value});
+    }
+    // The audit rows of one category, oldest first.
+    QStringList audit(const QString& category)
+    {
+        QStringList out;
+        const platform::db::Result r
+            = conn().exec(QStringLiteral("SELECT leiras FROM _masterlog WHERE muvelet = $1 ORDER BY kod"), {category});
+        for (int i = 0; i < r.rowCount(); ++i) out << r.asString(i, 0);
+        return out;
+    }
+    void expect(const QString& text, platform::ui::DialogButton answer = platform::ui::DialogButton::Ok)
+    {
+        dialogs->expect(text, answer);
+    }
+    void expectContaining(const QString& text, platform::ui::DialogButton answer = platform::ui::DialogButton::Ok)
+    {
+        dialogs->expect(text, answer, platform::ui::ScriptedDialogService::Match::Contains);
+    }
+
+    // The grid's texts in one column, top to bottom.
+    static QStringList columnTexts(master::MasterForm& form, int column)
+    {
+        QStringList out;
+        auto* m = form.model();
+        for (int r = 0; r < m->rowCount(); ++r) out << m->data(m->index(r, column)).toString();
+        return out;
+    }
+    static void showForm(master::MasterForm& form)
+    {
+        form.resize(900, 700);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+    static void clickTitle(master::MasterForm& form, int column)
+    {
+        QHeaderView* h = form.DBGridMAIN->horizontalHeader();
+        const int x = h->sectionViewportPosition(column) + h->sectionSize(column) / 2;
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(x, h->height() / 2));
+    }
+    static void key(QWidget* w, Qt::Key k) { QTest::keyClick(w, k); }
+    // A modal window a test forgot to close fails the test instead of
+    // hanging it.
+    static void watchdog(QDialog* form)
+    {
+        QTimer::singleShot(5000, form, [form] {
+            if (!form->isVisible()) return;
+            ADD_FAILURE() << "the window stayed open";
+            form->hide();
+        });
+    }
+    // Double-clicks a grid row as the mouse does (press, release, double click).
+    static void doubleClickRow(QTableView* grid, int row)
+    {
+        const QRect r = grid->visualRect(grid->model()->index(row, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    // Chooses an item of a combo as the user does.
+    static void choose(QComboBox* combo, const QString& text)
+    {
+        const int i = combo->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        combo->setCurrentIndex(i);
+        emit combo->activated(i);
+    }
+
+    std::unique_ptr<testsupport::DialogScript> dialogs;
+
+private:
+    QTemporaryDir m_root;
+    std::unique_ptr<testsupport::TestDm> m_dm;
+};
