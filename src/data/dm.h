@@ -76,6 +76,40 @@ enum class TDMStartOutcome {
     LeftConnected,       // the main connection was already connected
 };
 
+// ---- Delivery-note invoicing, picking activation, label files ----
+
+// A street address split by TDM::cim_bontas.
+struct Tbontott_cim {
+    QString kozterulet_nev;    // street name
+    QString kozterulet_jelleg; // public-space kind as listed in _kozterulet
+    QString kozterulet_hsz;    // house number, floor, door
+};
+
+// The fields of the postal label dialog ("MPL postai címke létrehozása")
+// that the data module fills and reads back.
+struct Tmpl_valaszto_dialogusValues {
+    QString Edit_nev;
+    QString Edit_Iranyitoszam;
+    QString Edit_Telepules;
+    platform::Decimal NumEdit_Tomeg;
+    platform::Decimal NumEdit_Erteknyilvanitas;
+    platform::Decimal NumEdit_Arufizetes;
+    QString Edit_megjegyzes;
+    QString Edit_Ugyfeladat1;
+    QString Edit_Ugyfeladat2;
+    QString Edit_Email;
+    QString Edit_Telefon;
+    QString Edit_Cimzett_kozterulet_nev;
+    QString Edit_Cimzett_kozterulet_jelleg;
+    QString Edit_kozterulet_hsz;
+    QString Edit_szolgaltatasok;
+    bool RadioButton_haznal = false;       // home delivery
+    bool RadioButton_postanmarado = false; // post office counter
+    bool RadioButton_postapont = false;    // PostaPont pick-up point
+    QString RxLookupEdit_postanev;         // chosen post office (postanev)
+    QString RxLookupEdit_postapont;        // chosen pick-up point (pontnev)
+};
+
 class TDM {
 public:
     // The three connections to the firm's database get `params`; the
@@ -668,6 +702,54 @@ public:
     int AddNew_Esemeny(int partnerKod, const QString& megjegyzes, const QString& leiras, const QDate& datum,
                        const QString& fileName, const QString& fileKind, int emailKuldemenySzam);
 
+    // ==== Delivery-note invoicing, picking activation, label files ==========
+    // (dm_delivery_invoicing.cpp, dm_activation.cpp, dm_labels.cpp)
+
+    // Books `mennyiseg` as invoiced on delivery-note line `sorKod` (negated
+    // when the line's document is an advance invoice, kind 16); the line's
+    // quantity may not be overrun (the rest, rounded to hundredths, keeps the
+    // line's sign). The line is locked until the caller's transaction ends,
+    // so two invoices cannot both pass the limit. `szoveg` receives the
+    // diagnostic text. True when booked or when the line does not exist.
+    // Database errors reach the caller (its transaction stays usable).
+    bool SzallitoSzamlazas(int sorKod, bool rendszerenKivul, QString& szoveg, const platform::Decimal& mennyiseg);
+    // The same on one unique-item row by its key, compared exactly; false
+    // when refused or when there is no such row.
+    bool SzallitoEgyedSzamlazas(int kod, bool rendszerenKivul, const platform::Decimal& mennyiseg);
+    // Adds to the unique-item row of line `sorKod` and identifier
+    // `egyediAzonositoKod` without any check; false when there is none.
+    bool SzallitoEgyedSzamlazas_str(int sorKod, int egyediAzonositoKod, bool rendszerenKivul,
+                                    const platform::Decimal& mennyiseg);
+    // The document number of every line invoiced from delivery-note line
+    // `sorKod`, one entry per line.
+    QStringList GetSzamlaNev(int sorKod);
+
+    // Turns a picking document (kind 100 + final kind) into its final
+    // document: 1 when turned, 0 otherwise (refusals show their message
+    // after everything was undone; database and numbering failures are
+    // silent). Inside the caller's transaction it works under a savepoint.
+    int BizonylatAktivalas(int kod);
+
+    // The courier label files of a document. GLS and Express One: 1 when the
+    // document was written or needs no file of that carrier; 0 when the
+    // document cannot be read or the file was not written (a missing folder
+    // or a failed write is reported and logged). MPL: 0 when its folder is
+    // not set or missing, else 1 (also when the dialog is cancelled).
+    int GLS_Import_fajl(int kod);
+    int Expressone_Import_fajl(int kod);
+    int MPL_Import_fajl(int kod);
+    // Splits a street address at the first public-space kind of _kozterulet
+    // found between blanks; leaves `bontott` unchanged when none is found.
+    void cim_bontas(const QString& cim, Tbontott_cim& bontott);
+
+    // The workstation clock the label file names are made from (tests fix it).
+    std::function<QDateTime()> LabelClock;
+    // The postal label dialog: shows the values modally and answers true
+    // when confirmed. The window Tmpl_valaszto_dialogusForm unless another is
+    // set (tests answer it here).
+    using MplDialog = std::function<bool(Tmpl_valaszto_dialogusValues&)>;
+    void SetMplDialog(MplDialog dialog) { m_mplDialog = std::move(dialog); }
+
 private:
     // ---- Start-up and connections ----
     std::unique_ptr<TZQuery> m_tulajdonos;
@@ -727,4 +809,8 @@ private:
     PenztarbizonylatPrinter m_penztarPrinter;
     SzallitoiSzamlaDialog m_szallitoiSzamlaDialog;
     std::vector<std::pair<int, QString>> m_recordedVouchers;
+
+    // ---- Delivery-note invoicing, picking activation, label files ----
+    MplDialog m_mplDialog;
+    int csvLabel(int kod, bool gls);
 };

@@ -98,8 +98,17 @@ QString TDM::GetBizonylatNev(Dataset& row, const QString& bizonylatFajta, const 
     const auto s = ZConnection.exec(QStringLiteral("SELECT COALESCE(tetel_megnevezes") + kind +
                                     QStringLiteral(", ''), COALESCE(tetel_megnevezes_delimiter") + kind +
                                     QStringLiteral(", '') FROM _setup_main ORDER BY kod LIMIT 1"));
-    const QString code = s.rowCount() ? s.asString(0, 0) : QString();
-    const QString separator = s.rowCount() ? s.asString(0, 1) : QString();
+    QString code = s.rowCount() ? s.asString(0, 0) : QString();
+    QString separator = s.rowCount() ? s.asString(0, 1) : QString();
+    if (code.trimmed().isEmpty() && !kind.isEmpty()) {
+        // A kind whose naming was never set up prints by the general naming,
+        // not an empty name.
+        const auto plain = ZConnection.exec(QStringLiteral(
+            "SELECT COALESCE(tetel_megnevezes, ''), COALESCE(tetel_megnevezes_delimiter, '') FROM _setup_main "
+            "ORDER BY kod LIMIT 1"));
+        code = plain.rowCount() ? plain.asString(0, 0) : QString();
+        separator = plain.rowCount() ? plain.asString(0, 1) : QString();
+    }
 
     QString name;
     bool previousEmpty = false;

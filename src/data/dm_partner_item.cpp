@@ -3,6 +3,7 @@
 // typical-supplier write.
 
 #include "data/dm.h"
+#include "platform/db/mem_table.h"
 #include "data/dm_support.h"
 #include "data/message_box.h"
 
@@ -44,15 +45,22 @@ void readAddress(platform::db::Connection& conn, int kod, bool onlyPostal, TPart
     cim.orszag = strAt(r, 0, 6);
 }
 
-// The item's name on a printed document of the given kind. Stand-in for the
-// printed item names: the plain name in the asked language.
-QString printedItemName(const Result& row, const TTetelInfo& info, const QString& bizonylatFajta,
-                        const QString& masodikNyelv)
+// The open statement's row as a one-record dataset, so that the printed
+// item naming reads the same fields it reads on a document line.
+std::unique_ptr<platform::db::MemTable> rowAsDataset(const Result& r, int row)
 {
-    Q_UNUSED(row);
-    Q_UNUSED(bizonylatFajta);
-    Q_UNUSED(masodikNyelv);
-    return info.nev;
+    auto t = std::make_unique<platform::db::MemTable>();
+    QVariantList values;
+    for (int c = 0; c < r.columnCount(); ++c) {
+        // A joined column may repeat a name of tetel's own (the first wins,
+        // as a field look-up by name would find it).
+        if (t->findField(r.columnName(c))) continue;
+        t->addField(r.columnName(c), r.columnType(c));
+        values << r.value(row, c);
+    }
+    t->open();
+    t->appendRecord(values);
+    return t;
 }
 
 } // namespace
@@ -278,7 +286,7 @@ void TDM::GetTetelInfo(int tetelKod, const QString& nyelv, const QString& masodi
     info.figyelmeztetes_bizonylatra_keruleskor = s("figyelmeztetes_bizonylatra_keruleskor");
     info.termekdij_sor = i("termekdij_sor");
     info.min_ert_egyseg = d("min_ert_egyseg");
-    info.bizonylat_nev = printedItemName(r, info, bizonylatFajta, masodikNyelv);
+    info.bizonylat_nev = GetBizonylatNev(*rowAsDataset(r, 0), bizonylatFajta, nyelv, masodikNyelv);
 }
 
 void TDM::GetTetelInfo_via_vonalkod(const QString& vonalkod, const QString& bizonylatFajta, TTetelInfo& info)

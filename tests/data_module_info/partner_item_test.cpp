@@ -125,7 +125,9 @@ TEST_F(InfoTest, ItemRecordInOneLanguageWithJoinedNames)
     dm().GetTetelInfo(30, QStringLiteral("00000409"), QString(), QStringLiteral("5"), i);
     EXPECT_EQ(i.Kod, 30);
     EXPECT_EQ(i.nev, "Mineral water");
-    EXPECT_EQ(i.bizonylat_nev, "Mineral water");
+    // The general naming 1234 with empty lines 2-4: a blank, the (empty)
+    // separator and a blank after the name, nothing after the empty lines.
+    EXPECT_EQ(i.bizonylat_nev, "Mineral water  ");
     EXPECT_EQ(i.zaradek, "Clause");
     EXPECT_EQ(i.afa_leiras, "VAT 27%");
     EXPECT_EQ(i.afa_kulcs_szaz, Decimal(27));

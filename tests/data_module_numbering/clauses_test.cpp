@@ -152,6 +152,7 @@ TEST_F(Clauses, PrintedItemNames)
         {"104", "", "Csavar / 2,5 kg/zsák"},               // 104 uses the pair of 105
         {"104", "00000409", "Csavar / 2,5 kg/zsák (kg/bag)"},
         {"99", "", "Csavar , M6 , 700 , 2,5 kg/zsák"},    // the plain pair; only nine digits count
+        {"6", "", "Csavar , M6 , 700 , 2,5 kg/zsák"},     // a kind never set up: the plain pair, not nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);

@@ -1,0 +1,224 @@
+// Turning a picking document ("Komissió", kind 100 + final kind) into its
+// final document in place: new kind, number and dates, and for the picking
+// stock receipt the stock movement of its main-document-only lines.
+
+#include "data/dm.h"
+#include "data/dm_sql_internal.h"
+#include "data/ini_funct_log.h"
+#include "platform/db/sql_text.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/dialog_service.h"
+
+using platform::db::Connection;
+using platform::db::Result;
+using platform::db::Transaction;
+
+namespace {
+
+const QString kApprovalOwner = QStringLiteral("90417326-2-13");
+const QString kCaption = QStringLiteral("A fordítás nem sikerült!");
+
+// What one attempt decided; messages are shown and files written only after
+// the transaction has ended.
+struct Outcome {
+    int result = 0;
+    QString message;   // a refusal's message
+    bool glsFile = false;
+};
+
+// A step that must work inside the caller's transaction when there is one
+// (under a savepoint that a failure rolls back, leaving the caller's work and
+// transaction alone), else in a transaction of its own. Any failure undoes
+// the step and answers `failure`; the caller's transaction is never ended
+// here.
+template <class F>
+Outcome lockedStep(Connection& conn, F&& body)
+{
+    try {
+        // With autocommit off the caller's transaction begins here, so that
+        // the step joins it.
+        if (!conn.autoCommit() && !conn.inTransaction()) conn.begin();
+        auto tx = Transaction::joinOrBegin(conn);
+        Outcome out;
+        try {
+            out = body();
+        } catch (...) {
+            tx.rollback();
+            return Outcome{};
+        }
+        if (out.result == 1)
+            tx.commit();
+        else
+            tx.rollback(); // a refusal has written nothing, but keeps nothing locked either
+        return out;
+    } catch (...) {
+        return Outcome{};
+    }
+}
+
+QString quotedList(const QStringList& names)
+{
+    QStringList q;
+    q.reserve(names.size());
+    for (const QString& n : names) q << platform::db::quoteIdentifier(n);
+    return q.join(u',');
+}
+
+// The columns both tables have, in the first one's order.
+QStringList commonColumns(TDM& dm, const QString& a, const QString& b)
+{
+    const QStringList other = dm.GetTableColumnNames(b, QString());
+    QStringList out;
+    for (const QString& n : dm.GetTableColumnNames(a, QString()))
+        if (other.contains(n)) out << n;
+    return out;
+}
+
+// Kind 101: the document becomes a stock receipt and its main-document-only
+// lines are written again as moving lines, so that the stock triggers book
+// them with their unique-item and shelf rows. The lines keep their keys;
+// the scratch copies are gone again when the step ends.
+void activateReceipt(TDM& dm, Connection& c, int kod, int fajta)
+{
+    const QString cols = quotedList(commonColumns(dm, QStringLiteral("raktar_mozgas"), QStringLiteral("_prev_raktar_mozgas")));
+    const QString pcols =
+        quotedList(commonColumns(dm, QStringLiteral("raktar_mozgas_polc"), QStringLiteral("_prev_raktar_mozgas_polc")));
+    const QVariantList k{qlonglong(kod)};
+    const QString sorok = QStringLiteral("(SELECT kod FROM raktar_mozgas WHERE fej_kod = $1::integer)");
+
+    c.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = $2::integer, forras_bizonylat = 'Komissio', "
+                          "forras_bizonylat_fajta = $3::integer WHERE kod = $1::integer"),
+           {qlonglong(kod), qlonglong(fajta - 100), qlonglong(fajta)});
+    c.exec(QStringLiteral("DELETE FROM _prev_raktar_mozgas WHERE fej_kod = $1::integer"), k);
+    c.exec(QStringLiteral("INSERT INTO _prev_raktar_mozgas (") + cols + QStringLiteral(") SELECT ") + cols +
+               QStringLiteral(" FROM raktar_mozgas WHERE csak_fobizonylat_tetel = 1 AND fej_kod = $1::integer"),
+           k);
+    c.exec(QStringLiteral("DELETE FROM _prev_raktar_mozgas_polc WHERE rm_kod IN ") + sorok, k);
+    c.exec(QStringLiteral("INSERT INTO _prev_raktar_mozgas_polc (") + pcols + QStringLiteral(") SELECT ") + pcols +
+               QStringLiteral(" FROM raktar_mozgas_polc WHERE rm_kod IN ") + sorok,
+           k);
+    c.exec(QStringLiteral("DELETE FROM raktar_mozgas_polc WHERE rm_kod IN ") + sorok, k);
+    c.exec(QStringLiteral("DELETE FROM raktar_mozgas WHERE csak_fobizonylat_tetel = 1 AND fej_kod = $1::integer"), k);
+    c.exec(QStringLiteral("UPDATE _prev_raktar_mozgas SET csak_fobizonylat_tetel = 0 WHERE fej_kod = $1::integer"), k);
+    // Unique-item rows of these lines that were marked main-document-only
+    // would stay unbooked; they move with their line from now on.
+    c.exec(QStringLiteral("UPDATE raktar_mozgas_egyedi SET csak_fobizonylat_tetel = 0 "
+                          "WHERE csak_fobizonylat_tetel = 1 AND rm_kod IN "
+                          "(SELECT kod FROM _prev_raktar_mozgas WHERE fej_kod = $1::integer)"),
+           k);
+    c.exec(QStringLiteral("INSERT INTO raktar_mozgas (") + cols + QStringLiteral(") SELECT ") + cols +
+               QStringLiteral(" FROM _prev_raktar_mozgas WHERE fej_kod = $1::integer"),
+           k);
+    c.exec(QStringLiteral("INSERT INTO raktar_mozgas_polc (") + pcols + QStringLiteral(") SELECT ") + pcols +
+               QStringLiteral(" FROM _prev_raktar_mozgas_polc WHERE rm_kod IN ") + sorok,
+           k);
+    c.exec(QStringLiteral("DELETE FROM _prev_raktar_mozgas_polc WHERE rm_kod IN ") + sorok, k);
+    c.exec(QStringLiteral("DELETE FROM _prev_raktar_mozgas WHERE fej_kod = $1::integer"), k);
+}
+
+// Whether the document may be turned: transfers and consignments into the
+// picking warehouse need no approval; the outgoing kinds and transfers out of
+// it need one where the owner approves picking; everything else is refused.
+bool approved(int fajta, int forras, int cel, int rendben, int pickWarehouse, bool approvalOwner)
+{
+    if ((fajta == 102 || fajta == 106) && cel == pickWarehouse) return true;
+    const bool needsApproval = fajta == 102 || fajta == 104 || fajta == 105 || fajta == 107 || fajta == 118 ||
+                               (fajta == 106 && forras == pickWarehouse);
+    if (!needsApproval) return false;
+    return !approvalOwner || rendben == 1;
+}
+
+} // namespace
+
+int TDM::BizonylatAktivalas(int kod)
+{
+    if (kod == 0) return 0;
+    Connection& c = ZConnection;
+    const Outcome out = lockedStep(c, [&]() -> Outcome {
+        // Locked first and read after the lock: a second workstation turning
+        // the same document waits here and then sees it turned already.
+        const Result h = c.exec(
+            QStringLiteral("SELECT bizonylat_fajta, raktar_mozgas_bizonylat, kelte, telj_datum, fiz_hatarido, "
+                           "COALESCE(forras_raktar_kod, 0), COALESCE(cel_raktar_kod, 0), sztornozott_bizonylat_kod, "
+                           "sztornozo_bizonylat_kod, COALESCE(rendben, 0) "
+                           "FROM raktar_mozgas_fej WHERE kod = $1::integer FOR UPDATE"),
+            {qlonglong(kod)});
+        if (h.rowCount() == 0) return {};
+        const int fajta = h.isNull(0, 0) ? 0 : int(h.asInteger(0, 0));
+        const QString rmBiz = h.isNull(0, 1) ? QString() : h.asString(0, 1);
+        const QDate kelte = h.isNull(0, 2) ? QDate() : h.asDate(0, 2);
+        const QDate telj = h.isNull(0, 3) ? QDate() : h.asDate(0, 3);
+        const QDate fiz = h.isNull(0, 4) ? QDate() : h.asDate(0, 4);
+        const int forras = int(h.asInteger(0, 5));
+        const int cel = int(h.asInteger(0, 6));
+
+        if (h.asInteger(0, 7) != 0 || h.asInteger(0, 8) != 0)
+            return {0, QStringLiteral("Sztornózó vagy sztornózott komissió (") + rmBiz + u')', false};
+
+        if (fajta == 101) {
+            activateReceipt(*this, c, kod, fajta);
+            return {1, {}, false};
+        }
+
+        const Result t = c.exec(QStringLiteral("SELECT COALESCE(adoszam, ''), COALESCE(fax, '') FROM tulajdonos "
+                                               "ORDER BY kod LIMIT 1"));
+        const QString adoszam = t.rowCount() ? t.asString(0, 0) : QString();
+        const bool approvalOwner = adoszam == kApprovalOwner && t.asString(0, 1) != QStringLiteral("-");
+        if (!approved(fajta, forras, cel, int(h.asInteger(0, 9)), dmsql::MT().komissiopolckezelesraktar,
+                      approvalOwner))
+            return {0,
+                    QStringLiteral("Nincs jóváhagyva a komissó, ezért nem fordítható bizonylattá! (") + rmBiz + u')',
+                    false};
+
+        // The server's date and time of this moment.
+        const Result now = c.exec(QStringLiteral("SELECT current_date, localtime(0)"));
+        const QDate d = now.asDate(0, 0);
+        const QTime ido = now.asTime(0, 1);
+        QDate ujKelte = kelte;
+        QDate ujTelj = telj;
+        QDate ujFiz = fiz;
+        if (kelte != d) {
+            ujKelte = d;
+            ujTelj = telj != kelte ? telj : d;
+            if (fiz != kelte && fiz.isValid() && kelte.isValid()) ujFiz = fiz.addDays(kelte.daysTo(d));
+        }
+        if (ujKelte == ujTelj && ujFiz.isValid() && ujKelte > ujFiz) ujFiz = ujKelte;
+
+        const int vegso = fajta - 100;
+        const Result s = c.exec(QStringLiteral(
+            "SELECT COALESCE(szamla_sorszam_telephelyenkent_elkulonitve, 0), "
+            "COALESCE(exportszamla_sorszam_telephelyenkent_elkulonitve, 0), "
+            "COALESCE(szallito_sorszam_telephelyenkent_elkulonitve, 0) FROM _setup_main ORDER BY kod LIMIT 1"));
+        const bool perWarehouse = s.rowCount() > 0 && ((s.asInteger(0, 0) == 1 && fajta == 105) ||
+                                                       (s.asInteger(0, 1) == 1 && fajta == 118) ||
+                                                       (s.asInteger(0, 2) == 1 && fajta == 104));
+        const QString szam = AddNewBizszam2(vegso, true, ujKelte, true, perWarehouse, forras);
+        if (szam.isEmpty()) return {}; // silently undone, like any database failure
+
+        c.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = $2, bizonylat_fajta = $3::integer, "
+                              "kelte = $4::date, telj_datum = $5::date, fiz_hatarido = $6::date, "
+                              "forras_bizonylat = 'Komissio', forras_bizonylat_fajta = $7::integer, "
+                              "c_date = $8::date, c_time = $9::time WHERE kod = $1::integer"),
+               {qlonglong(kod), szam, qlonglong(vegso), ujKelte.isValid() ? QVariant(ujKelte) : QVariant(),
+                ujTelj.isValid() ? QVariant(ujTelj) : QVariant(), ujFiz.isValid() ? QVariant(ujFiz) : QVariant(),
+                qlonglong(fajta), d, ido});
+        if (fajta == 105 || fajta == 118)
+            c.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET nav_kuldendo = 1 WHERE kod = $1::integer"),
+                   {qlonglong(kod)});
+        return {1, {}, adoszam == kApprovalOwner};
+    });
+
+    // Only now, with nothing locked any more.
+    if (!out.message.isEmpty()) platform::ui::showMessage(out.message, kCaption);
+    if (out.glsFile) {
+        try {
+            GLS_Import_fajl(kod);
+        } catch (const std::exception& e) {
+            // The document is turned; a label that could not be made is
+            // logged, not a reason to undo it.
+            IniFunct::WriteLog(QStringLiteral("GLS címke (") + QString::number(kod) + QStringLiteral("): ") +
+                               QString::fromUtf8(e.what()));
+        }
+    }
+    return out.result;
+}

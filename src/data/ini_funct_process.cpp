@@ -1,0 +1,746 @@
+#include "data/ini_funct_process.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include <libpq-fe.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSaveFile>
+#include <QtCore/QScopeGuard>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryFile>
+#include <QtCore/QThread>
+#include <QtCore/QTimer>
+#include <QtCore/QUrl>
+#include <QtGui/QFontDatabase>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkInterface>
+#include <QtWidgets/QApplication>
+
+#include "data/dm.h"
+#include "data/ini_funct_env.h"
+#include "data/ini_funct_log.h"
+#include "data/ini_funct_settings.h"
+#include "data/message_box.h"
+#include "data/temp_folder.h"
+#include "platform/db/connection.h"
+
+namespace IniFunct {
+
+namespace {
+
+void waitWithEvents(int ms)
+{
+    if (!QCoreApplication::instance()) {
+        QThread::msleep(ms);
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QString noSlash(QString p)
+{
+    while (p.size() > 1 && p.endsWith(u'/')) p.chop(1);
+    return p;
+}
+
+} // namespace
+
+// --- Processes ---------------------------------------------------------------------
+
+int RunProcess(const QString& program, const QStringList& arguments, const QString& workingFolder, bool wait)
+{
+    if (program.isEmpty()) return -1;
+    if (!wait) {
+        qint64 pid = 0;
+        return QProcess::startDetached(program, arguments, workingFolder, &pid) ? kStillActive : -1;
+    }
+    QProcess p;
+    p.setProgram(program);
+    p.setArguments(arguments);
+    if (!workingFolder.isEmpty()) p.setWorkingDirectory(workingFolder);
+    // The started program writes where the program itself writes.
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start();
+    if (!p.waitForStarted(-1)) return -1;
+    // Short waits with the windows served between them, so that the user
+    // can go on working in the other windows.
+    while (!p.waitForFinished(100))
+        if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : kEndedAbnormally;
+}
+
+int RunProcessHere(const QString& program, const QStringList& arguments, bool wait)
+{
+    return RunProcess(program, arguments, QDir::currentPath(), wait);
+}
+
+int RunStartBat(const QString& folder, const QString& program, const QStringList& arguments, bool hidden)
+{
+    // A folder that is not there would leave the program running somewhere
+    // else: it does not start at all.
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return kCouldNotStart;
+    const int rc = RunProcess(program, arguments, folder, true);
+    return rc == -1 ? kCouldNotStart : rc;
+}
+
+bool ShellOpen(const QString& pathOrAddress)
+{
+    if (pathOrAddress.isEmpty()) return false;
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) return false;
+    // An address keeps its scheme; anything else is a path, given as an
+    // absolute file address, so the opener never reads it as an option.
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    const QString target = scheme.match(pathOrAddress).hasMatch()
+        ? pathOrAddress
+        : QUrl::fromLocalFile(QFileInfo(pathOrAddress).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    return QProcess::startDetached(opener, {target});
+}
+
+int CountRunningProcesses(const QString& program)
+{
+    if (program.isEmpty()) return 0;
+    const auto same = [&program](const QString& s) {
+        return !s.isEmpty() && s.compare(program, Qt::CaseInsensitive) == 0;
+    };
+    int count = 0;
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& pid : pids) {
+        bool numeric = false;
+        pid.toLongLong(&numeric);
+        if (!numeric) continue;
+        const QString base = QStringLiteral("/proc/") + pid;
+        QString exe = QFile::symLinkTarget(base + QStringLiteral("/exe"));
+        if (exe.endsWith(QStringLiteral(" (deleted)"))) exe.chop(10);
+        // Another user's program file may not be readable: its command line
+        // still names it.
+        QString argv0;
+        QFile cmd(base + QStringLiteral("/cmdline"));
+        if (cmd.open(QIODevice::ReadOnly)) {
+            const QByteArray all = cmd.read(4096);
+            argv0 = QString::fromLocal8Bit(all.left(all.indexOf('\0')));
+        }
+        if (same(exe) || same(QFileInfo(exe).fileName()) || same(argv0) || same(QFileInfo(argv0).fileName()))
+            ++count;
+    }
+    return count;
+}
+
+// --- The local database server -------------------------------------------------------
+
+namespace {
+
+const QString kServerFailed = QStringLiteral("A szerver indítása sikertelen, kérem szóljon a rendszergazdájának.");
+
+LocalServerHooks& hooks()
+{
+    static LocalServerHooks h;
+    return h;
+}
+
+bool runningAsRoot()
+{
+    return geteuid() == 0;
+}
+
+// The server refuses to run as root: its programs then run as this user.
+const char* const kServerSystemUser = "postgres";
+
+struct SystemUser {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    QString name;
+    QString home;
+    bool found = false;
+};
+
+SystemUser systemUser(const char* name)
+{
+    SystemUser u;
+    if (const passwd* pw = getpwnam(name)) {
+        u = SystemUser{pw->pw_uid, pw->pw_gid, QString::fromLocal8Bit(pw->pw_name),
+                       QString::fromLocal8Bit(pw->pw_dir), true};
+    }
+    return u;
+}
+
+// The cluster's superuser: the system user running the program, who logs in
+// through the server's socket only (peer authentication), never by password.
+QString programUserName()
+{
+    if (const passwd* pw = getpwuid(geteuid())) return QString::fromLocal8Bit(pw->pw_name);
+    return {};
+}
+
+// Whether the server's system user can pass through every folder above `path`.
+bool reachableByOthers(const QString& path)
+{
+    QString dir = QFileInfo(noSlash(path)).absolutePath();
+    const SystemUser pg = systemUser(kServerSystemUser);
+    for (;;) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(dir).constData(), &st) == 0) {
+            const bool ok = (st.st_mode & S_IXOTH) || (pg.found && st.st_uid == pg.uid && (st.st_mode & S_IXUSR));
+            if (!ok) return false;
+        }
+        if (dir == QStringLiteral("/") || dir.isEmpty()) return true;
+        dir = QFileInfo(dir).absolutePath();
+    }
+}
+
+// pg_ctl hands the data folder and the log file to the system shell inside
+// double quotes: a path with a character the shell still reads there is
+// refused instead of being passed on.
+bool safeForServerTools(const QString& path)
+{
+    static const QRegularExpression bad(QStringLiteral("[\"$`\\\\\\n\\r]"));
+    return !path.contains(bad);
+}
+
+// The server's socket lies in the folder; the system allows socket paths of
+// at most 107 bytes, and a server without its socket does not start.
+bool socketPathFits(const QString& folder)
+{
+    return QFile::encodeName(noSlash(folder) + QStringLiteral("/.s.PGSQL.65535")).size() <= 107;
+}
+
+int serverPort()
+{
+    bool ok = false;
+    const int p = MainTable.Port.trimmed().toInt(&ok);
+    return ok && p > 0 ? p : 5432;
+}
+
+struct ToolResult {
+    bool started = false;
+    int exitCode = -1;
+    QByteArray output;
+};
+
+// One of the server's programs, as the server's system user when the
+// program runs as root. Its output is kept for the log.
+ToolResult runServerTool(const QString& tool, const QStringList& arguments, int timeoutMs = 120000)
+{
+    QString program = PgBinDir() + tool;
+    QStringList args = arguments;
+    if (runningAsRoot()) {
+        args = QStringList{QStringLiteral("-u"), QString::fromLatin1(kServerSystemUser), QStringLiteral("--"), program}
+            + arguments;
+        program = QStringLiteral("runuser");
+    }
+    QProcess p;
+    p.setProgram(program);
+    p.setArguments(args);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    // A folder the server's user may not read would make the tools complain.
+    p.setWorkingDirectory(QDir::rootPath());
+    ToolResult r;
+    p.start();
+    if (!p.waitForStarted(-1)) return r;
+    r.started = true;
+    QElapsedTimer timer;
+    timer.start();
+    while (!p.waitForFinished(50)) {
+        if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (timer.elapsed() > timeoutMs) {
+            p.kill();
+            p.waitForFinished(-1);
+            break;
+        }
+    }
+    r.output = p.readAll();
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return r;
+}
+
+void logTool(const QString& what, const ToolResult& r)
+{
+    WriteLog(QStringLiteral("Helyi szerver, ") + what + QStringLiteral(": ") + QString::number(r.exitCode)
+             + u'\n' + QString::fromLocal8Bit(r.output).trimmed());
+}
+
+QString confLiteral(QString s)
+{
+    s.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + s + u'\'';
+}
+
+// A new cluster in the folder's "data": the program's system user is its
+// superuser over the socket only; TCP logins need a password; the server
+// listens on this machine only and keeps its socket in the folder.
+bool createCluster(const QString& folder, const QString& data)
+{
+    const QString superuser = programUserName();
+    if (superuser.isEmpty()) return false;
+    if (!QDir().mkpath(folder)) return false;
+    const QByteArray f = QFile::encodeName(noSlash(folder));
+    ::chmod(f.constData(), 0700);
+    if (runningAsRoot()) {
+        const SystemUser pg = systemUser(kServerSystemUser);
+        if (!pg.found || ::chown(f.constData(), pg.uid, pg.gid) != 0) return false;
+    }
+    const ToolResult r = runServerTool(
+        QStringLiteral("initdb"),
+        {QStringLiteral("-D"), data, QStringLiteral("-U"), superuser, QStringLiteral("--auth-local=peer"),
+         QStringLiteral("--auth-host=scram-sha-256"), QStringLiteral("-E"), QStringLiteral("UTF8"),
+         QStringLiteral("--locale=C.UTF-8")});
+    if (!r.started || r.exitCode != 0) {
+        logTool(QStringLiteral("initdb"), r);
+        return false;
+    }
+    QFile conf(data + QStringLiteral("/postgresql.conf"));
+    if (!conf.open(QIODevice::Append | QIODevice::Text)) return false;
+    const QByteArray lines = "\n# Lumaro's local server: this machine only.\n"
+                             "listen_addresses = 'localhost'\n"
+                             "unix_socket_directories = "
+        + confLiteral(noSlash(folder)).toUtf8() + "\n";
+    return conf.write(lines) == lines.size();
+}
+
+QString pqError(PGconn* c)
+{
+    return QString::fromUtf8(PQerrorMessage(c)).trimmed();
+}
+
+// On a new cluster: the role and the (empty) database of the connection
+// settings, so the program's own login works. The role is no superuser; it
+// owns its database. Names are quoted by the client library, the password
+// goes over as its SCRAM verifier, never in clear.
+void createConnectionRole(const QString& folder, int port)
+{
+    const auto& t = MainTable;
+    const QByteArray host = QFile::encodeName(noSlash(folder));
+    const QByteArray portText = QByteArray::number(port);
+    const QByteArray user = programUserName().toUtf8();
+    const char* keys[] = {"host", "port", "user", "dbname", "connect_timeout", nullptr};
+    const char* values[] = {host.constData(), portText.constData(), user.constData(), "postgres", "10", nullptr};
+    PGconn* c = PQconnectdbParams(keys, values, 0);
+    const auto done = qScopeGuard([c] { PQfinish(c); });
+    if (PQstatus(c) != CONNECTION_OK) {
+        WriteLog(QStringLiteral("Helyi szerver: ") + pqError(c));
+        return;
+    }
+    const auto exec = [c](const QByteArray& sql) {
+        PGresult* r = PQexec(c, sql.constData());
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        if (!ok) WriteLog(QStringLiteral("Helyi szerver: ") + pqError(c));
+        return ok;
+    };
+    const auto ident = [c](const QString& name) {
+        const QByteArray n = name.toUtf8();
+        char* e = PQescapeIdentifier(c, n.constData(), size_t(n.size()));
+        const QByteArray out = e ? QByteArray(e) : QByteArray();
+        PQfreemem(e);
+        return out;
+    };
+    QByteArray owner;
+    if (!t.User.isEmpty() && t.User.toUtf8() != user) {
+        QByteArray sql = "CREATE ROLE " + ident(t.User) + " LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE";
+        if (!t.Password.isEmpty()) {
+            const QByteArray pw = t.Password.toUtf8();
+            const QByteArray u = t.User.toUtf8();
+            char* verifier = PQencryptPasswordConn(c, pw.constData(), u.constData(), "scram-sha-256");
+            if (!verifier) {
+                WriteLog(QStringLiteral("Helyi szerver: ") + pqError(c));
+                return;
+            }
+            char* literal = PQescapeLiteral(c, verifier, strlen(verifier));
+            PQfreemem(verifier);
+            if (!literal) return;
+            sql += " PASSWORD " + QByteArray(literal);
+            PQfreemem(literal);
+        }
+        if (exec(sql)) owner = ident(t.User);
+    }
+    if (!t.Database.isEmpty() && t.Database != QStringLiteral("postgres")) {
+        // Every firm database sorts names the Hungarian way.
+        QByteArray sql = "CREATE DATABASE " + ident(t.Database)
+            + " TEMPLATE template0 ENCODING 'UTF8' LOCALE_PROVIDER icu ICU_LOCALE 'hu-HU' LOCALE 'C.UTF-8'";
+        if (!owner.isEmpty()) sql += " OWNER " + owner;
+        exec(sql);
+    }
+}
+
+bool defaultTestConnect()
+{
+    platform::db::Connection conn(QStringLiteral("ZTestConnect"), TDM::MainTableConnectionParams());
+    try {
+        conn.connect();
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+// The two conditions of both the start and the stop.
+bool localServerApplies()
+{
+    return IsLocalServerHost(MainTable.Host) && QFileInfo(PgBinDir() + QStringLiteral("pg_ctl")).isExecutable();
+}
+
+QStringList pgCtlArguments(const QString& folder, const QString& action)
+{
+    return {QStringLiteral("-D"), folder + QStringLiteral("data"), QStringLiteral("-l"),
+            folder + QStringLiteral("pg.log"), action};
+}
+
+} // namespace
+
+QString PgBinDir()
+{
+    return QStringLiteral("/usr/lib/postgresql/15/bin/");
+}
+
+QString LocalPgFolder()
+{
+    const QString own = DataDir() + QStringLiteral("pgsql/");
+    if (!runningAsRoot() || reachableByOthers(own)) return own;
+    const SystemUser pg = systemUser(kServerSystemUser);
+    if (!pg.found || pg.home.isEmpty()) return own;
+    return noSlash(pg.home) + QStringLiteral("/Lumaro/pgsql/");
+}
+
+bool IsLocalServerHost(const QString& host)
+{
+    const QString h = host.trimmed();
+    return h.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || h == QStringLiteral("127.0.0.1");
+}
+
+LocalServerHooks SetLocalServerHooks(LocalServerHooks h)
+{
+    LocalServerHooks previous = std::move(hooks());
+    hooks() = std::move(h);
+    return previous;
+}
+
+bool WaitForLocalServer(const std::function<bool()>& testConnect, const std::function<void(int)>& wait, int tries,
+                        int stepMs)
+{
+    for (int i = 0; i < tries; ++i) {
+        wait(stepMs);
+        if (testConnect()) return true;
+    }
+    return false;
+}
+
+bool StartLocalPgServer()
+{
+    ReadSettings();
+    if (!localServerApplies()) return false;
+    const LocalServerHooks& h = hooks();
+    const auto window = [&h](bool visible) {
+        if (h.window) h.window(visible);
+    };
+    const QString folder = LocalPgFolder();
+    const QString data = folder + QStringLiteral("data");
+    const int port = serverPort();
+    bool ok = false;
+    window(true);
+    if (port <= 65535 && safeForServerTools(folder) && socketPathFits(folder)) {
+        const bool fresh = !QFileInfo::exists(data + QStringLiteral("/PG_VERSION"));
+        if (!fresh || createCluster(folder, data)) {
+            QStringList args = pgCtlArguments(folder, QStringLiteral("start"));
+            // The port is a plain number: pg_ctl passes these options on
+            // through the shell.
+            args.insert(args.size() - 1, QStringLiteral("-o"));
+            args.insert(args.size() - 1, QStringLiteral("-p ") + QString::number(port));
+            // A new cluster is waited for, so its role and database can be
+            // made before the program's own test connection.
+            args.insert(args.size() - 1, fresh ? QStringLiteral("-w") : QStringLiteral("-W"));
+            const ToolResult r = runServerTool(QStringLiteral("pg_ctl"), args);
+            if (!r.started || r.exitCode != 0) logTool(QStringLiteral("pg_ctl start"), r);
+            if (fresh && r.exitCode == 0) createConnectionRole(folder, port);
+            ok = WaitForLocalServer(h.testConnect ? h.testConnect : std::function<bool()>(defaultTestConnect),
+                                    h.wait ? h.wait : std::function<void(int)>(waitWithEvents));
+        }
+    } else {
+        WriteLog(QStringLiteral("Helyi szerver: a mappa (") + folder + QStringLiteral(") vagy a port (")
+                 + QString::number(port) + QStringLiteral(") nem használható."));
+    }
+    if (!ok) ShowBox(kServerFailed, DialogCaption());
+    window(false);
+    return ok;
+}
+
+void StopLocalPgServer()
+{
+    if (!localServerApplies()) return;
+    const QString folder = LocalPgFolder();
+    if (!safeForServerTools(folder) || !QFileInfo::exists(folder + QStringLiteral("data/postmaster.pid"))) return;
+    const ToolResult r = runServerTool(QStringLiteral("pg_ctl"), pgCtlArguments(folder, QStringLiteral("stop")));
+    if (!r.started || r.exitCode != 0) logTool(QStringLiteral("pg_ctl stop"), r);
+}
+
+// --- Registry, autostart and .NET ------------------------------------------------------
+
+QVariant ReadRegistryValue(const QString&, const QString&, const QString&)
+{
+    return {};
+}
+
+QString GetProgramFilesDir()
+{
+    return {};
+}
+
+QString GetApplicationPath(const QString&)
+{
+    return {};
+}
+
+QString GetFileTypeOpenCommand(const QString&)
+{
+    return {};
+}
+
+QStringList GetKeyboardLayouts()
+{
+    return {};
+}
+
+QString GetDotNetKeyVersion(const QString&)
+{
+    return {};
+}
+
+QString GetDotNetVersion()
+{
+    return {};
+}
+
+bool DownloadDotNet452()
+{
+    return false;
+}
+
+namespace {
+
+QString autostartFile(const QString& name)
+{
+    // A plain file name only: the entry never lands outside the folder.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9._ -]*$"));
+    if (!plain.match(name).hasMatch()) return {};
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/")
+        + name + QStringLiteral(".desktop");
+}
+
+// The Exec key: the path quoted for the desktop-entry command line, then
+// escaped as a desktop-file string.
+QString execValue(const QString& path)
+{
+    QString quoted;
+    for (const QChar c : path) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') quoted += u'\\';
+        quoted += c;
+    }
+    quoted = u'"' + quoted + u'"';
+    quoted.replace(u'%', QStringLiteral("%%"));
+    quoted.replace(u'\\', QStringLiteral("\\\\"));
+    return quoted;
+}
+
+QString pathOfExec(QString value)
+{
+    value.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+    value.replace(QStringLiteral("%%"), QStringLiteral("%"));
+    if (!value.startsWith(u'"')) return value.section(u' ', 0, 0);
+    QString path;
+    for (int i = 1; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c == u'"') return path;
+        if (c == u'\\' && i + 1 < value.size()) {
+            path += value.at(++i);
+            continue;
+        }
+        path += c;
+    }
+    return {};
+}
+
+} // namespace
+
+bool SetAutostartEntry(const QString& name, const QString& programPath)
+{
+    const QString file = autostartFile(name);
+    if (file.isEmpty() || programPath.isEmpty() || programPath.contains(u'\n') || programPath.contains(u'\r')) return false;
+    const QFileInfo program(programPath);
+    if (!program.isFile()) return false;
+    if (!QDir().mkpath(QFileInfo(file).absolutePath())) return false;
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
+    const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + name + QStringLiteral("\nExec=")
+        + execValue(program.absoluteFilePath()) + QStringLiteral("\nX-GNOME-Autostart-enabled=true\n");
+    out.write(text.toUtf8());
+    return out.commit();
+}
+
+bool DeleteAutostartEntry(const QString& name)
+{
+    const QString file = autostartFile(name);
+    return !file.isEmpty() && QFile::remove(file);
+}
+
+QString GetAutostartEntry(const QString& name)
+{
+    const QString file = autostartFile(name);
+    QFile in(file);
+    if (file.isEmpty() || !in.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    bool entry = false;
+    while (!in.atEnd()) {
+        const QString line = QString::fromUtf8(in.readLine()).trimmed();
+        if (line.startsWith(u'[')) entry = line == QStringLiteral("[Desktop Entry]");
+        else if (entry && line.startsWith(QStringLiteral("Exec="))) return pathOfExec(line.mid(5));
+    }
+    return {};
+}
+
+// --- The updater ---------------------------------------------------------------------
+
+CheckedDownload DownloadCheckedProgram(QNetworkAccessManager& client, const QString& url, const QString& target,
+                                       bool requireHttps)
+{
+    if (requireHttps && QUrl(url).scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) != 0)
+        return CheckedDownload::NotHttps;
+    const HttpAnswer program = HttpGet(client, url, 300000);
+    if (!program.ok || program.status != 200 || program.body.isEmpty()) return CheckedDownload::DownloadFailed;
+    const HttpAnswer sum = HttpGet(client, url + kChecksumSuffix, 30000);
+    if (!sum.ok || sum.status != 200) return CheckedDownload::ChecksumMissing;
+    // "hex  file name" as sha512sum writes it, or the bare hexadecimal.
+    const QByteArray published = sum.body.trimmed().split(' ').value(0).trimmed().toLower();
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{128}$"));
+    if (!hex.match(QString::fromLatin1(published)).hasMatch()) return CheckedDownload::ChecksumMissing;
+    if (QCryptographicHash::hash(program.body, QCryptographicHash::Sha512).toHex() != published)
+        return CheckedDownload::ChecksumWrong;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(program.body) != program.body.size()) return CheckedDownload::WriteFailed;
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return out.commit() ? CheckedDownload::Ok : CheckedDownload::WriteFailed;
+}
+
+bool DownloadUpdater()
+{
+    QString server = MainTable.Maker.WebServer.trimmed();
+    if (server.isEmpty()) return false;
+    return DownloadUpdaterFrom(noSlash(server) + kUpdaterPath, true);
+}
+
+bool DownloadUpdaterFrom(const QString& url, bool requireHttps)
+{
+    const bool gui = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    if (gui) QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString folder = DataDir() + QStringLiteral("update/");
+    const QString target = folder + QStringLiteral("updater.exe");
+    CheckedDownload result = CheckedDownload::WriteFailed;
+    if (QDir().mkpath(folder)) {
+        // An older download is never started in place of this one.
+        QFile::remove(target);
+        const auto client = CreateNetworkClient();
+        result = DownloadCheckedProgram(*client, url, target, requireHttps);
+    }
+    if (gui) QApplication::restoreOverrideCursor();
+    switch (result) {
+    case CheckedDownload::Ok:
+        break;
+    case CheckedDownload::NotHttps:
+        ShowBox(QStringLiteral("A frissítő program csak biztonságos (https) kapcsolaton tölthető le, "
+                               "ezért a letöltés elmaradt."),
+                DialogCaption());
+        return false;
+    case CheckedDownload::ChecksumMissing:
+        ShowBox(QStringLiteral("A frissítő program ellenőrző összege nem érhető el, "
+                               "ezért a letöltött program nem indul el."),
+                DialogCaption());
+        return false;
+    case CheckedDownload::ChecksumWrong:
+        ShowBox(QStringLiteral("A letöltött frissítő program ellenőrző összege nem egyezik a közzétettel, "
+                               "ezért a program nem indul el."),
+                DialogCaption());
+        return false;
+    case CheckedDownload::DownloadFailed:
+    case CheckedDownload::WriteFailed:
+        return false;
+    }
+    if (RunProcess(target, {}, folder, false) == -1) {
+        for (int i = 0; i < 3; ++i) BeepSound(0, 0);
+        ShowBox(QStringLiteral("A frissítés nem tudott elindulni.\n"
+                               "Vagy nem rendszergazda módban fut a program, vagy egy biztonsági program "
+                               "akadályozza a működést!\n"
+                               "Lépjen kapcsolatba a rendszergazdájával!"),
+                DialogCaption());
+        return false;
+    }
+    return true;
+}
+
+// --- Files, paths, sound ------------------------------------------------------------
+
+QString ExpandExeDirPath(const QString& path)
+{
+    if (path.startsWith(QStringLiteral("$\\")) || path.startsWith(QStringLiteral("$/"))) return ExeDir() + path.mid(2);
+    return path;
+}
+
+QString GetShortPath(const QString& path)
+{
+    return path;
+}
+
+QString GetTempFileNameExt(const QString& extension)
+{
+    QString ext = extension;
+    if (!ext.isEmpty() && !ext.startsWith(u'.')) ext.prepend(u'.');
+    QTemporaryFile f(GetTempDir() + QStringLiteral("TMPXXXXXX") + ext);
+    f.setAutoRemove(false);
+    if (!f.open()) return {};
+    return f.fileName();
+}
+
+qint64 GetFileSize(const QString& path, bool inKB)
+{
+    const QFileInfo fi(path);
+    if (!fi.isFile()) return inKB ? 0 : -1;
+    return inKB ? fi.size() / 1024 : fi.size();
+}
+
+QStringList GetFontNames()
+{
+    return QFontDatabase::families();
+}
+
+bool GetMacAddresses()
+{
+    MacAddressList.clear();
+    for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
+        const QString a = i.hardwareAddress().toLower().replace(u':', u'-');
+        if (a.size() == 17 && a != QStringLiteral("00-00-00-00-00-00") && !MacAddressList.contains(a))
+            MacAddressList << a;
+    }
+    return !MacAddressList.isEmpty();
+}
+
+void BeepSound(int, int)
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
+}
+
+void SpeakerOn(int) {}
+
+void SpeakerOff() {}
+
+} // namespace IniFunct
