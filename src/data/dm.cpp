@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "data/connect_form.h"
+#include "data/ini_funct_forms.h"
+#include "data/ini_funct_settings.h"
 #include "data/progress_connect_form.h"
 #include "data/z_query.h"
 #include "platform/db/mem_table.h"
@@ -28,6 +30,20 @@ TDM::TDM(const platform::db::ConnectionParams& params)
     // Start-up steps provided by the update-script topic.
     StartupSteps.QueryingUpdateScript = [this] { return QueryingUpdateScript(); };
     StartupSteps.ReadVersionInfo = [this] { ReadVersionInfo(); };
+    // After a reconnect: the logged user's settings row again.
+    StartupSteps.ReloadUserSettings = [this] {
+        if (!IniFunct::MainTable.UserId.isEmpty()) SetSetup(IniFunct::MainTable.UserId);
+    };
+    // The shared queries: the owner row, and the global settings row,
+    // completed with its defaults each time it opens.
+    StartupSteps.OpenSharedQueries = [this] {
+        openTulajdonos();
+        TZQuery* setupMain = _setup_mainSQL();
+        setupMain->close();
+        setupMain->open();
+    };
+    // After a reconnect: the queries of the windows on screen anew.
+    StartupSteps.ReopenWindowQueries = [] { IniFunct::ReopenOpenFormsQueries(); };
     g_instance = this;
 }
 

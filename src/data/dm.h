@@ -22,6 +22,9 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
+#include <QtCore/QList>
+#include <QtCore/QPair>
+#include <QtCore/QVariant>
 #include <QtCore/QVariantList>
 
 #include "data/dm_info_records.h"
@@ -38,6 +41,10 @@ class TZReadOnlyQuery;
 class Tprogress_connect_Form;
 class QLabel;
 class QObject;
+namespace platform::report {
+class Band;
+struct Control;
+} // namespace platform::report
 namespace platform::db {
 class Dataset;
 class Query;
@@ -750,6 +757,116 @@ public:
     using MplDialog = std::function<bool(Tmpl_valaszto_dialogusValues&)>;
     void SetMplDialog(MplDialog dialog) { m_mplDialog = std::move(dialog); }
 
+    // ==== Per-user layouts: menus, settings rows, grids, list reports =======
+    // ==== (dm_user_settings.cpp) ============================================
+
+    // The splash window the start-up reports to (none after it).
+    TAboutBox* Splash() const { return m_splash; }
+
+    // The state of a main-menu item for a user: 0 shown, -1 hidden, -2
+    // disabled, 3 always shown. A superuser sees every item (and gets a
+    // stored row for each item asked); the administrative items are disabled
+    // and the fixed ones always shown for other users; the data-maintenance
+    // item is disabled for everybody unless the maintenance marker file
+    // exists (MaintenanceMarkerPath()).
+    int GetMenuVisible(const QString& user, const QString& menuItem);
+    // Closes the menu query GetMenuVisible reads: the next question reads the
+    // rows again (after the menu activation and after the rows were rewritten).
+    void CloseMenuQuery();
+    // The marker file that opens the data-maintenance tools on this
+    // workstation (in the per-user settings folder; its content is ignored).
+    static QString MaintenanceMarkerPath();
+    // The number of the user's quick-start buttons.
+    int GetButtonCount(const QString& user);
+    // Opens the user's settings row in _setupSQL, creating it with the
+    // defaults (every master-table right granted) when missing; a colour
+    // theme outside 1..5 is reset to 1.
+    void SetSetup(const QString& user);
+    // The logged user's settings row (open after SetSetup).
+    TZQuery* _setupSQL();
+    // A column of the open settings row; `fallback` when the row is not open
+    // or has no such column.
+    QVariant UserSetting(const QString& column, const QVariant& fallback = {});
+    // The single global settings row, completed with defaults each time it
+    // opens (created when the table is empty).
+    TZQuery* _setup_mainSQL();
+    void _setup_mainSQLAfterOpen(platform::db::Dataset& ds);
+
+    // Stored layout of one grid column: position, width and visible (1/0),
+    // or -1, -1, -1 when nothing is stored.
+    void GetGrid(const QString& user, const QString& formName, int& position, int& width, int& visible,
+                 const QString& columnName);
+    // Stores it; writes only when the row is missing or a value differs.
+    void SetGrid(const QString& user, const QString& formName, int visible, int width, int position,
+                 const QString& columnName);
+    // Writes issued by SetGrid since the data module was made (tests).
+    int GridWriteCount() const { return m_gridWrites; }
+
+    // Page settings of a list report for the user (a _reports row).
+    struct TReportPage {
+        int Kod = -1;
+        int oriental = 0;
+        int page = 1;
+        platform::Decimal margin_left = 10, margin_right = 10, margin_top = 10, margin_bottom = 15;
+        int emptycol = 0;
+    };
+    // One column of a list report (a _reports_items row).
+    struct TReportItem {
+        int fieldno = -1;
+        int fieldcheck = -1;
+        int Size_min = 0;
+        int Size_max = 0;
+    };
+    // The row of the report named `reportName`, or the defaults (Kod -1).
+    void GetReport(const QString& user, const QString& reportName, TReportPage& page);
+    // The column slot of a report; fieldno -1 when there is none.
+    void GetReportItem(int reportKod, int fieldId, TReportItem& item);
+    // Inserts or updates the user's row of the report; its Kod.
+    int SetReport(const QString& user, const QString& reportName, const TReportPage& page);
+    void ClearAllReportItem(int reportKod);
+    // Inserts or updates one column slot.
+    void SetReportItem(int reportKod, int fieldId, int sizeMax, int sizeMin, int fieldCheck, int fieldNo);
+
+    // How the labels of a printed document's band are rearranged for a
+    // document kind by the _reports_bizonylat rows: one step per label that
+    // changes, in the order the rows apply them (highest sequence first).
+    struct TReportLabelState {
+        QString name;
+        int tag = 0;
+        bool enabled = true;
+        double left = 0;   // pixels
+        double width = 0;  // pixels
+    };
+    struct TReportLabelPlacement {
+        QString name;
+        bool enabled = true;
+        double left = 0;
+        double width = 0;
+        QString caption;   // empty: keep the label's own
+        QString fontName;  // empty: keep
+    };
+    std::vector<TReportLabelPlacement> Reports_bizonylatPlan(int bizonylatFajta, double bandWidth,
+                                                             const std::vector<TReportLabelState>& labels);
+    // The plan applied to a band of a printed document (its enabled labels;
+    // the band is as wide as the page between the margins). True.
+    bool RefresReports_bizonylat_item(int bizonylatFajta, platform::report::Band& band);
+    // For every pair of labels with equal tags: the second band's label
+    // takes the first one's enabled state, left, width and font. True.
+    bool CopyReports_bizonylat_items_prop(platform::report::Band& from, platform::report::Band& to);
+    // Moves every label of the child band onto `band` and disables the
+    // child band. True.
+    bool MoveReports_bizonylat_items(platform::report::Band& child, platform::report::Band& band);
+
+    // The warehouse-permission condition of the logged user for lists by
+    // warehouse: empty when the restriction is off or the user is a
+    // superuser; otherwise " AND ( " + " (column = :param) " joined by " OR "
+    // + " )", or " AND (False)" with no permitted warehouse. The warehouse
+    // codes go in as bound parameters, given in `params` (name, value) for
+    // the caller's query.
+    void get_engedelyezet_raktar_filter_sql(const QString& column, QString& condition,
+                                            QList<QPair<QString, QVariant>>& params);
+    QString get_engedelyezet_raktar_filter_sql(platform::db::Query& query, const QString& column = QStringLiteral("kod"));
+
 private:
     // ---- Start-up and connections ----
     std::unique_ptr<TZQuery> m_tulajdonos;
@@ -813,4 +930,9 @@ private:
     // ---- Delivery-note invoicing, picking activation, label files ----
     MplDialog m_mplDialog;
     int csvLabel(int kod, bool gls);
+    // ---- Per-user layouts ----
+    struct UserLayouts;
+    UserLayouts& userLayouts();
+    std::shared_ptr<UserLayouts> m_userLayouts;
+    int m_gridWrites = 0;
 };

@@ -25,9 +25,11 @@ namespace IniFunct {
 // its children (and, in multi-language mode, translated captions).
 void SetFormAppearance(QWidget* form);
 
-// "OPEN", "CLOSE" or "REFRESH" on every dataset owned by `owner` (its
-// QObject children, recursively); true when all succeeded, or when the main
-// connection is not connected (then nothing is done).
+// "OPEN", "CLOSE" or "REFRESH" on every query owned by `owner` (its QObject
+// children, recursively, that are platform::db::Query objects: TZQuery and
+// TZReadOnlyQuery; in-memory tables are filled by code and left alone);
+// true when all succeeded, or when the main connection is not connected
+// (then nothing is done).
 bool FormDatasetsAction(QObject* owner, const QString& action);
 // The same for one dataset.
 bool DatasetAction(platform::db::Dataset* query, const QString& action);
@@ -46,5 +48,51 @@ int ComponentTag(const QObject* component);
 void SetTaggedControls(QWidget* form, bool enabled, bool visible);
 // Only enables or disables them.
 void SetTaggedControlsEnabled(QWidget* form, bool enabled);
+
+} // namespace IniFunct
+
+// ---- added after the first set ------------------------------------------
+
+class QLabel;
+class QListWidget;
+
+namespace IniFunct {
+
+// The stored name of a grid column's layout: the grid's name, its tag in
+// decimal and the column's key (e.g. "DBGridMAIN0kod").
+QString GridColumnKey(const QTableView* grid, const QString& columnKey);
+
+// The menu item a window was opened for (its rights and layouts are kept
+// under it); the menu handler sets it before showing the window.
+void SetFormMenuItem(QWidget* form, const QString& menuItem);
+QString FormMenuItem(const QWidget* form);
+
+// The program's windows on screen (top-level, visible), in the order they
+// were shown first.
+QList<QWidget*> OpenForms();
+// After a reconnect: closes and opens again the queries of every window on
+// screen but the main window.
+void ReopenOpenFormsQueries();
+// After a change of user: re-applies the look to every window on screen and
+// closes each one (but "MenuForm", "LoginForm" and "AboutBox") whose menu
+// item is hidden or disabled for the new user.
+void RefreshOpenForms();
+
+// Copies enabled, left and width of one control to another.
+void CopyControlPlacement(const QWidget* from, QWidget* to);
+
+// Draws attention to a label (a short red flash) and puts `message` into
+// its tool tip.
+void FlashLabelHint(QLabel* label, const QString& message);
+
+// The incremental search of list windows: for a letter or digit typed on
+// the list, the search popup opens with it; on OK the dataset goes to the
+// first record whose field starts with the text (any case). True when that
+// record's field equals the text exactly. Other keys: false, no popup.
+bool ShowKeresesPopup(QChar key, QWidget* form, platform::db::Dataset* dataset, const QString& fieldName);
+
+// Moves the item at `from` (text, data, icon, check state) to `after` + 1;
+// nothing when `from` already is `after` + 1.
+void MoveListItem(QListWidget* items, int from, int after);
 
 } // namespace IniFunct

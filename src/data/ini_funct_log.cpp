@@ -8,6 +8,7 @@
 
 #include "data/ini_funct_settings.h"
 #include "platform/db/db_error.h"
+#include "platform/ui/dialog_service.h"
 
 namespace IniFunct {
 
@@ -23,6 +24,9 @@ void WriteLog(const QString& message)
 
 void WriteLog(const QString& message, const QDateTime& at)
 {
+    // A test script fails on a technical error nobody expected; a batch
+    // run notes it.
+    platform::ui::dialogService().logged(message);
     QString stamp = at.date().toString(QStringLiteral("yyyy.MM.dd."));
     if (at.time() != QTime(0, 0)) stamp += u' ' + at.time().toString(QStringLiteral("hh:mm:ss"));
     const QByteArray entry = (stamp + u'\n' + message + QStringLiteral("\n\n")).toUtf8();

@@ -5,6 +5,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenuBar>
 
+#include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "data/progress_form.h"
 #include "platform/ui/dialog_service.h"
@@ -37,7 +38,7 @@ void ActivateMenuItem(TMenuForm& form, const QString& name)
     QAction* a = form.MenuAction(name);
     if (!d || !a) return;
     if (PlainCaption(d->Caption()).isEmpty()) return;
-    bool visible = shell::MenuVisible(IniFunct::MainTable.UserId, name) >= 0;
+    bool visible = TDM::instance().GetMenuVisible(IniFunct::MainTable.UserId, name) >= 0;
     if (ForcedItems().contains(name)) visible = true;
     a->setVisible(visible);
     a->setEnabled(visible);
@@ -61,6 +62,7 @@ bool ActivateMenu(TMenuForm& form)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             ActivateMenuItem(form, item->Name());
         }
+        TDM::instance().CloseMenuQuery();
     } catch (const std::exception&) {
         ok = false;
     }

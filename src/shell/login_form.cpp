@@ -17,6 +17,7 @@
 #include "data/ini_funct_forms.h"
 #include "data/ini_funct_settings.h"
 #include "platform/db/result.h"
+#include "printing/ini_funct_report_formats.h"
 #include "platform/password/password.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -57,12 +58,6 @@ TLoginForm::TLoginForm(TMenuForm* menuForm, QWidget* parent)
     connect(EditPass, &QLineEdit::returnPressed, Belepes, &QAction::trigger);
     layout->addWidget(button);
     Terminate = [] { QCoreApplication::exit(0); };
-}
-
-TLoginForm::TSteps& TLoginForm::Steps()
-{
-    static TSteps steps;
-    return steps;
 }
 
 bool TLoginForm::LoggedIn()
@@ -171,15 +166,15 @@ bool TLoginForm::BelepesExecute()
     t.UserSuperuser = superuser;
     // 4.2
     if (m_menuForm) m_menuForm->update();
-    if (Steps().SetSetup) Steps().SetSetup();
+    dm.SetSetup(userId);
     if (m_menuForm) m_menuForm->SetUserPanel(QStringLiteral("Felhasználó: ") + userId);
     // 4.3 Failures of the toolbar and the menu are told by their own code
     // and do not undo the login.
-    if (Steps().LoadReportFormats) Steps().LoadReportFormats();
+    IniFunct::LoadReportFormats();
     if (m_menuForm) {
         if (Ini_ButtonManager::LoadButtons(*m_menuForm)) Ini_ButtonManager::RebuildToolbar(*m_menuForm);
     }
-    if (Steps().RefreshOpenForms) Steps().RefreshOpenForms();
+    IniFunct::RefreshOpenForms();
     if (m_menuForm) IniFunct::SetFormAppearance(m_menuForm);
     ActivateMenus();
     // 4.4

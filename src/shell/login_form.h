@@ -35,17 +35,6 @@ public:
     // The login names that logged in during this run, first login first.
     QStringList UserList() const;
 
-    // The login's steps that other parts of the program own; each runs
-    // only when set. SetSetup opens (or creates) the user's settings row,
-    // LoadReportFormats the list-report layouts, RefreshOpenForms re-applies
-    // the look to the open windows and closes those the new user may not see.
-    struct TSteps {
-        std::function<void()> SetSetup;
-        std::function<void()> LoadReportFormats;
-        std::function<void()> RefreshOpenForms;
-    };
-    static TSteps& Steps();
-
     // What ends the program when the window closes without a login (tests
     // watch it); the default tells the application to quit.
     std::function<void()> Terminate;

@@ -24,6 +24,7 @@
 #include "data/ini_formula.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_forms.h"
+#include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
 #include "platform/ui/action_boundary.h"
@@ -518,7 +519,7 @@ void TMenuForm::RunMenuItem(const QString& name)
     if (!d || d->isSubmenu() || d->isSeparator()) return;
     platform::ui::runAction([&] {
         if (!IniFunct::MainTable.LoggedIn) return;
-        if (shell::MenuVisible(IniFunct::MainTable.UserId, name) < 0) {
+        if (TDM::instance().GetMenuVisible(IniFunct::MainTable.UserId, name) < 0) {
             platform::ui::showMessage(QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
             return;
         }
@@ -558,7 +559,7 @@ void TMenuForm::openWindow(const MenuItemDef& d)
     QWidget* w = reg.Window(d.Target());
     if (!w) return;
     reg.PrepareWindow(d.Target(), w, d);
-    shell::SetWindowHint(w, d.HintName());
+    IniFunct::SetFormMenuItem(w, d.HintName());
     if (d.modeless) {
         w->show();
         w->raise();

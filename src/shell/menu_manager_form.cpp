@@ -202,6 +202,7 @@ void TMenuManagerForm::BetoltesExecute()
     Label_Felhasznalo->setText(RxLookupEditUserId->currentText());
     m_loadedUser = ChosenUser();
     Betoltes->setProperty("ImageIndex", 10);
+    TDM::instance().CloseMenuQuery();
     ReadMenuData(QString(), nullptr);
     m_modified = false;
 }
@@ -214,7 +215,7 @@ void TMenuManagerForm::ReadMenuData(const QString& parentItem, QTreeWidgetItem* 
         auto* node = parentNode ? new QTreeWidgetItem(parentNode) : new QTreeWidgetItem(TreeView1);
         node->setText(0, caption);
         node->setData(0, kItemRole, d->Name());
-        int state = shell::MenuVisible(m_loadedUser, d->Name());
+        int state = TDM::instance().GetMenuVisible(m_loadedUser, d->Name());
         if (state == 1) state = 0;
         if (caption == QStringLiteral("Kilépés") || caption == QStringLiteral("Fájl")) state = 3;
         SetState(node, state);
@@ -337,6 +338,7 @@ void TMenuManagerForm::MentesExecute()
                                            "select $1, i, s from unnest($2::text[], $3::int[]) as u(i, s)"),
                             {m_loadedUser, QVariant(items), QVariant(states)});
         tx.commit();
+        dm.CloseMenuQuery();
         if (m_loadedUser == IniFunct::MainTable.UserId) m_currentUserSaved = true;
     } catch (const std::exception&) {
         platform::ui::showMessage(QStringLiteral("A menü mentése nem sikerült!"), platform::ui::dialogCaption());

@@ -13,7 +13,9 @@
 
 #include "data/about_box.h"
 #include "data/dm.h"
+#include "data/dm_seams.h"
 #include "data/ini_funct_env.h"
+#include "data/ini_funct_process.h"
 #include "data/ini_funct_settings.h"
 #include "data/progress_form.h"
 #include "platform/ui/dialog_service.h"
@@ -59,6 +61,23 @@ void RegisterWindows()
                        });
     reg.RegisterWindow(QStringLiteral("TMenuManagerForm"), [] { return new TMenuManagerForm(*MenuForm); });
     reg.RegisterWindow(QStringLiteral("TBMForm"), [] { return new TBMForm(*MenuForm); });
+    reg.RegisterAction(QStringLiteral("DownloadUpdater"), [](const MenuItemDef&) {
+        if (!platform::ui::confirm(
+                QStringLiteral("A program interneten keresztül közvetlenül frissíthető!\rA frissítés során a Velkoran "
+                               "Rendszer 2020 az adatok megtartása mellett kerül lecserélésre."),
+                QStringLiteral("Frissítés letöltés")))
+            return;
+        const auto& t = IniFunct::MainTable;
+        TDM::instance().AddLogItem(QStringLiteral("FRISSÍTÉS"),
+                                   QStringLiteral("UserID: ") + t.UserId + QStringLiteral(" CurrentIP: ") + t.PublicIP
+                                       + QStringLiteral(" CurrentLocalIP: ") + t.LocalIP
+                                       + QStringLiteral(" Frissítés előtti verzió: V") + IniFunct::GetExeVersion());
+        // A started updater replaces the program: this one ends.
+        if (IniFunct::DownloadUpdater()) {
+            TDM::instance().ZConnection.disconnect();
+            QCoreApplication::exit(0);
+        }
+    });
     reg.RegisterAction(QStringLiteral("TAboutBox"), [](const MenuItemDef&) {
         // The about box is shown without waiting; one instance for the run.
         static QPointer<TAboutBox> box;
@@ -108,6 +127,8 @@ bool raiseRunningInstance(const QString& key)
 int ShellMain(const QStringList& arguments)
 {
     TShellSteps& steps = ShellSteps();
+    // The updater the version check offers: downloaded, checked, started.
+    dmseam::SetUpdaterHandler([] { return IniFunct::DownloadUpdater(); });
     // 1.
     IniFunct::ReadDatabaseSettings();
     const auto& t = IniFunct::MainTable;
@@ -132,6 +153,7 @@ int ShellMain(const QStringList& arguments)
     auto splash = std::make_unique<TAboutBox>();
     // 6.
     if (steps.StartLocalPgServer) steps.StartLocalPgServer();
+    else IniFunct::StartLocalPgServer();
     // 7.
     Progress_Form();
     int code = 0;
@@ -161,6 +183,7 @@ int ShellMain(const QStringList& arguments)
     }
     // 11.
     if (steps.StopLocalPgServer) steps.StopLocalPgServer();
+    else IniFunct::StopLocalPgServer();
     // 12.
     return code;
 }

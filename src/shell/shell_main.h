@@ -22,9 +22,10 @@ QString InstanceLockPath(const QString& key);
 // routine calls it; a second call changes nothing).
 void RegisterWindows();
 
-// Steps owned elsewhere that the main routine calls when set: the local
-// database server's start and stop.
+// What tests change of the main routine.
 struct TShellSteps {
+    // The local database server's start and stop (default: the program's
+    // own local server, when the settings name this machine).
     std::function<void()> StartLocalPgServer;
     std::function<void()> StopLocalPgServer;
     // The installed printers (the printer check); empty: ask CUPS.

@@ -59,6 +59,12 @@ QWidget* WindowRegistry::Window(const QString& className)
     return e.window;
 }
 
+QWidget* WindowRegistry::Existing(const QString& className) const
+{
+    const auto it = m_windows.find(className);
+    return it == m_windows.end() ? nullptr : it->second.window.data();
+}
+
 void WindowRegistry::CreateAll()
 {
     for (auto& [name, e] : m_windows) Window(name);
@@ -166,16 +172,6 @@ QAction* NamedAction(QWidget* owner, const char* name, const QString& text)
     a->setObjectName(QString::fromLatin1(name));
     owner->addAction(a);
     return a;
-}
-
-void SetWindowHint(QWidget* window, const QString& itemName)
-{
-    if (window) window->setProperty("Hint", itemName);
-}
-
-QString WindowHint(const QWidget* window)
-{
-    return window ? window->property("Hint").toString() : QString();
 }
 
 } // namespace shell

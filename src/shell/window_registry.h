@@ -49,6 +49,8 @@ public:
     // The single instance of the class, made on the first call; nullptr
     // when the class is not registered.
     QWidget* Window(const QString& className);
+    // The instance when it has been made; nullptr otherwise.
+    QWidget* Existing(const QString& className) const;
     // Makes every registered window that does not exist yet.
     void CreateAll();
     // Prepares and runs: the window's Prepare, or the action.
@@ -84,9 +86,5 @@ void ShowModal(QWidget* window);
 // An action of a window, named so that tests and the window's own code
 // find it, and added to the window so that its shortcut works.
 QAction* NamedAction(QWidget* owner, const char* name, const QString& text);
-
-// The menu item a window was opened for (its hint); "" for none.
-void SetWindowHint(QWidget* window, const QString& itemName);
-QString WindowHint(const QWidget* window);
 
 } // namespace shell

@@ -50,7 +50,10 @@ TEST_F(Login, RefusalsKeepTheWindowOpenAndWriteNothing)
 TEST_F(Login, ASuccessfulLoginSetsTheUserAndWritesOneEntryWithoutThePassword)
 {
     addUser("bea", "nagyon-titkos", 1);
+    EXPECT_EQ(sql("select count(*) from _setup where userid = 'bea'"), "0");
     ASSERT_TRUE(logIn("bea", "nagyon-titkos"));
+    // the user's settings row is made at the first login
+    EXPECT_EQ(sql("select count(*) from _setup where userid = 'bea'"), "1");
     const auto& t = IniFunct::MainTable;
     EXPECT_TRUE(t.LoggedIn);
     EXPECT_EQ(t.UserId, "bea");

@@ -91,10 +91,10 @@ TEST_F(Rights, VisibilityFollowsTheStoredStateAndTheFixedItems)
     EXPECT_FALSE(visible("Belltsokkezelse1"));
     EXPECT_FALSE(visible("Mentestreszabsa1"));
     EXPECT_FALSE(visible("Munkatrs1"));
-    EXPECT_EQ(shell::MenuVisible("bea", "Mentestreszabsa1"), -2);
-    EXPECT_EQ(shell::MenuVisible("bea", "Nvjegy1"), 3);
-    EXPECT_EQ(shell::MenuVisible("bea", "Szmlzs1"), 0);
-    EXPECT_EQ(shell::MenuVisible("bea", "Partner1"), -1);
+    EXPECT_EQ(TDM::instance().GetMenuVisible("bea", "Mentestreszabsa1"), -2);
+    EXPECT_EQ(TDM::instance().GetMenuVisible("bea", "Nvjegy1"), 3);
+    EXPECT_EQ(TDM::instance().GetMenuVisible("bea", "Szmlzs1"), 0);
+    EXPECT_EQ(TDM::instance().GetMenuVisible("bea", "Partner1"), -1);
     // hidden items are disabled as well
     EXPECT_FALSE(menu->MenuAction("Partner1")->isEnabled());
 }

@@ -1,7 +1,11 @@
 // The real program in-process: the main routine with a settings folder of
 // its own naming this suite's database, logged in and walked through the
 // whole menu.
+#include <QtCore/QLockFile>
+#include <QtCore/QProcess>
+#include <QtCore/QSysInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtNetwork/QLocalServer>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
@@ -9,6 +13,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 
+#include "data/ini_funct_forms.h"
 #include "data/ini_funct_settings.h"
 #include "platform/ini/ini_file.h"
 #include "platform/password/password.h"
@@ -102,11 +107,11 @@ protected:
                 return;
             }
             for (const QString& name : shell::Windows().WindowNames()) {
-                QWidget* w = shell::Windows().Window(name);
+                QWidget* w = shell::Windows().Existing(name);
                 if (!w || !w->isVisible()) continue;
                 opened << name;
                 modal << (w->windowModality() == Qt::ApplicationModal && QApplication::activeModalWidget() == w);
-                hints << shell::WindowHint(w);
+                hints << IniFunct::FormMenuItem(w);
                 if (auto* exit = w->findChild<QAction*>("Kilepes")) exit->trigger();
                 else w->close();
             }
@@ -132,6 +137,9 @@ TEST_F(Walk, ASuperuserWalksTheWholeMenuAndARestrictedUserOnlyItsOwn)
 {
     boxes.expect({"Valószínűleg nincs internet", DialogButton::Ok, ScriptedDialogService::Match::Contains, {}});
     answerLogin("admin", "titok");
+    int serverStarts = 0, serverStops = 0;
+    shell::ShellSteps().StartLocalPgServer = [&] { ++serverStarts; };
+    shell::ShellSteps().StopLocalPgServer = [&] { ++serverStops; };
     QStringList walked;
     int notices = 0;
     bool walkedAll = false;
@@ -148,6 +156,9 @@ TEST_F(Walk, ASuperuserWalksTheWholeMenuAndARestrictedUserOnlyItsOwn)
                 if (d.isSubmenu() || d.isSeparator() || d.open == shell::MenuOpen::Exit) continue;
                 QAction* a = MenuForm->MenuAction(d.Name());
                 EXPECT_TRUE(a->isVisible()) << d.name;
+                if (d.open == shell::MenuOpen::ProgramUpdate)
+                    boxes.expect({"A program interneten keresztül közvetlenül frissíthető!", DialogButton::No,
+                                  ScriptedDialogService::Match::Contains, "Frissítés letöltés"});
                 if (!shell::ItemAvailable(d)) {
                     boxes.expect(shell::NotAvailableNotice());
                     ++notices;
@@ -175,8 +186,11 @@ TEST_F(Walk, ASuperuserWalksTheWholeMenuAndARestrictedUserOnlyItsOwn)
         wait->start();
     };
     const int code = shell::ShellMain({"/LOCALNET"});
-    if (m_closer) m_closer->deleteLater();
+    delete m_closer;
+    m_closer = nullptr;
     EXPECT_EQ(code, 0);
+    EXPECT_EQ(serverStarts, 1);
+    EXPECT_EQ(serverStops, 1);
     EXPECT_TRUE(walkedAll);
     // every item but the submenus, the separators and the exit
     EXPECT_EQ(walked.size(), 228);
@@ -187,6 +201,71 @@ TEST_F(Walk, ASuperuserWalksTheWholeMenuAndARestrictedUserOnlyItsOwn)
     for (int i = 0; i < opened.size(); ++i) EXPECT_TRUE(modal[i]) << opened[i].toStdString();
     EXPECT_EQ(hints.value(int(opened.indexOf("TCsekkNyomtatasForm"))), "Csekknyomtats1");
     EXPECT_GT(notices, 150);
+    EXPECT_EQ(sql("select count(*) from _masterlog where muvelet = 'FRISSÍTÉS'"), "0");
     EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join("\n").toStdString();
     EXPECT_EQ(sql("select count(*) from _masterlog where muvelet = 'BELÉPÉS'"), "3");
+}
+
+TEST_F(Walk, WithoutAPrinterTheProgramEndsBeforeAnyConnection)
+{
+    boxes.expect({"Nincs alapnyomtató definiálva", DialogButton::Ok, ScriptedDialogService::Match::Contains, {}});
+    int serverStarts = 0, serverStops = 0;
+    shell::ShellSteps().StartLocalPgServer = [&] { ++serverStarts; };
+    shell::ShellSteps().StopLocalPgServer = [&] { ++serverStops; };
+    shell::ShellSteps().InstalledPrinters = [] { return QStringList(); };
+    EXPECT_EQ(shell::ShellMain({"/LOCALNET"}), 0);
+    EXPECT_EQ(serverStarts, 0);
+    EXPECT_EQ(serverStops, 0);
+    EXPECT_EQ(MenuForm, nullptr);
+    EXPECT_EQ(sql("select count(*) from pg_stat_activity where datname = current_database() and pid <> "
+                  "pg_backend_pid()"),
+              "0");
+}
+
+TEST_F(Walk, ASecondStartOnTheSameDatabaseRaisesTheFirstAndEnds)
+{
+    const auto& t = IniFunct::MainTable;
+    IniFunct::ReadDatabaseSettings();
+    const QString key = shell::InstanceKey(t.Database, t.Host);
+    EXPECT_NE(key, shell::InstanceKey(t.Database + "x", t.Host));
+    EXPECT_NE(key, shell::InstanceKey(t.Database, t.Host + "x"));
+    // A running first instance: its lock and its raise socket.
+    QLockFile lock(shell::InstanceLockPath(key));
+    ASSERT_TRUE(lock.tryLock(0));
+    QLocalServer::removeServer(key);
+    QLocalServer first;
+    ASSERT_TRUE(first.listen(key));
+    int knocks = 0;
+    QObject::connect(&first, &QLocalServer::newConnection, [&] { ++knocks; });
+    int serverStarts = 0;
+    shell::ShellSteps().StartLocalPgServer = [&] { ++serverStarts; };
+    boxes.expect("A program egyszerre csak egy példányban futhat !");
+    EXPECT_EQ(shell::ShellMain({"/LOCALNET"}), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(knocks, 1);
+    EXPECT_EQ(serverStarts, 0);
+    lock.unlock();
+}
+
+TEST_F(Walk, ALockLeftByACrashedInstanceIsTakenOver)
+{
+    IniFunct::ReadDatabaseSettings();
+    const auto& t = IniFunct::MainTable;
+    const QString path = shell::InstanceLockPath(shell::InstanceKey(t.Database, t.Host));
+    // A process that held the lock and was killed.
+    QProcess holder;
+    holder.start("sleep", {"30"});
+    ASSERT_TRUE(holder.waitForStarted());
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray::number(holder.processId()) + "\nlumaro\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    holder.kill();
+    holder.waitForFinished();
+    // the start goes on: the printer check is the next step
+    boxes.expect({"Nincs alapnyomtató definiálva", DialogButton::Ok, ScriptedDialogService::Match::Contains, {}});
+    shell::ShellSteps().InstalledPrinters = [] { return QStringList(); };
+    EXPECT_EQ(shell::ShellMain({"/LOCALNET"}), 0);
+    QFile::remove(path);
 }

@@ -3,7 +3,9 @@
 // A scripted dialog service for one test: install it as a member of the test
 // (or a local) before the code under test runs. Every box must be the next
 // expected one; an unexpected box, or an expected one that never came, fails
-// the test. No box ever waits on screen.
+// the test, and so does an entry of the program log that the test did not
+// expect (expectLog), and on request a Qt warning. No box ever waits on
+// screen.
 
 #include <gtest/gtest.h>
 
@@ -13,10 +15,14 @@ namespace testsupport {
 
 class DialogScript : public platform::ui::ScriptedDialogService {
 public:
-    DialogScript()
+    // With `failOnQtWarnings` a Qt warning fails the test too (code that
+    // reports its failures through qWarning, like the action boundary, runs
+    // without it).
+    explicit DialogScript(bool failOnQtWarnings = false)
         : m_scope(this)
     {
         setFailureHandler([](const QString& failure) { ADD_FAILURE() << failure.toStdString(); });
+        setFailOnQtWarnings(failOnQtWarnings);
     }
     ~DialogScript() override
     {

@@ -1,6 +1,7 @@
 #include "platform/ui/dialog_service.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
 #include <QtCore/QtGlobal>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
@@ -52,7 +53,39 @@ QString describe(const DialogRequest& r)
     return QStringLiteral("%1 box \"%2\" (caption \"%3\")").arg(kindName(r.kind), r.text, r.caption);
 }
 
+QString buttonText(const ButtonInfo& b)
+{
+    return QString::fromUtf8(b.text).remove(u'&');
+}
+
+// The scripted service that turns Qt warnings into failures, and the
+// handler that was installed before it.
+ScriptedDialogService* g_qtWatcher = nullptr;
+QtMessageHandler g_previousHandler = nullptr;
+
+void watchQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (g_qtWatcher && (type == QtWarningMsg || type == QtCriticalMsg)
+        // The offscreen platform notes what it cannot do; that is no fault.
+        && !message.startsWith(QLatin1String("This plugin does not support")))
+        g_qtWatcher->fail(QStringLiteral("Qt warning: ") + message);
+    if (g_previousHandler) g_previousHandler(type, context, message);
+}
+
 } // namespace
+
+int lastIndexOfCaption(const QStringList& captions, const QString& caption)
+{
+    int found = -1;
+    for (int i = 0; i < captions.size(); ++i)
+        if (captions.at(i) == caption) found = i;
+    return found;
+}
+
+int DialogService::choose(const ChoiceRequest& request)
+{
+    return request.present ? request.present() : -1;
+}
 
 DialogButton escapeButton(DialogButtons buttons)
 {
@@ -93,11 +126,35 @@ DialogButton ScreenDialogService::show(const DialogRequest& request)
     return escape;
 }
 
+int ScreenDialogService::choose(const ChoiceRequest& request)
+{
+    if (request.present) return request.present();
+    QMessageBox box(QApplication::activeWindow());
+    box.setIcon(QMessageBox::Question);
+    box.setWindowTitle(request.caption);
+    box.setText(request.text);
+    box.setTextFormat(Qt::PlainText);
+    std::vector<QAbstractButton*> made;
+    for (int i = 0; i < request.buttons.size(); ++i) {
+        QPushButton* pb = box.addButton(request.buttons.at(i), QMessageBox::AcceptRole);
+        made.push_back(pb);
+        if (i == request.defaultIndex) box.setDefaultButton(pb);
+    }
+    box.exec();
+    for (size_t i = 0; i < made.size(); ++i)
+        if (box.clickedButton() == made[i]) return lastIndexOfCaption(request.buttons, request.buttons.at(int(i)));
+    return -1;
+}
+
 // ---------------------------------------------------------------- scripted
 
 ScriptedDialogService& ScriptedDialogService::expect(const QString& text, DialogButton answer, Match match)
 {
-    return expect(Expectation{text, answer, match, {}});
+    Expectation e;
+    e.text = text;
+    e.answer = answer;
+    e.match = match;
+    return expect(std::move(e));
 }
 
 ScriptedDialogService& ScriptedDialogService::expect(Expectation expectation)
@@ -106,34 +163,177 @@ ScriptedDialogService& ScriptedDialogService::expect(Expectation expectation)
     return *this;
 }
 
+ScriptedDialogService& ScriptedDialogService::expectChoice(const QString& text, const QString& caption, Match match)
+{
+    Expectation e;
+    e.text = text;
+    e.match = match;
+    e.choice = caption;
+    return expect(std::move(e));
+}
+
+ScriptedDialogService& ScriptedDialogService::expectLog(const QString& text)
+{
+    m_expectedLog << text;
+    return *this;
+}
+
+void ScriptedDialogService::setFailOnQtWarnings(bool on)
+{
+    if (on == m_watchingQt) return;
+    m_watchingQt = on;
+    if (on) {
+        g_qtWatcher = this;
+        g_previousHandler = qInstallMessageHandler(watchQtMessages);
+    } else if (g_qtWatcher == this) {
+        qInstallMessageHandler(g_previousHandler);
+        g_qtWatcher = nullptr;
+        g_previousHandler = nullptr;
+    }
+}
+
+ScriptedDialogService::~ScriptedDialogService()
+{
+    setFailOnQtWarnings(false);
+}
+
+void ScriptedDialogService::fail(const QString& failure)
+{
+    m_failures << failure;
+    if (m_onFailure) m_onFailure(failure);
+}
+
+const ScriptedDialogService::Expectation* ScriptedDialogService::nextMatching(const QString& text,
+                                                                             const QString& caption) const
+{
+    if (m_expected.empty()) return nullptr;
+    const Expectation& e = m_expected.front();
+    const bool textMatches = e.match == Match::Exact ? text == e.text : text.contains(e.text);
+    const bool captionMatches = e.caption.isEmpty() || e.caption == caption;
+    return textMatches && captionMatches ? &e : nullptr;
+}
+
 DialogButton ScriptedDialogService::show(const DialogRequest& request)
 {
     m_shown.push_back(request);
-    if (!m_expected.empty()) {
-        const Expectation& e = m_expected.front();
-        const bool textMatches = e.match == Match::Exact ? request.text == e.text : request.text.contains(e.text);
-        const bool captionMatches = e.caption.isEmpty() || e.caption == request.caption;
-        if (textMatches && captionMatches) {
-            const DialogButton answer = e.answer;
-            m_expected.pop_front();
-            return answer;
-        }
+    if (const Expectation* e = nextMatching(request.text, request.caption)) {
+        const DialogButton answer = e->answer;
+        m_expected.pop_front();
+        return answer;
     }
     QString failure = QStringLiteral("unexpected ") + describe(request);
     if (!m_expected.empty())
         failure += QStringLiteral("; expected \"%1\"").arg(m_expected.front().text)
             + (m_expected.front().caption.isEmpty() ? QString()
                                                     : QStringLiteral(" (caption \"%1\")").arg(m_expected.front().caption));
-    m_failures << failure;
-    if (m_onFailure) m_onFailure(failure);
+    fail(failure);
     return escapeButton(request.buttons);
+}
+
+int ScriptedDialogService::choose(const ChoiceRequest& request)
+{
+    m_choices.push_back(request);
+    if (const Expectation* e = nextMatching(request.text, request.caption)) {
+        const int index = !e->choice.isEmpty() ? lastIndexOfCaption(request.buttons, e->choice)
+                          : e->choiceIndex >= 0 && e->choiceIndex < request.buttons.size()
+                              ? lastIndexOfCaption(request.buttons, request.buttons.at(e->choiceIndex))
+                              : -1;
+        m_expected.pop_front();
+        return index;
+    }
+    QString failure = QStringLiteral("unexpected question \"%1\" with buttons %2")
+                          .arg(request.text, request.buttons.join(QStringLiteral(" | ")));
+    if (!m_expected.empty()) failure += QStringLiteral("; expected \"%1\"").arg(m_expected.front().text);
+    fail(failure);
+    return -1;
+}
+
+void ScriptedDialogService::logged(const QString& entry)
+{
+    for (int i = 0; i < m_expectedLog.size(); ++i)
+        if (entry.contains(m_expectedLog.at(i))) {
+            m_expectedLog.removeAt(i);
+            return;
+        }
+    fail(QStringLiteral("unexpected log entry \"%1\"").arg(entry));
 }
 
 QStringList ScriptedDialogService::unanswered() const
 {
     QStringList out;
     for (const Expectation& e : m_expected) out << e.text;
+    for (const QString& t : m_expectedLog) out << QStringLiteral("log: ") + t;
     return out;
+}
+
+// ---------------------------------------------------------------- script file
+
+bool ScriptFileDialogService::load(const QString& path)
+{
+    m_lines.clear();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    loadText(QString::fromUtf8(f.readAll()));
+    return true;
+}
+
+void ScriptFileDialogService::loadText(const QString& text)
+{
+    m_lines.clear();
+    for (QString raw : text.split(u'\n')) {
+        if (raw.endsWith(u'\r')) raw.chop(1);
+        if (raw.trimmed().isEmpty() || raw.startsWith(u'#')) continue;
+        const int tab = raw.lastIndexOf(u'\t');
+        if (tab < 0) continue;
+        Line l;
+        l.text = raw.left(tab);
+        l.answer = raw.mid(tab + 1).trimmed();
+        if (l.text.startsWith(u'*')) {
+            l.contains = true;
+            l.text.remove(0, 1);
+        }
+        m_lines.push_back(l);
+    }
+}
+
+const ScriptFileDialogService::Line* ScriptFileDialogService::find(const QString& text) const
+{
+    for (const Line& l : m_lines)
+        if (l.contains ? text.contains(l.text) : text == l.text) return &l;
+    return nullptr;
+}
+
+void ScriptFileDialogService::note(const QString& text)
+{
+    if (m_onNote) m_onNote(text);
+}
+
+DialogButton ScriptFileDialogService::show(const DialogRequest& request)
+{
+    const DialogButtons buttons = request.buttons ? request.buttons : DialogButtons(DialogButton::Ok);
+    if (const Line* l = find(request.text))
+        for (const ButtonInfo& b : kButtons)
+            if (buttons.testFlag(b.button) && buttonText(b).compare(l->answer, Qt::CaseInsensitive) == 0)
+                return b.button;
+    m_unmatched << request.text;
+    note(describe(request));
+    return escapeButton(buttons);
+}
+
+int ScriptFileDialogService::choose(const ChoiceRequest& request)
+{
+    if (const Line* l = find(request.text)) {
+        const int index = lastIndexOfCaption(request.buttons, l->answer);
+        if (index >= 0) return index;
+    }
+    m_unmatched << request.text;
+    note(QStringLiteral("question \"%1\" with buttons %2").arg(request.text, request.buttons.join(QStringLiteral(" | "))));
+    return -1;
+}
+
+void ScriptFileDialogService::logged(const QString& entry)
+{
+    note(QStringLiteral("log: ") + entry);
 }
 
 // ---------------------------------------------------------------- registry
@@ -199,6 +399,24 @@ DialogButton askQuestion(const QString& text, const QString& caption, DialogButt
 bool confirm(const QString& text, const QString& caption)
 {
     return askQuestion(text, caption) == DialogButton::Yes;
+}
+
+DialogButton askQuestionIf(bool interactive, const QString& text, DialogButton otherwise, const QString& caption,
+                           DialogButtons buttons, DialogButton defaultButton)
+{
+    return interactive ? askQuestion(text, caption, buttons, defaultButton) : otherwise;
+}
+
+void showWarningIf(bool interactive, const QString& text, const QString& caption)
+{
+    if (interactive) showWarning(text, caption);
+}
+
+int choose(const ChoiceRequest& request)
+{
+    ChoiceRequest r = request;
+    if (r.caption.isEmpty()) r.caption = dialogCaption();
+    return dialogService().choose(r);
 }
 
 } // namespace platform::ui

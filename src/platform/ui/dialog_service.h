@@ -37,12 +37,34 @@ struct DialogRequest {
     DialogButton defaultButton = DialogButton::NoButton; // none: the first button
 };
 
+// A question whose buttons are made at run time, one per caption.
+struct ChoiceRequest {
+    QString text;
+    QString caption;
+    QStringList buttons;
+    int defaultIndex = 0;  // the button focused when the question opens
+    // The window that asks on screen; returns the index chosen, -1 for none.
+    // Empty: a plain box with the captions.
+    std::function<int()> present;
+};
+
+// The index a caption stands for among the buttons: with equal captions the
+// last one; -1 when none has it.
+int lastIndexOfCaption(const QStringList& captions, const QString& caption);
+
 class DialogService {
 public:
     virtual ~DialogService() = default;
     // Shows the box and returns the button chosen. A box closed without a
     // choice answers with its escape button (Cancel, else No, else Ok).
     virtual DialogButton show(const DialogRequest& request) = 0;
+    // Asks a question with run-time buttons; the index of the button chosen,
+    // -1 when closed without a choice. The default runs request.present
+    // (nothing chosen without one).
+    virtual int choose(const ChoiceRequest& request);
+    // Told of every entry written to the program log (technical errors):
+    // the on-screen service ignores it, a test script fails on it.
+    virtual void logged(const QString& entry) { (void)entry; }
 };
 
 // The escape answer of a set of buttons.
@@ -52,6 +74,7 @@ DialogButton escapeButton(DialogButtons buttons);
 class ScreenDialogService : public DialogService {
 public:
     DialogButton show(const DialogRequest& request) override;
+    int choose(const ChoiceRequest& request) override;
 };
 
 // Answers boxes from a script: each expected box in turn, by its text. A box
@@ -66,6 +89,10 @@ public:
         DialogButton answer = DialogButton::Ok;
         Match match = Match::Exact;
         QString caption; // empty: any caption
+        // For a question with run-time buttons: the caption pressed (equal
+        // captions: the last one), else the index in `choiceIndex`.
+        QString choice;
+        int choiceIndex = -1;
     };
     using FailureHandler = std::function<void(const QString& failure)>;
 
@@ -73,7 +100,22 @@ public:
                                   Match match = Match::Exact);
     ScriptedDialogService& expect(Expectation expectation);
 
+    // The next box is a question with run-time buttons answered by pressing
+    // the button captioned `caption`.
+    ScriptedDialogService& expectChoice(const QString& text, const QString& caption, Match match = Match::Exact);
+    // A log entry containing `text` is expected (once); any other fails.
+    ScriptedDialogService& expectLog(const QString& text);
+    // Qt warnings and critical messages fail while this service is in use
+    // (the offscreen platform's notes about what it cannot do excepted).
+    void setFailOnQtWarnings(bool on);
+
     DialogButton show(const DialogRequest& request) override;
+    int choose(const ChoiceRequest& request) override;
+    void logged(const QString& entry) override;
+
+    // Every choice question asked, in order.
+    const std::vector<ChoiceRequest>& choices() const { return m_choices; }
+    ~ScriptedDialogService() override;
 
     // Every box shown, in order.
     const std::vector<DialogRequest>& shown() const { return m_shown; }
@@ -85,11 +127,55 @@ public:
     // default only records it.
     void setFailureHandler(FailureHandler handler) { m_onFailure = std::move(handler); }
 
+    // Records a failure and tells the failure handler.
+    void fail(const QString& failure);
+
 private:
+    const Expectation* nextMatching(const QString& text, const QString& caption) const;
     std::deque<Expectation> m_expected;
     std::vector<DialogRequest> m_shown;
+    std::vector<ChoiceRequest> m_choices;
+    QStringList m_expectedLog;
     QStringList m_failures;
     FailureHandler m_onFailure;
+    bool m_watchingQt = false;
+};
+
+// Answers boxes from a script file, for processes that run without anyone
+// at the screen. Each line of the UTF-8 file is the text of a box, a tab and
+// the answer: a button ("Igen", "Nem", "OK", "Mégse", "Megszakítás",
+// "Újra", "Kihagyás") or, for a question with run-time buttons, a caption.
+// A text starting with "*" matches every box containing the rest; empty
+// lines and lines starting with "#" are skipped. The first matching line
+// answers; a box no line matches is answered with its escape button (a
+// question with run-time buttons with no choice) and reported to the note
+// handler, as is every log entry.
+class ScriptFileDialogService : public DialogService {
+public:
+    using NoteHandler = std::function<void(const QString& note)>;
+    // False (and no lines) when the file cannot be read.
+    bool load(const QString& path);
+    void loadText(const QString& text);
+    void setNoteHandler(NoteHandler handler) { m_onNote = std::move(handler); }
+
+    DialogButton show(const DialogRequest& request) override;
+    int choose(const ChoiceRequest& request) override;
+    void logged(const QString& entry) override;
+
+    // Boxes no line answered, in order.
+    const QStringList& unmatched() const { return m_unmatched; }
+
+private:
+    struct Line {
+        QString text;
+        bool contains = false;
+        QString answer;
+    };
+    const Line* find(const QString& text) const;
+    void note(const QString& text);
+    std::vector<Line> m_lines;
+    QStringList m_unmatched;
+    NoteHandler m_onNote;
 };
 
 // The service in use.
@@ -127,6 +213,17 @@ DialogButton askQuestion(const QString& text, const QString& caption = {},
                          DialogButton defaultButton = DialogButton::Yes);
 // A Yes/No question; true for Yes.
 bool confirm(const QString& text, const QString& caption = {});
+
+// Questions and warnings are for a window on screen: with `interactive`
+// false no box is shown and the question answers `otherwise`. (Refusals
+// are shown whatever the mode, through showMessage/showError.)
+DialogButton askQuestionIf(bool interactive, const QString& text, DialogButton otherwise,
+                           const QString& caption = {},
+                           DialogButtons buttons = DialogButtons(DialogButton::Yes) | DialogButton::No,
+                           DialogButton defaultButton = DialogButton::Yes);
+void showWarningIf(bool interactive, const QString& text, const QString& caption = {});
+// A question with run-time buttons through the service in use.
+int choose(const ChoiceRequest& request);
 
 } // namespace platform::ui
 

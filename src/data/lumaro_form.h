@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QtCore/QList>
+#include <QtCore/QPointer>
+#include <QtWidgets/QDialog>
+
+class QTableView;
+
+// The pattern every window of the program follows: its creation is reported
+// to the splash window; each show applies the user's look, opens the
+// window's queries (by their tags) and restores the user's layout of its
+// grids; each close closes the queries. A window class derives from it,
+// builds its controls in its constructor, then calls FormCreate().
+class LumaroForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit LumaroForm(QWidget* parent = nullptr);
+
+    // Reports "Ablak létrehozása: " + the window's title to the splash.
+    void FormCreate();
+    // The grids whose layouts the window keeps (restored on show, stored by
+    // SaveGridLayouts).
+    void AddLayoutGrid(QTableView* grid);
+    const QList<QPointer<QTableView>>& LayoutGrids() const { return m_grids; }
+    // Stores the user's layout of every grid of the window (the action that
+    // saves the columns).
+    void SaveGridLayouts();
+    // The window's name for the layouts (its object name).
+    QString FormName() const { return objectName(); }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void done(int result) override;
+    void closeEvent(QCloseEvent* e) override;
+    // Handlers a window adds its own steps to (after the common ones).
+    virtual void FormShow() {}
+    virtual void FormClose() {}
+
+private:
+    void closeQueries();
+    QList<QPointer<QTableView>> m_grids;
+    bool m_open = false;
+};

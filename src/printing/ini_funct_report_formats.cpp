@@ -1,0 +1,36 @@
+#include "printing/ini_funct_report_formats.h"
+
+#include <QtWidgets/QApplication>
+
+#include "data/dm.h"
+#include "data/ini_funct_settings.h"
+#include "data/progress_form.h"
+
+namespace IniFunct {
+
+void LoadReportFormats()
+{
+    const bool onScreen = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr
+                          && QGuiApplication::platformName() != QLatin1String("offscreen");
+    TProgress_Form* progress = nullptr;
+    if (onScreen) {
+        progress = &Progress_Form();
+        progress->SetHeading(QStringLiteral("Nyomtatványok formátumának betöltése\nfolyamatban ..."));
+        progress->DuckInit(40);
+        progress->show();
+    }
+    try {
+        ReportFormats.load(TDM::instance().ZConnection, MainTable.UserId);
+    } catch (...) {
+        // The slots read so far stay; the others keep their defaults.
+    }
+    if (progress) progress->hide();
+}
+
+void SaveReportFormat(int slot)
+{
+    if (printing::ReportFormats::reportName(slot).isEmpty()) return;
+    ReportFormats.save(TDM::instance().ZConnection, MainTable.UserId, slot);
+}
+
+} // namespace IniFunct

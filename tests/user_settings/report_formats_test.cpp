@@ -1,0 +1,48 @@
+// The logged user's list-report formats: loaded after login, stored slot by
+// slot.
+
+#include <gtest/gtest.h>
+
+#include "data/dm.h"
+#include "data/ini_funct_settings.h"
+#include "printing/ini_funct_report_formats.h"
+#include "support/test_dm.h"
+
+TEST(ReportFormatsOfTheUser, StoredColumnsComeBackUpToTheFirstGap)
+{
+    testsupport::TestDm t("report_formats_user");
+    IniFunct::MainTable = IniFunct::TMainTable{};
+    IniFunct::MainTable.UserId = QStringLiteral("bela");
+
+    auto& f = IniFunct::ReportFormats[8];
+    f = printing::ReportFormat{};
+    f.oriental = QStringLiteral("1");
+    f.marginLeft = QStringLiteral("12,5");
+    for (int i = 0; i <= 5; ++i) {
+        f.fieldNo[size_t(i)] = 5 - i;
+        f.fieldCheck[size_t(i)] = i % 2 == 0;
+        f.sizeMax[size_t(i)] = 30 + i;
+    }
+    f.fieldNo[7] = 1; // beyond a gap: stored, never read back
+    IniFunct::SaveReportFormat(8);
+    IniFunct::SaveReportFormat(115); // a slot without a name: nothing
+    EXPECT_EQ(t->ZConnection.exec("SELECT count(*) FROM _reports").asInteger(0, 0), 1);
+
+    IniFunct::ReportFormats[8] = printing::ReportFormat{};
+    IniFunct::LoadReportFormats();
+    const auto& back = IniFunct::ReportFormats[8];
+    EXPECT_EQ(back.oriental, "1");
+    EXPECT_EQ(back.marginLeft, "12.5");
+    for (int i = 0; i <= 5; ++i) {
+        EXPECT_EQ(back.fieldNo[size_t(i)], 5 - i) << i;
+        EXPECT_EQ(back.fieldCheck[size_t(i)], i % 2 == 0) << i;
+        EXPECT_EQ(back.sizeMax[size_t(i)], 30 + i) << i;
+    }
+    EXPECT_EQ(back.fieldNo[6], -1);
+    EXPECT_EQ(back.fieldNo[7], -1);
+    // Another user's formats are the defaults.
+    IniFunct::MainTable.UserId = QStringLiteral("fonok");
+    IniFunct::LoadReportFormats();
+    EXPECT_EQ(IniFunct::ReportFormats[8].fieldNo[0], -1);
+    EXPECT_EQ(IniFunct::ReportFormats[8].oriental, "0");
+}
