@@ -808,6 +808,9 @@ public:
     // item is disabled for everybody unless the maintenance marker file
     // exists (MaintenanceMarkerPath()).
     int GetMenuVisible(const QString& user, const QString& menuItem);
+    // Closes the menu query GetMenuVisible reads: the next question reads the
+    // rows again (after the menu activation and after the rows were rewritten).
+    void CloseMenuQuery();
     // The marker file that opens the data-maintenance tools on this
     // workstation (in the per-user settings folder; its content is ignored).
     static QString MaintenanceMarkerPath();

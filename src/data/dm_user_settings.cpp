@@ -138,6 +138,13 @@ int TDM::GetMenuVisible(const QString& user, const QString& menuItem)
     return state == 1 ? 0 : state;
 }
 
+void TDM::CloseMenuQuery()
+{
+    UserLayouts& l = userLayouts();
+    if (l.menu) l.menu->close();
+    l.menuStale = true;
+}
+
 int TDM::GetButtonCount(const QString& user)
 {
     const Result r = ZConnection.exec(QStringLiteral("SELECT count(*) FROM _buttons WHERE userid = $1"), {user});

@@ -1,0 +1,81 @@
+#include "shell/ini_menu_manager.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenuBar>
+
+#include "data/dm.h"
+#include "data/ini_funct_settings.h"
+#include "data/progress_form.h"
+#include "platform/ui/dialog_service.h"
+#include "shell/menu_form.h"
+#include "shell/menu_rights.h"
+#include "shell/menu_table.h"
+
+namespace Ini_MenuManager {
+
+const QStringList& ForcedItems()
+{
+    static const QStringList items{QStringLiteral("Kilps1"),
+                                   QStringLiteral("Fjl1"),
+                                   QStringLiteral("Segtsg1"),
+                                   QStringLiteral("vsegtsgkrsinternetentvelrsbiztostsa1"),
+                                   QStringLiteral("Nvjegy1"),
+                                   QStringLiteral("NAVadhatsgiellenrzsiadatszolgltats1")};
+    return items;
+}
+
+QString PlainCaption(const QString& caption)
+{
+    QString c = caption;
+    return c.remove(u'&');
+}
+
+void ActivateMenuItem(TMenuForm& form, const QString& name)
+{
+    const shell::MenuItemDef* d = shell::FindMenuItem(name);
+    QAction* a = form.MenuAction(name);
+    if (!d || !a) return;
+    if (PlainCaption(d->Caption()).isEmpty()) return;
+    bool visible = TDM::instance().GetMenuVisible(IniFunct::MainTable.UserId, name) >= 0;
+    if (ForcedItems().contains(name)) visible = true;
+    a->setVisible(visible);
+    a->setEnabled(visible);
+    for (const shell::MenuItemDef* child : shell::MenuChildren(name)) ActivateMenuItem(form, child->Name());
+}
+
+bool ActivateMenu(TMenuForm& form)
+{
+    TProgress_Form& progress = Progress_Form();
+    const auto top = shell::MenuChildren(u"");
+    progress.SetHeading(QStringLiteral("Menüstruktúra betöltése folyamatban ..."));
+    progress.DuckInit(int(top.size()));
+    progress.show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool ok = true;
+    try {
+        if (IniFunct::MainTable.UserSuperuser == 1) shell::InsertMissingSuperuserRows(IniFunct::MainTable.UserId);
+        int step = 0;
+        for (const shell::MenuItemDef* item : top) {
+            progress.DuckRepaint(++step);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            ActivateMenuItem(form, item->Name());
+        }
+        TDM::instance().CloseMenuQuery();
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    QApplication::restoreOverrideCursor();
+    progress.hide();
+    if (!ok) {
+        platform::ui::showMessage(QStringLiteral("Menü betöltés megszakadt!"), platform::ui::dialogCaption());
+        return false;
+    }
+    // The menu bar is laid out again with the new set of items.
+    form.MainMenu1->adjustSize();
+    form.MainMenu1->update();
+    return true;
+}
+
+} // namespace Ini_MenuManager

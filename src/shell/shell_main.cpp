@@ -1,0 +1,191 @@
+#include "shell/shell_main.h"
+
+#include <memory>
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QDir>
+#include <QtCore/QLockFile>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTimer>
+#include <QtNetwork/QLocalServer>
+#include <QtNetwork/QLocalSocket>
+#include <QtWidgets/QApplication>
+
+#include "data/about_box.h"
+#include "data/dm.h"
+#include "data/dm_seams.h"
+#include "data/ini_funct_env.h"
+#include "data/ini_funct_process.h"
+#include "data/ini_funct_settings.h"
+#include "data/progress_form.h"
+#include "platform/ui/dialog_service.h"
+#include "printing/csekk_nyomtatas_form.h"
+#include "shell/bm_form.h"
+#include "shell/login_form.h"
+#include "shell/menu_form.h"
+#include "shell/menu_manager_form.h"
+#include "shell/menu_table.h"
+#include "shell/window_registry.h"
+
+namespace shell {
+
+QString InstanceKey(const QString& database, const QString& host)
+{
+    const QByteArray name = (QStringLiteral("MyMutex_LM2007") + database + host).toUtf8();
+    return QStringLiteral("lumaro-")
+           + QString::fromLatin1(QCryptographicHash::hash(name, QCryptographicHash::Sha256).toHex().left(32));
+}
+
+QString InstanceLockPath(const QString& key)
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty()) dir = QDir::tempPath();
+    return dir + u'/' + key + QStringLiteral(".lock");
+}
+
+TShellSteps& ShellSteps()
+{
+    static TShellSteps steps;
+    return steps;
+}
+
+void RegisterWindows()
+{
+    WindowRegistry& reg = Windows();
+    reg.RegisterWindow(QStringLiteral("TCsekkNyomtatasForm"),
+                       [] { return new printing::TCsekkNyomtatasForm(TDM::instance()); },
+                       [](QWidget* w, const MenuItemDef&) {
+                           // Opened from the menu it prints for a period, not
+                           // for one preset invoice.
+                           static_cast<printing::TCsekkNyomtatasForm*>(w)->BizonylatKod = 0;
+                       });
+    reg.RegisterWindow(QStringLiteral("TMenuManagerForm"), [] { return new TMenuManagerForm(*MenuForm); });
+    reg.RegisterWindow(QStringLiteral("TBMForm"), [] { return new TBMForm(*MenuForm); });
+    reg.RegisterAction(QStringLiteral("DownloadUpdater"), [](const MenuItemDef&) {
+        if (!platform::ui::confirm(
+                QStringLiteral("A program interneten keresztül közvetlenül frissíthető!\rA frissítés során a Velkoran "
+                               "Rendszer 2020 az adatok megtartása mellett kerül lecserélésre."),
+                QStringLiteral("Frissítés letöltés")))
+            return;
+        const auto& t = IniFunct::MainTable;
+        TDM::instance().AddLogItem(QStringLiteral("FRISSÍTÉS"),
+                                   QStringLiteral("UserID: ") + t.UserId + QStringLiteral(" CurrentIP: ") + t.PublicIP
+                                       + QStringLiteral(" CurrentLocalIP: ") + t.LocalIP
+                                       + QStringLiteral(" Frissítés előtti verzió: V") + IniFunct::GetExeVersion());
+        // A started updater replaces the program: this one ends.
+        if (IniFunct::DownloadUpdater()) {
+            TDM::instance().ZConnection.disconnect();
+            QCoreApplication::exit(0);
+        }
+    });
+    reg.RegisterAction(QStringLiteral("TAboutBox"), [](const MenuItemDef&) {
+        // The about box is shown without waiting; one instance for the run.
+        static QPointer<TAboutBox> box;
+        if (!box) box = new TAboutBox;
+        box->show();
+        box->raise();
+    });
+}
+
+namespace {
+
+// Raises the running instance's main window when a later start knocks.
+class InstanceServer : public QLocalServer {
+public:
+    explicit InstanceServer(const QString& key)
+    {
+        QLocalServer::removeServer(key);
+        connect(this, &QLocalServer::newConnection, this, [this] {
+            while (QLocalSocket* s = nextPendingConnection()) {
+                s->deleteLater();
+                if (MenuForm) {
+                    MenuForm->setWindowState((MenuForm->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+                    MenuForm->show();
+                    MenuForm->raise();
+                    MenuForm->activateWindow();
+                }
+            }
+        });
+        listen(key);
+    }
+};
+
+// Knocks on the running instance; true when its window was reached.
+bool raiseRunningInstance(const QString& key)
+{
+    QLocalSocket socket;
+    socket.connectToServer(key);
+    if (!socket.waitForConnected(2000)) return false;
+    socket.write("raise\n");
+    socket.waitForBytesWritten(1000);
+    socket.disconnectFromServer();
+    return true;
+}
+
+} // namespace
+
+int ShellMain(const QStringList& arguments)
+{
+    TShellSteps& steps = ShellSteps();
+    // The updater the version check offers: downloaded, checked, started.
+    dmseam::SetUpdaterHandler([] { return IniFunct::DownloadUpdater(); });
+    // 1.
+    IniFunct::ReadDatabaseSettings();
+    const auto& t = IniFunct::MainTable;
+    // 2. One instance per database and host. A lock left by a crashed
+    // instance (its process is gone) is taken over.
+    const QString key = InstanceKey(t.Database, t.Host);
+    QLockFile lock(InstanceLockPath(key));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) {
+        if (raiseRunningInstance(key))
+            platform::ui::showMessage(QStringLiteral("A program egyszerre csak egy példányban futhat !"));
+        return 0;
+    }
+    InstanceServer server(key);
+    // 3., 4.
+    const bool printer = steps.InstalledPrinters ? IniFunct::CheckPrinter(steps.InstalledPrinters())
+                                                 : IniFunct::CheckPrinter();
+    if (!printer) return 0;
+    // 5. First stage: nothing here touches the database.
+    TMenuForm::SetArguments(arguments);
+    auto menuForm = std::make_unique<TMenuForm>();
+    auto splash = std::make_unique<TAboutBox>();
+    // 6.
+    if (steps.StartLocalPgServer) steps.StartLocalPgServer();
+    else IniFunct::StartLocalPgServer();
+    // 7.
+    Progress_Form();
+    int code = 0;
+    {
+        auto dm = std::make_unique<TDM>();
+        dm->SetSplash(splash.get());
+        const TDMStartOutcome outcome = dm->DataModuleCreate();
+        dm->SetSplash(nullptr);
+        splash->hide();
+        // 8.
+        if (outcome == TDMStartOutcome::Connected && dm->ZConnection.isConnected() && dm->CheckProgramVersion()) {
+            // 9.
+            QApplication::setApplicationDisplayName(QStringLiteral("Velkoran Rendszer 2020"));
+            RegisterWindows();
+            menuForm->RefreshAvailability();
+            Windows().CreateAll();
+            auto login = std::make_unique<TLoginForm>(menuForm.get());
+            menuForm->SetLoginForm(login.get());
+            // 10.
+            menuForm->showMaximized();
+            if (steps.Running) QTimer::singleShot(0, [&steps] { steps.Running(); });
+            code = QApplication::exec();
+            menuForm->SetLoginForm(nullptr);
+            menuForm->hide();
+            Windows().DestroyWindows();
+        }
+    }
+    // 11.
+    if (steps.StopLocalPgServer) steps.StopLocalPgServer();
+    else IniFunct::StopLocalPgServer();
+    // 12.
+    return code;
+}
+
+} // namespace shell

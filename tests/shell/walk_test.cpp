@@ -1,0 +1,271 @@
+// The real program in-process: the main routine with a settings folder of
+// its own naming this suite's database, logged in and walked through the
+// whole menu.
+#include <QtCore/QLockFile>
+#include <QtCore/QProcess>
+#include <QtCore/QSysInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtNetwork/QLocalServer>
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+
+#include "data/ini_funct_forms.h"
+#include "data/ini_funct_settings.h"
+#include "platform/ini/ini_file.h"
+#include "platform/password/password.h"
+#include "shell/login_form.h"
+#include "shell/menu_form.h"
+#include "shell/menu_table.h"
+#include "shell/shell_main.h"
+#include "shell/window_registry.h"
+#include "support/db_params.h"
+#include "support/dialog_script.h"
+#include "support/test_database.h"
+
+using platform::ui::DialogButton;
+using platform::ui::ScriptedDialogService;
+
+namespace {
+
+QStringList g_warnings;
+QtMessageHandler g_previousHandler = nullptr;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    // Messages of the offscreen platform itself are not the program's.
+    if (type >= QtWarningMsg && !message.startsWith("This plugin does not support") && !message.contains("XDG_RUNTIME_DIR"))
+        g_warnings << message;
+    if (g_previousHandler) g_previousHandler(type, context, message);
+}
+
+class Walk : public ::testing::Test {
+protected:
+    Walk() : m_db("shell_walk")
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.path() + "/config"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_root.path() + "/data"));
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(m_root.path() + "/etc"));
+        IniFunct::SetExeDir(m_root.path() + "/program");
+        IniFunct::MainTable = IniFunct::TMainTable{};
+        const auto& s = testsupport::serverParams();
+        platform::ini::IniFile ini(m_root.path() + "/config/Lumaro/Lumaro.ini");
+        ini.setValue("DataBase", "Host", QString::fromStdString(s.host));
+        ini.setValue("DataBase", "Port", QString::fromStdString(s.port));
+        ini.setValue("DataBase", "Database", QString::fromStdString(m_db.name()));
+        ini.setValue("DataBase", "Protocol", "postgresql-8");
+        ini.setValue("DataBase", "User", QString::fromStdString(s.user));
+        ini.setValue("DataBase", "Password", QString::fromStdString(s.password));
+        ini.save(true);
+        sql("update munkatars set pass = '" + platform::hashPassword("titok").toStdString() +
+            "' where userid = 'admin'");
+        sql("insert into munkatars (nev, userid, pass, superuser, hasznalatban) values ('Bea', 'bea', '" +
+            platform::hashPassword("jelszo").toStdString() + "', 0, 1)");
+        sql("insert into _menus (userid, menuitem, menuitemvisible) values ('bea', 'Partneradatok1', 0), "
+            "('bea', 'Csekknyomtats1', -1), ('bea', 'Tzs1', 0), ('bea', 'Fizetsmd1', 0)");
+        g_warnings.clear();
+        g_previousHandler = qInstallMessageHandler(collectWarnings);
+    }
+    ~Walk() override
+    {
+        qInstallMessageHandler(g_previousHandler);
+        shell::ShellSteps() = {};
+        IniFunct::SetExeDir({});
+        IniFunct::MainTable = IniFunct::TMainTable{};
+        IniFunct::ParamList.clear();
+    }
+
+    std::string sql(const std::string& statement)
+    {
+        PGconn* c = m_db.connect();
+        std::string out = testsupport::execScalar(c, statement);
+        PQfinish(c);
+        return out;
+    }
+
+    // Answers the login window with `user` and `password` whenever it shows.
+    void answerLogin(const QString& user, const QString& password)
+    {
+        m_user = user;
+        m_password = password;
+    }
+
+    // Every window that shows is recorded and closed by its own exit.
+    void startCloser()
+    {
+        auto* t = new QTimer(qApp);
+        t->setInterval(10);
+        QObject::connect(t, &QTimer::timeout, [this] {
+            TLoginForm* login = MenuForm ? MenuForm->LoginForm() : nullptr;
+            if (login && login->isVisible() && !m_user.isEmpty()) {
+                login->EditUserId->setEditText(m_user);
+                login->EditPass->setText(m_password);
+                login->Belepes->trigger();
+                return;
+            }
+            for (const QString& name : shell::Windows().WindowNames()) {
+                QWidget* w = shell::Windows().Existing(name);
+                if (!w || !w->isVisible()) continue;
+                opened << name;
+                modal << (w->windowModality() == Qt::ApplicationModal && QApplication::activeModalWidget() == w);
+                hints << IniFunct::FormMenuItem(w);
+                if (auto* exit = w->findChild<QAction*>("Kilepes")) exit->trigger();
+                else w->close();
+            }
+        });
+        t->start();
+        m_closer = t;
+    }
+
+    testsupport::DialogScript boxes;
+    QStringList opened, hints;
+    QList<bool> modal;
+    QTimer* m_closer = nullptr;
+
+private:
+    QTemporaryDir m_root;
+    testsupport::TestDatabase m_db;
+    QString m_user, m_password;
+};
+
+} // namespace
+
+TEST_F(Walk, ASuperuserWalksTheWholeMenuAndARestrictedUserOnlyItsOwn)
+{
+    boxes.expect({"Valószínűleg nincs internet", DialogButton::Ok, ScriptedDialogService::Match::Contains, {}});
+    answerLogin("admin", "titok");
+    int serverStarts = 0, serverStops = 0;
+    shell::ShellSteps().StartLocalPgServer = [&] { ++serverStarts; };
+    shell::ShellSteps().StopLocalPgServer = [&] { ++serverStops; };
+    QStringList walked;
+    int notices = 0;
+    bool walkedAll = false;
+    shell::ShellSteps().Running = [&] {
+        startCloser();
+        // The walk starts once the first login is through.
+        auto* wait = new QTimer(qApp);
+        wait->setInterval(20);
+        QObject::connect(wait, &QTimer::timeout, [&, wait] {
+            if (!TLoginForm::LoggedIn() || !MenuForm || MenuForm->LoginForm()->isVisible()) return;
+            wait->stop();
+            wait->deleteLater();
+            for (const shell::MenuItemDef& d : shell::MenuTable()) {
+                if (d.isSubmenu() || d.isSeparator() || d.open == shell::MenuOpen::Exit) continue;
+                QAction* a = MenuForm->MenuAction(d.Name());
+                EXPECT_TRUE(a->isVisible()) << d.name;
+                if (d.open == shell::MenuOpen::ProgramUpdate)
+                    boxes.expect({"A program interneten keresztül közvetlenül frissíthető!", DialogButton::No,
+                                  ScriptedDialogService::Match::Contains, "Frissítés letöltés"});
+                if (!shell::ItemAvailable(d)) {
+                    boxes.expect(shell::NotAvailableNotice());
+                    ++notices;
+                }
+                a->trigger();
+                walked << d.Name();
+            }
+            walkedAll = true;
+            // The restricted user: a hidden item is refused on every road.
+            answerLogin("bea", "jelszo");
+            MenuForm->MenuAction("LogItem")->trigger();
+            EXPECT_EQ(IniFunct::MainTable.UserId, "bea");
+            EXPECT_FALSE(MenuForm->MenuAction("Csekknyomtats1")->isVisible());
+            EXPECT_FALSE(MenuForm->MenuAction("Szmlzs1")->isVisible());
+            EXPECT_FALSE(MenuForm->MenuAction("Partner1")->isVisible());
+            boxes.expect("Nincs jogosultsága ehhez a művelethez!");
+            QTest::keyClick(MenuForm, Qt::Key_S, Qt::ControlModifier);
+            boxes.expect("Nincs jogosultsága ehhez a művelethez!");
+            MenuForm->RunMenuItem("Csekknyomtats1");
+            // a visible item that has its window opens
+            boxes.expect(shell::NotAvailableNotice());
+            MenuForm->MenuAction("Fizetsmd1")->trigger();
+            MenuForm->MenuAction("Kilps1")->trigger();
+        });
+        wait->start();
+    };
+    const int code = shell::ShellMain({"/LOCALNET"});
+    delete m_closer;
+    m_closer = nullptr;
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(serverStarts, 1);
+    EXPECT_EQ(serverStops, 1);
+    EXPECT_TRUE(walkedAll);
+    // every item but the submenus, the separators and the exit
+    EXPECT_EQ(walked.size(), 228);
+    // every registered window opened once, modally, with its item as hint
+    EXPECT_TRUE(opened.contains("TCsekkNyomtatasForm")) << opened.join(",").toStdString();
+    EXPECT_TRUE(opened.contains("TMenuManagerForm"));
+    EXPECT_TRUE(opened.contains("TBMForm"));
+    for (int i = 0; i < opened.size(); ++i) EXPECT_TRUE(modal[i]) << opened[i].toStdString();
+    EXPECT_EQ(hints.value(int(opened.indexOf("TCsekkNyomtatasForm"))), "Csekknyomtats1");
+    EXPECT_GT(notices, 150);
+    EXPECT_EQ(sql("select count(*) from _masterlog where muvelet = 'FRISSÍTÉS'"), "0");
+    EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join("\n").toStdString();
+    EXPECT_EQ(sql("select count(*) from _masterlog where muvelet = 'BELÉPÉS'"), "3");
+}
+
+TEST_F(Walk, WithoutAPrinterTheProgramEndsBeforeAnyConnection)
+{
+    boxes.expect({"Nincs alapnyomtató definiálva", DialogButton::Ok, ScriptedDialogService::Match::Contains, {}});
+    int serverStarts = 0, serverStops = 0;
+    shell::ShellSteps().StartLocalPgServer = [&] { ++serverStarts; };
+    shell::ShellSteps().StopLocalPgServer = [&] { ++serverStops; };
+    shell::ShellSteps().InstalledPrinters = [] { return QStringList(); };
+    EXPECT_EQ(shell::ShellMain({"/LOCALNET"}), 0);
+    EXPECT_EQ(serverStarts, 0);
+    EXPECT_EQ(serverStops, 0);
+    EXPECT_EQ(MenuForm, nullptr);
+    EXPECT_EQ(sql("select count(*) from pg_stat_activity where datname = current_database() and pid <> "
+                  "pg_backend_pid()"),
+              "0");
+}
+
+TEST_F(Walk, ASecondStartOnTheSameDatabaseRaisesTheFirstAndEnds)
+{
+    const auto& t = IniFunct::MainTable;
+    IniFunct::ReadDatabaseSettings();
+    const QString key = shell::InstanceKey(t.Database, t.Host);
+    EXPECT_NE(key, shell::InstanceKey(t.Database + "x", t.Host));
+    EXPECT_NE(key, shell::InstanceKey(t.Database, t.Host + "x"));
+    // A running first instance: its lock and its raise socket.
+    QLockFile lock(shell::InstanceLockPath(key));
+    ASSERT_TRUE(lock.tryLock(0));
+    QLocalServer::removeServer(key);
+    QLocalServer first;
+    ASSERT_TRUE(first.listen(key));
+    int knocks = 0;
+    QObject::connect(&first, &QLocalServer::newConnection, [&] { ++knocks; });
+    int serverStarts = 0;
+    shell::ShellSteps().StartLocalPgServer = [&] { ++serverStarts; };
+    boxes.expect("A program egyszerre csak egy példányban futhat !");
+    EXPECT_EQ(shell::ShellMain({"/LOCALNET"}), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(knocks, 1);
+    EXPECT_EQ(serverStarts, 0);
+    lock.unlock();
+}
+
+TEST_F(Walk, ALockLeftByACrashedInstanceIsTakenOver)
+{
+    IniFunct::ReadDatabaseSettings();
+    const auto& t = IniFunct::MainTable;
+    const QString path = shell::InstanceLockPath(shell::InstanceKey(t.Database, t.Host));
+    // A process that held the lock and was killed.
+    QProcess holder;
+    holder.start("sleep", {"30"});
+    ASSERT_TRUE(holder.waitForStarted());
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray::number(holder.processId()) + "\nlumaro\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    holder.kill();
+    holder.waitForFinished();
+    // the start goes on: the printer check is the next step
+    boxes.expect({"Nincs alapnyomtató definiálva", DialogButton::Ok, ScriptedDialogService::Match::Contains, {}});
+    shell::ShellSteps().InstalledPrinters = [] { return QStringList(); };
+    EXPECT_EQ(shell::ShellMain({"/LOCALNET"}), 0);
+    QFile::remove(path);
+}
