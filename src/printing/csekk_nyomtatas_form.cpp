@@ -12,6 +12,7 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_dates.h"
+#include "data/ini_funct_forms.h"
 #include "data/ini_funct_settings.h"
 #include "data/raktar_mozgas_fej_info.h"
 #include "data/z_query.h"
@@ -137,6 +138,7 @@ TCsekkNyomtatasForm::~TCsekkNyomtatasForm() = default;
 
 void TCsekkNyomtatasForm::showEvent(QShowEvent* e)
 {
+    IniFunct::SetFormAppearance(this);
     setFixedSize(440, 189);
     Edit_szamlaszam->clear();
     const bool one = BizonylatKod != 0;
