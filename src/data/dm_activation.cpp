@@ -4,6 +4,7 @@
 
 #include "data/dm.h"
 #include "data/dm_sql_internal.h"
+#include "data/dm_storno_tx.h"
 #include "data/ini_funct_log.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
@@ -185,13 +186,7 @@ int TDM::BizonylatAktivalas(int kod)
         if (ujKelte == ujTelj && ujFiz.isValid() && ujKelte > ujFiz) ujFiz = ujKelte;
 
         const int vegso = fajta - 100;
-        const Result s = c.exec(QStringLiteral(
-            "SELECT COALESCE(szamla_sorszam_telephelyenkent_elkulonitve, 0), "
-            "COALESCE(exportszamla_sorszam_telephelyenkent_elkulonitve, 0), "
-            "COALESCE(szallito_sorszam_telephelyenkent_elkulonitve, 0) FROM _setup_main ORDER BY kod LIMIT 1"));
-        const bool perWarehouse = s.rowCount() > 0 && ((s.asInteger(0, 0) == 1 && fajta == 105) ||
-                                                       (s.asInteger(0, 1) == 1 && fajta == 118) ||
-                                                       (s.asInteger(0, 2) == 1 && fajta == 104));
+        const bool perWarehouse = dmop::SorszamRaktarankent(c, vegso);
         const QString szam = AddNewBizszam2(vegso, true, ujKelte, true, perWarehouse, forras);
         if (szam.isEmpty()) return {}; // silently undone, like any database failure
 

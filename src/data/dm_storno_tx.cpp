@@ -185,10 +185,7 @@ void JelenIdopont(TDM& dm, QDate& datum, QTime& ido)
     }
 }
 
-namespace {
-
-// Whether a kind numbers its main numbers per warehouse (the three settings).
-bool raktarankent(TDM& dm, int fajta)
+bool SorszamRaktarankent(platform::db::Connection& conn, int fajta)
 {
     QString oszlop;
     switch (fajta) {
@@ -197,12 +194,10 @@ bool raktarankent(TDM& dm, int fajta)
     case 4: oszlop = QStringLiteral("szallito_sorszam_telephelyenkent_elkulonitve"); break;
     default: return false;
     }
-    const auto r = dm.ZConnection.exec(QStringLiteral("SELECT COALESCE(") + oszlop
-                                       + QStringLiteral(", 0) = 1 FROM _setup_main ORDER BY kod LIMIT 1"));
+    const auto r = conn.exec(QStringLiteral("SELECT COALESCE(") + oszlop
+                             + QStringLiteral(", 0) = 1 FROM _setup_main ORDER BY kod LIMIT 1"));
     return r.rowCount() > 0 && r.asBool(0, 0);
 }
-
-} // namespace
 
 void UjFoszam(TDM& dm, platform::db::Dataset& ujFej)
 {
@@ -211,7 +206,7 @@ void UjFoszam(TDM& dm, platform::db::Dataset& ujFej)
     auto& szam = ujFej.fieldByName(QStringLiteral("bizonylatszam"));
     if (szam.asString().isEmpty() || szam.asString() == QLatin1String("-")) return;
     const QString uj = dm.AddNewBizszam2(fajta, true, ujFej.fieldByName(QStringLiteral("kelte")).asDate(), true,
-                                         raktarankent(dm, fajta),
+                                         SorszamRaktarankent(dm.ZConnection, fajta),
                                          int(ujFej.fieldByName(QStringLiteral("forras_raktar_kod")).asInteger()));
     if (uj.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::bizonylatszam());
     szam.setAsString(uj);

@@ -56,6 +56,10 @@ using UtanaLepesek = std::vector<std::function<void()>>;
 // of a stock constraint and the error's own text. Returns the key, or 0.
 int Futtat(platform::db::Connection& conn, const std::function<int(UtanaLepesek& utana)>& work);
 
+// Whether documents of final kind `fajta` (invoice 5, export invoice 18,
+// delivery note 4) take their main numbers per warehouse; false for others.
+bool SorszamRaktarankent(platform::db::Connection& conn, int fajta);
+
 // "Rögzítési hiba!" + the translated error + "Tecnikai leírás:" + the raw text.
 QString RogzitesiHibaSzoveg(const std::exception& error);
 
