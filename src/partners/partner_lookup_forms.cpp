@@ -38,7 +38,7 @@ struct LookupSpec {
     std::vector<master::ColumnSpec> columns;
 };
 
-const LookupSpec& spec(PartnerLookupTable table)
+const LookupSpec& lookupSpec(PartnerLookupTable table)
 {
     static const LookupSpec specs[] = {
         {"Partner_csoport_valasztoForm", "Partner csoport", "Partner_csoportZQuery", "partner_csoport",
@@ -69,7 +69,7 @@ const LookupSpec& spec(PartnerLookupTable table)
 
 master::MasterProfile TPartnerLookupForm::Profile(PartnerLookupTable table)
 {
-    const LookupSpec& t = spec(table);
+    const LookupSpec& t = lookupSpec(table);
     auto u = [](const char* text) { return QString::fromUtf8(text); };
     master::MasterProfile p;
     p.formName = u(t.formName);
