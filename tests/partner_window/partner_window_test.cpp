@@ -11,6 +11,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -546,6 +547,29 @@ TEST_F(PartnerWindowTest, EscGivesUpANewPartnerButNotAnEditAndClosesAnIdleWindow
     EXPECT_TRUE(form->Edit_Telepules->hasFocus());
     QTest::keyClick(form->DBGridMAIN, Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(PartnerWindowTest, CtrlWithTheWheelSizesTheGridFontNotBelowFourPoints)
+{
+    showForm();
+    QWidget* viewport = form->DBGridMAIN->viewport();
+    auto wheel = [viewport](int notches, Qt::KeyboardModifiers mods) {
+        const QPointF at(viewport->width() / 2, viewport->height() / 2);
+        QWheelEvent e(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, mods,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &e);
+    };
+    QFont font = form->DBGridMAIN->font();
+    font.setPointSize(9);
+    form->DBGridMAIN->setFont(font);
+    wheel(2, Qt::ControlModifier);
+    EXPECT_EQ(form->DBGridMAIN->font().pointSize(), 11);
+    wheel(-1, Qt::ControlModifier);
+    EXPECT_EQ(form->DBGridMAIN->font().pointSize(), 10);
+    wheel(-10, Qt::ControlModifier);
+    EXPECT_EQ(form->DBGridMAIN->font().pointSize(), 4);
+    wheel(-1, Qt::NoModifier); // scrolls, the font stays
+    EXPECT_EQ(form->DBGridMAIN->font().pointSize(), 4);
 }
 
 } // namespace
