@@ -59,7 +59,7 @@ protected:
         addPartner("Gamma Zrt", "Debrecen", "", "33333333-2-09");
         addPartner("Delta Kft", "Szentendre", "", "");
         addPartner("Omega Bt", "Pécs", "", "");
-        form = std::make_unique<TPartnerForm>(dm());
+        form.reset(partners::CreatePartnerForm());
         form->resize(1100, 800);
     }
 
@@ -226,6 +226,14 @@ TEST_F(PartnerWindowTest, PickerThroughTheWiredSlotsStartsOnThePresetsAndKeepsTh
     EXPECT_FALSE(pick::PartnerPick::pick({}).picked());
     pick::PartnerPick::wire({});
     pick::PartnerPicker::wire(nullptr);
+
+    // The main menu opens it on every type of active partner, not picking.
+    form->KivalasztoMod = true;
+    form->ComboBox_hasznalatban->setCurrentIndex(3);
+    partners::PrepareFromMenu(form.get());
+    EXPECT_FALSE(form->KivalasztoMod);
+    EXPECT_EQ(form->ComboBox_partner_tipus->currentIndex(), -1);
+    EXPECT_EQ(form->ComboBox_hasznalatban->currentText(), "Aktív");
 }
 
 // ---- filters ------------------------------------------------------------------------------------
