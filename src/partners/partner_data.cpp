@@ -121,10 +121,10 @@ void PartnerFilter::clearTextFilters()
     uzletkotoKod = 0;
 }
 
-QString partnerSelectLine()
+QString partnerSelectLine(const QString& columns)
 {
-    return QStringLiteral(
-        "select *, "
+    return QStringLiteral("select ") + columns + QStringLiteral(
+        ", "
         "(select f.lang_0000040e from fizetesmod f where f.kod = partner.fizetesmod) as fizetesmod_str_prl, "
         "(select g.lang_0000040e from partner_csoport g where g.kod = partner.partner_csoport_kod) as partner_csoport_str_prl, "
         "(select i.lang_0000040e from iso_statusz i where i.kod = partner.iso_engedely) as iso_engedely_str_prl, "
@@ -165,7 +165,7 @@ PartnerStatement buildPartnerStatement(PartnerFilter f, const PartnerListContext
     PartnerStatement st;
     QStringList& l = st.lines;
     QVariantHash& p = st.params;
-    l << partnerSelectLine() << QStringLiteral("  from partner") << QStringLiteral("  where (kod <> 0)");
+    l << partnerSelectLine(c.columns) << QStringLiteral("  from partner") << QStringLiteral("  where (kod <> 0)");
     const int base = int(l.size());
 
     // 1. A code is combined only with the state filters and the user's
@@ -305,9 +305,20 @@ void applyPartnerStatement(const PartnerStatement& st, platform::db::Query& quer
     for (auto it = st.params.begin(); it != st.params.end(); ++it) query.setParam(it.key(), it.value());
 }
 
+QString partnerColumns(TDM& dm)
+{
+    QString cols;
+    dm.GetSQLResult(QStringLiteral("SELECT string_agg('partner.' || quote_ident(attname), ', ' ORDER BY attnum) "
+                                   "FROM pg_attribute WHERE attrelid = 'partner'::regclass AND attnum > 0 "
+                                   "AND NOT attisdropped AND attname <> 'webbolt_password'"),
+                    cols);
+    return cols.isEmpty() ? QStringLiteral("*") : cols;
+}
+
 PartnerListContext loadPartnerListContext(TDM& dm)
 {
     PartnerListContext c;
+    c.columns = partnerColumns(dm);
     dm.GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), c.tulajdonosAdoszam);
     c.tulajdonosAdoszam = c.tulajdonosAdoszam.trimmed();
     QString sajat;

@@ -96,6 +96,10 @@ struct PartnerListContext {
     // Sort column (a grid column) and direction (1 descending, 2 ascending).
     QString rendezesMezo = QStringLiteral("nev");
     int rendezesIrany = 2;
+    // The partner columns the list reads: every column but the web shop
+    // password (partnerColumns), so that no list, export or pick result
+    // carries it; "*" only where no database is at hand.
+    QString columns = QStringLiteral("*");
 };
 
 struct PartnerStatement {
@@ -104,8 +108,10 @@ struct PartnerStatement {
     bool filterActive = false;
 };
 
-// The first line: every column of `partner` and the five look-up texts.
-QString partnerSelectLine();
+// The first line: the given columns of `partner` and the five look-up texts.
+QString partnerSelectLine(const QString& columns = QStringLiteral("*"));
+// Every column of `partner` but `webbolt_password`, quoted, in table order.
+QString partnerColumns(TDM& dm);
 // The grid columns the list may be sorted by.
 const QStringList& partnerSortColumns();
 // Builds the list statement. Every value is bound; LIKE texts have their

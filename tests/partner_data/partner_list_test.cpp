@@ -188,6 +188,9 @@ TEST_F(PartnerListTest, StatementSavedWithoutValuesAndFiltersCleared)
     list.KivalasztoMod = true; // keeps the name filter at the opening
     list.FormShow();
     EXPECT_EQ(list.query().recordCount(), 1);
+    // The web shop password never reaches the list, its export or a pick.
+    EXPECT_EQ(list.query().findField(QStringLiteral("webbolt_password")), nullptr);
+    EXPECT_NE(list.query().findField(QStringLiteral("webbolt_userid")), nullptr);
     QFile file(IniFunct::GetTempDir() + PartnerList::statementFileName());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
