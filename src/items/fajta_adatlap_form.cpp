@@ -203,7 +203,7 @@ QSize Tfajta_adatlapForm::BelyegkepMeret()
         if (t.rowCount() == 0 || !t.asBool(0, 0)) return size;
         const platform::db::Result r = m_conn->exec(QStringLiteral(
             "SELECT belyegkep_meret_vizszintes::text, belyegkep_meret_fuggoleges::text"
-            "  FROM _59_webaruhaz_beallitas ORDER BY 1 LIMIT 1"));
+            "  FROM _59_webaruhaz_beallitas ORDER BY kod LIMIT 1"));
         if (r.rowCount() == 0) return size;
         bool ok = false;
         const int w = r.asString(0, 0).trimmed().toInt(&ok);

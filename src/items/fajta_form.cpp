@@ -4,6 +4,8 @@
 
 #include <QtCore/QBuffer>
 #include <QtGui/QAction>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -169,8 +171,11 @@ TFajtaForm::TFajtaForm(QWidget* parent, platform::db::Connection* conn)
     root->addWidget(m_box, 1);
     for (int n = 1; n <= Szintek; ++n) wireLevel(n);
 
-    // Room for the six columns on the screen.
-    resize(1200, 600);
+    // The screen less a margin: room for the six columns.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize avail = screen->availableSize();
+        resize(std::max(640, avail.width() - 100), std::max(400, avail.height() - 200));
+    }
     FormCreate();
 }
 

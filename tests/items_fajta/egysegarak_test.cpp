@@ -75,11 +75,11 @@ protected:
 TEST_F(PriceKindsTest, FirstKindOfACurrencyBecomesItsDefault)
 {
     showForm(*form);
-    newKind("Dollár lista", "USD");
-    EXPECT_EQ(defaults("USD"), "Dollár lista");
-    newKind("Dollár akció", "USD");
-    EXPECT_EQ(defaults("USD"), "Dollár lista");
-    EXPECT_EQ(scalar("SELECT deviza_nev FROM egysegarak WHERE lang_0000040e = 'Dollár akció'"), "USD");
+    newKind("Dollar lista", "USD");
+    EXPECT_EQ(defaults("USD"), "Dollar lista");
+    newKind("Dollar akcio", "USD");
+    EXPECT_EQ(defaults("USD"), "Dollar lista");
+    EXPECT_EQ(scalar("SELECT deviza_nev FROM egysegarak WHERE lang_0000040e = 'Dollar akcio'"), "USD");
     // The currency can be chosen only while inserting.
     EXPECT_FALSE(form->DevizaCombo->isEnabled());
     EXPECT_EQ(audit("EGYSÉGÁRAK").size(), 2);
@@ -105,7 +105,7 @@ TEST_F(PriceKindsTest, ADefaultKeepsItsCurrency)
 {
     showForm(*form);
     key(form->DBGridMAIN, Qt::Key_Insert);
-    typeName("Új alap");
+    typeName("Uj alap");
     tick(form->AlapertelmezettCheck);
     expect("Alapértelmezett egységár deviza besorolása nem módosítható!");
     EXPECT_FALSE(form->DevizaValaszthato());

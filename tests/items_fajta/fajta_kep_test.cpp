@@ -223,11 +223,15 @@ TEST_F(CategoryPictureTest, ClearingThePictureKeepsTheThumbnailAndUnsavedIsDropp
 
 TEST_F(CategoryPictureTest, ThumbnailSizeFromTheWebshopSettings)
 {
+    // No row, then a row whose height is missing.
+    exec("DELETE FROM _59_webaruhaz_beallitas");
     EXPECT_EQ(dlg->BelyegkepMeret(), QSize(150, 150));
-    exec("CREATE TABLE _59_webaruhaz_beallitas (belyegkep_meret_vizszintes text, belyegkep_meret_fuggoleges text)");
-    EXPECT_EQ(dlg->BelyegkepMeret(), QSize(150, 150));
-    exec("INSERT INTO _59_webaruhaz_beallitas VALUES ('80', 'sok')");
+    exec("INSERT INTO _59_webaruhaz_beallitas (belyegkep_meret_vizszintes, belyegkep_meret_fuggoleges)"
+         " VALUES (80, NULL)");
     EXPECT_EQ(dlg->BelyegkepMeret(), QSize(80, 150));
+    // Without the table (a database without the webshop module): 150 x 150.
+    exec("DROP TABLE _59_webaruhaz_beallitas");
+    EXPECT_EQ(dlg->BelyegkepMeret(), QSize(150, 150));
 }
 
 } // namespace

@@ -151,18 +151,19 @@ TEST_F(CategoriesTest, NewCategoryIsFreeWithItsWebshopName)
     select(1, "Barack");
     key(form->DBGrid(3), Qt::Key_Insert);
     ASSERT_EQ(form->Fajta(3).state(), DatasetState::Insert);
-    QTest::keyClicks(form->FirstField(3), "Új");
+    QTest::keyClicks(form->FirstField(3), "Uj");
     QTest::mouseClick(form->findChild<QPushButton*>("RogzitesButton3"), Qt::LeftButton);
     EXPECT_EQ(scalar("SELECT fajta_kod || '/' || lanc_kapcsolt_kod || '/' || webboltban_nev || '/' || ures"
-                     " FROM tetel_fajtak WHERE lang_0000040e = 'Új'"),
-              "3/0/Új/0");
+                     " FROM tetel_fajtak WHERE lang_0000040e = 'Uj'"),
+              "3/0/Uj/0");
     // No audit row, no stamps.
     EXPECT_TRUE(audit("FAJTA").isEmpty());
-    EXPECT_EQ(scalar("SELECT coalesce(c_userid, '') FROM tetel_fajtak WHERE lang_0000040e = 'Új'"), "");
+    EXPECT_EQ(scalar("SELECT coalesce(c_userid, '') FROM tetel_fajtak WHERE lang_0000040e = 'Uj'"), "");
     // Italics for the free row, bold for the placeholder.
-    const int row = int(names(3).indexOf("Új"));
+    const int row = int(names(3).indexOf("Uj"));
     EXPECT_TRUE(form->model(3)->data(form->model(3)->index(row, 0), Qt::FontRole).value<QFont>().italic());
-    EXPECT_TRUE(form->model(3)->data(form->model(3)->index(0, 0), Qt::FontRole).value<QFont>().bold());
+    const int ures = int(names(3).indexOf("< üres >"));
+    EXPECT_TRUE(form->model(3)->data(form->model(3)->index(ures, 0), Qt::FontRole).value<QFont>().bold());
 }
 
 TEST_F(CategoriesTest, PlaceholderIsProtectedSilentlyAndRightsAreChecked)
