@@ -350,3 +350,41 @@ TEST_F(CategoriesTest, TheCodeColumnOnlyForUserOne)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CategoriesTest, ClosingWithPendingChangesAsksAndEscCancelsEveryLevel)
+{
+    show();
+    select(1, "Alma");
+    key(form->DBGrid(1), Qt::Key_Return);
+    QTest::keyClicks(form->FirstField(1), "1");
+    key(form->DBGrid(2), Qt::Key_Insert);
+    ASSERT_EQ(form->Fajta(1).state(), DatasetState::Edit);
+    ASSERT_EQ(form->Fajta(2).state(), DatasetState::Insert);
+    EXPECT_FALSE(form->Kilepes->isEnabled());
+    EXPECT_FALSE(form->WebboltAdatlap(1)->isEnabled());
+    EXPECT_TRUE(form->WebboltAdatlap(3)->isEnabled());
+
+    const QString question = QStringLiteral(
+        "Az ablak bezárása a jelenlegi tranzakció megszakításával fog járni.\nJóváhagyja a tranzakció megszakítását?");
+    expect(question, DialogButton::No);
+    form->reject();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->Fajta(2).state(), DatasetState::Insert);
+
+    // Esc gives up the changes of all six levels.
+    key(form.get(), Qt::Key_Escape);
+    EXPECT_EQ(form->Fajta(1).state(), DatasetState::Browse);
+    EXPECT_EQ(form->Fajta(2).state(), DatasetState::Browse);
+    EXPECT_TRUE(form->Kilepes->isEnabled());
+    EXPECT_EQ(scalar("SELECT lang_0000040e FROM tetel_fajtak WHERE kod = $1", {alma}), "Alma");
+
+    key(form->DBGrid(1), Qt::Key_Return);
+    expect(question, DialogButton::Yes);
+    form->reject();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(count("SELECT count(*) FROM tetel_fajtak WHERE fajta_kod = 2"), 2);
+}
+
+} // namespace
