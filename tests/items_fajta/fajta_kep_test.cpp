@@ -3,6 +3,8 @@
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
 #include <QtGui/QPainter>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 
 #include "data/ini_funct_images.h"
 #include "data/z_query.h"
@@ -232,6 +234,37 @@ TEST_F(CategoryPictureTest, ThumbnailSizeFromTheWebshopSettings)
     // Without the table (a database without the webshop module): 150 x 150.
     exec("DROP TABLE _59_webaruhaz_beallitas");
     EXPECT_EQ(dlg->BelyegkepMeret(), QSize(150, 150));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CategoryPictureTest, WebshopNameIsSavedThroughTheCategoryAndAClosedDialogAsks)
+{
+    // Typing starts a change of the category row: the dialog can save, not leave.
+    dlg->DBEdit_webbolt_nev->setFocus();
+    QTest::keyClicks(dlg->DBEdit_webbolt_nev, "Webalma");
+    ASSERT_EQ(form->Fajta(1).state(), DatasetState::Edit);
+    EXPECT_TRUE(dlg->Rogzites->isEnabled());
+    EXPECT_FALSE(dlg->Kilepes->isEnabled());
+    dlg->Rogzites->trigger();
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(scalar("SELECT webboltban_nev FROM tetel_fajtak WHERE kod = $1", {alma}), "Webalma");
+    EXPECT_EQ(form->Fajta(1).state(), DatasetState::Browse);
+
+    dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+    dlg->DBEdit_webbolt_nev->setFocus();
+    QTest::keyClicks(dlg->DBEdit_webbolt_nev, "X");
+    dlg->DBMemo_leiras->setFocus();
+    expect(QStringLiteral("Az ablak bezárása a jelenlegi tranzakció megszakításával fog járni.\n"
+                          "Jóváhagyja a tranzakció megszakítását?"),
+           platform::ui::DialogButton::Yes);
+    dlg->reject();
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(form->Fajta(1).state(), DatasetState::Browse);
+    EXPECT_EQ(scalar("SELECT webboltban_nev FROM tetel_fajtak WHERE kod = $1", {alma}), "Webalma");
 }
 
 } // namespace
