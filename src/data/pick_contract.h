@@ -82,6 +82,17 @@ using TermekdijPicker = PickSlot<TermekdijTag>;
 using PartnerPicker = PickSlot<PartnerTag>;
 using TetelPicker = PickSlot<TetelTag>;
 using RaktarPicker = PickSlot<RaktarTag>;
+// Price kinds: extras "KivalasztottNev", "automatikus_ertek", "alapertelmezett".
+struct EgysegarTag;
+using EgysegarPicker = PickSlot<EgysegarTag>;
+// Categories: presets "fajta1" … "fajta6" (KeresettFajtaKod), extras
+// "fajta1" … "fajta6" (KivalasztottFajtaKod, texts); KivalasztottKod is the
+// level-1 code, empty when nothing was picked.
+struct FajtaTag;
+using FajtaPicker = PickSlot<FajtaTag>;
+// The item property catalogue.
+struct TulajdonsagTag;
+using TulajdonsagPicker = PickSlot<TulajdonsagTag>;
 
 // A picker that answers from a function: the test fake, and the glue for a
 // window that is not a master window.

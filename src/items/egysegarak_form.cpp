@@ -1,0 +1,435 @@
+#include "items/egysegarak_form.h"
+
+#include <QtCore/QEvent>
+#include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QStyledItemDelegate>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
+
+#include "data/dm.h"
+#include "items/fajta_helpers.h"
+#include "data/ini_funct_forms.h"
+#include "data/progress_form.h"
+#include "data/z_query.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/dataset_model.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/ui/field_binder.h"
+
+using master::MasterEditor;
+using master::MasterProfile;
+using platform::db::Connection;
+using platform::db::Dataset;
+using platform::db::DatasetState;
+using platform::db::SilentAbort;
+using platform::ui::DialogButton;
+
+using fajta::editing;
+using fajta::langText;
+
+namespace {
+
+const QString kDefault = QStringLiteral("alapertelmezett");
+const QString kCurrency = QStringLiteral("deviza_nev");
+const QString kFormula = QStringLiteral("automatikus_ertek");
+
+// Default price kinds are drawn in bold.
+class DefaultRowDelegate : public QStyledItemDelegate {
+public:
+    DefaultRowDelegate(platform::ui::DatasetModel* model, QObject* parent)
+        : QStyledItemDelegate(parent), m_model(model)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        Dataset* ds = m_model->dataset();
+        const platform::db::Field* f = ds ? ds->findField(kDefault) : nullptr;
+        if (!f || f->index() < 0) return;
+        int row = index.row();
+        const int inserting = m_model->insertingRow();
+        QVariant v;
+        if (inserting >= 0 && row == inserting)
+            v = f->value();
+        else
+            v = ds->valueAt(inserting >= 0 && row > inserting ? row - 1 : row, f->index());
+        if (v.toInt() == 1) option->font.setBold(true);
+    }
+
+private:
+    platform::ui::DatasetModel* m_model;
+};
+
+} // namespace
+
+const QStringList& TEgysegarakForm::EgysegarAutomatikusErtekek()
+{
+    static const QStringList values = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    return values;
+}
+
+const QStringList& TEgysegarakForm::EgysegarAutomatikusErtekSzovegek()
+{
+    static const QStringList texts = {QStringLiteral("Legutolsó beszerzésiár"),
+                                      QStringLiteral("Legutolsó beszerzésiár + haszonkulcs %"),
+                                      QStringLiteral("Legutolsó beszerzésiár + minimum haszonkulcs %")};
+    return texts;
+}
+
+MasterProfile TEgysegarakForm::Profile()
+{
+    MasterProfile p;
+    p.formName = QStringLiteral("EgysegarakForm");
+    p.caption = QStringLiteral("Egységárak");
+    p.queryName = QStringLiteral("EgysegarakZQuery");
+    p.sql = {QStringLiteral("select *"), QStringLiteral("  from egysegarak"),
+             QStringLiteral("  order by Lang_0000040E")};
+    p.orderLine = 2;
+    p.table = QStringLiteral("egysegarak");
+    p.rightsKey = QStringLiteral("egysar");
+    p.logCategory = QStringLiteral("EGYSÉGÁRAK");
+    p.logFields = {QStringLiteral("Lang_%1"), QStringLiteral("kod")};
+    p.mandatory = {{QStringLiteral("lang_0000040e"), QStringLiteral("A egységár neve mező nem maradhat üresen!")}};
+    p.defaultRow = master::DefaultRowKind::PerGroup;
+    p.defaultGroupField = kCurrency;
+    p.reportNumber = 10;
+    p.reportTitle = QStringLiteral("Egységárak");
+    p.reportSubtitle = QStringLiteral("/ a lista magyarnyelvű megnevezés alfabetikus sorrendjében készült /");
+    p.reportColumns = {{QStringLiteral("Egységár"), QStringLiteral("lang_0000040e")},
+                       {QStringLiteral("Egységár (angolul)"), QStringLiteral("lang_00000409")},
+                       {QStringLiteral("Egységár (németül)"), QStringLiteral("lang_00000407")},
+                       {QStringLiteral("Automatikus érték"), kFormula}};
+    p.helpPage = 365;
+    p.lookupTable = QStringLiteral("egysegarak");
+    p.multilingual = true;
+    p.firstField = QStringLiteral("lang_0000040e");
+    p.columns = master::gridColumns({
+        {QStringLiteral("lang_0000040e"), QStringLiteral("Egységár")},
+        {QStringLiteral("lang_00000409"), QStringLiteral("Egységár (angolul)")},
+        {QStringLiteral("lang_00000407"), QStringLiteral("Egységár (németül)")},
+        {kFormula, QStringLiteral("Automatikus érték")},
+        {QStringLiteral("c_userid"), QStringLiteral("Rögzítő")},
+        {QStringLiteral("c_date"), QStringLiteral("Rögzítés dátuma")},
+        {QStringLiteral("c_time"), QStringLiteral("Rögzítés időpontja")},
+        {QStringLiteral("m_userid"), QStringLiteral("Utolsó módosító")},
+        {QStringLiteral("m_date"), QStringLiteral("Utolsó módosítás dátuma")},
+        {QStringLiteral("m_time"), QStringLiteral("Utolsó módosítás időpontja")},
+        {QStringLiteral("forro_ar"), QStringLiteral("Forró ár")},
+        {QStringLiteral("csak_olvashato"), QStringLiteral("Nem módosítható")},
+        {QStringLiteral("lang_0000040c"), QStringLiteral("Egységár (franciául)")},
+        {QStringLiteral("lang_00000419"), QStringLiteral("Egységár (oroszul)")},
+        {QStringLiteral("beszerzesiar"), QStringLiteral("Beszerzési ár")},
+    });
+    return p;
+}
+
+namespace {
+
+master::MasterHooks priceKindHooks()
+{
+    master::MasterHooks h;
+    h.newRecord = [](MasterEditor& ed) { ed.query().fieldByName(kCurrency).setValue(QStringLiteral("HUF")); };
+    // The only price kind of a currency is always its default.
+    h.checks = [](MasterEditor& ed) {
+        TZQuery& q = ed.query();
+        const platform::db::Result r = ed.connection().exec(
+            QStringLiteral("SELECT count(*) FROM egysegarak WHERE deviza_nev = $1"),
+            {q.fieldByName(kCurrency).value()});
+        const int n = r.rowCount() ? int(r.asInteger(0, 0)) : 0;
+        if ((q.state() == DatasetState::Insert && n == 0) || (q.state() == DatasetState::Edit && n == 1))
+            q.fieldByName(kDefault).setValue(1);
+    };
+    // Inside the delete's transaction: a currency left without a default
+    // gets its lowest-coded price kind as default.
+    h.afterDelete = [](MasterEditor&, Connection& conn) {
+        conn.exec(QStringLiteral(
+            "UPDATE egysegarak SET alapertelmezett = 1"
+            " WHERE kod IN (SELECT min(e.kod) FROM egysegarak e"
+            "                WHERE NOT EXISTS (SELECT 1 FROM egysegarak a"
+            "                                   WHERE a.deviza_nev = e.deviza_nev AND a.alapertelmezett = 1)"
+            "                GROUP BY e.deviza_nev)"));
+    };
+    h.pickExtras = [](MasterEditor& ed) {
+        TZQuery& q = ed.query();
+        QVariantMap m;
+        m.insert(QStringLiteral("kod"), q.fieldByName(QStringLiteral("kod")).asInteger());
+        m.insert(QStringLiteral("KivalasztottNev"), q.fieldByName(QStringLiteral("lang_0000040e")).asString());
+        m.insert(QStringLiteral("automatikus_ertek"), q.fieldByName(kFormula).asString());
+        m.insert(QStringLiteral("alapertelmezett"), q.fieldByName(kDefault).asInteger());
+        return m;
+    };
+    return h;
+}
+
+} // namespace
+
+TEgysegarakForm::TEgysegarakForm(QWidget* parent, Connection* conn)
+    : master::MasterForm(Profile(), priceKindHooks(), parent, conn)
+{
+    auto& q = editor().query();
+    auto* nameRow = new QWidget(this);
+    auto* nameLayout = new QHBoxLayout(nameRow);
+    nameLayout->setContentsMargins(0, 0, 0, 0);
+    FirstField = new QLineEdit(nameRow);
+    FirstField->setObjectName(QStringLiteral("FirstField"));
+    platform::ui::bindLineEdit(FirstField, &q, QStringLiteral("lang_0000040e"));
+    NyelvButton = new QToolButton(nameRow);
+    NyelvButton->setObjectName(QStringLiteral("NyelvButton"));
+    NyelvButton->setText(QStringLiteral("..."));
+    // The multilingual data sheet is a window of a later step.
+    connect(NyelvButton, &QToolButton::clicked, this, [] { master::showNotYetAvailable(); });
+    nameRow->setFocusProxy(FirstField);
+    nameLayout->addWidget(FirstField, 1);
+    nameLayout->addWidget(NyelvButton);
+    addEditRow(QStringLiteral("Egységár neve:"), nameRow, QStringLiteral("lang_0000040e"));
+    FirstField->installEventFilter(this);
+
+    DevizaZQuery = new TZQuery(&editor().connection(), this);
+    DevizaZQuery->setName(QStringLiteral("DevizaZQuery"));
+    DevizaZQuery->setReadOnly(true);
+    DevizaZQuery->setPingServerBeforeOpen(q.PingServerBeforeOpen());
+    DevizaZQuery->sql().setLines({QStringLiteral("select *"), QStringLiteral("  from deviza"),
+                                  QStringLiteral("  order by nev")});
+    DevizaCombo = new QComboBox(this);
+    DevizaCombo->setObjectName(QStringLiteral("DevizaCombo"));
+    platform::ui::bindLookupCombo(DevizaCombo, &q, kCurrency, DevizaZQuery, QStringLiteral("nev"),
+                                  QStringLiteral("nev"));
+    DevizaCombo->installEventFilter(this);
+    DevizaCombo->setEnabled(false);
+    addEditRow(QStringLiteral("Deviza kód:"), DevizaCombo, kCurrency);
+
+    KepletCombo = new QComboBox(this);
+    KepletCombo->setObjectName(QStringLiteral("KepletCombo"));
+    QVariantList values;
+    for (const QString& v : EgysegarAutomatikusErtekek()) values << v;
+    platform::ui::bindValueCombo(KepletCombo, &q, kFormula, EgysegarAutomatikusErtekSzovegek(), values);
+    KepletCombo->installEventFilter(this);
+    addEditRow(QStringLiteral("Érték képlet alapján:"), KepletCombo, kFormula);
+
+    auto box = [&](QCheckBox*& b, const char* name, const QString& caption, const QString& field) {
+        b = new QCheckBox(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        platform::ui::bindCheckBox(b, &q, field);
+        addEditRow(QString(), b, field);
+    };
+    box(AlapertelmezettCheck, "AlapertelmezettCheck", QStringLiteral("Alapértelmezett eladásiár"), kDefault);
+    box(ForroArCheck, "ForroArCheck", QStringLiteral("FORRÓ ÁR (elrejthető a képernyőn)"), QStringLiteral("forro_ar"));
+    box(CsakOlvashatoCheck, "CsakOlvashatoCheck", QStringLiteral("Nem módosítható (pl. automata kitöltésű)"),
+        QStringLiteral("csak_olvashato"));
+    box(BeszerzesiArCheck, "BeszerzesiArCheck", QStringLiteral("Beszerzési ár jogosultsággal látható csak"),
+        QStringLiteral("beszerzesiar"));
+
+    // The grid and the edit panel go out of use while the prices are being
+    // recomputed.
+    for (QWidget* w : {static_cast<QWidget*>(DBGridMAIN), static_cast<QWidget*>(Panel_Also)})
+        w->setProperty("Tag", 10000);
+    DBGridMAIN->setItemDelegate(new DefaultRowDelegate(model(), DBGridMAIN));
+
+    Aktualizal = new QAction(QStringLiteral("Aktualizálás"), this);
+    Aktualizal->setObjectName(QStringLiteral("Aktualizal"));
+    Aktualizal->setProperty("ImageIndex", 31);
+    Megszakitas = new QAction(QStringLiteral("Megszakítás"), this);
+    Megszakitas->setObjectName(QStringLiteral("Megszakitas"));
+    Megszakitas->setProperty("ImageIndex", 13);
+    Megszakitas->setVisible(false);
+    addAction(Aktualizal);
+    addAction(Megszakitas);
+    if (auto* bar = findChild<QToolBar*>(QStringLiteral("ActionToolBar1"))) {
+        bar->addAction(Aktualizal);
+        bar->addAction(Megszakitas);
+    }
+    PopupMenu->insertAction(PopupMenu->actions().value(2), Aktualizal);
+    connect(Aktualizal, &QAction::triggered, this, platform::ui::guarded([this] { AktualizalExecute(); }));
+    connect(Megszakitas, &QAction::triggered, this, [this] { MegszakitasExecute(); });
+    connect(&editor(), &MasterEditor::editingChanged, this, [this](bool) { updateOwnActions(); });
+
+    wireRules();
+}
+
+void TEgysegarakForm::wireRules()
+{
+    MasterEditor& ed = editor();
+    TZQuery& q = ed.query();
+    auto& ev = q.events();
+
+    // The formula field and the default box get their rules with the fields.
+    const auto afterOpen = ev.afterOpen;
+    ev.afterOpen = [this, afterOpen](Dataset& ds) {
+        if (afterOpen) afterOpen(ds);
+        ds.fieldByName(kFormula).setOnChange([this](platform::db::Field& f) {
+            m_kepletValtozott = true;
+            const QString v = f.asString().trimmed();
+            if (v == QLatin1String("2") || v == QLatin1String("3"))
+                f.dataset().fieldByName(QStringLiteral("csak_olvashato")).setValue(1);
+        });
+        // The default mark is taken off only by marking another price kind.
+        ds.fieldByName(kDefault).setOnValidate([](platform::db::Field& f, QVariant& v) {
+            if (v.toInt() != 1 && f.dataset().state() == DatasetState::Edit && f.oldValue().toInt() == 1)
+                throw SilentAbort();
+        });
+    };
+    const auto beforeInsert = ev.beforeInsert;
+    ev.beforeInsert = [this, beforeInsert](Dataset& ds) {
+        if (beforeInsert) beforeInsert(ds);
+        m_kepletValtozott = false;
+    };
+    const auto afterInsert = ev.afterInsert;
+    ev.afterInsert = [this, afterInsert](Dataset& ds) {
+        if (afterInsert) afterInsert(ds);
+        DevizaCombo->setEnabled(true);
+    };
+    const auto beforeEdit = ev.beforeEdit;
+    ev.beforeEdit = [this, beforeEdit](Dataset& ds) {
+        if (beforeEdit) beforeEdit(ds);
+        m_kepletValtozott = false;
+    };
+    const auto afterPost = ev.afterPost;
+    ev.afterPost = [this, afterPost, &ed](Dataset& ds) {
+        DevizaCombo->setEnabled(false);
+        const bool ask = m_kepletValtozott && !ds.fieldByName(QStringLiteral("kod")).isNull() && !m_fut;
+        m_kepletValtozott = false;
+        if (afterPost) afterPost(ds);
+        if (!ask) return;
+        const QString text = langText(QStringLiteral("EgysegarAktualizalas?"),
+                                      QStringLiteral("Azérték képlet alapján mező tartalma megváltozott, kívánja "
+                                                     "elindítani a tételtörzsre vonatkozó aktuálizálást?"));
+        if (platform::ui::askQuestionIf(ed.interactive(), text, DialogButton::No) == DialogButton::Yes)
+            AktualizalExecute();
+    };
+    const auto afterCancel = ev.afterCancel;
+    ev.afterCancel = [this, afterCancel](Dataset& ds) {
+        if (afterCancel) afterCancel(ds);
+        DevizaCombo->setEnabled(false);
+    };
+    // A second question: the item prices of the kind go with it.
+    const auto beforeDelete = ev.beforeDelete;
+    ev.beforeDelete = [beforeDelete, &ed](Dataset& ds) {
+        if (beforeDelete) beforeDelete(ds);
+        const QString text = langText(QStringLiteral("torolheto_az_egysegar?"),
+                                      QStringLiteral("Az egységártörlés a tételek egységár értékeinek végleges "
+                                                     "törlését vonja magaután. Indulhat a törlés ?"));
+        if (platform::ui::askQuestionIf(ed.interactive(), text, DialogButton::Yes) != DialogButton::Yes)
+            throw SilentAbort();
+    };
+    const auto afterDelete = ev.afterDelete;
+    ev.afterDelete = [afterDelete, &ed](Dataset& ds) {
+        if (afterDelete) afterDelete(ds);
+        ed.Frissit();
+    };
+}
+
+bool TEgysegarakForm::DevizaValaszthato()
+{
+    const platform::db::Field* f = editor().query().findField(kDefault);
+    if (f && f->asInteger() == 1) {
+        platform::ui::showMessage(QStringLiteral("Alapértelmezett egységár deviza besorolása nem módosítható!"));
+        return false;
+    }
+    return true;
+}
+
+void TEgysegarakForm::updateOwnActions()
+{
+    const bool editing = editor().isEditing();
+    Aktualizal->setEnabled(!editing && !m_fut);
+    if (!editing) DevizaCombo->setEnabled(false);
+}
+
+void TEgysegarakForm::FormShow()
+{
+    DevizaZQuery->close();
+    DevizaZQuery->open();
+    master::MasterForm::FormShow();
+    DevizaCombo->setEnabled(false);
+    Aktualizal->setVisible(!editor().KivalasztoMod);
+    Megszakitas->setVisible(false);
+    updateOwnActions();
+}
+
+bool TEgysegarakForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == DevizaCombo && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)) {
+        bool allowed = true;
+        platform::ui::runAction([&] { allowed = DevizaValaszthato(); });
+        if (!allowed) {
+            if (FirstField) FirstField->setFocus();
+            return true;
+        }
+    }
+    if (watched == KepletCombo && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        // Delete empties the formula.
+        platform::ui::runAction([this] {
+            TZQuery& q = editor().query();
+            if (!editor().isEditing()) q.edit();
+            q.fieldByName(kFormula).setNull();
+        });
+        return true;
+    }
+    return master::MasterForm::eventFilter(watched, event);
+}
+
+void TEgysegarakForm::setBusy(bool busy)
+{
+    m_fut = busy;
+    Aktualizal->setVisible(!busy);
+    Megszakitas->setVisible(busy);
+    IniFunct::SetTaggedControlsEnabled(this, !busy);
+    for (QAction* a : {Ujtetel, Torles, Nyomtatas, Segitseg, Kinyit, Becsuk, Frissit, Visszavonas, Kilepes, Rogzites})
+        a->setEnabled(!busy);
+    if (!busy) {
+        Visszavonas->setEnabled(false);
+        // The rights still decide over insert and delete.
+        platform::ui::runAction([this] {
+            Ujtetel->setEnabled(editor().hasRight(master::Right::Insert));
+            Torles->setEnabled(editor().hasRight(master::Right::Delete));
+        });
+        updateOwnActions();
+    }
+}
+
+void TEgysegarakForm::AktualizalExecute()
+{
+    if (m_fut || editor().isEditing()) return;
+    m_megszakitas = false;
+    setBusy(true);
+    TProgress_Form& progress = Progress_Form();
+    struct End {
+        TEgysegarakForm* form;
+        TProgress_Form& progress;
+        ~End()
+        {
+            progress.hide();
+            QApplication::restoreOverrideCursor();
+            form->setBusy(false);
+        }
+    } end{this, progress};
+    progress.SetHeading(QStringLiteral("Kis türelmet...\nAz aktualizálási folyamathoz a program adatokat gyűjt."));
+    progress.show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const platform::db::Result items = editor().connection().exec(
+        QStringLiteral("SELECT kod FROM tetel WHERE kod <> 0 ORDER BY lang_0000040e, kod"));
+    QApplication::changeOverrideCursor(Qt::BusyCursor);
+    progress.SetHeading(QStringLiteral("Kis türelmet...\nAz aktualizálás folyamatban."));
+    progress.DuckInit(items.rowCount());
+    for (int i = 0; i < items.rowCount(); ++i) {
+        progress.DuckRepaint(i + 1);
+        if (m_megszakitas) return;
+        QApplication::processEvents();
+        if (m_megszakitas) return;
+        TDM::instance().RefreshEgysegAr(int(items.asInteger(i, 0)), 9);
+        if (AktualizalLepes) AktualizalLepes(i + 1);
+    }
+}

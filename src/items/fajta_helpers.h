@@ -1,0 +1,26 @@
+#pragma once
+
+// Small helpers the category and price-kind windows share.
+
+#include <QtCore/QString>
+
+#include "data/dm.h"
+#include "platform/db/dataset.h"
+
+namespace fajta {
+
+// A language text of window "All" with its Hungarian default.
+inline QString langText(const QString& key, const QString& def)
+{
+    QString text = def;
+    if (TDM::hasInstance()) TDM::instance().GetLangText(QStringLiteral("All"), key, text, def);
+    return text;
+}
+
+// A row is being edited or inserted.
+inline bool editing(const platform::db::Dataset& ds)
+{
+    return ds.state() == platform::db::DatasetState::Edit || ds.state() == platform::db::DatasetState::Insert;
+}
+
+} // namespace fajta

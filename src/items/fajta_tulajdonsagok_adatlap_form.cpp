@@ -1,0 +1,243 @@
+#include "items/fajta_tulajdonsagok_adatlap_form.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QVBoxLayout>
+
+#include "data/dm.h"
+#include "items/fajta_helpers.h"
+#include "data/ini_funct_settings.h"
+#include "data/pick_contract.h"
+#include "data/progress_form.h"
+#include "data/z_query.h"
+#include "platform/db/connection.h"
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/dataset_model.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/ui/field_binder.h"
+
+using platform::db::Dataset;
+using platform::db::DatasetState;
+using platform::db::SilentAbort;
+using platform::ui::DialogButton;
+using platform::ui::guarded;
+
+using fajta::editing;
+using fajta::langText;
+
+namespace {
+
+// Every (item, property) pair that one of the item's six categories carries
+// and the item lacks, each pair once.
+const char* const kAktualizalas =
+    "INSERT INTO tetel_tulajdonsag (tetel_kod, tulajdonsag_kod)"
+    " SELECT x.tetel_kod, x.tulajdonsag_kod"
+    "   FROM (SELECT t.kod AS tetel_kod, ft.tulajdonsag_kod FROM tetel t"
+    "           JOIN tetel_fajtak_tulajdonsag ft ON ft.fajta = t.fajta1"
+    "         UNION SELECT t.kod, ft.tulajdonsag_kod FROM tetel t"
+    "           JOIN tetel_fajtak_tulajdonsag ft ON ft.fajta = t.fajta2"
+    "         UNION SELECT t.kod, ft.tulajdonsag_kod FROM tetel t"
+    "           JOIN tetel_fajtak_tulajdonsag ft ON ft.fajta = t.fajta3"
+    "         UNION SELECT t.kod, ft.tulajdonsag_kod FROM tetel t"
+    "           JOIN tetel_fajtak_tulajdonsag ft ON ft.fajta = t.fajta4"
+    "         UNION SELECT t.kod, ft.tulajdonsag_kod FROM tetel t"
+    "           JOIN tetel_fajtak_tulajdonsag ft ON ft.fajta = t.fajta5"
+    "         UNION SELECT t.kod, ft.tulajdonsag_kod FROM tetel t"
+    "           JOIN tetel_fajtak_tulajdonsag ft ON ft.fajta = t.fajta6) x"
+    "  WHERE NOT EXISTS (SELECT 1 FROM tetel_tulajdonsag tt"
+    "                     WHERE tt.tetel_kod = x.tetel_kod AND tt.tulajdonsag_kod = x.tulajdonsag_kod)"
+    "  GROUP BY x.tetel_kod, x.tulajdonsag_kod";
+
+} // namespace
+
+Tfajta_tulajdonsagok_adatlapForm::Tfajta_tulajdonsagok_adatlapForm(QWidget* parent, platform::db::Connection* conn)
+    : LumaroForm(parent)
+    , m_conn(conn ? conn : &TDM::instance().ZConnection)
+{
+    setObjectName(QStringLiteral("fajta_tulajdonsagok_adatlapForm"));
+    setWindowTitle(QStringLiteral("Fajta-hoz kapcsolódó tulajdonságok "));
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+
+    TZQuery* q = new TZQuery(m_conn, this);
+    tetel_fajtak_tulajdonsagZQuery = q;
+    q->setName(QStringLiteral("tetel_fajtak_tulajdonsagZQuery"));
+    q->setTag(-1); // opened on the category shown
+    q->sql().setLines({QStringLiteral("select tft.*"), QStringLiteral("  from tetel_fajtak_tulajdonsag tft"),
+                       QStringLiteral("  where tft.fajta = :fajta"), QStringLiteral("  order by tft.fajta, tft.kod")});
+    q->setUpdateTable(QStringLiteral("tetel_fajtak_tulajdonsag"));
+    q->setKeyFields({QStringLiteral("kod")});
+    q->addCalculatedField(QStringLiteral("tulajdonsag_nev"), platform::db::FieldType::String);
+    auto& ev = q->events();
+    ev.onCalcFields = [this](Dataset& ds) {
+        const QVariant kod = ds.fieldByName(QStringLiteral("tulajdonsag_kod")).value();
+        QString nev;
+        if (!platform::db::isNullValue(kod)) {
+            const platform::db::Result r = m_conn->exec(
+                QStringLiteral("SELECT tulajdonsag FROM tetel_tulajdonsagok WHERE kod = $1"), {kod});
+            if (r.rowCount()) nev = r.asString(0, 0);
+        }
+        ds.fieldByName(QStringLiteral("tulajdonsag_nev")).setValue(nev);
+    };
+    ev.onNewRecord = [this](Dataset& ds) { ds.fieldByName(QStringLiteral("fajta")).setValue(FajtaKod()); };
+    ev.beforeEdit = [this](Dataset&) {
+        const platform::db::Result r = m_conn->exec(
+            QStringLiteral("SELECT torzs_jog_afa_e FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
+            {IniFunct::MainTable.UserId});
+        if (r.rowCount() > 0 && !r.isNull(0, 0) && r.asInteger(0, 0) == 1) return;
+        platform::ui::showMessage(
+            langText(QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")));
+        throw SilentAbort();
+    };
+    ev.beforePost = [](Dataset& ds) { TDM::instance().StoreUserData(ds); };
+    ev.beforeDelete = [](Dataset& ds) {
+        if (ds.isEmpty()) throw SilentAbort();
+        if (platform::ui::askQuestion(langText(QStringLiteral("torolheto?"), QStringLiteral("Törölhető a kijelölt tétel?")))
+            != DialogButton::Yes)
+            throw SilentAbort();
+    };
+
+    auto make = [this](QAction*& a, const char* name, const QString& caption) {
+        a = new QAction(caption, this);
+        a->setObjectName(QString::fromLatin1(name));
+        addAction(a);
+    };
+    make(NavInsert, "NavInsert", QStringLiteral("+"));
+    make(NavDelete, "NavDelete", QStringLiteral("-"));
+    make(NavPost, "NavPost", QStringLiteral("✓"));
+    make(NavCancel, "NavCancel", QStringLiteral("✗"));
+    make(Rogzites, "Rogzites", QStringLiteral("Rögzítés"));
+    make(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    connect(NavInsert, &QAction::triggered, this, guarded([this] { UjSor(); }));
+    connect(NavDelete, &QAction::triggered, this, guarded([this] { SorTorles(); }));
+    connect(NavPost, &QAction::triggered, this, guarded([this] {
+                if (editing(*tetel_fajtak_tulajdonsagZQuery)) tetel_fajtak_tulajdonsagZQuery->post();
+            }));
+    connect(NavCancel, &QAction::triggered, this, guarded([this] {
+                if (editing(*tetel_fajtak_tulajdonsagZQuery)) tetel_fajtak_tulajdonsagZQuery->cancel();
+            }));
+    connect(Rogzites, &QAction::triggered, this, guarded([this] {
+                if (RogzitesExecute()) accept();
+            }));
+    connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
+
+    auto* root = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addAction(Rogzites);
+    bar->addAction(Kilepes);
+    root->addWidget(bar);
+    auto* form = new QFormLayout;
+    DBEdit_nev = new QLineEdit(this);
+    DBEdit_nev->setObjectName(QStringLiteral("DBEdit_nev"));
+    DBEdit_nev->setReadOnly(true);
+    form->addRow(QStringLiteral("Fajta megnevezése:"), DBEdit_nev);
+    root->addLayout(form);
+    DBCtrlGrid1 = new QTableView(this);
+    DBCtrlGrid1->setObjectName(QStringLiteral("DBCtrlGrid1"));
+    DBCtrlGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBCtrlGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBCtrlGrid1->verticalHeader()->hide();
+    model = new platform::ui::DatasetModel(q, this);
+    platform::ui::GridColumn c;
+    c.fieldName = QStringLiteral("tulajdonsag_nev");
+    c.title = QStringLiteral("Tulajdonságok");
+    c.width = 300;
+    model->setColumns({c});
+    DBCtrlGrid1->setModel(model);
+    model->followCurrent(DBCtrlGrid1->selectionModel());
+    connect(DBCtrlGrid1, &QTableView::doubleClicked, this, guarded([this](const QModelIndex&) {
+                TZQuery& t = *tetel_fajtak_tulajdonsagZQuery;
+                if (!t.isEmpty() && !editing(t)) t.edit();
+            }));
+    root->addWidget(DBCtrlGrid1, 1);
+    auto* nav = new QToolBar(this);
+    for (QAction* a : {NavInsert, NavDelete, NavPost, NavCancel}) nav->addAction(a);
+    root->addWidget(nav);
+    FormCreate();
+}
+
+void Tfajta_tulajdonsagok_adatlapForm::Bind(TZQuery* level)
+{
+    m_level = level;
+    platform::ui::bindLineEdit(DBEdit_nev, level, QStringLiteral("lang_0000040e"));
+}
+
+int Tfajta_tulajdonsagok_adatlapForm::FajtaKod() const
+{
+    if (!m_level || !m_level->isActive() || m_level->isEmpty()) return 0;
+    return int(m_level->fieldByName(QStringLiteral("kod")).asInteger());
+}
+
+void Tfajta_tulajdonsagok_adatlapForm::Nyitas()
+{
+    TZQuery& q = *tetel_fajtak_tulajdonsagZQuery;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    if (editing(q)) q.cancel();
+    q.close();
+    q.setParam(QStringLiteral("fajta"), FajtaKod());
+    q.open();
+}
+
+void Tfajta_tulajdonsagok_adatlapForm::FormShow()
+{
+    platform::ui::runAction([this] { Nyitas(); });
+}
+
+void Tfajta_tulajdonsagok_adatlapForm::UjSor()
+{
+    TZQuery& q = *tetel_fajtak_tulajdonsagZQuery;
+    if (!q.isActive()) Nyitas();
+    q.append();
+    pick::PickRequest req;
+    const pick::PickResult r = pick::TulajdonsagPicker::pick(req);
+    if (!r.picked()) return; // the new row waits for the user
+    if (!editing(q)) q.edit();
+    q.fieldByName(QStringLiteral("tulajdonsag_kod")).setValue(r.KivalasztottKod.toInt());
+    q.post();
+}
+
+void Tfajta_tulajdonsagok_adatlapForm::SorTorles()
+{
+    TZQuery& q = *tetel_fajtak_tulajdonsagZQuery;
+    if (!q.isActive()) return;
+    q.deleteRecord();
+}
+
+bool Tfajta_tulajdonsagok_adatlapForm::RogzitesExecute()
+{
+    TZQuery& q = *tetel_fajtak_tulajdonsagZQuery;
+    if (editing(q)) q.post();
+    return true;
+}
+
+int Tfajta_tulajdonsagok_adatlapForm::TulajdonsagAktualizalas()
+{
+    TProgress_Form& progress = Progress_Form();
+    progress.SetHeading(QStringLiteral("Tulajdonság aktualizálás"));
+    progress.DuckInit(1);
+    progress.show();
+    struct Hide {
+        TProgress_Form& p;
+        ~Hide() { p.hide(); }
+    } hide{progress};
+    const int n = m_conn->exec(QString::fromLatin1(kAktualizalas)).affectedRows();
+    progress.DuckRepaint(1);
+    return n;
+}
+
+void Tfajta_tulajdonsagok_adatlapForm::FormClose()
+{
+    // Every close, whatever changed: items get what their categories carry.
+    platform::ui::runAction([this] {
+        if (editing(*tetel_fajtak_tulajdonsagZQuery)) tetel_fajtak_tulajdonsagZQuery->cancel();
+        TulajdonsagAktualizalas();
+    });
+}
