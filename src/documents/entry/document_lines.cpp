@@ -11,6 +11,7 @@
 #include "documents/entry/document_session.h"
 #include "documents/entry/line_fields.h"
 #include "platform/db/db_error.h"
+#include "platform/db/result.h"
 #include "platform/ui/dialog_service.h"
 
 namespace documents::entry {
@@ -24,6 +25,24 @@ namespace {
 
 const QString kFelviteliHiba = QStringLiteral("Tétel felviteli hiba");
 const QString kTetelHiba = QStringLiteral("Tétel hiba");
+
+// What a line reads of its partner and warehouse, in one round trip: the
+// partner's remark on the item, the free stock of the source warehouse (of
+// every warehouse without one), its stock on hand, the partner's reservation
+// there, and the partner's open customer orders of the item.
+const QString kTetelAdatSql = QStringLiteral(
+    "SELECT (SELECT megjegyzes FROM tetel_partner WHERE (partner_kod = $1::integer) AND (tetel_kod = $2::integer)"
+    "         ORDER BY kod LIMIT 1),"
+    "       (SELECT coalesce(sum(szabad), 0) FROM tetel_raktar WHERE tetel_kod = $2::integer"
+    "         AND ($3::integer <= 0 OR raktar_kod = $3::integer)),"
+    "       (SELECT keszlet FROM tetel_raktar WHERE raktar_kod = $3::integer and tetel_kod = $2::integer),"
+    "       (SELECT foglalt FROM tetel_foglalas WHERE partner_kod = $1::integer and raktar_kod = $3::integer"
+    "         and tetel_kod = $2::integer),"
+    "       (SELECT string_agg(x.szam, ',' ORDER BY x.szam) FROM ("
+    "          SELECT rmf.hivszam ||' ('|| round(rm.mennyiseg - rm.mennyiseg_szamlazva,2) ||')' AS szam"
+    "            FROM raktar_mozgas_fej rmf INNER JOIN raktar_mozgas rm ON rm.fej_kod = rmf.kod"
+    "           WHERE rmf.bizonylat_fajta = 12 AND rm.mennyiseg - rm.mennyiseg_szamlazva <> 0"
+    "             AND rm.tetel_kod = $2::integer AND rmf.partner_kod = $1::integer AND (not(rmf.hivszam = ''))) x)");
 
 [[noreturn]] void refuse(const QString& text, const QString& caption = {})
 {
@@ -123,8 +142,10 @@ bool DocumentSession::mennyisegFuggoAr(int tetelKod)
 
 Decimal DocumentSession::listaar(int tetelKod, const QDateTime& datum)
 {
+    // The default forint price kind, once per showing of the window.
+    if (m_tetelBeallitasok.alapEgysegar < 0) m_tetelBeallitasok.alapEgysegar = m_dm.GetAlapertelmezettEgysegar(QString());
     TEgysegar ar;
-    m_dm.GetTetelEgysegar(tetelKod, m_dm.GetAlapertelmezettEgysegar(QString()), ar);
+    m_dm.GetTetelEgysegar(tetelKod, m_tetelBeallitasok.alapEgysegar, ar);
     const QString deviza = header("deviza_nev").toString().trimmed();
     if (!deviza.isEmpty() && ar.deviza_nev != deviza && !ar.netto.isZero()) m_dm.ConvertEgysegar(deviza, ar, datum, ar);
     return ar.netto;
@@ -206,12 +227,11 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
     for (int i = 0; i < 6; ++i) fld(t, QStringLiteral("fajta%1_szoveg").arg(i + 1).toLatin1().constData()).setAsString(fajtaNev[i]);
     setTxt(t, "csomagolasi_egyseg", info.csomagolasi_egyseg);
     setNum(t, "termekdij_aktiv", info.termekdij_sor > 0 ? 1 : 0);
-    // 10.
+    // 10. The partner's remark, read together with the stock figures of step 17.
+    const int forras = header("forras_raktar_kod").toInt();
+    const platform::db::Result adat = m_dm.ZConnection.execPrepared(kTetelAdatSql, {partnerKod, tetelKod, forras});
     {
-        QString megjegyzes;
-        m_dm.GetSQLResult(QStringLiteral("SELECT megjegyzes FROM tetel_partner WHERE (partner_kod = $1::integer) AND "
-                                         "(tetel_kod = $2::integer) ORDER BY kod LIMIT 1"),
-                          megjegyzes, {partnerKod, tetelKod});
+        const QString megjegyzes = adat.asString(0, 0);
         if (!megjegyzes.isEmpty()) setTxt(t, "megjegyzes", txt(t, "megjegyzes") + QStringLiteral(", ") + megjegyzes);
     }
     // 11.
@@ -243,7 +263,6 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
     setTxt(t, "zaradek", info.zaradek);
     if (dec(t, "mennyiseg").isZero()) setDec(t, "mennyiseg", Decimal(1));
     // 14.
-    const int forras = header("forras_raktar_kod").toInt();
     const int cel = header("cel_raktar_kod").toInt();
     TRaktarInfo forrasRaktar, celRaktar;
     if (forras != 0) m_dm.GetRaktarInfo(forras, forrasRaktar);
@@ -332,12 +351,8 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
     setDec(t, "lista_egysegar_netto", listaar(tetelKod, datum));
     // 17.
     progress = QStringLiteral("6. szabadkészlet");
-    const Decimal szabad = m_dm.GetKeszlet(tetelKod, forras, true);
-    QString keszletSzoveg;
-    m_dm.GetSQLResult(QStringLiteral("SELECT keszlet FROM tetel_raktar WHERE raktar_kod = $1::integer and tetel_kod = "
-                                     "$2::integer"),
-                      keszletSzoveg, {forras, tetelKod});
-    const Decimal keszlet = Decimal::parse(keszletSzoveg).value_or(Decimal());
+    const Decimal szabad = adat.asDecimal(0, 1);
+    const Decimal keszlet = adat.asDecimal(0, 2);
     if ((forras == 0 || RaktarIrany == 0)
         && m_profile.labels.value(QStringLiteral("Label_szabadk")) != QLatin1String("Szabadkészlet:")) {
         setDec(t, "szabad", Decimal());
@@ -351,18 +366,8 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
         const bool negyCeg = a == QLatin1String("90417326-2-13") || a == QLatin1String("90528433-2-13")
             || a == QLatin1String("90740657-2-13") || a == QLatin1String("90851764-2-13");
         if (!negyCeg) {
-            QString foglaltSzoveg;
-            m_dm.GetSQLResult(QStringLiteral("SELECT foglalt FROM tetel_foglalas WHERE partner_kod = $1::integer and "
-                                             "raktar_kod = $2::integer and tetel_kod = $3::integer"),
-                              foglaltSzoveg, {partnerKod, forras, tetelKod});
-            const Decimal foglalt = Decimal::parse(foglaltSzoveg).value_or(Decimal());
-            const QStringList rendelesek = m_dm.GetSQLResultList(
-                QStringLiteral("SELECT rmf.hivszam ||' ('|| round(rm.mennyiseg - rm.mennyiseg_szamlazva,2) ||')'  FROM "
-                               "raktar_mozgas_fej rmf  INNER JOIN raktar_mozgas rm ON rm.fej_kod = rmf.kod  WHERE "
-                               "rmf.bizonylat_fajta = 12  AND rm.mennyiseg - rm.mennyiseg_szamlazva <> 0  AND rm.tetel_kod "
-                               "= $1::integer  AND rmf.partner_kod = $2::integer  AND (not(rmf.hivszam = ''))  ORDER BY 1"),
-                {tetelKod, partnerKod});
-            const QString rendelesLista = IniFunct::JoinStrings(rendelesek, QStringLiteral(","));
+            const Decimal foglalt = adat.asDecimal(0, 3);
+            const QString rendelesLista = adat.asString(0, 4);
             if (foglalt > Decimal(0)) {
                 setDec(t, "mennyiseg", foglalt);
                 if (foglalt >= keszlet) setDec(t, "szabad", keszlet);

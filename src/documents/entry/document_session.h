@@ -257,6 +257,7 @@ public:
         platform::Decimal raklapsulyKg;
         QString adoszam;
         int tulajdonosPartner = 0;
+        int alapEgysegar = -1; // the default forint price kind, read on first use
     };
     const TetelBeallitasok& tetelBeallitasok();
     TetelBeallitasok m_tetelBeallitasok;
