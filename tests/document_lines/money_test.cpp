@@ -255,5 +255,15 @@ TEST_F(MoneyTest, SpreadingNeedsLines)
     EXPECT_TRUE(opened);
 }
 
+TEST_F(MoneyTest, PartnerDiscountOnlyUnderDiscountPricing)
+{
+    auto s = session(5);
+    head(*s, "partner_kedvezmeny", QVariant::fromValue(D("5")));
+    // Pricing without partner discounts clears it, and tells that it changed.
+    EXPECT_TRUE(s->PartnerKedvezmenyFrissites());
+    EXPECT_EQ(headDec(*s, "partner_kedvezmeny"), D("0"));
+    EXPECT_FALSE(s->PartnerKedvezmenyFrissites());
+}
+
 } // namespace
 } // namespace linestest
