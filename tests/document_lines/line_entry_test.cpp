@@ -166,6 +166,19 @@ TEST_F(LineEntryTest, ZeroQuantityAndFreeStockRefusedOnlyOnScreen)
     }
 }
 
+TEST_F(LineEntryTest, NoFreeStockOnScreenUndoesTheNewLine)
+{
+    auto s = session(5, true);
+    filled(*s, Nullas);
+    EXPECT_EQ(lineDec(*s, "szabad"), D("0"));
+    m_boxes.expect(kForras);
+    EXPECT_THROW(s->MemoryTable.post(), SilentAbort);
+    EXPECT_EQ(s->MemoryTable.state(), DatasetState::Browse);
+    EXPECT_TRUE(s->MemoryTable.isEmpty());
+    EXPECT_TRUE(s->EgyediMemoryTable.isEmpty());
+    EXPECT_TRUE(s->TetelKodLista.isEmpty());
+}
+
 TEST_F(LineEntryTest, EkaerNumber)
 {
     for (bool onScreen : {false, true}) {
