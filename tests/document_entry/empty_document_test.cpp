@@ -10,10 +10,23 @@ namespace {
 
 class EmptyDocumentTest : public entrytest::EntryTest {};
 
+// A line needs a warehouse, a partner and a movement type on the header, and a quantity.
+void lineHeader(DocumentSession& s)
+{
+    if (s.FejMemoryTable.state() == platform::db::DatasetState::Browse) s.FejMemoryTable.edit();
+    s.FejMemoryTable.fieldByName(QStringLiteral("forras_raktar_kod")).setAsInteger(1);
+    s.FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).setAsInteger(504);
+    if (s.FejMemoryTable.fieldByName(QStringLiteral("mozgasnem_kod")).asInteger() == 0)
+        s.FejMemoryTable.fieldByName(QStringLiteral("mozgasnem_kod")).setAsInteger(6);
+    s.FejMemoryTable.post();
+}
+
 void addLine(DocumentSession& s)
 {
+    lineHeader(s);
     s.MemoryTable.append();
     s.MemoryTable.fieldByName(QStringLiteral("tetel_nev")).setAsString(QStringLiteral("Csavar"));
+    s.MemoryTable.fieldByName(QStringLiteral("mennyiseg")).setAsDecimal(platform::Decimal(1));
     s.MemoryTable.post();
     const qlonglong line = s.MemoryTable.fieldByName(QStringLiteral("kod")).asInteger();
     s.EgyediMemoryTable.append();
@@ -65,6 +78,7 @@ TEST_F(EmptyDocumentTest, OneHeaderWithItsDefaultsAndEmptyChildren)
     // Totals at zero.
     EXPECT_EQ(s->FejMemoryTable.fieldByName(QStringLiteral("netto_arbevetel_vegosszeg")).asDecimal(), platform::Decimal());
     // The line keys start again.
+    lineHeader(*s);
     s->MemoryTable.append();
     EXPECT_EQ(s->MemoryTable.fieldByName(QStringLiteral("kod")).asInteger(), 1);
     s->MemoryTable.cancel();

@@ -139,6 +139,7 @@ DocumentSession::DocumentSession(TDM& dm, QObject* parent)
     TetelTabla = &MemoryTable;
     TorlesKerdessel = true;
     ElozmenyKod = 0;
+    installLineHandlers();
 }
 
 DocumentSession::~DocumentSession() = default;
@@ -438,17 +439,6 @@ void DocumentSession::RaktarTiltasTetelHatasara() {}
 void DocumentSession::BizonylatGombokTiltasa() {}
 void DocumentSession::tetel_mezok_aktivalasa() {}
 void DocumentSession::afa_teljesites_datum_dialogus_torles() {}
-
-void DocumentSession::RefreshOsszeg()
-{
-    if (!headerEdit()) return;
-    for (const char* f : {"netto_vegosszeg", "brutto_vegosszeg", "netto_vegosszeg_HUF", "brutto_vegosszeg_HUF",
-                          "netto_arbevetel_vegosszeg", "brutto_arbevetel_vegosszeg", "netto_arbevetel_vegosszeg_HUF",
-                          "brutto_arbevetel_vegosszeg_HUF", "afa_arbevetel_vegosszeg", "afa_arbevetel_vegosszeg_huf",
-                          "netto_kedvezmeny", "netto_kedvezmeny_huf", "kerekites", "kerekites_huf"})
-        FejMemoryTable.fieldByName(QString::fromLatin1(f)).setAsDecimal(platform::Decimal());
-    SzallitorolTetelVan = false;
-}
 
 // ---- life cycle ---------------------------------------------------------------
 

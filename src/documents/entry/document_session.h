@@ -169,6 +169,105 @@ public:
     void FejMemoryTablemozgasnem_kodChange();
     void RaktarTiltasTetelHatasara();
     void RefreshOsszeg();
+    // ---- lines, prices and totals ----------------------------------------
+    // A consignment delivery line chosen for a document line.
+    struct BizomanyosSor {
+        int kod = 0;
+        QString bizonylatszam;
+        platform::Decimal netto_egysegar;
+        platform::Decimal brutto_egysegar;
+        platform::Decimal mennyiseg;
+    };
+    // Dialogs of line entry that other windows own; unset ones choose nothing.
+    struct TetelDialogusok {
+        // The consignment line picker: partner, source warehouse, item.
+        std::function<std::optional<BizomanyosSor>(int partnerKod, int forrasRaktarKod, int tetelKod)> bizomanyos;
+        // The price picker: list price, side total, item, current value; the value chosen.
+        std::function<std::optional<platform::Decimal>(const platform::Decimal& listaar,
+                                                       const platform::Decimal& vegosszeg, int tetelKod,
+                                                       const platform::Decimal& ertek)> ar;
+        // The shipping-cost split: shipping partner, its document number, net forint amount.
+        std::function<void(int partnerKod, const QString& bizonylat, const platform::Decimal& nettoHuf)> felosztas;
+        // The item picker: the typed code in, the chosen item's code out (empty: none).
+        std::function<QString(const QString& kod)> tetel;
+    };
+    TetelDialogusok tetelDialogusok;
+
+    // Filling a line from its item; `progress` names the step while it runs.
+    void GetTetelData(int tetelKod, QString& progress);
+    // The picked item onto the current line and filled; false when none was chosen.
+    bool TetelKivalasztas(const QString& kod);
+    void MemoryTableBeforeInsert();
+    void MemoryTableAfterInsert();
+    void MemoryTableBeforeEdit();
+    void MemoryTableBeforePost();
+    void MemoryTableAfterPost();
+    void MemoryTableBeforeCancel();
+    void MemoryTableBeforeDelete();
+    void MemoryTableAfterDelete();
+    void MemoryTableCalcFields();
+    void MemoryTablemennyisegChange();
+    void MemoryTablenetto_egysegarChange();
+    void MemoryTablebrutto_egysegarChange();
+    void MemoryTabletetel_kodValidate();
+    void MemoryTableekaer_szamValidate(const QVariant& value);
+    void MemoryTablenetto_osszeg_szallitasValidate(const QVariant& value);
+    // The price steps of a line post.
+    void NettoBruttoSzamitas();
+    void KedvezmenySzamitas();
+    void DrasztikusKerekites();
+    void ForintErtekSzamitas();
+    int TetelekEgysegarFrissitese();
+    void TetelekFADFrissitese();
+    bool PartnerKedvezmenyFrissites();
+    void FejMemoryTabledeviza_arfolyamChange();
+    void FejMemoryTabledeviza_nevChange();
+    // The price edit and its actions.
+    void Label_osszegClick();
+    void DBEdit_OsszegEnter();
+    // "*" and "/" on the typed number; true when the key was taken.
+    bool DBEdit_OsszegKeyPress(QChar key, const QString& typed);
+    void DBEdit_OsszegKeyDown(int key);
+    void DBEdit_OsszegButtonClick();
+    void FelosztasExecute();
+    // Gross entry: the price edit is bound to a gross field.
+    bool bruttoBevitel() const;
+    // The rounding code of the header with -500 resolved.
+    int kerekitesKod();
+    static int feloldottKerekitesKod(int kod, int bizonylatFajta, bool keszpenzes);
+    // Reads the settings the lines use again (also done at every show).
+    void reloadLineSettings();
+    QString SzerkesztettTetelKod;
+    QString szamFelirat;      // caption of the action `szam`
+    QString FokuszKeres;      // the control the focus went to last (on screen)
+    // Hooks the line, header-currency and rate handlers onto the tables.
+    void installLineHandlers();
+    // What the lines read of `_setup_main` and `tulajdonos`.
+    struct TetelBeallitasok {
+        bool betoltve = false;
+        int egysegarTizedes = 0;
+        int arazasimod = 0;
+        int projektkezeles = 0;
+        int bizatadasTetelazonositassal = 0;
+        int foglaltMozgatasRaktarakKozott = 0;
+        int visszahozasKezeles = 0;
+        int visszahozasLegutobbiAron = 0;
+        int minuszKeszlet = 0;
+        int drasztikusKerekitesHuf = 0;
+        platform::Decimal raklapsulyKg;
+        QString adoszam;
+        int tulajdonosPartner = 0;
+        int alapEgysegar = -1; // the default forint price kind, read on first use
+    };
+    const TetelBeallitasok& tetelBeallitasok();
+    TetelBeallitasok m_tetelBeallitasok;
+    // The document partner's record, read again when the header names another.
+    const TPartnerInfo& partnerAdat();
+    // True when the partner's group prices the item by quantity bands.
+    bool mennyisegFuggoAr(int tetelKod);
+    // The item's net price of the default forint price kind in the document currency.
+    platform::Decimal listaar(int tetelKod, const QDateTime& datum);
+    // ---- end of lines, prices and totals ---------------------------------
     void BizonylatGombokTiltasa();
     void tetel_mezok_aktivalasa();
     void afa_teljesites_datum_dialogus_torles();

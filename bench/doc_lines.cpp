@@ -1,0 +1,285 @@
+// 200 invoice lines filled from their items and posted with the window
+// hidden, then the document totals, the program's way (the document session:
+// item, partner price, list price, the partner's remark with the stock
+// figures per line) against the same look-up statements with the same values
+// sent over bare libpq, the two interleaved turn by turn in one run. The
+// statements are taken from the client's protocol trace of one fill, so the
+// baseline is what the program asks of the server and nothing else; the
+// ratio (goal: at most 2x) is what the program's layers add. Also prints the
+// statements the program sends per line.
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <QtCore/QByteArray>
+#include <QtCore/QTemporaryFile>
+#include <QtWidgets/QApplication>
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+
+#include "data/dm.h"
+#include "data/ini_funct_settings.h"
+#include "documents/entry/document_session.h"
+#include "interleave.h"
+#include "support/db_params.h"
+#include "support/test_database.h"
+
+namespace {
+
+constexpr int kLines = 200;
+constexpr int kFirstItem = 1000;
+
+documents::entry::DocumentSession* g_session = nullptr;
+PGconn* g_bare = nullptr;
+benchsupport::Times g_ours, g_baseline;
+
+void loadFixture(TDM& dm)
+{
+    dm.ZConnection.execScript(QStringLiteral(R"SQL(
+INSERT INTO _setup (userid, szamla_mozgasnem) VALUES ('admin', 6);
+UPDATE _setup_main SET egysegar_tizedes_jegyeinek_szama = 2;
+INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim)
+  VALUES (504, 'Vevő Bt', 1, 1, '4444', 'Szeged', 'Tisza u. 4');
+INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES (1, 'Központ', 1, 1);
+INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, mennyisegi_egyseg, tizedesjegy)
+  SELECT 1000 + g, 'Áru ' || g, 1, 1, 1, 1, 2 FROM generate_series(0, 999) g;
+INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, afa_kulcs)
+  SELECT 1000 + g, 1, 10 + g, (10 + g) * 1.27, 1 FROM generate_series(0, 999) g
+  ON CONFLICT (tetel_kod, egysegar_kod) DO UPDATE
+  SET egysegar = EXCLUDED.egysegar, egysegar_brutto = EXCLUDED.egysegar_brutto, afa_kulcs = EXCLUDED.afa_kulcs;
+INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad)
+  SELECT 1000 + g, 1, 50, 0, 50 FROM generate_series(0, 999) g
+  ON CONFLICT (tetel_kod, raktar_kod) DO UPDATE SET keszlet = 50, foglalt = 0, szabad = 50;
+ANALYZE;
+)SQL"));
+}
+
+// One statement the program sent: its text, whether it was prepared (named)
+// and the values bound.
+struct Statement {
+    std::string sql;
+    std::string prepared; // the baseline's statement name; empty: sent unnamed
+    std::vector<std::string> values;
+    std::vector<bool> nulls;
+};
+std::vector<Statement> g_statements;
+
+// Reads a value of the trace: '...' with non-printable bytes as \xNN.
+std::string traceValue(const QByteArray& text, int& pos, int length)
+{
+    std::string out;
+    ++pos; // the opening quote
+    while (int(out.size()) < length && pos < text.size()) {
+        if (text[pos] == '\\' && pos + 3 < text.size() && text[pos + 1] == 'x') {
+            out.push_back(char(text.mid(pos + 2, 2).toInt(nullptr, 16)));
+            pos += 4;
+        } else {
+            out.push_back(text[pos++]);
+        }
+    }
+    ++pos; // the closing quote
+    return out;
+}
+
+// A text of the trace with its \xNN escapes undone.
+std::string unescaped(const QByteArray& text)
+{
+    std::string out;
+    for (int pos = 0; pos < text.size();) {
+        if (text[pos] == '\\' && pos + 3 < text.size() && text[pos + 1] == 'x') {
+            out.push_back(char(text.mid(pos + 2, 2).toInt(nullptr, 16)));
+            pos += 4;
+        } else {
+            out.push_back(text[pos++]);
+        }
+    }
+    return out;
+}
+
+// The statements of a libpq trace in their order: Parse gives a statement
+// name its text, Bind runs it with its values, Query runs a plain text.
+std::vector<Statement> statementsOfTrace(const QByteArray& trace)
+{
+    std::vector<Statement> out;
+    std::map<std::string, std::string> texts; // libpq statement name -> text
+    std::map<std::string, std::string> names; // text -> baseline name
+    for (const QByteArray& line : trace.split('\n')) {
+        const QList<QByteArray> parts = line.split('\t');
+        if (parts.size() < 4 || parts[0] != "F") continue;
+        const QByteArray rest = line.mid(parts[0].size() + parts[1].size() + parts[2].size() + 3);
+        if (parts[2] == "Parse") {
+            // "name" "text" n oids...
+            const int nameEnd = rest.indexOf('"', 2);
+            const std::string name = rest.mid(2, nameEnd - 2).toStdString();
+            const int textStart = nameEnd + 3;
+            int textEnd = rest.lastIndexOf('"');
+            texts[name] = unescaped(rest.mid(textStart, textEnd - textStart));
+        } else if (parts[2] == "Bind") {
+            // "portal" "statement" nformats formats... nvalues (length 'value' | -1)... 
+            int pos = rest.indexOf('"', rest.indexOf('"', 2) + 1);
+            const int stmtEnd = rest.indexOf('"', pos + 1);
+            const std::string stmt = rest.mid(pos + 1, stmtEnd - pos - 1).toStdString();
+            pos = stmtEnd + 2;
+            auto number = [&] {
+                const int end = rest.indexOf(' ', pos);
+                const int v = rest.mid(pos, (end < 0 ? rest.size() : end) - pos).toInt();
+                pos = end < 0 ? rest.size() : end + 1;
+                return v;
+            };
+            const int nformats = number();
+            for (int i = 0; i < nformats; ++i) number();
+            const int nvalues = number();
+            Statement st;
+            st.sql = texts[stmt];
+            for (int i = 0; i < nvalues; ++i) {
+                const int length = number();
+                if (length < 0) {
+                    st.values.emplace_back();
+                    st.nulls.push_back(true);
+                } else {
+                    st.values.push_back(traceValue(rest, pos, length));
+                    st.nulls.push_back(false);
+                    ++pos;
+                }
+            }
+            if (!stmt.empty()) {
+                auto it = names.find(st.sql);
+                if (it == names.end()) it = names.emplace(st.sql, "b" + std::to_string(names.size())).first;
+                st.prepared = it->second;
+            }
+            out.push_back(std::move(st));
+        } else if (parts[2] == "Query") {
+            Statement st;
+            st.sql = unescaped(rest.mid(2, rest.lastIndexOf('"') - 2));
+            out.push_back(std::move(st));
+        }
+    }
+    return out;
+}
+
+void prepareBaseline()
+{
+    std::map<std::string, bool> done;
+    for (const Statement& st : g_statements) {
+        if (st.prepared.empty() || done[st.prepared]) continue;
+        done[st.prepared] = true;
+        PGresult* r = PQprepare(g_bare, st.prepared.c_str(), st.sql.c_str(), int(st.values.size()), nullptr);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK) std::fprintf(stderr, "%s\n", PQresultErrorMessage(r));
+        PQclear(r);
+    }
+}
+
+void baselineLines()
+{
+    for (const Statement& st : g_statements) {
+        std::vector<const char*> v;
+        for (size_t i = 0; i < st.values.size(); ++i) v.push_back(st.nulls[i] ? nullptr : st.values[i].c_str());
+        PGresult* r = st.prepared.empty()
+            ? PQexecParams(g_bare, st.sql.c_str(), int(v.size()), nullptr, v.data(), nullptr, nullptr, 0)
+            : PQexecPrepared(g_bare, st.prepared.c_str(), int(v.size()), v.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK)
+            std::fprintf(stderr, "%s: %s\n", st.sql.c_str(), PQresultErrorMessage(r));
+        benchmark::DoNotOptimize(PQntuples(r));
+        PQclear(r);
+    }
+}
+
+void emptyLines()
+{
+    g_session->MemoryTable.emptyTable();
+    g_session->EgyediMemoryTable.emptyTable();
+    g_session->TetelKodLista.clear();
+}
+
+void ourLines()
+{
+    auto& t = g_session->MemoryTable;
+    QString progress;
+    for (int n = 0; n < kLines; ++n) {
+        t.append();
+        t.fieldByName(QStringLiteral("tetel_kod")).setAsInteger(kFirstItem + n);
+        g_session->GetTetelData(kFirstItem + n, progress);
+        t.post();
+    }
+    g_session->RefreshOsszeg();
+}
+
+void BM_DocLines_Interleaved(benchmark::State& state)
+{
+    int turn = 0;
+    for (auto _ : state) {
+        emptyLines();
+        auto ours = [&] { benchsupport::timed(g_ours, ourLines); };
+        auto baseline = [&] { benchsupport::timed(g_baseline, baselineLines); };
+        // Alternate which side goes first, so that neither gains from the other's warm caches.
+        if (++turn % 2) {
+            ours();
+            baseline();
+        } else {
+            baseline();
+            ours();
+        }
+    }
+}
+
+BENCHMARK(BM_DocLines_Interleaved)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The statements the client sends while the lines are filled once (every
+// Bind of a prepared or parameterised statement and every simple Query),
+// kept for the baseline.
+int recordStatements(PGconn* conn)
+{
+    QTemporaryFile file;
+    if (!file.open()) return -1;
+    FILE* trace = std::fopen(file.fileName().toLocal8Bit().constData(), "w");
+    if (!trace) return -1;
+    emptyLines();
+    PQtrace(conn, trace);
+    PQsetTraceFlags(conn, PQTRACE_SUPPRESS_TIMESTAMPS);
+    ourLines();
+    PQuntrace(conn);
+    std::fclose(trace);
+    g_statements = statementsOfTrace(file.readAll());
+    return int(g_statements.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    testsupport::TestDatabase db("bench_doc_lines");
+    platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
+    p.applicationName = QStringLiteral("lumaro-bench");
+    TDM dm(p);
+    dm.ZConnection.connect();
+    IniFunct::MainTable.UserId = QStringLiteral("admin");
+    loadFixture(dm);
+    g_bare = db.connect();
+
+    documents::entry::DocumentSession session(dm);
+    g_session = &session;
+    session.pressTypeButton(5);
+    session.FormShow();
+    session.Timer5Timer();
+    session.FejMemoryTable.edit();
+    session.FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).setAsInteger(504);
+    session.FejMemoryTable.fieldByName(QStringLiteral("mozgasnem_kod")).setAsInteger(6);
+    session.FejMemoryTable.fieldByName(QStringLiteral("forras_raktar_kod")).setAsInteger(1);
+    session.FejMemoryTable.post();
+
+    const int statements = recordStatements(dm.ZConnection.handle());
+    prepareBaseline();
+    std::printf("lines: %d, net revenue total: %s\n", session.MemoryTable.recordCount(),
+                session.FejMemoryTable.fieldByName(QStringLiteral("netto_arbevetel_vegosszeg")).asString().toUtf8().constData());
+    std::printf("statements per line: %.2f\n", double(statements) / kLines);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchsupport::printRatio("200 document lines filled and totalled", g_ours, g_baseline, 2.0);
+    benchmark::Shutdown();
+    PQfinish(g_bare);
+    return 0;
+}

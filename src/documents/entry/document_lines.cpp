@@ -1,0 +1,822 @@
+// Lines of a document: filling a line from its item, the checks of insert,
+// post, cancel and delete, and the field handlers that keep a line's
+// revenues in step with its quantity and prices.
+
+#include <QtCore/QScopeGuard>
+
+#include "data/ini_funct_identifiers.h"
+#include "data/ini_funct_log.h"
+#include "data/ini_funct_text.h"
+#include "documents/entry/bizonylat_fajta.h"
+#include "documents/entry/document_session.h"
+#include "documents/entry/line_fields.h"
+#include "platform/db/db_error.h"
+#include "platform/db/result.h"
+#include "platform/ui/dialog_service.h"
+
+namespace documents::entry {
+
+using platform::Decimal;
+using platform::db::DatasetState;
+using platform::db::SilentAbort;
+using namespace lines;
+
+namespace {
+
+const QString kFelviteliHiba = QStringLiteral("Tétel felviteli hiba");
+const QString kTetelHiba = QStringLiteral("Tétel hiba");
+
+// What a line reads of its partner and warehouse, in one round trip: the
+// partner's remark on the item, the free stock of the source warehouse (of
+// every warehouse without one), its stock on hand, the partner's reservation
+// there, and the partner's open customer orders of the item.
+const QString kTetelAdatSql = QStringLiteral(
+    "SELECT (SELECT megjegyzes FROM tetel_partner WHERE (partner_kod = $1::integer) AND (tetel_kod = $2::integer)"
+    "         ORDER BY kod LIMIT 1),"
+    "       (SELECT coalesce(sum(szabad), 0) FROM tetel_raktar WHERE tetel_kod = $2::integer"
+    "         AND ($3::integer <= 0 OR raktar_kod = $3::integer)),"
+    "       (SELECT keszlet FROM tetel_raktar WHERE raktar_kod = $3::integer and tetel_kod = $2::integer),"
+    "       (SELECT foglalt FROM tetel_foglalas WHERE partner_kod = $1::integer and raktar_kod = $3::integer"
+    "         and tetel_kod = $2::integer),"
+    "       (SELECT string_agg(x.szam, ',' ORDER BY x.szam) FROM ("
+    "          SELECT rmf.hivszam ||' ('|| round(rm.mennyiseg - rm.mennyiseg_szamlazva,2) ||')' AS szam"
+    "            FROM raktar_mozgas_fej rmf INNER JOIN raktar_mozgas rm ON rm.fej_kod = rmf.kod"
+    "           WHERE rmf.bizonylat_fajta = 12 AND rm.mennyiseg - rm.mennyiseg_szamlazva <> 0"
+    "             AND rm.tetel_kod = $2::integer AND rmf.partner_kod = $1::integer AND (not(rmf.hivszam = ''))) x)");
+
+[[noreturn]] void refuse(const QString& text, const QString& caption = {})
+{
+    platform::ui::showMessage(text, caption);
+    throw SilentAbort();
+}
+
+bool isEdited(platform::db::Dataset& t)
+{
+    return t.state() == DatasetState::Edit || t.state() == DatasetState::Insert;
+}
+
+} // namespace
+
+// ---- set-up ------------------------------------------------------------------------
+
+void DocumentSession::installLineHandlers()
+{
+    auto& ev = MemoryTable.events();
+    ev.beforeInsert = [this](platform::db::Dataset&) { MemoryTableBeforeInsert(); };
+    ev.afterInsert = [this](platform::db::Dataset&) { MemoryTableAfterInsert(); };
+    ev.beforeEdit = [this](platform::db::Dataset&) { MemoryTableBeforeEdit(); };
+    ev.beforePost = [this](platform::db::Dataset&) { MemoryTableBeforePost(); };
+    ev.afterPost = [this](platform::db::Dataset&) { MemoryTableAfterPost(); };
+    ev.beforeCancel = [this](platform::db::Dataset&) { MemoryTableBeforeCancel(); };
+    ev.beforeDelete = [this](platform::db::Dataset&) { MemoryTableBeforeDelete(); };
+    ev.afterDelete = [this](platform::db::Dataset&) { MemoryTableAfterDelete(); };
+    ev.onCalcFields = [this](platform::db::Dataset&) { MemoryTableCalcFields(); };
+    fld(MemoryTable, "mennyiseg").setOnChange([this](platform::db::Field&) { MemoryTablemennyisegChange(); });
+    fld(MemoryTable, "netto_egysegar").setOnChange([this](platform::db::Field&) { MemoryTablenetto_egysegarChange(); });
+    fld(MemoryTable, "brutto_egysegar").setOnChange([this](platform::db::Field&) { MemoryTablebrutto_egysegarChange(); });
+    fld(MemoryTable, "tetel_kod").setOnValidate([this](platform::db::Field&, QVariant&) { MemoryTabletetel_kodValidate(); });
+    fld(MemoryTable, "ekaer_szam").setOnValidate([this](platform::db::Field&, QVariant& v) { MemoryTableekaer_szamValidate(v); });
+    fld(MemoryTable, "netto_osszeg_szallitas").setOnValidate([this](platform::db::Field&, QVariant& v) {
+        MemoryTablenetto_osszeg_szallitasValidate(v);
+    });
+    fld(FejMemoryTable, "deviza_nev").setOnChange([this](platform::db::Field&) { FejMemoryTabledeviza_nevChange(); });
+    fld(FejMemoryTable, "deviza_arfolyam").setOnChange([this](platform::db::Field&) {
+        FejMemoryTabledeviza_arfolyamChange();
+    });
+    // Every show reads the settings again.
+    connect(this, &DocumentSession::timer5Started, this, [this] { m_tetelBeallitasok.betoltve = false; });
+}
+
+void DocumentSession::reloadLineSettings() { m_tetelBeallitasok.betoltve = false; }
+
+const DocumentSession::TetelBeallitasok& DocumentSession::tetelBeallitasok()
+{
+    TetelBeallitasok& b = m_tetelBeallitasok;
+    if (b.betoltve || !m_dm.ZConnection.isConnected()) return b;
+    b = TetelBeallitasok();
+    auto q = m_dm.GetSQLResultTable(QStringLiteral(
+        "SELECT egysegar_tizedes_jegyeinek_szama, arazasimod, projektkezeles,"
+        "       bizatadas_bizraktarbol_kiadas_tetelazonositassal, vevoi_foglalasban_levo_tetel_mozgatas_raktarakkozott,"
+        "       termek_visszahozast_kezelo_rendszer, termek_visszahozas_a_legutobbi_eladasiaron, minusz_keszlet,"
+        "       bizonylat_tetel_drasztikus_kerekites_huf, egyedi_67_raklapsuly_kg"
+        "  FROM _setup_main LIMIT 1"));
+    if (!q->isEmpty()) {
+        b.egysegarTizedes = num(*q, "egysegar_tizedes_jegyeinek_szama");
+        b.arazasimod = num(*q, "arazasimod");
+        b.projektkezeles = num(*q, "projektkezeles");
+        b.bizatadasTetelazonositassal = num(*q, "bizatadas_bizraktarbol_kiadas_tetelazonositassal");
+        b.foglaltMozgatasRaktarakKozott = num(*q, "vevoi_foglalasban_levo_tetel_mozgatas_raktarakkozott");
+        b.visszahozasKezeles = num(*q, "termek_visszahozast_kezelo_rendszer");
+        b.visszahozasLegutobbiAron = num(*q, "termek_visszahozas_a_legutobbi_eladasiaron");
+        b.minuszKeszlet = num(*q, "minusz_keszlet");
+        b.drasztikusKerekitesHuf = num(*q, "bizonylat_tetel_drasztikus_kerekites_huf");
+        b.raklapsulyKg = dec(*q, "egyedi_67_raklapsuly_kg");
+    }
+    auto o = m_dm.GetSQLResultTable(QStringLiteral("SELECT adoszam, partner_kod FROM tulajdonos LIMIT 1"));
+    if (!o->isEmpty()) {
+        b.adoszam = txt(*o, "adoszam").trimmed();
+        b.tulajdonosPartner = num(*o, "partner_kod");
+    }
+    b.betoltve = true;
+    return b;
+}
+
+const TPartnerInfo& DocumentSession::partnerAdat()
+{
+    const int kod = header("partner_kod").toInt();
+    if (PartnerAdat.Kod != kod) m_dm.GetPartnerInfo(kod, 0, 0, PartnerAdat);
+    return PartnerAdat;
+}
+
+bool DocumentSession::mennyisegFuggoAr(int tetelKod)
+{
+    const int csoport = partnerAdat().Partner_csoport_kod;
+    if (csoport == 0) return false;
+    QString v;
+    m_dm.GetSQLResult(QStringLiteral("SELECT count(*) FROM partner_csoport_tetel WHERE partner_csoport_kod = $1::integer"
+                                     "   AND tetel_kod = $2::integer"
+                                     "   AND (coalesce(mennyiseg1, 0) <> 0 OR coalesce(mennyiseg2, 0) <> 0)"),
+                      v, {csoport, tetelKod});
+    return v.toInt() > 0;
+}
+
+Decimal DocumentSession::listaar(int tetelKod, const QDateTime& datum)
+{
+    // The default forint price kind, once per showing of the window.
+    if (m_tetelBeallitasok.alapEgysegar < 0) m_tetelBeallitasok.alapEgysegar = m_dm.GetAlapertelmezettEgysegar(QString());
+    TEgysegar ar;
+    m_dm.GetTetelEgysegar(tetelKod, m_tetelBeallitasok.alapEgysegar, ar);
+    const QString deviza = header("deviza_nev").toString().trimmed();
+    if (!deviza.isEmpty() && ar.deviza_nev != deviza && !ar.netto.isZero()) m_dm.ConvertEgysegar(deviza, ar, datum, ar);
+    return ar.netto;
+}
+
+// ---- filling a line from its item ---------------------------------------------------------
+
+void DocumentSession::GetTetelData(int tetelKod, QString& progress)
+{
+    if (tetelKod == 0) return;
+    emit busy(true);
+    auto normalCursor = qScopeGuard([this] { emit busy(false); });
+    platform::db::MemTable& t = MemoryTable;
+    const TetelBeallitasok& b = tetelBeallitasok();
+    const int kind = header("bizonylat_fajta").toInt();
+    const int partnerKod = header("partner_kod").toInt();
+    const TPartnerInfo& partner = partnerAdat();
+    const auto cancelAndAbort = [&t](const QString& text, const QString& caption = {}) {
+        platform::ui::showMessage(text, caption);
+        t.cancel();
+        throw SilentAbort();
+    };
+
+    // 1.
+    progress = QStringLiteral("1.");
+    TTetelInfo info;
+    m_dm.GetTetelInfo(tetelKod, QString(), partner.masodik_nyelv, QString::number(kind), info);
+    if (info.Kod != tetelKod)
+        IniFunct::WriteLog(QStringLiteral("Tétel adatok lekérdezése hibás; Tételkód: ") + QString::number(tetelKod));
+    // 2.
+    if (kind == 16 && info.tetel_tipus != kElolegTipus)
+        cancelAndAbort(QStringLiteral("Előleg számlára csak előleg típusú tételeket lehet rögzíteni!"), kTetelHiba);
+    // 3.
+    if ((b.adoszam == QLatin1String("90639540-2-13") || b.adoszam == QLatin1String("90851764-2-13"))
+        && (kind == 1 || kind == 101) && m_interactive && info.Vonalkod.trimmed().isEmpty())
+        platform::ui::showMessage(QStringLiteral("A ") + info.nev + QStringLiteral("(") + info.sor2
+                                      + QStringLiteral(") tételnek nincs vonalkód rögzítve a törzsben,\ramennyiben "
+                                                       "rendelkezésére áll most pótolhatja!"),
+                                  QStringLiteral("Vonalkód hiány."));
+    // 4.
+    if (!info.figyelmeztetes_bizonylatra_keruleskor.trimmed().isEmpty()
+        && among(kind, {3, 4, 5, 12, 16, 18, 104, 105, 118}) && m_interactive)
+        platform::ui::showMessage(info.figyelmeztetes_bizonylatra_keruleskor,
+                                  QStringLiteral("Tételhez beállított figyelmeztető üzenet!"));
+    // 5. Whether on screen or not.
+    if (info.tetel_tipus == 0 && among(kind, {1, 2, 6, 7, 101, 102, 106, 107}))
+        cancelAndAbort(QStringLiteral("A kiválasztott tétel szolgáltatási tétel típusú, ezért a készletkezelése nem "
+                                      "lehetséges. (tetelkód:")
+                           + QString::number(tetelKod) + QStringLiteral(")"),
+                       kTetelHiba);
+    // 6.
+    if (!isEdited(t)) t.edit();
+    // 7.
+    setNum(t, "szigoruszamadasu_nyomtatvany", info.szigoruszamadasu_nyomtatvany);
+    if (info.szigoruszamadasu_nyomtatvany == 1) {
+        setTxt(t, "szszb_kapcsolattarto_neve", partner.kapcsolattarto_nev);
+        setTxt(t, "szszb_kapcsolattarto_adoazon", partner.kapcsolattarto_adoazonosito);
+        if (IniFunct::CheckAdoszam(partner.adoszam) != 0)
+            platform::ui::showMessage(QStringLiteral("A partnernek nincs vagy rossz az adószáma!\r\rSzigorúszámadású "
+                                                     "bizonylat értékesítése esetén ezt pótolni kell !"));
+    }
+    // 8.
+    setNum(t, "tetel_kod", info.Kod != 0 ? info.Kod : tetelKod);
+    setNum(t, "egyedi", among(kind, {9, 10, 11, 12, 15, 17, 25}) ? 0 : info.egyedi);
+    setNum(t, "tetel_tipus", info.tetel_tipus);
+    setNum(t, "csak_fobizonylat_tetel", nemKeszletes(info.tetel_tipus) ? 1 : 0);
+    // 9.
+    progress = QStringLiteral("2. tétel adatok beállítása");
+    setNum(t, "fobizonylaton_nem_jelenik_meg", info.fobizonylaton_nem_latszik);
+    setTxt(t, "Nev_teljes", info.bizonylat_nev);
+    setTxt(t, "tetel_nev", info.nev);
+    setTxt(t, "tetel_mee", info.mee_nev);
+    setNum(t, "tetel_mee_kod", info.mennyisegi_egyseg);
+    setDec(t, "egy_egyseg_sulya", info.egy_egyseg_sulya);
+    setDec(t, "min_ert_egyseg", info.min_ert_egyseg);
+    setNum(t, "pontertek", info.Pontertek);
+    const QString fajtaNev[6] = {info.fajta1_nev, info.fajta2_nev, info.fajta3_nev,
+                                 info.fajta4_nev, info.fajta5_nev, info.fajta6_nev};
+    for (int i = 0; i < 6; ++i) fld(t, QStringLiteral("fajta%1_szoveg").arg(i + 1).toLatin1().constData()).setAsString(fajtaNev[i]);
+    setTxt(t, "csomagolasi_egyseg", info.csomagolasi_egyseg);
+    setNum(t, "termekdij_aktiv", info.termekdij_sor > 0 ? 1 : 0);
+    // 10. The partner's remark, read together with the stock figures of step 17.
+    const int forras = header("forras_raktar_kod").toInt();
+    const platform::db::Result adat = m_dm.ZConnection.execPrepared(kTetelAdatSql, {partnerKod, tetelKod, forras});
+    {
+        const QString megjegyzes = adat.asString(0, 0);
+        if (!megjegyzes.isEmpty()) setTxt(t, "megjegyzes", txt(t, "megjegyzes") + QStringLiteral(", ") + megjegyzes);
+    }
+    // 11.
+    if (among(kind, {4, 5, 12, 104, 105}) && !info.megjegyzes_bizonylatra.isEmpty()) {
+        const QString regi = txt(t, "megjegyzes");
+        setTxt(t, "megjegyzes", regi.isEmpty() ? info.megjegyzes_bizonylatra
+                                               : regi + QStringLiteral(", ") + info.megjegyzes_bizonylatra);
+    }
+    // 12.
+    if (kind == 14 || MozgasnemAdat.bizonylat_kapcsolat == 14) {
+        setNum(t, "afakulcs", info.Kompenzacio_mezogazd);
+        setTxt(t, "afa_leiras", info.kompenzacio_mezogazd_leiras);
+    } else {
+        setNum(t, "afakulcs", info.afa_kulcs);
+        setTxt(t, "afa_leiras", info.afa_leiras);
+    }
+    // 13.
+    setTxt(t, "szoveges_kod", info.szoveges_kod);
+    setNum(t, "akcios", info.Akcios);
+    setDec(t, "Minimum_Haszonkulcs", info.Minimum_Haszonkulcs);
+    setDec(t, "UtolsoBeszerzesiAr_netto", info.UtolsoBeszerzesiAr);
+    setDec(t, "UtolsoBeszerzesiAr_brutto", bruttoNettobol(info.UtolsoBeszerzesiAr, info.afa_kulcs_szaz));
+    setNum(t, "tizedesjegy", info.Tizedesjegy);
+    setTxt(t, "sor2", info.sor2);
+    setTxt(t, "sor3", info.sor3);
+    setTxt(t, "sor4", info.sor4);
+    setTxt(t, "tetel_azonosito_kod", info.tetel_azonosito_kod);
+    setTxt(t, "kapcsolt_fokonyviszam", info.kapcsolt_fokonyviszam);
+    setTxt(t, "zaradek", info.zaradek);
+    if (dec(t, "mennyiseg").isZero()) setDec(t, "mennyiseg", Decimal(1));
+    // 14.
+    const int cel = header("cel_raktar_kod").toInt();
+    TRaktarInfo forrasRaktar, celRaktar;
+    if (forras != 0) m_dm.GetRaktarInfo(forras, forrasRaktar);
+    if (cel != 0) m_dm.GetRaktarInfo(cel, celRaktar);
+    std::optional<BizomanyosSor> bizomanyos;
+    progress = QStringLiteral("3. raktarmozgas_bizomanyos_valaszto_dialogusForm");
+    if (m_interactive && b.bizatadasTetelazonositassal == 1
+        && (BizomanyosMod || (forrasRaktar.Raktar_tipus == 3 && celRaktar.Raktar_tipus != 0))) {
+        if (tetelDialogusok.bizomanyos) bizomanyos = tetelDialogusok.bizomanyos(partnerKod, forras, tetelKod);
+        if (!bizomanyos) {
+            t.cancel();
+            throw SilentAbort();
+        }
+        const QString kulcs = QString::number(bizomanyos->kod);
+        if (BizomanyosTetelLista.contains(kulcs))
+            cancelAndAbort(QStringLiteral("Egy már a bizonylaton levő tételhez ezt a bizományosi szállító tételt "
+                                          "hozzárendelte."));
+        BizomanyosTetelLista << kulcs;
+    }
+    // 15.
+    progress = QStringLiteral("4. árbeállítása");
+    const QString deviza = header("deviza_nev").toString().trimmed();
+    const QDateTime teljDatum(header("telj_datum").toDate(), QTime(0, 0));
+    const QDateTime datum(header("Datum").toDate(), QTime(0, 0));
+    const bool fizmodGomb = !m_profile.hiddenControls.contains(QStringLiteral("SpeedButton_fizetesmod"));
+    const int fizmod = header("fizetesmod_kod").toInt();
+    const int projekt = header("projekt").toInt();
+    const bool arazott = (forras != 0 && cel == 0) || among(kind, {2, 9, 10, 11, 12, 15, 17, 25, 102});
+    if (arazott) {
+        TEgysegar ar;
+        if (kind == 11) {
+            progress = QStringLiteral("4.1. kimenő megrendelés árazása");
+            ar.netto = dec(t, "UtolsoBeszerzesiAr_netto");
+            ar.brutto = dec(t, "UtolsoBeszerzesiAr_brutto");
+            ar.afa_kulcs = num(t, "afakulcs");
+            ar.deviza_nev = QStringLiteral("HUF");
+            if (dec(FejMemoryTable, "netto_arbevetel_vegosszeg").isZero() && t.recordCount() > 0)
+                ar.netto = ar.brutto = Decimal();
+        } else {
+            progress = QStringLiteral("4.2. GetPartnerEgysegar");
+            m_dm.GetPartnerEgysegar(tetelKod, partnerKod, fizmodGomb ? fizmod : -1, projekt, !m_interactive, teljDatum,
+                                    deviza, Decimal(1), ar);
+            fld(t, "mennyiseg_fuggo_egysegar").setAsBool(mennyisegFuggoAr(tetelKod));
+            progress = QStringLiteral("4.3. GetPartnerEgysegar kész.");
+        }
+        const bool arHiba = ar.deviza_nev == QLatin1String("???");
+        if (arHiba)
+            IniFunct::WriteLog(QStringLiteral("Egységár lekérdezés hiba (GetPartnerEgysegar) ... tetel_kod: ")
+                               + QString::number(tetelKod));
+        progress = QStringLiteral("4.4. deviza korrekció");
+        if (!arHiba && ar.deviza_nev != deviza) m_dm.ConvertEgysegar(deviza, ar, datum, ar);
+        progress = QStringLiteral("4.5. áfakulcs");
+        // A price that could not be found has no VAT code to offer.
+        if (!arHiba && ar.afa_kulcs != num(t, "afakulcs")) {
+            setNum(t, "afakulcs", ar.afa_kulcs);
+            TAFAInfo afa;
+            m_dm.GetAFAInfo(ar.afa_kulcs, QString(), afa);
+            setTxt(t, "afa_leiras", afa.nev);
+        }
+        const int d = b.egysegarTizedes;
+        setDec(t, "netto_egysegar", RD(d, bizomanyos ? bizomanyos->netto_egysegar : ar.netto));
+        setDec(t, "brutto_egysegar", RD(d, bizomanyos ? bizomanyos->brutto_egysegar : ar.brutto));
+        const Decimal q = dec(t, "mennyiseg");
+        if (num(t, "fobizonylaton_nem_jelenik_meg") == 1) {
+            setDec(t, "netto_egysegar_seged", dec(t, "netto_egysegar"));
+            setDec(t, "brutto_egysegar_seged", dec(t, "brutto_egysegar"));
+            setDec(t, "netto_egysegar", Decimal());
+            setDec(t, "brutto_egysegar", Decimal());
+            setDec(t, "netto_osszeg_seged", dec(t, "netto_egysegar_seged") * q);
+            setDec(t, "brutto_osszeg_seged", dec(t, "brutto_egysegar_seged") * q);
+        }
+        setDec(t, "netto_arbevetel", RD(2, q * dec(t, "netto_egysegar")));
+        setDec(t, "brutto_arbevetel", RD(2, q * dec(t, "brutto_egysegar")));
+    } else if (forras == 0 && cel != 0 && (kind == 1 || kind == 101)) {
+        TEgysegar ar;
+        m_dm.GetPartnerEgysegar(tetelKod, partnerKod, fizmod, projekt, !m_interactive, teljDatum, deviza, Decimal(1), ar);
+        if (ar.deviza_nev != QLatin1String("???") && ar.afa_kulcs != num(t, "afakulcs")) {
+            TAFAInfo afa;
+            m_dm.GetAFAInfo(ar.afa_kulcs, QString(), afa);
+            setTxt(t, "afa_leiras", afa.nev);
+            setNum(t, "afakulcs", ar.afa_kulcs);
+        }
+    }
+    // 16.
+    progress = QStringLiteral("5. listaár");
+    setDec(t, "lista_egysegar_netto", listaar(tetelKod, datum));
+    // 17.
+    progress = QStringLiteral("6. szabadkészlet");
+    const Decimal szabad = adat.asDecimal(0, 1);
+    const Decimal keszlet = adat.asDecimal(0, 2);
+    if ((forras == 0 || RaktarIrany == 0)
+        && m_profile.labels.value(QStringLiteral("Label_szabadk")) != QLatin1String("Szabadkészlet:")) {
+        setDec(t, "szabad", Decimal());
+    } else if (bizomanyos) {
+        setDec(t, "szabad", bizomanyos->mennyiseg);
+        setTxt(t, "szallito_szama", bizomanyos->bizonylatszam);
+        setNum(t, "szallitos_tetel_kod", bizomanyos->kod);
+        setNum(t, "szallitos_bizonylat_tipus", 2);
+    } else {
+        const QString& a = b.adoszam;
+        const bool negyCeg = a == QLatin1String("90417326-2-13") || a == QLatin1String("90528433-2-13")
+            || a == QLatin1String("90740657-2-13") || a == QLatin1String("90851764-2-13");
+        if (!negyCeg) {
+            const Decimal foglalt = adat.asDecimal(0, 3);
+            const QString rendelesLista = adat.asString(0, 4);
+            if (foglalt > Decimal(0)) {
+                setDec(t, "mennyiseg", foglalt);
+                if (foglalt >= keszlet) setDec(t, "szabad", keszlet);
+                else if (szabad > Decimal(0)) setDec(t, "szabad", foglalt + szabad);
+                else setDec(t, "szabad", foglalt);
+            } else {
+                setDec(t, "szabad", szabad > Decimal(0) ? szabad : Decimal());
+            }
+            if (b.foglaltMozgatasRaktarakKozott == 1 && forras != 0 && cel != 0 && !BizomanyosMod)
+                setDec(t, "szabad", keszlet);
+            if (!rendelesLista.isEmpty()) setTxt(t, "megjegyzes", QStringLiteral("Rendelési szám(ok): ") + rendelesLista);
+        } else {
+            setDec(t, "szabad", szabad > Decimal(0) ? szabad : Decimal());
+            if (a == QLatin1String("90740657-2-13")) setDec(t, "szabad", szabad);
+        }
+        if (partnerKod != 0 && partnerKod == b.tulajdonosPartner) setDec(t, "szabad", keszlet);
+    }
+    // 18.
+    if (kind == 12) {
+        const bool ketRaktar = b.adoszam == QLatin1String("90417326-2-13");
+        const QString keszletResz = ketRaktar
+            ? QStringLiteral("'; 1.készlet:'||coalesce((SELECT ROUND(SUM(tr.szabad)) FROM tetel_raktar tr WHERE "
+                             "tr.tetel_kod = t.kod AND tr.raktar_kod = 1)::text, '')||'; 8.készlet:'||coalesce((SELECT "
+                             "ROUND(SUM(tr.szabad)) FROM tetel_raktar tr WHERE tr.tetel_kod = t.kod AND tr.raktar_kod = "
+                             "8)::text, '')")
+            : QStringLiteral("'; készlet:'||(SELECT ROUND(SUM(tr.szabad)) as szabad FROM tetel_raktar tr WHERE "
+                             "tr.tetel_kod = t.kod)");
+        QString helyettesitok;
+        m_dm.GetSQLResult(QStringLiteral("SELECT STRING_AGG(t.lang_0000040e||'; '||t.sor2||") + keszletResz
+                              + QStringLiteral(", '')   FROM tetel_kapcsolat tk   LEFT JOIN tetel t ON t.kod = "
+                                               "tk.tetel_kod_kapcsolt  WHERE tk.kapcsolat_fajtaja = 0    AND "
+                                               "tk.tetel_kod = $1::integer"),
+                          helyettesitok, {tetelKod});
+        if (!helyettesitok.trimmed().isEmpty() && m_interactive)
+            platform::ui::showMessage(QStringLiteral("Helyettesítő termék(ek):\r\r") + helyettesitok.trimmed());
+    }
+    // 19. Whether on screen or not.
+    if (info.forditottan_adozhat == 1 && partner.forditott_ados_nyiltkozat != 1)
+        platform::ui::showMessage(QStringLiteral("Ez egy fordított adózás mellett értékesíthető tétel és a kiválasztott "
+                                                 "partnernek nincs / nincs rögzítve nyilatkozata!"),
+                                  QStringLiteral("Fordított adós tétel jelzése."));
+    // 20.
+    progress.clear();
+}
+
+bool DocumentSession::TetelKivalasztas(const QString& kod)
+{
+    if (!tetelDialogusok.tetel) return false;
+    const QString valasztott = tetelDialogusok.tetel(kod).trimmed();
+    if (valasztott.isEmpty()) return false;
+    platform::db::MemTable& t = MemoryTable;
+    if (!isEdited(t)) t.edit();
+    setNum(t, "tetel_kod", valasztott.toInt());
+    QString progress;
+    GetTetelData(valasztott.toInt(), progress);
+    return true;
+}
+
+// ---- insert, edit, post, cancel, delete ------------------------------------------------------
+
+void DocumentSession::MemoryTableBeforeInsert()
+{
+    const int forras = header("forras_raktar_kod").toInt();
+    const int cel = header("cel_raktar_kod").toInt();
+    const int kind = header("bizonylat_fajta").toInt();
+    const QString forrasUres = QStringLiteral("A forrás raktár nem lehet üres!");
+    const QString celUres = QStringLiteral("A cél raktár nem lehet üres!");
+    // 1.
+    if (RaktarIrany == IranyMindketto) {
+        if (forras == 0) refuse(forrasUres, kFelviteliHiba);
+        if (cel == 0) refuse(celUres, kFelviteliHiba);
+    }
+    // 2.
+    if (tetelBeallitasok().adoszam == QLatin1String("90740657-2-13") && MemoryTable.recordCount() >= 18)
+        throw SilentAbort();
+    // 3.
+    if (RaktarIrany == IranyBe && cel == 0) refuse(celUres, kFelviteliHiba);
+    if (RaktarIrany == IranyKi && forras == 0) refuse(forrasUres, kFelviteliHiba);
+    // 4.
+    if (RaktarIrany == IranyNincs && forras == 0 && among(kind, {10, 11, 12, 15, 25}))
+        refuse(QStringLiteral("A telephely nem lehet üres!"), kFelviteliHiba);
+    // 5.
+    if (header("partner_kod").toInt() == 0) {
+        platform::ui::showMessage(QStringLiteral("Először meg kell adni egy partnert!"), kFelviteliHiba);
+        if (m_interactive) emit startSetFocusRequested();
+        throw SilentAbort();
+    }
+    // 6.
+    if (RaktarIrany != IranyNincs && header("mozgasnem_kod").toInt() == 0) {
+        platform::ui::showMessage(QStringLiteral("Először meg kell adni egy mozgásnemet!"), kFelviteliHiba);
+        if (m_interactive) FokuszKeres = QStringLiteral("DBLookupComboBox_mn");
+        throw SilentAbort();
+    }
+    // 7.
+    if (RaktarIrany != IranyNincs && forras == cel) {
+        platform::ui::showMessage(QStringLiteral("A forrás és a cél raktár nem lehet azonos!"), kFelviteliHiba);
+        if (m_interactive)
+            FokuszKeres = m_profile.hiddenControls.contains(QStringLiteral("DBLookupComboBox_forras"))
+                ? QStringLiteral("DBLookupComboBox_cel")
+                : QStringLiteral("DBLookupComboBox_forras");
+        throw SilentAbort();
+    }
+    // 8.
+    if (kind == 2 || kind == 102) {
+        TRaktarInfo f, c;
+        m_dm.GetRaktarInfo(forras, f);
+        m_dm.GetRaktarInfo(cel, c);
+        const bool fb = f.partner_tipus == 5, cb = c.partner_tipus == 5;
+        if (!fb && !cb)
+            refuse(QStringLiteral("Legalább az egyik raktár bizományosi partnerhez kell, hogy kapcsolódjon!"), kFelviteliHiba);
+        if (fb && cb) {
+            platform::ui::showMessage(QStringLiteral("Nem lehet a forrás és a cél raktár is bizományos!"), kFelviteliHiba);
+            if (m_interactive) FokuszKeres = QStringLiteral("DBLookupComboBox_forras");
+            throw SilentAbort();
+        }
+    }
+    // A line inserted (not appended) lands at the top.
+    if (!MemoryTable.isEmpty()) MemoryTable.first();
+}
+
+void DocumentSession::MemoryTableAfterInsert()
+{
+    setActionEnabled(QStringLiteral("Visszavonas"), true);
+    setActionEnabled(QStringLiteral("Rogzites_egy"), true);
+    platform::db::MemTable& t = MemoryTable;
+    setNum(t, "csak_fobizonylat_tetel", 0);
+    setNum(t, "egyedi_szallitorol", 0);
+    auto quiet = fld(t, "ekaer_szam").detachOnValidate();
+    setTxt(t, "ekaer_szam", UtolsoEkaerSzam);
+}
+
+void DocumentSession::MemoryTableBeforeEdit() { SzerkesztettTetelKod = txt(MemoryTable, "tetel_kod"); }
+
+void DocumentSession::MemoryTableBeforePost()
+{
+    platform::db::MemTable& t = MemoryTable;
+    const TetelBeallitasok& b = tetelBeallitasok();
+    const int kind = header("bizonylat_fajta").toInt();
+    const int tipus = num(t, "tetel_tipus");
+    const bool brutto = bruttoBevitel();
+    TAFAInfo afa;
+    m_dm.GetAFAInfo(num(t, "afakulcs"), QString(), afa);
+    const Decimal r = afa.afakulcs;
+    const auto focusQuantity = [this] {
+        if (m_interactive && !m_profile.hiddenControls.contains(QStringLiteral("DBEdit_mennyiseg")))
+            FokuszKeres = QStringLiteral("DBEdit_mennyiseg");
+    };
+    const auto refuseQuantity = [&](const QString& text) {
+        platform::ui::showMessage(text, kFelviteliHiba);
+        focusQuantity();
+        throw SilentAbort();
+    };
+
+    // 1.
+    setDec(t, "egyedi_67_raklap_sulya", Decimal(num(t, "egyedi_67_raklap_szama")) * b.raklapsulyKg);
+    setDec(t, "egyedi_67_brutto_suly", dec(t, "egyedi_67_netto_suly") + dec(t, "egyedi_67_raklap_sulya"));
+    // 2.
+    UtolsoEkaerSzam = txt(t, "ekaer_szam");
+    // 3. Returns of sold goods.
+    if (among(kind, {3, 4, 5, 16, 18, 104, 105, 118}) && RD(0, dec(t, "mennyiseg")) < Decimal(0) && !nemKeszletes(tipus)
+        && num(t, "csak_fobizonylat_tetel") == 0 && b.visszahozasKezeles == 1) {
+        const QStringList from = {
+            QStringLiteral("   FROM raktar_mozgas rm"),
+            QStringLiteral("   INNER JOIN raktar_mozgas_fej rmf ON rmf.kod = rm.fej_kod"),
+            QStringLiteral("               AND (rmf.partner_kod = $1::integer)"),
+            QStringLiteral("               AND ((rmf.bizonylat_fajta = 3) or (rmf.bizonylat_fajta = 18) or "
+                           "(rmf.bizonylat_fajta = 5) "),
+            QStringLiteral("                or (rmf.bizonylat_fajta = 4) or (rmf.bizonylat_fajta = 105) or "
+                           "(rmf.bizonylat_fajta = 104) "),
+            QStringLiteral("                or (rmf.bizonylat_fajta = 16) or (rmf.bizonylat_fajta = 118))"),
+            QStringLiteral("   WHERE"),
+            QStringLiteral("        (rmf.datum+(SELECT termek_visszahozas_engedelyezett_idoszaka_napban FROM "
+                           "_setup_main LIMIT 1) > current_date)"),
+            QStringLiteral("     AND (rm.tetel_kod = $2::integer)"),
+            QStringLiteral("     AND (rm.csak_fobizonylat_tetel = 0)")};
+        const QVariantList params = {header("partner_kod").toInt(), num(t, "tetel_kod")};
+        QString eladottSzoveg;
+        m_dm.GetSQLResult_list(QStringList{QStringLiteral("SELECT SUM(rm.mennyiseg)")} + from
+                                   + QStringList{QStringLiteral("  GROUP BY rm.tetel_kod")},
+                               eladottSzoveg, params);
+        const Decimal eladott = Decimal::parse(eladottSzoveg).value_or(Decimal());
+        if (eladott.isZero())
+            refuse(QStringLiteral("Az illető partner az engedélyezett visszahozási időszakban nem vitt ilyen terméket "
+                                  "vagy\rmár visszahozta, ezért a visszavét nem végezhető el!"));
+        if (dec(t, "mennyiseg").abs() > eladott)
+            refuse(QStringLiteral("Az illető partner az engedélyezett visszahozási időszakot figyelembe véve\rebből a "
+                                  "termékből ennnyit nem hozhat vissza, ezért a visszavét nem végezhető el!"));
+        if (b.visszahozasLegutobbiAron != 0) {
+            const QStringList rendezes = {QStringLiteral("   ORDER BY rmf.datum ")
+                                              + (b.visszahozasLegutobbiAron == 1 ? QStringLiteral("DESC")
+                                                                                : QStringLiteral("ASC")),
+                                          QStringLiteral("   LIMIT 1")};
+            QString nettoSzoveg, bruttoSzoveg;
+            m_dm.GetSQLResult_list(QStringList{QStringLiteral("SELECT rm.netto_egysegar_HUF")} + from + rendezes,
+                                   nettoSzoveg, params);
+            m_dm.GetSQLResult_list(QStringList{QStringLiteral("SELECT rm.brutto_egysegar_HUF")} + from + rendezes,
+                                   bruttoSzoveg, params);
+            const Decimal nettoAr = Decimal::parse(nettoSzoveg).value_or(Decimal());
+            const Decimal bruttoAr = Decimal::parse(bruttoSzoveg).value_or(Decimal());
+            if (!nettoAr.isZero()) {
+                platform::ui::showMessage(
+                    QStringLiteral("Az egységárat a visszahozott tételek árazási beállítása szerint módosítottam."));
+                if (brutto) {
+                    if (RD(2, dec(t, "brutto_egysegar")) != bruttoAr) setDec(t, "brutto_egysegar", bruttoAr);
+                } else if (RD(2, dec(t, "netto_egysegar")) != nettoAr) {
+                    setDec(t, "netto_egysegar", nettoAr);
+                }
+            }
+        }
+    }
+    // 4. An advance line carries its net amount as quantity at a net unit price of 1.
+    if (tipus == kElolegTipus) {
+        const Decimal q = dec(t, "mennyiseg");
+        const Decimal T = brutto ? nettoBruttobol(dec(t, "brutto_egysegar") * q, r) : dec(t, "netto_egysegar") * q;
+        setDec(t, "mennyiseg", T);
+        setDec(t, "brutto_egysegar", Decimal(1) + r / Decimal(100));
+        setDec(t, "netto_egysegar", Decimal(1));
+        // 5., 6.
+        if (kind == 16 || kind == 9) {
+            const bool elolegbol = header("forras_bizonylat_kod").toInt() != 0
+                && header("forras_bizonylat_fajta").toInt() == 16;
+            if (!elolegbol && RD(0, dec(t, "netto_arbevetel")) < Decimal(0))
+                refuse(QStringLiteral("Előleg számlára az előleg típusú tétel csak pozitív végösszeggel kerülhet!"));
+        } else if (RD(0, dec(t, "netto_arbevetel")) > Decimal(0)) {
+            refuse(QStringLiteral("Előleg beszámításkor az előleg típusú tétel csak negatív végösszeggel kerülhet!"));
+        }
+    }
+    // 7.
+    if (kind == 14) {
+        if (brutto) setDec(t, "brutto_osszeg", dec(t, "brutto_arbevetel"));
+        else setDec(t, "netto_osszeg", dec(t, "netto_arbevetel"));
+    }
+    // 8.
+    NettoBruttoSzamitas();
+    // 9. A receipt is entered by its amounts; its unit prices follow.
+    if (m_profileKind == 1 || m_profileKind == 101) {
+        const Decimal q = dec(t, "mennyiseg");
+        if (!q.isZero()) {
+            setDec(t, "netto_egysegar", dec(t, "netto_osszeg") / q);
+            setDec(t, "brutto_egysegar", dec(t, "brutto_osszeg") / q);
+        }
+        setDec(t, "lista_egysegar_netto", Decimal());
+    }
+    // 10.
+    if (!fld(t, "mennyiseg").isNull()) {
+        const Decimal kerekitett = RD(num(t, "tizedesjegy"), dec(t, "mennyiseg"));
+        if (kerekitett != dec(t, "mennyiseg")) setDec(t, "mennyiseg", kerekitett);
+    }
+    // 11.
+    KedvezmenySzamitas();
+    DrasztikusKerekites();
+    ForintErtekSzamitas();
+    // 12. An empty quantity always; 0 on an item line only on screen.
+    const Decimal q = dec(t, "mennyiseg");
+    if (fld(t, "mennyiseg").isNull() || (q.isZero() && m_interactive && num(t, "tetel_kod") != 0))
+        refuseQuantity(QStringLiteral("A mennyiség mező nem maradhat üresen!"));
+    // 13.
+    TRaktarInfo forrasRaktar, celRaktar;
+    const int forras = header("forras_raktar_kod").toInt();
+    const int cel = header("cel_raktar_kod").toInt();
+    if (forras != 0) m_dm.GetRaktarInfo(forras, forrasRaktar);
+    if (cel != 0) m_dm.GetRaktarInfo(cel, celRaktar);
+    const bool bevet = (kind == 1 || kind == 101) && b.adoszam != QLatin1String("92307223-2-13");
+    if ((BizomanyosMod || forrasRaktar.Raktar_tipus == 3 || celRaktar.Raktar_tipus == 3 || bevet)
+        && header("forras_bizonylat_fajta").toInt() != kind && q < Decimal(0))
+        refuseQuantity(QStringLiteral("A mennyiség mező értéke nem lehet negatív!"));
+    // 14. A package size that rounds to 0 leaves nothing to check against.
+    if (among(kind, {3, 4, 5, 10, 12, 16, 18, 104, 105, 118}) && !dec(t, "min_ert_egyseg").isZero()) {
+        const Decimal csomag = RD(0, dec(t, "min_ert_egyseg"));
+        const Decimal egesz = RD(0, q);
+        if (!csomag.isZero() && !(egesz - (egesz / csomag).truncated() * csomag).isZero())
+            refuseQuantity(QStringLiteral("A tétel csak a következő értékesítési csomagban értékesíthető:\r(")
+                           + dec(t, "min_ert_egyseg").toString() + QStringLiteral(" ") + txt(t, "tetel_mee")
+                           + QStringLiteral(")"));
+    }
+    // 15., 16. Only on screen.
+    const bool szallitorol = !fld(t, "szallitos_tetel_kod").isNull() && num(t, "szallitos_tetel_kod") != 0;
+    if (m_interactive && forras != 0 && num(t, "tetel_kod") != 0 && RaktarIrany != IranyNincs) {
+        const Decimal szabad = dec(t, "szabad");
+        const auto refuseWithUndo = [&](const QString& text) {
+            platform::ui::showMessage(text, kFelviteliHiba);
+            if (szabad.isZero()) t.cancel();
+            else focusQuantity();
+            throw SilentAbort();
+        };
+        if ((!nemKeszletes(tipus) || szallitorol) && q > Decimal(0) && q > szabad) {
+            const bool minusz = b.minuszKeszlet == 1 && txt(t, "szallito_szama").isEmpty();
+            const bool kivetel = b.adoszam == QLatin1String("90851764-2-13") && forras != 2;
+            if (!minusz && !kivetel)
+                refuseWithUndo(QStringLiteral("A mennyiség mező nem lehet nagyobb a forráskészlet mező értékénél!"));
+        }
+        if (tipus == kElolegTipus && szallitorol && RD(4, -q) > RD(4, szabad) && q < Decimal(0))
+            refuseWithUndo(QStringLiteral("Az előleg felhasználás nem haladhatja meg az előleg sorban megjelenő forrást!"));
+    }
+    // 17.
+    if (num(t, "szigoruszamadasu_nyomtatvany") == 1) {
+        QString hiba;
+        if (txt(t, "szszb_kapcsolattarto_neve").isEmpty()) hiba += QStringLiteral("[Hiányzó képviselőnév]");
+        if (txt(t, "szszb_kapcsolattarto_adoazon").isEmpty()) hiba += QStringLiteral("[Hiányzó adóazonosító]");
+        hiba += IniFunct::CheckSzszbTomb(txt(t, "szszb_kod"), txt(t, "szszb_szam1"), txt(t, "szszb_szam2"),
+                                         txt(t, "szszb_kapcsolattarto_neve"), txt(t, "szszb_kapcsolattarto_adoazon"), q);
+        if (!hiba.isEmpty()) {
+            platform::ui::showMessage(QStringLiteral("Szigorúszámadású bizonylat adatlapja hibás: ") + hiba);
+            if (m_interactive) FokuszKeres = QStringLiteral("DBEdit_szszb_kod");
+            throw SilentAbort();
+        }
+    }
+    // 18.
+    const QString kod = txt(t, "tetel_kod");
+    if (t.state() == DatasetState::Insert) {
+        TetelKodLista << kod;
+        if (!among(num(t, "szallitos_bizonylat_tipus"), {4, 13})) KezzelFelvittTetel = true;
+    } else if (kod != SzerkesztettTetelKod) {
+        const int i = TetelKodLista.indexOf(SzerkesztettTetelKod);
+        if (i >= 0) TetelKodLista[i] = kod;
+        else TetelKodLista << kod;
+    }
+}
+
+void DocumentSession::MemoryTableAfterPost()
+{
+    setActionEnabled(QStringLiteral("Visszavonas"), false);
+    setActionEnabled(QStringLiteral("Rogzites_egy"), false);
+    if (m_interactive) RefreshOsszeg();
+    // The line's unit row, made by its first post.
+    platform::db::MemTable& t = MemoryTable;
+    const int kod = num(t, "kod");
+    platform::db::MemTable& e = EgyediMemoryTable;
+    if (kod != 0 && e.isActive() && !(num(e, "rm_kod") == kod && !e.isEmpty())
+        && !e.locate(QStringLiteral("rm_kod"), kod)) {
+        e.append();
+        setNum(e, "rm_kod", kod);
+        setDec(e, "Mennyiseg", RD(0, dec(t, "mennyiseg")));
+        e.post();
+    }
+    RaktarTiltasTetelHatasara();
+    BizonylatGombokTiltasa();
+}
+
+void DocumentSession::MemoryTableBeforeCancel()
+{
+    if (m_interactive) FokuszKeres = QStringLiteral("DBGridMAIN");
+}
+
+void DocumentSession::MemoryTableBeforeDelete()
+{
+    platform::db::MemTable& t = MemoryTable;
+    if (TorlesKerdessel) {
+        QString kerdes;
+        m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("torolheto?"), kerdes,
+                         QStringLiteral("Törölhető a kijelölt tétel?"));
+        if (t.isEmpty()
+            || platform::ui::askQuestionIf(m_interactive, kerdes, platform::ui::DialogButton::Yes,
+                                           platform::ui::dialogCaption())
+                != platform::ui::DialogButton::Yes)
+            throw SilentAbort();
+    }
+    const int i = TetelKodLista.indexOf(txt(t, "tetel_kod"));
+    if (i >= 0) TetelKodLista.removeAt(i);
+    const int kod = num(t, "kod");
+    for (platform::db::MemTable* gyerek : {&EgyediMemoryTable, &PolcMemoryTable, &TermekdijMemoryTable}) {
+        if (!gyerek->isActive()) continue;
+        gyerek->checkBrowseMode();
+        gyerek->first();
+        while (!gyerek->eof()) {
+            if (num(*gyerek, "rm_kod") == kod) gyerek->deleteRecord();
+            else gyerek->next();
+        }
+    }
+    TorlesKerdessel = true;
+}
+
+void DocumentSession::MemoryTableAfterDelete()
+{
+    RaktarTiltasTetelHatasara();
+    BizonylatGombokTiltasa();
+    RefreshOsszeg();
+}
+
+void DocumentSession::MemoryTableCalcFields()
+{
+    TAFAInfo afa;
+    m_dm.GetAFAInfo(num(MemoryTable, "afakulcs"), QString(), afa);
+    setDec(MemoryTable, "AFA_kulcs_szazalek", afa.afakulcs);
+}
+
+// ---- field handlers --------------------------------------------------------------------------
+
+void DocumentSession::MemoryTablemennyisegChange()
+{
+    platform::db::MemTable& t = MemoryTable;
+    const int kind = header("bizonylat_fajta").toInt();
+    const int forras = header("forras_raktar_kod").toInt();
+    const int cel = header("cel_raktar_kod").toInt();
+    const bool arazott = (forras != 0 && cel == 0) || among(kind, {2, 9, 10, 11, 12, 15, 17, 25, 102});
+    Decimal q = dec(t, "mennyiseg");
+    if (fld(t, "mennyiseg_fuggo_egysegar").asBool() && arazott && kind != 11) {
+        const bool fizmodGomb = !m_profile.hiddenControls.contains(QStringLiteral("SpeedButton_fizetesmod"));
+        TEgysegar ar;
+        m_dm.GetPartnerEgysegar(num(t, "tetel_kod"), header("partner_kod").toInt(),
+                                fizmodGomb ? header("fizetesmod_kod").toInt() : -1, header("projekt").toInt(),
+                                !m_interactive, QDateTime(header("telj_datum").toDate(), QTime(0, 0)),
+                                header("deviza_nev").toString().trimmed(), q, ar);
+        const int d = tetelBeallitasok().egysegarTizedes;
+        setDec(t, "netto_egysegar", RD(d, ar.netto));
+        setDec(t, "brutto_egysegar", RD(d, ar.brutto));
+    }
+    setDec(t, "egyedi_67_netto_suly", dec(t, "egy_egyseg_sulya") * q);
+    setDec(t, "brutto_arbevetel", RD(2, q * dec(t, "brutto_egysegar")));
+    setDec(t, "netto_arbevetel", RD(2, q * dec(t, "netto_egysegar")));
+    setDec(t, "netto_osszeg_seged", q * dec(t, "netto_egysegar_seged"));
+    setDec(t, "brutto_osszeg_seged", q * dec(t, "brutto_egysegar_seged"));
+    // The line's unit row follows the quantity.
+    const int kod = num(t, "kod");
+    platform::db::MemTable& e = EgyediMemoryTable;
+    if (kod == 0 || !e.isActive() || e.isEmpty()) return;
+    if (num(e, "rm_kod") != kod && !e.locate(QStringLiteral("rm_kod"), kod)) return;
+    e.edit();
+    setDec(e, "Mennyiseg", RD(0, q));
+    e.post();
+}
+
+void DocumentSession::MemoryTablenetto_egysegarChange()
+{
+    platform::db::MemTable& t = MemoryTable;
+    setDec(t, "netto_arbevetel", RD(2, dec(t, "mennyiseg") * dec(t, "netto_egysegar")));
+}
+
+void DocumentSession::MemoryTablebrutto_egysegarChange()
+{
+    platform::db::MemTable& t = MemoryTable;
+    setDec(t, "brutto_arbevetel", RD(2, dec(t, "mennyiseg") * dec(t, "brutto_egysegar")));
+}
+
+void DocumentSession::MemoryTabletetel_kodValidate() { tetel_mezok_aktivalasa(); }
+
+void DocumentSession::MemoryTableekaer_szamValidate(const QVariant& value)
+{
+    const QString szam = value.toString();
+    if (szam.isEmpty()) return;
+    if (szam.length() != 15 || !szam.startsWith(QLatin1Char('E'))) refuse(QStringLiteral("A megadott ekaer hibás"));
+}
+
+void DocumentSession::MemoryTablenetto_osszeg_szallitasValidate(const QVariant& value)
+{
+    platform::db::MemTable& t = MemoryTable;
+    if (dec(t, "netto_osszeg_alap").isZero()) setDec(t, "netto_osszeg_alap", dec(t, "netto_osszeg"));
+    const Decimal szallitas = value.canConvert<Decimal>() ? value.value<Decimal>() : Decimal();
+    setDec(t, "netto_osszeg", dec(t, "netto_osszeg_alap") + szallitas);
+}
+
+} // namespace documents::entry

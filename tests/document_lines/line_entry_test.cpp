@@ -1,0 +1,351 @@
+// Filling lines from their items and the checks of a line post, each case
+// hidden (a document built by another window) and on screen.
+
+#include "lines_fixture.h"
+
+namespace linestest {
+namespace {
+
+using platform::db::DatasetState;
+using platform::db::SilentAbort;
+
+const QString kCsomag = QStringLiteral("A tétel csak a következő értékesítési csomagban értékesíthető:\r(6 db)");
+const QString kUres = QStringLiteral("A mennyiség mező nem maradhat üresen!");
+const QString kForras = QStringLiteral("A mennyiség mező nem lehet nagyobb a forráskészlet mező értékénél!");
+
+class LineEntryTest : public LinesTest {
+protected:
+    static const char* mode(bool onScreen) { return onScreen ? "on screen" : "hidden"; }
+
+    // Sets the quantity of the current line and posts it; false when refused.
+    bool postQuantity(DocumentSession& s, const char* qty)
+    {
+        if (s.MemoryTable.state() == DatasetState::Browse) s.MemoryTable.edit();
+        line(s, "mennyiseg").setValue(QVariant::fromValue(D(qty)));
+        try {
+            s.MemoryTable.post();
+            return true;
+        } catch (const SilentAbort&) {
+            return false;
+        }
+    }
+};
+
+TEST_F(LineEntryTest, ServiceItemRefusedOnTransferAcceptedOnInvoice)
+{
+    for (bool onScreen : {false, true}) {
+        SCOPED_TRACE(mode(onScreen));
+        auto transfer = session(6, onScreen, 2);
+        transfer->MemoryTable.append();
+        line(*transfer, "tetel_kod").setValue(int(Szolgaltatas));
+        m_boxes.expect({QStringLiteral("A kiválasztott tétel szolgáltatási tétel típusú, ezért a készletkezelése nem "
+                                       "lehetséges. (tetelkód:101)"),
+                        platform::ui::DialogButton::Ok, platform::ui::ScriptedDialogService::Match::Exact,
+                        QStringLiteral("Tétel hiba")});
+        QString progress;
+        EXPECT_THROW(transfer->GetTetelData(Szolgaltatas, progress), SilentAbort);
+        EXPECT_EQ(transfer->MemoryTable.state(), DatasetState::Browse);
+        EXPECT_TRUE(transfer->MemoryTable.isEmpty());
+        EXPECT_TRUE(transfer->EgyediMemoryTable.isEmpty());
+        EXPECT_TRUE(transfer->TetelKodLista.isEmpty());
+
+        auto invoice = session(5, onScreen);
+        filled(*invoice, Szolgaltatas);
+        EXPECT_EQ(line(*invoice, "csak_fobizonylat_tetel").asInteger(), 1);
+        EXPECT_EQ(lineDec(*invoice, "szabad"), D("0"));
+        EXPECT_EQ(lineDec(*invoice, "mennyiseg"), D("1"));
+        EXPECT_EQ(lineDec(*invoice, "netto_egysegar"), D("50"));
+        EXPECT_EQ(line(*invoice, "tetel_mee").asString(), QStringLiteral("óra"));
+        invoice->MemoryTable.post();
+        // The first post makes the line's one unit row.
+        ASSERT_EQ(invoice->EgyediMemoryTable.recordCount(), 1);
+        EXPECT_EQ(invoice->EgyediMemoryTable.fieldByName(QStringLiteral("rm_kod")).asInteger(),
+                  line(*invoice, "kod").asInteger());
+        EXPECT_EQ(invoice->TetelKodLista, QStringList{QStringLiteral("101")});
+        invoice->MemoryTable.edit();
+        invoice->MemoryTable.post();
+        EXPECT_EQ(invoice->EgyediMemoryTable.recordCount(), 1);
+    }
+}
+
+TEST_F(LineEntryTest, ReservationSetsQuantityAndFreeStock)
+{
+    for (bool onScreen : {false, true}) {
+        SCOPED_TRACE(mode(onScreen));
+        auto s = session(5, onScreen);
+        filled(*s, Aru);
+        EXPECT_EQ(lineDec(*s, "mennyiseg"), D("5"));
+        EXPECT_EQ(lineDec(*s, "szabad"), D("8"));
+        EXPECT_EQ(lineDec(*s, "netto_egysegar"), D("100"));
+        EXPECT_EQ(lineDec(*s, "netto_arbevetel"), D("500"));
+        EXPECT_EQ(lineDec(*s, "lista_egysegar_netto"), D("100"));
+        s->MemoryTable.post();
+        EXPECT_EQ(lineDec(*s, "brutto_arbevetel"), D("635"));
+        EXPECT_EQ(s->EgyediMemoryTable.fieldByName(QStringLiteral("Mennyiseg")).asDecimal(), D("5"));
+    }
+    // With less stock than reserved, the stock is what is free.
+    dm().ExecSQL(QStringLiteral("UPDATE tetel_raktar SET keszlet = 4, szabad = 0, foglalt = 4 "
+                                "WHERE tetel_kod = 100 AND raktar_kod = 1"));
+    auto s = session(5);
+    filled(*s, Aru);
+    EXPECT_EQ(lineDec(*s, "mennyiseg"), D("5"));
+    EXPECT_EQ(lineDec(*s, "szabad"), D("4"));
+    dm().ExecSQL(QStringLiteral("UPDATE tetel_raktar SET keszlet = 8, szabad = 3, foglalt = 5 "
+                                "WHERE tetel_kod = 100 AND raktar_kod = 1"));
+}
+
+TEST_F(LineEntryTest, SalesPackage)
+{
+    for (bool onScreen : {false, true}) {
+        SCOPED_TRACE(mode(onScreen));
+        auto s = session(5, onScreen);
+        filled(*s, Csomagolt);
+        EXPECT_TRUE(postQuantity(*s, "12"));
+        EXPECT_TRUE(postQuantity(*s, "12.4"));
+        m_boxes.expect(kCsomag);
+        EXPECT_FALSE(postQuantity(*s, "13"));
+        EXPECT_EQ(s->MemoryTable.state(), DatasetState::Edit);
+    }
+    // A package below one half rounds to nothing and is not checked.
+    dm().ExecSQL(QStringLiteral("UPDATE tetel SET min_ert_egyseg = 0.4 WHERE kod = 102"));
+    auto s = session(5);
+    filled(*s, Csomagolt);
+    EXPECT_TRUE(postQuantity(*s, "13"));
+    dm().ExecSQL(QStringLiteral("UPDATE tetel SET min_ert_egyseg = 6 WHERE kod = 102"));
+}
+
+TEST_F(LineEntryTest, ReturnAboveTheSoldQuantityRefused)
+{
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET termek_visszahozast_kezelo_rendszer = 1, "
+                                "termek_visszahozas_engedelyezett_idoszaka_napban = 30, "
+                                "termek_visszahozas_a_legutobbi_eladasiaron = 0"));
+    dm().ExecSQL(QStringLiteral("INSERT INTO raktar_mozgas_fej (kod, bizonylat_fajta, partner_kod, datum) "
+                                "VALUES (9001, 5, 504, current_date)"));
+    dm().ExecSQL(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, csak_fobizonylat_tetel) "
+                                "VALUES (9001, 105, 3, 0)"));
+    for (bool onScreen : {false, true}) {
+        SCOPED_TRACE(mode(onScreen));
+        auto s = session(5, onScreen);
+        filled(*s, Visszahozott);
+        m_boxes.expect(QStringLiteral("Az illető partner az engedélyezett visszahozási időszakot figyelembe véve\rebből "
+                                      "a termékből ennnyit nem hozhat vissza, ezért a visszavét nem végezhető el!"));
+        EXPECT_FALSE(postQuantity(*s, "-5"));
+        EXPECT_TRUE(postQuantity(*s, "-3"));
+
+        filled(*s, Aru);
+        m_boxes.expect(QStringLiteral("Az illető partner az engedélyezett visszahozási időszakban nem vitt ilyen "
+                                      "terméket vagy\rmár visszahozta, ezért a visszavét nem végezhető el!"));
+        EXPECT_FALSE(postQuantity(*s, "-1"));
+        s->MemoryTable.cancel();
+    }
+    dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas WHERE fej_kod = 9001"));
+    dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas_fej WHERE kod = 9001"));
+}
+
+TEST_F(LineEntryTest, ZeroQuantityAndFreeStockRefusedOnlyOnScreen)
+{
+    for (bool onScreen : {false, true}) {
+        SCOPED_TRACE(mode(onScreen));
+        auto s = session(5, onScreen);
+        filled(*s, Aru);
+        if (onScreen) m_boxes.expect(kUres);
+        EXPECT_EQ(postQuantity(*s, "0"), !onScreen);
+        if (onScreen) {
+            EXPECT_EQ(s->FokuszKeres, QStringLiteral("DBEdit_mennyiseg"));
+            m_boxes.expect(kForras);
+        }
+        EXPECT_EQ(postQuantity(*s, "9"), !onScreen);
+        EXPECT_TRUE(postQuantity(*s, "8"));
+
+        // An empty quantity is refused hidden as well.
+        s->MemoryTable.edit();
+        line(*s, "mennyiseg").setNull();
+        m_boxes.expect(kUres);
+        EXPECT_THROW(s->MemoryTable.post(), SilentAbort);
+        s->MemoryTable.cancel();
+    }
+}
+
+TEST_F(LineEntryTest, NoFreeStockOnScreenUndoesTheNewLine)
+{
+    auto s = session(5, true);
+    filled(*s, Nullas);
+    EXPECT_EQ(lineDec(*s, "szabad"), D("0"));
+    m_boxes.expect(kForras);
+    EXPECT_THROW(s->MemoryTable.post(), SilentAbort);
+    EXPECT_EQ(s->MemoryTable.state(), DatasetState::Browse);
+    EXPECT_TRUE(s->MemoryTable.isEmpty());
+    EXPECT_TRUE(s->EgyediMemoryTable.isEmpty());
+    EXPECT_TRUE(s->TetelKodLista.isEmpty());
+}
+
+TEST_F(LineEntryTest, EkaerNumber)
+{
+    for (bool onScreen : {false, true}) {
+        SCOPED_TRACE(mode(onScreen));
+        auto s = session(5, onScreen);
+        filled(*s, Csomagolt);
+        const QString jo = QStringLiteral("E") + QString(14, QLatin1Char('1'));
+        line(*s, "ekaer_szam").setValue(jo);
+        m_boxes.expect(QStringLiteral("A megadott ekaer hibás"));
+        EXPECT_THROW(line(*s, "ekaer_szam").setValue(QStringLiteral("E") + QString(13, QLatin1Char('1'))), SilentAbort);
+        m_boxes.expect(QStringLiteral("A megadott ekaer hibás"));
+        EXPECT_THROW(line(*s, "ekaer_szam").setValue(QString(15, QLatin1Char('1'))), SilentAbort);
+        EXPECT_EQ(line(*s, "ekaer_szam").asString(), jo);
+        EXPECT_TRUE(postQuantity(*s, "6"));
+        // The next line starts with the last number.
+        s->MemoryTable.append();
+        EXPECT_EQ(line(*s, "ekaer_szam").asString(), jo);
+        line(*s, "ekaer_szam").setValue(QString());
+        s->MemoryTable.cancel();
+    }
+}
+
+TEST_F(LineEntryTest, InsertRefusals)
+{
+    auto s = session(5);
+    head(*s, "forras_raktar_kod", 0);
+    m_boxes.expect(QStringLiteral("A forrás raktár nem lehet üres!"));
+    EXPECT_THROW(s->MemoryTable.append(), SilentAbort);
+    head(*s, "forras_raktar_kod", 1);
+    head(*s, "partner_kod", 0);
+    m_boxes.expect(QStringLiteral("Először meg kell adni egy partnert!"));
+    EXPECT_THROW(s->MemoryTable.append(), SilentAbort);
+    head(*s, "partner_kod", kVevo);
+    head(*s, "mozgasnem_kod", 0);
+    m_boxes.expect(QStringLiteral("Először meg kell adni egy mozgásnemet!"));
+    EXPECT_THROW(s->MemoryTable.append(), SilentAbort);
+
+    auto t = session(6, false, 1);
+    m_boxes.expect(QStringLiteral("A forrás és a cél raktár nem lehet azonos!"));
+    EXPECT_THROW(t->MemoryTable.append(), SilentAbort);
+    EXPECT_EQ(t->MemoryTable.state(), DatasetState::Browse);
+}
+
+TEST_F(LineEntryTest, DeleteRemovesTheLineAndItsUnitRow)
+{
+    auto s = session(5, true);
+    filled(*s, Csomagolt);
+    EXPECT_TRUE(postQuantity(*s, "6"));
+    filled(*s, Aru);
+    s->MemoryTable.post();
+    ASSERT_EQ(s->EgyediMemoryTable.recordCount(), 2);
+    const QString kerdes = QStringLiteral("Törölhető a kijelölt tétel?");
+    m_boxes.expect(kerdes, platform::ui::DialogButton::No);
+    EXPECT_THROW(s->MemoryTable.deleteRecord(), SilentAbort);
+    EXPECT_EQ(s->MemoryTable.recordCount(), 2);
+    const qlonglong kod = line(*s, "kod").asInteger();
+    m_boxes.expect(kerdes, platform::ui::DialogButton::Yes);
+    s->MemoryTable.deleteRecord();
+    EXPECT_EQ(s->MemoryTable.recordCount(), 1);
+    ASSERT_EQ(s->EgyediMemoryTable.recordCount(), 1);
+    EXPECT_NE(s->EgyediMemoryTable.fieldByName(QStringLiteral("rm_kod")).asInteger(), kod);
+    EXPECT_EQ(s->TetelKodLista, QStringList{QStringLiteral("102")});
+    EXPECT_EQ(headDec(*s, "netto_arbevetel_vegosszeg"), D("60"));
+}
+
+TEST_F(LineEntryTest, RepricingAfterYesOnlyAndNeverOnATransfer)
+{
+    const QString kerdes = QStringLiteral("Partner vagy fizetésmód változás kihatással lehet az eladási árra,\rezért most "
+                                          "az árak felülvizsgálatra kerülnek. Jóváhagyja az eladásiár felülvizsgálatát?");
+    auto s = session(5, true);
+    filled(*s, Aru);
+    s->MemoryTable.post();
+    dm().ExecSQL(QStringLiteral("UPDATE tetel_egysegar SET egysegar = 120, egysegar_brutto = 152.4 WHERE tetel_kod = 100"));
+    m_boxes.expect(kerdes, platform::ui::DialogButton::No);
+    EXPECT_EQ(s->TetelekEgysegarFrissitese(), 1);
+    EXPECT_EQ(lineDec(*s, "netto_egysegar"), D("100"));
+    m_boxes.expect(kerdes, platform::ui::DialogButton::Yes);
+    s->TetelekEgysegarFrissitese();
+    EXPECT_EQ(lineDec(*s, "netto_egysegar"), D("120"));
+    EXPECT_EQ(lineDec(*s, "netto_arbevetel"), D("600"));
+    EXPECT_EQ(lineDec(*s, "brutto_arbevetel"), D("762"));
+    EXPECT_EQ(headDec(*s, "netto_arbevetel_vegosszeg"), D("600"));
+
+    // Hidden, the builder's prices stay; on a transfer nothing is asked.
+    dm().ExecSQL(QStringLiteral("UPDATE tetel_egysegar SET egysegar = 100, egysegar_brutto = 127 WHERE tetel_kod = 100"));
+    auto hidden = session(5);
+    filled(*hidden, Aru);
+    hidden->MemoryTable.post();
+    dm().ExecSQL(QStringLiteral("UPDATE tetel_egysegar SET egysegar = 120, egysegar_brutto = 152.4 WHERE tetel_kod = 100"));
+    hidden->TetelekEgysegarFrissitese();
+    EXPECT_EQ(lineDec(*hidden, "netto_egysegar"), D("100"));
+
+    auto transfer = session(6, true, 2);
+    filled(*transfer, Csomagolt);
+    EXPECT_TRUE(postQuantity(*transfer, "6"));
+    transfer->TetelekEgysegarFrissitese();
+    EXPECT_EQ(lineDec(*transfer, "netto_egysegar"), D("0"));
+    dm().ExecSQL(QStringLiteral("UPDATE tetel_egysegar SET egysegar = 100, egysegar_brutto = 127 WHERE tetel_kod = 100"));
+}
+
+TEST_F(LineEntryTest, ConsignmentLinePickerChoosesOnce)
+{
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET bizatadas_bizraktarbol_kiadas_tetelazonositassal = 1"));
+    auto s = session(5, true);
+    s->BizomanyosMod = true;
+    int asked = 0;
+    s->tetelDialogusok.bizomanyos = [&](int partner, int raktar, int tetel) {
+        ++asked;
+        EXPECT_EQ(partner, kVevo);
+        EXPECT_EQ(raktar, 1);
+        EXPECT_EQ(tetel, int(Aru));
+        return std::optional<DocumentSession::BizomanyosSor>(
+            DocumentSession::BizomanyosSor{77, QStringLiteral("SZ-1"), D("90"), D("114.3"), D("4")});
+    };
+    filled(*s, Aru);
+    EXPECT_EQ(lineDec(*s, "netto_egysegar"), D("90"));
+    EXPECT_EQ(lineDec(*s, "szabad"), D("4"));
+    EXPECT_EQ(line(*s, "szallito_szama").asString(), QStringLiteral("SZ-1"));
+    EXPECT_EQ(line(*s, "szallitos_bizonylat_tipus").asInteger(), 2);
+    EXPECT_TRUE(postQuantity(*s, "4"));
+    // The same delivery line again: refused and the line cancelled.
+    s->MemoryTable.append();
+    line(*s, "tetel_kod").setValue(int(Aru));
+    m_boxes.expect(QStringLiteral("Egy már a bizonylaton levő tételhez ezt a bizományosi szállító tételt hozzárendelte."));
+    QString progress;
+    EXPECT_THROW(s->GetTetelData(Aru, progress), SilentAbort);
+    EXPECT_EQ(progress, QStringLiteral("3. raktarmozgas_bizomanyos_valaszto_dialogusForm"));
+    EXPECT_EQ(s->MemoryTable.recordCount(), 1);
+    EXPECT_EQ(asked, 2);
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET bizatadas_bizraktarbol_kiadas_tetelazonositassal = 0"));
+}
+
+TEST_F(LineEntryTest, ItemPickerFillsTheLine)
+{
+    auto s = session(5);
+    s->tetelDialogusok.tetel = [](const QString& kod) { return kod == QLatin1String("ar") ? QStringLiteral("102") : QString(); };
+    s->MemoryTable.append();
+    EXPECT_FALSE(s->TetelKivalasztas(QStringLiteral("semmi")));
+    EXPECT_TRUE(s->TetelKivalasztas(QStringLiteral("ar")));
+    EXPECT_EQ(line(*s, "tetel_nev").asString(), QStringLiteral("Hatos csomag"));
+    EXPECT_TRUE(postQuantity(*s, "6"));
+}
+
+TEST_F(LineEntryTest, ReverseChargeFollowsThePartnersDeclaration)
+{
+    auto s = session(5);
+    // Told also while hidden.
+    m_boxes.expect(QStringLiteral("Ez egy fordított adózás mellett értékesíthető tétel és a kiválasztott partnernek "
+                                  "nincs / nincs rögzítve nyilatkozata!"));
+    filled(*s, Forditott);
+    s->MemoryTable.post();
+    EXPECT_EQ(line(*s, "afakulcs").asInteger(), 1);
+    EXPECT_EQ(lineDec(*s, "brutto_arbevetel"), D("127"));
+
+    const int fad = dm().GetForditottAdosMentesAFAKulcs(Forditott);
+    s->PartnerAdat.forditott_ados_nyiltkozat = 1;
+    s->TetelekFADFrissitese();
+    EXPECT_EQ(line(*s, "afakulcs").asInteger(), fad);
+    EXPECT_EQ(lineDec(*s, "AFA_kulcs_szazalek"), D("0"));
+    EXPECT_EQ(lineDec(*s, "netto_egysegar"), D("100"));
+    EXPECT_EQ(lineDec(*s, "brutto_arbevetel"), D("100"));
+
+    s->PartnerAdat.forditott_ados_nyiltkozat = 0;
+    s->TetelekFADFrissitese();
+    EXPECT_EQ(line(*s, "afakulcs").asInteger(), 1);
+    EXPECT_EQ(lineDec(*s, "brutto_arbevetel"), D("127"));
+}
+
+} // namespace
+} // namespace linestest
