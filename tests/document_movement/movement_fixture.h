@@ -47,10 +47,10 @@ protected:
                  "INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, partner_kod) VALUES "
                  "(10, 'Központi raktár', 1, 0), (11, 'Bolt', 1, 0), (12, 'Bizományi raktár', 3, 610), "
                  "(13, 'B telephely', 2, 611) ON CONFLICT DO NOTHING",
-                 // Movement types besides the seeded ones.
+                 // Movement types besides the seeded ones and their storno twins.
                  "INSERT INTO mozgasnem (kod, lang_0000040e, tipus, forras_raktar, cel_raktar, raktar_csere_tiltasa) "
-                 "VALUES (20, 'Zárolt kiadás', 2, 10, 0, 1), (21, 'Bevét a boltba', 1, 10, 11, 0), "
-                 "(22, 'Bizományi áttárolás', 3, 10, 12, 0), (23, 'Központi kiadás', 2, 10, 0, 0) "
+                 "VALUES (40, 'Zárolt kiadás', 2, 10, 0, 1), (41, 'Bevét a boltba', 1, 10, 11, 0), "
+                 "(42, 'Bizományi áttárolás', 3, 10, 12, 0), (43, 'Központi kiadás', 2, 10, 0, 0) "
                  "ON CONFLICT DO NOTHING",
              })
             dm.ExecSQL(QString::fromUtf8(sql));

@@ -32,20 +32,20 @@ protected:
 // The seeded types: 1 receipt, 2 issue, 3 transfer, 4 receipt sale (kind 3),
 // 5 delivery note (4), 6 invoice (5), 7 consignment (2, transfer), 8
 // production (8), 9 project (13), 10 purchase ticket (14, receipt), 11 export
-// (18); ours: 20, 23 issues, 21 receipt, 22 transfer into a consignment
+// (18); ours: 40, 43 issues, 41 receipt, 42 transfer into a consignment
 // warehouse.
 TEST_F(MovementTypes, OfferedPerKindWithAndWithoutTheUserRestriction)
 {
     struct Case {
         int kind;
         QList<int> free;
-        QList<int> restricted; // type 6 and 23 not permitted to the user
+        QList<int> restricted; // type 6 and 43 not permitted to the user
     };
     const QList<Case> cases = {
-        {1, {1, 10, 21}, {1, 10, 21}},
-        {101, {1, 10, 21}, {1, 10, 21}},
+        {1, {1, 10, 41}, {1, 10, 41}},
+        {101, {1, 10, 41}, {1, 10, 41}},
         {14, {10}, {10}},
-        {6, {3, 7}, {3, 7}}, // 22 ends in a consignment warehouse
+        {6, {3, 7}, {3, 7}}, // 42 ends in a consignment warehouse
         {106, {3, 7}, {3, 7}},
         {2, {7}, {7}},
         {102, {7}, {7}},
@@ -55,12 +55,12 @@ TEST_F(MovementTypes, OfferedPerKindWithAndWithoutTheUserRestriction)
         {105, {6}, {}},
         {16, {6}, {}},
         {18, {11}, {11}},
-        {7, {2, 4, 5, 6, 8, 9, 11, 20, 23}, {2, 4, 5, 8, 9, 11, 20}},
-        {107, {2, 4, 5, 6, 8, 9, 11, 20, 23}, {2, 4, 5, 8, 9, 11, 20}},
-        {10, {2, 4, 5, 6, 8, 9, 11, 20, 23}, {2, 4, 5, 8, 9, 11, 20}},
+        {7, {2, 4, 5, 6, 8, 9, 11, 40, 43}, {2, 4, 5, 8, 9, 11, 40}},
+        {107, {2, 4, 5, 6, 8, 9, 11, 40, 43}, {2, 4, 5, 8, 9, 11, 40}},
+        {10, {2, 4, 5, 6, 8, 9, 11, 40, 43}, {2, 4, 5, 8, 9, 11, 40}},
     };
     dm().ExecSQL(QStringLiteral("UPDATE _mozgasnem_engedely SET engedelyezett = 0 "
-                                "WHERE munkatars_kod = 1 AND mozgasnem_kod IN (6, 23)"));
+                                "WHERE munkatars_kod = 1 AND mozgasnem_kod IN (6, 43)"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         auto s = prepared(c.kind);
@@ -74,22 +74,22 @@ TEST_F(MovementTypes, OfferedPerKindWithAndWithoutTheUserRestriction)
 TEST_F(MovementTypes, TheListStandsOnTheHeadersTypeAfterEachReopen)
 {
     auto s = prepared(7);
-    set(*s, "mozgasnem_kod", 23);
+    set(*s, "mozgasnem_kod", 43);
     s->MozgasnemZQuery.close();
     s->MozgasnemZQuery.open();
-    EXPECT_EQ(s->MozgasnemZQuery.fieldByName(QStringLiteral("kod")).asInteger(), 23);
-    EXPECT_TRUE(s->Mozgasnem_kod_ellenorzes(20));
-    EXPECT_EQ(s->MozgasnemZQuery.fieldByName(QStringLiteral("kod")).asInteger(), 20);
+    EXPECT_EQ(s->MozgasnemZQuery.fieldByName(QStringLiteral("kod")).asInteger(), 43);
+    EXPECT_TRUE(s->Mozgasnem_kod_ellenorzes(40));
+    EXPECT_EQ(s->MozgasnemZQuery.fieldByName(QStringLiteral("kod")).asInteger(), 40);
     // A type the list does not hold stays on the header.
-    EXPECT_FALSE(s->Mozgasnem_kod_ellenorzes(21));
-    set(*s, "mozgasnem_kod", 21);
-    EXPECT_EQ(headerInt(*s, "mozgasnem_kod"), 21);
+    EXPECT_FALSE(s->Mozgasnem_kod_ellenorzes(41));
+    set(*s, "mozgasnem_kod", 41);
+    EXPECT_EQ(headerInt(*s, "mozgasnem_kod"), 41);
 }
 
 TEST_F(MovementTypes, ATypePresetsItsWarehousesAndAReceiptHasNoSource)
 {
     auto issue = prepared(7);
-    set(*issue, "mozgasnem_kod", 23);
+    set(*issue, "mozgasnem_kod", 43);
     EXPECT_EQ(headerInt(*issue, "forras_raktar_kod"), 10);
     EXPECT_EQ(headerInt(*issue, "cel_raktar_kod"), 0);
     EXPECT_EQ(issue->MozgasnemAdat.nev, QStringLiteral("Központi kiadás"));
@@ -98,9 +98,9 @@ TEST_F(MovementTypes, ATypePresetsItsWarehousesAndAReceiptHasNoSource)
     EXPECT_TRUE(issue->controlEnabled(QStringLiteral("SpeedButton_forras_raktar_partner")));
     EXPECT_FALSE(issue->controlEnabled(QStringLiteral("SpeedButton_cel_raktar_partner")));
 
-    // Type 21 names warehouse 10 as source: a receipt clears it anyway.
+    // Type 41 names warehouse 10 as source: a receipt clears it anyway.
     auto receipt = prepared(1);
-    set(*receipt, "mozgasnem_kod", 21);
+    set(*receipt, "mozgasnem_kod", 41);
     EXPECT_EQ(headerInt(*receipt, "forras_raktar_kod"), 0);
     EXPECT_EQ(headerInt(*receipt, "cel_raktar_kod"), 11);
     EXPECT_FALSE(receipt->controlEnabled(QStringLiteral("DBLookupComboBox_forras")));
@@ -113,13 +113,13 @@ TEST_F(MovementTypes, ALockedTypeDisablesBothCombos)
         SCOPED_TRACE(korlatozas);
         dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET kiemelt_mozgasnem_korlatozas = $1::smallint"), {korlatozas});
         auto s = prepared(7);
-        set(*s, "mozgasnem_kod", 20);
+        set(*s, "mozgasnem_kod", 40);
         EXPECT_EQ(headerInt(*s, "forras_raktar_kod"), 10);
         for (const char* c : {"DBLookupComboBox_forras", "DBLookupComboBox_cel", "SpeedButton_forras_raktar_partner",
                               "SpeedButton_cel_raktar_partner"})
             EXPECT_FALSE(s->controlEnabled(QString::fromLatin1(c))) << c;
         // Another type frees them again.
-        set(*s, "mozgasnem_kod", 23);
+        set(*s, "mozgasnem_kod", 43);
         EXPECT_TRUE(s->controlEnabled(QStringLiteral("DBLookupComboBox_forras")));
     }
 }
@@ -132,11 +132,11 @@ TEST_F(MovementTypes, WithLinesATypeChangeMovesNoWarehouse)
     addLine(*s);
     s->RaktarTiltasTetelHatasara();
     EXPECT_FALSE(s->controlEnabled(QStringLiteral("DBLookupComboBox_forras")));
-    set(*s, "mozgasnem_kod", 20);
+    set(*s, "mozgasnem_kod", 40);
     EXPECT_EQ(s->MozgasnemAdat.nev, QStringLiteral("Zárolt kiadás"));
     EXPECT_EQ(headerInt(*s, "forras_raktar_kod"), 11);
     EXPECT_EQ(headerInt(*s, "cel_raktar_kod"), 0);
-    set(*s, "mozgasnem_kod", 23);
+    set(*s, "mozgasnem_kod", 43);
     EXPECT_EQ(headerInt(*s, "forras_raktar_kod"), 11);
     for (const char* c : {"DBLookupComboBox_forras", "DBLookupComboBox_cel", "SpeedButton_forras_raktar_partner",
                           "SpeedButton_cel_raktar_partner"})
@@ -149,7 +149,7 @@ TEST_F(MovementTypes, TheExclusiveWarehouseIsForcedBackExceptForConsignmentSales
     {
         auto s = prepared(7);
         QSignalSpy flashes(s.get(), &DocumentSession::labelFlashRequested);
-        set(*s, "mozgasnem_kod", 23);
+        set(*s, "mozgasnem_kod", 43);
         EXPECT_EQ(headerInt(*s, "forras_raktar_kod"), 11);
         ASSERT_EQ(flashes.size(), 1);
         EXPECT_EQ(flashes[0][0].toString(), QStringLiteral("Label_forras"));
@@ -193,13 +193,12 @@ TEST_F(MovementTypes, AWarehouseOwnedByAPartnerPutsItOnTheDocument)
     EXPECT_FALSE(transfer->controlEnabled(QStringLiteral("SpeedButton_Partner")));
 
     // Into the firm's own warehouse: the firm's own partner, when it has one.
+    m_boxes.expect({QStringLiteral("A megadott célraktárhoz / telephelyhet nincs kapcsolva belső partnerbejegyzés a "
+                                   "raktártörzsben. \rKifogásolt raktár / telephely neve: Központi raktár"),
+                    platform::ui::DialogButton::Ok, platform::ui::ScriptedDialogService::Match::Exact,
+                    QStringLiteral("Partnerkapcsolás hiánya")});
     set(*transfer, "cel_raktar_kod", 10);
     EXPECT_EQ(headerInt(*transfer, "partner_kod"), 611); // the firm has no partner: unchanged
-    EXPECT_EQ(m_boxes.shown().size(), 1u);
-    EXPECT_EQ(m_boxes.shown().back().caption, QStringLiteral("Partnerkapcsolás hiánya"));
-    EXPECT_EQ(m_boxes.shown().back().text,
-              QStringLiteral("A megadott célraktárhoz / telephelyhet nincs kapcsolva belső partnerbejegyzés a "
-                             "raktártörzsben. \rKifogásolt raktár / telephely neve: Központi raktár"));
     dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET partner_kod = 611"));
     set(*transfer, "cel_raktar_kod", 11);
     EXPECT_EQ(headerInt(*transfer, "partner_kod"), 611);
