@@ -281,4 +281,45 @@ TEST_F(PartnerOnDocument, ALongNameIsCutToTheDocumentsWidth)
     EXPECT_EQ(header(*s, "partner_nev").toString(), nev.left(50));
 }
 
+TEST_F(PartnerOnDocument, PurchaseTicketListsTheMissingDataAndAnExpiredProducerNumber)
+{
+    const QDate ma = QDate::currentDate();
+    dm().ExecSQL(QStringLiteral("INSERT INTO partner (kod, nev, partner_tipus, orszag, fizetesmod, hasznalatban, iszam, "
+                                "telepules, cim, adoszam, adoazonosito, taj_szam, szuletesi_datum, szuletesi_nev, "
+                                "anyja_neve, felir, nebih_ostermeloi_tevekenyseg_azonosito, csalgazd_nyilv_szam, "
+                                "ostermeloi_szam, ostermeloi_szam_lejarat) VALUES "
+                                "(640, 'Termelő Tamás', 3, 'Magyarország', 1, 1, '1011', 'Budapest', 'Fő u. 10', "
+                                "'12345676-1-13', '8123456789', '', '1970-01-01', 'Termelő Tamás', 'Kiss Anna', 'F1', "
+                                "'', 'CS1', 'OT-1', $1::date) ON CONFLICT DO NOTHING"),
+                 {ma});
+    auto s = prepared(14, true);
+    m_boxes.expect({QStringLiteral("Hiányzó partner adatokkal felvásárlási jegy nem készíthető!\r\rHiányzó adatmezők: "
+                                   "\r- TAJ\r- NÉBIH azonosító\r"),
+                    DialogButton::Ok, platform::ui::ScriptedDialogService::Match::Exact, QStringLiteral("Adat hiányzik.")});
+    // Expiring today counts as expired.
+    m_boxes.expect(QStringLiteral("A partner őstermelői száma lejárt!"));
+    s->Partner_rogzitese_a_bizonylatra(partner(640));
+    EXPECT_EQ(headerInt(*s, "partner_kod"), 640); // the save decides, not the pick
+}
+
+TEST_F(PartnerOnDocument, ARefusedPartnerStillShowsItsWarningAndTheShippingDefaultIsSet)
+{
+    dm().ExecSQL(QStringLiteral("UPDATE partner SET megjegyzes_figyelmeztetes = 'Csak előre utalással!' WHERE kod = 601"));
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET kezbesitesi_rendszer = 1"));
+    dm().ExecSQL(QStringLiteral("INSERT INTO szallitasmod (kod, lang_0000040e, alapertelmezett) VALUES (5, 'Futár', 1) "
+                                "ON CONFLICT DO NOTHING"));
+    auto receipt = prepared(1, true);
+    m_boxes.expect(QStringLiteral("Csak előre utalással!"));
+    m_boxes.expect(kRefused);
+    receipt->Partner_rogzitese_a_bizonylatra(partner(601));
+    EXPECT_EQ(headerInt(*receipt, "partner_kod"), 0);
+
+    auto note = prepared(4, true);
+    m_boxes.expect(QStringLiteral("Csak előre utalással!"));
+    note->Partner_rogzitese_a_bizonylatra(partner(601));
+    EXPECT_EQ(headerInt(*note, "szallitasmod_kod"), 5);
+    EXPECT_EQ(header(*note, "szallitasmod_str").toString(), QStringLiteral("Futár"));
+    dm().ExecSQL(QStringLiteral("UPDATE partner SET megjegyzes_figyelmeztetes = '' WHERE kod = 601"));
+}
+
 } // namespace

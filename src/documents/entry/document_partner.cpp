@@ -414,7 +414,8 @@ void DocumentSession::FejMemoryTablepartner_kodChange()
         PartnerCimke = QStringLiteral("Partner:");
     }
     emit partnerLookChanged();
-    // 6. (the lines are re-priced by the line rules)
+    // 6. The lines' discount, reverse charge and prices follow the partner
+    // through the line rules; here the type buttons.
     BizonylatGombokTiltasa();
     // 7.
     m_profile.projectButtonEnabled = !SzallitorolTetelVan;
