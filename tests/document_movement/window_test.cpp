@@ -113,4 +113,23 @@ TEST_F(MovementWindow, TypedCodeInThePartnerNameEdit)
     form.close();
 }
 
+TEST_F(MovementWindow, AnotherSourceChosenByTheExclusiveUserSnapsBack)
+{
+    dm().ExecSQL(QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 1, kizarolagos_raktar_kod = 11 WHERE userid = 'admin'"));
+    TRaktarmozgasForm form(dm());
+    open(form, 6);
+    EXPECT_EQ(form.DBLookupComboBox_forras->currentText(), QStringLiteral("Bolt"));
+    EXPECT_FALSE(form.DBLookupComboBox_forras->isEnabled());
+    EXPECT_TRUE(form.DBLookupComboBox_cel->isEnabled()); // a transfer chooses its target
+    choose(form.DBLookupComboBox_forras, QStringLiteral("Központi raktár"));
+    EXPECT_EQ(headerInt(form.session(), "forras_raktar_kod"), 11);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.DBLookupComboBox_forras->currentText(), QStringLiteral("Bolt"));
+    choose(form.DBLookupComboBox_cel, QStringLiteral("B telephely"));
+    EXPECT_EQ(headerInt(form.session(), "cel_raktar_kod"), 13);
+    EXPECT_EQ(headerInt(form.session(), "partner_kod"), 611);
+    EXPECT_EQ(form.DBEdit_partner_nev->text(), QStringLiteral("Saját telephely"));
+    form.close();
+}
+
 } // namespace

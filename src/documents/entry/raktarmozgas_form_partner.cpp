@@ -66,9 +66,21 @@ void attachMovementAndPartner(TRaktarmozgasForm& form)
 
     // Control states: after the window has shown the profile, and whenever
     // a handler changes them.
-    auto showStates = [&form, &s, button] {
+    // A combo does not show a value a handler put back while the combo was
+    // writing the user's choice: it shows the header again once that is over.
+    auto showHeaderInCombos = [&form] {
+        QMetaObject::invokeMethod(
+            &form,
+            [&form] {
+                for (QComboBox* c : {form.DBLookupComboBox_mn, form.DBLookupComboBox_forras, form.DBLookupComboBox_cel})
+                    if (auto* b = c->findChild<platform::ui::FieldBinder*>()) b->refresh();
+            },
+            Qt::QueuedConnection);
+    };
+    auto showStates = [&form, &s, button, showHeaderInCombos] {
         const ProfileView& v = s.profile();
         if (v.kind == 0) return;
+        showHeaderInCombos();
         for (const char* c : {"DBLookupComboBox_forras", "DBLookupComboBox_cel", "SpeedButton_forras_raktar_partner",
                               "SpeedButton_cel_raktar_partner", "SpeedButton_Partner"}) {
             const QString name = QString::fromLatin1(c);
