@@ -47,6 +47,9 @@ namespace platform::report {
 class Band;
 struct Control;
 } // namespace platform::report
+namespace mnb {
+struct Rate;
+} // namespace mnb
 namespace platform::db {
 class Dataset;
 class Query;
@@ -895,6 +898,19 @@ public:
     // child band. True.
     bool MoveReports_bizonylat_items(platform::report::Band& child, platform::report::Band& band);
 
+    // ---- Central bank rates ----
+    // The central bank's answers (saved as "mnb2.xml" / "info.xml" in the
+    // temporary folder) and the rate table read from them. A failed request
+    // throws mnb::Error and leaves the table as it was.
+    bool MNB_GetExchangeRates(const QString& currencyNames, const QDate& start, const QDate& end);
+    bool MNB_GetCurrentExchangeRates();
+    void MNB_GetInfo(QString& text);
+    bool MNB_ReadRates();
+    bool MNB_ClearRates();
+    const std::vector<mnb::Rate>& MNBRateTable() const;
+    // Every `deviza.nev`, joined with ",".
+    void GetDevizaNames(QString& names);
+
     // The warehouse-permission condition of the logged user for lists by
     // warehouse: empty when the restriction is off or the user is a
     // superuser; otherwise " AND ( " + " (column = :param) " joined by " OR "
@@ -975,6 +991,8 @@ private:
     // ---- Delivery-note invoicing, picking activation, label files ----
     MplDialog m_mplDialog;
     int csvLabel(int kod, bool gls);
+    // ---- Central bank rates ----
+    std::shared_ptr<std::vector<mnb::Rate>> m_mnbRates;
     // ---- Per-user layouts ----
     struct UserLayouts;
     UserLayouts& userLayouts();

@@ -36,10 +36,7 @@ template <class F>
 Outcome lockedStep(Connection& conn, F&& body)
 {
     try {
-        // With autocommit off the caller's transaction begins here, so that
-        // the step joins it.
-        if (!conn.autoCommit() && !conn.inTransaction()) conn.begin();
-        auto tx = Transaction::joinOrBegin(conn);
+        auto tx = dmop::JoinCallersTransaction(conn);
         Outcome out;
         try {
             out = body();

@@ -41,15 +41,20 @@ QString RogzitesiHibaSzoveg(const std::exception& error)
     return QStringLiteral("Rögzítési hiba!\r") + forditott + QStringLiteral("\r\rTecnikai leírás:\r") + sajat;
 }
 
-int Futtat(Connection& conn, const std::function<int(UtanaLepesek& utana)>& work)
+Transaction JoinCallersTransaction(Connection& conn)
 {
     // A caller that switched autocommit off owns the transaction that its
     // next statement begins: begin it now, so that this operation joins it.
     if (!conn.autoCommit() && !conn.inTransaction()) conn.begin();
+    return Transaction::joinOrBegin(conn);
+}
+
+int Futtat(Connection& conn, const std::function<int(UtanaLepesek& utana)>& work)
+{
     UtanaLepesek utana;
     QString uzenet;
     {
-        auto tx = Transaction::joinOrBegin(conn);
+        auto tx = JoinCallersTransaction(conn);
         try {
             const int kod = work(utana);
             if (kod == 0) {

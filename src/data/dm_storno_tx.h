@@ -22,6 +22,7 @@ class TZQuery;
 namespace platform::db {
 class Connection;
 class Dataset;
+class Transaction;
 } // namespace platform::db
 
 namespace dmop {
@@ -55,6 +56,12 @@ using UtanaLepesek = std::vector<std::function<void()>>;
 // the caller, any other error as "Rögzítési hiba!" with the Hungarian reading
 // of a stock constraint and the error's own text. Returns the key, or 0.
 int Futtat(platform::db::Connection& conn, const std::function<int(UtanaLepesek& utana)>& work);
+
+// The transaction a document operation writes in: the caller's (under a
+// savepoint) when one is open, or when the caller switched autocommit off
+// (its transaction begins here, so that the operation joins it); else one
+// of its own.
+platform::db::Transaction JoinCallersTransaction(platform::db::Connection& conn);
 
 // Whether documents of final kind `fajta` (invoice 5, export invoice 18,
 // delivery note 4) take their main numbers per warehouse; false for others.

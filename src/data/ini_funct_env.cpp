@@ -90,6 +90,17 @@ ProxySettings ReadProxySettings()
     return p;
 }
 
+void WaitForReply(QNetworkReply* reply, int timeoutMs)
+{
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, reply, &QNetworkReply::abort);
+    guard.start(timeoutMs + 1000);
+    if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
 HttpAnswer HttpGet(QNetworkAccessManager& client, const QString& address, int timeoutMs)
 {
     HttpAnswer answer;
@@ -100,13 +111,7 @@ HttpAnswer HttpGet(QNetworkAccessManager& client, const QString& address, int ti
     request.setRawHeader("Connection", "close");
     request.setTransferTimeout(timeoutMs);
     QNetworkReply* reply = client.get(request);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, reply, &QNetworkReply::abort);
-    guard.start(timeoutMs + 1000);
-    if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    WaitForReply(reply, timeoutMs);
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid()) {
         answer.ok = true;

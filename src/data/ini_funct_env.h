@@ -12,6 +12,7 @@
 #include <QtCore/QStringList>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace IniFunct {
 
@@ -57,6 +58,9 @@ bool TestHttpUrl(const QString& address);
 // One GET on `client`, waiting at most `timeoutMs` (the event loop runs
 // meanwhile). Failures come back as ok == false.
 HttpAnswer HttpGet(QNetworkAccessManager& client, const QString& address, int timeoutMs = 10000);
+// Waits for `reply` (the event loop runs meanwhile, user input aside) and
+// aborts it after `timeoutMs` plus a second.
+void WaitForReply(QNetworkReply* reply, int timeoutMs);
 
 // --- Network identity -----------------------------------------------------------
 

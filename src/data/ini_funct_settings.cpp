@@ -86,6 +86,7 @@ void readMaker(const IniFile& ini, TMakerSettings& m)
     m.HostedServer = ini.value(s, QStringLiteral("HostedServer"));
     m.SupportPhone = ini.value(s, QStringLiteral("SupportPhone"));
     m.ProxyTestUrl = ini.value(s, QStringLiteral("ProxyTestUrl"));
+    m.MnbService = ini.value(s, QStringLiteral("MnbService"));
 }
 
 void readDatabaseKeys(const IniFile& ini, TMainTable& t)

@@ -45,6 +45,7 @@ struct TMakerSettings {
     QString HostedServer;   // offered by the connection window's default button
     QString SupportPhone;   // shown in the connection window's note
     QString ProxyTestUrl;   // a public page that proves a proxy works
+    QString MnbService;     // the central bank's rate service; empty: the bank's own
 };
 
 struct TMainTable {

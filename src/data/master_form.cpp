@@ -580,3 +580,12 @@ void MasterForm::checkDeactivation()
 }
 
 } // namespace master
+
+namespace master {
+
+void MasterForm::setFilterPanelOpen(bool open)
+{
+    if (Panel_Szures && m_filterOpen != open) toggleFilterPanel();
+}
+
+} // namespace master

@@ -139,6 +139,11 @@ private:
     bool m_barHighlighted = false;
     bool m_filterOpen = false;
     bool m_editPanelOpen = true;
+
+public:
+    // Opens the filter panel to its design height or collapses it to its
+    // bar, as a click on the bar does (a window that opens it on showing).
+    void setFilterPanelOpen(bool open);
 };
 
 // The one picker over any master window: the window named by the slot is

@@ -18,6 +18,9 @@
 
 #include <QtCore/QString>
 #include <QtCore/QVariantMap>
+#include <QtCore/QStringList>
+
+#include "data/dm_info_records.h"
 
 namespace pick {
 
@@ -90,6 +93,62 @@ public:
 
 private:
     Fn m_fn;
+};
+
+// ---- the partner picker -------------------------------------------------------
+// The partner window in pick mode: besides the code it returns the chosen
+// partner's record and, where the user selected several rows, every chosen
+// code and name (the cursor's row first). The shell wires it; callers only
+// call pick().
+//
+//   pick::PartnerPickRequest req;
+//   req.KezdoKod = doc.partner_kod;
+//   req.KezdoNevSzuro = doc.partner_nev.left(5);
+//   req.partnerTipusIndex = 0; // customers
+//   const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
+//   if (r.picked()) ... r.KivalasztottPartner ...
+
+struct PartnerPickRequest {
+    int KezdoKod = 0;        // the partner to stand on; 0: none
+    QString KezdoNevSzuro;   // put into the name filter; empty: the filter stays as it was
+    // The partner-type filter: -1 all, 0 customers (types 1 and 3),
+    // 1 suppliers (2 and 3), 2 within the enterprise (4), 3 consignment
+    // sellers (5).
+    int partnerTipusIndex = -1;
+    // The in-use filter: 0 active (as every caller asks), 1 inactive,
+    // 2 potential, 3 all.
+    int hasznalatbanIndex = 0;
+};
+
+struct PartnerPickResult {
+    QString KivalasztottKod;          // empty: nothing chosen, nothing else to read
+    TPartnerInfo KivalasztottPartner;
+    QStringList KivalasztottKodok;    // every chosen row, the cursor's first
+    QStringList KivalasztottNevek;    // their names, in the same order
+    bool picked() const { return !KivalasztottKod.isEmpty(); }
+};
+
+class PartnerPick {
+public:
+    using Fn = std::function<PartnerPickResult(const PartnerPickRequest&)>;
+    static void wire(Fn fn) { slot() = std::move(fn); }
+    static bool isWired() { return bool(slot()); }
+    // Without a wired window the caller gets the shared notice and nothing.
+    static PartnerPickResult pick(const PartnerPickRequest& request = {})
+    {
+        if (!slot()) {
+            showPickerMissing();
+            return {};
+        }
+        return slot()(request);
+    }
+
+private:
+    static Fn& slot()
+    {
+        static Fn fn;
+        return fn;
+    }
 };
 
 } // namespace pick

@@ -9,9 +9,7 @@
 
 namespace partners {
 
-namespace {
-
-master::MasterProfile partnerProfile()
+master::MasterProfile PartnerList::Profile()
 {
     master::MasterProfile p;
     p.formName = QStringLiteral("PartnerForm");
@@ -21,7 +19,15 @@ master::MasterProfile partnerProfile()
     p.table = QStringLiteral("partner");
     p.rightsKey = QStringLiteral("partner");
     p.logCategory = QStringLiteral("PARTNER");
-    p.logFields = {QStringLiteral("nev")};
+    p.logFields = {QStringLiteral("nev"), QStringLiteral("kod")};
+    // A missing payment method cannot happen here: a new partner gets the
+    // default one.
+    p.mandatory = {{QStringLiteral("nev"), QStringLiteral("A nev mező nem maradhat üresen!")},
+                   {QStringLiteral("orszag"), QStringLiteral("Az ország mező nem maradhat üresen!")},
+                   {QStringLiteral("iszam"), QStringLiteral("Az irányítószám mező nem maradhat üresen!")},
+                   {QStringLiteral("telepules"), QStringLiteral("A település mező nem maradhat üresen!")},
+                   {QStringLiteral("cim"), QStringLiteral("A cim mező nem maradhat üresen!")}};
+    p.firstField = QStringLiteral("nev");
     p.helpPage = 302;
     p.rowLimit = true;
     auto col = [](const char* field, const char* title, int width = 0) {
@@ -50,17 +56,30 @@ master::MasterProfile partnerProfile()
     return p;
 }
 
-} // namespace
-
 PartnerList::PartnerList(TDM& dm, QObject* parent)
     : QObject(parent)
     , m_dm(dm)
+    , m_ownEditor(std::make_unique<master::MasterEditor>(Profile(), master::MasterHooks{}, &dm.ZConnection))
+    , m_editor(m_ownEditor.get())
 {
-    master::MasterHooks hooks;
+    installHooks();
+    FormCreate();
+}
+
+PartnerList::PartnerList(TDM& dm, master::MasterEditor& editor, QObject* parent)
+    : QObject(parent)
+    , m_dm(dm)
+    , m_editor(&editor)
+{
+    installHooks();
+    FormCreate();
+}
+
+void PartnerList::installHooks()
+{
+    master::MasterHooks& hooks = m_editor->hooks();
     hooks.beforeOpen = [this](master::MasterEditor&, platform::db::Query& q) { beforeOpen(q); };
     hooks.newRecord = [this](master::MasterEditor& e) { partnerInsertDefaults(m_dm, e.query(), filter.partnerTipusIndex); };
-    m_editor = std::make_unique<master::MasterEditor>(partnerProfile(), std::move(hooks), &dm.ZConnection);
-    FormCreate();
 }
 
 PartnerList::~PartnerList() = default;
@@ -93,6 +112,13 @@ void PartnerList::beforeOpen(platform::db::Query& q)
 
 void PartnerList::FormShow()
 {
+    prepareShow();
+    m_editor->show();
+    finishShow();
+}
+
+void PartnerList::prepareShow()
+{
     context = loadPartnerListContext(m_dm);
     for (const char* t : {"fizetesmod", "partner_csoport", "iso_statusz", "uzletkoto", "kedvezmeny"})
         m_dm.CloseLookup(QString::fromLatin1(t));
@@ -111,7 +137,10 @@ void PartnerList::FormShow()
     }
     m_editor->KivalasztoMod = KivalasztoMod;
     m_editor->KeresettKod = 0;
-    m_editor->show();
+}
+
+void PartnerList::finishShow()
+{
     if (KivalasztoMod && KezdoKod != 0) m_editor->query().locate(QStringLiteral("kod"), KezdoKod);
 }
 
@@ -129,10 +158,15 @@ void PartnerList::RefreshData(bool resetPage)
 
 void PartnerList::szures_torles()
 {
+    clearFilterValues();
+    RefreshData(true);
+}
+
+void PartnerList::clearFilterValues()
+{
     filter.kod.clear();
     filter.clearTextFilters();
     filter.kvotaIndex = -1;
-    RefreshData(true);
 }
 
 int PartnerList::pageCount() const { return lastPage(m_editor->OsszesSor, m_editor->limit()); }

@@ -21,7 +21,13 @@ class PartnerList : public QObject {
     Q_OBJECT
 public:
     explicit PartnerList(TDM& dm, QObject* parent = nullptr);
+    // Over the editor of a window that shows the list (the window owns it):
+    // the list puts its statement and new-row hooks into it.
+    PartnerList(TDM& dm, master::MasterEditor& editor, QObject* parent = nullptr);
     ~PartnerList() override;
+
+    // The editor's profile: table, rights, audit, columns.
+    static master::MasterProfile Profile();
 
     master::MasterEditor& editor() { return *m_editor; }
     platform::db::Query& query() { return m_editor->query(); }
@@ -46,10 +52,17 @@ public:
     // Every showing (the list's part): results emptied, cached look-ups
     // closed, pick-mode presets, list opened, in pick mode on KezdoKod.
     void FormShow();
+    // The two halves of FormShow around the opening of the list, for a
+    // window whose own showing opens it: before (results emptied, cached
+    // look-ups closed, pick-mode presets) and after (on KezdoKod).
+    void prepareShow();
+    void finishShow();
     // Reloads the list keeping the current partner; page 1 when asked.
     void RefreshData(bool resetPage);
     // Empties the text, code and look-up filters and the quota choice.
     void szures_torles();
+    // What szures_torles empties, without the refresh.
+    void clearFilterValues();
     // Pick: the current row, and the codes of the selected rows (list order)
     // for the lists; false outside pick mode or on an empty list.
     bool Kivalaszt(const QList<int>& selectedKods = {});
@@ -67,8 +80,11 @@ private:
     void beforeOpen(platform::db::Query& q);
     void fillPartner();
 
+    void installHooks();
+
     TDM& m_dm;
-    std::unique_ptr<master::MasterEditor> m_editor;
+    std::unique_ptr<master::MasterEditor> m_ownEditor;
+    master::MasterEditor* m_editor = nullptr;
 };
 
 } // namespace partners

@@ -7,6 +7,7 @@
 // request lines. It runs on the test's own thread: the program's requests
 // wait in an event loop, which serves it too.
 
+#include <functional>
 #include <map>
 
 #include <QtCore/QByteArray>
@@ -40,6 +41,10 @@ public:
     // Answer requests whose target ends with `suffix` ("/checkip.php").
     void page(const QString& suffix, int status, const QByteArray& body) { m_pages[suffix] = Page{status, body}; }
     const QStringList& requests() const { return m_requests; }
+    // Answers every request (its header lines and body) instead of the
+    // pages; waits for the whole body the Content-Length names.
+    using Handler = std::function<Page(const QByteArray& head, const QByteArray& body)>;
+    void handle(Handler h) { m_handler = std::move(h); }
 
 private:
     void serve(QTcpSocket* s)
@@ -47,6 +52,13 @@ private:
         QByteArray& buf = m_buffers[s];
         buf += s->readAll();
         if (!buf.contains("\r\n\r\n")) return;
+        const qsizetype headEnd = buf.indexOf("\r\n\r\n") + 4;
+        const QByteArray head = buf.left(headEnd);
+        qsizetype length = 0;
+        for (const QByteArray& h : head.split('\n'))
+            if (h.toLower().startsWith("content-length:")) length = h.mid(15).trimmed().toLongLong();
+        if (buf.size() - headEnd < length) return;
+        const QByteArray body = buf.mid(headEnd, length);
         const QString line = QString::fromLatin1(buf.left(buf.indexOf("\r\n")));
         m_buffers.erase(s);
         m_requests << line;
@@ -54,6 +66,7 @@ private:
         Page answer{404, "not found"};
         for (const auto& [suffix, p] : m_pages)
             if (target.endsWith(suffix)) answer = p;
+        if (m_handler) answer = m_handler(head, body);
         QByteArray out = "HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nContent-Type: text/html\r\n"
             "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n" + answer.body;
         s->write(out);
@@ -64,6 +77,7 @@ private:
     std::map<QString, Page> m_pages;
     std::map<QTcpSocket*, QByteArray> m_buffers;
     QStringList m_requests;
+    Handler m_handler;
 };
 
 } // namespace testsupport

@@ -1,0 +1,287 @@
+// The central bank's exchange-rate service and the daily rate import.
+
+#include "data/mnb_client.h"
+
+#include <memory>
+
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSaveFile>
+#include <QtCore/QUrl>
+#include <QtCore/QXmlStreamReader>
+#include <QtCore/QXmlStreamWriter>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QNetworkRequest>
+
+#include "data/dm.h"
+#include "data/ini_funct_env.h"
+#include "data/ini_funct_settings.h"
+#include "data/temp_folder.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+
+namespace mnb {
+
+namespace {
+
+const QString kNamespace = QStringLiteral("http://www.mnb.hu/webservices/");
+constexpr int kTimeoutMs = 30000;
+// This program's key for the import's transaction lock (pg_advisory_xact_lock).
+constexpr qlonglong kImportLockKey = 7104161;
+
+const QRegularExpression& currencyPattern()
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Z]{3}$"));
+    return re;
+}
+
+// A positive whole number of units.
+int readUnit(const QString& text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok && v > 0 ? v : 0;
+}
+
+// A positive rate, with a decimal comma or point and nothing else.
+std::optional<platform::Decimal> readRate(QString text)
+{
+    text = text.trimmed();
+    static const QRegularExpression re(QStringLiteral("^[0-9]{1,12}([.,][0-9]{1,12})?$"));
+    if (!re.match(text).hasMatch()) return std::nullopt;
+    text.replace(u',', u'.');
+    auto d = platform::Decimal::parse(text);
+    if (!d || !(*d > platform::Decimal(0))) return std::nullopt;
+    return d;
+}
+
+// The answer saved as a file of the program's temporary folder.
+void saveAnswer(const QString& fileName, const QByteArray& text)
+{
+    QSaveFile f(IniFunct::GetTempDir() + fileName);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit())
+        throw Error(QStringLiteral("A(z) %1 fájl nem írható.").arg(fileName));
+}
+
+QByteArray readAnswer(const QString& fileName)
+{
+    QFile f(IniFunct::GetTempDir() + fileName);
+    if (!f.open(QIODevice::ReadOnly)) throw Error(QStringLiteral("A(z) %1 fájl nem olvasható.").arg(fileName));
+    return f.readAll();
+}
+
+QByteArray envelope(const QString& operation, const std::vector<std::pair<QString, QString>>& params)
+{
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    const QString soap = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
+    w.writeStartDocument();
+    w.writeNamespace(soap, QStringLiteral("soap"));
+    w.writeNamespace(kNamespace, QStringLiteral("web"));
+    w.writeStartElement(soap, QStringLiteral("Envelope"));
+    w.writeStartElement(soap, QStringLiteral("Body"));
+    w.writeStartElement(kNamespace, operation);
+    for (const auto& [name, value] : params) w.writeTextElement(kNamespace, name, value);
+    w.writeEndElement();
+    w.writeEndElement();
+    w.writeEndElement();
+    w.writeEndDocument();
+    return out;
+}
+
+// The text of the first element named `name` (any namespace), or of a SOAP
+// fault's faultstring in `fault`.
+bool findResult(const QByteArray& body, const QString& name, QByteArray& result, QString& fault)
+{
+    QXmlStreamReader r(body);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isDTD()) return false;
+        if (r.isStartElement()) {
+            if (r.name() == name) {
+                result = r.readElementText(QXmlStreamReader::IncludeChildElements).toUtf8();
+                return !r.hasError();
+            }
+            if (r.name() == QLatin1String("faultstring")) fault = r.readElementText();
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QString DefaultServiceAddress() { return QStringLiteral("http://www.mnb.hu/arfolyamok.asmx"); }
+
+QString ServiceAddress()
+{
+    const QString s = IniFunct::MainTable.Maker.MnbService.trimmed();
+    return s.isEmpty() ? DefaultServiceAddress() : s;
+}
+
+void ReadRates(const QByteArray& xml, RateTable& rows)
+{
+    QXmlStreamReader r(xml);
+    int depth = 0;
+    QDate day;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isDTD()) throw Error(QStringLiteral("Az árfolyam válasz DTD-t tartalmaz, nem dolgozható fel."));
+        if (r.isEntityReference())
+            throw Error(QStringLiteral("Az árfolyam válasz ismeretlen entitást tartalmaz, nem dolgozható fel."));
+        if (r.isStartElement()) {
+            ++depth;
+            if (depth == 2) {
+                const QString text = r.attributes().value(QLatin1String("date")).toString().trimmed();
+                day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+                if (!day.isValid())
+                    throw Error(QStringLiteral("Hibás dátum az árfolyam válaszban: %1").arg(text.left(20)));
+            } else if (depth == 3) {
+                Rate row;
+                row.date = day;
+                row.curr = r.attributes().value(QLatin1String("curr")).toString().trimmed();
+                row.unit = readUnit(r.attributes().value(QLatin1String("unit")).toString());
+                const auto rate = readRate(r.readElementText(QXmlStreamReader::SkipChildElements));
+                --depth; // readElementText consumed the end element
+                if (r.hasError()) break;
+                if (!currencyPattern().match(row.curr).hasMatch() || row.unit <= 0 || !rate) continue;
+                row.rate = *rate;
+                rows.push_back(std::move(row));
+            }
+        } else if (r.isEndElement()) {
+            --depth;
+        }
+    }
+    if (r.hasError() && r.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+        throw Error(QStringLiteral("Az árfolyam válasz hibás: %1").arg(r.errorString()));
+}
+
+QByteArray Call(const QString& operation, const std::vector<std::pair<QString, QString>>& params)
+{
+    const QUrl url(ServiceAddress());
+    if (!url.isValid() || url.host().isEmpty() || (url.scheme() != u"http" && url.scheme() != u"https"))
+        throw Error(QStringLiteral("Hibás az MNB szolgáltatás címe: %1").arg(url.toString()));
+    std::unique_ptr<QNetworkAccessManager> client = IniFunct::CreateNetworkClient();
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/xml; charset=utf-8"));
+    request.setRawHeader("SOAPAction", ('"' + kNamespace + QStringLiteral("MNBArfolyamServiceSoap/") + operation + '"').toUtf8());
+    request.setTransferTimeout(kTimeoutMs);
+    QNetworkReply* reply = client->post(request, envelope(operation, params));
+    IniFunct::WaitForReply(reply, kTimeoutMs);
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray body = reply->readAll();
+    const QString netError = reply->errorString();
+    const bool failed = reply->error() != QNetworkReply::NoError && status == 0;
+    reply->deleteLater();
+    if (failed) throw Error(QStringLiteral("Az MNB szolgáltatás nem érhető el: %1").arg(netError));
+    QByteArray result;
+    QString fault;
+    const bool found = findResult(body, operation + QStringLiteral("Result"), result, fault);
+    if (status != 200 || !found) {
+        QString why = fault.isEmpty() ? QStringLiteral("HTTP %1").arg(status) : fault.left(200);
+        throw Error(QStringLiteral("Az MNB szolgáltatás hibát jelzett: %1").arg(why));
+    }
+    return result;
+}
+
+ImportResult NapiArfolyamImport(TDM& dm, const ImportProgress& progress)
+{
+    ImportResult out;
+    if (progress.range) progress.range(10);
+    if (progress.position) progress.position(0);
+    try {
+        dm.MNB_GetCurrentExchangeRates();
+        const auto rows = dm.MNBRateTable(); // a copy: the table is emptied below
+        dm.MNB_ClearRates();
+        if (progress.range) progress.range(int(rows.size()));
+        if (progress.position) progress.position(1);
+        auto& conn = dm.ZConnection;
+        platform::db::Transaction tx = platform::db::Transaction::joinOrBegin(conn);
+        conn.exec(QStringLiteral("SELECT pg_advisory_xact_lock($1)"), {kImportLockKey});
+        int pos = 0;
+        for (const Rate& r : rows) {
+            if (progress.position) progress.position(++pos);
+            if (conn.exec(QStringLiteral("SELECT 1 FROM deviza WHERE nev = $1"), {r.curr}).rowCount() == 0) continue;
+            if (conn.exec(QStringLiteral("SELECT 1 FROM deviza_arfolyam WHERE deviza_nev = $1 AND datum = $2"),
+                          {r.curr, r.date})
+                    .rowCount() > 0)
+                continue;
+            const platform::Decimal value = r.rate / platform::Decimal(r.unit);
+            conn.exec(QStringLiteral("INSERT INTO deviza_arfolyam (deviza_nev, datum, huf_ertek) "
+                                     "VALUES ($1, $2, CAST($3 AS numeric))"),
+                      {r.curr, r.date, value.toString()});
+            ++out.inserted;
+        }
+        tx.commit();
+        out.ok = true;
+    } catch (const Error& e) {
+        out.reason = e.text();
+    } catch (const std::exception& e) {
+        out.reason = QString::fromUtf8(e.what());
+    }
+    return out;
+}
+
+QString ImportMessage(const ImportResult& result)
+{
+    if (result.ok) return QStringLiteral("Az MNB napi árfolyam frissítése elkészült!");
+    return QStringLiteral("Az MNB napi árfolyam frissítése nem sikerült!\n") + result.reason;
+}
+
+} // namespace mnb
+
+// ---- the data module's side ----------------------------------------------------
+
+namespace {
+const QString kRatesFile = QStringLiteral("mnb2.xml");
+const QString kInfoFile = QStringLiteral("info.xml");
+} // namespace
+
+const std::vector<mnb::Rate>& TDM::MNBRateTable() const
+{
+    static const std::vector<mnb::Rate> empty;
+    return m_mnbRates ? *m_mnbRates : empty;
+}
+
+bool TDM::MNB_GetExchangeRates(const QString& currencyNames, const QDate& start, const QDate& end)
+{
+    const QByteArray answer = mnb::Call(QStringLiteral("GetExchangeRates"),
+                                        {{QStringLiteral("startDate"), start.toString(Qt::ISODate)},
+                                         {QStringLiteral("endDate"), end.toString(Qt::ISODate)},
+                                         {QStringLiteral("currencyNames"), currencyNames}});
+    mnb::saveAnswer(kRatesFile, answer);
+    return MNB_ReadRates();
+}
+
+bool TDM::MNB_GetCurrentExchangeRates()
+{
+    const QByteArray answer = mnb::Call(QStringLiteral("GetCurrentExchangeRates"));
+    mnb::saveAnswer(kRatesFile, answer);
+    return MNB_ReadRates();
+}
+
+void TDM::MNB_GetInfo(QString& text)
+{
+    const QByteArray answer = mnb::Call(QStringLiteral("GetInfo"));
+    mnb::saveAnswer(kInfoFile, answer);
+    text = QString::fromUtf8(answer);
+}
+
+bool TDM::MNB_ReadRates()
+{
+    MNB_ClearRates();
+    m_mnbRates = std::make_shared<std::vector<mnb::Rate>>();
+    mnb::ReadRates(mnb::readAnswer(kRatesFile), *m_mnbRates);
+    return true;
+}
+
+bool TDM::MNB_ClearRates()
+{
+    m_mnbRates.reset();
+    return true;
+}
+
+void TDM::GetDevizaNames(QString& names)
+{
+    names = GetSQLResultList(QStringLiteral("SELECT nev FROM deviza")).join(u',');
+}
