@@ -16,7 +16,7 @@ class PartnerOnDocument : public movementtest::MovementTest {
 protected:
     void TearDown() override
     {
-        pick::PartnerPicker::wire(nullptr);
+        pick::PartnerPick::wire(nullptr);
         MovementTest::TearDown();
     }
 };
@@ -181,26 +181,32 @@ TEST_F(PartnerOnDocument, TypedCodeShowsInTheLabelAndEnterPutsThePartnerOn)
 
 TEST_F(PartnerOnDocument, ThePickerGetsTheKindsTypeFilterAndTheChosenAddress)
 {
-    QList<pick::PickRequest> asked;
-    pick::PartnerPicker::wire(std::make_shared<pick::FunctionPicker>([&asked](const pick::PickRequest& r) {
+    QList<pick::PartnerPickRequest> asked;
+    pick::PartnerPick::wire([&asked](const pick::PartnerPickRequest& r) {
         asked << r;
-        pick::PickResult res;
+        pick::PartnerPickResult res;
         res.KivalasztottKod = QStringLiteral("602");
-        res.extras.insert(QStringLiteral("partner_szamlazasi_cim"), 700);
+        res.KivalasztottPartner = partner(602, 700);
         return res;
-    }));
+    });
     auto s = prepared(1);
     s->SpeedButton_PartnerClick();
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked[0].KeresettKod, 0);
-    EXPECT_EQ(asked[0].presets.value(QStringLiteral("ComboBox_partner_tipus")).toInt(), 1);
-    EXPECT_EQ(asked[0].presets.value(QStringLiteral("ComboBox_hasznalatban")).toInt(), 0);
-    EXPECT_EQ(asked[0].presets.value(QStringLiteral("KezdoNevSzuro")).toString(), QString());
+    EXPECT_EQ(asked[0].KezdoKod, 0);
+    EXPECT_EQ(asked[0].partnerTipusIndex, 1);
+    EXPECT_EQ(asked[0].hasznalatbanIndex, 0);
+    EXPECT_EQ(asked[0].KezdoNevSzuro, QString());
     EXPECT_EQ(headerInt(*s, "partner_kod"), 602);
     EXPECT_EQ(headerInt(*s, "partner_szamlazasi_cim"), 700);
+    EXPECT_EQ(header(*s, "partner_nev").toString(), QStringLiteral("Szállító Bt számlázás"));
     s->SpeedButton_PartnerClick();
-    EXPECT_EQ(asked[1].KeresettKod, 602);
-    EXPECT_EQ(asked[1].presets.value(QStringLiteral("KezdoNevSzuro")).toString(), QStringLiteral("Száll"));
+    EXPECT_EQ(asked[1].KezdoKod, 602);
+    EXPECT_EQ(asked[1].KezdoNevSzuro, QStringLiteral("Száll"));
+
+    // Leaving the picker without a choice changes nothing.
+    pick::PartnerPick::wire([](const pick::PartnerPickRequest&) { return pick::PartnerPickResult{}; });
+    s->SpeedButton_PartnerClick();
+    EXPECT_EQ(headerInt(*s, "partner_kod"), 602);
 
     struct Case {
         int kind;

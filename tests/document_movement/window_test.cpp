@@ -33,7 +33,7 @@ protected:
     }
     void TearDown() override
     {
-        pick::PartnerPicker::wire(nullptr);
+        pick::PartnerPick::wire(nullptr);
         MovementTest::TearDown();
     }
 };
@@ -60,12 +60,14 @@ TEST_F(MovementWindow, ALockedTypeChosenInTheComboDisablesBothWarehouseCombos)
 
 TEST_F(MovementWindow, ConsignmentSellerByItsPartnerButton)
 {
-    pick::PartnerPicker::wire(std::make_shared<pick::FunctionPicker>([](const pick::PickRequest& r) {
-        EXPECT_EQ(r.presets.value(QStringLiteral("ComboBox_partner_tipus")).toInt(), 3);
-        pick::PickResult res;
+    pick::PartnerPick::wire([](const pick::PartnerPickRequest& r) {
+        EXPECT_EQ(r.partnerTipusIndex, 3);
+        EXPECT_EQ(r.KezdoKod, 0);
+        pick::PartnerPickResult res;
         res.KivalasztottKod = QStringLiteral("610");
+        res.KivalasztottPartner = partner(610);
         return res;
-    }));
+    });
     TRaktarmozgasForm form(dm());
     form.session().BizomanyosMod = true;
     open(form, 5);

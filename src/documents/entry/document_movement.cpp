@@ -330,10 +330,10 @@ void DocumentSession::Raktar_nevek_celZQueryBeforeOpen()
 // none was chosen or it owns none.
 int DocumentSession::pickWarehouseByPartner()
 {
-    pick::PickRequest req;
-    req.presets.insert(QStringLiteral("ComboBox_partner_tipus"), 3);
-    req.presets.insert(QStringLiteral("ComboBox_hasznalatban"), 0);
-    const pick::PickResult r = pick::PartnerPicker::pick(req);
+    pick::PartnerPickRequest req;
+    req.partnerTipusIndex = 3; // "Bizományos értékesítőnk"
+    req.hasznalatbanIndex = 0; // "Aktív"
+    const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
     if (!r.picked()) return 0;
     QString raktar;
     m_dm.GetSQLResult(QStringLiteral("SELECT kod FROM raktar_nevek WHERE partner_kod = $1::integer LIMIT 1"), raktar,

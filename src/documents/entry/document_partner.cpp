@@ -310,19 +310,14 @@ void DocumentSession::SpeedButton_PartnerClick()
 {
     const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
     const int jelenlegi = headerInt(FejMemoryTable, "partner_kod");
-    pick::PickRequest req;
-    req.KeresettKod = jelenlegi;
-    req.presets.insert(QStringLiteral("KezdoNevSzuro"),
-                       jelenlegi != 0 ? headerText(FejMemoryTable, "partner_nev").left(5) : QString());
-    req.presets.insert(QStringLiteral("ComboBox_partner_tipus"), partnerTipusSzuroIndex(kind, BizomanyosMod));
-    req.presets.insert(QStringLiteral("ComboBox_hasznalatban"), 0);
-    const pick::PickResult r = pick::PartnerPicker::pick(req);
-    if (!r.picked()) return;
-    // The picker returns the chosen billing and postal address with the partner.
-    TPartnerInfo p;
-    m_dm.GetPartnerInfo(r.KivalasztottKod.toInt(), r.extras.value(QStringLiteral("partner_szamlazasi_cim")).toInt(),
-                        r.extras.value(QStringLiteral("partner_posta_cim")).toInt(), p);
-    Partner_rogzitese_a_bizonylatra(p);
+    pick::PartnerPickRequest req;
+    req.KezdoKod = jelenlegi;
+    req.KezdoNevSzuro = jelenlegi != 0 ? headerText(FejMemoryTable, "partner_nev").left(5) : QString();
+    req.partnerTipusIndex = partnerTipusSzuroIndex(kind, BizomanyosMod);
+    req.hasznalatbanIndex = 0;
+    const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
+    // The window's record, with the billing and postal address chosen there.
+    if (r.picked()) Partner_rogzitese_a_bizonylatra(r.KivalasztottPartner);
 }
 
 QString DocumentSession::partnerKodCimke() const
