@@ -96,6 +96,7 @@ DocumentSession::DocumentSession(TDM& dm, QObject* parent)
     FejMemoryTable.fieldByName(QStringLiteral("mozgasnem_kod")).setOnChange([this](platform::db::Field&) {
         FejMemoryTablemozgasnem_kodChange();
     });
+    connectMovementAndPartner();
 
     MozgasnemZQuery.setName(QStringLiteral("MozgasnemZQuery"));
     // Every main movement type in use; the per-kind and per-user list comes
@@ -434,8 +435,6 @@ void DocumentSession::reopenLists()
 
 // ---- routines of later steps, in their present form -------------------------------
 
-void DocumentSession::FejMemoryTablemozgasnem_kodChange() {}
-void DocumentSession::RaktarTiltasTetelHatasara() {}
 void DocumentSession::BizonylatGombokTiltasa() {}
 void DocumentSession::tetel_mezok_aktivalasa() {}
 void DocumentSession::afa_teljesites_datum_dialogus_torles() {}

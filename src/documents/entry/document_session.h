@@ -168,6 +168,80 @@ public:
     // -- routines other Parts fill in later; here their present form
     void FejMemoryTablemozgasnem_kodChange();
     void RaktarTiltasTetelHatasara();
+    // movement type, warehouses and partner
+    // Attaches the handlers below to the header's fields and the lists.
+    void connectMovementAndPartner();
+    // -- movement types and warehouses on the header
+    void MozgasnemZQueryBeforeOpen();
+    void MozgasnemZQueryAfterOpen();
+    // Stands the movement-type list on `kod` (a text match); whether found.
+    bool Mozgasnem_kod_ellenorzes(int kod);
+    void FejMemoryTableforras_raktar_kodChange();
+    void FejMemoryTablecel_raktar_kodChange();
+    void Raktar_nevek_forrasZQueryBeforeOpen();
+    void Raktar_nevek_celZQueryBeforeOpen();
+    void SpeedButton_forras_raktar_partnerClick();
+    void SpeedButton_cel_raktar_partnerClick();
+    // The two warehouse partner buttons shown (set by the lists' opening).
+    bool ForrasRaktarPartnerGombLathato = false;
+    bool CelRaktarPartnerGombLathato = false;
+    // Whether the window shows `control` enabled (the profile's disabled set).
+    bool controlEnabled(const QString& control) const;
+    // -- the partner on the header
+    void Partner_rogzitese_a_bizonylatra(const TPartnerInfo& partner);
+    void SpeedButton_PartnerClick();
+    // Index of the picker's partner-type filter for a kind.
+    static int partnerTipusSzuroIndex(int kind, bool bizomanyos);
+    // Whether a partner of type `tipus` (collective or not) may stand on `kind`.
+    static bool partnerElfogadhato(int kind, int tipus, bool gyujto, bool bizomanyos);
+    // Keys typed into the partner-name edit; true when the key was used.
+    bool DBEdit_partner_nevKeyPress(QChar c);
+    bool DBEdit_partner_nevKeyDown(int key);
+    void DBEdit_partner_nevEnter();
+    void DBEdit_partner_adoszamEnter() {}
+    // The typed partner code (the label's Tag) and the label's text.
+    int BeirtPartnerKod = 0;
+    QString partnerKodCimke() const;
+    void FejMemoryTablepartner_kodChange();
+    void FejMemoryTablepartner_gyujtoChange();
+    void FejMemoryTablepartner_iszamChange();
+    void FejMemoryTablepartner_telepulesChange();
+    void FejMemoryTablepartner_adoszamValidate(QVariant& value);
+    // The collective look: the partner's name, address and tax number typed
+    // on the document.
+    bool PartnerMezokSzerkeszthetok = false;
+    QString PartnerCimke = QStringLiteral("Partner:"); // Label_partner
+    // The partner's country code as taken over ("HU" without a country), the
+    // base date of the payment deadline and the continuous-supply flag.
+    QString PartnerOrszagKod;
+    QDate FizHataridoAlapDatum;
+    bool FolyamatosTeljesites = false;
+    // Checks and offers of later steps, in their present form.
+    bool KvotaTeszt();
+    bool Partner_kp_forgalom_teszt();
+    void Szallitovane();
+    void foglalas_rendeles_frissit();
+    // A label flashes with a hint; the warehouse combos and buttons, the
+    // typed partner code or the collective look changed.
+    Q_SIGNAL void labelFlashRequested(const QString& label, const QString& hint);
+    Q_SIGNAL void movementControlsChanged();
+    Q_SIGNAL void partnerCodeTyped();
+    Q_SIGNAL void partnerLookChanged();
+private:
+    struct MozgasBeallitas {
+        int kizarolagos_raktar = 0;
+        int kizarolagos_raktar_kod = 0;
+        int kiemelt_mozgasnem_korlatozas = 0;
+    };
+    MozgasBeallitas mozgasBeallitas();
+    void cancelPendingLine();
+    bool documentHasLines() const;
+    void setControlEnabled(const char* control, bool on);
+    void warehousePartnerButton(bool forrasAdat);
+    void putWarehouseOwner(const TRaktarInfo& raktar);
+    int pickWarehouseByPartner();
+    void showInfo(const QString& text, const QString& caption);
+public:
     void RefreshOsszeg();
     // ---- lines, prices and totals ----------------------------------------
     // A consignment delivery line chosen for a document line.

@@ -25,6 +25,7 @@
 #include "data/ini_funct_forms.h"
 #include "data/progress_form.h"
 #include "documents/entry/bizonylat_fajta.h"
+#include "documents/entry/raktarmozgas_form_partner.h"
 #include "platform/ui/dataset_model.h"
 #include "platform/ui/field_binder.h"
 
@@ -88,6 +89,7 @@ TRaktarmozgasForm::TRaktarmozgasForm(TDM& dm, QWidget* parent, TAboutBox* splash
     connect(m_session.get(), &DocumentSession::progressHidden, this, [] { Progress_Form().hide(); });
     Timer5->stop();
     Timer_bizonylat->start();
+    attachMovementAndPartner(*this);
 }
 
 TRaktarmozgasForm::~TRaktarmozgasForm()

@@ -1,0 +1,358 @@
+// Movement types and warehouses on a document: the movement types offered
+// per kind and user, how a chosen type presets and locks the warehouses, the
+// user bound to one warehouse, the warehouse owned by a partner and the
+// warehouse lists with their partner buttons.
+
+#include "data/ini_funct_settings.h"
+#include "data/pick_contract.h"
+#include "documents/entry/bizonylat_fajta.h"
+#include "documents/entry/document_session.h"
+#include "documents/entry/header_access.h"
+
+namespace documents::entry {
+
+using platform::db::DatasetState;
+
+namespace {
+
+const QString kKizarolagosHint = QStringLiteral("Kizárólagos raktár beállítás miatt blokkolt mező!");
+const QString kForrasCombo = QStringLiteral("DBLookupComboBox_forras");
+const QString kCelCombo = QStringLiteral("DBLookupComboBox_cel");
+
+} // namespace
+
+void DocumentSession::connectMovementAndPartner()
+{
+    using platform::db::Field;
+    auto onChange = [this](const char* field, void (DocumentSession::*handler)()) {
+        FejMemoryTable.fieldByName(QString::fromLatin1(field)).setOnChange([this, handler](Field&) { (this->*handler)(); });
+    };
+    onChange("forras_raktar_kod", &DocumentSession::FejMemoryTableforras_raktar_kodChange);
+    onChange("cel_raktar_kod", &DocumentSession::FejMemoryTablecel_raktar_kodChange);
+    onChange("partner_kod", &DocumentSession::FejMemoryTablepartner_kodChange);
+    onChange("partner_gyujto", &DocumentSession::FejMemoryTablepartner_gyujtoChange);
+    onChange("partner_iszam", &DocumentSession::FejMemoryTablepartner_iszamChange);
+    onChange("partner_telepules", &DocumentSession::FejMemoryTablepartner_telepulesChange);
+    FejMemoryTable.fieldByName(QStringLiteral("partner_adoszam")).setOnValidate([this](Field&, QVariant& value) {
+        FejMemoryTablepartner_adoszamValidate(value);
+    });
+    MozgasnemZQuery.events().beforeOpen = [this](platform::db::Dataset&) { MozgasnemZQueryBeforeOpen(); };
+    MozgasnemZQuery.events().afterOpen = [this](platform::db::Dataset&) { MozgasnemZQueryAfterOpen(); };
+    Raktar_nevek_forrasZQuery.events().beforeOpen = [this](platform::db::Dataset&) { Raktar_nevek_forrasZQueryBeforeOpen(); };
+    Raktar_nevek_celZQuery.events().beforeOpen = [this](platform::db::Dataset&) { Raktar_nevek_celZQueryBeforeOpen(); };
+}
+
+// ---- helpers ------------------------------------------------------------------
+
+DocumentSession::MozgasBeallitas DocumentSession::mozgasBeallitas()
+{
+    MozgasBeallitas b;
+    auto q = m_dm.GetSQLResultTable(
+        QStringLiteral("SELECT (SELECT kizarolagos_raktar FROM _setup WHERE userid = $1 LIMIT 1), "
+                       "(SELECT kizarolagos_raktar_kod FROM _setup WHERE userid = $1 LIMIT 1), "
+                       "(SELECT kiemelt_mozgasnem_korlatozas FROM _setup_main LIMIT 1)"),
+        {IniFunct::MainTable.UserId});
+    if (q->isEmpty()) return b;
+    auto val = [&q](int i) {
+        const platform::db::Field& f = q->field(i);
+        return f.isNull() ? 0 : int(f.asInteger());
+    };
+    b.kizarolagos_raktar = val(0);
+    b.kizarolagos_raktar_kod = val(1);
+    b.kiemelt_mozgasnem_korlatozas = val(2);
+    return b;
+}
+
+void DocumentSession::cancelPendingLine()
+{
+    if (MemoryTable.isActive() && MemoryTable.state() != DatasetState::Browse) MemoryTable.cancel();
+}
+
+bool DocumentSession::documentHasLines() const { return MemoryTable.isActive() && !MemoryTable.isEmpty(); }
+
+bool DocumentSession::controlEnabled(const QString& control) const { return !m_profile.disabledControls.contains(control); }
+
+void DocumentSession::setControlEnabled(const char* control, bool on)
+{
+    const QString name = QString::fromLatin1(control);
+    if (on) m_profile.disabledControls.remove(name);
+    else m_profile.disabledControls.insert(name);
+}
+
+// ---- the movement-type list ----------------------------------------------------
+
+void DocumentSession::MozgasnemZQueryBeforeOpen()
+{
+    const int k = headerInt(FejMemoryTable, "bizonylat_fajta");
+    QString tipus;
+    if (oneOf(k, {1, 14, 101})) tipus = QStringLiteral(" and tipus = 1");
+    else if (oneOf(k, {6, 106}))
+        // Transfers never between consignment warehouses.
+        tipus = QStringLiteral(" and tipus = 3 and (not((f.raktar_tipus = 3) or (c.raktar_tipus = 3)))");
+    else if (oneOf(k, {2, 102})) tipus = QStringLiteral(" and tipus = 3");
+    else tipus = QStringLiteral(" and tipus = 2");
+
+    MozgasnemZQuery.clearParams();
+    QString engedely;
+    if (mozgasBeallitas().kiemelt_mozgasnem_korlatozas == 1) {
+        engedely = QStringLiteral(" and (m.kod in (SELECT mozgasnem_kod FROM _mozgasnem_engedely WHERE (engedelyezett = 1) "
+                                  "AND (munkatars_kod = :munkatars_kod) ))");
+        MozgasnemZQuery.setParam(QStringLiteral("munkatars_kod"), IniFunct::MainTable.UserKod);
+    }
+    QString kapcsolat;
+    int kapcsoltFajta = 0;
+    if (oneOf(k, {2, 3, 4, 5, 8, 13, 14, 18})) kapcsoltFajta = k;
+    else if (k == 16) kapcsoltFajta = 5;
+    else if (oneOf(k, {102, 103, 104, 105, 108, 113, 114, 118})) kapcsoltFajta = k - 100;
+    if (kapcsoltFajta != 0) {
+        kapcsolat = QStringLiteral(" and (bizonylat_kapcsolat = :bizonylat_kapcsolat)");
+        MozgasnemZQuery.setParam(QStringLiteral("bizonylat_kapcsolat"), kapcsoltFajta);
+    }
+    MozgasnemZQuery.sql().setLines({QStringLiteral("select m.*, f.raktar_tipus as forras_raktar_tipus, c.raktar_tipus as cel_raktar_tipus"),
+                                    QStringLiteral("from mozgasnem m, raktar_nevek f, raktar_nevek c"),
+                                    QStringLiteral("  where m.forras_raktar = f.kod"),
+                                    QStringLiteral("   and m.cel_raktar = c.kod"), tipus, engedely, kapcsolat,
+                                    QStringLiteral("   and sztorno = 0"), QStringLiteral("   and m.hasznalatban = 1"),
+                                    QStringLiteral("  order by Lang_0000040E"), QStringLiteral(" ")});
+}
+
+void DocumentSession::MozgasnemZQueryAfterOpen()
+{
+    if (FejMemoryTable.isActive()) Mozgasnem_kod_ellenorzes(headerInt(FejMemoryTable, "mozgasnem_kod"));
+}
+
+bool DocumentSession::Mozgasnem_kod_ellenorzes(int kod)
+{
+    if (!FejMemoryTable.isActive() || !MozgasnemZQuery.isActive()) return false;
+    const QString text = QString::number(kod);
+    const int before = MozgasnemZQuery.recNo();
+    MozgasnemZQuery.first();
+    while (!MozgasnemZQuery.eof()) {
+        if (MozgasnemZQuery.fieldByName(QStringLiteral("kod")).asString() == text) return true;
+        MozgasnemZQuery.next();
+    }
+    if (before > 0) MozgasnemZQuery.setRecNo(before);
+    return false;
+}
+
+// ---- movement type chosen ---------------------------------------------------------
+
+void DocumentSession::FejMemoryTablemozgasnem_kodChange()
+{
+    // 1.
+    cancelPendingLine();
+    // 2.
+    const int kod = headerInt(FejMemoryTable, "mozgasnem_kod");
+    MozgasnemAdat = TMozgasnemInfo{};
+    if (kod != 0) m_dm.GetMozgasnemInfo(kod, MozgasnemAdat);
+    // 3. The warehouses follow the type only on an empty document.
+    if (!documentHasLines() && FejMemoryTable.isActive()) {
+        const MozgasBeallitas b = mozgasBeallitas();
+        const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
+        const bool kiadoIrany = RaktarIrany == IranyNincs || RaktarIrany == IranyKi || RaktarIrany == IranyMindketto;
+        const bool tiltott = MozgasnemAdat.raktar_csere_tiltasa != 0;
+        if (b.kizarolagos_raktar == 1) {
+            // One customer's work sheets always issue from warehouse 1.
+            const int kizarolagos = (ownerIs("90639540-2-13") && kind == 25) ? 1 : b.kizarolagos_raktar_kod;
+            if (kiadoIrany) {
+                setHeader("forras_raktar_kod", kizarolagos);
+                emit labelFlashRequested(QStringLiteral("Label_forras"), kKizarolagosHint);
+            } else if (RaktarIrany == IranyBe) {
+                setHeader("cel_raktar_kod", kizarolagos);
+                emit labelFlashRequested(QStringLiteral("Label_cel"), kKizarolagosHint);
+            }
+        } else if (kod != 0) {
+            setHeader("forras_raktar_kod", MozgasnemAdat.forras_raktar);
+            setHeader("cel_raktar_kod", MozgasnemAdat.cel_raktar);
+            if (!(tiltott && b.kiemelt_mozgasnem_korlatozas != 0)) {
+                if (kiadoIrany && headerInt(FejMemoryTable, "forras_raktar_kod") == 0)
+                    setHeader("forras_raktar_kod", b.kizarolagos_raktar_kod);
+                else if (RaktarIrany == IranyBe && headerInt(FejMemoryTable, "cel_raktar_kod") == 0)
+                    setHeader("cel_raktar_kod", b.kizarolagos_raktar_kod);
+            }
+        } else {
+            setHeader("forras_raktar_kod", b.kizarolagos_raktar_kod);
+        }
+        // Combo states.
+        if (tiltott) {
+            setControlEnabled("DBLookupComboBox_forras", false);
+            setControlEnabled("DBLookupComboBox_cel", false);
+        } else if (kod != 0) {
+            setControlEnabled("DBLookupComboBox_forras", oneOf(MozgasnemAdat.tipus, {0, 2, 3}));
+            setControlEnabled("DBLookupComboBox_cel", oneOf(MozgasnemAdat.tipus, {1, 3}));
+        } else {
+            setControlEnabled("DBLookupComboBox_forras", true);
+            setControlEnabled("DBLookupComboBox_cel", true);
+        }
+        // A receipt has no source, an issue no target, whatever the type names.
+        if (kod != 0 && MozgasnemAdat.tipus == 1) setHeader("forras_raktar_kod", 0);
+        if (kod != 0 && MozgasnemAdat.tipus == 2) setHeader("cel_raktar_kod", 0);
+        if (b.kizarolagos_raktar == 1) {
+            setControlEnabled("DBLookupComboBox_forras", BizomanyosMod);
+            setControlEnabled("DBLookupComboBox_cel", RaktarIrany == IranyMindketto);
+        }
+    }
+    // 4. (the partner buttons follow their combos there)
+    RaktarTiltasTetelHatasara();
+}
+
+void DocumentSession::RaktarTiltasTetelHatasara()
+{
+    if (documentHasLines()) {
+        setControlEnabled("DBLookupComboBox_forras", false);
+        setControlEnabled("DBLookupComboBox_cel", false);
+    }
+    setControlEnabled("SpeedButton_forras_raktar_partner", controlEnabled(kForrasCombo));
+    setControlEnabled("SpeedButton_cel_raktar_partner", controlEnabled(kCelCombo));
+    emit movementControlsChanged();
+}
+
+// ---- warehouses chosen ----------------------------------------------------------------
+
+// The document's partner button: locked while a warehouse owned by a partner
+// decides the partner.
+void DocumentSession::warehousePartnerButton(bool forrasAdat)
+{
+    const int kind = forrasAdat ? headerInt(FejMemoryTable, "bizonylat_fajta") : m_profileKind;
+    const bool idegen = ForrasRaktarAdat.idegen == 1 || CelRaktarAdat.idegen == 1;
+    const QList<int> zarolt = forrasAdat ? QList<int>{2, 6, 102, 106} : QList<int>{2, 6, 102};
+    setControlEnabled("SpeedButton_Partner", !(idegen && (zarolt.contains(kind) || BizomanyosMod)));
+}
+
+void DocumentSession::putWarehouseOwner(const TRaktarInfo& raktar)
+{
+    setHeader("partner_szamlazasi_cim", 0);
+    setHeader("partner_posta_cim", 0);
+    TPartnerInfo p;
+    m_dm.GetPartnerInfo(raktar.Partner_kod, 0, 0, p);
+    Partner_rogzitese_a_bizonylatra(p);
+}
+
+void DocumentSession::FejMemoryTableforras_raktar_kodChange()
+{
+    // 1.
+    cancelPendingLine();
+    const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
+    // 2. The user bound to one warehouse gets it back.
+    if (!(ownerIs("90639540-2-13") && kind == 25)) {
+        const MozgasBeallitas b = mozgasBeallitas();
+        const int forras = headerInt(FejMemoryTable, "forras_raktar_kod");
+        if (b.kizarolagos_raktar == 1 && forras != 0 && forras != b.kizarolagos_raktar_kod && !BizomanyosMod) {
+            setHeader("forras_raktar_kod", b.kizarolagos_raktar_kod);
+            return; // the handler ran again for the warehouse put back
+        }
+    }
+    // 3.
+    ForrasRaktarAdat = TRaktarInfo{};
+    m_dm.GetRaktarInfo(headerInt(FejMemoryTable, "forras_raktar_kod"), ForrasRaktarAdat);
+    setHeader("forras_raktar_tipus", ForrasRaktarAdat.Raktar_tipus);
+    // 4. A consignment seller's warehouse brings the seller onto a sale.
+    if (ForrasRaktarAdat.idegen == 1 && (oneOf(kind, {2, 6, 102, 106}) || BizomanyosMod)) {
+        if (oneOf(kind, {2, 4, 5, 18, 102, 104, 105, 118}) && ForrasRaktarAdat.partner_tipus == 5)
+            putWarehouseOwner(ForrasRaktarAdat);
+    }
+    // 5.
+    warehousePartnerButton(true);
+    // 6. (the cash-instrument list is the header look-ups')
+    foglalas_rendeles_frissit();
+    BizonylatGombokTiltasa();
+    emit movementControlsChanged();
+}
+
+void DocumentSession::FejMemoryTablecel_raktar_kodChange()
+{
+    // 1.
+    cancelPendingLine();
+    const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
+    // 2.
+    const MozgasBeallitas b = mozgasBeallitas();
+    const int cel = headerInt(FejMemoryTable, "cel_raktar_kod");
+    if (b.kizarolagos_raktar == 1 && cel != 0 && cel != b.kizarolagos_raktar_kod && RaktarIrany != IranyMindketto) {
+        setHeader("cel_raktar_kod", b.kizarolagos_raktar_kod);
+        return; // the handler ran again for the warehouse put back
+    }
+    // 3.
+    CelRaktarAdat = TRaktarInfo{};
+    m_dm.GetRaktarInfo(cel, CelRaktarAdat);
+    setHeader("cel_raktar_tipus", CelRaktarAdat.Raktar_tipus);
+    // 4.
+    if (cel != 0 && oneOf(kind, {2, 6, 102, 106})) {
+        if (CelRaktarAdat.idegen == 1) {
+            if (oneOf(kind, {6, 106}) || CelRaktarAdat.partner_tipus == 5) putWarehouseOwner(CelRaktarAdat);
+        } else if (oneOf(kind, {6, 106})) {
+            QString sajat;
+            m_dm.GetSQLResult(QStringLiteral("SELECT partner_kod FROM tulajdonos LIMIT 1"), sajat);
+            if (sajat.toInt() != 0) {
+                setHeader("partner_kod", sajat.toInt());
+            } else {
+                showInfo(
+                    QStringLiteral("A megadott célraktárhoz / telephelyhet nincs kapcsolva belső partnerbejegyzés a "
+                                   "raktártörzsben. \rKifogásolt raktár / telephely neve: ")
+                        + CelRaktarAdat.nev,
+                    QStringLiteral("Partnerkapcsolás hiánya"));
+            }
+        }
+    }
+    // 5.
+    warehousePartnerButton(false);
+    // 6. (the cash-instrument list is the header look-ups')
+    emit movementControlsChanged();
+}
+
+// ---- warehouse lists ---------------------------------------------------------------------
+
+void DocumentSession::Raktar_nevek_forrasZQueryBeforeOpen()
+{
+    const int k = headerInt(FejMemoryTable, "bizonylat_fajta");
+    QString tipus;
+    if (BizomanyosMod) tipus = QStringLiteral("  and raktar_tipus = 3");
+    else if (k == 2 || k == 102) tipus.clear();
+    else tipus = QStringLiteral("  and raktar_tipus <> 3");
+    ForrasRaktarPartnerGombLathato = BizomanyosMod || k == 2 || k == 102;
+    Raktar_nevek_forrasZQuery.clearParams();
+    Raktar_nevek_forrasZQuery.sql().setLine(3, tipus);
+    Raktar_nevek_forrasZQuery.sql().setLine(4, m_dm.get_engedelyezet_raktar_filter_sql(Raktar_nevek_forrasZQuery));
+}
+
+void DocumentSession::Raktar_nevek_celZQueryBeforeOpen()
+{
+    const int k = headerInt(FejMemoryTable, "bizonylat_fajta");
+    const bool minden = oneOf(k, {1, 2, 101, 102});
+    CelRaktarPartnerGombLathato = minden;
+    Raktar_nevek_celZQuery.clearParams();
+    Raktar_nevek_celZQuery.sql().setLine(3, minden ? QString() : QStringLiteral("  and raktar_tipus <> 3"));
+    Raktar_nevek_celZQuery.sql().setLine(4, m_dm.get_engedelyezet_raktar_filter_sql(Raktar_nevek_celZQuery));
+}
+
+// ---- warehouse by its partner ---------------------------------------------------------------
+
+// Picks a consignment seller and gives the first warehouse it owns; 0 when
+// none was chosen or it owns none.
+int DocumentSession::pickWarehouseByPartner()
+{
+    pick::PartnerPickRequest req;
+    req.partnerTipusIndex = 3; // "Bizományos értékesítőnk"
+    req.hasznalatbanIndex = 0; // "Aktív"
+    const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
+    if (!r.picked()) return 0;
+    QString raktar;
+    m_dm.GetSQLResult(QStringLiteral("SELECT kod FROM raktar_nevek WHERE partner_kod = $1::integer LIMIT 1"), raktar,
+                      {r.KivalasztottKod.toInt()});
+    return raktar.toInt();
+}
+
+void DocumentSession::SpeedButton_forras_raktar_partnerClick()
+{
+    if (const int raktar = pickWarehouseByPartner()) setHeader("forras_raktar_kod", raktar);
+}
+
+void DocumentSession::SpeedButton_cel_raktar_partnerClick()
+{
+    if (const int raktar = pickWarehouseByPartner()) setHeader("cel_raktar_kod", raktar);
+}
+
+// ---- offers of later steps ----------------------------------------------------------------
+
+void DocumentSession::foglalas_rendeles_frissit() {}
+
+} // namespace documents::entry

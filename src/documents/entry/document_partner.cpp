@@ -1,0 +1,478 @@
+// The partner on a document: picking it, typing its code, handing a partner
+// record in; the checks on the way per document kind, the header fields the
+// partner fills and the field events that keep them consistent.
+
+#include <limits>
+
+#include <QtCore/QDateTime>
+
+#include "data/ini_funct_identifiers.h"
+#include "data/ini_funct_settings.h"
+#include "data/pick_contract.h"
+#include "documents/entry/document_session.h"
+#include "documents/entry/header_access.h"
+#include "platform/ui/dialog_service.h"
+
+namespace documents::entry {
+
+namespace {
+
+const QString kHU = QStringLiteral("HU");
+
+// The reason of a tax-number check code.
+QString adoszamHiba(int code)
+{
+    switch (code) {
+    case -5: return QStringLiteral("A kapott érték CDV hibás");
+    case -4: return QStringLiteral("Az utolsó két számjegy nem a következők egyike: 02-20, 22-44, 41");
+    case -3:
+        return QStringLiteral("A 9. helyen nem 1,2,4 vagy 5 szerepel (adómentes, adóköteles, csoportos csoporton belüli "
+                              "azonosító, csoportos asz. )");
+    case -2: return QStringLiteral("A kapott érték nem csak számjegyet tartalmaz (kivéve: elválasztás)");
+    case -1:
+        return QStringLiteral("Rossz a kapott érték hossza (csak 11 /elválasztás nélkül/ vagy 13 /elválasztással/ "
+                              "karakter lehet)");
+    default: return QStringLiteral("{ismeretlen hiba}");
+    }
+}
+
+// The VAT-code digit of a tax number: its ninth digit, separators not counted.
+QChar afaKodJegy(const QString& adoszam)
+{
+    int n = 0;
+    for (QChar c : adoszam) {
+        if (!c.isDigit()) continue;
+        if (++n == 9) return c;
+    }
+    return {};
+}
+
+bool latinBetu(QChar c)
+{
+    const QChar u = c.toUpper();
+    return u >= QLatin1Char('A') && u <= QLatin1Char('Z');
+}
+
+// The waiting cursor, also when an error escapes.
+class BusyScope {
+public:
+    explicit BusyScope(DocumentSession& s) : m_s(s) { emit m_s.busy(true); }
+    ~BusyScope() { emit m_s.busy(false); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    DocumentSession& m_s;
+};
+
+} // namespace
+
+void DocumentSession::showInfo(const QString& text, const QString& caption)
+{
+    platform::ui::showWarningIf(m_interactive, text, caption);
+}
+
+// ---- eligibility and the picker's filter ---------------------------------------------
+
+int DocumentSession::partnerTipusSzuroIndex(int kind, bool bizomanyos)
+{
+    if (bizomanyos || kind == 2 || kind == 102) return 3; // "Bizományos értékesítőnk"
+    if (oneOf(kind, {1, 11, 14, 101})) return 1;          // "Szállító"
+    if (kind == 6 || kind == 106) return 2;               // "Vállalkozáson belüli"
+    return 0;                                             // "Vevő"
+}
+
+bool DocumentSession::partnerElfogadhato(int kind, int tipus, bool gyujto, bool bizomanyos)
+{
+    // A collective partner stands for one-off buyers: only on sales documents.
+    if (gyujto && !oneOf(kind, {3, 5, 16, 18, 105, 118})) return false;
+    if (bizomanyos && tipus == 5) return true;
+    if (oneOf(kind, {3, 4, 5, 7, 9, 10, 12, 13, 15, 16, 18, 25, 104, 105, 118})) return true;
+    if (oneOf(kind, {6, 106})) return tipus == 4;
+    if (oneOf(kind, {2, 102})) return tipus == 5;
+    if (oneOf(kind, {1, 11, 14, 17, 101, 107})) return tipus == 2 || tipus == 3 || tipus == 5;
+    return false;
+}
+
+// ---- putting the partner on the header -------------------------------------------------
+
+void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
+{
+    if (p.Kod <= 0 || !FejMemoryTable.isActive()) return;
+    BusyScope busyScope(*this);
+    const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
+
+    // 1.
+    const bool masikPartner = p.Kod != headerInt(FejMemoryTable, "partner_kod");
+
+    // 2. The country by its name; the name goes in as a value.
+    QString orszag;
+    m_dm.GetSQLResult(QStringLiteral("SELECT ctr_country_code FROM wsh_co_country WHERE ctr_name = $1"), orszag,
+                      {p.Orszag});
+    orszag = orszag.trimmed();
+    const bool eus = IniFunct::EUCountryCodes.contains(orszag);
+    if (orszag.isEmpty()) {
+        showInfo(QStringLiteral("Az ország adat nincs megadva a partner adatlapján!\rÍgy a program automatikusan "
+                                "magyarországiként fogja kezelni a partnert!"),
+                 QStringLiteral("Ország hiányzik."));
+        orszag = kHU;
+    }
+    const bool mentes = p.afa_mentes_forgalom == 1 || p.afa_mentes_forgalom_eu == 1;
+
+    // 3.
+    if ((kind == 5 || kind == 105) && (orszag != kHU || mentes))
+        showInfo(QStringLiteral("Idegen országbeli partnernek az Export számla felületen készítsen számlát!"),
+                 QStringLiteral("Számlatömb csere javasolt!"));
+    // 4.
+    if ((kind == 18 || kind == 118) && orszag == kHU && !mentes)
+        showInfo(QStringLiteral("Magyarországi partnernek a belföldi számla (Számla) felületen készítsen számlát!"),
+                 QStringLiteral("Számlatömb csere javasolt!"));
+
+    // 5. A purchase ticket needs the seller's personal data.
+    if (kind == 14) {
+        QString hianyzik;
+        auto hiany = [&hianyzik](bool ures, const char* sor) {
+            if (ures) hianyzik += QString::fromUtf8(sor) + QStringLiteral("\r");
+        };
+        hiany(p.nev.isEmpty(), "- NÉV");
+        hiany(p.Telepules.isEmpty(), "- Település");
+        hiany(p.Cim.isEmpty(), "- Cim (utca, út)");
+        hiany(p.adoszam.isEmpty(), "- Adószám");
+        hiany(p.adoazonosito.isEmpty(), "- Adóazonositó");
+        hiany(p.taj_szam.isEmpty(), "- TAJ");
+        hiany(!p.szuletesi_datum.isValid(), "- Születési dátum");
+        hiany(p.szuletesi_nev.isEmpty(), "- Születési név");
+        hiany(p.anyja_neve.isEmpty(), "- Anyja neve");
+        hiany(p.felir.isEmpty(), "- FELIR");
+        hiany(p.nebih_ostermeloi_tevekenyseg_azonosito.isEmpty(), "- NÉBIH azonosító");
+        hiany(p.csalgazd_nyilv_szam.isEmpty(), "- Családi gazdaság azonosítója (ha van)");
+        if (!hianyzik.isEmpty())
+            showInfo(QStringLiteral("Hiányzó partner adatokkal felvásárlási jegy nem készíthető!\r\rHiányzó adatmezők: \r")
+                         + hianyzik,
+                     QStringLiteral("Adat hiányzik."));
+        if (!p.ostermeloi_szam.trimmed().isEmpty()) {
+            if (!p.ostermeloi_szam_lejarat.isValid())
+                showInfo(QStringLiteral("A partner őstermelői számának lejárati időpontja nincs megadva!"),
+                         QStringLiteral("Őstermelői szám hiányzik."));
+            // The expiry day itself counts as expired: it is compared with this moment.
+            else if (QDateTime(p.ostermeloi_szam_lejarat, QTime(0, 0)) < QDateTime::currentDateTime())
+                showInfo(QStringLiteral("A partner őstermelői száma lejárt!"), QStringLiteral("Őstermelői szám lejárt!"));
+        }
+    }
+
+    // 6.
+    if (oneOf(kind, {4, 12, 104}) && p.szallitolevel_tiltasa == 1)
+        showInfo(QStringLiteral("Ennél a partnernél a szállítólevél készítés letiltásra került!"),
+                 QStringLiteral("Szállítólevél nem készíthető"));
+
+    // 7.
+    headerEdit();
+    if (masikPartner) {
+        setHeader("projekt", 0);
+        setHeader("projekt_str", QStringLiteral("-"));
+    }
+
+    // 8.
+    if (!p.megjegyzes_figyelmeztetes.isEmpty())
+        showInfo(p.megjegyzes_figyelmeztetes, QStringLiteral("Partnerhez beállított figyelmeztető üzenet!"));
+    if (!p.csoport_megjegyzes_figyelmeztetes.isEmpty())
+        showInfo(p.csoport_megjegyzes_figyelmeztetes, QStringLiteral("Partnercsoporthoz beállított figyelmeztető üzenet!"));
+
+    // 9.
+    if (!m_profile.hiddenControls.contains(QStringLiteral("Label_szallitasmod"))) {
+        QString szallitasmod;
+        m_dm.GetSQLResult(QStringLiteral("SELECT kod FROM szallitasmod WHERE (alapertelmezett = 1) ORDER BY kod LIMIT 1"),
+                          szallitasmod);
+        const int kod = szallitasmod.toInt();
+        setHeader("szallitasmod_kod", kod);
+        TSzallitasmodInfo sm;
+        m_dm.GetSzallitasmodInfo(kod, QString(), sm);
+        setHeader("szallitasmod_str", sm.nev);
+    } else {
+        setHeader("szallitasmod_kod", 0);
+    }
+
+    // 10. A partner the kind does not take stays off the header; nothing
+    // below may judge it as the document's partner.
+    if (!partnerElfogadhato(kind, p.Partner_tipus, p.gyujto == 1, BizomanyosMod)) {
+        platform::ui::showMessage(
+            QStringLiteral("A kiválasztott partner nem szerepelhet ilyen bizonylaton.\rA partnertörzs ablakban a vevő "
+                           "adatlapján a besorolás mező beállítása\rtiltja a partner használatát ezen a bizonylaton."),
+            QStringLiteral("Kiválasztás hiba."));
+        // 19.
+        foglalas_rendeles_frissit();
+        if (m_interactive) emit startSetFocusRequested();
+        return;
+    }
+
+    // 11.
+    setHeader("fizetesmod_kod", 0);
+    setHeader("partner_szamlazasi_cim", p.szamlazasi_cim.kod);
+    setHeader("partner_posta_cim", p.posta_cim.kod);
+    setHeader("partner_kod", p.Kod);
+    setHeader("fizetesmod_kod", kind == 3 ? KeszpenzFizmodKod : p.Fizetesmod);
+    PartnerOrszagKod = orszag;
+
+    // 12.
+    setHeader("deviza_nev", p.jellemzo_deviza_nev.trimmed().isEmpty() ? QStringLiteral("HUF") : p.jellemzo_deviza_nev);
+
+    // 13. Payment deadline.
+    TFizmodInfo fm;
+    m_dm.GetFizmodInfo(headerInt(FejMemoryTable, "fizetesmod_kod"), QString(), fm);
+    QString automatikus;
+    m_dm.GetSQLResult(QStringLiteral("SELECT fizetesi_hatarido_automatikus_szamitas FROM _setup_main LIMIT 1"), automatikus);
+    QDate alap = headerDate(FejMemoryTable, "kelte");
+    if (automatikus.toInt() != 1 && fm.halasztott_fizetesu != 0) alap = headerDate(FejMemoryTable, "telj_datum");
+    FizHataridoAlapDatum = alap;
+    if (fm.halasztott_fizetesu != 0) {
+        const int napok = p.Fizetesi_hat_ido != 0 ? p.Fizetesi_hat_ido : fm.hatarido;
+        setHeader("fiz_hatarido", alap.isValid() ? QVariant(alap.addDays(napok)) : QVariant());
+    } else {
+        setHeader("fiz_hatarido", alap.isValid() ? QVariant(alap) : QVariant());
+    }
+
+    // 14. A document made from a proforma invoice is due on its fulfilment date.
+    if (headerInt(FejMemoryTable, "forras_bizonylat_kod") != 0 && headerInt(FejMemoryTable, "forras_bizonylat_fajta") == 9)
+        setHeader("fiz_hatarido", FejMemoryTable.fieldByName(QStringLiteral("telj_datum")).value());
+
+    // 15.
+    if (ownerIs("90639540-2-13") && kind == 25 && p.gyujto != 1 && p.telefon.trimmed().isEmpty())
+        showInfo(QStringLiteral("A partnernek nincs telefonszám rögzítve a törzsben,\rmunkalap létrehozáskor kötelező a "
+                                "telefonszám megadása a pratner adatlapján!"),
+                 QStringLiteral("Telefonszám hiány jelzés."));
+
+    // 16. Tax-number checks on invoices.
+    if (p.gyujto != 1 && oneOf(kind, {5, 12, 16, 18, 105, 118})) {
+        const QString& adoszam = p.adoszam;
+        if (adoszam.isEmpty() && orszag == kHU) {
+            if (IniFunct::HasCompanyFormSuffix(p.nev))
+                showInfo(QStringLiteral("A kiválasztott\r\rCÉGNEK\r\rnincs a törzsben megadva az adószáma!"),
+                         QStringLiteral("Adószám hiány hiba."));
+            else
+                showInfo(QStringLiteral("A kiválasztott partner vélhetőleg\r\rMAGÁNSZEMÉLY\r\rnincs ugyanis adószáma,\r"
+                                        "ezért otthoni használatra készül el a bizonylat!"),
+                         QStringLiteral("Adószám hiány jelzés."));
+        }
+        if (adoszam.contains(QStringLiteral("-4-")) && p.adoszam_csoportos.isEmpty())
+            showInfo(QStringLiteral("A csoportos adószám (-4- közepű) esetén meg kell adni a csoport azonosítót (-5- "
+                                    "közepű) is !\rA partnertörzsben pótolhatja ezt az adatot, majd újabb kiválasztással "
+                                    "hívja be a partnert a törzsből."),
+                     QStringLiteral("Adószám hiány hiba."));
+        if (orszag == kHU) {
+            const QString iszam = p.Iszam.trimmed();
+            if (iszam.size() != 4)
+                showInfo(QStringLiteral("A vevő irányítószáma nem 4 jegyű."), QStringLiteral("Vevői irányítószám hiba."));
+            else if (m_dm.GetTelepules(iszam).isEmpty())
+                showInfo(QStringLiteral("A vevő irányítószáma nem azonosítható magyarországi irányítószámként."),
+                         QStringLiteral("Vevői irányítószám hiba."));
+        }
+        if (orszag == kHU || p.adoszam_fajta == 1) {
+            if (!adoszam.isEmpty()) {
+                if (p.adoszam_ellenorzes_eredmenye == QStringLiteral("HIBÁS"))
+                    showInfo(p.nev + QStringLiteral("\r") + QStringLiteral("Adószám: ") + adoszam + QStringLiteral("\r")
+                                 + QStringLiteral("NAV Adószámellenőrzés eredménye: ") + p.adoszam_ellenorzes_eredmenye
+                                 + QStringLiteral(" (") + p.adoszam_ellenorizve + QStringLiteral(")"),
+                             QString());
+                const int code = IniFunct::CheckAdoszam(adoszam);
+                if (code != 0)
+                    showInfo(QStringLiteral("A kiválasztott partnernek az adószáma hibás!\rHIBA: ") + adoszamHiba(code),
+                             QStringLiteral("Adószám technikai hiba."));
+                else if (afaKodJegy(adoszam) == QLatin1Char('5'))
+                    showInfo(QStringLiteral("Az adószám mezőben megadott adószám csoportos közös adószám, ezt a "
+                                            "\"Csoportos közös adószám:\" mezőbe kell írni!"),
+                             QStringLiteral("Adószám rossz helyen"));
+            }
+        } else if ((eus || p.adoszam_fajta == 2) && adoszam.size() > 2) {
+            if (!latinBetu(adoszam.at(0)) || !latinBetu(adoszam.at(1)))
+                showInfo(QStringLiteral("Uniós adószám első két jegye betű kell hogy legyen!"),
+                         QStringLiteral("Tagállambeli adószám hiba."));
+        }
+    }
+
+    // 17.
+    if (fm.keszpenzes == 1 && headerInt(FejMemoryTable, "partner_gyujto") != 1) Partner_kp_forgalom_teszt();
+
+    // 18.
+    QString folyamatos;
+    m_dm.GetSQLResult(QStringLiteral("SELECT szallitobol_szamlazaskor_teljesites_datum FROM _setup_main LIMIT 1"),
+                      folyamatos);
+    FolyamatosTeljesites =
+        folyamatos.toInt() == 2 || (folyamatos.toInt() == 3 && p.szallitobol_szamlazaskor_teljesites_datum == 2);
+
+    // 19.
+    foglalas_rendeles_frissit();
+    if (m_interactive) emit startSetFocusRequested();
+}
+
+// ---- picking and typing ------------------------------------------------------------------
+
+void DocumentSession::SpeedButton_PartnerClick()
+{
+    const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
+    const int jelenlegi = headerInt(FejMemoryTable, "partner_kod");
+    pick::PartnerPickRequest req;
+    req.KezdoKod = jelenlegi;
+    req.KezdoNevSzuro = jelenlegi != 0 ? headerText(FejMemoryTable, "partner_nev").left(5) : QString();
+    req.partnerTipusIndex = partnerTipusSzuroIndex(kind, BizomanyosMod);
+    req.hasznalatbanIndex = 0;
+    const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
+    // The window's record, with the billing and postal address chosen there.
+    if (r.picked()) Partner_rogzitese_a_bizonylatra(r.KivalasztottPartner);
+}
+
+QString DocumentSession::partnerKodCimke() const
+{
+    return BeirtPartnerKod == 0 ? QString() : QString::number(BeirtPartnerKod) + QStringLiteral(" ->");
+}
+
+bool DocumentSession::DBEdit_partner_nevKeyPress(QChar c)
+{
+    // The one-off buyer's name is typed into the edit of a collective partner.
+    if (headerInt(FejMemoryTable, "partner_gyujto") == 1) return false;
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    if (BeirtPartnerKod <= (std::numeric_limits<int>::max() - 9) / 10) {
+        BeirtPartnerKod = BeirtPartnerKod * 10 + (c.unicode() - '0');
+        emit partnerCodeTyped();
+    }
+    return true;
+}
+
+bool DocumentSession::DBEdit_partner_nevKeyDown(int key)
+{
+    const bool gyujto = headerInt(FejMemoryTable, "partner_gyujto") == 1;
+    switch (key) {
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        BeirtPartnerKod = 0;
+        emit partnerCodeTyped();
+        return !gyujto;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        if (BeirtPartnerKod == 0) return false;
+        const int kod = BeirtPartnerKod;
+        BeirtPartnerKod = 0;
+        emit partnerCodeTyped();
+        TPartnerInfo p;
+        m_dm.GetPartnerInfo(kod, 0, 0, p);
+        Partner_rogzitese_a_bizonylatra(p);
+        return true;
+    }
+    case Qt::Key_F2:
+        SpeedButton_PartnerClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DocumentSession::DBEdit_partner_nevEnter()
+{
+    if (BeirtPartnerKod == 0) return;
+    BeirtPartnerKod = 0;
+    emit partnerCodeTyped();
+}
+
+// ---- field events of the header --------------------------------------------------------------
+
+void DocumentSession::FejMemoryTablepartner_kodChange()
+{
+    const int kod = headerInt(FejMemoryTable, "partner_kod");
+    if (kod == 0) return;
+    // 1.
+    Szallitovane();
+    // 2.
+    PartnerAdat = TPartnerInfo{};
+    m_dm.GetPartnerInfo(kod, headerInt(FejMemoryTable, "partner_szamlazasi_cim"),
+                        headerInt(FejMemoryTable, "partner_posta_cim"), PartnerAdat);
+    // 3.
+    KvotaTeszt();
+    // 4. The billing address (the partner's own when none is chosen).
+    // Texts longer than the document keeps are cut to its width, as the
+    // saved header holds them.
+    auto text = [this](const char* field, const QString& value) {
+        const int size = FejMemoryTable.fieldByName(QString::fromLatin1(field)).size();
+        setHeader(field, size > 0 ? value.left(size) : value);
+    };
+    const TSzamlazasi_cim& cim = PartnerAdat.szamlazasi_cim;
+    text("partner_nev", cim.nev);
+    text("partner_telepules", cim.Telepules);
+    text("partner_iszam", cim.Iszam);
+    text("partner_cim", cim.Cim);
+    setHeader("partner_gyujto", PartnerAdat.gyujto);
+    setHeader("afa_mentes_forgalom", PartnerAdat.afa_mentes_forgalom);
+    setHeader("afa_mentes_forgalom_eu", PartnerAdat.afa_mentes_forgalom_eu);
+    // 5. A collective partner's name is the one-off buyer's, typed here.
+    if (PartnerAdat.gyujto == 1) {
+        setHeader("partner_nev", QString());
+        PartnerCimke = PartnerAdat.nev + QStringLiteral(":");
+    } else {
+        PartnerCimke = QStringLiteral("Partner:");
+    }
+    emit partnerLookChanged();
+    // 6. The lines' discount, reverse charge and prices follow the partner
+    // through the line rules; here the type buttons.
+    BizonylatGombokTiltasa();
+    // 7.
+    m_profile.projectButtonEnabled = !SzallitorolTetelVan;
+    emit movementControlsChanged();
+}
+
+void DocumentSession::FejMemoryTablepartner_gyujtoChange()
+{
+    PartnerMezokSzerkeszthetok = headerInt(FejMemoryTable, "partner_gyujto") == 1;
+    emit partnerLookChanged();
+}
+
+// Fills an empty `target` from `source` through `lookup`, with the target's
+// own completion detached so that the two fields do not trigger each other.
+template <typename Lookup>
+static void completeAddress(DocumentSession& s, const char* source, const char* target, Lookup lookup)
+{
+    const QString value = headerText(s.FejMemoryTable, source).trimmed();
+    if (value.isEmpty() || !headerText(s.FejMemoryTable, target).isEmpty()) return;
+    const QString found = lookup(value);
+    if (found.isEmpty() || !s.headerEdit()) return;
+    platform::db::Field& field = s.FejMemoryTable.fieldByName(QString::fromLatin1(target));
+    auto quiet = field.detachOnChange();
+    field.setValue(found);
+}
+
+void DocumentSession::FejMemoryTablepartner_iszamChange()
+{
+    completeAddress(*this, "partner_iszam", "partner_telepules", [this](const QString& v) { return m_dm.GetTelepules(v); });
+}
+
+void DocumentSession::FejMemoryTablepartner_telepulesChange()
+{
+    completeAddress(*this, "partner_telepules", "partner_iszam", [this](const QString& v) { return m_dm.GetIszam(v); });
+}
+
+void DocumentSession::FejMemoryTablepartner_adoszamValidate(QVariant& value)
+{
+    const QString typed = value.toString();
+    if (typed.isEmpty()) return;
+    QString jegyek = typed;
+    jegyek.remove(QLatin1Char('-'));
+    // The typed value stays whatever the checks say.
+    if (jegyek.size() != 11) {
+        showInfo(QStringLiteral("A megadott adószám hossza hibás"), QString());
+    } else if (const QChar c = jegyek.at(8); c == QLatin1Char('1') || c == QLatin1Char('2') || c == QLatin1Char('4')) {
+        if (IniFunct::CheckAdoszam(typed) != 0)
+            showInfo(QStringLiteral("A megadott adószám hibás, a magyarországi adószám ellenőrzési metódus szerint!\rA "
+                                    "mező értéke ettől függetlenül rögzítésre kerülthet\regy ismételt rögzítgomb "
+                                    "megnyomásával."),
+                     QStringLiteral("Adószám hiba"));
+    } else {
+        showInfo(QStringLiteral("A megadott adószám csoportos közös adószám, ezt a \"Csoportos közös adószám:\" mezőbe "
+                                "kell írni!"),
+                 QStringLiteral("Adószám rossz helyen"));
+    }
+}
+
+// ---- checks of later steps ----------------------------------------------------------------
+
+bool DocumentSession::KvotaTeszt() { return true; }
+bool DocumentSession::Partner_kp_forgalom_teszt() { return true; }
+void DocumentSession::Szallitovane() {}
+
+} // namespace documents::entry

@@ -1,0 +1,41 @@
+#pragma once
+
+// Small readers of the in-memory header the document's rules share: a
+// closed table or a null field reads as 0, an empty text or an invalid date.
+
+#include <initializer_list>
+
+#include <QtCore/QDate>
+#include <QtCore/QString>
+
+#include "platform/db/mem_table.h"
+
+namespace documents::entry {
+
+inline bool oneOf(int v, std::initializer_list<int> list)
+{
+    for (int x : list)
+        if (x == v) return true;
+    return false;
+}
+
+inline int headerInt(const platform::db::MemTable& t, const char* field)
+{
+    if (!t.isActive()) return 0;
+    const platform::db::Field& f = t.fieldByName(QString::fromLatin1(field));
+    return f.isNull() ? 0 : int(f.asInteger());
+}
+
+inline QString headerText(const platform::db::MemTable& t, const char* field)
+{
+    if (!t.isActive()) return {};
+    return t.fieldByName(QString::fromLatin1(field)).asString();
+}
+
+inline QDate headerDate(const platform::db::MemTable& t, const char* field)
+{
+    if (!t.isActive()) return {};
+    return t.fieldByName(QString::fromLatin1(field)).asDate();
+}
+
+} // namespace documents::entry
