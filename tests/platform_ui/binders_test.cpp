@@ -247,3 +247,19 @@ TEST_F(BinderTest, EditMaskShapesTheText)
 }
 
 } // namespace
+
+TEST_F(BinderTest, ControlShowsWhatAChangeHandlerPutIntoTheField)
+{
+    // A rule that sends the chosen status back (a closed record may not be
+    // chosen here): the combo must not keep showing the refused choice.
+    items.fieldByName(QStringLiteral("statusz")).setOnChange([](Field& f) {
+        if (f.asString() == QLatin1String("L")) f.setValue(QStringLiteral("N"));
+    });
+    items.first();
+    ASSERT_EQ(status->currentText(), QStringLiteral("Nyitott"));
+    status->setFocus();
+    QTest::keyClick(status, Qt::Key_Down); // the user chooses "Lezárt"
+    EXPECT_EQ(items.state(), DatasetState::Edit);
+    EXPECT_EQ(items.fieldByName(QStringLiteral("statusz")).asString(), QStringLiteral("N"));
+    EXPECT_EQ(status->currentText(), QStringLiteral("Nyitott"));
+}

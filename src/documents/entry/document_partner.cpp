@@ -409,8 +409,10 @@ void DocumentSession::FejMemoryTablepartner_kodChange()
         PartnerCimke = QStringLiteral("Partner:");
     }
     emit partnerLookChanged();
-    // 6. The lines' discount, reverse charge and prices follow the partner
-    // through the line rules; here the type buttons.
+    // 6. The lines' discount, reverse charge and prices follow the partner.
+    PartnerKedvezmenyFrissites();
+    TetelekFADFrissitese();
+    TetelekEgysegarFrissitese();
     BizonylatGombokTiltasa();
     // 7.
     m_profile.projectButtonEnabled = !SzallitorolTetelVan;

@@ -116,10 +116,14 @@ bool FieldBinder::write(const QVariant& value)
 {
     Field* f = field();
     if (m_updating || !f) return false;
-    return attempt([&] {
+    const bool ok = attempt([&] {
         if (m_ds->state() == DatasetState::Browse) m_ds->edit();
         f->setValue(value);
     });
+    // A change handler may have put another value into the field (or back
+    // the old one): the control shows what the field holds now.
+    if (ok) refresh();
+    return ok;
 }
 
 bool FieldBinder::beginEdit()
