@@ -195,7 +195,8 @@ public:
     }
 };
 
-// Knocks on the running instance; true when it raised its main window.
+// Knocks on the running instance; true when it raised its main window. A
+// running instance busy with a long step answers late: it is waited for.
 bool raiseRunningInstance(const QString& key)
 {
     QLocalSocket socket;
@@ -204,7 +205,7 @@ bool raiseRunningInstance(const QString& key)
     socket.write("raise\n");
     socket.waitForBytesWritten(1000);
     QByteArray answer;
-    while (!answer.contains('\n') && socket.waitForReadyRead(3000)) answer += socket.readAll();
+    while (!answer.contains('\n') && socket.waitForReadyRead(10000)) answer += socket.readAll();
     answer += socket.readAll();
     return answer.startsWith("raised");
 }

@@ -118,7 +118,7 @@ protected:
         s.write("raise\n");
         s.waitForBytesWritten(1000);
         QByteArray answer;
-        while (!answer.contains('\n') && s.waitForReadyRead(3000)) answer += s.readAll();
+        while (!answer.contains('\n') && s.waitForReadyRead(10000)) answer += s.readAll();
         return answer.startsWith("raised");
     }
     // Up: connected to its database and answering on its socket.

@@ -10,7 +10,9 @@
 
 #include "data/master_form.h"
 #include "platform/ini/ini_file.h"
+#include "platform/report/report.h"
 #include "printing/csekk_nyomtatas_form.h"
+#include "printing/report_init_form.h"
 #include "shell/outside_programs.h"
 #include "shell/shell_main.h"
 #include "shell/window_registry.h"
@@ -245,6 +247,31 @@ TEST_F(Pickers, AMasterWindowPicksInItsPickMode)
     answerPicker(false, "TTermekdijForm");
     EXPECT_FALSE(pick::TermekdijPicker::pick().picked());
     EXPECT_FALSE(shell::Windows().Existing("TTermekdijForm")->isVisible());
+}
+
+TEST_F(Pickers, AMasterListPrintsThroughTheListReportDialog)
+{
+    // the main window made the program's preview the reports' preview
+    EXPECT_NE(platform::report::previewInterface(), nullptr);
+    auto* units = qobject_cast<master::MasterForm*>(shell::Windows().Window("TMennyisegi_egysegForm"));
+    ASSERT_NE(units, nullptr);
+    units->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(units));
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        printing::TReport_Init_Form* dialog = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return (dialog = qobject_cast<printing::TReport_Init_Form*>(QApplication::activeModalWidget())); },
+            5000));
+        if (!dialog) return;
+        seen << dialog->windowTitle() << QString::number(dialog->ReportNumber) << dialog->ReportType;
+        for (const auto& item : dialog->items()) seen << item.header->caption;
+        dialog->Kilepes->trigger();
+    });
+    units->Nyomtatas->trigger();
+    EXPECT_EQ(seen, QStringList({"Nyomtatást vezérlő panel", "5", "Normal", "Mennyiségi egység",
+                                 "Mennyiségi egység (angolul)", "Mennyiségi egység (németül)"}));
+    units->Kilepes->trigger();
 }
 
 TEST(Readme, ListsTheMenuItemsThisVersionLacks)
