@@ -27,8 +27,10 @@
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
+#include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
+#include "printing/preview_interface.h"
 #include "shell/ini_button_manager.h"
 #include "shell/login_form.h"
 #include "shell/menu_rights.h"
@@ -41,6 +43,13 @@ using shell::MenuOpen;
 namespace {
 
 const QColor kWindowColor(0xC9, 0xC9, 0xC9); // 13224393
+const QColor kKomissioOk(0x80, 0xFF, 0x00);   // 65408, light green
+
+shell::DocumentPrinter& documentPrinter()
+{
+    static shell::DocumentPrinter printer;
+    return printer;
+}
 
 QFrame* panel(QWidget* parent, const char* name)
 {
@@ -85,6 +94,13 @@ std::optional<QStringList>& arguments()
 
 } // namespace
 
+shell::DocumentPrinter shell::SetDocumentPrinter(DocumentPrinter printer)
+{
+    DocumentPrinter previous = std::move(documentPrinter());
+    documentPrinter() = std::move(printer);
+    return previous;
+}
+
 void TMenuForm::SetArguments(const QStringList& arguments)
 {
     ::arguments() = arguments;
@@ -109,6 +125,7 @@ TMenuForm::TMenuForm(QWidget* parent)
 TMenuForm::~TMenuForm()
 {
     qApp->removeEventFilter(this);
+    if (platform::report::previewInterface() == m_preview.get()) platform::report::setPreviewInterface(nullptr);
     if (MenuForm == this) MenuForm = nullptr;
 }
 
@@ -233,6 +250,7 @@ void TMenuForm::buildPanels()
     Label1 = label(ClockPanel, "Label1", QStringLiteral("Komissió érvényesítés"));
     Edit_komissio = new QLineEdit(ClockPanel);
     Edit_komissio->setObjectName(QStringLiteral("Edit_komissio"));
+    connect(Edit_komissio, &QLineEdit::returnPressed, this, &TMenuForm::Edit_komissioEnter);
     clock->addWidget(RxClock1);
     clock->addWidget(Label1);
     clock->addWidget(Edit_komissio);
@@ -281,6 +299,7 @@ void TMenuForm::buildPanels()
     TimerPing = timer(this, "TimerPing", 1000);
     Timer_komissio = timer(this, "Timer_komissio", 500);
     Timer_komissio->setSingleShot(true);
+    connect(Timer_komissio, &QTimer::timeout, this, &TMenuForm::Timer_komissioTimer);
     Timer_onlineszamla_hibajel = timer(this, "Timer_onlineszamla_hibajel", 1000);
     Timer_dunel_atadasijegy = timer(this, "Timer_dunel_atadasijegy", 1000);
 }
@@ -322,6 +341,9 @@ void TMenuForm::setUp()
     // 6.
     IniFunct::MainTable.PingBeforeOpen = IniFunct::HasParam(QStringLiteral("/PING"));
     IniFunct::ReadSettings();
+    // Every report's preview opens in the program's own window.
+    m_preview = std::make_unique<printing::TQRCustomPreviewInterface>();
+    platform::report::setPreviewInterface(m_preview.get());
     IniFunct::MainTable.LangCode = QStringLiteral("0000040E");
     // 7.
     Panel_komissio_automatikus_forditas->setVisible(IniFunct::MainTable.komissio_forditas_automatikusan == 1);
@@ -566,4 +588,79 @@ void TMenuForm::openWindow(const MenuItemDef& d)
         return;
     }
     shell::ShowModal(w);
+}
+
+// ---- picking validation -------------------------------------------------------------------
+
+QString TMenuForm::KomissioBizonylatszam(const QString& text, int year)
+{
+    bool digits = !text.isEmpty();
+    for (const QChar c : text) digits = digits && c >= u'0' && c <= u'9';
+    bool ok = false;
+    const qlonglong n = digits ? text.toLongLong(&ok) : 0;
+    if (!ok || n == 0) return text;
+    return QString::number(year) + u'/' + QString::number(n).rightJustified(7, u'0');
+}
+
+QColor TMenuForm::KomissioColor() const
+{
+    return ClockPanel->palette().color(QPalette::Window);
+}
+
+namespace {
+
+void paintPanel(QWidget* panel, const QColor& colour)
+{
+    QPalette p = panel->palette();
+    p.setColor(QPalette::Window, colour);
+    panel->setPalette(p);
+}
+
+} // namespace
+
+void TMenuForm::Edit_komissioEnter()
+{
+    if (!isVisible() || !Edit_komissio->isEnabled() || Edit_komissio->text().isEmpty()) return;
+    Edit_komissio->setEnabled(false);
+    const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
+    const QString szam = KomissioBizonylatszam(Edit_komissio->text(), now.date().year());
+    platform::ui::runAction([&] {
+        TDM& dm = TDM::instance();
+        const QString where = QStringLiteral(" FROM raktar_mozgas_fej WHERE raktar_mozgas_bizonylat = $1 "
+                                             "AND sztornozott_bizonylat_kod = 0 AND sztornozo_bizonylat_kod = 0");
+        const auto any = dm.ZConnection.exec(QStringLiteral("SELECT count(*)") + where, {szam});
+        const auto picking = dm.ZConnection.exec(
+            QStringLiteral("SELECT kod, bizonylat_fajta") + where
+                + QStringLiteral(" AND bizonylat_fajta IN (101, 104, 105) ORDER BY kod LIMIT 1"),
+            {szam});
+        if (picking.rowCount() == 0) {
+            paintPanel(ClockPanel, any.asInteger(0, 0) > 0 ? QColor(Qt::yellow) : QColor(Qt::red));
+            Edit_komissio->selectAll();
+            return;
+        }
+        paintPanel(ClockPanel, kKomissioOk);
+        const int kod = int(picking.asInteger(0, 0));
+        const int fajta = int(picking.asInteger(0, 1));
+        if (dm.BizonylatAktivalas(kod) != 1) {
+            platform::ui::showMessage(QStringLiteral("Nem sikerült a bizonylattá fordítás!!"),
+                                      QStringLiteral("Bizonylat létrehozási hiba!"));
+            return;
+        }
+        // A goods receipt is only taken into stock; the others go to print.
+        if (fajta == 101) return;
+        shell::DocumentPrintRequest print;
+        print.kod = kod;
+        if (const shell::DocumentPrinter& printer = documentPrinter()) printer(print);
+        else platform::ui::showMessage(shell::NotAvailableNotice());
+    });
+    Timer_komissio->start();
+}
+
+void TMenuForm::Timer_komissioTimer()
+{
+    Timer_komissio->stop();
+    paintPanel(ClockPanel, kWindowColor);
+    Edit_komissio->clear();
+    Edit_komissio->setEnabled(true);
+    Edit_komissio->setFocus();
 }

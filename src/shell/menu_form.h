@@ -5,8 +5,11 @@
 // panels. Every road into a window (menu, keys, quick-start buttons) goes
 // through one dispatcher, RunMenuItem, which checks the user's rights.
 
+#include <functional>
 #include <map>
+#include <memory>
 
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtWidgets/QMainWindow>
@@ -23,9 +26,26 @@ class QToolButton;
 class QFrame;
 class QListWidget;
 class TLoginForm;
+namespace printing {
+class TQRCustomPreviewInterface;
+}
 
 namespace shell {
 struct MenuItemDef;
+
+// How the main window prints a document it has just made final: print (not
+// a preview), the main document, not a group, the final document. The
+// document print dispatcher takes this over; until it is wired the shared
+// notice of an unbuilt function is shown instead.
+struct DocumentPrintRequest {
+    int kod = 0;
+    int mode = 1;
+    bool group = false;
+    bool preview = false;
+};
+using DocumentPrinter = std::function<void(const DocumentPrintRequest&)>;
+// Returns the previous one; an empty one restores the notice.
+DocumentPrinter SetDocumentPrinter(DocumentPrinter printer);
 }
 
 class TMenuForm : public QMainWindow {
@@ -69,6 +89,20 @@ public:
     QColor OnlineSenderColor() const;
     // The new-version text of status panel 1 ("" hides it).
     void SetNewVersion(const QString& version);
+
+    // ==== picking validation ==================================================
+    // The clock the field reads the year from (default: the workstation's).
+    void SetClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    // The document number a scanned text stands for: a non-zero whole
+    // number becomes "<year>/<7 digits>", anything else stays as it is.
+    static QString KomissioBizonylatszam(const QString& text, int year);
+    // Enter in Edit_komissio.
+    void Edit_komissioEnter();
+    // Timer_komissio: the panel's colour back, the field empty and focused.
+    void Timer_komissioTimer();
+    // The clock panel's colour (green: turned, yellow: another kind, red:
+    // no such document).
+    QColor KomissioColor() const;
 
     // The login window used by the first show and re-logins.
     void SetLoginForm(TLoginForm* form) { m_login = form; }
@@ -150,6 +184,8 @@ private:
     std::map<QString, QMenu*> m_menus;
     TLoginForm* m_login = nullptr;
     bool m_firstShown = false;
+    std::function<QDateTime()> m_clock;
+    std::unique_ptr<printing::TQRCustomPreviewInterface> m_preview;
 };
 
 // The main window of the program while it runs.

@@ -17,14 +17,24 @@
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_process.h"
 #include "data/ini_funct_settings.h"
+#include "data/master_editor.h"
+#include "data/master_form.h"
+#include "data/pick_contract.h"
 #include "data/progress_form.h"
+#include "documents/entry/raktarmozgas_form.h"
+#include "items/mennyisegi_egyseg_form.h"
+#include "items/termekdij_form.h"
 #include "platform/ui/dialog_service.h"
 #include "printing/csekk_nyomtatas_form.h"
+#include "printing/ini_funct_report_formats.h"
+#include "printing/print_settings.h"
+#include "printing/report_init_form.h"
 #include "shell/bm_form.h"
 #include "shell/login_form.h"
 #include "shell/menu_form.h"
 #include "shell/menu_manager_form.h"
 #include "shell/menu_table.h"
+#include "shell/outside_programs.h"
 #include "shell/window_registry.h"
 
 namespace shell {
@@ -49,15 +59,81 @@ TShellSteps& ShellSteps()
     return steps;
 }
 
+namespace {
+
+// A master window of the registry as its pick slot's picker.
+template <typename Slot>
+void wireMasterPicker(const QString& className)
+{
+    Slot::wire(std::make_shared<master::FormPicker>(
+        [className] { return qobject_cast<master::MasterForm*>(Windows().Window(className)); }));
+}
+
+// The master-table editor's list print: the list-report dialog on the
+// user's stored layouts, previewing through the program's preview window.
+void runListReport(const master::ListReportRequest& r)
+{
+    printing::PrintSettings settings = printing::machinePrintSettings();
+    printing::TReport_Init_Form form(settings, IniFunct::ReportFormats, MenuForm);
+    form.Handled_Report = r.report;
+    form.HeaderBand = r.headerBand;
+    form.QRBand_Detail = r.detailBand;
+    form.SummaryBand = r.summaryBand;
+    form.ReportType = r.reportMode;
+    form.ReportNumber = r.reportNumber;
+    form.saveReportFormat = [](int number) { IniFunct::SaveReportFormat(number); };
+    form.preview = [](platform::report::Report& report) { report.PreviewModal(); };
+    form.FormShow();
+    form.exec();
+}
+
+// The cheque window's pickers: the partner and payment-method windows by
+// their class names, once they are registered.
+void wireCsekkPickers(printing::TCsekkNyomtatasForm& f)
+{
+    f.pickPartner = [](int current, const QString& nameFilter) {
+        pick::PickRequest r;
+        r.KeresettKod = current;
+        r.presets.insert(QStringLiteral("KezdoNevSzuro"), nameFilter);
+        r.presets.insert(QStringLiteral("ComboBox_partner_tipus"), -1); // any type
+        r.presets.insert(QStringLiteral("ComboBox_hasznalatban"), 0);   // the first "in use" choice
+        return PickFromWindow(QStringLiteral("TPartnerForm"), r).KivalasztottKod.toInt();
+    };
+    f.pickFizetesmod = [](int current) {
+        pick::PickRequest r;
+        r.KeresettKod = current;
+        return PickFromWindow(QStringLiteral("TFizetesmodForm"), r).KivalasztottKod.toInt();
+    };
+}
+
+} // namespace
+
 void RegisterWindows()
 {
     WindowRegistry& reg = Windows();
     reg.RegisterWindow(QStringLiteral("TCsekkNyomtatasForm"),
-                       [] { return new printing::TCsekkNyomtatasForm(TDM::instance()); },
+                       [] {
+                           auto* f = new printing::TCsekkNyomtatasForm(TDM::instance());
+                           wireCsekkPickers(*f);
+                           return f;
+                       },
                        [](QWidget* w, const MenuItemDef&) {
                            // Opened from the menu it prints for a period, not
                            // for one preset invoice.
                            static_cast<printing::TCsekkNyomtatasForm*>(w)->BizonylatKod = 0;
+                       });
+    reg.RegisterWindow(QStringLiteral("TMennyisegi_egysegForm"), [] { return new TMennyisegi_egysegForm; });
+    reg.RegisterWindow(QStringLiteral("TTermekdijForm"), [] { return new TTermekdijForm; });
+    wireMasterPicker<pick::MennyisegiEgysegPicker>(QStringLiteral("TMennyisegi_egysegForm"));
+    wireMasterPicker<pick::TermekdijPicker>(QStringLiteral("TTermekdijForm"));
+    reg.RegisterWindow(QStringLiteral("TRaktarmozgasForm"), [] { return new TRaktarmozgasForm(TDM::instance()); },
+                       [](QWidget* w, const MenuItemDef& item) {
+                           // An empty document of the item's kind, in the
+                           // item's consignment mode.
+                           auto* f = static_cast<TRaktarmozgasForm*>(w);
+                           f->session().KulsoFeltoltes = false;
+                           f->session().BizomanyosMod = item.bizomanyos;
+                           f->pressTypeButton(item.kind);
                        });
     reg.RegisterWindow(QStringLiteral("TMenuManagerForm"), [] { return new TMenuManagerForm(*MenuForm); });
     reg.RegisterWindow(QStringLiteral("TBMForm"), [] { return new TBMForm(*MenuForm); });
@@ -78,6 +154,9 @@ void RegisterWindows()
             QCoreApplication::exit(0);
         }
     });
+    reg.RegisterAction(QStringLiteral("RemoteSupport"), [](const MenuItemDef&) { RunRemoteSupport(); });
+    reg.RegisterAction(QStringLiteral("pgAdmin"), [](const MenuItemDef&) { RunPgAdmin(); });
+    master::setListReportRunner(runListReport);
     reg.RegisterAction(QStringLiteral("TAboutBox"), [](const MenuItemDef&) {
         // The about box is shown without waiting; one instance for the run.
         static QPointer<TAboutBox> box;
@@ -89,7 +168,8 @@ void RegisterWindows()
 
 namespace {
 
-// Raises the running instance's main window when a later start knocks.
+// Raises the running instance's main window when a later start knocks, and
+// tells the later start so.
 class InstanceServer : public QLocalServer {
 public:
     explicit InstanceServer(const QString& key)
@@ -97,20 +177,26 @@ public:
         QLocalServer::removeServer(key);
         connect(this, &QLocalServer::newConnection, this, [this] {
             while (QLocalSocket* s = nextPendingConnection()) {
-                s->deleteLater();
-                if (MenuForm) {
-                    MenuForm->setWindowState((MenuForm->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-                    MenuForm->show();
-                    MenuForm->raise();
-                    MenuForm->activateWindow();
+                connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+                if (!MenuForm) {
+                    s->disconnectFromServer();
+                    continue;
                 }
+                MenuForm->setWindowState((MenuForm->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+                MenuForm->show();
+                MenuForm->raise();
+                MenuForm->activateWindow();
+                s->write("raised\n");
+                s->flush();
+                s->disconnectFromServer();
             }
         });
         listen(key);
     }
 };
 
-// Knocks on the running instance; true when its window was reached.
+// Knocks on the running instance; true when it raised its main window. A
+// running instance busy with a long step answers late: it is waited for.
 bool raiseRunningInstance(const QString& key)
 {
     QLocalSocket socket;
@@ -118,8 +204,10 @@ bool raiseRunningInstance(const QString& key)
     if (!socket.waitForConnected(2000)) return false;
     socket.write("raise\n");
     socket.waitForBytesWritten(1000);
-    socket.disconnectFromServer();
-    return true;
+    QByteArray answer;
+    while (!answer.contains('\n') && socket.waitForReadyRead(10000)) answer += socket.readAll();
+    answer += socket.readAll();
+    return answer.startsWith("raised");
 }
 
 } // namespace

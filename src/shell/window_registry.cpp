@@ -6,6 +6,7 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QWidget>
 
+#include "data/master_form.h"
 #include "shell/menu_table.h"
 
 namespace shell {
@@ -35,6 +36,16 @@ void WindowRegistry::RegisterWindow(const QString& className, Factory create, Pr
 void WindowRegistry::RegisterAction(const QString& name, Action run)
 {
     m_actions[name] = std::move(run);
+}
+
+void WindowRegistry::Unregister(const QString& name)
+{
+    const auto it = m_windows.find(name);
+    if (it != m_windows.end()) {
+        delete it->second.window.data();
+        m_windows.erase(it);
+    }
+    m_actions.erase(name);
 }
 
 bool WindowRegistry::IsAvailable(const QString& target) const
@@ -120,6 +131,47 @@ bool ItemAvailable(const MenuItemDef& item)
     case MenuOpen::HelpPage: return true;
     default: return Windows().IsAvailable(item.Target());
     }
+}
+
+QStringList NotAvailableList()
+{
+    QStringList out;
+    for (const MenuItemDef& d : MenuTable()) {
+        if (d.isSubmenu() || d.isSeparator() || ItemAvailable(d)) continue;
+        QStringList path{d.Caption().trimmed()};
+        for (const MenuItemDef* p = FindMenuItem(d.Parent()); p; p = FindMenuItem(p->Parent()))
+            path.prepend(p->Caption().trimmed());
+        out << QStringLiteral("- ") + path.join(QStringLiteral(" › "));
+    }
+    return out;
+}
+
+QString NotAvailableListBegin()
+{
+    return QStringLiteral("<!-- not-available items: begin (build/src/tools/lumaro-menu-items --update README.md) -->");
+}
+
+QString NotAvailableListEnd()
+{
+    return QStringLiteral("<!-- not-available items: end -->");
+}
+
+QString WithNotAvailableList(const QString& text)
+{
+    const qsizetype begin = text.indexOf(NotAvailableListBegin());
+    const qsizetype end = text.indexOf(NotAvailableListEnd());
+    if (begin < 0 || end < begin) return {};
+    const qsizetype from = begin + NotAvailableListBegin().size();
+    return text.left(from) + u'\n' + NotAvailableList().join(u'\n') + u'\n' + text.mid(end);
+}
+
+pick::PickResult PickFromWindow(const QString& className, const pick::PickRequest& request)
+{
+    QWidget* w = Windows().IsWindow(className) ? Windows().Window(className) : nullptr;
+    if (auto* picker = dynamic_cast<pick::Picker*>(w)) return picker->pick(request);
+    if (auto* master = qobject_cast<master::MasterForm*>(w)) return master->pickRow(request);
+    pick::showPickerMissing();
+    return {};
 }
 
 namespace {

@@ -13,6 +13,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include "data/pick_contract.h"
+
 class QAction;
 class QWidget;
 
@@ -41,6 +43,8 @@ public:
     void RegisterWindow(const QString& className, Factory create, Preparer prepare = {});
     // A tool or job that is not a window of its own (the updater, ...).
     void RegisterAction(const QString& name, Action run);
+    // Takes a window class or tool out again (its window is destroyed).
+    void Unregister(const QString& name);
 
     // Whether `target` (a window class or a tool) is registered; an empty
     // target needs nothing and is always available.
@@ -78,6 +82,23 @@ WindowRegistry& Windows();
 // Whether the item can be used in this version: its window or tool is
 // registered, or it needs none.
 bool ItemAvailable(const MenuItemDef& item);
+
+// The items this version does not have yet (their window or tool is not
+// registered), one Markdown list line each with the item's menu path:
+// "- Fájl › Alapbeállítások". The README carries this list between the two
+// marker lines below.
+QStringList NotAvailableList();
+QString NotAvailableListBegin();
+QString NotAvailableListEnd();
+// `text` with the lines between the markers replaced by the current list;
+// empty when the markers are missing.
+QString WithNotAvailableList(const QString& text);
+
+// Picks a row in the registered window `className` through the pick
+// contract: the window's own picker when it offers one, the master-table
+// editor's pick mode otherwise. A class that is not registered gives the
+// shared notice and no pick.
+pick::PickResult PickFromWindow(const QString& className, const pick::PickRequest& request = {});
 
 // Shows `window` modally and returns when it is hidden again (a dialog
 // through exec()).

@@ -5,7 +5,9 @@
 #include <QtCore/QProcess>
 #include <QtCore/QSysInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 #include <QtNetwork/QLocalServer>
+#include <QtNetwork/QLocalSocket>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
@@ -13,7 +15,12 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
 #include "data/ini_funct_forms.h"
+#include "documents/entry/raktarmozgas_form.h"
 #include "data/ini_funct_settings.h"
 #include "platform/ini/ini_file.h"
 #include "platform/password/password.h"
@@ -60,6 +67,11 @@ protected:
         ini.setValue("DataBase", "User", QString::fromStdString(s.user));
         ini.setValue("DataBase", "Password", QString::fromStdString(s.password));
         ini.save(true);
+        // Outside tools that are not there: their items explain themselves.
+        platform::ini::IniFile machine(m_root.path() + "/config/Lumaro/Lumaro_machine_sp.ini");
+        machine.setValue("Tools", "RemoteSupport", m_root.path() + "/no/remote-support");
+        machine.setValue("Tools", "PgAdmin", m_root.path() + "/no/pgadmin");
+        machine.save(true);
         sql("update munkatars set pass = '" + platform::hashPassword("titok").toStdString() +
             "' where userid = 'admin'");
         sql("insert into munkatars (nev, userid, pass, superuser, hasznalatban) values ('Bea', 'bea', '" +
@@ -110,6 +122,11 @@ protected:
                 QWidget* w = shell::Windows().Existing(name);
                 if (!w || !w->isVisible()) continue;
                 opened << name;
+                if (auto* entry = qobject_cast<TRaktarmozgasForm*>(w))
+                    entries << QString("%1%2%3")
+                                   .arg(entry->session().pressedKind())
+                                   .arg(entry->session().BizomanyosMod ? "b" : "")
+                                   .arg(entry->session().KulsoFeltoltes ? "k" : "");
                 modal << (w->windowModality() == Qt::ApplicationModal && QApplication::activeModalWidget() == w);
                 hints << IniFunct::FormMenuItem(w);
                 if (auto* exit = w->findChild<QAction*>("Kilepes")) exit->trigger();
@@ -121,7 +138,7 @@ protected:
     }
 
     testsupport::DialogScript boxes;
-    QStringList opened, hints;
+    QStringList opened, hints, entries;
     QList<bool> modal;
     QTimer* m_closer = nullptr;
 
@@ -140,7 +157,7 @@ TEST_F(Walk, ASuperuserWalksTheWholeMenuAndARestrictedUserOnlyItsOwn)
     int serverStarts = 0, serverStops = 0;
     shell::ShellSteps().StartLocalPgServer = [&] { ++serverStarts; };
     shell::ShellSteps().StopLocalPgServer = [&] { ++serverStops; };
-    QStringList walked;
+    QStringList walked, expectedEntries;
     int notices = 0;
     bool walkedAll = false;
     shell::ShellSteps().Running = [&] {
@@ -156,6 +173,18 @@ TEST_F(Walk, ASuperuserWalksTheWholeMenuAndARestrictedUserOnlyItsOwn)
                 if (d.isSubmenu() || d.isSeparator() || d.open == shell::MenuOpen::Exit) continue;
                 QAction* a = MenuForm->MenuAction(d.Name());
                 EXPECT_TRUE(a->isVisible()) << d.name;
+                if (d.open == shell::MenuOpen::RemoteSupport)
+                    boxes.expect("Az indítás nem sikerült.\rLépjen kapcsolatba a rendszergazdájával!");
+                if (d.open == shell::MenuOpen::PgAdmin)
+                    boxes.expect({"A pgadmin program csak helyi adatbázis szerver telepítése esetén indítható a "
+                                  "programból, \r",
+                                  DialogButton::Ok, ScriptedDialogService::Match::Contains, {}});
+                if (d.open == shell::MenuOpen::DocumentEntry) {
+                    // an entry window left filled from outside starts empty
+                    if (auto* entry = qobject_cast<TRaktarmozgasForm*>(shell::Windows().Window("TRaktarmozgasForm")))
+                        entry->session().KulsoFeltoltes = true;
+                    expectedEntries << QString("%1%2").arg(d.kind).arg(d.bizomanyos ? "b" : "");
+                }
                 if (d.open == shell::MenuOpen::ProgramUpdate)
                     boxes.expect({"A program interneten keresztül közvetlenül frissíthető!", DialogButton::No,
                                   ScriptedDialogService::Match::Contains, "Frissítés letöltés"});
@@ -198,6 +227,20 @@ TEST_F(Walk, ASuperuserWalksTheWholeMenuAndARestrictedUserOnlyItsOwn)
     EXPECT_TRUE(opened.contains("TCsekkNyomtatasForm")) << opened.join(",").toStdString();
     EXPECT_TRUE(opened.contains("TMenuManagerForm"));
     EXPECT_TRUE(opened.contains("TBMForm"));
+    EXPECT_TRUE(opened.contains("TMennyisegi_egysegForm"));
+    // every registered window a menu item opens (the product-fee window is
+    // only a picker of the item window)
+    for (const QString& name : shell::Windows().WindowNames()) {
+        const bool inMenu = std::any_of(shell::MenuTable().begin(), shell::MenuTable().end(),
+                                        [&](const shell::MenuItemDef& d) { return d.Target() == name; });
+        const qsizetype times = !inMenu ? 0 : name == "TRaktarmozgasForm" ? expectedEntries.size() : 1;
+        EXPECT_EQ(opened.count(name), times) << name.toStdString();
+    }
+    // the entry window once per kind, with its type button down and the
+    // item's consignment mode, never as filled from outside
+    EXPECT_EQ(expectedEntries.size(), 27);
+    EXPECT_EQ(entries, expectedEntries);
+    EXPECT_EQ(hints.value(int(opened.indexOf("TRaktarmozgasForm"))), "rajnlatkszts1");
     for (int i = 0; i < opened.size(); ++i) EXPECT_TRUE(modal[i]) << opened[i].toStdString();
     EXPECT_EQ(hints.value(int(opened.indexOf("TCsekkNyomtatasForm"))), "Csekknyomtats1");
     EXPECT_GT(notices, 150);
@@ -229,21 +272,44 @@ TEST_F(Walk, ASecondStartOnTheSameDatabaseRaisesTheFirstAndEnds)
     const QString key = shell::InstanceKey(t.Database, t.Host);
     EXPECT_NE(key, shell::InstanceKey(t.Database + "x", t.Host));
     EXPECT_NE(key, shell::InstanceKey(t.Database, t.Host + "x"));
-    // A running first instance: its lock and its raise socket.
+    // A running first instance: its lock, and its raise socket on a thread
+    // of its own that answers as the first instance's window does (or not,
+    // when it has no window yet).
     QLockFile lock(shell::InstanceLockPath(key));
     ASSERT_TRUE(lock.tryLock(0));
-    QLocalServer::removeServer(key);
-    QLocalServer first;
-    ASSERT_TRUE(first.listen(key));
-    int knocks = 0;
-    QObject::connect(&first, &QLocalServer::newConnection, [&] { ++knocks; });
-    int serverStarts = 0;
-    shell::ShellSteps().StartLocalPgServer = [&] { ++serverStarts; };
-    boxes.expect("A program egyszerre csak egy példányban futhat !");
-    EXPECT_EQ(shell::ShellMain({"/LOCALNET"}), 0);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(knocks, 1);
-    EXPECT_EQ(serverStarts, 0);
+    for (const bool windowFound : {true, false}) {
+        SCOPED_TRACE(windowFound ? "window found" : "no window yet");
+        QByteArray knock;
+        std::atomic<bool> listening = false;
+        std::unique_ptr<QThread> first(QThread::create([&] {
+            QLocalServer::removeServer(key);
+            QLocalServer server;
+            listening = server.listen(key);
+            if (!listening || !server.waitForNewConnection(10000)) return;
+            QLocalSocket* s = server.nextPendingConnection();
+            while (!knock.contains('\n') && s->waitForReadyRead(5000)) knock += s->readAll();
+            if (windowFound) {
+                s->write("raised\n");
+                s->waitForBytesWritten(1000);
+            }
+            s->disconnectFromServer();
+        }));
+        first->start();
+        for (int i = 0; i < 200 && !listening; ++i) QThread::msleep(10);
+        if (!listening) {
+            first->wait();
+            ADD_FAILURE() << "the first instance's socket did not listen";
+            continue;
+        }
+        int serverStarts = 0;
+        shell::ShellSteps().StartLocalPgServer = [&] { ++serverStarts; };
+        if (windowFound) boxes.expect("A program egyszerre csak egy példányban futhat !");
+        EXPECT_EQ(shell::ShellMain({"/LOCALNET"}), 0);
+        first->wait();
+        EXPECT_EQ(knock, "raise\n");
+        EXPECT_EQ(serverStarts, 0);
+        EXPECT_EQ(MenuForm, nullptr);
+    }
     lock.unlock();
 }
 

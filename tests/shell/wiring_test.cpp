@@ -1,0 +1,295 @@
+// What the shell wires besides the menu: the outside programs, the pickers
+// by window class, and the README's list of items this version lacks.
+#include <QtCore/QFile>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTableView>
+
+#include "data/master_form.h"
+#include "platform/ini/ini_file.h"
+#include "platform/report/report.h"
+#include "printing/csekk_nyomtatas_form.h"
+#include "printing/report_init_form.h"
+#include "shell/outside_programs.h"
+#include "shell/shell_main.h"
+#include "shell/window_registry.h"
+#include "shell_fixture.h"
+
+using platform::ui::DialogButton;
+using platform::ui::ScriptedDialogService;
+
+namespace {
+
+const QString kCannotStart = QStringLiteral("Az indítás nem sikerült.\rLépjen kapcsolatba a rendszergazdájával!");
+const QString kNotLocal =
+    QStringLiteral("A pgadmin program csak helyi adatbázis szerver telepítése esetén indítható a programból, \r");
+const QString kFailed = QStringLiteral("A pgadmin program futtatása eredménytelen volt!");
+
+class OutsideTools : public ::testing::Test {
+protected:
+    OutsideTools()
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.path() + "/config"));
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(m_root.path() + "/etc"));
+        IniFunct::MainTable = IniFunct::TMainTable{};
+        tool = m_root.path() + "/bin/tool";
+        marker = m_root.path() + "/ran";
+        QDir().mkpath(m_root.path() + "/bin");
+        QFile f(tool);
+        f.open(QIODevice::WriteOnly);
+        f.write("#!/bin/sh\necho \"started $#\" > '" + QFile::encodeName(marker) + "'\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFile::ExeOwner);
+        QFile plain(m_root.path() + "/bin/plain");
+        plain.open(QIODevice::WriteOnly);
+        plain.write("not a program\n");
+    }
+    ~OutsideTools() override
+    {
+        shell::SetProcessStarter({});
+        IniFunct::MainTable = IniFunct::TMainTable{};
+    }
+
+    void settings(const QString& remoteSupport, const QString& pgAdmin)
+    {
+        platform::ini::IniFile machine(m_root.path() + "/config/Lumaro/Lumaro_machine_sp.ini");
+        machine.setValue("Tools", "RemoteSupport", remoteSupport);
+        machine.setValue("Tools", "PgAdmin", pgAdmin);
+        machine.save(true);
+    }
+    // Whether the tool ran (its marker appears within two seconds).
+    bool ran()
+    {
+        for (int i = 0; i < 100 && !QFile::exists(marker); ++i) QTest::qWait(20);
+        const bool yes = QFile::exists(marker);
+        QFile::remove(marker);
+        return yes;
+    }
+
+    testsupport::DialogScript boxes;
+    QString tool, marker;
+    QTemporaryDir m_root;
+};
+
+TEST_F(OutsideTools, TheSettingsNameTheToolsWithDefaults)
+{
+    EXPECT_EQ(shell::ReadOutsidePrograms().RemoteSupport, "anydesk");
+    EXPECT_EQ(shell::ReadOutsidePrograms().PgAdmin, "pgadmin4");
+    settings(tool, "pgadmin3");
+    EXPECT_EQ(shell::ReadOutsidePrograms().RemoteSupport, tool);
+    EXPECT_EQ(shell::ReadOutsidePrograms().PgAdmin, "pgadmin3");
+    EXPECT_EQ(shell::FindOutsideProgram(tool), tool);
+    EXPECT_EQ(shell::FindOutsideProgram("sh"), QStandardPaths::findExecutable("sh"));
+    EXPECT_EQ(shell::FindOutsideProgram(m_root.path() + "/bin/plain"), "");
+    EXPECT_EQ(shell::FindOutsideProgram("bin/tool"), ""); // relative paths are not taken
+    EXPECT_EQ(shell::FindOutsideProgram("tool", {m_root.path() + "/bin"}), tool);
+}
+
+TEST_F(OutsideTools, RemoteSupportStartsTheInstalledToolOrSaysItCannot)
+{
+    const struct {
+        const char* what;
+        QString setting;
+        bool starts;
+    } cases[] = {
+        {"installed", tool, true},
+        {"missing", m_root.path() + "/bin/anydesk", false},
+        {"not a program", m_root.path() + "/bin/plain", false},
+        {"not on the path", "lumaro-no-such-remote-support", false},
+        {"empty", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings(c.setting, tool);
+        if (!c.starts) boxes.expect(kCannotStart);
+        shell::RunRemoteSupport();
+        EXPECT_EQ(ran(), c.starts);
+    }
+    // nothing else is ever started in its place
+    QStringList started;
+    shell::SetProcessStarter([&](const QString& program, const QStringList& args) {
+        started << program + " " + args.join(" ");
+        return false;
+    });
+    settings(tool, tool);
+    boxes.expect(kCannotStart);
+    shell::RunRemoteSupport();
+    EXPECT_EQ(started, QStringList{tool + " "});
+}
+
+TEST_F(OutsideTools, PgAdminOnlyForAServerOnThisMachine)
+{
+    const struct {
+        const char* what;
+        const char* host;
+        bool installed;
+        bool startFails;
+        const QString* message; // nullptr: started
+    } cases[] = {
+        {"local", "localhost", true, false, nullptr},
+        {"local in capitals", "LocalHost", true, false, nullptr},
+        {"loopback address", "127.0.0.1", true, false, nullptr},
+        {"another server", "db.example.hu", true, false, &kNotLocal},
+        {"not installed", "localhost", false, false, &kNotLocal},
+        {"does not start", "localhost", true, true, &kFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        IniFunct::MainTable.Host = c.host;
+        settings(tool, c.installed ? tool : m_root.path() + "/bin/pgadmin4");
+        if (c.startFails) shell::SetProcessStarter([](const QString&, const QStringList&) { return false; });
+        if (c.message) boxes.expect({*c.message, DialogButton::Ok, ScriptedDialogService::Match::Contains, {}});
+        shell::RunPgAdmin();
+        EXPECT_EQ(ran(), c.message == nullptr);
+        shell::SetProcessStarter({});
+    }
+}
+
+// A window that offers the pick contract itself, as the partner window does.
+class FakePickerForm : public QWidget, public pick::Picker {
+public:
+    pick::PickResult pick(const pick::PickRequest& request) override
+    {
+        requests << request;
+        return {answer, {}};
+    }
+    QList<pick::PickRequest> requests;
+    QString answer = "7";
+};
+
+class Pickers : public ShellTest {
+protected:
+    Pickers() : ShellTest("shell_pickers")
+    {
+        shell::RegisterWindows();
+        // A main window closed by an earlier test ended the application's
+        // loop, which makes every later modal loop return at once: the loop
+        // runs once more to clear that.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QApplication::exec();
+    }
+    ~Pickers() override
+    {
+        shell::Windows().Unregister("TPartnerForm");
+        shell::Windows().Unregister("TFizetesmodForm");
+        shell::Windows().DestroyWindows();
+    }
+};
+
+TEST_F(Pickers, TheChequeWindowPicksThroughTheRegisteredWindowsOrTellsTheyAreMissing)
+{
+    auto* csekk = qobject_cast<printing::TCsekkNyomtatasForm*>(shell::Windows().Window("TCsekkNyomtatasForm"));
+    ASSERT_NE(csekk, nullptr);
+    ASSERT_TRUE(csekk->pickPartner && csekk->pickFizetesmod);
+    // not registered yet: the shared notice, no pick
+    boxes.expect(shell::NotAvailableNotice());
+    EXPECT_EQ(csekk->pickPartner(5, "K%"), 0);
+    boxes.expect(shell::NotAvailableNotice());
+    EXPECT_EQ(csekk->pickFizetesmod(3), 0);
+
+    FakePickerForm* partner = nullptr;
+    FakePickerForm* fizetesmod = nullptr;
+    shell::Windows().RegisterWindow("TPartnerForm", [&] { return partner = new FakePickerForm; });
+    shell::Windows().RegisterWindow("TFizetesmodForm", [&] { return fizetesmod = new FakePickerForm; });
+    EXPECT_EQ(csekk->pickPartner(5, "K%"), 7);
+    ASSERT_NE(partner, nullptr);
+    ASSERT_EQ(partner->requests.size(), 1);
+    EXPECT_EQ(partner->requests[0].KeresettKod, 5);
+    EXPECT_EQ(partner->requests[0].presets.value("KezdoNevSzuro").toString(), "K%");
+    EXPECT_EQ(partner->requests[0].presets.value("ComboBox_partner_tipus").toInt(), -1);
+    EXPECT_EQ(partner->requests[0].presets.value("ComboBox_hasznalatban").toInt(), 0);
+    fizetesmod = nullptr;
+    EXPECT_EQ(csekk->pickFizetesmod(3), 7);
+    ASSERT_NE(fizetesmod, nullptr);
+    EXPECT_EQ(fizetesmod->requests.value(0).KeresettKod, 3);
+    // nothing chosen
+    fizetesmod->answer.clear();
+    EXPECT_EQ(csekk->pickFizetesmod(3), 0);
+}
+
+// Answers a master window once it shows in pick mode: takes the row it
+// stands on, or leaves by its exit.
+void answerPicker(bool choose, const QString& className = "TMennyisegi_egysegForm")
+{
+    QTimer::singleShot(0, [choose, className] {
+        master::MasterForm* w = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                w = qobject_cast<master::MasterForm*>(shell::Windows().Existing(className));
+                return w && w->isVisible() && (!choose || w->DBGridMAIN->currentIndex().isValid());
+            },
+            5000);
+        EXPECT_TRUE(shown);
+        if (!w) return;
+        if (choose) w->Kivalaszt->trigger();
+        else w->Kilepes->trigger();
+    });
+}
+
+TEST_F(Pickers, AMasterWindowPicksInItsPickMode)
+{
+    const QString kod = QString::fromStdString(sql("select max(kod) from mennyisegi_egyseg"));
+    ASSERT_FALSE(kod.isEmpty());
+    pick::PickRequest r;
+    r.KeresettKod = kod.toInt();
+    for (const bool choose : {true, false}) {
+        SCOPED_TRACE(choose ? "chosen" : "left by the exit");
+        answerPicker(choose);
+        EXPECT_EQ(shell::PickFromWindow("TMennyisegi_egysegForm", r).KivalasztottKod, choose ? kod : QString());
+    }
+    // the units picker of other windows is the same window
+    answerPicker(true);
+    EXPECT_EQ(pick::MennyisegiEgysegPicker::pick(r).KivalasztottKod, kod);
+    // the product-fee window is the item window's picker
+    answerPicker(false, "TTermekdijForm");
+    EXPECT_FALSE(pick::TermekdijPicker::pick().picked());
+    EXPECT_FALSE(shell::Windows().Existing("TTermekdijForm")->isVisible());
+}
+
+TEST_F(Pickers, AMasterListPrintsThroughTheListReportDialog)
+{
+    // the main window made the program's preview the reports' preview
+    EXPECT_NE(platform::report::previewInterface(), nullptr);
+    auto* units = qobject_cast<master::MasterForm*>(shell::Windows().Window("TMennyisegi_egysegForm"));
+    ASSERT_NE(units, nullptr);
+    units->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(units));
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        printing::TReport_Init_Form* dialog = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return (dialog = qobject_cast<printing::TReport_Init_Form*>(QApplication::activeModalWidget())); },
+            5000));
+        if (!dialog) return;
+        seen << dialog->windowTitle() << QString::number(dialog->ReportNumber) << dialog->ReportType;
+        for (const auto& item : dialog->items()) seen << item.header->caption;
+        dialog->Kilepes->trigger();
+    });
+    units->Nyomtatas->trigger();
+    EXPECT_EQ(seen, QStringList({"Nyomtatást vezérlő panel", "5", "Normal", "Mennyiségi egység",
+                                 "Mennyiségi egység (angolul)", "Mennyiségi egység (németül)"}));
+    units->Kilepes->trigger();
+}
+
+TEST(Readme, ListsTheMenuItemsThisVersionLacks)
+{
+    shell::RegisterWindows();
+    QFile f(QStringLiteral(LUMARO_README));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    const QString current = shell::WithNotAvailableList(text);
+    ASSERT_FALSE(current.isEmpty()) << "README.md has no list markers";
+    EXPECT_EQ(current, text)
+        << "README.md's list of unavailable items is out of date: build/src/tools/lumaro-menu-items --update README.md";
+    const QStringList list = shell::NotAvailableList();
+    EXPECT_TRUE(list.contains("- Partnerek › Partnertörzs"));
+    EXPECT_TRUE(list.contains("- Pénzügy › Pénztári bizonylat készítés › Pénztár kiadás"));
+    EXPECT_FALSE(list.contains("- Törzsek › Mennyiségi egység törzs"));
+    EXPECT_FALSE(list.contains("- Fájl › Kilépés"));
+    for (const QString& line : list) EXPECT_FALSE(line.endsWith(' ')) << line.toStdString();
+}
+
+} // namespace
