@@ -27,7 +27,11 @@
 #include "platform/ui/dialog_service.h"
 #include "printing/csekk_nyomtatas_form.h"
 #include "printing/ini_funct_report_formats.h"
+#include "partners/partner_form.h"
+#include "partners/partner_pick.h"
 #include "printing/print_settings.h"
+#include "items/egysegarak_form.h"
+#include "items/fajta_form.h"
 #include "printing/report_init_form.h"
 #include "shell/bm_form.h"
 #include "shell/login_form.h"
@@ -95,9 +99,9 @@ void wireCsekkPickers(printing::TCsekkNyomtatasForm& f)
         pick::PickRequest r;
         r.KeresettKod = current;
         r.presets.insert(QStringLiteral("KezdoNevSzuro"), nameFilter);
-        r.presets.insert(QStringLiteral("ComboBox_partner_tipus"), -1); // any type
-        r.presets.insert(QStringLiteral("ComboBox_hasznalatban"), 0);   // the first "in use" choice
-        return PickFromWindow(QStringLiteral("TPartnerForm"), r).KivalasztottKod.toInt();
+        r.presets.insert(QStringLiteral("partner_tipus"), -1); // any type
+        r.presets.insert(QStringLiteral("hasznalatban"), 0);   // the first "in use" choice
+        return pick::PartnerPicker::pick(r).KivalasztottKod.toInt();
     };
     f.pickFizetesmod = [](int current) {
         pick::PickRequest r;
@@ -135,6 +139,15 @@ void RegisterWindows()
                            f->session().BizomanyosMod = item.bizomanyos;
                            f->pressTypeButton(item.kind);
                        });
+    reg.RegisterWindow(QStringLiteral("TPartnerForm"), [] { return partners::CreatePartnerForm(MenuForm); },
+                       [](QWidget* w, const MenuItemDef&) { partners::PrepareFromMenu(w); });
+    partners::WirePartnerPickers(
+        [] { return static_cast<partners::TPartnerForm*>(Windows().Window(QStringLiteral("TPartnerForm"))); });
+    reg.RegisterWindow(QStringLiteral("TFajtaForm"), [] { return new TFajtaForm; });
+    pick::FajtaPicker::wire(std::make_shared<FajtaFormPicker>(
+        [] { return static_cast<TFajtaForm*>(Windows().Window(QStringLiteral("TFajtaForm"))); }));
+    reg.RegisterWindow(QStringLiteral("TEgysegarakForm"), [] { return new TEgysegarakForm; });
+    wireMasterPicker<pick::EgysegarPicker>(QStringLiteral("TEgysegarakForm"));
     reg.RegisterWindow(QStringLiteral("TMenuManagerForm"), [] { return new TMenuManagerForm(*MenuForm); });
     reg.RegisterWindow(QStringLiteral("TBMForm"), [] { return new TBMForm(*MenuForm); });
     reg.RegisterAction(QStringLiteral("DownloadUpdater"), [](const MenuItemDef&) {

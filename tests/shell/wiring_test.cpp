@@ -8,6 +8,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTableView>
 
+#include "partners/partner_form.h"
+#include "partners/partner_pick.h"
 #include "data/master_form.h"
 #include "platform/ini/ini_file.h"
 #include "platform/report/report.h"
@@ -184,23 +186,33 @@ TEST_F(Pickers, TheChequeWindowPicksThroughTheRegisteredWindowsOrTellsTheyAreMis
     auto* csekk = qobject_cast<printing::TCsekkNyomtatasForm*>(shell::Windows().Window("TCsekkNyomtatasForm"));
     ASSERT_NE(csekk, nullptr);
     ASSERT_TRUE(csekk->pickPartner && csekk->pickFizetesmod);
-    // not registered yet: the shared notice, no pick
-    boxes.expect(shell::NotAvailableNotice());
-    EXPECT_EQ(csekk->pickPartner(5, "K%"), 0);
+    // The payment-method window is not registered yet: the shared notice, no pick.
     boxes.expect(shell::NotAvailableNotice());
     EXPECT_EQ(csekk->pickFizetesmod(3), 0);
 
-    FakePickerForm* partner = nullptr;
-    FakePickerForm* fizetesmod = nullptr;
-    shell::Windows().RegisterWindow("TPartnerForm", [&] { return partner = new FakePickerForm; });
-    shell::Windows().RegisterWindow("TFizetesmodForm", [&] { return fizetesmod = new FakePickerForm; });
+    // The partner goes through the partner pick slot (the partner window's);
+    // a stand-in answers it here.
+    struct FakePartnerPicker : pick::Picker {
+        std::vector<pick::PickRequest> requests;
+        pick::PickResult pick(const pick::PickRequest& r) override
+        {
+            requests.push_back(r);
+            return {QStringLiteral("7"), {}};
+        }
+    };
+    auto fakePartner = std::make_shared<FakePartnerPicker>();
+    pick::PartnerPicker::wire(fakePartner);
     EXPECT_EQ(csekk->pickPartner(5, "K%"), 7);
-    ASSERT_NE(partner, nullptr);
-    ASSERT_EQ(partner->requests.size(), 1);
-    EXPECT_EQ(partner->requests[0].KeresettKod, 5);
-    EXPECT_EQ(partner->requests[0].presets.value("KezdoNevSzuro").toString(), "K%");
-    EXPECT_EQ(partner->requests[0].presets.value("ComboBox_partner_tipus").toInt(), -1);
-    EXPECT_EQ(partner->requests[0].presets.value("ComboBox_hasznalatban").toInt(), 0);
+    partners::WirePartnerPickers(
+        [] { return static_cast<partners::TPartnerForm*>(shell::Windows().Window("TPartnerForm")); });
+    ASSERT_EQ(fakePartner->requests.size(), 1u);
+    EXPECT_EQ(fakePartner->requests[0].KeresettKod, 5);
+    EXPECT_EQ(fakePartner->requests[0].presets.value("KezdoNevSzuro").toString(), "K%");
+    EXPECT_EQ(fakePartner->requests[0].presets.value("partner_tipus").toInt(), -1);
+    EXPECT_EQ(fakePartner->requests[0].presets.value("hasznalatban").toInt(), 0);
+
+    FakePickerForm* fizetesmod = nullptr;
+    shell::Windows().RegisterWindow("TFizetesmodForm", [&] { return fizetesmod = new FakePickerForm; });
     fizetesmod = nullptr;
     EXPECT_EQ(csekk->pickFizetesmod(3), 7);
     ASSERT_NE(fizetesmod, nullptr);
