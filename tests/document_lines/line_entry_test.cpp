@@ -212,7 +212,12 @@ TEST_F(LineEntryTest, InsertRefusals)
     m_boxes.expect(QStringLiteral("Először meg kell adni egy partnert!"));
     EXPECT_THROW(s->MemoryTable.append(), SilentAbort);
     head(*s, "partner_kod", kVevo);
+    // Clearing the movement type gives the source warehouse back to the
+    // user's default (none here); with a warehouse chosen again the type is
+    // what is missing.
     head(*s, "mozgasnem_kod", 0);
+    EXPECT_EQ(s->FejMemoryTable.fieldByName(QStringLiteral("forras_raktar_kod")).asInteger(), 0);
+    head(*s, "forras_raktar_kod", 1);
     m_boxes.expect(QStringLiteral("Először meg kell adni egy mozgásnemet!"));
     EXPECT_THROW(s->MemoryTable.append(), SilentAbort);
 
