@@ -284,6 +284,24 @@ TEST_F(LineEntryTest, RepricingAfterYesOnlyAndNeverOnATransfer)
     dm().ExecSQL(QStringLiteral("UPDATE tetel_egysegar SET egysegar = 100, egysegar_brutto = 127 WHERE tetel_kod = 100"));
 }
 
+TEST_F(LineEntryTest, AnotherPartnerOnTheHeaderRepricesTheLines)
+{
+    const QString kerdes = QStringLiteral("Partner vagy fizetésmód változás kihatással lehet az eladási árra,\rezért most "
+                                          "az árak felülvizsgálatra kerülnek. Jóváhagyja az eladásiár felülvizsgálatát?");
+    auto s = session(5, true);
+    filled(*s, Aru);
+    s->MemoryTable.post();
+    dm().ExecSQL(QStringLiteral("UPDATE tetel_egysegar SET egysegar = 120, egysegar_brutto = 152.4 WHERE tetel_kod = 100"));
+    // The partner's code written by any road re-prices the lines after the question.
+    m_boxes.expect(kerdes, platform::ui::DialogButton::Yes);
+    head(*s, "partner_kod", 505);
+    EXPECT_EQ(s->FejMemoryTable.fieldByName(QStringLiteral("partner_nev")).asString(), QStringLiteral("Saját cég"));
+    EXPECT_EQ(lineDec(*s, "netto_egysegar"), D("120"));
+    EXPECT_EQ(lineDec(*s, "netto_arbevetel"), D("600"));
+    EXPECT_EQ(headDec(*s, "netto_arbevetel_vegosszeg"), D("600"));
+    dm().ExecSQL(QStringLiteral("UPDATE tetel_egysegar SET egysegar = 100, egysegar_brutto = 127 WHERE tetel_kod = 100"));
+}
+
 TEST_F(LineEntryTest, ConsignmentLinePickerChoosesOnce)
 {
     dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET bizatadas_bizraktarbol_kiadas_tetelazonositassal = 1"));
