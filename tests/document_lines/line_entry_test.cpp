@@ -12,6 +12,8 @@ using platform::db::SilentAbort;
 const QString kCsomag = QStringLiteral("A tétel csak a következő értékesítési csomagban értékesíthető:\r(6 db)");
 const QString kUres = QStringLiteral("A mennyiség mező nem maradhat üresen!");
 const QString kForras = QStringLiteral("A mennyiség mező nem lehet nagyobb a forráskészlet mező értékénél!");
+const QString kArKerdes = QStringLiteral("Partner vagy fizetésmód változás kihatással lehet az eladási árra,\rezért most "
+                                         "az árak felülvizsgálatra kerülnek. Jóváhagyja az eladásiár felülvizsgálatát?");
 
 class LineEntryTest : public LinesTest {
 protected:
@@ -28,6 +30,24 @@ protected:
         } catch (const SilentAbort&) {
             return false;
         }
+    }
+
+    // A document with one line of the item at its price of 100, whose price
+    // then rises to 120; the test puts it back.
+    std::unique_ptr<DocumentSession> lineThenDearer(bool onScreen)
+    {
+        setListPrice("100", "127");
+        auto s = session(5, onScreen);
+        filled(*s, Aru);
+        s->MemoryTable.post();
+        setListPrice("120", "152.4");
+        return s;
+    }
+    static void setListPrice(const char* netto, const char* brutto)
+    {
+        dm().ExecSQL(QStringLiteral("UPDATE tetel_egysegar SET egysegar = $1::numeric, egysegar_brutto = $2::numeric "
+                                    "WHERE tetel_kod = 100"),
+                     {QString::fromLatin1(netto), QString::fromLatin1(brutto)});
     }
 };
 
@@ -212,7 +232,12 @@ TEST_F(LineEntryTest, InsertRefusals)
     m_boxes.expect(QStringLiteral("Először meg kell adni egy partnert!"));
     EXPECT_THROW(s->MemoryTable.append(), SilentAbort);
     head(*s, "partner_kod", kVevo);
+    // Clearing the movement type gives the source warehouse back to the
+    // user's default (none here); with a warehouse chosen again the type is
+    // what is missing.
     head(*s, "mozgasnem_kod", 0);
+    EXPECT_EQ(s->FejMemoryTable.fieldByName(QStringLiteral("forras_raktar_kod")).asInteger(), 0);
+    head(*s, "forras_raktar_kod", 1);
     m_boxes.expect(QStringLiteral("Először meg kell adni egy mozgásnemet!"));
     EXPECT_THROW(s->MemoryTable.append(), SilentAbort);
 
@@ -246,16 +271,11 @@ TEST_F(LineEntryTest, DeleteRemovesTheLineAndItsUnitRow)
 
 TEST_F(LineEntryTest, RepricingAfterYesOnlyAndNeverOnATransfer)
 {
-    const QString kerdes = QStringLiteral("Partner vagy fizetésmód változás kihatással lehet az eladási árra,\rezért most "
-                                          "az árak felülvizsgálatra kerülnek. Jóváhagyja az eladásiár felülvizsgálatát?");
-    auto s = session(5, true);
-    filled(*s, Aru);
-    s->MemoryTable.post();
-    dm().ExecSQL(QStringLiteral("UPDATE tetel_egysegar SET egysegar = 120, egysegar_brutto = 152.4 WHERE tetel_kod = 100"));
-    m_boxes.expect(kerdes, platform::ui::DialogButton::No);
+    auto s = lineThenDearer(true);
+    m_boxes.expect(kArKerdes, platform::ui::DialogButton::No);
     EXPECT_EQ(s->TetelekEgysegarFrissitese(), 1);
     EXPECT_EQ(lineDec(*s, "netto_egysegar"), D("100"));
-    m_boxes.expect(kerdes, platform::ui::DialogButton::Yes);
+    m_boxes.expect(kArKerdes, platform::ui::DialogButton::Yes);
     s->TetelekEgysegarFrissitese();
     EXPECT_EQ(lineDec(*s, "netto_egysegar"), D("120"));
     EXPECT_EQ(lineDec(*s, "netto_arbevetel"), D("600"));
@@ -263,11 +283,7 @@ TEST_F(LineEntryTest, RepricingAfterYesOnlyAndNeverOnATransfer)
     EXPECT_EQ(headDec(*s, "netto_arbevetel_vegosszeg"), D("600"));
 
     // Hidden, the builder's prices stay; on a transfer nothing is asked.
-    dm().ExecSQL(QStringLiteral("UPDATE tetel_egysegar SET egysegar = 100, egysegar_brutto = 127 WHERE tetel_kod = 100"));
-    auto hidden = session(5);
-    filled(*hidden, Aru);
-    hidden->MemoryTable.post();
-    dm().ExecSQL(QStringLiteral("UPDATE tetel_egysegar SET egysegar = 120, egysegar_brutto = 152.4 WHERE tetel_kod = 100"));
+    auto hidden = lineThenDearer(false);
     hidden->TetelekEgysegarFrissitese();
     EXPECT_EQ(lineDec(*hidden, "netto_egysegar"), D("100"));
 
@@ -276,7 +292,20 @@ TEST_F(LineEntryTest, RepricingAfterYesOnlyAndNeverOnATransfer)
     EXPECT_TRUE(postQuantity(*transfer, "6"));
     transfer->TetelekEgysegarFrissitese();
     EXPECT_EQ(lineDec(*transfer, "netto_egysegar"), D("0"));
-    dm().ExecSQL(QStringLiteral("UPDATE tetel_egysegar SET egysegar = 100, egysegar_brutto = 127 WHERE tetel_kod = 100"));
+    setListPrice("100", "127");
+}
+
+TEST_F(LineEntryTest, AnotherPartnerOnTheHeaderRepricesTheLines)
+{
+    auto s = lineThenDearer(true);
+    // The partner's code written by any road re-prices the lines after the question.
+    m_boxes.expect(kArKerdes, platform::ui::DialogButton::Yes);
+    head(*s, "partner_kod", 505);
+    EXPECT_EQ(s->FejMemoryTable.fieldByName(QStringLiteral("partner_nev")).asString(), QStringLiteral("Saját cég"));
+    EXPECT_EQ(lineDec(*s, "netto_egysegar"), D("120"));
+    EXPECT_EQ(lineDec(*s, "netto_arbevetel"), D("600"));
+    EXPECT_EQ(headDec(*s, "netto_arbevetel_vegosszeg"), D("600"));
+    setListPrice("100", "127");
 }
 
 TEST_F(LineEntryTest, ConsignmentLinePickerChoosesOnce)

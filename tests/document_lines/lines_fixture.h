@@ -35,7 +35,8 @@ protected:
         s_db->dm().ZConnection.execScript(QStringLiteral(R"SQL(
 INSERT INTO _setup (userid) SELECT 'admin' WHERE NOT EXISTS (SELECT 1 FROM _setup WHERE userid = 'admin');
 INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim)
-  VALUES (504, 'Vevő Bt', 1, 1, '4444', 'Szeged', 'Tisza u. 4');
+  VALUES (504, 'Vevő Bt', 1, 1, '4444', 'Szeged', 'Tisza u. 4'),
+         (505, 'Saját cég', 1, 1, '1111', 'Budapest', 'Fő u. 1');
 INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban)
   VALUES (1, 'Központ', 1, 1), (2, 'Telephely', 1, 1);
 INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, mennyisegi_egyseg, tizedesjegy, min_ert_egyseg)
@@ -66,7 +67,8 @@ INSERT INTO deviza (nev, megjegyzes, bizonylat_vegosszeg_kerekites) VALUES ('EUR
         dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
                                     "arazasimod = 0, projektkezeles = 0, bizonylat_tetel_drasztikus_kerekites_huf = 0, "
                                     "termek_visszahozast_kezelo_rendszer = 0, minusz_keszlet = 0"));
-        dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
+        // The firm's own partner: a transfer between its own warehouses names it.
+        dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13', partner_kod = 505"));
         dm().ExecSQL(QStringLiteral("UPDATE deviza SET bizonylat_vegosszeg_kerekites = 0 WHERE nev = 'HUF'"));
         dm().CloseLookup(QStringLiteral("deviza"));
         m_boxes.setFailureHandler([](const QString& f) { ADD_FAILURE() << f.toStdString(); });

@@ -116,10 +116,14 @@ protected:
         dm().GetPartnerInfo(kod, szamlazasi, 0, p);
         return p;
     }
+    // A line the line checks accept: the document gets the supplier as its
+    // partner when it has none, and the line a quantity.
     static void addLine(documents::entry::DocumentSession& s)
     {
+        if (headerInt(s, "partner_kod") == 0) set(s, "partner_kod", 602);
         s.MemoryTable.append();
         s.MemoryTable.fieldByName(QStringLiteral("tetel_nev")).setAsString(QStringLiteral("Csavar"));
+        s.MemoryTable.fieldByName(QStringLiteral("mennyiseg")).setValue(1);
         s.MemoryTable.post();
     }
 
