@@ -1,0 +1,55 @@
+#include "items/tetel_pick.h"
+
+#include "data/master_editor.h"
+#include "items/tetel_ablakok.h"
+
+namespace items {
+
+namespace {
+
+std::shared_ptr<TetelValaszto>& slot()
+{
+    static std::shared_ptr<TetelValaszto> s;
+    return s;
+}
+
+} // namespace
+
+void TetelValaszto::wire(std::shared_ptr<TetelValaszto> valaszto) { slot() = std::move(valaszto); }
+
+bool TetelValaszto::isWired() { return slot() != nullptr; }
+
+TetelPickEredmeny TetelValaszto::pick(const TetelPickKeres& keres)
+{
+    if (!slot()) {
+        master::showNotYetAvailable();
+        return {};
+    }
+    return slot()->tetelKivalasztas(keres);
+}
+
+QString TetelAblakok::pick(const Pick& window, const QString& kod)
+{
+    if (!window) {
+        master::showNotYetAvailable();
+        return {};
+    }
+    return window(kod);
+}
+
+void TetelAblakok::open(const Open& window, int tetelKod, int raktarKod)
+{
+    if (!window) {
+        master::showNotYetAvailable();
+        return;
+    }
+    window(tetelKod, raktarKod);
+}
+
+TetelAblakok& tetelAblakok()
+{
+    static TetelAblakok a;
+    return a;
+}
+
+} // namespace items
