@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
+#include <QtGui/QRegularExpressionValidator>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QAction>
+#include <QtGui/QActionGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
@@ -287,6 +290,22 @@ void TTetelForm::buildFilters()
                 Fajta_nev_refresh();
                 markPending(false);
             }));
+    // The page number: a double-click opens a small edit that takes digits.
+    Edit_Of_No = new QLineEdit(Panel_SzuresSav);
+    Edit_Of_No->setObjectName(QStringLiteral("Edit_Of_No"));
+    Edit_Of_No->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit_Of_No));
+    Edit_Of_No->setMaximumWidth(60);
+    Edit_Of_No->hide();
+    Edit_Of_No->installEventFilter(this);
+    if (auto* bar = qobject_cast<QHBoxLayout*>(Panel_SzuresSav->layout()))
+        bar->insertWidget(bar->indexOf(Label_Of_No) + 1, Edit_Of_No);
+    Label_Of_No->installEventFilter(this);
+    connect(Edit_Of_No, &QLineEdit::returnPressed, this, guarded([this] {
+                m_torzs->setPageFromEntry(Edit_Of_No->text());
+                Edit_Of_No->hide();
+                szuroKi();
+                DBGridMAIN->setFocus();
+            }));
     // The reset button resets every filter of this panel.
     SzuresTorles->disconnect();
     SzuresTorles->setToolTip(QStringLiteral("Összes szűrő alaphelyzetbe"));
@@ -402,6 +421,59 @@ void TTetelForm::buildTabs()
                                   QStringLiteral("Aktív - rendelésre"), QStringLiteral("Inaktív")},
                                  {1, 2, 3, 0});
     adatok->addRow(QStringLiteral("Státusz:"), DBComboBox_hasznalatban);
+    // The look-up windows of the coded fields; each returns a code that the
+    // item takes.
+    auto* gombok = new QHBoxLayout;
+    struct Kereso {
+        const char* name;
+        const char* hint;
+        const char* field;
+        TetelAblakok::Pick TetelAblakok::* window;
+    };
+    const Kereso keresok[] = {{"Button_afa_kulcs", "ÁFAkulcs törzs", "afa_kulcs", &TetelAblakok::afaKulcs},
+                              {"Button_tetel_azonosito", "Tétel besorolás törzs", "tetel_azonosito_kod",
+                               &TetelAblakok::besorolas},
+                              {"Button_szulo", "Tétel kapcsolat szülő", "tetel_kapcsolat_szulo", &TetelAblakok::szuloTetel},
+                              {"Button_beszallito", "Partner törzs", "jellemzo_beszallito", &TetelAblakok::partner},
+                              {"Button_fokonyviszam", "Partner törzs", "kapcsolt_fokonyviszam", &TetelAblakok::fokonyviSzam}};
+    for (const Kereso& k : keresok) {
+        auto* b = new QPushButton(QString::fromUtf8(k.hint), TabSheet_adatok);
+        b->setObjectName(QString::fromLatin1(k.name));
+        b->setToolTip(QString::fromUtf8(k.hint));
+        b->setAutoDefault(false);
+        const QString field = QString::fromLatin1(k.field);
+        const auto window = k.window;
+        connect(b, &QPushButton::clicked, this, guarded([this, field, window] {
+                    const TZQuery& tq = m_torzs->TetelZQuery();
+                    const QString current = tq.isActive() && !tq.isEmpty() ? tq.fieldByName(field).asString() : QString();
+                    const QString valasz = TetelAblakok::pick(tetelAblakok().*window, current);
+                    if (!valasz.isEmpty()) m_torzs->kodBeallitas(field, valasz);
+                }));
+        gombok->addWidget(b);
+    }
+    auto* mee = new QPushButton(QStringLiteral("Mennyiségi egység törzs"), TabSheet_adatok);
+    mee->setObjectName(QStringLiteral("Button_mennyisegi_egyseg"));
+    mee->setAutoDefault(false);
+    connect(mee, &QPushButton::clicked, this, guarded([this] {
+                pick::PickRequest req;
+                const TZQuery& tq = m_torzs->TetelZQuery();
+                req.KeresettKod = tq.isActive() && !tq.isEmpty()
+                                      ? int(tq.fieldByName(QStringLiteral("mennyisegi_egyseg")).asInteger())
+                                      : 0;
+                const pick::PickResult r = pick::MennyisegiEgysegPicker::pick(req);
+                if (r.picked()) m_torzs->kodBeallitas(QStringLiteral("mennyisegi_egyseg"), r.KivalasztottKod.toInt());
+            }));
+    gombok->addWidget(mee);
+    auto* vonalkodok = new QPushButton(QStringLiteral("További vonalkódok"), TabSheet_adatok);
+    vonalkodok->setObjectName(QStringLiteral("Button_vonalkodok"));
+    vonalkodok->setAutoDefault(false);
+    connect(vonalkodok, &QPushButton::clicked, this, guarded([this] {
+                const TZQuery& tq = m_torzs->TetelZQuery();
+                if (!tq.isActive() || tq.isEmpty()) return;
+                TetelAblakok::open(tetelAblakok().vonalkodok, int(tq.fieldByName(QStringLiteral("kod")).asInteger()), 0);
+            }));
+    gombok->addWidget(vonalkodok);
+    adatok->addRow(gombok);
     DBCheckBox_egyedi = new QCheckBox(QStringLiteral("Egyedileg nyilvántartandó"), TabSheet_adatok);
     DBCheckBox_egyedi->setObjectName(QStringLiteral("DBCheckBox_egyedi"));
     platform::ui::bindCheckBox(DBCheckBox_egyedi, q, QStringLiteral("egyedi"));
@@ -423,6 +495,16 @@ void TTetelForm::buildTabs()
                              {"hiany_megjegyzes", "Utolsó hiány megjegyzés"}}));
     RxDBGrid_raktarak->setModel(rModel);
     keszlet->addWidget(RxDBGrid_raktarak);
+    auto sortable = [this](QTableView* grid, platform::ui::DatasetModel* model, bool oldal) {
+        grid->horizontalHeader()->setSectionsClickable(true);
+        connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, guarded([this, model, oldal](int section) {
+                    if (const platform::ui::GridColumn* c = model->columnAt(section))
+                        m_torzs->rendezKeszlet(oldal, c->fieldName);
+                }));
+    };
+    sortable(RxDBGrid_raktarak, rModel, false);
+    if (auto* oldalModel = qobject_cast<platform::ui::DatasetModel*>(RxDBGrid_RaktarKeszlet->model()))
+        sortable(RxDBGrid_RaktarKeszlet, oldalModel, true);
 
     // "Egységárak"
     auto* arak = new QVBoxLayout(TabSheet_Egysegarak);
@@ -512,6 +594,81 @@ void TTetelForm::buildActions()
                 Arfelfed->setVisible(true);
                 Arelrejtes->setVisible(false);
             }));
+    // The stock grids' menus: windows of the item in the grid's warehouse,
+    // and on the side grid the kind of warehouses shown.
+    auto keszletMenu = [this, &t](QTableView* grid, bool oldal) {
+        auto* menu = new QMenu(grid);
+        menu->setObjectName(grid->objectName() + QStringLiteral("_Popup"));
+        struct Entry {
+            const char* caption;
+            TetelAblakok::Open TetelAblakok::* window;
+        };
+        const Entry entries[] = {{"Egyed nyilvántartó", &TetelAblakok::egyedNyilvantarto},
+                                 {"Raktári polcrendszer", &TetelAblakok::polcrendszer},
+                                 {"Függő szállítói rendelések", &TetelAblakok::fuggoSzallitoiRendelesek},
+                                 {"Függő vevői rendelések (visszaigazolás)", &TetelAblakok::fuggoVevoiRendelesek}};
+        TZQuery* rows = oldal ? &t.Tetel_raktarOldalZQuery() : &t.Tetel_raktarZQuery();
+        QList<QAction*> acts;
+        for (const Entry& e : entries) {
+            QAction* a = menu->addAction(QString::fromUtf8(e.caption));
+            const auto window = e.window;
+            connect(a, &QAction::triggered, this, guarded([&t, rows, window] {
+                        const TZQuery& tq = t.TetelZQuery();
+                        if (!tq.isActive() || tq.isEmpty()) return;
+                        const int raktar = rows->isActive() && !rows->isEmpty()
+                                               ? int(rows->fieldByName(QStringLiteral("raktar_kod")).asInteger())
+                                               : 0;
+                        TetelAblakok::open(tetelAblakok().*window, int(tq.fieldByName(QStringLiteral("kod")).asInteger()),
+                                           raktar);
+                    }));
+            acts << a;
+        }
+        if (oldal) {
+            menu->addSeparator();
+            auto* group = new QActionGroup(menu);
+            const QString kinds[] = {QStringLiteral("Minden tétel"), QStringLiteral("Csak saját"),
+                                     QStringLiteral("Csak bizományos")};
+            for (int i = 0; i < 3; ++i) {
+                QAction* a = menu->addAction(kinds[i]);
+                a->setCheckable(true);
+                a->setChecked(i == 0);
+                group->addAction(a);
+                connect(a, &QAction::triggered, this, guarded([&t, i] {
+                            t.oldalRaktarTipus = i;
+                            t.openKeszlet();
+                        }));
+            }
+        }
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this, [grid, menu, rows, acts, oldal](const QPoint& at) {
+            // Each entry by the grid's own current row.
+            const bool row = rows->isActive() && !rows->isEmpty();
+            auto dec = [&](const char* f) { return row ? rows->fieldByName(QString::fromLatin1(f)).asDecimal() : Decimal(); };
+            const int raktar = row ? int(rows->fieldByName(QStringLiteral("raktar_kod")).asInteger()) : 0;
+            acts[0]->setEnabled(!oldal || raktar != 0);
+            acts[1]->setEnabled(raktar != 0);
+            acts[2]->setEnabled(dec("rendelt") != Decimal(0));
+            acts[3]->setEnabled(dec("foglalt") != Decimal(0));
+            menu->popup(grid->viewport()->mapToGlobal(at));
+        });
+    };
+    keszletMenu(RxDBGrid_raktarak, false);
+    keszletMenu(RxDBGrid_RaktarKeszlet, true);
+    QAction* arnyilvantartas = nullptr;
+    make(arnyilvantartas, "Arnyilvantartas", QStringLiteral("Árnyilvántartás"));
+    connect(arnyilvantartas, &QAction::triggered, this, guarded([&t] {
+                const TZQuery& tq = t.TetelZQuery();
+                if (!tq.isActive() || tq.isEmpty()) return;
+                TetelAblakok::open(tetelAblakok().arnyilvantartas, int(tq.fieldByName(QStringLiteral("kod")).asInteger()),
+                                   TDM::instance().GetAlapertelmezettEgysegar(QStringLiteral("HUF")));
+            }));
+    if (auto* arak = qobject_cast<QVBoxLayout*>(TabSheet_Egysegarak->layout())) {
+        auto* b = new QPushButton(QStringLiteral("Árnyilvántartás"), TabSheet_Egysegarak);
+        b->setObjectName(QStringLiteral("Button_arnyilvantartas"));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, arnyilvantartas, &QAction::trigger);
+        arak->insertWidget(1, b);
+    }
     make(szures_torles, "szures_torles", QStringLiteral("Összes szűrő alaphelyzetbe"));
     connect(szures_torles, &QAction::triggered, this, guarded([this, &t] {
                 t.szures_torles();
@@ -709,6 +866,13 @@ void TTetelForm::FormShow()
         if (Import) Import->setEnabled(IniFunct::MainTable.UserSuperuser == 1);
     });
     Szerviz->setVisible(t.szervizFunkcioLathato());
+    // Purchase prices only for those who may see them.
+    for (const char* f : {"UtolsoBeszerzesiAr", "UtolsoBeszerzesiAr_brutto"}) {
+        const int c = model()->columnOf(QString::fromLatin1(f));
+        if (c >= 0 && !b.beszerzesiArLathato) DBGridMAIN->setColumnHidden(c, true);
+    }
+    const int atlag = qobject_cast<platform::ui::DatasetModel*>(RxDBGrid_RaktarKeszlet->model())->columnOf(QStringLiteral("atl_atlagar"));
+    if (atlag >= 0) RxDBGrid_RaktarKeszlet->setColumnHidden(atlag, !b.beszerzesiArLathato);
     emit ed.listOpened();
     typeVisibility();
     priceEditorState();
@@ -833,6 +997,14 @@ bool TTetelForm::eventFilter(QObject* watched, QEvent* event)
             return true; // no incremental search on this list
     }
     if (watched == DBEdit_nev && event->type() == QEvent::FocusIn) Kinyit->trigger();
+    if (watched == Label_Of_No && event->type() == QEvent::MouseButtonDblClick) {
+        Edit_Of_No->setText(QString::number(m_torzs->Lap()));
+        Edit_Of_No->show();
+        Edit_Of_No->setFocus();
+        Edit_Of_No->selectAll();
+        return true;
+    }
+    if (watched == Edit_Of_No && event->type() == QEvent::FocusOut) Edit_Of_No->hide();
     if (watched == Label_egysegar && event->type() == QEvent::MouseButtonPress) {
         TetelTorzs& t = *m_torzs;
         t.bruttoBevitel = !t.bruttoBevitel;

@@ -69,6 +69,7 @@ public:
     QLineEdit* NumEdit_keszlet = nullptr;
     QCheckBox* CheckBox_automatikus_frissites = nullptr;
     QTimer* Timer_automatikus_frissites = nullptr;
+    QLineEdit* Edit_Of_No = nullptr;
 
     // ---- right and bottom panels -------------------------------------------------
     QSplitter* Splitter = nullptr;

@@ -46,6 +46,23 @@ void TetelAblakok::open(const Open& window, int tetelKod, int raktarKod)
     window(tetelKod, raktarKod);
 }
 
+pick::PickResult TetelPickSlotAdapter::pick(const pick::PickRequest& request)
+{
+    TetelPickKeres k;
+    k.KeresettKod = request.KeresettKod;
+    const QVariantMap& p = request.presets;
+    if (p.contains(QStringLiteral("NevSzuro"))) k.NevSzuro = p.value(QStringLiteral("NevSzuro")).toString();
+    k.KeszletRaktarKod = p.value(QStringLiteral("KeszletRaktarKod")).toInt();
+    k.SzuroPartnerKod = p.value(QStringLiteral("SzuroPartnerKod")).toInt();
+    k.HivoBizonylatFajta = p.value(QStringLiteral("HivoBizonylatFajta")).toInt();
+    k.TeljesTetelInfo = p.value(QStringLiteral("TeljesTetelInfo"), true).toBool();
+    const TetelPickEredmeny e = TetelValaszto::pick(k);
+    pick::PickResult r;
+    r.KivalasztottKod = e.KivalasztottKod;
+    if (e.picked()) r.extras.insert(QStringLiteral("tetel_tipus"), e.KivalasztottTetelInfo.tetel_tipus);
+    return r;
+}
+
 TetelAblakok& tetelAblakok()
 {
     static TetelAblakok a;

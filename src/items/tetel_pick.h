@@ -24,6 +24,7 @@
 #include <QtCore/QString>
 
 #include "data/dm_info_records.h"
+#include "data/pick_contract.h"
 
 namespace items {
 
@@ -60,6 +61,15 @@ public:
     // Through the wired picker; without one the shared notice and an empty
     // result.
     static TetelPickEredmeny pick(const TetelPickKeres& keres);
+};
+
+// The item picker behind the shared pick slot (pick::TetelPicker), for
+// callers that only need a code: presets by name ("NevSzuro",
+// "KeszletRaktarKod", "SzuroPartnerKod", "HivoBizonylatFajta",
+// "TeljesTetelInfo"); the extras carry "tetel_tipus".
+class TetelPickSlotAdapter : public pick::Picker {
+public:
+    pick::PickResult pick(const pick::PickRequest& request) override;
 };
 
 } // namespace items

@@ -309,4 +309,12 @@ void TetelTorzs::Visszavonas()
 
 void TetelTorzs::Torles() { m_editor->Torles(); }
 
+void TetelTorzs::kodBeallitas(const QString& field, const QVariant& value)
+{
+    TZQuery& q = TetelZQuery();
+    if (!q.isActive() || (q.isEmpty() && !m_editor->isInserting())) return;
+    if (!m_editor->isEditing()) q.edit();
+    q.fieldByName(field).setValue(value);
+}
+
 } // namespace items

@@ -111,9 +111,9 @@ master::MasterProfile TetelTorzs::tetelProfile()
                     {QStringLiteral("egysegar1_netto_masodlagos"), FieldType::Decimal},
                     {QStringLiteral("egysegar1_brutto_masodlagos"), FieldType::Decimal}};
     p.columns = master::gridColumns({{QStringLiteral("Lang_0000040E"), QStringLiteral("Név"), 300},
-                                     {QStringLiteral("Sor2"), QStringLiteral("Második sor")},
-                                     {QStringLiteral("Sor3"), QStringLiteral("Harmadik sor")},
-                                     {QStringLiteral("sor4"), QStringLiteral("Negyedik sor")},
+                                     {QStringLiteral("Sor2"), QString()},
+                                     {QStringLiteral("Sor3"), QString()},
+                                     {QStringLiteral("sor4"), QString()},
                                      {QStringLiteral("Vonalkod"), QStringLiteral("Vonalkód")},
                                      {QStringLiteral("Nyitas"), QStringLiteral("Nyitás")},
                                      {QStringLiteral("Megjegyzes"), QStringLiteral("Megjegyzés")},
@@ -269,6 +269,26 @@ void TetelTorzs::FormShow()
     TZQuery& q = TetelZQuery();
     q.close();
     q.open();
+    // Captions from the settings; the last purchase prices are typed only
+    // where the user may change them, the base prices never.
+    auto label = [&](const QString& field, const QString& text) {
+        if (Field* f = q.findField(field)) f->setDisplayLabel(text);
+    };
+    label(QStringLiteral("sor2"), beallitasok.tetelNevsor2);
+    label(QStringLiteral("sor3"), beallitasok.tetelNevsor3);
+    label(QStringLiteral("sor4"), beallitasok.tetelNevsor4);
+    for (int i = 0; i < 6; ++i)
+        label(QStringLiteral("fajta%1_nev").arg(i + 1), QStringLiteral("Fajta - ") + beallitasok.fajtaNevek[size_t(i)]);
+    label(QStringLiteral("egysegar1_netto"), egysegar1Cim(false, false));
+    label(QStringLiteral("egysegar1_brutto"), egysegar1Cim(true, false));
+    label(QStringLiteral("egysegar1_netto_masodlagos"), egysegar1Cim(false, true));
+    label(QStringLiteral("egysegar1_brutto_masodlagos"), egysegar1Cim(true, true));
+    for (int i = 0; i < q.fieldCount(); ++i) {
+        Field& f = q.field(i);
+        const QString n = f.name().toLower();
+        if (!n.startsWith(QLatin1String("utolsobeszerzesiar"))) continue;
+        f.setReadOnly(n.endsWith(QLatin1String("_alap")) || !beallitasok.utolsoBeszArModosithato);
+    }
     emit m_editor->sortChanged();
     if (KivalasztoMod && KeresettKod != 0) {
         if (!q.locate(QStringLiteral("kod"), KeresettKod)) {

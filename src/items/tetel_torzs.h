@@ -166,6 +166,9 @@ public:
     void Rogzites();
     void Visszavonas();
     void Torles();
+    // A value a look-up window returned for a coded field: the item goes
+    // into edit mode (when not yet) and takes it.
+    void kodBeallitas(const QString& field, const QVariant& value);
 
     // ---- prices -------------------------------------------------------------------
     // Reopens the price query for the current item.

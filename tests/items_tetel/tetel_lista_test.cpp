@@ -189,6 +189,8 @@ TEST(TetelSor2, OwnersSecondLineFilterIsNormalised)
 TEST_F(TetelListaTest, PagesSortAndTheSavedStatement)
 {
     for (int i = 0; i < 120; ++i) item(QStringLiteral("Lap %1").arg(i, 3, 10, QLatin1Char('0')));
+    // 1: ascending (any other value of the setting lists descending).
+    exec("UPDATE _setup SET alapertelmezett_tablazatsorrend_tetel_irany = 1");
     TetelTorzs t(dm());
     t.setInteractive(false);
     t.FormShow();

@@ -71,9 +71,21 @@ TEST_F(TetelPickTest, ACodeTypedAndEnterOnTheListPicksTheItem)
     EXPECT_EQ(e.KivalasztottTetelInfo.tetel_tipus, 4);
     EXPECT_EQ(form->torzs().NevSzuro, QStringLiteral("K"));
     EXPECT_FALSE(form->torzs().KivalasztoMod);
+}
+
+TEST_F(TetelPickTest, ThePickedNamesLetterFiltersTheNextShowAndAClosePicksNothing)
+{
+    whenShown([this] {
+        QTest::keyClicks(form->Edit_nev, QStringLiteral("Kö"));
+        QTest::keyClick(form->Edit_nev, Qt::Key_Return);
+        EXPECT_EQ(currentName(), QStringLiteral("Körte"));
+        QTest::keyClick(form->DBGridMAIN, Qt::Key_Return);
+    });
+    TetelPickKeres k;
+    ASSERT_EQ(TetelValaszto::pick(k).KivalasztottKod, QString::number(korte));
+    EXPECT_EQ(form->torzs().NevSzuro, QStringLiteral("K"));
 
     // Closed without a pick: nothing, although the last pick had a code.
-    // The next show without a preset filters by the picked name's letter.
     whenShown([this] {
         EXPECT_EQ(form->Edit_nev->text(), QStringLiteral("K"));
         EXPECT_EQ(form->torzs().TetelZQuery().recordCount(), 2); // Kalap, Körte
@@ -109,6 +121,22 @@ TEST_F(TetelPickTest, WindowsOfLaterStepsShowTheNotice)
     EXPECT_FALSE(TetelValaszto::pick({}).picked());
     expect(QStringLiteral("Ez a funkció ebben a változatban még nem érhető el."));
     EXPECT_TRUE(items::TetelAblakok::pick(items::tetelAblakok().afaKulcs, QStringLiteral("1")).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TetelPickTest, TheSharedPickSlotReachesTheSameWindow)
+{
+    pick::TetelPicker::wire(std::make_shared<items::TetelPickSlotAdapter>());
+    whenShown([this] { QTest::keyClick(form->DBGridMAIN, Qt::Key_Return); });
+    pick::PickRequest req;
+    req.KeresettKod = korte;
+    const pick::PickResult r = pick::TetelPicker::pick(req);
+    pick::TetelPicker::wire(nullptr);
+    EXPECT_EQ(r.KivalasztottKod, QString::number(korte));
+    EXPECT_EQ(r.extras.value(QStringLiteral("tetel_tipus")).toInt(), 4);
 }
 
 } // namespace
