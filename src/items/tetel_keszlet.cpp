@@ -73,7 +73,9 @@ void TetelTorzs::wireStock()
         for (int i = 0; i < ds.fieldCount(); ++i) {
             Field& f = ds.field(i);
             const QString n = f.name().toLower();
-            if (!f.isCalculated()) f.setReadOnly(n != QLatin1String("minimum_keszlet") && n != QLatin1String("maximum_keszlet"));
+            // (the stamps are the data module's to set)
+            if (!f.isCalculated() && !n.startsWith(QLatin1String("c_")) && !n.startsWith(QLatin1String("m_")))
+                f.setReadOnly(n != QLatin1String("minimum_keszlet") && n != QLatin1String("maximum_keszlet"));
         }
     };
     ev.afterOpen = afterOpen;

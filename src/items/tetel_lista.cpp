@@ -253,7 +253,7 @@ TetelListaSql buildTetelLista(TetelSzuro f, const TetelListaKornyezet& k)
         QString line = QStringLiteral("   ");
         bool any = false;
         for (int i = 0; i < 6; ++i) {
-            if (f.fajtaNev[size_t(i)] == QLatin1String("< üres >") || f.FajtaSzuroKod[size_t(i)] == 0) continue;
+            if (f.fajtaNev[size_t(i)] == QStringLiteral("< üres >") || f.FajtaSzuroKod[size_t(i)] == 0) continue;
             const QString p = QStringLiteral("fajta%1").arg(i + 1);
             line += QStringLiteral("  and (tetel.%1 = :%1)").arg(p);
             named.insert(p, f.FajtaSzuroKod[size_t(i)]);

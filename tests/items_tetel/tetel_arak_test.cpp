@@ -70,13 +70,13 @@ TEST_F(TetelArakTest, TypedPriceDerivesTheOtherSideAndAVatChangeDerivesAgain)
     ASSERT_TRUE(p.locate(QStringLiteral("egysegar_kod"), 1));
     t->setEgysegar(Decimal(1000));
     p.post();
-    EXPECT_EQ(price(k, 1, "egysegar_brutto"), QStringLiteral("1270.0000"));
+    EXPECT_EQ(price(k, 1, "egysegar_brutto"), QStringLiteral("1270"));
     EXPECT_EQ(price(k, 1, "afa_kulcs"), QStringLiteral("1"));
     ASSERT_TRUE(p.locate(QStringLiteral("egysegar_kod"), 2));
     t->bruttoBevitel = true;
     t->setEgysegar(Decimal(1270));
     p.post();
-    EXPECT_EQ(price(k, 2, "egysegar"), QStringLiteral("1000.0000"));
+    EXPECT_EQ(price(k, 2, "egysegar"), QStringLiteral("1000"));
     EXPECT_EQ(audit(QStringLiteral("TÉTEL, EGYSÉGÁR")),
               (QStringList{QStringLiteral("Módosítás rögzítve: Kiskereskedelmi ár (HUF); 1000"),
                            QStringLiteral("Módosítás rögzítve: Nagykereskedelmi ár (HUF); 1000")}));
@@ -85,7 +85,7 @@ TEST_F(TetelArakTest, TypedPriceDerivesTheOtherSideAndAVatChangeDerivesAgain)
     t->Modositas();
     t->TetelZQuery().fieldByName(QStringLiteral("afa_kulcs")).setValue(3); // 5 %
     t->Rogzites();
-    EXPECT_EQ(price(k, 1, "egysegar_brutto"), QStringLiteral("1270.0000"));
+    EXPECT_EQ(price(k, 1, "egysegar_brutto"), QStringLiteral("1270"));
     EXPECT_EQ(price(k, 1, "egysegar"), QStringLiteral("1209.5238"));
     EXPECT_EQ(price(k, 2, "afa_kulcs"), QStringLiteral("3"));
     // Net entry: the net stays, the gross follows.
@@ -152,7 +152,7 @@ TEST_F(TetelArakTest, LevelsAndTheShortageMark)
     EXPECT_ANY_THROW(r.fieldByName(QStringLiteral("szabad")).setAsDecimal(Decimal(99)));
     t->Rogzites();
     EXPECT_EQ(scalar("SELECT minimum_keszlet FROM tetel_raktar WHERE tetel_kod = $1 AND raktar_kod = 1", {k}),
-              QStringLiteral("3.0000"));
+              QStringLiteral("3"));
     EXPECT_EQ(audit(QStringLiteral("TÉTEL-RAKTÁR")),
               QStringList{QStringLiteral("Módosítás rögzítve: tetel_kod:%1; raktar_kod: 1; Minimum készlet:3; "
                                          "Maximum készlet:0")

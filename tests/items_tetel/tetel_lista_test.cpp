@@ -171,10 +171,11 @@ TEST_F(TetelListaTest, FiltersSelectTheItemsTheirControlsAskFor)
         SCOPED_TRACE(c.what);
         t.szures_torles();
         t.SzuroPartnerKod = 0;
+        t.szuro.KeszletRaktarKod = 0;
         t.kornyezet = items::loadTetelListaKornyezet(dm());
         c.set(t, kod);
         t.RefreshData(true);
-        EXPECT_EQ(names(t), sorted(c.expected));
+        EXPECT_EQ(names(t), sorted(c.expected)) << t.TetelZQuery().sql().text().toStdString();
     }
 }
 

@@ -76,7 +76,7 @@ TEST_F(TetelPickTest, ACodeTypedAndEnterOnTheListPicksTheItem)
 TEST_F(TetelPickTest, ThePickedNamesLetterFiltersTheNextShowAndAClosePicksNothing)
 {
     whenShown([this] {
-        QTest::keyClicks(form->Edit_nev, QStringLiteral("Kö"));
+        form->Edit_nev->insert(QStringLiteral("Kö"));
         QTest::keyClick(form->Edit_nev, Qt::Key_Return);
         EXPECT_EQ(currentName(), QStringLiteral("Körte"));
         QTest::keyClick(form->DBGridMAIN, Qt::Key_Return);
