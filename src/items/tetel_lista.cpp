@@ -308,7 +308,9 @@ TetelListaSql buildTetelLista(TetelSzuro f, const TetelListaKornyezet& k)
                                         QStringLiteral("rendelt"), QStringLiteral("jellemzo_beszallito_nev_pre")};
     const QString order = aliases.contains(mezo) ? mezo : QStringLiteral("tetel.") + mezo;
     l << QStringLiteral("  order by ") + order + (k.RendezesIrany == 1 ? QStringLiteral(" DESC") : QStringLiteral(" ASC"))
-             + (mezo == QLatin1String("kod") ? QString() : QStringLiteral(", tetel.kod"));
+             + (mezo == QLatin1String("kod") ? QString()
+                : k.RendezesIrany == 1        ? QStringLiteral(", tetel.kod DESC")
+                                              : QStringLiteral(", tetel.kod"));
     return st;
 }
 
