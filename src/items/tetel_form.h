@@ -1,0 +1,142 @@
+#pragma once
+
+// "Tételtörzs": the one item window of the run, as master and as the item
+// picker of every other window. The rules live in TetelTorzs; this class
+// lays out the filter panel, the list, the right panel with stock and
+// prices, and the bottom panel with its twelve tabs.
+
+#include <array>
+
+#include "data/master_form.h"
+#include "items/tetel_pick.h"
+#include "items/tetel_torzs.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QSplitter;
+class QTabWidget;
+class QTimer;
+class QWidget;
+
+namespace platform::ui {
+class FieldBinder;
+}
+
+namespace items {
+
+class TTetelForm : public master::MasterForm, public TetelValaszto {
+    Q_OBJECT
+public:
+    explicit TTetelForm(TDM& dm, QWidget* parent = nullptr);
+    ~TTetelForm() override;
+
+    TetelTorzs& torzs() const { return *m_torzs; }
+
+    // The pick contract: shows the window modally in pick mode.
+    TetelPickEredmeny tetelKivalasztas(const TetelPickKeres& keres) override;
+
+    // Methods other windows call.
+    void RefreshData(bool resetPage = true, bool focusList = true);
+    void ClearFilters();
+    void SzuroMezoAFokuszba();
+    void Fajta_nev_refresh();
+
+    // ---- filter panel ----------------------------------------------------------
+    QLineEdit* Edit_nev = nullptr;
+    QLineEdit* Edit_sor2_szuro = nullptr;
+    QLineEdit* Edit_sor3_szuro = nullptr;
+    QLineEdit* Edit_sor4_szuro = nullptr;
+    QLineEdit* Edit_szoveges_kod = nullptr;
+    QLabel* Label_egyedi_kod = nullptr;
+    QLineEdit* Edit_egyedi_kod = nullptr;
+    QLineEdit* Edit_kod = nullptr;
+    QLineEdit* Edit_vonalkod = nullptr;
+    QComboBox* ComboBox_tetel_tipus_szuro = nullptr;
+    QComboBox* ComboBox_hasznalatban = nullptr;
+    QCheckBox* CheckBox_fajta = nullptr;
+    std::array<QLineEdit*, 6> Edit_Fajta{};
+    QGroupBox* GroupBox_egysegar_szuro = nullptr;
+    QLineEdit* NumEdit_egysegar = nullptr;
+    QSpinBox* SpinEdit_egysegar_sav = nullptr;
+    QCheckBox* CheckBox_webboltban = nullptr;
+    QCheckBox* CheckBox_webboltban_kiemelt = nullptr;
+    QLineEdit* Edit_csak_keszleten_raktar = nullptr;
+    QComboBox* ComboBox_csak_keszleten_mode = nullptr;
+    QLineEdit* NumEdit_keszlet = nullptr;
+    QCheckBox* CheckBox_automatikus_frissites = nullptr;
+    QTimer* Timer_automatikus_frissites = nullptr;
+    QLineEdit* Edit_Of_No = nullptr;
+
+    // ---- right and bottom panels -------------------------------------------------
+    QSplitter* Splitter = nullptr;
+    QWidget* Panel_right = nullptr;
+    QTableView* RxDBGrid_RaktarKeszlet = nullptr;
+    QTableView* RxDBGrid_egysegar = nullptr;
+    QLabel* Label_osszesen = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet_adatok = nullptr;
+    QWidget* TabSheet_keszlet = nullptr;
+    QWidget* TabSheet_Egysegarak = nullptr;
+    QWidget* TabSheet_egyeb = nullptr;
+    QWidget* TabSheet_kepek = nullptr;
+    QWidget* TabSheet_webleiras = nullptr;
+    QWidget* TabSheet_megjegyzes = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QWidget* TabSheet_tulajdonsagok = nullptr;
+    QWidget* TabSheet4 = nullptr;
+    QWidget* TabSheet_termekdij = nullptr;
+    QLineEdit* DBEdit_nev = nullptr;
+    QComboBox* DBComboBox_tetel_tipus = nullptr;
+    QLineEdit* DBEdit_afa_kulcs = nullptr;
+    QLineEdit* DBEdit_tetel_azonosito = nullptr;
+    QLineEdit* DBEdit_mennyisegi_egyseg = nullptr;
+    QComboBox* DBComboBox_hasznalatban = nullptr;
+    QCheckBox* DBCheckBox_egyedi = nullptr;
+    QTableView* RxDBGrid_raktarak = nullptr;
+    QTableView* DBCtrlGrid_artabla = nullptr;
+    QLineEdit* DBEdit_Egysegar = nullptr;
+    QLabel* Label_egysegar = nullptr;
+    QLabel* Label_uj_tetel_ar = nullptr;
+    QPushButton* BitBtnPost = nullptr;
+
+    QAction* Hiany_jelzes = nullptr;
+    QAction* Arfelfed = nullptr;
+    QAction* Arelrejtes = nullptr;
+    QAction* szures_torles = nullptr;
+    QAction* Szerviz = nullptr;
+    std::array<QAction*, 6> UjtetelModok{};
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildFilters();
+    void buildRightPanel();
+    void buildTabs();
+    void buildActions();
+    QLineEdit* addFilterEdit(QWidget* host, const char* name);
+    void szuroKi();
+    void textFilterChanged();
+    void markPending(bool timer);
+    void tabChanged();
+    void updateRightPanel();
+    void typeVisibility();
+    void priceEditorState();
+    void focusField(TetelFokusz f);
+
+    std::unique_ptr<TetelTorzs> m_torzs;
+    bool m_syncing = false;
+    bool m_pending = false;
+    std::vector<QWidget*> m_filterControls;
+    platform::ui::FieldBinder* m_arBinder = nullptr;
+};
+
+} // namespace items

@@ -1,0 +1,142 @@
+#include <functional>
+
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableView>
+
+#include "items/tetel_ablakok.h"
+#include "items/tetel_form.h"
+#include "items/tetel_pick.h"
+#include "tetel_fixture.h"
+
+using items::TetelPickKeres;
+using items::TetelValaszto;
+using items::TTetelForm;
+
+namespace {
+
+class TetelPickTest : public TetelFixture {
+protected:
+    void SetUp() override
+    {
+        TetelFixture::SetUp();
+        alma = item(QStringLiteral("Alma"));
+        korte = item(QStringLiteral("Körte"), 4);
+        kalap = item(QStringLiteral("Kalap"));
+        form = std::make_unique<TTetelForm>(dm());
+        form->resize(1000, 700);
+        TetelValaszto::wire(std::shared_ptr<TetelValaszto>(form.get(), [](TetelValaszto*) {}));
+    }
+    void TearDown() override
+    {
+        TetelValaszto::wire(nullptr);
+        form.reset();
+        TetelFixture::TearDown();
+    }
+    // Runs `step` once the modal window is up; a window left open fails.
+    void whenShown(std::function<void()> step)
+    {
+        QTimer::singleShot(0, form.get(), [this, step] {
+            QTRY_VERIFY_WITH_TIMEOUT(form->isVisible(), 5000);
+            step();
+            QTimer::singleShot(5000, form.get(), [this] {
+                if (!form->isVisible()) return;
+                ADD_FAILURE() << "the window stayed open";
+                form->reject();
+            });
+        });
+    }
+    QString currentName() const
+    {
+        return form->torzs().TetelZQuery().fieldByName(QStringLiteral("lang_0000040e")).asString();
+    }
+
+    int alma = 0, korte = 0, kalap = 0;
+    std::unique_ptr<TTetelForm> form;
+};
+
+TEST_F(TetelPickTest, ACodeTypedAndEnterOnTheListPicksTheItem)
+{
+    whenShown([this] {
+        QTest::keyClicks(form->Edit_kod, QString::number(korte));
+        QTest::keyClick(form->Edit_kod, Qt::Key_Return);
+        EXPECT_EQ(form->torzs().TetelZQuery().recordCount(), 1);
+        QTest::keyClick(form->DBGridMAIN, Qt::Key_Return);
+    });
+    TetelPickKeres k;
+    const items::TetelPickEredmeny e = TetelValaszto::pick(k);
+    EXPECT_EQ(e.KivalasztottKod, QString::number(korte));
+    EXPECT_EQ(e.KivalasztottTetelInfo.nev, QStringLiteral("Körte"));
+    EXPECT_EQ(e.KivalasztottTetelInfo.tetel_tipus, 4);
+    EXPECT_EQ(form->torzs().NevSzuro, QStringLiteral("K"));
+    EXPECT_FALSE(form->torzs().KivalasztoMod);
+}
+
+TEST_F(TetelPickTest, ThePickedNamesLetterFiltersTheNextShowAndAClosePicksNothing)
+{
+    whenShown([this] {
+        form->Edit_nev->insert(QStringLiteral("Kö"));
+        QTest::keyClick(form->Edit_nev, Qt::Key_Return);
+        EXPECT_EQ(currentName(), QStringLiteral("Körte"));
+        QTest::keyClick(form->DBGridMAIN, Qt::Key_Return);
+    });
+    TetelPickKeres k;
+    ASSERT_EQ(TetelValaszto::pick(k).KivalasztottKod, QString::number(korte));
+    EXPECT_EQ(form->torzs().NevSzuro, QStringLiteral("K"));
+
+    // Closed without a pick: nothing, although the last pick had a code.
+    whenShown([this] {
+        EXPECT_EQ(form->Edit_nev->text(), QStringLiteral("K"));
+        EXPECT_EQ(form->torzs().TetelZQuery().recordCount(), 2); // Kalap, Körte
+        QTest::keyClick(form->DBGridMAIN, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(TetelValaszto::pick(k).picked());
+    EXPECT_TRUE(form->torzs().KivalasztottKod.isEmpty());
+}
+
+TEST_F(TetelPickTest, AnItemHiddenByTheFiltersClearsThem)
+{
+    whenShown([this] {
+        EXPECT_EQ(currentName(), QStringLiteral("Alma"));
+        EXPECT_TRUE(form->Edit_nev->text().isEmpty());
+        QTest::keyClick(form->DBGridMAIN, Qt::Key_Return);
+    });
+    TetelPickKeres k;
+    k.KeresettKod = alma;
+    k.NevSzuro = QStringLiteral("Kal");
+    k.TeljesTetelInfo = false;
+    const items::TetelPickEredmeny e = TetelValaszto::pick(k);
+    EXPECT_EQ(e.KivalasztottKod, QString::number(alma));
+    // Only the type was asked for.
+    EXPECT_EQ(e.KivalasztottTetelInfo.tetel_tipus, 1);
+    EXPECT_TRUE(e.KivalasztottTetelInfo.nev.isEmpty());
+    EXPECT_TRUE(form->torzs().TeljesTetelInfo);
+}
+
+TEST_F(TetelPickTest, WindowsOfLaterStepsShowTheNotice)
+{
+    TetelValaszto::wire(nullptr);
+    expect(QStringLiteral("Ez a funkció ebben a változatban még nem érhető el."));
+    EXPECT_FALSE(TetelValaszto::pick({}).picked());
+    expect(QStringLiteral("Ez a funkció ebben a változatban még nem érhető el."));
+    EXPECT_TRUE(items::TetelAblakok::pick(items::tetelAblakok().afaKulcs, QStringLiteral("1")).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TetelPickTest, TheSharedPickSlotReachesTheSameWindow)
+{
+    pick::TetelPicker::wire(std::make_shared<items::TetelPickSlotAdapter>());
+    whenShown([this] { QTest::keyClick(form->DBGridMAIN, Qt::Key_Return); });
+    pick::PickRequest req;
+    req.KeresettKod = korte;
+    const pick::PickResult r = pick::TetelPicker::pick(req);
+    pick::TetelPicker::wire(nullptr);
+    EXPECT_EQ(r.KivalasztottKod, QString::number(korte));
+    EXPECT_EQ(r.extras.value(QStringLiteral("tetel_tipus")).toInt(), 4);
+}
+
+} // namespace
