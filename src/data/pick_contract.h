@@ -79,6 +79,10 @@ using TermekdijPicker = PickSlot<TermekdijTag>;
 using PartnerPicker = PickSlot<PartnerTag>;
 using TetelPicker = PickSlot<TetelTag>;
 using RaktarPicker = PickSlot<RaktarTag>;
+struct MozgasnemTag;
+using MozgasnemPicker = PickSlot<MozgasnemTag>;
+struct MunkatarsTag;
+using MunkatarsPicker = PickSlot<MunkatarsTag>;
 
 // A picker that answers from a function: the test fake, and the glue for a
 // window that is not a master window.
