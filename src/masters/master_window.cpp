@@ -20,6 +20,13 @@ std::vector<platform::ui::GridColumn> withAuditColumns(std::vector<master::Colum
     return master::gridColumns(columns);
 }
 
+void MasterWindow::bindComputed(QLineEdit* edit, const QString& field)
+{
+    edit->setReadOnly(true);
+    platform::ui::FieldBinder* binder = platform::ui::bindLineEdit(edit, &editor().query(), field);
+    connect(&editor().query(), &platform::db::Dataset::fieldChanged, binder, [binder](int) { binder->refresh(); });
+}
+
 QCheckBox* MasterWindow::addCheckRow(const QString& text, const QString& field, const QString& objectName)
 {
     auto* box = new QCheckBox(text, this);

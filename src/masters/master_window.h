@@ -25,6 +25,9 @@ protected:
     // Entering the edit opens the panel.
     QLineEdit* addNameRow(const QString& label, QToolButton*& languageButton,
                           const QString& field = QStringLiteral("lang_0000040e"));
+    // A read-only edit showing a computed field: shown again whenever a
+    // field of the row changes (the value it is computed from may have).
+    void bindComputed(QLineEdit* edit, const QString& field);
     // A check box of the edit panel bound to a 1/0 field.
     QCheckBox* addCheckRow(const QString& text, const QString& field, const QString& objectName);
 };

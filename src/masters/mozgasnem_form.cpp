@@ -276,7 +276,7 @@ void TMozgasnemForm::buildEditPanel()
         auto* l = new QHBoxLayout(row);
         l->setContentsMargins(0, 0, 0, 0);
         edit = readOnlyEdit(row, editName);
-        platform::ui::bindLineEdit(edit, &q, QLatin1String(nameField));
+        bindComputed(edit, QLatin1String(nameField));
         edit->installEventFilter(this);
         button = raktarButton(row, buttonName);
         connect(button, &QToolButton::clicked, this, guarded([this, cel] { RaktarValasztas(cel); }));

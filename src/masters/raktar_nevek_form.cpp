@@ -260,7 +260,7 @@ void Traktar_nevekForm::buildEditPanel()
     PartnerEdit = new QLineEdit(partnerRow);
     PartnerEdit->setObjectName(QStringLiteral("PartnerEdit"));
     PartnerEdit->setReadOnly(true);
-    platform::ui::bindLineEdit(PartnerEdit, &q, QStringLiteral("partner_nev"));
+    bindComputed(PartnerEdit, QStringLiteral("partner_nev"));
     PartnerEdit->installEventFilter(this);
     PartnerButton = new QToolButton(partnerRow);
     PartnerButton->setObjectName(QStringLiteral("PartnerButton"));

@@ -138,7 +138,7 @@ TUzletkotoForm::TUzletkotoForm(QWidget* parent, platform::db::Connection* conn)
     MunkatarsEdit->setReadOnly(true);
     MunkatarsEdit->setToolTip(QStringLiteral("Amennyiben az üzletkötő a cég \r\nmunkatársa és a programot is használja. "
                                              "\r\nItt megadható a programon belüli munkatárs azonosítója."));
-    platform::ui::bindLineEdit(MunkatarsEdit, &q, QStringLiteral("munkatars_nev"));
+    bindComputed(MunkatarsEdit, QStringLiteral("munkatars_nev"));
     MunkatarsEdit->installEventFilter(this);
     MunkatarsButton = new QToolButton(staff);
     MunkatarsButton->setObjectName(QStringLiteral("MunkatarsButton"));

@@ -4,6 +4,7 @@
 
 #include "items/mennyisegi_egyseg_form.h"
 #include "master_fixture.h"
+#include "platform/ui/action_boundary.h"
 #include "platform/report/report.h"
 
 using platform::db::DatasetState;
@@ -30,29 +31,29 @@ TEST_F(HooksTest, ASilentlyProtectedRowIsNeitherEditedNorDeletedWithoutABox)
     auto ed = make(h);
     at(*ed, 2);
     const int before = units();
-    ed->Modositas();
+    platform::ui::runAction([&] { ed->Modositas(); });
     EXPECT_EQ(ed->query().state(), DatasetState::Browse);
-    ed->Torles();
+    platform::ui::runAction([&] { ed->Torles(); });
     EXPECT_EQ(units(), before);
     // The delete is refused before the right is asked: no box even without it.
     setRight("mee", "d", 0);
-    ed->Torles();
+    platform::ui::runAction([&] { ed->Torles(); });
     EXPECT_EQ(units(), before);
     EXPECT_TRUE(dialogs->shown().empty());
     // The edit is refused after the right: without it the user is told.
     setRight("mee", "e", 0);
     expect("Nincs jogosultsága ehhez a művelethez!");
-    ed->Modositas();
+    platform::ui::runAction([&] { ed->Modositas(); });
     EXPECT_EQ(ed->query().state(), DatasetState::Browse);
     // Other rows and new rows are not concerned.
     setRight("mee", "e", 1);
     at(*ed, 3);
-    ed->Modositas();
+    platform::ui::runAction([&] { ed->Modositas(); });
     EXPECT_EQ(ed->query().state(), DatasetState::Edit);
-    ed->Visszavonas();
-    ed->Ujtetel();
+    platform::ui::runAction([&] { ed->Visszavonas(); });
+    platform::ui::runAction([&] { ed->Ujtetel(); });
     EXPECT_EQ(ed->query().state(), DatasetState::Insert);
-    ed->Visszavonas();
+    platform::ui::runAction([&] { ed->Visszavonas(); });
 }
 
 TEST_F(HooksTest, AnUndeletableRowIsEditedButItsDeleteRefusedAfterTheRightBeforeTheQuestion)
@@ -66,18 +67,18 @@ TEST_F(HooksTest, AnUndeletableRowIsEditedButItsDeleteRefusedAfterTheRightBefore
     const int before = units();
     dialogs->expect({QStringLiteral("Ez nem törölhető."), DialogButton::Ok,
                      platform::ui::ScriptedDialogService::Match::Exact, platform::ui::dialogCaption()});
-    ed->Torles();
+    platform::ui::runAction([&] { ed->Torles(); });
     EXPECT_EQ(units(), before);
     setRight("mee", "d", 0);
     expect("Nincs jogosultsága ehhez a művelethez!");
-    ed->Torles();
-    ed->Modositas();
+    platform::ui::runAction([&] { ed->Torles(); });
+    platform::ui::runAction([&] { ed->Modositas(); });
     EXPECT_EQ(ed->query().state(), DatasetState::Edit);
-    ed->Visszavonas();
+    platform::ui::runAction([&] { ed->Visszavonas(); });
     setRight("mee", "d", 1);
     at(*ed, 3);
     expect("Törölhető a kijelölt tétel?", DialogButton::Yes);
-    ed->Torles();
+    platform::ui::runAction([&] { ed->Torles(); });
     EXPECT_EQ(units(), before - 1);
 }
 
@@ -96,7 +97,9 @@ TEST_F(HooksTest, ARefusedWriteKeepsTheTypedValuesWhenTheProfileSaysSo)
         ed.query().fieldByName("kod").setValue(1); // taken
         EXPECT_ANY_THROW(ed.query().post());
         EXPECT_EQ(ed.query().state(), keep ? DatasetState::Insert : DatasetState::Browse);
-        if (keep) EXPECT_EQ(ed.query().fieldByName("lang_0000040e").asString(), "rekesz");
+        if (keep) {
+            EXPECT_EQ(ed.query().fieldByName("lang_0000040e").asString(), "rekesz");
+        }
         ed.Visszavonas();
     }
     EXPECT_EQ(count("SELECT count(*) FROM mennyisegi_egyseg WHERE lang_0000040e = 'rekesz'"), 0);
@@ -117,19 +120,19 @@ TEST_F(HooksTest, CommittedHooksRunAfterTheCommitAndTheAuditRow)
     h.afterPostCommitted = note("post");
     h.afterDeleteCommitted = note("delete");
     auto ed = make(h);
-    ed->Ujtetel();
+    platform::ui::runAction([&] { ed->Ujtetel(); });
     ed->query().fieldByName("lang_0000040e").setValue("rekesz");
-    ed->Rogzites();
+    platform::ui::runAction([&] { ed->Rogzites(); });
     expect("Törölhető a kijelölt tétel?", DialogButton::Yes);
-    ed->Torles();
+    platform::ui::runAction([&] { ed->Torles(); });
     EXPECT_EQ(trail, QStringList({"post:tx0:log1", "delete:tx0:log2"}));
 
     // A refused write reaches neither.
     trail.clear();
-    ed->Ujtetel();
+    platform::ui::runAction([&] { ed->Ujtetel(); });
     expect("A mennyiségi egység mező nem maradhat üresen!");
-    ed->Rogzites();
-    ed->Visszavonas();
+    platform::ui::runAction([&] { ed->Rogzites(); });
+    platform::ui::runAction([&] { ed->Visszavonas(); });
     EXPECT_TRUE(trail.isEmpty());
 }
 

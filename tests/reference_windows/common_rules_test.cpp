@@ -9,6 +9,7 @@
 #include <QtGui/QAction>
 
 #include "master_editor/master_fixture.h"
+#include "platform/ui/action_boundary.h"
 #include "masters/afa_kulcs_form.h"
 #include "masters/fizetesmod_form.h"
 #include "masters/iso_statusz_form.h"
@@ -95,6 +96,10 @@ protected:
         exec("INSERT INTO munkalap_statuszok (kod, statusz, alapertelmezett) VALUES (1, 'Felvéve', 1), "
              "(2, 'Javítás alatt', 0)");
         exec("INSERT INTO iso_statusz (kod, lang_0000040e, engedely) VALUES (1, 'Minősített', 1), (2, 'Tiltott', 0)");
+        // New rows get keys past the ones given here.
+        for (const char* t : {"uzletkoto", "munkalap_statuszok", "iso_statusz"})
+            exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'kod'), (SELECT max(kod) FROM %1))")
+                     .arg(QLatin1String(t)));
         form = GetParam().make();
     }
     void TearDown() override
@@ -133,9 +138,9 @@ TEST_P(ReferenceWindowTest, EachRightIsRefusedAndNothingWritten)
         firstRealRow();
         const int before = rows();
         expect("Nincs jogosultsága ehhez a művelethez!");
-        if (*op == 'i') ed().Ujtetel();
-        if (*op == 'e') ed().Modositas();
-        if (*op == 'd') ed().Torles();
+        if (*op == 'i') platform::ui::runAction([&] { ed().Ujtetel(); });
+        if (*op == 'e') platform::ui::runAction([&] { ed().Modositas(); });
+        if (*op == 'd') platform::ui::runAction([&] { ed().Torles(); });
         EXPECT_EQ(ds().state(), DatasetState::Browse);
         EXPECT_EQ(rows(), before);
         setRight(c.right, op, 1);
@@ -149,27 +154,27 @@ TEST_P(ReferenceWindowTest, TheMandatoryFieldAndTheAuditRowsOfInsertEditDelete)
     ed().setInteractive(false);
     ed().show();
     const int before = rows();
-    ed().Ujtetel();
+    platform::ui::runAction([&] { ed().Ujtetel(); });
     // The VAT rate's description has a preset; its percentage is what is missing.
     if (QLatin1String(c.table) != QLatin1String("afa_kulcs")) ds().fieldByName(c.nameField).setValue(QString());
     dialogs->expect({QString::fromUtf8(c.mandatory), DialogButton::Ok,
                      platform::ui::ScriptedDialogService::Match::Exact, QStringLiteral("Tétel felviteli hiba")});
-    ed().Rogzites();
+    platform::ui::runAction([&] { ed().Rogzites(); });
     EXPECT_EQ(rows(), before);
     if (ds().state() != DatasetState::Insert) ed().Ujtetel();
     fillNew(QStringLiteral("Próba sor"));
-    ed().Rogzites();
+    platform::ui::runAction([&] { ed().Rogzites(); });
     ASSERT_EQ(ds().state(), DatasetState::Browse);
     ASSERT_EQ(rows(), before + 1);
     const QString kod = ds().fieldByName("kod").asString();
     ASSERT_NE(kod.toInt(), 0);
-    ed().Modositas();
+    platform::ui::runAction([&] { ed().Modositas(); });
     ds().fieldByName(c.nameField).setValue(QStringLiteral("Próba sor 2"));
-    ed().Rogzites();
+    platform::ui::runAction([&] { ed().Rogzites(); });
     EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM %2 WHERE kod = $1").arg(QLatin1String(c.nameField), QLatin1String(c.table)),
                      {kod.toInt()}),
               "Próba sor 2");
-    ed().Torles();
+    platform::ui::runAction([&] { ed().Torles(); });
     EXPECT_EQ(rows(), before);
     const QStringList log = audit(c.category);
     ASSERT_EQ(log.size(), 3);
@@ -216,10 +221,10 @@ TEST_P(DefaultRowTest, ASecondDefaultLeavesExactlyOne)
     const WindowCase& c = GetParam();
     ed().setInteractive(false);
     ed().show();
-    ed().Ujtetel();
+    platform::ui::runAction([&] { ed().Ujtetel(); });
     fillNew(QStringLiteral("Új alapértelmezett"));
     ds().fieldByName("alapertelmezett").setValue(1);
-    ed().Rogzites();
+    platform::ui::runAction([&] { ed().Rogzites(); });
     const QString kod = ds().fieldByName("kod").asString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(kod::text, ',') FROM %1 WHERE alapertelmezett = 1")
                          .arg(QLatin1String(c.table))),
@@ -234,9 +239,9 @@ TEST_P(LookupTest, ALookUpReadsARenamedRowAfterTheWindowCloses)
     const int kod = int(ds().fieldByName("kod").asInteger());
     const QString old = c.lookup(kod);
     ASSERT_FALSE(old.isEmpty());
-    ed().Modositas();
+    platform::ui::runAction([&] { ed().Modositas(); });
     ds().fieldByName(c.nameField).setValue(QStringLiteral("Átnevezett"));
-    ed().Rogzites();
+    platform::ui::runAction([&] { ed().Rogzites(); });
     form->close();
     EXPECT_EQ(c.lookup(kod), "Átnevezett");
 }

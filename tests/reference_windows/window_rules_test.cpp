@@ -16,6 +16,7 @@
 #include "masters/afa_kulcs_form.h"
 #include "masters/deviza_form.h"
 #include "masters/fizetesmod_form.h"
+#include "masters/fokonyviszam_form.h"
 #include "masters/iso_statusz_form.h"
 #include "masters/memo_editor_form.h"
 #include "masters/munkalap_statuszok_form.h"
@@ -68,7 +69,7 @@ TEST_F(FizetesmodTest, CashAndCardExcludeEachOther)
     EXPECT_EQ(ds().fieldByName("keszpenzes").asInteger(), 0);
     EXPECT_EQ(ds().fieldByName("bankkartya").asInteger(), 0);
     tick(form->KeszpenzesCheck);
-    ed().Rogzites();
+    platform::ui::runAction([&] { ed().Rogzites(); });
     EXPECT_EQ(scalar("SELECT keszpenzes || '/' || bankkartya FROM fizetesmod WHERE kod = 3"), "1/0");
 }
 
@@ -103,11 +104,11 @@ TEST_F(FizetesmodTest, EscDiscardsANewRowKeepsAnEditAndClosesWhenIdle)
     EXPECT_EQ(ds().state(), DatasetState::Browse);
     EXPECT_EQ(count("SELECT count(*) FROM fizetesmod"), before);
     at(2);
-    ed().Modositas();
+    platform::ui::runAction([&] { ed().Modositas(); });
     key(form->DBGridMAIN, Qt::Key_Escape);
     EXPECT_EQ(ds().state(), DatasetState::Edit);
     EXPECT_TRUE(form->isVisible());
-    ed().Visszavonas();
+    platform::ui::runAction([&] { ed().Visszavonas(); });
     key(form->DBGridMAIN, Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
 }
@@ -133,7 +134,7 @@ TEST_F(FizetesmodTest, TheClauseThroughTheRemarkEditor)
     answer = true;
     QTest::mouseDClick(form->ZaradekMemo->viewport(), Qt::LeftButton);
     EXPECT_EQ(ds().state(), DatasetState::Edit);
-    ed().Rogzites();
+    platform::ui::runAction([&] { ed().Rogzites(); });
     TMemo_editorForm::setRunner({});
     EXPECT_EQ(scalar("SELECT zaradek_lang_0000040e FROM fizetesmod WHERE kod = 2"), "Fizetendő\n8 napon belül");
 }
@@ -184,10 +185,10 @@ TEST_F(AfaTest, VatKindsOnlyAtZeroAndTheTickPostsHalfASecondLater)
 
     // Changing a rate to 0 enables the boxes at once.
     at(3);
-    ed().Modositas();
+    platform::ui::runAction([&] { ed().Modositas(); });
     ds().fieldByName("afakulcs").setValue(QVariant::fromValue(platform::Decimal(0)));
     for (QCheckBox* b : form->JellegCheck) EXPECT_TRUE(b->isEnabled());
-    ed().Visszavonas();
+    platform::ui::runAction([&] { ed().Visszavonas(); });
 }
 
 TEST_F(AfaTest, WithoutTheEditRightNoBoxCanBeTicked)
@@ -209,12 +210,12 @@ TEST_F(AfaTest, AReverseChargeRowAtFivePercentLosesItsKindButKeepsThePoint)
     at(8);
     EXPECT_TRUE(form->FadPontCombo->isEnabled());
     EXPECT_EQ(form->FadPontCombo->currentText(), TAFAkulcsForm::FadPontNevek().at(2));
-    ed().Modositas();
+    platform::ui::runAction([&] { ed().Modositas(); });
     ds().fieldByName("afakulcs").setValue(QVariant::fromValue(platform::Decimal(5)));
     EXPECT_EQ(ds().fieldByName("forditott_adozas").asInteger(), 0);
     EXPECT_FALSE(form->FadPontCombo->isEnabled());
     ds().fieldByName("lang_0000040e").setValue("5%-os FAD");
-    ed().Rogzites();
+    platform::ui::runAction([&] { ed().Rogzites(); });
     EXPECT_EQ(scalar("SELECT forditott_adozas || '/' || fad_pont FROM afa_kulcs WHERE kod = 8"), "0/3");
 }
 
@@ -222,7 +223,7 @@ TEST_F(AfaTest, ARowTheDatabaseRefusesStaysInEditWithWhatWasTyped)
 {
     showForm(*form);
     at(3); // 5 %
-    ed().Modositas();
+    platform::ui::runAction([&] { ed().Modositas(); });
     ds().fieldByName("lang_0000040e").setValue("5%-os ÁFA, új");
     // A VAT kind on a 5 % rate, past the window's own rule.
     ds().fieldByName("mentes").setValue(1);
@@ -231,13 +232,13 @@ TEST_F(AfaTest, ARowTheDatabaseRefusesStaysInEditWithWhatWasTyped)
     EXPECT_EQ(ds().state(), DatasetState::Edit);
     EXPECT_EQ(ds().fieldByName("lang_0000040e").asString(), "5%-os ÁFA, új");
     EXPECT_EQ(scalar("SELECT lang_0000040e FROM afa_kulcs WHERE kod = 3"), "5%");
-    ed().Visszavonas();
+    platform::ui::runAction([&] { ed().Visszavonas(); });
 }
 
 TEST_F(AfaTest, AShortDescriptionIsAdvisedAgainstButSaved)
 {
     showForm(*form);
-    ed().Ujtetel();
+    platform::ui::runAction([&] { ed().Ujtetel(); });
     EXPECT_EQ(ds().fieldByName("lang_0000040e").asString(), "ÁFA");
     ds().fieldByName("afakulcs").setValue(QVariant::fromValue(platform::Decimal(12)));
     dialogs->expect({QStringLiteral("Az ÁFA leírás mező értéke jelenik meg a bizonylatok ÁFA csoportonkénti részösseg "
@@ -245,7 +246,7 @@ TEST_F(AfaTest, AShortDescriptionIsAdvisedAgainstButSaved)
                                     "20%-os ÁFA"),
                      DialogButton::Ok, platform::ui::ScriptedDialogService::Match::Exact,
                      QStringLiteral("Tétel felviteli hiba")});
-    ed().Rogzites();
+    platform::ui::runAction([&] { ed().Rogzites(); });
     EXPECT_EQ(ds().state(), DatasetState::Browse);
     EXPECT_EQ(count("SELECT count(*) FROM afa_kulcs WHERE afakulcs = 12"), 1);
 }
@@ -280,7 +281,7 @@ TEST_F(MunkalapStatuszTest, TheColourIsKeptAsStoredAndChosenThroughTheDialog)
     EXPECT_EQ(ds().state(), DatasetState::Edit);
     EXPECT_TRUE(form->Visszavonas->isEnabled());
     EXPECT_FALSE(form->Kilepes->isEnabled());
-    ed().Rogzites();
+    platform::ui::runAction([&] { ed().Rogzites(); });
     TMunkalapStatuszokForm::setColorChooser({});
     EXPECT_EQ(count("SELECT szin FROM munkalap_statuszok WHERE kod = 2"), 0xFF0000);
 }
@@ -305,17 +306,17 @@ TEST_F(UzletkotoTest, AddressCompletionBothWaysWithoutPingPong)
 {
     exec("INSERT INTO wsh_co_city (cit_zip, cit_name) VALUES ('6720', 'Szeged'), ('7621', 'Pécs')");
     showForm(*form);
-    ed().Ujtetel();
+    platform::ui::runAction([&] { ed().Ujtetel(); });
     ds().fieldByName("iranyitoszam").setValue("6720");
     EXPECT_EQ(ds().fieldByName("telepules").asString(), "Szeged");
     // Filled settlement: a new postal code changes nothing else.
     ds().fieldByName("iranyitoszam").setValue("7621");
     EXPECT_EQ(ds().fieldByName("telepules").asString(), "Szeged");
-    ed().Visszavonas();
-    ed().Ujtetel();
+    platform::ui::runAction([&] { ed().Visszavonas(); });
+    platform::ui::runAction([&] { ed().Ujtetel(); });
     ds().fieldByName("telepules").setValue("Pécs");
     EXPECT_EQ(ds().fieldByName("iranyitoszam").asString(), "7621");
-    ed().Visszavonas();
+    platform::ui::runAction([&] { ed().Visszavonas(); });
 }
 
 TEST_F(UzletkotoTest, TheNoAgentRowIsListedAndNotDeleted)
@@ -354,7 +355,7 @@ TEST_F(UzletkotoTest, TheStaffMemberByPickerAndDel)
     EXPECT_EQ(asked.KeresettKod, 0);
     EXPECT_EQ(ds().state(), DatasetState::Edit);
     EXPECT_EQ(form->MunkatarsEdit->text(), "Kovács Béla");
-    ed().Rogzites();
+    platform::ui::runAction([&] { ed().Rogzites(); });
     EXPECT_EQ(count("SELECT munkatars_kod FROM uzletkoto WHERE kod = 1"), 7);
     form->MunkatarsEdit->setFocus();
     key(form->MunkatarsEdit, Qt::Key_Delete);
@@ -382,18 +383,18 @@ TEST_F(DevizaTest, CodeAsKeyRoundingAndTheAuditByCode)
 {
     showForm(*form);
     ed().setInteractive(false);
-    ed().Ujtetel();
+    platform::ui::runAction([&] { ed().Ujtetel(); });
     dialogs->expect({QStringLiteral("A deviza kód mező nem maradhat üresen!"), DialogButton::Ok,
                      platform::ui::ScriptedDialogService::Match::Exact, QStringLiteral("Tétel felviteli hiba")});
-    ed().Rogzites();
+    platform::ui::runAction([&] { ed().Rogzites(); });
     typeText(form->FirstField, QStringLiteral("EUR"));
     choose(form->KerekitesCombo, "5 egységre (csak készpénzes fizetéskor)");
-    ed().Rogzites();
+    platform::ui::runAction([&] { ed().Rogzites(); });
     EXPECT_EQ(scalar("SELECT bizonylat_vegosszeg_kerekites FROM deviza WHERE nev = 'EUR'"), "-500");
-    ed().Modositas();
+    platform::ui::runAction([&] { ed().Modositas(); });
     ds().fieldByName("megjegyzes").setValue("Euró");
-    ed().Rogzites();
-    ed().Torles();
+    platform::ui::runAction([&] { ed().Rogzites(); });
+    platform::ui::runAction([&] { ed().Torles(); });
     EXPECT_EQ(count("SELECT count(*) FROM deviza WHERE nev = 'EUR'"), 0);
     EXPECT_EQ(audit("DEVIZA"), QStringList({"Új tétel rögzítve: EUR", "Módosítás rögzítve: EUR", "Törölve: EUR"}));
 }
@@ -403,7 +404,7 @@ TEST_F(DevizaTest, TheRightsAreThePaymentMethodsKey)
     setRight("fizmod", "i", 0);
     showForm(*form);
     expect("Nincs jogosultsága ehhez a művelethez!");
-    ed().Ujtetel();
+    platform::ui::runAction([&] { ed().Ujtetel(); });
     EXPECT_EQ(ds().state(), DatasetState::Browse);
 }
 
@@ -420,6 +421,75 @@ TEST_F(DevizaTest, PickStandsOnAPartialCodeInAnyCaseAndReturnsTheCode)
     req.presets.insert("KezdoKod", "us");
     EXPECT_EQ(form->pickRow(req).KivalasztottKod, "USD");
     EXPECT_EQ(stoodOn, "USD");
+}
+
+// ---- ledger accounts ------------------------------------------------------------------------
+
+class FokonyviszamTest : public WindowTest<TfokonyviszamForm> {
+protected:
+    void SetUp() override
+    {
+        WindowTest<TfokonyviszamForm>::SetUp();
+        // 120 accounts 1000..1119, and two whose numbers differ by "_".
+        exec("INSERT INTO fokonyviszamok (fokonyviszam, nev) "
+             "SELECT (1000 + g)::text, 'Számla ' || g FROM generate_series(0, 119) g");
+        exec("INSERT INTO fokonyviszamok (fokonyviszam, nev) VALUES ('9_1', 'Aláhúzás'), ('971', 'Kilenc')");
+    }
+};
+
+TEST_F(FokonyviszamTest, PagesOfFiftyAndALiteralUnderscore)
+{
+    exec("UPDATE _setup SET datareclimit = 0 WHERE userid = 'teszt'");
+    showForm(*form);
+    EXPECT_EQ(ed().OsszesSor, 122);
+    EXPECT_EQ(ed().pageCount(), 3);
+    EXPECT_EQ(ds().recordCount(), 50);
+    EXPECT_FALSE(form->ElozoLap->isEnabled());
+    EXPECT_TRUE(form->KovetkezoLap->isEnabled());
+    QTest::mouseClick(form->UtolsoLap, Qt::LeftButton);
+    EXPECT_EQ(ed().Lap, 3);
+    EXPECT_EQ(ds().recordCount(), 22);
+    EXPECT_FALSE(form->KovetkezoLap->isEnabled());
+    EXPECT_TRUE(form->ElsoLap->isEnabled());
+
+    ed().setFilterValue("fokonyviszam", "9_");
+    ed().firstPage();
+    EXPECT_EQ(columnTexts(*form, 0), QStringList({"9_1"}));
+}
+
+TEST_F(FokonyviszamTest, AnAccountBeyondTheFirstPageIsPickedThroughTheFilter)
+{
+    QString stoodOn;
+    bool filterOpen = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        stoodOn = ds().fieldByName("fokonyviszam").asString();
+        filterOpen = form->isFilterPanelOpen();
+        key(form->DBGridMAIN, Qt::Key_Return);
+    });
+    watchdog(form.get());
+    pick::PickRequest req;
+    req.presets.insert("fokonyviszam", "1105");
+    const pick::PickResult r = form->pickRow(req);
+    EXPECT_EQ(stoodOn, "1105");
+    EXPECT_TRUE(filterOpen);
+    EXPECT_EQ(form->filterEdit("fokonyviszam")->text(), "1105");
+    EXPECT_EQ(r.KivalasztottKod, "1105");
+}
+
+TEST_F(FokonyviszamTest, TheNumberIsAskedForBeforeTheNameAndANewAccountGetsADash)
+{
+    showForm(*form);
+    platform::ui::runAction([&] { ed().Ujtetel(); });
+    EXPECT_EQ(ds().fieldByName("leiras").asString(), "-");
+    expect("A főkönyvi szám mező nem maradhat üresen!");
+    platform::ui::runAction([&] { ed().Rogzites(); });
+    ds().fieldByName("fokonyviszam").setValue("466");
+    expect("A megnevezés mező nem maradhat üresen!");
+    platform::ui::runAction([&] { ed().Rogzites(); });
+    EXPECT_TRUE(form->NevEdit->hasFocus());
+    ds().fieldByName("nev").setValue("Előzetesen felszámított ÁFA");
+    platform::ui::runAction([&] { ed().Rogzites(); });
+    EXPECT_EQ(audit("FŐKÖNYVI SZÁMOK"), QStringList({"Új tétel rögzítve: 466; Előzetesen felszámított ÁFA"}));
 }
 
 } // namespace

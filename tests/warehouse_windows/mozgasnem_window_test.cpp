@@ -10,6 +10,7 @@
 
 #include "data/pick_contract.h"
 #include "master_editor/master_fixture.h"
+#include "platform/ui/action_boundary.h"
 #include "masters/mozgasnem_form.h"
 #include "platform/report/report.h"
 
@@ -78,7 +79,7 @@ TEST_F(MozgasnemWindowTest, ANewMovementTypeGetsItsTwinWithTheSave)
 
     form->FirstField->setFocus();
     typeText(form->FirstField, QStringLiteral("Selejtezés"));
-    QTest::mouseClick(form->TipusGroup->buttons().at(1), Qt::LeftButton);
+    form->TipusGroup->buttons().at(1)->click();
     QTest::mouseClick(form->RogzitesButton, Qt::LeftButton);
     ASSERT_EQ(ds().state(), DatasetState::Browse);
     const QString kod = scalar("SELECT kod FROM mozgasnem WHERE lang_0000040e = 'Selejtezés'");
@@ -174,11 +175,11 @@ TEST_F(MozgasnemWindowTest, WarehouseFiltersAndTheirClearing)
 {
     showForm(*form);
     wireRaktar(10);
-    QTest::mouseClick(form->SzuroForrasRaktarButton, Qt::LeftButton);
+    form->SzuroForrasRaktarButton->click();
     EXPECT_EQ(form->SzuroForrasRaktarEdit->text(), "Központi raktár");
     EXPECT_EQ(names(), QStringList({"Raktári kiadás", "Raktárközi mozgás"}));
     wireRaktar(11);
-    QTest::mouseClick(form->SzuroCelRaktarButton, Qt::LeftButton);
+    form->SzuroCelRaktarButton->click();
     EXPECT_EQ(names(), QStringList({"Raktárközi mozgás"}));
     EXPECT_EQ(ed().filterLine(), "Szűrő: Forrás raktár = Központi raktár  *  Cél raktár = Bolt");
 
@@ -188,7 +189,7 @@ TEST_F(MozgasnemWindowTest, WarehouseFiltersAndTheirClearing)
     form->Timer1Timer();
     EXPECT_FALSE(form->isBarHighlighted());
 
-    QTest::mouseClick(form->SzuroTorlesButton, Qt::LeftButton);
+    form->SzuroTorlesButton->click();
     EXPECT_TRUE(form->SzuroForrasRaktarEdit->text().isEmpty());
     EXPECT_TRUE(form->SzuroCelRaktarEdit->text().isEmpty());
     EXPECT_EQ(form->SzuroTipusCombo->currentIndex(), -1);
@@ -198,7 +199,7 @@ TEST_F(MozgasnemWindowTest, WarehouseFiltersAndTheirClearing)
 
     // Delete in a filter edit clears that filter.
     wireRaktar(10);
-    QTest::mouseClick(form->SzuroForrasRaktarButton, Qt::LeftButton);
+    form->SzuroForrasRaktarButton->click();
     form->toggleFilterBar();
     form->SzuroForrasRaktarEdit->setFocus();
     key(form->SzuroForrasRaktarEdit, Qt::Key_Delete);
@@ -226,7 +227,7 @@ TEST_F(MozgasnemWindowTest, DefaultWarehousesByPickerAndTheTypesControls)
     EXPECT_EQ(form->ForrasRaktarEdit->text(), "Bolt");
     form->CelRaktarEdit->setFocus();
     key(form->CelRaktarEdit, Qt::Key_Delete);
-    ed().Rogzites();
+    platform::ui::runAction([&] { ed().Rogzites(); });
     EXPECT_EQ(scalar("SELECT forras_raktar || '/' || cel_raktar FROM mozgasnem WHERE kod = 3"), "11/0");
     // The twin followed its main row.
     EXPECT_EQ(scalar("SELECT forras_raktar || '/' || cel_raktar FROM mozgasnem WHERE sztorno = 1 AND kapcsolt_mozgas = 3"),

@@ -8,6 +8,7 @@
 
 #include "data/pick_contract.h"
 #include "master_editor/master_fixture.h"
+#include "platform/ui/action_boundary.h"
 #include "masters/raktar_nevek_form.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
@@ -141,24 +142,24 @@ TEST_F(RaktarWindowTest, AWarehouseCannotBeLinkedToItselfButANewOneIsNotTested)
     ds().edit();
     ds().fieldByName("kapcsolt_raktar").setValue(10);
     dialogs->expect({QStringLiteral("Önmagához nem kapcsolható raktár!"), DialogButton::Ok, Match::Exact, kCaption});
-    ed().Rogzites();
+    platform::ui::runAction([&] { ed().Rogzites(); });
     EXPECT_EQ(ds().state(), DatasetState::Edit);
     EXPECT_EQ(count("SELECT kapcsolt_raktar FROM raktar_nevek WHERE kod = 10"), 0);
-    ed().Visszavonas();
+    platform::ui::runAction([&] { ed().Visszavonas(); });
 
     // Linking to another own warehouse is saved, with the edit's audit row.
     selectRow("Mozgóbolt");
     ds().edit();
     ds().fieldByName("kapcsolt_raktar").setValue(10);
-    ed().Rogzites();
+    platform::ui::runAction([&] { ed().Rogzites(); });
     EXPECT_EQ(count("SELECT kapcsolt_raktar FROM raktar_nevek WHERE kod = 11"), 10);
     EXPECT_EQ(audit(kCategory), QStringList({"Módosítás rögzítve: Mozgóbolt; 11"}));
 
     // A new warehouse has no key yet: nothing to compare.
-    ed().Ujtetel();
+    platform::ui::runAction([&] { ed().Ujtetel(); });
     ds().fieldByName("lang_0000040e").setValue("Raktár 3");
     ds().fieldByName("kapcsolt_raktar").setValue(10);
-    ed().Rogzites();
+    platform::ui::runAction([&] { ed().Rogzites(); });
     EXPECT_EQ(count("SELECT kapcsolt_raktar FROM raktar_nevek WHERE lang_0000040e = 'Raktár 3'"), 10);
 }
 
@@ -208,13 +209,13 @@ TEST_F(RaktarWindowTest, UnderPerSiteNumberingAUserCannotChangeTheLinkAtTheSave)
     ds().edit();
     ds().fieldByName("kapcsolt_raktar").setValue(10);
     expect(kNoRight);
-    ed().Rogzites();
+    platform::ui::runAction([&] { ed().Rogzites(); });
     EXPECT_EQ(count("SELECT kapcsolt_raktar FROM raktar_nevek WHERE kod = 11"), 0);
-    ed().Visszavonas();
+    platform::ui::runAction([&] { ed().Visszavonas(); });
     // Other changes of the row still save.
     ds().edit();
     ds().fieldByName("lang_00000409").setValue("Mobile shop");
-    ed().Rogzites();
+    platform::ui::runAction([&] { ed().Rogzites(); });
     EXPECT_EQ(scalar("SELECT lang_00000409 FROM raktar_nevek WHERE kod = 11"), "Mobile shop");
 }
 
@@ -240,7 +241,7 @@ TEST_F(RaktarWindowTest, ASecondDefaultClearsTheFirstAfterTheSave)
     selectRow("Mozgóbolt");
     ds().edit();
     ds().fieldByName("alapertelmezett").setValue(1);
-    ed().Rogzites();
+    platform::ui::runAction([&] { ed().Rogzites(); });
     EXPECT_EQ(scalar("SELECT string_agg(kod::text, ',') FROM raktar_nevek WHERE alapertelmezett = 1"), "11");
 }
 
@@ -280,7 +281,7 @@ TEST_F(RaktarWindowTest, APartnerOfTheWrongTypeIsKeptWithAWarning)
     EXPECT_EQ(ds().fieldByName("partner_kod").asInteger(), 20);
     // The name shows at once, before the save.
     EXPECT_EQ(form->PartnerEdit->text(), "Vevő Bt. (Szeged, Kossuth u. 1.)");
-    ed().Rogzites();
+    platform::ui::runAction([&] { ed().Rogzites(); });
     EXPECT_EQ(count("SELECT partner_kod FROM raktar_nevek WHERE kod = 13"), 20);
     EXPECT_EQ(ds().fieldByName("partner_nev_prl").asString(), "Vevő Bt. (Szeged, Kossuth u. 1.)");
 
@@ -354,24 +355,21 @@ TEST_F(RaktarWindowTest, TheLabelStripPrintsOnlyWhenTheBarcodeColumnIsChosen)
     Report& r = ed().report();
     DatasetSource source(ds());
     r.dataSource = &source;
+    // The codes and the names printed in the strips, in order.
     auto strips = [&] {
-        std::vector<const PageItem*> codes;
+        QStringList codes;
         QStringList labels;
-        for (const Page& p : r.layout().pages)
+        const Document doc = r.layout();
+        for (const Page& p : doc.pages)
             for (const PageItem& it : p.items) {
                 if (it.band != QLatin1String("ChildBand_Vonalkod")) continue;
-                if (it.kind == PageItem::Kind::Image) codes.push_back(&it);
+                if (it.kind == PageItem::Kind::Image && !it.image.isNull()) codes << it.text;
                 if (it.kind == PageItem::Kind::Text) labels << it.text;
             }
         return std::make_pair(codes, labels);
     };
     auto [codes, labels] = strips();
-    ASSERT_EQ(codes.size(), 8u);
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(codes[size_t(i)]->text, "13");
-        EXPECT_FALSE(codes[size_t(i)]->image.isNull());
-        EXPECT_EQ(codes[size_t(4 + i)]->text, "12");
-    }
+    EXPECT_EQ(codes, QStringList({"13", "13", "13", "13", "12", "12", "12", "12"}));
     EXPECT_EQ(labels.count("Bizományos Kft. raktára"), 4);
     EXPECT_EQ(labels.count("Régi bizományos"), 4);
 
@@ -379,7 +377,8 @@ TEST_F(RaktarWindowTest, TheLabelStripPrintsOnlyWhenTheBarcodeColumnIsChosen)
     // and its two spacers.
     auto rowDistance = [&] {
         std::vector<double> tops;
-        for (const Page& p : r.layout().pages)
+        const Document doc = r.layout();
+        for (const Page& p : doc.pages)
             for (const PageItem& it : p.items)
                 if (it.control == QLatin1String("QRDBText1")) tops.push_back(it.rect.top());
         return tops.size() == 2 ? tops[1] - tops[0] : -1.0;
