@@ -231,7 +231,8 @@ void MasterEditor::applyLines(Query& q)
     if (m_hooks.beforeOpen) m_hooks.beforeOpen(*this, q);
     for (const FilterDef& f : m_profile.filters) {
         const QString text = m_filterText.value(f.param);
-        q.setParam(f.param, f.like ? platform::db::likePattern(text) + u'%' : text);
+        q.setParam(f.param, f.like ? (f.anywhere ? QStringLiteral("%") : QString()) + platform::db::likePattern(text) + u'%'
+                                   : text);
     }
     if (m_profile.orderLine >= 0 && !RendezoMezo.isEmpty()) q.sql().setLine(m_profile.orderLine, orderClause());
     if (m_profile.rowLimit) TDM::instance().SetDataRecLimit(q, nullptr, Lap - 1, LimitKi);

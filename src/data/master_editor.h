@@ -55,6 +55,8 @@ struct FilterDef {
     QString param;
     QString label;
     bool like = true;
+    // A LIKE filter that matches anywhere in the text: "%" also before it.
+    bool anywhere = false;
 };
 
 // A printed column of the list: title and field; numbered 1, 2, ... in the

@@ -168,4 +168,29 @@ TEST_F(HooksTest, ReportLayoutFilterTextsAndTheStepsAroundAPrint)
     EXPECT_EQ(trail, QStringList({"before", "after"}));
 }
 
+TEST_F(HooksTest, AFilterCanMatchAnywhereInTheTextWithItsWildcardsLiteral)
+{
+    exec("INSERT INTO mennyisegi_egyseg (lang_0000040e) VALUES ('nagy_doboz'), ('nagydoboz'), ('kis doboz')");
+    master::MasterProfile p = TMennyisegi_egysegForm::Profile();
+    p.sql = {QStringLiteral("select *"), QStringLiteral("  from mennyisegi_egyseg"),
+             QStringLiteral("  where lang_0000040e like :nev"), QStringLiteral("  order by lang_0000040e")};
+    p.orderLine = 3;
+    p.filters = {{QStringLiteral("nev"), QStringLiteral("Név:"), true, true}};
+    master::MasterEditor ed(p);
+    ed.show();
+    auto names = [&] {
+        QStringList out;
+        for (ed.query().first(); !ed.query().eof(); ed.query().next())
+            out << ed.query().fieldByName("lang_0000040e").asString();
+        out.sort();
+        return out;
+    };
+    ed.setFilterValue("nev", "doboz");
+    ed.Frissit();
+    EXPECT_EQ(names(), QStringList({"kis doboz", "nagy_doboz", "nagydoboz"}));
+    ed.setFilterValue("nev", "y_d");
+    ed.Frissit();
+    EXPECT_EQ(names(), QStringList({"nagy_doboz"}));
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -14,6 +16,7 @@
 #include "platform/ui/action_boundary.h"
 #include "master_editor/master_fixture.h"
 #include "masters/afa_kulcs_form.h"
+#include "masters/besorolasok_form.h"
 #include "masters/deviza_form.h"
 #include "masters/fizetesmod_form.h"
 #include "masters/fokonyviszam_form.h"
@@ -490,6 +493,51 @@ TEST_F(FokonyviszamTest, TheNumberIsAskedForBeforeTheNameAndANewAccountGetsADash
     ds().fieldByName("nev").setValue("Előzetesen felszámított ÁFA");
     platform::ui::runAction([&] { ed().Rogzites(); });
     EXPECT_EQ(audit("FŐKÖNYVI SZÁMOK"), QStringList({"Új tétel rögzítve: 466; Előzetesen felszámított ÁFA"}));
+}
+
+// ---- classification codes ---------------------------------------------------------------------
+
+class BesorolasTest : public WindowTest<TBesorolasokForm> {
+protected:
+    void SetUp() override
+    {
+        WindowTest<TBesorolasokForm>::SetUp();
+        exec("INSERT INTO besorolasok (besorolas, leiras, tipus) VALUES ('8471', 'Számítógépek', 'T'), "
+             "('8528', 'Monitorok és kivetítők', 'T'), ('6201', 'Számítógépes programozás', 'S'), "
+             "('1234', 'Típus nélküli', NULL)");
+    }
+};
+
+TEST_F(BesorolasTest, FiltersByCodeStartDescriptionAnywhereAndType)
+{
+    showForm(*form);
+    EXPECT_EQ(columnTexts(*form, 0), QStringList({"8471", "8528"}));
+    ed().setFilterValue("leiras", "kivetít");
+    ed().Frissit();
+    EXPECT_EQ(columnTexts(*form, 0), QStringList({"8528"}));
+    ed().setFilterValue("leiras", "");
+    ed().setFilterValue("besorolas", "52");
+    ed().Frissit();
+    EXPECT_TRUE(columnTexts(*form, 0).isEmpty());
+    ed().setFilterValue("besorolas", "");
+    form->SzuroTipusButtons->button(1)->click();
+    EXPECT_EQ(columnTexts(*form, 0), QStringList({"6201"}));
+    EXPECT_EQ(columnTexts(*form, 2), QStringList({"Szolgáltatási jegyzékszám"}));
+    EXPECT_EQ(ed().Lap, 1);
+}
+
+TEST_F(BesorolasTest, PickStartsFromTheCallersCodeAndReturnsTheCode)
+{
+    QStringList listed;
+    QTimer::singleShot(0, form.get(), [&] {
+        listed = columnTexts(*form, 0);
+        key(form->DBGridMAIN, Qt::Key_Return);
+    });
+    watchdog(form.get());
+    pick::PickRequest req;
+    req.presets.insert("besorolas", "85");
+    EXPECT_EQ(form->pickRow(req).KivalasztottKod, "8528");
+    EXPECT_EQ(listed, QStringList({"8528"}));
 }
 
 } // namespace
