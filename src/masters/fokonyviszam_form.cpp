@@ -1,9 +1,6 @@
 #include "masters/fokonyviszam_form.h"
 
 #include <QtCore/QTimer>
-#include <QtGui/QMouseEvent>
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QFrame>
 #include <QtWidgets/QLineEdit>
 
 #include "platform/ui/action_boundary.h"
@@ -98,11 +95,7 @@ void TfokonyviszamForm::FormShow()
                              | platform::db::LocateOption::PartialKey;
         if (ed.query().locate(QStringLiteral("fokonyviszam"), m_kezdoSzam, options)) return;
         // Not on this page: through the filter, with the panel open.
-        if (!isFilterPanelOpen() && Panel_SzuresSav) {
-            QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
-                              Qt::NoModifier);
-            QApplication::sendEvent(Panel_SzuresSav, &press);
-        }
+        openFilterPanel();
         if (QLineEdit* f = filterEdit(QStringLiteral("fokonyviszam"))) {
             const QSignalBlocker block(f);
             f->setText(m_kezdoSzam);

@@ -1,6 +1,9 @@
 #include "masters/master_window.h"
 
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
@@ -25,6 +28,14 @@ void MasterWindow::bindComputed(QLineEdit* edit, const QString& field)
     edit->setReadOnly(true);
     platform::ui::FieldBinder* binder = platform::ui::bindLineEdit(edit, &editor().query(), field);
     connect(&editor().query(), &platform::db::Dataset::fieldChanged, binder, [binder](int) { binder->refresh(); });
+}
+
+void MasterWindow::openFilterPanel()
+{
+    if (isFilterPanelOpen() || !Panel_SzuresSav) return;
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(Panel_SzuresSav, &press);
 }
 
 QCheckBox* MasterWindow::addCheckRow(const QString& text, const QString& field, const QString& objectName)

@@ -28,6 +28,8 @@ protected:
     // A read-only edit showing a computed field: shown again whenever a
     // field of the row changes (the value it is computed from may have).
     void bindComputed(QLineEdit* edit, const QString& field);
+    // Opens the filter panel of a row-limited list (as a click on its bar).
+    void openFilterPanel();
     // A check box of the edit panel bound to a 1/0 field.
     QCheckBox* addCheckRow(const QString& text, const QString& field, const QString& objectName);
 };

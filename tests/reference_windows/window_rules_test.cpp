@@ -20,6 +20,7 @@
 #include "masters/deviza_form.h"
 #include "masters/fizetesmod_form.h"
 #include "masters/fokonyviszam_form.h"
+#include "masters/irszkod_form.h"
 #include "masters/iso_statusz_form.h"
 #include "masters/memo_editor_form.h"
 #include "masters/munkalap_statuszok_form.h"
@@ -538,6 +539,61 @@ TEST_F(BesorolasTest, PickStartsFromTheCallersCodeAndReturnsTheCode)
     req.presets.insert("besorolas", "85");
     EXPECT_EQ(form->pickRow(req).KivalasztottKod, "8528");
     EXPECT_EQ(listed, QStringList({"8528"}));
+}
+
+// ---- settlements -------------------------------------------------------------------------------
+
+class IrszkodTest : public WindowTest<TIrszkodForm> {
+protected:
+    void SetUp() override
+    {
+        WindowTest<TIrszkodForm>::SetUp();
+        // 120 settlements with postal codes 1000..1119, and three others.
+        exec("INSERT INTO wsh_co_city (cit_zip, cit_name) "
+             "SELECT (1000 + g)::text, 'Budapest ' || g FROM generate_series(0, 119) g");
+        exec("INSERT INTO wsh_co_city (cit_zip, cit_name) VALUES ('6720', 'Szeged'), ('7621', 'Pécs'), "
+             "('2000', 'Szentendre')");
+    }
+};
+
+TEST_F(IrszkodTest, PagesFiltersAndThePickOfTheName)
+{
+    showForm(*form);
+    EXPECT_EQ(ed().pageCount(), 3);
+    EXPECT_FALSE(form->ElsoLap->isEnabled());
+    EXPECT_FALSE(form->ElozoLap->isEnabled());
+    QTest::mouseClick(form->UtolsoLap, Qt::LeftButton);
+    EXPECT_FALSE(form->KovetkezoLap->isEnabled());
+    EXPECT_FALSE(form->UtolsoLap->isEnabled());
+    form->close();
+
+    QStringList listed;
+    QTimer::singleShot(0, form.get(), [&] {
+        listed = columnTexts(*form, 1);
+        doubleClickRow(form->DBGridMAIN, 1);
+    });
+    watchdog(form.get());
+    pick::PickRequest req;
+    req.presets = {{"Telepules", "sZ"}, {"VisszaadottMezo", 2}};
+    // Listed by postal code; the second row is Szeged.
+    EXPECT_EQ(form->pickRow(req).KivalasztottKod, "Szeged");
+    EXPECT_EQ(listed, QStringList({"Szentendre", "Szeged"}));
+    EXPECT_EQ(ed().Lap, 1);
+}
+
+TEST_F(IrszkodTest, TheRegisterIsReadOnlyAndNoFalseAuditRowIsWritten)
+{
+    showForm(*form);
+    const int before = count("SELECT count(*) FROM wsh_co_city");
+    key(form->DBGridMAIN, Qt::Key_Insert);
+    EXPECT_EQ(ds().state(), DatasetState::Browse);
+    key(form->DBGridMAIN, Qt::Key_Delete);
+    platform::ui::runAction([&] { ed().Torles(); });
+    platform::ui::runAction([&] { ed().Modositas(); });
+    EXPECT_EQ(ds().state(), DatasetState::Browse);
+    EXPECT_EQ(count("SELECT count(*) FROM wsh_co_city"), before);
+    EXPECT_TRUE(audit("IRÁNYÍTÓSZÁMOK").isEmpty());
+    EXPECT_TRUE(dialogs->shown().empty());
 }
 
 } // namespace
