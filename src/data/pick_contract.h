@@ -69,6 +69,13 @@ private:
 };
 
 // The pickers over master windows.
+// Movement types: presets "StornoValaszthato" (storno twins may be chosen)
+// and "TipusSzuro" (index of the type filter).
+struct MozgasnemTag;
+using MozgasnemPicker = PickSlot<MozgasnemTag>;
+// Staff members (the users of the program).
+struct MunkatarsTag;
+using MunkatarsPicker = PickSlot<MunkatarsTag>;
 struct MennyisegiEgysegTag;
 struct TermekdijTag;
 struct PartnerTag;
@@ -79,10 +86,6 @@ using TermekdijPicker = PickSlot<TermekdijTag>;
 using PartnerPicker = PickSlot<PartnerTag>;
 using TetelPicker = PickSlot<TetelTag>;
 using RaktarPicker = PickSlot<RaktarTag>;
-struct MozgasnemTag;
-using MozgasnemPicker = PickSlot<MozgasnemTag>;
-struct MunkatarsTag;
-using MunkatarsPicker = PickSlot<MunkatarsTag>;
 
 // A picker that answers from a function: the test fake, and the glue for a
 // window that is not a master window.
