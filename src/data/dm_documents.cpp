@@ -185,8 +185,11 @@ void TDM::Delete_kapcsolt_mozgasnem(int mozgasnemKod)
     // Code 0 is "no movement type": every type without a twin links to it,
     // so it names no twin to delete.
     if (mozgasnemKod == 0) return;
+    // Only a twin: a main row also names its twin in kapcsolt_mozgas, so the
+    // link alone could point the other way.
     ZConnection.exec(QStringLiteral("DELETE FROM mozgasnem WHERE kod = (SELECT kod FROM mozgasnem "
-                                    "WHERE kapcsolt_mozgas = $1::integer ORDER BY kod LIMIT 1)"),
+                                    "WHERE kapcsolt_mozgas = $1::integer AND sztorno = 1 "
+                                    "ORDER BY kod LIMIT 1)"),
                      {qlonglong(mozgasnemKod)});
 }
 

@@ -160,6 +160,7 @@ void MasterEditor::wireEvents()
     };
     ev.beforeEdit = [this](Dataset&) {
         requireRight(Right::Edit);
+        if (isSilentlyProtected()) throw SilentAbort();
         requireUnprotected();
     };
     ev.afterEdit = [this](Dataset&) { emit editingChanged(true); };
@@ -180,11 +181,12 @@ void MasterEditor::wireEvents()
             m_defaultPosted = false;
             Frissit();
         }
+        if (m_hooks.afterPostCommitted) m_hooks.afterPostCommitted(*this);
     };
     ev.onPostError = [this](Dataset& ds, const DbError&) {
         // The later form gives the row up; the error still reaches the
         // general handler.
-        if (m_profile.laterForm) {
+        if (m_profile.laterForm && !m_profile.keepEditOnPostError) {
             ds.cancel();
             emit editingChanged(false);
         }
@@ -192,9 +194,14 @@ void MasterEditor::wireEvents()
     };
     ev.afterCancel = [this](Dataset&) { emit editingChanged(false); };
     ev.beforeDelete = [this](Dataset& ds) {
+        if (isSilentlyProtected()) throw SilentAbort();
         requireRight(Right::Delete);
         requireUnprotected();
         if (ds.isEmpty()) throw SilentAbort();
+        if (m_hooks.undeletableRow) {
+            const QString why = m_hooks.undeletableRow(*this);
+            if (!why.isEmpty()) refuse(why);
+        }
         if (m_interactive
             && platform::ui::askQuestion(lang(QStringLiteral("torolheto?"), QStringLiteral("Törölhető a kijelölt tétel?")))
                    != platform::ui::DialogButton::Yes)
@@ -204,6 +211,7 @@ void MasterEditor::wireEvents()
     ev.afterDelete = [this](Dataset&) {
         TDM::instance().AddLogItem(m_profile.logCategory, QStringLiteral("Törölve: ") + m_pendingLog);
         m_pendingLog.clear();
+        if (m_hooks.afterDeleteCommitted) m_hooks.afterDeleteCommitted(*this);
     };
     ev.onDeleteError = [this](Dataset& ds, const DbError& e) {
         TDataAction action = TDataAction::daFail;
@@ -223,7 +231,8 @@ void MasterEditor::applyLines(Query& q)
     if (m_hooks.beforeOpen) m_hooks.beforeOpen(*this, q);
     for (const FilterDef& f : m_profile.filters) {
         const QString text = m_filterText.value(f.param);
-        q.setParam(f.param, f.like ? platform::db::likePattern(text) + u'%' : text);
+        q.setParam(f.param, f.like ? (f.anywhere ? QStringLiteral("%") : QString()) + platform::db::likePattern(text) + u'%'
+                                   : text);
     }
     if (m_profile.orderLine >= 0 && !RendezoMezo.isEmpty()) q.sql().setLine(m_profile.orderLine, orderClause());
     if (m_profile.rowLimit) TDM::instance().SetDataRecLimit(q, nullptr, Lap - 1, LimitKi);
@@ -268,6 +277,12 @@ void MasterEditor::requireUnprotected()
     if (!why.isEmpty()) refuse(why);
 }
 
+bool MasterEditor::isSilentlyProtected()
+{
+    return m_hooks.silentlyProtected && m_query->isActive() && !m_query->isEmpty()
+           && m_query->state() != DatasetState::Insert && m_hooks.silentlyProtected(*this);
+}
+
 void MasterEditor::checkMandatory()
 {
     for (const MandatoryField& m : m_profile.mandatory) {
@@ -305,7 +320,10 @@ void MasterEditor::writeInTransaction(std::vector<QVariant>& row, Right right, c
     auto tx = Transaction::joinOrBegin(*m_conn);
     // The right is checked where the row is written, whatever road led here.
     requireRight(right);
-    if (right != Right::Insert) requireUnprotected();
+    if (right != Right::Insert) {
+        if (m_hooks.silentlyProtected && m_hooks.silentlyProtected(*this)) throw SilentAbort();
+        requireUnprotected();
+    }
     q->written = &row;
     struct Reset {
         WriteQuery* q;
@@ -582,6 +600,7 @@ QString MasterEditor::filterLine() const
         const QString v = m_filterText.value(f.param);
         if (!v.isEmpty() && v != QStringLiteral("%")) parts << f.label + v;
     }
+    if (m_hooks.filterLabels) parts << m_hooks.filterLabels(*this);
     if (parts.isEmpty()) return {};
     QString szuro = QStringLiteral("Szűrő:");
     if (TDM::hasInstance()) TDM::instance().GetLangText(QStringLiteral("All"), QStringLiteral("Szuro"), szuro, szuro);
@@ -658,12 +677,26 @@ void MasterEditor::buildReport()
     Control& pg = foot.addControl(ControlKind::PageNumber, QStringLiteral("QRSysData_Lap"), {});
     pg.caption = QStringLiteral("%1");
     pg.setPixelGeometry(w - 38, 0, 38, 16);
+    if (m_hooks.reportLayout) m_hooks.reportLayout(*this, r);
 }
 
 void MasterEditor::print()
 {
     using namespace platform::report;
     Report& r = report();
+    if (m_hooks.beforePrint) m_hooks.beforePrint(*this);
+    try {
+        printList(r);
+    } catch (...) {
+        if (m_hooks.afterPrint) m_hooks.afterPrint(*this);
+        throw;
+    }
+    if (m_hooks.afterPrint) m_hooks.afterPrint(*this);
+}
+
+void MasterEditor::printList(platform::report::Report& r)
+{
+    using namespace platform::report;
     if (!m_query->isActive()) m_query->open();
     DatasetSource source(*m_query);
     r.dataSource = &source;

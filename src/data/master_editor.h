@@ -55,6 +55,8 @@ struct FilterDef {
     QString param;
     QString label;
     bool like = true;
+    // A LIKE filter that matches anywhere in the text: "%" also before it.
+    bool anywhere = false;
 };
 
 // A printed column of the list: title and field; numbered 1, 2, ... in the
@@ -92,6 +94,9 @@ struct MasterProfile {
     int helpPage = 0;
     QString lookupTable;   // the data module's cached look-up to close when the window closes
     bool laterForm = false;
+    // A write the database refuses keeps the typed values in edit (the later
+    // form otherwise gives the row up).
+    bool keepEditOnPostError = false;
     bool rowLimit = false; // paging with the user's row limit, and a filter panel
     std::vector<FilterDef> filters;
     bool multilingual = false;
@@ -145,6 +150,27 @@ struct MasterHooks {
     // What a pick returns besides the code (the price kind's name, ...).
     std::function<QVariantMap(MasterEditor&)> pickExtras;
     std::vector<ExtraAction> extraActions;
+    // A row the window never edits or deletes, refused without a message:
+    // an edit after the rights check, a delete before the rights check and
+    // the question (a storno twin kept by the database).
+    std::function<bool(MasterEditor&)> silentlyProtected;
+    // A row that may be edited but not deleted: the text says why (empty:
+    // deletable); refused after the right, before the question.
+    std::function<QString(MasterEditor&)> undeletableRow;
+    // After a committed write and its audit row, and after a committed
+    // delete and its audit row (outside the write's transaction).
+    std::function<void(MasterEditor&)> afterPostCommitted;
+    std::function<void(MasterEditor&)> afterDeleteCommitted;
+    // Adds bands or controls to the list's report once it is laid out from
+    // the profile.
+    std::function<void(MasterEditor&, platform::report::Report&)> reportLayout;
+    // Filter texts of the report's filter line beyond the profile's filters
+    // (each a label followed by its value).
+    std::function<QStringList(const MasterEditor&)> filterLabels;
+    // Around a print: before the list is handed to the engine (the list may
+    // be opened differently) and after it came back.
+    std::function<void(MasterEditor&)> beforePrint;
+    std::function<void(MasterEditor&)> afterPrint;
 };
 
 enum class Right { Insert, Edit, Delete };
@@ -313,12 +339,14 @@ private:
     void refuse(const QString& text, const QString& caption = {}) const;
     void requireRight(Right right) const;
     void requireUnprotected();
+    bool isSilentlyProtected();
     void checkMandatory();
     void clearOtherDefaults(platform::db::Connection& conn);
     void writeInTransaction(std::vector<QVariant>& row, Right right, const std::function<void()>& write);
     QString lang(const QString& key, const QString& def) const;
     void setStale(bool on);
     void buildReport();
+    void printList(platform::report::Report& r);
 
     MasterProfile m_profile;
     MasterHooks m_hooks;

@@ -47,7 +47,7 @@ public:
     // -- the pick-mode protocol of callers --------------------------------------
     // Sets KeresettKod, the presets (filter values by parameter name) and
     // pick mode, shows the window modally and returns the pick.
-    pick::PickResult pickRow(const pick::PickRequest& request);
+    virtual pick::PickResult pickRow(const pick::PickRequest& request);
 
     // -- the window's parts (named as the program names them) ------------------
     QFrame* PanelFej = nullptr;

@@ -72,6 +72,13 @@ private:
 };
 
 // The pickers over master windows.
+// Movement types: presets "StornoValaszthato" (storno twins may be chosen)
+// and "TipusSzuro" (index of the type filter).
+struct MozgasnemTag;
+using MozgasnemPicker = PickSlot<MozgasnemTag>;
+// Staff members (the users of the program).
+struct MunkatarsTag;
+using MunkatarsPicker = PickSlot<MunkatarsTag>;
 struct MennyisegiEgysegTag;
 struct TermekdijTag;
 struct PartnerTag;

@@ -1,0 +1,141 @@
+#include "masters/besorolasok_form.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTableView>
+
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/field_binder.h"
+
+using master::MasterProfile;
+
+QString TBesorolasokForm::TipusSzoveg(const QString& tipus)
+{
+    if (tipus == QLatin1String("T")) return QStringLiteral("Vámtarifa szám");
+    if (tipus == QLatin1String("S")) return QStringLiteral("Szolgáltatási jegyzékszám");
+    return {};
+}
+
+MasterProfile TBesorolasokForm::Profile()
+{
+    MasterProfile p;
+    p.formName = QStringLiteral("BesorolasokForm");
+    p.caption = QStringLiteral("Besorolások");
+    p.queryName = QStringLiteral("BesorolasokZQuery");
+    p.sql = {QStringLiteral("select *"), QStringLiteral("  from besorolasok"),
+             QStringLiteral("  where Upper(besorolas) like Upper(:besorolas)"),
+             QStringLiteral("   and Upper(leiras) like Upper(:leiras)"), QStringLiteral("   and tipus = :tipus"),
+             QStringLiteral("  order by besorolas")};
+    p.orderLine = 5;
+    p.table = QStringLiteral("besorolasok");
+    p.rightsKey = QStringLiteral("tetelbes");
+    p.logCategory = QStringLiteral("BESOROLÁSOK");
+    p.logFields = {QStringLiteral("besorolas"), QStringLiteral("leiras")};
+    p.mandatory = {{QStringLiteral("besorolas"), QStringLiteral("Az besorolás mező nem maradhat üresen!")},
+                   {QStringLiteral("leiras"), QStringLiteral("A leírás mező nem maradhat üresen!")}};
+    p.reportNumber = 31;
+    p.reportTitle = QStringLiteral("Besorolások");
+    p.reportSubtitle = QStringLiteral("/ részletezés /");
+    p.reportColumns = {{QStringLiteral("Besorolás"), QStringLiteral("besorolas")},
+                       {QStringLiteral("Leírás"), QStringLiteral("leiras")},
+                       {QStringLiteral("Tipus"), QStringLiteral("tipus_szoveg")}};
+    p.helpPage = 330;
+    p.rowLimit = true;
+    p.filters = {{QStringLiteral("besorolas"), QStringLiteral("Besorolás:")},
+                 {QStringLiteral("leiras"), QStringLiteral("Leírás:"), true, true}};
+    p.import = true;
+    p.firstField = QStringLiteral("besorolas");
+    p.calcFields = {{QStringLiteral("tipus_szoveg"), platform::db::FieldType::String}};
+    p.columns = master::gridColumns({{QStringLiteral("besorolas"), QStringLiteral("Besorolás")},
+                                     {QStringLiteral("leiras"), QStringLiteral("Leírás")},
+                                     {QStringLiteral("tipus_szoveg"), QStringLiteral("Típus")}});
+    return p;
+}
+
+master::MasterHooks TBesorolasokForm::Hooks()
+{
+    master::MasterHooks h;
+    h.calcFields = [](platform::db::Dataset& ds) {
+        ds.fieldByName(QStringLiteral("tipus_szoveg")).setValue(TipusSzoveg(ds.fieldByName(QStringLiteral("tipus")).asString()));
+    };
+    h.pickExtras = [](master::MasterEditor& ed) {
+        return QVariantMap{{QStringLiteral("besorolas"), ed.query().fieldByName(QStringLiteral("besorolas")).asString()}};
+    };
+    return h;
+}
+
+TBesorolasokForm::TBesorolasokForm(QWidget* parent, platform::db::Connection* conn)
+    : masters::MasterWindow(Profile(), Hooks(), parent, conn)
+{
+    auto& q = editor().query();
+    editor().hooks().beforeOpen = [this](master::MasterEditor&, platform::db::Query& query) {
+        query.setParam(QStringLiteral("tipus"), TipusSzuro);
+    };
+    // This list has no export, and a double click takes no row.
+    PopupMenu->removeAction(Export);
+    Export->setEnabled(false);
+    disconnect(DBGridMAIN, &QAbstractItemView::doubleClicked, this, nullptr);
+
+    SzuroTipusGroup = new QGroupBox(QStringLiteral(" Típus "), Panel_Szures);
+    SzuroTipusGroup->setObjectName(QStringLiteral("SzuroTipusGroup"));
+    auto* tl = new QHBoxLayout(SzuroTipusGroup);
+    SzuroTipusButtons = new QButtonGroup(SzuroTipusGroup);
+    const QStringList kinds = {QStringLiteral("T"), QStringLiteral("S")};
+    for (int i = 0; i < kinds.size(); ++i) {
+        auto* b = new QRadioButton(TipusSzoveg(kinds[i]), SzuroTipusGroup);
+        b->setObjectName(QStringLiteral("SzuroTipus%1").arg(kinds[i]));
+        b->setChecked(i == 0);
+        SzuroTipusButtons->addButton(b, i);
+        tl->addWidget(b);
+    }
+    connect(SzuroTipusButtons, &QButtonGroup::idClicked, this,
+            platform::ui::guarded([this, kinds](int id) { setTipusSzuro(kinds[id]); }));
+    Panel_Szures->layout()->addWidget(SzuroTipusGroup);
+
+    auto line = [&](QLineEdit*& e, const char* name, const char* field, const QString& label) {
+        e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        platform::ui::bindLineEdit(e, &q, QLatin1String(field));
+        addEditRow(label, e, QLatin1String(field));
+    };
+    line(BesorolasEdit, "FirstField", "besorolas", QStringLiteral("Besorolás:"));
+    line(LeirasEdit, "LeirasEdit", "leiras", QStringLiteral("Leírás:"));
+    TipusCombo = new QComboBox(this);
+    TipusCombo->setObjectName(QStringLiteral("TipusCombo"));
+    TipusCombo->setEditable(false);
+    platform::ui::bindValueCombo(TipusCombo, &q, QStringLiteral("tipus"), {TipusSzoveg(kinds[0]), TipusSzoveg(kinds[1])},
+                                 {kinds[0], kinds[1]});
+    addEditRow(QStringLiteral("Típus:"), TipusCombo, QStringLiteral("tipus"));
+}
+
+void TBesorolasokForm::setTipusSzuro(const QString& tipus)
+{
+    TipusSzuro = tipus;
+    if (QAbstractButton* b = SzuroTipusButtons->button(tipus == QLatin1String("S") ? 1 : 0)) b->setChecked(true);
+    editor().Lap = 1;
+    editor().Frissit();
+}
+
+pick::PickResult TBesorolasokForm::pickRow(const pick::PickRequest& request)
+{
+    pick::PickRequest rest = request;
+    const QString start = rest.presets.take(QStringLiteral("besorolas")).toString();
+    if (!start.isEmpty()) {
+        if (QLineEdit* f = filterEdit(QStringLiteral("besorolas"))) {
+            const QSignalBlocker block(f);
+            f->setText(start);
+        }
+        editor().setFilterValue(QStringLiteral("besorolas"), start);
+    }
+    pick::PickResult r = masters::MasterWindow::pickRow(rest);
+    r.KivalasztottKod = r.picked() ? r.extras.value(QStringLiteral("besorolas")).toString() : QString();
+    return r;
+}

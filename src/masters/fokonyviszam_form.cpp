@@ -1,0 +1,114 @@
+#include "masters/fokonyviszam_form.h"
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QLineEdit>
+
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/field_binder.h"
+
+using master::MasterProfile;
+
+MasterProfile TfokonyviszamForm::Profile()
+{
+    MasterProfile p;
+    p.formName = QStringLiteral("fokonyviszamForm");
+    p.caption = QStringLiteral("Főkönyvi számok");
+    p.queryName = QStringLiteral("FokonyviszamokZQuery");
+    p.sql = {QStringLiteral("select *"), QStringLiteral("  from fokonyviszamok"),
+             QStringLiteral("  where Upper(nev) like Upper(:nev)"), QStringLiteral("   and fokonyviszam like :fokonyviszam"),
+             QStringLiteral("  order by fokonyviszam ")};
+    p.orderLine = 4;
+    p.table = QStringLiteral("fokonyviszamok");
+    p.rightsKey = QStringLiteral("iszam");
+    p.logCategory = QStringLiteral("FŐKÖNYVI SZÁMOK");
+    p.logFields = {QStringLiteral("fokonyviszam"), QStringLiteral("nev")};
+    p.mandatory = {{QStringLiteral("fokonyviszam"), QStringLiteral("A főkönyvi szám mező nem maradhat üresen!")},
+                   {QStringLiteral("nev"), QStringLiteral("A megnevezés mező nem maradhat üresen!")}};
+    p.reportNumber = 1;
+    p.reportTitle = QStringLiteral("Főkönyvi számok");
+    p.reportSubtitle = QStringLiteral("/ részletezés /");
+    p.reportColumns = {{QStringLiteral("Főkönyvi szám"), QStringLiteral("fokonyviszam")},
+                       {QStringLiteral("Megnevezés"), QStringLiteral("nev")}};
+    p.helpPage = 207;
+    p.rowLimit = true;
+    p.filters = {{QStringLiteral("fokonyviszam"), QStringLiteral("Főkönyvi szám:")},
+                 {QStringLiteral("nev"), QStringLiteral("Megnevezés:")}};
+    p.import = true;
+    p.firstField = QStringLiteral("fokonyviszam");
+    p.columns = master::gridColumns({{QStringLiteral("fokonyviszam"), QStringLiteral("Főkönyvi szám")},
+                                     {QStringLiteral("nev"), QStringLiteral("Megnevezés")}});
+    return p;
+}
+
+master::MasterHooks TfokonyviszamForm::Hooks()
+{
+    master::MasterHooks h;
+    h.newRecord = [](master::MasterEditor& ed) {
+        ed.query().fieldByName(QStringLiteral("leiras")).setValue(QStringLiteral("-"));
+    };
+    h.pickExtras = [](master::MasterEditor& ed) {
+        return QVariantMap{{QStringLiteral("fokonyviszam"), ed.query().fieldByName(QStringLiteral("fokonyviszam")).asString()}};
+    };
+    return h;
+}
+
+TfokonyviszamForm::TfokonyviszamForm(QWidget* parent, platform::db::Connection* conn)
+    : masters::MasterWindow(Profile(), Hooks(), parent, conn)
+{
+    auto& q = editor().query();
+    auto line = [&](QLineEdit*& e, const char* name, const char* field, const QString& label) {
+        e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        platform::ui::bindLineEdit(e, &q, QLatin1String(field));
+        addEditRow(label, e, QLatin1String(field));
+    };
+    line(FokonyviszamEdit, "FirstField", "fokonyviszam", QStringLiteral("Főkönyvi szám:"));
+    line(NevEdit, "NevEdit", "nev", QStringLiteral("Megnevezés:"));
+    line(LeirasEdit, "LeirasEdit", "leiras", QStringLiteral("Leírás:"));
+    // A list closed by a lost and restored connection opens again.
+    Timer_reconnect = new QTimer(this);
+    Timer_reconnect->setInterval(500);
+    connect(Timer_reconnect, &QTimer::timeout, this, [this] {
+        if (!editor().query().isActive()) platform::ui::runAction([this] { editor().query().open(); });
+    });
+}
+
+pick::PickResult TfokonyviszamForm::pickRow(const pick::PickRequest& request)
+{
+    pick::PickRequest rest = request;
+    m_kezdoSzam = rest.presets.take(QStringLiteral("fokonyviszam")).toString();
+    pick::PickResult r = masters::MasterWindow::pickRow(rest);
+    m_kezdoSzam.clear();
+    // The caller gets the account number, not the key.
+    r.KivalasztottKod = r.picked() ? r.extras.value(QStringLiteral("fokonyviszam")).toString() : QString();
+    return r;
+}
+
+void TfokonyviszamForm::FormShow()
+{
+    masters::MasterWindow::FormShow();
+    Timer_reconnect->start();
+    if (!editor().KivalasztoMod || m_kezdoSzam.isEmpty()) return;
+    platform::ui::runAction([this] {
+        master::MasterEditor& ed = editor();
+        const auto options = platform::db::LocateOptions(platform::db::LocateOption::CaseInsensitive)
+                             | platform::db::LocateOption::PartialKey;
+        if (ed.query().locate(QStringLiteral("fokonyviszam"), m_kezdoSzam, options)) return;
+        // Not on this page: through the filter, with the panel open.
+        openFilterPanel();
+        if (QLineEdit* f = filterEdit(QStringLiteral("fokonyviszam"))) {
+            const QSignalBlocker block(f);
+            f->setText(m_kezdoSzam);
+        }
+        ed.setFilterValue(QStringLiteral("fokonyviszam"), m_kezdoSzam);
+        ed.Lap = 1;
+        ed.Frissit();
+        ed.query().first();
+    });
+}
+
+void TfokonyviszamForm::FormClose()
+{
+    Timer_reconnect->stop();
+    masters::MasterWindow::FormClose();
+}

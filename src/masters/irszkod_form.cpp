@@ -1,0 +1,162 @@
+#include "masters/irszkod_form.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+
+#include "data/z_query.h"
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/field_binder.h"
+
+using master::MasterProfile;
+
+MasterProfile TIrszkodForm::Profile()
+{
+    MasterProfile p;
+    p.formName = QStringLiteral("IrszkodForm");
+    p.caption = QStringLiteral("Magyarországi települések jegyzéke");
+    p.queryName = QStringLiteral("Wsh_co_cityZQuery");
+    p.sql = {QStringLiteral("select *"), QStringLiteral("  from wsh_co_city"),
+             QStringLiteral("  where Upper(cit_name) like Upper(:Telepules)"), QStringLiteral("   and cit_zip like :Iszam"),
+             QStringLiteral("  order by cit_name")};
+    p.orderLine = 4;
+    p.table = QStringLiteral("wsh_co_city");
+    p.keyField = QStringLiteral("cit_id");
+    p.rightsKey = QStringLiteral("iszam");
+    p.logCategory = QStringLiteral("IRÁNYÍTÓSZÁMOK");
+    p.logFields = {QStringLiteral("cit_zip"), QStringLiteral("cit_name")};
+    p.mandatory = {{QStringLiteral("cit_zip"), QStringLiteral("Az irányítószám mező nem maradhat üresen!")},
+                   {QStringLiteral("cit_name"), QStringLiteral("Az település mező nem maradhat üresen!")}};
+    p.reportNumber = 1;
+    p.reportTitle = QStringLiteral("Magyarországi települések jegyzéke");
+    p.reportSubtitle = QStringLiteral("/ részletezés /");
+    p.reportColumns = {{QStringLiteral("I.szám"), QStringLiteral("cit_zip")},
+                       {QStringLiteral("Település"), QStringLiteral("cit_name")}};
+    p.helpPage = 146;
+    p.rowLimit = true;
+    p.filters = {{QStringLiteral("Iszam"), QStringLiteral("Irányítószám:")},
+                 {QStringLiteral("Telepules"), QStringLiteral("Település neve:")}};
+    // Ins and Del go through the (disabled) actions.
+    p.laterForm = true;
+    p.firstField = QStringLiteral("cit_zip");
+    p.columns = master::gridColumns({{QStringLiteral("cit_zip"), QStringLiteral("Irányítószám")},
+                                     {QStringLiteral("cit_name"), QStringLiteral("Település")},
+                                     {QStringLiteral("cit_cty_code"), QStringLiteral("Megye kód")},
+                                     {QStringLiteral("cit_population"), QStringLiteral("Lakosok száma (*2012)")}});
+    return p;
+}
+
+master::MasterHooks TIrszkodForm::Hooks()
+{
+    master::MasterHooks h;
+    // Nothing here changes the register: every road to a write stops
+    // silently, so no audit row tells of a change that did not happen.
+    h.silentlyProtected = [](master::MasterEditor&) { return true; };
+    h.beforeWrite = [](master::MasterEditor&, platform::db::Connection&) { throw platform::db::SilentAbort(); };
+    h.pickExtras = [](master::MasterEditor& ed) {
+        return QVariantMap{{QStringLiteral("cit_zip"), ed.query().fieldByName(QStringLiteral("cit_zip")).asString()},
+                           {QStringLiteral("cit_name"), ed.query().fieldByName(QStringLiteral("cit_name")).asString()}};
+    };
+    return h;
+}
+
+TIrszkodForm::TIrszkodForm(QWidget* parent, platform::db::Connection* conn)
+    : masters::MasterWindow(Profile(), Hooks(), parent, conn)
+{
+    auto& q = editor().query();
+    for (QAction* a : {Ujtetel, Torles, Rogzites, Visszavonas, Export, Import}) {
+        if (!a) continue;
+        a->setEnabled(false);
+        a->setVisible(false);
+    }
+    PopupMenu->removeAction(Export);
+    RogzitesButton->hide();
+
+    auto line = [&](QLineEdit*& e, const char* name, const char* field) {
+        e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setReadOnly(true);
+        platform::ui::bindLineEdit(e, &q, QLatin1String(field));
+    };
+    auto lookup = [&](TZQuery*& query, const char* name, const QStringList& lines) {
+        query = new TZQuery(&editor().connection(), this);
+        query->setName(QString::fromLatin1(name));
+        query->setReadOnly(true);
+        query->sql().setLines(lines);
+    };
+    line(IszamEdit, "FirstField", "cit_zip");
+    addEditRow(QStringLiteral("Irányítószám:"), IszamEdit, QStringLiteral("cit_zip"));
+    line(TelepulesEdit, "TelepulesEdit", "cit_name");
+    addEditRow(QStringLiteral("Település neve:"), TelepulesEdit, QStringLiteral("cit_name"));
+    lookup(MegyeZQuery, "MegyeZQuery",
+           {QStringLiteral("select *"), QStringLiteral("  from wsh_co_county"), QStringLiteral("  order by cty_name")});
+    MegyeCombo = new QComboBox(this);
+    MegyeCombo->setObjectName(QStringLiteral("MegyeCombo"));
+    MegyeCombo->setEnabled(false);
+    platform::ui::bindLookupCombo(MegyeCombo, &q, QStringLiteral("cit_cty_code"), MegyeZQuery, QStringLiteral("cty_code"),
+                                  QStringLiteral("cty_name"));
+    addEditRow(QStringLiteral("Megye:"), MegyeCombo, QStringLiteral("cit_cty_code"));
+    auto* gps = new QWidget(this);
+    auto* gl = new QHBoxLayout(gps);
+    gl->setContentsMargins(0, 0, 0, 0);
+    line(HosszEdit, "HosszEdit", "cit_long");
+    line(SzelesEdit, "SzelesEdit", "cit_lat");
+    HosszEdit->setParent(gps);
+    SzelesEdit->setParent(gps);
+    gl->addWidget(HosszEdit);
+    gl->addWidget(new QLabel(QStringLiteral(","), gps));
+    gl->addWidget(SzelesEdit);
+    addEditRow(QStringLiteral("GPS:"), gps, QStringLiteral("cit_long"));
+    lookup(JogZQuery, "JogZQuery",
+           {QStringLiteral("select *"), QStringLiteral("  from wsh_co_right"), QStringLiteral("  order by rig_name")});
+    JogCombo = new QComboBox(this);
+    JogCombo->setObjectName(QStringLiteral("JogCombo"));
+    JogCombo->setEnabled(false);
+    platform::ui::bindLookupCombo(JogCombo, &q, QStringLiteral("cit_rig_id"), JogZQuery, QStringLiteral("rig_id"),
+                                  QStringLiteral("rig_name"));
+    addEditRow(QStringLiteral("Település jog:"), JogCombo, QStringLiteral("cit_rig_id"));
+    line(LakosokEdit, "LakosokEdit", "cit_population");
+    addEditRow(QStringLiteral("Lakosok:"), LakosokEdit, QStringLiteral("cit_population"));
+    line(HazakEdit, "HazakEdit", "cit_homes");
+    addEditRow(QStringLiteral("Lakóházak:"), HazakEdit, QStringLiteral("cit_homes"));
+}
+
+void TIrszkodForm::FormShow()
+{
+    platform::ui::runAction([this] {
+        MegyeZQuery->close();
+        MegyeZQuery->open();
+        JogZQuery->close();
+        JogZQuery->open();
+    });
+    masters::MasterWindow::FormShow();
+    // The edit panel is open in both modes; the filter panel in pick mode.
+    Kinyit->trigger();
+    if (editor().KivalasztoMod) openFilterPanel();
+}
+
+pick::PickResult TIrszkodForm::pickRow(const pick::PickRequest& request)
+{
+    pick::PickRequest rest = request;
+    if (rest.presets.contains(QStringLiteral("VisszaadottMezo")))
+        VisszaadottMezo = rest.presets.take(QStringLiteral("VisszaadottMezo")).toInt();
+    // The caller's filters, or none.
+    for (const char* name : {"Iszam", "Telepules"}) {
+        const QString param = QLatin1String(name);
+        const QString text = rest.presets.take(param).toString();
+        if (QLineEdit* f = filterEdit(param)) {
+            const QSignalBlocker block(f);
+            f->setText(text);
+        }
+        editor().setFilterValue(param, text);
+    }
+    pick::PickResult r = masters::MasterWindow::pickRow(rest);
+    r.KivalasztottKod = !r.picked()              ? QString()
+                        : VisszaadottMezo == 2 ? r.extras.value(QStringLiteral("cit_name")).toString()
+                                               : r.extras.value(QStringLiteral("cit_zip")).toString();
+    return r;
+}

@@ -1,0 +1,70 @@
+#include "masters/master_window.h"
+
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
+
+#include "platform/ui/field_binder.h"
+
+namespace masters {
+
+std::vector<platform::ui::GridColumn> withAuditColumns(std::vector<master::ColumnSpec> columns)
+{
+    columns.push_back({QStringLiteral("c_userid"), QStringLiteral("Rögzítő")});
+    columns.push_back({QStringLiteral("c_date"), QStringLiteral("Rögzítés dátuma")});
+    columns.push_back({QStringLiteral("c_time"), QStringLiteral("Rögzítés időpontja")});
+    columns.push_back({QStringLiteral("m_userid"), QStringLiteral("Utolsó módosító")});
+    columns.push_back({QStringLiteral("m_date"), QStringLiteral("Utolsó módosítás dátuma")});
+    columns.push_back({QStringLiteral("m_time"), QStringLiteral("Utolsó módosítás időpontja")});
+    return master::gridColumns(columns);
+}
+
+void MasterWindow::bindComputed(QLineEdit* edit, const QString& field)
+{
+    edit->setReadOnly(true);
+    platform::ui::FieldBinder* binder = platform::ui::bindLineEdit(edit, &editor().query(), field);
+    connect(&editor().query(), &platform::db::Dataset::fieldChanged, binder, [binder](int) { binder->refresh(); });
+}
+
+void MasterWindow::openFilterPanel()
+{
+    if (isFilterPanelOpen() || !Panel_SzuresSav) return;
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(Panel_SzuresSav, &press);
+}
+
+QCheckBox* MasterWindow::addCheckRow(const QString& text, const QString& field, const QString& objectName)
+{
+    auto* box = new QCheckBox(text, this);
+    box->setObjectName(objectName);
+    platform::ui::bindCheckBox(box, &editor().query(), field);
+    addEditRow(QString(), box, field);
+    return box;
+}
+
+QLineEdit* MasterWindow::addNameRow(const QString& label, QToolButton*& languageButton, const QString& field)
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* edit = new QLineEdit(row);
+    edit->setObjectName(QStringLiteral("FirstField"));
+    platform::ui::bindLineEdit(edit, &editor().query(), field);
+    languageButton = new QToolButton(row);
+    languageButton->setObjectName(QStringLiteral("NyelvButton"));
+    languageButton->setText(QStringLiteral("..."));
+    connect(languageButton, &QToolButton::clicked, this, [] { master::showNotYetAvailable(); });
+    row->setFocusProxy(edit);
+    layout->addWidget(edit, 1);
+    layout->addWidget(languageButton);
+    addEditRow(label, row, field);
+    edit->installEventFilter(this);
+    return edit;
+}
+
+} // namespace masters

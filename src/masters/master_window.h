@@ -1,0 +1,37 @@
+#pragma once
+
+#include <vector>
+
+#include "data/master_form.h"
+
+class QCheckBox;
+class QLineEdit;
+class QToolButton;
+
+namespace masters {
+
+// `columns` followed by the six columns of the audit stamps.
+std::vector<platform::ui::GridColumn> withAuditColumns(std::vector<master::ColumnSpec> columns);
+
+// The master window of a reference table, with the parts these windows share.
+class MasterWindow : public master::MasterForm {
+    Q_OBJECT
+public:
+    using master::MasterForm::MasterForm;
+
+protected:
+    // The name row of the edit panel: an edit bound to `field` and the "..."
+    // button of the multilingual data sheet (a window of a later step).
+    // Entering the edit opens the panel.
+    QLineEdit* addNameRow(const QString& label, QToolButton*& languageButton,
+                          const QString& field = QStringLiteral("lang_0000040e"));
+    // A read-only edit showing a computed field: shown again whenever a
+    // field of the row changes (the value it is computed from may have).
+    void bindComputed(QLineEdit* edit, const QString& field);
+    // Opens the filter panel of a row-limited list (as a click on its bar).
+    void openFilterPanel();
+    // A check box of the edit panel bound to a 1/0 field.
+    QCheckBox* addCheckRow(const QString& text, const QString& field, const QString& objectName);
+};
+
+} // namespace masters

@@ -1,0 +1,129 @@
+#include "masters/munkalap_statuszok_form.h"
+
+#include <QtCore/QEvent>
+#include <QtGui/QAction>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QColorDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/field_binder.h"
+
+using master::MasterProfile;
+using platform::db::Dataset;
+
+namespace {
+
+TMunkalapStatuszokForm::ColorChooser& chooserSlot()
+{
+    static TMunkalapStatuszokForm::ColorChooser chooser;
+    return chooser;
+}
+
+} // namespace
+
+MasterProfile TMunkalapStatuszokForm::Profile()
+{
+    MasterProfile p;
+    p.formName = QStringLiteral("MunkalapStatuszokForm");
+    p.caption = QStringLiteral("Munkalap státuszok törzs");
+    p.queryName = QStringLiteral("Munkalap_statuszokZQuery");
+    p.sql = {QStringLiteral("select *"), QStringLiteral("  from munkalap_statuszok"), QStringLiteral("   where kod <> 0")};
+    for (int i = 3; i <= 9; ++i) p.sql << QString();
+    p.sql << QStringLiteral("  order by statusz");
+    p.orderLine = 10;
+    p.table = QStringLiteral("munkalap_statuszok");
+    p.rightsKey = QStringLiteral("afa");
+    p.logCategory = QStringLiteral("MUNKALAPSTATUSZKULCS");
+    p.logFields = {QStringLiteral("statusz"), QStringLiteral("kod")};
+    p.mandatory = {{QStringLiteral("statusz"), QStringLiteral("A státusz mező nem maradhat üresen!")}};
+    p.defaultRow = master::DefaultRowKind::Single;
+    p.reportNumber = 3;
+    p.reportTitle = QStringLiteral("Munkalap státuszok törzs");
+    p.reportSubtitle = QStringLiteral("/ a lista státusz sorrendben készült /");
+    p.reportColumns = {{QStringLiteral("Státusz"), QStringLiteral("statusz")}};
+    p.helpPage = 183;
+    // Esc, Ins and Del and a refused write behave as in the later windows.
+    p.laterForm = true;
+    // A row the database refuses stays in edit with what the user typed.
+    p.keepEditOnPostError = true;
+    p.firstField = QStringLiteral("statusz");
+    p.columns = master::gridColumns({{QStringLiteral("statusz"), QStringLiteral("Státusz")}});
+    return p;
+}
+
+master::MasterHooks TMunkalapStatuszokForm::Hooks()
+{
+    master::MasterHooks h;
+    h.newRecord = [](master::MasterEditor& ed) {
+        ed.query().fieldByName(QStringLiteral("hasznalatban")).setValue(1);
+    };
+    return h;
+}
+
+QColor TMunkalapStatuszokForm::colorFromSzin(qlonglong szin)
+{
+    return QColor(int(szin & 0xFF), int((szin >> 8) & 0xFF), int((szin >> 16) & 0xFF));
+}
+
+qlonglong TMunkalapStatuszokForm::szinFromColor(const QColor& color)
+{
+    return qlonglong(color.red()) | (qlonglong(color.green()) << 8) | (qlonglong(color.blue()) << 16);
+}
+
+void TMunkalapStatuszokForm::setColorChooser(ColorChooser chooser) { chooserSlot() = std::move(chooser); }
+
+TMunkalapStatuszokForm::TMunkalapStatuszokForm(QWidget* parent, platform::db::Connection* conn)
+    : masters::MasterWindow(Profile(), Hooks(), parent, conn)
+{
+    Dataset& q = editor().query();
+    q.events().afterScroll = [this](Dataset& ds) {
+        const platform::db::Field* f = ds.findField(QStringLiteral("szin"));
+        showSwatch(f && !ds.isEmpty() ? colorFromSzin(f->asInteger()) : QColor());
+    };
+    FirstField = new QLineEdit(this);
+    FirstField->setObjectName(QStringLiteral("FirstField"));
+    platform::ui::bindLineEdit(FirstField, &q, QStringLiteral("statusz"));
+    addEditRow(QStringLiteral("Státusz:"), FirstField, QStringLiteral("statusz"));
+
+    SzinSwatch = new QLabel(this);
+    SzinSwatch->setObjectName(QStringLiteral("SzinSwatch"));
+    SzinSwatch->setFixedSize(60, 20);
+    SzinSwatch->setAutoFillBackground(true);
+    SzinSwatch->setFrameShape(QFrame::Box);
+    SzinSwatch->installEventFilter(this);
+    addEditRow(QStringLiteral("Szín:"), SzinSwatch, QStringLiteral("szin"));
+
+    HasznalatbanCheck = addCheckRow(QStringLiteral("Használatban"), QStringLiteral("hasznalatban"), QStringLiteral("HasznalatbanCheck"));
+    AlapertelmezettCheck = addCheckRow(QStringLiteral("Alapértelmezett"), QStringLiteral("alapertelmezett"), QStringLiteral("AlapertelmezettCheck"));
+}
+
+void TMunkalapStatuszokForm::showSwatch(const QColor& color)
+{
+    m_swatch = color;
+    QPalette pal = SzinSwatch->palette();
+    pal.setColor(QPalette::Window, color.isValid() ? color : palette().color(QPalette::Window));
+    SzinSwatch->setPalette(pal);
+}
+
+void TMunkalapStatuszokForm::SzinValasztas()
+{
+    Dataset& q = editor().query();
+    if (!q.isActive() || (q.isEmpty() && !editor().isInserting())) return;
+    const QColor initial = m_swatch.isValid() ? m_swatch : QColor(Qt::white);
+    const QColor chosen = chooserSlot() ? chooserSlot()(initial, this) : QColorDialog::getColor(initial, this);
+    if (!chosen.isValid()) return;
+    if (!editor().isEditing()) q.edit();
+    q.fieldByName(QStringLiteral("szin")).setValue(szinFromColor(chosen));
+    showSwatch(chosen);
+}
+
+bool TMunkalapStatuszokForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (SzinSwatch && watched == SzinSwatch && event->type() == QEvent::MouseButtonPress) {
+        platform::ui::runAction([this] { SzinValasztas(); });
+        return true;
+    }
+    return masters::MasterWindow::eventFilter(watched, event);
+}

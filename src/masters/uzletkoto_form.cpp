@@ -1,0 +1,184 @@
+#include "masters/uzletkoto_form.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
+
+#include "data/dm.h"
+#include "data/pick_contract.h"
+#include "platform/db/db_error.h"
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/ui/field_binder.h"
+
+using master::MasterProfile;
+using platform::db::Dataset;
+using platform::db::Field;
+
+MasterProfile TUzletkotoForm::Profile()
+{
+    MasterProfile p;
+    p.formName = QStringLiteral("UzletkotoForm");
+    p.caption = QStringLiteral("Üzletkötő törzs");
+    p.queryName = QStringLiteral("UzletkotoZQuery");
+    p.sql = {QStringLiteral("select *"), QStringLiteral("  from uzletkoto")};
+    for (int i = 0; i < 8; ++i) p.sql << QString();
+    p.sql << QStringLiteral("  order by Nev");
+    p.orderLine = 10;
+    p.table = QStringLiteral("uzletkoto");
+    p.rightsKey = QStringLiteral("uzletkoto");
+    p.logCategory = QStringLiteral("ÜZLETKÖTŐ");
+    p.logFields = {QStringLiteral("nev"), QStringLiteral("kod")};
+    p.mandatory = {{QStringLiteral("nev"), QStringLiteral("A nev mező nem maradhat üresen!")}};
+    p.reportNumber = 6;
+    p.reportTitle = QStringLiteral("Üzletkötő törzs");
+    p.reportSubtitle = QStringLiteral("/ a lista üzletkötő név alfabetikus sorrendjében készült /");
+    p.reportColumns = {{QStringLiteral("Név"), QStringLiteral("nev")},
+                       {QStringLiteral("Irányítószám"), QStringLiteral("iranyitoszam")},
+                       {QStringLiteral("Település"), QStringLiteral("telepules")},
+                       {QStringLiteral("Cím"), QStringLiteral("cim")},
+                       {QStringLiteral("Telefon"), QStringLiteral("telefon")},
+                       {QStringLiteral("Megjegyzés"), QStringLiteral("megjegyzes")}};
+    p.helpPage = 197;
+    p.lookupTable = QStringLiteral("uzletkoto");
+    p.firstField = QStringLiteral("nev");
+    p.calcFields = {{QStringLiteral("munkatars_nev"), platform::db::FieldType::String}};
+    p.columns = masters::withAuditColumns({
+        {QStringLiteral("nev"), QStringLiteral("Név")},
+        {QStringLiteral("iranyitoszam"), QStringLiteral("Irányítószám")},
+        {QStringLiteral("telepules"), QStringLiteral("Település")},
+        {QStringLiteral("cim"), QStringLiteral("Cím")},
+        {QStringLiteral("telefon"), QStringLiteral("Telefon")},
+        {QStringLiteral("megjegyzes"), QStringLiteral("Megjegyzés")},
+    });
+    return p;
+}
+
+master::MasterHooks TUzletkotoForm::Hooks()
+{
+    master::MasterHooks h;
+    h.calcFields = [](Dataset& ds) {
+        const int kod = int(ds.fieldByName(QStringLiteral("munkatars_kod")).asInteger());
+        QString nev;
+        if (kod != 0) {
+            TMunkatarsInfo info;
+            TDM::instance().GetMunkatarsInfo(kod, info);
+            if (info.kod != 0) nev = info.Nev;
+        }
+        ds.fieldByName(QStringLiteral("munkatars_nev")).setValue(nev);
+    };
+    h.undeletableRow = [](master::MasterEditor& ed) {
+        return ed.query().fieldByName(QStringLiteral("kod")).asInteger() == 0
+                   ? QStringLiteral("Az üres - üzletkötő nélküli - üzletkötő bejegyzés nem törölhető.")
+                   : QString();
+    };
+    return h;
+}
+
+void TUzletkotoForm::attachAddressCompletion(Dataset& query)
+{
+    Field* iszam = query.findField(QStringLiteral("iranyitoszam"));
+    Field* telepules = query.findField(QStringLiteral("telepules"));
+    if (!iszam || !telepules) return;
+    iszam->setOnChange([telepules](Field& f) {
+        if (!telepules->asString().isEmpty() || f.asString().isEmpty()) return;
+        const QString t = TDM::instance().GetTelepules(f.asString());
+        if (t.isEmpty()) return;
+        // Filling the settlement must not fill the postal code back.
+        auto guard = telepules->detachOnChange();
+        telepules->setValue(t);
+    });
+    telepules->setOnChange([iszam](Field& f) {
+        if (!iszam->asString().isEmpty() || f.asString().isEmpty()) return;
+        const QString i = TDM::instance().GetIszam(f.asString());
+        if (i.isEmpty()) return;
+        auto guard = iszam->detachOnChange();
+        iszam->setValue(i);
+    });
+}
+
+TUzletkotoForm::TUzletkotoForm(QWidget* parent, platform::db::Connection* conn)
+    : masters::MasterWindow(Profile(), Hooks(), parent, conn)
+{
+    Dataset& q = editor().query();
+    connect(&q, &Dataset::structureChanged, this, [&q] { attachAddressCompletion(q); });
+    auto line = [&](QLineEdit*& e, const char* name, const char* field) {
+        e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        platform::ui::bindLineEdit(e, &q, QLatin1String(field));
+    };
+    line(FirstField, "FirstField", "nev");
+    addEditRow(QStringLiteral("Név:"), FirstField, QStringLiteral("nev"));
+    auto* address = new QWidget(this);
+    auto* al = new QHBoxLayout(address);
+    al->setContentsMargins(0, 0, 0, 0);
+    line(IranyitoszamEdit, "IranyitoszamEdit", "iranyitoszam");
+    IranyitoszamEdit->setMaximumWidth(70);
+    line(TelepulesEdit, "TelepulesEdit", "telepules");
+    line(CimEdit, "CimEdit", "cim");
+    for (QLineEdit* e : {IranyitoszamEdit, TelepulesEdit, CimEdit}) {
+        e->setParent(address);
+        al->addWidget(e, e == IranyitoszamEdit ? 0 : 1);
+    }
+    address->setFocusProxy(IranyitoszamEdit);
+    addEditRow(QStringLiteral("Cím:"), address, QStringLiteral("iranyitoszam"));
+    line(TelefonEdit, "TelefonEdit", "telefon");
+    addEditRow(QStringLiteral("Telefon:"), TelefonEdit, QStringLiteral("telefon"));
+    line(MegjegyzesEdit, "MegjegyzesEdit", "megjegyzes");
+    addEditRow(QStringLiteral("Megjegyzés:"), MegjegyzesEdit, QStringLiteral("megjegyzes"));
+    line(EmailEdit, "EmailEdit", "email");
+    addEditRow(QStringLiteral("Email:"), EmailEdit, QStringLiteral("email"));
+
+    auto* staff = new QWidget(this);
+    auto* sl = new QHBoxLayout(staff);
+    sl->setContentsMargins(0, 0, 0, 0);
+    MunkatarsEdit = new QLineEdit(staff);
+    MunkatarsEdit->setObjectName(QStringLiteral("MunkatarsEdit"));
+    MunkatarsEdit->setReadOnly(true);
+    MunkatarsEdit->setToolTip(QStringLiteral("Amennyiben az üzletkötő a cég \r\nmunkatársa és a programot is használja. "
+                                             "\r\nItt megadható a programon belüli munkatárs azonosítója."));
+    bindComputed(MunkatarsEdit, QStringLiteral("munkatars_nev"));
+    MunkatarsEdit->installEventFilter(this);
+    MunkatarsButton = new QToolButton(staff);
+    MunkatarsButton->setObjectName(QStringLiteral("MunkatarsButton"));
+    MunkatarsButton->setText(QStringLiteral("Munkatárs törzs"));
+    connect(MunkatarsButton, &QToolButton::clicked, this, platform::ui::guarded([this] { MunkatarsValasztas(); }));
+    staff->setFocusProxy(MunkatarsEdit);
+    sl->addWidget(MunkatarsEdit, 1);
+    sl->addWidget(MunkatarsButton);
+    addEditRow(QStringLiteral("Belső munkatárs:"), staff, QStringLiteral("munkatars_kod"));
+}
+
+void TUzletkotoForm::MunkatarsValasztas()
+{
+    Dataset& q = editor().query();
+    if (!q.isActive() || (q.isEmpty() && !editor().isInserting())) return;
+    pick::PickRequest req;
+    req.KeresettKod = int(q.fieldByName(QStringLiteral("munkatars_kod")).asInteger());
+    const pick::PickResult r = pick::MunkatarsPicker::pick(req);
+    if (!r.picked()) return;
+    if (!editor().isEditing()) q.edit();
+    q.fieldByName(QStringLiteral("munkatars_kod")).setValue(r.KivalasztottKod.toInt());
+    MunkatarsEdit->setFocus();
+}
+
+void TUzletkotoForm::MunkatarsTorles()
+{
+    Dataset& q = editor().query();
+    if (!q.isActive() || (q.isEmpty() && !editor().isInserting())) return;
+    if (!editor().isEditing()) q.edit();
+    q.fieldByName(QStringLiteral("munkatars_kod")).setValue(0);
+}
+
+bool TUzletkotoForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (MunkatarsEdit && watched == MunkatarsEdit && event->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(event)->key();
+        if (k == Qt::Key_Delete || k == Qt::Key_F2) {
+            platform::ui::runAction([this, k] { k == Qt::Key_Delete ? MunkatarsTorles() : MunkatarsValasztas(); });
+            return true;
+        }
+    }
+    return masters::MasterWindow::eventFilter(watched, event);
+}
