@@ -360,8 +360,8 @@ void Traktar_nevekForm::PartnerValasztas()
     req.presets.insert(QStringLiteral("KezdoNevSzuro"), QString());
     // "Bizományos értékesítőnk" and "Vállalkozáson belüli" of the partner
     // type filter; status "Aktív".
-    req.presets.insert(QStringLiteral("partnerTipusIndex"), bizomanyos ? 3 : 2);
-    req.presets.insert(QStringLiteral("hasznalatbanIndex"), 0);
+    req.presets.insert(QStringLiteral("partner_tipus"), bizomanyos ? 3 : 2);
+    req.presets.insert(QStringLiteral("hasznalatban"), 0);
     const pick::PickResult r = pick::PartnerPicker::pick(req);
     if (!r.picked()) return;
     const int kod = r.KivalasztottKod.toInt();

@@ -32,6 +32,19 @@
 #include "printing/print_settings.h"
 #include "items/egysegarak_form.h"
 #include "items/fajta_form.h"
+#include "items/tetel_form.h"
+#include "items/tetel_pick.h"
+#include "masters/afa_kulcs_form.h"
+#include "masters/besorolasok_form.h"
+#include "masters/deviza_form.h"
+#include "masters/fizetesmod_form.h"
+#include "masters/fokonyviszam_form.h"
+#include "masters/irszkod_form.h"
+#include "masters/iso_statusz_form.h"
+#include "masters/mozgasnem_form.h"
+#include "masters/munkalap_statuszok_form.h"
+#include "masters/raktar_nevek_form.h"
+#include "masters/uzletkoto_form.h"
 #include "printing/report_init_form.h"
 #include "shell/bm_form.h"
 #include "shell/login_form.h"
@@ -72,6 +85,20 @@ void wireMasterPicker(const QString& className)
     Slot::wire(std::make_shared<master::FormPicker>(
         [className] { return qobject_cast<master::MasterForm*>(Windows().Window(className)); }));
 }
+
+// The item pickers go to the registered item window.
+class RegisteredTetelValaszto : public items::TetelValaszto {
+public:
+    items::TetelPickEredmeny tetelKivalasztas(const items::TetelPickKeres& keres) override
+    {
+        auto* form = dynamic_cast<items::TTetelForm*>(Windows().Window(QStringLiteral("TTetelForm")));
+        if (!form) {
+            pick::showPickerMissing();
+            return {};
+        }
+        return form->tetelKivalasztas(keres);
+    }
+};
 
 // The master-table editor's list print: the list-report dialog on the
 // user's stored layouts, previewing through the program's preview window.
@@ -148,6 +175,24 @@ void RegisterWindows()
         [] { return static_cast<TFajtaForm*>(Windows().Window(QStringLiteral("TFajtaForm"))); }));
     reg.RegisterWindow(QStringLiteral("TEgysegarakForm"), [] { return new TEgysegarakForm; });
     wireMasterPicker<pick::EgysegarPicker>(QStringLiteral("TEgysegarakForm"));
+    // The item window, and the item pickers on it.
+    reg.RegisterWindow(QStringLiteral("TTetelForm"), [] { return new items::TTetelForm(TDM::instance()); });
+    items::TetelValaszto::wire(std::make_shared<RegisteredTetelValaszto>());
+    pick::TetelPicker::wire(std::make_shared<items::TetelPickSlotAdapter>());
+    // Warehouses, movement types and the reference tables.
+    reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm; });
+    wireMasterPicker<pick::RaktarPicker>(QStringLiteral("Traktar_nevekForm"));
+    reg.RegisterWindow(QStringLiteral("TMozgasnemForm"), [] { return new TMozgasnemForm; });
+    wireMasterPicker<pick::MozgasnemPicker>(QStringLiteral("TMozgasnemForm"));
+    reg.RegisterWindow(QStringLiteral("TFizetesmodForm"), [] { return new TFizetesmodForm; });
+    reg.RegisterWindow(QStringLiteral("TAFAkulcsForm"), [] { return new TAFAkulcsForm; });
+    reg.RegisterWindow(QStringLiteral("TDevizaForm"), [] { return new TDevizaForm; });
+    reg.RegisterWindow(QStringLiteral("TUzletkotoForm"), [] { return new TUzletkotoForm; });
+    reg.RegisterWindow(QStringLiteral("TISO_statuszForm"), [] { return new TISO_statuszForm; });
+    reg.RegisterWindow(QStringLiteral("TMunkalapStatuszokForm"), [] { return new TMunkalapStatuszokForm; });
+    reg.RegisterWindow(QStringLiteral("TfokonyviszamForm"), [] { return new TfokonyviszamForm; });
+    reg.RegisterWindow(QStringLiteral("TBesorolasokForm"), [] { return new TBesorolasokForm; });
+    reg.RegisterWindow(QStringLiteral("TIrszkodForm"), [] { return new TIrszkodForm; });
     reg.RegisterWindow(QStringLiteral("TMenuManagerForm"), [] { return new TMenuManagerForm(*MenuForm); });
     reg.RegisterWindow(QStringLiteral("TBMForm"), [] { return new TBMForm(*MenuForm); });
     reg.RegisterAction(QStringLiteral("DownloadUpdater"), [](const MenuItemDef&) {

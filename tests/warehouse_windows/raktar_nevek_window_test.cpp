@@ -274,8 +274,8 @@ TEST_F(RaktarWindowTest, APartnerOfTheWrongTypeIsKeptWithAWarning)
                      DialogButton::Ok, Match::Exact, QStringLiteral("Kiválasztás hiba.")});
     QTest::mouseClick(form->PartnerButton, Qt::LeftButton);
     EXPECT_EQ(asked.KeresettKod, 0);
-    EXPECT_EQ(asked.presets.value("partnerTipusIndex").toInt(), 3);
-    EXPECT_EQ(asked.presets.value("hasznalatbanIndex").toInt(), 0);
+    EXPECT_EQ(asked.presets.value("partner_tipus").toInt(), 3);
+    EXPECT_EQ(asked.presets.value("hasznalatban").toInt(), 0);
     EXPECT_EQ(asked.presets.value("KezdoNevSzuro").toString(), "");
     EXPECT_EQ(ds().state(), DatasetState::Edit);
     EXPECT_EQ(ds().fieldByName("partner_kod").asInteger(), 20);
@@ -290,7 +290,7 @@ TEST_F(RaktarWindowTest, APartnerOfTheWrongTypeIsKeptWithAWarning)
     wirePartner(21);
     form->PartnerEdit->setFocus();
     key(form->PartnerEdit, Qt::Key_F2);
-    EXPECT_EQ(asked.presets.value("partnerTipusIndex").toInt(), 2);
+    EXPECT_EQ(asked.presets.value("partner_tipus").toInt(), 2);
     EXPECT_EQ(ds().fieldByName("partner_kod").asInteger(), 21);
     // A consignment seller there is warned about.
     wirePartner(22);
