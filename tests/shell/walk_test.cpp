@@ -207,8 +207,7 @@ TEST_F(Walk, ASuperuserWalksTheWholeMenuAndARestrictedUserOnlyItsOwn)
             QTest::keyClick(MenuForm, Qt::Key_S, Qt::ControlModifier);
             boxes.expect("Nincs jogosultsága ehhez a művelethez!");
             MenuForm->RunMenuItem("Csekknyomtats1");
-            // a visible item that has its window opens
-            boxes.expect(shell::NotAvailableNotice());
+            // a visible item that has its window opens (a second time)
             MenuForm->MenuAction("Fizetsmd1")->trigger();
             MenuForm->MenuAction("Kilps1")->trigger();
         });
@@ -233,7 +232,10 @@ TEST_F(Walk, ASuperuserWalksTheWholeMenuAndARestrictedUserOnlyItsOwn)
     for (const QString& name : shell::Windows().WindowNames()) {
         const bool inMenu = std::any_of(shell::MenuTable().begin(), shell::MenuTable().end(),
                                         [&](const shell::MenuItemDef& d) { return d.Target() == name; });
-        const qsizetype times = !inMenu ? 0 : name == "TRaktarmozgasForm" ? expectedEntries.size() : 1;
+        const qsizetype times = !inMenu                          ? 0
+                                : name == "TRaktarmozgasForm" ? expectedEntries.size()
+                                : name == "TFizetesmodForm"   ? 2 // also by the restricted user
+                                                              : 1;
         EXPECT_EQ(opened.count(name), times) << name.toStdString();
     }
     // the entry window once per kind, with its type button down and the

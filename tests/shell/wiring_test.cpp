@@ -186,7 +186,8 @@ TEST_F(Pickers, TheChequeWindowPicksThroughTheRegisteredWindowsOrTellsTheyAreMis
     auto* csekk = qobject_cast<printing::TCsekkNyomtatasForm*>(shell::Windows().Window("TCsekkNyomtatasForm"));
     ASSERT_NE(csekk, nullptr);
     ASSERT_TRUE(csekk->pickPartner && csekk->pickFizetesmod);
-    // The payment-method window is not registered yet: the shared notice, no pick.
+    // Without a registered payment-method window: the shared notice, no pick.
+    shell::Windows().Unregister("TFizetesmodForm");
     boxes.expect(shell::NotAvailableNotice());
     EXPECT_EQ(csekk->pickFizetesmod(3), 0);
 
@@ -297,7 +298,7 @@ TEST(Readme, ListsTheMenuItemsThisVersionLacks)
     EXPECT_EQ(current, text)
         << "README.md's list of unavailable items is out of date: build/src/tools/lumaro-menu-items --update README.md";
     const QStringList list = shell::NotAvailableList();
-    EXPECT_TRUE(list.contains("- Partnerek › Partnertörzs"));
+    EXPECT_FALSE(list.contains("- Partnerek › Partnertörzs"));
     EXPECT_TRUE(list.contains("- Pénzügy › Pénztári bizonylat készítés › Pénztár kiadás"));
     EXPECT_FALSE(list.contains("- Törzsek › Mennyiségi egység törzs"));
     EXPECT_FALSE(list.contains("- Fájl › Kilépés"));
