@@ -94,7 +94,7 @@ TEST_F(Presence, MidnightDoesNotLoseAnybody)
     // from. A sign at 23:59:55 of the day before is then under a minute old.
     auto utcSecondOfDay = [&] {
         return main()
-            .exec(QStringLiteral("SELECT extract(epoch from (now() AT TIME ZONE 'UTC')::time)::bigint"))
+            .exec(QStringLiteral("SELECT floor(extract(epoch from (now() AT TIME ZONE 'UTC')::time))::bigint"))
             .asInteger(0, 0);
     };
     qint64 utc = utcSecondOfDay();
