@@ -99,8 +99,8 @@ DocumentSession::DocumentSession(TDM& dm, QObject* parent)
     connectMovementAndPartner();
 
     MozgasnemZQuery.setName(QStringLiteral("MozgasnemZQuery"));
-    // Every main movement type in use; the per-kind and per-user list comes
-    // with the movement-type rules.
+    // The base list of main movement types in use; MozgasnemZQueryBeforeOpen
+    // narrows it by kind and user before every opening.
     MozgasnemZQuery.sql().setLines({QStringLiteral("select m.*"), QStringLiteral("from mozgasnem m"),
                                     QStringLiteral("  where m.sztorno = 0"), QStringLiteral("   and m.hasznalatban = 1"),
                                     QStringLiteral("   and m.kod <> 0"), QStringLiteral("  order by Lang_0000040E")});
