@@ -473,8 +473,6 @@ void DocumentSession::FejMemoryTablepartner_adoszamValidate(QVariant& value)
 
 // ---- checks of later steps ----------------------------------------------------------------
 
-bool DocumentSession::KvotaTeszt() { return true; }
-bool DocumentSession::Partner_kp_forgalom_teszt() { return true; }
 void DocumentSession::Szallitovane() {}
 
 } // namespace documents::entry

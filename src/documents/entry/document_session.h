@@ -11,6 +11,7 @@
 // "Interactive" means the window is on screen: warnings, notices and focus
 // changes only then; refusals always.
 
+#include <functional>
 #include <memory>
 
 #include <QtCore/QDate>
@@ -20,6 +21,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
 
+#include "data/bizonylat.h"
 #include "data/dm.h"
 #include "data/dm_info_records.h"
 #include "data/z_query.h"
@@ -27,6 +29,8 @@
 #include "platform/db/mem_table.h"
 
 namespace documents::entry {
+
+struct SaveRun;
 
 // What the window reads of the settings: the logged user's row of `_setup`,
 // the global `_setup_main` and the owner's tax number.
@@ -216,9 +220,9 @@ public:
     QString PartnerOrszagKod;
     QDate FizHataridoAlapDatum;
     bool FolyamatosTeljesites = false;
-    // Checks and offers of later steps, in their present form.
-    bool KvotaTeszt();
-    bool Partner_kp_forgalom_teszt();
+    // The partner's credit quota and monthly cash turnover (document_checks.cpp).
+    bool KvotaTeszt(bool Force = false);
+    bool Partner_kp_forgalom_teszt(bool Ask = false);
     void Szallitovane();
     void foglalas_rendeles_frissit();
     // A label flashes with a hint; the warehouse combos and buttons, the
@@ -342,6 +346,45 @@ public:
     // The item's net price of the default forint price kind in the document currency.
     platform::Decimal listaar(int tetelKod, const QDateTime& datum);
     // ---- end of lines, prices and totals ---------------------------------
+
+    // ---- checks and saving ------------------------------------------------
+    // The one way a document in memory becomes a saved one: the checks, the
+    // writer and the follow-ups (document_checks.cpp).
+    bool Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& Bizonylat);
+    // The writer: header, lines, numbers and side tables in one transaction
+    // (document_save.cpp, document_save_lines.cpp).
+    void AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat);
+    // The current save step, named in the failure message.
+    QString MentesiLepes;
+    // The cash voucher of the last immediate payment, for the print after saving.
+    int UtolsoPenztarIrany = 0;
+    QString UtolsoPenztarBizonylatszam;
+    // Immediate payment and the follow-ups (document_payment.cpp): the
+    // decision before the transaction, the postings inside it, and what runs
+    // after the commit.
+    void AzonnaliFizetesDontes(SaveRun& run);
+    void PenzugyiKapcsolatok(SaveRun& run);
+    void RogzitesUtaniLepesek(SaveRun& run, const TBizonylat& Bizonylat);
+    // Dialogs the save opens; the window sets them, unset ones answer as
+    // an automatic build would (work-sheet status: refused; total: not shown).
+    struct MentesDialogusok {
+        // The work-sheet status dialog, modal; true for OK.
+        std::function<bool()> munkalapStatusz;
+        // The total window, not waited for: gross total, currency, seconds.
+        std::function<void(const platform::Decimal&, const QString&, int)> vegosszeg;
+    };
+    MentesDialogusok mentesDialogusok;
+    // ---- end of checks and saving -----------------------------------------
+
+    // ---- header look-ups ---------------------------------------------------
+    // ---- end of header look-ups -------------------------------------------
+
+    // ---- dates and the VAT fulfilment date ---------------------------------
+    // ---- end of dates ------------------------------------------------------
+
+    // ---- product fee of lines ----------------------------------------------
+    // ---- end of product fee ------------------------------------------------
+
     void BizonylatGombokTiltasa();
     void tetel_mezok_aktivalasa();
     void afa_teljesites_datum_dialogus_torles();

@@ -1,0 +1,32 @@
+#pragma once
+
+// What one run of the document writer carries from step to step: the
+// arguments, what was decided before the transaction, the numbers and key
+// written and what the lines found. The checks, the header and line writer
+// and the payment steps share it; nothing of it outlives the save.
+
+#include <QtCore/QString>
+
+#include "data/bizonylat.h"
+#include "data/dm_info_records.h"
+
+namespace documents::entry {
+
+struct SaveRun {
+    int prev = 0;            // 1: the preview copy under "_prev_"
+    bool tranz = true;       // the writer owns the transaction
+    QString prefix;          // "_prev_" or empty
+    bool visszadatumozott = false; // the server's date differs from the header's Datum
+    TPenzeszkozInfo penzeszkoz;    // the header's cash means
+    TFizmodInfo fizmod;            // the header's payment method
+    bool azonnalFizetve = false;   // paid on the spot (decided before the transaction)
+    bool vanRaktarmozgatoTetel = false; // a line moves stock
+    int fobizonylatonMegjeleno = 0;     // lines shown on the main document
+    bool forrasTullepes = false;        // a source line was overrun
+    QString forrasTullepesSzoveg;       // its diagnostic text
+    int fejKod = 0;                     // the header row written
+    QString raktarMozgasBizonylat;      // numbers as written on the header
+    QString bizonylatszam;
+};
+
+} // namespace documents::entry
