@@ -1,0 +1,345 @@
+#include "printing/bizonylat_nyomtatas.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QHash>
+
+#include "data/dm.h"
+#include "data/ini_funct_settings.h"
+#include "platform/ui/dialog_service.h"
+#include "printing/print_settings.h"
+
+namespace printing {
+
+namespace {
+
+// Customer switches by the owner firm's tax number.
+const QLatin1String kVevoA("90417326-2-13");
+const QLatin1String kVevoB("90528433-2-13");
+const QLatin1String kVevoC("90740657-2-13");
+
+// What the program registered with the dispatcher.
+struct State {
+    QHash<QString, LayoutFactory> registry;
+    MatrixNyomtato matrix;
+    ArajanlatDialog arajanlatDialog;
+    ArajanlatOpciok arajanlatOpciok;
+    CompositeRunner compositeRunner;
+    QHash<int, QStringList> egyediTulajdonosok;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+void notAvailable()
+{
+    platform::ui::showMessage(QStringLiteral("Ez a funkció ebben a változatban még nem érhető el."));
+}
+
+// A layout this version does not have yet.
+class NemElerhetoLayout : public BizonylatLayout {
+public:
+    void Print_all(bool) override { notAvailable(); }
+    void Print() override { notAvailable(); }
+    void Preview() override { notAvailable(); }
+};
+
+NyomtatasValasztas layout(const QString& name, const char* printerKulcs = nullptr)
+{
+    NyomtatasValasztas v;
+    v.ut = NyomtatasValasztas::Ut::Layout;
+    v.layout = name;
+    if (printerKulcs) v.printerKulcs = QString::fromLatin1(printerKulcs);
+    return v;
+}
+
+bool oneOf(int v, std::initializer_list<int> list)
+{
+    for (int x : list)
+        if (x == v) return true;
+    return false;
+}
+
+QString machineValue(const QString& key)
+{
+    const IniFunct::TMainTable& t = IniFunct::MainTable;
+    if (key == QLatin1String("PrinterNyugta")) return t.PrinterNyugta;
+    if (key == QLatin1String("PrinterSzallito")) return t.PrinterSzallito;
+    if (key == QLatin1String("PrinterSzamla")) return t.PrinterSzamla;
+    if (key == QLatin1String("PrinterKomissio")) return t.PrinterKomissio;
+    return {};
+}
+
+// The printer of a name: itself when installed, else the system's default.
+QString installedOrDefault(const QString& name)
+{
+    if (name.isEmpty()) return {};
+    return printerIndex(defaultPrintOutput().installedPrinters(), name) < 0 ? QString() : name;
+}
+
+int setupMainInt(TDM& dm, const char* column, int otherwise)
+{
+    QString v;
+    dm.GetSQLResult(QStringLiteral("SELECT %1 FROM _setup_main LIMIT 1").arg(QLatin1String(column)), v);
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    return ok ? n : otherwise;
+}
+
+NyomtatasKornyezet readEnvironment(TDM& dm)
+{
+    NyomtatasKornyezet env;
+    dm.GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), env.tulajdonosAdoszam);
+    env.nyugta_bizonylat_formatum = setupMainInt(dm, "nyugta_bizonylat_formatum", 1);
+    env.szallito_bizonylat_formatum = setupMainInt(dm, "szallito_bizonylat_formatum", 3);
+    env.szamla_bizonylat_formatum = setupMainInt(dm, "szamla_bizonylat_formatum", 3);
+    env.arajanlat_bizonylat_formatum = setupMainInt(dm, "arajanlat_bizonylat_formatum", 3);
+    const IniFunct::TMainTable& t = IniFunct::MainTable;
+    env.PrinterSzamlaFormat = t.PrinterSzamlaFormat.isEmpty() ? QStringLiteral("0") : t.PrinterSzamlaFormat;
+    env.PrinterSzamla_MATRIX = t.PrinterSzamla_MATRIX;
+    env.PrinterSzallito_MATRIX = t.PrinterSzallito_MATRIX;
+    return env;
+}
+
+// The quote with its options: the cover and the text pages go before the
+// quote as one composite job when either is ticked.
+void printQuoteWithOptions(int kod, int prev, bool nyomtat, const QString& printer)
+{
+    const ArajanlatDialog& dialog = state().arajanlatDialog;
+    if (!dialog) {
+        notAvailable();
+        return;
+    }
+    auto quote = CreateLayout(QStringLiteral("TQuickRep_arajanlat"));
+    auto cover = CreateLayout(QStringLiteral("TQuickRep_arajanlat_fedel"));
+    auto texts = CreateLayout(QStringLiteral("TQuickRep_arajanlat_megjegyzes"));
+    for (BizonylatLayout* l : {quote.get(), cover.get(), texts.get()}) {
+        l->BizonylatKod = kod;
+        l->Prev = prev;
+        l->PrinterName = printer;
+    }
+    const std::optional<ArajanlatOpciok> chosen = dialog();
+    if (!chosen) return;
+    state().arajanlatOpciok = *chosen;
+    if (!chosen->fedolap && !chosen->szoveges_leiras) {
+        if (nyomtat) quote->Print();
+        else quote->Preview();
+        return;
+    }
+    QList<BizonylatLayout*> reports;
+    if (chosen->fedolap) reports << cover.get();
+    if (chosen->szoveges_leiras) reports << texts.get();
+    reports << quote.get();
+    if (const CompositeRunner& run = state().compositeRunner) {
+        run(reports, nyomtat, printer);
+        return;
+    }
+    for (BizonylatLayout* l : reports) {
+        if (nyomtat) l->Print();
+        else l->Preview();
+    }
+}
+
+void dispatch(int kod, const NyomtatasValasztas& v, const IniFunct::PrintBizonylatHivas& call)
+{
+    switch (v.ut) {
+    case NyomtatasValasztas::Ut::Semmi:
+        return;
+    case NyomtatasValasztas::Ut::MatrixSzamla:
+        if (state().matrix.szamla) state().matrix.szamla(kod, call.Prev, call.Nyomtat);
+        else notAvailable();
+        return;
+    case NyomtatasValasztas::Ut::MatrixSzallito:
+        if (state().matrix.szallito) state().matrix.szallito(kod, call.Prev, call.Nyomtat);
+        else notAvailable();
+        return;
+    case NyomtatasValasztas::Ut::ArajanlatOpciokkal:
+        printQuoteWithOptions(kod, call.Prev, call.Nyomtat, CurrentPrinter);
+        return;
+    case NyomtatasValasztas::Ut::Layout:
+        break;
+    }
+    std::unique_ptr<BizonylatLayout> l = CreateLayout(v.layout);
+    l->BizonylatKod = kod;
+    l->Prev = call.Prev;
+    const QString kindPrinter = v.printerKulcs.isEmpty() ? QString() : machineValue(v.printerKulcs);
+    l->PrinterName = installedOrDefault(kindPrinter.isEmpty() ? CurrentPrinter : kindPrinter);
+    const bool quote = v.layout.startsWith(QLatin1String("TQuickRep_arajanlat"));
+    if (!call.Nyomtat) {
+        l->Preview();
+        return;
+    }
+    if (quote) l->Print();
+    else l->Print_all(v.szamla && call.Csoportos);
+    const QString folder = IniFunct::MainTable.szamla_archiv_konyvtar;
+    if (v.archiv && call.Prev == 0 && !folder.isEmpty() && QDir(folder).exists()) {
+        l->BizonylatKod = kod;
+        l->Export_masolat(folder, QString());
+    }
+}
+
+} // namespace
+
+void RegisterLayout(const QString& className, LayoutFactory factory)
+{
+    if (factory) state().registry.insert(className, std::move(factory));
+    else state().registry.remove(className);
+}
+
+bool LayoutRegistered(const QString& className) { return state().registry.contains(className); }
+
+std::unique_ptr<BizonylatLayout> CreateLayout(const QString& className)
+{
+    const auto it = state().registry.constFind(className);
+    if (it != state().registry.constEnd() && *it) return (*it)();
+    return std::make_unique<NemElerhetoLayout>();
+}
+
+void SetMatrixNyomtato(MatrixNyomtato m) { state().matrix = std::move(m); }
+void SetArajanlatDialog(ArajanlatDialog dialog) { state().arajanlatDialog = std::move(dialog); }
+const ArajanlatOpciok& UtolsoArajanlatOpciok() { return state().arajanlatOpciok; }
+void SetCompositeRunner(CompositeRunner runner) { state().compositeRunner = std::move(runner); }
+
+QStringList& EgyediLayoutTulajdonosok(int layoutSzam) { return state().egyediTulajdonosok[layoutSzam]; }
+
+NyomtatasValasztas ValasztLayout(int kind, int mod, const NyomtatasKornyezet& env)
+{
+    using Ut = NyomtatasValasztas::Ut;
+    const QString& owner = env.tulajdonosAdoszam;
+    const bool a = owner == kVevoA, b = owner == kVevoB, c = owner == kVevoC;
+    const bool e67 = EgyediLayoutTulajdonosok(67).contains(owner);
+    const bool e68 = EgyediLayoutTulajdonosok(68).contains(owner);
+    const bool e69 = EgyediLayoutTulajdonosok(69).contains(owner);
+    auto byCode = [](int code, std::initializer_list<std::pair<int, const char*>> table,
+                     const char* printerKulcs) {
+        for (const auto& [k, name] : table)
+            if (k == code) return layout(QString::fromLatin1(name), printerKulcs);
+        return NyomtatasValasztas{};
+    };
+    auto matrixOut = [](Ut ut) {
+        NyomtatasValasztas v;
+        v.ut = ut;
+        return v;
+    };
+
+    if (kind == 1 || mod == 0)
+        return layout(a ? QStringLiteral("TQuickRep_raktarmozgasbizonylat_PRAD")
+                        : QStringLiteral("TQuickRep_raktarmozgasbizonylat"));
+    if (mod == 1) {
+        switch (kind) {
+        case 25:
+            return layout(QStringLiteral("TQuickRep_munkalap"));
+        case 3:
+            if (a) return layout(QStringLiteral("TQuickRep_nyugtabizonylat_PRAD"), "PrinterNyugta");
+            return byCode(env.nyugta_bizonylat_formatum,
+                          {{1, "TQuickRep_nyugtabizonylat"}, {2, "TQuickRep_nyugtabizonylat2"},
+                           {3, "TQuickRep_nyugtabizonylat3"}},
+                          "PrinterNyugta");
+        case 4:
+            if (env.PrinterSzallito_MATRIX == QLatin1String("1")) return matrixOut(Ut::MatrixSzallito);
+            if (e67) return layout(QStringLiteral("TQuickRep_szallitobizonylat_egyedi_67"), "PrinterSzallito");
+            if (b) return layout(QStringLiteral("TQuickRep_szallitobizonylat_DUNEL"), "PrinterSzallito");
+            if (a) return layout(QStringLiteral("TQuickRep_szallitobizonylat_PRAD"), "PrinterSzallito");
+            return byCode(env.szallito_bizonylat_formatum,
+                          {{3, "TQuickRep_szallitobizonylat"}, {1, "TQuickRep_szallitobizonylat2"}},
+                          "PrinterSzallito");
+        case 14:
+            return layout(QStringLiteral("TQuickRep_felvasarlasijegy"));
+        case 5:
+        case 16: {
+            if (env.PrinterSzamla_MATRIX == QLatin1String("1")) return matrixOut(Ut::MatrixSzamla);
+            NyomtatasValasztas v;
+            if (b) v = layout(QStringLiteral("TQuickRep_szamlabizonylat_DUNEL"), "PrinterSzamla");
+            else if (a) v = layout(QStringLiteral("TQuickRep_szamlabizonylat_PRAD"), "PrinterSzamla");
+            else if (e67) v = layout(QStringLiteral("TQuickRep_szamlabizonylat_egyedi_67"), "PrinterSzamla");
+            else {
+                const QString code = env.PrinterSzamlaFormat == QLatin1String("0")
+                                         ? QString::number(env.szamla_bizonylat_formatum)
+                                         : env.PrinterSzamlaFormat;
+                if (code == QLatin1String("3")) v = layout(QStringLiteral("TQuickRep_szamlabizonylat"), "PrinterSzamla");
+                else if (code == QLatin1String("1"))
+                    v = layout(QStringLiteral("TQuickRep_szamlabizonylat2"), "PrinterSzamla");
+                else return {};
+                v.archiv = true;
+            }
+            v.szamla = true;
+            return v;
+        }
+        case 18:
+            if (env.PrinterSzamla_MATRIX == QLatin1String("1")) return matrixOut(Ut::MatrixSzamla);
+            if (e67) return layout(QStringLiteral("TQuickRep_exportszamlabizonylat_egyedi_67"), "PrinterSzamla");
+            if (a) return layout(QStringLiteral("TQuickRep_exportszamlabizonylat_PRAD"), "PrinterSzamla");
+            return layout(QStringLiteral("TQuickRep_exportszamlabizonylat"), "PrinterSzamla");
+        case 2:
+            return layout(a ? QStringLiteral("TQuickRep_bizomanybaadasbizonylat_PRAD")
+                            : QStringLiteral("TQuickRep_bizomanybaadasbizonylat"));
+        case 9:
+            return layout(e67 ? QStringLiteral("TQuickRep_proformabizonylat_67")
+                              : QStringLiteral("TQuickRep_proformabizonylat"));
+        case 10:
+            if (a) return layout(QStringLiteral("TQuickRep_arajanlat_PRAD"));
+            if (env.arajanlat_bizonylat_formatum == 3) return matrixOut(Ut::ArajanlatOpciokkal);
+            return byCode(env.arajanlat_bizonylat_formatum,
+                          {{1, "TQuickRep_arajanlat2"}, {5, "TQuickRep_arajanlat_egylapos"}}, nullptr);
+        case 11:
+            if (e69) return layout(QStringLiteral("TQuickRep_kimenomegrendelo_egyedi_69"));
+            return layout(a ? QStringLiteral("TQuickRep_kimenomegrendelo_PRAD")
+                            : QStringLiteral("TQuickRep_kimenomegrendelo"));
+        case 15:
+            return layout(QStringLiteral("TQuickRep_arajalatkero"));
+        case 12:
+            if (e68) return layout(QStringLiteral("TQuickRep_visszaigazolas_egyedi_68"));
+            return layout(a ? QStringLiteral("TQuickRep_visszaigazolas_PRAD")
+                            : QStringLiteral("TQuickRep_visszaigazolas"));
+        case 13:
+            return layout(e68 ? QStringLiteral("TQuickRep_projektfelhasznalas_egyedi_68")
+                              : QStringLiteral("TQuickRep_projektfelhasznalas"));
+        case 17:
+            return layout(QStringLiteral("TQuickRep_atveteli_jegy"));
+        default:
+            return {};
+        }
+    }
+    if (mod == 2 && oneOf(kind, {101, 102, 104, 105, 106, 107, 118})) {
+        if (c) return layout(QStringLiteral("TQuickRep_komissio_ZUBO"), "PrinterKomissio");
+        if (a) return layout(QStringLiteral("TQuickRep_komissio_PRAD"), "PrinterKomissio");
+        if (b) return layout(QStringLiteral("TQuickRep_komissio_DUNEL"), "PrinterKomissio");
+        return layout(QStringLiteral("TQuickRep_komissio"), "PrinterKomissio");
+    }
+    return {};
+}
+
+void PrintBizonylat(TDM& dm, const IniFunct::PrintBizonylatHivas& call)
+{
+    if (call.Kod == 0) return;
+    struct EraseDraft {
+        TDM& dm;
+        const IniFunct::PrintBizonylatHivas& call;
+        ~EraseDraft()
+        {
+            if (call.Prev != 1) return;
+            try {
+                dm.ErasePrev(call.Kod);
+            } catch (...) {
+                // The print's own error, if any, is the one the caller hears of.
+            }
+        }
+    } erase{dm, call};
+    int kind = dm.GetRaktarBizonylatFajta(call.Kod, call.Prev);
+    if (call.Mod == 2 && kind < 100) {
+        const int source = dm.GetRaktarForrasBizonylatFajta(call.Kod, call.Prev);
+        if (source > 100) kind = source;
+    }
+    CurrentPrinter = IniFunct::MainTable.Printer;
+    const NyomtatasValasztas v = ValasztLayout(kind, call.Mod, readEnvironment(dm));
+    dispatch(call.Kod, v, call);
+}
+
+void InstallBizonylatNyomtatas()
+{
+    IniFunct::SetPrintBizonylat([](const IniFunct::PrintBizonylatHivas& call) { PrintBizonylat(TDM::instance(), call); });
+}
+
+} // namespace printing

@@ -1,0 +1,113 @@
+#pragma once
+
+// The print dispatcher of saved documents and drafts: it reads the kind of
+// the document (or, for a picking print of a main document, of its source),
+// chooses the layout by kind, role, the firm's layout settings, the
+// workstation's switches and the owner firm, points the layout at the
+// document and its printer, and prints or previews it. The layouts register
+// themselves by class name; one that has not registered shows the program's
+// notice of a function this version does not have.
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include "data/ini_funct_print.h"
+
+class TDM;
+
+namespace printing {
+
+// A printed document layout as the dispatcher drives it.
+class BizonylatLayout {
+public:
+    virtual ~BizonylatLayout() = default;
+    int BizonylatKod = 0;
+    int Prev = 0;
+    // The printer by its name; empty: the system's default printer.
+    QString PrinterName;
+    // Prints through the print dialog with the layout's own copies; the
+    // group flag reaches only the invoice layouts.
+    virtual void Print_all(bool Csoportos) = 0;
+    // Prints without the print dialog (the quote layouts).
+    virtual void Print() { Print_all(false); }
+    virtual void Preview() = 0;
+    // The archive copy of an invoice into `folder` (the file named by the layout).
+    virtual void Export_masolat(const QString& folder, const QString& fileName)
+    {
+        Q_UNUSED(folder);
+        Q_UNUSED(fileName);
+    }
+};
+
+using LayoutFactory = std::function<std::unique_ptr<BizonylatLayout>()>;
+
+// Registers (or, with an empty factory, removes) the layout of a class name.
+void RegisterLayout(const QString& className, LayoutFactory factory);
+// The registered layout, or the stand-in that shows the notice.
+std::unique_ptr<BizonylatLayout> CreateLayout(const QString& className);
+bool LayoutRegistered(const QString& className);
+
+// The dot-matrix module: invoice and delivery-note print and screen view.
+struct MatrixNyomtato {
+    std::function<void(int kod, int prev, bool nyomtat)> szamla;
+    std::function<void(int kod, int prev, bool nyomtat)> szallito;
+};
+void SetMatrixNyomtato(MatrixNyomtato m);
+
+// The quote options dialog: empty when cancelled.
+struct ArajanlatOpciok {
+    bool fedolap = true;
+    bool osszegek_soronkent = true;
+    bool reszosszegek = true;
+    bool szoveges_leiras = true;
+};
+using ArajanlatDialog = std::function<std::optional<ArajanlatOpciok>()>;
+void SetArajanlatDialog(ArajanlatDialog dialog);
+// The options the quote layouts read at their print (those of the last OK).
+const ArajanlatOpciok& UtolsoArajanlatOpciok();
+
+// The composite report: prints or previews the layouts one after the other
+// as one job. Unset: each layout is printed (Print) or previewed in turn.
+using CompositeRunner = std::function<void(const QList<BizonylatLayout*>& reports, bool nyomtat,
+                                           const QString& printer)>;
+void SetCompositeRunner(CompositeRunner runner);
+
+// Owner firms (tax numbers) of the custom layouts 67, 68 and 69.
+QStringList& EgyediLayoutTulajdonosok(int layoutSzam);
+
+// What the decision table chose for one call.
+struct NyomtatasValasztas {
+    enum class Ut { Semmi, Layout, MatrixSzamla, MatrixSzallito, ArajanlatOpciokkal };
+    Ut ut = Ut::Semmi;
+    QString layout;      // class name
+    QString printerKulcs; // machine key of the kind's printer; empty: the default printer
+    bool archiv = false; // the archive copy after Print_all (generic and second invoice layout)
+    bool szamla = false; // an invoice layout (takes the group flag)
+};
+
+// The inputs of the decision besides the document.
+struct NyomtatasKornyezet {
+    QString tulajdonosAdoszam;
+    int nyugta_bizonylat_formatum = 1;
+    int szallito_bizonylat_formatum = 3;
+    int szamla_bizonylat_formatum = 3;
+    int arajanlat_bizonylat_formatum = 3;
+    QString PrinterSzamlaFormat = QStringLiteral("0");
+    QString PrinterSzamla_MATRIX = QStringLiteral("0");
+    QString PrinterSzallito_MATRIX = QStringLiteral("0");
+};
+
+// The decision table: kind (already resolved for mode 2) and mode.
+NyomtatasValasztas ValasztLayout(int kind, int mod, const NyomtatasKornyezet& env);
+
+// The dispatcher itself.
+void PrintBizonylat(TDM& dm, const IniFunct::PrintBizonylatHivas& call);
+// Makes the dispatcher the program's print entry point.
+void InstallBizonylatNyomtatas();
+
+} // namespace printing
