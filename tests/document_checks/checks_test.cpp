@@ -102,6 +102,11 @@ TEST_F(ChecksTest, RefusalsShowTheirMessageAndWriteNothing)
         {"bad check digit", 5, kAtutalas, true, "UPDATE partner SET adoszam = '12345677-2-13' WHERE kod = 600", nullptr,
          QStringLiteral("A kiválasztott partnernek az adószáma hibás!\rHIBA: A kapott érték CDV hibás"),
          QStringLiteral("Adószám technikai hiba."), DialogButton::Ok},
+        {"reverse charge without tax number", 5, kAtutalas, true,
+         "UPDATE partner SET adoszam = '', forditott_ados_nyiltkozat = 1 WHERE kod = 600", nullptr,
+         QStringLiteral("A kiválasztott partnernek nincs a törzsben megadva az adószáma, és fordított adóra jogosultnak "
+                        "van jelölve!"),
+         QStringLiteral("Adószám hiány."), DialogButton::Ok},
         {"quota 2", 5, kAtutalas, true, "", kvota(2),
          QStringLiteral("A partner kvóta státusza alapján nem vásárolhat, lépjen kapcsolatba az üzletvezetővel!"), kKvota,
          DialogButton::Ok},
@@ -198,6 +203,97 @@ TEST_F(ChecksTest, BoundaryCasesReachTheWriter)
     }
 }
 
+TEST_F(ChecksTest, ConfirmationsOnScreenStopOnNoAndPassHidden)
+{
+    struct Question {
+        const char* name;
+        int fizmod;
+        const char* sqlBefore;
+        HeadFn header;
+        QString text;
+        QString caption;
+        bool inPreview; // asked in a preview too
+    };
+    const QString fizmod = QStringLiteral("Fizetésmód megerősítés");
+    const std::vector<Question> cases = {
+        {"cash for one owner", kKeszpenz, "UPDATE tulajdonos SET adoszam = '90639540-2-13'", nullptr,
+         QStringLiteral("A készítendő bizonylat készpénzes lesz!\r\rA bizonylatot ennek ellenére létrehozza?"), fizmod,
+         true},
+        {"payment method for another owner", kAtutalas, "UPDATE tulajdonos SET adoszam = '90962871-2-13'", nullptr,
+         QStringLiteral("Fizetésmód helyes? Folytatódhat a bizonylat létrehozása?"), fizmod, true},
+        {"company without tax number", kAtutalas, "UPDATE partner SET nev = 'Minta Kft.', adoszam = '' WHERE kod = 600",
+         nullptr,
+         QStringLiteral("A kiválasztott partnernek nincs a törzsben megadva az adószáma, viszont a neve alapján cég vagy "
+                        "egyéni vállalkozó!\rA bizonylat lezárást ennek ellenére folytja?"),
+         QStringLiteral("Adószám hiány."), true},
+        {"fulfilment before the issue date", kAtutalas, "", setHead("telj_datum", QDate::currentDate().addDays(-1)),
+         QStringLiteral("A Teljesítés dátum mező értéke kisebb a számla kelténél. A bizonylat rögzítését jóváhagyja?"),
+         platform::ui::dialogCaption(), false},
+        {"negative invoice", kAtutalas, "", setHead("brutto_arbevetel_vegosszeg_HUF", QVariant::fromValue(Decimal(-100))),
+         QStringLiteral("A számla végösszege nem lehet negatív!\rTermék / szolgálgatás visszavétre a korábban "
+                        "értékesítésre használt számla jóváírását kezdeményezze!\r\rA bizonylatot ennek ellenére "
+                        "létrehozza?"),
+         QStringLiteral("Negatív végösszeg megerősítés"), true},
+        {"no project", kAtutalas, "UPDATE _setup_main SET projektkezeles = 1", nullptr,
+         QStringLiteral("Ez a bizonylat nem kapcsolódik egy projekthez sem, ennek ellenére rögzíthető?"),
+         platform::ui::dialogCaption(), false},
+    };
+    for (const Question& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (DialogButton answer : {DialogButton::No, DialogButton::Yes}) {
+            reset();
+            if (*c.sqlBefore) sql(c.sqlBefore);
+            auto s = session(5, c.fizmod);
+            if (c.header) c.header(*s);
+            s->setInteractive(true);
+            expectBox(c.text, c.caption, answer);
+            EXPECT_EQ(reachesWriter(*s), answer == DialogButton::Yes);
+            // Hidden (another window builds the document): no question.
+            s->setInteractive(false);
+            EXPECT_TRUE(reachesWriter(*s));
+            // A preview asks only what concerns the copy too.
+            s->setInteractive(true);
+            if (c.inPreview) expectBox(c.text, c.caption, DialogButton::Yes);
+            EXPECT_TRUE(reachesWriter(*s, 1));
+            EXPECT_TRUE(m_boxes.unanswered().isEmpty());
+        }
+    }
+}
+
+TEST_F(ChecksTest, OwnersOwnFollowUps)
+{
+    // The summary of an invoice the customer gets by e-mail.
+    sql("UPDATE tulajdonos SET adoszam = '91418337-2-13'");
+    {
+        auto s = session(5, kAtutalas);
+        s->setInteractive(true);
+        s->ellenorzesHorgok.rogzito = [](int, bool, TBizonylat& b) {
+            b.kod = 77;
+            b.bizonylatszam = QStringLiteral("SZ-2026/77");
+            b.fizetesmod = QStringLiteral("Átutalás");
+            b.szamla_kuldese_emailban = 3;
+            b.vegosszeg = QStringLiteral("1270 HUF");
+        };
+        expectBox(QStringLiteral("Számla száma: SZ-2026/77\r\rFizetésmód: Átutalás\r\rVégösszeg: 1270 HUF"),
+                  QStringLiteral("Bizonylat elkészült"));
+        TBizonylat b;
+        EXPECT_TRUE(s->Ellenorzes_es_Rogzites(0, true, b));
+    }
+    // The selling-price review after a goods receipt, on screen only.
+    reset();
+    sql("UPDATE tulajdonos SET adoszam = '90639540-2-13'; UPDATE partner SET partner_tipus = 2 WHERE kod = 600");
+    for (bool onScreen : {true, false}) {
+        auto s = session(1, kAtutalas);
+        s->setInteractive(onScreen);
+        s->ellenorzesHorgok.rogzito = [](int, bool, TBizonylat& b) { b.kod = 88; };
+        QList<int> reviewed;
+        s->ellenorzesHorgok.egysegarEllenorzes = [&reviewed](int kod) { reviewed << kod; };
+        TBizonylat b;
+        EXPECT_TRUE(s->Ellenorzes_es_Rogzites(0, true, b));
+        EXPECT_EQ(reviewed, onScreen ? QList<int>{88} : QList<int>{});
+    }
+}
+
 TEST_F(ChecksTest, CashLimitCountsTheMonthsEarlierCashInvoices)
 {
     korabbiKpSzamla("1000000");
@@ -220,6 +316,13 @@ TEST_F(ChecksTest, CashLimitCountsTheMonthsEarlierCashInvoices)
         m_boxes.expect(kHatar);
         EXPECT_TRUE(s->Partner_kp_forgalom_teszt(false));
     }
+    // One owner sees the month's turnover below the limit.
+    sql("UPDATE tulajdonos SET adoszam = '91073981-2-13'");
+    auto s = session(5, kKeszpenz);
+    s->reloadSettings();
+    s->setInteractive(true);
+    m_boxes.expect(QStringLiteral("Tárgyhavi készpénzes forgalom ezen bizonylat nélkül:\r\r1 000 000,-"));
+    EXPECT_TRUE(s->Partner_kp_forgalom_teszt(true));
 }
 
 TEST_F(ChecksTest, QuotaResultIsRememberedUntilPartnerOrPaymentChangesOrForced)

@@ -10,6 +10,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "checks_fixture.h"
+#include "documents/entry/raktarmozgas_form.h"
 #include "documents/entry/raktarmozgas_munkalap_statusz_form.h"
 #include "documents/entry/raktarmozgas_osszeg_dlg_form.h"
 
@@ -116,6 +117,36 @@ TEST(TotalWindowTest, AClickOrEscClosesAtOnce)
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(w.Timer1->isActive());
+}
+
+TEST_F(StatusDialogTest, TheEntryWindowAsksThroughItsOwnDialogs)
+{
+    TRaktarmozgasForm form(dm());
+    DocumentSession& fs = form.session();
+    auto* statusz = form.findChild<Traktarmozgas_munkalap_statuszForm*>();
+    auto* osszeg = form.findChild<Traktarmozgas_osszeg_dlgForm*>();
+    ASSERT_TRUE(statusz && osszeg);
+    ASSERT_TRUE(fs.mentesDialogusok.munkalapStatusz && fs.mentesDialogusok.vegosszeg);
+
+    // The work-sheet status: OK through Rogzit only.
+    QTimer::singleShot(0, statusz, [statusz] {
+        QTest::qWaitForWindowExposed(statusz);
+        QTest::mouseClick(statusz->KilepesButton, Qt::LeftButton);
+    });
+    EXPECT_FALSE(fs.mentesDialogusok.munkalapStatusz());
+    QTimer::singleShot(0, statusz, [statusz] {
+        QTest::qWaitForWindowExposed(statusz);
+        QTest::mouseClick(statusz->RogzitButton, Qt::LeftButton);
+    });
+    EXPECT_TRUE(fs.mentesDialogusok.munkalapStatusz());
+
+    // The total: not shown for no seconds, shown without waiting otherwise.
+    fs.mentesDialogusok.vegosszeg(platform::Decimal(1270), QStringLiteral("HUF"), 0);
+    EXPECT_FALSE(osszeg->isVisible());
+    fs.mentesDialogusok.vegosszeg(platform::Decimal(1270), QStringLiteral("HUF"), 3);
+    EXPECT_TRUE(osszeg->isVisible());
+    EXPECT_EQ(osszeg->VegosszegPanel->text(), QStringLiteral("1 270,00 HUF"));
+    osszeg->close();
 }
 
 } // namespace
