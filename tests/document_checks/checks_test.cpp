@@ -426,18 +426,39 @@ TEST_F(ChecksTest, PurchaseTicketWithMissingDataIsRefusedOnlyForTheOneOwner)
 
 TEST_F(ChecksTest, FocusGoesToTheFieldOnlyOnScreen)
 {
-    for (bool onScreen : {false, true}) {
-        auto s = session(5, kAtutalas);
-        setHead("telj_datum", QDate(2009, 12, 31))(*s);
-        s->setInteractive(onScreen);
-        s->FokuszKeres.clear();
-        m_boxes.expect(QStringLiteral("A Teljesítés dátum mező nem lehet kisebb 2010.01.01-nél!"));
-        QSignalSpy focus(s.get(), &DocumentSession::startSetFocusRequested);
-        TBizonylat b;
-        EXPECT_FALSE(s->Ellenorzes_es_Rogzites(0, true, b));
-        EXPECT_EQ(s->FokuszKeres, onScreen ? QStringLiteral("DBDateEdit_teljdatum") : QString());
-        // A refusal leaves the focus where the check put it.
-        EXPECT_EQ(focus.count(), 0);
+    struct Row {
+        const char* field;
+        QVariant value;
+        bool sorok;
+        QString text;
+        QString control;
+    };
+    const std::vector<Row> rows = {
+        {"telj_datum", QDate(2009, 12, 31), true, QStringLiteral("A Teljesítés dátum mező nem lehet kisebb 2010.01.01-nél!"),
+         QStringLiteral("DBDateEdit_teljdatum")},
+        {"partner_kod", 0, true, QStringLiteral("Nincs megadva partner a bizonylaton!"), QStringLiteral("DBEdit_partner_nev")},
+        {"fizetesmod_kod", 0, true, QStringLiteral("A Fizetésimód mezőt kötelező kitölteni!"),
+         QStringLiteral("DBEdit_fizetesmod_str")},
+        {"fiz_hatarido", QVariant(), true, QStringLiteral("A Fizetési határidő mezőt kötelező kitölteni!"),
+         QStringLiteral("DBDateEdit_fizhat")},
+        {"hivszam", QStringLiteral("-"), false, QStringLiteral("Legalább egy tétel szükséges a bizonylaton!"),
+         QStringLiteral("DBGridMAIN")},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.field);
+        for (bool onScreen : {false, true}) {
+            auto s = session(5, kAtutalas, r.sorok);
+            setHead(r.field, r.value)(*s);
+            s->setInteractive(onScreen);
+            s->FokuszKeres.clear();
+            m_boxes.expect(r.text);
+            QSignalSpy focus(s.get(), &DocumentSession::startSetFocusRequested);
+            TBizonylat b;
+            EXPECT_FALSE(s->Ellenorzes_es_Rogzites(0, true, b));
+            EXPECT_EQ(s->FokuszKeres, onScreen ? r.control : QString());
+            // A refusal leaves the focus where the check put it.
+            EXPECT_EQ(focus.count(), 0);
+        }
     }
 }
 

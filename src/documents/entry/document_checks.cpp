@@ -377,7 +377,8 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
 
         // 17. - 21. Dates.
         if (!headerDate(FejMemoryTable, "Datum").isValid()) {
-            if (m_profile.hiddenControls.contains(QStringLiteral("DBDateEdit_datum"))) fokusz("DBDateEdit_kelte");
+            const QString datumEdit = QStringLiteral("DBDateEdit_datum");
+            if (m_profile.hiddenControls.contains(datumEdit) || !controlEnabled(datumEdit)) fokusz("DBDateEdit_kelte");
             else fokusz("DBDateEdit_datum");
             return elutasit(QStringLiteral("A készletváltozás dátumát kötelező megadni!"));
         }
