@@ -134,11 +134,21 @@ TEST_F(StatusDialogTest, TheEntryWindowAsksThroughItsOwnDialogs)
         QTest::mouseClick(statusz->KilepesButton, Qt::LeftButton);
     });
     EXPECT_FALSE(fs.mentesDialogusok.munkalapStatusz());
+    // Made with the window, it follows the window's header once a document is prepared.
+    fs.pressTypeButton(25);
+    fs.FormShow();
+    fs.Timer5Timer();
+    head(fs, "munkalap_statusz", QStringLiteral("2"));
+    post(fs);
     QTimer::singleShot(0, statusz, [statusz] {
         QTest::qWaitForWindowExposed(statusz);
+        EXPECT_EQ(statusz->DBLookupComboBox_statusz->currentText(), QStringLiteral("Kész"));
+        statusz->DBLookupComboBox_statusz->setFocus();
+        QTest::keyClick(statusz->DBLookupComboBox_statusz, Qt::Key_Up);
         QTest::mouseClick(statusz->RogzitButton, Qt::LeftButton);
     });
     EXPECT_TRUE(fs.mentesDialogusok.munkalapStatusz());
+    EXPECT_EQ(fs.FejMemoryTable.fieldByName(QStringLiteral("munkalap_statusz")).asString(), QStringLiteral("1"));
 
     // The total: not shown for no seconds, shown without waiting otherwise.
     fs.mentesDialogusok.vegosszeg(platform::Decimal(1270), QStringLiteral("HUF"), 0);
