@@ -1,18 +1,495 @@
 // The checks before a document is saved, the credit quota and the cash
-// turnover limit.
+// turnover limit, and what follows a save.
+//
+// Every refusal shows its message and returns false with nothing written:
+// the writer runs only after the last check, so the in-memory document stays
+// as it was (the focus aside) and the user can correct it and save again.
 
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtWidgets/QApplication>
+
+#include "data/ini_funct_identifiers.h"
+#include "data/ini_funct_numbers.h"
+#include "data/ini_funct_settings.h"
+#include "documents/entry/adoszam_hiba.h"
 #include "documents/entry/document_save.h"
 #include "documents/entry/document_session.h"
+#include "documents/entry/header_access.h"
+#include "platform/core/display_format.h"
+#include "platform/db/db_error.h"
+#include "platform/ui/dialog_service.h"
 
 namespace documents::entry {
 
-bool DocumentSession::KvotaTeszt(bool) { return true; }
+namespace {
 
-bool DocumentSession::Partner_kp_forgalom_teszt(bool) { return true; }
+using platform::Decimal;
+using platform::ui::DialogButton;
+
+// Behaviours some owner firms asked for, by the owner's tax number.
+enum class Kapcsolo {
+    FelvasarlasiJegyHianyTiltja,  // a purchase ticket with missing personal data is refused
+    KeszpenzMegerosites,          // a cash invoice or receipt is confirmed
+    FizetesmodMegerosites,        // the payment method of an invoice or receipt is confirmed
+    ProjektNelkulKerdesNelkul,    // no question about a document without a project
+    KpForgalomKijelzes,           // the month's cash turnover is shown below the limit
+    SzamlaOsszesitoUzenet,        // a summary of an invoice sent by e-mail
+    EgysegarEllenorzes,           // the selling prices are reviewed after a goods receipt
+};
+
+struct KapcsoloSor {
+    Kapcsolo kapcsolo;
+    const char* adoszam;
+};
+
+constexpr KapcsoloSor kKapcsolok[] = {
+    {Kapcsolo::FelvasarlasiJegyHianyTiltja, "91073981-2-13"},
+    {Kapcsolo::KeszpenzMegerosites, "90639540-2-13"},
+    {Kapcsolo::FizetesmodMegerosites, "90962871-2-13"},
+    {Kapcsolo::ProjektNelkulKerdesNelkul, "90851764-2-13"},
+    {Kapcsolo::KpForgalomKijelzes, "91073981-2-13"},
+    {Kapcsolo::SzamlaOsszesitoUzenet, "91418337-2-13"},
+    {Kapcsolo::EgysegarEllenorzes, "90639540-2-13"},
+};
+
+bool kapcsolo(const DocumentSettings& s, Kapcsolo k)
+{
+    for (const KapcsoloSor& sor : kKapcsolok)
+        if (sor.kapcsolo == k && s.tulajdonosAdoszam == QLatin1String(sor.adoszam)) return true;
+    return false;
+}
+
+const QString kRogzitesiHiba = QStringLiteral("Rögzítési hiba");
+const QString kKvotaFelirat = QStringLiteral("Partner kvóta rendszer.");
+const QString kFizmodFelirat = QStringLiteral("Fizetésmód megerősítés");
+const QDate kLegkorabbiDatum(2010, 1, 1);
+const Decimal kKpForgalmiHatar(1500000);
+
+// The kinds whose partner may be a collective one (one-off buyers).
+bool gyujtoElfogadott(int kind) { return oneOf(kind, {3, 5, 16, 18, 105, 118}); }
+
+// Whether a partner of type `tipus` may stand on `kind`.
+bool tipusElfogadott(int kind, int tipus, bool bizomanyos)
+{
+    if (oneOf(kind, {3, 4, 5, 7, 9, 10, 12, 13, 16, 18, 25, 104, 105, 118}) && oneOf(tipus, {1, 3, 5})) return true;
+    if (oneOf(kind, {6, 106}) && tipus == 4) return true;
+    if ((oneOf(kind, {2, 102}) || bizomanyos) && tipus == 5) return true;
+    if (oneOf(kind, {1, 7, 11, 14, 15, 17, 101, 107}) && oneOf(tipus, {2, 3, 5})) return true;
+    return false;
+}
+
+// An amount of the quota notice: digit groups of three when whole, the plain
+// value with its decimals otherwise.
+QString kvotaOsszeg(const Decimal& v) { return IniFunct::GroupThousands(platform::formatNumber(QString(), v)); }
+
+// The user's restriction of payment methods on sales documents.
+int szamlaFizmodCsak(TDM& dm)
+{
+    QString v;
+    dm.GetSQLResult(QStringLiteral("SELECT szamla_fizmod_csak FROM _setup WHERE userid = $1"), v,
+                    {IniFunct::MainTable.UserId});
+    return v.toInt();
+}
+
+// Whether the quota test shows the partner's debts first.
+bool kvotaJelentes(TDM& dm)
+{
+    QString v;
+    dm.GetSQLResult(QStringLiteral("SELECT kvota_engedely_jelentes FROM _setup_main LIMIT 1"), v);
+    return v.toInt() == 1;
+}
+
+bool szerkesztes(const platform::db::MemTable& t)
+{
+    return t.state() == platform::db::DatasetState::Edit || t.state() == platform::db::DatasetState::Insert;
+}
+
+} // namespace
+
+// ---- credit quota -----------------------------------------------------------------------
+
+bool DocumentSession::KvotaTeszt(bool Force)
+{
+    const int partner = headerInt(FejMemoryTable, "partner_kod");
+    const int fizmod = headerInt(FejMemoryTable, "fizetesmod_kod");
+    if (partner == 0 || fizmod == 0) return true;
+    if (!Force && partner == HitelKeretPartnerKod && fizmod == HitelKeretFizmodKod) return HitelKeretEredmeny;
+    HitelKeretPartnerKod = partner;
+    HitelKeretFizmodKod = fizmod;
+
+    const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
+    if (!oneOf(kind, {2, 4, 5, 9, 12, 16, 18, 102, 104, 105, 118})) {
+        HitelKeretEredmeny = true;
+        return true;
+    }
+
+    TPartnerTartozas t;
+    m_dm.GetPartner_Tartozas(partner, true, QDate::currentDate(), t);
+    if (m_interactive && kvotaJelentes(m_dm)
+        && (!t.osszes_tartozas.isZero() || !t.lejart_tartozas.isZero() || !t.nem_szamlazott_szallitolevelek.isZero()))
+        platform::ui::showMessage(QStringLiteral("A partner összes tartozása: ") + kvotaOsszeg(t.osszes_tartozas)
+                                      + QStringLiteral(" Ft\rNem számlázott szállítólevelei: ")
+                                      + kvotaOsszeg(t.nem_szamlazott_szallitolevelek)
+                                      + QStringLiteral(" Ft\rLejárt tartozása (") + platform::formatDate(QString(), t.datum)
+                                      + QStringLiteral(") napon: ") + kvotaOsszeg(t.lejart_tartozas) + QStringLiteral(" Ft"),
+                                  kKvotaFelirat);
+
+    bool eredmeny = true;
+    switch (t.kvota_statusz % 10) {
+    case 2:
+        platform::ui::showMessage(
+            QStringLiteral("A partner kvóta státusza alapján nem vásárolhat, lépjen kapcsolatba az üzletvezetővel!"),
+            kKvotaFelirat);
+        eredmeny = false;
+        break;
+    case 1: {
+        TFizmodInfo fm;
+        m_dm.GetFizmodInfo(fizmod, QString(), fm);
+        if (oneOf(kind, {2, 4, 102, 104}) || fm.halasztott_fizetesu != 0) {
+            platform::ui::showMessage(
+                QStringLiteral("A partner kizárólag azonnali fizetésű vásárlásra jogosult a kvóta státusza alapján!"),
+                kKvotaFelirat);
+            eredmeny = false;
+        }
+        break;
+    }
+    case 3:
+        // A person decides whether a suspended partner is served: the
+        // question is put whether the window is on screen or not.
+        eredmeny = platform::ui::confirm(
+            QStringLiteral("A partner vásárlási engedélye felfüggesztésre került, egyeztessen az ügyféllel!\r\r"
+                           "Amennyiben az egyeztetés során úgy ítéli meg,\rhogy a partner ezalkalmommal kiszolgálható, "
+                           "úgy nyomjon IGEN-t."),
+            kKvotaFelirat);
+        break;
+    default: break;
+    }
+    HitelKeretEredmeny = eredmeny;
+    return eredmeny;
+}
+
+// ---- monthly cash turnover ----------------------------------------------------------------
+
+bool DocumentSession::Partner_kp_forgalom_teszt(bool Ask)
+{
+    const int partner = headerInt(FejMemoryTable, "partner_kod");
+    const Decimal forgalom = m_dm.kp_forgalom_honapban_osszesitve(partner, headerDate(FejMemoryTable, "kelte"));
+    const Decimal bizonylat = FejMemoryTable.isActive()
+                                  ? FejMemoryTable.fieldByName(QStringLiteral("brutto_arbevetel_vegosszeg_HUF")).asDecimal()
+                                  : Decimal(0);
+    const Decimal osszes = forgalom + bizonylat.rounded(0, platform::RoundingMode::HalfEven);
+    if (osszes <= kKpForgalmiHatar) {
+        if (kapcsolo(m_settings, Kapcsolo::KpForgalomKijelzes) && forgalom > Decimal(0))
+            showInfo(QStringLiteral("Tárgyhavi készpénzes forgalom ezen bizonylat nélkül:\r\r")
+                         + platform::formatNumber(QStringLiteral("#,##0"), forgalom) + QStringLiteral(",-"),
+                     QString());
+        return true;
+    }
+    const QString hatar = QStringLiteral(
+        "Ezzel a bizonylattal meghaladja a tárgyhóban az 1,5M forintos készpénz forgalmi határt az érintett partnerral!");
+    if (!Ask) {
+        showInfo(hatar, QString());
+        return true;
+    }
+    // Going over the legal cash limit is a person's decision: asked whether
+    // the window is on screen or not.
+    return platform::ui::confirm(hatar + QStringLiteral("\rEnnek ellenére folytatja a bizonylat létrehozását?"));
+}
+
+// ---- the checks and the save ----------------------------------------------------------------
 
 bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& Bizonylat)
 {
-    AdatokRogzitese(Prev, Tranz, Bizonylat);
+    Bizonylat = TBizonylat{};
+    // A control gets the focus only on screen, and only when the window shows
+    // it enabled.
+    auto fokusz = [this](const char* control) {
+        const QString name = QString::fromLatin1(control);
+        if (m_interactive && !m_profile.hiddenControls.contains(name) && controlEnabled(name)) FokuszKeres = name;
+    };
+    auto elutasit = [](const QString& text, const QString& caption = kRogzitesiHiba) {
+        platform::ui::showMessage(text, caption);
+        return false;
+    };
+    // A confirmation of what the user entered; an automatic build stands by
+    // its document.
+    auto megerosit = [this](const QString& text, const QString& caption = QString()) {
+        return platform::ui::askQuestionIf(m_interactive, text, DialogButton::Yes, caption) == DialogButton::Yes;
+    };
+
+    try {
+        // 1.
+        if (szerkesztes(MemoryTable)) MemoryTable.post();
+        if (!FejMemoryTable.isActive()) return false;
+
+        const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
+        const int partnerKod = headerInt(FejMemoryTable, "partner_kod");
+        const int fizmodKod = headerInt(FejMemoryTable, "fizetesmod_kod");
+        const int celRaktar = headerInt(FejMemoryTable, "cel_raktar_kod");
+        const int forrasRaktar = headerInt(FejMemoryTable, "forras_raktar_kod");
+        const int forrasFajta = headerInt(FejMemoryTable, "forras_bizonylat_fajta");
+        const int forrasKod = headerInt(FejMemoryTable, "forras_bizonylat_kod");
+
+        // 2.
+        if (partnerKod == 0) {
+            fokusz("DBEdit_partner_nev");
+            return elutasit(QStringLiteral("Nincs megadva partner a bizonylaton!"));
+        }
+        const TPartnerInfo p = partnerAdat();
+        const bool gyujto = p.gyujto == 1;
+        TFizmodInfo fm;
+        m_dm.GetFizmodInfo(fizmodKod, QString(), fm);
+
+        // 3.
+        if ((kind == 4 || kind == 104) && p.szallitolevel_tiltasa == 1)
+            return elutasit(QStringLiteral("Ennél a partnernél a szállítólevél készítés letíltásra került!"),
+                            QStringLiteral("Szállítólevél nem készíthető"));
+
+        // 4. A purchase ticket needs the seller's personal data.
+        if (kind == 14) {
+            QString hianyzik;
+            auto hiany = [&hianyzik](bool ures, const char* sor) {
+                if (ures) hianyzik += QString::fromUtf8(sor) + QStringLiteral("\r");
+            };
+            hiany(p.nev.isEmpty(), "- NÉV");
+            hiany(p.Telepules.isEmpty(), "- Település");
+            hiany(p.Cim.isEmpty(), "- Cim (utca, út)");
+            hiany(p.adoszam.isEmpty(), "- Adószám");
+            hiany(p.adoazonosito.isEmpty(), "- Adóazonositó");
+            hiany(p.taj_szam.isEmpty(), "- TAJ");
+            hiany(!p.szuletesi_datum.isValid(), "- Születési dátum");
+            hiany(p.szuletesi_nev.isEmpty(), "- Születési név");
+            hiany(p.anyja_neve.isEmpty(), "- Anyja neve");
+            hiany(p.felir.isEmpty(), "- FELIR");
+            hiany(p.nebih_ostermeloi_tevekenyseg_azonosito.isEmpty(), "- NÉBIH azonosító");
+            if (!hianyzik.isEmpty()) {
+                const QString text =
+                    QStringLiteral("Hiányzó partner adatokkal felvásárlási jegy nem készíthető!\r\rHiányzó adatmezők: \r")
+                    + hianyzik;
+                if (kapcsolo(m_settings, Kapcsolo::FelvasarlasiJegyHianyTiltja))
+                    return elutasit(text, QStringLiteral("Adat hiányzik."));
+                showInfo(text, QStringLiteral("Adat hiányzik."));
+            }
+        }
+
+        // 5. A saved work sheet saved again asks for its status.
+        if (kind == 25 && ElozmenyKod != 0) {
+            fokusz("DBGridMAIN");
+            if (!mentesDialogusok.munkalapStatusz || !mentesDialogusok.munkalapStatusz()) return false;
+        }
+
+        // 6.
+        if (kapcsolo(m_settings, Kapcsolo::KeszpenzMegerosites) && fizmodKod == 1 && oneOf(kind, {3, 5, 105})
+            && !megerosit(QStringLiteral("A készítendő bizonylat készpénzes lesz!\r\rA bizonylatot ennek ellenére létrehozza?"),
+                          kFizmodFelirat))
+            return false;
+        // 7.
+        if (kapcsolo(m_settings, Kapcsolo::FizetesmodMegerosites) && oneOf(kind, {3, 5, 105})
+            && !megerosit(QStringLiteral("Fizetésmód helyes? Folytatódhat a bizonylat létrehozása?"), kFizmodFelirat))
+            return false;
+
+        // 8. The user may be restricted to some payment methods on sales.
+        if (oneOf(kind, {3, 5, 16, 18, 105, 118}) && celRaktar == 0) {
+            QString uzenet;
+            switch (szamlaFizmodCsak(m_dm)) {
+            case 1:
+                if (fm.keszpenzes != 1)
+                    uzenet = QStringLiteral("Ön csak készpénzben megvalósuló fizetésmódot alkalmazhat a beállítás szerint!");
+                break;
+            case 2:
+                if (fm.halasztott_fizetesu != 0)
+                    uzenet = QStringLiteral("Ön csak azonnali (helyben történő) fizetésmódot alkalmazhat a beállítás szerint!");
+                break;
+            case 3:
+                if (fm.keszpenzes == 1)
+                    uzenet =
+                        QStringLiteral("Ön csak nem készpénzben megvalósuló fizetésmódot alkalmazhat a beállítás szerint!");
+                break;
+            case 4:
+                if (fm.halasztott_fizetesu == 0)
+                    uzenet = QStringLiteral("Ön csak halasztott fizetésmódot alkalmazhat a beállítás szerint!");
+                break;
+            default: break;
+            }
+            if (!uzenet.isEmpty()) {
+                fokusz("DBEdit_fizetesmod_str");
+                return elutasit(uzenet);
+            }
+        }
+
+        // 9.
+        if (fm.keszpenzes == 1 && !gyujto && !Partner_kp_forgalom_teszt(true)) return false;
+
+        // 10. An invoice to a partner without a tax number.
+        if (oneOf(kind, {5, 18, 105, 118}) && !gyujto && p.adoszam.isEmpty()) {
+            if (p.forditott_ados_nyiltkozat == 1)
+                return elutasit(QStringLiteral("A kiválasztott partnernek nincs a törzsben megadva az adószáma, és fordított "
+                                               "adóra jogosultnak van jelölve!"),
+                                QStringLiteral("Adószám hiány."));
+            if (IniFunct::HasCompanyFormSuffix(p.nev)
+                && !megerosit(QStringLiteral("A kiválasztott partnernek nincs a törzsben megadva az adószáma, viszont a neve "
+                                             "alapján cég vagy egyéni vállalkozó!\rA bizonylat lezárást ennek ellenére "
+                                             "folytja?"),
+                              QStringLiteral("Adószám hiány.")))
+                return false;
+        }
+
+        // 11. The partner's Hungarian tax number.
+        if (oneOf(kind, {5, 16, 18, 105, 118}) && !gyujto && !p.adoszam.isEmpty()) {
+            if (p.adoszam.contains(QStringLiteral("-4-")) && p.adoszam_csoportos.isEmpty())
+                return elutasit(QStringLiteral("A csoportos adószám (-4- közepű) esetén meg kell adni a csoport azonosítót "
+                                               "(-5- közepű) is !\rA partnertörzsben pótolhatja ezt az adatot, majd újabb "
+                                               "kiválasztással hívja be a partnert a törzsből."),
+                                QStringLiteral("Adószám hiány hiba."));
+            const QString orszag = PartnerOrszagKod.isEmpty() ? QStringLiteral("HU") : PartnerOrszagKod;
+            if ((orszag == QLatin1String("HU") && p.adoszam_fajta == 0) || p.adoszam_fajta == 1) {
+                const int code = IniFunct::CheckAdoszam(p.adoszam);
+                if (code != 0)
+                    return elutasit(QStringLiteral("A kiválasztott partnernek az adószáma hibás!\rHIBA: ") + adoszamHibaOka(code),
+                                    QStringLiteral("Adószám technikai hiba."));
+                if (adoszamAfaKodJegy(p.adoszam) == QLatin1Char('5'))
+                    return elutasit(QStringLiteral("Az adószám mezőben megadott adószám csoportos közös adószám (-5-), ezt a "
+                                                   "\"Csoportos közös adószám:\" mezőbe kell írni!"),
+                                    QStringLiteral("Adószám rossz helyen"));
+            }
+        }
+
+        // 12. Its own messages were shown.
+        if (!KvotaTeszt(true)) return false;
+
+        // 13. and 14.
+        const QString nemMegfelelo =
+            QStringLiteral("A bizonylaton megadott partner nem megfelelő a választott bizonylat fajtához!");
+        if (gyujto && !gyujtoElfogadott(kind)) return elutasit(nemMegfelelo);
+        if (!tipusElfogadott(kind, p.Partner_tipus, BizomanyosMod)) return elutasit(nemMegfelelo);
+
+        // 15. A supplier delivering into stock needs its ISO permission.
+        if (forrasRaktar == 0 && RaktarIrany != 0 && m_dm.GetISOEngedely(partnerKod) != 1)
+            return elutasit(QStringLiteral("A beszállító ISO engedélye nem alkalmas a beszállításra!"));
+
+        // 16. A correction of a document of the same kind may go without lines.
+        const bool helyesbites = oneOf(kind, {5, 16, 18}) && forrasFajta == kind && forrasKod != 0;
+        if (MemoryTable.isEmpty() && kind != 25 && !helyesbites) {
+            fokusz("DBGridMAIN");
+            return elutasit(QStringLiteral("Legalább egy tétel szükséges a bizonylaton!"));
+        }
+
+        // 17. - 21. Dates.
+        if (!headerDate(FejMemoryTable, "Datum").isValid()) {
+            const QString datumEdit = QStringLiteral("DBDateEdit_datum");
+            if (m_profile.hiddenControls.contains(datumEdit) || !controlEnabled(datumEdit)) fokusz("DBDateEdit_kelte");
+            else fokusz("DBDateEdit_datum");
+            return elutasit(QStringLiteral("A készletváltozás dátumát kötelező megadni!"));
+        }
+        const QDate kelte = headerDate(FejMemoryTable, "kelte");
+        if (!kelte.isValid()) {
+            fokusz("DBDateEdit_kelte");
+            return elutasit(QStringLiteral("A bizonylat kelte mezőt kötelező kitölteni!"));
+        }
+        const QDate telj = headerDate(FejMemoryTable, "telj_datum");
+        if (oneOf(kind, {4, 5, 16, 18, 104, 105, 118})) {
+            if (!telj.isValid()) {
+                fokusz("DBDateEdit_teljdatum");
+                return elutasit(QStringLiteral("A Teljesítés dátum mezőt kötelező kitölteni!"));
+            }
+            if (telj < kLegkorabbiDatum) {
+                fokusz("DBDateEdit_teljdatum");
+                return elutasit(QStringLiteral("A Teljesítés dátum mező nem lehet kisebb 2010.01.01-nél!"));
+            }
+        }
+        if (oneOf(kind, {5, 18, 105, 118}) && Prev == 0 && telj.isValid() && kelte > telj
+            && !megerosit(QStringLiteral("A Teljesítés dátum mező értéke kisebb a számla kelténél. A bizonylat rögzítését "
+                                         "jóváhagyja?"))) {
+            fokusz("DBDateEdit_teljdatum");
+            return false;
+        }
+        if (oneOf(kind, {5, 16, 18, 105, 118})) {
+            const QDate hatarido = headerDate(FejMemoryTable, "fiz_hatarido");
+            if (!hatarido.isValid()) {
+                fokusz("DBDateEdit_fizhat");
+                return elutasit(QStringLiteral("A Fizetési határidő mezőt kötelező kitölteni!"));
+            }
+            if (hatarido < kLegkorabbiDatum) {
+                fokusz("DBDateEdit_fizhat");
+                return elutasit(QStringLiteral("A Fizetési határidő mezőnem lehet kisebb 2010.01.01-nél!"));
+            }
+        }
+
+        // 22. A supplier order needs no payment method.
+        if (!m_profile.hiddenControls.contains(QStringLiteral("DBEdit_fizetesmod_str")) && fizmodKod == 0 && kind != 11) {
+            fokusz("DBEdit_fizetesmod_str");
+            return elutasit(QStringLiteral("A Fizetésimód mezőt kötelező kitölteni!"));
+        }
+        // 23.
+        if (!m_profile.hiddenControls.contains(QStringLiteral("DBLookupComboBox_penzeszkoz_kod"))
+            && headerInt(FejMemoryTable, "penzeszkoz_kod") == 0) {
+            fokusz("DBLookupComboBox_penzeszkoz_kod");
+            return elutasit(QStringLiteral("A Pénzeszköz mezőt kötelező kitölteni!"));
+        }
+
+        // 24. A negative invoice is confirmed unless it corrects an invoice.
+        if (kind == 5 && !(forrasFajta == 5 && forrasKod != 0)
+            && FejMemoryTable.fieldByName(QStringLiteral("brutto_arbevetel_vegosszeg_HUF")).asDecimal() < Decimal(0)
+            && !megerosit(QStringLiteral("A számla végösszege nem lehet negatív!\rTermék / szolgálgatás visszavétre a "
+                                         "korábban értékesítésre használt számla jóváírását kezdeményezze!\r\rA bizonylatot "
+                                         "ennek ellenére létrehozza?"),
+                          QStringLiteral("Negatív végösszeg megerősítés")))
+            return false;
+
+        // 25.
+        if (Prev == 0 && m_interactive && m_settings.projektkezeles == 1 && headerInt(FejMemoryTable, "projekt") == 0
+            && !kapcsolo(m_settings, Kapcsolo::ProjektNelkulKerdesNelkul)
+            && !platform::ui::confirm(
+                QStringLiteral("Ez a bizonylat nem kapcsolódik egy projekthez sem, ennek ellenére rögzíthető?")))
+            return false;
+    } catch (const platform::db::SilentAbort&) {
+        // A refusal that showed its own message (a line that would not post).
+        return false;
+    }
+
+    // 26. What the follow-ups need is read before the writer runs.
+    const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
+    const int helyszin = headerInt(FejMemoryTable, "munkalap_helyszin_kod");
+    const int szallitasmod = headerInt(FejMemoryTable, "szallitasmod_kod");
+    const int celRaktar = headerInt(FejMemoryTable, "cel_raktar_kod");
+    const int mozgasnem = headerInt(FejMemoryTable, "mozgasnem_kod");
+    if (m_interactive) QApplication::beep();
+    if (szerkesztes(FejMemoryTable)) FejMemoryTable.post();
+    if (ellenorzesHorgok.rogzito) ellenorzesHorgok.rogzito(Prev, Tranz, Bizonylat);
+    else AdatokRogzitese(Prev, Tranz, Bizonylat);
+
+    if (Bizonylat.kod != 0 && Prev == 0) {
+        // 1. The acceptance receipt of a work sheet done at the customer's.
+        if (kind == 25 && helyszin == 2
+            && platform::ui::askQuestionIf(m_interactive, QStringLiteral("Átvételi elismervényt nyomtatunk?"),
+                                           DialogButton::No)
+                   == DialogButton::Yes
+            && ellenorzesHorgok.munkalapAtvetelNyomtatas)
+            ellenorzesHorgok.munkalapAtvetelNyomtatas(Bizonylat.kod);
+        // 2. The courier's label file.
+        if (kind == 4 || kind == 5) {
+            TSzallitasmodInfo sm;
+            m_dm.GetSzallitasmodInfo(szallitasmod, QString(), sm);
+            const int pont = sm.atadasi_pont_valaszto;
+            if (pont == 11) m_dm.GLS_Import_fajl(Bizonylat.kod);
+            else if (pont == 2 || pont == 10 || pont == 13) m_dm.MPL_Import_fajl(Bizonylat.kod);
+            else if (pont == 14) m_dm.Expressone_Import_fajl(Bizonylat.kod);
+        }
+        // 3.
+        if (kapcsolo(m_settings, Kapcsolo::SzamlaOsszesitoUzenet) && kind == 5 && Bizonylat.szamla_kuldese_emailban == 3)
+            showInfo(QStringLiteral("Számla száma: ") + Bizonylat.bizonylatszam + QStringLiteral("\r\r")
+                         + QStringLiteral("Fizetésmód: ") + Bizonylat.fizetesmod + QStringLiteral("\r\r")
+                         + QStringLiteral("Végösszeg: ") + Bizonylat.vegosszeg,
+                     QStringLiteral("Bizonylat elkészült"));
+        // 4. The review window is for a user on screen.
+        if (kind == 1 && celRaktar != 0 && mozgasnem == 1 && kapcsolo(m_settings, Kapcsolo::EgysegarEllenorzes)
+            && m_interactive && ellenorzesHorgok.egysegarEllenorzes)
+            ellenorzesHorgok.egysegarEllenorzes(Bizonylat.kod);
+        // 5.
+        ClearTempTable();
+    }
+    if (m_interactive) emit startSetFocusRequested();
     return Bizonylat.kod != 0;
 }
 

@@ -374,6 +374,23 @@ public:
         std::function<void(const platform::Decimal&, const QString&, int)> vegosszeg;
     };
     MentesDialogusok mentesDialogusok;
+    // The result of the last credit-quota test, kept with HitelKeretPartnerKod
+    // and HitelKeretFizmodKod as long as the window lives.
+    bool HitelKeretEredmeny = true;
+    // Windows and print-outs the checks and the follow-ups of a save open; the
+    // window sets them. Unset ones do what an automatic build does: nothing.
+    struct EllenorzesHorgok {
+        // The work sheet's acceptance receipt on the workstation's printer
+        // (TQuickRep_munkalap_atvetel.Print_all), for the saved document's key.
+        std::function<void(int kod)> munkalapAtvetelNyomtatas;
+        // The selling-price review of a saved goods receipt, modal
+        // (Tegysegar_ellenorzo_ablakForm), for its key.
+        std::function<void(int kod)> egysegarEllenorzes;
+        // The writer the checks hand the document to; unset: AdatokRogzitese.
+        // Tests put a recorder here to see what reaches it.
+        std::function<void(int Prev, bool Tranz, TBizonylat& Bizonylat)> rogzito;
+    };
+    EllenorzesHorgok ellenorzesHorgok;
     // ---- end of checks and saving -----------------------------------------
 
     // ---- header look-ups ---------------------------------------------------

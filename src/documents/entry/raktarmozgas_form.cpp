@@ -26,6 +26,8 @@
 #include "data/progress_form.h"
 #include "documents/entry/bizonylat_fajta.h"
 #include "documents/entry/raktarmozgas_form_partner.h"
+#include "documents/entry/raktarmozgas_munkalap_statusz_form.h"
+#include "documents/entry/raktarmozgas_osszeg_dlg_form.h"
 #include "platform/ui/dataset_model.h"
 #include "platform/ui/field_binder.h"
 
@@ -90,6 +92,16 @@ TRaktarmozgasForm::TRaktarmozgasForm(TDM& dm, QWidget* parent, TAboutBox* splash
     Timer5->stop();
     Timer_bizonylat->start();
     attachMovementAndPartner(*this);
+    // The two small windows of saving live as long as this one.
+    auto* munkalapStatuszForm = new Traktarmozgas_munkalap_statuszForm(dm, &m_session->FejMemoryTable, this);
+    auto* osszegDlgForm = new Traktarmozgas_osszeg_dlgForm(this);
+    m_session->mentesDialogusok.munkalapStatusz = [munkalapStatuszForm] {
+        return munkalapStatuszForm->exec() == QDialog::Accepted;
+    };
+    m_session->mentesDialogusok.vegosszeg = [osszegDlgForm](const platform::Decimal& osszeg, const QString& deviza,
+                                                            int masodperc) {
+        osszegDlgForm->Megjelenit(osszeg, deviza, masodperc);
+    };
 }
 
 TRaktarmozgasForm::~TRaktarmozgasForm()

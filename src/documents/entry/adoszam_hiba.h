@@ -1,0 +1,38 @@
+#pragma once
+
+// Texts and digits of a Hungarian tax number the document checks show.
+
+#include <QtCore/QString>
+
+namespace documents::entry {
+
+// The reason of a non-zero IniFunct::CheckAdoszam code.
+inline QString adoszamHibaOka(int code)
+{
+    switch (code) {
+    case -1:
+        return QStringLiteral("Rossz a kapott érték hossza (csak 11 /elválasztás nélkül/ vagy 13 /elválasztással/ "
+                              "karakter lehet)");
+    case -2: return QStringLiteral("A kapott érték nem csak számjegyet tartalmaz (kivéve: elválasztás)");
+    case -3:
+        return QStringLiteral("A 9. helyen nem 1,2,4 vagy 5 szerepel (adómentes, adóköteles, csoportos csoporton belüli "
+                              "azonosító, csoportos asz. )");
+    case -4: return QStringLiteral("Az utolsó két számjegy nem a következők egyike: 02-20, 22-44, 41");
+    case -5: return QStringLiteral("A kapott érték CDV hibás");
+    default: return QStringLiteral("{ismeretlen hiba}");
+    }
+}
+
+// The VAT-code digit of a tax number: its ninth digit, separators not
+// counted, so "12345678-5-13" and "12345678513" read alike.
+inline QChar adoszamAfaKodJegy(const QString& adoszam)
+{
+    int n = 0;
+    for (QChar c : adoszam) {
+        if (!c.isDigit()) continue;
+        if (++n == 9) return c;
+    }
+    return {};
+}
+
+} // namespace documents::entry
