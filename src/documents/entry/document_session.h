@@ -441,6 +441,16 @@ public:
     // ---- end of dates ------------------------------------------------------
 
     // ---- product fee of lines ----------------------------------------------
+    // The product-fee rows of the current line from its item's fee data,
+    // with the quantity and amount of every row of the line worked out, and
+    // the line's fee flag; run after every post of a line.
+    void TermekdijAktualizalas();
+    // The rows and the take-over of the current line edited in the
+    // product-fee dialog (the action `TermekdijAdatlap`).
+    void TermekdijAdatlapExecute();
+    // Shows the product-fee dialog modally; its result() tells OK. The
+    // window (or a test) may set it; unset: exec().
+    std::function<void(QWidget& dialog)> termekdijDialogus;
     // ---- end of product fee ------------------------------------------------
 
     void BizonylatGombokTiltasa();
