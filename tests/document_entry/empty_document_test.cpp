@@ -111,6 +111,9 @@ TEST_F(EmptyDocumentTest, IssueDateRaisedToTheNewestDocumentOfTheKind)
     TDateTimeRec now;
     dm().GetDateTime(now);
     const QDate later = now.Date.addDays(10);
+    // The newest document lies after the server's date: only a user who may
+    // date forward keeps an issue date raised to it.
+    dm().ExecSQL(QStringLiteral("UPDATE _setup SET bizonylat_eloredatumozas = 1 WHERE userid = 'admin'"));
     for (int kind : {1, 5})
         dm().ExecSQL(QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, kelte, partner_kod) "
                                     "VALUES ($1::integer, $2::date, 0)"),
@@ -143,6 +146,7 @@ TEST_F(EmptyDocumentTest, IssueDateRaisedToTheNewestDocumentOfTheKind)
         EXPECT_EQ(header(*s, "kelte").toDate(), now.Date);
     }
     dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas_fej"));
+    dm().ExecSQL(QStringLiteral("UPDATE _setup SET bizonylat_eloredatumozas = 0 WHERE userid = 'admin'"));
 }
 
 TEST_F(EmptyDocumentTest, PreparationStepsInTheirOrder)

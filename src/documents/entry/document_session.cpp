@@ -141,6 +141,7 @@ DocumentSession::DocumentSession(TDM& dm, QObject* parent)
     TorlesKerdessel = true;
     ElozmenyKod = 0;
     installLineHandlers();
+    connectDateHandlers();
 }
 
 DocumentSession::~DocumentSession() = default;
@@ -437,7 +438,6 @@ void DocumentSession::reopenLists()
 
 void DocumentSession::BizonylatGombokTiltasa() {}
 void DocumentSession::tetel_mezok_aktivalasa() {}
-void DocumentSession::afa_teljesites_datum_dialogus_torles() {}
 
 // ---- life cycle ---------------------------------------------------------------
 

@@ -397,9 +397,77 @@ public:
     // ---- end of header look-ups -------------------------------------------
 
     // ---- dates and the VAT fulfilment date ---------------------------------
+    // Change handlers of the header's dates and currency. Each one is off
+    // its field while it runs, so that its own writes do not call it again.
+    void FejMemoryTable_oldDatumChange();
+    void FejMemoryTable_oldkelteChange();
+    void FejMemoryTable_oldtelj_datumChange();
+    void FejMemoryTable_oldfiz_hataridoChange();
+    void FejMemoryTable_olddeviza_nevChange();
+    // Puts the five handlers on their fields (the currency's in place of the
+    // lines' one, which it calls).
+    void connectDateHandlers();
+    // Takes the date handlers off their fields while it lives, for code that
+    // fills a document's dates itself: always Datum and kelte; telj_datum and
+    // fiz_hatarido when asked. Each handler is back on its field at the end.
+    class DatumKezelokLeveve {
+    public:
+        explicit DatumKezelokLeveve(DocumentSession& s, bool teljDatum = false, bool fizHatarido = false);
+        DatumKezelokLeveve(const DatumKezelokLeveve&) = delete;
+        DatumKezelokLeveve& operator=(const DatumKezelokLeveve&) = delete;
+
+    private:
+        std::vector<platform::db::Field::HandlerGuard> m_guards;
+    };
+    // False for a document in another currency than forint without a
+    // positive rate (its forint amounts could not be worked out).
+    bool ArfolyamRendben() const;
+    // The forint amount panels are shown (the currency is not forint).
+    bool ForintPanelekLathatok = false;
+    // The currency changed: the window shows or hides the forint panels and
+    // reopens its cash-means list.
+    Q_SIGNAL void currencyChanged();
+    // What the VAT fulfilment-date dialog holds: the settlement period, the
+    // continuous-supply check box, the three dates, the rule worked out and
+    // its texts. The dialog window shows it; a run without the window works
+    // on it alone.
+    struct AfaTeljesitesDatumAdatlap {
+        QDate idoszakKezdete;      // first day of the period (a marker date: none)
+        QDate idoszakVege;         // last day of the period (a marker date: none)
+        bool folyamatos = false;   // the "Folyamatos" check box
+        bool utolsoNapMod = false; // not continuous: the period's last day is the fulfilment
+        QDate kelte;
+        QDate fizHatarido;
+        QDate teljDatum;
+        QString szabaly;           // "1", "2", "3/a", "3/b"; empty when none applies
+        QString szabalyCimke;      // the rule label
+        QStringList szabalyMemo;   // the paragraph quoted, in two lines
+        QString kelteCimke, fizHataridoCimke, teljDatumCimke;
+        int folyamatosErtek = 0;   // what `folyamatos` of the header becomes
+        bool mentesEngedelyezett = false;
+    };
+    AfaTeljesitesDatumAdatlap afaTeljesitesDatum;
+    // The dialog's steps: load from the document, work out the rule, write
+    // the result into the header.
+    void afa_teljesites_datum_betoltes();
+    void afa_teljesites_datum_frissites();
+    void afa_teljesites_datum_rogzites();
+    // Whether a period date read from IdoszakKezdete/IdoszakVege is one of
+    // the markers that mean "no settlement period" (or no date at all).
+    static bool idoszakJelolo(const QDate& datum);
     // ---- end of dates ------------------------------------------------------
 
     // ---- product fee of lines ----------------------------------------------
+    // The product-fee rows of the current line from its item's fee data,
+    // with the quantity and amount of every row of the line worked out, and
+    // the line's fee flag; run after every post of a line.
+    void TermekdijAktualizalas();
+    // The rows and the take-over of the current line edited in the
+    // product-fee dialog (the action `TermekdijAdatlap`).
+    void TermekdijAdatlapExecute();
+    // Shows the product-fee dialog modally; its result() tells OK. The
+    // window (or a test) may set it; unset: exec().
+    std::function<void(QWidget& dialog)> termekdijDialogus;
     // ---- end of product fee ------------------------------------------------
 
     void BizonylatGombokTiltasa();
