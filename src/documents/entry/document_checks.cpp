@@ -437,6 +437,10 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
                           QStringLiteral("Negatív végösszeg megerősítés")))
             return false;
 
+        // A foreign-currency document without a positive rate would book
+        // every forint amount wrong.
+        if (!ArfolyamRendben()) return elutasit(QStringLiteral("Nincs megadva a hivatkozott dátumra árfolyam!"));
+
         // 25.
         if (Prev == 0 && m_interactive && m_settings.projektkezeles == 1 && headerInt(FejMemoryTable, "projekt") == 0
             && !kapcsolo(m_settings, Kapcsolo::ProjektNelkulKerdesNelkul)
