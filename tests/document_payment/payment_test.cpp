@@ -404,3 +404,20 @@ TEST_F(PaymentTest, TheTotalWindowIsNotShownWithoutSeconds)
     s->RogzitesUtaniLepesek(run, b);
     EXPECT_TRUE(m_totals.empty());
 }
+
+TEST_F(PaymentTest, InsideACallersTransactionThePostingIsTheCallers)
+{
+    auto s = session(5, true, Keszpenz, penztar(5));
+    SaveRun run = decided(*s);
+    run.tranz = false;
+    {
+        platform::db::Transaction caller(dm().ZConnection);
+        writeHeader(*s, run, QStringLiteral("SZ-1"));
+        s->PenzugyiKapcsolatok(run);
+        EXPECT_EQ(one("SELECT count(*) FROM penzeszkoz_iktato"), "1");
+        EXPECT_TRUE(dm().ZConnection.inTransaction());
+        // The caller rolls back: nothing of the save stays.
+    }
+    EXPECT_EQ(one("SELECT count(*) FROM raktar_mozgas_fej"), "0");
+    EXPECT_EQ(one("SELECT count(*) FROM penzeszkoz_iktato"), "0");
+}

@@ -370,3 +370,27 @@ TEST_F(SerialTest, TheDialogsRegisterPickGoesToTheDeliveryLineWhenThereIsOne)
     };
     s->TetelEgyediKarbantartasExecute();
 }
+
+TEST_F(SerialTest, TheModeButtonsStartTheSplitAgain)
+{
+    auto s = session();
+    line(*s, Ketegyedes, "3");
+    s->egyediDialogus = [&](EgyedFelosztas& d) {
+        TTetel_Egyedi_bevet_dlgForm w(d);
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        setId(d, QStringLiteral("A-1"));
+        d.Rogzites();
+        QTest::mouseClick(w.egyenkentiGomb(), Qt::LeftButton);
+        EXPECT_EQ(d.mod(), EgyedFelosztas::Mod::Egyenkenti);
+        EXPECT_EQ(d.Tabla.state(), platform::db::DatasetState::Insert);
+        EXPECT_EQ(d.Tabla.recordCount(), 0);
+        EXPECT_EQ(currentQ(d), D("1"));
+        QTest::mouseClick(w.teljesGomb(), Qt::LeftButton);
+        EXPECT_EQ(d.mod(), EgyedFelosztas::Mod::Teljes);
+        EXPECT_EQ(currentQ(d), D("3"));
+        w.reject();
+        return false;
+    };
+    s->TetelEgyediKarbantartasExecute();
+}

@@ -151,7 +151,8 @@ void DocumentSession::PenzugyiKapcsolatok(SaveRun& run)
     const bool szallitoi = oneOf(atvettKapcsolat(m_dm, FejMemoryTable), {5, 14});
     if (!eladas && forrasKod == 0 && !szallitoi) return;
 
-    const FejSor fej = readFejSor(m_dm, run.fejKod);
+    // The written row is read only for the postings that use its values.
+    const FejSor fej = eladas || szallitoi ? readFejSor(m_dm, run.fejKod) : FejSor{};
     int irany = 0;
     QString voucher;
 
