@@ -71,6 +71,7 @@ void DocumentSession::installLineHandlers()
     ev.beforeDelete = [this](platform::db::Dataset&) { MemoryTableBeforeDelete(); };
     ev.afterDelete = [this](platform::db::Dataset&) { MemoryTableAfterDelete(); };
     ev.onCalcFields = [this](platform::db::Dataset&) { MemoryTableCalcFields(); };
+    EgyediMemoryTable.events().afterInsert = [this](platform::db::Dataset&) { EgyediMemoryTableAfterInsert(); };
     fld(MemoryTable, "mennyiseg").setOnChange([this](platform::db::Field&) { MemoryTablemennyisegChange(); });
     fld(MemoryTable, "netto_egysegar").setOnChange([this](platform::db::Field&) { MemoryTablenetto_egysegarChange(); });
     fld(MemoryTable, "brutto_egysegar").setOnChange([this](platform::db::Field&) { MemoryTablebrutto_egysegarChange(); });

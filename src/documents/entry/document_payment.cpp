@@ -1,14 +1,306 @@
-// Immediate payment of a saved document and the steps after its commit.
+// Immediate payment of a saved document and the steps after its commit: the
+// paid-on-the-spot decision before the writer's transaction, the cash
+// posting, the link to the source document and the supplier invoice of a
+// goods receipt inside it, and after the commit the project-consumption
+// follow-up and the total window.
 
+#include <stdexcept>
+
+#include "data/dm.h"
+#include "data/ini_funct_print.h"
+#include "data/ini_funct_settings.h"
+#include "data/raktar_mozgas_fej_info.h"
 #include "documents/entry/document_save.h"
 #include "documents/entry/document_session.h"
+#include "documents/entry/header_access.h"
+#include "platform/db/connection.h"
+#include "platform/db/result.h"
+#include "platform/decimal/decimal.h"
+#include "platform/ui/dialog_service.h"
 
 namespace documents::entry {
 
-void DocumentSession::AzonnaliFizetesDontes(SaveRun& run) { run.azonnalFizetve = false; }
+using platform::Decimal;
 
-void DocumentSession::PenzugyiKapcsolatok(SaveRun&) {}
+namespace {
 
-void DocumentSession::RogzitesUtaniLepesek(SaveRun&, const TBizonylat&) {}
+const QString kNyugtaSzamla = QStringLiteral("NYUGTA/SZÁMLA");
+const QString kSzallitoiSzamla = QStringLiteral("SZÁLLÍTÓI SZÁMA");
+const QString kAzonnalFizetve = QStringLiteral("Azonnali fizetésmódú bizonylat / azonnal fizetve: ");
+const QString kHalasztott = QStringLiteral("Azonnali fizetésmódú bizonylat / halasztott fizetésű kp számla: ");
+
+// Kinds a sale on the spot can be paid on.
+bool azonnaliFajta(int kind) { return oneOf(kind, {3, 5, 14, 16, 18, 105, 118}); }
+
+// The cash means' setting books something (1, 2, 4, 5) and the payment is not deferred.
+bool konyvelheto(const SaveRun& run)
+{
+    return oneOf(run.penzeszkoz.penztarbiz_kezeles_azonnaliszamla_eseten, {1, 2, 4, 5})
+        && run.fizmod.halasztott_fizetesu != 1;
+}
+
+// Settings 2 and 5 make a cash voucher.
+bool bizonylattal(const SaveRun& run) { return oneOf(run.penzeszkoz.penztarbiz_kezeles_azonnaliszamla_eseten, {2, 5}); }
+
+int setupMainInt(TDM& dm, const char* column)
+{
+    // The column name comes from this file only.
+    const auto r = dm.ZConnection.exec(QStringLiteral("SELECT COALESCE(") + QString::fromLatin1(column) +
+                                       QStringLiteral(", 0) FROM _setup_main ORDER BY kod LIMIT 1"));
+    return r.rowCount() == 0 ? 0 : int(r.asInteger(0, 0));
+}
+
+// A goods receipt that stands for a supplier's document taken over on receipt.
+int atvettKapcsolat(TDM& dm, const platform::db::MemTable& fej)
+{
+    if (!oneOf(headerInt(fej, "bizonylat_fajta"), {1, 101})) return 0;
+    TMozgasnemInfo mozgasnem;
+    dm.GetMozgasnemInfo(headerInt(fej, "mozgasnem_kod"), mozgasnem);
+    if (!oneOf(mozgasnem.bizonylat_kapcsolat, {5, 14, 18})) return 0;
+    if (setupMainInt(dm, "szallitoi_szamla_bevetkor_aut_atvetele") != 1) return 0;
+    return mozgasnem.bizonylat_kapcsolat;
+}
+
+// The header row the writer has just written, read inside its transaction.
+struct FejSor {
+    int partner_kod = 0;
+    QString bizonylatszam;
+    QString raktar_mozgas_bizonylat;
+    QDate kelte, telj_datum, fiz_hatarido;
+    int fizetesmod_kod = 0, atvevo_kod = 0, projekt = 0, penzeszkoz_kod = 0;
+    QString deviza_nev;
+    Decimal deviza_arfolyam;
+    Decimal netto_vegosszeg, brutto_vegosszeg, netto_vegosszeg_huf, brutto_vegosszeg_huf, brutto_arbevetel_vegosszeg;
+    QString megjegyzes;
+};
+
+FejSor readFejSor(TDM& dm, int fejKod)
+{
+    const auto r = dm.ZConnection.exec(
+        QStringLiteral("SELECT COALESCE(partner_kod, 0), COALESCE(bizonylatszam, ''), "
+                       "COALESCE(raktar_mozgas_bizonylat, ''), kelte, telj_datum, fiz_hatarido, "
+                       "COALESCE(fizetesmod_kod, 0), COALESCE(atvevo_kod, 0), COALESCE(projekt, 0), "
+                       "COALESCE(penzeszkoz_kod, 0), COALESCE(deviza_nev, ''), COALESCE(deviza_arfolyam, 0), "
+                       "COALESCE(netto_vegosszeg, 0), COALESCE(brutto_vegosszeg, 0), COALESCE(netto_vegosszeg_huf, 0), "
+                       "COALESCE(brutto_vegosszeg_huf, 0), COALESCE(brutto_arbevetel_vegosszeg, 0), "
+                       "COALESCE(megjegyzes, '') FROM raktar_mozgas_fej WHERE kod = $1::integer"),
+        {qlonglong(fejKod)});
+    // The row was written in this transaction: its absence is the writer's fault.
+    if (r.rowCount() != 1)
+        throw std::runtime_error("raktar_mozgas_fej " + std::to_string(fejKod) + " not found");
+    FejSor s;
+    s.partner_kod = int(r.asInteger(0, 0));
+    s.bizonylatszam = r.asString(0, 1);
+    s.raktar_mozgas_bizonylat = r.asString(0, 2);
+    s.kelte = r.isNull(0, 3) ? QDate() : r.asDate(0, 3);
+    s.telj_datum = r.isNull(0, 4) ? QDate() : r.asDate(0, 4);
+    s.fiz_hatarido = r.isNull(0, 5) ? QDate() : r.asDate(0, 5);
+    s.fizetesmod_kod = int(r.asInteger(0, 6));
+    s.atvevo_kod = int(r.asInteger(0, 7));
+    s.projekt = int(r.asInteger(0, 8));
+    s.penzeszkoz_kod = int(r.asInteger(0, 9));
+    s.deviza_nev = r.asString(0, 10);
+    s.deviza_arfolyam = r.asDecimal(0, 11);
+    s.netto_vegosszeg = r.asDecimal(0, 12);
+    s.brutto_vegosszeg = r.asDecimal(0, 13);
+    s.netto_vegosszeg_huf = r.asDecimal(0, 14);
+    s.brutto_vegosszeg_huf = r.asDecimal(0, 15);
+    s.brutto_arbevetel_vegosszeg = r.asDecimal(0, 16);
+    s.megjegyzes = r.asString(0, 17);
+    return s;
+}
+
+} // namespace
+
+// ---- 1. paid on the spot? ------------------------------------------------------
+
+void DocumentSession::AzonnaliFizetesDontes(SaveRun& run)
+{
+    run.azonnalFizetve = false;
+    // Only a document saved on screen is paid on the spot: automatic builds
+    // post no cash.
+    if (run.prev != 0 || !m_interactive || !konyvelheto(run)) return;
+    const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
+    // A sale, or a goods receipt standing for an invoice or a purchase
+    // ticket (one standing for an export invoice gets no supplier invoice,
+    // so nothing is asked for it).
+    if (!azonnaliFajta(kind) && !oneOf(atvettKapcsolat(m_dm, FejMemoryTable), {5, 14})) return;
+    if (oneOf(run.penzeszkoz.penztarbiz_kezeles_azonnaliszamla_eseten, {4, 5})) {
+        run.azonnalFizetve = true;
+        return;
+    }
+    run.azonnalFizetve = platform::ui::askQuestion(QStringLiteral("Készpénzel/bankkártyával azonnal fizetve?"),
+                                                   QStringLiteral("Kiegyenlítés"))
+        == platform::ui::DialogButton::Yes;
+}
+
+// ---- 2.-4. inside the writer's transaction -------------------------------------------
+
+void DocumentSession::PenzugyiKapcsolatok(SaveRun& run)
+{
+    // The voucher of an earlier save is never printed for this one; this
+    // save's voucher is kept only once every posting here has been made.
+    UtolsoPenztarIrany = 0;
+    UtolsoPenztarBizonylatszam.clear();
+    if (run.prev != 0 || run.fejKod == 0) return;
+
+    const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
+    const int forrasKod = headerInt(FejMemoryTable, "forras_bizonylat_kod");
+    const int forrasFajta = headerInt(FejMemoryTable, "forras_bizonylat_fajta");
+    const bool eladas = m_interactive && azonnaliFajta(kind) && konyvelheto(run);
+    const bool szallitoi = oneOf(atvettKapcsolat(m_dm, FejMemoryTable), {5, 14});
+    if (!eladas && forrasKod == 0 && !szallitoi) return;
+
+    // The written row is read only for the postings that use its values.
+    const FejSor fej = eladas || szallitoi ? readFejSor(m_dm, run.fejKod) : FejSor{};
+    int irany = 0;
+    QString voucher;
+
+    // 2. The sale paid on the spot.
+    if (eladas) {
+        MentesiLepes = QStringLiteral("Pénzügyi kapcsolat");
+        if (!run.azonnalFizetve) {
+            m_dm.AddLogItem(kNyugtaSzamla, kHalasztott + run.bizonylatszam);
+        } else {
+            m_dm.AddLogItem(kNyugtaSzamla, kAzonnalFizetve + run.bizonylatszam);
+            irany = bizonylattal(run) && run.fizmod.bankkartya != 1 ? 1 : 0;
+            QString leiras = QStringLiteral("számlás értékesítés");
+            int forras = 0;
+            int cel = run.penzeszkoz.kod;
+            if (kind == 3) {
+                irany = 0;
+                leiras = QStringLiteral("nyugtás értékesítés");
+            } else if (kind == 14) {
+                // The purchase ticket pays out of the cash means.
+                irany = -irany;
+                leiras = QStringLiteral("felvásárlási jegy alapján");
+                forras = run.penzeszkoz.kod;
+                cel = 0;
+            }
+            voucher = m_dm.AddNew_PenzeszkozValt(fej.partner_kod, run.bizonylatszam, fej.kelte, forras, cel,
+                                                 fej.brutto_arbevetel_vegosszeg, leiras, QString(), run.fejKod, 0,
+                                                 irany, QString(), !run.tranz);
+        }
+    }
+
+    // 3. The source document learns its follow-up.
+    if (forrasKod != 0) {
+        MentesiLepes = QStringLiteral("DM.SetCelbizonylat");
+        const QString szam = forrasFajta == 1 ? run.raktarMozgasBizonylat : run.bizonylatszam;
+        if (!m_dm.SetCelbizonylat(forrasKod, run.fejKod, szam, kind))
+            throw std::runtime_error("SetCelbizonylat failed for document " + std::to_string(forrasKod));
+    }
+
+    // 4. The supplier invoice of a goods receipt and its payment.
+    if (szallitoi) {
+        MentesiLepes = QStringLiteral("Szállítói számla rögzítése");
+        const int szamlaKod = m_dm.AddNew_szallitoi_szamla(
+            run.bizonylatszam, fej.partner_kod, fej.telj_datum, fej.fiz_hatarido, fej.fizetesmod_kod, fej.atvevo_kod,
+            fej.kelte, fej.netto_vegosszeg, fej.brutto_vegosszeg, fej.netto_vegosszeg_huf, fej.brutto_vegosszeg_huf,
+            fej.megjegyzes, fej.projekt, fej.penzeszkoz_kod, Decimal(0), Decimal(0), fej.deviza_nev,
+            fej.deviza_arfolyam, QString());
+        if (szamlaKod != 0 && konyvelheto(run) && run.fizmod.bankkartya != 1) {
+            if (run.azonnalFizetve) {
+                m_dm.AddLogItem(kSzallitoiSzamla, kAzonnalFizetve + run.bizonylatszam);
+                TSzallitoi_szamlakInfo szamla;
+                m_dm.GetSzallitoi_szamlakInfo(szamlaKod, szamla);
+                irany = bizonylattal(run) ? -1 : 0;
+                voucher = m_dm.AddNew_PenzeszkozValt(fej.partner_kod, run.bizonylatszam, fej.kelte,
+                                                     run.penzeszkoz.kod, 0, szamla.brutto_vegosszeg,
+                                                     QStringLiteral("Szállítói számla azonnali fizetéssel"),
+                                                     QString(), 0, szamlaKod, irany, QString(), !run.tranz);
+            } else {
+                m_dm.AddLogItem(kSzallitoiSzamla, kHalasztott + run.bizonylatszam);
+            }
+        }
+    }
+
+    UtolsoPenztarIrany = irany;
+    UtolsoPenztarBizonylatszam = voucher;
+}
+
+// ---- 5.-6. after the commit ---------------------------------------------------------
+
+void DocumentSession::RogzitesUtaniLepesek(SaveRun& run, const TBizonylat& Bizonylat)
+{
+    if (run.prev != 0 || Bizonylat.kod == 0 || !m_interactive) return;
+    const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
+
+    // 6. (decided first: the follow-up below turns the window into another kind)
+    const bool vegosszegAblak = run.fizmod.halasztott_fizetesu != 1 && oneOf(kind, {3, 5, 16, 18, 105, 118});
+    const Decimal vegosszeg = FejMemoryTable.fieldByName(QStringLiteral("brutto_arbevetel_vegosszeg")).asDecimal();
+    const QString deviza = headerText(FejMemoryTable, "deviza_nev");
+
+    // 5. A receipt for a project becomes the project's consumption.
+    if (oneOf(kind, {1, 101}) && headerInt(FejMemoryTable, "projekt") != 0) {
+        MentesiLepes = QStringLiteral("Projektes kapcsolat");
+        const int raktar = headerInt(FejMemoryTable, "cel_raktar_kod");
+        const int projekt = headerInt(FejMemoryTable, "projekt");
+        SpeedButton_17Click(13);
+
+        TProjektInfo projektInfo;
+        m_dm.GetProjektInfo(projekt, projektInfo);
+        TPartnerInfo partner;
+        m_dm.GetPartnerInfo(projektInfo.partner_kod, 0, 0, partner);
+        {
+            headerEdit();
+            // The lines are refilled below: the new rate must not post them
+            // now, while they still hold the receipt's stock figures.
+            auto arfolyamCsendes = FejMemoryTable.fieldByName(QStringLiteral("deviza_arfolyam")).detachOnChange();
+            auto set = [this](const char* field, const QVariant& v) {
+                FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(v);
+            };
+            set("partner_szamlazasi_cim", partner.szamlazasi_cim.kod);
+            set("partner_posta_cim", partner.posta_cim.kod);
+            set("partner_kod", projektInfo.partner_kod);
+            set("forras_raktar_kod", raktar);
+            set("cel_raktar_kod", 0);
+            for (const char* f : {"netto_vegosszeg", "brutto_vegosszeg", "netto_vegosszeg_seged",
+                                  "brutto_vegosszeg_seged",
+                                  "netto_vegosszeg_huf", "brutto_vegosszeg_huf", "netto_arbevetel_vegosszeg",
+                                  "netto_arbevetel_vegosszeg_huf", "brutto_arbevetel_vegosszeg",
+                                  "brutto_arbevetel_vegosszeg_huf", "netto_kedvezmeny", "netto_kedvezmeny_huf"})
+                set(f, QVariant::fromValue(Decimal(0)));
+            set("deviza_nev", QStringLiteral("HUF"));
+            FejMemoryTable.post();
+        }
+
+        for (int i = MemoryTable.recordCount(); i > 0; --i) {
+            MemoryTable.setRecNo(i);
+            const QVariant mennyiseg = MemoryTable.fieldByName(QStringLiteral("mennyiseg")).value();
+            const int tetel = int(MemoryTable.fieldByName(QStringLiteral("tetel_kod")).asInteger());
+            MemoryTable.edit();
+            MemoryTable.fieldByName(QStringLiteral("forras_raktar_kod")).setValue(raktar);
+            MemoryTable.fieldByName(QStringLiteral("cel_raktar_kod")).setValue(0);
+            QString progress;
+            GetTetelData(tetel, progress);
+            MemoryTable.fieldByName(QStringLiteral("mennyiseg")).setValue(mennyiseg);
+            MemoryTable.post();
+        }
+
+        // A save of its own: it reports and rolls back its own failure, the
+        // receipt stays. Inside a caller's transaction it stays there too.
+        // It books no payment, so the receipt's voucher is still the one to print.
+        const int irany = UtolsoPenztarIrany;
+        const QString voucher = UtolsoPenztarBizonylatszam;
+        TBizonylat projektBizonylat;
+        AdatokRogzitese(0, run.tranz, projektBizonylat);
+        UtolsoPenztarIrany = irany;
+        UtolsoPenztarBizonylatszam = voucher;
+        if (projektBizonylat.kod != 0 && setupMainInt(m_dm, "projektfelhasznalas_autprint") == 1)
+            IniFunct::PrintBizonylat(projektBizonylat.kod, true, 1, 0, false);
+    }
+
+    // 6. The payable total in large print, not waited for.
+    if (vegosszegAblak) {
+        MentesiLepes = QStringLiteral("Végösszeg dialog");
+        const auto r = m_dm.ZConnection.exec(
+            QStringLiteral("SELECT COALESCE(vegosszeg_megjelenites_mp, 0) FROM _setup WHERE userid = $1 LIMIT 1"),
+            {IniFunct::MainTable.UserId});
+        const int mp = r.rowCount() == 0 ? 0 : int(r.asInteger(0, 0));
+        // A window that would never count down is not shown.
+        if (mp > 0 && mentesDialogusok.vegosszeg) mentesDialogusok.vegosszeg(vegosszeg, deviza, mp);
+    }
+}
 
 } // namespace documents::entry

@@ -470,6 +470,27 @@ public:
     std::function<void(QWidget& dialog)> termekdijDialogus;
     // ---- end of product fee ------------------------------------------------
 
+    // ---- serial split -------------------------------------------------------
+    // The serial/lot units of the lines (document_serial.cpp).
+    // The split dialog of the current line ("Egyed karbantartó").
+    void TetelEgyediKarbantartasExecute();
+    // "Egyed felosztás automatikusan": lines whose item has exactly one unit
+    // in the source warehouse with enough free stock take that unit.
+    void Egyedfelosztsautomatikusan1Click();
+    // The identifier of the current line's unit row picked from the register.
+    void DBEdit_egyedi_azonositoButtonClick();
+    // F2 picks as the button does; true when the key was used.
+    bool DBEdit_egyedi_azonositoKeyDown(int key);
+    // The identifier edit of the line panel shown in its place or moved away.
+    void DBEdit_egyedi_azonosito_visible(bool flag);
+    bool EgyediAzonositoLathato = false;
+    // A new unit row belongs to the current line.
+    void EgyediMemoryTableAfterInsert();
+    // The split dialog, modal, over the rules it is given; true for OK.
+    // Unset: the dialog window when on screen, nothing (Cancel) when hidden.
+    std::function<bool(class EgyedFelosztas&)> egyediDialogus;
+    // ---- end of serial split ------------------------------------------------
+
     void BizonylatGombokTiltasa();
     void tetel_mezok_aktivalasa();
     void afa_teljesites_datum_dialogus_torles();

@@ -1,0 +1,101 @@
+#include "data/egyed_valaszto.h"
+
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QVBoxLayout>
+
+#include "data/dm.h"
+#include "platform/db/result.h"
+
+namespace egyedvalaszto {
+
+namespace {
+
+const QString kColumns = QStringLiteral(
+    "tetel_egyedi.kod, tetel_egyedi.egyedi_azonosito, %1, tetel_egyedi.gyartas_datum, "
+    "COALESCE(tetel_egyedi.muszak, ''), COALESCE(tetel_egyedi.minosites, ''), COALESCE(tetel_egyedi.megjegyzes, '') ");
+
+Valaszto& valaszto()
+{
+    static Valaszto v;
+    return v;
+}
+
+// The stand-in of the register window: the identifiers with their free
+// quantity, OK or Cancel.
+int listaAblak(const QList<EgyedSor>& egyedek)
+{
+    QDialog d;
+    d.setWindowTitle(QStringLiteral("Egyed nyilvántartó"));
+    auto* layout = new QVBoxLayout(&d);
+    auto* lista = new QListWidget(&d);
+    for (const EgyedSor& e : egyedek)
+        lista->addItem(e.egyedi_azonosito + QStringLiteral("  (") + e.szabad.toHungarian(4, false) + u')');
+    if (!egyedek.isEmpty()) lista->setCurrentRow(0);
+    layout->addWidget(lista);
+    auto* gombok = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+    QObject::connect(gombok, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(gombok, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    QObject::connect(lista, &QListWidget::itemActivated, &d, &QDialog::accept);
+    layout->addWidget(gombok);
+    if (d.exec() != QDialog::Accepted) return -1;
+    return lista->currentRow();
+}
+
+} // namespace
+
+QList<EgyedSor> Egyedek(TDM& dm, int tetelKod, int raktarKod, int rmKod)
+{
+    const platform::db::Result r =
+        rmKod != 0
+            ? dm.ZConnection.exec(
+                  QStringLiteral("SELECT ") +
+                      kColumns.arg(QStringLiteral("raktar_mozgas_egyedi.mennyiseg - "
+                                                  "COALESCE(raktar_mozgas_egyedi.mennyiseg_szamlazva, 0)")) +
+                      QStringLiteral("FROM raktar_mozgas_egyedi "
+                                     "JOIN tetel_egyedi ON tetel_egyedi.kod = raktar_mozgas_egyedi.egyedi_azonosito_kod "
+                                     "JOIN raktar_mozgas ON raktar_mozgas.kod = raktar_mozgas_egyedi.rm_kod "
+                                     "WHERE raktar_mozgas.tetel_kod = $1::integer AND raktar_mozgas_egyedi.rm_kod = "
+                                     "$2::integer ORDER BY tetel_egyedi.egyedi_azonosito"),
+                  {qlonglong(tetelKod), qlonglong(rmKod)})
+            : dm.ZConnection.exec(
+                  QStringLiteral("SELECT ") + kColumns.arg(QStringLiteral("tetel_raktar_egyedi.szabad")) +
+                      QStringLiteral("FROM tetel_raktar_egyedi "
+                                     "JOIN tetel_egyedi ON tetel_egyedi.kod = tetel_raktar_egyedi.egyedi_azonosito_kod "
+                                     "WHERE tetel_raktar_egyedi.tetel_kod = $1::integer "
+                                     "AND tetel_raktar_egyedi.raktar_kod = $2::integer "
+                                     "ORDER BY tetel_egyedi.egyedi_azonosito"),
+                  {qlonglong(tetelKod), qlonglong(raktarKod)});
+    QList<EgyedSor> lista;
+    for (int i = 0; i < r.rowCount(); ++i) {
+        EgyedSor e;
+        e.egyedi_azonosito_kod = int(r.asInteger(i, 0));
+        e.egyedi_azonosito = r.asString(i, 1);
+        e.szabad = r.asDecimal(i, 2);
+        e.gyartas_datum = r.isNull(i, 3) ? QDate() : r.asDate(i, 3);
+        e.muszak = r.asString(i, 4);
+        e.minosites = r.asString(i, 5);
+        e.megjegyzes = r.asString(i, 6);
+        lista << e;
+    }
+    return lista;
+}
+
+Valaszto SetValaszto(Valaszto v)
+{
+    Valaszto elozo = std::move(valaszto());
+    valaszto() = std::move(v);
+    return elozo;
+}
+
+bool Valaszt(TDM& dm, int tetelKod, int raktarKod, int rmKod, TTetelEgyediInfo& valasztott)
+{
+    const QList<EgyedSor> egyedek = Egyedek(dm, tetelKod, raktarKod, rmKod);
+    const int i = valaszto() ? valaszto()(egyedek, tetelKod, raktarKod, rmKod) : listaAblak(egyedek);
+    if (i < 0 || i >= egyedek.size()) return false;
+    dm.GetTetelEgyediInfo_via_kod(egyedek[i].egyedi_azonosito_kod, valasztott);
+    return valasztott.kod > 0;
+}
+
+} // namespace egyedvalaszto
