@@ -704,6 +704,7 @@ void DocumentSession::MemoryTableAfterPost()
         setDec(e, "Mennyiseg", RD(0, dec(t, "mennyiseg")));
         e.post();
     }
+    TermekdijAktualizalas();
     RaktarTiltasTetelHatasara();
     BizonylatGombokTiltasa();
 }
