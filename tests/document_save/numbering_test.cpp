@@ -162,8 +162,14 @@ TEST_F(NumberingTest, ResultDescribesTheSavedDocument)
 {
     auto s = session(5);
     addLine(*s, Aru, "3");
+    QList<bool> kurzor;
+    QObject::connect(s.get(), &DocumentSession::busy, [&](bool on) { kurzor << on; });
     const TBizonylat b = save(*s);
     ASSERT_NE(b.kod, 0);
+    // The waiting cursor comes back after a successful save too.
+    ASSERT_FALSE(kurzor.isEmpty());
+    EXPECT_TRUE(kurzor.first());
+    EXPECT_FALSE(kurzor.last());
     EXPECT_EQ(b.bizonylat_fajta, 5);
     EXPECT_EQ(b.fizetesmod, QStringLiteral("Készpénz"));
     EXPECT_EQ(b.vegosszeg, QStringLiteral("381 HUF"));
