@@ -142,6 +142,27 @@ TEST_F(RollbackTest, UnitSplitIsCheckedAtTwoDecimals)
     }
 }
 
+TEST_F(RollbackTest, UnitWithoutStockIsNamedAsAUnitSplitError)
+{
+    dm().ExecSQL(QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (103, 1, 5, 5)"));
+    const Allapot elotte = allapot();
+    auto s = session(5);
+    addLine(*s, Sorszamos, "1");
+    s->MemoryTable.edit();
+    line(*s, "egyedi").setValue(1);
+    s->MemoryTable.post();
+    auto& e = s->EgyediMemoryTable;
+    ASSERT_TRUE(e.locate(QStringLiteral("rm_kod"), line(*s, "kod").asInteger()));
+    e.edit();
+    e.fieldByName(QStringLiteral("egyedi_azonosito")).setValue(QStringLiteral("SN-NINCS"));
+    e.fieldByName(QStringLiteral("Mennyiseg")).setValue(QVariant::fromValue(D("1")));
+    e.post();
+    expectFailure(QStringLiteral("Egyed felosztási hiba a kijelölt tételnél (készlet túllépési kísérlet)!\r\r"));
+    EXPECT_EQ(save(*s).kod, 0);
+    EXPECT_EQ(allapot(), elotte);
+    EXPECT_EQ(stock(Sorszamos, 1), D("5"));
+}
+
 TEST_F(RollbackTest, ReturnIsWrittenBeforeTheIssueOfTheSameItem)
 {
     // Nothing of the item is in stock: only the return makes the issue possible.

@@ -129,7 +129,8 @@ void irasraNyit(TZQuery& q, platform::db::Connection& conn, const QString& prefi
 {
     const QString table = prefix + QLatin1String(tabla);
     const QString sor = QStringLiteral("  from ") + table;
-    if (q.isActive() && q.connection() == &conn && q.sql().line(1) == sor) return;
+    // The rows written pile up in the dataset; now and then it starts afresh.
+    if (q.isActive() && q.connection() == &conn && q.sql().line(1) == sor && q.recordCount() < 1000) return;
     q.close();
     if (q.connection() != &conn) q.setConnection(&conn);
     if (q.name().isEmpty()) q.setName(QLatin1String(nev));
@@ -423,7 +424,14 @@ void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonyla
         bool bizomanyosHiba = false;
         bool szallitoHiba = false;
         {
-            auto osszeg = qScopeGuard([this] { RefreshOsszeg(); });
+            auto osszeg = qScopeGuard([this] {
+                try {
+                    RefreshOsszeg();
+                } catch (const SilentAbort&) {
+                } catch (const std::exception& e) {
+                    IniFunct::WriteLog(QStringLiteral("Bizonylat összesítése: ") + QString::fromUtf8(e.what()));
+                }
+            });
             platform::db::ScopedDetach csend(t.events().afterPost);
             const bool brutto = bruttoBevitel();
             const Decimal szorzo = Decimal(1) - kedvezmeny / Decimal(100);

@@ -64,6 +64,7 @@ void kapcsolattarto(DocumentSession& s, const QString& nev, const QString& adoaz
                                       {partner});
         return r.rowCount() == 0 || r.isNull(0, 0) ? QString() : r.asString(0, 0);
     };
+    s.partnerAdat(); // the record of this partner, to keep the defaults in
     const QString alapNev = elso("nev");
     const QString alapAdoazon = elso("adoazonosito");
     s.PartnerAdat.kapcsolattarto_nev = alapNev;
