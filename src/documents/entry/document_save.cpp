@@ -278,46 +278,58 @@ void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonyla
     run.prev = Prev;
     run.tranz = Tranz;
     const int kind = header("bizonylat_fajta").toInt();
-    const Beallitasok b = Beallitasok::olvas(m_dm, IniFunct::MainTable.UserId);
+    Beallitasok b;
+    // Before the transaction nothing is written yet: a failure here is only
+    // reported.
+    try {
+        b = Beallitasok::olvas(m_dm, IniFunct::MainTable.UserId);
 
-    // 1.
-    run.prefix = Prev == 1 ? kPrev : QString();
+        // 1.
+        run.prefix = Prev == 1 ? kPrev : QString();
 
-    // 2. A rate recorded meanwhile does not change this document's rate.
-    {
-        const QString deviza = header("deviza_nev").toString().trimmed();
-        if (m_interactive && !deviza.isEmpty() && deviza != QLatin1String("HUF")) {
-            const Decimal most = m_dm.GetArfolyam(deviza, true, QDateTime(header("telj_datum").toDate(), QTime(0, 0)));
-            if (most >= Decimal(0) && most != dec(h, "deviza_arfolyam"))
-                platform::ui::showMessage(
-                    QStringLiteral("Miközben a bizonylat összeállítását végezte, a teljesítés dátummal - a korábbitól "
-                                   "eltérő - új árfolyamot rögzítettek a rendszerben.\rEttől függetlenül ez a bizonylat "
-                                   "már az eredeti árfolyammal kerül lezárásra."));
+        // 2. A rate recorded meanwhile does not change this document's rate.
+        {
+            const QString deviza = header("deviza_nev").toString().trimmed();
+            if (m_interactive && !deviza.isEmpty() && deviza != QLatin1String("HUF")) {
+                const Decimal most = m_dm.GetArfolyam(deviza, true, QDateTime(header("telj_datum").toDate(), QTime(0, 0)));
+                if (most >= Decimal(0) && most != dec(h, "deviza_arfolyam"))
+                    platform::ui::showMessage(
+                        QStringLiteral("Miközben a bizonylat összeállítását végezte, a teljesítés dátummal - a korábbitól "
+                                       "eltérő - új árfolyamot rögzítettek a rendszerben.\rEttől függetlenül ez a bizonylat "
+                                       "már az eredeti árfolyammal kerül lezárásra."));
+            }
         }
-    }
 
-    // 3.
-    if (b.tulajdonosAdoszam == QLatin1String("91073981-2-13") && kozott(kind, {5, 14, 105}) && GlobalGapValasz == 0
-        && m_interactive) {
-        const bool igen = platform::ui::askQuestion(QStringLiteral("GLOBAL G.A.P. tanúsított termék?"),
-                                                    QStringLiteral("GLOBAL G.A.P"))
-            == platform::ui::DialogButton::Yes;
-        GlobalGapValasz = igen ? 1 : -1;
-        if (igen) {
-            const QString regi = header("megjegyzes").toString();
-            setHeader("megjegyzes", regi + (regi.isEmpty() ? QString() : QStringLiteral("\r"))
-                                        + QStringLiteral("GLOBAL G.A.P. tanúsított termék."));
-            h.post();
+        // 3.
+        if (b.tulajdonosAdoszam == QLatin1String("91073981-2-13") && kozott(kind, {5, 14, 105}) && GlobalGapValasz == 0
+            && m_interactive) {
+            const bool igen = platform::ui::askQuestion(QStringLiteral("GLOBAL G.A.P. tanúsított termék?"),
+                                                        QStringLiteral("GLOBAL G.A.P"))
+                == platform::ui::DialogButton::Yes;
+            GlobalGapValasz = igen ? 1 : -1;
+            if (igen) {
+                const QString regi = header("megjegyzes").toString();
+                setHeader("megjegyzes", regi + (regi.isEmpty() ? QString() : QStringLiteral("\r"))
+                                            + QStringLiteral("GLOBAL G.A.P. tanúsított termék."));
+                h.post();
+            }
         }
+
+        // 4.
+        m_dm.GetPenzeszkozInfo(header("penzeszkoz_kod").toInt(), run.penzeszkoz);
+        m_dm.GetFizmodInfo(header("fizetesmod_kod").toInt(), QString(), run.fizmod);
+        run.visszadatumozott = m_dm.GetDate() != header("Datum").toDate();
+
+        // 5.
+        AzonnaliFizetesDontes(run);
+    } catch (const SilentAbort&) {
+        return;
+    } catch (const std::exception& e) {
+        const QString uzenet = hibaUzenet(QString(), hibaOlvas(e));
+        IniFunct::WriteLog(uzenet);
+        platform::ui::showMessage(uzenet);
+        return;
     }
-
-    // 4.
-    m_dm.GetPenzeszkozInfo(header("penzeszkoz_kod").toInt(), run.penzeszkoz);
-    m_dm.GetFizmodInfo(header("fizetesmod_kod").toInt(), QString(), run.fizmod);
-    run.visszadatumozott = m_dm.GetDate() != header("Datum").toDate();
-
-    // 5.
-    AzonnaliFizetesDontes(run);
 
     // 6.
     emit busy(true);
