@@ -2,6 +2,7 @@
 // per-site series, the issue date held behind the newest document, the
 // server's date and time, and a preview that numbers nothing.
 
+#include "data/ini_funct_print.h"
 #include "save_fixture.h"
 
 namespace savetest {
@@ -183,6 +184,48 @@ TEST_F(NumberingTest, ResultDescribesTheSavedDocument)
                      {b.kod}),
               QStringLiteral("Áru|27%"));
     EXPECT_EQ(stock(Aru, 1), D("7"));
+}
+
+} // namespace
+} // namespace savetest
+
+namespace savetest {
+namespace {
+
+class WorkSheetTest : public SaveTest {};
+
+TEST_F(WorkSheetTest, ReferenceNumberFromItsSeriesAndAReplacementKeepsTheNumber)
+{
+    const int ev = dm().GetDate().year();
+    auto elso = session(25);
+    addLine(*elso, Aru, "1");
+    const TBizonylat a = save(*elso);
+    ASSERT_NE(a.kod, 0);
+    EXPECT_EQ(a.bizonylatszam, QStringLiteral("%1/0000001").arg(ev));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT hivszam FROM raktar_mozgas_fej WHERE kod = $1::integer"), {a.kod}),
+              QStringLiteral("%1/0000001").arg(ev));
+
+    // The corrected work sheet replaces it: cancelled without dialog or print,
+    // and the new one carries the old number on.
+    IniFunct::PrintBizonylatHivasokTorlese();
+    auto masodik = session(25);
+    head(*masodik, "Bizonylatszam", a.bizonylatszam);
+    head(*masodik, "hivszam", QStringLiteral("MUNKA-7"));
+    masodik->FejMemoryTable.post();
+    addLine(*masodik, Aru, "2");
+    masodik->ElozmenyKod = a.kod;
+    const TBizonylat b = save(*masodik);
+    ASSERT_NE(b.kod, 0);
+    EXPECT_EQ(b.bizonylatszam, a.bizonylatszam);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT hivszam FROM raktar_mozgas_fej WHERE kod = $1::integer"), {b.kod}),
+              QStringLiteral("MUNKA-7"));
+    EXPECT_NE(scalar(QStringLiteral("SELECT sztornozo_bizonylat_kod FROM raktar_mozgas_fej WHERE kod = $1::integer"),
+                     {a.kod}),
+              QStringLiteral("0"));
+    EXPECT_TRUE(IniFunct::PrintBizonylatHivasok().isEmpty());
+    EXPECT_EQ(masodik->ElozmenyKod, 0);
+    // 10 - 1 + 1 (storno) - 2
+    EXPECT_EQ(stock(Aru, 1), D("8"));
 }
 
 } // namespace

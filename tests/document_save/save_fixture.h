@@ -98,7 +98,7 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (100, 1
         s->pressTypeButton(kind);
         s->FormShow();
         s->Timer5Timer();
-        const int mozgasnem = kind == 1 ? 1 : kind == 4 ? 5 : kind == 3 ? 4 : kind == 5 || kind == 105 ? 6 : 0;
+        const int mozgasnem = kind == 1 ? 1 : kind == 4 ? 5 : kind == 3 ? 4 : kind == 5 || kind == 105 ? 6 : kind == 25 ? 2 : 0;
         head(*s, "partner_kod", kVevo);
         head(*s, "mozgasnem_kod", mozgasnem);
         head(*s, "forras_raktar_kod", forras);
