@@ -70,3 +70,29 @@ TEST_F(LineRowsTest, StrictAccountabilityLineKeepsThePartnersContactButNotInAPre
 
 } // namespace
 } // namespace savetest
+
+namespace savetest {
+namespace {
+
+TEST_F(LineRowsTest, OnScreenAShippingCostNotSpreadOverEveryLineCanBeSpreadAgain)
+{
+    auto s = session(5);
+    s->setInteractive(true);
+    addLine(*s, Aru, "1");
+    head(*s, "szallitas_partner_kod", 505);
+    head(*s, "szallitas_bizonylat", QStringLiteral("FUV-1"));
+    head(*s, "szallitas_netto_osszeg_huf", QVariant::fromValue(D("1500")));
+    s->FejMemoryTable.post();
+    QStringList hivasok;
+    s->tetelDialogusok.felosztas = [&](int partner, const QString& bizonylat, const Decimal& netto) {
+        hivasok << QStringLiteral("%1 %2 %3").arg(partner).arg(bizonylat, netto.toString());
+    };
+    m_boxes.expect({QStringLiteral("A bizonylaton van legalább egy tétel, amelyre nincs ráosztva a szállítási "
+                                   "költség.\r\rAz újrafelosztást elindítsam, hogy rendeződjön a hiba?"),
+                    DialogButton::Yes, ScriptedDialogService::Match::Exact, platform::ui::dialogCaption()});
+    ASSERT_NE(save(*s).kod, 0);
+    EXPECT_EQ(hivasok, QStringList{QStringLiteral("505 FUV-1 1500")});
+}
+
+} // namespace
+} // namespace savetest
