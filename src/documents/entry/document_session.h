@@ -391,6 +391,17 @@ public:
         std::function<void(int Prev, bool Tranz, TBizonylat& Bizonylat)> rogzito;
     };
     EllenorzesHorgok ellenorzesHorgok;
+    // The writer's datasets on the main connection: "select *" from the
+    // document table (or its "_prev_" copy for a preview), "limit 1"; rows
+    // are appended and posted (document_save.cpp).
+    TZQuery Raktar_mozgas_fejZQuery;
+    TZQuery Raktar_mozgasZQuery;
+    TZQuery raktar_mozgas_egyediZQuery;
+    TZQuery raktar_mozgas_polcZQuery;
+    TZQuery raktar_mozgas_termekdijZQuery;
+    // IdoszakKezdete and IdoszakVege from the fulfilment dates of the
+    // delivery notes listed in HivatkozottSzallitok (document_save_lines.cpp).
+    void IdoszakSzamitasHivatkozott();
     // ---- end of checks and saving -----------------------------------------
 
     // ---- header look-ups ---------------------------------------------------

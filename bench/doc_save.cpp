@@ -1,0 +1,327 @@
+// Saving a 20-line invoice through the document writer with the window
+// hidden (its own transaction: numbers under the series lock, header, lines
+// with their stock triggers, text snapshot), against the same rows written
+// over bare libpq with one prepared statement each (the number row locked
+// and raised, its journal row, the header, 20 lines, the header and line
+// snapshots), the two interleaved turn by turn in one run. Only the save is
+// timed on both sides; the document is built in memory beforehand. Also
+// prints the statements one save sends over all of the data module's
+// connections.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <QtCore/QTemporaryFile>
+#include <QtWidgets/QApplication>
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+
+#include "data/bizonylat.h"
+#include "data/dm.h"
+#include "data/ini_funct_settings.h"
+#include "documents/entry/document_session.h"
+#include "interleave.h"
+#include "platform/decimal/decimal.h"
+#include "platform/ui/dialog_service.h"
+#include "support/db_params.h"
+#include "support/test_database.h"
+
+namespace {
+
+using platform::Decimal;
+
+constexpr int kLines = 20;
+constexpr int kItems = 400;
+constexpr int kPartners = 300;
+constexpr int kFirstItem = 1000;
+constexpr int kFirstPartner = 1000;
+constexpr int kDocuments = 150; // per side
+
+documents::entry::DocumentSession* g_session = nullptr;
+PGconn* g_bare = nullptr;
+benchsupport::Times g_ours, g_baseline;
+int g_failed = 0;
+
+// Nobody answers boxes in a benchmark; any box is counted as a failure.
+class NoBoxes : public platform::ui::DialogService {
+public:
+    platform::ui::DialogButton show(const platform::ui::DialogRequest& r) override
+    {
+        ++g_failed;
+        std::fprintf(stderr, "box: %s\n", r.text.toUtf8().constData());
+        return platform::ui::DialogButton::Ok;
+    }
+    void logged(const QString& entry) override { std::fprintf(stderr, "log: %s\n", entry.toUtf8().constData()); }
+};
+
+void loadFixture(TDM& dm)
+{
+    dm.ZConnection.execScript(QStringLiteral(R"SQL(
+INSERT INTO _setup (userid, szamla_mozgasnem) VALUES ('admin', 6);
+UPDATE _setup_main SET egysegar_tizedes_jegyeinek_szama = 2;
+UPDATE tulajdonos SET adoszam = '12345676-2-13', nev1 = 'Próba Kft';
+INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim)
+  SELECT 1000 + g, 'Vevő ' || g, 1, 1, '4444', 'Szeged', 'Tisza u. ' || g FROM generate_series(0, 299) g;
+INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES (1, 'Központ', 1, 1);
+INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, mennyisegi_egyseg, tizedesjegy)
+  SELECT 1000 + g, 'Áru ' || g, 1, 1, 1, 1, 2 FROM generate_series(0, 399) g;
+INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, afa_kulcs)
+  SELECT 1000 + g, 1, 10 + g, (10 + g) * 1.27, 1 FROM generate_series(0, 399) g
+  ON CONFLICT (tetel_kod, egysegar_kod) DO UPDATE
+  SET egysegar = EXCLUDED.egysegar, egysegar_brutto = EXCLUDED.egysegar_brutto, afa_kulcs = EXCLUDED.afa_kulcs;
+INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad)
+  SELECT 1000 + g, 1, 1000000, 0, 1000000 FROM generate_series(0, 399) g
+  ON CONFLICT (tetel_kod, raktar_kod) DO UPDATE SET keszlet = 1000000, foglalt = 0, szabad = 1000000;
+-- The baseline's own series, so that both sides lock and raise one row.
+INSERT INTO szszb_max (bizonylat_fajta, raktar_kod, ev, szam) VALUES (77, 0, 2000, 0);
+ANALYZE;
+)SQL"));
+}
+
+int itemOf(int document, int line) { return kFirstItem + (document * 7 + line * 13) % kItems; }
+int partnerOf(int document) { return kFirstPartner + document % kPartners; }
+
+void head(const char* field, const QVariant& v)
+{
+    auto& h = g_session->FejMemoryTable;
+    if (h.state() == platform::db::DatasetState::Browse) h.edit();
+    h.fieldByName(QString::fromLatin1(field)).setValue(v);
+}
+
+// The invoice in memory, as the window holds it before the save.
+void buildDocument(int document)
+{
+    auto& s = *g_session;
+    s.ClearTempTable();
+    head("partner_kod", partnerOf(document));
+    head("mozgasnem_kod", 6);
+    head("forras_raktar_kod", 1);
+    head("fizetesmod_kod", 1);
+    head("telj_datum", s.SzerverIdo.Date);
+    head("fiz_hatarido", s.SzerverIdo.Date);
+    s.FejMemoryTable.post();
+    auto& t = s.MemoryTable;
+    QString progress;
+    for (int n = 0; n < kLines; ++n) {
+        t.append();
+        t.fieldByName(QStringLiteral("tetel_kod")).setAsInteger(itemOf(document, n));
+        s.GetTetelData(itemOf(document, n), progress);
+        t.fieldByName(QStringLiteral("mennyiseg")).setValue(QVariant::fromValue(Decimal(1 + (document + n) % 5)));
+        t.post();
+    }
+    s.RefreshOsszeg();
+    s.FejMemoryTable.post();
+}
+
+void ourSave()
+{
+    TBizonylat b;
+    g_session->AdatokRogzitese(0, true, b);
+    if (b.kod == 0) ++g_failed;
+}
+
+// ---- the baseline
+
+void check(PGresult* r)
+{
+    const ExecStatusType st = PQresultStatus(r);
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+        ++g_failed;
+        std::fprintf(stderr, "baseline: %s\n", PQresultErrorMessage(r));
+    }
+}
+
+void prepare(const char* name, const char* sql, int n)
+{
+    PGresult* r = PQprepare(g_bare, name, sql, n, nullptr);
+    check(r);
+    PQclear(r);
+}
+
+std::string run(const char* name, const std::vector<std::string>& values)
+{
+    std::vector<const char*> v;
+    for (const std::string& s : values) v.push_back(s.c_str());
+    PGresult* r = PQexecPrepared(g_bare, name, int(v.size()), v.data(), nullptr, nullptr, 0);
+    check(r);
+    std::string first = PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
+    PQclear(r);
+    return first;
+}
+
+void simple(const char* sql)
+{
+    PGresult* r = PQexec(g_bare, sql);
+    check(r);
+    PQclear(r);
+}
+
+void prepareBaseline()
+{
+    prepare("szam", "UPDATE szszb_max SET szam = szam + 1 WHERE bizonylat_fajta = 77 AND raktar_kod = 0 AND ev = 2000"
+                    " RETURNING szam",
+            0);
+    prepare("naplo", "INSERT INTO szszb (bizonylat_fajta, ev, szam, raktar_kod, datum, ido)"
+                     " VALUES (77, 2000, $1, 0, current_date, localtime)",
+            1);
+    prepare("fej", "INSERT INTO raktar_mozgas_fej (bizonylat_fajta, raktar_mozgas_bizonylat, bizonylatszam, partner_kod,"
+                   " mozgasnem_kod, datum, ido, kelte, telj_datum, fiz_hatarido, fizetesmod_kod, forras_raktar_kod,"
+                   " deviza_nev, deviza_arfolyam, netto_arbevetel_vegosszeg, brutto_arbevetel_vegosszeg, nav_kuldendo,"
+                   " c_userid, c_date, c_time)"
+                   " VALUES (5, $1, $2, $3, 6, current_date, localtime, current_date, current_date, current_date, 1, 1,"
+                   " 'HUF', 1, $4, $5, 1, 'admin', current_date, localtime) RETURNING kod",
+            5);
+    prepare("sor", "INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, mee_kod, forras_raktar_kod, cel_raktar_kod,"
+                   " raktar_mozgas_bizonylat, afakulcs, netto_egysegar, brutto_egysegar, netto_egysegar_huf,"
+                   " brutto_egysegar_huf, netto_arbevetel, brutto_arbevetel, netto_arbevetel_huf, brutto_arbevetel_huf,"
+                   " tetel_tipus) VALUES ($1, $2, $3, 1, 1, 0, $4, 1, $5, $6, $5, $6, $7, $8, $7, $8, 1) RETURNING kod",
+            8);
+    prepare("fejszoveg", "INSERT INTO bizonylatszoveg_fej (fej_kod, partner_kod, partner_nev, partner_iszam,"
+                         " partner_telepules, partner_cim, mozgasnem_nev, fizetesmod_nev, kiallito_sorok, vevo_sorok)"
+                         " VALUES ($1, $2, $3, '4444', 'Szeged', 'Tisza u.', 'Számlás értékesítés', 'Készpénz',"
+                         " 'Próba Kft', $3)",
+            3);
+    prepare("sorszoveg", "INSERT INTO bizonylatszoveg (sor_kod, nev, mee, afa_leiras, nev_teljes)"
+                         " VALUES ($1, $2, 'db', '27%', $2)",
+            2);
+}
+
+void baselineSave(int document)
+{
+    simple("BEGIN");
+    const std::string szam = run("szam", {});
+    run("naplo", {szam});
+    const std::string number = "B/" + szam;
+    std::vector<std::string> lines;
+    Decimal netto, brutto;
+    for (int n = 0; n < kLines; ++n) {
+        const int item = itemOf(document, n);
+        const Decimal q(1 + (document + n) % 5);
+        const Decimal ar(10 + item - kFirstItem);
+        netto += q * ar;
+        brutto += (q * ar * Decimal(127) / Decimal(100)).rounded(2);
+    }
+    const std::string fej = run("fej", {number, number, std::to_string(partnerOf(document)), netto.toPg(), brutto.toPg()});
+    std::vector<std::string> keys;
+    for (int n = 0; n < kLines; ++n) {
+        const int item = itemOf(document, n);
+        const Decimal q(1 + (document + n) % 5);
+        const Decimal ar(10 + item - kFirstItem);
+        const Decimal bar = (ar * Decimal(127) / Decimal(100)).rounded(4);
+        keys.push_back(run("sor", {fej, std::to_string(item), q.toPg(), number, ar.toPg(), bar.toPg(),
+                                   (q * ar).toPg(), (q * bar).rounded(2).toPg()}));
+    }
+    run("fejszoveg", {fej, std::to_string(partnerOf(document)), "Vevő " + std::to_string(document % kPartners)});
+    for (int n = 0; n < kLines; ++n) run("sorszoveg", {keys[size_t(n)], "Áru " + std::to_string(itemOf(document, n))});
+    simple("COMMIT");
+}
+
+void BM_DocSave_Interleaved(benchmark::State& state)
+{
+    int document = 100;
+    for (auto _ : state) {
+        for (int d = 0; d < kDocuments; ++d, ++document) {
+            buildDocument(document);
+            auto ours = [&] { benchsupport::timed(g_ours, ourSave); };
+            auto baseline = [&] { benchsupport::timed(g_baseline, [&] { baselineSave(document); }); };
+            // Alternate which side goes first, so that neither gains from the other's warm caches.
+            if (d % 2) {
+                ours();
+                baseline();
+            } else {
+                baseline();
+                ours();
+            }
+        }
+    }
+}
+
+BENCHMARK(BM_DocSave_Interleaved)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The statements (every Bind and every simple Query) one save sends over
+// the data module's connections.
+int countStatements(TDM& dm)
+{
+    platform::db::Connection* conns[] = {&dm.ZConnection, &dm.ZConnection_nonAutoCommit, &dm.ZConnection_behind};
+    std::vector<std::pair<PGconn*, QString>> traced;
+    std::vector<std::unique_ptr<QTemporaryFile>> files;
+    std::vector<FILE*> handles;
+    buildDocument(99);
+    for (platform::db::Connection* c : conns) {
+        if (!c->handle()) continue;
+        auto f = std::make_unique<QTemporaryFile>();
+        if (!f->open()) continue;
+        FILE* h = std::fopen(f->fileName().toLocal8Bit().constData(), "w");
+        if (!h) continue;
+        PQtrace(c->handle(), h);
+        PQsetTraceFlags(c->handle(), PQTRACE_SUPPRESS_TIMESTAMPS);
+        traced.emplace_back(c->handle(), f->fileName());
+        handles.push_back(h);
+        files.push_back(std::move(f));
+    }
+    ourSave();
+    int count = 0;
+    for (size_t i = 0; i < traced.size(); ++i) {
+        PQuntrace(traced[i].first);
+        std::fclose(handles[i]);
+        QFile f(traced[i].second);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            const QList<QByteArray> parts = line.split('\t');
+            if (parts.size() >= 3 && parts[0] == "F" && (parts[2] == "Bind" || parts[2] == "Query")) ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Lumaro"));
+    NoBoxes boxes;
+    platform::ui::DialogServiceScope scope(&boxes);
+    testsupport::TestDatabase db("bench_doc_save");
+    platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
+    p.applicationName = QStringLiteral("lumaro-bench");
+    TDM dm(p);
+    dm.ZConnection.connect();
+    IniFunct::MainTable.UserId = QStringLiteral("admin");
+    loadFixture(dm);
+    g_bare = db.connect();
+    prepareBaseline();
+
+    documents::entry::DocumentSession session(dm);
+    g_session = &session;
+    session.pressTypeButton(5);
+    session.FormShow();
+    session.Timer5Timer();
+
+    // A few saves each first: statements prepared, catalogue and look-ups read.
+    for (int d = 0; d < 5; ++d) {
+        buildDocument(d);
+        ourSave();
+        baselineSave(d);
+    }
+    const int statements = countStatements(dm);
+    std::printf("statements of one save (all connections): %d; baseline: %d\n", statements, 2 * kLines + 6);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    // Numbers are formatted without the process locale (the users' one writes a decimal comma).
+    const auto ms = [](double seconds) { return QString::number(seconds * 1e3, 'f', 1).toStdString(); };
+    std::printf("doc save (%d documents of %d lines per side): %s ms wall, %s ms client CPU; baseline %s ms wall, "
+                "%s ms client CPU; per document %s ms against %s ms\n",
+                kDocuments, kLines, ms(g_ours.wall).c_str(), ms(g_ours.cpu).c_str(), ms(g_baseline.wall).c_str(),
+                ms(g_baseline.cpu).c_str(), ms(g_ours.wall / kDocuments).c_str(),
+                ms(g_baseline.wall / kDocuments).c_str());
+    if (g_baseline.wall > 0)
+        std::printf("ratio doc save: %sx (goal <= 2x)\n",
+                    QString::number(g_ours.wall / g_baseline.wall, 'f', 2).toStdString().c_str());
+    if (g_failed) std::printf("FAILED saves or statements: %d\n", g_failed);
+    benchmark::Shutdown();
+    PQfinish(g_bare);
+    return g_failed ? 1 : 0;
+}

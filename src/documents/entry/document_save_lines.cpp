@@ -1,0 +1,354 @@
+// The writer's lines: one row per line with its unit, shelf and product-fee
+// rows and its printed text, the settlement of the delivery-note lines it
+// invoices, the last purchase price of received goods and the remark that
+// lists the delivery notes an invoice refers to.
+
+#include <vector>
+
+#include <QtCore/QHash>
+
+#include "data/ini_funct_copy_record.h"
+#include "data/ini_funct_numbers.h"
+#include "documents/entry/document_save.h"
+#include "documents/entry/document_save_steps.h"
+#include "documents/entry/document_session.h"
+#include "documents/entry/line_fields.h"
+#include "platform/db/db_error.h"
+
+namespace documents::entry {
+
+using platform::Decimal;
+using namespace lines;
+
+namespace {
+
+// A value of a side table's visible row without moving its cursor (other
+// windows may follow these tables' current rows).
+QVariant ertek(platform::db::MemTable& t, int sor, const char* mezo)
+{
+    return t.valueAt(sor, t.fieldByName(QLatin1String(mezo)).index());
+}
+
+Decimal ertekDec(platform::db::MemTable& t, int sor, const char* mezo)
+{
+    const QVariant v = ertek(t, sor, mezo);
+    if (platform::db::isNullValue(v)) return Decimal();
+    if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>();
+    return Decimal::parse(v.toString()).value_or(Decimal());
+}
+
+// The rows of a side table that belong to the in-memory line `rmKod`.
+std::vector<int> sorai(platform::db::MemTable& t, qlonglong rmKod)
+{
+    std::vector<int> r;
+    if (!t.isActive()) return r;
+    const int oszlop = t.fieldByName(QStringLiteral("rm_kod")).index();
+    for (int i = 0; i < t.recordCount(); ++i)
+        if (t.valueAt(i, oszlop).toLongLong() == rmKod) r.push_back(i);
+    return r;
+}
+
+QString datumSzoveg(const QDate& d) { return d.toString(QStringLiteral("yyyy.MM.dd.")); }
+
+// Keeps the partner's default contact person in step with the person named
+// on a strict-accountability form line. Values are bound, never spliced.
+void kapcsolattarto(DocumentSession& s, const QString& nev, const QString& adoazon)
+{
+    TDM& dm = s.dm();
+    platform::db::Connection& c = dm.ZConnection;
+    const int partner = int(fld(s.FejMemoryTable, "partner_kod").asInteger());
+    const auto elso = [&](const char* oszlop) {
+        const auto r = c.execPrepared(QStringLiteral("SELECT ") + QLatin1String(oszlop)
+                                          + QStringLiteral(" FROM partner_emailtar WHERE partner_kod = $1::integer"
+                                                           " ORDER BY alapertelmezett DESC, kod DESC LIMIT 1"),
+                                      {partner});
+        return r.rowCount() == 0 || r.isNull(0, 0) ? QString() : r.asString(0, 0);
+    };
+    s.partnerAdat(); // the record of this partner, to keep the defaults in
+    const QString alapNev = elso("nev");
+    const QString alapAdoazon = elso("adoazonosito");
+    s.PartnerAdat.kapcsolattarto_nev = alapNev;
+    s.PartnerAdat.kapcsolattarto_adoazonosito = alapAdoazon;
+    const auto ujAlapertelmezett = [&] {
+        c.execPrepared(QStringLiteral("UPDATE partner_emailtar SET alapertelmezett = 0 WHERE partner_kod = $1::integer"),
+                       {partner});
+        c.execPrepared(QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, adoazonosito, alapertelmezett)"
+                                      " VALUES ($1::integer, $2, $3, 1)"),
+                       {partner, nev, adoazon});
+    };
+    if (alapNev.isEmpty() && alapAdoazon.isEmpty()) {
+        ujAlapertelmezett();
+    } else if (!alapNev.isEmpty() && alapAdoazon.isEmpty() && !nev.isEmpty()) {
+        if (nev == alapNev) {
+            if (adoazon != alapAdoazon)
+                c.execPrepared(QStringLiteral("UPDATE partner_emailtar SET adoazonosito = $1"
+                                              " WHERE (nev = $2) and (partner_kod = $3::integer)"),
+                               {adoazon, nev, partner});
+        } else {
+            ujAlapertelmezett();
+        }
+    }
+}
+
+// Whether an invoice lists the source document of a line in its remark.
+bool hivatkozando(int kind, int forras, const mentes::Beallitasok& b, bool gyujto)
+{
+    if (kind == 5) {
+        return (forras == 4 && (b.szamlaHivatkozasSzallito == 1 || gyujto))
+            || (forras == 13 && b.szamlaHivatkozasProjektszallito == 1) || forras == 16
+            || (forras == 25 && b.szamlaHivatkozasMunkalap == 1);
+    }
+    if (kind == 18) {
+        return forras == 4 || forras == 16 || (forras == 13 && b.exportszamlaHivatkozasProjektszallito == 1)
+            || (forras == 25 && b.exportszamlaHivatkozasMunkalap == 1);
+    }
+    return false;
+}
+
+// One line of the in-memory document (the current record of MemoryTable).
+void egySor(DocumentSession& s, SaveRun& run, const mentes::Beallitasok& b, int kind)
+{
+    TDM& dm = s.dm();
+    platform::db::MemTable& t = s.MemoryTable;
+    platform::db::MemTable& h = s.FejMemoryTable;
+    TZQuery& sor = s.Raktar_mozgasZQuery;
+    const bool elonezet = run.prev == 1;
+    const qlonglong memKod = fld(t, "kod").asInteger();
+    const Decimal mennyiseg = dec(t, "mennyiseg");
+
+    // 1.
+    s.MentesiLepes = QStringLiteral("Bizonylat tétel másolása");
+    sor.append();
+    IniFunct::CopyRecordFields(t, sor);
+    fld(sor, "fej_kod").setAsInteger(run.fejKod);
+    fld(sor, "mee_kod").setValue(fld(t, "tetel_mee_kod").value());
+    fld(sor, "forras_raktar_kod").setAsInteger(fld(h, "forras_raktar_kod").asInteger());
+    fld(sor, "cel_raktar_kod").setAsInteger(fld(h, "cel_raktar_kod").asInteger());
+    fld(sor, "raktar_mozgas_bizonylat").setValue(fld(s.Raktar_mozgas_fejZQuery, "raktar_mozgas_bizonylat").value());
+    if (num(t, "szigoruszamadasu_nyomtatvany") == 1) {
+        const QString nev = txt(t, "szszb_kapcsolattarto_neve");
+        const QString adoazon = txt(t, "szszb_kapcsolattarto_adoazon");
+        fld(sor, "megjegyzes").setAsString(txt(t, "szszb_kod") + QStringLiteral(" ") + txt(t, "szszb_szam1")
+                                           + QStringLiteral("-") + txt(t, "szszb_szam2") + QStringLiteral(";") + nev
+                                           + QStringLiteral(";") + adoazon);
+        // A preview changes no master data.
+        if (!elonezet) kapcsolattarto(s, nev, adoazon);
+    }
+    mentes::oszlopSkalara(sor);
+    sor.post();
+    const int rmKod = num(sor, "kod");
+
+    // 2. Units, with their identifiers registered when new.
+    QHash<int, int> egyedKod; // in-memory unit row -> unit item key
+    if (num(t, "egyedi") == 1) {
+        s.MentesiLepes = QStringLiteral("egyed");
+        TZQuery& egyedi = s.raktar_mozgas_egyediZQuery;
+        Decimal osszes;
+        for (int r : sorai(s.EgyediMemoryTable, memKod)) {
+            TTetelEgyediInfo info;
+            dm.GetTetelEgyediInfo(ertek(s.EgyediMemoryTable, r, "egyedi_azonosito").toString(), true, info);
+            egyedKod.insert(r, info.kod);
+            const Decimal m = ertekDec(s.EgyediMemoryTable, r, "Mennyiseg");
+            egyedi.append();
+            fld(egyedi, "rm_kod").setAsInteger(rmKod);
+            fld(egyedi, "egyedi_azonosito_kod").setAsInteger(info.kod);
+            fld(egyedi, "mennyiseg").setAsDecimal(m);
+            fld(egyedi, "csak_fobizonylat_tetel").setAsInteger(num(t, "egyedi_szallitorol"));
+            mentes::oszlopSkalara(egyedi);
+            egyedi.post();
+            osszes += m;
+        }
+        if (IniFunct::RoundDecimals(2, osszes) != IniFunct::RoundDecimals(2, mennyiseg))
+            mentes::megszakit(QStringLiteral("A \"") + txt(t, "Nev_teljes")
+                                  + QStringLiteral("\" nevű tétel egyedfelosztása csak részlegesen történt meg, a "
+                                                   "bizonylat ezért nem zárható le!"),
+                              QStringLiteral("Részleges egyedfelosztás."));
+    }
+
+    // 3.
+    s.MentesiLepes = QStringLiteral("Polc");
+    for (int r : sorai(s.PolcMemoryTable, memKod)) {
+        TZQuery& polc = s.raktar_mozgas_polcZQuery;
+        polc.append();
+        fld(polc, "rm_kod").setAsInteger(rmKod);
+        fld(polc, "polc_cim").setValue(ertek(s.PolcMemoryTable, r, "polc_cim"));
+        fld(polc, "mennyiseg").setAsDecimal(ertekDec(s.PolcMemoryTable, r, "mennyiseg"));
+        const QDateTime lejarat = ertek(s.PolcMemoryTable, r, "lejarat").toDateTime();
+        if (lejarat.isValid() && lejarat.date() > QDate(1899, 12, 30)) fld(polc, "lejarat").setAsDateTime(lejarat);
+        mentes::oszlopSkalara(polc);
+        polc.post();
+    }
+
+    // 4.
+    s.MentesiLepes = QStringLiteral("Termekdij");
+    for (int r : sorai(s.TermekdijMemoryTable, memKod)) {
+        TZQuery& dij = s.raktar_mozgas_termekdijZQuery;
+        dij.append();
+        fld(dij, "rm_kod").setAsInteger(rmKod);
+        for (const char* m : {"termekdij_ft_kg", "termekdij_aktiv", "termek_kod_kategoria", "termekdij_kod", "mennyiseg",
+                              "dijtetel_egysege", "termekdij_dijtetele", "termekdij_osszege", "atvallalas_kod",
+                              "atvallalt_osszeg"})
+            fld(dij, m).setValue(ertek(s.TermekdijMemoryTable, r, m));
+        mentes::oszlopSkalara(dij);
+        dij.post();
+    }
+
+    // 5.
+    if (num(t, "fobizonylaton_nem_jelenik_meg") != 1) ++run.fobizonylatonMegjeleno;
+
+    // 6.
+    s.MentesiLepes = QStringLiteral("Bizonylat tétel szöveg");
+    {
+        TAFAInfo afa;
+        dm.GetAFAInfo(num(t, "afakulcs"), QString(), afa);
+        dm.AddBizonylatszoveg_str(rmKod, txt(t, "tetel_nev"), txt(t, "sor2"), txt(t, "sor3"), txt(t, "sor4"),
+                                  txt(t, "tetel_azonosito_kod"), txt(t, "Tetel_mee"), afa.nev, txt(t, "szoveges_kod"),
+                                  txt(t, "Nev_teljes"), txt(t, "zaradek"), txt(t, "csomagolasi_egyseg"),
+                                  elonezet ? TDM::kPreview : 0);
+    }
+
+    // 7. The delivery-note line this line invoices.
+    const QString szallitoSzama = txt(t, "szallito_szama");
+    if (among(kind, {2, 3, 4, 5, 18, 102, 103, 104, 105, 118}) && !szallitoSzama.isEmpty()) {
+        s.MentesiLepes = QStringLiteral("Szállítós kapcsolatok rendezése");
+        const int forrasSor = num(t, "szallitos_tetel_kod");
+        if (!elonezet) {
+            QString szoveg;
+            if (!dm.SzallitoSzamlazas(forrasSor, false, szoveg, mennyiseg) && !run.forrasTullepes) {
+                run.forrasTullepes = true;
+                run.forrasTullepesSzoveg = szoveg;
+            }
+            // The units of a line split into units (the others have no unit
+            // rows of their own on the delivery note).
+            if (num(t, "egyedi") == 1) {
+                for (int r : sorai(s.EgyediMemoryTable, memKod)) {
+                    int forrasEgyed = ertek(s.EgyediMemoryTable, r, "szallitos_tetel_kod").toInt();
+                    if (forrasEgyed == 0) {
+                        const auto k = dm.ZConnection.execPrepared(
+                            QStringLiteral("SELECT kod  FROM raktar_mozgas_egyedi WHERE (rm_kod = $1::integer)"
+                                           " AND (egyedi_azonosito_kod = $2::integer)"),
+                            {forrasSor, egyedKod.value(r, 0)});
+                        forrasEgyed = k.rowCount() == 0 || k.isNull(0, 0) ? 0 : int(k.asInteger(0, 0));
+                    }
+                    if (!run.forrasTullepes
+                        && !dm.SzallitoEgyedSzamlazas(forrasEgyed, false, ertekDec(s.EgyediMemoryTable, r, "Mennyiseg"))) {
+                        run.forrasTullepes = true;
+                        run.forrasTullepesSzoveg = szoveg;
+                    }
+                }
+            }
+        }
+        if (hivatkozando(kind, num(t, "szallitos_bizonylat_tipus"), b, s.partnerAdat().gyujto == 1)) {
+            const QString megj = txt(sor, "megjegyzes");
+            if (megj.trimmed() != megj) {
+                sor.edit();
+                fld(sor, "megjegyzes").setAsString(megj.trimmed());
+                sor.post();
+            }
+            if (!s.HivatkozottSzallitok.contains(szallitoSzama)) s.HivatkozottSzallitok << szallitoSzama;
+        }
+    }
+
+    // 8.
+    if ((kind == 1 || kind == 101) && !elonezet && !mennyiseg.isZero()) {
+        s.MentesiLepes = QStringLiteral("Utolsó beszerzési ár rögzítése");
+        const auto egysegre = [&](const char* mezo) {
+            return IniFunct::RoundDecimals(4, dec(t, mezo) / mennyiseg);
+        };
+        dm.SetTetelUtolsoBeszerzesiAr(num(t, "tetel_kod"), fld(h, "deviza_nev").asString().trimmed(),
+                                      egysegre("netto_osszeg_HUF"), fld(h, "Datum").asDate(), egysegre("netto_osszeg"),
+                                      egysegre("netto_osszeg_HUF_alap"), egysegre("netto_osszeg_alap"));
+        if (b.tulajdonosAdoszam == QLatin1String("91418337-2-13"))
+            dm.SetTetelJellemzo_beszallito(num(t, "tetel_kod"), int(fld(h, "partner_kod").asInteger()));
+    }
+
+    // 9. A back-dated movement changes the item's average price history.
+    s.MentesiLepes = QStringLiteral("keszletvaltozas_datum_mezo_valtozott ") + txt(t, "tetel_kod");
+    if (run.visszadatumozott && !elonezet && num(t, "tetel_kod") != 0)
+        dm.ZConnection.execPrepared(QStringLiteral("select atlagar_tetel($1::integer)"), {num(t, "tetel_kod")});
+}
+
+} // namespace
+
+namespace mentes {
+
+void tetelekRogzitese(DocumentSession& s, SaveRun& run, const Beallitasok& b)
+{
+    platform::db::MemTable& t = s.MemoryTable;
+    if (!t.isActive() || t.isEmpty()) return;
+    const int kind = int(fld(s.FejMemoryTable, "bizonylat_fajta").asInteger());
+    // Returns first, so that what comes back is in stock before an issue
+    // of the same item; each pass from the last line to the first.
+    const int mennyisegOszlop = fld(t, "mennyiseg").index();
+    std::vector<int> sorrend;
+    for (int negativ = 1; negativ >= 0; --negativ) {
+        for (int r = t.recordCount() - 1; r >= 0; --r) {
+            const QVariant v = t.valueAt(r, mennyisegOszlop);
+            const Decimal q = platform::db::isNullValue(v) ? Decimal() : v.value<Decimal>();
+            if ((q < Decimal(0)) == (negativ == 1)) sorrend.push_back(r + 1);
+        }
+    }
+    for (int recNo : sorrend) {
+        t.setRecNo(recNo);
+        egySor(s, run, b, kind);
+    }
+}
+
+void hivatkozottSzallitokMegjegyzes(DocumentSession& s, SaveRun&, const Beallitasok& b)
+{
+    if (s.HivatkozottSzallitok.isEmpty()) return;
+    s.MentesiLepes = QStringLiteral("Szállítószámok felsorolása");
+    // 1.
+    s.IdoszakSzamitasHivatkozott();
+    // 2.
+    TZQuery& fej = s.Raktar_mozgas_fejZQuery;
+    fej.edit();
+    QString megj = txt(fej, "megjegyzes");
+    if (b.tulajdonosAdoszam != QLatin1String("91306212-2-13")) {
+        if (!megj.isEmpty()) megj += QStringLiteral("\r");
+        megj += QStringLiteral("Kapcsolódó szállítólevél/előlegszámla számok");
+        const QString nyelv = s.partnerAdat().masodik_nyelv;
+        if (!nyelv.isEmpty()) {
+            QString t1, t2;
+            s.dm().GetBizonylat_nyelvInfo(10270, QStringLiteral("lang_") + nyelv, t1);
+            s.dm().GetBizonylat_nyelvInfo(10280, QStringLiteral("lang_") + nyelv, t2);
+            const QString forditas = (t1 + QStringLiteral(" ") + t2).trimmed();
+            if (!forditas.isEmpty()) megj += QStringLiteral(" / ") + forditas;
+        }
+        megj += QStringLiteral(": ") + s.HivatkozottSzallitok.join(QStringLiteral(", "));
+    }
+    // 3.
+    if (b.idoszakFeltuntetese == 1)
+        megj += QStringLiteral("; Számlázási időszak: ") + s.IdoszakKezdete + QStringLiteral(" - ") + s.IdoszakVege;
+    // 4.
+    fld(fej, "megjegyzes").setAsString(megj);
+    s.dm().StoreUserData(fej);
+    fej.post();
+}
+
+} // namespace mentes
+
+void DocumentSession::IdoszakSzamitasHivatkozott()
+{
+    const QDate ma = SzerverIdo.Date.isValid() ? SzerverIdo.Date : QDate::currentDate();
+    // Marker dates that any real date replaces.
+    IdoszakVege = datumSzoveg(ma.addDays(-90000));
+    IdoszakKezdete = datumSzoveg(ma.addDays(90000));
+    for (const QString& szam : HivatkozottSzallitok) {
+        QString ertek;
+        for (const QString& e : SzallitoTeljesitesek) {
+            const int i = e.indexOf(QLatin1Char('='));
+            if (i >= 0 && e.left(i) == szam) {
+                ertek = e.mid(i + 1);
+                break;
+            }
+        }
+        if (ertek.isEmpty()) continue;
+        // Texts in the "yyyy.MM.dd." form order as the dates do.
+        if (ertek > IdoszakVege) IdoszakVege = ertek;
+        if (ertek < IdoszakKezdete) IdoszakKezdete = ertek;
+    }
+    if (KezzelFelvittTetel) IdoszakVege = datumSzoveg(ma);
+}
+
+} // namespace documents::entry

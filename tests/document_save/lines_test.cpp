@@ -1,0 +1,98 @@
+// What the writer puts on the line rows beyond the copy of the line: values
+// at their columns' scale rounded halves to even, and the contact person of
+// a strict-accountability form line.
+
+#include "platform/db/scoped_detach.h"
+#include "save_fixture.h"
+
+namespace savetest {
+namespace {
+
+class LineRowsTest : public SaveTest {};
+
+TEST_F(LineRowsTest, DerivedPricesAreRoundedHalfToEvenAtTheColumnsScale)
+{
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET egysegar_tizedes_jegyeinek_szama = 4"));
+    auto s = session(5);
+    s->reloadLineSettings();
+    addLine(*s, Aru, "1");
+    s->MemoryTable.edit();
+    // 0.0150 net at 27 % is 0.01905 gross: the server would make it 0.0191.
+    line(*s, "netto_egysegar").setValue(QVariant::fromValue(D("0.015")));
+    s->MemoryTable.post();
+    ASSERT_EQ(line(*s, "brutto_egysegar").asDecimal(), D("0.01905"));
+    s->RefreshOsszeg();
+    s->FejMemoryTable.post();
+    const TBizonylat b = save(*s);
+    ASSERT_NE(b.kod, 0);
+    const auto r = dm().ZConnection.exec(
+        QStringLiteral("SELECT brutto_egysegar, brutto_egysegar_huf, netto_egysegar FROM raktar_mozgas "
+                       "WHERE fej_kod = $1::integer"),
+        {b.kod});
+    ASSERT_EQ(r.rowCount(), 1);
+    EXPECT_EQ(r.asDecimal(0, 0), D("0.019"));
+    EXPECT_EQ(r.asDecimal(0, 1), D("0.019"));
+    EXPECT_EQ(r.asDecimal(0, 2), D("0.015"));
+}
+
+TEST_F(LineRowsTest, StrictAccountabilityLineKeepsThePartnersContactButNotInAPreview)
+{
+    dm().ExecSQL(QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
+    auto s = session(5);
+    addLine(*s, Aru, "1");
+    {
+        // The form's own checks are the line entry's business, not the writer's.
+        platform::db::ScopedDetach quiet(s->MemoryTable.events().beforePost);
+        s->MemoryTable.edit();
+        line(*s, "szigoruszamadasu_nyomtatvany").setValue(1);
+        line(*s, "szszb_kod").setValue(QStringLiteral("AB12"));
+        line(*s, "szszb_szam1").setValue(QStringLiteral("0000001"));
+        line(*s, "szszb_szam2").setValue(QStringLiteral("0000010"));
+        line(*s, "szszb_kapcsolattarto_neve").setValue(QStringLiteral("O'Brien Péter"));
+        line(*s, "szszb_kapcsolattarto_adoazon").setValue(QStringLiteral("8123456789"));
+        s->MemoryTable.post();
+    }
+    const auto contacts = [] {
+        return scalar(QStringLiteral("SELECT coalesce(string_agg(nev || ';' || coalesce(adoazonosito, '') || ';' || "
+                                     "alapertelmezett, '|' ORDER BY kod), '') FROM partner_emailtar "
+                                     "WHERE partner_kod = 504"));
+    };
+    const TBizonylat elonezet = save(*s, 1);
+    ASSERT_NE(elonezet.kod, 0);
+    EXPECT_EQ(contacts(), QString());
+    const TBizonylat b = save(*s);
+    ASSERT_NE(b.kod, 0);
+    EXPECT_EQ(contacts(), QStringLiteral("O'Brien Péter;8123456789;1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT megjegyzes FROM raktar_mozgas WHERE fej_kod = $1::integer"), {b.kod}),
+              QStringLiteral("AB12 0000001-0000010;O'Brien Péter;8123456789"));
+    EXPECT_EQ(s->PartnerAdat.kapcsolattarto_nev, QString());
+}
+
+} // namespace
+} // namespace savetest
+
+namespace savetest {
+namespace {
+
+TEST_F(LineRowsTest, OnScreenAShippingCostNotSpreadOverEveryLineCanBeSpreadAgain)
+{
+    auto s = session(5);
+    s->setInteractive(true);
+    addLine(*s, Aru, "1");
+    head(*s, "szallitas_partner_kod", 505);
+    head(*s, "szallitas_bizonylat", QStringLiteral("FUV-1"));
+    head(*s, "szallitas_netto_osszeg_huf", QVariant::fromValue(D("1500")));
+    s->FejMemoryTable.post();
+    QStringList hivasok;
+    s->tetelDialogusok.felosztas = [&](int partner, const QString& bizonylat, const Decimal& netto) {
+        hivasok << QStringLiteral("%1 %2 %3").arg(partner).arg(bizonylat, netto.toString());
+    };
+    m_boxes.expect({QStringLiteral("A bizonylaton van legalább egy tétel, amelyre nincs ráosztva a szállítási "
+                                   "költség.\r\rAz újrafelosztást elindítsam, hogy rendeződjön a hiba?"),
+                    DialogButton::Yes, ScriptedDialogService::Match::Exact, platform::ui::dialogCaption()});
+    ASSERT_NE(save(*s).kod, 0);
+    EXPECT_EQ(hivasok, QStringList{QStringLiteral("505 FUV-1 1500")});
+}
+
+} // namespace
+} // namespace savetest

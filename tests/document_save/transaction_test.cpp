@@ -1,0 +1,204 @@
+// The save inside a caller's transaction, the settlement of delivery-note
+// lines by an invoice, and eight workstations saving at once.
+
+#include <QtCore/QProcess>
+#include <QtCore/QSet>
+
+#include "platform/db/transaction.h"
+#include "save_fixture.h"
+
+namespace savetest {
+namespace {
+
+const QString kCh3 = QStringLiteral("Az egyik tétel forrás raktárában nincs elegendő mennyiség");
+
+class TransactionTest : public SaveTest {
+protected:
+    static int partnerContacts()
+    {
+        return scalar(QStringLiteral("SELECT count(*) FROM partner_emailtar WHERE partner_kod = 505")).toInt();
+    }
+};
+
+TEST_F(TransactionTest, FailureInsideTheCallersTransactionKeepsItsEarlierWork)
+{
+    platform::db::Connection& c = dm().ZConnection;
+    const QString szamlalok = counters();
+    const int kapcsolat = partnerContacts();
+    auto s = session(5);
+    addLine(*s, Aru, "50");
+    c.begin();
+    c.exec(QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev) VALUES (505, 'Hívó sora')"));
+    expectFailure(kCh3);
+    EXPECT_EQ(save(*s, 0, false).kod, 0);
+    // The caller's transaction is still open and usable, with its row.
+    ASSERT_TRUE(c.inTransaction());
+    EXPECT_EQ(partnerContacts(), kapcsolat + 1);
+    c.commit();
+    EXPECT_EQ(partnerContacts(), kapcsolat + 1);
+    EXPECT_EQ(count("raktar_mozgas_fej"), 0);
+    EXPECT_EQ(counters(), szamlalok);
+    EXPECT_EQ(stock(Aru, 1), D("10"));
+}
+
+TEST_F(TransactionTest, CallerRollingBackTakesTheSavedDocumentAway)
+{
+    platform::db::Connection& c = dm().ZConnection;
+    const QString szamlalok = counters();
+    auto s = session(5);
+    addLine(*s, Aru, "4");
+    c.begin();
+    const TBizonylat b = save(*s, 0, false);
+    ASSERT_NE(b.kod, 0);
+    ASSERT_TRUE(c.inTransaction());
+    EXPECT_EQ(count("raktar_mozgas_fej"), 1);
+    EXPECT_EQ(stock(Aru, 1), D("6"));
+    c.rollback();
+    EXPECT_EQ(count("raktar_mozgas_fej"), 0);
+    EXPECT_EQ(count("raktar_mozgas"), 0);
+    EXPECT_EQ(counters(), szamlalok);
+    EXPECT_EQ(stock(Aru, 1), D("10"));
+    EXPECT_TRUE(c.autoCommit());
+}
+
+class DeliveryNoteTest : public SaveTest {
+protected:
+    struct Szallito {
+        QString szam;
+        int sor = 0;
+    };
+    // A saved delivery note of one line of `qty`.
+    Szallito szallito(const char* qty)
+    {
+        auto s = session(4);
+        addLine(*s, Aru, qty);
+        const TBizonylat b = save(*s);
+        EXPECT_NE(b.kod, 0);
+        return {b.bizonylatszam,
+                scalar(QStringLiteral("SELECT kod FROM raktar_mozgas WHERE fej_kod = $1::integer"), {b.kod}).toInt()};
+    }
+    // An invoice line taken over from a delivery-note line.
+    static void szallitorol(DocumentSession& s, const Szallito& sz, const char* qty)
+    {
+        addLine(s, Aru, qty);
+        s.MemoryTable.edit();
+        line(s, "szallito_szama").setValue(sz.szam);
+        line(s, "szallitos_tetel_kod").setValue(sz.sor);
+        line(s, "szallitos_bizonylat_tipus").setValue(4);
+        line(s, "csak_fobizonylat_tetel").setValue(1);
+        s.MemoryTable.post();
+    }
+    static Decimal szamlazva(const Szallito& sz)
+    {
+        return decimal(QStringLiteral("SELECT mennyiseg_szamlazva FROM raktar_mozgas WHERE kod = $1::integer"), {sz.sor});
+    }
+};
+
+TEST_F(DeliveryNoteTest, InvoiceOfTwoNotesSettlesThemAndListsThemWithTheirPeriod)
+{
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET szamla_bizonylat_hivatkozas_szallito = 1, "
+                                "szallitobol_szamlazaskor_idoszak_feltuntetese = 1"));
+    const Szallito a = szallito("2");
+    const Szallito b = szallito("3");
+    auto s = session(5);
+    head(*s, "megjegyzes", QStringLiteral("Köszönjük"));
+    s->FejMemoryTable.post();
+    szallitorol(*s, a, "2");
+    szallitorol(*s, b, "3");
+    // As the loader leaves it: no line typed by hand.
+    s->KezzelFelvittTetel = false;
+    s->SzallitoTeljesitesek = {a.szam + QStringLiteral("=2026.01.09."), b.szam + QStringLiteral("=2026.01.05.")};
+    const TBizonylat szamla = save(*s);
+    ASSERT_NE(szamla.kod, 0);
+    EXPECT_EQ(szamlazva(a), D("2.0000"));
+    EXPECT_EQ(szamlazva(b), D("3.0000"));
+    // The stock left with the notes.
+    EXPECT_EQ(stock(Aru, 1), D("5"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT megjegyzes FROM raktar_mozgas_fej WHERE kod = $1::integer"), {szamla.kod}),
+              QStringLiteral("Köszönjük\rKapcsolódó szállítólevél/előlegszámla számok: ") + b.szam + QStringLiteral(", ")
+                  + a.szam + QStringLiteral("; Számlázási időszak: 2026.01.05. - 2026.01.09."));
+    EXPECT_EQ(s->HivatkozottSzallitok, (QStringList{b.szam, a.szam}));
+}
+
+TEST_F(DeliveryNoteTest, OverrunOfOneNoteRollsTheWholeInvoiceBack)
+{
+    const Szallito a = szallito("2");
+    const Szallito b = szallito("3");
+    const QString szamlalok = counters();
+    auto s = session(5);
+    szallitorol(*s, a, "5"); // more than the note holds
+    szallitorol(*s, b, "3");
+    m_boxes.expect({QStringLiteral("Forrás bizonylaton még nem bizonylatolt készlet túllépése.\r\r"), DialogButton::Ok,
+                    ScriptedDialogService::Match::Contains, {}});
+    const TBizonylat szamla = save(*s);
+    EXPECT_EQ(szamla.kod, 0);
+    EXPECT_EQ(szamlazva(a), D("0.0000"));
+    EXPECT_EQ(szamlazva(b), D("0.0000"));
+    EXPECT_EQ(count("raktar_mozgas_fej"), 2);
+    EXPECT_EQ(counters(), szamlalok);
+    EXPECT_FALSE(dm().ZConnection.inTransaction());
+}
+
+TEST_F(TransactionTest, EightWorkstationsNumberWithoutGapOrRepeat)
+{
+    // Shared items: plenty of one, too little of the other for every order.
+    dm().ExecSQL(QStringLiteral("UPDATE tetel_raktar SET keszlet = 100, szabad = 100 WHERE tetel_kod = 100 AND raktar_kod = 1"));
+    dm().ExecSQL(QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (101, 1, 26, 26)"));
+    ASSERT_EQ(counters(), QString());
+    constexpr int kMunkaallomas = 8;
+    std::vector<std::unique_ptr<QProcess>> folyamatok;
+    for (int w = 0; w < kMunkaallomas; ++w) {
+        QStringList args{QString::fromStdString(s_db->database().name()), QString::number(w)};
+        for (int i = 0; i < 5; ++i)
+            // The third invoice of each asks for more than there is.
+            args << (i == 2 ? QStringLiteral("100:1,101:1000") : QStringLiteral("100:1,101:1"));
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QStringLiteral(LUMARO_SAVE_WORKER), args);
+        ASSERT_TRUE(p->waitForStarted(10000));
+        folyamatok.push_back(std::move(p));
+    }
+    for (auto& p : folyamatok) {
+        while (!p->canReadLine()) ASSERT_TRUE(p->waitForReadyRead(30000)) << "worker not ready";
+        EXPECT_EQ(p->readLine().trimmed(), QByteArray("READY"));
+    }
+    for (auto& p : folyamatok) p->write("go\n");
+    int ok = 0, hiba = 0;
+    QSet<QString> szamok;
+    for (auto& p : folyamatok) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0);
+        for (const QByteArray& sor : p->readAllStandardOutput().split('\n')) {
+            if (sor.startsWith("OK ")) {
+                ++ok;
+                szamok.insert(QString::fromUtf8(sor.split(' ').value(2)));
+            } else if (sor.startsWith("FAIL")) {
+                ++hiba;
+            }
+        }
+    }
+    ASSERT_EQ(ok + hiba, kMunkaallomas * 5);
+    // 8 refused for their size, the rest by what was left when they came.
+    EXPECT_EQ(ok, 26);
+    EXPECT_EQ(szamok.size(), ok);
+    const int ev = dm().GetDate().year();
+    const auto r = dm().ZConnection.exec(QStringLiteral(
+        "SELECT bizonylatszam, raktar_mozgas_bizonylat FROM raktar_mozgas_fej ORDER BY bizonylatszam"));
+    ASSERT_EQ(r.rowCount(), ok);
+    QSet<QString> raktarSzamok;
+    for (int i = 0; i < ok; ++i) {
+        EXPECT_EQ(r.asString(i, 0), QStringLiteral("%1/%2").arg(ev).arg(i + 1, 7, 10, QLatin1Char('0')));
+        EXPECT_TRUE(szamok.contains(r.asString(i, 0)));
+        raktarSzamok.insert(r.asString(i, 1));
+    }
+    EXPECT_EQ(raktarSzamok.size(), ok);
+    // Failed saves used no number of either series.
+    EXPECT_EQ(counters(), QStringLiteral("1/0/%1,5/0/%1").arg(ok));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM szszb")).toInt(), 2 * ok);
+    EXPECT_EQ(stock(Aru, 1), Decimal(100 - ok));
+    EXPECT_EQ(stock(Ures, 1), Decimal(26 - ok));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM raktar_mozgas")).toInt(), 2 * ok);
+}
+
+} // namespace
+} // namespace savetest
