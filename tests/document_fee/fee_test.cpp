@@ -224,14 +224,14 @@ TEST_F(ProductFeeDialog, OkCopiesTheRowsAndTheTakeOverBack)
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0].kod, 0);
     EXPECT_EQ(r[0].dijkod, QStringLiteral("KT7000"));
-    EXPECT_EQ(r[0].osszeg, D("57"));
     ASSERT_EQ(rows(other).size(), 1); // another line's rows stay
     ASSERT_TRUE(goToLine(kod));
     EXPECT_EQ(line("atvallalas_kod").asString(), QStringLiteral("01"));
-    // The next post of the line finds it fee-liable; the hand row is recounted by the line.
-    s().TermekdijAktualizalas();
+    // The line's post after OK finds it fee-liable and recounts the hand row
+    // from the line: 8 × 0.01 kg at 19 Ft.
     EXPECT_EQ(line("termekdij_aktiv").asInteger(), 1);
-    EXPECT_EQ(rows(kod)[0].mennyiseg, D("0.08"));
+    EXPECT_EQ(r[0].mennyiseg, D("0.08"));
+    EXPECT_EQ(r[0].osszeg, D("1.52"));
 }
 
 TEST_F(ProductFeeDialog, LeavingWithoutOkChangesNothingAndBadCodesAreRefusedSilently)
