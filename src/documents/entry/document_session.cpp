@@ -435,8 +435,6 @@ void DocumentSession::reopenLists()
 
 // ---- routines of later steps, in their present form -------------------------------
 
-void DocumentSession::BizonylatGombokTiltasa() {}
-void DocumentSession::tetel_mezok_aktivalasa() {}
 void DocumentSession::afa_teljesites_datum_dialogus_torles() {}
 
 // ---- life cycle ---------------------------------------------------------------
