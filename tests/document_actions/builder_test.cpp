@@ -101,9 +101,8 @@ TEST_F(BuilderTest, LinePostHandlerDetachedForTheScopeThenTotalsRecalculated)
         // No unit row: the after-post handler that makes it is off.
         EXPECT_EQ(b->EgyediMemoryTable().recordCount(), 0);
     }
-    EXPECT_EQ(b->FejMemoryTable().fieldByName(QStringLiteral("netto_vegosszeg")).asDecimal(),
-              b->MemoryTable().fieldByName(QStringLiteral("netto_osszeg")).asDecimal());
-    EXPECT_FALSE(b->MemoryTable().fieldByName(QStringLiteral("netto_osszeg")).asDecimal().isZero());
+    EXPECT_EQ(b->MemoryTable().fieldByName(QStringLiteral("netto_arbevetel")).asDecimal(), Decimal(30));
+    EXPECT_EQ(b->FejMemoryTable().fieldByName(QStringLiteral("netto_arbevetel_vegosszeg")).asDecimal(), Decimal(30));
     b->addLine(100, Decimal(1), Decimal(10));
     EXPECT_EQ(b->EgyediMemoryTable().recordCount(), 1);
 }

@@ -162,7 +162,7 @@ TEST_F(ButtonStatesTest, LineControlsFollowTheCurrentLine)
     lines.fieldByName(QStringLiteral("szigoruszamadasu_nyomtatvany")).setAsInteger(1);
     lines.fieldByName(QStringLiteral("szallito_szama")).setAsString(QStringLiteral("SZ-1"));
     lines.fieldByName(QStringLiteral("egyedi")).setAsInteger(1);
-    lines.post();
+    // The states read the line being edited (its post would check the form's data).
     s->MemoryTableAfterScroll();
     const auto& t = s->TetelMezok;
     EXPECT_FALSE(t.tiltott.contains(QStringLiteral("DBEdit_mennyiseg")));
@@ -177,6 +177,7 @@ TEST_F(ButtonStatesTest, LineControlsFollowTheCurrentLine)
     dm().ExecSQL(QStringLiteral("UPDATE _setup SET szamla_szallitobol_armodositas = 1 WHERE userid = 'admin'"));
     s->MemoryTableAfterScroll();
     EXPECT_FALSE(s->TetelMezok.tiltott.contains(QStringLiteral("DBEdit_Osszeg")));
+    lines.cancel();
 }
 
 } // namespace
