@@ -2,7 +2,10 @@
 #include <QtGui/QAction>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
@@ -125,6 +128,42 @@ TEST_F(WindowActionsTest, RestrictedUserSeesOnlyPermittedKindsAndGetsNoTemporary
     m_boxes.expect(QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
     QTest::keyClick(&form, Qt::Key_F6, Qt::ControlModifier); // the stock receipt
     EXPECT_FALSE(form.UjAblak);
+    form.close();
+}
+
+TEST_F(WindowActionsTest, TitleClicksSortAndClicksNameTheFocusField)
+{
+    TRaktarmozgasForm form(dm());
+    open(form, 5);
+    DocumentSession& s = form.session();
+    for (const char* n : {"Cukor", "Zebra", "Ábel"}) textLine(s, QString::fromUtf8(n));
+    QHeaderView* h = form.DBGridMAIN->horizontalHeader();
+    int column = -1;
+    for (int c = 0; c < form.DBGridMAIN->model()->columnCount(); ++c)
+        if (form.DBGridMAIN->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == s.MemoryTable.fieldByName(QStringLiteral("tetel_nev")).displayLabel()
+            && !form.DBGridMAIN->isColumnHidden(c))
+            column = c;
+    ASSERT_GE(column, 0);
+    form.DBGridMAIN->scrollTo(form.DBGridMAIN->model()->index(0, column));
+    const QPoint title(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, title);
+    auto first = [&] {
+        s.MemoryTable.first();
+        return s.MemoryTable.fieldByName(QStringLiteral("tetel_nev")).asString();
+    };
+    EXPECT_EQ(first(), QStringLiteral("Ábel"));
+    EXPECT_EQ(h->sortIndicatorOrder(), Qt::AscendingOrder);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, title);
+    EXPECT_EQ(first(), QStringLiteral("Zebra"));
+    EXPECT_EQ(h->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    s.FokuszMezo.clear();
+    QTest::mouseClick(form.control(QStringLiteral("DBEdit_mennyiseg")), Qt::LeftButton);
+    EXPECT_EQ(s.FokuszMezo, QStringLiteral("DBEdit_mennyiseg"));
+    auto* memo = qobject_cast<QPlainTextEdit*>(form.control(QStringLiteral("DBMemoMegjegyzes")));
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+    EXPECT_EQ(s.FokuszMezo, QStringLiteral("DBMemoMegjegyzes"));
+    m_boxes.expect(QStringLiteral("Nem rögzített bizonylat van a panelon, mégis be akarja zárni?"), DialogButton::Yes);
     form.close();
 }
 

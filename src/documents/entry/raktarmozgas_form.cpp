@@ -603,6 +603,7 @@ void TRaktarmozgasForm::resizeEvent(QResizeEvent* e)
 
 bool TRaktarmozgasForm::eventFilter(QObject* watched, QEvent* e)
 {
+    if (labelAndFocusEvent(watched, e)) return true;
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (watched == DBGridMAIN && DBGridMAINKeyDown(k)) return true;

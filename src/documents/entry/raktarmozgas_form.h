@@ -121,6 +121,8 @@ private:
     bool DBGridMAINKeyDown(QKeyEvent* e);
     void DBGridMAINTitleBtnClick(int column);
     void openUjAblak(int kind);
+    // The label, total and focus handlers; true when the event was used.
+    bool labelAndFocusEvent(QObject* watched, QEvent* e);
     QWidget* tagged(QWidget* w);
     void applyProfile();
     void applyActions();

@@ -5,7 +5,10 @@
 #include <functional>
 
 #include <QtGui/QAction>
+#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
@@ -310,4 +313,58 @@ void TRaktarmozgasForm::openUjAblak(int kind)
         ~Free() { w.reset(); }
     } free{UjAblak};
     UjAblak->exec();
+}
+
+bool TRaktarmozgasForm::labelAndFocusEvent(QObject* watched, QEvent* e)
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w) return false;
+    // A click in a memo lands on its viewport.
+    QString name = w->objectName();
+    if (name == QLatin1String("qt_scrollarea_viewport") && w->parentWidget()) name = w->parentWidget()->objectName();
+    auto style = [w](bool underline) {
+        QFont f = w->font();
+        f.setBold(true);
+        f.setUnderline(underline);
+        w->setFont(f);
+    };
+    const bool osszegLabel = name == QLatin1String("Label_osszeg") || name == QLatin1String("Label_teljdatum");
+    const bool totalLabel = name == QLatin1String("DBText2") || name == QLatin1String("DBText3");
+    switch (e->type()) {
+    case QEvent::Enter:
+        if (osszegLabel || totalLabel) style(true);
+        break;
+    case QEvent::Leave:
+        if (osszegLabel) style(false);
+        else if (totalLabel) {
+            QFont f = w->font();
+            f.setUnderline(false);
+            w->setFont(f);
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (name == QLatin1String("Label_osszeg")) {
+            platform::ui::runAction([this] { m_session->Label_osszegClick(); });
+            return true;
+        }
+        // The spreading of a total over the lines is not in this version yet.
+        if (totalLabel && w->font().underline()) {
+            DocumentSession::nemElerheto();
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        if (name == QLatin1String("DBEdit_mennyiseg") || name == QLatin1String("DBMemoMegjegyzes"))
+            m_session->FokuszMezo = name;
+        if (name == QLatin1String("DBEdit_bizszam"))
+            if (auto* edit = qobject_cast<QLineEdit*>(w)) QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+        break;
+    case QEvent::FocusIn:
+        if (name == QLatin1String("DBEdit_mennyiseg"))
+            if (auto* edit = qobject_cast<QLineEdit*>(w)) QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+        break;
+    default:
+        break;
+    }
+    return false;
 }
