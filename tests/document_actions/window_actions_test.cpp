@@ -2,6 +2,7 @@
 #include <QtGui/QAction>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -128,6 +129,41 @@ TEST_F(WindowActionsTest, RestrictedUserSeesOnlyPermittedKindsAndGetsNoTemporary
     m_boxes.expect(QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
     QTest::keyClick(&form, Qt::Key_F6, Qt::ControlModifier); // the stock receipt
     EXPECT_FALSE(form.UjAblak);
+    form.close();
+}
+
+TEST_F(WindowActionsTest, TemporaryWindowHasItsOwnDocumentAndIsFreedWhenLeft)
+{
+    TRaktarmozgasForm form(dm());
+    open(form, 5);
+    DocumentSession& s = form.session();
+    textLine(s, QStringLiteral("Saját tétel"));
+    s.BizomanyosMod = true;
+    int kind = 0, lines = -1;
+    bool ownSession = false, consignment = true;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* w = qobject_cast<TRaktarmozgasForm*>(QApplication::activeModalWidget());
+        if (!w || w == &form || w->Timer5->isActive()) return;
+        poll.stop();
+        kind = w->session().profileKind();
+        lines = w->session().MemoryTable.recordCount();
+        ownSession = &w->session() != &s;
+        consignment = w->session().BizomanyosMod;
+        w->action(QStringLiteral("Kilepes"))->trigger();
+    });
+    poll.start(50);
+    QTest::keyClick(&form, Qt::Key_F6, Qt::ControlModifier); // "Bevételezés"
+    poll.stop();
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(lines, 0);
+    EXPECT_TRUE(ownSession);
+    EXPECT_FALSE(consignment);
+    EXPECT_FALSE(form.UjAblak); // freed when left
+    EXPECT_EQ(s.MemoryTable.recordCount(), 1);
+    EXPECT_EQ(s.MemoryTable.fieldByName(QStringLiteral("tetel_nev")).asString(), QStringLiteral("Saját tétel"));
+    EXPECT_TRUE(s.BizomanyosMod);
+    m_boxes.expect(QStringLiteral("Nem rögzített bizonylat van a panelon, mégis be akarja zárni?"), DialogButton::Yes);
     form.close();
 }
 
