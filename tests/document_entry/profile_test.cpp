@@ -153,7 +153,9 @@ TEST_F(ProfileTest, EveryKindOnTheWindow)
         for (const QString& name : allGroupControls) {
             QWidget* w = form.control(name);
             ASSERT_NE(w, nullptr) << name.toStdString();
-            EXPECT_EQ(w->isHidden(), hidden.contains(name)) << name.toStdString();
+            // The delivery-note loader is also hidden until the header has a partner and a source warehouse.
+            const bool szallGomb = name == QLatin1String("SpeedButton_szall") && !form.session().SzallitoGombLathato;
+            EXPECT_EQ(w->isHidden(), hidden.contains(name) || szallGomb) << name.toStdString();
         }
         if (*c.amountField && !c.pallet) {
             auto* binder = form.DBEdit_Osszeg->findChild<platform::ui::FieldBinder*>();

@@ -436,8 +436,6 @@ void DocumentSession::reopenLists()
 
 // ---- routines of later steps, in their present form -------------------------------
 
-void DocumentSession::BizonylatGombokTiltasa() {}
-void DocumentSession::tetel_mezok_aktivalasa() {}
 
 // ---- life cycle ---------------------------------------------------------------
 

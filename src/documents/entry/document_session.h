@@ -347,6 +347,69 @@ public:
     platform::Decimal listaar(int tetelKod, const QDateTime& datum);
     // ---- end of lines, prices and totals ---------------------------------
 
+    // ---- actions and document building ------------------------------------
+    // State of one type button as the window shows it.
+    struct TipusGombAllapot {
+        bool lathato = true;
+        bool engedelyezett = true;
+    };
+    // The type buttons by kind, as BizonylatGombokTiltasa left them (kinds it
+    // leaves alone keep their last state).
+    QHash<int, TipusGombAllapot> TipusGombok;
+    // The main-menu item whose visibility offers a kind (empty: none).
+    static QString tipusMenuPont(int kind);
+    // Whether the logged-in user sees the main-menu item.
+    bool menuLathato(const QString& menuPont);
+    // The delivery-note loader button (SpeedButton_szall) offered.
+    bool SzallitoGombLathato = false;
+    // What the current line leaves on the line panel.
+    struct TetelVezerlok {
+        QSet<QString> rejtett;      // controls hidden for this line
+        QSet<QString> tiltott;      // controls disabled for this line
+        int megjegyzesLevonas = 207; // the line remark is the client width less this
+        QString szallitoSzamaTipp;   // hint of DBText_szallito_szama
+        int egyediKepIndex = 18;     // image of TetelEgyediKarbantartas
+    };
+    TetelVezerlok TetelMezok;
+    // The line table's events of the window (after open, edit, cancel and
+    // scroll); idempotent.
+    void installActionHandlers();
+    void MemoryTableAfterOpen();
+    void MemoryTableAfterEdit();
+    void MemoryTableAfterCancel();
+    void MemoryTableAfterScroll();
+    // A click on a column title: sorts the lines in memory by that field.
+    void DBGridMAINTitleBtnClick(const QString& fieldName);
+    // The actions.
+    void UjtetelExecute();
+    void TorlesExecute();
+    void VisszavonasExecute();
+    void Rogzites_egyExecute();
+    // Saves the document; true when it was saved. Rogzites and Nyomtatas are
+    // usable again afterwards whatever happened.
+    bool RogzitesExecute();
+    void TeljesTorlesExecute();
+    // The result of the last save run by RogzitesExecute (key 0: none).
+    TBizonylat UtolsoBizonylat;
+    // A temporary second window of `kind` (bevetelezes, Szamlazas, ...):
+    // refused without the right to the kind's menu item; false then.
+    bool UjAblakNyitas(int kind);
+    // Opens the temporary window (its own window and session, shown
+    // modally and freed when left); the window sets it (unset: none opens).
+    std::function<void(int kind)> UjAblakMegnyitasa;
+    // The shared notice of functions this version does not have.
+    static void nemElerheto();
+    // Detaches the change handlers of `Datum` and `kelte` (with `mind` also
+    // `telj_datum` and `fiz_hatarido`) while the guards live.
+    std::vector<platform::db::Field::HandlerGuard> datumKezelokLevetele(bool mind = false);
+    // The window closes itself (a save of a document filled from outside).
+    Q_SIGNAL void bezarasKerese();
+    // A save ran (ok: a document was saved).
+    Q_SIGNAL void rogzitesLefutott(bool ok);
+    // The type buttons or the line panel changed.
+    Q_SIGNAL void gombokValtoztak();
+    // ---- end of actions and document building -----------------------------
+
     // ---- checks and saving ------------------------------------------------
     // The one way a document in memory becomes a saved one: the checks, the
     // writer and the follow-ups (document_checks.cpp).

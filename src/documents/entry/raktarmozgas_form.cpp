@@ -28,6 +28,7 @@
 #include "documents/entry/raktarmozgas_form_partner.h"
 #include "documents/entry/raktarmozgas_munkalap_statusz_form.h"
 #include "documents/entry/raktarmozgas_osszeg_dlg_form.h"
+#include "platform/ui/action_boundary.h"
 #include "platform/ui/dataset_model.h"
 #include "platform/ui/field_binder.h"
 
@@ -379,33 +380,7 @@ void TRaktarmozgasForm::build()
     }
     root->addWidget(Panel_vegosszeg);
 
-    // Actions on the bottom tool bar.
-    auto* bar = new QToolBar;
-    bar->setObjectName(QStringLiteral("ToolBar_also"));
-    auto act = [&](const char* name, const QString& text) {
-        auto* a = new QAction(text, this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setProperty("ImageIndex", 0);
-        bar->addAction(a);
-        m_actions.insert(QString::fromLatin1(name), a);
-        return a;
-    };
-    act("Ujtetel", QStringLiteral("Új tétel"));
-    act("Torles", QStringLiteral("Törlés"));
-    act("Visszavonas", QStringLiteral("Visszavonás"));
-    connect(act("Rogzites_egy", QStringLiteral("Tétel rögzítés")), &QAction::triggered, this, [this] {
-        if (m_session->MemoryTable.state() != DatasetState::Browse) m_session->MemoryTable.post();
-    });
-    act("Rogzites", QStringLiteral("Rögzítés"));
-    act("Prev", QStringLiteral("Előnézet"));
-    act("Felosztas", QStringLiteral("Felosztás"));
-    act("Foglalt_tetelek_betoltese", QStringLiteral("Foglalt tételek"));
-    act("Rendeles_alatt_allo_tetelek_betoltese", QStringLiteral("Rendelés alatt álló tételek"));
-    act("SzallitoBetoltes", QStringLiteral("Szállítók betöltése"));
-    connect(act("Kilepes", QStringLiteral("Kilépés")), &QAction::triggered, this, &QWidget::close);
-    connect(m_actions.value(QStringLiteral("Visszavonas")), &QAction::triggered, this,
-            &TRaktarmozgasForm::VisszavonasExecute);
-    root->addWidget(bar);
+    buildActions(root);
 
     // Timers.
     Timer5 = new QTimer(this);
@@ -509,6 +484,7 @@ void TRaktarmozgasForm::applyActions()
     for (const char* a : {"Foglalt_tetelek_betoltese", "Rendeles_alatt_allo_tetelek_betoltese"})
         m_actions.value(QString::fromLatin1(a))->setVisible(v.visibleActions.contains(QString::fromLatin1(a)));
     control(QStringLiteral("SpeedButton_deviza"))->setEnabled(m_session->actionEnabled(QStringLiteral("SpeedButton_deviza")));
+    applyButtonStates();
 }
 
 void TRaktarmozgasForm::bindTotals(const QStringList& fields)
@@ -639,8 +615,10 @@ void TRaktarmozgasForm::resizeEvent(QResizeEvent* e)
 
 bool TRaktarmozgasForm::eventFilter(QObject* watched, QEvent* e)
 {
+    if (labelAndFocusEvent(watched, e)) return true;
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        if (watched == DBGridMAIN && DBGridMAINKeyDown(k)) return true;
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Escape) {
             FormKeyPress(k);
             return k->isAccepted();
@@ -684,11 +662,7 @@ void TRaktarmozgasForm::FormKeyPress(QKeyEvent* e)
     focusNextChild();
 }
 
-void TRaktarmozgasForm::VisszavonasExecute()
-{
-    auto& lines = m_session->MemoryTable;
-    if (lines.isActive() && lines.state() != DatasetState::Browse) lines.cancel();
-}
+void TRaktarmozgasForm::VisszavonasExecute() { platform::ui::runAction([this] { m_session->VisszavonasExecute(); }); }
 
 void TRaktarmozgasForm::reject()
 {
@@ -698,7 +672,7 @@ void TRaktarmozgasForm::reject()
 
 void TRaktarmozgasForm::closeEvent(QCloseEvent* e)
 {
-    if (!m_session->FormCloseQuery()) {
+    if (!m_closeAfterSave && !m_session->FormCloseQuery()) {
         e->ignore();
         return;
     }

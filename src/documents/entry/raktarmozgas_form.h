@@ -20,6 +20,8 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QVBoxLayout;
 class QPlainTextEdit;
 class QProgressBar;
 class QTableView;
@@ -90,6 +92,15 @@ public:
     QTimer* Timer_Foglalas = nullptr;
     QTimer* Timer_Rendeles = nullptr;
     QTimer* Timer_szallito = nullptr;
+    // The action bars: document (bottom left), window (bottom right), line
+    // and undo; the grid's popup menu.
+    QToolBar* ActionToolBar1 = nullptr;
+    QToolBar* ActionToolBar2 = nullptr;
+    QToolBar* ActionToolBar3 = nullptr;
+    QToolBar* ActionToolBar4 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    // The temporary second window while it is open.
+    std::unique_ptr<TRaktarmozgasForm> UjAblak;
 
 public slots:
     void reject() override;
@@ -104,6 +115,14 @@ protected:
 
 private:
     void build();
+    void buildActions(QVBoxLayout* root);
+    void applyButtonStates();
+    // Delete and F5 on the grid; true when the key was used.
+    bool DBGridMAINKeyDown(QKeyEvent* e);
+    void DBGridMAINTitleBtnClick(int column);
+    void openUjAblak(int kind);
+    // The label, total and focus handlers; true when the event was used.
+    bool labelAndFocusEvent(QObject* watched, QEvent* e);
     QWidget* tagged(QWidget* w);
     void applyProfile();
     void applyActions();
@@ -126,4 +145,5 @@ private:
     GridLayoutLoader m_gridLayoutLoader;
     QString m_gridLayoutKey;
     bool m_closing = false;
+    bool m_closeAfterSave = false; // a saved document closes without the question
 };

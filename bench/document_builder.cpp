@@ -1,0 +1,105 @@
+// Automatic document builds through the document builder with the line
+// after-post handler attached: the time per line of a 1,000-line build
+// against the time per line of a 10-line build, the two interleaved round by
+// round in one run (goal: at most 1.5x, i.e. a line costs about the same
+// however long the document already is).
+#include <cstdio>
+
+#include <QtWidgets/QApplication>
+#include <benchmark/benchmark.h>
+
+#include "data/dm.h"
+#include "data/ini_funct_settings.h"
+#include "documents/entry/document_builder.h"
+#include "interleave.h"
+#include "platform/db/mem_table.h"
+#include "support/db_params.h"
+#include "support/test_database.h"
+
+namespace {
+
+constexpr int kShort = 10;
+constexpr int kLong = 1000;
+constexpr int kShortBuildsPerRound = 10;
+constexpr int kFirstItem = 1000;
+
+TDM* g_dm = nullptr;
+benchsupport::Times g_long, g_short;
+
+void loadFixture(TDM& dm)
+{
+    dm.ZConnection.execScript(QStringLiteral(R"SQL(
+INSERT INTO _setup (userid, szamla_mozgasnem) VALUES ('admin', 6);
+UPDATE _setup_main SET egysegar_tizedes_jegyeinek_szama = 2;
+INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim)
+  VALUES (504, 'Vevő Bt', 1, 1, '4444', 'Szeged', 'Tisza u. 4');
+INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES (1, 'Központ', 1, 1);
+INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, mennyisegi_egyseg, tizedesjegy)
+  SELECT 1000 + g, 'Áru ' || g, 1, 1, 1, 1, 2 FROM generate_series(0, 999) g;
+INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, afa_kulcs)
+  SELECT 1000 + g, 1, 10 + g, (10 + g) * 1.27, 1 FROM generate_series(0, 999) g
+  ON CONFLICT (tetel_kod, egysegar_kod) DO UPDATE
+  SET egysegar = EXCLUDED.egysegar, egysegar_brutto = EXCLUDED.egysegar_brutto, afa_kulcs = EXCLUDED.afa_kulcs;
+INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad)
+  SELECT 1000 + g, 1, 50, 0, 50 FROM generate_series(0, 999) g
+  ON CONFLICT (tetel_kod, raktar_kod) DO UPDATE SET keszlet = 50, foglalt = 0, szabad = 50;
+ANALYZE;
+)SQL"));
+}
+
+// One automatic invoice of `lines` lines, each line posted with the
+// after-post handler on.
+void build(int lines)
+{
+    auto b = docbuild::create();
+    b->openAutomatic(5);
+    auto& head = b->FejMemoryTable();
+    head.edit();
+    head.fieldByName(QStringLiteral("partner_kod")).setAsInteger(504);
+    head.fieldByName(QStringLiteral("mozgasnem_kod")).setAsInteger(6);
+    head.fieldByName(QStringLiteral("forras_raktar_kod")).setAsInteger(1);
+    head.post();
+    for (int i = 0; i < lines; ++i) b->addLine(kFirstItem + i % 1000, platform::Decimal(1));
+    b->RefreshOsszeg();
+    if (b->MemoryTable().recordCount() != lines) std::printf("build lost lines: %d of %d\n", b->MemoryTable().recordCount(), lines);
+}
+
+void BM_Builder_Interleaved(benchmark::State& state)
+{
+    for (auto _ : state) {
+        benchsupport::timed(g_short, [] {
+            for (int i = 0; i < kShortBuildsPerRound; ++i) build(kShort);
+        });
+        benchsupport::timed(g_long, [] { build(kLong); });
+    }
+}
+BENCHMARK(BM_Builder_Interleaved)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    testsupport::TestDatabase db("bench_document_builder");
+    platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
+    p.applicationName = QStringLiteral("lumaro-bench");
+    TDM dm(p);
+    dm.ZConnection.connect();
+    g_dm = &dm;
+    IniFunct::MainTable.UserId = QStringLiteral("admin");
+    loadFixture(dm);
+    documents::entry::installDocumentBuilder(dm);
+    build(kShort); // warm the look-ups
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    // Per line: the long build's time over its lines against the short builds' over theirs.
+    benchsupport::Times longPerLine{g_long.wall / kLong, g_long.cpu / kLong};
+    benchsupport::Times shortPerLine{g_short.wall / (kShort * kShortBuildsPerRound),
+                                     g_short.cpu / (kShort * kShortBuildsPerRound)};
+    benchsupport::printRatio("per-line time of a 1000-line automatic build against a 10-line one", longPerLine,
+                             shortPerLine, 1.5);
+    benchmark::Shutdown();
+    return 0;
+}

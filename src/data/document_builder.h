@@ -1,0 +1,121 @@
+#pragma once
+
+// How other windows make stock-movement documents: through a builder with a
+// document of its own (never the one a user has open), shown for the user to
+// finish or filled and saved without a window. The document-entry subsystem
+// implements it; the shell wires the factory at start-up (a test wires it
+// directly).
+//
+//   auto b = docbuild::create();
+//   b->openAutomatic(5);
+//   b->header().fieldByName("partner_kod").setValue(504); ...
+//   { auto quiet = b->detachLinePostHandler();   // totals once at the end
+//     b->addLine(100, Decimal(2), std::nullopt); }
+//   const TBizonylat saved = b->Rogzites();      // kod 0: refused
+//
+// One name per flag: a document filled from outside is `KulsoFeltoltes`, the
+// consignment mode `BizomanyosMod`, the saved document a new one replaces
+// `ElozmenyKod`.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include "data/bizonylat.h"
+#include "data/dm_info_records.h"
+#include "platform/decimal/decimal.h"
+
+namespace platform::db {
+class MemTable;
+}
+
+namespace docbuild {
+
+// One serial (or pallet) unit of a line.
+struct EgyediSor {
+    QString egyedi_azonosito;
+    platform::Decimal Mennyiseg;
+};
+
+class DocumentBuilder {
+public:
+    // Undoes a detached handler when it goes out of scope.
+    class Guard {
+    public:
+        virtual ~Guard() = default;
+    };
+
+    virtual ~DocumentBuilder() = default;
+
+    // -- preparing
+    // A document the user finishes: the tables open, KulsoFeltoltes on, the
+    // kind's button down, an empty document of the kind without presets.
+    virtual void openInteractive(int kind) = 0;
+    // A document made without the user: the window's show and preparation
+    // run unshown and make an empty document with the kind's presets;
+    // BizomanyosMod off.
+    virtual void openAutomatic(int kind) = 0;
+
+    // -- the document's five tables
+    virtual platform::db::MemTable& FejMemoryTable() = 0;
+    virtual platform::db::MemTable& MemoryTable() = 0;
+    virtual platform::db::MemTable& EgyediMemoryTable() = 0;
+    virtual platform::db::MemTable& PolcMemoryTable() = 0;
+    virtual platform::db::MemTable& TermekdijMemoryTable() = 0;
+
+    // -- handlers detached while a caller fills the document
+    // The change handlers of `Datum` and `kelte` (with `mind` also
+    // `telj_datum` and `fiz_hatarido`).
+    [[nodiscard]] virtual std::unique_ptr<Guard> detachDateHandlers(bool mind = false) = 0;
+    // The line table's after-post handler; the end of the scope attaches it
+    // again and recalculates the totals (RefreshOsszeg).
+    [[nodiscard]] virtual std::unique_ptr<Guard> detachLinePostHandler() = 0;
+
+    // -- filling
+    // A new line of the item: inserted, filled from the item (GetTetelData),
+    // the quantity set, the amount (when given) put into the field the
+    // amount edit is bound to, and posted; serial rows, when given, go to the
+    // serial table and mark the line `egyedi` = 1 with `egyed_mennyiseg` =
+    // their sum. A refused line is not kept (the refusal propagates).
+    virtual void addLine(int tetelKod, const platform::Decimal& mennyiseg,
+                         const std::optional<platform::Decimal>& osszeg = std::nullopt,
+                         const QList<EgyediSor>& egyedi = {}) = 0;
+    virtual void Partner_rogzitese_a_bizonylatra(const TPartnerInfo& partner) = 0;
+    virtual void setElozmenyKod(int kod) = 0;
+    virtual void setBizomanyosMod(bool on) = 0;
+    virtual void RefreshOsszeg() = 0;
+
+    // -- finishing; each gives the saved document, kod 0 when refused or
+    // left unsaved (refusalText() then holds the refusal shown)
+    // Shows the window modally; the user edits and saves, saving closes it.
+    virtual TBizonylat showModal() = 0;
+    // Saves as the window's save action does, in a transaction of its own.
+    virtual TBizonylat Rogzites() = 0;
+    // Saves inside the caller's open transaction (no transaction of its own).
+    virtual TBizonylat saveInCallerTransaction() = 0;
+    // Gives up: the pending line cancelled, the lines emptied, closed.
+    virtual void cancel() = 0;
+
+    // The key of the last saved header (kept until the next preparation).
+    virtual int UtolsoFejKod() const = 0;
+    // The last refusal or error shown while finishing (empty: none).
+    virtual QString refusalText() const = 0;
+};
+
+using Factory = std::function<std::unique_ptr<DocumentBuilder>()>;
+
+inline Factory& factorySlot()
+{
+    static Factory factory;
+    return factory;
+}
+// Wires the builder (the shell at start-up, a test itself).
+inline void setFactory(Factory factory) { factorySlot() = std::move(factory); }
+// A new builder; nullptr when none is wired.
+inline std::unique_ptr<DocumentBuilder> create() { return factorySlot() ? factorySlot()() : nullptr; }
+
+} // namespace docbuild

@@ -1,0 +1,424 @@
+// The actions of the document-entry window, the states of its type buttons
+// and line controls, the in-memory sort of the lines and the temporary second
+// window.
+
+#include <initializer_list>
+
+#include <QtCore/QScopeGuard>
+
+#include "data/ini_funct_settings.h"
+#include "data/master_editor.h"
+#include "documents/entry/bizonylat_fajta.h"
+#include "documents/entry/document_session.h"
+#include "platform/db/db_error.h"
+#include "platform/ui/dialog_service.h"
+
+namespace documents::entry {
+
+using platform::db::DatasetState;
+using platform::db::SilentAbort;
+
+namespace {
+
+bool among(int value, std::initializer_list<int> set)
+{
+    for (int v : set)
+        if (v == value) return true;
+    return false;
+}
+
+int intField(platform::db::Dataset& t, const char* name)
+{
+    platform::db::Field* f = t.findField(QString::fromLatin1(name));
+    return f && !f->isNull() ? int(f->asInteger()) : 0;
+}
+
+QString textField(platform::db::Dataset& t, const char* name)
+{
+    platform::db::Field* f = t.findField(QString::fromLatin1(name));
+    return f ? f->asString() : QString();
+}
+
+// The columns of the user's settings row the button and line states read.
+struct GombBeallitasok {
+    QHash<QString, int> ertek;
+    int operator()(const char* column) const { return ertek.value(QString::fromLatin1(column), 0); }
+};
+
+GombBeallitasok gombBeallitasok(TDM& dm)
+{
+    GombBeallitasok b;
+    if (!dm.ZConnection.isConnected()) return b;
+    static const char* const columns[] = {
+        "kizarolagos_raktar",
+        "nyugta_mozgasnemmezo_modosithato",
+        "szallito_mozgasnemmezo_modosithato",
+        "szamla_mozgasnemmezo_modosithato",
+        "exportszamla_mozgasnemmezo_modosithato",
+        "bizatadas_mozgasnemmezo_modosithato",
+        "projektfelhasznalas_mozgasnemmezo_modosithato",
+        "nyugta_partnermezo_modosithato",
+        "arajanlat_partnermezo_modosithato",
+        "projektszallito_partnermezo_modosithato",
+        "szamla_szallitobol_armodositas",
+        "vonalkodos_tkereses_szuressel",
+    };
+    auto q = dm.GetSQLResultTable(QStringLiteral("SELECT * FROM _setup WHERE userid = $1 LIMIT 1"),
+                                  {IniFunct::MainTable.UserId});
+    if (q->isEmpty()) return b;
+    for (const char* c : columns) b.ertek.insert(QString::fromLatin1(c), intField(*q, c));
+    return b;
+}
+
+// The kinds of the type buttons and the main-menu item offering each.
+struct TipusMenu {
+    int kind;
+    const char* menu;
+};
+constexpr TipusMenu kTipusMenuk[] = {
+    {1, "Raktribevtrgzts1"},        {6, "Raktrakkzttimozgsrgzts1"},       {7, "Raktrikiadsrgzts1"},
+    {106, "Komissiraktrakkzttimozgsrgzts1"}, {107, "Komissiraktrikiadsrgzts1"}, {102, "Komissiraktribevtbizonylat1"},
+    {3, "Nyugtselada1"},            {4, "Szlltlevlkszts1"},               {104, "Komissikszts1"},
+    {5, "Szmlzs1"},                 {105, "Komissiszmlacllal1"},          {2, "Bizomnyositadkszts1"},
+    {9, "Proformaszmlakszts2"},     {10, "rajnlatkszts1"},                {11, "Visszaigazolsksztse1"},
+    {12, "Megrendelsksztse1"},      {15, "rajnlatkrkszts1"},              {16, "Ellegszmlakszts1"},
+};
+
+// The setting that lets the user change the movement type on a kind (empty:
+// none, the combo stays enabled).
+const char* mozgasnemSetting(int kind)
+{
+    switch (kind) {
+    case 3: return "nyugta_mozgasnemmezo_modosithato";
+    case 4: return "szallito_mozgasnemmezo_modosithato";
+    case 5:
+    case 16: return "szamla_mozgasnemmezo_modosithato";
+    case 18:
+    case 118: return "exportszamla_mozgasnemmezo_modosithato";
+    case 2:
+    case 102: return "bizatadas_mozgasnemmezo_modosithato";
+    case 13: return "projektfelhasznalas_mozgasnemmezo_modosithato";
+    default: return nullptr;
+    }
+}
+
+const QStringList kSzszbVezerlok = {QStringLiteral("DBEdit_szszb_kod"), QStringLiteral("DBEdit_szszb_szam1"),
+                                    QStringLiteral("DBEdit_szszb_szam2"),
+                                    QStringLiteral("DBEdit_szszb_kapcsolattarto_neve"),
+                                    QStringLiteral("DBEdit_szszb_kapcsolattarto_adoazon")};
+
+} // namespace
+
+// ---- type buttons ---------------------------------------------------------------------
+
+QString DocumentSession::tipusMenuPont(int kind)
+{
+    for (const TipusMenu& m : kTipusMenuk)
+        if (m.kind == kind) return QString::fromLatin1(m.menu);
+    return {};
+}
+
+bool DocumentSession::menuLathato(const QString& menuPont)
+{
+    if (menuPont.isEmpty() || !m_dm.ZConnection.isConnected()) return false;
+    return m_dm.GetMenuVisible(IniFunct::MainTable.UserId, menuPont) >= 0;
+}
+
+void DocumentSession::BizonylatGombokTiltasa()
+{
+    const GombBeallitasok setup = gombBeallitasok(m_dm);
+    for (int kind : BizonylatFajta::buttonKinds())
+        if (!TipusGombok.contains(kind)) TipusGombok.insert(kind, TipusGombAllapot{});
+    // A button is disabled only by the rules below, each time anew.
+    for (auto it = TipusGombok.begin(); it != TipusGombok.end(); ++it) it.value().engedelyezett = true;
+    auto show = [this](int kind, bool on) { TipusGombok[kind].lathato = on; };
+    auto byMenu = [&](int kind) { show(kind, menuLathato(tipusMenuPont(kind))); };
+
+    const bool vanTetel = documentHasLines();
+    const int pressed = m_pressedKind;
+    // 1.
+    if (!vanTetel) {
+        for (const TipusMenu& m : kTipusMenuk) byMenu(m.kind);
+        for (int k : {13, 14, 17, 18, 118}) show(k, false);
+    } else {
+        // 2.
+        for (int kind : BizonylatFajta::buttonKinds())
+            if (kind != 25) show(kind, false);
+        if (among(pressed, {1, 2, 6, 11, 13, 14, 17, 18, 101, 102, 106, 118})) show(pressed, true);
+        if (among(pressed, {3, 4, 5, 7, 9, 10, 12, 15, 16, 104, 105, 107}) && GyujtottSzallitok.isEmpty()) {
+            auto offer = [&](int kind, bool allowed) {
+                show(kind, allowed && menuLathato(tipusMenuPont(kind)) && (!KulsoFeltoltes || kind == pressed));
+            };
+            for (int k : {7, 107, 3, 4, 104}) offer(k, !SzallitorolTetelVan);
+            for (int k : {5, 105, 9, 10, 11, 12, 15, 16}) offer(k, true);
+        }
+        if (pressed == 25) TipusGombok[16].engedelyezett = false;
+    }
+    // 3.
+    if (BizomanyosMod) {
+        for (int k : {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 17, 18, 102, 104, 105, 106, 107, 118}) show(k, false);
+        TipusGombok[16].engedelyezett = false;
+    }
+    // 4.
+    const int fejFajta = header("bizonylat_fajta").toInt();
+    SzallitoGombLathato = among(fejFajta, {3, 5, 11, 16, 18}) && header("partner_kod").toInt() != 0
+                          && header("forras_raktar_kod").toInt() != 0 && !BizomanyosMod;
+    // 5.
+    if (setup("kizarolagos_raktar") == 1)
+        for (int k : {6, 2, 106, 102}) show(k, false);
+    // 6.
+    const int kind = m_profileKind;
+    if (!vanTetel || (kind == 12 && ElozmenyKod != 0)) {
+        setActionEnabled(QStringLiteral("SpeedButton_deviza"), true);
+        bool mn = true;
+        if (const char* s = mozgasnemSetting(kind)) mn = setup(s) == 1;
+        if (kind == 25) mn = false;
+        setControlEnabled("DBLookupComboBox_mn", mn);
+    } else {
+        setControlEnabled("DBLookupComboBox_mn", kind == 3);
+        setControlEnabled("DBLookupComboBox_forras", false);
+        setControlEnabled("DBLookupComboBox_cel", false);
+        setActionEnabled(QStringLiteral("SpeedButton_deviza"), false);
+    }
+    // 7.
+    setControlEnabled("SpeedButton_forras_raktar_partner", controlEnabled(QStringLiteral("DBLookupComboBox_forras")));
+    setControlEnabled("SpeedButton_cel_raktar_partner", controlEnabled(QStringLiteral("DBLookupComboBox_cel")));
+    bool partner = true;
+    if (kind == 3) partner = setup("nyugta_partnermezo_modosithato") == 1;
+    else if (kind == 10) partner = setup("arajanlat_partnermezo_modosithato") == 1;
+    else if (kind == 13) partner = setup("projektszallito_partnermezo_modosithato") == 1;
+    if (among(kind, {2, 102, 6, 106}) || BizomanyosMod) partner = false;
+    setControlEnabled("SpeedButton_Partner", partner);
+    emit gombokValtoztak();
+}
+
+// ---- the line panel -------------------------------------------------------------------
+
+void DocumentSession::tetel_mezok_aktivalasa()
+{
+    installActionHandlers();
+    TetelVezerlok& v = TetelMezok;
+    v.rejtett.clear();
+    v.tiltott.remove(QStringLiteral("DBMemoMegjegyzes"));
+    const bool aktiv = MemoryTable.isActive() && !MemoryTable.isEmpty();
+    const bool vanTetel = aktiv && intField(MemoryTable, "tetel_kod") != 0;
+    static const QStringList soros = QStringList{QStringLiteral("DBMemoMegjegyzes"), QStringLiteral("DBEdit_mennyiseg"),
+                                                 QStringLiteral("DBEdit_egyedi_azonosito"), QStringLiteral("DBEdit_Osszeg"),
+                                                 QStringLiteral("SpeedButton_fokonyviszam")}
+                                     + kSzszbVezerlok;
+    for (const QString& c : soros) {
+        if (vanTetel) v.tiltott.remove(c);
+        else v.tiltott.insert(c);
+    }
+    const bool szszb = aktiv && intField(MemoryTable, "szigoruszamadasu_nyomtatvany") == 1;
+    if (szszb) v.rejtett.insert(QStringLiteral("DBMemoMegjegyzes"));
+    else
+        for (const QString& c : kSzszbVezerlok) v.rejtett.insert(c);
+    const bool raklap = !szszb;
+    if (!raklap)
+        for (const char* c : {"DBEdit_raklap", "Label_raklap"}) v.rejtett.insert(QString::fromLatin1(c));
+    const bool ekaer = !szszb && among(header("bizonylat_fajta").toInt(), {2, 4, 5, 18, 102, 105, 118});
+    if (!ekaer)
+        for (const char* c : {"DBEdit_ekaer_szam", "Label_ekaer"}) v.rejtett.insert(QString::fromLatin1(c));
+    v.megjegyzesLevonas = raklap ? 424 : (ekaer ? 337 : 207);
+    emit gombokValtoztak();
+}
+
+void DocumentSession::MemoryTableAfterScroll()
+{
+    TetelVezerlok& v = TetelMezok;
+    const bool aktiv = MemoryTable.isActive() && !MemoryTable.isEmpty();
+    const int kind = header("bizonylat_fajta").toInt();
+    // 1.
+    bool osszeg = true;
+    if (aktiv && !textField(MemoryTable, "szallito_szama").isEmpty()
+        && gombBeallitasok(m_dm)("szamla_szallitobol_armodositas") != 1)
+        osszeg = false;
+    // 2.
+    const bool csakForras = header("forras_raktar_kod").toInt() != 0 && header("cel_raktar_kod").toInt() == 0;
+    if (aktiv && (csakForras || among(kind, {2, 9, 10, 11, 12, 15, 17, 25, 102}))
+        && intField(MemoryTable, "fobizonylaton_nem_jelenik_meg") == 1 && kind != 1 && kind != 101)
+        osszeg = false;
+    // 3.
+    v.szallitoSzamaTipp = aktiv ? textField(MemoryTable, "szallitos_hivszam") : QString();
+    // 4.
+    tetel_mezok_aktivalasa();
+    if (!osszeg) v.tiltott.insert(QStringLiteral("DBEdit_Osszeg"));
+    // 5. The pallet-address edit shows the line's first unit.
+    platform::db::MemTable& e = EgyediMemoryTable;
+    if (e.isActive()) {
+        if (e.state() != DatasetState::Browse) e.post();
+        if (aktiv) e.locate(QStringLiteral("rm_kod"), intField(MemoryTable, "kod"));
+    }
+    // 6.
+    const bool termekdij = aktiv && intField(MemoryTable, "termekdij_aktiv") == 1;
+    const bool egyedi = aktiv && intField(MemoryTable, "egyedi") == 1;
+    for (const auto& [c, on] : {std::pair{"SpeedButton_EditItemName", !termekdij && !egyedi},
+                                std::pair{"TermekdijAdatlap", termekdij}, std::pair{"TetelEgyediKarbantartas", egyedi}}) {
+        if (on) v.tiltott.remove(QString::fromLatin1(c));
+        else v.tiltott.insert(QString::fromLatin1(c));
+    }
+    if (egyedi)
+        v.egyediKepIndex = MemoryTable.fieldByName(QStringLiteral("egyed_mennyiseg")).asDecimal()
+                                   == MemoryTable.fieldByName(QStringLiteral("mennyiseg")).asDecimal()
+                               ? 18
+                               : 57;
+    emit gombokValtoztak();
+}
+
+void DocumentSession::installActionHandlers()
+{
+    auto& ev = MemoryTable.events();
+    if (ev.afterScroll) return;
+    ev.afterOpen = [this](platform::db::Dataset&) { MemoryTableAfterOpen(); };
+    ev.afterEdit = [this](platform::db::Dataset&) { MemoryTableAfterEdit(); };
+    ev.afterCancel = [this](platform::db::Dataset&) { MemoryTableAfterCancel(); };
+    ev.afterScroll = [this](platform::db::Dataset&) { MemoryTableAfterScroll(); };
+}
+
+void DocumentSession::MemoryTableAfterOpen() { setActionEnabled(QStringLiteral("Rogzites_egy"), false); }
+
+void DocumentSession::MemoryTableAfterEdit()
+{
+    setActionEnabled(QStringLiteral("Visszavonas"), true);
+    setActionEnabled(QStringLiteral("Rogzites_egy"), true);
+}
+
+void DocumentSession::MemoryTableAfterCancel()
+{
+    setActionEnabled(QStringLiteral("Visszavonas"), false);
+    setActionEnabled(QStringLiteral("Rogzites_egy"), false);
+}
+
+// ---- sorting ------------------------------------------------------------------------
+
+void DocumentSession::DBGridMAINTitleBtnClick(const QString& fieldName)
+{
+    // Only a field of the line table is a sort key.
+    platform::db::Field* f = MemoryTable.findField(fieldName);
+    if (!f || !MemoryTable.isActive()) return;
+    MemoryTable.checkBrowseMode();
+    if (RendezesMezo.compare(f->name(), Qt::CaseInsensitive) == 0) RendezesIrany = RendezesIrany == 1 ? 2 : 1;
+    RendezesMezo = f->name();
+    MemoryTable.sortBy(RendezesMezo, RendezesIrany == 2);
+}
+
+// ---- actions --------------------------------------------------------------------------
+
+void DocumentSession::nemElerheto() { master::showNotYetAvailable(); }
+
+void DocumentSession::UjtetelExecute()
+{
+    if (!MemoryTable.isActive()) return;
+    MemoryTable.checkBrowseMode();
+    // The new line goes below the current one.
+    if (MemoryTable.isEmpty() || MemoryTable.recNo() == MemoryTable.recordCount()) {
+        MemoryTable.append();
+    } else {
+        MemoryTable.next();
+        MemoryTable.insert();
+    }
+    if (!m_interactive) return;
+    if (gombBeallitasok(m_dm)("vonalkodos_tkereses_szuressel") == 0) TetelKivalasztas(QString());
+    else nemElerheto(); // the barcode entry
+}
+
+void DocumentSession::TorlesExecute()
+{
+    if (!TetelTabla || !TetelTabla->isActive() || TetelTabla->isEmpty()) return;
+    TetelTabla->deleteRecord();
+}
+
+void DocumentSession::VisszavonasExecute()
+{
+    platform::db::MemTable& t = MemoryTable;
+    if (!t.isActive()) return;
+    if (t.state() == DatasetState::Insert || t.state() == DatasetState::Edit) t.cancel();
+    if (!t.isEmpty() && intField(t, "tetel_kod") == 0 && t.fieldByName(QStringLiteral("mennyiseg")).asDecimal().isZero()) {
+        TorlesKerdessel = false;
+        auto vissza = qScopeGuard([this] { TorlesKerdessel = true; });
+        t.deleteRecord();
+    }
+}
+
+void DocumentSession::Rogzites_egyExecute()
+{
+    if (MemoryTable.isActive() && MemoryTable.state() != DatasetState::Browse) MemoryTable.post();
+    if (EgyediMemoryTable.isActive() && EgyediMemoryTable.state() != DatasetState::Browse) EgyediMemoryTable.post();
+    if (m_interactive) FokuszKeres = QStringLiteral("DBGridMAIN");
+}
+
+bool DocumentSession::RogzitesExecute()
+{
+    UtolsoBizonylat = TBizonylat{};
+    TBizonylat b;
+    bool ok = false;
+    {
+        const QString rogzites = QStringLiteral("Rogzites");
+        const QString nyomtatas = QStringLiteral("Nyomtatas");
+        setActionEnabled(rogzites, false);
+        setActionEnabled(nyomtatas, false);
+        // Usable again in every case, a refused or failed save included.
+        auto ujra = qScopeGuard([&] {
+            setActionEnabled(rogzites, true);
+            setActionEnabled(nyomtatas, true);
+        });
+        try {
+            ok = Ellenorzes_es_Rogzites(0, true, b) && b.kod != 0;
+        } catch (...) {
+            ujra.dismiss();
+            setActionEnabled(rogzites, true);
+            setActionEnabled(nyomtatas, true);
+            emit rogzitesLefutott(false);
+            throw;
+        }
+    }
+    if (ok) {
+        UtolsoBizonylat = b;
+        UtolsoFejKod = b.kod;
+    }
+    emit rogzitesLefutott(ok);
+    // A document filled from outside is done once it is saved; a refused one
+    // stays on screen for the user to mend.
+    if (ok && KulsoFeltoltes) emit bezarasKerese();
+    return ok;
+}
+
+void DocumentSession::TeljesTorlesExecute()
+{
+    const QString name = QStringLiteral("TeljesTorles");
+    setActionEnabled(name, false);
+    auto ujra = qScopeGuard([&] { setActionEnabled(name, true); });
+    if (platform::ui::askQuestion(QStringLiteral("Nem rögzített bizonylat van a panelon, valóban törölni kívánja?"),
+                                  platform::ui::dialogCaption())
+        != platform::ui::DialogButton::Yes)
+        throw SilentAbort();
+    ClearTempTable();
+    emit startSetFocusRequested();
+}
+
+bool DocumentSession::UjAblakNyitas(int kind)
+{
+    // Every road into a kind needs the right to its menu item.
+    if (!menuLathato(tipusMenuPont(kind))) {
+        platform::ui::showMessage(QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
+        return false;
+    }
+    if (UjAblakMegnyitasa) UjAblakMegnyitasa(kind);
+    foglalas_rendeles_frissit();
+    return true;
+}
+
+// ---- building documents -----------------------------------------------------------------
+
+std::vector<platform::db::Field::HandlerGuard> DocumentSession::datumKezelokLevetele(bool mind)
+{
+    std::vector<platform::db::Field::HandlerGuard> guards;
+    QStringList fields = {QStringLiteral("Datum"), QStringLiteral("kelte")};
+    if (mind) fields << QStringLiteral("telj_datum") << QStringLiteral("fiz_hatarido");
+    guards.reserve(size_t(fields.size()));
+    for (const QString& f : fields) guards.push_back(FejMemoryTable.fieldByName(f).detachOnChange());
+    return guards;
+}
+
+} // namespace documents::entry

@@ -1,0 +1,260 @@
+// Documents made by other windows: each build has a document-entry session
+// of its own (with a window of its own when the user finishes it), never the
+// document a user has open.
+
+#include "documents/entry/document_builder.h"
+
+#include <exception>
+#include <optional>
+#include <stdexcept>
+
+#include "data/document_builder.h"
+#include "documents/entry/document_session.h"
+#include "documents/entry/raktarmozgas_form.h"
+#include "platform/db/db_error.h"
+#include "platform/db/scoped_detach.h"
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/dialog_service.h"
+
+namespace documents::entry {
+
+using platform::Decimal;
+using platform::db::DatasetState;
+
+namespace {
+
+// Passes every box on and remembers the text of the last one that was not a
+// question: the refusal a finishing step showed.
+class RefusalRecorder : public platform::ui::DialogService {
+public:
+    explicit RefusalRecorder(QString& last)
+        : m_next(platform::ui::dialogService())
+        , m_last(last)
+    {
+    }
+    platform::ui::DialogButton show(const platform::ui::DialogRequest& r) override
+    {
+        if (r.kind != platform::ui::DialogKind::Question) m_last = r.text;
+        return m_next.show(r);
+    }
+    int choose(const platform::ui::ChoiceRequest& r) override { return m_next.choose(r); }
+    void logged(const QString& entry) override { m_next.logged(entry); }
+
+private:
+    platform::ui::DialogService& m_next;
+    QString& m_last;
+};
+
+class DateGuard : public docbuild::DocumentBuilder::Guard {
+public:
+    explicit DateGuard(std::vector<platform::db::Field::HandlerGuard> g) : m_guards(std::move(g)) {}
+
+private:
+    std::vector<platform::db::Field::HandlerGuard> m_guards;
+};
+
+class LinePostGuard : public docbuild::DocumentBuilder::Guard {
+public:
+    explicit LinePostGuard(DocumentSession& s) : m_s(s) { m_detach.emplace(s.MemoryTable.events().afterPost); }
+    ~LinePostGuard() override
+    {
+        m_detach.reset();
+        platform::ui::runAction([this] { m_s.RefreshOsszeg(); });
+    }
+
+private:
+    DocumentSession& m_s;
+    std::optional<platform::db::ScopedDetach<platform::db::Dataset::Event>> m_detach;
+};
+
+class SessionDocumentBuilder : public docbuild::DocumentBuilder {
+public:
+    explicit SessionDocumentBuilder(TDM& dm) : m_dm(dm) {}
+    ~SessionDocumentBuilder() override { reset(); }
+
+    void openInteractive(int kind) override
+    {
+        reset();
+        m_form = std::make_unique<TRaktarmozgasForm>(m_dm);
+        DocumentSession& s = m_form->session();
+        m_s = &s;
+        s.installActionHandlers();
+        s.reloadSettings();
+        s.KeszpenzFizmodKod = m_dm.GetKpFizmodKod();
+        // 1.
+        for (platform::db::MemTable* t :
+             {&s.FejMemoryTable, &s.MemoryTable, &s.EgyediMemoryTable, &s.PolcMemoryTable, &s.TermekdijMemoryTable})
+            if (!t->isActive()) t->open();
+        // 2.-4.
+        s.KulsoFeltoltes = true;
+        m_form->pressTypeButton(kind);
+        s.ClearTempTable();
+    }
+
+    void openAutomatic(int kind) override
+    {
+        reset();
+        m_own = std::make_unique<DocumentSession>(m_dm);
+        DocumentSession& s = *m_own;
+        m_s = &s;
+        s.installActionHandlers();
+        s.pressTypeButton(kind);
+        s.BizomanyosMod = false;
+        s.FormShow();
+        s.Timer5Timer();
+    }
+
+    platform::db::MemTable& FejMemoryTable() override { return session().FejMemoryTable; }
+    platform::db::MemTable& MemoryTable() override { return session().MemoryTable; }
+    platform::db::MemTable& EgyediMemoryTable() override { return session().EgyediMemoryTable; }
+    platform::db::MemTable& PolcMemoryTable() override { return session().PolcMemoryTable; }
+    platform::db::MemTable& TermekdijMemoryTable() override { return session().TermekdijMemoryTable; }
+
+    std::unique_ptr<Guard> detachDateHandlers(bool mind) override
+    {
+        return std::make_unique<DateGuard>(session().datumKezelokLevetele(mind));
+    }
+    std::unique_ptr<Guard> detachLinePostHandler() override { return std::make_unique<LinePostGuard>(session()); }
+
+    void addLine(int tetelKod, const Decimal& mennyiseg, const std::optional<Decimal>& osszeg,
+                 const QList<docbuild::EgyediSor>& egyedi) override
+    {
+        DocumentSession& s = session();
+        platform::db::MemTable& t = s.MemoryTable;
+        platform::db::MemTable& e = s.EgyediMemoryTable;
+        t.checkBrowseMode();
+        t.append();
+        const qlonglong kod = t.fieldByName(QStringLiteral("kod")).asInteger();
+        try {
+            QString progress;
+            s.GetTetelData(tetelKod, progress);
+            t.fieldByName(QStringLiteral("mennyiseg")).setAsDecimal(mennyiseg);
+            const QString amountField = s.profile().amountField;
+            if (osszeg && !amountField.isEmpty()) t.fieldByName(amountField).setAsDecimal(*osszeg);
+            if (!egyedi.isEmpty()) {
+                // The units point to the line before its post, so that the post
+                // makes no unit row of its own.
+                Decimal osszes;
+                for (const docbuild::EgyediSor& sor : egyedi) {
+                    e.append();
+                    e.fieldByName(QStringLiteral("rm_kod")).setAsInteger(kod);
+                    e.fieldByName(QStringLiteral("egyedi_azonosito")).setAsString(sor.egyedi_azonosito);
+                    e.fieldByName(QStringLiteral("Mennyiseg")).setAsDecimal(sor.Mennyiseg);
+                    e.post();
+                    osszes = osszes + sor.Mennyiseg;
+                }
+                t.fieldByName(QStringLiteral("egyedi")).setAsInteger(1);
+                t.fieldByName(QStringLiteral("egyed_mennyiseg")).setAsDecimal(osszes);
+            }
+            t.post();
+        } catch (...) {
+            // A refused line leaves nothing behind.
+            if (t.isActive() && t.state() != DatasetState::Browse) t.cancel();
+            if (e.isActive()) {
+                if (e.state() != DatasetState::Browse) e.cancel();
+                e.first();
+                while (!e.eof()) {
+                    if (e.fieldByName(QStringLiteral("rm_kod")).asInteger() == kod) e.deleteRecord();
+                    else e.next();
+                }
+            }
+            throw;
+        }
+    }
+
+    void Partner_rogzitese_a_bizonylatra(const TPartnerInfo& partner) override
+    {
+        session().Partner_rogzitese_a_bizonylatra(partner);
+    }
+    void setElozmenyKod(int kod) override { session().ElozmenyKod = kod; }
+    void setBizomanyosMod(bool on) override { session().BizomanyosMod = on; }
+    void RefreshOsszeg() override { session().RefreshOsszeg(); }
+
+    TBizonylat showModal() override
+    {
+        m_refusal.clear();
+        if (!m_form) return {};
+        RefusalRecorder recorder(m_refusal);
+        platform::ui::DialogServiceScope scope(&recorder);
+        m_form->exec();
+        return m_form->session().UtolsoBizonylat;
+    }
+
+    TBizonylat Rogzites() override
+    {
+        m_refusal.clear();
+        DocumentSession& s = session();
+        RefusalRecorder recorder(m_refusal);
+        platform::ui::DialogServiceScope scope(&recorder);
+        s.UtolsoBizonylat = TBizonylat{};
+        platform::ui::runAction([&s] { s.RogzitesExecute(); });
+        return s.UtolsoBizonylat;
+    }
+
+    TBizonylat saveInCallerTransaction() override
+    {
+        m_refusal.clear();
+        DocumentSession& s = session();
+        RefusalRecorder recorder(m_refusal);
+        platform::ui::DialogServiceScope scope(&recorder);
+        TBizonylat b;
+        bool ok = false;
+        platform::ui::runAction([&] { ok = s.Ellenorzes_es_Rogzites(0, false, b); });
+        if (!ok || b.kod == 0) return {};
+        s.UtolsoFejKod = b.kod;
+        return b;
+    }
+
+    void cancel() override
+    {
+        if (!m_s) return;
+        DocumentSession& s = *m_s;
+        if (s.MemoryTable.isActive()) {
+            if (s.MemoryTable.state() != DatasetState::Browse) s.MemoryTable.cancel();
+            s.MemoryTable.emptyTable();
+        }
+        if (s.EgyediMemoryTable.isActive()) {
+            if (s.EgyediMemoryTable.state() != DatasetState::Browse) s.EgyediMemoryTable.cancel();
+            s.EgyediMemoryTable.emptyTable();
+        }
+        if (m_form && m_form->isVisible()) m_form->close();
+        else s.FormClose();
+    }
+
+    int UtolsoFejKod() const override { return m_s ? m_s->UtolsoFejKod : 0; }
+    QString refusalText() const override { return m_refusal; }
+
+private:
+    DocumentSession& session()
+    {
+        if (!m_s) throw std::logic_error("document builder: no document opened");
+        return *m_s;
+    }
+    void reset()
+    {
+        m_s = nullptr;
+        m_form.reset();
+        m_own.reset();
+        m_refusal.clear();
+    }
+
+    TDM& m_dm;
+    std::unique_ptr<TRaktarmozgasForm> m_form;
+    std::unique_ptr<DocumentSession> m_own;
+    DocumentSession* m_s = nullptr;
+    QString m_refusal;
+};
+
+} // namespace
+
+std::unique_ptr<docbuild::DocumentBuilder> makeDocumentBuilder(TDM& dm)
+{
+    return std::make_unique<SessionDocumentBuilder>(dm);
+}
+
+void installDocumentBuilder(TDM& dm)
+{
+    docbuild::setFactory([&dm] { return makeDocumentBuilder(dm); });
+}
+
+} // namespace documents::entry
