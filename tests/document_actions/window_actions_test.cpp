@@ -95,9 +95,14 @@ TEST_F(WindowActionsTest, KeysRunTheirActions)
         EXPECT_TRUE(form.isVisible());
     }
     {
-        SCOPED_TRACE("F10: the save with printing is not in this version yet");
-        m_boxes.expect(QStringLiteral("Ez a funkció ebben a változatban még nem érhető el."));
+        SCOPED_TRACE("F10 runs the save with printing: refused, it prints nothing and stays usable");
+        platform::ui::ScriptedDialogService lenient;
+        platform::ui::DialogServiceScope scope(&lenient);
+        QSignalSpy saves(&s, &DocumentSession::rogzitesLefutott);
         QTest::keyClick(&form, Qt::Key_F10);
+        ASSERT_EQ(saves.count(), 1);
+        EXPECT_FALSE(saves.at(0).at(0).toBool());
+        EXPECT_TRUE(form.action(QStringLiteral("Nyomtatas"))->isEnabled());
     }
     {
         SCOPED_TRACE("Delete on the grid deletes the current line after the question");

@@ -109,11 +109,7 @@ TEST_F(NumberingTest, IssueDateHeldBehindTheNewestUnlessTheUserMayBackDate)
 
 TEST_F(NumberingTest, PreviewNumbersNothingAndALaterSaveDiscountsOnce)
 {
-    // A 10 % partner discount applied at saving.
-    dm().ZConnection.execScript(QStringLiteral(
-        "UPDATE _setup_main SET arazasimod = 3;"
-        "INSERT INTO kedvezmeny (kod, kedvezmeny, lang_0000040e) VALUES (50, 10, 'Tíz') ON CONFLICT DO NOTHING;"
-        "INSERT INTO partner_kedvezmeny (partner_kod, kedvezmeny_kod) VALUES (504, 50);"));
+    partnerDiscount10();
     auto s = session(5);
     addLine(*s, Aru, "2");
     ASSERT_EQ(line(*s, "netto_egysegar").asDecimal(), D("100"));

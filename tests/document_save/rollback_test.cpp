@@ -38,10 +38,7 @@ TEST_F(RollbackTest, IssueBeyondStockLeavesNothingButTheAuditRow)
         elozmeny = save(*s).kod;
         ASSERT_NE(elozmeny, 0);
     }
-    dm().ZConnection.execScript(QStringLiteral(
-        "UPDATE _setup_main SET arazasimod = 3;"
-        "INSERT INTO kedvezmeny (kod, kedvezmeny, lang_0000040e) VALUES (50, 10, 'Tíz') ON CONFLICT DO NOTHING;"
-        "INSERT INTO partner_kedvezmeny (partner_kod, kedvezmeny_kod) VALUES (504, 50);"));
+    partnerDiscount10();
     const Allapot elotte = allapot();
     const int naplo = count("_masterlog");
     IniFunct::PrintBizonylatHivasokTorlese();

@@ -148,6 +148,15 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (100, 1
         return b;
     }
 
+    // A 10 % discount of the customer, applied at saving (pricing mode 3).
+    static void partnerDiscount10()
+    {
+        dm().ZConnection.execScript(QStringLiteral(
+            "UPDATE _setup_main SET arazasimod = 3;"
+            "INSERT INTO kedvezmeny (kod, kedvezmeny, lang_0000040e) VALUES (50, 10, 'Tíz') ON CONFLICT DO NOTHING;"
+            "INSERT INTO partner_kedvezmeny (partner_kod, kedvezmeny_kod) VALUES (504, 50);"));
+    }
+
     static QString scalar(const QString& sql, const QVariantList& params = {})
     {
         QString v;

@@ -196,7 +196,6 @@ void DocumentSession::BizonylatGombokTiltasa()
 
 void DocumentSession::tetel_mezok_aktivalasa()
 {
-    installActionHandlers();
     TetelVezerlok& v = TetelMezok;
     v.rejtett.clear();
     v.tiltott.remove(QStringLiteral("DBMemoMegjegyzes"));
@@ -348,42 +347,6 @@ void DocumentSession::Rogzites_egyExecute()
     if (m_interactive) FokuszKeres = QStringLiteral("DBGridMAIN");
 }
 
-bool DocumentSession::RogzitesExecute()
-{
-    UtolsoBizonylat = TBizonylat{};
-    TBizonylat b;
-    bool ok = false;
-    {
-        const QString rogzites = QStringLiteral("Rogzites");
-        const QString nyomtatas = QStringLiteral("Nyomtatas");
-        setActionEnabled(rogzites, false);
-        setActionEnabled(nyomtatas, false);
-        // Usable again in every case, a refused or failed save included.
-        auto ujra = qScopeGuard([&] {
-            setActionEnabled(rogzites, true);
-            setActionEnabled(nyomtatas, true);
-        });
-        try {
-            ok = Ellenorzes_es_Rogzites(0, true, b) && b.kod != 0;
-        } catch (...) {
-            ujra.dismiss();
-            setActionEnabled(rogzites, true);
-            setActionEnabled(nyomtatas, true);
-            emit rogzitesLefutott(false);
-            throw;
-        }
-    }
-    if (ok) {
-        UtolsoBizonylat = b;
-        UtolsoFejKod = b.kod;
-    }
-    emit rogzitesLefutott(ok);
-    // A document filled from outside is done once it is saved; a refused one
-    // stays on screen for the user to mend.
-    if (ok && KulsoFeltoltes) emit bezarasKerese();
-    return ok;
-}
-
 void DocumentSession::TeljesTorlesExecute()
 {
     const QString name = QStringLiteral("TeljesTorles");
@@ -407,18 +370,6 @@ bool DocumentSession::UjAblakNyitas(int kind)
     if (UjAblakMegnyitasa) UjAblakMegnyitasa(kind);
     foglalas_rendeles_frissit();
     return true;
-}
-
-// ---- building documents -----------------------------------------------------------------
-
-std::vector<platform::db::Field::HandlerGuard> DocumentSession::datumKezelokLevetele(bool mind)
-{
-    std::vector<platform::db::Field::HandlerGuard> guards;
-    QStringList fields = {QStringLiteral("Datum"), QStringLiteral("kelte")};
-    if (mind) fields << QStringLiteral("telj_datum") << QStringLiteral("fiz_hatarido");
-    guards.reserve(size_t(fields.size()));
-    for (const QString& f : fields) guards.push_back(FejMemoryTable.fieldByName(f).detachOnChange());
-    return guards;
 }
 
 } // namespace documents::entry

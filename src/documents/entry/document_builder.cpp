@@ -47,10 +47,10 @@ private:
 
 class DateGuard : public docbuild::DocumentBuilder::Guard {
 public:
-    explicit DateGuard(std::vector<platform::db::Field::HandlerGuard> g) : m_guards(std::move(g)) {}
+    DateGuard(DocumentSession& s, bool mind) : m_off(s, mind, mind) {}
 
 private:
-    std::vector<platform::db::Field::HandlerGuard> m_guards;
+    DocumentSession::DatumKezelokLeveve m_off;
 };
 
 class LinePostGuard : public docbuild::DocumentBuilder::Guard {
@@ -112,7 +112,7 @@ public:
 
     std::unique_ptr<Guard> detachDateHandlers(bool mind) override
     {
-        return std::make_unique<DateGuard>(session().datumKezelokLevetele(mind));
+        return std::make_unique<DateGuard>(session(), mind);
     }
     std::unique_ptr<Guard> detachLinePostHandler() override { return std::make_unique<LinePostGuard>(session()); }
 

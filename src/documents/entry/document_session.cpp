@@ -142,6 +142,7 @@ DocumentSession::DocumentSession(TDM& dm, QObject* parent)
     ElozmenyKod = 0;
     installLineHandlers();
     connectDateHandlers();
+    installActionHandlers();
 }
 
 DocumentSession::~DocumentSession() = default;

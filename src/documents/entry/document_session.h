@@ -388,6 +388,16 @@ public:
     // Saves the document; true when it was saved. Rogzites and Nyomtatas are
     // usable again afterwards whatever happened.
     bool RogzitesExecute();
+    // Saves and prints the document (document_print.cpp); true when saved.
+    bool NyomtatasExecute();
+    // Prints a saved document in the role of its kind and the cash voucher
+    // of its immediate payment.
+    void Utolso_bizonylat_es_penztarbiz_nyomtatas(const TBizonylat& Bizonylat);
+    // Shows the unsaved document through its "_prev_" copy.
+    void PrevExecute();
+    // The print role of a kind: 2 picking above 100, 0 stock movement for
+    // 1, 6 and 7, else 1 main document.
+    static int nyomtatasiMod(int kind);
     void TeljesTorlesExecute();
     // The result of the last save run by RogzitesExecute (key 0: none).
     TBizonylat UtolsoBizonylat;
@@ -399,9 +409,6 @@ public:
     std::function<void(int kind)> UjAblakMegnyitasa;
     // The shared notice of functions this version does not have.
     static void nemElerheto();
-    // Detaches the change handlers of `Datum` and `kelte` (with `mind` also
-    // `telj_datum` and `fiz_hatarido`) while the guards live.
-    std::vector<platform::db::Field::HandlerGuard> datumKezelokLevetele(bool mind = false);
     // The window closes itself (a save of a document filled from outside).
     Q_SIGNAL void bezarasKerese();
     // A save ran (ok: a document was saved).

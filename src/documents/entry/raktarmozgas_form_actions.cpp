@@ -21,6 +21,7 @@
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_forms.h"
 #include "documents/entry/raktarmozgas_form.h"
+#include "documents/entry/raktarmozgas_teljesites_datum_adatlap_form.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dataset_model.h"
 
@@ -95,9 +96,6 @@ constexpr const char* kNemElerheto[] = {
     "Rendeles_alatt_allo_tetelek_betoltese", "Foglalasitabla", "Rendeles_felvetel", "KomissioBizonylatokSzamla",
     "Forgalmi_adatlap", "PartnerTorzs", "TeteltorzsNyitas", "VonalkodBevitel", "Import", "NyDbImport",
     "CimkeRogzitese", "tetelek_ismetlese_ellenkezo_elojellel",
-    // Printing, the preview, the serial split and the product fee of a line
-    // are wired by their own code.
-    "Nyomtatas", "Prev", "TetelEgyediKarbantartas", "EgyedFelosztasAutomatikusan", "TermekdijAdatlap",
 };
 
 // The controls a line shows or enables (the rest follows the profile).
@@ -146,6 +144,11 @@ void TRaktarmozgasForm::buildActions(QVBoxLayout* root)
         if (isVisible() && DBGridMAIN->isVisible() && DBGridMAIN->isEnabled()) DBGridMAIN->setFocus();
     });
     on("Rogzites", [&s] { s.RogzitesExecute(); });
+    on("Nyomtatas", [&s] { s.NyomtatasExecute(); });
+    on("Prev", [&s] { s.PrevExecute(); });
+    on("TetelEgyediKarbantartas", [&s] { s.TetelEgyediKarbantartasExecute(); });
+    on("EgyedFelosztasAutomatikusan", [&s] { s.Egyedfelosztsautomatikusan1Click(); });
+    on("TermekdijAdatlap", [&s] { s.TermekdijAdatlapExecute(); });
     on("TeljesTorles", [&s] { s.TeljesTorlesExecute(); });
     on("Kilepes", [this] { close(); });
     on("Segitseg", [] { IniFunct::ShowHelpMain(); });
@@ -346,6 +349,20 @@ bool TRaktarmozgasForm::labelAndFocusEvent(QObject* watched, QEvent* e)
         if (name == QLatin1String("Label_osszeg")) {
             platform::ui::runAction([this] { m_session->Label_osszegClick(); });
             return true;
+        }
+        // On an invoice the fulfilment-date label opens the VAT fulfilment window.
+        if (name == QLatin1String("Label_teljdatum")) {
+            const int kind = m_session->FejMemoryTable.isActive()
+                                 ? int(m_session->FejMemoryTable.fieldByName(QStringLiteral("bizonylat_fajta")).asInteger())
+                                 : 0;
+            if (kind == 5 || kind == 105) {
+                platform::ui::runAction([this] {
+                    Traktarmozgas_teljesites_datum_adatlapForm dialog(*m_session, this);
+                    dialog.exec();
+                });
+                return true;
+            }
+            break;
         }
         // The spreading of a total over the lines is not in this version yet.
         if (totalLabel && w->font().underline()) {

@@ -1,0 +1,89 @@
+// Finishing a document: save, save and print, the print after a save and the
+// preview of an unsaved document.
+
+#include <QtCore/QScopeGuard>
+
+#include "data/dm.h"
+#include "data/ini_funct_print.h"
+#include "documents/entry/document_session.h"
+#include "platform/ui/dialog_service.h"
+
+namespace documents::entry {
+
+namespace {
+
+// The save behind both save actions: they are unusable while it runs and
+// usable again afterwards whatever happened.
+bool mentesAkcio(DocumentSession& s, bool nyomtat)
+{
+    s.UtolsoBizonylat = TBizonylat{};
+    TBizonylat b;
+    bool ok = false;
+    {
+        const QString rogzites = QStringLiteral("Rogzites");
+        const QString nyomtatas = QStringLiteral("Nyomtatas");
+        s.setActionEnabled(rogzites, false);
+        s.setActionEnabled(nyomtatas, false);
+        auto ujra = qScopeGuard([&] {
+            s.setActionEnabled(rogzites, true);
+            s.setActionEnabled(nyomtatas, true);
+        });
+        try {
+            ok = s.Ellenorzes_es_Rogzites(0, true, b) && b.kod != 0;
+        } catch (...) {
+            ujra.dismiss();
+            s.setActionEnabled(rogzites, true);
+            s.setActionEnabled(nyomtatas, true);
+            emit s.rogzitesLefutott(false);
+            throw;
+        }
+        if (ok) {
+            s.UtolsoBizonylat = b;
+            s.UtolsoFejKod = b.kod;
+        }
+        if (nyomtat) s.Utolso_bizonylat_es_penztarbiz_nyomtatas(b);
+    }
+    emit s.rogzitesLefutott(ok);
+    // A document filled from outside is done once it is saved; a refused one
+    // stays on screen for the user to mend.
+    if (ok && s.KulsoFeltoltes) emit s.bezarasKerese();
+    return ok;
+}
+
+} // namespace
+
+int DocumentSession::nyomtatasiMod(int kind)
+{
+    if (kind > 100) return 2;
+    if (kind == 1 || kind == 6 || kind == 7) return 0;
+    return 1;
+}
+
+bool DocumentSession::RogzitesExecute() { return mentesAkcio(*this, false); }
+
+bool DocumentSession::NyomtatasExecute() { return mentesAkcio(*this, true); }
+
+void DocumentSession::Utolso_bizonylat_es_penztarbiz_nyomtatas(const TBizonylat& Bizonylat)
+{
+    // A refused or rolled-back save printed nothing and booked no voucher.
+    if (Bizonylat.kod == 0) return;
+    const int mod = nyomtatasiMod(Bizonylat.bizonylat_fajta);
+    IniFunct::PrintBizonylat(Bizonylat.kod, true, mod, 0, false);
+    if (Bizonylat.bizonylat_fajta == 13
+        && platform::ui::confirm(QStringLiteral("Nyomtat még egy példányt az Átadási jegyzékből?"),
+                                 platform::ui::dialogCaption()))
+        IniFunct::PrintBizonylat(Bizonylat.kod, true, mod, 0, false);
+    m_dm.Print_Penztarbizonylat(UtolsoPenztarIrany, UtolsoPenztarBizonylatszam);
+}
+
+void DocumentSession::PrevExecute()
+{
+    const QString prev = QStringLiteral("Prev");
+    setActionEnabled(prev, false);
+    auto ujra = qScopeGuard([&] { setActionEnabled(prev, true); });
+    TBizonylat b;
+    Ellenorzes_es_Rogzites(1, true, b);
+    if (b.kod != 0) IniFunct::PrintBizonylat(b.kod, false, nyomtatasiMod(b.bizonylat_fajta), 1, false);
+}
+
+} // namespace documents::entry
