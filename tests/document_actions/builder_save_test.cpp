@@ -1,0 +1,176 @@
+// Documents built and saved through the builder: saved with their serial
+// units, refused with nothing written, inside a caller's transaction, and
+// saved from the window by its key.
+
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+
+#include "actions_fixture.h"
+#include "documents/entry/document_builder.h"
+#include "documents/entry/raktarmozgas_form.h"
+#include "platform/db/transaction.h"
+
+using namespace actionstest;
+
+namespace {
+
+class BuilderSaveTest : public ActionsTest {
+protected:
+    void SetUp() override
+    {
+        ActionsTest::SetUp();
+        documents::entry::installDocumentBuilder(dm());
+        dm().ZConnection.execScript(QStringLiteral(R"SQL(
+INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev) VALUES (20, 'Bankszámla', 2, 'HUF')
+  ON CONFLICT DO NOTHING;
+INSERT INTO iso_statusz (kod, lang_0000040e, engedely) VALUES (1, 'Minősített', 1) ON CONFLICT DO NOTHING;
+INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, partner_tipus, iso_engedely)
+  VALUES (601, 'Szállító', 2, 1, '6000', 'Kecskemét', 'Fő tér 1', 2, 1) ON CONFLICT DO NOTHING;
+DELETE FROM szszb; DELETE FROM szszb_max;
+)SQL"));
+    }
+    void TearDown() override
+    {
+        docbuild::setFactory({});
+        // The documents go without their stock triggers (the other tests
+        // delete headers, which would undo serial units below zero); the
+        // stock rows are set as the fixture had them.
+        dm().ZConnection.execScript(QStringLiteral(R"SQL(
+BEGIN;
+SET LOCAL session_replication_role = replica;
+DELETE FROM raktar_mozgas_egyedi; DELETE FROM raktar_mozgas; DELETE FROM raktar_mozgas_fej;
+DELETE FROM tetel_raktar_egyedi; DELETE FROM tetel_egyedi; DELETE FROM szszb; DELETE FROM szszb_max;
+UPDATE tetel_raktar SET keszlet = 50, foglalt = 0, szabad = 50 WHERE tetel_kod = 100 AND raktar_kod = 1;
+COMMIT;
+)SQL"));
+        ActionsTest::TearDown();
+    }
+
+    static void setHead(docbuild::DocumentBuilder& b, const char* field, const QVariant& v)
+    {
+        auto& h = b.FejMemoryTable();
+        if (h.state() == platform::db::DatasetState::Browse) h.edit();
+        h.fieldByName(QString::fromLatin1(field)).setValue(v);
+    }
+    // Movement type first: its change empties the warehouses.
+    static void header(docbuild::DocumentBuilder& b, int mozgasnem, int forras, int cel, int partner = 504)
+    {
+        setHead(b, "mozgasnem_kod", mozgasnem);
+        setHead(b, "forras_raktar_kod", forras);
+        setHead(b, "cel_raktar_kod", cel);
+        if (partner) setHead(b, "partner_kod", partner);
+        setHead(b, "fizetesmod_kod", 2);
+        setHead(b, "penzeszkoz_kod", 20);
+        b.FejMemoryTable().post();
+    }
+    static QString one(const QString& sql)
+    {
+        QString v;
+        dm().GetSQLResult(sql, v);
+        return v;
+    }
+    static QString counters()
+    {
+        return one(QStringLiteral("SELECT coalesce(string_agg(bizonylat_fajta || ':' || szam, ',' ORDER BY "
+                                  "bizonylat_fajta), '') FROM szszb_max"));
+    }
+};
+
+TEST_F(BuilderSaveTest, AutomaticInvoiceWithATwoUnitSerialLineIsSavedAndTheDocumentEmptied)
+{
+    const QList<docbuild::EgyediSor> units = {{QStringLiteral("A-1"), Decimal(1)}, {QStringLiteral("A-2"), Decimal(1)}};
+    auto b = docbuild::create();
+    b->openAutomatic(1);
+    header(*b, 1, 0, 1, 601);
+    b->addLine(100, Decimal(2), Decimal(80), units);
+    const TBizonylat bevet = b->Rogzites();
+    ASSERT_NE(bevet.kod, 0) << b->refusalText().toStdString();
+
+    b->openAutomatic(5);
+    header(*b, 6, 1, 0);
+    b->addLine(100, Decimal(2), std::nullopt, units);
+    const TBizonylat szamla = b->Rogzites();
+    ASSERT_NE(szamla.kod, 0) << b->refusalText().toStdString();
+    EXPECT_EQ(b->UtolsoFejKod(), szamla.kod);
+    EXPECT_EQ(szamla.bizonylat_fajta, 5);
+    EXPECT_FALSE(szamla.bizonylatszam.isEmpty());
+    EXPECT_EQ(b->MemoryTable().recordCount(), 0);
+    EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM raktar_mozgas_egyedi e JOIN raktar_mozgas m ON m.kod = e.rm_kod "
+                                 "WHERE m.fej_kod = %1")
+                      .arg(szamla.kod)),
+              QStringLiteral("2"));
+    EXPECT_EQ(one(QStringLiteral("SELECT keszlet::numeric(18,2)::text FROM tetel_raktar WHERE tetel_kod = 100 AND raktar_kod = 1")),
+              QStringLiteral("50.00"));
+}
+
+TEST_F(BuilderSaveTest, RefusedInvoiceWritesNothingAndGivesItsMessage)
+{
+    auto b = docbuild::create();
+    b->openAutomatic(5);
+    header(*b, 6, 1, 0);
+    const QString before = counters();
+    const QString refusal = QStringLiteral("Legalább egy tétel szükséges a bizonylaton!");
+    m_boxes.expect(refusal);
+    const TBizonylat saved = b->Rogzites();
+    EXPECT_EQ(saved.kod, 0);
+    EXPECT_EQ(b->refusalText(), refusal);
+    EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej")), QStringLiteral("0"));
+    EXPECT_EQ(counters(), before);
+}
+
+TEST_F(BuilderSaveTest, InsideARolledBackCallerTransactionNothingRemains)
+{
+    const QString before = counters();
+    {
+        platform::db::Transaction tr(dm().ZConnection);
+        auto b = docbuild::create();
+        b->openAutomatic(5);
+        header(*b, 6, 1, 0);
+        b->addLine(100, Decimal(3));
+        const TBizonylat saved = b->saveInCallerTransaction();
+        ASSERT_NE(saved.kod, 0) << b->refusalText().toStdString();
+        EXPECT_TRUE(dm().ZConnection.inTransaction());
+        EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej")), QStringLiteral("1"));
+        tr.rollback();
+    }
+    EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej")), QStringLiteral("0"));
+    EXPECT_EQ(counters(), before);
+    EXPECT_EQ(one(QStringLiteral("SELECT keszlet::numeric(18,2)::text FROM tetel_raktar WHERE tetel_kod = 100 AND raktar_kod = 1")),
+              QStringLiteral("50.00"));
+}
+
+TEST_F(BuilderSaveTest, InteractiveBuildSavedByF11ClosesTheWindow)
+{
+    auto b = docbuild::create();
+    b->openInteractive(5);
+    header(*b, 6, 1, 0);
+    b->addLine(100, Decimal(1));
+    // On screen the partner without a tax number is confirmed.
+    m_boxes.expect({QStringLiteral("nincs a törzsben megadva az adószáma"), platform::ui::DialogButton::Yes,
+                    platform::ui::ScriptedDialogService::Match::Contains, {}});
+    TRaktarmozgasForm* form = nullptr;
+    bool stillOpen = false;
+    QTimer poll;
+    int waited = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* f = qobject_cast<TRaktarmozgasForm*>(QApplication::activeModalWidget());
+        if (!f || (f->Timer5->isActive() && ++waited < 100)) return;
+        poll.stop();
+        form = f;
+        QApplication::setActiveWindow(f);
+        QTest::keyClick(f, Qt::Key_F11);
+        stillOpen = f->isVisible();
+        if (stillOpen) f->action(QStringLiteral("Kilepes"))->trigger();
+    });
+    poll.start(50);
+    const TBizonylat saved = b->showModal();
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(stillOpen);
+    EXPECT_NE(saved.kod, 0) << b->refusalText().toStdString();
+    EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej")), QStringLiteral("1"));
+    EXPECT_FALSE(form->session().KulsoFeltoltes);
+}
+
+} // namespace
