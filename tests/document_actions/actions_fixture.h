@@ -6,11 +6,16 @@
 
 #include <memory>
 
+#include <functional>
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 
 #include "data/ini_funct_settings.h"
 #include "documents/entry/bizonylat_fajta.h"
 #include "documents/entry/document_session.h"
+#include "documents/entry/raktarmozgas_form.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"
 #include "support/test_dm.h"
@@ -135,6 +140,19 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
 
     platform::ui::ScriptedDialogService m_boxes;
     platform::ui::DialogServiceScope m_boxScope{&m_boxes};
+
+    // Runs `act` once the entry window is up as the modal window and its
+    // preparation is over; `poll` lives as long as the modal run.
+    static void whenShownModal(QTimer& poll, std::function<void(TRaktarmozgasForm&)> act)
+    {
+        QObject::connect(&poll, &QTimer::timeout, [&poll, act = std::move(act), waited = 0]() mutable {
+            auto* f = qobject_cast<TRaktarmozgasForm*>(QApplication::activeModalWidget());
+            if (!f || (f->Timer5->isActive() && ++waited < 100)) return;
+            poll.stop();
+            act(*f);
+        });
+        poll.start(50);
+    }
 
     static inline std::unique_ptr<testsupport::TestDm> s_db;
 };

@@ -153,18 +153,13 @@ TEST_F(BuilderSaveTest, InteractiveBuildSavedByF11ClosesTheWindow)
     TRaktarmozgasForm* form = nullptr;
     bool stillOpen = false;
     QTimer poll;
-    int waited = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* f = qobject_cast<TRaktarmozgasForm*>(QApplication::activeModalWidget());
-        if (!f || (f->Timer5->isActive() && ++waited < 100)) return;
-        poll.stop();
-        form = f;
-        QApplication::setActiveWindow(f);
-        QTest::keyClick(f, Qt::Key_F11);
-        stillOpen = f->isVisible();
-        if (stillOpen) f->action(QStringLiteral("Kilepes"))->trigger();
+    whenShownModal(poll, [&](TRaktarmozgasForm& f) {
+        form = &f;
+        QApplication::setActiveWindow(&f);
+        QTest::keyClick(&f, Qt::Key_F11);
+        stillOpen = f.isVisible();
+        if (stillOpen) f.action(QStringLiteral("Kilepes"))->trigger();
     });
-    poll.start(50);
     const TBizonylat saved = b->showModal();
     ASSERT_TRUE(form);
     EXPECT_FALSE(stillOpen);

@@ -157,19 +157,14 @@ TEST_F(BuilderTest, InteractiveBuildKeepsTheCopiedDatesAndClosingClearsTheFlags)
     bool external = false;
     TRaktarmozgasForm* form = nullptr;
     QTimer poll;
-    int waited = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* f = qobject_cast<TRaktarmozgasForm*>(QApplication::activeModalWidget());
-        if (!f || (f->Timer5->isActive() && ++waited < 100)) return;
-        poll.stop();
-        form = f;
-        shownKelte = f->session().FejMemoryTable.fieldByName(QStringLiteral("kelte")).asDate();
-        shownDatum = f->session().FejMemoryTable.fieldByName(QStringLiteral("Datum")).asDate();
-        shownTelj = f->session().FejMemoryTable.fieldByName(QStringLiteral("telj_datum")).asDate();
-        external = f->session().KulsoFeltoltes;
-        f->action(QStringLiteral("Kilepes"))->trigger();
+    whenShownModal(poll, [&](TRaktarmozgasForm& f) {
+        form = &f;
+        shownKelte = f.session().FejMemoryTable.fieldByName(QStringLiteral("kelte")).asDate();
+        shownDatum = f.session().FejMemoryTable.fieldByName(QStringLiteral("Datum")).asDate();
+        shownTelj = f.session().FejMemoryTable.fieldByName(QStringLiteral("telj_datum")).asDate();
+        external = f.session().KulsoFeltoltes;
+        f.action(QStringLiteral("Kilepes"))->trigger();
     });
-    poll.start(50);
     const TBizonylat saved = b->showModal();
     EXPECT_EQ(saved.kod, 0);
     ASSERT_TRUE(form);
