@@ -25,6 +25,7 @@
 #include "data/ini_funct_forms.h"
 #include "data/progress_form.h"
 #include "documents/entry/bizonylat_fajta.h"
+#include "documents/entry/raktarmozgas_form_lookups.h"
 #include "documents/entry/raktarmozgas_form_partner.h"
 #include "platform/ui/dataset_model.h"
 #include "platform/ui/field_binder.h"
@@ -90,6 +91,7 @@ TRaktarmozgasForm::TRaktarmozgasForm(TDM& dm, QWidget* parent, TAboutBox* splash
     Timer5->stop();
     Timer_bizonylat->start();
     attachMovementAndPartner(*this);
+    attachHeaderLookups(*this);
 }
 
 TRaktarmozgasForm::~TRaktarmozgasForm()
