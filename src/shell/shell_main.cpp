@@ -44,6 +44,7 @@
 #include "masters/irszkod_form.h"
 #include "masters/iso_statusz_form.h"
 #include "masters/mozgasnem_form.h"
+#include "masters/projekt_valaszto_form.h"
 #include "masters/munkalap_statuszok_form.h"
 #include "masters/raktar_nevek_form.h"
 #include "masters/szallitasmod_form.h"
@@ -203,6 +204,9 @@ void RegisterWindows()
     wireMasterPicker<pick::SzallitasmodPicker>(QStringLiteral("TszallitasmodForm"));
     wireMasterPicker<pick::DevizaPicker>(QStringLiteral("TDevizaForm"));
     wireMasterPicker<pick::FokonyviszamPicker>(QStringLiteral("TfokonyviszamForm"));
+    // The project picker stands in for the projects window until it is built.
+    reg.RegisterWindow(QStringLiteral("TProjektValasztoForm"), [] { return new TProjektValasztoForm; });
+    wireMasterPicker<pick::ProjektPicker>(QStringLiteral("TProjektValasztoForm"));
     reg.RegisterWindow(QStringLiteral("TMenuManagerForm"), [] { return new TMenuManagerForm(*MenuForm); });
     reg.RegisterWindow(QStringLiteral("TBMForm"), [] { return new TBMForm(*MenuForm); });
     reg.RegisterAction(QStringLiteral("DownloadUpdater"), [](const MenuItemDef&) {
