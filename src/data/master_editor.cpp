@@ -1,5 +1,7 @@
 #include "data/master_editor.h"
 
+#include <algorithm>
+
 #include <QtCore/QRegularExpression>
 
 #include "data/dm.h"
@@ -641,6 +643,11 @@ void MasterEditor::buildReport()
     r.setOrientation(Orientation::Portrait);
     // The band width in the layout's pixels: A4 less the margins.
     const double w = mmToPx(r.pageSize().width() - r.margins.left - r.margins.right);
+    // A short list fills the page in columns of rows: its column titles and
+    // rows take the width of one column.
+    r.pageColumns = std::max(1, m_profile.reportPageColumns);
+    if (r.pageColumns > 1) r.columnSpace = 5;
+    const double cw = mmToPx(r.columnWidth());
     Band& head = r.addBand(BandKind::PageHeader, QStringLiteral("PageHeaderBand"), pxToMm(64));
     Control& t = head.addLabel(QStringLiteral("QRLabelT"), m_profile.reportTitle, {});
     t.setPixelGeometry(0, 0, w, 22);
@@ -655,7 +662,7 @@ void MasterEditor::buildReport()
     Band& detail = r.addBand(BandKind::Detail, QStringLiteral("QRBand_Detail"), pxToMm(18));
     r.addBand(BandKind::Summary, QStringLiteral("SummaryBand"), pxToMm(10));
     const int n = int(m_profile.reportColumns.size());
-    const double colWidth = n > 0 ? (w - 10.0 * (n - 1)) / n : w;
+    const double colWidth = n > 0 ? (cw - 10.0 * (n - 1)) / n : cw;
     for (int i = 0; i < n; ++i) {
         const ReportColumn& c = m_profile.reportColumns[size_t(i)];
         Control& h = header.addLabel(QStringLiteral("QRLabel%1").arg(i + 1), c.title, {});

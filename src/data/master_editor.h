@@ -91,6 +91,7 @@ struct MasterProfile {
     QString reportTitle;
     QString reportSubtitle;
     std::vector<ReportColumn> reportColumns;
+    int reportPageColumns = 1; // columns of rows per printed page
     int helpPage = 0;
     QString lookupTable;   // the data module's cached look-up to close when the window closes
     bool laterForm = false;

@@ -56,6 +56,7 @@ pick::PickResult TetelPickSlotAdapter::pick(const pick::PickRequest& request)
     k.SzuroPartnerKod = p.value(QStringLiteral("SzuroPartnerKod")).toInt();
     k.HivoBizonylatFajta = p.value(QStringLiteral("HivoBizonylatFajta")).toInt();
     k.TeljesTetelInfo = p.value(QStringLiteral("TeljesTetelInfo"), true).toBool();
+    if (p.contains(QStringLiteral("tetelTipusSzuro"))) k.tetelTipusSzuro = p.value(QStringLiteral("tetelTipusSzuro")).toInt();
     const TetelPickEredmeny e = TetelValaszto::pick(k);
     pick::PickResult r;
     r.KivalasztottKod = e.KivalasztottKod;

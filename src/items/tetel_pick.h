@@ -66,7 +66,7 @@ public:
 // The item picker behind the shared pick slot (pick::TetelPicker), for
 // callers that only need a code: presets by name ("NevSzuro",
 // "KeszletRaktarKod", "SzuroPartnerKod", "HivoBizonylatFajta",
-// "TeljesTetelInfo"); the extras carry "tetel_tipus".
+// "TeljesTetelInfo", "tetelTipusSzuro"); the extras carry "tetel_tipus".
 class TetelPickSlotAdapter : public pick::Picker {
 public:
     pick::PickResult pick(const pick::PickRequest& request) override;

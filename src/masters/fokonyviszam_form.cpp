@@ -29,6 +29,7 @@ MasterProfile TfokonyviszamForm::Profile()
     p.reportSubtitle = QStringLiteral("/ részletezés /");
     p.reportColumns = {{QStringLiteral("Főkönyvi szám"), QStringLiteral("fokonyviszam")},
                        {QStringLiteral("Megnevezés"), QStringLiteral("nev")}};
+    p.reportPageColumns = 2;
     p.helpPage = 207;
     p.rowLimit = true;
     p.filters = {{QStringLiteral("fokonyviszam"), QStringLiteral("Főkönyvi szám:")},

@@ -36,6 +36,7 @@ MasterProfile TIrszkodForm::Profile()
     p.reportSubtitle = QStringLiteral("/ részletezés /");
     p.reportColumns = {{QStringLiteral("I.szám"), QStringLiteral("cit_zip")},
                        {QStringLiteral("Település"), QStringLiteral("cit_name")}};
+    p.reportPageColumns = 2;
     p.helpPage = 146;
     p.rowLimit = true;
     p.filters = {{QStringLiteral("Iszam"), QStringLiteral("Irányítószám:")},

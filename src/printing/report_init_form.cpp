@@ -275,8 +275,9 @@ void TReport_Init_Form::applyPage()
 
 double TReport_Init_Form::bandWidthPx() const
 {
-    const platform::report::Report& r = *Handled_Report;
-    return platform::report::mmToPx(r.pageSize().width() - r.margins.left - r.margins.right);
+    // One column of rows (a report printed in several columns lays its
+    // columns out in the width of one).
+    return platform::report::mmToPx(Handled_Report->columnWidth());
 }
 
 bool TReport_Init_Form::ReportPrepare()

@@ -20,6 +20,7 @@
 #include "data/master_editor.h"
 #include "data/master_form.h"
 #include "data/pick_contract.h"
+#include "data/pick_reference.h"
 #include "data/progress_form.h"
 #include "documents/entry/raktarmozgas_form.h"
 #include "items/mennyisegi_egyseg_form.h"
@@ -36,14 +37,17 @@
 #include "items/tetel_pick.h"
 #include "masters/afa_kulcs_form.h"
 #include "masters/besorolasok_form.h"
+#include "masters/deviza_arfolyam_form.h"
 #include "masters/deviza_form.h"
 #include "masters/fizetesmod_form.h"
 #include "masters/fokonyviszam_form.h"
 #include "masters/irszkod_form.h"
 #include "masters/iso_statusz_form.h"
 #include "masters/mozgasnem_form.h"
+#include "masters/projekt_valaszto_form.h"
 #include "masters/munkalap_statuszok_form.h"
 #include "masters/raktar_nevek_form.h"
+#include "masters/szallitasmod_form.h"
 #include "masters/uzletkoto_form.h"
 #include "printing/report_init_form.h"
 #include "shell/bm_form.h"
@@ -193,6 +197,16 @@ void RegisterWindows()
     reg.RegisterWindow(QStringLiteral("TfokonyviszamForm"), [] { return new TfokonyviszamForm; });
     reg.RegisterWindow(QStringLiteral("TBesorolasokForm"), [] { return new TBesorolasokForm; });
     reg.RegisterWindow(QStringLiteral("TIrszkodForm"), [] { return new TIrszkodForm; });
+    reg.RegisterWindow(QStringLiteral("TszallitasmodForm"), [] { return new TszallitasmodForm; });
+    reg.RegisterWindow(QStringLiteral("TDeviza_arfolyamForm"), [] { return new TDeviza_arfolyamForm; });
+    // The reference pickers of the document header and of each other.
+    wireMasterPicker<pick::FizetesmodPicker>(QStringLiteral("TFizetesmodForm"));
+    wireMasterPicker<pick::SzallitasmodPicker>(QStringLiteral("TszallitasmodForm"));
+    wireMasterPicker<pick::DevizaPicker>(QStringLiteral("TDevizaForm"));
+    wireMasterPicker<pick::FokonyviszamPicker>(QStringLiteral("TfokonyviszamForm"));
+    // The project picker stands in for the projects window until it is built.
+    reg.RegisterWindow(QStringLiteral("TProjektValasztoForm"), [] { return new TProjektValasztoForm; });
+    wireMasterPicker<pick::ProjektPicker>(QStringLiteral("TProjektValasztoForm"));
     reg.RegisterWindow(QStringLiteral("TMenuManagerForm"), [] { return new TMenuManagerForm(*MenuForm); });
     reg.RegisterWindow(QStringLiteral("TBMForm"), [] { return new TBMForm(*MenuForm); });
     reg.RegisterAction(QStringLiteral("DownloadUpdater"), [](const MenuItemDef&) {

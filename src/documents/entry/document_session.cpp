@@ -97,6 +97,7 @@ DocumentSession::DocumentSession(TDM& dm, QObject* parent)
         FejMemoryTablemozgasnem_kodChange();
     });
     connectMovementAndPartner();
+    connectHeaderLookups();
 
     MozgasnemZQuery.setName(QStringLiteral("MozgasnemZQuery"));
     // The base list of main movement types in use; MozgasnemZQueryBeforeOpen

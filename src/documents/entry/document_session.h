@@ -475,6 +475,36 @@ public:
     // ---- end of checks and saving -----------------------------------------
 
     // ---- header look-ups ---------------------------------------------------
+    // Payment method, shipping method, currency, project and the line's
+    // ledger account, each chosen through its picker (document_lookups.cpp),
+    // and the cash desks and bank accounts offered for the payment.
+    // Attaches the payment-method handler and the cash-instrument list.
+    void connectHeaderLookups();
+    void SpeedButton_fizetesmodClick();
+    void FejMemoryTablefizetesmod_kodChange();
+    void SpeedButton_szallitasmodClick();
+    void SpeedButton_devizaClick();
+    void SpeedButton_projektClick();
+    void SpeedButton_fokonyviszamClick();
+    // Keys of the read-only edits; true when the key was used.
+    bool DBEdit_fizetesmod_strKeyDown(int key);
+    bool DBEdit_szallitasmod_strKeyDown(int key);
+    bool DBEdit_deviza_nevKeyDown(int key);
+    bool DBEdit_projekt_strKeyDown(int key);
+    bool DBEdit_fokszamKeyDown(int key);
+    // The payment deadline of the header's method: from the fulfilment date
+    // or the date of issue, and the fulfilment date after a proforma.
+    void FizetesiHataridoSzamitas();
+    // Cash desks (tipus 1) or bank accounts (2) of the header's payment
+    // method, those of the document's currency first; made by
+    // connectHeaderLookups().
+    std::unique_ptr<TZQuery> penzeszkoz_nevekZQuery;
+    void penzeszkoz_nevekZQueryBeforeOpen();
+    void penzeszkoz_nevekZQueryAfterOpen();
+    // Reopens the cash-instrument list (and so chooses its default).
+    void PenzeszkozListaFrissites();
+    // The window puts the focus on a header edit ("DBEdit_fizetesmod_str", ...).
+    Q_SIGNAL void lookupFocusRequested(const QString& control);
     // ---- end of header look-ups -------------------------------------------
 
     // ---- dates and the VAT fulfilment date ---------------------------------

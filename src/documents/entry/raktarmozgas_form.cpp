@@ -25,6 +25,7 @@
 #include "data/ini_funct_forms.h"
 #include "data/progress_form.h"
 #include "documents/entry/bizonylat_fajta.h"
+#include "documents/entry/raktarmozgas_form_lookups.h"
 #include "documents/entry/raktarmozgas_form_partner.h"
 #include "documents/entry/raktarmozgas_munkalap_statusz_form.h"
 #include "documents/entry/raktarmozgas_osszeg_dlg_form.h"
@@ -103,6 +104,7 @@ TRaktarmozgasForm::TRaktarmozgasForm(TDM& dm, QWidget* parent, TAboutBox* splash
                                                             int masodperc) {
         osszegDlgForm->Megjelenit(osszeg, deviza, masodperc);
     };
+    attachHeaderLookups(*this);
 }
 
 TRaktarmozgasForm::~TRaktarmozgasForm()

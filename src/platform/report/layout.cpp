@@ -88,6 +88,18 @@ private:
     Band* m_pageFooter = nullptr;
     Band* m_title = nullptr;
     bool m_inPageBreak = false;
+    // Page columns: the column being filled, its left edge and the top of
+    // the columns on this page.
+    int m_column = 0;
+    double m_columnX = 0;
+    double m_columnTop = 0;
+    static bool inColumns(BandKind k)
+    {
+        return k == BandKind::ColumnHeader || k == BandKind::Detail || k == BandKind::SubDetail
+               || k == BandKind::GroupHeader || k == BandKind::GroupFooter;
+    }
+    bool printBandAt(Band* b, bool allowBreak, bool column);
+    bool nextColumn();
 };
 
 QVariant Layouter::groupValue(Band* h) const
@@ -264,8 +276,23 @@ void Layouter::newPage()
     m_inPageBreak = true;
     if (m_pageHeader) printBand(m_pageHeader, false);
     if (m_title && m_r.m_pageNumber == 1) printBand(m_title, false);
+    m_column = 0;
+    m_columnX = m_r.margins.left;
+    m_columnTop = m_y;
     if (m_columnHeader) printBand(m_columnHeader, false);
     m_inPageBreak = false;
+}
+
+bool Layouter::nextColumn()
+{
+    if (m_column + 1 >= m_r.pageColumns) return false;
+    ++m_column;
+    m_columnX = m_r.margins.left + m_column * (m_r.columnWidth() + m_r.columnSpace);
+    m_y = m_columnTop;
+    m_inPageBreak = true;
+    if (m_columnHeader) printBand(m_columnHeader, false);
+    m_inPageBreak = false;
+    return true;
 }
 
 void Layouter::finishPage()
@@ -282,20 +309,29 @@ void Layouter::finishPage()
 
 bool Layouter::printBand(Band* b, bool allowBreak)
 {
+    return printBandAt(b, allowBreak, m_r.pageColumns > 1 && inColumns(b->kind()));
+}
+
+bool Layouter::printBandAt(Band* b, bool allowBreak, bool column)
+{
     std::vector<Prepared> prepared;
     double h = 0;
     if (!prepareBand(*b, prepared, h)) return false;
     if (allowBreak && m_pageHasBody && (b->forceNewPage || m_y + h > m_bottom + 1e-9)) {
-        finishPage();
-        newPage();
+        // A full column goes on in the next one, the last one on a new page.
+        if (b->forceNewPage || !column || !nextColumn()) {
+            finishPage();
+            newPage();
+        }
         // The handler ran already; the band prints as prepared, but its
         // texts may depend on the page (page numbers are resolved later).
     }
-    emitBand(*b, prepared, m_r.margins.left, m_y, h);
+    emitBand(*b, prepared, column ? m_columnX : m_r.margins.left, m_y, h);
     m_y += h;
     if (!m_inPageBreak) m_pageHasBody = true;
     resetSums(*b);
-    if (b->child()) printBand(b->child(), allowBreak);
+    // A child band goes where its parent went.
+    if (b->child()) printBandAt(b->child(), allowBreak, column);
     return true;
 }
 

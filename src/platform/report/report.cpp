@@ -1,5 +1,7 @@
 #include "platform/report/report.h"
 
+#include <algorithm>
+
 #include <QtCore/QFile>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QTextDocument>
@@ -234,6 +236,12 @@ QFont reportFont(double pointSize, bool bold, bool narrow)
     // Unhinted outlines measure the same on screen, in PDF and on paper.
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
+}
+
+double Report::columnWidth() const
+{
+    const int n = std::max(1, pageColumns);
+    return (pageSize().width() - margins.left - margins.right - columnSpace * (n - 1)) / n;
 }
 
 } // namespace platform::report

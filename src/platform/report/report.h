@@ -182,6 +182,14 @@ public:
     DataSource* dataSource = nullptr;
     LabelSheet labels;
     Margins margins;
+    // Columns of rows per page: the column header and the detail, group and
+    // sub-detail bands fill the first column down, then the next one; the
+    // title, page header, summary and page footer span the page.
+    int pageColumns = 1;
+    double columnSpace = 0; // mm between two columns
+    // The width of one column in mm (the page less the margins when there
+    // is one column).
+    double columnWidth() const;
     QDateTime printTime;       // what DateTime controls show; invalid = now
 
     // Page size in mm as set (portrait dimensions); orientation swaps them.

@@ -1,0 +1,28 @@
+#pragma once
+
+// Pick slots of the reference tables a document header and the reference
+// windows pick from each other (see pick_contract.h for the protocol).
+
+#include "data/pick_contract.h"
+
+namespace pick {
+
+// Payment methods: extras "kod", "lang_0000040e", "halasztott_fizetesu",
+// "hatarido", "keszpenzes", ... of the chosen method.
+struct FizetesmodTag;
+using FizetesmodPicker = PickSlot<FizetesmodTag>;
+// Shipping methods.
+struct SzallitasmodTag;
+using SzallitasmodPicker = PickSlot<SzallitasmodTag>;
+// Currencies: preset "KezdoKod" (the code to stand on); the result is the code.
+struct DevizaTag;
+using DevizaPicker = PickSlot<DevizaTag>;
+// Ledger accounts: preset "fokonyviszam"; the result is the account number.
+struct FokonyviszamTag;
+using FokonyviszamPicker = PickSlot<FokonyviszamTag>;
+// Projects: preset "partner_kod" limits the list to one partner's projects
+// (absent: every project).
+struct ProjektTag;
+using ProjektPicker = PickSlot<ProjektTag>;
+
+} // namespace pick

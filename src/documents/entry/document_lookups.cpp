@@ -1,0 +1,312 @@
+// The header's look-ups: payment method, shipping method, currency and
+// project chosen through their pickers, the line's ledger account, the cash
+// desks and bank accounts offered for the payment with their default, and
+// what a new payment method changes on the document.
+
+#include "data/pick_reference.h"
+#include "documents/entry/document_session.h"
+#include "documents/entry/header_access.h"
+
+#include <QtCore/Qt>
+
+namespace documents::entry {
+
+using platform::db::Dataset;
+using platform::db::DatasetState;
+
+namespace {
+
+// The kinds whose project picker lists only the partner's projects.
+bool partnerProjektjei(int kind)
+{
+    return oneOf(kind, {3, 4, 5, 9, 10, 12, 13, 14, 15, 16, 18, 25, 104, 105, 118});
+}
+
+int intOf(const Dataset& ds, const char* field)
+{
+    const platform::db::Field& f = ds.fieldByName(QString::fromLatin1(field));
+    return f.isNull() ? 0 : int(f.asInteger());
+}
+
+} // namespace
+
+void DocumentSession::connectHeaderLookups()
+{
+    using platform::db::Field;
+    FejMemoryTable.fieldByName(QStringLiteral("fizetesmod_kod")).setOnChange([this](Field&) {
+        FejMemoryTablefizetesmod_kodChange();
+    });
+    // A new warehouse may bring the instrument linked to its site.
+    for (const char* f : {"forras_raktar_kod", "cel_raktar_kod"}) {
+        Field& field = FejMemoryTable.fieldByName(QString::fromLatin1(f));
+        Field::ChangeHandler before = field.onChange();
+        field.setOnChange([this, before](Field& changed) {
+            if (before) before(changed);
+            PenzeszkozListaFrissites();
+        });
+    }
+
+    penzeszkoz_nevekZQuery = std::make_unique<TZQuery>(&m_dm.ZConnection);
+    TZQuery& q = *penzeszkoz_nevekZQuery;
+    q.setName(QStringLiteral("penzeszkoz_nevekZQuery"));
+    q.setReadOnly(true);
+    QStringList lines = {QStringLiteral("select 1 as ok, *"),         QStringLiteral("  from penzeszkoz_nevek"),
+                         QStringLiteral("  where (kod <> 0)"),        QStringLiteral("    and tipus = :tipus"),
+                         QStringLiteral("    and deviza_nev = :deviza_nev"), QStringLiteral("union"),
+                         QStringLiteral("select 2 as ok, *"),         QStringLiteral("  from penzeszkoz_nevek"),
+                         QStringLiteral("  where (kod <> 0)"),        QStringLiteral("    and tipus = :tipus"),
+                         QStringLiteral("    and deviza_nev <> :deviza_nev")};
+    for (int i = 0; i < 6; ++i) lines << QString();
+    lines << QStringLiteral("  order by ok, Lang_0000040E");
+    q.sql().setLines(lines);
+    q.addCalculatedField(QStringLiteral("szoveg"), platform::db::FieldType::String);
+    q.events().onCalcFields = [](Dataset& ds) {
+        ds.fieldByName(QStringLiteral("szoveg"))
+            .setValue(ds.fieldByName(QStringLiteral("lang_0000040e")).asString() + QStringLiteral(" (")
+                      + ds.fieldByName(QStringLiteral("deviza_nev")).asString() + u')');
+    };
+    q.events().beforeOpen = [this](Dataset&) { penzeszkoz_nevekZQueryBeforeOpen(); };
+    q.events().afterOpen = [this](Dataset&) { penzeszkoz_nevekZQueryAfterOpen(); };
+}
+
+// ---- payment method ---------------------------------------------------------------
+
+void DocumentSession::FizetesiHataridoSzamitas()
+{
+    TFizmodInfo fm;
+    m_dm.GetFizmodInfo(headerInt(FejMemoryTable, "fizetesmod_kod"), QString(), fm);
+    QString automatikus;
+    m_dm.GetSQLResult(QStringLiteral("SELECT fizetesi_hatarido_automatikus_szamitas FROM _setup_main LIMIT 1"), automatikus);
+    QDate alap = headerDate(FejMemoryTable, "kelte");
+    if (automatikus.toInt() != 1 && fm.halasztott_fizetesu != 0) alap = headerDate(FejMemoryTable, "telj_datum");
+    FizHataridoAlapDatum = alap;
+    setHeader("fiz_hatarido", alap.isValid() ? QVariant(alap.addDays(fm.hatarido)) : QVariant());
+    // A document made from a proforma invoice is due on its fulfilment date.
+    if (headerInt(FejMemoryTable, "forras_bizonylat_kod") != 0 && headerInt(FejMemoryTable, "forras_bizonylat_fajta") == 9)
+        setHeader("fiz_hatarido", FejMemoryTable.fieldByName(QStringLiteral("telj_datum")).value());
+}
+
+void DocumentSession::SpeedButton_fizetesmodClick()
+{
+    pick::PickRequest req;
+    req.KeresettKod = headerInt(FejMemoryTable, "fizetesmod_kod");
+    const pick::PickResult r = pick::FizetesmodPicker::pick(req);
+    if (!r.picked() || !headerEdit()) return;
+    setHeader("fizetesmod_kod", r.KivalasztottKod.toInt());
+    FizetesiHataridoSzamitas();
+    // The rounding of a cash payment depends on the method.
+    RefreshOsszeg();
+    TFizmodInfo fm;
+    m_dm.GetFizmodInfo(headerInt(FejMemoryTable, "fizetesmod_kod"), QString(), fm);
+    if (fm.keszpenzes == 1 && headerInt(FejMemoryTable, "partner_gyujto") != 1) Partner_kp_forgalom_teszt(false);
+    emit lookupFocusRequested(QStringLiteral("DBEdit_fizetesmod_str"));
+}
+
+void DocumentSession::FejMemoryTablefizetesmod_kodChange()
+{
+    const int kod = headerInt(FejMemoryTable, "fizetesmod_kod");
+    if (kod == 0) {
+        setHeader("fizetesmod_str", QStringLiteral("-"));
+        return;
+    }
+    KvotaTeszt(false);
+    // The partner's discount may depend on the method; the lines follow it.
+    if (PartnerKedvezmenyFrissites()) TetelekEgysegarFrissitese();
+    TFizmodInfo fm;
+    m_dm.GetFizmodInfo(kod, QString(), fm);
+    setHeader("fizetesmod_str", fm.nev);
+    PenzeszkozListaFrissites();
+}
+
+bool DocumentSession::DBEdit_fizetesmod_strKeyDown(int key)
+{
+    if (key == Qt::Key_F2) {
+        SpeedButton_fizetesmodClick();
+        return true;
+    }
+    if (key == Qt::Key_Delete) {
+        // Only a supplier order may be left without a payment method.
+        if (headerInt(FejMemoryTable, "bizonylat_fajta") == 11) setHeader("fizetesmod_kod", 0);
+        return true;
+    }
+    return false;
+}
+
+// ---- cash desks and bank accounts -----------------------------------------------------
+
+void DocumentSession::PenzeszkozListaFrissites()
+{
+    if (!penzeszkoz_nevekZQuery || !FejMemoryTable.isActive() || FejMemoryTable.isEmpty()) return;
+    penzeszkoz_nevekZQuery->close();
+    penzeszkoz_nevekZQuery->open();
+}
+
+void DocumentSession::penzeszkoz_nevekZQueryBeforeOpen()
+{
+    TFizmodInfo fm;
+    m_dm.GetFizmodInfo(headerInt(FejMemoryTable, "fizetesmod_kod"), QString(), fm);
+    // A card is paid at once, yet into a bank account.
+    const int tipus = fm.bankkartya == 1 ? 2 : 1 + fm.halasztott_fizetesu;
+    penzeszkoz_nevekZQuery->setParam(QStringLiteral("tipus"), tipus);
+    penzeszkoz_nevekZQuery->setParam(QStringLiteral("deviza_nev"), headerText(FejMemoryTable, "deviza_nev").trimmed());
+}
+
+void DocumentSession::penzeszkoz_nevekZQueryAfterOpen()
+{
+    TZQuery& q = *penzeszkoz_nevekZQuery;
+    // 1.
+    if (!headerEdit()) return;
+    setHeader("penzeszkoz_kod", 0);
+    int valasztott = 0;
+    // 2. The instrument of the warehouse's site: the target's on a receipt,
+    // the source's on an issue. (A document without either warehouse has
+    // no site, and an instrument linked to none is not linked to it.)
+    const int forras = headerInt(FejMemoryTable, "forras_raktar_kod");
+    const int cel = headerInt(FejMemoryTable, "cel_raktar_kod");
+    const int telephely = forras == 0 ? cel : cel == 0 ? forras : 0;
+    if (telephely != 0)
+        for (q.first(); !q.eof(); q.next())
+            if (intOf(q, "kapcsolt_telephely") == telephely) {
+                valasztott = intOf(q, "kod");
+                break;
+            }
+    // 3. The partner's own instrument, when it is one of the document's currency.
+    if (valasztott == 0 && !q.isEmpty() && headerInt(FejMemoryTable, "partner_kod") != 0) {
+        const int sajat = partnerAdat().jellemzo_penzeszkoz_kod;
+        if (sajat != 0)
+            for (q.first(); !q.eof(); q.next())
+                if (intOf(q, "ok") == 1 && intOf(q, "kod") == sajat) {
+                    valasztott = sajat;
+                    break;
+                }
+    }
+    // 4. The default of the document's currency (the last one listed), else
+    // the first instrument.
+    if (valasztott == 0) {
+        for (q.first(); !q.eof(); q.next())
+            if (intOf(q, "ok") == 1 && intOf(q, "alapertelmezett") == 1) valasztott = intOf(q, "kod");
+        if (valasztott == 0 && !q.isEmpty()) {
+            q.first();
+            valasztott = intOf(q, "kod");
+        }
+    }
+    if (!q.isEmpty()) q.first();
+    if (valasztott != 0) setHeader("penzeszkoz_kod", valasztott);
+}
+
+// ---- shipping method --------------------------------------------------------------
+
+void DocumentSession::SpeedButton_szallitasmodClick()
+{
+    pick::PickRequest req;
+    req.KeresettKod = headerInt(FejMemoryTable, "szallitasmod_kod");
+    const pick::PickResult r = pick::SzallitasmodPicker::pick(req);
+    // The window may have changed the table: the next look-up reads it again.
+    m_dm.CloseLookup(QStringLiteral("szallitasmod"));
+    if (!r.picked() || !headerEdit()) return;
+    const int kod = r.KivalasztottKod.toInt();
+    setHeader("szallitasmod_kod", kod);
+    TSzallitasmodInfo sm;
+    m_dm.GetSzallitasmodInfo(kod, QString(), sm);
+    setHeader("szallitasmod_str", sm.nev);
+    // The shipping method brings its payment method (no totals, no cash check).
+    if (sm.fizetesmod != 0) {
+        setHeader("fizetesmod_kod", sm.fizetesmod);
+        FizetesiHataridoSzamitas();
+    }
+    emit lookupFocusRequested(QStringLiteral("DBEdit_szallitasmod_str"));
+}
+
+bool DocumentSession::DBEdit_szallitasmod_strKeyDown(int key)
+{
+    if (key == Qt::Key_F2) {
+        SpeedButton_szallitasmodClick();
+        return true;
+    }
+    // The shipping method is never cleared by a key.
+    return key == Qt::Key_Delete;
+}
+
+// ---- currency ----------------------------------------------------------------------
+
+void DocumentSession::SpeedButton_devizaClick()
+{
+    pick::PickRequest req;
+    req.presets.insert(QStringLiteral("KezdoKod"), headerText(FejMemoryTable, "deviza_nev").trimmed());
+    const pick::PickResult r = pick::DevizaPicker::pick(req);
+    if (!r.picked() || !headerEdit()) return;
+    setHeader("deviza_nev", r.KivalasztottKod);
+    foglalas_rendeles_frissit();
+    emit lookupFocusRequested(QStringLiteral("DBEdit_deviza_nev"));
+}
+
+bool DocumentSession::DBEdit_deviza_nevKeyDown(int key)
+{
+    if (key != Qt::Key_F2) return false;
+    SpeedButton_devizaClick();
+    return true;
+}
+
+// ---- project -----------------------------------------------------------------------
+
+void DocumentSession::SpeedButton_projektClick()
+{
+    pick::PickRequest req;
+    req.KeresettKod = headerInt(FejMemoryTable, "projekt");
+    if (partnerProjektjei(headerInt(FejMemoryTable, "bizonylat_fajta")))
+        req.presets.insert(QStringLiteral("partner_kod"), headerInt(FejMemoryTable, "partner_kod"));
+    const pick::PickResult r = pick::ProjektPicker::pick(req);
+    if (!r.picked() || !headerEdit()) return;
+    const int kod = r.KivalasztottKod.toInt();
+    setHeader("projekt", kod);
+    QString szoveg;
+    m_dm.GetSQLResult(QStringLiteral("SELECT helyszin||'; '||leiras||'; '||megjegyzes FROM projektek WHERE kod = $1::integer"),
+                      szoveg, {kod});
+    setHeader("projekt_str", szoveg);
+    foglalas_rendeles_frissit();
+}
+
+bool DocumentSession::DBEdit_projekt_strKeyDown(int key)
+{
+    if (key != Qt::Key_F2 && key != Qt::Key_Delete) return false;
+    // Delivery-note lines fix the project.
+    if (SzallitorolTetelVan) return true;
+    if (key == Qt::Key_F2) {
+        SpeedButton_projektClick();
+    } else {
+        setHeader("projekt", 0);
+        setHeader("projekt_str", QString());
+    }
+    return true;
+}
+
+// ---- ledger account of the line -----------------------------------------------------------
+
+void DocumentSession::SpeedButton_fokonyviszamClick()
+{
+    platform::db::MemTable& t = MemoryTable;
+    if (!t.isActive() || (t.isEmpty() && t.state() != DatasetState::Insert)) return;
+    pick::PickRequest req;
+    req.presets.insert(QStringLiteral("fokonyviszam"), t.fieldByName(QStringLiteral("kapcsolt_fokonyviszam")).asString());
+    const pick::PickResult r = pick::FokonyviszamPicker::pick(req);
+    if (!r.picked()) return;
+    if (t.state() == DatasetState::Browse) t.edit();
+    t.fieldByName(QStringLiteral("kapcsolt_fokonyviszam")).setValue(r.KivalasztottKod);
+    emit lookupFocusRequested(QStringLiteral("DBEdit_fokszam"));
+}
+
+bool DocumentSession::DBEdit_fokszamKeyDown(int key)
+{
+    if (key == Qt::Key_F2) {
+        SpeedButton_fokonyviszamClick();
+        return true;
+    }
+    if (key != Qt::Key_Delete) return false;
+    platform::db::MemTable& t = MemoryTable;
+    if (!t.isActive() || (t.isEmpty() && t.state() != DatasetState::Insert)) return true;
+    if (t.state() == DatasetState::Browse) t.edit();
+    t.fieldByName(QStringLiteral("kapcsolt_fokonyviszam")).setValue(QString());
+    return true;
+}
+
+} // namespace documents::entry
