@@ -22,10 +22,12 @@
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
 #include "data/progress_form.h"
+#include "documents/entry/document_builder.h"
 #include "documents/entry/raktarmozgas_form.h"
 #include "items/mennyisegi_egyseg_form.h"
 #include "items/termekdij_form.h"
 #include "platform/ui/dialog_service.h"
+#include "printing/bizonylat_nyomtatas.h"
 #include "printing/csekk_nyomtatas_form.h"
 #include "printing/ini_funct_report_formats.h"
 #include "partners/partner_form.h"
@@ -328,6 +330,10 @@ int ShellMain(const QStringList& arguments)
             // 9.
             QApplication::setApplicationDisplayName(QStringLiteral("Velkoran Rendszer 2020"));
             RegisterWindows();
+            // Other windows build documents through the entry window's
+            // builder; saved documents print through the dispatcher.
+            documents::entry::installDocumentBuilder(*dm);
+            printing::InstallBizonylatNyomtatas();
             menuForm->RefreshAvailability();
             Windows().CreateAll();
             auto login = std::make_unique<TLoginForm>(menuForm.get());

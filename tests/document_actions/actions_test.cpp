@@ -133,4 +133,36 @@ TEST_F(ActionsRunTest, TemporaryWindowOnlyWithTheMenuRight)
     EXPECT_EQ(opened, QList<int>{4});
 }
 
+TEST_F(ActionsRunTest, DeliveryPeriodOfTheCollectedOrTheReferencedNotes)
+{
+    auto s = preparedSession(5);
+    const QDate ma = s->SzerverIdo.Date;
+    auto szoveg = [](const QDate& d) { return d.toString(QStringLiteral("yyyy.MM.dd.")); };
+    struct Case {
+        const char* name;
+        bool mind;
+        QStringList hivatkozott;
+        bool kezzel;
+        QString kezdete;
+        QString vege;
+    };
+    s->SzallitoTeljesitesek = {QStringLiteral("SZ-1=2026.03.10."), QStringLiteral("SZ-2=2026.03.02."),
+                               QStringLiteral("SZ-3=2026.03.20."), QStringLiteral("SZ-4=")};
+    const QList<Case> cases = {
+        {"every collected note", true, {}, false, "2026.03.02.", "2026.03.20."},
+        {"only the referenced ones", false, {"SZ-1", "SZ-3"}, false, "2026.03.10.", "2026.03.20."},
+        {"a note without a date counts for nothing", false, {"SZ-4"}, false, szoveg(ma.addDays(90000)),
+         szoveg(ma.addDays(-90000))},
+        {"a line typed by hand ends the period today", false, {"SZ-2"}, true, "2026.03.02.", szoveg(ma)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s->HivatkozottSzallitok = c.hivatkozott;
+        s->KezzelFelvittTetel = c.kezzel;
+        s->IdoszakSzamitas(c.mind);
+        EXPECT_EQ(s->IdoszakKezdete, c.kezdete);
+        EXPECT_EQ(s->IdoszakVege, c.vege);
+    }
+}
+
 } // namespace

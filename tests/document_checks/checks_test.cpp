@@ -342,10 +342,11 @@ TEST_F(ChecksTest, QuotaResultIsRememberedUntilPartnerOrPaymentChangesOrForced)
     kvota(0)(*s);
     EXPECT_FALSE(s->KvotaTeszt(false));
     EXPECT_TRUE(s->KvotaTeszt(true));
-    // Another payment method: tested again.
+    // Another payment method: tested again, by the method's change itself;
+    // the next test of the same pair gives that result without a message.
     kvota(2)(*s);
-    setHead("fizetesmod_kod", kKeszpenz)(*s);
     m_boxes.expect(tilt);
+    setHead("fizetesmod_kod", kKeszpenz)(*s);
     EXPECT_FALSE(s->KvotaTeszt(false));
     EXPECT_EQ(s->HitelKeretFizmodKod, kKeszpenz);
     // No payment method: passes without a test.

@@ -18,6 +18,7 @@ protected:
         auto s = session(5, true, Keszpenz, penztar(5));
         head(*s, "mozgasnem_kod", 6);
         head(*s, "forras_raktar_kod", 1); // a movement type change empties the warehouses
+        head(*s, "penzeszkoz_kod", penztar(5)); // and the warehouse picks the cash means afresh
         head(*s, "telj_datum", s->SzerverIdo.Date);
         head(*s, "fiz_hatarido", s->SzerverIdo.Date);
         s->FejMemoryTable.post();

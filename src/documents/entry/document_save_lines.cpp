@@ -328,22 +328,17 @@ void hivatkozottSzallitokMegjegyzes(DocumentSession& s, SaveRun&, const Beallita
 
 } // namespace mentes
 
-void DocumentSession::IdoszakSzamitasHivatkozott()
+void DocumentSession::IdoszakSzamitas(bool mind)
 {
     const QDate ma = SzerverIdo.Date.isValid() ? SzerverIdo.Date : QDate::currentDate();
     // Marker dates that any real date replaces.
     IdoszakVege = datumSzoveg(ma.addDays(-90000));
     IdoszakKezdete = datumSzoveg(ma.addDays(90000));
-    for (const QString& szam : HivatkozottSzallitok) {
-        QString ertek;
-        for (const QString& e : SzallitoTeljesitesek) {
-            const int i = e.indexOf(QLatin1Char('='));
-            if (i >= 0 && e.left(i) == szam) {
-                ertek = e.mid(i + 1);
-                break;
-            }
-        }
-        if (ertek.isEmpty()) continue;
+    for (const QString& e : SzallitoTeljesitesek) {
+        const int i = e.indexOf(QLatin1Char('='));
+        if (i < 0) continue;
+        const QString ertek = e.mid(i + 1);
+        if (ertek.isEmpty() || (!mind && !HivatkozottSzallitok.contains(e.left(i)))) continue;
         // Texts in the "yyyy.MM.dd." form order as the dates do.
         if (ertek > IdoszakVege) IdoszakVege = ertek;
         if (ertek < IdoszakKezdete) IdoszakKezdete = ertek;

@@ -469,9 +469,12 @@ public:
     TZQuery raktar_mozgas_egyediZQuery;
     TZQuery raktar_mozgas_polcZQuery;
     TZQuery raktar_mozgas_termekdijZQuery;
-    // IdoszakKezdete and IdoszakVege from the fulfilment dates of the
-    // delivery notes listed in HivatkozottSzallitok (document_save_lines.cpp).
-    void IdoszakSzamitasHivatkozott();
+    // IdoszakKezdete and IdoszakVege: the earliest and latest fulfilment
+    // date of the collected delivery notes (all) or of those listed in
+    // HivatkozottSzallitok; marker dates 90,000 days off when there is none,
+    // today as the end when a line was typed by hand (document_save_lines.cpp).
+    void IdoszakSzamitas(bool mind);
+    void IdoszakSzamitasHivatkozott() { IdoszakSzamitas(false); }
     // ---- end of checks and saving -----------------------------------------
 
     // ---- header look-ups ---------------------------------------------------
