@@ -1,8 +1,11 @@
 #pragma once
 
-// Texts and digits of a Hungarian tax number the document checks show.
+// Texts and digits of a Hungarian tax number, and the partner data a
+// purchase ticket needs, as the document checks show them.
 
 #include <QtCore/QString>
+
+#include "data/dm_info_records.h"
 
 namespace documents::entry {
 
@@ -33,6 +36,29 @@ inline QChar adoszamAfaKodJegy(const QString& adoszam)
         if (++n == 9) return c;
     }
     return {};
+}
+
+// The seller's personal data a purchase ticket lacks, a "- name\r" line
+// each (empty: nothing lacks); `csaladiGazdasag` adds the family-farm line.
+inline QString felvasarlasiJegyHianyzoAdatok(const TPartnerInfo& p, bool csaladiGazdasag)
+{
+    QString hianyzik;
+    auto hiany = [&hianyzik](bool ures, const char* sor) {
+        if (ures) hianyzik += QString::fromUtf8(sor) + QStringLiteral("\r");
+    };
+    hiany(p.nev.isEmpty(), "- NÉV");
+    hiany(p.Telepules.isEmpty(), "- Település");
+    hiany(p.Cim.isEmpty(), "- Cim (utca, út)");
+    hiany(p.adoszam.isEmpty(), "- Adószám");
+    hiany(p.adoazonosito.isEmpty(), "- Adóazonositó");
+    hiany(p.taj_szam.isEmpty(), "- TAJ");
+    hiany(!p.szuletesi_datum.isValid(), "- Születési dátum");
+    hiany(p.szuletesi_nev.isEmpty(), "- Születési név");
+    hiany(p.anyja_neve.isEmpty(), "- Anyja neve");
+    hiany(p.felir.isEmpty(), "- FELIR");
+    hiany(p.nebih_ostermeloi_tevekenyseg_azonosito.isEmpty(), "- NÉBIH azonosító");
+    if (csaladiGazdasag) hiany(p.csalgazd_nyilv_szam.isEmpty(), "- Családi gazdaság azonosítója (ha van)");
+    return hianyzik;
 }
 
 } // namespace documents::entry

@@ -248,21 +248,7 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
 
         // 4. A purchase ticket needs the seller's personal data.
         if (kind == 14) {
-            QString hianyzik;
-            auto hiany = [&hianyzik](bool ures, const char* sor) {
-                if (ures) hianyzik += QString::fromUtf8(sor) + QStringLiteral("\r");
-            };
-            hiany(p.nev.isEmpty(), "- NÉV");
-            hiany(p.Telepules.isEmpty(), "- Település");
-            hiany(p.Cim.isEmpty(), "- Cim (utca, út)");
-            hiany(p.adoszam.isEmpty(), "- Adószám");
-            hiany(p.adoazonosito.isEmpty(), "- Adóazonositó");
-            hiany(p.taj_szam.isEmpty(), "- TAJ");
-            hiany(!p.szuletesi_datum.isValid(), "- Születési dátum");
-            hiany(p.szuletesi_nev.isEmpty(), "- Születési név");
-            hiany(p.anyja_neve.isEmpty(), "- Anyja neve");
-            hiany(p.felir.isEmpty(), "- FELIR");
-            hiany(p.nebih_ostermeloi_tevekenyseg_azonosito.isEmpty(), "- NÉBIH azonosító");
+            const QString hianyzik = felvasarlasiJegyHianyzoAdatok(p, false);
             if (!hianyzik.isEmpty()) {
                 const QString text =
                     QStringLiteral("Hiányzó partner adatokkal felvásárlási jegy nem készíthető!\r\rHiányzó adatmezők: \r")

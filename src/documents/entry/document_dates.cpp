@@ -101,13 +101,6 @@ void korlatok(DocumentSession& s, const char* field, const DatumBeallitas& b, co
 bool kelteSorrendes(int kind) { return oneOf(kind, {2, 3, 4, 5, 13, 14, 16, 18, 102, 104, 105, 118}); }
 
 // A document made from a proforma invoice is due on its fulfilment date.
-void proformaHatarido(DocumentSession& s)
-{
-    if (headerInt(s.FejMemoryTable, "forras_bizonylat_kod") != 0
-        && headerInt(s.FejMemoryTable, "forras_bizonylat_fajta") == 9)
-        irFej(s, "fiz_hatarido", fejMezo(s, "telj_datum").value());
-}
-
 void uresDatumSzerverre(DocumentSession& s)
 {
     if (!fejDatum(s, "Datum").isValid()) irFej(s, "Datum", szerverDatum(s));
@@ -199,7 +192,7 @@ void DocumentSession::FejMemoryTable_oldDatumChange()
             if (!fejDatum(*this, f).isValid()) irFej(*this, f, datum);
     }
     // 4.
-    proformaHatarido(*this);
+    ProformaHatarido();
 }
 
 void DocumentSession::FejMemoryTable_oldkelteChange()
@@ -221,7 +214,7 @@ void DocumentSession::FejMemoryTable_oldkelteChange()
         if (!fejDatum(*this, "fiz_hatarido").isValid()) irFej(*this, "fiz_hatarido", kelte);
     }
     // 4.
-    proformaHatarido(*this);
+    ProformaHatarido();
 }
 
 void DocumentSession::FejMemoryTable_oldtelj_datumChange()
@@ -244,7 +237,7 @@ void DocumentSession::FejMemoryTable_oldtelj_datumChange()
         if (alap.isValid()) irFej(*this, "fiz_hatarido", alap.addDays(napok));
     }
     // 4.
-    proformaHatarido(*this);
+    ProformaHatarido();
 }
 
 void DocumentSession::FejMemoryTable_oldfiz_hataridoChange()

@@ -75,13 +75,23 @@ void DocumentSession::FizetesiHataridoSzamitas()
 {
     TFizmodInfo fm;
     m_dm.GetFizmodInfo(headerInt(FejMemoryTable, "fizetesmod_kod"), QString(), fm);
+    const QDate alap = FizHataridoAlap(fm);
+    setHeader("fiz_hatarido", alap.isValid() ? QVariant(alap.addDays(fm.hatarido)) : QVariant());
+    ProformaHatarido();
+}
+
+QDate DocumentSession::FizHataridoAlap(const TFizmodInfo& fm)
+{
     QString automatikus;
     m_dm.GetSQLResult(QStringLiteral("SELECT fizetesi_hatarido_automatikus_szamitas FROM _setup_main LIMIT 1"), automatikus);
     QDate alap = headerDate(FejMemoryTable, "kelte");
     if (automatikus.toInt() != 1 && fm.halasztott_fizetesu != 0) alap = headerDate(FejMemoryTable, "telj_datum");
     FizHataridoAlapDatum = alap;
-    setHeader("fiz_hatarido", alap.isValid() ? QVariant(alap.addDays(fm.hatarido)) : QVariant());
-    // A document made from a proforma invoice is due on its fulfilment date.
+    return alap;
+}
+
+void DocumentSession::ProformaHatarido()
+{
     if (headerInt(FejMemoryTable, "forras_bizonylat_kod") != 0 && headerInt(FejMemoryTable, "forras_bizonylat_fajta") == 9)
         setHeader("fiz_hatarido", FejMemoryTable.fieldByName(QStringLiteral("telj_datum")).value());
 }

@@ -9,6 +9,7 @@
 #include "data/ini_funct_identifiers.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
+#include "documents/entry/adoszam_hiba.h"
 #include "documents/entry/document_session.h"
 #include "documents/entry/header_access.h"
 #include "platform/ui/dialog_service.h"
@@ -18,34 +19,6 @@ namespace documents::entry {
 namespace {
 
 const QString kHU = QStringLiteral("HU");
-
-// The reason of a tax-number check code.
-QString adoszamHiba(int code)
-{
-    switch (code) {
-    case -5: return QStringLiteral("A kapott érték CDV hibás");
-    case -4: return QStringLiteral("Az utolsó két számjegy nem a következők egyike: 02-20, 22-44, 41");
-    case -3:
-        return QStringLiteral("A 9. helyen nem 1,2,4 vagy 5 szerepel (adómentes, adóköteles, csoportos csoporton belüli "
-                              "azonosító, csoportos asz. )");
-    case -2: return QStringLiteral("A kapott érték nem csak számjegyet tartalmaz (kivéve: elválasztás)");
-    case -1:
-        return QStringLiteral("Rossz a kapott érték hossza (csak 11 /elválasztás nélkül/ vagy 13 /elválasztással/ "
-                              "karakter lehet)");
-    default: return QStringLiteral("{ismeretlen hiba}");
-    }
-}
-
-// The VAT-code digit of a tax number: its ninth digit, separators not counted.
-QChar afaKodJegy(const QString& adoszam)
-{
-    int n = 0;
-    for (QChar c : adoszam) {
-        if (!c.isDigit()) continue;
-        if (++n == 9) return c;
-    }
-    return {};
-}
 
 bool latinBetu(QChar c)
 {
@@ -130,22 +103,7 @@ void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
 
     // 5. A purchase ticket needs the seller's personal data.
     if (kind == 14) {
-        QString hianyzik;
-        auto hiany = [&hianyzik](bool ures, const char* sor) {
-            if (ures) hianyzik += QString::fromUtf8(sor) + QStringLiteral("\r");
-        };
-        hiany(p.nev.isEmpty(), "- NÉV");
-        hiany(p.Telepules.isEmpty(), "- Település");
-        hiany(p.Cim.isEmpty(), "- Cim (utca, út)");
-        hiany(p.adoszam.isEmpty(), "- Adószám");
-        hiany(p.adoazonosito.isEmpty(), "- Adóazonositó");
-        hiany(p.taj_szam.isEmpty(), "- TAJ");
-        hiany(!p.szuletesi_datum.isValid(), "- Születési dátum");
-        hiany(p.szuletesi_nev.isEmpty(), "- Születési név");
-        hiany(p.anyja_neve.isEmpty(), "- Anyja neve");
-        hiany(p.felir.isEmpty(), "- FELIR");
-        hiany(p.nebih_ostermeloi_tevekenyseg_azonosito.isEmpty(), "- NÉBIH azonosító");
-        hiany(p.csalgazd_nyilv_szam.isEmpty(), "- Családi gazdaság azonosítója (ha van)");
+        const QString hianyzik = felvasarlasiJegyHianyzoAdatok(p, true);
         if (!hianyzik.isEmpty())
             showInfo(QStringLiteral("Hiányzó partner adatokkal felvásárlási jegy nem készíthető!\r\rHiányzó adatmezők: \r")
                          + hianyzik,
@@ -219,11 +177,7 @@ void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
     // 13. Payment deadline.
     TFizmodInfo fm;
     m_dm.GetFizmodInfo(headerInt(FejMemoryTable, "fizetesmod_kod"), QString(), fm);
-    QString automatikus;
-    m_dm.GetSQLResult(QStringLiteral("SELECT fizetesi_hatarido_automatikus_szamitas FROM _setup_main LIMIT 1"), automatikus);
-    QDate alap = headerDate(FejMemoryTable, "kelte");
-    if (automatikus.toInt() != 1 && fm.halasztott_fizetesu != 0) alap = headerDate(FejMemoryTable, "telj_datum");
-    FizHataridoAlapDatum = alap;
+    const QDate alap = FizHataridoAlap(fm);
     if (fm.halasztott_fizetesu != 0) {
         const int napok = p.Fizetesi_hat_ido != 0 ? p.Fizetesi_hat_ido : fm.hatarido;
         setHeader("fiz_hatarido", alap.isValid() ? QVariant(alap.addDays(napok)) : QVariant());
@@ -231,9 +185,8 @@ void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
         setHeader("fiz_hatarido", alap.isValid() ? QVariant(alap) : QVariant());
     }
 
-    // 14. A document made from a proforma invoice is due on its fulfilment date.
-    if (headerInt(FejMemoryTable, "forras_bizonylat_kod") != 0 && headerInt(FejMemoryTable, "forras_bizonylat_fajta") == 9)
-        setHeader("fiz_hatarido", FejMemoryTable.fieldByName(QStringLiteral("telj_datum")).value());
+    // 14.
+    ProformaHatarido();
 
     // 15.
     if (ownerIs("90639540-2-13") && kind == 25 && p.gyujto != 1 && p.telefon.trimmed().isEmpty())
@@ -275,9 +228,9 @@ void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
                              QString());
                 const int code = IniFunct::CheckAdoszam(adoszam);
                 if (code != 0)
-                    showInfo(QStringLiteral("A kiválasztott partnernek az adószáma hibás!\rHIBA: ") + adoszamHiba(code),
+                    showInfo(QStringLiteral("A kiválasztott partnernek az adószáma hibás!\rHIBA: ") + adoszamHibaOka(code),
                              QStringLiteral("Adószám technikai hiba."));
-                else if (afaKodJegy(adoszam) == QLatin1Char('5'))
+                else if (adoszamAfaKodJegy(adoszam) == QLatin1Char('5'))
                     showInfo(QStringLiteral("Az adószám mezőben megadott adószám csoportos közös adószám, ezt a "
                                             "\"Csoportos közös adószám:\" mezőbe kell írni!"),
                              QStringLiteral("Adószám rossz helyen"));

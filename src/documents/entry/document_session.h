@@ -498,6 +498,12 @@ public:
     // The payment deadline of the header's method: from the fulfilment date
     // or the date of issue, and the fulfilment date after a proforma.
     void FizetesiHataridoSzamitas();
+    // The base date of the payment deadline for a method: the fulfilment
+    // date of a deferred one unless the firm counts from the issue (setting
+    // 1), else the issue date. Kept in FizHataridoAlapDatum.
+    QDate FizHataridoAlap(const TFizmodInfo& fm);
+    // A document made from a proforma invoice is due on its fulfilment date.
+    void ProformaHatarido();
     // Cash desks (tipus 1) or bank accounts (2) of the header's payment
     // method, those of the document's currency first; made by
     // connectHeaderLookups().
