@@ -1,0 +1,49 @@
+#pragma once
+
+// The operations of the main documents window on the selected document (or on
+// the whole list) register here by action name, so the window only binds its
+// actions and each operation lives in its own file. An action without a
+// registered operation shows the program's notice of a function this version
+// does not have.
+
+#include <functional>
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
+class QWidget;
+class TDM;
+
+namespace documents::registers {
+
+// What an operation gets from the window.
+struct FoBizonylatKornyezet {
+    TDM* dm = nullptr;
+    // The kind the window shows.
+    int Fajta = 0;
+    // Key of the selected header row; 0: the list has no row.
+    int kod = 0;
+    // Key of the selected line in the line grid; 0: none.
+    int tetelKod = 0;
+    // The window (parent of the operation's dialogs); null when headless.
+    QWidget* parent = nullptr;
+    // A column of the selected header row, as the list query reads it.
+    std::function<QVariant(const QString& field)> fej;
+    // A column of the selected line row.
+    std::function<QVariant(const QString& field)> tetel;
+    // Keys of every listed header in list order (group print, list report).
+    std::function<QList<int>()> listaKodok;
+    // Re-opens the list and keeps the selected row.
+    std::function<void()> frissit;
+};
+
+using FoBizonylatMuvelet = std::function<void(FoBizonylatKornyezet& env)>;
+
+// Registers (or, with an empty function, removes) the operation of an action.
+void RegisterFoBizonylatMuvelet(const QString& action, FoBizonylatMuvelet run);
+bool FoBizonylatMuveletVan(const QString& action);
+// Runs the action's operation; an unregistered action shows the notice.
+void FoBizonylatMuveletFuttat(const QString& action, FoBizonylatKornyezet& env);
+
+} // namespace documents::registers
