@@ -6,6 +6,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -26,6 +27,13 @@ using platform::ui::DialogButton;
 using platform::ui::ScriptedDialogService;
 
 class DataSheetsTest : public OperationsTest {};
+
+// A click on a radio button's own mark (the button may be wider than its
+// text, and only the mark and text take clicks).
+void kattint(QAbstractButton* b)
+{
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+}
 
 QString fejMezo(int kod, const char* mezo)
 {
@@ -63,7 +71,7 @@ TEST_F(DataSheetsTest, QuoteStatusTwoNeedsTheOffsetPeriodOtherStatusesClearIt)
     };
     for (const Eset& e : esetek) {
         SCOPED_TRACE(e.nev);
-        QTest::mouseClick(d.RadioGroup_Statusz->button(e.gomb), Qt::LeftButton);
+        kattint(d.RadioGroup_Statusz->button(e.gomb));
         ASSERT_TRUE(d.Rogzites->isEnabled());
         EXPECT_FALSE(d.Kilepes->isEnabled());
         TZQuery& q = *d.raktar_mozgas_fejZQuery;
@@ -92,7 +100,7 @@ TEST_F(DataSheetsTest, QuoteStatusTwoNeedsTheOffsetPeriodOtherStatusesClearIt)
                   .arg(ajanlat));
 
     // Closing during an edit asks; No keeps the edit.
-    QTest::mouseClick(d.RadioGroup_Statusz->button(1), Qt::LeftButton);
+    kattint(d.RadioGroup_Statusz->button(1));
     const QString kerdes = QStringLiteral("Az ablak bezárása a jelenlegi tranzakció megszakításával fog járni.\r"
                                           "Jóváhagyja a tranzakció megszakítását?");
     m_boxes.expect(kerdes, DialogButton::No);
@@ -113,10 +121,11 @@ TEST_F(DataSheetsTest, WithoutTheRightBothStatusSheetsOpenButChangeNothing)
     documents::registers::SetAdatlapMegjelenites([&](QDialog& dlg) {
         ++megjelent;
         dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
         auto* group = dlg.findChild<QButtonGroup*>();
         ASSERT_NE(group, nullptr);
         m_boxes.expect(QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
-        QTest::mouseClick(group->button(2), Qt::LeftButton);
+        kattint(group->button(2));
         EXPECT_FALSE(dlg.findChild<QAction*>(QStringLiteral("Rogzites"))->isEnabled());
         dlg.reject();
     });
@@ -165,6 +174,7 @@ TEST_F(DataSheetsTest, DeliveryIdentifierIsRefusedWhileTheEntryWindowIsOpen)
             rogzito.pressTypeButton(5);
             rogzito.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&rogzito));
+            QTRY_VERIFY_WITH_TIMEOUT(!rogzito.Timer5->isActive(), 2000);
         }
         m_boxes.expect({QStringLiteral("A módosítás nem hajtható végre, mivel a bizonylat rögzítő ablak a háttérben "
                                        "nyitva van!"),

@@ -16,7 +16,7 @@ namespace opstest {
 using documents::registers::FoBizonylatKornyezet;
 
 class OperationsTest : public entrytest::EntryTest {
-protected:
+public:
     static void SetUpTestSuite()
     {
         EntryTest::SetUpTestSuite();

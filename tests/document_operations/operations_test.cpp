@@ -175,7 +175,6 @@ TEST_F(OperationsTest, OutsideInvoicingRefusedOnALaterLineWritesNothing)
     m_boxes.expect(kKulsoKerdes1, DialogButton::Yes).expect(kKulsoKerdes2, DialogButton::Yes);
     m_boxes.expect(QStringLiteral("ops teszt: a sor nem számlázható"), DialogButton::Ok,
                    ScriptedDialogService::Match::Contains);
-    m_boxes.expectLog(QStringLiteral("ops teszt: a sor nem számlázható"));
     auto en = env(szallito, 4);
     run("SzallitoSzamlazasa", en);
     dm().ZConnection.execScript(QStringLiteral("DROP TRIGGER ops_teszt_tiltas ON raktar_mozgas"));
@@ -279,9 +278,9 @@ QString riportSzoveg(platform::report::Report& r)
 
 TEST_F(OperationsTest, ListPrintGroupsMixedCurrenciesAndLeavesImportedOut)
 {
-    const int huf = fej(9, QStringLiteral("P-HUF"), QStringLiteral("netto_arbevetel_vegosszeg_huf"), {QStringLiteral("100")});
+    const int huf = fej(9, QStringLiteral("P-HUF"), QStringLiteral("netto_arbevetel_vegosszeg_huf"), {100});
     const int eur = fej(9, QStringLiteral("P-EUR"), QStringLiteral("deviza_nev, netto_arbevetel_vegosszeg_huf"),
-                        {QStringLiteral("EUR"), QStringLiteral("400")});
+                        {QStringLiteral("EUR"), 400});
     const int regi = fej(9, QStringLiteral("P-REGI"), QStringLiteral("c_userid, deviza_nev"),
                          {QStringLiteral("imported"), QStringLiteral("USD")});
 

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include <QtCore/QPointer>
+
 #include "data/dm.h"
 #include "data/dm_info_records.h"
 #include "data/ini_funct_print.h"
@@ -24,7 +26,6 @@ namespace documents::registers {
 namespace {
 
 constexpr int kSzallitolevel = 4;
-constexpr int kProforma = 9;
 constexpr int kElsoKomissio = 101;
 const QString kSzallitoKivetele = QStringLiteral("SZÁLLÍTÓ KIVÉTELE");
 

@@ -6,7 +6,6 @@
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_text.h"
 #include "data/master_editor.h"
-#include "data/z_query.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
 #include "platform/ui/dialog_service.h"
@@ -20,8 +19,7 @@ using platform::report::Report;
 namespace documents::registers {
 
 struct ListazasRiport::Adat {
-    std::unique_ptr<TZReadOnlyQuery> query;
-    std::unique_ptr<platform::report::DatasetSource> source;
+    std::unique_ptr<platform::report::MemoryDataSource> source;
 };
 
 namespace {
@@ -90,7 +88,7 @@ QStringList listaSql(bool devizaElol)
         QStringLiteral("  concat_ws(' ', nullif(f.sztornozott_bizonylat, ''), nullif(f.sztornozo_bizonylat, '')) as sztorno_info,"),
         QStringLiteral("  f.megjegyzes as megjegyzes_text, f.afa_arbevetel_vegosszeg, f.afa_arbevetel_vegosszeg_huf,"),
         QStringLiteral("  bf.partner_adoszam as adoszam"),
-        QStringLiteral("from unnest(cast(:kodok as integer[])) with ordinality as k(kod, sorrend)"),
+        QStringLiteral("from unnest($1::integer[]) with ordinality as k(kod, sorrend)"),
         QStringLiteral("  join raktar_mozgas_fej f on f.kod = k.kod"),
         QStringLiteral("  left join bizonylatszoveg_fej bf on bf.fej_kod = f.kod"),
         QStringLiteral("  left join mozgasnem m on m.kod = f.mozgasnem_kod"),
@@ -153,19 +151,23 @@ ListazasRiport ListazasKeszites(FoBizonylatKornyezet& env)
         QStringLiteral("select 1 from raktar_mozgas_fej f where f.kod = any($1::integer[]) "
                        "and not (upper(coalesce(f.c_userid, '')) = 'IMPORTED') "
                        "and coalesce(nullif(f.deviza_nev, ''), 'HUF') <> 'HUF' limit 1"),
-        {kodLista});
+        QVariantList{QVariant(kodLista)});
     out.devizaCsoport = d.rowCount() > 0;
 
-    out.adat = std::make_shared<ListazasRiport::Adat>();
-    out.adat->query = std::make_unique<TZReadOnlyQuery>(&dm.ZConnection);
-    TZReadOnlyQuery& q = *out.adat->query;
-    q.setName(QStringLiteral("raktar_mozgas_fej_ZQuery"));
-    q.sql().setLines(listaSql(out.devizaCsoport));
-    q.setParam(QStringLiteral("kodok"), kodLista);
-    q.open();
-    out.sorok = q.recordCount();
+    // The rows are read once into memory: the report walks them, the
+    // engine measures them, and the window's own list is left alone.
+    const platform::db::Result rows = dm.ZConnection.exec(listaSql(out.devizaCsoport).join(u'\n'), QVariantList{QVariant(kodLista)});
+    out.sorok = rows.rowCount();
     if (out.sorok == 0) return out;
-    out.adat->source = std::make_unique<platform::report::DatasetSource>(q);
+    QStringList mezok;
+    for (int c = 0; c < rows.columnCount(); ++c) mezok << rows.columnName(c);
+    out.adat = std::make_shared<ListazasRiport::Adat>();
+    out.adat->source = std::make_unique<platform::report::MemoryDataSource>(mezok);
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        QVariantList sor;
+        for (int c = 0; c < rows.columnCount(); ++c) sor << rows.value(r, c);
+        out.adat->source->addRow(sor);
+    }
 
     const ListazasKiegeszites kieg = kiegeszites() ? kiegeszites()(env) : ListazasKiegeszites{};
     auto report = std::make_unique<Report>(QStringLiteral("QuickRep"));
