@@ -13,7 +13,9 @@
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 
+#include "data/ini_funct_names.h"
 #include "data/z_query.h"
 #include "documents/entry/raktarmozgas_form.h"
 #include "documents/registers/fobizonylatok_adatlapok.h"
@@ -192,6 +194,50 @@ TEST_F(DataSheetsTest, DeliveryIdentifierIsRefusedWhileTheEntryWindowIsOpen)
               QStringLiteral("O'B_50%"));
     EXPECT_FALSE(d.Rogzites->isEnabled());
     d.close();
+}
+
+TEST_F(DataSheetsTest, WorkSheetAndRemarkSheetsWriteWhatIsTyped)
+{
+    const int munkalap = fej(25, QStringLiteral("M-1"), QStringLiteral("megjegyzes"), {QStringLiteral("régi")});
+    {
+        documents::registers::Tfobizonylatok_munkalap_adatlapForm d(dm());
+        d.kod = munkalap;
+        d.fajta = 25;
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        EXPECT_EQ(d.windowTitle(), IniFunct::GetBizonylatFajtaNev(25) + QStringLiteral(" megjegyzésének módosítása"));
+        EXPECT_EQ(d.DBEdit_nev->text(), QStringLiteral("Vevő Bt"));
+        EXPECT_EQ(d.DBEdit_megjegyzes->text(), QStringLiteral("régi"));
+        QTest::keyClicks(d.DBEdit_munkavegzo, QStringLiteral("Kovacs"));
+        QTest::keyClicks(d.DBMemo_zaradek, QStringLiteral("Garancia: 1 ev"));
+        EXPECT_TRUE(d.Rogzites->isEnabled());
+        EXPECT_FALSE(d.Kilepes->isEnabled());
+        d.Rogzites->trigger();
+        EXPECT_FALSE(d.Rogzites->isEnabled());
+        EXPECT_TRUE(d.Kilepes->isEnabled());
+        d.close();
+    }
+    EXPECT_EQ(fejMezo(munkalap, "munkalap_munkavegzo"), QStringLiteral("Kovacs"));
+    EXPECT_EQ(one(QStringLiteral("SELECT egyedi_zaradek FROM bizonylatszoveg_fej WHERE fej_kod = $1"), {munkalap}).toString(),
+              QStringLiteral("Garancia: 1 ev"));
+
+    documents::registers::Tfobizonylatok_megjegyzes_modositasForm r(dm());
+    r.kod = munkalap;
+    r.fajta = 5;
+    r.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&r));
+    EXPECT_EQ(r.windowTitle(), IniFunct::GetBizonylatFajtaNev(5) + QStringLiteral(" megjegyzésének módosítása"));
+    r.DBEdit_megjegyzes->selectAll();
+    QTest::keyClicks(r.DBEdit_megjegyzes, QStringLiteral("eldobott"));
+    r.Visszavonas->trigger();
+    EXPECT_EQ(fejMezo(munkalap, "megjegyzes"), QStringLiteral("régi"));
+    r.DBEdit_megjegyzes->selectAll();
+    QTest::keyClicks(r.DBEdit_megjegyzes, QStringLiteral("uj"));
+    r.Rogzites->trigger();
+    EXPECT_EQ(fejMezo(munkalap, "megjegyzes"), QStringLiteral("uj"));
+    // No audit rows for these two sheets.
+    EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM _masterlog")).toInt(), 0);
+    r.close();
 }
 
 // Writes `csv` and converts it with LibreOffice into `format` ("xls" or

@@ -266,6 +266,22 @@ TEST_F(OperationsTest, DeletedAndStrictAccountabilityMarksFlip)
     }
 }
 
+TEST_F(OperationsTest, CourierLabelGoesByTheHandOverPointSelector)
+{
+    const int posta = one(QStringLiteral("INSERT INTO szallitasmod (lang_0000040e, fizetesmod, atadasi_pont_valaszto) "
+                                         "VALUES ('Futár 12', 1, 12) RETURNING kod"))
+                          .toInt();
+    const int szamla = fej(5, QStringLiteral("SZ-1"), QStringLiteral("szallitasmod_kod"), {posta});
+    const int nincs = fej(5, QStringLiteral("SZ-2"));
+    // Neither makes a file nor asks anything.
+    auto en = env(szamla, 5);
+    EXPECT_EQ(documents::registers::MPL_cimke_keszites(en), 12);
+    run("MPL_cimke_keszites", en);
+    auto en2 = env(nincs, 5);
+    EXPECT_EQ(documents::registers::MPL_cimke_keszites(en2), 0);
+    EXPECT_TRUE(m_boxes.shown().empty());
+}
+
 // The text of every page of a laid-out report.
 QString riportSzoveg(platform::report::Report& r)
 {

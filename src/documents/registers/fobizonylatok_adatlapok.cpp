@@ -600,11 +600,9 @@ int Tfobizonylat_kezbesitesi_azonosito_adatlapForm::Betoltes(const QString& fajl
                                "AND bizonylatszam = $1"),
                 {s.szam});
             if (r.rowCount() == 0) continue;
-            for (int i = 0; i < r.rowCount(); ++i) {
-                m_dm.ZConnection.exec(
-                    QStringLiteral("UPDATE bizonylatszoveg_fej SET kezbesitesi_azonosito = $1 WHERE fej_kod = $2::integer"),
-                    {s.azonosito, r.asInteger(i, 0)});
-            }
+            m_dm.ZConnection.exec(
+                QStringLiteral("UPDATE bizonylatszoveg_fej SET kezbesitesi_azonosito = $1 WHERE fej_kod = $2::integer"),
+                {s.azonosito, r.asInteger(0, 0)});
             ++irt;
         }
         tx.commit();
