@@ -2,6 +2,7 @@
 // window runs them: by action name with the selected row.
 
 #include <QtCore/QDateTime>
+#include <QtCore/QRegularExpression>
 
 #include "data/master_editor.h"
 #include "documents/registers/fo_bizonylatok_listazas.h"
@@ -282,13 +283,14 @@ TEST_F(OperationsTest, CourierLabelGoesByTheHandOverPointSelector)
     EXPECT_TRUE(m_boxes.shown().empty());
 }
 
-// The text of every page of a laid-out report.
+// The text of every page of a laid-out report, each item on a line of its
+// own after its band's name.
 QString riportSzoveg(platform::report::Report& r)
 {
     QString out;
     const platform::report::Document d = r.layout();
     for (const auto& p : d.pages)
-        for (const auto& it : p.items) out += it.text + u'\n';
+        for (const auto& it : p.items) out += it.band + QStringLiteral(": ") + it.text + u'\n';
     return out;
 }
 
@@ -325,7 +327,15 @@ TEST_F(OperationsTest, ListPrintGroupsMixedCurrenciesAndLeavesImportedOut)
         EXPECT_TRUE(szoveg.contains(QStringLiteral("Teljes összeg:")));
         EXPECT_EQ(szoveg.contains(QStringLiteral("EUR részösszeg:")), e.csoport);
         EXPECT_EQ(szoveg.contains(QStringLiteral("HUF részösszeg:")), e.csoport);
-        if (e.csoport) EXPECT_LT(szoveg.indexOf(QStringLiteral("P-EUR")), szoveg.indexOf(QStringLiteral("P-HUF")));
+        // The net HUF total of every listed document, and per currency.
+        EXPECT_TRUE(szoveg.contains(QRegularExpression(QStringLiteral("QRBand_Summary: %1[,.]00\\n")
+                                                           .arg(e.csoport ? QStringLiteral("500") : QStringLiteral("100")))))
+            << szoveg.toStdString();
+        if (e.csoport) {
+            EXPECT_LT(szoveg.indexOf(QStringLiteral("P-EUR")), szoveg.indexOf(QStringLiteral("P-HUF")));
+            EXPECT_TRUE(szoveg.contains(QRegularExpression(QStringLiteral("QRBand_GF1: 400[,.]00\\n"))));
+            EXPECT_TRUE(szoveg.contains(QRegularExpression(QStringLiteral("QRBand_GF1: 100[,.]00\\n"))));
+        }
     }
     {
         SCOPED_TRACE("an empty list");

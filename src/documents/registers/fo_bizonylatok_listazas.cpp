@@ -6,6 +6,7 @@
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_text.h"
 #include "data/master_editor.h"
+#include "data/progress_form.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
 #include "platform/ui/dialog_service.h"
@@ -246,6 +247,23 @@ ListazasRiport ListazasKeszites(FoBizonylatKornyezet& env)
         gf.font.setBold(true);
     }
 
+    // The currency sub-totals stand under their columns wherever the
+    // list-report engine has put them, and only under the columns printed.
+    if (groupFooter) {
+        Band* det = &detail;
+        groupFooter->beforePrint = [det](Band& b, bool&) {
+            for (const auto& c : b.controls()) {
+                if (c->tag <= 0) continue;
+                for (const auto& d : det->controls()) {
+                    if (d->tag != c->tag) continue;
+                    c->geometry.setLeft(d->geometry.left());
+                    c->geometry.setWidth(d->geometry.width());
+                    c->enabled = d->enabled;
+                }
+            }
+        };
+    }
+
     // A deleted proforma prints struck out.
     auto* src = out.adat->source.get();
     detail.beforePrint = [src](Band& b, bool&) {
@@ -288,6 +306,14 @@ void Listazas(FoBizonylatKornyezet& env)
         master::showNotYetAvailable();
         return;
     }
+    TProgress_Form& p = Progress_Form();
+    p.SetHeading(QStringLiteral("Kis türelmet...\rA listázás folyamatban."));
+    p.DuckInit(riport.sorok);
+    p.show();
+    struct Hide {
+        TProgress_Form& p;
+        ~Hide() { p.hide(); }
+    } hide{p};
     Report& r = *riport.report;
     master::ListReportRequest req;
     req.report = &r;
