@@ -100,6 +100,26 @@ TEST_F(OperationsTest, PickingConversionRefusesFinalAndStornoDocuments)
     EXPECT_TRUE(IniFunct::PrintBizonylatHivasok().isEmpty());
 }
 
+TEST_F(OperationsTest, PickingConversionTurnsThePickingIntoItsInvoiceAndPrintsIt)
+{
+    const QDate ma = QDate::fromString(one(QStringLiteral("SELECT current_date::text")).toString(), Qt::ISODate);
+    const int kod = fej(105, QStringLiteral("K-9"), QStringLiteral("forras_raktar_kod, rendben, kelte, telj_datum, fiz_hatarido"),
+                        {1, 1, ma, ma, ma});
+    m_boxes.expect({QStringLiteral("Elvégezhető a K-9 számú komissió átfordítása végleges bizonylattá?."), DialogButton::Yes,
+                    ScriptedDialogService::Match::Exact, QStringLiteral("Bizonylat véglegesítésének jóváhagyása")});
+    int frissitve = 0;
+    auto en = env(kod, 105);
+    en.frissit = [&] { ++frissitve; };
+    run("KomissioFordito", en);
+    EXPECT_EQ(one(QStringLiteral("SELECT bizonylat_fajta FROM raktar_mozgas_fej WHERE kod = $1"), {kod}).toInt(), 5);
+    const auto h = IniFunct::PrintBizonylatHivasok();
+    ASSERT_EQ(h.size(), 1);
+    EXPECT_EQ(h[0].Kod, kod);
+    EXPECT_TRUE(h[0].Nyomtat);
+    EXPECT_EQ(h[0].Mod, 1);
+    EXPECT_EQ(frissitve, 1);
+}
+
 QString sorAllapot(int sorKod)
 {
     return OperationsTest::one(QStringLiteral("SELECT mennyiseg_szamlazva::text || '/' || "
