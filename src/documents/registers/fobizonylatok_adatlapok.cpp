@@ -388,6 +388,8 @@ void Tfobizonylatok_munkalap_adatlapForm::Nyitas()
     munkalap_statuszokZQuery->close();
     munkalap_statuszokZQuery->open();
     for (TZQuery* q : m_datasets) q->open();
+    // The clause of the printed text takes up to 800 characters.
+    if (platform::db::Field* f = bizonylatszoveg_fejZQuery->findField(QStringLiteral("egyedi_zaradek"))) f->setSize(800);
 }
 
 // ---------------------------------------------------------------- remark
