@@ -24,6 +24,7 @@
 #include "data/progress_form.h"
 #include "documents/entry/document_builder.h"
 #include "documents/entry/raktarmozgas_form.h"
+#include "documents/registers/bizonylat_fordito_muveletek.h"
 #include "items/mennyisegi_egyseg_form.h"
 #include "items/termekdij_form.h"
 #include "platform/ui/dialog_service.h"
@@ -334,6 +335,7 @@ int ShellMain(const QStringList& arguments)
             // builder; saved documents print through the dispatcher.
             documents::entry::installDocumentBuilder(*dm);
             printing::InstallBizonylatNyomtatas();
+            documents::registers::InstallForditoProjektCsere();
             menuForm->RefreshAvailability();
             Windows().CreateAll();
             auto login = std::make_unique<TLoginForm>(menuForm.get());
