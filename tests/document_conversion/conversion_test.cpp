@@ -9,6 +9,7 @@
 
 #include "conversion_fixture.h"
 #include "data/ini_funct_names.h"
+#include "documents/entry/raktarmozgas_form.h"
 #include "documents/registers/bizonylat_fordito_form.h"
 #include "documents/registers/bizonylat_fordito_muveletek.h"
 #include "documents/registers/fo_bizonylatok_muveletek.h"
@@ -368,6 +369,46 @@ TEST_F(ForditasTest, WindowOffersTheKindsAndHandsTheDocumentOver)
     EXPECT_EQ(fejek(), 1);
     documents::registers::RegisterFoBizonylatMuvelet(QStringLiteral("BizFord"), {});
     documents::registers::RegisterFoBizonylatMuvelet(QStringLiteral("ProjektUjrasorolas"), {});
+}
+
+TEST_F(ForditasTest, ConvertedQuoteIsFinishedAndSavedInTheEntryWindow)
+{
+    const int ajanlat = fej({.szam = QStringLiteral("AJ-11")});
+    sor(ajanlat, 100, 2);
+    sor(ajanlat, 101, 6);
+    auto f = forditas(ajanlat, 10, 4);
+    f->befejezes = nullptr; // the real entry window, modal
+    int sorok = -1;
+    QString forras;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&, waited = 0]() mutable {
+        auto* w = qobject_cast<TRaktarmozgasForm*>(QApplication::activeModalWidget());
+        if (!w || (w->Timer5->isActive() && ++waited < 100)) return;
+        poll.stop();
+        sorok = w->session().MemoryTable.recordCount();
+        forras = w->session().FejMemoryTable.fieldByName(QStringLiteral("forras_bizonylat")).asString();
+        w->action(QStringLiteral("Rogzites"))->trigger();
+        if (w->isVisible()) {
+            ADD_FAILURE() << "the entry window did not save and close";
+            w->done(QDialog::Rejected);
+        }
+    });
+    poll.start(20);
+    m_boxes.expect(QStringLiteral("Ez a bizonylat nem kapcsolódik egy projekthez sem, ennek ellenére rögzíthető?"),
+                   DialogButton::Yes);
+    ASSERT_TRUE(f->ForditasInditasa());
+    EXPECT_EQ(sorok, 2);
+    EXPECT_EQ(forras, QStringLiteral("AJ-11"));
+    // The delivery note, its lines, and the quote pointing at it.
+    const int uj = darab(QStringLiteral("SELECT kod FROM raktar_mozgas_fej WHERE bizonylat_fajta = 4"));
+    ASSERT_NE(uj, 0);
+    EXPECT_EQ(darab(QStringLiteral("SELECT forras_bizonylat_kod FROM raktar_mozgas_fej WHERE kod = $1"), {uj}), ajanlat);
+    EXPECT_EQ(ertek(QStringLiteral("SELECT string_agg(tetel_kod || '=' || mennyiseg::numeric(18,0), ',' ORDER BY tetel_kod) "
+                                   "FROM raktar_mozgas WHERE fej_kod = $1"),
+                    {uj}),
+              QStringLiteral("100=2,101=6"));
+    EXPECT_EQ(darab(QStringLiteral("SELECT cel_bizonylat_kod FROM raktar_mozgas_fej WHERE kod = $1"), {ajanlat}), uj);
+    EXPECT_EQ(darab(QStringLiteral("SELECT keszlet FROM tetel_raktar WHERE tetel_kod = 100 AND raktar_kod = 1")), 48);
 }
 
 } // namespace

@@ -112,6 +112,8 @@ TEST_F(ProjektCsereTest, MoveToAnotherPartnerRepricesAndKeepsKeysAndNumber)
     EXPECT_EQ(fejErtek("partner_kod"), QStringLiteral("505"));
     EXPECT_EQ(fejErtek("projekt"), QStringLiteral("3"));
     EXPECT_EQ(fejErtek("bizonylatszam"), szam);
+    EXPECT_EQ(fejErtek("kelte"), QStringLiteral("2026-03-01"));
+    EXPECT_EQ(fejErtek("fiz_hatarido"), QStringLiteral("2026-03-09"));
     EXPECT_EQ(darab(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej")), 1);
     EXPECT_EQ(ertek(QStringLiteral("SELECT string_agg(kod::text, ',' ORDER BY kod) FROM raktar_mozgas WHERE fej_kod = $1"),
                     {m_bizKod}),
