@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include <QtCore/QList>
@@ -104,6 +105,15 @@ public:
     virtual int UtolsoFejKod() const = 0;
     // The last refusal or error shown while finishing (empty: none).
     virtual QString refusalText() const = 0;
+
+    // -- filling line by line (conversions, rebuilds of a saved document)
+    // Fills the line being inserted or edited in MemoryTable from its item
+    // (GetTetelData): texts, VAT, and prices for the header's partner. The
+    // caller posts or cancels the line.
+    virtual void GetTetelData(int tetelKod) { (void)tetelKod; throw std::logic_error("GetTetelData not supported"); }
+    // Reopens the cash-desk / bank-account list of the header's payment
+    // method (and so its default choice).
+    virtual void PenzeszkozListaFrissites() { throw std::logic_error("PenzeszkozListaFrissites not supported"); }
 };
 
 using Factory = std::function<std::unique_ptr<DocumentBuilder>()>;

@@ -29,6 +29,7 @@
 #include "items/termekdij_form.h"
 #include "platform/ui/dialog_service.h"
 #include "printing/bizonylat_nyomtatas.h"
+#include "documents/registers/bizonylat_fordito_muveletek.h"
 #include "printing/csekk_nyomtatas_form.h"
 #include "printing/ini_funct_report_formats.h"
 #include "partners/partner_form.h"
@@ -336,6 +337,7 @@ int ShellMain(const QStringList& arguments)
             documents::entry::installDocumentBuilder(*dm);
             documents::registers::InstallAdatlapokMuveletek();
             printing::InstallBizonylatNyomtatas();
+            documents::registers::InstallForditoProjektCsere();
             menuForm->RefreshAvailability();
             Windows().CreateAll();
             auto login = std::make_unique<TLoginForm>(menuForm.get());

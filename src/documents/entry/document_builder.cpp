@@ -221,6 +221,13 @@ public:
         else s.FormClose();
     }
 
+    void GetTetelData(int tetelKod) override
+    {
+        QString progress;
+        session().GetTetelData(tetelKod, progress);
+    }
+    void PenzeszkozListaFrissites() override { session().PenzeszkozListaFrissites(); }
+
     int UtolsoFejKod() const override { return m_s ? m_s->UtolsoFejKod : 0; }
     QString refusalText() const override { return m_refusal; }
 
