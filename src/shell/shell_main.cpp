@@ -24,6 +24,7 @@
 #include "data/progress_form.h"
 #include "documents/entry/document_builder.h"
 #include "documents/entry/raktarmozgas_form.h"
+#include "documents/registers/fo_bizonylatok_form.h"
 #include "items/mennyisegi_egyseg_form.h"
 #include "items/termekdij_form.h"
 #include "platform/ui/dialog_service.h"
@@ -209,6 +210,17 @@ void RegisterWindows()
     // The project picker stands in for the projects window until it is built.
     reg.RegisterWindow(QStringLiteral("TProjektValasztoForm"), [] { return new TProjektValasztoForm; });
     wireMasterPicker<pick::ProjektPicker>(QStringLiteral("TProjektValasztoForm"));
+    // The main documents window, opened for the menu item's kind; the agent
+    // filter picks from the agent master.
+    reg.RegisterWindow(QStringLiteral("TFoBizonylatok_Form"),
+                       [] { return new documents::registers::TFoBizonylatok_Form(TDM::instance()); },
+                       [](QWidget* w, const MenuItemDef& item) {
+                           auto* f = static_cast<documents::registers::TFoBizonylatok_Form*>(w);
+                           f->Fajta = item.kind;
+                           f->PartnerKod = 0;
+                           f->setToolTip(item.Caption());
+                       });
+    wireMasterPicker<pick::UzletkotoPicker>(QStringLiteral("TUzletkotoForm"));
     reg.RegisterWindow(QStringLiteral("TMenuManagerForm"), [] { return new TMenuManagerForm(*MenuForm); });
     reg.RegisterWindow(QStringLiteral("TBMForm"), [] { return new TBMForm(*MenuForm); });
     reg.RegisterAction(QStringLiteral("DownloadUpdater"), [](const MenuItemDef&) {
