@@ -217,7 +217,6 @@ void RegisterWindows()
                        [](QWidget* w, const MenuItemDef& item) {
                            auto* f = static_cast<documents::registers::TFoBizonylatok_Form*>(w);
                            f->Fajta = item.kind;
-                           f->PartnerKod = 0;
                            f->setToolTip(item.Caption());
                        });
     wireMasterPicker<pick::UzletkotoPicker>(QStringLiteral("TUzletkotoForm"));

@@ -19,6 +19,7 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
+#include "data/pick_contract.h"
 #include "documents/registers/fo_bizonylatok_form.h"
 #include "platform/ui/dataset_model.h"
 #include "support/dialog_script.h"
@@ -183,7 +184,7 @@ TEST_F(DocumentsWindow, EnablingFollowsTheSelectedRow)
     const Case cases[] = {
         {5, 1, {"Listazas", "BizonylatSztorno", "RaktarbizonylatNezet", "FobizonylatNezet", "Jovairoszamla"},
          {"KomissioFordito", "Komissio", "SzallitoSzamlazasa"}},
-        {5, 2, {"UjraNyomtatas"}, {"BizonylatSztorno", "RaktarbizonylatNezet"}},
+        {5, 2, {"UjraNyomtatas", "BoritekNyomtatas"}, {"BizonylatSztorno", "RaktarbizonylatNezet"}},
         {4, 5, {"SzallitoSzamlazasa"}, {}},
         {4, 6, {"BizonylatSztorno"}, {"SzallitoSzamlazasa"}},
         {4, 7, {}, {"SzallitoSzamlazasa"}},
@@ -310,6 +311,75 @@ TEST_F(DocumentsWindow, FiltersMarkStaleAndEnterRefreshes)
     m_form->SpeedButton_torles->click();
     EXPECT_TRUE(m_form->Edit_bizonylatszam->text().isEmpty());
     EXPECT_FALSE(m_form->Elavult());
+}
+
+TEST_F(DocumentsWindow, MovementTypeAndExclusiveWarehouse)
+{
+    dm().ExecSQL(QStringLiteral("INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES "
+                                "(1, 'Központi', 1, 1), (2, 'Bolt', 1, 1), (3, 'Telep', 1, 1) ON CONFLICT DO NOTHING"));
+    dm().ExecSQL(QStringLiteral("INSERT INTO mozgasnem (kod, lang_0000040e, tipus, forras_raktar, cel_raktar) VALUES "
+                                "(51, 'Bevét', 1, 1, 2), (52, 'Kiadás', 2, 1, 2), (53, 'Átadás', 3, 1, 2) "
+                                "ON CONFLICT DO NOTHING"));
+    QString next;
+    pick::MozgasnemPicker::wire(std::make_shared<pick::FunctionPicker>([&](const pick::PickRequest&) {
+        return pick::PickResult{next, {}};
+    }));
+    doc(1, 5, QStringLiteral("forras_raktar_kod = 1"));
+    doc(2, 5, QStringLiteral("forras_raktar_kod = 3"));
+    show(5);
+    struct Case { const char* kod; int forras; int cel; bool forrasGomb; bool celGomb; };
+    for (const Case& c : {Case{"51", 0, 2, false, true}, Case{"52", 1, 0, true, false}, Case{"53", 1, 2, true, true}}) {
+        next = QLatin1String(c.kod);
+        QTest::keyClick(m_form->Edit_mozgasnem, Qt::Key_F2);
+        EXPECT_EQ(m_form->ForrasRaktarKod, c.forras) << c.kod;
+        EXPECT_EQ(m_form->CelRaktarKod, c.cel) << c.kod;
+        EXPECT_EQ(m_form->SpeedButton_forras_raktar->isEnabled(), c.forrasGomb) << c.kod;
+        EXPECT_EQ(m_form->SpeedButton_cel_raktar->isEnabled(), c.celGomb) << c.kod;
+        EXPECT_TRUE(m_form->Elavult());
+    }
+    EXPECT_EQ(m_form->Edit_forras_raktar->text(), QStringLiteral("Központi"));
+    QTest::keyClick(m_form->Edit_mozgasnem, Qt::Key_Delete);
+    EXPECT_EQ(m_form->MozgasnemKod, 0);
+    EXPECT_TRUE(m_form->SpeedButton_forras_raktar->isEnabled());
+    m_form->reject();
+
+    // A user bound to warehouse 3 sees its documents only, and a movement
+    // type's warehouses give way to it.
+    dm().ExecSQL(QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 1, kizarolagos_raktar_kod = 3 WHERE userid = 'admin'"));
+    m_form->MozgasnemKod = 0;
+    m_form->ForrasRaktarKod = m_form->CelRaktarKod = 0;
+    show(5);
+    EXPECT_EQ(m_form->ForrasRaktarKod, 3);
+    EXPECT_EQ(m_form->Edit_forras_raktar->text(), QStringLiteral("Telep"));
+    EXPECT_FALSE(m_form->SpeedButton_forras_raktar->isEnabled());
+    EXPECT_FALSE(m_form->SpeedButton_cel_raktar->isEnabled());
+    EXPECT_EQ(listed(), QList<int>{2});
+    next = QStringLiteral("53");
+    QTest::keyClick(m_form->Edit_mozgasnem, Qt::Key_F2);
+    EXPECT_EQ(m_form->ForrasRaktarKod, 3);
+    EXPECT_EQ(m_form->CelRaktarKod, 3);
+    EXPECT_FALSE(m_form->SpeedButton_forras_raktar->isEnabled());
+    // Clearing the filters gives the user's warehouse back.
+    m_form->SzuresTorlese();
+    EXPECT_EQ(m_form->ForrasRaktarKod, 3);
+    EXPECT_EQ(m_form->MozgasnemKod, 0);
+    pick::MozgasnemPicker::wire(nullptr);
+}
+
+TEST_F(DocumentsWindow, PartnerWindowsFilter)
+{
+    dm().ExecSQL(QStringLiteral("INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim) "
+                                "VALUES (77, 'Partner Kft', 1, 1, '1111', 'Budapest', 'Fő u. 1') ON CONFLICT DO NOTHING"));
+    doc(1, 5, QStringLiteral("partner_kod = 77"));
+    doc(2, 5);
+    m_form->PartnerKod = 77;
+    show(5);
+    EXPECT_EQ(m_form->Edit_partner->text(), QStringLiteral("Partner Kft"));
+    EXPECT_EQ(listed(), QList<int>{1});
+    QTest::keyClick(m_form->Edit_partner, Qt::Key_Delete);
+    EXPECT_EQ(m_form->PartnerKod, 0);
+    QTest::keyClick(m_form->Edit_partner, Qt::Key_Return);
+    EXPECT_EQ(listed().size(), 2);
 }
 
 } // namespace

@@ -762,9 +762,8 @@ void TFoBizonylatok_Form::FormShow()
                                                s.fieldByName(QStringLiteral("kod")).asString());
     });
     ComboBox_munkalap_statusz->setCurrentIndex(0);
-    if (PartnerKod != 0 && Edit_partner->text().isEmpty())
-        Edit_partner->setText(nameOf(QStringLiteral("SELECT nev FROM partner WHERE kod = $1::integer"), PartnerKod));
-    if (PartnerKod == 0) Edit_partner->clear();
+    // The partner window may have set the partner filter.
+    Edit_partner->setText(nameOf(QStringLiteral("SELECT nev FROM partner WHERE kod = $1::integer"), PartnerKod));
     m_building = false;
     // 6. Newest first; sorting opens the list.
     RendezesIrany = 1;
@@ -792,7 +791,7 @@ void TFoBizonylatok_Form::applyVisibility()
         it.value()->setVisible(FoBizonylatElemLathato(it.key(), Fajta, m_projektkezeles, su));
     for (QRadioButton* r : {RadioButton_telj, RadioButton_fiz})
         r->setVisible(FoBizonylatElemLathato(r->objectName(), Fajta, m_projektkezeles, su));
-    if (!RadioButton_telj->isVisible() && !RadioButton_kelte->isChecked()) RadioButton_kelte->setChecked(true);
+    if (RadioButton_telj->isHidden() && !RadioButton_kelte->isChecked()) RadioButton_kelte->setChecked(true);
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
         it.value()->setVisible(FoBizonylatElemLathato(it.key(), Fajta, m_projektkezeles, su));
     for (auto it = m_menuItems.cbegin(); it != m_menuItems.cend(); ++it)
