@@ -160,6 +160,8 @@ TEST_F(DocumentList, ProformaFiltersUnbilledAndDeleted)
     doc(4, 5, QStringLiteral("forras_bizonylat_kod = 1, forras_bizonylat_fajta = 9"));
     doc(5, 5, QStringLiteral("torolve = 1"));
     doc(6, 9, QStringLiteral("c_userid = 'other'"));
+    // Invoiced twice (the first invoice cancelled): still one row.
+    doc(7, 5, QStringLiteral("forras_bizonylat_kod = 1, forras_bizonylat_fajta = 9, torolve = 1"));
     FoBizonylatSzuro& s = m_lista->Szuro;
     s.Fajta = 9;
     EXPECT_EQ(listed(), (QList<int>{1, 2, 6}));

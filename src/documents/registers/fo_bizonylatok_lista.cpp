@@ -179,10 +179,10 @@ void EpitFoBizonylatFej(const FoBizonylatSzuro& s, Query& q)
         "raktar_mozgas_fej.sztornozo_bizonylat_kod) as sztornozo_bizonylatszam,");
     l[fej_sor::Oszlopok] = nulla;
 
-    // 20
-    l[20] = fajta == 9 ? QStringLiteral("     LEFT JOIN raktar_mozgas_fej szamlak ON szamlak.forras_bizonylat_kod = "
-                                        "raktar_mozgas_fej.kod AND szamlak.bizonylat_fajta = 5")
-                       : QString();
+    // 20: no join of the invoices made from a proforma: a proforma invoiced
+    // twice (an invoice cancelled and issued again) would be listed twice;
+    // the unbilled filter (34) asks for them itself.
+    l[20].clear();
     // 21: typed dates.
     const QString datumMezo = s.datumSzures == DatumSzures::TeljDatum     ? QStringLiteral("telj_datum")
                               : s.datumSzures == DatumSzures::FizHatarido ? QStringLiteral("fiz_hatarido")
@@ -280,7 +280,10 @@ void EpitFoBizonylatFej(const FoBizonylatSzuro& s, Query& q)
         }
     }
     // 34
-    l[34] = fajta == 9 && s.megNemSzamlazottak ? QStringLiteral("     AND szamlak.kod is null") : QString();
+    l[34] = fajta == 9 && s.megNemSzamlazottak
+                ? QStringLiteral("     AND NOT EXISTS (SELECT 1 FROM raktar_mozgas_fej szamlak WHERE "
+                                 "szamlak.forras_bizonylat_kod = raktar_mozgas_fej.kod AND szamlak.bizonylat_fajta = 5)")
+                : QString();
     // 35
     l[35] = s.hivszam.isEmpty() ? QString()
                                 : QStringLiteral("  and ") + tartalmaz(k, QStringLiteral("raktar_mozgas_fej.hivszam"), s.hivszam);

@@ -93,7 +93,7 @@ struct FoBizonylatSzuro {
 // Line numbers of the header statement (counting from 0).
 namespace fej_sor {
 constexpr int Oszlopok = 0;
-constexpr int SzamlaJoin = 20;
+constexpr int SzamlaJoin = 20;       // kept empty: the unbilled filter needs no join
 constexpr int Datum = 21;
 constexpr int Fajta = 22;
 constexpr int Statusz = 31;
