@@ -9,6 +9,7 @@
 #include "documents/registers/fo_bizonylatok_lista.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/dialog_service.h"
+#include "support/document_headers.h"
 #include "support/test_dm.h"
 
 using namespace documents::registers;
@@ -44,19 +45,10 @@ protected:
 
     static TDM& dm() { return s_db->dm(); }
 
-    // A header of kind `fajta` issued on 2024-03-01; `extra` sets further
-    // columns ("col = value, ...").
+    // A header of kind `fajta` issued on 2024-03-01, due on the 9th.
     static void doc(int kod, int fajta, const QString& extra = {}, const QString& nev = QStringLiteral("Vevő"))
     {
-        dm().ExecSQL(QStringLiteral("INSERT INTO raktar_mozgas_fej (kod, bizonylat_fajta, bizonylatszam, kelte, "
-                                    "telj_datum, fiz_hatarido, c_userid) VALUES (%1, %2, 'B%1', '2024-03-01', "
-                                    "'2024-03-01', '2024-03-09', 'admin')")
-                         .arg(kod)
-                         .arg(fajta));
-        if (!extra.isEmpty())
-            dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET %1 WHERE kod = %2").arg(extra).arg(kod));
-        dm().ExecSQL(QStringLiteral("INSERT INTO bizonylatszoveg_fej (fej_kod, partner_nev) VALUES ($1, $2)"),
-                     {qlonglong(kod), nev});
+        testsupport::insertDocumentHeader(dm(), kod, fajta, QStringLiteral("'2024-03-01'"), extra, nev);
     }
     static void line(int fejKod, const QString& menny, const QString& szamlazva, int afa = 1)
     {

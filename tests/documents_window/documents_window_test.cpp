@@ -23,6 +23,7 @@
 #include "documents/registers/fo_bizonylatok_form.h"
 #include "platform/ui/dataset_model.h"
 #include "support/dialog_script.h"
+#include "support/document_headers.h"
 #include "support/test_dm.h"
 
 using namespace documents::registers;
@@ -63,14 +64,7 @@ protected:
     // A header issued today.
     static void doc(int kod, int fajta, const QString& extra = {}, const QString& nev = QStringLiteral("Vevő"))
     {
-        dm().ExecSQL(QStringLiteral("INSERT INTO raktar_mozgas_fej (kod, bizonylat_fajta, bizonylatszam, kelte, c_userid) "
-                                    "VALUES (%1, %2, 'B%1', current_date, 'admin')")
-                         .arg(kod)
-                         .arg(fajta));
-        if (!extra.isEmpty())
-            dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET %1 WHERE kod = %2").arg(extra).arg(kod));
-        dm().ExecSQL(QStringLiteral("INSERT INTO bizonylatszoveg_fej (fej_kod, partner_nev) VALUES ($1, $2)"),
-                     {qlonglong(kod), nev});
+        testsupport::insertDocumentHeader(dm(), kod, fajta, QStringLiteral("current_date"), extra, nev);
     }
 
     void show(int fajta)
