@@ -380,6 +380,7 @@ FoBizonylatokLista::FoBizonylatokLista(TDM& dm, QObject* parent)
         raktar_mozgas_fej_ZQuery.addCalculatedField(QLatin1String(n), FieldType::Decimal);
     raktar_mozgas_fej_ZQuery.events().onCalcFields = [this](Dataset& ds) { fejCalcFields(ds); };
     raktar_mozgas_fej_ZQuery.events().afterScroll = [this](Dataset&) { sorValtozott(); };
+    connect(&raktar_mozgas_fej_ZQuery, &Dataset::structureChanged, this, [this] { m_sorMezok.clear(); });
 
     raktar_mozgas_ZReadOnlyQuery.setName(QStringLiteral("raktar_mozgas_ZReadOnlyQuery"));
     raktar_mozgas_ZReadOnlyQuery.sql().setText(QStringLiteral(
@@ -550,24 +551,31 @@ void FoBizonylatokLista::StatuszokMegnyit()
 
 FoBizonylatSorAdat FoBizonylatokLista::sorAdat(int row)
 {
-    FoBizonylatSorAdat a;
+    // The grid asks for every painted cell: the field positions are looked
+    // up once per structure of the list.
+    static const char* const mezok[] = {"torolve", "sztornozott_bizonylat_kod", "sztornozo_bizonylat_kod", "c_userid",
+                                        "tartozas", "fiz_hatarido", "munkalap_statusz", "szin"};
     Query& q = raktar_mozgas_fej_ZQuery;
-    const QStringList names = q.fieldNames();
-    const auto v = [&](const char* n) {
-        int i = -1;
-        for (int j = 0; j < names.size() && i < 0; ++j)
-            if (names.at(j).compare(QLatin1String(n), Qt::CaseInsensitive) == 0) i = j;
-        return i < 0 ? QVariant() : q.valueAt(row, i);
-    };
-    a.torolve = v("torolve").toInt();
-    a.sztornozottKod = v("sztornozott_bizonylat_kod").toInt();
-    a.sztornozoKod = v("sztornozo_bizonylat_kod").toInt();
-    a.cUserid = v("c_userid").toString();
-    const QVariant t = v("tartozas");
+    if (m_sorMezok.empty()) {
+        const QStringList names = q.fieldNames();
+        for (const char* n : mezok) {
+            int i = -1;
+            for (int j = 0; j < names.size() && i < 0; ++j)
+                if (names.at(j).compare(QLatin1String(n), Qt::CaseInsensitive) == 0) i = j;
+            m_sorMezok.push_back(i);
+        }
+    }
+    const auto v = [&](int m) { return m_sorMezok[size_t(m)] < 0 ? QVariant() : q.valueAt(row, m_sorMezok[size_t(m)]); };
+    FoBizonylatSorAdat a;
+    a.torolve = v(0).toInt();
+    a.sztornozottKod = v(1).toInt();
+    a.sztornozoKod = v(2).toInt();
+    a.cUserid = v(3).toString();
+    const QVariant t = v(4);
     if (t.canConvert<Decimal>()) a.tartozas = t.value<Decimal>();
-    a.fizHatarido = v("fiz_hatarido").toDate();
-    const QVariant statusz = v("munkalap_statusz");
-    const QVariant szin = v("szin");
+    a.fizHatarido = v(5).toDate();
+    const QVariant statusz = v(6);
+    const QVariant szin = v(7);
     a.vanStatusz = !statusz.isNull() && !statusz.toString().isEmpty() && !szin.isNull();
     a.szin = szin.toLongLong();
     return a;

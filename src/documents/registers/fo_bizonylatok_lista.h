@@ -7,6 +7,7 @@
 // listed header and the way a grid row is drawn.
 
 #include <functional>
+#include <vector>
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
@@ -203,6 +204,7 @@ private:
 
     TDM& m_dm;
     std::function<QDateTime()> m_ora;
+    std::vector<int> m_sorMezok; // field positions of the row look
 };
 
 } // namespace documents::registers
