@@ -315,7 +315,8 @@ TEST_F(DocumentsWindow, MovementTypeAndExclusiveWarehouse)
                                 "(51, 'Bevét', 1, 1, 2), (52, 'Kiadás', 2, 1, 2), (53, 'Átadás', 3, 1, 2) "
                                 "ON CONFLICT DO NOTHING"));
     QString next;
-    pick::MozgasnemPicker::wire(std::make_shared<pick::FunctionPicker>([&](const pick::PickRequest&) {
+    pick::MozgasnemPicker::wire(std::make_shared<pick::FunctionPicker>([&](const pick::PickRequest& req) {
+        EXPECT_EQ(req.presets.value(QStringLiteral("TipusSzuro")).toInt(), -1);
         return pick::PickResult{next, {}};
     }));
     doc(1, 5, QStringLiteral("forras_raktar_kod = 1"));

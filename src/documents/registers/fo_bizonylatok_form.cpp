@@ -1,7 +1,10 @@
 #include "documents/registers/fo_bizonylatok_form.h"
 
+#include <optional>
+
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
@@ -881,10 +884,18 @@ void TFoBizonylatok_Form::readFilters()
 void TFoBizonylatok_Form::Frissit()
 {
     readFilters();
-    const bool ok = platform::ui::runAction([this] {
+    // The hourglass until the list has opened.
+    struct Homokora {
+        Homokora() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+        ~Homokora() { QGuiApplication::restoreOverrideCursor(); }
+    };
+    std::optional<Homokora> homokora(std::in_place);
+    const bool ok = platform::ui::runAction([this, &homokora] {
         try {
             m_lista->Frissit();
+            homokora.reset();
         } catch (...) {
+            homokora.reset();
             // A failing open leaves the list empty.
             m_lista->raktar_mozgas_fej_ZQuery.close();
             m_lista->raktar_mozgas_ZReadOnlyQuery.close();
@@ -968,6 +979,7 @@ void TFoBizonylatok_Form::MozgasnemValasztas()
 {
     pick::PickRequest req;
     req.KeresettKod = MozgasnemKod;
+    req.presets.insert(QStringLiteral("TipusSzuro"), -1); // every type
     const pick::PickResult r = pick::MozgasnemPicker::pick(req);
     if (!r.picked()) return;
     MozgasnemKod = r.KivalasztottKod.toInt();
