@@ -377,4 +377,20 @@ TEST_F(DocumentsWindow, PartnerWindowsFilter)
     EXPECT_EQ(listed().size(), 2);
 }
 
+TEST_F(DocumentsWindow, AFailingOpenLeavesTheListEmptyAndSaysWhy)
+{
+    doc(1, 5);
+    dm().ExecSQL(QStringLiteral("ALTER TABLE penzeszkoz_iktato RENAME TO penzeszkoz_iktato_el"));
+    m_boxes.expect(QStringLiteral("penzeszkoz_iktato"), platform::ui::DialogButton::Ok,
+                   platform::ui::ScriptedDialogService::Match::Contains);
+    show(5);
+    dm().ExecSQL(QStringLiteral("ALTER TABLE penzeszkoz_iktato_el RENAME TO penzeszkoz_iktato"));
+    EXPECT_FALSE(m_form->lista().raktar_mozgas_fej_ZQuery.isActive());
+    EXPECT_EQ(m_form->DBGridMAIN->model()->rowCount(), 0);
+    EXPECT_FALSE(enabled(QStringLiteral("Listazas")));
+    // The next refresh lists again.
+    m_form->action(QStringLiteral("Frissit"))->trigger();
+    EXPECT_EQ(listed(), QList<int>{1});
+}
+
 } // namespace
