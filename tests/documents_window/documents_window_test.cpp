@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
@@ -19,6 +20,7 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
+#include "data/kereses_form.h"
 #include "data/pick_contract.h"
 #include "documents/registers/fo_bizonylatok_form.h"
 #include "platform/ui/dataset_model.h"
@@ -391,6 +393,27 @@ TEST_F(DocumentsWindow, AFailingOpenLeavesTheListEmptyAndSaysWhy)
     // The next refresh lists again.
     m_form->action(QStringLiteral("Frissit"))->trigger();
     EXPECT_EQ(listed(), QList<int>{1});
+}
+
+TEST_F(DocumentsWindow, TypingOnTheListSearchesTheSortColumn)
+{
+    doc(1, 5, {}, QStringLiteral("Csaba"));
+    doc(2, 5, {}, QStringLiteral("Cukor"));
+    doc(3, 5, {}, QStringLiteral("Ábel"));
+    show(5);
+    m_form->Rendez(QStringLiteral("nev"));
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+        TKeresesForm& f = KeresesForm();
+        opened = f.Edit_kereses->text();
+        f.Edit_kereses->setText(QStringLiteral("cu"));
+        f.accept();
+    });
+    m_form->DBGridMAIN->setFocus();
+    QTest::keyClicks(m_form->DBGridMAIN, QStringLiteral("C"));
+    EXPECT_EQ(opened, QStringLiteral("C"));
+    EXPECT_EQ(m_form->lista().kod(), 2);
+    EXPECT_EQ(m_form->DBGridMAIN->currentIndex().row(), m_form->lista().raktar_mozgas_fej_ZQuery.recNo() - 1);
 }
 
 } // namespace
