@@ -25,6 +25,7 @@
 #include "documents/entry/document_builder.h"
 #include "documents/entry/raktarmozgas_form.h"
 #include "documents/registers/bizonylat_muveletek.h"
+#include "documents/registers/fo_bizonylatok_form.h"
 #include "items/mennyisegi_egyseg_form.h"
 #include "items/termekdij_form.h"
 #include "platform/ui/dialog_service.h"
@@ -211,6 +212,16 @@ void RegisterWindows()
     // The project picker stands in for the projects window until it is built.
     reg.RegisterWindow(QStringLiteral("TProjektValasztoForm"), [] { return new TProjektValasztoForm; });
     wireMasterPicker<pick::ProjektPicker>(QStringLiteral("TProjektValasztoForm"));
+    // The main documents window, opened for the menu item's kind; the agent
+    // filter picks from the agent master.
+    reg.RegisterWindow(QStringLiteral("TFoBizonylatok_Form"),
+                       [] { return new documents::registers::TFoBizonylatok_Form(TDM::instance()); },
+                       [](QWidget* w, const MenuItemDef& item) {
+                           auto* f = static_cast<documents::registers::TFoBizonylatok_Form*>(w);
+                           f->Fajta = item.kind;
+                           f->setToolTip(item.Caption());
+                       });
+    wireMasterPicker<pick::UzletkotoPicker>(QStringLiteral("TUzletkotoForm"));
     reg.RegisterWindow(QStringLiteral("TMenuManagerForm"), [] { return new TMenuManagerForm(*MenuForm); });
     reg.RegisterWindow(QStringLiteral("TBMForm"), [] { return new TBMForm(*MenuForm); });
     reg.RegisterAction(QStringLiteral("DownloadUpdater"), [](const MenuItemDef&) {

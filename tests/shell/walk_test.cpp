@@ -235,6 +235,7 @@ TEST_F(Walk, ASuperuserWalksTheWholeMenuAndARestrictedUserOnlyItsOwn)
         const qsizetype times = !inMenu                          ? 0
                                 : name == "TRaktarmozgasForm" ? expectedEntries.size()
                                 : name == "TFizetesmodForm"   ? 2 // also by the restricted user
+                                : name == "TFoBizonylatok_Form" ? 20 // once per document kind of the menu
                                                               : 1;
         EXPECT_EQ(opened.count(name), times) << name.toStdString();
     }
