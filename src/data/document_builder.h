@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include <QtCore/QList>
@@ -104,6 +105,27 @@ public:
     virtual int UtolsoFejKod() const = 0;
     // The last refusal or error shown while finishing (empty: none).
     virtual QString refusalText() const = 0;
+
+    // -- documents made from a saved one (credit and correcting invoices,
+    // copies), whose lines the caller inserts, copies and posts itself
+    // The item's data onto MemoryTable's current line (in insert or edit
+    // state), as when the item is chosen on the window; a refusal cancels
+    // the line and propagates.
+    virtual void GetTetelData(int tetelKod)
+    {
+        (void)tetelKod;
+        throw std::logic_error("document builder: GetTetelData not available");
+    }
+    // The line field the window's amount edit is bound to (empty: none).
+    virtual QString OsszegMezo() const { return {}; }
+    // Enables or disables one of the entry window's actions.
+    virtual void setActionEnabled(const QString& name, bool on)
+    {
+        (void)name;
+        (void)on;
+    }
+    // The entry window's refresh of reservations and orders.
+    virtual void foglalas_rendeles_frissit() {}
 };
 
 using Factory = std::function<std::unique_ptr<DocumentBuilder>()>;

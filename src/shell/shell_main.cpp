@@ -24,6 +24,7 @@
 #include "data/progress_form.h"
 #include "documents/entry/document_builder.h"
 #include "documents/entry/raktarmozgas_form.h"
+#include "documents/registers/sztorno_javitas.h"
 #include "items/mennyisegi_egyseg_form.h"
 #include "items/termekdij_form.h"
 #include "platform/ui/dialog_service.h"
@@ -333,6 +334,7 @@ int ShellMain(const QStringList& arguments)
             // Other windows build documents through the entry window's
             // builder; saved documents print through the dispatcher.
             documents::entry::installDocumentBuilder(*dm);
+            documents::registers::InstallSztornoMasolas();
             printing::InstallBizonylatNyomtatas();
             menuForm->RefreshAvailability();
             Windows().CreateAll();

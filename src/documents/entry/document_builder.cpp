@@ -224,6 +224,15 @@ public:
     int UtolsoFejKod() const override { return m_s ? m_s->UtolsoFejKod : 0; }
     QString refusalText() const override { return m_refusal; }
 
+    void GetTetelData(int tetelKod) override
+    {
+        QString progress;
+        session().GetTetelData(tetelKod, progress);
+    }
+    QString OsszegMezo() const override { return m_s ? m_s->profile().amountField : QString(); }
+    void setActionEnabled(const QString& name, bool on) override { session().setActionEnabled(name, on); }
+    void foglalas_rendeles_frissit() override { session().foglalas_rendeles_frissit(); }
+
 private:
     DocumentSession& session()
     {
