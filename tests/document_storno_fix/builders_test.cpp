@@ -290,4 +290,47 @@ TEST_F(Builders, ALineThatCannotBeAddedLeavesTheAfterPostHandlerAndTheTotals)
     EXPECT_EQ(pillanatkep(), elotte);
 }
 
+TEST_F(Builders, OwnersThatKeepTheDeliveryNoteLinks)
+{
+    struct Eset {
+        const char* nev;
+        const char* adoszam;
+        int raktar;
+        bool jovairo;
+        // The line's delivery-note link and its type ("0:0": none kept).
+        const char* kapcsolat;
+    };
+    const Eset esetek[] = {
+        {"credit from a consignment warehouse", "91529444-2-13", 2, true, "x:2"},
+        {"credit from an own warehouse", "91529444-2-13", 1, true, "0:0"},
+        {"credit elsewhere", "12345676-2-13", 2, true, "0:0"},
+        {"copy, owner keeping the links", "90528433-2-13", 1, false, "x:0"},
+        {"copy elsewhere", "12345676-2-13", 1, false, "0:0"},
+    };
+    const int szallito = fej({.fajta = 4, .mozgasnem = 5, .szam = QStringLiteral("SZL2024/0000009"),
+                              .rmb = QStringLiteral("2024/0000009")});
+    const int x = sor(szallito, {.mennyiseg = QStringLiteral("10")});
+    QString kapcsolat;
+    SetMasolatBefejezes([&](docbuild::DocumentBuilder& b) {
+        MemTable& t = b.MemoryTable();
+        t.first();
+        kapcsolat = mezok(t, {QStringLiteral("szallitos_tetel_kod"), QStringLiteral("szallitos_bizonylat_tipus")});
+    });
+    for (const Eset& e : esetek) {
+        SCOPED_TRACE(e.nev);
+        dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = $1"), {QString::fromLatin1(e.adoszam)});
+        const int inv = fej({.forras = e.raktar, .szam = QStringLiteral("SZ2024/0000050")});
+        sor(inv, {.mennyiseg = QStringLiteral("2"), .szallitosTetel = x});
+        kapcsolat.clear();
+        auto env = kornyezet(5, inv);
+        if (e.jovairo) {
+            helyesbitesKerdes();
+            Jovairoszamla(env);
+        } else {
+            BizonylatMasolas(env);
+        }
+        EXPECT_EQ(kapcsolat, QString::fromLatin1(e.kapcsolat).replace(u'x', QString::number(x)));
+    }
+}
+
 } // namespace

@@ -51,7 +51,8 @@ protected:
 INSERT INTO _setup (userid) SELECT 'admin' WHERE NOT EXISTS (SELECT 1 FROM _setup WHERE userid = 'admin');
 INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim)
   VALUES (504, 'Vevő Bt', 2, 1, '4444', 'Szeged', 'Tisza u. 4');
-INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES (1, 'Központ', 1, 1);
+INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES (1, 'Központ', 1, 1),
+  (2, 'Bizományos raktár', 3, 1);
 INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, mennyisegi_egyseg, tizedesjegy, min_ert_egyseg)
   VALUES (100, 'Áru', 1, 1, 1, 1, 2, 0), (101, 'Csavar', 1, 1, 1, 1, 2, 0), (102, 'Anya', 1, 1, 1, 1, 2, 0),
          (110, 'Előleg', 10, 1, 1, 1, 2, 0);
@@ -87,7 +88,8 @@ DELETE FROM bizonylatszoveg; DELETE FROM bizonylatszoveg_fej; DELETE FROM raktar
 DELETE FROM penzeszkoz_iktato; DELETE FROM tetel_raktar_egyedi; DELETE FROM tetel_raktar;
 DELETE FROM szszb; DELETE FROM szszb_max;
 INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad)
-  VALUES (100, 1, 100, 0, 100), (101, 1, 100, 0, 100), (102, 1, 100, 0, 100), (110, 1, 10000, 0, 10000);
+  VALUES (100, 1, 100, 0, 100), (101, 1, 100, 0, 100), (102, 1, 100, 0, 100), (110, 1, 10000, 0, 10000),
+         (100, 2, 100, 0, 100);
 COMMIT;
 )SQL"));
         m_boxes.setFailureHandler([](const QString& f) { ADD_FAILURE() << f.toStdString(); });
