@@ -26,6 +26,10 @@
 #include "platform/ui/dialog_service.h"
 #include "support/test_dm.h"
 
+// The tests write documents with designated initializers naming only what
+// differs from the defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace stornofix {
