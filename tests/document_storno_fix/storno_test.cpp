@@ -225,4 +225,22 @@ TEST_F(Storno, OtherWindowsAskBeforePrinting)
     EXPECT_TRUE(akcio->isEnabled());
 }
 
+TEST_F(Storno, TheWindowsActionsRunTheOperationsOnceInstalled)
+{
+    using namespace documents::registers;
+    const char* const akciok[] = {"BizonylatSztorno", "BizonylatJavitas", "BizonylatMasolas", "Jovairoszamla",
+                                  "Helyesbitoszamla"};
+    for (const char* a : akciok) RegisterFoBizonylatMuvelet(QString::fromLatin1(a), {});
+    InstallSztornoMasolas();
+    for (const char* a : akciok) EXPECT_TRUE(FoBizonylatMuveletVan(QString::fromLatin1(a))) << a;
+
+    const int kod = fej({.szam = QStringLiteral("SZ2024/0000009"), .cUserid = QStringLiteral("Imported")});
+    sor(kod, {});
+    const QString elotte = pillanatkep();
+    auto env = kornyezet(5, kod);
+    m_boxes.expect(doboz(QStringLiteral("IMportált bizonylat nem sztornózható!"), kNemEngedelyezett));
+    FoBizonylatMuveletFuttat(QStringLiteral("BizonylatSztorno"), env);
+    EXPECT_EQ(pillanatkep(), elotte);
+}
+
 } // namespace
