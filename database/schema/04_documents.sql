@@ -140,7 +140,7 @@ CREATE TABLE IF NOT EXISTS raktar_mozgas_fej (
     datum1 date,
     datum2 date,
     torolve smallint DEFAULT 0,
-    torolve_datum date,
+    torolve_datum timestamp,
     -- the login name, as the audit stamps of documents carry it ("imported1" on migrated ones)
     c_userid text DEFAULT '',
     c_date date,

@@ -106,16 +106,17 @@ public:
     // The last refusal or error shown while finishing (empty: none).
     virtual QString refusalText() const = 0;
 
+    // -- filling line by line (conversions, rebuilds of a saved document)
+    // Fills the line being inserted or edited in MemoryTable from its item
+    // (GetTetelData): texts, VAT, and prices for the header's partner. The
+    // caller posts or cancels the line.
+    virtual void GetTetelData(int tetelKod) { (void)tetelKod; throw std::logic_error("GetTetelData not supported"); }
+    // Reopens the cash-desk / bank-account list of the header's payment
+    // method (and so its default choice).
+    virtual void PenzeszkozListaFrissites() { throw std::logic_error("PenzeszkozListaFrissites not supported"); }
+
     // -- documents made from a saved one (credit and correcting invoices,
     // copies), whose lines the caller inserts, copies and posts itself
-    // The item's data onto MemoryTable's current line (in insert or edit
-    // state), as when the item is chosen on the window; a refusal cancels
-    // the line and propagates.
-    virtual void GetTetelData(int tetelKod)
-    {
-        (void)tetelKod;
-        throw std::logic_error("document builder: GetTetelData not available");
-    }
     // The line field the window's amount edit is bound to (empty: none).
     virtual QString OsszegMezo() const { return {}; }
     // Enables or disables one of the entry window's actions.

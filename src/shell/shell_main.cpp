@@ -24,11 +24,13 @@
 #include "data/progress_form.h"
 #include "documents/entry/document_builder.h"
 #include "documents/entry/raktarmozgas_form.h"
+#include "documents/registers/bizonylat_muveletek.h"
 #include "documents/registers/sztorno_javitas.h"
 #include "items/mennyisegi_egyseg_form.h"
 #include "items/termekdij_form.h"
 #include "platform/ui/dialog_service.h"
 #include "printing/bizonylat_nyomtatas.h"
+#include "documents/registers/bizonylat_fordito_muveletek.h"
 #include "printing/csekk_nyomtatas_form.h"
 #include "printing/ini_funct_report_formats.h"
 #include "partners/partner_form.h"
@@ -335,7 +337,9 @@ int ShellMain(const QStringList& arguments)
             // builder; saved documents print through the dispatcher.
             documents::entry::installDocumentBuilder(*dm);
             documents::registers::InstallSztornoMasolas();
+            documents::registers::InstallAdatlapokMuveletek();
             printing::InstallBizonylatNyomtatas();
+            documents::registers::InstallForditoProjektCsere();
             menuForm->RefreshAvailability();
             Windows().CreateAll();
             auto login = std::make_unique<TLoginForm>(menuForm.get());

@@ -1,0 +1,775 @@
+#include "documents/registers/bizonylat_fordito_form.h"
+
+#include <QtCore/QScopeGuard>
+#include <QtGui/QAction>
+#include <QtGui/QShowEvent>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "data/document_builder.h"
+#include "data/dm.h"
+#include "data/ini_funct_copy_record.h"
+#include "data/ini_funct_forms.h"
+#include "data/ini_funct_names.h"
+#include "data/ini_funct_settings.h"
+#include "data/progress_form.h"
+#include "platform/db/dataset.h"
+#include "platform/db/mem_table.h"
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/dialog_service.h"
+
+namespace documents::registers {
+
+using platform::Decimal;
+using platform::db::Dataset;
+using platform::db::DatasetState;
+
+namespace {
+
+const QString kKotelezoCim = QStringLiteral("Kötelező paraméter hiányzik");
+
+bool among(int v, std::initializer_list<int> set)
+{
+    for (int x : set)
+        if (x == v) return true;
+    return false;
+}
+
+// Kinds whose lines are sold in whole minimum sales units.
+bool ertekesitesi(int fajta)
+{
+    return among(fajta, {3, 4, 5, 10, 12, 16, 18, 104, 105, 118});
+}
+
+// Service, non-stock product and shipping items stay on the main document.
+int csakFobizonylat(int tetelTipus)
+{
+    return among(tetelTipus, {0, 8, 9}) ? 1 : 0;
+}
+
+Decimal dec(Dataset& d, const char* f)
+{
+    return d.fieldByName(QLatin1String(f)).asDecimal();
+}
+int num(Dataset& d, const char* f)
+{
+    return int(d.fieldByName(QLatin1String(f)).asInteger());
+}
+QString txt(Dataset& d, const char* f)
+{
+    return d.fieldByName(QLatin1String(f)).asString();
+}
+void set(Dataset& d, const char* f, const QVariant& v)
+{
+    d.fieldByName(QLatin1String(f)).setValue(v);
+}
+void setDec(Dataset& d, const char* f, const Decimal& v)
+{
+    d.fieldByName(QLatin1String(f)).setAsDecimal(v);
+}
+
+void szerkeszt(Dataset& d)
+{
+    if (d.state() != DatasetState::Browse) return;
+    if (d.isEmpty()) d.append();
+    else d.edit();
+}
+
+// The amount to add so that a quantity is a whole number of minimum sales
+// units: both rounded to integers half to even; nothing without a unit.
+Decimal feltoltes(const Decimal& alap, const Decimal& minimum)
+{
+    if (alap.isZero() || minimum.isZero()) return Decimal();
+    const std::int64_t m = minimum.rounded(0, platform::RoundingMode::HalfEven).toInt64();
+    if (m == 0) return Decimal();
+    const std::int64_t r = alap.rounded(0, platform::RoundingMode::HalfEven).toInt64() % m;
+    return r == 0 ? Decimal() : minimum - Decimal(qlonglong(r));
+}
+
+// Numbers in the question as the program shows them.
+QString altalanos(const Decimal& d)
+{
+    return d.toString().replace(u'.', u',');
+}
+
+} // namespace
+
+const QList<ForditoCelGomb>& forditoCelGombok()
+{
+    static const QList<ForditoCelGomb> gombok = {
+        {"SpeedButton_5", "Számlás eladás", 5},
+        {"SpeedButton_4", "Szállítós eladás", 4},
+        {"SpeedButton_9", "Proforma számla", 9},
+        {"SpeedButton_3", "Nyugtás eladás", 3},
+        {"SpeedButton_2", "Bizományba adás", 2},
+        {"SpeedButton_1", "Raktári bevét", 1},
+        {"SpeedButton_11", "Kimenő megrendelés", 11},
+        {"SpeedButton_12", "Rendelés visszaigazolás", 12},
+        {"SpeedButton_16", "Előlegszámla", 16},
+        {"SpeedButton_18", "Export Számlás eladás", 18},
+        {"SpeedButton_101", "Komissió - Raktári bevét", 101},
+        {"SpeedButton_118", "Komissió - Export Számla", 118},
+        {"SpeedButton_105", "Komissió - Számlás eladás", 105},
+        {"SpeedButton_104", "Komissió - Szállítós eladás", 104},
+    };
+    return gombok;
+}
+
+// ---- the rules -------------------------------------------------------------------------
+
+BizonylatForditas::BizonylatForditas(TDM& dm)
+    : MozgasnemZQuery(&dm.ZConnection)
+    , Raktar_nevek_forrasZQuery(&dm.ZConnection)
+    , Raktar_nevek_celZQuery(&dm.ZConnection)
+    , ForrasFejZQuery(&dm.ZConnection)
+    , ForrasTetelZQuery(&dm.ZConnection)
+    , m_dm(dm)
+{
+    MozgasnemZQuery.setName(QStringLiteral("MozgasnemZQuery"));
+    MozgasnemZQuery.setReadOnly(true);
+    MozgasnemZQuery.sql().setLines({
+        QStringLiteral("select m.*, f.raktar_tipus as forras_raktar_tipus, c.raktar_tipus as cel_raktar_tipus"),
+        QStringLiteral("from mozgasnem m, raktar_nevek f, raktar_nevek c"),
+        QStringLiteral("  where m.forras_raktar = f.kod"),
+        QStringLiteral("   and m.cel_raktar = c.kod"),
+        QString(),
+        QString(),
+        QString(),
+        QStringLiteral("   and m.sztorno = 0"),
+        QStringLiteral("   and m.hasznalatban = 1"),
+        QStringLiteral("  order by Lang_0000040E"),
+    });
+    for (TZQuery* q : {&Raktar_nevek_forrasZQuery, &Raktar_nevek_celZQuery}) {
+        q->setReadOnly(true);
+        q->sql().setLines({QStringLiteral("select *"), QStringLiteral("  from raktar_nevek"),
+                           QStringLiteral("  where kod <> 0 and hasznalatban = 1"), QString(),
+                           QStringLiteral("  order by raktar_tipus, Lang_0000040E")});
+    }
+    Raktar_nevek_forrasZQuery.setName(QStringLiteral("Raktar_nevek_forrasZQuery"));
+    Raktar_nevek_celZQuery.setName(QStringLiteral("Raktar_nevek_celZQuery"));
+
+    ForrasFejZQuery.setName(QStringLiteral("ForrasFejZQuery"));
+    ForrasFejZQuery.setReadOnly(true);
+    ForrasFejZQuery.sql().setLines({
+        QStringLiteral("select raktar_mozgas_fej.*, bizonylatszoveg_fej.partner_nev as nev,"),
+        QStringLiteral("  bizonylatszoveg_fej.partner_orszag as orszag, bizonylatszoveg_fej.partner_iszam as iszam,"),
+        QStringLiteral("  bizonylatszoveg_fej.partner_telepules as telepules, bizonylatszoveg_fej.partner_cim as cim,"),
+        QStringLiteral("  bizonylatszoveg_fej.partner_adoszam as adoszam, bizonylatszoveg_fej.mozgasnem_nev as mozgasnem,"),
+        QStringLiteral("  bizonylatszoveg_fej.fizetesmod_nev as fizetesmod_szla, bizonylatszoveg_fej.munkatars_nev as atvevo,"),
+        QStringLiteral("  bizonylatszoveg_fej.partner_eng_szam as eng_szam,"),
+        QStringLiteral("  bizonylatszoveg_fej.partner_ostermeloi_szam as ostermeloi_szam,"),
+        QStringLiteral("  bizonylatszoveg_fej.fizetesmod_zaradek,"),
+        QStringLiteral("  bizonylatszoveg_fej.partner_postacim_nev as postacim_nev,"),
+        QStringLiteral("  bizonylatszoveg_fej.partner_postacim_orszag as postacim_orszag,"),
+        QStringLiteral("  bizonylatszoveg_fej.partner_postacim_iszam as postacim_iszam,"),
+        QStringLiteral("  bizonylatszoveg_fej.partner_postacim_telepules as postacim_telepules,"),
+        QStringLiteral("  bizonylatszoveg_fej.partner_postacim_cim as postacim_cim"),
+        QStringLiteral("  from raktar_mozgas_fej, bizonylatszoveg_fej, partner"),
+        QStringLiteral("  where raktar_mozgas_fej.kod = bizonylatszoveg_fej.fej_kod"),
+        QStringLiteral("    and raktar_mozgas_fej.partner_kod = partner.kod"),
+        QStringLiteral("    and raktar_mozgas_fej.kod = :kod"),
+    });
+    ForrasTetelZQuery.setName(QStringLiteral("ForrasTetelZQuery"));
+    ForrasTetelZQuery.setReadOnly(true);
+    ForrasTetelZQuery.sql().setLines({
+        QStringLiteral("select a.*, b.lang_0000040e, b.sor2, b.sor3, b.sor4, c.lang_0000040e as mee,"
+                       " d.afakulcs as afa_kulcs_szazalek"),
+        QStringLiteral("  from raktar_mozgas a, tetel b, mennyisegi_egyseg c, afa_kulcs d"),
+        QStringLiteral("  where a.tetel_kod = b.kod and b.mennyisegi_egyseg = c.kod and a.afakulcs = d.kod"),
+        QStringLiteral("    and a.fej_kod = :kod"),
+        QStringLiteral("  order by a.kod"),
+    });
+}
+
+BizonylatForditas::~BizonylatForditas() = default;
+
+QList<int> BizonylatForditas::felkinaltFajtak(int forrasFajta)
+{
+    QList<int> f = {11, 16, 101};
+    switch (forrasFajta) {
+    case 2: f << 5 << 105 << 18 << 118; break;
+    case 9: f << 5 << 105 << 18 << 118 << 16; break;
+    case 10: f << 5 << 105 << 18 << 118 << 4 << 104 << 9 << 3 << 2 << 12; break;
+    case 11: f << 1; break;
+    case 12: f << 5 << 105 << 18 << 118 << 4 << 104 << 9 << 3 << 2; break;
+    default: break;
+    }
+    return f;
+}
+
+BizonylatForditas::Beallitas BizonylatForditas::beallitas()
+{
+    Beallitas b;
+    const auto r = m_dm.ZConnection.execPrepared(
+        QStringLiteral("SELECT COALESCE(s.kizarolagos_raktar, 0), COALESCE(s.kizarolagos_raktar_kod, 0),"
+                       " COALESCE((SELECT kiemelt_mozgasnem_korlatozas FROM _setup_main LIMIT 1), 0),"
+                       " COALESCE(s.kiskermod, 0), COALESCE(s.raktari_bevet_mozgasnem, 0),"
+                       " COALESCE(s.bizatadas_mozgasnem, 0), COALESCE(s.nyugta_mozgasnem, 0),"
+                       " COALESCE(s.szallito_mozgasnem, 0), COALESCE(s.szamla_mozgasnem, 0),"
+                       " COALESCE(s.exportszamla_mozgasnem, 0)"
+                       " FROM _setup s WHERE s.userid = $1"),
+        {IniFunct::MainTable.UserId});
+    if (r.rowCount() == 0) return b;
+    const auto i = [&r](int c) { return r.isNull(0, c) ? 0 : int(r.asInteger(0, c)); };
+    b.kizarolagos_raktar = i(0);
+    b.kizarolagos_raktar_kod = i(1);
+    b.kiemelt_mozgasnem_korlatozas = i(2);
+    b.kiskermod = i(3);
+    for (int k : {1, 101}) b.alapMozgasnem[k] = i(4);
+    b.alapMozgasnem[2] = i(5);
+    b.alapMozgasnem[3] = i(6);
+    for (int k : {4, 104}) b.alapMozgasnem[k] = i(7);
+    for (int k : {5, 16, 105}) b.alapMozgasnem[k] = i(8);
+    b.alapMozgasnem[18] = i(9);
+    return b;
+}
+
+void BizonylatForditas::FormShow()
+{
+    m_engedelyezett.clear();
+    for (const ForditoCelGomb& g : forditoCelGombok()) m_engedelyezett[g.fajta] = false;
+    for (int f : felkinaltFajtak(ForrasBizonylatFajta)) m_engedelyezett[f] = true;
+    mozgasnemKod = forrasRaktarKod = celRaktarKod = 0;
+    CelBizonylatFajta = 0;
+    fokusz.clear();
+    for (int f : {1, 5, 4, 9, 3, 2, 12, 18, 118, 105, 104}) {
+        if (gombEngedelyezett(f)) {
+            SpeedButtonClick(f);
+            break;
+        }
+    }
+}
+
+void BizonylatForditas::ujranyit()
+{
+    const int k = CelBizonylatFajta;
+    QString tipus;
+    if (among(k, {1, 14, 101})) tipus = QStringLiteral(" and tipus = 1");
+    else if (k == 6) tipus = QStringLiteral(" and tipus = 3 and (not((f.raktar_tipus = 3) or (c.raktar_tipus = 3)))");
+    else if (k == 2) tipus = QStringLiteral(" and tipus = 3");
+    else tipus = QStringLiteral(" and tipus = 2");
+    MozgasnemZQuery.close();
+    MozgasnemZQuery.sql().setLine(4, tipus);
+    // The kind is a bound value, never text in the statement.
+    if (among(k, {2, 3, 4, 5, 8, 13, 14, 18})) {
+        MozgasnemZQuery.sql().setLine(6, QStringLiteral(" and (bizonylat_kapcsolat = :kapcsolat)"));
+        MozgasnemZQuery.setParam(QStringLiteral("kapcsolat"), k);
+    } else {
+        MozgasnemZQuery.sql().setLine(6, QString());
+    }
+    MozgasnemZQuery.open();
+    for (TZQuery* q : {&Raktar_nevek_forrasZQuery, &Raktar_nevek_celZQuery}) {
+        q->close();
+        q->sql().setLine(3, k == 2 ? QString() : QStringLiteral("  and raktar_tipus <> 3"));
+        q->open();
+    }
+}
+
+void BizonylatForditas::SpeedButtonClick(int fajta)
+{
+    // 1.
+    CelBizonylatFajta = fajta;
+    if (fajta == 1) RaktarIrany = 1;
+    else if (fajta == 2) RaktarIrany = 3;
+    else if (among(fajta, {9, 12, 11})) RaktarIrany = 0;
+    else RaktarIrany = 2;
+    // 2.
+    ujranyit();
+    // 3.
+    mozgasnemEngedelyezett = !among(fajta, {9, 11, 12});
+    // 4.
+    const Beallitas b = beallitas();
+    int mn = b.alapMozgasnem.value(fajta, 0);
+    if (mn != 0) {
+        TMozgasnemInfo info;
+        m_dm.GetMozgasnemInfo(mn, info);
+        if (info.hasznalatban != 1) mn = 0;
+    }
+    if (mn == 0 && !MozgasnemZQuery.isEmpty()) {
+        MozgasnemZQuery.first();
+        mn = num(MozgasnemZQuery, "kod");
+    }
+    RxLookupEdit_mnChange(mn);
+    // 5.
+    forrasRaktarKod = celRaktarKod = 0;
+    const bool forrasOldal = RaktarIrany == 0 || RaktarIrany == 2 || RaktarIrany == 3;
+    if (b.kizarolagos_raktar == 1) {
+        const QString hint = QStringLiteral("Kizárólagos raktár beállítás miatt blokkolt mező!");
+        if (forrasOldal) {
+            forrasRaktarKod = b.kizarolagos_raktar_kod;
+            if (cimkeVillogtatas) cimkeVillogtatas(QStringLiteral("Forrás:"), hint);
+        } else if (RaktarIrany == 1) {
+            celRaktarKod = b.kizarolagos_raktar_kod;
+            if (cimkeVillogtatas) cimkeVillogtatas(QStringLiteral("Cél:"), hint);
+        }
+    } else if (vanMozgasnem) {
+        forrasRaktarKod = MozgasnemAdat.forras_raktar;
+        celRaktarKod = MozgasnemAdat.cel_raktar;
+        if (!(MozgasnemAdat.raktar_csere_tiltasa != 0 && b.kiemelt_mozgasnem_korlatozas != 0)) {
+            if (forrasRaktarKod == 0 && forrasOldal) forrasRaktarKod = b.kizarolagos_raktar_kod;
+            if (celRaktarKod == 0 && RaktarIrany == 1) celRaktarKod = b.kizarolagos_raktar_kod;
+        }
+    } else {
+        forrasRaktarKod = b.kizarolagos_raktar_kod;
+    }
+}
+
+void BizonylatForditas::RxLookupEdit_mnChange(int kod)
+{
+    mozgasnemKod = kod;
+    // 1.
+    MozgasnemAdat = TMozgasnemInfo{};
+    vanMozgasnem = kod != 0;
+    if (vanMozgasnem) m_dm.GetMozgasnemInfo(kod, MozgasnemAdat);
+    // 2.-3.
+    if (vanMozgasnem) {
+        const int t = MozgasnemAdat.tipus;
+        forrasEngedelyezett = among(t, {0, 2, 3});
+        celEngedelyezett = among(t, {1, 3});
+        if (t == 1) forrasRaktarKod = 0;
+        if (t == 2) celRaktarKod = 0;
+    } else {
+        forrasEngedelyezett = true;
+        celEngedelyezett = false;
+    }
+    // 4.
+    if (beallitas().kizarolagos_raktar == 1) {
+        forrasEngedelyezett = false;
+        celEngedelyezett = RaktarIrany == 3;
+    }
+}
+
+bool BizonylatForditas::hianyzik(const char* control, const QString& szoveg)
+{
+    platform::ui::showMessage(szoveg, kKotelezoCim);
+    fokusz = QLatin1String(control);
+    return false;
+}
+
+void BizonylatForditas::forrasNyitas()
+{
+    for (TZQuery* q : {&ForrasFejZQuery, &ForrasTetelZQuery}) {
+        q->close();
+        q->setParam(QStringLiteral("kod"), ForrasBizonylatKod);
+        q->open();
+    }
+}
+
+bool BizonylatForditas::CsomagolasiEgysegEllenorzes()
+{
+    if (!ertekesitesi(CelBizonylatFajta)) return true;
+    const bool maradek = (ForrasBizonylatFajta == 11 && among(CelBizonylatFajta, {1, 101}))
+                         || (ForrasBizonylatFajta == 12 && among(CelBizonylatFajta, {5, 105}));
+    TZQuery& s = ForrasTetelZQuery;
+    for (s.last(); !s.bof() && !s.isEmpty(); s.prior()) {
+        const Decimal alap = maradek ? dec(s, "mennyiseg") - dec(s, "mennyiseg_szamlazva") : dec(s, "mennyiseg");
+        TTetelInfo info;
+        m_dm.GetTetelInfo(num(s, "tetel_kod"), QString(), QString(), QString::number(CelBizonylatFajta), info);
+        const Decimal plusz = feltoltes(alap, info.min_ert_egyseg);
+        if (plusz.isZero()) continue;
+        const QString nev = (info.bizonylat_nev.trimmed().isEmpty() ? info.nev : info.bizonylat_nev).trimmed();
+        const QString szoveg = QStringLiteral("A ") + nev
+                               + QStringLiteral(" tétel \r csak a következő értékesítési csomagban értékesíthető: (")
+                               + altalanos(info.min_ert_egyseg) + QStringLiteral(" ") + info.mee_nev
+                               + QStringLiteral(")\rÉrtékesíthető mennyiségre kerekítsük? (")
+                               + altalanos(alap + plusz) + QStringLiteral(")");
+        if (platform::ui::askQuestion(szoveg, QStringLiteral("Tétel felviteli hiba"))
+            != platform::ui::DialogButton::Yes)
+            return false;
+    }
+    return true;
+}
+
+bool BizonylatForditas::ForditasInditasa()
+{
+    fokusz.clear();
+    // 1.
+    if (mozgasnemEngedelyezett && mozgasnemKod == 0)
+        return hianyzik("RxLookupEdit_mn", QStringLiteral("A mozgásnem megadása kötelező"));
+    if (forrasEngedelyezett && forrasRaktarKod == 0)
+        return hianyzik("RxLookupEdit_forras", QStringLiteral("A forrásraktár megadása kötelező"));
+    if (celEngedelyezett && celRaktarKod == 0)
+        return hianyzik("RxLookupEdit_cel", QStringLiteral("A célraktár megadása kötelező"));
+    // 2. Lines of an order link to the new ones only within one warehouse.
+    // A receipt (1, 101) takes the goods into its target warehouse: its
+    // source warehouse is not chosen, so there is nothing to compare.
+    if ((ForrasBizonylatFajta == 11 || ForrasBizonylatFajta == 12) && !among(CelBizonylatFajta, {1, 101})
+        && forrasRaktarKod != 0 && forrasRaktarKod != ForrasRaktarKod) {
+        platform::ui::showMessage(
+            QStringLiteral("A bizonylatfordítás egy olyan bizonylatról történik, aminek más a forrás raktára,\r"
+                           "viszont a tételek egymáshoz kapcsolása így nem lehetséges!"),
+            QStringLiteral("Forrás raktár nem egyezik a forrás bizonylatéval"));
+        fokusz = QStringLiteral("RxLookupEdit_forras");
+        return false;
+    }
+
+    // 3. Whatever happens from here, the window ends with this run.
+    if (folyamatMutat) folyamatMutat(QStringLiteral("Fordítás előkészítése"), 5);
+    const auto vege = qScopeGuard([this] {
+        if (folyamatRejt) folyamatRejt();
+        if (bezaras) bezaras();
+    });
+    const auto lepes = [this](int p) {
+        if (folyamatLepes) folyamatLepes(p);
+    };
+    // 4.
+    forrasNyitas();
+    lepes(2);
+    // 6. (asked before the document is made: a "No" hands nothing over)
+    if (!CsomagolasiEgysegEllenorzes()) return false;
+    // 5., 7.
+    std::unique_ptr<docbuild::DocumentBuilder> b = docbuild::create();
+    if (!b) throw std::runtime_error("document builder not wired");
+    b->openInteractive(CelBizonylatFajta);
+    lepes(4);
+    // 8.-9.
+    epites(*b);
+    // 10.
+    b->RefreshOsszeg();
+    if (befejezes) befejezes(*b);
+    else b->showModal();
+    return true;
+}
+
+void BizonylatForditas::epites(docbuild::DocumentBuilder& b)
+{
+    Dataset& fej = ForrasFejZQuery;
+    Dataset& h = b.FejMemoryTable();
+    const int cel = CelBizonylatFajta;
+    const int forras = ForrasBizonylatFajta;
+    const Beallitas beall = beallitas();
+
+    // 8. The header.
+    QDate ujHatarido; // the source's payment term from the new date
+    szerkeszt(h);
+    {
+        auto datumok = b.detachDateHandlers(false);
+        IniFunct::CopyRecordFields(fej, h);
+        const QDate nap = IniFunct::MainTable.LastSign.isValid() ? IniFunct::MainTable.LastSign.date() : m_dm.GetDate();
+        const QDate forrasKelte = fej.fieldByName(QStringLiteral("kelte")).asDate();
+        const QDate forrasHatarido = fej.fieldByName(QStringLiteral("fiz_hatarido")).asDate();
+        if (forrasKelte.isValid() && forrasHatarido.isValid())
+            ujHatarido = nap.addDays(forrasKelte.daysTo(forrasHatarido));
+        set(h, "Datum", nap);
+        set(h, "kelte", nap);
+        if (ujHatarido.isValid()) set(h, "fiz_hatarido", ujHatarido);
+    }
+    set(h, "forras_bizonylat", QString());
+    set(h, "forras_bizonylat_kod", 0);
+    set(h, "forras_bizonylat_fajta", 0);
+    set(h, "cel_bizonylat", QString());
+    set(h, "cel_bizonylat_kod", 0);
+    set(h, "cel_bizonylat_fajta", 0);
+    set(h, "mozgasnem_kod", mozgasnemKod);
+    if (forrasRaktarKod != 0) set(h, "forras_raktar_kod", forrasRaktarKod);
+    if (celRaktarKod != 0) set(h, "cel_raktar_kod", celRaktarKod);
+    const QString forrasSzam = txt(fej, "bizonylatszam");
+    set(h, "forras_bizonylat", forrasSzam);
+    set(h, "forras_bizonylat_kod", ForrasBizonylatKod);
+    set(h, "forras_bizonylat_fajta", forras);
+    set(h, "bizonylat_fajta", cel);
+    set(h, "telj_datum", QDate::currentDate());
+    set(h, "penzeszkoz_kod", num(fej, "penzeszkoz_kod"));
+    set(h, "szallitasmod_kod", num(fej, "szallitasmod_kod"));
+    TSzallitasmodInfo szm;
+    m_dm.GetSzallitasmodInfo(num(fej, "szallitasmod_kod"), QString(), szm);
+    set(h, "szallitasmod_str", szm.nev);
+    if (ujHatarido.isValid()) {
+        // The fulfilment date's handler works the deadline out of the
+        // payment method again: the source's term is kept.
+        auto datumok = b.detachDateHandlers(true);
+        set(h, "fiz_hatarido", ujHatarido);
+    }
+    h.post();
+    b.PenzeszkozListaFrissites();
+    if (folyamatLepes) folyamatLepes(5);
+
+    // 9. The lines, from the last to the first, each in front of the one
+    // before, so that they keep the source's order.
+    const bool maradek = (forras == 11 && among(cel, {1, 101})) || (forras == 12 && among(cel, {5, 105}));
+    const bool bevet = forras == 11 && among(cel, {1, 101});
+    const QString forrasHivszam = txt(fej, "hivszam");
+    const QDate forrasTelj = fej.fieldByName(QStringLiteral("telj_datum")).asDate();
+    if (folyamatMutat) folyamatMutat(QStringLiteral("Tételek betöltése ..."), ForrasTetelZQuery.recordCount());
+    Dataset& t = b.MemoryTable();
+    Dataset& e = b.EgyediMemoryTable();
+    TZQuery& s = ForrasTetelZQuery;
+    int n = 0;
+    for (s.last(); !s.bof() && !s.isEmpty(); s.prior()) {
+        if (folyamatLepes) folyamatLepes(++n);
+        const int tetelKod = num(s, "tetel_kod");
+        TTetelInfo info;
+        m_dm.GetTetelInfo(tetelKod, QString(), QString(), QString::number(cel), info);
+        // 9.1.
+        t.checkBrowseMode();
+        t.insert();
+        b.GetTetelData(tetelKod);
+        IniFunct::CopyRecordFields(s, t);
+        t.fieldByName(QStringLiteral("mennyiseg_fuggo_egysegar")).setAsBool(false);
+        // 9.2.-9.3.
+        const Decimal alap = maradek ? dec(s, "mennyiseg") - dec(s, "mennyiseg_szamlazva") : dec(s, "mennyiseg");
+        const Decimal plusz = ertekesitesi(cel) ? feltoltes(alap, info.min_ert_egyseg) : Decimal();
+        const Decimal mennyiseg = alap + plusz;
+        setDec(t, "mennyiseg", mennyiseg);
+        // 9.4.
+        bool egyedSor = false;
+        if (maradek) {
+            setDec(t, "szabad", mennyiseg);
+            if (beall.kiskermod == 1) {
+                setDec(t, "brutto_osszeg", dec(s, "brutto_arbevetel"));
+                setDec(t, "brutto_arbevetel", Decimal());
+            } else {
+                setDec(t, "netto_osszeg", dec(s, "netto_arbevetel"));
+                setDec(t, "netto_arbevetel", Decimal());
+            }
+            set(t, "csak_fobizonylat_tetel", csakFobizonylat(info.tetel_tipus));
+            set(t, "egyedi", info.egyedi);
+            if (bevet) {
+                szerkeszt(h);
+                set(h, "Bizonylatszam", QString());
+                set(h, "hivszam", QString());
+                h.post();
+                egyedSor = info.egyedi == 1 && !mennyiseg.isZero();
+            }
+        }
+        // 9.5.
+        if (among(cel, {3, 4, 5, 18, 104, 105, 118})) set(t, "csak_fobizonylat_tetel", csakFobizonylat(info.tetel_tipus));
+        // 9.6.
+        if (forras == 11 || forras == 12) {
+            setDec(t, "mennyiseg_szamlazva", Decimal());
+            set(t, "szallitos_tetel_kod", num(s, "kod"));
+            set(t, "szallito_szama", forrasSzam);
+            set(t, "eredeti_szallito_telj_datum", forrasTelj);
+        }
+        // 9.7.
+        if (forras == 10 && cel == 11) {
+            if (beall.kiskermod == 1) {
+                setDec(t, "brutto_egysegar", Decimal());
+                setDec(t, "brutto_osszeg", Decimal());
+            } else {
+                setDec(t, "netto_egysegar", Decimal());
+                setDec(t, "netto_osszeg", Decimal());
+            }
+            set(t, "csak_fobizonylat_tetel", csakFobizonylat(info.tetel_tipus));
+        }
+        // 9.8.
+        if (mennyiseg.isZero()) {
+            t.cancel();
+            continue;
+        }
+        if (egyedSor) {
+            // The unit row is there before the post, so that the post makes
+            // none of its own: the serial id is the order's reference number.
+            const qlonglong kod = t.fieldByName(QStringLiteral("kod")).asInteger();
+            e.append();
+            e.fieldByName(QStringLiteral("rm_kod")).setAsInteger(kod);
+            e.fieldByName(QStringLiteral("egyedi_azonosito")).setAsString(forrasHivszam);
+            e.fieldByName(QStringLiteral("Mennyiseg")).setAsDecimal(mennyiseg);
+            e.post();
+            setDec(t, "egyed_mennyiseg", mennyiseg);
+        }
+        t.post();
+    }
+}
+
+// ---- the window ------------------------------------------------------------------------
+
+Tbizonylat_forditoForm::Tbizonylat_forditoForm(TDM& dm, QWidget* parent)
+    : QDialog(parent)
+    , m_f(dm)
+{
+    setObjectName(QStringLiteral("bizonylat_forditoForm"));
+    setWindowTitle(QStringLiteral("Bizonylat fordító"));
+    auto* fo = new QVBoxLayout(this);
+    auto* cim = new QLabel(QStringLiteral("Bizonylat fordító"), this);
+    QFont f = cim->font();
+    f.setBold(true);
+    cim->setFont(f);
+    fo->addWidget(cim);
+
+    auto* kiindulo = new QGroupBox(QStringLiteral(" Kiinduló bizonylat "), this);
+    auto* kl = new QHBoxLayout(kiindulo);
+    Edit_kiindulo_bizonylat_szama = new QLineEdit(kiindulo);
+    Edit_kiindulo_bizonylat_szama->setObjectName(QStringLiteral("Edit_kiindulo_bizonylat_szama"));
+    Edit_kiindulo_bizonylat_szama->setReadOnly(true);
+    Edit_kiindulo_bizonylat_fajta = new QLineEdit(kiindulo);
+    Edit_kiindulo_bizonylat_fajta->setObjectName(QStringLiteral("Edit_kiindulo_bizonylat_fajta"));
+    Edit_kiindulo_bizonylat_fajta->setReadOnly(true);
+    kl->addWidget(Edit_kiindulo_bizonylat_szama);
+    kl->addWidget(Edit_kiindulo_bizonylat_fajta);
+    fo->addWidget(kiindulo);
+
+    auto* celGroup = new QGroupBox(QStringLiteral(" Cél bizonylat "), this);
+    auto* cl = new QVBoxLayout(celGroup);
+    auto* racs = new QGridLayout;
+    int i = 0;
+    for (const ForditoCelGomb& g : forditoCelGombok()) {
+        auto* b = new QToolButton(celGroup);
+        b->setObjectName(QLatin1String(g.nev));
+        b->setText(QString::fromUtf8(g.felirat));
+        if (g.fajta == 12) b->setToolTip(QStringLiteral("Beérkezett rendelés visszaigazolás"));
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        racs->addWidget(b, i / 3, i % 3);
+        const int fajta = g.fajta;
+        connect(b, &QToolButton::clicked, this, platform::ui::guarded([this, fajta] { kindClicked(fajta); }));
+        m_gombok.insert(g.fajta, b);
+        ++i;
+    }
+    cl->addLayout(racs);
+    auto* urlap = new QGridLayout;
+    auto* lmn = new QLabel(QStringLiteral("Mozgásnem:"), celGroup);
+    RxLookupEdit_mn = new QComboBox(celGroup);
+    RxLookupEdit_mn->setObjectName(QStringLiteral("RxLookupEdit_mn"));
+    Label_forras = new QLabel(QStringLiteral("Forrás:"), celGroup);
+    Label_forras->setObjectName(QStringLiteral("Label_forras"));
+    RxLookupEdit_forras = new QComboBox(celGroup);
+    RxLookupEdit_forras->setObjectName(QStringLiteral("RxLookupEdit_forras"));
+    Label_cel = new QLabel(QStringLiteral("Cél:"), celGroup);
+    Label_cel->setObjectName(QStringLiteral("Label_cel"));
+    RxLookupEdit_cel = new QComboBox(celGroup);
+    RxLookupEdit_cel->setObjectName(QStringLiteral("RxLookupEdit_cel"));
+    urlap->addWidget(lmn, 0, 0);
+    urlap->addWidget(RxLookupEdit_mn, 0, 1);
+    urlap->addWidget(Label_forras, 1, 0);
+    urlap->addWidget(RxLookupEdit_forras, 1, 1);
+    urlap->addWidget(Label_cel, 2, 0);
+    urlap->addWidget(RxLookupEdit_cel, 2, 1);
+    cl->addLayout(urlap);
+    fo->addWidget(celGroup);
+
+    m_forditas = new QAction(QStringLiteral("Fordítás indítása"), this);
+    m_forditas->setObjectName(QStringLiteral("ForditasInditasa"));
+    m_kilepes = new QAction(QStringLiteral("Kilépés"), this);
+    m_kilepes->setObjectName(QStringLiteral("Kilepes"));
+    m_segitseg = new QAction(QStringLiteral("Segítség"), this);
+    m_segitseg->setObjectName(QStringLiteral("Segitseg"));
+    auto* gombsor = new QHBoxLayout;
+    Button_ForditasInditasa = new QPushButton(m_forditas->text(), this);
+    Button_ForditasInditasa->setObjectName(QStringLiteral("Button_ForditasInditasa"));
+    Button_Kilepes = new QPushButton(m_kilepes->text(), this);
+    Button_Kilepes->setObjectName(QStringLiteral("Button_Kilepes"));
+    auto* segitseg = new QPushButton(m_segitseg->text(), this);
+    gombsor->addWidget(Button_ForditasInditasa);
+    gombsor->addStretch();
+    gombsor->addWidget(segitseg);
+    gombsor->addWidget(Button_Kilepes);
+    fo->addLayout(gombsor);
+    connect(Button_ForditasInditasa, &QPushButton::clicked, m_forditas, &QAction::trigger);
+    connect(Button_Kilepes, &QPushButton::clicked, m_kilepes, &QAction::trigger);
+    connect(segitseg, &QPushButton::clicked, m_segitseg, &QAction::trigger);
+    connect(m_forditas, &QAction::changed, this, [this] { Button_ForditasInditasa->setEnabled(m_forditas->isEnabled()); });
+    connect(m_forditas, &QAction::triggered, this, platform::ui::guarded([this] { ForditasInditasaExecute(); }));
+    connect(m_kilepes, &QAction::triggered, this, &QDialog::reject);
+
+    connect(RxLookupEdit_mn, &QComboBox::activated, this, platform::ui::guarded([this](int) {
+        if (m_syncing) return;
+        m_f.RxLookupEdit_mnChange(RxLookupEdit_mn->currentData().toInt());
+        syncFromService();
+    }));
+    connect(RxLookupEdit_forras, &QComboBox::activated, this, [this](int) {
+        if (!m_syncing) m_f.setForrasRaktar(RxLookupEdit_forras->currentData().toInt());
+    });
+    connect(RxLookupEdit_cel, &QComboBox::activated, this, [this](int) {
+        if (!m_syncing) m_f.setCelRaktar(RxLookupEdit_cel->currentData().toInt());
+    });
+
+    m_f.cimkeVillogtatas = [this](const QString& label, const QString& hint) {
+        IniFunct::FlashLabelHint(label == QLatin1String("Cél:") ? Label_cel : Label_forras, hint);
+    };
+    m_f.folyamatMutat = [](const QString& heading, int maximum) {
+        TProgress_Form& p = Progress_Form();
+        p.SetHeading(heading);
+        p.DuckInit(maximum);
+        p.show();
+    };
+    m_f.folyamatLepes = [](int position) { Progress_Form().DuckRepaint(position); };
+    m_f.folyamatRejt = [] { Progress_Form().hide(); };
+    m_f.bezaras = [this] {
+        m_forditas->setEnabled(true);
+        accept();
+    };
+}
+
+Tbizonylat_forditoForm::~Tbizonylat_forditoForm() = default;
+
+QAction* Tbizonylat_forditoForm::action(const QString& name) const
+{
+    for (QAction* a : {m_forditas, m_kilepes, m_segitseg})
+        if (a->objectName() == name) return a;
+    return nullptr;
+}
+
+void Tbizonylat_forditoForm::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous()) platform::ui::runAction([this] { FormShow(); });
+}
+
+void Tbizonylat_forditoForm::FormShow()
+{
+    IniFunct::SetFormAppearance(this);
+    Edit_kiindulo_bizonylat_szama->setText(m_f.ForrasBizonylatSzam);
+    Edit_kiindulo_bizonylat_fajta->setText(IniFunct::GetBizonylatFajtaNev(m_f.ForrasBizonylatFajta));
+    for (QToolButton* b : m_gombok) {
+        b->setAutoExclusive(false);
+        b->setChecked(false);
+        b->setAutoExclusive(true);
+    }
+    m_f.FormShow();
+    syncFromService();
+}
+
+void Tbizonylat_forditoForm::kindClicked(int fajta)
+{
+    m_f.SpeedButtonClick(fajta);
+    syncFromService();
+}
+
+void Tbizonylat_forditoForm::fillCombo(QComboBox* c, TZQuery& q, int value)
+{
+    c->clear();
+    c->addItem(QString(), 0);
+    if (q.isActive())
+        for (q.first(); !q.eof(); q.next())
+            c->addItem(q.fieldByName(QStringLiteral("lang_0000040e")).asString(),
+                       int(q.fieldByName(QStringLiteral("kod")).asInteger()));
+    const int i = c->findData(value);
+    c->setCurrentIndex(i < 0 ? 0 : i);
+}
+
+void Tbizonylat_forditoForm::syncFromService()
+{
+    m_syncing = true;
+    const auto kesz = qScopeGuard([this] { m_syncing = false; });
+    for (auto it = m_gombok.begin(); it != m_gombok.end(); ++it) {
+        it.value()->setEnabled(m_f.gombEngedelyezett(it.key()));
+        if (it.key() == m_f.CelBizonylatFajta) it.value()->setChecked(true);
+    }
+    fillCombo(RxLookupEdit_mn, m_f.MozgasnemZQuery, m_f.mozgasnemKod);
+    fillCombo(RxLookupEdit_forras, m_f.Raktar_nevek_forrasZQuery, m_f.forrasRaktarKod);
+    fillCombo(RxLookupEdit_cel, m_f.Raktar_nevek_celZQuery, m_f.celRaktarKod);
+    RxLookupEdit_mn->setEnabled(m_f.mozgasnemEngedelyezett);
+    RxLookupEdit_forras->setEnabled(m_f.forrasEngedelyezett);
+    RxLookupEdit_cel->setEnabled(m_f.celEngedelyezett);
+}
+
+void Tbizonylat_forditoForm::ForditasInditasaExecute()
+{
+    m_forditas->setEnabled(false);
+    const auto ujra = qScopeGuard([this] { m_forditas->setEnabled(true); });
+    if (!m_f.ForditasInditasa() && !m_f.fokusz.isEmpty()) {
+        if (auto* w = findChild<QWidget*>(m_f.fokusz)) w->setFocus();
+    }
+}
+
+} // namespace documents::registers

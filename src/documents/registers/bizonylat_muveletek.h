@@ -1,0 +1,53 @@
+#pragma once
+
+// The operations of the main documents window on the selected document that
+// print it, turn a picking document into its final one, book a delivery note
+// as invoiced outside the program, mark an advance invoice as offset, flip
+// the strict-accountability mark of a line or the deleted mark of a
+// proforma, and make courier label files. Each runs without the window:
+// questions and messages go through the dialog service.
+
+#include "documents/registers/fo_bizonylatok_muveletek.h"
+
+namespace documents::registers {
+
+// The print-dispatcher calls.
+void FobizonylatNezet(FoBizonylatKornyezet& env);
+void RaktarbizonylatNezet(FoBizonylatKornyezet& env);
+void KomissioNezet(FoBizonylatKornyezet& env);
+void UjraNyomtatas(FoBizonylatKornyezet& env);
+void SzamlaCsoportosNyomtatasa(FoBizonylatKornyezet& env);
+
+// Picking document → final document; true when turned (and printed).
+bool KomissioFordito(FoBizonylatKornyezet& env);
+
+// Books every open quantity of a delivery note (and of its serial rows) as
+// invoiced outside the program, all or nothing; true when booked.
+bool SzallitoSzamlazasa(FoBizonylatKornyezet& env);
+
+// Marks an advance invoice as offset (superusers); true when marked. Lines
+// already fully invoiced are left as they are, so a repeated run changes
+// nothing.
+bool ElolegszamlaBeszamitott(FoBizonylatKornyezet& env);
+
+// Flips the strict-accountability mark of the selected line.
+bool SzigoruszamadasuJel(FoBizonylatKornyezet& env);
+
+// Flips the deleted mark of the selected proforma by the row's `torolve`.
+bool TorolveJel(FoBizonylatKornyezet& env);
+
+// The courier label file of the document's shipping method; the hand-over
+// point selector of the method (0 when the document has none).
+int MPL_cimke_keszites(FoBizonylatKornyezet& env);
+
+// The postal cheque window for the selected invoice.
+void Csekk_print(FoBizonylatKornyezet& env);
+
+// The item window in pick mode, standing on the selected line's item.
+void Tetel_torzs(FoBizonylatKornyezet& env);
+
+// Registers the operations above (and the list print and the data sheets)
+// by their action names.
+void InstallAdatlapokMuveletek();
+
+} // namespace documents::registers

@@ -1,0 +1,328 @@
+#include "documents/registers/fo_bizonylatok_listazas.h"
+
+#include <QtCore/QVariantList>
+
+#include "data/dm.h"
+#include "data/ini_funct_names.h"
+#include "data/ini_funct_text.h"
+#include "data/master_editor.h"
+#include "data/progress_form.h"
+#include "platform/report/data_source.h"
+#include "platform/report/report.h"
+#include "platform/ui/dialog_service.h"
+
+using platform::report::Band;
+using platform::report::BandKind;
+using platform::report::Control;
+using platform::report::ControlKind;
+using platform::report::Report;
+
+namespace documents::registers {
+
+struct ListazasRiport::Adat {
+    std::unique_ptr<platform::report::MemoryDataSource> source;
+};
+
+namespace {
+
+ListazasKiegeszitesFn& kiegeszites()
+{
+    static ListazasKiegeszitesFn fn;
+    return fn;
+}
+
+struct Oszlop {
+    const char* mezo;
+    const char* felirat;
+    int szelesseg; // px
+    bool osszeg;   // summed in the currency footer and the summary
+};
+
+// The columns of the list in print order, as the window's list shows them.
+const Oszlop kOszlopok[] = {
+    {"mozgasnem", "Mozgásnem", 70, false},
+    {"Datum", "Dátum", 64, false},
+    {"Bizonylatszam", "Bizonylatszám", 90, false},
+    {"raktar_mozgas_bizonylat", "Rk.mozg.biz.", 80, false},
+    {"netto_arbevetel_vegosszeg_HUF", "Nettó (HUF)", 80, true},
+    {"brutto_arbevetel_vegosszeg_HUF", "Bruttó (HUF)", 80, true},
+    {"nev", "Név", 140, false},
+    {"telepules", "Település", 80, false},
+    {"cim", "Cím", 120, false},
+    {"atvevo", "Munkatárs", 80, false},
+    {"bizonylat_fajta_nev", "Bizonylat fajta", 90, false},
+    {"Ajanlat_Elfogadva", "Ajánlat elfogadva", 60, false},
+    {"fizetesmod_szla", "Fizetésmód", 70, false},
+    {"netto_arbevetel_vegosszeg", "Nettó", 80, true},
+    {"brutto_arbevetel_vegosszeg", "Bruttó", 80, true},
+    {"kelte", "Kelte", 64, false},
+    {"fiz_hatarido", "Fiz.határidő", 64, false},
+    {"telj_datum", "Telj.dátum", 64, false},
+    {"projekt", "Projekt", 60, false},
+    {"kedvezmeny", "Kedvezmény", 70, true},
+    {"kedvezmeny_huf", "Kedvezmény (HUF)", 70, true},
+    {"partner_kod", "Partner kód", 50, false},
+    {"partner_szoveges_kod", "Partner kódmező", 70, false},
+    {"sztorno_info", "Sztornó info", 90, false},
+    {"megjegyzes_text", "Megjegyzés", 140, false},
+    {"afa_arbevetel_vegosszeg", "Áfa", 70, true},
+    {"afa_arbevetel_vegosszeg_huf", "Áfa (HUF)", 70, true},
+    {"adoszam", "Adószám", 90, false},
+};
+
+// The listed documents in list order (by their place in the key array),
+// documents taken over from older systems left out; the currency first
+// when grouped.
+QStringList listaSql(bool devizaElol)
+{
+    return {
+        QStringLiteral("select f.kod, f.torolve, coalesce(nullif(f.deviza_nev, ''), 'HUF') as deviza_nev,"),
+        QStringLiteral("  m.lang_0000040e as mozgasnem, f.datum as \"Datum\", f.bizonylatszam as \"Bizonylatszam\","),
+        QStringLiteral("  f.raktar_mozgas_bizonylat, f.netto_arbevetel_vegosszeg_huf as \"netto_arbevetel_vegosszeg_HUF\","),
+        QStringLiteral("  f.brutto_arbevetel_vegosszeg_huf as \"brutto_arbevetel_vegosszeg_HUF\","),
+        QStringLiteral("  bf.partner_nev as nev, bf.partner_telepules as telepules, bf.partner_cim as cim,"),
+        QStringLiteral("  bf.munkatars_nev as atvevo, bf.mozgasnem_nev as bizonylat_fajta_nev,"),
+        QStringLiteral("  case f.rendben when 1 then 'Igen' when -1 then 'Nem' else '' end as \"Ajanlat_Elfogadva\","),
+        QStringLiteral("  bf.fizetesmod_nev as fizetesmod_szla, f.netto_arbevetel_vegosszeg, f.brutto_arbevetel_vegosszeg,"),
+        QStringLiteral("  f.kelte, f.fiz_hatarido, f.telj_datum, f.projekt, f.netto_kedvezmeny as kedvezmeny,"),
+        QStringLiteral("  f.netto_kedvezmeny_huf as kedvezmeny_huf, f.partner_kod, bf.partner_szoveges_kod,"),
+        QStringLiteral("  concat_ws(' ', nullif(f.sztornozott_bizonylat, ''), nullif(f.sztornozo_bizonylat, '')) as sztorno_info,"),
+        QStringLiteral("  f.megjegyzes as megjegyzes_text, f.afa_arbevetel_vegosszeg, f.afa_arbevetel_vegosszeg_huf,"),
+        QStringLiteral("  bf.partner_adoszam as adoszam"),
+        QStringLiteral("from unnest($1::integer[]) with ordinality as k(kod, sorrend)"),
+        QStringLiteral("  join raktar_mozgas_fej f on f.kod = k.kod"),
+        QStringLiteral("  left join bizonylatszoveg_fej bf on bf.fej_kod = f.kod"),
+        QStringLiteral("  left join mozgasnem m on m.kod = f.mozgasnem_kod"),
+        QStringLiteral("where not (upper(coalesce(f.c_userid, '')) = 'IMPORTED')"),
+        devizaElol ? QStringLiteral("order by coalesce(nullif(f.deviza_nev, ''), 'HUF'), k.sorrend")
+                   : QStringLiteral("order by k.sorrend"),
+    };
+}
+
+Control& cimke(Band& b, const QString& name, const QString& caption, double x, double w)
+{
+    Control& c = b.addLabel(name, caption, QRectF(x, 0.5, w, 4));
+    c.font.setPointSizeF(7);
+    return c;
+}
+
+} // namespace
+
+void SetListazasKiegeszites(ListazasKiegeszitesFn fn) { kiegeszites() = std::move(fn); }
+
+int ListazasReportNumber(int fajta)
+{
+    switch (fajta) {
+    case 2: return 24;
+    case 3: return 21;
+    case 4: return 23;
+    case 5: return 22;
+    case 9: return 27;
+    case 10: return 28;
+    case 11: return 29;
+    case 12: return 30;
+    case 13: return 50;
+    case 14: return 80;
+    case 15: return 89;
+    case 16: return 88;
+    case 17: return 90;
+    case 18: return 108;
+    case 25: return 109;
+    case 101:
+    case 106:
+    case 107:
+    case 118: return 110;
+    case 102: return 113;
+    case 104: return 111;
+    case 105: return 112;
+    default: return 80;
+    }
+}
+
+ListazasRiport ListazasKeszites(FoBizonylatKornyezet& env)
+{
+    ListazasRiport out;
+    const QList<int> kodok = env.listaKodok ? env.listaKodok() : QList<int>{};
+    QVariantList kodLista;
+    for (int k : kodok) kodLista << k;
+
+    TDM& dm = *env.dm;
+    // Grouped by currency only when a listed document is not in HUF.
+    const platform::db::Result d = dm.ZConnection.exec(
+        QStringLiteral("select 1 from raktar_mozgas_fej f where f.kod = any($1::integer[]) "
+                       "and not (upper(coalesce(f.c_userid, '')) = 'IMPORTED') "
+                       "and coalesce(nullif(f.deviza_nev, ''), 'HUF') <> 'HUF' limit 1"),
+        QVariantList{QVariant(kodLista)});
+    out.devizaCsoport = d.rowCount() > 0;
+
+    // The rows are read once into memory: the report walks them, the
+    // engine measures them, and the window's own list is left alone.
+    const platform::db::Result rows = dm.ZConnection.exec(listaSql(out.devizaCsoport).join(u'\n'), QVariantList{QVariant(kodLista)});
+    out.sorok = rows.rowCount();
+    if (out.sorok == 0) return out;
+    QStringList mezok;
+    for (int c = 0; c < rows.columnCount(); ++c) mezok << rows.columnName(c);
+    out.adat = std::make_shared<ListazasRiport::Adat>();
+    out.adat->source = std::make_unique<platform::report::MemoryDataSource>(mezok);
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        QVariantList sor;
+        for (int c = 0; c < rows.columnCount(); ++c) sor << rows.value(r, c);
+        out.adat->source->addRow(sor);
+    }
+
+    const ListazasKiegeszites kieg = kiegeszites() ? kiegeszites()(env) : ListazasKiegeszites{};
+    auto report = std::make_unique<Report>(QStringLiteral("QuickRep"));
+    Report& r = *report;
+    r.setPaper(platform::report::PaperSize::A4);
+    r.setOrientation(platform::report::Orientation::Portrait);
+    r.dataSource = out.adat->source.get();
+    const double szeles = r.columnWidth();
+
+    Band& title = r.addBand(BandKind::Title, QStringLiteral("QRBand_Title"), 20);
+    Control& t = title.addLabel(QStringLiteral("QRLabelT"), IniFunct::GetBizonylatFajtaNev(env.Fajta),
+                                QRectF(0, 0, szeles, 7));
+    t.font.setPointSizeF(12);
+    t.font.setBold(true);
+    t.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+    Control& alcim = title.addLabel(QStringLiteral("QRLabel_Alcim"),
+                                    kieg.rendezes.isEmpty() ? QString()
+                                                            : QStringLiteral("< ") + kieg.rendezes
+                                                                  + QStringLiteral(" sorrend. >"),
+                                    QRectF(0, 7.5, szeles, 5));
+    alcim.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+    Control& szuro = title.addLabel(QStringLiteral("QRLabel_szuro"), kieg.szuro, QRectF(0, 13, szeles, 6));
+    szuro.wordWrap = true;
+    szuro.autoStretch = true;
+    szuro.font.setPointSizeF(7);
+
+    Band& header = r.addBand(BandKind::ColumnHeader, QStringLiteral("QRBand_Header"), 5);
+    header.frame.bottom = true;
+    Band* groupFooter = nullptr;
+    if (out.devizaCsoport) {
+        Band& gh = r.addGroup(QStringLiteral("deviza_nev"), QStringLiteral("QRGroup_Deviza"), 0.1,
+                              QStringLiteral("QRBand_GF1"), 5);
+        (void)gh;
+        groupFooter = gh.groupFooter;
+    }
+    Band& detail = r.addBand(BandKind::Detail, QStringLiteral("QRBand_Detail"), 4.5);
+    Band& summary = r.addBand(BandKind::Summary, QStringLiteral("QRBand_Summary"), 5);
+    summary.frame.top = true;
+    Band& footer = r.addBand(BandKind::PageFooter, QStringLiteral("QRBand_PageFooter"), 5);
+
+    double x = 0;
+    int tag = 1;
+    for (const Oszlop& o : kOszlopok) {
+        const double w = platform::report::pxToMm(o.szelesseg);
+        const QString mezo = QString::fromLatin1(o.mezo);
+        Control& h = cimke(header, QStringLiteral("QRLabel_") + mezo, QString::fromUtf8(o.felirat), x, w);
+        h.tag = tag;
+        Control& dt = detail.addDataText(QStringLiteral("QRDBText_") + mezo, mezo, QRectF(x, 0, w, 4));
+        dt.tag = tag;
+        dt.font.setPointSizeF(7);
+        if (o.osszeg) {
+            dt.alignment = Qt::AlignRight | Qt::AlignVCenter;
+            dt.mask = QStringLiteral("###,###,##0.00");
+            auto osszeg = [&](Band& b, const QString& nev) {
+                Control& s = b.addControl(ControlKind::Sum, nev, QRectF(x, 0.5, w, 4));
+                s.field = mezo;
+                s.tag = tag;
+                s.mask = QStringLiteral("###,###,##0.00");
+                s.alignment = Qt::AlignRight | Qt::AlignVCenter;
+                s.font.setPointSizeF(7);
+                s.font.setBold(true);
+            };
+            osszeg(summary, QStringLiteral("QRExpr_") + mezo);
+            if (groupFooter) osszeg(*groupFooter, QStringLiteral("QRExpr_GF_") + mezo);
+        }
+        x += w;
+        ++tag;
+    }
+    summary.addLabel(QStringLiteral("QRLabel_Teljes"), QStringLiteral("Teljes összeg:"), QRectF(0, 0.5, 30, 4))
+        .font.setBold(true);
+    if (groupFooter) {
+        Control& gf = groupFooter->addControl(ControlKind::ExprMemo, QStringLiteral("QRExpr_Deviza"),
+                                              QRectF(0, 0.5, 30, 4));
+        auto* src = out.adat->source.get();
+        gf.expression = [src] { return src->value(QStringLiteral("deviza_nev")).toString() + QStringLiteral(" részösszeg:"); };
+        gf.font.setBold(true);
+    }
+
+    // The currency sub-totals stand under their columns wherever the
+    // list-report engine has put them, and only under the columns printed.
+    if (groupFooter) {
+        Band* det = &detail;
+        groupFooter->beforePrint = [det](Band& b, bool&) {
+            for (const auto& c : b.controls()) {
+                if (c->tag <= 0) continue;
+                for (const auto& d : det->controls()) {
+                    if (d->tag != c->tag) continue;
+                    c->geometry.setLeft(d->geometry.left());
+                    c->geometry.setWidth(d->geometry.width());
+                    c->enabled = d->enabled;
+                }
+            }
+        };
+    }
+
+    // A deleted proforma prints struck out.
+    auto* src = out.adat->source.get();
+    detail.beforePrint = [src](Band& b, bool&) {
+        const bool torolt = src->value(QStringLiteral("torolve")).toInt() == 1;
+        for (const auto& c : b.controls()) c->font.setStrikeOut(torolt);
+    };
+
+    footer.addLabel(QStringLiteral("QRLabel_Tulajdonos"), IniFunct::GetTulajdonosLine(dm.ZConnection),
+                    QRectF(0, 0.5, szeles - platform::report::pxToMm(263), 4))
+        .font.setPointSizeF(7);
+    footer.addLabel(QStringLiteral("QRLabel_Rendszerido"), QStringLiteral("Rendszer idő:"),
+                    QRectF(szeles - platform::report::pxToMm(263), 0.5, platform::report::pxToMm(70), 4))
+        .font.setPointSizeF(7);
+    Control& ido = footer.addControl(ControlKind::DateTime, QStringLiteral("QRSysData_Datum"),
+                                     QRectF(szeles - platform::report::pxToMm(190), 0.5, platform::report::pxToMm(120), 4));
+    ido.mask = QStringLiteral("yyyy.MM.dd");
+    ido.font.setPointSizeF(7);
+    footer.addLabel(QStringLiteral("QRLabel_Lap"), QStringLiteral("Lap:"),
+                    QRectF(szeles - platform::report::pxToMm(65), 0.5, platform::report::pxToMm(27), 4))
+        .font.setPointSizeF(7);
+    Control& lap = footer.addControl(ControlKind::PageNumber, QStringLiteral("QRSysData_Lap"),
+                                     QRectF(szeles - platform::report::pxToMm(38), 0.5, platform::report::pxToMm(38), 4));
+    lap.caption = QStringLiteral("%1");
+    lap.font.setPointSizeF(7);
+
+    out.report = std::move(report);
+    return out;
+}
+
+void Listazas(FoBizonylatKornyezet& env)
+{
+    ListazasRiport riport = ListazasKeszites(env);
+    if (riport.sorok == 0) {
+        platform::ui::showMessage(QStringLiteral("A szűrésnek egyetlen tétel sem felel meg!"),
+                                  QStringLiteral("Bizonylat megjelenítési hiba"));
+        return;
+    }
+    const master::ListReportRunner& runner = master::listReportRunner();
+    if (!runner) {
+        master::showNotYetAvailable();
+        return;
+    }
+    TProgress_Form& p = Progress_Form();
+    p.SetHeading(QStringLiteral("Kis türelmet...\rA listázás folyamatban."));
+    p.DuckInit(riport.sorok);
+    p.show();
+    struct Hide {
+        TProgress_Form& p;
+        ~Hide() { p.hide(); }
+    } hide{p};
+    Report& r = *riport.report;
+    master::ListReportRequest req;
+    req.report = &r;
+    req.headerBand = r.band(QStringLiteral("QRBand_Header"));
+    req.detailBand = r.band(QStringLiteral("QRBand_Detail"));
+    req.summaryBand = r.band(QStringLiteral("QRBand_Summary"));
+    req.reportMode = QStringLiteral("Normal");
+    req.reportNumber = ListazasReportNumber(env.Fajta);
+    runner(req);
+}
+
+} // namespace documents::registers

@@ -1,0 +1,47 @@
+#pragma once
+
+// The printed list of the main documents window: the listed documents
+// (those taken over from older systems left out) on an A4 list report,
+// grouped by currency with a sub-total per currency when any is not HUF,
+// handed to the list-report engine with the kind's report number.
+
+#include <functional>
+#include <memory>
+
+#include <QtCore/QString>
+
+#include "documents/registers/fo_bizonylatok_muveletek.h"
+
+namespace platform::report {
+class Report;
+}
+
+namespace documents::registers {
+
+// What the window adds to its printed list: the filter caption and the
+// name of its sort field (empty: none).
+struct ListazasKiegeszites {
+    QString szuro;
+    QString rendezes;
+};
+using ListazasKiegeszitesFn = std::function<ListazasKiegeszites(FoBizonylatKornyezet& env)>;
+void SetListazasKiegeszites(ListazasKiegeszitesFn fn);
+
+// The report number of the list of a kind; 80 for a kind without one.
+int ListazasReportNumber(int fajta);
+
+// The list report over the listed documents; nothing when none is left.
+// `devizaCsoport` tells whether it groups by currency.
+struct ListazasRiport {
+    std::unique_ptr<platform::report::Report> report;
+    bool devizaCsoport = false;
+    int sorok = 0;
+    struct Adat;
+    std::shared_ptr<Adat> adat; // the rows the report walks
+};
+ListazasRiport ListazasKeszites(FoBizonylatKornyezet& env);
+
+// "Listázás": the report through the list-report engine.
+void Listazas(FoBizonylatKornyezet& env);
+
+} // namespace documents::registers
