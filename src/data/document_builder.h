@@ -114,6 +114,19 @@ public:
     // Reopens the cash-desk / bank-account list of the header's payment
     // method (and so its default choice).
     virtual void PenzeszkozListaFrissites() { throw std::logic_error("PenzeszkozListaFrissites not supported"); }
+
+    // -- documents made from a saved one (credit and correcting invoices,
+    // copies), whose lines the caller inserts, copies and posts itself
+    // The line field the window's amount edit is bound to (empty: none).
+    virtual QString OsszegMezo() const { return {}; }
+    // Enables or disables one of the entry window's actions.
+    virtual void setActionEnabled(const QString& name, bool on)
+    {
+        (void)name;
+        (void)on;
+    }
+    // The entry window's refresh of reservations and orders.
+    virtual void foglalas_rendeles_frissit() {}
 };
 
 using Factory = std::function<std::unique_ptr<DocumentBuilder>()>;

@@ -3,8 +3,11 @@
 TSzEgytekOkirat_dialogForm::TSzEgytekOkirat_dialogForm(QWidget* parent)
     : TBizonylatOkDialogForm(parent, QStringLiteral("SzEgytekOkirat_dialogForm"),
                              QStringLiteral("Számlával egytekintet alá eső okirat létrehozása"),
-                             QStringLiteral("Az okirat a számla teljesítési dátumának vagy fizetési határidejének "
-                                            "módosítására szolgál; a számla tételei és végösszegei nem változnak."),
-                             QStringLiteral(" számú bizonylat módosítását kezdte meg!"))
+                             QStringLiteral("Ez a dokumentum forma a teljesítés és/vagy fizetési határidő módosítására "
+                                            "szolgál, \r\ntehát tételeket és végösszeget nem érintő módosításokra "
+                                            "alkalmazható.\r\n\r\nSzámlával egytekintet alá eső okirat szöveges része, "
+                                            "\r\namely a módosítás leírását tartalmazza (kötelező kitölteni):"),
+                             QStringLiteral(" számú bizonylat módosítását kezdte meg!"),
+                             QStringLiteral("Rögzítés és a számlával egytekintet alá eső okirat létrehozása"))
 {
 }

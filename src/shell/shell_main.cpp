@@ -26,6 +26,7 @@
 #include "documents/entry/raktarmozgas_form.h"
 #include "documents/registers/bizonylat_muveletek.h"
 #include "documents/registers/fo_bizonylatok_form.h"
+#include "documents/registers/sztorno_javitas.h"
 #include "items/mennyisegi_egyseg_form.h"
 #include "items/termekdij_form.h"
 #include "platform/ui/dialog_service.h"
@@ -346,6 +347,7 @@ int ShellMain(const QStringList& arguments)
             // Other windows build documents through the entry window's
             // builder; saved documents print through the dispatcher.
             documents::entry::installDocumentBuilder(*dm);
+            documents::registers::InstallSztornoMasolas();
             documents::registers::InstallAdatlapokMuveletek();
             printing::InstallBizonylatNyomtatas();
             documents::registers::InstallForditoProjektCsere();

@@ -231,6 +231,10 @@ public:
     int UtolsoFejKod() const override { return m_s ? m_s->UtolsoFejKod : 0; }
     QString refusalText() const override { return m_refusal; }
 
+    QString OsszegMezo() const override { return m_s ? m_s->profile().amountField : QString(); }
+    void setActionEnabled(const QString& name, bool on) override { session().setActionEnabled(name, on); }
+    void foglalas_rendeles_frissit() override { session().foglalas_rendeles_frissit(); }
+
 private:
     DocumentSession& session()
     {

@@ -1,0 +1,52 @@
+#pragma once
+
+// New documents made from the selected one in the main documents window: the
+// credit invoice (header and every line with its negated open quantity), the
+// correcting invoice (header only, linked to the invoice) and the copy
+// (header, lines, serial and shelf rows as a new document of the same kind).
+// Each fills the document-entry window's in-memory document through the
+// document builder and shows the window, where the user finishes and saves
+// it; the operations write nothing themselves.
+
+#include <functional>
+
+#include "documents/registers/fo_bizonylatok_muveletek.h"
+
+class TDM;
+
+namespace docbuild {
+class DocumentBuilder;
+}
+
+namespace documents::registers {
+
+// "Jóváíró számla készítés (kiválaszott számláról)"
+void Jovairoszamla(FoBizonylatKornyezet& env);
+// "Helyesbítő számla készítés (kiválaszott számláról)"
+void Helyesbitoszamla(FoBizonylatKornyezet& env);
+// "Bizonylat másolás"; with a document being fixed (JavitandoBizonylatKod)
+// the copy cancels that document when it is saved.
+void BizonylatMasolas(FoBizonylatKornyezet& env);
+
+// The fillers, after the operation's checks: open the builder on the
+// source's kind and fill the document from the saved document `kod`.
+// `ablakFajta` is the kind the documents window shows. A line that cannot be
+// added propagates its error; the line table's after-post handler is back
+// and the totals recalculated by then.
+void JovairoszamlaToltes(TDM& dm, int kod, int ablakFajta, docbuild::DocumentBuilder& b);
+void HelyesbitoszamlaToltes(TDM& dm, int kod, docbuild::DocumentBuilder& b);
+// `csakNyitott`: a customer order's open quantities only. `sztornozando`:
+// the document the saved copy cancels (0: none).
+void MasolatToltes(TDM& dm, int kod, bool csakNyitott, int sztornozando, docbuild::DocumentBuilder& b);
+
+// The kinds each builder makes.
+bool JovairasFajta(int fajta);
+bool MasolhatoFajta(int fajta);
+
+// How a filled document reaches the user: the entry window shown modally
+// (the default). Returns the previous one; an empty function restores the
+// default.
+using Befejezes = std::function<void(docbuild::DocumentBuilder& b)>;
+Befejezes SetMasolatBefejezes(Befejezes befejezes);
+
+} // namespace documents::registers

@@ -1,0 +1,158 @@
+#include "documents/registers/sztorno_javitas.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QScopeGuard>
+#include <QtGui/QAction>
+#include <QtWidgets/QWidget>
+
+#include "data/dm.h"
+#include "data/ini_funct_print.h"
+#include "data/ini_funct_settings.h"
+#include "documents/registers/bizonylat_masolas.h"
+#include "documents/registers/kivalasztott_bizonylat.h"
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/dialog_service.h"
+
+namespace documents::registers {
+
+using platform::ui::DialogButton;
+
+namespace {
+
+const QString kNemEngedelyezett = QStringLiteral("Sztornózás nem engedélyezett!");
+const QString kKeszpenzesNap = QStringLiteral("Készpénzes számla nem sztornózható csak a tárgynapon!");
+
+// The document being fixed, from the fix's start until its copy is built.
+int s_javitandoKod = 0;
+
+// The window's storno action, when the operation runs in the window.
+QAction* sztornoAkcio(const FoBizonylatKornyezet& env)
+{
+    return env.parent ? env.parent->findChild<QAction*>(QStringLiteral("BizonylatSztorno")) : nullptr;
+}
+
+bool among(int v, std::initializer_list<int> list)
+{
+    for (int x : list)
+        if (x == v) return true;
+    return false;
+}
+
+bool igen(const QString& kerdes, const QString& cim)
+{
+    return platform::ui::askQuestion(kerdes, cim) == DialogButton::Yes;
+}
+
+} // namespace
+
+int JavitandoBizonylatKod()
+{
+    return s_javitandoKod;
+}
+
+void BizonylatSztorno(FoBizonylatKornyezet& env)
+{
+    if (!env.dm || env.kod == 0) return;
+    TDM& dm = *env.dm;
+    // 1. Off while it runs; a refusal leaves it off until the selection
+    // moves and the window's row enabling runs again.
+    QAction* akcio = sztornoAkcio(env);
+    if (akcio) akcio->setEnabled(false);
+
+    bool vegigfutott = false;
+    platform::ui::runAction([&] {
+        const KivalasztottBizonylat b = kivalasztottBizonylat(env);
+        const auto elutasit = [](const QString& szoveg) { platform::ui::showMessage(szoveg, kNemEngedelyezett); };
+        // 2. A superuser goes on after the message.
+        if (env.Fajta == 5 && korabbiKeszpenzes(dm, b)) {
+            elutasit(kKeszpenzesNap);
+            if (IniFunct::MainTable.UserSuperuser == 0) return;
+        }
+        // 3.
+        if (b.sztornozo_bizonylat_kod != 0) return elutasit(QStringLiteral("Sztornózott bizonylat nem sztornózható ismét!"));
+        // 4. Credit and correcting invoices stay; their invoice can be cancelled.
+        if (among(b.forras_bizonylat_fajta, {5, 16, 18}) && b.forras_bizonylat_kod != 0)
+            return elutasit(QStringLiteral("Helyesbítő számla nem sztornózható!"));
+        // 5.
+        if (b.forras_bizonylat_fajta > 99 && b.bizonylat_fajta < 100 && env.Fajta > 99)
+            return elutasit(
+                QStringLiteral("Ez egy főbizonylattá fordított komissió, sztornózni csak a főbizonylat ablakban lehet!"));
+        // 6.
+        if (b.c_userid.trimmed().toUpper() == QLatin1String("IMPORTED"))
+            return elutasit(QStringLiteral("IMportált bizonylat nem sztornózható!"));
+        // 7.
+        if (b.sztornozott_bizonylat_kod != 0)
+            platform::ui::showMessage(
+                QStringLiteral("Figyelem! Sztornózó bizonylat sztornózása a sztornó visszavonását jelenti!"),
+                QStringLiteral("Sztornózás visszavonása!"));
+        // 8.
+        if (!igen(QStringLiteral("Elvégezhető a ") + b.mutatottSzam() + QStringLiteral(" számú bizonylat sztornózása."),
+                  QStringLiteral("Sztornózás jóváhagyása")))
+            return;
+        // 9. Nothing made (dialog cancelled, refused): no print, no refresh.
+        const int uj = dm.BizonylatSztorno(env.kod, true, true, true);
+        vegigfutott = true;
+        if (uj == 0) return;
+        const bool nyomtat = env.Fajta == 5
+            || igen(QStringLiteral("Az elkészült bizonylat nyomtatásra kerüljön?"),
+                    QStringLiteral("Sztornózás bizonylat nyomtatásának jóváhagyása"));
+        if (!nyomtat) return;
+        if (env.frissit) env.frissit();
+        QCoreApplication::processEvents();
+        IniFunct::PrintBizonylat(uj, true, 1, 0, false);
+    });
+    // 10.
+    if (akcio && vegigfutott) {
+        const bool sztornozott = env.fej && env.fej(QStringLiteral("sztornozo_bizonylat_kod")).toInt() != 0;
+        akcio->setEnabled(env.kod != 0 && !sztornozott);
+    }
+}
+
+void BizonylatJavitas(FoBizonylatKornyezet& env)
+{
+    if (!env.dm || env.kod == 0) return;
+    TDM& dm = *env.dm;
+    platform::ui::runAction([&] {
+        const KivalasztottBizonylat b = kivalasztottBizonylat(env);
+        // 1. A picking document that became a numbered final document.
+        if (among(b.bizonylat_fajta, {102, 104, 105, 118}) && b.vanSzama()) {
+            platform::ui::showMessage(QStringLiteral("Ez egy végleges adóügyi bizonylatá vált kommissió!"),
+                                      QStringLiteral("Módosítás nem engedélyezett!"));
+            return;
+        }
+        // 2.
+        if (b.sztornozo_bizonylat_kod != 0 || b.sztornozott_bizonylat_kod != 0) {
+            platform::ui::showMessage(QStringLiteral("Sztornózott / sztornózó bizonylat nem sztornózható ismét!"),
+                                      kNemEngedelyezett);
+            return;
+        }
+        // 3. The work sheet is fixed without asking.
+        if (env.Fajta != 25
+            && !igen(QStringLiteral("A bizonylat csak úgy módosítható,\rha a folyamat során az sztornózásra "
+                                    "kerül.\r\rFolytatja a javítási folyamatot?"),
+                     QStringLiteral("Javítási folyamat jóváhagyása")))
+            return;
+        // 4. For every user.
+        if (env.Fajta == 5 && korabbiKeszpenzes(dm, b)) {
+            platform::ui::showMessage(kKeszpenzesNap, kNemEngedelyezett);
+            return;
+        }
+        // 5. The copy hands the key to the entry window, whose save cancels
+        // the fixed document.
+        s_javitandoKod = env.kod;
+        auto vege = qScopeGuard([] { s_javitandoKod = 0; });
+        BizonylatMasolas(env);
+        if (env.frissit) env.frissit();
+    });
+}
+
+void InstallSztornoMasolas()
+{
+    RegisterFoBizonylatMuvelet(QStringLiteral("BizonylatSztorno"), BizonylatSztorno);
+    RegisterFoBizonylatMuvelet(QStringLiteral("BizonylatJavitas"), BizonylatJavitas);
+    RegisterFoBizonylatMuvelet(QStringLiteral("BizonylatMasolas"), BizonylatMasolas);
+    RegisterFoBizonylatMuvelet(QStringLiteral("Jovairoszamla"), Jovairoszamla);
+    RegisterFoBizonylatMuvelet(QStringLiteral("Helyesbitoszamla"), Helyesbitoszamla);
+}
+
+} // namespace documents::registers
