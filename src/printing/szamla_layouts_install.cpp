@@ -1,0 +1,7 @@
+#include "printing/szamla_layout.h"
+
+namespace printing {
+
+void InstallSzamlaLayouts() {}
+
+} // namespace printing
