@@ -679,7 +679,7 @@ void SzamlaLayout::QuickRepBeforePrint()
         if (ertek) ertek->geometry.moveLeft(left);
     }
     if (Control* c = Elem(QStringLiteral("QRLabel_kedvezmeny_ertek")))
-        c->caption = IniFunct::GroupThousands(dec(Fej(QStringLiteral("netto_kedvezmeny"))).toString(0)) + QStringLiteral(" ")
+        c->caption = dec(Fej(QStringLiteral("netto_kedvezmeny"))).toHungarian(2) + QStringLiteral(" ")
                      + Fej(QStringLiteral("deviza_nev")).toString();
     if (!nyelv.isEmpty())
         for (const char* n : {"QRDBText_fizetesmod_szla_langtext", "QRDBText_masodik_sor_langtext", "QRDBText_mee_langtext",
