@@ -12,6 +12,7 @@
 #include <libpq-fe.h>
 
 #include "data/document_builder.h"
+#include "platform/db/mem_table.h"
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "documents/entry/document_builder.h"

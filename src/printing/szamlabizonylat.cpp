@@ -403,7 +403,9 @@ void TQuickRep_szamlabizonylat::Tervez(Report& r)
         m.autoStretch = true;
         m.tag = 3;
     }
-    const QColor paros = IniFunct::ColorFromBGR(IniFunct::MainTable.Nyomtatvany_sorkiemeles);
+    // Even lines: the workstation's colour, white when it is 0.
+    const int parosSzin = IniFunct::MainTable.Nyomtatvany_sorkiemeles;
+    const QColor paros = parosSzin == 0 ? QColor(Qt::white) : IniFunct::ColorFromBGR(parosSzin);
     Band& lang8 = t.gyerek(detail, QStringLiteral("ChildBand_lang8"), 4);
     {
         Control& c = t.adat(lang8, QStringLiteral("QRDBText_masodik_sor_langtext"), QStringLiteral("masodik_sor_langtext"),

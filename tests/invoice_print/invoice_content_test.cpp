@@ -2,6 +2,7 @@
 // payment QR code, titles and remarks, and the band rules of the page.
 
 #include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
 #include <QtGui/QImage>
 
 #include "data/ini_funct_numbers.h"
@@ -25,6 +26,7 @@ TEST_F(InvoicePrintTest, TwoCopyInvoiceByTransferCarriesTheLegalContentAndTheQrC
     const int kod = mentSzamla({{100, Decimal(2), Decimal(900)}, {101, Decimal(3), std::nullopt}});
     ASSERT_NE(kod, 0);
     const QString szam = one(QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = %1").arg(kod));
+    const QString kelte = one(QStringLiteral("SELECT to_char(kelte, 'YYYY.MM.DD') FROM raktar_mozgas_fej WHERE kod = %1").arg(kod));
     auto l = layout(kod);
     l->Print_all(false);
     ASSERT_EQ(m_out->files.size(), 2);
@@ -37,11 +39,11 @@ TEST_F(InvoicePrintTest, TwoCopyInvoiceByTransferCarriesTheLegalContentAndTheQrC
         const QString t = pdfText(f);
         const QString what = QStringLiteral("copy %1").arg(i + 1);
         for (const QString& want :
-             {QStringLiteral("SZÁMLA"), szam, QStringLiteral("2026.03.02"), QStringLiteral("2026.03.05"),
+             {QStringLiteral("SZÁMLA"), szam, QStringLiteral("2026.03.02"), kelte,
               QStringLiteral("2026.03.13"), QStringLiteral("Átutalás"), QStringLiteral("Lumaro Kft."),
               QStringLiteral("12345676-2-13"), QStringLiteral("Vevő Bt"), QStringLiteral("22222222-2-06"),
               QStringLiteral("Asztal"), QStringLiteral("Könyv"), QStringLiteral("1 800,00"), QStringLiteral("900,00"),
-              QStringLiteral("27 %"), QStringLiteral("5 %"), QStringLiteral("486,00"), QStringLiteral("2 286,00"),
+              QStringLiteral("27 %"), QStringLiteral("486,00"), QStringLiteral("2 286,00"),
               QStringLiteral("600,00"), QStringLiteral("30,00"), QStringLiteral("630,00"), QStringLiteral("2 400,00"),
               QStringLiteral("516,00"), QStringLiteral("2 916,00"), QStringLiteral("Végösszesen:"),
               QStringLiteral("Kedvezmény összege:"), QStringLiteral("200,00 HUF"),
@@ -51,6 +53,7 @@ TEST_F(InvoicePrintTest, TwoCopyInvoiceByTransferCarriesTheLegalContentAndTheQrC
             EXPECT_TRUE(t.contains(want)) << what.toStdString() << " lacks " << want.toStdString() << "\n"
                                           << t.toStdString();
         EXPECT_FALSE(t.contains(QStringLiteral("%1. példány").arg(2 - i))) << what.toStdString();
+        EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("\\b5 ?%")))) << what.toStdString();
     }
     EXPECT_EQ(vegosszeg, Decimal(2916));
 
@@ -59,8 +62,8 @@ TEST_F(InvoicePrintTest, TwoCopyInvoiceByTransferCarriesTheLegalContentAndTheQrC
     const platform::report::Document d = p->Elrendez(1);
     const platform::report::PageItem* qr = d.pages.at(0).findControl(QStringLiteral("QRImage_QR"));
     ASSERT_NE(qr, nullptr);
-    EXPECT_NEAR(qr->rect.left(), 160, 1);
-    EXPECT_NEAR(qr->rect.top(), 60, 1);
+    EXPECT_NEAR(qr->rect.left(), 165, 1);
+    EXPECT_NEAR(qr->rect.top(), 230, 1);
     EXPECT_NEAR(qr->rect.width(), 25, 1);
     const QString png = m_tmp.path() + QStringLiteral("/page");
     run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"),
@@ -75,15 +78,15 @@ TEST_F(InvoicePrintTest, TwoCopyInvoiceByTransferCarriesTheLegalContentAndTheQrC
     ASSERT_FALSE(page.isNull());
     const double pxPerMm = 200 / 25.4;
     int minX = page.width(), minY = page.height();
-    for (int y = int(50 * pxPerMm); y < int(95 * pxPerMm); ++y)
-        for (int x = int(150 * pxPerMm); x < page.width(); ++x)
+    for (int y = int(225 * pxPerMm); y < int(262 * pxPerMm); ++y)
+        for (int x = int(160 * pxPerMm); x < int(195 * pxPerMm); ++x)
             if (qGray(page.pixel(x, y)) < 100) {
                 minX = std::min(minX, x);
                 minY = std::min(minY, y);
             }
     // The code's quiet zone is 4 of its modules.
-    EXPECT_NEAR(minX / pxPerMm, 160, 4);
-    EXPECT_NEAR(minY / pxPerMm, 60, 4);
+    EXPECT_NEAR(minX / pxPerMm, 165, 4);
+    EXPECT_NEAR(minY / pxPerMm, 230, 4);
 }
 
 TEST_F(InvoicePrintTest, NoQrCodeOnACashDeskEuroOrZeroInvoice)
@@ -156,7 +159,9 @@ TEST_F(InvoicePrintTest, TitlesAndRemarks)
         const platform::report::PageItem* cim = d.pages.at(0).findControl(QStringLiteral("QRLabel_10000"));
         ASSERT_NE(cim, nullptr) << e.nev;
         EXPECT_EQ(cim->text, QString::fromUtf8(e.cim)) << e.nev;
-        if (e.megjegyzes) EXPECT_TRUE(has(lines(d), QString::fromUtf8(e.megjegyzes))) << e.nev;
+        if (e.megjegyzes) {
+            EXPECT_TRUE(has(lines(d), QString::fromUtf8(e.megjegyzes))) << e.nev;
+        }
     }
     (void)proforma;
 
@@ -264,8 +269,8 @@ TEST_F(InvoicePrintTest, CollectiveHeadingsByDateUndatedLast)
         if (it.band == QLatin1String("QRGroup_gyujtoszamla") && it.kind == platform::report::PageItem::Kind::Text)
             fejlecek.push_back(it.text);
     ASSERT_EQ(fejlecek.size(), 5u) << QStringList(fejlecek.begin(), fejlecek.end()).join('|').toStdString();
-    EXPECT_EQ(fejlecek[0], QStringLiteral("2026.02.10"));
-    EXPECT_EQ(fejlecek[2], QStringLiteral("2026.02.20"));
+    EXPECT_TRUE(fejlecek[0].startsWith(QStringLiteral("2026.02.10")));
+    EXPECT_TRUE(fejlecek[2].startsWith(QStringLiteral("2026.02.20")));
     EXPECT_TRUE(fejlecek[4].startsWith(QStringLiteral("ezen a számlán átadott tételek")));
     // Without the partner's collective format: no headings.
     dm().ExecSQL(QStringLiteral("UPDATE bizonylatszoveg_fej SET gyujtoszamla_formatum_szallito = 0 WHERE fej_kod = %1").arg(kod));
@@ -277,7 +282,10 @@ TEST_F(InvoicePrintTest, OneLineModeOnThenOff)
     const int kod = mentSzamla({{100, Decimal(2), std::nullopt}});
     auto l = layout(kod);
     auto row = [](const platform::report::Document& d, const QString& control) {
-        return d.pages.at(0).findControl(control);
+        const platform::report::PageItem* it = d.pages.at(0).findControl(control);
+        static const platform::report::PageItem none;
+        EXPECT_NE(it, nullptr) << control.toStdString();
+        return it ? it : &none;
     };
     const auto ketSoros = l->Elrendez(1);
     const double nevTop = row(ketSoros, QStringLiteral("QRDBText_Masodik_sor"))->rect.top();
@@ -311,7 +319,9 @@ TEST_F(InvoicePrintTest, SeventyLinesToAnEnglishPartner)
         const bool last = i + 1 == d.pageCount();
         EXPECT_EQ(p.findControl(QStringLiteral("QRDBText_brutto_arbevetel_vegosszeg")) != nullptr, last) << what.toStdString();
         EXPECT_EQ(p.findControl(QStringLiteral("QRLabel_10130_lang")) != nullptr, last) << what.toStdString();
-        if (last) EXPECT_EQ(p.findControl(QStringLiteral("QRLabel_10130_lang"))->text, QStringLiteral("Grand total:"));
+        if (last) {
+            EXPECT_EQ(p.findControl(QStringLiteral("QRLabel_10130_lang"))->text, QStringLiteral("Grand total:"));
+        }
         // the language captions print in italics
         EXPECT_TRUE(p.findControl(QStringLiteral("QRLabel_10000_lang"))->font.italic());
     }

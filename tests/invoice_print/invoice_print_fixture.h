@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "data/document_builder.h"
+#include "platform/db/mem_table.h"
 #include "data/ini_funct_settings.h"
 #include "documents/entry/document_builder.h"
 #include "platform/decimal/decimal.h"
@@ -79,14 +80,14 @@ protected:
         s_db = std::make_unique<testsupport::TestDm>("invoice_print");
         s_db->dm().ZConnection.execScript(QStringLiteral(R"SQL(
 INSERT INTO _setup (userid, szamla_mozgasnem) SELECT 'admin', 6 WHERE NOT EXISTS (SELECT 1 FROM _setup WHERE userid = 'admin');
-INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban) VALUES ('Kiss Anna', 'admin', 'x', 1, 1);
+UPDATE munkatars SET nev = 'Kiss Anna' WHERE userid = 'admin';
 INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev, bank_neve, bank_szamlaszam, bank_szamlaszam_iban, bank_swift)
   VALUES (20, 'Bankszámla', 2, 'HUF', 'Próba Bank', '11700000-20000000', 'HU42 1170 0000 2000 0000 0000 0000', 'OTPVHUHB'),
          (21, 'Házipénztár', 1, 'HUF', '', '', '', '');
 INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, adoszam)
   VALUES (504, 'Vevő Bt', 2, 1, '4444', 'Szeged', 'Tisza u. 4', '22222222-2-06');
 INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, adoszam, masodik_nyelv)
-  VALUES (505, 'Buyer Ltd', 2, 1, 'N1 9GU', 'London', 'King''s Cross 1', 'GB123456789', '00000409');
+  VALUES (505, 'Buyer Ltd', 2, 1, 'N1 9GU', 'London', 'King''s Cross 1', '', '00000409');
 INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES (1, 'Központ', 1, 1);
 INSERT INTO tetel (kod, lang_0000040e, lang_00000409, tetel_tipus, hasznalatban, afa_kulcs, mennyisegi_egyseg, tizedesjegy, min_ert_egyseg)
   VALUES (100, 'Asztal', 'Table', 1, 1, 1, 1, 2, 0), (101, 'Könyv', 'Book', 1, 1, 3, 1, 2, 0),
@@ -122,7 +123,7 @@ UPDATE tulajdonos SET nev1 = 'Lumaro Kft.', iszam = '1111', telepules = 'Budapes
         dm().ExecSQL(QStringLiteral(
             "UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, arazasimod = 0, "
             "projektkezeles = 0, szamla_peldanyszam = 1, szamla_peldanyszam_halasztott = 2, "
-            "szamla_peldanyszam_emaileseten = 1, mnb_qrkod = 1, mnb_qrkod_x = 160, mnb_qrkod_y = 60, "
+            "szamla_peldanyszam_emaileseten = 1, mnb_qrkod = 1, mnb_qrkod_x = 165, mnb_qrkod_y = 230, "
             "mnb_qrkod_width = 25, mnb_qrkod_height = 25, egyedi_egysorors_bizonylat = 0, "
             "kedvezmeny_reszletezes_a_fobizonylaton = 1, fizetve_felirat_azonnali_szamlan = 0"));
         documents::entry::installDocumentBuilder(dm());

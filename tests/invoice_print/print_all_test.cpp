@@ -118,7 +118,7 @@ TEST_F(PrintAllTest, ArchiveCopiesStayInTheirFolderAndAreNeverOverwritten)
     const QStringList files = QDir(archiv.path()).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1) << files.join(',').toStdString();
     EXPECT_EQ(files[0], QStringLiteral("Lumaro_Kft_SZÁMLA_") + QString(szam).replace('/', '-') + QStringLiteral("__x_y.pdf"));
-    EXPECT_FALSE(QFileInfo::exists(archiv.path() + QStringLiteral("/../x")));
+    EXPECT_TRUE(QDir(archiv.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     // A reprint leaves the existing file as it was.
     const QString path = archiv.path() + u'/' + files[0];
     QFile f(path);

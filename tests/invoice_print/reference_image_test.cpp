@@ -64,7 +64,9 @@ void compare(const platform::report::Document& d, const QString& name)
 // Numbers and dates fixed, so that the pages do not depend on the order the tests ran in.
 void fixNumbers(int kod, const QString& szam)
 {
-    TDM::instance().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = $1, raktar_mozgas_bizonylat = '' "
+    TDM::instance().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = $1, raktar_mozgas_bizonylat = '', "
+                                           "kelte = DATE '2026-03-05', telj_datum = DATE '2026-03-02', "
+                                           "fiz_hatarido = DATE '2026-03-13' "
                                            "WHERE kod = $2"),
                             {szam, kod});
 }
