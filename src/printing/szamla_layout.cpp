@@ -484,11 +484,25 @@ void SzamlaLayout::QuickRepBeforePrint()
 
     // 3. one-line items
     if (BeallitasInt(QStringLiteral("egyedi_egysorors_bizonylat")) == 1) {
+        // Every printable control of the band goes, not only the captions.
         auto move = [this](const char* from, const char* to) {
             Band* a = Sav(QString::fromLatin1(from));
             Band* b = Sav(QString::fromLatin1(to));
-            if (a && b) m_dm.MoveReports_bizonylat_items(*a, *b);
+            if (!a || !b) return;
+            m_dm.MoveReports_bizonylat_items(*a, *b);
+            QStringList names;
+            for (const auto& c : a->controls()) names << c->name;
+            for (const QString& n : names) a->moveControlTo(n, *b);
+            a->enabled = false;
         };
+        // Without a stored column layout the item text takes the place of
+        // the classification, before the quantity.
+        if (Band* h = Sav(QStringLiteral("HeaderBand2")))
+            for (const auto& c : h->controls())
+                if (c->tag == 3) c->geometry.setWidth(std::max(1.0, c->geometry.width() > 40 ? 22.0 : c->geometry.width()));
+        if (Band* h = Sav(QStringLiteral("ChildBand16")))
+            for (const auto& c : h->controls())
+                if (c->tag == 2) c->enabled = false;
         move("ChildBand16", "HeaderBand2");
         move("ChildBand_masodik_sor", "QRBand_Detail");
         move("ChildBand_Lang2", "ChildBand_Lang9");
@@ -497,7 +511,20 @@ void SzamlaLayout::QuickRepBeforePrint()
             m_dm.RefresReports_bizonylat_item(5, *h);
             for (const char* t : {"QRBand_Detail", "ChildBand_Lang9", "ChildBand_lang8", "QRBand_Summary", "QRBand_GF2",
                                   "ChildBand12", "ChildBand_sum2", "QRSubDetail_termekdij"})
-                if (Band* b = Sav(QString::fromLatin1(t))) m_dm.CopyReports_bizonylat_items_prop(*h, *b);
+                if (Band* b = Sav(QString::fromLatin1(t))) {
+                    m_dm.CopyReports_bizonylat_items_prop(*h, *b);
+                    // data fields follow their column's caption too
+                    for (const auto& c : b->controls()) {
+                        if (c->kind == ControlKind::Label || c->tag == 0) continue;
+                        for (const auto& f : h->controls())
+                            if (f->kind == ControlKind::Label && f->tag == c->tag) {
+                                c->enabled = c->enabled && f->enabled;
+                                c->geometry.moveLeft(f->geometry.left());
+                                c->geometry.setWidth(f->geometry.width());
+                                break;
+                            }
+                    }
+                }
         }
         Control* td = Elem(QStringLiteral("QRDBText_szoveges_sor"));
         Control* nev = Elem(QStringLiteral("QRDBText_Masodik_sor"));
@@ -512,7 +539,8 @@ void SzamlaLayout::QuickRepBeforePrint()
         if (Control* c = Elem(QString::fromLatin1(n))) c->enabled = BeallitasInt(QStringLiteral("nyomtatas_idopontja_a_bizonylaton")) == 1;
 
     // 5. shading
-    const QColor arnyek = IniFunct::ColorFromBGR(ini.Bizonylat_sorkiemeles);
+    // 0 stands for the light grey of the shaded bands.
+    const QColor arnyek = IniFunct::ColorFromBGR(ini.Bizonylat_sorkiemeles == 0 ? 0xE6E6E6 : ini.Bizonylat_sorkiemeles);
     for (const char* n : {"HeaderBand2", "ChildBand_Lang9", "ChildBand16", "ChildBand_Lang2", "QRBand_GF2", "ChildBand_Lang12",
                           "ChildBand12", "ChildBand_Lang6", "QRBand_Summary", "ChildBand_sum2", "ChildBand_Lang7"})
         if (Band* b = Sav(QString::fromLatin1(n))) b->color = arnyek;
@@ -679,7 +707,7 @@ void SzamlaLayout::QuickRepBeforePrint()
         if (ertek) ertek->geometry.moveLeft(left);
     }
     if (Control* c = Elem(QStringLiteral("QRLabel_kedvezmeny_ertek")))
-        c->caption = IniFunct::GroupThousands(dec(Fej(QStringLiteral("netto_kedvezmeny"))).toString(0)) + QStringLiteral(" ")
+        c->caption = dec(Fej(QStringLiteral("netto_kedvezmeny"))).toHungarian(2) + QStringLiteral(" ")
                      + Fej(QStringLiteral("deviza_nev")).toString();
     if (!nyelv.isEmpty())
         for (const char* n : {"QRDBText_fizetesmod_szla_langtext", "QRDBText_masodik_sor_langtext", "QRDBText_mee_langtext",
