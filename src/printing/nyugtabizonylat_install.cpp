@@ -3,7 +3,9 @@
 // module.
 
 #include "data/dm.h"
+#include "printing/exportszamlabizonylat.h"
 #include "printing/nyugtabizonylat.h"
+#include "printing/nyugtabizonylat3.h"
 
 namespace printing {
 
@@ -21,6 +23,11 @@ void InstallExportNyugtaLayouts()
 {
     regisztral<TQuickRep_nyugtabizonylat>("TQuickRep_nyugtabizonylat");
     regisztral<TQuickRep_nyugtabizonylat2>("TQuickRep_nyugtabizonylat2");
+    regisztral<TQuickRep_nyugtabizonylat3>("TQuickRep_nyugtabizonylat3");
+    regisztral<TQuickRep_nyugtabizonylat_PRAD>("TQuickRep_nyugtabizonylat_PRAD");
+    regisztral<TQuickRep_exportszamlabizonylat>("TQuickRep_exportszamlabizonylat");
+    regisztral<TQuickRep_exportszamlabizonylat_PRAD>("TQuickRep_exportszamlabizonylat_PRAD");
+    regisztral<TQuickRep_exportszamlabizonylat_egyedi_67>("TQuickRep_exportszamlabizonylat_egyedi_67");
 }
 
 } // namespace printing

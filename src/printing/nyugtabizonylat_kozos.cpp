@@ -4,6 +4,7 @@
 
 #include "data/dm.h"
 #include "data/temp_folder.h"
+#include "platform/db/dataset.h"
 
 namespace printing::nyugta {
 
@@ -54,6 +55,25 @@ Beallitasok OlvasBeallitasok(TDM& dm)
     const auto t = dm.ZConnection.exec(QStringLiteral("SELECT coalesce(adoszam, '') FROM tulajdonos ORDER BY kod LIMIT 1"));
     if (t.rowCount() > 0) s.tulajdonosAdoszam = t.asString(0, 0);
     return s;
+}
+
+int Egesz(const QVariant& v)
+{
+    bool ok = false;
+    const int i = v.toString().trimmed().toInt(&ok);
+    return ok ? i : int(platform::report::decimalOf(v).truncated().toInt64());
+}
+
+QString Szoveg(platform::db::Dataset& ds, const char* mezo)
+{
+    platform::db::Field* f = ds.findField(QString::fromLatin1(mezo));
+    return f ? f->asString() : QString();
+}
+
+QString ErvenytelenitoMegjegyzes(TDM& dm, int sztornozott)
+{
+    if (sztornozott == 0) return {};
+    return QStringLiteral("Ez az okirat érvényteleníti a ") + dm.GetFobizonylat(sztornozott) + QStringLiteral(" számú számlát!");
 }
 
 void SetSzoveg(platform::report::Control& control, const QString& text)

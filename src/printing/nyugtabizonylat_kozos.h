@@ -7,10 +7,15 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVariant>
 
 #include "platform/report/report.h"
 
 class TDM;
+
+namespace platform::db {
+class Dataset;
+}
 
 namespace printing::nyugta {
 
@@ -31,6 +36,13 @@ struct Beallitasok {
     QString tulajdonosAdoszam;
 };
 Beallitasok OlvasBeallitasok(TDM& dm);
+
+// A value as an integer: numeric text or a number, 0 otherwise.
+int Egesz(const QVariant& v);
+// A text field of the current record; empty when the dataset has none.
+QString Szoveg(platform::db::Dataset& ds, const char* mezo);
+// The remark of a document cancelling the invoice `sztornozott` (empty for 0).
+QString ErvenytelenitoMegjegyzes(TDM& dm, int sztornozott);
 
 // Puts a stored text into a rich-text control: RTF as formatted text,
 // anything else as plain lines.

@@ -28,6 +28,7 @@
 #include "items/termekdij_form.h"
 #include "platform/ui/dialog_service.h"
 #include "printing/bizonylat_nyomtatas.h"
+#include "printing/nyugtabizonylat.h"
 #include "printing/csekk_nyomtatas_form.h"
 #include "printing/ini_funct_report_formats.h"
 #include "partners/partner_form.h"
@@ -334,6 +335,7 @@ int ShellMain(const QStringList& arguments)
             // builder; saved documents print through the dispatcher.
             documents::entry::installDocumentBuilder(*dm);
             printing::InstallBizonylatNyomtatas();
+            printing::InstallExportNyugtaLayouts();
             menuForm->RefreshAvailability();
             Windows().CreateAll();
             auto login = std::make_unique<TLoginForm>(menuForm.get());

@@ -16,7 +16,7 @@
 #include "platform/db/mem_table.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"
-#include "support/test_dm.h"
+#include "support/builder_document_test.h"
 
 namespace receipttest {
 
@@ -28,13 +28,11 @@ struct Sor {
     QString megjegyzes = {};
 };
 
-class ReceiptTest : public ::testing::Test {
+class ReceiptTest : public testsupport::BuilderDocumentTest {
 protected:
     static void SetUpTestSuite()
     {
-        s_db = std::make_unique<testsupport::TestDm>("receipt_print");
-        s_db->dm().ZConnection.execScript(QStringLiteral(R"SQL(
-INSERT INTO _setup (userid) SELECT 'admin' WHERE NOT EXISTS (SELECT 1 FROM _setup WHERE userid = 'admin');
+        openDatabase("receipt_print", QStringLiteral(R"SQL(
 INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim)
   VALUES (501, 'Nyugtás Vevő', 1, 1, '1111', 'Budapest', 'Fő u. 1');
 INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES (1, 'Központ', 1, 1);
@@ -53,12 +51,9 @@ INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev)
 INSERT INTO deviza_arfolyam (deviza_nev, datum, huf_ertek) VALUES ('EUR', '2000-01-01', 400);
 )SQL"));
     }
-    static void TearDownTestSuite() { s_db.reset(); }
-
     void SetUp() override
     {
-        IniFunct::MainTable.UserId = QStringLiteral("admin");
-        IniFunct::MainTable.BizPrint = 0;
+        BuilderDocumentTest::SetUp();
         dm().ExecSQL(QStringLiteral("UPDATE _setup SET kiskermod = 0, nyugta_mozgasnem = 4, nyugta_default_partner = 501, "
                                     "nyugta_partnermezo_modosithato = 1 WHERE userid = 'admin'"));
         dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
@@ -66,23 +61,6 @@ INSERT INTO deviza_arfolyam (deviza_nev, datum, huf_ertek) VALUES ('EUR', '2000-
                                     "nyugta_alapegysegar_feltuntetes = 0, nyugta_peldanyszam = 1, "
                                     "nyugta_cime = 'Nyugta kísérő', nyugta_allandoszoveg = NULL"));
         dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13', nev1 = 'Próba Kft'"));
-        documents::entry::installDocumentBuilder(dm());
-        m_boxes.setFailureHandler([](const QString& f) { ADD_FAILURE() << f.toStdString(); });
-    }
-
-    void TearDown() override
-    {
-        docbuild::setFactory({});
-        EXPECT_TRUE(m_boxes.unanswered().isEmpty()) << m_boxes.unanswered().join(u'|').toStdString();
-    }
-
-    static TDM& dm() { return s_db->dm(); }
-
-    static QString one(const QString& sql)
-    {
-        QString v;
-        dm().GetSQLResult(sql, v);
-        return v;
     }
 
     // A receipt of the lines saved through the builder; its header key.
@@ -116,10 +94,6 @@ INSERT INTO deviza_arfolyam (deviza_nev, datum, huf_ertek) VALUES ('EUR', '2000-
         return saved.kod;
     }
 
-    platform::ui::ScriptedDialogService m_boxes;
-    platform::ui::DialogServiceScope m_boxScope{&m_boxes};
-
-    static inline std::unique_ptr<testsupport::TestDm> s_db;
 };
 
 } // namespace receipttest

@@ -7,7 +7,7 @@
 #include <QtWidgets/QApplication>
 
 #include "document_recorder.h"
-#include "page_reference.h"
+#include "support/page_reference.h"
 #include "printing/bizonylat_nyomtatas.h"
 #include "printing/nyugtabizonylat.h"
 #include "printing/report_init2_form.h"
@@ -77,6 +77,8 @@ TEST_F(ReceiptPrintTest, FormatsAndOwnerAPrintOnTheirPages)
     const Case cases[] = {
         {1, QStringLiteral("12345676-2-13"), 74.9, 96.308}, // 208 + 3 x 52 = 364 px
         {2, QStringLiteral("12345676-2-13"), 148, 210},
+        {3, QStringLiteral("12345676-2-13"), 210, 297},
+        {1, QStringLiteral("90417326-2-13"), 210, 297}, // customer A: its own A4 layout
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.formatum);
