@@ -208,11 +208,9 @@ void TQuickRep_nyugtabizonylat3::ElotteNyomtat()
 
     // The total row names the currency.
     const QString deviza = Fej(QStringLiteral("deviza_nev")).toString();
-    for (Band* b : r.bands())
-        for (const auto& c : b->controls())
-            if (c->kind == ControlKind::Label && c->caption == QLatin1String("Végösszesen:"))
-                c->caption = deviza.isEmpty() ? QStringLiteral("Fizetendő végösszesen:")
-                                              : QStringLiteral("Fizetendő végösszesen (") + deviza + QStringLiteral(") :");
+    if (Control* c = Elem(QStringLiteral("QRLabel_10130")))
+        c->caption = deviza.isEmpty() ? QStringLiteral("Fizetendő végösszesen:")
+                                      : QStringLiteral("Fizetendő végösszesen (") + deviza + QStringLiteral(") :");
 
     // The receipt's constant text.
     if (Band* b = Sav(QStringLiteral("ChildBand_allandoszoveg"))) {

@@ -3,6 +3,8 @@
 // document's currency, nothing of the invoice's fees, stamp or QR code, the
 // copies, and customer A's single-row columns.
 
+#include <QtCore/QRegularExpression>
+
 #include "platform/core/display_format.h"
 
 #include "export_fixture.h"
@@ -228,6 +230,41 @@ TEST_F(ExportPrintTest, CustomerAColumnsStandOnOneRow)
     EXPECT_TRUE(szovegek(d.pages[0], QStringLiteral("HeaderBand2")).contains(QStringLiteral("Cikkszám")));
     EXPECT_TRUE(testsupport::matchesReference(d.pages[0], QStringLiteral(EXPORT_REFERENCE_DIR),
                                               QStringLiteral("export_PRAD")));
+}
+
+} // namespace
+
+namespace {
+
+// The EKÁER number and, on customer A's layout, the classification code are
+// glued to the end of the line text; a "-" code adds nothing.
+TEST_F(ExportPrintTest, EkaerAndClassificationGlueToTheLineText)
+{
+    Szamla sz;
+    sz.sorok = 2;
+    const int kod = exportSzamla(sz);
+    const QString elso = one(QStringLiteral("SELECT min(kod) FROM raktar_mozgas WHERE fej_kod = $1::int"), {kod});
+    const QString masik = one(QStringLiteral("SELECT max(kod) FROM raktar_mozgas WHERE fej_kod = $1::int"), {kod});
+    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas SET ekaer_szam = 'E1234' WHERE kod = $1::int"), {elso});
+    dm().ExecSQL(QStringLiteral("UPDATE bizonylatszoveg SET tetel_azonosito_kod = '8413' WHERE sor_kod = $1::int"), {elso});
+    dm().ExecSQL(QStringLiteral("UPDATE bizonylatszoveg SET tetel_azonosito_kod = '-' WHERE sor_kod = $1::int"), {masik});
+    auto sorok = [](const Document& d) {
+        QStringList out;
+        for (const Page& p : d.pages)
+            for (const auto& it : p.items)
+                if (it.control == QLatin1String("QRDBText_Masodik_sor")) out << it.text;
+        return out;
+    };
+    const QStringList alap = sorok(generic(kod));
+    ASSERT_EQ(alap.size(), 2);
+    EXPECT_EQ(alap.filter(QStringLiteral("EKÁER szám:E1234")).size(), 1);
+    for (const QString& s : alap) EXPECT_FALSE(s.contains(QStringLiteral("VTSZ szám:"))) << s.toStdString();
+
+    printing::TQuickRep_exportszamlabizonylat_PRAD prad(dm());
+    const QStringList a = sorok(kep(prad, kod));
+    ASSERT_EQ(a.size(), 2);
+    EXPECT_EQ(a.filter(QRegularExpression(QStringLiteral("EKÁER szám:E1234VTSZ szám:8413$"))).size(), 1) << a.join(u'|').toStdString();
+    EXPECT_EQ(a.filter(QStringLiteral("VTSZ szám:")).size(), 1);
 }
 
 } // namespace

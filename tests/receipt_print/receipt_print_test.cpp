@@ -10,6 +10,7 @@
 #include "support/page_reference.h"
 #include "printing/bizonylat_nyomtatas.h"
 #include "printing/nyugtabizonylat.h"
+#include "printing/nyugtabizonylat3.h"
 #include "printing/report_init2_form.h"
 #include "receipt_fixture.h"
 
@@ -210,6 +211,65 @@ TEST_F(ReceiptPrintTest, ThreeLineStripLooksAsReviewed)
     EXPECT_NEAR(doc.pages[0].size.height(), 96.308, 0.01);
     EXPECT_TRUE(testsupport::matchesReference(doc.pages[0], QStringLiteral(RECEIPT_REFERENCE_DIR),
                                               QStringLiteral("strip_3_lines")));
+}
+
+} // namespace
+
+namespace {
+
+// The A4 receipt: its title from the setting, the total row naming the
+// currency (or not, without one), the storno remark, and a print dialog
+// with no way out but printing.
+TEST_F(ReceiptPrintTest, A4ReceiptTitleTotalsAndForcedDialog)
+{
+    const int kod = nyugta({{100, Decimal(2)}});
+    auto kep = [&](int k) {
+        printing::TQuickRep_nyugtabizonylat3 l(dm());
+        l.BizonylatKod = k;
+        return l.Elrendez();
+    };
+    auto sav = [](const platform::report::Document& d, const char* band) {
+        QStringList out;
+        for (const auto& p : d.pages)
+            for (const auto* it : p.itemsOfBand(QString::fromLatin1(band)))
+                if (it->kind == platform::report::PageItem::Kind::Text && !it->text.isEmpty()) out << it->text;
+        return out.join(u'|');
+    };
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET nyugta_cime = 'NYUGTA kísérő'"));
+    auto d = kep(kod);
+    EXPECT_EQ(sav(d, "QRBandTitle"), QStringLiteral("NYUGTA kísérő"));
+    EXPECT_TRUE(sav(d, "ChildBand_sum2").startsWith(QStringLiteral("Fizetendő végösszesen (HUF) :"))) << sav(d, "ChildBand_sum2").toStdString();
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET nyugta_cime = ''"));
+    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET deviza_nev = '' WHERE kod = $1"), {kod});
+    d = kep(kod);
+    EXPECT_EQ(sav(d, "QRBandTitle"), QString());
+    EXPECT_TRUE(sav(d, "ChildBand_sum2").startsWith(QStringLiteral("Fizetendő végösszesen:|"))) << sav(d, "ChildBand_sum2").toStdString();
+    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET deviza_nev = 'HUF' WHERE kod = $1"), {kod});
+
+    const int storno = dm().BizonylatSztorno(kod, false, true, true);
+    ASSERT_NE(storno, 0);
+    const QString szam = one(QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = %1").arg(kod));
+    EXPECT_EQ(sav(kep(storno), "ChildBand11"), QStringLiteral("Ez az okirat érvényteleníti a ") + szam + QStringLiteral(" számú számlát!"));
+
+    // The forced dialog prints its copies (two here) and cannot be left.
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET nyugta_bizonylat_formatum = 3, nyugta_peldanyszam = 2"));
+    IniFunct::MainTable.BizPrint = 1;
+    bool forced = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<printing::TReport_init2_Form*>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        poll.stop();
+        forced = dlg->forced() && !dlg->Kilepes->isEnabled();
+        dlg->reject();
+        if (dlg->isVisible()) dlg->Nyomtatas->trigger();
+    });
+    poll.start();
+    print(kod);
+    IniFunct::MainTable.BizPrint = 0;
+    EXPECT_TRUE(forced);
+    EXPECT_EQ(m_printer.jobs.size(), 2u);
 }
 
 } // namespace
