@@ -98,6 +98,31 @@ void TQuickRep_exportszamlabizonylat::Tervez(Report& r)
         for (const char* n : {"ChildBandMozgasnemLeiras", "ChildBand10", "ChildBand1", "ChildBand13"})
             feltetel(r.band(QString::fromLatin1(n)), [&r] { return r.pageNumber() == 1; });
 
+    // The clause, the discount detail, the second item row, the language
+    // total and the rounding line print on their own conditions, whether
+    // or not the document has lines; the rounding line not for customer A.
+    auto sajat = [&r](const char* nev, std::function<bool()> cond) {
+        if (Band* b = r.band(QString::fromLatin1(nev))) {
+            Band::BeforePrint elozo = b->beforePrint;
+            b->beforePrint = [elozo, cond](Band& band, bool& print) {
+                if (elozo) elozo(band, print); // keeps its per-line column switches
+                print = cond();
+            };
+        }
+    };
+    sajat("ChildBand_zaradek", [this] { return !Fej(QStringLiteral("zaradek")).toString().trimmed().isEmpty(); });
+    sajat("ChildBand_kedvezmeny", [this] {
+        return BeallitasInt(QStringLiteral("kedvezmeny_reszletezes_a_fobizonylaton")) == 1
+               && platform::report::decimalOf(Tetel(QStringLiteral("kedvezmeny_szazalek"))) > Decimal(0)
+               && nyugta::Egesz(Fej(QStringLiteral("partner_kedvezmeny_megj_tiltasa"))) == 0;
+    });
+    sajat("ChildBand_masodik_sor", [] { return true; });
+    sajat("ChildBand_Lang7", [] { return true; });
+    sajat("QRBand_Summary", [this] {
+        return !IniFunct::RoundDecimals(2, platform::report::decimalOf(Fej(QStringLiteral("kerekites")))).isZero()
+               && m_tulajdonosAdoszam != QLatin1String("90417326-2-13");
+    });
+
     // The stock-document column follows the export setting.
     auto kapcsolo = [this] { return BeallitasInt(QStringLiteral("exportszamla_raktarmozgas_bizonylat_megjelenites")) == 1; };
     auto mutat = [this, kapcsolo] {
@@ -163,6 +188,8 @@ void TQuickRep_exportszamlabizonylat::TetelSzamitott(Dataset& ds)
 
 void TQuickRep_exportszamlabizonylat::ElotteNyomtat()
 {
+    m_tulajdonosAdoszam.clear();
+    dm().GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"), m_tulajdonosAdoszam);
     // No product fees, weights, fee take-over lines, paid stamp or QR code.
     DijakNelkul(report(), true);
     // The note keeps its design size.

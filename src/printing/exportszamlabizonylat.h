@@ -39,6 +39,7 @@ protected:
 
 private:
     QString m_className;
+    QString m_tulajdonosAdoszam; // read at every print
 };
 
 // Customer A's export invoice: every column on the item's one row, in the

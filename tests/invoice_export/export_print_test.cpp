@@ -268,3 +268,27 @@ TEST_F(ExportPrintTest, EkaerAndClassificationGlueToTheLineText)
 }
 
 } // namespace
+
+namespace {
+
+// The rounding line prints on its own condition, never for customer A.
+TEST_F(ExportPrintTest, RoundingLineUnlessCustomerA)
+{
+    Szamla sz;
+    sz.deviza = QStringLiteral("HUF");
+    const int kod = exportSzamla(sz);
+    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET kerekites = 0.46 WHERE kod = $1::int"), {kod});
+    struct Case {
+        const char* adoszam;
+        bool kerekites;
+    };
+    for (const Case& c : {Case{"12345676-2-13", true}, Case{"90417326-2-13", false}}) {
+        dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = $1"), {QString::fromLatin1(c.adoszam)});
+        const Document d = generic(kod);
+        EXPECT_EQ(szovegek(d.pages.back(), QStringLiteral("QRBand_Summary")).contains(QStringLiteral("0,46")), c.kerekites)
+            << c.adoszam << ": " << szovegek(d.pages.back(), QStringLiteral("QRBand_Summary")).toStdString();
+    }
+    dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
+}
+
+} // namespace
