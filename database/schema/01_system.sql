@@ -974,3 +974,8 @@ CREATE TABLE IF NOT EXISTS _kozterulet (
     kozterulet text DEFAULT '',
     CONSTRAINT _kozterulet_pkey PRIMARY KEY (kod)
 );
+
+-- The discount detail line of printed invoices (Hungarian template); the
+-- placeholders are filled from the line.
+ALTER TABLE _setup_main ALTER COLUMN lang_0000040e
+    SET DEFAULT '( Eredeti listaár: {listaar} {deviza} / {mee}; alkalmazott kedvezmény {kedv} )';

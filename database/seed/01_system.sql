@@ -29,3 +29,37 @@ INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev) VALUES (0, 
 INSERT INTO _csekk (kod, height, width, megjegyzes, osszeg1_top, osszeg1_left, osszeg1_height, osszeg1_width, osszeg2_top, osszeg2_left, osszeg2_height, osszeg2_width, osszeg_txt1_top, osszeg_txt1_left, osszeg_txt1_height, osszeg_txt1_width, osszeg_txt2_top, osszeg_txt2_left, osszeg_txt2_height, osszeg_txt2_width, kozlemeny_top, kozlemeny_left, kozlemeny_height, kozlemeny_width, befazon_top, befazon_left, befazon_height, befazon_width, befizeto1_top, befizeto1_left, befizeto1_height, befizeto1_width, befizeto2_top, befizeto2_left, befizeto2_height, befizeto2_width)
     VALUES (1, 95, 210, 'Sárga postai csekk', 14, 22, 6, 40, 14, 132, 6, 40, 24, 10, 6, 95, 24, 112, 6, 95, 58, 112, 14, 90, 48, 10, 6, 60, 66, 10, 22, 95, 38, 112, 18, 90)
     ON CONFLICT DO NOTHING;
+
+-- Phrases of the printed invoices: Hungarian as the layouts print it, with
+-- the English and German translation of each caption.
+INSERT INTO bizonylat_nyelv (order_field, lang_0000040e, lang_00000409, lang_00000407) VALUES
+    (10000, 'SZÁMLA', 'INVOICE', 'RECHNUNG'),
+    (10001, 'Lap:', 'Page:', 'Seite:'),
+    (10005, 'Kiállító:', 'Seller:', 'Verkäufer:'),
+    (10010, 'Vevő:', 'Buyer:', 'Käufer:'),
+    (10020, '', 'Issuer of the invoice', 'Rechnungsaussteller'),
+    (10025, '', 'Customer', 'Kunde'),
+    (10045, 'Számlaszám', 'Invoice number', 'Rechnungsnummer'),
+    (10050, 'Teljesítés dátum:', 'Date of supply', 'Leistungsdatum'),
+    (10055, 'Számla kelte', 'Invoice date', 'Rechnungsdatum'),
+    (10060, 'Fiz. határidő', 'Payment due', 'Zahlungsfrist'),
+    (10065, 'Fizetésmód', 'Payment method', 'Zahlungsart'),
+    (10070, 'Pénznem', 'Currency', 'Währung'),
+    (10075, 'Rakt. bizonylat', 'Stock document', 'Lagerbeleg'),
+    (10080, 'No.', 'No.', 'Nr.'),
+    (10085, 'Tétel megnevezése', 'Description', 'Bezeichnung'),
+    (10090, 'Tétel besorolás', 'Classification', 'Einreihung'),
+    (10095, 'Mennyiség', 'Quantity', 'Menge'),
+    (10100, 'Mee', 'Unit', 'Einheit'),
+    (10105, 'Egységár', 'Unit price', 'Einzelpreis'),
+    (10110, 'Nettó összeg', 'Net amount', 'Nettobetrag'),
+    (10115, 'ÁFA', 'VAT', 'MwSt.'),
+    (10120, 'ÁFA összeg', 'VAT amount', 'MwSt.-Betrag'),
+    (10125, 'Bruttó össz', 'Gross amount', 'Bruttobetrag'),
+    (10130, 'Végösszesen:', 'Grand total:', 'Gesamtsumme:'),
+    (10140, 'Kedvezmény összege:', 'Discount:', 'Rabatt:'),
+    (10145, 'Kiállította', 'Issued by', 'Ausgestellt von'),
+    (10150, 'Ellenőrizte és átvette', 'Checked and received by', 'Geprüft und übernommen von'),
+    (10170, 'Visszavezetések összesen:', 'Returns total:', 'Rücknahmen gesamt:'),
+    (10180, 'Teljesített tételek összesen:', 'Delivered items total:', 'Gelieferte Posten gesamt:')
+ON CONFLICT (order_field) DO NOTHING;

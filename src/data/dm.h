@@ -921,6 +921,25 @@ public:
                                             QList<QPair<QString, QVariant>>& params);
     QString get_engedelyezet_raktar_filter_sql(platform::db::Query& query, const QString& column = QStringLiteral("kod"));
 
+    // ==== Mail queue (dm_email.cpp) ==========================================
+    // A letter of one kind ("szamla", "szallito", "proformaszamla",
+    // "egyenlegkozlolevel") to one recipient with one attachment, queued for
+    // the mailer. This version keeps the letters in a list of the run (the
+    // attachment's bytes read when queued); the result is the letter's
+    // number from 1 up, -3 for an unknown kind, -1 when the recipient or the
+    // attachment is missing.
+    struct TSorbaAllitottLevel {
+        int partnerKod = 0;
+        QString levelfajta;
+        QString cimzett;
+        QString csatolmanyNev;
+        QByteArray csatolmany;
+    };
+    int SendEmail_Levelfajta(int partnerKod, const QString& levelfajta, const QString& cimzett,
+                             const QString& csatolmanyUtvonal, const QString& csatolmanyNev);
+    // The letters queued in this run, oldest first; tests clear it.
+    std::vector<TSorbaAllitottLevel>& SorbaAllitottLevelek();
+
 private:
     // ---- Start-up and connections ----
     std::unique_ptr<TZQuery> m_tulajdonos;

@@ -7,6 +7,7 @@
 #include "data/ini_funct_settings.h"
 #include "platform/ui/dialog_service.h"
 #include "printing/print_settings.h"
+#include "printing/szamla_layout.h"
 
 namespace printing {
 
@@ -339,6 +340,7 @@ void PrintBizonylat(TDM& dm, const IniFunct::PrintBizonylatHivas& call)
 
 void InstallBizonylatNyomtatas()
 {
+    InstallSzamlaLayouts();
     IniFunct::SetPrintBizonylat([](const IniFunct::PrintBizonylatHivas& call) { PrintBizonylat(TDM::instance(), call); });
 }
 

@@ -32,6 +32,7 @@
 #include "platform/ui/dialog_service.h"
 #include "printing/bizonylat_nyomtatas.h"
 #include "documents/registers/bizonylat_fordito_muveletek.h"
+#include "printing/nyugtabizonylat.h"
 #include "printing/csekk_nyomtatas_form.h"
 #include "printing/ini_funct_report_formats.h"
 #include "partners/partner_form.h"
@@ -351,6 +352,7 @@ int ShellMain(const QStringList& arguments)
             documents::registers::InstallAdatlapokMuveletek();
             printing::InstallBizonylatNyomtatas();
             documents::registers::InstallForditoProjektCsere();
+            printing::InstallExportNyugtaLayouts();
             menuForm->RefreshAvailability();
             Windows().CreateAll();
             auto login = std::make_unique<TLoginForm>(menuForm.get());

@@ -62,6 +62,7 @@ private:
 
     void newPage();
     void finishPage();
+    double footerChainHeight() const;
     // Prints the band (and its child chain) at the current position, after
     // a page break when it does not fit. False when it was suppressed.
     bool printBand(Band* b, bool allowBreak = true);
@@ -271,7 +272,12 @@ void Layouter::newPage()
     ++m_r.m_pageNumber;
     m_y = m_r.margins.top;
     m_bottom = m_size.height() - m_r.margins.bottom;
-    if (m_pageFooter && m_pageFooter->enabled) m_bottom -= m_pageFooter->height;
+    m_bottom -= footerChainHeight();
+    if (m_r.pageOverlay) {
+        std::vector<Prepared> prepared;
+        double h = 0;
+        if (prepareBand(*m_r.pageOverlay, prepared, h)) emitBand(*m_r.pageOverlay, prepared, 0, 0, h);
+    }
     m_pageHasBody = false;
     m_inPageBreak = true;
     if (m_pageHeader) printBand(m_pageHeader, false);
@@ -295,15 +301,31 @@ bool Layouter::nextColumn()
     return true;
 }
 
+double Layouter::footerChainHeight() const
+{
+    double h = 0;
+    for (Band* b = m_pageFooter; b; b = b->child()) {
+        if (b->enabled) h += b->height;
+        else if (!b->childrenWhenSuppressed) break;
+    }
+    return h;
+}
+
 void Layouter::finishPage()
 {
     if (!m_pageFooter) return;
-    std::vector<Prepared> prepared;
-    double h = 0;
-    if (prepareBand(*m_pageFooter, prepared, h)) {
-        double y = m_size.height() - m_r.margins.bottom - m_pageFooter->height;
-        emitBand(*m_pageFooter, prepared, m_r.margins.left, y, h);
-        resetSums(*m_pageFooter);
+    // The footer and its child chain stand at the foot of the page.
+    double y = m_size.height() - m_r.margins.bottom - footerChainHeight();
+    for (Band* b = m_pageFooter; b; b = b->child()) {
+        std::vector<Prepared> prepared;
+        double h = 0;
+        if (prepareBand(*b, prepared, h)) {
+            emitBand(*b, prepared, m_r.margins.left, y, h);
+            resetSums(*b);
+            y += h;
+        } else if (!b->childrenWhenSuppressed) {
+            break;
+        }
     }
 }
 
@@ -316,7 +338,10 @@ bool Layouter::printBandAt(Band* b, bool allowBreak, bool column)
 {
     std::vector<Prepared> prepared;
     double h = 0;
-    if (!prepareBand(*b, prepared, h)) return false;
+    if (!prepareBand(*b, prepared, h)) {
+        if (b->childrenWhenSuppressed && b->child()) printBandAt(b->child(), allowBreak, column);
+        return false;
+    }
     if (allowBreak && m_pageHasBody && (b->forceNewPage || m_y + h > m_bottom + 1e-9)) {
         // A full column goes on in the next one, the last one on a new page.
         if (b->forceNewPage || !column || !nextColumn()) {

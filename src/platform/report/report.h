@@ -124,6 +124,9 @@ public:
     std::function<void()> prepare;
     Band* subHeader = nullptr;  // printed before a non-empty sub-detail
     Band* subFooter = nullptr;  // printed after it
+    // When this band does not print (not enabled, or suppressed by its
+    // handler), its child chain still goes on; otherwise the chain stops.
+    bool childrenWhenSuppressed = false;
 
     Control& addControl(ControlKind kind, const QString& name, QRectF geometryMm);
     Control& addLabel(const QString& name, const QString& caption, QRectF geometryMm);
@@ -191,6 +194,11 @@ public:
     // is one column).
     double columnWidth() const;
     QDateTime printTime;       // what DateTime controls show; invalid = now
+    // Controls placed on every page in page coordinates (mm from the page's
+    // top-left corner), under everything else: background pictures, stamps,
+    // codes, marks. A band made with addBand(BandKind::Child, ...) and given
+    // no parent; its handler and enabled state apply per page. Null: none.
+    Band* pageOverlay = nullptr;
 
     // Page size in mm as set (portrait dimensions); orientation swaps them.
     void setPaper(PaperSize paper);

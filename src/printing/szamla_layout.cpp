@@ -1,0 +1,931 @@
+#include "printing/szamla_layout.h"
+
+#include <cmath>
+
+#include <QtCore/QBuffer>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+
+#include "data/dm.h"
+#include "data/ini_funct_names.h"
+#include "data/ini_funct_numbers.h"
+#include "data/ini_funct_payment_qr.h"
+#include "data/ini_funct_process.h"
+#include "data/ini_funct_settings.h"
+#include "data/ini_funct_text.h"
+#include "data/ini_funct_themes.h"
+#include "data/z_query.h"
+#include "platform/db/dataset.h"
+#include "platform/report/painter.h"
+#include "platform/report/text_metrics.h"
+#include "printing/print_settings.h"
+#include "printing/report_init2_form.h"
+
+namespace printing {
+
+using platform::Decimal;
+using platform::db::Dataset;
+using platform::db::FieldType;
+using platform::report::Band;
+using platform::report::Control;
+using platform::report::ControlKind;
+using platform::report::Document;
+using platform::report::Report;
+
+SzamlaLayoutKornyezet& SzamlaLayoutBeallitas()
+{
+    static SzamlaLayoutKornyezet k;
+    return k;
+}
+
+namespace {
+
+Decimal dec(const QVariant& v) { return platform::report::decimalOf(v); }
+
+int toInt(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return 0;
+    bool ok = false;
+    const int i = v.toString().trimmed().toInt(&ok);
+    if (ok) return i;
+    return int(dec(v).truncated().toInt64());
+}
+
+// A temporary file that goes away with the scope.
+struct TempFile {
+    QString path;
+    explicit TempFile(const QString& ext) : path(IniFunct::GetTempFileNameExt(ext)) {}
+    ~TempFile()
+    {
+        if (!path.isEmpty()) QFile::remove(path);
+    }
+};
+
+// Hourglass cursor for the steps of a print (only where there is a screen).
+struct BusyCursor {
+    bool on = false;
+    BusyCursor()
+    {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            on = true;
+        }
+    }
+    ~BusyCursor()
+    {
+        if (on) QGuiApplication::restoreOverrideCursor();
+    }
+};
+
+} // namespace
+
+SzamlaLayout::SzamlaLayout(TDM& dm, QString className) : m_dm(dm), m_className(std::move(className)) {}
+
+SzamlaLayout::~SzamlaLayout() = default;
+
+QString SzamlaLayout::P() const { return Prev == 1 ? QStringLiteral("_prev_") : QString(); }
+
+QString SzamlaLayout::BiztonsagosNev(const QString& text)
+{
+    QString s = text;
+    s.replace(QLatin1Char(' '), QLatin1Char('_'));
+    s.remove(QLatin1Char('.'));
+    for (QChar& c : s)
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-'))) c = QLatin1Char('_');
+    return s;
+}
+
+QString SzamlaLayout::SzamNev(const QString& bizonylatszam)
+{
+    QString s = bizonylatszam;
+    s.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return BiztonsagosNev(s);
+}
+
+// ---- templates ---------------------------------------------------------------
+
+QStringList SzamlaLayout::FejSablon() const
+{
+    return {
+        QStringLiteral("select rm.*,"),
+        QStringLiteral("   bsz.partner_nev as nev, bsz.gyujtoszamla_formatum_szallito,"),
+        QStringLiteral("   bsz.partner_orszag as orszag,"),
+        QStringLiteral("   bsz.partner_iszam as iszam,"),
+        QStringLiteral("   bsz.partner_telepules as telepules,"),
+        QStringLiteral("   bsz.partner_cim as cim,"),
+        QStringLiteral("   bsz.partner_adoszam as adoszam,"),
+        QStringLiteral("   bsz.mozgasnem_nev as mozgasnem,"),
+        QStringLiteral("   bsz.fizetesmod_nev as fizetesmod_szla,"),
+        QStringLiteral("   bsz.munkatars_nev as atvevo,"),
+        QStringLiteral("   bsz.partner_eng_szam as eng_szam,"),
+        QStringLiteral("   bsz.partner_ostermeloi_szam as ostermeloi_szam,"),
+        QStringLiteral("   bsz.fizetesmod_zaradek as fizetesmod_zaradek,"),
+        QStringLiteral("   bsz.partner_postacim_nev as postacim_nev,"),
+        QStringLiteral("   bsz.partner_postacim_orszag as postacim_orszag,"),
+        QStringLiteral("   bsz.partner_postacim_iszam as postacim_iszam,"),
+        QStringLiteral("   bsz.partner_postacim_telepules as postacim_telepules, bsz.partner_kedvezmeny_megj_tiltasa,"),
+        QStringLiteral("   bsz.partner_postacim_cim as postacim_cim, bsz.kiallito_sorok,   bsz.vevo_sorok, bsz.egyedi_zaradek "),
+        QStringLiteral("  from raktar_mozgas_fej rm, bizonylatszoveg_fej bsz"),
+        QStringLiteral("  where rm.kod = bsz.fej_kod"),
+        QStringLiteral("    and rm.kod = :kod"),
+        QString(), QString(), QString(), QString(),
+    };
+}
+
+QStringList SzamlaLayout::TetelSablon() const
+{
+    return {
+        QStringLiteral("select rm.*, bsz.*, afa_kulcs.afakulcs as AFA_szazalek, afa_kulcs.mentes as AFA_mentes, "
+                       "sign(rm.netto_arbevetel) as elojel, get_egyedi_megjegyzes(rm.kod, :prev)||'' as egyed_info"),
+        QStringLiteral("  from raktar_mozgas rm, bizonylatszoveg bsz, afa_kulcs"),
+        QStringLiteral("  where rm.kod = bsz.sor_kod"),
+        QStringLiteral("   and rm.afakulcs = afa_kulcs.kod"),
+        QStringLiteral("   and rm.fej_kod = :kod and fobizonylaton_nem_jelenik_meg = 0"),
+        QStringLiteral("   order by rm.afakulcs asc, rm.eredeti_szallito_telj_datum asc, sign(rm.netto_arbevetel) desc, rm.kod asc"),
+    };
+}
+
+QStringList SzamlaLayout::ElojelSablon() const
+{
+    return {
+        QStringLiteral("select afakulcs, count(elojel_db) as elojel_db"),
+        QStringLiteral(" from"),
+        QStringLiteral("   (select rm.afakulcs, sign(rm.netto_arbevetel) as elojel_db"),
+        QStringLiteral("     from _prev_raktar_mozgas rm"),
+        QStringLiteral("     where rm.fej_kod = :kod and fobizonylaton_nem_jelenik_meg = 0"),
+        QStringLiteral("     group by 1,2"),
+        QStringLiteral("     order by rm.afakulcs) as main"),
+        QStringLiteral(" group by 1"),
+    };
+}
+
+QStringList SzamlaLayout::TermekdijSablon() const
+{
+    return {
+        QStringLiteral("select rmtd.*"),
+        QStringLiteral("  from raktar_mozgas_termekdij rmtd"),
+        QStringLiteral("  WHERE rmtd.rm_kod = :rm_kod"),
+        QStringLiteral("   order by rmtd.kod"),
+    };
+}
+
+std::vector<QStringList> SzamlaLayout::SorLancok() const
+{
+    return {
+        {QStringLiteral("QRLabel_10005"), QStringLiteral("QRLabel_per_kiallito"), QStringLiteral("QRLabel_10005_lang")},
+        {QStringLiteral("QRLabel_10010"), QStringLiteral("QRLabel_per_vevo"), QStringLiteral("QRLabel_10010_lang")},
+        {QStringLiteral("QRLabel_10001"), QStringLiteral("QRLabel_per_lap"), QStringLiteral("QRLabel_10001_lang"),
+         QStringLiteral("QRSysData_lap")},
+        {QStringLiteral("QRLabel_10140"), QStringLiteral("QRLabel_per_kedvezmeny"), QStringLiteral("QRLabel_10140_lang"),
+         QStringLiteral("QRLabel_kedvezmeny_ertek")},
+    };
+}
+
+void SzamlaLayout::OldalBeallitas(Report& r)
+{
+    r.setPaper(platform::report::PaperSize::A4);
+    r.setOrientation(platform::report::Orientation::Portrait);
+}
+
+// ---- titles ------------------------------------------------------------------
+
+QString SzamlaLayout::CimAlap() const
+{
+    return toInt(Fej(QStringLiteral("bizonylat_fajta"))) == 16 ? QStringLiteral("ELŐLEGSZÁMLA")
+                                                               : QStringLiteral("SZÁMLA");
+}
+
+QString SzamlaLayout::Cim() const
+{
+    const QString base = CimAlap();
+    if (toInt(Fej(QStringLiteral("sztornozott_bizonylat_kod"))) != 0) {
+        if (VanTetel()) return QStringLiteral("ÉRVÉNYTELENÍTŐ ") + base;
+        // The legal term takes the instrumental case of the document's name.
+        QString ragozott = base;
+        ragozott.chop(1);
+        return ragozott + QStringLiteral("ÁVAL EGY TEKINTET ALÁ ESŐ OKIRAT");
+    }
+    if (dec(Fej(QStringLiteral("brutto_arbevetel_vegosszeg"))).rounded(0, platform::RoundingMode::HalfUp).isNegative())
+        return QStringLiteral("JÓVÁÍRÓ ") + base;
+    if (toInt(Fej(QStringLiteral("forras_bizonylat_kod"))) != 0 && toInt(Fej(QStringLiteral("forras_bizonylat_fajta"))) == 5)
+        return QStringLiteral("HELYESBÍTŐ ") + base;
+    return base;
+}
+
+QString SzamlaLayout::SztornoMegjegyzes() const
+{
+    const int sz = toInt(Fej(QStringLiteral("sztornozott_bizonylat_kod")));
+    if (sz == 0) return {};
+    const QString szam = m_dm.GetFobizonylat(sz);
+    return VanTetel() ? QStringLiteral("Ez az okirat sztornózza a ") + szam + QStringLiteral(" számú bizonylatot!")
+                      : QStringLiteral("Ez az okirat módosítja a ") + szam + QStringLiteral(" számú bizonylatot!");
+}
+
+// ---- data ----------------------------------------------------------------------
+
+QVariant SzamlaLayout::Fej(const QString& field) const
+{
+    if (!m_fej || !m_fej->isActive() || m_fej->isEmpty()) return {};
+    platform::db::Field* f = m_fej->findField(field);
+    return f ? f->value() : QVariant();
+}
+
+QVariant SzamlaLayout::Tetel(const QString& field) const
+{
+    if (!m_tetel || !m_tetel->isActive() || m_tetel->isEmpty()) return {};
+    platform::db::Field* f = m_tetel->findField(field);
+    return f ? f->value() : QVariant();
+}
+
+bool SzamlaLayout::VanTetel() const { return m_tetel && m_tetel->isActive() && !m_tetel->isEmpty(); }
+
+QVariant SzamlaLayout::Beallitas(const QString& column) const { return m_setup.value(column.toLower()); }
+
+int SzamlaLayout::BeallitasInt(const QString& column) const { return toInt(Beallitas(column)); }
+
+Band* SzamlaLayout::Sav(const QString& name) const { return m_report ? m_report->band(name) : nullptr; }
+
+Control* SzamlaLayout::Elem(const QString& name) const { return m_report ? m_report->control(name) : nullptr; }
+
+QString SzamlaLayout::PeldanyJeloles() const
+{
+    if (m_preview || !m_report) return {};
+    return QString::number(std::max(1, m_report->currentCopy)) + QStringLiteral(". példány");
+}
+
+QVariant SzamlaLayout::setupErtek(const QString& column) const { return Beallitas(column); }
+
+// ---- building ------------------------------------------------------------------
+
+void SzamlaLayout::epit()
+{
+    // Queries first: the design binds to them.
+    m_termekdijForras.reset();
+    m_tetelForras.reset();
+    m_fejForras.reset();
+    m_report.reset();
+    auto query = [this](const QString& name, const QStringList& lines) {
+        auto q = std::make_unique<TZReadOnlyQuery>(&m_dm.ZConnection);
+        q->setName(name);
+        q->sql().setLines(lines);
+        return q;
+    };
+    m_fej = query(QStringLiteral("Raktar_mozgas_fejZReadOnlyQuery"), FejSablon());
+    m_tetel = query(QStringLiteral("Raktar_mozgasZReadOnlyQuery"), TetelSablon());
+    m_elojel = query(QStringLiteral("ElojelZReadOnlyQuery"), ElojelSablon());
+    m_termekdij = query(QStringLiteral("raktar_mozgas_termekdijZReadOnlyQuery"), TermekdijSablon());
+
+    for (const char* f : {"zaradek", "zaradek_langtext", "sztorno_megjegyzes", "fizetesmod_szla_langtext",
+                          "forras_bizonylat_leiras", "projekt_zaradek", "projekt_zaradek_langtext", "_prev_bizonylat"})
+        m_fej->addCalculatedField(QString::fromLatin1(f), FieldType::String);
+    for (const char* f : {"AFA_arbevetel_HUF", "AFA_arbevetel", "kedvezmeny_szazalek", "termekdij_brutto_osszeg"})
+        m_tetel->addCalculatedField(QString::fromLatin1(f), FieldType::Decimal);
+    for (const char* f : {"Masodik_sor", "mee_langtext", "afa_leiras_langtext", "masodik_sor_langtext", "elojel_leiras",
+                          "elojel_leiras_lengtext", "listaar", "deviza", "kedv", "termekdij_csk",
+                          "termekdij_csomagolas_neve", "termekdij_atvallalas_sor"})
+        m_tetel->addCalculatedField(QString::fromLatin1(f), FieldType::String);
+    m_termekdij->addCalculatedField(QStringLiteral("szoveges_sor"), FieldType::String);
+
+    m_fej->events().onCalcFields = [this](Dataset& ds) { fejSzamitott(ds); };
+    m_tetel->events().onCalcFields = [this](Dataset& ds) { tetelSzamitott(ds); };
+    m_termekdij->events().onCalcFields = [this](Dataset& ds) { termekdijSzamitott(ds); };
+
+    m_fejForras = std::make_unique<platform::report::DatasetSource>(*m_fej);
+    m_tetelForras = std::make_unique<platform::report::DatasetSource>(*m_tetel);
+    m_termekdijForras = std::make_unique<platform::report::DatasetSource>(*m_termekdij);
+
+    m_report = std::make_unique<Report>(m_className);
+    m_report->title = ReportCim();
+    m_report->printIfEmpty = true;
+    m_report->margins = platform::report::Margins{10, 10, 10, 10};
+    m_report->dataSource = m_tetelForras.get();
+    m_report->printTime = SzamlaLayoutBeallitas().printTime;
+    OldalBeallitas(*m_report);
+    Tervez(*m_report);
+}
+
+void SzamlaLayout::nyitLekerdezesek()
+{
+    // Header.
+    m_fej->close();
+    m_fej->sql().setLine(18, QStringLiteral("  from ") + P() + QStringLiteral("raktar_mozgas_fej rm, ") + P()
+                                 + QStringLiteral("bizonylatszoveg_fej bsz"));
+    m_fej->sql().setLine(20, QStringLiteral("    and rm.kod = :kod"));
+    m_fej->setParam(QStringLiteral("kod"), BizonylatKod);
+    m_fej->open();
+    // Lines.
+    m_tetel->close();
+    m_tetel->sql().setLine(1, QStringLiteral("  from ") + P() + QStringLiteral("raktar_mozgas rm, ") + P()
+                                  + QStringLiteral("bizonylatszoveg bsz, afa_kulcs"));
+    m_tetel->setParam(QStringLiteral("prev"), Prev);
+    m_tetel->setParam(QStringLiteral("kod"), toInt(Fej(QStringLiteral("kod"))));
+    QString count;
+    m_dm.GetSQLResult(QStringLiteral("SELECT COUNT(*) FROM ") + P()
+                          + QStringLiteral("raktar_mozgas WHERE (not(eredeti_szallito_telj_datum is NULL)) AND fej_kod = $1::int"),
+                      count, {BizonylatKod});
+    if (Band* g = Sav(QStringLiteral("QRGroup_gyujtoszamla")))
+        g->enabled = IniFunct::StrToIntSafe(count) > 0 && toInt(Fej(QStringLiteral("gyujtoszamla_formatum_szallito"))) == 1;
+    m_tetel->open();
+}
+
+void SzamlaLayout::fejSzamitott(Dataset& ds)
+{
+    auto set = [&ds](const char* f, const QVariant& v) { ds.fieldByName(QString::fromLatin1(f)).setValue(v); };
+    if (m_tetel && m_tetel->isActive()) m_dm.Raktar_mozgas_fejZaradekCalcFields(ds, *m_tetel);
+    set("_prev_bizonylat", QStringLiteral("????????"));
+    set("sztorno_megjegyzes", SztornoMegjegyzes());
+    const QString nyelv = NyelvKulcs();
+    if (!nyelv.isEmpty()) {
+        TFizmodInfo fm;
+        m_dm.GetFizmodInfo(toInt(ds.fieldByName(QStringLiteral("fizetesmod_kod")).value()), nyelv, fm);
+        set("fizetesmod_szla_langtext", fm.nev);
+    }
+    if (toInt(ds.fieldByName(QStringLiteral("forras_bizonylat_kod")).value()) != 0) {
+        const int fajta = toInt(ds.fieldByName(QStringLiteral("forras_bizonylat_fajta")).value());
+        const QString forras = ds.fieldByName(QStringLiteral("forras_bizonylat")).asString();
+        if (fajta == 9)
+            set("forras_bizonylat_leiras", QStringLiteral("Ez a számla a ") + forras
+                                               + QStringLiteral(" számú proforma számla alapján lett kiállítva, tehát Pénzügyileg már RENDEZVE VAN!"));
+        else if (fajta == 5 || fajta == 16 || fajta == 18)
+            set("forras_bizonylat_leiras",
+                QStringLiteral("Ennek a bizonylatnak a ") + forras + QStringLiteral(" számú bizonylat az előzménye!"));
+    }
+    FejSzamitott(ds);
+}
+
+void SzamlaLayout::tetelSzamitott(Dataset& ds)
+{
+    auto f = [&ds](const char* n) -> platform::db::Field& { return ds.fieldByName(QString::fromLatin1(n)); };
+    auto has = [&ds](const char* n) { return ds.findField(QString::fromLatin1(n)) != nullptr; };
+    QString sor;
+    if (has("nev_teljes") && !f("nev_teljes").asString().isEmpty())
+        sor = f("nev_teljes").asString() + (has("megjegyzes") ? f("megjegyzes").asString().trimmed() : QString())
+              + QStringLiteral(" ") + f("egyed_info").asString();
+    else
+        sor = m_dm.GetMasodik_sor(ds, QStringLiteral("5"), Prev);
+    if (has("ekaer_szam") && !f("ekaer_szam").asString().isEmpty())
+        sor += QStringLiteral("; EKÁER szám:") + f("ekaer_szam").asString();
+    if (has("pontertek") && !f("pontertek").asDecimal().isZero())
+        sor += QStringLiteral("; Pontok száma mennyiségi egységenként:") + f("pontertek").asDecimal().toString();
+    f("Masodik_sor").setValue(sor);
+
+    const Decimal netto = f("netto_arbevetel").asDecimal();
+    f("AFA_arbevetel_HUF").setAsDecimal(f("brutto_arbevetel_HUF").asDecimal() - f("netto_arbevetel_HUF").asDecimal());
+    f("AFA_arbevetel").setAsDecimal(f("brutto_arbevetel").asDecimal() - netto);
+    const Decimal kedvezmeny = f("netto_kedvezmeny").asDecimal();
+    const Decimal alap = netto + kedvezmeny;
+    Decimal szazalek(0);
+    if (!IniFunct::RoundDecimals(1, alap).isZero()) szazalek = kedvezmeny / alap * Decimal(100);
+    f("kedvezmeny_szazalek").setAsDecimal(szazalek);
+
+    const QString nyelv = NyelvKulcs();
+    if (!nyelv.isEmpty()) {
+        TMennyisegiEgysegInfo mee;
+        m_dm.GetMennyisegiEgysegInfo(toInt(f("mee_kod").value()), nyelv, mee);
+        f("mee_langtext").setValue(mee.nev);
+        TAFAInfo afa;
+        m_dm.GetAFAInfo(toInt(f("afakulcs").value()), nyelv, afa);
+        f("afa_leiras_langtext").setValue(afa.reszosszeg_felirat.isEmpty() ? afa.nev : afa.reszosszeg_felirat);
+        TTetelInfo tetel;
+        m_dm.GetTetelInfo(toInt(f("tetel_kod").value()), nyelv, QString(), QStringLiteral("5"), tetel);
+        f("masodik_sor_langtext").setValue(tetel.nev);
+    }
+    f("listaar").setValue(f("lista_egysegar_netto").asDecimal().toHungarian(2));
+    f("deviza").setValue(Fej(QStringLiteral("deviza_nev")).toString());
+    f("kedv").setValue(szazalek.toHungarian(2) + QStringLiteral(" %"));
+
+    const int tdKod = has("termekdij_kod") ? toInt(f("termekdij_kod").value()) : 0;
+    if (tdKod != 0 && has("termekdij_aktiv") && toInt(f("termekdij_aktiv").value()) == 1) {
+        QString csk, nev;
+        m_dm.GetSQLResult(QStringLiteral("SELECT csk_1||csk_23||'-'||csk_45||'-'||csk_67 FROM termekdij WHERE kod = $1::int"),
+                          csk, {tdKod});
+        m_dm.GetSQLResult(QStringLiteral("SELECT csomagolas_neve FROM termekdij WHERE kod = $1::int"), nev, {tdKod});
+        f("termekdij_csk").setValue(csk);
+        f("termekdij_csomagolas_neve").setValue(nev);
+        f("termekdij_brutto_osszeg").setAsDecimal(f("termekdij_ft_kg").asDecimal() * f("egyedi_67_netto_suly").asDecimal());
+    } else {
+        f("termekdij_csk").setValue(QStringLiteral("0"));
+        f("termekdij_csomagolas_neve").setValue(QStringLiteral("0"));
+        f("termekdij_brutto_osszeg").setAsDecimal(Decimal(0));
+    }
+
+    if (m_gf2) {
+        const bool negativ = toInt(f("elojel").value()) < 0;
+        f("elojel_leiras").setValue(negativ ? QStringLiteral("Visszavezetések összesen:")
+                                            : QStringLiteral("Teljesített tételek összesen:"));
+        if (!nyelv.isEmpty()) {
+            QString t;
+            m_dm.GetBizonylat_nyelvInfo(negativ ? 10170 : 10180, QStringLiteral("lang_") + nyelv, t);
+            f("elojel_leiras_lengtext").setValue(t);
+        }
+    }
+
+    if (has("atvallalas_kod")) {
+        const QString T = IniFunct::GetTermekdijZaradek(f("atvallalas_kod").asString());
+        const Decimal atvallalt = has("atvallalt_osszeg") ? f("atvallalt_osszeg").asDecimal() : Decimal(0);
+        if (!T.isEmpty() || atvallalt > Decimal(0)) {
+            QString s = QStringLiteral("* Környezetvédelmi termékdíj: ") + T;
+            if (atvallalt > Decimal(0)) s += QStringLiteral("; átvállalt összeg: ") + atvallalt.toString();
+            f("termekdij_atvallalas_sor").setValue(s);
+        }
+    }
+    TetelSzamitott(ds);
+}
+
+void SzamlaLayout::termekdijSzamitott(Dataset& ds)
+{
+    auto s = [&ds](const char* n) {
+        platform::db::Field* f = ds.findField(QString::fromLatin1(n));
+        if (!f) return QString();
+        if (f->type() == FieldType::Decimal || f->type() == FieldType::Float) return f->asDecimal().toString();
+        return f->asString();
+    };
+    QString t = QStringLiteral("|-> környezetvédelmi termékdíj: kód: ") + s("termek_kod_kategoria") + QStringLiteral(" ")
+                + s("termekdij_kod") + QStringLiteral("; Díj: ") + s("mennyiseg") + QStringLiteral(" ")
+                + s("dijtetel_egysege") + QStringLiteral(" x ") + s("termekdij_dijtetele") + QStringLiteral(" Ft = ")
+                + s("termekdij_osszege") + QStringLiteral(" Ft");
+    platform::db::Field* atv = ds.findField(QStringLiteral("atvallalt_osszeg"));
+    if (!s("atvallalas_kod").isEmpty() || (atv && !atv->asDecimal().isZero()))
+        t += QStringLiteral(" ( ") + IniFunct::GetTermekdijZaradek(s("atvallalas_kod"))
+             + QStringLiteral("; átvállalt összeg: ") + s("atvallalt_osszeg") + QStringLiteral(" )");
+    ds.fieldByName(QStringLiteral("szoveges_sor")).setValue(t);
+}
+
+// ---- the per-print steps -------------------------------------------------------
+
+void SzamlaLayout::Elokeszit()
+{
+    epit();
+    QuickRepBeforePrint();
+}
+
+void SzamlaLayout::QuickRepBeforePrint()
+{
+    BusyCursor busy; // 1. and 24.
+    // Settings are read afresh for every print.
+    m_setup.clear();
+    TZQuery* setup = m_dm._setup_mainSQL();
+    if (setup->isActive()) setup->refresh();
+    else setup->open();
+    if (!setup->isEmpty())
+        for (int i = 0; i < setup->fieldCount(); ++i) m_setup.insert(setup->field(i).name().toLower(), setup->field(i).value());
+    const IniFunct::TMainTable& ini = IniFunct::MainTable;
+
+    // 2. partner
+    QString pk;
+    m_dm.GetSQLResult(QStringLiteral("select partner_kod from ") + P() + QStringLiteral("raktar_mozgas_fej WHERE kod = $1::int"),
+                      pk, {BizonylatKod});
+    PartnerInfo = TPartnerInfo{};
+    m_dm.GetPartnerInfo(IniFunct::StrToIntSafe(pk), 0, 0, PartnerInfo);
+    const QString nyelv = NyelvKulcs();
+
+    // 3. one-line items
+    if (BeallitasInt(QStringLiteral("egyedi_egysorors_bizonylat")) == 1) {
+        // Every printable control of the band goes, not only the captions.
+        auto move = [this](const char* from, const char* to) {
+            Band* a = Sav(QString::fromLatin1(from));
+            Band* b = Sav(QString::fromLatin1(to));
+            if (!a || !b) return;
+            m_dm.MoveReports_bizonylat_items(*a, *b);
+            QStringList names;
+            for (const auto& c : a->controls()) names << c->name;
+            for (const QString& n : names) a->moveControlTo(n, *b);
+            a->enabled = false;
+        };
+        // Without a stored column layout the item text takes the place of
+        // the classification, before the quantity.
+        if (Band* h = Sav(QStringLiteral("HeaderBand2")))
+            for (const auto& c : h->controls())
+                if (c->tag == 3) c->geometry.setWidth(std::max(1.0, c->geometry.width() > 40 ? 22.0 : c->geometry.width()));
+        if (Band* h = Sav(QStringLiteral("ChildBand16")))
+            for (const auto& c : h->controls())
+                if (c->tag == 2) c->enabled = false;
+        move("ChildBand16", "HeaderBand2");
+        move("ChildBand_masodik_sor", "QRBand_Detail");
+        move("ChildBand_Lang2", "ChildBand_Lang9");
+        move("ChildBand_Lang5", "ChildBand_lang8");
+        if (Band* h = Sav(QStringLiteral("HeaderBand2"))) {
+            m_dm.RefresReports_bizonylat_item(5, *h);
+            for (const char* t : {"QRBand_Detail", "ChildBand_Lang9", "ChildBand_lang8", "QRBand_Summary", "QRBand_GF2",
+                                  "ChildBand12", "ChildBand_sum2", "QRSubDetail_termekdij"})
+                if (Band* b = Sav(QString::fromLatin1(t))) {
+                    m_dm.CopyReports_bizonylat_items_prop(*h, *b);
+                    // data fields follow their column's caption too
+                    for (const auto& c : b->controls()) {
+                        if (c->kind == ControlKind::Label || c->tag == 0) continue;
+                        for (const auto& f : h->controls())
+                            if (f->kind == ControlKind::Label && f->tag == c->tag) {
+                                c->enabled = c->enabled && f->enabled;
+                                c->geometry.moveLeft(f->geometry.left());
+                                c->geometry.setWidth(f->geometry.width());
+                                break;
+                            }
+                    }
+                }
+        }
+        Control* td = Elem(QStringLiteral("QRDBText_szoveges_sor"));
+        Control* nev = Elem(QStringLiteral("QRDBText_Masodik_sor"));
+        if (td && nev) td->font = nev->font;
+    }
+
+    // 4. creation and print time
+    const bool letrehozas = BeallitasInt(QStringLiteral("letrehozas_idopontja_a_bizonylaton")) == 1;
+    for (const char* n : {"QRLabel_letrejott", "QRDBText_c_time"})
+        if (Control* c = Elem(QString::fromLatin1(n))) c->enabled = letrehozas;
+    for (const char* n : {"QRLabel_nyomtatva", "QRSysData_nyomtatva"})
+        if (Control* c = Elem(QString::fromLatin1(n))) c->enabled = BeallitasInt(QStringLiteral("nyomtatas_idopontja_a_bizonylaton")) == 1;
+
+    // 5. shading
+    // 0 stands for the light grey of the shaded bands.
+    const QColor arnyek = IniFunct::ColorFromBGR(ini.Bizonylat_sorkiemeles == 0 ? 0xE6E6E6 : ini.Bizonylat_sorkiemeles);
+    for (const char* n : {"HeaderBand2", "ChildBand_Lang9", "ChildBand16", "ChildBand_Lang2", "QRBand_GF2", "ChildBand_Lang12",
+                          "ChildBand12", "ChildBand_Lang6", "QRBand_Summary", "ChildBand_sum2", "ChildBand_Lang7"})
+        if (Band* b = Sav(QString::fromLatin1(n))) b->color = arnyek;
+
+    // 6. title and copy label as wide as the title band
+    const double szelesseg = m_report->pageSize().width() - m_report->margins.left - m_report->margins.right;
+    for (const char* n : {"QRLabel_10000", "QRLabel_peldany"})
+        if (Control* c = Elem(QString::fromLatin1(n))) c->geometry.setWidth(szelesseg);
+
+    // 7. background picture
+    if (Control* back = Elem(QStringLiteral("QRImageBack"))) {
+        const QByteArray kep = Beallitas(QStringLiteral("bizonylat_vizjel")).toByteArray();
+        const bool van = !kep.isEmpty();
+        if (!van) back->geometry = QRectF();
+        else {
+            back->setPixelGeometry(37, 37, 720, 1049);
+            back->imageBytes = kep;
+            back->keepAspect = false;
+        }
+        for (const char* n : {"HeaderBand2", "ChildBand_Lang2", "QRBand_Summary", "QRBand_Detail", "ChildBand_masodik_sor"})
+            if (Band* b = Sav(QString::fromLatin1(n)); b && van) b->color = QColor();
+    }
+
+    // 8. letterhead
+    double fejKepMagassag = 0;
+    if (Control* kep = Elem(QStringLiteral("QRImage_Felado"))) {
+        const bool be = BeallitasInt(QStringLiteral("level_fejresz_tipus")) == 2 && BeallitasInt(QStringLiteral("szamla_level_fejresz")) == 1;
+        if (be) {
+            kep->enabled = true;
+            kep->imageBytes = Beallitas(QStringLiteral("level_fejresz_grafika")).toByteArray();
+            const bool nyujt = BeallitasInt(QStringLiteral("level_fejresz_grafika_nyujtas")) == 1;
+            kep->keepAspect = !nyujt;
+            fejKepMagassag = dec(Beallitas(QStringLiteral("level_fejresz_grafika_magassag"))).toDouble();
+            kep->geometry.setHeight(fejKepMagassag);
+            kep->geometry.setWidth(190);
+        } else {
+            kep->enabled = false;
+            kep->geometry.setHeight(0);
+        }
+        if (Band* t = Sav(QStringLiteral("QRBandTitle"))) t->height = fejKepMagassag + 7.8;
+        if (Control* c = Elem(QStringLiteral("QRLabel_10000"))) c->geometry.moveTop(fejKepMagassag + 2);
+    }
+
+    // 9. footer picture
+    double labKepMagassag = 0;
+    bool labKep = false;
+    if (Band* tul = Sav(QStringLiteral("ChildBand_tulajdonos"))) {
+        Control* kep = Elem(QStringLiteral("QRImage_labresz"));
+        Control* sor = Elem(QStringLiteral("QRLabel_tulajdonos"));
+        labKep = BeallitasInt(QStringLiteral("level_labresz_tipus")) == 2 && BeallitasInt(QStringLiteral("szamla_level_labresz")) == 1;
+        if (labKep && kep) {
+            kep->enabled = true;
+            kep->imageBytes = Beallitas(QStringLiteral("level_labresz_grafika")).toByteArray();
+            kep->keepAspect = BeallitasInt(QStringLiteral("level_labresz_grafika_nyujtas")) != 1;
+            labKepMagassag = dec(Beallitas(QStringLiteral("level_labresz_grafika_magassag"))).toDouble();
+            kep->geometry.setHeight(labKepMagassag);
+            if (sor) sor->geometry.moveTop(labKepMagassag + 1);
+            tul->height = (sor ? sor->geometry.height() : 0) + labKepMagassag + 1;
+        } else {
+            labKep = false;
+            tul->height = platform::report::pxToMm(12);
+            if (sor) sor->geometry.moveTop(0);
+            if (kep) {
+                kep->enabled = false;
+                kep->geometry.setHeight(0);
+            }
+        }
+        if (kep) kep->geometry.setWidth(szelesseg);
+        if (sor) {
+            sor->geometry.setWidth(szelesseg);
+            sor->caption.clear();
+        }
+    }
+
+    // 10. quantity total; the copy label shows the copy being printed
+    for (const char* n : {"QRLabel_osszesen", "QRExpr_mennyiseg_osszesen", "QRLabel_egys"})
+        if (Control* c = Elem(QString::fromLatin1(n)))
+            c->enabled = BeallitasInt(QStringLiteral("szamla_egysegek_osszesitese_a_vegosszegsorban")) == 1;
+    if (Control* c = Elem(QStringLiteral("QRLabel_peldany"))) {
+        c->kind = ControlKind::ExprMemo;
+        c->caption.clear();
+        c->expression = [this] { return PeldanyJeloles(); };
+    }
+
+    // 11. constant text
+    if (Band* b = Sav(QStringLiteral("ChildBand_allandoszoveg"))) {
+        const QByteArray rtf = Beallitas(QStringLiteral("szamla_allandoszoveg")).toByteArray();
+        const QVariant v = Beallitas(QStringLiteral("szamla_allandoszoveg"));
+        b->enabled = v.isValid() && !v.isNull();
+        if (Control* c = Elem(QStringLiteral("QRRichText_allandoszoveg"))) {
+            c->caption.clear();
+            if (b->enabled) platform::report::setRichTextFromRtf(*c, rtf);
+        }
+    }
+
+    // 12. sign groups
+    m_elojel->close();
+    m_elojel->sql().setLine(3, QStringLiteral("  from ") + P() + QStringLiteral("raktar_mozgas rm"));
+    m_elojel->setParam(QStringLiteral("kod"), BizonylatKod);
+    m_elojel->open();
+    m_gf2 = false;
+    for (m_elojel->first(); !m_elojel->eof(); m_elojel->next())
+        if (m_elojel->fieldByName(QStringLiteral("elojel_db")).asInteger() > 1) m_gf2 = true;
+    if (Band* b = Sav(QStringLiteral("QRBand_GF2"))) b->enabled = m_gf2;
+
+    // 13. header and lines
+    nyitLekerdezesek();
+    OldalBeallitas(*m_report);
+
+    // 14. numbers of a draft
+    auto bind = [this](const char* n, const QString& field) {
+        if (Control* c = Elem(QString::fromLatin1(n))) c->field = field;
+    };
+    const QString szamMezo = Prev != 0 ? QStringLiteral("_prev_bizonylat") : QStringLiteral("Bizonylatszam");
+    bind("QRDBText_bizonylatszam", szamMezo);
+    bind("QRDBText_bizonylatszam2", szamMezo);
+    bind("QRDBText_raktar_mozgas_bizonylat",
+         Prev != 0 ? QStringLiteral("_prev_bizonylat") : QStringLiteral("raktar_mozgas_bizonylat"));
+
+    // 15. discount templates
+    if (Control* c = Elem(QStringLiteral("QRExprMemo_kedv")))
+        c->caption = Beallitas(QStringLiteral("lang_0000040e")).toString();
+    if (!nyelv.isEmpty())
+        if (Control* c = Elem(QStringLiteral("QRExprMemo_kedv_langtext"))) {
+            const QString kulcs = nyelv == QLatin1String("0") ? QStringLiteral("0000040e") : nyelv;
+            c->caption = Beallitas(QStringLiteral("lang_") + kulcs).toString();
+        }
+
+    // 16. language bands
+    Band* l1 = Sav(QStringLiteral("ChildBand_Lang1"));
+    if (l1) l1->enabled = !nyelv.isEmpty();
+    const bool lang = l1 ? l1->enabled : !nyelv.isEmpty();
+    for (const char* n : {"ChildBand_Lang2", "ChildBand_Lang5"})
+        if (Band* b = Sav(QString::fromLatin1(n))) {
+            bool vanCimke = false;
+            for (const auto& c : b->controls()) vanCimke = vanCimke || c->enabled;
+            b->enabled = lang && vanCimke;
+        }
+    for (const char* n : {"ChildBand_Lang3", "ChildBand_Lang4", "ChildBand_Lang6", "ChildBand_Lang7", "ChildBand_lang8",
+                          "ChildBand_Lang9", "ChildBand_Lang10", "ChildBand_Lang11", "ChildBand_lang13", "ChildBand_Lang15"})
+        if (Band* b = Sav(QString::fromLatin1(n))) b->enabled = lang;
+    if (Band* b = Sav(QStringLiteral("ChildBand_Lang12"))) b->enabled = lang && m_gf2;
+    if (Band* b = Sav(QStringLiteral("QRBand_GF2"))) b->frame.bottom = !lang;
+
+    // 17. captions in the document language, label rows chained
+    IniFunct::SetReportLanguage(*m_report, nyelv);
+    for (const auto& lanc : SorLancok()) {
+        Control* hu = Elem(lanc[0]);
+        Control* per = Elem(lanc[1]);
+        Control* tr = Elem(lanc[2]);
+        Control* ertek = lanc.size() > 3 ? Elem(lanc[3]) : nullptr;
+        if (!hu) continue;
+        const double gap = platform::report::pxToMm(4);
+        if (per) per->enabled = lang;
+        if (tr && !lang) tr->enabled = false;
+        double left = hu->geometry.left() + hu->geometry.width() + gap;
+        if (lang && per && tr && tr->enabled) {
+            per->geometry.moveLeft(left);
+            left = per->geometry.left() + per->geometry.width() + gap;
+            tr->geometry.moveLeft(left);
+            tr->geometry.setWidth(platform::report::textWidthMm(tr->caption, tr->font) + 0.5);
+            left = tr->geometry.left() + tr->geometry.width() + gap;
+        }
+        if (ertek) ertek->geometry.moveLeft(left);
+    }
+    if (Control* c = Elem(QStringLiteral("QRLabel_kedvezmeny_ertek")))
+        c->caption = dec(Fej(QStringLiteral("netto_kedvezmeny"))).toHungarian(2) + QStringLiteral(" ")
+                     + Fej(QStringLiteral("deviza_nev")).toString();
+    if (!nyelv.isEmpty())
+        for (const char* n : {"QRDBText_fizetesmod_szla_langtext", "QRDBText_masodik_sor_langtext", "QRDBText_mee_langtext",
+                              "QRDBText_afa_leiras_langtext", "QRDBText_elojel_leiras_lengtext", "QRDBText_zaradek_langtext"})
+            if (Control* c = Elem(QString::fromLatin1(n))) IniFunct::SetDBTextLanguage(*c, nyelv);
+
+    // 18. title
+    if (Control* c = Elem(QStringLiteral("QRLabel_10000"))) c->caption = Cim();
+
+    // 19. note size
+    if (Control* c = Elem(QStringLiteral("QRDBText_Megjegyzes"))) c->font.setPointSizeF(VanTetel() ? 8 : 12);
+
+    // 20. movement sentence
+    if (Control* c = Elem(QStringLiteral("QRLabel_mozgasnemleiras"))) {
+        c->caption.clear();
+        if (BeallitasInt(QStringLiteral("szamla_mozgasnemleiras")) == 1
+            && !Fej(QStringLiteral("raktar_mozgas_bizonylat")).toString().isEmpty())
+            c->caption = IniFunct::GetMovementDescription(m_dm.ZConnection, toInt(Fej(QStringLiteral("mozgasnem_kod"))),
+                                                          toInt(Fej(QStringLiteral("forras_raktar_kod"))),
+                                                          toInt(Fej(QStringLiteral("cel_raktar_kod"))));
+    }
+
+    // 21. window-envelope address
+    const bool posta = BeallitasInt(QStringLiteral("szamla_postacimzes")) == 1;
+    if (Band* b = Sav(QStringLiteral("ChildBandPostaiCimzes"))) b->height = platform::report::pxToMm(posta ? 151 : 1);
+    if (Control* m = Elem(QStringLiteral("QRMemo_postacim"))) {
+        m->enabled = posta;
+        m->geometry.moveTop(dec(Beallitas(QStringLiteral("szamla_postacimzes_y"))).toDouble());
+        m->geometry.moveLeft(dec(Beallitas(QStringLiteral("szamla_postacimzes_x"))).toDouble());
+        if (posta) {
+            const bool kulon = !Fej(QStringLiteral("postacim_nev")).toString().isEmpty();
+            QStringList sorok;
+            for (const char* f : {"nev", "telepules", "cim", "iszam", "orszag"})
+                sorok << Fej(kulon ? QStringLiteral("postacim_") + QString::fromLatin1(f) : QString::fromLatin1(f)).toString();
+            m->caption = sorok.join(QLatin1Char('\n'));
+        }
+    }
+
+    // 22. paid stamp
+    if (Control* s = Elem(QStringLiteral("QRImage_fizetve"))) {
+        TFizmodInfo fm;
+        m_dm.GetFizmodInfo(toInt(Fej(QStringLiteral("fizetesmod_kod"))), QString(), fm);
+        if (BeallitasInt(QStringLiteral("fizetve_felirat_azonnali_szamlan")) == 1 && fm.kod != 0 && fm.halasztott_fizetesu == 0) {
+            s->enabled = true;
+            double top = posta ? 892 : 1036;
+            if (labKep) top -= platform::report::mmToPx(labKepMagassag);
+            s->setPixelGeometry(platform::report::mmToPx(s->geometry.left()), top, 151, platform::report::mmToPx(s->geometry.height()));
+        } else {
+            s->geometry.setWidth(0);
+            s->enabled = false;
+        }
+    }
+
+    // 23. payment QR code and the issuer
+    if (Control* c = Elem(QStringLiteral("QRLabel_10145"))) {
+        c->caption = QStringLiteral("Kiállította");
+        if (BeallitasInt(QStringLiteral("kiallito_feltuntetese_a_bizonylatokon_es_leveleken")) == 1) {
+            TUserInfo u;
+            m_dm.GetUserInfo(Fej(QStringLiteral("c_userid")).toString(), u);
+            c->caption = QStringLiteral("Kiállította: ") + u.Nev;
+        }
+    }
+    if (Control* qr = Elem(QStringLiteral("QRImage_QR"))) {
+        qr->enabled = false;
+        qr->geometry.moveTo(-5000, -5000);
+        qr->imageBytes.clear();
+        if (BeallitasInt(QStringLiteral("mnb_qrkod")) == 1 && Fej(QStringLiteral("deviza_nev")).toString() == QLatin1String("HUF")) {
+            const double w = std::round(dec(Beallitas(QStringLiteral("mnb_qrkod_width"))).toDouble());
+            const double h = std::round(dec(Beallitas(QStringLiteral("mnb_qrkod_height"))).toDouble());
+            qr->geometry = QRectF(dec(Beallitas(QStringLiteral("mnb_qrkod_x"))).toDouble(),
+                                  dec(Beallitas(QStringLiteral("mnb_qrkod_y"))).toDouble(), w, h);
+            IniFunct::TPaymentQRImage img;
+            // Drawn at 300 dpi so that a scanner reads the modules.
+            img.Picture = QImage(int(w / 25.4 * 300), int(h / 25.4 * 300), QImage::Format_RGB32);
+            const qint64 osszeg = dec(Fej(QStringLiteral("brutto_arbevetel_vegosszeg"))).rounded(0, platform::RoundingMode::HalfUp).toInt64();
+            IniFunct::DrawPaymentQRCode(toInt(Fej(QStringLiteral("penzeszkoz_kod"))), osszeg,
+                                        Fej(QStringLiteral("Bizonylatszam")).toString(),
+                                        Fej(QStringLiteral("fiz_hatarido")).toDate(),
+                                        Fej(QStringLiteral("partner_kod")).toString(), img);
+            qr->enabled = img.Enabled;
+            if (img.Enabled) {
+                QByteArray png;
+                QBuffer buf(&png);
+                buf.open(QIODevice::WriteOnly);
+                img.Picture.save(&buf, "PNG");
+                qr->imageBytes = png;
+                qr->keepAspect = false;
+            }
+        }
+    }
+
+    ElotteNyomtat();
+}
+
+// ---- printing ------------------------------------------------------------------
+
+Document SzamlaLayout::Elrendez(int peldany)
+{
+    Elokeszit();
+    return nyomtatottDokumentum(peldany);
+}
+
+Document SzamlaLayout::nyomtatottDokumentum(int peldany)
+{
+    m_preview = peldany <= 0;
+    m_report->currentCopy = std::max(1, peldany);
+    return m_report->layout();
+}
+
+void SzamlaLayout::Preview()
+{
+    Elokeszit();
+    m_preview = true;
+    m_report->currentCopy = 1;
+    m_report->Preview();
+}
+
+bool SzamlaLayout::pdfExport(const QString& fileName)
+{
+    // The mailed and archived copies are the first copy.
+    const Document doc = nyomtatottDokumentum(1);
+    if (!platform::report::writePdf(doc, fileName))
+        throw std::runtime_error("A PDF fájl nem írható: " + fileName.toStdString());
+    return true;
+}
+
+void SzamlaLayout::befejez()
+{
+    BizonylatKod = 0;
+    Tag = 0;
+    if (m_report) {
+        m_report->copies = 0;
+        m_report->currentCopy = 0;
+    }
+}
+
+void SzamlaLayout::Print_all(bool Csoportos)
+{
+    struct Vege {
+        SzamlaLayout* l;
+        ~Vege() { l->befejez(); }
+    } vege{this};
+    Elokeszit();
+    const QString elotag = BeallitasElotag();
+
+    // copies
+    Tag = BeallitasInt(elotag + QStringLiteral("peldanyszam"));
+    TFizmodInfo fm;
+    m_dm.GetFizmodInfo(toInt(Fej(QStringLiteral("fizetesmod_kod"))), QString(), fm);
+    if (fm.halasztott_fizetesu == 1) Tag = BeallitasInt(elotag + QStringLiteral("peldanyszam_halasztott"));
+
+    QString tulajdonos;
+    if (TZQuery* t = m_dm.TulajdonosZQuery(); t && t->isActive() && !t->isEmpty() && t->findField(QStringLiteral("nev1")))
+        tulajdonos = t->fieldByName(QStringLiteral("nev1")).asString();
+    else
+        m_dm.GetSQLResult(QStringLiteral("SELECT nev1 FROM tulajdonos LIMIT 1"), tulajdonos);
+    const QString nevAlap = BiztonsagosNev(tulajdonos) + QStringLiteral("_") + NevCimke() + QStringLiteral("_")
+                            + SzamNev(Fej(QStringLiteral("Bizonylatszam")).toString());
+    // A draft is not the document yet: it is neither mailed nor archived.
+    const bool vegleges = Prev == 0;
+
+    // e-mail
+    if (vegleges && !Csoportos && PartnerInfo.szamla_kuldese_emailban > 0 && !PartnerInfo.szamla_email.trimmed().isEmpty()) {
+        TempFile pdf(QStringLiteral("pdf"));
+        if (pdf.path.isEmpty()) throw std::runtime_error("Nem hozható létre ideiglenes fájl.");
+        pdfExport(pdf.path);
+        m_dm.SendEmail_Levelfajta(PartnerInfo.Kod, QStringLiteral("szamla"), PartnerInfo.szamla_email.trimmed(), pdf.path,
+                                  nevAlap);
+        const int e = BeallitasInt(elotag + QStringLiteral("peldanyszam_emaileseten"));
+        Tag = e > 0 ? e : 0;
+    }
+    if (Csoportos) Tag = 1;
+
+    // paper copies through the print dialog
+    if (Tag > 0) {
+        PrintSettings settings = machinePrintSettings();
+        TReport_init2_Form dialog(settings);
+        if (PrintOutput* out = SzamlaLayoutBeallitas().output) dialog.setOutput(out);
+        m_preview = false;
+        m_report->copies = Tag;
+        if (!PrinterName.isEmpty()) CurrentPrinter = PrinterName;
+        dialog.SetReport(m_report.get(), true);
+        dialog.RunPrint();
+    }
+
+    // archive
+    const QString mappa = IniFunct::MainTable.specialis_kiegeszitesek.szamla_archivalas;
+    if (vegleges && !Csoportos && !mappa.isEmpty() && QDir(mappa).exists()) {
+        const QString fajl = nevAlap + QStringLiteral("_") + BiztonsagosNev(Fej(QStringLiteral("nev")).toString())
+                             + QStringLiteral(".pdf");
+        const QString cel = QDir(mappa).absoluteFilePath(fajl);
+        // The name holds no separator, so the file stays in the folder; an
+        // existing file is never touched.
+        if (QFileInfo(cel).absolutePath() == QDir(mappa).absolutePath() && !QFileInfo::exists(cel)) {
+            TempFile pdf(QStringLiteral("pdf"));
+            if (pdf.path.isEmpty()) throw std::runtime_error("Nem hozható létre ideiglenes fájl.");
+            pdfExport(pdf.path);
+            QFile::copy(pdf.path, cel);
+        }
+    }
+}
+
+void SzamlaLayout::Export_masolat(const QString& Folder, const QString& FileName)
+{
+    struct Vege {
+        SzamlaLayout* l;
+        ~Vege() { l->befejez(); }
+    } vege{this};
+    if (Prev != 0) return;
+    Elokeszit();
+    QString nev = FileName;
+    const QString szam = Fej(QStringLiteral("Bizonylatszam")).toString();
+    if (nev.isEmpty() && !szam.isEmpty()) nev = SzamNev(szam) + QStringLiteral(".pdf");
+    Tag = 1;
+    if (nev.isEmpty()) return;
+    const QString cel = QDir(Folder).absoluteFilePath(nev);
+    if (QFileInfo(cel).absolutePath() != QDir(Folder).absolutePath()) return;
+    pdfExport(cel);
+}
+
+} // namespace printing

@@ -1,0 +1,186 @@
+#pragma once
+
+// The printed-invoice layout family: the common base of the invoice, export
+// invoice and receipt layouts.
+//
+// How a layout plugs in
+// ---------------------
+// A concrete layout derives from SzamlaLayout and overrides:
+//   * Tervez(report)      - builds the design: bands (by their design names,
+//                           e.g. "QRBandTitle", "ChildBand9", "QRBand_Detail")
+//                           and their controls, bound to the four queries
+//                           (FejForras(), TetelForras(), TermekdijForras()).
+//                           It runs on a fresh Report before EVERY print, so
+//                           run-time changes (one-line mode, moved labels)
+//                           never outlive the print.
+//   * OldalBeallitas(...) - paper of the print; a strip whose height depends on
+//                           the number of lines sets a custom size there (it
+//                           runs after the queries opened).
+//   * BeallitasElotag()   - prefix of the copy-count settings: "szamla_",
+//                           "exportszamla_", "nyugta_" (+ "peldanyszam",
+//                           "peldanyszam_halasztott", "peldanyszam_emaileseten").
+//   * CimAlap()/Cim()     - the title rule; SztornoMegjegyzes() the remark.
+//   * FejSablon()/TetelSablon()/ElojelSablon()/TermekdijSablon() - the query
+//                           templates (lines are numbered from 0; the
+//                           "_prev_" rewrite replaces the same line numbers).
+//   * ElotteNyomtat()     - extra per-print steps after the common ones.
+// The common print steps (QuickRepBeforePrint) address bands and controls by
+// name and skip whatever the design does not have, so a layout without a
+// payment QR code, paid stamp, language bands or fees simply leaves them out
+// of Tervez. A layout registers itself with RegisterLayout(className, ...).
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+
+#include "data/dm_info_records.h"
+#include "platform/report/report.h"
+#include "printing/bizonylat_nyomtatas.h"
+
+class TDM;
+class TZReadOnlyQuery;
+
+namespace platform::db {
+class Dataset;
+}
+
+namespace printing {
+
+class PrintOutput;
+
+// What a layout hands to the mail queue (TDM::SendEmail_Levelfajta).
+struct SzamlaLevel {
+    QString levelfajta; // "szamla"
+    QString nev;
+    QString pdf;
+    QString cim;
+};
+
+// Outside hooks every invoice layout uses; tests replace them.
+struct SzamlaLayoutKornyezet {
+    // Where paper copies go (null: CUPS).
+    PrintOutput* output = nullptr;
+    // The clock of the print-time field (invalid: now).
+    QDateTime printTime;
+};
+SzamlaLayoutKornyezet& SzamlaLayoutBeallitas();
+
+class SzamlaLayout : public BizonylatLayout {
+public:
+    explicit SzamlaLayout(TDM& dm, QString className);
+    ~SzamlaLayout() override;
+
+    // --- BizonylatLayout ---
+    void Print_all(bool Csoportos) override;
+    void Preview() override;
+    void Export_masolat(const QString& Folder, const QString& FileName) override;
+
+    // The document partner, refilled at every print.
+    TPartnerInfo PartnerInfo;
+    // Copy count of Print_all (the report's copies).
+    int Tag = 0;
+
+    // Builds the design afresh, runs the per-print steps and lays out one
+    // copy (copy 0: a preview, without a copy mark). For tests and the
+    // preview window.
+    platform::report::Document Elrendez(int peldany = 0);
+    // Builds the design afresh and runs the per-print steps (no layout).
+    void Elokeszit();
+    platform::report::Report& report() { return *m_report; }
+    const QString& className() const { return m_className; }
+
+    // The queries (valid after Elokeszit).
+    TZReadOnlyQuery& Raktar_mozgas_fejZReadOnlyQuery() { return *m_fej; }
+    TZReadOnlyQuery& Raktar_mozgasZReadOnlyQuery() { return *m_tetel; }
+    TZReadOnlyQuery& ElojelZReadOnlyQuery() { return *m_elojel; }
+    TZReadOnlyQuery& raktar_mozgas_termekdijZReadOnlyQuery() { return *m_termekdij; }
+
+    // The document language key ("" = Hungarian only).
+    QString NyelvKulcs() const { return PartnerInfo.masodik_nyelv.trimmed(); }
+    // "_prev_" for a draft, else empty.
+    QString P() const;
+
+    // The file-name part made of a text: letters, digits, "_" and "-" kept,
+    // anything else (blanks, dots, slashes) becomes "_".
+    static QString BiztonsagosNev(const QString& text);
+    // The number part of archive and mail names.
+    static QString SzamNev(const QString& bizonylatszam);
+
+protected:
+    // ---- hooks of the derived layouts ----
+    virtual void Tervez(platform::report::Report& r) = 0;
+    virtual void OldalBeallitas(platform::report::Report& r);
+    virtual QString BeallitasElotag() const { return QStringLiteral("szamla_"); }
+    // The word in archive and mail names ("SZÁMLA").
+    virtual QString NevCimke() const { return QStringLiteral("SZÁMLA"); }
+    virtual QString ReportCim() const { return QStringLiteral("Számla - Tarvonic Rendszer 2007"); }
+    virtual QString CimAlap() const;
+    virtual QString Cim() const;
+    virtual QString SztornoMegjegyzes() const;
+    virtual QStringList FejSablon() const;
+    virtual QStringList TetelSablon() const;
+    virtual QStringList ElojelSablon() const;
+    virtual QStringList TermekdijSablon() const;
+    // Rows of a caption and its translation on one line: Hungarian label,
+    // "/" label, translated label and (optionally) the value label, chained
+    // left to right 4 pixels apart; without a language the "/" and the
+    // translation are off and the value follows the Hungarian label.
+    virtual std::vector<QStringList> SorLancok() const;
+    // Runs after the common per-print steps.
+    virtual void ElotteNyomtat() {}
+    // Extra calculated fields of the header and the lines.
+    virtual void FejSzamitott(platform::db::Dataset&) {}
+    virtual void TetelSzamitott(platform::db::Dataset&) {}
+
+    // ---- helpers for the layouts ----
+    TDM& dm() const { return m_dm; }
+    platform::report::DataSource* FejForras() const { return m_fejForras.get(); }
+    platform::report::DataSource* TetelForras() const { return m_tetelForras.get(); }
+    platform::report::DataSource* TermekdijForras() const { return m_termekdijForras.get(); }
+    // A column of the global settings row (read again at every print).
+    QVariant Beallitas(const QString& column) const;
+    int BeallitasInt(const QString& column) const;
+    // A header / current line value.
+    QVariant Fej(const QString& field) const;
+    QVariant Tetel(const QString& field) const;
+    bool VanTetel() const;
+    // Band/control by name; null when the design has none.
+    platform::report::Band* Sav(const QString& name) const;
+    platform::report::Control* Elem(const QString& name) const;
+    // The copy mark of the copy being laid out ("<n>. példány"; empty on a preview).
+    QString PeldanyJeloles() const;
+
+    // The common per-print steps (QuickRepBeforePrint).
+    void QuickRepBeforePrint();
+
+private:
+    void epit();
+    void nyitLekerdezesek();
+    void fejSzamitott(platform::db::Dataset& ds);
+    void tetelSzamitott(platform::db::Dataset& ds);
+    void termekdijSzamitott(platform::db::Dataset& ds);
+    QVariant setupErtek(const QString& column) const;
+    bool pdfExport(const QString& fileName);
+    platform::report::Document nyomtatottDokumentum(int peldany);
+    void befejez();
+
+    TDM& m_dm;
+    QString m_className;
+    std::unique_ptr<platform::report::Report> m_report;
+    std::unique_ptr<TZReadOnlyQuery> m_fej, m_tetel, m_elojel, m_termekdij;
+    std::unique_ptr<platform::report::DataSource> m_fejForras, m_tetelForras, m_termekdijForras;
+    QVariantHash m_setup;
+    bool m_gf2 = false;
+    bool m_preview = true;
+    int m_peldany = 0;
+};
+
+// Registers the invoice layouts of this module with the dispatcher.
+void InstallSzamlaLayouts();
+
+} // namespace printing

@@ -1,0 +1,214 @@
+#pragma once
+
+// A firm on a database of its own that issues invoices: the owner with a
+// forint bank account (IBAN and BIC), a Hungarian buyer with a tax number, an
+// English-language buyer, items at 27 % and 5 %, and invoices saved through
+// the document-building interface. Paper copies go to PDF files.
+
+#include <memory>
+
+#include <QtCore/QDir>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "data/document_builder.h"
+#include "platform/db/mem_table.h"
+#include "data/ini_funct_settings.h"
+#include "documents/entry/document_builder.h"
+#include "platform/decimal/decimal.h"
+#include "platform/report/painter.h"
+#include "platform/ui/dialog_service.h"
+#include "printing/print_settings.h"
+#include "printing/szamla_layout.h"
+#include "printing/szamlabizonylat.h"
+#include "support/test_dm.h"
+
+namespace invoicetest {
+
+using platform::Decimal;
+
+// Every paper copy written as a PDF file of its own (what the print dialog's
+// export writes), in print order.
+class PdfOutput : public printing::PrintOutput {
+public:
+    explicit PdfOutput(QString dir) : m_dir(std::move(dir)) {}
+    QStringList files;
+    QStringList printers;
+    QStringList installedPrinters() const override { return {QStringLiteral("PDF")}; }
+    bool print(const platform::report::Document& doc, const platform::report::PrintJob& job, QString*) override
+    {
+        for (int c = 0; c < job.copies; ++c) {
+            const QString f = m_dir + QStringLiteral("/copy_%1.pdf").arg(files.size() + 1);
+            if (!platform::report::writePdf(doc, f)) return false;
+            files << f;
+            printers << job.printerName;
+        }
+        return true;
+    }
+
+private:
+    QString m_dir;
+};
+
+inline QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+inline QString pdfText(const QString& file)
+{
+    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+}
+
+inline int pdfPages(const QString& file)
+{
+    const QString info = run(QStringLiteral("pdfinfo"), {file});
+    for (const QString& line : info.split(u'\n'))
+        if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+class InvoicePrintTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        platform::report::loadReportFonts();
+        s_db = std::make_unique<testsupport::TestDm>("invoice_print");
+        s_db->dm().ZConnection.execScript(QStringLiteral(R"SQL(
+INSERT INTO _setup (userid, szamla_mozgasnem) SELECT 'admin', 6 WHERE NOT EXISTS (SELECT 1 FROM _setup WHERE userid = 'admin');
+UPDATE munkatars SET nev = 'Kiss Anna' WHERE userid = 'admin';
+INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev, bank_neve, bank_szamlaszam, bank_szamlaszam_iban, bank_swift)
+  VALUES (20, 'Bankszámla', 2, 'HUF', 'Próba Bank', '11700000-20000000', 'HU42 1170 0000 2000 0000 0000 0000', 'OTPVHUHB'),
+         (21, 'Házipénztár', 1, 'HUF', '', '', '', '');
+INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, adoszam)
+  VALUES (504, 'Vevő Bt', 2, 1, '4444', 'Szeged', 'Tisza u. 4', '22222222-2-06');
+INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, adoszam, masodik_nyelv)
+  VALUES (505, 'Buyer Ltd', 2, 1, 'N1 9GU', 'London', 'King''s Cross 1', '', '00000409');
+INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES (1, 'Központ', 1, 1);
+INSERT INTO tetel (kod, lang_0000040e, lang_00000409, tetel_tipus, hasznalatban, afa_kulcs, mennyisegi_egyseg, tizedesjegy, min_ert_egyseg)
+  VALUES (100, 'Asztal', 'Table', 1, 1, 1, 1, 2, 0), (101, 'Könyv', 'Book', 1, 1, 3, 1, 2, 0),
+         (102, 'Adómentes szolgáltatás', 'Exempt service', 1, 1, 5, 1, 2, 0);
+INSERT INTO tetel (kod, lang_0000040e, lang_00000409, tetel_tipus, hasznalatban, afa_kulcs, mennyisegi_egyseg, tizedesjegy, min_ert_egyseg)
+  SELECT 1000 + g, 'Áru ' || g, 'Goods ' || g, 1, 1, 1, 1, 2, 0 FROM generate_series(0, 249) g;
+INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, afa_kulcs)
+  VALUES (100, 1, 1000, 1270, 1), (101, 1, 200, 210, 3), (102, 1, 500, 500, 5)
+  ON CONFLICT (tetel_kod, egysegar_kod) DO UPDATE
+  SET egysegar = EXCLUDED.egysegar, egysegar_brutto = EXCLUDED.egysegar_brutto, afa_kulcs = EXCLUDED.afa_kulcs;
+INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, afa_kulcs)
+  SELECT 1000 + g, 1, 10 + g, (10 + g) * 1.27, 1 FROM generate_series(0, 249) g
+  ON CONFLICT (tetel_kod, egysegar_kod) DO UPDATE
+  SET egysegar = EXCLUDED.egysegar, egysegar_brutto = EXCLUDED.egysegar_brutto, afa_kulcs = EXCLUDED.afa_kulcs;
+INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad)
+  SELECT kod, 1, 100000, 0, 100000 FROM tetel WHERE kod >= 100
+  ON CONFLICT (tetel_kod, raktar_kod) DO UPDATE SET keszlet = 100000, foglalt = 0, szabad = 100000;
+UPDATE tulajdonos SET nev1 = 'Lumaro Kft.', iszam = '1111', telepules = 'Budapest', utca = 'Fő utca 1.',
+  adoszam = '12345676-2-13', partner_kod = 0,
+  kiallito_sorok = E'kiallito_nev1\nkiallito_cim\nkiallito_adoszam\nkiallito_bank',
+  vevo_sorok = E'nev\niszam telepules\ncim\nadoszam';
+)SQL"));
+    }
+    static void TearDownTestSuite() { s_db.reset(); }
+
+    void SetUp() override
+    {
+        IniFunct::MainTable.UserId = QStringLiteral("admin");
+        IniFunct::MainTable.BizPrint = 0;
+        IniFunct::MainTable.specialis_kiegeszitesek.szamla_archivalas.clear();
+        dm().ExecSQL(QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, kizarolagos_raktar = 0, "
+                                    "szamla_mozgasnemmezo_modosithato = 1 WHERE userid = 'admin'"));
+        dm().ExecSQL(QStringLiteral(
+            "UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, arazasimod = 0, "
+            "projektkezeles = 0, szamla_peldanyszam = 1, szamla_peldanyszam_halasztott = 2, "
+            "szamla_peldanyszam_emaileseten = 1, mnb_qrkod = 1, mnb_qrkod_x = 165, mnb_qrkod_y = 230, "
+            "mnb_qrkod_width = 25, mnb_qrkod_height = 25, egyedi_egysorors_bizonylat = 0, "
+            "kedvezmeny_reszletezes_a_fobizonylaton = 1, fizetve_felirat_azonnali_szamlan = 0"));
+        documents::entry::installDocumentBuilder(dm());
+        printing::SzamlaLayoutBeallitas().printTime = QDateTime(QDate(2026, 3, 10), QTime(10, 0));
+        m_boxes.setFailureHandler([](const QString& f) { ADD_FAILURE() << f.toStdString(); });
+        ASSERT_TRUE(m_tmp.isValid());
+        m_out = std::make_unique<PdfOutput>(m_tmp.path());
+        printing::SzamlaLayoutBeallitas().output = m_out.get();
+        dm().SorbaAllitottLevelek().clear();
+    }
+    void TearDown() override
+    {
+        printing::SzamlaLayoutBeallitas().output = nullptr;
+        docbuild::setFactory({});
+    }
+
+    static TDM& dm() { return s_db->dm(); }
+    static QString one(const QString& sql)
+    {
+        QString v;
+        dm().GetSQLResult(sql, v);
+        return v;
+    }
+
+    struct Sor {
+        int tetel;
+        Decimal mennyiseg;
+        std::optional<Decimal> egysegar;
+    };
+    // An invoice of `partner` saved through the building interface, dated
+    // 2026.03.05 (fulfilment 2026.03.02, due 2026.03.13).
+    static int mentSzamla(const QList<Sor>& sorok, int partner = 504, int fizetesmod = 2, int penzeszkoz = 20,
+                          int fajta = 5)
+    {
+        auto b = docbuild::create();
+        b->openAutomatic(fajta);
+        auto& h = b->FejMemoryTable();
+        auto set = [&h](const char* f, const QVariant& v) {
+            if (h.state() == platform::db::DatasetState::Browse) h.edit();
+            h.fieldByName(QString::fromLatin1(f)).setValue(v);
+        };
+        {
+            auto guard = b->detachDateHandlers(true);
+            set("mozgasnem_kod", 6);
+            set("forras_raktar_kod", 1);
+            set("partner_kod", partner);
+            set("fizetesmod_kod", fizetesmod);
+            set("penzeszkoz_kod", penzeszkoz);
+            set("kelte", QDate(2026, 3, 5));
+            set("Datum", QDate(2026, 3, 5));
+            set("telj_datum", QDate(2026, 3, 2));
+            set("fiz_hatarido", QDate(2026, 3, 13));
+            h.post();
+        }
+        {
+            auto quiet = b->detachLinePostHandler();
+            for (const Sor& s : sorok) b->addLine(s.tetel, s.mennyiseg, s.egysegar);
+        }
+        const TBizonylat saved = b->Rogzites();
+        EXPECT_NE(saved.kod, 0) << b->refusalText().toStdString();
+        return saved.kod;
+    }
+
+    platform::ui::ScriptedDialogService m_boxes;
+    platform::ui::DialogServiceScope m_boxScope{&m_boxes};
+    QTemporaryDir m_tmp;
+    std::unique_ptr<PdfOutput> m_out;
+    static inline std::unique_ptr<testsupport::TestDm> s_db;
+};
+
+// The layout as the dispatcher would drive it.
+inline std::unique_ptr<printing::TQuickRep_szamlabizonylat> layout(int kod, int prev = 0)
+{
+    auto l = std::make_unique<printing::TQuickRep_szamlabizonylat>(TDM::instance());
+    l->BizonylatKod = kod;
+    l->Prev = prev;
+    return l;
+}
+
+// All text lines of a laid-out document, page after page.
+inline QStringList lines(const platform::report::Document& d)
+{
+    QStringList out;
+    for (const auto& p : d.pages) out << p.textLines();
+    return out;
+}
+
+} // namespace invoicetest

@@ -1,0 +1,206 @@
+// Print_all: copies by payment, the e-mail copy, group print, drafts, the
+// archive copies and what a preview leaves behind.
+
+#include <stdexcept>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include "data/ini_funct_print.h"
+#include "data/temp_folder.h"
+#include "invoice_print_fixture.h"
+#include "printing/bizonylat_nyomtatas.h"
+
+using namespace invoicetest;
+
+namespace {
+
+const QStringList kPrevTablak = {"_prev_raktar_mozgas_fej", "_prev_raktar_mozgas", "_prev_bizonylatszoveg_fej",
+                                 "_prev_bizonylatszoveg", "_prev_raktar_mozgas_egyedi", "_prev_raktar_mozgas_termekdij",
+                                 "_prev_raktar_mozgas_polc"};
+
+class PrintAllTest : public InvoicePrintTest {
+protected:
+    // The saved document copied into the draft tables, as the entry window
+    // writes a draft before its print.
+    static void piszkozat(int kod)
+    {
+        dm().ExecSQL(QStringLiteral("INSERT INTO _prev_raktar_mozgas_fej SELECT * FROM raktar_mozgas_fej WHERE kod = %1").arg(kod));
+        dm().ExecSQL(QStringLiteral("INSERT INTO _prev_raktar_mozgas SELECT * FROM raktar_mozgas WHERE fej_kod = %1").arg(kod));
+        dm().ExecSQL(QStringLiteral("INSERT INTO _prev_bizonylatszoveg_fej SELECT * FROM bizonylatszoveg_fej WHERE fej_kod = %1").arg(kod));
+        dm().ExecSQL(QStringLiteral("INSERT INTO _prev_bizonylatszoveg SELECT b.* FROM bizonylatszoveg b JOIN raktar_mozgas m "
+                                    "ON m.kod = b.sor_kod WHERE m.fej_kod = %1").arg(kod));
+    }
+    static int prevSorok(int kod)
+    {
+        int n = 0;
+        for (const QString& t : kPrevTablak) {
+            const QString col = t == QLatin1String("_prev_raktar_mozgas_fej") ? QStringLiteral("kod")
+                                : t.endsWith(QLatin1String("szoveg_fej"))      ? QStringLiteral("fej_kod")
+                                : t == QLatin1String("_prev_bizonylatszoveg")  ? QString()
+                                : t == QLatin1String("_prev_raktar_mozgas")    ? QStringLiteral("fej_kod")
+                                                                               : QString();
+            if (col.isEmpty()) n += one(QStringLiteral("SELECT count(*) FROM %1").arg(t)).toInt();
+            else n += one(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = %3").arg(t, col).arg(kod)).toInt();
+        }
+        return n;
+    }
+};
+
+TEST_F(PrintAllTest, CopiesMailAndGroupPrint)
+{
+    const int kod = mentSzamla({{100, Decimal(1), std::nullopt}});
+    struct Eset {
+        const char* nev;
+        int fizetesmod;
+        int emailben;
+        int emailesPeldany;
+        bool csoportos;
+        int papir;
+        int level;
+    };
+    const Eset esetek[] = {
+        {"plain (cash)", 1, 0, 1, false, 1, 0},
+        {"deferred", 2, 0, 1, false, 2, 0},
+        {"e-mail partner", 2, 1, 1, false, 1, 1},
+        {"e-mail partner, no paper", 2, 1, 0, false, 0, 1},
+        {"group", 2, 1, 1, true, 1, 0},
+    };
+    for (const Eset& e : esetek) {
+        m_out->files.clear();
+        dm().SorbaAllitottLevelek().clear();
+        dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET fizetesmod_kod = %1 WHERE kod = %2").arg(e.fizetesmod).arg(kod));
+        dm().ExecSQL(QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = %1 WHERE kod = 504").arg(e.emailben));
+        dm().ExecSQL(QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
+        dm().ExecSQL(QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, szamla_cimzett) "
+                                    "VALUES (504, 'Könyvelés', 'szamla@vevo.hu', 1)"));
+        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET szamla_peldanyszam_emaileseten = %1").arg(e.emailesPeldany));
+        auto l = layout(kod);
+        l->Print_all(e.csoportos);
+        EXPECT_EQ(m_out->files.size(), e.papir) << e.nev;
+        ASSERT_EQ(int(dm().SorbaAllitottLevelek().size()), e.level) << e.nev;
+        if (e.level) {
+            const auto& lv = dm().SorbaAllitottLevelek().front();
+            EXPECT_EQ(lv.levelfajta, QStringLiteral("szamla"));
+            EXPECT_EQ(lv.cimzett, QStringLiteral("szamla@vevo.hu"));
+            EXPECT_EQ(lv.partnerKod, 504);
+            const QString szam = one(QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = %1").arg(kod));
+            EXPECT_EQ(lv.csatolmanyNev, QStringLiteral("Lumaro_Kft_SZÁMLA_") + QString(szam).replace('/', '-'));
+            EXPECT_TRUE(lv.csatolmany.startsWith("%PDF"));
+            // The mailed PDF is the invoice's first copy.
+            const QString f = m_tmp.path() + QStringLiteral("/level.pdf");
+            QFile out(f);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(lv.csatolmany);
+            out.close();
+            const QString t = pdfText(f);
+            EXPECT_TRUE(t.contains(szam)) << e.nev;
+            EXPECT_TRUE(t.contains(QStringLiteral("1. példány"))) << e.nev;
+        }
+        EXPECT_EQ(l->BizonylatKod, 0);
+    }
+    // No temporary PDF is left behind.
+    const QStringList maradt = QDir(IniFunct::GetTempDir()).entryList({QStringLiteral("TMP*.pdf")}, QDir::Files);
+    EXPECT_TRUE(maradt.isEmpty()) << maradt.join(u',').toStdString();
+}
+
+TEST_F(PrintAllTest, ArchiveCopiesStayInTheirFolderAndAreNeverOverwritten)
+{
+    dm().ExecSQL(QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0"));
+    dm().ExecSQL(QStringLiteral("UPDATE partner SET nev = '../x/y' WHERE kod = 504"));
+    const int kod = mentSzamla({{100, Decimal(1), std::nullopt}});
+    dm().ExecSQL(QStringLiteral("UPDATE partner SET nev = 'Vevő Bt' WHERE kod = 504"));
+    const QString szam = one(QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = %1").arg(kod));
+    QTemporaryDir archiv;
+    IniFunct::MainTable.specialis_kiegeszitesek.szamla_archivalas = archiv.path();
+    layout(kod)->Print_all(false);
+    const QStringList files = QDir(archiv.path()).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1) << files.join(',').toStdString();
+    EXPECT_EQ(files[0], QStringLiteral("Lumaro_Kft_SZÁMLA_") + QString(szam).replace('/', '-') + QStringLiteral("__x_y.pdf"));
+    EXPECT_TRUE(QDir(archiv.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    // A reprint leaves the existing file as it was.
+    const QString path = archiv.path() + u'/' + files[0];
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("kept");
+    f.close();
+    layout(kod)->Print_all(false);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("kept"));
+    f.close();
+    // A group print and a draft write nothing.
+    QFile::remove(path);
+    layout(kod)->Print_all(true);
+    EXPECT_TRUE(QDir(archiv.path()).entryList(QDir::Files).isEmpty());
+    piszkozat(kod);
+    m_out->files.clear();
+    layout(kod, 1)->Print_all(false);
+    EXPECT_EQ(m_out->files.size(), 2); // the draft prints,
+    EXPECT_TRUE(QDir(archiv.path()).entryList(QDir::Files).isEmpty()); // but is not archived
+    EXPECT_TRUE(pdfText(m_out->files[0]).contains(QStringLiteral("????????")));
+    dm().ErasePrev(kod);
+    IniFunct::MainTable.specialis_kiegeszitesek.szamla_archivalas.clear();
+}
+
+TEST_F(PrintAllTest, DispatcherArchiveIsRewrittenOnReprintButNotForPreviewDraftOrMissingFolder)
+{
+    dm().ExecSQL(QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0"));
+    printing::InstallBizonylatNyomtatas();
+    const int kod = mentSzamla({{100, Decimal(1), std::nullopt}});
+    const QString szam = one(QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = %1").arg(kod));
+    QTemporaryDir archiv;
+    IniFunct::MainTable.szamla_archiv_konyvtar = archiv.path();
+    IniFunct::MainTable.PrinterSzamla_MATRIX = QStringLiteral("0");
+    IniFunct::MainTable.PrinterSzamlaFormat = QStringLiteral("3");
+    const QString path = archiv.path() + u'/' + QString(szam).replace('/', '-') + QStringLiteral(".pdf");
+    IniFunct::PrintBizonylat(kod, true, 1, 0);
+    ASSERT_TRUE(QFileInfo::exists(path));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    IniFunct::PrintBizonylat(kod, true, 1, 0);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().startsWith("%PDF")); // rewritten
+    }
+    QFile::remove(path);
+    // preview (no preview window registered here) and draft: nothing
+    IniFunct::PrintBizonylat(kod, false, 1, 0);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    piszkozat(kod);
+    IniFunct::PrintBizonylat(kod, true, 1, 1);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(prevSorok(kod), 0);
+    // a missing folder: nothing and no error
+    IniFunct::MainTable.szamla_archiv_konyvtar = archiv.path() + QStringLiteral("/nincs");
+    IniFunct::PrintBizonylat(kod, true, 1, 0);
+    EXPECT_FALSE(QFileInfo::exists(archiv.path() + QStringLiteral("/nincs")));
+    IniFunct::MainTable.szamla_archiv_konyvtar.clear();
+}
+
+TEST_F(PrintAllTest, APreviewWhoseLayoutThrowsLeavesNoDraftRowAndTheErrorReachesTheCaller)
+{
+    printing::InstallBizonylatNyomtatas();
+    const int kod = mentSzamla({{100, Decimal(1), std::nullopt}});
+    // A draft preview of the real layout.
+    piszkozat(kod);
+    ASSERT_GT(prevSorok(kod), 0);
+    IniFunct::PrintBizonylat(kod, false, 1, 1);
+    EXPECT_EQ(prevSorok(kod), 0);
+    // One that throws.
+    struct Hibas : printing::BizonylatLayout {
+        void Print_all(bool) override { throw std::runtime_error("broken"); }
+        void Preview() override { throw std::runtime_error("broken"); }
+    };
+    printing::RegisterLayout(QStringLiteral("TQuickRep_szamlabizonylat"), [] { return std::make_unique<Hibas>(); });
+    piszkozat(kod);
+    EXPECT_THROW(IniFunct::PrintBizonylat(kod, false, 1, 1), std::runtime_error);
+    EXPECT_EQ(prevSorok(kod), 0);
+    printing::InstallSzamlaLayouts();
+}
+
+} // namespace
