@@ -21,6 +21,7 @@
 #include "data/ini_funct_settings.h"
 #include "documents/entry/document_session.h"
 #include "interleave.h"
+#include "statement_trace.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"
 #include "support/db_params.h"
@@ -242,36 +243,9 @@ BENCHMARK(BM_DocSave_Interleaved)->Unit(benchmark::kMillisecond)->Iterations(1)-
 // the data module's connections.
 int countStatements(TDM& dm)
 {
-    platform::db::Connection* conns[] = {&dm.ZConnection, &dm.ZConnection_nonAutoCommit, &dm.ZConnection_behind};
-    std::vector<std::pair<PGconn*, QString>> traced;
-    std::vector<std::unique_ptr<QTemporaryFile>> files;
-    std::vector<FILE*> handles;
     buildDocument(99);
-    for (platform::db::Connection* c : conns) {
-        if (!c->handle()) continue;
-        auto f = std::make_unique<QTemporaryFile>();
-        if (!f->open()) continue;
-        FILE* h = std::fopen(f->fileName().toLocal8Bit().constData(), "w");
-        if (!h) continue;
-        PQtrace(c->handle(), h);
-        PQsetTraceFlags(c->handle(), PQTRACE_SUPPRESS_TIMESTAMPS);
-        traced.emplace_back(c->handle(), f->fileName());
-        handles.push_back(h);
-        files.push_back(std::move(f));
-    }
-    ourSave();
-    int count = 0;
-    for (size_t i = 0; i < traced.size(); ++i) {
-        PQuntrace(traced[i].first);
-        std::fclose(handles[i]);
-        QFile f(traced[i].second);
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            const QList<QByteArray> parts = line.split('\t');
-            if (parts.size() >= 3 && parts[0] == "F" && (parts[2] == "Bind" || parts[2] == "Query")) ++count;
-        }
-    }
-    return count;
+    return benchsupport::countStatements(
+        {dm.ZConnection.handle(), dm.ZConnection_nonAutoCommit.handle(), dm.ZConnection_behind.handle()}, ourSave);
 }
 
 } // namespace

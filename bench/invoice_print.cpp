@@ -17,6 +17,7 @@
 #include "data/ini_funct_settings.h"
 #include "documents/entry/document_builder.h"
 #include "interleave.h"
+#include "statement_trace.h"
 #include "invoice_fixture.h"
 #include "platform/decimal/decimal.h"
 #include "platform/report/data_source.h"
@@ -56,6 +57,8 @@ int saveInvoice()
     set("mozgasnem_kod", 6);
     set("forras_raktar_kod", 1);
     set("partner_kod", 504);
+    set("fizetesmod_kod", 2);
+    set("penzeszkoz_kod", 20);
     h.post();
     {
         auto quiet = b->detachLinePostHandler();
@@ -88,26 +91,6 @@ void fill(platform::report::MemoryDataSource& src, PGresult* r)
     }
 }
 
-int countStatements(TDM& dm, const std::function<void()>& work)
-{
-    QTemporaryFile f;
-    if (!f.open()) return -1;
-    FILE* h = std::fopen(f.fileName().toLocal8Bit().constData(), "w");
-    PQtrace(dm.ZConnection.handle(), h);
-    PQsetTraceFlags(dm.ZConnection.handle(), PQTRACE_SUPPRESS_TIMESTAMPS);
-    work();
-    PQuntrace(dm.ZConnection.handle());
-    std::fclose(h);
-    QFile in(f.fileName());
-    in.open(QIODevice::ReadOnly);
-    int count = 0;
-    for (const QByteArray& line : in.readAll().split('\n')) {
-        const QList<QByteArray> parts = line.split('\t');
-        if (parts.size() >= 3 && parts[0] == "F" && (parts[2] == "Bind" || parts[2] == "Query")) ++count;
-    }
-    return count;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -123,6 +106,11 @@ int main(int argc, char** argv)
     dm.ZConnection.connect();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     benchsupport::loadInvoiceFixture(dm);
+    dm.ZConnection.execScript(QStringLiteral(
+        "INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev, bank_szamlaszam_iban, bank_swift) "
+        "VALUES (20, 'Bankszámla', 2, 'HUF', 'HU42 1170 0000 2000 0000 0000 0000', 'OTPVHUHB');"
+        "UPDATE _setup_main SET mnb_qrkod = 1, mnb_qrkod_x = 165, mnb_qrkod_y = 230, mnb_qrkod_width = 25, "
+        "mnb_qrkod_height = 25;"));
     documents::entry::installDocumentBuilder(dm);
     const int kod = saveInvoice();
     if (kod == 0) {
@@ -188,7 +176,7 @@ int main(int argc, char** argv)
         oursPrint();
         floorPrint();
     }
-    const int statements = countStatements(dm, oursPrint);
+    const int statements = benchsupport::countStatements({dm.ZConnection.handle()}, oursPrint);
     std::printf("statements of one print: %d (%s per line); baseline: 2\n", statements,
                 QString::number(double(statements) / kLines, 'f', 2).toStdString().c_str());
 

@@ -257,6 +257,26 @@ TEST_F(InvoicePrintTest, BandRulesOnThePageModel)
     }
 }
 
+TEST_F(InvoicePrintTest, ProductFeeRowsPrintUnderTheirOwnLine)
+{
+    const int kod = mentSzamla({{100, Decimal(1), std::nullopt}, {101, Decimal(1), std::nullopt}});
+    dm().ExecSQL(QStringLiteral(
+        "INSERT INTO raktar_mozgas_termekdij (rm_kod, termek_kod_kategoria, termekdij_kod, mennyiseg, dijtetel_egysege, "
+        "termekdij_dijtetele, termekdij_osszege) SELECT kod, 'K', '1234', 2, 'kg', 57, 114 FROM raktar_mozgas "
+        "WHERE fej_kod = %1 AND tetel_kod = 100").arg(kod));
+    const auto d = layout(kod)->Elrendez(1);
+    const auto& p = d.pages.at(0);
+    const auto dij = p.itemsOfBand(QStringLiteral("QRSubDetail_termekdij"));
+    ASSERT_EQ(dij.size(), 1u);
+    EXPECT_EQ(dij[0]->text, QStringLiteral("|-> környezetvédelmi termékdíj: kód: K 1234; Díj: 2 kg x 57 Ft = 114 Ft"));
+    std::vector<double> sorok;
+    for (const auto* it : p.itemsOfBand(QStringLiteral("QRBand_Detail")))
+        if (it->control == QLatin1String("QRDBText_Masodik_sor")) sorok.push_back(it->rect.top());
+    ASSERT_EQ(sorok.size(), 2u);
+    EXPECT_GT(dij[0]->rect.top(), sorok[0]);
+    EXPECT_LT(dij[0]->rect.top(), sorok[1]);
+}
+
 TEST_F(InvoicePrintTest, CollectiveHeadingsByDateUndatedLast)
 {
     const int kod = mentSzamla({{100, Decimal(1), std::nullopt}, {1001, Decimal(1), std::nullopt}, {1002, Decimal(1), std::nullopt}});
