@@ -1,7 +1,7 @@
 // A 200-line invoice printed to PDF through the generic invoice layout (its
 // queries, calculated fields and per-print steps) against the same report fed
 // from rows read once over bare libpq: one statement for the header, one for
-// the lines. Both sides run turn by turn in one run. Prints the statements
+// the lines (with the same serial-number text per line the layout reads). Both sides run turn by turn in one run. Prints the statements
 // the layout sends per line and the ratio.
 #include <cstdio>
 
@@ -152,7 +152,8 @@ int main(int argc, char** argv)
         "where rm.kod = bsz.fej_kod and rm.kod = $1::int";
     const char* linesSql =
         "select rm.*, bsz.*, afa_kulcs.afakulcs as AFA_szazalek, afa_kulcs.mentes as AFA_mentes, "
-        "sign(rm.netto_arbevetel) as elojel, coalesce(nullif(bsz.nev_teljes, ''), bsz.nev) as Masodik_sor, "
+        "sign(rm.netto_arbevetel) as elojel, get_egyedi_megjegyzes(rm.kod, 0)||'' as egyed_info, "
+        "coalesce(nullif(bsz.nev_teljes, ''), bsz.nev) as Masodik_sor, "
         "rm.brutto_arbevetel - rm.netto_arbevetel as AFA_arbevetel, 0 as kedvezmeny_szazalek, '' as elojel_leiras "
         "from raktar_mozgas rm, bizonylatszoveg bsz, afa_kulcs where rm.kod = bsz.sor_kod "
         "and rm.afakulcs = afa_kulcs.kod and rm.fej_kod = $1::int and fobizonylaton_nem_jelenik_meg = 0 "
