@@ -277,6 +277,34 @@ TEST_F(InvoicePrintTest, ProductFeeRowsPrintUnderTheirOwnLine)
     EXPECT_LT(dij[0]->rect.top(), sorok[1]);
 }
 
+TEST_F(InvoicePrintTest, PaidStampOnlyOnAnImmediatelyPaidInvoiceWhenAskedFor)
+{
+    const int kod = mentSzamla({{100, Decimal(1), std::nullopt}});
+    struct Eset {
+        int fizetesmod;
+        int beallitas;
+        int postacim;
+        bool belyegzo;
+        double top; // mm from the page's top
+    };
+    const Eset esetek[] = {
+        {1, 1, 0, true, 1036 * 25.4 / 96}, {1, 1, 1, true, 892 * 25.4 / 96}, {2, 1, 0, false, 0}, {1, 0, 0, false, 0}};
+    for (const Eset& e : esetek) {
+        dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET fizetesmod_kod = %1 WHERE kod = %2").arg(e.fizetesmod).arg(kod));
+        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET fizetve_felirat_azonnali_szamlan = %1, szamla_postacimzes = %2")
+                         .arg(e.beallitas)
+                         .arg(e.postacim));
+        const auto d = layout(kod)->Elrendez(1);
+        const platform::report::PageItem* s = d.pages.at(0).findControl(QStringLiteral("QRImage_fizetve"));
+        EXPECT_EQ(s != nullptr, e.belyegzo) << e.fizetesmod << " " << e.beallitas;
+        if (s) {
+            EXPECT_NEAR(s->rect.top(), e.top, 0.1);
+            EXPECT_NEAR(s->rect.width(), 151 * 25.4 / 96, 0.1);
+        }
+    }
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET fizetve_felirat_azonnali_szamlan = 0, szamla_postacimzes = 0"));
+}
+
 TEST_F(InvoicePrintTest, CollectiveHeadingsByDateUndatedLast)
 {
     const int kod = mentSzamla({{100, Decimal(1), std::nullopt}, {1001, Decimal(1), std::nullopt}, {1002, Decimal(1), std::nullopt}});
