@@ -21,6 +21,7 @@
 #include "data/ini_funct_settings.h"
 #include "documents/entry/document_session.h"
 #include "interleave.h"
+#include "no_boxes.h"
 #include "statement_trace.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"
@@ -43,17 +44,6 @@ PGconn* g_bare = nullptr;
 benchsupport::Times g_ours, g_baseline;
 int g_failed = 0;
 
-// Nobody answers boxes in a benchmark; any box is counted as a failure.
-class NoBoxes : public platform::ui::DialogService {
-public:
-    platform::ui::DialogButton show(const platform::ui::DialogRequest& r) override
-    {
-        ++g_failed;
-        std::fprintf(stderr, "box: %s\n", r.text.toUtf8().constData());
-        return platform::ui::DialogButton::Ok;
-    }
-    void logged(const QString& entry) override { std::fprintf(stderr, "log: %s\n", entry.toUtf8().constData()); }
-};
 
 void loadFixture(TDM& dm)
 {
@@ -255,7 +245,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumaro"));
-    NoBoxes boxes;
+    benchsupport::NoBoxes boxes(g_failed);
     platform::ui::DialogServiceScope scope(&boxes);
     testsupport::TestDatabase db("bench_doc_save");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());

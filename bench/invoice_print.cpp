@@ -17,6 +17,7 @@
 #include "data/ini_funct_settings.h"
 #include "documents/entry/document_builder.h"
 #include "interleave.h"
+#include "no_boxes.h"
 #include "statement_trace.h"
 #include "invoice_fixture.h"
 #include "platform/decimal/decimal.h"
@@ -33,17 +34,6 @@ using platform::Decimal;
 constexpr int kLines = 200;
 constexpr int kRounds = 10;
 int g_failed = 0;
-
-class NoBoxes : public platform::ui::DialogService {
-public:
-    platform::ui::DialogButton show(const platform::ui::DialogRequest& r) override
-    {
-        ++g_failed;
-        std::fprintf(stderr, "box: %s\n", r.text.toUtf8().constData());
-        return platform::ui::DialogButton::Ok;
-    }
-    void logged(const QString&) override {}
-};
 
 int saveInvoice()
 {
@@ -98,7 +88,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::report::loadReportFonts();
-    NoBoxes boxes;
+    benchsupport::NoBoxes boxes(g_failed);
     platform::ui::DialogServiceScope scope(&boxes);
     testsupport::TestDatabase db("bench_invoice_print");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
@@ -148,7 +138,7 @@ int main(int argc, char** argv)
     const char* headerSql =
         "select rm.*, bsz.partner_nev as nev, bsz.fizetesmod_nev as fizetesmod_szla, bsz.kiallito_sorok, bsz.vevo_sorok, "
         "'' as zaradek, '' as sztorno_megjegyzes, '' as forras_bizonylat_leiras, '' as projekt_zaradek, "
-        "'????????' as _prev_bizonylat from raktar_mozgas_fej rm, bizonylatszoveg_fej bsz "
+        "'' as _prev_bizonylat from raktar_mozgas_fej rm, bizonylatszoveg_fej bsz "
         "where rm.kod = bsz.fej_kod and rm.kod = $1::int";
     const char* linesSql =
         "select rm.*, bsz.*, afa_kulcs.afakulcs as AFA_szazalek, afa_kulcs.mentes as AFA_mentes, "
