@@ -1,6 +1,7 @@
 // The printed invoice: its legal content on paper (PDF read back), the
 // payment QR code, titles and remarks, and the band rules of the page.
 
+#include <QtCore/QBuffer>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtGui/QImage>
@@ -303,6 +304,41 @@ TEST_F(InvoicePrintTest, PaidStampOnlyOnAnImmediatelyPaidInvoiceWhenAskedFor)
         }
     }
     dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET fizetve_felirat_azonnali_szamlan = 0, szamla_postacimzes = 0"));
+}
+
+TEST_F(InvoicePrintTest, LetterheadAndWatermarkComeFromTheSettingsPictures)
+{
+    const int kod = mentSzamla({{100, Decimal(1), std::nullopt}});
+    QImage kep(40, 10, QImage::Format_RGB32);
+    kep.fill(Qt::darkBlue);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    kep.save(&buf, "PNG");
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET level_fejresz_tipus = 2, szamla_level_fejresz = 1, "
+                                "level_fejresz_grafika = $1, level_fejresz_grafika_magassag = 20, "
+                                "level_fejresz_grafika_nyujtas = 1, bizonylat_vizjel = $1"),
+                 {png});
+    {
+        const auto d = layout(kod)->Elrendez(1);
+        const auto& p = d.pages.at(0);
+        const platform::report::PageItem* fej = p.findControl(QStringLiteral("QRImage_Felado"));
+        ASSERT_NE(fej, nullptr);
+        EXPECT_NEAR(fej->rect.height(), 20, 0.01);
+        EXPECT_NEAR(fej->rect.width(), 190, 0.01); // stretched
+        EXPECT_NEAR(p.findControl(QStringLiteral("QRLabel_10000"))->rect.top(), fej->rect.top() + 22, 0.01);
+        const platform::report::PageItem* back = p.findControl(QStringLiteral("QRImageBack"));
+        ASSERT_NE(back, nullptr);
+        EXPECT_NEAR(back->rect.left(), 37 * 25.4 / 96, 0.01);
+        EXPECT_NEAR(back->rect.height(), 1049 * 25.4 / 96, 0.01);
+        // drawn first, under everything else
+        EXPECT_EQ(&p.items.front(), back);
+    }
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET level_fejresz_tipus = 1, szamla_level_fejresz = 0, "
+                                "level_fejresz_grafika = NULL, bizonylat_vizjel = NULL"));
+    const auto d = layout(kod)->Elrendez(1);
+    EXPECT_EQ(d.pages.at(0).findControl(QStringLiteral("QRImage_Felado")), nullptr);
+    EXPECT_EQ(d.pages.at(0).findControl(QStringLiteral("QRImageBack")), nullptr);
 }
 
 TEST_F(InvoicePrintTest, CollectiveHeadingsByDateUndatedLast)
