@@ -21,6 +21,8 @@
 #include "data/ini_funct_settings.h"
 #include "documents/entry/document_session.h"
 #include "interleave.h"
+#include "no_boxes.h"
+#include "statement_trace.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"
 #include "support/db_params.h"
@@ -42,17 +44,6 @@ PGconn* g_bare = nullptr;
 benchsupport::Times g_ours, g_baseline;
 int g_failed = 0;
 
-// Nobody answers boxes in a benchmark; any box is counted as a failure.
-class NoBoxes : public platform::ui::DialogService {
-public:
-    platform::ui::DialogButton show(const platform::ui::DialogRequest& r) override
-    {
-        ++g_failed;
-        std::fprintf(stderr, "box: %s\n", r.text.toUtf8().constData());
-        return platform::ui::DialogButton::Ok;
-    }
-    void logged(const QString& entry) override { std::fprintf(stderr, "log: %s\n", entry.toUtf8().constData()); }
-};
 
 void loadFixture(TDM& dm)
 {
@@ -242,36 +233,9 @@ BENCHMARK(BM_DocSave_Interleaved)->Unit(benchmark::kMillisecond)->Iterations(1)-
 // the data module's connections.
 int countStatements(TDM& dm)
 {
-    platform::db::Connection* conns[] = {&dm.ZConnection, &dm.ZConnection_nonAutoCommit, &dm.ZConnection_behind};
-    std::vector<std::pair<PGconn*, QString>> traced;
-    std::vector<std::unique_ptr<QTemporaryFile>> files;
-    std::vector<FILE*> handles;
     buildDocument(99);
-    for (platform::db::Connection* c : conns) {
-        if (!c->handle()) continue;
-        auto f = std::make_unique<QTemporaryFile>();
-        if (!f->open()) continue;
-        FILE* h = std::fopen(f->fileName().toLocal8Bit().constData(), "w");
-        if (!h) continue;
-        PQtrace(c->handle(), h);
-        PQsetTraceFlags(c->handle(), PQTRACE_SUPPRESS_TIMESTAMPS);
-        traced.emplace_back(c->handle(), f->fileName());
-        handles.push_back(h);
-        files.push_back(std::move(f));
-    }
-    ourSave();
-    int count = 0;
-    for (size_t i = 0; i < traced.size(); ++i) {
-        PQuntrace(traced[i].first);
-        std::fclose(handles[i]);
-        QFile f(traced[i].second);
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            const QList<QByteArray> parts = line.split('\t');
-            if (parts.size() >= 3 && parts[0] == "F" && (parts[2] == "Bind" || parts[2] == "Query")) ++count;
-        }
-    }
-    return count;
+    return benchsupport::countStatements(
+        {dm.ZConnection.handle(), dm.ZConnection_nonAutoCommit.handle(), dm.ZConnection_behind.handle()}, ourSave);
 }
 
 } // namespace
@@ -281,7 +245,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumaro"));
-    NoBoxes boxes;
+    benchsupport::NoBoxes boxes(g_failed);
     platform::ui::DialogServiceScope scope(&boxes);
     testsupport::TestDatabase db("bench_doc_save");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());

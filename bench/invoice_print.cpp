@@ -1,7 +1,7 @@
 // A 200-line invoice printed to PDF through the generic invoice layout (its
 // queries, calculated fields and per-print steps) against the same report fed
 // from rows read once over bare libpq: one statement for the header, one for
-// the lines. Both sides run turn by turn in one run. Prints the statements
+// the lines (with the same serial-number text per line the layout reads). Both sides run turn by turn in one run. Prints the statements
 // the layout sends per line and the ratio.
 #include <cstdio>
 
@@ -17,6 +17,8 @@
 #include "data/ini_funct_settings.h"
 #include "documents/entry/document_builder.h"
 #include "interleave.h"
+#include "no_boxes.h"
+#include "statement_trace.h"
 #include "invoice_fixture.h"
 #include "platform/decimal/decimal.h"
 #include "platform/report/data_source.h"
@@ -33,17 +35,6 @@ constexpr int kLines = 200;
 constexpr int kRounds = 10;
 int g_failed = 0;
 
-class NoBoxes : public platform::ui::DialogService {
-public:
-    platform::ui::DialogButton show(const platform::ui::DialogRequest& r) override
-    {
-        ++g_failed;
-        std::fprintf(stderr, "box: %s\n", r.text.toUtf8().constData());
-        return platform::ui::DialogButton::Ok;
-    }
-    void logged(const QString&) override {}
-};
-
 int saveInvoice()
 {
     auto b = docbuild::create();
@@ -56,6 +47,8 @@ int saveInvoice()
     set("mozgasnem_kod", 6);
     set("forras_raktar_kod", 1);
     set("partner_kod", 504);
+    set("fizetesmod_kod", 2);
+    set("penzeszkoz_kod", 20);
     h.post();
     {
         auto quiet = b->detachLinePostHandler();
@@ -88,26 +81,6 @@ void fill(platform::report::MemoryDataSource& src, PGresult* r)
     }
 }
 
-int countStatements(TDM& dm, const std::function<void()>& work)
-{
-    QTemporaryFile f;
-    if (!f.open()) return -1;
-    FILE* h = std::fopen(f.fileName().toLocal8Bit().constData(), "w");
-    PQtrace(dm.ZConnection.handle(), h);
-    PQsetTraceFlags(dm.ZConnection.handle(), PQTRACE_SUPPRESS_TIMESTAMPS);
-    work();
-    PQuntrace(dm.ZConnection.handle());
-    std::fclose(h);
-    QFile in(f.fileName());
-    in.open(QIODevice::ReadOnly);
-    int count = 0;
-    for (const QByteArray& line : in.readAll().split('\n')) {
-        const QList<QByteArray> parts = line.split('\t');
-        if (parts.size() >= 3 && parts[0] == "F" && (parts[2] == "Bind" || parts[2] == "Query")) ++count;
-    }
-    return count;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -115,7 +88,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::report::loadReportFonts();
-    NoBoxes boxes;
+    benchsupport::NoBoxes boxes(g_failed);
     platform::ui::DialogServiceScope scope(&boxes);
     testsupport::TestDatabase db("bench_invoice_print");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
@@ -123,6 +96,11 @@ int main(int argc, char** argv)
     dm.ZConnection.connect();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     benchsupport::loadInvoiceFixture(dm);
+    dm.ZConnection.execScript(QStringLiteral(
+        "INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev, bank_szamlaszam_iban, bank_swift) "
+        "VALUES (20, 'Bankszámla', 2, 'HUF', 'HU42 1170 0000 2000 0000 0000 0000', 'OTPVHUHB');"
+        "UPDATE _setup_main SET mnb_qrkod = 1, mnb_qrkod_x = 165, mnb_qrkod_y = 230, mnb_qrkod_width = 25, "
+        "mnb_qrkod_height = 25;"));
     documents::entry::installDocumentBuilder(dm);
     const int kod = saveInvoice();
     if (kod == 0) {
@@ -160,11 +138,12 @@ int main(int argc, char** argv)
     const char* headerSql =
         "select rm.*, bsz.partner_nev as nev, bsz.fizetesmod_nev as fizetesmod_szla, bsz.kiallito_sorok, bsz.vevo_sorok, "
         "'' as zaradek, '' as sztorno_megjegyzes, '' as forras_bizonylat_leiras, '' as projekt_zaradek, "
-        "'????????' as _prev_bizonylat from raktar_mozgas_fej rm, bizonylatszoveg_fej bsz "
+        "'' as _prev_bizonylat from raktar_mozgas_fej rm, bizonylatszoveg_fej bsz "
         "where rm.kod = bsz.fej_kod and rm.kod = $1::int";
     const char* linesSql =
         "select rm.*, bsz.*, afa_kulcs.afakulcs as AFA_szazalek, afa_kulcs.mentes as AFA_mentes, "
-        "sign(rm.netto_arbevetel) as elojel, coalesce(nullif(bsz.nev_teljes, ''), bsz.nev) as Masodik_sor, "
+        "sign(rm.netto_arbevetel) as elojel, get_egyedi_megjegyzes(rm.kod, 0)||'' as egyed_info, "
+        "coalesce(nullif(bsz.nev_teljes, ''), bsz.nev) as Masodik_sor, "
         "rm.brutto_arbevetel - rm.netto_arbevetel as AFA_arbevetel, 0 as kedvezmeny_szazalek, '' as elojel_leiras "
         "from raktar_mozgas rm, bizonylatszoveg bsz, afa_kulcs where rm.kod = bsz.sor_kod "
         "and rm.afakulcs = afa_kulcs.kod and rm.fej_kod = $1::int and fobizonylaton_nem_jelenik_meg = 0 "
@@ -188,7 +167,7 @@ int main(int argc, char** argv)
         oursPrint();
         floorPrint();
     }
-    const int statements = countStatements(dm, oursPrint);
+    const int statements = benchsupport::countStatements({dm.ZConnection.handle()}, oursPrint);
     std::printf("statements of one print: %d (%s per line); baseline: 2\n", statements,
                 QString::number(double(statements) / kLines, 'f', 2).toStdString().c_str());
 

@@ -456,6 +456,24 @@ void SzamlaLayout::termekdijSzamitott(Dataset& ds)
 
 // ---- the per-print steps -------------------------------------------------------
 
+void SzamlaLayout::TermekdijSorra()
+{
+    TZReadOnlyQuery& q = *m_termekdij;
+    if (!m_termekdijNyitva) {
+        q.close();
+        q.sql().setLine(1, QStringLiteral("    from ") + P() + QStringLiteral("raktar_mozgas_termekdij rmtd "));
+        q.sql().setLine(2, QStringLiteral("  WHERE rmtd.rm_kod IN (SELECT kod FROM ") + P()
+                               + QStringLiteral("raktar_mozgas WHERE fej_kod = :kod)"));
+        q.setParam(QStringLiteral("kod"), BizonylatKod);
+        q.setFilter([this](Dataset& ds) { return toInt(ds.fieldByName(QStringLiteral("rm_kod")).value()) == m_termekdijSor; });
+        q.open();
+        m_termekdijNyitva = true;
+    }
+    m_termekdijSor = VanTetel() ? toInt(Tetel(QStringLiteral("kod"))) : -1;
+    q.setFiltered(false);
+    q.setFiltered(true);
+}
+
 void SzamlaLayout::Elokeszit()
 {
     epit();
@@ -648,6 +666,7 @@ void SzamlaLayout::QuickRepBeforePrint()
 
     // 13. header and lines
     nyitLekerdezesek();
+    m_termekdijNyitva = false;
     OldalBeallitas(*m_report);
 
     // 14. numbers of a draft

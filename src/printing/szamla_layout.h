@@ -157,6 +157,10 @@ protected:
 
     // The common per-print steps (QuickRepBeforePrint).
     void QuickRepBeforePrint();
+    // Points the product-fee query at the current line (the sub-detail
+    // band's prepare): the document's fee rows are read once per print and
+    // shown line by line.
+    void TermekdijSorra();
 
 private:
     void epit();
@@ -176,6 +180,8 @@ private:
     std::unique_ptr<platform::report::DataSource> m_fejForras, m_tetelForras, m_termekdijForras;
     QVariantHash m_setup;
     bool m_gf2 = false;
+    bool m_termekdijNyitva = false;
+    int m_termekdijSor = 0;
     bool m_preview = true;
     int m_peldany = 0;
 };

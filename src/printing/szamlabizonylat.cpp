@@ -525,13 +525,7 @@ void TQuickRep_szamlabizonylat::Tervez(Report& r)
 
     Band& sub = r.addBand(BandKind::SubDetail, QStringLiteral("QRSubDetail_termekdij"), 4.2);
     sub.source = TermekdijForras();
-    sub.prepare = [this] {
-        TZReadOnlyQuery& q = raktar_mozgas_termekdijZReadOnlyQuery();
-        q.close();
-        q.sql().setLine(1, QStringLiteral("    from ") + P() + QStringLiteral("raktar_mozgas_termekdij rmtd "));
-        q.setParam(QStringLiteral("rm_kod"), VanTetel() ? Tetel(QStringLiteral("kod")).toInt() : -1);
-        q.open();
-    };
+    sub.prepare = [this] { TermekdijSorra(); };
     {
         Control& c = t.adat(sub, QStringLiteral("QRDBText_szoveges_sor"), QStringLiteral("szoveges_sor"), kOszlop[3].x, 0,
                             kOszlop[3].w, 4.2, betu(8, false, false, true));

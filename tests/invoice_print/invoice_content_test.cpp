@@ -1,6 +1,7 @@
 // The printed invoice: its legal content on paper (PDF read back), the
 // payment QR code, titles and remarks, and the band rules of the page.
 
+#include <QtCore/QBuffer>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtGui/QImage>
@@ -255,6 +256,89 @@ TEST_F(InvoicePrintTest, BandRulesOnThePageModel)
         EXPECT_FALSE(has(t, QStringLiteral("Eredeti listaár")));
         EXPECT_FALSE(has(t, QStringLiteral("Kedvezmény összege:")));
     }
+}
+
+TEST_F(InvoicePrintTest, ProductFeeRowsPrintUnderTheirOwnLine)
+{
+    const int kod = mentSzamla({{100, Decimal(1), std::nullopt}, {101, Decimal(1), std::nullopt}});
+    dm().ExecSQL(QStringLiteral(
+        "INSERT INTO raktar_mozgas_termekdij (rm_kod, termek_kod_kategoria, termekdij_kod, mennyiseg, dijtetel_egysege, "
+        "termekdij_dijtetele, termekdij_osszege) SELECT kod, 'K', '1234', 2, 'kg', 57, 114 FROM raktar_mozgas "
+        "WHERE fej_kod = %1 AND tetel_kod = 100").arg(kod));
+    const auto d = layout(kod)->Elrendez(1);
+    const auto& p = d.pages.at(0);
+    const auto dij = p.itemsOfBand(QStringLiteral("QRSubDetail_termekdij"));
+    ASSERT_EQ(dij.size(), 1u);
+    EXPECT_EQ(dij[0]->text, QStringLiteral("|-> környezetvédelmi termékdíj: kód: K 1234; Díj: 2 kg x 57 Ft = 114 Ft"));
+    std::vector<double> sorok;
+    for (const auto* it : p.itemsOfBand(QStringLiteral("QRBand_Detail")))
+        if (it->control == QLatin1String("QRDBText_Masodik_sor")) sorok.push_back(it->rect.top());
+    ASSERT_EQ(sorok.size(), 2u);
+    EXPECT_GT(dij[0]->rect.top(), sorok[0]);
+    EXPECT_LT(dij[0]->rect.top(), sorok[1]);
+}
+
+TEST_F(InvoicePrintTest, PaidStampOnlyOnAnImmediatelyPaidInvoiceWhenAskedFor)
+{
+    const int kod = mentSzamla({{100, Decimal(1), std::nullopt}});
+    struct Eset {
+        int fizetesmod;
+        int beallitas;
+        int postacim;
+        bool belyegzo;
+        double top; // mm from the page's top
+    };
+    const Eset esetek[] = {
+        {1, 1, 0, true, 1036 * 25.4 / 96}, {1, 1, 1, true, 892 * 25.4 / 96}, {2, 1, 0, false, 0}, {1, 0, 0, false, 0}};
+    for (const Eset& e : esetek) {
+        dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET fizetesmod_kod = %1 WHERE kod = %2").arg(e.fizetesmod).arg(kod));
+        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET fizetve_felirat_azonnali_szamlan = %1, szamla_postacimzes = %2")
+                         .arg(e.beallitas)
+                         .arg(e.postacim));
+        const auto d = layout(kod)->Elrendez(1);
+        const platform::report::PageItem* s = d.pages.at(0).findControl(QStringLiteral("QRImage_fizetve"));
+        EXPECT_EQ(s != nullptr, e.belyegzo) << e.fizetesmod << " " << e.beallitas;
+        if (s) {
+            EXPECT_NEAR(s->rect.top(), e.top, 0.1);
+            EXPECT_NEAR(s->rect.width(), 151 * 25.4 / 96, 0.1);
+        }
+    }
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET fizetve_felirat_azonnali_szamlan = 0, szamla_postacimzes = 0"));
+}
+
+TEST_F(InvoicePrintTest, LetterheadAndWatermarkComeFromTheSettingsPictures)
+{
+    const int kod = mentSzamla({{100, Decimal(1), std::nullopt}});
+    QImage kep(40, 10, QImage::Format_RGB32);
+    kep.fill(Qt::darkBlue);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    kep.save(&buf, "PNG");
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET level_fejresz_tipus = 2, szamla_level_fejresz = 1, "
+                                "level_fejresz_grafika = $1, level_fejresz_grafika_magassag = 20, "
+                                "level_fejresz_grafika_nyujtas = 1, bizonylat_vizjel = $1"),
+                 {png});
+    {
+        const auto d = layout(kod)->Elrendez(1);
+        const auto& p = d.pages.at(0);
+        const platform::report::PageItem* fej = p.findControl(QStringLiteral("QRImage_Felado"));
+        ASSERT_NE(fej, nullptr);
+        EXPECT_NEAR(fej->rect.height(), 20, 0.01);
+        EXPECT_NEAR(fej->rect.width(), 190, 0.01); // stretched
+        EXPECT_NEAR(p.findControl(QStringLiteral("QRLabel_10000"))->rect.top(), fej->rect.top() + 22, 0.01);
+        const platform::report::PageItem* back = p.findControl(QStringLiteral("QRImageBack"));
+        ASSERT_NE(back, nullptr);
+        EXPECT_NEAR(back->rect.left(), 37 * 25.4 / 96, 0.01);
+        EXPECT_NEAR(back->rect.height(), 1049 * 25.4 / 96, 0.01);
+        // drawn first, under everything else
+        EXPECT_EQ(&p.items.front(), back);
+    }
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET level_fejresz_tipus = 1, szamla_level_fejresz = 0, "
+                                "level_fejresz_grafika = NULL, bizonylat_vizjel = NULL"));
+    const auto d = layout(kod)->Elrendez(1);
+    EXPECT_EQ(d.pages.at(0).findControl(QStringLiteral("QRImage_Felado")), nullptr);
+    EXPECT_EQ(d.pages.at(0).findControl(QStringLiteral("QRImageBack")), nullptr);
 }
 
 TEST_F(InvoicePrintTest, CollectiveHeadingsByDateUndatedLast)

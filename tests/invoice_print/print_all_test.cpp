@@ -100,6 +100,16 @@ TEST_F(PrintAllTest, CopiesMailAndGroupPrint)
         }
         EXPECT_EQ(l->BizonylatKod, 0);
     }
+    // A draft of an e-mail partner's invoice prints but is not mailed.
+    dm().ExecSQL(QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 1 WHERE kod = 504"));
+    piszkozat(kod);
+    m_out->files.clear();
+    dm().SorbaAllitottLevelek().clear();
+    layout(kod, 1)->Print_all(false);
+    EXPECT_EQ(m_out->files.size(), 2);
+    EXPECT_TRUE(dm().SorbaAllitottLevelek().empty());
+    dm().ErasePrev(kod);
+    dm().ExecSQL(QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0 WHERE kod = 504"));
     // No temporary PDF is left behind.
     const QStringList maradt = QDir(IniFunct::GetTempDir()).entryList({QStringLiteral("TMP*.pdf")}, QDir::Files);
     EXPECT_TRUE(maradt.isEmpty()) << maradt.join(u',').toStdString();

@@ -153,9 +153,10 @@ protected:
     void SetUp() override
     {
         hivasok().clear();
+        // The program's own layouts first; the recording ones take their place.
+        printing::InstallBizonylatNyomtatas();
         for (const QString& name : kLayouts)
             printing::RegisterLayout(name, [name] { return std::make_unique<RecordingLayout>(name); });
-        printing::InstallBizonylatNyomtatas();
         m_saved = IniFunct::MainTable;
         IniFunct::MainTable.Printer = QStringLiteral("no-such-printer");
         IniFunct::MainTable.PrinterSzamla.clear();
