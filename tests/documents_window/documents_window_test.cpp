@@ -23,6 +23,7 @@
 #include "data/kereses_form.h"
 #include "data/pick_contract.h"
 #include "documents/registers/fo_bizonylatok_form.h"
+#include "documents/registers/fo_bizonylatok_listazas.h"
 #include "platform/ui/dataset_model.h"
 #include "support/dialog_script.h"
 #include "support/document_headers.h"
@@ -417,3 +418,36 @@ TEST_F(DocumentsWindow, TypingOnTheListSearchesTheSortColumn)
 }
 
 } // namespace
+
+TEST_F(DocumentsWindow, ListPrintTakesTheFilterLineAndAStaleListIsRefreshedFirst)
+{
+    dm().ExecSQL(QStringLiteral("INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim) "
+                                "VALUES (77, 'Partner Kft', 1, 1, '1111', 'Budapest', 'Fő u. 1') ON CONFLICT DO NOTHING"));
+    doc(1, 5, QStringLiteral("partner_kod = 77, megjegyzes = 'sürgős'"));
+    doc(2, 5);
+    m_form->PartnerKod = 77;
+    show(5);
+    const QDate ma = QDate::currentDate();
+    m_form->DateTimePicker1->setDate(ma.addDays(-40));
+    m_form->DateTimePicker2->setDate(ma.addDays(1));
+    m_form->Edit_megjegyzes->setText(QStringLiteral("sürgős"));
+    ASSERT_TRUE(m_form->Elavult());
+
+    QList<int> printed;
+    ListazasKiegeszites kieg;
+    RegisterFoBizonylatMuvelet(QStringLiteral("Listazas"), [&](FoBizonylatKornyezet& env) {
+        printed = env.listaKodok();
+        kieg = m_form->ListazasSzuroSzoveg();
+        env.ugras(2); // not listed: stays put
+    });
+    m_form->action(QStringLiteral("Listazas"))->trigger();
+    RegisterFoBizonylatMuvelet(QStringLiteral("Listazas"), {});
+    EXPECT_FALSE(m_form->Elavult());
+    EXPECT_EQ(printed, QList<int>{1});
+    const auto nap = [](const QDate& d) { return d.toString(QStringLiteral("yyyy.MM.dd.")); };
+    EXPECT_EQ(kieg.szuro, QStringLiteral("Szűrő:Bizonylat kelte: ") + nap(ma.addDays(-40)) + QStringLiteral(" - ")
+                              + nap(ma.addDays(1))
+                              + QStringLiteral("  *  Partner: Partner Kft  *  Megjegyzés: sürgős  *  [Minden bizonylat]"));
+    EXPECT_EQ(kieg.rendezes, QStringLiteral("bizonylatszam"));
+    EXPECT_EQ(m_form->lista().kod(), 1);
+}

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtGui/QAction>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
@@ -30,7 +31,9 @@
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_widgets.h"
+#include "data/ini_funct_text.h"
 #include "data/pick_reference.h"
+#include "documents/registers/fo_bizonylatok_listazas.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dataset_model.h"
 
@@ -282,6 +285,10 @@ TFoBizonylatok_Form::TFoBizonylatok_Form(TDM& dm, QWidget* parent)
         }
     };
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    // The printed list takes its filter line and sort from this window.
+    SetListazasKiegeszites([w = QPointer<TFoBizonylatok_Form>(this)](FoBizonylatKornyezet& env) {
+        return w && env.parent == w.data() ? w->ListazasSzuroSzoveg() : ListazasKiegeszites{};
+    });
     m_building = false;
     FormCreate();
 }
@@ -960,17 +967,57 @@ FoBizonylatKornyezet TFoBizonylatok_Form::Kornyezet()
     env.tetel = olvaso(&t);
     env.listaKodok = [this] { return m_lista->kodok(); };
     env.frissit = [this] { Frissit(); };
+    env.ugras = [this](int kod) {
+        m_lista->raktar_mozgas_fej_ZQuery.locate(QStringLiteral("kod"), QVariant(kod));
+    };
     return env;
 }
 
 void TFoBizonylatok_Form::Futtat(const QString& name)
 {
+    // The printed list shows what is listed: a stale list is refreshed first.
+    if (name == QLatin1String("Listazas") && m_elavult) Frissit();
     if (DBGridMAIN->selectionModel()) DBGridMAIN->selectionModel()->clearSelection();
     platform::ui::runAction([this, &name] {
         FoBizonylatKornyezet env = Kornyezet();
         FoBizonylatMuveletFuttat(name, env);
     });
     updateEnabling();
+}
+
+ListazasKiegeszites TFoBizonylatok_Form::ListazasSzuroSzoveg() const
+{
+    ListazasKiegeszites out;
+    QString& t = out.szuro;
+    const auto datum = [](const QDate& d) { return d.toString(QStringLiteral("yyyy.MM.dd.")); };
+    const QString tartomany = datum(DateTimePicker1->date()) + QStringLiteral(" - ") + datum(DateTimePicker2->date());
+    if (RadioButton_telj->isChecked() && RadioButton_telj->isVisible())
+        t = IniFunct::AddFilterLabelText(t, QStringLiteral("Teljesítés dátuma: ") + tartomany);
+    else if (RadioButton_fiz->isChecked() && RadioButton_fiz->isVisible())
+        t = IniFunct::AddFilterLabelText(t, QStringLiteral("Fizetési határideje: ") + tartomany);
+    else
+        t = IniFunct::AddFilterLabelText(t, QStringLiteral("Bizonylat kelte: ") + tartomany);
+    if (CheckBox_statusz->isChecked() && CheckBox_statusz->isVisible()) {
+        for (QRadioButton* r : RadioButton_statusz)
+            if (r->isChecked())
+                t = IniFunct::AddFilterLabelText(t, QStringLiteral("Státusz: [") + r->text() + QStringLiteral("]"));
+    }
+    const struct {
+        const char* cimke;
+        int kod;
+        const QLineEdit* edit;
+    } nevek[] = {
+        {"Mozgásneme: ", MozgasnemKod, Edit_mozgasnem},  {"Forrásraktár: ", ForrasRaktarKod, Edit_forras_raktar},
+        {"Célraktár: ", CelRaktarKod, Edit_cel_raktar},  {"Partner: ", PartnerKod, Edit_partner},
+        {"Fizetésmód: ", FizetesmodKod, Edit_fizetesmod}, {"Üzletkötő: ", UzletkotoKod, Edit_uzletkoto},
+    };
+    for (const auto& n : nevek)
+        if (n.kod != 0) t = IniFunct::AddFilterLabelText(t, QString::fromUtf8(n.cimke) + n.edit->text());
+    if (!Edit_megjegyzes->text().trimmed().isEmpty())
+        t = IniFunct::AddFilterLabelText(t, QStringLiteral("Megjegyzés: ") + Edit_megjegyzes->text());
+    t = IniFunct::AddFilterLabelText(t, QStringLiteral("[") + ComboBox_kor->currentText() + QStringLiteral("]"));
+    out.rendezes = RendezoMezo;
+    return out;
 }
 
 // ---- look-ups -------------------------------------------------------------------------------

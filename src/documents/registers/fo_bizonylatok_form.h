@@ -42,6 +42,8 @@ using UzletkotoPicker = PickSlot<UzletkotoTag>;
 
 namespace documents::registers {
 
+struct ListazasKiegeszites;
+
 // One action of the window: name, caption, hint.
 struct FoBizonylatAkcio {
     const char* name;
@@ -120,6 +122,9 @@ public:
     void Futtat(const QString& action);
     // What an operation gets.
     FoBizonylatKornyezet Kornyezet();
+    // The filter line and sort field of the printed list, from the filters
+    // as they stand.
+    ListazasKiegeszites ListazasSzuroSzoveg() const;
     // The clear-filters button.
     void SzuresTorlese();
     // Look-up picks (the buttons and F2) and clears (Del).

@@ -36,6 +36,8 @@ struct FoBizonylatKornyezet {
     std::function<QList<int>()> listaKodok;
     // Re-opens the list and keeps the selected row.
     std::function<void()> frissit;
+    // Selects the listed header of a key (nothing when it is not listed).
+    std::function<void(int kod)> ugras;
 };
 
 using FoBizonylatMuvelet = std::function<void(FoBizonylatKornyezet& env)>;

@@ -98,6 +98,7 @@ void BizonylatSztorno(FoBizonylatKornyezet& env)
                     QStringLiteral("Sztornózás bizonylat nyomtatásának jóváhagyása"));
         if (!nyomtat) return;
         if (env.frissit) env.frissit();
+        if (env.ugras) env.ugras(uj);
         QCoreApplication::processEvents();
         IniFunct::PrintBizonylat(uj, true, 1, 0, false);
     });
