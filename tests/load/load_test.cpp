@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include <QtCore/QMap>
 #include <QtCore/QRegularExpression>
 
 #include "support/test_dm.h"
@@ -113,6 +114,7 @@ TEST_F(LoadTest, EightWorkstationsSaveInvoicesThroughTheBuilder)
     std::set<int> okKeys, rolledBackKeys;
     std::map<int, int> okPerItem; // quantities of the eight's committed lines
     QStringList faults;
+    QMap<QString, int> refusals; // refusal text → how many
     for (int w = 0; w < ws.count(); ++w) {
         int builds = 0;
         for (const QByteArray& line : ws.lines(w)) {
@@ -135,7 +137,7 @@ TEST_F(LoadTest, EightWorkstationsSaveInvoicesThroughTheBuilder)
                 // serialization failure, a numbering clash or a lost line.
                 if (!text.startsWith(QStringLiteral("Az egyik tétel forrás raktárában nincs elegendő mennyiség"))
                     || !text.contains(QStringLiteral("tetel_raktar_ch3")))
-                    faults << QStringLiteral("workstation %1 refused with: %2").arg(w).arg(text);
+                    ++refusals[text];
             } else if (f[0] == "ERROR") {
                 faults << QStringLiteral("workstation %1 failed: %2").arg(w).arg(QString::fromUtf8(line));
             }
@@ -144,7 +146,9 @@ TEST_F(LoadTest, EightWorkstationsSaveInvoicesThroughTheBuilder)
             EXPECT_EQ(builds, invoices) << "workstation " << w;
         }
     }
-    EXPECT_TRUE(faults.isEmpty()) << faults.mid(0, 10).join(u'\n').toStdString();
+    for (auto it = refusals.cbegin(); it != refusals.cend(); ++it)
+        faults << QStringLiteral("%1 times refused with: %2").arg(it.value()).arg(it.key());
+    EXPECT_TRUE(faults.isEmpty()) << faults.mid(0, 20).join(u'\n').toStdString();
     EXPECT_GT(refused, 0) << "no item ran short";
     EXPECT_GT(rolledBack, 0);
 

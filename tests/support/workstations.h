@@ -42,11 +42,24 @@ namespace testsupport {
 
 #ifdef LUMARO_WORKSTATION_SIDE
 namespace detail {
+inline QString& lastBox()
+{
+    static QString text;
+    return text;
+}
 class AnswersOk : public platform::ui::DialogService {
 public:
-    platform::ui::DialogButton show(const platform::ui::DialogRequest&) override { return platform::ui::DialogButton::Ok; }
+    platform::ui::DialogButton show(const platform::ui::DialogRequest& r) override
+    {
+        lastBox() = (r.kind == platform::ui::DialogKind::Question ? QStringLiteral("question: ") : QString()) + r.text;
+        return platform::ui::DialogButton::Ok;
+    }
 };
 } // namespace detail
+
+// The text of the last box the workstation answered ("question: " before a
+// question's), so that a worker can report what stopped a build.
+inline QString lastBox() { return detail::lastBox(); }
 
 // The worker's main: `body` gets the connected data module and the
 // arguments after the workstation number, once the test says go.

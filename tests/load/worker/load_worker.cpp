@@ -8,7 +8,8 @@
 // Each build is reported on one line:
 //   OK <key> <number> <item>:<qty>,...    saved and committed
 //   ROLLEDBACK <key>                      saved in the transaction rolled back
-//   REFUSED <text>                        refused ('\r' and '\n' shown as "|")
+//   REFUSED <text>                        refused ('\r' and '\n' shown as "|"; the
+//                                         last box when the refusal has no text)
 //   ERROR <text>                          anything thrown
 // and at the end "DONE <milliseconds>".
 
@@ -33,6 +34,12 @@ std::string oneLine(QString s)
     s.replace(u'\r', u'|');
     s.replace(u'\n', u'|');
     return s.toStdString();
+}
+
+// What stopped a build: its refusal, else the last box answered.
+QString refusal(const docbuild::DocumentBuilder& b)
+{
+    return b.refusalText().isEmpty() ? testsupport::lastBox() : b.refusalText();
 }
 
 void head(docbuild::DocumentBuilder& b, const char* field, const QVariant& v)
@@ -91,7 +98,7 @@ int main(int argc, char** argv)
                         const TBizonylat saved = b->saveInCallerTransaction();
                         tr.rollback();
                         if (saved.kod != 0) std::cout << "ROLLEDBACK " << saved.kod << std::endl;
-                        else std::cout << "REFUSED " << oneLine(b->refusalText()) << std::endl;
+                        else std::cout << "REFUSED " << oneLine(refusal(*b)) << std::endl;
                         continue;
                     }
                     const TBizonylat saved = b->Rogzites();
@@ -99,7 +106,7 @@ int main(int argc, char** argv)
                         std::cout << "OK " << saved.kod << ' ' << saved.bizonylatszam.toStdString() << ' ' << what
                                   << std::endl;
                     else
-                        std::cout << "REFUSED " << oneLine(b->refusalText()) << std::endl;
+                        std::cout << "REFUSED " << oneLine(refusal(*b)) << std::endl;
                 } catch (const std::exception& e) {
                     std::cout << "ERROR " << oneLine(QString::fromUtf8(e.what())) << std::endl;
                 }
