@@ -34,7 +34,8 @@ inline PGconn* scaleConnect(const std::string& database)
     const auto& s = testsupport::serverParams();
     const std::string ci = "host=" + testsupport::conninfoQuote(s.host) + " port=" + testsupport::conninfoQuote(s.port)
         + " user=" + testsupport::conninfoQuote(s.user) + " password=" + testsupport::conninfoQuote(s.password)
-        + " dbname=" + testsupport::conninfoQuote(database) + " application_name=lumaro-bench";
+        + " dbname=" + testsupport::conninfoQuote(database)
+        + " application_name=lumaro-bench options='-c client_min_messages=warning'";
     PGconn* c = PQconnectdb(ci.c_str());
     if (PQstatus(c) != CONNECTION_OK) {
         const std::string m = PQerrorMessage(c);

@@ -1,8 +1,9 @@
 // The invoice save at scale: the same 20-line invoice saved by the document
 // writer into the generated firm (1,000,000 lines, 180,000 documents) and
 // into a small firm, the two interleaved turn by turn in one run (goal: at
-// most 1.5x); then a back-dated save of the one item with 50,000 lines,
-// whose average cost is worked out again from all of them, printed.
+// most 1.5x); then a save of one line of the item with 50,000 lines, today
+// and dated back, and the replay of that item's average cost over all its
+// lines that a back-dated movement sets off, printed.
 #include <cstdio>
 
 #include <QtWidgets/QApplication>
@@ -155,6 +156,16 @@ UPDATE tetel_raktar SET keszlet = keszlet + 1000000, szabad = szabad + 1000000
     const double back = backDatedSave(big, 400);
     std::printf("save of one line of the item with 50,000 lines: today %s ms, dated 400 days back %s ms\n",
                 ms(today).c_str(), ms(back).c_str());
+    // What a back-dated movement of the item sets off: its average cost and
+    // FIFO layers replayed over all its lines (undone again).
+    benchsupport::Times replay;
+    big.dm.ZConnection.begin();
+    benchsupport::timed(replay, [&] {
+        big.dm.ZConnection.exec(QStringLiteral("SELECT atlagar_tetel(%1)").arg(kBusyItem));
+    });
+    big.dm.ZConnection.rollback();
+    std::printf("replay of the average cost of the item with 50,000 lines (atlagar_tetel): %s ms\n",
+                ms(replay.wall).c_str());
     if (docsavebench::g_failed) std::printf("FAILED saves: %d\n", docsavebench::g_failed);
     benchmark::Shutdown();
     return docsavebench::g_failed ? 1 : 0;

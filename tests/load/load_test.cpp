@@ -236,9 +236,11 @@ TEST_F(LoadTest, EightWorkstationsSaveInvoicesThroughTheBuilder)
                                     "AND state LIKE 'idle in transaction%'")),
               QStringLiteral("0"));
 
+    // (formatted without the process locale, which would write a decimal comma)
     const double seconds = ws.elapsedMs() / 1000.0;
-    std::printf("load: %d workstations x %d invoices: %d saved, %d refused, %d rolled back in %.1f s: %.1f saves/s\n",
-                workers, invoices, saved, refused, rolledBack, seconds, seconds > 0 ? saved / seconds : 0.0);
+    std::printf("load: %d workstations x %d invoices: %d saved, %d refused, %d rolled back in %s s: %s saves/s\n",
+                workers, invoices, saved, refused, rolledBack, QString::number(seconds, 'f', 1).toUtf8().constData(),
+                QString::number(seconds > 0 ? saved / seconds : 0.0, 'f', 1).toUtf8().constData());
 }
 
 } // namespace
