@@ -42,11 +42,14 @@ protected:
         s_db = new testsupport::TestDm("load");
         (*s_db)->ZConnection.execScript(QStringLiteral(R"SQL(
 INSERT INTO _setup (userid, szamla_mozgasnem) VALUES ('admin', 6);
-INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim)
-  VALUES (504, 'Vevő Bt', 1, 1, '4444', 'Szeged', 'Tisza u. 4');
+-- The customer pays by transfer: thousands of invoices in cash would cross
+-- the monthly cash limit, whose question nobody at these workstations answers.
+INSERT INTO partner (kod, nev, fizetesmod, fizetesi_hat_ido, hasznalatban, iszam, telepules, cim)
+  VALUES (504, 'Vevő Bt', 2, 8, 1, '4444', 'Szeged', 'Tisza u. 4');
 INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES (1, 'Központ', 1, 1)
   ON CONFLICT DO NOTHING;
-INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, alapertelmezett, deviza_nev) VALUES (1, 'Házipénztár', 1, 1, 'HUF')
+INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, alapertelmezett, deviza_nev)
+  VALUES (1, 'Házipénztár', 1, 1, 'HUF'), (2, 'Bankszámla', 2, 1, 'HUF')
   ON CONFLICT DO NOTHING;
 INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, mennyisegi_egyseg, tizedesjegy)
   SELECT 7000 + g, 'Terhelt áru ' || g, 1, 1, 1, 1, 2 FROM generate_series(0, 39) g;
