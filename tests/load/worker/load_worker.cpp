@@ -79,6 +79,11 @@ int main(int argc, char** argv)
                     head(*b, "mozgasnem_kod", 6);
                     head(*b, "forras_raktar_kod", 1);
                     head(*b, "partner_kod", partner);
+                    // By transfer into the bank account: thousands of cash
+                    // invoices would cross the monthly cash limit, whose
+                    // question nobody here answers.
+                    head(*b, "fizetesmod_kod", 2);
+                    head(*b, "penzeszkoz_kod", 2);
                     // Which build this is, so the test can tell every header's origin.
                     head(*b, "megjegyzes", QStringLiteral("w%1-%2").arg(workstation).arg(n));
                     b->FejMemoryTable().post();
