@@ -6,6 +6,10 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+#include <string>
 
 namespace benchsupport {
 
@@ -32,12 +36,25 @@ void timed(Times& into, Work&& work)
     into.cpu += cpuSeconds() - cpu0;
 }
 
+// A number with `decimals` decimals and a decimal point, whatever the
+// process locale (a Hungarian one would write a comma).
+inline std::string fixed(double v, int decimals)
+{
+    std::ostringstream o;
+    o.imbue(std::locale::classic());
+    o << std::fixed << std::setprecision(decimals) << v;
+    return o.str();
+}
+
 // Both sides' times, then the ratio line of the wall times.
 inline void printRatio(const char* what, const Times& ours, const Times& baseline, double goal)
 {
-    std::printf("%s: %.1f ms wall, %.1f ms client CPU; baseline %.1f ms wall, %.1f ms client CPU\n", what,
-                ours.wall * 1e3, ours.cpu * 1e3, baseline.wall * 1e3, baseline.cpu * 1e3);
-    if (baseline.wall > 0) std::printf("ratio %s: %.2fx (goal <= %.1fx)\n", what, ours.wall / baseline.wall, goal);
+    std::printf("%s: %s ms wall, %s ms client CPU; baseline %s ms wall, %s ms client CPU\n", what,
+                fixed(ours.wall * 1e3, 1).c_str(), fixed(ours.cpu * 1e3, 1).c_str(), fixed(baseline.wall * 1e3, 1).c_str(),
+                fixed(baseline.cpu * 1e3, 1).c_str());
+    if (baseline.wall > 0)
+        std::printf("ratio %s: %sx (goal <= %sx)\n", what, fixed(ours.wall / baseline.wall, 2).c_str(),
+                    fixed(goal, 1).c_str());
 }
 
 } // namespace benchsupport
