@@ -20,6 +20,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "documents/entry/document_session.h"
+#include "doc_save_run.h"
 #include "interleave.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"
@@ -30,95 +31,24 @@ namespace {
 
 using platform::Decimal;
 
-constexpr int kLines = 20;
-constexpr int kItems = 400;
-constexpr int kPartners = 300;
-constexpr int kFirstItem = 1000;
-constexpr int kFirstPartner = 1000;
+using docsavebench::g_failed;
+using docsavebench::kFirstItem;
+using docsavebench::kItems;
+using docsavebench::kLines;
+using docsavebench::kPartners;
 constexpr int kDocuments = 150; // per side
 
 documents::entry::DocumentSession* g_session = nullptr;
 PGconn* g_bare = nullptr;
 benchsupport::Times g_ours, g_baseline;
-int g_failed = 0;
 
-// Nobody answers boxes in a benchmark; any box is counted as a failure.
-class NoBoxes : public platform::ui::DialogService {
-public:
-    platform::ui::DialogButton show(const platform::ui::DialogRequest& r) override
-    {
-        ++g_failed;
-        std::fprintf(stderr, "box: %s\n", r.text.toUtf8().constData());
-        return platform::ui::DialogButton::Ok;
-    }
-    void logged(const QString& entry) override { std::fprintf(stderr, "log: %s\n", entry.toUtf8().constData()); }
-};
+void loadFixture(TDM& dm) { docsavebench::loadSmallFirm(dm); }
 
-void loadFixture(TDM& dm)
-{
-    dm.ZConnection.execScript(QStringLiteral(R"SQL(
-INSERT INTO _setup (userid, szamla_mozgasnem) VALUES ('admin', 6);
-UPDATE _setup_main SET egysegar_tizedes_jegyeinek_szama = 2;
-UPDATE tulajdonos SET adoszam = '12345676-2-13', nev1 = 'Próba Kft';
-INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim)
-  SELECT 1000 + g, 'Vevő ' || g, 1, 1, '4444', 'Szeged', 'Tisza u. ' || g FROM generate_series(0, 299) g;
-INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES (1, 'Központ', 1, 1);
-INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, mennyisegi_egyseg, tizedesjegy)
-  SELECT 1000 + g, 'Áru ' || g, 1, 1, 1, 1, 2 FROM generate_series(0, 399) g;
-INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, afa_kulcs)
-  SELECT 1000 + g, 1, 10 + g, (10 + g) * 1.27, 1 FROM generate_series(0, 399) g
-  ON CONFLICT (tetel_kod, egysegar_kod) DO UPDATE
-  SET egysegar = EXCLUDED.egysegar, egysegar_brutto = EXCLUDED.egysegar_brutto, afa_kulcs = EXCLUDED.afa_kulcs;
-INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad)
-  SELECT 1000 + g, 1, 1000000, 0, 1000000 FROM generate_series(0, 399) g
-  ON CONFLICT (tetel_kod, raktar_kod) DO UPDATE SET keszlet = 1000000, foglalt = 0, szabad = 1000000;
--- The baseline's own series, so that both sides lock and raise one row.
-INSERT INTO szszb_max (bizonylat_fajta, raktar_kod, ev, szam) VALUES (77, 0, 2000, 0);
-ANALYZE;
-)SQL"));
-}
+int itemOf(int document, int line) { return docsavebench::itemOf(document, line); }
+int partnerOf(int document) { return docsavebench::partnerOf(document); }
+void buildDocument(int document) { docsavebench::buildDocument(*g_session, document); }
 
-int itemOf(int document, int line) { return kFirstItem + (document * 7 + line * 13) % kItems; }
-int partnerOf(int document) { return kFirstPartner + document % kPartners; }
-
-void head(const char* field, const QVariant& v)
-{
-    auto& h = g_session->FejMemoryTable;
-    if (h.state() == platform::db::DatasetState::Browse) h.edit();
-    h.fieldByName(QString::fromLatin1(field)).setValue(v);
-}
-
-// The invoice in memory, as the window holds it before the save.
-void buildDocument(int document)
-{
-    auto& s = *g_session;
-    s.ClearTempTable();
-    head("partner_kod", partnerOf(document));
-    head("mozgasnem_kod", 6);
-    head("forras_raktar_kod", 1);
-    head("fizetesmod_kod", 1);
-    head("telj_datum", s.SzerverIdo.Date);
-    head("fiz_hatarido", s.SzerverIdo.Date);
-    s.FejMemoryTable.post();
-    auto& t = s.MemoryTable;
-    QString progress;
-    for (int n = 0; n < kLines; ++n) {
-        t.append();
-        t.fieldByName(QStringLiteral("tetel_kod")).setAsInteger(itemOf(document, n));
-        s.GetTetelData(itemOf(document, n), progress);
-        t.fieldByName(QStringLiteral("mennyiseg")).setValue(QVariant::fromValue(Decimal(1 + (document + n) % 5)));
-        t.post();
-    }
-    s.RefreshOsszeg();
-    s.FejMemoryTable.post();
-}
-
-void ourSave()
-{
-    TBizonylat b;
-    g_session->AdatokRogzitese(0, true, b);
-    if (b.kod == 0) ++g_failed;
-}
+void ourSave() { docsavebench::save(*g_session); }
 
 // ---- the baseline
 
@@ -281,7 +211,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumaro"));
-    NoBoxes boxes;
+    docsavebench::NoBoxes boxes;
     platform::ui::DialogServiceScope scope(&boxes);
     testsupport::TestDatabase db("bench_doc_save");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());

@@ -253,3 +253,11 @@ SELECT g.kod, e.kod, 1, u1.kod, u2.kod, u3.kod, u4.kod, u5.kod, u6.kod
   JOIN tetel_fajtak u6 ON u6.fajta_kod = 6 AND u6.ures = 1
  WHERE g.lang_0000040e = 'Viszonteladók'
    AND NOT EXISTS (SELECT 1 FROM partner_csoport_egysegarak r WHERE r.partner_csoport_kod = g.kod);
+
+-- Cash desk ----------------------------------------------------------------------------------
+
+-- The firm's one forint cash desk, the default one, so that an invoice paid on
+-- the spot gets its incoming voucher.
+INSERT INTO penzeszkoz_nevek (lang_0000040e, lang_00000409, tipus, alapertelmezett, deviza_nev)
+SELECT 'Házipénztár', 'Petty cash', 1, 1, 'HUF'
+ WHERE NOT EXISTS (SELECT 1 FROM penzeszkoz_nevek WHERE lang_0000040e = 'Házipénztár');

@@ -1,11 +1,11 @@
 // The save inside a caller's transaction, the settlement of delivery-note
 // lines by an invoice, and eight workstations saving at once.
 
-#include <QtCore/QProcess>
 #include <QtCore/QSet>
 
 #include "platform/db/transaction.h"
 #include "save_fixture.h"
+#include "support/workstations.h"
 
 namespace savetest {
 namespace {
@@ -146,29 +146,21 @@ TEST_F(TransactionTest, EightWorkstationsNumberWithoutGapOrRepeat)
     dm().ExecSQL(QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (101, 1, 26, 26)"));
     ASSERT_EQ(counters(), QString());
     constexpr int kMunkaallomas = 8;
-    std::vector<std::unique_ptr<QProcess>> folyamatok;
+    testsupport::Workstations allomasok(QStringLiteral(LUMARO_SAVE_WORKER));
     for (int w = 0; w < kMunkaallomas; ++w) {
-        QStringList args{QString::fromStdString(s_db->database().name()), QString::number(w)};
+        QStringList args;
         for (int i = 0; i < 5; ++i)
             // The third invoice of each asks for more than there is.
             args << (i == 2 ? QStringLiteral("100:1,101:1000") : QStringLiteral("100:1,101:1"));
-        auto p = std::make_unique<QProcess>();
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QStringLiteral(LUMARO_SAVE_WORKER), args);
-        ASSERT_TRUE(p->waitForStarted(10000));
-        folyamatok.push_back(std::move(p));
+        allomasok.start(s_db->database().name(), args);
     }
-    for (auto& p : folyamatok) {
-        while (!p->canReadLine()) ASSERT_TRUE(p->waitForReadyRead(30000)) << "worker not ready";
-        EXPECT_EQ(p->readLine().trimmed(), QByteArray("READY"));
-    }
-    for (auto& p : folyamatok) p->write("go\n");
+    ASSERT_TRUE(allomasok.ready());
+    allomasok.go();
+    ASSERT_TRUE(allomasok.finish({}, 120000));
     int ok = 0, hiba = 0;
     QSet<QString> szamok;
-    for (auto& p : folyamatok) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitCode(), 0);
-        for (const QByteArray& sor : p->readAllStandardOutput().split('\n')) {
+    for (int w = 0; w < kMunkaallomas; ++w) {
+        for (const QByteArray& sor : allomasok.lines(w)) {
             if (sor.startsWith("OK ")) {
                 ++ok;
                 szamok.insert(QString::fromUtf8(sor.split(' ').value(2)));

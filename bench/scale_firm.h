@@ -1,0 +1,106 @@
+#pragma once
+
+// The generated firm of the scale benchmarks (bench/scale_firm.sql): made
+// once per cluster from the schema-and-seed template and kept as a template
+// database named by the generator's version; each benchmark works on a copy
+// of its own, dropped at the end.
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include <libpq-fe.h>
+
+#include "support/sql_session.h"
+#include "support/test_database.h"
+
+namespace benchsupport {
+
+// Raise with every change of bench/scale_firm.sql.
+inline constexpr const char* kScaleTemplate = "lumaro_scale_v1";
+
+inline void scaleExec(PGconn* c, const std::string& sql)
+{
+    PGresult* r = PQexec(c, sql.c_str());
+    const ExecStatusType st = PQresultStatus(r);
+    const std::string message = PQresultErrorMessage(r);
+    PQclear(r);
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) throw std::runtime_error(message);
+}
+
+inline PGconn* scaleConnect(const std::string& database)
+{
+    const auto& s = testsupport::serverParams();
+    const std::string ci = "host=" + testsupport::conninfoQuote(s.host) + " port=" + testsupport::conninfoQuote(s.port)
+        + " user=" + testsupport::conninfoQuote(s.user) + " password=" + testsupport::conninfoQuote(s.password)
+        + " dbname=" + testsupport::conninfoQuote(database) + " application_name=lumaro-bench";
+    PGconn* c = PQconnectdb(ci.c_str());
+    if (PQstatus(c) != CONNECTION_OK) {
+        const std::string m = PQerrorMessage(c);
+        PQfinish(c);
+        throw std::runtime_error(m);
+    }
+    return c;
+}
+
+// Makes the template when this cluster has none yet; prints how long it took.
+inline void ensureScaleTemplate()
+{
+    PGconn* admin = scaleConnect("postgres");
+    const bool there = testsupport::execScalar(
+                           admin, std::string("SELECT count(*) FROM pg_database WHERE datname = '") + kScaleTemplate + "'")
+        == "1";
+    if (!there) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const std::string building = std::string(kScaleTemplate) + "_building";
+        scaleExec(admin, "DROP DATABASE IF EXISTS \"" + building + "\"");
+        scaleExec(admin, "CREATE DATABASE \"" + building + "\" TEMPLATE \"" + testsupport::serverParams().templateDb + "\"");
+        PGconn* c = scaleConnect(building);
+        try {
+            scaleExec(c, testsupport::readSourceFile("bench/scale_firm.sql"));
+        } catch (...) {
+            PQfinish(c);
+            PQfinish(admin);
+            throw;
+        }
+        PQfinish(c);
+        // Only a whole firm gets the template's name.
+        scaleExec(admin, "ALTER DATABASE \"" + building + "\" RENAME TO \"" + kScaleTemplate + "\"");
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        std::printf("generated firm %s in %.0f s\n", kScaleTemplate, s);
+    }
+    PQfinish(admin);
+}
+
+// A copy of the generated firm.
+class ScaleDatabase {
+public:
+    explicit ScaleDatabase(const std::string& hint)
+    {
+        ensureScaleTemplate();
+        m_name = "b_" + hint + "_" + std::to_string(::getpid());
+        PGconn* admin = scaleConnect("postgres");
+        scaleExec(admin, "DROP DATABASE IF EXISTS \"" + m_name + "\"");
+        scaleExec(admin, "CREATE DATABASE \"" + m_name + "\" TEMPLATE \"" + kScaleTemplate + "\"");
+        PQfinish(admin);
+    }
+    ~ScaleDatabase()
+    {
+        try {
+            PGconn* admin = scaleConnect("postgres");
+            PQclear(PQexec(admin, ("DROP DATABASE IF EXISTS \"" + m_name + "\" WITH (FORCE)").c_str()));
+            PQfinish(admin);
+        } catch (...) {
+        }
+    }
+    ScaleDatabase(const ScaleDatabase&) = delete;
+    ScaleDatabase& operator=(const ScaleDatabase&) = delete;
+    const std::string& name() const { return m_name; }
+    PGconn* connect() const { return scaleConnect(m_name); }
+
+private:
+    std::string m_name;
+};
+
+} // namespace benchsupport
