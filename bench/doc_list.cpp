@@ -32,8 +32,10 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
+#include "doc_save_run.h"
 #include "documents/registers/fo_bizonylatok_form.h"
 #include "interleave.h"
+#include "item_list_run.h"
 #include "platform/db/value.h"
 #include "platform/ui/dialog_service.h"
 #include "scale_firm.h"
@@ -62,16 +64,6 @@ struct Case {
 
 std::vector<Case> g_cases;
 
-class NoBoxes : public platform::ui::DialogService {
-public:
-    platform::ui::DialogButton show(const platform::ui::DialogRequest& r) override
-    {
-        std::fprintf(stderr, "box: %s\n", r.text.toUtf8().constData());
-        return platform::ui::DialogButton::Ok;
-    }
-    void logged(const QString& entry) override { std::fprintf(stderr, "log: %s\n", entry.toUtf8().constData()); }
-};
-
 Statement bound(const platform::db::Query& q)
 {
     Statement s;
@@ -81,19 +73,7 @@ Statement bound(const platform::db::Query& q)
     return s;
 }
 
-void bare(const Statement& s)
-{
-    std::vector<const char*> p;
-    for (const std::string& v : s.values) p.push_back(v.c_str());
-    PGresult* r = PQexecParams(g_bare, s.sql.c_str(), int(p.size()), nullptr, p.data(), nullptr, nullptr, 0);
-    if (PQresultStatus(r) != PGRES_TUPLES_OK) std::fprintf(stderr, "%s\n", PQresultErrorMessage(r));
-    size_t sum = 0;
-    const int rows = PQntuples(r), cols = PQnfields(r);
-    for (int i = 0; i < rows; ++i)
-        for (int j = 0; j < cols; ++j) sum += size_t(PQgetlength(r, i, j)) + size_t(*PQgetvalue(r, i, j));
-    benchmark::DoNotOptimize(sum);
-    PQclear(r);
-}
+void bare(const Statement& s) { itemlistbench::bare(s.sql, s.values); }
 
 // What the grid does, for every row: every cell's text and the row's look.
 void readGrid(int from = 0, int count = -1)
@@ -239,7 +219,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumaro"));
-    NoBoxes boxes;
+    docsavebench::NoBoxes boxes;
     platform::ui::DialogServiceScope scope(&boxes);
     benchsupport::ScaleDatabase db("doc_list");
     platform::db::ConnectionParams params = testsupport::connectionParams(db.name());
@@ -249,6 +229,7 @@ int main(int argc, char** argv)
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     IniFunct::MainTable.UserSuperuser = 1;
     g_bare = db.connect();
+    itemlistbench::g_bare = g_bare;
 
     TFoBizonylatok_Form form(dm);
     g_form = &form;
