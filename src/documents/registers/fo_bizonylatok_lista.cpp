@@ -2,6 +2,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QSet>
 
 #include "data/dm.h"
@@ -486,6 +487,7 @@ void FoBizonylatokLista::Megnyit()
 
 void FoBizonylatokLista::sorValtozott()
 {
+    if (m_sorValtozasVarakozik) return;
     TetelekMegnyit();
     if (SorValtozott) SorValtozott();
 }
@@ -493,8 +495,17 @@ void FoBizonylatokLista::sorValtozott()
 void FoBizonylatokLista::Frissit()
 {
     const int elozo = raktar_mozgas_fej_ZQuery.isActive() ? kod() : 0;
-    Megnyit();
-    if (elozo != 0) raktar_mozgas_fej_ZQuery.locate(QStringLiteral("kod"), qlonglong(elozo));
+    if (elozo == 0) {
+        Megnyit();
+        return;
+    }
+    {
+        m_sorValtozasVarakozik = true;
+        const auto vege = qScopeGuard([this] { m_sorValtozasVarakozik = false; });
+        Megnyit();
+    }
+    // Not listed any more: the list stays on its first row, whose lines are read now.
+    if (!raktar_mozgas_fej_ZQuery.locate(QStringLiteral("kod"), qlonglong(elozo))) sorValtozott();
 }
 
 int FoBizonylatokLista::kod() const

@@ -205,6 +205,9 @@ private:
     TDM& m_dm;
     std::function<QDateTime()> m_ora;
     std::vector<int> m_sorMezok; // field positions of the row look
+    // While a refresh reopens the list to go back to its row, the first
+    // row's lines are not read: the move reads the lines of the row it lands on.
+    bool m_sorValtozasVarakozik = false;
 };
 
 } // namespace documents::registers
