@@ -27,6 +27,7 @@
 #include "shell/shell_main.h"
 #include "shell/window_registry.h"
 #include "support/dialog_script.h"
+#include "support/shell_sandbox.h"
 #include "support/sql_session.h"
 #include "support/stage_checker.h"
 #include "support/test_database.h"
@@ -36,17 +37,6 @@ using platform::ui::ScriptedDialogService;
 using testsupport::StageExpectation;
 
 namespace {
-
-QStringList g_warnings;
-QtMessageHandler g_previousHandler = nullptr;
-
-void collectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    // Messages of the offscreen platform itself are not the program's.
-    if (type >= QtWarningMsg && !message.startsWith("This plugin does not support") && !message.contains("XDG_RUNTIME_DIR"))
-        g_warnings << message;
-    if (g_previousHandler) g_previousHandler(type, context, message);
-}
 
 // The audit and session columns a stage stamps on every row it touches.
 const std::vector<std::string> kStamps = {"c_date", "c_time", "m_date", "m_time", "m_userid"};
@@ -64,35 +54,22 @@ protected:
         exec("UPDATE _setup_main SET szamla_peldanyszam = 2, kedvezmeny_reszletezes_a_fobizonylaton = 1");
         exec("UPDATE penzeszkoz_nevek SET penztarbiz_kezeles_azonnaliszamla_eseten = 2 WHERE lang_0000040e = 'Házipénztár'");
 
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.path() + "/config"));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_root.path() + "/data"));
-        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(m_root.path() + "/etc"));
-        IniFunct::SetExeDir(m_root.path() + "/program");
-        IniFunct::MainTable = IniFunct::TMainTable{};
-        const auto& s = testsupport::serverParams();
         QDir().mkpath(m_root.path() + "/archive");
         QDir().mkpath(m_root.path() + "/szamlak");
-        platform::ini::IniFile ini(m_root.path() + "/config/Lumaro/Lumaro.ini");
-        ini.setValue("DataBase", "Host", QString::fromStdString(s.host));
-        ini.setValue("DataBase", "Port", QString::fromStdString(s.port));
-        ini.setValue("DataBase", "Database", QString::fromStdString(m_db.name()));
-        ini.setValue("DataBase", "Protocol", "postgresql-8");
-        ini.setValue("DataBase", "User", QString::fromStdString(s.user));
-        ini.setValue("DataBase", "Password", QString::fromStdString(s.password));
-        ini.setValue("specialis_kiegeszitesek", "szamla_archivalas", m_root.path() + "/szamlak");
-        ini.save(true);
+        testsupport::PrepareShellFolders(m_root.path(), m_db.name(), [this](platform::ini::IniFile& ini) {
+            ini.setValue("specialis_kiegeszitesek", "szamla_archivalas", m_root.path() + "/szamlak");
+        });
         platform::ini::IniFile machine(m_root.path() + "/config/Lumaro/Lumaro_machine_sp.ini");
         // The CUPS PDF printer of scripts/test.
         machine.setValue("Sales", "Printer", "PDF");
         machine.setValue("Sales", "BizPrint", "1");
         machine.setValue("Archive", "szamla_archiv_konyvtar", m_root.path() + "/archive");
         machine.save(true);
-        g_warnings.clear();
-        g_previousHandler = qInstallMessageHandler(collectWarnings);
+        testsupport::StartCollectingQtWarnings();
     }
     ~Road() override
     {
-        qInstallMessageHandler(g_previousHandler);
+        testsupport::StopCollectingQtWarnings();
         shell::ShellSteps() = {};
         IniFunct::SetExeDir({});
         IniFunct::MainTable = IniFunct::TMainTable{};
@@ -227,7 +204,7 @@ TEST_F(Road, OneInvoiceFromLoginToExit)
     EXPECT_EQ(scalar("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
                      "AND pid <> pg_backend_pid()"),
               "0");
-    EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join("\n").toStdString();
+    EXPECT_TRUE(testsupport::QtWarnings().isEmpty()) << testsupport::QtWarnings().join("\n").toStdString();
     EXPECT_EQ(scalar("SELECT count(*) FROM _masterlog WHERE muvelet = 'BELÉPÉS'"), "1");
 }
 

@@ -31,6 +31,7 @@
 #include "shell/window_registry.h"
 #include "support/db_params.h"
 #include "support/dialog_script.h"
+#include "support/shell_sandbox.h"
 #include "support/test_database.h"
 
 using platform::ui::DialogButton;
@@ -38,35 +39,11 @@ using platform::ui::ScriptedDialogService;
 
 namespace {
 
-QStringList g_warnings;
-QtMessageHandler g_previousHandler = nullptr;
-
-void collectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    // Messages of the offscreen platform itself are not the program's.
-    if (type >= QtWarningMsg && !message.startsWith("This plugin does not support") && !message.contains("XDG_RUNTIME_DIR"))
-        g_warnings << message;
-    if (g_previousHandler) g_previousHandler(type, context, message);
-}
-
 class Walk : public ::testing::Test {
 protected:
     Walk() : m_db("shell_walk")
     {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.path() + "/config"));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_root.path() + "/data"));
-        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(m_root.path() + "/etc"));
-        IniFunct::SetExeDir(m_root.path() + "/program");
-        IniFunct::MainTable = IniFunct::TMainTable{};
-        const auto& s = testsupport::serverParams();
-        platform::ini::IniFile ini(m_root.path() + "/config/Lumaro/Lumaro.ini");
-        ini.setValue("DataBase", "Host", QString::fromStdString(s.host));
-        ini.setValue("DataBase", "Port", QString::fromStdString(s.port));
-        ini.setValue("DataBase", "Database", QString::fromStdString(m_db.name()));
-        ini.setValue("DataBase", "Protocol", "postgresql-8");
-        ini.setValue("DataBase", "User", QString::fromStdString(s.user));
-        ini.setValue("DataBase", "Password", QString::fromStdString(s.password));
-        ini.save(true);
+        testsupport::PrepareShellFolders(m_root.path(), m_db.name());
         // Outside tools that are not there: their items explain themselves.
         platform::ini::IniFile machine(m_root.path() + "/config/Lumaro/Lumaro_machine_sp.ini");
         machine.setValue("Tools", "RemoteSupport", m_root.path() + "/no/remote-support");
@@ -78,12 +55,11 @@ protected:
             platform::hashPassword("jelszo").toStdString() + "', 0, 1)");
         sql("insert into _menus (userid, menuitem, menuitemvisible) values ('bea', 'Partneradatok1', 0), "
             "('bea', 'Csekknyomtats1', -1), ('bea', 'Tzs1', 0), ('bea', 'Fizetsmd1', 0)");
-        g_warnings.clear();
-        g_previousHandler = qInstallMessageHandler(collectWarnings);
+        testsupport::StartCollectingQtWarnings();
     }
     ~Walk() override
     {
-        qInstallMessageHandler(g_previousHandler);
+        testsupport::StopCollectingQtWarnings();
         shell::ShellSteps() = {};
         IniFunct::SetExeDir({});
         IniFunct::MainTable = IniFunct::TMainTable{};
@@ -248,7 +224,7 @@ TEST_F(Walk, ASuperuserWalksTheWholeMenuAndARestrictedUserOnlyItsOwn)
     EXPECT_EQ(hints.value(int(opened.indexOf("TCsekkNyomtatasForm"))), "Csekknyomtats1");
     EXPECT_GT(notices, 150);
     EXPECT_EQ(sql("select count(*) from _masterlog where muvelet = 'FRISSÍTÉS'"), "0");
-    EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join("\n").toStdString();
+    EXPECT_TRUE(testsupport::QtWarnings().isEmpty()) << testsupport::QtWarnings().join("\n").toStdString();
     EXPECT_EQ(sql("select count(*) from _masterlog where muvelet = 'BELÉPÉS'"), "3");
 }
 
