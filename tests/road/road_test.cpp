@@ -4,112 +4,11 @@
 // expects, and the database around each stage compared with what the stage
 // should have written.
 
-#include <functional>
+#include "road.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QTemporaryDir>
-#include <QtCore/QTimer>
-#include <QtGui/QAction>
-#include <QtTest/QTest>
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QComboBox>
-#include <QtWidgets/QLineEdit>
-#include <QtWidgets/QPushButton>
-#include <QtWidgets/QTableView>
-
-#include "data/ini_funct_settings.h"
-#include "partners/partner_form.h"
-#include "platform/ini/ini_file.h"
-#include "platform/password/password.h"
-#include "platform_ui/typing.h"
-#include "shell/login_form.h"
-#include "shell/menu_form.h"
-#include "shell/shell_main.h"
-#include "shell/window_registry.h"
-#include "support/dialog_script.h"
-#include "support/shell_sandbox.h"
-#include "support/sql_session.h"
-#include "support/stage_checker.h"
-#include "support/test_database.h"
-
-using platform::ui::DialogButton;
-using platform::ui::ScriptedDialogService;
-using testsupport::StageExpectation;
+using namespace road;
 
 namespace {
-
-// The audit and session columns a stage stamps on every row it touches.
-const std::vector<std::string> kStamps = {"c_date", "c_time", "m_date", "m_time", "m_userid"};
-
-class Road : public ::testing::Test {
-protected:
-    Road()
-        : m_db("road")
-    {
-        // The firm as a new customer gets it: schema, seed and the demo data.
-        m_conn = m_db.connect();
-        for (const auto& f : testsupport::sourceSqlFiles("demo")) exec(testsupport::readSourceFile(f));
-        exec("UPDATE munkatars SET pass = '" + platform::hashPassword("admin").toStdString() + "' WHERE userid = 'admin'");
-        // What the settings windows of a later version would set.
-        exec("UPDATE _setup_main SET szamla_peldanyszam = 2, kedvezmeny_reszletezes_a_fobizonylaton = 1");
-        exec("UPDATE penzeszkoz_nevek SET penztarbiz_kezeles_azonnaliszamla_eseten = 2 WHERE lang_0000040e = 'Házipénztár'");
-
-        QDir().mkpath(m_root.path() + "/archive");
-        QDir().mkpath(m_root.path() + "/szamlak");
-        testsupport::PrepareShellFolders(m_root.path(), m_db.name(), [this](platform::ini::IniFile& ini) {
-            ini.setValue("specialis_kiegeszitesek", "szamla_archivalas", m_root.path() + "/szamlak");
-        });
-        platform::ini::IniFile machine(m_root.path() + "/config/Lumaro/Lumaro_machine_sp.ini");
-        // The CUPS PDF printer of scripts/test.
-        machine.setValue("Sales", "Printer", "PDF");
-        machine.setValue("Sales", "BizPrint", "1");
-        machine.setValue("Archive", "szamla_archiv_konyvtar", m_root.path() + "/archive");
-        machine.save(true);
-        testsupport::StartCollectingQtWarnings();
-    }
-    ~Road() override
-    {
-        testsupport::StopCollectingQtWarnings();
-        shell::ShellSteps() = {};
-        IniFunct::SetExeDir({});
-        IniFunct::MainTable = IniFunct::TMainTable{};
-        IniFunct::ParamList.clear();
-        PQfinish(m_conn);
-    }
-
-    void exec(const std::string& sql) { testsupport::execScalar(m_conn, sql); }
-    std::string scalar(const std::string& sql) { return testsupport::execScalar(m_conn, sql); }
-
-    // Runs `steps` on the window `name` once it shows (modally, from a menu
-    // item); a window that never shows fails the stage.
-    void onWindow(const QString& name, std::function<void(QWidget&)> steps)
-    {
-        auto* poll = new QTimer(qApp);
-        poll->setInterval(20);
-        auto tries = std::make_shared<int>(0);
-        QObject::connect(poll, &QTimer::timeout, [poll, name, steps, tries] {
-            QWidget* w = shell::Windows().Existing(name);
-            if (!w || !w->isVisible()) {
-                if (++*tries > 500) {
-                    ADD_FAILURE() << name.toStdString() << " did not show";
-                    poll->deleteLater();
-                    poll->stop();
-                }
-                return;
-            }
-            poll->stop();
-            poll->deleteLater();
-            QApplication::setActiveWindow(w);
-            steps(*w);
-        });
-        poll->start();
-    }
-
-    testsupport::DialogScript boxes;
-    QTemporaryDir m_root;
-    testsupport::TestDatabase m_db;
-    PGconn* m_conn = nullptr;
-};
 
 TEST_F(Road, OneInvoiceFromLoginToExit)
 {
@@ -118,8 +17,8 @@ TEST_F(Road, OneInvoiceFromLoginToExit)
     // The throwaway cluster is the database server: no local one to start.
     shell::ShellSteps().StartLocalPgServer = [] {};
     shell::ShellSteps().StopLocalPgServer = [] {};
+    checker = &stage;
     bool ranAll = false;
-    int stagesDone = 0;
 
     // 1. starts the program and logs in as "admin".
     stage.begin();
@@ -172,8 +71,8 @@ TEST_F(Road, OneInvoiceFromLoginToExit)
                 form.Kilepes->trigger();
             });
             MenuForm->MenuAction("Partner1")->trigger();
-            const std::string partner = scalar("SELECT kod FROM partner WHERE nev = 'Útépítő Bt.'");
-            EXPECT_FALSE(partner.empty());
+            state.partner = scalar("SELECT kod FROM partner WHERE nev = 'Útépítő Bt.'");
+            EXPECT_FALSE(state.partner.empty());
             EXPECT_TRUE(stage.end(
                 StageExpectation()
                     .added("partner", {{{"nev", "Útépítő Bt."},
@@ -187,6 +86,12 @@ TEST_F(Road, OneInvoiceFromLoginToExit)
                              "WHERE muvelet = 'PARTNER' ORDER BY kod DESC LIMIT 1"),
                       "t");
             ++stagesDone;
+
+            StageNewItem(*this);
+            StageGoodsReceipt(*this);
+            StageInvoice(*this);
+            StageReprint(*this);
+            StageStorno(*this);
 
             // 10. "Kilépés".
             stage.begin();
