@@ -7,7 +7,7 @@ PG_BIN=${PG_BIN:-/usr/lib/postgresql/15/bin}
 # Configures and builds into $1 (default build/); extra arguments are targets.
 lumaro_build() {
   local dir=${1:-$LUMARO_ROOT/build}; shift || true
-  local jobs; jobs=$(nproc)
+  local jobs; jobs=${LUMARO_JOBS:-$(nproc)}
   cmake -S "$LUMARO_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   if [ $# -gt 0 ]; then
     local t; for t in "$@"; do cmake --build "$dir" -j "$jobs" --target "$t"; done
