@@ -250,6 +250,23 @@ DECLARE
     o_c_far numeric[] := '{}';
     o_c_fert numeric[] := '{}';
     nv integer := 0;
+    -- the stored layers, and what becomes of them: rewritten in place, deleted, or new
+    e_raktar integer[];
+    e_kod integer[];
+    e_rm integer[];
+    e_menny numeric[];
+    e_ar numeric[];
+    u_kod integer[] := '{}';
+    u_rm integer[] := '{}';
+    u_menny numeric[] := '{}';
+    u_ar numeric[] := '{}';
+    d_kod integer[] := '{}';
+    b_raktar integer[] := '{}';
+    b_rm integer[] := '{}';
+    b_menny numeric[] := '{}';
+    b_ar numeric[] := '{}';
+    i1 integer;
+    j1 integer;
     sor record;
     n integer := 0;
     lab integer;
@@ -515,12 +532,84 @@ BEGIN
      WHERE u.uj
      ORDER BY u.sorszam;
 
-    -- the layers left, oldest first
-    DELETE FROM tetel_raktar_fifo WHERE tetel_kod = p_tetel;
-    INSERT INTO tetel_raktar_fifo (tetel_kod, raktar_kod, rm_kod, mennyiseg, egysegar)
-    SELECT p_tetel, w_raktar[u.w], u.rm, u.menny, u.ar
+    -- The layers left, against the stored ones, warehouse by warehouse. Only their order
+    -- within a warehouse counts (by key), so the rows both lists begin and end with stay,
+    -- the stored rows between take the new layers in place, and what is left over is
+    -- deleted, or inserted after all of the warehouse's rows.
+    SELECT COALESCE(array_agg(w_raktar[u.w] ORDER BY w_raktar[u.w], u.sorszam), '{}'),
+           array_agg(u.rm ORDER BY w_raktar[u.w], u.sorszam), array_agg(u.menny ORDER BY w_raktar[u.w], u.sorszam),
+           array_agg(u.ar ORDER BY w_raktar[u.w], u.sorszam)
+      INTO l_w, l_rm, l_menny, l_ar
       FROM unnest(l_w, l_rm, l_menny, l_ar) WITH ORDINALITY AS u(w, rm, menny, ar, sorszam)
-     WHERE u.menny IS NOT NULL
+     WHERE u.menny IS NOT NULL;
+    SELECT COALESCE(array_agg(raktar_kod ORDER BY raktar_kod, kod), '{}'), array_agg(kod ORDER BY raktar_kod, kod),
+           array_agg(rm_kod ORDER BY raktar_kod, kod), array_agg(mennyiseg ORDER BY raktar_kod, kod),
+           array_agg(egysegar ORDER BY raktar_kod, kod)
+      INTO e_raktar, e_kod, e_rm, e_menny, e_ar
+      FROM tetel_raktar_fifo WHERE tetel_kod = p_tetel;
+    nv := 0;
+    nl := 0;
+    i := 1;
+    j := 1;
+    WHILE i <= cardinality(e_raktar) OR j <= cardinality(l_w) LOOP
+        -- the next warehouse: stored rows i .. i1 - 1, new layers j .. j1 - 1
+        s := LEAST(e_raktar[i], l_w[j]);
+        i1 := i;
+        WHILE i1 <= cardinality(e_raktar) AND e_raktar[i1] = s LOOP
+            i1 := i1 + 1;
+        END LOOP;
+        j1 := j;
+        WHILE j1 <= cardinality(l_w) AND l_w[j1] = s LOOP
+            j1 := j1 + 1;
+        END LOOP;
+        WHILE i < i1 AND j < j1 AND (e_rm[i], e_menny[i], e_ar[i]) IS NOT DISTINCT FROM (l_rm[j], l_menny[j], l_ar[j]) LOOP
+            i := i + 1;
+            j := j + 1;
+        END LOOP;
+        -- the rows both end with stay when the new layers before them fit into the stored
+        -- rows before them (new rows could only come after them)
+        WHILE i < i1 AND j < j1 AND j1 - j <= i1 - i
+              AND (e_rm[i1 - 1], e_menny[i1 - 1], e_ar[i1 - 1]) IS NOT DISTINCT FROM (l_rm[j1 - 1], l_menny[j1 - 1], l_ar[j1 - 1]) LOOP
+            i1 := i1 - 1;
+            j1 := j1 - 1;
+        END LOOP;
+        WHILE i < i1 OR j < j1 LOOP
+            IF i < i1 AND j < j1 THEN
+                IF (e_rm[i], e_menny[i], e_ar[i]) IS DISTINCT FROM (l_rm[j], l_menny[j], l_ar[j]) THEN
+                    nv := nv + 1;
+                    u_kod[nv] := e_kod[i];
+                    u_rm[nv] := l_rm[j];
+                    u_menny[nv] := l_menny[j];
+                    u_ar[nv] := l_ar[j];
+                END IF;
+            ELSIF i < i1 THEN
+                d_kod := d_kod || e_kod[i];
+            ELSE
+                nl := nl + 1;
+                b_raktar[nl] := s;
+                b_rm[nl] := l_rm[j];
+                b_menny[nl] := l_menny[j];
+                b_ar[nl] := l_ar[j];
+            END IF;
+            i := LEAST(i + 1, i1);
+            j := LEAST(j + 1, j1);
+        END LOOP;
+        -- past the warehouse's rows that stay
+        WHILE i <= cardinality(e_raktar) AND e_raktar[i] = s LOOP
+            i := i + 1;
+        END LOOP;
+        WHILE j <= cardinality(l_w) AND l_w[j] = s LOOP
+            j := j + 1;
+        END LOOP;
+    END LOOP;
+    UPDATE tetel_raktar_fifo f
+       SET rm_kod = u.rm, mennyiseg = u.menny, egysegar = u.ar
+      FROM unnest(u_kod, u_rm, u_menny, u_ar) AS u(kod, rm, menny, ar)
+     WHERE f.kod = u.kod;
+    DELETE FROM tetel_raktar_fifo WHERE kod = ANY (d_kod);
+    INSERT INTO tetel_raktar_fifo (tetel_kod, raktar_kod, rm_kod, mennyiseg, egysegar)
+    SELECT p_tetel, u.raktar, u.rm, u.menny, u.ar
+      FROM unnest(b_raktar, b_rm, b_menny, b_ar) WITH ORDINALITY AS u(raktar, rm, menny, ar, sorszam)
      ORDER BY u.sorszam;
     RETURN n;
 END

@@ -95,10 +95,17 @@ TEST_F(AverageReplay, LeavesWhatBookingLineByLineLeaves)
         db().scalar("SELECT atlagar_mozgasok($1, $2, $3, $4)",
                     {std::to_string(item), c.seed, c.lines, c.receipts});
         expectSameAsLineByLine(item);
-        // replayed once for good, the figures are those a replay keeps
+        // replayed for good, then a movement dated before most of the others: the stored
+        // layers are partly kept, partly rewritten
         db().scalar("SELECT atlagar_tetel($1)", {std::to_string(item)});
-        const Outcome again = replayed("atlagar_tetel", item);
-        expectSameState(again.state, replayed("atlagar_tetel_soronkent", item).state);
+        db().scalar("UPDATE _setup_main SET minusz_keszlet = 1");
+        db().line(db().header(5, 2, 1, 0), item, "3", 1, 0);
+        db().line(db().header(1, 1, 0, 2), item, "2", 0, 2, "222");
+        db().scalar("UPDATE raktar_mozgas_fej SET datum = '2024-01-05' WHERE kod IN"
+                    " (SELECT fej_kod FROM raktar_mozgas WHERE tetel_kod = $1 ORDER BY kod DESC LIMIT 2)",
+                    {std::to_string(item)});
+        db().scalar("UPDATE _setup_main SET minusz_keszlet = 0");
+        expectSameAsLineByLine(item);
     }
 }
 
@@ -164,7 +171,7 @@ TEST_F(AverageReplay, WritesNothingWhenNothingChanged)
     const std::string ts = std::to_string(t);
     db().scalar("SELECT atlagar_mozgasok($1, 0.5, 200, 0.55)", {ts});
     db().scalar("SELECT atlagar_tetel($1)", {ts});
-    // a second replay finds every figure right: no line and no stock row is written again
+    // a second replay finds every figure right: no line, stock row or layer is written again
     db().scalar("BEGIN");
     EXPECT_EQ(db().scalar("SELECT atlagar_tetel($1)", {ts}), db().scalar(
         "SELECT count(*) FROM raktar_mozgas rm JOIN raktar_mozgas_fej f ON f.kod = rm.fej_kod"
@@ -173,9 +180,12 @@ TEST_F(AverageReplay, WritesNothingWhenNothingChanged)
     EXPECT_EQ(db().scalar("SELECT count(*) FROM raktar_mozgas WHERE tetel_kod = $1 AND xmin::text = txid_current()::text",
                           {ts}),
               "0");
-    EXPECT_EQ(db().scalar("SELECT count(*) FROM tetel_raktar WHERE tetel_kod = $1 AND xmin::text = txid_current()::text",
-                          {ts}),
-              "0");
+    for (const char* table : {"tetel_raktar", "tetel_raktar_fifo"})
+        EXPECT_EQ(db().scalar(std::string("SELECT count(*) FROM ") + table
+                                  + " WHERE tetel_kod = $1 AND xmin::text = txid_current()::text",
+                              {ts}),
+                  "0")
+            << table;
     db().scalar("ROLLBACK");
 }
 
