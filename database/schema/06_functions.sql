@@ -214,7 +214,7 @@ $$;
 -- walking the row versions the earlier ones had left: it grew with the square of the lines
 -- while it held the stock lock. So the running quantities, averages and layers are kept in
 -- memory in one pass, with the booking's arithmetic and its rounding wherever the booking
--- stores a value, and what changed is written at the end, one statement per table.
+-- stores a value, and only what changed is written at the end, by a few set-based statements.
 --
 -- The layers of a warehouse add up to its stock and are all positive or all negative (those
 -- left by issues beyond the stock): a take walks the positive layers from the oldest, a put
