@@ -2,9 +2,11 @@
 // writer into the generated firm (1,000,000 lines, 180,000 documents) and
 // into a small firm, the two interleaved turn by turn in one run (goal: at
 // most 1.5x); then a save of one line of the item with 50,000 lines, today
-// and dated back, and the replay of that item's average cost over all its
-// lines that a back-dated movement sets off, printed.
+// and dated back. The back-dated save replays the item's average cost over
+// all its lines (atlagar_tetel); it is measured against that replay sent
+// bare, turn by turn.
 #include <cstdio>
+#include <string>
 
 #include <QtWidgets/QApplication>
 #include <benchmark/benchmark.h>
@@ -71,7 +73,7 @@ void BM_SaveAtScale_Interleaved(benchmark::State& state)
 BENCHMARK(BM_SaveAtScale_Interleaved)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // One line of the busy item, dated `days` back.
-double backDatedSave(Firm& f, int days)
+benchsupport::Times backDatedSave(Firm& f, int days)
 {
     auto& s = *f.session;
     s.ClearTempTable();
@@ -95,7 +97,40 @@ double backDatedSave(Firm& f, int days)
     s.FejMemoryTable.post();
     benchsupport::Times t;
     benchsupport::timed(t, [&] { docsavebench::save(s); });
-    return t.wall;
+    return t;
+}
+
+// The replay statement alone, sent bare.
+benchsupport::Times bareReplay(PGconn* bare)
+{
+    const std::string item = std::to_string(kBusyItem);
+    const char* params[] = {item.c_str()};
+    benchsupport::Times t;
+    benchsupport::timed(t, [&] {
+        PGresult* r = PQexecParams(bare, "SELECT atlagar_tetel($1::integer)", 1, nullptr, params, nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+            std::printf("bare replay failed: %s", PQresultErrorMessage(r));
+            ++docsavebench::g_failed;
+        }
+        PQclear(r);
+    });
+    return t;
+}
+
+// Whether a save replayed the item: the replay rewrites the average of
+// every stock row of the item, so a mark put on one before is gone.
+void markStockRow(Firm& f)
+{
+    f.dm.ZConnection.exec(QStringLiteral("UPDATE tetel_raktar SET atl_atlagar = -1 WHERE tetel_kod = %1 AND raktar_kod = 2")
+                              .arg(kBusyItem));
+}
+bool markGone(Firm& f)
+{
+    return f.dm.ZConnection
+               .exec(QStringLiteral("SELECT count(*) FROM tetel_raktar WHERE tetel_kod = %1 AND atl_atlagar = -1")
+                         .arg(kBusyItem))
+               .asString(0, 0)
+        == QLatin1String("0");
 }
 
 } // namespace
@@ -114,6 +149,10 @@ int main(int argc, char** argv)
     Firm small(smallDb.name());
     docsavebench::loadSmallFirm(small.dm);
     Firm big(large.name());
+    // The firm is generated once per cluster and kept; the stock functions
+    // measured are this tree's, whichever tree generated it.
+    big.dm.ZConnection.execScript(
+        QString::fromStdString(testsupport::readSourceFile("database/schema/06_functions.sql")));
     // The benchmark's items get plenty of stock in the first warehouse, as
     // in the small firm (their generated history may have run them short).
     big.dm.ZConnection.execScript(QStringLiteral(R"SQL(
@@ -152,20 +191,55 @@ UPDATE tetel_raktar SET keszlet = keszlet + 1000000, szabad = szabad + 1000000
     if (small.times.wall > 0)
         std::printf("ratio save at scale: %sx (goal <= 1.5x)\n",
                     QString::number(big.times.wall / small.times.wall, 'f', 2).toStdString().c_str());
-    const double today = backDatedSave(big, 0);
-    const double back = backDatedSave(big, 400);
-    std::printf("save of one line of the item with 50,000 lines: today %s ms, dated 400 days back %s ms\n",
-                ms(today).c_str(), ms(back).c_str());
-    // What a back-dated movement of the item sets off: its average cost and
-    // FIFO layers replayed over all its lines (undone again).
-    benchsupport::Times replay;
-    big.dm.ZConnection.begin();
-    benchsupport::timed(replay, [&] {
-        big.dm.ZConnection.exec(QStringLiteral("SELECT atlagar_tetel(%1)").arg(kBusyItem));
-    });
-    big.dm.ZConnection.rollback();
-    std::printf("replay of the average cost of the item with 50,000 lines (atlagar_tetel): %s ms\n",
-                ms(replay.wall).c_str());
+    markStockRow(big);
+    const double today = backDatedSave(big, 0).wall;
+    if (markGone(big)) {
+        std::printf("the save dated today replayed the item\n");
+        ++docsavebench::g_failed;
+    }
+    // A user who may date documents back: the session keeps the date typed
+    // instead of moving it up to the newest document's, so the save knows
+    // the movement is back-dated and replays the item.
+    big.dm.ZConnection.exec(QStringLiteral("UPDATE _setup SET bizonylat_visszadatumozas = 1 WHERE userid = 'admin'"));
+    PGconn* bare = large.connect();
+    // Written by the stock triggers as the lines came, the generated history
+    // differs here and there from what a replay keeps; one replay first, so
+    // that every timed one finds the same work.
+    bareReplay(bare);
+    benchsupport::Times back, replay;
+    const auto add = [](benchsupport::Times& into, const benchsupport::Times& t) {
+        into.wall += t.wall;
+        into.cpu += t.cpu;
+    };
+    constexpr int kRounds = 3;
+    for (int r = 0; r < kRounds; ++r) {
+        const auto save = [&] {
+            markStockRow(big);
+            add(back, backDatedSave(big, 400 + r));
+            if (!markGone(big)) {
+                std::printf("the back-dated save did not replay the item\n");
+                ++docsavebench::g_failed;
+            }
+        };
+        const auto alone = [&] { add(replay, bareReplay(bare)); };
+        if (r % 2) {
+            alone();
+            save();
+        } else {
+            save();
+            alone();
+        }
+    }
+    PQfinish(bare);
+    std::printf("save of one line of the item with %s lines: today %s ms, dated 400 days back %s ms "
+                "(replay sent bare %s ms)\n",
+                big.dm.ZConnection.exec(QStringLiteral("SELECT count(*) FROM raktar_mozgas WHERE tetel_kod = %1").arg(kBusyItem))
+                    .asString(0, 0)
+                    .toUtf8()
+                    .constData(),
+                ms(today).c_str(), ms(back.wall / kRounds).c_str(), ms(replay.wall / kRounds).c_str());
+    benchsupport::printRatio("back-dated save of the item with 50,000 lines against its replay sent bare", back, replay,
+                             1.5);
     if (docsavebench::g_failed) std::printf("FAILED saves: %d\n", docsavebench::g_failed);
     benchmark::Shutdown();
     return docsavebench::g_failed ? 1 : 0;

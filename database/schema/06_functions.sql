@@ -204,57 +204,416 @@ $$;
 
 -- Recomputes an item's moving average (and FIFO layers) from its movements: every warehouse
 -- starts from nothing and the item's stock-moving lines are replayed by header date, time and
--- line key with the booking rule of the stock triggers, rewriting the lines' stock, average and
--- FIFO columns.
+-- line key with the booking rule of the stock triggers (raktar_mozgas_konyvel with fifo_kivet
+-- and fifo_be), rewriting the lines' stock, average and FIFO columns.
 -- Stock on hand and free stock keep their values (they may carry corrections made by hand).
 -- Returns the number of lines replayed.
+--
+-- A busy item has tens of thousands of lines. Booked one by one into the stock rows, the
+-- replay rewrote the same few rows once per line inside one transaction, every rewrite
+-- walking the row versions the earlier ones had left: it grew with the square of the lines
+-- while it held the stock lock. So the running quantities, averages and layers are kept in
+-- memory in one pass, with the booking's arithmetic and its rounding wherever the booking
+-- stores a value, and only what changed is written at the end, by a few set-based statements.
+--
+-- The layers of a warehouse add up to its stock and are all positive or all negative (those
+-- left by issues beyond the stock): a take walks the positive layers from the oldest, a put
+-- fills the negative ones from the oldest and leaves the rest as a new layer, which for a
+-- warehouse without negative layers is the new layer of a receipt.
 CREATE OR REPLACE FUNCTION atlagar_tetel(p_tetel integer)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
-    v_keszlet jsonb;
-    sor raktar_mozgas;
-    ir integer;
+    -- per warehouse: the running quantity (stock on hand and the averaged quantity start
+    -- from nothing and move together), the average, whether the replay makes the stock row,
+    -- and the oldest of its layers (layers are chained oldest to newest)
+    w_raktar integer[] := '{}';
+    w_menny numeric[] := '{}';
+    w_atlag numeric[] := '{}';
+    w_uj boolean[] := '{}';
+    w_elso integer[] := '{}';
+    w_utolso integer[] := '{}';
+    -- FIFO layers in the order they are made; a layer used up gets a NULL quantity
+    l_w integer[] := '{}';
+    l_rm integer[] := '{}';
+    l_menny numeric[] := '{}';
+    l_ar numeric[] := '{}';
+    l_kov integer[] := '{}';
+    nl integer := 0;
+    -- the lines whose stock columns change
+    o_kod integer[] := '{}';
+    o_f_uk numeric[] := '{}';
+    o_f_atl numeric[] := '{}';
+    o_f_far numeric[] := '{}';
+    o_f_fert numeric[] := '{}';
+    o_c_uk numeric[] := '{}';
+    o_c_atl numeric[] := '{}';
+    o_c_far numeric[] := '{}';
+    o_c_fert numeric[] := '{}';
+    nv integer := 0;
+    -- the stored layers, and what becomes of them: rewritten in place, deleted, or new
+    e_raktar integer[];
+    e_kod integer[];
+    e_rm integer[];
+    e_menny numeric[];
+    e_ar numeric[];
+    u_kod integer[] := '{}';
+    u_rm integer[] := '{}';
+    u_menny numeric[] := '{}';
+    u_ar numeric[] := '{}';
+    d_kod integer[] := '{}';
+    b_raktar integer[] := '{}';
+    b_rm integer[] := '{}';
+    b_menny numeric[] := '{}';
+    b_ar numeric[] := '{}';
+    i1 integer;
+    j1 integer;
+    sor record;
     n integer := 0;
+    lab integer;
+    s integer;
+    t integer;
+    i integer;
+    j integer;
+    q numeric;
+    v numeric;
+    g numeric;
+    h numeric;
+    fv numeric;
+    vt numeric;
+    -- one FIFO step: take p out (valued, what the layers lack at the last cost or at
+    -- `tartalek`) or put p in at `ar` from line `rm`
+    kivet boolean;
+    p numeric;
+    ar numeric;
+    rm integer;
+    tartalek numeric;
+    ertek numeric;
+    elotte numeric;
+    vesz numeric;
+    utolso_ar numeric;
+    forditott boolean;
+    f_uk numeric;
+    f_atl numeric;
+    f_far numeric;
+    f_fert numeric;
+    c_uk numeric;
+    c_atl numeric;
+    c_far numeric;
+    c_fert numeric;
 BEGIN
     PERFORM keszlet_zarolas();
-    SELECT COALESCE(jsonb_object_agg(kod, jsonb_build_array(keszlet, szabad)), '{}'::jsonb)
-      INTO v_keszlet FROM tetel_raktar WHERE tetel_kod = p_tetel;
-    UPDATE tetel_raktar SET keszlet = 0, szabad = 0, atl_mennyiseg = 0, atl_atlagar = 0 WHERE tetel_kod = p_tetel;
-    DELETE FROM tetel_raktar_fifo WHERE tetel_kod = p_tetel;
+    SELECT COALESCE(array_agg(raktar_kod ORDER BY kod), '{}') INTO w_raktar FROM tetel_raktar WHERE tetel_kod = p_tetel;
+    w_menny := array_fill(0::numeric(18, 4), ARRAY[cardinality(w_raktar)]);
+    w_atlag := w_menny;
+    w_uj := array_fill(false, ARRAY[cardinality(w_raktar)]);
+    w_elso := array_fill(NULL::integer, ARRAY[cardinality(w_raktar)]);
+    w_utolso := w_elso;
+
     FOR sor IN
-        SELECT rm.*
+        SELECT rm.kod, rm.mennyiseg, rm.netto_osszeg_huf, rm.forras_raktar_kod, rm.cel_raktar_kod,
+               rm.forras_raktar_ujkeszlet, rm.forras_raktar_atlagar, rm.forras_raktar_fifo_ar,
+               rm.forras_raktar_fifo_ertek, rm.cel_raktar_ujkeszlet, rm.cel_raktar_atlagar,
+               rm.cel_raktar_fifo_ar, rm.cel_raktar_fifo_ertek,
+               bizonylat_keszlet_irany(f.bizonylat_fajta, m.tipus) AS ir
           FROM raktar_mozgas rm
           JOIN raktar_mozgas_fej f ON f.kod = rm.fej_kod
+          LEFT JOIN mozgasnem m ON m.kod = f.mozgasnem_kod
          WHERE rm.tetel_kod = p_tetel AND rm.csak_fobizonylat_tetel = 0
          ORDER BY f.datum NULLS FIRST, f.ido NULLS FIRST, rm.kod LOOP
-        ir := raktar_mozgas_irany(sor.fej_kod);
-        IF ir = 0 THEN
-            CONTINUE;
-        END IF;
-        sor := raktar_mozgas_konyvel(sor, ir, 1, false, 'U');
-        UPDATE raktar_mozgas
-           SET forras_raktar_ujkeszlet = sor.forras_raktar_ujkeszlet, forras_raktar_atlagar = sor.forras_raktar_atlagar,
-               forras_raktar_fifo_ar = sor.forras_raktar_fifo_ar, forras_raktar_fifo_ertek = sor.forras_raktar_fifo_ertek,
-               cel_raktar_ujkeszlet = sor.cel_raktar_ujkeszlet, cel_raktar_atlagar = sor.cel_raktar_atlagar,
-               cel_raktar_fifo_ar = sor.cel_raktar_fifo_ar, cel_raktar_fifo_ertek = sor.cel_raktar_fifo_ertek
-         WHERE kod = sor.kod;
+        CONTINUE WHEN sor.ir = 0;
         n := n + 1;
+        s := CASE WHEN sor.ir IN (2, 3) THEN COALESCE(sor.forras_raktar_kod, 0) ELSE 0 END;
+        t := CASE WHEN sor.ir IN (1, 3) THEN COALESCE(sor.cel_raktar_kod, 0) ELSE 0 END;
+        q := COALESCE(sor.mennyiseg, 0) * 1;
+        v := COALESCE(sor.netto_osszeg_huf, 0) * 1;
+        -- no warehouse of its own, or no quantity: the line moves nothing
+        CONTINUE WHEN s = t OR q = 0;
+        f_uk := sor.forras_raktar_ujkeszlet;
+        f_atl := sor.forras_raktar_atlagar;
+        f_far := sor.forras_raktar_fifo_ar;
+        f_fert := sor.forras_raktar_fifo_ertek;
+        c_uk := sor.cel_raktar_ujkeszlet;
+        c_atl := sor.cel_raktar_atlagar;
+        c_far := sor.cel_raktar_fifo_ar;
+        c_fert := sor.cel_raktar_fifo_ertek;
+        h := NULL;
+        fv := NULL;
+        forditott := false;
+        IF s = 0 AND q < 0 THEN
+            -- a negative receipt is an issue from the target warehouse
+            s := t;
+            t := 0;
+            q := -q;
+            v := -v;
+            forditott := true;
+        END IF;
+
+        -- the warehouse the goods leave, then the one they enter
+        FOR lab IN 1 .. 2 LOOP
+            CONTINUE WHEN (CASE WHEN lab = 1 THEN s ELSE t END) = 0;
+            i := array_position(w_raktar, CASE WHEN lab = 1 THEN s ELSE t END);
+            IF lab = 1 THEN
+                IF i IS NULL THEN
+                    -- a stock row made by the issue: below zero, at no average
+                    w_raktar := w_raktar || s;
+                    i := cardinality(w_raktar);
+                    w_menny[i] := (-q)::numeric(18, 4);
+                    w_atlag[i] := 0::numeric(18, 4);
+                    w_uj[i] := true;
+                ELSE
+                    w_menny[i] := (w_menny[i] - q)::numeric(18, 4);
+                END IF;
+                g := w_menny[i];
+                h := w_atlag[i];
+                IF q > 0 THEN
+                    kivet := true;
+                    p := q;
+                    tartalek := h;
+                ELSE
+                    -- goods coming back: a storno or return line that carries the cost the
+                    -- goods left with comes back at that cost, any other at the average
+                    IF NOT forditott AND sor.forras_raktar_atlagar IS NOT NULL THEN
+                        h := sor.forras_raktar_atlagar;
+                    END IF;
+                    fv := COALESCE(CASE WHEN NOT forditott THEN sor.forras_raktar_fifo_ar END, h) * q;
+                    kivet := false;
+                    p := -q;
+                    ar := round(fv / q, 4);
+                END IF;
+            ELSE
+                -- value of a transfer without its own value: what left the source, at
+                -- average cost and at FIFO cost
+                vt := v;
+                IF v = 0 AND s <> 0 THEN
+                    v := h * q;
+                    vt := fv;
+                END IF;
+                IF i IS NULL THEN
+                    w_raktar := w_raktar || t;
+                    i := cardinality(w_raktar);
+                    w_menny[i] := q::numeric(18, 4);
+                    w_atlag[i] := (CASE WHEN q <> 0 THEN round(v / q, 4) ELSE 0 END)::numeric(18, 4);
+                    w_uj[i] := true;
+                ELSE
+                    g := w_menny[i];
+                    IF g + q <> 0 THEN
+                        w_atlag[i] := round((g * w_atlag[i] + v) / (g + q), 4)::numeric(18, 4);
+                    END IF;
+                    w_menny[i] := (g + q)::numeric(18, 4);
+                END IF;
+                g := w_menny[i];
+                h := w_atlag[i];
+                kivet := q < 0;
+                p := abs(q);
+                tartalek := h;
+                ar := CASE WHEN q > 0 THEN round(vt / q, 4) END;
+            END IF;
+            rm := sor.kod;
+
+            -- the FIFO step, from the oldest layer left
+            j := w_elso[i];
+            WHILE j IS NOT NULL AND l_menny[j] IS NULL LOOP
+                j := l_kov[j];
+            END LOOP;
+            w_elso[i] := j;
+            IF j IS NULL THEN
+                w_utolso[i] := NULL;
+            END IF;
+            IF kivet THEN
+                ertek := 0;
+                elotte := 0;
+                utolso_ar := NULL;
+                WHILE j IS NOT NULL AND elotte < p AND l_menny[j] > 0 LOOP
+                    vesz := LEAST(l_menny[j], p - elotte);
+                    elotte := elotte + l_menny[j];
+                    ertek := ertek + vesz * l_ar[j];
+                    utolso_ar := l_ar[j];
+                    IF vesz >= l_menny[j] THEN
+                        l_menny[j] := NULL;
+                    ELSE
+                        l_menny[j] := (l_menny[j] - vesz)::numeric(18, 4);
+                    END IF;
+                    j := l_kov[j];
+                END LOOP;
+                vesz := LEAST(elotte, p);
+                IF vesz < p THEN
+                    -- beyond the layers: valued at the last cost taken, left as a negative layer
+                    utolso_ar := COALESCE(utolso_ar, tartalek, 0);
+                    ertek := ertek + (p - vesz) * utolso_ar;
+                    p := vesz - p;
+                    ar := utolso_ar;
+                    rm := NULL;
+                ELSE
+                    p := 0;
+                END IF;
+            ELSE
+                ertek := NULL;
+                WHILE j IS NOT NULL AND p > 0 AND l_menny[j] < 0 LOOP
+                    IF -l_menny[j] <= p THEN
+                        p := p + l_menny[j];
+                        l_menny[j] := NULL;
+                    ELSE
+                        l_menny[j] := (l_menny[j] + p)::numeric(18, 4);
+                        p := 0;
+                    END IF;
+                    j := l_kov[j];
+                END LOOP;
+            END IF;
+            IF p <> 0 THEN
+                -- a new layer
+                nl := nl + 1;
+                l_w[nl] := i;
+                l_rm[nl] := rm;
+                l_menny[nl] := p::numeric(18, 4);
+                l_ar[nl] := ar::numeric(18, 4);
+                l_kov[nl] := NULL;
+                IF w_utolso[i] IS NULL THEN
+                    w_elso[i] := nl;
+                ELSE
+                    l_kov[w_utolso[i]] := nl;
+                END IF;
+                w_utolso[i] := nl;
+            END IF;
+
+            IF lab = 1 THEN
+                IF kivet THEN
+                    fv := ertek;
+                END IF;
+                f_uk := g;
+                f_atl := h;
+                f_fert := round(fv, 2);
+                f_far := CASE WHEN q <> 0 THEN round(fv / q, 4) ELSE h END;
+            ELSE
+                IF kivet THEN
+                    vt := -ertek;
+                END IF;
+                c_uk := g;
+                c_atl := h;
+                c_fert := round(vt, 2);
+                c_far := CASE WHEN q <> 0 THEN round(vt / q, 4) ELSE h END;
+            END IF;
+        END LOOP;
+
+        IF (f_uk, f_atl, f_far, f_fert, c_uk, c_atl, c_far, c_fert)
+           IS DISTINCT FROM (sor.forras_raktar_ujkeszlet, sor.forras_raktar_atlagar, sor.forras_raktar_fifo_ar,
+                             sor.forras_raktar_fifo_ertek, sor.cel_raktar_ujkeszlet, sor.cel_raktar_atlagar,
+                             sor.cel_raktar_fifo_ar, sor.cel_raktar_fifo_ertek) THEN
+            nv := nv + 1;
+            o_kod[nv] := sor.kod;
+            o_f_uk[nv] := f_uk;
+            o_f_atl[nv] := f_atl;
+            o_f_far[nv] := f_far;
+            o_f_fert[nv] := f_fert;
+            o_c_uk[nv] := c_uk;
+            o_c_atl[nv] := c_atl;
+            o_c_far[nv] := c_far;
+            o_c_fert[nv] := c_fert;
+        END IF;
     END LOOP;
-    -- the replay books quantities too: put the stock figures back
+
+    UPDATE raktar_mozgas rm
+       SET forras_raktar_ujkeszlet = u.f_uk, forras_raktar_atlagar = u.f_atl,
+           forras_raktar_fifo_ar = u.f_far, forras_raktar_fifo_ertek = u.f_fert,
+           cel_raktar_ujkeszlet = u.c_uk, cel_raktar_atlagar = u.c_atl,
+           cel_raktar_fifo_ar = u.c_far, cel_raktar_fifo_ertek = u.c_fert
+      FROM unnest(o_kod, o_f_uk, o_f_atl, o_f_far, o_f_fert, o_c_uk, o_c_atl, o_c_far, o_c_fert)
+           AS u(kod, f_uk, f_atl, f_far, f_fert, c_uk, c_atl, c_far, c_fert)
+     WHERE rm.kod = u.kod;
+
+    -- stock rows: the replayed average; a row the replay made holds no stock of its own
     UPDATE tetel_raktar tr
-       SET keszlet = COALESCE((v_keszlet -> tr.kod::text ->> 0)::numeric, 0),
-           szabad = COALESCE((v_keszlet -> tr.kod::text ->> 1)::numeric, 0) - CASE WHEN v_keszlet ? tr.kod::text THEN 0 ELSE tr.foglalt END
-     WHERE tr.tetel_kod = p_tetel;
+       SET atl_mennyiseg = u.menny, atl_atlagar = u.atlag
+      FROM unnest(w_raktar, w_menny, w_atlag, w_uj) AS u(raktar, menny, atlag, uj)
+     WHERE NOT u.uj AND tr.tetel_kod = p_tetel AND tr.raktar_kod = u.raktar
+       AND (tr.atl_mennyiseg, tr.atl_atlagar) IS DISTINCT FROM (u.menny, u.atlag);
+    INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad, atl_mennyiseg, atl_atlagar)
+    SELECT p_tetel, u.raktar, 0, 0, u.menny, u.atlag
+      FROM unnest(w_raktar, w_menny, w_atlag, w_uj) WITH ORDINALITY AS u(raktar, menny, atlag, uj, sorszam)
+     WHERE u.uj
+     ORDER BY u.sorszam;
+
+    -- The layers left, against the stored ones, warehouse by warehouse. Only their order
+    -- within a warehouse counts (by key), so the rows both lists begin and end with stay,
+    -- the stored rows between take the new layers in place, and what is left over is
+    -- deleted, or inserted after all of the warehouse's rows.
+    SELECT COALESCE(array_agg(w_raktar[u.w] ORDER BY w_raktar[u.w], u.sorszam), '{}'),
+           array_agg(u.rm ORDER BY w_raktar[u.w], u.sorszam), array_agg(u.menny ORDER BY w_raktar[u.w], u.sorszam),
+           array_agg(u.ar ORDER BY w_raktar[u.w], u.sorszam)
+      INTO l_w, l_rm, l_menny, l_ar
+      FROM unnest(l_w, l_rm, l_menny, l_ar) WITH ORDINALITY AS u(w, rm, menny, ar, sorszam)
+     WHERE u.menny IS NOT NULL;
+    SELECT COALESCE(array_agg(raktar_kod ORDER BY raktar_kod, kod), '{}'), array_agg(kod ORDER BY raktar_kod, kod),
+           array_agg(rm_kod ORDER BY raktar_kod, kod), array_agg(mennyiseg ORDER BY raktar_kod, kod),
+           array_agg(egysegar ORDER BY raktar_kod, kod)
+      INTO e_raktar, e_kod, e_rm, e_menny, e_ar
+      FROM tetel_raktar_fifo WHERE tetel_kod = p_tetel;
+    nv := 0;
+    nl := 0;
+    i := 1;
+    j := 1;
+    WHILE i <= cardinality(e_raktar) OR j <= cardinality(l_w) LOOP
+        -- the next warehouse: stored rows i .. i1 - 1, new layers j .. j1 - 1
+        s := LEAST(e_raktar[i], l_w[j]);
+        i1 := i;
+        WHILE i1 <= cardinality(e_raktar) AND e_raktar[i1] = s LOOP
+            i1 := i1 + 1;
+        END LOOP;
+        j1 := j;
+        WHILE j1 <= cardinality(l_w) AND l_w[j1] = s LOOP
+            j1 := j1 + 1;
+        END LOOP;
+        WHILE i < i1 AND j < j1 AND (e_rm[i], e_menny[i], e_ar[i]) IS NOT DISTINCT FROM (l_rm[j], l_menny[j], l_ar[j]) LOOP
+            i := i + 1;
+            j := j + 1;
+        END LOOP;
+        -- the rows both end with stay when the new layers before them fit into the stored
+        -- rows before them (new rows could only come after them)
+        WHILE i < i1 AND j < j1 AND j1 - j <= i1 - i
+              AND (e_rm[i1 - 1], e_menny[i1 - 1], e_ar[i1 - 1]) IS NOT DISTINCT FROM (l_rm[j1 - 1], l_menny[j1 - 1], l_ar[j1 - 1]) LOOP
+            i1 := i1 - 1;
+            j1 := j1 - 1;
+        END LOOP;
+        WHILE i < i1 OR j < j1 LOOP
+            IF i < i1 AND j < j1 THEN
+                IF (e_rm[i], e_menny[i], e_ar[i]) IS DISTINCT FROM (l_rm[j], l_menny[j], l_ar[j]) THEN
+                    nv := nv + 1;
+                    u_kod[nv] := e_kod[i];
+                    u_rm[nv] := l_rm[j];
+                    u_menny[nv] := l_menny[j];
+                    u_ar[nv] := l_ar[j];
+                END IF;
+            ELSIF i < i1 THEN
+                d_kod := d_kod || e_kod[i];
+            ELSE
+                nl := nl + 1;
+                b_raktar[nl] := s;
+                b_rm[nl] := l_rm[j];
+                b_menny[nl] := l_menny[j];
+                b_ar[nl] := l_ar[j];
+            END IF;
+            i := LEAST(i + 1, i1);
+            j := LEAST(j + 1, j1);
+        END LOOP;
+        -- past the warehouse's rows that stay
+        WHILE i <= cardinality(e_raktar) AND e_raktar[i] = s LOOP
+            i := i + 1;
+        END LOOP;
+        WHILE j <= cardinality(l_w) AND l_w[j] = s LOOP
+            j := j + 1;
+        END LOOP;
+    END LOOP;
+    UPDATE tetel_raktar_fifo f
+       SET rm_kod = u.rm, mennyiseg = u.menny, egysegar = u.ar
+      FROM unnest(u_kod, u_rm, u_menny, u_ar) AS u(kod, rm, menny, ar)
+     WHERE f.kod = u.kod;
+    DELETE FROM tetel_raktar_fifo WHERE kod = ANY (d_kod);
+    INSERT INTO tetel_raktar_fifo (tetel_kod, raktar_kod, rm_kod, mennyiseg, egysegar)
+    SELECT p_tetel, u.raktar, u.rm, u.menny, u.ar
+      FROM unnest(b_raktar, b_rm, b_menny, b_ar) WITH ORDINALITY AS u(raktar, rm, menny, ar, sorszam)
+     ORDER BY u.sorszam;
     RETURN n;
 END
 $$;
-
--- Rebuilds reservations (p_foglalas) or goods on order of an item (0: of every item) from the
--- open quantities (mennyiseg - mennyiseg_szamlazva) of the live orders' stock-type lines:
--- customer orders (kind 12) into tetel_foglalas.foglalt per customer, source warehouse and item,
--- supplier orders (kind 11) into tetel_rendeles.rendelt per supplier, warehouse ordered into (the
--- order's forras_raktar_kod) and item; only positive sums are kept. Their sums per item and
--- warehouse go into tetel_raktar.foglalt (free stock becoming stock on hand less reserved) or
 -- tetel_raktar.rendelt. Returns the number of rows written.
 CREATE OR REPLACE FUNCTION rendelesek_ujraepitese(p_tetel integer, p_foglalas boolean)
 RETURNS integer LANGUAGE plpgsql AS $$
