@@ -126,8 +126,9 @@ $$;
 -- the status that _setup_main.kvota_engedely_statusz_<overdue><total> sets, each digit 1 when
 -- that debt is above the partner's limit (partner.lejart_tartozas, partner.osszes_tartozas),
 -- the uninvoiced delivery notes counting as debt when kvota_engedely_szallitok_is_tartozas is 1.
+-- (Compiling the statement just in time would cost a save many times what running it does.)
 CREATE OR REPLACE FUNCTION getpartner_tartozas(p_partner integer, p_datum date, p_datumig boolean)
-RETURNS partner_tartozas LANGUAGE plpgsql STABLE AS $$
+RETURNS partner_tartozas LANGUAGE plpgsql STABLE SET jit = off AS $$
 DECLARE
     e partner_tartozas;
     v_van_penzeszkoz boolean := to_regclass('penzeszkoz_iktato') IS NOT NULL;
@@ -157,13 +158,13 @@ BEGIN
         '                      THEN p.fizetve / f.brutto_arbevetel_vegosszeg * COALESCE(f.brutto_arbevetel_vegosszeg_huf, 0)'
         '                      ELSE p.fizetve END AS nyitott'
         '          FROM raktar_mozgas_fej f'
-        '          CROSS JOIN LATERAL (SELECT %s AS fizetve) p'
+        '          CROSS JOIN LATERAL (%s) p'
         '         WHERE f.partner_kod = $1 AND f.bizonylat_fajta IN (5, 16, 18)'
         '           AND (NOT $3 OR f.kelte <= $2)) n',
         CASE WHEN v_van_penzeszkoz
-             THEN '(SELECT COALESCE(sum(i.osszeg), 0) FROM penzeszkoz_iktato i'
-                  ' WHERE i.raktar_mozgas_fej_kod = f.kod AND (NOT $3 OR i.datum <= $2))'
-             ELSE '0::numeric' END)
+             THEN 'SELECT COALESCE(sum(i.osszeg), 0) AS fizetve FROM penzeszkoz_iktato i'
+                  ' WHERE i.raktar_mozgas_fej_kod = f.kod AND (NOT $3 OR i.datum <= $2)'
+             ELSE 'SELECT 0::numeric AS fizetve' END)
       INTO e.osszes_tartozas, e.lejart_tartozas
       USING p_partner, p_datum, p_datumig;
     SELECT COALESCE(sum((rm.mennyiseg - rm.mennyiseg_szamlazva) * COALESCE(rm.brutto_egysegar_huf, 0)), 0)
