@@ -126,14 +126,12 @@ $$;
 -- the status that _setup_main.kvota_engedely_statusz_<overdue><total> sets, each digit 1 when
 -- that debt is above the partner's limit (partner.lejart_tartozas, partner.osszes_tartozas),
 -- the uninvoiced delivery notes counting as debt when kvota_engedely_szallitok_is_tartozas is 1.
+-- (Compiling the statement just in time would cost a save many times what running it does.)
 CREATE OR REPLACE FUNCTION getpartner_tartozas(p_partner integer, p_datum date, p_datumig boolean)
-RETURNS partner_tartozas LANGUAGE plpgsql STABLE AS $$
+RETURNS partner_tartozas LANGUAGE plpgsql STABLE SET jit = off AS $$
 DECLARE
     e partner_tartozas;
     v_van_penzeszkoz boolean := to_regclass('penzeszkoz_iktato') IS NOT NULL;
-    sz record;
-    v_fizetve numeric;
-    v_nyitott numeric;
     v_statusz integer;
     v_lejart_limit numeric;
     v_osszes_limit numeric;
@@ -149,26 +147,26 @@ BEGIN
     IF COALESCE(p_partner, 0) = 0 THEN
         RETURN e;
     END IF;
-    FOR sz IN SELECT kod, fiz_hatarido, COALESCE(brutto_arbevetel_vegosszeg, 0) AS brutto,
-                     COALESCE(brutto_arbevetel_vegosszeg_huf, 0) AS brutto_huf
-                FROM raktar_mozgas_fej
-               WHERE partner_kod = p_partner AND bizonylat_fajta IN (5, 16, 18)
-                 AND (NOT p_datumig OR kelte <= p_datum) LOOP
-        v_fizetve := 0;
-        IF v_van_penzeszkoz THEN
-            EXECUTE 'SELECT COALESCE(sum(osszeg), 0) FROM penzeszkoz_iktato'
-                    ' WHERE raktar_mozgas_fej_kod = $1 AND (NOT $2 OR datum <= $3)'
-               INTO v_fizetve USING sz.kod, p_datumig, p_datum;
-        END IF;
-        IF sz.brutto <> 0 THEN
-            v_fizetve := v_fizetve / sz.brutto * sz.brutto_huf;
-        END IF;
-        v_nyitott := sz.brutto_huf - v_fizetve;
-        e.osszes_tartozas := e.osszes_tartozas + v_nyitott;
-        IF sz.fiz_hatarido < p_datum THEN
-            e.lejart_tartozas := e.lejart_tartozas + v_nyitott;
-        END IF;
-    END LOOP;
+    -- One statement over the partner's invoices, each less what was paid on it: a save
+    -- reads this while it holds its series' number, so it must not cost a statement per
+    -- invoice of a partner with thousands of them.
+    EXECUTE format(
+        'SELECT COALESCE(sum(n.nyitott), 0), COALESCE(sum(n.nyitott) FILTER (WHERE n.fiz_hatarido < $2), 0)'
+        '  FROM (SELECT f.fiz_hatarido,'
+        '               COALESCE(f.brutto_arbevetel_vegosszeg_huf, 0)'
+        '               - CASE WHEN COALESCE(f.brutto_arbevetel_vegosszeg, 0) <> 0'
+        '                      THEN p.fizetve / f.brutto_arbevetel_vegosszeg * COALESCE(f.brutto_arbevetel_vegosszeg_huf, 0)'
+        '                      ELSE p.fizetve END AS nyitott'
+        '          FROM raktar_mozgas_fej f'
+        '          CROSS JOIN LATERAL (%s) p'
+        '         WHERE f.partner_kod = $1 AND f.bizonylat_fajta IN (5, 16, 18)'
+        '           AND (NOT $3 OR f.kelte <= $2)) n',
+        CASE WHEN v_van_penzeszkoz
+             THEN 'SELECT COALESCE(sum(i.osszeg), 0) AS fizetve FROM penzeszkoz_iktato i'
+                  ' WHERE i.raktar_mozgas_fej_kod = f.kod AND (NOT $3 OR i.datum <= $2)'
+             ELSE 'SELECT 0::numeric AS fizetve' END)
+      INTO e.osszes_tartozas, e.lejart_tartozas
+      USING p_partner, p_datum, p_datumig;
     SELECT COALESCE(sum((rm.mennyiseg - rm.mennyiseg_szamlazva) * COALESCE(rm.brutto_egysegar_huf, 0)), 0)
       INTO e.nem_szamlazott_szallitolevelek
       FROM raktar_mozgas rm JOIN raktar_mozgas_fej f ON f.kod = rm.fej_kod

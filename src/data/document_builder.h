@@ -58,7 +58,10 @@ public:
     virtual void openInteractive(int kind) = 0;
     // A document made without the user: the window's show and preparation
     // run unshown and make an empty document with the kind's presets;
-    // BizomanyosMod off.
+    // BizomanyosMod off. The presets include the cash payment method: a
+    // partner written into `partner_kod` keeps it (the caller sets the
+    // payment method it wants), Partner_rogzitese_a_bizonylatra brings the
+    // partner's own.
     virtual void openAutomatic(int kind) = 0;
 
     // -- the document's five tables
@@ -103,7 +106,8 @@ public:
 
     // The key of the last saved header (kept until the next preparation).
     virtual int UtolsoFejKod() const = 0;
-    // The last refusal or error shown while finishing (empty: none).
+    // The last refusal or error shown while finishing (empty: none); a save
+    // without a window that a question stopped gives the question's text.
     virtual QString refusalText() const = 0;
 
     // -- filling line by line (conversions, rebuilds of a saved document)

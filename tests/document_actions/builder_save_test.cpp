@@ -23,7 +23,8 @@ protected:
         ActionsTest::SetUp();
         documents::entry::installDocumentBuilder(dm());
         dm().ZConnection.execScript(QStringLiteral(R"SQL(
-INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev) VALUES (20, 'Bankszámla', 2, 'HUF')
+INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev)
+  VALUES (20, 'Bankszámla', 2, 'HUF'), (21, 'Házipénztár', 1, 'HUF')
   ON CONFLICT DO NOTHING;
 INSERT INTO iso_statusz (kod, lang_0000040e, engedely) VALUES (1, 'Minősített', 1) ON CONFLICT DO NOTHING;
 INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, partner_tipus, iso_engedely)
@@ -118,6 +119,55 @@ TEST_F(BuilderSaveTest, RefusedInvoiceWritesNothingAndGivesItsMessage)
     EXPECT_EQ(b->refusalText(), refusal);
     EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej")), QStringLiteral("0"));
     EXPECT_EQ(counters(), before);
+}
+
+// A save stopped by a question that a build without a window cannot take
+// further (here the monthly cash limit, declined) is refused with that
+// question as its reason, saved or rolled back inside a caller's transaction;
+// the same question answered Yes is no refusal.
+TEST_F(BuilderSaveTest, SaveStoppedByAQuestionGivesTheQuestionAsItsRefusal)
+{
+    const QString limit = QStringLiteral(
+        "Ezzel a bizonylattal meghaladja a tárgyhóban az 1,5M forintos készpénz forgalmi határt az érintett partnerral!"
+        "\rEnnek ellenére folytatja a bizonylat létrehozását?");
+    struct Case {
+        const char* what;
+        platform::ui::DialogButton answer;
+        bool callerTransaction;
+    };
+    const Case cases[] = {
+        {"declined", platform::ui::DialogButton::No, false},
+        {"declined in the caller's transaction", platform::ui::DialogButton::No, true},
+        {"accepted", platform::ui::DialogButton::Yes, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto b = docbuild::create();
+        b->openAutomatic(5);
+        header(*b, 6, 1, 0);
+        setHead(*b, "fizetesmod_kod", 1); // cash, into the cash desk
+        setHead(*b, "penzeszkoz_kod", 21);
+        b->FejMemoryTable().post();
+        b->addLine(100, Decimal(1), Decimal(1300000)); // 1 651 000 Ft gross
+        b->RefreshOsszeg();
+        const QString before = counters();
+        m_boxes.expect(limit, c.answer);
+        TBizonylat saved;
+        if (c.callerTransaction) {
+            platform::db::Transaction tr(dm().ZConnection);
+            saved = b->saveInCallerTransaction();
+            tr.rollback();
+        } else {
+            saved = b->Rogzites();
+        }
+        const bool kept = c.answer == platform::ui::DialogButton::Yes;
+        EXPECT_EQ(saved.kod != 0, kept);
+        EXPECT_EQ(b->refusalText(), kept ? QString() : limit);
+        EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej")), kept ? QStringLiteral("1") : QStringLiteral("0"));
+        if (!kept) {
+            EXPECT_EQ(counters(), before);
+        }
+    }
 }
 
 TEST_F(BuilderSaveTest, InsideARolledBackCallerTransactionNothingRemains)

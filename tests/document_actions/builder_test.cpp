@@ -107,6 +107,32 @@ TEST_F(BuilderTest, LinePostHandlerDetachedForTheScopeThenTotalsRecalculated)
     EXPECT_EQ(b->EgyediMemoryTable().recordCount(), 1);
 }
 
+// An automatic build starts with the cash payment method. A partner written
+// into the header keeps it (the caller sets the payment method it wants); a
+// partner handed over as a record brings its own, with its deadline.
+TEST_F(BuilderTest, PartnerWrittenIntoTheHeaderKeepsThePresetPaymentMethodAHandedOverOneBringsItsOwn)
+{
+    dm().ExecSQL(QStringLiteral("INSERT INTO partner (kod, nev, fizetesmod, fizetesi_hat_ido, hasznalatban, iszam, "
+                                "telepules, cim, adoszam) VALUES (505, 'Utaló Kft', 2, 8, 1, '6720', 'Szeged', "
+                                "'Dóm tér 1', '12345676-2-13') ON CONFLICT DO NOTHING"));
+    auto b = docbuild::create();
+    b->openAutomatic(5);
+    const int cash = head(*b, "fizetesmod_kod").toInt();
+    ASSERT_EQ(cash, dm().GetKpFizmodKod());
+    setHead(*b, "partner_kod", 505);
+    b->FejMemoryTable().post();
+    EXPECT_EQ(head(*b, "partner_nev").toString(), QStringLiteral("Utaló Kft"));
+    EXPECT_EQ(head(*b, "fizetesmod_kod").toInt(), cash);
+
+    b->openAutomatic(5);
+    TPartnerInfo partner;
+    dm().GetPartnerInfo(505, 0, 0, partner);
+    b->Partner_rogzitese_a_bizonylatra(partner);
+    EXPECT_EQ(head(*b, "partner_kod").toInt(), 505);
+    EXPECT_EQ(head(*b, "fizetesmod_kod").toInt(), 2);
+    EXPECT_EQ(head(*b, "fiz_hatarido").toDate(), head(*b, "kelte").toDate().addDays(8));
+}
+
 TEST_F(BuilderTest, RefusedLineLeavesNothing)
 {
     auto b = docbuild::create();

@@ -174,6 +174,12 @@ TEST_F(LoadTest, EightWorkstationsSaveInvoicesThroughTheBuilder)
         EXPECT_FALSE(rolledBackKeys.count(kod)) << "rolled-back header " << kod << " is there";
     }
     for (int k : okKeys) EXPECT_TRUE(dbKeys.count(k)) << "reported header " << k << " is missing";
+    // The workstations saved side by side, not one after another: each one's
+    // first header comes before every one's last.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT (max(elso) < min(utolso))::int FROM (SELECT split_part(megjegyzes, '-', 1), "
+                                    "min(kod) AS elso, max(kod) AS utolso FROM raktar_mozgas_fej "
+                                    "WHERE megjegyzes NOT LIKE $$w%1-%$$ GROUP BY 1) x").arg(victim)),
+              QStringLiteral("1"));
     EXPECT_GE(n, saved);
     EXPECT_LE(n, saved + 1);
 

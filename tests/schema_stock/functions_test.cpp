@@ -121,7 +121,9 @@ TEST_F(SqlFunctions, PartnerDebtSummary)
     const int euro = document(18, p, "2024-02-01", "2024-03-31");
     db().scalar("UPDATE raktar_mozgas_fej SET deviza_nev = 'EUR', brutto_arbevetel_vegosszeg = 100,"
                 " brutto_arbevetel_vegosszeg_huf = 40000 WHERE kod = $1", {std::to_string(euro)});
-    document(5, p, "2024-05-01", "2024-05-10"); // after the date asked
+    const int later = document(5, p, "2024-05-01", "2024-05-10"); // after the date asked
+    db().scalar("UPDATE raktar_mozgas_fej SET brutto_arbevetel_vegosszeg = 2000, brutto_arbevetel_vegosszeg_huf = 2000"
+                " WHERE kod = $1", {std::to_string(later)});
     const int delivery = document(4, p, "2024-02-10", "2024-02-10");
     const int dl = db().line(delivery, 9002, "3", 1, 0, "0", 1);
     db().scalar("UPDATE raktar_mozgas SET mennyiseg_szamlazva = 1, brutto_egysegar_huf = 50 WHERE kod = $1",
@@ -129,13 +131,17 @@ TEST_F(SqlFunctions, PartnerDebtSummary)
     const bool cashJournal = db().scalar("SELECT to_regclass('penzeszkoz_iktato') IS NOT NULL") == "t";
     if (cashJournal)
         db().scalar("INSERT INTO penzeszkoz_iktato (raktar_mozgas_fej_kod, partner_kod, osszeg, datum)"
-                    " VALUES ($1, $2, 4000, '2024-01-20'), ($3, $2, 25, '2024-02-05')",
+                    " VALUES ($1, $2, 4000, '2024-01-20'), ($3, $2, 25, '2024-02-05'), ($1, $2, 1000, '2024-03-01')",
                     {std::to_string(first), ps, std::to_string(euro)});
 
     // 25 EUR of 100 paid on the export invoice: a quarter of its forint total
     const std::string expected = cashJournal ? "(" + ps + ",2024-02-15,36000.00,6000.00,100.00,0)"
                                              : "(" + ps + ",2024-02-15,50000.00,10000.00,100.00,0)";
     EXPECT_EQ(db().scalar("SELECT getpartner_tartozas(" + ps + ", '2024-02-15', True)::text"), expected);
+    // Without the date limit every invoice and every payment counts.
+    const std::string all = cashJournal ? "(" + ps + ",2024-02-15,37000.00,5000.00,100.00,0)"
+                                        : "(" + ps + ",2024-02-15,52000.00,10000.00,100.00,0)";
+    EXPECT_EQ(db().scalar("SELECT getpartner_tartozas(" + ps + ", '2024-02-15', False)::text"), all);
     EXPECT_EQ(db().scalar("SELECT (getpartner_tartozas(0, '2024-02-15', True)).osszes_tartozas::text"), "0");
 
     // automatic quota: overdue debt above the partner's limit sets the status of the settings

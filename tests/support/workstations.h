@@ -134,6 +134,10 @@ public:
     {
         m_clock.start();
         for (auto& p : m_procs) p->write("go\n");
+        // QProcess hands written bytes to the pipe from an event loop; with
+        // none running here a workstation would hear "go" only once the test
+        // waited on that one, and they would run one after another.
+        for (auto& p : m_procs) p->waitForBytesWritten(10000);
     }
     // The lines workstation i wrote so far (read as they come).
     const QByteArrayList& lines(int i)
@@ -160,19 +164,34 @@ public:
         collect(i);
     }
     // Waits for every workstation still running; true when each ended with
-    // exit code 0 (a killed one does not count).
-    testing::AssertionResult finish(const std::vector<int>& killed = {}, int timeoutMs = 600000)
+    // exit code 0 (a killed one does not count). All are read while they
+    // run, so that none stalls on a full output pipe.
+    testing::AssertionResult finish(const std::vector<int>& killed = {}, int timeoutMs = 1500000)
     {
+        const auto wasKilled = [&](size_t i) {
+            return std::find(killed.begin(), killed.end(), static_cast<int>(i)) != killed.end();
+        };
+        QElapsedTimer t;
+        t.start();
+        for (bool running = true; running;) {
+            running = false;
+            for (size_t i = 0; i < m_procs.size(); ++i) {
+                auto& p = *m_procs[i];
+                if (wasKilled(i) || p.state() == QProcess::NotRunning) continue;
+                running = true;
+                p.waitForFinished(20);
+                collect(static_cast<int>(i));
+            }
+            if (running && t.elapsed() > timeoutMs) return testing::AssertionFailure() << "a workstation did not finish";
+        }
+        m_elapsedMs = m_clock.elapsed();
         for (size_t i = 0; i < m_procs.size(); ++i) {
-            if (std::find(killed.begin(), killed.end(), static_cast<int>(i)) != killed.end()) continue;
+            if (wasKilled(i)) continue;
             auto& p = *m_procs[i];
-            if (!p.waitForFinished(timeoutMs) && p.state() != QProcess::NotRunning)
-                return testing::AssertionFailure() << "workstation " << i << " did not finish";
             collect(static_cast<int>(i));
             if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
                 return testing::AssertionFailure() << "workstation " << i << " ended with " << p.exitCode();
         }
-        m_elapsedMs = m_clock.elapsed();
         return testing::AssertionSuccess();
     }
     // Milliseconds from go to the last finish.

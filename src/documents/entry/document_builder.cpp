@@ -24,7 +24,9 @@ using platform::db::DatasetState;
 namespace {
 
 // Passes every box on and remembers the text of the last one that was not a
-// question: the refusal a finishing step showed.
+// question: the refusal a finishing step showed. A save stopped by a question
+// nobody at a window could answer shows no refusal of its own: the question,
+// when it was the last box, is the reason (see `reason`).
 class RefusalRecorder : public platform::ui::DialogService {
 public:
     explicit RefusalRecorder(QString& last)
@@ -34,15 +36,27 @@ public:
     }
     platform::ui::DialogButton show(const platform::ui::DialogRequest& r) override
     {
-        if (r.kind != platform::ui::DialogKind::Question) m_last = r.text;
+        m_questionLast = r.kind == platform::ui::DialogKind::Question;
+        if (m_questionLast) m_question = r.text;
+        else m_last = r.text;
         return m_next.show(r);
     }
     int choose(const platform::ui::ChoiceRequest& r) override { return m_next.choose(r); }
     void logged(const QString& entry) override { m_next.logged(entry); }
 
+    // Gives the result through; a refused one (key 0) ended by a question
+    // carries that question's text as its refusal.
+    TBizonylat reason(const TBizonylat& saved)
+    {
+        if (saved.kod == 0 && m_questionLast) m_last = m_question;
+        return saved;
+    }
+
 private:
     platform::ui::DialogService& m_next;
     QString& m_last;
+    QString m_question;
+    bool m_questionLast = false;
 };
 
 class DateGuard : public docbuild::DocumentBuilder::Guard {
@@ -188,7 +202,7 @@ public:
         platform::ui::DialogServiceScope scope(&recorder);
         s.UtolsoBizonylat = TBizonylat{};
         platform::ui::runAction([&s] { s.RogzitesExecute(); });
-        return s.UtolsoBizonylat;
+        return recorder.reason(s.UtolsoBizonylat);
     }
 
     TBizonylat saveInCallerTransaction() override
@@ -200,7 +214,7 @@ public:
         TBizonylat b;
         bool ok = false;
         platform::ui::runAction([&] { ok = s.Ellenorzes_es_Rogzites(0, false, b); });
-        if (!ok || b.kod == 0) return {};
+        if (!ok || b.kod == 0) return recorder.reason({});
         s.UtolsoFejKod = b.kod;
         return b;
     }
