@@ -122,8 +122,13 @@ void StageGoodsReceipt(Road& road)
                                      {"netto_egysegar", unitPrice}, {"cel_raktar_kod", central},
                                      {"raktar_mozgas_bizonylat", stockNumber}};
     };
-    auto stock = [&](const std::string& item, const char* quantity) {
-        return testsupport::RowMatch{{"tetel_kod", item}, {"raktar_kod", central}, {"keszlet", quantity}, {"szabad", quantity}};
+    // The stock and its average cost, the receipt's unit price.
+    auto stock = [&](const std::string& item, const char* quantity, const char* cost) {
+        return testsupport::RowMatch{{"tetel_kod", item},
+                                     {"raktar_kod", central},
+                                     {"keszlet", quantity},
+                                     {"szabad", quantity},
+                                     {"atl_atlagar", cost}};
     };
     EXPECT_TRUE(road.checker->end(
         StageExpectation()
@@ -141,7 +146,8 @@ void StageGoodsReceipt(Road& road)
                                      line(coffee, "20.0000", "25000.00", "1250.0000"),
                                      line(milk, "20.0000", "5400.00", "270.0000")})
             // The first stock of each item in the warehouse.
-            .added("tetel_raktar", {stock(paving, "10.0000"), stock(coffee, "20.0000"), stock(milk, "20.0000")})
+            .added("tetel_raktar", {stock(paving, "10.0000", "600.0000"), stock(coffee, "20.0000", "1250.0000"),
+                                    stock(milk, "20.0000", "270.0000")})
             // Each item's last purchase price and its day.
             .changed("tetel", {{"kod", paving}},
                      {{"utolsobeszerzesiar", "600.0000"}, {"utolsobeszerzesiar_alap", "600.0000"},
