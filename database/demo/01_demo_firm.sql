@@ -261,3 +261,12 @@ SELECT g.kod, e.kod, 1, u1.kod, u2.kod, u3.kod, u4.kod, u5.kod, u6.kod
 INSERT INTO penzeszkoz_nevek (lang_0000040e, lang_00000409, tipus, alapertelmezett, deviza_nev)
 SELECT 'Házipénztár', 'Petty cash', 1, 1, 'HUF'
  WHERE NOT EXISTS (SELECT 1 FROM penzeszkoz_nevek WHERE lang_0000040e = 'Házipénztár');
+
+-- Bank account -----------------------------------------------------------------------------
+
+-- The firm's forint bank account, the default one: a document of a partner
+-- who pays by transfer (every demo supplier does) names it as its cash means.
+INSERT INTO penzeszkoz_nevek (lang_0000040e, lang_00000409, tipus, alapertelmezett, deviza_nev, bank_neve,
+                              bank_szamlaszam)
+SELECT 'Bankszámla', 'Bank account', 2, 1, 'HUF', 'Demo Bank Zrt.', '11700000-98765432-00000000'
+ WHERE NOT EXISTS (SELECT 1 FROM penzeszkoz_nevek WHERE lang_0000040e = 'Bankszámla');

@@ -266,7 +266,8 @@ public:
                                                        const platform::Decimal& ertek)> ar;
         // The shipping-cost split: shipping partner, its document number, net forint amount.
         std::function<void(int partnerKod, const QString& bizonylat, const platform::Decimal& nettoHuf)> felosztas;
-        // The item picker: the typed code in, the chosen item's code out (empty: none).
+        // The item picker: the typed code in, the chosen item's code out (empty: none);
+        // unset, the item window through the shared item pick slot.
         std::function<QString(const QString& kod)> tetel;
     };
     TetelDialogusok tetelDialogusok;
