@@ -112,6 +112,10 @@ inline int gridRow(const QTableView& grid, const QString& text)
 
 inline void clickGridRow(QTableView& grid, int row)
 {
+    if (row < 0) {
+        ADD_FAILURE() << "no such row";
+        return;
+    }
     grid.scrollTo(grid.model()->index(row, 0));
     const QRect r = grid.visualRect(grid.model()->index(row, 0));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, r.center());
