@@ -49,9 +49,9 @@ void DevPrepareR3(Road& road)
         head(h, "cel_raktar_kod", raktar);
         head(h, "partner_kod", std::stoi(road.scalar("SELECT kod FROM partner WHERE nev = 'Alföldi Élelmiszer Zrt.'")));
         h.post();
-        b->addLine(item, platform::Decimal(10));
-        b->addLine(kave, platform::Decimal(20));
-        b->addLine(tej, platform::Decimal(20));
+        b->addLine(item, platform::Decimal(10), platform::Decimal(5000));
+        b->addLine(kave, platform::Decimal(20), platform::Decimal(23800));
+        b->addLine(tej, platform::Decimal(20), platform::Decimal(5200));
         const TBizonylat bevet = b->Rogzites();
         ASSERT_NE(bevet.kod, 0) << b->refusalText().toStdString();
     }
