@@ -139,8 +139,12 @@ void StageStorno(Road& road)
                                   QStringLiteral(" számú bizonylatot!")));
         EXPECT_TRUE(copy.contains(QStringLiteral("Kölcsey utca 5.")));
     }
+    // Its archive copy beside the invoice's.
     const auto archiveAfter = filesOf(archive);
-    EXPECT_EQ(archiveAfter.size(), archiveBefore.size() + 1);
+    ASSERT_EQ(archiveAfter.size(), archiveBefore.size() + 1);
+    for (const QString& name : archiveAfter.keys())
+        if (!archiveBefore.contains(name))
+            EXPECT_TRUE(pdfText(QDir(archive).filePath(name)).contains(QStringLiteral("ÉRVÉNYTELENÍTŐ SZÁMLA"))) << name.toStdString();
 
     // A second storno finds the invoice cancelled: nothing made, nothing written.
     road.checker->begin();
