@@ -3,6 +3,7 @@
 #include "road_print.h"
 
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPlainTextEdit>
 
 #include <map>
@@ -15,18 +16,6 @@ namespace road {
 namespace {
 
 const QString kOk = QStringLiteral("A vevő visszahozta az árut.");
-
-// The storno dialog answered: the reason typed, the payments revoked, the
-// date kept, "Rögzítés".
-bool sztornoValasz(TSztorno_dialogForm& dialog)
-{
-    EXPECT_TRUE(dialog.CheckBox_penzugy->isChecked());
-    EXPECT_FALSE(dialog.CheckBox_jelen->isChecked());
-    dialog.OkMemo->setFocus();
-    typeText(dialog.OkMemo, kOk);
-    QTest::mouseClick(dialog.RogzitesButton, Qt::LeftButton);
-    return true;
-}
 
 } // namespace
 
@@ -60,7 +49,18 @@ void StageStorno(Road& road)
     road.checker->begin();
     PrintedCopies printed;
     PrintDialogAnswer printDialog;
-    ModalAnswer<TSztorno_dialogForm> sztornoDialog(sztornoValasz);
+    // The storno dialog: it names the invoice; the reason typed, the
+    // payments revoked, the date kept, "Rögzítés".
+    ModalAnswer<TSztorno_dialogForm> sztornoDialog([&](TSztorno_dialogForm& dialog) {
+        EXPECT_TRUE(dialog.Label_biztkerdes->text().contains(QString::fromStdString(road.state.invoiceNumber)))
+            << dialog.Label_biztkerdes->text().toStdString();
+        EXPECT_TRUE(dialog.CheckBox_penzugy->isChecked());
+        EXPECT_FALSE(dialog.CheckBox_jelen->isChecked());
+        dialog.OkMemo->setFocus();
+        typeText(dialog.OkMemo, kOk);
+        QTest::mouseClick(dialog.RogzitesButton, Qt::LeftButton);
+        return true;
+    });
     road.boxes.expect({QStringLiteral("Elvégezhető a ") + QString::fromStdString(road.state.invoiceNumber) +
                            QStringLiteral(" számú bizonylat sztornózása."),
                        DialogButton::Yes, ScriptedDialogService::Match::Exact, QStringLiteral("Sztornózás jóváhagyása")});
