@@ -41,7 +41,7 @@ void StageReprint(Road& road)
             clickGridRow(*form.DBGridMAIN, row);
             QTest::keyClick(form.DBGridMAIN, Qt::Key_Return);
             form.DBEdit_cim->setFocus();
-            form.DBEdit_cim->selectAll();
+            QTest::keyClick(form.DBEdit_cim, Qt::Key_A, Qt::ControlModifier);
             typeText(form.DBEdit_cim, kUjCim);
             QTest::mouseClick(form.RogzitesButton, Qt::LeftButton);
         }
