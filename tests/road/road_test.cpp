@@ -5,6 +5,7 @@
 // should have written.
 
 #include "road.h"
+#include "dev_prepare_r3.h"
 
 using namespace road;
 
@@ -87,9 +88,7 @@ TEST_F(Road, OneInvoiceFromLoginToExit)
                       "t");
             ++stagesDone;
 
-            StageNewItem(*this);
-            StageGoodsReceipt(*this);
-            StageInvoice(*this);
+            DevPrepareR3(*this);
             StageReprint(*this);
             StageStorno(*this);
 

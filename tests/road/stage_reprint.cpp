@@ -1,13 +1,100 @@
 // The road, stage 8: the partner's address changed, and the invoice
 // reprinted from the documents window.
 
-#include "road.h"
+#include "road_print.h"
 
 namespace road {
 
+namespace {
+
+const QString kRegiCim = QStringLiteral("Kölcsey utca 5.");
+const QString kUjCim = QStringLiteral("Tisza Lajos körút 20.");
+
+} // namespace
+
 void StageReprint(Road& road)
 {
-    (void)road;
+    ASSERT_FALSE(road.state.invoice.empty());
+    const QString archive = road.m_root.path() + "/archive";
+    const QString szamlak = road.m_root.path() + "/szamlak";
+    const auto archiveBefore = filesOf(archive);
+    const auto szamlakBefore = filesOf(szamlak);
+    ASSERT_EQ(archiveBefore.size(), 1);
+    ASSERT_EQ(szamlakBefore.size(), 1);
+    QFile kept(QDir(szamlak).filePath(szamlakBefore.firstKey()));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    const QByteArray keptBytes = kept.readAll();
+    kept.close();
+    // The invoice keeps the address it was made out to.
+    const std::string snapshotAddress =
+        "SELECT partner_cim FROM bizonylatszoveg_fej WHERE fej_kod = " + road.state.invoice;
+    ASSERT_EQ(road.scalar(snapshotAddress), kRegiCim.toStdString());
+
+    // The address, in "Partnertörzs".
+    road.checker->begin();
+    road.onWindow("TPartnerForm", [&](QWidget& w) {
+        auto& form = static_cast<partners::TPartnerForm&>(w);
+        const int row = gridRow(*form.DBGridMAIN, QStringLiteral("Útépítő Bt."));
+        if (row < 0) {
+            ADD_FAILURE() << "the partner is not listed";
+        } else {
+            clickGridRow(*form.DBGridMAIN, row);
+            QTest::keyClick(form.DBGridMAIN, Qt::Key_Return);
+            form.DBEdit_cim->setFocus();
+            QTest::keyClick(form.DBEdit_cim, Qt::Key_A, Qt::ControlModifier);
+            typeText(form.DBEdit_cim, kUjCim);
+            QTest::mouseClick(form.RogzitesButton, Qt::LeftButton);
+        }
+        form.Kilepes->trigger();
+    });
+    MenuForm->MenuAction("Partner1")->trigger();
+    EXPECT_TRUE(road.checker->end(StageExpectation()
+                                      .changed("partner", {{"kod", road.state.partner}}, {{"cim", kUjCim.toStdString()}})
+                                      .ignoreColumns("partner", kStamps)
+                                      .added("_masterlog", {{{"muvelet", "PARTNER"}}})));
+    EXPECT_EQ(road.scalar("SELECT leiras LIKE 'Módosítás rögzítve: %' FROM _masterlog "
+                          "WHERE muvelet = 'PARTNER' ORDER BY kod DESC LIMIT 1"),
+              "t");
+
+    // The reprint, from "Számla bizonylatok".
+    const QStringList cupsBefore = QDir(cupsPdfFolder()).entryList(QDir::Files);
+    road.checker->begin();
+    PrintedCopies printed;
+    PrintDialogAnswer printDialog;
+    onInvoiceInDocuments(road, [](documents::registers::TFoBizonylatok_Form& form) {
+        form.action("UjraNyomtatas")->trigger();
+    });
+    EXPECT_EQ(printDialog.answered, 1);
+    // A reprint writes nothing: the snapshot stays as it was.
+    EXPECT_TRUE(road.checker->end(StageExpectation()));
+    EXPECT_EQ(road.scalar(snapshotAddress), kRegiCim.toStdString());
+
+    // Both copies carry the address the invoice was made out to.
+    ASSERT_EQ(printed.copies.size(), 2);
+    for (int i = 0; i < printed.copies.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_TRUE(printed.sent[i]);
+        EXPECT_TRUE(printed.copies[i].contains(kRegiCim)) << printed.copies[i].toStdString();
+        EXPECT_FALSE(printed.copies[i].contains(kUjCim));
+        EXPECT_TRUE(printed.copies[i].contains(QString::number(i + 1) + QStringLiteral(". példány")));
+    }
+    // The printer got them (its files come a little later).
+    for (int i = 0; i < 200 && QDir(cupsPdfFolder()).entryList(QDir::Files).size() < cupsBefore.size() + 2; ++i)
+        QTest::qWait(50);
+    EXPECT_GE(QDir(cupsPdfFolder()).entryList(QDir::Files).size(), cupsBefore.size() + 2);
+
+    // The archive copy is written again, with the old address; the invoice
+    // folder's copy stays as the first print made it.
+    const auto archiveAfter = filesOf(archive);
+    ASSERT_EQ(archiveAfter.keys(), archiveBefore.keys());
+    EXPECT_GT(archiveAfter.first(), archiveBefore.first());
+    const QString archived = pdfText(QDir(archive).filePath(archiveAfter.firstKey()));
+    EXPECT_TRUE(archived.contains(kRegiCim)) << archived.toStdString();
+    EXPECT_FALSE(archived.contains(kUjCim));
+    EXPECT_EQ(filesOf(szamlak), szamlakBefore);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), keptBytes);
+    ++road.stagesDone;
 }
 
 } // namespace road
