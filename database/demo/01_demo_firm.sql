@@ -17,6 +17,15 @@ SELECT 1, 'Lumaro Demo Kereskedelmi Kft.', '1134', 'Budapest', 'Váci út 23.', 
        '12345676-2-41', 'HU12345676'
  WHERE NOT EXISTS (SELECT 1 FROM tulajdonos);
 
+-- The issuer and customer blocks of the printed documents: the firm's name,
+-- address, tax number and bank account; the customer's name, address and tax number.
+UPDATE tulajdonos
+   SET kiallito_sorok = E'kiallito_nev1\r\nkiallito_cim\r\nkiallito_adoszam\r\nkiallito_bank'
+ WHERE coalesce(kiallito_sorok, '') = '';
+UPDATE tulajdonos
+   SET vevo_sorok = E'nev\r\niszam telepules\r\ncim\r\nadoszam'
+ WHERE coalesce(vevo_sorok, '') = '';
+
 INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban)
 SELECT 'Rendszergazda', 'admin', '', 1, 1
  WHERE NOT EXISTS (SELECT 1 FROM munkatars WHERE userid = 'admin');

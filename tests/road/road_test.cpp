@@ -5,7 +5,6 @@
 // should have written.
 
 #include "road.h"
-#include "dev_prepare_r3.h"
 
 using namespace road;
 
@@ -88,7 +87,9 @@ TEST_F(Road, OneInvoiceFromLoginToExit)
                       "t");
             ++stagesDone;
 
-            DevPrepareR3(*this);
+            StageNewItem(*this);
+            StageGoodsReceipt(*this);
+            StageInvoice(*this);
             StageReprint(*this);
             StageStorno(*this);
 
@@ -102,7 +103,7 @@ TEST_F(Road, OneInvoiceFromLoginToExit)
     const int code = shell::ShellMain({"/LOCALNET"});
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(ranAll);
-    EXPECT_EQ(stagesDone, 4);
+    EXPECT_EQ(stagesDone, 9);
     // Leaving writes nothing, leaves no draft behind and no session open.
     EXPECT_TRUE(stage.end(StageExpectation()));
     EXPECT_EQ(scalar("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
