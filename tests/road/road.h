@@ -65,6 +65,11 @@ public:
         // What the settings windows of a later version would set.
         exec("UPDATE _setup_main SET szamla_peldanyszam = 2, kedvezmeny_reszletezes_a_fobizonylaton = 1");
         exec("UPDATE penzeszkoz_nevek SET penztarbiz_kezeles_azonnaliszamla_eseten = 2 WHERE lang_0000040e = 'Házipénztár'");
+        // Forint totals paid in cash are rounded to 5 forints.
+        exec("UPDATE deviza SET bizonylat_vegosszeg_kerekites = -500 WHERE nev = 'HUF'");
+        // The issuer's and the customer's blocks on printed documents.
+        exec("UPDATE tulajdonos SET kiallito_sorok = E'kiallito_nev1\\nkiallito_cim\\nkiallito_adoszam\\nkiallito_bank', "
+             "vevo_sorok = E'nev\\niszam telepules\\ncim\\nadoszam'");
 
         QDir().mkpath(m_root.path() + "/archive");
         QDir().mkpath(m_root.path() + "/szamlak");

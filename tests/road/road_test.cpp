@@ -8,6 +8,10 @@
 
 using namespace road;
 
+namespace road {
+void DevPrepareR2(Road& road);
+}
+
 namespace {
 
 TEST_F(Road, OneInvoiceFromLoginToExit)
@@ -87,8 +91,7 @@ TEST_F(Road, OneInvoiceFromLoginToExit)
                       "t");
             ++stagesDone;
 
-            StageNewItem(*this);
-            StageGoodsReceipt(*this);
+            DevPrepareR2(*this);
             StageInvoice(*this);
             StageReprint(*this);
             StageStorno(*this);
@@ -103,7 +106,7 @@ TEST_F(Road, OneInvoiceFromLoginToExit)
     const int code = shell::ShellMain({"/LOCALNET"});
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(ranAll);
-    EXPECT_EQ(stagesDone, 2);
+    EXPECT_EQ(stagesDone, 5);
     // Leaving writes nothing, leaves no draft behind and no session open.
     EXPECT_TRUE(stage.end(StageExpectation()));
     EXPECT_EQ(scalar("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "

@@ -75,7 +75,9 @@ void DocumentSession::installLineHandlers()
     fld(MemoryTable, "mennyiseg").setOnChange([this](platform::db::Field&) { MemoryTablemennyisegChange(); });
     fld(MemoryTable, "netto_egysegar").setOnChange([this](platform::db::Field&) { MemoryTablenetto_egysegarChange(); });
     fld(MemoryTable, "brutto_egysegar").setOnChange([this](platform::db::Field&) { MemoryTablebrutto_egysegarChange(); });
-    fld(MemoryTable, "tetel_kod").setOnValidate([this](platform::db::Field&, QVariant&) { MemoryTabletetel_kodValidate(); });
+    // The line controls follow the item the line now holds: a field shows its
+    // new value only once validated, so they are set when the value is in.
+    fld(MemoryTable, "tetel_kod").setOnChange([this](platform::db::Field&) { MemoryTabletetel_kodValidate(); });
     fld(MemoryTable, "ekaer_szam").setOnValidate([this](platform::db::Field&, QVariant& v) { MemoryTableekaer_szamValidate(v); });
     fld(MemoryTable, "netto_osszeg_szallitas").setOnValidate([this](platform::db::Field&, QVariant& v) {
         MemoryTablenetto_osszeg_szallitasValidate(v);
