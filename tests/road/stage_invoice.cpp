@@ -3,7 +3,7 @@
 
 #include "road.h"
 
-#include <iostream>
+#include <map>
 
 #include <QtCore/QDirIterator>
 #include <QtCore/QElapsedTimer>
@@ -23,6 +23,7 @@
 #include "items/tetel_form.h"
 #include "data/ini_funct_numbers.h"
 #include "platform/decimal/decimal.h"
+#include "platform/ui/dataset_model.h"
 #include "printing/preview_form.h"
 #include "printing/report_init2_form.h"
 #include "printing/szamla_layout.h"
@@ -102,6 +103,9 @@ void pickItem(Road& road, QLineEdit* items::TTetelForm::* filter, const QString&
 {
     road.onWindow("TTetelForm", [filter, text](QWidget& w) {
         auto& f = static_cast<items::TTetelForm&>(w);
+        auto leave = qScopeGuard([&f] {
+            if (f.isVisible()) f.done(QDialog::Rejected);
+        });
         for (QLineEdit* e : {f.Edit_kod, f.Edit_vonalkod, f.Edit_nev})
             if (e != f.*filter && !e->text().isEmpty()) retype(e, QString());
         retype(f.*filter, text);
@@ -245,6 +249,9 @@ void StageInvoice(Road& road)
 
         road.onWindow("TPartnerForm", [](QWidget& pw) {
             auto& p = static_cast<partners::TPartnerForm&>(pw);
+            auto leave = qScopeGuard([&p] {
+                if (p.isVisible()) p.done(QDialog::Rejected);
+            });
             retype(p.Edit_nev, QStringLiteral("Útépítő"));
             QTest::keyClick(p.Edit_nev, Qt::Key_Return);
             ASSERT_TRUE(waitFor([&p] { return p.DBGridMAIN->model()->rowCount() == 1; }));
@@ -278,11 +285,6 @@ void StageInvoice(Road& road)
         };
         choose(form.DBLookupComboBox_mn, QStringLiteral("Számlás értékesítés"));
         choose(form.DBLookupComboBox_forras, QStringLiteral("Központi raktár"));
-        std::cout << "mn " << s.FejMemoryTable.fieldByName(QStringLiteral("mozgasnem_kod")).asString().toStdString()
-                  << " forras " << s.FejMemoryTable.fieldByName(QStringLiteral("forras_raktar_kod")).asString().toStdString()
-                  << " fizmod " << s.FejMemoryTable.fieldByName(QStringLiteral("fizetesmod_kod")).asString().toStdString()
-                  << " penzeszkoz " << s.FejMemoryTable.fieldByName(QStringLiteral("penzeszkoz_kod")).asString().toStdString() << "\n";
-
         auto* mennyiseg = static_cast<QLineEdit*>(form.control(QStringLiteral("DBEdit_mennyiseg")));
         auto* post = form.control(QStringLiteral("BitBtnPost"));
         // One line: Insert opens the item window, the item is picked there,
@@ -312,23 +314,31 @@ void StageInvoice(Road& road)
         line(&items::TTetelForm::Edit_nev, QStringLiteral("Tej 2,8"), "5", nullptr);
         ASSERT_EQ(s.MemoryTable.recordCount(), 3);
 
-        // What the lines hold: the discount of the first, the demo prices.
-        for (s.MemoryTable.first(); !s.MemoryTable.eof(); s.MemoryTable.next()) {
-            const auto f = [&](const char* n) -> platform::db::Field& {
-                return s.MemoryTable.fieldByName(QString::fromLatin1(n));
-            };
-            std::cout << "line " << f("tetel_nev").asString().toStdString() << " q=" << f("mennyiseg").asString().toStdString()
-                      << " p=" << f("netto_egysegar").asString().toStdString()
-                      << " lista=" << f("lista_egysegar_netto").asString().toStdString()
-                      << " kedv%=" << f("kedvezmeny_szazalek").asString().toStdString()
-                      << " netto=" << f("netto_arbevetel").asString().toStdString()
-                      << " brutto=" << f("brutto_arbevetel").asString().toStdString() << "\n";
+        // On screen: the lines' revenues summed per VAT rate, and the
+        // document's net total and payable total, against the test's own.
+        auto* grid = qobject_cast<platform::ui::DatasetModel*>(form.DBGridMAIN->model());
+        ASSERT_NE(grid, nullptr);
+        const int afaCol = grid->columnOf(QStringLiteral("afakulcs"));
+        const int nettoCol = grid->columnOf(QStringLiteral("netto_arbevetel"));
+        const int bruttoCol = grid->columnOf(QStringLiteral("brutto_arbevetel"));
+        ASSERT_TRUE(afaCol >= 0 && nettoCol >= 0 && bruttoCol >= 0);
+        std::map<QString, std::pair<Decimal, Decimal>> perRate;
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            const auto cell = [&](int col) { return grid->index(row, col).data(Qt::DisplayRole).toString(); };
+            auto& [n, b] = perRate[cell(afaCol)];
+            n += shown(cell(nettoCol));
+            b += shown(cell(bruttoCol));
         }
-        for (QLabel* l : form.totalLabels)
-            std::cout << "total " << l->property("DataField").toString().toStdString() << " = '" << l->text().toStdString()
-                      << "'\n";
-        std::cout << "expected netto " << netto.toStdString() << " brutto " << brutto.toStdString() << " fizetendo "
-                  << fizetendo.toStdString() << "\n";
+        const QString kulcs27 = QString::fromStdString(road.scalar("SELECT afa_kulcs FROM tetel WHERE kod = " + kave));
+        const QString kulcs5 = QString::fromStdString(road.scalar("SELECT afa_kulcs FROM tetel WHERE kod = " + tej));
+        ASSERT_EQ(perRate.size(), 2u);
+        EXPECT_EQ(perRate[kulcs27].first, netto27);
+        EXPECT_EQ(perRate[kulcs27].second, netto27 + afa27);
+        EXPECT_EQ(perRate[kulcs5].first, netto5);
+        EXPECT_EQ(perRate[kulcs5].second, netto5 + afa5);
+        s.MemoryTable.first();
+        EXPECT_EQ(s.MemoryTable.fieldByName(QStringLiteral("tetel_nev")).asString(), QStringLiteral("Térkő szürke"));
+        EXPECT_EQ(s.MemoryTable.fieldByName(QStringLiteral("kedvezmeny_szazalek")).asDecimal(), Decimal(10));
         EXPECT_EQ(shown(form.totalLabels[1]->text()), netto);
         EXPECT_EQ(shown(form.totalLabels[2]->text()), fizetendo);
         EXPECT_TRUE(stage.end(StageExpectation()));
@@ -344,7 +354,6 @@ void StageInvoice(Road& road)
             ASSERT_NE(doc, nullptr);
             QStringList lines;
             for (const auto& page : doc->pages) lines << page.textLines();
-            std::cout << "preview:\n" << lines.join(u'\n').toStdString() << "\n";
             EXPECT_TRUE(lines.join(u'\n').contains(QStringLiteral("????????")));
             previewSeen = true;
             QTest::keyClick(&p, Qt::Key_Escape);
@@ -363,6 +372,9 @@ void StageInvoice(Road& road)
         bool printed = false;
         onDialog<printing::TReport_init2_Form>([&](printing::TReport_init2_Form& d) {
             EXPECT_TRUE(d.forced());
+            auto leave = qScopeGuard([&d] {
+                if (d.isVisible()) d.done(QDialog::Rejected);
+            });
             QAbstractButton* nyomtatas = nullptr;
             for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
                 if (b->text() == QStringLiteral("Nyomtatás") && b->isVisible()) nyomtatas = b;
@@ -513,7 +525,6 @@ void StageInvoice(Road& road)
             EXPECT_LT(pictureDifference(paper, model[size_t(i)]), 0.05) << "paper copy " << i + 1;
             const double own = boxDifference(paper, model[size_t(i)], mark);
             const double other = boxDifference(paper, model[size_t(1 - i)], mark);
-            std::cout << "copy " << i + 1 << " mark differs " << own << " from its own, " << other << " from the other\n";
             EXPECT_LT(own * 1.1, other) << "paper copy " << i + 1 << " shows the other copy's mark";
         }
         ++road.stagesDone;
