@@ -54,27 +54,14 @@ bool waitFor(const std::function<bool()>& done, int ms = 5000)
 template <typename T>
 void onDialog(std::function<void(T&)> steps)
 {
-    auto* poll = new QTimer(qApp);
-    poll->setInterval(20);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, steps, tries] {
-        T* found = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) found = t;
-        if (!found) {
-            if (++*tries > 500) {
-                ADD_FAILURE() << T::staticMetaObject.className() << " did not show";
-                poll->stop();
-                poll->deleteLater();
-            }
-            return;
-        }
-        poll->stop();
-        poll->deleteLater();
-        QApplication::setActiveWindow(found);
-        steps(*found);
-    });
-    poll->start();
+    Road::onShown(
+        QString::fromLatin1(T::staticMetaObject.className()),
+        []() -> QWidget* {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) return t;
+            return nullptr;
+        },
+        [steps](QWidget& w) { steps(static_cast<T&>(w)); });
 }
 
 // Empties an edit as a user does and types `text` into it.
