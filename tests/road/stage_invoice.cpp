@@ -10,18 +10,18 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
-#include <QtCore/QScopeGuard>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
 
+#include "data/ini_funct_numbers.h"
 #include "documents/entry/raktarmozgas_form.h"
 #include "items/tetel_form.h"
-#include "data/ini_funct_numbers.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dataset_model.h"
 #include "printing/preview_form.h"
