@@ -200,7 +200,8 @@ void DocumentSession::tetel_mezok_aktivalasa()
     v.rejtett.clear();
     v.tiltott.remove(QStringLiteral("DBMemoMegjegyzes"));
     // The first line of a document, while it is being inserted, is a line too.
-    const bool aktiv = MemoryTable.isActive() && (!MemoryTable.isEmpty() || MemoryTable.state() == DatasetState::Insert);
+    const bool aktiv =
+        MemoryTable.isActive() && (!MemoryTable.isEmpty() || MemoryTable.state() == DatasetState::Insert);
     const bool vanTetel = aktiv && intField(MemoryTable, "tetel_kod") != 0;
     static const QStringList soros = QStringList{QStringLiteral("DBMemoMegjegyzes"), QStringLiteral("DBEdit_mennyiseg"),
                                                  QStringLiteral("DBEdit_egyedi_azonosito"), QStringLiteral("DBEdit_Osszeg"),

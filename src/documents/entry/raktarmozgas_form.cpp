@@ -111,13 +111,17 @@ TRaktarmozgasForm::TRaktarmozgasForm(TDM& dm, QWidget* parent, TAboutBox* splash
     // stock, the partner's own codes and the document's kind.
     m_session->tetelDialogusok.tetel = [this](const QString& kod) {
         DocumentSession& s = *m_session;
+        const auto line = [&s](const char* f) -> platform::db::Field& {
+            return s.MemoryTable.fieldByName(QString::fromLatin1(f));
+        };
+        const auto head = [&s](const char* f) { return s.FejMemoryTable.fieldByName(QString::fromLatin1(f)).asInteger(); };
         pick::PickRequest r;
-        r.KeresettKod = kod.isEmpty() ? int(s.MemoryTable.fieldByName(QStringLiteral("tetel_kod")).asInteger()) : kod.toInt();
-        r.presets.insert(QStringLiteral("NevSzuro"), s.MemoryTable.fieldByName(QStringLiteral("tetel_nev")).asString().left(15));
+        r.KeresettKod = kod.isEmpty() ? int(line("tetel_kod").asInteger()) : kod.toInt();
+        r.presets.insert(QStringLiteral("NevSzuro"), line("tetel_nev").asString().left(15));
         r.presets.insert(QStringLiteral("TeljesTetelInfo"), false);
-        r.presets.insert(QStringLiteral("KeszletRaktarKod"), s.FejMemoryTable.fieldByName(QStringLiteral("forras_raktar_kod")).asInteger());
-        r.presets.insert(QStringLiteral("SzuroPartnerKod"), s.FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).asInteger());
-        r.presets.insert(QStringLiteral("HivoBizonylatFajta"), s.FejMemoryTable.fieldByName(QStringLiteral("bizonylat_fajta")).asInteger());
+        r.presets.insert(QStringLiteral("KeszletRaktarKod"), head("forras_raktar_kod"));
+        r.presets.insert(QStringLiteral("SzuroPartnerKod"), head("partner_kod"));
+        r.presets.insert(QStringLiteral("HivoBizonylatFajta"), head("bizonylat_fajta"));
         return pick::TetelPicker::pick(r).KivalasztottKod;
     };
 }
