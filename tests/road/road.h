@@ -65,6 +65,8 @@ public:
         // What the settings windows of a later version would set.
         exec("UPDATE _setup_main SET szamla_peldanyszam = 2, kedvezmeny_reszletezes_a_fobizonylaton = 1");
         exec("UPDATE penzeszkoz_nevek SET penztarbiz_kezeles_azonnaliszamla_eseten = 2 WHERE lang_0000040e = 'Házipénztár'");
+        // Forint totals paid in cash are rounded to 5 forints.
+        exec("UPDATE deviza SET bizonylat_vegosszeg_kerekites = -500 WHERE nev = 'HUF'");
 
         QDir().mkpath(m_root.path() + "/archive");
         QDir().mkpath(m_root.path() + "/szamlak");
@@ -96,14 +98,20 @@ public:
     // item); a window that never shows fails the stage.
     void onWindow(const QString& name, std::function<void(QWidget&)> steps)
     {
+        onShown(name, [name]() -> QWidget* { return shell::Windows().Existing(name); }, std::move(steps));
+    }
+    // Runs `steps` on the widget `find` gives once it is visible; `what`
+    // names it when it never shows, which fails the stage.
+    static void onShown(const QString& what, std::function<QWidget*()> find, std::function<void(QWidget&)> steps)
+    {
         auto* poll = new QTimer(qApp);
         poll->setInterval(20);
         auto tries = std::make_shared<int>(0);
-        QObject::connect(poll, &QTimer::timeout, [poll, name, steps, tries] {
-            QWidget* w = shell::Windows().Existing(name);
+        QObject::connect(poll, &QTimer::timeout, [poll, what, find, steps, tries] {
+            QWidget* w = find();
             if (!w || !w->isVisible()) {
                 if (++*tries > 500) {
-                    ADD_FAILURE() << name.toStdString() << " did not show";
+                    ADD_FAILURE() << what.toStdString() << " did not show";
                     poll->deleteLater();
                     poll->stop();
                 }

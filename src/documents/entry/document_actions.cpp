@@ -199,10 +199,9 @@ void DocumentSession::tetel_mezok_aktivalasa()
     TetelVezerlok& v = TetelMezok;
     v.rejtett.clear();
     v.tiltott.remove(QStringLiteral("DBMemoMegjegyzes"));
-    // A line being inserted counts, also the first one of an empty document.
-    const bool aktiv = MemoryTable.isActive()
-        && (!MemoryTable.isEmpty() || MemoryTable.state() == DatasetState::Insert
-            || MemoryTable.state() == DatasetState::Edit);
+    // The first line of a document, while it is being inserted, is a line too.
+    const bool aktiv =
+        MemoryTable.isActive() && (!MemoryTable.isEmpty() || MemoryTable.state() == DatasetState::Insert);
     const bool vanTetel = aktiv && intField(MemoryTable, "tetel_kod") != 0;
     static const QStringList soros = QStringList{QStringLiteral("DBMemoMegjegyzes"), QStringLiteral("DBEdit_mennyiseg"),
                                                  QStringLiteral("DBEdit_egyedi_azonosito"), QStringLiteral("DBEdit_Osszeg"),

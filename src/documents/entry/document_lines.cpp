@@ -7,7 +7,6 @@
 #include "data/ini_funct_identifiers.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_text.h"
-#include "data/pick_contract.h"
 #include "documents/entry/bizonylat_fajta.h"
 #include "documents/entry/document_session.h"
 #include "documents/entry/line_fields.h"
@@ -76,8 +75,8 @@ void DocumentSession::installLineHandlers()
     fld(MemoryTable, "mennyiseg").setOnChange([this](platform::db::Field&) { MemoryTablemennyisegChange(); });
     fld(MemoryTable, "netto_egysegar").setOnChange([this](platform::db::Field&) { MemoryTablenetto_egysegarChange(); });
     fld(MemoryTable, "brutto_egysegar").setOnChange([this](platform::db::Field&) { MemoryTablebrutto_egysegarChange(); });
-    // The line's controls follow its item: they read the item, so they run
-    // once it is set.
+    // The line controls follow the item the line now holds: a field shows its
+    // new value only once validated, so they are set when the value is in.
     fld(MemoryTable, "tetel_kod").setOnChange([this](platform::db::Field&) { MemoryTabletetel_kodValidate(); });
     fld(MemoryTable, "ekaer_szam").setOnValidate([this](platform::db::Field&, QVariant& v) { MemoryTableekaer_szamValidate(v); });
     fld(MemoryTable, "netto_osszeg_szallitas").setOnValidate([this](platform::db::Field&, QVariant& v) {
@@ -419,23 +418,8 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
 
 bool DocumentSession::TetelKivalasztas(const QString& kod)
 {
-    QString valasztott;
-    if (tetelDialogusok.tetel) {
-        valasztott = tetelDialogusok.tetel(kod).trimmed();
-    } else {
-        // The item window in pick mode, standing on the line's item, for the
-        // document's source warehouse, partner and kind.
-        pick::PickRequest req;
-        req.KeresettKod = MemoryTable.isActive() && (isEdited(MemoryTable) || !MemoryTable.isEmpty())
-                              ? num(MemoryTable, "tetel_kod")
-                              : 0;
-        req.presets.insert(QStringLiteral("NevSzuro"), kod);
-        req.presets.insert(QStringLiteral("TeljesTetelInfo"), false);
-        req.presets.insert(QStringLiteral("KeszletRaktarKod"), header("forras_raktar_kod").toInt());
-        req.presets.insert(QStringLiteral("SzuroPartnerKod"), header("partner_kod").toInt());
-        req.presets.insert(QStringLiteral("HivoBizonylatFajta"), header("bizonylat_fajta").toInt());
-        valasztott = pick::TetelPicker::pick(req).KivalasztottKod.trimmed();
-    }
+    if (!tetelDialogusok.tetel) return false;
+    const QString valasztott = tetelDialogusok.tetel(kod).trimmed();
     if (valasztott.isEmpty()) return false;
     platform::db::MemTable& t = MemoryTable;
     if (!isEdited(t)) t.edit();

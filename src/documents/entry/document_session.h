@@ -266,8 +266,7 @@ public:
                                                        const platform::Decimal& ertek)> ar;
         // The shipping-cost split: shipping partner, its document number, net forint amount.
         std::function<void(int partnerKod, const QString& bizonylat, const platform::Decimal& nettoHuf)> felosztas;
-        // The item picker: the typed code in, the chosen item's code out (empty: none);
-        // unset, the item window through the shared item pick slot.
+        // The item picker: the typed code in, the chosen item's code out (empty: none).
         std::function<QString(const QString& kod)> tetel;
     };
     TetelDialogusok tetelDialogusok;

@@ -23,6 +23,7 @@
 
 #include "data/about_box.h"
 #include "data/ini_funct_forms.h"
+#include "data/pick_contract.h"
 #include "data/progress_form.h"
 #include "documents/entry/bizonylat_fajta.h"
 #include "documents/entry/raktarmozgas_form_lookups.h"
@@ -105,6 +106,24 @@ TRaktarmozgasForm::TRaktarmozgasForm(TDM& dm, QWidget* parent, TAboutBox* splash
         osszegDlgForm->Megjelenit(osszeg, deviza, masodperc);
     };
     attachHeaderLookups(*this);
+    // A new line takes its item from the item window in pick mode, standing
+    // on the line's item and filtered by its name, the source warehouse's
+    // stock, the partner's own codes and the document's kind.
+    m_session->tetelDialogusok.tetel = [this](const QString& kod) {
+        DocumentSession& s = *m_session;
+        const auto line = [&s](const char* f) -> platform::db::Field& {
+            return s.MemoryTable.fieldByName(QString::fromLatin1(f));
+        };
+        const auto head = [&s](const char* f) { return s.FejMemoryTable.fieldByName(QString::fromLatin1(f)).asInteger(); };
+        pick::PickRequest r;
+        r.KeresettKod = kod.isEmpty() ? int(line("tetel_kod").asInteger()) : kod.toInt();
+        r.presets.insert(QStringLiteral("NevSzuro"), line("tetel_nev").asString().left(15));
+        r.presets.insert(QStringLiteral("TeljesTetelInfo"), false);
+        r.presets.insert(QStringLiteral("KeszletRaktarKod"), head("forras_raktar_kod"));
+        r.presets.insert(QStringLiteral("SzuroPartnerKod"), head("partner_kod"));
+        r.presets.insert(QStringLiteral("HivoBizonylatFajta"), head("bizonylat_fajta"));
+        return pick::TetelPicker::pick(r).KivalasztottKod;
+    };
 }
 
 TRaktarmozgasForm::~TRaktarmozgasForm()
