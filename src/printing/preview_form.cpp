@@ -237,7 +237,7 @@ void TPreviewForm::Start_print()
         } else {
             job.printerName = m_settings.PrinterPDF;
             QString error;
-            m_out->print(m_doc, job, &error);
+            if (!m_out->print(m_doc, job, &error)) showError(QStringLiteral("Nincs beállított nyomtató, vagy hibás...!"));
         }
     }
 }

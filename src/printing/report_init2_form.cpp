@@ -11,6 +11,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "platform/report/exporters.h"
+#include "platform/ui/dialog_service.h"
 
 namespace printing {
 
@@ -181,7 +182,12 @@ void TReport_init2_Form::NyomtatasExecute()
         job.printerName = index >= 0 ? printers[index] : QString();
         job.documentName = m_report->title.isEmpty() ? name : m_report->title;
         QString error;
-        m_out->print(m_report->layout(), job, &error);
+        if (!m_out->print(m_report->layout(), job, &error)) {
+            // A refused job is said, and the copies after it are not sent.
+            platform::ui::showError(error.isEmpty() ? QStringLiteral("Nincs beállított nyomtató, vagy hibás...!")
+                                                    : QStringLiteral("Nincs beállított nyomtató, vagy hibás...!\n") + error);
+            return;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "printing/report_init2_form.h"
 #include "recording_output.h"
+#include "support/dialog_script.h"
 
 using namespace printing;
 using namespace platform::report;
@@ -106,6 +107,22 @@ TEST_F(PrintDialogTest, PrinterOfEveryCopyByReportNameSwitchesAndDialog)
         EXPECT_EQ(out.printerNames(), expected) << c.report << " BizPrint=" << c.bizPrint << " multi=" << c.szamlaMulti;
         for (size_t i = 0; i < out.jobs.size(); ++i)
             EXPECT_EQ(out.jobs[i].firstPageText.value(0), QStringLiteral("%1. példány").arg(i + 1));
+    }
+}
+
+TEST_F(PrintDialogTest, ARefusedCopyIsSaidAndTheCopiesAfterItAreNotSent)
+{
+    for (const char* bizPrint : {"0", "1"}) {
+        out.jobs.clear();
+        out.calls = 0;
+        out.refuseAfter = 1;
+        testsupport::DialogScript boxes;
+        boxes.expect({"Nincs beállított nyomtató, vagy hibás...!\nA nyomtató nem érhető el.",
+                      platform::ui::DialogButton::Ok, platform::ui::ScriptedDialogService::Match::Exact, {}});
+        PrintSettings s = settings(bizPrint, "0");
+        print(s, "QuickRep_szamlabizonylat", 3);
+        EXPECT_EQ(out.jobs.size(), 1u) << "BizPrint=" << bizPrint;
+        EXPECT_EQ(out.calls, 2) << "BizPrint=" << bizPrint;
     }
 }
 
