@@ -243,7 +243,7 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
         if (row >= m_ds->recordCount()) return {};
         const QVariant v = row < 0 ? field->value() : m_ds->valueAt(row, field->index());
         if (role == Qt::EditRole) return v;
-        const Formatter formatter = m_formatters.value(field->name().toLower());
+        const Formatter formatter = m_formatters.isEmpty() ? Formatter() : m_formatters.value(field->name().toLower());
         QString format = columnAt(index.column())->displayFormat;
         if (format.isEmpty()) format = fieldDisplayFormat(*field);
         if (type == FieldType::Bool && !formatter && format.isEmpty()) {
