@@ -2,10 +2,6 @@
 
 #include <climits>
 
-#include <QtCore/QDateTime>
-#include <QtCore/QFile>
-#include <QtCore/QFileInfo>
-
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
@@ -361,27 +357,7 @@ void saveTetelListaSql(const platform::db::Query& query)
     text += QStringLiteral("\n\n-- parameters\n");
     for (int i = 0; i < values.size(); ++i)
         text += QStringLiteral("-- $%1 = %2\n").arg(i + 1).arg(platform::db::valueToString(values[i]));
-    const QString path = IniFunct::GetTempDir() + QStringLiteral("TetelForm_TetelZQuery.SQL");
-    const QByteArray bytes = text.toUtf8();
-    // Paging back and forth or refreshing sends the same statement again:
-    // the file written last, untouched since, already holds it.
-    static struct {
-        QString path;
-        QByteArray bytes;
-        QDateTime modified;
-    } last;
-    if (last.path == path && last.bytes == bytes) {
-        const QFileInfo now(path);
-        if (now.exists() && now.size() == bytes.size() && now.lastModified() == last.modified) return;
-    }
-    last = {};
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        file.write(bytes);
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        file.close();
-        if (file.error() == QFileDevice::NoError) last = {path, bytes, QFileInfo(path).lastModified()};
-    }
+    IniFunct::WriteTempText(QStringLiteral("TetelForm_TetelZQuery.SQL"), text.toUtf8(), true);
 }
 
 } // namespace items
