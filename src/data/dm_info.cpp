@@ -76,6 +76,11 @@ struct TDM::InfoLookups {
     };
     std::map<QString, Table> tables;
     std::deque<TUserInfo> users;
+    // VAT records as built from the open "afa_kulcs" table, by name column
+    // and code: lists ask for the same few keys on every row.
+    QHash<QString, TAFAInfo> afaInfo;
+    // Category names from the open "tetel_fajtak" table, by code (empty: no row).
+    QHash<int, QString> fajtaNev;
 };
 
 TDM::InfoLookups& TDM::lookups()
@@ -117,6 +122,8 @@ LookupRow lookupRow(platform::db::Connection& conn, TDM::InfoLookups& l, const c
 void readTable(platform::db::Connection& conn, const LookupDef& def, TDM::InfoLookups& l)
 {
     auto& t = l.tables[QLatin1String(def.table)];
+    if (qstrcmp(def.table, "afa_kulcs") == 0) l.afaInfo.clear();
+    if (qstrcmp(def.table, "tetel_fajtak") == 0) l.fajtaNev.clear();
     t.rows = conn.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                            .arg(QLatin1String(def.columns), QLatin1String(def.table), QLatin1String(def.key)));
     t.byKey.clear();
@@ -140,6 +147,8 @@ void TDM::CloseLookup(const QString& tabla)
     it->second.open = false;
     it->second.rows = Result();
     it->second.byKey.clear();
+    if (qstrcmp(def->table, "afa_kulcs") == 0) lookups().afaInfo.clear();
+    if (qstrcmp(def->table, "tetel_fajtak") == 0) lookups().fajtaNev.clear();
 }
 
 void TDM::ReopenAll()
@@ -216,7 +225,17 @@ void TDM::GetProjektStatuszInfo(int kod, TProjektStatuszInfo& info)
 void TDM::GetAFAInfo(int kod, const QString& nyelv, TAFAInfo& info)
 {
     const QString nameColumn = langColumn(nyelv);
-    const LookupRow r = lookupRow(ZConnection, lookups(), "afa_kulcs", kod);
+    InfoLookups& l = lookups();
+    const QString key = nameColumn + u' ' + QString::number(kod);
+    const auto table = l.tables.find(QStringLiteral("afa_kulcs"));
+    if (table != l.tables.end() && table->second.open) {
+        const auto kept = l.afaInfo.constFind(key);
+        if (kept != l.afaInfo.constEnd()) {
+            info = *kept;
+            return;
+        }
+    }
+    const LookupRow r = lookupRow(ZConnection, l, "afa_kulcs", kod);
     if (!r.found()) return;
     info.kod = toInt(r["kod"]);
     info.nev = toStr(r[nameColumn.toLatin1().constData()]);
@@ -230,6 +249,7 @@ void TDM::GetAFAInfo(int kod, const QString& nyelv, TAFAInfo& info)
     else
         info.reszosszeg_felirat = info.nev + QStringLiteral(" (") + rate.toString() + QStringLiteral("%)")
                                   + QStringLiteral(" részösszeg");
+    l.afaInfo.insert(key, info);
 }
 
 void TDM::GetMennyisegiEgysegInfo(int kod, const QString& nyelv, TMennyisegiEgysegInfo& info)
@@ -414,8 +434,16 @@ void TDM::GetDefaultMennyisegiEgyseg(TMennyisegiEgysegInfo& info)
 
 QString TDM::GetFajtaNev(int kod)
 {
-    const LookupRow r = lookupRow(ZConnection, lookups(), "tetel_fajtak", kod);
-    return r.found() ? toStr(r["lang_0000040e"]) : QString();
+    InfoLookups& l = lookups();
+    const auto table = l.tables.find(QStringLiteral("tetel_fajtak"));
+    if (table != l.tables.end() && table->second.open) {
+        const auto kept = l.fajtaNev.constFind(kod);
+        if (kept != l.fajtaNev.constEnd()) return *kept;
+    }
+    const LookupRow r = lookupRow(ZConnection, l, "tetel_fajtak", kod);
+    const QString nev = r.found() ? toStr(r["lang_0000040e"]) : QString();
+    l.fajtaNev.insert(kod, nev);
+    return nev;
 }
 
 int TDM::GetFajtakod(const QString& nev)

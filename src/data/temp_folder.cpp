@@ -1,7 +1,10 @@
 #include "data/temp_folder.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 
 #include <cerrno>
 #include <mutex>
@@ -69,6 +72,33 @@ QString GetTempDir()
         s_base = base;
     }
     return s_folder + u'/';
+}
+
+void WriteTempText(const QString& fileName, const QByteArray& text, bool ownerOnly)
+{
+    struct Written {
+        QByteArray text;
+        qint64 size = -1;
+        QDateTime modified;
+    };
+    static std::mutex s_mutex;
+    static QHash<QString, Written> s_written; // by path
+    const QString path = GetTempDir() + fileName;
+    const std::lock_guard<std::mutex> lock(s_mutex);
+    const auto last = s_written.constFind(path);
+    if (last != s_written.constEnd() && last->text == text) {
+        const QFileInfo now(path);
+        if (now.exists() && now.size() == last->size && now.lastModified() == last->modified) return;
+    }
+    s_written.remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    file.write(text);
+    if (ownerOnly) file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    file.close();
+    if (file.error() != QFileDevice::NoError) return;
+    const QFileInfo now(path);
+    s_written.insert(path, Written{text, now.size(), now.lastModified()});
 }
 
 } // namespace IniFunct

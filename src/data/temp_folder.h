@@ -15,4 +15,10 @@ namespace IniFunct {
 // saved SQL texts go here.
 QString GetTempDir();
 
+// Writes `text` into the file `fileName` of the temporary folder (for support:
+// the statement a list sent last), closed to others when `ownerOnly`. The same
+// text again is not written again while the file written last is untouched:
+// lists refresh and page many times with one statement.
+void WriteTempText(const QString& fileName, const QByteArray& text, bool ownerOnly);
+
 } // namespace IniFunct

@@ -2,8 +2,6 @@
 
 #include <climits>
 
-#include <QtCore/QFile>
-
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
@@ -359,11 +357,7 @@ void saveTetelListaSql(const platform::db::Query& query)
     text += QStringLiteral("\n\n-- parameters\n");
     for (int i = 0; i < values.size(); ++i)
         text += QStringLiteral("-- $%1 = %2\n").arg(i + 1).arg(platform::db::valueToString(values[i]));
-    QFile file(IniFunct::GetTempDir() + QStringLiteral("TetelForm_TetelZQuery.SQL"));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        file.write(text.toUtf8());
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
+    IniFunct::WriteTempText(QStringLiteral("TetelForm_TetelZQuery.SQL"), text.toUtf8(), true);
 }
 
 } // namespace items

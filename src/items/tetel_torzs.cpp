@@ -1,5 +1,8 @@
 #include "items/tetel_torzs.h"
 
+#include <utility>
+#include <vector>
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 
@@ -41,6 +44,17 @@ QString setupText(const platform::db::Result& r, const char* column)
 }
 
 int setupInt(const platform::db::Result& r, const char* column) { return setupText(r, column).trimmed().toInt(); }
+
+// 1 + rate / 100, kept for the few rates a list shows.
+Decimal bruttoSzorzo(const Decimal& kulcs)
+{
+    static std::vector<std::pair<Decimal, Decimal>> kept;
+    for (const auto& [k, szorzo] : kept)
+        if (k == kulcs) return szorzo;
+    const Decimal szorzo = Decimal(1) + kulcs / Decimal(100);
+    if (kept.size() < 64) kept.emplace_back(kulcs, szorzo);
+    return szorzo;
+}
 
 QString afaStr(const TAFAInfo& info, int kod)
 {
@@ -226,6 +240,7 @@ void TetelTorzs::FormShow()
 {
     beallitasok = loadTetelBeallitasok(m_dm);
     kornyezet = loadTetelListaKornyezet(m_dm);
+    m_uresFajtak.fill(-1);
     kornyezet.SzuroPartnerKod = SzuroPartnerKod;
     if (m_masolat->isActive()) m_masolat->emptyTable();
     UjTetelKiindulo = beallitasok.ujTetelKiindulo;
@@ -355,84 +370,90 @@ void TetelTorzs::beforeOpen(platform::db::Query& q)
 
 void TetelTorzs::calcFields(Dataset& ds)
 {
-    auto fld = [&](const char* n) -> Field& { return ds.fieldByName(QString::fromLatin1(n)); };
-    auto ival = [&](const char* n) {
-        const Field* f = ds.findField(QString::fromLatin1(n));
+    // Runs for every listed row: names are made once, not per row.
+    auto fld = [&](const QString& n) -> Field& { return ds.fieldByName(n); };
+    auto ival = [&](const QString& n) {
+        const Field* f = ds.findField(n);
         return f && !f->isNull() ? int(f->asInteger()) : 0;
     };
-    for (int i = 1; i <= 6; ++i)
-        ds.fieldByName(QStringLiteral("fajta%1_nev").arg(i)).setValue(m_dm.GetFajtaNev(ival(QStringLiteral("fajta%1").arg(i).toLatin1().constData())));
+    static const std::array<QString, 6> fajtak = {QStringLiteral("fajta1"), QStringLiteral("fajta2"),
+                                                  QStringLiteral("fajta3"), QStringLiteral("fajta4"),
+                                                  QStringLiteral("fajta5"), QStringLiteral("fajta6")};
+    static const std::array<QString, 6> fajtaNevek = {QStringLiteral("fajta1_nev"), QStringLiteral("fajta2_nev"),
+                                                      QStringLiteral("fajta3_nev"), QStringLiteral("fajta4_nev"),
+                                                      QStringLiteral("fajta5_nev"), QStringLiteral("fajta6_nev")};
+    for (size_t i = 0; i < fajtak.size(); ++i) ds.fieldByName(fajtaNevek[i]).setValue(m_dm.GetFajtaNev(ival(fajtak[i])));
     TAFAInfo afa;
-    const int afaKod = ival("afa_kulcs");
+    const int afaKod = ival(QStringLiteral("afa_kulcs"));
     m_dm.GetAFAInfo(afaKod, QString(), afa);
-    fld("AFA_kulcs_szazalek").setAsDecimal(afa.afakulcs);
-    fld("AFA_kulcs_str").setValue(afaStr(afa, afaKod));
-    fld("UtolsoBeszerzesiAr_brutto")
-        .setAsDecimal(fld("utolsobeszerzesiar").asDecimal() * (Decimal(1) + afa.afakulcs / Decimal(100)));
+    fld(QStringLiteral("AFA_kulcs_szazalek")).setAsDecimal(afa.afakulcs);
+    fld(QStringLiteral("AFA_kulcs_str")).setValue(afaStr(afa, afaKod));
+    fld(QStringLiteral("UtolsoBeszerzesiAr_brutto"))
+        .setAsDecimal(fld(QStringLiteral("utolsobeszerzesiar")).asDecimal() * bruttoSzorzo(afa.afakulcs));
     TAFAInfo ford;
-    m_dm.GetAFAInfo(ival("forditottado_kulcs"), QString(), ford);
-    fld("forditottado_kulcs_str").setValue(ford.nev);
+    m_dm.GetAFAInfo(ival(QStringLiteral("forditottado_kulcs")), QString(), ford);
+    fld(QStringLiteral("forditottado_kulcs_str")).setValue(ford.nev);
     TAFAInfo komp;
-    const int kompKod = ival("kompenzacio_mezogazd");
+    const int kompKod = ival(QStringLiteral("kompenzacio_mezogazd"));
     m_dm.GetAFAInfo(kompKod, QString(), komp);
-    fld("Kompenzacio_mezogazd_szazalek").setAsDecimal(komp.afakulcs);
-    fld("Kompenzacio_mezogazd_str").setValue(afaStr(komp, kompKod));
+    fld(QStringLiteral("Kompenzacio_mezogazd_szazalek")).setAsDecimal(komp.afakulcs);
+    fld(QStringLiteral("Kompenzacio_mezogazd_str")).setValue(afaStr(komp, kompKod));
     TMennyisegiEgysegInfo mee;
-    m_dm.GetMennyisegiEgysegInfo(ival("mennyisegi_egyseg"), QString(), mee);
-    fld("Mennyisegi_egyseg_str").setValue(mee.nev);
+    m_dm.GetMennyisegiEgysegInfo(ival(QStringLiteral("mennyisegi_egyseg")), QString(), mee);
+    fld(QStringLiteral("Mennyisegi_egyseg_str")).setValue(mee.nev);
 
     // The row as read from the list carries its names; a row being edited
     // may point elsewhere now, so it asks the database.
     const bool browse = ds.state() != platform::db::DatasetState::Edit && ds.state() != platform::db::DatasetState::Insert;
-    const QString pre = fld("jellemzo_beszallito_nev_pre").asString();
+    const QString pre = fld(QStringLiteral("jellemzo_beszallito_nev_pre")).asString();
     if (!pre.isEmpty() && browse) {
-        fld("Jellemzo_beszallito_nev").setValue(pre);
+        fld(QStringLiteral("Jellemzo_beszallito_nev")).setValue(pre);
     } else {
         QString nev;
-        if (ival("jellemzo_beszallito") != 0)
+        if (ival(QStringLiteral("jellemzo_beszallito")) != 0)
             m_dm.GetSQLResult(QStringLiteral("SELECT nev||' ('||telepules||')' FROM partner WHERE kod = $1"), nev,
-                              {ival("jellemzo_beszallito")});
-        fld("Jellemzo_beszallito_nev").setValue(nev);
+                              {ival(QStringLiteral("jellemzo_beszallito"))});
+        fld(QStringLiteral("Jellemzo_beszallito_nev")).setValue(nev);
     }
-    const int szulo = ival("tetel_kapcsolat_szulo");
+    const int szulo = ival(QStringLiteral("tetel_kapcsolat_szulo"));
     if (szulo == 0) {
-        fld("tetel_kapcsolat_szulo_str").setValue(QString());
+        fld(QStringLiteral("tetel_kapcsolat_szulo_str")).setValue(QString());
     } else if (browse && ds.findField(QStringLiteral("tetel_kapcsolat_szulo_pre"))) {
-        fld("tetel_kapcsolat_szulo_str").setValue(fld("tetel_kapcsolat_szulo_pre").asString());
+        fld(QStringLiteral("tetel_kapcsolat_szulo_str")).setValue(fld(QStringLiteral("tetel_kapcsolat_szulo_pre")).asString());
     } else {
         QString nev;
         m_dm.GetSQLResult(QStringLiteral("SELECT coalesce(Lang_0000040E, '')||' '||coalesce(sor2, '')||' '||"
                                          "coalesce(sor3, '')||' '||coalesce(sor4, '') FROM tetel WHERE kod = $1"),
                           nev, {szulo});
-        fld("tetel_kapcsolat_szulo_str").setValue(nev);
+        fld(QStringLiteral("tetel_kapcsolat_szulo_str")).setValue(nev);
     }
-    const int termekdij = ival("termekdij_kod");
+    const int termekdij = ival(QStringLiteral("termekdij_kod"));
     if (termekdij == 0) {
-        fld("termekdij_str").setValue(QString());
+        fld(QStringLiteral("termekdij_str")).setValue(QString());
     } else if (browse && ds.findField(QStringLiteral("termekdij_pre"))) {
-        fld("termekdij_str").setValue(fld("termekdij_pre").asString());
+        fld(QStringLiteral("termekdij_str")).setValue(fld(QStringLiteral("termekdij_pre")).asString());
     } else {
         QString nev;
         m_dm.GetSQLResult(QStringLiteral("SELECT csomagolas_neve FROM termekdij WHERE kod = $1"), nev, {termekdij});
-        fld("termekdij_str").setValue(nev);
+        fld(QStringLiteral("termekdij_str")).setValue(nev);
     }
     // Default prices, from the list's own columns.
     const Field* netPre = ds.findField(QStringLiteral("egysegar1_netto_pre"));
     if (netPre && !netPre->isNull() && (m_egysegar1 || m_egysegar1Masodlagos)) {
         TEgysegar ar;
         ar.netto = netPre->asDecimal();
-        ar.brutto = fld("egysegar1_brutto_pre").asDecimal();
+        ar.brutto = fld(QStringLiteral("egysegar1_brutto_pre")).asDecimal();
         ar.deviza_nev = m_alapDeviza.isEmpty() ? QStringLiteral("HUF") : m_alapDeviza;
         if (m_egysegar1) {
-            fld("egysegar1_netto").setAsDecimal(ar.netto);
-            fld("egysegar1_brutto").setAsDecimal(ar.deviza_nev == QLatin1String("HUF") ? ar.brutto.rounded(0) : ar.brutto);
+            fld(QStringLiteral("egysegar1_netto")).setAsDecimal(ar.netto);
+            fld(QStringLiteral("egysegar1_brutto")).setAsDecimal(ar.deviza_nev == QLatin1String("HUF") ? ar.brutto.rounded(0) : ar.brutto);
         }
         if (m_egysegar1Masodlagos) {
             try {
                 TEgysegar m;
                 m_dm.ConvertEgysegar(beallitasok.devizaNevMasodlagos, ar, QDateTime::currentDateTime(), m);
-                fld("egysegar1_netto_masodlagos").setAsDecimal(m.netto);
-                fld("egysegar1_brutto_masodlagos")
+                fld(QStringLiteral("egysegar1_netto_masodlagos")).setAsDecimal(m.netto);
+                fld(QStringLiteral("egysegar1_brutto_masodlagos"))
                     .setAsDecimal(beallitasok.devizaNevMasodlagos == QLatin1String("HUF") ? m.brutto.rounded(0) : m.brutto);
             } catch (const std::exception&) {
                 // No rate: the columns stay empty for this row.
@@ -481,13 +502,18 @@ void TetelTorzs::ClearFilters()
 
 std::array<int, 6> TetelTorzs::uresFajtak()
 {
-    // Kept by the start-up; read here when it did not run.
+    // Kept by the start-up; read here when it did not run, once while the
+    // window is shown.
     std::array<int, 6> ures = IniFunct::MainTable.UresFajtaKod;
     for (int i = 0; i < 6; ++i)
         if (ures[size_t(i)] == 0) {
-            QString k;
-            m_dm.GetSQLResult(QStringLiteral("SELECT kod FROM tetel_fajtak WHERE fajta_kod = $1 AND ures = 1"), k, {i + 1});
-            ures[size_t(i)] = k.toInt();
+            if (m_uresFajtak[size_t(i)] < 0) {
+                QString k;
+                m_dm.GetSQLResult(QStringLiteral("SELECT kod FROM tetel_fajtak WHERE fajta_kod = $1 AND ures = 1"), k,
+                                  {i + 1});
+                m_uresFajtak[size_t(i)] = k.toInt();
+            }
+            ures[size_t(i)] = m_uresFajtak[size_t(i)];
         }
     return ures;
 }

@@ -243,6 +243,9 @@ private:
     QString m_alapEgysegarNev, m_alapDeviza;
     bool m_egysegar1 = false, m_egysegar1Masodlagos = false;
     QString m_raktarRend, m_oldalRend;
+    // The empty categories as read since the window was last shown (-1: not
+    // read yet); every cleared filter and every new item needs them.
+    std::array<int, 6> m_uresFajtak{-1, -1, -1, -1, -1, -1};
 };
 
 } // namespace items

@@ -93,6 +93,38 @@ TEST(Decimal, Formatting)
     EXPECT_EQ(D("120000").toStdString(), "120000");
 }
 
+// Short values (up to 18 significant digits) and long ones are written
+// alike: plain digits, no trailing zeros; fixed decimals pad or round.
+TEST(Decimal, TextOfShortAndLongValues)
+{
+    struct Case {
+        const char* value;
+        const char* plain;
+        int decimals;
+        const char* fixed;
+    };
+    const Case cases[] = {
+        {"0.05", "0.05", 2, "0.05"},
+        {"-0.05", "-0.05", 3, "-0.050"},
+        {"7", "7", 0, "7"},
+        {"-0.000000000000000001", "-0.000000000000000001", 18, "-0.000000000000000001"},
+        {"0.0000000000000000001", "0.0000000000000000001", 18, "0.000000000000000000"},
+        {"999999999999999999", "999999999999999999", 2, "999999999999999999.00"},
+        {"1000000000000000000", "1000000000000000000", 1, "1000000000000000000.0"},
+        {"123456789.123456789", "123456789.123456789", 4, "123456789.1235"},
+        {"-2.5", "-2.5", 0, "-3"},
+        {"1e-30", "0.000000000000000000000000000001", 2, "0.00"},
+        {"12345678901234567890.5", "12345678901234567890.5", 1, "12345678901234567890.5"},
+        {"0.3333333333333333333333333333", "0.3333333333333333333333333333", 3, "0.333"},
+        {"-1e-3", "-0.001", 2, "0.00"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(D(c.value).toStdString(), c.plain) << c.value;
+        EXPECT_EQ(D(c.value).toString(c.decimals), QString::fromLatin1(c.fixed)) << c.value << " at " << c.decimals;
+    }
+    EXPECT_EQ((D("1") / D("3")).toString(20), QStringLiteral("0.33333333333333333333"));
+}
+
 TEST(Decimal, PostgresNumericRoundTrip)
 {
     for (const char* s : {"0", "-1234.5000", "99999999999999.9999", "0.0001"}) {

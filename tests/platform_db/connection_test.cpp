@@ -37,6 +37,20 @@ TEST_F(ConnectionTest, BoundValuesComeBackTyped)
     EXPECT_EQ(r.asDecimal(0, 10), dbtest::dec("0.1"));
 }
 
+TEST_F(ConnectionTest, DatesAtTheirEdges)
+{
+    const Result r = conn->exec(QStringLiteral(
+        "SELECT '0001-01-01'::date, '9999-12-31'::date, '2024-02-29'::date, '1999-10-09'::date, 'infinity'::date, "
+        "'2000-01-01 BC'::date, NULL::date"));
+    EXPECT_EQ(r.columnType(0), FieldType::Date);
+    EXPECT_EQ(r.asDate(0, 0), QDate(1, 1, 1));
+    EXPECT_EQ(r.asDate(0, 1), QDate(9999, 12, 31));
+    EXPECT_EQ(r.asDate(0, 2), QDate(2024, 2, 29));
+    EXPECT_EQ(r.asDate(0, 3), QDate(1999, 10, 9));
+    // No date the program can hold: nothing rather than a wrong day.
+    for (int c : {4, 5, 6}) EXPECT_FALSE(r.value(0, c).isValid()) << c;
+}
+
 TEST_F(ConnectionTest, TimestampsKeepTheirWallTime)
 {
     // The session's zone differs from the workstation's on purpose.

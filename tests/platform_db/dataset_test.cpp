@@ -285,6 +285,48 @@ TEST_F(DatasetTest, CalculatedFieldsFollowTheRecord)
     EXPECT_EQ(brutto.asDecimal(), dec("12.7"));
 }
 
+// The calculated fields of a listed row are made from that row, whichever row
+// is current, and a field asked for in other case is the same field until
+// the statement brings other columns.
+TEST_F(DatasetTest, CalculatedFieldsOfEveryListedRowAndNamesInAnyCase)
+{
+    conn->exec(QStringLiteral("UPDATE cikk_t SET datum = '2024-02-29', csoport = 7, megj = 'x' WHERE nev = 'körte'"));
+    q->sql().setLine(0, QStringLiteral("SELECT kod, nev, ar, datum, csoport, megj, upper(nev) AS Nagy"));
+    q->addCalculatedField(QStringLiteral("Leiras"), FieldType::String);
+    q->events().onCalcFields = [](Dataset& ds) {
+        const Field& datum = ds.fieldByName(QStringLiteral("DATUM"));
+        ds.fieldByName(QStringLiteral("LEIRAS"))
+            .setValue(ds.fieldByName(QStringLiteral("Nev")).asString() + u'|'
+                      + QString::number(ds.fieldByName(QStringLiteral("csoport")).asInteger()) + u'|'
+                      + (datum.isNull() ? QStringLiteral("-") : datum.asDate().toString(Qt::ISODate)) + u'|'
+                      + ds.fieldByName(QStringLiteral("ar")).asDecimal().toString(2) + u'|'
+                      + ds.fieldByName(QStringLiteral("megj")).asString());
+    };
+    q->open();
+    const int leiras = q->fieldByName(QStringLiteral("leiras")).index();
+    // Read from the last row back, the first row current all along.
+    EXPECT_EQ(q->valueAt(2, leiras).toString(), QStringLiteral("szilva|0|-|3.00|"));
+    EXPECT_EQ(q->valueAt(1, leiras).toString(), QStringLiteral("körte|7|2024-02-29|20.50|x"));
+    EXPECT_EQ(q->fieldByName(QStringLiteral("Leiras")).asString(), QStringLiteral("alma|0|-|10.00|"));
+    EXPECT_EQ(q->findField(QStringLiteral("NAGY")), q->findField(QStringLiteral("nagy")));
+    EXPECT_EQ(q->fieldByName(QStringLiteral("Nagy")).asString(), QStringLiteral("ALMA"));
+    // Edited, the row's calculated field follows the buffer.
+    q->setRecNo(2);
+    q->edit();
+    q->fieldByName(QStringLiteral("NEV")).setAsString(QStringLiteral("birs"));
+    EXPECT_EQ(q->fieldByName(QStringLiteral("leiras")).asString(), QStringLiteral("birs|7|2024-02-29|20.50|x"));
+    q->cancel();
+    EXPECT_EQ(q->fieldByName(QStringLiteral("leiras")).asString(), QStringLiteral("körte|7|2024-02-29|20.50|x"));
+
+    q->close();
+    q->events().onCalcFields = nullptr;
+    q->sql().setLine(0, QStringLiteral("SELECT kod, ar"));
+    q->open();
+    EXPECT_EQ(q->findField(QStringLiteral("NAGY")), nullptr);
+    EXPECT_EQ(q->findField(QStringLiteral("Nev")), nullptr);
+    EXPECT_NE(q->findField(QStringLiteral("AR")), nullptr);
+}
+
 TEST_F(DatasetTest, NavigationLocateFilterAndBookmarks)
 {
     q->open();

@@ -1,7 +1,5 @@
 #include "documents/registers/fo_bizonylatok_lista.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QFile>
 #include <QtCore/QScopeGuard>
 #include <QtCore/QSet>
 
@@ -475,11 +473,9 @@ void FoBizonylatokLista::Megnyit()
         Szuro.datum2 = QDate(Szuro.ev, 12, 31);
     }
     EpitFoBizonylatFej(Szuro, raktar_mozgas_fej_ZQuery);
-    {
-        // Kept for support: the statement as it was last sent.
-        QFile f(QDir(IniFunct::GetTempDir()).filePath(QStringLiteral("FoBizonylatok_Form_raktar_mozgas_fej_ZQuery.sql")));
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(raktar_mozgas_fej_ZQuery.sql().text().toUtf8());
-    }
+    // Kept for support: the statement as it was last sent.
+    IniFunct::WriteTempText(QStringLiteral("FoBizonylatok_Form_raktar_mozgas_fej_ZQuery.sql"),
+                            raktar_mozgas_fej_ZQuery.sql().text().toUtf8(), false);
     raktar_mozgas_fej_ZQuery.open();
     // An empty list has no scroll: its (empty) lines are read here.
     if (raktar_mozgas_fej_ZQuery.isEmpty()) sorValtozott();

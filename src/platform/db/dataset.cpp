@@ -196,6 +196,7 @@ void Dataset::setStructure(const std::vector<FieldDef>& dataFields)
     for (Field* f : m_fields) f->m_index = -1;
     m_fields.clear();
     m_byName.clear();
+    m_byOtherCase.clear();
     m_fields.reserve(dataFields.size() + m_calcDefs.size());
     auto place = [this](const FieldDef& def, bool calculated) {
         QString name = def.name;
@@ -238,7 +239,12 @@ Field* Dataset::findField(const QString& name) const
 {
     // Names are mostly written as the server returns them (lower case).
     if (Field* f = m_byName.value(name, nullptr)) return f;
-    return m_byName.value(name.toLower(), nullptr);
+    // Calculated fields and grid columns are often named in mixed case: the
+    // name as written is kept, so that painting a cell lowers no text.
+    if (Field* f = m_byOtherCase.value(name, nullptr)) return f;
+    Field* f = m_byName.value(name.toLower(), nullptr);
+    if (f) m_byOtherCase.insert(name, f);
+    return f;
 }
 
 Field& Dataset::fieldByName(const QString& name) const
@@ -366,11 +372,12 @@ std::vector<QVariant> Dataset::rowDataValues(int rowIndex)
     return out;
 }
 
-void Dataset::calcBuffer(std::vector<QVariant>& full)
+void Dataset::calcBuffer(std::vector<QVariant>& full, int row)
 {
     if (!m_events.onCalcFields || m_fields.size() == size_t(m_dataFields)) return;
     for (size_t i = size_t(m_dataFields); i < full.size(); ++i) full[i] = QVariant();
     Restore<std::vector<QVariant>*> ctx(m_ctxValues, &full);
+    Restore<int> calcRow(m_ctxCalcRow, row);
     Restore<DatasetState> st(m_state, DatasetState::CalcFields);
     m_events.onCalcFields(*this);
 }
@@ -378,9 +385,10 @@ void Dataset::calcBuffer(std::vector<QVariant>& full)
 void Dataset::ensureCalc(int rowIndex)
 {
     if (m_rows[size_t(rowIndex)].calcDone) return;
-    std::vector<QVariant> full = rowDataValues(rowIndex);
-    full.resize(m_fields.size());
-    calcBuffer(full);
+    // The data fields are read from the row as the handler asks for them: a
+    // wide row is not converted whole for the few fields it reads.
+    std::vector<QVariant> full(m_fields.size());
+    calcBuffer(full, rowIndex);
     Row& r = m_rows[size_t(rowIndex)];
     r.calc.assign(full.begin() + m_dataFields, full.end());
     r.calcDone = true;
@@ -389,7 +397,10 @@ void Dataset::ensureCalc(int rowIndex)
 QVariant Dataset::fieldValue(int index)
 {
     if (index < 0) fail(QStringLiteral("the field is not part of the open dataset"));
-    if (m_ctxValues) return (*m_ctxValues)[size_t(index)];
+    if (m_ctxValues) {
+        if (m_ctxCalcRow >= 0 && index < m_dataFields) return rowData(m_ctxCalcRow, index);
+        return (*m_ctxValues)[size_t(index)];
+    }
     if (m_ctxRow >= 0) return rowData(m_ctxRow, index);
     if (m_state == DatasetState::Edit || m_state == DatasetState::Insert) return m_buf[size_t(index)];
     if (m_state == DatasetState::Inactive || m_view.empty()) return {};
@@ -398,6 +409,12 @@ QVariant Dataset::fieldValue(int index)
 
 bool Dataset::rawCurrent(int index, const char*& text, int& length) const
 {
+    if (m_ctxValues && m_ctxCalcRow >= 0 && index >= 0 && index < m_dataFields) {
+        const Row& r = m_rows[size_t(m_ctxCalcRow)];
+        if (r.src < 0) return false;
+        text = m_source.cell(r.src, index, length);
+        return true;
+    }
     if (m_state != DatasetState::Browse || index < 0 || index >= m_dataFields || m_view.empty() || m_ctxValues
         || m_ctxRow >= 0)
         return false;

@@ -407,7 +407,9 @@ private:
     QVariant rowData(int rowIndex, int field);
     std::vector<QVariant> rowDataValues(int rowIndex);
     void ensureCalc(int rowIndex);
-    void calcBuffer(std::vector<QVariant>& full);
+    // `row` >= 0: `full` holds only the calculated fields, the data fields
+    // are read from that listed row.
+    void calcBuffer(std::vector<QVariant>& full, int row = -1);
     void fire(const Event& e) { if (e) e(*this); }
     void checkActive() const;
     void checkCanModify() const;
@@ -434,6 +436,7 @@ private:
     std::vector<std::unique_ptr<Field>> m_allFields;
     std::vector<Field*> m_fields;
     QHash<QString, Field*> m_byName;    // lower-case name -> field of the structure
+    mutable QHash<QString, Field*> m_byOtherCase; // a name asked for in other case -> field of the structure
     QHash<QString, Field*> m_allByName; // lower-case name -> every field ever made
     std::vector<FieldDef> m_calcDefs;
     int m_dataFields = 0;
@@ -454,6 +457,9 @@ private:
     // Record read by OnCalcFields or the filter instead of the current one.
     std::vector<QVariant>* m_ctxValues = nullptr;
     int m_ctxRow = -1;
+    // While a listed row's calculated fields are made: the row whose data
+    // fields OnCalcFields reads (m_ctxValues then holds only the calculated ones).
+    int m_ctxCalcRow = -1;
 
     Filter m_filter;
     bool m_filtered = false;

@@ -247,7 +247,19 @@ QVariant valueFromPg(FieldType type, const char* s, int len)
     }
     case FieldType::Bool: return len > 0 && s[0] == 't';
     case FieldType::Date: {
-        const QDate d = len == 10 ? QDate::fromString(QString::fromLatin1(s, len), QStringLiteral("yyyy-MM-dd")) : QDate();
+        // "yyyy-MM-dd", read digit by digit: a list has a few of them on every row.
+        const auto digits = [s](int at, int n) {
+            int v = 0;
+            for (int i = at; i < at + n; ++i) {
+                if (s[i] < '0' || s[i] > '9') return -1;
+                v = v * 10 + (s[i] - '0');
+            }
+            return v;
+        };
+        const int y = len == 10 && s[4] == '-' && s[7] == '-' ? digits(0, 4) : -1;
+        const int m = y >= 0 ? digits(5, 2) : -1;
+        const int dd = m >= 0 ? digits(8, 2) : -1;
+        const QDate d = dd >= 0 ? QDate(y, m, dd) : QDate();
         return d.isValid() ? QVariant(d) : QVariant();
     }
     case FieldType::Time: {

@@ -76,6 +76,58 @@ Sci toSci(const Decimal::Backend& v)
     return r;
 }
 
+// The value as n / 10^k with the smallest k, when it has at most 18
+// significant digits: amounts, prices and rates mostly do, and their text is
+// then written without the backend's stream.
+bool smallExact(const Decimal::Backend& v, std::int64_t& n, int& k)
+{
+    static const Decimal::Backend limit(1000000000000000000LL);
+    Decimal::Backend t = boost::multiprecision::abs(v);
+    for (k = 0; k <= 18; ++k) {
+        if (t >= limit) return false;
+        const Decimal::Backend ip = boost::multiprecision::trunc(t);
+        if (ip == t) {
+            n = ip.convert_to<std::int64_t>();
+            return true;
+        }
+        t *= 10;
+    }
+    return false;
+}
+
+// The digits of n with a decimal point `decimals` places from the right
+// ("0.05" for 5 and 2); no point for 0 decimals.
+std::string withPoint(bool negative, std::int64_t n, int decimals)
+{
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, n);
+    std::string digits(buf, r.ptr);
+    std::string out = negative ? "-" : "";
+    if (decimals <= 0) return out + digits;
+    if (int(digits.size()) <= decimals) digits.insert(0, std::size_t(decimals + 1) - digits.size(), '0');
+    out.append(digits, 0, digits.size() - std::size_t(decimals));
+    out.push_back('.');
+    out.append(digits, digits.size() - std::size_t(decimals), std::string::npos);
+    return out;
+}
+
+// Rounded to `decimals` places by `mode`, then written with exactly that many.
+QString roundedText(const Decimal& v, int decimals, RoundingMode mode)
+{
+    const Decimal r = v.rounded(decimals, mode);
+    std::string plain = r.toStdString();
+    bool negative = false;
+    if (!plain.empty() && plain.front() == '-') { negative = true; plain.erase(0, 1); }
+    std::string intPart = plain, frac;
+    const auto dot = plain.find('.');
+    if (dot != std::string::npos) { intPart = plain.substr(0, dot); frac = plain.substr(dot + 1); }
+    frac.resize(static_cast<std::size_t>(decimals), '0');
+    std::string out = negative ? "-" : "";
+    out += intPart;
+    if (decimals > 0) { out.push_back('.'); out += frac; }
+    return QString::fromStdString(out);
+}
+
 } // namespace
 
 Decimal Decimal::fromDouble(double v)
@@ -131,6 +183,10 @@ Decimal Decimal::fromPg(std::string_view text)
 
 std::string Decimal::toStdString() const
 {
+    if (m_v.is_zero()) return "0";
+    std::int64_t small = 0;
+    int k = 0;
+    if (smallExact(m_v, small, k)) return withPoint(m_v.sign() < 0, small, k);
     const Sci s = toSci(m_v);
     if (s.digits.empty()) return "0";
     std::string out;
@@ -154,18 +210,17 @@ std::string Decimal::toStdString() const
 QString Decimal::toString(int decimals, RoundingMode mode) const
 {
     if (decimals < 0) decimals = 0;
-    const Decimal r = rounded(decimals, mode);
-    std::string plain = r.toStdString();
-    bool negative = false;
-    if (!plain.empty() && plain.front() == '-') { negative = true; plain.erase(0, 1); }
-    std::string intPart = plain, frac;
-    const auto dot = plain.find('.');
-    if (dot != std::string::npos) { intPart = plain.substr(0, dot); frac = plain.substr(dot + 1); }
-    frac.resize(static_cast<std::size_t>(decimals), '0');
-    std::string out = negative ? "-" : "";
-    out += intPart;
-    if (decimals > 0) { out.push_back('.'); out += frac; }
-    return QString::fromStdString(out);
+    std::int64_t n = 0;
+    int k = 0;
+    // No more decimals than asked for: nothing to round.
+    if (!m_v.is_zero() && smallExact(m_v, n, k) && k <= decimals && decimals <= 18) {
+        for (int i = k; i < decimals; ++i) {
+            if (n > std::numeric_limits<std::int64_t>::max() / 10) return roundedText(*this, decimals, mode);
+            n *= 10;
+        }
+        return QString::fromStdString(withPoint(m_v.sign() < 0, n, decimals));
+    }
+    return roundedText(*this, decimals, mode);
 }
 
 QString Decimal::toHungarian(int decimals, bool group, RoundingMode mode) const

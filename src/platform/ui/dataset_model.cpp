@@ -19,10 +19,9 @@ DatasetModel::DatasetModel(Dataset* dataset, QObject* parent)
     : QAbstractTableModel(parent)
     , m_ds(dataset)
 {
-    connect(dataset, &Dataset::structureChanged, this, [this] {
-        if (!m_ownColumns) rebuildColumns();
-        resetFromDataset();
-    });
+    // An open or close tells of the fields, then of the rows: the views are
+    // reset once, for both (a reset lays the whole grid out again).
+    connect(dataset, &Dataset::structureChanged, this, [this] { m_structureChanged = true; });
     connect(dataset, &Dataset::rowsReset, this, [this] { resetFromDataset(); });
     connect(dataset, &Dataset::stateChanged, this, [this] { reconcileInsertRow(); });
     connect(dataset, &Dataset::rowChanged, this, [this](int row) {
@@ -86,6 +85,10 @@ void DatasetModel::resetFromDataset()
     const bool wasSyncing = m_syncing;
     m_syncing = true;
     beginResetModel();
+    if (m_structureChanged) {
+        m_structureChanged = false;
+        if (!m_ownColumns) rebuildColumns();
+    }
     const bool active = m_ds && m_ds->isActive();
     m_insertRow = active ? m_ds->insertRow() : -1;
     m_rows = active ? m_ds->recordCount() + (m_insertRow >= 0 ? 1 : 0) : 0;
@@ -243,7 +246,7 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
         if (row >= m_ds->recordCount()) return {};
         const QVariant v = row < 0 ? field->value() : m_ds->valueAt(row, field->index());
         if (role == Qt::EditRole) return v;
-        const Formatter formatter = m_formatters.value(field->name().toLower());
+        const Formatter formatter = m_formatters.isEmpty() ? Formatter() : m_formatters.value(field->name().toLower());
         QString format = columnAt(index.column())->displayFormat;
         if (format.isEmpty()) format = fieldDisplayFormat(*field);
         if (type == FieldType::Bool && !formatter && format.isEmpty()) {

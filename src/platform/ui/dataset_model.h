@@ -121,6 +121,7 @@ private:
     std::vector<GridColumn> m_columns;
     std::vector<int> m_shown;   // index into m_columns per model column
     bool m_ownColumns = false;
+    bool m_structureChanged = false; // the dataset's fields changed; its rows follow
     int m_rows = 0;             // rows the views know of
     int m_insertRow = -1;
     bool m_syncing = false;
