@@ -76,6 +76,7 @@ public:
         platform::ini::IniFile machine(m_root.path() + "/config/Lumaro/Lumaro_machine_sp.ini");
         // The CUPS PDF printer of scripts/test.
         machine.setValue("Sales", "Printer", "PDF");
+        machine.setValue("Sales", "PrinterSzamla", "PDF");
         machine.setValue("Sales", "BizPrint", "1");
         machine.setValue("Archive", "szamla_archiv_konyvtar", m_root.path() + "/archive");
         machine.save(true);
