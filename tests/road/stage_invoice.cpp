@@ -2,6 +2,7 @@
 // previewed, saved and printed.
 
 #include "road.h"
+#include "road_print.h"
 
 #include <map>
 
@@ -104,14 +105,6 @@ void pickItem(Road& road, QLineEdit* items::TTetelForm::* filter, const QString&
     });
 }
 
-QString pdfText(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 int pdfPages(const QString& file)
 {
     QProcess p;
@@ -126,7 +119,7 @@ int pdfPages(const QString& file)
 QStringList cupsPdfs(const QDateTime& since)
 {
     QStringList out;
-    QDirIterator it(QDir::homePath() + QStringLiteral("/PDF"), {QStringLiteral("*.pdf")}, QDir::Files);
+    QDirIterator it(cupsPdfFolder(), {QStringLiteral("*.pdf")}, QDir::Files);
     while (it.hasNext()) {
         const QFileInfo f(it.next());
         if (f.lastModified() >= since) out << f.absoluteFilePath();
