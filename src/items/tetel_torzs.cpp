@@ -48,7 +48,7 @@ int setupInt(const platform::db::Result& r, const char* column) { return setupTe
 // 1 + rate / 100, kept for the few rates a list shows.
 Decimal bruttoSzorzo(const Decimal& kulcs)
 {
-    static std::vector<std::pair<Decimal, Decimal>> kept;
+    thread_local std::vector<std::pair<Decimal, Decimal>> kept;
     for (const auto& [k, szorzo] : kept)
         if (k == kulcs) return szorzo;
     const Decimal szorzo = Decimal(1) + kulcs / Decimal(100);
