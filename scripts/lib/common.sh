@@ -73,11 +73,15 @@ psql_files() {
 }
 
 # Loads schema and seed (and with "demo" the demo firm) into database DB.
+# The demo firm starts as a firm that has already copied the information
+# database's reference tables (countries, settlements) once: the same rows
+# as the stand-in's, so that its partners' countries and postal codes are
+# known without the maker's server.
 load_database() {
   local db=$1 with_demo=${2:-}
   shopt -s nullglob
   local files=("$LUMARO_ROOT"/database/schema/*.sql "$LUMARO_ROOT"/database/seed/*.sql)
-  [ "$with_demo" = demo ] && files+=("$LUMARO_ROOT"/database/demo/*.sql)
+  [ "$with_demo" = demo ] && files+=("$LUMARO_ROOT"/database/info/reference/*.sql "$LUMARO_ROOT"/database/demo/*.sql)
   shopt -u nullglob
   psql_files "$db" "${files[@]}"
 }
@@ -98,13 +102,14 @@ create_firm_database() {
   psql -X -q -v ON_ERROR_STOP=1 -d postgres -c "$(firm_database_sql "$@")" >/dev/null
 }
 
-# The local stand-in of the information database, loaded from database/info/*.sql.
+# The local stand-in of the information database, loaded from database/info/.
 LUMARO_INFO_DB=lm_2007_info
 
-# info_files: prints the stand-in's files in loading order; nothing without any.
+# info_files: prints the stand-in's files in loading order (its own tables and
+# rows, then the reference tables it shares with a firm); nothing without any.
 info_files() {
   shopt -s nullglob
-  local files=("$LUMARO_ROOT"/database/info/*.sql)
+  local files=("$LUMARO_ROOT"/database/info/*.sql "$LUMARO_ROOT"/database/info/reference/*.sql)
   shopt -u nullglob
   [ ${#files[@]} -eq 0 ] || printf '%s\n' "${files[@]}"
 }
