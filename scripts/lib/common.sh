@@ -10,10 +10,27 @@ lumaro_build() {
   local jobs; jobs=${LUMARO_JOBS:-$(nproc)}
   cmake -S "$LUMARO_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   if [ $# -gt 0 ]; then
-    local t; for t in "$@"; do cmake --build "$dir" -j "$jobs" --target "$t"; done
+    cmake --build "$dir" -j "$jobs" --target "$@"
   else
     cmake --build "$dir" -j "$jobs"
   fi
+}
+
+# What scripts/run builds: the program and its set-up tools, no tests.
+LUMARO_RUN_TARGETS=(lumaro lumaro-set-password lumaro-local-server)
+
+# private_runtime_dir [DIR]: when XDG_RUNTIME_DIR is unset (no login session,
+# as on a server or in a container), points it at a folder only this user
+# can enter: DIR, or one per user under the temporary folder. Qt wants one
+# and warns on every start without it.
+private_runtime_dir() {
+  [ -z "${XDG_RUNTIME_DIR:-}" ] || return 0
+  local dir=${1:-${TMPDIR:-/tmp}/lumaro-runtime-$(id -u)}
+  mkdir -p -m 700 "$dir" 2>/dev/null || true
+  # someone else's folder, or a link planted there, is not private
+  if [ -L "$dir" ] || [ ! -d "$dir" ] || [ ! -O "$dir" ]; then dir=$(mktemp -d); fi
+  chmod 700 "$dir"
+  export XDG_RUNTIME_DIR=$dir
 }
 
 # The server refuses to run as root: run its tools as the postgres user then.

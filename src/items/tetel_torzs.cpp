@@ -21,21 +21,6 @@ namespace items {
 
 namespace {
 
-// The columns the list adds to the item's own (read-only in the record).
-const QStringList& listaOszlopok()
-{
-    static const QStringList c = {QStringLiteral("jellemzo_beszallito_nev_pre"), QStringLiteral("keszlet"),
-                                  QStringLiteral("szabad"),
-                                  QStringLiteral("foglalt"),
-                                  QStringLiteral("rendelt"),
-                                  QStringLiteral("tetel_kapcsolat_szulo_pre"),
-                                  QStringLiteral("termekdij_pre"),
-                                  QStringLiteral("egysegar1_netto_pre"),
-                                  QStringLiteral("egysegar1_brutto_pre"),
-                                  QStringLiteral("egysegar1_deviza_pre")};
-    return c;
-}
-
 QString setupText(const platform::db::Result& r, const char* column)
 {
     for (int c = 0; c < r.columnCount(); ++c)
