@@ -1,7 +1,9 @@
 -- A small demo firm for trying the program: the owner, the user "admin"
 -- (its password is set by scripts/run), warehouses, currencies with rates,
--- categories, about twenty items with prices and barcodes, and partners with
--- addresses, contacts and bank accounts.
+-- categories, about twenty items with prices, barcodes and classifications,
+-- partners with addresses, contacts and bank accounts, and the goods' opening
+-- stock. The countries and settlements it knows come with it from
+-- database/info/reference (scripts/lib/common.sh loads them first).
 --
 -- Rows are found by their names, so loading the file again adds nothing.
 
