@@ -62,6 +62,15 @@ void printStatements(TDM& dm)
                                            dm.ZConnection_behind.handle()};
     std::unique_ptr<docbuild::DocumentBuilder> b;
     const int built = benchsupport::countStatements(connections, [&] { b = build(kShort); });
+    // Paid by transfer to the firm's bank account, as the print benchmark's invoice is.
+    dm.ZConnection.execScript(QStringLiteral(
+        "INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev, bank_szamlaszam_iban, bank_swift) "
+        "VALUES (20, 'Bankszámla', 2, 'HUF', 'HU42 1170 0000 2000 0000 0000 0000', 'OTPVHUHB')"));
+    auto& head = b->FejMemoryTable();
+    head.edit();
+    head.fieldByName(QStringLiteral("fizetesmod_kod")).setAsInteger(2);
+    head.fieldByName(QStringLiteral("penzeszkoz_kod")).setAsInteger(20);
+    head.post();
     TBizonylat saved;
     const int save = benchsupport::countStatements(connections, [&] { saved = b->Rogzites(); });
     if (saved.kod == 0) {

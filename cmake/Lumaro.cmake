@@ -70,7 +70,7 @@ set(LUMARO_UNITY_BATCH 8)
 set(LUMARO_UNITY_SKIP
     # helpers of the same name as a neighbour's, file-local on one side
     dm_info.cpp dm_projects.cpp document_lines.cpp raktar_nevek_form.cpp
-    bizonylat_masolas.cpp fo_bizonylatok_lista.cpp
+    bizonylat_masolas.cpp fo_bizonylatok_lista.cpp menu_manager_form.cpp
     # test helpers and fixtures of the same name in one area
     formula/dm_formula_db_test.cpp formula/dm_formula_test.cpp
     ini_funct_text/names_db_test.cpp ini_funct_text/names_test.cpp
@@ -164,6 +164,9 @@ function(lumaro_test area)
                         GTest::gtest GTest::gmock lumaro_common)
   target_compile_options(${_target} PRIVATE ${LUMARO_WARNINGS})
   set_target_properties(${_target} PROPERTIES AUTOMOC ${ARG_MOC})
+  # A test's class derives from its file's fixture in an anonymous namespace;
+  # in a unity batch the file counts as included, where GCC warns of that.
+  target_compile_options(${_target} PRIVATE -Wno-subobject-linkage)
   lumaro_share_test_pch(${_target})
   lumaro_unity(${_target} BATCH 0)
   add_test(NAME ${area} COMMAND ${_target} --gtest_brief=0)

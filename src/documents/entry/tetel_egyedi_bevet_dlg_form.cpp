@@ -263,8 +263,8 @@ TTetel_Egyedi_bevet_dlgForm::TTetel_Egyedi_bevet_dlgForm(EgyedFelosztas& feloszt
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_model = new platform::ui::DatasetModel(&m_f.Tabla, this);
-    m_model->setColumns({{kAzonosito, QStringLiteral("Egyedi azonosító"), 220, true, 0},
-                         {kMennyiseg, QStringLiteral("Mennyiség"), 90, true, 1}});
+    m_model->setColumns({{kAzonosito, QStringLiteral("Egyedi azonosító"), 220, true, 0, {}, {}},
+                         {kMennyiseg, QStringLiteral("Mennyiség"), 90, true, 1, {}, {}}});
     m_grid->setModel(m_model);
     m_model->followCurrent(m_grid->selectionModel());
     m_grid->installEventFilter(this);
