@@ -21,6 +21,7 @@
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_settings.h"
 #include "data/progress_form.h"
+#include "platform/core/one_of.h"
 #include "platform/db/dataset.h"
 #include "platform/db/mem_table.h"
 #include "platform/ui/action_boundary.h"
