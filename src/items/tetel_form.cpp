@@ -30,7 +30,9 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
+#include "data/owner_switches.h"
 #include "items/tetel_ablakok.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dataset_model.h"
@@ -853,7 +855,8 @@ void TTetelForm::FormShow()
         Splitter->setSizes({670, 1});
         DBGridMAIN->setFocus();
     }
-    if (t.HivoBizonylatFajta == 1 && t.kornyezet.tulajdonosAdoszam == QLatin1String("90639540-2-13")) Kinyit->trigger();
+    if (t.HivoBizonylatFajta == kinds::Fajta::RaktariBevet && owners::ownerSwitches(t.kornyezet.tulajdonosAdoszam).itemPanelOpenOnReceipt)
+        Kinyit->trigger();
     if (b.arEsKeszletKiterjesztes) Splitter->setSizes({qMax(100, width() - 350), 350});
     if (t.EgyRaktarEgyAr) Splitter->setSizes({width(), 1});
     updateRightPanel();

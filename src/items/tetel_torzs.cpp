@@ -8,6 +8,7 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
+#include "data/owner_switches.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialog_service.h"
@@ -451,7 +452,7 @@ bool TetelTorzs::RefreshData(bool resetPage)
 {
     TZQuery& q = TetelZQuery();
     if (!q.isActive()) return false;
-    if (kornyezet.tulajdonosAdoszam == QLatin1String("90639540-2-13")) szuro.sor2 = normalizeSor2Szuro(szuro.sor2);
+    if (owners::ownerSwitches(kornyezet.tulajdonosAdoszam).itemSor2FilterNormalized) szuro.sor2 = normalizeSor2Szuro(szuro.sor2);
     if (resetPage) m_editor->Lap = 1;
     if (!m_editor->isEditing() || q.eof()) {
         QVariant kod;

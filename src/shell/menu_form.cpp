@@ -21,6 +21,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "data/document_kinds.h"
 #include "data/ini_formula.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_forms.h"
@@ -647,7 +648,7 @@ void TMenuForm::Edit_komissioEnter()
             return;
         }
         // A goods receipt is only taken into stock; the others go to print.
-        if (fajta == 101) return;
+        if (fajta == ::kinds::Fajta::KomissioBevet) return;
         shell::DocumentPrintRequest print;
         print.kod = kod;
         if (const shell::DocumentPrinter& printer = documentPrinter()) printer(print);

@@ -39,12 +39,6 @@ using platform::db::DatasetState;
 
 namespace {
 
-// The owners whose users may change the kind on the button strip.
-const QStringList kStripOwners = {QStringLiteral("91184098-2-13"), QStringLiteral("91741668-2-29"),
-                                  QStringLiteral("91852775-2-13"), QStringLiteral("90528433-2-13"),
-                                  QStringLiteral("92418330-2-11"), QStringLiteral("91295105-2-13"),
-                                  QStringLiteral("90962871-2-13"), QStringLiteral("92185009-2-13")};
-
 constexpr int kTaggedControl = 10000;
 
 } // namespace
@@ -62,8 +56,8 @@ TRaktarmozgasForm::TRaktarmozgasForm(TDM& dm, QWidget* parent, TAboutBox* splash
     // FormCreate, the window's part.
     if (dm.ZConnection.isConnected()) m_session->reloadSettings();
     if (splash) splash->IncProgress(QStringLiteral("Ablak létrehozása: ") + windowTitle());
-    if (m_session->settings().tulajdonosAdoszam == QLatin1String("90528433-2-13"))
-        m_typeButtons.value(13)->setText(QStringLiteral("Átadási jegyz."));
+    if (m_session->owner().projectCalledHandoverList)
+        m_typeButtons.value(Fajta::ProjektSzallito)->setText(QStringLiteral("Átadási jegyz."));
 
     connect(m_session.get(), &DocumentSession::profileApplied, this, &TRaktarmozgasForm::applyProfile);
     connect(m_session.get(), &DocumentSession::actionsChanged, this, &TRaktarmozgasForm::applyActions);
@@ -207,7 +201,7 @@ void TRaktarmozgasForm::build()
         b->setProperty("Tag", kind);
         b->setMouseTracking(true);
         b->installEventFilter(this);
-        if (kind == 13)
+        if (kind == Fajta::ProjektSzallito)
             b->setToolTip(QStringLiteral("Saját készlet felhasználása egy projektben.\n"
                                          "Szállító levélen a projekt munkaterületre kerülnek a tételek,\n"
                                          "a továbbiakban nem készletezzük őket."));
@@ -567,7 +561,7 @@ void TRaktarmozgasForm::Timer_bizonylatTimer()
 
 void TRaktarmozgasForm::openStrip()
 {
-    if (kStripOwners.contains(m_session->settings().tulajdonosAdoszam)) {
+    if (m_session->owner().typeStripChangesKind) {
         Panel_bizonylat->show();
         m_session->BizonylatSavNyitva = true;
         PanelMindigFej->hide();

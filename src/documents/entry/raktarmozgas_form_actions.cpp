@@ -355,7 +355,7 @@ bool TRaktarmozgasForm::labelAndFocusEvent(QObject* watched, QEvent* e)
             const int kind = m_session->FejMemoryTable.isActive()
                                  ? int(m_session->FejMemoryTable.fieldByName(QStringLiteral("bizonylat_fajta")).asInteger())
                                  : 0;
-            if (kind == 5 || kind == 105) {
+            if (isOrPicks(kind, Fajta::Szamla)) {
                 platform::ui::runAction([this] {
                     Traktarmozgas_teljesites_datum_adatlapForm dialog(*m_session, this);
                     dialog.exec();

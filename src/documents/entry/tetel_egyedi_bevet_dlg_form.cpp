@@ -14,6 +14,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/egyed_valaszto.h"
 #include "platform/db/db_error.h"
 #include "platform/db/result.h"
@@ -152,7 +153,7 @@ bool EgyedFelosztas::Enter(int oszlop)
 void EgyedFelosztas::EgyediNyilvantarto()
 {
     if (forrasRaktar == 0) return;
-    const int sor = szallitosTetelKod != 0 && forrasBizonylatFajta != 12 ? szallitosTetelKod : 0;
+    const int sor = szallitosTetelKod != 0 && forrasBizonylatFajta != kinds::Fajta::VevoiRendeles ? szallitosTetelKod : 0;
     TTetelEgyediInfo info;
     if (!egyedvalaszto::Valaszt(m_dm, tetelKod, sor != 0 ? 0 : forrasRaktar, sor, info)) return;
     if (Tabla.isEmpty() && Tabla.state() != DatasetState::Insert && !Ujsor()) return;
