@@ -361,7 +361,9 @@ void DocumentSession::TeljesTorlesExecute()
     setActionEnabled(name, false);
     auto ujra = qScopeGuard([&] { setActionEnabled(name, true); });
     if (platform::ui::askQuestion(QStringLiteral("Nem rögzített bizonylat van a panelon, valóban törölni kívánja?"),
-                                  platform::ui::dialogCaption())
+                                  platform::ui::dialogCaption(),
+                                  platform::ui::DialogButtons(platform::ui::DialogButton::Yes) | platform::ui::DialogButton::No,
+                                  platform::ui::DialogButton::No)
         != platform::ui::DialogButton::Yes)
         throw SilentAbort();
     ClearTempTable();

@@ -648,12 +648,9 @@ void DocumentSession::MemoryTableBeforePost()
     const bool szallitorol = !fld(t, "szallitos_tetel_kod").isNull() && num(t, "szallitos_tetel_kod") != 0;
     if (m_interactive && forras != 0 && num(t, "tetel_kod") != 0 && RaktarIrany != IranyNincs) {
         const Decimal szabad = dec(t, "szabad");
-        const auto refuseWithUndo = [&](const QString& text) {
-            platform::ui::showMessage(text, kFelviteliHiba);
-            if (szabad.isZero()) t.cancel();
-            else focusQuantity();
-            throw SilentAbort();
-        };
+        // The typed line stays, even with no stock at all: the user corrects
+        // the quantity or cancels the line himself.
+        const auto refuseWithUndo = [&](const QString& text) { refuseQuantity(text); };
         if ((!nemKeszletes(tipus) || szallitorol) && q > Decimal(0) && q > szabad) {
             const bool minusz = b.minuszKeszlet == 1 && txt(t, "szallito_szama").isEmpty();
             const bool kivetel = owners::ownerSwitches(b.adoszam).overdrawOutsideWarehouse2 && forras != 2;

@@ -599,7 +599,12 @@ void DocumentSession::ClearTempTable()
 bool DocumentSession::FormCloseQuery()
 {
     if (!MemoryTable.isActive() || MemoryTable.isEmpty()) return true;
-    return platform::ui::confirm(QStringLiteral("Nem rögzített bizonylat van a panelon, mégis be akarja zárni?"));
+    // Closing throws the typed lines away: a hasty Enter keeps them.
+    return platform::ui::askQuestion(QStringLiteral("Nem rögzített bizonylat van a panelon, mégis be akarja zárni?"), {},
+                                     platform::ui::DialogButtons(platform::ui::DialogButton::Yes)
+                                         | platform::ui::DialogButton::No,
+                                     platform::ui::DialogButton::No)
+        == platform::ui::DialogButton::Yes;
 }
 
 void DocumentSession::FormClose()

@@ -127,9 +127,15 @@ void TRaktarmozgasForm::buildActions(QVBoxLayout* root)
         addAction(a);
         m_actions.insert(name, a);
     }
+    // A refused action leaves the focus on the control the refusal names
+    // (the quantity of a line over stock), so the user corrects it there.
     auto on = [this](const char* name, std::function<void()> run) {
-        connect(m_actions.value(QString::fromLatin1(name)), &QAction::triggered, this,
-                platform::ui::guarded([run = std::move(run)] { run(); }));
+        connect(m_actions.value(QString::fromLatin1(name)), &QAction::triggered, this, [this, run = std::move(run)] {
+            m_session->FokuszKeres.clear();
+            if (platform::ui::runAction(run)) return;
+            QWidget* w = control(m_session->FokuszKeres);
+            if (w && w->isVisible() && w->isEnabled()) w->setFocus();
+        });
     };
     for (const char* name : kNemElerheto) on(name, [] { DocumentSession::nemElerheto(); });
     for (const auto& [name, kind] : kUjAblakok) on(name, [&s, k = kind] { s.UjAblakNyitas(k); });

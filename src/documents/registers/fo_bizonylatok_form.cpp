@@ -458,6 +458,7 @@ void TFoBizonylatok_Form::buildFilters()
     DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
     DateTimePicker2->setCalendarPopup(true);
     for (QDateEdit* d : {DateTimePicker1, DateTimePicker2}) {
+        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
         p->layout()->addWidget(d);
         connect(d, &QDateEdit::dateChanged, this, stale);
     }
@@ -628,6 +629,8 @@ void TFoBizonylatok_Form::buildGrids()
     col(cols, "munkalap_statusz_szoveg", QStringLiteral("Státusz"));
     for (const char* f : {"hivszam", "kezbesitesi_azonosito", "mozgasnem"}) col(cols, f);
     m_fejModel->setColumns(cols);
+    // Both grids show Hungarian titles only, never a key.
+    m_fejModel->setTitledColumnsOnly(true);
     m_fejModel->setFormatter(QStringLiteral("partner_kod"), [](const QVariant& v) {
         return v.isNull() ? QString() : QString::number(v.toLongLong()).rightJustified(8, u'0');
     });
@@ -666,6 +669,7 @@ void TFoBizonylatok_Form::buildGrids()
     col(tc, "szallito_szama");
     col(tc, "szallito_hivszam");
     m_tetelModel->setColumns(tc);
+    m_tetelModel->setTitledColumnsOnly(true);
     DBGridTetel->setModel(m_tetelModel);
     m_tetelModel->attachHeader(DBGridTetel->horizontalHeader());
     m_tetelModel->followCurrent(DBGridTetel->selectionModel());
