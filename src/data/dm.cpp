@@ -2,10 +2,7 @@
 
 #include <stdexcept>
 
-#include "data/connect_form.h"
-#include "data/ini_funct_forms.h"
 #include "data/ini_funct_settings.h"
-#include "data/progress_connect_form.h"
 #include "data/z_query.h"
 #include "platform/db/mem_table.h"
 
@@ -43,7 +40,9 @@ TDM::TDM(const platform::db::ConnectionParams& params)
         setupMain->open();
     };
     // After a reconnect: the queries of the windows on screen anew.
-    StartupSteps.ReopenWindowQueries = [] { IniFunct::ReopenOpenFormsQueries(); };
+    StartupSteps.ReopenWindowQueries = [] {
+        if (dmwindows::windows().reopenWindowQueries) dmwindows::windows().reopenWindowQueries();
+    };
     g_instance = this;
 }
 

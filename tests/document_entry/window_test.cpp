@@ -7,7 +7,7 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
 
-#include "documents/entry/raktarmozgas_form.h"
+#include "documents/entry/window/raktarmozgas_form.h"
 #include "entry_fixture.h"
 
 using namespace documents::entry;

@@ -1,4 +1,4 @@
-#include "data/about_box.h"
+#include "data/windows/about_box.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>
@@ -47,6 +47,12 @@ void TAboutBox::IncProgress(const QString& text)
     Label_Data->setText(text);
     ProgressBar->setValue(std::min(ProgressBar->value() + 1, ProgressBar->maximum()));
     repaint();
+}
+
+void TAboutBox::ShowStatus(const QString& text)
+{
+    if (!isVisible()) show();
+    SetTableName(text);
 }
 
 void TAboutBox::SetTableName(const QString& text)

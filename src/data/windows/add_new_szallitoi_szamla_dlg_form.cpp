@@ -1,4 +1,4 @@
-#include "data/add_new_szallitoi_szamla_dlg_form.h"
+#include "data/windows/add_new_szallitoi_szamla_dlg_form.h"
 
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>

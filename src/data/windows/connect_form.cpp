@@ -1,4 +1,4 @@
-#include "data/connect_form.h"
+#include "data/windows/connect_form.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>

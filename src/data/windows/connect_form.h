@@ -2,21 +2,12 @@
 
 #include <QtWidgets/QDialog>
 
+#include "data/dm_windows.h"
+
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-
-// The values the connection window edits.
-struct TConnectValues {
-    QString PublicIP;
-    QString Host;
-    QString Database;
-    QString Protocol;
-    QString User;
-    QString Password;
-    QString Port;
-};
 
 // "Adatbázis kapcsolódás": lets the user correct the connection settings
 // after the connection failed. Rogzit ("Kapcsolódás") accepts, Megszakit

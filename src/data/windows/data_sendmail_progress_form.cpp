@@ -1,4 +1,4 @@
-#include "data/data_sendmail_progress_form.h"
+#include "data/windows/data_sendmail_progress_form.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QFormLayout>

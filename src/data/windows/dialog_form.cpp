@@ -1,4 +1,4 @@
-#include "data/dialog_form.h"
+#include "data/windows/dialog_form.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "data/grid_column_edit_form.h"
+#include "data/windows/grid_column_edit_form.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QListWidget>
@@ -6,7 +6,7 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
 
-#include "platform/ui/dataset_model.h"
+#include "platform/widgets/dataset_model.h"
 
 using platform::ui::DatasetModel;
 using platform::ui::GridColumn;

@@ -1,7 +1,7 @@
 // The common set-up of every window: look, queries, grid layouts, tagged
 // controls and the small helpers list windows share.
 
-#include "data/ini_funct_forms.h"
+#include "data/windows/ini_funct_forms.h"
 
 #include <algorithm>
 
@@ -29,22 +29,22 @@
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QWidget>
 
-#include "data/about_box.h"
+#include "data/windows/about_box.h"
 #include "data/dm.h"
 #include "data/dm_sql_internal.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"
-#include "data/ini_funct_themes.h"
-#include "data/kereses_form.h"
+#include "data/windows/ini_funct_themes.h"
+#include "data/windows/kereses_form.h"
 #include "data/message_box.h"
-#include "data/progress_form.h"
+#include "data/windows/progress_form.h"
 #include "data/z_query.h"
 #include "platform/db/db_error.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/widgets/dataset_model.h"
 #include "platform/ui/dialog_service.h"
-#include "platform/ui/field_binder.h"
+#include "platform/widgets/field_binder.h"
 
 using platform::db::Dataset;
 using platform::db::DatasetState;
@@ -65,7 +65,7 @@ bool mainConnected()
 TAboutBox* visibleSplash()
 {
     if (!TDM::hasInstance()) return nullptr;
-    TAboutBox* s = TDM::instance().Splash();
+    TAboutBox* s = dynamic_cast<TAboutBox*>(TDM::instance().Splash());
     return s && s->isVisible() ? s : nullptr;
 }
 

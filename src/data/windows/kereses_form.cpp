@@ -1,4 +1,4 @@
-#include "data/kereses_form.h"
+#include "data/windows/kereses_form.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>

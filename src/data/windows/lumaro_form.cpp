@@ -1,11 +1,11 @@
-#include "data/lumaro_form.h"
+#include "data/windows/lumaro_form.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QTableView>
 
-#include "data/about_box.h"
+#include "data/windows/about_box.h"
 #include "data/dm.h"
-#include "data/ini_funct_forms.h"
+#include "data/windows/ini_funct_forms.h"
 
 LumaroForm::LumaroForm(QWidget* parent)
     : QDialog(parent)
@@ -15,7 +15,7 @@ LumaroForm::LumaroForm(QWidget* parent)
 void LumaroForm::FormCreate()
 {
     if (TDM::hasInstance())
-        if (TAboutBox* splash = TDM::instance().Splash())
+        if (StartupSplash* splash = TDM::instance().Splash())
             splash->IncProgress(QStringLiteral("Ablak létrehozása: ") + windowTitle());
 }
 

@@ -1,4 +1,4 @@
-#include "data/master_editor.h"
+#include "data/windows/master_editor.h"
 
 #include <algorithm>
 
@@ -68,11 +68,6 @@ void setListReportRunner(ListReportRunner runner) { runnerSlot() = std::move(run
 const ListReportRunner& listReportRunner() { return runnerSlot(); }
 void setExportRunner(ExportRunner runner) { exportSlot() = std::move(runner); }
 const ExportRunner& exportRunner() { return exportSlot(); }
-
-void showNotYetAvailable()
-{
-    platform::ui::showMessage(QStringLiteral("Ez a funkció ebben a változatban még nem érhető el."));
-}
 
 // The editor's query: every write of a row runs inside one transaction with
 // the right checked again, the other default rows cleared and the window's
@@ -760,9 +755,3 @@ void MasterEditor::exportList()
 }
 
 } // namespace master
-
-namespace pick {
-
-void showPickerMissing() { master::showNotYetAvailable(); }
-
-} // namespace pick

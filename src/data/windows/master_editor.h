@@ -21,9 +21,10 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
+#include "data/message_box.h"
 #include "data/z_query.h"
 #include "platform/db/dataset.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/widgets/dataset_model.h"
 
 namespace platform::db {
 class Connection;
@@ -197,8 +198,6 @@ using ExportRunner = std::function<void(platform::db::Dataset& rows, const QStri
 void setExportRunner(ExportRunner runner);
 const ExportRunner& exportRunner();
 
-// The shared notice of a function whose window belongs to a later step.
-void showNotYetAvailable();
 
 class MasterEditor : public QObject {
     Q_OBJECT

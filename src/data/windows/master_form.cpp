@@ -1,4 +1,4 @@
-#include "data/master_form.h"
+#include "data/windows/master_form.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
@@ -18,11 +18,11 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/ini_funct_env.h"
-#include "data/grid_column_edit_form.h"
-#include "data/ini_funct_forms.h"
+#include "data/windows/grid_column_edit_form.h"
+#include "data/windows/ini_funct_forms.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/action_boundary.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/widgets/dataset_model.h"
 
 using platform::ui::guarded;
 using platform::ui::runAction;

@@ -13,8 +13,8 @@
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
 
-#include "data/lumaro_form.h"
-#include "data/master_editor.h"
+#include "data/windows/lumaro_form.h"
+#include "data/windows/master_editor.h"
 #include "data/pick_contract.h"
 
 class QAction;

@@ -1,4 +1,4 @@
-#include "data/mpl_valaszto_dialogus_form.h"
+#include "data/windows/mpl_valaszto_dialogus_form.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>

@@ -1,4 +1,4 @@
-#include "data/num_edit.h"
+#include "data/windows/num_edit.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "data/progress_connect_form.h"
+#include "data/windows/progress_connect_form.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>

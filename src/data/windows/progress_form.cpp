@@ -1,4 +1,4 @@
-#include "data/progress_form.h"
+#include "data/windows/progress_form.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "data/sz_egytek_okirat_dialog_form.h"
+#include "data/windows/sz_egytek_okirat_dialog_form.h"
 
 TSzEgytekOkirat_dialogForm::TSzEgytekOkirat_dialogForm(QWidget* parent)
     : TBizonylatOkDialogForm(parent, QStringLiteral("SzEgytekOkirat_dialogForm"),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/sztorno_dialog_form.h"
+#include "data/windows/sztorno_dialog_form.h"
 
 // "Számlával egytekintet alá eső okirat létrehozása": the text of a document
 // that modifies an invoice's dates without touching its lines and totals.

@@ -1,4 +1,4 @@
-#include "data/sztorno_dialog_form.h"
+#include "data/windows/sztorno_dialog_form.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QGuiApplication>
@@ -13,7 +13,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/ini_funct_env.h"
-#include "data/ini_funct_forms.h"
+#include "data/windows/ini_funct_forms.h"
 
 TBizonylatOkDialogForm::TBizonylatOkDialogForm(QWidget* parent, const QString& name, const QString& title,
                                                const QString& magyarazat, const QString& kerdesVege,

@@ -1,4 +1,4 @@
-#include "platform/ui/dataset_model.h"
+#include "platform/widgets/dataset_model.h"
 
 #include <algorithm>
 

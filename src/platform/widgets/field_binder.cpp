@@ -1,4 +1,4 @@
-#include "platform/ui/field_binder.h"
+#include "platform/widgets/field_binder.h"
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QAbstractButton>

@@ -1,4 +1,4 @@
-#include "documents/entry/raktarmozgas_form.h"
+#include "documents/entry/window/raktarmozgas_form.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
@@ -21,18 +21,18 @@
 #include <QtWidgets/QVBoxLayout>
 #include <QtCore/QTimer>
 
-#include "data/about_box.h"
-#include "data/ini_funct_forms.h"
+#include "data/windows/about_box.h"
+#include "data/windows/ini_funct_forms.h"
 #include "data/pick_contract.h"
-#include "data/progress_form.h"
+#include "data/windows/progress_form.h"
 #include "documents/entry/bizonylat_fajta.h"
-#include "documents/entry/raktarmozgas_form_lookups.h"
-#include "documents/entry/raktarmozgas_form_partner.h"
-#include "documents/entry/raktarmozgas_munkalap_statusz_form.h"
-#include "documents/entry/raktarmozgas_osszeg_dlg_form.h"
+#include "documents/entry/window/raktarmozgas_form_lookups.h"
+#include "documents/entry/window/raktarmozgas_form_partner.h"
+#include "documents/entry/window/raktarmozgas_munkalap_statusz_form.h"
+#include "documents/entry/window/raktarmozgas_osszeg_dlg_form.h"
 #include "platform/ui/action_boundary.h"
-#include "platform/ui/dataset_model.h"
-#include "platform/ui/field_binder.h"
+#include "platform/widgets/dataset_model.h"
+#include "platform/widgets/field_binder.h"
 
 using namespace documents::entry;
 using platform::db::DatasetState;

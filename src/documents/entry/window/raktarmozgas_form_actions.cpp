@@ -17,13 +17,13 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/grid_column_edit_form.h"
+#include "data/windows/grid_column_edit_form.h"
 #include "data/ini_funct_env.h"
-#include "data/ini_funct_forms.h"
-#include "documents/entry/raktarmozgas_form.h"
-#include "documents/entry/raktarmozgas_teljesites_datum_adatlap_form.h"
+#include "data/windows/ini_funct_forms.h"
+#include "documents/entry/window/raktarmozgas_form.h"
+#include "documents/entry/window/raktarmozgas_teljesites_datum_adatlap_form.h"
 #include "platform/ui/action_boundary.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/widgets/dataset_model.h"
 
 using namespace documents::entry;
 

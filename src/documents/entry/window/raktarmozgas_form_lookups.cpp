@@ -1,4 +1,4 @@
-#include "documents/entry/raktarmozgas_form_lookups.h"
+#include "documents/entry/window/raktarmozgas_form_lookups.h"
 
 #include <functional>
 
@@ -6,9 +6,9 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 
-#include "documents/entry/raktarmozgas_form.h"
+#include "documents/entry/window/raktarmozgas_form.h"
 #include "platform/ui/action_boundary.h"
-#include "platform/ui/field_binder.h"
+#include "platform/widgets/field_binder.h"
 
 namespace documents::entry {
 

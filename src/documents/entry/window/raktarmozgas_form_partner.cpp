@@ -1,4 +1,4 @@
-#include "documents/entry/raktarmozgas_form_partner.h"
+#include "documents/entry/window/raktarmozgas_form_partner.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractButton>
@@ -6,9 +6,9 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 
-#include "data/ini_funct_forms.h"
-#include "documents/entry/raktarmozgas_form.h"
-#include "platform/ui/field_binder.h"
+#include "data/windows/ini_funct_forms.h"
+#include "documents/entry/window/raktarmozgas_form.h"
+#include "platform/widgets/field_binder.h"
 
 namespace documents::entry {
 

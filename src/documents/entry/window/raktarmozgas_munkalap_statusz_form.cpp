@@ -1,4 +1,4 @@
-#include "documents/entry/raktarmozgas_munkalap_statusz_form.h"
+#include "documents/entry/window/raktarmozgas_munkalap_statusz_form.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QShowEvent>
@@ -10,10 +10,10 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
-#include "data/ini_funct_forms.h"
+#include "data/windows/ini_funct_forms.h"
 #include "platform/db/dataset.h"
 #include "platform/db/db_error.h"
-#include "platform/ui/field_binder.h"
+#include "platform/widgets/field_binder.h"
 
 namespace documents::entry {
 

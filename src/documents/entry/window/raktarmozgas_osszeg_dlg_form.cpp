@@ -1,4 +1,4 @@
-#include "documents/entry/raktarmozgas_osszeg_dlg_form.h"
+#include "documents/entry/window/raktarmozgas_osszeg_dlg_form.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
@@ -7,7 +7,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/ini_funct_forms.h"
+#include "data/windows/ini_funct_forms.h"
 #include "platform/core/display_format.h"
 
 namespace documents::entry {

@@ -1,4 +1,4 @@
-#include "documents/entry/raktarmozgas_teljesites_datum_adatlap_form.h"
+#include "documents/entry/window/raktarmozgas_teljesites_datum_adatlap_form.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QCheckBox>
@@ -10,7 +10,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/ini_funct_forms.h"
+#include "data/windows/ini_funct_forms.h"
 #include "documents/entry/document_session.h"
 #include "platform/ui/action_boundary.h"
 

@@ -1,4 +1,4 @@
-#include "documents/entry/raktarmozgas_termekdij_form.h"
+#include "documents/entry/window/raktarmozgas_termekdij_form.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QComboBox>
@@ -11,13 +11,13 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/ini_funct_forms.h"
+#include "data/windows/ini_funct_forms.h"
 #include "documents/entry/document_tables.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/action_boundary.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/widgets/dataset_model.h"
 #include "platform/ui/dialog_service.h"
-#include "platform/ui/field_binder.h"
+#include "platform/widgets/field_binder.h"
 
 using platform::Decimal;
 using platform::db::DatasetState;
