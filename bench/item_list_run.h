@@ -22,7 +22,7 @@
 #include "items/tetel_torzs.h"
 #include "platform/db/query.h"
 #include "platform/db/value.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/widgets/dataset_model.h"
 
 namespace itemlistbench {
 

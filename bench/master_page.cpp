@@ -15,10 +15,10 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
-#include "data/master_editor.h"
+#include "data/windows/master_editor.h"
 #include "interleave.h"
 #include "items/mennyisegi_egyseg_form.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/widgets/dataset_model.h"
 #include "support/db_params.h"
 #include "support/test_database.h"
 

@@ -26,24 +26,54 @@ foreach(_layer IN LISTS LUMARO_LAYERS)
   endforeach()
 endforeach()
 
-# lumaro_library(<name> [DEPS <targets...>])
+# lumaro_library(<name> [RULES] [DEPS <targets...>] [PRIVATE_DEPS <targets...>]
+#                [INSTALLS <sources...>])
 # Builds every *.cpp in the current folder into the static library <name>. It
 # links Qt Core, Boost's headers and its DEPS, nothing else: a library using
-# widgets, printing or the network names those Qt modules in DEPS.
+# widgets, printing or the network names those Qt modules in DEPS. DEPS are
+# passed on to whatever links the library (its headers need them);
+# PRIVATE_DEPS only its own sources use.
+# RULES marks a rules library: no Qt Widgets or Print Support and no window
+# library below it (cmake/check_layers.cmake also refuses their includes), so
+# that its rules build and run without any window.
+# INSTALLS names sources (below the folder, outside the glob) that every
+# program linking the library compiles itself: a window library's installer,
+# which fills the seams of the rules below it before main, so that linking the
+# windows is what installs them.
 function(lumaro_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "RULES" "" "DEPS;PRIVATE_DEPS;INSTALLS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB _hdr CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT _src)
     # A folder whose first sources have not landed yet still makes a library.
     set(_src ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
+  if(ARG_RULES)
+    foreach(_dep IN LISTS ARG_DEPS ARG_PRIVATE_DEPS)
+      set(_window FALSE)
+      if(_dep MATCHES "^Qt6::(Widgets|PrintSupport)$")
+        set(_window TRUE)
+      elseif(TARGET ${_dep})
+        get_target_property(_kind ${_dep} LUMARO_RULES)
+        if(_kind STREQUAL "FALSE")
+          set(_window TRUE)
+        endif()
+      endif()
+      if(_window)
+        message(FATAL_ERROR "${name} is a rules library: it cannot depend on ${_dep}")
+      endif()
+    endforeach()
+  endif()
   add_library(${name} STATIC ${_src} ${_hdr})
+  set_target_properties(${name} PROPERTIES LUMARO_RULES ${ARG_RULES})
   file(RELATIVE_PATH _folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
   lumaro_layer_of("${_folder}" _index)
   list(GET LUMARO_LAYERS ${_index} _layer)
   target_include_directories(${name} PUBLIC ${PROJECT_BINARY_DIR}/layers/${_layer})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS} lumaro_core)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} lumaro_core PRIVATE ${ARG_PRIVATE_DEPS})
+  foreach(_install IN LISTS ARG_INSTALLS)
+    target_sources(${name} INTERFACE $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/${_install}>)
+  endforeach()
   target_compile_options(${name} PRIVATE ${LUMARO_WARNINGS})
   # The shared header holds only the standard library, Qt Core and Boost: the
   # definitions other Qt modules add do not touch it, so every library reuses it.
@@ -150,18 +180,25 @@ function(_lumaro_unity_write path text)
   file(REMOVE ${path}.new)
 endfunction()
 
-# lumaro_test(<area> [MOC] [DEPS <targets...>])
+# lumaro_test(<area> [MOC] [RULES_ONLY] [DEPS <targets...>])
 # Builds every *.cpp of tests/<area> into one GoogleTest executable that CTest
 # runs as one test. The area compiles as one unity file with the tests'
 # shared precompiled header. Tests declare no QObject classes, so moc does not
-# run over them; MOC turns it on for an area that does.
+# run over them; MOC turns it on for an area that does. RULES_ONLY: the area
+# links its DEPS and no Qt module above Core of its own (a QCoreApplication
+# main), which proves its rules run without any window.
 function(lumaro_test area)
-  cmake_parse_arguments(ARG "MOC" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "MOC;RULES_ONLY" "" "DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(_target test_${area})
   add_executable(${_target} ${_src})
-  target_link_libraries(${_target} PRIVATE ${ARG_DEPS} lumaro_test_support lumaro_test_main
-                        GTest::gtest GTest::gmock lumaro_common)
+  if(ARG_RULES_ONLY)
+    set(_main lumaro_test_main_core)
+  else()
+    set(_main lumaro_test_main lumaro_common)
+  endif()
+  target_link_libraries(${_target} PRIVATE ${ARG_DEPS} lumaro_test_support ${_main}
+                        GTest::gtest GTest::gmock)
   target_compile_options(${_target} PRIVATE ${LUMARO_WARNINGS})
   set_target_properties(${_target} PROPERTIES AUTOMOC ${ARG_MOC})
   # A test's class derives from its file's fixture in an anonymous namespace;

@@ -4,19 +4,19 @@
 
 #include <QtCore/QHash>
 
-#include "data/connect_form.h"
-#include "data/ini_funct_forms.h"
 #include "data/ini_funct_settings.h"
-#include "data/progress_connect_form.h"
 #include "data/z_query.h"
 #include "platform/db/mem_table.h"
 #include "data/ini_funct_log.h"
 #include "platform/ui/db_error_text.h"
-#include "platform/ui/dataset_model.h"
+#include "data/grid_column_titles.h"
 
 namespace {
 
 TDM* g_instance = nullptr;
+
+
+} // namespace
 
 // The Hungarian title of a grid column by its field name, for the columns
 // the lists and the document lines show without a title of their window's;
@@ -54,8 +54,6 @@ QString gridColumnTitle(const QString& fieldName)
     return titles.value(fieldName.toLower());
 }
 
-} // namespace
-
 TDM::TDM(const platform::db::ConnectionParams& params)
     : ZConnection(QStringLiteral("ZConnection"))
     , ZConnection_nonAutoCommit(QStringLiteral("ZConnection_nonAutoCommit"))
@@ -84,17 +82,17 @@ TDM::TDM(const platform::db::ConnectionParams& params)
         setupMain->open();
     };
     // After a reconnect: the queries of the windows on screen anew.
-    StartupSteps.ReopenWindowQueries = [] { IniFunct::ReopenOpenFormsQueries(); };
+    StartupSteps.ReopenWindowQueries = [] {
+        if (dmwindows::windows().reopenWindowQueries) dmwindows::windows().reopenWindowQueries();
+    };
     // Whatever write a user action starts, a stock guard's refusal reaches
-    // him as a Hungarian sentence, not as the server's text; and grids
-    // title the common columns in Hungarian.
+    // him as a Hungarian sentence, not as the server's text.
     platform::ui::setDbErrorTranslator([](const std::exception& e) {
         QString message;
         if (const auto* db = dynamic_cast<const platform::db::DbError*>(&e)) IniFunct::TranslateDbError(*db, message);
         else IniFunct::TranslateDbError(QString::fromUtf8(e.what()), message);
         return message;
     });
-    platform::ui::DatasetModel::setTitleProvider(gridColumnTitle);
     g_instance = this;
 }
 

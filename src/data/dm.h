@@ -28,13 +28,13 @@
 #include <QtCore/QVariantList>
 
 #include "data/dm_info_records.h"
+#include "data/dm_windows.h"
 #include "platform/db/connection.h"
 #include "platform/decimal/decimal.h"
 #include "data/kiallito.h"
 #include "data/projekt_info.h"
 #include "data/raktar_mozgas_fej_info.h"
 
-class TAboutBox;
 class TConnectForm;
 class TSztorno_dialogForm;
 class TSzEgytekOkirat_dialogForm;
@@ -188,9 +188,11 @@ public:
 
     // The splash window the start-up reports to (may be none); it also
     // shows IniFunct's status texts.
-    void SetSplash(TAboutBox* splash);
-    // The connection attempts' wait window (made on first use).
+    void SetSplash(StartupSplash* splash);
+    // The connection attempts' wait window and the connection settings
+    // window (made on first use, by the window library).
     Tprogress_connect_Form& progressConnectForm();
+    TConnectForm& connectForm();
 
     // Steps of the start-up that other topics own. Each has a stand-in
     // until its topic wires the real one here (in the constructor).
@@ -305,7 +307,8 @@ public:
     // The number of rows a list query would return.
     int GetSQLRowCount(platform::db::Query& query);
     // Puts the user's row limit (page `page`, none when `off`) into the
-    // query's "  LIMIT" line and shows the state in `label`.
+    // query's "  LIMIT" line (and, from a window, shows the state in `label`).
+    void SetDataRecLimit(platform::db::Query& query, int page, bool off);
     void SetDataRecLimit(platform::db::Query& query, QLabel* label, int page, bool off);
     // The user's row limit (_setup.datareclimit; 50 when not set) and what
     // the limit label says of it.
@@ -802,7 +805,7 @@ public:
     // ==== (dm_user_settings.cpp) ============================================
 
     // The splash window the start-up reports to (none after it).
-    TAboutBox* Splash() const { return m_splash; }
+    StartupSplash* Splash() const { return m_splash; }
 
     // The state of a main-menu item for a user: 0 shown, -1 hidden, -2
     // disabled, 3 always shown. A superuser sees every item (and gets a
@@ -944,9 +947,10 @@ private:
     // ---- Start-up and connections ----
     std::unique_ptr<TZQuery> m_tulajdonos;
     int m_legtobbTetelTipus = -1;
-    TAboutBox* m_splash = nullptr;
-    std::unique_ptr<Tprogress_connect_Form> m_progressConnect;
-    std::unique_ptr<TConnectForm> m_connectForm;
+    StartupSplash* m_splash = nullptr;
+    // The windows are made and owned by the window library (data/windows).
+    std::shared_ptr<Tprogress_connect_Form> m_progressConnect;
+    std::shared_ptr<TConnectForm> m_connectForm;
     void splash(const QString& text);
     bool connectLoop();
     TDMStartOutcome afterConnectedSteps();

@@ -1,7 +1,6 @@
 // Look-ups of document headers, the links of a document to its follow-up
 // and project, and the supplier invoice recorded with a goods receipt.
 
-#include "data/add_new_szallitoi_szamla_dlg_form.h"
 #include "data/dm.h"
 #include "data/dm_topic_helpers.h"
 #include "data/dm_local_tx.h"
@@ -209,7 +208,8 @@ int TDM::AddNew_szallitoi_szamla(const QString& bizonylatszam, int partnerKod, c
     v.netto_vegosszeg_huf = whole(nettoHuf);
     v.brutto_vegosszeg_huf = whole(bruttoHuf);
     v.fokonyviszam = fokonyviszam;
-    const bool record = m_szallitoiSzamlaDialog ? m_szallitoiSzamlaDialog(v) : TAddNew_szallitoi_szamla_dlgForm::Ask(v);
+    const bool record = m_szallitoiSzamlaDialog ? m_szallitoiSzamlaDialog(v)
+                        : dmwindows::windows().szallitoiSzamla && dmwindows::windows().szallitoiSzamla(v);
     if (!record) return 0;
 
     // Money is stored at the columns' four decimals, halves to even.

@@ -13,7 +13,6 @@
 #include "data/ini_funct_codepage.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"
-#include "data/mpl_valaszto_dialogus_form.h"
 #include "data/temp_folder.h"
 #include "platform/core/display_format.h"
 #include "platform/ui/dialog_service.h"
@@ -264,7 +263,8 @@ int TDM::MPL_Import_fajl(int kod)
     v.RadioButton_postapont = szm.atadasi_pont_valaszto == kAtadasPostaPont;
     v.Edit_szolgaltatasok = sk.MPL_szolgaltatasok;
 
-    const bool ok = m_mplDialog ? m_mplDialog(v) : Tmpl_valaszto_dialogusForm::Ask(v, *this);
+    const bool ok = m_mplDialog ? m_mplDialog(v)
+                            : dmwindows::windows().mplValaszto && dmwindows::windows().mplValaszto(v, *this);
     if (!ok) return 1;
 
     if (v.Edit_szolgaltatasok != sk.MPL_szolgaltatasok) {

@@ -8,7 +8,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 
-#include "data/about_box.h"
 #include "data/dm.h"
 #include "data/dm_seams.h"
 #include "data/dm_sql_internal.h"
@@ -78,8 +77,9 @@ QDateTime asMoment(const QVariant& v)
 bool askDownload()
 {
     return IniFunct::ShowBox(QStringLiteral("Kezdődhet a program frissítése internetről?"),
-                           QStringLiteral("Frissítés letöltése"), QMessageBox::Yes | QMessageBox::No)
-           == QMessageBox::Yes;
+                           QStringLiteral("Frissítés letöltése"),
+                             platform::ui::DialogButtons(platform::ui::DialogButton::Yes) | platform::ui::DialogButton::No)
+           == platform::ui::DialogButton::Yes;
 }
 
 QString& programVersionOverride()
@@ -249,8 +249,9 @@ bool TDM::QueryingUpdateScript()
                 decision = IniFunct::ShowBox(
                                QStringLiteral("A figyelmeztetés ellenére megpróbálja a felhasználók jelenléte mellett "
                                               "a frissítést elvégezni? (legtöbbször nincs következémnye)"),
-                               QStringLiteral("Kényszerített frissítés"), QMessageBox::Yes | QMessageBox::No)
-                                   == QMessageBox::Yes
+                               QStringLiteral("Kényszerített frissítés"),
+                               platform::ui::DialogButtons(platform::ui::DialogButton::Yes) | platform::ui::DialogButton::No)
+                                   == platform::ui::DialogButton::Yes
                                ? Decision::Yes
                                : Decision::No;
             }

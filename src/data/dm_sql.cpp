@@ -5,7 +5,6 @@
 #include <QtCore/QRegularExpression>
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
-#include <QtWidgets/QLabel>
 
 #include "data/dm.h"
 #include "platform/db/value.h"
@@ -389,7 +388,7 @@ QString TDM::DataRecLimitText(int limit, bool off)
     return max + u' ' + QString::number(limit) + u' ' + tetel;
 }
 
-void TDM::SetDataRecLimit(Query& query, QLabel* label, int page, bool off)
+void TDM::SetDataRecLimit(Query& query, int page, bool off)
 {
     const int n = DataRecLimit();
     QString clause;
@@ -408,7 +407,6 @@ void TDM::SetDataRecLimit(Query& query, QLabel* label, int page, bool off)
     } else {
         sql.setLine(at, clause);
     }
-    if (label) label->setText(DataRecLimitText(n, off));
 }
 
 // ---- server time ---------------------------------------------------------------------

@@ -8,17 +8,15 @@
 #include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
-#include <QtWidgets/QApplication>
+#include <QtGui/QCursor>
+#include <QtGui/QGuiApplication>
 
-#include "data/about_box.h"
-#include "data/connect_form.h"
 #include "data/dm.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
 #include "data/message_box.h"
-#include "data/progress_connect_form.h"
 #include "data/z_query.h"
 
 using platform::db::Connection;
@@ -88,23 +86,14 @@ ConnectionParams TDM::InfoConnectionParams()
     return p;
 }
 
-Tprogress_connect_Form& TDM::progressConnectForm()
-{
-    if (!m_progressConnect) m_progressConnect = std::make_unique<Tprogress_connect_Form>();
-    return *m_progressConnect;
-}
-
-void TDM::SetSplash(TAboutBox* splash)
+void TDM::SetSplash(StartupSplash* splash)
 {
     m_splash = splash;
     if (!splash) {
         IniFunct::SetSplashStatusHook({});
         return;
     }
-    IniFunct::SetSplashStatusHook([splash](const QString& text) {
-        if (!splash->isVisible()) splash->show();
-        splash->SetTableName(text);
-    });
+    IniFunct::SetSplashStatusHook([splash](const QString& text) { splash->ShowStatus(text); });
 }
 
 // Every start-up step's text: on the splash window, and kept for the
@@ -132,13 +121,7 @@ bool TDM::SafeZConnection(Connection& conn)
             conn.disconnect();
         }
         if (conn.isConnected()) break;
-        auto& w = progressConnectForm();
-        if (!w.isVisible()) {
-            w.DuckInit(30);
-            w.show();
-        }
-        w.SetHeading(QStringLiteral("Szerver-kapcsolat létesítési kísérlet ..."));
-        w.DuckRepaint(++counter);
+        if (dmwindows::windows().connectAttempt) dmwindows::windows().connectAttempt(*this, ++counter);
         repaintWindows();
         // A refused connect returns at once: keep the attempts about a
         // second apart instead of hammering the server.
@@ -146,14 +129,7 @@ bool TDM::SafeZConnection(Connection& conn)
         const qint64 windowLeft = ConnectWindowMs - (now() - start);
         if (left > 0 && windowLeft > 0) wait(int(std::min(left, windowLeft)));
     }
-    if (m_progressConnect && m_progressConnect->isVisible()) {
-        if (conn.isConnected()) {
-            m_progressConnect->SetHeading(QStringLiteral("Kapcsolódás sikerült!"));
-            m_progressConnect->hide();
-        } else {
-            m_progressConnect->SetHeading(QStringLiteral("Kapcsolódás SIKERTELEN!"));
-        }
-    }
+    if (dmwindows::windows().connectDone) dmwindows::windows().connectDone(*this, conn.isConnected());
     repaintWindows();
     return conn.isConnected();
 }
@@ -207,16 +183,12 @@ bool TDM::connectLoop()
                                    "a sajátgépre"),
                     IniFunct::DialogCaption());
             }
-            if (!m_connectForm) m_connectForm = std::make_unique<TConnectForm>();
-            m_connectForm->SetValues(
-                TConnectValues{t.PublicIP, t.Host, t.Database, t.Protocol, t.User, t.Password, t.Port});
-            const bool ok = RunConnectForm ? RunConnectForm(*m_connectForm)
-                                           : m_connectForm->exec() == QDialog::Accepted;
+            TConnectValues v{t.PublicIP, t.Host, t.Database, t.Protocol, t.User, t.Password, t.Port};
+            const bool ok = dmwindows::windows().connectSettings && dmwindows::windows().connectSettings(*this, v);
             if (!ok) {
                 ZConnection.disconnect();
                 return false;
             }
-            const TConnectValues v = m_connectForm->Values();
             t.Host = v.Host;
             t.Database = v.Database;
             t.Protocol = v.Protocol;
@@ -233,13 +205,13 @@ bool TDM::connectLoop()
 TDMStartOutcome TDM::DataModuleCreate()
 {
     auto& t = IniFunct::MainTable;
-    const bool gui = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    if (gui) QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (gui) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     struct CursorBack {
         bool on;
         ~CursorBack()
         {
-            if (on) QApplication::restoreOverrideCursor();
+            if (on) QGuiApplication::restoreOverrideCursor();
         }
     } cursorBack{gui};
 

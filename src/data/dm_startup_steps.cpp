@@ -4,7 +4,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QHash>
 
-#include "data/about_box.h"
 #include "data/dm.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"

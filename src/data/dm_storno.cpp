@@ -13,13 +13,9 @@
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_numbers.h"
 #include "data/message_box.h"
-#include "data/sz_egytek_okirat_dialog_form.h"
-#include "data/sztorno_dialog_form.h"
 #include "data/z_query.h"
 #include "platform/db/db_error.h"
 
-#include <QtWidgets/QCheckBox>
-#include <QtWidgets/QPlainTextEdit>
 
 using platform::Decimal;
 using platform::db::Dataset;
@@ -81,18 +77,6 @@ std::unique_ptr<TZQuery> sorokOlvas(TDM& dm, int kod, bool zarolva)
 
 } // namespace
 
-TSztorno_dialogForm& TDM::Sztorno_dialogForm()
-{
-    if (!m_sztornoDialog) m_sztornoDialog = std::make_shared<TSztorno_dialogForm>();
-    return *m_sztornoDialog;
-}
-
-TSzEgytekOkirat_dialogForm& TDM::SzEgytekOkirat_dialogForm()
-{
-    if (!m_szEgytekOkiratDialog) m_szEgytekOkiratDialog = std::make_shared<TSzEgytekOkirat_dialogForm>();
-    return *m_szEgytekOkiratDialog;
-}
-
 int TDM::BizonylatSztorno(int kod, bool interaktiv, bool datumMegtartas, bool /*sajatTranzakcio*/)
 {
     return sztornoIras(kod, interaktiv, datumMegtartas, SztornoValtozat{});
@@ -121,19 +105,18 @@ int TDM::sztornoIras(int kod, bool interaktiv, bool datumMegtartas, const Sztorn
 
     // 2. The dialog, before anything is locked.
     if (interaktiv) {
-        auto& dlg = Sztorno_dialogForm();
-        dlg.CheckBox_penzugy->setChecked(true);
-        dlg.Start(fej->isEmpty() ? QString() : dmop::MutatottSzam(*fej),
-                  fej->isEmpty() ? QString() : dmop::TevesSztornoOk(*this, *fej));
-        const bool elfogadva = RunSztornoDialog ? RunSztornoDialog(dlg) : dlg.exec() == QDialog::Accepted;
+        SztornoValasz valasz;
+        const auto& ablak = dmwindows::windows().sztorno;
+        const bool elfogadva = ablak && ablak(*this, fej->isEmpty() ? QString() : dmop::MutatottSzam(*fej),
+                                              fej->isEmpty() ? QString() : dmop::TevesSztornoOk(*this, *fej), valasz);
         if (!elfogadva) {
             IniFunct::ShowBox(QStringLiteral("A sztornózás felhasználói megszakítás miatt nem folytatódik."),
                               QStringLiteral("Sztornózás leállítva"));
             return 0;
         }
-        penzugy = dlg.CheckBox_penzugy->isChecked();
-        datumMegtartas = !dlg.CheckBox_jelen->isChecked();
-        ok = dlg.OkMemo->toPlainText();
+        penzugy = valasz.penzugy;
+        datumMegtartas = !valasz.jelen;
+        ok = valasz.ok;
     }
 
     // 3. A delivery note invoiced in full cannot be cancelled.

@@ -8,10 +8,8 @@
 #include "data/ini_funct_copy_record.h"
 #include "data/ini_funct_numbers.h"
 #include "data/message_box.h"
-#include "data/sz_egytek_okirat_dialog_form.h"
 #include "data/z_query.h"
 
-#include <QtWidgets/QPlainTextEdit>
 
 using platform::Decimal;
 using platform::db::Dataset;
@@ -43,17 +41,15 @@ int TDM::BizonylatSzEgytekOkirat(int kod, bool interaktiv, bool /*nemHasznalt*/,
     auto fej = fejOlvas(*this, kod, false);
     QString szoveg;
     if (interaktiv) {
-        auto& dlg = SzEgytekOkirat_dialogForm();
-        dlg.Start(fej->isEmpty() ? QString() : dmop::MutatottSzam(*fej),
-                  fej->isEmpty() ? QString() : dmop::TevesSztornoOk(*this, *fej));
+        const auto& ablak = dmwindows::windows().szEgytekOkirat;
         const bool elfogadva =
-            RunSzEgytekOkiratDialog ? RunSzEgytekOkiratDialog(dlg) : dlg.exec() == QDialog::Accepted;
+            ablak && ablak(*this, fej->isEmpty() ? QString() : dmop::MutatottSzam(*fej),
+                           fej->isEmpty() ? QString() : dmop::TevesSztornoOk(*this, *fej), szoveg);
         if (!elfogadva) {
             IniFunct::ShowBox(QStringLiteral("A sztornózás felhasználói megszakítás miatt nem folytatódik."),
                               QStringLiteral("Sztornózás leállítva"));
             return 0;
         }
-        szoveg = dlg.OkMemo->toPlainText();
     }
     // 3.
     if (fej->isEmpty() || Num(*fej, "sztornozo_bizonylat_kod") != 0) return 0;

@@ -9,10 +9,8 @@
 #include "data/dm.h"
 #include "data/dm_sql_internal.h"
 #include "data/ini_funct_settings.h"
-#include "data/ini_funct_themes.h"
 #include "data/z_query.h"
 #include "platform/db/db_error.h"
-#include "platform/report/report.h"
 
 using platform::db::Dataset;
 using platform::db::Field;
@@ -514,49 +512,4 @@ QString TDM::get_engedelyezet_raktar_filter_sql(platform::db::Query& query, cons
     get_engedelyezet_raktar_filter_sql(column, condition, params);
     for (const auto& [name, value] : params) query.setParam(name, value);
     return condition;
-}
-
-// ---------------------------------------------------------------- printed document bands
-
-bool TDM::RefresReports_bizonylat_item(int bizonylatFajta, platform::report::Band& band)
-{
-    using platform::report::mmToPx;
-    using platform::report::pxToMm;
-    const platform::report::Report& report = band.report();
-    const double widthMm = report.pageSize().width() - report.margins.left - report.margins.right;
-    std::vector<TReportLabelState> labels;
-    for (const auto& c : band.controls())
-        if (c->kind == platform::report::ControlKind::Label && c->enabled)
-            labels.push_back({c->name, c->tag, true, mmToPx(c->geometry.left()), mmToPx(c->geometry.width())});
-    for (const TReportLabelPlacement& step : Reports_bizonylatPlan(bizonylatFajta, mmToPx(widthMm), labels)) {
-        platform::report::Control* c = band.control(step.name);
-        if (!c) continue;
-        c->enabled = step.enabled;
-        if (!step.enabled) continue;
-        c->geometry.moveLeft(pxToMm(step.left));
-        c->geometry.setWidth(pxToMm(step.width));
-        if (!step.caption.isEmpty()) c->caption = step.caption;
-        if (!step.fontName.isEmpty()) c->font.setFamily(step.fontName);
-    }
-    return true;
-}
-
-bool TDM::CopyReports_bizonylat_items_prop(platform::report::Band& from, platform::report::Band& to)
-{
-    for (const auto& a : from.controls())
-        if (a->kind == platform::report::ControlKind::Label)
-            for (const auto& b : to.controls())
-                if (b->kind == platform::report::ControlKind::Label && b->tag == a->tag)
-                    IniFunct::CopyQRLabelLayout(*a, *b);
-    return true;
-}
-
-bool TDM::MoveReports_bizonylat_items(platform::report::Band& child, platform::report::Band& band)
-{
-    QStringList names;
-    for (const auto& c : child.controls())
-        if (c->kind == platform::report::ControlKind::Label) names << c->name;
-    for (const QString& name : names) child.moveControlTo(name, band);
-    child.enabled = false;
-    return true;
 }

@@ -1,11 +1,7 @@
 #include "data/egyed_valaszto.h"
 
-#include <QtWidgets/QDialog>
-#include <QtWidgets/QDialogButtonBox>
-#include <QtWidgets/QListWidget>
-#include <QtWidgets/QVBoxLayout>
-
 #include "data/dm.h"
+#include "data/dm_windows.h"
 #include "platform/db/result.h"
 
 namespace egyedvalaszto {
@@ -22,25 +18,16 @@ Valaszto& valaszto()
     return v;
 }
 
-// The stand-in of the register window: the identifiers with their free
-// quantity, OK or Cancel.
+// The stand-in of the register window (the window library's list): the
+// identifiers with their free quantity; none without windows.
 int listaAblak(const QList<EgyedSor>& egyedek)
 {
-    QDialog d;
-    d.setWindowTitle(QStringLiteral("Egyed nyilvántartó"));
-    auto* layout = new QVBoxLayout(&d);
-    auto* lista = new QListWidget(&d);
+    const auto& lista = dmwindows::windows().egyedLista;
+    if (!lista) return -1;
+    QStringList sorok;
     for (const EgyedSor& e : egyedek)
-        lista->addItem(e.egyedi_azonosito + QStringLiteral("  (") + e.szabad.toHungarian(4, false) + u')');
-    if (!egyedek.isEmpty()) lista->setCurrentRow(0);
-    layout->addWidget(lista);
-    auto* gombok = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-    QObject::connect(gombok, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    QObject::connect(gombok, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    QObject::connect(lista, &QListWidget::itemActivated, &d, &QDialog::accept);
-    layout->addWidget(gombok);
-    if (d.exec() != QDialog::Accepted) return -1;
-    return lista->currentRow();
+        sorok << e.egyedi_azonosito + QStringLiteral("  (") + e.szabad.toHungarian(4, false) + u')';
+    return lista(sorok);
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "data/ini_formula.h"
 
+#include "data/dm_windows.h"
+
 #include <exception>
 #include <utility>
 
 #include <QtCore/QCoreApplication>
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QMessageBox>
 #include <boost/multiprecision/cpp_dec_float.hpp>
 
 namespace IniFormula {
@@ -355,9 +355,7 @@ namespace {
 
 void showErrorBox(const QString& message)
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), message, QMessageBox::Ok);
-    box.exec();
+    if (dmwindows::windows().formulaError) dmwindows::windows().formulaError(message);
 }
 
 struct Global {

@@ -12,9 +12,9 @@
 #include <QtNetwork/QNetworkProxy>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
-#include <QtPrintSupport/QPrinterInfo>
 
 #include "data/ini_funct_settings.h"
+#include "data/dm_windows.h"
 #include "data/message_box.h"
 #include "platform/ini/ini_file.h"
 
@@ -60,7 +60,8 @@ QString GetExeVersion()
 
 bool CheckPrinter()
 {
-    return CheckPrinter(QPrinterInfo::availablePrinterNames());
+    const auto& names = dmwindows::windows().printerNames;
+    return CheckPrinter(names ? names() : QStringList());
 }
 
 bool CheckPrinter(const QStringList& installedPrinters)

@@ -27,7 +27,8 @@
 #include <QtGui/QFontDatabase>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkInterface>
-#include <QtWidgets/QApplication>
+#include <QtGui/QCursor>
+#include <QtGui/QGuiApplication>
 
 #include "data/dm.h"
 #include "data/ini_funct_env.h"
@@ -35,6 +36,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
 #include "data/temp_folder.h"
+#include "platform/ui/dialog_service.h"
 #include "platform/db/connection.h"
 
 namespace IniFunct {
@@ -642,8 +644,8 @@ bool DownloadUpdater()
 
 bool DownloadUpdaterFrom(const QString& url, bool requireHttps)
 {
-    const bool gui = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    if (gui) QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (gui) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const QString folder = DataDir() + QStringLiteral("update/");
     const QString target = folder + QStringLiteral("updater.exe");
     CheckedDownload result = CheckedDownload::WriteFailed;
@@ -653,7 +655,7 @@ bool DownloadUpdaterFrom(const QString& url, bool requireHttps)
         const auto client = CreateNetworkClient();
         result = DownloadCheckedProgram(*client, url, target, requireHttps);
     }
-    if (gui) QApplication::restoreOverrideCursor();
+    if (gui) QGuiApplication::restoreOverrideCursor();
     switch (result) {
     case CheckedDownload::Ok:
         break;
@@ -736,7 +738,7 @@ bool GetMacAddresses()
 
 void BeepSound(int, int)
 {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
+    platform::ui::beep();
 }
 
 void SpeakerOn(int) {}

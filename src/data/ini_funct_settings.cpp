@@ -4,8 +4,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
-#include <QtPrintSupport/QPrinterInfo>
 
+#include "data/dm_windows.h"
 #include "data/message_box.h"
 #include "platform/ini/ini_file.h"
 
@@ -392,10 +392,11 @@ bool HasParam(const QString& sw)
 void SelectReportPrinter()
 {
     const QString wanted = MainTable.Printer;
-    if (!wanted.isEmpty() && QPrinterInfo::availablePrinterNames().contains(wanted))
+    const auto& w = dmwindows::windows();
+    if (!wanted.isEmpty() && w.printerNames && w.printerNames().contains(wanted))
         ReportPrinter = wanted;
     else
-        ReportPrinter = QPrinterInfo::defaultPrinterName();
+        ReportPrinter = w.defaultPrinter ? w.defaultPrinter() : QString();
 }
 
 } // namespace IniFunct

@@ -1,49 +1,36 @@
 #include "data/message_box.h"
 
-#include <QtCore/QCoreApplication>
-
-#include "platform/ui/dialog_service.h"
+#include "data/pick_contract.h"
 
 namespace IniFunct {
 
 namespace {
-BoxHandler& handler()
+BoxAnswer& answerer()
 {
-    static BoxHandler h;
-    return h;
+    static BoxAnswer a;
+    return a;
 }
 } // namespace
 
-QMessageBox::StandardButton ShowBox(const QString& text, const QString& caption,
-                                    QMessageBox::StandardButtons buttons)
+platform::ui::DialogButton ShowBox(const QString& text, const QString& caption, platform::ui::DialogButtons buttons)
 {
-    if (handler()) return handler()(text, caption, buttons);
     using platform::ui::DialogButton;
-    static const std::pair<QMessageBox::StandardButton, DialogButton> kMap[] = {
-        {QMessageBox::Ok, DialogButton::Ok},       {QMessageBox::Cancel, DialogButton::Cancel},
-        {QMessageBox::Yes, DialogButton::Yes},     {QMessageBox::No, DialogButton::No},
-        {QMessageBox::Abort, DialogButton::Abort}, {QMessageBox::Retry, DialogButton::Retry},
-        {QMessageBox::Ignore, DialogButton::Ignore},
-    };
+    using platform::ui::DialogButtons;
+    if (answerer()) return answerer()(text, caption, buttons);
     platform::ui::DialogRequest request;
-    request.kind = (buttons & (QMessageBox::Yes | QMessageBox::No)) ? platform::ui::DialogKind::Question
-                                                                    : platform::ui::DialogKind::Message;
+    request.kind = (buttons & (DialogButtons(DialogButton::Yes) | DialogButton::No))
+                       ? platform::ui::DialogKind::Question
+                       : platform::ui::DialogKind::Message;
     request.text = text;
     request.caption = caption;
-    request.buttons = {};
-    for (const auto& [qt, ours] : kMap)
-        if (buttons & qt) request.buttons |= ours;
-    if (!request.buttons) request.buttons = DialogButton::Ok;
-    const DialogButton answer = platform::ui::dialogService().show(request);
-    for (const auto& [qt, ours] : kMap)
-        if (answer == ours) return qt;
-    return QMessageBox::NoButton;
+    request.buttons = buttons ? buttons : DialogButtons(DialogButton::Ok);
+    return platform::ui::dialogService().show(request);
 }
 
-BoxHandler SetBoxHandler(BoxHandler h)
+BoxAnswer SetBoxAnswer(BoxAnswer a)
 {
-    BoxHandler previous = std::move(handler());
-    handler() = std::move(h);
+    BoxAnswer previous = std::move(answerer());
+    answerer() = std::move(a);
     return previous;
 }
 
@@ -53,3 +40,18 @@ QString DialogCaption()
 }
 
 } // namespace IniFunct
+
+namespace master {
+
+void showNotYetAvailable()
+{
+    platform::ui::showMessage(QStringLiteral("Ez a funkció ebben a változatban még nem érhető el."));
+}
+
+} // namespace master
+
+namespace pick {
+
+void showPickerMissing() { master::showNotYetAvailable(); }
+
+} // namespace pick

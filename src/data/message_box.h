@@ -2,28 +2,38 @@
 
 // Every message box and question of the data services goes through this one
 // function, so that tests answer them and fail on one they did not expect.
-// Without a handler of its own it goes to the program-wide dialog service.
+// Without an answerer of its own it goes to the program-wide dialog service.
+// (Tests that answer with Qt's box buttons set their handler through
+// data/windows/message_box.h.)
 
 #include <functional>
 
 #include <QtCore/QString>
-#include <QtWidgets/QMessageBox>
+
+#include "platform/ui/dialog_service.h"
 
 namespace IniFunct {
 
-using BoxHandler = std::function<QMessageBox::StandardButton(
-    const QString& text, const QString& caption, QMessageBox::StandardButtons buttons)>;
+using BoxAnswer = std::function<platform::ui::DialogButton(const QString& text, const QString& caption,
+                                                           platform::ui::DialogButtons buttons)>;
 
 // Shows `text` under `caption` with `buttons` and returns the answer. Without
-// a handler the dialog service answers (on screen, or a test's script).
-QMessageBox::StandardButton ShowBox(const QString& text, const QString& caption,
-                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+// an answerer the dialog service answers (on screen, or a test's script).
+platform::ui::DialogButton ShowBox(const QString& text, const QString& caption,
+                                   platform::ui::DialogButtons buttons = platform::ui::DialogButton::Ok);
 
-// Replaces the handler (tests); an empty function restores the on-screen box.
-// Returns the previous handler.
-BoxHandler SetBoxHandler(BoxHandler handler);
+// Replaces the answerer; an empty function restores the dialog service.
+// Returns the previous one.
+BoxAnswer SetBoxAnswer(BoxAnswer answer);
 
 // The caption of the program's own boxes: the application title + " dialog".
 QString DialogCaption();
 
 } // namespace IniFunct
+
+namespace master {
+
+// The shared notice of a function whose window is not in this version yet.
+void showNotYetAvailable();
+
+} // namespace master

@@ -16,15 +16,15 @@
 
 #include "data/dm.h"
 #include "items/fajta_helpers.h"
-#include "data/ini_funct_forms.h"
-#include "data/progress_form.h"
+#include "data/windows/ini_funct_forms.h"
+#include "data/windows/progress_form.h"
 #include "data/z_query.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/action_boundary.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/widgets/dataset_model.h"
 #include "platform/ui/dialog_service.h"
-#include "platform/ui/field_binder.h"
+#include "platform/widgets/field_binder.h"
 
 using master::MasterEditor;
 using master::MasterProfile;

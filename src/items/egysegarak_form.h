@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "data/master_form.h"
+#include "data/windows/master_form.h"
 
 class QCheckBox;
 class QComboBox;

@@ -26,7 +26,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
-#include "platform/ui/field_binder.h"
+#include "platform/widgets/field_binder.h"
 
 using platform::db::DatasetState;
 using platform::ui::guarded;

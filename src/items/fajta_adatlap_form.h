@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "data/lumaro_form.h"
+#include "data/windows/lumaro_form.h"
 
 class QAction;
 class QCheckBox;

@@ -25,11 +25,11 @@
 #include "data/dm.h"
 #include "items/fajta_helpers.h"
 #include "data/ini_funct_env.h"
-#include "data/ini_funct_forms.h"
+#include "data/windows/ini_funct_forms.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_settings.h"
-#include "data/ini_funct_themes.h"
-#include "data/master_editor.h"
+#include "data/windows/ini_funct_themes.h"
+#include "data/windows/master_editor.h"
 #include "data/z_query.h"
 #include "items/fajta_adatlap_form.h"
 #include "items/fajta_tulajdonsagok_adatlap_form.h"
@@ -38,9 +38,9 @@
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/widgets/dataset_model.h"
 #include "platform/ui/dialog_service.h"
-#include "platform/ui/field_binder.h"
+#include "platform/widgets/field_binder.h"
 
 using platform::db::Dataset;
 using platform::db::DatasetState;

@@ -11,7 +11,7 @@
 
 #include <QtCore/QString>
 
-#include "data/lumaro_form.h"
+#include "data/windows/lumaro_form.h"
 #include "data/pick_contract.h"
 
 class QAction;

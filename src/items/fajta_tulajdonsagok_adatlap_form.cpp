@@ -13,13 +13,13 @@
 #include "items/fajta_helpers.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
-#include "data/progress_form.h"
+#include "data/windows/progress_form.h"
 #include "data/z_query.h"
 #include "platform/db/connection.h"
 #include "platform/ui/action_boundary.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/widgets/dataset_model.h"
 #include "platform/ui/dialog_service.h"
-#include "platform/ui/field_binder.h"
+#include "platform/widgets/field_binder.h"
 
 using platform::db::Dataset;
 using platform::db::DatasetState;

@@ -4,7 +4,7 @@
 // category. Whenever it closes, every item gets the properties of its
 // categories that it does not have yet.
 
-#include "data/lumaro_form.h"
+#include "data/windows/lumaro_form.h"
 
 class QAction;
 class QLineEdit;

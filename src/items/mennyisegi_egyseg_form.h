@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/master_form.h"
+#include "data/windows/master_form.h"
 
 class QCheckBox;
 class QComboBox;

@@ -7,7 +7,7 @@
 #include <QtWidgets/QLineEdit>
 
 #include "data/z_query.h"
-#include "platform/ui/field_binder.h"
+#include "platform/widgets/field_binder.h"
 
 using master::MasterProfile;
 

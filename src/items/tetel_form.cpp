@@ -35,8 +35,8 @@
 #include "data/owner_switches.h"
 #include "items/tetel_ablakok.h"
 #include "platform/ui/action_boundary.h"
-#include "platform/ui/dataset_model.h"
-#include "platform/ui/field_binder.h"
+#include "platform/widgets/dataset_model.h"
+#include "platform/widgets/field_binder.h"
 
 using platform::Decimal;
 using platform::ui::guarded;

@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "data/master_form.h"
+#include "data/windows/master_form.h"
 #include "items/tetel_pick.h"
 #include "items/tetel_torzs.h"
 

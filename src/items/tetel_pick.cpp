@@ -1,6 +1,6 @@
 #include "items/tetel_pick.h"
 
-#include "data/master_editor.h"
+#include "data/windows/master_editor.h"
 #include "items/tetel_ablakok.h"
 
 namespace items {

@@ -13,7 +13,7 @@
 #include <QtWidgets/QTableView>
 
 #include "platform/ui/action_boundary.h"
-#include "platform/ui/field_binder.h"
+#include "platform/widgets/field_binder.h"
 
 using master::MasterProfile;
 

@@ -11,11 +11,11 @@
 #include <QtWidgets/QToolButton>
 
 #include "data/dm.h"
-#include "data/progress_form.h"
+#include "data/windows/progress_form.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
-#include "platform/ui/field_binder.h"
+#include "platform/widgets/field_binder.h"
 
 using master::MasterProfile;
 using platform::db::Dataset;

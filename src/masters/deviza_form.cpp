@@ -6,7 +6,7 @@
 #include <QtWidgets/QMenu>
 
 #include "platform/ui/action_boundary.h"
-#include "platform/ui/field_binder.h"
+#include "platform/widgets/field_binder.h"
 
 using master::MasterProfile;
 

@@ -12,7 +12,7 @@
 
 #include "masters/memo_editor_form.h"
 #include "platform/ui/action_boundary.h"
-#include "platform/ui/field_binder.h"
+#include "platform/widgets/field_binder.h"
 
 using master::MasterProfile;
 using platform::db::Dataset;

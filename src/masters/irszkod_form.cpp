@@ -10,7 +10,7 @@
 
 #include "data/z_query.h"
 #include "platform/ui/action_boundary.h"
-#include "platform/ui/field_binder.h"
+#include "platform/widgets/field_binder.h"
 
 using master::MasterProfile;
 

@@ -8,7 +8,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 
-#include "platform/ui/field_binder.h"
+#include "platform/widgets/field_binder.h"
 
 namespace masters {
 

@@ -24,7 +24,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/action_boundary.h"
-#include "platform/ui/field_binder.h"
+#include "platform/widgets/field_binder.h"
 
 using master::MasterEditor;
 using master::MasterProfile;

@@ -8,7 +8,7 @@
 #include <QtWidgets/QLineEdit>
 
 #include "platform/ui/action_boundary.h"
-#include "platform/ui/field_binder.h"
+#include "platform/widgets/field_binder.h"
 
 using master::MasterProfile;
 using platform::db::Dataset;

@@ -26,12 +26,12 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
-#include "data/ini_funct_themes.h"
-#include "data/ini_funct_widgets.h"
+#include "data/windows/ini_funct_themes.h"
+#include "data/windows/ini_funct_widgets.h"
 #include "platform/db/query.h"
 #include "platform/ui/action_boundary.h"
-#include "platform/ui/dataset_model.h"
-#include "platform/ui/field_binder.h"
+#include "platform/widgets/dataset_model.h"
+#include "platform/widgets/field_binder.h"
 
 using platform::ui::guarded;
 using platform::ui::runAction;

@@ -18,7 +18,7 @@
 #include <QtCore/QStringList>
 
 #include "data/dm_info_records.h"
-#include "data/master_form.h"
+#include "data/windows/master_form.h"
 #include "partners/partner_list.h"
 #include "partners/partner_lookup_forms.h"
 

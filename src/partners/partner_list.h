@@ -10,7 +10,7 @@
 #include <QtCore/QStringList>
 
 #include "data/dm_info_records.h"
-#include "data/master_editor.h"
+#include "data/windows/master_editor.h"
 #include "partners/partner_data.h"
 
 class TDM;

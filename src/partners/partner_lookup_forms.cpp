@@ -3,7 +3,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 
-#include "platform/ui/field_binder.h"
+#include "platform/widgets/field_binder.h"
 
 namespace partners {
 

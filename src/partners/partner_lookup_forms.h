@@ -6,7 +6,7 @@
 // edit panel, rights, audit rows) with the pick mode of every master window;
 // the partner window opens them modally on top of itself.
 
-#include "data/master_form.h"
+#include "data/windows/master_form.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -12,7 +12,7 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_dates.h"
-#include "data/ini_funct_forms.h"
+#include "data/windows/ini_funct_forms.h"
 #include "data/ini_funct_settings.h"
 #include "data/raktar_mozgas_fej_info.h"
 #include "data/z_query.h"

@@ -4,7 +4,7 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
-#include "data/progress_form.h"
+#include "data/windows/progress_form.h"
 
 namespace IniFunct {
 

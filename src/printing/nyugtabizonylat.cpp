@@ -5,7 +5,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_numbers.h"
 #include "data/ini_funct_settings.h"
-#include "data/ini_funct_themes.h"
+#include "data/windows/ini_funct_themes.h"
 #include "data/owner_switches.h"
 #include "data/temp_folder.h"
 #include "data/z_query.h"

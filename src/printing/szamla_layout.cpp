@@ -17,7 +17,7 @@
 #include "data/ini_funct_process.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
-#include "data/ini_funct_themes.h"
+#include "data/windows/ini_funct_themes.h"
 #include "data/z_query.h"
 #include "platform/db/dataset.h"
 #include "platform/report/painter.h"

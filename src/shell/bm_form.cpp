@@ -11,7 +11,7 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_env.h"
-#include "data/ini_funct_forms.h"
+#include "data/windows/ini_funct_forms.h"
 #include "data/ini_funct_settings.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/action_boundary.h"

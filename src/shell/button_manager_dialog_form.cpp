@@ -9,7 +9,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/ini_funct_forms.h"
+#include "data/windows/ini_funct_forms.h"
 #include "shell/ini_button_manager.h"
 
 TButtonManager_DialogForm::TButtonManager_DialogForm(QWidget* parent)

@@ -7,7 +7,7 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
-#include "data/progress_form.h"
+#include "data/windows/progress_form.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/menu_form.h"
 #include "shell/menu_rights.h"

@@ -14,7 +14,7 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_env.h"
-#include "data/ini_funct_forms.h"
+#include "data/windows/ini_funct_forms.h"
 #include "data/ini_funct_settings.h"
 #include "platform/db/result.h"
 #include "printing/ini_funct_report_formats.h"

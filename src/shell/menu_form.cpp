@@ -25,7 +25,7 @@
 #include "data/document_kinds.h"
 #include "data/ini_formula.h"
 #include "data/ini_funct_env.h"
-#include "data/ini_funct_forms.h"
+#include "data/windows/ini_funct_forms.h"
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"

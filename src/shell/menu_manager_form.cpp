@@ -15,9 +15,9 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_env.h"
-#include "data/ini_funct_forms.h"
+#include "data/windows/ini_funct_forms.h"
 #include "data/ini_funct_settings.h"
-#include "data/progress_form.h"
+#include "data/windows/progress_form.h"
 #include "platform/db/result.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/action_boundary.h"

@@ -6,7 +6,7 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QWidget>
 
-#include "data/master_form.h"
+#include "data/windows/master_form.h"
 #include "shell/menu_table.h"
 
 namespace shell {

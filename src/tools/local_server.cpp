@@ -10,7 +10,7 @@
 
 #include "data/ini_funct_process.h"
 #include "data/ini_funct_settings.h"
-#include "data/message_box.h"
+#include "data/windows/message_box.h"
 
 int main(int argc, char** argv)
 {

@@ -13,7 +13,7 @@
 #include "data/dm.h"
 #include "data/dm_support.h"
 #include "data/ini_funct_settings.h"
-#include "data/message_box.h"
+#include "data/windows/message_box.h"
 #include "support/test_dm.h"
 
 class InfoTest : public ::testing::Test {

@@ -1,8 +1,3 @@
-#include <QtTest/QTest>
-#include <QtWidgets/QLineEdit>
-#include <QtWidgets/QPushButton>
-
-#include "data/add_new_szallitoi_szamla_dlg_form.h"
 #include "dm_fixture.h"
 
 using platform::Decimal;
@@ -139,25 +134,4 @@ TEST_F(Documents, SupplierInvoiceRecordedThroughTheDialog)
     EXPECT_EQ(info.brutto_vegosszeg.toString(), "128");
     d->GetSzallitoi_szamlakInfo(99999, info);
     EXPECT_EQ(info.kod, 0);
-}
-
-TEST_F(Documents, SupplierInvoiceDialogWindow)
-{
-    TAddNew_szallitoi_szamla_dlgForm dlg;
-    TAddNew_szallitoi_szamla_dlgValues v;
-    v.bizonylatszam = QStringLiteral("B-2");
-    v.deviza_nev = QStringLiteral("HUF");
-    v.netto_vegosszeg = Decimal(100);
-    v.brutto_vegosszeg = Decimal(127);
-    dlg.setValues(v);
-    EXPECT_EQ(dlg.windowTitle(), "Szállítói számla automatikus rögzítése");
-    EXPECT_EQ(dlg.rogzitesButton()->text(), "Szállítói számla rögzítése");
-    EXPECT_EQ(dlg.eldobasButton()->text(), "Szállítói számla eldobása");
-    dlg.show();
-    dlg.nettoEdit()->selectAll();
-    QTest::keyClicks(dlg.nettoEdit(), QStringLiteral("101,50"));
-    QTest::mouseClick(dlg.rogzitesButton(), Qt::LeftButton);
-    EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(dlg.values().netto_vegosszeg.toString(), "101.5");
-    EXPECT_EQ(dlg.values().brutto_vegosszeg.toString(), "127");
 }

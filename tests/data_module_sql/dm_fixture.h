@@ -17,7 +17,7 @@
 #include "data/dm_seams.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"
-#include "data/message_box.h"
+#include "data/windows/message_box.h"
 #include "platform/db/connection.h"
 #include "support/test_dm.h"
 

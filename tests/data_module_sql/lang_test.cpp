@@ -12,7 +12,7 @@
 #include "dm_fixture.h"
 #include "platform/db/mem_table.h"
 #include "platform/db/transaction.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/widgets/dataset_model.h"
 
 namespace {
 

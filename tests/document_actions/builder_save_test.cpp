@@ -9,7 +9,7 @@
 
 #include "actions_fixture.h"
 #include "documents/entry/document_builder.h"
-#include "documents/entry/raktarmozgas_form.h"
+#include "documents/entry/window/raktarmozgas_form.h"
 #include "platform/db/transaction.h"
 
 using namespace actionstest;

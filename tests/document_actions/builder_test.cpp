@@ -4,7 +4,7 @@
 
 #include "actions_fixture.h"
 #include "documents/entry/document_builder.h"
-#include "documents/entry/raktarmozgas_form.h"
+#include "documents/entry/window/raktarmozgas_form.h"
 #include "platform/db/db_error.h"
 
 using namespace actionstest;

@@ -12,7 +12,7 @@
 #include <QtWidgets/QToolButton>
 
 #include "actions_fixture.h"
-#include "documents/entry/raktarmozgas_form.h"
+#include "documents/entry/window/raktarmozgas_form.h"
 
 using namespace actionstest;
 using platform::ui::DialogButton;

@@ -10,9 +10,9 @@
 #include <QtWidgets/QPushButton>
 
 #include "checks_fixture.h"
-#include "documents/entry/raktarmozgas_form.h"
-#include "documents/entry/raktarmozgas_munkalap_statusz_form.h"
-#include "documents/entry/raktarmozgas_osszeg_dlg_form.h"
+#include "documents/entry/window/raktarmozgas_form.h"
+#include "documents/entry/window/raktarmozgas_munkalap_statusz_form.h"
+#include "documents/entry/window/raktarmozgas_osszeg_dlg_form.h"
 
 namespace checkstest {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "conversion_fixture.h"
 #include "data/ini_funct_names.h"
-#include "documents/entry/raktarmozgas_form.h"
+#include "documents/entry/window/raktarmozgas_form.h"
 #include "documents/registers/bizonylat_fordito_form.h"
 #include "documents/registers/bizonylat_fordito_muveletek.h"
 #include "documents/registers/fo_bizonylatok_muveletek.h"

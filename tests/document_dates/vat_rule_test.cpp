@@ -6,7 +6,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "dates_fixture.h"
-#include "documents/entry/raktarmozgas_teljesites_datum_adatlap_form.h"
+#include "documents/entry/window/raktarmozgas_teljesites_datum_adatlap_form.h"
 
 using namespace datestest;
 

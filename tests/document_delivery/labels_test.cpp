@@ -10,7 +10,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
-#include "data/mpl_valaszto_dialogus_form.h"
+#include "data/windows/mpl_valaszto_dialogus_form.h"
 #include "data/temp_folder.h"
 #include "delivery_fixture.h"
 

@@ -5,9 +5,9 @@
 #include <QtWidgets/QToolButton>
 
 #include "documents/entry/bizonylat_fajta.h"
-#include "documents/entry/raktarmozgas_form.h"
+#include "documents/entry/window/raktarmozgas_form.h"
 #include "entry_fixture.h"
-#include "platform/ui/field_binder.h"
+#include "platform/widgets/field_binder.h"
 
 using namespace documents::entry;
 

@@ -7,7 +7,7 @@
 
 #include "data/ini_funct_settings.h"
 #include "documents/entry/document_session.h"
-#include "documents/entry/raktarmozgas_termekdij_form.h"
+#include "documents/entry/window/raktarmozgas_termekdij_form.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"
 #include "support/test_dm.h"

@@ -6,7 +6,7 @@
 #include <QtWidgets/QToolButton>
 
 #include "data/pick_contract.h"
-#include "documents/entry/raktarmozgas_form.h"
+#include "documents/entry/window/raktarmozgas_form.h"
 #include "movement_fixture.h"
 
 using namespace documents::entry;

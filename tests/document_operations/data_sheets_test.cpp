@@ -17,7 +17,7 @@
 
 #include "data/ini_funct_names.h"
 #include "data/z_query.h"
-#include "documents/entry/raktarmozgas_form.h"
+#include "documents/entry/window/raktarmozgas_form.h"
 #include "documents/registers/fobizonylatok_adatlapok.h"
 #include "operations_fixture.h"
 

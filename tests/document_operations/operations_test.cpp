@@ -4,7 +4,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QRegularExpression>
 
-#include "data/master_editor.h"
+#include "data/windows/master_editor.h"
 #include "documents/registers/fo_bizonylatok_listazas.h"
 #include "operations_fixture.h"
 #include "platform/report/page_model.h"

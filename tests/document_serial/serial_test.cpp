@@ -15,10 +15,10 @@
 #include "data/egyed_valaszto.h"
 #include "data/ini_funct_settings.h"
 #include "documents/entry/document_session.h"
-#include "documents/entry/tetel_egyedi_bevet_dlg_form.h"
+#include "documents/entry/window/tetel_egyedi_bevet_dlg_form.h"
 #include "platform/db/db_error.h"
 #include "platform/decimal/decimal.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/widgets/dataset_model.h"
 #include "platform/ui/dialog_service.h"
 #include "support/test_dm.h"
 

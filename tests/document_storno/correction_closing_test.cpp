@@ -1,37 +1,7 @@
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QPlainTextEdit>
-
 #include "data/message_box.h"
-#include "data/sz_egytek_okirat_dialog_form.h"
-#include "data/sztorno_dialog_form.h"
-#include "storno_fixture.h"
+#include "storno_cases.h"
 
 using Match = platform::ui::ScriptedDialogService::Match;
-
-namespace {
-
-class Muveletek : public StornoFixture {
-protected:
-    // What the new document looks like: lines, the first line's quantity and
-    // invoiced quantity, its shelf rows with their expiry, the net total,
-    // the stock-movement number, fulfilment and due dates, the remark.
-    QString uj(int kod)
-    {
-        return one(QStringLiteral(
-                       "SELECT concat_ws('|', (SELECT count(*) FROM raktar_mozgas WHERE fej_kod = f.kod), "
-                       "COALESCE((SELECT mennyiseg || '/' || mennyiseg_szamlazva FROM raktar_mozgas WHERE fej_kod = f.kod "
-                       "ORDER BY kod LIMIT 1), '-'), "
-                       "(SELECT count(*) || ':' || COALESCE(string_agg(COALESCE(p.mennyiseg || ' ' || p.lejarat, "
-                       "p.mennyiseg || ' -'), ','), '') FROM raktar_mozgas_polc p JOIN raktar_mozgas s ON s.kod = p.rm_kod "
-                       "WHERE s.fej_kod = f.kod), "
-                       "netto_arbevetel_vegosszeg, brutto_arbevetel_vegosszeg_huf, kerekites, "
-                       "COALESCE(raktar_mozgas_bizonylat, ''), telj_datum, fiz_hatarido, kelte) "
-                       "FROM raktar_mozgas_fej f WHERE kod = $1::integer"),
-                   {kod});
-    }
-};
-
-} // namespace
 
 TEST_F(Muveletek, StornoCorrectionAndModifyingDocumentDiffer)
 {
@@ -109,35 +79,6 @@ TEST_F(Muveletek, CorrectionTellsThatDeliveryNotesCanBeInvoicedAgain)
     const int uj = d->BizonylatHelyesbites(inv, false, true, true);
     ASSERT_GT(uj, 0);
     EXPECT_EQ(one("SELECT mennyiseg_szamlazva FROM raktar_mozgas WHERE kod = $1::integer", {dnSor}), "0");
-}
-
-TEST_F(Muveletek, ModifyingDocumentOnScreen)
-{
-    const int inv = fej(5, 6, kRaktar, 0, "SZ2024/0000051", "2024/0000051", "2024-03-12", "10:00:00");
-    sor(inv, kCsavar, "4", "10", "12.70", kRaktar, 0);
-    testsupport::DialogScript boxes;
-    QString shown;
-    d->RunSzEgytekOkiratDialog = [&](TSzEgytekOkirat_dialogForm& f) {
-        shown = f.Label_bizonylat->text();
-        f.OkMemo->setPlainText(QStringLiteral("Fizetési határidő: 2024.04.30."));
-        return true;
-    };
-    const int uj = d->BizonylatSzEgytekOkirat(inv, true, false, true);
-    ASSERT_GT(uj, 0);
-    EXPECT_EQ(shown, "A SZ2024/0000051 számú bizonylat módosítását kezdte meg!");
-    EXPECT_EQ(one("SELECT concat_ws('|', bizonylatszam, megjegyzes, mozgasnem_kod = (SELECT kapcsolt_mozgas FROM mozgasnem "
-                  "WHERE kod = 6), COALESCE(sztornozott_bizonylat, '')) FROM raktar_mozgas_fej WHERE kod = $1::integer", {uj}),
-              "2024/0000001|Fizetési határidő: 2024.04.30.|t|2024/0000051");
-    EXPECT_EQ(one("SELECT mozgasnem_nev FROM bizonylatszoveg_fej WHERE fej_kod = $1::integer", {uj}),
-              one("SELECT lang_0000040e FROM mozgasnem WHERE kapcsolt_mozgas = 6 AND sztorno = 1"));
-
-    const int masik = fej(5, 6, kRaktar, 0, "SZ2024/0000052", "2024/0000052", "2024-03-12", "11:00:00");
-    const QString elotte = pillanatkep();
-    d->RunSzEgytekOkiratDialog = [](TSzEgytekOkirat_dialogForm&) { return false; };
-    boxes.expect({QStringLiteral("A sztornózás felhasználói megszakítás miatt nem folytatódik."),
-                  platform::ui::DialogButton::Ok, Match::Exact, QStringLiteral("Sztornózás leállítva")});
-    EXPECT_EQ(d->BizonylatSzEgytekOkirat(masik, true, false, true), 0);
-    EXPECT_EQ(pillanatkep(), elotte);
 }
 
 TEST_F(Muveletek, ClosingASupplierOrder)

@@ -1,68 +1,13 @@
 #include <chrono>
 #include <thread>
 
-#include <QtTest/QTest>
-#include <QtCore/QTimer>
-#include <QtWidgets/QCheckBox>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QPlainTextEdit>
-#include <QtWidgets/QPushButton>
-
 #include "data/message_box.h"
-#include "data/sztorno_dialog_form.h"
 #include "platform/db/transaction.h"
-#include "storno_fixture.h"
+#include "storno_cases.h"
 
 using platform::Decimal;
 using platform::db::Transaction;
 using Match = platform::ui::ScriptedDialogService::Match;
-
-namespace {
-
-class Storno : public StornoFixture {
-protected:
-    // A euro invoice of 3 screws at 10 / 12.70, dated 2024-03-15 at
-    // `ido`, paid in two cash instalments.
-    int szamla(const char* ido = "23:59:59")
-    {
-        const QByteArray foszam = szam(5).toUtf8();
-        const QByteArray rmb = szam(1).toUtf8();
-        const int kod = fej(5, 6, kRaktar, 0, foszam.constData(), rmb.constData(), "2024-03-15", ido, "EUR", "400.50");
-        szamlaSor = sor(kod, kCsavar, "3", "10", "12.70", kRaktar, 0);
-        for (const char* osszeg : {"8000", "7258.06"})
-            d->AddNew_PenzeszkozValt(kPartner, QString::fromUtf8(foszam), QDate(2024, 3, 15), 0, kPenztar,
-                                     *Decimal::parse(QString::fromUtf8(osszeg)), QStringLiteral("befizetés"), {}, kod, 0, 1,
-                                     {}, true);
-        return kod;
-    }
-    QString fejSor(int kod)
-    {
-        return one(QStringLiteral(
-                       "SELECT concat_ws('|', bizonylat_fajta, bizonylatszam, raktar_mozgas_bizonylat, datum, ido, kelte, "
-                       "mozgasnem_kod, COALESCE(sztornozott_bizonylat, ''), sztornozott_bizonylat_kod, "
-                       "COALESCE(sztornozo_bizonylat, ''), sztornozo_bizonylat_kod, deviza_arfolyam, "
-                       "netto_arbevetel_vegosszeg, brutto_arbevetel_vegosszeg_huf, COALESCE(megjegyzes, ''), nav_kuldendo, "
-                       "forras_bizonylat_kod) "
-                       "FROM raktar_mozgas_fej WHERE kod = $1::integer"),
-                   {kod});
-    }
-    QString sorok(int kod)
-    {
-        return one(QStringLiteral(
-                       "SELECT string_agg(concat_ws('|', tetel_kod, mennyiseg, netto_egysegar, brutto_egysegar, "
-                       "netto_arbevetel, brutto_arbevetel_huf, mennyiseg_szamlazva, forras_raktar_atlagar, "
-                       "forras_raktar_fifo_ar, raktar_mozgas_bizonylat), ' ; ' ORDER BY kod) "
-                       "FROM raktar_mozgas WHERE fej_kod = $1::integer"),
-                   {kod});
-    }
-    int twin(int mozgasnem)
-    {
-        return num(QStringLiteral("SELECT kapcsolt_mozgas FROM mozgasnem WHERE kod = $1::integer"), {mozgasnem});
-    }
-    int szamlaSor = 0;
-};
-
-} // namespace
 
 TEST_F(Storno, InvoiceWithTwoCashPayments)
 {
@@ -111,110 +56,6 @@ TEST_F(Storno, InvoiceWithTwoCashPayments)
     // A cancelled document gives 0 and writes nothing.
     const QString elotte = pillanatkep();
     EXPECT_EQ(d->BizonylatSztorno(uj, false, true, true), 0);
-    EXPECT_EQ(pillanatkep(), elotte);
-}
-
-TEST_F(Storno, DialogClearsTheBoxesAndGivesTheReason)
-{
-    const int inv = szamla("10:00:00");
-    testsupport::DialogScript boxes;
-    QString shown;
-    d->RunSztornoDialog = [&](TSztorno_dialogForm& f) {
-        shown = f.Label_bizonylat->text();
-        EXPECT_TRUE(f.CheckBox_penzugy->isChecked());
-        EXPECT_FALSE(f.CheckBox_jelen->isChecked());
-        EXPECT_EQ(f.OkMemo->toPlainText(), "");
-        f.OkMemo->setPlainText(QStringLiteral("Téves ár"));
-        f.CheckBox_penzugy->setChecked(false);
-        return true;
-    };
-    const int uj = d->BizonylatSztorno(inv, true, true, true);
-    ASSERT_GT(uj, 0);
-    EXPECT_EQ(shown, "A 2024/0000001 számú bizonylat sztornózását kezdte meg!");
-    EXPECT_EQ(one("SELECT megjegyzes || '|' || ido FROM raktar_mozgas_fej WHERE kod = $1::integer", {uj}),
-              "Téves ár|10:00:01");
-    EXPECT_EQ(num("SELECT count(*) FROM penzeszkoz_iktato WHERE raktar_mozgas_fej_kod = $1::integer", {uj}), 0);
-
-    // The storno of the storno proposes its reason and is dated now: the
-    // server's moment, since no document is dated later.
-    QString ok;
-    d->RunSztornoDialog = [&](TSztorno_dialogForm& f) {
-        ok = f.OkMemo->toPlainText();
-        f.CheckBox_jelen->setChecked(true);
-        return true;
-    };
-    const int vissza = d->BizonylatSztorno(uj, true, true, true);
-    ASSERT_GT(vissza, 0);
-    EXPECT_EQ(ok, "A 2024/0000001 számu bizonylat tévesen sztornózásra került. Ez a bizonylat a téves sztornózó "
-                  "bizonylatot (száma:2024/0000002) érvényteleníti!");
-    EXPECT_EQ(one("SELECT (datum = current_date AND abs(extract(epoch FROM ido - localtime)) < 60)::text "
-                  "FROM raktar_mozgas_fej WHERE kod = $1::integer", {vissza}),
-              "true");
-
-    // Cancelled dialog: a message, nothing written.
-    const int masik = szamla("11:00:00");
-    const QString elotte = pillanatkep();
-    d->RunSztornoDialog = [](TSztorno_dialogForm&) { return false; };
-    boxes.expect({QStringLiteral("A sztornózás felhasználói megszakítás miatt nem folytatódik."),
-                  platform::ui::DialogButton::Ok, Match::Exact, QStringLiteral("Sztornózás leállítva")});
-    EXPECT_EQ(d->BizonylatSztorno(masik, true, true, true), 0);
-    EXPECT_EQ(pillanatkep(), elotte);
-}
-
-TEST_F(Storno, TheDialogOnScreenRecordsWithItsButton)
-{
-    const int inv = szamla("10:00:00");
-    QTimer::singleShot(0, [&] {
-        auto& f = d->Sztorno_dialogForm();
-        QTest::keyClicks(f.OkMemo, QStringLiteral("Hibas ar"));
-        QTest::mouseClick(f.RogzitesButton, Qt::LeftButton);
-    });
-    const int uj = d->BizonylatSztorno(inv, true, true, true);
-    ASSERT_GT(uj, 0);
-    EXPECT_EQ(one("SELECT megjegyzes FROM raktar_mozgas_fej WHERE kod = $1::integer", {uj}), "Hibas ar");
-}
-
-TEST_F(Storno, DeliveryNoteCancelsOnlyItsUninvoicedRest)
-{
-    const int dn = fej(4, 5, kRaktar, 0, "SZL2024/0000001", "2024/0000011", "2024-03-10", "09:00:00");
-    const int dnSor = sor(dn, kCsavar, "10", "10", "12.70", kRaktar, 0);
-    EXPECT_EQ(keszlet(kCsavar), "90");
-    // Two invoices took 3 and 1 of it; their lines carry the delivery
-    // note's costs although they move no stock themselves.
-    for (const char* szamla : {"SZ2024/0000051", "SZ2024/0000052"}) {
-        const int inv = fej(5, 6, kRaktar, 0, szamla, "", "2024-03-12", "10:00:00");
-        const int invSor = sor(inv, kCsavar, szamla[13] == '1' ? "3" : "1", "10", "12.70", kRaktar, 0, 1, dnSor,
-                               QStringLiteral("SZL2024/0000001"));
-        EXPECT_EQ(one("SELECT forras_raktar_atlagar || '|' || forras_raktar_fifo_ar FROM raktar_mozgas "
-                      "WHERE kod = $1::integer", {invSor}),
-                  "100.0000|100.0000");
-    }
-    d->ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva = 4 WHERE kod = $1::integer"), {dnSor});
-
-    const int uj = d->BizonylatSztorno(dn, false, true, true);
-    ASSERT_GT(uj, 0);
-    EXPECT_EQ(sorok(uj), "1|-6.0000|10.0000|12.7000|-60.00|-76.20|0.0000|100.0000|100.0000|2024/0000001");
-    EXPECT_EQ(one("SELECT concat_ws('|', netto_arbevetel_vegosszeg, netto_arbevetel_vegosszeg_huf, brutto_arbevetel_vegosszeg, "
-                  "brutto_arbevetel_vegosszeg_huf, kerekites, kerekites_huf, megjegyzes) FROM raktar_mozgas_fej "
-                  "WHERE kod = $1::integer", {uj}),
-              "-60.00|-60.00|-76.00|-76.00|0.00|0.00|eredeti {Az eredeti szállító alapján a következő számlák készültek el: "
-              "SZ2024/0000051, SZ2024/0000052. Ezért a szállító nem számlázott része került sztornózásra.}");
-    EXPECT_EQ(keszlet(kCsavar), "96");
-
-    // Invoiced in full: refused before anything is written, with the message
-    // when on screen.
-    const int teljes = fej(4, 5, kRaktar, 0, "SZL2024/0000002", "2024/0000012", "2024-03-10", "09:30:00");
-    const int teljesSor = sor(teljes, kAnya, "5", "20", "25.40", kRaktar, 0, 0, 0, {}, "5");
-    const int inv = fej(5, 6, kRaktar, 0, "SZ2024/0000053", "", "2024-03-12", "11:00:00");
-    sor(inv, kAnya, "5", "20", "25.40", kRaktar, 0, 1, teljesSor, QStringLiteral("SZL2024/0000002"));
-    const QString elotte = pillanatkep();
-    EXPECT_THROW(d->BizonylatSztorno(teljes, false, true, true), platform::db::SilentAbort);
-    testsupport::DialogScript boxes;
-    boxes.expect({QStringLiteral("A szállító a következő számlá(k)hoz kapcsolódik és maradéktalanul kiszámlázásra került, "
-                                 "ezért nem sztornózható: \rSZ2024/0000053"),
-                  platform::ui::DialogButton::Ok, Match::Exact, QStringLiteral("Sztornózás nem engedélyezett!")});
-    d->RunSztornoDialog = [](TSztorno_dialogForm&) { return true; };
-    EXPECT_THROW(d->BizonylatSztorno(teljes, true, true, true), platform::db::SilentAbort);
     EXPECT_EQ(pillanatkep(), elotte);
 }
 

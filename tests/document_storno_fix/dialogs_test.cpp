@@ -11,8 +11,8 @@
 #include <QtCore/QTimer>
 #include <gtest/gtest.h>
 
-#include "data/sz_egytek_okirat_dialog_form.h"
-#include "data/sztorno_dialog_form.h"
+#include "data/windows/sz_egytek_okirat_dialog_form.h"
+#include "data/windows/sztorno_dialog_form.h"
 
 namespace {
 

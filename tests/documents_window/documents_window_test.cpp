@@ -20,11 +20,11 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
-#include "data/kereses_form.h"
+#include "data/windows/kereses_form.h"
 #include "data/pick_contract.h"
 #include "documents/registers/fo_bizonylatok_form.h"
 #include "documents/registers/fo_bizonylatok_listazas.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/widgets/dataset_model.h"
 #include "support/dialog_script.h"
 #include "support/grid_titles.h"
 #include "support/document_headers.h"

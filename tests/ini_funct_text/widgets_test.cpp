@@ -1,4 +1,4 @@
-#include "data/ini_funct_widgets.h"
+#include "data/windows/ini_funct_widgets.h"
 
 #include <QtGui/QClipboard>
 #include <QtWidgets/QApplication>

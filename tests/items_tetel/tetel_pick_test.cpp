@@ -8,7 +8,7 @@
 #include "items/tetel_ablakok.h"
 #include "items/tetel_form.h"
 #include "items/tetel_pick.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/widgets/dataset_model.h"
 #include "support/grid_titles.h"
 #include "tetel_fixture.h"
 

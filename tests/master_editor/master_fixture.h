@@ -18,10 +18,10 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
-#include "data/master_editor.h"
-#include "data/master_form.h"
+#include "data/windows/master_editor.h"
+#include "data/windows/master_form.h"
 #include "platform/db/connection.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/widgets/dataset_model.h"
 #include "platform_ui/typing.h"
 #include "support/dialog_script.h"
 #include "support/test_dm.h"

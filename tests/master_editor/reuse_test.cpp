@@ -7,7 +7,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 
-#include "data/kereses_form.h"
+#include "data/windows/kereses_form.h"
 #include "master_fixture.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/action_boundary.h"

@@ -26,8 +26,10 @@
 #include "partners/partner_form.h"
 #include "partners/partner_pick.h"
 #include "platform/db/connection.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/widgets/dataset_model.h"
 #include "support/grid_titles.h"
+
+#include "platform/widgets/dataset_model.h"
 #include "platform_ui/typing.h"
 #include "support/dialog_script.h"
 #include "support/test_dm.h"

@@ -12,9 +12,11 @@
 #include "platform/db/db_error.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/widgets/screen_dialog_service.h"
 #include "support/dialog_script.h"
 
 using namespace platform::ui;
+using platform::widgets::ScreenDialogService;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/mem_table.h"
-#include "platform/ui/field_binder.h"
+#include "platform/widgets/field_binder.h"
 #include "support/dialog_script.h"
 #include "typing.h"
 

@@ -17,9 +17,9 @@
 #include "platform/db/mem_table.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/db_error_text.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/widgets/dataset_model.h"
 #include "platform/ui/dialog_service.h"
-#include "platform/ui/window_placement.h"
+#include "platform/widgets/window_placement.h"
 #include "support/dialog_script.h"
 
 using namespace platform::db;

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/mem_table.h"
-#include "platform/ui/dataset_model.h"
-#include "platform/ui/field_binder.h"
+#include "platform/widgets/dataset_model.h"
+#include "platform/widgets/field_binder.h"
 #include "support/dialog_script.h"
 #include "typing.h"
 

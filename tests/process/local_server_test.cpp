@@ -12,7 +12,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_process.h"
 #include "data/ini_funct_settings.h"
-#include "data/message_box.h"
+#include "data/windows/message_box.h"
 #include "platform/db/connection.h"
 #include "process/process_support.h"
 

@@ -12,7 +12,7 @@
 
 #include "data/ini_funct_process.h"
 #include "data/ini_funct_settings.h"
-#include "data/message_box.h"
+#include "data/windows/message_box.h"
 #include "process/process_support.h"
 #include "support/fake_http.h"
 

@@ -15,7 +15,7 @@
 #include <QtWidgets/QToolButton>
 
 #include "data/pick_reference.h"
-#include "data/progress_form.h"
+#include "data/windows/progress_form.h"
 #include "master_editor/master_fixture.h"
 #include "masters/deviza_arfolyam_form.h"
 #include "masters/memo_editor_form.h"

@@ -21,10 +21,10 @@
 #include <QtWidgets/QToolButton>
 
 #include "data/ini_funct_numbers.h"
-#include "documents/entry/raktarmozgas_form.h"
+#include "documents/entry/window/raktarmozgas_form.h"
 #include "items/tetel_form.h"
 #include "platform/decimal/decimal.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/widgets/dataset_model.h"
 #include "printing/preview_form.h"
 #include "printing/report_init2_form.h"
 #include "printing/szamla_layout.h"

@@ -3,7 +3,7 @@
 
 #include "road.h"
 
-#include "documents/entry/raktarmozgas_form.h"
+#include "documents/entry/window/raktarmozgas_form.h"
 #include "items/tetel_form.h"
 
 namespace road {

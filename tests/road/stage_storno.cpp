@@ -9,7 +9,7 @@
 #include <map>
 
 #include "data/dm.h"
-#include "data/sztorno_dialog_form.h"
+#include "data/windows/sztorno_dialog_form.h"
 
 namespace road {
 

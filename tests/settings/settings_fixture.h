@@ -9,7 +9,7 @@
 #include <QtCore/QTemporaryDir>
 
 #include "data/ini_funct_settings.h"
-#include "data/message_box.h"
+#include "data/windows/message_box.h"
 
 // Every test gets its own per-user, system and program folders and a clean
 // settings record; message boxes are recorded, never shown.

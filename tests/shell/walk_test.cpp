@@ -19,8 +19,8 @@
 #include <atomic>
 #include <memory>
 
-#include "data/ini_funct_forms.h"
-#include "documents/entry/raktarmozgas_form.h"
+#include "data/windows/ini_funct_forms.h"
+#include "documents/entry/window/raktarmozgas_form.h"
 #include "data/ini_funct_settings.h"
 #include "platform/ini/ini_file.h"
 #include "platform/password/password.h"

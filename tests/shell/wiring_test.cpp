@@ -10,7 +10,7 @@
 
 #include "partners/partner_form.h"
 #include "partners/partner_pick.h"
-#include "data/master_form.h"
+#include "data/windows/master_form.h"
 #include "platform/ini/ini_file.h"
 #include "platform/report/report.h"
 #include "printing/csekk_nyomtatas_form.h"

@@ -9,10 +9,10 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
-#include "data/connect_form.h"
+#include "data/windows/connect_form.h"
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
-#include "data/message_box.h"
+#include "data/windows/message_box.h"
 #include "platform/ini/ini_file.h"
 #include "support/db_params.h"
 #include "support/fake_http.h"

@@ -3,8 +3,8 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 
-#include "data/about_box.h"
-#include "data/progress_connect_form.h"
+#include "data/windows/about_box.h"
+#include "data/windows/progress_connect_form.h"
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
 #include "data/z_query.h"

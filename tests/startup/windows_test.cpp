@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "data/about_box.h"
-#include "data/connect_form.h"
+#include "data/windows/about_box.h"
+#include "data/windows/connect_form.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
-#include "data/progress_connect_form.h"
+#include "data/windows/progress_connect_form.h"
 
 TEST(ConnectForm, DefaultsButtonsEnterAndTheNote)
 {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/dataset_model.h"
+#include "platform/widgets/dataset_model.h"
 
 namespace testsupport {
 

@@ -1,14 +1,21 @@
 // One main for every test executable: a QApplication (offscreen in CI) so
-// that windows, models and timers work, then GoogleTest.
+// that windows, models and timers work, then GoogleTest. The rules-only areas
+// get a QCoreApplication: they link no window module.
+#ifdef LUMARO_TEST_RULES_ONLY
+#include <QtCore/QCoreApplication>
+using TestApplication = QCoreApplication;
+#else
 #include <QtWidgets/QApplication>
+using TestApplication = QApplication;
+#endif
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Lumaro"));
+    TestApplication app(argc, argv);
+    TestApplication::setApplicationName(QStringLiteral("Lumaro"));
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }

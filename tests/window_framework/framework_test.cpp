@@ -17,15 +17,15 @@
 #include <QtWidgets/QTableView>
 
 #include "data/dm.h"
-#include "data/grid_column_edit_form.h"
-#include "data/ini_funct_forms.h"
+#include "data/windows/grid_column_edit_form.h"
+#include "data/windows/ini_funct_forms.h"
 #include "data/ini_funct_settings.h"
-#include "data/ini_funct_themes.h"
-#include "data/kereses_form.h"
-#include "data/lumaro_form.h"
+#include "data/windows/ini_funct_themes.h"
+#include "data/windows/kereses_form.h"
+#include "data/windows/lumaro_form.h"
 #include "data/z_query.h"
 #include "platform/report/report.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/widgets/dataset_model.h"
 #include "support/dialog_script.h"
 #include "support/test_dm.h"
 

@@ -13,12 +13,12 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 
-#include "data/data_sendmail_progress_form.h"
-#include "data/dialog_form.h"
-#include "data/ini_funct_forms.h"
-#include "data/ini_funct_themes.h"
-#include "data/num_edit.h"
-#include "data/progress_form.h"
+#include "data/windows/data_sendmail_progress_form.h"
+#include "data/windows/dialog_form.h"
+#include "data/windows/ini_funct_forms.h"
+#include "data/windows/ini_funct_themes.h"
+#include "data/windows/num_edit.h"
+#include "data/windows/progress_form.h"
 #include "data/shell_exec.h"
 #include "platform/ui/dialog_service.h"
 #include "support/dialog_script.h"

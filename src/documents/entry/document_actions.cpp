@@ -7,7 +7,7 @@
 #include <QtCore/QScopeGuard>
 
 #include "data/ini_funct_settings.h"
-#include "data/master_editor.h"
+#include "data/message_box.h"
 #include "documents/entry/bizonylat_fajta.h"
 #include "documents/entry/document_session.h"
 #include "platform/db/db_error.h"

@@ -10,7 +10,7 @@
 
 #include "data/document_builder.h"
 #include "documents/entry/document_session.h"
-#include "documents/entry/raktarmozgas_form.h"
+#include "documents/entry/entry_windows.h"
 #include "platform/db/db_error.h"
 #include "platform/db/scoped_detach.h"
 #include "platform/ui/action_boundary.h"
@@ -89,7 +89,9 @@ public:
     void openInteractive(int kind) override
     {
         reset();
-        m_form = std::make_unique<TRaktarmozgasForm>(m_dm);
+        if (!entryWindows().builderWindow)
+            throw std::logic_error("document builder: no document window in this program");
+        m_form = entryWindows().builderWindow(m_dm);
         DocumentSession& s = m_form->session();
         m_s = &s;
         s.installActionHandlers();
@@ -264,7 +266,7 @@ private:
     }
 
     TDM& m_dm;
-    std::unique_ptr<TRaktarmozgasForm> m_form;
+    std::unique_ptr<BuilderWindow> m_form;
     std::unique_ptr<DocumentSession> m_own;
     DocumentSession* m_s = nullptr;
     QString m_refusal;
@@ -275,6 +277,12 @@ private:
 std::unique_ptr<docbuild::DocumentBuilder> makeDocumentBuilder(TDM& dm)
 {
     return std::make_unique<SessionDocumentBuilder>(dm);
+}
+
+EntryWindows& entryWindows()
+{
+    static EntryWindows w;
+    return w;
 }
 
 void installDocumentBuilder(TDM& dm)

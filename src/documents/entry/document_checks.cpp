@@ -7,7 +7,6 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
-#include <QtWidgets/QApplication>
 
 #include "data/ini_funct_identifiers.h"
 #include "data/ini_funct_numbers.h"
@@ -411,7 +410,7 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
     const int szallitasmod = headerInt(FejMemoryTable, "szallitasmod_kod");
     const int celRaktar = headerInt(FejMemoryTable, "cel_raktar_kod");
     const int mozgasnem = headerInt(FejMemoryTable, "mozgasnem_kod");
-    if (m_interactive) QApplication::beep();
+    if (m_interactive) platform::ui::beep();
     if (szerkesztes(FejMemoryTable)) FejMemoryTable.post();
     if (ellenorzesHorgok.rogzito) ellenorzesHorgok.rogzito(Prev, Tranz, Bizonylat);
     else AdatokRogzitese(Prev, Tranz, Bizonylat);

@@ -7,7 +7,8 @@
 #include "data/egyed_valaszto.h"
 #include "documents/entry/document_session.h"
 #include "documents/entry/header_access.h"
-#include "documents/entry/tetel_egyedi_bevet_dlg_form.h"
+#include "documents/entry/egyed_felosztas.h"
+#include "documents/entry/entry_windows.h"
 #include "platform/decimal/decimal.h"
 
 namespace documents::entry {
@@ -104,9 +105,8 @@ void DocumentSession::TetelEgyediKarbantartasExecute()
     bool ok = false;
     if (egyediDialogus) {
         ok = egyediDialogus(d);
-    } else if (m_interactive) {
-        TTetel_Egyedi_bevet_dlgForm ablak(d);
-        ok = ablak.exec() == QDialog::Accepted;
+    } else if (m_interactive && entryWindows().egyediFelosztas) {
+        ok = entryWindows().egyediFelosztas(d);
     }
     EgyediDialogusSzoveg = d.utolsoAzonosito;
 

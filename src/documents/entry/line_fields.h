@@ -41,4 +41,16 @@ inline constexpr int kElolegTipus = 10;
 inline Decimal nettoBruttobol(const Decimal& brutto, const Decimal& r) { return brutto * Decimal(100) / (Decimal(100) + r); }
 inline Decimal bruttoNettobol(const Decimal& netto, const Decimal& r) { return netto * (r + Decimal(100)) / Decimal(100); }
 
+// The table without its views for a scope.
+class Csendben {
+public:
+    explicit Csendben(platform::db::Dataset& t) : m_t(t) { m_t.disableControls(); }
+    ~Csendben() { m_t.enableControls(); }
+    Csendben(const Csendben&) = delete;
+    Csendben& operator=(const Csendben&) = delete;
+
+private:
+    platform::db::Dataset& m_t;
+};
+
 } // namespace documents::entry::lines

@@ -8,7 +8,7 @@
 #include "data/document_builder.h"
 #include "data/ini_funct_copy_record.h"
 #include "data/ini_funct_settings.h"
-#include "data/master_editor.h"
+#include "data/windows/master_editor.h"
 #include "data/message_box.h"
 #include "data/owner_switches.h"
 #include "data/z_query.h"

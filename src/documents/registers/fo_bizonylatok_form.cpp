@@ -27,17 +27,17 @@
 
 #include "data/dm.h"
 #include "data/document_kinds.h"
-#include "data/grid_column_edit_form.h"
-#include "data/ini_funct_forms.h"
+#include "data/windows/grid_column_edit_form.h"
+#include "data/windows/ini_funct_forms.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_settings.h"
-#include "data/ini_funct_widgets.h"
+#include "data/windows/ini_funct_widgets.h"
 #include "data/ini_funct_text.h"
 #include "data/pick_reference.h"
 #include "documents/registers/fo_bizonylatok_listazas.h"
 #include "platform/core/one_of.h"
 #include "platform/ui/action_boundary.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/widgets/dataset_model.h"
 
 namespace documents::registers {
 

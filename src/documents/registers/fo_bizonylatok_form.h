@@ -11,7 +11,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QStringList>
 
-#include "data/lumaro_form.h"
+#include "data/windows/lumaro_form.h"
 #include "data/pick_contract.h"
 #include "documents/registers/fo_bizonylatok_lista.h"
 #include "documents/registers/fo_bizonylatok_muveletek.h"

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "data/master_editor.h"
+#include "data/windows/master_editor.h"
 
 namespace documents::registers {
 

@@ -22,7 +22,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_settings.h"
-#include "data/progress_form.h"
+#include "data/windows/progress_form.h"
 #include "data/temp_folder.h"
 #include "data/z_query.h"
 #include "platform/cells/cell_reader.h"
@@ -30,7 +30,7 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
-#include "platform/ui/field_binder.h"
+#include "platform/widgets/field_binder.h"
 
 using platform::db::Dataset;
 using platform::db::DatasetState;

@@ -11,7 +11,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QList>
 
-#include "data/lumaro_form.h"
+#include "data/windows/lumaro_form.h"
 
 class QAction;
 class QButtonGroup;

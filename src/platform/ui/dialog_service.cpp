@@ -3,39 +3,26 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QtGlobal>
-#include <QtGui/QGuiApplication>
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QMessageBox>
-#include <QtWidgets/QPushButton>
 
 namespace platform::ui {
 
 namespace {
 
 DialogService* g_service = nullptr;
+DialogService* g_default = nullptr;
 
-DialogService& screenService()
+// Without a window side: nobody to ask, every box takes its escape answer.
+class UnattendedService : public DialogService {
+public:
+    DialogButton show(const DialogRequest& request) override { return escapeButton(request.buttons); }
+};
+
+DialogService& fallbackService()
 {
-    static ScreenDialogService service;
+    if (g_default) return *g_default;
+    static UnattendedService service;
     return service;
 }
-
-struct ButtonInfo {
-    DialogButton button;
-    QMessageBox::ButtonRole role;
-    const char* text;
-};
-
-// In the order the boxes show them.
-const ButtonInfo kButtons[] = {
-    {DialogButton::Yes, QMessageBox::YesRole, "&Igen"},
-    {DialogButton::No, QMessageBox::NoRole, "&Nem"},
-    {DialogButton::Ok, QMessageBox::AcceptRole, "OK"},
-    {DialogButton::Abort, QMessageBox::RejectRole, "&Megszakítás"},
-    {DialogButton::Retry, QMessageBox::AcceptRole, "Ú&jra"},
-    {DialogButton::Ignore, QMessageBox::AcceptRole, "&Kihagyás"},
-    {DialogButton::Cancel, QMessageBox::RejectRole, "Mégse"},
-};
 
 QString kindName(DialogKind kind)
 {
@@ -53,7 +40,7 @@ QString describe(const DialogRequest& r)
     return QStringLiteral("%1 box \"%2\" (caption \"%3\")").arg(kindName(r.kind), r.text, r.caption);
 }
 
-QString buttonText(const ButtonInfo& b)
+QString buttonText(const ButtonCaption& b)
 {
     return QString::fromUtf8(b.text).remove(u'&');
 }
@@ -93,57 +80,6 @@ DialogButton escapeButton(DialogButtons buttons)
     if (buttons.testFlag(DialogButton::No)) return DialogButton::No;
     if (buttons.testFlag(DialogButton::Abort)) return DialogButton::Abort;
     return DialogButton::Ok;
-}
-
-// ---------------------------------------------------------------- on screen
-
-DialogButton ScreenDialogService::show(const DialogRequest& request)
-{
-    QMessageBox box(QApplication::activeWindow());
-    switch (request.kind) {
-    case DialogKind::Message: box.setIcon(QMessageBox::NoIcon); break;
-    case DialogKind::Question: box.setIcon(QMessageBox::Question); break;
-    case DialogKind::Warning: box.setIcon(QMessageBox::Warning); break;
-    case DialogKind::Error: box.setIcon(QMessageBox::Critical); break;
-    }
-    box.setWindowTitle(request.caption);
-    box.setText(request.text);
-    box.setTextFormat(Qt::PlainText);
-    const DialogButtons buttons = request.buttons ? request.buttons : DialogButtons(DialogButton::Ok);
-    std::vector<std::pair<QAbstractButton*, DialogButton>> made;
-    for (const ButtonInfo& b : kButtons) {
-        if (!buttons.testFlag(b.button)) continue;
-        QPushButton* pb = box.addButton(QString::fromUtf8(b.text), b.role);
-        made.emplace_back(pb, b.button);
-        if (b.button == request.defaultButton) box.setDefaultButton(pb);
-    }
-    const DialogButton escape = escapeButton(buttons);
-    for (const auto& [pb, which] : made)
-        if (which == escape) box.setEscapeButton(pb);
-    box.exec();
-    for (const auto& [pb, which] : made)
-        if (box.clickedButton() == pb) return which;
-    return escape;
-}
-
-int ScreenDialogService::choose(const ChoiceRequest& request)
-{
-    if (request.present) return request.present();
-    QMessageBox box(QApplication::activeWindow());
-    box.setIcon(QMessageBox::Question);
-    box.setWindowTitle(request.caption);
-    box.setText(request.text);
-    box.setTextFormat(Qt::PlainText);
-    std::vector<QAbstractButton*> made;
-    for (int i = 0; i < request.buttons.size(); ++i) {
-        QPushButton* pb = box.addButton(request.buttons.at(i), QMessageBox::AcceptRole);
-        made.push_back(pb);
-        if (i == request.defaultIndex) box.setDefaultButton(pb);
-    }
-    box.exec();
-    for (size_t i = 0; i < made.size(); ++i)
-        if (box.clickedButton() == made[i]) return lastIndexOfCaption(request.buttons, request.buttons.at(int(i)));
-    return -1;
 }
 
 // ---------------------------------------------------------------- scripted
@@ -310,7 +246,7 @@ DialogButton ScriptFileDialogService::show(const DialogRequest& request)
 {
     const DialogButtons buttons = request.buttons ? request.buttons : DialogButtons(DialogButton::Ok);
     if (const Line* l = find(request.text))
-        for (const ButtonInfo& b : kButtons)
+        for (const ButtonCaption& b : kButtonCaptions)
             if (buttons.testFlag(b.button) && buttonText(b).compare(l->answer, Qt::CaseInsensitive) == 0)
                 return b.button;
     m_unmatched << request.text;
@@ -336,7 +272,9 @@ void ScriptFileDialogService::logged(const QString& entry)
 
 // ---------------------------------------------------------------- registry
 
-DialogService& dialogService() { return g_service ? *g_service : screenService(); }
+DialogService& dialogService() { return g_service ? *g_service : fallbackService(); }
+
+void setDefaultDialogService(DialogService* service) { g_default = service; }
 
 void setDialogService(DialogService* service) { g_service = service; }
 
@@ -352,7 +290,10 @@ DialogServiceScope::~DialogServiceScope() { g_service = m_previous; }
 
 QString applicationTitle()
 {
-    const QString display = QGuiApplication::applicationDisplayName();
+    // QGuiApplication's display name, read as a property: the rules side
+    // links no GUI module.
+    const QCoreApplication* app = QCoreApplication::instance();
+    const QString display = app ? app->property("applicationDisplayName").toString() : QString();
     return display.isEmpty() ? QCoreApplication::applicationName() : display;
 }
 
@@ -409,6 +350,8 @@ void showWarningIf(bool interactive, const QString& text, const QString& caption
 {
     if (interactive) showWarning(text, caption);
 }
+
+void beep() { dialogService().beep(); }
 
 int choose(const ChoiceRequest& request)
 {

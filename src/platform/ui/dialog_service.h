@@ -12,8 +12,10 @@ namespace platform::ui {
 
 // Every message box and question of the program goes through one dialog
 // service, so that tests can answer them and nothing blocks on a box nobody
-// sees. The service in use is process-wide: the on-screen one unless a
-// test (or a batch run) installs another.
+// sees. The service in use is process-wide: the default one (on screen when
+// the program links the window side, platform/widgets) unless a test (or a
+// batch run) installs another. Without a window side and without a service
+// installed, a box is answered with its escape button.
 
 enum class DialogKind { Message, Question, Warning, Error };
 
@@ -28,6 +30,18 @@ enum class DialogButton {
     Ignore = 0x40,
 };
 Q_DECLARE_FLAGS(DialogButtons, DialogButton)
+
+// The buttons in the order boxes show them, with their captions ("&" marks
+// the shortcut letter).
+struct ButtonCaption {
+    DialogButton button;
+    const char* text;
+};
+inline constexpr ButtonCaption kButtonCaptions[] = {
+    {DialogButton::Yes, "&Igen"},         {DialogButton::No, "&Nem"},         {DialogButton::Ok, "OK"},
+    {DialogButton::Abort, "&Megszakítás"}, {DialogButton::Retry, "Ú&jra"},     {DialogButton::Ignore, "&Kihagyás"},
+    {DialogButton::Cancel, "Mégse"},
+};
 
 struct DialogRequest {
     DialogKind kind = DialogKind::Message;
@@ -65,17 +79,13 @@ public:
     // Told of every entry written to the program log (technical errors):
     // the on-screen service ignores it, a test script fails on it.
     virtual void logged(const QString& entry) { (void)entry; }
+    // The warning sound of a refused keystroke or value: the on-screen
+    // service beeps, the others are silent.
+    virtual void beep() {}
 };
 
 // The escape answer of a set of buttons.
 DialogButton escapeButton(DialogButtons buttons);
-
-// QMessageBox on screen, Hungarian button texts.
-class ScreenDialogService : public DialogService {
-public:
-    DialogButton show(const DialogRequest& request) override;
-    int choose(const ChoiceRequest& request) override;
-};
 
 // Answers boxes from a script: each expected box in turn, by its text. A box
 // that is not the next expected one is a failure (reported to the failure
@@ -182,6 +192,9 @@ private:
 
 // The service in use.
 DialogService& dialogService();
+// The service used when none is installed (the window side installs the
+// on-screen one); nullptr: boxes answered with their escape button.
+void setDefaultDialogService(DialogService* service);
 // Installs a service (nullptr: the on-screen one again). The caller keeps
 // ownership and must reinstall the previous one before it goes away.
 void setDialogService(DialogService* service);
@@ -226,6 +239,8 @@ DialogButton askQuestionIf(bool interactive, const QString& text, DialogButton o
 void showWarningIf(bool interactive, const QString& text, const QString& caption = {});
 // A question with run-time buttons through the service in use.
 int choose(const ChoiceRequest& request);
+// The warning sound through the service in use.
+void beep();
 
 } // namespace platform::ui
 

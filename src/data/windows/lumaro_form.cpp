@@ -1,0 +1,64 @@
+#include "data/windows/lumaro_form.h"
+
+#include <QtGui/QCloseEvent>
+#include <QtWidgets/QTableView>
+
+#include "data/windows/about_box.h"
+#include "data/dm.h"
+#include "data/windows/ini_funct_forms.h"
+
+LumaroForm::LumaroForm(QWidget* parent)
+    : QDialog(parent)
+{
+}
+
+void LumaroForm::FormCreate()
+{
+    if (TDM::hasInstance())
+        if (StartupSplash* splash = TDM::instance().Splash())
+            splash->IncProgress(QStringLiteral("Ablak létrehozása: ") + windowTitle());
+}
+
+void LumaroForm::AddLayoutGrid(QTableView* grid)
+{
+    if (grid && !m_grids.contains(grid)) m_grids << grid;
+}
+
+void LumaroForm::SaveGridLayouts()
+{
+    for (const auto& g : m_grids)
+        if (g) IniFunct::SaveGridLayout(FormName(), g);
+}
+
+void LumaroForm::showEvent(QShowEvent* e)
+{
+    if (!e->spontaneous() && !m_open) {
+        m_open = true;
+        IniFunct::SetFormAppearance(this);
+        IniFunct::FormDatasetsAction(this, QStringLiteral("OPEN"));
+        for (const auto& g : m_grids)
+            if (g) IniFunct::LoadGridLayout(FormName(), g);
+        FormShow();
+    }
+    QDialog::showEvent(e);
+}
+
+void LumaroForm::closeQueries()
+{
+    if (!m_open) return;
+    m_open = false;
+    FormClose();
+    IniFunct::FormDatasetsAction(this, QStringLiteral("CLOSE"));
+}
+
+void LumaroForm::done(int result)
+{
+    closeQueries();
+    QDialog::done(result);
+}
+
+void LumaroForm::closeEvent(QCloseEvent* e)
+{
+    QDialog::closeEvent(e);
+    if (e->isAccepted()) closeQueries();
+}

@@ -1,0 +1,61 @@
+#include "data/windows/progress_form.h"
+
+#include <algorithm>
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QVBoxLayout>
+
+TProgress_Form::TProgress_Form(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("Progress_Form"));
+    Label_Fejresz = new QLabel(this);
+    Label_Fejresz->setObjectName(QStringLiteral("Label_Fejresz"));
+    Label_Fejresz->setAlignment(Qt::AlignCenter);
+    Label_Fejresz->setText(QStringLiteral("Kis türlemet...\r\nOptimális oszlopszélesség felderítése folyamatban."));
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(Label_Fejresz);
+    l->addWidget(ProgressBar);
+    resize(400, 90);
+    if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+}
+
+void TProgress_Form::DuckInit(int count)
+{
+    m_count = count;
+    ProgressBar->setRange(0, std::max(count, 0));
+    ProgressBar->setValue(0);
+}
+
+void TProgress_Form::DuckRepaint(int position)
+{
+    ProgressBar->setValue(std::clamp(position, ProgressBar->minimum(), ProgressBar->maximum()));
+    ProgressBar->repaint();
+}
+
+int TProgress_Form::Position() const
+{
+    return ProgressBar->value();
+}
+
+void TProgress_Form::SetHeading(const QString& text)
+{
+    Label_Fejresz->setText(text);
+    Label_Fejresz->repaint();
+}
+
+QString TProgress_Form::Heading() const
+{
+    return Label_Fejresz->text();
+}
+
+TProgress_Form& Progress_Form()
+{
+    static TProgress_Form* form = new TProgress_Form();
+    return *form;
+}

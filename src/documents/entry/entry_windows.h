@@ -1,0 +1,41 @@
+#pragma once
+
+// The document-entry windows as its rules see them. The rules never include
+// a window: they call these seams, which the window library
+// (documents/entry/window) fills when a program links it. Without it the
+// builder opens no interactive document and a dialog only a window can show
+// is answered as if cancelled.
+
+#include <functional>
+#include <memory>
+
+class TDM;
+
+namespace documents::entry {
+
+class DocumentSession;
+class EgyedFelosztas;
+
+// The window a user finishes a built document in.
+class BuilderWindow {
+public:
+    virtual ~BuilderWindow() = default;
+    virtual DocumentSession& session() = 0;
+    virtual void pressTypeButton(int kind) = 0;
+    // Shows the window modally until the user closes it.
+    virtual void exec() = 0;
+    virtual bool isVisible() const = 0;
+    virtual void close() = 0;
+};
+
+struct EntryWindows {
+    // The document window of an interactive build.
+    std::function<std::unique_ptr<BuilderWindow>(TDM& dm)> builderWindow;
+    // The serial-split dialog of a line: true when the user accepted it.
+    std::function<bool(EgyedFelosztas& felosztas)> egyediFelosztas;
+};
+
+// The seams in use (empty until the window library fills them).
+EntryWindows& entryWindows();
+
+} // namespace documents::entry
