@@ -107,7 +107,8 @@ set(LUMARO_UNITY_SKIP
     ini_funct_text/numbers_test.cpp ini_funct_text/text_test.cpp
     report_engine/controls_test.cpp document_save/transaction_test.cpp
     items_fajta/egysegarak_test.cpp reference_windows/shipping_rates_test.cpp
-    road/stage_receipt.cpp schema_stock/ warehouse_windows/)
+    road/stage_receipt.cpp schema_stock/ warehouse_windows/
+    document_kinds/owner_switches_test.cpp)
 
 # lumaro_unity(<target> [BATCH <n>]): batches of <n> sources (0: one batch,
 # whatever the count; otherwise only from LUMARO_UNITY_MIN_SOURCES sources on).
