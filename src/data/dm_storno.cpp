@@ -8,6 +8,7 @@
 #include "data/bizonylatszam_kiosztas_error.h"
 #include "data/dm.h"
 #include "data/dm_storno_tx.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_copy_record.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_numbers.h"
@@ -54,6 +55,8 @@ int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, U
 
 namespace {
 
+namespace Fajta = ::kinds::Fajta;
+using ::kinds::KindTrait;
 
 // The delivery note's invoices and whether anything of it is left to cancel:
 // the numbers of the documents invoiced from its lines, each once, and the
@@ -169,7 +172,7 @@ bool SztornoElokeszites(TDM& dm, int kod, bool interaktiv, bool datumMegtartas, 
     }
 
     // 3. A delivery note invoiced in full cannot be cancelled.
-    if (!fej->isEmpty() && Num(*fej, "bizonylat_fajta") == 4) {
+    if (!fej->isEmpty() && Num(*fej, "bizonylat_fajta") == Fajta::Szallito) {
         auto sorok = sorokOlvas(dm, kod, false);
         const SzallitoAllapot a = szallitoAllapot(dm, *sorok);
         if (a.maradek.isZero()) {
@@ -205,7 +208,7 @@ int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, U
     // The lines too, so that no invoice books on them meanwhile.
     auto sorok = sorokOlvas(dm, kod, true);
     SzallitoAllapot szallito;
-    if (fajta == 4) {
+    if (fajta == Fajta::Szallito) {
         szallito = szallitoAllapot(dm, *sorok);
         if (szallito.maradek.isZero()) return 0; // invoiced in full meanwhile
     }
@@ -257,7 +260,7 @@ int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, U
     dmop::FejSzovegMasol(dm, kod, ujKod, &sztornoMozgasnev);
 
     // 15. Lines: first those invoiced beyond their quantity, then the rest.
-    const bool csakMaradek = fajta == 4 || (v.rendelesMaradek && fajta == 12);
+    const bool csakMaradek = fajta == Fajta::Szallito || (v.rendelesMaradek && fajta == Fajta::VevoiRendeles);
     const Decimal arfolyam = Dec(*fej, "deviza_arfolyam");
     Decimal netto, brutto, nettoHuf, bruttoHuf;
     bool elutasitva = false;
@@ -269,7 +272,7 @@ int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, U
             const Decimal maradek = Dec(*sorok, "mennyiseg") - Dec(*sorok, "mennyiseg_szamlazva");
             if ((maradek < Decimal(0)) != (menet == 0)) continue;
             if (!sorok->fieldByName(QStringLiteral("tetel_kod")).isNull()) tetelek.insert(Num(*sorok, "tetel_kod"));
-            if (fajta == 4 && maradek.isZero()) continue;
+            if (fajta == Fajta::Szallito && maradek.isZero()) continue;
             const int sorKod = Num(*sorok, "kod");
 
             auto ujSor = dmop::UjRekord(dm, QStringLiteral("raktar_mozgas"));
@@ -322,7 +325,7 @@ int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, U
             }
 
             // Shelf rows.
-            if (v.polcMindig || fajta > 100) {
+            if (v.polcMindig || fajta > Fajta::Komissio) {
                 auto polcok = dmop::Olvas(dm, QStringLiteral("SztornoPolcSQL"),
                                           QStringLiteral("SELECT polc_cim, mennyiseg, lejarat FROM raktar_mozgas_polc "
                                                          "WHERE rm_kod = $1::integer ORDER BY kod"),
@@ -361,7 +364,7 @@ int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, U
     for (int tetel : tetelek) dm.ZConnection.exec(QStringLiteral("SELECT atlagar_tetel($1::integer)"), {tetel});
 
     // 17.2 A delivery note's storno counts only what it cancels.
-    if (fajta == 4) {
+    if (fajta == Fajta::Szallito) {
         QString megjegyzes = Str(*uj, "megjegyzes");
         if (!szallito.szamlak.isEmpty())
             megjegyzes += QStringLiteral(" {Az eredeti szállító alapján a következő számlák készültek el: ")

@@ -54,9 +54,7 @@ bool mentesAkcio(DocumentSession& s, bool nyomtat)
 
 int DocumentSession::nyomtatasiMod(int kind)
 {
-    if (kind > 100) return 2;
-    if (kind == 1 || kind == 6 || kind == 7) return 0;
-    return 1;
+    return static_cast<int>(printRole(kind));
 }
 
 bool DocumentSession::RogzitesExecute() { return mentesAkcio(*this, false); }
@@ -69,7 +67,7 @@ void DocumentSession::Utolso_bizonylat_es_penztarbiz_nyomtatas(const TBizonylat&
     if (Bizonylat.kod == 0) return;
     const int mod = nyomtatasiMod(Bizonylat.bizonylat_fajta);
     IniFunct::PrintBizonylat(Bizonylat.kod, true, mod, 0, false);
-    if (Bizonylat.bizonylat_fajta == 13
+    if (Bizonylat.bizonylat_fajta == Fajta::ProjektSzallito
         && platform::ui::confirm(QStringLiteral("Nyomtat még egy példányt az Átadási jegyzékből?"),
                                  platform::ui::dialogCaption()))
         IniFunct::PrintBizonylat(Bizonylat.kod, true, mod, 0, false);

@@ -121,8 +121,6 @@ using namespace mentes;
 
 const QString kPrev = QStringLiteral("_prev_");
 
-bool kozott(int kind, std::initializer_list<int> set) { return among(kind, set); }
-
 // Points one write dataset at its table (or the preview copy) and opens it;
 // an open dataset already on that table is kept.
 void irasraNyit(TZQuery& q, platform::db::Connection& conn, const QString& prefix, const char* tabla,
@@ -306,7 +304,7 @@ void readDecisions(DocumentSession& s, SaveRun& run, const Beallitasok& b, bool 
                                "már az eredeti árfolyammal kerül lezárásra."));
     }
 
-    if (b.tulajdonosAdoszam == QLatin1String("91073981-2-13") && kozott(run.kind, {5, 14, 105})
+    if (owners::ownerSwitches(b.tulajdonosAdoszam).askGlobalGap && has(run.kind, KindTrait::GlobalGapAsked)
         && s.GlobalGapValasz == 0 && interactive) {
         const bool igen = platform::ui::askQuestion(QStringLiteral("GLOBAL G.A.P. tanúsított termék?"),
                                                     QStringLiteral("GLOBAL G.A.P"))
@@ -336,16 +334,16 @@ void askPredecessorStorno(SaveContext& c, bool interactive)
     const int kind = c.run.kind;
     bool mehet = false;
     try {
-        mehet = dmop::SztornoElokeszites(s.dm(), s.ElozmenyKod, kind != 25 && interactive, false, c.run.sztornoKeres);
+        mehet = dmop::SztornoElokeszites(s.dm(), s.ElozmenyKod, kind != Fajta::Munkalap && interactive, false, c.run.sztornoKeres);
     } catch (const SilentAbort&) {
         throw Megszakitas(QStringLiteral("Az előzmény bizonylat sztornózása nem járt sikerrel."));
     }
     if (!mehet)
         megszakit(QStringLiteral("Az előzmény bizonylat sztornózása nem járt sikerrel."), QStringLiteral("Folyamat leállás."));
     c.run.elozmenySztorno = true;
-    if (kind == 25) return;
-    if (kind == 5) c.run.sztornoNyomtatas = true;
-    else if (kind != 104 && kind != 105)
+    if (kind == Fajta::Munkalap) return;
+    if (kind == Fajta::Szamla) c.run.sztornoNyomtatas = true;
+    else if (kind != Fajta::KomissioSzallito && kind != Fajta::KomissioSzamla)
         c.run.sztornoNyomtatas = platform::ui::askQuestionIf(
                                      interactive, QStringLiteral("Az elkészült sztornó bizonylat nyomtatásra kerüljön?"),
                                      platform::ui::DialogButton::No,
@@ -405,12 +403,12 @@ void prepareLines(SaveContext& c, bool interactive)
                 const char* ar = brutto ? "brutto_egysegar" : "netto_egysegar";
                 setDec(t, ar, IniFunct::RoundDecimals(b.egysegarTizedes, dec(t, ar) * szorzo));
             }
-            if (s.RaktarIrany == IranyNincs || kind == 101) {
+            if (s.RaktarIrany == IranyNincs || kind == Fajta::KomissioBevet) {
                 int csak = 1;
                 const int tipus = num(t, "tetel_tipus");
                 if (tipus != 0 && !(tipus >= 7 && tipus <= 10)) {
-                    if (kind == 12) csak = 2;
-                    else if (kind == 11) csak = 3;
+                    if (kind == Fajta::VevoiRendeles) csak = 2;
+                    else if (kind == Fajta::SzallitoiRendeles) csak = 3;
                 }
                 if (fld(t, "csak_fobizonylat_tetel").isNull() || num(t, "csak_fobizonylat_tetel") != csak) {
                     szerkeszt();
@@ -499,7 +497,7 @@ void copyHeader(SaveContext& c, platform::db::Connection& conn)
     // No issue date earlier than the newest document of the kind.
     s.setSaveStep(QStringLiteral("Visszadátumozás kivédése"));
     const int kind = c.run.kind;
-    if (kozott(kind, {2, 3, 4, 5, 9, 11, 12, 13, 14, 15, 16, 17, 18, 102, 104, 105, 118}) && c.b.visszadatumozas == 0) {
+    if (has(kind, KindTrait::IssueDateRaisedToLatest) && c.b.visszadatumozas == 0) {
         const QDate utolso = s.dm().GetLastFobizBizKelt(kind);
         if (utolso.isValid() && utolso > fld(fej, "kelte").asDate()) fld(fej, "kelte").setAsDate(utolso);
     }
@@ -519,25 +517,26 @@ void allocateNumbers(SaveContext& c)
     const int kind = c.run.kind;
     const Beallitasok& b = c.b;
     s.setSaveStep(QStringLiteral("Bizonylat fej másolása II"));
-    if (c.run.vanRaktarmozgatoTetel || kind == 101) {
+    if (c.run.vanRaktarmozgatoTetel || kind == Fajta::KomissioBevet) {
         s.setSaveStep(QStringLiteral("Bizonylat fej másolása II - raktármozgás bizonylatszám kiosztás"));
         const QString szam = dm.AddNewBizszam2(TDM::kBizszamRaktarMozgas, true, s.SzerverIdo.Date, true, false, 0);
         if (szam.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::raktarMozgas());
         fld(fej, "raktar_mozgas_bizonylat").setAsString(szam);
     }
     const QDate kelte = fejErtek(s, "kelte").toDate();
-    if ((kind >= 2 && kind <= 5) || (kind >= 9 && kind <= 18) || kind == 25) {
+    if (has(kind, KindTrait::MainSeries)) {
         s.setSaveStep(QStringLiteral("Bizonylat fej másolása II - főbizonylatszám kiosztás"));
-        if (!(kind == 25 && s.ElozmenyKod != 0)) {
-            const bool telephely = (b.szamlaTelephelyenkent == 1 && kind == 5)
-                || (b.exportszamlaTelephelyenkent == 1 && kind == 18) || (b.szallitoTelephelyenkent == 1 && kind == 4);
+        if (!(kind == Fajta::Munkalap && s.ElozmenyKod != 0)) {
+            const bool telephely = (b.szamlaTelephelyenkent == 1 && kind == Fajta::Szamla)
+                || (b.exportszamlaTelephelyenkent == 1 && kind == Fajta::ExportSzamla)
+                || (b.szallitoTelephelyenkent == 1 && kind == Fajta::Szallito);
             const QString szam = dm.AddNewBizszam2(kind, true, kelte, true, telephely,
                                                    telephely ? fejErtek(s, "forras_raktar_kod").toInt() : 0);
             if (szam.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::bizonylatszam());
             fld(fej, "bizonylatszam").setAsString(szam);
         }
     }
-    if (kind == 25 && txt(fej, "hivszam").isEmpty()) {
+    if (kind == Fajta::Munkalap && txt(fej, "hivszam").isEmpty()) {
         const QString szam = dm.AddNewBizszam2(TDM::kBizszamHivszam, true, kelte, true, false, 0);
         if (!szam.isEmpty()) fld(fej, "hivszam").setAsString(szam);
     }
@@ -557,7 +556,7 @@ void postHeader(SaveContext& c)
         dm.GetPartner_Tartozas(fejErtek(s, "partner_kod").toInt(), true, fld(fej, "kelte").asDate(), tartozas);
         fld(fej, "kiallitaskori_egyenleg").setAsDecimal(dec(fej, "brutto_arbevetel_vegosszeg") + tartozas.osszes_tartozas);
     }
-    if (kind == 5 || kind == 16 || kind == 18) fld(fej, "nav_kuldendo").setAsInteger(1);
+    if (has(kind, KindTrait::Invoice)) fld(fej, "nav_kuldendo").setAsInteger(1);
     dm.StoreUserData(fej);
     oszlopSkalara(fej);
     {
@@ -593,8 +592,8 @@ void checkShownLines(SaveContext& c)
 {
     const int kind = c.run.kind;
     const int forrasFajta = fejErtek(c.s, "forras_bizonylat_fajta").toInt();
-    if (c.run.fobizonylatonMegjeleno == 0 && kozott(kind, {2, 3, 4, 5, 9, 10, 13, 14, 15, 16, 18, 102, 104, 105, 118})
-        && !((kind == 5 || kind == 16 || kind == 18) && forrasFajta == kind
+    if (c.run.fobizonylatonMegjeleno == 0 && has(kind, KindTrait::NeedsMainDocumentLine)
+        && !(has(kind, KindTrait::Invoice) && forrasFajta == kind
              && fejErtek(c.s, "forras_bizonylat_kod").toInt() != 0))
         megszakit(QStringLiteral("A főbizonylaton egyetlen megjelenés engedélyezett tétel sem található,\r így a "
                                  "bizonylat nem zárható le!"),
