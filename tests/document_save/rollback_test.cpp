@@ -60,9 +60,10 @@ TEST_F(RollbackTest, IssueBeyondStockLeavesNothingButTheAuditRow)
     EXPECT_EQ(scalar(QStringLiteral("SELECT sztornozo_bizonylat_kod FROM raktar_mozgas_fej WHERE kod = $1::integer"),
                      {elozmeny}),
               QStringLiteral("0"));
-    // The storno of an invoice was printed inside the transaction; the
-    // project's audit row outlives the rollback.
-    EXPECT_EQ(IniFunct::PrintBizonylatHivasok().size(), 1);
+    // The storno of an invoice is printed only once the document is
+    // committed: nothing is on paper; the project's audit row outlives the
+    // rollback.
+    EXPECT_TRUE(IniFunct::PrintBizonylatHivasok().isEmpty());
     EXPECT_EQ(count("_masterlog"), naplo + 1);
     // The voucher of a payment that does not exist is not printed.
     EXPECT_TRUE(s->UtolsoPenztarBizonylatszam.isEmpty());
@@ -88,6 +89,12 @@ TEST_F(RollbackTest, IssueBeyondStockLeavesNothingButTheAuditRow)
               QStringLiteral("0"));
     // 10 - 1 + 1 (the storno) - 2.
     EXPECT_EQ(stock(Aru, 1), D("8"));
+    // Now the storno is on paper.
+    ASSERT_EQ(IniFunct::PrintBizonylatHivasok().size(), 1);
+    EXPECT_EQ(IniFunct::PrintBizonylatHivasok()[0].Kod,
+              scalar(QStringLiteral("SELECT sztornozo_bizonylat_kod FROM raktar_mozgas_fej WHERE kod = $1::integer"),
+                     {elozmeny})
+                  .toInt());
 }
 
 TEST_F(RollbackTest, UnitSplitIsCheckedAtTwoDecimals)

@@ -24,6 +24,7 @@
 #include "documents/registers/fo_bizonylatok_muveletek.h"
 #include "platform/db/mem_table.h"
 #include "platform/ui/dialog_service.h"
+#include "support/dialog_script.h"
 #include "support/test_dm.h"
 
 // The tests write documents with designated initializers naming only what
@@ -273,8 +274,10 @@ COMMIT;
         poll.start(50);
     }
 
-    platform::ui::ScriptedDialogService m_boxes;
+    // No box while a writer's transaction is open.
+    testsupport::GuardedDialogService m_boxes;
     platform::ui::DialogServiceScope m_boxScope{&m_boxes};
+    testsupport::TransactionWatch m_watch{s_db->dm().ZConnection};
     std::vector<IniFunct::PrintBizonylatHivas> m_nyomtatasok;
     IniFunct::PrintBizonylatFn m_elozoNyomtato;
     int m_frissitesek = 0;
