@@ -15,6 +15,7 @@
 #include "platform/db/db_error.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"
+#include "support/recorded_prints.h"
 #include "support/test_dm.h"
 
 // Readable failures of text comparisons.
@@ -194,6 +195,8 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (100, 1
 
     ScriptedDialogService m_boxes;
     platform::ui::DialogServiceScope m_boxScope{&m_boxes};
+    // What the saves print, instead of printing it.
+    testsupport::RecordedPrints m_prints;
 
     static inline std::unique_ptr<testsupport::TestDm> s_db;
 };

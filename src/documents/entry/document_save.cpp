@@ -419,7 +419,9 @@ void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonyla
                                   platform::ui::DialogButton::No,
                                   QStringLiteral("Sztornózás bizonylat nyomtatásának jóváhagyása"))
                         == platform::ui::DialogButton::Yes;
-                if (nyomtat) IniFunct::PrintBizonylat(sztorno, true, kind > 100 ? 2 : 1, 0);
+                using IniFunct::PrintRole;
+                if (nyomtat)
+                    IniFunct::PrintBizonylat({.kod = sztorno, .role = kind > 100 ? PrintRole::Picking : PrintRole::Main});
             }
         }
 
