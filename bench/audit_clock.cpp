@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
+#include "baseline_check.h"
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "platform/db/connection.h"
@@ -67,15 +68,16 @@ void interleaved(benchmark::State& state, const std::string& name, Base base, Ou
 void BM_AuditRow(benchmark::State& state)
 {
     PGconn* pg = plain().handle();
-    PQclear(PQprepare(pg, "bench_log", "INSERT INTO _masterlog (felhasznalo, muvelet, leiras) VALUES ($1, $2, $3)", 3,
-                      nullptr));
+    benchsupport::baselineDone(
+        PQprepare(pg, "bench_log", "INSERT INTO _masterlog (felhasznalo, muvelet, leiras) VALUES ($1, $2, $3)", 3, nullptr),
+        "bench_log");
     interleaved(
         state, "audit",
         [&](int i) {
             const QByteArray leiras = "Ár módosítva " + QByteArray::number(i);
             const char* values[] = {"anna", "TÉTEL, EGYSÉGÁR", leiras.constData()};
             PGresult* r = PQexecPrepared(pg, "bench_log", 3, values, nullptr, nullptr, 0);
-            if (PQresultStatus(r) != PGRES_COMMAND_OK) state.SkipWithError(PQresultErrorMessage(r));
+            if (!benchsupport::baselineOk(r, "bench_log")) state.SkipWithError(PQresultErrorMessage(r));
             PQclear(r);
         },
         [&](int i) {
@@ -86,13 +88,14 @@ void BM_AuditRow(benchmark::State& state)
 void BM_ServerClock(benchmark::State& state)
 {
     PGconn* pg = plain().handle();
-    PQclear(PQprepare(pg, "bench_clock", "SELECT date_trunc('second', LOCALTIMESTAMP)", 0, nullptr));
+    benchsupport::baselineDone(PQprepare(pg, "bench_clock", "SELECT date_trunc('second', LOCALTIMESTAMP)", 0, nullptr),
+                               "bench_clock");
     QDateTime sink;
     interleaved(
         state, "clock",
         [&](int) {
             PGresult* r = PQexecPrepared(pg, "bench_clock", 0, nullptr, nullptr, nullptr, 0);
-            if (PQresultStatus(r) != PGRES_TUPLES_OK) state.SkipWithError(PQresultErrorMessage(r));
+            if (!benchsupport::baselineOk(r, "bench_clock")) state.SkipWithError(PQresultErrorMessage(r));
             sink = QDateTime::fromString(QString::fromLatin1(PQgetvalue(r, 0, 0)), Qt::ISODate);
             PQclear(r);
         },
@@ -139,5 +142,5 @@ int main(int argc, char** argv)
         benchmark::Shutdown();
         plain().disconnect();
     }
-    return 0;
+    return benchsupport::baselineStatus();
 }

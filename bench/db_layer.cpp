@@ -58,6 +58,7 @@ void readPlain(benchmark::State& state)
     {
         Sink sink;
         PGresult* r = PQexec(pg, kReadSql);
+        benchsupport::baselineOk(r, "read");
         const int n = PQntuples(r);
         for (int i = 0; i < n; ++i) {
             sink.sum += std::strtoll(PQgetvalue(r, i, 0), nullptr, 10);
@@ -111,7 +112,7 @@ void insertPlain(benchmark::State& state)
         const QByteArray datum = QDate(2024, 1, 1).addDays(i % 365).toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
         const char* values[] = {nev.constData(), ar.c_str(), datum.constData()};
         PGresult* r = PQexecPrepared(pg, "bench_plain_ins", 3, values, nullptr, nullptr, 0);
-        if (PQresultStatus(r) != PGRES_COMMAND_OK) state.SkipWithError(PQresultErrorMessage(r));
+        if (!benchsupport::baselineOk(r, "bench_plain_ins")) state.SkipWithError(PQresultErrorMessage(r));
         PQclear(r);
     }
     tx.commit();
@@ -156,8 +157,9 @@ void BM_Read(benchmark::State& state)
 
 void BM_Insert(benchmark::State& state)
 {
-    PQclear(PQprepare(connection().handle(), "bench_plain_ins",
-                      "INSERT INTO bench_ins (nev, ar, datum) VALUES ($1, $2, $3)", 3, nullptr));
+    benchsupport::baselineDone(PQprepare(connection().handle(), "bench_plain_ins",
+                                         "INSERT INTO bench_ins (nev, ar, datum) VALUES ($1, $2, $3)", 3, nullptr),
+                               "bench_plain_ins");
     TZQuery q(&connection());
     q.sql().setText(QStringLiteral("SELECT kod, nev, ar, datum FROM bench_ins WHERE false"));
     q.setUpdateTable(QStringLiteral("bench_ins"));
@@ -189,5 +191,5 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     benchsupport::printRatio("read 100,000 rows, TZReadOnlyQuery / PQexec", g_readQuery, g_readPlain, 1.1);
     benchsupport::printRatio("10,000 inserts in a transaction, dataset post / prepared INSERT", g_insDataset, g_insPlain, 2.0);
-    return 0;
+    return benchsupport::baselineStatus();
 }

@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
+#include "baseline_check.h"
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "documents/entry/document_session.h"
@@ -80,10 +81,11 @@ std::string unescaped(const QByteArray& text)
 
 // The statements of a libpq trace in their order: Parse gives a statement
 // name its text, Bind runs it with its values, Query runs a plain text.
-std::vector<Statement> statementsOfTrace(const QByteArray& trace)
+// `texts` holds the statements the connection prepared before the trace
+// began (the program keeps its prepared statements), by name.
+std::vector<Statement> statementsOfTrace(const QByteArray& trace, std::map<std::string, std::string> texts)
 {
     std::vector<Statement> out;
-    std::map<std::string, std::string> texts; // libpq statement name -> text
     std::map<std::string, std::string> names; // text -> baseline name
     for (const QByteArray& line : trace.split('\n')) {
         const QList<QByteArray> parts = line.split('\t');
@@ -145,9 +147,8 @@ void prepareBaseline()
     for (const Statement& st : g_statements) {
         if (st.prepared.empty() || done[st.prepared]) continue;
         done[st.prepared] = true;
-        PGresult* r = PQprepare(g_bare, st.prepared.c_str(), st.sql.c_str(), int(st.values.size()), nullptr);
-        if (PQresultStatus(r) != PGRES_COMMAND_OK) std::fprintf(stderr, "%s\n", PQresultErrorMessage(r));
-        PQclear(r);
+        benchsupport::baselineDone(PQprepare(g_bare, st.prepared.c_str(), st.sql.c_str(), int(st.values.size()), nullptr),
+                                   st.sql.c_str());
     }
 }
 
@@ -159,8 +160,7 @@ void baselineLines()
         PGresult* r = st.prepared.empty()
             ? PQexecParams(g_bare, st.sql.c_str(), int(v.size()), nullptr, v.data(), nullptr, nullptr, 0)
             : PQexecPrepared(g_bare, st.prepared.c_str(), int(v.size()), v.data(), nullptr, nullptr, 0);
-        if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK)
-            std::fprintf(stderr, "%s: %s\n", st.sql.c_str(), PQresultErrorMessage(r));
+        benchsupport::baselineOk(r, st.sql.c_str());
         benchmark::DoNotOptimize(PQntuples(r));
         PQclear(r);
     }
@@ -206,11 +206,24 @@ void BM_DocLines_Interleaved(benchmark::State& state)
 
 BENCHMARK(BM_DocLines_Interleaved)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The texts of the statements the connection has prepared, by name.
+std::map<std::string, std::string> preparedTexts(PGconn* conn)
+{
+    std::map<std::string, std::string> texts;
+    PGresult* r = PQexec(conn, "SELECT name, statement FROM pg_prepared_statements");
+    if (benchsupport::baselineOk(r, "pg_prepared_statements"))
+        for (int i = 0; i < PQntuples(r); ++i) texts[PQgetvalue(r, i, 0)] = PQgetvalue(r, i, 1);
+    PQclear(r);
+    return texts;
+}
+
 // The statements the client sends while the lines are filled once (every
 // Bind of a prepared or parameterised statement and every simple Query),
-// kept for the baseline.
+// kept for the baseline. A statement the program prepared before the trace
+// has no Parse in it: its text comes from the server.
 int recordStatements(PGconn* conn)
 {
+    const std::map<std::string, std::string> before = preparedTexts(conn);
     QTemporaryFile file;
     if (!file.open()) return -1;
     FILE* trace = std::fopen(file.fileName().toLocal8Bit().constData(), "w");
@@ -221,7 +234,7 @@ int recordStatements(PGconn* conn)
     ourLines();
     PQuntrace(conn);
     std::fclose(trace);
-    g_statements = statementsOfTrace(file.readAll());
+    g_statements = statementsOfTrace(file.readAll(), before);
     return int(g_statements.size());
 }
 
@@ -262,5 +275,5 @@ int main(int argc, char** argv)
     benchsupport::printRatio("200 document lines filled and totalled", g_ours, g_baseline, 2.0);
     benchmark::Shutdown();
     PQfinish(g_bare);
-    return 0;
+    return benchsupport::baselineStatus();
 }

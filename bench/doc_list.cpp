@@ -327,5 +327,5 @@ int main(int argc, char** argv)
     g_form = nullptr;
     PQfinish(g_bare);
     g_bare = nullptr;
-    return 0;
+    return benchsupport::baselineStatus();
 }

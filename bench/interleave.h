@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "baseline_check.h"
+
 namespace benchsupport {
 
 struct Times {

@@ -62,5 +62,5 @@ int main(int argc, char** argv)
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     loadFixture(dm);
     itemlistbench::run(dm, db.connect(), argc, argv, "item list");
-    return 0;
+    return benchsupport::baselineStatus();
 }

@@ -80,7 +80,7 @@ inline void bare(const std::string& sql, const std::vector<std::string>& values)
     std::vector<const char*> p;
     for (const std::string& v : values) p.push_back(v.c_str());
     PGresult* r = PQexecParams(g_bare, sql.c_str(), int(p.size()), nullptr, p.data(), nullptr, nullptr, 0);
-    if (PQresultStatus(r) != PGRES_TUPLES_OK) std::fprintf(stderr, "%s\n", PQresultErrorMessage(r));
+    benchsupport::baselineOk(r, sql.c_str());
     size_t sum = 0;
     const int rows = PQntuples(r), cols = PQnfields(r);
     for (int i = 0; i < rows; ++i)

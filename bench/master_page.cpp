@@ -73,12 +73,13 @@ void openEditor()
 void openBare()
 {
     PGresult* page = PQexecParams(g_bare, g_pageSql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    benchsupport::baselineOk(page, "page");
     int chars = 0;
     for (int r = 0; r < PQntuples(page); ++r)
         for (int c = 0; c < PQnfields(page); ++c) chars += PQgetlength(page, r, c);
     PQclear(page);
     PGresult* count = PQexecParams(g_bare, g_countSql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
-    chars += std::atoi(PQgetvalue(count, 0, 0));
+    if (benchsupport::baselineOk(count, "count")) chars += std::atoi(PQgetvalue(count, 0, 0));
     PQclear(count);
     benchmark::DoNotOptimize(chars);
 }
@@ -147,5 +148,5 @@ int main(int argc, char** argv)
     benchsupport::printRatio("master page", g_subject, g_baseline, 1.5);
     benchmark::Shutdown();
     PQfinish(g_bare);
-    return 0;
+    return benchsupport::baselineStatus();
 }

@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
+#include "baseline_check.h"
 #include "data/dm.h"
 #include "platform/db/transaction.h"
 #include "support/db_params.h"
@@ -49,17 +50,20 @@ void setUpStations()
 void BM_PlainUpdateReturning(benchmark::State& state)
 {
     PGconn* pg = g_stations[size_t(state.thread_index())]->ZConnection.handle();
-    PQclear(PQprepare(pg, "bench_plain_counter",
-                      "UPDATE bench_counter SET szam = szam + 1 WHERE id = 1 RETURNING szam", 0, nullptr));
+    benchsupport::baselineDone(PQprepare(pg, "bench_plain_counter",
+                                         "UPDATE bench_counter SET szam = szam + 1 WHERE id = 1 RETURNING szam", 0,
+                                         nullptr),
+                               "bench_plain_counter");
     for (auto _ : state) {
-        PQclear(PQexec(pg, "BEGIN"));
+        benchsupport::baselineDone(PQexec(pg, "BEGIN"), "BEGIN");
         PGresult* r = PQexecPrepared(pg, "bench_plain_counter", 0, nullptr, nullptr, nullptr, 0);
-        if (PQresultStatus(r) != PGRES_TUPLES_OK || PQntuples(r) != 1) state.SkipWithError("counter update failed");
+        if (!benchsupport::baselineOk(r, "bench_plain_counter") || PQntuples(r) != 1)
+            state.SkipWithError("counter update failed");
         benchmark::DoNotOptimize(PQgetvalue(r, 0, 0));
         PQclear(r);
-        PQclear(PQexec(pg, "COMMIT"));
+        benchsupport::baselineDone(PQexec(pg, "COMMIT"), "COMMIT");
     }
-    PQclear(PQexec(pg, "DEALLOCATE bench_plain_counter"));
+    benchsupport::baselineDone(PQexec(pg, "DEALLOCATE bench_plain_counter"), "DEALLOCATE");
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -129,5 +133,5 @@ int main(int argc, char** argv)
     }
     g_stations.clear();
     benchmark::Shutdown();
-    return 0;
+    return benchsupport::baselineStatus();
 }

@@ -67,7 +67,7 @@ void bare(const std::string& sql, const std::string& pattern, bool prefix)
     const char* values[] = {pattern.c_str()};
     PGresult* r = PQexecParams(g_bare, sql.c_str(), prefix ? 1 : 0, nullptr, prefix ? values : nullptr, nullptr,
                                nullptr, 0);
-    if (PQresultStatus(r) != PGRES_TUPLES_OK) std::fprintf(stderr, "%s\n", PQresultErrorMessage(r));
+    benchsupport::baselineOk(r, sql.c_str());
     benchmark::DoNotOptimize(PQntuples(r));
     PQclear(r);
 }
@@ -142,5 +142,5 @@ int main(int argc, char** argv)
     for (const Case& c : g_cases) benchsupport::printRatio(c.what, c.ours, c.baseline, 1.5);
     benchmark::Shutdown();
     PQfinish(g_bare);
-    return 0;
+    return benchsupport::baselineStatus();
 }

@@ -128,9 +128,7 @@ const Bare kStatements[] = {
 void prepareBare()
 {
     for (const Bare& b : kStatements) {
-        PGresult* r = PQprepare(g_bare, b.name, b.sql, 0, nullptr);
-        if (PQresultStatus(r) != PGRES_COMMAND_OK) std::fprintf(stderr, "%s\n", PQresultErrorMessage(r));
-        PQclear(r);
+        benchsupport::baselineDone(PQprepare(g_bare, b.name, b.sql, 0, nullptr), b.name);
     }
 }
 
@@ -140,7 +138,7 @@ void bare(const char* name, std::initializer_list<const char*> params)
 {
     std::vector<const char*> values(params);
     PGresult* r = PQexecPrepared(g_bare, name, int(values.size()), values.data(), nullptr, nullptr, 0);
-    if (PQresultStatus(r) != PGRES_TUPLES_OK) std::fprintf(stderr, "%s: %s\n", name, PQresultErrorMessage(r));
+    benchsupport::baselineOk(r, name);
     benchmark::DoNotOptimize(PQntuples(r));
     PQclear(r);
     ++g_bareStatements;
@@ -255,5 +253,5 @@ int main(int argc, char** argv)
         std::printf("ratio partner price: %.2fx (goal <= 1.5x)\n", g_subjectSeconds / g_baselineSeconds);
     benchmark::Shutdown();
     PQfinish(g_bare);
-    return 0;
+    return benchsupport::baselineStatus();
 }

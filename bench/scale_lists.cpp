@@ -22,5 +22,5 @@ int main(int argc, char** argv)
     dm.ZConnection.connect();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     itemlistbench::run(dm, db.connect(), argc, argv, "scale item list");
-    return 0;
+    return benchsupport::baselineStatus();
 }

@@ -10,10 +10,27 @@ lumaro_build() {
   local jobs; jobs=${LUMARO_JOBS:-$(nproc)}
   cmake -S "$LUMARO_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   if [ $# -gt 0 ]; then
-    local t; for t in "$@"; do cmake --build "$dir" -j "$jobs" --target "$t"; done
+    cmake --build "$dir" -j "$jobs" --target "$@"
   else
     cmake --build "$dir" -j "$jobs"
   fi
+}
+
+# What scripts/run builds: the program and its set-up tools, no tests.
+LUMARO_RUN_TARGETS=(lumaro lumaro-set-password lumaro-local-server)
+
+# private_runtime_dir [DIR]: when XDG_RUNTIME_DIR is unset (no login session,
+# as on a server or in a container), points it at a folder only this user
+# can enter: DIR, or one per user under the temporary folder. Qt wants one
+# and warns on every start without it.
+private_runtime_dir() {
+  [ -z "${XDG_RUNTIME_DIR:-}" ] || return 0
+  local dir=${1:-${TMPDIR:-/tmp}/lumaro-runtime-$(id -u)}
+  mkdir -p -m 700 "$dir" 2>/dev/null || true
+  # someone else's folder, or a link planted there, is not private
+  if [ -L "$dir" ] || [ ! -d "$dir" ] || [ ! -O "$dir" ]; then dir=$(mktemp -d); fi
+  chmod 700 "$dir"
+  export XDG_RUNTIME_DIR=$dir
 }
 
 # The server refuses to run as root: run its tools as the postgres user then.
@@ -73,11 +90,15 @@ psql_files() {
 }
 
 # Loads schema and seed (and with "demo" the demo firm) into database DB.
+# The demo firm starts as a firm that has already copied the information
+# database's reference tables (countries, settlements) once: the same rows
+# as the stand-in's, so that its partners' countries and postal codes are
+# known without the maker's server.
 load_database() {
   local db=$1 with_demo=${2:-}
   shopt -s nullglob
   local files=("$LUMARO_ROOT"/database/schema/*.sql "$LUMARO_ROOT"/database/seed/*.sql)
-  [ "$with_demo" = demo ] && files+=("$LUMARO_ROOT"/database/demo/*.sql)
+  [ "$with_demo" = demo ] && files+=("$LUMARO_ROOT"/database/info/reference/*.sql "$LUMARO_ROOT"/database/demo/*.sql)
   shopt -u nullglob
   psql_files "$db" "${files[@]}"
 }
@@ -98,13 +119,14 @@ create_firm_database() {
   psql -X -q -v ON_ERROR_STOP=1 -d postgres -c "$(firm_database_sql "$@")" >/dev/null
 }
 
-# The local stand-in of the information database, loaded from database/info/*.sql.
+# The local stand-in of the information database, loaded from database/info/.
 LUMARO_INFO_DB=lm_2007_info
 
-# info_files: prints the stand-in's files in loading order; nothing without any.
+# info_files: prints the stand-in's files in loading order (its own tables and
+# rows, then the reference tables it shares with a firm); nothing without any.
 info_files() {
   shopt -s nullglob
-  local files=("$LUMARO_ROOT"/database/info/*.sql)
+  local files=("$LUMARO_ROOT"/database/info/*.sql "$LUMARO_ROOT"/database/info/reference/*.sql)
   shopt -u nullglob
   [ ${#files[@]} -eq 0 ] || printf '%s\n' "${files[@]}"
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include <QtCore/QLocale>
 #include <QtWidgets/QApplication>
 
 #include "platform/ui/dialog_service.h"
@@ -36,6 +37,9 @@ public:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Numbers, dates and the calendar read the Hungarian way whatever the
+    // machine's own locale.
+    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
     QApplication::setApplicationName(QStringLiteral("Lumaro"));
     QApplication::setOrganizationName(QStringLiteral("Lumaro"));
     std::unique_ptr<ScriptedRun> scripted;

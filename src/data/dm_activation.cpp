@@ -5,7 +5,9 @@
 #include "data/dm.h"
 #include "data/dm_sql_internal.h"
 #include "data/dm_storno_tx.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_log.h"
+#include "data/owner_switches.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialog_service.h"
@@ -16,7 +18,9 @@ using platform::db::Transaction;
 
 namespace {
 
-const QString kApprovalOwner = QStringLiteral("90417326-2-13");
+namespace Fajta = ::kinds::Fajta;
+using ::kinds::KindTrait;
+
 const QString kCaption = QStringLiteral("A fordítás nem sikerült!");
 
 // What one attempt decided; messages are shown and files written only after
@@ -119,9 +123,9 @@ void activateReceipt(TDM& dm, Connection& c, int kod, int fajta)
 // it need one where the owner approves picking; everything else is refused.
 bool approved(int fajta, int forras, int cel, int rendben, int pickWarehouse, bool approvalOwner)
 {
-    if ((fajta == 102 || fajta == 106) && cel == pickWarehouse) return true;
-    const bool needsApproval = fajta == 102 || fajta == 104 || fajta == 105 || fajta == 107 || fajta == 118 ||
-                               (fajta == 106 && forras == pickWarehouse);
+    if ((fajta == Fajta::KomissioBizomany || fajta == Fajta::KomissioRaktarkozi) && cel == pickWarehouse) return true;
+    const bool needsApproval = has(fajta, KindTrait::ActivationNeedsApproval) ||
+                               (fajta == Fajta::KomissioRaktarkozi && forras == pickWarehouse);
     if (!needsApproval) return false;
     return !approvalOwner || rendben == 1;
 }
@@ -153,7 +157,7 @@ int TDM::BizonylatAktivalas(int kod)
         if (h.asInteger(0, 7) != 0 || h.asInteger(0, 8) != 0)
             return {0, QStringLiteral("Sztornózó vagy sztornózott komissió (") + rmBiz + u')', false};
 
-        if (fajta == 101) {
+        if (fajta == Fajta::KomissioBevet) {
             activateReceipt(*this, c, kod, fajta);
             return {1, {}, false};
         }
@@ -161,7 +165,7 @@ int TDM::BizonylatAktivalas(int kod)
         const Result t = c.exec(QStringLiteral("SELECT COALESCE(adoszam, ''), COALESCE(fax, '') FROM tulajdonos "
                                                "ORDER BY kod LIMIT 1"));
         const QString adoszam = t.rowCount() ? t.asString(0, 0) : QString();
-        const bool approvalOwner = adoszam == kApprovalOwner && t.asString(0, 1) != QStringLiteral("-");
+        const bool approvalOwner = owners::ownerSwitches(adoszam).pickingNeedsApproval && t.asString(0, 1) != QStringLiteral("-");
         if (!approved(fajta, forras, cel, int(h.asInteger(0, 9)), dmsql::MT().komissiopolckezelesraktar,
                       approvalOwner))
             return {0,
@@ -194,10 +198,10 @@ int TDM::BizonylatAktivalas(int kod)
                {qlonglong(kod), szam, qlonglong(vegso), ujKelte.isValid() ? QVariant(ujKelte) : QVariant(),
                 ujTelj.isValid() ? QVariant(ujTelj) : QVariant(), ujFiz.isValid() ? QVariant(ujFiz) : QVariant(),
                 qlonglong(fajta), d, ido});
-        if (fajta == 105 || fajta == 118)
+        if (fajta == Fajta::KomissioSzamla || fajta == Fajta::KomissioExport)
             c.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET nav_kuldendo = 1 WHERE kod = $1::integer"),
                    {qlonglong(kod)});
-        return {1, {}, adoszam == kApprovalOwner};
+        return {1, {}, owners::ownerSwitches(adoszam).pickingNeedsApproval};
     });
 
     // Only now, with nothing locked any more.

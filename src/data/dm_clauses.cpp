@@ -4,7 +4,9 @@
 
 #include "data/dm.h"
 #include "data/dm_topic_helpers.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_numbers.h"
+#include "data/owner_switches.h"
 #include "platform/core/display_format.h"
 #include "platform/db/dataset.h"
 
@@ -14,6 +16,9 @@ using platform::db::Dataset;
 using platform::db::Field;
 
 namespace {
+
+namespace Fajta = ::kinds::Fajta;
+using ::kinds::KindTrait;
 
 const QChar CR = QLatin1Char('\r');
 
@@ -232,16 +237,15 @@ void TDM::Raktar_mozgas_fejZaradekCalcFields(Dataset& header, Dataset& lines)
     const QString egyedi = str(header, "egyedi_zaradek");
     if (!egyedi.isEmpty()) z += egyedi + CR;
 
-    static const QList<int> noCurrency = {11, 13, 17, 101, 104, 105};
     const Decimal gross = dec(header, "brutto_arbevetel_vegosszeg");
-    const bool amounts = !gross.isZero() && !noCurrency.contains(kind) &&
-                         (kind != 4 || (st.szallitoErtek != 0 && noPrices == 0));
+    const bool amounts = !gross.isZero() && !has(kind, KindTrait::NoCurrencyClause) &&
+                         (kind != Fajta::Szallito || (st.szallitoErtek != 0 && noPrices == 0));
     if (amounts) {
         const QString currency = str(header, "deviza_nev");
         if (currency == QLatin1String("HUF")) {
             z += QStringLiteral("A fenti összegek magyar forintban értendők!");
             addLang(phrase(90010));
-        } else if ((st.szamlaArfolyam == 1 && (kind == 5 || kind == 16)) || (st.exportArfolyam == 1 && kind == 18)) {
+        } else if ((st.szamlaArfolyam == 1 && (kind == Fajta::Szamla || kind == Fajta::ElolegSzamla)) || (st.exportArfolyam == 1 && kind == Fajta::ExportSzamla)) {
             const QString rate = masked(dec(header, "deviza_arfolyam"), "###,##0.00 HUF");
             const auto huf = [&](const char* column, const char* mask) { return masked(dec(header, column), mask); };
             z += QStringLiteral("A fenti összegek ") + currency + QStringLiteral("-ban értendők!  Árfolyam: 1 ") +
@@ -279,7 +283,7 @@ void TDM::Raktar_mozgas_fejZaradekCalcFields(Dataset& header, Dataset& lines)
         const auto pn = ZConnection.exec(QStringLiteral("SELECT nev FROM partner WHERE kod = $1::integer"),
                                          {qlonglong(pi.partner_kod)});
         const QString partnerName = pn.rowCount() && !pn.isNull(0, 0) ? pn.asString(0, 0) : QString();
-        if (ownerTax == QLatin1String("90851764-2-13")) {
+        if (owners::ownerSwitches(ownerTax).shortProjectClause) {
             projektField->setValue(QStringLiteral("Projekt: ") + pi.leiras);
         } else {
             projektField->setValue(QStringLiteral("Ez a bizonylat a(z) ") + QString::number(pi.kod) +
@@ -291,7 +295,7 @@ void TDM::Raktar_mozgas_fejZaradekCalcFields(Dataset& header, Dataset& lines)
     }
 
     if (st.egyenleg == 1 && field(header, "kiallitaskori_egyenleg") && !dec(header, "kiallitaskori_egyenleg").isZero() &&
-        kind == 5) {
+        kind == Fajta::Szamla) {
         const auto f = ZConnection.exec(QStringLiteral("SELECT halasztott_fizetesu FROM fizetesmod WHERE kod = $1::integer"),
                                         {num(header, "fizetesmod_kod")});
         if (f.rowCount() && !f.isNull(0, 0) && f.asInteger(0, 0) == 1)
@@ -301,7 +305,7 @@ void TDM::Raktar_mozgas_fejZaradekCalcFields(Dataset& header, Dataset& lines)
     }
 
     const qlonglong shipping = num(header, "szallitasmod_kod");
-    if (st.kezbesites == 1 && shipping != 0 && kind != 101 && kind != 104 && kind != 105) {
+    if (st.kezbesites == 1 && shipping != 0 && kind != Fajta::KomissioBevet && kind != Fajta::KomissioSzallito && kind != Fajta::KomissioSzamla) {
         const auto r = ZConnection.exec(QStringLiteral("SELECT lang_0000040e FROM szallitasmod WHERE kod = $1::integer"),
                                         {shipping});
         z += CR + QStringLiteral("Szállítási mód: ") + (r.rowCount() && !r.isNull(0, 0) ? r.asString(0, 0) : QString());
@@ -311,7 +315,7 @@ void TDM::Raktar_mozgas_fejZaradekCalcFields(Dataset& header, Dataset& lines)
     if (!hivszam.isEmpty()) z += CR + QStringLiteral("Hivatkozási szám: ") + hivszam;
 
     if (field(header, "pontertek_vegosszeg") && num(header, "pontertek_vegosszeg") != 0 &&
-        ownerTax != QLatin1String("90417326-2-13"))
+        !owners::ownerSwitches(ownerTax).noPointsClause)
         z += CR + QStringLiteral("Pontok száma összesen: ") + QString::number(num(header, "pontertek_vegosszeg"));
 
     if (!groupRemark.isEmpty()) z += CR + groupRemark;

@@ -154,10 +154,10 @@ void TDM::insertLangRow(const QString& formName, const QString& type, const QStr
     // One row per (form, object, type): two workstations meeting the same
     // new key add it once, and a blanked translation is not added again.
     // A text longer than the column is stored cut; the caller still shows
-    // it whole.
+    // it whole. ('?\?\?' is "???": written so, it reads as no trigraph.)
     static const QString sql = QStringLiteral(
         "INSERT INTO lang_text (lang_0000040e, lang_00000409, lang_00000407, lang_formname, lang_object_type, "
-        "lang_object) VALUES ($1, '???', '???', $2, $3, $4) "
+        "lang_object) VALUES ($1, '?\?\?', '?\?\?', $2, $3, $4) "
         "ON CONFLICT (lang_formname, lang_object, lang_object_type) DO NOTHING");
     const QVariantList params{hungarian.left(kTextWidth), formName, type, object};
     if (ZConnection.inTransaction()) {

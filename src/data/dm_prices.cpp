@@ -15,6 +15,7 @@
 #include "data/ini_funct_numbers.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
+#include "data/owner_switches.h"
 
 using platform::Decimal;
 using platform::RoundingMode;
@@ -564,7 +565,7 @@ int TDM::RefreshEgysegAr(int tetelKod, int mod)
 
         if (!customer) {
             const Result o = ZConnection.execPrepared(QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"));
-            customer = o.rowCount() > 0 && strAt(o, 0, 0).trimmed() == QLatin1String("90639540-2-13");
+            customer = o.rowCount() > 0 && owners::ownerSwitches(strAt(o, 0, 0).trimmed()).retailPriceBands;
         }
         // For this customer automatic forint prices are rounded to retail
         // amounts and only ever rise.

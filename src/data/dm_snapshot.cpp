@@ -8,6 +8,8 @@
 #include "data/dm.h"
 #include "data/dm_topic_helpers.h"
 #include "data/dm_local_tx.h"
+#include "data/document_kinds.h"
+#include "data/owner_switches.h"
 #include "data/z_query.h"
 #include "platform/db/transaction.h"
 
@@ -15,6 +17,9 @@ using platform::db::Connection;
 using platform::db::Dataset;
 
 namespace {
+
+namespace Fajta = ::kinds::Fajta;
+using ::kinds::KindTrait;
 
 // Table names come only from here: the saved tables or their preview copies.
 QString table(const char* name, int prev)
@@ -330,11 +335,11 @@ QStringList TDM::GetKiallitoStringList(int fejKod, int prev)
         } else if (key == QLatin1String("kiallito_cim") || key == QLatin1String("kiallito_cim_egysorban")) {
             lines << labelled(QStringLiteral("Cím:"), k.iszam + QLatin1Char(' ') + k.telepules) << unlabelled(k.utca);
         } else if (key == QLatin1String("kiallito_adoszam")) {
-            if (fajta != 3 && fajta != 18) lines << labelled(QStringLiteral("Adósz:"), k.adoszam);
+            if (fajta != Fajta::Nyugta && fajta != Fajta::ExportSzamla) lines << labelled(QStringLiteral("Adósz:"), k.adoszam);
         } else if (key == QLatin1String("kiallito_adoszam_eu")) {
-            if (fajta == 9 || fajta == 18) lines << labelled(QStringLiteral("EU tax:"), k.adoszam_eu);
+            if (fajta == Fajta::ProformaSzamla || fajta == Fajta::ExportSzamla) lines << labelled(QStringLiteral("EU tax:"), k.adoszam_eu);
         } else if (key == QLatin1String("kiallito_adoszam_es_eu_adoszam")) {
-            if (fajta != 3)
+            if (fajta != Fajta::Nyugta)
                 lines << labelled(QStringLiteral("Adósz:"), k.adoszam + QStringLiteral(", ") + QStringLiteral("EU tax:") +
                                                                 k.adoszam_eu);
         } else if (key == QLatin1String("kiallito_bank")) {
@@ -408,7 +413,7 @@ QStringList TDM::GetVevoStringList(Dataset& row, const QString& nyelv)
             when(lines, labelled(QStringLiteral("Adósz:"), f("partner_adoszam")), f("partner_adoszam"));
             when(lines, labelled(QStringLiteral("CsAdó:"), f("partner_adoszam_csoportos")), f("partner_adoszam_csoportos"));
         } else if (key == QLatin1String("adoszam_eu")) {
-            const QString label = ownerTax == QLatin1String("92529447-2-13") ? QStringLiteral("Csop.adósz.:")
+            const QString label = owners::ownerSwitches(ownerTax).groupTaxNumberLabel ? QStringLiteral("Csop.adósz.:")
                                                                               : QStringLiteral("TaxNr:");
             when(lines, labelled(label, f("partner_adoszam_eu")), f("partner_adoszam_eu"));
         } else if (key == QLatin1String("szuletesi_datum")) {
@@ -444,9 +449,9 @@ QStringList TDM::GetVevoStringList(Dataset& row, const QString& nyelv)
             "SELECT szallitasi_cim_sorok_a_szamlan, szallitasi_cim_sorok_az_exportszamlan, szallitasi_cim_sorok_a_szalliton "
             "FROM _setup_main ORDER BY kod LIMIT 1"));
         const auto setting = [&](int c) { return st.rowCount() > 0 && !st.isNull(0, c) ? st.asInteger(0, c) : 0; };
-        const bool show = (setting(0) == 1 && (kind == 5 || kind == 105)) || (setting(1) == 1 && kind == 18) ||
-                          (setting(2) == 1 && (kind == 4 || kind == 104)) ||
-                          (ownerTax == QLatin1String("90417326-2-13") && kind == 12);
+        const bool show = (setting(0) == 1 && kinds::isOrPicks(kind, Fajta::Szamla)) || (setting(1) == 1 && kind == Fajta::ExportSzamla) ||
+                          (setting(2) == 1 && kinds::isOrPicks(kind, Fajta::Szallito)) ||
+                          (owners::ownerSwitches(ownerTax).orderShowsShippingAddress && kind == Fajta::VevoiRendeles);
         if (show) {
             lines << QString();
             QString heading = QStringLiteral("Szállítási cím:");

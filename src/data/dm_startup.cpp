@@ -247,12 +247,14 @@ TDMStartOutcome TDM::DataModuleCreate()
     m_legtobbTetelTipus = -1;
     IniFunct::InitFormatSettings();
     IniFunct::ReadSettings();
-    // 2. (local-network operation makes no internet look-ups)
+    // 2. (local-network operation makes no internet look-ups; without a
+    // maker's echo server in the settings there is nothing to ask)
     const bool localSafe = IniFunct::HasParam(QStringLiteral("/LOCALSAFE"));
     const bool localNet = IniFunct::HasParam(QStringLiteral("/LOCALNET")) || localSafe;
+    const bool echoServers = !t.Maker.EchoService.isEmpty() || !t.Maker.WebServer.isEmpty();
     t.PublicIP.clear();
     t.InternetOk = false;
-    if (!localNet) {
+    if (!localNet && echoServers) {
         const QString publicIp = IniFunct::GetPublicIPFallback();
         if (!publicIp.isEmpty()) {
             t.PublicIP = publicIp;
@@ -283,8 +285,8 @@ TDMStartOutcome TDM::DataModuleCreate()
         IniFunct::ShowBox(QStringLiteral("ZConnection.Connected default !!!!!!!!!!"), IniFunct::DialogCaption());
         return TDMStartOutcome::LeftConnected;
     }
-    // 9.
-    if (t.PublicIP.isEmpty()) {
+    // 9. (a warning that names no server tells the user nothing)
+    if (t.PublicIP.isEmpty() && echoServers) {
         IniFunct::ShowBox(QStringLiteral("Valószínűleg nincs internet, a ") + hostOf(t.Maker.EchoService)
                               + QStringLiteral(" és a ") + hostOf(t.Maker.WebServer)
                               + QStringLiteral(" szerverek nem elérhetőek!\n"

@@ -5,6 +5,7 @@
 #include "data/dm.h"
 #include "data/dm_support.h"
 #include "data/ini_funct_settings.h"
+#include "data/owner_switches.h"
 #include "data/z_query.h"
 
 using platform::Decimal;
@@ -168,6 +169,6 @@ int TDM::egy_raktar_kod()
         QStringLiteral("SELECT (SELECT adoszam FROM tulajdonos LIMIT 1),"
                        "       (SELECT kizarolagos_raktar_kod FROM _setup WHERE userid = $1)"),
         {IniFunct::MainTable.UserId});
-    if (strAt(o, 0, 0).trimmed() == QLatin1String("90851764-2-13") && intAt(o, 0, 1) != 0) return intAt(o, 0, 1);
+    if (owners::ownerSwitches(strAt(o, 0, 0).trimmed()).userWarehouseIsTheOnly && intAt(o, 0, 1) != 0) return intAt(o, 0, 1);
     return elso;
 }

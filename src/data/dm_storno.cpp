@@ -8,6 +8,7 @@
 #include "data/bizonylatszam_kiosztas_error.h"
 #include "data/dm.h"
 #include "data/dm_storno_tx.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_copy_record.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_numbers.h"
@@ -44,6 +45,8 @@ struct TDM::SztornoValtozat {
 
 namespace {
 
+namespace Fajta = ::kinds::Fajta;
+using ::kinds::KindTrait;
 
 // The delivery note's invoices and whether anything of it is left to cancel:
 // the numbers of the documents invoiced from its lines, each once, and the
@@ -160,7 +163,7 @@ int TDM::sztornoIras(int kod, bool interaktiv, bool datumMegtartas, const Sztorn
         // The lines too, so that no invoice books on them meanwhile.
         auto sorok = sorokOlvas(*this, kod, true);
         SzallitoAllapot szallito;
-        if (fajta == 4) {
+        if (fajta == Fajta::Szallito) {
             szallito = szallitoAllapot(*this, *sorok);
             if (szallito.maradek.isZero()) return 0; // invoiced in full meanwhile
         }
@@ -212,7 +215,7 @@ int TDM::sztornoIras(int kod, bool interaktiv, bool datumMegtartas, const Sztorn
         dmop::FejSzovegMasol(*this, kod, ujKod, &sztornoMozgasnev);
 
         // 15. Lines: first those invoiced beyond their quantity, then the rest.
-        const bool csakMaradek = fajta == 4 || (v.rendelesMaradek && fajta == 12);
+        const bool csakMaradek = fajta == Fajta::Szallito || (v.rendelesMaradek && fajta == Fajta::VevoiRendeles);
         const Decimal arfolyam = Dec(*fej, "deviza_arfolyam");
         Decimal netto, brutto, nettoHuf, bruttoHuf;
         bool elutasitva = false;
@@ -224,7 +227,7 @@ int TDM::sztornoIras(int kod, bool interaktiv, bool datumMegtartas, const Sztorn
                 const Decimal maradek = Dec(*sorok, "mennyiseg") - Dec(*sorok, "mennyiseg_szamlazva");
                 if ((maradek < Decimal(0)) != (menet == 0)) continue;
                 if (!sorok->fieldByName(QStringLiteral("tetel_kod")).isNull()) tetelek.insert(Num(*sorok, "tetel_kod"));
-                if (fajta == 4 && maradek.isZero()) continue;
+                if (fajta == Fajta::Szallito && maradek.isZero()) continue;
                 const int sorKod = Num(*sorok, "kod");
 
                 auto ujSor = dmop::UjRekord(*this, QStringLiteral("raktar_mozgas"));
@@ -277,7 +280,7 @@ int TDM::sztornoIras(int kod, bool interaktiv, bool datumMegtartas, const Sztorn
                 }
 
                 // Shelf rows.
-                if (v.polcMindig || fajta > 100) {
+                if (v.polcMindig || fajta > Fajta::Komissio) {
                     auto polcok = dmop::Olvas(*this, QStringLiteral("SztornoPolcSQL"),
                                               QStringLiteral("SELECT polc_cim, mennyiseg, lejarat FROM raktar_mozgas_polc "
                                                              "WHERE rm_kod = $1::integer ORDER BY kod"),
@@ -316,7 +319,7 @@ int TDM::sztornoIras(int kod, bool interaktiv, bool datumMegtartas, const Sztorn
         for (int tetel : tetelek) ZConnection.exec(QStringLiteral("SELECT atlagar_tetel($1::integer)"), {tetel});
 
         // 17.2 A delivery note's storno counts only what it cancels.
-        if (fajta == 4) {
+        if (fajta == Fajta::Szallito) {
             QString megjegyzes = Str(*uj, "megjegyzes");
             if (!szallito.szamlak.isEmpty())
                 megjegyzes += QStringLiteral(" {Az eredeti szállító alapján a következő számlák készültek el: ")

@@ -7,6 +7,7 @@
 #include <QtCore/QTime>
 
 #include "data/bizonylatszam_kiosztas_error.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_log.h"
 #include "data/message_box.h"
 #include "data/dm.h"
@@ -207,7 +208,7 @@ bool SorszamRaktarankent(platform::db::Connection& conn, int fajta)
 void UjFoszam(TDM& dm, platform::db::Dataset& ujFej)
 {
     const int fajta = int(ujFej.fieldByName(QStringLiteral("bizonylat_fajta")).asInteger());
-    if (fajta == 1 || fajta == 6 || fajta == 7 || fajta == 8) return;
+    if (kinds::has(fajta, kinds::KindTrait::NoMainNumber)) return;
     auto& szam = ujFej.fieldByName(QStringLiteral("bizonylatszam"));
     if (szam.asString().isEmpty() || szam.asString() == QLatin1String("-")) return;
     const QString uj = dm.AddNewBizszam2(fajta, true, ujFej.fieldByName(QStringLiteral("kelte")).asDate(), true,

@@ -37,6 +37,7 @@
 #include "data/ini_funct_themes.h"
 #include "data/kereses_form.h"
 #include "data/message_box.h"
+#include "data/owner_switches.h"
 #include "data/progress_form.h"
 #include "data/z_query.h"
 #include "platform/db/db_error.h"
@@ -327,7 +328,7 @@ void SetFormAppearance(QWidget* form)
             form->setGeometry(s->availableGeometry());
 
     const bool multiLang = setting("multilangmode", 0).toInt() == 1 && TDM::hasInstance();
-    const bool projektSwitch = ownerTaxNumber() == QLatin1String("90528433-2-13");
+    const bool projektSwitch = owners::ownerSwitches(ownerTaxNumber()).projectCalledHandoverList;
     QList<QObject*> components = form->findChildren<QObject*>();
     for (QObject* o : components) {
         try {

@@ -8,11 +8,14 @@
 
 #include <memory>
 
+#include "data/document_kinds.h"
+
 namespace IniFunct {
 
 // Which print of a document: its stock-movement document, the main document
-// of its kind (invoice, delivery note, receipt, …) or its picking list.
-enum class PrintRole { StockMovement = 0, Main = 1, Picking = 2 };
+// of its kind (invoice, delivery note, receipt, …) or its picking list. The
+// kind table names the role each kind prints in.
+using PrintRole = ::kinds::PrintRole;
 
 // On paper (through the print dialog or straight to the kind's printer) or
 // on screen.
@@ -21,7 +24,7 @@ enum class PrintKind { Paper, Preview };
 struct PrintRequest {
     int kod = 0; // the document's key; 0: nothing is printed
     PrintKind kind = PrintKind::Paper;
-    PrintRole role = PrintRole::Main;
+    PrintRole role = PrintRole::Document;
     bool draft = false; // the document as written into the "_prev_" tables
     bool group = false; // one document of a group print (no mail, no archive copy)
 

@@ -384,7 +384,12 @@ bool MasterEditor::canClose()
                                                  "Jóváhagyja a tranzakció megszakítását?"));
         const QString caption
             = lang(QStringLiteral("TranzakcioMegszakitas?_cim"), QStringLiteral("Folyamatban lévő tranzakció"));
-        if (platform::ui::askQuestion(text, caption) != platform::ui::DialogButton::Yes) return false;
+        // Yes throws the typed record away: No is the default.
+        if (platform::ui::askQuestion(text, caption,
+                                      platform::ui::DialogButtons(platform::ui::DialogButton::Yes) | platform::ui::DialogButton::No,
+                                      platform::ui::DialogButton::No)
+            != platform::ui::DialogButton::Yes)
+            return false;
     }
     m_query->cancel();
     return true;

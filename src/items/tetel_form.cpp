@@ -30,7 +30,9 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
+#include "data/owner_switches.h"
 #include "items/tetel_ablakok.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dataset_model.h"
@@ -75,6 +77,8 @@ TTetelForm::TTetelForm(TDM& dm, QWidget* parent)
     buildActions();
     // Typing on the list starts no search here (this filter runs first).
     DBGridMAIN->installEventFilter(this);
+    // The list shows Hungarian titles only, never a key.
+    model()->setTitledColumnsOnly(true);
 
     TetelTorzs& t = *m_torzs;
     connect(&t, &TetelTorzs::fokusz, this, [this](TetelFokusz f) { focusField(f); });
@@ -409,10 +413,26 @@ void TTetelForm::buildTabs()
     for (int i = 0; i < 13; ++i) tipusok << i;
     platform::ui::bindValueCombo(DBComboBox_tetel_tipus, q, QStringLiteral("tetel_tipus"), TetelTipusNevek(), tipusok);
     adatok->addRow(QStringLiteral("Tétel típus:"), DBComboBox_tetel_tipus);
-    adatok->addRow(QStringLiteral("ÁFA kulcs:"), line(DBEdit_afa_kulcs, "DBEdit_afa_kulcs", "afa_kulcs"));
+    // A coded field shows its name beside the code.
+    auto withName = [&](QLineEdit* code, const char* name, const char* field) {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        code->setMaximumWidth(80);
+        row->addWidget(code);
+        auto* nev = new QLineEdit(TabSheet_adatok);
+        nev->setObjectName(QString::fromLatin1(name));
+        nev->setReadOnly(true);
+        nev->setFocusPolicy(Qt::NoFocus);
+        platform::ui::bindLineEdit(nev, q, QString::fromLatin1(field));
+        row->addWidget(nev, 1);
+        return row;
+    };
+    adatok->addRow(QStringLiteral("ÁFA kulcs:"), withName(line(DBEdit_afa_kulcs, "DBEdit_afa_kulcs", "afa_kulcs"),
+                                                         "DBEdit_afa_kulcs_str", "AFA_kulcs_str"));
     adatok->addRow(QStringLiteral("Tétel besorolás:"), line(DBEdit_tetel_azonosito, "DBEdit_tetel_azonosito", "tetel_azonosito_kod"));
     adatok->addRow(QStringLiteral("Mennyiségi egység:"),
-                   line(DBEdit_mennyisegi_egyseg, "DBEdit_mennyisegi_egyseg", "mennyisegi_egyseg"));
+                   withName(line(DBEdit_mennyisegi_egyseg, "DBEdit_mennyisegi_egyseg", "mennyisegi_egyseg"),
+                            "DBEdit_mennyisegi_egyseg_str", "Mennyisegi_egyseg_str"));
     adatok->addRow(QStringLiteral("Tizedesjegy:"), line(tizedes, "DBEdit_tizedesjegy", "tizedesjegy"));
     DBComboBox_hasznalatban = new QComboBox(TabSheet_adatok);
     DBComboBox_hasznalatban->setObjectName(QStringLiteral("DBComboBox_hasznalatban"));
@@ -853,7 +873,8 @@ void TTetelForm::FormShow()
         Splitter->setSizes({670, 1});
         DBGridMAIN->setFocus();
     }
-    if (t.HivoBizonylatFajta == 1 && t.kornyezet.tulajdonosAdoszam == QLatin1String("90639540-2-13")) Kinyit->trigger();
+    if (t.HivoBizonylatFajta == kinds::Fajta::RaktariBevet && owners::ownerSwitches(t.kornyezet.tulajdonosAdoszam).itemPanelOpenOnReceipt)
+        Kinyit->trigger();
     if (b.arEsKeszletKiterjesztes) Splitter->setSizes({qMax(100, width() - 350), 350});
     if (t.EgyRaktarEgyAr) Splitter->setSizes({width(), 1});
     updateRightPanel();

@@ -5,6 +5,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
+#include "data/owner_switches.h"
 #include "data/temp_folder.h"
 #include "platform/db/query.h"
 #include "platform/db/sql_text.h"
@@ -13,11 +14,8 @@ namespace items {
 
 namespace {
 
-// The owners whose lists behave a little differently.
-const QLatin1String kNevVagySor2("91295105-2-13");
-const QLatin1String kSor2VagySor3("90639540-2-13");
-const QLatin1String kKeszletOszlopok("90851764-2-13");
-const QLatin1String kBrelk("90962871-2-13");
+// The owner firm's switches the item lists read.
+const owners::OwnerSwitches& ownerOf(const QString& adoszam) { return owners::ownerSwitches(adoszam); }
 
 bool isZero(const platform::Decimal& d) { return d == platform::Decimal(0); }
 
@@ -142,7 +140,7 @@ TetelListaSql buildTetelLista(TetelSzuro f, const TetelListaKornyezet& k)
     // the partner-code join line and the where line; 20 lines in all.
     for (int i = 0; i < 20; ++i) l << QString();
     l[0] = tetelSelectLine();
-    if (k.egyRaktar || k.tulajdonosAdoszam == kKeszletOszlopok) {
+    if (k.egyRaktar || ownerOf(k.tulajdonosAdoszam).itemListOwnWarehouseStock) {
         named.insert(QStringLiteral("egy_raktar"), k.egyRaktarKod);
         auto col = [](const char* c) {
             return QStringLiteral(" , (SELECT %1 FROM tetel_raktar WHERE raktar_kod = :egy_raktar AND tetel_kod = "
@@ -172,12 +170,12 @@ TetelListaSql buildTetelLista(TetelSzuro f, const TetelListaKornyezet& k)
 
     if (!f.nev.isEmpty()) {
         QString c = like(QStringLiteral("tetel.lang_0000040e"), f.nev);
-        if (k.tulajdonosAdoszam == kNevVagySor2) c = either(c, like(QStringLiteral("tetel.sor2"), f.nev));
+        if (ownerOf(k.tulajdonosAdoszam).itemNameSearchAlsoSor2) c = either(c, like(QStringLiteral("tetel.sor2"), f.nev));
         if (!c.isEmpty()) l << QStringLiteral("  and (") + c + u')';
     }
     if (!f.sor2.isEmpty()) {
         QString c = like(QStringLiteral("tetel.") + tetelSor2Oszlop(k.sor2Oszlop), f.sor2);
-        if (k.tulajdonosAdoszam == kSor2VagySor3 && f.sor3.isEmpty())
+        if (ownerOf(k.tulajdonosAdoszam).itemSor2SearchAlsoSor3 && f.sor3.isEmpty())
             c = either(c, like(QStringLiteral("tetel.sor3"), f.sor2));
         if (!c.isEmpty()) l << QStringLiteral("  and (") + c + u')';
     }
@@ -200,7 +198,7 @@ TetelListaSql buildTetelLista(TetelSzuro f, const TetelListaKornyezet& k)
         l << QStringLiteral("  and (upper(tetel_partner.megjegyzes) like upper(CAST(:egyedi_kod AS text)))");
         named.insert(QStringLiteral("egyedi_kod"), platform::db::likePattern(f.egyediKod) + u'%');
     }
-    if (k.tulajdonosAdoszam == kBrelk && k.kizarolagosRaktar) {
+    if (ownerOf(k.tulajdonosAdoszam).itemListBrelkFilter && k.kizarolagosRaktar) {
         const QString bre = QStringLiteral("( (tetel.szoveges_kod like 'BRE%') or (tetel.szoveges_kod like 'MUN%') )");
         if (k.kizarolagosRaktarNev.toUpper() == QLatin1String("BRELK"))
             l << QStringLiteral("  and ") + bre;
@@ -339,7 +337,7 @@ TetelListaKornyezet loadTetelListaKornyezet(TDM& dm)
     k.databaseName = IniFunct::MainTable.Database;
     if (k.databaseName.isEmpty()) k.databaseName = dm.ZConnection.params().database;
     k.superuser = IniFunct::MainTable.UserSuperuser == 1;
-    if (k.tulajdonosAdoszam == kBrelk && k.kizarolagosRaktar)
+    if (ownerOf(k.tulajdonosAdoszam).itemListBrelkFilter && k.kizarolagosRaktar)
         dm.GetSQLResult(QStringLiteral("SELECT lang_0000040e FROM raktar_nevek WHERE kod = $1"), k.kizarolagosRaktarNev,
                         {kizarolagosKod});
     if (k.databaseName.toUpper() == QLatin1String("ZULMAFORIKA4_DATA") && !k.superuser) {

@@ -8,6 +8,7 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
+#include "data/owner_switches.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialog_service.h"
@@ -20,21 +21,6 @@ using platform::db::FieldType;
 namespace items {
 
 namespace {
-
-// The columns the list adds to the item's own (read-only in the record).
-const QStringList& listaOszlopok()
-{
-    static const QStringList c = {QStringLiteral("jellemzo_beszallito_nev_pre"), QStringLiteral("keszlet"),
-                                  QStringLiteral("szabad"),
-                                  QStringLiteral("foglalt"),
-                                  QStringLiteral("rendelt"),
-                                  QStringLiteral("tetel_kapcsolat_szulo_pre"),
-                                  QStringLiteral("termekdij_pre"),
-                                  QStringLiteral("egysegar1_netto_pre"),
-                                  QStringLiteral("egysegar1_brutto_pre"),
-                                  QStringLiteral("egysegar1_deviza_pre")};
-    return c;
-}
 
 QString setupText(const platform::db::Result& r, const char* column)
 {
@@ -466,7 +452,7 @@ bool TetelTorzs::RefreshData(bool resetPage)
 {
     TZQuery& q = TetelZQuery();
     if (!q.isActive()) return false;
-    if (kornyezet.tulajdonosAdoszam == QLatin1String("90639540-2-13")) szuro.sor2 = normalizeSor2Szuro(szuro.sor2);
+    if (owners::ownerSwitches(kornyezet.tulajdonosAdoszam).itemSor2FilterNormalized) szuro.sor2 = normalizeSor2Szuro(szuro.sor2);
     if (resetPage) m_editor->Lap = 1;
     if (!m_editor->isEditing() || q.eof()) {
         QVariant kod;

@@ -3,6 +3,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
+#include "data/owner_switches.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/db/sql_text.h"
@@ -192,7 +193,7 @@ PartnerStatement buildPartnerStatement(PartnerFilter f, const PartnerListContext
         const QString anyContact = QStringLiteral(
             "((SELECT COUNT(*) FROM partner_emailtar pe WHERE pe.partner_kod = partner.kod "
             "AND UPPER(email) LIKE upper(CAST(:email AS text))) > 0 )");
-        if (c.tulajdonosAdoszam == QLatin1String("90417326-2-13")) {
+        if (owners::ownerSwitches(c.tulajdonosAdoszam).partnerEmailSearchesWebshopLogin) {
             l << QStringLiteral("  and ( (upper(webbolt_userid) LIKE upper(CAST(:email AS text))) OR ");
             l << QStringLiteral("   ") + anyContact + QStringLiteral(" )");
         } else {

@@ -73,6 +73,8 @@ TPartnerForm::TPartnerForm(TDM& dm, QWidget* parent)
     setMinimumSize(807, 250);
     DBGridMAIN->setSelectionMode(QAbstractItemView::ExtendedSelection);
     DBGridMAIN->viewport()->installEventFilter(this);
+    // The list shows Hungarian titles only, never a key.
+    model()->setTitledColumnsOnly(true);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

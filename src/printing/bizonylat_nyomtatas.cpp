@@ -4,7 +4,9 @@
 #include <QtCore/QHash>
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
+#include "data/owner_switches.h"
 #include "data/services.h"
 #include "platform/ui/dialog_service.h"
 #include "printing/print_settings.h"
@@ -14,10 +16,6 @@ namespace printing {
 
 namespace {
 
-// Customer switches by the owner firm's tax number.
-const QLatin1String kVevoA("90417326-2-13");
-const QLatin1String kVevoB("90528433-2-13");
-const QLatin1String kVevoC("90740657-2-13");
 
 // What the program registered with the dispatcher.
 struct State {
@@ -57,12 +55,8 @@ NyomtatasValasztas layout(const QString& name, const char* printerKulcs = nullpt
     return v;
 }
 
-bool oneOf(int v, std::initializer_list<int> list)
-{
-    for (int x : list)
-        if (x == v) return true;
-    return false;
-}
+namespace Fajta = ::kinds::Fajta;
+using ::kinds::KindTrait;
 
 QString machineValue(const QString& key)
 {
@@ -212,7 +206,9 @@ NyomtatasValasztas ValasztLayout(int kind, int mod, const NyomtatasKornyezet& en
 {
     using Ut = NyomtatasValasztas::Ut;
     const QString& owner = env.tulajdonosAdoszam;
-    const bool a = owner == kVevoA, b = owner == kVevoB, c = owner == kVevoC;
+    const owners::PrintLayouts own = owners::ownerSwitches(owner).printLayouts;
+    const bool a = own == owners::PrintLayouts::Prad, b = own == owners::PrintLayouts::Dunel,
+               c = own == owners::PrintLayouts::Zubo;
     const bool e67 = EgyediLayoutTulajdonosok(67).contains(owner);
     const bool e68 = EgyediLayoutTulajdonosok(68).contains(owner);
     const bool e69 = EgyediLayoutTulajdonosok(69).contains(owner);
@@ -228,20 +224,20 @@ NyomtatasValasztas ValasztLayout(int kind, int mod, const NyomtatasKornyezet& en
         return v;
     };
 
-    if (kind == 1 || mod == 0)
+    if (kind == Fajta::RaktariBevet || mod == 0)
         return layout(a ? QStringLiteral("TQuickRep_raktarmozgasbizonylat_PRAD")
                         : QStringLiteral("TQuickRep_raktarmozgasbizonylat"));
     if (mod == 1) {
         switch (kind) {
-        case 25:
+        case Fajta::Munkalap:
             return layout(QStringLiteral("TQuickRep_munkalap"));
-        case 3:
+        case Fajta::Nyugta:
             if (a) return layout(QStringLiteral("TQuickRep_nyugtabizonylat_PRAD"), "PrinterNyugta");
             return byCode(env.nyugta_bizonylat_formatum,
                           {{1, "TQuickRep_nyugtabizonylat"}, {2, "TQuickRep_nyugtabizonylat2"},
                            {3, "TQuickRep_nyugtabizonylat3"}},
                           "PrinterNyugta");
-        case 4:
+        case Fajta::Szallito:
             if (env.PrinterSzallito_MATRIX == QLatin1String("1")) return matrixOut(Ut::MatrixSzallito);
             if (e67) return layout(QStringLiteral("TQuickRep_szallitobizonylat_egyedi_67"), "PrinterSzallito");
             if (b) return layout(QStringLiteral("TQuickRep_szallitobizonylat_DUNEL"), "PrinterSzallito");
@@ -249,10 +245,10 @@ NyomtatasValasztas ValasztLayout(int kind, int mod, const NyomtatasKornyezet& en
             return byCode(env.szallito_bizonylat_formatum,
                           {{3, "TQuickRep_szallitobizonylat"}, {1, "TQuickRep_szallitobizonylat2"}},
                           "PrinterSzallito");
-        case 14:
+        case Fajta::FelvasarlasiJegy:
             return layout(QStringLiteral("TQuickRep_felvasarlasijegy"));
-        case 5:
-        case 16: {
+        case Fajta::Szamla:
+        case Fajta::ElolegSzamla: {
             if (env.PrinterSzamla_MATRIX == QLatin1String("1")) return matrixOut(Ut::MatrixSzamla);
             NyomtatasValasztas v;
             if (b) v = layout(QStringLiteral("TQuickRep_szamlabizonylat_DUNEL"), "PrinterSzamla");
@@ -271,42 +267,42 @@ NyomtatasValasztas ValasztLayout(int kind, int mod, const NyomtatasKornyezet& en
             v.szamla = true;
             return v;
         }
-        case 18:
+        case Fajta::ExportSzamla:
             if (env.PrinterSzamla_MATRIX == QLatin1String("1")) return matrixOut(Ut::MatrixSzamla);
             if (e67) return layout(QStringLiteral("TQuickRep_exportszamlabizonylat_egyedi_67"), "PrinterSzamla");
             if (a) return layout(QStringLiteral("TQuickRep_exportszamlabizonylat_PRAD"), "PrinterSzamla");
             return layout(QStringLiteral("TQuickRep_exportszamlabizonylat"), "PrinterSzamla");
-        case 2:
+        case Fajta::BizomanybaAdas:
             return layout(a ? QStringLiteral("TQuickRep_bizomanybaadasbizonylat_PRAD")
                             : QStringLiteral("TQuickRep_bizomanybaadasbizonylat"));
-        case 9:
+        case Fajta::ProformaSzamla:
             return layout(e67 ? QStringLiteral("TQuickRep_proformabizonylat_67")
                               : QStringLiteral("TQuickRep_proformabizonylat"));
-        case 10:
+        case Fajta::Arajanlat:
             if (a) return layout(QStringLiteral("TQuickRep_arajanlat_PRAD"));
             if (env.arajanlat_bizonylat_formatum == 3) return matrixOut(Ut::ArajanlatOpciokkal);
             return byCode(env.arajanlat_bizonylat_formatum,
                           {{1, "TQuickRep_arajanlat2"}, {5, "TQuickRep_arajanlat_egylapos"}}, nullptr);
-        case 11:
+        case Fajta::SzallitoiRendeles:
             if (e69) return layout(QStringLiteral("TQuickRep_kimenomegrendelo_egyedi_69"));
             return layout(a ? QStringLiteral("TQuickRep_kimenomegrendelo_PRAD")
                             : QStringLiteral("TQuickRep_kimenomegrendelo"));
-        case 15:
+        case Fajta::AjanlatKero:
             return layout(QStringLiteral("TQuickRep_arajalatkero"));
-        case 12:
+        case Fajta::VevoiRendeles:
             if (e68) return layout(QStringLiteral("TQuickRep_visszaigazolas_egyedi_68"));
             return layout(a ? QStringLiteral("TQuickRep_visszaigazolas_PRAD")
                             : QStringLiteral("TQuickRep_visszaigazolas"));
-        case 13:
+        case Fajta::ProjektSzallito:
             return layout(e68 ? QStringLiteral("TQuickRep_projektfelhasznalas_egyedi_68")
                               : QStringLiteral("TQuickRep_projektfelhasznalas"));
-        case 17:
+        case Fajta::AtveteliJegy:
             return layout(QStringLiteral("TQuickRep_atveteli_jegy"));
         default:
             return {};
         }
     }
-    if (mod == 2 && oneOf(kind, {101, 102, 104, 105, 106, 107, 118})) {
+    if (mod == 2 && has(kind, KindTrait::Picking)) {
         if (c) return layout(QStringLiteral("TQuickRep_komissio_ZUBO"), "PrinterKomissio");
         if (a) return layout(QStringLiteral("TQuickRep_komissio_PRAD"), "PrinterKomissio");
         if (b) return layout(QStringLiteral("TQuickRep_komissio_DUNEL"), "PrinterKomissio");
@@ -334,9 +330,9 @@ void PrintBizonylat(TDM& dm, const IniFunct::PrintRequest& call)
     const int prev = call.draft ? 1 : 0;
     const int mod = int(call.role);
     int kind = dm.GetRaktarBizonylatFajta(call.kod, prev);
-    if (call.role == IniFunct::PrintRole::Picking && kind < 100) {
+    if (call.role == IniFunct::PrintRole::Picking && kind < Fajta::Komissio) {
         const int source = dm.GetRaktarForrasBizonylatFajta(call.kod, prev);
-        if (source > 100) kind = source;
+        if (source > Fajta::Komissio) kind = source;
     }
     CurrentPrinter = IniFunct::MainTable.Printer;
     const NyomtatasValasztas v = ValasztLayout(kind, mod, readEnvironment(dm));

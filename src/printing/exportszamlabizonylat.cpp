@@ -1,8 +1,10 @@
 #include "printing/exportszamlabizonylat.h"
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_numbers.h"
+#include "data/owner_switches.h"
 #include "data/z_query.h"
 #include "platform/db/dataset.h"
 #include "platform/report/text_metrics.h"
@@ -120,7 +122,7 @@ void TQuickRep_exportszamlabizonylat::Tervez(Report& r)
     sajat("ChildBand_Lang7", [] { return true; });
     sajat("QRBand_Summary", [this] {
         return !IniFunct::RoundDecimals(2, platform::report::decimalOf(Fej(QStringLiteral("kerekites")))).isZero()
-               && m_tulajdonosAdoszam != QLatin1String("90417326-2-13");
+               && !owners::ownerSwitches(m_tulajdonosAdoszam).noRoundingOnExportInvoice;
     });
 
     // The stock-document column follows the export setting.
@@ -157,7 +159,7 @@ void TQuickRep_exportszamlabizonylat::FejSzamitott(Dataset& ds)
 {
     // Only a proforma or an export invoice is named as the source.
     const int fajta = nyugta::Egesz(ds.fieldByName(QStringLiteral("forras_bizonylat_fajta")).value());
-    if (nyugta::Egesz(ds.fieldByName(QStringLiteral("forras_bizonylat_kod")).value()) != 0 && fajta != 9 && fajta != 18)
+    if (nyugta::Egesz(ds.fieldByName(QStringLiteral("forras_bizonylat_kod")).value()) != 0 && fajta != ::kinds::Fajta::ProformaSzamla && fajta != ::kinds::Fajta::ExportSzamla)
         ds.fieldByName(QStringLiteral("forras_bizonylat_leiras")).setValue(QString());
 }
 

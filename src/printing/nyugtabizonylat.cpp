@@ -6,6 +6,7 @@
 #include "data/ini_funct_numbers.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_themes.h"
+#include "data/owner_switches.h"
 #include "data/temp_folder.h"
 #include "data/z_query.h"
 #include "data/services.h"
@@ -365,7 +366,7 @@ void NyugtaKisLayout::QuickRepBeforePrint()
 
     if (m_formatum == 1) {
         QString mozgasnem;
-        if (!m_fej->isEmpty() && s.tulajdonosAdoszam == QLatin1String("90639540-2-13")) {
+        if (!m_fej->isEmpty() && owners::ownerSwitches(s.tulajdonosAdoszam).receiptShowsMovementType) {
             TMozgasnemInfo info;
             m_dm.GetMozgasnemInfo(m_fej->fieldByName(QStringLiteral("mozgasnem_kod")).value().toInt(), info);
             mozgasnem = info.nev;

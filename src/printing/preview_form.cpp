@@ -79,6 +79,9 @@ TPreviewForm::TPreviewForm(const platform::report::Document& doc, PrintSettings&
     bar->addWidget(ComboBoxPrinter);
     for (QRadioButton* r : {RadioButton_xlsexport, RadioButton_email, RadioButton_pdfexport}) bar->addWidget(r);
     SpeedButtonPrint = button(QStringLiteral("Indít"));
+    bar->addStretch();
+    SpeedButtonClose = button(QStringLiteral("Bezárás"));
+    SpeedButtonClose->setObjectName(QStringLiteral("SpeedButtonClose"));
     layout->addLayout(bar);
 
     QRPreview = new PreviewWidget;
@@ -113,6 +116,7 @@ TPreviewForm::TPreviewForm(const platform::report::Document& doc, PrintSettings&
         if (!t.isEmpty()) CurrentPrinter = t;
     });
     connect(SpeedButtonPrint, &QToolButton::clicked, this, &TPreviewForm::Start_print);
+    connect(SpeedButtonClose, &QToolButton::clicked, this, &QWidget::close);
 
     askSaveFile = [this](const QString& filter, const QString&) {
         return QFileDialog::getSaveFileName(this, QString(), QString(), filter);

@@ -68,6 +68,7 @@ public:
     QRadioButton* RadioButton_pdfexport = nullptr;
     QComboBox* ComboBoxPrinter = nullptr;
     QToolButton* SpeedButtonPrint = nullptr;
+    QToolButton* SpeedButtonClose = nullptr; // "Bezárás": closes the preview, as Escape does
 
     void Start_print();
     // The page range from the status bar: click = current .. last page,

@@ -1,6 +1,7 @@
 #include "printing/preview_interface.h"
 
 #include <QtCore/QEventLoop>
+#include <QtWidgets/QApplication>
 
 #include "printing/preview_form.h"
 
@@ -13,7 +14,10 @@ TQRCustomPreviewInterface::TQRCustomPreviewInterface(PrintSettings settings)
 
 TPreviewForm* TQRCustomPreviewInterface::CreateForPrinter(platform::report::Report& report)
 {
-    auto* form = new TPreviewForm(report.layout(), m_settings);
+    // The preview belongs to the window that asked for it: shown over a
+    // modal window (the document entry) it takes the keys, and its Escape
+    // closes it alone.
+    auto* form = new TPreviewForm(report.layout(), m_settings, QApplication::activeModalWidget());
     form->initialCopies = copies ? std::max(1, copies()) : 1;
     form->setWindowState(form->windowState() | Qt::WindowMaximized);
     if (onCreate) onCreate(*form);

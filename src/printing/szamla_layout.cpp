@@ -10,6 +10,7 @@
 #include <QtGui/QImage>
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_numbers.h"
 #include "data/ini_funct_payment_qr.h"
@@ -341,10 +342,10 @@ void SzamlaLayout::fejSzamitott(Dataset& ds)
     if (toInt(ds.fieldByName(QStringLiteral("forras_bizonylat_kod")).value()) != 0) {
         const int fajta = toInt(ds.fieldByName(QStringLiteral("forras_bizonylat_fajta")).value());
         const QString forras = ds.fieldByName(QStringLiteral("forras_bizonylat")).asString();
-        if (fajta == 9)
+        if (fajta == ::kinds::Fajta::ProformaSzamla)
             set("forras_bizonylat_leiras", QStringLiteral("Ez a számla a ") + forras
                                                + QStringLiteral(" számú proforma számla alapján lett kiállítva, tehát Pénzügyileg már RENDEZVE VAN!"));
-        else if (fajta == 5 || fajta == 16 || fajta == 18)
+        else if (::kinds::has(fajta, ::kinds::KindTrait::Invoice))
             set("forras_bizonylat_leiras",
                 QStringLiteral("Ennek a bizonylatnak a ") + forras + QStringLiteral(" számú bizonylat az előzménye!"));
     }

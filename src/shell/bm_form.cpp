@@ -259,9 +259,12 @@ void TBMForm::MentesExecute()
 void TBMForm::closeEvent(QCloseEvent* e)
 {
     if (Mentes->isEnabled()
-        && !platform::ui::confirm(QStringLiteral("Az ablak bezárása a jelenlegi módosítás elvesztésével fog "
-                                                 "járni.\rJóváhagyja a módosítás elhagyását?"),
-                                  QStringLiteral("Folyamatban lévő tranzakció"))) {
+        && platform::ui::askQuestion(QStringLiteral("Az ablak bezárása a jelenlegi módosítás elvesztésével fog "
+                                                    "járni.\rJóváhagyja a módosítás elhagyását?"),
+                                     QStringLiteral("Folyamatban lévő tranzakció"),
+                                     platform::ui::DialogButtons(platform::ui::DialogButton::Yes) | platform::ui::DialogButton::No,
+                                     platform::ui::DialogButton::No) // a hasty Enter keeps the changes
+               != platform::ui::DialogButton::Yes) {
         e->ignore();
         return;
     }

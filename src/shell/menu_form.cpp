@@ -5,6 +5,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
+#include <QtCore/QTimeZone>
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QFontDatabase>
@@ -21,6 +22,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "data/document_kinds.h"
 #include "data/ini_formula.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_forms.h"
@@ -232,9 +234,21 @@ void TMenuForm::buildPanels()
     ClockPanel = panel(central, "ClockPanel");
     ClockPanel->resize(140, 120);
     auto* clock = new QVBoxLayout(ClockPanel);
-    RxClock1 = label(ClockPanel, "RxClock1", QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    // The clock shows the firm's time (Budapest), whatever the machine's
+    // own zone, and ticks every second.
+    const auto firmTime = [] {
+        return QDateTime::currentDateTimeUtc()
+            .toTimeZone(QTimeZone(QByteArrayLiteral("Europe/Budapest")))
+            .toString(QStringLiteral("HH:mm:ss"));
+    };
+    RxClock1 = label(ClockPanel, "RxClock1", firmTime());
     RxClock1->setAlignment(Qt::AlignCenter);
     RxClock1->installEventFilter(this);
+    auto* tick = new QTimer(RxClock1);
+    tick->setObjectName(QStringLiteral("ClockTimer"));
+    tick->setInterval(1000);
+    connect(tick, &QTimer::timeout, RxClock1, [this, firmTime] { RxClock1->setText(firmTime()); });
+    tick->start();
     Label1 = label(ClockPanel, "Label1", QStringLiteral("Komissió érvényesítés"));
     Edit_komissio = new QLineEdit(ClockPanel);
     Edit_komissio->setObjectName(QStringLiteral("Edit_komissio"));
@@ -263,6 +277,11 @@ void TMenuForm::buildPanels()
     SpeedButton3 = new QToolButton(Panel1);
     SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
     SpeedButton3->setText(QStringLiteral("Távsegítség"));
+    // Laid out by layoutPanels at the right, under the button bar, where it
+    // covers no quick-start button.
+    auto* panel1Layout = new QVBoxLayout(Panel1);
+    panel1Layout->setContentsMargins(2, 2, 2, 2);
+    panel1Layout->addWidget(SpeedButton3);
     connect(SpeedButton3, &QToolButton::clicked, this,
             [this] { RunMenuItem(QStringLiteral("vsegtsgkrsinternetentvelrsbiztostsa1")); });
 
@@ -445,6 +464,8 @@ void TMenuForm::layoutPanels()
     FlowPanel_BG->move(FlowPanel_BG->x(), CoolBar2->y() + 68);
     ClockPanel->move(w - 144, h - 200);
     Panel_frissites->move(w - 144, h - 345);
+    Panel1->adjustSize();
+    Panel1->move(w - Panel1->width() - 4, CoolBar2->geometry().bottom() + 4);
 }
 
 void TMenuForm::resizeEvent(QResizeEvent* e)
@@ -635,7 +656,7 @@ void TMenuForm::Edit_komissioEnter()
             return;
         }
         // A goods receipt is only taken into stock; the others go to print.
-        if (fajta == 101) return;
+        if (fajta == ::kinds::Fajta::KomissioBevet) return;
         // On paper, as the main document of its kind; without the program's
         // printer the shared notice of an unbuilt function is shown instead.
         if (const auto printer = app::services().printer) printer->print({.kod = kod});

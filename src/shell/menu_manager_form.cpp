@@ -183,10 +183,13 @@ void TMenuManagerForm::showEvent(QShowEvent* e)
 void TMenuManagerForm::BetoltesExecute()
 {
     if (m_modified
-        && !platform::ui::confirm(
-            QStringLiteral("Az másik munkatárs beállításainak betöltése a jelenlegi módosítások elvesztésével fog "
-                           "járni.\rJóváhagyja a módosítások visszavonását?"),
-            QStringLiteral("Folyamatban lévő tranzakció")))
+        && platform::ui::askQuestion(
+               QStringLiteral("Az másik munkatárs beállításainak betöltése a jelenlegi módosítások elvesztésével fog "
+                              "járni.\rJóváhagyja a módosítások visszavonását?"),
+               QStringLiteral("Folyamatban lévő tranzakció"),
+               platform::ui::DialogButtons(platform::ui::DialogButton::Yes) | platform::ui::DialogButton::No,
+               platform::ui::DialogButton::No) // a hasty Enter keeps the changes
+               != platform::ui::DialogButton::Yes)
         return;
     IniFunct::SetTaggedControlsEnabled(this, false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -360,9 +363,12 @@ void TMenuManagerForm::keyPressEvent(QKeyEvent* e)
 void TMenuManagerForm::closeEvent(QCloseEvent* e)
 {
     if (m_modified
-        && !platform::ui::confirm(QStringLiteral("Az ablak bezárása a jelenlegi módosítások elvesztésével fog "
-                                                 "járni.\rJóváhagyja a módosítások visszavonását?"),
-                                  QStringLiteral("Folyamatban lévő tranzakció"))) {
+        && platform::ui::askQuestion(QStringLiteral("Az ablak bezárása a jelenlegi módosítások elvesztésével fog "
+                                                    "járni.\rJóváhagyja a módosítások visszavonását?"),
+                                     QStringLiteral("Folyamatban lévő tranzakció"),
+                                     platform::ui::DialogButtons(platform::ui::DialogButton::Yes) | platform::ui::DialogButton::No,
+                                     platform::ui::DialogButton::No) // a hasty Enter keeps the changes
+               != platform::ui::DialogButton::Yes) {
         e->ignore();
         return;
     }

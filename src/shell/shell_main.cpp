@@ -5,6 +5,7 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QLockFile>
+#include <QtCore/QSettings>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
 #include <QtNetwork/QLocalServer>
@@ -31,6 +32,7 @@
 #include "items/mennyisegi_egyseg_form.h"
 #include "items/termekdij_form.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/window_placement.h"
 #include "printing/bizonylat_nyomtatas.h"
 #include "documents/registers/bizonylat_fordito_muveletek.h"
 #include "printing/nyugtabizonylat.h"
@@ -347,6 +349,22 @@ int ShellMain(const QStringList& arguments)
         if (outcome == TDMStartOutcome::Connected && dm->ZConnection.isConnected() && dm->CheckProgramVersion()) {
             // 9.
             QApplication::setApplicationDisplayName(QStringLiteral("Velkoran Rendszer 2020"));
+            // Windows open at their design size within the screen, centred,
+            // and then where each user left them.
+            const auto placementFile = [] {
+                return IniFunct::UserSettingsDir() + QStringLiteral("Lumaro_windows.ini");
+            };
+            platform::ui::WindowPlacement placement(
+                {[placementFile](const QString& window) {
+                     QSettings s(placementFile(), QSettings::IniFormat);
+                     return s.value(IniFunct::MainTable.UserId + u'/' + window).toRect();
+                 },
+                 [placementFile](const QString& window, const QRect& geometry) {
+                     if (IniFunct::MainTable.UserId.isEmpty()) return;
+                     QSettings s(placementFile(), QSettings::IniFormat);
+                     s.setValue(IniFunct::MainTable.UserId + u'/' + window, geometry);
+                 }});
+            qApp->installEventFilter(&placement);
             RegisterWindows();
             // Other windows build documents through the entry window's
             // builder; saved documents print through the dispatcher.

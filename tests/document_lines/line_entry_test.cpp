@@ -186,17 +186,24 @@ TEST_F(LineEntryTest, ZeroQuantityAndFreeStockRefusedOnlyOnScreen)
     }
 }
 
-TEST_F(LineEntryTest, NoFreeStockOnScreenUndoesTheNewLine)
+TEST_F(LineEntryTest, NoFreeStockOnScreenKeepsTheTypedLine)
 {
     auto s = session(5, true);
     filled(*s, Nullas);
     EXPECT_EQ(lineDec(*s, "szabad"), D("0"));
+    line(*s, "mennyiseg").setValue(QVariant::fromValue(D("3")));
     m_boxes.expect(kForras);
     EXPECT_THROW(s->MemoryTable.post(), SilentAbort);
-    EXPECT_EQ(s->MemoryTable.state(), DatasetState::Browse);
+    // Refused, not thrown away: still being inserted, as typed, the focus
+    // asked for on the quantity.
+    EXPECT_EQ(s->MemoryTable.state(), DatasetState::Insert);
+    EXPECT_EQ(line(*s, "tetel_kod").asInteger(), Nullas);
+    EXPECT_EQ(lineDec(*s, "mennyiseg"), D("3"));
+    EXPECT_EQ(s->FokuszKeres, QStringLiteral("DBEdit_mennyiseg"));
+    EXPECT_TRUE(s->TetelKodLista.isEmpty());
+    s->MemoryTable.cancel();
     EXPECT_TRUE(s->MemoryTable.isEmpty());
     EXPECT_TRUE(s->EgyediMemoryTable.isEmpty());
-    EXPECT_TRUE(s->TetelKodLista.isEmpty());
 }
 
 TEST_F(LineEntryTest, EkaerNumber)

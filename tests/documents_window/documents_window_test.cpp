@@ -26,6 +26,7 @@
 #include "documents/registers/fo_bizonylatok_listazas.h"
 #include "platform/ui/dataset_model.h"
 #include "support/dialog_script.h"
+#include "support/grid_titles.h"
 #include "support/document_headers.h"
 #include "support/test_dm.h"
 
@@ -415,6 +416,24 @@ TEST_F(DocumentsWindow, TypingOnTheListSearchesTheSortColumn)
     EXPECT_EQ(opened, QStringLiteral("C"));
     EXPECT_EQ(m_form->lista().kod(), 2);
     EXPECT_EQ(m_form->DBGridMAIN->currentIndex().row(), m_form->lista().raktar_mozgas_fej_ZQuery.recNo() - 1);
+}
+
+TEST_F(DocumentsWindow, GridsShowHungarianTitlesAndFiltersReadHungarianDatesUnderTheCLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    m_form.reset();
+    m_form = std::make_unique<TFoBizonylatok_Form>(dm());
+    doc(1, 5);
+    show(5);
+    for (QTableView* grid : {m_form->DBGridMAIN, m_form->DBGridTetel}) {
+        auto* model = static_cast<platform::ui::DatasetModel*>(grid->model());
+        EXPECT_GT(testsupport::expectHungarianTitles(*model), 3) << grid->objectName().toStdString();
+    }
+    m_form->DateTimePicker1->setDate(QDate(2026, 12, 14));
+    EXPECT_EQ(m_form->DateTimePicker1->text(), QStringLiteral("2026.12.14."));
+    EXPECT_EQ(m_form->DateTimePicker2->displayFormat(), QStringLiteral("yyyy.MM.dd."));
+    QLocale::setDefault(before);
 }
 
 } // namespace

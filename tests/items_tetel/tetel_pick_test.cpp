@@ -8,6 +8,8 @@
 #include "items/tetel_ablakok.h"
 #include "items/tetel_form.h"
 #include "items/tetel_pick.h"
+#include "platform/ui/dataset_model.h"
+#include "support/grid_titles.h"
 #include "tetel_fixture.h"
 
 using items::TetelPickKeres;
@@ -121,6 +123,26 @@ TEST_F(TetelPickTest, WindowsOfLaterStepsShowTheNotice)
     EXPECT_FALSE(TetelValaszto::pick({}).picked());
     expect(QStringLiteral("Ez a funkció ebben a változatban még nem érhető el."));
     EXPECT_TRUE(items::TetelAblakok::pick(items::tetelAblakok().afaKulcs, QStringLiteral("1")).isEmpty());
+}
+
+TEST_F(TetelPickTest, TheListShowsHungarianTitlesNoKeysAndCodesWithTheirNames)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    auto* m = form->model();
+    EXPECT_GT(testsupport::expectHungarianTitles(*m), 3);
+    // Sorted A to Z on the first column.
+    QStringList names;
+    for (int r = 0; r < m->rowCount(); ++r) names << m->data(m->index(r, 0)).toString();
+    EXPECT_EQ(names.mid(0, 3), (QStringList{QStringLiteral("Alma"), QStringLiteral("Kalap"), QStringLiteral("Körte")}));
+    // The VAT key and the unit show their names beside the code.
+    for (const char* n : {"DBEdit_afa_kulcs_str", "DBEdit_mennyisegi_egyseg_str"}) {
+        auto* e = form->findChild<QLineEdit*>(QString::fromLatin1(n));
+        ASSERT_NE(e, nullptr) << n;
+        EXPECT_TRUE(e->isReadOnly()) << n;
+        EXPECT_FALSE(e->text().trimmed().isEmpty()) << n;
+    }
+    form->reject();
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "partners/partner_pick.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dataset_model.h"
+#include "support/grid_titles.h"
 #include "platform_ui/typing.h"
 #include "support/dialog_script.h"
 #include "support/test_dm.h"
@@ -578,6 +579,16 @@ TEST_F(PartnerWindowTest, CtrlWithTheWheelSizesTheGridFontNotBelowFourPoints)
     EXPECT_EQ(form->DBGridMAIN->font().pointSize(), 4);
     wheel(-1, Qt::NoModifier); // scrolls, the font stays
     EXPECT_EQ(form->DBGridMAIN->font().pointSize(), 4);
+}
+
+TEST_F(PartnerWindowTest, TheListOpensSortedWithHungarianTitlesAndNoKeys)
+{
+    showForm();
+    auto* m = form->model();
+    EXPECT_GT(testsupport::expectHungarianTitles(*m), 3);
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Név"));
+    EXPECT_EQ(names().mid(0, 3), (QStringList{QStringLiteral("Alfa Kft"), QStringLiteral("Béta Bt"), QStringLiteral("Delta Kft")}));
+    form->close();
 }
 
 } // namespace

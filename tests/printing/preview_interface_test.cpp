@@ -1,5 +1,8 @@
 #include <QtCore/QTimer>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QSpinBox>
 #include <gtest/gtest.h>
 
@@ -66,6 +69,38 @@ TEST_F(PreviewInterfaceTest, ModalPreviewReturnsWhenClosed)
     QPointer<QWidget> result = report.PreviewModal();
     EXPECT_TRUE(wasModal);
     EXPECT_TRUE(result.isNull());
+}
+
+TEST_F(PreviewInterfaceTest, APreviewOverAModalWindowIsItsOwnAndEscapeClosesOnlyIt)
+{
+    TQRCustomPreviewInterface preview(PrintSettings{});
+    setPreviewInterface(&preview);
+    QDialog invoice;
+    invoice.setObjectName(QStringLiteral("RaktarmozgasForm"));
+    invoice.setModal(true);
+    invoice.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&invoice));
+    QPointer<QWidget> shown = report.Preview();
+    ASSERT_TRUE(shown);
+    // Owned by the modal window, so the window manager lets it take the keys.
+    EXPECT_EQ(shown->parentWidget(), &invoice);
+    EXPECT_TRUE(shown->isWindow());
+    QTest::keyClick(shown.data(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_TRUE(invoice.isVisible());
+
+    // The close button does the same.
+    QPointer<QWidget> again = report.Preview();
+    auto* form = qobject_cast<TPreviewForm*>(again.data());
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(form->SpeedButtonClose, nullptr);
+    EXPECT_EQ(form->SpeedButtonClose->text(), QStringLiteral("Bezárás"));
+    QTest::mouseClick(form->SpeedButtonClose, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(again.isNull());
+    EXPECT_TRUE(invoice.isVisible());
+    invoice.hide();
 }
 
 } // namespace

@@ -61,7 +61,7 @@ public:
     {
         // The firm as a new customer gets it: schema, seed and the demo data.
         m_conn = m_db.connect();
-        for (const auto& f : testsupport::sourceSqlFiles("demo")) exec(testsupport::readSourceFile(f));
+        for (const auto& f : testsupport::demoSqlFiles()) exec(testsupport::readSourceFile(f));
         exec("UPDATE munkatars SET pass = '" + platform::hashPassword("admin").toStdString() + "' WHERE userid = 'admin'");
         // What the settings windows of a later version would set.
         exec("UPDATE _setup_main SET szamla_peldanyszam = 2, kedvezmeny_reszletezes_a_fobizonylaton = 1");

@@ -12,7 +12,6 @@ namespace {
 
 TEST_F(Road, OneInvoiceFromLoginToExit)
 {
-    boxes.expect({"Valószínűleg nincs internet", DialogButton::Ok, ScriptedDialogService::Match::Contains, {}});
     testsupport::StageChecker stage(m_conn, {"partner", "tetel", "tetel_egysegar"});
     // The throwaway cluster is the database server: no local one to start.
     app::services().startLocalPgServer = [] {};

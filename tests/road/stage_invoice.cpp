@@ -238,11 +238,9 @@ void StageInvoice(Road& road)
             p.DBGridMAIN->setFocus();
             QTest::keyClick(p.DBGridMAIN, Qt::Key_Return);
         });
-        // The partner of stage 2 has no country, and the firm's postal-code
-        // register is empty: the window says what it assumes.
-        road.boxes.expect(QStringLiteral("Az ország adat nincs megadva a partner adatlapján!\rÍgy a program automatikusan "
-                                         "magyarországiként fogja kezelni a partnert!"),
-                          DialogButton::Ok);
+        // The partner of stage 2 is Hungarian (the firm's country register
+        // knows its country), but its postal code is not in the firm's
+        // postal-code register: the window says so.
         road.boxes.expect(QStringLiteral("A vevő irányítószáma nem azonosítható magyarországi irányítószámként."),
                           DialogButton::Ok);
         QTest::mouseClick(static_cast<QToolButton*>(form.control(QStringLiteral("SpeedButton_Partner"))), Qt::LeftButton);
@@ -373,8 +371,9 @@ void StageInvoice(Road& road)
                                   testsupport::RowMatch{{"keszlet", now}, {"szabad", now}, {"atl_mennyiseg", now}});
         };
         const auto [terko, terkoNow] = stock(road.state.item, "7.0000");
-        const auto [kaveRow, kaveNow] = stock(kave, "18.0000");
-        const auto [tejRow, tejNow] = stock(tej, "15.0000");
+        // The demo items' opening stock and stage 4's receipt, less the invoice's.
+        const auto [kaveRow, kaveNow] = stock(kave, "68.0000");
+        const auto [tejRow, tejNow] = stock(tej, "95.0000");
         EXPECT_TRUE(stage.end(
             StageExpectation()
                 .added("raktar_mozgas_fej", {{{"bizonylat_fajta", "5"},

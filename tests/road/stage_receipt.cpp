@@ -79,9 +79,8 @@ void StageGoodsReceipt(Road& road)
             QTest::keyClick(partners.Edit_nev, Qt::Key_Return);
             QTest::keyClick(partners.DBGridMAIN, Qt::Key_Return);
         });
-        // Without the maker's reference tables the firm knows no countries.
-        road.boxes.expect({"Az ország adat nincs megadva a partner adatlapján!", DialogButton::Ok,
-                           ScriptedDialogService::Match::Contains, "Ország hiányzik."});
+        // A demo partner: its country is in the firm's country register, so
+        // no box.
         QTest::mouseClick(form.control(QStringLiteral("SpeedButton_Partner")), Qt::LeftButton);
         EXPECT_EQ(form.DBEdit_partner_nev->text().toStdString(), "Alföldi Élelmiszer Zrt.");
         // The movement type and the warehouse the goods go into.
@@ -130,6 +129,17 @@ void StageGoodsReceipt(Road& road)
                                      {"szabad", quantity},
                                      {"atl_atlagar", cost}};
     };
+    // A demo item's stock after the receipt: its opening stock (coffee 50 at
+    // 1190, milk 80 at 260) and the receipt's, at their average cost.
+    auto grown = [&](const std::string& item, const char* quantity, const char* cost) {
+        return std::make_pair(testsupport::RowMatch{{"tetel_kod", item}, {"raktar_kod", central}},
+                              testsupport::RowMatch{{"keszlet", quantity},
+                                                    {"szabad", quantity},
+                                                    {"atl_mennyiseg", quantity},
+                                                    {"atl_atlagar", cost}});
+    };
+    const auto [coffeeRow, coffeeNow] = grown(coffee, "70.0000", "1207.1429");
+    const auto [milkRow, milkNow] = grown(milk, "100.0000", "262.0000");
     EXPECT_TRUE(road.checker->end(
         StageExpectation()
             .added("raktar_mozgas_fej", {{{"bizonylat_fajta", "1"},
@@ -145,9 +155,10 @@ void StageGoodsReceipt(Road& road)
             .added("raktar_mozgas", {line(paving, "10.0000", "6000.00", "600.0000"),
                                      line(coffee, "20.0000", "25000.00", "1250.0000"),
                                      line(milk, "20.0000", "5400.00", "270.0000")})
-            // The first stock of each item in the warehouse.
-            .added("tetel_raktar", {stock(paving, "10.0000", "600.0000"), stock(coffee, "20.0000", "1250.0000"),
-                                    stock(milk, "20.0000", "270.0000")})
+            // The new item's first stock in the warehouse; the demo items' grows.
+            .added("tetel_raktar", {stock(paving, "10.0000", "600.0000")})
+            .changed("tetel_raktar", coffeeRow, coffeeNow)
+            .changed("tetel_raktar", milkRow, milkNow)
             // Each item's last purchase price and its day.
             .changed("tetel", {{"kod", paving}},
                      {{"utolsobeszerzesiar", "600.0000"}, {"utolsobeszerzesiar_alap", "600.0000"},

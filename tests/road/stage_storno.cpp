@@ -25,9 +25,11 @@ void StageStorno(Road& road)
     const std::string& invoice = road.state.invoice;
     // What the invoice took from stock, and what its cash row took in.
     const std::string lines = "SELECT tetel_kod, mennyiseg FROM raktar_mozgas WHERE fej_kod = " + invoice;
-    // The counters as the invoice left them.
+    // This year's counters as the invoice left them (the demo's opening stock
+    // took numbers of last year's stock series).
     const auto counter = [&](int fajta) {
-        return road.scalar("SELECT szam FROM szszb_max WHERE bizonylat_fajta = " + std::to_string(fajta));
+        return road.scalar("SELECT szam FROM szszb_max WHERE ev = extract(year FROM current_date) AND bizonylat_fajta = " +
+                           std::to_string(fajta));
     };
     EXPECT_EQ(counter(5), "1");
     EXPECT_EQ(counter(1), "2");

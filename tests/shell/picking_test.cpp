@@ -62,7 +62,7 @@ protected:
         void print(const IniFunct::PrintRequest& r) override
         {
             printed << r.kod;
-            EXPECT_EQ(r.role, IniFunct::PrintRole::Main);
+            EXPECT_EQ(r.role, IniFunct::PrintRole::Document);
             EXPECT_FALSE(r.group);
             EXPECT_EQ(r.kind, IniFunct::PrintKind::Paper);
             EXPECT_FALSE(r.draft);

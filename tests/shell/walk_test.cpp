@@ -129,7 +129,6 @@ private:
 
 TEST_F(Walk, ASuperuserWalksTheWholeMenuAndARestrictedUserOnlyItsOwn)
 {
-    boxes.expect({"Valószínűleg nincs internet", DialogButton::Ok, ScriptedDialogService::Match::Contains, {}});
     answerLogin("admin", "titok");
     int serverStarts = 0, serverStops = 0;
     app::services().startLocalPgServer = [&] { ++serverStarts; };

@@ -10,9 +10,12 @@ class InfoDatabase {
 public:
     InfoDatabase() : m_session("startup_info", false)
     {
-        for (const auto& f : testsupport::sourceSqlFiles("info")) m_session.script(testsupport::readSourceFile(f));
+        for (const char* folder : {"info", "info/reference"})
+            for (const auto& f : testsupport::sourceSqlFiles(folder)) m_session.script(testsupport::readSourceFile(f));
     }
     testsupport::SqlSession& session() { return m_session; }
+    // The number of rows of a table of the stand-in.
+    std::string count(const std::string& table) { return m_session.scalar("SELECT count(*) FROM " + table); }
     void pointSettingsHere()
     {
         const auto& s = testsupport::serverParams();
@@ -50,21 +53,24 @@ TEST_F(ReferenceTables, OnlyEmptyTablesAreCopiedAndOnlyTheirSequencesReset)
     info.session().scalar("INSERT INTO wsh_co_city (cit_id, cit_zip, cit_name, cit_lat) VALUES (77, '1234', 'Pest''i', 47.125)");
 
     dm->whs_tabla_teszt();
-    EXPECT_EQ(sql("SELECT count(*) FROM wsh_co_city"), "5");
+    const std::string cities = info.count("wsh_co_city");
+    EXPECT_EQ(sql("SELECT count(*) FROM wsh_co_city"), cities);
     EXPECT_EQ(sql("SELECT cit_name || ' ' || cit_lat FROM wsh_co_city WHERE cit_id = 77"), "Pest'i 47.125");
-    EXPECT_EQ(sql("SELECT count(*) FROM wsh_co_country"), "4");
-    EXPECT_EQ(sql("SELECT ctr_longname FROM wsh_co_country WHERE ctr_id = 4"), "Côte d'Ivoire-i Köztársaság");
+    EXPECT_EQ(sql("SELECT count(*) FROM wsh_co_country"), info.count("wsh_co_country"));
+    EXPECT_EQ(sql("SELECT ctr_name_en FROM wsh_co_country WHERE ctr_country_code = 'CI'"), "Côte d'Ivoire");
+    EXPECT_EQ(sql("SELECT ctr_name FROM wsh_co_country WHERE ctr_country_code = 'HU'"), "Magyarország");
     EXPECT_EQ(sql("SELECT count(*) FROM wsh_co_county"), "1");
     EXPECT_EQ(sql("SELECT last_value FROM wsh_co_county_cty_id_seq"), "500");
     EXPECT_EQ(sql("SELECT last_value FROM wsh_co_city_cit_id_seq"), "77");
-    EXPECT_EQ(sql("SELECT last_value FROM wsh_co_country_ctr_id_seq"), "4");
+    EXPECT_EQ(sql("SELECT last_value FROM wsh_co_country_ctr_id_seq"),
+              info.session().scalar("SELECT max(ctr_id) FROM wsh_co_country"));
     EXPECT_EQ(sql("SELECT count(*) FROM wsh_co_right"), "4");
     EXPECT_EQ(sql("SELECT count(*) FROM wsh_co_township"), "2");
 
     // the second start copies nothing
     info.session().scalar("INSERT INTO wsh_co_city (cit_id, cit_name) VALUES (78, 'Új')");
     dm->whs_tabla_teszt();
-    EXPECT_EQ(sql("SELECT count(*) FROM wsh_co_city"), "5");
+    EXPECT_EQ(sql("SELECT count(*) FROM wsh_co_city"), cities);
 }
 
 TEST_F(ReferenceTables, AFailingRowLeavesItsTableEmptyForTheNextStart)
@@ -73,7 +79,7 @@ TEST_F(ReferenceTables, AFailingRowLeavesItsTableEmptyForTheNextStart)
     info.session().scalar("INSERT INTO wsh_co_right (rig_id, rig_name, rig_weight) VALUES (9, 'tanya', 'nehéz')");
     dm->whs_tabla_teszt();
     EXPECT_EQ(sql("SELECT count(*) FROM wsh_co_right"), "0");
-    EXPECT_EQ(sql("SELECT count(*) FROM wsh_co_city"), "4");
+    EXPECT_EQ(sql("SELECT count(*) FROM wsh_co_city"), info.count("wsh_co_city"));
     EXPECT_EQ(sql("SELECT count(*) FROM wsh_co_township"), "2");
 
     info.session().scalar("DELETE FROM wsh_co_right WHERE rig_id = 9");
@@ -96,7 +102,7 @@ TEST_F(ReferenceTables, TheStartCopiesThemAndGoesOnWhenTheStandInIsDown)
     ini.setValue("Maker", "InfoPassword", QString::fromStdString(s.password));
     ini.save(true);
     EXPECT_EQ(dm->DataModuleCreate(), TDMStartOutcome::Connected);
-    EXPECT_EQ(sql("SELECT count(*) FROM wsh_co_city"), "4");
+    EXPECT_EQ(sql("SELECT count(*) FROM wsh_co_city"), info.count("wsh_co_city"));
     EXPECT_FALSE(dm->ZConnection_info.isConnected());
 
     sql("DELETE FROM wsh_co_city");

@@ -28,9 +28,9 @@ TEST_F(StartupTest, WithoutAConnectionFileTheEmptyWindowComesAndCancelEndsIt)
     EXPECT_EQ(shownValues.Database, "");
     EXPECT_EQ(shownValues.Port, "");
     EXPECT_FALSE(dm->ZConnection.isConnected());
-    // Without settings there are no echo services either.
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].text.startsWith("Valószínűleg nincs internet, a "));
+    // Without settings there are no echo services either: nothing to ask,
+    // and no warning naming no server.
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? std::string() : boxes.front().text.toStdString());
     EXPECT_FALSE(QFile::exists(userDir() + "Lumaro.ini"));
     EXPECT_EQ(sql("SELECT count(*) FROM partner WHERE partner_tipus = 3"), "0");
 }
@@ -125,6 +125,18 @@ TEST_F(StartupTest, NoPublicAddressGivesTheTwoLineWarningNamingBothEchoServers)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, kNoInternetWarning);
     EXPECT_FALSE(MainTable.InternetOk);
+}
+
+TEST_F(StartupTest, WithoutEchoServersNothingIsAskedAndNothingWarns)
+{
+    maker = {{"WebServer", ""}, {"EchoService", ""}};
+    writeConnectionFile();
+    EXPECT_EQ(dm->DataModuleCreate(), TDMStartOutcome::Connected);
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? std::string() : boxes.front().text.toStdString());
+    EXPECT_TRUE(web.requests().isEmpty());
+    EXPECT_TRUE(echo.requests().isEmpty());
+    EXPECT_FALSE(MainTable.InternetOk);
+    EXPECT_EQ(MainTable.PublicIP, "");
 }
 
 TEST_F(StartupTest, AMissingOwnerPartnerIsCreatedAndLinkedAndShippingIsLeftAlone)

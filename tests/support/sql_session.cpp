@@ -85,6 +85,13 @@ std::vector<std::filesystem::path> sourceSqlFiles(const std::string& folder)
     return files;
 }
 
+std::vector<std::filesystem::path> demoSqlFiles()
+{
+    std::vector<std::filesystem::path> files = sourceSqlFiles("info/reference");
+    for (auto& f : sourceSqlFiles("demo")) files.push_back(std::move(f));
+    return files;
+}
+
 std::string readSourceFile(const std::filesystem::path& path)
 {
     const std::filesystem::path full = path.is_absolute() ? path : std::filesystem::path(LUMARO_SOURCE_DIR) / path;

@@ -52,6 +52,10 @@ private:
 
 // The *.sql files of database/<folder> in the source tree, in loading order.
 std::vector<std::filesystem::path> sourceSqlFiles(const std::string& folder);
+// What scripts/run loads after schema and seed for the demo firm, in its
+// order: the reference tables it shares with the information database's
+// stand-in (database/info/reference), then database/demo.
+std::vector<std::filesystem::path> demoSqlFiles();
 
 // Contents of a file: a path relative to the source tree
 // ("database/seed/02_reference.sql") or an absolute one. Throws when it

@@ -20,13 +20,6 @@ using platform::db::SilentAbort;
 
 namespace {
 
-bool among(int value, std::initializer_list<int> set)
-{
-    for (int v : set)
-        if (v == value) return true;
-    return false;
-}
-
 int intField(platform::db::Dataset& t, const char* name)
 {
     platform::db::Field* f = t.findField(QString::fromLatin1(name));
@@ -139,43 +132,56 @@ void DocumentSession::BizonylatGombokTiltasa()
     // 1.
     if (!vanTetel) {
         for (const TipusMenu& m : kTipusMenuk) byMenu(m.kind);
-        for (int k : {13, 14, 17, 18, 118}) show(k, false);
+        for (int k : {Fajta::ProjektSzallito, Fajta::FelvasarlasiJegy, Fajta::AtveteliJegy, Fajta::ExportSzamla,
+                      Fajta::KomissioExport})
+            show(k, false);
     } else {
         // 2.
         for (int kind : BizonylatFajta::buttonKinds())
-            if (kind != 25) show(kind, false);
-        if (among(pressed, {1, 2, 6, 11, 13, 14, 17, 18, 101, 102, 106, 118})) show(pressed, true);
-        if (among(pressed, {3, 4, 5, 7, 9, 10, 12, 15, 16, 104, 105, 107}) && GyujtottSzallitok.isEmpty()) {
+            if (kind != Fajta::Munkalap) show(kind, false);
+        if (has(pressed, KindTrait::StripKeepsPressed)) show(pressed, true);
+        if (has(pressed, KindTrait::StripOffersSiblings) && GyujtottSzallitok.isEmpty()) {
             auto offer = [&](int kind, bool allowed) {
                 show(kind, allowed && menuLathato(tipusMenuPont(kind)) && (!KulsoFeltoltes || kind == pressed));
             };
-            for (int k : {7, 107, 3, 4, 104}) offer(k, !SzallitorolTetelVan);
-            for (int k : {5, 105, 9, 10, 11, 12, 15, 16}) offer(k, true);
+            for (int k : {Fajta::RaktariKiadas, Fajta::KomissioKiadas, Fajta::Nyugta, Fajta::Szallito,
+                          Fajta::KomissioSzallito})
+                offer(k, !SzallitorolTetelVan);
+            for (int k : {Fajta::Szamla, Fajta::KomissioSzamla, Fajta::ProformaSzamla, Fajta::Arajanlat,
+                          Fajta::SzallitoiRendeles, Fajta::VevoiRendeles, Fajta::AjanlatKero, Fajta::ElolegSzamla})
+                offer(k, true);
         }
-        if (pressed == 25) TipusGombok[16].engedelyezett = false;
+        if (pressed == Fajta::Munkalap) TipusGombok[16].engedelyezett = false;
     }
     // 3.
     if (BizomanyosMod) {
-        for (int k : {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 17, 18, 102, 104, 105, 106, 107, 118}) show(k, false);
+        for (int k : {Fajta::RaktariBevet, Fajta::BizomanybaAdas, Fajta::Nyugta, Fajta::Szallito, Fajta::Szamla,
+                      Fajta::RaktarkoziMozgas, Fajta::RaktariKiadas, Fajta::ProformaSzamla, Fajta::Arajanlat,
+                      Fajta::SzallitoiRendeles, Fajta::VevoiRendeles, Fajta::ProjektSzallito, Fajta::FelvasarlasiJegy,
+                      Fajta::AjanlatKero, Fajta::AtveteliJegy, Fajta::ExportSzamla, Fajta::KomissioBizomany,
+                      Fajta::KomissioSzallito, Fajta::KomissioSzamla, Fajta::KomissioRaktarkozi, Fajta::KomissioKiadas,
+                      Fajta::KomissioExport})
+            show(k, false);
         TipusGombok[16].engedelyezett = false;
     }
     // 4.
     const int fejFajta = header("bizonylat_fajta").toInt();
-    SzallitoGombLathato = among(fejFajta, {3, 5, 11, 16, 18}) && header("partner_kod").toInt() != 0
+    SzallitoGombLathato = has(fejFajta, KindTrait::SupplierButtonShown) && header("partner_kod").toInt() != 0
                           && header("forras_raktar_kod").toInt() != 0 && !BizomanyosMod;
     // 5.
     if (setup("kizarolagos_raktar") == 1)
-        for (int k : {6, 2, 106, 102}) show(k, false);
+        for (int k : {Fajta::RaktarkoziMozgas, Fajta::BizomanybaAdas, Fajta::KomissioRaktarkozi, Fajta::KomissioBizomany})
+            show(k, false);
     // 6.
     const int kind = m_profileKind;
-    if (!vanTetel || (kind == 12 && ElozmenyKod != 0)) {
+    if (!vanTetel || (kind == Fajta::VevoiRendeles && ElozmenyKod != 0)) {
         setActionEnabled(QStringLiteral("SpeedButton_deviza"), true);
         bool mn = true;
         if (const char* s = mozgasnemSetting(kind)) mn = setup(s) == 1;
-        if (kind == 25) mn = false;
+        if (kind == Fajta::Munkalap) mn = false;
         setControlEnabled("DBLookupComboBox_mn", mn);
     } else {
-        setControlEnabled("DBLookupComboBox_mn", kind == 3);
+        setControlEnabled("DBLookupComboBox_mn", kind == Fajta::Nyugta);
         setControlEnabled("DBLookupComboBox_forras", false);
         setControlEnabled("DBLookupComboBox_cel", false);
         setActionEnabled(QStringLiteral("SpeedButton_deviza"), false);
@@ -184,10 +190,10 @@ void DocumentSession::BizonylatGombokTiltasa()
     setControlEnabled("SpeedButton_forras_raktar_partner", controlEnabled(QStringLiteral("DBLookupComboBox_forras")));
     setControlEnabled("SpeedButton_cel_raktar_partner", controlEnabled(QStringLiteral("DBLookupComboBox_cel")));
     bool partner = true;
-    if (kind == 3) partner = setup("nyugta_partnermezo_modosithato") == 1;
-    else if (kind == 10) partner = setup("arajanlat_partnermezo_modosithato") == 1;
-    else if (kind == 13) partner = setup("projektszallito_partnermezo_modosithato") == 1;
-    if (among(kind, {2, 102, 6, 106}) || BizomanyosMod) partner = false;
+    if (kind == Fajta::Nyugta) partner = setup("nyugta_partnermezo_modosithato") == 1;
+    else if (kind == Fajta::Arajanlat) partner = setup("arajanlat_partnermezo_modosithato") == 1;
+    else if (kind == Fajta::ProjektSzallito) partner = setup("projektszallito_partnermezo_modosithato") == 1;
+    if (has(kind, KindTrait::BetweenWarehouses) || BizomanyosMod) partner = false;
     setControlEnabled("SpeedButton_Partner", partner);
     emit gombokValtoztak();
 }
@@ -218,7 +224,7 @@ void DocumentSession::tetel_mezok_aktivalasa()
     const bool raklap = !szszb;
     if (!raklap)
         for (const char* c : {"DBEdit_raklap", "Label_raklap"}) v.rejtett.insert(QString::fromLatin1(c));
-    const bool ekaer = !szszb && among(header("bizonylat_fajta").toInt(), {2, 4, 5, 18, 102, 105, 118});
+    const bool ekaer = !szszb && has(header("bizonylat_fajta").toInt(), KindTrait::EkaerReported);
     if (!ekaer)
         for (const char* c : {"DBEdit_ekaer_szam", "Label_ekaer"}) v.rejtett.insert(QString::fromLatin1(c));
     v.megjegyzesLevonas = raklap ? 424 : (ekaer ? 337 : 207);
@@ -237,8 +243,8 @@ void DocumentSession::MemoryTableAfterScroll()
         osszeg = false;
     // 2.
     const bool csakForras = header("forras_raktar_kod").toInt() != 0 && header("cel_raktar_kod").toInt() == 0;
-    if (aktiv && (csakForras || among(kind, {2, 9, 10, 11, 12, 15, 17, 25, 102}))
-        && intField(MemoryTable, "fobizonylaton_nem_jelenik_meg") == 1 && kind != 1 && kind != 101)
+    if (aktiv && (csakForras || has(kind, KindTrait::PricedWithoutSource))
+        && intField(MemoryTable, "fobizonylaton_nem_jelenik_meg") == 1 && !isOrPicks(kind, Fajta::RaktariBevet))
         osszeg = false;
     // 3.
     v.szallitoSzamaTipp = aktiv ? textField(MemoryTable, "szallitos_hivszam") : QString();
@@ -355,7 +361,9 @@ void DocumentSession::TeljesTorlesExecute()
     setActionEnabled(name, false);
     auto ujra = qScopeGuard([&] { setActionEnabled(name, true); });
     if (platform::ui::askQuestion(QStringLiteral("Nem rögzített bizonylat van a panelon, valóban törölni kívánja?"),
-                                  platform::ui::dialogCaption())
+                                  platform::ui::dialogCaption(),
+                                  platform::ui::DialogButtons(platform::ui::DialogButton::Yes) | platform::ui::DialogButton::No,
+                                  platform::ui::DialogButton::No)
         != platform::ui::DialogButton::Yes)
         throw SilentAbort();
     ClearTempTable();

@@ -27,39 +27,6 @@ namespace {
 using platform::Decimal;
 using platform::ui::DialogButton;
 
-// Behaviours some owner firms asked for, by the owner's tax number.
-enum class Kapcsolo {
-    FelvasarlasiJegyHianyTiltja,  // a purchase ticket with missing personal data is refused
-    KeszpenzMegerosites,          // a cash invoice or receipt is confirmed
-    FizetesmodMegerosites,        // the payment method of an invoice or receipt is confirmed
-    ProjektNelkulKerdesNelkul,    // no question about a document without a project
-    KpForgalomKijelzes,           // the month's cash turnover is shown below the limit
-    SzamlaOsszesitoUzenet,        // a summary of an invoice sent by e-mail
-    EgysegarEllenorzes,           // the selling prices are reviewed after a goods receipt
-};
-
-struct KapcsoloSor {
-    Kapcsolo kapcsolo;
-    const char* adoszam;
-};
-
-constexpr KapcsoloSor kKapcsolok[] = {
-    {Kapcsolo::FelvasarlasiJegyHianyTiltja, "91073981-2-13"},
-    {Kapcsolo::KeszpenzMegerosites, "90639540-2-13"},
-    {Kapcsolo::FizetesmodMegerosites, "90962871-2-13"},
-    {Kapcsolo::ProjektNelkulKerdesNelkul, "90851764-2-13"},
-    {Kapcsolo::KpForgalomKijelzes, "91073981-2-13"},
-    {Kapcsolo::SzamlaOsszesitoUzenet, "91418337-2-13"},
-    {Kapcsolo::EgysegarEllenorzes, "90639540-2-13"},
-};
-
-bool kapcsolo(const DocumentSettings& s, Kapcsolo k)
-{
-    for (const KapcsoloSor& sor : kKapcsolok)
-        if (sor.kapcsolo == k && s.tulajdonosAdoszam == QLatin1String(sor.adoszam)) return true;
-    return false;
-}
-
 const QString kRogzitesiHiba = QStringLiteral("Rögzítési hiba");
 const QString kKvotaFelirat = QStringLiteral("Partner kvóta rendszer.");
 const QString kFizmodFelirat = QStringLiteral("Fizetésmód megerősítés");
@@ -67,15 +34,15 @@ const QDate kLegkorabbiDatum(2010, 1, 1);
 const Decimal kKpForgalmiHatar(1500000);
 
 // The kinds whose partner may be a collective one (one-off buyers).
-bool gyujtoElfogadott(int kind) { return oneOf(kind, {3, 5, 16, 18, 105, 118}); }
+bool gyujtoElfogadott(int kind) { return has(kind, KindTrait::ReceiptOrInvoice); }
 
 // Whether a partner of type `tipus` may stand on `kind`.
 bool tipusElfogadott(int kind, int tipus, bool bizomanyos)
 {
-    if (oneOf(kind, {3, 4, 5, 7, 9, 10, 12, 13, 16, 18, 25, 104, 105, 118}) && oneOf(tipus, {1, 3, 5})) return true;
-    if (oneOf(kind, {6, 106}) && tipus == 4) return true;
-    if ((oneOf(kind, {2, 102}) || bizomanyos) && tipus == 5) return true;
-    if (oneOf(kind, {1, 7, 11, 14, 15, 17, 101, 107}) && oneOf(tipus, {2, 3, 5})) return true;
+    if (has(kind, KindTrait::CustomerPartnerOnSave) && oneOf(tipus, {1, 3, 5})) return true;
+    if (isOrPicks(kind, Fajta::RaktarkoziMozgas) && tipus == 4) return true;
+    if ((isOrPicks(kind, Fajta::BizomanybaAdas) || bizomanyos) && tipus == 5) return true;
+    if (has(kind, KindTrait::SupplierPartnerOnSave) && oneOf(tipus, {2, 3, 5})) return true;
     return false;
 }
 
@@ -119,7 +86,7 @@ bool DocumentSession::KvotaTeszt(bool Force)
     HitelKeretFizmodKod = fizmod;
 
     const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
-    if (!oneOf(kind, {2, 4, 5, 9, 12, 16, 18, 102, 104, 105, 118})) {
+    if (!has(kind, KindTrait::CreditLimitChecked)) {
         HitelKeretEredmeny = true;
         return true;
     }
@@ -146,7 +113,7 @@ bool DocumentSession::KvotaTeszt(bool Force)
     case 1: {
         TFizmodInfo fm;
         m_dm.GetFizmodInfo(fizmod, QString(), fm);
-        if (oneOf(kind, {2, 4, 102, 104}) || fm.halasztott_fizetesu != 0) {
+        if (has(kind, KindTrait::PaidLater) || fm.halasztott_fizetesu != 0) {
             platform::ui::showMessage(
                 QStringLiteral("A partner kizárólag azonnali fizetésű vásárlásra jogosult a kvóta státusza alapján!"),
                 kKvotaFelirat);
@@ -180,7 +147,7 @@ bool DocumentSession::Partner_kp_forgalom_teszt(bool Ask)
                                   : Decimal(0);
     const Decimal osszes = forgalom + bizonylat.rounded(0, platform::RoundingMode::HalfEven);
     if (osszes <= kKpForgalmiHatar) {
-        if (kapcsolo(m_settings, Kapcsolo::KpForgalomKijelzes) && forgalom > Decimal(0))
+        if (owner().showCashTurnover && forgalom > Decimal(0))
             showInfo(QStringLiteral("Tárgyhavi készpénzes forgalom ezen bizonylat nélkül:\r\r")
                          + platform::formatNumber(QStringLiteral("#,##0"), forgalom) + QStringLiteral(",-"),
                      QString());
@@ -242,41 +209,41 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
         m_dm.GetFizmodInfo(fizmodKod, QString(), fm);
 
         // 3.
-        if ((kind == 4 || kind == 104) && p.szallitolevel_tiltasa == 1)
+        if (isOrPicks(kind, Fajta::Szallito) && p.szallitolevel_tiltasa == 1)
             return elutasit(QStringLiteral("Ennél a partnernél a szállítólevél készítés letíltásra került!"),
                             QStringLiteral("Szállítólevél nem készíthető"));
 
         // 4. A purchase ticket needs the seller's personal data.
-        if (kind == 14) {
+        if (kind == Fajta::FelvasarlasiJegy) {
             const QString hianyzik = felvasarlasiJegyHianyzoAdatok(p, false);
             if (!hianyzik.isEmpty()) {
                 const QString text =
                     QStringLiteral("Hiányzó partner adatokkal felvásárlási jegy nem készíthető!\r\rHiányzó adatmezők: \r")
                     + hianyzik;
-                if (kapcsolo(m_settings, Kapcsolo::FelvasarlasiJegyHianyTiltja))
+                if (owner().purchaseTicketNeedsPersonalData)
                     return elutasit(text, QStringLiteral("Adat hiányzik."));
                 showInfo(text, QStringLiteral("Adat hiányzik."));
             }
         }
 
         // 5. A saved work sheet saved again asks for its status.
-        if (kind == 25 && ElozmenyKod != 0) {
+        if (kind == Fajta::Munkalap && ElozmenyKod != 0) {
             fokusz("DBGridMAIN");
             if (!mentesDialogusok.munkalapStatusz || !mentesDialogusok.munkalapStatusz()) return false;
         }
 
         // 6.
-        if (kapcsolo(m_settings, Kapcsolo::KeszpenzMegerosites) && fizmodKod == 1 && oneOf(kind, {3, 5, 105})
+        if (owner().confirmCashPayment && fizmodKod == 1 && has(kind, KindTrait::ReceiptOrPlainInvoice)
             && !megerosit(QStringLiteral("A készítendő bizonylat készpénzes lesz!\r\rA bizonylatot ennek ellenére létrehozza?"),
                           kFizmodFelirat))
             return false;
         // 7.
-        if (kapcsolo(m_settings, Kapcsolo::FizetesmodMegerosites) && oneOf(kind, {3, 5, 105})
+        if (owner().confirmPaymentMethod && has(kind, KindTrait::ReceiptOrPlainInvoice)
             && !megerosit(QStringLiteral("Fizetésmód helyes? Folytatódhat a bizonylat létrehozása?"), kFizmodFelirat))
             return false;
 
         // 8. The user may be restricted to some payment methods on sales.
-        if (oneOf(kind, {3, 5, 16, 18, 105, 118}) && celRaktar == 0) {
+        if (has(kind, KindTrait::ReceiptOrInvoice) && celRaktar == 0) {
             QString uzenet;
             switch (szamlaFizmodCsak(m_dm)) {
             case 1:
@@ -308,7 +275,7 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
         if (fm.keszpenzes == 1 && !gyujto && !Partner_kp_forgalom_teszt(true)) return false;
 
         // 10. An invoice to a partner without a tax number.
-        if (oneOf(kind, {5, 18, 105, 118}) && !gyujto && p.adoszam.isEmpty()) {
+        if (has(kind, KindTrait::InvoiceNotAdvance) && !gyujto && p.adoszam.isEmpty()) {
             if (p.forditott_ados_nyiltkozat == 1)
                 return elutasit(QStringLiteral("A kiválasztott partnernek nincs a törzsben megadva az adószáma, és fordított "
                                                "adóra jogosultnak van jelölve!"),
@@ -322,7 +289,7 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
         }
 
         // 11. The partner's Hungarian tax number.
-        if (oneOf(kind, {5, 16, 18, 105, 118}) && !gyujto && !p.adoszam.isEmpty()) {
+        if (has(kind, KindTrait::InvoiceInclPicking) && !gyujto && !p.adoszam.isEmpty()) {
             if (p.adoszam.contains(QStringLiteral("-4-")) && p.adoszam_csoportos.isEmpty())
                 return elutasit(QStringLiteral("A csoportos adószám (-4- közepű) esetén meg kell adni a csoport azonosítót "
                                                "(-5- közepű) is !\rA partnertörzsben pótolhatja ezt az adatot, majd újabb "
@@ -355,8 +322,8 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
             return elutasit(QStringLiteral("A beszállító ISO engedélye nem alkalmas a beszállításra!"));
 
         // 16. A correction of a document of the same kind may go without lines.
-        const bool helyesbites = oneOf(kind, {5, 16, 18}) && forrasFajta == kind && forrasKod != 0;
-        if (MemoryTable.isEmpty() && kind != 25 && !helyesbites) {
+        const bool helyesbites = has(kind, KindTrait::Invoice) && forrasFajta == kind && forrasKod != 0;
+        if (MemoryTable.isEmpty() && kind != Fajta::Munkalap && !helyesbites) {
             fokusz("DBGridMAIN");
             return elutasit(QStringLiteral("Legalább egy tétel szükséges a bizonylaton!"));
         }
@@ -374,7 +341,7 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
             return elutasit(QStringLiteral("A bizonylat kelte mezőt kötelező kitölteni!"));
         }
         const QDate telj = headerDate(FejMemoryTable, "telj_datum");
-        if (oneOf(kind, {4, 5, 16, 18, 104, 105, 118})) {
+        if (has(kind, KindTrait::FulfilmentDateRequired)) {
             if (!telj.isValid()) {
                 fokusz("DBDateEdit_teljdatum");
                 return elutasit(QStringLiteral("A Teljesítés dátum mezőt kötelező kitölteni!"));
@@ -384,13 +351,13 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
                 return elutasit(QStringLiteral("A Teljesítés dátum mező nem lehet kisebb 2010.01.01-nél!"));
             }
         }
-        if (oneOf(kind, {5, 18, 105, 118}) && Prev == 0 && telj.isValid() && kelte > telj
+        if (has(kind, KindTrait::InvoiceNotAdvance) && Prev == 0 && telj.isValid() && kelte > telj
             && !megerosit(QStringLiteral("A Teljesítés dátum mező értéke kisebb a számla kelténél. A bizonylat rögzítését "
                                          "jóváhagyja?"))) {
             fokusz("DBDateEdit_teljdatum");
             return false;
         }
-        if (oneOf(kind, {5, 16, 18, 105, 118})) {
+        if (has(kind, KindTrait::InvoiceInclPicking)) {
             const QDate hatarido = headerDate(FejMemoryTable, "fiz_hatarido");
             if (!hatarido.isValid()) {
                 fokusz("DBDateEdit_fizhat");
@@ -403,7 +370,7 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
         }
 
         // 22. A supplier order needs no payment method.
-        if (!m_profile.hiddenControls.contains(QStringLiteral("DBEdit_fizetesmod_str")) && fizmodKod == 0 && kind != 11) {
+        if (!m_profile.hiddenControls.contains(QStringLiteral("DBEdit_fizetesmod_str")) && fizmodKod == 0 && kind != Fajta::SzallitoiRendeles) {
             fokusz("DBEdit_fizetesmod_str");
             return elutasit(QStringLiteral("A Fizetésimód mezőt kötelező kitölteni!"));
         }
@@ -415,7 +382,7 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
         }
 
         // 24. A negative invoice is confirmed unless it corrects an invoice.
-        if (kind == 5 && !(forrasFajta == 5 && forrasKod != 0)
+        if (kind == Fajta::Szamla && !(forrasFajta == Fajta::Szamla && forrasKod != 0)
             && FejMemoryTable.fieldByName(QStringLiteral("brutto_arbevetel_vegosszeg_HUF")).asDecimal() < Decimal(0)
             && !megerosit(QStringLiteral("A számla végösszege nem lehet negatív!\rTermék / szolgálgatás visszavétre a "
                                          "korábban értékesítésre használt számla jóváírását kezdeményezze!\r\rA bizonylatot "
@@ -429,7 +396,7 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
 
         // 25.
         if (Prev == 0 && m_interactive && m_settings.projektkezeles == 1 && headerInt(FejMemoryTable, "projekt") == 0
-            && !kapcsolo(m_settings, Kapcsolo::ProjektNelkulKerdesNelkul)
+            && !owner().noQuestionWithoutProject
             && !platform::ui::confirm(
                 QStringLiteral("Ez a bizonylat nem kapcsolódik egy projekthez sem, ennek ellenére rögzíthető?")))
             return false;
@@ -451,14 +418,14 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
 
     if (Bizonylat.kod != 0 && Prev == 0) {
         // 1. The acceptance receipt of a work sheet done at the customer's.
-        if (kind == 25 && helyszin == 2
+        if (kind == Fajta::Munkalap && helyszin == 2
             && platform::ui::askQuestionIf(m_interactive, QStringLiteral("Átvételi elismervényt nyomtatunk?"),
                                            DialogButton::No)
                    == DialogButton::Yes
             && ellenorzesHorgok.munkalapAtvetelNyomtatas)
             ellenorzesHorgok.munkalapAtvetelNyomtatas(Bizonylat.kod);
         // 2. The courier's label file.
-        if (kind == 4 || kind == 5) {
+        if (kind == Fajta::Szallito || kind == Fajta::Szamla) {
             TSzallitasmodInfo sm;
             m_dm.GetSzallitasmodInfo(szallitasmod, QString(), sm);
             const int pont = sm.atadasi_pont_valaszto;
@@ -467,13 +434,13 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
             else if (pont == 14) m_dm.Expressone_Import_fajl(Bizonylat.kod);
         }
         // 3.
-        if (kapcsolo(m_settings, Kapcsolo::SzamlaOsszesitoUzenet) && kind == 5 && Bizonylat.szamla_kuldese_emailban == 3)
+        if (owner().invoiceSummaryMessage && kind == Fajta::Szamla && Bizonylat.szamla_kuldese_emailban == 3)
             showInfo(QStringLiteral("Számla száma: ") + Bizonylat.bizonylatszam + QStringLiteral("\r\r")
                          + QStringLiteral("Fizetésmód: ") + Bizonylat.fizetesmod + QStringLiteral("\r\r")
                          + QStringLiteral("Végösszeg: ") + Bizonylat.vegosszeg,
                      QStringLiteral("Bizonylat elkészült"));
         // 4. The review window is for a user on screen.
-        if (kind == 1 && celRaktar != 0 && mozgasnem == 1 && kapcsolo(m_settings, Kapcsolo::EgysegarEllenorzes)
+        if (kind == Fajta::RaktariBevet && celRaktar != 0 && mozgasnem == 1 && owner().reviewPricesAfterReceipt
             && m_interactive && ellenorzesHorgok.egysegarEllenorzes)
             ellenorzesHorgok.egysegarEllenorzes(Bizonylat.kod);
         // 5.

@@ -98,7 +98,7 @@ void korlatok(DocumentSession& s, const char* field, const DatumBeallitas& b, co
 }
 
 // Kinds whose issue date may not go behind the latest one of the kind.
-bool kelteSorrendes(int kind) { return oneOf(kind, {2, 3, 4, 5, 13, 14, 16, 18, 102, 104, 105, 118}); }
+bool kelteSorrendes(int kind) { return has(kind, KindTrait::IssueDateInOrder); }
 
 // A document made from a proforma invoice is due on its fulfilment date.
 void uresDatumSzerverre(DocumentSession& s)

@@ -179,22 +179,22 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
     if (info.Kod != tetelKod)
         IniFunct::WriteLog(QStringLiteral("Tétel adatok lekérdezése hibás; Tételkód: ") + QString::number(tetelKod));
     // 2.
-    if (kind == 16 && info.tetel_tipus != kElolegTipus)
+    if (kind == Fajta::ElolegSzamla && info.tetel_tipus != kElolegTipus)
         cancelAndAbort(QStringLiteral("Előleg számlára csak előleg típusú tételeket lehet rögzíteni!"), kTetelHiba);
     // 3.
-    if ((b.adoszam == QLatin1String("90639540-2-13") || b.adoszam == QLatin1String("90851764-2-13"))
-        && (kind == 1 || kind == 101) && m_interactive && info.Vonalkod.trimmed().isEmpty())
+    if (owners::ownerSwitches(b.adoszam).barcodeReminderOnReceipt
+        && isOrPicks(kind, Fajta::RaktariBevet) && m_interactive && info.Vonalkod.trimmed().isEmpty())
         platform::ui::showMessage(QStringLiteral("A ") + info.nev + QStringLiteral("(") + info.sor2
                                       + QStringLiteral(") tételnek nincs vonalkód rögzítve a törzsben,\ramennyiben "
                                                        "rendelkezésére áll most pótolhatja!"),
                                   QStringLiteral("Vonalkód hiány."));
     // 4.
     if (!info.figyelmeztetes_bizonylatra_keruleskor.trimmed().isEmpty()
-        && among(kind, {3, 4, 5, 12, 16, 18, 104, 105, 118}) && m_interactive)
+        && has(kind, KindTrait::ItemWarningShown) && m_interactive)
         platform::ui::showMessage(info.figyelmeztetes_bizonylatra_keruleskor,
                                   QStringLiteral("Tételhez beállított figyelmeztető üzenet!"));
     // 5. Whether on screen or not.
-    if (info.tetel_tipus == 0 && among(kind, {1, 2, 6, 7, 101, 102, 106, 107}))
+    if (info.tetel_tipus == 0 && has(kind, KindTrait::StockOnly))
         cancelAndAbort(QStringLiteral("A kiválasztott tétel szolgáltatási tétel típusú, ezért a készletkezelése nem "
                                       "lehetséges. (tetelkód:")
                            + QString::number(tetelKod) + QStringLiteral(")"),
@@ -212,7 +212,7 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
     }
     // 8.
     setNum(t, "tetel_kod", info.Kod != 0 ? info.Kod : tetelKod);
-    setNum(t, "egyedi", among(kind, {9, 10, 11, 12, 15, 17, 25}) ? 0 : info.egyedi);
+    setNum(t, "egyedi", has(kind, KindTrait::NoIndividualItems) ? 0 : info.egyedi);
     setNum(t, "tetel_tipus", info.tetel_tipus);
     setNum(t, "csak_fobizonylat_tetel", nemKeszletes(info.tetel_tipus) ? 1 : 0);
     // 9.
@@ -238,13 +238,13 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
         if (!megjegyzes.isEmpty()) setTxt(t, "megjegyzes", txt(t, "megjegyzes") + QStringLiteral(", ") + megjegyzes);
     }
     // 11.
-    if (among(kind, {4, 5, 12, 104, 105}) && !info.megjegyzes_bizonylatra.isEmpty()) {
+    if (has(kind, KindTrait::ItemRemarkCopied) && !info.megjegyzes_bizonylatra.isEmpty()) {
         const QString regi = txt(t, "megjegyzes");
         setTxt(t, "megjegyzes", regi.isEmpty() ? info.megjegyzes_bizonylatra
                                                : regi + QStringLiteral(", ") + info.megjegyzes_bizonylatra);
     }
     // 12.
-    if (kind == 14 || MozgasnemAdat.bizonylat_kapcsolat == 14) {
+    if (kind == Fajta::FelvasarlasiJegy || MozgasnemAdat.bizonylat_kapcsolat == Fajta::FelvasarlasiJegy) {
         setNum(t, "afakulcs", info.Kompenzacio_mezogazd);
         setTxt(t, "afa_leiras", info.kompenzacio_mezogazd_leiras);
     } else {
@@ -293,10 +293,10 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
     const bool fizmodGomb = !m_profile.hiddenControls.contains(QStringLiteral("SpeedButton_fizetesmod"));
     const int fizmod = header("fizetesmod_kod").toInt();
     const int projekt = header("projekt").toInt();
-    const bool arazott = (forras != 0 && cel == 0) || among(kind, {2, 9, 10, 11, 12, 15, 17, 25, 102});
+    const bool arazott = (forras != 0 && cel == 0) || has(kind, KindTrait::PricedWithoutSource);
     if (arazott) {
         TEgysegar ar;
-        if (kind == 11) {
+        if (kind == Fajta::SzallitoiRendeles) {
             progress = QStringLiteral("4.1. kimenő megrendelés árazása");
             ar.netto = dec(t, "UtolsoBeszerzesiAr_netto");
             ar.brutto = dec(t, "UtolsoBeszerzesiAr_brutto");
@@ -339,7 +339,7 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
         }
         setDec(t, "netto_arbevetel", RD(2, q * dec(t, "netto_egysegar")));
         setDec(t, "brutto_arbevetel", RD(2, q * dec(t, "brutto_egysegar")));
-    } else if (forras == 0 && cel != 0 && (kind == 1 || kind == 101)) {
+    } else if (forras == 0 && cel != 0 && isOrPicks(kind, Fajta::RaktariBevet)) {
         TEgysegar ar;
         m_dm.GetPartnerEgysegar(tetelKod, partnerKod, fizmod, projekt, !m_interactive, teljDatum, deviza, Decimal(1), ar);
         if (ar.deviza_nev != QLatin1String("???") && ar.afa_kulcs != num(t, "afakulcs")) {
@@ -365,10 +365,8 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
         setNum(t, "szallitos_tetel_kod", bizomanyos->kod);
         setNum(t, "szallitos_bizonylat_tipus", 2);
     } else {
-        const QString& a = b.adoszam;
-        const bool negyCeg = a == QLatin1String("90417326-2-13") || a == QLatin1String("90528433-2-13")
-            || a == QLatin1String("90740657-2-13") || a == QLatin1String("90851764-2-13");
-        if (!negyCeg) {
+        const owners::OwnerSwitches& a = owners::ownerSwitches(b.adoszam);
+        if (!a.lineIgnoresReservations) {
             const Decimal foglalt = adat.asDecimal(0, 3);
             const QString rendelesLista = adat.asString(0, 4);
             if (foglalt > Decimal(0)) {
@@ -384,13 +382,13 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
             if (!rendelesLista.isEmpty()) setTxt(t, "megjegyzes", QStringLiteral("Rendelési szám(ok): ") + rendelesLista);
         } else {
             setDec(t, "szabad", szabad > Decimal(0) ? szabad : Decimal());
-            if (a == QLatin1String("90740657-2-13")) setDec(t, "szabad", szabad);
+            if (a.freeStockUnclamped) setDec(t, "szabad", szabad);
         }
         if (partnerKod != 0 && partnerKod == b.tulajdonosPartner) setDec(t, "szabad", keszlet);
     }
     // 18.
-    if (kind == 12) {
-        const bool ketRaktar = b.adoszam == QLatin1String("90417326-2-13");
+    if (kind == Fajta::VevoiRendeles) {
+        const bool ketRaktar = owners::ownerSwitches(b.adoszam).orderShowsWarehouses1And8;
         const QString keszletResz = ketRaktar
             ? QStringLiteral("'; 1.készlet:'||coalesce((SELECT ROUND(SUM(tr.szabad)) FROM tetel_raktar tr WHERE "
                              "tr.tetel_kod = t.kod AND tr.raktar_kod = 1)::text, '')||'; 8.készlet:'||coalesce((SELECT "
@@ -444,13 +442,13 @@ void DocumentSession::MemoryTableBeforeInsert()
         if (cel == 0) refuse(celUres, kFelviteliHiba);
     }
     // 2.
-    if (tetelBeallitasok().adoszam == QLatin1String("90740657-2-13") && MemoryTable.recordCount() >= 18)
+    if (owners::ownerSwitches(tetelBeallitasok().adoszam).documentLinesAtMost18 && MemoryTable.recordCount() >= 18)
         throw SilentAbort();
     // 3.
     if (RaktarIrany == IranyBe && cel == 0) refuse(celUres, kFelviteliHiba);
     if (RaktarIrany == IranyKi && forras == 0) refuse(forrasUres, kFelviteliHiba);
     // 4.
-    if (RaktarIrany == IranyNincs && forras == 0 && among(kind, {10, 11, 12, 15, 25}))
+    if (RaktarIrany == IranyNincs && forras == 0 && has(kind, KindTrait::SiteRequired))
         refuse(QStringLiteral("A telephely nem lehet üres!"), kFelviteliHiba);
     // 5.
     if (header("partner_kod").toInt() == 0) {
@@ -474,7 +472,7 @@ void DocumentSession::MemoryTableBeforeInsert()
         throw SilentAbort();
     }
     // 8.
-    if (kind == 2 || kind == 102) {
+    if (isOrPicks(kind, Fajta::BizomanybaAdas)) {
         TRaktarInfo f, c;
         m_dm.GetRaktarInfo(forras, f);
         m_dm.GetRaktarInfo(cel, c);
@@ -530,7 +528,7 @@ void DocumentSession::MemoryTableBeforePost()
     // 2.
     UtolsoEkaerSzam = txt(t, "ekaer_szam");
     // 3. Returns of sold goods.
-    if (among(kind, {3, 4, 5, 16, 18, 104, 105, 118}) && RD(0, dec(t, "mennyiseg")) < Decimal(0) && !nemKeszletes(tipus)
+    if (has(kind, KindTrait::SalesDocument) && RD(0, dec(t, "mennyiseg")) < Decimal(0) && !nemKeszletes(tipus)
         && num(t, "csak_fobizonylat_tetel") == 0 && b.visszahozasKezeles == 1) {
         const QStringList from = {
             QStringLiteral("   FROM raktar_mozgas rm"),
@@ -589,7 +587,7 @@ void DocumentSession::MemoryTableBeforePost()
         setDec(t, "brutto_egysegar", Decimal(1) + r / Decimal(100));
         setDec(t, "netto_egysegar", Decimal(1));
         // 5., 6.
-        if (kind == 16 || kind == 9) {
+        if (kind == Fajta::ElolegSzamla || kind == Fajta::ProformaSzamla) {
             const bool elolegbol = header("forras_bizonylat_kod").toInt() != 0
                 && header("forras_bizonylat_fajta").toInt() == 16;
             if (!elolegbol && RD(0, dec(t, "netto_arbevetel")) < Decimal(0))
@@ -599,14 +597,14 @@ void DocumentSession::MemoryTableBeforePost()
         }
     }
     // 7.
-    if (kind == 14) {
+    if (kind == Fajta::FelvasarlasiJegy) {
         if (brutto) setDec(t, "brutto_osszeg", dec(t, "brutto_arbevetel"));
         else setDec(t, "netto_osszeg", dec(t, "netto_arbevetel"));
     }
     // 8.
     NettoBruttoSzamitas();
     // 9. A receipt is entered by its amounts; its unit prices follow.
-    if (m_profileKind == 1 || m_profileKind == 101) {
+    if (isOrPicks(m_profileKind, Fajta::RaktariBevet)) {
         const Decimal q = dec(t, "mennyiseg");
         if (!q.isZero()) {
             setDec(t, "netto_egysegar", dec(t, "netto_osszeg") / q);
@@ -633,12 +631,12 @@ void DocumentSession::MemoryTableBeforePost()
     const int cel = header("cel_raktar_kod").toInt();
     if (forras != 0) m_dm.GetRaktarInfo(forras, forrasRaktar);
     if (cel != 0) m_dm.GetRaktarInfo(cel, celRaktar);
-    const bool bevet = (kind == 1 || kind == 101) && b.adoszam != QLatin1String("92307223-2-13");
+    const bool bevet = isOrPicks(kind, Fajta::RaktariBevet) && !owners::ownerSwitches(b.adoszam).receiptAllowsNegativeQuantity;
     if ((BizomanyosMod || forrasRaktar.Raktar_tipus == 3 || celRaktar.Raktar_tipus == 3 || bevet)
         && header("forras_bizonylat_fajta").toInt() != kind && q < Decimal(0))
         refuseQuantity(QStringLiteral("A mennyiség mező értéke nem lehet negatív!"));
     // 14. A package size that rounds to 0 leaves nothing to check against.
-    if (among(kind, {3, 4, 5, 10, 12, 16, 18, 104, 105, 118}) && !dec(t, "min_ert_egyseg").isZero()) {
+    if (has(kind, KindTrait::SoldInWholeUnits) && !dec(t, "min_ert_egyseg").isZero()) {
         const Decimal csomag = RD(0, dec(t, "min_ert_egyseg"));
         const Decimal egesz = RD(0, q);
         if (!csomag.isZero() && !(egesz - (egesz / csomag).truncated() * csomag).isZero())
@@ -650,15 +648,12 @@ void DocumentSession::MemoryTableBeforePost()
     const bool szallitorol = !fld(t, "szallitos_tetel_kod").isNull() && num(t, "szallitos_tetel_kod") != 0;
     if (m_interactive && forras != 0 && num(t, "tetel_kod") != 0 && RaktarIrany != IranyNincs) {
         const Decimal szabad = dec(t, "szabad");
-        const auto refuseWithUndo = [&](const QString& text) {
-            platform::ui::showMessage(text, kFelviteliHiba);
-            if (szabad.isZero()) t.cancel();
-            else focusQuantity();
-            throw SilentAbort();
-        };
+        // The typed line stays, even with no stock at all: the user corrects
+        // the quantity or cancels the line himself.
+        const auto refuseWithUndo = [&](const QString& text) { refuseQuantity(text); };
         if ((!nemKeszletes(tipus) || szallitorol) && q > Decimal(0) && q > szabad) {
             const bool minusz = b.minuszKeszlet == 1 && txt(t, "szallito_szama").isEmpty();
-            const bool kivetel = b.adoszam == QLatin1String("90851764-2-13") && forras != 2;
+            const bool kivetel = owners::ownerSwitches(b.adoszam).overdrawOutsideWarehouse2 && forras != 2;
             if (!minusz && !kivetel)
                 refuseWithUndo(QStringLiteral("A mennyiség mező nem lehet nagyobb a forráskészlet mező értékénél!"));
         }
@@ -682,7 +677,7 @@ void DocumentSession::MemoryTableBeforePost()
     const QString kod = txt(t, "tetel_kod");
     if (t.state() == DatasetState::Insert) {
         TetelKodLista << kod;
-        if (!among(num(t, "szallitos_bizonylat_tipus"), {4, 13})) KezzelFelvittTetel = true;
+        if (!oneOf(num(t, "szallitos_bizonylat_tipus"), {Fajta::Szallito, Fajta::ProjektSzallito})) KezzelFelvittTetel = true;
     } else if (kod != SzerkesztettTetelKod) {
         const int i = TetelKodLista.indexOf(SzerkesztettTetelKod);
         if (i >= 0) TetelKodLista[i] = kod;
@@ -766,9 +761,9 @@ void DocumentSession::MemoryTablemennyisegChange()
     const int kind = header("bizonylat_fajta").toInt();
     const int forras = header("forras_raktar_kod").toInt();
     const int cel = header("cel_raktar_kod").toInt();
-    const bool arazott = (forras != 0 && cel == 0) || among(kind, {2, 9, 10, 11, 12, 15, 17, 25, 102});
+    const bool arazott = (forras != 0 && cel == 0) || has(kind, KindTrait::PricedWithoutSource);
     Decimal q = dec(t, "mennyiseg");
-    if (fld(t, "mennyiseg_fuggo_egysegar").asBool() && arazott && kind != 11) {
+    if (fld(t, "mennyiseg_fuggo_egysegar").asBool() && arazott && kind != Fajta::SzallitoiRendeles) {
         const bool fizmodGomb = !m_profile.hiddenControls.contains(QStringLiteral("SpeedButton_fizetesmod"));
         TEgysegar ar;
         m_dm.GetPartnerEgysegar(num(t, "tetel_kod"), header("partner_kod").toInt(),

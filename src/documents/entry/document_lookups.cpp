@@ -19,7 +19,7 @@ namespace {
 // The kinds whose project picker lists only the partner's projects.
 bool partnerProjektjei(int kind)
 {
-    return oneOf(kind, {3, 4, 5, 9, 10, 12, 13, 14, 15, 16, 18, 25, 104, 105, 118});
+    return has(kind, KindTrait::PartnerProjectsOnly);
 }
 
 int intOf(const Dataset& ds, const char* field)

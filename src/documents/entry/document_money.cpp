@@ -24,7 +24,7 @@ namespace {
 // Kinds on which a cash payment rounds a forint total to 5.
 bool keszpenzKerekitoFajta(int kind)
 {
-    return among(kind, {3, 5, 9, 10, 11, 12, 15, 16, 17, 18, 25, 105, 118});
+    return has(kind, KindTrait::CashRoundsToFive);
 }
 
 // Keeps a flag set for a scope.
@@ -282,7 +282,7 @@ int DocumentSession::TetelekEgysegarFrissitese()
         const int tetel = num(t, "tetel_kod");
         TEgysegar ar;
         bool fuggo = fld(t, "mennyiseg_fuggo_egysegar").asBool();
-        if (kind == 11) {
+        if (kind == Fajta::SzallitoiRendeles) {
             ar.netto = dec(t, "UtolsoBeszerzesiAr_netto");
             ar.brutto = dec(t, "UtolsoBeszerzesiAr_brutto");
             ar.afa_kulcs = num(t, "afakulcs");
@@ -446,7 +446,7 @@ void DocumentSession::Label_osszegClick()
 void DocumentSession::DBEdit_OsszegEnter()
 {
     const int kind = header("bizonylat_fajta").toInt();
-    if (kind != 1 && kind != 101) return;
+    if (!isOrPicks(kind, Fajta::RaktariBevet)) return;
     platform::db::MemTable& t = MemoryTable;
     if (m_profile.amountField.isEmpty() || !t.isActive()) return;
     if (t.state() == DatasetState::Browse && t.isEmpty()) return;

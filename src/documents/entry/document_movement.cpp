@@ -85,11 +85,11 @@ void DocumentSession::MozgasnemZQueryBeforeOpen()
 {
     const int k = headerInt(FejMemoryTable, "bizonylat_fajta");
     QString tipus;
-    if (oneOf(k, {1, 14, 101})) tipus = QStringLiteral(" and tipus = 1");
-    else if (oneOf(k, {6, 106}))
+    if (has(k, KindTrait::Inbound)) tipus = QStringLiteral(" and tipus = 1");
+    else if (isOrPicks(k, Fajta::RaktarkoziMozgas))
         // Transfers never between consignment warehouses.
         tipus = QStringLiteral(" and tipus = 3 and (not((f.raktar_tipus = 3) or (c.raktar_tipus = 3)))");
-    else if (oneOf(k, {2, 102})) tipus = QStringLiteral(" and tipus = 3");
+    else if (isOrPicks(k, Fajta::BizomanybaAdas)) tipus = QStringLiteral(" and tipus = 3");
     else tipus = QStringLiteral(" and tipus = 2");
 
     MozgasnemZQuery.clearParams();
@@ -101,9 +101,9 @@ void DocumentSession::MozgasnemZQueryBeforeOpen()
     }
     QString kapcsolat;
     int kapcsoltFajta = 0;
-    if (oneOf(k, {2, 3, 4, 5, 8, 13, 14, 18})) kapcsoltFajta = k;
-    else if (k == 16) kapcsoltFajta = 5;
-    else if (oneOf(k, {102, 103, 104, 105, 108, 113, 114, 118})) kapcsoltFajta = k - 100;
+    if (has(k, KindTrait::LinkedMovementTypes)) kapcsoltFajta = k;
+    else if (k == Fajta::ElolegSzamla) kapcsoltFajta = Fajta::Szamla;
+    else if (k > Fajta::Komissio && has(k - Fajta::Komissio, KindTrait::LinkedMovementTypes)) kapcsoltFajta = k - Fajta::Komissio;
     if (kapcsoltFajta != 0) {
         kapcsolat = QStringLiteral(" and (bizonylat_kapcsolat = :bizonylat_kapcsolat)");
         MozgasnemZQuery.setParam(QStringLiteral("bizonylat_kapcsolat"), kapcsoltFajta);
@@ -153,7 +153,7 @@ void DocumentSession::FejMemoryTablemozgasnem_kodChange()
         const bool tiltott = MozgasnemAdat.raktar_csere_tiltasa != 0;
         if (b.kizarolagos_raktar == 1) {
             // One customer's work sheets always issue from warehouse 1.
-            const int kizarolagos = (ownerIs("90639540-2-13") && kind == 25) ? 1 : b.kizarolagos_raktar_kod;
+            const int kizarolagos = (owner().worksheetFromWarehouseOne && kind == Fajta::Munkalap) ? 1 : b.kizarolagos_raktar_kod;
             if (kiadoIrany) {
                 setHeader("forras_raktar_kod", kizarolagos);
                 emit labelFlashRequested(QStringLiteral("Label_forras"), kKizarolagosHint);
@@ -234,7 +234,7 @@ void DocumentSession::FejMemoryTableforras_raktar_kodChange()
     cancelPendingLine();
     const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
     // 2. The user bound to one warehouse gets it back.
-    if (!(ownerIs("90639540-2-13") && kind == 25)) {
+    if (!(owner().worksheetFromWarehouseOne && kind == Fajta::Munkalap)) {
         const MozgasBeallitas b = mozgasBeallitas();
         const int forras = headerInt(FejMemoryTable, "forras_raktar_kod");
         if (b.kizarolagos_raktar == 1 && forras != 0 && forras != b.kizarolagos_raktar_kod && !BizomanyosMod) {
@@ -247,8 +247,8 @@ void DocumentSession::FejMemoryTableforras_raktar_kodChange()
     m_dm.GetRaktarInfo(headerInt(FejMemoryTable, "forras_raktar_kod"), ForrasRaktarAdat);
     setHeader("forras_raktar_tipus", ForrasRaktarAdat.Raktar_tipus);
     // 4. A consignment seller's warehouse brings the seller onto a sale.
-    if (ForrasRaktarAdat.idegen == 1 && (oneOf(kind, {2, 6, 102, 106}) || BizomanyosMod)) {
-        if (oneOf(kind, {2, 4, 5, 18, 102, 104, 105, 118}) && ForrasRaktarAdat.partner_tipus == 5)
+    if (ForrasRaktarAdat.idegen == 1 && (has(kind, KindTrait::BetweenWarehouses) || BizomanyosMod)) {
+        if (has(kind, KindTrait::OwnerFromWarehouse) && ForrasRaktarAdat.partner_tipus == 5)
             putWarehouseOwner(ForrasRaktarAdat);
     }
     // 5.
@@ -276,10 +276,10 @@ void DocumentSession::FejMemoryTablecel_raktar_kodChange()
     m_dm.GetRaktarInfo(cel, CelRaktarAdat);
     setHeader("cel_raktar_tipus", CelRaktarAdat.Raktar_tipus);
     // 4.
-    if (cel != 0 && oneOf(kind, {2, 6, 102, 106})) {
+    if (cel != 0 && has(kind, KindTrait::BetweenWarehouses)) {
         if (CelRaktarAdat.idegen == 1) {
-            if (oneOf(kind, {6, 106}) || CelRaktarAdat.partner_tipus == 5) putWarehouseOwner(CelRaktarAdat);
-        } else if (oneOf(kind, {6, 106})) {
+            if (isOrPicks(kind, Fajta::RaktarkoziMozgas) || CelRaktarAdat.partner_tipus == 5) putWarehouseOwner(CelRaktarAdat);
+        } else if (isOrPicks(kind, Fajta::RaktarkoziMozgas)) {
             QString sajat;
             m_dm.GetSQLResult(QStringLiteral("SELECT partner_kod FROM tulajdonos LIMIT 1"), sajat);
             if (sajat.toInt() != 0) {
@@ -306,9 +306,9 @@ void DocumentSession::Raktar_nevek_forrasZQueryBeforeOpen()
     const int k = headerInt(FejMemoryTable, "bizonylat_fajta");
     QString tipus;
     if (BizomanyosMod) tipus = QStringLiteral("  and raktar_tipus = 3");
-    else if (k == 2 || k == 102) tipus.clear();
+    else if (isOrPicks(k, Fajta::BizomanybaAdas)) tipus.clear();
     else tipus = QStringLiteral("  and raktar_tipus <> 3");
-    ForrasRaktarPartnerGombLathato = BizomanyosMod || k == 2 || k == 102;
+    ForrasRaktarPartnerGombLathato = BizomanyosMod || isOrPicks(k, Fajta::BizomanybaAdas);
     Raktar_nevek_forrasZQuery.clearParams();
     Raktar_nevek_forrasZQuery.sql().setLine(3, tipus);
     Raktar_nevek_forrasZQuery.sql().setLine(4, m_dm.get_engedelyezet_raktar_filter_sql(Raktar_nevek_forrasZQuery));
@@ -317,7 +317,7 @@ void DocumentSession::Raktar_nevek_forrasZQueryBeforeOpen()
 void DocumentSession::Raktar_nevek_celZQueryBeforeOpen()
 {
     const int k = headerInt(FejMemoryTable, "bizonylat_fajta");
-    const bool minden = oneOf(k, {1, 2, 101, 102});
+    const bool minden = has(k, KindTrait::AnyTargetWarehouse);
     CelRaktarPartnerGombLathato = minden;
     Raktar_nevek_celZQuery.clearParams();
     Raktar_nevek_celZQuery.sql().setLine(3, minden ? QString() : QStringLiteral("  and raktar_tipus <> 3"));

@@ -49,21 +49,21 @@ void DocumentSession::showInfo(const QString& text, const QString& caption)
 
 int DocumentSession::partnerTipusSzuroIndex(int kind, bool bizomanyos)
 {
-    if (bizomanyos || kind == 2 || kind == 102) return 3; // "Bizományos értékesítőnk"
-    if (oneOf(kind, {1, 11, 14, 101})) return 1;          // "Szállító"
-    if (kind == 6 || kind == 106) return 2;               // "Vállalkozáson belüli"
+    if (bizomanyos || isOrPicks(kind, Fajta::BizomanybaAdas)) return 3; // "Bizományos értékesítőnk"
+    if (has(kind, KindTrait::SupplierFilter)) return 1; // "Szállító"
+    if (isOrPicks(kind, Fajta::RaktarkoziMozgas)) return 2; // "Vállalkozáson belüli"
     return 0;                                             // "Vevő"
 }
 
 bool DocumentSession::partnerElfogadhato(int kind, int tipus, bool gyujto, bool bizomanyos)
 {
     // A collective partner stands for one-off buyers: only on sales documents.
-    if (gyujto && !oneOf(kind, {3, 5, 16, 18, 105, 118})) return false;
+    if (gyujto && !has(kind, KindTrait::ReceiptOrInvoice)) return false;
     if (bizomanyos && tipus == 5) return true;
-    if (oneOf(kind, {3, 4, 5, 7, 9, 10, 12, 13, 15, 16, 18, 25, 104, 105, 118})) return true;
-    if (oneOf(kind, {6, 106})) return tipus == 4;
-    if (oneOf(kind, {2, 102})) return tipus == 5;
-    if (oneOf(kind, {1, 11, 14, 17, 101, 107})) return tipus == 2 || tipus == 3 || tipus == 5;
+    if (has(kind, KindTrait::CustomerPartnerInPicker)) return true;
+    if (isOrPicks(kind, Fajta::RaktarkoziMozgas)) return tipus == 4;
+    if (isOrPicks(kind, Fajta::BizomanybaAdas)) return tipus == 5;
+    if (has(kind, KindTrait::SupplierPartnerInPicker)) return tipus == 2 || tipus == 3 || tipus == 5;
     return false;
 }
 
@@ -93,16 +93,16 @@ void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
     const bool mentes = p.afa_mentes_forgalom == 1 || p.afa_mentes_forgalom_eu == 1;
 
     // 3.
-    if ((kind == 5 || kind == 105) && (orszag != kHU || mentes))
+    if (isOrPicks(kind, Fajta::Szamla) && (orszag != kHU || mentes))
         showInfo(QStringLiteral("Idegen országbeli partnernek az Export számla felületen készítsen számlát!"),
                  QStringLiteral("Számlatömb csere javasolt!"));
     // 4.
-    if ((kind == 18 || kind == 118) && orszag == kHU && !mentes)
+    if (isOrPicks(kind, Fajta::ExportSzamla) && orszag == kHU && !mentes)
         showInfo(QStringLiteral("Magyarországi partnernek a belföldi számla (Számla) felületen készítsen számlát!"),
                  QStringLiteral("Számlatömb csere javasolt!"));
 
     // 5. A purchase ticket needs the seller's personal data.
-    if (kind == 14) {
+    if (kind == Fajta::FelvasarlasiJegy) {
         const QString hianyzik = felvasarlasiJegyHianyzoAdatok(p, true);
         if (!hianyzik.isEmpty())
             showInfo(QStringLiteral("Hiányzó partner adatokkal felvásárlási jegy nem készíthető!\r\rHiányzó adatmezők: \r")
@@ -119,7 +119,7 @@ void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
     }
 
     // 6.
-    if (oneOf(kind, {4, 12, 104}) && p.szallitolevel_tiltasa == 1)
+    if (has(kind, KindTrait::DeliveryNoteBanWarned) && p.szallitolevel_tiltasa == 1)
         showInfo(QStringLiteral("Ennél a partnernél a szállítólevél készítés letiltásra került!"),
                  QStringLiteral("Szállítólevél nem készíthető"));
 
@@ -168,7 +168,7 @@ void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
     setHeader("partner_szamlazasi_cim", p.szamlazasi_cim.kod);
     setHeader("partner_posta_cim", p.posta_cim.kod);
     setHeader("partner_kod", p.Kod);
-    setHeader("fizetesmod_kod", kind == 3 ? KeszpenzFizmodKod : p.Fizetesmod);
+    setHeader("fizetesmod_kod", kind == Fajta::Nyugta ? KeszpenzFizmodKod : p.Fizetesmod);
     PartnerOrszagKod = orszag;
 
     // 12.
@@ -189,13 +189,13 @@ void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
     ProformaHatarido();
 
     // 15.
-    if (ownerIs("90639540-2-13") && kind == 25 && p.gyujto != 1 && p.telefon.trimmed().isEmpty())
+    if (owner().worksheetNeedsPhone && kind == Fajta::Munkalap && p.gyujto != 1 && p.telefon.trimmed().isEmpty())
         showInfo(QStringLiteral("A partnernek nincs telefonszám rögzítve a törzsben,\rmunkalap létrehozáskor kötelező a "
                                 "telefonszám megadása a pratner adatlapján!"),
                  QStringLiteral("Telefonszám hiány jelzés."));
 
     // 16. Tax-number checks on invoices.
-    if (p.gyujto != 1 && oneOf(kind, {5, 12, 16, 18, 105, 118})) {
+    if (p.gyujto != 1 && has(kind, KindTrait::PartnerTaxNumberChecked)) {
         const QString& adoszam = p.adoszam;
         if (adoszam.isEmpty() && orszag == kHU) {
             if (IniFunct::HasCompanyFormSuffix(p.nev))

@@ -30,7 +30,7 @@ const QString kAzonnalFizetve = QStringLiteral("Azonnali fizetésmódú bizonyla
 const QString kHalasztott = QStringLiteral("Azonnali fizetésmódú bizonylat / halasztott fizetésű kp számla: ");
 
 // Kinds a sale on the spot can be paid on.
-bool azonnaliFajta(int kind) { return oneOf(kind, {3, 5, 14, 16, 18, 105, 118}); }
+bool azonnaliFajta(int kind) { return has(kind, KindTrait::ImmediatePayment); }
 
 // The cash means' setting books something (1, 2, 4, 5) and the payment is not deferred.
 bool konyvelheto(const SaveRun& run)
@@ -53,10 +53,10 @@ int setupMainInt(TDM& dm, const char* column)
 // A goods receipt that stands for a supplier's document taken over on receipt.
 int atvettKapcsolat(TDM& dm, const platform::db::MemTable& fej)
 {
-    if (!oneOf(headerInt(fej, "bizonylat_fajta"), {1, 101})) return 0;
+    if (!isOrPicks(headerInt(fej, "bizonylat_fajta"), Fajta::RaktariBevet)) return 0;
     TMozgasnemInfo mozgasnem;
     dm.GetMozgasnemInfo(headerInt(fej, "mozgasnem_kod"), mozgasnem);
-    if (!oneOf(mozgasnem.bizonylat_kapcsolat, {5, 14, 18})) return 0;
+    if (!oneOf(mozgasnem.bizonylat_kapcsolat, {Fajta::Szamla, Fajta::FelvasarlasiJegy, Fajta::ExportSzamla})) return 0;
     if (setupMainInt(dm, "szallitoi_szamla_bevetkor_aut_atvetele") != 1) return 0;
     return mozgasnem.bizonylat_kapcsolat;
 }
@@ -124,7 +124,7 @@ void DocumentSession::AzonnaliFizetesDontes(SaveRun& run)
     // A sale, or a goods receipt standing for an invoice or a purchase
     // ticket (one standing for an export invoice gets no supplier invoice,
     // so nothing is asked for it).
-    if (!azonnaliFajta(kind) && !oneOf(atvettKapcsolat(m_dm, FejMemoryTable), {5, 14})) return;
+    if (!azonnaliFajta(kind) && !oneOf(atvettKapcsolat(m_dm, FejMemoryTable), {Fajta::Szamla, Fajta::FelvasarlasiJegy})) return;
     if (oneOf(run.penzeszkoz.penztarbiz_kezeles_azonnaliszamla_eseten, {4, 5})) {
         run.azonnalFizetve = true;
         return;
@@ -148,7 +148,7 @@ void DocumentSession::PenzugyiKapcsolatok(SaveRun& run)
     const int forrasKod = headerInt(FejMemoryTable, "forras_bizonylat_kod");
     const int forrasFajta = headerInt(FejMemoryTable, "forras_bizonylat_fajta");
     const bool eladas = m_interactive && azonnaliFajta(kind) && konyvelheto(run);
-    const bool szallitoi = oneOf(atvettKapcsolat(m_dm, FejMemoryTable), {5, 14});
+    const bool szallitoi = oneOf(atvettKapcsolat(m_dm, FejMemoryTable), {Fajta::Szamla, Fajta::FelvasarlasiJegy});
     if (!eladas && forrasKod == 0 && !szallitoi) return;
 
     // The written row is read only for the postings that use its values.
@@ -167,10 +167,10 @@ void DocumentSession::PenzugyiKapcsolatok(SaveRun& run)
             QString leiras = QStringLiteral("számlás értékesítés");
             int forras = 0;
             int cel = run.penzeszkoz.kod;
-            if (kind == 3) {
+            if (kind == Fajta::Nyugta) {
                 irany = 0;
                 leiras = QStringLiteral("nyugtás értékesítés");
-            } else if (kind == 14) {
+            } else if (kind == Fajta::FelvasarlasiJegy) {
                 // The purchase ticket pays out of the cash means.
                 irany = -irany;
                 leiras = QStringLiteral("felvásárlási jegy alapján");
@@ -186,7 +186,7 @@ void DocumentSession::PenzugyiKapcsolatok(SaveRun& run)
     // 3. The source document learns its follow-up.
     if (forrasKod != 0) {
         MentesiLepes = QStringLiteral("DM.SetCelbizonylat");
-        const QString szam = forrasFajta == 1 ? run.raktarMozgasBizonylat : run.bizonylatszam;
+        const QString szam = forrasFajta == Fajta::RaktariBevet ? run.raktarMozgasBizonylat : run.bizonylatszam;
         if (!m_dm.SetCelbizonylat(forrasKod, run.fejKod, szam, kind))
             throw std::runtime_error("SetCelbizonylat failed for document " + std::to_string(forrasKod));
     }
@@ -227,12 +227,12 @@ void DocumentSession::RogzitesUtaniLepesek(SaveRun& run, const TBizonylat& Bizon
     const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
 
     // 6. (decided first: the follow-up below turns the window into another kind)
-    const bool vegosszegAblak = run.fizmod.halasztott_fizetesu != 1 && oneOf(kind, {3, 5, 16, 18, 105, 118});
+    const bool vegosszegAblak = run.fizmod.halasztott_fizetesu != 1 && has(kind, KindTrait::ReceiptOrInvoice);
     const Decimal vegosszeg = FejMemoryTable.fieldByName(QStringLiteral("brutto_arbevetel_vegosszeg")).asDecimal();
     const QString deviza = headerText(FejMemoryTable, "deviza_nev");
 
     // 5. A receipt for a project becomes the project's consumption.
-    if (oneOf(kind, {1, 101}) && headerInt(FejMemoryTable, "projekt") != 0) {
+    if (isOrPicks(kind, Fajta::RaktariBevet) && headerInt(FejMemoryTable, "projekt") != 0) {
         MentesiLepes = QStringLiteral("Projektes kapcsolat");
         const int raktar = headerInt(FejMemoryTable, "cel_raktar_kod");
         const int projekt = headerInt(FejMemoryTable, "projekt");

@@ -54,9 +54,7 @@ bool mentesAkcio(DocumentSession& s, bool nyomtat)
 
 int DocumentSession::nyomtatasiMod(int kind)
 {
-    if (kind > 100) return 2;
-    if (kind == 1 || kind == 6 || kind == 7) return 0;
-    return 1;
+    return static_cast<int>(printRole(kind));
 }
 
 bool DocumentSession::RogzitesExecute() { return mentesAkcio(*this, false); }
@@ -67,12 +65,12 @@ void DocumentSession::Utolso_bizonylat_es_penztarbiz_nyomtatas(const TBizonylat&
 {
     // A refused or rolled-back save printed nothing and booked no voucher.
     if (Bizonylat.kod == 0) return;
-    const int mod = nyomtatasiMod(Bizonylat.bizonylat_fajta);
-    IniFunct::PrintBizonylat({.kod = Bizonylat.kod, .role = IniFunct::PrintRole(mod)});
-    if (Bizonylat.bizonylat_fajta == 13
+    const PrintRole role = printRole(Bizonylat.bizonylat_fajta);
+    IniFunct::PrintBizonylat({.kod = Bizonylat.kod, .role = role});
+    if (Bizonylat.bizonylat_fajta == Fajta::ProjektSzallito
         && platform::ui::confirm(QStringLiteral("Nyomtat még egy példányt az Átadási jegyzékből?"),
                                  platform::ui::dialogCaption()))
-        IniFunct::PrintBizonylat({.kod = Bizonylat.kod, .role = IniFunct::PrintRole(mod)});
+        IniFunct::PrintBizonylat({.kod = Bizonylat.kod, .role = role});
     m_dm.Print_Penztarbizonylat(UtolsoPenztarIrany, UtolsoPenztarBizonylatszam);
 }
 
@@ -86,7 +84,7 @@ void DocumentSession::PrevExecute()
     if (b.kod != 0)
         IniFunct::PrintBizonylat({.kod = b.kod,
                                   .kind = IniFunct::PrintKind::Preview,
-                                  .role = IniFunct::PrintRole(nyomtatasiMod(b.bizonylat_fajta)),
+                                  .role = printRole(b.bizonylat_fajta),
                                   .draft = true});
 }
 

@@ -120,8 +120,6 @@ using namespace mentes;
 
 const QString kPrev = QStringLiteral("_prev_");
 
-bool kozott(int kind, std::initializer_list<int> set) { return among(kind, set); }
-
 // Points one write dataset at its table (or the preview copy) and opens it;
 // an open dataset already on that table is kept.
 void irasraNyit(TZQuery& q, platform::db::Connection& conn, const QString& prefix, const char* tabla,
@@ -301,7 +299,7 @@ void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonyla
         }
 
         // 3.
-        if (b.tulajdonosAdoszam == QLatin1String("91073981-2-13") && kozott(kind, {5, 14, 105}) && GlobalGapValasz == 0
+        if (owners::ownerSwitches(b.tulajdonosAdoszam).askGlobalGap && has(kind, KindTrait::GlobalGapAsked) && GlobalGapValasz == 0
             && m_interactive) {
             const bool igen = platform::ui::askQuestion(QStringLiteral("GLOBAL G.A.P. tanúsított termék?"),
                                                         QStringLiteral("GLOBAL G.A.P"))
@@ -403,17 +401,17 @@ void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonyla
             MentesiLepes = QStringLiteral("Előzmény bizonylat sztornózása");
             int sztorno = 0;
             try {
-                sztorno = m_dm.BizonylatSztorno(ElozmenyKod, kind != 25 && m_interactive, false, false);
+                sztorno = m_dm.BizonylatSztorno(ElozmenyKod, kind != Fajta::Munkalap && m_interactive, false, false);
             } catch (const SilentAbort&) {
                 throw Megszakitas(QStringLiteral("Az előzmény bizonylat sztornózása nem járt sikerrel."));
             }
             if (sztorno == 0)
                 megszakit(QStringLiteral("Az előzmény bizonylat sztornózása nem járt sikerrel."),
                           QStringLiteral("Folyamat leállás."));
-            if (kind != 25) {
+            if (kind != Fajta::Munkalap) {
                 bool nyomtat = false;
-                if (kind == 5) nyomtat = true;
-                else if (kind != 104 && kind != 105)
+                if (kind == Fajta::Szamla) nyomtat = true;
+                else if (kind != Fajta::KomissioSzallito && kind != Fajta::KomissioSzamla)
                     nyomtat = platform::ui::askQuestionIf(
                                   m_interactive, QStringLiteral("Az elkészült sztornó bizonylat nyomtatásra kerüljön?"),
                                   platform::ui::DialogButton::No,
@@ -421,7 +419,7 @@ void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonyla
                         == platform::ui::DialogButton::Yes;
                 using IniFunct::PrintRole;
                 if (nyomtat)
-                    IniFunct::PrintBizonylat({.kod = sztorno, .role = kind > 100 ? PrintRole::Picking : PrintRole::Main});
+                    IniFunct::PrintBizonylat({.kod = sztorno, .role = kind > Fajta::Komissio ? PrintRole::Picking : PrintRole::Document});
             }
         }
 
@@ -464,12 +462,12 @@ void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonyla
                     const char* ar = brutto ? "brutto_egysegar" : "netto_egysegar";
                     setDec(t, ar, IniFunct::RoundDecimals(b.egysegarTizedes, dec(t, ar) * szorzo));
                 }
-                if (RaktarIrany == IranyNincs || kind == 101) {
+                if (RaktarIrany == IranyNincs || kind == Fajta::KomissioBevet) {
                     int csak = 1;
                     const int tipus = num(t, "tetel_tipus");
                     if (tipus != 0 && !(tipus >= 7 && tipus <= 10)) {
-                        if (kind == 12) csak = 2;
-                        else if (kind == 11) csak = 3;
+                        if (kind == Fajta::VevoiRendeles) csak = 2;
+                        else if (kind == Fajta::SzallitoiRendeles) csak = 3;
                     }
                     if (fld(t, "csak_fobizonylat_tetel").isNull() || num(t, "csak_fobizonylat_tetel") != csak) {
                         szerkeszt();
@@ -532,7 +530,7 @@ void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonyla
 
         // 13. No issue date earlier than the newest document of the kind.
         MentesiLepes = QStringLiteral("Visszadátumozás kivédése");
-        if (kozott(kind, {2, 3, 4, 5, 9, 11, 12, 13, 14, 15, 16, 17, 18, 102, 104, 105, 118})
+        if (has(kind, KindTrait::IssueDateRaisedToLatest)
             && b.visszadatumozas == 0) {
             const QDate utolso = m_dm.GetLastFobizBizKelt(kind);
             if (utolso.isValid() && utolso > fld(fej, "kelte").asDate()) fld(fej, "kelte").setAsDate(utolso);
@@ -546,7 +544,7 @@ void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonyla
         // 15. Numbers, under the series' row lock until the end of the transaction.
         if (Prev != 1) {
             MentesiLepes = QStringLiteral("Bizonylat fej másolása II");
-            if (run.vanRaktarmozgatoTetel || kind == 101) {
+            if (run.vanRaktarmozgatoTetel || kind == Fajta::KomissioBevet) {
                 MentesiLepes = QStringLiteral("Bizonylat fej másolása II - raktármozgás bizonylatszám kiosztás");
                 const QString szam =
                     m_dm.AddNewBizszam2(TDM::kBizszamRaktarMozgas, true, SzerverIdo.Date, true, false, 0);
@@ -554,19 +552,19 @@ void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonyla
                 fld(fej, "raktar_mozgas_bizonylat").setAsString(szam);
             }
             const QDate kelte = header("kelte").toDate();
-            if ((kind >= 2 && kind <= 5) || (kind >= 9 && kind <= 18) || kind == 25) {
+            if (has(kind, KindTrait::MainSeries)) {
                 MentesiLepes = QStringLiteral("Bizonylat fej másolása II - főbizonylatszám kiosztás");
-                if (!(kind == 25 && ElozmenyKod != 0)) {
-                    const bool telephely = (b.szamlaTelephelyenkent == 1 && kind == 5)
-                        || (b.exportszamlaTelephelyenkent == 1 && kind == 18)
-                        || (b.szallitoTelephelyenkent == 1 && kind == 4);
+                if (!(kind == Fajta::Munkalap && ElozmenyKod != 0)) {
+                    const bool telephely = (b.szamlaTelephelyenkent == 1 && kind == Fajta::Szamla)
+                        || (b.exportszamlaTelephelyenkent == 1 && kind == Fajta::ExportSzamla)
+                        || (b.szallitoTelephelyenkent == 1 && kind == Fajta::Szallito);
                     const QString szam = m_dm.AddNewBizszam2(kind, true, kelte, true, telephely,
                                                              telephely ? header("forras_raktar_kod").toInt() : 0);
                     if (szam.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::bizonylatszam());
                     fld(fej, "bizonylatszam").setAsString(szam);
                 }
             }
-            if (kind == 25 && txt(fej, "hivszam").isEmpty()) {
+            if (kind == Fajta::Munkalap && txt(fej, "hivszam").isEmpty()) {
                 const QString szam = m_dm.AddNewBizszam2(TDM::kBizszamHivszam, true, kelte, true, false, 0);
                 if (!szam.isEmpty()) fld(fej, "hivszam").setAsString(szam);
             }
@@ -579,7 +577,7 @@ void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonyla
             m_dm.GetPartner_Tartozas(header("partner_kod").toInt(), true, fld(fej, "kelte").asDate(), tartozas);
             fld(fej, "kiallitaskori_egyenleg").setAsDecimal(dec(fej, "brutto_arbevetel_vegosszeg") + tartozas.osszes_tartozas);
         }
-        if (kind == 5 || kind == 16 || kind == 18) fld(fej, "nav_kuldendo").setAsInteger(1);
+        if (has(kind, KindTrait::Invoice)) fld(fej, "nav_kuldendo").setAsInteger(1);
         m_dm.StoreUserData(fej);
         oszlopSkalara(fej);
         {
@@ -609,8 +607,8 @@ void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonyla
 
         // 19.
         if (run.fobizonylatonMegjeleno == 0
-            && kozott(kind, {2, 3, 4, 5, 9, 10, 13, 14, 15, 16, 18, 102, 104, 105, 118})
-            && !((kind == 5 || kind == 16 || kind == 18) && header("forras_bizonylat_fajta").toInt() == kind
+            && has(kind, KindTrait::NeedsMainDocumentLine)
+            && !(has(kind, KindTrait::Invoice) && header("forras_bizonylat_fajta").toInt() == kind
                  && header("forras_bizonylat_kod").toInt() != 0))
             megszakit(QStringLiteral("A főbizonylaton egyetlen megjelenés engedélyezett tétel sem található,\r így a "
                                      "bizonylat nem zárható le!"),

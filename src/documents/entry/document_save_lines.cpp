@@ -93,12 +93,12 @@ void kapcsolattarto(DocumentSession& s, const QString& nev, const QString& adoaz
 // Whether an invoice lists the source document of a line in its remark.
 bool hivatkozando(int kind, int forras, const mentes::Beallitasok& b, bool gyujto)
 {
-    if (kind == 5) {
+    if (kind == Fajta::Szamla) {
         return (forras == 4 && (b.szamlaHivatkozasSzallito == 1 || gyujto))
             || (forras == 13 && b.szamlaHivatkozasProjektszallito == 1) || forras == 16
             || (forras == 25 && b.szamlaHivatkozasMunkalap == 1);
     }
-    if (kind == 18) {
+    if (kind == Fajta::ExportSzamla) {
         return forras == 4 || forras == 16 || (forras == 13 && b.exportszamlaHivatkozasProjektszallito == 1)
             || (forras == 25 && b.exportszamlaHivatkozasMunkalap == 1);
     }
@@ -209,7 +209,7 @@ void egySor(DocumentSession& s, SaveRun& run, const mentes::Beallitasok& b, int 
 
     // 7. The delivery-note line this line invoices.
     const QString szallitoSzama = txt(t, "szallito_szama");
-    if (among(kind, {2, 3, 4, 5, 18, 102, 103, 104, 105, 118}) && !szallitoSzama.isEmpty()) {
+    if (has(kind, KindTrait::InvoicesDeliveryNoteLines) && !szallitoSzama.isEmpty()) {
         s.MentesiLepes = QStringLiteral("Szállítós kapcsolatok rendezése");
         const int forrasSor = num(t, "szallitos_tetel_kod");
         if (!elonezet) {
@@ -250,7 +250,7 @@ void egySor(DocumentSession& s, SaveRun& run, const mentes::Beallitasok& b, int 
     }
 
     // 8.
-    if ((kind == 1 || kind == 101) && !elonezet && !mennyiseg.isZero()) {
+    if (isOrPicks(kind, Fajta::RaktariBevet) && !elonezet && !mennyiseg.isZero()) {
         s.MentesiLepes = QStringLiteral("Utolsó beszerzési ár rögzítése");
         const auto egysegre = [&](const char* mezo) {
             return IniFunct::RoundDecimals(4, dec(t, mezo) / mennyiseg);
@@ -258,7 +258,7 @@ void egySor(DocumentSession& s, SaveRun& run, const mentes::Beallitasok& b, int 
         dm.SetTetelUtolsoBeszerzesiAr(num(t, "tetel_kod"), fld(h, "deviza_nev").asString().trimmed(),
                                       egysegre("netto_osszeg_HUF"), fld(h, "Datum").asDate(), egysegre("netto_osszeg"),
                                       egysegre("netto_osszeg_HUF_alap"), egysegre("netto_osszeg_alap"));
-        if (b.tulajdonosAdoszam == QLatin1String("91418337-2-13"))
+        if (owners::ownerSwitches(b.tulajdonosAdoszam).receiptSetsItemSupplier)
             dm.SetTetelJellemzo_beszallito(num(t, "tetel_kod"), int(fld(h, "partner_kod").asInteger()));
     }
 
@@ -304,7 +304,7 @@ void hivatkozottSzallitokMegjegyzes(DocumentSession& s, SaveRun&, const Beallita
     TZQuery& fej = s.Raktar_mozgas_fejZQuery;
     fej.edit();
     QString megj = txt(fej, "megjegyzes");
-    if (b.tulajdonosAdoszam != QLatin1String("91306212-2-13")) {
+    if (!owners::ownerSwitches(b.tulajdonosAdoszam).noDeliveryNoteListRemark) {
         if (!megj.isEmpty()) megj += QStringLiteral("\r");
         megj += QStringLiteral("Kapcsolódó szállítólevél/előlegszámla számok");
         const QString nyelv = s.partnerAdat().masodik_nyelv;

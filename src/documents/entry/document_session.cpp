@@ -152,9 +152,9 @@ QString DocumentSession::formCaption() { return QStringLiteral("Raktár mozgás 
 
 void DocumentSession::reloadSettings() { m_settings = DocumentSettings::load(m_dm); }
 
-bool DocumentSession::ownerIs(const char* adoszam) const
+const owners::OwnerSwitches& DocumentSession::owner() const
 {
-    return m_settings.tulajdonosAdoszam == QLatin1String(adoszam);
+    return owners::ownerSwitches(m_settings.tulajdonosAdoszam);
 }
 
 void DocumentSession::setActionEnabled(const QString& name, bool on)
@@ -215,7 +215,7 @@ void DocumentSession::ChangeProfile(int button)
     for (const QString& c : controlsOfGroup(GrpPartnerAddress)) m_profile.hiddenControls.remove(c);
     m_profile.hiddenGroups &= ~unsigned(GrpPartnerAddress);
     m_profile.labels.insert(QStringLiteral("Label_szabadk"), QStringLiteral("Forráskészlet:"));
-    m_profile.fej2Colour = ownerIs("91073981-2-13");
+    m_profile.fej2Colour = owner().windowTakesHeaderColour;
 
     if (kind == 0 || kind == m_profileKind) {
         emit profileApplied();
@@ -231,14 +231,14 @@ void DocumentSession::ChangeProfile(int button)
     v.panelFej2Visible = true;
     v.palletLayout = false;
     // 2.
-    const bool brutto = m_settings.kiskermod == 1 && kind != 1;
+    const bool brutto = m_settings.kiskermod == 1 && kind != Fajta::RaktariBevet;
     v.amountPrefix = brutto ? QStringLiteral("Bruttó") : QStringLiteral("Nettó");
     v.gross = brutto;
     // 3.
     m_profileKind = kind;
-    if (kind == 1 || kind == 14 || kind == 101) RaktarIrany = IranyBe;
-    else if (kind == 2 || kind == 6 || kind == 102 || kind == 106) RaktarIrany = IranyMindketto;
-    else if (kind == 9 || kind == 10 || kind == 11 || kind == 12 || kind == 15 || kind == 17) RaktarIrany = IranyNincs;
+    if (has(kind, KindTrait::Inbound)) RaktarIrany = IranyBe;
+    else if (has(kind, KindTrait::BetweenWarehouses)) RaktarIrany = IranyMindketto;
+    else if (has(kind, KindTrait::NoStockDirection)) RaktarIrany = IranyNincs;
     else RaktarIrany = IranyKi;
     v.raktarIrany = RaktarIrany;
     // 4. Every Tag-10000 control shown and enabled: the view starts empty.
@@ -257,16 +257,15 @@ void DocumentSession::ChangeProfile(int button)
     // 7.
     setHeader("bizonylat_fajta", kind);
     // 8.
-    static const QList<int> komissio = {25, 101, 102, 104, 105, 106, 107, 118};
-    m_profile.internalRemarkVisible = komissio.contains(kind);
-    if (m_profile.internalRemarkVisible && ownerIs("90528433-2-13")) m_profile.disabledActions.insert(QStringLiteral("Rogzites"));
-    m_profile.worksheetVisible = kind == 25;
-    if (kind == 25 && m_dm.ZConnection.isConnected()) {
+    m_profile.internalRemarkVisible = has(kind, KindTrait::InternalRemark);
+    if (m_profile.internalRemarkVisible && owner().pickingNotSaved) m_profile.disabledActions.insert(QStringLiteral("Rogzites"));
+    m_profile.worksheetVisible = kind == Fajta::Munkalap;
+    if (kind == Fajta::Munkalap && m_dm.ZConnection.isConnected()) {
         ZQueryStatusz.close();
         ZQueryStatusz.open();
     }
     // 9.
-    if (kind != 1 && kind != 101) m_profile.disabledActions.insert(QStringLiteral("Felosztas"));
+    if (!isOrPicks(kind, Fajta::RaktariBevet)) m_profile.disabledActions.insert(QStringLiteral("Felosztas"));
     // 10.
     if (const KindProfile* p = kindProfile(kind)) applyKindSettings(*p, kind);
     // 11.
@@ -281,11 +280,11 @@ void DocumentSession::ChangeProfile(int button)
         m_profile.totalsFields = {QStringLiteral("netto_vegosszeg_huf"), QStringLiteral("netto_vegosszeg"),
                                   QStringLiteral("brutto_vegosszeg"), QStringLiteral("brutto_vegosszeg_huf")};
     // 13.
-    const int captionKind = (kind == 6 || kind == 7 || kind == 101) ? 1 : kind;
+    const int captionKind = has(kind, KindTrait::StockMovementCaption) ? Fajta::RaktariBevet : kind;
     m_profile.caption = BizonylatFajta::nev(captionKind);
     if (BizomanyosMod) m_profile.caption += QStringLiteral(" (bizományos)");
     // 14. No back-dating behind the newest document of the kind.
-    if (kind != 1 && FejMemoryTable.isActive()
+    if (kind != Fajta::RaktariBevet && FejMemoryTable.isActive()
         && (FejMemoryTable.state() == DatasetState::Insert || !FejMemoryTable.isEmpty())) {
         const QDate last = m_dm.GetLastFobizBizKelt(kind);
         const QDate kelte = header("kelte").toDate();
@@ -330,7 +329,7 @@ void DocumentSession::applyKindSettings(const KindProfile& p, int kind)
         break;
     }
     v.hiddenGroups = p.hidden;
-    if (ownerIs("90417326-2-13")) v.hiddenGroups |= p.hiddenFor90417326;
+    if (owner().quoteHidesDeadline) v.hiddenGroups |= p.hiddenForOwner;
     if (p.teljdatumText) v.labels.insert(QStringLiteral("Label_teljdatum"), QString::fromUtf8(p.teljdatumText));
     if (p.fizhatText) v.labels.insert(QStringLiteral("Label_fizhat"), QString::fromUtf8(p.fizhatText));
     if (p.forrasText) v.labels.insert(QStringLiteral("Label_forras"), QString::fromUtf8(p.forrasText));
@@ -340,7 +339,7 @@ void DocumentSession::applyKindSettings(const KindProfile& p, int kind)
     if (p.partnerButtonDisabled) v.disabledControls.insert(QStringLiteral("SpeedButton_Partner"));
     if (p.paymentButtonEnabled) v.disabledControls.remove(QStringLiteral("SpeedButton_fizetesmod"));
     v.compactHeader = p.compactHeader;
-    v.redWindow = p.redFor91073981 && ownerIs("91073981-2-13");
+    v.redWindow = p.redForOwner && owner().invoiceWindowRed;
 
     // Presets: only for a document the user makes here.
     if (!KulsoFeltoltes) {
@@ -600,7 +599,12 @@ void DocumentSession::ClearTempTable()
 bool DocumentSession::FormCloseQuery()
 {
     if (!MemoryTable.isActive() || MemoryTable.isEmpty()) return true;
-    return platform::ui::confirm(QStringLiteral("Nem rögzített bizonylat van a panelon, mégis be akarja zárni?"));
+    // Closing throws the typed lines away: a hasty Enter keeps them.
+    return platform::ui::askQuestion(QStringLiteral("Nem rögzített bizonylat van a panelon, mégis be akarja zárni?"), {},
+                                     platform::ui::DialogButtons(platform::ui::DialogButton::Yes)
+                                         | platform::ui::DialogButton::No,
+                                     platform::ui::DialogButton::No)
+        == platform::ui::DialogButton::Yes;
 }
 
 void DocumentSession::FormClose()

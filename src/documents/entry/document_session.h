@@ -24,7 +24,9 @@
 #include "data/bizonylat.h"
 #include "data/dm.h"
 #include "data/dm_info_records.h"
+#include "data/owner_switches.h"
 #include "data/z_query.h"
+#include "documents/entry/bizonylat_fajta.h"
 #include "documents/entry/kind_profile.h"
 #include "platform/db/mem_table.h"
 
@@ -129,6 +131,8 @@ public:
 
     // Settings as read at the last show (or by reloadSettings()).
     const DocumentSettings& settings() const { return m_settings; }
+    // The owner firm's switches, by the tax number the settings read.
+    const owners::OwnerSwitches& owner() const;
     DocumentSettings& settings() { return m_settings; }
     void reloadSettings();
 
@@ -652,7 +656,6 @@ private:
     QVariant header(const char* field) const;
     void reopenLists();
     void progress(int step, const QString& text);
-    bool ownerIs(const char* adoszam) const;
 
     TDM& m_dm;
     DocumentSettings m_settings;

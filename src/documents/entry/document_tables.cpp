@@ -1,6 +1,7 @@
 #include "documents/entry/document_tables.h"
 
 #include <initializer_list>
+#include <utility>
 
 #include "platform/db/mem_table.h"
 
@@ -170,6 +171,12 @@ void defineMemoryTable(MemTable& t)
     t.fieldByName(QStringLiteral("tetel_nev")).setDisplayLabel(QStringLiteral("Név"));
     t.fieldByName(QStringLiteral("szallitos_hivszam")).setDisplayLabel(QStringLiteral("Hiv.szám"));
     t.fieldByName(QStringLiteral("lista_egysegar_netto")).setDisplayLabel(QStringLiteral("Alapértelmezett egységár"));
+    // The rest of the grid's titles are the line panel's labels.
+    const std::pair<const char*, const char*> panelLabels[] = {
+        {"mennyiseg", "Mennyiség"}, {"netto_osszeg", "Nettó összeg"},          {"szabad", "Forráskészlet"},
+        {"megjegyzes", "Megjegyzés"}, {"kapcsolt_fokonyviszam", "Főkönyvi szám"}, {"egyedi_67_raklap_szama", "Raklap"}};
+    for (const auto& [field, title] : panelLabels)
+        t.fieldByName(QString::fromLatin1(field)).setDisplayLabel(QString::fromUtf8(title));
 }
 
 void defineMemoryTableCopy(MemTable& t)

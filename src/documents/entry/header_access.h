@@ -8,16 +8,12 @@
 #include <QtCore/QDate>
 #include <QtCore/QString>
 
+#include "platform/core/one_of.h"
 #include "platform/db/mem_table.h"
 
 namespace documents::entry {
 
-inline bool oneOf(int v, std::initializer_list<int> list)
-{
-    for (int x : list)
-        if (x == v) return true;
-    return false;
-}
+using ::platform::oneOf;
 
 inline int headerInt(const platform::db::MemTable& t, const char* field)
 {

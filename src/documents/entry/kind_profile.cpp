@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "documents/entry/bizonylat_fajta.h"
+
 namespace documents::entry {
 
 QStringList controlsOfGroup(ControlGroup group)
@@ -57,25 +59,25 @@ std::vector<KindProfile> buildTable()
     auto add = [&](KindProfile p) { t.push_back(std::move(p)); };
     {
         KindProfile p;
-        p.kinds = {1, 101};
+        p.kinds = {Fajta::RaktariBevet, Fajta::KomissioBevet};
         p.amount = AmountMode::Sum;
         p.hidden = GrpStock | GrpReference | GrpShipping;
         p.presetKey = "raktari_bevet_mozgasnem";
         p.partner = PartnerRule::PalletNewest;
-        p.palletPairKind = 1;
+        p.palletPairKind = Fajta::RaktariBevet;
         p.ordered = true;
         add(p);
     }
     {
         KindProfile p;
-        p.kinds = {14};
+        p.kinds = {Fajta::FelvasarlasiJegy};
         p.hidden = GrpStock | GrpShipping | GrpDocNumber;
         p.presetKey = "felvasarlasijegy_mozgasnem";
         add(p);
     }
     {
         KindProfile p;
-        p.kinds = {6, 106};
+        p.kinds = {Fajta::RaktarkoziMozgas, Fajta::KomissioRaktarkozi};
         p.amount = AmountMode::Hidden;
         p.hidden = GrpAmount | GrpDeadline | GrpPaymentMethod | GrpShipping | GrpCurrency | GrpCashInstrument
             | GrpDocNumber | GrpFulfilment | GrpReference;
@@ -85,16 +87,16 @@ std::vector<KindProfile> buildTable()
     }
     {
         KindProfile p;
-        p.kinds = {7, 107};
+        p.kinds = {Fajta::RaktariKiadas, Fajta::KomissioKiadas};
         p.hidden = GrpReference | GrpShipping;
         p.presetKey = "raktari_kiadas_mozgasnem";
         p.partner = PartnerRule::PalletNewest;
-        p.palletPairKind = 7;
+        p.palletPairKind = Fajta::RaktariKiadas;
         add(p);
     }
     {
         KindProfile p;
-        p.kinds = {3};
+        p.kinds = {Fajta::Nyugta};
         p.hidden = GrpReference | GrpDocNumber | GrpStockDate | GrpFulfilment | GrpDeadline;
         p.cashPayment = true;
         p.presetKey = "nyugta_mozgasnem";
@@ -105,7 +107,7 @@ std::vector<KindProfile> buildTable()
     }
     {
         KindProfile p;
-        p.kinds = {4, 104};
+        p.kinds = {Fajta::Szallito, Fajta::KomissioSzallito};
         p.hidden = GrpDocNumber | GrpDeadline | GrpPaymentMethod | GrpCashInstrument;
         p.presetKey = "szallito_mozgasnem";
         p.reserved = true;
@@ -113,37 +115,37 @@ std::vector<KindProfile> buildTable()
     }
     {
         KindProfile p;
-        p.kinds = {5, 105};
+        p.kinds = {Fajta::Szamla, Fajta::KomissioSzamla};
         p.hidden = GrpDocNumber;
         p.partner = PartnerRule::ClearedUnlessStrip;
         p.presetKey = "szamla_mozgasnem";
         p.reserved = true;
-        p.redFor91073981 = true;
-        p.predecessorKinds = {5};
+        p.redForOwner = true;
+        p.predecessorKinds = {Fajta::Szamla};
         add(p);
     }
     {
         KindProfile p;
-        p.kinds = {18, 118};
+        p.kinds = {Fajta::ExportSzamla, Fajta::KomissioExport};
         p.hidden = GrpDocNumber;
         p.partner = PartnerRule::ClearedUnlessStrip;
         p.presetKey = "exportszamla_mozgasnem";
         p.reserved = true;
-        p.predecessorKinds = {18, 118};
+        p.predecessorKinds = {Fajta::ExportSzamla, Fajta::KomissioExport};
         add(p);
     }
     {
         KindProfile p;
-        p.kinds = {16};
+        p.kinds = {Fajta::ElolegSzamla};
         p.hidden = GrpShipping | GrpDocNumber;
         p.partner = PartnerRule::ClearedUnlessStrip;
         p.presetKey = "szamla_mozgasnem";
-        p.predecessorKinds = {16};
+        p.predecessorKinds = {Fajta::ElolegSzamla};
         add(p);
     }
     {
         KindProfile p;
-        p.kinds = {2, 102};
+        p.kinds = {Fajta::BizomanybaAdas, Fajta::KomissioBizomany};
         p.hidden = GrpDocNumber | GrpDeadline | GrpPaymentMethod | GrpCashInstrument;
         p.partner = PartnerRule::ClearedUnlessStrip;
         p.presetKey = "bizatadas_mozgasnem";
@@ -151,7 +153,7 @@ std::vector<KindProfile> buildTable()
     }
     {
         KindProfile p;
-        p.kinds = {9};
+        p.kinds = {Fajta::ProformaSzamla};
         p.hidden = GrpShipping | GrpDocNumber | GrpStockDate | GrpMovementType | GrpTarget | GrpStock;
         p.forrasText = "Telephely:";
         p.partner = PartnerRule::ClearedUnlessStrip;
@@ -161,9 +163,9 @@ std::vector<KindProfile> buildTable()
     }
     {
         KindProfile p;
-        p.kinds = {10};
+        p.kinds = {Fajta::Arajanlat};
         p.hidden = GrpDocNumber | GrpStockDate | GrpMovementType | GrpTarget | GrpStock;
-        p.hiddenFor90417326 = GrpDeadline;
+        p.hiddenForOwner = GrpDeadline;
         p.teljdatumText = "Érvényesség:";
         p.fizhatText = "Terv.fiz.hat.:";
         p.forrasText = "Telephely:";
@@ -173,7 +175,7 @@ std::vector<KindProfile> buildTable()
     }
     {
         KindProfile p;
-        p.kinds = {25};
+        p.kinds = {Fajta::Munkalap};
         p.hidden = GrpReference | GrpDocNumber | GrpStockDate | GrpTarget | GrpPaymentMethod | GrpShipping
             | GrpCashInstrument | GrpPartnerAddress;
         p.teljdatumText = "Kezdete:";
@@ -188,7 +190,7 @@ std::vector<KindProfile> buildTable()
     }
     {
         KindProfile p;
-        p.kinds = {15};
+        p.kinds = {Fajta::AjanlatKero};
         p.hidden = GrpShipping | GrpDocNumber | GrpStockDate | GrpMovementType | GrpTarget | GrpFulfilment
             | GrpDeadline | GrpStock;
         p.teljdatumText = "Száll.határidő:";
@@ -199,7 +201,7 @@ std::vector<KindProfile> buildTable()
     }
     {
         KindProfile p;
-        p.kinds = {13};
+        p.kinds = {Fajta::ProjektSzallito};
         p.hidden = GrpDocNumber | GrpDeadline | GrpPaymentMethod | GrpShipping | GrpCashInstrument;
         p.presetKey = "projektfelhasznalas_mozgasnem";
         p.partner = PartnerRule::ProjectDefault;
@@ -208,7 +210,7 @@ std::vector<KindProfile> buildTable()
     }
     {
         KindProfile p;
-        p.kinds = {11};
+        p.kinds = {Fajta::SzallitoiRendeles};
         p.hidden = GrpDocNumber | GrpShipping | GrpStockDate | GrpMovementType | GrpTarget;
         p.forrasText = "Telephely:";
         p.szabadkText = "Szabadkészlet:";
@@ -218,7 +220,7 @@ std::vector<KindProfile> buildTable()
     }
     {
         KindProfile p;
-        p.kinds = {12};
+        p.kinds = {Fajta::VevoiRendeles};
         p.hidden = GrpDocNumber | GrpStockDate | GrpShipping | GrpMovementType | GrpTarget | GrpStock;
         p.teljdatumText = "Száll.határidő:";
         p.forrasText = "Telephely:";
@@ -228,7 +230,7 @@ std::vector<KindProfile> buildTable()
     }
     {
         KindProfile p;
-        p.kinds = {17};
+        p.kinds = {Fajta::AtveteliJegy};
         p.amount = AmountMode::Hidden;
         p.hidden = GrpDocNumber | GrpStockDate | GrpMovementType | GrpDeadline | GrpPaymentMethod | GrpShipping
             | GrpCurrency | GrpCashInstrument | GrpTarget | GrpAmount | GrpStock;
@@ -253,7 +255,7 @@ const KindProfile* kindProfile(int kind)
 bool gridColumnHidden(int kind, const QString& fieldName)
 {
     const QString n = fieldName.toLower();
-    if (kind == 1 || kind == 101) return n.contains(QLatin1String("arbevetel")) || n.contains(QLatin1String("kedvezmeny"));
+    if (isOrPicks(kind, Fajta::RaktariBevet)) return n.contains(QLatin1String("arbevetel")) || n.contains(QLatin1String("kedvezmeny"));
     return n.contains(QLatin1String("osszeg"));
 }
 

@@ -55,8 +55,8 @@ struct KindProfile {
     QList<int> kinds;
     AmountMode amount = AmountMode::UnitPrice;
     unsigned hidden = 0;
-    // Hidden too when the owner's tax number is "90417326-2-13".
-    unsigned hiddenFor90417326 = 0;
+    // Hidden too where the owner's switch `quoteHidesDeadline` is on.
+    unsigned hiddenForOwner = 0;
     const char* teljdatumText = nullptr; // Label_teljdatum
     const char* fizhatText = nullptr;    // Label_fizhat
     const char* forrasText = nullptr;    // Label_forras
@@ -73,7 +73,7 @@ struct KindProfile {
     bool paymentButtonEnabled = false;
     QList<int> predecessorKinds;         // predecessor panel for these source kinds
     bool compactHeader = false;          // work sheet: warehouse panel moved, Panel_fej 30 high
-    bool redFor91073981 = false;         // window colour red for that owner
+    bool redForOwner = false;            // window red where the owner's `invoiceWindowRed` is on
 };
 
 // The profile row of a kind; nullptr for a kind without one.

@@ -8,6 +8,7 @@
 #include <QtCore/QString>
 
 #include "data/ini_funct_numbers.h"
+#include "platform/core/one_of.h"
 #include "platform/db/dataset.h"
 #include "platform/decimal/decimal.h"
 
@@ -29,12 +30,7 @@ inline void setTxt(platform::db::Dataset& t, const char* name, const QString& v)
 // RD(n, x): the program's rounding (halves to the even neighbour).
 inline Decimal RD(int n, const Decimal& x) { return IniFunct::RoundDecimals(n, x); }
 
-inline bool among(int value, std::initializer_list<int> set)
-{
-    for (int v : set)
-        if (v == value) return true;
-    return false;
-}
+using ::platform::oneOf;
 
 // Service and non-stock item types: no stock keeping.
 inline bool nemKeszletes(int tetelTipus) { return tetelTipus == 0 || (tetelTipus >= 7 && tetelTipus <= 10); }

@@ -21,6 +21,10 @@
 #include <QtWidgets/QVBoxLayout>
 #include <QtCore/QTimer>
 
+#include <map>
+
+#include "platform/core/display_format.h"
+
 #include "data/about_box.h"
 #include "data/ini_funct_forms.h"
 #include "data/pick_contract.h"
@@ -39,12 +43,6 @@ using platform::db::DatasetState;
 
 namespace {
 
-// The owners whose users may change the kind on the button strip.
-const QStringList kStripOwners = {QStringLiteral("91184098-2-13"), QStringLiteral("91741668-2-29"),
-                                  QStringLiteral("91852775-2-13"), QStringLiteral("90528433-2-13"),
-                                  QStringLiteral("92418330-2-11"), QStringLiteral("91295105-2-13"),
-                                  QStringLiteral("90962871-2-13"), QStringLiteral("92185009-2-13")};
-
 constexpr int kTaggedControl = 10000;
 
 } // namespace
@@ -62,8 +60,8 @@ TRaktarmozgasForm::TRaktarmozgasForm(TDM& dm, QWidget* parent, TAboutBox* splash
     // FormCreate, the window's part.
     if (dm.ZConnection.isConnected()) m_session->reloadSettings();
     if (splash) splash->IncProgress(QStringLiteral("Ablak létrehozása: ") + windowTitle());
-    if (m_session->settings().tulajdonosAdoszam == QLatin1String("90528433-2-13"))
-        m_typeButtons.value(13)->setText(QStringLiteral("Átadási jegyz."));
+    if (m_session->owner().projectCalledHandoverList)
+        m_typeButtons.value(Fajta::ProjektSzallito)->setText(QStringLiteral("Átadási jegyz."));
 
     connect(m_session.get(), &DocumentSession::profileApplied, this, &TRaktarmozgasForm::applyProfile);
     connect(m_session.get(), &DocumentSession::actionsChanged, this, &TRaktarmozgasForm::applyActions);
@@ -207,7 +205,7 @@ void TRaktarmozgasForm::build()
         b->setProperty("Tag", kind);
         b->setMouseTracking(true);
         b->installEventFilter(this);
-        if (kind == 13)
+        if (kind == Fajta::ProjektSzallito)
             b->setToolTip(QStringLiteral("Saját készlet felhasználása egy projektben.\n"
                                          "Szállító levélen a projekt munkaterületre kerülnek a tételek,\n"
                                          "a továbbiakban nem készletezzük őket."));
@@ -345,6 +343,9 @@ void TRaktarmozgasForm::build()
     DBGridMAIN = new QTableView;
     reg(DBGridMAIN, QStringLiteral("DBGridMAIN"));
     m_model = new platform::ui::DatasetModel(&s.MemoryTable, this);
+    // Of the line's hundred fields the grid shows those with a Hungarian
+    // title, never a key.
+    m_model->setTitledColumnsOnly(true);
     DBGridMAIN->setModel(m_model);
     DBGridMAIN->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridMAIN->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -369,7 +370,11 @@ void TRaktarmozgasForm::build()
     lp->addWidget(tagged(DBEdit_Osszeg), 0, 7);
     lp->addWidget(button(QStringLiteral("SpeedButton_osszeg"), QStringLiteral("...")), 0, 8);
     lp->addWidget(tagged(label(QStringLiteral("Label_szabadk"), QStringLiteral("Forráskészlet:"))), 0, 9);
-    lp->addWidget(tagged(lineEdit(QStringLiteral("DBEdit_szabad"), "szabad")), 0, 10);
+    // The stock is read from the warehouse, never typed.
+    auto* szabad = lineEdit(QStringLiteral("DBEdit_szabad"), "szabad");
+    szabad->setReadOnly(true);
+    szabad->setFocusPolicy(Qt::NoFocus);
+    lp->addWidget(tagged(szabad), 0, 10);
     lp->addWidget(label(QStringLiteral("Label_megjegyzes_tetel"), QStringLiteral("Megjegyzés:")), 1, 0);
     auto* lineMemo = new QPlainTextEdit;
     reg(lineMemo, QStringLiteral("DBMemoMegjegyzes"));
@@ -392,14 +397,60 @@ void TRaktarmozgasForm::build()
     Panel_vegosszeg = reg(new QWidget, QStringLiteral("Panel_vegosszeg"));
     auto* tl = new QHBoxLayout(Panel_vegosszeg);
     tl->setContentsMargins(0, 0, 0, 0);
+    // Per VAT rate the lines' net, VAT and gross on the left; the
+    // document's totals, each with its caption, on the right.
+    QLabel* Label_afa_bontas = label(QStringLiteral("Label_afa_bontas"), QString());
+    tl->addWidget(Label_afa_bontas);
     tl->addStretch();
+    const char* const totalCaptions[] = {"Nettó Ft:", "Nettó:", "Bruttó:", "Bruttó Ft:"};
     for (int i = 1; i <= 4; ++i) {
+        tl->addWidget(label(QStringLiteral("Label_DBText%1").arg(i), QString::fromUtf8(totalCaptions[i - 1])));
         auto* l = label(QStringLiteral("DBText%1").arg(i), QString());
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(70);
         totalLabels << l;
         tl->addWidget(l);
     }
     root->addWidget(Panel_vegosszeg);
+    const auto vatBreakdown = [this, Label_afa_bontas] {
+        DocumentSession& ds = *m_session;
+        platform::db::MemTable& t = ds.MemoryTable;
+        if (!t.isActive() || t.isEmpty()) {
+            Label_afa_bontas->clear();
+            return;
+        }
+        // Sales documents total their revenue, the others their cost.
+        const bool sales = totalLabels.value(1)->property("DataField").toString().contains(QLatin1String("arbevetel"));
+        const auto index = [&t](const char* f) { return t.fieldByName(QString::fromLatin1(f)).index(); };
+        const int rate = index("AFA_kulcs_szazalek");
+        const int net = sales ? index("netto_arbevetel") : index("netto_osszeg");
+        const int gross = sales ? index("brutto_arbevetel") : index("brutto_osszeg");
+        std::map<platform::Decimal, std::pair<platform::Decimal, platform::Decimal>> perRate;
+        try {
+            for (int row = 0; row < t.recordCount(); ++row) {
+                auto& [n, g] = perRate[t.valueAt(row, rate).value<platform::Decimal>()];
+                n += t.valueAt(row, net).value<platform::Decimal>();
+                g += t.valueAt(row, gross).value<platform::Decimal>();
+            }
+        } catch (const std::exception&) {
+            perRate.clear(); // a line that cannot be read yet: the next change shows them
+        }
+        const auto money = [](const platform::Decimal& d) {
+            return platform::formatValue(QVariant::fromValue(d), QStringLiteral("###,###,##0.##"));
+        };
+        QStringList parts;
+        for (const auto& [r, ng] : perRate)
+            parts << QStringLiteral("%1%: nettó %2, ÁFA %3, bruttó %4")
+                         .arg(r.toString(), money(ng.first), money(ng.second - ng.first), money(ng.second));
+        Label_afa_bontas->setText(parts.join(QStringLiteral("   ")));
+    };
+    for (platform::db::Dataset* d : {static_cast<platform::db::Dataset*>(&s.MemoryTable),
+                                     static_cast<platform::db::Dataset*>(&s.FejMemoryTable)}) {
+        connect(d, &platform::db::Dataset::rowsReset, Label_afa_bontas, vatBreakdown);
+        connect(d, &platform::db::Dataset::rowChanged, Label_afa_bontas, vatBreakdown);
+        connect(d, &platform::db::Dataset::rowInserted, Label_afa_bontas, vatBreakdown);
+        connect(d, &platform::db::Dataset::rowRemoved, Label_afa_bontas, vatBreakdown);
+    }
 
     buildActions(root);
 
@@ -567,7 +618,7 @@ void TRaktarmozgasForm::Timer_bizonylatTimer()
 
 void TRaktarmozgasForm::openStrip()
 {
-    if (kStripOwners.contains(m_session->settings().tulajdonosAdoszam)) {
+    if (m_session->owner().typeStripChangesKind) {
         Panel_bizonylat->show();
         m_session->BizonylatSavNyitva = true;
         PanelMindigFej->hide();

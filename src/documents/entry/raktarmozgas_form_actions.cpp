@@ -127,9 +127,15 @@ void TRaktarmozgasForm::buildActions(QVBoxLayout* root)
         addAction(a);
         m_actions.insert(name, a);
     }
+    // A refused action leaves the focus on the control the refusal names
+    // (the quantity of a line over stock), so the user corrects it there.
     auto on = [this](const char* name, std::function<void()> run) {
-        connect(m_actions.value(QString::fromLatin1(name)), &QAction::triggered, this,
-                platform::ui::guarded([run = std::move(run)] { run(); }));
+        connect(m_actions.value(QString::fromLatin1(name)), &QAction::triggered, this, [this, run = std::move(run)] {
+            m_session->FokuszKeres.clear();
+            if (platform::ui::runAction(run)) return;
+            QWidget* w = control(m_session->FokuszKeres);
+            if (w && w->isVisible() && w->isEnabled()) w->setFocus();
+        });
     };
     for (const char* name : kNemElerheto) on(name, [] { DocumentSession::nemElerheto(); });
     for (const auto& [name, kind] : kUjAblakok) on(name, [&s, k = kind] { s.UjAblakNyitas(k); });
@@ -355,7 +361,7 @@ bool TRaktarmozgasForm::labelAndFocusEvent(QObject* watched, QEvent* e)
             const int kind = m_session->FejMemoryTable.isActive()
                                  ? int(m_session->FejMemoryTable.fieldByName(QStringLiteral("bizonylat_fajta")).asInteger())
                                  : 0;
-            if (kind == 5 || kind == 105) {
+            if (isOrPicks(kind, Fajta::Szamla)) {
                 platform::ui::runAction([this] {
                     Traktarmozgas_teljesites_datum_adatlapForm dialog(*m_session, this);
                     dialog.exec();

@@ -14,6 +14,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/egyed_valaszto.h"
 #include "platform/db/db_error.h"
 #include "platform/db/result.h"
@@ -152,7 +153,7 @@ bool EgyedFelosztas::Enter(int oszlop)
 void EgyedFelosztas::EgyediNyilvantarto()
 {
     if (forrasRaktar == 0) return;
-    const int sor = szallitosTetelKod != 0 && forrasBizonylatFajta != 12 ? szallitosTetelKod : 0;
+    const int sor = szallitosTetelKod != 0 && forrasBizonylatFajta != kinds::Fajta::VevoiRendeles ? szallitosTetelKod : 0;
     TTetelEgyediInfo info;
     if (!egyedvalaszto::Valaszt(m_dm, tetelKod, sor != 0 ? 0 : forrasRaktar, sor, info)) return;
     if (Tabla.isEmpty() && Tabla.state() != DatasetState::Insert && !Ujsor()) return;
@@ -263,8 +264,8 @@ TTetel_Egyedi_bevet_dlgForm::TTetel_Egyedi_bevet_dlgForm(EgyedFelosztas& feloszt
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_model = new platform::ui::DatasetModel(&m_f.Tabla, this);
-    m_model->setColumns({{kAzonosito, QStringLiteral("Egyedi azonosító"), 220, true, 0},
-                         {kMennyiseg, QStringLiteral("Mennyiség"), 90, true, 1}});
+    m_model->setColumns({{kAzonosito, QStringLiteral("Egyedi azonosító"), 220, true, 0, {}, {}},
+                         {kMennyiseg, QStringLiteral("Mennyiség"), 90, true, 1, {}, {}}});
     m_grid->setModel(m_model);
     m_model->followCurrent(m_grid->selectionModel());
     m_grid->installEventFilter(this);

@@ -15,11 +15,13 @@
 
 #include "data/document_builder.h"
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_copy_record.h"
 #include "data/ini_funct_forms.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_settings.h"
 #include "data/progress_form.h"
+#include "platform/core/one_of.h"
 #include "platform/db/dataset.h"
 #include "platform/db/mem_table.h"
 #include "platform/ui/action_boundary.h"
@@ -35,23 +37,21 @@ namespace {
 
 const QString kKotelezoCim = QStringLiteral("Kötelező paraméter hiányzik");
 
-bool among(int v, std::initializer_list<int> set)
-{
-    for (int x : set)
-        if (x == v) return true;
-    return false;
-}
+namespace Fajta = ::kinds::Fajta;
+using ::kinds::KindTrait;
+using ::kinds::isOrPicks;
+using ::platform::oneOf;
 
 // Kinds whose lines are sold in whole minimum sales units.
 bool ertekesitesi(int fajta)
 {
-    return among(fajta, {3, 4, 5, 10, 12, 16, 18, 104, 105, 118});
+    return has(fajta, KindTrait::SoldInWholeUnits);
 }
 
 // Service, non-stock product and shipping items stay on the main document.
 int csakFobizonylat(int tetelTipus)
 {
-    return among(tetelTipus, {0, 8, 9}) ? 1 : 0;
+    return oneOf(tetelTipus, {0, 8, 9}) ? 1 : 0;
 }
 
 Decimal dec(Dataset& d, const char* f)
@@ -251,14 +251,14 @@ void BizonylatForditas::ujranyit()
 {
     const int k = CelBizonylatFajta;
     QString tipus;
-    if (among(k, {1, 14, 101})) tipus = QStringLiteral(" and tipus = 1");
-    else if (k == 6) tipus = QStringLiteral(" and tipus = 3 and (not((f.raktar_tipus = 3) or (c.raktar_tipus = 3)))");
-    else if (k == 2) tipus = QStringLiteral(" and tipus = 3");
+    if (has(k, KindTrait::Inbound)) tipus = QStringLiteral(" and tipus = 1");
+    else if (k == Fajta::RaktarkoziMozgas) tipus = QStringLiteral(" and tipus = 3 and (not((f.raktar_tipus = 3) or (c.raktar_tipus = 3)))");
+    else if (k == Fajta::BizomanybaAdas) tipus = QStringLiteral(" and tipus = 3");
     else tipus = QStringLiteral(" and tipus = 2");
     MozgasnemZQuery.close();
     MozgasnemZQuery.sql().setLine(4, tipus);
     // The kind is a bound value, never text in the statement.
-    if (among(k, {2, 3, 4, 5, 8, 13, 14, 18})) {
+    if (has(k, KindTrait::LinkedMovementTypes)) {
         MozgasnemZQuery.sql().setLine(6, QStringLiteral(" and (bizonylat_kapcsolat = :kapcsolat)"));
         MozgasnemZQuery.setParam(QStringLiteral("kapcsolat"), k);
     } else {
@@ -267,7 +267,7 @@ void BizonylatForditas::ujranyit()
     MozgasnemZQuery.open();
     for (TZQuery* q : {&Raktar_nevek_forrasZQuery, &Raktar_nevek_celZQuery}) {
         q->close();
-        q->sql().setLine(3, k == 2 ? QString() : QStringLiteral("  and raktar_tipus <> 3"));
+        q->sql().setLine(3, k == Fajta::BizomanybaAdas ? QString() : QStringLiteral("  and raktar_tipus <> 3"));
         q->open();
     }
 }
@@ -276,14 +276,14 @@ void BizonylatForditas::SpeedButtonClick(int fajta)
 {
     // 1.
     CelBizonylatFajta = fajta;
-    if (fajta == 1) RaktarIrany = 1;
-    else if (fajta == 2) RaktarIrany = 3;
-    else if (among(fajta, {9, 12, 11})) RaktarIrany = 0;
+    if (fajta == Fajta::RaktariBevet) RaktarIrany = 1;
+    else if (fajta == Fajta::BizomanybaAdas) RaktarIrany = 3;
+    else if (has(fajta, KindTrait::ProformaOrOrder)) RaktarIrany = 0;
     else RaktarIrany = 2;
     // 2.
     ujranyit();
     // 3.
-    mozgasnemEngedelyezett = !among(fajta, {9, 11, 12});
+    mozgasnemEngedelyezett = !has(fajta, KindTrait::ProformaOrOrder);
     // 4.
     const Beallitas b = beallitas();
     int mn = b.alapMozgasnem.value(fajta, 0);
@@ -331,8 +331,8 @@ void BizonylatForditas::RxLookupEdit_mnChange(int kod)
     // 2.-3.
     if (vanMozgasnem) {
         const int t = MozgasnemAdat.tipus;
-        forrasEngedelyezett = among(t, {0, 2, 3});
-        celEngedelyezett = among(t, {1, 3});
+        forrasEngedelyezett = oneOf(t, {0, 2, 3});
+        celEngedelyezett = oneOf(t, {1, 3});
         if (t == 1) forrasRaktarKod = 0;
         if (t == 2) celRaktarKod = 0;
     } else {
@@ -365,8 +365,8 @@ void BizonylatForditas::forrasNyitas()
 bool BizonylatForditas::CsomagolasiEgysegEllenorzes()
 {
     if (!ertekesitesi(CelBizonylatFajta)) return true;
-    const bool maradek = (ForrasBizonylatFajta == 11 && among(CelBizonylatFajta, {1, 101}))
-                         || (ForrasBizonylatFajta == 12 && among(CelBizonylatFajta, {5, 105}));
+    const bool maradek = (ForrasBizonylatFajta == Fajta::SzallitoiRendeles && isOrPicks(CelBizonylatFajta, Fajta::RaktariBevet))
+                         || (ForrasBizonylatFajta == Fajta::VevoiRendeles && isOrPicks(CelBizonylatFajta, Fajta::Szamla));
     TZQuery& s = ForrasTetelZQuery;
     for (s.last(); !s.bof() && !s.isEmpty(); s.prior()) {
         const Decimal alap = maradek ? dec(s, "mennyiseg") - dec(s, "mennyiseg_szamlazva") : dec(s, "mennyiseg");
@@ -400,7 +400,7 @@ bool BizonylatForditas::ForditasInditasa()
     // 2. Lines of an order link to the new ones only within one warehouse.
     // A receipt (1, 101) takes the goods into its target warehouse: its
     // source warehouse is not chosen, so there is nothing to compare.
-    if ((ForrasBizonylatFajta == 11 || ForrasBizonylatFajta == 12) && !among(CelBizonylatFajta, {1, 101})
+    if ((ForrasBizonylatFajta == Fajta::SzallitoiRendeles || ForrasBizonylatFajta == Fajta::VevoiRendeles) && !isOrPicks(CelBizonylatFajta, Fajta::RaktariBevet)
         && forrasRaktarKod != 0 && forrasRaktarKod != ForrasRaktarKod) {
         platform::ui::showMessage(
             QStringLiteral("A bizonylatfordítás egy olyan bizonylatról történik, aminek más a forrás raktára,\r"
@@ -493,8 +493,9 @@ void BizonylatForditas::epites(docbuild::DocumentBuilder& b)
 
     // 9. The lines, from the last to the first, each in front of the one
     // before, so that they keep the source's order.
-    const bool maradek = (forras == 11 && among(cel, {1, 101})) || (forras == 12 && among(cel, {5, 105}));
-    const bool bevet = forras == 11 && among(cel, {1, 101});
+    const bool maradek = (forras == Fajta::SzallitoiRendeles && isOrPicks(cel, Fajta::RaktariBevet))
+                         || (forras == Fajta::VevoiRendeles && isOrPicks(cel, Fajta::Szamla));
+    const bool bevet = forras == Fajta::SzallitoiRendeles && isOrPicks(cel, Fajta::RaktariBevet);
     const QString forrasHivszam = txt(fej, "hivszam");
     const QDate forrasTelj = fej.fieldByName(QStringLiteral("telj_datum")).asDate();
     if (folyamatMutat) folyamatMutat(QStringLiteral("Tételek betöltése ..."), ForrasTetelZQuery.recordCount());
@@ -540,7 +541,7 @@ void BizonylatForditas::epites(docbuild::DocumentBuilder& b)
             }
         }
         // 9.5.
-        if (among(cel, {3, 4, 5, 18, 104, 105, 118})) set(t, "csak_fobizonylat_tetel", csakFobizonylat(info.tetel_tipus));
+        if (has(cel, KindTrait::KeepsServiceLinesOnMain)) set(t, "csak_fobizonylat_tetel", csakFobizonylat(info.tetel_tipus));
         // 9.6.
         if (forras == 11 || forras == 12) {
             setDec(t, "mennyiseg_szamlazva", Decimal());
@@ -614,7 +615,7 @@ Tbizonylat_forditoForm::Tbizonylat_forditoForm(TDM& dm, QWidget* parent)
         auto* b = new QToolButton(celGroup);
         b->setObjectName(QLatin1String(g.nev));
         b->setText(QString::fromUtf8(g.felirat));
-        if (g.fajta == 12) b->setToolTip(QStringLiteral("Beérkezett rendelés visszaigazolás"));
+        if (g.fajta == Fajta::VevoiRendeles) b->setToolTip(QStringLiteral("Beérkezett rendelés visszaigazolás"));
         b->setCheckable(true);
         b->setAutoExclusive(true);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);

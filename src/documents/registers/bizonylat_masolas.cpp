@@ -3,15 +3,18 @@
 #include <algorithm>
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/dm_info_records.h"
 #include "data/document_builder.h"
 #include "data/ini_funct_copy_record.h"
 #include "data/ini_funct_settings.h"
 #include "data/master_editor.h"
 #include "data/message_box.h"
+#include "data/owner_switches.h"
 #include "data/z_query.h"
 #include "documents/registers/kivalasztott_bizonylat.h"
 #include "documents/registers/sztorno_javitas.h"
+#include "platform/core/one_of.h"
 #include "platform/db/mem_table.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -26,34 +29,17 @@ using platform::ui::DialogButton;
 
 namespace {
 
-// What some owners' documents keep of their delivery-note links, by the
-// owner's tax number.
-struct TulajdonosKapcsolo {
-    const char* adoszam;
-    // A credit invoice from a consignment warehouse keeps the lines' links
-    // to the delivery notes (marked as consignment delivery, type 2).
-    bool jovairasBizomanyosSzallitoMarad;
-    // A copy keeps every line's delivery-note link.
-    bool masolatSzallitoMarad;
-};
-constexpr TulajdonosKapcsolo kTulajdonosKapcsolok[] = {
-    {"91529444-2-13", true, false},
-    {"90528433-2-13", false, true},
-};
-
-TulajdonosKapcsolo tulajdonosKapcsolo(TDM& dm)
+// What the owner's documents keep of their delivery-note links.
+const owners::OwnerSwitches& tulajdonosKapcsolo(TDM& dm)
 {
     const auto r = dm.ZConnection.exec(QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"), {});
     const QString adoszam = r.rowCount() > 0 ? r.asString(0, 0).trimmed() : QString();
-    for (const TulajdonosKapcsolo& k : kTulajdonosKapcsolok)
-        if (adoszam == QLatin1String(k.adoszam)) return k;
-    return {"", false, false};
+    return owners::ownerSwitches(adoszam);
 }
 
-bool among(int v, std::initializer_list<int> list)
-{
-    return std::find(list.begin(), list.end(), v) != list.end();
-}
+namespace Fajta = ::kinds::Fajta;
+using ::kinds::KindTrait;
+using ::platform::oneOf;
 
 // The date of the last presence heartbeat: the server's date as the
 // workstation last read it; the server's date now before the first one.
@@ -229,12 +215,12 @@ void befejez(docbuild::DocumentBuilder& b)
 
 bool JovairasFajta(int fajta)
 {
-    return among(fajta, {5, 16, 18});
+    return has(fajta, KindTrait::Invoice);
 }
 
 bool MasolhatoFajta(int fajta)
 {
-    return among(fajta, {2, 3, 4, 5, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 25, 101, 102, 104, 105, 106, 107, 118});
+    return has(fajta, KindTrait::Copyable);
 }
 
 Befejezes SetMasolatBefejezes(Befejezes befejezes)
@@ -250,7 +236,7 @@ void JovairoszamlaToltes(TDM& dm, int kod, int ablakFajta, docbuild::DocumentBui
     // 6. The customer switch: whether the lines keep their delivery-note links.
     const int forrasRaktar = int(b.FejMemoryTable().fieldByName(QStringLiteral("forras_raktar_kod")).asInteger());
     bool bizomanyosSzallito = false;
-    if (tulajdonosKapcsolo(dm).jovairasBizomanyosSzallitoMarad && forrasRaktar != 0) {
+    if (tulajdonosKapcsolo(dm).creditKeepsConsignmentLinks && forrasRaktar != 0) {
         TRaktarInfo raktar;
         dm.GetRaktarInfo(forrasRaktar, raktar);
         bizomanyosSzallito = raktar.Raktar_tipus == 3;
@@ -297,7 +283,7 @@ void MasolatToltes(TDM& dm, int kod, bool csakNyitott, int sztornozando, docbuil
     MemTable& fej = b.FejMemoryTable();
     const int ujFajta = int(mezo(fej, "bizonylat_fajta").asInteger());
     const int forrasRaktar = int(mezo(fej, "forras_raktar_kod").asInteger());
-    const bool szallitoMarad = tulajdonosKapcsolo(dm).masolatSzallitoMarad;
+    const bool szallitoMarad = tulajdonosKapcsolo(dm).copyKeepsDeliveryLinks;
     auto s = sorok(dm, kod);
     sorokHozzaadasa(b, [&] {
         MemTable& t = b.MemoryTable();
@@ -305,7 +291,7 @@ void MasolatToltes(TDM& dm, int kod, bool csakNyitott, int sztornozando, docbuil
             t.append();
             IniFunct::CopyRecordFields(*s, t);
             mezo(t, "mennyiseg_szamlazva").setAsDecimal(Decimal(0));
-            if (!szallitoMarad && ujFajta < 100) {
+            if (!szallitoMarad && ujFajta < Fajta::Komissio) {
                 mezo(t, "szallitos_tetel_kod").setAsInteger(0);
                 mezo(t, "eredeti_szallito_telj_datum").setNull();
                 mezo(t, "szallito_szama").setAsString(QString());
@@ -367,7 +353,7 @@ bool helyesbitesEngedelyezett(TDM& dm, const FoBizonylatKornyezet& env, bool jov
     const QString cim = QStringLiteral("Helyesbítés nem engedélyezett!");
     // 1. Already a credit or correcting invoice.
     const bool helyesbito = jovairo ? b.forras_bizonylat_fajta == env.Fajta && b.forras_bizonylat_kod != 0
-                                    : among(b.forras_bizonylat_fajta, {5, 16, 18}) && b.forras_bizonylat_kod != 0;
+                                    : has(b.forras_bizonylat_fajta, KindTrait::Invoice) && b.forras_bizonylat_kod != 0;
     if (helyesbito) {
         platform::ui::showMessage(
             QStringLiteral("Helysbítő számla nem helyesbíthető ismét, az eredeti számlát helyesbítse."), cim);
@@ -446,7 +432,7 @@ void BizonylatMasolas(FoBizonylatKornyezet& env)
         }
         if (!MasolhatoFajta(k.bizonylat_fajta)) return;
         // 2.
-        const bool csakNyitott = k.bizonylat_fajta == 12
+        const bool csakNyitott = k.bizonylat_fajta == Fajta::VevoiRendeles
             && platform::ui::askQuestion(QStringLiteral("A csak nem teljesült tételek másolása?"),
                                          IniFunct::DialogCaption())
                 == DialogButton::Yes;

@@ -99,7 +99,7 @@ void FobizonylatNezet(FoBizonylatKornyezet& env)
 {
     IniFunct::PrintBizonylat({.kod = env.kod,
                               .kind = PrintKind::Preview,
-                              .role = env.Fajta == kElsoKomissio ? PrintRole::Picking : PrintRole::Main});
+                              .role = env.Fajta == kElsoKomissio ? PrintRole::Picking : PrintRole::Document});
 }
 
 void RaktarbizonylatNezet(FoBizonylatKornyezet& env)

@@ -26,6 +26,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/grid_column_edit_form.h"
 #include "data/ini_funct_forms.h"
 #include "data/ini_funct_names.h"
@@ -34,6 +35,7 @@
 #include "data/ini_funct_text.h"
 #include "data/pick_reference.h"
 #include "documents/registers/fo_bizonylatok_listazas.h"
+#include "platform/core/one_of.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dataset_model.h"
 
@@ -46,8 +48,11 @@ namespace {
 
 const QString kImportalt = QStringLiteral("IMPORTED");
 
-bool kozott(int v, int a, int b) { return v >= a && v <= b; }
-bool komissioFajta(int f) { return f == 101 || f == 102 || f == 104 || f == 105 || f == 118; }
+namespace Fajta = ::kinds::Fajta;
+using ::kinds::KindTrait;
+using ::platform::oneOf;
+
+bool komissioFajta(int f) { return has(f, KindTrait::PickingRegister); }
 
 // Draws a main-grid row by the list's row look.
 class SorDelegate : public QStyledItemDelegate {
@@ -186,28 +191,28 @@ bool FoBizonylatElemLathato(const QString& e, int f, bool projektkezeles, bool s
         std::function<bool(int)> lathato;
     };
     static const std::vector<Sor> tabla = {
-        {{QStringLiteral("Panel_kor")}, [](int k) { return k == 4 || k == 5 || k == 16; }},
+        {{QStringLiteral("Panel_kor")}, [](int k) { return oneOf(k, {Fajta::Szallito, Fajta::Szamla, Fajta::ElolegSzamla}); }},
         {{QStringLiteral("Jovairoszamla"), QStringLiteral("Helyesbitoszamla")},
-         [](int k) { return k == 5 || k == 16 || k == 18; }},
-        {{QStringLiteral("Panel_proforma"), QStringLiteral("Torolve")}, [](int k) { return k == 9; }},
+         [](int k) { return has(k, KindTrait::Invoice); }},
+        {{QStringLiteral("Panel_proforma"), QStringLiteral("Torolve")}, [](int k) { return k == Fajta::ProformaSzamla; }},
         {{QStringLiteral("Panel_komissio"), QStringLiteral("KomissioFordito")}, komissioFajta},
         {{QStringLiteral("Panel_munkalap"), QStringLiteral("Panel_munkalap_statusz"),
           QStringLiteral("Atveteli_elismerveny_nyomtatas"), QStringLiteral("MunkalapAdatlap")},
-         [](int k) { return k == 25; }},
-        {{QStringLiteral("Panel_statusz")}, [](int k) { return k == 10 || k == 17; }},
-        {{QStringLiteral("ArajanlatAdatlap")}, [](int k) { return k == 10; }},
-        {{QStringLiteral("AtveteliJegyAdatlap")}, [](int k) { return k == 17; }},
-        {{QStringLiteral("BizFord"), QStringLiteral("CheckBox_forditottak")}, [](int k) { return kozott(k, 9, 12); }},
-        {{QStringLiteral("SzallitoSzamlazasa")}, [](int k) { return k == 4; }},
-        {{QStringLiteral("RaktarbizonylatNezet")}, [](int k) { return !kozott(k, 9, 12) && k != 101; }},
+         [](int k) { return k == Fajta::Munkalap; }},
+        {{QStringLiteral("Panel_statusz")}, [](int k) { return k == Fajta::Arajanlat || k == Fajta::AtveteliJegy; }},
+        {{QStringLiteral("ArajanlatAdatlap")}, [](int k) { return k == Fajta::Arajanlat; }},
+        {{QStringLiteral("AtveteliJegyAdatlap")}, [](int k) { return k == Fajta::AtveteliJegy; }},
+        {{QStringLiteral("BizFord"), QStringLiteral("CheckBox_forditottak")}, [](int k) { return has(k, KindTrait::Convertible); }},
+        {{QStringLiteral("SzallitoSzamlazasa")}, [](int k) { return k == Fajta::Szallito; }},
+        {{QStringLiteral("RaktarbizonylatNezet")}, [](int k) { return !has(k, KindTrait::Convertible) && k != Fajta::KomissioBevet; }},
         {{QStringLiteral("Panel_mozgasnem"), QStringLiteral("Panel_forras_raktar"), QStringLiteral("Panel_cel_raktar")},
-         [](int k) { return !kozott(k, 9, 12); }},
-        {{QStringLiteral("RadioButton_telj"), QStringLiteral("RadioButton_fiz")}, [](int k) { return k != 3; }},
-        {{QStringLiteral("BizMegjMod")}, [](int k) { return k != 5 && k != 25; }},
+         [](int k) { return !has(k, KindTrait::Convertible); }},
+        {{QStringLiteral("RadioButton_telj"), QStringLiteral("RadioButton_fiz")}, [](int k) { return k != Fajta::Nyugta; }},
+        {{QStringLiteral("BizMegjMod")}, [](int k) { return k != Fajta::Szamla && k != Fajta::Munkalap; }},
     };
-    if (e == QStringLiteral("Panel_projekt")) return projektkezeles || f == 25;
-    if (e == QStringLiteral("ProjektUjrasorolas")) return projektkezeles && f == 13;
-    if (e == QStringLiteral("ElolegszamlaBeszamitott")) return f == 16 && superuser;
+    if (e == QStringLiteral("Panel_projekt")) return projektkezeles || f == Fajta::Munkalap;
+    if (e == QStringLiteral("ProjektUjrasorolas")) return projektkezeles && f == Fajta::ProjektSzallito;
+    if (e == QStringLiteral("ElolegszamlaBeszamitott")) return f == Fajta::ElolegSzamla && superuser;
     for (const Sor& s : tabla)
         if (s.elemek.contains(e)) return s.lathato(f);
     return true;
@@ -225,13 +230,13 @@ bool FoBizonylatAkcioEngedelyezett(const QString& a, const FoBizonylatSorAllapot
     if (sorKell.contains(a)) return sor;
     if (a == QStringLiteral("RaktarbizonylatNezet")) return sor && !s.rmBizonylat.isEmpty();
     if (a == QStringLiteral("Listazas") || a == QStringLiteral("BizFord")) return s.vanSor;
-    if (a == QStringLiteral("FobizonylatNezet")) return sor && kozott(s.sorFajta, 2, 99);
+    if (a == QStringLiteral("FobizonylatNezet")) return sor && s.sorFajta >= Fajta::BizomanybaAdas && s.sorFajta < Fajta::Komissio;
     if (a == QStringLiteral("BizonylatSztorno")) return sor && s.sztornozoKod == 0;
     if (a == QStringLiteral("SzallitoSzamlazasa"))
-        return s.Fajta == 4 && sor && s.sztornozottKod == 0 && s.sztornozoKod == 0
+        return s.Fajta == Fajta::Szallito && sor && s.sztornozottKod == 0 && s.sztornozoKod == 0
                && s.cUserid.toUpper() != kImportalt;
-    if (a == QStringLiteral("KomissioFordito")) return sor && s.sorFajta > 100;
-    if (a == QStringLiteral("Komissio")) return sor && (s.sorFajta > 100 || s.forrasFajta > 100);
+    if (a == QStringLiteral("KomissioFordito")) return sor && s.sorFajta > Fajta::Komissio;
+    if (a == QStringLiteral("Komissio")) return sor && (s.sorFajta > Fajta::Komissio || s.forrasFajta > Fajta::Komissio);
     if (a == QStringLiteral("BoritekNyomtatas")) return s.lathato;
     return true;
 }
@@ -453,6 +458,7 @@ void TFoBizonylatok_Form::buildFilters()
     DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
     DateTimePicker2->setCalendarPopup(true);
     for (QDateEdit* d : {DateTimePicker1, DateTimePicker2}) {
+        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
         p->layout()->addWidget(d);
         connect(d, &QDateEdit::dateChanged, this, stale);
     }
@@ -623,6 +629,8 @@ void TFoBizonylatok_Form::buildGrids()
     col(cols, "munkalap_statusz_szoveg", QStringLiteral("Státusz"));
     for (const char* f : {"hivszam", "kezbesitesi_azonosito", "mozgasnem"}) col(cols, f);
     m_fejModel->setColumns(cols);
+    // Both grids show Hungarian titles only, never a key.
+    m_fejModel->setTitledColumnsOnly(true);
     m_fejModel->setFormatter(QStringLiteral("partner_kod"), [](const QVariant& v) {
         return v.isNull() ? QString() : QString::number(v.toLongLong()).rightJustified(8, u'0');
     });
@@ -661,6 +669,7 @@ void TFoBizonylatok_Form::buildGrids()
     col(tc, "szallito_szama");
     col(tc, "szallito_hivszam");
     m_tetelModel->setColumns(tc);
+    m_tetelModel->setTitledColumnsOnly(true);
     DBGridTetel->setModel(m_tetelModel);
     m_tetelModel->attachHeader(DBGridTetel->horizontalHeader());
     m_tetelModel->followCurrent(DBGridTetel->selectionModel());
@@ -725,8 +734,8 @@ void TFoBizonylatok_Form::FormShow()
         m_dm.CloseLookup(QLatin1String(t));
     readUserSettings();
     // 2. A user bound to one warehouse sees only its documents.
-    if (m_kizarolagos) setWarehouse(Fajta == 14, m_kizarolagosKod);
-    SpeedButton_forras_raktar->setEnabled(!m_kizarolagos && Fajta != 14);
+    if (m_kizarolagos) setWarehouse(Fajta == ::kinds::Fajta::FelvasarlasiJegy, m_kizarolagosKod);
+    SpeedButton_forras_raktar->setEnabled(!m_kizarolagos && Fajta != ::kinds::Fajta::FelvasarlasiJegy);
     const bool forras = SpeedButton_forras_raktar->isEnabled();
     Edit_forras_raktar->setEnabled(forras);
     SpeedButton_cel_raktar->setEnabled(forras);
@@ -736,11 +745,11 @@ void TFoBizonylatok_Form::FormShow()
     // 4.
     ComboBox_kor->setCurrentIndex(0);
     CheckBox_forditottak->setChecked(true);
-    CheckBox_sztorno->setChecked(Fajta == 25);
+    CheckBox_sztorno->setChecked(Fajta == ::kinds::Fajta::Munkalap);
     CheckBox_statusz->setChecked(false);
     RadioButton_statusz[0]->setChecked(true);
     m_rangeSaved = false;
-    if (Fajta == 25) {
+    if (Fajta == ::kinds::Fajta::Munkalap) {
         MentettDatum1 = DateTimePicker1->date();
         MentettDatum2 = DateTimePicker2->date();
         m_rangeSaved = true;
@@ -749,7 +758,7 @@ void TFoBizonylatok_Form::FormShow()
         DateTimePicker2->setDate(ma);
     }
     // 5. The status captions of the data sheets.
-    const QStringList statuszok = Fajta == 10
+    const QStringList statuszok = Fajta == ::kinds::Fajta::Arajanlat
                                       ? QStringList{QStringLiteral("Nincs státusza"), QStringLiteral("Elfogadva"),
                                                     QStringLiteral("Elutasítva"), QStringLiteral("Beszámít értékesítéskor")}
                                       : QStringList{QStringLiteral("Nincs státusza"), QStringLiteral("Megvalósult"),

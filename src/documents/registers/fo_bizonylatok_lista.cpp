@@ -4,6 +4,7 @@
 #include <QtCore/QSet>
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_text.h"
 #include "data/ini_funct_themes.h"
@@ -19,6 +20,9 @@ using platform::db::FieldType;
 using platform::db::Query;
 
 namespace {
+
+namespace Fajta = ::kinds::Fajta;
+using ::kinds::KindTrait;
 
 const QString kImportalt = QStringLiteral("IMPORTED");
 
@@ -131,7 +135,7 @@ QStringList FoBizonylatFejSablon()
 
 QList<int> FoBizonylatFajtak(int fajta)
 {
-    if (fajta == 101) return {101, 106, 107};
+    if (fajta == Fajta::KomissioBevet) return {Fajta::KomissioBevet, Fajta::KomissioRaktarkozi, Fajta::KomissioKiadas};
     return {fajta};
 }
 
@@ -162,7 +166,7 @@ void EpitFoBizonylatFej(const FoBizonylatSzuro& s, Query& q)
     QString nulla = QStringLiteral(
         "SELECT raktar_mozgas_fej.*, (SELECT count(*) FROM raktar_mozgas WHERE raktar_mozgas.fej_kod = "
         "raktar_mozgas_fej.kod AND raktar_mozgas.mennyiseg_szamlazva > 0) as szamlazott_tetel,");
-    if (fajta == 25) {
+    if (fajta == Fajta::Munkalap) {
         nulla += QStringLiteral(
             " (SELECT SUM(rm.mennyiseg-rm.mennyiseg_szamlazva) FROM raktar_mozgas rm WHERE "
             "rm.fej_kod=raktar_mozgas_fej.kod GROUP BY rm.fej_kod) as nemszamlazott_tetel_mennyiseg,  (SELECT "
@@ -193,7 +197,7 @@ void EpitFoBizonylatFej(const FoBizonylatSzuro& s, Query& q)
                     .arg(datumMezo, d1, d2);
     }
     // 22: the kind, or for picking kinds the kinds as an array.
-    if (fajta < 100) {
+    if (fajta < Fajta::Komissio) {
         l[22] = QStringLiteral("      and raktar_mozgas_fej.bizonylat_fajta = %1::integer").arg(k.ertek(egesz(fajta)));
     } else {
         QVariantList fajtak;
@@ -228,7 +232,7 @@ void EpitFoBizonylatFej(const FoBizonylatSzuro& s, Query& q)
         const QString n = (QStringLiteral("0000000") + szam).right(7);
         const QString minta = p + QString::number(s.ev) + u'%' + IniFunct::EscapeLike(n) + u'%';
         const QString m = k.ertek(minta);
-        if (fajta == 101 || fajta == 102 || fajta == 104 || fajta == 105 || fajta == 118)
+        if (has(fajta, KindTrait::PickingRegister))
             l[30] = QStringLiteral("  and ((raktar_mozgas_fej.bizonylatszam LIKE %1) or "
                                    "(raktar_mozgas_fej.raktar_mozgas_bizonylat LIKE %1) )")
                         .arg(m);
@@ -245,7 +249,7 @@ void EpitFoBizonylatFej(const FoBizonylatSzuro& s, Query& q)
     // 32: the remark (kind 25: also the work-sheet texts), begins with.
     l[32].clear();
     if (!s.megjegyzes.isEmpty()) {
-        if (fajta == 25) {
+        if (fajta == Fajta::Munkalap) {
             const int first = k.kovetkezo();
             const IniFunct::LikeFilter f =
                 IniFunct::BuildLikeFilter(QStringLiteral("raktar_mozgas_fej.megjegyzes"), s.megjegyzes, true, true, first);
@@ -279,7 +283,7 @@ void EpitFoBizonylatFej(const FoBizonylatSzuro& s, Query& q)
         }
     }
     // 34
-    l[34] = fajta == 9 && s.megNemSzamlazottak
+    l[34] = fajta == Fajta::ProformaSzamla && s.megNemSzamlazottak
                 ? QStringLiteral("     AND NOT EXISTS (SELECT 1 FROM raktar_mozgas_fej szamlak WHERE "
                                  "szamlak.forras_bizonylat_kod = raktar_mozgas_fej.kod AND szamlak.bizonylat_fajta = 5)")
                 : QString();
@@ -290,10 +294,10 @@ void EpitFoBizonylatFej(const FoBizonylatSzuro& s, Query& q)
     l[36] = s.cUserid.isEmpty() ? QString()
                                 : QStringLiteral("  and (upper(raktar_mozgas_fej.c_userid) = %1)").arg(k.ertek(s.cUserid));
     // The deleted rows.
-    l[fej_sor::Torolt] = fajta == 9 && s.toroltekMegjelenitese ? QString()
+    l[fej_sor::Torolt] = fajta == Fajta::ProformaSzamla && s.toroltekMegjelenitese ? QString()
                                                                : QStringLiteral("     AND raktar_mozgas_fej.torolve = 0");
     // 37
-    l[37] = s.forditottakTiltva && fajta >= 9 && fajta <= 12
+    l[37] = s.forditottakTiltva && has(fajta, KindTrait::Convertible)
                 ? QStringLiteral("  and (raktar_mozgas_fej.cel_bizonylat_kod = 0)")
                 : QString();
     // 38
@@ -302,12 +306,12 @@ void EpitFoBizonylatFej(const FoBizonylatSzuro& s, Query& q)
                             : QString();
     // 39
     l[39].clear();
-    if (fajta == 101 || fajta == 102 || fajta == 104 || fajta == 105 || fajta == 118) {
+    if (has(fajta, KindTrait::PickingRegister)) {
         if (s.komissio == NyitottSzures::Nyitott)
             l[39] = QStringLiteral("  AND (raktar_mozgas_fej.bizonylat_fajta IN (%1))").arg(kKomissioFajtak);
         else if (s.komissio == NyitottSzures::Lezart)
             l[39] = QStringLiteral("  AND (raktar_mozgas_fej.forras_bizonylat_fajta IN (%1))").arg(kKomissioFajtak);
-    } else if (fajta == 25) {
+    } else if (fajta == Fajta::Munkalap) {
         if (s.munkalap == NyitottSzures::Nyitott)
             l[39] = QStringLiteral(
                 "  AND (((SELECT SUM(rm.mennyiseg-rm.mennyiseg_szamlazva) FROM raktar_mozgas rm WHERE "
@@ -343,7 +347,7 @@ FoBizonylatSorStilus FoBizonylatSorKinezet(const FoBizonylatSorAdat& sor, int fa
     const bool sztorno = sor.sztornozottKod != 0;
     const bool sztornozott = sor.sztornozoKod != 0;
     st.athuzott = sor.torolve == 1 || sztorno || sztornozott;
-    if (fajta == 25) {
+    if (fajta == Fajta::Munkalap) {
         const QColor alap = sor.vanStatusz ? IniFunct::ColorFromBGR(sor.szin) : QColor(Qt::white);
         st.hatter = kijelolt ? IniFunct::DarkenColor(alap, 35) : alap;
     }
@@ -428,8 +432,8 @@ void FoBizonylatokLista::fejCalcFields(Dataset& ds)
     QString nev = IniFunct::GetBizonylatFajtaNev(sorFajta);
     if (nev == QStringLiteral("?")) nev.clear();
     if (!nev.isEmpty()) {
-        if (sorFajta == 9 && fld("cel_bizonylat_fajta").asInteger() == 5) nev += QStringLiteral(" [számlázott]");
-        else if (sorFajta == 5 && fld("forras_bizonylat_fajta").asInteger() == 9)
+        if (sorFajta == Fajta::ProformaSzamla && fld("cel_bizonylat_fajta").asInteger() == Fajta::Szamla) nev += QStringLiteral(" [számlázott]");
+        else if (sorFajta == Fajta::Szamla && fld("forras_bizonylat_fajta").asInteger() == Fajta::ProformaSzamla)
             nev += QStringLiteral(" [proforma számlából]");
     }
     fld("bizonylat_fajta_nev").setValue(nev);
@@ -438,7 +442,7 @@ void FoBizonylatokLista::fejCalcFields(Dataset& ds)
         .setValue(fld("tetelek_szama").asString() + QStringLiteral(" / ") + fld("szamlazott_tetel").asString());
 
     QString ajanlat;
-    if (fajta == 10) {
+    if (fajta == Fajta::Arajanlat) {
         switch (fld("rendben").asInteger()) {
         case -1: ajanlat = QStringLiteral("Elutasítva"); break;
         case 0: ajanlat = QStringLiteral("Nincs státusz"); break;
@@ -457,7 +461,7 @@ void FoBizonylatokLista::fejCalcFields(Dataset& ds)
     fld("megjegyzes_text").setValue(fld("megjegyzes").asString());
 
     Decimal tartozas;
-    if (fajta == 5) {
+    if (fajta == Fajta::Szamla) {
         const Decimal brutto = fld("brutto_arbevetel_vegosszeg").asDecimal();
         tartozas = fld("osszeg").isNull() ? brutto : brutto - fld("osszeg").asDecimal();
     }

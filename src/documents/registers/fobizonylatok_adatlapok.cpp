@@ -60,7 +60,7 @@ QDateEdit* datumMezo(QWidget* parent, const QString& name)
     auto* e = new QDateEdit(parent);
     e->setObjectName(name);
     e->setCalendarPopup(true);
-    e->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
+    e->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
     e->setMinimumDate(NullaDatum());
     e->setSpecialValueText(QStringLiteral(" "));
     return e;

@@ -6,10 +6,12 @@
 #include <QtWidgets/QWidget>
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_print.h"
 #include "data/ini_funct_settings.h"
 #include "documents/registers/bizonylat_masolas.h"
 #include "documents/registers/kivalasztott_bizonylat.h"
+#include "platform/core/one_of.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 
@@ -31,12 +33,9 @@ QAction* sztornoAkcio(const FoBizonylatKornyezet& env)
     return env.parent ? env.parent->findChild<QAction*>(QStringLiteral("BizonylatSztorno")) : nullptr;
 }
 
-bool among(int v, std::initializer_list<int> list)
-{
-    for (int x : list)
-        if (x == v) return true;
-    return false;
-}
+namespace Fajta = ::kinds::Fajta;
+using ::kinds::KindTrait;
+using ::platform::oneOf;
 
 bool igen(const QString& kerdes, const QString& cim)
 {
@@ -64,17 +63,17 @@ void BizonylatSztorno(FoBizonylatKornyezet& env)
         const KivalasztottBizonylat b = kivalasztottBizonylat(env);
         const auto elutasit = [](const QString& szoveg) { platform::ui::showMessage(szoveg, kNemEngedelyezett); };
         // 2. A superuser goes on after the message.
-        if (env.Fajta == 5 && korabbiKeszpenzes(dm, b)) {
+        if (env.Fajta == Fajta::Szamla && korabbiKeszpenzes(dm, b)) {
             elutasit(kKeszpenzesNap);
             if (IniFunct::MainTable.UserSuperuser == 0) return;
         }
         // 3.
         if (b.sztornozo_bizonylat_kod != 0) return elutasit(QStringLiteral("Sztornózott bizonylat nem sztornózható ismét!"));
         // 4. Credit and correcting invoices stay; their invoice can be cancelled.
-        if (among(b.forras_bizonylat_fajta, {5, 16, 18}) && b.forras_bizonylat_kod != 0)
+        if (has(b.forras_bizonylat_fajta, KindTrait::Invoice) && b.forras_bizonylat_kod != 0)
             return elutasit(QStringLiteral("Helyesbítő számla nem sztornózható!"));
         // 5.
-        if (b.forras_bizonylat_fajta > 99 && b.bizonylat_fajta < 100 && env.Fajta > 99)
+        if (b.forras_bizonylat_fajta >= Fajta::Komissio && b.bizonylat_fajta < Fajta::Komissio && env.Fajta >= Fajta::Komissio)
             return elutasit(
                 QStringLiteral("Ez egy főbizonylattá fordított komissió, sztornózni csak a főbizonylat ablakban lehet!"));
         // 6.
@@ -93,7 +92,7 @@ void BizonylatSztorno(FoBizonylatKornyezet& env)
         const int uj = dm.BizonylatSztorno(env.kod, true, true, true);
         vegigfutott = true;
         if (uj == 0) return;
-        const bool nyomtat = env.Fajta == 5
+        const bool nyomtat = env.Fajta == Fajta::Szamla
             || igen(QStringLiteral("Az elkészült bizonylat nyomtatásra kerüljön?"),
                     QStringLiteral("Sztornózás bizonylat nyomtatásának jóváhagyása"));
         if (!nyomtat) return;
@@ -116,7 +115,7 @@ void BizonylatJavitas(FoBizonylatKornyezet& env)
     platform::ui::runAction([&] {
         const KivalasztottBizonylat b = kivalasztottBizonylat(env);
         // 1. A picking document that became a numbered final document.
-        if (among(b.bizonylat_fajta, {102, 104, 105, 118}) && b.vanSzama()) {
+        if (has(b.bizonylat_fajta, KindTrait::PickingBecomesFinal) && b.vanSzama()) {
             platform::ui::showMessage(QStringLiteral("Ez egy végleges adóügyi bizonylatá vált kommissió!"),
                                       QStringLiteral("Módosítás nem engedélyezett!"));
             return;
@@ -128,13 +127,13 @@ void BizonylatJavitas(FoBizonylatKornyezet& env)
             return;
         }
         // 3. The work sheet is fixed without asking.
-        if (env.Fajta != 25
+        if (env.Fajta != Fajta::Munkalap
             && !igen(QStringLiteral("A bizonylat csak úgy módosítható,\rha a folyamat során az sztornózásra "
                                     "kerül.\r\rFolytatja a javítási folyamatot?"),
                      QStringLiteral("Javítási folyamat jóváhagyása")))
             return;
         // 4. For every user.
-        if (env.Fajta == 5 && korabbiKeszpenzes(dm, b)) {
+        if (env.Fajta == Fajta::Szamla && korabbiKeszpenzes(dm, b)) {
             platform::ui::showMessage(kKeszpenzesNap, kNemEngedelyezett);
             return;
         }

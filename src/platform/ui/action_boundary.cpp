@@ -10,6 +10,7 @@
 
 #include "platform/core/user_error.h"
 #include "platform/db/db_error.h"
+#include "platform/ui/db_error_text.h"
 #include "platform/ui/dialog_service.h"
 
 namespace platform::ui {
@@ -33,7 +34,20 @@ QString withClass(const QString& message, const QString& cls)
     return message + QStringLiteral(" [") + cls + QLatin1Char(']');
 }
 
+DbErrorTranslator& dbErrorTranslator()
+{
+    static DbErrorTranslator translator;
+    return translator;
+}
+
+QString translated(const platform::db::DbError& e)
+{
+    return dbErrorTranslator() ? dbErrorTranslator()(e) : QString();
+}
+
 } // namespace
+
+void setDbErrorTranslator(DbErrorTranslator translator) { dbErrorTranslator() = std::move(translator); }
 
 QString exceptionText(std::exception_ptr error)
 {
@@ -43,6 +57,9 @@ QString exceptionText(std::exception_ptr error)
         return {};
     } catch (const platform::UserError& e) {
         return e.text();
+    } catch (const platform::db::DbError& e) {
+        const QString sentence = translated(e);
+        return !sentence.isEmpty() ? sentence : withClass(QString::fromUtf8(e.what()), className(e));
     } catch (const std::exception& e) {
         return withClass(QString::fromUtf8(e.what()), className(e));
     } catch (...) {
@@ -61,7 +78,8 @@ void reportException(std::exception_ptr error)
     } catch (const platform::db::DbError& e) {
         const QString text = withClass(QString::fromUtf8(e.what()), className(e));
         qWarning().noquote() << text;
-        showError(text);
+        const QString sentence = translated(e);
+        showError(sentence.isEmpty() ? text : sentence);
     } catch (const std::exception& e) {
         const QString text = withClass(QString::fromUtf8(e.what()), className(e));
         qCritical().noquote() << text;

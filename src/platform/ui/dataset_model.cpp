@@ -87,7 +87,8 @@ void DatasetModel::resetFromDataset()
     beginResetModel();
     if (m_structureChanged) {
         m_structureChanged = false;
-        if (!m_ownColumns) rebuildColumns();
+        // Titles may come from the fields, which an open has just made.
+        if (!m_ownColumns || m_titledOnly) rebuildColumns();
     }
     const bool active = m_ds && m_ds->isActive();
     m_insertRow = active ? m_ds->insertRow() : -1;
@@ -154,8 +155,49 @@ void DatasetModel::rebuildColumns()
     std::stable_sort(m_columns.begin(), m_columns.end(),
                      [](const GridColumn& a, const GridColumn& b) { return a.position < b.position; });
     m_shown.clear();
-    for (int i = 0; i < int(m_columns.size()); ++i)
-        if (m_columns[size_t(i)].visible) m_shown.push_back(i);
+    for (int i = 0; i < int(m_columns.size()); ++i) {
+        const GridColumn& c = m_columns[size_t(i)];
+        if (!c.visible) continue;
+        if (m_titledOnly && (isKeyColumn(c.fieldName) || columnTitle(c).isEmpty())) continue;
+        m_shown.push_back(i);
+    }
+}
+
+namespace {
+
+DatasetModel::TitleProvider& titleProvider()
+{
+    static DatasetModel::TitleProvider provider;
+    return provider;
+}
+
+} // namespace
+
+void DatasetModel::setTitleProvider(TitleProvider provider) { titleProvider() = std::move(provider); }
+
+bool DatasetModel::isKeyColumn(const QString& fieldName)
+{
+    return fieldName.compare(QLatin1String("kod"), Qt::CaseInsensitive) == 0
+        || fieldName.endsWith(QLatin1String("_kod"), Qt::CaseInsensitive);
+}
+
+QString DatasetModel::columnTitle(const GridColumn& column) const
+{
+    if (!column.title.isEmpty()) return column.title;
+    if (m_ds)
+        if (const Field* f = m_ds->findField(column.fieldName))
+            if (!f->displayLabel().isEmpty() && f->displayLabel() != f->name()) return f->displayLabel();
+    return titleProvider() ? titleProvider()(column.fieldName) : QString();
+}
+
+void DatasetModel::setTitledColumnsOnly(bool on)
+{
+    if (on == m_titledOnly) return;
+    m_titledOnly = on;
+    // The same columns again, shown by the new rule; one per field stays so.
+    const bool own = m_ownColumns;
+    setColumns(m_columns);
+    m_ownColumns = own;
 }
 
 void DatasetModel::setColumns(std::vector<GridColumn> columns)
@@ -266,7 +308,8 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation == Qt::Vertical) return section + 1;
     const GridColumn* c = columnAt(section);
     if (!c) return {};
-    if (!c->title.isEmpty()) return c->title;
+    const QString title = columnTitle(*c);
+    if (!title.isEmpty()) return title;
     if (Field* f = fieldAt(section)) return f->displayLabel();
     return c->fieldName;
 }

@@ -77,6 +77,24 @@ public:
     int columnOf(const QString& key) const;
     // Field of the dataset shown at a model column, or nullptr.
     platform::db::Field* fieldAt(int modelColumn) const;
+    // -- titles and key columns
+    // The title of a column that has none of its own and whose field's label
+    // is only its name: the program's dictionary of Hungarian titles, which
+    // the data layer installs once. Empty answer: the field name stays.
+    using TitleProvider = std::function<QString(const QString& fieldName)>;
+    static void setTitleProvider(TitleProvider provider);
+    // A key column: the record's key ("kod") or a reference to another
+    // table's record by its key ("partner_kod", "tetel_kod").
+    static bool isKeyColumn(const QString& fieldName);
+    // The Hungarian title of a column: its own, its field's label, the
+    // dictionary's; empty when none is known.
+    QString columnTitle(const GridColumn& column) const;
+    // Grids a user reads (lists, document lines) show only the columns that
+    // have a Hungarian title and never a key column; the others stay in the
+    // column list, unshown, so layouts keep their places.
+    void setTitledColumnsOnly(bool on);
+    bool titledColumnsOnly() const { return m_titledOnly; }
+
     // Sets the header's section widths from the columns and keeps the
     // columns' widths in step when the user resizes a section.
     void attachHeader(QHeaderView* header);
@@ -121,6 +139,7 @@ private:
     std::vector<GridColumn> m_columns;
     std::vector<int> m_shown;   // index into m_columns per model column
     bool m_ownColumns = false;
+    bool m_titledOnly = false;
     bool m_structureChanged = false; // the dataset's fields changed; its rows follow
     int m_rows = 0;             // rows the views know of
     int m_insertRow = -1;

@@ -278,6 +278,8 @@ public:
         , m_edit(edit)
     {
         if (m_edit->specialValueText().isEmpty()) m_edit->setSpecialValueText(QStringLiteral(" "));
+        // Dates read the Hungarian way whatever the process locale.
+        m_edit->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
         connect(edit, &QDateEdit::dateChanged, this, [this] {
             if (!updating()) beginEdit();
         });

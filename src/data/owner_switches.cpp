@@ -1,0 +1,88 @@
+#include "data/owner_switches.h"
+
+#include <utility>
+#include <vector>
+
+namespace owners {
+
+namespace {
+
+// One row per owner firm that asked for something of its own.
+const std::vector<std::pair<QString, OwnerSwitches>>& table()
+{
+    static const std::vector<std::pair<QString, OwnerSwitches>> rows = {
+        {QStringLiteral("90417326-2-13"),
+         {.quoteHidesDeadline = true,
+          .lineIgnoresReservations = true,
+          .orderShowsWarehouses1And8 = true,
+          .pickingNeedsApproval = true,
+          .partnerEmailSearchesWebshopLogin = true,
+          .orderShowsShippingAddress = true,
+          .noPointsClause = true,
+          .noRoundingOnExportInvoice = true,
+          .printLayouts = PrintLayouts::Prad}},
+        {QStringLiteral("90528433-2-13"),
+         {.typeStripChangesKind = true,
+          .pickingNotSaved = true,
+          .projectCalledHandoverList = true,
+          .lineIgnoresReservations = true,
+          .copyKeepsDeliveryLinks = true,
+          .printLayouts = PrintLayouts::Dunel}},
+        {QStringLiteral("90639540-2-13"),
+         {.confirmCashPayment = true,
+          .reviewPricesAfterReceipt = true,
+          .barcodeReminderOnReceipt = true,
+          .worksheetFromWarehouseOne = true,
+          .worksheetNeedsPhone = true,
+          .itemPanelOpenOnReceipt = true,
+          .itemSor2FilterNormalized = true,
+          .itemSor2SearchAlsoSor3 = true,
+          .retailPriceBands = true,
+          .receiptShowsMovementType = true}},
+        {QStringLiteral("90740657-2-13"),
+         {.lineIgnoresReservations = true,
+          .freeStockUnclamped = true,
+          .documentLinesAtMost18 = true,
+          .printLayouts = PrintLayouts::Zubo}},
+        {QStringLiteral("90851764-2-13"),
+         {.noQuestionWithoutProject = true,
+          .barcodeReminderOnReceipt = true,
+          .lineIgnoresReservations = true,
+          .overdrawOutsideWarehouse2 = true,
+          .userWarehouseIsTheOnly = true,
+          .itemListOwnWarehouseStock = true,
+          .shortProjectClause = true}},
+        {QStringLiteral("90962871-2-13"),
+         {.typeStripChangesKind = true, .confirmPaymentMethod = true, .itemListBrelkFilter = true}},
+        {QStringLiteral("91073981-2-13"),
+         {.windowTakesHeaderColour = true,
+          .invoiceWindowRed = true,
+          .purchaseTicketNeedsPersonalData = true,
+          .showCashTurnover = true,
+          .askGlobalGap = true}},
+        {QStringLiteral("91184098-2-13"), {.typeStripChangesKind = true}},
+        {QStringLiteral("91295105-2-13"), {.typeStripChangesKind = true, .itemNameSearchAlsoSor2 = true}},
+        {QStringLiteral("91306212-2-13"), {.noDeliveryNoteListRemark = true}},
+        {QStringLiteral("91418337-2-13"), {.invoiceSummaryMessage = true, .receiptSetsItemSupplier = true}},
+        {QStringLiteral("91529444-2-13"), {.creditKeepsConsignmentLinks = true}},
+        {QStringLiteral("91741668-2-29"), {.typeStripChangesKind = true}},
+        {QStringLiteral("91852775-2-13"), {.typeStripChangesKind = true}},
+        {QStringLiteral("92185009-2-13"), {.typeStripChangesKind = true}},
+        {QStringLiteral("92307223-2-13"), {.receiptAllowsNegativeQuantity = true}},
+        {QStringLiteral("92418330-2-11"), {.typeStripChangesKind = true}},
+        {QStringLiteral("92529447-2-13"), {.groupTaxNumberLabel = true}},
+    };
+    return rows;
+}
+
+} // namespace
+
+const OwnerSwitches& ownerSwitches(const QString& taxNumber)
+{
+    static const OwnerSwitches none;
+    for (const auto& [tax, switches] : table())
+        if (tax == taxNumber) return switches;
+    return none;
+}
+
+} // namespace owners

@@ -1,0 +1,73 @@
+#pragma once
+
+// Behaviours single owner firms asked for, as one table keyed by the owner
+// firm's tax number (`tulajdonos.adoszam`). Code asks the switch by what it
+// changes ("does a receipt confirm a cash payment"); the tax numbers live in
+// the table only. A firm not in the table has every switch off.
+
+#include <QtCore/QString>
+
+namespace owners {
+
+// The owner's own layouts of the stock-movement and picking documents.
+enum class PrintLayouts { Standard, Prad, Dunel, Zubo };
+
+struct OwnerSwitches {
+    // The document window.
+    bool typeStripChangesKind = false;         // the user may change the kind on the type-button strip
+    bool windowTakesHeaderColour = false;      // the document window takes the header panel's colour
+    bool invoiceWindowRed = false;             // the invoice window is red
+    bool quoteHidesDeadline = false;           // a quote hides its payment deadline
+    bool pickingNotSaved = false;              // picking and work-sheet kinds are not saved from the window
+    bool projectCalledHandoverList = false;    // "Projekt" reads "Átadási jegyzék" (the strip: "Átadási jegyz.")
+    // The save's checks and questions.
+    bool purchaseTicketNeedsPersonalData = false; // a purchase ticket with missing personal data is refused
+    bool confirmCashPayment = false;           // a cash invoice or receipt is confirmed
+    bool confirmPaymentMethod = false;         // the payment method of an invoice or receipt is confirmed
+    bool noQuestionWithoutProject = false;     // no question about a document without a project
+    bool showCashTurnover = false;             // the month's cash turnover is shown below the limit
+    bool invoiceSummaryMessage = false;        // a summary of an invoice sent by e-mail
+    bool reviewPricesAfterReceipt = false;     // the selling prices are reviewed after a goods receipt
+    bool askGlobalGap = false;                 // "GLOBAL G.A.P. tanúsított termék?" on invoices and purchase tickets
+    // Lines.
+    bool barcodeReminderOnReceipt = false;     // a goods receipt reminds of an item without a barcode
+    bool lineIgnoresReservations = false;      // a new line's quantity and free stock ignore reservations
+    bool freeStockUnclamped = false;           // a line's free stock may show below zero
+    bool orderShowsWarehouses1And8 = false;    // a customer order's line shows the stock of warehouses 1 and 8
+    bool documentLinesAtMost18 = false;        // no more than 18 lines on a document
+    bool receiptAllowsNegativeQuantity = false; // a goods receipt takes a negative quantity
+    bool overdrawOutsideWarehouse2 = false;    // a line may take more than the free stock outside warehouse 2
+    bool receiptSetsItemSupplier = false;      // a goods receipt records the partner as the item's supplier
+    bool noDeliveryNoteListRemark = false;     // no "Kapcsolódó szállítólevél/előlegszámla számok" remark
+    // Warehouses.
+    bool worksheetFromWarehouseOne = false;    // work sheets always issue from warehouse 1
+    bool worksheetNeedsPhone = false;          // a work sheet warns of a partner without a phone number
+    bool userWarehouseIsTheOnly = false;       // a user bound to a warehouse has it as the only warehouse
+    bool pickingNeedsApproval = false;         // activating a picking document needs its approval
+    // Copies and credits.
+    bool creditKeepsConsignmentLinks = false;  // a credit invoice keeps consignment delivery-note links
+    bool copyKeepsDeliveryLinks = false;       // a copy keeps every line's delivery-note link
+    // Items and partners.
+    bool itemPanelOpenOnReceipt = false;       // the item picker opens its side panel from a goods receipt
+    bool itemSor2FilterNormalized = false;     // the item list's second-line filter is normalised
+    bool itemNameSearchAlsoSor2 = false;       // the item list's name filter also searches the second line
+    bool itemSor2SearchAlsoSor3 = false;       // the item list's second-line filter also searches the third
+    bool itemListOwnWarehouseStock = false;    // the item list shows the stock of one warehouse
+    bool itemListBrelkFilter = false;          // the "BRELK" warehouse's users see only its item codes
+    bool partnerEmailSearchesWebshopLogin = false; // the partner e-mail filter also searches the web-shop login
+    bool retailPriceBands = false;             // automatic forint prices round to retail amounts, only rising
+    // Printed texts.
+    bool groupTaxNumberLabel = false;          // the buyer's EU tax number is labelled "Csop.adósz.:"
+    bool orderShowsShippingAddress = false;    // a customer order prints the shipping address
+    bool shortProjectClause = false;           // the project clause reads "Projekt: " and the description
+    bool noPointsClause = false;               // no "Pontok száma összesen" clause
+    bool noRoundingOnExportInvoice = false;    // the export invoice prints no rounding band
+    bool receiptShowsMovementType = false;     // the receipt prints the movement type
+    PrintLayouts printLayouts = PrintLayouts::Standard;
+};
+
+// The switches of the owner firm with `taxNumber` (as read, exactly: the
+// readers trim it); every switch off for a firm not in the table.
+const OwnerSwitches& ownerSwitches(const QString& taxNumber);
+
+} // namespace owners

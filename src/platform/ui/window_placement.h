@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+
+#include <QtCore/QObject>
+#include <QtCore/QRect>
+#include <QtCore/QString>
+
+class QWidget;
+
+namespace platform::ui {
+
+// Where the program's windows open. Installed on the application once, it
+// places every named window (dialogs and windows, not boxes, menus or
+// maximised windows) when it is first shown: at the place and size the user
+// left it last time, else at its design size, centred on its screen; never
+// larger than the screen's free area and never off it. When such a window is
+// hidden its place and size are kept through the store (per user: the store
+// knows who is logged in).
+class WindowPlacement : public QObject {
+    Q_OBJECT
+public:
+    struct Store {
+        // The kept geometry of a window by its name; an invalid rectangle
+        // when there is none.
+        std::function<QRect(const QString& window)> load;
+        std::function<void(const QString& window, const QRect& geometry)> save;
+    };
+
+    explicit WindowPlacement(Store store, QObject* parent = nullptr);
+
+    // A window of `design` size on a screen whose free area is `available`:
+    // the size bounded by the area, centred in it.
+    static QRect designPlace(const QSize& design, const QRect& available);
+    // A kept geometry brought onto the free area: no larger than it, moved
+    // inside it.
+    static QRect keptPlace(const QRect& kept, const QRect& available);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    static bool placed(const QWidget* w);
+    void place(QWidget* w);
+    Store m_store;
+};
+
+} // namespace platform::ui
