@@ -24,7 +24,7 @@ protected:
         m_masik = std::make_unique<platform::db::Connection>(
             QStringLiteral("Masik"), testsupport::connectionParams(s_db->database().name()));
         m_masik->connect();
-        IniFunct::PrintBizonylatHivasokTorlese();
+        m_prints.clear();
     }
     void TearDown() override
     {
@@ -58,7 +58,7 @@ protected:
         addLine(*s, Aru, "1");
         const int kod = save(*s).kod;
         EXPECT_NE(kod, 0);
-        IniFunct::PrintBizonylatHivasokTorlese();
+        m_prints.clear();
         return kod;
     }
 
@@ -75,16 +75,23 @@ TEST_F(CommitTest, ReplacementPrintsThePredecessorsStornoOnlyOnceCommitted)
         QString lathatoUj;      // the new document's count as it sees it
     };
     std::vector<Nyomtatas> nyomtatasok;
-    const auto elozo = IniFunct::SetPrintBizonylat([&](const IniFunct::PrintBizonylatHivas& h) {
-        nyomtatasok.push_back({h.Kod, dm().ZConnection.inTransaction(),
+    struct Figyelo : IniFunct::DocumentPrinter {
+        std::function<void(const IniFunct::PrintRequest&)> fn;
+        void print(const IniFunct::PrintRequest& r) override { fn(r); }
+    };
+    auto figyelo = std::make_shared<Figyelo>();
+    figyelo->fn = [&](const IniFunct::PrintRequest& h) {
+        nyomtatasok.push_back({h.kod, dm().ZConnection.inTransaction(),
                                lathato(QStringLiteral("SELECT sztornozo_bizonylat_kod FROM raktar_mozgas_fej "
                                                       "WHERE kod = $1::integer"),
                                        {regi}),
                                lathato(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej WHERE bizonylat_fajta = 5 "
                                                       "AND COALESCE(sztornozott_bizonylat_kod, 0) = 0 AND kod <> $1::integer"),
                                        {regi})});
-    });
-    auto vissza = qScopeGuard([&] { IniFunct::SetPrintBizonylat(elozo); });
+    };
+    const auto elozo = app::services().printer;
+    app::services().printer = figyelo;
+    auto vissza = qScopeGuard([&] { app::services().printer = elozo; });
 
     // A failure after the storno: nothing is on paper, nothing stays.
     {

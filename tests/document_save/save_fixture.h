@@ -16,6 +16,7 @@
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"
 #include "support/dialog_script.h"
+#include "support/recorded_prints.h"
 #include "support/test_dm.h"
 
 // Readable failures of text comparisons.
@@ -197,6 +198,8 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (100, 1
     testsupport::GuardedDialogService m_boxes;
     platform::ui::DialogServiceScope m_boxScope{&m_boxes};
     testsupport::TransactionWatch m_watch{s_db->dm().ZConnection};
+    // What the saves print, instead of printing it.
+    testsupport::RecordedPrints m_prints;
 
     static inline std::unique_ptr<testsupport::TestDm> s_db;
 };

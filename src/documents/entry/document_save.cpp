@@ -621,7 +621,9 @@ void printPredecessorStorno(SaveContext& c)
 {
     if (c.run.sztornoKod != 0 && c.run.sztornoNyomtatas)
         c.s.afterCommitStep(QStringLiteral("Előzmény bizonylat sztornózása"), [&c] {
-            IniFunct::PrintBizonylat(c.run.sztornoKod, true, c.run.kind > 100 ? 2 : 1, 0);
+            IniFunct::PrintBizonylat({.kod = c.run.sztornoKod,
+                                      .role = c.run.kind > Fajta::Komissio ? IniFunct::PrintRole::Picking
+                                                                            : IniFunct::PrintRole::Document});
         });
     for (const auto& lepes : c.run.utana) c.s.afterCommitStep(QStringLiteral("Előzmény bizonylat sztornózása"), lepes);
     c.run.utana.clear();
