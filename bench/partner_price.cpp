@@ -17,6 +17,7 @@
 #include "data/ini_funct_settings.h"
 #include "support/db_params.h"
 #include "support/test_database.h"
+#include "baseline_check.h"
 
 namespace {
 
