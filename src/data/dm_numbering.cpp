@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "data/bizonylatszam_kiosztas_error.h"
 #include "data/dm.h"
 #include "data/dm_local_tx.h"
 #include "platform/db/db_error.h"
@@ -103,10 +104,16 @@ QString TDM::AddNewBizszam2(int key, bool yearFirst, const QDate& date, bool sev
         if (counter <= 0) return {};
         return FormatBizszam(r.isNull(0, 2) ? QString() : r.asString(0, 2), counter, yearFirst, sevenDigits,
                              perWarehouse, int(r.asInteger(0, 1)), year);
-    } catch (const platform::db::DbError&) {
-        return {};
-    } catch (const std::exception&) {
-        return {};
+    } catch (const platform::db::DbError& e) {
+        // The counter did not refuse: the database could not be asked. An
+        // empty number would read as a refusal of the counter, so the cause
+        // is passed on; a lost connection says so.
+        const QString& st = e.sqlState();
+        const bool kapcsolat = st.startsWith(QLatin1String("08")) || st.startsWith(QLatin1String("57P"))
+            || !ZConnection.isConnected();
+        throw EBizonylatszamKiosztasError(kapcsolat ? EBizonylatszamKiosztasError::kapcsolat(e.message())
+                                                    : e.message(),
+                                          kapcsolat);
     }
 }
 

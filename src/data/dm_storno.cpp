@@ -15,6 +15,7 @@
 #include "data/message_box.h"
 #include "data/z_query.h"
 #include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
 
 
 using platform::Decimal;
@@ -26,7 +27,8 @@ using dmop::Str;
 using platform::db::SilentAbort;
 
 // What the correction does otherwise than the storno.
-struct TDM::SztornoValtozat {
+namespace dmop {
+struct SztornoValtozat {
     // Customer orders, like delivery notes, cancel only their uninvoiced rest.
     bool rendelesMaradek = true;
     // The new line's invoiced quantity: 0, or the negated copy.
@@ -38,6 +40,14 @@ struct TDM::SztornoValtozat {
     // remark can be invoiced again.
     bool szallitoUzenet = false;
 };
+} // namespace dmop
+
+struct TDM::SztornoValtozat : dmop::SztornoValtozat {};
+
+namespace dmop {
+// The writing of a storno, inside a transaction its caller holds.
+int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, UtanaLepesek& utana);
+} // namespace dmop
 
 namespace {
 
@@ -97,32 +107,57 @@ int TDM::BizonylatHelyesbites(int kod, bool interaktiv, bool datumMegtartas, boo
 // (see dmop::Futtat).
 int TDM::sztornoIras(int kod, bool interaktiv, bool datumMegtartas, const SztornoValtozat& v)
 {
-    // 1. The document as it is now; read again under the lock below.
-    auto fej = dmop::Olvas(*this, QStringLiteral("SztornoFejSQL"),
+    dmop::SztornoKeres keres;
+    if (!dmop::SztornoElokeszites(*this, kod, interaktiv, datumMegtartas, keres)) return 0;
+    return dmop::Futtat(ZConnection,
+                        [&](dmop::UtanaLepesek& utana) -> int { return dmop::sztornoTorzs(*this, keres, v, utana); });
+}
+
+namespace dmop {
+
+int SztornoIrasa(TDM& dm, const SztornoKeres& keres, UtanaLepesek& utana)
+{
+    // Inside the caller's transaction under a savepoint of its own, so that
+    // a refusal leaves that transaction for its owner to roll back.
+    auto tx = JoinCallersTransaction(dm.ZConnection);
+    const int uj = sztornoTorzs(dm, keres, SztornoValtozat{}, utana);
+    if (uj == 0) tx.rollback();
+    else tx.commit();
+    return uj;
+}
+
+// Everything of a storno that runs before its transaction: the dialog and
+// the checks that need no lock.
+bool SztornoElokeszites(TDM& dm, int kod, bool interaktiv, bool datumMegtartas, SztornoKeres& keres)
+{
+    keres = SztornoKeres{};
+    keres.kod = kod;
+    keres.interaktiv = interaktiv;
+    keres.datumMegtartas = datumMegtartas;
+    // 1. The document as it is now; read again under the lock when written.
+    auto fej = dmop::Olvas(dm, QStringLiteral("SztornoFejSQL"),
                            QStringLiteral("SELECT * FROM raktar_mozgas_fej WHERE kod = $1::integer"), {kod});
-    bool penzugy = true;
-    QString ok;
 
     // 2. The dialog, before anything is locked.
     if (interaktiv) {
         SztornoValasz valasz;
         const auto& ablak = dmwindows::windows().sztorno;
-        const bool elfogadva = ablak && ablak(*this, fej->isEmpty() ? QString() : dmop::MutatottSzam(*fej),
-                                              fej->isEmpty() ? QString() : dmop::TevesSztornoOk(*this, *fej), valasz);
+        const bool elfogadva = ablak && ablak(dm, fej->isEmpty() ? QString() : dmop::MutatottSzam(*fej),
+                                              fej->isEmpty() ? QString() : dmop::TevesSztornoOk(dm, *fej), valasz);
         if (!elfogadva) {
             IniFunct::ShowBox(QStringLiteral("A sztornózás felhasználói megszakítás miatt nem folytatódik."),
                               QStringLiteral("Sztornózás leállítva"));
-            return 0;
+            return false;
         }
-        penzugy = valasz.penzugy;
-        datumMegtartas = !valasz.jelen;
-        ok = valasz.ok;
+        keres.penzugy = valasz.penzugy;
+        keres.datumMegtartas = !valasz.jelen;
+        keres.ok = valasz.ok;
     }
 
     // 3. A delivery note invoiced in full cannot be cancelled.
-    if (!fej->isEmpty() && Num(*fej, "bizonylat_fajta") == 4) {
-        auto sorok = sorokOlvas(*this, kod, false);
-        const SzallitoAllapot a = szallitoAllapot(*this, *sorok);
+    if (!fej->isEmpty() && Num(*fej, "bizonylat_fajta") == Fajta::Szallito) {
+        auto sorok = sorokOlvas(dm, kod, false);
+        const SzallitoAllapot a = szallitoAllapot(dm, *sorok);
         if (a.maradek.isZero()) {
             if (interaktiv)
                 IniFunct::ShowBox(QStringLiteral("A szállító a következő számlá(k)hoz kapcsolódik és maradéktalanul "
@@ -134,224 +169,235 @@ int TDM::sztornoIras(int kod, bool interaktiv, bool datumMegtartas, const Sztorn
     }
 
     // 4. Only an existing, active document.
-    if (fej->isEmpty() || Num(*fej, "sztornozo_bizonylat_kod") != 0) return 0;
-
-    return dmop::Futtat(ZConnection, [&](dmop::UtanaLepesek& utana) -> int {
-        // The header is locked and its state read again: a second workstation
-        // cancelling the same document waits here and then finds it cancelled.
-        fej = dmop::Olvas(*this, QStringLiteral("SztornoFejSQL"),
-                          QStringLiteral("SELECT * FROM raktar_mozgas_fej WHERE kod = $1::integer FOR UPDATE"), {kod});
-        if (fej->isEmpty() || Num(*fej, "sztornozo_bizonylat_kod") != 0) return 0;
-        const int fajta = Num(*fej, "bizonylat_fajta");
-        // The lines too, so that no invoice books on them meanwhile.
-        auto sorok = sorokOlvas(*this, kod, true);
-        SzallitoAllapot szallito;
-        if (fajta == Fajta::Szallito) {
-            szallito = szallitoAllapot(*this, *sorok);
-            if (szallito.maradek.isZero()) return 0; // invoiced in full meanwhile
-        }
-
-        // 6.
-        dmop::Ujraaktival(*this, *fej);
-
-        // 7. The new header.
-        auto uj = dmop::UjRekord(*this, QStringLiteral("raktar_mozgas_fej"));
-        dmop::NegaltFej(*this, *fej, *uj);
-
-        // 8. Stock-movement number, in the year of the document's date.
-        if (!Str(*uj, "raktar_mozgas_bizonylat").isEmpty()) {
-            const QString rmb =
-                AddNewBizszam2(kBizszamRaktarMozgas, true, uj->fieldByName(QStringLiteral("datum")).asDate(), true, false, 0);
-            if (rmb.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::raktarMozgas());
-            Set(*uj, "raktar_mozgas_bizonylat", rmb);
-        }
-        // 9. Main number.
-        dmop::UjFoszam(*this, *uj);
-
-        // 10. The storno twin of the movement type; audit stamps.
-        const QString sztornoMozgasnev = dmop::SztornoMozgasnem(*this, *fej, *uj);
-
-        // 11.
-        if (interaktiv) Set(*uj, "megjegyzes", ok);
-
-        // 12. A storno keeping the date comes one second after the document.
-        QDate datum;
-        QTime ido;
-        if (datumMegtartas) {
-            datum = fej->fieldByName(QStringLiteral("datum")).asDate();
-            ido = fej->fieldByName(QStringLiteral("ido")).asTime();
-            dmop::EgyMasodpercelKesobb(datum, ido);
-        } else {
-            dmop::JelenIdopont(*this, datum, ido);
-        }
-        Set(*uj, "datum", datum);
-        Set(*uj, "ido", ido);
-
-        // 13.
-        Set(*uj, "sztornozott_bizonylat", Str(*fej, "raktar_mozgas_bizonylat"));
-        Set(*uj, "sztornozott_bizonylat_kod", kod);
-        uj->post();
-        const int ujKod = Num(*uj, "kod");
-        const QString ujRmb = Str(*uj, "raktar_mozgas_bizonylat");
-
-        // 14.
-        dmop::FejSzovegMasol(*this, kod, ujKod, &sztornoMozgasnev);
-
-        // 15. Lines: first those invoiced beyond their quantity, then the rest.
-        const bool csakMaradek = fajta == Fajta::Szallito || (v.rendelesMaradek && fajta == Fajta::VevoiRendeles);
-        const Decimal arfolyam = Dec(*fej, "deviza_arfolyam");
-        Decimal netto, brutto, nettoHuf, bruttoHuf;
-        bool elutasitva = false;
-        bool szallitohozAdott = false;
-        QString diagnosztika;
-        std::set<int> tetelek;
-        for (int menet = 0; menet < 2; ++menet) {
-            for (sorok->first(); !sorok->eof(); sorok->next()) {
-                const Decimal maradek = Dec(*sorok, "mennyiseg") - Dec(*sorok, "mennyiseg_szamlazva");
-                if ((maradek < Decimal(0)) != (menet == 0)) continue;
-                if (!sorok->fieldByName(QStringLiteral("tetel_kod")).isNull()) tetelek.insert(Num(*sorok, "tetel_kod"));
-                if (fajta == Fajta::Szallito && maradek.isZero()) continue;
-                const int sorKod = Num(*sorok, "kod");
-
-                auto ujSor = dmop::UjRekord(*this, QStringLiteral("raktar_mozgas"));
-                IniFunct::CopyRecordFieldsFactor(*sorok, *ujSor, Decimal(-1));
-                Set(*ujSor, "raktar_mozgas_bizonylat", ujRmb);
-                Set(*ujSor, "fej_kod", ujKod);
-                if (csakMaradek) {
-                    const Decimal m = -maradek;
-                    const Decimal nettoPontos = Dec(*ujSor, "netto_egysegar") * m;
-                    const Decimal bruttoPontos = Dec(*ujSor, "brutto_egysegar") * m;
-                    const Decimal n = nettoPontos.rounded(2);
-                    const Decimal b = bruttoPontos.rounded(2);
-                    const Decimal nh = (nettoPontos * arfolyam).rounded(2);
-                    const Decimal bh = (bruttoPontos * arfolyam).rounded(2);
-                    Set(*ujSor, "mennyiseg", QVariant::fromValue(m));
-                    Set(*ujSor, "netto_arbevetel", dmop::Penz(n));
-                    Set(*ujSor, "brutto_arbevetel", dmop::Penz(b));
-                    Set(*ujSor, "netto_arbevetel_huf", dmop::Penz(nh));
-                    Set(*ujSor, "brutto_arbevetel_huf", dmop::Penz(bh));
-                    if (!v.szamlazottNegalva) Set(*ujSor, "mennyiseg_szamlazva", QVariant::fromValue(Decimal(0)));
-                    netto += n;
-                    brutto += b;
-                    nettoHuf += nh;
-                    bruttoHuf += bh;
-                }
-                StoreUserData(*ujSor);
-                ujSor->post();
-                const int ujSorKod = Num(*ujSor, "kod");
-                const bool szallitobol = !Str(*ujSor, "szallito_szama").isEmpty();
-                const int szallitosTetel = Num(*ujSor, "szallitos_tetel_kod");
-
-                // Unique items.
-                auto egyedek = dmop::Olvas(*this, QStringLiteral("SztornoEgyediSQL"),
-                                           QStringLiteral("SELECT egyedi_azonosito_kod, mennyiseg, mennyiseg_szamlazva "
-                                                          "FROM raktar_mozgas_egyedi WHERE rm_kod = $1::integer ORDER BY kod"),
-                                           {sorKod});
-                for (egyedek->first(); !egyedek->eof(); egyedek->next()) {
-                    const Decimal m = -Dec(*egyedek, "mennyiseg");
-                    ZConnection.exec(
-                        QStringLiteral("INSERT INTO raktar_mozgas_egyedi (rm_kod, egyedi_azonosito_kod, mennyiseg, "
-                                       "mennyiseg_szamlazva, csak_fobizonylat_tetel) "
-                                       "VALUES ($1::integer, $2::integer, $3::numeric, $4::numeric, $5::smallint)"),
-                        {ujSorKod, egyedek->fieldByName(QStringLiteral("egyedi_azonosito_kod")).value(),
-                         QVariant::fromValue(m), QVariant::fromValue(-Dec(*egyedek, "mennyiseg_szamlazva")),
-                         Num(*ujSor, "csak_fobizonylat_tetel")});
-                    if (szallitobol && !elutasitva
-                        && !SzallitoEgyedSzamlazas_str(
-                            szallitosTetel, Num(*egyedek, "egyedi_azonosito_kod"), false, m))
-                        elutasitva = true;
-                }
-
-                // Shelf rows.
-                if (v.polcMindig || fajta > Fajta::Komissio) {
-                    auto polcok = dmop::Olvas(*this, QStringLiteral("SztornoPolcSQL"),
-                                              QStringLiteral("SELECT polc_cim, mennyiseg, lejarat FROM raktar_mozgas_polc "
-                                                             "WHERE rm_kod = $1::integer ORDER BY kod"),
-                                              {sorKod});
-                    for (polcok->first(); !polcok->eof(); polcok->next()) {
-                        const QVariant lejarat = v.polcMindig ? polcok->fieldByName(QStringLiteral("lejarat")).value()
-                                                              : QVariant();
-                        ZConnection.exec(
-                            QStringLiteral("INSERT INTO raktar_mozgas_polc (rm_kod, polc_cim, mennyiseg, lejarat) "
-                                           "VALUES ($1::integer, $2, $3::numeric, $4::timestamp)"),
-                            {ujSorKod, Str(*polcok, "polc_cim"), QVariant::fromValue(-Dec(*polcok, "mennyiseg")), lejarat});
-                    }
-                }
-
-                dmop::SorSzovegMasol(*this, sorKod, ujSorKod);
-
-                // The invoiced quantity goes back to the delivery-note line.
-                if (szallitobol) {
-                    szallitohozAdott = true;
-                    if (!SzallitoSzamlazas(szallitosTetel, false, diagnosztika,
-                                                                   Dec(*ujSor, "mennyiseg")))
-                        elutasitva = true;
-                }
-            }
-        }
-
-        // 16. A refused give-back undoes everything.
-        if (elutasitva) {
-            QString szoveg;
-            GetLangText(QStringLiteral("All"), QStringLiteral("szallito_keszlet_tullepes"), szoveg,
-                        QStringLiteral("Szállítólevélen feltüntetett készlet túllépése!\r") + diagnosztika);
-            throw dmop::Elutasitas(szoveg);
-        }
-
-        // 17.1 The items' average costs after the movement.
-        for (int tetel : tetelek) ZConnection.exec(QStringLiteral("SELECT atlagar_tetel($1::integer)"), {tetel});
-
-        // 17.2 A delivery note's storno counts only what it cancels.
-        if (fajta == Fajta::Szallito) {
-            QString megjegyzes = Str(*uj, "megjegyzes");
-            if (!szallito.szamlak.isEmpty())
-                megjegyzes += QStringLiteral(" {Az eredeti szállító alapján a következő számlák készültek el: ")
-                              + szallito.szamlak.join(QStringLiteral(", "))
-                              + QStringLiteral(". Ezért a szállító nem számlázott része került sztornózásra.}");
-            ZConnection.exec(
-                QStringLiteral("UPDATE raktar_mozgas_fej SET netto_arbevetel_vegosszeg = $2::numeric, "
-                               "netto_arbevetel_vegosszeg_huf = $3::numeric, brutto_arbevetel_vegosszeg = $4::numeric, "
-                               "brutto_arbevetel_vegosszeg_huf = $5::numeric, kerekites = 0, kerekites_huf = 0, "
-                               "megjegyzes = $6 WHERE kod = $1::integer"),
-                {ujKod, dmop::Penz(netto), dmop::Penz(nettoHuf), dmop::Penz(IniFunct::RoundDecimals(0, brutto)),
-                 dmop::Penz(IniFunct::RoundDecimals(0, bruttoHuf)), megjegyzes});
-        }
-
-        // 17.3 The document is cancelled.
-        ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozo_bizonylat = $2, "
-                                        "sztornozo_bizonylat_kod = $3::integer WHERE kod = $1::integer"),
-                         {kod, ujRmb, ujKod});
-        // 17.4
-        dmop::ProformaFelszabadit(*this, *fej);
-
-        // 17.5 The payments are revoked inside this transaction: a posting
-        // that fails takes the storno with it.
-        if (penzugy) {
-            const QString ujSzam = Str(*uj, "bizonylatszam");
-            const QDate ujKelte = uj->fieldByName(QStringLiteral("kelte")).asDate();
-            const QString megjegyzes = ujSzam + QStringLiteral(" számú sztornó ") + IniFunct::GetBizonylatFajtaNev(fajta)
-                                       + QStringLiteral(" bizonylathoz kapcsolódó pénzmozgás");
-            auto penz = dmop::Olvas(*this, QStringLiteral("SztornoPenzSQL"),
-                                    QStringLiteral("SELECT partner_kod, forras_penzeszkoz, cel_penzeszkoz, osszeg, "
-                                                   "penztar_bizonylat_irany FROM penzeszkoz_iktato "
-                                                   "WHERE raktar_mozgas_fej_kod = $1::integer ORDER BY kod"),
-                                    {kod});
-            for (penz->first(); !penz->eof(); penz->next()) {
-                const int irany = Num(*penz, "penztar_bizonylat_irany");
-                const QString bizonylat = AddNew_PenzeszkozValt(
-                    Num(*penz, "partner_kod"), ujSzam, ujKelte, Num(*penz, "forras_penzeszkoz"),
-                    Num(*penz, "cel_penzeszkoz"), -Dec(*penz, "osszeg"), megjegyzes, QString(), ujKod, 0, irany,
-                    QString(), false);
-                utana.push_back([this, irany, bizonylat] { Print_Penztarbizonylat(irany, bizonylat); });
-            }
-        }
-
-        if (v.szallitoUzenet && szallitohozAdott)
-            utana.push_back([] {
-                IniFunct::ShowBox(QStringLiteral("A bizonylat megjegyzésében felsorolt szállítók érintett tételei újra "
-                                                 "számlázhatóvá váltak!"),
-                                  QStringLiteral("Szállító rendezés"));
-            });
-        return ujKod;
-    });
+    return !fej->isEmpty() && Num(*fej, "sztornozo_bizonylat_kod") == 0;
 }
+
+// The writing of a storno, inside a transaction its caller holds; shows
+// nothing. The new key, or 0 when there is nothing (left) to cancel.
+int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, UtanaLepesek& utana)
+{
+    const int kod = keres.kod;
+    const bool interaktiv = keres.interaktiv;
+    const bool datumMegtartas = keres.datumMegtartas;
+    const bool penzugy = keres.penzugy;
+    const QString& ok = keres.ok;
+    // The header is locked and its state read again: a second workstation
+    // cancelling the same document waits here and then finds it cancelled.
+    auto fej = dmop::Olvas(dm, QStringLiteral("SztornoFejSQL"),
+                           QStringLiteral("SELECT * FROM raktar_mozgas_fej WHERE kod = $1::integer FOR UPDATE"),
+                           {kod});
+    if (fej->isEmpty() || Num(*fej, "sztornozo_bizonylat_kod") != 0) return 0;
+    const int fajta = Num(*fej, "bizonylat_fajta");
+    // The lines too, so that no invoice books on them meanwhile.
+    auto sorok = sorokOlvas(dm, kod, true);
+    SzallitoAllapot szallito;
+    if (fajta == Fajta::Szallito) {
+        szallito = szallitoAllapot(dm, *sorok);
+        if (szallito.maradek.isZero()) return 0; // invoiced in full meanwhile
+    }
+
+    // 6.
+    dmop::Ujraaktival(dm, *fej);
+
+    // 7. The new header.
+    auto uj = dmop::UjRekord(dm, QStringLiteral("raktar_mozgas_fej"));
+    dmop::NegaltFej(dm, *fej, *uj);
+
+    // 8. Stock-movement number, in the year of the document's date.
+    if (!Str(*uj, "raktar_mozgas_bizonylat").isEmpty()) {
+        const QString rmb =
+            dm.AddNewBizszam2(TDM::kBizszamRaktarMozgas, true, uj->fieldByName(QStringLiteral("datum")).asDate(), true, false, 0);
+        if (rmb.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::raktarMozgas());
+        Set(*uj, "raktar_mozgas_bizonylat", rmb);
+    }
+    // 9. Main number.
+    dmop::UjFoszam(dm, *uj);
+
+    // 10. The storno twin of the movement type; audit stamps.
+    const QString sztornoMozgasnev = dmop::SztornoMozgasnem(dm, *fej, *uj);
+
+    // 11.
+    if (interaktiv) Set(*uj, "megjegyzes", ok);
+
+    // 12. A storno keeping the date comes one second after the document.
+    QDate datum;
+    QTime ido;
+    if (datumMegtartas) {
+        datum = fej->fieldByName(QStringLiteral("datum")).asDate();
+        ido = fej->fieldByName(QStringLiteral("ido")).asTime();
+        dmop::EgyMasodpercelKesobb(datum, ido);
+    } else {
+        dmop::JelenIdopont(dm, datum, ido);
+    }
+    Set(*uj, "datum", datum);
+    Set(*uj, "ido", ido);
+
+    // 13.
+    Set(*uj, "sztornozott_bizonylat", Str(*fej, "raktar_mozgas_bizonylat"));
+    Set(*uj, "sztornozott_bizonylat_kod", kod);
+    uj->post();
+    const int ujKod = Num(*uj, "kod");
+    const QString ujRmb = Str(*uj, "raktar_mozgas_bizonylat");
+
+    // 14.
+    dmop::FejSzovegMasol(dm, kod, ujKod, &sztornoMozgasnev);
+
+    // 15. Lines: first those invoiced beyond their quantity, then the rest.
+    const bool csakMaradek = fajta == Fajta::Szallito || (v.rendelesMaradek && fajta == Fajta::VevoiRendeles);
+    const Decimal arfolyam = Dec(*fej, "deviza_arfolyam");
+    Decimal netto, brutto, nettoHuf, bruttoHuf;
+    bool elutasitva = false;
+    bool szallitohozAdott = false;
+    QString diagnosztika;
+    std::set<int> tetelek;
+    for (int menet = 0; menet < 2; ++menet) {
+        for (sorok->first(); !sorok->eof(); sorok->next()) {
+            const Decimal maradek = Dec(*sorok, "mennyiseg") - Dec(*sorok, "mennyiseg_szamlazva");
+            if ((maradek < Decimal(0)) != (menet == 0)) continue;
+            if (!sorok->fieldByName(QStringLiteral("tetel_kod")).isNull()) tetelek.insert(Num(*sorok, "tetel_kod"));
+            if (fajta == Fajta::Szallito && maradek.isZero()) continue;
+            const int sorKod = Num(*sorok, "kod");
+
+            auto ujSor = dmop::UjRekord(dm, QStringLiteral("raktar_mozgas"));
+            IniFunct::CopyRecordFieldsFactor(*sorok, *ujSor, Decimal(-1));
+            Set(*ujSor, "raktar_mozgas_bizonylat", ujRmb);
+            Set(*ujSor, "fej_kod", ujKod);
+            if (csakMaradek) {
+                const Decimal m = -maradek;
+                const Decimal nettoPontos = Dec(*ujSor, "netto_egysegar") * m;
+                const Decimal bruttoPontos = Dec(*ujSor, "brutto_egysegar") * m;
+                const Decimal n = nettoPontos.rounded(2);
+                const Decimal b = bruttoPontos.rounded(2);
+                const Decimal nh = (nettoPontos * arfolyam).rounded(2);
+                const Decimal bh = (bruttoPontos * arfolyam).rounded(2);
+                Set(*ujSor, "mennyiseg", QVariant::fromValue(m));
+                Set(*ujSor, "netto_arbevetel", dmop::Penz(n));
+                Set(*ujSor, "brutto_arbevetel", dmop::Penz(b));
+                Set(*ujSor, "netto_arbevetel_huf", dmop::Penz(nh));
+                Set(*ujSor, "brutto_arbevetel_huf", dmop::Penz(bh));
+                if (!v.szamlazottNegalva) Set(*ujSor, "mennyiseg_szamlazva", QVariant::fromValue(Decimal(0)));
+                netto += n;
+                brutto += b;
+                nettoHuf += nh;
+                bruttoHuf += bh;
+            }
+            dm.StoreUserData(*ujSor);
+            ujSor->post();
+            const int ujSorKod = Num(*ujSor, "kod");
+            const bool szallitobol = !Str(*ujSor, "szallito_szama").isEmpty();
+            const int szallitosTetel = Num(*ujSor, "szallitos_tetel_kod");
+
+            // Unique items.
+            auto egyedek = dmop::Olvas(dm, QStringLiteral("SztornoEgyediSQL"),
+                                       QStringLiteral("SELECT egyedi_azonosito_kod, mennyiseg, mennyiseg_szamlazva "
+                                                      "FROM raktar_mozgas_egyedi WHERE rm_kod = $1::integer ORDER BY kod"),
+                                       {sorKod});
+            for (egyedek->first(); !egyedek->eof(); egyedek->next()) {
+                const Decimal m = -Dec(*egyedek, "mennyiseg");
+                dm.ZConnection.exec(
+                    QStringLiteral("INSERT INTO raktar_mozgas_egyedi (rm_kod, egyedi_azonosito_kod, mennyiseg, "
+                                   "mennyiseg_szamlazva, csak_fobizonylat_tetel) "
+                                   "VALUES ($1::integer, $2::integer, $3::numeric, $4::numeric, $5::smallint)"),
+                    {ujSorKod, egyedek->fieldByName(QStringLiteral("egyedi_azonosito_kod")).value(),
+                     QVariant::fromValue(m), QVariant::fromValue(-Dec(*egyedek, "mennyiseg_szamlazva")),
+                     Num(*ujSor, "csak_fobizonylat_tetel")});
+                if (szallitobol && !elutasitva
+                    && !dm.SzallitoEgyedSzamlazas_str(
+                        szallitosTetel, Num(*egyedek, "egyedi_azonosito_kod"), false, m))
+                    elutasitva = true;
+            }
+
+            // Shelf rows.
+            if (v.polcMindig || fajta > Fajta::Komissio) {
+                auto polcok = dmop::Olvas(dm, QStringLiteral("SztornoPolcSQL"),
+                                          QStringLiteral("SELECT polc_cim, mennyiseg, lejarat FROM raktar_mozgas_polc "
+                                                         "WHERE rm_kod = $1::integer ORDER BY kod"),
+                                          {sorKod});
+                for (polcok->first(); !polcok->eof(); polcok->next()) {
+                    const QVariant lejarat = v.polcMindig ? polcok->fieldByName(QStringLiteral("lejarat")).value()
+                                                          : QVariant();
+                    dm.ZConnection.exec(
+                        QStringLiteral("INSERT INTO raktar_mozgas_polc (rm_kod, polc_cim, mennyiseg, lejarat) "
+                                       "VALUES ($1::integer, $2, $3::numeric, $4::timestamp)"),
+                        {ujSorKod, Str(*polcok, "polc_cim"), QVariant::fromValue(-Dec(*polcok, "mennyiseg")), lejarat});
+                }
+            }
+
+            dmop::SorSzovegMasol(dm, sorKod, ujSorKod);
+
+            // The invoiced quantity goes back to the delivery-note line.
+            if (szallitobol) {
+                szallitohozAdott = true;
+                if (!dm.SzallitoSzamlazas(szallitosTetel, false, diagnosztika,
+                                                               Dec(*ujSor, "mennyiseg")))
+                    elutasitva = true;
+            }
+        }
+    }
+
+    // 16. A refused give-back undoes everything.
+    if (elutasitva) {
+        QString szoveg;
+        dm.GetLangText(QStringLiteral("All"), QStringLiteral("szallito_keszlet_tullepes"), szoveg,
+                    QStringLiteral("Szállítólevélen feltüntetett készlet túllépése!\r") + diagnosztika);
+        throw dmop::Elutasitas(szoveg);
+    }
+
+    // 17.1 The items' average costs after the movement.
+    for (int tetel : tetelek) dm.ZConnection.exec(QStringLiteral("SELECT atlagar_tetel($1::integer)"), {tetel});
+
+    // 17.2 A delivery note's storno counts only what it cancels.
+    if (fajta == Fajta::Szallito) {
+        QString megjegyzes = Str(*uj, "megjegyzes");
+        if (!szallito.szamlak.isEmpty())
+            megjegyzes += QStringLiteral(" {Az eredeti szállító alapján a következő számlák készültek el: ")
+                          + szallito.szamlak.join(QStringLiteral(", "))
+                          + QStringLiteral(". Ezért a szállító nem számlázott része került sztornózásra.}");
+        dm.ZConnection.exec(
+            QStringLiteral("UPDATE raktar_mozgas_fej SET netto_arbevetel_vegosszeg = $2::numeric, "
+                           "netto_arbevetel_vegosszeg_huf = $3::numeric, brutto_arbevetel_vegosszeg = $4::numeric, "
+                           "brutto_arbevetel_vegosszeg_huf = $5::numeric, kerekites = 0, kerekites_huf = 0, "
+                           "megjegyzes = $6 WHERE kod = $1::integer"),
+            {ujKod, dmop::Penz(netto), dmop::Penz(nettoHuf), dmop::Penz(IniFunct::RoundDecimals(0, brutto)),
+             dmop::Penz(IniFunct::RoundDecimals(0, bruttoHuf)), megjegyzes});
+    }
+
+    // 17.3 The document is cancelled.
+    dm.ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozo_bizonylat = $2, "
+                                    "sztornozo_bizonylat_kod = $3::integer WHERE kod = $1::integer"),
+                     {kod, ujRmb, ujKod});
+    // 17.4
+    dmop::ProformaFelszabadit(dm, *fej);
+
+    // 17.5 The payments are revoked inside this transaction: a posting
+    // that fails takes the storno with it.
+    if (penzugy) {
+        const QString ujSzam = Str(*uj, "bizonylatszam");
+        const QDate ujKelte = uj->fieldByName(QStringLiteral("kelte")).asDate();
+        const QString megjegyzes = ujSzam + QStringLiteral(" számú sztornó ") + IniFunct::GetBizonylatFajtaNev(fajta)
+                                   + QStringLiteral(" bizonylathoz kapcsolódó pénzmozgás");
+        auto penz = dmop::Olvas(dm, QStringLiteral("SztornoPenzSQL"),
+                                QStringLiteral("SELECT partner_kod, forras_penzeszkoz, cel_penzeszkoz, osszeg, "
+                                               "penztar_bizonylat_irany FROM penzeszkoz_iktato "
+                                               "WHERE raktar_mozgas_fej_kod = $1::integer ORDER BY kod"),
+                                {kod});
+        for (penz->first(); !penz->eof(); penz->next()) {
+            const int irany = Num(*penz, "penztar_bizonylat_irany");
+            const QString bizonylat = dm.AddNew_PenzeszkozValt(
+                Num(*penz, "partner_kod"), ujSzam, ujKelte, Num(*penz, "forras_penzeszkoz"),
+                Num(*penz, "cel_penzeszkoz"), -Dec(*penz, "osszeg"), megjegyzes, QString(), ujKod, 0, irany,
+                QString(), false);
+            utana.push_back([&dm, irany, bizonylat] { dm.Print_Penztarbizonylat(irany, bizonylat); });
+        }
+    }
+
+    if (v.szallitoUzenet && szallitohozAdott)
+        utana.push_back([] {
+            IniFunct::ShowBox(QStringLiteral("A bizonylat megjegyzésében felsorolt szállítók érintett tételei újra "
+                                             "számlázhatóvá váltak!"),
+                              QStringLiteral("Szállító rendezés"));
+        });
+    return ujKod;
+}
+
+} // namespace dmop

@@ -63,6 +63,27 @@ int Futtat(platform::db::Connection& conn, const std::function<int(UtanaLepesek&
 // of its own.
 platform::db::Transaction JoinCallersTransaction(platform::db::Connection& conn);
 
+// The storno in two stages, for a writer that cancels the document it
+// replaces inside its own transaction (TDM::BizonylatSztorno is both in one).
+struct SztornoKeres {
+    int kod = 0;
+    bool interaktiv = false;
+    bool datumMegtartas = false;
+    bool penzugy = true; // the payments are revoked too
+    QString ok;          // the reason typed in the dialog
+};
+// Before any transaction: the dialog and the checks that need no lock.
+// False when the document is not to be cancelled (a cancelled dialog has
+// told the user why); a fully invoiced delivery note throws
+// platform::db::SilentAbort.
+bool SztornoElokeszites(TDM& dm, int kod, bool interaktiv, bool datumMegtartas, SztornoKeres& keres);
+// Inside the caller's transaction, under a savepoint, showing nothing: the
+// new key, 0 when there was nothing (left) to cancel. A refused give-back
+// throws Elutasitas and any other failure its error, for the caller to
+// report once it has rolled back. What may only follow the commit (voucher
+// prints, notices) is added to `utana`.
+int SztornoIrasa(TDM& dm, const SztornoKeres& keres, UtanaLepesek& utana);
+
 // Whether documents of final kind `fajta` (invoice 5, export invoice 18,
 // delivery note 4) take their main numbers per warehouse; false for others.
 bool SorszamRaktarankent(platform::db::Connection& conn, int fajta);

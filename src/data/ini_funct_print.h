@@ -1,33 +1,46 @@
 #pragma once
 
-// The one entry point that prints or previews a saved document or a draft:
-// key (0: nothing), print or preview, role (0 stock-movement document, 1 main
-// document of its kind, 2 picking document), draft in the "_prev_" tables,
-// group print. The layouts are not here yet: the printer is a hook that the
-// print module sets; unset, the call is recorded and a draft is erased as
-// the dispatcher would do after printing it.
+// The one way to print or preview a saved document or a draft: a typed
+// request sent to the printer the program's services hold. The print
+// dispatcher is that printer in the program; tests put a recording one in
+// its place. With no printer the request prints nothing (a draft is still
+// erased: the "_prev_" tables hold a document only for its one print).
 
-#include <functional>
+#include <memory>
 
-#include <QtCore/QList>
+#include "data/document_kinds.h"
 
 namespace IniFunct {
 
-struct PrintBizonylatHivas {
-    int Kod = 0;
-    bool Nyomtat = false;
-    int Mod = 0;
-    int Prev = 0;
-    bool Csoportos = false;
+// Which print of a document: its stock-movement document, the main document
+// of its kind (invoice, delivery note, receipt, …) or its picking list. The
+// kind table names the role each kind prints in.
+using PrintRole = ::kinds::PrintRole;
+
+// On paper (through the print dialog or straight to the kind's printer) or
+// on screen.
+enum class PrintKind { Paper, Preview };
+
+struct PrintRequest {
+    int kod = 0; // the document's key; 0: nothing is printed
+    PrintKind kind = PrintKind::Paper;
+    PrintRole role = PrintRole::Document;
+    bool draft = false; // the document as written into the "_prev_" tables
+    bool group = false; // one document of a group print (no mail, no archive copy)
+
+    bool operator==(const PrintRequest&) const = default;
 };
 
-using PrintBizonylatFn = std::function<void(const PrintBizonylatHivas&)>;
+// Prints or previews documents.
+class DocumentPrinter {
+public:
+    virtual ~DocumentPrinter() = default;
+    // Throws what the layout or the database throws; a draft is erased
+    // either way.
+    virtual void print(const PrintRequest& request) = 0;
+};
 
-void PrintBizonylat(int Kod, bool Nyomtat, int Mod, int Prev, bool Csoportos = false);
-// Sets the printer (empty: the recording stand-in); gives the previous one.
-PrintBizonylatFn SetPrintBizonylat(PrintBizonylatFn fn);
-// The calls the stand-in recorded, oldest first, and clearing them.
-QList<PrintBizonylatHivas> PrintBizonylatHivasok();
-void PrintBizonylatHivasokTorlese();
+// Sends the request to the services' printer.
+void PrintBizonylat(const PrintRequest& request);
 
 } // namespace IniFunct

@@ -7,6 +7,7 @@
 #include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
 #include "data/owner_switches.h"
+#include "data/services.h"
 #include "platform/ui/dialog_service.h"
 #include "printing/print_settings.h"
 #include "printing/szamla_layout.h"
@@ -137,42 +138,44 @@ void printQuoteWithOptions(int kod, int prev, bool nyomtat, const QString& print
     }
 }
 
-void dispatch(int kod, const NyomtatasValasztas& v, const IniFunct::PrintBizonylatHivas& call)
+void dispatch(int kod, const NyomtatasValasztas& v, const IniFunct::PrintRequest& call)
 {
+    const bool nyomtat = call.kind == IniFunct::PrintKind::Paper;
+    const int prev = call.draft ? 1 : 0;
     switch (v.ut) {
     case NyomtatasValasztas::Ut::Semmi:
         return;
     case NyomtatasValasztas::Ut::MatrixSzamla:
-        if (state().matrix.szamla) state().matrix.szamla(kod, call.Prev, call.Nyomtat);
+        if (state().matrix.szamla) state().matrix.szamla(kod, prev, nyomtat);
         else notAvailable();
         return;
     case NyomtatasValasztas::Ut::MatrixSzallito:
-        if (state().matrix.szallito) state().matrix.szallito(kod, call.Prev, call.Nyomtat);
+        if (state().matrix.szallito) state().matrix.szallito(kod, prev, nyomtat);
         else notAvailable();
         return;
     case NyomtatasValasztas::Ut::ArajanlatOpciokkal:
-        printQuoteWithOptions(kod, call.Prev, call.Nyomtat, CurrentPrinter);
+        printQuoteWithOptions(kod, prev, nyomtat, CurrentPrinter);
         return;
     case NyomtatasValasztas::Ut::Layout:
         break;
     }
     std::unique_ptr<BizonylatLayout> l = CreateLayout(v.layout);
     l->BizonylatKod = kod;
-    l->Prev = call.Prev;
+    l->Prev = prev;
     const QString kindPrinter = v.printerKulcs.isEmpty() ? QString() : machineValue(v.printerKulcs);
     l->PrinterName = installedOrDefault(kindPrinter.isEmpty() ? CurrentPrinter : kindPrinter);
     const bool quote = v.layout.startsWith(QLatin1String("TQuickRep_arajanlat"));
-    if (!call.Nyomtat) {
+    if (!nyomtat) {
         l->Preview();
         return;
     }
-    if (quote) l->Print();
-    else l->Print_all(v.szamla && call.Csoportos);
-    const QString folder = IniFunct::MainTable.szamla_archiv_konyvtar;
-    if (v.archiv && call.Prev == 0 && !folder.isEmpty() && QDir(folder).exists()) {
-        l->BizonylatKod = kod;
-        l->Export_masolat(folder, QString());
+    if (quote) {
+        l->Print();
+        return;
     }
+    const QString folder = IniFunct::MainTable.szamla_archiv_konyvtar;
+    const bool archiv = v.archiv && !call.draft && !folder.isEmpty() && QDir(folder).exists();
+    l->PrintAndArchive(v.szamla && call.group, archiv ? folder : QString());
 }
 
 } // namespace
@@ -308,36 +311,40 @@ NyomtatasValasztas ValasztLayout(int kind, int mod, const NyomtatasKornyezet& en
     return {};
 }
 
-void PrintBizonylat(TDM& dm, const IniFunct::PrintBizonylatHivas& call)
+void PrintBizonylat(TDM& dm, const IniFunct::PrintRequest& call)
 {
-    if (call.Kod == 0) return;
+    if (call.kod == 0) return;
     struct EraseDraft {
         TDM& dm;
-        const IniFunct::PrintBizonylatHivas& call;
+        const IniFunct::PrintRequest& call;
         ~EraseDraft()
         {
-            if (call.Prev != 1) return;
+            if (!call.draft) return;
             try {
-                dm.ErasePrev(call.Kod);
+                dm.ErasePrev(call.kod);
             } catch (...) {
                 // The print's own error, if any, is the one the caller hears of.
             }
         }
     } erase{dm, call};
-    int kind = dm.GetRaktarBizonylatFajta(call.Kod, call.Prev);
-    if (call.Mod == 2 && kind < Fajta::Komissio) {
-        const int source = dm.GetRaktarForrasBizonylatFajta(call.Kod, call.Prev);
+    const int prev = call.draft ? 1 : 0;
+    const int mod = int(call.role);
+    int kind = dm.GetRaktarBizonylatFajta(call.kod, prev);
+    if (call.role == IniFunct::PrintRole::Picking && kind < Fajta::Komissio) {
+        const int source = dm.GetRaktarForrasBizonylatFajta(call.kod, prev);
         if (source > Fajta::Komissio) kind = source;
     }
     CurrentPrinter = IniFunct::MainTable.Printer;
-    const NyomtatasValasztas v = ValasztLayout(kind, call.Mod, readEnvironment(dm));
-    dispatch(call.Kod, v, call);
+    const NyomtatasValasztas v = ValasztLayout(kind, mod, readEnvironment(dm));
+    dispatch(call.kod, v, call);
 }
+
+void BizonylatNyomtato::print(const IniFunct::PrintRequest& request) { PrintBizonylat(TDM::instance(), request); }
 
 void InstallBizonylatNyomtatas()
 {
     InstallSzamlaLayouts();
-    IniFunct::SetPrintBizonylat([](const IniFunct::PrintBizonylatHivas& call) { PrintBizonylat(TDM::instance(), call); });
+    app::services().printer = std::make_shared<BizonylatNyomtato>();
 }
 
 } // namespace printing

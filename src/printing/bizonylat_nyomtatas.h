@@ -42,6 +42,17 @@ public:
         Q_UNUSED(folder);
         Q_UNUSED(fileName);
     }
+    // One print on paper and, when `archiveFolder` is given, the archive
+    // copy into it. An invoice layout lays itself out once for the mailed
+    // PDF, its own archive copy and this one.
+    virtual void PrintAndArchive(bool Csoportos, const QString& archiveFolder)
+    {
+        const int kod = BizonylatKod;
+        Print_all(Csoportos);
+        if (archiveFolder.isEmpty()) return;
+        BizonylatKod = kod; // Print_all leaves the layout cleared
+        Export_masolat(archiveFolder, QString());
+    }
 };
 
 using LayoutFactory = std::function<std::unique_ptr<BizonylatLayout>()>;
@@ -105,9 +116,18 @@ struct NyomtatasKornyezet {
 // The decision table: kind (already resolved for mode 2) and mode.
 NyomtatasValasztas ValasztLayout(int kind, int mod, const NyomtatasKornyezet& env);
 
-// The dispatcher itself.
-void PrintBizonylat(TDM& dm, const IniFunct::PrintBizonylatHivas& call);
-// Makes the dispatcher the program's print entry point.
+// The dispatcher itself: prints or previews one request on `dm`'s
+// database; a draft is erased afterwards, whatever happened.
+void PrintBizonylat(TDM& dm, const IniFunct::PrintRequest& request);
+
+// The dispatcher as the program's document printer (on TDM::instance()).
+class BizonylatNyomtato : public IniFunct::DocumentPrinter {
+public:
+    void print(const IniFunct::PrintRequest& request) override;
+};
+
+// Registers the invoice layouts and makes the dispatcher the printer of the
+// program's services.
 void InstallBizonylatNyomtatas();
 
 } // namespace printing

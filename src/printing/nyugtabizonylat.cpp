@@ -9,6 +9,7 @@
 #include "data/owner_switches.h"
 #include "data/temp_folder.h"
 #include "data/z_query.h"
+#include "data/services.h"
 #include "platform/core/display_format.h"
 #include "printing/nyugtabizonylat_kozos.h"
 #include "printing/print_settings.h"
@@ -22,8 +23,6 @@ using platform::db::Dataset;
 using platform::db::FieldType;
 
 namespace {
-
-PrintOutput* g_output = nullptr;
 
 const QLatin1String kMaskMennyiseg("###,###,##0.00##");
 
@@ -54,9 +53,6 @@ const Kiosztas kA5{127.8, 8, 16, true, 34, 1, 15, 18, {{59.0, 19.8}, {80.4, 6.6}
                    "###,###,##0.00", 22, 3, 9, 104.0, 107.7, 19.8};
 
 } // namespace
-
-void SetNyugtaPrintOutput(PrintOutput* out) { g_output = out; }
-PrintOutput* NyugtaPrintOutput() { return g_output; }
 
 QString NyugtaArSzoveg(const Decimal& value)
 {
@@ -394,7 +390,7 @@ void NyugtaKisLayout::Print_all(bool)
     m_report->copies = m_peldanyszam;
     PrintSettings settings = machinePrintSettings();
     TReport_init2_Form dialog(settings);
-    if (g_output) dialog.setOutput(g_output);
+    if (PrintOutput* out = app::services().printOutput) dialog.setOutput(out);
     // The user may leave this dialog without printing.
     dialog.SetReport(m_report.get(), false);
     dialog.RunPrint();

@@ -23,11 +23,6 @@ namespace printing {
 class PrintOutput;
 struct Kiosztas;
 
-// Where the receipts' print dialogs send their pages; null: the printers of
-// the system. Tests put a recorder here.
-void SetNyugtaPrintOutput(PrintOutput* out);
-PrintOutput* NyugtaPrintOutput();
-
 // A price as the receipt prints it: digit groups, two decimals, at most
 // seven significant digits (123456,78 gives "123 456,80").
 QString NyugtaArSzoveg(const platform::Decimal& value);

@@ -5,6 +5,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "data/z_query.h"
+#include "data/services.h"
 #include "platform/db/dataset.h"
 #include "printing/exportszamlabizonylat.h"
 #include "printing/nyugtabizonylat.h"
@@ -238,8 +239,7 @@ void TQuickRep_nyugtabizonylat3::Print_all(bool)
     Tag = BeallitasInt(QStringLiteral("nyugta_peldanyszam"));
     PrintSettings settings = machinePrintSettings();
     TReport_init2_Form dialog(settings);
-    if (PrintOutput* out = NyugtaPrintOutput() ? NyugtaPrintOutput() : SzamlaLayoutBeallitas().output)
-        dialog.setOutput(out);
+    if (PrintOutput* out = app::services().printOutput) dialog.setOutput(out);
     report().copies = Tag;
     // Printing or exporting are the only ways out of this dialog.
     dialog.SetReport(&report(), true);

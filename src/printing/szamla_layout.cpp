@@ -18,6 +18,8 @@
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
 #include "data/windows/ini_funct_themes.h"
+
+#include "data/services.h"
 #include "data/z_query.h"
 #include "platform/db/dataset.h"
 #include "platform/report/painter.h"
@@ -35,12 +37,6 @@ using platform::report::Control;
 using platform::report::ControlKind;
 using platform::report::Document;
 using platform::report::Report;
-
-SzamlaLayoutKornyezet& SzamlaLayoutBeallitas()
-{
-    static SzamlaLayoutKornyezet k;
-    return k;
-}
 
 namespace {
 
@@ -303,7 +299,7 @@ void SzamlaLayout::epit()
     m_report->printIfEmpty = true;
     m_report->margins = platform::report::Margins{10, 10, 10, 10};
     m_report->dataSource = m_tetelForras.get();
-    m_report->printTime = SzamlaLayoutBeallitas().printTime;
+    m_report->printTime = app::services().printTime;
     OldalBeallitas(*m_report);
     Tervez(*m_report);
 }
@@ -834,6 +830,7 @@ Document SzamlaLayout::nyomtatottDokumentum(int peldany)
 {
     m_preview = peldany <= 0;
     m_report->currentCopy = std::max(1, peldany);
+    if (const auto& figyelo = app::services().invoiceLaidOut) figyelo(m_className, peldany);
     return m_report->layout();
 }
 
@@ -845,23 +842,45 @@ void SzamlaLayout::Preview()
     m_report->Preview();
 }
 
-bool SzamlaLayout::pdfExport(const QString& fileName)
+void SzamlaLayout::pdfExport(const Document& doc, const QString& fileName)
 {
-    // The mailed and archived copies are the first copy.
-    const Document doc = nyomtatottDokumentum(1);
     if (!platform::report::writePdf(doc, fileName))
         throw std::runtime_error("A PDF fájl nem írható: " + fileName.toStdString());
-    return true;
+}
+
+const Document& SzamlaLayout::elsoPeldany()
+{
+    // The mailed and archived copies are the first copy, laid out once per
+    // print.
+    if (!m_elsoPeldany) m_elsoPeldany = nyomtatottDokumentum(1);
+    return *m_elsoPeldany;
 }
 
 void SzamlaLayout::befejez()
 {
     BizonylatKod = 0;
     Tag = 0;
+    if (!m_elsoPeldanyMarad) m_elsoPeldany.reset();
     if (m_report) {
         m_report->copies = 0;
         m_report->currentCopy = 0;
     }
+}
+
+void SzamlaLayout::PrintAndArchive(bool Csoportos, const QString& archiveFolder)
+{
+    // Print_all's queries and the first copy it laid out for the mail and
+    // the archive folder serve the archive copy after it; dropped at the end.
+    m_elsoPeldanyMarad = true;
+    struct Vege {
+        SzamlaLayout* l;
+        ~Vege()
+        {
+            l->m_elsoPeldanyMarad = false;
+            l->m_elsoPeldany.reset();
+        }
+    } vege{this};
+    BizonylatLayout::PrintAndArchive(Csoportos, archiveFolder);
 }
 
 void SzamlaLayout::Print_all(bool Csoportos)
@@ -871,6 +890,7 @@ void SzamlaLayout::Print_all(bool Csoportos)
         ~Vege() { l->befejez(); }
     } vege{this};
     Elokeszit();
+    m_elsoPeldany.reset();
     const QString elotag = BeallitasElotag();
 
     // copies
@@ -893,7 +913,7 @@ void SzamlaLayout::Print_all(bool Csoportos)
     if (vegleges && !Csoportos && PartnerInfo.szamla_kuldese_emailban > 0 && !PartnerInfo.szamla_email.trimmed().isEmpty()) {
         TempFile pdf(QStringLiteral("pdf"));
         if (pdf.path.isEmpty()) throw std::runtime_error("Nem hozható létre ideiglenes fájl.");
-        pdfExport(pdf.path);
+        pdfExport(elsoPeldany(), pdf.path);
         m_dm.SendEmail_Levelfajta(PartnerInfo.Kod, QStringLiteral("szamla"), PartnerInfo.szamla_email.trimmed(), pdf.path,
                                   nevAlap);
         const int e = BeallitasInt(elotag + QStringLiteral("peldanyszam_emaileseten"));
@@ -905,7 +925,7 @@ void SzamlaLayout::Print_all(bool Csoportos)
     if (Tag > 0) {
         PrintSettings settings = machinePrintSettings();
         TReport_init2_Form dialog(settings);
-        if (PrintOutput* out = SzamlaLayoutBeallitas().output) dialog.setOutput(out);
+        if (PrintOutput* out = app::services().printOutput) dialog.setOutput(out);
         m_preview = false;
         m_report->copies = Tag;
         if (!PrinterName.isEmpty()) CurrentPrinter = PrinterName;
@@ -924,7 +944,7 @@ void SzamlaLayout::Print_all(bool Csoportos)
         if (QFileInfo(cel).absolutePath() == QDir(mappa).absolutePath() && !QFileInfo::exists(cel)) {
             TempFile pdf(QStringLiteral("pdf"));
             if (pdf.path.isEmpty()) throw std::runtime_error("Nem hozható létre ideiglenes fájl.");
-            pdfExport(pdf.path);
+            pdfExport(elsoPeldany(), pdf.path);
             QFile::copy(pdf.path, cel);
         }
     }
@@ -937,15 +957,16 @@ void SzamlaLayout::Export_masolat(const QString& Folder, const QString& FileName
         ~Vege() { l->befejez(); }
     } vege{this};
     if (Prev != 0) return;
-    Elokeszit();
+    // Right after Print_all of the same print the queries are still on the
+    // document, and its first copy may be laid out already.
+    if (!m_elsoPeldanyMarad) Elokeszit();
     QString nev = FileName;
     const QString szam = Fej(QStringLiteral("Bizonylatszam")).toString();
     if (nev.isEmpty() && !szam.isEmpty()) nev = SzamNev(szam) + QStringLiteral(".pdf");
-    Tag = 1;
     if (nev.isEmpty()) return;
     const QString cel = QDir(Folder).absoluteFilePath(nev);
     if (QFileInfo(cel).absolutePath() != QDir(Folder).absolutePath()) return;
-    pdfExport(cel);
+    pdfExport(elsoPeldany(), cel);
 }
 
 } // namespace printing

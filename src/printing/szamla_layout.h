@@ -31,6 +31,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QtCore/QDateTime>
@@ -61,22 +62,17 @@ struct SzamlaLevel {
     QString cim;
 };
 
-// Outside hooks every invoice layout uses; tests replace them.
-struct SzamlaLayoutKornyezet {
-    // Where paper copies go (null: CUPS).
-    PrintOutput* output = nullptr;
-    // The clock of the print-time field (invalid: now).
-    QDateTime printTime;
-};
-SzamlaLayoutKornyezet& SzamlaLayoutBeallitas();
-
 class SzamlaLayout : public BizonylatLayout {
 public:
     explicit SzamlaLayout(TDM& dm, QString className);
     ~SzamlaLayout() override;
 
     // --- BizonylatLayout ---
+    // Where paper copies go and the print clock come from app::services().
+    // A print with its archive copy lays the first copy out once for the
+    // mailed PDF, the archive folder's copy and the archive copy.
     void Print_all(bool Csoportos) override;
+    void PrintAndArchive(bool Csoportos, const QString& archiveFolder) override;
     void Preview() override;
     void Export_masolat(const QString& Folder, const QString& FileName) override;
 
@@ -169,8 +165,10 @@ private:
     void tetelSzamitott(platform::db::Dataset& ds);
     void termekdijSzamitott(platform::db::Dataset& ds);
     QVariant setupErtek(const QString& column) const;
-    bool pdfExport(const QString& fileName);
+    static void pdfExport(const platform::report::Document& doc, const QString& fileName);
     platform::report::Document nyomtatottDokumentum(int peldany);
+    // The first copy of this print, laid out at its first use.
+    const platform::report::Document& elsoPeldany();
     void befejez();
 
     TDM& m_dm;
@@ -184,6 +182,10 @@ private:
     int m_termekdijSor = 0;
     bool m_preview = true;
     int m_peldany = 0;
+    std::optional<platform::report::Document> m_elsoPeldany;
+    // Set while PrintAndArchive runs: Print_all's queries and first copy
+    // outlive it for the archive copy.
+    bool m_elsoPeldanyMarad = false;
 };
 
 // Registers the invoice layouts of this module with the dispatcher.

@@ -29,6 +29,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
+#include "data/services.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -46,12 +47,6 @@ namespace {
 
 const QColor kWindowColor(0xC9, 0xC9, 0xC9); // 13224393
 const QColor kKomissioOk(0x80, 0xFF, 0x00);   // 65408, light green
-
-shell::DocumentPrinter& documentPrinter()
-{
-    static shell::DocumentPrinter printer;
-    return printer;
-}
 
 QFrame* panel(QWidget* parent, const char* name)
 {
@@ -95,13 +90,6 @@ std::optional<QStringList>& arguments()
 }
 
 } // namespace
-
-shell::DocumentPrinter shell::SetDocumentPrinter(DocumentPrinter printer)
-{
-    DocumentPrinter previous = std::move(documentPrinter());
-    documentPrinter() = std::move(printer);
-    return previous;
-}
 
 void TMenuForm::SetArguments(const QStringList& arguments)
 {
@@ -669,9 +657,9 @@ void TMenuForm::Edit_komissioEnter()
         }
         // A goods receipt is only taken into stock; the others go to print.
         if (fajta == ::kinds::Fajta::KomissioBevet) return;
-        shell::DocumentPrintRequest print;
-        print.kod = kod;
-        if (const shell::DocumentPrinter& printer = documentPrinter()) printer(print);
+        // On paper, as the main document of its kind; without the program's
+        // printer the shared notice of an unbuilt function is shown instead.
+        if (const auto printer = app::services().printer) printer->print({.kod = kod});
         else platform::ui::showMessage(shell::NotAvailableNotice());
     });
     Timer_komissio->start();

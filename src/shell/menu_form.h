@@ -32,20 +32,6 @@ class TQRCustomPreviewInterface;
 
 namespace shell {
 struct MenuItemDef;
-
-// How the main window prints a document it has just made final: print (not
-// a preview), the main document, not a group, the final document. The
-// document print dispatcher takes this over; until it is wired the shared
-// notice of an unbuilt function is shown instead.
-struct DocumentPrintRequest {
-    int kod = 0;
-    int mode = 1;
-    bool group = false;
-    bool preview = false;
-};
-using DocumentPrinter = std::function<void(const DocumentPrintRequest&)>;
-// Returns the previous one; an empty one restores the notice.
-DocumentPrinter SetDocumentPrinter(DocumentPrinter printer);
 }
 
 class TMenuForm : public QMainWindow {

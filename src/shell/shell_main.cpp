@@ -23,6 +23,8 @@
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
 #include "data/windows/progress_form.h"
+
+#include "data/services.h"
 #include "documents/entry/document_builder.h"
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "documents/registers/bizonylat_muveletek.h"
@@ -59,6 +61,7 @@
 #include "masters/szallitasmod_form.h"
 #include "masters/uzletkoto_form.h"
 #include "printing/report_init_form.h"
+#include "printing/szamla_layout.h"
 #include "shell/bm_form.h"
 #include "shell/login_form.h"
 #include "shell/menu_form.h"
@@ -83,10 +86,10 @@ QString InstanceLockPath(const QString& key)
     return dir + u'/' + key + QStringLiteral(".lock");
 }
 
-TShellSteps& ShellSteps()
+void BuildServices()
 {
-    static TShellSteps steps;
-    return steps;
+    app::Services& s = app::services();
+    if (!s.printer) s.printer = std::make_shared<printing::BizonylatNyomtato>();
 }
 
 namespace {
@@ -305,7 +308,8 @@ bool raiseRunningInstance(const QString& key)
 
 int ShellMain(const QStringList& arguments)
 {
-    TShellSteps& steps = ShellSteps();
+    BuildServices();
+    app::Services& outside = app::services();
     // The updater the version check offers: downloaded, checked, started.
     dmseam::SetUpdaterHandler([] { return IniFunct::DownloadUpdater(); });
     // 1.
@@ -323,7 +327,7 @@ int ShellMain(const QStringList& arguments)
     }
     InstanceServer server(key);
     // 3., 4.
-    const bool printer = steps.InstalledPrinters ? IniFunct::CheckPrinter(steps.InstalledPrinters())
+    const bool printer = outside.installedPrinters ? IniFunct::CheckPrinter(outside.installedPrinters())
                                                  : IniFunct::CheckPrinter();
     if (!printer) return 0;
     // 5. First stage: nothing here touches the database.
@@ -331,7 +335,7 @@ int ShellMain(const QStringList& arguments)
     auto menuForm = std::make_unique<TMenuForm>();
     auto splash = std::make_unique<TAboutBox>();
     // 6.
-    if (steps.StartLocalPgServer) steps.StartLocalPgServer();
+    if (outside.startLocalPgServer) outside.startLocalPgServer();
     else IniFunct::StartLocalPgServer();
     // 7.
     Progress_Form();
@@ -368,7 +372,7 @@ int ShellMain(const QStringList& arguments)
             documents::entry::installDocumentBuilder(*dm);
             documents::registers::InstallSztornoMasolas();
             documents::registers::InstallAdatlapokMuveletek();
-            printing::InstallBizonylatNyomtatas();
+            printing::InstallSzamlaLayouts();
             documents::registers::InstallForditoProjektCsere();
             printing::InstallExportNyugtaLayouts();
             menuForm->RefreshAvailability();
@@ -377,7 +381,7 @@ int ShellMain(const QStringList& arguments)
             menuForm->SetLoginForm(login.get());
             // 10.
             menuForm->showMaximized();
-            if (steps.Running) QTimer::singleShot(0, [&steps] { steps.Running(); });
+            if (outside.running) QTimer::singleShot(0, [&outside] { outside.running(); });
             code = QApplication::exec();
             menuForm->SetLoginForm(nullptr);
             menuForm->hide();
@@ -385,7 +389,7 @@ int ShellMain(const QStringList& arguments)
         }
     }
     // 11.
-    if (steps.StopLocalPgServer) steps.StopLocalPgServer();
+    if (outside.stopLocalPgServer) outside.stopLocalPgServer();
     else IniFunct::StopLocalPgServer();
     // 12.
     return code;

@@ -4,8 +4,6 @@
 // windows around the database connection, the event loop and the stop of a
 // local database server. src/app/main.cpp runs it; tests run it in-process.
 
-#include <functional>
-
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -22,22 +20,14 @@ QString InstanceLockPath(const QString& key);
 // routine calls it; a second call changes nothing).
 void RegisterWindows();
 
-// What tests change of the main routine.
-struct TShellSteps {
-    // The local database server's start and stop (default: the program's
-    // own local server, when the settings name this machine).
-    std::function<void()> StartLocalPgServer;
-    std::function<void()> StopLocalPgServer;
-    // The installed printers (the printer check); empty: ask CUPS.
-    std::function<QStringList()> InstalledPrinters;
-    // Called once the main window is shown and the loop is about to run
-    // (tests drive the program from here).
-    std::function<void()> Running;
-};
-TShellSteps& ShellSteps();
+// Fills the parts of the program's services (app::services()) that are
+// still unset with the program's own: the print dispatcher as the document
+// printer. What a test filled before stays. The main routine calls it first.
+void BuildServices();
 
 // Runs the program with `arguments` (without the program itself) under an
-// existing QApplication; the program's exit code.
+// existing QApplication; the program's exit code. Its outside steps (local
+// server, printer list, the moment it runs) come from app::services().
 int ShellMain(const QStringList& arguments);
 
 } // namespace shell

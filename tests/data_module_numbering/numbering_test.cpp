@@ -11,6 +11,7 @@
 #include "data/dm.h"
 #include "print_qstring.h"
 #include "platform/db/transaction.h"
+#include "support/db_params.h"
 #include "support/test_dm.h"
 
 using platform::db::Transaction;
@@ -218,6 +219,38 @@ TEST_F(Numbering, CallerRaisesItsMessageOnAnEmptyNumber)
         EXPECT_EQ(e.message(), "Sikertelen raktármozgás bizonylatszám kiosztás !");
     }
     EXPECT_EQ(one(dm(), "SELECT count(*) FROM szszb WHERE bizonylat_fajta = 7"), "0");
+}
+
+TEST_F(Numbering, LostConnectionIsATypedErrorNotAnEmptyNumber)
+{
+    platform::db::Connection& c = dm().ZConnection;
+    platform::db::Connection masik(QStringLiteral("Masik"), testsupport::connectionParams(t->database().name()));
+    masik.connect();
+    const QDate d(2024, 5, 10);
+    {
+        Transaction tr(c);
+        EXPECT_EQ(next(5, d), "SZ2024/0000001");
+        const int pid = int(c.exec(QStringLiteral("SELECT pg_backend_pid()")).asInteger(0, 0));
+        masik.exec(QStringLiteral("SELECT pg_terminate_backend($1::integer, 10000)"), {pid});
+        try {
+            next(5, d);
+            ADD_FAILURE() << "no error";
+        } catch (const EBizonylatszamKiosztasError& e) {
+            // Not the counter's refusal: the connection is named.
+            EXPECT_TRUE(e.kapcsolatHiba());
+            EXPECT_TRUE(e.message().startsWith(
+                QStringLiteral("Hiba a szerverkapcsolatban kommunikációs folyamat közben. (")))
+                << e.message().toStdString();
+            EXPECT_NE(e.message(), EBizonylatszamKiosztasError::bizonylatszam());
+        }
+    }
+    // The session that broke under the transaction took it along.
+    EXPECT_FALSE(c.inTransaction());
+    c.closeSession();
+    c.connect();
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(one(dm(), "SELECT count(*) FROM szszb"), "0");
+    EXPECT_EQ(next(5, d), "SZ2024/0000001");
 }
 
 TEST_F(Numbering, WithoutTheCounterTableAndTheRegisterCheck)

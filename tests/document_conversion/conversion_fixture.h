@@ -17,6 +17,7 @@
 #include "platform/db/mem_table.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"
+#include "support/dialog_script.h"
 #include "support/test_dm.h"
 
 namespace conversiontest {
@@ -142,8 +143,10 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
         return s;
     }
 
-    platform::ui::ScriptedDialogService m_boxes;
+    // No box while a writer's transaction is open.
+    testsupport::GuardedDialogService m_boxes;
     platform::ui::DialogServiceScope m_boxScope{&m_boxes};
+    testsupport::TransactionWatch m_watch{s_db->dm().ZConnection};
 
     static inline std::unique_ptr<testsupport::TestDm> s_db;
 };

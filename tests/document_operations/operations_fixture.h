@@ -7,9 +7,9 @@
 #include <QtCore/QVariant>
 
 #include "../document_entry/entry_fixture.h"
-#include "data/ini_funct_print.h"
 #include "documents/registers/bizonylat_muveletek.h"
 #include "documents/registers/fo_bizonylatok_muveletek.h"
+#include "support/recorded_prints.h"
 
 namespace opstest {
 
@@ -27,8 +27,6 @@ public:
     {
         EntryTest::SetUp();
         IniFunct::MainTable.UserSuperuser = 1;
-        m_elozoNyomtato = IniFunct::SetPrintBizonylat({});
-        IniFunct::PrintBizonylatHivasokTorlese();
         // Lines written here move no stock.
         dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET minusz_keszlet = 1"));
         dm().ExecSQL(QStringLiteral("UPDATE _setup SET torzs_jog_arajanlatadatlap_e = 1 WHERE userid = 'admin'"));
@@ -40,7 +38,6 @@ public:
 
     void TearDown() override
     {
-        IniFunct::SetPrintBizonylat(m_elozoNyomtato);
         IniFunct::MainTable.UserSuperuser = 0;
         EntryTest::TearDown();
     }
@@ -110,7 +107,7 @@ public:
         documents::registers::FoBizonylatMuveletFuttat(QString::fromLatin1(action), e);
     }
 
-    IniFunct::PrintBizonylatFn m_elozoNyomtato;
+    testsupport::RecordedPrints m_prints;
 };
 
 } // namespace opstest

@@ -34,25 +34,25 @@ TEST_F(OperationsTest, PrintActionsCallTheDispatcherWithTheirModes)
     };
     for (const Eset& e : esetek) {
         SCOPED_TRACE(e.action);
-        IniFunct::PrintBizonylatHivasokTorlese();
+        m_prints.clear();
         auto en = env(e.kod, e.fajta);
         run(e.action, en);
-        const auto h = IniFunct::PrintBizonylatHivasok();
+        const auto h = m_prints.requests();
         ASSERT_EQ(h.size(), 1);
-        EXPECT_EQ(h[0].Kod, e.kod);
-        EXPECT_EQ(h[0].Nyomtat, e.nyomtat);
-        EXPECT_EQ(h[0].Mod, e.mod);
-        EXPECT_EQ(h[0].Prev, 0);
-        EXPECT_FALSE(h[0].Csoportos);
+        EXPECT_EQ(h[0].kod, e.kod);
+        EXPECT_EQ(h[0].kind == IniFunct::PrintKind::Paper, e.nyomtat);
+        EXPECT_EQ(int(h[0].role), e.mod);
+        EXPECT_FALSE(h[0].draft);
+        EXPECT_FALSE(h[0].group);
     }
 
     // Without a selected row the stock document is not asked for.
-    IniFunct::PrintBizonylatHivasokTorlese();
+    m_prints.clear();
     m_boxes.expect({QStringLiteral("Nincs kijelölt tétel!"), DialogButton::Ok, ScriptedDialogService::Match::Exact,
                     QStringLiteral("Bizonylat megjelenítési hiba")});
     auto ures = env(0, 5);
     run("RaktarbizonylatNezet", ures);
-    EXPECT_TRUE(IniFunct::PrintBizonylatHivasok().isEmpty());
+    EXPECT_TRUE(m_prints.requests().isEmpty());
 
     // The group print asks once, then prints every listed document with the
     // group flag; No prints nothing.
@@ -61,17 +61,17 @@ TEST_F(OperationsTest, PrintActionsCallTheDispatcherWithTheirModes)
     lista.listaKodok = [=] { return QList<int>{masik, szamla}; };
     m_boxes.expect(QStringLiteral("A jelenleg listázott bizonylatok mindegyike nyomtatásra kerüljön?"), DialogButton::No);
     run("SzamlaCsoportosNyomtatasa", lista);
-    EXPECT_TRUE(IniFunct::PrintBizonylatHivasok().isEmpty());
+    EXPECT_TRUE(m_prints.requests().isEmpty());
     m_boxes.expect(QStringLiteral("A jelenleg listázott bizonylatok mindegyike nyomtatásra kerüljön?"), DialogButton::Yes);
     run("SzamlaCsoportosNyomtatasa", lista);
-    const auto h = IniFunct::PrintBizonylatHivasok();
+    const auto h = m_prints.requests();
     ASSERT_EQ(h.size(), 2);
-    EXPECT_EQ(h[0].Kod, masik);
-    EXPECT_EQ(h[1].Kod, szamla);
+    EXPECT_EQ(h[0].kod, masik);
+    EXPECT_EQ(h[1].kod, szamla);
     for (const auto& c : h) {
-        EXPECT_TRUE(c.Nyomtat);
-        EXPECT_EQ(c.Mod, 1);
-        EXPECT_TRUE(c.Csoportos);
+        EXPECT_EQ(c.kind, IniFunct::PrintKind::Paper);
+        EXPECT_EQ(int(c.role), 1);
+        EXPECT_TRUE(c.group);
     }
 }
 
@@ -97,7 +97,7 @@ TEST_F(OperationsTest, PickingConversionRefusesFinalAndStornoDocuments)
     EXPECT_EQ(one(QStringLiteral("SELECT string_agg(bizonylat_fajta::text, ',' ORDER BY kod) FROM raktar_mozgas_fej"))
                   .toString(),
               QStringLiteral("5,105,105,105"));
-    EXPECT_TRUE(IniFunct::PrintBizonylatHivasok().isEmpty());
+    EXPECT_TRUE(m_prints.requests().isEmpty());
 }
 
 TEST_F(OperationsTest, PickingConversionTurnsThePickingIntoItsInvoiceAndPrintsIt)
@@ -112,11 +112,11 @@ TEST_F(OperationsTest, PickingConversionTurnsThePickingIntoItsInvoiceAndPrintsIt
     en.frissit = [&] { ++frissitve; };
     run("KomissioFordito", en);
     EXPECT_EQ(one(QStringLiteral("SELECT bizonylat_fajta FROM raktar_mozgas_fej WHERE kod = $1"), {kod}).toInt(), 5);
-    const auto h = IniFunct::PrintBizonylatHivasok();
+    const auto h = m_prints.requests();
     ASSERT_EQ(h.size(), 1);
-    EXPECT_EQ(h[0].Kod, kod);
-    EXPECT_TRUE(h[0].Nyomtat);
-    EXPECT_EQ(h[0].Mod, 1);
+    EXPECT_EQ(h[0].kod, kod);
+    EXPECT_EQ(h[0].kind, IniFunct::PrintKind::Paper);
+    EXPECT_EQ(int(h[0].role), 1);
     EXPECT_EQ(frissitve, 1);
 }
 

@@ -12,13 +12,13 @@
 
 #include <gtest/gtest.h>
 
-#include "data/ini_funct_print.h"
 #include "data/ini_funct_settings.h"
 #include "documents/entry/document_save.h"
 #include "documents/entry/document_session.h"
 #include "platform/db/transaction.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"
+#include "support/recorded_prints.h"
 #include "support/test_dm.h"
 
 namespace paymenttest {
@@ -99,7 +99,7 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
             ++m_szallitoiDialogok;
             return m_szallitoiRogzit;
         });
-        IniFunct::PrintBizonylatHivasokTorlese();
+        m_prints.clear();
         m_boxes.setFailureHandler([](const QString& f) { ADD_FAILURE() << f.toStdString(); });
     }
 
@@ -208,6 +208,7 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
 
     platform::ui::ScriptedDialogService m_boxes;
     platform::ui::DialogServiceScope m_boxScope{&m_boxes};
+    testsupport::RecordedPrints m_prints;
     std::vector<TotalWindow> m_totals;
     int m_szallitoiDialogok = 0;
     bool m_szallitoiRogzit = true;

@@ -66,7 +66,7 @@ TEST_F(PaymentTest, PaymentTable)
         dm().ExecSQL(QStringLiteral("DELETE FROM penzeszkoz_iktato"));
         dm().ExecSQL(QStringLiteral("DELETE FROM _masterlog"));
         m_totals.clear();
-        IniFunct::PrintBizonylatHivasokTorlese();
+        m_prints.clear();
         auto s = session(c.kind, c.interactive, c.fizmod, penztar(c.setting), c.kind == 14 ? 10 : 0);
         if (c.answer != DialogButton::NoButton)
             m_boxes.expect({kKerdes, c.answer, Match::Exact, QStringLiteral("Kiegyenlítés")});
@@ -119,7 +119,7 @@ TEST_F(PaymentTest, PaymentTable)
             EXPECT_EQ(m_totals[0].deviza, "HUF");
             EXPECT_EQ(m_totals[0].mp, 5);
         }
-        EXPECT_TRUE(IniFunct::PrintBizonylatHivasok().isEmpty());
+        EXPECT_TRUE(m_prints.requests().isEmpty());
     }
 }
 
@@ -358,15 +358,15 @@ TEST_F(PaymentTest, AProjectReceiptTurnsIntoTheProjectsConsumption)
     // Whatever the writer made of it: a saved consumption is printed once as
     // main document, an unsaved one not at all.
     const QString projektKod = one("SELECT kod FROM raktar_mozgas_fej WHERE bizonylat_fajta = 13");
-    const auto hivasok = IniFunct::PrintBizonylatHivasok();
+    const auto hivasok = m_prints.requests();
     if (projektKod.isEmpty()) {
         EXPECT_TRUE(hivasok.isEmpty());
     } else {
         ASSERT_EQ(hivasok.size(), 1);
-        EXPECT_EQ(hivasok[0].Kod, projektKod.toInt());
-        EXPECT_TRUE(hivasok[0].Nyomtat);
-        EXPECT_EQ(hivasok[0].Mod, 1);
-        EXPECT_EQ(hivasok[0].Prev, 0);
+        EXPECT_EQ(hivasok[0].kod, projektKod.toInt());
+        EXPECT_EQ(hivasok[0].kind, IniFunct::PrintKind::Paper);
+        EXPECT_EQ(int(hivasok[0].role), 1);
+        EXPECT_FALSE(hivasok[0].draft);
     }
     EXPECT_TRUE(m_totals.empty());
 }

@@ -2,7 +2,6 @@
 // per-site series, the issue date held behind the newest document, the
 // server's date and time, and a preview that numbers nothing.
 
-#include "data/ini_funct_print.h"
 #include "save_fixture.h"
 
 namespace savetest {
@@ -203,7 +202,7 @@ TEST_F(WorkSheetTest, ReferenceNumberFromItsSeriesAndAReplacementKeepsTheNumber)
 
     // The corrected work sheet replaces it: cancelled without dialog or print,
     // and the new one carries the old number on.
-    IniFunct::PrintBizonylatHivasokTorlese();
+    m_prints.clear();
     auto masodik = session(25);
     head(*masodik, "Bizonylatszam", a.bizonylatszam);
     head(*masodik, "hivszam", QStringLiteral("MUNKA-7"));
@@ -218,7 +217,7 @@ TEST_F(WorkSheetTest, ReferenceNumberFromItsSeriesAndAReplacementKeepsTheNumber)
     EXPECT_NE(scalar(QStringLiteral("SELECT sztornozo_bizonylat_kod FROM raktar_mozgas_fej WHERE kod = $1::integer"),
                      {a.kod}),
               QStringLiteral("0"));
-    EXPECT_TRUE(IniFunct::PrintBizonylatHivasok().isEmpty());
+    EXPECT_TRUE(m_prints.requests().isEmpty());
     EXPECT_EQ(masodik->ElozmenyKod, 0);
     // 10 - 1 + 1 (storno) - 2
     EXPECT_EQ(stock(Aru, 1), D("8"));

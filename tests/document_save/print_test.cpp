@@ -1,7 +1,6 @@
 // Save and print, the print after a save and the preview: which document is
 // printed in which role, the cash voucher, and that a preview leaves nothing.
 
-#include "data/ini_funct_print.h"
 #include "save_fixture.h"
 
 namespace savetest {
@@ -12,16 +11,19 @@ protected:
     void SetUp() override
     {
         SaveTest::SetUp();
-        IniFunct::PrintBizonylatHivasokTorlese();
+        m_prints.clear();
         dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET penztarbiz_be_nyomtatas_letrejottekor = 1, "
                                     "penztarbiz_ki_nyomtatas_letrejottekor = 0"));
     }
 
-    static QString calls()
+    QString calls() const
     {
         QStringList out;
-        for (const IniFunct::PrintBizonylatHivas& h : IniFunct::PrintBizonylatHivasok())
-            out << QStringLiteral("%1:%2:%3").arg(h.Nyomtat ? "print" : "preview").arg(h.Mod).arg(h.Prev);
+        for (const IniFunct::PrintRequest& h : m_prints.requests())
+            out << QStringLiteral("%1:%2:%3")
+                       .arg(h.kind == IniFunct::PrintKind::Paper ? "print" : "preview")
+                       .arg(int(h.role))
+                       .arg(h.draft ? 1 : 0);
         return out.join(u',');
     }
 };
@@ -37,8 +39,8 @@ TEST_F(PrintTest, SaveAndPrintPrintsTheSavedDocumentAsItsKindsRole)
     auto s = session(4);
     addLine(*s, Aru, "2");
     EXPECT_TRUE(s->NyomtatasExecute());
-    ASSERT_EQ(IniFunct::PrintBizonylatHivasok().size(), 1);
-    EXPECT_EQ(IniFunct::PrintBizonylatHivasok()[0].Kod, s->UtolsoFejKod);
+    ASSERT_EQ(m_prints.requests().size(), 1);
+    EXPECT_EQ(m_prints.requests()[0].kod, s->UtolsoFejKod);
     EXPECT_EQ(calls(), QStringLiteral("print:1:0"));
     EXPECT_TRUE(s->actionEnabled(QStringLiteral("Rogzites")));
     EXPECT_TRUE(s->actionEnabled(QStringLiteral("Nyomtatas")));
@@ -50,7 +52,7 @@ TEST_F(PrintTest, RefusedSavePrintsNothing)
     m_boxes.expect({QStringLiteral("Legalább egy tétel szükséges a bizonylaton!"), DialogButton::Ok,
                     ScriptedDialogService::Match::Contains, {}});
     EXPECT_FALSE(s->NyomtatasExecute());
-    EXPECT_TRUE(IniFunct::PrintBizonylatHivasok().isEmpty());
+    EXPECT_TRUE(m_prints.requests().isEmpty());
     EXPECT_TRUE(s->actionEnabled(QStringLiteral("Nyomtatas")));
 }
 

@@ -2,7 +2,6 @@
 // document is left (rows, numbers, stock, the cancelled predecessor),
 // while the audit log and the prices on screen stay.
 
-#include "data/ini_funct_print.h"
 #include "save_fixture.h"
 
 namespace savetest {
@@ -41,7 +40,7 @@ TEST_F(RollbackTest, IssueBeyondStockLeavesNothingButTheAuditRow)
     partnerDiscount10();
     const Allapot elotte = allapot();
     const int naplo = count("_masterlog");
-    IniFunct::PrintBizonylatHivasokTorlese();
+    m_prints.clear();
 
     auto s = session(5);
     addLine(*s, Aru, "20");
@@ -60,9 +59,10 @@ TEST_F(RollbackTest, IssueBeyondStockLeavesNothingButTheAuditRow)
     EXPECT_EQ(scalar(QStringLiteral("SELECT sztornozo_bizonylat_kod FROM raktar_mozgas_fej WHERE kod = $1::integer"),
                      {elozmeny}),
               QStringLiteral("0"));
-    // The storno of an invoice was printed inside the transaction; the
-    // project's audit row outlives the rollback.
-    EXPECT_EQ(IniFunct::PrintBizonylatHivasok().size(), 1);
+    // The storno of an invoice is printed only once the document is
+    // committed: nothing is on paper; the project's audit row outlives the
+    // rollback.
+    EXPECT_EQ(m_prints.requests().size(), 0);
     EXPECT_EQ(count("_masterlog"), naplo + 1);
     // The voucher of a payment that does not exist is not printed.
     EXPECT_TRUE(s->UtolsoPenztarBizonylatszam.isEmpty());
@@ -78,7 +78,7 @@ TEST_F(RollbackTest, IssueBeyondStockLeavesNothingButTheAuditRow)
     s->MemoryTable.post();
     s->RefreshOsszeg();
     s->FejMemoryTable.post();
-    IniFunct::PrintBizonylatHivasokTorlese();
+    m_prints.clear();
     const TBizonylat ujra = save(*s);
     ASSERT_NE(ujra.kod, 0);
     EXPECT_EQ(decimal(QStringLiteral("SELECT netto_egysegar FROM raktar_mozgas WHERE fej_kod = $1::integer"), {ujra.kod}),
@@ -88,6 +88,12 @@ TEST_F(RollbackTest, IssueBeyondStockLeavesNothingButTheAuditRow)
               QStringLiteral("0"));
     // 10 - 1 + 1 (the storno) - 2.
     EXPECT_EQ(stock(Aru, 1), D("8"));
+    // Now the storno is on paper.
+    ASSERT_EQ(m_prints.requests().size(), 1);
+    EXPECT_EQ(m_prints.requests()[0].kod,
+              scalar(QStringLiteral("SELECT sztornozo_bizonylat_kod FROM raktar_mozgas_fej WHERE kod = $1::integer"),
+                     {elozmeny})
+                  .toInt());
 }
 
 TEST_F(RollbackTest, UnitSplitIsCheckedAtTwoDecimals)

@@ -15,6 +15,8 @@
 #include "platform/db/db_error.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"
+#include "support/dialog_script.h"
+#include "support/recorded_prints.h"
 #include "support/test_dm.h"
 
 // Readable failures of text comparisons.
@@ -192,8 +194,12 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (100, 1
         m_boxes.expectLog(text.left(40));
     }
 
-    ScriptedDialogService m_boxes;
+    // No box while the writer's transaction is open.
+    testsupport::GuardedDialogService m_boxes;
     platform::ui::DialogServiceScope m_boxScope{&m_boxes};
+    testsupport::TransactionWatch m_watch{s_db->dm().ZConnection};
+    // What the saves print, instead of printing it.
+    testsupport::RecordedPrints m_prints;
 
     static inline std::unique_ptr<testsupport::TestDm> s_db;
 };

@@ -29,6 +29,9 @@ TEST_F(TransactionTest, FailureInsideTheCallersTransactionKeepsItsEarlierWork)
     addLine(*s, Aru, "50");
     c.begin();
     c.exec(QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev) VALUES (505, 'Hívó sora')"));
+    // The failure is shown after the writer's own rollback, inside the
+    // transaction the test holds.
+    testsupport::CallersTransaction callers;
     expectFailure(kCh3);
     EXPECT_EQ(save(*s, 0, false).kod, 0);
     // The caller's transaction is still open and usable, with its row.

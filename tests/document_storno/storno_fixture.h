@@ -30,6 +30,8 @@ protected:
     {
         t = std::make_unique<testsupport::TestDm>("storno");
         d = &t->dm();
+        // No box while an operation's transaction is open.
+        m_watch = std::make_unique<testsupport::TransactionWatch>(d->ZConnection);
         IniFunct::MainTable.LastSign = QDateTime(QDate(2024, 3, 20), QTime(12, 0));
         sql("INSERT INTO raktar_nevek (kod, lang_0000040e) VALUES (1, 'Központi raktár');"
             "INSERT INTO partner (kod, nev) VALUES (10, 'Vevő Kft.');"
@@ -39,7 +41,11 @@ protected:
         sor(bevet, kCsavar, "100", "100", "127", 0, kRaktar);
         sor(bevet, kAnya, "50", "200", "254", 0, kRaktar);
     }
-    void TearDown() override { IniFunct::MainTable.LastSign = QDateTime(); }
+    void TearDown() override
+    {
+        IniFunct::MainTable.LastSign = QDateTime();
+        m_watch.reset();
+    }
 
     void sql(const char* text) { d->ZConnection.execScript(QString::fromUtf8(text)); }
     QString one(const QString& text, const QVariantList& params = {})
@@ -124,5 +130,6 @@ protected:
 
     std::unique_ptr<testsupport::TestDm> t;
     TDM* d = nullptr;
+    std::unique_ptr<testsupport::TransactionWatch> m_watch;
     int bevet = 0;
 };

@@ -129,6 +129,9 @@ TEST_F(Storno, InsideTheCallersTransaction)
     {
         Transaction caller(d->ZConnection);
         d->ZConnection.exec(QStringLiteral("INSERT INTO partner (kod, nev) VALUES (77, 'Hívó')"));
+        // The refusal is shown after the operation's own rollback, inside
+        // the transaction the test holds.
+        testsupport::CallersTransaction callers;
         testsupport::DialogScript boxes;
         boxes.expect({QStringLiteral("Rögzítési hiba!"), platform::ui::DialogButton::Ok, Match::Contains, IniFunct::DialogCaption()});
         EXPECT_EQ(d->BizonylatSztorno(bevet, false, true, false), 0);

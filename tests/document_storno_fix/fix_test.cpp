@@ -128,7 +128,7 @@ TEST_F(Fix, SavingTheFixedCopyCancelsTheOriginal)
     EXPECT_EQ(sztornozo(uj), 0);
     // The invoice window prints the storno without asking.
     bool sztornoNyomtatva = false;
-    for (const auto& h : m_nyomtatasok) sztornoNyomtatva = sztornoNyomtatva || h.Kod == sztorno;
+    for (const auto& h : m_nyomtatasok) sztornoNyomtatva = sztornoNyomtatva || h.kod == sztorno;
     EXPECT_TRUE(sztornoNyomtatva);
     EXPECT_EQ(m_frissitesek, 1);
     EXPECT_EQ(JavitandoBizonylatKod(), 0);

@@ -16,6 +16,7 @@
 #include "data/document_builder.h"
 #include "data/dm.h"
 #include "data/ini_funct_print.h"
+#include "data/services.h"
 #include "data/ini_funct_settings.h"
 #include "data/windows/sztorno_dialog_form.h"
 #include "documents/entry/document_builder.h"
@@ -24,6 +25,7 @@
 #include "documents/registers/fo_bizonylatok_muveletek.h"
 #include "platform/db/mem_table.h"
 #include "platform/ui/dialog_service.h"
+#include "support/dialog_script.h"
 #include "support/test_dm.h"
 
 // The tests write documents with designated initializers naming only what
@@ -98,15 +100,15 @@ COMMIT;
 )SQL"));
         m_boxes.setFailureHandler([](const QString& f) { ADD_FAILURE() << f.toStdString(); });
         dm().RunSztornoDialog = [](TSztorno_dialogForm&) { return true; };
-        m_elozoNyomtato = IniFunct::SetPrintBizonylat(
-            [this](const IniFunct::PrintBizonylatHivas& h) { m_nyomtatasok.push_back(h); });
+        m_elozoNyomtato = app::services().printer;
+        app::services().printer = std::make_shared<Nyomtato>(m_nyomtatasok);
         documents::entry::installDocumentBuilder(dm());
     }
 
     void TearDown() override
     {
         EXPECT_TRUE(m_boxes.unanswered().isEmpty()) << m_boxes.unanswered().join(u'|').toStdString();
-        IniFunct::SetPrintBizonylat(m_elozoNyomtato);
+        app::services().printer = m_elozoNyomtato;
         documents::registers::SetMasolatBefejezes({});
         docbuild::setFactory({});
         dm().RunSztornoDialog = {};
@@ -273,10 +275,18 @@ COMMIT;
         poll.start(50);
     }
 
-    platform::ui::ScriptedDialogService m_boxes;
+    // No box while a writer's transaction is open.
+    testsupport::GuardedDialogService m_boxes;
     platform::ui::DialogServiceScope m_boxScope{&m_boxes};
-    std::vector<IniFunct::PrintBizonylatHivas> m_nyomtatasok;
-    IniFunct::PrintBizonylatFn m_elozoNyomtato;
+    testsupport::TransactionWatch m_watch{s_db->dm().ZConnection};
+    // The print requests, oldest first, instead of prints.
+    struct Nyomtato : IniFunct::DocumentPrinter {
+        explicit Nyomtato(std::vector<IniFunct::PrintRequest>& out) : out(out) {}
+        void print(const IniFunct::PrintRequest& r) override { out.push_back(r); }
+        std::vector<IniFunct::PrintRequest>& out;
+    };
+    std::vector<IniFunct::PrintRequest> m_nyomtatasok;
+    std::shared_ptr<IniFunct::DocumentPrinter> m_elozoNyomtato;
     int m_frissitesek = 0;
 
     static inline std::unique_ptr<testsupport::TestDm> s_db;

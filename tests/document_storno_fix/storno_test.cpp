@@ -65,11 +65,11 @@ TEST_F(Storno, YesterdaysCashInvoiceRefusedForAUserASuperuserGoesOn)
     EXPECT_EQ(num(QStringLiteral("SELECT sztornozott_bizonylat_kod FROM raktar_mozgas_fej WHERE kod = $1::integer"), {uj}),
               inv);
     ASSERT_EQ(m_nyomtatasok.size(), 1u);
-    EXPECT_EQ(m_nyomtatasok[0].Kod, uj);
-    EXPECT_TRUE(m_nyomtatasok[0].Nyomtat);
-    EXPECT_EQ(m_nyomtatasok[0].Mod, 1);
-    EXPECT_EQ(m_nyomtatasok[0].Prev, 0);
-    EXPECT_FALSE(m_nyomtatasok[0].Csoportos);
+    EXPECT_EQ(m_nyomtatasok[0].kod, uj);
+    EXPECT_EQ(m_nyomtatasok[0].kind, IniFunct::PrintKind::Paper);
+    EXPECT_EQ(int(m_nyomtatasok[0].role), 1);
+    EXPECT_FALSE(m_nyomtatasok[0].draft);
+    EXPECT_FALSE(m_nyomtatasok[0].group);
     EXPECT_EQ(m_frissitesek, 1);
 }
 
@@ -106,7 +106,7 @@ TEST_F(Storno, CreditInvoiceRefusedItsInvoiceCancelledAndTheStornoWithdrawnWithA
     ASSERT_GT(vissza, 0);
     EXPECT_EQ(sztornozo(inv), 0);
     ASSERT_EQ(m_nyomtatasok.size(), 2u);
-    EXPECT_EQ(m_nyomtatasok[1].Kod, vissza);
+    EXPECT_EQ(m_nyomtatasok[1].kod, vissza);
 
     // A cancelled document is refused.
     const QString utana = pillanatkep();
@@ -175,8 +175,8 @@ TEST_F(Storno, OtherWindowsAskBeforePrinting)
     const int uj = sztornozo(elso);
     ASSERT_GT(uj, 0);
     ASSERT_EQ(m_nyomtatasok.size(), 1u);
-    EXPECT_EQ(m_nyomtatasok[0].Kod, uj);
-    EXPECT_EQ(m_nyomtatasok[0].Mod, 1);
+    EXPECT_EQ(m_nyomtatasok[0].kod, uj);
+    EXPECT_EQ(int(m_nyomtatasok[0].role), 1);
     EXPECT_EQ(m_frissitesek, 1);
     EXPECT_FALSE(akcio->isEnabled());
 

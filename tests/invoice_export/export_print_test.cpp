@@ -16,6 +16,7 @@
 #include "printing/print_settings.h"
 #include "printing/szamla_layout.h"
 #include "support/page_reference.h"
+#include "data/services.h"
 
 using namespace exporttest;
 using platform::report::Document;
@@ -158,7 +159,7 @@ TEST_F(ExportPrintTest, AmountsInTheDocumentCurrencyWithoutFeesStampOrQrCode)
 TEST_F(ExportPrintTest, CopiesFollowTheExportKeysAndTheDeferredKeyWins)
 {
     RecordingPrinter out;
-    printing::SzamlaLayoutBeallitas().output = &out;
+    app::services().printOutput = &out;
     dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET exportszamla_peldanyszam = 3, exportszamla_peldanyszam_halasztott = 2, "
                                 "szamla_peldanyszam = 5, szamla_peldanyszam_halasztott = 5"));
     struct Case {
@@ -171,15 +172,11 @@ TEST_F(ExportPrintTest, CopiesFollowTheExportKeysAndTheDeferredKeyWins)
         sz.deviza = QStringLiteral("HUF");
         const int kod = exportSzamla(sz);
         out.jobs = 0;
-        IniFunct::PrintBizonylatHivas call;
-        call.Kod = kod;
-        call.Nyomtat = true;
-        call.Mod = 1;
         printing::InstallExportNyugtaLayouts();
-        printing::PrintBizonylat(dm(), call);
+        printing::PrintBizonylat(dm(), {.kod = kod});
         EXPECT_EQ(out.jobs, c.peldany) << "payment method " << c.fizetesmod;
     }
-    printing::SzamlaLayoutBeallitas().output = nullptr;
+    app::services().printOutput = nullptr;
 }
 
 TEST_F(ExportPrintTest, Layout67WithoutALanguageKeepsItsSlashes)
@@ -208,13 +205,13 @@ TEST_F(ExportPrintTest, CustomerAColumnsStandOnOneRow)
                  {kod, QStringLiteral("Próba Kft\n1111 Budapest, Fő u. 1\nAdószám: 12345676-2-13"),
                   QStringLiteral("Ausland GmbH\n80331 München, Marienplatz 1\nDeutschland")});
     dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET tetel_nevsor2 = 'Cikkszám'"));
-    printing::SzamlaLayoutBeallitas().printTime = QDateTime(QDate(2025, 3, 14), QTime(10, 0));
+    app::services().printTime = QDateTime(QDate(2025, 3, 14), QTime(10, 0));
     // Light grey headings and zebra lines, as a workstation sets them.
     IniFunct::MainTable.Bizonylat_sorkiemeles = 0xE6E6E6;
     IniFunct::MainTable.Nyomtatvany_sorkiemeles = 0xF4F4F4;
     printing::TQuickRep_exportszamlabizonylat_PRAD l(dm());
     const Document d = kep(l, kod);
-    printing::SzamlaLayoutBeallitas().printTime = QDateTime();
+    app::services().printTime = QDateTime();
     IniFunct::MainTable.Bizonylat_sorkiemeles = 0;
     IniFunct::MainTable.Nyomtatvany_sorkiemeles = 0;
     ASSERT_EQ(d.pageCount(), 1);

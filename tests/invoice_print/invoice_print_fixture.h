@@ -23,6 +23,7 @@
 #include "printing/szamla_layout.h"
 #include "printing/szamlabizonylat.h"
 #include "support/test_dm.h"
+#include "data/services.h"
 
 namespace invoicetest {
 
@@ -127,16 +128,16 @@ UPDATE tulajdonos SET nev1 = 'Lumaro Kft.', iszam = '1111', telepules = 'Budapes
             "mnb_qrkod_width = 25, mnb_qrkod_height = 25, egyedi_egysorors_bizonylat = 0, "
             "kedvezmeny_reszletezes_a_fobizonylaton = 1, fizetve_felirat_azonnali_szamlan = 0"));
         documents::entry::installDocumentBuilder(dm());
-        printing::SzamlaLayoutBeallitas().printTime = QDateTime(QDate(2026, 3, 10), QTime(10, 0));
+        app::services().printTime = QDateTime(QDate(2026, 3, 10), QTime(10, 0));
         m_boxes.setFailureHandler([](const QString& f) { ADD_FAILURE() << f.toStdString(); });
         ASSERT_TRUE(m_tmp.isValid());
         m_out = std::make_unique<PdfOutput>(m_tmp.path());
-        printing::SzamlaLayoutBeallitas().output = m_out.get();
+        app::services().printOutput = m_out.get();
         dm().SorbaAllitottLevelek().clear();
     }
     void TearDown() override
     {
-        printing::SzamlaLayoutBeallitas().output = nullptr;
+        app::services().printOutput = nullptr;
         docbuild::setFactory({});
     }
 

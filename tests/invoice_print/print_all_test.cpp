@@ -8,6 +8,7 @@
 #include <QtCore/QFileInfo>
 
 #include "data/ini_funct_print.h"
+#include "data/services.h"
 #include "data/temp_folder.h"
 #include "invoice_print_fixture.h"
 #include "printing/bizonylat_nyomtatas.h"
@@ -164,14 +165,14 @@ TEST_F(PrintAllTest, DispatcherArchiveIsRewrittenOnReprintButNotForPreviewDraftO
     IniFunct::MainTable.PrinterSzamla_MATRIX = QStringLiteral("0");
     IniFunct::MainTable.PrinterSzamlaFormat = QStringLiteral("3");
     const QString path = archiv.path() + u'/' + QString(szam).replace('/', '-') + QStringLiteral(".pdf");
-    IniFunct::PrintBizonylat(kod, true, 1, 0);
+    IniFunct::PrintBizonylat({.kod = kod});
     ASSERT_TRUE(QFileInfo::exists(path));
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("old");
     }
-    IniFunct::PrintBizonylat(kod, true, 1, 0);
+    IniFunct::PrintBizonylat({.kod = kod});
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -179,16 +180,91 @@ TEST_F(PrintAllTest, DispatcherArchiveIsRewrittenOnReprintButNotForPreviewDraftO
     }
     QFile::remove(path);
     // preview (no preview window registered here) and draft: nothing
-    IniFunct::PrintBizonylat(kod, false, 1, 0);
+    IniFunct::PrintBizonylat({.kod = kod, .kind = IniFunct::PrintKind::Preview});
     EXPECT_FALSE(QFileInfo::exists(path));
     piszkozat(kod);
-    IniFunct::PrintBizonylat(kod, true, 1, 1);
+    IniFunct::PrintBizonylat({.kod = kod, .draft = true});
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_EQ(prevSorok(kod), 0);
     // a missing folder: nothing and no error
     IniFunct::MainTable.szamla_archiv_konyvtar = archiv.path() + QStringLiteral("/nincs");
-    IniFunct::PrintBizonylat(kod, true, 1, 0);
+    IniFunct::PrintBizonylat({.kod = kod});
     EXPECT_FALSE(QFileInfo::exists(archiv.path() + QStringLiteral("/nincs")));
+    IniFunct::MainTable.szamla_archiv_konyvtar.clear();
+}
+
+TEST_F(PrintAllTest, OnePrintLaysTheInvoiceOutOnceForTheMailAndBothArchiveCopies)
+{
+    printing::InstallBizonylatNyomtatas();
+    IniFunct::MainTable.PrinterSzamla_MATRIX = QStringLiteral("0");
+    IniFunct::MainTable.PrinterSzamlaFormat = QStringLiteral("3");
+    dm().ExecSQL(QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
+    dm().ExecSQL(QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, szamla_cimzett) "
+                                "VALUES (504, 'Könyvelés', 'szamla@vevo.hu', 1)"));
+    const int kod = mentSzamla({{100, Decimal(1), std::nullopt}});
+    const QString szam = one(QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = %1").arg(kod));
+    QStringList laidOut;
+    app::services().invoiceLaidOut = [&](const QString& layout, int copy) {
+        laidOut << layout + QLatin1Char(':') + QString::number(copy);
+    };
+    struct Eset {
+        const char* nev;
+        bool level, archivalas, masolat;
+    };
+    const Eset esetek[] = {
+        {"mail, archive and the dispatcher's copy", true, true, true},
+        {"both archive copies", false, true, true},
+        {"the dispatcher's copy alone", false, false, true},
+        {"paper alone", false, false, false},
+    };
+    for (const Eset& e : esetek) {
+        SCOPED_TRACE(e.nev);
+        QTemporaryDir archiv, masolat;
+        IniFunct::MainTable.specialis_kiegeszitesek.szamla_archivalas = e.archivalas ? archiv.path() : QString();
+        IniFunct::MainTable.szamla_archiv_konyvtar = e.masolat ? masolat.path() : QString();
+        dm().ExecSQL(
+            QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = %1 WHERE kod = 504").arg(e.level ? 1 : 0));
+        dm().SorbaAllitottLevelek().clear();
+        m_out->files.clear();
+        laidOut.clear();
+
+        IniFunct::PrintBizonylat({.kod = kod});
+
+        // The paper copies (one beside a mail, two of a deferred payment)
+        // go through the print dialog; the PDFs share one layout of the
+        // first copy.
+        EXPECT_EQ(m_out->files.size(), e.level ? 1 : 2);
+        const bool pdf = e.level || e.archivalas || e.masolat;
+        EXPECT_EQ(laidOut, pdf ? QStringList{QStringLiteral("TQuickRep_szamlabizonylat:1")} : QStringList());
+        QStringList pdfs;
+        if (e.level) {
+            ASSERT_EQ(dm().SorbaAllitottLevelek().size(), 1u);
+            const QString f = m_tmp.path() + QStringLiteral("/level.pdf");
+            QFile out(f);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(dm().SorbaAllitottLevelek().front().csatolmany);
+            out.close();
+            pdfs << f;
+        }
+        if (e.archivalas) {
+            const QStringList files = QDir(archiv.path()).entryList(QDir::Files);
+            ASSERT_EQ(files.size(), 1);
+            pdfs << archiv.filePath(files[0]);
+        }
+        if (e.masolat) {
+            const QString f = masolat.filePath(QString(szam).replace('/', '-') + QStringLiteral(".pdf"));
+            ASSERT_TRUE(QFileInfo::exists(f));
+            pdfs << f;
+        }
+        for (const QString& f : pdfs) {
+            const QString t = pdfText(f);
+            EXPECT_TRUE(t.contains(szam)) << f.toStdString();
+            EXPECT_TRUE(t.contains(QStringLiteral("1. példány"))) << f.toStdString();
+        }
+    }
+    app::services().invoiceLaidOut = {};
+    dm().ExecSQL(QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0 WHERE kod = 504"));
+    IniFunct::MainTable.specialis_kiegeszitesek.szamla_archivalas.clear();
     IniFunct::MainTable.szamla_archiv_konyvtar.clear();
 }
 
@@ -199,7 +275,7 @@ TEST_F(PrintAllTest, APreviewWhoseLayoutThrowsLeavesNoDraftRowAndTheErrorReaches
     // A draft preview of the real layout.
     piszkozat(kod);
     ASSERT_GT(prevSorok(kod), 0);
-    IniFunct::PrintBizonylat(kod, false, 1, 1);
+    IniFunct::PrintBizonylat({.kod = kod, .kind = IniFunct::PrintKind::Preview, .draft = true});
     EXPECT_EQ(prevSorok(kod), 0);
     // One that throws.
     struct Hibas : printing::BizonylatLayout {
@@ -208,7 +284,8 @@ TEST_F(PrintAllTest, APreviewWhoseLayoutThrowsLeavesNoDraftRowAndTheErrorReaches
     };
     printing::RegisterLayout(QStringLiteral("TQuickRep_szamlabizonylat"), [] { return std::make_unique<Hibas>(); });
     piszkozat(kod);
-    EXPECT_THROW(IniFunct::PrintBizonylat(kod, false, 1, 1), std::runtime_error);
+    EXPECT_THROW(IniFunct::PrintBizonylat({.kod = kod, .kind = IniFunct::PrintKind::Preview, .draft = true}),
+                 std::runtime_error);
     EXPECT_EQ(prevSorok(kod), 0);
     printing::InstallSzamlaLayouts();
 }

@@ -8,6 +8,7 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_print.h"
+#include "data/services.h"
 #include "data/ini_funct_settings.h"
 #include "platform/ui/dialog_service.h"
 #include "printing/bizonylat_nyomtatas.h"
@@ -18,6 +19,8 @@ namespace {
 using printing::NyomtatasKornyezet;
 using printing::NyomtatasValasztas;
 using printing::ValasztLayout;
+constexpr auto Preview = IniFunct::PrintKind::Preview;
+constexpr auto Picking = IniFunct::PrintRole::Picking;
 
 struct Hivas {
     QString layout;
@@ -168,7 +171,7 @@ protected:
     }
     void TearDown() override
     {
-        IniFunct::SetPrintBizonylat({});
+        app::services().printer = nullptr;
         printing::SetArajanlatDialog({});
         for (const QString& name : kLayouts) printing::RegisterLayout(name, {});
         IniFunct::MainTable = m_saved;
@@ -202,14 +205,23 @@ protected:
 
 TEST_F(PrintDispatch, KeyZeroDoesNothing)
 {
-    IniFunct::PrintBizonylat(0, true, 1, 0);
+    IniFunct::PrintBizonylat({.kod = 0});
     EXPECT_TRUE(hivasok().isEmpty());
+}
+
+TEST_F(PrintDispatch, WithoutAPrinterNothingPrintsAndADraftIsStillErased)
+{
+    app::services().printer = nullptr;
+    const int kod = document(5, 0, true);
+    IniFunct::PrintBizonylat({.kod = kod, .draft = true});
+    EXPECT_TRUE(hivasok().isEmpty());
+    EXPECT_EQ(drafts(kod), 0);
 }
 
 TEST_F(PrintDispatch, InvoicePrintGoesToItsLayoutWithTheGroupFlagAndTheDefaultPrinter)
 {
     const int kod = document(5);
-    IniFunct::PrintBizonylat(kod, true, 1, 0, true);
+    IniFunct::PrintBizonylat({.kod = kod, .group = true});
     ASSERT_EQ(hivasok().size(), 1);
     EXPECT_EQ(hivasok()[0].layout, QStringLiteral("TQuickRep_szamlabizonylat"));
     EXPECT_EQ(hivasok()[0].routine, QStringLiteral("Print_all"));
@@ -221,27 +233,27 @@ TEST_F(PrintDispatch, InvoicePrintGoesToItsLayoutWithTheGroupFlagAndTheDefaultPr
 
 TEST_F(PrintDispatch, GroupFlagReachesOnlyInvoices)
 {
-    IniFunct::PrintBizonylat(document(1), true, 1, 0, true);
+    IniFunct::PrintBizonylat({.kod = document(1), .group = true});
     ASSERT_EQ(hivasok().size(), 1);
     EXPECT_FALSE(hivasok()[0].csoportos);
 }
 
 TEST_F(PrintDispatch, PickingRoleReadsTheSourceKind)
 {
-    IniFunct::PrintBizonylat(document(5, 105), false, 2, 0);
+    IniFunct::PrintBizonylat({.kod = document(5, 105), .kind = Preview, .role = Picking});
     ASSERT_EQ(hivasok().size(), 1);
     EXPECT_EQ(hivasok()[0].layout, QStringLiteral("TQuickRep_komissio"));
     EXPECT_EQ(hivasok()[0].routine, QStringLiteral("Preview"));
     hivasok().clear();
-    IniFunct::PrintBizonylat(document(5, 5), false, 2, 0);
-    IniFunct::PrintBizonylat(document(5, 0), false, 2, 0);
+    IniFunct::PrintBizonylat({.kod = document(5, 5), .kind = Preview, .role = Picking});
+    IniFunct::PrintBizonylat({.kod = document(5, 0), .kind = Preview, .role = Picking});
     EXPECT_TRUE(hivasok().isEmpty());
 }
 
 TEST_F(PrintDispatch, DraftIsErasedAfterThePreviewEvenWhenTheLayoutFails)
 {
     const int kod = document(5, 0, true);
-    IniFunct::PrintBizonylat(kod, false, 1, 1);
+    IniFunct::PrintBizonylat({.kod = kod, .kind = Preview, .draft = true});
     EXPECT_EQ(drafts(kod), 0);
     ASSERT_EQ(hivasok().size(), 1);
     EXPECT_EQ(hivasok()[0].prev, 1);
@@ -249,7 +261,7 @@ TEST_F(PrintDispatch, DraftIsErasedAfterThePreviewEvenWhenTheLayoutFails)
     printing::RegisterLayout(QStringLiteral("TQuickRep_szamlabizonylat"),
                              [] { return std::make_unique<RecordingLayout>(QStringLiteral("failing"), true); });
     const int failing = document(5, 0, true);
-    EXPECT_THROW(IniFunct::PrintBizonylat(failing, false, 1, 1), std::runtime_error);
+    EXPECT_THROW(IniFunct::PrintBizonylat({.kod = failing, .kind = Preview, .draft = true}), std::runtime_error);
     EXPECT_EQ(drafts(failing), 0);
 }
 
@@ -258,16 +270,16 @@ TEST_F(PrintDispatch, ArchiveCopyOnlyForARealPrintIntoAnExistingFolder)
     QTemporaryDir dir;
     IniFunct::MainTable.szamla_archiv_konyvtar = dir.path();
     const int kod = document(5);
-    IniFunct::PrintBizonylat(kod, true, 1, 0);
+    IniFunct::PrintBizonylat({.kod = kod});
     ASSERT_EQ(hivasok().size(), 2);
     EXPECT_EQ(hivasok()[1].routine, QStringLiteral("Export:dir"));
     EXPECT_EQ(hivasok()[1].kod, kod); // set again after Print_all cleared it
 
     hivasok().clear();
-    IniFunct::PrintBizonylat(kod, false, 1, 0);                   // preview
-    IniFunct::PrintBizonylat(document(5, 0, true), true, 1, 1);   // draft
+    IniFunct::PrintBizonylat({.kod = kod, .kind = Preview});                 // preview
+    IniFunct::PrintBizonylat({.kod = document(5, 0, true), .draft = true}); // draft
     IniFunct::MainTable.szamla_archiv_konyvtar = dir.path() + QStringLiteral("/missing");
-    IniFunct::PrintBizonylat(kod, true, 1, 0);                    // no folder
+    IniFunct::PrintBizonylat({.kod = kod}); // no folder
     for (const Hivas& h : hivasok()) EXPECT_FALSE(h.routine.startsWith(QLatin1String("Export"))) << h.routine.toStdString();
 }
 
@@ -277,11 +289,11 @@ TEST_F(PrintDispatch, QuoteOptionsBuildTheCompositeInOrderAndCancelPrintsNothing
     std::optional<printing::ArajanlatOpciok> answer;
     printing::SetArajanlatDialog([&] { return answer; });
 
-    IniFunct::PrintBizonylat(kod, true, 1, 0); // cancelled
+    IniFunct::PrintBizonylat({.kod = kod}); // cancelled
     EXPECT_TRUE(hivasok().isEmpty());
 
     answer = printing::ArajanlatOpciok{};
-    IniFunct::PrintBizonylat(kod, true, 1, 0);
+    IniFunct::PrintBizonylat({.kod = kod});
     QStringList order;
     for (const Hivas& h : hivasok()) order << h.layout + QLatin1Char(':') + h.routine;
     EXPECT_EQ(order, QStringList({"TQuickRep_arajanlat_fedel:Print", "TQuickRep_arajanlat_megjegyzes:Print",
@@ -290,7 +302,7 @@ TEST_F(PrintDispatch, QuoteOptionsBuildTheCompositeInOrderAndCancelPrintsNothing
     hivasok().clear();
     answer->fedolap = false;
     answer->szoveges_leiras = false;
-    IniFunct::PrintBizonylat(kod, false, 1, 0);
+    IniFunct::PrintBizonylat({.kod = kod, .kind = Preview});
     ASSERT_EQ(hivasok().size(), 1);
     EXPECT_EQ(hivasok()[0].layout + QLatin1Char(':') + hivasok()[0].routine,
               QStringLiteral("TQuickRep_arajanlat:Preview"));
@@ -299,7 +311,7 @@ TEST_F(PrintDispatch, QuoteOptionsBuildTheCompositeInOrderAndCancelPrintsNothing
 TEST_F(PrintDispatch, UnregisteredLayoutShowsTheNotice)
 {
     m_boxes.expect(QStringLiteral("Ez a funkció ebben a változatban még nem érhető el."));
-    IniFunct::PrintBizonylat(document(17), true, 1, 0);
+    IniFunct::PrintBizonylat({.kod = document(17)});
     EXPECT_TRUE(hivasok().isEmpty());
 }
 

@@ -13,6 +13,7 @@
 #include "printing/nyugtabizonylat3.h"
 #include "printing/report_init2_form.h"
 #include "receipt_fixture.h"
+#include "data/services.h"
 
 using namespace receipttest;
 
@@ -24,21 +25,17 @@ protected:
     {
         ReceiptTest::SetUp();
         printing::InstallExportNyugtaLayouts();
-        printing::SetNyugtaPrintOutput(&m_printer);
+        app::services().printOutput = &m_printer;
     }
     void TearDown() override
     {
-        printing::SetNyugtaPrintOutput(nullptr);
+        app::services().printOutput = nullptr;
         ReceiptTest::TearDown();
     }
 
     static void print(int kod)
     {
-        IniFunct::PrintBizonylatHivas call;
-        call.Kod = kod;
-        call.Nyomtat = true;
-        call.Mod = 1;
-        printing::PrintBizonylat(dm(), call);
+        printing::PrintBizonylat(dm(), {.kod = kod});
     }
 
     // The line texts of the receipt as layout 1 or 2 prints them.

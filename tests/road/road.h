@@ -19,6 +19,7 @@
 #include <QtWidgets/QTableView>
 
 #include "data/ini_funct_settings.h"
+#include "data/services.h"
 #include "partners/partner_form.h"
 #include "platform/ini/ini_file.h"
 #include "platform/password/password.h"
@@ -85,7 +86,7 @@ public:
     ~Road() override
     {
         testsupport::StopCollectingQtWarnings();
-        shell::ShellSteps() = {};
+        app::services() = {};
         IniFunct::SetExeDir({});
         IniFunct::MainTable = IniFunct::TMainTable{};
         IniFunct::ParamList.clear();

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/services.h"
 #include "road.h"
 
 #include <functional>
@@ -35,11 +36,11 @@ namespace road {
 class PrintedCopies : public printing::PrintOutput {
 public:
     PrintedCopies()
-        : m_before(printing::SzamlaLayoutBeallitas().output)
+        : m_before(app::services().printOutput)
     {
-        printing::SzamlaLayoutBeallitas().output = this;
+        app::services().printOutput = this;
     }
-    ~PrintedCopies() override { printing::SzamlaLayoutBeallitas().output = m_before; }
+    ~PrintedCopies() override { app::services().printOutput = m_before; }
 
     bool print(const platform::report::Document& doc, const platform::report::PrintJob& job, QString* error) override
     {

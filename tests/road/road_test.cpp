@@ -14,14 +14,14 @@ TEST_F(Road, OneInvoiceFromLoginToExit)
 {
     testsupport::StageChecker stage(m_conn, {"partner", "tetel", "tetel_egysegar"});
     // The throwaway cluster is the database server: no local one to start.
-    shell::ShellSteps().StartLocalPgServer = [] {};
-    shell::ShellSteps().StopLocalPgServer = [] {};
+    app::services().startLocalPgServer = [] {};
+    app::services().stopLocalPgServer = [] {};
     checker = &stage;
     bool ranAll = false;
 
     // 1. starts the program and logs in as "admin".
     stage.begin();
-    shell::ShellSteps().Running = [&] {
+    app::services().running = [&] {
         auto* login = new QTimer(qApp);
         login->setInterval(20);
         QObject::connect(login, &QTimer::timeout, [&, login] {

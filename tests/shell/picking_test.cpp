@@ -7,6 +7,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFrame>
 
+#include "data/services.h"
 #include "shell/window_registry.h"
 #include "shell_fixture.h"
 
@@ -47,18 +48,27 @@ protected:
         // the window on screen, without a login
         menu->SetLoginForm(nullptr);
         menu->SetClock([] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); });
-        shell::SetDocumentPrinter([this](const shell::DocumentPrintRequest& r) {
-            printed << r.kod;
-            EXPECT_EQ(r.mode, 1);
-            EXPECT_FALSE(r.group);
-            EXPECT_FALSE(r.preview);
-        });
+        app::services().printer = std::make_shared<Printer>(printed);
         menu->show();
         menu->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(menu.get()));
         QApplication::processEvents();
     }
-    ~PickingField() override { shell::SetDocumentPrinter({}); }
+    ~PickingField() override { app::services().printer = nullptr; }
+
+    // The main document on paper, final, not one of a group.
+    struct Printer : IniFunct::DocumentPrinter {
+        explicit Printer(QList<int>& printed) : printed(printed) {}
+        void print(const IniFunct::PrintRequest& r) override
+        {
+            printed << r.kod;
+            EXPECT_EQ(r.role, IniFunct::PrintRole::Document);
+            EXPECT_FALSE(r.group);
+            EXPECT_EQ(r.kind, IniFunct::PrintKind::Paper);
+            EXPECT_FALSE(r.draft);
+        }
+        QList<int>& printed;
+    };
 
     int document(int kind, const QString& number, int sztornozott = 0)
     {
@@ -150,7 +160,7 @@ TEST_F(PickingField, ARefusedTurnSaysSoAndPrintsNothing)
 
 TEST_F(PickingField, WithoutTheDocumentPrinterTheNoticeShows)
 {
-    shell::SetDocumentPrinter({});
+    app::services().printer = nullptr;
     sql("update tulajdonos set adoszam = '12345678-2-41'");
     const int kod = document(105, "2024/0000105");
     boxes.expect(shell::NotAvailableNotice());

@@ -22,6 +22,7 @@
 #include "data/windows/ini_funct_forms.h"
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "data/ini_funct_settings.h"
+#include "data/services.h"
 #include "platform/ini/ini_file.h"
 #include "platform/password/password.h"
 #include "shell/login_form.h"
@@ -60,7 +61,7 @@ protected:
     ~Walk() override
     {
         testsupport::StopCollectingQtWarnings();
-        shell::ShellSteps() = {};
+        app::services() = {};
         IniFunct::SetExeDir({});
         IniFunct::MainTable = IniFunct::TMainTable{};
         IniFunct::ParamList.clear();
@@ -130,12 +131,12 @@ TEST_F(Walk, ASuperuserWalksTheWholeMenuAndARestrictedUserOnlyItsOwn)
 {
     answerLogin("admin", "titok");
     int serverStarts = 0, serverStops = 0;
-    shell::ShellSteps().StartLocalPgServer = [&] { ++serverStarts; };
-    shell::ShellSteps().StopLocalPgServer = [&] { ++serverStops; };
+    app::services().startLocalPgServer = [&] { ++serverStarts; };
+    app::services().stopLocalPgServer = [&] { ++serverStops; };
     QStringList walked, expectedEntries;
     int notices = 0;
     bool walkedAll = false;
-    shell::ShellSteps().Running = [&] {
+    app::services().running = [&] {
         startCloser();
         // The walk starts once the first login is through.
         auto* wait = new QTimer(qApp);
@@ -231,9 +232,9 @@ TEST_F(Walk, WithoutAPrinterTheProgramEndsBeforeAnyConnection)
 {
     boxes.expect({"Nincs alapnyomtató definiálva", DialogButton::Ok, ScriptedDialogService::Match::Contains, {}});
     int serverStarts = 0, serverStops = 0;
-    shell::ShellSteps().StartLocalPgServer = [&] { ++serverStarts; };
-    shell::ShellSteps().StopLocalPgServer = [&] { ++serverStops; };
-    shell::ShellSteps().InstalledPrinters = [] { return QStringList(); };
+    app::services().startLocalPgServer = [&] { ++serverStarts; };
+    app::services().stopLocalPgServer = [&] { ++serverStops; };
+    app::services().installedPrinters = [] { return QStringList(); };
     EXPECT_EQ(shell::ShellMain({"/LOCALNET"}), 0);
     EXPECT_EQ(serverStarts, 0);
     EXPECT_EQ(serverStops, 0);
@@ -280,7 +281,7 @@ TEST_F(Walk, ASecondStartOnTheSameDatabaseRaisesTheFirstAndEnds)
             continue;
         }
         int serverStarts = 0;
-        shell::ShellSteps().StartLocalPgServer = [&] { ++serverStarts; };
+        app::services().startLocalPgServer = [&] { ++serverStarts; };
         if (windowFound) boxes.expect("A program egyszerre csak egy példányban futhat !");
         EXPECT_EQ(shell::ShellMain({"/LOCALNET"}), 0);
         first->wait();
@@ -309,7 +310,7 @@ TEST_F(Walk, ALockLeftByACrashedInstanceIsTakenOver)
     holder.waitForFinished();
     // the start goes on: the printer check is the next step
     boxes.expect({"Nincs alapnyomtató definiálva", DialogButton::Ok, ScriptedDialogService::Match::Contains, {}});
-    shell::ShellSteps().InstalledPrinters = [] { return QStringList(); };
+    app::services().installedPrinters = [] { return QStringList(); };
     EXPECT_EQ(shell::ShellMain({"/LOCALNET"}), 0);
     QFile::remove(path);
 }

@@ -1,5 +1,6 @@
-// What the shell wires besides the menu: the outside programs, the pickers
-// by window class, and the README's list of items this version lacks.
+// What the shell wires besides the menu: the program's services, the outside
+// programs, the pickers by window class, and the README's list of items this
+// version lacks.
 #include <QtCore/QFile>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
@@ -11,14 +12,18 @@
 #include "partners/partner_form.h"
 #include "partners/partner_pick.h"
 #include "data/windows/master_form.h"
+
+#include "data/services.h"
 #include "platform/ini/ini_file.h"
 #include "platform/report/report.h"
+#include "printing/bizonylat_nyomtatas.h"
 #include "printing/csekk_nyomtatas_form.h"
 #include "printing/report_init_form.h"
 #include "shell/outside_programs.h"
 #include "shell/shell_main.h"
 #include "shell/window_registry.h"
 #include "shell_fixture.h"
+#include "support/recorded_prints.h"
 
 using platform::ui::DialogButton;
 using platform::ui::ScriptedDialogService;
@@ -29,6 +34,28 @@ const QString kCannotStart = QStringLiteral("Az indítás nem sikerült.\rLépje
 const QString kNotLocal =
     QStringLiteral("A pgadmin program csak helyi adatbázis szerver telepítése esetén indítható a programból, \r");
 const QString kFailed = QStringLiteral("A pgadmin program futtatása eredménytelen volt!");
+
+// The program's services as the shell builds them: documents print through
+// the dispatcher, not a recorder; what a test filled in before stays.
+TEST(Services, TheShellPrintsThroughTheDispatcherAndKeepsWhatATestFilled)
+{
+    app::services() = {};
+    shell::BuildServices();
+    const auto built = app::services().printer;
+    ASSERT_NE(built, nullptr);
+    EXPECT_NE(dynamic_cast<printing::BizonylatNyomtato*>(built.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<testsupport::RecordingPrinter*>(built.get()), nullptr);
+    EXPECT_EQ(app::services().printOutput, nullptr); // paper goes to the system's printers
+    shell::BuildServices();
+    EXPECT_EQ(app::services().printer, built);
+
+    app::services() = {};
+    auto recorder = std::make_shared<testsupport::RecordingPrinter>();
+    app::services().printer = recorder;
+    shell::BuildServices();
+    EXPECT_EQ(app::services().printer, recorder);
+    app::services() = {};
+}
 
 class OutsideTools : public ::testing::Test {
 protected:

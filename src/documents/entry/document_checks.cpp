@@ -415,35 +415,44 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
     if (ellenorzesHorgok.rogzito) ellenorzesHorgok.rogzito(Prev, Tranz, Bizonylat);
     else AdatokRogzitese(Prev, Tranz, Bizonylat);
 
+    // After the commit the key stands: each follow-up that fails is reported
+    // as its own failure and the save still answers with its document.
     if (Bizonylat.kod != 0 && Prev == 0) {
-        // 1. The acceptance receipt of a work sheet done at the customer's.
-        if (kind == Fajta::Munkalap && helyszin == 2
-            && platform::ui::askQuestionIf(m_interactive, QStringLiteral("Átvételi elismervényt nyomtatunk?"),
-                                           DialogButton::No)
-                   == DialogButton::Yes
-            && ellenorzesHorgok.munkalapAtvetelNyomtatas)
-            ellenorzesHorgok.munkalapAtvetelNyomtatas(Bizonylat.kod);
-        // 2. The courier's label file.
-        if (kind == Fajta::Szallito || kind == Fajta::Szamla) {
-            TSzallitasmodInfo sm;
-            m_dm.GetSzallitasmodInfo(szallitasmod, QString(), sm);
-            const int pont = sm.atadasi_pont_valaszto;
-            if (pont == 11) m_dm.GLS_Import_fajl(Bizonylat.kod);
-            else if (pont == 2 || pont == 10 || pont == 13) m_dm.MPL_Import_fajl(Bizonylat.kod);
-            else if (pont == 14) m_dm.Expressone_Import_fajl(Bizonylat.kod);
-        }
-        // 3.
-        if (owner().invoiceSummaryMessage && kind == Fajta::Szamla && Bizonylat.szamla_kuldese_emailban == 3)
-            showInfo(QStringLiteral("Számla száma: ") + Bizonylat.bizonylatszam + QStringLiteral("\r\r")
-                         + QStringLiteral("Fizetésmód: ") + Bizonylat.fizetesmod + QStringLiteral("\r\r")
-                         + QStringLiteral("Végösszeg: ") + Bizonylat.vegosszeg,
-                     QStringLiteral("Bizonylat elkészült"));
-        // 4. The review window is for a user on screen.
+        const TBizonylat mentett = Bizonylat;
+        // The acceptance receipt of a work sheet done at the customer's.
+        if (kind == Fajta::Munkalap && helyszin == 2)
+            afterCommitStep(QStringLiteral("Átvételi elismervény nyomtatása"), [&] {
+                if (platform::ui::askQuestionIf(m_interactive, QStringLiteral("Átvételi elismervényt nyomtatunk?"),
+                                                DialogButton::No)
+                        == DialogButton::Yes
+                    && ellenorzesHorgok.munkalapAtvetelNyomtatas)
+                    ellenorzesHorgok.munkalapAtvetelNyomtatas(mentett.kod);
+            });
+        // The courier's label file.
+        if (kind == Fajta::Szallito || kind == Fajta::Szamla)
+            afterCommitStep(QStringLiteral("Futárszolgálati import fájl"), [&] {
+                TSzallitasmodInfo sm;
+                m_dm.GetSzallitasmodInfo(szallitasmod, QString(), sm);
+                const int pont = sm.atadasi_pont_valaszto;
+                if (pont == 11) m_dm.GLS_Import_fajl(mentett.kod);
+                else if (pont == 2 || pont == 10 || pont == 13) m_dm.MPL_Import_fajl(mentett.kod);
+                else if (pont == 14) m_dm.Expressone_Import_fajl(mentett.kod);
+            });
+        if (owner().invoiceSummaryMessage && kind == Fajta::Szamla && mentett.szamla_kuldese_emailban == 3)
+            afterCommitStep(QStringLiteral("Bizonylat elkészült"), [&] {
+                showInfo(QStringLiteral("Számla száma: ") + mentett.bizonylatszam + QStringLiteral("\r\r")
+                             + QStringLiteral("Fizetésmód: ") + mentett.fizetesmod + QStringLiteral("\r\r")
+                             + QStringLiteral("Végösszeg: ") + mentett.vegosszeg,
+                         QStringLiteral("Bizonylat elkészült"));
+            });
+        // The review window is for a user on screen.
         if (kind == Fajta::RaktariBevet && celRaktar != 0 && mozgasnem == 1 && owner().reviewPricesAfterReceipt
             && m_interactive && ellenorzesHorgok.egysegarEllenorzes)
-            ellenorzesHorgok.egysegarEllenorzes(Bizonylat.kod);
-        // 5.
-        ClearTempTable();
+            afterCommitStep(QStringLiteral("Egységár ellenőrzés"),
+                            [&] { ellenorzesHorgok.egysegarEllenorzes(mentett.kod); });
+        afterCommitStep(QStringLiteral("Ideiglenes táblák ürítése"), [this] { ClearTempTable(); });
+        MentesiLepes.clear();
+        Bizonylat = mentett;
     }
     if (m_interactive) emit startSetFocusRequested();
     return Bizonylat.kod != 0;

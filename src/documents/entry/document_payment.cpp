@@ -288,7 +288,7 @@ void DocumentSession::RogzitesUtaniLepesek(SaveRun& run, const TBizonylat& Bizon
         UtolsoPenztarIrany = irany;
         UtolsoPenztarBizonylatszam = voucher;
         if (projektBizonylat.kod != 0 && setupMainInt(m_dm, "projektfelhasznalas_autprint") == 1)
-            IniFunct::PrintBizonylat(projektBizonylat.kod, true, 1, 0, false);
+            IniFunct::PrintBizonylat({.kod = projektBizonylat.kod});
     }
 
     // 6. The payable total in large print, not waited for.

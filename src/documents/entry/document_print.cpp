@@ -65,12 +65,12 @@ void DocumentSession::Utolso_bizonylat_es_penztarbiz_nyomtatas(const TBizonylat&
 {
     // A refused or rolled-back save printed nothing and booked no voucher.
     if (Bizonylat.kod == 0) return;
-    const int mod = nyomtatasiMod(Bizonylat.bizonylat_fajta);
-    IniFunct::PrintBizonylat(Bizonylat.kod, true, mod, 0, false);
+    const PrintRole role = printRole(Bizonylat.bizonylat_fajta);
+    IniFunct::PrintBizonylat({.kod = Bizonylat.kod, .role = role});
     if (Bizonylat.bizonylat_fajta == Fajta::ProjektSzallito
         && platform::ui::confirm(QStringLiteral("Nyomtat még egy példányt az Átadási jegyzékből?"),
                                  platform::ui::dialogCaption()))
-        IniFunct::PrintBizonylat(Bizonylat.kod, true, mod, 0, false);
+        IniFunct::PrintBizonylat({.kod = Bizonylat.kod, .role = role});
     m_dm.Print_Penztarbizonylat(UtolsoPenztarIrany, UtolsoPenztarBizonylatszam);
 }
 
@@ -81,7 +81,11 @@ void DocumentSession::PrevExecute()
     auto ujra = qScopeGuard([&] { setActionEnabled(prev, true); });
     TBizonylat b;
     Ellenorzes_es_Rogzites(1, true, b);
-    if (b.kod != 0) IniFunct::PrintBizonylat(b.kod, false, nyomtatasiMod(b.bizonylat_fajta), 1, false);
+    if (b.kod != 0)
+        IniFunct::PrintBizonylat({.kod = b.kod,
+                                  .kind = IniFunct::PrintKind::Preview,
+                                  .role = printRole(b.bizonylat_fajta),
+                                  .draft = true});
 }
 
 } // namespace documents::entry

@@ -1,16 +1,18 @@
 // The document writer: the header, the numbers and the transaction. The
 // document in memory becomes one header row, its lines and side rows and the
 // printed-text snapshot, all in one transaction of the main connection with
-// the numbers allocated inside it; a failure anywhere rolls everything back
-// and is reported in one place.
+// the numbers allocated inside it. What asks or decides runs before that
+// transaction, what prints or tells after it; a failure before the commit
+// rolls everything back and is reported in one place, once the rollback has
+// freed the number counters.
 
-#include <optional>
 #include <vector>
 
 #include <QtCore/QHash>
 #include <QtCore/QScopeGuard>
 
 #include "data/bizonylatszam_kiosztas_error.h"
+#include "data/dm_storno_tx.h"
 #include "data/ini_funct_copy_record.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_numbers.h"
@@ -72,8 +74,7 @@ Beallitasok Beallitasok::olvas(TDM& dm, const QString& userId)
 
 void megszakit(const QString& text, const QString& caption)
 {
-    platform::ui::showMessage(text, caption);
-    throw Megszakitas(text);
+    throw Megszakitas(text, {{text, caption}});
 }
 
 void oszlopSkalara(platform::db::Query& ds)
@@ -259,8 +260,402 @@ QString vegosszegSzoveg(const Decimal& osszeg, const QString& deviza)
     return s + QStringLiteral(" ") + deviza.trimmed();
 }
 
+// ---- the steps of a save ------------------------------------------------------------
+//
+// Three stages: everything that asks, reads a setting or decides what is
+// written runs before the transaction; the writing runs in one transaction
+// (a savepoint inside a caller's) with no window, box, print, mail or file;
+// prints, files and notices follow the commit. Each step below names itself
+// by its MentesiLepes text, which the failure message quotes.
+
+// What the steps share besides the run record.
+struct SaveContext {
+    DocumentSession& s;
+    SaveRun& run;
+    const Beallitasok& b;
+    MemoriaAllapot& memoria;
+    platform::db::MemTable& h;
+    platform::db::MemTable& t;
+};
+
+QVariant fejErtek(DocumentSession& s, const char* field)
+{
+    return s.FejMemoryTable.isActive() ? fld(s.FejMemoryTable, field).value() : QVariant();
+}
+
+// -- before the transaction
+
+// The rate notice, the certification question, the cash means and payment
+// method, the paid-on-the-spot decision.
+void readDecisions(DocumentSession& s, SaveRun& run, const Beallitasok& b, bool interactive)
+{
+    TDM& dm = s.dm();
+    platform::db::MemTable& h = s.FejMemoryTable;
+    run.prefix = run.prev == 1 ? kPrev : QString();
+
+    // A rate recorded meanwhile does not change this document's rate.
+    const QString deviza = fejErtek(s, "deviza_nev").toString().trimmed();
+    if (interactive && !deviza.isEmpty() && deviza != QLatin1String("HUF")) {
+        const Decimal most = dm.GetArfolyam(deviza, true, QDateTime(fejErtek(s, "telj_datum").toDate(), QTime(0, 0)));
+        if (most >= Decimal(0) && most != dec(h, "deviza_arfolyam"))
+            platform::ui::showMessage(
+                QStringLiteral("Miközben a bizonylat összeállítását végezte, a teljesítés dátummal - a korábbitól "
+                               "eltérő - új árfolyamot rögzítettek a rendszerben.\rEttől függetlenül ez a bizonylat "
+                               "már az eredeti árfolyammal kerül lezárásra."));
+    }
+
+    if (owners::ownerSwitches(b.tulajdonosAdoszam).askGlobalGap && has(run.kind, KindTrait::GlobalGapAsked)
+        && s.GlobalGapValasz == 0 && interactive) {
+        const bool igen = platform::ui::askQuestion(QStringLiteral("GLOBAL G.A.P. tanúsított termék?"),
+                                                    QStringLiteral("GLOBAL G.A.P"))
+            == platform::ui::DialogButton::Yes;
+        s.GlobalGapValasz = igen ? 1 : -1;
+        if (igen && s.headerEdit()) {
+            const QString regi = txt(h, "megjegyzes");
+            fld(h, "megjegyzes").setValue(regi + (regi.isEmpty() ? QString() : QStringLiteral("\r"))
+                                          + QStringLiteral("GLOBAL G.A.P. tanúsított termék."));
+            h.post();
+        }
+    }
+
+    dm.GetPenzeszkozInfo(fejErtek(s, "penzeszkoz_kod").toInt(), run.penzeszkoz);
+    dm.GetFizmodInfo(fejErtek(s, "fizetesmod_kod").toInt(), QString(), run.fizmod);
+    run.visszadatumozott = dm.GetDate() != fejErtek(s, "Datum").toDate();
+    s.AzonnaliFizetesDontes(run);
+}
+
+// "Előzmény bizonylat sztornózása", its questions: the storno dialog and
+// whether its document is printed.
+void askPredecessorStorno(SaveContext& c, bool interactive)
+{
+    DocumentSession& s = c.s;
+    if (s.ElozmenyKod == 0 || c.run.prev == 1) return;
+    s.setSaveStep(QStringLiteral("Előzmény bizonylat sztornózása"));
+    const int kind = c.run.kind;
+    bool mehet = false;
+    try {
+        mehet = dmop::SztornoElokeszites(s.dm(), s.ElozmenyKod, kind != Fajta::Munkalap && interactive, false, c.run.sztornoKeres);
+    } catch (const SilentAbort&) {
+        throw Megszakitas(QStringLiteral("Az előzmény bizonylat sztornózása nem járt sikerrel."));
+    }
+    if (!mehet)
+        megszakit(QStringLiteral("Az előzmény bizonylat sztornózása nem járt sikerrel."), QStringLiteral("Folyamat leállás."));
+    c.run.elozmenySztorno = true;
+    if (kind == Fajta::Munkalap) return;
+    if (kind == Fajta::Szamla) c.run.sztornoNyomtatas = true;
+    else if (kind != Fajta::KomissioSzallito && kind != Fajta::KomissioSzamla)
+        c.run.sztornoNyomtatas = platform::ui::askQuestionIf(
+                                     interactive, QStringLiteral("Az elkészült sztornó bizonylat nyomtatásra kerüljön?"),
+                                     platform::ui::DialogButton::No,
+                                     QStringLiteral("Sztornózás bizonylat nyomtatásának jóváhagyása"))
+            == platform::ui::DialogButton::Yes;
+}
+
+// "Partner kedvemény lekérdezés" and "Kedvezmény utólagos érvényesítése":
+// the partner's discount taken into the prices, the lines' main-document
+// flags and base amounts, and the line checks; then the shipping-cost
+// re-spread the user may ask for.
+void prepareLines(SaveContext& c, bool interactive)
+{
+    DocumentSession& s = c.s;
+    TDM& dm = s.dm();
+    platform::db::MemTable& h = c.h;
+    platform::db::MemTable& t = c.t;
+    const Beallitasok& b = c.b;
+    const int kind = c.run.kind;
+
+    s.setSaveStep(QStringLiteral("Partner kedvemény lekérdezés"));
+    const bool kedvezmenyMod = b.arazasimod == 3 || b.arazasimod == 4;
+    Decimal kedvezmeny;
+    if (kedvezmenyMod) {
+        kedvezmeny = dm.GetPartnerKedvezmeny(fejErtek(s, "partner_kod").toInt(), fejErtek(s, "fizetesmod_kod").toInt());
+        c.memoria.ment(t, h);
+    }
+    s.setSaveStep(QStringLiteral("Kedvezmény utólagos érvényesítése"));
+    bool szallitasNelkuli = false;
+    bool bizomanyosHiba = false;
+    bool szallitoHiba = false;
+    {
+        auto osszeg = qScopeGuard([&s] {
+            try {
+                s.RefreshOsszeg();
+            } catch (const SilentAbort&) {
+            } catch (const std::exception& e) {
+                IniFunct::WriteLog(QStringLiteral("Bizonylat összesítése: ") + QString::fromUtf8(e.what()));
+            }
+        });
+        platform::db::ScopedDetach csend(t.events().afterPost);
+        const bool brutto = s.bruttoBevitel();
+        const Decimal szorzo = Decimal(1) - kedvezmeny / Decimal(100);
+        TRaktarInfo forrasRaktar;
+        if (fejErtek(s, "forras_raktar_kod").toInt() != 0)
+            dm.GetRaktarInfo(fejErtek(s, "forras_raktar_kod").toInt(), forrasRaktar);
+        const bool bizomanyosEllenorzes = b.bizatadasTetelazonositassal == 1
+            && (s.BizomanyosMod || (forrasRaktar.Raktar_tipus == 3 && fejErtek(s, "cel_raktar_kod").toInt() != 0));
+        const int jel = int(t.recNo());
+        for (t.first(); !t.eof(); t.next()) {
+            const auto szerkeszt = [&] {
+                if (t.state() == DatasetState::Browse) t.edit();
+            };
+            if (kedvezmenyMod && txt(t, "szallito_szama").isEmpty()) {
+                szerkeszt();
+                if (b.arazasimod == 4) setDec(t, "lista_egysegar_netto", dec(t, "netto_egysegar"));
+                const char* ar = brutto ? "brutto_egysegar" : "netto_egysegar";
+                setDec(t, ar, IniFunct::RoundDecimals(b.egysegarTizedes, dec(t, ar) * szorzo));
+            }
+            if (s.RaktarIrany == IranyNincs || kind == Fajta::KomissioBevet) {
+                int csak = 1;
+                const int tipus = num(t, "tetel_tipus");
+                if (tipus != 0 && !(tipus >= 7 && tipus <= 10)) {
+                    if (kind == Fajta::VevoiRendeles) csak = 2;
+                    else if (kind == Fajta::SzallitoiRendeles) csak = 3;
+                }
+                if (fld(t, "csak_fobizonylat_tetel").isNull() || num(t, "csak_fobizonylat_tetel") != csak) {
+                    szerkeszt();
+                    setNum(t, "csak_fobizonylat_tetel", csak);
+                }
+            }
+            if (dec(t, "netto_osszeg_alap").isZero()) {
+                if (dec(t, "netto_osszeg") != dec(t, "netto_osszeg_alap")
+                    || dec(t, "netto_osszeg_HUF") != dec(t, "netto_osszeg_HUF_alap")) {
+                    szerkeszt();
+                    setDec(t, "netto_osszeg_alap", dec(t, "netto_osszeg"));
+                    setDec(t, "netto_osszeg_HUF_alap", dec(t, "netto_osszeg_HUF"));
+                }
+            }
+            if (t.state() != DatasetState::Browse) t.post();
+            if (dec(t, "netto_osszeg_szallitas").isZero()) szallitasNelkuli = true;
+            if (num(t, "csak_fobizonylat_tetel") == 0) c.run.vanRaktarmozgatoTetel = true;
+            if (bizomanyosEllenorzes && (num(t, "szallitos_tetel_kod") == 0 || num(t, "szallitos_bizonylat_tipus") != 2))
+                bizomanyosHiba = true;
+            if (!fld(t, "eredeti_szallito_telj_datum").isNull() && num(t, "szallitos_tetel_kod") == 0)
+                szallitoHiba = true;
+        }
+        if (jel > 0) t.setRecNo(jel);
+    }
+    if (bizomanyosHiba)
+        megszakit(QStringLiteral("A tételek közül egy vagy több nem kapcsolódik megfelelően egy korábbi "
+                                 "bizományba adó tételhez."),
+                  QStringLiteral("Bizományosi tétel kapcsolat hiba."));
+    if (szallitoHiba)
+        megszakit(QStringLiteral("Belső hiba, a szállítóról érkező tételek hibásak."),
+                  QStringLiteral("Szállítói tétel kapcsolat hiba."));
+    // The re-spread is a dialog: asked and done before the transaction.
+    if (szallitasNelkuli && !dec(h, "szallitas_netto_osszeg_huf").isZero()
+        && platform::ui::askQuestionIf(interactive,
+                                       QStringLiteral("A bizonylaton van legalább egy tétel, amelyre nincs ráosztva "
+                                                      "a szállítási költség.\r\rAz újrafelosztást elindítsam, hogy "
+                                                      "rendeződjön a hiba?"),
+                                       platform::ui::DialogButton::No)
+            == platform::ui::DialogButton::Yes
+        && s.tetelDialogusok.felosztas)
+        s.tetelDialogusok.felosztas(fejErtek(s, "szallitas_partner_kod").toInt(),
+                                    fejErtek(s, "szallitas_bizonylat").toString(), dec(h, "szallitas_netto_osszeg_huf"));
+}
+
+// -- inside the transaction
+
+// "Előzmény bizonylat sztornózása": the predecessor is cancelled inside this
+// transaction, so that it stays valid when the new document is not kept.
+void cancelPredecessor(SaveContext& c)
+{
+    if (!c.run.elozmenySztorno) return;
+    c.s.setSaveStep(QStringLiteral("Előzmény bizonylat sztornózása"));
+    const QString sikertelen = QStringLiteral("Az előzmény bizonylat sztornózása nem járt sikerrel.");
+    std::vector<Megszakitas::Doboz> dobozok;
+    try {
+        c.run.sztornoKod = dmop::SztornoIrasa(c.s.dm(), c.run.sztornoKeres, c.run.utana);
+    } catch (const SilentAbort&) {
+        throw Megszakitas(sikertelen);
+    } catch (const dmop::Elutasitas& e) {
+        dobozok.push_back({e.text(), QString()});
+    } catch (const std::exception& e) {
+        dobozok.push_back({dmop::RogzitesiHibaSzoveg(e), QString()});
+    }
+    if (c.run.sztornoKod != 0) return;
+    dobozok.push_back({sikertelen, QStringLiteral("Folyamat leállás.")});
+    throw Megszakitas(sikertelen, dobozok);
+}
+
+// "Bizonylat fej másolása": the header row copied from memory into the
+// writer's dataset, its issue date kept from going back, the server's time.
+void copyHeader(SaveContext& c, platform::db::Connection& conn)
+{
+    DocumentSession& s = c.s;
+    s.setSaveStep(QStringLiteral("Bizonylat fej másolása"));
+    irasraNyit(s.Raktar_mozgas_fejZQuery, conn, c.run.prefix, "raktar_mozgas_fej", "Raktar_mozgas_fejZQuery");
+    irasraNyit(s.Raktar_mozgasZQuery, conn, c.run.prefix, "raktar_mozgas", "Raktar_mozgasZQuery");
+    irasraNyit(s.raktar_mozgas_egyediZQuery, conn, c.run.prefix, "raktar_mozgas_egyedi", "raktar_mozgas_egyediZQuery");
+    irasraNyit(s.raktar_mozgas_polcZQuery, conn, c.run.prefix, "raktar_mozgas_polc", "raktar_mozgas_polcZQuery");
+    irasraNyit(s.raktar_mozgas_termekdijZQuery, conn, c.run.prefix, "raktar_mozgas_termekdij",
+               "raktar_mozgas_termekdijZQuery");
+    TZQuery& fej = s.Raktar_mozgas_fejZQuery;
+    c.h.first();
+    fej.append();
+    IniFunct::CopyRecordFields(c.h, fej);
+
+    // No issue date earlier than the newest document of the kind.
+    s.setSaveStep(QStringLiteral("Visszadátumozás kivédése"));
+    const int kind = c.run.kind;
+    if (has(kind, KindTrait::IssueDateRaisedToLatest) && c.b.visszadatumozas == 0) {
+        const QDate utolso = s.dm().GetLastFobizBizKelt(kind);
+        if (utolso.isValid() && utolso > fld(fej, "kelte").asDate()) fld(fej, "kelte").setAsDate(utolso);
+    }
+    s.dm().GetDateTime(s.SzerverIdo);
+    fld(fej, "datum").setAsDate(s.SzerverIdo.Date);
+    fld(fej, "ido").setValue(s.SzerverIdo.Time);
+}
+
+// "Bizonylat fej másolása II": the numbers, under the series' row lock
+// until the end of the transaction. A preview takes none.
+void allocateNumbers(SaveContext& c)
+{
+    if (c.run.prev == 1) return;
+    DocumentSession& s = c.s;
+    TDM& dm = s.dm();
+    TZQuery& fej = s.Raktar_mozgas_fejZQuery;
+    const int kind = c.run.kind;
+    const Beallitasok& b = c.b;
+    s.setSaveStep(QStringLiteral("Bizonylat fej másolása II"));
+    if (c.run.vanRaktarmozgatoTetel || kind == Fajta::KomissioBevet) {
+        s.setSaveStep(QStringLiteral("Bizonylat fej másolása II - raktármozgás bizonylatszám kiosztás"));
+        const QString szam = dm.AddNewBizszam2(TDM::kBizszamRaktarMozgas, true, s.SzerverIdo.Date, true, false, 0);
+        if (szam.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::raktarMozgas());
+        fld(fej, "raktar_mozgas_bizonylat").setAsString(szam);
+    }
+    const QDate kelte = fejErtek(s, "kelte").toDate();
+    if (has(kind, KindTrait::MainSeries)) {
+        s.setSaveStep(QStringLiteral("Bizonylat fej másolása II - főbizonylatszám kiosztás"));
+        if (!(kind == Fajta::Munkalap && s.ElozmenyKod != 0)) {
+            const bool telephely = (b.szamlaTelephelyenkent == 1 && kind == Fajta::Szamla)
+                || (b.exportszamlaTelephelyenkent == 1 && kind == Fajta::ExportSzamla)
+                || (b.szallitoTelephelyenkent == 1 && kind == Fajta::Szallito);
+            const QString szam = dm.AddNewBizszam2(kind, true, kelte, true, telephely,
+                                                   telephely ? fejErtek(s, "forras_raktar_kod").toInt() : 0);
+            if (szam.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::bizonylatszam());
+            fld(fej, "bizonylatszam").setAsString(szam);
+        }
+    }
+    if (kind == Fajta::Munkalap && txt(fej, "hivszam").isEmpty()) {
+        const QString szam = dm.AddNewBizszam2(TDM::kBizszamHivszam, true, kelte, true, false, 0);
+        if (!szam.isEmpty()) fld(fej, "hivszam").setAsString(szam);
+    }
+}
+
+// "Bizonylat fej másolása II - fej sor postolása": the partner's balance at
+// issue, the online-invoice mark, the audit stamps; the header row posted.
+void postHeader(SaveContext& c)
+{
+    DocumentSession& s = c.s;
+    TDM& dm = s.dm();
+    TZQuery& fej = s.Raktar_mozgas_fejZQuery;
+    const int kind = c.run.kind;
+    s.setSaveStep(QStringLiteral("Bizonylat fej másolása II - fej sor postolása"));
+    {
+        TPartnerTartozas tartozas;
+        dm.GetPartner_Tartozas(fejErtek(s, "partner_kod").toInt(), true, fld(fej, "kelte").asDate(), tartozas);
+        fld(fej, "kiallitaskori_egyenleg").setAsDecimal(dec(fej, "brutto_arbevetel_vegosszeg") + tartozas.osszes_tartozas);
+    }
+    if (has(kind, KindTrait::Invoice)) fld(fej, "nav_kuldendo").setAsInteger(1);
+    dm.StoreUserData(fej);
+    oszlopSkalara(fej);
+    {
+        s.FejRogzitesFolyamatban = true;
+        auto vege = qScopeGuard([&s] { s.FejRogzitesFolyamatban = false; });
+        fej.post();
+    }
+    c.run.fejKod = num(fej, "kod");
+    s.UtolsoFejKod = c.run.fejKod;
+    c.run.raktarMozgasBizonylat = txt(fej, "raktar_mozgas_bizonylat");
+    c.run.bizonylatszam = txt(fej, "bizonylatszam");
+    const int projekt = fejErtek(s, "projekt").toInt();
+    if (c.run.prev != 1 && projekt != 0)
+        dm.AddLogItem(QStringLiteral("PROJEKT BESOROLÁS"), QStringLiteral("Rögzítés: ") + QString::number(c.run.fejKod)
+                                                               + QStringLiteral(" projekt szám: ") + QString::number(projekt));
+}
+
+// "Bizonylat fej szöveg": the partner as printed on the document.
+void writeHeaderText(SaveContext& c)
+{
+    DocumentSession& s = c.s;
+    s.setSaveStep(QStringLiteral("Bizonylat fej szöveg"));
+    const auto t = [&s](const char* f) { return fejErtek(s, f).toString(); };
+    const auto n = [&s](const char* f) { return fejErtek(s, f).toInt(); };
+    s.dm().AddBizonylatszoveg_fej(c.run.fejKod, t("partner_nev"), t("partner_iszam"), t("partner_telepules"),
+                                  t("partner_cim"), t("partner_adoszam"), n("partner_szamlazasi_cim"),
+                                  n("partner_posta_cim"), t("egyedi_zaradek"), s.partnerAdat().masodik_nyelv,
+                                  c.run.prev == 1 ? TDM::kPreview : 0);
+}
+
+// After the lines: a main document needs a line that appears on it.
+void checkShownLines(SaveContext& c)
+{
+    const int kind = c.run.kind;
+    const int forrasFajta = fejErtek(c.s, "forras_bizonylat_fajta").toInt();
+    if (c.run.fobizonylatonMegjeleno == 0 && has(kind, KindTrait::NeedsMainDocumentLine)
+        && !(has(kind, KindTrait::Invoice) && forrasFajta == kind
+             && fejErtek(c.s, "forras_bizonylat_kod").toInt() != 0))
+        megszakit(QStringLiteral("A főbizonylaton egyetlen megjelenés engedélyezett tétel sem található,\r így a "
+                                 "bizonylat nem zárható le!"),
+                  QStringLiteral("Csak 'főbizonylaton nem jelenik meg' tip. tételek a bizonylaton."));
+}
+
+// A source line overrun: every line was written, now all goes back; the
+// user is told once the counters are free again. Not logged: it is the
+// user's to mend.
+void refuseSourceOverrun(SaveContext& c)
+{
+    if (!c.run.forrasTullepes) return;
+    QString szoveg;
+    c.s.dm().GetLangText(QStringLiteral("All"), QStringLiteral("szalliton_megnem_szamlazott_keszlet_tullepes"), szoveg,
+                         QStringLiteral("Forrás bizonylaton még nem bizonylatolt készlet túllépése.\r\r"));
+    szoveg += c.run.forrasTullepesSzoveg;
+    throw Megszakitas(szoveg, {{szoveg, QString()}}, false);
+}
+
+// -- after the commit
+
+// The replaced document's storno on paper, and what its own operation left
+// for after the commit (voucher prints, notices).
+void printPredecessorStorno(SaveContext& c)
+{
+    if (c.run.sztornoKod != 0 && c.run.sztornoNyomtatas)
+        c.s.afterCommitStep(QStringLiteral("Előzmény bizonylat sztornózása"), [&c] {
+            IniFunct::PrintBizonylat({.kod = c.run.sztornoKod,
+                                      .role = c.run.kind > Fajta::Komissio ? IniFunct::PrintRole::Picking
+                                                                            : IniFunct::PrintRole::Document});
+        });
+    for (const auto& lepes : c.run.utana) c.s.afterCommitStep(QStringLiteral("Előzmény bizonylat sztornózása"), lepes);
+    c.run.utana.clear();
+}
+
 } // namespace
 
+void DocumentSession::setSaveStep(const QString& step)
+{
+    MentesiLepes = step;
+    if (saveTrace.step) saveTrace.step(step);
+}
+
+void DocumentSession::afterCommitStep(const QString& step, const std::function<void()>& work)
+{
+    try {
+        MentesiLepes = step;
+        work();
+    } catch (const SilentAbort&) {
+        // The step told the user itself.
+    } catch (const std::exception& e) {
+        // The step may have named a step of its own meanwhile.
+        const QString uzenet = hibaUzenet(MentesiLepes.isEmpty() ? step : MentesiLepes, hibaOlvas(e));
+        IniFunct::WriteLog(uzenet);
+        platform::ui::showMessage(uzenet);
+    }
+}
+
+// The writer. Bizonylat receives the saved document (key 0 when nothing was
+// kept); every failure is reported here, never thrown: before the commit it
+// rolls back the whole document, after it only the failing follow-up is
+// reported and the key stands.
 void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat)
 {
     Bizonylat = TBizonylat{};
@@ -275,51 +670,13 @@ void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonyla
     SaveRun run;
     run.prev = Prev;
     run.tranz = Tranz;
-    const int kind = header("bizonylat_fajta").toInt();
+    run.kind = header("bizonylat_fajta").toInt();
     Beallitasok b;
-    // Before the transaction nothing is written yet: a failure here is only
-    // reported.
+    // Nothing is written and nothing of the document changed yet: a failure
+    // here is only reported.
     try {
         b = Beallitasok::olvas(m_dm, IniFunct::MainTable.UserId);
-
-        // 1.
-        run.prefix = Prev == 1 ? kPrev : QString();
-
-        // 2. A rate recorded meanwhile does not change this document's rate.
-        {
-            const QString deviza = header("deviza_nev").toString().trimmed();
-            if (m_interactive && !deviza.isEmpty() && deviza != QLatin1String("HUF")) {
-                const Decimal most = m_dm.GetArfolyam(deviza, true, QDateTime(header("telj_datum").toDate(), QTime(0, 0)));
-                if (most >= Decimal(0) && most != dec(h, "deviza_arfolyam"))
-                    platform::ui::showMessage(
-                        QStringLiteral("Miközben a bizonylat összeállítását végezte, a teljesítés dátummal - a korábbitól "
-                                       "eltérő - új árfolyamot rögzítettek a rendszerben.\rEttől függetlenül ez a bizonylat "
-                                       "már az eredeti árfolyammal kerül lezárásra."));
-            }
-        }
-
-        // 3.
-        if (owners::ownerSwitches(b.tulajdonosAdoszam).askGlobalGap && has(kind, KindTrait::GlobalGapAsked) && GlobalGapValasz == 0
-            && m_interactive) {
-            const bool igen = platform::ui::askQuestion(QStringLiteral("GLOBAL G.A.P. tanúsított termék?"),
-                                                        QStringLiteral("GLOBAL G.A.P"))
-                == platform::ui::DialogButton::Yes;
-            GlobalGapValasz = igen ? 1 : -1;
-            if (igen) {
-                const QString regi = header("megjegyzes").toString();
-                setHeader("megjegyzes", regi + (regi.isEmpty() ? QString() : QStringLiteral("\r"))
-                                            + QStringLiteral("GLOBAL G.A.P. tanúsított termék."));
-                h.post();
-            }
-        }
-
-        // 4.
-        m_dm.GetPenzeszkozInfo(header("penzeszkoz_kod").toInt(), run.penzeszkoz);
-        m_dm.GetFizmodInfo(header("fizetesmod_kod").toInt(), QString(), run.fizmod);
-        run.visszadatumozott = m_dm.GetDate() != header("Datum").toDate();
-
-        // 5.
-        AzonnaliFizetesDontes(run);
+        readDecisions(*this, run, b, m_interactive);
     } catch (const SilentAbort&) {
         return;
     } catch (const std::exception& e) {
@@ -329,368 +686,94 @@ void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonyla
         return;
     }
 
-    // 6.
     emit busy(true);
     MentesiLepes = QStringLiteral("Tranzakció indítási folyamat");
     UtolsoPenztarBizonylatszam.clear();
     HivatkozottSzallitok.clear();
     BizomanyosTetelLista.clear();
-    bool autoCommitKi = false;   // switched off here, switched on again at the end
-    bool sajatTranzakcio = false; // Tranz false without the caller's transaction
-    std::optional<platform::db::Savepoint> mentesiPont;
     MemoriaAllapot memoria;
+    SaveContext c{*this, run, b, memoria, h, t};
     platform::db::Query* const irok[] = {&raktar_mozgas_egyediZQuery, &Raktar_mozgas_fejZQuery, &Raktar_mozgasZQuery,
                                          &raktar_mozgas_polcZQuery, &raktar_mozgas_termekdijZQuery};
 
-    // Everything the failure handling needs, in one place.
-    const auto kudarc = [&](const QString& uzenet, bool sajatUzenet) {
-        // 1.
-        for (platform::db::Query* q : irok) visszavon(*q);
-        try {
-            if (Tranz) {
-                if (conn.inTransaction()) conn.rollback();
-            } else {
-                if (mentesiPont) mentesiPont->rollback();
-                mentesiPont.reset();
-                if (sajatTranzakcio && conn.inTransaction()) conn.rollback();
-            }
-        } catch (const std::exception& e) {
-            // The session is gone: the server has undone the work already.
-            IniFunct::WriteLog(QString::fromUtf8(e.what()));
+    // A save that kept nothing: the datasets forget their rows, the screen
+    // gets its prices back, then the user is told (the transaction is over
+    // by now) and the log keeps why.
+    const auto kudarc = [&](const std::vector<Megszakitas::Doboz>& dobozok, const QString& naplo) {
+        for (platform::db::Query* q : irok) {
+            visszavon(*q);
+            q->close();
         }
-        // The rows the datasets hold were never kept: read them again next time.
-        for (platform::db::Query* q : irok) q->close();
-        // 2.
-        Bizonylat.kod = 0;
-        Bizonylat.bizonylatszam.clear();
+        Bizonylat = TBizonylat{};
         UtolsoPenztarBizonylatszam.clear();
         UtolsoPenztarIrany = 0;
         memoria.visszaallit(t, h);
+        run.utana.clear();
+        MentesiLepes.clear();
         emit busy(false);
-        // 3.
-        IniFunct::WriteLog(uzenet);
-        if (!sajatUzenet) platform::ui::showMessage(uzenet);
+        for (const auto& d : dobozok) platform::ui::showMessage(d.text, d.caption);
+        if (!naplo.isEmpty()) IniFunct::WriteLog(naplo);
     };
 
-    if (Tranz) {
-        if (conn.autoCommit()) {
-            conn.setAutoCommit(false);
-            autoCommitKi = true;
-        }
-    } else {
-        try {
-            if (!conn.inTransaction()) {
-                sajatTranzakcio = conn.autoCommit();
-                conn.begin();
-            }
-            mentesiPont.emplace(conn);
-        } catch (const std::exception& e) {
-            kudarc(hibaUzenet(MentesiLepes, hibaOlvas(e)), false);
-            return;
-        }
-    }
-    auto autoCommitVissza = qScopeGuard([&] {
-        if (autoCommitKi) conn.setAutoCommit(true);
-    });
-    MentesiLepes.clear();
-
-    bool lekotve = false; // committed (or released into the caller's transaction)
     try {
-        // 7. The predecessor this document replaces.
-        if (ElozmenyKod != 0 && Prev != 1) {
-            MentesiLepes = QStringLiteral("Előzmény bizonylat sztornózása");
-            int sztorno = 0;
-            try {
-                sztorno = m_dm.BizonylatSztorno(ElozmenyKod, kind != Fajta::Munkalap && m_interactive, false, false);
-            } catch (const SilentAbort&) {
-                throw Megszakitas(QStringLiteral("Az előzmény bizonylat sztornózása nem járt sikerrel."));
-            }
-            if (sztorno == 0)
-                megszakit(QStringLiteral("Az előzmény bizonylat sztornózása nem járt sikerrel."),
-                          QStringLiteral("Folyamat leállás."));
-            if (kind != Fajta::Munkalap) {
-                bool nyomtat = false;
-                if (kind == Fajta::Szamla) nyomtat = true;
-                else if (kind != Fajta::KomissioSzallito && kind != Fajta::KomissioSzamla)
-                    nyomtat = platform::ui::askQuestionIf(
-                                  m_interactive, QStringLiteral("Az elkészült sztornó bizonylat nyomtatásra kerüljön?"),
-                                  platform::ui::DialogButton::No,
-                                  QStringLiteral("Sztornózás bizonylat nyomtatásának jóváhagyása"))
-                        == platform::ui::DialogButton::Yes;
-                if (nyomtat) IniFunct::PrintBizonylat(sztorno, true, kind > 100 ? 2 : 1, 0);
-            }
-        }
+        askPredecessorStorno(c, m_interactive);
+        prepareLines(c, m_interactive);
 
-        // 8. Discount and the line pre-pass.
-        MentesiLepes = QStringLiteral("Partner kedvemény lekérdezés");
-        const bool kedvezmenyMod = b.arazasimod == 3 || b.arazasimod == 4;
-        Decimal kedvezmeny;
-        if (kedvezmenyMod) {
-            kedvezmeny = m_dm.GetPartnerKedvezmeny(header("partner_kod").toInt(), header("fizetesmod_kod").toInt());
-            memoria.ment(t, h);
-        }
-        MentesiLepes = QStringLiteral("Kedvezmény utólagos érvényesítése");
-        bool szallitasNelkuli = false;
-        bool bizomanyosHiba = false;
-        bool szallitoHiba = false;
-        {
-            auto osszeg = qScopeGuard([this] {
-                try {
-                    RefreshOsszeg();
-                } catch (const SilentAbort&) {
-                } catch (const std::exception& e) {
-                    IniFunct::WriteLog(QStringLiteral("Bizonylat összesítése: ") + QString::fromUtf8(e.what()));
-                }
-            });
-            platform::db::ScopedDetach csend(t.events().afterPost);
-            const bool brutto = bruttoBevitel();
-            const Decimal szorzo = Decimal(1) - kedvezmeny / Decimal(100);
-            TRaktarInfo forrasRaktar;
-            if (header("forras_raktar_kod").toInt() != 0) m_dm.GetRaktarInfo(header("forras_raktar_kod").toInt(), forrasRaktar);
-            const bool bizomanyosEllenorzes = b.bizatadasTetelazonositassal == 1
-                && (BizomanyosMod || (forrasRaktar.Raktar_tipus == 3 && header("cel_raktar_kod").toInt() != 0));
-            const int jel = int(t.recNo());
-            for (t.first(); !t.eof(); t.next()) {
-                const auto szerkeszt = [&] {
-                    if (t.state() == DatasetState::Browse) t.edit();
-                };
-                if (kedvezmenyMod && txt(t, "szallito_szama").isEmpty()) {
-                    szerkeszt();
-                    if (b.arazasimod == 4) setDec(t, "lista_egysegar_netto", dec(t, "netto_egysegar"));
-                    const char* ar = brutto ? "brutto_egysegar" : "netto_egysegar";
-                    setDec(t, ar, IniFunct::RoundDecimals(b.egysegarTizedes, dec(t, ar) * szorzo));
-                }
-                if (RaktarIrany == IranyNincs || kind == Fajta::KomissioBevet) {
-                    int csak = 1;
-                    const int tipus = num(t, "tetel_tipus");
-                    if (tipus != 0 && !(tipus >= 7 && tipus <= 10)) {
-                        if (kind == Fajta::VevoiRendeles) csak = 2;
-                        else if (kind == Fajta::SzallitoiRendeles) csak = 3;
-                    }
-                    if (fld(t, "csak_fobizonylat_tetel").isNull() || num(t, "csak_fobizonylat_tetel") != csak) {
-                        szerkeszt();
-                        setNum(t, "csak_fobizonylat_tetel", csak);
-                    }
-                }
-                if (dec(t, "netto_osszeg_alap").isZero()) {
-                    if (dec(t, "netto_osszeg") != dec(t, "netto_osszeg_alap")
-                        || dec(t, "netto_osszeg_HUF") != dec(t, "netto_osszeg_HUF_alap")) {
-                        szerkeszt();
-                        setDec(t, "netto_osszeg_alap", dec(t, "netto_osszeg"));
-                        setDec(t, "netto_osszeg_HUF_alap", dec(t, "netto_osszeg_HUF"));
-                    }
-                }
-                if (t.state() != DatasetState::Browse) t.post();
-                if (dec(t, "netto_osszeg_szallitas").isZero()) szallitasNelkuli = true;
-                if (num(t, "csak_fobizonylat_tetel") == 0) run.vanRaktarmozgatoTetel = true;
-                if (bizomanyosEllenorzes
-                    && (num(t, "szallitos_tetel_kod") == 0 || num(t, "szallitos_bizonylat_tipus") != 2))
-                    bizomanyosHiba = true;
-                if (!fld(t, "eredeti_szallito_telj_datum").isNull() && num(t, "szallitos_tetel_kod") == 0)
-                    szallitoHiba = true;
-            }
-            if (jel > 0) t.setRecNo(jel);
-        }
-        // 9.
-        if (bizomanyosHiba)
-            megszakit(QStringLiteral("A tételek közül egy vagy több nem kapcsolódik megfelelően egy korábbi "
-                                     "bizományba adó tételhez."),
-                      QStringLiteral("Bizományosi tétel kapcsolat hiba."));
-        if (szallitoHiba)
-            megszakit(QStringLiteral("Belső hiba, a szállítóról érkező tételek hibásak."),
-                      QStringLiteral("Szállítói tétel kapcsolat hiba."));
-        // 10.
-        if (szallitasNelkuli && !dec(h, "szallitas_netto_osszeg_huf").isZero()
-            && platform::ui::askQuestionIf(m_interactive,
-                                           QStringLiteral("A bizonylaton van legalább egy tétel, amelyre nincs ráosztva "
-                                                          "a szállítási költség.\r\rAz újrafelosztást elindítsam, hogy "
-                                                          "rendeződjön a hiba?"),
-                                           platform::ui::DialogButton::No)
-                == platform::ui::DialogButton::Yes
-            && tetelDialogusok.felosztas)
-            tetelDialogusok.felosztas(header("szallitas_partner_kod").toInt(),
-                                      header("szallitas_bizonylat").toString(), dec(h, "szallitas_netto_osszeg_huf"));
+        setSaveStep(QStringLiteral("Tranzakció indítási folyamat"));
+        auto tx = dmop::JoinCallersTransaction(conn);
+        try {
+            cancelPredecessor(c);
+            copyHeader(c, conn);
+            allocateNumbers(c);
+            postHeader(c);
+            writeHeaderText(c);
+            tetelekRogzitese(*this, run, b);
+            checkShownLines(c);
+            hivatkozottSzallitokMegjegyzes(*this, run, b);
+            refuseSourceOverrun(c);
 
-        // 11.
-        irasraNyit(Raktar_mozgas_fejZQuery, conn, run.prefix, "raktar_mozgas_fej", "Raktar_mozgas_fejZQuery");
-        irasraNyit(Raktar_mozgasZQuery, conn, run.prefix, "raktar_mozgas", "Raktar_mozgasZQuery");
-        irasraNyit(raktar_mozgas_egyediZQuery, conn, run.prefix, "raktar_mozgas_egyedi", "raktar_mozgas_egyediZQuery");
-        irasraNyit(raktar_mozgas_polcZQuery, conn, run.prefix, "raktar_mozgas_polc", "raktar_mozgas_polcZQuery");
-        irasraNyit(raktar_mozgas_termekdijZQuery, conn, run.prefix, "raktar_mozgas_termekdij",
-                   "raktar_mozgas_termekdijZQuery");
-        TZQuery& fej = Raktar_mozgas_fejZQuery;
+            Bizonylat.kod = run.fejKod;
+            Bizonylat.bizonylatszam = run.bizonylatszam;
+            Bizonylat.bizonylat_fajta = run.kind;
+            Bizonylat.fizetesmod = run.fizmod.nev;
+            Bizonylat.szamla_kuldese_emailban = partnerAdat().szamla_kuldese_emailban;
+            Bizonylat.vegosszeg = vegosszegSzoveg(dec(Raktar_mozgas_fejZQuery, "brutto_arbevetel_vegosszeg"),
+                                                  txt(Raktar_mozgas_fejZQuery, "deviza_nev"));
+            PenzugyiKapcsolatok(run);
 
-        // 12.
-        MentesiLepes = QStringLiteral("Bizonylat fej másolása");
-        h.first();
-        fej.append();
-        IniFunct::CopyRecordFields(h, fej);
-
-        // 13. No issue date earlier than the newest document of the kind.
-        MentesiLepes = QStringLiteral("Visszadátumozás kivédése");
-        if (has(kind, KindTrait::IssueDateRaisedToLatest)
-            && b.visszadatumozas == 0) {
-            const QDate utolso = m_dm.GetLastFobizBizKelt(kind);
-            if (utolso.isValid() && utolso > fld(fej, "kelte").asDate()) fld(fej, "kelte").setAsDate(utolso);
-        }
-
-        // 14.
-        m_dm.GetDateTime(SzerverIdo);
-        fld(fej, "datum").setAsDate(SzerverIdo.Date);
-        fld(fej, "ido").setValue(SzerverIdo.Time);
-
-        // 15. Numbers, under the series' row lock until the end of the transaction.
-        if (Prev != 1) {
-            MentesiLepes = QStringLiteral("Bizonylat fej másolása II");
-            if (run.vanRaktarmozgatoTetel || kind == Fajta::KomissioBevet) {
-                MentesiLepes = QStringLiteral("Bizonylat fej másolása II - raktármozgás bizonylatszám kiosztás");
-                const QString szam =
-                    m_dm.AddNewBizszam2(TDM::kBizszamRaktarMozgas, true, SzerverIdo.Date, true, false, 0);
-                if (szam.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::raktarMozgas());
-                fld(fej, "raktar_mozgas_bizonylat").setAsString(szam);
-            }
-            const QDate kelte = header("kelte").toDate();
-            if (has(kind, KindTrait::MainSeries)) {
-                MentesiLepes = QStringLiteral("Bizonylat fej másolása II - főbizonylatszám kiosztás");
-                if (!(kind == Fajta::Munkalap && ElozmenyKod != 0)) {
-                    const bool telephely = (b.szamlaTelephelyenkent == 1 && kind == Fajta::Szamla)
-                        || (b.exportszamlaTelephelyenkent == 1 && kind == Fajta::ExportSzamla)
-                        || (b.szallitoTelephelyenkent == 1 && kind == Fajta::Szallito);
-                    const QString szam = m_dm.AddNewBizszam2(kind, true, kelte, true, telephely,
-                                                             telephely ? header("forras_raktar_kod").toInt() : 0);
-                    if (szam.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::bizonylatszam());
-                    fld(fej, "bizonylatszam").setAsString(szam);
-                }
-            }
-            if (kind == Fajta::Munkalap && txt(fej, "hivszam").isEmpty()) {
-                const QString szam = m_dm.AddNewBizszam2(TDM::kBizszamHivszam, true, kelte, true, false, 0);
-                if (!szam.isEmpty()) fld(fej, "hivszam").setAsString(szam);
-            }
-        }
-
-        // 16.
-        MentesiLepes = QStringLiteral("Bizonylat fej másolása II - fej sor postolása");
-        {
-            TPartnerTartozas tartozas;
-            m_dm.GetPartner_Tartozas(header("partner_kod").toInt(), true, fld(fej, "kelte").asDate(), tartozas);
-            fld(fej, "kiallitaskori_egyenleg").setAsDecimal(dec(fej, "brutto_arbevetel_vegosszeg") + tartozas.osszes_tartozas);
-        }
-        if (has(kind, KindTrait::Invoice)) fld(fej, "nav_kuldendo").setAsInteger(1);
-        m_dm.StoreUserData(fej);
-        oszlopSkalara(fej);
-        {
-            FejRogzitesFolyamatban = true;
-            auto vege = qScopeGuard([this] { FejRogzitesFolyamatban = false; });
-            fej.post();
-        }
-        run.fejKod = num(fej, "kod");
-        UtolsoFejKod = run.fejKod;
-        run.raktarMozgasBizonylat = txt(fej, "raktar_mozgas_bizonylat");
-        run.bizonylatszam = txt(fej, "bizonylatszam");
-        if (Prev != 1 && header("projekt").toInt() != 0)
-            m_dm.AddLogItem(QStringLiteral("PROJEKT BESOROLÁS"), QStringLiteral("Rögzítés: ") + QString::number(run.fejKod)
-                                                                    + QStringLiteral(" projekt szám: ")
-                                                                    + QString::number(header("projekt").toInt()));
-
-        // 17.
-        MentesiLepes = QStringLiteral("Bizonylat fej szöveg");
-        m_dm.AddBizonylatszoveg_fej(run.fejKod, header("partner_nev").toString(), header("partner_iszam").toString(),
-                                    header("partner_telepules").toString(), header("partner_cim").toString(),
-                                    header("partner_adoszam").toString(), header("partner_szamlazasi_cim").toInt(),
-                                    header("partner_posta_cim").toInt(), header("egyedi_zaradek").toString(),
-                                    partnerAdat().masodik_nyelv, Prev == 1 ? TDM::kPreview : 0);
-
-        // 18.
-        tetelekRogzitese(*this, run, b);
-
-        // 19.
-        if (run.fobizonylatonMegjeleno == 0
-            && has(kind, KindTrait::NeedsMainDocumentLine)
-            && !(has(kind, KindTrait::Invoice) && header("forras_bizonylat_fajta").toInt() == kind
-                 && header("forras_bizonylat_kod").toInt() != 0))
-            megszakit(QStringLiteral("A főbizonylaton egyetlen megjelenés engedélyezett tétel sem található,\r így a "
-                                     "bizonylat nem zárható le!"),
-                      QStringLiteral("Csak 'főbizonylaton nem jelenik meg' tip. tételek a bizonylaton."));
-
-        // 20.
-        hivatkozottSzallitokMegjegyzes(*this, run, b);
-
-        // 21. A source line overrun: every line was written, now all goes back.
-        if (run.forrasTullepes) {
-            QString szoveg;
-            m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("szalliton_megnem_szamlazott_keszlet_tullepes"),
-                             szoveg,
-                             QStringLiteral("Forrás bizonylaton még nem bizonylatolt készlet túllépése.\r\r"));
-            platform::ui::showMessage(szoveg + run.forrasTullepesSzoveg);
-            Bizonylat.kod = 0;
-            Bizonylat.bizonylatszam.clear();
+            setSaveStep(QStringLiteral("Commit"));
+            tx.commit();
+        } catch (...) {
+            // Roll back before anything is shown: other workstations wait
+            // on the number counters until then.
             for (platform::db::Query* q : irok) visszavon(*q);
-            if (Tranz) conn.rollback();
-            else {
-                mentesiPont->rollback();
-                mentesiPont.reset();
-                if (sajatTranzakcio) conn.rollback();
+            try {
+                tx.rollback();
+            } catch (const std::exception& e) {
+                // The session is gone: the server has undone the work already.
+                IniFunct::WriteLog(QString::fromUtf8(e.what()));
             }
-            for (platform::db::Query* q : irok) q->close();
-            UtolsoPenztarBizonylatszam.clear();
-            UtolsoPenztarIrany = 0;
-            memoria.visszaallit(t, h);
-            MentesiLepes.clear();
-            emit busy(false);
-            return;
+            throw;
         }
-
-        // 22.
-        Bizonylat.kod = run.fejKod;
-        Bizonylat.bizonylatszam = run.bizonylatszam;
-        Bizonylat.bizonylat_fajta = kind;
-        Bizonylat.fizetesmod = run.fizmod.nev;
-        Bizonylat.szamla_kuldese_emailban = partnerAdat().szamla_kuldese_emailban;
-        Bizonylat.vegosszeg = vegosszegSzoveg(dec(fej, "brutto_arbevetel_vegosszeg"), txt(fej, "deviza_nev"));
-
-        // 23.
-        PenzugyiKapcsolatok(run);
-
-        // 24.
-        MentesiLepes = QStringLiteral("Commit");
-        if (Tranz) {
-            conn.commit();
-        } else {
-            mentesiPont->release();
-            mentesiPont.reset();
-            if (sajatTranzakcio) conn.commit();
-        }
-        lekotve = true;
-        if (Prev == 1) memoria.visszaallit(t, h);
-
-        // 25.
-        RogzitesUtaniLepesek(run, Bizonylat);
-
-        // 26.
-        MentesiLepes.clear();
-        ElozmenyKod = 0;
     } catch (const Megszakitas& e) {
-        if (!lekotve) {
-            kudarc(QStringLiteral("Bizonylat rögzítése megszakítva (") + MentesiLepes + QStringLiteral("): ")
-                       + (e.uzenet().isEmpty() ? QStringLiteral("-") : e.uzenet()),
-                   true);
-            return;
-        }
+        kudarc(e.dobozok(), e.naplo() ? QStringLiteral("Bizonylat rögzítése megszakítva (") + MentesiLepes
+                                            + QStringLiteral("): ") + (e.uzenet().isEmpty() ? QStringLiteral("-") : e.uzenet())
+                                      : QString());
+        return;
     } catch (const SilentAbort&) {
-        if (!lekotve) {
-            kudarc(QStringLiteral("Bizonylat rögzítése megszakítva (") + MentesiLepes + QStringLiteral(")"), true);
-            return;
-        }
+        kudarc({}, QStringLiteral("Bizonylat rögzítése megszakítva (") + MentesiLepes + QStringLiteral(")"));
+        return;
     } catch (const std::exception& e) {
         const QString uzenet = hibaUzenet(MentesiLepes, hibaOlvas(e));
-        if (!lekotve) {
-            kudarc(uzenet, false);
-            return;
-        }
-        // The document is kept; only a step after the commit failed.
-        IniFunct::WriteLog(uzenet);
-        platform::ui::showMessage(uzenet);
+        kudarc({{uzenet, QString()}}, uzenet);
+        return;
     }
+    // The document is kept from here on: what follows may fail alone.
+    ElozmenyKod = 0;
+    if (saveTrace.committed) saveTrace.committed();
+    if (Prev == 1) memoria.visszaallit(t, h);
+    printPredecessorStorno(c);
+    afterCommitStep(QStringLiteral("Commit"), [&] { RogzitesUtaniLepesek(run, Bizonylat); });
     MentesiLepes.clear();
     emit busy(false);
 }

@@ -2,13 +2,18 @@
 
 // What one run of the document writer carries from step to step: the
 // arguments, what was decided before the transaction, the numbers and key
-// written and what the lines found. The checks, the header and line writer
-// and the payment steps share it; nothing of it outlives the save.
+// written, what the lines found and what waits for the commit. The checks,
+// the header and line writer and the payment steps share it; nothing of it
+// outlives the save.
+
+#include <functional>
+#include <vector>
 
 #include <QtCore/QString>
 
 #include "data/bizonylat.h"
 #include "data/dm_info_records.h"
+#include "data/dm_storno_tx.h"
 
 namespace documents::entry {
 
@@ -27,6 +32,16 @@ struct SaveRun {
     int fejKod = 0;                     // the header row written
     QString raktarMozgasBizonylat;      // numbers as written on the header
     QString bizonylatszam;
+    int kind = 0;                       // the header's bizonylat_fajta
+    // The predecessor this document replaces: asked about before the
+    // transaction, cancelled inside it, its storno printed after the commit.
+    bool elozmenySztorno = false;
+    dmop::SztornoKeres sztornoKeres;
+    bool sztornoNyomtatas = false;
+    int sztornoKod = 0;
+    // Steps of the storno that may run only once the document is committed
+    // (its voucher prints, its notices).
+    std::vector<std::function<void()>> utana;
 };
 
 } // namespace documents::entry

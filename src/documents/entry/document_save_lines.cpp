@@ -117,7 +117,7 @@ void egySor(DocumentSession& s, SaveRun& run, const mentes::Beallitasok& b, int 
     const Decimal mennyiseg = dec(t, "mennyiseg");
 
     // 1.
-    s.MentesiLepes = QStringLiteral("Bizonylat tétel másolása");
+    s.setSaveStep(QStringLiteral("Bizonylat tétel másolása"));
     sor.append();
     IniFunct::CopyRecordFields(t, sor);
     fld(sor, "fej_kod").setAsInteger(run.fejKod);
@@ -141,7 +141,7 @@ void egySor(DocumentSession& s, SaveRun& run, const mentes::Beallitasok& b, int 
     // 2. Units, with their identifiers registered when new.
     QHash<int, int> egyedKod; // in-memory unit row -> unit item key
     if (num(t, "egyedi") == 1) {
-        s.MentesiLepes = QStringLiteral("egyed");
+        s.setSaveStep(QStringLiteral("egyed"));
         TZQuery& egyedi = s.raktar_mozgas_egyediZQuery;
         Decimal osszes;
         for (int r : sorai(s.EgyediMemoryTable, memKod)) {
@@ -166,7 +166,7 @@ void egySor(DocumentSession& s, SaveRun& run, const mentes::Beallitasok& b, int 
     }
 
     // 3.
-    s.MentesiLepes = QStringLiteral("Polc");
+    s.setSaveStep(QStringLiteral("Polc"));
     for (int r : sorai(s.PolcMemoryTable, memKod)) {
         TZQuery& polc = s.raktar_mozgas_polcZQuery;
         polc.append();
@@ -180,7 +180,7 @@ void egySor(DocumentSession& s, SaveRun& run, const mentes::Beallitasok& b, int 
     }
 
     // 4.
-    s.MentesiLepes = QStringLiteral("Termekdij");
+    s.setSaveStep(QStringLiteral("Termekdij"));
     for (int r : sorai(s.TermekdijMemoryTable, memKod)) {
         TZQuery& dij = s.raktar_mozgas_termekdijZQuery;
         dij.append();
@@ -197,7 +197,7 @@ void egySor(DocumentSession& s, SaveRun& run, const mentes::Beallitasok& b, int 
     if (num(t, "fobizonylaton_nem_jelenik_meg") != 1) ++run.fobizonylatonMegjeleno;
 
     // 6.
-    s.MentesiLepes = QStringLiteral("Bizonylat tétel szöveg");
+    s.setSaveStep(QStringLiteral("Bizonylat tétel szöveg"));
     {
         TAFAInfo afa;
         dm.GetAFAInfo(num(t, "afakulcs"), QString(), afa);
@@ -210,7 +210,7 @@ void egySor(DocumentSession& s, SaveRun& run, const mentes::Beallitasok& b, int 
     // 7. The delivery-note line this line invoices.
     const QString szallitoSzama = txt(t, "szallito_szama");
     if (has(kind, KindTrait::InvoicesDeliveryNoteLines) && !szallitoSzama.isEmpty()) {
-        s.MentesiLepes = QStringLiteral("Szállítós kapcsolatok rendezése");
+        s.setSaveStep(QStringLiteral("Szállítós kapcsolatok rendezése"));
         const int forrasSor = num(t, "szallitos_tetel_kod");
         if (!elonezet) {
             QString szoveg;
@@ -251,7 +251,7 @@ void egySor(DocumentSession& s, SaveRun& run, const mentes::Beallitasok& b, int 
 
     // 8.
     if (isOrPicks(kind, Fajta::RaktariBevet) && !elonezet && !mennyiseg.isZero()) {
-        s.MentesiLepes = QStringLiteral("Utolsó beszerzési ár rögzítése");
+        s.setSaveStep(QStringLiteral("Utolsó beszerzési ár rögzítése"));
         const auto egysegre = [&](const char* mezo) {
             return IniFunct::RoundDecimals(4, dec(t, mezo) / mennyiseg);
         };
@@ -263,7 +263,7 @@ void egySor(DocumentSession& s, SaveRun& run, const mentes::Beallitasok& b, int 
     }
 
     // 9. A back-dated movement changes the item's average price history.
-    s.MentesiLepes = QStringLiteral("keszletvaltozas_datum_mezo_valtozott ") + txt(t, "tetel_kod");
+    s.setSaveStep(QStringLiteral("keszletvaltozas_datum_mezo_valtozott ") + txt(t, "tetel_kod"));
     if (run.visszadatumozott && !elonezet && num(t, "tetel_kod") != 0)
         dm.ZConnection.execPrepared(QStringLiteral("select atlagar_tetel($1::integer)"), {num(t, "tetel_kod")});
 }
@@ -297,7 +297,7 @@ void tetelekRogzitese(DocumentSession& s, SaveRun& run, const Beallitasok& b)
 void hivatkozottSzallitokMegjegyzes(DocumentSession& s, SaveRun&, const Beallitasok& b)
 {
     if (s.HivatkozottSzallitok.isEmpty()) return;
-    s.MentesiLepes = QStringLiteral("Szállítószámok felsorolása");
+    s.setSaveStep(QStringLiteral("Szállítószámok felsorolása"));
     // 1.
     s.IdoszakSzamitasHivatkozott();
     // 2.

@@ -1,10 +1,12 @@
 #pragma once
 
 // What the writer's own files share: the settings one save reads, the abort
-// of a step that has told the user why, the rounding of a row to its
+// of a step with what the user is to be told, the rounding of a row to its
 // columns' scales, and the line writer.
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include <QtCore/QString>
 
@@ -43,20 +45,32 @@ struct Beallitasok {
     static Beallitasok olvas(TDM& dm, const QString& userId);
 };
 
-// A step stopped the save after showing its own message (or after a
-// service showed one): the failure handling rolls back and logs, and shows
-// no second box. `uzenet` is what the user was told (empty when a service
-// told it), for the log.
+// A step stopped the save for a reason the user is to be told. The failure
+// handling rolls back first, then shows the boxes in order (none when a
+// service told the user already), then logs `uzenet` unless told not to: no
+// box waits for a user while the document's rows and number counters are
+// locked.
 class Megszakitas : public std::runtime_error {
 public:
-    explicit Megszakitas(const QString& uzenet) : std::runtime_error(uzenet.toStdString()), m_uzenet(uzenet) {}
+    struct Doboz {
+        QString text;
+        QString caption;
+    };
+    explicit Megszakitas(const QString& uzenet, std::vector<Doboz> dobozok = {}, bool naplo = true)
+        : std::runtime_error(uzenet.toStdString()), m_uzenet(uzenet), m_dobozok(std::move(dobozok)), m_naplo(naplo)
+    {
+    }
     const QString& uzenet() const { return m_uzenet; }
+    const std::vector<Doboz>& dobozok() const { return m_dobozok; }
+    bool naplo() const { return m_naplo; }
 
 private:
     QString m_uzenet;
+    std::vector<Doboz> m_dobozok;
+    bool m_naplo = true;
 };
 
-// Shows `text` under `caption` and stops the save.
+// Stops the save; `text` is shown under `caption` once it is rolled back.
 [[noreturn]] void megszakit(const QString& text, const QString& caption);
 
 // Rounds every exact-number field of the record being written to its
@@ -64,10 +78,10 @@ private:
 // away from zero). The scales are read from the catalogue once per session.
 void oszlopSkalara(platform::db::Query& ds);
 
-// Step 18 of the save: the lines with their unit, shelf and fee rows, line
+// The lines of the save with their unit, shelf and fee rows, line
 // texts, delivery-note settlement, last purchase prices and average prices.
 void tetelekRogzitese(DocumentSession& s, SaveRun& run, const Beallitasok& b);
-// Step 20: the referenced delivery notes in the header's remark.
+// The referenced delivery notes in the header's remark.
 void hivatkozottSzallitokMegjegyzes(DocumentSession& s, SaveRun& run, const Beallitasok& b);
 
 } // namespace mentes

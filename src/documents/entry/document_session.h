@@ -430,6 +430,20 @@ public:
     void AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat);
     // The current save step, named in the failure message.
     QString MentesiLepes;
+    // Names the save step now running (MentesiLepes) and tells the trace.
+    void setSaveStep(const QString& step);
+    // Trace points of the save, for tests that stop the session at a chosen
+    // moment: each step as it begins, by its MentesiLepes text, and the
+    // moment the document's transaction has committed. Unset: nothing.
+    struct SaveTrace {
+        std::function<void(const QString& step)> step;
+        std::function<void()> committed;
+    };
+    SaveTrace saveTrace;
+    // Runs a step that follows a committed save (a print, a file, a notice,
+    // emptying the window): its failure is logged and shown as the failure of
+    // `step` and never turns the saved document into an unsaved one.
+    void afterCommitStep(const QString& step, const std::function<void()>& work);
     // The cash voucher of the last immediate payment, for the print after saving.
     int UtolsoPenztarIrany = 0;
     QString UtolsoPenztarBizonylatszam;

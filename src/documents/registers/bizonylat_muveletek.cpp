@@ -92,9 +92,14 @@ struct Visszautasitva {};
 
 // ---------------------------------------------------------------- printing
 
+using IniFunct::PrintKind;
+using IniFunct::PrintRole;
+
 void FobizonylatNezet(FoBizonylatKornyezet& env)
 {
-    IniFunct::PrintBizonylat(env.kod, false, env.Fajta == kElsoKomissio ? 2 : 1, 0, false);
+    IniFunct::PrintBizonylat({.kod = env.kod,
+                              .kind = PrintKind::Preview,
+                              .role = env.Fajta == kElsoKomissio ? PrintRole::Picking : PrintRole::Document});
 }
 
 void RaktarbizonylatNezet(FoBizonylatKornyezet& env)
@@ -103,17 +108,17 @@ void RaktarbizonylatNezet(FoBizonylatKornyezet& env)
         platform::ui::showMessage(QStringLiteral("Nincs kijelölt tétel!"), QStringLiteral("Bizonylat megjelenítési hiba"));
         return;
     }
-    IniFunct::PrintBizonylat(env.kod, false, 0, 0, false);
+    IniFunct::PrintBizonylat({.kod = env.kod, .kind = PrintKind::Preview, .role = PrintRole::StockMovement});
 }
 
 void KomissioNezet(FoBizonylatKornyezet& env)
 {
-    IniFunct::PrintBizonylat(env.kod, false, 2, 0, false);
+    IniFunct::PrintBizonylat({.kod = env.kod, .kind = PrintKind::Preview, .role = PrintRole::Picking});
 }
 
 void UjraNyomtatas(FoBizonylatKornyezet& env)
 {
-    IniFunct::PrintBizonylat(env.kod, true, 1, 0, false);
+    IniFunct::PrintBizonylat({.kod = env.kod});
 }
 
 void SzamlaCsoportosNyomtatasa(FoBizonylatKornyezet& env)
@@ -121,7 +126,7 @@ void SzamlaCsoportosNyomtatasa(FoBizonylatKornyezet& env)
     if (!platform::ui::confirm(QStringLiteral("A jelenleg listázott bizonylatok mindegyike nyomtatásra kerüljön?")))
         return;
     const QList<int> kodok = env.listaKodok ? env.listaKodok() : QList<int>{};
-    for (int kod : kodok) IniFunct::PrintBizonylat(kod, true, 1, 0, true);
+    for (int kod : kodok) IniFunct::PrintBizonylat({.kod = kod, .group = true});
 }
 
 // ---------------------------------------------------------------- picking
@@ -150,7 +155,7 @@ bool KomissioFordito(FoBizonylatKornyezet& env)
                                QStringLiteral("Bizonylat véglegesítésének jóváhagyása")))
         return false;
     const bool ok = env.dm->BizonylatAktivalas(env.kod) == 1;
-    if (ok) IniFunct::PrintBizonylat(env.kod, true, 1, 0, false);
+    if (ok) IniFunct::PrintBizonylat({.kod = env.kod});
     else
         platform::ui::showMessage(QStringLiteral("Nem sikerült a bizonylattá fordítás!!"),
                                   QStringLiteral("Bizonylat létrehozási hiba!"));

@@ -99,7 +99,7 @@ void BizonylatSztorno(FoBizonylatKornyezet& env)
         if (env.frissit) env.frissit();
         if (env.ugras) env.ugras(uj);
         QCoreApplication::processEvents();
-        IniFunct::PrintBizonylat(uj, true, 1, 0, false);
+        IniFunct::PrintBizonylat({.kod = uj});
     });
     // 10.
     if (akcio && vegigfutott) {

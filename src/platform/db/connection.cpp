@@ -231,7 +231,15 @@ void Connection::commit()
                       QStringLiteral("08007"));
     }
     ensureConnected();
-    const Result r = control("COMMIT");
+    Result r;
+    try {
+        r = control("COMMIT");
+    } catch (...) {
+        // The session broke under the COMMIT: the transaction went with it
+        // and there is nothing left for a rollback to end.
+        if (PQstatus(m_conn) != CONNECTION_OK) m_txSession = 0;
+        throw;
+    }
     // The server answers a COMMIT of a failed transaction with ROLLBACK.
     if (r.commandTag() != "COMMIT")
         throw DbError(m_name,
@@ -248,7 +256,15 @@ void Connection::rollback()
         return;
     }
     ensureConnected();
-    control("ROLLBACK");
+    try {
+        control("ROLLBACK");
+    } catch (...) {
+        // A session that broke under the transaction has taken it along:
+        // once the owner rolled back there is nothing left to end, so the
+        // next session must not find it "lost" for ever.
+        if (PQstatus(m_conn) != CONNECTION_OK) m_txSession = 0;
+        throw;
+    }
 }
 
 Result Connection::checked(PGresult* res, const QByteArray& sql)

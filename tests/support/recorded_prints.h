@@ -1,0 +1,43 @@
+#pragma once
+
+// A document printer that records the print requests instead of printing
+// them; a draft is erased as the dispatcher erases it after its print.
+
+#include <memory>
+
+#include <QtCore/QList>
+
+#include "data/dm.h"
+#include "data/ini_funct_print.h"
+#include "data/services.h"
+
+namespace testsupport {
+
+class RecordingPrinter : public IniFunct::DocumentPrinter {
+public:
+    QList<IniFunct::PrintRequest> requests;
+    void print(const IniFunct::PrintRequest& request) override
+    {
+        requests.append(request);
+        if (request.draft) TDM::instance().ErasePrev(request.kod);
+    }
+};
+
+// A recording printer as the program's printer for the scope; the one
+// before it comes back at the end.
+class RecordedPrints {
+public:
+    RecordedPrints() : m_before(app::services().printer) { app::services().printer = m_printer; }
+    ~RecordedPrints() { app::services().printer = m_before; }
+    RecordedPrints(const RecordedPrints&) = delete;
+    RecordedPrints& operator=(const RecordedPrints&) = delete;
+
+    const QList<IniFunct::PrintRequest>& requests() const { return m_printer->requests; }
+    void clear() { m_printer->requests.clear(); }
+
+private:
+    std::shared_ptr<RecordingPrinter> m_printer = std::make_shared<RecordingPrinter>();
+    std::shared_ptr<IniFunct::DocumentPrinter> m_before;
+};
+
+} // namespace testsupport
