@@ -1,4 +1,4 @@
-#include "data/windows/ini_funct_themes.h"
+#include "data/ini_funct_themes.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>

@@ -28,7 +28,7 @@
 #include "data/windows/ini_funct_forms.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_settings.h"
-#include "data/windows/ini_funct_themes.h"
+#include "data/ini_funct_themes.h"
 #include "data/windows/master_editor.h"
 #include "data/z_query.h"
 #include "items/fajta_adatlap_form.h"

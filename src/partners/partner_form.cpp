@@ -26,7 +26,7 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
-#include "data/windows/ini_funct_themes.h"
+#include "data/ini_funct_themes.h"
 #include "data/windows/ini_funct_widgets.h"
 #include "platform/db/query.h"
 #include "platform/ui/action_boundary.h"

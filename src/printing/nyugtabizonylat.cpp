@@ -5,7 +5,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_numbers.h"
 #include "data/ini_funct_settings.h"
-#include "data/windows/ini_funct_themes.h"
+#include "data/ini_funct_themes.h"
 #include "data/owner_switches.h"
 #include "data/temp_folder.h"
 #include "data/z_query.h"
@@ -13,7 +13,7 @@
 #include "platform/core/display_format.h"
 #include "printing/nyugtabizonylat_kozos.h"
 #include "printing/print_settings.h"
-#include "printing/report_init2_form.h"
+#include "printing/print_windows.h"
 
 namespace printing {
 
@@ -388,12 +388,8 @@ void NyugtaKisLayout::Print_all(bool)
 {
     QuickRepBeforePrint();
     m_report->copies = m_peldanyszam;
-    PrintSettings settings = machinePrintSettings();
-    TReport_init2_Form dialog(settings);
-    if (PrintOutput* out = app::services().printOutput) dialog.setOutput(out);
     // The user may leave this dialog without printing.
-    dialog.SetReport(m_report.get(), false);
-    dialog.RunPrint();
+    if (printWindows().printDialog) printWindows().printDialog(*m_report, app::services().printOutput, false);
     BizonylatKod = 0;
     m_report->copies = 0;
 }

@@ -11,7 +11,7 @@
 #include "printing/nyugtabizonylat.h"
 #include "printing/nyugtabizonylat_kozos.h"
 #include "printing/print_settings.h"
-#include "printing/report_init2_form.h"
+#include "printing/print_windows.h"
 
 namespace printing {
 
@@ -237,13 +237,9 @@ void TQuickRep_nyugtabizonylat3::Print_all(bool)
     } vege{this};
     Elokeszit();
     Tag = BeallitasInt(QStringLiteral("nyugta_peldanyszam"));
-    PrintSettings settings = machinePrintSettings();
-    TReport_init2_Form dialog(settings);
-    if (PrintOutput* out = app::services().printOutput) dialog.setOutput(out);
     report().copies = Tag;
     // Printing or exporting are the only ways out of this dialog.
-    dialog.SetReport(&report(), true);
-    dialog.RunPrint();
+    if (printWindows().printDialog) printWindows().printDialog(report(), app::services().printOutput, true);
 }
 
 TQuickRep_nyugtabizonylat_PRAD::TQuickRep_nyugtabizonylat_PRAD(TDM& dm)

@@ -1,8 +1,8 @@
 #include "printing/print_settings.h"
 
-#include <QtPrintSupport/QPrinterInfo>
-
+#include "data/dm_windows.h"
 #include "data/ini_funct_settings.h"
+#include "printing/print_windows.h"
 
 namespace printing {
 
@@ -32,13 +32,17 @@ PrintSettings machinePrintSettings()
 
 QStringList PrintOutput::installedPrinters() const
 {
-    return QPrinterInfo::availablePrinterNames();
+    const dmwindows::Windows& w = dmwindows::windows();
+    return w.printerNames ? w.printerNames() : QStringList();
 }
 
 bool PrintOutput::print(const platform::report::Document& doc, const platform::report::PrintJob& job,
                         QString* error)
 {
-    return platform::report::printDocument(doc, job, error);
+    const PrintWindows& w = printWindows();
+    if (w.printDocument) return w.printDocument(doc, job, error);
+    if (error) *error = QStringLiteral("Nincs beállított nyomtató, vagy hibás...!");
+    return false;
 }
 
 PrintOutput& defaultPrintOutput()

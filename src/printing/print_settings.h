@@ -38,7 +38,8 @@ PrintSettings machinePrintSettings();
 // The program-wide name of the printer for the next print.
 extern QString CurrentPrinter;
 
-// Where printed pages go: CUPS in the program, a recorder in tests.
+// Where printed pages go: CUPS in the program (through the print device the
+// printing windows install, printing/print_windows.h), a recorder in tests.
 class PrintOutput {
 public:
     virtual ~PrintOutput() = default;

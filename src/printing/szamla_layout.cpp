@@ -6,6 +6,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 
@@ -17,7 +18,7 @@
 #include "data/ini_funct_process.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
-#include "data/windows/ini_funct_themes.h"
+#include "data/ini_funct_themes.h"
 
 #include "data/services.h"
 #include "data/z_query.h"
@@ -25,7 +26,7 @@
 #include "platform/report/painter.h"
 #include "platform/report/text_metrics.h"
 #include "printing/print_settings.h"
-#include "printing/report_init2_form.h"
+#include "printing/print_windows.h"
 
 namespace printing {
 
@@ -923,14 +924,10 @@ void SzamlaLayout::Print_all(bool Csoportos)
 
     // paper copies through the print dialog
     if (Tag > 0) {
-        PrintSettings settings = machinePrintSettings();
-        TReport_init2_Form dialog(settings);
-        if (PrintOutput* out = app::services().printOutput) dialog.setOutput(out);
         m_preview = false;
         m_report->copies = Tag;
         if (!PrinterName.isEmpty()) CurrentPrinter = PrinterName;
-        dialog.SetReport(m_report.get(), true);
-        dialog.RunPrint();
+        if (printWindows().printDialog) printWindows().printDialog(*m_report, app::services().printOutput, true);
     }
 
     // archive

@@ -7,7 +7,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_numbers.h"
 #include "data/ini_funct_settings.h"
-#include "data/windows/ini_funct_themes.h"
+#include "data/ini_funct_themes.h"
 #include "data/z_query.h"
 #include "platform/report/data_source.h"
 

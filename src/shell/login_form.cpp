@@ -17,7 +17,7 @@
 #include "data/windows/ini_funct_forms.h"
 #include "data/ini_funct_settings.h"
 #include "platform/db/result.h"
-#include "printing/ini_funct_report_formats.h"
+#include "printing/window/ini_funct_report_formats.h"
 #include "platform/password/password.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"

@@ -33,7 +33,7 @@
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
-#include "printing/preview_interface.h"
+#include "printing/window/preview_interface.h"
 #include "shell/ini_button_manager.h"
 #include "shell/login_form.h"
 #include "shell/menu_rights.h"

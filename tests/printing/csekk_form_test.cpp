@@ -7,7 +7,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "platform/report/text_metrics.h"
-#include "printing/csekk_nyomtatas_form.h"
+#include "printing/window/csekk_nyomtatas_form.h"
 #include "recording_output.h"
 #include "support/test_dm.h"
 

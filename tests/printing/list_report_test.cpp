@@ -12,8 +12,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/mem_table.h"
 #include "platform/report/text_metrics.h"
-#include "printing/report_init_form.h"
-#include "printing/report_init_oszlop_tul_form.h"
+#include "printing/window/report_init_form.h"
+#include "printing/window/report_init_oszlop_tul_form.h"
 #include "recording_output.h"
 #include "support/db_params.h"
 

@@ -13,7 +13,7 @@
 
 #include "data/temp_folder.h"
 #include "platform/report/report.h"
-#include "printing/preview_form.h"
+#include "printing/window/preview_form.h"
 #include "recording_output.h"
 
 using namespace printing;

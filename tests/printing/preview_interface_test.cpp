@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/report/report.h"
-#include "printing/preview_form.h"
-#include "printing/preview_interface.h"
+#include "printing/window/preview_form.h"
+#include "printing/window/preview_interface.h"
 
 using namespace printing;
 using namespace platform::report;

@@ -5,7 +5,7 @@
 #include <QtWidgets/QListWidget>
 #include <gtest/gtest.h>
 
-#include "printing/report_init2_form.h"
+#include "printing/window/report_init2_form.h"
 #include "recording_output.h"
 #include "support/dialog_script.h"
 

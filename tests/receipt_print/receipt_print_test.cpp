@@ -11,7 +11,7 @@
 #include "printing/bizonylat_nyomtatas.h"
 #include "printing/nyugtabizonylat.h"
 #include "printing/nyugtabizonylat3.h"
-#include "printing/report_init2_form.h"
+#include "printing/window/report_init2_form.h"
 #include "receipt_fixture.h"
 #include "data/services.h"
 

@@ -11,7 +11,7 @@
 #include "platform/report/display_mask.h"
 #include "platform/report/exporters.h"
 #include "platform/report/painter.h"
-#include "platform/report/preview_widget.h"
+#include "platform/widgets/preview_widget.h"
 #include "platform/report/report.h"
 #include "platform/rtf/rtf.h"
 

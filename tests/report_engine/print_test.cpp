@@ -7,7 +7,7 @@
 #include <QtPrintSupport/QPrinterInfo>
 #include <gtest/gtest.h>
 
-#include "platform/report/painter.h"
+#include "platform/widgets/printer.h"
 #include "platform/report/report.h"
 
 using namespace platform::report;

@@ -18,7 +18,7 @@
 
 #include "documents/registers/fo_bizonylatok_form.h"
 #include "printing/print_settings.h"
-#include "printing/report_init2_form.h"
+#include "printing/window/report_init2_form.h"
 #include "printing/szamla_layout.h"
 
 #include <gtest/gtest.h>

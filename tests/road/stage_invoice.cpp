@@ -25,8 +25,8 @@
 #include "items/tetel_form.h"
 #include "platform/decimal/decimal.h"
 #include "platform/widgets/dataset_model.h"
-#include "printing/preview_form.h"
-#include "printing/report_init2_form.h"
+#include "printing/window/preview_form.h"
+#include "printing/window/report_init2_form.h"
 #include "printing/szamla_layout.h"
 #include "support/page_reference.h"
 

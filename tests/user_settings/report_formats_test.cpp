@@ -5,7 +5,7 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
-#include "printing/ini_funct_report_formats.h"
+#include "printing/window/ini_funct_report_formats.h"
 #include "support/test_dm.h"
 
 TEST(ReportFormatsOfTheUser, StoredColumnsComeBackUpToTheFirstGap)

@@ -20,7 +20,7 @@
 #include "data/windows/grid_column_edit_form.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/ini_funct_settings.h"
-#include "data/windows/ini_funct_themes.h"
+#include "data/ini_funct_themes.h"
 #include "data/windows/kereses_form.h"
 #include "data/windows/lumaro_form.h"
 #include "data/z_query.h"

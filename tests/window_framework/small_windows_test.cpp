@@ -16,7 +16,7 @@
 #include "data/windows/data_sendmail_progress_form.h"
 #include "data/windows/dialog_form.h"
 #include "data/windows/ini_funct_forms.h"
-#include "data/windows/ini_funct_themes.h"
+#include "data/ini_funct_themes.h"
 #include "data/windows/num_edit.h"
 #include "data/windows/progress_form.h"
 #include "data/shell_exec.h"

@@ -2,7 +2,7 @@
 // places and properties.
 
 #include "data/dm.h"
-#include "data/windows/ini_funct_themes.h"
+#include "data/ini_funct_themes.h"
 #include "platform/report/report.h"
 
 // ---------------------------------------------------------------- printed document bands

@@ -34,7 +34,7 @@
 #include "data/dm_sql_internal.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"
-#include "data/windows/ini_funct_themes.h"
+#include "data/ini_funct_themes.h"
 #include "data/windows/kereses_form.h"
 #include "data/message_box.h"
 #include "data/owner_switches.h"

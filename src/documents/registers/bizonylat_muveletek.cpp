@@ -16,7 +16,7 @@
 #include "platform/decimal/decimal.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
-#include "printing/csekk_nyomtatas_form.h"
+#include "printing/window/csekk_nyomtatas_form.h"
 
 using platform::Decimal;
 using platform::db::Result;

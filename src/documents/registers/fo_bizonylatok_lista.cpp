@@ -7,7 +7,7 @@
 #include "data/document_kinds.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_text.h"
-#include "data/windows/ini_funct_themes.h"
+#include "data/ini_funct_themes.h"
 #include "data/temp_folder.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sql_text.h"

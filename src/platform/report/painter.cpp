@@ -3,8 +3,6 @@
 #include <QtGui/QAbstractTextDocumentLayout>
 #include <QtGui/QPdfWriter>
 #include <QtGui/QTextDocument>
-#include <QtPrintSupport/QPrinter>
-#include <QtPrintSupport/QPrinterInfo>
 
 #include "platform/report/text_metrics.h"
 
@@ -75,11 +73,7 @@ void paintPage(QPainter& p, const Page& page, double k)
     p.restore();
 }
 
-namespace {
-
-// Paints the chosen pages on a paged device whose page layout is set per page.
-template <class Device>
-bool paintPages(Device& dev, const Document& doc, int fromPage, int toPage)
+bool paintPages(QPagedPaintDevice& dev, int resolution, const Document& doc, int fromPage, int toPage)
 {
     const int first = std::max(1, fromPage);
     const int last = toPage > 0 ? std::min(toPage, doc.pageCount()) : doc.pageCount();
@@ -99,12 +93,10 @@ bool paintPages(Device& dev, const Document& doc, int fromPage, int toPage)
             dev.setPageLayout(layoutFor(pg));
             dev.newPage();
         }
-        paintPage(p, pg, dev.resolution() / 25.4);
+        paintPage(p, pg, resolution / 25.4);
     }
     return p.end();
 }
-
-} // namespace
 
 bool writePdf(const Document& doc, const QString& fileName, int fromPage, int toPage)
 {
@@ -113,30 +105,7 @@ bool writePdf(const Document& doc, const QString& fileName, int fromPage, int to
     w.setTitle(doc.title);
     w.setCreator(QStringLiteral("Lumaro"));
     w.setResolution(600);
-    return paintPages(w, doc, fromPage, toPage);
-}
-
-bool printDocument(const Document& doc, const PrintJob& job, QString* error)
-{
-    if (doc.pages.empty() || job.copies <= 0) return true;
-    QPrinter printer(QPrinter::HighResolution);
-    if (!job.printerName.isEmpty()) {
-        if (!QPrinterInfo::availablePrinterNames().contains(job.printerName)) {
-            if (error) *error = QStringLiteral("Nincs ilyen nyomtató: %1").arg(job.printerName);
-            return false;
-        }
-        printer.setPrinterName(job.printerName);
-    }
-    if (!printer.isValid()) {
-        if (error) *error = QStringLiteral("Nincs beállított nyomtató, vagy hibás...!");
-        return false;
-    }
-    printer.setDocName(job.documentName.isEmpty() ? doc.title : job.documentName);
-    printer.setFullPage(true);
-    printer.setCopyCount(job.copies);
-    const bool ok = paintPages(printer, doc, job.fromPage, job.toPage);
-    if (!ok && error) *error = QStringLiteral("A nyomtatás nem sikerült.");
-    return ok;
+    return paintPages(w, w.resolution(), doc, fromPage, toPage);
 }
 
 } // namespace platform::report

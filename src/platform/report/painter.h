@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtGui/QPagedPaintDevice>
 #include <QtGui/QPainter>
 
 #include "platform/report/page_model.h"
@@ -21,11 +22,14 @@ struct PrintJob {
     QString documentName;
 };
 
+// Paints pages fromPage..toPage (1-based; 0: the first / the last) on a
+// paged device (a PDF writer, a printer) of that resolution (dots per inch),
+// each page with its own page size. False when the range is empty or the
+// device cannot be painted on.
+bool paintPages(QPagedPaintDevice& dev, int resolution, const Document& doc, int fromPage, int toPage);
 // Writes the document to a PDF file (title as metadata). False when the
 // file cannot be written.
 bool writePdf(const Document& doc, const QString& fileName, int fromPage = 0, int toPage = 0);
-// Prints to a CUPS printer. False (with error) when the printer is not
-// usable.
-bool printDocument(const Document& doc, const PrintJob& job, QString* error = nullptr);
+// Printing to a printer is the print device's (platform/widgets/printer.h).
 
 } // namespace platform::report

@@ -5,7 +5,6 @@
 #include <QtCore/QFile>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QTextDocument>
-#include <QtWidgets/QWidget>
 
 #include "platform/rtf/rtf.h"
 
@@ -191,7 +190,7 @@ PreviewInterface* previewInterface() { return g_preview; }
 
 QWidget* Report::Preview() { return g_preview ? g_preview->Show(*this) : nullptr; }
 
-QPointer<QWidget> Report::PreviewModal() { return g_preview ? g_preview->ShowModal(*this) : nullptr; }
+QPointer<QWidget> Report::PreviewModal() { return g_preview ? g_preview->ShowModal(*this) : QPointer<QWidget>(); }
 
 bool setRichTextFromRtf(Control& control, const QByteArray& rtf)
 {

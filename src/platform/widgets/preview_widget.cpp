@@ -1,4 +1,4 @@
-#include "platform/report/preview_widget.h"
+#include "platform/widgets/preview_widget.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QWheelEvent>

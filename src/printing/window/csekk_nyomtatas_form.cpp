@@ -1,4 +1,4 @@
-#include "printing/csekk_nyomtatas_form.h"
+#include "printing/window/csekk_nyomtatas_form.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>

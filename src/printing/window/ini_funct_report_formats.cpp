@@ -1,4 +1,4 @@
-#include "printing/ini_funct_report_formats.h"
+#include "printing/window/ini_funct_report_formats.h"
 
 #include <QtWidgets/QApplication>
 

@@ -1,4 +1,4 @@
-#include "printing/preview_form.h"
+#include "printing/window/preview_form.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QTimer>

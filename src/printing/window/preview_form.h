@@ -5,7 +5,7 @@
 #include <QtWidgets/QWidget>
 
 #include "platform/report/page_model.h"
-#include "platform/report/preview_widget.h"
+#include "platform/widgets/preview_widget.h"
 #include "printing/print_settings.h"
 
 class QComboBox;

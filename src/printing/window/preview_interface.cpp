@@ -1,9 +1,9 @@
-#include "printing/preview_interface.h"
+#include "printing/window/preview_interface.h"
 
 #include <QtCore/QEventLoop>
 #include <QtWidgets/QApplication>
 
-#include "printing/preview_form.h"
+#include "printing/window/preview_form.h"
 
 namespace printing {
 

@@ -1,4 +1,4 @@
-#include "printing/report_init2_form.h"
+#include "printing/window/report_init2_form.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>

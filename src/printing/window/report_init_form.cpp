@@ -1,4 +1,4 @@
-#include "printing/report_init_form.h"
+#include "printing/window/report_init_form.h"
 
 #include <cmath>
 
@@ -25,7 +25,7 @@
 #include "platform/report/display_mask.h"
 #include "platform/report/exporters.h"
 #include "platform/report/text_metrics.h"
-#include "printing/report_init_oszlop_tul_form.h"
+#include "printing/window/report_init_oszlop_tul_form.h"
 
 namespace printing {
 

@@ -1,4 +1,4 @@
-#include "printing/report_init_oszlop_tul_form.h"
+#include "printing/window/report_init_oszlop_tul_form.h"
 
 #include <cmath>
 
