@@ -9,10 +9,10 @@
 
 #include "data/ini_funct_copy_record.h"
 #include "data/ini_funct_numbers.h"
-#include "documents/entry/document_save.h"
-#include "documents/entry/document_save_steps.h"
-#include "documents/entry/document_session.h"
-#include "documents/entry/line_fields.h"
+#include "documents/entry/save/document_save.h"
+#include "documents/entry/save/document_save_steps.h"
+#include "documents/entry/session/document_session.h"
+#include "documents/entry/session/line_fields.h"
 #include "platform/db/db_error.h"
 
 namespace documents::entry {

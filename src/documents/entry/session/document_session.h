@@ -26,8 +26,8 @@
 #include "data/dm_info_records.h"
 #include "data/owner_switches.h"
 #include "data/z_query.h"
-#include "documents/entry/bizonylat_fajta.h"
-#include "documents/entry/kind_profile.h"
+#include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/kind_profile.h"
 #include "platform/db/mem_table.h"
 
 namespace documents::entry {

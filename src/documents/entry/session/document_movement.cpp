@@ -5,9 +5,9 @@
 
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
-#include "documents/entry/bizonylat_fajta.h"
-#include "documents/entry/document_session.h"
-#include "documents/entry/header_access.h"
+#include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/document_session.h"
+#include "documents/entry/session/header_access.h"
 
 namespace documents::entry {
 

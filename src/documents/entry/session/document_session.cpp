@@ -1,8 +1,8 @@
-#include "documents/entry/document_session.h"
+#include "documents/entry/session/document_session.h"
 
 #include "data/ini_funct_settings.h"
-#include "documents/entry/bizonylat_fajta.h"
-#include "documents/entry/document_tables.h"
+#include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/document_tables.h"
 #include "platform/ui/dialog_service.h"
 
 namespace documents::entry {
