@@ -68,7 +68,6 @@ void DocumentSession::cancelPendingLine()
     if (MemoryTable.isActive() && MemoryTable.state() != DatasetState::Browse) MemoryTable.cancel();
 }
 
-bool DocumentSession::documentHasLines() const { return MemoryTable.isActive() && !MemoryTable.isEmpty(); }
 
 bool DocumentSession::controlEnabled(const QString& control) const { return !m_profile.disabledControls.contains(control); }
 
