@@ -21,7 +21,7 @@
 #include "baseline_check.h"
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
-#include "documents/entry/document_session.h"
+#include "documents/entry/session/document_session.h"
 #include "interleave.h"
 #include "invoice_fixture.h"
 #include "support/db_params.h"

@@ -19,7 +19,7 @@
 #include "data/bizonylat.h"
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
-#include "documents/entry/document_session.h"
+#include "documents/entry/session/document_session.h"
 #include "doc_save_run.h"
 #include "interleave.h"
 #include "statement_trace.h"

@@ -12,7 +12,7 @@
 
 #include "data/bizonylat.h"
 #include "data/dm.h"
-#include "documents/entry/document_session.h"
+#include "documents/entry/session/document_session.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"
 

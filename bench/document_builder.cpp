@@ -12,7 +12,7 @@
 #include "data/bizonylat.h"
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
-#include "documents/entry/document_builder.h"
+#include "documents/entry/session/document_builder.h"
 #include "interleave.h"
 #include "invoice_fixture.h"
 #include "no_boxes.h"

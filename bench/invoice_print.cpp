@@ -15,7 +15,7 @@
 #include "platform/db/mem_table.h"
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
-#include "documents/entry/document_builder.h"
+#include "documents/entry/session/document_builder.h"
 #include "interleave.h"
 #include "no_boxes.h"
 #include "statement_trace.h"

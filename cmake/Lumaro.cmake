@@ -27,8 +27,10 @@ foreach(_layer IN LISTS LUMARO_LAYERS)
 endforeach()
 
 # lumaro_library(<name> [RULES] [DEPS <targets...>] [PRIVATE_DEPS <targets...>]
-#                [INSTALLS <sources...>])
-# Builds every *.cpp in the current folder into the static library <name>. It
+#                [FOLDERS <subfolders...>] [INSTALLS <sources...>])
+# Builds every *.cpp in the current folder (and in its FOLDERS, subfolders
+# that group a big library's sources without a library of their own) into
+# the static library <name>. It
 # links Qt Core, Boost's headers and its DEPS, nothing else: a library using
 # widgets, printing or the network names those Qt modules in DEPS. DEPS are
 # passed on to whatever links the library (its headers need them);
@@ -41,9 +43,27 @@ endforeach()
 # which fills the seams of the rules below it before main, so that linking the
 # windows is what installs them.
 function(lumaro_library name)
-  cmake_parse_arguments(ARG "RULES" "" "DEPS;PRIVATE_DEPS;INSTALLS" ${ARGN})
+  cmake_parse_arguments(ARG "RULES" "" "DEPS;PRIVATE_DEPS;INSTALLS;FOLDERS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB _hdr CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(_sub IN LISTS ARG_FOLDERS)
+    file(GLOB _sub_src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${_sub}/*.cpp)
+    file(GLOB _sub_hdr CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${_sub}/*.h)
+    list(APPEND _src ${_sub_src})
+    list(APPEND _hdr ${_sub_hdr})
+  endforeach()
+  if(ARG_FOLDERS)
+    # In order of file name, whatever the folder: the unity batches stay
+    # those the sources made before they were grouped into folders.
+    set(_named)
+    foreach(_file IN LISTS _src)
+      get_filename_component(_file_name ${_file} NAME)
+      list(APPEND _named "${_file_name}|${_file}")
+    endforeach()
+    list(SORT _named)
+    list(TRANSFORM _named REPLACE "^[^|]*\\|" "")
+    set(_src ${_named})
+  endif()
   if(NOT _src)
     # A folder whose first sources have not landed yet still makes a library.
     set(_src ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)

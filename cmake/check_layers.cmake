@@ -9,8 +9,8 @@
 #  - an include climbs out of its folder with "../" (every include names its
 #    path from src/).
 # A library is the folder whose CMakeLists.txt calls lumaro_library(); a file
-# below it in a folder without a library of its own (an installer) belongs
-# to it.
+# below it in a folder without a library of its own (an installer, or one of
+# the library's FOLDERS) belongs to it.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/LumaroLayers.cmake)
 
@@ -39,7 +39,7 @@ foreach(_list IN LISTS _lists)
   foreach(_arg IN LISTS _args)
     if(_arg STREQUAL "RULES")
       set(_rules TRUE)
-    elseif(_arg MATCHES "^(DEPS|PRIVATE_DEPS|INSTALLS)$")
+    elseif(_arg MATCHES "^(DEPS|PRIVATE_DEPS|INSTALLS|FOLDERS)$")
       set(_mode ${_arg})
     elseif(_mode MATCHES "DEPS")
       list(APPEND _deps ${_arg})

@@ -141,20 +141,24 @@ int TDM::BizonylatAktivalas(int kod)
         // the same document waits here and then sees it turned already.
         const Result h = c.exec(
             QStringLiteral("SELECT bizonylat_fajta, raktar_mozgas_bizonylat, kelte, telj_datum, fiz_hatarido, "
-                           "COALESCE(forras_raktar_kod, 0), COALESCE(cel_raktar_kod, 0), sztornozott_bizonylat_kod, "
-                           "sztornozo_bizonylat_kod, COALESCE(rendben, 0) "
+                           "COALESCE(forras_raktar_kod, 0) AS forras_raktar_kod, COALESCE(cel_raktar_kod, 0) AS cel_raktar_kod, "
+                           "sztornozott_bizonylat_kod, sztornozo_bizonylat_kod, COALESCE(rendben, 0) AS rendben "
                            "FROM raktar_mozgas_fej WHERE kod = $1::integer FOR UPDATE"),
             {qlonglong(kod)});
         if (h.rowCount() == 0) return {};
-        const int fajta = h.isNull(0, 0) ? 0 : int(h.asInteger(0, 0));
-        const QString rmBiz = h.isNull(0, 1) ? QString() : h.asString(0, 1);
-        const QDate kelte = h.isNull(0, 2) ? QDate() : h.asDate(0, 2);
-        const QDate telj = h.isNull(0, 3) ? QDate() : h.asDate(0, 3);
-        const QDate fiz = h.isNull(0, 4) ? QDate() : h.asDate(0, 4);
-        const int forras = int(h.asInteger(0, 5));
-        const int cel = int(h.asInteger(0, 6));
+        // By name: a column added to the list cannot shift the others.
+        const auto col = [&h](const char* name) { return h.columnIndex(QString::fromLatin1(name)); };
+        const int cFajta = col("bizonylat_fajta"), cBiz = col("raktar_mozgas_bizonylat"), cKelte = col("kelte"),
+                  cTelj = col("telj_datum"), cFiz = col("fiz_hatarido");
+        const int fajta = h.isNull(0, cFajta) ? 0 : int(h.asInteger(0, cFajta));
+        const QString rmBiz = h.isNull(0, cBiz) ? QString() : h.asString(0, cBiz);
+        const QDate kelte = h.isNull(0, cKelte) ? QDate() : h.asDate(0, cKelte);
+        const QDate telj = h.isNull(0, cTelj) ? QDate() : h.asDate(0, cTelj);
+        const QDate fiz = h.isNull(0, cFiz) ? QDate() : h.asDate(0, cFiz);
+        const int forras = int(h.asInteger(0, col("forras_raktar_kod")));
+        const int cel = int(h.asInteger(0, col("cel_raktar_kod")));
 
-        if (h.asInteger(0, 7) != 0 || h.asInteger(0, 8) != 0)
+        if (h.asInteger(0, col("sztornozott_bizonylat_kod")) != 0 || h.asInteger(0, col("sztornozo_bizonylat_kod")) != 0)
             return {0, QStringLiteral("Sztornózó vagy sztornózott komissió (") + rmBiz + u')', false};
 
         if (fajta == Fajta::KomissioBevet) {
@@ -166,7 +170,7 @@ int TDM::BizonylatAktivalas(int kod)
                                                "ORDER BY kod LIMIT 1"));
         const QString adoszam = t.rowCount() ? t.asString(0, 0) : QString();
         const bool approvalOwner = owners::ownerSwitches(adoszam).pickingNeedsApproval && t.asString(0, 1) != QStringLiteral("-");
-        if (!approved(fajta, forras, cel, int(h.asInteger(0, 9)), dmsql::MT().komissiopolckezelesraktar,
+        if (!approved(fajta, forras, cel, int(h.asInteger(0, col("rendben"))), dmsql::MT().komissiopolckezelesraktar,
                       approvalOwner))
             return {0,
                     QStringLiteral("Nincs jóváhagyva a komissó, ezért nem fordítható bizonylattá! (") + rmBiz + u')',

@@ -52,30 +52,36 @@ struct LabelDoc {
 bool readDoc(platform::db::Connection& c, int kod, LabelDoc& d)
 {
     const auto r = c.exec(
-        QStringLiteral("SELECT f.kod, COALESCE(f.bizonylat_fajta, 0), COALESCE(f.bizonylatszam, ''), "
-                       "COALESCE(f.partner_kod, 0), COALESCE(f.fizetesmod_kod, 0), COALESCE(f.szallitasmod_kod, 0), "
-                       "COALESCE(f.brutto_arbevetel_vegosszeg_huf, 0), COALESCE(f.megjegyzes, ''), "
-                       "COALESCE(s.partner_postacim_nev, ''), COALESCE(s.partner_postacim_telepules, ''), "
-                       "COALESCE(s.partner_postacim_iszam, ''), COALESCE(s.partner_postacim_cim, ''), "
-                       "COALESCE(s.partner_telefon, ''), COALESCE(s.partner_email, '') "
+        QStringLiteral("SELECT f.kod, COALESCE(f.bizonylat_fajta, 0) AS bizonylat_fajta, "
+                       "COALESCE(f.bizonylatszam, '') AS bizonylatszam, COALESCE(f.partner_kod, 0) AS partner_kod, "
+                       "COALESCE(f.fizetesmod_kod, 0) AS fizetesmod_kod, COALESCE(f.szallitasmod_kod, 0) AS szallitasmod_kod, "
+                       "COALESCE(f.brutto_arbevetel_vegosszeg_huf, 0) AS brutto_arbevetel_vegosszeg_huf, "
+                       "COALESCE(f.megjegyzes, '') AS megjegyzes, "
+                       "COALESCE(s.partner_postacim_nev, '') AS partner_postacim_nev, "
+                       "COALESCE(s.partner_postacim_telepules, '') AS partner_postacim_telepules, "
+                       "COALESCE(s.partner_postacim_iszam, '') AS partner_postacim_iszam, "
+                       "COALESCE(s.partner_postacim_cim, '') AS partner_postacim_cim, "
+                       "COALESCE(s.partner_telefon, '') AS partner_telefon, COALESCE(s.partner_email, '') AS partner_email "
                        "FROM raktar_mozgas_fej f LEFT JOIN bizonylatszoveg_fej s ON s.fej_kod = f.kod "
                        "WHERE f.kod = $1::integer"),
         {qlonglong(kod)});
     if (r.rowCount() == 0) return false;
-    d.kod = int(r.asInteger(0, 0));
-    d.fajta = int(r.asInteger(0, 1));
-    d.bizonylatszam = r.asString(0, 2);
-    d.partnerKod = int(r.asInteger(0, 3));
-    d.fizetesmodKod = int(r.asInteger(0, 4));
-    d.szallitasmodKod = int(r.asInteger(0, 5));
-    d.bruttoHuf = r.asDecimal(0, 6);
-    d.megjegyzes = r.asString(0, 7);
-    d.postacimNev = r.asString(0, 8);
-    d.postacimTelepules = r.asString(0, 9);
-    d.postacimIszam = r.asString(0, 10);
-    d.postacimCim = r.asString(0, 11);
-    d.telefon = r.asString(0, 12);
-    d.email = r.asString(0, 13);
+    // By name: a column added to the list cannot shift the others.
+    const auto col = [&r](const char* name) { return r.columnIndex(QString::fromLatin1(name)); };
+    d.kod = int(r.asInteger(0, col("kod")));
+    d.fajta = int(r.asInteger(0, col("bizonylat_fajta")));
+    d.bizonylatszam = r.asString(0, col("bizonylatszam"));
+    d.partnerKod = int(r.asInteger(0, col("partner_kod")));
+    d.fizetesmodKod = int(r.asInteger(0, col("fizetesmod_kod")));
+    d.szallitasmodKod = int(r.asInteger(0, col("szallitasmod_kod")));
+    d.bruttoHuf = r.asDecimal(0, col("brutto_arbevetel_vegosszeg_huf"));
+    d.megjegyzes = r.asString(0, col("megjegyzes"));
+    d.postacimNev = r.asString(0, col("partner_postacim_nev"));
+    d.postacimTelepules = r.asString(0, col("partner_postacim_telepules"));
+    d.postacimIszam = r.asString(0, col("partner_postacim_iszam"));
+    d.postacimCim = r.asString(0, col("partner_postacim_cim"));
+    d.telefon = r.asString(0, col("partner_telefon"));
+    d.email = r.asString(0, col("partner_email"));
     return true;
 }
 

@@ -25,7 +25,7 @@
 #include "data/windows/progress_form.h"
 
 #include "data/services.h"
-#include "documents/entry/document_builder.h"
+#include "documents/entry/session/document_builder.h"
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "documents/registers/bizonylat_muveletek.h"
 #include "documents/registers/fo_bizonylatok_form.h"

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "data/ini_funct_settings.h"
-#include "documents/entry/bizonylat_fajta.h"
-#include "documents/entry/document_session.h"
+#include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/document_session.h"
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"

@@ -8,7 +8,7 @@
 #include <QtWidgets/QApplication>
 
 #include "actions_fixture.h"
-#include "documents/entry/document_builder.h"
+#include "documents/entry/session/document_builder.h"
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "platform/db/transaction.h"
 

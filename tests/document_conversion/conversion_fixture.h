@@ -13,7 +13,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
-#include "documents/entry/document_builder.h"
+#include "documents/entry/session/document_builder.h"
 #include "platform/db/mem_table.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"

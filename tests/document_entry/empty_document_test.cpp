@@ -1,6 +1,6 @@
 #include <QtCore/QDateTime>
 
-#include "documents/entry/bizonylat_fajta.h"
+#include "documents/entry/session/bizonylat_fajta.h"
 #include "entry_fixture.h"
 
 using namespace documents::entry;

@@ -4,7 +4,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 
-#include "documents/entry/bizonylat_fajta.h"
+#include "documents/entry/session/bizonylat_fajta.h"
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "entry_fixture.h"
 #include "platform/widgets/field_binder.h"

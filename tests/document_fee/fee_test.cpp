@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "data/ini_funct_settings.h"
-#include "documents/entry/document_session.h"
+#include "documents/entry/session/document_session.h"
 #include "documents/entry/window/raktarmozgas_termekdij_form.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"

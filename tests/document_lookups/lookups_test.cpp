@@ -14,7 +14,7 @@
 
 #include "data/ini_funct_settings.h"
 #include "data/pick_reference.h"
-#include "documents/entry/document_session.h"
+#include "documents/entry/session/document_session.h"
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "data/ini_funct_settings.h"
-#include "documents/entry/document_session.h"
+#include "documents/entry/session/document_session.h"
 #include "platform/ui/dialog_service.h"
 #include "support/test_dm.h"
 

@@ -11,7 +11,7 @@
 
 #include "data/bizonylat.h"
 #include "data/ini_funct_settings.h"
-#include "documents/entry/document_session.h"
+#include "documents/entry/session/document_session.h"
 #include "platform/db/db_error.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"

@@ -14,7 +14,7 @@
 
 #include "data/egyed_valaszto.h"
 #include "data/ini_funct_settings.h"
-#include "documents/entry/document_session.h"
+#include "documents/entry/session/document_session.h"
 #include "documents/entry/window/tetel_egyedi_bevet_dlg_form.h"
 #include "platform/db/db_error.h"
 #include "platform/decimal/decimal.h"

@@ -19,7 +19,7 @@
 #include "data/services.h"
 #include "data/ini_funct_settings.h"
 #include "data/windows/sztorno_dialog_form.h"
-#include "documents/entry/document_builder.h"
+#include "documents/entry/session/document_builder.h"
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "documents/registers/bizonylat_masolas.h"
 #include "documents/registers/fo_bizonylatok_muveletek.h"

@@ -12,7 +12,7 @@
 #include "data/dm.h"
 #include "data/document_builder.h"
 #include "data/ini_funct_settings.h"
-#include "documents/entry/document_builder.h"
+#include "documents/entry/session/document_builder.h"
 #include "platform/db/mem_table.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"

@@ -407,4 +407,53 @@ TEST_F(DatasetTest, DeletingARecordAnotherSessionRemovedFails)
     EXPECT_EQ(q->fieldByName(QStringLiteral("nev")).asString(), QStringLiteral("körte"));
 }
 
+// Money at rest: a post writes each value at its column's scale, halves to
+// the even neighbour; the server would round them away from zero (0.125 to
+// 0.13). Unconstrained numeric columns keep every digit.
+TEST_F(DatasetTest, PostRoundsToTheColumnScaleHalvesToEven)
+{
+    conn->exec(QStringLiteral("DROP TABLE IF EXISTS penz_t"));
+    conn->exec(QStringLiteral(
+        "CREATE TABLE penz_t (kod serial PRIMARY KEY, osszeg numeric(12,2), arfolyam numeric(10,4), szabad numeric)"));
+    Query p(conn.get());
+    p.setName(QStringLiteral("PenzZQuery"));
+    p.sql().setLines({QStringLiteral("SELECT * FROM penz_t ORDER BY kod")});
+    p.setUpdateTable(QStringLiteral("penz_t"));
+    p.open();
+
+    struct Case {
+        const char* osszeg;
+        const char* arfolyam;
+        const char* osszegStored;
+        const char* arfolyamStored;
+    };
+    const Case cases[] = {
+        {"0.125", "1.00005", "0.12", "1.0000"},  // halves go to the even neighbour
+        {"0.135", "1.00015", "0.14", "1.0002"},
+        {"-0.125", "-2.00025", "-0.12", "-2.0002"}, // negative halves alike
+        {"1.126", "0.99996", "1.13", "1.0000"},  // above the half: up
+        {"7", "3.5", "7.00", "3.5000"},          // fewer digits: unchanged
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.osszeg);
+        p.append();
+        p.fieldByName(QStringLiteral("osszeg")).setAsDecimal(dec(c.osszeg));
+        p.fieldByName(QStringLiteral("arfolyam")).setAsDecimal(dec(c.arfolyam));
+        p.fieldByName(QStringLiteral("szabad")).setAsDecimal(dec("0.123456789125"));
+        p.post();
+        EXPECT_EQ(p.fieldByName(QStringLiteral("osszeg")).asDecimal(), dec(c.osszegStored));
+        const std::string where = " FROM penz_t WHERE kod = " + std::to_string(p.fieldByName(QStringLiteral("kod")).asInteger());
+        EXPECT_EQ(scalar("SELECT osszeg || '|' || arfolyam || '|' || szabad" + where),
+                  std::string(c.osszegStored) + "|" + c.arfolyamStored + "|0.123456789125");
+    }
+
+    // An update rounds the same way.
+    p.edit();
+    p.fieldByName(QStringLiteral("osszeg")).setAsDecimal(dec("0.345"));
+    p.post();
+    EXPECT_EQ(p.fieldByName(QStringLiteral("osszeg")).asDecimal(), dec("0.34"));
+    EXPECT_EQ(scalar("SELECT osszeg FROM penz_t WHERE kod = " + std::to_string(p.fieldByName(QStringLiteral("kod")).asInteger())),
+              "0.34");
+}
+
 } // namespace

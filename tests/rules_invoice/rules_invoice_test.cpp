@@ -8,7 +8,7 @@
 #include "data/dm_windows.h"
 #include "data/document_builder.h"
 #include "data/message_box.h"
-#include "documents/entry/entry_windows.h"
+#include "documents/entry/session/entry_windows.h"
 #include "platform/db/mem_table.h"
 #include "support/builder_document_test.h"
 

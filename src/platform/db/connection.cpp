@@ -398,7 +398,8 @@ const TableMeta& Connection::tableMeta(const QString& table)
     auto it = m_tables.constFind(table);
     if (it != m_tables.constEnd()) return *it;
     const Result r = exec(QStringLiteral(
-        "SELECT c.oid, a.attnum, a.attname, coalesce(a.attnum = ANY(i.indkey), false) "
+        "SELECT c.oid, a.attnum, a.attname, coalesce(a.attnum = ANY(i.indkey), false), "
+        "CASE WHEN a.atttypid = 'numeric'::regtype AND a.atttypmod > 0 THEN (a.atttypmod - 4) & 65535 END "
         "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
         "LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary "
         "WHERE c.oid = $1::regclass ORDER BY a.attnum"),
@@ -408,6 +409,7 @@ const TableMeta& Connection::tableMeta(const QString& table)
         meta.oid = unsigned(r.asInteger(i, 0));
         meta.columns.insert(int(r.asInteger(i, 1)), r.asString(i, 2));
         if (r.asBool(i, 3)) meta.primaryKey << r.asString(i, 2);
+        if (!r.isNull(i, 4)) meta.scales.insert(int(r.asInteger(i, 1)), int(r.asInteger(i, 4)));
     }
     return *m_tables.insert(table, meta);
 }

@@ -38,10 +38,12 @@ enum class IsolationLevel { ReadCommitted, Serializable };
 enum class TransactionAccess { ReadWrite, ReadOnly };
 
 // What the layer knows of a table of the update: its OID, its columns by
-// number and its primary key. Read once per session and table.
+// number, the scale of its numeric(p, s) columns and its primary key. Read
+// once per session and table.
 struct TableMeta {
     unsigned oid = 0;
     QHash<int, QString> columns; // attnum -> name
+    QHash<int, int> scales;      // attnum -> s of a numeric(p, s) column
     QStringList primaryKey;
 };
 

@@ -147,6 +147,8 @@ Query::WritePlan& Query::plan()
         returning += quoted.toUtf8();
         p.resultColumn[size_t(i)] = int(p.table.size());
         p.table.emplace_back(i, quoted);
+        const auto scale = info.scales.constFind(f.originColumn());
+        if (scale != info.scales.constEnd()) p.scales.emplace_back(i, *scale);
     }
     if (p.table.empty())
         throw DbError(connectionName(), name() + QStringLiteral(": no field of the query comes from table %1").arg(m_updateTable));
@@ -225,9 +227,24 @@ QByteArray keyCondition(const std::vector<std::pair<int, QString>>& keys, int fi
 
 } // namespace
 
+// Money at rest: a value goes to its numeric(p, s) column rounded to s
+// decimals halves to the even neighbour, the program's rounding; the server
+// would round the halves away from zero. The record keeps the rounded value.
+void Query::roundToScales(std::vector<QVariant>& values) const
+{
+    for (const auto& [index, scale] : m_plan.scales) {
+        QVariant& v = values[size_t(index)];
+        if (v.typeId() != qMetaTypeId<Decimal>()) continue;
+        const Decimal d = v.value<Decimal>();
+        const Decimal r = d.rounded(scale, RoundingMode::HalfEven);
+        if (r != d) v = QVariant::fromValue(r);
+    }
+}
+
 void Query::writeInsert(std::vector<QVariant>& values, const std::vector<bool>& assigned)
 {
     WritePlan& p = plan();
+    roundToScales(values);
     const QByteArray mask = maskOf(assigned, p.table);
     QVariantList params;
     params.reserve(qsizetype(p.table.size()));
@@ -264,6 +281,7 @@ void Query::writeEdit(const std::vector<QVariant>& oldValues, std::vector<QVaria
     const Columns& keys = keyColumns();
     const QByteArray mask = maskOf(changed, p.table);
     if (!mask.contains('1')) return; // only fields of other tables changed
+    roundToScales(values);
     QVariantList params;
     for (const auto& c : p.table)
         if (changed[size_t(c.first)]) params << values[size_t(c.first)];

@@ -102,12 +102,14 @@ private:
         Columns keys;           // key fields
         QByteArray returning;   // " RETURNING c1, c2, ..."
         std::vector<int> resultColumn; // per data field: column of the RETURNING row
+        std::vector<std::pair<int, int>> scales; // field index, scale of its numeric(p, s) column
         QHash<QByteArray, QByteArray> insertSql, updateSql, deleteSql; // by field mask
     };
     Connection& conn() const;
     const TableMeta& tableMeta();
     WritePlan& plan();
     const Columns& keyColumns();
+    void roundToScales(std::vector<QVariant>& values) const;
     void invalidateWrites() { m_plan = WritePlan{}; }
 
     SqlLines m_sql;

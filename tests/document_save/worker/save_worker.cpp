@@ -11,7 +11,7 @@
 
 #define LUMARO_WORKSTATION_SIDE
 #include "data/bizonylat.h"
-#include "documents/entry/document_session.h"
+#include "documents/entry/session/document_session.h"
 #include "platform/decimal/decimal.h"
 #include "support/workstations.h"
 

@@ -21,7 +21,7 @@
 
 #define LUMARO_WORKSTATION_SIDE
 #include "data/bizonylat.h"
-#include "documents/entry/document_builder.h"
+#include "documents/entry/session/document_builder.h"
 #include "platform/db/mem_table.h"
 #include "platform/db/transaction.h"
 #include "platform/decimal/decimal.h"

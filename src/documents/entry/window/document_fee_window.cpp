@@ -4,8 +4,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 
-#include "documents/entry/document_session.h"
-#include "documents/entry/line_fields.h"
+#include "documents/entry/session/document_session.h"
+#include "documents/entry/session/line_fields.h"
 #include "documents/entry/window/raktarmozgas_termekdij_form.h"
 
 namespace documents::entry {

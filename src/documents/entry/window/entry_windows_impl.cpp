@@ -3,7 +3,7 @@
 #include "documents/entry/window/entry_windows_impl.h"
 
 #include "data/windows/data_windows.h"
-#include "documents/entry/entry_windows.h"
+#include "documents/entry/session/entry_windows.h"
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "documents/entry/window/tetel_egyedi_bevet_dlg_form.h"
 

@@ -29,7 +29,7 @@
 #include "data/windows/ini_funct_forms.h"
 #include "data/pick_contract.h"
 #include "data/windows/progress_form.h"
-#include "documents/entry/bizonylat_fajta.h"
+#include "documents/entry/session/bizonylat_fajta.h"
 #include "documents/entry/window/raktarmozgas_form_lookups.h"
 #include "documents/entry/window/raktarmozgas_form_partner.h"
 #include "documents/entry/window/raktarmozgas_munkalap_statusz_form.h"

@@ -12,7 +12,7 @@
 #include <QtCore/QList>
 #include <QtWidgets/QDialog>
 
-#include "documents/entry/document_session.h"
+#include "documents/entry/session/document_session.h"
 
 class QAction;
 class QButtonGroup;

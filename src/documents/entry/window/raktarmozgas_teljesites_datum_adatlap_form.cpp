@@ -11,7 +11,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/windows/ini_funct_forms.h"
-#include "documents/entry/document_session.h"
+#include "documents/entry/session/document_session.h"
 #include "platform/ui/action_boundary.h"
 
 using documents::entry::DocumentSession;

@@ -12,7 +12,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/windows/ini_funct_forms.h"
-#include "documents/entry/document_tables.h"
+#include "documents/entry/session/document_tables.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/dataset_model.h"

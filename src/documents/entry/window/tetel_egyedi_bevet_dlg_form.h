@@ -10,7 +10,7 @@
 
 #include <QtWidgets/QDialog>
 
-#include "documents/entry/egyed_felosztas.h"
+#include "documents/entry/session/egyed_felosztas.h"
 
 class TDM;
 class QLineEdit;

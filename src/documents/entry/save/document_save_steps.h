@@ -1,8 +1,7 @@
 #pragma once
 
 // What the writer's own files share: the settings one save reads, the abort
-// of a step with what the user is to be told, the rounding of a row to its
-// columns' scales, and the line writer.
+// of a step with what the user is to be told, and the line writer.
 
 #include <stdexcept>
 #include <utility>
@@ -72,11 +71,6 @@ private:
 
 // Stops the save; `text` is shown under `caption` once it is rolled back.
 [[noreturn]] void megszakit(const QString& text, const QString& caption);
-
-// Rounds every exact-number field of the record being written to its
-// column's scale, halves to the even neighbour (the server would round them
-// away from zero). The scales are read from the catalogue once per session.
-void oszlopSkalara(platform::db::Query& ds);
 
 // The lines of the save with their unit, shelf and fee rows, line
 // texts, delivery-note settlement, last purchase prices and average prices.

@@ -9,10 +9,10 @@
 
 #include "data/ini_funct_copy_record.h"
 #include "data/ini_funct_numbers.h"
-#include "documents/entry/document_save.h"
-#include "documents/entry/document_save_steps.h"
-#include "documents/entry/document_session.h"
-#include "documents/entry/line_fields.h"
+#include "documents/entry/save/document_save.h"
+#include "documents/entry/save/document_save_steps.h"
+#include "documents/entry/session/document_session.h"
+#include "documents/entry/session/line_fields.h"
 #include "platform/db/db_error.h"
 
 namespace documents::entry {
@@ -134,7 +134,6 @@ void egySor(DocumentSession& s, SaveRun& run, const mentes::Beallitasok& b, int 
         // A preview changes no master data.
         if (!elonezet) kapcsolattarto(s, nev, adoazon);
     }
-    mentes::oszlopSkalara(sor);
     sor.post();
     const int rmKod = num(sor, "kod");
 
@@ -154,7 +153,6 @@ void egySor(DocumentSession& s, SaveRun& run, const mentes::Beallitasok& b, int 
             fld(egyedi, "egyedi_azonosito_kod").setAsInteger(info.kod);
             fld(egyedi, "mennyiseg").setAsDecimal(m);
             fld(egyedi, "csak_fobizonylat_tetel").setAsInteger(num(t, "egyedi_szallitorol"));
-            mentes::oszlopSkalara(egyedi);
             egyedi.post();
             osszes += m;
         }
@@ -175,7 +173,6 @@ void egySor(DocumentSession& s, SaveRun& run, const mentes::Beallitasok& b, int 
         fld(polc, "mennyiseg").setAsDecimal(ertekDec(s.PolcMemoryTable, r, "mennyiseg"));
         const QDateTime lejarat = ertek(s.PolcMemoryTable, r, "lejarat").toDateTime();
         if (lejarat.isValid() && lejarat.date() > QDate(1899, 12, 30)) fld(polc, "lejarat").setAsDateTime(lejarat);
-        mentes::oszlopSkalara(polc);
         polc.post();
     }
 
@@ -189,7 +186,6 @@ void egySor(DocumentSession& s, SaveRun& run, const mentes::Beallitasok& b, int 
                               "dijtetel_egysege", "termekdij_dijtetele", "termekdij_osszege", "atvallalas_kod",
                               "atvallalt_osszeg"})
             fld(dij, m).setValue(ertek(s.TermekdijMemoryTable, r, m));
-        mentes::oszlopSkalara(dij);
         dij.post();
     }
 

@@ -10,9 +10,9 @@
 #include "data/ini_funct_print.h"
 #include "data/ini_funct_settings.h"
 #include "data/raktar_mozgas_fej_info.h"
-#include "documents/entry/document_save.h"
-#include "documents/entry/document_session.h"
-#include "documents/entry/header_access.h"
+#include "documents/entry/save/document_save.h"
+#include "documents/entry/session/document_session.h"
+#include "documents/entry/session/header_access.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
 #include "platform/decimal/decimal.h"
@@ -77,36 +77,45 @@ struct FejSor {
 FejSor readFejSor(TDM& dm, int fejKod)
 {
     const auto r = dm.ZConnection.exec(
-        QStringLiteral("SELECT COALESCE(partner_kod, 0), COALESCE(bizonylatszam, ''), "
-                       "COALESCE(raktar_mozgas_bizonylat, ''), kelte, telj_datum, fiz_hatarido, "
-                       "COALESCE(fizetesmod_kod, 0), COALESCE(atvevo_kod, 0), COALESCE(projekt, 0), "
-                       "COALESCE(penzeszkoz_kod, 0), COALESCE(deviza_nev, ''), COALESCE(deviza_arfolyam, 0), "
-                       "COALESCE(netto_vegosszeg, 0), COALESCE(brutto_vegosszeg, 0), COALESCE(netto_vegosszeg_huf, 0), "
-                       "COALESCE(brutto_vegosszeg_huf, 0), COALESCE(brutto_arbevetel_vegosszeg, 0), "
-                       "COALESCE(megjegyzes, '') FROM raktar_mozgas_fej WHERE kod = $1::integer"),
+        QStringLiteral("SELECT COALESCE(partner_kod, 0) AS partner_kod, COALESCE(bizonylatszam, '') AS bizonylatszam, "
+                       "COALESCE(raktar_mozgas_bizonylat, '') AS raktar_mozgas_bizonylat, kelte, telj_datum, fiz_hatarido, "
+                       "COALESCE(fizetesmod_kod, 0) AS fizetesmod_kod, COALESCE(atvevo_kod, 0) AS atvevo_kod, "
+                       "COALESCE(projekt, 0) AS projekt, COALESCE(penzeszkoz_kod, 0) AS penzeszkoz_kod, "
+                       "COALESCE(deviza_nev, '') AS deviza_nev, COALESCE(deviza_arfolyam, 0) AS deviza_arfolyam, "
+                       "COALESCE(netto_vegosszeg, 0) AS netto_vegosszeg, COALESCE(brutto_vegosszeg, 0) AS brutto_vegosszeg, "
+                       "COALESCE(netto_vegosszeg_huf, 0) AS netto_vegosszeg_huf, "
+                       "COALESCE(brutto_vegosszeg_huf, 0) AS brutto_vegosszeg_huf, "
+                       "COALESCE(brutto_arbevetel_vegosszeg, 0) AS brutto_arbevetel_vegosszeg, "
+                       "COALESCE(megjegyzes, '') AS megjegyzes FROM raktar_mozgas_fej WHERE kod = $1::integer"),
         {qlonglong(fejKod)});
     // The row was written in this transaction: its absence is the writer's fault.
     if (r.rowCount() != 1)
         throw std::runtime_error("raktar_mozgas_fej " + std::to_string(fejKod) + " not found");
+    // By name: a column added to the list cannot shift the others.
+    const auto col = [&r](const char* name) { return r.columnIndex(QString::fromLatin1(name)); };
+    const auto datum = [&r, &col](const char* name) {
+        const int c = col(name);
+        return r.isNull(0, c) ? QDate() : r.asDate(0, c);
+    };
     FejSor s;
-    s.partner_kod = int(r.asInteger(0, 0));
-    s.bizonylatszam = r.asString(0, 1);
-    s.raktar_mozgas_bizonylat = r.asString(0, 2);
-    s.kelte = r.isNull(0, 3) ? QDate() : r.asDate(0, 3);
-    s.telj_datum = r.isNull(0, 4) ? QDate() : r.asDate(0, 4);
-    s.fiz_hatarido = r.isNull(0, 5) ? QDate() : r.asDate(0, 5);
-    s.fizetesmod_kod = int(r.asInteger(0, 6));
-    s.atvevo_kod = int(r.asInteger(0, 7));
-    s.projekt = int(r.asInteger(0, 8));
-    s.penzeszkoz_kod = int(r.asInteger(0, 9));
-    s.deviza_nev = r.asString(0, 10);
-    s.deviza_arfolyam = r.asDecimal(0, 11);
-    s.netto_vegosszeg = r.asDecimal(0, 12);
-    s.brutto_vegosszeg = r.asDecimal(0, 13);
-    s.netto_vegosszeg_huf = r.asDecimal(0, 14);
-    s.brutto_vegosszeg_huf = r.asDecimal(0, 15);
-    s.brutto_arbevetel_vegosszeg = r.asDecimal(0, 16);
-    s.megjegyzes = r.asString(0, 17);
+    s.partner_kod = int(r.asInteger(0, col("partner_kod")));
+    s.bizonylatszam = r.asString(0, col("bizonylatszam"));
+    s.raktar_mozgas_bizonylat = r.asString(0, col("raktar_mozgas_bizonylat"));
+    s.kelte = datum("kelte");
+    s.telj_datum = datum("telj_datum");
+    s.fiz_hatarido = datum("fiz_hatarido");
+    s.fizetesmod_kod = int(r.asInteger(0, col("fizetesmod_kod")));
+    s.atvevo_kod = int(r.asInteger(0, col("atvevo_kod")));
+    s.projekt = int(r.asInteger(0, col("projekt")));
+    s.penzeszkoz_kod = int(r.asInteger(0, col("penzeszkoz_kod")));
+    s.deviza_nev = r.asString(0, col("deviza_nev"));
+    s.deviza_arfolyam = r.asDecimal(0, col("deviza_arfolyam"));
+    s.netto_vegosszeg = r.asDecimal(0, col("netto_vegosszeg"));
+    s.brutto_vegosszeg = r.asDecimal(0, col("brutto_vegosszeg"));
+    s.netto_vegosszeg_huf = r.asDecimal(0, col("netto_vegosszeg_huf"));
+    s.brutto_vegosszeg_huf = r.asDecimal(0, col("brutto_vegosszeg_huf"));
+    s.brutto_arbevetel_vegosszeg = r.asDecimal(0, col("brutto_arbevetel_vegosszeg"));
+    s.megjegyzes = r.asString(0, col("megjegyzes"));
     return s;
 }
 

@@ -3,7 +3,7 @@
 // The serial/lot split of one document line ("Egyed karbantartó"): which
 // units (identifiers) the line moves and how much of each; the dialog's table
 // and rules without widgets, so that the document session and tests drive
-// it (the window is window/tetel_egyedi_bevet_dlg_form.h).
+// it (the window is documents/entry/window/tetel_egyedi_bevet_dlg_form.h).
 
 #include <functional>
 

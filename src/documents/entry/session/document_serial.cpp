@@ -5,10 +5,10 @@
 #include <QtCore/QSet>
 
 #include "data/egyed_valaszto.h"
-#include "documents/entry/document_session.h"
-#include "documents/entry/header_access.h"
-#include "documents/entry/egyed_felosztas.h"
-#include "documents/entry/entry_windows.h"
+#include "documents/entry/session/document_session.h"
+#include "documents/entry/session/header_access.h"
+#include "documents/entry/session/egyed_felosztas.h"
+#include "documents/entry/session/entry_windows.h"
 #include "platform/decimal/decimal.h"
 
 namespace documents::entry {

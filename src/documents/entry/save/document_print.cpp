@@ -5,7 +5,7 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_print.h"
-#include "documents/entry/document_session.h"
+#include "documents/entry/session/document_session.h"
 #include "platform/ui/dialog_service.h"
 
 namespace documents::entry {

@@ -1,9 +1,9 @@
 // The product fee (termékdíj) of document lines: the fee rows of a line made
 // from its item's fee data and kept in step with the line's quantity (the
-// dialog in which the user edits them is window/document_fee_window.cpp).
+// dialog in which the user edits them is documents/entry/window/document_fee_window.cpp).
 
-#include "documents/entry/document_session.h"
-#include "documents/entry/line_fields.h"
+#include "documents/entry/session/document_session.h"
+#include "documents/entry/session/line_fields.h"
 
 namespace documents::entry {
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// The document-entry window without its widgets: the in-memory document (the
-// five tables and the scratch copy of the lines), the window state that the
+// The document-entry window without its widgets: the in-memory document (a
+// DocumentModel: the five tables and the scratch copy of the lines, reached
+// here by their window names), the window state that the
 // document's Parts share, the kind profile, the preparation of an empty
 // document and the life cycle from creation to closing. The Qt window
 // (TRaktarmozgasForm) is bound to one session; other windows build documents
@@ -26,8 +27,9 @@
 #include "data/dm_info_records.h"
 #include "data/owner_switches.h"
 #include "data/z_query.h"
-#include "documents/entry/bizonylat_fajta.h"
-#include "documents/entry/kind_profile.h"
+#include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/document_model.h"
+#include "documents/entry/session/kind_profile.h"
 #include "platform/db/mem_table.h"
 
 namespace documents::entry {
@@ -63,7 +65,7 @@ struct DocumentSettings {
 // The preset columns of `_setup` the profiles read.
 QStringList mozgasnemPresetColumns();
 
-class DocumentSession : public QObject {
+class DocumentSession : public QObject, public DocumentModel {
     Q_OBJECT
 public:
     // The creation of the window (FormCreate without its widgets).
@@ -72,13 +74,9 @@ public:
 
     TDM& dm() const { return m_dm; }
 
-    // -- the in-memory document
-    platform::db::MemTable FejMemoryTable;
-    platform::db::MemTable MemoryTable;
-    platform::db::MemTable EgyediMemoryTable;
-    platform::db::MemTable PolcMemoryTable;
-    platform::db::MemTable TermekdijMemoryTable;
-    platform::db::MemTable MemoryTable_copy;
+    // -- the in-memory document: FejMemoryTable, MemoryTable and the other
+    // tables are the model's
+    DocumentModel& model() { return *this; }
 
     // -- window state
     bool KulsoFeltoltes = false;
@@ -243,7 +241,7 @@ private:
     };
     MozgasBeallitas mozgasBeallitas();
     void cancelPendingLine();
-    bool documentHasLines() const;
+    bool documentHasLines() const { return hasLines(); }
     void setControlEnabled(const char* control, bool on);
     void warehousePartnerButton(bool forrasAdat);
     void putWarehouseOwner(const TRaktarInfo& raktar);
@@ -635,7 +633,7 @@ public:
 
     // Puts the header row into edit state unless it is being edited or
     // inserted; false when the header has no row.
-    bool headerEdit();
+    bool headerEdit() { return editHeader(); }
 
 signals:
     // The profile was applied (the window shows it).
@@ -660,14 +658,13 @@ signals:
     void columnsChanged();
 
 private:
-    void emptyTable(platform::db::MemTable& t);
     void applyKindSettings(const KindProfile& p, int kind);
     void applyPartnerRule(const KindProfile& p, int kind);
     void clearPartner();
     void presetMovementType(const char* key);
     void palletPartner(int pairKind);
-    void setHeader(const char* field, const QVariant& value);
-    QVariant header(const char* field) const;
+    void setHeader(const char* field, const QVariant& value) { setHeaderValue(field, value); }
+    QVariant header(const char* field) const { return headerValue(field); }
     void reopenLists();
     void progress(int step, const QString& text);
 

@@ -8,8 +8,8 @@
 #include <QtCore/QDateTime>
 
 #include "data/ini_funct_settings.h"
-#include "documents/entry/document_session.h"
-#include "documents/entry/header_access.h"
+#include "documents/entry/session/document_session.h"
+#include "documents/entry/session/header_access.h"
 #include "platform/ui/dialog_service.h"
 
 namespace documents::entry {

@@ -1,8 +1,8 @@
-#include "documents/entry/kind_profile.h"
+#include "documents/entry/session/kind_profile.h"
 
 #include <vector>
 
-#include "documents/entry/bizonylat_fajta.h"
+#include "documents/entry/session/bizonylat_fajta.h"
 
 namespace documents::entry {
 

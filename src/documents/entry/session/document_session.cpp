@@ -1,8 +1,7 @@
-#include "documents/entry/document_session.h"
+#include "documents/entry/session/document_session.h"
 
 #include "data/ini_funct_settings.h"
-#include "documents/entry/bizonylat_fajta.h"
-#include "documents/entry/document_tables.h"
+#include "documents/entry/session/bizonylat_fajta.h"
 #include "platform/ui/dialog_service.h"
 
 namespace documents::entry {
@@ -84,13 +83,6 @@ DocumentSession::DocumentSession(TDM& dm, QObject* parent)
     , ZQueryStatusz(&dm.ZConnection)
     , m_dm(dm)
 {
-    defineFejMemoryTable(FejMemoryTable);
-    defineMemoryTable(MemoryTable);
-    defineEgyediMemoryTable(EgyediMemoryTable);
-    definePolcMemoryTable(PolcMemoryTable);
-    defineTermekdijMemoryTable(TermekdijMemoryTable);
-    defineMemoryTableCopy(MemoryTable_copy);
-
     // The header's change handlers; those of later steps stand as they are
     // until their rules land.
     FejMemoryTable.fieldByName(QStringLiteral("mozgasnem_kod")).setOnChange([this](platform::db::Field&) {
@@ -162,30 +154,6 @@ void DocumentSession::setActionEnabled(const QString& name, bool on)
     if (on) m_disabledActions.remove(name);
     else m_disabledActions.insert(name);
     emit actionsChanged();
-}
-
-// ---- header helpers -----------------------------------------------------------
-
-bool DocumentSession::headerEdit()
-{
-    if (!FejMemoryTable.isActive()) return false;
-    const DatasetState st = FejMemoryTable.state();
-    if (st == DatasetState::Edit || st == DatasetState::Insert) return true;
-    if (FejMemoryTable.isEmpty()) return false;
-    FejMemoryTable.edit();
-    return true;
-}
-
-void DocumentSession::setHeader(const char* field, const QVariant& value)
-{
-    if (!headerEdit()) return;
-    FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(value);
-}
-
-QVariant DocumentSession::header(const char* field) const
-{
-    if (!FejMemoryTable.isActive()) return {};
-    return FejMemoryTable.fieldByName(QString::fromLatin1(field)).value();
 }
 
 // ---- type buttons -------------------------------------------------------------
@@ -494,8 +462,7 @@ void DocumentSession::Timer5Timer()
     // 6.
     if (!KulsoFeltoltes) {
         progress(2, kElokeszites + QStringLiteral("\nFőadattbálák előkészítése"));
-        for (MemTable* t : {&FejMemoryTable, &MemoryTable, &EgyediMemoryTable, &PolcMemoryTable, &TermekdijMemoryTable})
-            if (!t->isActive()) t->open();
+        openTables();
         progress(3, kUrites);
         ClearTempTable();
         progress(8, kElokeszites + QStringLiteral("\nMozgásnem függő beállítások"));
@@ -521,13 +488,6 @@ void DocumentSession::Timer5Timer()
     emit busy(false);
 }
 
-void DocumentSession::emptyTable(MemTable& t)
-{
-    t.cancel();
-    t.close();
-    t.open();
-}
-
 void DocumentSession::ClearTempTable()
 {
     // 1.
@@ -540,8 +500,7 @@ void DocumentSession::ClearTempTable()
     BizomanyosTetelLista.clear();
     emit busy(true);
     // 2.
-    for (MemTable* t : {&EgyediMemoryTable, &PolcMemoryTable, &TermekdijMemoryTable, &FejMemoryTable, &MemoryTable})
-        emptyTable(*t);
+    emptyTables();
     // 3.
     FejMemoryTable.append();
     setHeader("deviza_nev", m_settings.deviza_nev.isEmpty() ? QStringLiteral("HUF") : m_settings.deviza_nev);
@@ -614,10 +573,7 @@ void DocumentSession::FormClose()
     BizomanyosMod = false;
     KulsoFeltoltes = false;
     FejRogzitesFolyamatban = false;
-    for (MemTable* t : {&FejMemoryTable, &MemoryTable, &EgyediMemoryTable, &PolcMemoryTable, &TermekdijMemoryTable}) {
-        t->cancel();
-        t->close();
-    }
+    closeTables();
     GyujtottSzallitok.clear();
     SzallitoTeljesitesek.clear();
     HivatkozottSzallitok.clear();

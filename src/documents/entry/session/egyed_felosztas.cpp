@@ -1,4 +1,4 @@
-#include "documents/entry/egyed_felosztas.h"
+#include "documents/entry/session/egyed_felosztas.h"
 
 #include "data/dm.h"
 #include "data/document_kinds.h"

@@ -2,15 +2,15 @@
 // of its own (with a window of its own when the user finishes it), never the
 // document a user has open.
 
-#include "documents/entry/document_builder.h"
+#include "documents/entry/session/document_builder.h"
 
 #include <exception>
 #include <optional>
 #include <stdexcept>
 
 #include "data/document_builder.h"
-#include "documents/entry/document_session.h"
-#include "documents/entry/entry_windows.h"
+#include "documents/entry/session/document_session.h"
+#include "documents/entry/session/entry_windows.h"
 #include "platform/db/db_error.h"
 #include "platform/db/scoped_detach.h"
 #include "platform/ui/action_boundary.h"

@@ -8,8 +8,8 @@
 
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
-#include "documents/entry/bizonylat_fajta.h"
-#include "documents/entry/document_session.h"
+#include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/document_session.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/dialog_service.h"
 

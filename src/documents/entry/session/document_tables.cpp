@@ -1,4 +1,4 @@
-#include "documents/entry/document_tables.h"
+#include "documents/entry/session/document_tables.h"
 
 #include <initializer_list>
 #include <utility>

@@ -5,9 +5,9 @@
 
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
-#include "documents/entry/bizonylat_fajta.h"
-#include "documents/entry/document_session.h"
-#include "documents/entry/header_access.h"
+#include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/document_session.h"
+#include "documents/entry/session/header_access.h"
 
 namespace documents::entry {
 
@@ -68,7 +68,6 @@ void DocumentSession::cancelPendingLine()
     if (MemoryTable.isActive() && MemoryTable.state() != DatasetState::Browse) MemoryTable.cancel();
 }
 
-bool DocumentSession::documentHasLines() const { return MemoryTable.isActive() && !MemoryTable.isEmpty(); }
 
 bool DocumentSession::controlEnabled(const QString& control) const { return !m_profile.disabledControls.contains(control); }
 

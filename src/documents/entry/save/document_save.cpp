@@ -18,11 +18,11 @@
 #include "data/ini_funct_numbers.h"
 #include "data/ini_funct_print.h"
 #include "data/ini_funct_settings.h"
-#include "documents/entry/bizonylat_fajta.h"
-#include "documents/entry/document_save.h"
-#include "documents/entry/document_save_steps.h"
-#include "documents/entry/document_session.h"
-#include "documents/entry/line_fields.h"
+#include "documents/entry/save/document_save.h"
+#include "documents/entry/save/document_save_steps.h"
+#include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/document_session.h"
+#include "documents/entry/session/line_fields.h"
 #include "platform/db/db_error.h"
 #include "platform/db/scoped_detach.h"
 #include "platform/db/transaction.h"
@@ -75,42 +75,6 @@ Beallitasok Beallitasok::olvas(TDM& dm, const QString& userId)
 void megszakit(const QString& text, const QString& caption)
 {
     throw Megszakitas(text, {{text, caption}});
-}
-
-void oszlopSkalara(platform::db::Query& ds)
-{
-    // Scales by table, kept for one connection session: a reconnect may
-    // meet another schema version.
-    static QHash<QString, QHash<QString, int>> skalak;
-    static const void* kapcsolat = nullptr;
-    static quint64 munkamenet = 0;
-    platform::db::Connection* conn = ds.connection();
-    if (!conn) return;
-    if (kapcsolat != conn || munkamenet != conn->sessionNumber()) {
-        skalak.clear();
-        kapcsolat = conn;
-        munkamenet = conn->sessionNumber();
-    }
-    auto it = skalak.find(ds.updateTable());
-    if (it == skalak.end()) {
-        QHash<QString, int> oszlopok;
-        const auto r = conn->execPrepared(
-            QStringLiteral("SELECT attname::text, (atttypmod - 4) & 65535 FROM pg_attribute"
-                           " WHERE attrelid = $1::regclass AND atttypid = 'numeric'::regtype"
-                           "   AND attnum > 0 AND NOT attisdropped AND atttypmod > 0"),
-            {ds.updateTable()});
-        for (int i = 0; i < r.rowCount(); ++i) oszlopok.insert(r.asString(i, 0).toLower(), int(r.asInteger(i, 1)));
-        it = skalak.insert(ds.updateTable(), oszlopok);
-    }
-    for (int i = 0; i < ds.fieldCount(); ++i) {
-        platform::db::Field& f = ds.field(i);
-        if (f.type() != platform::db::FieldType::Decimal || f.isNull()) continue;
-        const auto s = it->constFind(f.name().toLower());
-        if (s == it->constEnd()) continue;
-        const Decimal v = f.asDecimal();
-        const Decimal k = v.rounded(*s, platform::RoundingMode::HalfEven);
-        if (k != v) f.setAsDecimal(k);
-    }
 }
 
 } // namespace mentes
@@ -558,7 +522,6 @@ void postHeader(SaveContext& c)
     }
     if (has(kind, KindTrait::Invoice)) fld(fej, "nav_kuldendo").setAsInteger(1);
     dm.StoreUserData(fej);
-    oszlopSkalara(fej);
     {
         s.FejRogzitesFolyamatban = true;
         auto vege = qScopeGuard([&s] { s.FejRogzitesFolyamatban = false; });

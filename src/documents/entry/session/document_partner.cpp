@@ -9,9 +9,9 @@
 #include "data/ini_funct_identifiers.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
-#include "documents/entry/adoszam_hiba.h"
-#include "documents/entry/document_session.h"
-#include "documents/entry/header_access.h"
+#include "documents/entry/session/adoszam_hiba.h"
+#include "documents/entry/session/document_session.h"
+#include "documents/entry/session/header_access.h"
 #include "platform/ui/dialog_service.h"
 
 namespace documents::entry {

@@ -4,8 +4,8 @@
 // what a new payment method changes on the document.
 
 #include "data/pick_reference.h"
-#include "documents/entry/document_session.h"
-#include "documents/entry/header_access.h"
+#include "documents/entry/session/document_session.h"
+#include "documents/entry/session/header_access.h"
 
 #include <QtCore/Qt>
 

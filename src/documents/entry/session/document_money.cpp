@@ -8,8 +8,8 @@
 #include <QtCore/Qt>
 
 #include "data/ini_funct_numbers.h"
-#include "documents/entry/document_session.h"
-#include "documents/entry/line_fields.h"
+#include "documents/entry/session/document_session.h"
+#include "documents/entry/session/line_fields.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/dialog_service.h"
 

@@ -1,0 +1,65 @@
+#include "documents/entry/session/document_model.h"
+
+#include "documents/entry/session/document_tables.h"
+
+namespace documents::entry {
+
+using platform::db::DatasetState;
+using platform::db::MemTable;
+
+DocumentModel::DocumentModel()
+{
+    defineFejMemoryTable(FejMemoryTable);
+    defineMemoryTable(MemoryTable);
+    defineEgyediMemoryTable(EgyediMemoryTable);
+    definePolcMemoryTable(PolcMemoryTable);
+    defineTermekdijMemoryTable(TermekdijMemoryTable);
+    defineMemoryTableCopy(MemoryTable_copy);
+}
+
+void DocumentModel::openTables()
+{
+    for (MemTable* t : {&FejMemoryTable, &MemoryTable, &EgyediMemoryTable, &PolcMemoryTable, &TermekdijMemoryTable})
+        if (!t->isActive()) t->open();
+}
+
+void DocumentModel::emptyTables()
+{
+    for (MemTable* t : {&EgyediMemoryTable, &PolcMemoryTable, &TermekdijMemoryTable, &FejMemoryTable, &MemoryTable}) {
+        t->cancel();
+        t->close();
+        t->open();
+    }
+}
+
+void DocumentModel::closeTables()
+{
+    for (MemTable* t : {&FejMemoryTable, &MemoryTable, &EgyediMemoryTable, &PolcMemoryTable, &TermekdijMemoryTable}) {
+        t->cancel();
+        t->close();
+    }
+}
+
+bool DocumentModel::editHeader()
+{
+    if (!FejMemoryTable.isActive()) return false;
+    const DatasetState st = FejMemoryTable.state();
+    if (st == DatasetState::Edit || st == DatasetState::Insert) return true;
+    if (FejMemoryTable.isEmpty()) return false;
+    FejMemoryTable.edit();
+    return true;
+}
+
+void DocumentModel::setHeaderValue(const char* field, const QVariant& value)
+{
+    if (!editHeader()) return;
+    FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(value);
+}
+
+QVariant DocumentModel::headerValue(const char* field) const
+{
+    if (!FejMemoryTable.isActive()) return {};
+    return FejMemoryTable.fieldByName(QString::fromLatin1(field)).value();
+}
+
+} // namespace documents::entry
