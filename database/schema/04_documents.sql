@@ -150,6 +150,17 @@ CREATE TABLE IF NOT EXISTS raktar_mozgas_fej (
     m_time time
 );
 
+-- The paper copies printed of a saved document so far: the first print is
+-- its original copies, every later print continues the numbering as a marked
+-- copy. Kept beside the header, not in it, so that the many ways a header is
+-- copied into a new document (storno, copy, correction, drafts) never carry
+-- another document's count over.
+CREATE TABLE IF NOT EXISTS raktar_mozgas_fej_peldany (
+    fej_kod integer CONSTRAINT raktar_mozgas_fej_peldany_pkey PRIMARY KEY
+        REFERENCES raktar_mozgas_fej (kod) ON DELETE CASCADE,
+    nyomtatott_peldany integer NOT NULL DEFAULT 0 CONSTRAINT raktar_mozgas_fej_peldany_ch1 CHECK (nyomtatott_peldany >= 0)
+);
+
 CREATE INDEX IF NOT EXISTS raktar_mozgas_fej_fajta_kelte_idx ON raktar_mozgas_fej (bizonylat_fajta, kelte);
 CREATE INDEX IF NOT EXISTS raktar_mozgas_fej_partner_idx ON raktar_mozgas_fej (partner_kod, bizonylat_fajta);
 CREATE INDEX IF NOT EXISTS raktar_mozgas_fej_bizonylatszam_idx ON raktar_mozgas_fej (bizonylatszam);

@@ -10,6 +10,10 @@
 
 #include "data/document_kinds.h"
 
+namespace platform::db {
+class Connection;
+}
+
 namespace IniFunct {
 
 // Which print of a document: its stock-movement document, the main document
@@ -42,5 +46,25 @@ public:
 
 // Sends the request to the services' printer.
 void PrintBizonylat(const PrintRequest& request);
+
+// The paper copies of a saved document are numbered across its prints: the
+// first print makes the original copies, a later one continues the numbers
+// as marked copies. The numbers are claimed before the print, each claim one
+// statement of its own under the document's row lock, so that two
+// workstations printing the same document at once never share a number. A
+// print comes after its write's transaction; a claim made inside a caller's
+// transaction anyway joins it (and holds the lock until the caller ends).
+struct PeldanyFoglalas {
+    int kod = 0;
+    int elozo = 0; // copies printed before this print: 0 for the first print
+    int darab = 0; // copies claimed by this print
+
+    bool masolat() const { return elozo > 0; }
+    int elso() const { return elozo + 1; } // the number of this print's first copy
+};
+PeldanyFoglalas PeldanyokFoglalasa(platform::db::Connection& conn, int kod, int darab);
+// Gives the numbers of a print that did not happen back, when no print
+// claimed numbers after it; otherwise they stay a gap.
+void PeldanyokVisszaadasa(platform::db::Connection& conn, const PeldanyFoglalas& foglalas);
 
 } // namespace IniFunct

@@ -262,9 +262,11 @@ void TetelTorzs::FormShow()
         m_dm.GetSQLResult(QStringLiteral("SELECT count(*) from raktar_nevek WHERE kod <> 0"), n);
         RaktarDarab = n.toInt();
     }
-    // The starting order: a setting of 1 is ascending, anything else
-    // descending; the field from the settings, else the name.
-    m_editor->RendezesIrany = beallitasok.rendezesIrany == 1 ? 2 : 1;
+    // The starting order: the field from the settings, else the name; a
+    // stored order is ascending at a setting of 1 and descending at any
+    // other, while a user with no stored order sees the list A to Z, as
+    // every list opens.
+    m_editor->RendezesIrany = beallitasok.rendezesIrany == 1 || beallitasok.rendezoMezo.isEmpty() ? 2 : 1;
     m_editor->RendezoMezo = beallitasok.rendezoMezo.isEmpty() ? QStringLiteral("Lang_0000040E") : beallitasok.rendezoMezo;
     EgysegarOszlopokFrissitese();
     TZQuery& q = TetelZQuery();

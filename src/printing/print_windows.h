@@ -29,8 +29,9 @@ struct PrintWindows {
         printDocument;
     // The print dialog of a layout's report, its copies in report.copies,
     // printing through `out` (the machine's printers when null). `forced`:
-    // printing or exporting are the only ways out of it.
-    std::function<void(platform::report::Report& report, PrintOutput* out, bool forced)> printDialog;
+    // printing or exporting are the only ways out of it. True when the user
+    // printed or exported; false when the dialog was left (or none is linked).
+    std::function<bool(platform::report::Report& report, PrintOutput* out, bool forced)> printDialog;
 };
 
 // The seams in use (empty until the window library fills them).

@@ -251,7 +251,7 @@ Control* SzamlaLayout::Elem(const QString& name) const { return m_report ? m_rep
 QString SzamlaLayout::PeldanyJeloles() const
 {
     if (m_preview || !m_report) return {};
-    return QString::number(std::max(1, m_report->currentCopy)) + QStringLiteral(". példány");
+    return QString::number(std::max(1, m_report->currentCopy) + m_foglalas.elozo) + QStringLiteral(". példány");
 }
 
 QVariant SzamlaLayout::setupErtek(const QString& column) const { return Beallitas(column); }
@@ -476,6 +476,17 @@ void SzamlaLayout::Elokeszit()
 {
     epit();
     QuickRepBeforePrint();
+    const Control* cim = Elem(QStringLiteral("QRLabel_10000"));
+    m_alapCim = cim ? cim->caption : QString();
+    m_foglalas = {};
+    m_eredetiPeldany.reset();
+}
+
+void SzamlaLayout::jeloles(const IniFunct::PeldanyFoglalas& foglalas)
+{
+    m_foglalas = foglalas;
+    if (Control* c = Elem(QStringLiteral("QRLabel_10000")))
+        c->caption = foglalas.masolat() ? m_alapCim + QStringLiteral(" MÁSOLAT") : m_alapCim;
 }
 
 void SzamlaLayout::QuickRepBeforePrint()
@@ -857,11 +868,27 @@ const Document& SzamlaLayout::elsoPeldany()
     return *m_elsoPeldany;
 }
 
+const Document& SzamlaLayout::eredetiPeldany()
+{
+    if (!m_foglalas.masolat()) return elsoPeldany();
+    if (!m_eredetiPeldany) {
+        const IniFunct::PeldanyFoglalas foglalas = m_foglalas;
+        jeloles({});
+        m_eredetiPeldany = nyomtatottDokumentum(1);
+        jeloles(foglalas);
+    }
+    return *m_eredetiPeldany;
+}
+
 void SzamlaLayout::befejez()
 {
     BizonylatKod = 0;
     Tag = 0;
-    if (!m_elsoPeldanyMarad) m_elsoPeldany.reset();
+    if (!m_elsoPeldanyMarad) {
+        m_elsoPeldany.reset();
+        m_eredetiPeldany.reset();
+        m_foglalas = {};
+    }
     if (m_report) {
         m_report->copies = 0;
         m_report->currentCopy = 0;
@@ -879,6 +906,8 @@ void SzamlaLayout::PrintAndArchive(bool Csoportos, const QString& archiveFolder)
         {
             l->m_elsoPeldanyMarad = false;
             l->m_elsoPeldany.reset();
+            l->m_eredetiPeldany.reset();
+            l->m_foglalas = {};
         }
     } vege{this};
     BizonylatLayout::PrintAndArchive(Csoportos, archiveFolder);
@@ -910,24 +939,40 @@ void SzamlaLayout::Print_all(bool Csoportos)
     // A draft is not the document yet: it is neither mailed nor archived.
     const bool vegleges = Prev == 0;
 
+    const bool level =
+        vegleges && !Csoportos && PartnerInfo.szamla_kuldese_emailban > 0 && !PartnerInfo.szamla_email.trimmed().isEmpty();
+    if (level) {
+        const int e = BeallitasInt(elotag + QStringLiteral("peldanyszam_emaileseten"));
+        Tag = e > 0 ? e : 0;
+    }
+    if (Csoportos) Tag = 1;
+
+    // The copy numbers of this print, claimed before anything is laid out
+    // (the mailed PDF is its first copy): the first print of the document
+    // makes its originals, a later one marked copies numbered on.
+    const int darab = std::max(Tag, level ? 1 : 0);
+    if (vegleges && darab > 0) jeloles(IniFunct::PeldanyokFoglalasa(m_dm.ZConnection, BizonylatKod, darab));
+
     // e-mail
-    if (vegleges && !Csoportos && PartnerInfo.szamla_kuldese_emailban > 0 && !PartnerInfo.szamla_email.trimmed().isEmpty()) {
+    if (level) {
         TempFile pdf(QStringLiteral("pdf"));
         if (pdf.path.isEmpty()) throw std::runtime_error("Nem hozható létre ideiglenes fájl.");
         pdfExport(elsoPeldany(), pdf.path);
         m_dm.SendEmail_Levelfajta(PartnerInfo.Kod, QStringLiteral("szamla"), PartnerInfo.szamla_email.trimmed(), pdf.path,
                                   nevAlap);
-        const int e = BeallitasInt(elotag + QStringLiteral("peldanyszam_emaileseten"));
-        Tag = e > 0 ? e : 0;
     }
-    if (Csoportos) Tag = 1;
 
     // paper copies through the print dialog
     if (Tag > 0) {
         m_preview = false;
         m_report->copies = Tag;
         if (!PrinterName.isEmpty()) CurrentPrinter = PrinterName;
-        if (printWindows().printDialog) printWindows().printDialog(*m_report, app::services().printOutput, true);
+        const bool printed =
+            printWindows().printDialog && printWindows().printDialog(*m_report, app::services().printOutput, true);
+        // Left without printing: the numbers go back unless another print
+        // took numbers after them (a mailed copy keeps its number).
+        if (!printed && !level && m_foglalas.darab > 0)
+            IniFunct::PeldanyokVisszaadasa(m_dm.ZConnection, m_foglalas);
     }
 
     // archive
@@ -941,7 +986,7 @@ void SzamlaLayout::Print_all(bool Csoportos)
         if (QFileInfo(cel).absolutePath() == QDir(mappa).absolutePath() && !QFileInfo::exists(cel)) {
             TempFile pdf(QStringLiteral("pdf"));
             if (pdf.path.isEmpty()) throw std::runtime_error("Nem hozható létre ideiglenes fájl.");
-            pdfExport(elsoPeldany(), pdf.path);
+            pdfExport(eredetiPeldany(), pdf.path);
             QFile::copy(pdf.path, cel);
         }
     }
@@ -963,7 +1008,7 @@ void SzamlaLayout::Export_masolat(const QString& Folder, const QString& FileName
     if (nev.isEmpty()) return;
     const QString cel = QDir(Folder).absoluteFilePath(nev);
     if (QFileInfo(cel).absolutePath() != QDir(Folder).absolutePath()) return;
-    pdfExport(elsoPeldany(), cel);
+    pdfExport(eredetiPeldany(), cel);
 }
 
 } // namespace printing

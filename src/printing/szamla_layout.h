@@ -40,6 +40,7 @@
 #include <QtCore/QVariant>
 
 #include "data/dm_info_records.h"
+#include "data/ini_funct_print.h"
 #include "platform/report/report.h"
 #include "printing/bizonylat_nyomtatas.h"
 
@@ -148,7 +149,8 @@ protected:
     // Band/control by name; null when the design has none.
     platform::report::Band* Sav(const QString& name) const;
     platform::report::Control* Elem(const QString& name) const;
-    // The copy mark of the copy being laid out ("<n>. példány"; empty on a preview).
+    // The copy mark of the copy being laid out ("<n>. példány"; empty on a
+    // preview): the document's copies are numbered across its prints.
     QString PeldanyJeloles() const;
 
     // The common per-print steps (QuickRepBeforePrint).
@@ -169,6 +171,11 @@ private:
     platform::report::Document nyomtatottDokumentum(int peldany);
     // The first copy of this print, laid out at its first use.
     const platform::report::Document& elsoPeldany();
+    // The document's original first copy, which the archives keep: this
+    // print's first copy unless this print is a reprint.
+    const platform::report::Document& eredetiPeldany();
+    // This print's copy numbers: the marks and the title's " MÁSOLAT".
+    void jeloles(const IniFunct::PeldanyFoglalas& foglalas);
     void befejez();
 
     TDM& m_dm;
@@ -183,6 +190,10 @@ private:
     bool m_preview = true;
     int m_peldany = 0;
     std::optional<platform::report::Document> m_elsoPeldany;
+    std::optional<platform::report::Document> m_eredetiPeldany;
+    // The copy numbers of the print under way (none: the original's).
+    IniFunct::PeldanyFoglalas m_foglalas;
+    QString m_alapCim; // the title as the per-print steps set it
     // Set while PrintAndArchive runs: Print_all's queries and first copy
     // outlive it for the archive copy.
     bool m_elsoPeldanyMarad = false;

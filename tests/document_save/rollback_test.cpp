@@ -2,6 +2,9 @@
 // document is left (rows, numbers, stock, the cancelled predecessor),
 // while the audit log and the prices on screen stay.
 
+#include <QtCore/QFile>
+
+#include "data/ini_funct_log.h"
 #include "save_fixture.h"
 
 namespace savetest {
@@ -53,6 +56,19 @@ TEST_F(RollbackTest, IssueBeyondStockLeavesNothingButTheAuditRow)
     const TBizonylat b = save(*s);
 
     EXPECT_EQ(b.kod, 0);
+    // The refusal of the stock guard reads in Hungarian; the server's own
+    // text goes only to the log.
+    ASSERT_FALSE(m_boxes.shown().empty());
+    const QString doboz = m_boxes.shown().back().text;
+    EXPECT_TRUE(doboz.endsWith(QStringLiteral("\r\rA művelet hatására a szabadkészlet negatívba lépne az egyik tétel esetén.")))
+        << doboz.toStdString();
+    EXPECT_FALSE(doboz.contains(QStringLiteral("tetel_raktar_ch3"))) << doboz.toStdString();
+    QFile log(IniFunct::LogFilePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logText = QString::fromUtf8(log.readAll());
+    const qsizetype utolso = logText.lastIndexOf(kCh3);
+    ASSERT_GE(utolso, 0);
+    EXPECT_TRUE(logText.mid(utolso).contains(QStringLiteral("tetel_raktar_ch3"))) << logText.mid(utolso).toStdString();
     EXPECT_TRUE(b.bizonylatszam.isEmpty());
     EXPECT_EQ(allapot(), elotte);
     // The predecessor is not cancelled after all.

@@ -14,6 +14,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
@@ -161,6 +162,18 @@ TEST_F(DocumentsWindow, VisibilityPerKind)
     show(13);
     EXPECT_TRUE(shown(QStringLiteral("ProjektUjrasorolas")));
     EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Projekt felhasználás bizonylatai"));
+}
+
+TEST_F(DocumentsWindow, TheReprintHasAToolbarButtonBesideTheStorno)
+{
+    show(5);
+    QStringList names;
+    for (const QAction* a : m_form->ActionToolBar1->actions()) names << a->objectName();
+    const qsizetype storno = names.indexOf(QStringLiteral("BizonylatSztorno"));
+    ASSERT_GE(storno, 0) << names.join(u' ').toStdString();
+    EXPECT_EQ(names.value(storno + 1), QStringLiteral("UjraNyomtatas")) << names.join(u' ').toStdString();
+    EXPECT_EQ(m_form->ActionToolBar1->actions().at(storno + 1), m_form->action(QStringLiteral("UjraNyomtatas")));
+    m_form->reject();
 }
 
 TEST_F(DocumentsWindow, EnablingFollowsTheSelectedRow)

@@ -71,6 +71,8 @@ TEST_F(PrintAllTest, CopiesMailAndGroupPrint)
     for (const Eset& e : esetek) {
         m_out->files.clear();
         dm().SorbaAllitottLevelek().clear();
+        // Each case is the invoice's first print.
+        dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas_fej_peldany WHERE fej_kod = %1").arg(kod));
         dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET fizetesmod_kod = %1 WHERE kod = %2").arg(e.fizetesmod).arg(kod));
         dm().ExecSQL(QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = %1 WHERE kod = 504").arg(e.emailben));
         dm().ExecSQL(QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
@@ -227,6 +229,8 @@ TEST_F(PrintAllTest, OnePrintLaysTheInvoiceOutOnceForTheMailAndBothArchiveCopies
         dm().SorbaAllitottLevelek().clear();
         m_out->files.clear();
         laidOut.clear();
+        // Each case is the invoice's first print.
+        dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas_fej_peldany WHERE fej_kod = %1").arg(kod));
 
         IniFunct::PrintBizonylat({.kod = kod});
 

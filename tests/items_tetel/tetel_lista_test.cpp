@@ -225,4 +225,30 @@ TEST_F(TetelListaTest, PagesSortAndTheSavedStatement)
     EXPECT_TRUE(saved.contains(QStringLiteral("LIMIT 50")));
 }
 
+TEST_F(TetelListaTest, TheListOpensAToZUnlessTheUserStoredAnotherOrder)
+{
+    struct Eset {
+        const char* mezo;
+        int irany;
+        const char* sorrend;
+    };
+    const Eset esetek[] = {
+        {"", 0, "order by tetel.lang_0000040e ASC"},              // nothing stored: A to Z
+        {"", 1, "order by tetel.lang_0000040e ASC"},
+        {"Lang_0000040E", 0, "order by tetel.lang_0000040e DESC"}, // a stored descending order
+        {"Lang_0000040E", 1, "order by tetel.lang_0000040e ASC"},
+    };
+    for (const Eset& e : esetek) {
+        SCOPED_TRACE(std::string(e.mezo) + "/" + std::to_string(e.irany));
+        exec("UPDATE _setup SET alapertelmezett_tablazatsorrend_tetel = $1, alapertelmezett_tablazatsorrend_tetel_irany = $2",
+             {QString::fromLatin1(e.mezo), e.irany});
+        TetelTorzs t(dm());
+        t.setInteractive(false);
+        t.FormShow();
+        EXPECT_TRUE(t.TetelZQuery().sql().text().contains(QString::fromLatin1(e.sorrend)))
+            << t.TetelZQuery().sql().text().toStdString();
+    }
+    exec("UPDATE _setup SET alapertelmezett_tablazatsorrend_tetel = '', alapertelmezett_tablazatsorrend_tetel_irany = 0");
+}
+
 } // namespace

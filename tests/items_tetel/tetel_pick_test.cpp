@@ -131,6 +131,10 @@ TEST_F(TetelPickTest, TheListShowsHungarianTitlesNoKeysAndCodesWithTheirNames)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     auto* m = form->model();
     EXPECT_GT(testsupport::expectHungarianTitles(*m), 3);
+    // Sorted A to Z on the first column.
+    QStringList names;
+    for (int r = 0; r < m->rowCount(); ++r) names << m->data(m->index(r, 0)).toString();
+    EXPECT_EQ(names.mid(0, 3), (QStringList{QStringLiteral("Alma"), QStringLiteral("Kalap"), QStringLiteral("Körte")}));
     // The VAT key and the unit show their names beside the code.
     for (const char* n : {"DBEdit_afa_kulcs_str", "DBEdit_mennyisegi_egyseg_str"}) {
         auto* e = form->findChild<QLineEdit*>(QString::fromLatin1(n));

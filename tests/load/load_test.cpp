@@ -139,7 +139,8 @@ TEST_F(LoadTest, EightWorkstationsSaveInvoicesThroughTheBuilder)
                 // Only the stock guard may refuse: never a deadlock, a
                 // serialization failure, a numbering clash or a lost line.
                 if (!text.startsWith(QStringLiteral("Az egyik tétel forrás raktárában nincs elegendő mennyiség"))
-                    || !text.contains(QStringLiteral("tetel_raktar_ch3")))
+                    || !text.contains(QStringLiteral("A művelet hatására a szabadkészlet negatívba lépne az egyik tétel esetén."))
+                    || text.contains(QStringLiteral("tetel_raktar_ch3")))
                     ++refusals[text];
             } else if (f[0] == "ERROR") {
                 faults << QStringLiteral("workstation %1 failed: %2").arg(w).arg(QString::fromUtf8(line));

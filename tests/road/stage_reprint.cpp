@@ -1,5 +1,5 @@
 // The road, stage 8: the partner's address changed, and the invoice
-// reprinted from the documents window.
+// reprinted from the documents window as a marked copy.
 
 #include "road_print.h"
 
@@ -57,6 +57,9 @@ void StageReprint(Road& road)
               "t");
 
     // The reprint, from "Számla bizonylatok".
+    const std::string printedCopies =
+        "SELECT nyomtatott_peldany FROM raktar_mozgas_fej_peldany WHERE fej_kod = " + road.state.invoice;
+    EXPECT_EQ(road.scalar(printedCopies), "2"); // the first print's two originals
     const QStringList cupsBefore = QDir(cupsPdfFolder()).entryList(QDir::Files);
     road.checker->begin();
     PrintedCopies printed;
@@ -65,32 +68,39 @@ void StageReprint(Road& road)
         form.action("UjraNyomtatas")->trigger();
     });
     EXPECT_EQ(printDialog.answered, 1);
-    // A reprint writes nothing: the snapshot stays as it was.
+    // A reprint writes nothing of the document: the snapshot stays as it
+    // was; only the document's printed copies count on.
     EXPECT_TRUE(road.checker->end(StageExpectation()));
     EXPECT_EQ(road.scalar(snapshotAddress), kRegiCim.toStdString());
+    EXPECT_EQ(road.scalar(printedCopies), "4");
 
-    // Both copies carry the address the invoice was made out to.
+    // Both copies carry the address the invoice was made out to, and are
+    // marked copies numbered on from the first print's.
     ASSERT_EQ(printed.copies.size(), 2);
     for (int i = 0; i < printed.copies.size(); ++i) {
         SCOPED_TRACE(i + 1);
         EXPECT_TRUE(printed.sent[i]);
         EXPECT_TRUE(printed.copies[i].contains(kRegiCim)) << printed.copies[i].toStdString();
         EXPECT_FALSE(printed.copies[i].contains(kUjCim));
-        EXPECT_TRUE(printed.copies[i].contains(QString::number(i + 1) + QStringLiteral(". példány")));
+        EXPECT_TRUE(printed.copies[i].contains(QString::number(i + 3) + QStringLiteral(". példány")));
+        EXPECT_FALSE(printed.copies[i].contains(QStringLiteral("1. példány")));
+        EXPECT_TRUE(printed.copies[i].contains(QStringLiteral("SZÁMLA MÁSOLAT"))) << printed.copies[i].toStdString();
     }
     // The printer got them (its files come a little later).
     for (int i = 0; i < 200 && QDir(cupsPdfFolder()).entryList(QDir::Files).size() < cupsBefore.size() + 2; ++i)
         QTest::qWait(50);
     EXPECT_GE(QDir(cupsPdfFolder()).entryList(QDir::Files).size(), cupsBefore.size() + 2);
 
-    // The archive copy is written again, with the old address; the invoice
-    // folder's copy stays as the first print made it.
+    // The archive copy is written again as the original, with the old
+    // address; the invoice folder's copy stays as the first print made it.
     const auto archiveAfter = filesOf(archive);
     ASSERT_EQ(archiveAfter.keys(), archiveBefore.keys());
     EXPECT_GT(archiveAfter.first(), archiveBefore.first());
     const QString archived = pdfText(QDir(archive).filePath(archiveAfter.firstKey()));
     EXPECT_TRUE(archived.contains(kRegiCim)) << archived.toStdString();
     EXPECT_FALSE(archived.contains(kUjCim));
+    EXPECT_TRUE(archived.contains(QStringLiteral("1. példány"))) << archived.toStdString();
+    EXPECT_FALSE(archived.contains(QStringLiteral("MÁSOLAT")));
     EXPECT_EQ(filesOf(szamlak), szamlakBefore);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), keptBytes);

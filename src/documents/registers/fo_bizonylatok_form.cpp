@@ -175,7 +175,8 @@ const QStringList& FoBizonylatToolBar(int bar)
 {
     static const QStringList b1 = {QStringLiteral("FobizonylatNezet"), QStringLiteral("RaktarbizonylatNezet"),
                                    QStringLiteral("Komissio"),         QStringLiteral("Listazas"),
-                                   QStringLiteral("BizonylatSztorno"), QStringLiteral("BizonylatMasolas")};
+                                   QStringLiteral("BizonylatSztorno"), QStringLiteral("UjraNyomtatas"),
+                                   QStringLiteral("BizonylatMasolas")};
     static const QStringList b2 = {QStringLiteral("Kilepes"), QStringLiteral("Frissit"), QStringLiteral("Segitseg")};
     static const QStringList b3 = {QStringLiteral("KomissioFordito"), QStringLiteral("MunkalapAdatlap"),
                                    QStringLiteral("ArajanlatAdatlap"), QStringLiteral("Jovairoszamla"),

@@ -23,6 +23,7 @@ void installPrintWindows()
         if (out) dialog.setOutput(out);
         dialog.SetReport(&report, forced);
         dialog.RunPrint();
+        return dialog.result() == QDialog::Accepted;
     };
 }
 

@@ -182,10 +182,12 @@ struct MemoriaAllapot {
     }
 };
 
-// The failure's text and whether it names the stock guard of the source
+// The failure's text, its Hungarian sentence when the database refused it by
+// a named constraint, and whether it names the stock guard of the source
 // warehouse.
 struct Hiba {
     QString szoveg;
+    QString forditott;
     bool raktarCh3 = false;
 };
 
@@ -195,26 +197,40 @@ Hiba hibaOlvas(const std::exception& e)
     if (const auto* db = dynamic_cast<const DbError*>(&e)) {
         h.szoveg = db->message();
         h.raktarCh3 = db->constraintName() == QLatin1String("tetel_raktar_ch3");
+        IniFunct::TranslateDbError(*db, h.forditott);
     } else if (const auto* sz = dynamic_cast<const EBizonylatszamKiosztasError*>(&e)) {
         h.szoveg = sz->message();
     } else {
         h.szoveg = QString::fromUtf8(e.what());
+        IniFunct::TranslateDbError(h.szoveg, h.forditott);
     }
     if (h.szoveg.contains(QLatin1String("tetel_raktar_ch3"))) h.raktarCh3 = true;
     return h;
 }
 
-QString hibaUzenet(const QString& lepes, const Hiba& h)
+// What the user is told of a failed step (the step's sentence and the cause,
+// in Hungarian where the database named its refusal) and what the log keeps
+// (the same and the server's own text).
+struct HibaUzenet {
+    QString doboz;
+    QString naplo;
+};
+
+HibaUzenet hibaUzenet(const QString& lepes, const Hiba& h)
 {
-    if (lepes.isEmpty()) return QStringLiteral("Bizonylat rögzítési hiba!\r\r") + h.szoveg;
-    if (h.raktarCh3)
-        return QStringLiteral("Az egyik tétel forrás raktárában nincs elegendő mennyiség a tranzakció végrehajtásához.\r"
-                              "Először a visszavét tételeket ellenőrizze! (készlet túllépési kísérlet!)\r\r")
-            + h.szoveg;
-    if (lepes == QLatin1String("egyed"))
-        return QStringLiteral("Egyed felosztási hiba a kijelölt tételnél (készlet túllépési kísérlet)!\r\r") + h.szoveg;
-    return QStringLiteral("ISMERETLEN bizonylat rögzítési hiba!\r\rGlobal message: ") + lepes + QStringLiteral("\r")
-        + QStringLiteral("E.message: ") + h.szoveg;
+    const QString ok = h.forditott.isEmpty() ? h.szoveg : h.forditott;
+    QString doboz;
+    if (lepes.isEmpty()) doboz = QStringLiteral("Bizonylat rögzítési hiba!\r\r") + ok;
+    else if (h.raktarCh3)
+        doboz = QStringLiteral("Az egyik tétel forrás raktárában nincs elegendő mennyiség a tranzakció végrehajtásához.\r"
+                               "Először a visszavét tételeket ellenőrizze! (készlet túllépési kísérlet!)\r\r")
+                + ok;
+    else if (lepes == QLatin1String("egyed"))
+        doboz = QStringLiteral("Egyed felosztási hiba a kijelölt tételnél (készlet túllépési kísérlet)!\r\r") + ok;
+    else
+        doboz = QStringLiteral("ISMERETLEN bizonylat rögzítési hiba!\r\rGlobal message: ") + lepes + QStringLiteral("\r")
+                + QStringLiteral("E.message: ") + ok;
+    return {doboz, h.forditott.isEmpty() ? doboz : doboz + QStringLiteral("\r\r") + h.szoveg};
 }
 
 QString vegosszegSzoveg(const Decimal& osszeg, const QString& deviza)
@@ -609,9 +625,9 @@ void DocumentSession::afterCommitStep(const QString& step, const std::function<v
         // The step told the user itself.
     } catch (const std::exception& e) {
         // The step may have named a step of its own meanwhile.
-        const QString uzenet = hibaUzenet(MentesiLepes.isEmpty() ? step : MentesiLepes, hibaOlvas(e));
-        IniFunct::WriteLog(uzenet);
-        platform::ui::showMessage(uzenet);
+        const HibaUzenet uzenet = hibaUzenet(MentesiLepes.isEmpty() ? step : MentesiLepes, hibaOlvas(e));
+        IniFunct::WriteLog(uzenet.naplo);
+        platform::ui::showMessage(uzenet.doboz);
     }
 }
 
@@ -643,9 +659,9 @@ void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonyla
     } catch (const SilentAbort&) {
         return;
     } catch (const std::exception& e) {
-        const QString uzenet = hibaUzenet(QString(), hibaOlvas(e));
-        IniFunct::WriteLog(uzenet);
-        platform::ui::showMessage(uzenet);
+        const HibaUzenet uzenet = hibaUzenet(QString(), hibaOlvas(e));
+        IniFunct::WriteLog(uzenet.naplo);
+        platform::ui::showMessage(uzenet.doboz);
         return;
     }
 
@@ -727,8 +743,8 @@ void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonyla
         kudarc({}, QStringLiteral("Bizonylat rögzítése megszakítva (") + MentesiLepes + QStringLiteral(")"));
         return;
     } catch (const std::exception& e) {
-        const QString uzenet = hibaUzenet(MentesiLepes, hibaOlvas(e));
-        kudarc({{uzenet, QString()}}, uzenet);
+        const HibaUzenet uzenet = hibaUzenet(MentesiLepes, hibaOlvas(e));
+        kudarc({{uzenet.doboz, QString()}}, uzenet.naplo);
         return;
     }
     // The document is kept from here on: what follows may fail alone.
