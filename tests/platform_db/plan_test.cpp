@@ -94,6 +94,11 @@ TEST(PlanSensitivity, TableOfStatements)
         {"SELECT \"a<b\" FROM t WHERE kod = $1", false},                       // a quoted name
         {"SELECT data->>'x' FROM t WHERE kod = $1", false},
         {"SELECT $1::text::date", false},
+        {"SELECT kod FROM bizonylat WHERE CAST($1 AS date) <= kelte", true},
+        {"SELECT kod FROM partner WHERE upper(nev) LIKE upper(CAST(:nev AS text)) AND kod <> 0", false}, // not bound yet
+        {"UPDATE m SET szam = m.szam + 1 WHERE m.fajta = $1 AND m.szam > 0 AND m.szam < 9999999", false},
+        {"SELECT kod FROM t WHERE (a = $1 OR b = $2) AND c > 0", false},
+        {"SELECT kod FROM t WHERE c > (SELECT max(x) FROM u WHERE y = $1)", true},
     };
     for (const Case& c : cases) EXPECT_EQ(planDependsOnValues(QByteArray(c.sql)), c.sensitive) << c.sql;
 }

@@ -1,5 +1,7 @@
 #include "platform/db/sql_text.h"
 
+#include <QtCore/QByteArrayList>
+
 #include <algorithm>
 
 #include "platform/db/db_error.h"
@@ -169,13 +171,21 @@ std::vector<ParameterMark> parameterMarks(const QByteArray& sql)
     return marks;
 }
 
-bool planDependsOnValues(const QByteArray& sql)
+namespace {
+
+enum class Tok { Param, Word, Op, Open, Close, Comma };
+struct Token {
+    Tok kind;
+    QByteArray text; // words upper-cased
+};
+
+std::vector<Token> tokens(const QByteArray& sql)
 {
+    std::vector<Token> out;
     const char* s = sql.constData();
     const int n = int(sql.size());
-    bool parameter = false, sensitive = false;
     int i = 0;
-    while (i < n && !(parameter && sensitive)) {
+    while (i < n) {
         const int after = skipQuoted(sql, i);
         if (after != i) {
             i = after;
@@ -184,23 +194,77 @@ bool planDependsOnValues(const QByteArray& sql)
         const char c = s[i];
         int j = i + 1;
         if (c == '$' && !afterIdent(s, i) && j < n && digit(s[j])) {
-            parameter = true;
             while (j < n && digit(s[j])) ++j;
+            out.push_back({Tok::Param, {}});
         } else if (identStart(c) && !afterIdent(s, i)) {
             while (j < n && identByte(s[j])) ++j;
-            const QByteArray word = sql.mid(i, j - i).toUpper();
-            sensitive = sensitive || word == "LIKE" || word == "ILIKE" || word == "SIMILAR" || word == "BETWEEN";
+            out.push_back({Tok::Word, sql.mid(i, j - i).toUpper()});
         } else if (operatorByte(c)) {
             while (j < n && operatorByte(s[j])) ++j;
-            const QByteArray op = sql.mid(i, j - i);
-            // Ranges and pattern matches; equality and "<>" are not.
-            sensitive = sensitive || op == "<" || op == ">" || op == "<=" || op == ">=" || op.contains('~');
-        } else if (c == ':' && j < n && s[j] == ':') {
-            ++j;
+            out.push_back({Tok::Op, sql.mid(i, j - i)});
+        } else if (c == '(' || c == '[') {
+            out.push_back({Tok::Open, {}});
+        } else if (c == ')' || c == ']') {
+            out.push_back({Tok::Close, {}});
+        } else if (c == ',' || c == ';') {
+            out.push_back({Tok::Comma, {}});
         }
         i = j;
     }
-    return parameter && sensitive;
+    return out;
+}
+
+bool rangeOrPattern(const Token& t)
+{
+    if (t.kind == Tok::Word) return t.text == "LIKE" || t.text == "ILIKE" || t.text == "SIMILAR" || t.text == "BETWEEN";
+    // Ranges and pattern matches; equality and "<>" are not.
+    return t.kind == Tok::Op
+        && (t.text == "<" || t.text == ">" || t.text == "<=" || t.text == ">=" || t.text.contains('~'));
+}
+
+// Words that end an operand of a comparison.
+bool boundary(const Token& t)
+{
+    static const QByteArrayList words = {"AND", "OR", "NOT", "WHERE", "ON", "WHEN", "THEN", "ELSE", "END",
+                                         "SELECT", "SET", "ORDER", "GROUP", "HAVING", "LIMIT", "OFFSET",
+                                         "RETURNING", "FROM", "USING", "UNION", "EXCEPT", "INTERSECT"};
+    return t.kind == Tok::Comma || (t.kind == Tok::Word && words.contains(t.text));
+}
+
+// Whether the operand next to the comparison at k (to the left: step -1,
+// to the right: +1) holds a parameter; the operand ends at a boundary
+// word or an unmatched bracket. BETWEEN's own AND belongs to its operand.
+bool operandHasParameter(const std::vector<Token>& t, int k, int step)
+{
+    int depth = 0;
+    bool betweenAnd = step > 0 && t[size_t(k)].text == "BETWEEN";
+    for (int i = k + step; i >= 0 && i < int(t.size()); i += step) {
+        const Token& x = t[size_t(i)];
+        const Tok opening = step > 0 ? Tok::Open : Tok::Close;
+        if (x.kind == opening) {
+            ++depth;
+        } else if (x.kind == Tok::Open || x.kind == Tok::Close) {
+            if (depth == 0) return false;
+            --depth;
+        } else if (depth == 0 && boundary(x)) {
+            if (!(betweenAnd && x.text == "AND")) return false;
+            betweenAnd = false;
+        } else if (x.kind == Tok::Param) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool planDependsOnValues(const QByteArray& sql)
+{
+    const std::vector<Token> t = tokens(sql);
+    for (int k = 0; k < int(t.size()); ++k)
+        if (rangeOrPattern(t[size_t(k)]) && (operandHasParameter(t, k, -1) || operandHasParameter(t, k, 1)))
+            return true;
+    return false;
 }
 
 QString bindNamedParameters(const QString& sql, QStringList& names, int* highestNumbered)

@@ -38,9 +38,9 @@ struct ParameterMark {
 };
 std::vector<ParameterMark> parameterMarks(const QByteArray& sql);
 
-// True when the statement has parameters and a filter whose best plan
-// depends on their values: a pattern match (LIKE, ILIKE, SIMILAR TO, ~) or a
-// range (<, <=, >, >=, BETWEEN). A plan made once without the values (the
+// True when the statement compares a parameter in a way whose best plan
+// depends on its value: a pattern match (LIKE, ILIKE, SIMILAR TO, ~) or a
+// range (<, <=, >, >=, BETWEEN) with a parameter in one of its operands. A plan made once without the values (the
 // server's generic plan of a prepared statement) cannot use an index for
 // "nev LIKE $1" and guesses every range alike, so such statements are
 // planned with their values each time. Strings, quoted identifiers and
