@@ -291,6 +291,11 @@ Result Connection::exec(const QString& sql, const QVariantList& params)
     return run(sql.toUtf8(), params, false);
 }
 
+// A statement whose plan depends on its values (planDependsOnValues: a
+// pattern or a range over a parameter) is not kept but planned with its
+// values at every run, as exec() does. Either way a statement is one round
+// trip that reads its whole result, so the server may plan it in parallel as
+// it would the same statement sent by any other client.
 Result Connection::execPrepared(const QString& sql, const QVariantList& params)
 {
     return run(sql.toUtf8(), params, true);
@@ -315,6 +320,7 @@ void Connection::execScript(const QString& sql)
     syncTransaction();
 }
 
+// The name of the kept statement; empty when it is to run unnamed.
 QByteArray Connection::prepare(const QByteArray& sql, const std::vector<unsigned>& types)
 {
     QByteArray key = sql;

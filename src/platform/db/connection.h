@@ -140,11 +140,6 @@ public:
     // Like exec() through a statement prepared once per session and kept by
     // its text; for statements run many times. The session keeps at most
     // preparedLimit() statements; the least recently used one goes first.
-    // A statement whose plan depends on its values (planDependsOnValues:
-    // a pattern or a range over a parameter) is not kept but planned with
-    // its values at every run, as exec() does. Either way a statement is one
-    // round trip that reads its whole result, so the server may plan it in
-    // parallel as it would the same statement sent by any other client.
     Result execPrepared(const QString& sql, const QVariantList& params = {});
     Result execPrepared(const QByteArray& utf8Sql, const QVariantList& params = {});
     static constexpr int preparedLimit() { return 200; }
@@ -181,7 +176,6 @@ private:
     void checkSession() const;
     void syncTransaction();
     void applyIsolation();
-    // The name of the kept statement; empty when it is to run unnamed.
     QByteArray prepare(const QByteArray& sql, const std::vector<unsigned>& types);
 
     QString m_name;
