@@ -19,6 +19,7 @@
 
 #include "data/dm.h"
 #include "interleave.h"
+#include "statement_trace.h"
 #include "items/tetel_torzs.h"
 #include "platform/db/query.h"
 #include "platform/db/value.h"
@@ -36,6 +37,7 @@ struct Case {
     benchsupport::Times ours, baseline;
     std::string page, count;
     std::vector<std::string> values;
+    int roundTrips = 0; // of one open the program's way
 };
 
 inline std::vector<Case> g_cases;
@@ -61,7 +63,8 @@ inline QStringList countLines(QStringList lines)
 inline void capture(Case& c)
 {
     c.set(*g_torzs);
-    g_torzs->RefreshData(false);
+    c.roundTrips = benchsupport::countStatements({g_torzs->TetelZQuery().connection()->handle()},
+                                                 [] { g_torzs->RefreshData(false); });
     TZQuery& q = g_torzs->TetelZQuery();
     QVariantList values;
     c.page = q.boundSql(&values).toStdString();
@@ -212,7 +215,10 @@ inline void run(TDM& dm, PGconn* bare, int& argc, char** argv, const char* prefi
             ->Unit(benchmark::kMillisecond)
             ->Iterations(i == 5 ? 3 : 20);
     benchmark::RunSpecifiedBenchmarks();
-    for (const Case& c : g_cases) benchsupport::printRatio(c.what.c_str(), c.ours, c.baseline, 2.0);
+    for (const Case& c : g_cases) {
+        benchsupport::printRatio(c.what.c_str(), c.ours, c.baseline, 2.0);
+        std::printf("round trips per open, %s: %d (baseline 2)\n", c.what.c_str(), c.roundTrips);
+    }
     benchmark::Shutdown();
     PQfinish(g_bare);
     g_bare = nullptr;

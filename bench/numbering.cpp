@@ -14,6 +14,7 @@
 #include <libpq-fe.h>
 
 #include "baseline_check.h"
+#include "statement_trace.h"
 #include "data/dm.h"
 #include "platform/db/transaction.h"
 #include "support/db_params.h"
@@ -115,6 +116,19 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark("AddNewBizszam2", BM_AddNewBizszam2)
                 ->Threads(level)->Iterations(perThread)->UseRealTime()->Unit(benchmark::kMillisecond);
         }
+    }
+    // Round trips of one number in its own transaction, once the statements
+    // are prepared (the plain side: BEGIN, the update, COMMIT).
+    {
+        TDM& dm = *g_stations.front();
+        auto one = [&] {
+            platform::db::Transaction tr(dm.ZConnection);
+            dm.AddNewBizszam2(5, true, QDate(2024, 6, 1), true, false, 0);
+            tr.commit();
+        };
+        one();
+        std::printf("round trips per number: AddNewBizszam2 %d, plain UPDATE ... RETURNING 3\n",
+                    benchsupport::countStatements({dm.ZConnection.handle()}, one));
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

@@ -15,6 +15,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "interleave.h"
+#include "statement_trace.h"
 #include "partners/partner_list.h"
 #include "support/db_params.h"
 #include "support/test_database.h"
@@ -29,9 +30,20 @@ struct Case {
     const char* what;
     QString prefix; // empty: unfiltered
     benchsupport::Times ours, baseline;
+    std::string page;   // the page statement as the program sends it
+    int roundTrips = 0; // of one open the program's way
 };
-Case g_cases[] = {{"partner list, unfiltered", QString(), {}, {}},
-                  {"partner list, name prefix", QStringLiteral("Kov"), {}, {}}};
+Case g_cases[] = {{"partner list, unfiltered", QString(), {}, {}, {}, 0},
+                  {"partner list, name prefix", QStringLiteral("Kov"), {}, {}, {}, 0}};
+
+// Opens the list once the program's way, counting its round trips and
+// keeping the page statement it sent (its column list is the program's).
+void capture(Case& c)
+{
+    g_list->filter.nev = c.prefix;
+    c.roundTrips = benchsupport::countStatements({g_dm->ZConnection.handle()}, [] { g_list->RefreshData(true); });
+    c.page = g_list->editor().query().boundSql().toStdString();
+}
 
 void loadFixture(TDM& dm)
 {
@@ -76,7 +88,7 @@ void BM_PartnerList_Interleaved(benchmark::State& state)
 {
     Case& c = g_cases[state.range(0)];
     const bool prefix = !c.prefix.isEmpty();
-    const std::string page = baselinePage(prefix), count = baselineCount(prefix);
+    const std::string page = c.page, count = baselineCount(prefix);
     const std::string pattern = c.prefix.toUpper().toStdString() + "%";
     g_list->filter.nev = c.prefix;
     int turn = 0;
@@ -136,10 +148,14 @@ int main(int argc, char** argv)
     list.FormShow();
     std::printf("rows listed: %d of %d\n", list.query().recordCount(), list.editor().OsszesSor);
     printPrefixPlan();
+    for (Case& c : g_cases) capture(c);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    for (const Case& c : g_cases) benchsupport::printRatio(c.what, c.ours, c.baseline, 1.5);
+    for (const Case& c : g_cases) {
+        benchsupport::printRatio(c.what, c.ours, c.baseline, 1.5);
+        std::printf("round trips per open, %s: %d (baseline 2)\n", c.what, c.roundTrips);
+    }
     benchmark::Shutdown();
     PQfinish(g_bare);
     return benchsupport::baselineStatus();

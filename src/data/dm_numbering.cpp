@@ -88,17 +88,40 @@ QString TDM::AddNewBizszam2(int key, bool yearFirst, const QDate& date, bool sev
 {
     const int year = yearOf(date);
     const int w = perWarehouse ? warehouse : 0;
-    // One statement: the server function allocates under its own savepoint
-    // (it answers 0 instead of failing), and the prefix comes along, so an
-    // allocation costs one round trip while the counter row is locked.
-    QString sql = QStringLiteral("SELECT a.o_szam, a.o_raktar_kod, ");
-    sql += hasPrefixColumn(key)
-               ? QStringLiteral("(SELECT trim(") + prefixColumn(key) +
-                     QStringLiteral(") FROM _setup_main ORDER BY kod LIMIT 1)")
-               : QStringLiteral("''::text");
-    sql += QStringLiteral(" FROM szszb_kiosztas($1::integer, $2::integer, $3::integer) a");
+    const QString prefix = hasPrefixColumn(key)
+        ? QStringLiteral("(SELECT trim(") + prefixColumn(key) + QStringLiteral(") FROM _setup_main ORDER BY kod LIMIT 1)")
+        : QStringLiteral("''::text");
+    // The common case is one statement without a savepoint: the counter row
+    // of the key, warehouse (or its linked one) and year is raised, and so
+    // locked until the caller's transaction ends, and the number is
+    // journalled. A counter row that is missing or not yet seeded from the
+    // journal, a counter at its last number and a next number that is
+    // journalled already leave the statement without a row and without a
+    // change; the server function then decides under its own savepoint (it
+    // creates or seeds the row, or answers 0). A waiter on the locked row
+    // sees the raised counter when it gets the row, so no number is handed
+    // out twice and a rolled-back save gives its number back.
+    const QString fast = QStringLiteral(
+        "WITH u AS (UPDATE szszb_max m SET szam = m.szam + 1"
+        " WHERE m.bizonylat_fajta = $1::integer AND m.ev = $3::integer"
+        " AND m.raktar_kod = coalesce(nullif((SELECT r.kapcsolt_raktar FROM raktar_nevek r"
+        " WHERE r.kod = $2::integer AND $2::integer <> 0), 0), $2::integer)"
+        " AND m.szam > 0 AND (m.bizonylat_fajta = 50 OR m.szam < 9999999)"
+        " AND NOT EXISTS (SELECT 1 FROM szszb s WHERE s.bizonylat_fajta = m.bizonylat_fajta"
+        " AND s.raktar_kod = m.raktar_kod AND s.ev = m.ev AND s.szam = m.szam + 1)"
+        " RETURNING m.szam, m.raktar_kod),"
+        " j AS (INSERT INTO szszb (bizonylat_fajta, ev, szam, raktar_kod, datum, ido)"
+        " SELECT $1::integer, $3::integer, u.szam, u.raktar_kod, current_date, localtime FROM u"
+        " RETURNING szam, raktar_kod)"
+        " SELECT j.szam, j.raktar_kod, ") + prefix + QStringLiteral(" FROM j");
+    // The rest: the server function allocates under its own savepoint (it
+    // answers 0 instead of failing), the prefix coming along.
+    const QString guarded = QStringLiteral("SELECT a.o_szam, a.o_raktar_kod, ") + prefix
+        + QStringLiteral(" FROM szszb_kiosztas($1::integer, $2::integer, $3::integer) a");
+    const QVariantList params{qlonglong(key), qlonglong(w), qlonglong(year)};
     try {
-        const auto r = ZConnection.execPrepared(sql, {qlonglong(key), qlonglong(w), qlonglong(year)});
+        auto r = ZConnection.execPrepared(fast, params);
+        if (r.rowCount() == 0) r = ZConnection.execPrepared(guarded, params);
         if (r.rowCount() != 1 || r.isNull(0, 0)) return {};
         const int counter = int(r.asInteger(0, 0));
         if (counter <= 0) return {};

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../../bench/statement_trace.h"
 #include "data/bizonylatszam_kiosztas_error.h"
 #include "data/dm.h"
 #include "print_qstring.h"
@@ -119,6 +120,23 @@ TEST_F(Numbering, CountsPerKeyAndYearAndJournalsEveryNumber)
                         "WHERE bizonylat_fajta = 5 AND ev = 2024 AND datum = current_date"),
               "1,2,3");
     EXPECT_EQ(one(dm(), "SELECT szam FROM szszb_max WHERE bizonylat_fajta = 5 AND ev = 2024 AND raktar_kod = 0"), "3");
+}
+
+// Once the counter row exists, a number costs one statement while the
+// row is locked: no savepoint, no second round trip.
+TEST_F(Numbering, ANumberOfAnExistingCounterIsOneStatement)
+{
+    const QDate d(2024, 5, 10);
+    EXPECT_EQ(next(5, d), "SZ2024/0000001");
+    EXPECT_EQ(next(5, d), "SZ2024/0000002"); // both statements prepared
+    Transaction tr(dm().ZConnection);
+    QString number;
+    EXPECT_EQ(benchsupport::countStatements({dm().ZConnection.handle()}, [&] { number = next(5, d); }), 1);
+    EXPECT_EQ(number, "SZ2024/0000003");
+    tr.commit();
+    EXPECT_EQ(one(dm(), "SELECT string_agg(szam::text, ',' ORDER BY szam) FROM szszb WHERE bizonylat_fajta = 5"),
+              "1,2,3");
+    EXPECT_EQ(one(dm(), "SELECT szam FROM szszb_max WHERE bizonylat_fajta = 5 AND ev = 2024"), "3");
 }
 
 TEST_F(Numbering, RolledBackSaveGivesTheNumberBack)

@@ -291,6 +291,11 @@ Result Connection::exec(const QString& sql, const QVariantList& params)
     return run(sql.toUtf8(), params, false);
 }
 
+// A statement whose plan depends on its values (planDependsOnValues: a
+// pattern or a range over a parameter) is not kept but planned with its
+// values at every run, as exec() does. Either way a statement is one round
+// trip that reads its whole result, so the server may plan it in parallel as
+// it would the same statement sent by any other client.
 Result Connection::execPrepared(const QString& sql, const QVariantList& params)
 {
     return run(sql.toUtf8(), params, true);
@@ -315,6 +320,7 @@ void Connection::execScript(const QString& sql)
     syncTransaction();
 }
 
+// The name of the kept statement; empty when it is to run unnamed.
 QByteArray Connection::prepare(const QByteArray& sql, const std::vector<unsigned>& types)
 {
     QByteArray key = sql;
@@ -325,6 +331,11 @@ QByteArray Connection::prepare(const QByteArray& sql, const std::vector<unsigned
         it->lastUse = ++m_useClock;
         return it->name;
     }
+    // After five runs the server may keep one plan made without the values;
+    // a statement whose best plan depends on them goes unnamed, planned with
+    // its values every time as a statement sent once would be. The round
+    // trips are the same; only the parse is repeated.
+    if (planDependsOnValues(sql)) return {};
     if (m_prepared.size() >= preparedLimit()) {
         auto oldest = m_prepared.begin();
         for (auto p = m_prepared.begin(); p != m_prepared.end(); ++p)
@@ -377,8 +388,8 @@ Result Connection::run(const QByteArray& sql, const QVariantList& params, bool p
     }
     PGresult* res = nullptr;
     try {
-        if (prepared) {
-            const QByteArray name = prepare(text, types);
+        const QByteArray name = prepared ? prepare(text, types) : QByteArray();
+        if (!name.isEmpty()) {
             res = PQexecPrepared(m_conn, name.constData(), m, values.data(), lengths.data(), formats.data(), 0);
         } else {
             res = PQexecParams(m_conn, text.constData(), m, types.data(), values.data(), lengths.data(),

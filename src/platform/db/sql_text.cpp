@@ -1,5 +1,7 @@
 #include "platform/db/sql_text.h"
 
+#include <QtCore/QByteArrayList>
+
 #include <algorithm>
 
 #include "platform/db/db_error.h"
@@ -64,67 +66,100 @@ bool digit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 
+namespace {
+
+// True when position p continues an identifier or number, so that "a$1" or
+// "x:y" are not parameters.
+bool afterIdent(const char* s, int p) { return p > 0 && (identByte(s[p - 1]) || s[p - 1] == '$'); }
+
+// When a string, quoted identifier, comment or dollar quote starts at i: the
+// position just after it; otherwise i.
+int skipQuoted(const QByteArray& sql, int i)
+{
+    const char* s = sql.constData();
+    const int n = int(sql.size());
+    const char c = s[i];
+    if (c == '\'' || c == '"') {
+        // 'text' with '' inside; E'..' also allows backslash escapes.
+        const bool backslash = c == '\'' && i > 0 && (s[i - 1] == 'E' || s[i - 1] == 'e') && !afterIdent(s, i - 1);
+        int j = i + 1;
+        while (j < n) {
+            if (backslash && s[j] == '\\') { j += 2; continue; }
+            if (s[j] == c) {
+                if (j + 1 < n && s[j + 1] == c) { j += 2; continue; }
+                break;
+            }
+            ++j;
+        }
+        return std::min(j + 1, n);
+    }
+    if (c == '-' && i + 1 < n && s[i + 1] == '-') {
+        while (i < n && s[i] != '\n') ++i;
+        return i;
+    }
+    if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+        // Block comments nest.
+        int depth = 1;
+        i += 2;
+        while (i < n && depth > 0) {
+            if (s[i] == '/' && i + 1 < n && s[i + 1] == '*') { ++depth; i += 2; }
+            else if (s[i] == '*' && i + 1 < n && s[i + 1] == '/') { --depth; i += 2; }
+            else ++i;
+        }
+        return i;
+    }
+    if (c == '$' && !afterIdent(s, i) && !(i + 1 < n && digit(s[i + 1]))) {
+        // Dollar quote $tag$ ... $tag$
+        int j = i + 1;
+        if (j < n && identStart(s[j]))
+            while (j < n && identByte(s[j])) ++j;
+        if (j < n && s[j] == '$') {
+            const QByteArray tag = sql.mid(i, j + 1 - i);
+            const int end = int(sql.indexOf(tag, j + 1));
+            return end < 0 ? n : end + int(tag.size());
+        }
+    }
+    return i;
+}
+
+bool operatorByte(char c)
+{
+    switch (c) {
+    case '+': case '-': case '*': case '/': case '<': case '>': case '=': case '~': case '!':
+    case '@': case '#': case '%': case '^': case '&': case '|': case '`': case '?':
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 std::vector<ParameterMark> parameterMarks(const QByteArray& sql)
 {
     std::vector<ParameterMark> marks;
     const char* s = sql.constData();
     const int n = int(sql.size());
     int i = 0;
-    // True when position p continues an identifier or number, so that "a$1"
-    // or "x:y" are not parameters.
-    auto afterIdent = [&](int p) { return p > 0 && (identByte(s[p - 1]) || s[p - 1] == '$'); };
     while (i < n) {
+        const int after = skipQuoted(sql, i);
+        if (after != i) {
+            i = after;
+            continue;
+        }
         const char c = s[i];
-        if (c == '\'' || c == '"') {
-            // 'text' with '' inside; E'..' also allows backslash escapes.
-            const bool backslash = c == '\'' && i > 0 && (s[i - 1] == 'E' || s[i - 1] == 'e') && !afterIdent(i - 1);
+        if (c == '$' && !afterIdent(s, i) && i + 1 < n && digit(s[i + 1])) {
             int j = i + 1;
-            while (j < n) {
-                if (backslash && s[j] == '\\') { j += 2; continue; }
-                if (s[j] == c) {
-                    if (j + 1 < n && s[j + 1] == c) { j += 2; continue; }
-                    break;
-                }
+            int number = 0;
+            while (j < n && digit(s[j])) {
+                number = std::min(number * 10 + (s[j] - '0'), 1000000);
                 ++j;
             }
-            i = j + 1;
-        } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
-            while (i < n && s[i] != '\n') ++i;
-        } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
-            // Block comments nest.
-            int depth = 1;
-            i += 2;
-            while (i < n && depth > 0) {
-                if (s[i] == '/' && i + 1 < n && s[i + 1] == '*') { ++depth; i += 2; }
-                else if (s[i] == '*' && i + 1 < n && s[i + 1] == '/') { --depth; i += 2; }
-                else ++i;
-            }
-        } else if (c == '$' && !afterIdent(i)) {
-            if (i + 1 < n && digit(s[i + 1])) {
-                int j = i + 1;
-                int number = 0;
-                while (j < n && digit(s[j])) {
-                    number = std::min(number * 10 + (s[j] - '0'), 1000000);
-                    ++j;
-                }
-                marks.push_back({i, j - i, number, {}});
-                i = j;
-                continue;
-            }
-            // Dollar quote $tag$ ... $tag$
-            int j = i + 1;
-            if (j < n && identStart(s[j]))
-                while (j < n && identByte(s[j])) ++j;
-            if (j < n && s[j] == '$') {
-                const QByteArray tag = sql.mid(i, j + 1 - i);
-                const int end = int(sql.indexOf(tag, j + 1));
-                i = end < 0 ? n : end + int(tag.size());
-            } else {
-                ++i;
-            }
+            marks.push_back({i, j - i, number, {}});
+            i = j;
         } else if (c == ':' && i + 1 < n && s[i + 1] == ':') {
             i += 2;
-        } else if (c == ':' && i + 1 < n && identStart(s[i + 1]) && !afterIdent(i)) {
+        } else if (c == ':' && i + 1 < n && identStart(s[i + 1]) && !afterIdent(s, i)) {
             int j = i + 1;
             while (j < n && identByte(s[j])) ++j;
             marks.push_back({i, j - i, 0, sql.mid(i + 1, j - i - 1)});
@@ -134,6 +169,102 @@ std::vector<ParameterMark> parameterMarks(const QByteArray& sql)
         }
     }
     return marks;
+}
+
+namespace {
+
+enum class Tok { Param, Word, Op, Open, Close, Comma };
+struct Token {
+    Tok kind;
+    QByteArray text; // words upper-cased
+};
+
+std::vector<Token> tokens(const QByteArray& sql)
+{
+    std::vector<Token> out;
+    const char* s = sql.constData();
+    const int n = int(sql.size());
+    int i = 0;
+    while (i < n) {
+        const int after = skipQuoted(sql, i);
+        if (after != i) {
+            i = after;
+            continue;
+        }
+        const char c = s[i];
+        int j = i + 1;
+        if (c == '$' && !afterIdent(s, i) && j < n && digit(s[j])) {
+            while (j < n && digit(s[j])) ++j;
+            out.push_back({Tok::Param, {}});
+        } else if (identStart(c) && !afterIdent(s, i)) {
+            while (j < n && identByte(s[j])) ++j;
+            out.push_back({Tok::Word, sql.mid(i, j - i).toUpper()});
+        } else if (operatorByte(c)) {
+            while (j < n && operatorByte(s[j])) ++j;
+            out.push_back({Tok::Op, sql.mid(i, j - i)});
+        } else if (c == '(' || c == '[') {
+            out.push_back({Tok::Open, {}});
+        } else if (c == ')' || c == ']') {
+            out.push_back({Tok::Close, {}});
+        } else if (c == ',' || c == ';') {
+            out.push_back({Tok::Comma, {}});
+        }
+        i = j;
+    }
+    return out;
+}
+
+bool rangeOrPattern(const Token& t)
+{
+    if (t.kind == Tok::Word) return t.text == "LIKE" || t.text == "ILIKE" || t.text == "SIMILAR" || t.text == "BETWEEN";
+    // Ranges and pattern matches; equality and "<>" are not.
+    return t.kind == Tok::Op
+        && (t.text == "<" || t.text == ">" || t.text == "<=" || t.text == ">=" || t.text.contains('~'));
+}
+
+// Words that end an operand of a comparison.
+bool boundary(const Token& t)
+{
+    static const QByteArrayList words = {"AND", "OR", "NOT", "WHERE", "ON", "WHEN", "THEN", "ELSE", "END",
+                                         "SELECT", "SET", "ORDER", "GROUP", "HAVING", "LIMIT", "OFFSET",
+                                         "RETURNING", "FROM", "USING", "UNION", "EXCEPT", "INTERSECT"};
+    return t.kind == Tok::Comma || (t.kind == Tok::Word && words.contains(t.text));
+}
+
+// Whether the operand next to the comparison at k (to the left: step -1,
+// to the right: +1) holds a parameter; the operand ends at a boundary
+// word or an unmatched bracket. BETWEEN's own AND belongs to its operand.
+bool operandHasParameter(const std::vector<Token>& t, int k, int step)
+{
+    int depth = 0;
+    bool betweenAnd = step > 0 && t[size_t(k)].text == "BETWEEN";
+    for (int i = k + step; i >= 0 && i < int(t.size()); i += step) {
+        const Token& x = t[size_t(i)];
+        const Tok opening = step > 0 ? Tok::Open : Tok::Close;
+        if (x.kind == opening) {
+            ++depth;
+        } else if (x.kind == Tok::Open || x.kind == Tok::Close) {
+            if (depth == 0) return false;
+            --depth;
+        } else if (depth == 0 && boundary(x)) {
+            if (!(betweenAnd && x.text == "AND")) return false;
+            betweenAnd = false;
+        } else if (x.kind == Tok::Param) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool planDependsOnValues(const QByteArray& sql)
+{
+    const std::vector<Token> t = tokens(sql);
+    for (int k = 0; k < int(t.size()); ++k)
+        if (rangeOrPattern(t[size_t(k)]) && (operandHasParameter(t, k, -1) || operandHasParameter(t, k, 1)))
+            return true;
+    return false;
 }
 
 QString bindNamedParameters(const QString& sql, QStringList& names, int* highestNumbered)

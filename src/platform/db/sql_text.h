@@ -38,6 +38,15 @@ struct ParameterMark {
 };
 std::vector<ParameterMark> parameterMarks(const QByteArray& sql);
 
+// True when the statement compares a parameter in a way whose best plan
+// depends on its value: a pattern match (LIKE, ILIKE, SIMILAR TO, ~) or a
+// range (<, <=, >, >=, BETWEEN) with a parameter in one of its operands. A plan made once without the values (the
+// server's generic plan of a prepared statement) cannot use an index for
+// "nev LIKE $1" and guesses every range alike, so such statements are
+// planned with their values each time. Strings, quoted identifiers and
+// comments do not count.
+bool planDependsOnValues(const QByteArray& sql);
+
 // The text with every "$n" whose value is null replaced by the literal NULL
 // and the other marks renumbered densely in their order; `keep[n-1]` tells
 // whether parameter n stays bound. Used because a NULL carries no type, so

@@ -30,6 +30,15 @@ void DocumentSession::TermekdijAktualizalas()
     const int rmKod = num(sor, "kod");
     const Decimal mennyiseg = dec(sor, "mennyiseg");
     const Decimal egysegSuly = dec(sor, "egy_egyseg_sulya");
+    // A line whose item had no fee rows when it was read onto the line (its
+    // flag is 0) and that has no rows of its own has nothing to refresh: the
+    // item's fee rows are not asked for again at each post of such a line.
+    if (num(sor, "termekdij_aktiv") == 0) {
+        const int rmField = fld(dij, "rm_kod").index();
+        bool sajat = false;
+        for (int r = 0; r < dij.recordCount() && !sajat; ++r) sajat = dij.valueAt(r, rmField).toInt() == rmKod;
+        if (!sajat) return;
+    }
     bool dijkoteles = false;
     {
         Csendben csend(dij);

@@ -1,0 +1,150 @@
+// The plans the server runs for statements as this layer sends them, taken
+// from the server's own account of each run (auto_explain, sent back to the
+// session as a notice), against what it plans for the same text sent bare.
+#include <string>
+#include <vector>
+
+#include <libpq-fe.h>
+
+#include "db_fixture.h"
+#include "platform/db/query.h"
+#include "platform/db/sql_text.h"
+
+using platform::db::planDependsOnValues;
+
+namespace {
+
+class PlanTest : public dbtest::DbTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        DbTest::SetUpTestSuite();
+        PGconn* c = s_db->connect();
+        testsupport::execScalar(c, "CREATE TABLE nevek (kod serial PRIMARY KEY, nev text NOT NULL)");
+        testsupport::execScalar(c, "INSERT INTO nevek (nev) SELECT (ARRAY['Kovács','Nagy','Tóth','Szabó'])[1 + g % 4]"
+                                   " || ' ' || g FROM generate_series(1, 100000) g");
+        testsupport::execScalar(c, "CREATE INDEX nevek_nev ON nevek (nev text_pattern_ops)");
+        testsupport::execScalar(c, "ANALYZE nevek");
+        PQfinish(c);
+    }
+
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        PQsetNoticeProcessor(conn->handle(), &PlanTest::keep, &m_notices);
+        conn->exec(QStringLiteral("LOAD 'auto_explain'"));
+        conn->exec(QStringLiteral("SET auto_explain.log_min_duration = 0"));
+        conn->exec(QStringLiteral("SET auto_explain.log_level = notice"));
+        conn->exec(QStringLiteral("SET client_min_messages = notice"));
+    }
+
+    // Settings under which the server plans a count over the table in
+    // parallel, for both sessions.
+    static constexpr const char* kParallel[] = {"SET parallel_setup_cost = 0", "SET parallel_tuple_cost = 0",
+                                                "SET min_parallel_table_scan_size = 0",
+                                                "SET max_parallel_workers_per_gather = 2"};
+
+    // The plan the server ran for the last statement.
+    std::string lastPlan() const { return m_notices.empty() ? std::string() : m_notices.back(); }
+
+    std::string barePlan(const std::string& sql, const std::vector<std::string>& settings, const char* value)
+    {
+        PGconn* c = s_db->connect();
+        for (const std::string& s : settings) testsupport::execScalar(c, s);
+        const std::string explain = "EXPLAIN " + sql;
+        const char* values[] = {value};
+        PGresult* r = PQexecParams(c, explain.c_str(), value ? 1 : 0, nullptr, value ? values : nullptr, nullptr,
+                                   nullptr, 0);
+        std::string plan;
+        for (int i = 0; i < PQntuples(r); ++i) plan += std::string(PQgetvalue(r, i, 0)) + '\n';
+        PQclear(r);
+        PQfinish(c);
+        return plan;
+    }
+
+private:
+    static void keep(void* into, const char* message)
+    {
+        static_cast<std::vector<std::string>*>(into)->push_back(message);
+    }
+    std::vector<std::string> m_notices;
+};
+
+TEST(PlanSensitivity, TableOfStatements)
+{
+    struct Case {
+        const char* sql;
+        bool sensitive;
+    };
+    const Case cases[] = {
+        {"SELECT kod FROM partner WHERE upper(nev) LIKE upper($1)", true},
+        {"SELECT kod FROM partner WHERE nev ilike $1", true},
+        {"SELECT kod FROM partner WHERE nev SIMILAR TO $1", true},
+        {"SELECT kod FROM partner WHERE nev ~* $1", true},
+        {"SELECT kod FROM bizonylat WHERE kelte >= $1 AND kelte <= $2", true},
+        {"SELECT kod FROM bizonylat WHERE kelte BETWEEN $1::date AND $2::date", true},
+        {"SELECT kod FROM bizonylat WHERE kelte<$1", true},
+        {"SELECT * FROM tetel WHERE kod = $1::integer", false},
+        {"SELECT * FROM tetel WHERE kod <> $1 AND nev = $2", false},
+        {"UPDATE tetel SET ar = $2 WHERE kod = $1 RETURNING ar", false},
+        {"INSERT INTO t (a, b) VALUES ($1, $2) RETURNING a", false},
+        {"SELECT count(*) FROM partner WHERE nev LIKE 'K%'", false},          // no value to wait for
+        {"SELECT kod FROM partner WHERE nev = $1 AND megj = 'a < b'", false}, // inside a string
+        {"SELECT kod FROM partner WHERE nev = $1 -- like the others", false},  // inside a comment
+        {"SELECT \"a<b\" FROM t WHERE kod = $1", false},                       // a quoted name
+        {"SELECT data->>'x' FROM t WHERE kod = $1", false},
+        {"SELECT $1::text::date", false},
+        {"SELECT kod FROM bizonylat WHERE CAST($1 AS date) <= kelte", true},
+        {"SELECT kod FROM partner WHERE upper(nev) LIKE upper(CAST(:nev AS text)) AND kod <> 0", false}, // not bound yet
+        {"UPDATE m SET szam = m.szam + 1 WHERE m.fajta = $1 AND m.szam > 0 AND m.szam < 9999999", false},
+        {"SELECT kod FROM t WHERE (a = $1 OR b = $2) AND c > 0", false},
+        {"SELECT kod FROM t WHERE c > (SELECT max(x) FROM u WHERE y = $1)", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(planDependsOnValues(QByteArray(c.sql)), c.sensitive) << c.sql;
+}
+
+// After five runs the server may settle on a plan made without the value;
+// for a name prefix that plan cannot use the index. A list first opened
+// without a filter (every name matches) and then searched by a prefix must
+// still find the index.
+TEST_F(PlanTest, LikePrefixUsesTheIndexOnTheSeventhRun)
+{
+    const QString sql = QStringLiteral("SELECT count(*) FROM nevek WHERE nev LIKE $1");
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(conn->execPrepared(sql, {QStringLiteral("%")}).asInteger(0, 0), 100000);
+    EXPECT_EQ(conn->execPrepared(sql, {QStringLiteral("Kovács 12%")}).asInteger(0, 0),
+              std::stoi(scalar("SELECT count(*) FROM nevek WHERE nev LIKE 'Kovács 12%'")));
+    const std::string plan = lastPlan();
+    EXPECT_NE(plan.find("nevek_nev"), std::string::npos) << plan;
+    EXPECT_NE(plan.find("Index Cond: ((nev ~>=~ 'Kovács 12'::text)"), std::string::npos) << plan;
+    // The small statements of a save stay kept by the session.
+    conn->execPrepared(QStringLiteral("SELECT nev FROM nevek WHERE kod = $1"), {1});
+    EXPECT_EQ(conn->preparedCount(), 1);
+}
+
+// A whole result is read in one go, so the server may run it in parallel
+// exactly where it would for the same statement sent by another client.
+TEST_F(PlanTest, WholeResultReadIsPlannedAsTheBareStatement)
+{
+    for (const char* s : kParallel) conn->exec(QString::fromLatin1(s));
+    const std::string sql = "SELECT count(*) FROM nevek WHERE kod > 10";
+    const std::string bare = barePlan(sql, {std::begin(kParallel), std::end(kParallel)}, nullptr);
+    ASSERT_NE(bare.find("Gather"), std::string::npos) << bare;
+
+    const QString text = QString::fromStdString(sql);
+    EXPECT_EQ(conn->exec(text).asInteger(0, 0), 99990);
+    EXPECT_NE(lastPlan().find("Workers Planned:"), std::string::npos) << lastPlan();
+    for (int i = 0; i < 7; ++i) conn->execPrepared(text);
+    EXPECT_NE(lastPlan().find("Workers Planned:"), std::string::npos) << lastPlan();
+
+    platform::db::Query q(conn.get());
+    q.sql().setText(QStringLiteral("SELECT kod FROM nevek WHERE nev LIKE :nev"));
+    q.setParam(QStringLiteral("nev"), QStringLiteral("Nagy%"));
+    q.open();
+    EXPECT_EQ(q.recordCount(), 25000);
+    const std::string listBare = barePlan("SELECT kod FROM nevek WHERE nev LIKE $1",
+                                          {std::begin(kParallel), std::end(kParallel)}, "Nagy%");
+    ASSERT_NE(listBare.find("Gather"), std::string::npos) << listBare;
+    EXPECT_NE(lastPlan().find("Workers Planned:"), std::string::npos) << lastPlan();
+}
+
+} // namespace
