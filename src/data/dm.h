@@ -47,6 +47,9 @@ namespace platform::report {
 class Band;
 struct Control;
 } // namespace platform::report
+namespace dmop {
+struct CallerFollowUp;
+}
 namespace mnb {
 struct Rate;
 } // namespace mnb
@@ -526,9 +529,13 @@ public:
     // Runs inside the caller's transaction on ZConnection, whose counter row
     // stays locked until the caller commits or rolls back, so that the
     // committed numbers run without gap or repeat; without a transaction the
-    // allocation is one statement of its own. Empty on any failure, which
-    // then has changed nothing and left the caller's transaction usable; the
-    // caller raises EBizonylatszamKiosztasError.
+    // allocation is one statement of its own. Empty when the counter hands
+    // out no number, which then has changed nothing and left the caller's
+    // transaction usable; the caller raises EBizonylatszamKiosztasError.
+    // When the server cannot even be asked it throws
+    // EBizonylatszamKiosztasError itself with the server's message, a lost
+    // connection named as such (kapcsolatHiba()); the caller's transaction
+    // is then to be rolled back.
     QString AddNewBizszam2(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
                            int warehouse);
     // The number for a counter: prefix of the key, year, warehouse (per
@@ -653,6 +660,22 @@ public:
                                 const platform::Decimal& kerekitesHuf, const platform::Decimal& kerekites,
                                 const QString& devizaNev, const platform::Decimal& devizaArfolyam,
                                 const QString& fokonyviszam);
+    // The two halves of AddNew_szallitoi_szamla, for a writer that may show
+    // no window inside its transaction. SzallitoiSzamlaKerdes, before the
+    // transaction: the dialog with the values proposed (forint totals, and
+    // the currency totals of a forint invoice, rounded to whole numbers,
+    // halves to even); true when the user records the invoice, `values` then
+    // holding what was confirmed. SzallitoiSzamlaIras, inside it: writes the
+    // confirmed values and returns the new kod; a failure raises.
+    bool SzallitoiSzamlaKerdes(TAddNew_szallitoi_szamla_dlgValues& values, const QString& bizonylatszam,
+                               const platform::Decimal& netto, const platform::Decimal& brutto,
+                               const platform::Decimal& nettoHuf, const platform::Decimal& bruttoHuf,
+                               const QString& devizaNev, const QString& fokonyviszam);
+    int SzallitoiSzamlaIras(const TAddNew_szallitoi_szamla_dlgValues& values, int partnerKod, const QDate& teljDatum,
+                            const QDate& fizHatarido, int fizetesmodKod, int atvevoKod, const QDate& kelte,
+                            const QString& megjegyzes, int projekt, int penzeszkozKod,
+                            const platform::Decimal& kerekitesHuf, const platform::Decimal& kerekites,
+                            const platform::Decimal& devizaArfolyam);
     // The supplier-invoice dialog: shows the values modally and answers
     // true when the user records the invoice (values possibly changed),
     // false when it is discarded. The window TAddNew_szallitoi_szamla_dlgForm
@@ -730,7 +753,12 @@ public:
     // checked again under the lock, so two workstations working on one
     // document get one result and one 0. They return the new document's key,
     // or 0 when nothing was written (a failure is rolled back and, where the
-    // operation says so, shown after the rollback).
+    // operation says so, shown after the rollback). Inside the caller's
+    // transaction no box is shown and nothing is printed while it is open:
+    // the failure and the steps that follow the commit (voucher prints,
+    // notices) wait until the caller, having ended its transaction, calls
+    // AfterCallersTransaction.
+    void AfterCallersTransaction(bool committed);
 
     // Cancels a document by a negating document of the same kind, linked
     // both ways, with its own numbers, the opposite stock movement and the
@@ -1008,6 +1036,8 @@ private:
     // Shared so that the data module's destructor needs no window headers.
     std::shared_ptr<TSztorno_dialogForm> m_sztornoDialog;
     std::shared_ptr<TSzEgytekOkirat_dialogForm> m_szEgytekOkiratDialog;
+    std::shared_ptr<dmop::CallerFollowUp> m_callerFollowUp;
+    dmop::CallerFollowUp& callerFollowUp();
     struct SztornoValtozat;
     int sztornoIras(int kod, bool interaktiv, bool datumMegtartas, const SztornoValtozat& valtozat);
 

@@ -199,8 +199,19 @@ int TDM::AddNew_szallitoi_szamla(const QString& bizonylatszam, int partnerKod, c
                                  const Decimal& kerekitesHuf, const Decimal& kerekites, const QString& devizaNev,
                                  const Decimal& devizaArfolyam, const QString& fokonyviszam)
 {
-    const bool forint = devizaNev == QLatin1String("HUF");
     TAddNew_szallitoi_szamla_dlgValues v;
+    if (!SzallitoiSzamlaKerdes(v, bizonylatszam, netto, brutto, nettoHuf, bruttoHuf, devizaNev, fokonyviszam))
+        return 0;
+    return SzallitoiSzamlaIras(v, partnerKod, teljDatum, fizHatarido, fizetesmodKod, atvevoKod, kelte, megjegyzes,
+                               projekt, penzeszkozKod, kerekitesHuf, kerekites, devizaArfolyam);
+}
+
+bool TDM::SzallitoiSzamlaKerdes(TAddNew_szallitoi_szamla_dlgValues& v, const QString& bizonylatszam,
+                                const Decimal& netto, const Decimal& brutto, const Decimal& nettoHuf,
+                                const Decimal& bruttoHuf, const QString& devizaNev, const QString& fokonyviszam)
+{
+    const bool forint = devizaNev == QLatin1String("HUF");
+    v = TAddNew_szallitoi_szamla_dlgValues{};
     v.bizonylatszam = bizonylatszam;
     v.deviza_nev = devizaNev;
     v.netto_vegosszeg = forint ? whole(netto) : netto;
@@ -208,10 +219,15 @@ int TDM::AddNew_szallitoi_szamla(const QString& bizonylatszam, int partnerKod, c
     v.netto_vegosszeg_huf = whole(nettoHuf);
     v.brutto_vegosszeg_huf = whole(bruttoHuf);
     v.fokonyviszam = fokonyviszam;
-    const bool record = m_szallitoiSzamlaDialog ? m_szallitoiSzamlaDialog(v)
-                        : dmwindows::windows().szallitoiSzamla && dmwindows::windows().szallitoiSzamla(v);
-    if (!record) return 0;
+    return m_szallitoiSzamlaDialog ? m_szallitoiSzamlaDialog(v)
+                                   : dmwindows::windows().szallitoiSzamla && dmwindows::windows().szallitoiSzamla(v);
+}
 
+int TDM::SzallitoiSzamlaIras(const TAddNew_szallitoi_szamla_dlgValues& v, int partnerKod, const QDate& teljDatum,
+                             const QDate& fizHatarido, int fizetesmodKod, int atvevoKod, const QDate& kelte,
+                             const QString& megjegyzes, int projekt, int penzeszkozKod, const Decimal& kerekitesHuf,
+                             const Decimal& kerekites, const Decimal& devizaArfolyam)
+{
     // Money is stored at the columns' four decimals, halves to even.
     const auto m = [](const Decimal& d) { return QVariant::fromValue(d.rounded(4, platform::RoundingMode::HalfEven)); };
     const auto date = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); };
@@ -229,8 +245,8 @@ int TDM::AddNew_szallitoi_szamla(const QString& bizonylatszam, int partnerKod, c
             "$19::numeric, $20::numeric, $12::numeric, $14::numeric, COALESCE(p.nev, ''), COALESCE(p.orszag, ''), "
             "COALESCE(p.iszam, ''), COALESCE(p.telepules, ''), COALESCE(p.cim, ''), $21 "
             "FROM (SELECT 1) one LEFT JOIN partner p ON p.kod = $2::integer RETURNING kod"),
-        {bizonylatszam, qlonglong(partnerKod), date(teljDatum), date(fizHatarido), qlonglong(fizetesmodKod),
-         qlonglong(atvevoKod), date(kelte), qlonglong(projekt), m(devizaArfolyam), devizaNev, m(v.netto_vegosszeg),
+        {v.bizonylatszam, qlonglong(partnerKod), date(teljDatum), date(fizHatarido), qlonglong(fizetesmodKod),
+         qlonglong(atvevoKod), date(kelte), qlonglong(projekt), m(devizaArfolyam), v.deviza_nev, m(v.netto_vegosszeg),
          m(v.brutto_vegosszeg), m(v.netto_vegosszeg_huf), m(v.brutto_vegosszeg_huf), megjegyzes,
          qlonglong(penzeszkozKod), m(v.brutto_vegosszeg - v.netto_vegosszeg),
          m(v.brutto_vegosszeg_huf - v.netto_vegosszeg_huf), m(kerekites), m(kerekitesHuf), v.fokonyviszam});

@@ -1,25 +1,13 @@
 #include "data/dm_seams.h"
 
-namespace dmseam {
+#include "data/services.h"
 
-namespace {
-UpdaterHandler& updaterHandler()
-{
-    static UpdaterHandler h;
-    return h;
-}
-} // namespace
+namespace dmseam {
 
 bool DownloadUpdater()
 {
-    return updaterHandler() ? updaterHandler()() : false;
-}
-
-UpdaterHandler SetUpdaterHandler(UpdaterHandler handler)
-{
-    UpdaterHandler previous = std::move(updaterHandler());
-    updaterHandler() = std::move(handler);
-    return previous;
+    const auto& download = app::services().downloadUpdater;
+    return download ? download() : false;
 }
 
 } // namespace dmseam

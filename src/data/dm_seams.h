@@ -1,16 +1,13 @@
 #pragma once
 
 // The updater download the version check offers. It is started through this
-// one function, which the program's updater code replaces (tests count the
-// starts).
-
-#include <functional>
+// one function, which calls the services object's updater (the shell fills it
+// with the program's updater code; tests count the starts).
 
 namespace dmseam {
 
-// Starts the updater download; false when it could not be started.
-using UpdaterHandler = std::function<bool()>;
+// Starts the updater download; false when it could not be started or no
+// updater is set (app::services().downloadUpdater).
 bool DownloadUpdater();
-UpdaterHandler SetUpdaterHandler(UpdaterHandler handler);
 
 } // namespace dmseam

@@ -109,8 +109,20 @@ int TDM::sztornoIras(int kod, bool interaktiv, bool datumMegtartas, const Sztorn
 {
     dmop::SztornoKeres keres;
     if (!dmop::SztornoElokeszites(*this, kod, interaktiv, datumMegtartas, keres)) return 0;
-    return dmop::Futtat(ZConnection,
-                        [&](dmop::UtanaLepesek& utana) -> int { return dmop::sztornoTorzs(*this, keres, v, utana); });
+    return dmop::Futtat(
+        ZConnection, [&](dmop::UtanaLepesek& utana) -> int { return dmop::sztornoTorzs(*this, keres, v, utana); },
+        callerFollowUp());
+}
+
+dmop::CallerFollowUp& TDM::callerFollowUp()
+{
+    if (!m_callerFollowUp) m_callerFollowUp = std::make_shared<dmop::CallerFollowUp>();
+    return *m_callerFollowUp;
+}
+
+void TDM::AfterCallersTransaction(bool committed)
+{
+    if (m_callerFollowUp) m_callerFollowUp->run(committed);
 }
 
 namespace dmop {

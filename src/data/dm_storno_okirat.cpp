@@ -93,7 +93,7 @@ int TDM::BizonylatSzEgytekOkirat(int kod, bool interaktiv, bool /*nemHasznalt*/,
         // 15.
         dmop::ProformaFelszabadit(*this, *fej);
         return ujKod;
-    });
+    }, callerFollowUp());
 }
 
 int TDM::RendelesLezaras(int kod, bool /*sajatTranzakcio*/, bool /*nemHasznalt*/)
@@ -191,5 +191,5 @@ int TDM::RendelesLezaras(int kod, bool /*sajatTranzakcio*/, bool /*nemHasznalt*/
                          {kod, dmop::Penz(netto), dmop::Penz(nettoHuf), dmop::Penz(IniFunct::RoundDecimals(0, brutto)),
                           dmop::Penz(IniFunct::RoundDecimals(0, bruttoHuf))});
         return masolatKod;
-    });
+    }, callerFollowUp());
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include <QtCore/QDate>
 #include <QtCore/QTime>
@@ -50,12 +51,39 @@ Transaction JoinCallersTransaction(Connection& conn)
     return Transaction::joinOrBegin(conn);
 }
 
-int Futtat(Connection& conn, const std::function<int(UtanaLepesek& utana)>& work)
+namespace {
+
+void runSteps(const UtanaLepesek& steps)
+{
+    for (const auto& lepes : steps) {
+        // The work is kept; a printer or a notice failing afterwards
+        // does not undo it.
+        try {
+            lepes();
+        } catch (const std::exception& e) {
+            IniFunct::WriteLog(QString::fromUtf8(e.what()));
+        }
+    }
+}
+
+} // namespace
+
+void CallerFollowUp::run(bool committed)
+{
+    const QString uzenet = std::exchange(failure, QString());
+    const UtanaLepesek lepesek = std::exchange(steps, UtanaLepesek{});
+    if (!uzenet.isEmpty()) IniFunct::ShowBox(uzenet, IniFunct::DialogCaption());
+    if (committed) runSteps(lepesek);
+}
+
+int Futtat(Connection& conn, const std::function<int(UtanaLepesek& utana)>& work, CallerFollowUp& later)
 {
     UtanaLepesek utana;
     QString uzenet;
+    bool callers = false;
     {
         auto tx = JoinCallersTransaction(conn);
+        callers = tx.joined();
         try {
             const int kod = work(utana);
             if (kod == 0) {
@@ -63,15 +91,10 @@ int Futtat(Connection& conn, const std::function<int(UtanaLepesek& utana)>& work
                 return 0;
             }
             tx.commit();
-            for (const auto& lepes : utana) {
-                // The work is kept; a printer or a notice failing afterwards
-                // does not undo it.
-                try {
-                    lepes();
-                } catch (const std::exception& e) {
-                    IniFunct::WriteLog(QString::fromUtf8(e.what()));
-                }
-            }
+            // Inside the caller's transaction nothing is kept yet: prints
+            // and notices wait for the caller's commit.
+            if (callers) std::move(utana.begin(), utana.end(), std::back_inserter(later.steps));
+            else runSteps(utana);
             return kod;
         } catch (const SilentAbort&) {
             tx.rollback();
@@ -88,7 +111,9 @@ int Futtat(Connection& conn, const std::function<int(UtanaLepesek& utana)>& work
             IniFunct::WriteLog(QString::fromUtf8(e.what()));
         }
     }
-    IniFunct::ShowBox(uzenet, IniFunct::DialogCaption());
+    // The caller's transaction is still open: the caller shows it later.
+    if (callers) later.failure = uzenet;
+    else IniFunct::ShowBox(uzenet, IniFunct::DialogCaption());
     return 0;
 }
 
@@ -195,9 +220,9 @@ bool SorszamRaktarankent(platform::db::Connection& conn, int fajta)
 {
     QString oszlop;
     switch (fajta) {
-    case 5: oszlop = QStringLiteral("szamla_sorszam_telephelyenkent_elkulonitve"); break;
-    case 18: oszlop = QStringLiteral("exportszamla_sorszam_telephelyenkent_elkulonitve"); break;
-    case 4: oszlop = QStringLiteral("szallito_sorszam_telephelyenkent_elkulonitve"); break;
+    case kinds::Fajta::Szamla: oszlop = QStringLiteral("szamla_sorszam_telephelyenkent_elkulonitve"); break;
+    case kinds::Fajta::ExportSzamla: oszlop = QStringLiteral("exportszamla_sorszam_telephelyenkent_elkulonitve"); break;
+    case kinds::Fajta::Szallito: oszlop = QStringLiteral("szallito_sorszam_telephelyenkent_elkulonitve"); break;
     default: return false;
     }
     const auto r = conn.exec(QStringLiteral("SELECT COALESCE(") + oszlop

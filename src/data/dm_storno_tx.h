@@ -43,6 +43,17 @@ private:
 // work that is rolled back.
 using UtanaLepesek = std::vector<std::function<void()>>;
 
+// What an operation that ran inside the caller's transaction leaves for the
+// time after that transaction: the failure it did not show (no box appears
+// while a transaction is open) and the steps that may follow only its commit.
+struct CallerFollowUp {
+    QString failure;
+    UtanaLepesek steps;
+    // Shows the failure, and runs the steps when the caller's transaction
+    // was committed; then forgets both. A failing step is logged.
+    void run(bool committed);
+};
+
 // Runs one document operation on `conn`. With no transaction open it runs in
 // a transaction of its own that is committed at the end; inside the caller's
 // transaction (or with autocommit switched off by the caller) it runs under a
@@ -55,7 +66,11 @@ using UtanaLepesek = std::vector<std::function<void()>>;
 // again: an Elutasitas by its text, platform::db::SilentAbort is passed on to
 // the caller, any other error as "Rögzítési hiba!" with the Hungarian reading
 // of a stock constraint and the error's own text. Returns the key, or 0.
-int Futtat(platform::db::Connection& conn, const std::function<int(UtanaLepesek& utana)>& work);
+// Inside the caller's transaction the failure's text and the after-commit
+// steps go to `later` instead, for the caller to run once its transaction is
+// over; with a transaction of its own `later` is left as it is.
+int Futtat(platform::db::Connection& conn, const std::function<int(UtanaLepesek& utana)>& work,
+           CallerFollowUp& later);
 
 // The transaction a document operation writes in: the caller's (under a
 // savepoint) when one is open, or when the caller switched autocommit off

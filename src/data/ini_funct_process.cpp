@@ -35,6 +35,7 @@
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
+#include "data/services.h"
 #include "data/temp_folder.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/db/connection.h"
@@ -148,12 +149,6 @@ int CountRunningProcesses(const QString& program)
 namespace {
 
 const QString kServerFailed = QStringLiteral("A szerver indítása sikertelen, kérem szóljon a rendszergazdájának.");
-
-LocalServerHooks& hooks()
-{
-    static LocalServerHooks h;
-    return h;
-}
 
 bool runningAsRoot()
 {
@@ -424,13 +419,6 @@ bool IsLocalServerHost(const QString& host)
     return h.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || h == QStringLiteral("127.0.0.1");
 }
 
-LocalServerHooks SetLocalServerHooks(LocalServerHooks h)
-{
-    LocalServerHooks previous = std::move(hooks());
-    hooks() = std::move(h);
-    return previous;
-}
-
 bool WaitForLocalServer(const std::function<bool()>& testConnect, const std::function<void(int)>& wait, int tries,
                         int stepMs)
 {
@@ -445,7 +433,7 @@ bool StartLocalPgServer()
 {
     ReadSettings();
     if (!localServerApplies()) return false;
-    const LocalServerHooks& h = hooks();
+    const LocalServerHooks& h = app::services().localServer;
     const auto window = [&h](bool visible) {
         if (h.window) h.window(visible);
     };

@@ -65,12 +65,12 @@ bool IsLocalServerHost(const QString& host);
 
 // Hooks of the server start: the small window shown meanwhile (the shell
 // wires it), the test connection and the wait between the tries (tests).
+// They live in the program's services object (app::services().localServer).
 struct LocalServerHooks {
     std::function<void(bool visible)> window;
     std::function<bool()> testConnect;
     std::function<void(int ms)> wait;
 };
-LocalServerHooks SetLocalServerHooks(LocalServerHooks hooks);
 
 // Reads the settings again; when the host is this machine and the server
 // programs are installed, starts the local server (making the cluster first

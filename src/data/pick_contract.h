@@ -2,7 +2,8 @@
 
 // Pick contracts: how a window gets a row chosen in another window without
 // knowing it. Each picker is a slot of its own (a type); the shell wires the
-// window behind it at start-up, a test wires a fake. The caller gives the
+// window behind it at start-up into the program's services object
+// (app::services().picker<Slot>()), a test wires a fake there. The caller gives the
 // code to start from and the presets of the picker's filters, and gets back
 // the chosen code as text (empty: nothing was chosen) with whatever extras
 // the picker returns besides.
@@ -21,6 +22,7 @@
 #include <QtCore/QStringList>
 
 #include "data/dm_info_records.h"
+#include "data/services.h"
 
 namespace pick {
 
@@ -50,24 +52,31 @@ void showPickerMissing();
 template <typename Tag>
 class PickSlot {
 public:
-    static void wire(std::shared_ptr<Picker> picker) { slot() = std::move(picker); }
-    static bool isWired() { return slot() != nullptr; }
-    static Picker* picker() { return slot().get(); }
+    // The slot's key among the services object's pickers.
+    static const void* key()
+    {
+        static const char k = 0;
+        return &k;
+    }
+    static bool isWired() { return picker() != nullptr; }
+    static Picker* picker()
+    {
+        const auto& pickers = app::services().pickers;
+        const auto it = pickers.find(key());
+        return it == pickers.end() ? nullptr : it->second.get();
+    }
     // Without a wired window the caller gets the shared notice and nothing.
     static PickResult pick(const PickRequest& request = {})
     {
-        if (!slot()) {
+        // Held for the call: a picker may be rewired while it is open.
+        const auto& pickers = app::services().pickers;
+        const auto it = pickers.find(key());
+        const std::shared_ptr<Picker> p = it == pickers.end() ? nullptr : it->second;
+        if (!p) {
             showPickerMissing();
             return {};
         }
-        return slot()->pick(request);
-    }
-
-private:
-    static std::shared_ptr<Picker>& slot()
-    {
-        static std::shared_ptr<Picker> p;
-        return p;
+        return p->pick(request);
     }
 };
 
@@ -146,26 +155,19 @@ struct PartnerPickResult {
     bool picked() const { return !KivalasztottKod.isEmpty(); }
 };
 
+// Wired as app::services().partnerPick.
 class PartnerPick {
 public:
-    using Fn = std::function<PartnerPickResult(const PartnerPickRequest&)>;
-    static void wire(Fn fn) { slot() = std::move(fn); }
-    static bool isWired() { return bool(slot()); }
+    static bool isWired() { return bool(app::services().partnerPick); }
     // Without a wired window the caller gets the shared notice and nothing.
     static PartnerPickResult pick(const PartnerPickRequest& request = {})
     {
-        if (!slot()) {
+        const auto& fn = app::services().partnerPick;
+        if (!fn) {
             showPickerMissing();
             return {};
         }
-        return slot()(request);
-    }
-
-private:
-    static Fn& slot()
-    {
-        static Fn fn;
-        return fn;
+        return fn(request);
     }
 };
 

@@ -1,23 +1,41 @@
 #pragma once
 
 // What the program reaches beyond its rules through: the document printer,
-// where paper copies go, the print clock, and the outside steps of the main
-// routine. The shell builds the parts it leaves unset at its start
+// where paper copies go, the print clock, the print dispatcher's windows,
+// outside programs, the updater, the local database server, how a filled
+// copy reaches the user, and the outside steps of the main routine. The shell builds the parts it leaves unset at its start
 // (shell::BuildServices); tests fill the parts they replace before that, or
 // instead of it. One object, so that a test sees in one place what it
 // replaced and resets it in one assignment (`app::services() = {}`).
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 
 #include <QtCore/QDateTime>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
 #include "data/ini_funct_print.h"
+#include "data/ini_funct_process.h"
 
 namespace printing {
 class PrintOutput;
+class BizonylatLayout;
+struct ArajanlatOpciok;
+} // namespace printing
+namespace docbuild {
+class DocumentBuilder;
+}
+namespace pick {
+class Picker;
+struct PartnerPickRequest;
+struct PartnerPickResult;
+} // namespace pick
+namespace items {
+class TetelValaszto;
 }
 
 namespace app {
@@ -34,6 +52,46 @@ struct Services {
     // Told of each page layout an invoice print makes, by the layout's class
     // name and copy number (unset: nobody listens).
     std::function<void(const QString& layout, int copy)> invoiceLaidOut;
+    // The dot-matrix module's invoice and delivery-note print and screen
+    // view (unset: the notice that this version lacks it).
+    std::function<void(int kod, int prev, bool nyomtat)> matrixInvoice;
+    std::function<void(int kod, int prev, bool nyomtat)> matrixDeliveryNote;
+    // The quote options dialog: nothing when cancelled (unset: the notice).
+    std::function<std::optional<printing::ArajanlatOpciok>()> quoteOptions;
+    // Prints or previews the layouts one after the other as one job (unset:
+    // each layout is printed or previewed in turn).
+    std::function<void(const QList<printing::BizonylatLayout*>& reports, bool nyomtat, const QString& printer)>
+        compositeRunner;
+
+    // The windows that let the user choose a row for another window: the
+    // picker behind each pick slot (pick::PickSlot), the partner window and
+    // the item window in pick mode. The shell wires them as it registers its
+    // windows; tests wire fakes (unset: the shared notice, nothing chosen).
+    //   app::services().picker<pick::MozgasnemPicker>() = std::make_shared<...>(...);
+    std::map<const void*, std::shared_ptr<pick::Picker>> pickers; // by PickSlot::key()
+    template <typename Slot>
+    std::shared_ptr<pick::Picker>& picker()
+    {
+        return pickers[Slot::key()];
+    }
+    std::function<pick::PartnerPickResult(const pick::PartnerPickRequest&)> partnerPick;
+    std::shared_ptr<items::TetelValaszto> itemPicker;
+
+    // How a filled copy, credit note or correction reaches the user (unset:
+    // the entry window shown modally).
+    std::function<void(docbuild::DocumentBuilder& builder)> finishCopy;
+
+    // Starts an outside program without waiting, with an argument list and
+    // never through a shell; false when it could not be started (unset:
+    // nothing is started). The shell starts it detached.
+    std::function<bool(const QString& program, const QStringList& arguments)> startProcess;
+    // Downloads, checks and starts the updater the version check offers;
+    // false when it could not (unset: there is no updater).
+    std::function<bool()> downloadUpdater;
+    // The local server's start: the small window shown meanwhile, the test
+    // connection and the wait between the tries (each unset: none, a real
+    // connection, a real wait).
+    IniFunct::LocalServerHooks localServer;
 
     // The main routine's outside steps (shell::ShellMain).
     // The local database server's start and stop (unset: the program's own

@@ -1,31 +1,21 @@
 #include "items/tetel_pick.h"
 
+#include "data/services.h"
 #include "data/windows/master_editor.h"
 #include "items/tetel_ablakok.h"
 
 namespace items {
 
-namespace {
-
-std::shared_ptr<TetelValaszto>& slot()
-{
-    static std::shared_ptr<TetelValaszto> s;
-    return s;
-}
-
-} // namespace
-
-void TetelValaszto::wire(std::shared_ptr<TetelValaszto> valaszto) { slot() = std::move(valaszto); }
-
-bool TetelValaszto::isWired() { return slot() != nullptr; }
+bool TetelValaszto::isWired() { return app::services().itemPicker != nullptr; }
 
 TetelPickEredmeny TetelValaszto::pick(const TetelPickKeres& keres)
 {
-    if (!slot()) {
+    const std::shared_ptr<TetelValaszto> valaszto = app::services().itemPicker;
+    if (!valaszto) {
         master::showNotYetAvailable();
         return {};
     }
-    return slot()->tetelKivalasztas(keres);
+    return valaszto->tetelKivalasztas(keres);
 }
 
 QString TetelAblakok::pick(const Pick& window, const QString& kod)

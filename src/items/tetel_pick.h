@@ -55,8 +55,8 @@ public:
     // Shows the item window modally in pick mode.
     virtual TetelPickEredmeny tetelKivalasztas(const TetelPickKeres& keres) = 0;
 
-    // The wired picker (the item window); the shell sets it at start-up.
-    static void wire(std::shared_ptr<TetelValaszto> valaszto);
+    // The wired picker (the item window): app::services().itemPicker, which
+    // the shell sets at start-up.
     static bool isWired();
     // Through the wired picker; without one the shared notice and an empty
     // result.

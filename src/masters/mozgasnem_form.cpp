@@ -19,6 +19,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
 #include "platform/db/connection.h"
@@ -310,9 +311,17 @@ void TMozgasnemForm::buildEditPanel()
     kapcsolatBox->setObjectName(QStringLiteral("BizonylatKapcsolatRadioGroup"));
     auto* grid = new QGridLayout(kapcsolatBox);
     BizonylatKapcsolatGroup = new QButtonGroup(kapcsolatBox);
-    const std::pair<const char*, int> kinds[] = {{"NINCS", 0},       {"Nyugta", 3},      {"Szállító", 4},
-                                                 {"Számla", 5},      {"Bizományos", 2},  {"Projekt felh.", 13},
-                                                 {"Felv. jegy", 14}, {"Gyártási lap", 8}, {"Export számla", 18}};
+    namespace Fajta = ::kinds::Fajta;
+    const std::pair<const char*, int> kinds[] = {
+        {"NINCS", 0},
+        {"Nyugta", Fajta::Nyugta},
+        {"Szállító", Fajta::Szallito},
+        {"Számla", Fajta::Szamla},
+        {"Bizományos", Fajta::BizomanybaAdas},
+        {"Projekt felh.", Fajta::ProjektSzallito},
+        {"Felv. jegy", Fajta::FelvasarlasiJegy},
+        {"Gyártási lap", Fajta::GyartasiLap},
+        {"Export számla", Fajta::ExportSzamla}};
     QVariantList values;
     int i = 0;
     for (const auto& [text, value] : kinds) {

@@ -27,15 +27,15 @@ pick::PartnerPickResult PickPartner(TPartnerForm& form, const pick::PartnerPickR
 
 void WirePartnerPickers(std::function<TPartnerForm*()> form)
 {
-    pick::PartnerPick::wire([form](const pick::PartnerPickRequest& request) {
+    app::services().partnerPick = [form](const pick::PartnerPickRequest& request) {
         TPartnerForm* f = form ? form() : nullptr;
         if (!f) {
             pick::showPickerMissing();
             return pick::PartnerPickResult{};
         }
         return PickPartner(*f, request);
-    });
-    pick::PartnerPicker::wire(std::make_shared<pick::FunctionPicker>([](const pick::PickRequest& request) {
+    };
+    app::services().picker<pick::PartnerPicker>() = std::make_shared<pick::FunctionPicker>([](const pick::PickRequest& request) {
         pick::PartnerPickRequest r;
         r.KezdoKod = request.KeresettKod;
         r.KezdoNevSzuro = request.presets.value(QStringLiteral("KezdoNevSzuro")).toString();
@@ -50,7 +50,7 @@ void WirePartnerPickers(std::function<TPartnerForm*()> form)
             out.extras.insert(QStringLiteral("KivalasztottNevek"), got.KivalasztottNevek);
         }
         return out;
-    }));
+    });
 }
 
 void PrepareFromMenu(QWidget* window)

@@ -20,10 +20,7 @@ namespace {
 // What the program registered with the dispatcher.
 struct State {
     QHash<QString, LayoutFactory> registry;
-    MatrixNyomtato matrix;
-    ArajanlatDialog arajanlatDialog;
     ArajanlatOpciok arajanlatOpciok;
-    CompositeRunner compositeRunner;
     QHash<int, QStringList> egyediTulajdonosok;
 };
 
@@ -103,7 +100,7 @@ NyomtatasKornyezet readEnvironment(TDM& dm)
 // quote as one composite job when either is ticked.
 void printQuoteWithOptions(int kod, int prev, bool nyomtat, const QString& printer)
 {
-    const ArajanlatDialog& dialog = state().arajanlatDialog;
+    const auto& dialog = app::services().quoteOptions;
     if (!dialog) {
         notAvailable();
         return;
@@ -128,7 +125,7 @@ void printQuoteWithOptions(int kod, int prev, bool nyomtat, const QString& print
     if (chosen->fedolap) reports << cover.get();
     if (chosen->szoveges_leiras) reports << texts.get();
     reports << quote.get();
-    if (const CompositeRunner& run = state().compositeRunner) {
+    if (const auto& run = app::services().compositeRunner) {
         run(reports, nyomtat, printer);
         return;
     }
@@ -146,11 +143,11 @@ void dispatch(int kod, const NyomtatasValasztas& v, const IniFunct::PrintRequest
     case NyomtatasValasztas::Ut::Semmi:
         return;
     case NyomtatasValasztas::Ut::MatrixSzamla:
-        if (state().matrix.szamla) state().matrix.szamla(kod, prev, nyomtat);
+        if (const auto& matrix = app::services().matrixInvoice) matrix(kod, prev, nyomtat);
         else notAvailable();
         return;
     case NyomtatasValasztas::Ut::MatrixSzallito:
-        if (state().matrix.szallito) state().matrix.szallito(kod, prev, nyomtat);
+        if (const auto& matrix = app::services().matrixDeliveryNote) matrix(kod, prev, nyomtat);
         else notAvailable();
         return;
     case NyomtatasValasztas::Ut::ArajanlatOpciokkal:
@@ -195,10 +192,7 @@ std::unique_ptr<BizonylatLayout> CreateLayout(const QString& className)
     return std::make_unique<NemElerhetoLayout>();
 }
 
-void SetMatrixNyomtato(MatrixNyomtato m) { state().matrix = std::move(m); }
-void SetArajanlatDialog(ArajanlatDialog dialog) { state().arajanlatDialog = std::move(dialog); }
 const ArajanlatOpciok& UtolsoArajanlatOpciok() { return state().arajanlatOpciok; }
-void SetCompositeRunner(CompositeRunner runner) { state().compositeRunner = std::move(runner); }
 
 QStringList& EgyediLayoutTulajdonosok(int layoutSzam) { return state().egyediTulajdonosok[layoutSzam]; }
 

@@ -63,30 +63,20 @@ void RegisterLayout(const QString& className, LayoutFactory factory);
 std::unique_ptr<BizonylatLayout> CreateLayout(const QString& className);
 bool LayoutRegistered(const QString& className);
 
-// The dot-matrix module: invoice and delivery-note print and screen view.
-struct MatrixNyomtato {
-    std::function<void(int kod, int prev, bool nyomtat)> szamla;
-    std::function<void(int kod, int prev, bool nyomtat)> szallito;
-};
-void SetMatrixNyomtato(MatrixNyomtato m);
+// The dot-matrix module (invoice and delivery-note print and screen view),
+// the quote options dialog and the composite report's runner are reached
+// through the program's services object (app::services()).
 
-// The quote options dialog: empty when cancelled.
+// The quote options the dialog returns.
 struct ArajanlatOpciok {
     bool fedolap = true;
     bool osszegek_soronkent = true;
     bool reszosszegek = true;
     bool szoveges_leiras = true;
 };
-using ArajanlatDialog = std::function<std::optional<ArajanlatOpciok>()>;
-void SetArajanlatDialog(ArajanlatDialog dialog);
 // The options the quote layouts read at their print (those of the last OK).
 const ArajanlatOpciok& UtolsoArajanlatOpciok();
 
-// The composite report: prints or previews the layouts one after the other
-// as one job. Unset: each layout is printed (Print) or previewed in turn.
-using CompositeRunner = std::function<void(const QList<BizonylatLayout*>& reports, bool nyomtat,
-                                           const QString& printer)>;
-void SetCompositeRunner(CompositeRunner runner);
 
 // Owner firms (tax numbers) of the custom layouts 67, 68 and 69.
 QStringList& EgyediLayoutTulajdonosok(int layoutSzam);

@@ -1,12 +1,12 @@
 #include "shell/outside_programs.h"
 
 #include <QtCore/QFileInfo>
-#include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtWidgets/QApplication>
 
 #include "data/ini_funct_process.h"
 #include "data/ini_funct_settings.h"
+#include "data/services.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ui/dialog_service.h"
 
@@ -14,16 +14,10 @@ namespace shell {
 
 namespace {
 
-ProcessStarter& starterSlot()
-{
-    static ProcessStarter starter;
-    return starter;
-}
-
 bool start(const QString& program, const QStringList& arguments)
 {
-    if (const ProcessStarter& s = starterSlot()) return s(program, arguments);
-    return QProcess::startDetached(program, arguments);
+    const auto& starter = app::services().startProcess;
+    return starter && starter(program, arguments);
 }
 
 // The machine file: the user's own first, then the system-wide ones.
@@ -63,13 +57,6 @@ QString FindOutsideProgram(const QString& setting, const QStringList& extraFolde
     QString found = QStandardPaths::findExecutable(setting);
     if (found.isEmpty() && !extraFolders.isEmpty()) found = QStandardPaths::findExecutable(setting, extraFolders);
     return found;
-}
-
-ProcessStarter SetProcessStarter(ProcessStarter starter)
-{
-    ProcessStarter previous = std::move(starterSlot());
-    starterSlot() = std::move(starter);
-    return previous;
 }
 
 void RunRemoteSupport()

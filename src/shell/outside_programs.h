@@ -4,10 +4,8 @@
 // Both are installed programs named by the workstation's settings (section
 // [Tools] of the machine file: RemoteSupport, PgAdmin; a bare name is looked
 // up on the PATH, a path must be an executable file). They are started with
-// an argument list, never through a shell. Nothing is ever downloaded to
-// stand in for a missing tool.
-
-#include <functional>
+// an argument list, never through a shell (app::services().startProcess).
+// Nothing is ever downloaded to stand in for a missing tool.
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -23,11 +21,6 @@ struct TOutsidePrograms {
 TOutsidePrograms ReadOutsidePrograms();
 // The executable a setting names; empty when there is none.
 QString FindOutsideProgram(const QString& setting, const QStringList& extraFolders = {});
-
-// Starts a program without waiting; false when it could not be started.
-// Default: QProcess::startDetached. Returns the previous one.
-using ProcessStarter = std::function<bool(const QString& program, const QStringList& arguments)>;
-ProcessStarter SetProcessStarter(ProcessStarter starter);
 
 // "Távsegítség kérése interneten": starts the remote-support tool; when it
 // cannot be started, beeps three times and says so.

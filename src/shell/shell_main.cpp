@@ -6,6 +6,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QLockFile>
 #include <QtCore/QSettings>
+#include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
 #include <QtNetwork/QLocalServer>
@@ -14,7 +15,6 @@
 
 #include "data/windows/about_box.h"
 #include "data/dm.h"
-#include "data/dm_seams.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_process.h"
 #include "data/ini_funct_settings.h"
@@ -90,6 +90,14 @@ void BuildServices()
 {
     app::Services& s = app::services();
     if (!s.printer) s.printer = std::make_shared<printing::BizonylatNyomtato>();
+    // Outside programs start detached, with an argument list, never through
+    // a shell.
+    if (!s.startProcess)
+        s.startProcess = [](const QString& program, const QStringList& arguments) {
+            return QProcess::startDetached(program, arguments);
+        };
+    // The updater the version check offers: downloaded, checked, started.
+    if (!s.downloadUpdater) s.downloadUpdater = [] { return IniFunct::DownloadUpdater(); };
 }
 
 namespace {
@@ -98,8 +106,8 @@ namespace {
 template <typename Slot>
 void wireMasterPicker(const QString& className)
 {
-    Slot::wire(std::make_shared<master::FormPicker>(
-        [className] { return qobject_cast<master::MasterForm*>(Windows().Window(className)); }));
+    app::services().picker<Slot>() = std::make_shared<master::FormPicker>(
+        [className] { return qobject_cast<master::MasterForm*>(Windows().Window(className)); });
 }
 
 // The item pickers go to the registered item window.
@@ -187,14 +195,14 @@ void RegisterWindows()
     partners::WirePartnerPickers(
         [] { return static_cast<partners::TPartnerForm*>(Windows().Window(QStringLiteral("TPartnerForm"))); });
     reg.RegisterWindow(QStringLiteral("TFajtaForm"), [] { return new TFajtaForm; });
-    pick::FajtaPicker::wire(std::make_shared<FajtaFormPicker>(
-        [] { return static_cast<TFajtaForm*>(Windows().Window(QStringLiteral("TFajtaForm"))); }));
+    app::services().picker<pick::FajtaPicker>() = std::make_shared<FajtaFormPicker>(
+        [] { return static_cast<TFajtaForm*>(Windows().Window(QStringLiteral("TFajtaForm"))); });
     reg.RegisterWindow(QStringLiteral("TEgysegarakForm"), [] { return new TEgysegarakForm; });
     wireMasterPicker<pick::EgysegarPicker>(QStringLiteral("TEgysegarakForm"));
     // The item window, and the item pickers on it.
     reg.RegisterWindow(QStringLiteral("TTetelForm"), [] { return new items::TTetelForm(TDM::instance()); });
-    items::TetelValaszto::wire(std::make_shared<RegisteredTetelValaszto>());
-    pick::TetelPicker::wire(std::make_shared<items::TetelPickSlotAdapter>());
+    app::services().itemPicker = std::make_shared<RegisteredTetelValaszto>();
+    app::services().picker<pick::TetelPicker>() = std::make_shared<items::TetelPickSlotAdapter>();
     // Warehouses, movement types and the reference tables.
     reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm; });
     wireMasterPicker<pick::RaktarPicker>(QStringLiteral("Traktar_nevekForm"));
@@ -310,8 +318,6 @@ int ShellMain(const QStringList& arguments)
 {
     BuildServices();
     app::Services& outside = app::services();
-    // The updater the version check offers: downloaded, checked, started.
-    dmseam::SetUpdaterHandler([] { return IniFunct::DownloadUpdater(); });
     // 1.
     IniFunct::ReadDatabaseSettings();
     const auto& t = IniFunct::MainTable;

@@ -14,7 +14,7 @@
 #include <QtCore/QTemporaryDir>
 
 #include "data/dm.h"
-#include "data/dm_seams.h"
+#include "data/services.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"
 #include "data/windows/message_box.h"
@@ -55,10 +55,10 @@ protected:
             answers.pop_front();
             return a;
         });
-        dmseam::SetUpdaterHandler([this] {
+        app::services().downloadUpdater = [this] {
             ++updaterStarts;
             return true;
-        });
+        };
         TDM::SetProgramVersionText({});
     }
 
@@ -66,7 +66,7 @@ protected:
     {
         IniFunct::SetBoxHandler(m_previousBox);
         IniFunct::SetExeDir({});
-        dmseam::SetUpdaterHandler({});
+        app::services().downloadUpdater = {};
         TDM::SetProgramVersionText({});
         m_dm.reset();
     }

@@ -12,7 +12,7 @@ class ItemPickTest : public ActionsTest {
 protected:
     void TearDown() override
     {
-        pick::TetelPicker::wire(nullptr);
+        app::services().picker<pick::TetelPicker>() = nullptr;
         ActionsTest::TearDown();
     }
 };
@@ -20,10 +20,10 @@ protected:
 TEST_F(ItemPickTest, TheFirstLineTakesThePickedItemAndOpensItsControls)
 {
     pick::PickRequest seen;
-    pick::TetelPicker::wire(std::make_shared<pick::FunctionPicker>([&seen](const pick::PickRequest& r) {
+    app::services().picker<pick::TetelPicker>() = std::make_shared<pick::FunctionPicker>([&seen](const pick::PickRequest& r) {
         seen = r;
         return pick::PickResult{QStringLiteral("100"), {}};
-    }));
+    });
     TRaktarmozgasForm form(dm());
     form.pressTypeButton(5);
     DocumentSession& s = form.session();

@@ -85,8 +85,8 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
     {
         EXPECT_TRUE(m_boxes.unanswered().isEmpty()) << m_boxes.unanswered().join(u'|').toStdString();
         docbuild::setFactory({});
-        pick::PartnerPick::wire({});
-        pick::ProjektPicker::wire(nullptr);
+        app::services().partnerPick = {};
+        app::services().picker<pick::ProjektPicker>() = nullptr;
     }
 
     static TDM& dm() { return s_db->dm(); }

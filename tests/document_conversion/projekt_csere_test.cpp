@@ -28,19 +28,19 @@ protected:
         m_bizKod = fej({.fajta = 13, .szam = QStringLiteral("PSZ-5"), .mozgasnem = 2, .projekt = 1});
         m_sor1 = sor(m_bizKod, 100, 2);
         m_sor2 = sor(m_bizKod, 101, 3);
-        pick::PartnerPick::wire([this](const pick::PartnerPickRequest& r) {
+        app::services().partnerPick = [this](const pick::PartnerPickRequest& r) {
             m_partnerKeres = r;
             pick::PartnerPickResult res;
             res.KivalasztottKod = QStringLiteral("505");
             dm().GetPartnerInfo(505, 0, 0, res.KivalasztottPartner);
             return res;
-        });
-        pick::ProjektPicker::wire(std::make_shared<pick::FunctionPicker>([this](const pick::PickRequest& r) {
+        };
+        app::services().picker<pick::ProjektPicker>() = std::make_shared<pick::FunctionPicker>([this](const pick::PickRequest& r) {
             m_projektKeres = r;
             pick::PickResult res;
             res.KivalasztottKod = QString::number(m_valasztottProjekt);
             return res;
-        }));
+        });
     }
 
     std::unique_ptr<ProjektCsere> csere()

@@ -85,10 +85,10 @@ INSERT INTO projektek (kod, partner_kod, helyszin, leiras, megjegyzes) VALUES (1
 
     void TearDown() override
     {
-        pick::FizetesmodPicker::wire(nullptr);
-        pick::SzallitasmodPicker::wire(nullptr);
-        pick::ProjektPicker::wire(nullptr);
-        pick::FokonyviszamPicker::wire(nullptr);
+        app::services().picker<pick::FizetesmodPicker>() = nullptr;
+        app::services().picker<pick::SzallitasmodPicker>() = nullptr;
+        app::services().picker<pick::ProjektPicker>() = nullptr;
+        app::services().picker<pick::FokonyviszamPicker>() = nullptr;
         EXPECT_TRUE(m_boxes.unanswered().isEmpty()) << m_boxes.unanswered().join(u'|').toStdString();
     }
 
@@ -124,10 +124,10 @@ INSERT INTO projektek (kod, partner_kod, helyszin, leiras, megjegyzes) VALUES (1
     template <typename Slot>
     static void answer(const QString& code, pick::PickRequest* seen = nullptr)
     {
-        Slot::wire(std::make_shared<pick::FunctionPicker>([code, seen](const pick::PickRequest& r) {
+        app::services().picker<Slot>() = std::make_shared<pick::FunctionPicker>([code, seen](const pick::PickRequest& r) {
             if (seen) *seen = r;
             return pick::PickResult{code, {}};
-        }));
+        });
     }
 
     platform::ui::ScriptedDialogService m_boxes;
@@ -364,14 +364,14 @@ TEST_F(LookupsTest, TheShippingEditHasItsOwnKeys)
     head(s, "fizetesmod_kod", 1);
     s.FejMemoryTable.post();
     int shippingPicks = 0, paymentPicks = 0;
-    pick::SzallitasmodPicker::wire(std::make_shared<pick::FunctionPicker>([&](const pick::PickRequest&) {
+    app::services().picker<pick::SzallitasmodPicker>() = std::make_shared<pick::FunctionPicker>([&](const pick::PickRequest&) {
         ++shippingPicks;
         return pick::PickResult{QStringLiteral("1"), {}};
-    }));
-    pick::FizetesmodPicker::wire(std::make_shared<pick::FunctionPicker>([&](const pick::PickRequest&) {
+    });
+    app::services().picker<pick::FizetesmodPicker>() = std::make_shared<pick::FunctionPicker>([&](const pick::PickRequest&) {
         ++paymentPicks;
         return pick::PickResult{};
-    }));
+    });
     auto* shipping = qobject_cast<QLineEdit*>(form.control(QStringLiteral("DBEdit_szallitasmod_str")));
     ASSERT_NE(shipping, nullptr);
     QTest::keyClick(shipping, Qt::Key_F2);

@@ -16,7 +16,7 @@ class PartnerOnDocument : public movementtest::MovementTest {
 protected:
     void TearDown() override
     {
-        pick::PartnerPick::wire(nullptr);
+        app::services().partnerPick = nullptr;
         MovementTest::TearDown();
     }
 };
@@ -182,13 +182,13 @@ TEST_F(PartnerOnDocument, TypedCodeShowsInTheLabelAndEnterPutsThePartnerOn)
 TEST_F(PartnerOnDocument, ThePickerGetsTheKindsTypeFilterAndTheChosenAddress)
 {
     QList<pick::PartnerPickRequest> asked;
-    pick::PartnerPick::wire([&asked](const pick::PartnerPickRequest& r) {
+    app::services().partnerPick = [&asked](const pick::PartnerPickRequest& r) {
         asked << r;
         pick::PartnerPickResult res;
         res.KivalasztottKod = QStringLiteral("602");
         res.KivalasztottPartner = partner(602, 700);
         return res;
-    });
+    };
     auto s = prepared(1);
     s->SpeedButton_PartnerClick();
     ASSERT_EQ(asked.size(), 1);
@@ -204,7 +204,7 @@ TEST_F(PartnerOnDocument, ThePickerGetsTheKindsTypeFilterAndTheChosenAddress)
     EXPECT_EQ(asked[1].KezdoNevSzuro, QStringLiteral("Száll"));
 
     // Leaving the picker without a choice changes nothing.
-    pick::PartnerPick::wire([](const pick::PartnerPickRequest&) { return pick::PartnerPickResult{}; });
+    app::services().partnerPick = [](const pick::PartnerPickRequest&) { return pick::PartnerPickResult{}; };
     s->SpeedButton_PartnerClick();
     EXPECT_EQ(headerInt(*s, "partner_kod"), 602);
 

@@ -33,7 +33,7 @@ protected:
     }
     void TearDown() override
     {
-        pick::PartnerPick::wire(nullptr);
+        app::services().partnerPick = nullptr;
         MovementTest::TearDown();
     }
 };
@@ -60,14 +60,14 @@ TEST_F(MovementWindow, ALockedTypeChosenInTheComboDisablesBothWarehouseCombos)
 
 TEST_F(MovementWindow, ConsignmentSellerByItsPartnerButton)
 {
-    pick::PartnerPick::wire([](const pick::PartnerPickRequest& r) {
+    app::services().partnerPick = [](const pick::PartnerPickRequest& r) {
         EXPECT_EQ(r.partnerTipusIndex, 3);
         EXPECT_EQ(r.KezdoKod, 0);
         pick::PartnerPickResult res;
         res.KivalasztottKod = QStringLiteral("610");
         res.KivalasztottPartner = partner(610);
         return res;
-    });
+    };
     TRaktarmozgasForm form(dm());
     form.session().BizomanyosMod = true;
     open(form, 5);

@@ -18,6 +18,7 @@
 #include "platform/db/transaction.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"
+#include "support/dialog_script.h"
 #include "support/recorded_prints.h"
 #include "support/test_dm.h"
 
@@ -150,7 +151,8 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
     }
 
     // Steps before the writer's transaction: the cash means and payment
-    // method read, the immediate-payment decision taken.
+    // method read, the immediate-payment decision taken, the supplier
+    // invoice's dialog answered.
     static SaveRun decided(DocumentSession& s, int prev = 0)
     {
         SaveRun run;
@@ -160,6 +162,7 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
         dm().GetPenzeszkozInfo(headValue(s, "penzeszkoz_kod").toInt(), run.penzeszkoz);
         dm().GetFizmodInfo(headValue(s, "fizetesmod_kod").toInt(), QString(), run.fizmod);
         s.AzonnaliFizetesDontes(run);
+        s.AskSupplierInvoice(run);
         return run;
     }
 
@@ -206,7 +209,11 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
         return r.rowCount() == 0 || r.isNull(0, 0) ? QString() : r.asString(0, 0);
     }
 
-    platform::ui::ScriptedDialogService m_boxes;
+    // No box while the writer's transaction is open; the steps' tests
+    // that hold a transaction of their own around the payment steps show
+    // none inside it either.
+    testsupport::TransactionWatch m_watch{dm().ZConnection};
+    testsupport::GuardedDialogService m_boxes;
     platform::ui::DialogServiceScope m_boxScope{&m_boxes};
     testsupport::RecordedPrints m_prints;
     std::vector<TotalWindow> m_totals;

@@ -19,18 +19,36 @@ protected:
         head(*s, "mozgasnem_kod", 6);
         head(*s, "forras_raktar_kod", 1); // a movement type change empties the warehouses
         head(*s, "penzeszkoz_kod", penztar(5)); // and the warehouse picks the cash means afresh
-        head(*s, "telj_datum", s->SzerverIdo.Date);
-        head(*s, "fiz_hatarido", s->SzerverIdo.Date);
-        s->FejMemoryTable.post();
-        s->MemoryTable.append();
-        s->MemoryTable.fieldByName(QStringLiteral("tetel_kod")).setValue(kAru);
-        QString progress;
-        s->GetTetelData(kAru, progress);
-        s->MemoryTable.fieldByName(QStringLiteral("mennyiseg")).setValue(QVariant::fromValue(D("2")));
-        s->MemoryTable.post();
-        s->RefreshOsszeg();
-        if (s->FejMemoryTable.state() != platform::db::DatasetState::Browse) s->FejMemoryTable.post();
+        twoOfTheItem(*s);
         return s;
+    }
+    // An on-screen goods receipt from the supplier, standing for the
+    // supplier's invoice SZLA-77, paid from the cash desk of setting 5, with
+    // two of the item for 200 net.
+    std::unique_ptr<DocumentSession> receipt()
+    {
+        auto s = session(1, true, Keszpenz, penztar(5), kSzamlasBevet);
+        head(*s, "bizonylatszam", QStringLiteral("SZLA-77"));
+        // A receipt is entered by its amount.
+        twoOfTheItem(*s, "200");
+        return s;
+    }
+    // Fulfilled and due today, with one line of two of the item (for
+    // `netto` net when given) and the totals worked out from it.
+    static void twoOfTheItem(DocumentSession& s, const char* netto = nullptr)
+    {
+        head(s, "telj_datum", s.SzerverIdo.Date);
+        head(s, "fiz_hatarido", s.SzerverIdo.Date);
+        s.FejMemoryTable.post();
+        s.MemoryTable.append();
+        s.MemoryTable.fieldByName(QStringLiteral("tetel_kod")).setValue(kAru);
+        QString progress;
+        s.GetTetelData(kAru, progress);
+        s.MemoryTable.fieldByName(QStringLiteral("mennyiseg")).setValue(QVariant::fromValue(D("2")));
+        if (netto) s.MemoryTable.fieldByName(QStringLiteral("netto_osszeg")).setValue(QVariant::fromValue(D(netto)));
+        s.MemoryTable.post();
+        s.RefreshOsszeg();
+        if (s.FejMemoryTable.state() != platform::db::DatasetState::Browse) s.FejMemoryTable.post();
     }
     static QString stock() { return one("SELECT keszlet::numeric(18,2)::text FROM tetel_raktar WHERE tetel_kod = 100"); }
 };
@@ -76,6 +94,55 @@ TEST_F(ThroughWriterTest, AFailingVoucherNumberRollsTheWholeDocumentBack)
     EXPECT_TRUE(s->UtolsoPenztarBizonylatszam.isEmpty());
     EXPECT_TRUE(m_totals.empty());
     EXPECT_FALSE(dm().ZConnection.inTransaction());
+}
+
+TEST_F(ThroughWriterTest, TheSupplierInvoiceIsAskedBeforeTheTransactionAndWrittenInsideIt)
+{
+    bool dialogInTransaction = false;
+    TAddNew_szallitoi_szamla_dlgValues shown;
+    dm().SetSzallitoiSzamlaDialog([&](TAddNew_szallitoi_szamla_dlgValues& v) {
+        ++m_szallitoiDialogok;
+        dialogInTransaction = dm().ZConnection.inTransaction();
+        shown = v;
+        v.fokonyviszam = QStringLiteral("454");
+        return true;
+    });
+    auto s = receipt();
+    TBizonylat b;
+    s->AdatokRogzitese(0, true, b);
+    ASSERT_NE(b.kod, 0);
+    EXPECT_EQ(m_szallitoiDialogok, 1);
+    EXPECT_FALSE(dialogInTransaction);
+    // The dialog showed the totals the header was written with.
+    const auto fej = dm().ZConnection.exec(
+        QStringLiteral("SELECT netto_vegosszeg, brutto_vegosszeg FROM raktar_mozgas_fej WHERE kod = $1::integer"),
+        {b.kod});
+    EXPECT_EQ(shown.bizonylatszam, "SZLA-77");
+    EXPECT_EQ(shown.netto_vegosszeg, fej.asDecimal(0, 0));
+    EXPECT_EQ(shown.brutto_vegosszeg, fej.asDecimal(0, 1));
+    EXPECT_FALSE(shown.brutto_vegosszeg.isZero());
+    // Written inside the receipt's transaction with what the user confirmed,
+    // and paid from the desk.
+    const auto sz = dm().ZConnection.exec(QStringLiteral(
+        "SELECT concat_ws('|', bizonylatszam, partner_kod, kapcsolt_fokonyviszam), brutto_vegosszeg FROM szallitoi_szamlak"));
+    ASSERT_EQ(sz.rowCount(), 1);
+    EXPECT_EQ(sz.asString(0, 0), QStringLiteral("SZLA-77|%1|454").arg(kSzallito));
+    EXPECT_EQ(sz.asDecimal(0, 1), fej.asDecimal(0, 1));
+    EXPECT_EQ(one("SELECT count(*) FROM penzeszkoz_iktato WHERE szallitoi_szamlak_kod = "
+                  "(SELECT kod FROM szallitoi_szamlak)"),
+              "1");
+}
+
+TEST_F(ThroughWriterTest, ADiscardedSupplierInvoiceLeavesTheReceiptWithoutOne)
+{
+    m_szallitoiRogzit = false;
+    auto s = receipt();
+    TBizonylat b;
+    s->AdatokRogzitese(0, true, b);
+    ASSERT_NE(b.kod, 0);
+    EXPECT_EQ(m_szallitoiDialogok, 1);
+    EXPECT_EQ(one("SELECT count(*) FROM szallitoi_szamlak"), "0");
+    EXPECT_EQ(one("SELECT count(*) FROM penzeszkoz_iktato"), "0");
 }
 
 } // namespace

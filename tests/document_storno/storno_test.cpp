@@ -129,28 +129,52 @@ TEST_F(Storno, InsideTheCallersTransaction)
     {
         Transaction caller(d->ZConnection);
         d->ZConnection.exec(QStringLiteral("INSERT INTO partner (kod, nev) VALUES (77, 'Hívó')"));
-        // The refusal is shown after the operation's own rollback, inside
-        // the transaction the test holds.
-        testsupport::CallersTransaction callers;
+        // The refusal waits until the caller has ended its transaction: no
+        // box while the caller's rows and locks are held (the watch fails
+        // any).
         testsupport::DialogScript boxes;
-        boxes.expect({QStringLiteral("Rögzítési hiba!"), platform::ui::DialogButton::Ok, Match::Contains, IniFunct::DialogCaption()});
         EXPECT_EQ(d->BizonylatSztorno(bevet, false, true, false), 0);
         EXPECT_TRUE(d->ZConnection.inTransaction());
         EXPECT_EQ(num("SELECT count(*) FROM partner WHERE kod = 77"), 1);
         caller.commit();
+        boxes.expect({QStringLiteral("Rögzítési hiba!"), platform::ui::DialogButton::Ok, Match::Contains, IniFunct::DialogCaption()});
+        d->AfterCallersTransaction(true);
+        EXPECT_TRUE(boxes.unanswered().isEmpty());
+        // Told once.
+        d->AfterCallersTransaction(true);
     }
     EXPECT_EQ(num("SELECT count(*) FROM partner WHERE kod = 77"), 1);
 
-    // Success: written, but committed only with the caller.
+    // Success: written, but committed only with the caller; the vouchers of
+    // the revoked payments print only after the caller's commit, never for
+    // work the caller rolls back.
+    d->ZConnection.exec(QStringLiteral("UPDATE _setup_main SET penztarbiz_be_nyomtatas_letrejottekor = 1, "
+                                       "penztarbiz_ki_nyomtatas_letrejottekor = 1"));
+    const auto nyomtatva = d->RecordedPenztarbizonylatok().size();
     {
         Transaction caller(d->ZConnection);
         const int uj = d->BizonylatSztorno(inv, false, true, false);
         ASSERT_GT(uj, 0);
         EXPECT_TRUE(d->ZConnection.inTransaction());
+        EXPECT_EQ(d->RecordedPenztarbizonylatok().size(), nyomtatva);
         caller.rollback();
+        d->AfterCallersTransaction(false);
     }
+    EXPECT_EQ(d->RecordedPenztarbizonylatok().size(), nyomtatva);
     EXPECT_EQ(num("SELECT sztornozo_bizonylat_kod FROM raktar_mozgas_fej WHERE kod = $1::integer", {inv}), 0);
     EXPECT_EQ(num("SELECT count(*) FROM raktar_mozgas_fej WHERE sztornozott_bizonylat_kod = $1::integer", {inv}), 0);
+    {
+        Transaction caller(d->ZConnection);
+        ASSERT_GT(d->BizonylatSztorno(inv, false, true, false), 0);
+        caller.commit();
+        d->AfterCallersTransaction(true);
+    }
+    EXPECT_EQ(d->RecordedPenztarbizonylatok().size(), nyomtatva + 2);
+    // Undo the storno for the autocommit case below.
+    ASSERT_GT(d->BizonylatSztorno(num("SELECT kod FROM raktar_mozgas_fej WHERE sztornozott_bizonylat_kod = $1::integer",
+                                      {inv}),
+                                  false, true, true),
+              0);
 
     // A caller that switched autocommit off keeps its transaction to end.
     d->ZConnection.setAutoCommit(false);

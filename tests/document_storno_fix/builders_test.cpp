@@ -46,7 +46,7 @@ protected:
     {
         StornoFixTest::SetUp();
         IniFunct::MainTable.LastSign = QDateTime(QDate(2024, 3, 20), QTime(12, 0));
-        SetMasolatBefejezes([this](docbuild::DocumentBuilder& b) { m_kep = kep(b); });
+        app::services().finishCopy = [this](docbuild::DocumentBuilder& b) { m_kep = kep(b); };
     }
 
     // Line numbers in the unit and shelf rows are positions among the lines.
@@ -311,11 +311,11 @@ TEST_F(Builders, OwnersThatKeepTheDeliveryNoteLinks)
                               .rmb = QStringLiteral("2024/0000009")});
     const int x = sor(szallito, {.mennyiseg = QStringLiteral("10")});
     QString kapcsolat;
-    SetMasolatBefejezes([&](docbuild::DocumentBuilder& b) {
+    app::services().finishCopy = [&](docbuild::DocumentBuilder& b) {
         MemTable& t = b.MemoryTable();
         t.first();
         kapcsolat = mezok(t, {QStringLiteral("szallitos_tetel_kod"), QStringLiteral("szallitos_bizonylat_tipus")});
-    });
+    };
     for (const Eset& e : esetek) {
         SCOPED_TRACE(e.nev);
         dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = $1"), {QString::fromLatin1(e.adoszam)});

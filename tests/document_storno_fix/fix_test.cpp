@@ -58,14 +58,14 @@ TEST_F(Fix, NumberedPickingIsNotFixedOneStillWithoutNumberIs)
         int javitando = -1;
         QStringList sorok;
         int bizonylatFajta = 0;
-        SetMasolatBefejezes([&](docbuild::DocumentBuilder& b) {
+        app::services().finishCopy = [&](docbuild::DocumentBuilder& b) {
             javitando = JavitandoBizonylatKod();
             bizonylatFajta = int(b.FejMemoryTable().fieldByName(QStringLiteral("bizonylat_fajta")).asInteger());
             auto& t = b.MemoryTable();
             for (t.first(); !t.eof(); t.next())
                 sorok << QString::number(t.fieldByName(QStringLiteral("tetel_kod")).asInteger()) + u':'
                         + t.fieldByName(QStringLiteral("mennyiseg")).asDecimal().toString();
-        });
+        };
         if (e.valasz != DialogButton::NoButton)
             m_boxes.expect({kJavitasKerdes, e.valasz, Match::Exact, QStringLiteral("Javítási folyamat jóváhagyása")});
         if (!e.uzenet.isEmpty()) m_boxes.expect({e.uzenet, DialogButton::Ok, Match::Exact, e.cim});

@@ -109,7 +109,7 @@ COMMIT;
     {
         EXPECT_TRUE(m_boxes.unanswered().isEmpty()) << m_boxes.unanswered().join(u'|').toStdString();
         app::services().printer = m_elozoNyomtato;
-        documents::registers::SetMasolatBefejezes({});
+        app::services().finishCopy = {};
         docbuild::setFactory({});
         dm().RunSztornoDialog = {};
         IniFunct::MainTable.UserSuperuser = 0;

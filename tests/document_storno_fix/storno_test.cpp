@@ -51,7 +51,7 @@ TEST_F(Storno, YesterdaysCashInvoiceRefusedForAUserASuperuserGoesOn)
                          QStringLiteral("Javítási folyamat jóváhagyása"), DialogButton::Yes));
     m_boxes.expect(doboz(keszpenzes, kNemEngedelyezett));
     bool epult = false;
-    documents::registers::SetMasolatBefejezes([&](docbuild::DocumentBuilder&) { epult = true; });
+    app::services().finishCopy = [&](docbuild::DocumentBuilder&) { epult = true; };
     BizonylatJavitas(env);
     EXPECT_FALSE(epult);
     EXPECT_EQ(pillanatkep(), elotte);

@@ -332,10 +332,10 @@ TEST_F(DocumentsWindow, MovementTypeAndExclusiveWarehouse)
                                 "(51, 'Bevét', 1, 1, 2), (52, 'Kiadás', 2, 1, 2), (53, 'Átadás', 3, 1, 2) "
                                 "ON CONFLICT DO NOTHING"));
     QString next;
-    pick::MozgasnemPicker::wire(std::make_shared<pick::FunctionPicker>([&](const pick::PickRequest& req) {
+    app::services().picker<pick::MozgasnemPicker>() = std::make_shared<pick::FunctionPicker>([&](const pick::PickRequest& req) {
         EXPECT_EQ(req.presets.value(QStringLiteral("TipusSzuro")).toInt(), -1);
         return pick::PickResult{next, {}};
-    }));
+    });
     doc(1, 5, QStringLiteral("forras_raktar_kod = 1"));
     doc(2, 5, QStringLiteral("forras_raktar_kod = 3"));
     show(5);
@@ -375,7 +375,7 @@ TEST_F(DocumentsWindow, MovementTypeAndExclusiveWarehouse)
     m_form->SzuresTorlese();
     EXPECT_EQ(m_form->ForrasRaktarKod, 3);
     EXPECT_EQ(m_form->MozgasnemKod, 0);
-    pick::MozgasnemPicker::wire(nullptr);
+    app::services().picker<pick::MozgasnemPicker>() = nullptr;
 }
 
 TEST_F(DocumentsWindow, PartnerWindowsFilter)

@@ -307,8 +307,8 @@ TEST_F(CategoriesTest, APropertyReachedThroughTwoLevelsIsInsertedOnce)
     show();
     select(1, "Alma");
     // Attaching a second property through the catalogue's picker.
-    pick::TulajdonsagPicker::wire(std::make_shared<pick::FunctionPicker>(
-        [&](const pick::PickRequest&) { return pick::PickResult{QString::number(meret), {}}; }));
+    app::services().picker<pick::TulajdonsagPicker>() = std::make_shared<pick::FunctionPicker>(
+        [&](const pick::PickRequest&) { return pick::PickResult{QString::number(meret), {}}; });
     Tfajta_tulajdonsagok_adatlapForm& d = form->fajta_tulajdonsagok_adatlapForm();
     d.Bind(&form->Fajta(1));
     d.show();
@@ -320,7 +320,7 @@ TEST_F(CategoriesTest, APropertyReachedThroughTwoLevelsIsInsertedOnce)
                      {alma, meret}),
               "teszt");
     d.Kilepes->trigger();
-    pick::TulajdonsagPicker::wire(nullptr);
+    app::services().picker<pick::TulajdonsagPicker>() = nullptr;
 
     auto props = [&](int tetel) {
         return scalar("SELECT string_agg(p.tulajdonsag || coalesce('=' || t.tulajdonsag, ''), ',' ORDER BY p.kod)"

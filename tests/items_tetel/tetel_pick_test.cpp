@@ -28,11 +28,11 @@ protected:
         kalap = item(QStringLiteral("Kalap"));
         form = std::make_unique<TTetelForm>(dm());
         form->resize(1000, 700);
-        TetelValaszto::wire(std::shared_ptr<TetelValaszto>(form.get(), [](TetelValaszto*) {}));
+        app::services().itemPicker = std::shared_ptr<TetelValaszto>(form.get(), [](TetelValaszto*) {});
     }
     void TearDown() override
     {
-        TetelValaszto::wire(nullptr);
+        app::services().itemPicker = nullptr;
         form.reset();
         TetelFixture::TearDown();
     }
@@ -118,7 +118,7 @@ TEST_F(TetelPickTest, AnItemHiddenByTheFiltersClearsThem)
 
 TEST_F(TetelPickTest, WindowsOfLaterStepsShowTheNotice)
 {
-    TetelValaszto::wire(nullptr);
+    app::services().itemPicker = nullptr;
     expect(QStringLiteral("Ez a funkció ebben a változatban még nem érhető el."));
     EXPECT_FALSE(TetelValaszto::pick({}).picked());
     expect(QStringLiteral("Ez a funkció ebben a változatban még nem érhető el."));
@@ -151,12 +151,12 @@ namespace {
 
 TEST_F(TetelPickTest, TheSharedPickSlotReachesTheSameWindow)
 {
-    pick::TetelPicker::wire(std::make_shared<items::TetelPickSlotAdapter>());
+    app::services().picker<pick::TetelPicker>() = std::make_shared<items::TetelPickSlotAdapter>();
     whenShown([this] { QTest::keyClick(form->DBGridMAIN, Qt::Key_Return); });
     pick::PickRequest req;
     req.KeresettKod = korte;
     const pick::PickResult r = pick::TetelPicker::pick(req);
-    pick::TetelPicker::wire(nullptr);
+    app::services().picker<pick::TetelPicker>() = nullptr;
     EXPECT_EQ(r.KivalasztottKod, QString::number(korte));
     EXPECT_EQ(r.extras.value(QStringLiteral("tetel_tipus")).toInt(), 4);
 }

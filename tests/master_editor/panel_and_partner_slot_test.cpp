@@ -49,14 +49,14 @@ TEST_F(PanelAndSlotTest, FilterPanelOpensAndClosesFromCode)
 
 TEST_F(PanelAndSlotTest, PartnerPickSlotUnwiredShowsTheNoticeWiredAnswers)
 {
-    pick::PartnerPick::wire({});
+    app::services().partnerPick = {};
     expect(QStringLiteral("Ez a funkció ebben a változatban még nem érhető el."));
     const pick::PartnerPickResult none = pick::PartnerPick::pick({});
     EXPECT_FALSE(none.picked());
     EXPECT_TRUE(none.KivalasztottKodok.isEmpty());
 
     pick::PartnerPickRequest seen;
-    pick::PartnerPick::wire([&seen](const pick::PartnerPickRequest& r) {
+    app::services().partnerPick = [&seen](const pick::PartnerPickRequest& r) {
         seen = r;
         pick::PartnerPickResult out;
         out.KivalasztottKod = QStringLiteral("7");
@@ -64,7 +64,7 @@ TEST_F(PanelAndSlotTest, PartnerPickSlotUnwiredShowsTheNoticeWiredAnswers)
         out.KivalasztottKodok = {QStringLiteral("7"), QStringLiteral("3")};
         out.KivalasztottNevek = {QStringLiteral("Hetes"), QStringLiteral("Hármas")};
         return out;
-    });
+    };
     pick::PartnerPickRequest req;
     req.KezdoKod = 7;
     req.KezdoNevSzuro = QStringLiteral("Het");
@@ -78,7 +78,7 @@ TEST_F(PanelAndSlotTest, PartnerPickSlotUnwiredShowsTheNoticeWiredAnswers)
     EXPECT_TRUE(got.picked());
     EXPECT_EQ(got.KivalasztottPartner.Kod, 7);
     EXPECT_EQ(got.KivalasztottNevek.value(1), "Hármas");
-    pick::PartnerPick::wire({});
+    app::services().partnerPick = {};
 }
 
 } // namespace

@@ -241,14 +241,14 @@ TEST_F(UnitsWindowTest, DoubleClickPicksWithThePanelClosedAndKilepesPicksNothing
 
 TEST_F(UnitsWindowTest, ThroughThePickContract)
 {
-    pick::MennyisegiEgysegPicker::wire(std::make_shared<master::FormPicker>([this] { return form.get(); }));
+    app::services().picker<pick::MennyisegiEgysegPicker>() = std::make_shared<master::FormPicker>([this] { return form.get(); });
     QTimer::singleShot(0, form.get(), [&] {
         selectRow("m");
         form->Kivalaszt->trigger();
     });
     watchdog(form.get());
     const pick::PickResult r = pick::MennyisegiEgysegPicker::pick({});
-    pick::MennyisegiEgysegPicker::wire(nullptr);
+    app::services().picker<pick::MennyisegiEgysegPicker>() = nullptr;
     EXPECT_EQ(r.KivalasztottKod, "4");
 
     expect("Ez a funkció ebben a változatban még nem érhető el.");
@@ -256,15 +256,15 @@ TEST_F(UnitsWindowTest, ThroughThePickContract)
 
     // The fake a caller's test wires in the window's place.
     pick::PickRequest seen;
-    pick::TermekdijPicker::wire(std::make_shared<pick::FunctionPicker>([&](const pick::PickRequest& r) {
+    app::services().picker<pick::TermekdijPicker>() = std::make_shared<pick::FunctionPicker>([&](const pick::PickRequest& r) {
         seen = r;
         return pick::PickResult{QStringLiteral("11"), {{QStringLiteral("nev"), QStringLiteral("Fólia")}}};
-    }));
+    });
     pick::PickRequest req;
     req.KeresettKod = 10;
     req.presets.insert(QStringLiteral("nev"), QStringLiteral("F"));
     const pick::PickResult fake = pick::TermekdijPicker::pick(req);
-    pick::TermekdijPicker::wire(nullptr);
+    app::services().picker<pick::TermekdijPicker>() = nullptr;
     EXPECT_EQ(seen.KeresettKod, 10);
     EXPECT_EQ(seen.presets.value("nev").toString(), "F");
     EXPECT_EQ(fake.KivalasztottKod, "11");

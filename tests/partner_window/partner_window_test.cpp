@@ -227,8 +227,8 @@ TEST_F(PartnerWindowTest, PickerThroughTheWiredSlotsStartsOnThePresetsAndKeepsTh
         QTest::keyClick(form->DBGridMAIN, Qt::Key_Escape);
     });
     EXPECT_FALSE(pick::PartnerPick::pick({}).picked());
-    pick::PartnerPick::wire({});
-    pick::PartnerPicker::wire(nullptr);
+    app::services().partnerPick = {};
+    app::services().picker<pick::PartnerPicker>() = nullptr;
 
     // The main menu opens it on every type of active partner, not picking.
     form->KivalasztoMod = true;

@@ -172,7 +172,7 @@ protected:
     void TearDown() override
     {
         app::services().printer = nullptr;
-        printing::SetArajanlatDialog({});
+        app::services().quoteOptions = {};
         for (const QString& name : kLayouts) printing::RegisterLayout(name, {});
         IniFunct::MainTable = m_saved;
     }
@@ -287,7 +287,7 @@ TEST_F(PrintDispatch, QuoteOptionsBuildTheCompositeInOrderAndCancelPrintsNothing
 {
     const int kod = document(10);
     std::optional<printing::ArajanlatOpciok> answer;
-    printing::SetArajanlatDialog([&] { return answer; });
+    app::services().quoteOptions = [&] { return answer; };
 
     IniFunct::PrintBizonylat({.kod = kod}); // cancelled
     EXPECT_TRUE(hivasok().isEmpty());

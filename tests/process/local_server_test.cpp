@@ -1,6 +1,8 @@
 // The program's own local database server: made on a fresh data folder,
 // started, reached by the program's connection, stopped; and the tries of
 // the start.
+#include <utility>
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -12,6 +14,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_process.h"
 #include "data/ini_funct_settings.h"
+#include "data/services.h"
 #include "data/windows/message_box.h"
 #include "platform/db/connection.h"
 #include "process/process_support.h"
@@ -130,7 +133,7 @@ TEST_F(LocalServer, MadeStartedReachedAndStoppedOnAFreshDataFolder)
     int windowShown = 0, windowHidden = 0;
     LocalServerHooks hooks;
     hooks.window = [&](bool visible) { ++(visible ? windowShown : windowHidden); };
-    const LocalServerHooks previous = SetLocalServerHooks(hooks);
+    const LocalServerHooks previous = std::exchange(app::services().localServer, hooks);
 
     EXPECT_TRUE(StartLocalPgServer());
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
@@ -164,14 +167,14 @@ TEST_F(LocalServer, MadeStartedReachedAndStoppedOnAFreshDataFolder)
         }
         return false;
     };
-    SetLocalServerHooks(hooks);
+    app::services().localServer = hooks;
     EXPECT_TRUE(StartLocalPgServer());
     EXPECT_EQ(tries, 11);
     EXPECT_TRUE(programConnects());
     StopLocalPgServer();
     EXPECT_FALSE(programConnects());
     EXPECT_TRUE(boxes.texts.isEmpty());
-    SetLocalServerHooks(previous);
+    app::services().localServer = previous;
 }
 
 TEST_F(LocalServer, OtherHostStartsNothing)
@@ -204,9 +207,9 @@ TEST_F(LocalServer, UnusableSettingsSayTheStartFailed)
         int tries = 0;
         hooks.testConnect = [&] { return ++tries > 0; };
         hooks.wait = [](int) {};
-        const LocalServerHooks previous = SetLocalServerHooks(hooks);
+        const LocalServerHooks previous = std::exchange(app::services().localServer, hooks);
         EXPECT_FALSE(StartLocalPgServer());
-        SetLocalServerHooks(previous);
+        app::services().localServer = previous;
         EXPECT_EQ(tries, 0);
         EXPECT_EQ(boxes.texts, QStringList{kFailure});
         EXPECT_FALSE(QFileInfo::exists(LocalPgFolder() + QStringLiteral("data")));

@@ -161,8 +161,8 @@ protected:
     }
     void TearDown() override
     {
-        pick::TetelPicker::wire(nullptr);
-        pick::FizetesmodPicker::wire(nullptr);
+        app::services().picker<pick::TetelPicker>() = nullptr;
+        app::services().picker<pick::FizetesmodPicker>() = nullptr;
         form.reset();
         MasterFixture::TearDown();
     }
@@ -244,16 +244,16 @@ TEST_F(SzallitasmodTest, FeeItemAndPaymentMethodPickers)
     exec("INSERT INTO tetel (kod, lang_0000040e, tetel_tipus) VALUES (700, 'Futárdíj', 9)");
     QVariantMap itemPresets;
     int itemStart = -1;
-    pick::TetelPicker::wire(std::make_shared<pick::FunctionPicker>([&](const pick::PickRequest& r) {
+    app::services().picker<pick::TetelPicker>() = std::make_shared<pick::FunctionPicker>([&](const pick::PickRequest& r) {
         itemPresets = r.presets;
         itemStart = r.KeresettKod;
         return pick::PickResult{QStringLiteral("700"), {}};
-    }));
+    });
     int payStart = -1;
-    pick::FizetesmodPicker::wire(std::make_shared<pick::FunctionPicker>([&](const pick::PickRequest& r) {
+    app::services().picker<pick::FizetesmodPicker>() = std::make_shared<pick::FunctionPicker>([&](const pick::PickRequest& r) {
         payStart = r.KeresettKod;
         return pick::PickResult{QStringLiteral("3"), {}};
-    }));
+    });
     showForm(*form);
     at(1);
     QTest::mouseClick(form->TetelTorzsButton, Qt::LeftButton);
@@ -274,7 +274,7 @@ TEST_F(SzallitasmodTest, FeeItemAndPaymentMethodPickers)
     EXPECT_EQ(scalar("SELECT fizetesmod FROM szallitasmod WHERE kod = 1"), "0");
     EXPECT_TRUE(form->FizetesmodEdit->text().isEmpty());
     // Leaving the picker without a choice changes nothing.
-    pick::FizetesmodPicker::wire(std::make_shared<pick::FunctionPicker>([](const pick::PickRequest&) { return pick::PickResult{}; }));
+    app::services().picker<pick::FizetesmodPicker>() = std::make_shared<pick::FunctionPicker>([](const pick::PickRequest&) { return pick::PickResult{}; });
     QTest::mouseClick(form->FizetesmodTorzsButton, Qt::LeftButton);
     EXPECT_EQ(ds().state(), DatasetState::Browse);
 }

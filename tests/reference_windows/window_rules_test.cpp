@@ -348,14 +348,14 @@ TEST_F(UzletkotoTest, TheStaffMemberByPickerAndDel)
     exec("INSERT INTO uzletkoto (kod, nev) VALUES (1, 'Kovács Béla')");
     exec("INSERT INTO munkatars (kod, nev, userid) VALUES (7, 'Kovács Béla', 'kovacsb')");
     pick::PickRequest asked;
-    pick::MunkatarsPicker::wire(std::make_shared<pick::FunctionPicker>([&](const pick::PickRequest& r) {
+    app::services().picker<pick::MunkatarsPicker>() = std::make_shared<pick::FunctionPicker>([&](const pick::PickRequest& r) {
         asked = r;
         return pick::PickResult{QStringLiteral("7"), {}};
-    }));
+    });
     showForm(*form);
     at(1);
     QTest::mouseClick(form->MunkatarsButton, Qt::LeftButton);
-    pick::MunkatarsPicker::wire(nullptr);
+    app::services().picker<pick::MunkatarsPicker>() = nullptr;
     EXPECT_EQ(asked.KeresettKod, 0);
     EXPECT_EQ(ds().state(), DatasetState::Edit);
     EXPECT_EQ(form->MunkatarsEdit->text(), "Kovács Béla");

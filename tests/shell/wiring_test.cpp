@@ -46,14 +46,20 @@ TEST(Services, TheShellPrintsThroughTheDispatcherAndKeepsWhatATestFilled)
     EXPECT_NE(dynamic_cast<printing::BizonylatNyomtato*>(built.get()), nullptr);
     EXPECT_EQ(dynamic_cast<testsupport::RecordingPrinter*>(built.get()), nullptr);
     EXPECT_EQ(app::services().printOutput, nullptr); // paper goes to the system's printers
+    EXPECT_TRUE(app::services().startProcess);
+    EXPECT_TRUE(app::services().downloadUpdater);
     shell::BuildServices();
     EXPECT_EQ(app::services().printer, built);
 
     app::services() = {};
     auto recorder = std::make_shared<testsupport::RecordingPrinter>();
     app::services().printer = recorder;
+    int updaterStarts = 0;
+    app::services().downloadUpdater = [&] { return ++updaterStarts > 0; };
     shell::BuildServices();
     EXPECT_EQ(app::services().printer, recorder);
+    EXPECT_TRUE(app::services().downloadUpdater());
+    EXPECT_EQ(updaterStarts, 1);
     app::services() = {};
 }
 
@@ -64,6 +70,10 @@ protected:
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.path() + "/config"));
         qputenv("XDG_CONFIG_DIRS", QFile::encodeName(m_root.path() + "/etc"));
         IniFunct::MainTable = IniFunct::TMainTable{};
+        // The program's own way of starting outside programs.
+        app::services() = {};
+        shell::BuildServices();
+        m_starter = app::services().startProcess;
         tool = m_root.path() + "/bin/tool";
         marker = m_root.path() + "/ran";
         QDir().mkpath(m_root.path() + "/bin");
@@ -78,7 +88,7 @@ protected:
     }
     ~OutsideTools() override
     {
-        shell::SetProcessStarter({});
+        app::services() = {};
         IniFunct::MainTable = IniFunct::TMainTable{};
     }
 
@@ -101,6 +111,7 @@ protected:
     testsupport::DialogScript boxes;
     QString tool, marker;
     QTemporaryDir m_root;
+    std::function<bool(const QString&, const QStringList&)> m_starter; // as the shell built it
 };
 
 TEST_F(OutsideTools, TheSettingsNameTheToolsWithDefaults)
@@ -139,10 +150,10 @@ TEST_F(OutsideTools, RemoteSupportStartsTheInstalledToolOrSaysItCannot)
     }
     // nothing else is ever started in its place
     QStringList started;
-    shell::SetProcessStarter([&](const QString& program, const QStringList& args) {
+    app::services().startProcess = [&](const QString& program, const QStringList& args) {
         started << program + " " + args.join(" ");
         return false;
-    });
+    };
     settings(tool, tool);
     boxes.expect(kCannotStart);
     shell::RunRemoteSupport();
@@ -169,11 +180,11 @@ TEST_F(OutsideTools, PgAdminOnlyForAServerOnThisMachine)
         SCOPED_TRACE(c.what);
         IniFunct::MainTable.Host = c.host;
         settings(tool, c.installed ? tool : m_root.path() + "/bin/pgadmin4");
-        if (c.startFails) shell::SetProcessStarter([](const QString&, const QStringList&) { return false; });
+        if (c.startFails) app::services().startProcess = [](const QString&, const QStringList&) { return false; };
         if (c.message) boxes.expect({*c.message, DialogButton::Ok, ScriptedDialogService::Match::Contains, {}});
         shell::RunPgAdmin();
         EXPECT_EQ(ran(), c.message == nullptr);
-        shell::SetProcessStarter({});
+        app::services().startProcess = m_starter;
     }
 }
 
@@ -229,7 +240,7 @@ TEST_F(Pickers, TheChequeWindowPicksThroughTheRegisteredWindowsOrTellsTheyAreMis
         }
     };
     auto fakePartner = std::make_shared<FakePartnerPicker>();
-    pick::PartnerPicker::wire(fakePartner);
+    app::services().picker<pick::PartnerPicker>() = fakePartner;
     EXPECT_EQ(csekk->pickPartner(5, "K%"), 7);
     partners::WirePartnerPickers(
         [] { return static_cast<partners::TPartnerForm*>(shell::Windows().Window("TPartnerForm")); });

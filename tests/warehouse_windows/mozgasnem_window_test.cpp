@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override
     {
-        pick::RaktarPicker::wire(nullptr);
+        app::services().picker<pick::RaktarPicker>() = nullptr;
         form.reset();
         MasterFixture::TearDown();
     }
@@ -56,8 +56,8 @@ protected:
     }
     void wireRaktar(int kod)
     {
-        pick::RaktarPicker::wire(std::make_shared<pick::FunctionPicker>(
-            [kod](const pick::PickRequest&) { return pick::PickResult{QString::number(kod), {}}; }));
+        app::services().picker<pick::RaktarPicker>() = std::make_shared<pick::FunctionPicker>(
+            [kod](const pick::PickRequest&) { return pick::PickResult{QString::number(kod), {}}; });
     }
 
     std::unique_ptr<TMozgasnemForm> form;

@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        pick::PartnerPicker::wire(nullptr);
+        app::services().picker<pick::PartnerPicker>() = nullptr;
         form.reset();
         MasterFixture::TearDown();
     }
@@ -68,10 +68,10 @@ protected:
     // The partner picker answers `kod` and records what it was asked.
     void wirePartner(int kod)
     {
-        pick::PartnerPicker::wire(std::make_shared<pick::FunctionPicker>([this, kod](const pick::PickRequest& r) {
+        app::services().picker<pick::PartnerPicker>() = std::make_shared<pick::FunctionPicker>([this, kod](const pick::PickRequest& r) {
             asked = r;
             return pick::PickResult{kod ? QString::number(kod) : QString(), {}};
-        }));
+        });
     }
 
     std::unique_ptr<Traktar_nevekForm> form;

@@ -104,20 +104,20 @@ QString altalanos(const Decimal& d)
 const QList<ForditoCelGomb>& forditoCelGombok()
 {
     static const QList<ForditoCelGomb> gombok = {
-        {"SpeedButton_5", "Számlás eladás", 5},
-        {"SpeedButton_4", "Szállítós eladás", 4},
-        {"SpeedButton_9", "Proforma számla", 9},
-        {"SpeedButton_3", "Nyugtás eladás", 3},
-        {"SpeedButton_2", "Bizományba adás", 2},
-        {"SpeedButton_1", "Raktári bevét", 1},
-        {"SpeedButton_11", "Kimenő megrendelés", 11},
-        {"SpeedButton_12", "Rendelés visszaigazolás", 12},
-        {"SpeedButton_16", "Előlegszámla", 16},
-        {"SpeedButton_18", "Export Számlás eladás", 18},
-        {"SpeedButton_101", "Komissió - Raktári bevét", 101},
-        {"SpeedButton_118", "Komissió - Export Számla", 118},
-        {"SpeedButton_105", "Komissió - Számlás eladás", 105},
-        {"SpeedButton_104", "Komissió - Szállítós eladás", 104},
+        {"SpeedButton_5", "Számlás eladás", Fajta::Szamla},
+        {"SpeedButton_4", "Szállítós eladás", Fajta::Szallito},
+        {"SpeedButton_9", "Proforma számla", Fajta::ProformaSzamla},
+        {"SpeedButton_3", "Nyugtás eladás", Fajta::Nyugta},
+        {"SpeedButton_2", "Bizományba adás", Fajta::BizomanybaAdas},
+        {"SpeedButton_1", "Raktári bevét", Fajta::RaktariBevet},
+        {"SpeedButton_11", "Kimenő megrendelés", Fajta::SzallitoiRendeles},
+        {"SpeedButton_12", "Rendelés visszaigazolás", Fajta::VevoiRendeles},
+        {"SpeedButton_16", "Előlegszámla", Fajta::ElolegSzamla},
+        {"SpeedButton_18", "Export Számlás eladás", Fajta::ExportSzamla},
+        {"SpeedButton_101", "Komissió - Raktári bevét", Fajta::KomissioBevet},
+        {"SpeedButton_118", "Komissió - Export Számla", Fajta::KomissioExport},
+        {"SpeedButton_105", "Komissió - Számlás eladás", Fajta::KomissioSzamla},
+        {"SpeedButton_104", "Komissió - Szállítós eladás", Fajta::KomissioSzallito},
     };
     return gombok;
 }
@@ -192,13 +192,20 @@ BizonylatForditas::~BizonylatForditas() = default;
 
 QList<int> BizonylatForditas::felkinaltFajtak(int forrasFajta)
 {
-    QList<int> f = {11, 16, 101};
+    using namespace Fajta;
+    // Every document may become an outgoing order, an advance invoice or a
+    // picking receipt; the invoices (also picked) follow from a consignment,
+    // a proforma, a quote or a customer order.
+    QList<int> f = {SzallitoiRendeles, ElolegSzamla, KomissioBevet};
+    const QList<int> szamlak = {Szamla, KomissioSzamla, ExportSzamla, KomissioExport};
     switch (forrasFajta) {
-    case 2: f << 5 << 105 << 18 << 118; break;
-    case 9: f << 5 << 105 << 18 << 118 << 16; break;
-    case 10: f << 5 << 105 << 18 << 118 << 4 << 104 << 9 << 3 << 2 << 12; break;
-    case 11: f << 1; break;
-    case 12: f << 5 << 105 << 18 << 118 << 4 << 104 << 9 << 3 << 2; break;
+    case BizomanybaAdas: f << szamlak; break;
+    case ProformaSzamla: f << szamlak << ElolegSzamla; break;
+    case Arajanlat:
+        f << szamlak << Szallito << KomissioSzallito << ProformaSzamla << Nyugta << BizomanybaAdas << VevoiRendeles;
+        break;
+    case SzallitoiRendeles: f << RaktariBevet; break;
+    case VevoiRendeles: f << szamlak << Szallito << KomissioSzallito << ProformaSzamla << Nyugta << BizomanybaAdas; break;
     default: break;
     }
     return f;
@@ -222,12 +229,13 @@ BizonylatForditas::Beallitas BizonylatForditas::beallitas()
     b.kizarolagos_raktar_kod = i(1);
     b.kiemelt_mozgasnem_korlatozas = i(2);
     b.kiskermod = i(3);
-    for (int k : {1, 101}) b.alapMozgasnem[k] = i(4);
-    b.alapMozgasnem[2] = i(5);
-    b.alapMozgasnem[3] = i(6);
-    for (int k : {4, 104}) b.alapMozgasnem[k] = i(7);
-    for (int k : {5, 16, 105}) b.alapMozgasnem[k] = i(8);
-    b.alapMozgasnem[18] = i(9);
+    using namespace Fajta;
+    for (int k : {RaktariBevet, KomissioBevet}) b.alapMozgasnem[k] = i(4);
+    b.alapMozgasnem[BizomanybaAdas] = i(5);
+    b.alapMozgasnem[Nyugta] = i(6);
+    for (int k : {Szallito, KomissioSzallito}) b.alapMozgasnem[k] = i(7);
+    for (int k : {Szamla, ElolegSzamla, KomissioSzamla}) b.alapMozgasnem[k] = i(8);
+    b.alapMozgasnem[ExportSzamla] = i(9);
     return b;
 }
 
@@ -239,7 +247,9 @@ void BizonylatForditas::FormShow()
     mozgasnemKod = forrasRaktarKod = celRaktarKod = 0;
     CelBizonylatFajta = 0;
     fokusz.clear();
-    for (int f : {1, 5, 4, 9, 3, 2, 12, 18, 118, 105, 104}) {
+    for (int f : {Fajta::RaktariBevet, Fajta::Szamla, Fajta::Szallito, Fajta::ProformaSzamla, Fajta::Nyugta,
+                  Fajta::BizomanybaAdas, Fajta::VevoiRendeles, Fajta::ExportSzamla, Fajta::KomissioExport,
+                  Fajta::KomissioSzamla, Fajta::KomissioSzallito}) {
         if (gombEngedelyezett(f)) {
             SpeedButtonClick(f);
             break;

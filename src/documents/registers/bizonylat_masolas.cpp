@@ -11,6 +11,7 @@
 #include "data/windows/master_editor.h"
 #include "data/message_box.h"
 #include "data/owner_switches.h"
+#include "data/services.h"
 #include "data/z_query.h"
 #include "documents/registers/kivalasztott_bizonylat.h"
 #include "documents/registers/sztorno_javitas.h"
@@ -198,16 +199,11 @@ void sorokHozzaadasa(docbuild::DocumentBuilder& b, const std::function<void()>& 
     }
 }
 
-// Runs a filled document's last step.
-Befejezes& befejezesSlot()
-{
-    static Befejezes f;
-    return f;
-}
-
+// Runs a filled document's last step: the entry window shown modally unless
+// the services object says otherwise.
 void befejez(docbuild::DocumentBuilder& b)
 {
-    if (befejezesSlot()) befejezesSlot()(b);
+    if (const auto& finish = app::services().finishCopy) finish(b);
     else b.showModal();
 }
 
@@ -221,13 +217,6 @@ bool JovairasFajta(int fajta)
 bool MasolhatoFajta(int fajta)
 {
     return has(fajta, KindTrait::Copyable);
-}
-
-Befejezes SetMasolatBefejezes(Befejezes befejezes)
-{
-    Befejezes elozo = std::move(befejezesSlot());
-    befejezesSlot() = std::move(befejezes);
-    return elozo;
 }
 
 void JovairoszamlaToltes(TDM& dm, int kod, int ablakFajta, docbuild::DocumentBuilder& b)

@@ -43,10 +43,7 @@ void MasolatToltes(TDM& dm, int kod, bool csakNyitott, int sztornozando, docbuil
 bool JovairasFajta(int fajta);
 bool MasolhatoFajta(int fajta);
 
-// How a filled document reaches the user: the entry window shown modally
-// (the default). Returns the previous one; an empty function restores the
-// default.
-using Befejezes = std::function<void(docbuild::DocumentBuilder& b)>;
-Befejezes SetMasolatBefejezes(Befejezes befejezes);
+// A filled document reaches the user through app::services().finishCopy:
+// unset, the entry window is shown modally.
 
 } // namespace documents::registers

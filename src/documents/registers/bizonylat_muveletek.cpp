@@ -7,6 +7,7 @@
 
 #include "data/dm.h"
 #include "data/dm_info_records.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_print.h"
 #include "data/ini_funct_settings.h"
 #include "items/tetel_pick.h"
@@ -25,8 +26,7 @@ namespace documents::registers {
 
 namespace {
 
-constexpr int kSzallitolevel = 4;
-constexpr int kElsoKomissio = 101;
+namespace Fajta = ::kinds::Fajta;
 const QString kSzallitoKivetele = QStringLiteral("SZÁLLÍTÓ KIVÉTELE");
 
 // What the operations need of the header, read from the database (the list
@@ -99,7 +99,7 @@ void FobizonylatNezet(FoBizonylatKornyezet& env)
 {
     IniFunct::PrintBizonylat({.kod = env.kod,
                               .kind = PrintKind::Preview,
-                              .role = env.Fajta == kElsoKomissio ? PrintRole::Picking : PrintRole::Document});
+                              .role = env.Fajta == Fajta::KomissioBevet ? PrintRole::Picking : PrintRole::Document});
 }
 
 void RaktarbizonylatNezet(FoBizonylatKornyezet& env)
@@ -135,7 +135,8 @@ bool KomissioFordito(FoBizonylatKornyezet& env)
 {
     const Fej f = fejOlvas(*env.dm, env.kod);
     if (!f.van) return false;
-    if (f.fajta < kElsoKomissio) {
+    // Only a picking kind becomes a final document.
+    if (f.fajta <= Fajta::Komissio) {
         platform::ui::showMessage(QStringLiteral("Ez egy végleges adóügyi bizonylatá vált kommissió!"),
                                   QStringLiteral("Véglegesítés nem engedélyezett!"));
         return false;
@@ -169,7 +170,7 @@ bool SzallitoSzamlazasa(FoBizonylatKornyezet& env)
 {
     TDM& dm = *env.dm;
     const Fej elotte = fejOlvas(dm, env.kod);
-    if (!elotte.van || elotte.fajta != kSzallitolevel) return false;
+    if (!elotte.van || elotte.fajta != Fajta::Szallito) return false;
     if (!platform::ui::confirm(QStringLiteral("Valóban a ") + elotte.bizonylatszam
                                + QStringLiteral(" számu szállító külső számlázását kívánja köynvelni?")))
         return false;
@@ -185,7 +186,7 @@ bool SzallitoSzamlazasa(FoBizonylatKornyezet& env)
     try {
         auto tx = platform::db::Transaction::joinOrBegin(dm.ZConnection);
         const Fej f = fejOlvas(dm, env.kod, true);
-        if (!f.van || f.fajta != kSzallitolevel) return false;
+        if (!f.van || f.fajta != Fajta::Szallito) return false;
         naplo << QStringLiteral("Bizonylat: ") + QString::number(env.kod) + QStringLiteral("; ") + f.bizonylatszam;
         const Result sorok = dm.ZConnection.exec(
             QStringLiteral("SELECT kod, tetel_kod, mennyiseg, mennyiseg_szamlazva FROM raktar_mozgas "

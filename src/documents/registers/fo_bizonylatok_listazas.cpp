@@ -2,6 +2,7 @@
 
 #include <QtCore/QVariantList>
 
+#include "data/document_kinds.h"
 #include "data/dm.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_text.h"
@@ -112,29 +113,30 @@ void SetListazasKiegeszites(ListazasKiegeszitesFn fn) { kiegeszites() = std::mov
 
 int ListazasReportNumber(int fajta)
 {
+    namespace Fajta = ::kinds::Fajta;
     switch (fajta) {
-    case 2: return 24;
-    case 3: return 21;
-    case 4: return 23;
-    case 5: return 22;
-    case 9: return 27;
-    case 10: return 28;
-    case 11: return 29;
-    case 12: return 30;
-    case 13: return 50;
-    case 14: return 80;
-    case 15: return 89;
-    case 16: return 88;
-    case 17: return 90;
-    case 18: return 108;
-    case 25: return 109;
-    case 101:
-    case 106:
-    case 107:
-    case 118: return 110;
-    case 102: return 113;
-    case 104: return 111;
-    case 105: return 112;
+    case Fajta::BizomanybaAdas: return 24;
+    case Fajta::Nyugta: return 21;
+    case Fajta::Szallito: return 23;
+    case Fajta::Szamla: return 22;
+    case Fajta::ProformaSzamla: return 27;
+    case Fajta::Arajanlat: return 28;
+    case Fajta::SzallitoiRendeles: return 29;
+    case Fajta::VevoiRendeles: return 30;
+    case Fajta::ProjektSzallito: return 50;
+    case Fajta::FelvasarlasiJegy: return 80;
+    case Fajta::AjanlatKero: return 89;
+    case Fajta::ElolegSzamla: return 88;
+    case Fajta::AtveteliJegy: return 90;
+    case Fajta::ExportSzamla: return 108;
+    case Fajta::Munkalap: return 109;
+    case Fajta::KomissioBevet:
+    case Fajta::KomissioRaktarkozi:
+    case Fajta::KomissioKiadas:
+    case Fajta::KomissioExport: return 110;
+    case Fajta::KomissioBizomany: return 113;
+    case Fajta::KomissioSzallito: return 111;
+    case Fajta::KomissioSzamla: return 112;
     default: return 80;
     }
 }

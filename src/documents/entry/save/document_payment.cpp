@@ -1,7 +1,7 @@
 // Immediate payment of a saved document and the steps after its commit: the
-// paid-on-the-spot decision before the writer's transaction, the cash
-// posting, the link to the source document and the supplier invoice of a
-// goods receipt inside it, and after the commit the project-consumption
+// paid-on-the-spot decision and the supplier-invoice dialog before the
+// writer's transaction, the cash posting, the link to the source document
+// and the supplier invoice of a goods receipt inside it, and after the commit the project-consumption
 // follow-up and the total window.
 
 #include <stdexcept>
@@ -143,6 +143,27 @@ void DocumentSession::AzonnaliFizetesDontes(SaveRun& run)
         == platform::ui::DialogButton::Yes;
 }
 
+// The supplier invoice's dialog, once the totals are final (the discount
+// applied): the receipt's own number and totals as the writer will store
+// them. Only the totals and the ledger account may change in it; the number
+// written is the one the header gets.
+void DocumentSession::AskSupplierInvoice(SaveRun& run)
+{
+    run.szallitoiSzamla = false;
+    run.szallitoiSzamlaRogzit = false;
+    run.szallitoiSzamlaErtekek = TAddNew_szallitoi_szamla_dlgValues{};
+    if (run.prev != 0) return;
+    run.szallitoiSzamla = oneOf(atvettKapcsolat(m_dm, FejMemoryTable), {Fajta::Szamla, Fajta::FelvasarlasiJegy});
+    if (!run.szallitoiSzamla) return;
+    const auto osszeg = [this](const char* field) {
+        return FejMemoryTable.fieldByName(QString::fromLatin1(field)).asDecimal();
+    };
+    run.szallitoiSzamlaRogzit = m_dm.SzallitoiSzamlaKerdes(
+        run.szallitoiSzamlaErtekek, headerText(FejMemoryTable, "bizonylatszam"), osszeg("netto_vegosszeg"),
+        osszeg("brutto_vegosszeg"), osszeg("netto_vegosszeg_huf"), osszeg("brutto_vegosszeg_huf"),
+        headerText(FejMemoryTable, "deviza_nev"), QString());
+}
+
 // ---- 2.-4. inside the writer's transaction -------------------------------------------
 
 void DocumentSession::PenzugyiKapcsolatok(SaveRun& run)
@@ -157,7 +178,7 @@ void DocumentSession::PenzugyiKapcsolatok(SaveRun& run)
     const int forrasKod = headerInt(FejMemoryTable, "forras_bizonylat_kod");
     const int forrasFajta = headerInt(FejMemoryTable, "forras_bizonylat_fajta");
     const bool eladas = m_interactive && azonnaliFajta(kind) && konyvelheto(run);
-    const bool szallitoi = oneOf(atvettKapcsolat(m_dm, FejMemoryTable), {Fajta::Szamla, Fajta::FelvasarlasiJegy});
+    const bool szallitoi = run.szallitoiSzamla;
     if (!eladas && forrasKod == 0 && !szallitoi) return;
 
     // The written row is read only for the postings that use its values.
@@ -200,14 +221,20 @@ void DocumentSession::PenzugyiKapcsolatok(SaveRun& run)
             throw std::runtime_error("SetCelbizonylat failed for document " + std::to_string(forrasKod));
     }
 
-    // 4. The supplier invoice of a goods receipt and its payment.
+    // 4. The supplier invoice of a goods receipt, as confirmed before the
+    // transaction, and its payment.
     if (szallitoi) {
         MentesiLepes = QStringLiteral("Szállítói számla rögzítése");
-        const int szamlaKod = m_dm.AddNew_szallitoi_szamla(
-            run.bizonylatszam, fej.partner_kod, fej.telj_datum, fej.fiz_hatarido, fej.fizetesmod_kod, fej.atvevo_kod,
-            fej.kelte, fej.netto_vegosszeg, fej.brutto_vegosszeg, fej.netto_vegosszeg_huf, fej.brutto_vegosszeg_huf,
-            fej.megjegyzes, fej.projekt, fej.penzeszkoz_kod, Decimal(0), Decimal(0), fej.deviza_nev,
-            fej.deviza_arfolyam, QString());
+        int szamlaKod = 0;
+        if (run.szallitoiSzamlaRogzit) {
+            TAddNew_szallitoi_szamla_dlgValues ertekek = run.szallitoiSzamlaErtekek;
+            ertekek.bizonylatszam = run.bizonylatszam;
+            ertekek.deviza_nev = fej.deviza_nev;
+            szamlaKod = m_dm.SzallitoiSzamlaIras(ertekek, fej.partner_kod, fej.telj_datum, fej.fiz_hatarido,
+                                                 fej.fizetesmod_kod, fej.atvevo_kod, fej.kelte, fej.megjegyzes,
+                                                 fej.projekt, fej.penzeszkoz_kod, Decimal(0), Decimal(0),
+                                                 fej.deviza_arfolyam);
+        }
         if (szamlaKod != 0 && konyvelheto(run) && run.fizmod.bankkartya != 1) {
             if (run.azonnalFizetve) {
                 m_dm.AddLogItem(kSzallitoiSzamla, kAzonnalFizetve + run.bizonylatszam);

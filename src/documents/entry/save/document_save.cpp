@@ -697,6 +697,10 @@ void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonyla
     try {
         askPredecessorStorno(c, m_interactive);
         prepareLines(c, m_interactive);
+        if (run.prev == 0) {
+            MentesiLepes = QStringLiteral("Szállítói számla rögzítése");
+            AskSupplierInvoice(run);
+        }
 
         setSaveStep(QStringLiteral("Tranzakció indítási folyamat"));
         auto tx = dmop::JoinCallersTransaction(conn);

@@ -13,6 +13,7 @@
 
 #include "data/bizonylat.h"
 #include "data/dm_info_records.h"
+#include "data/raktar_mozgas_fej_info.h"
 #include "data/dm_storno_tx.h"
 
 namespace documents::entry {
@@ -25,6 +26,12 @@ struct SaveRun {
     TPenzeszkozInfo penzeszkoz;    // the header's cash means
     TFizmodInfo fizmod;            // the header's payment method
     bool azonnalFizetve = false;   // paid on the spot (decided before the transaction)
+    // The supplier invoice of a goods receipt: whether the receipt stands
+    // for one, and whether the user recorded it with which values (asked
+    // before the transaction, written inside it).
+    bool szallitoiSzamla = false;
+    bool szallitoiSzamlaRogzit = false;
+    TAddNew_szallitoi_szamla_dlgValues szallitoiSzamlaErtekek;
     bool vanRaktarmozgatoTetel = false; // a line moves stock
     int fobizonylatonMegjeleno = 0;     // lines shown on the main document
     bool forrasTullepes = false;        // a source line was overrun

@@ -69,12 +69,24 @@ struct TipusMenu {
     const char* menu;
 };
 constexpr TipusMenu kTipusMenuk[] = {
-    {1, "Raktribevtrgzts1"},        {6, "Raktrakkzttimozgsrgzts1"},       {7, "Raktrikiadsrgzts1"},
-    {106, "Komissiraktrakkzttimozgsrgzts1"}, {107, "Komissiraktrikiadsrgzts1"}, {102, "Komissiraktribevtbizonylat1"},
-    {3, "Nyugtselada1"},            {4, "Szlltlevlkszts1"},               {104, "Komissikszts1"},
-    {5, "Szmlzs1"},                 {105, "Komissiszmlacllal1"},          {2, "Bizomnyositadkszts1"},
-    {9, "Proformaszmlakszts2"},     {10, "rajnlatkszts1"},                {11, "Visszaigazolsksztse1"},
-    {12, "Megrendelsksztse1"},      {15, "rajnlatkrkszts1"},              {16, "Ellegszmlakszts1"},
+    {Fajta::RaktariBevet, "Raktribevtrgzts1"},
+    {Fajta::RaktarkoziMozgas, "Raktrakkzttimozgsrgzts1"},
+    {Fajta::RaktariKiadas, "Raktrikiadsrgzts1"},
+    {Fajta::KomissioRaktarkozi, "Komissiraktrakkzttimozgsrgzts1"},
+    {Fajta::KomissioKiadas, "Komissiraktrikiadsrgzts1"},
+    {Fajta::KomissioBizomany, "Komissiraktribevtbizonylat1"},
+    {Fajta::Nyugta, "Nyugtselada1"},
+    {Fajta::Szallito, "Szlltlevlkszts1"},
+    {Fajta::KomissioSzallito, "Komissikszts1"},
+    {Fajta::Szamla, "Szmlzs1"},
+    {Fajta::KomissioSzamla, "Komissiszmlacllal1"},
+    {Fajta::BizomanybaAdas, "Bizomnyositadkszts1"},
+    {Fajta::ProformaSzamla, "Proformaszmlakszts2"},
+    {Fajta::Arajanlat, "rajnlatkszts1"},
+    {Fajta::SzallitoiRendeles, "Visszaigazolsksztse1"},
+    {Fajta::VevoiRendeles, "Megrendelsksztse1"},
+    {Fajta::AjanlatKero, "rajnlatkrkszts1"},
+    {Fajta::ElolegSzamla, "Ellegszmlakszts1"},
 };
 
 // The setting that lets the user change the movement type on a kind (empty:
@@ -82,15 +94,15 @@ constexpr TipusMenu kTipusMenuk[] = {
 const char* mozgasnemSetting(int kind)
 {
     switch (kind) {
-    case 3: return "nyugta_mozgasnemmezo_modosithato";
-    case 4: return "szallito_mozgasnemmezo_modosithato";
-    case 5:
-    case 16: return "szamla_mozgasnemmezo_modosithato";
-    case 18:
-    case 118: return "exportszamla_mozgasnemmezo_modosithato";
-    case 2:
-    case 102: return "bizatadas_mozgasnemmezo_modosithato";
-    case 13: return "projektfelhasznalas_mozgasnemmezo_modosithato";
+    case Fajta::Nyugta: return "nyugta_mozgasnemmezo_modosithato";
+    case Fajta::Szallito: return "szallito_mozgasnemmezo_modosithato";
+    case Fajta::Szamla:
+    case Fajta::ElolegSzamla: return "szamla_mozgasnemmezo_modosithato";
+    case Fajta::ExportSzamla:
+    case Fajta::KomissioExport: return "exportszamla_mozgasnemmezo_modosithato";
+    case Fajta::BizomanybaAdas:
+    case Fajta::KomissioBizomany: return "bizatadas_mozgasnemmezo_modosithato";
+    case Fajta::ProjektSzallito: return "projektfelhasznalas_mozgasnemmezo_modosithato";
     default: return nullptr;
     }
 }

@@ -214,8 +214,10 @@ void DocumentSession::warehousePartnerButton(bool forrasAdat)
 {
     const int kind = forrasAdat ? headerInt(FejMemoryTable, "bizonylat_fajta") : m_profileKind;
     const bool idegen = ForrasRaktarAdat.idegen == 1 || CelRaktarAdat.idegen == 1;
-    const QList<int> zarolt = forrasAdat ? QList<int>{2, 6, 102, 106} : QList<int>{2, 6, 102};
-    setControlEnabled("SpeedButton_Partner", !(idegen && (zarolt.contains(kind) || BizomanyosMod)));
+    // The kinds between two warehouses; the window's own kind not the
+    // picking transfer.
+    const bool zarolt = has(kind, KindTrait::BetweenWarehouses) && (forrasAdat || kind != Fajta::KomissioRaktarkozi);
+    setControlEnabled("SpeedButton_Partner", !(idegen && (zarolt || BizomanyosMod)));
 }
 
 void DocumentSession::putWarehouseOwner(const TRaktarInfo& raktar)

@@ -449,6 +449,9 @@ public:
     // decision before the transaction, the postings inside it, and what runs
     // after the commit.
     void AzonnaliFizetesDontes(SaveRun& run);
+    // The supplier invoice a goods receipt stands for: its dialog, asked
+    // before the transaction once the totals are final; written inside it.
+    void AskSupplierInvoice(SaveRun& run);
     void PenzugyiKapcsolatok(SaveRun& run);
     void RogzitesUtaniLepesek(SaveRun& run, const TBizonylat& Bizonylat);
     // Dialogs the save opens; the window sets them, unset ones answer as

@@ -20,6 +20,7 @@
 #include "data/windows/grid_column_edit_form.h"
 #include "data/ini_funct_env.h"
 #include "data/windows/ini_funct_forms.h"
+#include "documents/entry/bizonylat_fajta.h"
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "documents/entry/window/raktarmozgas_teljesites_datum_adatlap_form.h"
 #include "platform/ui/action_boundary.h"
@@ -85,8 +86,13 @@ constexpr ActionDef kActions[] = {
 
 // The temporary instances and their kinds.
 constexpr std::pair<const char*, int> kUjAblakok[] = {
-    {"bevetelezes", 1},       {"Szamlazas", 5},         {"Szallitozas", 4}, {"raktarakkozotti_bizonylat", 6},
-    {"Komissio1Keszites", 105}, {"Komissio2Keszites", 104}, {"Nyugtaseladas", 3},
+    {"bevetelezes", Fajta::RaktariBevet},
+    {"Szamlazas", Fajta::Szamla},
+    {"Szallitozas", Fajta::Szallito},
+    {"raktarakkozotti_bizonylat", Fajta::RaktarkoziMozgas},
+    {"Komissio1Keszites", Fajta::KomissioSzamla},
+    {"Komissio2Keszites", Fajta::KomissioSzallito},
+    {"Nyugtaseladas", Fajta::Nyugta},
 };
 
 // The actions whose windows this version does not have yet.
