@@ -149,7 +149,7 @@ TFajtaForm::TFajtaForm(QWidget* parent, platform::db::Connection* conn)
     connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpPage(367); }));
     connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
     connect(Nyomtatas, &QAction::triggered, this, guarded([this] { NyomtatasExecute(); }));
-    // The spreadsheet import window belongs to a later step.
+    // The spreadsheet import window is not in this version: the shared notice.
     connect(Importlsklsfjlbl1, &QAction::triggered, this, [] { master::showNotYetAvailable(); });
 
     auto* root = new QVBoxLayout(this);
@@ -315,7 +315,7 @@ void TFajtaForm::wireLevel(int n)
                 d.Bind(&Fajta(n));
                 d.exec();
             }));
-    // The query-export window and the multilingual sheet belong to later steps.
+    // The query-export window and the multilingual sheet are not in this version.
     connect(s.export_, &QAction::triggered, this, [] { master::showNotYetAvailable(); });
     connect(s.speedButton, &QToolButton::clicked, this, [] { master::showNotYetAvailable(); });
     for (int m = 1; m < n; ++m)

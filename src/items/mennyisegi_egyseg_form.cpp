@@ -77,7 +77,7 @@ TMennyisegi_egysegForm::TMennyisegi_egysegForm(QWidget* parent, platform::db::Co
     NyelvButton = new QToolButton(nameRow);
     NyelvButton->setObjectName(QStringLiteral("NyelvButton"));
     NyelvButton->setText(QStringLiteral("..."));
-    // The multilingual data sheet is a window of a later step.
+    // The multilingual data sheet is not in this version.
     connect(NyelvButton, &QToolButton::clicked, this, [] { master::showNotYetAvailable(); });
     nameRow->setFocusProxy(FirstField);
     nameLayout->addWidget(FirstField, 1);

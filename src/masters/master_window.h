@@ -21,7 +21,7 @@ public:
 
 protected:
     // The name row of the edit panel: an edit bound to `field` and the "..."
-    // button of the multilingual data sheet (a window of a later step).
+    // button of the multilingual data sheet (a window not in this version).
     // Entering the edit opens the panel.
     QLineEdit* addNameRow(const QString& label, QToolButton*& languageButton,
                           const QString& field = QStringLiteral("lang_0000040e"));

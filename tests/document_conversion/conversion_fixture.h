@@ -99,7 +99,7 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
         int forras = 1;
         int cel = 0;
         int projekt = 0;
-        QString hivszam;
+        QString hivszam = {};
         QDate kelte = QDate(2026, 3, 1);
         QDate hatarido = QDate(2026, 3, 9);
     };

@@ -190,7 +190,7 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
         run.raktarMozgasBizonylat = rmSzam;
     }
 
-    // Steps 23 and 24 of the writer: the payment steps inside the
+    // The end of the writer: the payment steps inside the
     // transaction, then the commit (nothing is committed when they throw).
     static void postedAndCommitted(DocumentSession& s, SaveRun& run, const QString& szam, const QString& rmSzam = {})
     {

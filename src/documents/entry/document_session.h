@@ -2,7 +2,7 @@
 
 // The document-entry window without its widgets: the in-memory document (the
 // five tables and the scratch copy of the lines), the window state that the
-// document's Parts share, the kind profile, the preparation of an empty
+// document's rules share, the kind profile, the preparation of an empty
 // document and the life cycle from creation to closing. The Qt window
 // (TRaktarmozgasForm) is bound to one session; other windows build documents
 // through a session of their own, shown or not. Nothing here is global: a
@@ -114,7 +114,7 @@ public:
     TDateTimeRec SzerverIdo;
     QDate UtolsoBizDatum;
     QTime UtolsoBizIdo;
-    // Flags other Parts keep on the window, reset where the life cycle says.
+    // Flags the writer and the totals keep on the window, reset where the life cycle says.
     bool FejRogzitesFolyamatban = false; // header being posted by the writer
     bool OsszegFrissitesFolyamatban = false; // totals guard
     bool FoglaltTetelekBetoltve = false;
@@ -173,7 +173,7 @@ public:
     TZQuery munkalap_statuszokZQuery;
     TZQuery ZQueryStatusz;
 
-    // -- routines other Parts fill in later; here their present form
+    // -- handlers of the header's fields (some do nothing yet)
     void FejMemoryTablemozgasnem_kodChange();
     void RaktarTiltasTetelHatasara();
     // movement type, warehouses and partner
