@@ -122,6 +122,11 @@ struct Tmpl_valaszto_dialogusValues {
     QString RxLookupEdit_postapont;        // chosen pick-up point (pontnev)
 };
 
+// Failures, unless a method says otherwise: a database failure (a lost
+// connection included) throws platform::db::DbError and leaves the caller's
+// transaction to the caller; a look-up that finds nothing gives an empty
+// value, 0 or the record as the caller set it; a refusal the user was
+// already shown throws platform::db::SilentAbort.
 class TDM {
 public:
     // The three connections to the firm's database get `params`; the
