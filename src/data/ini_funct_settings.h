@@ -58,11 +58,15 @@ struct TMainTable {
     QString PrinterSzamla_MATRIX, PrinterSzallito_MATRIX, PrinterBoritek;
     int BoritekHelye = 0;
     int BoritekTalca = 0;
+    // The language of the program's texts
     QString LangCode;
+    // Highlighted rows of forms and documents; whether documents print
     int Nyomtatvany_sorkiemeles = 0;
     int Bizonylat_sorkiemeles = 0;
     int BizPrint = 0;
+    // The firm's special extensions
     Tspecialis_kiegeszitesek specialis_kiegeszitesek;
+    // The save folder and the version last tested
     QString SaveDir;
     QString TestedVersion;
     // From the maker's information database
@@ -85,12 +89,16 @@ struct TMainTable {
     int UserSuperuser = 0;
     // The connection
     QString Host, Protocol, Database, User, Password, Port;
+    // Internet reached; the placeholder categories of the item types
     bool InternetOk = false;
     std::array<int, 6> UresFajtaKod{};
+    // Tracing of the SQL statements
     int SqlDebug = 0;
+    // The tax-form program and the export and archive folders
     QString abev_inditofajl;
     QString abev_import_konyvtar;
     QString szamla_archiv_konyvtar;
+    // The server is pinged before a query opens
     bool PingBeforeOpen = false;
     // Automatic jobs
     int folyamatos_ping = 0;

@@ -24,6 +24,7 @@
 #include "platform/db/dataset.h"
 #include "platform/report/painter.h"
 #include "platform/report/text_metrics.h"
+#include "printing/nyugtabizonylat_kozos.h"
 #include "printing/print_settings.h"
 #include "printing/report_init2_form.h"
 
@@ -106,30 +107,8 @@ QString SzamlaLayout::SzamNev(const QString& bizonylatszam)
 
 QStringList SzamlaLayout::FejSablon() const
 {
-    return {
-        QStringLiteral("select rm.*,"),
-        QStringLiteral("   bsz.partner_nev as nev, bsz.gyujtoszamla_formatum_szallito,"),
-        QStringLiteral("   bsz.partner_orszag as orszag,"),
-        QStringLiteral("   bsz.partner_iszam as iszam,"),
-        QStringLiteral("   bsz.partner_telepules as telepules,"),
-        QStringLiteral("   bsz.partner_cim as cim,"),
-        QStringLiteral("   bsz.partner_adoszam as adoszam,"),
-        QStringLiteral("   bsz.mozgasnem_nev as mozgasnem,"),
-        QStringLiteral("   bsz.fizetesmod_nev as fizetesmod_szla,"),
-        QStringLiteral("   bsz.munkatars_nev as atvevo,"),
-        QStringLiteral("   bsz.partner_eng_szam as eng_szam,"),
-        QStringLiteral("   bsz.partner_ostermeloi_szam as ostermeloi_szam,"),
-        QStringLiteral("   bsz.fizetesmod_zaradek as fizetesmod_zaradek,"),
-        QStringLiteral("   bsz.partner_postacim_nev as postacim_nev,"),
-        QStringLiteral("   bsz.partner_postacim_orszag as postacim_orszag,"),
-        QStringLiteral("   bsz.partner_postacim_iszam as postacim_iszam,"),
-        QStringLiteral("   bsz.partner_postacim_telepules as postacim_telepules, bsz.partner_kedvezmeny_megj_tiltasa,"),
-        QStringLiteral("   bsz.partner_postacim_cim as postacim_cim, bsz.kiallito_sorok,   bsz.vevo_sorok, bsz.egyedi_zaradek "),
-        QStringLiteral("  from raktar_mozgas_fej rm, bizonylatszoveg_fej bsz"),
-        QStringLiteral("  where rm.kod = bsz.fej_kod"),
-        QStringLiteral("    and rm.kod = :kod"),
-        QString(), QString(), QString(), QString(),
-    };
+    // Four free lines for the layouts that add conditions.
+    return headerQueryLines(true) + QStringList{QString(), QString(), QString(), QString()};
 }
 
 QStringList SzamlaLayout::TetelSablon() const
