@@ -57,8 +57,8 @@ struct Case {
     std::string what;
     std::function<void(TFoBizonylatok_Form&)> set;
     bool filtered = true; // its plan is printed
-    benchsupport::Times ours, baseline;
-    Statement fej, tetelek;
+    benchsupport::Times ours{}, baseline{};
+    Statement fej{}, tetelek{};
     int rows = 0;
 };
 

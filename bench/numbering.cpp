@@ -142,7 +142,7 @@ int main(int argc, char** argv)
         std::printf("numbers per second with %d connection(s): AddNewBizszam2 %.0f, plain UPDATE ... RETURNING %.0f\n",
                     level, perSecOurs, perSecPlain);
         std::printf("ratio document numbers, %d connection(s), AddNewBizszam2 / plain UPDATE ... RETURNING: %.2fx "
-                    "(goal <= 1.3x)\n",
+                    "(goal <= %.1fx)\n",
                     level, perSecPlain / perSecOurs, 1.3);
     }
     g_stations.clear();

@@ -1,16 +1,16 @@
 #pragma once
 
-// TDM: the one data module of the program. Every window and service reads
-// and writes the database through its connections and calls its methods for
-// everything shared (language texts, audit log, look-ups, prices, numbering,
-// ...). The methods live in files by topic (dm_<topic>.cpp); this header
-// keeps one section per topic so that each topic adds its declarations in
-// its own place.
-//
-// One instance exists while the program runs (TDM::instance()). It is built
-// from connection parameters without any window, so that tests create one on
-// their own database; the start-up with splash, connection window and retries
+// TDM: the one data module of the program. Every window and service reads and writes the database through its
+// connections and calls its methods for everything shared (language texts, audit log, look-ups, prices, numbering,
+// ...). The methods live in files by topic (dm_<topic>.cpp); this header keeps one section per topic.
+// One instance exists while the program runs (TDM::instance()). It is built from connection parameters without any
+// window, so that tests create one on their own database; the start-up with splash, connection window and retries
 // is DataModuleCreate().
+//
+// Failures, unless a method says otherwise: a database failure (a lost connection included) throws
+// platform::db::DbError and leaves the caller's transaction to the caller; a look-up that finds nothing gives an
+// empty value, 0 or the record as the caller set it; a refusal the user was already shown throws
+// platform::db::SilentAbort.
 
 #include <functional>
 #include <memory>

@@ -215,12 +215,11 @@ TDMStartOutcome TDM::DataModuleCreate()
         }
     } cursorBack{gui};
 
-    // 1.
     m_legtobbTetelTipus = -1;
     IniFunct::InitFormatSettings();
     IniFunct::ReadSettings();
-    // 2. (local-network operation makes no internet look-ups; without a
-    // maker's echo server in the settings there is nothing to ask)
+    // The public address: local-network operation makes no internet look-ups;
+    // without a maker's echo server in the settings there is nothing to ask.
     const bool localSafe = IniFunct::HasParam(QStringLiteral("/LOCALSAFE"));
     const bool localNet = IniFunct::HasParam(QStringLiteral("/LOCALNET")) || localSafe;
     const bool echoServers = !t.Maker.EchoService.isEmpty() || !t.Maker.WebServer.isEmpty();
@@ -236,28 +235,24 @@ TDMStartOutcome TDM::DataModuleCreate()
             t.InternetOk = !t.PublicIP.isEmpty();
         }
     }
-    // 3.
     if (m_tulajdonos) m_tulajdonos->setPingServerBeforeOpen(t.PingBeforeOpen);
-    // 4., 5.
     if (localNet) t.InternetOk = false;
     if (t.Host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || localSafe) {
         t.PublicIP = QStringLiteral("localhost");
         t.Host = QStringLiteral("localhost");
         t.Port = QStringLiteral("5432");
     }
-    // 6.
     QString error;
     IniFunct::GetLocalHostAndIP(t.LocalHostName, t.LocalIP, error);
-    // 7.
     if (m_splash) m_splash->SetDatabase(t.Database, t.Host);
     splash(QStringLiteral("Adatbázis kapcsolódás. [") + t.Host + u':' + t.Database + u']');
-    // 8.
     if (ZConnection.isConnected()) {
         ZConnection.disconnect();
         IniFunct::ShowBox(QStringLiteral("ZConnection.Connected default !!!!!!!!!!"), IniFunct::DialogCaption());
         return TDMStartOutcome::LeftConnected;
     }
-    // 9. (a warning that names no server tells the user nothing)
+    // No internet: warned only when servers are configured (a warning that
+    // names no server tells the user nothing).
     if (t.PublicIP.isEmpty() && echoServers) {
         IniFunct::ShowBox(QStringLiteral("Valószínűleg nincs internet, a ") + hostOf(t.Maker.EchoService)
                               + QStringLiteral(" és a ") + hostOf(t.Maker.WebServer)
@@ -265,11 +260,9 @@ TDMStartOutcome TDM::DataModuleCreate()
                                                "A program egyes részfunkciói korlátozásra kerülnek!"),
                           IniFunct::DialogCaption());
     }
-    // 10.
     if (!connectLoop()) return TDMStartOutcome::Cancelled;
 
     try {
-        // 11.
         splash(QStringLiteral("Átálló szkriptek futtatása."));
         const bool goOn = StartupSteps.QueryingUpdateScript ? StartupSteps.QueryingUpdateScript() : true;
         if (!goOn || !ZConnection.isConnected()) {
@@ -292,7 +285,6 @@ TDMStartOutcome TDM::DataModuleCreate()
         ZConnection_nonAutoCommit.setParams(ZConnection.params());
         ZConnection_behind.setParams(ZConnection.params());
 
-        // 12.
         return afterConnectedSteps();
     } catch (const std::exception& e) {
         // What escapes the start-up is shown; the program goes on with the

@@ -59,7 +59,7 @@ void TDM::openTulajdonos()
 TDMStartOutcome TDM::afterConnectedSteps()
 {
     auto& t = IniFunct::MainTable;
-    // 12.1 version information and reference tables
+    // Version information and reference tables
     t.LastVersion.clear();
     if (t.InternetOk && !t.Maker.InfoHost.isEmpty()) {
         ZConnection_info.setParams(InfoConnectionParams());
@@ -72,11 +72,9 @@ TDMStartOutcome TDM::afterConnectedSteps()
             ZConnection_info.disconnect();
         }
     }
-    // 12.2
     splash(QStringLiteral("Adattáblák megnyitása."));
     ZConnection.exec(QStringLiteral("UPDATE email_sablon SET sablonnev='Számla', level_targya='Számla a mellékletben' "
                                     "WHERE kod = 5000 AND sablonnev=''"));
-    // 12.3
     try {
         if (StartupSteps.OpenSharedQueries)
             StartupSteps.OpenSharedQueries();
@@ -87,9 +85,8 @@ TDMStartOutcome TDM::afterConnectedSteps()
         ZConnection.disconnect();
         return TDMStartOutcome::SharedQueriesFailed;
     }
-    // 12.4
     DevizaCheckAndRebuild();
-    // 12.5 self-test: placeholder categories, a default shipping method
+    // Self-test: placeholder categories, a default shipping method
     splash(QStringLiteral("Önteszt futtatása."));
     FajtaTeszt();
     {
@@ -107,7 +104,7 @@ TDMStartOutcome TDM::afterConnectedSteps()
                                         "NULL))"));
         tr.commit();
     }
-    // 12.6 the owner's own partner row
+    // The owner's own partner row
     const auto owner = ZConnection.exec(QStringLiteral(
         "SELECT t.partner_kod, EXISTS (SELECT 1 FROM partner p WHERE p.kod = t.partner_kod) FROM tulajdonos t LIMIT 1"));
     if (owner.rowCount() > 0) {
@@ -118,7 +115,7 @@ TDMStartOutcome TDM::afterConnectedSteps()
             if (m_tulajdonos && m_tulajdonos->isActive()) m_tulajdonos->refresh();
         }
     }
-    // 12.7 the item type most items have
+    // The item type most items have
     const auto most = ZConnection.exec(QStringLiteral(
         "SELECT count(*) as db, tetel_tipus FROM tetel GROUP BY tetel_tipus ORDER BY 1 DESC LIMIT 1"));
     m_legtobbTetelTipus = (most.rowCount() > 0 && most.asInteger(0, 0) > 5) ? int(most.asInteger(0, 1)) : -1;

@@ -146,11 +146,11 @@ bool SztornoElokeszites(TDM& dm, int kod, bool interaktiv, bool datumMegtartas, 
     keres.kod = kod;
     keres.interaktiv = interaktiv;
     keres.datumMegtartas = datumMegtartas;
-    // 1. The document as it is now; read again under the lock when written.
+    // The document as it is now; read again under the lock when written.
     auto fej = dmop::Olvas(dm, QStringLiteral("SztornoFejSQL"),
                            QStringLiteral("SELECT * FROM raktar_mozgas_fej WHERE kod = $1::integer"), {kod});
 
-    // 2. The dialog, before anything is locked.
+    // The dialog, before anything is locked.
     if (interaktiv) {
         SztornoValasz valasz;
         const auto& ablak = dmwindows::windows().sztorno;
@@ -166,7 +166,7 @@ bool SztornoElokeszites(TDM& dm, int kod, bool interaktiv, bool datumMegtartas, 
         keres.ok = valasz.ok;
     }
 
-    // 3. A delivery note invoiced in full cannot be cancelled.
+    // A delivery note invoiced in full cannot be cancelled.
     if (!fej->isEmpty() && Num(*fej, "bizonylat_fajta") == Fajta::Szallito) {
         auto sorok = sorokOlvas(dm, kod, false);
         const SzallitoAllapot a = szallitoAllapot(dm, *sorok);
@@ -180,7 +180,7 @@ bool SztornoElokeszites(TDM& dm, int kod, bool interaktiv, bool datumMegtartas, 
         }
     }
 
-    // 4. Only an existing, active document.
+    // Only an existing, active document.
     return !fej->isEmpty() && Num(*fej, "sztornozo_bizonylat_kod") == 0;
 }
 
@@ -208,30 +208,28 @@ int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, U
         if (szallito.maradek.isZero()) return 0; // invoiced in full meanwhile
     }
 
-    // 6.
     dmop::Ujraaktival(dm, *fej);
 
-    // 7. The new header.
+    // The new header.
     auto uj = dmop::UjRekord(dm, QStringLiteral("raktar_mozgas_fej"));
     dmop::NegaltFej(dm, *fej, *uj);
 
-    // 8. Stock-movement number, in the year of the document's date.
+    // Stock-movement number, in the year of the document's date.
     if (!Str(*uj, "raktar_mozgas_bizonylat").isEmpty()) {
         const QString rmb =
             dm.AddNewBizszam2(TDM::kBizszamRaktarMozgas, true, uj->fieldByName(QStringLiteral("datum")).asDate(), true, false, 0);
         if (rmb.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::raktarMozgas());
         Set(*uj, "raktar_mozgas_bizonylat", rmb);
     }
-    // 9. Main number.
+    // Main number.
     dmop::UjFoszam(dm, *uj);
 
-    // 10. The storno twin of the movement type; audit stamps.
+    // The storno twin of the movement type; audit stamps.
     const QString sztornoMozgasnev = dmop::SztornoMozgasnem(dm, *fej, *uj);
 
-    // 11.
     if (interaktiv) Set(*uj, "megjegyzes", ok);
 
-    // 12. A storno keeping the date comes one second after the document.
+    // A storno keeping the date comes one second after the document.
     QDate datum;
     QTime ido;
     if (datumMegtartas) {
@@ -244,17 +242,15 @@ int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, U
     Set(*uj, "datum", datum);
     Set(*uj, "ido", ido);
 
-    // 13.
     Set(*uj, "sztornozott_bizonylat", Str(*fej, "raktar_mozgas_bizonylat"));
     Set(*uj, "sztornozott_bizonylat_kod", kod);
     uj->post();
     const int ujKod = Num(*uj, "kod");
     const QString ujRmb = Str(*uj, "raktar_mozgas_bizonylat");
 
-    // 14.
     dmop::FejSzovegMasol(dm, kod, ujKod, &sztornoMozgasnev);
 
-    // 15. Lines: first those invoiced beyond their quantity, then the rest.
+    // Lines: first those invoiced beyond their quantity, then the rest.
     const bool csakMaradek = fajta == Fajta::Szallito || (v.rendelesMaradek && fajta == Fajta::VevoiRendeles);
     const Decimal arfolyam = Dec(*fej, "deviza_arfolyam");
     Decimal netto, brutto, nettoHuf, bruttoHuf;
@@ -347,7 +343,7 @@ int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, U
         }
     }
 
-    // 16. A refused give-back undoes everything.
+    // A refused give-back undoes everything.
     if (elutasitva) {
         QString szoveg;
         dm.GetLangText(QStringLiteral("All"), QStringLiteral("szallito_keszlet_tullepes"), szoveg,
@@ -355,10 +351,10 @@ int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, U
         throw dmop::Elutasitas(szoveg);
     }
 
-    // 17.1 The items' average costs after the movement.
+    // The items' average costs after the movement.
     for (int tetel : tetelek) dm.ZConnection.exec(QStringLiteral("SELECT atlagar_tetel($1::integer)"), {tetel});
 
-    // 17.2 A delivery note's storno counts only what it cancels.
+    // A delivery note's storno counts only what it cancels.
     if (fajta == Fajta::Szallito) {
         QString megjegyzes = Str(*uj, "megjegyzes");
         if (!szallito.szamlak.isEmpty())
@@ -374,14 +370,13 @@ int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, U
              dmop::Penz(IniFunct::RoundDecimals(0, bruttoHuf)), megjegyzes});
     }
 
-    // 17.3 The document is cancelled.
+    // The document is cancelled.
     dm.ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozo_bizonylat = $2, "
                                     "sztornozo_bizonylat_kod = $3::integer WHERE kod = $1::integer"),
                      {kod, ujRmb, ujKod});
-    // 17.4
     dmop::ProformaFelszabadit(dm, *fej);
 
-    // 17.5 The payments are revoked inside this transaction: a posting
+    // The payments are revoked inside this transaction: a posting
     // that fails takes the storno with it.
     if (penzugy) {
         const QString ujSzam = Str(*uj, "bizonylatszam");

@@ -37,7 +37,7 @@ const char* const kVegosszegek[] = {"netto_arbevetel_vegosszeg", "netto_arbevete
 
 int TDM::BizonylatSzEgytekOkirat(int kod, bool interaktiv, bool /*nemHasznalt*/, bool /*sajatTranzakcio*/)
 {
-    // 1.-2. The document and the dialog, before anything is locked.
+    // The document and the dialog, before anything is locked.
     auto fej = fejOlvas(*this, kod, false);
     QString szoveg;
     if (interaktiv) {
@@ -51,46 +51,37 @@ int TDM::BizonylatSzEgytekOkirat(int kod, bool interaktiv, bool /*nemHasznalt*/,
             return 0;
         }
     }
-    // 3.
     if (fej->isEmpty() || Num(*fej, "sztornozo_bizonylat_kod") != 0) return 0;
 
     return dmop::Futtat(ZConnection, [&](dmop::UtanaLepesek&) -> int {
         fej = fejOlvas(*this, kod, true);
         if (fej->isEmpty() || Num(*fej, "sztornozo_bizonylat_kod") != 0) return 0;
-        // 5.
         dmop::Ujraaktival(*this, *fej);
-        // 6.-7.
         auto uj = dmop::UjRekord(*this, QStringLiteral("raktar_mozgas_fej"));
         dmop::NegaltFej(*this, *fej, *uj);
         const QDate ma = dmop::MaiNap(*this);
         Set(*uj, "telj_datum", ma);
         Set(*uj, "fiz_hatarido", ma);
         Set(*uj, "raktar_mozgas_bizonylat", QString());
-        // 8.
         dmop::UjFoszam(*this, *uj);
-        // 9.
         const QString sztornoMozgasnev = dmop::SztornoMozgasnem(*this, *fej, *uj);
-        // 10.
         if (interaktiv) Set(*uj, "megjegyzes", szoveg);
-        // 11.
         QDate datum;
         QTime ido;
         dmop::JelenIdopont(*this, datum, ido);
         Set(*uj, "datum", datum);
         Set(*uj, "ido", ido);
-        // 13. (written with the header: one insert instead of two)
+        // The cancelled document's number and key, written with the header:
+        // one insert instead of two.
         Set(*uj, "sztornozott_bizonylat", Str(*fej, "raktar_mozgas_bizonylat"));
         Set(*uj, "sztornozott_bizonylat_kod", kod);
         for (const char* oszlop : kVegosszegek) Set(*uj, oszlop, dmop::Penz(Decimal(0)));
         uj->post();
         const int ujKod = Num(*uj, "kod");
-        // 12.
         dmop::FejSzovegMasol(*this, kod, ujKod, &sztornoMozgasnev);
-        // 14.
         ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozo_bizonylat = $2, "
                                         "sztornozo_bizonylat_kod = $3::integer WHERE kod = $1::integer"),
                          {kod, Str(*uj, "raktar_mozgas_bizonylat"), ujKod});
-        // 15.
         dmop::ProformaFelszabadit(*this, *fej);
         return ujKod;
     }, callerFollowUp());
@@ -98,7 +89,6 @@ int TDM::BizonylatSzEgytekOkirat(int kod, bool interaktiv, bool /*nemHasznalt*/,
 
 int TDM::RendelesLezaras(int kod, bool /*sajatTranzakcio*/, bool /*nemHasznalt*/)
 {
-    // 1.-2.
     {
         auto fej = fejOlvas(*this, kod, false);
         if (fej->isEmpty() || Num(*fej, "sztornozott_bizonylat_kod") != 0 || Num(*fej, "sztornozo_bizonylat_kod") != 0)
@@ -117,7 +107,7 @@ int TDM::RendelesLezaras(int kod, bool /*sajatTranzakcio*/, bool /*nemHasznalt*/
             > 0)
             return 0;
 
-        // 4. The copy of the order as it is, replaced by the order.
+        // The copy of the order as it is, replaced by the order.
         auto masolat = dmop::UjRekord(*this, QStringLiteral("raktar_mozgas_fej"));
         IniFunct::CopyRecordFields(*fej, *masolat);
         dmop::KapcsolatokUrit(*masolat);
@@ -133,10 +123,9 @@ int TDM::RendelesLezaras(int kod, bool /*sajatTranzakcio*/, bool /*nemHasznalt*/
         Set(*masolat, "sztornozo_bizonylat_kod", kod);
         masolat->post();
         const int masolatKod = Num(*masolat, "kod");
-        // 5.
         dmop::FejSzovegMasol(*this, kod, masolatKod, nullptr);
 
-        // 6. The copy's lines.
+        // The copy's lines.
         auto sorok = dmop::Olvas(*this, QStringLiteral("RendelesSorokSQL"),
                                  QStringLiteral("SELECT * FROM raktar_mozgas WHERE fej_kod = $1::integer ORDER BY kod FOR UPDATE"),
                                  {kod});
@@ -148,7 +137,7 @@ int TDM::RendelesLezaras(int kod, bool /*sajatTranzakcio*/, bool /*nemHasznalt*/
             dmop::SorSzovegMasol(*this, Num(*sorok, "kod"), Num(*ujSor, "kod"));
         }
 
-        // 7. The order keeps what has arrived since each of its lines: every
+        // The order keeps what has arrived since each of its lines: every
         // later line of the item counts, but not the copy just written.
         const Decimal arfolyam = Dec(*fej, "deviza_arfolyam");
         Decimal netto, brutto, nettoHuf, bruttoHuf;
@@ -183,7 +172,7 @@ int TDM::RendelesLezaras(int kod, bool /*sajatTranzakcio*/, bool /*nemHasznalt*/
             bruttoHuf += bh;
         }
 
-        // 8. The order's totals.
+        // The order's totals.
         ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET netto_arbevetel_vegosszeg = $2::numeric, "
                                         "netto_arbevetel_vegosszeg_huf = $3::numeric, brutto_arbevetel_vegosszeg = $4::numeric, "
                                         "brutto_arbevetel_vegosszeg_huf = $5::numeric, kerekites = 0, kerekites_huf = 0 "

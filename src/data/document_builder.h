@@ -52,6 +52,10 @@ public:
 
     virtual ~DocumentBuilder() = default;
 
+    // Failures: the preparing and filling calls throw (platform::db::DbError
+    // from the database, the refusal's error from a line); the finishing
+    // calls do not throw for a refusal but give kod 0.
+
     // -- preparing
     // A document the user finishes: the tables open, KulsoFeltoltes on, the
     // kind's button down, an empty document of the kind without presets.
@@ -142,7 +146,7 @@ inline Factory& factorySlot()
 }
 // Wires the builder (the shell at start-up, a test itself).
 inline void setFactory(Factory factory) { factorySlot() = std::move(factory); }
-// A new builder; nullptr when none is wired.
+// A new builder; nullptr when none is wired (never throws for that).
 inline std::unique_ptr<DocumentBuilder> create() { return factorySlot() ? factorySlot()() : nullptr; }
 
 } // namespace docbuild

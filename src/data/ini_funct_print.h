@@ -44,7 +44,8 @@ public:
     virtual void print(const PrintRequest& request) = 0;
 };
 
-// Sends the request to the services' printer.
+// Sends the request to the services' printer. Throws what that printer
+// throws (platform::db errors, a layout's std::runtime_error); key 0 does nothing.
 void PrintBizonylat(const PrintRequest& request);
 
 // The paper copies of a saved document are numbered across its prints: the

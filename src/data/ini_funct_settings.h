@@ -49,7 +49,7 @@ struct TMakerSettings {
 };
 
 struct TMainTable {
-    // 1. printers of the machine file
+    // Printers of the machine file
     QString Printer, PrinterKomissio, PrinterNyugta, PrinterPDF, PrinterCimke;
     QString PrinterSzamla, PrinterSzamlaFormat, PrinterSzamla_multi;
     QString PrinterSzamla1, PrinterSzamla2, PrinterSzamla3, PrinterSzamla4, PrinterSzamla5;
@@ -58,49 +58,49 @@ struct TMainTable {
     QString PrinterSzamla_MATRIX, PrinterSzallito_MATRIX, PrinterBoritek;
     int BoritekHelye = 0;
     int BoritekTalca = 0;
-    // 2.
+    // The language of the program's texts
     QString LangCode;
-    // 3.
+    // Highlighted rows of forms and documents; whether documents print
     int Nyomtatvany_sorkiemeles = 0;
     int Bizonylat_sorkiemeles = 0;
     int BizPrint = 0;
-    // 4.
+    // The firm's special extensions
     Tspecialis_kiegeszitesek specialis_kiegeszitesek;
-    // 5.
+    // The save folder and the version last tested
     QString SaveDir;
     QString TestedVersion;
-    // 6. from the maker's information database
+    // From the maker's information database
     QString LastVersion;
     int RequiredVersion = 0;
     QDateTime LastVersionDate;
     QDateTime NextVersionDate;
-    // 7. help window
+    // Help window
     int HelpPosLeft = 0, HelpPosTop = 0, HelpWidth = 0, HelpHeight = 0, HelpMainWidth = 0, HelpMainHeight = 0;
-    // 8. network identity, presence, login state
+    // Network identity, presence, login state
     QString PublicIP;
     QString LocalHostName;
     QString LocalIP;
     QDateTime LastSign;
     bool LoggedIn = false;
-    // 9. the logged user
+    // The logged user
     QString UserId;
     int UserKod = 0;
     QString UserNev;
     int UserSuperuser = 0;
-    // 10. the connection
+    // The connection
     QString Host, Protocol, Database, User, Password, Port;
-    // 11.
+    // Internet reached; the placeholder categories of the item types
     bool InternetOk = false;
     std::array<int, 6> UresFajtaKod{};
-    // 12.
+    // Tracing of the SQL statements
     int SqlDebug = 0;
-    // 13.
+    // The tax-form program and the export and archive folders
     QString abev_inditofajl;
     QString abev_import_konyvtar;
     QString szamla_archiv_konyvtar;
-    // 14.
+    // The server is pinged before a query opens
     bool PingBeforeOpen = false;
-    // 15. automatic jobs
+    // Automatic jobs
     int folyamatos_ping = 0;
     int komissio_forditas_automatikusan = 0;
     int cimke_aut_nyomtatas = 0;

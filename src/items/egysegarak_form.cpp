@@ -179,22 +179,8 @@ TEgysegarakForm::TEgysegarakForm(QWidget* parent, Connection* conn)
     : master::MasterForm(Profile(), priceKindHooks(), parent, conn)
 {
     auto& q = editor().query();
-    auto* nameRow = new QWidget(this);
-    auto* nameLayout = new QHBoxLayout(nameRow);
-    nameLayout->setContentsMargins(0, 0, 0, 0);
-    FirstField = new QLineEdit(nameRow);
-    FirstField->setObjectName(QStringLiteral("FirstField"));
-    platform::ui::bindLineEdit(FirstField, &q, QStringLiteral("lang_0000040e"));
-    NyelvButton = new QToolButton(nameRow);
-    NyelvButton->setObjectName(QStringLiteral("NyelvButton"));
-    NyelvButton->setText(QStringLiteral("..."));
-    // The multilingual data sheet is a window of a later step.
-    connect(NyelvButton, &QToolButton::clicked, this, [] { master::showNotYetAvailable(); });
-    nameRow->setFocusProxy(FirstField);
-    nameLayout->addWidget(FirstField, 1);
-    nameLayout->addWidget(NyelvButton);
-    addEditRow(QStringLiteral("Egységár neve:"), nameRow, QStringLiteral("lang_0000040e"));
-    FirstField->installEventFilter(this);
+    // Entering the name is what opens the panel.
+    FirstField = addNameRow(QStringLiteral("Egységár neve:"), NyelvButton);
 
     DevizaZQuery = new TZQuery(&editor().connection(), this);
     DevizaZQuery->setName(QStringLiteral("DevizaZQuery"));

@@ -61,16 +61,11 @@ Tfajta_adatlapForm::Tfajta_adatlapForm(QWidget* parent, platform::db::Connection
     Tetel_fajta_KepekZQuery->setUpdateTable(QStringLiteral("tetel_fajtak"));
     Tetel_fajta_KepekZQuery->setKeyFields({QStringLiteral("kod")});
 
-    auto make = [this](QAction*& a, const char* name, const QString& caption) {
-        a = new QAction(caption, this);
-        a->setObjectName(QString::fromLatin1(name));
-        addAction(a);
-    };
-    make(Betoltes, "Betoltes", QStringLiteral("Betöltés"));
-    make(Mentes, "Mentes", QStringLiteral("Mentés"));
-    make(Torles, "Torles", QStringLiteral("Törlés"));
-    make(Rogzites, "Rogzites", QStringLiteral("Rögzítés"));
-    make(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    addWindowAction(Betoltes, "Betoltes", QStringLiteral("Betöltés"));
+    addWindowAction(Mentes, "Mentes", QStringLiteral("Mentés"));
+    addWindowAction(Torles, "Torles", QStringLiteral("Törlés"));
+    addWindowAction(Rogzites, "Rogzites", QStringLiteral("Rögzítés"));
+    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
 
     auto* root = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);

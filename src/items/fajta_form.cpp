@@ -129,19 +129,14 @@ TFajtaForm::TFajtaForm(QWidget* parent, platform::db::Connection* conn)
     setObjectName(QStringLiteral("FajtaForm"));
     setWindowTitle(QStringLiteral("Fajtatörzs"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    SetEnterMovesFocus(true);
 
-    auto make = [this](QAction*& a, const char* name, const QString& caption) {
-        a = new QAction(caption, this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-    };
-    make(Kivalaszt, "Kivalaszt", QStringLiteral("Kiválasztás"));
-    make(Frissit, "Frissit", QStringLiteral("Frissit"));
-    make(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    make(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    make(Nyomtatas, "Nyomtatas", QStringLiteral("Nyomtatás"));
-    make(Importlsklsfjlbl1, "Importlsklsfjlbl1", QStringLiteral("Importálás külső fájlból"));
+    addWindowAction(Kivalaszt, "Kivalaszt", QStringLiteral("Kiválasztás"));
+    addWindowAction(Frissit, "Frissit", QStringLiteral("Frissit"));
+    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
+    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Nyomtatás"));
+    addWindowAction(Importlsklsfjlbl1, "Importlsklsfjlbl1", QStringLiteral("Importálás külső fájlból"));
     Frissit->setShortcut(Qt::Key_F12);
     Segitseg->setShortcut(Qt::Key_F1);
     connect(Kivalaszt, &QAction::triggered, this, guarded([this] { KivalasztExecute(); }));
@@ -149,7 +144,7 @@ TFajtaForm::TFajtaForm(QWidget* parent, platform::db::Connection* conn)
     connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpPage(367); }));
     connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
     connect(Nyomtatas, &QAction::triggered, this, guarded([this] { NyomtatasExecute(); }));
-    // The spreadsheet import window belongs to a later step.
+    // The spreadsheet import window is not in this version: the shared notice.
     connect(Importlsklsfjlbl1, &QAction::triggered, this, [] { master::showNotYetAvailable(); });
 
     auto* root = new QVBoxLayout(this);
@@ -315,7 +310,7 @@ void TFajtaForm::wireLevel(int n)
                 d.Bind(&Fajta(n));
                 d.exec();
             }));
-    // The query-export window and the multilingual sheet belong to later steps.
+    // The query-export window and the multilingual sheet are not in this version.
     connect(s.export_, &QAction::triggered, this, [] { master::showNotYetAvailable(); });
     connect(s.speedButton, &QToolButton::clicked, this, [] { master::showNotYetAvailable(); });
     for (int m = 1; m < n; ++m)
@@ -705,23 +700,12 @@ int TFajtaForm::levelOf(const QObject* grid) const
     return 0;
 }
 
-void TFajtaForm::keyPressEvent(QKeyEvent* event)
+bool TFajtaForm::EscapeKey()
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        runAction([this] {
-            for (int n = 1; n <= Szintek; ++n) VisszavonasExecute(n);
-        });
-        event->accept();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        focusNextChild();
-        event->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
+    runAction([this] {
+        for (int n = 1; n <= Szintek; ++n) VisszavonasExecute(n);
+    });
+    return true;
 }
 
 void TFajtaForm::gridKey(int n, QKeyEvent* event, bool& handled)
@@ -825,17 +809,9 @@ void TFajtaForm::buildReport()
         place("QRImage4", left - 240, szint > 5);
         band.color = IniFunct::ShiftColor(IniFunct::ThemeColors(4), 15 * fajtaKod);
     };
-    Band& foot = r.addBand(BandKind::PageFooter, QStringLiteral("PageFooterBand1"), pxToMm(20));
-    foot.addLabel(QStringLiteral("QRLabel_Tulajdonos"), QString(), {}).setPixelGeometry(0, 0, w - 270, 16);
-    foot.addLabel(QStringLiteral("QRLabel_Rendszerido"), QStringLiteral("Rendszer idő:"), {})
-        .setPixelGeometry(w - 263, 0, 70, 16);
-    Control& dt = foot.addControl(ControlKind::DateTime, QStringLiteral("QRSysData_Ido"), {});
-    dt.mask = QStringLiteral("yyyy.MM.dd. hh:mm");
-    dt.setPixelGeometry(w - 190, 0, 120, 16);
-    foot.addLabel(QStringLiteral("QRLabel_Lap"), QStringLiteral("Lap:"), {}).setPixelGeometry(w - 65, 0, 27, 16);
-    Control& pg = foot.addControl(ControlKind::PageNumber, QStringLiteral("QRSysData_Lap"), {});
-    pg.caption = QStringLiteral("%1");
-    pg.setPixelGeometry(w - 38, 0, 38, 16);
+    master::ListFooterLook footer;
+    footer.band = QStringLiteral("PageFooterBand1");
+    master::addListFooter(r, pxToMm(w), footer);
 }
 
 void TFajtaForm::NyomtatasExecute()

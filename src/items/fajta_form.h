@@ -120,7 +120,8 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
-    void keyPressEvent(QKeyEvent* event) override;
+    // Esc gives up the open changes of every level.
+    bool EscapeKey() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

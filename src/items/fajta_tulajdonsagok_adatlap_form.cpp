@@ -101,17 +101,12 @@ Tfajta_tulajdonsagok_adatlapForm::Tfajta_tulajdonsagok_adatlapForm(QWidget* pare
             throw SilentAbort();
     };
 
-    auto make = [this](QAction*& a, const char* name, const QString& caption) {
-        a = new QAction(caption, this);
-        a->setObjectName(QString::fromLatin1(name));
-        addAction(a);
-    };
-    make(NavInsert, "NavInsert", QStringLiteral("+"));
-    make(NavDelete, "NavDelete", QStringLiteral("-"));
-    make(NavPost, "NavPost", QStringLiteral("✓"));
-    make(NavCancel, "NavCancel", QStringLiteral("✗"));
-    make(Rogzites, "Rogzites", QStringLiteral("Rögzítés"));
-    make(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    addWindowAction(NavInsert, "NavInsert", QStringLiteral("+"));
+    addWindowAction(NavDelete, "NavDelete", QStringLiteral("-"));
+    addWindowAction(NavPost, "NavPost", QStringLiteral("✓"));
+    addWindowAction(NavCancel, "NavCancel", QStringLiteral("✗"));
+    addWindowAction(Rogzites, "Rogzites", QStringLiteral("Rögzítés"));
+    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
     connect(NavInsert, &QAction::triggered, this, guarded([this] { UjSor(); }));
     connect(NavDelete, &QAction::triggered, this, guarded([this] { SorTorles(); }));
     connect(NavPost, &QAction::triggered, this, guarded([this] {

@@ -68,23 +68,8 @@ TMennyisegi_egysegForm::TMennyisegi_egysegForm(QWidget* parent, platform::db::Co
     : master::MasterForm(Profile(), {}, parent, conn)
 {
     auto& q = editor().query();
-    auto* nameRow = new QWidget(this);
-    auto* nameLayout = new QHBoxLayout(nameRow);
-    nameLayout->setContentsMargins(0, 0, 0, 0);
-    FirstField = new QLineEdit(nameRow);
-    FirstField->setObjectName(QStringLiteral("FirstField"));
-    platform::ui::bindLineEdit(FirstField, &q, QStringLiteral("lang_0000040e"));
-    NyelvButton = new QToolButton(nameRow);
-    NyelvButton->setObjectName(QStringLiteral("NyelvButton"));
-    NyelvButton->setText(QStringLiteral("..."));
-    // The multilingual data sheet is a window of a later step.
-    connect(NyelvButton, &QToolButton::clicked, this, [] { master::showNotYetAvailable(); });
-    nameRow->setFocusProxy(FirstField);
-    nameLayout->addWidget(FirstField, 1);
-    nameLayout->addWidget(NyelvButton);
-    addEditRow(QStringLiteral("Mennyiségi egység:"), nameRow, QStringLiteral("lang_0000040e"));
     // Entering the name is what opens the panel.
-    FirstField->installEventFilter(this);
+    FirstField = addNameRow(QStringLiteral("Mennyiségi egység:"), NyelvButton);
 
     NavCombo = new QComboBox(this);
     NavCombo->setObjectName(QStringLiteral("NavCombo"));

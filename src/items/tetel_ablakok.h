@@ -1,6 +1,6 @@
 #pragma once
 
-// The windows of later steps that the item window reaches: each is a small
+// The windows the item window reaches that this version may lack: each is a small
 // function the shell wires when that window exists (a test wires its own).
 // Until then the action keeps its place and shows the shared notice
 // "Ez a funkció ebben a változatban még nem érhető el.".

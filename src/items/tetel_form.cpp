@@ -582,12 +582,7 @@ void TTetelForm::buildTabs()
 void TTetelForm::buildActions()
 {
     TetelTorzs& t = *m_torzs;
-    auto make = [this](QAction*& a, const char* name, const QString& caption) {
-        a = new QAction(caption, this);
-        a->setObjectName(QString::fromLatin1(name));
-        addAction(a);
-    };
-    make(Hiany_jelzes, "Hiany_jelzes", QStringLiteral("Hiány"));
+    addWindowAction(Hiany_jelzes, "Hiany_jelzes", QStringLiteral("Hiány"));
     Hiany_jelzes->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     Hiany_jelzes->setShortcutContext(Qt::WindowShortcut);
     connect(Hiany_jelzes, &QAction::triggered, this, guarded([&t] {
@@ -602,8 +597,8 @@ void TTetelForm::buildActions()
                 if (tetelAblakok().hiany(int(q.fieldByName(QStringLiteral("kod")).asInteger()), raktar, megjegyzes))
                     t.Hiany_jelzes(raktar, megjegyzes);
             }));
-    make(Arfelfed, "Arfelfed", QStringLiteral("Árfelfedés"));
-    make(Arelrejtes, "Arelrejtes", QStringLiteral("Forró ár elrejtés"));
+    addWindowAction(Arfelfed, "Arfelfed", QStringLiteral("Árfelfedés"));
+    addWindowAction(Arelrejtes, "Arelrejtes", QStringLiteral("Forró ár elrejtés"));
     connect(Arfelfed, &QAction::triggered, this, guarded([this, &t] {
                 t.Arfelfed();
                 Arfelfed->setVisible(false);
@@ -675,7 +670,7 @@ void TTetelForm::buildActions()
     keszletMenu(RxDBGrid_raktarak, false);
     keszletMenu(RxDBGrid_RaktarKeszlet, true);
     QAction* arnyilvantartas = nullptr;
-    make(arnyilvantartas, "Arnyilvantartas", QStringLiteral("Árnyilvántartás"));
+    addWindowAction(arnyilvantartas, "Arnyilvantartas", QStringLiteral("Árnyilvántartás"));
     connect(arnyilvantartas, &QAction::triggered, this, guarded([&t] {
                 const TZQuery& tq = t.TetelZQuery();
                 if (!tq.isActive() || tq.isEmpty()) return;
@@ -689,14 +684,14 @@ void TTetelForm::buildActions()
         connect(b, &QPushButton::clicked, arnyilvantartas, &QAction::trigger);
         arak->insertWidget(1, b);
     }
-    make(szures_torles, "szures_torles", QStringLiteral("Összes szűrő alaphelyzetbe"));
+    addWindowAction(szures_torles, "szures_torles", QStringLiteral("Összes szűrő alaphelyzetbe"));
     connect(szures_torles, &QAction::triggered, this, guarded([this, &t] {
                 t.szures_torles();
                 szuroKi();
                 RefreshData(true, true);
             }));
     connect(SzuresTorles, &QToolButton::clicked, szures_torles, &QAction::trigger);
-    make(Szerviz, "Szerviz", QStringLiteral("Min.készl.mező -> 1., Max.készl.mező -> 2. egységárba töltés (Szervíz)"));
+    addWindowAction(Szerviz, "Szerviz", QStringLiteral("Min.készl.mező -> 1., Max.készl.mező -> 2. egységárba töltés (Szervíz)"));
     connect(Szerviz, &QAction::triggered, this, guarded([&t] { t.MinMaxEgysegarba(); }));
     PopupMenu->addSeparator();
     PopupMenu->addAction(Hiany_jelzes);
@@ -711,7 +706,7 @@ void TTetelForm::buildActions()
                                 QStringLiteral("Tétel klónozás a szülő és a szoveges_kod, webboltban mező nélkül")};
     auto* modok = new QMenu(QStringLiteral("Újtétel felvitele"), this);
     for (int m = 0; m < 6; ++m) {
-        make(UjtetelModok[size_t(m)], names[m], captions[m]);
+        addWindowAction(UjtetelModok[size_t(m)], names[m], captions[m]);
         connect(UjtetelModok[size_t(m)], &QAction::triggered, this, guarded([&t, m] { t.Ujtetel(m); }));
         modok->addAction(UjtetelModok[size_t(m)]);
     }
@@ -989,19 +984,13 @@ void TTetelForm::focusField(TetelFokusz f)
 
 // ---- keys --------------------------------------------------------------------------------------
 
-void TTetelForm::keyPressEvent(QKeyEvent* event)
+bool TTetelForm::EscapeKey()
 {
-    if (event->key() == Qt::Key_Escape) {
-        // Esc gives up only an insert; otherwise it closes the window (not
-        // during an edit, when Kilépés is disabled).
-        if (editor().isInserting())
-            Visszavonas->trigger();
-        else if (!editor().isEditing())
-            Kilepes->trigger();
-        event->accept();
-        return;
-    }
-    master::MasterForm::keyPressEvent(event);
+    if (editor().isInserting())
+        Visszavonas->trigger();
+    else if (!editor().isEditing())
+        Kilepes->trigger();
+    return true;
 }
 
 bool TTetelForm::eventFilter(QObject* watched, QEvent* event)

@@ -114,7 +114,9 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
-    void keyPressEvent(QKeyEvent* event) override;
+    // Esc gives up only an insert; otherwise it closes the window (not
+    // during an edit, when Kilépés is disabled).
+    bool EscapeKey() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

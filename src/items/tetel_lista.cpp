@@ -133,7 +133,7 @@ TetelListaSql buildTetelLista(TetelSzuro f, const TetelListaKornyezet& k)
     QStringList& l = st.lines;
     QVariantHash& named = st.named;
 
-    // Step 1: a typed code stands alone among the text filters.
+    // A typed code stands alone among the text filters.
     if (!f.kod.isEmpty()) f.kodElotti();
 
     // The template: select, two stock lines, empties up to the from line,

@@ -135,20 +135,8 @@ TAFAkulcsForm::TAFAkulcsForm(QWidget* parent, platform::db::Connection* conn)
     platform::ui::bindLineEdit(FirstField, &q, QStringLiteral("afakulcs"));
     addEditRow(QStringLiteral("Áfakulcs:"), FirstField, QStringLiteral("afakulcs"));
 
-    auto* leiras = new QWidget(this);
-    auto* ll = new QHBoxLayout(leiras);
-    ll->setContentsMargins(0, 0, 0, 0);
-    LeirasEdit = new QLineEdit(leiras);
-    LeirasEdit->setObjectName(QStringLiteral("LeirasEdit"));
-    platform::ui::bindLineEdit(LeirasEdit, &q, QStringLiteral("lang_0000040e"));
-    NyelvButton = new QToolButton(leiras);
-    NyelvButton->setObjectName(QStringLiteral("NyelvButton"));
-    NyelvButton->setText(QStringLiteral("..."));
-    connect(NyelvButton, &QToolButton::clicked, this, [] { master::showNotYetAvailable(); });
-    leiras->setFocusProxy(LeirasEdit);
-    ll->addWidget(LeirasEdit, 1);
-    ll->addWidget(NyelvButton);
-    addEditRow(QStringLiteral("Leírás:"), leiras, QStringLiteral("lang_0000040e"));
+    LeirasEdit = addNameRow(QStringLiteral("Leírás:"), NyelvButton, QStringLiteral("lang_0000040e"),
+                            QStringLiteral("LeirasEdit"), false);
 
     const QStringList captions = {QStringLiteral("ÁFA tárgyi hatályán kívül (ÁTK)"),
                                   QStringLiteral("Adómentes közösségen belüli termékértékesítés (KBA)"),

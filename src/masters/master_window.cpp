@@ -47,24 +47,4 @@ QCheckBox* MasterWindow::addCheckRow(const QString& text, const QString& field, 
     return box;
 }
 
-QLineEdit* MasterWindow::addNameRow(const QString& label, QToolButton*& languageButton, const QString& field)
-{
-    auto* row = new QWidget(this);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* edit = new QLineEdit(row);
-    edit->setObjectName(QStringLiteral("FirstField"));
-    platform::ui::bindLineEdit(edit, &editor().query(), field);
-    languageButton = new QToolButton(row);
-    languageButton->setObjectName(QStringLiteral("NyelvButton"));
-    languageButton->setText(QStringLiteral("..."));
-    connect(languageButton, &QToolButton::clicked, this, [] { master::showNotYetAvailable(); });
-    row->setFocusProxy(edit);
-    layout->addWidget(edit, 1);
-    layout->addWidget(languageButton);
-    addEditRow(label, row, field);
-    edit->installEventFilter(this);
-    return edit;
-}
-
 } // namespace masters

@@ -20,11 +20,6 @@ public:
     using master::MasterForm::MasterForm;
 
 protected:
-    // The name row of the edit panel: an edit bound to `field` and the "..."
-    // button of the multilingual data sheet (a window of a later step).
-    // Entering the edit opens the panel.
-    QLineEdit* addNameRow(const QString& label, QToolButton*& languageButton,
-                          const QString& field = QStringLiteral("lang_0000040e"));
     // A read-only edit showing a computed field: shown again whenever a
     // field of the row changes (the value it is computed from may have).
     void bindComputed(QLineEdit* edit, const QString& field);

@@ -169,13 +169,12 @@ PartnerStatement buildPartnerStatement(PartnerFilter f, const PartnerListContext
     l << partnerSelectLine(c.columns) << QStringLiteral("  from partner") << QStringLiteral("  where (kod <> 0)");
     const int base = int(l.size());
 
-    // 1. A code is combined only with the state filters and the user's
+    // A code is combined only with the state filters and the user's
     // restrictions.
     if (!f.kod.trimmed().isEmpty()) {
         f.clearTextFilters();
         f.partnerTipusIndex = -1;
     }
-    // 2.-4.
     if (!f.nev.isEmpty()) {
         l << QStringLiteral("  and (upper(nev) like upper(CAST(:nev AS text)))");
         p.insert(QStringLiteral("nev"), likeText(f.nev) + u'%');
@@ -188,7 +187,7 @@ PartnerStatement buildPartnerStatement(PartnerFilter f, const PartnerListContext
         l << QStringLiteral("  and (upper(Telepules) like upper(CAST(:telepules AS text)))");
         p.insert(QStringLiteral("telepules"), likeText(f.telepules) + u'%');
     }
-    // 5. E-mail on any contact (and the web-shop login for one owner).
+    // E-mail on any contact (and the web-shop login for one owner).
     if (!f.email.isEmpty()) {
         const QString anyContact = QStringLiteral(
             "((SELECT COUNT(*) FROM partner_emailtar pe WHERE pe.partner_kod = partner.kod "
@@ -201,7 +200,6 @@ PartnerStatement buildPartnerStatement(PartnerFilter f, const PartnerListContext
         }
         p.insert(QStringLiteral("email"), u'%' + likeText(f.email) + u'%');
     }
-    // 6.
     if (f.partnerCsoportKod != 0) {
         l << QStringLiteral("   and (partner_csoport_kod = :partner_csoport_kod)");
         p.insert(QStringLiteral("partner_csoport_kod"), f.partnerCsoportKod);
@@ -214,13 +212,12 @@ PartnerStatement buildPartnerStatement(PartnerFilter f, const PartnerListContext
         l << QStringLiteral("   and (uzletkoto_kod = :uzletkoto_kod)");
         p.insert(QStringLiteral("uzletkoto_kod"), f.uzletkotoKod);
     }
-    // 7.
     if (!f.adoszam.isEmpty()) {
         l << QStringLiteral("  and ( (upper(adoszam) like upper(CAST(:adoszam AS text))) "
                             "   or (upper(adoazonosito) like upper(CAST(:adoszam AS text))) )");
         p.insert(QStringLiteral("adoszam"), likeText(f.adoszam) + u'%');
     }
-    // 8. Invoices and receipts issued in the period, both days included.
+    // Invoices and receipts issued in the period, both days included.
     if (f.forgalom) {
         l << QStringLiteral("   and (kod ") + (f.vasarolt ? QString() : QStringLiteral("not "))
                  + QStringLiteral("in (SELECT partner_kod FROM raktar_mozgas_fej WHERE (kelte >= :forgalom1 and kelte <= "
@@ -229,7 +226,6 @@ PartnerStatement buildPartnerStatement(PartnerFilter f, const PartnerListContext
         p.insert(QStringLiteral("forgalom1"), f.forgalom1);
         p.insert(QStringLiteral("forgalom2"), f.forgalom2);
     }
-    // 9.
     switch (f.partnerTipusIndex) {
     case 0: l << QStringLiteral("   and ((partner_tipus = 1) or (partner_tipus = 3))"); break;
     case 1: l << QStringLiteral("   and ((partner_tipus = 2) or (partner_tipus = 3))"); break;
@@ -237,20 +233,18 @@ PartnerStatement buildPartnerStatement(PartnerFilter f, const PartnerListContext
     case 3: l << QStringLiteral("   and (partner_tipus = 5)"); break;
     default: break;
     }
-    // 10.
     switch (f.hasznalatbanIndex) {
     case 0: l << QStringLiteral("   and (hasznalatban = 1)"); break;
     case 1: l << QStringLiteral("   and (hasznalatban = 0)"); break;
     case 2: l << QStringLiteral("   and (hasznalatban = -1)"); break;
     default: break;
     }
-    // 11.
     static const int kvota[] = {0, 1, 2, 3, 10, 11, 12, 13};
     if (f.kvotaIndex >= 0 && f.kvotaIndex < 8) {
         l << QStringLiteral("   and (kvota_engedely = :kvota_engedely)");
         p.insert(QStringLiteral("kvota_engedely"), kvota[f.kvotaIndex]);
     }
-    // 12. A code that is not a whole number matches no partner.
+    // A code that is not a whole number matches no partner.
     if (!f.kod.trimmed().isEmpty()) {
         if (const auto k = wholeNumber(f.kod)) {
             l << QStringLiteral("   and kod = :kod");
@@ -263,12 +257,10 @@ PartnerStatement buildPartnerStatement(PartnerFilter f, const PartnerListContext
         l << QStringLiteral("   and szoveges_kod = :szoveges_kod");
         p.insert(QStringLiteral("szoveges_kod"), f.szovegesKod);
     }
-    // 13.
     if (c.csakSajatPartnerek) {
         l << QStringLiteral("   and (uzletkoto_kod in (SELECT kod FROM uzletkoto WHERE munkatars_kod = :user_kod) )");
         p.insert(QStringLiteral("user_kod"), c.userKod);
     }
-    // 14.
     if (f.adoszamHiany) {
         l << QStringLiteral("   AND ( ( ( (UPPER(nev) like '% KFT%') OR (UPPER(nev) like '% BT%') OR (UPPER(nev) like "
                             "'% NYRT%') OR (UPPER(nev) like '% KKT%') OR (UPPER(nev) like '% RT%') OR (UPPER(nev) like "
@@ -278,7 +270,7 @@ PartnerStatement buildPartnerStatement(PartnerFilter f, const PartnerListContext
           << QStringLiteral("        AND (not(adoszam_ellenorzes_eredmenye = 'OK')) ) )")
           << QStringLiteral("   AND (not(partner_tipus = 4))") << QStringLiteral("   AND ( orszag = 'Magyarország')");
     }
-    // 15. One customer's users see the partners of the users their note
+    // One customer's users see the partners of the users their note
     // names; the words go in as values.
     if (c.databaseName.toUpper() == QLatin1String("ZULMAFORIKA4_DATA") && !c.superuser) {
         const QString words = IniFunct::GetUnmarkedWords(c.userMegjegyzes);

@@ -661,17 +661,18 @@ void TPartnerForm::keyPressEvent(QKeyEvent* event)
     case Qt::Key_F6: openFilterPanelAndFocus(Edit_ISO_minosites); break;
     case Qt::Key_F7: openFilterPanelAndFocus(Edit_Telepules); break;
     case Qt::Key_F9: openFilterPanelAndFocus(Edit_kod); break;
-    case Qt::Key_Escape:
-        // A new partner is given up; otherwise the window closes, which
-        // Kilépés refuses while an edit is pending.
-        if (editor().isInserting())
-            Visszavonas->trigger();
-        else if (Kilepes->isEnabled())
-            Kilepes->trigger();
-        break;
     default: master::MasterForm::keyPressEvent(event); return;
     }
     event->accept();
+}
+
+bool TPartnerForm::EscapeKey()
+{
+    if (editor().isInserting())
+        Visszavonas->trigger();
+    else if (Kilepes->isEnabled())
+        Kilepes->trigger();
+    return true;
 }
 
 bool TPartnerForm::eventFilter(QObject* watched, QEvent* event)

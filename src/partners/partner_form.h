@@ -121,6 +121,9 @@ protected:
     void FormShow() override;
     void FormClose() override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A new partner is given up; otherwise the window closes, which Kilépés
+    // refuses while an edit is pending.
+    bool EscapeKey() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

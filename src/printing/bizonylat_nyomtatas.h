@@ -107,7 +107,8 @@ struct NyomtatasKornyezet {
 NyomtatasValasztas ValasztLayout(int kind, int mod, const NyomtatasKornyezet& env);
 
 // The dispatcher itself: prints or previews one request on `dm`'s
-// database; a draft is erased afterwards, whatever happened.
+// database; a draft is erased afterwards, whatever happened. Throws the
+// database's or the layout's error (an erase failure is swallowed).
 void PrintBizonylat(TDM& dm, const IniFunct::PrintRequest& request);
 
 // The dispatcher as the program's document printer (on TDM::instance()).

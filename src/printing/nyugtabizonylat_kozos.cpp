@@ -6,19 +6,15 @@
 #include "data/temp_folder.h"
 #include "platform/db/dataset.h"
 
-namespace printing::nyugta {
+namespace printing {
 
-QString Elotag(int prev) { return prev == 1 ? QStringLiteral("_prev_") : QString(); }
-
-QString FejFromSor(int prev)
+QStringList headerQueryLines(bool invoiceColumns)
 {
-    return QStringLiteral("  from %1raktar_mozgas_fej rm, %1bizonylatszoveg_fej bsz").arg(Elotag(prev));
-}
-
-QStringList FejSablon()
-{
+    const auto only = [invoiceColumns](const char* columns) {
+        return invoiceColumns ? QString::fromLatin1(columns) : QString();
+    };
     return {QStringLiteral("select rm.*,"),
-            QStringLiteral("   bsz.partner_nev as nev,"),
+            QStringLiteral("   bsz.partner_nev as nev,") + only(" bsz.gyujtoszamla_formatum_szallito,"),
             QStringLiteral("   bsz.partner_orszag as orszag,"),
             QStringLiteral("   bsz.partner_iszam as iszam,"),
             QStringLiteral("   bsz.partner_telepules as telepules,"),
@@ -33,12 +29,27 @@ QStringList FejSablon()
             QStringLiteral("   bsz.partner_postacim_nev as postacim_nev,"),
             QStringLiteral("   bsz.partner_postacim_orszag as postacim_orszag,"),
             QStringLiteral("   bsz.partner_postacim_iszam as postacim_iszam,"),
-            QStringLiteral("   bsz.partner_postacim_telepules as postacim_telepules,"),
-            QStringLiteral("   bsz.partner_postacim_cim as postacim_cim, bsz.kiallito_sorok, bsz.vevo_sorok"),
+            QStringLiteral("   bsz.partner_postacim_telepules as postacim_telepules,")
+                + only(" bsz.partner_kedvezmeny_megj_tiltasa,"),
+            QStringLiteral("   bsz.partner_postacim_cim as postacim_cim, bsz.kiallito_sorok, bsz.vevo_sorok")
+                + only(", bsz.egyedi_zaradek"),
             QStringLiteral("  from raktar_mozgas_fej rm, bizonylatszoveg_fej bsz"),
             QStringLiteral("  where rm.kod = bsz.fej_kod"),
             QStringLiteral("    and rm.kod = :kod")};
 }
+
+} // namespace printing
+
+namespace printing::nyugta {
+
+QString Elotag(int prev) { return prev == 1 ? QStringLiteral("_prev_") : QString(); }
+
+QString FejFromSor(int prev)
+{
+    return QStringLiteral("  from %1raktar_mozgas_fej rm, %1bizonylatszoveg_fej bsz").arg(Elotag(prev));
+}
+
+QStringList FejSablon() { return headerQueryLines(false); }
 
 Beallitasok OlvasBeallitasok(TDM& dm)
 {

@@ -17,6 +17,16 @@ namespace platform::db {
 class Dataset;
 }
 
+namespace printing {
+
+// The header query of the printed documents, 21 lines: the document header
+// joined with its printed-text snapshot, ":kod" the document. The invoice
+// layouts read three more snapshot columns (on lines 1, 16 and 17); the
+// table line is line 18 for both.
+QStringList headerQueryLines(bool invoiceColumns);
+
+} // namespace printing
+
 namespace printing::nyugta {
 
 // "_prev_" for a draft, empty for a saved document.

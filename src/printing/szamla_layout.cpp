@@ -25,6 +25,7 @@
 #include "platform/db/dataset.h"
 #include "platform/report/painter.h"
 #include "platform/report/text_metrics.h"
+#include "printing/nyugtabizonylat_kozos.h"
 #include "printing/print_settings.h"
 #include "printing/print_windows.h"
 
@@ -107,30 +108,8 @@ QString SzamlaLayout::SzamNev(const QString& bizonylatszam)
 
 QStringList SzamlaLayout::FejSablon() const
 {
-    return {
-        QStringLiteral("select rm.*,"),
-        QStringLiteral("   bsz.partner_nev as nev, bsz.gyujtoszamla_formatum_szallito,"),
-        QStringLiteral("   bsz.partner_orszag as orszag,"),
-        QStringLiteral("   bsz.partner_iszam as iszam,"),
-        QStringLiteral("   bsz.partner_telepules as telepules,"),
-        QStringLiteral("   bsz.partner_cim as cim,"),
-        QStringLiteral("   bsz.partner_adoszam as adoszam,"),
-        QStringLiteral("   bsz.mozgasnem_nev as mozgasnem,"),
-        QStringLiteral("   bsz.fizetesmod_nev as fizetesmod_szla,"),
-        QStringLiteral("   bsz.munkatars_nev as atvevo,"),
-        QStringLiteral("   bsz.partner_eng_szam as eng_szam,"),
-        QStringLiteral("   bsz.partner_ostermeloi_szam as ostermeloi_szam,"),
-        QStringLiteral("   bsz.fizetesmod_zaradek as fizetesmod_zaradek,"),
-        QStringLiteral("   bsz.partner_postacim_nev as postacim_nev,"),
-        QStringLiteral("   bsz.partner_postacim_orszag as postacim_orszag,"),
-        QStringLiteral("   bsz.partner_postacim_iszam as postacim_iszam,"),
-        QStringLiteral("   bsz.partner_postacim_telepules as postacim_telepules, bsz.partner_kedvezmeny_megj_tiltasa,"),
-        QStringLiteral("   bsz.partner_postacim_cim as postacim_cim, bsz.kiallito_sorok,   bsz.vevo_sorok, bsz.egyedi_zaradek "),
-        QStringLiteral("  from raktar_mozgas_fej rm, bizonylatszoveg_fej bsz"),
-        QStringLiteral("  where rm.kod = bsz.fej_kod"),
-        QStringLiteral("    and rm.kod = :kod"),
-        QString(), QString(), QString(), QString(),
-    };
+    // Four free lines for the layouts that add conditions.
+    return headerQueryLines(true) + QStringList{QString(), QString(), QString(), QString()};
 }
 
 QStringList SzamlaLayout::TetelSablon() const
@@ -491,7 +470,7 @@ void SzamlaLayout::jeloles(const IniFunct::PeldanyFoglalas& foglalas)
 
 void SzamlaLayout::QuickRepBeforePrint()
 {
-    BusyCursor busy; // 1. and 24.
+    BusyCursor busy; // the wait cursor for the whole layout
     // Settings are read afresh for every print.
     m_setup.clear();
     TZQuery* setup = m_dm._setup_mainSQL();
@@ -501,7 +480,7 @@ void SzamlaLayout::QuickRepBeforePrint()
         for (int i = 0; i < setup->fieldCount(); ++i) m_setup.insert(setup->field(i).name().toLower(), setup->field(i).value());
     const IniFunct::TMainTable& ini = IniFunct::MainTable;
 
-    // 2. partner
+    // The partner's details
     QString pk;
     m_dm.GetSQLResult(QStringLiteral("select partner_kod from ") + P() + QStringLiteral("raktar_mozgas_fej WHERE kod = $1::int"),
                       pk, {BizonylatKod});
@@ -509,7 +488,7 @@ void SzamlaLayout::QuickRepBeforePrint()
     m_dm.GetPartnerInfo(IniFunct::StrToIntSafe(pk), 0, 0, PartnerInfo);
     const QString nyelv = NyelvKulcs();
 
-    // 3. one-line items
+    // One-line items
     if (BeallitasInt(QStringLiteral("egyedi_egysorors_bizonylat")) == 1) {
         // Every printable control of the band goes, not only the captions.
         auto move = [this](const char* from, const char* to) {
@@ -558,26 +537,26 @@ void SzamlaLayout::QuickRepBeforePrint()
         if (td && nev) td->font = nev->font;
     }
 
-    // 4. creation and print time
+    // Creation and print time
     const bool letrehozas = BeallitasInt(QStringLiteral("letrehozas_idopontja_a_bizonylaton")) == 1;
     for (const char* n : {"QRLabel_letrejott", "QRDBText_c_time"})
         if (Control* c = Elem(QString::fromLatin1(n))) c->enabled = letrehozas;
     for (const char* n : {"QRLabel_nyomtatva", "QRSysData_nyomtatva"})
         if (Control* c = Elem(QString::fromLatin1(n))) c->enabled = BeallitasInt(QStringLiteral("nyomtatas_idopontja_a_bizonylaton")) == 1;
 
-    // 5. shading
+    // Shading of the highlighted bands
     // 0 stands for the light grey of the shaded bands.
     const QColor arnyek = IniFunct::ColorFromBGR(ini.Bizonylat_sorkiemeles == 0 ? 0xE6E6E6 : ini.Bizonylat_sorkiemeles);
     for (const char* n : {"HeaderBand2", "ChildBand_Lang9", "ChildBand16", "ChildBand_Lang2", "QRBand_GF2", "ChildBand_Lang12",
                           "ChildBand12", "ChildBand_Lang6", "QRBand_Summary", "ChildBand_sum2", "ChildBand_Lang7"})
         if (Band* b = Sav(QString::fromLatin1(n))) b->color = arnyek;
 
-    // 6. title and copy label as wide as the title band
+    // Title and copy label as wide as the title band
     const double szelesseg = m_report->pageSize().width() - m_report->margins.left - m_report->margins.right;
     for (const char* n : {"QRLabel_10000", "QRLabel_peldany"})
         if (Control* c = Elem(QString::fromLatin1(n))) c->geometry.setWidth(szelesseg);
 
-    // 7. background picture
+    // Background picture
     if (Control* back = Elem(QStringLiteral("QRImageBack"))) {
         const QByteArray kep = Beallitas(QStringLiteral("bizonylat_vizjel")).toByteArray();
         const bool van = !kep.isEmpty();
@@ -591,7 +570,7 @@ void SzamlaLayout::QuickRepBeforePrint()
             if (Band* b = Sav(QString::fromLatin1(n)); b && van) b->color = QColor();
     }
 
-    // 8. letterhead
+    // Letterhead picture
     double fejKepMagassag = 0;
     if (Control* kep = Elem(QStringLiteral("QRImage_Felado"))) {
         const bool be = BeallitasInt(QStringLiteral("level_fejresz_tipus")) == 2 && BeallitasInt(QStringLiteral("szamla_level_fejresz")) == 1;
@@ -611,7 +590,7 @@ void SzamlaLayout::QuickRepBeforePrint()
         if (Control* c = Elem(QStringLiteral("QRLabel_10000"))) c->geometry.moveTop(fejKepMagassag + 2);
     }
 
-    // 9. footer picture
+    // Footer picture
     double labKepMagassag = 0;
     bool labKep = false;
     if (Band* tul = Sav(QStringLiteral("ChildBand_tulajdonos"))) {
@@ -642,7 +621,7 @@ void SzamlaLayout::QuickRepBeforePrint()
         }
     }
 
-    // 10. quantity total; the copy label shows the copy being printed
+    // Quantity total; the copy label shows the copy being printed
     for (const char* n : {"QRLabel_osszesen", "QRExpr_mennyiseg_osszesen", "QRLabel_egys"})
         if (Control* c = Elem(QString::fromLatin1(n)))
             c->enabled = BeallitasInt(QStringLiteral("szamla_egysegek_osszesitese_a_vegosszegsorban")) == 1;
@@ -652,7 +631,7 @@ void SzamlaLayout::QuickRepBeforePrint()
         c->expression = [this] { return PeldanyJeloles(); };
     }
 
-    // 11. constant text
+    // Constant text
     if (Band* b = Sav(QStringLiteral("ChildBand_allandoszoveg"))) {
         const QByteArray rtf = Beallitas(QStringLiteral("szamla_allandoszoveg")).toByteArray();
         const QVariant v = Beallitas(QStringLiteral("szamla_allandoszoveg"));
@@ -663,7 +642,7 @@ void SzamlaLayout::QuickRepBeforePrint()
         }
     }
 
-    // 12. sign groups
+    // Sign groups
     m_elojel->close();
     m_elojel->sql().setLine(3, QStringLiteral("  from ") + P() + QStringLiteral("raktar_mozgas rm"));
     m_elojel->setParam(QStringLiteral("kod"), BizonylatKod);
@@ -673,12 +652,12 @@ void SzamlaLayout::QuickRepBeforePrint()
         if (m_elojel->fieldByName(QStringLiteral("elojel_db")).asInteger() > 1) m_gf2 = true;
     if (Band* b = Sav(QStringLiteral("QRBand_GF2"))) b->enabled = m_gf2;
 
-    // 13. header and lines
+    // Header and lines
     nyitLekerdezesek();
     m_termekdijNyitva = false;
     OldalBeallitas(*m_report);
 
-    // 14. numbers of a draft
+    // Numbers of a draft
     auto bind = [this](const char* n, const QString& field) {
         if (Control* c = Elem(QString::fromLatin1(n))) c->field = field;
     };
@@ -688,7 +667,7 @@ void SzamlaLayout::QuickRepBeforePrint()
     bind("QRDBText_raktar_mozgas_bizonylat",
          Prev != 0 ? QStringLiteral("_prev_bizonylat") : QStringLiteral("raktar_mozgas_bizonylat"));
 
-    // 15. discount templates
+    // Discount templates
     if (Control* c = Elem(QStringLiteral("QRExprMemo_kedv")))
         c->caption = Beallitas(QStringLiteral("lang_0000040e")).toString();
     if (!nyelv.isEmpty())
@@ -697,7 +676,7 @@ void SzamlaLayout::QuickRepBeforePrint()
             c->caption = Beallitas(QStringLiteral("lang_") + kulcs).toString();
         }
 
-    // 16. language bands
+    // Language bands
     Band* l1 = Sav(QStringLiteral("ChildBand_Lang1"));
     if (l1) l1->enabled = !nyelv.isEmpty();
     const bool lang = l1 ? l1->enabled : !nyelv.isEmpty();
@@ -713,7 +692,7 @@ void SzamlaLayout::QuickRepBeforePrint()
     if (Band* b = Sav(QStringLiteral("ChildBand_Lang12"))) b->enabled = lang && m_gf2;
     if (Band* b = Sav(QStringLiteral("QRBand_GF2"))) b->frame.bottom = !lang;
 
-    // 17. captions in the document language, label rows chained
+    // Captions in the document language, label rows chained
     IniFunct::SetReportLanguage(*m_report, nyelv);
     for (const auto& lanc : SorLancok()) {
         Control* hu = Elem(lanc[0]);
@@ -742,13 +721,13 @@ void SzamlaLayout::QuickRepBeforePrint()
                               "QRDBText_afa_leiras_langtext", "QRDBText_elojel_leiras_lengtext", "QRDBText_zaradek_langtext"})
             if (Control* c = Elem(QString::fromLatin1(n))) IniFunct::SetDBTextLanguage(*c, nyelv);
 
-    // 18. title
+    // The document's title
     if (Control* c = Elem(QStringLiteral("QRLabel_10000"))) c->caption = Cim();
 
-    // 19. note size
+    // Note size
     if (Control* c = Elem(QStringLiteral("QRDBText_Megjegyzes"))) c->font.setPointSizeF(VanTetel() ? 8 : 12);
 
-    // 20. movement sentence
+    // Movement sentence
     if (Control* c = Elem(QStringLiteral("QRLabel_mozgasnemleiras"))) {
         c->caption.clear();
         if (BeallitasInt(QStringLiteral("szamla_mozgasnemleiras")) == 1
@@ -758,7 +737,7 @@ void SzamlaLayout::QuickRepBeforePrint()
                                                           toInt(Fej(QStringLiteral("cel_raktar_kod"))));
     }
 
-    // 21. window-envelope address
+    // Window-envelope address
     const bool posta = BeallitasInt(QStringLiteral("szamla_postacimzes")) == 1;
     if (Band* b = Sav(QStringLiteral("ChildBandPostaiCimzes"))) b->height = platform::report::pxToMm(posta ? 151 : 1);
     if (Control* m = Elem(QStringLiteral("QRMemo_postacim"))) {
@@ -774,7 +753,7 @@ void SzamlaLayout::QuickRepBeforePrint()
         }
     }
 
-    // 22. paid stamp
+    // Paid stamp
     if (Control* s = Elem(QStringLiteral("QRImage_fizetve"))) {
         TFizmodInfo fm;
         m_dm.GetFizmodInfo(toInt(Fej(QStringLiteral("fizetesmod_kod"))), QString(), fm);
@@ -789,7 +768,7 @@ void SzamlaLayout::QuickRepBeforePrint()
         }
     }
 
-    // 23. payment QR code and the issuer
+    // Payment QR code and the issuer
     if (Control* c = Elem(QStringLiteral("QRLabel_10145"))) {
         c->caption = QStringLiteral("Kiállította");
         if (BeallitasInt(QStringLiteral("kiallito_feltuntetese_a_bizonylatokon_es_leveleken")) == 1) {

@@ -123,13 +123,12 @@ void TLoginForm::failure(const QString& text)
 bool TLoginForm::BelepesExecute()
 {
     const QString userId = EditUserId->currentText();
-    // 1.
     if (userId.isEmpty()) {
         EditPass->clear();
         failure(QStringLiteral("A név mező nem maradhat üresen!"));
         return false;
     }
-    // 2. The stored hash is read for this check only.
+    // The stored hash is read for this check only.
     TDM& dm = TDM::instance();
     bool match = false;
     int kod = 0, superuser = 0, hasznalatban = 0;
@@ -152,23 +151,20 @@ bool TLoginForm::BelepesExecute()
         failure(QStringLiteral("Hibás név vagy jelszó!"));
         return false;
     }
-    // 3.
     if (hasznalatban != 1) {
         failure(QStringLiteral("A bejelentkezéshez használt név inaktiválva van!"));
         return false;
     }
-    // 4.1
     auto& t = IniFunct::MainTable;
     t.LoggedIn = true;
     t.UserId = userId;
     t.UserKod = kod;
     t.UserNev = nev;
     t.UserSuperuser = superuser;
-    // 4.2
     if (m_menuForm) m_menuForm->update();
     dm.SetSetup(userId);
     if (m_menuForm) m_menuForm->SetUserPanel(QStringLiteral("Felhasználó: ") + userId);
-    // 4.3 Failures of the toolbar and the menu are told by their own code
+    // Failures of the toolbar and the menu are told by their own code
     // and do not undo the login.
     IniFunct::LoadReportFormats();
     if (m_menuForm) {
@@ -177,16 +173,13 @@ bool TLoginForm::BelepesExecute()
     IniFunct::RefreshOpenForms();
     if (m_menuForm) IniFunct::SetFormAppearance(m_menuForm);
     ActivateMenus();
-    // 4.4
     if (!m_users.contains(userId)) {
         m_users << userId;
         EditUserId->addItem(userId);
     }
-    // 4.5
     dm.AddLogItem(QStringLiteral("BELÉPÉS"), QStringLiteral("UserID: ") + userId + QStringLiteral(" CurrentIP: ")
                                                  + t.PublicIP + QStringLiteral(" CurrentLocalIP: ") + t.LocalIP
                                                  + QStringLiteral(" Program kliens: V") + IniFunct::GetExeVersion());
-    // 4.6
     accept();
     return true;
 }

@@ -313,13 +313,11 @@ void TMenuForm::buildPanels()
 
 void TMenuForm::setUp()
 {
-    // 1.
     for (QFrame* f : {Panel_net, Panel_navelmaradas, Panel_notuniq, Panel_nav_valszban_figyelmeztetes,
                       Panel_nav_valszban_informacio, Panel_ping})
         f->hide();
-    // 2. The short date format "yyyy.MM.dd." is the program's own format
+    // The short date format "yyyy.MM.dd." is the program's own format
     // settings' (set up with them in 4.); the system's locale stays as it is.
-    // 3.
     for (QTimer* t : {Timer2, Timer3, Timer4, Timer5, Timer_onlineszamla_hibajel, Timer_dunel_atadasijegy}) t->stop();
     for (QLabel* s : {Shape_30mp, Shape_circle_onlineszamla, Shape_circle_pradomitbeszerzo, Shape_circle_ping})
         s->hide();
@@ -327,13 +325,12 @@ void TMenuForm::setUp()
     Label_BG->setText(QStringLiteral("Üzenet tábla"));
     NewVersionText.clear();
     Label_online_last->clear();
-    // 4.
     IniFunct::InitGlobalLists();
     IniFormula::InitFormula();
     IniFunct::InitFormatSettings();
     if (arguments()) IniFunct::ReadCommandLine(*arguments());
     else IniFunct::ReadCommandLine();
-    // 5. The barcode and narrow fonts are the program's own: added to this
+    // The barcode and narrow fonts are the program's own: added to this
     // program only, never to the system.
     if (!IniFunct::HasParam(QStringLiteral("/DISABLE_FONT_REG"))) {
         const QStringList families = QFontDatabase::families();
@@ -345,14 +342,12 @@ void TMenuForm::setUp()
             if (QFile::exists(path)) QFontDatabase::addApplicationFont(path);
         }
     }
-    // 6.
     IniFunct::MainTable.PingBeforeOpen = IniFunct::HasParam(QStringLiteral("/PING"));
     IniFunct::ReadSettings();
     // Every report's preview opens in the program's own window.
     m_preview = std::make_unique<printing::TQRCustomPreviewInterface>();
     platform::report::setPreviewInterface(m_preview.get());
     IniFunct::MainTable.LangCode = QStringLiteral("0000040E");
-    // 7.
     Panel_komissio_automatikus_forditas->setVisible(IniFunct::MainTable.komissio_forditas_automatikusan == 1);
     Panel_autcimkenyomtatas->setVisible(IniFunct::MainTable.cimke_aut_nyomtatas == 1);
     Memo_komissio_automatikus_forditas->clear();
@@ -431,14 +426,11 @@ void TMenuForm::showEvent(QShowEvent* e)
 
 void TMenuForm::FirstShow()
 {
-    // 1.
     Panel_szerver_uzenet->hide();
     setWindowTitle(platform::ui::applicationTitle() + QStringLiteral(" V") + IniFunct::GetExeVersion());
     Edit_komissio->clear();
     Ini_ButtonManager::ButtonList().clear();
-    // 2.
     if (!Relogin()) return;
-    // 3.
     IniFunct::SetFormAppearance(this);
     MainMenu1->update();
     Timer1->start();

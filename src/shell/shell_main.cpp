@@ -318,10 +318,9 @@ int ShellMain(const QStringList& arguments)
 {
     BuildServices();
     app::Services& outside = app::services();
-    // 1.
     IniFunct::ReadDatabaseSettings();
     const auto& t = IniFunct::MainTable;
-    // 2. One instance per database and host. A lock left by a crashed
+    // One instance per database and host. A lock left by a crashed
     // instance (its process is gone) is taken over.
     const QString key = InstanceKey(t.Database, t.Host);
     QLockFile lock(InstanceLockPath(key));
@@ -332,18 +331,15 @@ int ShellMain(const QStringList& arguments)
         return 0;
     }
     InstanceServer server(key);
-    // 3., 4.
     const bool printer = outside.installedPrinters ? IniFunct::CheckPrinter(outside.installedPrinters())
                                                  : IniFunct::CheckPrinter();
     if (!printer) return 0;
-    // 5. First stage: nothing here touches the database.
+    // First stage: nothing here touches the database.
     TMenuForm::SetArguments(arguments);
     auto menuForm = std::make_unique<TMenuForm>();
     auto splash = std::make_unique<TAboutBox>();
-    // 6.
     if (outside.startLocalPgServer) outside.startLocalPgServer();
     else IniFunct::StartLocalPgServer();
-    // 7.
     Progress_Form();
     int code = 0;
     {
@@ -352,9 +348,7 @@ int ShellMain(const QStringList& arguments)
         const TDMStartOutcome outcome = dm->DataModuleCreate();
         dm->SetSplash(nullptr);
         splash->hide();
-        // 8.
         if (outcome == TDMStartOutcome::Connected && dm->ZConnection.isConnected() && dm->CheckProgramVersion()) {
-            // 9.
             QApplication::setApplicationDisplayName(QStringLiteral("Velkoran Rendszer 2020"));
             // Windows open at their design size within the screen, centred,
             // and then where each user left them.
@@ -385,7 +379,6 @@ int ShellMain(const QStringList& arguments)
             Windows().CreateAll();
             auto login = std::make_unique<TLoginForm>(menuForm.get());
             menuForm->SetLoginForm(login.get());
-            // 10.
             menuForm->showMaximized();
             if (outside.running) QTimer::singleShot(0, [&outside] { outside.running(); });
             code = QApplication::exec();
@@ -394,10 +387,8 @@ int ShellMain(const QStringList& arguments)
             Windows().DestroyWindows();
         }
     }
-    // 11.
     if (outside.stopLocalPgServer) outside.stopLocalPgServer();
     else IniFunct::StopLocalPgServer();
-    // 12.
     return code;
 }
 

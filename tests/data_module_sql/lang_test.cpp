@@ -44,7 +44,7 @@ protected:
     void addText(const QString& form, const QString& key, const QString& hu, const QVariant& en)
     {
         main().exec(QStringLiteral("INSERT INTO lang_text (lang_0000040e, lang_00000409, lang_00000407, lang_formname, "
-                                   "lang_object_type, lang_object) VALUES ($1, $2, '???', $3, 'TEXT', $4)"),
+                                   "lang_object_type, lang_object) VALUES ($1, $2, '?\?\?', $3, 'TEXT', $4)"),
                     {hu, en, form, key});
     }
 };

@@ -164,7 +164,7 @@ TEST_F(Presence, ClosingOthersIsForSuperusers)
 {
     workstation(QStringLiteral("p10"), QStringLiteral("Tíz"), 10);
     workstation(QStringLiteral("p40"), QStringLiteral("Negyven"), 40);
-    for (const QString cmd : {QStringLiteral("close"), QStringLiteral("please_close")}) {
+    for (const QString& cmd : {QStringLiteral("close"), QStringLiteral("please_close")}) {
         EXPECT_EQ(dm().RingingAllUser(cmd), 0);
         EXPECT_EQ(dm().RingingUser(QStringLiteral("198.51.100.7"), QStringLiteral("p10"), QStringLiteral("10.0.0.2"), cmd),
                   0);

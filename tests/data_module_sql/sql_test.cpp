@@ -120,7 +120,9 @@ TEST_F(SqlHelpers, CancellingDocumentAlsoGetsItsTime)
         const QString cTime = t.fieldByName(QStringLiteral("C_TIME")).asString();
         EXPECT_EQ(cTime.size(), 8) << cTime.toStdString();
         EXPECT_EQ(t.fieldByName(QStringLiteral("ido")).isNull(), storno == 0);
-        if (storno) EXPECT_EQ(t.fieldByName(QStringLiteral("ido")).asString(), cTime);
+        if (storno) {
+            EXPECT_EQ(t.fieldByName(QStringLiteral("ido")).asString(), cTime);
+        }
     }
 }
 

@@ -18,7 +18,7 @@
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"
-#include "support/test_dm.h"
+#include "support/firm_fixture.h"
 
 namespace actionstest {
 
@@ -29,13 +29,11 @@ using platform::Decimal;
 // (kind 105) and the stock receipt (kind 1).
 inline const QString kKorlatozott = QStringLiteral("bea");
 
-class ActionsTest : public ::testing::Test {
+class ActionsTest : public testsupport::FirmSuiteTest {
 protected:
     static void SetUpTestSuite()
     {
-        s_db = std::make_unique<testsupport::TestDm>("document_actions");
-        s_db->dm().ZConnection.execScript(QStringLiteral(R"SQL(
-INSERT INTO _setup (userid) SELECT 'admin' WHERE NOT EXISTS (SELECT 1 FROM _setup WHERE userid = 'admin');
+        openDatabase("document_actions", QStringLiteral(R"SQL(
 INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban) VALUES ('Bea', 'bea', 'x', 0, 1);
 INSERT INTO _setup (userid) VALUES ('bea');
 INSERT INTO _menus (userid, menuitem, menuitemvisible) VALUES
@@ -49,20 +47,12 @@ INSERT INTO _menus (userid, menuitem, menuitemvisible) VALUES
 INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim)
   VALUES (504, 'Vevő Bt', 1, 1, '4444', 'Szeged', 'Tisza u. 4');
 INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES (1, 'Központ', 1, 1), (2, 'Telephely', 1, 1);
-INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, mennyisegi_egyseg, tizedesjegy, min_ert_egyseg)
-  VALUES (100, 'Áru', 1, 1, 1, 1, 2, 0);
-INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, afa_kulcs)
-  VALUES (100, 1, 100, 127, 1)
-  ON CONFLICT (tetel_kod, egysegar_kod) DO UPDATE
-  SET egysegar = EXCLUDED.egysegar, egysegar_brutto = EXCLUDED.egysegar_brutto, afa_kulcs = EXCLUDED.afa_kulcs;
-INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUES (100, 1, 50, 0, 50)
-  ON CONFLICT (tetel_kod, raktar_kod) DO UPDATE SET keszlet = 50, foglalt = 0, szabad = 50;
-)SQL"));
+)SQL") + testsupport::goodsSql(50));
     }
-    static void TearDownTestSuite() { s_db.reset(); }
 
     void SetUp() override
     {
+        FirmSuiteTest::SetUp();
         login(QStringLiteral("admin"));
         for (const char* user : {"admin", "bea"})
             dm().ExecSQL(QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, szallito_mozgasnem = 5, "
@@ -74,7 +64,6 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
                                     "arazasimod = 0, projektkezeles = 0, kezbesitesi_rendszer = 1"));
         dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13', partner_kod = 504"));
         dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas_fej"));
-        m_boxes.setFailureHandler([](const QString& f) { ADD_FAILURE() << f.toStdString(); });
     }
 
     void TearDown() override
@@ -82,8 +71,6 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
         EXPECT_TRUE(m_boxes.unanswered().isEmpty()) << m_boxes.unanswered().join(u'|').toStdString();
         login(QStringLiteral("admin"));
     }
-
-    static TDM& dm() { return s_db->dm(); }
 
     static void login(const QString& user)
     {
@@ -138,9 +125,6 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
         return s.FejMemoryTable.fieldByName(QString::fromLatin1(field)).value();
     }
 
-    platform::ui::ScriptedDialogService m_boxes;
-    platform::ui::DialogServiceScope m_boxScope{&m_boxes};
-
     // Runs `act` once the entry window is up as the modal window and its
     // preparation is over; `poll` lives as long as the modal run.
     static void whenShownModal(QTimer& poll, std::function<void(TRaktarmozgasForm&)> act)
@@ -153,8 +137,6 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
         });
         poll.start(50);
     }
-
-    static inline std::unique_ptr<testsupport::TestDm> s_db;
 };
 
 } // namespace actionstest

@@ -14,7 +14,7 @@
 #include "platform/db/dataset.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"
-#include "support/test_dm.h"
+#include "support/firm_fixture.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -32,40 +32,27 @@ inline constexpr int kAru = 100;
 inline constexpr int kAtutalas = 2; // deferred
 inline constexpr int kKeszpenz = 1;
 
-class ChecksTest : public ::testing::Test {
+class ChecksTest : public testsupport::FirmSuiteTest {
 protected:
     static void SetUpTestSuite()
     {
-        s_db = std::make_unique<testsupport::TestDm>("document_checks");
-        s_db->dm().ZConnection.execScript(QStringLiteral(R"SQL(
-INSERT INTO _setup (userid) SELECT 'admin' WHERE NOT EXISTS (SELECT 1 FROM _setup WHERE userid = 'admin');
+        openDatabase("document_checks", testsupport::warehouseWithGoodsSql(10) + QStringLiteral(R"SQL(
 INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim)
   VALUES (600, 'Vevő Kereskedő', 2, 1, '6720', 'Szeged', 'Tisza u. 4');
-INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES (1, 'Központ', 1, 1);
-INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, mennyisegi_egyseg, tizedesjegy, min_ert_egyseg)
-  VALUES (100, 'Áru', 1, 1, 1, 1, 2, 0);
-INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, afa_kulcs)
-  VALUES (100, 1, 100, 127, 1)
-  ON CONFLICT (tetel_kod, egysegar_kod) DO UPDATE
-  SET egysegar = EXCLUDED.egysegar, egysegar_brutto = EXCLUDED.egysegar_brutto, afa_kulcs = EXCLUDED.afa_kulcs;
-INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUES (100, 1, 10, 0, 10)
-  ON CONFLICT (tetel_kod, raktar_kod) DO UPDATE SET keszlet = 10, foglalt = 0, szabad = 10;
 INSERT INTO szszb_max (bizonylat_fajta, ev, szam) VALUES (5, 2026, 7) ON CONFLICT DO NOTHING;
 INSERT INTO iso_statusz (kod, lang_0000040e, engedely) VALUES (1, 'Megfelelő', 1) ON CONFLICT DO NOTHING;
 )SQL"));
     }
-    static void TearDownTestSuite() { s_db.reset(); }
 
     void SetUp() override
     {
+        FirmSuiteTest::SetUp();
         reset();
-        m_boxes.setFailureHandler([](const QString& f) { ADD_FAILURE() << f.toStdString(); });
     }
 
     // Settings, owner and customer as every check accepts them; no documents.
     static void reset()
     {
-        IniFunct::MainTable.UserId = QStringLiteral("admin");
         sql("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, szallito_mozgasnem = 5, szamla_fizmod_csak = 0 "
             "WHERE userid = 'admin'");
         sql("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, arazasimod = 0, "
@@ -82,9 +69,6 @@ INSERT INTO iso_statusz (kod, lang_0000040e, engedely) VALUES (1, 'Megfelelő', 
     {
         EXPECT_TRUE(m_boxes.unanswered().isEmpty()) << m_boxes.unanswered().join(u'|').toStdString();
     }
-
-public:
-    static TDM& dm() { return s_db->dm(); }
 
 protected:
     static void sql(const char* text) { dm().ZConnection.execScript(QString::fromUtf8(text)); }
@@ -177,11 +161,6 @@ protected:
     {
         m_boxes.expect(ScriptedDialogService::Expectation{text, answer, ScriptedDialogService::Match::Exact, caption});
     }
-
-    ScriptedDialogService m_boxes;
-    platform::ui::DialogServiceScope m_boxScope{&m_boxes};
-
-    static inline std::unique_ptr<testsupport::TestDm> s_db;
 };
 
 } // namespace checkstest

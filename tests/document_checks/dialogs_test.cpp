@@ -130,7 +130,7 @@ TEST_F(StatusDialogTest, TheEntryWindowAsksThroughItsOwnDialogs)
 
     // The work-sheet status: OK through Rogzit only.
     QTimer::singleShot(0, statusz, [statusz] {
-        QTest::qWaitForWindowExposed(statusz);
+        (void)QTest::qWaitForWindowExposed(statusz); // the click below works on an unexposed window too
         QTest::mouseClick(statusz->KilepesButton, Qt::LeftButton);
     });
     EXPECT_FALSE(fs.mentesDialogusok.munkalapStatusz());
@@ -141,7 +141,7 @@ TEST_F(StatusDialogTest, TheEntryWindowAsksThroughItsOwnDialogs)
     head(fs, "munkalap_statusz", QStringLiteral("2"));
     post(fs);
     QTimer::singleShot(0, statusz, [statusz] {
-        QTest::qWaitForWindowExposed(statusz);
+        (void)QTest::qWaitForWindowExposed(statusz); // the click below works on an unexposed window too
         EXPECT_EQ(statusz->DBLookupComboBox_statusz->currentText(), QStringLiteral("Kész"));
         statusz->DBLookupComboBox_statusz->setFocus();
         QTest::keyClick(statusz->DBLookupComboBox_statusz, Qt::Key_Up);

@@ -18,19 +18,17 @@
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"
 #include "support/dialog_script.h"
-#include "support/test_dm.h"
+#include "support/firm_fixture.h"
 
 namespace conversiontest {
 
 using platform::Decimal;
 
-class ConversionTest : public ::testing::Test {
+class ConversionTest : public testsupport::FirmSuiteTest {
 protected:
     static void SetUpTestSuite()
     {
-        s_db = std::make_unique<testsupport::TestDm>("document_conversion");
-        s_db->dm().ZConnection.execScript(QStringLiteral(R"SQL(
-INSERT INTO _setup (userid) SELECT 'admin' WHERE NOT EXISTS (SELECT 1 FROM _setup WHERE userid = 'admin');
+        openDatabase("document_conversion", QStringLiteral(R"SQL(
 INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES (1, 'Központ', 1, 1), (2, 'Telephely', 1, 1);
 INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev, alapertelmezett) VALUES
   (1, 'Bankszámla', 2, 'HUF', 1), (2, 'Házipénztár', 1, 'HUF', 1);
@@ -53,11 +51,10 @@ INSERT INTO projektek (kod, partner_kod, helyszin, leiras, megjegyzes, statusz, 
   (3, 505, 'Eger', 'Raktár', '', 1, 1), (4, 504, 'Győr', 'Régi', '', 1, 0), (5, 504, 'Tata', 'Kész', '', 2, 1);
 )SQL"));
     }
-    static void TearDownTestSuite() { s_db.reset(); }
 
     void SetUp() override
     {
-        IniFunct::MainTable.UserId = QStringLiteral("admin");
+        FirmSuiteTest::SetUp();
         IniFunct::MainTable.LastSign = QDateTime(QDate(2026, 3, 10), QTime(9, 30));
         dm().ExecSQL(QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, nyugta_mozgasnem = 4, "
                                     "szallito_mozgasnem = 5, raktari_bevet_mozgasnem = 1, raktari_kiadas_mozgasnem = 2, "
@@ -78,7 +75,6 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
 )SQL"));
         dm().CloseLookup(QStringLiteral("mozgasnem"));
         documents::entry::installDocumentBuilder(dm());
-        m_boxes.setFailureHandler([](const QString& f) { ADD_FAILURE() << f.toStdString(); });
     }
 
     void TearDown() override
@@ -89,8 +85,6 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
         app::services().picker<pick::ProjektPicker>() = nullptr;
     }
 
-    static TDM& dm() { return s_db->dm(); }
-
     struct Fej {
         int fajta = 10;
         QString szam = QStringLiteral("AJ-1");
@@ -99,7 +93,7 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
         int forras = 1;
         int cel = 0;
         int projekt = 0;
-        QString hivszam;
+        QString hivszam = {};
         QDate kelte = QDate(2026, 3, 1);
         QDate hatarido = QDate(2026, 3, 9);
     };
@@ -144,11 +138,7 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
     }
 
     // No box while a writer's transaction is open.
-    testsupport::GuardedDialogService m_boxes;
-    platform::ui::DialogServiceScope m_boxScope{&m_boxes};
     testsupport::TransactionWatch m_watch{s_db->dm().ZConnection};
-
-    static inline std::unique_ptr<testsupport::TestDm> s_db;
 };
 
 } // namespace conversiontest

@@ -12,7 +12,7 @@
 #include "documents/entry/session/document_session.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"
-#include "support/test_dm.h"
+#include "support/firm_fixture.h"
 
 namespace datestest {
 
@@ -22,13 +22,11 @@ using platform::Decimal;
 inline Decimal D(const char* text) { return *Decimal::parse(std::string_view(text)); }
 inline constexpr int kVevo = 504;
 
-class DatesTest : public ::testing::Test {
+class DatesTest : public testsupport::FirmSuiteTest {
 protected:
     static void SetUpTestSuite()
     {
-        s_db = std::make_unique<testsupport::TestDm>("document_dates");
-        s_db->dm().ZConnection.execScript(QStringLiteral(R"SQL(
-INSERT INTO _setup (userid) SELECT 'admin' WHERE NOT EXISTS (SELECT 1 FROM _setup WHERE userid = 'admin');
+        openDatabase("document_dates", QStringLiteral(R"SQL(
 INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, fizetesi_hat_ido)
   VALUES (504, 'Vevő Bt', 2, 1, '4444', 'Szeged', 'Tisza u. 4', 15);
 INSERT INTO deviza (nev, megjegyzes, bizonylat_vegosszeg_kerekites) VALUES ('EUR', 'Euró', 2);
@@ -36,11 +34,10 @@ INSERT INTO deviza_arfolyam (deviza_nev, datum, huf_ertek)
   VALUES ('EUR', '2026-03-01', 390.5), ('EUR', '2026-04-01', 401.25);
 )SQL"));
     }
-    static void TearDownTestSuite() { s_db.reset(); }
 
     void SetUp() override
     {
-        IniFunct::MainTable.UserId = QStringLiteral("admin");
+        FirmSuiteTest::SetUp();
         dm().ExecSQL(QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, bizonylat_eloredatumozas = 0, "
                                     "bizonylat_visszadatumozas = 0 WHERE userid = 'admin'"));
         dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET deviza_nev = '', fizetesi_hatarido_automatikus_szamitas = 2, "
@@ -48,15 +45,12 @@ INSERT INTO deviza_arfolyam (deviza_nev, datum, huf_ertek)
         dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
         dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas_fej"));
         dm().CloseLookup(QStringLiteral("deviza"));
-        m_boxes.setFailureHandler([](const QString& f) { ADD_FAILURE() << f.toStdString(); });
     }
 
     void TearDown() override
     {
         EXPECT_TRUE(m_boxes.unanswered().isEmpty()) << m_boxes.unanswered().join(u'|').toStdString();
     }
-
-    static TDM& dm() { return s_db->dm(); }
 
     // A prepared, emptied document of `kind`.
     std::unique_ptr<DocumentSession> session(int kind = 5, bool interactive = false)
@@ -88,11 +82,6 @@ INSERT INTO deviza_arfolyam (deviza_nev, datum, huf_ertek)
         dm().GetDateTime(now);
         return now.Date;
     }
-
-    platform::ui::ScriptedDialogService m_boxes;
-    platform::ui::DialogServiceScope m_boxScope{&m_boxes};
-
-    static inline std::unique_ptr<testsupport::TestDm> s_db;
 };
 
 } // namespace datestest

@@ -112,11 +112,12 @@ TEST_F(Activation, KindsDatesApprovalAndWarehouses)
             EXPECT_EQ(dm().BizonylatAktivalas(kod), c.result);
         }
         EXPECT_EQ(state(kod), after);
-        if (c.result == 1)
+        if (c.result == 1) {
             EXPECT_EQ(one(QStringLiteral("SELECT forras_bizonylat || '/' || forras_bizonylat_fajta || '/' || "
                                          "(c_date = current_date) FROM raktar_mozgas_fej WHERE kod = $1"),
                           {kod}),
                       QStringLiteral("Komissio/%1/true").arg(c.kind));
+        }
         EXPECT_FALSE(dm().ZConnection.inTransaction());
     }
     EXPECT_EQ(dm().BizonylatAktivalas(0), 0);

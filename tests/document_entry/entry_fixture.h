@@ -10,18 +10,16 @@
 #include "data/ini_funct_settings.h"
 #include "documents/entry/session/document_session.h"
 #include "platform/ui/dialog_service.h"
-#include "support/test_dm.h"
+#include "support/firm_fixture.h"
 
 namespace entrytest {
 
-class EntryTest : public ::testing::Test {
+class EntryTest : public testsupport::FirmSuiteTest {
 protected:
     static void SetUpTestSuite()
     {
-        s_db = std::make_unique<testsupport::TestDm>("document_entry");
+        openDatabase("document_entry");
         TDM& dm = s_db->dm();
-        dm.ExecSQL(QStringLiteral("INSERT INTO _setup (userid) SELECT 'admin' WHERE NOT EXISTS "
-                                  "(SELECT 1 FROM _setup WHERE userid = 'admin')"));
         // A movement type out of use, and partners the profiles put on documents.
         dm.ExecSQL(QStringLiteral("INSERT INTO mozgasnem (kod, lang_0000040e, tipus, hasznalatban) "
                                   "VALUES (900, 'Régi számlás', 2, 0) ON CONFLICT DO NOTHING"));
@@ -31,11 +29,10 @@ protected:
                                   "(503, 'Projekt Zrt', 1, 1, '3333', 'Pécs', 'Rákóczi u. 3'), "
                                   "(504, 'Vevő Bt', 1, 1, '4444', 'Szeged', 'Tisza u. 4') ON CONFLICT DO NOTHING"));
     }
-    static void TearDownTestSuite() { s_db.reset(); }
 
     void SetUp() override
     {
-        IniFunct::MainTable.UserId = QStringLiteral("admin");
+        FirmSuiteTest::SetUp();
         dm().ExecSQL(QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, nyugta_mozgasnem = 4, "
                                     "szallito_mozgasnem = 5, raktari_bevet_mozgasnem = 1, raktari_kiadas_mozgasnem = 2, "
                                     "raktarak_kozotti_mozgasnem = 3, bizatadas_mozgasnem = 7, exportszamla_mozgasnem = 6, "
@@ -48,12 +45,9 @@ protected:
         dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
         dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas_fej"));
         dm().CloseLookup(QStringLiteral("mozgasnem"));
-        m_boxes.setFailureHandler([](const QString& f) { ADD_FAILURE() << f.toStdString(); });
     }
 
     void TearDown() override { EXPECT_TRUE(m_boxes.unanswered().isEmpty()) << m_boxes.unanswered().join(u'|').toStdString(); }
-
-    static TDM& dm() { return s_db->dm(); }
 
     // A session that has been shown and prepared, as the window does it.
     std::unique_ptr<documents::entry::DocumentSession> preparedSession(int kind, bool interactive = false)
@@ -70,11 +64,6 @@ protected:
     {
         return s.FejMemoryTable.fieldByName(QString::fromLatin1(field)).value();
     }
-
-    platform::ui::ScriptedDialogService m_boxes;
-    platform::ui::DialogServiceScope m_boxScope{&m_boxes};
-
-    static inline std::unique_ptr<testsupport::TestDm> s_db;
 };
 
 } // namespace entrytest

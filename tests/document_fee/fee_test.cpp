@@ -10,7 +10,7 @@
 #include "documents/entry/window/raktarmozgas_termekdij_form.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"
-#include "support/test_dm.h"
+#include "support/firm_fixture.h"
 
 using documents::entry::DocumentSession;
 using platform::Decimal;
@@ -21,13 +21,11 @@ Decimal D(const char* text) { return *Decimal::parse(std::string_view(text)); }
 
 // Items: 200 weighs 0.25 kg and pays 57 Ft per kg, 201 pays 12 Ft per piece,
 // 202 has no product fee.
-class ProductFee : public ::testing::Test {
+class ProductFee : public testsupport::FirmSuiteTest {
 protected:
     static void SetUpTestSuite()
     {
-        s_db = std::make_unique<testsupport::TestDm>("document_fee");
-        s_db->dm().ZConnection.execScript(QStringLiteral(R"SQL(
-INSERT INTO _setup (userid) SELECT 'admin' WHERE NOT EXISTS (SELECT 1 FROM _setup WHERE userid = 'admin');
+        openDatabase("document_fee", QStringLiteral(R"SQL(
 INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim)
   VALUES (504, 'Vevő Bt', 1, 1, '4444', 'Szeged', 'Tisza u. 4');
 INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES (1, 'Központ', 1, 1);
@@ -45,15 +43,13 @@ INSERT INTO tetel_termekdij (kod, tetel_kod, termek_kod_kategoria, termekdij_kod
   VALUES (71, 200, 'Kt', 'KT1511', 'kg', 57), (72, 201, 'Csk', 'CS4819', 'db', 12);
 )SQL"));
     }
-    static void TearDownTestSuite() { s_db.reset(); }
 
     void SetUp() override
     {
-        IniFunct::MainTable.UserId = QStringLiteral("admin");
+        FirmSuiteTest::SetUp();
         dm().ExecSQL(QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6 WHERE userid = 'admin'"));
         dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
                                     "arazasimod = 0, minusz_keszlet = 0"));
-        m_boxes.setFailureHandler([](const QString& f) { ADD_FAILURE() << f.toStdString(); });
         m_s = std::make_unique<DocumentSession>(dm());
         m_s->pressTypeButton(5);
         m_s->FormShow();
@@ -71,7 +67,6 @@ INSERT INTO tetel_termekdij (kod, tetel_kod, termek_kod_kategoria, termekdij_kod
         EXPECT_TRUE(m_boxes.unanswered().isEmpty()) << m_boxes.unanswered().join(u'|').toStdString();
     }
 
-    static TDM& dm() { return s_db->dm(); }
     DocumentSession& s() { return *m_s; }
 
     platform::db::Field& line(const char* f) { return s().MemoryTable.fieldByName(QString::fromLatin1(f)); }
@@ -111,10 +106,7 @@ INSERT INTO tetel_termekdij (kod, tetel_kod, termek_kod_kategoria, termekdij_kod
     }
     bool goToLine(int kod) { return s().MemoryTable.locate(QStringLiteral("kod"), kod); }
 
-    platform::ui::ScriptedDialogService m_boxes;
-    platform::ui::DialogServiceScope m_boxScope{&m_boxes};
     std::unique_ptr<DocumentSession> m_s;
-    static inline std::unique_ptr<testsupport::TestDm> s_db;
 };
 
 TEST_F(ProductFee, RowsFromTheItemsFeeData)

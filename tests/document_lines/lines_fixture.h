@@ -13,7 +13,7 @@
 #include "platform/db/db_error.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"
-#include "support/test_dm.h"
+#include "support/firm_fixture.h"
 
 namespace linestest {
 
@@ -27,13 +27,11 @@ enum Tetel { Aru = 100, Szolgaltatas = 101, Csomagolt = 102, Eloleg = 103, Nulla
              Forditott = 106 };
 inline constexpr int kVevo = 504;
 
-class LinesTest : public ::testing::Test {
+class LinesTest : public testsupport::FirmSuiteTest {
 protected:
     static void SetUpTestSuite()
     {
-        s_db = std::make_unique<testsupport::TestDm>("document_lines");
-        s_db->dm().ZConnection.execScript(QStringLiteral(R"SQL(
-INSERT INTO _setup (userid) SELECT 'admin' WHERE NOT EXISTS (SELECT 1 FROM _setup WHERE userid = 'admin');
+        openDatabase("document_lines", QStringLiteral(R"SQL(
 INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim)
   VALUES (504, 'Vevő Bt', 1, 1, '4444', 'Szeged', 'Tisza u. 4'),
          (505, 'Saját cég', 1, 1, '1111', 'Budapest', 'Fő u. 1');
@@ -57,11 +55,10 @@ INSERT INTO tetel_foglalas (partner_kod, raktar_kod, tetel_kod, foglalt) VALUES 
 INSERT INTO deviza (nev, megjegyzes, bizonylat_vegosszeg_kerekites) VALUES ('EUR', 'Euró', 2);
 )SQL"));
     }
-    static void TearDownTestSuite() { s_db.reset(); }
 
     void SetUp() override
     {
-        IniFunct::MainTable.UserId = QStringLiteral("admin");
+        FirmSuiteTest::SetUp();
         dm().ExecSQL(QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, szallito_mozgasnem = 5, "
                                     "raktarak_kozotti_mozgasnem = 3 WHERE userid = 'admin'"));
         dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
@@ -71,15 +68,12 @@ INSERT INTO deviza (nev, megjegyzes, bizonylat_vegosszeg_kerekites) VALUES ('EUR
         dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13', partner_kod = 505"));
         dm().ExecSQL(QStringLiteral("UPDATE deviza SET bizonylat_vegosszeg_kerekites = 0 WHERE nev = 'HUF'"));
         dm().CloseLookup(QStringLiteral("deviza"));
-        m_boxes.setFailureHandler([](const QString& f) { ADD_FAILURE() << f.toStdString(); });
     }
 
     void TearDown() override
     {
         EXPECT_TRUE(m_boxes.unanswered().isEmpty()) << m_boxes.unanswered().join(u'|').toStdString();
     }
-
-    static TDM& dm() { return s_db->dm(); }
 
     // A prepared document of `kind` for the customer, issuing from warehouse 1
     // (and into warehouse 2 when `cel`), paid by `fizmod`.
@@ -124,11 +118,6 @@ INSERT INTO deviza (nev, megjegyzes, bizonylat_vegosszeg_kerekites) VALUES ('EUR
         s.GetTetelData(tetel, progress);
         EXPECT_TRUE(progress.isEmpty());
     }
-
-    platform::ui::ScriptedDialogService m_boxes;
-    platform::ui::DialogServiceScope m_boxScope{&m_boxes};
-
-    static inline std::unique_ptr<testsupport::TestDm> s_db;
 };
 
 } // namespace linestest

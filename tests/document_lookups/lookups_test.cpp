@@ -18,7 +18,7 @@
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"
-#include "support/test_dm.h"
+#include "support/firm_fixture.h"
 
 namespace {
 
@@ -36,13 +36,11 @@ const QString kArfelulvizsgalat = QStringLiteral(
     "Partner vagy fizetésmód változás kihatással lehet az eladási árra,\rezért most az árak felülvizsgálatra "
     "kerülnek. Jóváhagyja az eladásiár felülvizsgálatát?");
 
-class LookupsTest : public ::testing::Test {
+class LookupsTest : public testsupport::FirmSuiteTest {
 protected:
     static void SetUpTestSuite()
     {
-        s_db = std::make_unique<testsupport::TestDm>("document_lookups");
-        s_db->dm().ZConnection.execScript(QStringLiteral(R"SQL(
-INSERT INTO _setup (userid) SELECT 'admin' WHERE NOT EXISTS (SELECT 1 FROM _setup WHERE userid = 'admin');
+        openDatabase("document_lookups", QStringLiteral(R"SQL(
 INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, jellemzo_penzeszkoz_kod)
   VALUES (504, 'Vevő Bt', 1, 1, '4444', 'Szeged', 'Tisza u. 4', 0),
          (506, 'Pénztáros Kft', 1, 1, '1111', 'Budapest', 'Fő u. 1', 1),
@@ -55,32 +53,22 @@ INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev, alapertelme
   VALUES (1, 'Házipénztár', 1, 'HUF', 0, 0), (2, 'Bolti pénztár', 1, 'HUF', 0, 1),
          (3, 'OTP', 2, 'HUF', 1, 0), (4, 'K&H', 2, 'HUF', 1, 0), (5, 'Euró számla', 2, 'EUR', 1, 0),
          (6, 'Euró pénztár', 1, 'EUR', 1, 0), (7, 'Telephelyi pénztár', 1, 'HUF', 0, 2);
-INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, mennyisegi_egyseg, tizedesjegy, min_ert_egyseg)
-  VALUES (100, 'Áru', 1, 1, 1, 1, 2, 0);
-INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, afa_kulcs)
-  VALUES (100, 1, 100, 127, 1)
-  ON CONFLICT (tetel_kod, egysegar_kod) DO UPDATE
-  SET egysegar = EXCLUDED.egysegar, egysegar_brutto = EXCLUDED.egysegar_brutto, afa_kulcs = EXCLUDED.afa_kulcs;
-INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUES (100, 1, 50, 0, 50)
-  ON CONFLICT (tetel_kod, raktar_kod) DO UPDATE SET keszlet = 50, foglalt = 0, szabad = 50;
 INSERT INTO kedvezmeny (kod, kedvezmeny, lang_0000040e, fizetesmod) VALUES (1, 10, 'Átutalási kedvezmény', 2);
 INSERT INTO partner_kedvezmeny (partner_kod, kedvezmeny_kod) VALUES (504, 1);
 INSERT INTO szallitasmod (kod, lang_0000040e, fizetesmod) VALUES (1, 'Futár', 2), (2, 'Személyes átvétel', 0);
 INSERT INTO projektek (kod, partner_kod, helyszin, leiras, megjegyzes) VALUES (1, 504, 'Szeged', 'Csarnok', 'II. ütem');
-)SQL"));
+)SQL") + testsupport::goodsSql(50));
     }
-    static void TearDownTestSuite() { s_db.reset(); }
 
     void SetUp() override
     {
-        IniFunct::MainTable.UserId = QStringLiteral("admin");
+        FirmSuiteTest::SetUp();
         dm().ExecSQL(QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, szallito_mozgasnem = 5, "
                                     "raktarak_kozotti_mozgasnem = 3 WHERE userid = 'admin'"));
         dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
                                     "arazasimod = 0, projektkezeles = 0, fizetesi_hatarido_automatikus_szamitas = 0"));
         dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
         for (const char* t : {"fizetesmod", "szallitasmod", "deviza"}) dm().CloseLookup(QLatin1String(t));
-        m_boxes.setFailureHandler([](const QString& f) { ADD_FAILURE() << f.toStdString(); });
     }
 
     void TearDown() override
@@ -91,8 +79,6 @@ INSERT INTO projektek (kod, partner_kod, helyszin, leiras, megjegyzes) VALUES (1
         app::services().picker<pick::FokonyviszamPicker>() = nullptr;
         EXPECT_TRUE(m_boxes.unanswered().isEmpty()) << m_boxes.unanswered().join(u'|').toStdString();
     }
-
-    static TDM& dm() { return s_db->dm(); }
 
     // A prepared document of `kind` for `partner`, from warehouse `forras` into `cel`.
     std::unique_ptr<DocumentSession> session(int kind, int partner = kVevo, int forras = 1, int cel = 0,
@@ -129,10 +115,6 @@ INSERT INTO projektek (kod, partner_kod, helyszin, leiras, megjegyzes) VALUES (1
             return pick::PickResult{code, {}};
         });
     }
-
-    platform::ui::ScriptedDialogService m_boxes;
-    platform::ui::DialogServiceScope m_boxScope{&m_boxes};
-    static inline std::unique_ptr<testsupport::TestDm> s_db;
 };
 
 // ---- the cash-instrument list and its default -----------------------------------------------

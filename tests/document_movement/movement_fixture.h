@@ -11,15 +11,15 @@
 #include "data/ini_funct_settings.h"
 #include "documents/entry/session/document_session.h"
 #include "platform/ui/dialog_service.h"
-#include "support/test_dm.h"
+#include "support/firm_fixture.h"
 
 namespace movementtest {
 
-class MovementTest : public ::testing::Test {
+class MovementTest : public testsupport::FirmSuiteTest {
 protected:
     static void SetUpTestSuite()
     {
-        s_db = std::make_unique<testsupport::TestDm>("document_movement");
+        openDatabase("document_movement");
         TDM& dm = s_db->dm();
         for (const char* sql : {
                  "INSERT INTO munkatars (kod, nev, userid) VALUES (1, 'Admin', 'admin') ON CONFLICT DO NOTHING",
@@ -56,11 +56,10 @@ protected:
             dm.ExecSQL(QString::fromUtf8(sql));
         IniFunct::InitGlobalLists();
     }
-    static void TearDownTestSuite() { s_db.reset(); }
 
     void SetUp() override
     {
-        IniFunct::MainTable.UserId = QStringLiteral("admin");
+        FirmSuiteTest::SetUp();
         IniFunct::MainTable.UserKod = 1;
         IniFunct::MainTable.UserSuperuser = 0;
         dm().ExecSQL(QStringLiteral("UPDATE _setup SET kiskermod = 0, kizarolagos_raktar = 0, kizarolagos_raktar_kod = 0, "
@@ -81,12 +80,9 @@ protected:
         dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas_fej"));
         for (const char* t : {"mozgasnem", "raktar_nevek", "fizetesmod", "szallitasmod"})
             dm().CloseLookup(QString::fromLatin1(t));
-        m_boxes.setFailureHandler([](const QString& f) { ADD_FAILURE() << f.toStdString(); });
     }
 
     void TearDown() override { EXPECT_TRUE(m_boxes.unanswered().isEmpty()) << m_boxes.unanswered().join(u'|').toStdString(); }
-
-    static TDM& dm() { return s_db->dm(); }
 
     // A session shown and prepared for `kind`, as the window does it.
     std::unique_ptr<documents::entry::DocumentSession> prepared(int kind, bool interactive = false, bool bizomanyos = false)
@@ -126,11 +122,6 @@ protected:
         s.MemoryTable.fieldByName(QStringLiteral("mennyiseg")).setValue(1);
         s.MemoryTable.post();
     }
-
-    platform::ui::ScriptedDialogService m_boxes;
-    platform::ui::DialogServiceScope m_boxScope{&m_boxes};
-
-    static inline std::unique_ptr<testsupport::TestDm> s_db;
 };
 
 } // namespace movementtest

@@ -271,7 +271,7 @@ TEST_F(DataSheetsTest, CourierFileLoadsTheRowsBeforeTheFirstEmptyNumber)
         "3,,,,,,,,,,RL003,bizonylatszám: NINCS-3\n"
         "4,,,,,,,,,,RL004,\n"
         "5,,,,,,,,,,RL005,bizonylatszám: SZL-5\n");
-    for (const QString format : {QStringLiteral("xls"), QStringLiteral("ods")}) {
+    for (const QString& format : {QStringLiteral("xls"), QStringLiteral("ods")}) {
         SCOPED_TRACE(format.toStdString());
         dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas_fej"));
         dm().ExecSQL(QStringLiteral("DELETE FROM bizonylatszoveg_fej"));

@@ -20,7 +20,7 @@
 #include "platform/ui/dialog_service.h"
 #include "support/dialog_script.h"
 #include "support/recorded_prints.h"
-#include "support/test_dm.h"
+#include "support/firm_fixture.h"
 
 namespace paymenttest {
 
@@ -47,13 +47,11 @@ struct TotalWindow {
     int mp = 0;
 };
 
-class PaymentTest : public ::testing::Test {
+class PaymentTest : public testsupport::FirmSuiteTest {
 protected:
     static void SetUpTestSuite()
     {
-        s_db = std::make_unique<testsupport::TestDm>("document_payment");
-        s_db->dm().ZConnection.execScript(QStringLiteral(R"SQL(
-INSERT INTO _setup (userid) SELECT 'admin' WHERE NOT EXISTS (SELECT 1 FROM _setup WHERE userid = 'admin');
+        openDatabase("document_payment", QStringLiteral(R"SQL(
 INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, orszag)
   VALUES (504, 'Vevő Bt', 1, 1, '4444', 'Szeged', 'Tisza u. 4', 'Magyarország'),
          (503, 'Projekt Zrt', 1, 1, '3333', 'Pécs', 'Rákóczi u. 3', 'Magyarország'),
@@ -74,11 +72,10 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
   ON CONFLICT (tetel_kod, raktar_kod) DO UPDATE SET keszlet = 50, foglalt = 0, szabad = 50;
 )SQL"));
     }
-    static void TearDownTestSuite() { s_db.reset(); }
 
     void SetUp() override
     {
-        IniFunct::MainTable.UserId = QStringLiteral("admin");
+        FirmSuiteTest::SetUp();
         dm().ExecSQL(QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, nyugta_mozgasnem = 4, "
                                     "raktari_bevet_mozgasnem = 1, felvasarlasijegy_mozgasnem = 10, "
                                     "projektfelhasznalas_mozgasnem = 9, projektszallito_default_partner = 503, "
@@ -101,7 +98,6 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
             return m_szallitoiRogzit;
         });
         m_prints.clear();
-        m_boxes.setFailureHandler([](const QString& f) { ADD_FAILURE() << f.toStdString(); });
     }
 
     void TearDown() override
@@ -109,8 +105,6 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
         dm().SetSzallitoiSzamlaDialog({});
         EXPECT_TRUE(m_boxes.unanswered().isEmpty()) << m_boxes.unanswered().join(u'|').toStdString();
     }
-
-    static TDM& dm() { return s_db->dm(); }
 
     // A prepared document of `kind`, paid by `fizmod` from `penzeszkoz`,
     // whose gross sales total is 1270.
@@ -193,7 +187,7 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
         run.raktarMozgasBizonylat = rmSzam;
     }
 
-    // Steps 23 and 24 of the writer: the payment steps inside the
+    // The end of the writer: the payment steps inside the
     // transaction, then the commit (nothing is committed when they throw).
     static void postedAndCommitted(DocumentSession& s, SaveRun& run, const QString& szam, const QString& rmSzam = {})
     {
@@ -209,18 +203,14 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
         return r.rowCount() == 0 || r.isNull(0, 0) ? QString() : r.asString(0, 0);
     }
 
-    // No box while the writer's transaction is open; the steps' tests
-    // that hold a transaction of their own around the payment steps show
-    // none inside it either.
+    // No box while the writer's transaction is open (the fixture's box
+    // service fails one); the steps' tests that hold a transaction of their
+    // own around the payment steps show none inside it either.
     testsupport::TransactionWatch m_watch{dm().ZConnection};
-    testsupport::GuardedDialogService m_boxes;
-    platform::ui::DialogServiceScope m_boxScope{&m_boxes};
     testsupport::RecordedPrints m_prints;
     std::vector<TotalWindow> m_totals;
     int m_szallitoiDialogok = 0;
     bool m_szallitoiRogzit = true;
-
-    static inline std::unique_ptr<testsupport::TestDm> s_db;
 };
 
 } // namespace paymenttest

@@ -17,7 +17,7 @@
 #include "platform/ui/dialog_service.h"
 #include "support/dialog_script.h"
 #include "support/recorded_prints.h"
-#include "support/test_dm.h"
+#include "support/firm_fixture.h"
 
 // Readable failures of text comparisons.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -37,7 +37,6 @@ enum Tetel { Aru = 100, Ures = 101, Szolgaltatas = 102, Sorszamos = 103 };
 inline constexpr int kVevo = 504;
 
 inline const char* kFixtureSql = R"SQL(
-INSERT INTO _setup (userid) SELECT 'admin' WHERE NOT EXISTS (SELECT 1 FROM _setup WHERE userid = 'admin');
 INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim)
   VALUES (504, 'Vevő Bt', 1, 1, '4444', 'Szeged', 'Tisza u. 4'),
          (505, 'Saját cég', 1, 1, '1111', 'Budapest', 'Fő u. 1');
@@ -52,18 +51,17 @@ INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, 
   SET egysegar = EXCLUDED.egysegar, egysegar_brutto = EXCLUDED.egysegar_brutto, afa_kulcs = EXCLUDED.afa_kulcs;
 )SQL";
 
-class SaveTest : public ::testing::Test {
+class SaveTest : public testsupport::FirmSuiteTest {
 protected:
     static void SetUpTestSuite()
     {
-        s_db = std::make_unique<testsupport::TestDm>("document_save");
+        openDatabase("document_save");
         s_db->dm().ZConnection.execScript(QString::fromUtf8(kFixtureSql));
     }
-    static void TearDownTestSuite() { s_db.reset(); }
 
     void SetUp() override
     {
-        IniFunct::MainTable.UserId = QStringLiteral("admin");
+        FirmSuiteTest::SetUp();
         dm().ZConnection.execScript(QStringLiteral(R"SQL(
 UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, szallito_mozgasnem = 5, raktari_bevet_mozgasnem = 1,
                   nyugta_mozgasnem = 4, bizonylat_visszadatumozas = 0 WHERE userid = 'admin';
@@ -82,15 +80,12 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (100, 1
 )SQL"));
         for (const char* t : {"deviza", "raktar_nevek", "fizetesmod", "mozgasnem", "afa_kulcs"})
             dm().CloseLookup(QString::fromLatin1(t));
-        m_boxes.setFailureHandler([](const QString& f) { ADD_FAILURE() << f.toStdString(); });
     }
 
     void TearDown() override
     {
         EXPECT_TRUE(m_boxes.unanswered().isEmpty()) << m_boxes.unanswered().join(u'|').toStdString();
     }
-
-    static TDM& dm() { return s_db->dm(); }
 
     // A prepared document of `kind` for the customer, issuing from
     // `forras` (receiving into `cel`), paid by `fizmod`.
@@ -195,13 +190,9 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (100, 1
     }
 
     // No box while the writer's transaction is open.
-    testsupport::GuardedDialogService m_boxes;
-    platform::ui::DialogServiceScope m_boxScope{&m_boxes};
     testsupport::TransactionWatch m_watch{s_db->dm().ZConnection};
     // What the saves print, instead of printing it.
     testsupport::RecordedPrints m_prints;
-
-    static inline std::unique_ptr<testsupport::TestDm> s_db;
 };
 
 } // namespace savetest

@@ -20,7 +20,7 @@
 #include "platform/decimal/decimal.h"
 #include "platform/widgets/dataset_model.h"
 #include "platform/ui/dialog_service.h"
-#include "support/test_dm.h"
+#include "support/firm_fixture.h"
 
 namespace {
 
@@ -41,13 +41,11 @@ const QString kReszleges = QStringLiteral(
     "Az egyed felosztása csak részlegesen/hiányosan történt meg, a bizonylat lezárása előtt el kell végezni a "
     "felosztást!");
 
-class SerialTest : public ::testing::Test {
+class SerialTest : public testsupport::FirmSuiteTest {
 protected:
     static void SetUpTestSuite()
     {
-        s_db = std::make_unique<testsupport::TestDm>("document_serial");
-        s_db->dm().ZConnection.execScript(QStringLiteral(R"SQL(
-INSERT INTO _setup (userid) SELECT 'admin' WHERE NOT EXISTS (SELECT 1 FROM _setup WHERE userid = 'admin');
+        openDatabase("document_serial", QStringLiteral(R"SQL(
 INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim)
   VALUES (504, 'Vevő Bt', 1, 1, '4444', 'Szeged', 'Tisza u. 4');
 INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES (1, 'Központ', 1, 1), (2, 'Telep', 1, 1);
@@ -67,17 +65,15 @@ INSERT INTO tetel_raktar_egyedi (tetel_kod, raktar_kod, egyedi_azonosito_kod, me
          (202, 1, 75, 1, 0, 1);
 )SQL"));
     }
-    static void TearDownTestSuite() { s_db.reset(); }
 
     void SetUp() override
     {
-        IniFunct::MainTable.UserId = QStringLiteral("admin");
+        FirmSuiteTest::SetUp();
         dm().ExecSQL(QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6 WHERE userid = 'admin'"));
         dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
                                     "arazasimod = 0, projektkezeles = 0, minusz_keszlet = 0, "
                                     "egyedazonosito_megjegyzes = 0"));
         dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
-        m_boxes.setFailureHandler([](const QString& f) { ADD_FAILURE() << f.toStdString(); });
     }
 
     void TearDown() override
@@ -85,8 +81,6 @@ INSERT INTO tetel_raktar_egyedi (tetel_kod, raktar_kod, egyedi_azonosito_kod, me
         egyedvalaszto::SetValaszto({});
         EXPECT_TRUE(m_boxes.unanswered().isEmpty()) << m_boxes.unanswered().join(u'|').toStdString();
     }
-
-    static TDM& dm() { return s_db->dm(); }
 
     // An invoice issuing from warehouse 1 to the customer.
     std::unique_ptr<DocumentSession> session(bool interactive = true)
@@ -148,11 +142,6 @@ INSERT INTO tetel_raktar_egyedi (tetel_kod, raktar_kod, egyedi_azonosito_kod, me
     }
     static QString currentId(EgyedFelosztas& d) { return d.Tabla.fieldByName(QStringLiteral("egyedi_azonosito")).asString(); }
     static Decimal currentQ(EgyedFelosztas& d) { return d.Tabla.fieldByName(QStringLiteral("Mennyiseg")).asDecimal(); }
-
-    platform::ui::ScriptedDialogService m_boxes;
-    platform::ui::DialogServiceScope m_boxScope{&m_boxes};
-
-    static inline std::unique_ptr<testsupport::TestDm> s_db;
 };
 
 } // namespace

@@ -26,7 +26,7 @@
 #include "platform/db/mem_table.h"
 #include "platform/ui/dialog_service.h"
 #include "support/dialog_script.h"
-#include "support/test_dm.h"
+#include "support/firm_fixture.h"
 
 // The tests write documents with designated initializers naming only what
 // differs from the defaults.
@@ -39,7 +39,7 @@ namespace stornofix {
 using platform::ui::DialogButton;
 using Match = platform::ui::ScriptedDialogService::Match;
 
-class StornoFixTest : public ::testing::Test {
+class StornoFixTest : public testsupport::FirmSuiteTest {
 protected:
     static constexpr int kRaktar = 1;
     static constexpr int kPartner = 504;
@@ -52,9 +52,7 @@ protected:
 
     static void SetUpTestSuite()
     {
-        s_db = std::make_unique<testsupport::TestDm>("storno_fix");
-        s_db->dm().ZConnection.execScript(QStringLiteral(R"SQL(
-INSERT INTO _setup (userid) SELECT 'admin' WHERE NOT EXISTS (SELECT 1 FROM _setup WHERE userid = 'admin');
+        openDatabase("storno_fix", QStringLiteral(R"SQL(
 INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim)
   VALUES (504, 'Vevő Bt', 2, 1, '4444', 'Szeged', 'Tisza u. 4');
 INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES (1, 'Központ', 1, 1),
@@ -70,11 +68,9 @@ INSERT INTO tetel_egyedi (kod, egyedi_azonosito) VALUES (901, 'SN-1'), (902, 'SN
 INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev) VALUES (20, 'Bankszámla', 2, 'HUF');
 )SQL"));
     }
-    static void TearDownTestSuite() { s_db.reset(); }
-
     void SetUp() override
     {
-        IniFunct::MainTable.UserId = QStringLiteral("admin");
+        FirmSuiteTest::SetUp();
         IniFunct::MainTable.UserSuperuser = 0;
         IniFunct::MainTable.LastSign = QDateTime();
         dm().ExecSQL(QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, szallito_mozgasnem = 5, "
@@ -98,7 +94,6 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad)
          (100, 2, 100, 0, 100);
 COMMIT;
 )SQL"));
-        m_boxes.setFailureHandler([](const QString& f) { ADD_FAILURE() << f.toStdString(); });
         dm().RunSztornoDialog = [](TSztorno_dialogForm&) { return true; };
         m_elozoNyomtato = app::services().printer;
         app::services().printer = std::make_shared<Nyomtato>(m_nyomtatasok);
@@ -115,8 +110,6 @@ COMMIT;
         IniFunct::MainTable.UserSuperuser = 0;
         IniFunct::MainTable.LastSign = QDateTime();
     }
-
-    static TDM& dm() { return s_db->dm(); }
 
     QString one(const QString& sql, const QVariantList& params = {})
     {
@@ -276,8 +269,6 @@ COMMIT;
     }
 
     // No box while a writer's transaction is open.
-    testsupport::GuardedDialogService m_boxes;
-    platform::ui::DialogServiceScope m_boxScope{&m_boxes};
     testsupport::TransactionWatch m_watch{s_db->dm().ZConnection};
     // The print requests, oldest first, instead of prints.
     struct Nyomtato : IniFunct::DocumentPrinter {
@@ -288,8 +279,6 @@ COMMIT;
     std::vector<IniFunct::PrintRequest> m_nyomtatasok;
     std::shared_ptr<IniFunct::DocumentPrinter> m_elozoNyomtato;
     int m_frissitesek = 0;
-
-    static inline std::unique_ptr<testsupport::TestDm> s_db;
 };
 
 } // namespace stornofix

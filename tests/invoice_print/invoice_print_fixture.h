@@ -22,7 +22,7 @@
 #include "printing/print_settings.h"
 #include "printing/szamla_layout.h"
 #include "printing/szamlabizonylat.h"
-#include "support/test_dm.h"
+#include "support/firm_fixture.h"
 #include "data/services.h"
 
 namespace invoicetest {
@@ -73,14 +73,13 @@ inline int pdfPages(const QString& file)
     return -1;
 }
 
-class InvoicePrintTest : public ::testing::Test {
+class InvoicePrintTest : public testsupport::FirmSuiteTest {
 protected:
     static void SetUpTestSuite()
     {
         platform::report::loadReportFonts();
-        s_db = std::make_unique<testsupport::TestDm>("invoice_print");
-        s_db->dm().ZConnection.execScript(QStringLiteral(R"SQL(
-INSERT INTO _setup (userid, szamla_mozgasnem) SELECT 'admin', 6 WHERE NOT EXISTS (SELECT 1 FROM _setup WHERE userid = 'admin');
+        openDatabase("invoice_print", QStringLiteral(R"SQL(
+UPDATE _setup SET szamla_mozgasnem = 6 WHERE userid = 'admin';
 UPDATE munkatars SET nev = 'Kiss Anna' WHERE userid = 'admin';
 INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev, bank_neve, bank_szamlaszam, bank_szamlaszam_iban, bank_swift)
   VALUES (20, 'Bankszámla', 2, 'HUF', 'Próba Bank', '11700000-20000000', 'HU42 1170 0000 2000 0000 0000 0000', 'OTPVHUHB'),
@@ -112,11 +111,10 @@ UPDATE tulajdonos SET nev1 = 'Lumaro Kft.', iszam = '1111', telepules = 'Budapes
   vevo_sorok = E'nev\niszam telepules\ncim\nadoszam';
 )SQL"));
     }
-    static void TearDownTestSuite() { s_db.reset(); }
 
     void SetUp() override
     {
-        IniFunct::MainTable.UserId = QStringLiteral("admin");
+        FirmSuiteTest::SetUp();
         IniFunct::MainTable.BizPrint = 0;
         IniFunct::MainTable.specialis_kiegeszitesek.szamla_archivalas.clear();
         dm().ExecSQL(QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, kizarolagos_raktar = 0, "
@@ -129,7 +127,6 @@ UPDATE tulajdonos SET nev1 = 'Lumaro Kft.', iszam = '1111', telepules = 'Budapes
             "kedvezmeny_reszletezes_a_fobizonylaton = 1, fizetve_felirat_azonnali_szamlan = 0"));
         documents::entry::installDocumentBuilder(dm());
         app::services().printTime = QDateTime(QDate(2026, 3, 10), QTime(10, 0));
-        m_boxes.setFailureHandler([](const QString& f) { ADD_FAILURE() << f.toStdString(); });
         ASSERT_TRUE(m_tmp.isValid());
         m_out = std::make_unique<PdfOutput>(m_tmp.path());
         app::services().printOutput = m_out.get();
@@ -141,7 +138,6 @@ UPDATE tulajdonos SET nev1 = 'Lumaro Kft.', iszam = '1111', telepules = 'Budapes
         docbuild::setFactory({});
     }
 
-    static TDM& dm() { return s_db->dm(); }
     static QString one(const QString& sql)
     {
         QString v;
@@ -188,11 +184,8 @@ UPDATE tulajdonos SET nev1 = 'Lumaro Kft.', iszam = '1111', telepules = 'Budapes
         return saved.kod;
     }
 
-    platform::ui::ScriptedDialogService m_boxes;
-    platform::ui::DialogServiceScope m_boxScope{&m_boxes};
     QTemporaryDir m_tmp;
     std::unique_ptr<PdfOutput> m_out;
-    static inline std::unique_ptr<testsupport::TestDm> s_db;
 };
 
 // The layout as the dispatcher would drive it.

@@ -15,41 +15,20 @@
 #include "data/ini_funct_settings.h"
 #include "items/tetel_torzs.h"
 #include "platform/db/connection.h"
-#include "support/dialog_script.h"
-#include "support/test_dm.h"
+#include "support/firm_fixture.h"
 
-class TetelFixture : public ::testing::Test {
+class TetelFixture : public testsupport::FirmTest {
 protected:
+    TetelFixture() : FirmTest("items_tetel") {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(m_root.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.path() + "/config"));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_root.path() + "/data"));
         qputenv("TMPDIR", QFile::encodeName(m_root.path()));
-        m_dm = std::make_unique<testsupport::TestDm>("items_tetel");
-        IniFunct::MainTable = IniFunct::TMainTable{};
-        IniFunct::MainTable.UserId = QStringLiteral("teszt");
-        exec("INSERT INTO _setup (userid, datareclimit) VALUES ('teszt', 50)");
+        FirmTest::SetUp();
+        exec("UPDATE _setup SET datareclimit = 50 WHERE userid = 'teszt'");
         exec("INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus) VALUES (1, 'Központi', 1), (2, 'Bolt', 1), "
              "(3, 'Bizományos', 3)");
-        dialogs = std::make_unique<testsupport::DialogScript>();
     }
-
-    void TearDown() override
-    {
-        dialogs.reset();
-        m_dm.reset();
-    }
-
-    TDM& dm() { return m_dm->dm(); }
-    platform::db::Connection& conn() { return dm().ZConnection; }
-    void exec(const QString& sql, const QVariantList& params = {}) { conn().exec(sql, params); }
-    QString scalar(const QString& sql, const QVariantList& params = {})
-    {
-        const platform::db::Result r = conn().exec(sql, params);
-        return r.rowCount() ? r.asString(0, 0) : QString();
-    }
-    int count(const QString& sql, const QVariantList& params = {}) { return scalar(sql, params).toInt(); }
 
     // A new item; its code.
     int item(const QString& nev, int tipus = 1, int hasznalatban = 1)
@@ -70,14 +49,6 @@ protected:
     {
         exec(QStringLiteral("UPDATE _setup SET torzs_jog_tetel_%1 = $1 WHERE userid = 'teszt'").arg(op), {value});
     }
-    QStringList audit(const QString& category)
-    {
-        QStringList out;
-        const platform::db::Result r
-            = conn().exec(QStringLiteral("SELECT leiras FROM _masterlog WHERE muvelet = $1 ORDER BY kod"), {category});
-        for (int i = 0; i < r.rowCount(); ++i) out << r.asString(i, 0);
-        return out;
-    }
     void expect(const QString& text, platform::ui::DialogButton answer = platform::ui::DialogButton::Ok)
     {
         dialogs->expect(text, answer);
@@ -95,10 +66,4 @@ protected:
         for (int r = 0; r < q.recordCount(); ++r) out << q.valueAt(r, f).toInt();
         return out;
     }
-
-    std::unique_ptr<testsupport::DialogScript> dialogs;
-    QTemporaryDir m_root;
-
-private:
-    std::unique_ptr<testsupport::TestDm> m_dm;
 };

@@ -23,52 +23,16 @@
 #include "platform/db/connection.h"
 #include "platform/widgets/dataset_model.h"
 #include "platform_ui/typing.h"
-#include "support/dialog_script.h"
-#include "support/test_dm.h"
+#include "support/firm_fixture.h"
 
-class MasterFixture : public ::testing::Test {
+class MasterFixture : public testsupport::FirmTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_root.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.path() + "/config"));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_root.path() + "/data"));
-        m_dm = std::make_unique<testsupport::TestDm>("master_editor");
-        IniFunct::MainTable = IniFunct::TMainTable{};
-        IniFunct::MainTable.UserId = QStringLiteral("teszt");
-        exec("INSERT INTO _setup (userid) VALUES ('teszt')");
-        dialogs = std::make_unique<testsupport::DialogScript>();
-    }
-
-    void TearDown() override
-    {
-        dialogs.reset();
-        m_dm.reset();
-    }
-
-    TDM& dm() { return m_dm->dm(); }
-    platform::db::Connection& conn() { return dm().ZConnection; }
-    void exec(const QString& sql, const QVariantList& params = {}) { conn().exec(sql, params); }
-    QString scalar(const QString& sql, const QVariantList& params = {})
-    {
-        const platform::db::Result r = conn().exec(sql, params);
-        return r.rowCount() ? r.asString(0, 0) : QString();
-    }
-    int count(const QString& sql, const QVariantList& params = {}) { return scalar(sql, params).toInt(); }
+    MasterFixture() : FirmTest("master_editor") {}
     // A right of the logged user (op: i, e or d).
     void setRight(const QString& key, const QString& op, int value)
     {
         const QString column = QStringLiteral("torzs_jog_%1_%2").arg(key, op);
         exec(QStringLiteral("UPDATE _setup SET %1 = $1 WHERE userid = 'teszt'").arg(column), {value});
-    }
-    // The audit rows of one category, oldest first.
-    QStringList audit(const QString& category)
-    {
-        QStringList out;
-        const platform::db::Result r
-            = conn().exec(QStringLiteral("SELECT leiras FROM _masterlog WHERE muvelet = $1 ORDER BY kod"), {category});
-        for (int i = 0; i < r.rowCount(); ++i) out << r.asString(i, 0);
-        return out;
     }
     void expect(const QString& text, platform::ui::DialogButton answer = platform::ui::DialogButton::Ok)
     {
@@ -125,10 +89,4 @@ protected:
         combo->setCurrentIndex(i);
         emit combo->activated(i);
     }
-
-    std::unique_ptr<testsupport::DialogScript> dialogs;
-
-private:
-    QTemporaryDir m_root;
-    std::unique_ptr<testsupport::TestDm> m_dm;
 };

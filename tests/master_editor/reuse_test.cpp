@@ -41,7 +41,7 @@ master::MasterProfile priceKinds()
     p.reportNumber = 10;
     p.lookupTable = QStringLiteral("egysegarak");
     p.columns = master::gridColumns(
-        {{QStringLiteral("lang_0000040e")}, {QStringLiteral("deviza_nev")}, {QStringLiteral("alapertelmezett")}});
+        {{QStringLiteral("lang_0000040e"), {}}, {QStringLiteral("deviza_nev"), {}}, {QStringLiteral("alapertelmezett"), {}}});
     return p;
 }
 

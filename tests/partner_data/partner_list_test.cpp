@@ -6,21 +6,21 @@
 #include "data/temp_folder.h"
 #include "partners/partner_list.h"
 #include "platform/ui/dialog_service.h"
-#include "support/test_dm.h"
+#include "support/firm_fixture.h"
 
 using namespace partners;
 using platform::ui::DialogButton;
 
 namespace {
 
-class PartnerListTest : public ::testing::Test {
+class PartnerListTest : public testsupport::FirmSuiteTest {
 protected:
     static void SetUpTestSuite()
     {
-        s_db = std::make_unique<testsupport::TestDm>("partner_list");
+        openDatabase("partner_list");
         TDM& dm = s_db->dm();
-        dm.ExecSQL(QStringLiteral("INSERT INTO _setup (userid, torzs_jog_partner_i, torzs_jog_partner_e, torzs_jog_partner_d, "
-                                  "datareclimit) VALUES ('admin', 1, 1, 1, 50)"));
+        dm.ExecSQL(QStringLiteral("UPDATE _setup SET torzs_jog_partner_i = 1, torzs_jog_partner_e = 1, torzs_jog_partner_d = 1, "
+                                  "datareclimit = 50 WHERE userid = 'admin'"));
         for (const char* nev : {"Alfa Kft", "Béta Bt", "Gamma Zrt", "Delta Kft", "Epszilon Bt"})
             dm.ExecSQL(QStringLiteral("INSERT INTO partner (nev, fizetesmod, telefon) VALUES ($1, 1, '')"),
                        {QString::fromUtf8(nev)});
@@ -39,26 +39,19 @@ protected:
         dm.ExecSQL(QStringLiteral("INSERT INTO partner_cimtar (partner_kod, cim_tipus, nev, iszam, telepules, cim) "
                                   "SELECT kod, 1, 'Posta', '1112', 'Budapest', 'Pf. 12' FROM partner WHERE nev = 'Béta Bt'"));
     }
-    static void TearDownTestSuite() { s_db.reset(); }
 
     void SetUp() override
     {
-        IniFunct::MainTable.UserId = QStringLiteral("admin");
-        m_boxes.setFailureHandler([](const QString& f) { ADD_FAILURE() << f.toStdString(); });
+        FirmSuiteTest::SetUp();
     }
     void TearDown() override { EXPECT_TRUE(m_boxes.unanswered().isEmpty()); }
 
-    static TDM& dm() { return s_db->dm(); }
     static int kodOf(const char* nev)
     {
         QString k;
         dm().GetSQLResult(QStringLiteral("SELECT kod FROM partner WHERE nev = $1"), k, {QString::fromUtf8(nev)});
         return k.toInt();
     }
-
-    platform::ui::ScriptedDialogService m_boxes;
-    platform::ui::DialogServiceScope m_scope{&m_boxes};
-    static inline std::unique_ptr<testsupport::TestDm> s_db;
 };
 
 TEST_F(PartnerListTest, PickReturnsTheCursorRowFirstThenTheSelectedOnes)

@@ -1,6 +1,8 @@
 // What every reference window shares, one row per window: rights, the
 // mandatory field, audit rows, the placeholder row, pick mode, the single
-// default and the cached look-up read again after the window closes.
+// default and the cached look-up read again after the window closes. The
+// rights, mandatory-field and audit rows also run over the shipping-method
+// and exchange-rate windows.
 
 #include <functional>
 #include <vector>
@@ -9,6 +11,7 @@
 #include <QtGui/QAction>
 
 #include "master_editor/master_fixture.h"
+#include "reference_windows/window_case.h"
 #include "platform/ui/action_boundary.h"
 #include "masters/afa_kulcs_form.h"
 #include "masters/fizetesmod_form.h"
@@ -22,53 +25,33 @@ using platform::ui::DialogButton;
 
 namespace {
 
-struct WindowCase {
-    const char* name;
-    std::function<std::unique_ptr<master::MasterForm>()> make;
-    const char* table;
-    const char* right;
-    const char* category;
-    const char* nameField;       // the field renamed by the edit
-    const char* mandatory;       // the message of a new row left empty
-    bool placeholderListed;
-    bool singleDefault;
-    // The name the data module's look-up gives for a code; null: no look-up.
-    std::function<QString(int)> lookup;
-};
-
-template <typename F>
-std::function<std::unique_ptr<master::MasterForm>()> factory()
-{
-    return [] { return std::unique_ptr<master::MasterForm>(new F()); };
-}
-
 std::vector<WindowCase> allCases()
 {
     return {
-    {"Fizetesmod", factory<TFizetesmodForm>(), "fizetesmod", "fizmod", "FIZETÉSMÓD", "lang_0000040e",
+    {"Fizetesmod", windowFactory<TFizetesmodForm>(), "fizetesmod", "fizmod", "FIZETÉSMÓD", "lang_0000040e",
      "A fizetésmód szöveg mező nem maradhat üresen!", false, true,
      [](int kod) {
          TFizmodInfo i;
          TDM::instance().GetFizmodInfo(kod, QString(), i);
          return i.nev;
      }},
-    {"AFAkulcs", factory<TAFAkulcsForm>(), "afa_kulcs", "afa", "ÁFAKULCS", "lang_0000040e",
+    {"AFAkulcs", windowFactory<TAFAkulcsForm>(), "afa_kulcs", "afa", "ÁFAKULCS", "lang_0000040e",
      "Az ÁFA-kulcs mező nem maradhat üresen!", false, true,
      [](int kod) {
          TAFAInfo i;
          TDM::instance().GetAFAInfo(kod, QString(), i);
          return i.nev;
      }},
-    {"Uzletkoto", factory<TUzletkotoForm>(), "uzletkoto", "uzletkoto", "ÜZLETKÖTŐ", "nev",
+    {"Uzletkoto", windowFactory<TUzletkotoForm>(), "uzletkoto", "uzletkoto", "ÜZLETKÖTŐ", "nev",
      "A nev mező nem maradhat üresen!", true, false,
      [](int kod) {
          TUzletkotoInfo i;
          TDM::instance().GetUzletkotoInfo(kod, i);
          return i.nev;
      }},
-    {"MunkalapStatuszok", factory<TMunkalapStatuszokForm>(), "munkalap_statuszok", "afa", "MUNKALAPSTATUSZKULCS",
+    {"MunkalapStatuszok", windowFactory<TMunkalapStatuszokForm>(), "munkalap_statuszok", "afa", "MUNKALAPSTATUSZKULCS",
      "statusz", "A státusz mező nem maradhat üresen!", false, true, nullptr},
-    {"ISO_statusz", factory<TISO_statuszForm>(), "iso_statusz", "iso", "ISO STÁTUSZ", "lang_0000040e",
+    {"ISO_statusz", windowFactory<TISO_statuszForm>(), "iso_statusz", "iso", "ISO STÁTUSZ", "lang_0000040e",
      "A státusz leírása mező nem maradhat üresen!", false, false,
      [](int kod) {
          TIso_StatuszInfo i;
@@ -92,14 +75,18 @@ protected:
     void SetUp() override
     {
         MasterFixture::SetUp();
-        exec("INSERT INTO uzletkoto (kod, nev) VALUES (1, 'Kovács Béla'), (2, 'Nagy Anna')");
-        exec("INSERT INTO munkalap_statuszok (kod, statusz, alapertelmezett) VALUES (1, 'Felvéve', 1), "
-             "(2, 'Javítás alatt', 0)");
-        exec("INSERT INTO iso_statusz (kod, lang_0000040e, engedely) VALUES (1, 'Minősített', 1), (2, 'Tiltott', 0)");
-        // New rows get keys past the ones given here.
-        for (const char* t : {"uzletkoto", "munkalap_statuszok", "iso_statusz"})
-            exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'kod'), (SELECT max(kod) FROM %1))")
-                     .arg(QLatin1String(t)));
+        if (GetParam().seed) {
+            GetParam().seed([this](const QString& sql) { exec(sql); });
+        } else {
+            exec("INSERT INTO uzletkoto (kod, nev) VALUES (1, 'Kovács Béla'), (2, 'Nagy Anna')");
+            exec("INSERT INTO munkalap_statuszok (kod, statusz, alapertelmezett) VALUES (1, 'Felvéve', 1), "
+                 "(2, 'Javítás alatt', 0)");
+            exec("INSERT INTO iso_statusz (kod, lang_0000040e, engedely) VALUES (1, 'Minősített', 1), (2, 'Tiltott', 0)");
+            // New rows get keys past the ones given here.
+            for (const char* t : {"uzletkoto", "munkalap_statuszok", "iso_statusz"})
+                exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'kod'), (SELECT max(kod) FROM %1))")
+                         .arg(QLatin1String(t)));
+        }
         form = GetParam().make();
     }
     void TearDown() override
@@ -125,10 +112,17 @@ protected:
             ds().fieldByName("afakulcs").setValue(QVariant::fromValue(platform::Decimal(12)));
     }
 
+    // Each right taken away in turn is refused with its message and writes
+    // nothing.
+    void rightsAreRefused();
+    // A new row left empty is refused; insert, edit and delete each leave
+    // one audit row.
+    void mandatoryFieldAndAudit();
+
     std::unique_ptr<master::MasterForm> form;
 };
 
-TEST_P(ReferenceWindowTest, EachRightIsRefusedAndNothingWritten)
+void ReferenceWindowTest::rightsAreRefused()
 {
     const WindowCase& c = GetParam();
     for (const char* op : {"i", "e", "d"}) {
@@ -148,7 +142,7 @@ TEST_P(ReferenceWindowTest, EachRightIsRefusedAndNothingWritten)
     EXPECT_TRUE(audit(c.category).isEmpty());
 }
 
-TEST_P(ReferenceWindowTest, TheMandatoryFieldAndTheAuditRowsOfInsertEditDelete)
+void ReferenceWindowTest::mandatoryFieldAndAudit()
 {
     const WindowCase& c = GetParam();
     ed().setInteractive(false);
@@ -156,36 +150,56 @@ TEST_P(ReferenceWindowTest, TheMandatoryFieldAndTheAuditRowsOfInsertEditDelete)
     const int before = rows();
     platform::ui::runAction([&] { ed().Ujtetel(); });
     // The VAT rate's description has a preset; its percentage is what is missing.
-    if (QLatin1String(c.table) != QLatin1String("afa_kulcs")) ds().fieldByName(c.nameField).setValue(QString());
+    if (!c.fill && QLatin1String(c.table) != QLatin1String("afa_kulcs"))
+        ds().fieldByName(c.nameField).setValue(QString());
     dialogs->expect({QString::fromUtf8(c.mandatory), DialogButton::Ok,
                      platform::ui::ScriptedDialogService::Match::Exact, QStringLiteral("Tétel felviteli hiba")});
     platform::ui::runAction([&] { ed().Rogzites(); });
+    if (c.fill) {
+        EXPECT_EQ(ds().state(), DatasetState::Insert);
+    }
     EXPECT_EQ(rows(), before);
-    if (ds().state() != DatasetState::Insert) ed().Ujtetel();
-    fillNew(QStringLiteral("Próba sor"));
+    if (c.fill) {
+        c.fill(ds());
+    } else {
+        if (ds().state() != DatasetState::Insert) ed().Ujtetel();
+        fillNew(QStringLiteral("Próba sor"));
+    }
     platform::ui::runAction([&] { ed().Rogzites(); });
     ASSERT_EQ(ds().state(), DatasetState::Browse);
     ASSERT_EQ(rows(), before + 1);
     const QString kod = ds().fieldByName("kod").asString();
     ASSERT_NE(kod.toInt(), 0);
     platform::ui::runAction([&] { ed().Modositas(); });
-    ds().fieldByName(c.nameField).setValue(QStringLiteral("Próba sor 2"));
-    platform::ui::runAction([&] { ed().Rogzites(); });
-    EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM %2 WHERE kod = $1").arg(QLatin1String(c.nameField), QLatin1String(c.table)),
-                     {kod.toInt()}),
-              "Próba sor 2");
+    if (c.change) {
+        c.change(ds());
+        platform::ui::runAction([&] { ed().Rogzites(); });
+        ASSERT_EQ(ds().state(), DatasetState::Browse);
+    } else {
+        ds().fieldByName(c.nameField).setValue(QStringLiteral("Próba sor 2"));
+        platform::ui::runAction([&] { ed().Rogzites(); });
+        EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM %2 WHERE kod = $1").arg(QLatin1String(c.nameField), QLatin1String(c.table)),
+                         {kod.toInt()}),
+                  "Próba sor 2");
+    }
     platform::ui::runAction([&] { ed().Torles(); });
     EXPECT_EQ(rows(), before);
     const QStringList log = audit(c.category);
     ASSERT_EQ(log.size(), 3);
-    EXPECT_TRUE(log[0].startsWith("Új tétel rögzítve: ")) << log[0].toStdString();
-    EXPECT_TRUE(log[1].startsWith("Módosítás rögzítve: ")) << log[1].toStdString();
-    EXPECT_TRUE(log[2].startsWith("Törölve: ")) << log[2].toStdString();
-    for (const QString& l : log) {
-        EXPECT_TRUE(l.endsWith("; " + kod)) << l.toStdString();
-        EXPECT_TRUE(l.contains("Próba sor")) << l.toStdString();
+    const QString prefix = QString::fromUtf8(c.logPrefix);
+    EXPECT_TRUE(log[0].startsWith("Új tétel rögzítve: " + prefix)) << log[0].toStdString();
+    EXPECT_TRUE(log[1].startsWith("Módosítás rögzítve: " + prefix)) << log[1].toStdString();
+    EXPECT_TRUE(log[2].startsWith("Törölve: " + prefix)) << log[2].toStdString();
+    if (!c.fill) {
+        for (const QString& l : log) {
+            EXPECT_TRUE(l.endsWith("; " + kod)) << l.toStdString();
+            EXPECT_TRUE(l.contains("Próba sor")) << l.toStdString();
+        }
     }
 }
+
+TEST_P(ReferenceWindowTest, EachRightIsRefusedAndNothingWritten) { rightsAreRefused(); }
+TEST_P(ReferenceWindowTest, TheMandatoryFieldAndTheAuditRowsOfInsertEditDelete) { mandatoryFieldAndAudit(); }
 
 TEST_P(ReferenceWindowTest, ThePlaceholderRow)
 {
@@ -248,6 +262,12 @@ TEST_P(LookupTest, ALookUpReadsARenamedRowAfterTheWindowCloses)
 
 const auto caseName = [](const auto& info) { return std::string(info.param.name); };
 INSTANTIATE_TEST_SUITE_P(Table, ReferenceWindowTest, ::testing::ValuesIn(allCases()), caseName);
+// The shipping-method and exchange-rate windows share the rights, the
+// mandatory field and the audit rows; their own rules are in their file.
+class SharedRulesTest : public ReferenceWindowTest {};
+TEST_P(SharedRulesTest, EachRightIsRefusedAndNothingWritten) { rightsAreRefused(); }
+TEST_P(SharedRulesTest, TheMandatoryFieldAndTheAuditRowsOfInsertEditDelete) { mandatoryFieldAndAudit(); }
+INSTANTIATE_TEST_SUITE_P(Table, SharedRulesTest, ::testing::ValuesIn(shippingWindowCases()), caseName);
 INSTANTIATE_TEST_SUITE_P(Table, DefaultRowTest,
                          ::testing::ValuesIn(casesWhere([](const WindowCase& c) { return c.singleDefault; })), caseName);
 INSTANTIATE_TEST_SUITE_P(Table, LookupTest,

@@ -1,7 +1,7 @@
-// The shipping-method and exchange-rate windows: what they share with the
-// other reference windows (one table of cases), their own rules, the rate
-// list's filters and pages, and the central bank's daily import against a
-// fake service on the loopback.
+// The shipping-method and exchange-rate windows: their rows in the table of
+// what every reference window shares (common_rules_test.cpp), their own
+// rules, the rate list's filters and pages, and the central bank's daily
+// import against a fake service on the loopback.
 
 #include <functional>
 #include <vector>
@@ -17,6 +17,7 @@
 #include "data/pick_reference.h"
 #include "data/windows/progress_form.h"
 #include "master_editor/master_fixture.h"
+#include "reference_windows/window_case.h"
 #include "masters/deviza_arfolyam_form.h"
 #include "masters/memo_editor_form.h"
 #include "masters/projekt_valaszto_form.h"
@@ -43,111 +44,31 @@ void seed(const std::function<void(const QString&)>& exec)
          "('EUR', '2024-03-01', 392.35), ('EUR', '1900-06-01', 1), ('USD', '2024-02-01', 360)");
 }
 
-// ---- what both windows share ------------------------------------------------------------
+// ---- what both windows share (run by common_rules_test.cpp) ------------------------------
 
-struct WindowCase {
-    const char* name;
-    std::function<std::unique_ptr<master::MasterForm>()> make;
-    const char* table;
-    const char* right;
-    const char* category;
-    const char* mandatory;
-    // Fills a new row's mandatory fields; renames the current row.
-    std::function<void(Dataset&)> fill;
-    std::function<void(Dataset&)> change;
-    // The audit text of the row filled by `fill` (before the key or date).
-    const char* logPrefix;
-};
+} // namespace
 
-std::vector<WindowCase> cases()
+std::vector<WindowCase> shippingWindowCases()
 {
-    return {
-        {"Szallitasmod", [] { return std::unique_ptr<master::MasterForm>(new TszallitasmodForm); }, "szallitasmod",
-         "fizmod", "SZÁLLÍTÁSMÓD", "A szállításmód szöveg mező nem maradhat üresen!",
-         [](Dataset& ds) { ds.fieldByName("lang_0000040e").setValue(QStringLiteral("Próba posta")); },
-         [](Dataset& ds) { ds.fieldByName("suly_ig").setValue(QVariant::fromValue(platform::Decimal(20))); },
-         "Próba posta; "},
-        {"DevizaArfolyam", [] { return std::unique_ptr<master::MasterForm>(new TDeviza_arfolyamForm); },
-         "deviza_arfolyam", "iszam", "DEVIZA ÁRFOLYAM", "A deviza kód mező nem maradhat üresen!",
-         [](Dataset& ds) {
-             ds.fieldByName("deviza_nev").setValue(QStringLiteral("EUR"));
-             ds.fieldByName("huf_ertek").setValue(QVariant::fromValue(platform::Decimal(400)));
-         },
-         [](Dataset& ds) { ds.fieldByName("huf_ertek").setValue(QVariant::fromValue(platform::Decimal(401))); },
-         "EUR; "},
+    WindowCase szallitasmod{"Szallitasmod", windowFactory<TszallitasmodForm>(), "szallitasmod", "fizmod",
+                            "SZÁLLÍTÁSMÓD", "lang_0000040e", "A szállításmód szöveg mező nem maradhat üresen!"};
+    szallitasmod.seed = seed;
+    szallitasmod.fill = [](Dataset& ds) { ds.fieldByName("lang_0000040e").setValue(QStringLiteral("Próba posta")); };
+    szallitasmod.change = [](Dataset& ds) { ds.fieldByName("suly_ig").setValue(QVariant::fromValue(platform::Decimal(20))); };
+    szallitasmod.logPrefix = "Próba posta; ";
+    WindowCase arfolyam{"DevizaArfolyam", windowFactory<TDeviza_arfolyamForm>(), "deviza_arfolyam", "iszam",
+                        "DEVIZA ÁRFOLYAM", "deviza_nev", "A deviza kód mező nem maradhat üresen!"};
+    arfolyam.seed = seed;
+    arfolyam.fill = [](Dataset& ds) {
+        ds.fieldByName("deviza_nev").setValue(QStringLiteral("EUR"));
+        ds.fieldByName("huf_ertek").setValue(QVariant::fromValue(platform::Decimal(400)));
     };
+    arfolyam.change = [](Dataset& ds) { ds.fieldByName("huf_ertek").setValue(QVariant::fromValue(platform::Decimal(401))); };
+    arfolyam.logPrefix = "EUR; ";
+    return {szallitasmod, arfolyam};
 }
 
-class SharedRulesTest : public MasterFixture, public ::testing::WithParamInterface<WindowCase> {
-protected:
-    void SetUp() override
-    {
-        MasterFixture::SetUp();
-        seed([this](const QString& s) { exec(s); });
-        form = GetParam().make();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        MasterFixture::TearDown();
-    }
-    master::MasterEditor& ed() { return form->editor(); }
-    Dataset& ds() { return ed().query(); }
-    int rows() { return count(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(GetParam().table))); }
-    std::unique_ptr<master::MasterForm> form;
-};
-
-TEST_P(SharedRulesTest, EachRightIsRefusedAndNothingWritten)
-{
-    const WindowCase& c = GetParam();
-    for (const char* op : {"i", "e", "d"}) {
-        SCOPED_TRACE(op);
-        setRight(c.right, op, 0);
-        ed().show();
-        ASSERT_FALSE(ds().isEmpty());
-        const int before = rows();
-        expect("Nincs jogosultsága ehhez a művelethez!");
-        if (*op == 'i') platform::ui::runAction([&] { ed().Ujtetel(); });
-        if (*op == 'e') platform::ui::runAction([&] { ed().Modositas(); });
-        if (*op == 'd') platform::ui::runAction([&] { ed().Torles(); });
-        EXPECT_EQ(ds().state(), DatasetState::Browse);
-        EXPECT_EQ(rows(), before);
-        setRight(c.right, op, 1);
-    }
-    EXPECT_TRUE(audit(c.category).isEmpty());
-}
-
-TEST_P(SharedRulesTest, TheMandatoryFieldAndTheAuditRowsOfInsertEditDelete)
-{
-    const WindowCase& c = GetParam();
-    ed().setInteractive(false);
-    ed().show();
-    const int before = rows();
-    platform::ui::runAction([&] { ed().Ujtetel(); });
-    dialogs->expect({QString::fromUtf8(c.mandatory), DialogButton::Ok, platform::ui::ScriptedDialogService::Match::Exact,
-                     QStringLiteral("Tétel felviteli hiba")});
-    platform::ui::runAction([&] { ed().Rogzites(); });
-    EXPECT_EQ(ds().state(), DatasetState::Insert);
-    EXPECT_EQ(rows(), before);
-    c.fill(ds());
-    platform::ui::runAction([&] { ed().Rogzites(); });
-    ASSERT_EQ(ds().state(), DatasetState::Browse);
-    ASSERT_EQ(rows(), before + 1);
-    platform::ui::runAction([&] { ed().Modositas(); });
-    c.change(ds());
-    platform::ui::runAction([&] { ed().Rogzites(); });
-    ASSERT_EQ(ds().state(), DatasetState::Browse);
-    platform::ui::runAction([&] { ed().Torles(); });
-    EXPECT_EQ(rows(), before);
-    const QStringList log = audit(c.category);
-    ASSERT_EQ(log.size(), 3);
-    EXPECT_TRUE(log[0].startsWith(QStringLiteral("Új tétel rögzítve: ") + QString::fromUtf8(c.logPrefix))) << log[0].toStdString();
-    EXPECT_TRUE(log[1].startsWith(QStringLiteral("Módosítás rögzítve: ") + QString::fromUtf8(c.logPrefix))) << log[1].toStdString();
-    EXPECT_TRUE(log[2].startsWith(QStringLiteral("Törölve: ") + QString::fromUtf8(c.logPrefix))) << log[2].toStdString();
-}
-
-const auto caseName = [](const auto& info) { return std::string(info.param.name); };
-INSTANTIATE_TEST_SUITE_P(Table, SharedRulesTest, ::testing::ValuesIn(cases()), caseName);
+namespace {
 
 // ---- shipping methods -----------------------------------------------------------------------
 

@@ -148,7 +148,9 @@ TEST_F(BandedReportTest, EveryBandKindLandsWhereThePageRulesPutIt)
     // No body band runs into the page footer.
     for (const Page& p : d.pages)
         for (const PageItem& it : p.items)
-            if (it.band != "PageFooterBand") EXPECT_LE(it.rect.bottom(), 279.0 + 1e-6) << it.control.toStdString();
+            if (it.band != "PageFooterBand") {
+                EXPECT_LE(it.rect.bottom(), 279.0 + 1e-6) << it.control.toStdString();
+            }
 
     // Group sums: the inner group of the first region's first branch holds
     // rows 1-6, the region rows 1-12, the total rows 1-24 (times 10.25).
@@ -177,7 +179,9 @@ TEST_F(BandedReportTest, EveryBandKindLandsWhereThePageRulesPutIt)
         if (it.control == "QRExpr_fiok" && !f2) f2 = &it;
         if (it.control == "QRExpr_regio" && !f1) f1 = &it;
     }
-    if (f1 && f2) EXPECT_LT(f2->rect.top(), f1->rect.top());
+    if (f1 && f2) {
+        EXPECT_LT(f2->rect.top(), f1->rect.top());
+    }
 
     // Child band only for rows with a remark, and it grew to show the text.
     auto memos = itemsOf(d, "QRDBMemo_megj");

@@ -145,8 +145,9 @@ void StageStorno(Road& road)
     const auto archiveAfter = filesOf(archive);
     ASSERT_EQ(archiveAfter.size(), archiveBefore.size() + 1);
     for (const QString& name : archiveAfter.keys())
-        if (!archiveBefore.contains(name))
+        if (!archiveBefore.contains(name)) {
             EXPECT_TRUE(pdfText(QDir(archive).filePath(name)).contains(QStringLiteral("ÉRVÉNYTELENÍTŐ SZÁMLA"))) << name.toStdString();
+        }
 
     // A second storno finds the invoice cancelled: nothing made, nothing written.
     road.checker->begin();

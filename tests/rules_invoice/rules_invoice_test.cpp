@@ -17,18 +17,10 @@ namespace {
 using platform::Decimal;
 using platform::ui::DialogButton;
 
-const QString kFirm = QStringLiteral(R"SQL(
+// The firm the document suites share, with 50 of the goods in stock.
+const QString kFirm = testsupport::warehouseWithGoodsSql(50) + QStringLiteral(R"SQL(
 INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim)
   VALUES (504, 'Vevő Bt', 1, 1, '4444', 'Szeged', 'Tisza u. 4');
-INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES (1, 'Központ', 1, 1);
-INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, mennyisegi_egyseg, tizedesjegy, min_ert_egyseg)
-  VALUES (100, 'Áru', 1, 1, 1, 1, 2, 0);
-INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, afa_kulcs)
-  VALUES (100, 1, 100, 127, 1)
-  ON CONFLICT (tetel_kod, egysegar_kod) DO UPDATE
-  SET egysegar = EXCLUDED.egysegar, egysegar_brutto = EXCLUDED.egysegar_brutto, afa_kulcs = EXCLUDED.afa_kulcs;
-INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUES (100, 1, 50, 0, 50)
-  ON CONFLICT DO NOTHING;
 INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev) VALUES (20, 'Bankszámla', 2, 'HUF')
   ON CONFLICT DO NOTHING;
 UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, kizarolagos_raktar = 0;

@@ -168,7 +168,9 @@ TEST_F(StockEdges, NumericColumnsRefuseNotANumber)
         const auto refused = db().attempt(c.sql);
         ASSERT_TRUE(refused);
         EXPECT_EQ(refused->sqlstate, "23514");
-        if (*c.constraint) EXPECT_EQ(refused->constraint, c.constraint);
+        if (*c.constraint) {
+            EXPECT_EQ(refused->constraint, c.constraint);
+        }
     }
     EXPECT_EQ(db().stock(item, 1), "10");
 

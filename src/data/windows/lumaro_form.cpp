@@ -1,6 +1,8 @@
 #include "data/windows/lumaro_form.h"
 
+#include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QTableView>
 
 #include "data/windows/about_box.h"
@@ -28,6 +30,37 @@ void LumaroForm::SaveGridLayouts()
 {
     for (const auto& g : m_grids)
         if (g) IniFunct::SaveGridLayout(FormName(), g);
+}
+
+QAction* LumaroForm::addWindowAction(QAction*& action, const char* name, const QString& caption)
+{
+    action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    addAction(action);
+    return action;
+}
+
+void LumaroForm::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Escape:
+        if (EscapeKey()) {
+            e->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_enterMovesFocus) {
+            focusNextChild();
+            e->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void LumaroForm::showEvent(QShowEvent* e)

@@ -4,6 +4,8 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QDialog>
 
+class QAction;
+class QKeyEvent;
 class QTableView;
 
 // The pattern every window of the program follows: its creation is reported
@@ -29,6 +31,17 @@ public:
     QString FormName() const { return objectName(); }
 
 protected:
+    // A window action named `name` (its object name, by which layouts and
+    // tests find it) with `caption`, added to the window; stored in `action`.
+    QAction* addWindowAction(QAction*& action, const char* name, const QString& caption);
+
+    // Esc runs EscapeKey(); with SetEnterMovesFocus(true) Enter moves on to
+    // the next control, as Tab would. Other keys go to the dialog.
+    void keyPressEvent(QKeyEvent* e) override;
+    // What Esc does; true when handled (false: the dialog's own, rejecting).
+    virtual bool EscapeKey() { return false; }
+    void SetEnterMovesFocus(bool on) { m_enterMovesFocus = on; }
+
     void showEvent(QShowEvent* e) override;
     void done(int result) override;
     void closeEvent(QCloseEvent* e) override;
@@ -40,4 +53,5 @@ private:
     void closeQueries();
     QList<QPointer<QTableView>> m_grids;
     bool m_open = false;
+    bool m_enterMovesFocus = false;
 };

@@ -633,6 +633,30 @@ platform::report::Report& MasterEditor::report()
     return *m_report;
 }
 
+platform::report::Band& addListFooter(platform::report::Report& r, double widthMm, const ListFooterLook& look)
+{
+    using namespace platform::report;
+    Band& foot = r.addBand(BandKind::PageFooter, look.band, look.bandHeightMm > 0 ? look.bandHeightMm : pxToMm(20));
+    const double rowMm = look.rowMm > 0 ? look.rowMm : pxToMm(16);
+    // x and width in the layout's pixels, counted from the right edge.
+    const auto at = [&](double fromRightPx, double widthPx) {
+        return QRectF(widthMm - pxToMm(fromRightPx), look.topMm, pxToMm(widthPx), rowMm);
+    };
+    const auto font = [&](Control& c) -> Control& {
+        if (look.fontPt > 0) c.font.setPointSizeF(look.fontPt);
+        return c;
+    };
+    font(foot.addLabel(QStringLiteral("QRLabel_Tulajdonos"), look.owner,
+                       QRectF(0, look.topMm, widthMm - pxToMm(look.ownerGapPx), rowMm)));
+    font(foot.addLabel(QStringLiteral("QRLabel_Rendszerido"), QStringLiteral("Rendszer idő:"), at(263, 70)));
+    Control& time = font(foot.addControl(ControlKind::DateTime, look.timeControl, at(190, 120)));
+    time.mask = look.timeMask;
+    font(foot.addLabel(QStringLiteral("QRLabel_Lap"), QStringLiteral("Lap:"), at(65, 27)));
+    Control& page = font(foot.addControl(ControlKind::PageNumber, QStringLiteral("QRSysData_Lap"), at(38, 38)));
+    page.caption = QStringLiteral("%1");
+    return foot;
+}
+
 void MasterEditor::buildReport()
 {
     using namespace platform::report;
@@ -673,17 +697,7 @@ void MasterEditor::buildReport()
         d.setPixelGeometry(i * (colWidth + 10), 0, colWidth, 16);
         d.tag = i + 1;
     }
-    Band& foot = r.addBand(BandKind::PageFooter, QStringLiteral("PageFooterBand"), pxToMm(20));
-    foot.addLabel(QStringLiteral("QRLabel_Tulajdonos"), QString(), {}).setPixelGeometry(0, 0, w - 270, 16);
-    foot.addLabel(QStringLiteral("QRLabel_Rendszerido"), QStringLiteral("Rendszer idő:"), {})
-        .setPixelGeometry(w - 263, 0, 70, 16);
-    Control& dt = foot.addControl(ControlKind::DateTime, QStringLiteral("QRSysData_Ido"), {});
-    dt.mask = QStringLiteral("yyyy.MM.dd. hh:mm");
-    dt.setPixelGeometry(w - 190, 0, 120, 16);
-    foot.addLabel(QStringLiteral("QRLabel_Lap"), QStringLiteral("Lap:"), {}).setPixelGeometry(w - 65, 0, 27, 16);
-    Control& pg = foot.addControl(ControlKind::PageNumber, QStringLiteral("QRSysData_Lap"), {});
-    pg.caption = QStringLiteral("%1");
-    pg.setPixelGeometry(w - 38, 0, 38, 16);
+    addListFooter(r, pxToMm(w));
     if (m_hooks.reportLayout) m_hooks.reportLayout(*this, r);
 }
 

@@ -177,6 +177,22 @@ struct MasterHooks {
 
 enum class Right { Insert, Edit, Delete };
 
+// The page footer of a list report: the owner line, "Rendszer idő:" with
+// the print time and "Lap:" with the page number, placed from the right
+// edge of a band `widthMm` wide.
+struct ListFooterLook {
+    QString band = QStringLiteral("PageFooterBand");
+    double bandHeightMm = 0;                          // 0: 20 pixels
+    QString owner;                                    // empty: filled when printed
+    double ownerGapPx = 270;                          // the owner line ends this far from the right
+    QString timeControl = QStringLiteral("QRSysData_Ido");
+    QString timeMask = QStringLiteral("yyyy.MM.dd. hh:mm");
+    double topMm = 0;
+    double rowMm = 0;                                 // 0: 16 pixels
+    double fontPt = 0;                                // 0: the report's font
+};
+platform::report::Band& addListFooter(platform::report::Report& report, double widthMm, const ListFooterLook& look = ListFooterLook());
+
 // Hands a list report to the list-report engine: the report, its bands,
 // the mode and the number of the user's stored layout. The shell wires the
 // engine; tests put a fake in its place.

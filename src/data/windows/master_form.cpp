@@ -23,6 +23,7 @@
 #include "platform/db/db_error.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/dataset_model.h"
+#include "platform/widgets/field_binder.h"
 
 using platform::ui::guarded;
 using platform::ui::runAction;
@@ -60,6 +61,7 @@ MasterForm::MasterForm(MasterProfile profile, MasterHooks hooks, QWidget* parent
     setObjectName(p.formName);
     setWindowTitle(p.caption);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    SetEnterMovesFocus(true);
     buildActions();
     buildWidgets();
     AddLayoutGrid(DBGridMAIN);
@@ -93,26 +95,21 @@ MasterForm::~MasterForm() = default;
 
 void MasterForm::buildActions()
 {
-    auto make = [this](QAction*& a, const char* name, const QString& caption) {
-        a = new QAction(caption, this);
-        a->setObjectName(QString::fromLatin1(name));
-        addAction(a);
-    };
-    make(Ujtetel, "Ujtetel", QStringLiteral("Újtétel felvitele"));
-    make(Torles, "Torles", QStringLiteral("Tétel törlés"));
-    make(Rogzites, "Rogzites", QStringLiteral("Rögzítés"));
-    make(Visszavonas, "Visszavonas", QStringLiteral("Visszavonás"));
-    make(Kivalaszt, "Kivalaszt", QStringLiteral("Kiválasztás"));
-    make(Kinyit, "Kinyit", QStringLiteral("Kinyit"));
-    make(Becsuk, "Becsuk", QStringLiteral("Becsuk"));
-    make(Frissit, "Frissit", QStringLiteral("Frissit"));
-    make(Nyomtatas, "Nyomtatas", QStringLiteral("Nyomtatás"));
-    make(OszlopKarbantartas, "OszlopKarbantartas", QStringLiteral("Táblázat oszlopainak karbantartása"));
-    make(OszlopMentes, "OszlopMentes", QStringLiteral("Táblázat oszlopbeállításainak mentése"));
-    make(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    make(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    make(Export, "Export", QStringLiteral("Export"));
-    if (m_editor->profile().import) make(Import, "Import", QStringLiteral("Adatok importálása külső fájlból"));
+    addWindowAction(Ujtetel, "Ujtetel", QStringLiteral("Újtétel felvitele"));
+    addWindowAction(Torles, "Torles", QStringLiteral("Tétel törlés"));
+    addWindowAction(Rogzites, "Rogzites", QStringLiteral("Rögzítés"));
+    addWindowAction(Visszavonas, "Visszavonas", QStringLiteral("Visszavonás"));
+    addWindowAction(Kivalaszt, "Kivalaszt", QStringLiteral("Kiválasztás"));
+    addWindowAction(Kinyit, "Kinyit", QStringLiteral("Kinyit"));
+    addWindowAction(Becsuk, "Becsuk", QStringLiteral("Becsuk"));
+    addWindowAction(Frissit, "Frissit", QStringLiteral("Frissit"));
+    addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Nyomtatás"));
+    addWindowAction(OszlopKarbantartas, "OszlopKarbantartas", QStringLiteral("Táblázat oszlopainak karbantartása"));
+    addWindowAction(OszlopMentes, "OszlopMentes", QStringLiteral("Táblázat oszlopbeállításainak mentése"));
+    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
+    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    addWindowAction(Export, "Export", QStringLiteral("Export"));
+    if (m_editor->profile().import) addWindowAction(Import, "Import", QStringLiteral("Adatok importálása külső fájlból"));
 
     for (QAction* a : {Frissit, Nyomtatas, Segitseg}) a->setShortcutContext(Qt::WindowShortcut);
     Frissit->setShortcut(Qt::Key_F12);
@@ -321,6 +318,27 @@ void MasterForm::buildFilterPanel(QWidget* host)
     connect(m_blink, &QTimer::timeout, this, [this] { blinkStep(); });
 }
 
+QLineEdit* MasterForm::addNameRow(const QString& label, QToolButton*& languageButton, const QString& field,
+                                  const QString& editName, bool opensPanel)
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* edit = new QLineEdit(row);
+    edit->setObjectName(editName);
+    platform::ui::bindLineEdit(edit, &editor().query(), field);
+    languageButton = new QToolButton(row);
+    languageButton->setObjectName(QStringLiteral("NyelvButton"));
+    languageButton->setText(QStringLiteral("..."));
+    connect(languageButton, &QToolButton::clicked, this, [] { showNotYetAvailable(); });
+    row->setFocusProxy(edit);
+    layout->addWidget(edit, 1);
+    layout->addWidget(languageButton);
+    addEditRow(label, row, field);
+    if (opensPanel) edit->installEventFilter(this);
+    return edit;
+}
+
 void MasterForm::addEditRow(const QString& label, QWidget* control, const QString& field)
 {
     m_editLayout->addRow(label, control);
@@ -463,26 +481,13 @@ pick::PickResult FormPicker::pick(const pick::PickRequest& request)
 
 // ---- keys and activation ----------------------------------------------------------------
 
-void MasterForm::keyPressEvent(QKeyEvent* event)
+bool MasterForm::EscapeKey()
 {
-    const bool later = m_editor->profile().laterForm;
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        if (m_editor->isEditing())
-            Visszavonas->trigger();
-        else if (later)
-            Kilepes->trigger();
-        event->accept();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // Enter moves on to the next control, as Tab would.
-        focusNextChild();
-        event->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
+    if (m_editor->isEditing())
+        Visszavonas->trigger();
+    else if (m_editor->profile().laterForm)
+        Kilepes->trigger();
+    return true;
 }
 
 void MasterForm::gridKey(QKeyEvent* event, bool& handled)

@@ -98,13 +98,21 @@ protected:
     // Adds a labelled control of the edit panel bound to `field` (the
     // mandatory-field check focuses it). The first one added is FirstField.
     void addEditRow(const QString& label, QWidget* control, const QString& field);
+    // The name row of the edit panel: an edit bound to `field`, named
+    // `editName`, and the "..." button of the multilingual data sheet (a
+    // window not in this version). With `opensPanel` entering the edit opens
+    // the panel.
+    QLineEdit* addNameRow(const QString& label, QToolButton*& languageButton,
+                          const QString& field = QStringLiteral("lang_0000040e"),
+                          const QString& editName = QStringLiteral("FirstField"), bool opensPanel = true);
     QFormLayout* editLayout() const { return m_editLayout; }
 
     // After the common set-up of a show: the editor opens its list.
     void FormShow() override;
     // Closing: the editor leaves pick mode and closes its list.
     void FormClose() override;
-    void keyPressEvent(QKeyEvent* event) override;
+    // Esc gives up an edit; otherwise the later form leaves the window.
+    bool EscapeKey() override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -284,17 +284,13 @@ void BizonylatForditas::ujranyit()
 
 void BizonylatForditas::SpeedButtonClick(int fajta)
 {
-    // 1.
     CelBizonylatFajta = fajta;
     if (fajta == Fajta::RaktariBevet) RaktarIrany = 1;
     else if (fajta == Fajta::BizomanybaAdas) RaktarIrany = 3;
     else if (has(fajta, KindTrait::ProformaOrOrder)) RaktarIrany = 0;
     else RaktarIrany = 2;
-    // 2.
     ujranyit();
-    // 3.
     mozgasnemEngedelyezett = !has(fajta, KindTrait::ProformaOrOrder);
-    // 4.
     const Beallitas b = beallitas();
     int mn = b.alapMozgasnem.value(fajta, 0);
     if (mn != 0) {
@@ -307,7 +303,6 @@ void BizonylatForditas::SpeedButtonClick(int fajta)
         mn = num(MozgasnemZQuery, "kod");
     }
     RxLookupEdit_mnChange(mn);
-    // 5.
     forrasRaktarKod = celRaktarKod = 0;
     const bool forrasOldal = RaktarIrany == 0 || RaktarIrany == 2 || RaktarIrany == 3;
     if (b.kizarolagos_raktar == 1) {
@@ -334,11 +329,9 @@ void BizonylatForditas::SpeedButtonClick(int fajta)
 void BizonylatForditas::RxLookupEdit_mnChange(int kod)
 {
     mozgasnemKod = kod;
-    // 1.
     MozgasnemAdat = TMozgasnemInfo{};
     vanMozgasnem = kod != 0;
     if (vanMozgasnem) m_dm.GetMozgasnemInfo(kod, MozgasnemAdat);
-    // 2.-3.
     if (vanMozgasnem) {
         const int t = MozgasnemAdat.tipus;
         forrasEngedelyezett = oneOf(t, {0, 2, 3});
@@ -349,7 +342,6 @@ void BizonylatForditas::RxLookupEdit_mnChange(int kod)
         forrasEngedelyezett = true;
         celEngedelyezett = false;
     }
-    // 4.
     if (beallitas().kizarolagos_raktar == 1) {
         forrasEngedelyezett = false;
         celEngedelyezett = RaktarIrany == 3;
@@ -400,14 +392,13 @@ bool BizonylatForditas::CsomagolasiEgysegEllenorzes()
 bool BizonylatForditas::ForditasInditasa()
 {
     fokusz.clear();
-    // 1.
     if (mozgasnemEngedelyezett && mozgasnemKod == 0)
         return hianyzik("RxLookupEdit_mn", QStringLiteral("A mozgásnem megadása kötelező"));
     if (forrasEngedelyezett && forrasRaktarKod == 0)
         return hianyzik("RxLookupEdit_forras", QStringLiteral("A forrásraktár megadása kötelező"));
     if (celEngedelyezett && celRaktarKod == 0)
         return hianyzik("RxLookupEdit_cel", QStringLiteral("A célraktár megadása kötelező"));
-    // 2. Lines of an order link to the new ones only within one warehouse.
+    // Lines of an order link to the new ones only within one warehouse.
     // A receipt (1, 101) takes the goods into its target warehouse: its
     // source warehouse is not chosen, so there is nothing to compare.
     if ((ForrasBizonylatFajta == Fajta::SzallitoiRendeles || ForrasBizonylatFajta == Fajta::VevoiRendeles) && !isOrPicks(CelBizonylatFajta, Fajta::RaktariBevet)
@@ -420,7 +411,7 @@ bool BizonylatForditas::ForditasInditasa()
         return false;
     }
 
-    // 3. Whatever happens from here, the window ends with this run.
+    // Whatever happens from here, the window ends with this run.
     if (folyamatMutat) folyamatMutat(QStringLiteral("Fordítás előkészítése"), 5);
     const auto vege = qScopeGuard([this] {
         if (folyamatRejt) folyamatRejt();
@@ -429,19 +420,16 @@ bool BizonylatForditas::ForditasInditasa()
     const auto lepes = [this](int p) {
         if (folyamatLepes) folyamatLepes(p);
     };
-    // 4.
     forrasNyitas();
     lepes(2);
-    // 6. (asked before the document is made: a "No" hands nothing over)
+    // The package sizes, asked before the document is made: a "No" hands
+    // nothing over.
     if (!CsomagolasiEgysegEllenorzes()) return false;
-    // 5., 7.
     std::unique_ptr<docbuild::DocumentBuilder> b = docbuild::create();
     if (!b) throw std::runtime_error("document builder not wired");
     b->openInteractive(CelBizonylatFajta);
     lepes(4);
-    // 8.-9.
     epites(*b);
-    // 10.
     b->RefreshOsszeg();
     if (befejezes) befejezes(*b);
     else b->showModal();
@@ -456,7 +444,7 @@ void BizonylatForditas::epites(docbuild::DocumentBuilder& b)
     const int forras = ForrasBizonylatFajta;
     const Beallitas beall = beallitas();
 
-    // 8. The header.
+    // The header.
     QDate ujHatarido; // the source's payment term from the new date
     szerkeszt(h);
     {
@@ -501,7 +489,7 @@ void BizonylatForditas::epites(docbuild::DocumentBuilder& b)
     b.PenzeszkozListaFrissites();
     if (folyamatLepes) folyamatLepes(5);
 
-    // 9. The lines, from the last to the first, each in front of the one
+    // The lines, from the last to the first, each in front of the one
     // before, so that they keep the source's order.
     const bool maradek = (forras == Fajta::SzallitoiRendeles && isOrPicks(cel, Fajta::RaktariBevet))
                          || (forras == Fajta::VevoiRendeles && isOrPicks(cel, Fajta::Szamla));
@@ -518,18 +506,15 @@ void BizonylatForditas::epites(docbuild::DocumentBuilder& b)
         const int tetelKod = num(s, "tetel_kod");
         TTetelInfo info;
         m_dm.GetTetelInfo(tetelKod, QString(), QString(), QString::number(cel), info);
-        // 9.1.
         t.checkBrowseMode();
         t.insert();
         b.GetTetelData(tetelKod);
         IniFunct::CopyRecordFields(s, t);
         t.fieldByName(QStringLiteral("mennyiseg_fuggo_egysegar")).setAsBool(false);
-        // 9.2.-9.3.
         const Decimal alap = maradek ? dec(s, "mennyiseg") - dec(s, "mennyiseg_szamlazva") : dec(s, "mennyiseg");
         const Decimal plusz = ertekesitesi(cel) ? feltoltes(alap, info.min_ert_egyseg) : Decimal();
         const Decimal mennyiseg = alap + plusz;
         setDec(t, "mennyiseg", mennyiseg);
-        // 9.4.
         bool egyedSor = false;
         if (maradek) {
             setDec(t, "szabad", mennyiseg);
@@ -550,16 +535,13 @@ void BizonylatForditas::epites(docbuild::DocumentBuilder& b)
                 egyedSor = info.egyedi == 1 && !mennyiseg.isZero();
             }
         }
-        // 9.5.
         if (has(cel, KindTrait::KeepsServiceLinesOnMain)) set(t, "csak_fobizonylat_tetel", csakFobizonylat(info.tetel_tipus));
-        // 9.6.
         if (forras == 11 || forras == 12) {
             setDec(t, "mennyiseg_szamlazva", Decimal());
             set(t, "szallitos_tetel_kod", num(s, "kod"));
             set(t, "szallito_szama", forrasSzam);
             set(t, "eredeti_szallito_telj_datum", forrasTelj);
         }
-        // 9.7.
         if (forras == 10 && cel == 11) {
             if (beall.kiskermod == 1) {
                 setDec(t, "brutto_egysegar", Decimal());
@@ -570,7 +552,6 @@ void BizonylatForditas::epites(docbuild::DocumentBuilder& b)
             }
             set(t, "csak_fobizonylat_tetel", csakFobizonylat(info.tetel_tipus));
         }
-        // 9.8.
         if (mennyiseg.isZero()) {
             t.cancel();
             continue;

@@ -80,15 +80,14 @@ void szerkeszt(Dataset& d)
 
 enum class Mod { Jovairo, Helyesbito, Masolat };
 
-// Steps 1-6 of filling: the builder opened on the source's kind, the header
+// The first half of filling: the builder opened on the source's kind, the header
 // copied with new dates and its links set. Gives the source header.
 std::unique_ptr<TZReadOnlyQuery> fejToltes(TDM& dm, int kod, Mod mod, int ablakFajta, docbuild::DocumentBuilder& b)
 {
     auto forras = olvas(dm, QStringLiteral("SELECT * FROM raktar_mozgas_fej WHERE kod = $1::integer"), {kod});
     if (forras->isEmpty()) throw platform::db::SilentAbort();
-    // 1.-4.
     b.openInteractive(szam(*forras, "bizonylat_fajta"));
-    // 5. The date handlers would move the deadline and the fulfilment date.
+    // The date handlers would move the deadline and the fulfilment date.
     MemTable& fej = b.FejMemoryTable();
     {
         auto kezelokNelkul = b.detachDateHandlers();
@@ -102,7 +101,6 @@ std::unique_ptr<TZReadOnlyQuery> fejToltes(TDM& dm, int kod, Mod mod, int ablakF
         const QDate kelte = mezo(*forras, "kelte").asDate();
         const QDate hatarido = mezo(*forras, "fiz_hatarido").asDate();
         if (kelte.isValid() && hatarido.isValid()) mezo(fej, "fiz_hatarido").setAsDate(uj.addDays(kelte.daysTo(hatarido)));
-        // 6.
         if (mod == Mod::Masolat) {
             mezo(fej, "forras_bizonylat").setAsString(QString());
             mezo(fej, "forras_bizonylat_kod").setAsInteger(0);
@@ -222,7 +220,7 @@ bool MasolhatoFajta(int fajta)
 void JovairoszamlaToltes(TDM& dm, int kod, int ablakFajta, docbuild::DocumentBuilder& b)
 {
     auto forras = fejToltes(dm, kod, Mod::Jovairo, ablakFajta, b);
-    // 6. The customer switch: whether the lines keep their delivery-note links.
+    // The customer switch: whether the lines keep their delivery-note links.
     const int forrasRaktar = int(b.FejMemoryTable().fieldByName(QStringLiteral("forras_raktar_kod")).asInteger());
     bool bizomanyosSzallito = false;
     if (tulajdonosKapcsolo(dm).creditKeepsConsignmentLinks && forrasRaktar != 0) {
@@ -230,7 +228,6 @@ void JovairoszamlaToltes(TDM& dm, int kod, int ablakFajta, docbuild::DocumentBui
         dm.GetRaktarInfo(forrasRaktar, raktar);
         bizomanyosSzallito = raktar.Raktar_tipus == 3;
     }
-    // 7.
     auto s = sorok(dm, kod);
     sorokHozzaadasa(b, [&] {
         MemTable& t = b.MemoryTable();
@@ -265,10 +262,8 @@ void HelyesbitoszamlaToltes(TDM& dm, int kod, docbuild::DocumentBuilder& b)
 void MasolatToltes(TDM& dm, int kod, bool csakNyitott, int sztornozando, docbuild::DocumentBuilder& b)
 {
     fejToltes(dm, kod, Mod::Masolat, 0, b);
-    // 7.
     b.setElozmenyKod(sztornozando);
     b.foglalas_rendeles_frissit();
-    // 8.
     MemTable& fej = b.FejMemoryTable();
     const int ujFajta = int(mezo(fej, "bizonylat_fajta").asInteger());
     const int forrasRaktar = int(mezo(fej, "forras_raktar_kod").asInteger());
@@ -317,19 +312,17 @@ void MasolatToltes(TDM& dm, int kod, bool csakNyitott, int sztornozando, docbuil
                 mezo(t, "szabad").setAsDecimal(mennyiseg);
                 mezo(t, "mennyiseg_szallitorol").setAsDecimal(mennyiseg);
             }
-            // 6. A line of nothing goes, and its serial and shelf rows with it.
+            // A line of nothing goes, and its serial and shelf rows with it.
             if (mennyiseg.isZero()) {
                 t.cancel();
                 continue;
             }
             t.post();
-            // 7.
             const qlonglong rmKod = mezo(t, "kod").asInteger();
             egyediSorok(dm, b, szam(*s, "kod"), rmKod, [](Dataset& e) { return dec(e, "mennyiseg"); });
             polcSorok(dm, b, szam(*s, "kod"), rmKod);
         }
     });
-    // 9.
     b.setActionEnabled(QStringLiteral("Foglalt_tetelek_betoltese"), false);
 }
 
@@ -340,7 +333,7 @@ bool helyesbitesEngedelyezett(TDM& dm, const FoBizonylatKornyezet& env, bool jov
 {
     const KivalasztottBizonylat b = kivalasztottBizonylat(env);
     const QString cim = QStringLiteral("Helyesbítés nem engedélyezett!");
-    // 1. Already a credit or correcting invoice.
+    // Already a credit or correcting invoice.
     const bool helyesbito = jovairo ? b.forras_bizonylat_fajta == env.Fajta && b.forras_bizonylat_kod != 0
                                     : has(b.forras_bizonylat_fajta, KindTrait::Invoice) && b.forras_bizonylat_kod != 0;
     if (helyesbito) {
@@ -348,18 +341,15 @@ bool helyesbitesEngedelyezett(TDM& dm, const FoBizonylatKornyezet& env, bool jov
             QStringLiteral("Helysbítő számla nem helyesbíthető ismét, az eredeti számlát helyesbítse."), cim);
         return false;
     }
-    // 2.
     if (b.sztornozo_bizonylat_kod != 0 || b.sztornozott_bizonylat_kod != 0) {
         platform::ui::showMessage(QStringLiteral("Sztornózó vagy sztonózott bizonylat nem helyesbíthető."), cim);
         return false;
     }
-    // 3.
     if (platform::ui::askQuestion(
             QStringLiteral("Bizonylat helyebítés során egy új bizonylat jön létre, az eredetire hivatkozva."),
             QStringLiteral("Javítási folyamat jóváhagyása"))
         != DialogButton::Yes)
         return false;
-    // 4.
     if (korabbiKeszpenzes(dm, b)) {
         platform::ui::showMessage(QStringLiteral("Készpénzes számla nem sztornózható csak a tárgynapon!"),
                                   QStringLiteral("Sztornózás nem engedélyezett!"));
@@ -413,14 +403,12 @@ void BizonylatMasolas(FoBizonylatKornyezet& env)
     if (!env.dm || env.kod == 0) return;
     platform::ui::runAction([&] {
         const KivalasztottBizonylat k = kivalasztottBizonylat(env);
-        // 1.
         if (k.sztornozott_bizonylat_kod != 0) {
             platform::ui::showMessage(QStringLiteral("Sztornózó bizonylat nem szolgálhat másolás alapjául."),
                                       QStringLiteral("Bizonylat másolás hiba."));
             return;
         }
         if (!MasolhatoFajta(k.bizonylat_fajta)) return;
-        // 2.
         const bool csakNyitott = k.bizonylat_fajta == Fajta::VevoiRendeles
             && platform::ui::askQuestion(QStringLiteral("A csak nem teljesült tételek másolása?"),
                                          IniFunct::DialogCaption())

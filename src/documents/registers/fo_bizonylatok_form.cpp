@@ -730,20 +730,18 @@ void TFoBizonylatok_Form::setWarehouse(bool cel, int kod)
 void TFoBizonylatok_Form::FormShow()
 {
     m_building = true;
-    // 1. Look-up tables may have changed since the last showing.
+    // Look-up tables may have changed since the last showing.
     for (const char* t : {"szallitasmod", "fizetesmod", "uzletkoto", "mozgasnem", "raktar_nevek"})
         m_dm.CloseLookup(QLatin1String(t));
     readUserSettings();
-    // 2. A user bound to one warehouse sees only its documents.
+    // A user bound to one warehouse sees only its documents.
     if (m_kizarolagos) setWarehouse(Fajta == ::kinds::Fajta::FelvasarlasiJegy, m_kizarolagosKod);
     SpeedButton_forras_raktar->setEnabled(!m_kizarolagos && Fajta != ::kinds::Fajta::FelvasarlasiJegy);
     const bool forras = SpeedButton_forras_raktar->isEnabled();
     Edit_forras_raktar->setEnabled(forras);
     SpeedButton_cel_raktar->setEnabled(forras);
     Edit_cel_raktar->setEnabled(forras);
-    // 3.
     applyVisibility();
-    // 4.
     ComboBox_kor->setCurrentIndex(0);
     CheckBox_forditottak->setChecked(true);
     CheckBox_sztorno->setChecked(Fajta == ::kinds::Fajta::Munkalap);
@@ -758,7 +756,7 @@ void TFoBizonylatok_Form::FormShow()
         DateTimePicker1->setDate(ma.addDays(-60));
         DateTimePicker2->setDate(ma);
     }
-    // 5. The status captions of the data sheets.
+    // The status captions of the data sheets.
     const QStringList statuszok = Fajta == ::kinds::Fajta::Arajanlat
                                       ? QStringList{QStringLiteral("Nincs státusza"), QStringLiteral("Elfogadva"),
                                                     QStringLiteral("Elutasítva"), QStringLiteral("Beszámít értékesítéskor")}
@@ -785,7 +783,7 @@ void TFoBizonylatok_Form::FormShow()
     // The partner window may have set the partner filter.
     Edit_partner->setText(nameOf(QStringLiteral("SELECT nev FROM partner WHERE kod = $1::integer"), PartnerKod));
     m_building = false;
-    // 6. Newest first; sorting opens the list.
+    // Newest first; sorting opens the list.
     RendezesIrany = 1;
     RendezoMezo = komissioFajta(Fajta) ? QStringLiteral("raktar_mozgas_bizonylat") : QStringLiteral("bizonylatszam");
     Frissit();

@@ -209,7 +209,17 @@ ListazasRiport ListazasKeszites(FoBizonylatKornyezet& env)
     Band& detail = r.addBand(BandKind::Detail, QStringLiteral("QRBand_Detail"), 4.5);
     Band& summary = r.addBand(BandKind::Summary, QStringLiteral("QRBand_Summary"), 5);
     summary.frame.top = true;
-    Band& footer = r.addBand(BandKind::PageFooter, QStringLiteral("QRBand_PageFooter"), 5);
+    master::ListFooterLook footer;
+    footer.band = QStringLiteral("QRBand_PageFooter");
+    footer.bandHeightMm = 5;
+    footer.owner = IniFunct::GetTulajdonosLine(dm.ZConnection);
+    footer.ownerGapPx = 263;
+    footer.timeControl = QStringLiteral("QRSysData_Datum");
+    footer.timeMask = QStringLiteral("yyyy.MM.dd");
+    footer.topMm = 0.5;
+    footer.rowMm = 4;
+    footer.fontPt = 7;
+    master::addListFooter(r, szeles, footer);
 
     double x = 0;
     int tag = 1;
@@ -272,24 +282,6 @@ ListazasRiport ListazasKeszites(FoBizonylatKornyezet& env)
         const bool torolt = src->value(QStringLiteral("torolve")).toInt() == 1;
         for (const auto& c : b.controls()) c->font.setStrikeOut(torolt);
     };
-
-    footer.addLabel(QStringLiteral("QRLabel_Tulajdonos"), IniFunct::GetTulajdonosLine(dm.ZConnection),
-                    QRectF(0, 0.5, szeles - platform::report::pxToMm(263), 4))
-        .font.setPointSizeF(7);
-    footer.addLabel(QStringLiteral("QRLabel_Rendszerido"), QStringLiteral("Rendszer idő:"),
-                    QRectF(szeles - platform::report::pxToMm(263), 0.5, platform::report::pxToMm(70), 4))
-        .font.setPointSizeF(7);
-    Control& ido = footer.addControl(ControlKind::DateTime, QStringLiteral("QRSysData_Datum"),
-                                     QRectF(szeles - platform::report::pxToMm(190), 0.5, platform::report::pxToMm(120), 4));
-    ido.mask = QStringLiteral("yyyy.MM.dd");
-    ido.font.setPointSizeF(7);
-    footer.addLabel(QStringLiteral("QRLabel_Lap"), QStringLiteral("Lap:"),
-                    QRectF(szeles - platform::report::pxToMm(65), 0.5, platform::report::pxToMm(27), 4))
-        .font.setPointSizeF(7);
-    Control& lap = footer.addControl(ControlKind::PageNumber, QStringLiteral("QRSysData_Lap"),
-                                     QRectF(szeles - platform::report::pxToMm(38), 0.5, platform::report::pxToMm(38), 4));
-    lap.caption = QStringLiteral("%1");
-    lap.font.setPointSizeF(7);
 
     out.report = std::move(report);
     return out;

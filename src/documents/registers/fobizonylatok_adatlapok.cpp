@@ -101,16 +101,11 @@ FobizonylatAdatlapAlap::FobizonylatAdatlapAlap(TDM& dm, QWidget* parent)
     : LumaroForm(parent)
     , m_dm(dm)
 {
-    auto make = [this](QAction*& a, const char* name, const QString& caption) {
-        a = new QAction(caption, this);
-        a->setObjectName(QString::fromLatin1(name));
-        addAction(a);
-    };
-    make(Rogzites, "Rogzites", QStringLiteral("Rögzítés"));
-    make(Visszavonas, "Visszavonas", QStringLiteral("Visszavonás"));
-    make(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    make(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    make(Frissit, "Frissit", QStringLiteral("Frissítés"));
+    addWindowAction(Rogzites, "Rogzites", QStringLiteral("Rögzítés"));
+    addWindowAction(Visszavonas, "Visszavonas", QStringLiteral("Visszavonás"));
+    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
+    addWindowAction(Frissit, "Frissit", QStringLiteral("Frissítés"));
     connect(Rogzites, &QAction::triggered, this, guarded([this] { RogzitesExecute(); }));
     connect(Visszavonas, &QAction::triggered, this, guarded([this] { VisszavonasExecute(); }));
     connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
@@ -453,16 +448,11 @@ Tfobizonylat_kezbesitesi_azonosito_adatlapForm::Tfobizonylat_kezbesitesi_azonosi
                        QStringLiteral("from raktar_mozgas_fej"),
                        QStringLiteral("inner join bizonylatszoveg_fej on bizonylatszoveg_fej.fej_kod = raktar_mozgas_fej.kod"),
                        QStringLiteral("where raktar_mozgas_fej.kod = :kod")});
-    auto make = [this](QAction*& a, const char* name, const QString& caption) {
-        a = new QAction(caption, this);
-        a->setObjectName(QString::fromLatin1(name));
-        addAction(a);
-    };
-    make(Rogzites, "Rogzit", QStringLiteral("Rögzítés"));
-    make(Visszavonas, "Visszavon", QStringLiteral("Visszavonás"));
-    make(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    make(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    make(CsoportosBetoltes, "CsoportosBetoltes", QStringLiteral("Csoportos azonosító betöltés"));
+    addWindowAction(Rogzites, "Rogzit", QStringLiteral("Rögzítés"));
+    addWindowAction(Visszavonas, "Visszavon", QStringLiteral("Visszavonás"));
+    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
+    addWindowAction(CsoportosBetoltes, "CsoportosBetoltes", QStringLiteral("Csoportos azonosító betöltés"));
     connect(Rogzites, &QAction::triggered, this, guarded([this] { RogzitesExecute(); }));
     connect(Visszavonas, &QAction::triggered, this, guarded([this] { VisszavonasExecute(); }));
     connect(Kilepes, &QAction::triggered, this, [this] { reject(); });

@@ -190,14 +190,12 @@ bool ProjektCsere::rogzitesExecute()
 {
     // The action is offered only then; a direct call is held to it too.
     if (!rogzitesEngedelyezett() || !FejZQuery.isActive() || FejZQuery.isEmpty()) return false;
-    // 1.
     if (rogzitoAblakNyitva ? rogzitoAblakNyitva() : rogzitoAblakLathato()) {
         platform::ui::showMessage(QStringLiteral("A módosítás nem hajtható végre, mivel a bizonylat rögzítő ablak a "
                                                  "háttérben nyitva van!"),
                                   kModositasiHiba);
         return false;
     }
-    // 2.
     const auto lepes = [this](int p) {
         if (folyamatLepes) folyamatLepes(p);
     };
@@ -210,7 +208,7 @@ bool ProjektCsere::rogzitesExecute()
         RefreshProjekt();
     });
 
-    // 3. A session of its own, as an automatic caller; the date handlers
+    // A session of its own, as an automatic caller; the date handlers
     // stay off until the end.
     std::unique_ptr<docbuild::DocumentBuilder> b = docbuild::create();
     if (!b) throw std::runtime_error("document builder not wired");
@@ -218,7 +216,6 @@ bool ProjektCsere::rogzitesExecute()
     const auto datumok = b->detachDateHandlers(true);
     const int regiPartner = taroltPartner();
 
-    // 4.
     mutat(QStringLiteral("Fejrész betöltése ..."), 100);
     Dataset& h = b->FejMemoryTable();
     if (h.state() == DatasetState::Browse) {
@@ -231,7 +228,6 @@ bool ProjektCsere::rogzitesExecute()
     h.fieldByName(QStringLiteral("partner_kod")).setAsInteger(UjPartner);
     h.post();
 
-    // 5.
     mutat(QStringLiteral("Tételek betöltése ..."), TetelZQuery.recordCount());
     Dataset& t = b->MemoryTable();
     int n = 0;
@@ -244,10 +240,8 @@ bool ProjektCsere::rogzitesExecute()
         t.post();
         lepes(++n);
     }
-    // 6.
     b->RefreshOsszeg();
 
-    // 7.
     try {
         platform::db::Transaction tx(m_dm.ZConnection);
         // The lines may have been invoiced since the window opened: checked
@@ -264,7 +258,6 @@ bool ProjektCsere::rogzitesExecute()
             Szamlazott = true;
             throw Elutasitas(kSzamlazott);
         }
-        // 7.1.
         mutat(QStringLiteral("Fejrész rögzítése ..."), 100);
         FejZQuery.edit();
         IniFunct::CopyRecordFields(h, FejZQuery);
@@ -280,7 +273,6 @@ bool ProjektCsere::rogzitesExecute()
                                         num(h, "partner_szamlazasi_cim"), num(h, "partner_posta_cim"),
                                         szoveg("egyedi_zaradek"), p.masodik_nyelv, 0);
         }
-        // 7.2.
         mutat(QStringLiteral("Tételek rögzítése ..."), t.recordCount());
         n = 0;
         for (t.first(); !t.eof(); t.next()) {
@@ -294,19 +286,17 @@ bool ProjektCsere::rogzitesExecute()
                                     t.fieldByName(QStringLiteral("Nev_teljes")).asString(), 0);
             lepes(++n);
         }
-        // 7.3.
         tx.commit();
     } catch (const platform::db::SilentAbort&) {
         nyitas();
         throw;
     } catch (const std::exception& e) {
-        // 9. The stored rows as they are again; the choice stays pending.
+        // The stored rows as they are again; the choice stays pending.
         nyitas();
         platform::ui::showMessage(QStringLiteral("Bizonylat rögzítési hiba!\r\r") + QString::fromStdString(e.what()),
                                   platform::ui::dialogCaption());
         return false;
     }
-    // 8.
     nyitas();
     return true;
 }

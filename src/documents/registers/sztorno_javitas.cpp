@@ -53,7 +53,7 @@ void BizonylatSztorno(FoBizonylatKornyezet& env)
 {
     if (!env.dm || env.kod == 0) return;
     TDM& dm = *env.dm;
-    // 1. Off while it runs; a refusal leaves it off until the selection
+    // Off while it runs; a refusal leaves it off until the selection
     // moves and the window's row enabling runs again.
     QAction* akcio = sztornoAkcio(env);
     if (akcio) akcio->setEnabled(false);
@@ -62,33 +62,28 @@ void BizonylatSztorno(FoBizonylatKornyezet& env)
     platform::ui::runAction([&] {
         const KivalasztottBizonylat b = kivalasztottBizonylat(env);
         const auto elutasit = [](const QString& szoveg) { platform::ui::showMessage(szoveg, kNemEngedelyezett); };
-        // 2. A superuser goes on after the message.
+        // A superuser goes on after the message.
         if (env.Fajta == Fajta::Szamla && korabbiKeszpenzes(dm, b)) {
             elutasit(kKeszpenzesNap);
             if (IniFunct::MainTable.UserSuperuser == 0) return;
         }
-        // 3.
         if (b.sztornozo_bizonylat_kod != 0) return elutasit(QStringLiteral("Sztornózott bizonylat nem sztornózható ismét!"));
-        // 4. Credit and correcting invoices stay; their invoice can be cancelled.
+        // Credit and correcting invoices stay; their invoice can be cancelled.
         if (has(b.forras_bizonylat_fajta, KindTrait::Invoice) && b.forras_bizonylat_kod != 0)
             return elutasit(QStringLiteral("Helyesbítő számla nem sztornózható!"));
-        // 5.
         if (b.forras_bizonylat_fajta >= Fajta::Komissio && b.bizonylat_fajta < Fajta::Komissio && env.Fajta >= Fajta::Komissio)
             return elutasit(
                 QStringLiteral("Ez egy főbizonylattá fordított komissió, sztornózni csak a főbizonylat ablakban lehet!"));
-        // 6.
         if (b.c_userid.trimmed().toUpper() == QLatin1String("IMPORTED"))
             return elutasit(QStringLiteral("IMportált bizonylat nem sztornózható!"));
-        // 7.
         if (b.sztornozott_bizonylat_kod != 0)
             platform::ui::showMessage(
                 QStringLiteral("Figyelem! Sztornózó bizonylat sztornózása a sztornó visszavonását jelenti!"),
                 QStringLiteral("Sztornózás visszavonása!"));
-        // 8.
         if (!igen(QStringLiteral("Elvégezhető a ") + b.mutatottSzam() + QStringLiteral(" számú bizonylat sztornózása."),
                   QStringLiteral("Sztornózás jóváhagyása")))
             return;
-        // 9. Nothing made (dialog cancelled, refused): no print, no refresh.
+        // Nothing made (dialog cancelled, refused): no print, no refresh.
         const int uj = dm.BizonylatSztorno(env.kod, true, true, true);
         vegigfutott = true;
         if (uj == 0) return;
@@ -101,7 +96,6 @@ void BizonylatSztorno(FoBizonylatKornyezet& env)
         QCoreApplication::processEvents();
         IniFunct::PrintBizonylat({.kod = uj});
     });
-    // 10.
     if (akcio && vegigfutott) {
         const bool sztornozott = env.fej && env.fej(QStringLiteral("sztornozo_bizonylat_kod")).toInt() != 0;
         akcio->setEnabled(env.kod != 0 && !sztornozott);
@@ -114,30 +108,29 @@ void BizonylatJavitas(FoBizonylatKornyezet& env)
     TDM& dm = *env.dm;
     platform::ui::runAction([&] {
         const KivalasztottBizonylat b = kivalasztottBizonylat(env);
-        // 1. A picking document that became a numbered final document.
+        // A picking document that became a numbered final document.
         if (has(b.bizonylat_fajta, KindTrait::PickingBecomesFinal) && b.vanSzama()) {
             platform::ui::showMessage(QStringLiteral("Ez egy végleges adóügyi bizonylatá vált kommissió!"),
                                       QStringLiteral("Módosítás nem engedélyezett!"));
             return;
         }
-        // 2.
         if (b.sztornozo_bizonylat_kod != 0 || b.sztornozott_bizonylat_kod != 0) {
             platform::ui::showMessage(QStringLiteral("Sztornózott / sztornózó bizonylat nem sztornózható ismét!"),
                                       kNemEngedelyezett);
             return;
         }
-        // 3. The work sheet is fixed without asking.
+        // The work sheet is fixed without asking.
         if (env.Fajta != Fajta::Munkalap
             && !igen(QStringLiteral("A bizonylat csak úgy módosítható,\rha a folyamat során az sztornózásra "
                                     "kerül.\r\rFolytatja a javítási folyamatot?"),
                      QStringLiteral("Javítási folyamat jóváhagyása")))
             return;
-        // 4. For every user.
+        // For every user.
         if (env.Fajta == Fajta::Szamla && korabbiKeszpenzes(dm, b)) {
             platform::ui::showMessage(kKeszpenzesNap, kNemEngedelyezett);
             return;
         }
-        // 5. The copy hands the key to the entry window, whose save cancels
+        // The copy hands the key to the entry window, whose save cancels
         // the fixed document.
         s_javitandoKod = env.kod;
         auto vege = qScopeGuard([] { s_javitandoKod = 0; });

@@ -185,7 +185,6 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
     };
 
     try {
-        // 1.
         if (szerkesztes(MemoryTable)) MemoryTable.post();
         if (!FejMemoryTable.isActive()) return false;
 
@@ -197,7 +196,6 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
         const int forrasFajta = headerInt(FejMemoryTable, "forras_bizonylat_fajta");
         const int forrasKod = headerInt(FejMemoryTable, "forras_bizonylat_kod");
 
-        // 2.
         if (partnerKod == 0) {
             fokusz("DBEdit_partner_nev");
             return elutasit(QStringLiteral("Nincs megadva partner a bizonylaton!"));
@@ -207,12 +205,11 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
         TFizmodInfo fm;
         m_dm.GetFizmodInfo(fizmodKod, QString(), fm);
 
-        // 3.
         if (isOrPicks(kind, Fajta::Szallito) && p.szallitolevel_tiltasa == 1)
             return elutasit(QStringLiteral("Ennél a partnernél a szállítólevél készítés letíltásra került!"),
                             QStringLiteral("Szállítólevél nem készíthető"));
 
-        // 4. A purchase ticket needs the seller's personal data.
+        // A purchase ticket needs the seller's personal data.
         if (kind == Fajta::FelvasarlasiJegy) {
             const QString hianyzik = felvasarlasiJegyHianyzoAdatok(p, false);
             if (!hianyzik.isEmpty()) {
@@ -225,23 +222,21 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
             }
         }
 
-        // 5. A saved work sheet saved again asks for its status.
+        // A saved work sheet saved again asks for its status.
         if (kind == Fajta::Munkalap && ElozmenyKod != 0) {
             fokusz("DBGridMAIN");
             if (!mentesDialogusok.munkalapStatusz || !mentesDialogusok.munkalapStatusz()) return false;
         }
 
-        // 6.
         if (owner().confirmCashPayment && fizmodKod == 1 && has(kind, KindTrait::ReceiptOrPlainInvoice)
             && !megerosit(QStringLiteral("A készítendő bizonylat készpénzes lesz!\r\rA bizonylatot ennek ellenére létrehozza?"),
                           kFizmodFelirat))
             return false;
-        // 7.
         if (owner().confirmPaymentMethod && has(kind, KindTrait::ReceiptOrPlainInvoice)
             && !megerosit(QStringLiteral("Fizetésmód helyes? Folytatódhat a bizonylat létrehozása?"), kFizmodFelirat))
             return false;
 
-        // 8. The user may be restricted to some payment methods on sales.
+        // The user may be restricted to some payment methods on sales.
         if (has(kind, KindTrait::ReceiptOrInvoice) && celRaktar == 0) {
             QString uzenet;
             switch (szamlaFizmodCsak(m_dm)) {
@@ -270,10 +265,9 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
             }
         }
 
-        // 9.
         if (fm.keszpenzes == 1 && !gyujto && !Partner_kp_forgalom_teszt(true)) return false;
 
-        // 10. An invoice to a partner without a tax number.
+        // An invoice to a partner without a tax number.
         if (has(kind, KindTrait::InvoiceNotAdvance) && !gyujto && p.adoszam.isEmpty()) {
             if (p.forditott_ados_nyiltkozat == 1)
                 return elutasit(QStringLiteral("A kiválasztott partnernek nincs a törzsben megadva az adószáma, és fordított "
@@ -287,7 +281,7 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
                 return false;
         }
 
-        // 11. The partner's Hungarian tax number.
+        // The partner's Hungarian tax number.
         if (has(kind, KindTrait::InvoiceInclPicking) && !gyujto && !p.adoszam.isEmpty()) {
             if (p.adoszam.contains(QStringLiteral("-4-")) && p.adoszam_csoportos.isEmpty())
                 return elutasit(QStringLiteral("A csoportos adószám (-4- közepű) esetén meg kell adni a csoport azonosítót "
@@ -307,27 +301,26 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
             }
         }
 
-        // 12. Its own messages were shown.
+        // Its own messages were shown.
         if (!KvotaTeszt(true)) return false;
 
-        // 13. and 14.
         const QString nemMegfelelo =
             QStringLiteral("A bizonylaton megadott partner nem megfelelő a választott bizonylat fajtához!");
         if (gyujto && !gyujtoElfogadott(kind)) return elutasit(nemMegfelelo);
         if (!tipusElfogadott(kind, p.Partner_tipus, BizomanyosMod)) return elutasit(nemMegfelelo);
 
-        // 15. A supplier delivering into stock needs its ISO permission.
+        // A supplier delivering into stock needs its ISO permission.
         if (forrasRaktar == 0 && RaktarIrany != 0 && m_dm.GetISOEngedely(partnerKod) != 1)
             return elutasit(QStringLiteral("A beszállító ISO engedélye nem alkalmas a beszállításra!"));
 
-        // 16. A correction of a document of the same kind may go without lines.
+        // A correction of a document of the same kind may go without lines.
         const bool helyesbites = has(kind, KindTrait::Invoice) && forrasFajta == kind && forrasKod != 0;
         if (MemoryTable.isEmpty() && kind != Fajta::Munkalap && !helyesbites) {
             fokusz("DBGridMAIN");
             return elutasit(QStringLiteral("Legalább egy tétel szükséges a bizonylaton!"));
         }
 
-        // 17. - 21. Dates.
+        // Dates.
         if (!headerDate(FejMemoryTable, "Datum").isValid()) {
             const QString datumEdit = QStringLiteral("DBDateEdit_datum");
             if (m_profile.hiddenControls.contains(datumEdit) || !controlEnabled(datumEdit)) fokusz("DBDateEdit_kelte");
@@ -368,19 +361,18 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
             }
         }
 
-        // 22. A supplier order needs no payment method.
+        // A supplier order needs no payment method.
         if (!m_profile.hiddenControls.contains(QStringLiteral("DBEdit_fizetesmod_str")) && fizmodKod == 0 && kind != Fajta::SzallitoiRendeles) {
             fokusz("DBEdit_fizetesmod_str");
             return elutasit(QStringLiteral("A Fizetésimód mezőt kötelező kitölteni!"));
         }
-        // 23.
         if (!m_profile.hiddenControls.contains(QStringLiteral("DBLookupComboBox_penzeszkoz_kod"))
             && headerInt(FejMemoryTable, "penzeszkoz_kod") == 0) {
             fokusz("DBLookupComboBox_penzeszkoz_kod");
             return elutasit(QStringLiteral("A Pénzeszköz mezőt kötelező kitölteni!"));
         }
 
-        // 24. A negative invoice is confirmed unless it corrects an invoice.
+        // A negative invoice is confirmed unless it corrects an invoice.
         if (kind == Fajta::Szamla && !(forrasFajta == Fajta::Szamla && forrasKod != 0)
             && FejMemoryTable.fieldByName(QStringLiteral("brutto_arbevetel_vegosszeg_HUF")).asDecimal() < Decimal(0)
             && !megerosit(QStringLiteral("A számla végösszege nem lehet negatív!\rTermék / szolgálgatás visszavétre a "
@@ -393,7 +385,6 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
         // every forint amount wrong.
         if (!ArfolyamRendben()) return elutasit(QStringLiteral("Nincs megadva a hivatkozott dátumra árfolyam!"));
 
-        // 25.
         if (Prev == 0 && m_interactive && m_settings.projektkezeles == 1 && headerInt(FejMemoryTable, "projekt") == 0
             && !owner().noQuestionWithoutProject
             && !platform::ui::confirm(
@@ -404,7 +395,7 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
         return false;
     }
 
-    // 26. What the follow-ups need is read before the writer runs.
+    // What the follow-ups need is read before the writer runs.
     const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
     const int helyszin = headerInt(FejMemoryTable, "munkalap_helyszin_kod");
     const int szallitasmod = headerInt(FejMemoryTable, "szallitasmod_kod");

@@ -186,7 +186,7 @@ void DocumentSession::PenzugyiKapcsolatok(SaveRun& run)
     int irany = 0;
     QString voucher;
 
-    // 2. The sale paid on the spot.
+    // The sale paid on the spot.
     if (eladas) {
         MentesiLepes = QStringLiteral("Pénzügyi kapcsolat");
         if (!run.azonnalFizetve) {
@@ -213,7 +213,7 @@ void DocumentSession::PenzugyiKapcsolatok(SaveRun& run)
         }
     }
 
-    // 3. The source document learns its follow-up.
+    // The source document learns its follow-up.
     if (forrasKod != 0) {
         MentesiLepes = QStringLiteral("DM.SetCelbizonylat");
         const QString szam = forrasFajta == Fajta::RaktariBevet ? run.raktarMozgasBizonylat : run.bizonylatszam;
@@ -221,7 +221,7 @@ void DocumentSession::PenzugyiKapcsolatok(SaveRun& run)
             throw std::runtime_error("SetCelbizonylat failed for document " + std::to_string(forrasKod));
     }
 
-    // 4. The supplier invoice of a goods receipt, as confirmed before the
+    // The supplier invoice of a goods receipt, as confirmed before the
     // transaction, and its payment.
     if (szallitoi) {
         MentesiLepes = QStringLiteral("Szállítói számla rögzítése");
@@ -262,12 +262,13 @@ void DocumentSession::RogzitesUtaniLepesek(SaveRun& run, const TBizonylat& Bizon
     if (run.prev != 0 || Bizonylat.kod == 0 || !m_interactive) return;
     const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
 
-    // 6. (decided first: the follow-up below turns the window into another kind)
+    // Whether the totals window shows, decided first: the follow-up below
+    // turns the window into another kind.
     const bool vegosszegAblak = run.fizmod.halasztott_fizetesu != 1 && has(kind, KindTrait::ReceiptOrInvoice);
     const Decimal vegosszeg = FejMemoryTable.fieldByName(QStringLiteral("brutto_arbevetel_vegosszeg")).asDecimal();
     const QString deviza = headerText(FejMemoryTable, "deviza_nev");
 
-    // 5. A receipt for a project becomes the project's consumption.
+    // A receipt for a project becomes the project's consumption.
     if (isOrPicks(kind, Fajta::RaktariBevet) && headerInt(FejMemoryTable, "projekt") != 0) {
         MentesiLepes = QStringLiteral("Projektes kapcsolat");
         const int raktar = headerInt(FejMemoryTable, "cel_raktar_kod");
@@ -327,7 +328,7 @@ void DocumentSession::RogzitesUtaniLepesek(SaveRun& run, const TBizonylat& Bizon
             IniFunct::PrintBizonylat({.kod = projektBizonylat.kod});
     }
 
-    // 6. The payable total in large print, not waited for.
+    // The payable total in large print, not waited for.
     if (vegosszegAblak) {
         MentesiLepes = QStringLiteral("Végösszeg dialog");
         const auto r = m_dm.ZConnection.exec(

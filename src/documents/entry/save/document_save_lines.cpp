@@ -116,7 +116,6 @@ void egySor(DocumentSession& s, SaveRun& run, const mentes::Beallitasok& b, int 
     const qlonglong memKod = fld(t, "kod").asInteger();
     const Decimal mennyiseg = dec(t, "mennyiseg");
 
-    // 1.
     s.setSaveStep(QStringLiteral("Bizonylat tétel másolása"));
     sor.append();
     IniFunct::CopyRecordFields(t, sor);
@@ -137,7 +136,7 @@ void egySor(DocumentSession& s, SaveRun& run, const mentes::Beallitasok& b, int 
     sor.post();
     const int rmKod = num(sor, "kod");
 
-    // 2. Units, with their identifiers registered when new.
+    // Units, with their identifiers registered when new.
     QHash<int, int> egyedKod; // in-memory unit row -> unit item key
     if (num(t, "egyedi") == 1) {
         s.setSaveStep(QStringLiteral("egyed"));
@@ -163,7 +162,6 @@ void egySor(DocumentSession& s, SaveRun& run, const mentes::Beallitasok& b, int 
                               QStringLiteral("Részleges egyedfelosztás."));
     }
 
-    // 3.
     s.setSaveStep(QStringLiteral("Polc"));
     for (int r : sorai(s.PolcMemoryTable, memKod)) {
         TZQuery& polc = s.raktar_mozgas_polcZQuery;
@@ -176,7 +174,6 @@ void egySor(DocumentSession& s, SaveRun& run, const mentes::Beallitasok& b, int 
         polc.post();
     }
 
-    // 4.
     s.setSaveStep(QStringLiteral("Termekdij"));
     for (int r : sorai(s.TermekdijMemoryTable, memKod)) {
         TZQuery& dij = s.raktar_mozgas_termekdijZQuery;
@@ -189,10 +186,8 @@ void egySor(DocumentSession& s, SaveRun& run, const mentes::Beallitasok& b, int 
         dij.post();
     }
 
-    // 5.
     if (num(t, "fobizonylaton_nem_jelenik_meg") != 1) ++run.fobizonylatonMegjeleno;
 
-    // 6.
     s.setSaveStep(QStringLiteral("Bizonylat tétel szöveg"));
     {
         TAFAInfo afa;
@@ -203,7 +198,7 @@ void egySor(DocumentSession& s, SaveRun& run, const mentes::Beallitasok& b, int 
                                   elonezet ? TDM::kPreview : 0);
     }
 
-    // 7. The delivery-note line this line invoices.
+    // The delivery-note line this line invoices.
     const QString szallitoSzama = txt(t, "szallito_szama");
     if (has(kind, KindTrait::InvoicesDeliveryNoteLines) && !szallitoSzama.isEmpty()) {
         s.setSaveStep(QStringLiteral("Szállítós kapcsolatok rendezése"));
@@ -245,7 +240,6 @@ void egySor(DocumentSession& s, SaveRun& run, const mentes::Beallitasok& b, int 
         }
     }
 
-    // 8.
     if (isOrPicks(kind, Fajta::RaktariBevet) && !elonezet && !mennyiseg.isZero()) {
         s.setSaveStep(QStringLiteral("Utolsó beszerzési ár rögzítése"));
         const auto egysegre = [&](const char* mezo) {
@@ -258,7 +252,7 @@ void egySor(DocumentSession& s, SaveRun& run, const mentes::Beallitasok& b, int 
             dm.SetTetelJellemzo_beszallito(num(t, "tetel_kod"), int(fld(h, "partner_kod").asInteger()));
     }
 
-    // 9. A back-dated movement changes the item's average price history.
+    // A back-dated movement changes the item's average price history.
     s.setSaveStep(QStringLiteral("keszletvaltozas_datum_mezo_valtozott ") + txt(t, "tetel_kod"));
     if (run.visszadatumozott && !elonezet && num(t, "tetel_kod") != 0)
         dm.ZConnection.execPrepared(QStringLiteral("select atlagar_tetel($1::integer)"), {num(t, "tetel_kod")});
@@ -294,9 +288,7 @@ void hivatkozottSzallitokMegjegyzes(DocumentSession& s, SaveRun&, const Beallita
 {
     if (s.HivatkozottSzallitok.isEmpty()) return;
     s.setSaveStep(QStringLiteral("Szállítószámok felsorolása"));
-    // 1.
     s.IdoszakSzamitasHivatkozott();
-    // 2.
     TZQuery& fej = s.Raktar_mozgas_fejZQuery;
     fej.edit();
     QString megj = txt(fej, "megjegyzes");
@@ -313,10 +305,8 @@ void hivatkozottSzallitokMegjegyzes(DocumentSession& s, SaveRun&, const Beallita
         }
         megj += QStringLiteral(": ") + s.HivatkozottSzallitok.join(QStringLiteral(", "));
     }
-    // 3.
     if (b.idoszakFeltuntetese == 1)
         megj += QStringLiteral("; Számlázási időszak: ") + s.IdoszakKezdete + QStringLiteral(" - ") + s.IdoszakVege;
-    // 4.
     fld(fej, "megjegyzes").setAsString(megj);
     s.dm().StoreUserData(fej);
     fej.post();

@@ -141,14 +141,12 @@ void DocumentSession::BizonylatGombokTiltasa()
 
     const bool vanTetel = documentHasLines();
     const int pressed = m_pressedKind;
-    // 1.
     if (!vanTetel) {
         for (const TipusMenu& m : kTipusMenuk) byMenu(m.kind);
         for (int k : {Fajta::ProjektSzallito, Fajta::FelvasarlasiJegy, Fajta::AtveteliJegy, Fajta::ExportSzamla,
                       Fajta::KomissioExport})
             show(k, false);
     } else {
-        // 2.
         for (int kind : BizonylatFajta::buttonKinds())
             if (kind != Fajta::Munkalap) show(kind, false);
         if (has(pressed, KindTrait::StripKeepsPressed)) show(pressed, true);
@@ -165,7 +163,6 @@ void DocumentSession::BizonylatGombokTiltasa()
         }
         if (pressed == Fajta::Munkalap) TipusGombok[16].engedelyezett = false;
     }
-    // 3.
     if (BizomanyosMod) {
         for (int k : {Fajta::RaktariBevet, Fajta::BizomanybaAdas, Fajta::Nyugta, Fajta::Szallito, Fajta::Szamla,
                       Fajta::RaktarkoziMozgas, Fajta::RaktariKiadas, Fajta::ProformaSzamla, Fajta::Arajanlat,
@@ -176,15 +173,12 @@ void DocumentSession::BizonylatGombokTiltasa()
             show(k, false);
         TipusGombok[16].engedelyezett = false;
     }
-    // 4.
     const int fejFajta = header("bizonylat_fajta").toInt();
     SzallitoGombLathato = has(fejFajta, KindTrait::SupplierButtonShown) && header("partner_kod").toInt() != 0
                           && header("forras_raktar_kod").toInt() != 0 && !BizomanyosMod;
-    // 5.
     if (setup("kizarolagos_raktar") == 1)
         for (int k : {Fajta::RaktarkoziMozgas, Fajta::BizomanybaAdas, Fajta::KomissioRaktarkozi, Fajta::KomissioBizomany})
             show(k, false);
-    // 6.
     const int kind = m_profileKind;
     if (!vanTetel || (kind == Fajta::VevoiRendeles && ElozmenyKod != 0)) {
         setActionEnabled(QStringLiteral("SpeedButton_deviza"), true);
@@ -198,7 +192,6 @@ void DocumentSession::BizonylatGombokTiltasa()
         setControlEnabled("DBLookupComboBox_cel", false);
         setActionEnabled(QStringLiteral("SpeedButton_deviza"), false);
     }
-    // 7.
     setControlEnabled("SpeedButton_forras_raktar_partner", controlEnabled(QStringLiteral("DBLookupComboBox_forras")));
     setControlEnabled("SpeedButton_cel_raktar_partner", controlEnabled(QStringLiteral("DBLookupComboBox_cel")));
     bool partner = true;
@@ -248,28 +241,23 @@ void DocumentSession::MemoryTableAfterScroll()
     TetelVezerlok& v = TetelMezok;
     const bool aktiv = MemoryTable.isActive() && !MemoryTable.isEmpty();
     const int kind = header("bizonylat_fajta").toInt();
-    // 1.
     bool osszeg = true;
     if (aktiv && !textField(MemoryTable, "szallito_szama").isEmpty()
         && gombBeallitasok(m_dm)("szamla_szallitobol_armodositas") != 1)
         osszeg = false;
-    // 2.
     const bool csakForras = header("forras_raktar_kod").toInt() != 0 && header("cel_raktar_kod").toInt() == 0;
     if (aktiv && (csakForras || has(kind, KindTrait::PricedWithoutSource))
         && intField(MemoryTable, "fobizonylaton_nem_jelenik_meg") == 1 && !isOrPicks(kind, Fajta::RaktariBevet))
         osszeg = false;
-    // 3.
     v.szallitoSzamaTipp = aktiv ? textField(MemoryTable, "szallitos_hivszam") : QString();
-    // 4.
     tetel_mezok_aktivalasa();
     if (!osszeg) v.tiltott.insert(QStringLiteral("DBEdit_Osszeg"));
-    // 5. The pallet-address edit shows the line's first unit.
+    // The pallet-address edit shows the line's first unit.
     platform::db::MemTable& e = EgyediMemoryTable;
     if (e.isActive()) {
         if (e.state() != DatasetState::Browse) e.post();
         if (aktiv) e.locate(QStringLiteral("rm_kod"), intField(MemoryTable, "kod"));
     }
-    // 6.
     const bool termekdij = aktiv && intField(MemoryTable, "termekdij_aktiv") == 1;
     const bool egyedi = aktiv && intField(MemoryTable, "egyedi") == 1;
     for (const auto& [c, on] : {std::pair{"SpeedButton_EditItemName", !termekdij && !egyedi},

@@ -97,11 +97,9 @@ public:
         s.installActionHandlers();
         s.reloadSettings();
         s.KeszpenzFizmodKod = m_dm.GetKpFizmodKod();
-        // 1.
         for (platform::db::MemTable* t :
              {&s.FejMemoryTable, &s.MemoryTable, &s.EgyediMemoryTable, &s.PolcMemoryTable, &s.TermekdijMemoryTable})
             if (!t->isActive()) t->open();
-        // 2.-4.
         s.KulsoFeltoltes = true;
         m_form->pressTypeButton(kind);
         s.ClearTempTable();

@@ -179,26 +179,23 @@ bool DocumentSession::ArfolyamRendben() const
 void DocumentSession::FejMemoryTable_oldDatumChange()
 {
     auto self = fejMezo(*this, "Datum").detachOnChange();
-    // 1., 2.
     korlatok(*this, "Datum", datumBeallitas(m_dm), UtolsoBizDatum,
              QStringLiteral("A készletre vétel dátuma nem lehet nagyobb a szerver dátumánál!\n"
                             "A készletre vétel dátuma a szerver dátumára állítva."),
              QStringLiteral("A készletre vétel dátuma nem lehet kisebb a legutolsó bizonylat készletre vétel "
                             "dátumánál!\nA készletre vétel dátuma a lehető legkisebb időpontra állítva."));
-    // 3.
     const QDate datum = fejDatum(*this, "Datum");
     if (datum.isValid()) {
         for (const char* f : {"fiz_hatarido", "telj_datum", "kelte"})
             if (!fejDatum(*this, f).isValid()) irFej(*this, f, datum);
     }
-    // 4.
     ProformaHatarido();
 }
 
 void DocumentSession::FejMemoryTable_oldkelteChange()
 {
     auto self = fejMezo(*this, "kelte").detachOnChange();
-    // 1., 2. The latest issue date only binds the kinds issued in order.
+    // The latest issue date only binds the kinds issued in order.
     const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
     const QDate legutolso = kelteSorrendes(kind) ? m_dm.GetLastFobizBizKelt(kind) : QDate();
     korlatok(*this, "kelte", datumBeallitas(m_dm), legutolso,
@@ -206,14 +203,12 @@ void DocumentSession::FejMemoryTable_oldkelteChange()
                             "A főbizonylat kelte a szerver dátumára állítva."),
              QStringLiteral("A főbizonylat kelte nem lehet kisebb a legutolsó bizonylat dátumánál!\n"
                             "A bizonylat dátuma a lehető legkisebb időpontra állítva."));
-    // 3.
     uresDatumSzerverre(*this);
     const QDate kelte = fejDatum(*this, "kelte");
     if (kelte.isValid()) {
         if (!fejDatum(*this, "telj_datum").isValid()) irFej(*this, "telj_datum", kelte);
         if (!fejDatum(*this, "fiz_hatarido").isValid()) irFej(*this, "fiz_hatarido", kelte);
     }
-    // 4.
     ProformaHatarido();
 }
 
@@ -221,12 +216,10 @@ void DocumentSession::FejMemoryTable_oldtelj_datumChange()
 {
     auto self = fejMezo(*this, "telj_datum").detachOnChange();
     const QDate telj = fejDatum(*this, "telj_datum");
-    // 1.
     uresDatumSzerverre(*this);
     uresKelte(*this, telj);
-    // 2.
     arfolyamNapra(*this, telj);
-    // 3. The due date counted from the fulfilment of a deferred payment,
+    // The due date counted from the fulfilment of a deferred payment,
     // else from the issue.
     if (datumBeallitas(m_dm).fizHataridoAutomatikus == 2) {
         TFizmodInfo fizmod;
@@ -236,7 +229,6 @@ void DocumentSession::FejMemoryTable_oldtelj_datumChange()
         const int napok = partnerAdat().Fizetesi_hat_ido != 0 ? partnerAdat().Fizetesi_hat_ido : fizmod.hatarido;
         if (alap.isValid()) irFej(*this, "fiz_hatarido", alap.addDays(napok));
     }
-    // 4.
     ProformaHatarido();
 }
 
@@ -334,22 +326,18 @@ void DocumentSession::afa_teljesites_datum_betoltes()
 void DocumentSession::afa_teljesites_datum_frissites()
 {
     AfaTeljesitesDatumAdatlap& a = afaTeljesitesDatum;
-    // 1.
     uritAdatlap(a);
     a.mentesEngedelyezett = true;
-    // 2.
     if (idoszakJelolo(a.idoszakVege) || idoszakJelolo(a.idoszakKezdete)) {
         a.szabalyCimke = QStringLiteral("nincs szállítóról érkező tétel");
         return;
     }
     const QDate P = a.idoszakVege;
-    // 3.
     if (!a.folyamatos) {
         a.szabalyCimke = QStringLiteral("nem folyamatos");
         a.teljDatum = a.utolsoNapMod ? P : a.kelte;
         return;
     }
-    // 4.
     const qint64 D = P.daysTo(a.fizHatarido);
     const qint64 K = P.daysTo(a.kelte);
     if (K < 0 && D < 0) {
@@ -373,7 +361,6 @@ void DocumentSession::afa_teljesites_datum_frissites()
         a.folyamatosErtek = 1;
         a.szabalyCimke = kTorveny + QStringLiteral("58§ (1)");
     }
-    // 5., 6.
     if (a.szabaly == QLatin1String("1")) {
         a.szabalyMemo = {
             QStringLiteral("58§ (1) \"Amennyiben a felek a termékértékesítés, szolgáltatásnyújtás során időszakonkénti "

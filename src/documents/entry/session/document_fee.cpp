@@ -42,7 +42,7 @@ void DocumentSession::TermekdijAktualizalas()
     bool dijkoteles = false;
     {
         Csendben csend(dij);
-        // 1., 2. Every fee row of the item belongs to this line once: a row
+        // Every fee row of the item belongs to this line once: a row
         // is matched by the line and the item's row, so that a second line
         // of the same item gets rows of its own.
         auto tetelDij = m_dm.GetSQLResultTable(
@@ -64,7 +64,7 @@ void DocumentSession::TermekdijAktualizalas()
             setDec(dij, "atvallalt_osszeg", Decimal());
             dij.post();
         }
-        // 3. The quantity and amount of every row of the line.
+        // The quantity and amount of every row of the line.
         for (dij.first(); !dij.eof(); dij.next()) {
             if (num(dij, "rm_kod") != rmKod) continue;
             dijkoteles = true;
@@ -79,7 +79,7 @@ void DocumentSession::TermekdijAktualizalas()
             dij.post();
         }
     }
-    // 4. The line's flag; its post runs this once more and finds nothing to do.
+    // The line's flag; its post runs this once more and finds nothing to do.
     const int aktiv = dijkoteles ? 1 : 0;
     if (num(sor, "termekdij_aktiv") != aktiv) {
         if (sor.state() == DatasetState::Browse) sor.edit();

@@ -172,36 +172,30 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
         throw SilentAbort();
     };
 
-    // 1.
     progress = QStringLiteral("1.");
     TTetelInfo info;
     m_dm.GetTetelInfo(tetelKod, QString(), partner.masodik_nyelv, QString::number(kind), info);
     if (info.Kod != tetelKod)
         IniFunct::WriteLog(QStringLiteral("Tétel adatok lekérdezése hibás; Tételkód: ") + QString::number(tetelKod));
-    // 2.
     if (kind == Fajta::ElolegSzamla && info.tetel_tipus != kElolegTipus)
         cancelAndAbort(QStringLiteral("Előleg számlára csak előleg típusú tételeket lehet rögzíteni!"), kTetelHiba);
-    // 3.
     if (owners::ownerSwitches(b.adoszam).barcodeReminderOnReceipt
         && isOrPicks(kind, Fajta::RaktariBevet) && m_interactive && info.Vonalkod.trimmed().isEmpty())
         platform::ui::showMessage(QStringLiteral("A ") + info.nev + QStringLiteral("(") + info.sor2
                                       + QStringLiteral(") tételnek nincs vonalkód rögzítve a törzsben,\ramennyiben "
                                                        "rendelkezésére áll most pótolhatja!"),
                                   QStringLiteral("Vonalkód hiány."));
-    // 4.
     if (!info.figyelmeztetes_bizonylatra_keruleskor.trimmed().isEmpty()
         && has(kind, KindTrait::ItemWarningShown) && m_interactive)
         platform::ui::showMessage(info.figyelmeztetes_bizonylatra_keruleskor,
                                   QStringLiteral("Tételhez beállított figyelmeztető üzenet!"));
-    // 5. Whether on screen or not.
+    // Whether on screen or not.
     if (info.tetel_tipus == 0 && has(kind, KindTrait::StockOnly))
         cancelAndAbort(QStringLiteral("A kiválasztott tétel szolgáltatási tétel típusú, ezért a készletkezelése nem "
                                       "lehetséges. (tetelkód:")
                            + QString::number(tetelKod) + QStringLiteral(")"),
                        kTetelHiba);
-    // 6.
     if (!isEdited(t)) t.edit();
-    // 7.
     setNum(t, "szigoruszamadasu_nyomtatvany", info.szigoruszamadasu_nyomtatvany);
     if (info.szigoruszamadasu_nyomtatvany == 1) {
         setTxt(t, "szszb_kapcsolattarto_neve", partner.kapcsolattarto_nev);
@@ -210,12 +204,10 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
             platform::ui::showMessage(QStringLiteral("A partnernek nincs vagy rossz az adószáma!\r\rSzigorúszámadású "
                                                      "bizonylat értékesítése esetén ezt pótolni kell !"));
     }
-    // 8.
     setNum(t, "tetel_kod", info.Kod != 0 ? info.Kod : tetelKod);
     setNum(t, "egyedi", has(kind, KindTrait::NoIndividualItems) ? 0 : info.egyedi);
     setNum(t, "tetel_tipus", info.tetel_tipus);
     setNum(t, "csak_fobizonylat_tetel", nemKeszletes(info.tetel_tipus) ? 1 : 0);
-    // 9.
     progress = QStringLiteral("2. tétel adatok beállítása");
     setNum(t, "fobizonylaton_nem_jelenik_meg", info.fobizonylaton_nem_latszik);
     setTxt(t, "Nev_teljes", info.bizonylat_nev);
@@ -230,20 +222,18 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
     for (int i = 0; i < 6; ++i) fld(t, QStringLiteral("fajta%1_szoveg").arg(i + 1).toLatin1().constData()).setAsString(fajtaNev[i]);
     setTxt(t, "csomagolasi_egyseg", info.csomagolasi_egyseg);
     setNum(t, "termekdij_aktiv", info.termekdij_sor > 0 ? 1 : 0);
-    // 10. The partner's remark, read together with the stock figures of step 17.
+    // The partner's remark, read together with the stock figures used below.
     const int forras = header("forras_raktar_kod").toInt();
     const platform::db::Result adat = m_dm.ZConnection.execPrepared(kTetelAdatSql, {partnerKod, tetelKod, forras});
     {
         const QString megjegyzes = adat.asString(0, 0);
         if (!megjegyzes.isEmpty()) setTxt(t, "megjegyzes", txt(t, "megjegyzes") + QStringLiteral(", ") + megjegyzes);
     }
-    // 11.
     if (has(kind, KindTrait::ItemRemarkCopied) && !info.megjegyzes_bizonylatra.isEmpty()) {
         const QString regi = txt(t, "megjegyzes");
         setTxt(t, "megjegyzes", regi.isEmpty() ? info.megjegyzes_bizonylatra
                                                : regi + QStringLiteral(", ") + info.megjegyzes_bizonylatra);
     }
-    // 12.
     if (kind == Fajta::FelvasarlasiJegy || MozgasnemAdat.bizonylat_kapcsolat == Fajta::FelvasarlasiJegy) {
         setNum(t, "afakulcs", info.Kompenzacio_mezogazd);
         setTxt(t, "afa_leiras", info.kompenzacio_mezogazd_leiras);
@@ -251,7 +241,6 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
         setNum(t, "afakulcs", info.afa_kulcs);
         setTxt(t, "afa_leiras", info.afa_leiras);
     }
-    // 13.
     setTxt(t, "szoveges_kod", info.szoveges_kod);
     setNum(t, "akcios", info.Akcios);
     setDec(t, "Minimum_Haszonkulcs", info.Minimum_Haszonkulcs);
@@ -265,7 +254,6 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
     setTxt(t, "kapcsolt_fokonyviszam", info.kapcsolt_fokonyviszam);
     setTxt(t, "zaradek", info.zaradek);
     if (dec(t, "mennyiseg").isZero()) setDec(t, "mennyiseg", Decimal(1));
-    // 14.
     const int cel = header("cel_raktar_kod").toInt();
     TRaktarInfo forrasRaktar, celRaktar;
     if (forras != 0) m_dm.GetRaktarInfo(forras, forrasRaktar);
@@ -285,7 +273,6 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
                                           "hozzárendelte."));
         BizomanyosTetelLista << kulcs;
     }
-    // 15.
     progress = QStringLiteral("4. árbeállítása");
     const QString deviza = header("deviza_nev").toString().trimmed();
     const QDateTime teljDatum(header("telj_datum").toDate(), QTime(0, 0));
@@ -349,10 +336,8 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
             setNum(t, "afakulcs", ar.afa_kulcs);
         }
     }
-    // 16.
     progress = QStringLiteral("5. listaár");
     setDec(t, "lista_egysegar_netto", listaar(tetelKod, datum));
-    // 17.
     progress = QStringLiteral("6. szabadkészlet");
     const Decimal szabad = adat.asDecimal(0, 1);
     const Decimal keszlet = adat.asDecimal(0, 2);
@@ -386,7 +371,6 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
         }
         if (partnerKod != 0 && partnerKod == b.tulajdonosPartner) setDec(t, "szabad", keszlet);
     }
-    // 18.
     if (kind == Fajta::VevoiRendeles) {
         const bool ketRaktar = owners::ownerSwitches(b.adoszam).orderShowsWarehouses1And8;
         const QString keszletResz = ketRaktar
@@ -405,12 +389,11 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
         if (!helyettesitok.trimmed().isEmpty() && m_interactive)
             platform::ui::showMessage(QStringLiteral("Helyettesítő termék(ek):\r\r") + helyettesitok.trimmed());
     }
-    // 19. Whether on screen or not.
+    // Whether on screen or not.
     if (info.forditottan_adozhat == 1 && partner.forditott_ados_nyiltkozat != 1)
         platform::ui::showMessage(QStringLiteral("Ez egy fordított adózás mellett értékesíthető tétel és a kiválasztott "
                                                  "partnernek nincs / nincs rögzítve nyilatkozata!"),
                                   QStringLiteral("Fordított adós tétel jelzése."));
-    // 20.
     progress.clear();
 }
 
@@ -436,33 +419,26 @@ void DocumentSession::MemoryTableBeforeInsert()
     const int kind = header("bizonylat_fajta").toInt();
     const QString forrasUres = QStringLiteral("A forrás raktár nem lehet üres!");
     const QString celUres = QStringLiteral("A cél raktár nem lehet üres!");
-    // 1.
     if (RaktarIrany == IranyMindketto) {
         if (forras == 0) refuse(forrasUres, kFelviteliHiba);
         if (cel == 0) refuse(celUres, kFelviteliHiba);
     }
-    // 2.
     if (owners::ownerSwitches(tetelBeallitasok().adoszam).documentLinesAtMost18 && MemoryTable.recordCount() >= 18)
         throw SilentAbort();
-    // 3.
     if (RaktarIrany == IranyBe && cel == 0) refuse(celUres, kFelviteliHiba);
     if (RaktarIrany == IranyKi && forras == 0) refuse(forrasUres, kFelviteliHiba);
-    // 4.
     if (RaktarIrany == IranyNincs && forras == 0 && has(kind, KindTrait::SiteRequired))
         refuse(QStringLiteral("A telephely nem lehet üres!"), kFelviteliHiba);
-    // 5.
     if (header("partner_kod").toInt() == 0) {
         platform::ui::showMessage(QStringLiteral("Először meg kell adni egy partnert!"), kFelviteliHiba);
         if (m_interactive) emit startSetFocusRequested();
         throw SilentAbort();
     }
-    // 6.
     if (RaktarIrany != IranyNincs && header("mozgasnem_kod").toInt() == 0) {
         platform::ui::showMessage(QStringLiteral("Először meg kell adni egy mozgásnemet!"), kFelviteliHiba);
         if (m_interactive) FokuszKeres = QStringLiteral("DBLookupComboBox_mn");
         throw SilentAbort();
     }
-    // 7.
     if (RaktarIrany != IranyNincs && forras == cel) {
         platform::ui::showMessage(QStringLiteral("A forrás és a cél raktár nem lehet azonos!"), kFelviteliHiba);
         if (m_interactive)
@@ -471,7 +447,6 @@ void DocumentSession::MemoryTableBeforeInsert()
                 : QStringLiteral("DBLookupComboBox_forras");
         throw SilentAbort();
     }
-    // 8.
     if (isOrPicks(kind, Fajta::BizomanybaAdas)) {
         TRaktarInfo f, c;
         m_dm.GetRaktarInfo(forras, f);
@@ -522,12 +497,10 @@ void DocumentSession::MemoryTableBeforePost()
         throw SilentAbort();
     };
 
-    // 1.
     setDec(t, "egyedi_67_raklap_sulya", Decimal(num(t, "egyedi_67_raklap_szama")) * b.raklapsulyKg);
     setDec(t, "egyedi_67_brutto_suly", dec(t, "egyedi_67_netto_suly") + dec(t, "egyedi_67_raklap_sulya"));
-    // 2.
     UtolsoEkaerSzam = txt(t, "ekaer_szam");
-    // 3. Returns of sold goods.
+    // Returns of sold goods.
     if (has(kind, KindTrait::SalesDocument) && RD(0, dec(t, "mennyiseg")) < Decimal(0) && !nemKeszletes(tipus)
         && num(t, "csak_fobizonylat_tetel") == 0 && b.visszahozasKezeles == 1) {
         const QStringList from = {
@@ -579,14 +552,13 @@ void DocumentSession::MemoryTableBeforePost()
             }
         }
     }
-    // 4. An advance line carries its net amount as quantity at a net unit price of 1.
+    // An advance line carries its net amount as quantity at a net unit price of 1.
     if (tipus == kElolegTipus) {
         const Decimal q = dec(t, "mennyiseg");
         const Decimal T = brutto ? nettoBruttobol(dec(t, "brutto_egysegar") * q, r) : dec(t, "netto_egysegar") * q;
         setDec(t, "mennyiseg", T);
         setDec(t, "brutto_egysegar", Decimal(1) + r / Decimal(100));
         setDec(t, "netto_egysegar", Decimal(1));
-        // 5., 6.
         if (kind == Fajta::ElolegSzamla || kind == Fajta::ProformaSzamla) {
             const bool elolegbol = header("forras_bizonylat_kod").toInt() != 0
                 && header("forras_bizonylat_fajta").toInt() == 16;
@@ -596,14 +568,12 @@ void DocumentSession::MemoryTableBeforePost()
             refuse(QStringLiteral("Előleg beszámításkor az előleg típusú tétel csak negatív végösszeggel kerülhet!"));
         }
     }
-    // 7.
     if (kind == Fajta::FelvasarlasiJegy) {
         if (brutto) setDec(t, "brutto_osszeg", dec(t, "brutto_arbevetel"));
         else setDec(t, "netto_osszeg", dec(t, "netto_arbevetel"));
     }
-    // 8.
     NettoBruttoSzamitas();
-    // 9. A receipt is entered by its amounts; its unit prices follow.
+    // A receipt is entered by its amounts; its unit prices follow.
     if (isOrPicks(m_profileKind, Fajta::RaktariBevet)) {
         const Decimal q = dec(t, "mennyiseg");
         if (!q.isZero()) {
@@ -612,20 +582,17 @@ void DocumentSession::MemoryTableBeforePost()
         }
         setDec(t, "lista_egysegar_netto", Decimal());
     }
-    // 10.
     if (!fld(t, "mennyiseg").isNull()) {
         const Decimal kerekitett = RD(num(t, "tizedesjegy"), dec(t, "mennyiseg"));
         if (kerekitett != dec(t, "mennyiseg")) setDec(t, "mennyiseg", kerekitett);
     }
-    // 11.
     KedvezmenySzamitas();
     DrasztikusKerekites();
     ForintErtekSzamitas();
-    // 12. An empty quantity always; 0 on an item line only on screen.
+    // An empty quantity always; 0 on an item line only on screen.
     const Decimal q = dec(t, "mennyiseg");
     if (fld(t, "mennyiseg").isNull() || (q.isZero() && m_interactive && num(t, "tetel_kod") != 0))
         refuseQuantity(QStringLiteral("A mennyiség mező nem maradhat üresen!"));
-    // 13.
     TRaktarInfo forrasRaktar, celRaktar;
     const int forras = header("forras_raktar_kod").toInt();
     const int cel = header("cel_raktar_kod").toInt();
@@ -635,7 +602,7 @@ void DocumentSession::MemoryTableBeforePost()
     if ((BizomanyosMod || forrasRaktar.Raktar_tipus == 3 || celRaktar.Raktar_tipus == 3 || bevet)
         && header("forras_bizonylat_fajta").toInt() != kind && q < Decimal(0))
         refuseQuantity(QStringLiteral("A mennyiség mező értéke nem lehet negatív!"));
-    // 14. A package size that rounds to 0 leaves nothing to check against.
+    // A package size that rounds to 0 leaves nothing to check against.
     if (has(kind, KindTrait::SoldInWholeUnits) && !dec(t, "min_ert_egyseg").isZero()) {
         const Decimal csomag = RD(0, dec(t, "min_ert_egyseg"));
         const Decimal egesz = RD(0, q);
@@ -644,7 +611,7 @@ void DocumentSession::MemoryTableBeforePost()
                            + dec(t, "min_ert_egyseg").toString() + QStringLiteral(" ") + txt(t, "tetel_mee")
                            + QStringLiteral(")"));
     }
-    // 15., 16. Only on screen.
+    // Only on screen.
     const bool szallitorol = !fld(t, "szallitos_tetel_kod").isNull() && num(t, "szallitos_tetel_kod") != 0;
     if (m_interactive && forras != 0 && num(t, "tetel_kod") != 0 && RaktarIrany != IranyNincs) {
         const Decimal szabad = dec(t, "szabad");
@@ -660,7 +627,6 @@ void DocumentSession::MemoryTableBeforePost()
         if (tipus == kElolegTipus && szallitorol && RD(4, -q) > RD(4, szabad) && q < Decimal(0))
             refuseWithUndo(QStringLiteral("Az előleg felhasználás nem haladhatja meg az előleg sorban megjelenő forrást!"));
     }
-    // 17.
     if (num(t, "szigoruszamadasu_nyomtatvany") == 1) {
         QString hiba;
         if (txt(t, "szszb_kapcsolattarto_neve").isEmpty()) hiba += QStringLiteral("[Hiányzó képviselőnév]");
@@ -673,7 +639,6 @@ void DocumentSession::MemoryTableBeforePost()
             throw SilentAbort();
         }
     }
-    // 18.
     const QString kod = txt(t, "tetel_kod");
     if (t.state() == DatasetState::Insert) {
         TetelKodLista << kod;

@@ -164,11 +164,10 @@ void DocumentSession::penzeszkoz_nevekZQueryBeforeOpen()
 void DocumentSession::penzeszkoz_nevekZQueryAfterOpen()
 {
     TZQuery& q = *penzeszkoz_nevekZQuery;
-    // 1.
     if (!headerEdit()) return;
     setHeader("penzeszkoz_kod", 0);
     int valasztott = 0;
-    // 2. The instrument of the warehouse's site: the target's on a receipt,
+    // The instrument of the warehouse's site: the target's on a receipt,
     // the source's on an issue. (A document without either warehouse has
     // no site, and an instrument linked to none is not linked to it.)
     const int forras = headerInt(FejMemoryTable, "forras_raktar_kod");
@@ -180,7 +179,7 @@ void DocumentSession::penzeszkoz_nevekZQueryAfterOpen()
                 valasztott = intOf(q, "kod");
                 break;
             }
-    // 3. The partner's own instrument, when it is one of the document's currency.
+    // The partner's own instrument, when it is one of the document's currency.
     if (valasztott == 0 && !q.isEmpty() && headerInt(FejMemoryTable, "partner_kod") != 0) {
         const int sajat = partnerAdat().jellemzo_penzeszkoz_kod;
         if (sajat != 0)
@@ -190,7 +189,7 @@ void DocumentSession::penzeszkoz_nevekZQueryAfterOpen()
                     break;
                 }
     }
-    // 4. The default of the document's currency (the last one listed), else
+    // The default of the document's currency (the last one listed), else
     // the first instrument.
     if (valasztott == 0) {
         for (q.first(); !q.eof(); q.next())

@@ -161,11 +161,10 @@ void DocumentSession::RefreshOsszeg()
 {
     if (OsszegFrissitesFolyamatban) return;
     Flag running(OsszegFrissitesFolyamatban);
-    // 1.
     const int kod = kerekitesKod();
     if (!headerEdit()) return;
     platform::db::MemTable& h = FejMemoryTable;
-    // 2., 3. Each header total is the sum of one line field over the lines.
+    // Each header total is the sum of one line field over the lines.
     struct Osszeg {
         const char* fej;
         const char* sor;
@@ -212,9 +211,8 @@ void DocumentSession::RefreshOsszeg()
     setDec(h, "afa_arbevetel_vegosszeg_huf", afaHuf);
     setNum(h, "egyedi_67_raklapok_szama", raklapSzam);
     setNum(h, "pontertek_vegosszeg", RD(0, pont).toInt64());
-    // 4.
     szamFelirat = QString::number(sorok) + QStringLiteral(" db  ");
-    // 5. Only the gross revenue totals are rounded.
+    // Only the gross revenue totals are rounded.
     if ((kod >= 0 && kod <= 6) || kod == IniFunct::kRoundToFive) {
         const Decimal brutto = dec(h, "brutto_arbevetel_vegosszeg");
         const Decimal bruttoHuf = dec(h, "brutto_arbevetel_vegosszeg_HUF");
@@ -228,7 +226,6 @@ void DocumentSession::RefreshOsszeg()
         setDec(h, "netto_kedvezmeny", RD(tizedes, dec(h, "netto_kedvezmeny")));
         setDec(h, "netto_kedvezmeny_huf", RD(tizedes, dec(h, "netto_kedvezmeny_huf")));
     }
-    // 6.
     m_profile.projectButtonEnabled = header("partner_kod").toLongLong() != 0 && !SzallitorolTetelVan;
     emit actionsChanged();
 }
@@ -241,7 +238,7 @@ int DocumentSession::TetelekEgysegarFrissitese()
     const int forras = header("forras_raktar_kod").toInt();
     const int cel = header("cel_raktar_kod").toInt();
     if (!t.isActive() || t.isEmpty() || forras == 0 || cel != 0) return 1;
-    // 1. A document built by another window keeps the prices its builder gave.
+    // A document built by another window keeps the prices its builder gave.
     const QString kerdes = tetelBeallitasok().projektkezeles != 0
         ? QStringLiteral("Partner, fizetésmód vagy projekt változás kihatással lehet az eladási árra,\rezért most az "
                          "árak felülvizsgálatra kerülnek. Jóváhagyja az eladásiár felülvizsgálatát?")
@@ -263,7 +260,6 @@ int DocumentSession::TetelekEgysegarFrissitese()
     int elozmenyValasz = 0; // 0 not asked, 1 yes, -1 no
     LineWalk walk(t);
     for (t.first(); !t.eof(); t.next()) {
-        // 2.
         if (!txt(t, "szallito_szama").isEmpty()) {
             if (elozmenyValasz == 0)
                 elozmenyValasz = platform::ui::askQuestionIf(
@@ -278,7 +274,6 @@ int DocumentSession::TetelekEgysegarFrissitese()
                     : -1;
             if (elozmenyValasz != 1) continue;
         }
-        // 3.
         const int tetel = num(t, "tetel_kod");
         TEgysegar ar;
         bool fuggo = fld(t, "mennyiseg_fuggo_egysegar").asBool();
@@ -295,7 +290,7 @@ int DocumentSession::TetelekEgysegarFrissitese()
             if (ar.deviza_nev != QLatin1String("???") && ar.deviza_nev != deviza)
                 m_dm.ConvertEgysegar(deviza, ar, datum, ar);
         }
-        // 4. A price that could not be found leaves the line as it was.
+        // A price that could not be found leaves the line as it was.
         if (ar.netto.isZero()) continue;
         t.edit();
         fld(t, "mennyiseg_fuggo_egysegar").setAsBool(fuggo);
@@ -311,7 +306,6 @@ int DocumentSession::TetelekEgysegarFrissitese()
         setDec(t, "netto_arbevetel", RD(2, q * dec(t, "netto_egysegar")));
         setDec(t, "brutto_arbevetel", RD(2, q * dec(t, "brutto_egysegar")));
         setDec(t, "lista_egysegar_netto", listaar(tetel, datum));
-        // 5.
         t.post();
     }
     return 1;

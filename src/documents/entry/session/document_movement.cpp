@@ -138,13 +138,11 @@ bool DocumentSession::Mozgasnem_kod_ellenorzes(int kod)
 
 void DocumentSession::FejMemoryTablemozgasnem_kodChange()
 {
-    // 1.
     cancelPendingLine();
-    // 2.
     const int kod = headerInt(FejMemoryTable, "mozgasnem_kod");
     MozgasnemAdat = TMozgasnemInfo{};
     if (kod != 0) m_dm.GetMozgasnemInfo(kod, MozgasnemAdat);
-    // 3. The warehouses follow the type only on an empty document.
+    // The warehouses follow the type only on an empty document.
     if (!documentHasLines() && FejMemoryTable.isActive()) {
         const MozgasBeallitas b = mozgasBeallitas();
         const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
@@ -191,7 +189,7 @@ void DocumentSession::FejMemoryTablemozgasnem_kodChange()
             setControlEnabled("DBLookupComboBox_cel", RaktarIrany == IranyMindketto);
         }
     }
-    // 4. (the partner buttons follow their combos there)
+    // The partner buttons follow their combos.
     RaktarTiltasTetelHatasara();
 }
 
@@ -231,10 +229,9 @@ void DocumentSession::putWarehouseOwner(const TRaktarInfo& raktar)
 
 void DocumentSession::FejMemoryTableforras_raktar_kodChange()
 {
-    // 1.
     cancelPendingLine();
     const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
-    // 2. The user bound to one warehouse gets it back.
+    // The user bound to one warehouse gets it back.
     if (!(owner().worksheetFromWarehouseOne && kind == Fajta::Munkalap)) {
         const MozgasBeallitas b = mozgasBeallitas();
         const int forras = headerInt(FejMemoryTable, "forras_raktar_kod");
@@ -243,18 +240,15 @@ void DocumentSession::FejMemoryTableforras_raktar_kodChange()
             return; // the handler ran again for the warehouse put back
         }
     }
-    // 3.
     ForrasRaktarAdat = TRaktarInfo{};
     m_dm.GetRaktarInfo(headerInt(FejMemoryTable, "forras_raktar_kod"), ForrasRaktarAdat);
     setHeader("forras_raktar_tipus", ForrasRaktarAdat.Raktar_tipus);
-    // 4. A consignment seller's warehouse brings the seller onto a sale.
+    // A consignment seller's warehouse brings the seller onto a sale.
     if (ForrasRaktarAdat.idegen == 1 && (has(kind, KindTrait::BetweenWarehouses) || BizomanyosMod)) {
         if (has(kind, KindTrait::OwnerFromWarehouse) && ForrasRaktarAdat.partner_tipus == 5)
             putWarehouseOwner(ForrasRaktarAdat);
     }
-    // 5.
     warehousePartnerButton(true);
-    // 6. (the cash-instrument list is the header look-ups')
     foglalas_rendeles_frissit();
     BizonylatGombokTiltasa();
     emit movementControlsChanged();
@@ -262,21 +256,17 @@ void DocumentSession::FejMemoryTableforras_raktar_kodChange()
 
 void DocumentSession::FejMemoryTablecel_raktar_kodChange()
 {
-    // 1.
     cancelPendingLine();
     const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
-    // 2.
     const MozgasBeallitas b = mozgasBeallitas();
     const int cel = headerInt(FejMemoryTable, "cel_raktar_kod");
     if (b.kizarolagos_raktar == 1 && cel != 0 && cel != b.kizarolagos_raktar_kod && RaktarIrany != IranyMindketto) {
         setHeader("cel_raktar_kod", b.kizarolagos_raktar_kod);
         return; // the handler ran again for the warehouse put back
     }
-    // 3.
     CelRaktarAdat = TRaktarInfo{};
     m_dm.GetRaktarInfo(cel, CelRaktarAdat);
     setHeader("cel_raktar_tipus", CelRaktarAdat.Raktar_tipus);
-    // 4.
     if (cel != 0 && has(kind, KindTrait::BetweenWarehouses)) {
         if (CelRaktarAdat.idegen == 1) {
             if (isOrPicks(kind, Fajta::RaktarkoziMozgas) || CelRaktarAdat.partner_tipus == 5) putWarehouseOwner(CelRaktarAdat);
@@ -294,9 +284,7 @@ void DocumentSession::FejMemoryTablecel_raktar_kodChange()
             }
         }
     }
-    // 5.
     warehousePartnerButton(false);
-    // 6. (the cash-instrument list is the header look-ups')
     emit movementControlsChanged();
 }
 
@@ -352,7 +340,7 @@ void DocumentSession::SpeedButton_cel_raktar_partnerClick()
     if (const int raktar = pickWarehouseByPartner()) setHeader("cel_raktar_kod", raktar);
 }
 
-// ---- offers of later steps ----------------------------------------------------------------
+// ---- offers (none in this version) --------------------------------------------------------
 
 void DocumentSession::foglalas_rendeles_frissit() {}
 

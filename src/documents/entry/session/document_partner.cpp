@@ -75,10 +75,9 @@ void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
     BusyScope busyScope(*this);
     const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
 
-    // 1.
     const bool masikPartner = p.Kod != headerInt(FejMemoryTable, "partner_kod");
 
-    // 2. The country by its name; the name goes in as a value.
+    // The country by its name; the name goes in as a value.
     QString orszag;
     m_dm.GetSQLResult(QStringLiteral("SELECT ctr_country_code FROM wsh_co_country WHERE ctr_name = $1"), orszag,
                       {p.Orszag});
@@ -92,16 +91,14 @@ void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
     }
     const bool mentes = p.afa_mentes_forgalom == 1 || p.afa_mentes_forgalom_eu == 1;
 
-    // 3.
     if (isOrPicks(kind, Fajta::Szamla) && (orszag != kHU || mentes))
         showInfo(QStringLiteral("Idegen országbeli partnernek az Export számla felületen készítsen számlát!"),
                  QStringLiteral("Számlatömb csere javasolt!"));
-    // 4.
     if (isOrPicks(kind, Fajta::ExportSzamla) && orszag == kHU && !mentes)
         showInfo(QStringLiteral("Magyarországi partnernek a belföldi számla (Számla) felületen készítsen számlát!"),
                  QStringLiteral("Számlatömb csere javasolt!"));
 
-    // 5. A purchase ticket needs the seller's personal data.
+    // A purchase ticket needs the seller's personal data.
     if (kind == Fajta::FelvasarlasiJegy) {
         const QString hianyzik = felvasarlasiJegyHianyzoAdatok(p, true);
         if (!hianyzik.isEmpty())
@@ -118,25 +115,21 @@ void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
         }
     }
 
-    // 6.
     if (has(kind, KindTrait::DeliveryNoteBanWarned) && p.szallitolevel_tiltasa == 1)
         showInfo(QStringLiteral("Ennél a partnernél a szállítólevél készítés letiltásra került!"),
                  QStringLiteral("Szállítólevél nem készíthető"));
 
-    // 7.
     headerEdit();
     if (masikPartner) {
         setHeader("projekt", 0);
         setHeader("projekt_str", QStringLiteral("-"));
     }
 
-    // 8.
     if (!p.megjegyzes_figyelmeztetes.isEmpty())
         showInfo(p.megjegyzes_figyelmeztetes, QStringLiteral("Partnerhez beállított figyelmeztető üzenet!"));
     if (!p.csoport_megjegyzes_figyelmeztetes.isEmpty())
         showInfo(p.csoport_megjegyzes_figyelmeztetes, QStringLiteral("Partnercsoporthoz beállított figyelmeztető üzenet!"));
 
-    // 9.
     if (!m_profile.hiddenControls.contains(QStringLiteral("Label_szallitasmod"))) {
         QString szallitasmod;
         m_dm.GetSQLResult(QStringLiteral("SELECT kod FROM szallitasmod WHERE (alapertelmezett = 1) ORDER BY kod LIMIT 1"),
@@ -150,20 +143,18 @@ void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
         setHeader("szallitasmod_kod", 0);
     }
 
-    // 10. A partner the kind does not take stays off the header; nothing
+    // A partner the kind does not take stays off the header; nothing
     // below may judge it as the document's partner.
     if (!partnerElfogadhato(kind, p.Partner_tipus, p.gyujto == 1, BizomanyosMod)) {
         platform::ui::showMessage(
             QStringLiteral("A kiválasztott partner nem szerepelhet ilyen bizonylaton.\rA partnertörzs ablakban a vevő "
                            "adatlapján a besorolás mező beállítása\rtiltja a partner használatát ezen a bizonylaton."),
             QStringLiteral("Kiválasztás hiba."));
-        // 19.
         foglalas_rendeles_frissit();
         if (m_interactive) emit startSetFocusRequested();
         return;
     }
 
-    // 11.
     setHeader("fizetesmod_kod", 0);
     setHeader("partner_szamlazasi_cim", p.szamlazasi_cim.kod);
     setHeader("partner_posta_cim", p.posta_cim.kod);
@@ -171,10 +162,9 @@ void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
     setHeader("fizetesmod_kod", kind == Fajta::Nyugta ? KeszpenzFizmodKod : p.Fizetesmod);
     PartnerOrszagKod = orszag;
 
-    // 12.
     setHeader("deviza_nev", p.jellemzo_deviza_nev.trimmed().isEmpty() ? QStringLiteral("HUF") : p.jellemzo_deviza_nev);
 
-    // 13. Payment deadline.
+    // Payment deadline.
     TFizmodInfo fm;
     m_dm.GetFizmodInfo(headerInt(FejMemoryTable, "fizetesmod_kod"), QString(), fm);
     const QDate alap = FizHataridoAlap(fm);
@@ -185,16 +175,14 @@ void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
         setHeader("fiz_hatarido", alap.isValid() ? QVariant(alap) : QVariant());
     }
 
-    // 14.
     ProformaHatarido();
 
-    // 15.
     if (owner().worksheetNeedsPhone && kind == Fajta::Munkalap && p.gyujto != 1 && p.telefon.trimmed().isEmpty())
         showInfo(QStringLiteral("A partnernek nincs telefonszám rögzítve a törzsben,\rmunkalap létrehozáskor kötelező a "
                                 "telefonszám megadása a pratner adatlapján!"),
                  QStringLiteral("Telefonszám hiány jelzés."));
 
-    // 16. Tax-number checks on invoices.
+    // Tax-number checks on invoices.
     if (p.gyujto != 1 && has(kind, KindTrait::PartnerTaxNumberChecked)) {
         const QString& adoszam = p.adoszam;
         if (adoszam.isEmpty() && orszag == kHU) {
@@ -242,17 +230,14 @@ void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
         }
     }
 
-    // 17.
     if (fm.keszpenzes == 1 && headerInt(FejMemoryTable, "partner_gyujto") != 1) Partner_kp_forgalom_teszt();
 
-    // 18.
     QString folyamatos;
     m_dm.GetSQLResult(QStringLiteral("SELECT szallitobol_szamlazaskor_teljesites_datum FROM _setup_main LIMIT 1"),
                       folyamatos);
     FolyamatosTeljesites =
         folyamatos.toInt() == 2 || (folyamatos.toInt() == 3 && p.szallitobol_szamlazaskor_teljesites_datum == 2);
 
-    // 19.
     foglalas_rendeles_frissit();
     if (m_interactive) emit startSetFocusRequested();
 }
@@ -331,15 +316,12 @@ void DocumentSession::FejMemoryTablepartner_kodChange()
 {
     const int kod = headerInt(FejMemoryTable, "partner_kod");
     if (kod == 0) return;
-    // 1.
     Szallitovane();
-    // 2.
     PartnerAdat = TPartnerInfo{};
     m_dm.GetPartnerInfo(kod, headerInt(FejMemoryTable, "partner_szamlazasi_cim"),
                         headerInt(FejMemoryTable, "partner_posta_cim"), PartnerAdat);
-    // 3.
     KvotaTeszt();
-    // 4. The billing address (the partner's own when none is chosen).
+    // The billing address (the partner's own when none is chosen).
     // Texts longer than the document keeps are cut to its width, as the
     // saved header holds them.
     auto text = [this](const char* field, const QString& value) {
@@ -354,7 +336,7 @@ void DocumentSession::FejMemoryTablepartner_kodChange()
     setHeader("partner_gyujto", PartnerAdat.gyujto);
     setHeader("afa_mentes_forgalom", PartnerAdat.afa_mentes_forgalom);
     setHeader("afa_mentes_forgalom_eu", PartnerAdat.afa_mentes_forgalom_eu);
-    // 5. A collective partner's name is the one-off buyer's, typed here.
+    // A collective partner's name is the one-off buyer's, typed here.
     if (PartnerAdat.gyujto == 1) {
         setHeader("partner_nev", QString());
         PartnerCimke = PartnerAdat.nev + QStringLiteral(":");
@@ -362,12 +344,11 @@ void DocumentSession::FejMemoryTablepartner_kodChange()
         PartnerCimke = QStringLiteral("Partner:");
     }
     emit partnerLookChanged();
-    // 6. The lines' discount, reverse charge and prices follow the partner.
+    // The lines' discount, reverse charge and prices follow the partner.
     PartnerKedvezmenyFrissites();
     TetelekFADFrissitese();
     TetelekEgysegarFrissitese();
     BizonylatGombokTiltasa();
-    // 7.
     m_profile.projectButtonEnabled = !SzallitorolTetelVan;
     emit movementControlsChanged();
 }
@@ -424,7 +405,7 @@ void DocumentSession::FejMemoryTablepartner_adoszamValidate(QVariant& value)
     }
 }
 
-// ---- checks of later steps ----------------------------------------------------------------
+// ---- checks (none in this version) --------------------------------------------------------
 
 void DocumentSession::Szallitovane() {}
 

@@ -75,7 +75,6 @@ void DocumentSession::TetelEgyediKarbantartasExecute()
     if (!sor.isActive() || (sor.isEmpty() && sor.state() != DatasetState::Insert)) return;
     const int rmKod = egesz(sor, "kod");
 
-    // 1.
     EgyedFelosztas d(m_dm);
     d.szallitosTetelKod = egesz(sor, "szallitos_tetel_kod");
     d.egyediSzallitorol = egesz(sor, "egyedi_szallitorol") == 1;
@@ -89,7 +88,7 @@ void DocumentSession::TetelEgyediKarbantartasExecute()
     d.interactive = true; // the dialog is always a window on screen
     d.utolsoAzonosito = EgyediDialogusSzoveg;
 
-    // 2. The line's rows into the dialog.
+    // The line's rows into the dialog.
     e.checkBrowseMode();
     for (e.first(); !e.eof(); e.next()) {
         if (egesz(e, "rm_kod") != rmKod) continue;
@@ -101,7 +100,6 @@ void DocumentSession::TetelEgyediKarbantartasExecute()
     }
     d.Tabla.first();
 
-    // 3.
     bool ok = false;
     if (egyediDialogus) {
         ok = egyediDialogus(d);
@@ -110,7 +108,7 @@ void DocumentSession::TetelEgyediKarbantartasExecute()
     }
     EgyediDialogusSzoveg = d.utolsoAzonosito;
 
-    // 4. The dialog's rows back onto the line.
+    // The dialog's rows back onto the line.
     if (ok) {
         d.Tabla.checkBrowseMode();
         QSet<int> maradnak;
@@ -133,7 +131,6 @@ void DocumentSession::TetelEgyediKarbantartasExecute()
         }
         egyedMennyiseg(sor, osszeg);
     }
-    // 5.
     sorara(e, rmKod);
 }
 

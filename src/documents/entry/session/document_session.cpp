@@ -83,8 +83,7 @@ DocumentSession::DocumentSession(TDM& dm, QObject* parent)
     , ZQueryStatusz(&dm.ZConnection)
     , m_dm(dm)
 {
-    // The header's change handlers; those of later steps stand as they are
-    // until their rules land.
+    // The header's change handlers (a few of them do nothing yet).
     FejMemoryTable.fieldByName(QStringLiteral("mozgasnem_kod")).setOnChange([this](platform::db::Field&) {
         FejMemoryTablemozgasnem_kodChange();
     });
@@ -195,36 +194,30 @@ void DocumentSession::ChangeProfile(int button)
     v.fej2Colour = m_profile.fej2Colour;
     v.kind = kind;
 
-    // 1. Header panel shown, pallet address hidden.
+    // Header panel shown, pallet address hidden.
     v.panelFej2Visible = true;
     v.palletLayout = false;
-    // 2.
     const bool brutto = m_settings.kiskermod == 1 && kind != Fajta::RaktariBevet;
     v.amountPrefix = brutto ? QStringLiteral("Bruttó") : QStringLiteral("Nettó");
     v.gross = brutto;
-    // 3.
     m_profileKind = kind;
     if (has(kind, KindTrait::Inbound)) RaktarIrany = IranyBe;
     else if (has(kind, KindTrait::BetweenWarehouses)) RaktarIrany = IranyMindketto;
     else if (has(kind, KindTrait::NoStockDirection)) RaktarIrany = IranyNincs;
     else RaktarIrany = IranyKi;
     v.raktarIrany = RaktarIrany;
-    // 4. Every Tag-10000 control shown and enabled: the view starts empty.
+    // Every Tag-10000 control shown and enabled: the view starts empty.
     v.projectVisible = m_settings.projektkezeles == 1;
     v.projectButtonEnabled = header("partner_kod").toLongLong() != 0 && !SzallitorolTetelVan;
-    // 5.
     v.labels.insert(QStringLiteral("Label_teljdatum"), QStringLiteral("Teljesítés dátum:"));
     v.labels.insert(QStringLiteral("Label_forras"), QStringLiteral("Forrás:"));
     v.labels.insert(QStringLiteral("Label_fizhat"), QStringLiteral("Fizetési határidő:"));
-    // 6.
     v.labels.insert(QStringLiteral("Label_osszeg"), v.amountPrefix + QStringLiteral(" összeg"));
     v.amountField = brutto ? QStringLiteral("brutto_osszeg") : QStringLiteral("netto_osszeg");
     v.amountButtonTag = brutto ? 1 : 0;
     v.amountPickerEnabled = true;
     m_profile = v;
-    // 7.
     setHeader("bizonylat_fajta", kind);
-    // 8.
     m_profile.internalRemarkVisible = has(kind, KindTrait::InternalRemark);
     if (m_profile.internalRemarkVisible && owner().pickingNotSaved) m_profile.disabledActions.insert(QStringLiteral("Rogzites"));
     m_profile.worksheetVisible = kind == Fajta::Munkalap;
@@ -232,26 +225,21 @@ void DocumentSession::ChangeProfile(int button)
         ZQueryStatusz.close();
         ZQueryStatusz.open();
     }
-    // 9.
     if (!isOrPicks(kind, Fajta::RaktariBevet)) m_profile.disabledActions.insert(QStringLiteral("Felosztas"));
-    // 10.
     if (const KindProfile* p = kindProfile(kind)) applyKindSettings(*p, kind);
-    // 11.
     m_profile.disabledControls.insert(QStringLiteral("DBDateEdit_datum"));
     RaktarTiltasTetelHatasara();
     BizonylatGombokTiltasa();
-    // 12.
     if (BizonylatFajta::salesTotals(kind))
         m_profile.totalsFields = {QStringLiteral("netto_arbevetel_vegosszeg_huf"), QStringLiteral("netto_arbevetel_vegosszeg"),
                                   QStringLiteral("brutto_arbevetel_vegosszeg"), QStringLiteral("brutto_arbevetel_vegosszeg_huf")};
     else
         m_profile.totalsFields = {QStringLiteral("netto_vegosszeg_huf"), QStringLiteral("netto_vegosszeg"),
                                   QStringLiteral("brutto_vegosszeg"), QStringLiteral("brutto_vegosszeg_huf")};
-    // 13.
     const int captionKind = has(kind, KindTrait::StockMovementCaption) ? Fajta::RaktariBevet : kind;
     m_profile.caption = BizonylatFajta::nev(captionKind);
     if (BizomanyosMod) m_profile.caption += QStringLiteral(" (bizományos)");
-    // 14. No back-dating behind the newest document of the kind.
+    // No back-dating behind the newest document of the kind.
     if (kind != Fajta::RaktariBevet && FejMemoryTable.isActive()
         && (FejMemoryTable.state() == DatasetState::Insert || !FejMemoryTable.isEmpty())) {
         const QDate last = m_dm.GetLastFobizBizKelt(kind);
@@ -265,16 +253,13 @@ void DocumentSession::ChangeProfile(int button)
                     QStringLiteral("Rögzítés hiba"));
         }
     }
-    // 15.
     reopenLists();
-    // 16.
     if (m_settings.kezbesitesi_rendszer == 0) m_profile.hiddenGroups |= GrpShipping;
     m_profile.hiddenControls.clear();
     for (const QString& c : controlsOfGroups(m_profile.hiddenGroups)) m_profile.hiddenControls.insert(c);
     if (m_profile.palletLayout)
         for (const char* c : {"Label_fokszam", "DBEdit_fokszam", "SpeedButton_fokonyviszam", "Label_osszeg", "DBEdit_Osszeg"})
             m_profile.hiddenControls.insert(QString::fromLatin1(c));
-    // 17.
     m_profile.gridLayoutKey = QStringLiteral("RaktarmozgasForm") + QString::number(kind);
     emit profileApplied();
 }
@@ -403,9 +388,6 @@ void DocumentSession::reopenLists()
     Raktar_nevek_celZQuery.open();
 }
 
-// ---- routines of later steps, in their present form -------------------------------
-
-
 // ---- life cycle ---------------------------------------------------------------
 
 void DocumentSession::progress(int step, const QString& text) { emit progressStep(step, text); }
@@ -440,26 +422,21 @@ void DocumentSession::FormShow()
 
 void DocumentSession::Timer5Timer()
 {
-    // 1.
     m_timer5Pending = false;
     emit timer5Stopped();
     emit busy(true);
     emit taggedControlsEnabled(false);
     emit progressShown(kElokeszites, 10);
-    // 2.
     HitelKeretPartnerKod = -1;
     HitelKeretFizmodKod = -1;
     BetoltoTetelBeszuras = false;
     UtolsoFejKod = 0;
-    // 3.
     setActionEnabled(QStringLiteral("Prev"), m_settings.arazasimod == 1 || m_settings.arazasimod == 2);
     for (const char* a : {"Ujtetel", "Torles", "Visszavonas", "Rogzites_egy"}) setActionEnabled(QString::fromLatin1(a), true);
-    // 4. (the header panel's height: the window reads projektkezeles)
-    // 5. The look-ups read their tables again.
+    // The look-ups read their tables again.
     progress(1, kElokeszites + QStringLiteral("\nTörzsadattáblák megnyitása"));
     for (const char* t : {"szallitasmod", "fizetesmod", "mozgasnem", "raktar_nevek", "deviza", "afa_kulcs"})
         m_dm.CloseLookup(QString::fromLatin1(t));
-    // 6.
     if (!KulsoFeltoltes) {
         progress(2, kElokeszites + QStringLiteral("\nFőadattbálák előkészítése"));
         openTables();
@@ -468,18 +445,15 @@ void DocumentSession::Timer5Timer()
         progress(8, kElokeszites + QStringLiteral("\nMozgásnem függő beállítások"));
         FejMemoryTablemozgasnem_kodChange();
     }
-    // 7.
     emit progressShown(kElokeszites, 10);
     progress(9, kElokeszites + QStringLiteral("\nGombok aktiválása"));
     for (int i = 0; i < 3; ++i)
         MemoryTable.fieldByName(QStringLiteral("sor%1").arg(i + 2)).setDisplayLabel(m_settings.tetelNevsor.value(i));
     emit columnsChanged();
-    // 8.
     setActionEnabled(QStringLiteral("SpeedButton_deviza"), true);
     if (KulsoFeltoltes) ChangeProfile();
-    // 9. Pallet address: one upper-case letter, two digits, one digit, one digit.
+    // Pallet address: one upper-case letter, two digits, one digit, one digit.
     EgyediMemoryTable.fieldByName(QStringLiteral("egyedi_azonosito")).setEditMask(QStringLiteral(">L/00/0/0;1;_"));
-    // 10.
     setActionEnabled(QStringLiteral("Visszavonas"), false);
     emit taggedControlsEnabled(true);
     tetel_mezok_aktivalasa();
@@ -490,7 +464,6 @@ void DocumentSession::Timer5Timer()
 
 void DocumentSession::ClearTempTable()
 {
-    // 1.
     GlobalGapValasz = 0;
     BizonylatSavNyitva = false;
     UtolsoEkaerSzam.clear();
@@ -499,9 +472,7 @@ void DocumentSession::ClearTempTable()
     RendelesTetelekBetoltve = false;
     BizomanyosTetelLista.clear();
     emit busy(true);
-    // 2.
     emptyTables();
-    // 3.
     FejMemoryTable.append();
     setHeader("deviza_nev", m_settings.deviza_nev.isEmpty() ? QStringLiteral("HUF") : m_settings.deviza_nev);
     setHeader("Bizonylatszam", QStringLiteral("-"));
@@ -511,12 +482,10 @@ void DocumentSession::ClearTempTable()
         m_dm.GetSQLResult(QStringLiteral("SELECT kod FROM munkalap_statuszok WHERE alapertelmezett = 1 LIMIT 1"), statusz);
         setHeader("munkalap_statusz", statusz);
     }
-    // 4.
     progress(4, kUrites + QStringLiteral("\nFelhasználó adatok beállítása"));
     TUserInfo user;
     m_dm.GetUserInfo(IniFunct::MainTable.UserId, user);
     setHeader("atvevo_kod", user.kod);
-    // 5.
     progress(5, kUrites + QStringLiteral("\nFizetésmód beállítások"));
     setHeader("fizetesmod_kod", KeszpenzFizmodKod);
     for (const char* f : {"mozgasnem_kod", "partner_szamlazasi_cim", "partner_posta_cim", "partner_kod", "penzeszkoz_kod",
@@ -528,7 +497,7 @@ void DocumentSession::ClearTempTable()
                                      "GROUP BY munkalap_helyszin_kod ORDER BY COUNT(munkalap_helyszin_kod) DESC LIMIT 1"),
                       helyszin);
     setHeader("munkalap_helyszin_kod", helyszin.toInt());
-    // 6. Dates from the server's clock.
+    // Dates from the server's clock.
     progress(6, kUrites + QStringLiteral("\nDátumok beállítása"));
     m_dm.GetLastBizKelt(UtolsoBizDatum, UtolsoBizIdo);
     m_dm.GetDateTime(SzerverIdo);
@@ -538,19 +507,15 @@ void DocumentSession::ClearTempTable()
         setHeader("Datum", SzerverIdo.Date);
     }
     setHeader("Ido", SzerverIdo.Time);
-    // 7.
     progress(7, kUrites + QStringLiteral("\nProfile beállítás"));
     ChangeProfile();
-    // 8.
     EgyediDialogusSzoveg.clear();
     TetelKodLista.clear();
-    // 9.
     progress(8, kUrites + QStringLiteral("\nÖsszeg frissítés"));
     RefreshOsszeg();
     afa_teljesites_datum_dialogus_torles();
     // The empty document holds its one header row from here on.
     if (FejMemoryTable.state() != DatasetState::Browse) FejMemoryTable.post();
-    // 10.
     emit progressHidden();
     emit busy(false);
 }

@@ -3,7 +3,7 @@
 // The document-entry window without its widgets: the in-memory document (a
 // DocumentModel: the five tables and the scratch copy of the lines, reached
 // here by their window names), the window state that the
-// document's Parts share, the kind profile, the preparation of an empty
+// document's rules share, the kind profile, the preparation of an empty
 // document and the life cycle from creation to closing. The Qt window
 // (TRaktarmozgasForm) is bound to one session; other windows build documents
 // through a session of their own, shown or not. Nothing here is global: a
@@ -65,10 +65,15 @@ struct DocumentSettings {
 // The preset columns of `_setup` the profiles read.
 QStringList mozgasnemPresetColumns();
 
+// Failures: the handlers and actions throw what the database throws
+// (platform::db::DbError) or a refusal already shown (SilentAbort); the
+// window's action boundary reports them. The save entry points instead
+// show their refusal or error themselves and give false / key 0.
 class DocumentSession : public QObject, public DocumentModel {
     Q_OBJECT
 public:
-    // The creation of the window (FormCreate without its widgets).
+    // The creation of the window (FormCreate without its widgets); throws
+    // the database's error when the settings cannot be read.
     explicit DocumentSession(TDM& dm, QObject* parent = nullptr);
     ~DocumentSession() override;
 
@@ -112,7 +117,7 @@ public:
     TDateTimeRec SzerverIdo;
     QDate UtolsoBizDatum;
     QTime UtolsoBizIdo;
-    // Flags other Parts keep on the window, reset where the life cycle says.
+    // Flags the writer and the totals keep on the window, reset where the life cycle says.
     bool FejRogzitesFolyamatban = false; // header being posted by the writer
     bool OsszegFrissitesFolyamatban = false; // totals guard
     bool FoglaltTetelekBetoltve = false;
@@ -149,6 +154,7 @@ public:
     const ProfileView& profile() const { return m_profile; }
 
     // -- life cycle
+    // Opens the tables and prepares an empty document; throws DbError.
     void FormShow();
     // True while the deferred preparation waits for its timer.
     bool timer5Pending() const { return m_timer5Pending; }
@@ -171,7 +177,7 @@ public:
     TZQuery munkalap_statuszokZQuery;
     TZQuery ZQueryStatusz;
 
-    // -- routines other Parts fill in later; here their present form
+    // -- handlers of the header's fields (some do nothing yet)
     void FejMemoryTablemozgasnem_kodChange();
     void RaktarTiltasTetelHatasara();
     // movement type, warehouses and partner
@@ -387,10 +393,12 @@ public:
     void TorlesExecute();
     void VisszavonasExecute();
     void Rogzites_egyExecute();
-    // Saves the document; true when it was saved. Rogzites and Nyomtatas are
-    // usable again afterwards whatever happened.
+    // Saves the document; true when it was saved, false when refused (the
+    // refusal already shown); what the checks throw passes on. Rogzites and
+    // Nyomtatas are usable again afterwards whatever happened.
     bool RogzitesExecute();
-    // Saves and prints the document (document_print.cpp); true when saved.
+    // Saves and prints the document (document_print.cpp); true when saved,
+    // failures as RogzitesExecute.
     bool NyomtatasExecute();
     // Prints a saved document in the role of its kind and the cash voucher
     // of its immediate payment.
@@ -421,10 +429,12 @@ public:
 
     // ---- checks and saving ------------------------------------------------
     // The one way a document in memory becomes a saved one: the checks, the
-    // writer and the follow-ups (document_checks.cpp).
+    // writer and the follow-ups (document_checks.cpp). False and key 0 when a
+    // check refuses (its message shown); the writer's failures as below.
     bool Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& Bizonylat);
     // The writer: header, lines, numbers and side tables in one transaction
-    // (document_save.cpp, document_save_lines.cpp).
+    // (document_save.cpp, document_save_lines.cpp). Never throws: a failure
+    // before the commit is shown and leaves key 0; one after it leaves the key.
     void AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat);
     // The current save step, named in the failure message.
     QString MentesiLepes;

@@ -38,19 +38,16 @@ void DocumentSession::TermekdijAdatlapExecute()
     const int rmKod = num(sor, "kod");
 
     Traktarmozgas_termekdijForm dialog;
-    // 1.
     dialog.TetelKod = num(sor, "tetel_kod");
     dialog.RmKod = rmKod;
     dialog.Mennyiseg = dec(sor, "mennyiseg");
     dialog.BizonylatSor = txt(sor, "Nev_teljes") + QStringLiteral(" (mennyiség: ")
         + dialog.Mennyiseg.toString().replace(u'.', u',') + QStringLiteral(")");
-    // 2.
     platform::db::MemTable& atv = dialog.TermekdijAtvallalasMemoryTable;
     atv.append();
     setTxt(atv, "atvallalas_kod", txt(sor, "atvallalas_kod"));
     fld(atv, "atvallalt_osszeg").setValue(fld(sor, "atvallalt_osszeg").value());
     atv.post();
-    // 3.
     platform::db::MemTable& sorai = dialog.TermekdijMemoryTable;
     {
         Csendben csend(dij);
@@ -64,12 +61,12 @@ void DocumentSession::TermekdijAdatlapExecute()
         }
     }
     sorai.first();
-    // 4. Keys typed ahead do not reach the dialog.
+    // Keys typed ahead do not reach the dialog.
     QCoreApplication::removePostedEvents(nullptr, QEvent::KeyPress);
     QCoreApplication::removePostedEvents(nullptr, QEvent::KeyRelease);
     if (termekdijDialogus) termekdijDialogus(dialog);
     else dialog.exec();
-    // 5. Only OK changes the line.
+    // Only OK changes the line.
     if (dialog.result() == QDialog::Accepted) {
         Csendben csend(dij);
         for (dij.first(); !dij.eof();) {
@@ -86,7 +83,6 @@ void DocumentSession::TermekdijAdatlapExecute()
         fld(sor, "atvallalt_osszeg").setValue(fld(atv, "atvallalt_osszeg").value());
         sor.post();
     }
-    // 6.
     dij.locate(QStringLiteral("rm_kod"), rmKod);
 }
 
