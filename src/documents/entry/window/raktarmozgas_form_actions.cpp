@@ -20,7 +20,7 @@
 #include "data/windows/grid_column_edit_form.h"
 #include "data/ini_funct_env.h"
 #include "data/windows/ini_funct_forms.h"
-#include "documents/entry/bizonylat_fajta.h"
+#include "documents/entry/session/bizonylat_fajta.h"
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "documents/entry/window/raktarmozgas_teljesites_datum_adatlap_form.h"
 #include "platform/ui/action_boundary.h"
