@@ -374,6 +374,9 @@ CREATE TABLE IF NOT EXISTS partner (
     CONSTRAINT partner_ch5 CHECK (NOT (afa_mentes_forgalom = 1 AND afa_mentes_forgalom_eu = 1))
 );
 CREATE INDEX IF NOT EXISTS partner_ix_nev ON partner (upper(nev) text_pattern_ops);
+-- The list opens sorted by name: its first page is read from this index
+-- instead of sorting every partner (in the database's Hungarian order).
+CREATE INDEX IF NOT EXISTS partner_ix_nev_rend ON partner (nev);
 CREATE INDEX IF NOT EXISTS partner_ix_adoszam ON partner (upper(adoszam) text_pattern_ops);
 CREATE INDEX IF NOT EXISTS partner_ix_szoveges_kod ON partner (szoveges_kod);
 CREATE INDEX IF NOT EXISTS partner_ix_partner_csoport_kod ON partner (partner_csoport_kod);
