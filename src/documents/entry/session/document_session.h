@@ -2,12 +2,13 @@
 
 // The document-entry window without its widgets: the in-memory document (a
 // DocumentModel: the five tables and the scratch copy of the lines, reached
-// here by their window names), the window state that the
-// document's rules share, the kind profile, the preparation of an empty
-// document and the life cycle from creation to closing. The Qt window
-// (TRaktarmozgasForm) is bound to one session; other windows build documents
-// through a session of their own, shown or not. Nothing here is global: a
-// second instance is a plain new object.
+// here by their window names), the partner's credit quota and cash limit (a
+// PartnerLimits), the window state that the document's rules share, the
+// kind profile, the preparation of an empty document and the life cycle from
+// creation to closing. The Qt window (TRaktarmozgasForm) is bound to one
+// session; other windows build documents through a session of their own,
+// shown or not. Nothing here is global: a second instance is a plain new
+// object.
 //
 // "Interactive" means the window is on screen: warnings, notices and focus
 // changes only then; refusals always.
@@ -30,6 +31,7 @@
 #include "documents/entry/session/bizonylat_fajta.h"
 #include "documents/entry/session/document_model.h"
 #include "documents/entry/session/kind_profile.h"
+#include "documents/entry/session/partner_limits.h"
 #include "platform/db/mem_table.h"
 
 namespace documents::entry {
@@ -69,7 +71,7 @@ QStringList mozgasnemPresetColumns();
 // (platform::db::DbError) or a refusal already shown (SilentAbort); the
 // window's action boundary reports them. The save entry points instead
 // show their refusal or error themselves and give false / key 0.
-class DocumentSession : public QObject, public DocumentModel {
+class DocumentSession : public QObject, public DocumentModel, public PartnerLimits {
     Q_OBJECT
 public:
     // The creation of the window (FormCreate without its widgets); throws
@@ -124,8 +126,6 @@ public:
     bool RendelesTetelekBetoltve = false;
     bool BetoltoTetelBeszuras = false;   // a loader inserts lines
     int GlobalGapValasz = 0;             // per-document answer: 0 not asked, 1 yes, -1 no
-    int HitelKeretPartnerKod = -1;       // cached partner of the credit-quota check
-    int HitelKeretFizmodKod = -1;
     QString EgyediDialogusSzoveg;        // remembered text of the serial-split dialog
 
     // -- on screen
@@ -228,9 +228,8 @@ public:
     QString PartnerOrszagKod;
     QDate FizHataridoAlapDatum;
     bool FolyamatosTeljesites = false;
-    // The partner's credit quota and monthly cash turnover (document_checks.cpp).
-    bool KvotaTeszt(bool Force = false);
-    bool Partner_kp_forgalom_teszt(bool Ask = false);
+    // The partner's credit quota and monthly cash turnover: KvotaTeszt,
+    // Partner_kp_forgalom_teszt and the kept answer are the PartnerLimits part's.
     void Szallitovane();
     void foglalas_rendeles_frissit();
     // A label flashes with a hint; the warehouse combos and buttons, the
@@ -473,9 +472,6 @@ public:
         std::function<void(const platform::Decimal&, const QString&, int)> vegosszeg;
     };
     MentesDialogusok mentesDialogusok;
-    // The result of the last credit-quota test, kept with HitelKeretPartnerKod
-    // and HitelKeretFizmodKod as long as the window lives.
-    bool HitelKeretEredmeny = true;
     // Windows and print-outs the checks and the follow-ups of a save open; the
     // window sets them. Unset ones do what an automatic build does: nothing.
     struct EllenorzesHorgok {
