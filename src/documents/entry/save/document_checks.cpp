@@ -30,19 +30,6 @@ const QString kRogzitesiHiba = QStringLiteral("Rögzítési hiba");
 const QString kFizmodFelirat = QStringLiteral("Fizetésmód megerősítés");
 const QDate kLegkorabbiDatum(2010, 1, 1);
 
-// The kinds whose partner may be a collective one (one-off buyers).
-bool gyujtoElfogadott(int kind) { return has(kind, KindTrait::ReceiptOrInvoice); }
-
-// Whether a partner of type `tipus` may stand on `kind`.
-bool tipusElfogadott(int kind, int tipus, bool bizomanyos)
-{
-    if (has(kind, KindTrait::CustomerPartnerOnSave) && oneOf(tipus, {1, 3, 5})) return true;
-    if (isOrPicks(kind, Fajta::RaktarkoziMozgas) && tipus == 4) return true;
-    if ((isOrPicks(kind, Fajta::BizomanybaAdas) || bizomanyos) && tipus == 5) return true;
-    if (has(kind, KindTrait::SupplierPartnerOnSave) && oneOf(tipus, {2, 3, 5})) return true;
-    return false;
-}
-
 // The user's restriction of payment methods on sales documents.
 int szamlaFizmodCsak(TDM& dm)
 {
@@ -202,8 +189,7 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
 
         const QString nemMegfelelo =
             QStringLiteral("A bizonylaton megadott partner nem megfelelő a választott bizonylat fajtához!");
-        if (gyujto && !gyujtoElfogadott(kind)) return elutasit(nemMegfelelo);
-        if (!tipusElfogadott(kind, p.Partner_tipus, BizomanyosMod)) return elutasit(nemMegfelelo);
+        if (!partnerMentheto(kind, p.Partner_tipus, gyujto, BizomanyosMod)) return elutasit(nemMegfelelo);
 
         // A supplier delivering into stock needs its ISO permission.
         if (forrasRaktar == 0 && RaktarIrany != 0 && m_dm.GetISOEngedely(partnerKod) != 1)
