@@ -147,18 +147,18 @@ int TDM::BizonylatAktivalas(int kod)
             {qlonglong(kod)});
         if (h.rowCount() == 0) return {};
         // By name: a column added to the list cannot shift the others.
-        const auto col = [&h](const char* name) { return h.columnIndex(QString::fromLatin1(name)); };
-        const int cFajta = col("bizonylat_fajta"), cBiz = col("raktar_mozgas_bizonylat"), cKelte = col("kelte"),
-                  cTelj = col("telj_datum"), cFiz = col("fiz_hatarido");
+        const auto datum = [&h](const QString& name) { return h.isNull(0, name) ? QDate() : h.asDate(0, name); };
+        const QString cFajta = QStringLiteral("bizonylat_fajta"), cBiz = QStringLiteral("raktar_mozgas_bizonylat");
         const int fajta = h.isNull(0, cFajta) ? 0 : int(h.asInteger(0, cFajta));
         const QString rmBiz = h.isNull(0, cBiz) ? QString() : h.asString(0, cBiz);
-        const QDate kelte = h.isNull(0, cKelte) ? QDate() : h.asDate(0, cKelte);
-        const QDate telj = h.isNull(0, cTelj) ? QDate() : h.asDate(0, cTelj);
-        const QDate fiz = h.isNull(0, cFiz) ? QDate() : h.asDate(0, cFiz);
-        const int forras = int(h.asInteger(0, col("forras_raktar_kod")));
-        const int cel = int(h.asInteger(0, col("cel_raktar_kod")));
+        const QDate kelte = datum(QStringLiteral("kelte"));
+        const QDate telj = datum(QStringLiteral("telj_datum"));
+        const QDate fiz = datum(QStringLiteral("fiz_hatarido"));
+        const int forras = int(h.asInteger(0, QStringLiteral("forras_raktar_kod")));
+        const int cel = int(h.asInteger(0, QStringLiteral("cel_raktar_kod")));
 
-        if (h.asInteger(0, col("sztornozott_bizonylat_kod")) != 0 || h.asInteger(0, col("sztornozo_bizonylat_kod")) != 0)
+        if (h.asInteger(0, QStringLiteral("sztornozott_bizonylat_kod")) != 0
+            || h.asInteger(0, QStringLiteral("sztornozo_bizonylat_kod")) != 0)
             return {0, QStringLiteral("Sztornózó vagy sztornózott komissió (") + rmBiz + u')', false};
 
         if (fajta == Fajta::KomissioBevet) {
@@ -170,7 +170,7 @@ int TDM::BizonylatAktivalas(int kod)
                                                "ORDER BY kod LIMIT 1"));
         const QString adoszam = t.rowCount() ? t.asString(0, 0) : QString();
         const bool approvalOwner = owners::ownerSwitches(adoszam).pickingNeedsApproval && t.asString(0, 1) != QStringLiteral("-");
-        if (!approved(fajta, forras, cel, int(h.asInteger(0, col("rendben"))), dmsql::MT().komissiopolckezelesraktar,
+        if (!approved(fajta, forras, cel, int(h.asInteger(0, QStringLiteral("rendben"))), dmsql::MT().komissiopolckezelesraktar,
                       approvalOwner))
             return {0,
                     QStringLiteral("Nincs jóváhagyva a komissó, ezért nem fordítható bizonylattá! (") + rmBiz + u')',

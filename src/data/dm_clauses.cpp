@@ -87,8 +87,12 @@ Settings clauseSettings(Connection& conn)
         "FROM _setup_main ORDER BY kod LIMIT 1"));
     Settings s;
     if (r.rowCount() == 0) return s;
-    const auto v = [&](int c) { return r.isNull(0, c) ? 0 : r.asInteger(0, c); };
-    s.szallitoErtek = v(0), s.szamlaArfolyam = v(1), s.exportArfolyam = v(2), s.egyenleg = v(3), s.kezbesites = v(4);
+    const auto v = [&r](const QString& c) { return r.isNull(0, c) ? 0 : r.asInteger(0, c); };
+    s.szallitoErtek = v(QStringLiteral("szallito_ertek_a_bizonylaton"));
+    s.szamlaArfolyam = v(QStringLiteral("szamla_deviza_arfolyam_megjelenites"));
+    s.exportArfolyam = v(QStringLiteral("exportszamla_deviza_arfolyam_megjelenites"));
+    s.egyenleg = v(QStringLiteral("kiallitaskori_egyenleg_a_szamlan"));
+    s.kezbesites = v(QStringLiteral("kezbesitesi_rendszer"));
     return s;
 }
 

@@ -33,12 +33,14 @@ std::optional<ItemPrice> firstPrice(const platform::db::Result& r)
 {
     if (r.rowCount() == 0) return std::nullopt;
     ItemPrice p;
-    p.egysegarKod = static_cast<int>(r.asInteger(0, 0));
-    p.egysegarNev = r.asString(0, 1);
-    p.egysegar = r.isNull(0, 2) ? Decimal() : r.asDecimal(0, 2);
-    p.egysegarBrutto = r.isNull(0, 3) ? Decimal() : r.asDecimal(0, 3);
-    p.afaKulcs = r.isNull(0, 4) ? 0 : static_cast<int>(r.asInteger(0, 4));
-    p.devizaNev = r.isNull(0, 5) ? QString() : r.asString(0, 5);
+    const QString egysegar = QStringLiteral("egysegar"), brutto = QStringLiteral("egysegar_brutto"),
+                  afa = QStringLiteral("afa_kulcs"), deviza = QStringLiteral("deviza_nev");
+    p.egysegarKod = static_cast<int>(r.asInteger(0, QStringLiteral("kod")));
+    p.egysegarNev = r.asString(0, QStringLiteral("lang_0000040e"));
+    p.egysegar = r.isNull(0, egysegar) ? Decimal() : r.asDecimal(0, egysegar);
+    p.egysegarBrutto = r.isNull(0, brutto) ? Decimal() : r.asDecimal(0, brutto);
+    p.afaKulcs = r.isNull(0, afa) ? 0 : static_cast<int>(r.asInteger(0, afa));
+    p.devizaNev = r.isNull(0, deviza) ? QString() : r.asString(0, deviza);
     return p;
 }
 

@@ -67,21 +67,20 @@ bool readDoc(platform::db::Connection& c, int kod, LabelDoc& d)
         {qlonglong(kod)});
     if (r.rowCount() == 0) return false;
     // By name: a column added to the list cannot shift the others.
-    const auto col = [&r](const char* name) { return r.columnIndex(QString::fromLatin1(name)); };
-    d.kod = int(r.asInteger(0, col("kod")));
-    d.fajta = int(r.asInteger(0, col("bizonylat_fajta")));
-    d.bizonylatszam = r.asString(0, col("bizonylatszam"));
-    d.partnerKod = int(r.asInteger(0, col("partner_kod")));
-    d.fizetesmodKod = int(r.asInteger(0, col("fizetesmod_kod")));
-    d.szallitasmodKod = int(r.asInteger(0, col("szallitasmod_kod")));
-    d.bruttoHuf = r.asDecimal(0, col("brutto_arbevetel_vegosszeg_huf"));
-    d.megjegyzes = r.asString(0, col("megjegyzes"));
-    d.postacimNev = r.asString(0, col("partner_postacim_nev"));
-    d.postacimTelepules = r.asString(0, col("partner_postacim_telepules"));
-    d.postacimIszam = r.asString(0, col("partner_postacim_iszam"));
-    d.postacimCim = r.asString(0, col("partner_postacim_cim"));
-    d.telefon = r.asString(0, col("partner_telefon"));
-    d.email = r.asString(0, col("partner_email"));
+    d.kod = int(r.asInteger(0, QStringLiteral("kod")));
+    d.fajta = int(r.asInteger(0, QStringLiteral("bizonylat_fajta")));
+    d.bizonylatszam = r.asString(0, QStringLiteral("bizonylatszam"));
+    d.partnerKod = int(r.asInteger(0, QStringLiteral("partner_kod")));
+    d.fizetesmodKod = int(r.asInteger(0, QStringLiteral("fizetesmod_kod")));
+    d.szallitasmodKod = int(r.asInteger(0, QStringLiteral("szallitasmod_kod")));
+    d.bruttoHuf = r.asDecimal(0, QStringLiteral("brutto_arbevetel_vegosszeg_huf"));
+    d.megjegyzes = r.asString(0, QStringLiteral("megjegyzes"));
+    d.postacimNev = r.asString(0, QStringLiteral("partner_postacim_nev"));
+    d.postacimTelepules = r.asString(0, QStringLiteral("partner_postacim_telepules"));
+    d.postacimIszam = r.asString(0, QStringLiteral("partner_postacim_iszam"));
+    d.postacimCim = r.asString(0, QStringLiteral("partner_postacim_cim"));
+    d.telefon = r.asString(0, QStringLiteral("partner_telefon"));
+    d.email = r.asString(0, QStringLiteral("partner_email"));
     return true;
 }
 

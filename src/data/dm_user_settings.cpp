@@ -371,17 +371,21 @@ void TDM::GetReport(const QString& user, const QString& reportName, TReportPage&
                        "FROM _reports WHERE userid = $1 AND reportname = $2"),
         {user, reportName});
     if (r.rowCount() == 0) return;
-    auto dec = [&](int c, int fallback) {
+    // By name: the page settings are many and alike, a shifted index would go unnoticed.
+    const auto dec = [&r](const QString& c, int fallback) {
         return r.isNull(0, c) ? platform::Decimal(fallback) : r.asDecimal(0, c);
     };
-    page.Kod = int(r.asInteger(0, 0));
-    page.oriental = r.isNull(0, 1) ? 0 : int(r.asInteger(0, 1));
-    page.page = r.isNull(0, 2) ? 1 : int(r.asInteger(0, 2));
-    page.margin_left = dec(3, 10);
-    page.margin_right = dec(4, 10);
-    page.margin_top = dec(5, 10);
-    page.margin_bottom = dec(6, 15);
-    page.emptycol = r.isNull(0, 7) ? 0 : int(r.asInteger(0, 7));
+    const auto integer = [&r](const QString& c, int fallback) {
+        return r.isNull(0, c) ? fallback : int(r.asInteger(0, c));
+    };
+    page.Kod = int(r.asInteger(0, QStringLiteral("kod")));
+    page.oriental = integer(QStringLiteral("oriental"), 0);
+    page.page = integer(QStringLiteral("page"), 1);
+    page.margin_left = dec(QStringLiteral("margin_left"), 10);
+    page.margin_right = dec(QStringLiteral("margin_right"), 10);
+    page.margin_top = dec(QStringLiteral("margin_top"), 10);
+    page.margin_bottom = dec(QStringLiteral("margin_bottom"), 15);
+    page.emptycol = integer(QStringLiteral("emptycol"), 0);
 }
 
 void TDM::GetReportItem(int reportKod, int fieldId, TReportItem& item)

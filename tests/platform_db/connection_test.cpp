@@ -1,3 +1,6 @@
+#include <functional>
+#include <vector>
+
 #include <QtCore/QDate>
 
 #include "db_fixture.h"
@@ -35,6 +38,40 @@ TEST_F(ConnectionTest, BoundValuesComeBackTyped)
     EXPECT_TRUE(r.isNull(0, 9));
     EXPECT_FALSE(r.value(0, 9).isValid());
     EXPECT_EQ(r.asDecimal(0, 10), dbtest::dec("0.1"));
+}
+
+TEST_F(ConnectionTest, ColumnsReadByNameAndAMissingNameIsNamedInTheError)
+{
+    const Result r = conn->exec(QStringLiteral("SELECT 7 AS Kod, 'x'::text AS nev, NULL::date AS kelte, "
+                                               "2.50::numeric AS ar, DATE '2024-03-01' AS telj, true AS aktiv"));
+    // Case-insensitive, and independent of where the column stands.
+    EXPECT_EQ(r.asInteger(0, QStringLiteral("kod")), 7);
+    EXPECT_EQ(r.asString(0, QStringLiteral("NEV")), QStringLiteral("x"));
+    EXPECT_TRUE(r.isNull(0, QStringLiteral("kelte")));
+    EXPECT_EQ(r.asDecimal(0, QStringLiteral("ar")), dbtest::dec("2.5"));
+    EXPECT_EQ(r.asDate(0, QStringLiteral("telj")), QDate(2024, 3, 1));
+    EXPECT_TRUE(r.asBool(0, QStringLiteral("aktiv")));
+    EXPECT_EQ(r.requireColumn(QStringLiteral("telj")), 4);
+
+    // Every by-name getter refuses a name the statement does not return,
+    // and says which name it was.
+    const QString missing = QStringLiteral("partner_kod");
+    const std::vector<std::function<void()>> reads = {
+        [&] { r.asString(0, missing); },   [&] { r.asInteger(0, missing); },
+        [&] { r.asDecimal(0, missing); },  [&] { r.asDate(0, missing); },
+        [&] { r.asDateTime(0, missing); }, [&] { r.asTime(0, missing); },
+        [&] { r.asBool(0, missing); },     [&] { r.isNull(0, missing); },
+        [&] { r.value(0, missing); },      [&] { r.requireColumn(missing); },
+    };
+    for (size_t i = 0; i < reads.size(); ++i) {
+        try {
+            reads[i]();
+            ADD_FAILURE() << "read " << i << " did not throw";
+        } catch (const DbError& e) {
+            EXPECT_THAT(std::string(e.what()), ::testing::HasSubstr("partner_kod")) << "read " << i;
+        }
+    }
+    EXPECT_EQ(r.columnIndex(missing), -1);
 }
 
 TEST_F(ConnectionTest, DatesAtTheirEdges)

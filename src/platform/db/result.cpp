@@ -30,6 +30,13 @@ int Result::columnIndex(const QString& name) const
     return -1;
 }
 
+int Result::requireColumn(const QString& name) const
+{
+    const int c = columnIndex(name);
+    if (c < 0) throw DbError(QString(), QStringLiteral("no column named %1 in the result").arg(name));
+    return c;
+}
+
 unsigned Result::columnOid(int column) const
 {
     check(0, column);
@@ -111,12 +118,7 @@ QVariant Result::value(int row, int column) const
                        PQgetlength(m_res.get(), row, column));
 }
 
-QVariant Result::value(int row, const QString& column) const
-{
-    const int c = columnIndex(column);
-    if (c < 0) throw DbError(QString(), QStringLiteral("no column named %1 in the result").arg(column));
-    return value(row, c);
-}
+QVariant Result::value(int row, const QString& column) const { return value(row, requireColumn(column)); }
 
 QString Result::asString(int row, int column) const { return valueToString(value(row, column)); }
 
@@ -155,5 +157,17 @@ QByteArray Result::asBytes(int row, int column) const
 {
     return convertValue(FieldType::Bytes, value(row, column), columnName(column)).toByteArray();
 }
+
+bool Result::isNull(int row, const QString& column) const { return isNull(row, requireColumn(column)); }
+QString Result::asString(int row, const QString& column) const { return asString(row, requireColumn(column)); }
+qlonglong Result::asInteger(int row, const QString& column) const { return asInteger(row, requireColumn(column)); }
+Decimal Result::asDecimal(int row, const QString& column) const { return asDecimal(row, requireColumn(column)); }
+QDate Result::asDate(int row, const QString& column) const { return asDate(row, requireColumn(column)); }
+QDateTime Result::asDateTime(int row, const QString& column) const
+{
+    return asDateTime(row, requireColumn(column));
+}
+QTime Result::asTime(int row, const QString& column) const { return asTime(row, requireColumn(column)); }
+bool Result::asBool(int row, const QString& column) const { return asBool(row, requireColumn(column)); }
 
 } // namespace platform::db

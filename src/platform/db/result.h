@@ -29,6 +29,9 @@ public:
     QString columnName(int column) const;
     // -1 when there is no such column (case-insensitive).
     int columnIndex(const QString& name) const;
+    // As columnIndex(), but throws DbError naming the column when there is
+    // none: a typo in a column list fails loudly instead of reading column -1.
+    int requireColumn(const QString& name) const;
     unsigned columnOid(int column) const;
     FieldType columnType(int column) const;
     // Where the column comes from: table OID and 1-based column number, or 0
@@ -56,6 +59,18 @@ public:
     QTime asTime(int row, int column) const;
     bool asBool(int row, int column) const;
     QByteArray asBytes(int row, int column) const;
+
+    // The same getters by column name (case-insensitive), for reads where
+    // adding a column to the statement must not shift the others. Throw
+    // DbError naming the column when the result has none of that name.
+    bool isNull(int row, const QString& column) const;
+    QString asString(int row, const QString& column) const;
+    qlonglong asInteger(int row, const QString& column) const;
+    Decimal asDecimal(int row, const QString& column) const;
+    QDate asDate(int row, const QString& column) const;
+    QDateTime asDateTime(int row, const QString& column) const;
+    QTime asTime(int row, const QString& column) const;
+    bool asBool(int row, const QString& column) const;
 
     // Raw text and length of a cell without range checks (nullptr for
     // null), for the dataset's hot path.

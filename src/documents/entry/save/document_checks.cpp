@@ -27,27 +27,8 @@ using platform::Decimal;
 using platform::ui::DialogButton;
 
 const QString kRogzitesiHiba = QStringLiteral("Rögzítési hiba");
-const QString kKvotaFelirat = QStringLiteral("Partner kvóta rendszer.");
 const QString kFizmodFelirat = QStringLiteral("Fizetésmód megerősítés");
 const QDate kLegkorabbiDatum(2010, 1, 1);
-const Decimal kKpForgalmiHatar(1500000);
-
-// The kinds whose partner may be a collective one (one-off buyers).
-bool gyujtoElfogadott(int kind) { return has(kind, KindTrait::ReceiptOrInvoice); }
-
-// Whether a partner of type `tipus` may stand on `kind`.
-bool tipusElfogadott(int kind, int tipus, bool bizomanyos)
-{
-    if (has(kind, KindTrait::CustomerPartnerOnSave) && oneOf(tipus, {1, 3, 5})) return true;
-    if (isOrPicks(kind, Fajta::RaktarkoziMozgas) && tipus == 4) return true;
-    if ((isOrPicks(kind, Fajta::BizomanybaAdas) || bizomanyos) && tipus == 5) return true;
-    if (has(kind, KindTrait::SupplierPartnerOnSave) && oneOf(tipus, {2, 3, 5})) return true;
-    return false;
-}
-
-// An amount of the quota notice: digit groups of three when whole, the plain
-// value with its decimals otherwise.
-QString kvotaOsszeg(const Decimal& v) { return IniFunct::GroupThousands(platform::formatNumber(QString(), v)); }
 
 // The user's restriction of payment methods on sales documents.
 int szamlaFizmodCsak(TDM& dm)
@@ -58,110 +39,12 @@ int szamlaFizmodCsak(TDM& dm)
     return v.toInt();
 }
 
-// Whether the quota test shows the partner's debts first.
-bool kvotaJelentes(TDM& dm)
-{
-    QString v;
-    dm.GetSQLResult(QStringLiteral("SELECT kvota_engedely_jelentes FROM _setup_main LIMIT 1"), v);
-    return v.toInt() == 1;
-}
-
 bool szerkesztes(const platform::db::MemTable& t)
 {
     return t.state() == platform::db::DatasetState::Edit || t.state() == platform::db::DatasetState::Insert;
 }
 
 } // namespace
-
-// ---- credit quota -----------------------------------------------------------------------
-
-bool DocumentSession::KvotaTeszt(bool Force)
-{
-    const int partner = headerInt(FejMemoryTable, "partner_kod");
-    const int fizmod = headerInt(FejMemoryTable, "fizetesmod_kod");
-    if (partner == 0 || fizmod == 0) return true;
-    if (!Force && partner == HitelKeretPartnerKod && fizmod == HitelKeretFizmodKod) return HitelKeretEredmeny;
-    HitelKeretPartnerKod = partner;
-    HitelKeretFizmodKod = fizmod;
-
-    const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
-    if (!has(kind, KindTrait::CreditLimitChecked)) {
-        HitelKeretEredmeny = true;
-        return true;
-    }
-
-    TPartnerTartozas t;
-    m_dm.GetPartner_Tartozas(partner, true, QDate::currentDate(), t);
-    if (m_interactive && kvotaJelentes(m_dm)
-        && (!t.osszes_tartozas.isZero() || !t.lejart_tartozas.isZero() || !t.nem_szamlazott_szallitolevelek.isZero()))
-        platform::ui::showMessage(QStringLiteral("A partner összes tartozása: ") + kvotaOsszeg(t.osszes_tartozas)
-                                      + QStringLiteral(" Ft\rNem számlázott szállítólevelei: ")
-                                      + kvotaOsszeg(t.nem_szamlazott_szallitolevelek)
-                                      + QStringLiteral(" Ft\rLejárt tartozása (") + platform::formatDate(QString(), t.datum)
-                                      + QStringLiteral(") napon: ") + kvotaOsszeg(t.lejart_tartozas) + QStringLiteral(" Ft"),
-                                  kKvotaFelirat);
-
-    bool eredmeny = true;
-    switch (t.kvota_statusz % 10) {
-    case 2:
-        platform::ui::showMessage(
-            QStringLiteral("A partner kvóta státusza alapján nem vásárolhat, lépjen kapcsolatba az üzletvezetővel!"),
-            kKvotaFelirat);
-        eredmeny = false;
-        break;
-    case 1: {
-        TFizmodInfo fm;
-        m_dm.GetFizmodInfo(fizmod, QString(), fm);
-        if (has(kind, KindTrait::PaidLater) || fm.halasztott_fizetesu != 0) {
-            platform::ui::showMessage(
-                QStringLiteral("A partner kizárólag azonnali fizetésű vásárlásra jogosult a kvóta státusza alapján!"),
-                kKvotaFelirat);
-            eredmeny = false;
-        }
-        break;
-    }
-    case 3:
-        // A person decides whether a suspended partner is served: the
-        // question is put whether the window is on screen or not.
-        eredmeny = platform::ui::confirm(
-            QStringLiteral("A partner vásárlási engedélye felfüggesztésre került, egyeztessen az ügyféllel!\r\r"
-                           "Amennyiben az egyeztetés során úgy ítéli meg,\rhogy a partner ezalkalmommal kiszolgálható, "
-                           "úgy nyomjon IGEN-t."),
-            kKvotaFelirat);
-        break;
-    default: break;
-    }
-    HitelKeretEredmeny = eredmeny;
-    return eredmeny;
-}
-
-// ---- monthly cash turnover ----------------------------------------------------------------
-
-bool DocumentSession::Partner_kp_forgalom_teszt(bool Ask)
-{
-    const int partner = headerInt(FejMemoryTable, "partner_kod");
-    const Decimal forgalom = m_dm.kp_forgalom_honapban_osszesitve(partner, headerDate(FejMemoryTable, "kelte"));
-    const Decimal bizonylat = FejMemoryTable.isActive()
-                                  ? FejMemoryTable.fieldByName(QStringLiteral("brutto_arbevetel_vegosszeg_HUF")).asDecimal()
-                                  : Decimal(0);
-    const Decimal osszes = forgalom + bizonylat.rounded(0, platform::RoundingMode::HalfEven);
-    if (osszes <= kKpForgalmiHatar) {
-        if (owner().showCashTurnover && forgalom > Decimal(0))
-            showInfo(QStringLiteral("Tárgyhavi készpénzes forgalom ezen bizonylat nélkül:\r\r")
-                         + platform::formatNumber(QStringLiteral("#,##0"), forgalom) + QStringLiteral(",-"),
-                     QString());
-        return true;
-    }
-    const QString hatar = QStringLiteral(
-        "Ezzel a bizonylattal meghaladja a tárgyhóban az 1,5M forintos készpénz forgalmi határt az érintett partnerral!");
-    if (!Ask) {
-        showInfo(hatar, QString());
-        return true;
-    }
-    // Going over the legal cash limit is a person's decision: asked whether
-    // the window is on screen or not.
-    return platform::ui::confirm(hatar + QStringLiteral("\rEnnek ellenére folytatja a bizonylat létrehozását?"));
-}
 
 // ---- the checks and the save ----------------------------------------------------------------
 
@@ -306,8 +189,7 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
 
         const QString nemMegfelelo =
             QStringLiteral("A bizonylaton megadott partner nem megfelelő a választott bizonylat fajtához!");
-        if (gyujto && !gyujtoElfogadott(kind)) return elutasit(nemMegfelelo);
-        if (!tipusElfogadott(kind, p.Partner_tipus, BizomanyosMod)) return elutasit(nemMegfelelo);
+        if (!partnerMentheto(kind, p.Partner_tipus, gyujto, BizomanyosMod)) return elutasit(nemMegfelelo);
 
         // A supplier delivering into stock needs its ISO permission.
         if (forrasRaktar == 0 && RaktarIrany != 0 && m_dm.GetISOEngedely(partnerKod) != 1)

@@ -92,30 +92,26 @@ FejSor readFejSor(TDM& dm, int fejKod)
     if (r.rowCount() != 1)
         throw std::runtime_error("raktar_mozgas_fej " + std::to_string(fejKod) + " not found");
     // By name: a column added to the list cannot shift the others.
-    const auto col = [&r](const char* name) { return r.columnIndex(QString::fromLatin1(name)); };
-    const auto datum = [&r, &col](const char* name) {
-        const int c = col(name);
-        return r.isNull(0, c) ? QDate() : r.asDate(0, c);
-    };
+    const auto datum = [&r](const QString& name) { return r.isNull(0, name) ? QDate() : r.asDate(0, name); };
     FejSor s;
-    s.partner_kod = int(r.asInteger(0, col("partner_kod")));
-    s.bizonylatszam = r.asString(0, col("bizonylatszam"));
-    s.raktar_mozgas_bizonylat = r.asString(0, col("raktar_mozgas_bizonylat"));
-    s.kelte = datum("kelte");
-    s.telj_datum = datum("telj_datum");
-    s.fiz_hatarido = datum("fiz_hatarido");
-    s.fizetesmod_kod = int(r.asInteger(0, col("fizetesmod_kod")));
-    s.atvevo_kod = int(r.asInteger(0, col("atvevo_kod")));
-    s.projekt = int(r.asInteger(0, col("projekt")));
-    s.penzeszkoz_kod = int(r.asInteger(0, col("penzeszkoz_kod")));
-    s.deviza_nev = r.asString(0, col("deviza_nev"));
-    s.deviza_arfolyam = r.asDecimal(0, col("deviza_arfolyam"));
-    s.netto_vegosszeg = r.asDecimal(0, col("netto_vegosszeg"));
-    s.brutto_vegosszeg = r.asDecimal(0, col("brutto_vegosszeg"));
-    s.netto_vegosszeg_huf = r.asDecimal(0, col("netto_vegosszeg_huf"));
-    s.brutto_vegosszeg_huf = r.asDecimal(0, col("brutto_vegosszeg_huf"));
-    s.brutto_arbevetel_vegosszeg = r.asDecimal(0, col("brutto_arbevetel_vegosszeg"));
-    s.megjegyzes = r.asString(0, col("megjegyzes"));
+    s.partner_kod = int(r.asInteger(0, QStringLiteral("partner_kod")));
+    s.bizonylatszam = r.asString(0, QStringLiteral("bizonylatszam"));
+    s.raktar_mozgas_bizonylat = r.asString(0, QStringLiteral("raktar_mozgas_bizonylat"));
+    s.kelte = datum(QStringLiteral("kelte"));
+    s.telj_datum = datum(QStringLiteral("telj_datum"));
+    s.fiz_hatarido = datum(QStringLiteral("fiz_hatarido"));
+    s.fizetesmod_kod = int(r.asInteger(0, QStringLiteral("fizetesmod_kod")));
+    s.atvevo_kod = int(r.asInteger(0, QStringLiteral("atvevo_kod")));
+    s.projekt = int(r.asInteger(0, QStringLiteral("projekt")));
+    s.penzeszkoz_kod = int(r.asInteger(0, QStringLiteral("penzeszkoz_kod")));
+    s.deviza_nev = r.asString(0, QStringLiteral("deviza_nev"));
+    s.deviza_arfolyam = r.asDecimal(0, QStringLiteral("deviza_arfolyam"));
+    s.netto_vegosszeg = r.asDecimal(0, QStringLiteral("netto_vegosszeg"));
+    s.brutto_vegosszeg = r.asDecimal(0, QStringLiteral("brutto_vegosszeg"));
+    s.netto_vegosszeg_huf = r.asDecimal(0, QStringLiteral("netto_vegosszeg_huf"));
+    s.brutto_vegosszeg_huf = r.asDecimal(0, QStringLiteral("brutto_vegosszeg_huf"));
+    s.brutto_arbevetel_vegosszeg = r.asDecimal(0, QStringLiteral("brutto_arbevetel_vegosszeg"));
+    s.megjegyzes = r.asString(0, QStringLiteral("megjegyzes"));
     return s;
 }
 

@@ -45,9 +45,14 @@ void DocumentSession::showInfo(const QString& text, const QString& caption)
     platform::ui::showWarningIf(m_interactive, text, caption);
 }
 
-// ---- eligibility and the picker's filter ---------------------------------------------
+// ---- the partner part: which partners a kind takes -------------------------------------
 
-int DocumentSession::partnerTipusSzuroIndex(int kind, bool bizomanyos)
+QString PartnerOnDocument::partnerKodCimke() const
+{
+    return BeirtPartnerKod == 0 ? QString() : QString::number(BeirtPartnerKod) + QStringLiteral(" ->");
+}
+
+int PartnerOnDocument::partnerTipusSzuroIndex(int kind, bool bizomanyos)
 {
     if (bizomanyos || isOrPicks(kind, Fajta::BizomanybaAdas)) return 3; // "Bizományos értékesítőnk"
     if (has(kind, KindTrait::SupplierFilter)) return 1; // "Szállító"
@@ -55,7 +60,7 @@ int DocumentSession::partnerTipusSzuroIndex(int kind, bool bizomanyos)
     return 0;                                             // "Vevő"
 }
 
-bool DocumentSession::partnerElfogadhato(int kind, int tipus, bool gyujto, bool bizomanyos)
+bool PartnerOnDocument::partnerElfogadhato(int kind, int tipus, bool gyujto, bool bizomanyos)
 {
     // A collective partner stands for one-off buyers: only on sales documents.
     if (gyujto && !has(kind, KindTrait::ReceiptOrInvoice)) return false;
@@ -64,6 +69,17 @@ bool DocumentSession::partnerElfogadhato(int kind, int tipus, bool gyujto, bool 
     if (isOrPicks(kind, Fajta::RaktarkoziMozgas)) return tipus == 4;
     if (isOrPicks(kind, Fajta::BizomanybaAdas)) return tipus == 5;
     if (has(kind, KindTrait::SupplierPartnerInPicker)) return tipus == 2 || tipus == 3 || tipus == 5;
+    return false;
+}
+
+bool PartnerOnDocument::partnerMentheto(int kind, int tipus, bool gyujto, bool bizomanyos)
+{
+    // A collective partner stands for one-off buyers: only on sales documents.
+    if (gyujto && !has(kind, KindTrait::ReceiptOrInvoice)) return false;
+    if (has(kind, KindTrait::CustomerPartnerOnSave) && oneOf(tipus, {1, 3, 5})) return true;
+    if (isOrPicks(kind, Fajta::RaktarkoziMozgas) && tipus == 4) return true;
+    if ((isOrPicks(kind, Fajta::BizomanybaAdas) || bizomanyos) && tipus == 5) return true;
+    if (has(kind, KindTrait::SupplierPartnerOnSave) && oneOf(tipus, {2, 3, 5})) return true;
     return false;
 }
 
@@ -256,11 +272,6 @@ void DocumentSession::SpeedButton_PartnerClick()
     const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
     // The window's record, with the billing and postal address chosen there.
     if (r.picked()) Partner_rogzitese_a_bizonylatra(r.KivalasztottPartner);
-}
-
-QString DocumentSession::partnerKodCimke() const
-{
-    return BeirtPartnerKod == 0 ? QString() : QString::number(BeirtPartnerKod) + QStringLiteral(" ->");
 }
 
 bool DocumentSession::DBEdit_partner_nevKeyPress(QChar c)

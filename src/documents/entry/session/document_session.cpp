@@ -76,6 +76,9 @@ DocumentSettings DocumentSettings::load(TDM& dm)
 
 DocumentSession::DocumentSession(TDM& dm, QObject* parent)
     : QObject(parent)
+    , PartnerLimits(dm, FejMemoryTable, [this] { return m_interactive; }, [this]() -> const owners::OwnerSwitches& {
+        return owner();
+    })
     , MozgasnemZQuery(&dm.ZConnection)
     , Raktar_nevek_forrasZQuery(&dm.ZConnection)
     , Raktar_nevek_celZQuery(&dm.ZConnection)
@@ -427,8 +430,7 @@ void DocumentSession::Timer5Timer()
     emit busy(true);
     emit taggedControlsEnabled(false);
     emit progressShown(kElokeszites, 10);
-    HitelKeretPartnerKod = -1;
-    HitelKeretFizmodKod = -1;
+    forgetCreditQuota();
     BetoltoTetelBeszuras = false;
     UtolsoFejKod = 0;
     setActionEnabled(QStringLiteral("Prev"), m_settings.arazasimod == 1 || m_settings.arazasimod == 2);

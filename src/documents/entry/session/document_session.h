@@ -2,12 +2,14 @@
 
 // The document-entry window without its widgets: the in-memory document (a
 // DocumentModel: the five tables and the scratch copy of the lines, reached
-// here by their window names), the window state that the
-// document's rules share, the kind profile, the preparation of an empty
-// document and the life cycle from creation to closing. The Qt window
-// (TRaktarmozgasForm) is bound to one session; other windows build documents
-// through a session of their own, shown or not. Nothing here is global: a
-// second instance is a plain new object.
+// here by their window names), the partner's credit quota and cash limit (a
+// PartnerLimits), the partner's record and the kinds' partner rules (a
+// PartnerOnDocument), the window state that the document's rules share, the
+// kind profile, the preparation of an empty document and the life cycle from
+// creation to closing. The Qt window (TRaktarmozgasForm) is bound to one
+// session; other windows build documents through a session of their own,
+// shown or not. Nothing here is global: a second instance is a plain new
+// object.
 //
 // "Interactive" means the window is on screen: warnings, notices and focus
 // changes only then; refusals always.
@@ -30,6 +32,8 @@
 #include "documents/entry/session/bizonylat_fajta.h"
 #include "documents/entry/session/document_model.h"
 #include "documents/entry/session/kind_profile.h"
+#include "documents/entry/session/partner_limits.h"
+#include "documents/entry/session/partner_on_document.h"
 #include "platform/db/mem_table.h"
 
 namespace documents::entry {
@@ -69,7 +73,8 @@ QStringList mozgasnemPresetColumns();
 // (platform::db::DbError) or a refusal already shown (SilentAbort); the
 // window's action boundary reports them. The save entry points instead
 // show their refusal or error themselves and give false / key 0.
-class DocumentSession : public QObject, public DocumentModel {
+class DocumentSession : public QObject, public DocumentModel, public PartnerLimits,
+                        public PartnerOnDocument {
     Q_OBJECT
 public:
     // The creation of the window (FormCreate without its widgets); throws
@@ -110,8 +115,6 @@ public:
     QString UtolsoEkaerSzam;
     QString RendezesMezo;
     int RendezesIrany = 2;
-    // The current partner's record (a copy of the header's partner).
-    TPartnerInfo PartnerAdat;
     // The server's date and time and the newest document's, as the last
     // empty document read them.
     TDateTimeRec SzerverIdo;
@@ -124,8 +127,6 @@ public:
     bool RendelesTetelekBetoltve = false;
     bool BetoltoTetelBeszuras = false;   // a loader inserts lines
     int GlobalGapValasz = 0;             // per-document answer: 0 not asked, 1 yes, -1 no
-    int HitelKeretPartnerKod = -1;       // cached partner of the credit-quota check
-    int HitelKeretFizmodKod = -1;
     QString EgyediDialogusSzoveg;        // remembered text of the serial-split dialog
 
     // -- on screen
@@ -202,35 +203,23 @@ public:
     // -- the partner on the header
     void Partner_rogzitese_a_bizonylatra(const TPartnerInfo& partner);
     void SpeedButton_PartnerClick();
-    // Index of the picker's partner-type filter for a kind.
-    static int partnerTipusSzuroIndex(int kind, bool bizomanyos);
-    // Whether a partner of type `tipus` (collective or not) may stand on `kind`.
-    static bool partnerElfogadhato(int kind, int tipus, bool gyujto, bool bizomanyos);
+    // partnerTipusSzuroIndex and partnerElfogadhato are PartnerOnDocument's.
     // Keys typed into the partner-name edit; true when the key was used.
     bool DBEdit_partner_nevKeyPress(QChar c);
     bool DBEdit_partner_nevKeyDown(int key);
     void DBEdit_partner_nevEnter();
     void DBEdit_partner_adoszamEnter() {}
-    // The typed partner code (the label's Tag) and the label's text.
-    int BeirtPartnerKod = 0;
-    QString partnerKodCimke() const;
+    // BeirtPartnerKod and partnerKodCimke() are PartnerOnDocument's.
     void FejMemoryTablepartner_kodChange();
     void FejMemoryTablepartner_gyujtoChange();
     void FejMemoryTablepartner_iszamChange();
     void FejMemoryTablepartner_telepulesChange();
     void FejMemoryTablepartner_adoszamValidate(QVariant& value);
-    // The collective look: the partner's name, address and tax number typed
-    // on the document.
-    bool PartnerMezokSzerkeszthetok = false;
-    QString PartnerCimke = QStringLiteral("Partner:"); // Label_partner
-    // The partner's country code as taken over ("HU" without a country), the
-    // base date of the payment deadline and the continuous-supply flag.
-    QString PartnerOrszagKod;
-    QDate FizHataridoAlapDatum;
-    bool FolyamatosTeljesites = false;
-    // The partner's credit quota and monthly cash turnover (document_checks.cpp).
-    bool KvotaTeszt(bool Force = false);
-    bool Partner_kp_forgalom_teszt(bool Ask = false);
+    // The collective look (PartnerMezokSzerkeszthetok, PartnerCimke), the
+    // country code, the deadline's base date and the continuous-supply flag
+    // are PartnerOnDocument's.
+    // The partner's credit quota and monthly cash turnover: KvotaTeszt,
+    // Partner_kp_forgalom_teszt and the kept answer are the PartnerLimits part's.
     void Szallitovane();
     void foglalas_rendeles_frissit();
     // A label flashes with a hint; the warehouse combos and buttons, the
@@ -473,9 +462,6 @@ public:
         std::function<void(const platform::Decimal&, const QString&, int)> vegosszeg;
     };
     MentesDialogusok mentesDialogusok;
-    // The result of the last credit-quota test, kept with HitelKeretPartnerKod
-    // and HitelKeretFizmodKod as long as the window lives.
-    bool HitelKeretEredmeny = true;
     // Windows and print-outs the checks and the follow-ups of a save open; the
     // window sets them. Unset ones do what an automatic build does: nothing.
     struct EllenorzesHorgok {
