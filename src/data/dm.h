@@ -699,14 +699,11 @@ public:
                                   const QString& fokonyviszam, int raktarMozgasFejKod, int szallitoiSzamlakKod,
                                   int irany, const QString& penztarBizonylat, bool ownTransaction,
                                   QString* voucherOut = nullptr);
-    // Prints a voucher at once, without preview, when its direction's
-    // "print when created" setting is on; true when it was sent.
+    // Prints a voucher at once, without preview, through the voucher
+    // printer of app::services() when its direction's "print when created"
+    // setting is on; true when it was due (and sent to that printer, when
+    // one is set).
     bool Print_Penztarbizonylat(int irany, const QString& penztarBizonylat);
-    // The voucher layout of the cash module that Print_Penztarbizonylat
-    // prints through. Until one is set, the printouts are only recorded.
-    using PenztarbizonylatPrinter = std::function<void(int irany, const QString& penztarBizonylat)>;
-    void SetPenztarbizonylatPrinter(PenztarbizonylatPrinter printer) { m_penztarPrinter = std::move(printer); }
-    const std::vector<std::pair<int, QString>>& RecordedPenztarbizonylatok() const { return m_recordedVouchers; }
     // Cancels the rows of a voucher that are not cancelled yet by negating
     // rows under one new voucher number, linked both ways; returns that
     // number (empty when nothing was cancelled). The rows are locked first,
@@ -759,6 +756,13 @@ public:
     // notices) wait until the caller, having ended its transaction, calls
     // AfterCallersTransaction.
     void AfterCallersTransaction(bool committed);
+    // For the other writers that work under a savepoint in the caller's
+    // transaction: `show` (the failure box reading `text`) waits for
+    // AfterCallersTransaction like the operations' own failures.
+    void ShowAfterCallersTransaction(const QString& text, std::function<void()> show);
+    // The texts of the failures waiting for AfterCallersTransaction, oldest
+    // first.
+    QStringList CallersTransactionFailures() const;
 
     // Cancels a document by a negating document of the same kind, linked
     // both ways, with its own numbers, the opposite stock movement and the
@@ -1028,9 +1032,7 @@ private:
     std::unique_ptr<TZQuery> m_bizonylatszoveg;
 
     // ---- Document look-ups, cash, projects ----
-    PenztarbizonylatPrinter m_penztarPrinter;
     SzallitoiSzamlaDialog m_szallitoiSzamlaDialog;
-    std::vector<std::pair<int, QString>> m_recordedVouchers;
 
     // ---- Storno, correction, modifying document, order closing ----
     // Shared so that the data module's destructor needs no window headers.

@@ -5,6 +5,7 @@
 #include "data/dm.h"
 #include "data/dm_topic_helpers.h"
 #include "data/dm_local_tx.h"
+#include "data/services.h"
 #include "platform/db/transaction.h"
 
 using platform::Decimal;
@@ -75,10 +76,7 @@ bool TDM::Print_Penztarbizonylat(int irany, const QString& penztarBizonylat)
     if (r.rowCount() == 0) return false;
     const int setting = int(r.isNull(0, irany == 1 ? 0 : 1) ? 0 : r.asInteger(0, irany == 1 ? 0 : 1));
     if (setting != 1) return false;
-    if (m_penztarPrinter)
-        m_penztarPrinter(irany, penztarBizonylat);
-    else
-        m_recordedVouchers.emplace_back(irany, penztarBizonylat);
+    if (const auto& printer = app::services().voucherPrinter) printer(irany, penztarBizonylat);
     return true;
 }
 

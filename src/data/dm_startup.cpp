@@ -90,10 +90,10 @@ void TDM::SetSplash(StartupSplash* splash)
 {
     m_splash = splash;
     if (!splash) {
-        IniFunct::SetSplashStatusHook({});
+        app::services().splashStatus = {};
         return;
     }
-    IniFunct::SetSplashStatusHook([splash](const QString& text) { splash->ShowStatus(text); });
+    app::services().splashStatus = [splash](const QString& text) { splash->ShowStatus(text); };
 }
 
 // Every start-up step's text: on the splash window, and kept for the

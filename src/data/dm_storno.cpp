@@ -125,6 +125,19 @@ void TDM::AfterCallersTransaction(bool committed)
     if (m_callerFollowUp) m_callerFollowUp->run(committed);
 }
 
+void TDM::ShowAfterCallersTransaction(const QString& text, std::function<void()> show)
+{
+    callerFollowUp().failures.push_back({text, std::move(show)});
+}
+
+QStringList TDM::CallersTransactionFailures() const
+{
+    QStringList texts;
+    if (m_callerFollowUp)
+        for (const auto& failure : m_callerFollowUp->failures) texts << failure.text;
+    return texts;
+}
+
 namespace dmop {
 
 int SztornoIrasa(TDM& dm, const SztornoKeres& keres, UtanaLepesek& utana)

@@ -70,9 +70,9 @@ void runSteps(const UtanaLepesek& steps)
 
 void CallerFollowUp::run(bool committed)
 {
-    const QString uzenet = std::exchange(failure, QString());
+    const std::vector<Failure> hibak = std::exchange(failures, std::vector<Failure>{});
     const UtanaLepesek lepesek = std::exchange(steps, UtanaLepesek{});
-    if (!uzenet.isEmpty()) IniFunct::ShowBox(uzenet, IniFunct::DialogCaption());
+    for (const Failure& hiba : hibak) hiba.show();
     if (committed) runSteps(lepesek);
 }
 
@@ -112,7 +112,7 @@ int Futtat(Connection& conn, const std::function<int(UtanaLepesek& utana)>& work
         }
     }
     // The caller's transaction is still open: the caller shows it later.
-    if (callers) later.failure = uzenet;
+    if (callers) later.failures.push_back({uzenet, [uzenet] { IniFunct::ShowBox(uzenet, IniFunct::DialogCaption()); }});
     else IniFunct::ShowBox(uzenet, IniFunct::DialogCaption());
     return 0;
 }

@@ -47,9 +47,15 @@ using UtanaLepesek = std::vector<std::function<void()>>;
 // time after that transaction: the failure it did not show (no box appears
 // while a transaction is open) and the steps that may follow only its commit.
 struct CallerFollowUp {
-    QString failure;
+    // A failure box that waits: its text (what a caller that reports
+    // refusals itself reads) and how it is shown.
+    struct Failure {
+        QString text;
+        std::function<void()> show;
+    };
+    std::vector<Failure> failures;
     UtanaLepesek steps;
-    // Shows the failure, and runs the steps when the caller's transaction
+    // Shows the failures, and runs the steps when the caller's transaction
     // was committed; then forgets both. A failing step is logged.
     void run(bool committed);
 };

@@ -2,6 +2,7 @@
 
 #include "data/dm.h"
 #include "data/dm_windows.h"
+#include "data/services.h"
 #include "platform/db/result.h"
 
 namespace egyedvalaszto {
@@ -11,12 +12,6 @@ namespace {
 const QString kColumns = QStringLiteral(
     "tetel_egyedi.kod, tetel_egyedi.egyedi_azonosito, %1, tetel_egyedi.gyartas_datum, "
     "COALESCE(tetel_egyedi.muszak, ''), COALESCE(tetel_egyedi.minosites, ''), COALESCE(tetel_egyedi.megjegyzes, '') ");
-
-Valaszto& valaszto()
-{
-    static Valaszto v;
-    return v;
-}
 
 // The stand-in of the register window (the window library's list): the
 // identifiers with their free quantity; none without windows.
@@ -69,17 +64,11 @@ QList<EgyedSor> Egyedek(TDM& dm, int tetelKod, int raktarKod, int rmKod)
     return lista;
 }
 
-Valaszto SetValaszto(Valaszto v)
-{
-    Valaszto elozo = std::move(valaszto());
-    valaszto() = std::move(v);
-    return elozo;
-}
-
 bool Valaszt(TDM& dm, int tetelKod, int raktarKod, int rmKod, TTetelEgyediInfo& valasztott)
 {
     const QList<EgyedSor> egyedek = Egyedek(dm, tetelKod, raktarKod, rmKod);
-    const int i = valaszto() ? valaszto()(egyedek, tetelKod, raktarKod, rmKod) : listaAblak(egyedek);
+    const auto& picker = app::services().unitPicker;
+    const int i = picker ? picker(egyedek, tetelKod, raktarKod, rmKod) : listaAblak(egyedek);
     if (i < 0 || i >= egyedek.size()) return false;
     dm.GetTetelEgyediInfo_via_kod(egyedek[i].egyedi_azonosito_kod, valasztott);
     return valasztott.kod > 0;

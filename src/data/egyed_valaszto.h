@@ -34,12 +34,8 @@ struct EgyedSor {
 // warehouse `raktarKod`; by identifier.
 QList<EgyedSor> Egyedek(TDM& dm, int tetelKod, int raktarKod, int rmKod);
 
-// Chooses one of the listed units: its index, -1 for none.
-using Valaszto = std::function<int(const QList<EgyedSor>& egyedek, int tetelKod, int raktarKod, int rmKod)>;
-// Sets the chooser (empty: the stand-in list window); gives the previous one.
-Valaszto SetValaszto(Valaszto valaszto);
-
-// The pick: true and the chosen unit's record when one was chosen; false
+// The pick, by app::services().unitPicker (unset: the stand-in list
+// window): true and the chosen unit's record when one was chosen; false
 // (record untouched) when the user left without a choice.
 bool Valaszt(TDM& dm, int tetelKod, int raktarKod, int rmKod, TTetelEgyediInfo& valasztott);
 

@@ -1,6 +1,7 @@
 #include "data/ini_formula.h"
 
 #include "data/dm_windows.h"
+#include "data/services.h"
 
 #include <exception>
 #include <utility>
@@ -363,7 +364,6 @@ struct Global {
     std::vector<Variable> variables;
     int errorPosition = 0;
     QString errorMessage;
-    ErrorNotifier notifier = &showErrorBox;
 };
 
 Global& global()
@@ -417,7 +417,10 @@ Evaluation CalcFormula(const QString& formula)
     if (!e.ok) {
         g.errorPosition = e.errorPosition;
         g.errorMessage = QStringLiteral("%1 (a képlet %2. karakterénél)").arg(e.message).arg(e.errorPosition);
-        if (g.notifier) g.notifier(g.errorMessage);
+        // Shown to the user: through the services' own notice when one is
+        // set (tests, batch callers), else in the window side's error box.
+        if (const auto& notice = app::services().formulaError) notice(g.errorMessage);
+        else showErrorBox(g.errorMessage);
     }
     return e;
 }
@@ -432,9 +435,5 @@ bool CalcFormula(const QString& formula, QString& result)
 int ErrorPosition() { return global().errorPosition; }
 
 QString ErrorMessage() { return global().errorMessage; }
-
-void SetErrorNotifier(ErrorNotifier notifier) { global().notifier = std::move(notifier); }
-
-void ResetErrorNotifier() { global().notifier = &showErrorBox; }
 
 } // namespace IniFormula

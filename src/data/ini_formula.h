@@ -132,11 +132,4 @@ int ErrorPosition();
 // The message of the last failed evaluation (empty after a success).
 QString ErrorMessage();
 
-// Shows a formula error to the user. The default shows a message box
-// captioned "Error" with the error icon when a GUI application runs; tests
-// and batch callers install their own.
-using ErrorNotifier = std::function<void(const QString& message)>;
-void SetErrorNotifier(ErrorNotifier notifier);
-void ResetErrorNotifier();
-
 } // namespace IniFormula

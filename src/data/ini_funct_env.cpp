@@ -16,6 +16,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/dm_windows.h"
 #include "data/message_box.h"
+#include "data/services.h"
 #include "platform/ini/ini_file.h"
 
 #ifndef LUMARO_VERSION
@@ -25,12 +26,6 @@
 namespace IniFunct {
 
 namespace {
-
-SplashStatusHook& splashHook()
-{
-    static SplashStatusHook h;
-    return h;
-}
 
 QNetworkProxy toProxy(const ProxySettings& p)
 {
@@ -217,14 +212,9 @@ QString ResolveHostIP(const QString& hostName)
     return QStringLiteral("0.0.0.0");
 }
 
-void SetSplashStatusHook(SplashStatusHook hook)
-{
-    splashHook() = std::move(hook);
-}
-
 void SplashStatus(const QString& text)
 {
-    if (splashHook()) splashHook()(text);
+    if (const auto& status = app::services().splashStatus) status(text);
 }
 
 QString HelpPageUrl(int pageId)

@@ -77,9 +77,8 @@ bool GetLocalHostAndIP(QString& hostName, QString& address, QString& error);
 // The first IPv4 address of `hostName`, "0.0.0.0" when it does not resolve.
 QString ResolveHostIP(const QString& hostName);
 
-// The splash window shows these status texts while it is on screen.
-using SplashStatusHook = std::function<void(const QString& text)>;
-void SetSplashStatusHook(SplashStatusHook hook);
+// Shows `text` on the start-up splash while it is on screen
+// (app::services().splashStatus); nothing otherwise.
 void SplashStatus(const QString& text);
 
 // --- Help -------------------------------------------------------------------------

@@ -1,22 +1,15 @@
 #include "data/message_box.h"
 
 #include "data/pick_contract.h"
+#include "data/services.h"
 
 namespace IniFunct {
-
-namespace {
-BoxAnswer& answerer()
-{
-    static BoxAnswer a;
-    return a;
-}
-} // namespace
 
 platform::ui::DialogButton ShowBox(const QString& text, const QString& caption, platform::ui::DialogButtons buttons)
 {
     using platform::ui::DialogButton;
     using platform::ui::DialogButtons;
-    if (answerer()) return answerer()(text, caption, buttons);
+    if (const BoxAnswer& answer = app::services().boxAnswer) return answer(text, caption, buttons);
     platform::ui::DialogRequest request;
     request.kind = (buttons & (DialogButtons(DialogButton::Yes) | DialogButton::No))
                        ? platform::ui::DialogKind::Question
@@ -25,13 +18,6 @@ platform::ui::DialogButton ShowBox(const QString& text, const QString& caption, 
     request.caption = caption;
     request.buttons = buttons ? buttons : DialogButtons(DialogButton::Ok);
     return platform::ui::dialogService().show(request);
-}
-
-BoxAnswer SetBoxAnswer(BoxAnswer a)
-{
-    BoxAnswer previous = std::move(answerer());
-    answerer() = std::move(a);
-    return previous;
 }
 
 QString DialogCaption()

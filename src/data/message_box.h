@@ -2,9 +2,9 @@
 
 // Every message box and question of the data services goes through this one
 // function, so that tests answer them and fail on one they did not expect.
-// Without an answerer of its own it goes to the program-wide dialog service.
-// (Tests that answer with Qt's box buttons set their handler through
-// data/windows/message_box.h.)
+// Without an answerer in app::services() (boxAnswer) it goes to the
+// program-wide dialog service. (Tests that answer with Qt's box buttons make
+// their answerer through data/windows/message_box.h.)
 
 #include <functional>
 
@@ -21,10 +21,6 @@ using BoxAnswer = std::function<platform::ui::DialogButton(const QString& text, 
 // an answerer the dialog service answers (on screen, or a test's script).
 platform::ui::DialogButton ShowBox(const QString& text, const QString& caption,
                                    platform::ui::DialogButtons buttons = platform::ui::DialogButton::Ok);
-
-// Replaces the answerer; an empty function restores the dialog service.
-// Returns the previous one.
-BoxAnswer SetBoxAnswer(BoxAnswer answer);
 
 // The caption of the program's own boxes: the application title + " dialog".
 QString DialogCaption();

@@ -20,6 +20,7 @@
 
 #include "data/ini_funct_print.h"
 #include "data/ini_funct_process.h"
+#include "data/message_box.h"
 
 namespace printing {
 class PrintOutput;
@@ -37,6 +38,9 @@ struct PartnerPickResult;
 namespace items {
 class TetelValaszto;
 }
+namespace egyedvalaszto {
+struct EgyedSor;
+}
 
 namespace app {
 
@@ -44,6 +48,28 @@ struct Services {
     // Prints and previews saved documents and drafts (null: nothing is
     // printed; see IniFunct::PrintBizonylat).
     std::shared_ptr<IniFunct::DocumentPrinter> printer;
+
+    // Answers the data services' boxes in place of the dialog service
+    // (unset: the dialog service; see IniFunct::ShowBox). A program without
+    // windows, or a test that answers with Qt's box buttons
+    // (IniFunct::QtBoxAnswer), sets it.
+    IniFunct::BoxAnswer boxAnswer;
+    // Shows a formula's error to the user (unset: the error box of the
+    // window side; see IniFormula::CalcFormula).
+    std::function<void(const QString& message)> formulaError;
+    // The status texts of the start-up splash while it is on screen (unset:
+    // nowhere); TDM::SetSplash sets and clears it.
+    std::function<void(const QString& text)> splashStatus;
+    // Chooses one of the listed units of an item for a document line: its
+    // index, -1 for none (unset: the stand-in list window; see
+    // egyedvalaszto::Valaszt).
+    std::function<int(const QList<egyedvalaszto::EgyedSor>& egyedek, int tetelKod, int raktarKod, int rmKod)>
+        unitPicker;
+
+    // Prints a cash voucher at once, without preview, by its direction (1
+    // in, -1 out) and number (unset: nothing is printed; this version has no
+    // voucher layout). TDM::Print_Penztarbizonylat decides whether it is due.
+    std::function<void(int irany, const QString& voucher)> voucherPrinter;
 
     // Where paper copies of the invoice and receipt layouts go (null: CUPS).
     printing::PrintOutput* printOutput = nullptr;

@@ -10,6 +10,7 @@
 
 #include "data/ini_funct_process.h"
 #include "data/ini_funct_settings.h"
+#include "data/services.h"
 #include "data/windows/message_box.h"
 
 int main(int argc, char** argv)
@@ -19,7 +20,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumaro"));
     QApplication::setOrganizationName(QStringLiteral("Lumaro"));
-    IniFunct::SetBoxHandler([](const QString& text, const QString&, QMessageBox::StandardButtons) {
+    app::services().boxAnswer = IniFunct::QtBoxAnswer([](const QString& text, const QString&, QMessageBox::StandardButtons) {
         std::fprintf(stderr, "lumaro-local-server: %s\n", text.toLocal8Bit().constData());
         return QMessageBox::Ok;
     });

@@ -4,6 +4,7 @@
 // collected instead of shown.
 
 #include <memory>
+#include <utility>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "data/dm.h"
 #include "data/dm_support.h"
 #include "data/ini_funct_settings.h"
+#include "data/services.h"
 #include "data/windows/message_box.h"
 #include "support/test_dm.h"
 
@@ -26,12 +28,12 @@ protected:
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         if (hint.size() > 40) hint.resize(40);
         t = std::make_unique<testsupport::TestDm>(hint);
-        m_previous = IniFunct::SetBoxHandler(
+        m_previous = std::exchange(app::services().boxAnswer, IniFunct::QtBoxAnswer(
             [this](const QString& text, const QString& caption, QMessageBox::StandardButtons) {
                 boxes << text;
                 captions << caption;
                 return QMessageBox::Ok;
-            });
+            }));
         // The start-up's check of the placeholder categories.
         dm().FajtaTeszt();
         IniFunct::MainTable.SqlDebug = 0;
@@ -40,7 +42,7 @@ protected:
 
     void TearDown() override
     {
-        IniFunct::SetBoxHandler(m_previous);
+        app::services().boxAnswer = std::move(m_previous);
         t.reset();
     }
 
@@ -61,7 +63,7 @@ protected:
     QStringList captions;
 
 private:
-    IniFunct::BoxHandler m_previous;
+    IniFunct::BoxAnswer m_previous;
 };
 
 inline platform::Decimal dec(const char* text)

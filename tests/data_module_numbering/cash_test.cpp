@@ -7,6 +7,7 @@
 #include "data/dm.h"
 #include "print_qstring.h"
 #include "platform/db/transaction.h"
+#include "support/recorded_prints.h"
 #include "support/test_dm.h"
 
 using platform::Decimal;
@@ -152,20 +153,26 @@ TEST_F(Cash, PrintingFollowsTheSettingOfItsDirection)
         bool printed;
     };
     const Case cases[] = {{1, 0, 1, true}, {0, 1, 1, false}, {0, 1, -1, true}, {1, 0, -1, false}, {1, 1, 0, false}};
+    testsupport::RecordedVouchers printed;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.be << c.ki << c.irany);
         dm().ZConnection.exec(QStringLiteral("UPDATE _setup_main SET penztarbiz_be_nyomtatas_letrejottekor = $1, "
                                              "penztarbiz_ki_nyomtatas_letrejottekor = $2"),
                               {c.be, c.ki});
-        const auto before = dm().RecordedPenztarbizonylatok().size();
+        const auto before = printed.list().size();
         EXPECT_EQ(dm().Print_Penztarbizonylat(c.irany, QStringLiteral("2024/0000001")), c.printed);
-        EXPECT_EQ(dm().RecordedPenztarbizonylatok().size(), before + (c.printed ? 1 : 0));
+        EXPECT_EQ(printed.list().size(), before + (c.printed ? 1 : 0));
     }
-    std::vector<std::pair<int, QString>> sent;
-    dm().SetPenztarbizonylatPrinter([&](int irany, const QString& szam) { sent.emplace_back(irany, szam); });
-    EXPECT_TRUE(dm().Print_Penztarbizonylat(-1, QStringLiteral("2024/0000004")));
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].second, "2024/0000004");
+    // Each print goes to the printer of its scope.
+    {
+        testsupport::RecordedVouchers sent;
+        EXPECT_TRUE(dm().Print_Penztarbizonylat(-1, QStringLiteral("2024/0000004")));
+        ASSERT_EQ(sent.list().size(), 1u);
+        EXPECT_EQ(sent.list()[0].second, "2024/0000004");
+    }
+    // The printer before the scope comes back after it.
+    EXPECT_TRUE(dm().Print_Penztarbizonylat(-1, QStringLiteral("2024/0000005")));
+    EXPECT_EQ(printed.list().back().second, "2024/0000005");
 }
 
 TEST_F(Cash, MonthlyCashTurnoverOfAPartner)

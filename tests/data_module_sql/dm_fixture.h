@@ -44,7 +44,7 @@ protected:
         mt.PublicIP = QStringLiteral("203.0.113.5");
         mt.LocalHostName = QStringLiteral("pult1");
         mt.LocalIP = QStringLiteral("192.168.1.10");
-        m_previousBox = IniFunct::SetBoxHandler([this](const QString& text, const QString& caption,
+        m_previousBox = std::exchange(app::services().boxAnswer, IniFunct::QtBoxAnswer([this](const QString& text, const QString& caption,
                                                        QMessageBox::StandardButtons) {
             boxes.push_back({text, caption});
             if (answers.empty()) {
@@ -54,7 +54,7 @@ protected:
             const auto a = answers.front();
             answers.pop_front();
             return a;
-        });
+        }));
         app::services().downloadUpdater = [this] {
             ++updaterStarts;
             return true;
@@ -64,7 +64,7 @@ protected:
 
     void TearDown() override
     {
-        IniFunct::SetBoxHandler(m_previousBox);
+        app::services().boxAnswer = std::move(m_previousBox);
         IniFunct::SetExeDir({});
         app::services().downloadUpdater = {};
         TDM::SetProgramVersionText({});
@@ -108,6 +108,6 @@ protected:
 
 private:
     QTemporaryDir m_root;
-    IniFunct::BoxHandler m_previousBox;
+    IniFunct::BoxAnswer m_previousBox;
     std::unique_ptr<testsupport::TestDm> m_dm;
 };

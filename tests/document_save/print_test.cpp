@@ -59,23 +59,23 @@ TEST_F(PrintTest, RefusedSavePrintsNothing)
 TEST_F(PrintTest, VoucherOnlyForASavedDocumentWithTheSwitchOn)
 {
     auto s = session(5);
-    const std::size_t before = dm().RecordedPenztarbizonylatok().size();
+    const std::size_t before = m_vouchers.list().size();
     s->UtolsoPenztarIrany = 1;
     s->UtolsoPenztarBizonylatszam = QStringLiteral("PB-1");
     TBizonylat refused;
     s->Utolso_bizonylat_es_penztarbiz_nyomtatas(refused);
-    EXPECT_EQ(dm().RecordedPenztarbizonylatok().size(), before);
+    EXPECT_EQ(m_vouchers.list().size(), before);
 
     TBizonylat saved;
     saved.kod = 77;
     saved.bizonylat_fajta = 5;
     s->Utolso_bizonylat_es_penztarbiz_nyomtatas(saved);
-    ASSERT_EQ(dm().RecordedPenztarbizonylatok().size(), before + 1);
-    EXPECT_EQ(dm().RecordedPenztarbizonylatok().back().second, QStringLiteral("PB-1"));
+    ASSERT_EQ(m_vouchers.list().size(), before + 1);
+    EXPECT_EQ(m_vouchers.list().back().second, QStringLiteral("PB-1"));
 
     s->UtolsoPenztarIrany = -1; // outgoing vouchers are not printed on this firm's setting
     s->Utolso_bizonylat_es_penztarbiz_nyomtatas(saved);
-    EXPECT_EQ(dm().RecordedPenztarbizonylatok().size(), before + 1);
+    EXPECT_EQ(m_vouchers.list().size(), before + 1);
     EXPECT_EQ(calls(), QStringLiteral("print:1:0,print:1:0"));
 }
 

@@ -193,6 +193,7 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (100, 1
     testsupport::TransactionWatch m_watch{s_db->dm().ZConnection};
     // What the saves print, instead of printing it.
     testsupport::RecordedPrints m_prints;
+    testsupport::RecordedVouchers m_vouchers;
 };
 
 } // namespace savetest

@@ -25,19 +25,30 @@ TEST_F(TransactionTest, FailureInsideTheCallersTransactionKeepsItsEarlierWork)
     platform::db::Connection& c = dm().ZConnection;
     const QString szamlalok = counters();
     const int kapcsolat = partnerContacts();
-    auto s = session(5);
-    addLine(*s, Aru, "50");
-    c.begin();
-    c.exec(QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev) VALUES (505, 'Hívó sora')"));
-    // The failure is shown after the writer's own rollback, inside the
-    // transaction the test holds.
-    testsupport::CallersTransaction callers;
-    expectFailure(kCh3);
-    EXPECT_EQ(save(*s, 0, false).kod, 0);
-    // The caller's transaction is still open and usable, with its row.
-    ASSERT_TRUE(c.inTransaction());
-    EXPECT_EQ(partnerContacts(), kapcsolat + 1);
-    c.commit();
+    // The failure is told whether the caller keeps its own work or not.
+    for (const bool committed : {true, false}) {
+        SCOPED_TRACE(committed ? "caller commits" : "caller rolls back");
+        const int elotte = partnerContacts();
+        auto s = session(5);
+        addLine(*s, Aru, "50");
+        c.begin();
+        c.exec(QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev) VALUES (505, 'Hívó sora')"));
+        // The writer rolls back to its savepoint and logs at once; its box
+        // waits until the caller has ended its transaction (the watch fails
+        // any box shown while it is open).
+        m_boxes.expectLog(kCh3.left(40));
+        EXPECT_EQ(save(*s, 0, false).kod, 0);
+        // The caller's transaction is still open and usable, with its row.
+        ASSERT_TRUE(c.inTransaction());
+        EXPECT_EQ(partnerContacts(), elotte + 1);
+        if (committed) c.commit();
+        else c.rollback();
+        m_boxes.expect({kCh3, DialogButton::Ok, ScriptedDialogService::Match::Contains, {}});
+        dm().AfterCallersTransaction(committed);
+        EXPECT_TRUE(m_boxes.unanswered().isEmpty());
+        // Told once.
+        dm().AfterCallersTransaction(committed);
+    }
     EXPECT_EQ(partnerContacts(), kapcsolat + 1);
     EXPECT_EQ(count("raktar_mozgas_fej"), 0);
     EXPECT_EQ(counters(), szamlalok);

@@ -14,6 +14,7 @@
 
 #include "data/egyed_valaszto.h"
 #include "data/ini_funct_settings.h"
+#include "data/services.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/window/tetel_egyedi_bevet_dlg_form.h"
 #include "platform/db/db_error.h"
@@ -78,7 +79,7 @@ INSERT INTO tetel_raktar_egyedi (tetel_kod, raktar_kod, egyedi_azonosito_kod, me
 
     void TearDown() override
     {
-        egyedvalaszto::SetValaszto({});
+        app::services().unitPicker = {};
         EXPECT_TRUE(m_boxes.unanswered().isEmpty()) << m_boxes.unanswered().join(u'|').toStdString();
     }
 
@@ -317,20 +318,20 @@ TEST_F(SerialTest, TheRegisterPickFillsTheLinesUnitRow)
     auto s = session();
     const int rm = line(*s, Ketegyedes, "2");
     QStringList listed;
-    egyedvalaszto::SetValaszto([&](const QList<egyedvalaszto::EgyedSor>& egyedek, int tetel, int raktar, int sor) {
+    app::services().unitPicker = [&](const QList<egyedvalaszto::EgyedSor>& egyedek, int tetel, int raktar, int sor) {
         EXPECT_EQ(tetel, int(Ketegyedes));
         EXPECT_EQ(raktar, 1);
         EXPECT_EQ(sor, 0);
         for (const auto& e : egyedek) listed << e.egyedi_azonosito + u':' + e.szabad.toString();
         return 1;
-    });
+    };
     EXPECT_TRUE(s->DBEdit_egyedi_azonositoKeyDown(Qt::Key_F2));
     EXPECT_EQ(listed, (QStringList{"A-1:5", "B-1:2.5"}));
     s->EgyediMemoryTable.post();
     EXPECT_EQ(rows(*s, rm), QStringList{"B-1:2"});
 
     // Left without a choice: nothing changes.
-    egyedvalaszto::SetValaszto([](const QList<egyedvalaszto::EgyedSor>&, int, int, int) { return -1; });
+    app::services().unitPicker = [](const QList<egyedvalaszto::EgyedSor>&, int, int, int) { return -1; };
     s->DBEdit_egyedi_azonositoButtonClick();
     EXPECT_EQ(rows(*s, rm), QStringList{"B-1:2"});
 }
@@ -340,11 +341,11 @@ TEST_F(SerialTest, TheDialogsRegisterPickGoesToTheDeliveryLineWhenThereIsOne)
     auto s = session();
     line(*s, Ketegyedes, "2");
     int kertSor = -1, kertRaktar = -1;
-    egyedvalaszto::SetValaszto([&](const QList<egyedvalaszto::EgyedSor>& egyedek, int, int raktar, int sor) {
+    app::services().unitPicker = [&](const QList<egyedvalaszto::EgyedSor>& egyedek, int, int raktar, int sor) {
         kertSor = sor;
         kertRaktar = raktar;
         return egyedek.isEmpty() ? -1 : 0;
-    });
+    };
     s->egyediDialogus = [&](EgyedFelosztas& d) {
         d.FormShow();
         d.EgyediNyilvantarto();

@@ -13,6 +13,7 @@
 #include "data/ini_funct_settings.h"
 #include "platform/decimal/decimal.h"
 #include "support/dialog_script.h"
+#include "support/recorded_prints.h"
 #include "support/test_dm.h"
 
 // Failure messages show texts as texts.
@@ -131,5 +132,7 @@ protected:
     std::unique_ptr<testsupport::TestDm> t;
     TDM* d = nullptr;
     std::unique_ptr<testsupport::TransactionWatch> m_watch;
+    // The cash vouchers the operations print, instead of printing them.
+    testsupport::RecordedVouchers m_vouchers;
     int bevet = 0;
 };

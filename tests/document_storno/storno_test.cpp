@@ -40,8 +40,8 @@ TEST_F(Storno, InvoiceWithTwoCashPayments)
               "10|2024/0000002|2024-03-20|0|1|-8000.0000|1|2024/0000003|2024/0000002 számú sztornó Számlás eladás bizonylathoz "
               "kapcsolódó pénzmozgás ; 10|2024/0000002|2024-03-20|0|1|-7258.0600|1|2024/0000004|2024/0000002 számú "
               "sztornó Számlás eladás bizonylathoz kapcsolódó pénzmozgás");
-    ASSERT_EQ(d->RecordedPenztarbizonylatok().size(), 2u);
-    EXPECT_EQ(d->RecordedPenztarbizonylatok()[1].second, "2024/0000004");
+    ASSERT_EQ(m_vouchers.list().size(), 2u);
+    EXPECT_EQ(m_vouchers.list()[1].second, "2024/0000004");
 
     // Cancelling the storno makes the invoice active again.
     const int vissza = d->BizonylatSztorno(uj, false, true, true);
@@ -119,7 +119,7 @@ TEST_F(Storno, StockRefusalAndFailingPostingLeaveNothing)
         EXPECT_EQ(d->BizonylatSztorno(masik, false, true, true), 0);
     }
     EXPECT_EQ(pillanatkep(), elotte);
-    EXPECT_TRUE(d->RecordedPenztarbizonylatok().empty());
+    EXPECT_TRUE(m_vouchers.list().empty());
 }
 
 TEST_F(Storno, InsideTheCallersTransaction)
@@ -150,17 +150,17 @@ TEST_F(Storno, InsideTheCallersTransaction)
     // work the caller rolls back.
     d->ZConnection.exec(QStringLiteral("UPDATE _setup_main SET penztarbiz_be_nyomtatas_letrejottekor = 1, "
                                        "penztarbiz_ki_nyomtatas_letrejottekor = 1"));
-    const auto nyomtatva = d->RecordedPenztarbizonylatok().size();
+    const auto nyomtatva = m_vouchers.list().size();
     {
         Transaction caller(d->ZConnection);
         const int uj = d->BizonylatSztorno(inv, false, true, false);
         ASSERT_GT(uj, 0);
         EXPECT_TRUE(d->ZConnection.inTransaction());
-        EXPECT_EQ(d->RecordedPenztarbizonylatok().size(), nyomtatva);
+        EXPECT_EQ(m_vouchers.list().size(), nyomtatva);
         caller.rollback();
         d->AfterCallersTransaction(false);
     }
-    EXPECT_EQ(d->RecordedPenztarbizonylatok().size(), nyomtatva);
+    EXPECT_EQ(m_vouchers.list().size(), nyomtatva);
     EXPECT_EQ(num("SELECT sztornozo_bizonylat_kod FROM raktar_mozgas_fej WHERE kod = $1::integer", {inv}), 0);
     EXPECT_EQ(num("SELECT count(*) FROM raktar_mozgas_fej WHERE sztornozott_bizonylat_kod = $1::integer", {inv}), 0);
     {
@@ -169,7 +169,7 @@ TEST_F(Storno, InsideTheCallersTransaction)
         caller.commit();
         d->AfterCallersTransaction(true);
     }
-    EXPECT_EQ(d->RecordedPenztarbizonylatok().size(), nyomtatva + 2);
+    EXPECT_EQ(m_vouchers.list().size(), nyomtatva + 2);
     // Undo the storno for the autocommit case below.
     ASSERT_GT(d->BizonylatSztorno(num("SELECT kod FROM raktar_mozgas_fej WHERE sztornozott_bizonylat_kod = $1::integer",
                                       {inv}),

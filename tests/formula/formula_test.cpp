@@ -8,6 +8,8 @@
 
 #include <QtCore/QStringList>
 
+#include "data/services.h"
+
 using platform::Decimal;
 
 namespace {
@@ -21,9 +23,9 @@ protected:
     void SetUp() override
     {
         IniFormula::InitFormula();
-        IniFormula::SetErrorNotifier([this](const QString& m) { shown << m; });
+        app::services().formulaError = [this](const QString& m) { shown << m; };
     }
-    void TearDown() override { IniFormula::ResetErrorNotifier(); }
+    void TearDown() override { app::services().formulaError = {}; }
 
     // Evaluates and returns the result text, or "ERROR@<pos>".
     std::string calc(const QString& formula)

@@ -28,15 +28,15 @@ const QString kFailure = QStringLiteral("A szerver indítása sikertelen, kérem
 // Boxes of one test, answered OK and kept.
 struct Boxes {
     QStringList texts;
-    BoxHandler previous;
+    IniFunct::BoxAnswer previous;
     Boxes()
     {
-        previous = SetBoxHandler([this](const QString& text, const QString&, QMessageBox::StandardButtons) {
+        previous = std::exchange(app::services().boxAnswer, IniFunct::QtBoxAnswer([this](const QString& text, const QString&, QMessageBox::StandardButtons) {
             texts << text;
             return QMessageBox::Ok;
-        });
+        }));
     }
-    ~Boxes() { SetBoxHandler(previous); }
+    ~Boxes() { app::services().boxAnswer = std::move(previous); }
 };
 
 int freePort()

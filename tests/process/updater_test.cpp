@@ -12,6 +12,7 @@
 
 #include "data/ini_funct_process.h"
 #include "data/ini_funct_settings.h"
+#include "data/services.h"
 #include "data/windows/message_box.h"
 #include "process/process_support.h"
 #include "support/fake_http.h"
@@ -29,12 +30,12 @@ protected:
         m_config = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
         m_marker = m_dir.filePath(QStringLiteral("updater-ran"));
         m_program = QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(m_marker).toUtf8();
-        m_previous = SetBoxHandler([this](const QString& text, const QString&, QMessageBox::StandardButtons) {
+        m_previous = std::exchange(app::services().boxAnswer, IniFunct::QtBoxAnswer([this](const QString& text, const QString&, QMessageBox::StandardButtons) {
             m_boxes << text;
             return QMessageBox::Ok;
-        });
+        }));
     }
-    void TearDown() override { SetBoxHandler(m_previous); }
+    void TearDown() override { app::services().boxAnswer = std::move(m_previous); }
 
     QString url() const { return m_http.url() + kUpdaterPath; }
     QString target() const { return DataDir() + QStringLiteral("update/updater.exe"); }
@@ -60,7 +61,7 @@ protected:
     QString m_marker;
     QByteArray m_program;
     QStringList m_boxes;
-    BoxHandler m_previous;
+    IniFunct::BoxAnswer m_previous;
 };
 
 TEST_F(Updater, RightChecksumRunsIt)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <vector>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <QtCore/QTemporaryDir>
 
 #include "data/ini_funct_settings.h"
+#include "data/services.h"
 #include "data/windows/message_box.h"
 
 // Every test gets its own per-user, system and program folders and a clean
@@ -28,15 +30,15 @@ protected:
         QDir().mkpath(programDir());
         IniFunct::SetExeDir(programDir());
         IniFunct::MainTable = IniFunct::TMainTable{};
-        m_previous = IniFunct::SetBoxHandler([this](const QString& text, const QString& caption, auto) {
+        m_previous = std::exchange(app::services().boxAnswer, IniFunct::QtBoxAnswer([this](const QString& text, const QString& caption, auto) {
             boxes.push_back({text, caption});
             return QMessageBox::Ok;
-        });
+        }));
     }
 
     void TearDown() override
     {
-        IniFunct::SetBoxHandler(m_previous);
+        app::services().boxAnswer = std::move(m_previous);
         IniFunct::SetExeDir({});
     }
 
@@ -61,5 +63,5 @@ protected:
 
 private:
     QTemporaryDir m_root;
-    IniFunct::BoxHandler m_previous;
+    IniFunct::BoxAnswer m_previous;
 };

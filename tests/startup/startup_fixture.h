@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "data/windows/connect_form.h"
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
+#include "data/services.h"
 #include "data/windows/message_box.h"
 #include "platform/ini/ini_file.h"
 #include "support/db_params.h"
@@ -40,10 +42,10 @@ protected:
         IniFunct::SetExeDir(m_root.path() + "/program");
         IniFunct::MainTable = IniFunct::TMainTable{};
         IniFunct::InitGlobalLists();
-        m_previous = IniFunct::SetBoxHandler([this](const QString& text, const QString& caption, auto) {
+        m_previous = std::exchange(app::services().boxAnswer, IniFunct::QtBoxAnswer([this](const QString& text, const QString& caption, auto) {
             boxes.push_back({text, caption});
             return QMessageBox::Ok;
-        });
+        }));
         web.page("/checkip.php", 200, "198.51.100.7\n");
         echo.page("/ip", 200, "<html>Current IP Address: 198.51.100.8</html>");
         dm = std::make_unique<TDM>();
@@ -59,7 +61,7 @@ protected:
     void TearDown() override
     {
         dm.reset();
-        IniFunct::SetBoxHandler(m_previous);
+        app::services().boxAnswer = std::move(m_previous);
         IniFunct::SetExeDir({});
         IniFunct::ParamList.clear();
     }
@@ -126,6 +128,6 @@ private:
     };
     Session m_session{m_db.connect()};
     QTemporaryDir m_root;
-    IniFunct::BoxHandler m_previous;
+    IniFunct::BoxAnswer m_previous;
     qint64 m_now = 0;
 };

@@ -1,11 +1,16 @@
 #pragma once
 
 // A document printer that records the print requests instead of printing
-// them; a draft is erased as the dispatcher erases it after its print.
+// them; a draft is erased as the dispatcher erases it after its print. A
+// voucher printer that records the cash vouchers sent to it.
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <QtCore/QList>
+#include <QtCore/QString>
 
 #include "data/dm.h"
 #include "data/ini_funct_print.h"
@@ -38,6 +43,26 @@ public:
 private:
     std::shared_ptr<RecordingPrinter> m_printer = std::make_shared<RecordingPrinter>();
     std::shared_ptr<IniFunct::DocumentPrinter> m_before;
+};
+
+// A recording voucher printer as the program's for the scope; the one
+// before it comes back at the end.
+class RecordedVouchers {
+public:
+    using Voucher = std::pair<int, QString>; // direction, number
+    RecordedVouchers() : m_before(app::services().voucherPrinter)
+    {
+        app::services().voucherPrinter = [this](int irany, const QString& szam) { m_vouchers.emplace_back(irany, szam); };
+    }
+    ~RecordedVouchers() { app::services().voucherPrinter = m_before; }
+    RecordedVouchers(const RecordedVouchers&) = delete;
+    RecordedVouchers& operator=(const RecordedVouchers&) = delete;
+
+    const std::vector<Voucher>& list() const { return m_vouchers; }
+
+private:
+    std::vector<Voucher> m_vouchers;
+    std::function<void(int, const QString&)> m_before;
 };
 
 } // namespace testsupport

@@ -15,32 +15,21 @@ const std::pair<QMessageBox::StandardButton, DialogButton> kMap[] = {
     {QMessageBox::Ignore, DialogButton::Ignore},
 };
 
-BoxHandler& handler()
-{
-    static BoxHandler h;
-    return h;
-}
-
 } // namespace
 
-BoxHandler SetBoxHandler(BoxHandler h)
+BoxAnswer QtBoxAnswer(BoxHandler handler)
 {
-    BoxHandler previous = std::move(handler());
-    handler() = std::move(h);
-    if (!handler()) {
-        SetBoxAnswer({});
-        return previous;
-    }
-    SetBoxAnswer([](const QString& text, const QString& caption, platform::ui::DialogButtons buttons) {
+    if (!handler) return {};
+    return [handler = std::move(handler)](const QString& text, const QString& caption,
+                                          platform::ui::DialogButtons buttons) {
         QMessageBox::StandardButtons qt;
         for (const auto& [q, ours] : kMap)
             if (buttons.testFlag(ours)) qt |= q;
-        const QMessageBox::StandardButton answer = handler()(text, caption, qt);
+        const QMessageBox::StandardButton answer = handler(text, caption, qt);
         for (const auto& [q, ours] : kMap)
             if (answer == q) return ours;
         return DialogButton::NoButton;
-    });
-    return previous;
+    };
 }
 
 } // namespace IniFunct

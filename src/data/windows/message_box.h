@@ -15,8 +15,9 @@ namespace IniFunct {
 using BoxHandler = std::function<QMessageBox::StandardButton(
     const QString& text, const QString& caption, QMessageBox::StandardButtons buttons)>;
 
-// Replaces the handler of ShowBox; an empty function restores the dialog
-// service. Returns the previous handler.
-BoxHandler SetBoxHandler(BoxHandler handler);
+// An answerer of ShowBox (app::services().boxAnswer) that asks `handler`
+// with Qt's box buttons; an empty handler gives an empty answerer (the
+// dialog service answers).
+BoxAnswer QtBoxAnswer(BoxHandler handler);
 
 } // namespace IniFunct

@@ -634,7 +634,9 @@ void DocumentSession::afterCommitStep(const QString& step, const std::function<v
 // The writer. Bizonylat receives the saved document (key 0 when nothing was
 // kept); every failure is reported here, never thrown: before the commit it
 // rolls back the whole document, after it only the failing follow-up is
-// reported and the key stands.
+// reported and the key stands. Inside the caller's transaction (under a
+// savepoint) a failure is rolled back to the savepoint and its box waits
+// until the caller has ended its transaction (TDM::AfterCallersTransaction).
 void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat)
 {
     Bizonylat = TBizonylat{};
@@ -675,9 +677,12 @@ void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonyla
     platform::db::Query* const irok[] = {&raktar_mozgas_egyediZQuery, &Raktar_mozgas_fejZQuery, &Raktar_mozgasZQuery,
                                          &raktar_mozgas_polcZQuery, &raktar_mozgas_termekdijZQuery};
 
+    // Inside the caller's transaction the writer's rollback leaves that
+    // transaction open: its boxes wait until the caller has ended it.
+    bool callersTransaction = false;
     // A save that kept nothing: the datasets forget their rows, the screen
     // gets its prices back, then the user is told (the transaction is over
-    // by now) and the log keeps why.
+    // by now, or the box waits for the caller's) and the log keeps why.
     const auto kudarc = [&](const std::vector<Megszakitas::Doboz>& dobozok, const QString& naplo) {
         for (platform::db::Query* q : irok) {
             visszavon(*q);
@@ -690,7 +695,12 @@ void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonyla
         run.utana.clear();
         MentesiLepes.clear();
         emit busy(false);
-        for (const auto& d : dobozok) platform::ui::showMessage(d.text, d.caption);
+        for (const auto& d : dobozok) {
+            if (callersTransaction)
+                m_dm.ShowAfterCallersTransaction(d.text, [d] { platform::ui::showMessage(d.text, d.caption); });
+            else
+                platform::ui::showMessage(d.text, d.caption);
+        }
         if (!naplo.isEmpty()) IniFunct::WriteLog(naplo);
     };
 
@@ -704,6 +714,7 @@ void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonyla
 
         setSaveStep(QStringLiteral("Tranzakció indítási folyamat"));
         auto tx = dmop::JoinCallersTransaction(conn);
+        callersTransaction = tx.joined();
         try {
             cancelPredecessor(c);
             copyHeader(c, conn);

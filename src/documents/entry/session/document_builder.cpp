@@ -213,8 +213,15 @@ public:
         platform::ui::DialogServiceScope scope(&recorder);
         TBizonylat b;
         bool ok = false;
+        const auto waiting = m_dm.CallersTransactionFailures().size();
         platform::ui::runAction([&] { ok = s.Ellenorzes_es_Rogzites(0, false, b); });
-        if (!ok || b.kod == 0) return recorder.reason({});
+        if (!ok || b.kod == 0) {
+            // The writer's failure box waits for the caller's transaction:
+            // its text is the refusal all the same.
+            const QStringList failures = m_dm.CallersTransactionFailures();
+            if (failures.size() > waiting) m_refusal = failures.last();
+            return recorder.reason({});
+        }
         s.UtolsoFejKod = b.kod;
         return b;
     }

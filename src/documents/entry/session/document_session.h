@@ -423,7 +423,9 @@ public:
     bool Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& Bizonylat);
     // The writer: header, lines, numbers and side tables in one transaction
     // (document_save.cpp, document_save_lines.cpp). Never throws: a failure
-    // before the commit is shown and leaves key 0; one after it leaves the key.
+    // before the commit is shown and leaves key 0 (inside the caller's
+    // transaction its box waits for TDM::AfterCallersTransaction); one after
+    // it leaves the key.
     void AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat);
     // The current save step, named in the failure message.
     QString MentesiLepes;
