@@ -471,6 +471,7 @@ void DocumentSession::ClearTempTable()
     FoglaltTetelekBetoltve = false;
     RendelesTetelekBetoltve = false;
     BizomanyosTetelLista.clear();
+    m_lineLookups.clear();
     emit busy(true);
     emptyTables();
     FejMemoryTable.append();
