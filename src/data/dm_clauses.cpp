@@ -5,6 +5,7 @@
 #include "data/dm.h"
 #include "data/dm_topic_helpers.h"
 #include "data/document_kinds.h"
+#include "data/document_lookups_cache.h"
 #include "data/ini_funct_numbers.h"
 #include "data/owner_switches.h"
 #include "platform/core/display_format.h"
@@ -104,17 +105,19 @@ QString TDM::GetBizonylatNev(Dataset& row, const QString& bizonylatFajta, const 
     if (kind == QLatin1String("104")) kind = QStringLiteral("105");
     if (kind == QLatin1String("101")) kind = QStringLiteral("1");
     if (!hasNamingPair(kind)) kind.clear();
-    const auto s = ZConnection.exec(QStringLiteral("SELECT COALESCE(tetel_megnevezes") + kind +
-                                    QStringLiteral(", ''), COALESCE(tetel_megnevezes_delimiter") + kind +
-                                    QStringLiteral(", '') FROM _setup_main ORDER BY kod LIMIT 1"));
+    const QString namingSql = QStringLiteral("SELECT COALESCE(tetel_megnevezes") + kind +
+                              QStringLiteral(", ''), COALESCE(tetel_megnevezes_delimiter") + kind +
+                              QStringLiteral(", '') FROM _setup_main ORDER BY kod LIMIT 1");
+    const auto s = dmcache::documentConstant(namingSql, {}, [&] { return ZConnection.exec(namingSql); });
     QString code = s.rowCount() ? s.asString(0, 0) : QString();
     QString separator = s.rowCount() ? s.asString(0, 1) : QString();
     if (code.trimmed().isEmpty() && !kind.isEmpty()) {
         // A kind whose naming was never set up prints by the general naming,
         // not an empty name.
-        const auto plain = ZConnection.exec(QStringLiteral(
+        static const QString plainSql = QStringLiteral(
             "SELECT COALESCE(tetel_megnevezes, ''), COALESCE(tetel_megnevezes_delimiter, '') FROM _setup_main "
-            "ORDER BY kod LIMIT 1"));
+            "ORDER BY kod LIMIT 1");
+        const auto plain = dmcache::documentConstant(plainSql, {}, [&] { return ZConnection.exec(plainSql); });
         code = plain.rowCount() ? plain.asString(0, 0) : QString();
         separator = plain.rowCount() ? plain.asString(0, 1) : QString();
     }

@@ -12,6 +12,7 @@
 
 #include "data/dm.h"
 #include "data/dm_support.h"
+#include "data/document_lookups_cache.h"
 #include "data/ini_funct_numbers.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
@@ -39,8 +40,9 @@ struct PriceSettings {
 
 PriceSettings readPriceSettings(platform::db::Connection& conn)
 {
-    const Result r = conn.execPrepared(
-        QStringLiteral("SELECT arazasimod, arazasimod_alap_listaar, projektkezeles FROM _setup_main LIMIT 1"));
+    static const QString sql =
+        QStringLiteral("SELECT arazasimod, arazasimod_alap_listaar, projektkezeles FROM _setup_main LIMIT 1");
+    const Result r = dmcache::documentConstant(sql, {}, [&] { return conn.execPrepared(sql); });
     PriceSettings s;
     if (r.rowCount() == 0) return s;
     s.arazasimod = intAt(r, 0, 0);
@@ -55,10 +57,13 @@ int defaultPriceKind(platform::db::Connection& conn, QString deviza, int alapLis
     if (deviza.isEmpty() || alapListaar == 0) deviza = kHuf;
     static const QString sql = QStringLiteral(
         "SELECT kod FROM egysegarak WHERE alapertelmezett = 1 AND deviza_nev = $1 ORDER BY kod LIMIT 1");
-    Result r = conn.execPrepared(sql, {deviza});
+    const auto read = [&](const QString& d) {
+        return dmcache::documentConstant(sql, {d}, [&] { return conn.execPrepared(sql, {d}); });
+    };
+    Result r = read(deviza);
     if (r.rowCount() > 0) return intAt(r, 0, 0);
     if (deviza == kHuf) return 0;
-    r = conn.execPrepared(sql, {kHuf});
+    r = read(kHuf);
     return r.rowCount() > 0 ? intAt(r, 0, 0) : 0;
 }
 
@@ -265,10 +270,11 @@ void TDM::GetPartnerEgysegar(int tetelKod, int partnerKod, int fizmodKod, int pr
     int csoport = 0, mentes = 0, mentesEu = 0, forditottNyilatkozat = 0;
     QString adoszam;
     {
-        const Result r = ZConnection.execPrepared(
+        static const QString sql =
             QStringLiteral("SELECT partner_csoport_kod, afa_mentes_forgalom, afa_mentes_forgalom_eu, adoszam,"
-                           "       forditott_ados_nyiltkozat FROM partner WHERE kod = $1::int"),
-            {partnerKod});
+                           "       forditott_ados_nyiltkozat FROM partner WHERE kod = $1::int");
+        const Result r = dmcache::documentConstant(sql, {partnerKod},
+                                                   [&] { return ZConnection.execPrepared(sql, {partnerKod}); });
         if (r.rowCount() > 0) {
             csoport = intAt(r, 0, 0);
             mentes = intAt(r, 0, 1);
@@ -335,10 +341,11 @@ void TDM::GetPartnerEgysegar(int tetelKod, int partnerKod, int fizmodKod, int pr
         // placeholder or the item's own category; the rule naming most of the
         // item's categories wins, the later one among equals.
         const auto& ures = IniFunct::MainTable.UresFajtaKod;
-        const Result rules = ZConnection.execPrepared(
+        static const QString rulesSql =
             QStringLiteral("SELECT egysegar, szorzo, fajta1, fajta2, fajta3, fajta4, fajta5, fajta6"
-                           "  FROM partner_csoport_egysegarak WHERE partner_csoport_kod = $1::int ORDER BY kod"),
-            {csoport});
+                           "  FROM partner_csoport_egysegarak WHERE partner_csoport_kod = $1::int ORDER BY kod");
+        const Result rules = dmcache::documentConstant(rulesSql, {csoport},
+                                                       [&] { return ZConnection.execPrepared(rulesSql, {csoport}); });
         int best = 0;
         bool taken = false;
         for (int i = 0; i < rules.rowCount(); ++i) {
@@ -418,7 +425,10 @@ Decimal TDM::GetPartnerKedvezmeny(int partnerKod, int fizmodKod)
         " WHERE pk.partner_kod = $1::int ORDER BY pk.kod");
     saveSqlWhenDebugging(QStringLiteral("GetPartnerKedvezmenySQL%1").arg(QRandomGenerator::global()->bounded(2147483647)),
                          sql);
-    const Result r = ZConnection.execPrepared(sql, {partnerKod});
+    // The discount rows only: the turnover a limited row compares with is
+    // read afresh each time.
+    const Result r = dmcache::documentConstant(sql, {partnerKod},
+                                               [&] { return ZConnection.execPrepared(sql, {partnerKod}); });
     std::optional<Decimal> forgalom; // read only when a row has a limit
     Decimal d;
     for (int i = 0; i < r.rowCount(); ++i) {

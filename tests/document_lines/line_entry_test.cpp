@@ -1,6 +1,8 @@
 // Filling lines from their items and the checks of a line post, each case
 // hidden (a document built by another window) and on screen.
 
+#include <QtCore/QScopeGuard>
+
 #include "lines_fixture.h"
 
 namespace linestest {
@@ -313,6 +315,47 @@ TEST_F(LineEntryTest, AnotherPartnerOnTheHeaderRepricesTheLines)
     EXPECT_EQ(lineDec(*s, "netto_arbevetel"), D("600"));
     EXPECT_EQ(headDec(*s, "netto_arbevetel_vegosszeg"), D("600"));
     setListPrice("100", "127");
+}
+
+// The look-ups a document keeps between its lines (pricing settings, the
+// partner's discounts) never answer for a header or a document they were not
+// read for.
+TEST_F(LineEntryTest, KeptLookUpsFollowThePartnerAndTheNextDocument)
+{
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET arazasimod = 1"));
+    dm().ExecSQL(QStringLiteral("INSERT INTO kedvezmeny (kod, kedvezmeny, lang_0000040e, fizetesmod)"
+                                "  VALUES (71, 10, 'Törzsvevő', 0), (72, 20, 'Nagyker', 0)"));
+    dm().ExecSQL(QStringLiteral("INSERT INTO partner_kedvezmeny (partner_kod, kedvezmeny_kod) VALUES (504, 71), (505, 72)"));
+    const auto cleanUp = qScopeGuard([] {
+        dm().ExecSQL(QStringLiteral("DELETE FROM partner_kedvezmeny WHERE kedvezmeny_kod IN (71, 72)"));
+        dm().ExecSQL(QStringLiteral("DELETE FROM kedvezmeny WHERE kod IN (71, 72)"));
+    });
+    auto s = session(5);
+    const auto price = [&s](int tetel) {
+        filled(*s, tetel);
+        const Decimal netto = lineDec(*s, "netto_egysegar");
+        s->MemoryTable.post();
+        return netto;
+    };
+    EXPECT_EQ(price(Aru), D("90"));
+    EXPECT_EQ(price(Visszahozott), D("18"));
+    // Another partner between two lines: the next line has its discount.
+    head(*s, "partner_kod", 505);
+    s->FejMemoryTable.post();
+    EXPECT_EQ(price(Aru), D("80"));
+    head(*s, "partner_kod", kVevo);
+    s->FejMemoryTable.post();
+    EXPECT_EQ(price(Visszahozott), D("18"));
+
+    // A discount changed meanwhile holds from the next document on.
+    dm().ExecSQL(QStringLiteral("UPDATE kedvezmeny SET kedvezmeny = 30 WHERE kod = 71"));
+    s->ClearTempTable();
+    head(*s, "partner_kod", kVevo);
+    head(*s, "mozgasnem_kod", 6);
+    head(*s, "forras_raktar_kod", 1);
+    head(*s, "fizetesmod_kod", 1);
+    s->FejMemoryTable.post();
+    EXPECT_EQ(price(Aru), D("70"));
 }
 
 TEST_F(LineEntryTest, ConsignmentLinePickerChoosesOnce)

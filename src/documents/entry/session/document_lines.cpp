@@ -87,10 +87,29 @@ void DocumentSession::installLineHandlers()
         FejMemoryTabledeviza_arfolyamChange();
     });
     // Every show reads the settings again.
-    connect(this, &DocumentSession::timer5Started, this, [this] { m_tetelBeallitasok.betoltve = false; });
+    connect(this, &DocumentSession::timer5Started, this, [this] { reloadLineSettings(); });
 }
 
-void DocumentSession::reloadLineSettings() { m_tetelBeallitasok.betoltve = false; }
+void DocumentSession::reloadLineSettings()
+{
+    m_tetelBeallitasok.betoltve = false;
+    m_lineLookups.clear();
+}
+
+dmcache::DocumentLookups& DocumentSession::lineLookups()
+{
+    // The header values the kept look-ups were read for: another partner,
+    // currency, date, payment, warehouse, project or kind reads them again.
+    QString fej;
+    for (const char* f : {"partner_kod", "deviza_nev", "Datum", "telj_datum", "fizetesmod_kod", "forras_raktar_kod",
+                          "cel_raktar_kod", "projekt", "bizonylat_fajta", "mozgasnem_kod"})
+        fej += header(f).toString() + QChar(0x1f);
+    if (fej != m_lineLookupsHeader) {
+        m_lineLookups.clear();
+        m_lineLookupsHeader = fej;
+    }
+    return m_lineLookups;
+}
 
 const DocumentSession::TetelBeallitasok& DocumentSession::tetelBeallitasok()
 {
@@ -162,6 +181,7 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
     emit busy(true);
     auto normalCursor = qScopeGuard([this] { emit busy(false); });
     platform::db::MemTable& t = MemoryTable;
+    const dmcache::ActiveLookups keptLookups(lineLookups());
     const TetelBeallitasok& b = tetelBeallitasok();
     const int kind = header("bizonylat_fajta").toInt();
     const int partnerKod = header("partner_kod").toInt();
@@ -731,6 +751,7 @@ void DocumentSession::MemoryTablemennyisegChange()
     if (fld(t, "mennyiseg_fuggo_egysegar").asBool() && arazott && kind != Fajta::SzallitoiRendeles) {
         const bool fizmodGomb = !m_profile.hiddenControls.contains(QStringLiteral("SpeedButton_fizetesmod"));
         TEgysegar ar;
+        const dmcache::ActiveLookups keptLookups(lineLookups());
         m_dm.GetPartnerEgysegar(num(t, "tetel_kod"), header("partner_kod").toInt(),
                                 fizmodGomb ? header("fizetesmod_kod").toInt() : -1, header("projekt").toInt(),
                                 !m_interactive, QDateTime(header("telj_datum").toDate(), QTime(0, 0)),

@@ -473,6 +473,7 @@ void DocumentSession::ClearTempTable()
     FoglaltTetelekBetoltve = false;
     RendelesTetelekBetoltve = false;
     BizomanyosTetelLista.clear();
+    m_lineLookups.clear();
     emit busy(true);
     emptyTables();
     FejMemoryTable.append();

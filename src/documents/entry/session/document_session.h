@@ -27,6 +27,7 @@
 #include "data/bizonylat.h"
 #include "data/dm.h"
 #include "data/dm_info_records.h"
+#include "data/document_lookups_cache.h"
 #include "data/owner_switches.h"
 #include "data/z_query.h"
 #include "documents/entry/session/bizonylat_fajta.h"
@@ -336,6 +337,13 @@ public:
     };
     const TetelBeallitasok& tetelBeallitasok();
     TetelBeallitasok m_tetelBeallitasok;
+    // The look-ups every line repeats (pricing settings, default price kind,
+    // the partner's flags and discounts, item naming), kept for the open
+    // document; lineLookups() empties them when a header value they depend
+    // on has changed, ClearTempTable when a new document starts.
+    dmcache::DocumentLookups m_lineLookups;
+    QString m_lineLookupsHeader;
+    dmcache::DocumentLookups& lineLookups();
     // The document partner's record, read again when the header names another.
     const TPartnerInfo& partnerAdat();
     // True when the partner's group prices the item by quantity bands.

@@ -1,0 +1,77 @@
+#pragma once
+// Look-ups a document repeats for every line although their answer stays the
+// same while it is open: the pricing settings, the currency's default price
+// kind, the partner's flags and discounts, the item-naming settings. The open
+// document owns one cache and makes it active while it fills or prices a
+// line; the data module's readers then ask the server once per distinct
+// statement and values. The values belong to the key, so a line priced for
+// another partner, currency or kind never gets the old answer; the owner
+// empties the cache when a new document starts, when the window is shown
+// again and when a header value these depend on changes, so that a master
+// record changed meanwhile is read afresh for the next document.
+
+#include <QtCore/QHash>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+#include <QtCore/QVariantList>
+
+#include "platform/db/result.h"
+
+namespace dmcache {
+
+class DocumentLookups {
+public:
+    // The statement's result, read by `read` the first time these values
+    // are asked while the cache lives.
+    template <class Read>
+    platform::db::Result get(const QString& sql, const QVariantList& params, Read&& read)
+    {
+        QString key = sql;
+        for (const QVariant& v : params) {
+            key += QChar(0x1f);
+            // A null and an empty text, or 1 and "1", are different questions.
+            key += v.isNull() ? QStringLiteral("\x1e") : QString::number(v.typeId()) + u':' + v.toString();
+        }
+        const auto it = m_results.constFind(key);
+        if (it != m_results.constEnd()) return *it;
+        platform::db::Result r = read();
+        m_results.insert(key, r);
+        return r;
+    }
+    void clear() { m_results.clear(); }
+    bool isEmpty() const { return m_results.isEmpty(); }
+
+private:
+    QHash<QString, platform::db::Result> m_results;
+};
+
+// The cache of the document whose line is being filled on this thread; none
+// outside of that.
+inline DocumentLookups*& activeLookups()
+{
+    thread_local DocumentLookups* active = nullptr;
+    return active;
+}
+
+// Makes a document's cache the active one for its lifetime.
+class ActiveLookups {
+public:
+    explicit ActiveLookups(DocumentLookups& cache) : m_previous(activeLookups()) { activeLookups() = &cache; }
+    ~ActiveLookups() { activeLookups() = m_previous; }
+    ActiveLookups(const ActiveLookups&) = delete;
+    ActiveLookups& operator=(const ActiveLookups&) = delete;
+
+private:
+    DocumentLookups* m_previous;
+};
+
+// The statement's result: from the active document's cache when a line is
+// being filled, otherwise read every time.
+template <class Read>
+platform::db::Result documentConstant(const QString& sql, const QVariantList& params, Read&& read)
+{
+    if (DocumentLookups* c = activeLookups()) return c->get(sql, params, read);
+    return read();
+}
+
+} // namespace dmcache
