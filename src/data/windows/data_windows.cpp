@@ -68,6 +68,9 @@ void connectAttempt(TDM& dm, int attempt)
 
 void connectDone(TDM& dm, bool connected)
 {
+    // Without a widget application no attempt window was ever shown (a
+    // benchmark or a service tool): there is nothing to close.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     auto& w = dm.progressConnectForm();
     if (!w.isVisible()) return;
     if (connected) {
