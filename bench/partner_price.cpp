@@ -1,5 +1,5 @@
 // The partner price on its longest road (category rules of the partner's
-// group, partner discounts with a turnover limit, a euro price converted into
+// group of 300 rules and 50 item prices, partner discounts with a turnover limit, a euro price converted into
 // forint) for 1,000 item-partner pairs, against the same statements sent bare
 // over libpq, the two interleaved pair by pair in one run. Prints the ratio
 // (goal: at most 1.5x) and the statements one price takes.
@@ -55,6 +55,13 @@ VALUES (1, 3, 1.2, 101, {u2}, {u3}, {u4}, {u5}, {u6}),
        (1, 3, 1.1, 101, 102, {u3}, {u4}, {u5}, {u6}),
        (1, 3, 1.05, 101, 102, 103, {u4}, {u5}, {u6}),
        (1, 3, 1.3, 201, {u2}, {u3}, {u4}, {u5}, {u6});
+-- A group as firms keep it: 300 rules, most for other categories, and 50
+-- item prices whose band the priced quantity misses, so that every price
+-- still goes on to the rules and reads all of them.
+INSERT INTO partner_csoport_egysegarak (partner_csoport_kod, egysegar, szorzo, fajta1, fajta2, fajta3, fajta4, fajta5, fajta6)
+  SELECT 1, 3, 1 + g / 1000.0, 201, {u2}, {u3}, {u4}, {u5}, {u6} FROM generate_series(1, 296) g;
+INSERT INTO partner_csoport_tetel (partner_csoport_kod, tetel_kod, egysegar, mennyiseg1, mennyiseg2, kampany_kod)
+  SELECT 1, g, 1, 100, 0, 0 FROM generate_series(1, 50) g;
 INSERT INTO partner (kod, nev, partner_csoport_kod)
   SELECT 1000 + g, 'Partner ' || g, 1 FROM generate_series(1, {partners}) g;
 INSERT INTO kedvezmeny (kod, kedvezmeny, lang_0000040e, fizetesmod, netto_limit) VALUES

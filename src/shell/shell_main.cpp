@@ -39,6 +39,9 @@
 #include "printing/nyugtabizonylat.h"
 #include "printing/window/csekk_nyomtatas_form.h"
 #include "printing/window/ini_funct_report_formats.h"
+#include "partners/kedvezmeny_form.h"
+#include "partners/partner_csoport_form.h"
+#include "partners/partner_csoport_kampany_form.h"
 #include "partners/partner_form.h"
 #include "partners/partner_pick.h"
 #include "printing/print_settings.h"
@@ -194,6 +197,13 @@ void RegisterWindows()
                        [](QWidget* w, const MenuItemDef&) { partners::PrepareFromMenu(w); });
     partners::WirePartnerPickers(
         [] { return static_cast<partners::TPartnerForm*>(Windows().Window(QStringLiteral("TPartnerForm"))); });
+    reg.RegisterWindow(QStringLiteral("TPartner_csoportForm"), [] { return new partners::TPartner_csoportForm; });
+    wireMasterPicker<pick::PartnerCsoportPicker>(QStringLiteral("TPartner_csoportForm"));
+    reg.RegisterWindow(QStringLiteral("TKedvezmenyForm"), [] { return new partners::TKedvezmenyForm; });
+    wireMasterPicker<pick::KedvezmenyPicker>(QStringLiteral("TKedvezmenyForm"));
+    reg.RegisterWindow(QStringLiteral("Tpartner_csoport_tetel_kampanyForm"),
+                       [] { return new partners::Tpartner_csoport_tetel_kampanyForm; });
+    wireMasterPicker<pick::KampanyPicker>(QStringLiteral("Tpartner_csoport_tetel_kampanyForm"));
     reg.RegisterWindow(QStringLiteral("TFajtaForm"), [] { return new TFajtaForm; });
     app::services().picker<pick::FajtaPicker>() = std::make_shared<FajtaFormPicker>(
         [] { return static_cast<TFajtaForm*>(Windows().Window(QStringLiteral("TFajtaForm"))); });

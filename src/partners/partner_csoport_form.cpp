@@ -1,0 +1,228 @@
+#include "partners/partner_csoport_form.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "data/dm.h"
+#include "partners/partner_csoport_rule_grid.h"
+#include "partners/partner_csoport_rules.h"
+#include "partners/partner_csoport_sablon_form.h"
+#include "partners/partner_csoport_tetel_tab.h"
+#include "platform/db/connection.h"
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/widgets/field_binder.h"
+
+using platform::db::Dataset;
+using platform::db::DatasetState;
+using platform::ui::guarded;
+
+namespace partners {
+
+master::MasterProfile TPartner_csoportForm::Profile()
+{
+    master::MasterProfile p;
+    p.formName = QStringLiteral("Partner_csoportForm");
+    p.caption = QStringLiteral("Partner csoport");
+    p.queryName = QStringLiteral("Partner_csoportZQuery");
+    p.sql = {QStringLiteral("select *"), QStringLiteral("  from partner_csoport"), QStringLiteral("  where (kod >= 0)")};
+    for (int i = 3; i <= 9; ++i) p.sql << QString();
+    p.sql << QStringLiteral("  order by Lang_0000040E");
+    p.orderLine = 10;
+    p.table = QStringLiteral("partner_csoport");
+    p.rightsKey = csoport::kRightsKey;
+    p.logCategory = QStringLiteral("TÉTEL-CSOPORT");
+    p.logFields = {QStringLiteral("lang_0000040e"), QStringLiteral("kod")};
+    p.mandatory = {{QStringLiteral("lang_0000040e"), QStringLiteral("A csoport név nem maradhat üresen!")}};
+    p.reportNumber = 11;
+    p.reportTitle = QStringLiteral("Partner csoport");
+    p.reportSubtitle = QStringLiteral("/ a lista magyarnyelvű megnevezés alfabetikus sorrendjében készült /");
+    p.reportColumns = {{QStringLiteral("Csoport név"), QStringLiteral("lang_0000040e")},
+                       {QStringLiteral("Csoport név (angolul)"), QStringLiteral("lang_00000409")},
+                       {QStringLiteral("Csoport név (németül)"), QStringLiteral("lang_00000407")}};
+    p.helpPage = 341;
+    p.lookupTable = QStringLiteral("partner_csoport");
+    p.multilingual = true;
+    p.firstField = QStringLiteral("lang_0000040e");
+    p.columns = GroupNameColumns();
+    return p;
+}
+
+master::MasterHooks TPartner_csoportForm::Hooks(TPartner_csoportForm* form)
+{
+    master::MasterHooks h;
+    h.beforeOpen = [form](master::MasterEditor&, platform::db::Query& q) {
+        QVariantMap params;
+        q.sql().setLine(2, csoport::GroupFilterLine(form && form->Edit_Nev ? form->Edit_Nev->text() : QString(), params));
+        for (auto it = params.begin(); it != params.end(); ++it) q.setParam(it.key(), it.value());
+    };
+    h.pickExtras = [](master::MasterEditor& ed) {
+        QVariantMap m;
+        m.insert(QStringLiteral("KivalasztottNev"), ed.query().fieldByName(QStringLiteral("lang_0000040e")).asString());
+        return m;
+    };
+    return h;
+}
+
+TPartner_csoportForm::TPartner_csoportForm(QWidget* parent, platform::db::Connection* conn)
+    : master::MasterForm(Profile(), Hooks(this), parent, conn)
+{
+    master::MasterEditor& ed = editor();
+    Dataset& q = ed.query();
+    platform::db::Connection& c = ed.connection();
+
+    auto* bar = new QWidget(this);
+    auto* bl = new QHBoxLayout(bar);
+    bl->setContentsMargins(4, 2, 4, 2);
+    bl->addWidget(new QLabel(QStringLiteral("Csoport név:"), bar));
+    Edit_Nev = new QLineEdit(bar);
+    Edit_Nev->setObjectName(QStringLiteral("Edit_Nev"));
+    bl->addWidget(Edit_Nev, 1);
+    auto* clear = new QToolButton(bar);
+    clear->setObjectName(QStringLiteral("SzuresTorles"));
+    clear->setToolTip(QStringLiteral("Szűrési feltételek törlése"));
+    bl->addWidget(clear);
+    if (auto* root = qobject_cast<QVBoxLayout*>(layout())) root->insertWidget(2, bar);
+    connect(Edit_Nev, &QLineEdit::textEdited, this, [this] { Frissit->setProperty("ImageIndex", 22); });
+    connect(Edit_Nev, &QLineEdit::returnPressed, this, guarded([this] { editor().Frissit(); }));
+    connect(clear, &QToolButton::clicked, this, guarded([this] {
+                Edit_Nev->clear();
+                editor().Frissit();
+            }));
+
+    FirstField = addNameRow(QStringLiteral("Csoport név:"), NyelvButton);
+
+    Tabs = new QTabWidget(this);
+    Tabs->setObjectName(QStringLiteral("Tabs"));
+    Tabs->setTabPosition(QTabWidget::South);
+    auto* rulePage = new QWidget(Tabs);
+    auto* rl = new QVBoxLayout(rulePage);
+    Rules = new RuleGrid(csoport::RuleTable::Group, c, rulePage);
+    rl->addWidget(Rules, 1);
+    SablonButton = new QToolButton(rulePage);
+    SablonButton->setObjectName(QStringLiteral("Sablnok"));
+    SablonButton->setText(QStringLiteral("Sablonok"));
+    SablonButton->setToolTip(QStringLiteral("A partner csoportok egyszerűbb kezelését segíti\r\nez a sablon kezelő "
+                                            "ablak. A sablonok beállításai közül\r\nbármelyik egy gombnyomásra "
+                                            "bemásolható."));
+    connect(SablonButton, &QToolButton::clicked, this, guarded([this] { Sablnok(); }));
+    rl->addWidget(SablonButton, 0, Qt::AlignLeft);
+    Tabs->addTab(rulePage, QStringLiteral("Fajta csoport szerinti kedvezmény"));
+    Items = new ItemPriceTab(c, Tabs);
+    Tabs->addTab(Items, QStringLiteral("Tételre vonatkozó egyedi ár"));
+
+    auto* textPage = new QWidget(Tabs);
+    auto* tl = new QFormLayout(textPage);
+    const auto memo = [&](QPlainTextEdit*& m, const char* name, const QString& label, const QString& field,
+                          const QString& hint) {
+        m = new QPlainTextEdit(textPage);
+        m->setObjectName(QLatin1String(name));
+        platform::ui::bindMemo(m, &q, field);
+        auto* l = new QLabel(label, textPage);
+        l->setToolTip(hint);
+        tl->addRow(l, m);
+    };
+    memo(Memo_megjegyzes, "Memo_megjegyzes", QStringLiteral("Megjegyzés:"), QStringLiteral("megjegyzes"), {});
+    memo(Memo_biz, "Memo_biz", QStringLiteral("Bizonylat\r\nzáradék:"), QStringLiteral("megjegyzes_biz"),
+         QStringLiteral("Bizonylat kiállítás során a megjegyzés mező \r\nalapértelmezett értéke a kiválasztott partnernél."));
+    memo(Memo_figyelmeztetes, "Memo_figyelmeztetes", QStringLiteral("Figyelmeztető\r\nüzenet:"),
+         QStringLiteral("megjegyzes_figyelmeztetes"),
+         QStringLiteral("Nyugta, számla, előlegszámla bizonylat kiállítás során \r\na partner kiválasztásakor "
+                        "megjelenik ez az üzenet.\r\nAlkalmazható bizonylat kiállításkor mindenképpen\r\nfigyelem "
+                        "előtt tartandó információk közlésére."));
+    Tabs->addTab(textPage, QStringLiteral("Megjegzés"));
+    if (auto* also = qobject_cast<QVBoxLayout*>(Panel_Also->layout())) also->insertWidget(1, Tabs, 1);
+
+    // The lower lists follow the current group; a group being inserted
+    // gets no rules before it is saved.
+    connect(&q, &Dataset::currentChanged, this, guarded([this](int) { followGroup(); }));
+    connect(&q, &Dataset::rowsReset, this, guarded([this] { followGroup(); }));
+    connect(&q, &Dataset::stateChanged, this, guarded([this](DatasetState st) {
+                Rules->setEnabled(st != DatasetState::Insert);
+                if (st == DatasetState::Browse) followGroup();
+            }));
+}
+
+TPartner_csoportForm::~TPartner_csoportForm() = default;
+
+int TPartner_csoportForm::currentGroup() const
+{
+    const Dataset& q = editor().query();
+    if (!q.isActive() || q.isEmpty() || q.state() == DatasetState::Insert) return 0;
+    return int(q.fieldByName(QStringLiteral("kod")).asInteger());
+}
+
+void TPartner_csoportForm::followGroup()
+{
+    const int kod = currentGroup();
+    if (!editor().query().isActive()) return;
+    if (kod == m_followed && Rules->query()->isActive()) return;
+    m_followed = kod;
+    Rules->setOwner(kod);
+    Items->setGroup(kod);
+}
+
+pick::PickResult TPartner_csoportForm::pickRow(const pick::PickRequest& request)
+{
+    const QString nev = request.presets.value(QStringLiteral("KezdoNevSzuro")).toString();
+    if (!nev.isEmpty()) Edit_Nev->setText(nev);
+    pick::PickRequest rest = request;
+    rest.presets.remove(QStringLiteral("KezdoNevSzuro"));
+    return master::MasterForm::pickRow(rest);
+}
+
+TPartner_csoport_sablonForm& TPartner_csoportForm::sablonForm()
+{
+    if (!m_sablonForm) m_sablonForm = new TPartner_csoport_sablonForm(this, &editor().connection());
+    return *m_sablonForm;
+}
+
+void TPartner_csoportForm::Sablnok()
+{
+    const int csoport = currentGroup();
+    if (csoport == 0) return;
+    const pick::PickResult r = sablonPick ? sablonPick() : sablonForm().pickRow({});
+    if (!r.picked()) return;
+    if (platform::ui::askQuestion(QStringLiteral("A kiválasztott partnercsoport kedvezmény lerása felülírható a "
+                                                 "kiválasztott sablonéval?"))
+        != platform::ui::DialogButton::Yes)
+        return;
+    Rules->query()->checkBrowseMode();
+    csoport::ApplyTemplate(editor().connection(), csoport, r.KivalasztottKod.toInt());
+    Rules->refresh();
+}
+
+void TPartner_csoportForm::FormShow()
+{
+    master::MasterEditor& ed = editor();
+    if (!ed.KivalasztoMod) Edit_Nev->clear();
+    Items->Edit_tetel_kereso->clear();
+    TDM& dm = TDM::instance();
+    dm.CloseLookup(QStringLiteral("tetel_fajtak"));
+    dm.CloseLookup(QStringLiteral("egysegarak"));
+    Rules->Masolt = 0;
+    m_followed = -1;
+    Tabs->setCurrentIndex(0);
+    master::MasterForm::FormShow();
+    followGroup();
+    Rules->enableByRights();
+}
+
+void TPartner_csoportForm::FormClose()
+{
+    Rules->close();
+    Items->close();
+    m_followed = -1;
+    master::MasterForm::FormClose();
+    // The next group look-up reads the table again.
+    TDM::instance().CloseLookup(QStringLiteral("partner_csoport"));
+}
+
+} // namespace partners

@@ -1,0 +1,69 @@
+#pragma once
+
+// "Partner csoport": the partner groups with their category price rules,
+// their item prices and their three texts; also the program's group picker
+// (KivalasztottKod, KivalasztottNev).
+
+#include <functional>
+
+#include "data/pick_contract.h"
+#include "data/windows/master_form.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+class QToolButton;
+
+namespace partners {
+
+class RuleGrid;
+class ItemPriceTab;
+class TPartner_csoport_sablonForm;
+
+class TPartner_csoportForm : public master::MasterForm {
+    Q_OBJECT
+public:
+    explicit TPartner_csoportForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    ~TPartner_csoportForm() override;
+
+    static master::MasterProfile Profile();
+    static master::MasterHooks Hooks(TPartner_csoportForm* form);
+
+    // Pick mode: presets "KezdoNevSzuro" (the start of a name for the
+    // filter); extras "KivalasztottNev".
+    pick::PickResult pickRow(const pick::PickRequest& request) override;
+
+    // "Sablnok": a template picked in the template window replaces the
+    // group's rules after the question.
+    void Sablnok();
+    // How a template is chosen (unset: the window's own template window in
+    // pick mode). Tests answer it.
+    std::function<pick::PickResult()> sablonPick;
+
+    // The current group's kod (0: none, also while a new one is inserted).
+    int currentGroup() const;
+    // Reopens rules and item prices of the current group.
+    void followGroup();
+
+    QLineEdit* Edit_Nev = nullptr;
+    QLineEdit* FirstField = nullptr;
+    QToolButton* NyelvButton = nullptr;
+    QTabWidget* Tabs = nullptr;
+    RuleGrid* Rules = nullptr;
+    ItemPriceTab* Items = nullptr;
+    QToolButton* SablonButton = nullptr;
+    QPlainTextEdit* Memo_megjegyzes = nullptr;
+    QPlainTextEdit* Memo_biz = nullptr;
+    QPlainTextEdit* Memo_figyelmeztetes = nullptr;
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+
+private:
+    TPartner_csoport_sablonForm& sablonForm();
+    TPartner_csoport_sablonForm* m_sablonForm = nullptr;
+    int m_followed = -1;
+};
+
+} // namespace partners
