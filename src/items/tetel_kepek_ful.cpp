@@ -138,12 +138,14 @@ TetelKepekFul::TetelKepekFul(QWidget* tab, QTabWidget* pages, TZQuery& tetel, pl
 
     // Another item, or the tab coming into view: the list follows.
     auto kovet = [this] {
-        if (lathato()) platform::ui::runAction([this] { Nyitas(); });
+        if (lathato() && m_tab->window()->isVisible()) platform::ui::runAction([this] { Nyitas(); });
     };
     connect(&m_tetel, &Dataset::currentChanged, this, kovet);
     connect(&m_tetel, &Dataset::rowsReset, this, kovet);
     connect(m_pages, &QTabWidget::currentChanged, this, kovet);
-    gombok();
+    // The rights are read when the list first opens: the window may be
+    // made before the database is reached.
+    for (QPushButton* b : {UjKepGomb, ModositasGomb, TorlesGomb}) b->setEnabled(false);
 }
 
 bool TetelKepekFul::lathato() const
