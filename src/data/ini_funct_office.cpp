@@ -11,7 +11,6 @@
 #include <QtGui/QTextDocumentWriter>
 
 #include "data/ini_funct_process.h"
-#include "data/services.h"
 #include "data/temp_folder.h"
 #include "platform/core/user_error.h"
 #include "platform/db/dataset.h"
@@ -94,8 +93,6 @@ Edited editFile(const QString& path, const QByteArray& before)
 
 QString OfficeProgram()
 {
-    const QString set = app::services().officeProgram;
-    if (!set.isEmpty()) return QFile::exists(set) ? set : QString();
     return QStandardPaths::findExecutable(QStringLiteral("soffice"));
 }
 

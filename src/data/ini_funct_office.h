@@ -19,8 +19,7 @@ class Field;
 
 namespace IniFunct {
 
-// The Writer program: the services' setting, else "soffice" on the PATH;
-// empty when there is none.
+// The Writer program: "soffice" on the PATH; empty when there is none.
 QString OfficeProgram();
 
 // Edits the RTF text of `field` as name + ".rtf". 0: Writer could not be

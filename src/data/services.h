@@ -118,9 +118,6 @@ struct Services {
     // connection and the wait between the tries (each unset: none, a real
     // connection, a real wait).
     IniFunct::LocalServerHooks localServer;
-    // LibreOffice Writer, the external editor of rich texts (empty: "soffice"
-    // on the PATH).
-    QString officeProgram;
 
     // The main routine's outside steps (shell::ShellMain).
     // The local database server's start and stop (unset: the program's own

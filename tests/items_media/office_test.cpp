@@ -8,7 +8,6 @@
 #include <QtGui/QTextDocument>
 
 #include "data/ini_funct_office.h"
-#include "data/services.h"
 #include "platform/db/mem_table.h"
 #include "platform/rtf/rtf.h"
 #include "support/dialog_script.h"
@@ -29,13 +28,16 @@ protected:
         ASSERT_TRUE(root.isValid());
         qputenv("TMPDIR", QFile::encodeName(root.filePath("tmp")));
         QDir().mkpath(root.filePath("tmp"));
-        app::services() = {};
+        // Only the stand-in can be found: a real Writer must never open.
+        m_path = qgetenv("PATH");
+        QDir().mkpath(root.filePath("bin"));
+        qputenv("PATH", QFile::encodeName(root.filePath("bin")));
     }
-    void TearDown() override { app::services() = {}; }
+    void TearDown() override { qputenv("PATH", m_path); }
 
     void writer(const QByteArray& action)
     {
-        const QString path = root.filePath("soffice");
+        const QString path = root.filePath("bin/soffice");
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("#!/bin/sh\nPATH=/usr/bin:/bin\nprintf '%s\\n' \"$@\" > '" + QFile::encodeName(root.filePath("args"))
@@ -43,7 +45,6 @@ protected:
                 + "'\n" + action + "\n");
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        app::services().officeProgram = path;
     }
     QByteArray file(const char* name)
     {
@@ -60,6 +61,7 @@ protected:
     }
 
     QTemporaryDir root;
+    QByteArray m_path;
 };
 
 TEST_F(FakeWriter, ChangesAreFoundByTheContent)
@@ -108,7 +110,7 @@ TEST_F(FakeWriter, WriterRunsOnItsOwnProfile)
 
 TEST_F(FakeWriter, MissingWriter)
 {
-    app::services().officeProgram = root.filePath("nincs_ilyen");
+    // Nothing named soffice on the PATH.
     testsupport::DialogScript dialogs;
     platform::db::MemTable t;
     table(t, kRtf);
