@@ -34,6 +34,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/owner_switches.h"
 #include "items/tetel_ablakok.h"
+#include "items/tetel_kepek_ful.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/dataset_model.h"
 #include "platform/widgets/field_binder.h"
@@ -574,6 +575,7 @@ void TTetelForm::buildTabs()
     egyeb->addRow(QStringLiteral("Pontérték:"), line(pont, "DBEdit_pontertek", "pontertek"));
     // The tabs of the sub-records come with their own step.
     for (QWidget* w : {TabSheet_kepek, TabSheet2, TabSheet_tulajdonsagok, TabSheet4, TabSheet_termekdij}) new QVBoxLayout(w);
+    KepekFul = new TetelKepekFul(TabSheet_kepek, PageControl1, t.TetelZQuery(), *t.TetelZQuery().connection());
 
     editLayout()->addRow(PageControl1);
     connect(PageControl1, &QTabWidget::currentChanged, this, guarded([this](int) { tabChanged(); }));

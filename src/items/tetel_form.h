@@ -28,6 +28,8 @@ class FieldBinder;
 
 namespace items {
 
+class TetelKepekFul;
+
 class TTetelForm : public master::MasterForm, public TetelValaszto {
     Q_OBJECT
 public:
@@ -103,6 +105,7 @@ public:
     QLabel* Label_egysegar = nullptr;
     QLabel* Label_uj_tetel_ar = nullptr;
     QPushButton* BitBtnPost = nullptr;
+    TetelKepekFul* KepekFul = nullptr; // the "Képek" tab
 
     QAction* Hiany_jelzes = nullptr;
     QAction* Arfelfed = nullptr;

@@ -11,38 +11,20 @@
 #include "items/fajta_adatlap_form.h"
 #include "items/fajta_form.h"
 #include "master_editor/master_fixture.h"
+#include "support/picture_files.h"
 
 using platform::db::DatasetState;
 
 namespace {
 
-// A JPEG of w x h with some detail in it; `padTo` > 0 appends zero bytes
-// after the picture up to that many bytes (decoders ignore them).
 QString writeJpeg(const QString& path, int w, int h, qint64 padTo = 0)
 {
-    QImage img(w, h, QImage::Format_RGB32);
-    QPainter p(&img);
-    p.fillRect(img.rect(), Qt::white);
-    for (int i = 0; i < 40; ++i) {
-        p.setPen(QColor::fromHsv((i * 37) % 360, 200, 200));
-        p.drawEllipse(QPoint((i * 53) % w, (i * 31) % h), w / 5 + 1, h / 7 + 1);
-    }
-    p.end();
-    EXPECT_TRUE(img.save(path, "JPEG", 95));
-    if (padTo > 0) {
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::Append));
-        EXPECT_LE(f.size(), padTo) << "picture larger than the size wanted";
-        f.write(QByteArray(int(padTo - f.size()), '\0'));
-    }
-    return path;
+    return testsupport::writePicture(path, w, h, padTo);
 }
 
 QSize sizeOf(const QByteArray& bytes)
 {
-    QImage img;
-    img.loadFromData(bytes);
-    return img.size();
+    return testsupport::pictureSize(bytes);
 }
 
 TEST(ResizeJpeg, SizeAndReductionFollowTheBox)
