@@ -25,6 +25,7 @@ struct TetelAblakok {
     Pick partner;           // partners (typical supplier)
     Pick szuloTetel;        // parent items
     Pick fajta;             // categories: six codes joined by ';' in and out
+    Pick tetel;             // items (the item picker)
     Open egyedNyilvantarto;       // serial and batch units of the item in a warehouse
     Open polcrendszer;            // shelf positions
     Open fuggoSzallitoiRendelesek; // pending supplier orders

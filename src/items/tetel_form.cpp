@@ -76,6 +76,7 @@ TTetelForm::TTetelForm(TDM& dm, QWidget* parent)
     buildRightPanel();
     buildTabs();
     buildActions();
+    buildKeys();
     // Typing on the list starts no search here (this filter runs first).
     DBGridMAIN->installEventFilter(this);
     // The list shows Hungarian titles only, never a key.
@@ -842,13 +843,7 @@ void TTetelForm::FormShow()
     DBCheckBox_egyedi->setEnabled(IniFunct::MainTable.UserSuperuser == 1);
     Arfelfed->setVisible(true);
     Arelrejtes->setVisible(false);
-    QString raktar = QStringLiteral("{bármelyik}");
-    if (t.szuro.KeszletRaktarKod != 0) {
-        TRaktarInfo info;
-        TDM::instance().GetRaktarInfo(t.szuro.KeszletRaktarKod, info);
-        raktar = info.nev;
-    }
-    Edit_csak_keszleten_raktar->setText(QStringLiteral("Raktár: ") + raktar);
+    raktarSzuroKiiras();
     for (auto [edit, caption] : {std::pair{Edit_sor2_szuro, b.tetelNevsor2}, std::pair{Edit_sor3_szuro, b.tetelNevsor3},
                                  std::pair{Edit_sor4_szuro, b.tetelNevsor4}})
         if (auto* l = findChild<QLabel*>(QStringLiteral("Label_") + edit->objectName().mid(5)))
@@ -895,10 +890,14 @@ void TTetelForm::FormShow()
     typeVisibility();
     priceEditorState();
     SzuroMezoAFokuszba();
+    m_szuroVillogas = b.szuroMezokVillogtatasa;
+    m_elsoTick = true;
+    Timer1->start();
 }
 
 void TTetelForm::FormClose()
 {
+    Timer1->stop();
     Timer_automatikus_frissites->stop();
     runAction([this] { m_torzs->FormClose(); });
     master::MasterForm::FormClose();

@@ -113,6 +113,18 @@ public:
     QAction* szures_torles = nullptr;
     QAction* Szerviz = nullptr;
     std::array<QAction*, 6> UjtetelModok{};
+    // The windows of the list's menu this version may lack.
+    QAction* Forgalmi_adatlap = nullptr;
+    QAction* EgyediNyilvantarto3 = nullptr;
+    QAction* Foglalas_tabla = nullptr;
+    QAction* Rendeles_tabla = nullptr;
+    QAction* Cimke_rogzites = nullptr;
+    QAction* Atrako = nullptr;
+    // The price back-computation of the current price row.
+    QAction* Egysegar_modosito = nullptr;
+    // Every 500 ms while shown: filter marks, the pending refresh, the note
+    // tab's caption.
+    QTimer* Timer1 = nullptr;
 
 protected:
     void FormShow() override;
@@ -121,8 +133,19 @@ protected:
     // during an edit, when Kilépés is disabled).
     bool EscapeKey() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool filterActive() const override;
 
 private:
+    // The key table, the list's menu order, the filter panel's reactions
+    // and Timer1.
+    void buildKeys();
+    void timer1Tick();
+    void szuroFokusz(QWidget* w);
+    // "Raktár: " and the stock filter's warehouse, or "{bármelyik}".
+    void raktarSzuroKiiras();
+    int m_fazis = 0;
+    bool m_elsoTick = false;
+    bool m_szuroVillogas = false;
     void buildFilters();
     void buildRightPanel();
     void buildTabs();

@@ -117,6 +117,10 @@ void TetelTorzs::openKeszlet()
     o.sql().setLine(5, oldalRaktarTipus == 1   ? QStringLiteral("and (raktar_nevek.raktar_tipus <> 3)")
                        : oldalRaktarTipus == 2 ? QStringLiteral("and (raktar_nevek.raktar_tipus = 3)")
                                                : QString());
+    o.sql().setLine(4, csakSzabadKeszletOldalt
+                           ? QStringLiteral("   and tetel_raktar.szabad <> 0")
+                           : QStringLiteral("   and ( (tetel_raktar.szabad <> 0) or (tetel_raktar.keszlet <> 0) or "
+                                            "(tetel_raktar.foglalt <> 0) )"));
     o.sql().setLine(6, tipusSor);
     o.sql().setLine(8, QStringLiteral("  order by ") + m_oldalRend);
     TZQuery& s = *m_raktarOsszeg;
@@ -150,13 +154,25 @@ void TetelTorzs::Hiany_jelzes(int raktarKod, const QString& megjegyzes)
 {
     const TZQuery& t = TetelZQuery();
     if (!t.isActive() || t.isEmpty()) return;
+    if (raktarKod == 0) {
+        platform::ui::showMessage(QStringLiteral("A hiány jelzéséhez raktárat kell választani!"));
+        return;
+    }
     const int kod = int(t.fieldByName(QStringLiteral("kod")).asInteger());
+    // The mark goes onto the item's stock row of that warehouse; the audit
+    // row tells only of a mark that was written.
+    const platform::db::Result r = m_dm.ZConnection.exec(
+        QStringLiteral("UPDATE tetel_raktar SET hiany = now(), hiany_megjegyzes = $1 WHERE raktar_kod = $2 AND "
+                       "tetel_kod = $3 RETURNING kod"),
+        {megjegyzes, raktarKod, kod});
+    if (r.rowCount() == 0) {
+        platform::ui::showMessage(
+            QStringLiteral("A tételnek ebben a raktárban nincs készlet sora, a hiány nem rögzíthető."));
+        return;
+    }
     m_dm.AddLogItem(QStringLiteral("TÉTEL"), QStringLiteral("Hiányjel: ") + t.fieldByName(QStringLiteral("lang_0000040e")).asString()
                                                  + QStringLiteral("; ") + QString::number(kod)
                                                  + QStringLiteral("; Raktár kód:") + QString::number(raktarKod));
-    m_dm.ExecSQL(QStringLiteral("UPDATE tetel_raktar SET hiany = (SELECT now()), hiany_megjegyzes = $1 WHERE raktar_kod = "
-                                "$2 and tetel_kod = $3"),
-                 {megjegyzes, raktarKod, kod});
     if (m_raktar->isActive() || m_raktarOldal->isActive()) openKeszlet();
 }
 

@@ -348,14 +348,14 @@ TetelListaKornyezet loadTetelListaKornyezet(TDM& dm)
     return k;
 }
 
-void saveTetelListaSql(const platform::db::Query& query)
+void saveTetelListaSql(const platform::db::Query& query, const QString& fileName)
 {
     QVariantList values;
     QString text = query.boundSql(&values);
     text += QStringLiteral("\n\n-- parameters\n");
     for (int i = 0; i < values.size(); ++i)
         text += QStringLiteral("-- $%1 = %2\n").arg(i + 1).arg(platform::db::valueToString(values[i]));
-    IniFunct::WriteTempText(QStringLiteral("TetelForm_TetelZQuery.SQL"), text.toUtf8(), true);
+    IniFunct::WriteTempText(fileName, text.toUtf8(), true);
 }
 
 } // namespace items

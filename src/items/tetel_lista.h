@@ -107,7 +107,8 @@ QString normalizeSor2Szuro(const QString& text);
 TetelListaKornyezet loadTetelListaKornyezet(TDM& dm);
 
 // Writes the statement and its values into the temporary folder as
-// "TetelForm_TetelZQuery.SQL" (readable by the user only).
-void saveTetelListaSql(const platform::db::Query& query);
+// `fileName` (readable by the user only): each window its own file.
+void saveTetelListaSql(const platform::db::Query& query,
+                       const QString& fileName = QStringLiteral("TetelForm_TetelZQuery.SQL"));
 
 } // namespace items

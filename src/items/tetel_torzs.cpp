@@ -67,6 +67,7 @@ TetelBeallitasok loadTetelBeallitasok(TDM& dm)
     b.vonalkodAutKivalasztas = setupInt(u, "vonalkodos_talalt_a_teteltorzsben_aut_kivalasztassal") == 1;
     b.kizarolagosRaktarKod = setupInt(u, "kizarolagos_raktar_kod");
     b.colorSajatBoltKeszlet = setupInt(u, "color_sajat_bolt_keszlet");
+    b.szuroMezokVillogtatasa = setupInt(u, "szuro_mezok_villogtatasa") == 1;
     const platform::db::Result g = dm.ZConnection.exec(QStringLiteral("SELECT * FROM _setup_main LIMIT 1"));
     b.ujTetelKiindulo = setupInt(g, "uj_tetel_felvitelkor_kiindulo_adatok");
     b.tetelNevsor2 = setupText(g, "tetel_nevsor2");
@@ -353,7 +354,7 @@ void TetelTorzs::beforeOpen(platform::db::Query& q)
         q.sql().add(QStringLiteral("  LIMIT ") + QString::number(m_editor->limit())
                     + (m_editor->Lap > 1 ? QStringLiteral(" OFFSET ") + QString::number(qlonglong(m_editor->Lap - 1) * m_editor->limit())
                                          : QString()));
-    saveTetelListaSql(q);
+    saveTetelListaSql(q, sqlFajlNev);
 }
 
 void TetelTorzs::calcFields(Dataset& ds)
@@ -510,11 +511,11 @@ void TetelTorzs::szures_torles()
 {
     ClearFilters();
     szuro.fajtaSzuro = false;
-    szuro.hasznalatban = KivalasztoMod ? hsAktiv : hsMind;
     szuro.egysegar = Decimal();
     szuro.egysegarSav = 0;
     szuro.keszletMod = 0;
-    szuro.keszlet = Decimal();
+    // The status, the stock filter's warehouse and its quantity stay: a
+    // list narrowed to inactive items stays so.
 }
 
 void TetelTorzs::Fajta_nev_refresh()

@@ -40,6 +40,7 @@ struct TetelBeallitasok {
     bool vonalkodAutKivalasztas = false; // vonalkodos_talalt_a_teteltorzsben_aut_kivalasztassal
     int kizarolagosRaktarKod = 0;
     int colorSajatBoltKeszlet = 0;
+    bool szuroMezokVillogtatasa = false; // szuro_mezok_villogtatasa
     // global
     int ujTetelKiindulo = 0;           // uj_tetel_felvitelkor_kiindulo_adatok
     QString tetelNevsor2, tetelNevsor3, tetelNevsor4;
@@ -120,6 +121,12 @@ public:
     int oldalRaktarTipus = 0;
     // Net (false) or gross (true) entry of prices.
     bool bruttoBevitel = false;
+    // The side grid lists only warehouses with free stock (the linked-item
+    // picker), not those with any stock, free or reserved.
+    bool csakSzabadKeszletOldalt = false;
+    // The file in the temporary folder the list's statement is written to:
+    // each window its own.
+    QString sqlFajlNev = QStringLiteral("TetelForm_TetelZQuery.SQL");
 
     int OsszesSor() const { return m_editor->OsszesSor; }
     int Lap() const { return m_editor->Lap; }

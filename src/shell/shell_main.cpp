@@ -49,6 +49,7 @@
 #include "items/fajta_form.h"
 #include "items/tetel_form.h"
 #include "items/tetel_pick.h"
+#include "shell/wire_items_win.h"
 #include "masters/afa_kulcs_form.h"
 #include "masters/besorolasok_form.h"
 #include "masters/deviza_arfolyam_form.h"
@@ -213,6 +214,7 @@ void RegisterWindows()
     reg.RegisterWindow(QStringLiteral("TTetelForm"), [] { return new items::TTetelForm(TDM::instance()); });
     app::services().itemPicker = std::make_shared<RegisteredTetelValaszto>();
     app::services().picker<pick::TetelPicker>() = std::make_shared<items::TetelPickSlotAdapter>();
+    wireItemsWin(reg);
     // Warehouses, movement types and the reference tables.
     reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm; });
     wireMasterPicker<pick::RaktarPicker>(QStringLiteral("Traktar_nevekForm"));

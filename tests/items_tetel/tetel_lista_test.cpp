@@ -172,6 +172,8 @@ TEST_F(TetelListaTest, FiltersSelectTheItemsTheirControlsAskFor)
         t.szures_torles();
         t.SzuroPartnerKod = 0;
         t.szuro.KeszletRaktarKod = 0;
+        t.szuro.hasznalatban = items::hsMind;
+        t.szuro.keszlet = Decimal();
         t.kornyezet = items::loadTetelListaKornyezet(dm());
         c.set(t, kod);
         t.RefreshData(true);

@@ -411,9 +411,11 @@ int MasterForm::frissitImageIndex() const { return Frissit->property("ImageIndex
 void MasterForm::blinkStep()
 {
     if (!Panel_SzuresSav) return;
-    const bool blink = !m_filterOpen && m_editor->filterIsSet();
+    const bool blink = !m_filterOpen && filterActive();
     paintBar(blink && !m_barHighlighted);
 }
+
+bool MasterForm::filterActive() const { return m_editor->filterIsSet(); }
 
 void MasterForm::focusFirstField()
 {

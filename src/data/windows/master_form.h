@@ -115,6 +115,9 @@ protected:
     bool EscapeKey() override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Whether a filter narrows the list: the collapsed filter bar blinks
+    // then. The editor's filters, unless the window keeps its own.
+    virtual bool filterActive() const;
 
 public:
     // Closing: refused while an open change is not given up.

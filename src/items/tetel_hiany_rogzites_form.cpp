@@ -1,0 +1,128 @@
+#include "items/tetel_hiany_rogzites_form.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "data/dm.h"
+#include "data/ini_funct_env.h"
+#include "data/ini_funct_settings.h"
+#include "data/pick_contract.h"
+#include "platform/ui/action_boundary.h"
+
+using platform::ui::guarded;
+
+namespace items {
+
+Ttetel_hiany_rogzitesForm::Ttetel_hiany_rogzitesForm(TDM& dm, QWidget* parent) : LumaroForm(parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("tetel_hiany_rogzitesForm"));
+    setWindowTitle(QStringLiteral("Tétel hiány rögzítés"));
+    auto* root = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    root->addLayout(form);
+    Edit_tetel_nev = new QLineEdit(this);
+    Edit_tetel_nev->setObjectName(QStringLiteral("Edit_tetel_nev"));
+    Edit_tetel_nev->setReadOnly(true);
+    Edit_tetel_nev->setFocusPolicy(Qt::NoFocus);
+    form->addRow(QStringLiteral("Tétel:"), Edit_tetel_nev);
+    auto* raktar = new QHBoxLayout;
+    Edit_raktar = new QLineEdit(this);
+    Edit_raktar->setObjectName(QStringLiteral("Edit_raktar"));
+    Edit_raktar->setReadOnly(true);
+    Edit_raktar->setFocusPolicy(Qt::NoFocus);
+    Button_raktar = new QPushButton(QStringLiteral("Raktár"), this);
+    Button_raktar->setObjectName(QStringLiteral("Button_raktar"));
+    Button_raktar->setAutoDefault(false);
+    raktar->addWidget(Edit_raktar, 1);
+    raktar->addWidget(Button_raktar);
+    form->addRow(QStringLiteral("Raktár:"), raktar);
+    Edit_megjegyzes = new QLineEdit(this);
+    Edit_megjegyzes->setObjectName(QStringLiteral("Edit_megjegyzes"));
+    Edit_megjegyzes->installEventFilter(this);
+    form->addRow(QStringLiteral("Megjegyzés:"), Edit_megjegyzes);
+
+    addWindowAction(Rogzites, "Rogzites", QStringLiteral("Rögzítés (F10)"));
+    Rogzites->setShortcut(Qt::Key_F10);
+    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
+    auto* buttons = new QHBoxLayout;
+    for (QAction* a : {Rogzites, Kilepes, Segitseg}) {
+        auto* b = new QPushButton(a->text(), this);
+        b->setObjectName(QStringLiteral("Button_") + a->objectName());
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, a, &QAction::trigger);
+        buttons->addWidget(b);
+    }
+    root->addLayout(buttons);
+    connect(Rogzites, &QAction::triggered, this, &QDialog::accept);
+    connect(Kilepes, &QAction::triggered, this, &QDialog::reject);
+    connect(Segitseg, &QAction::triggered, this, [] { IniFunct::ShowHelpMain(); });
+    // A picked warehouse does not reload the note.
+    connect(Button_raktar, &QPushButton::clicked, this, guarded([this] {
+                pick::PickRequest r;
+                r.KeresettKod = RaktarKod;
+                const pick::PickResult p = pick::RaktarPicker::pick(r);
+                if (!p.picked()) return;
+                RaktarKod = p.KivalasztottKod.toInt();
+                raktarNev();
+            }));
+}
+
+void Ttetel_hiany_rogzitesForm::raktarNev()
+{
+    TRaktarInfo info;
+    if (RaktarKod != 0) m_dm.GetRaktarInfo(RaktarKod, info);
+    Edit_raktar->setText(info.nev);
+}
+
+void Ttetel_hiany_rogzitesForm::FormShow()
+{
+    if (RaktarKod == 0) {
+        int kizarolagos = 0;
+        const platform::db::Result r = m_dm.ZConnection.exec(
+            QStringLiteral("SELECT coalesce(kizarolagos_raktar_kod, 0) FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
+            {IniFunct::MainTable.UserId});
+        if (r.rowCount() > 0) kizarolagos = int(r.asInteger(0, 0));
+        if (kizarolagos != 0) RaktarKod = kizarolagos;
+    }
+    raktarNev();
+    QString nev;
+    m_dm.GetSQLResult(QStringLiteral("SELECT lang_0000040e||' '||coalesce(sor2, '') FROM tetel WHERE kod = $1"), nev,
+                      {TetelKod});
+    Edit_tetel_nev->setText(nev);
+    QString megjegyzes;
+    m_dm.GetSQLResult(QStringLiteral("SELECT hiany_megjegyzes FROM tetel_raktar WHERE raktar_kod = $1 AND tetel_kod = $2"),
+                      megjegyzes, {RaktarKod, TetelKod});
+    Edit_megjegyzes->setText(megjegyzes);
+    Edit_megjegyzes->setFocus();
+}
+
+bool Ttetel_hiany_rogzitesForm::rogzites(int tetelKod, int& raktarKod, QString& megjegyzes)
+{
+    TetelKod = tetelKod;
+    if (exec() != QDialog::Accepted) return false;
+    raktarKod = RaktarKod;
+    megjegyzes = Edit_megjegyzes->text();
+    return true;
+}
+
+bool Ttetel_hiany_rogzitesForm::EscapeKey()
+{
+    Kilepes->trigger();
+    return true;
+}
+
+bool Ttetel_hiany_rogzitesForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // The note's text is selected when it gets the focus.
+    if (watched == Edit_megjegyzes && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, Edit_megjegyzes, [e = Edit_megjegyzes] { e->selectAll(); });
+    return LumaroForm::eventFilter(watched, event);
+}
+
+} // namespace items

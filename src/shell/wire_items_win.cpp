@@ -1,0 +1,45 @@
+#include "shell/wire_items_win.h"
+
+#include "data/dm.h"
+#include "data/pick_contract.h"
+#include "items/tetel_ablakok.h"
+#include "items/tetel_form_valaszto.h"
+#include "items/tetel_hiany_rogzites_form.h"
+#include "items/tetel_kapcsolat_szulo_form.h"
+#include "shell/window_registry.h"
+
+namespace shell {
+
+void wireItemsWin(WindowRegistry& reg)
+{
+    reg.RegisterWindow(QStringLiteral("TTetelForm_"), [] { return new items::TTetelForm_(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("Ttetel_kapcsolat_szuloForm"),
+                       [] { return new items::Ttetel_kapcsolat_szuloForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("Ttetel_hiany_rogzitesForm"),
+                       [] { return new items::Ttetel_hiany_rogzitesForm(TDM::instance()); });
+    items::TetelAblakok& a = items::tetelAblakok();
+    a.tetel = [](const QString& kod) {
+        auto* f = dynamic_cast<items::TTetelForm_*>(Windows().Window(QStringLiteral("TTetelForm_")));
+        if (!f) {
+            pick::showPickerMissing();
+            return QString();
+        }
+        return f->kapcsoltValasztas(kod);
+    };
+    a.szuloTetel = [](const QString& kod) {
+        auto* f = qobject_cast<items::Ttetel_kapcsolat_szuloForm*>(
+            Windows().Window(QStringLiteral("Ttetel_kapcsolat_szuloForm")));
+        if (!f) {
+            pick::showPickerMissing();
+            return QString();
+        }
+        return f->szuloValasztas(kod);
+    };
+    a.hiany = [](int tetelKod, int& raktarKod, QString& megjegyzes) {
+        auto* f = qobject_cast<items::Ttetel_hiany_rogzitesForm*>(
+            Windows().Window(QStringLiteral("Ttetel_hiany_rogzitesForm")));
+        return f && f->rogzites(tetelKod, raktarKod, megjegyzes);
+    };
+}
+
+} // namespace shell

@@ -1,0 +1,199 @@
+// The item window's keys and filter reset, the shortage mark and the price
+// back-computation.
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableView>
+
+#include "items/tetel_ablakok.h"
+#include "items/tetel_egysegarmodosito_form.h"
+#include "items/tetel_form.h"
+#include "items/tetel_hiany_rogzites_form.h"
+#include "../items_tetel/tetel_fixture.h"
+#include "modal.h"
+
+using items::TetelTorzs;
+using items::TTetelForm;
+using platform::Decimal;
+
+namespace {
+
+
+class TetelParancsTest : public TetelFixture {
+protected:
+    void TearDown() override
+    {
+        items::tetelAblakok().hiany = nullptr;
+        form.reset();
+        TetelFixture::TearDown();
+    }
+    void showForm()
+    {
+        form = std::make_unique<TTetelForm>(dm());
+        form->resize(1000, 700);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    std::unique_ptr<TTetelForm> form;
+};
+
+TEST_F(TetelParancsTest, FilterKeysOpenTheCollapsedPanelAndFocusTheirField)
+{
+    item(QStringLiteral("Alma"));
+    showForm();
+    auto run = [&](QKeySequence key, QWidget* want) {
+        form->setFilterPanelOpen(false);
+        form->DBGridMAIN->setFocus();
+        ASSERT_FALSE(form->isFilterPanelOpen());
+        QTest::keySequence(form.get(), key);
+        EXPECT_TRUE(form->isFilterPanelOpen()) << key.toString().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), want) << key.toString().toStdString();
+    };
+    run(QKeySequence(Qt::Key_F5), form->Edit_nev);
+    run(QKeySequence(Qt::Key_F4), form->Edit_szoveges_kod);
+    run(QKeySequence(Qt::Key_F9), form->Edit_kod);
+    run(QKeySequence(Qt::Key_F10), form->Edit_vonalkod);
+    ASSERT_FALSE(form->Edit_egyedi_kod->isVisible());
+    run(QKeySequence(Qt::SHIFT | Qt::Key_F9), form->Edit_kod);
+}
+
+TEST_F(TetelParancsTest, ResettingEveryFilterKeepsTheStatus)
+{
+    item(QStringLiteral("Alma"));
+    const int regi = item(QStringLiteral("Alma régi"), 1, 0);
+    item(QStringLiteral("Körte régi"), 1, 0);
+    showForm();
+    form->ComboBox_hasznalatban->setCurrentIndex(items::hsInaktiv);
+    QTest::keyClicks(form->Edit_nev, QStringLiteral("Alma"));
+    QTest::keyClick(form->Edit_nev, Qt::Key_Return);
+    EXPECT_EQ(codes(form->torzs()), QList<int>{regi});
+    QTest::keySequence(form.get(), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_TRUE(form->Edit_nev->text().isEmpty());
+    EXPECT_EQ(form->ComboBox_hasznalatban->currentText(), QStringLiteral("Inaktív"));
+    EXPECT_EQ(codes(form->torzs()).size(), 2);
+}
+
+TEST_F(TetelParancsTest, TheListMenuRunsInItsOrder)
+{
+    showForm();
+    QStringList texts;
+    for (QAction* a : form->PopupMenu->actions())
+        if (!a->isSeparator()) texts << a->text();
+    EXPECT_EQ(texts.mid(0, 8),
+              (QStringList{QStringLiteral("Újtétel felvitele"), QStringLiteral("Tétel törlés"), QStringLiteral("Nyomtatás"),
+                           QStringLiteral("Forgalom a tételen"), QStringLiteral("Egyed nyilvántartó"),
+                           QStringLiteral("Foglalás tábla (visszaigazolásokból)"),
+                           QStringLiteral("Rendelés tábla (kimenő rendlésekből)"), QStringLiteral("Árnyilvántartás")}));
+    EXPECT_EQ(texts.last(), QStringLiteral("Kilépés"));
+}
+
+class HianyTest : public TetelFixture {
+protected:
+    void SetUp() override
+    {
+        TetelFixture::SetUp();
+        kod = item(QStringLiteral("Alma"));
+        t = std::make_unique<TetelTorzs>(dm());
+        t->setInteractive(false);
+        t->FormShow();
+        ASSERT_TRUE(t->TetelZQuery().locate(QStringLiteral("kod"), kod));
+    }
+    void TearDown() override
+    {
+        t.reset();
+        TetelFixture::TearDown();
+    }
+    int kod = 0;
+    std::unique_ptr<TetelTorzs> t;
+};
+
+TEST_F(HianyTest, AMarkNeedsAWarehouseAndAStockRow)
+{
+    stock(kod, 1, "0");
+    expect(QStringLiteral("A hiány jelzéséhez raktárat kell választani!"));
+    t->Hiany_jelzes(0, QStringLiteral("elfogyott"));
+    expect(QStringLiteral("A tételnek ebben a raktárban nincs készlet sora, a hiány nem rögzíthető."));
+    t->Hiany_jelzes(2, QStringLiteral("elfogyott"));
+    EXPECT_TRUE(audit(QStringLiteral("TÉTEL")).isEmpty());
+    t->Hiany_jelzes(1, QStringLiteral("elfogyott"));
+    EXPECT_EQ(scalar("SELECT hiany_megjegyzes FROM tetel_raktar WHERE tetel_kod = $1 AND raktar_kod = 1", {kod}),
+              QStringLiteral("elfogyott"));
+    EXPECT_EQ(count("SELECT count(*) FROM tetel_raktar WHERE hiany IS NOT NULL"), 1);
+    EXPECT_EQ(audit(QStringLiteral("TÉTEL")),
+              QStringList{QStringLiteral("Hiányjel: Alma; %1; Raktár kód:1").arg(kod)});
+}
+
+TEST_F(HianyTest, TheNoteWindowStartsOnTheExclusiveWarehouseAndShowsTheStoredNote)
+{
+    stock(kod, 2, "0");
+    exec("UPDATE tetel_raktar SET hiany_megjegyzes = 'rendelni kell' WHERE tetel_kod = $1", {kod});
+    exec("UPDATE _setup SET kizarolagos_raktar_kod = 2 WHERE userid = 'teszt'");
+    items::Ttetel_hiany_rogzitesForm w(dm());
+    int raktar = -1;
+    QString megjegyzes;
+    whenModal(&w, [&] {
+        EXPECT_EQ(w.Edit_raktar->text(), QStringLiteral("Bolt"));
+        EXPECT_EQ(w.Edit_megjegyzes->text(), QStringLiteral("rendelni kell"));
+        w.Edit_megjegyzes->setText(QStringLiteral("sürgős"));
+        QTest::keyClick(&w, Qt::Key_F10);
+    });
+    ASSERT_TRUE(w.rogzites(kod, raktar, megjegyzes));
+    EXPECT_EQ(raktar, 2);
+    EXPECT_EQ(megjegyzes, QStringLiteral("sürgős"));
+    // A warehouse chosen stays for the next item; closing returns nothing.
+    whenModal(&w, [&] {
+        QTest::keyClick(&w, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(w.rogzites(kod, raktar, megjegyzes));
+    EXPECT_EQ(w.RaktarKod, 2);
+}
+
+class VisszaszamitasTest : public HianyTest {};
+
+TEST_F(VisszaszamitasTest, TheWantedPriceSetsTheFormulasInput)
+{
+    exec("UPDATE _setup SET utolsobeszerzesiar_modosithato = 1 WHERE userid = 'teszt'");
+    exec("UPDATE tetel SET utolsobeszerzesiar = 1000, haszonkulcs = 10, minimum_haszonkulcs = 5 WHERE kod = $1", {kod});
+    struct Eset {
+        const char* what;
+        QString ertek;
+        const char* ar;
+        const char* beszerzesi;
+        const char* haszon;
+        const char* minimum;
+        bool set;
+    };
+    const Eset esetek[] = {
+        {"margin", QStringLiteral("2"), "1250", "1000", "25", "5", true},
+        {"minimum margin", QStringLiteral("3"), "900", "1000", "10", "-10", true},
+        {"last purchase price, margins kept", QStringLiteral("1"), "1250", "1250", "10", "5", true},
+        {"a kind without formula", QStringLiteral("0"), "1250", "1000", "10", "5", false},
+    };
+    for (const Eset& e : esetek) {
+        SCOPED_TRACE(e.what);
+        t->FormShow();
+        ASSERT_TRUE(t->TetelZQuery().locate(QStringLiteral("kod"), kod));
+        EXPECT_EQ(items::egysegarVisszaszamitas(*t, e.ertek, *Decimal::parse(QString::fromLatin1(e.ar))), e.set);
+        TZQuery& q = t->TetelZQuery();
+        EXPECT_EQ(q.fieldByName(QStringLiteral("utolsobeszerzesiar")).asDecimal(), *Decimal::parse(QString::fromLatin1(e.beszerzesi)));
+        EXPECT_EQ(q.fieldByName(QStringLiteral("haszonkulcs")).asDecimal(), *Decimal::parse(QString::fromLatin1(e.haszon)));
+        EXPECT_EQ(q.fieldByName(QStringLiteral("minimum_haszonkulcs")).asDecimal(),
+                  *Decimal::parse(QString::fromLatin1(e.minimum)));
+        if (t->editor().isEditing()) t->Visszavonas();
+    }
+    // The margin over a last purchase price of 0 has no value: nothing
+    // changes.
+    exec("UPDATE tetel SET utolsobeszerzesiar = 0 WHERE kod = $1", {kod});
+    t->FormShow();
+    ASSERT_TRUE(t->TetelZQuery().locate(QStringLiteral("kod"), kod));
+    expect(QStringLiteral("Az utolsó beszerzési ár 0, ebből a haszonkulcs nem számolható vissza."));
+    EXPECT_FALSE(items::egysegarVisszaszamitas(*t, QStringLiteral("2"), Decimal(1250)));
+    EXPECT_EQ(t->TetelZQuery().fieldByName(QStringLiteral("haszonkulcs")).asDecimal(), Decimal(10));
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+// The parent-item window and the linked-item picker's differences.
+#include <QtCore/QFile>
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTableView>
+
+#include "data/temp_folder.h"
+#include "platform/ui/action_boundary.h"
+#include "items/tetel_form_valaszto.h"
+#include "items/tetel_kapcsolat_szulo_form.h"
+#include "../items_tetel/tetel_fixture.h"
+#include "modal.h"
+
+using items::Ttetel_kapcsolat_szuloForm;
+
+namespace {
+
+
+class SzuloTest : public TetelFixture {
+protected:
+    void SetUp() override
+    {
+        TetelFixture::SetUp();
+        alma = item(QStringLiteral("Alma"));
+        inaktiv = item(QStringLiteral("Almás inaktív"), 1, 0);
+        szulo = item(QStringLiteral("Alma család"), 0, -1);
+        masik = item(QStringLiteral("Alma régi család"), 0, -2);
+        exec("UPDATE tetel SET sor2 = 'piros', szoveges_kod = 'AB_1' WHERE kod = $1", {szulo});
+        form = std::make_unique<Ttetel_kapcsolat_szuloForm>(dm());
+    }
+    void TearDown() override
+    {
+        form.reset();
+        TetelFixture::TearDown();
+    }
+    QList<int> lista()
+    {
+        QList<int> out;
+        TZQuery& q = form->editor().query();
+        const int f = q.fieldByName(QStringLiteral("kod")).index();
+        for (int r = 0; r < q.recordCount(); ++r) out << q.valueAt(r, f).toInt();
+        return out;
+    }
+    void frissit()
+    {
+        form->editor().Lap = 1;
+        form->editor().Frissit();
+    }
+
+    int alma = 0, inaktiv = 0, szulo = 0, masik = 0;
+    std::unique_ptr<Ttetel_kapcsolat_szuloForm> form;
+};
+
+TEST_F(SzuloTest, ListsOnlyParentItemsWhateverTheFilter)
+{
+    struct Eset {
+        const char* what;
+        items::SzuloSzuro szuro;
+        QList<int> expected;
+    };
+    auto sz = [](const char* nev, const char* sor2 = "", const char* szovegesKod = "") {
+        items::SzuloSzuro s;
+        s.nev = QString::fromUtf8(nev);
+        s.sor2 = QString::fromUtf8(sor2);
+        s.szovegesKod = QString::fromUtf8(szovegesKod);
+        return s;
+    };
+    const Eset esetek[] = {
+        {"no filter", sz(""), {szulo, masik}},
+        {"name prefix shared with ordinary items", sz("alma"), {szulo, masik}},
+        {"second line", sz("", "pir"), {szulo}},
+        {"text code with a literal underscore", sz("", "", "ab_"), {szulo}},
+        {"underscore is no wildcard", sz("", "", "a__"), {}},
+        {"quote is a plain character", sz("Alma' or ''='"), {}},
+    };
+    QFile::remove(IniFunct::GetTempDir() + QStringLiteral("TetelForm_TetelZQuery.SQL"));
+    form->editor().show();
+    for (const Eset& e : esetek) {
+        SCOPED_TRACE(e.what);
+        form->szuro = e.szuro;
+        frissit();
+        QList<int> got = lista();
+        std::sort(got.begin(), got.end());
+        QList<int> want = e.expected;
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want);
+    }
+    // Its statement goes into a file of its own, not the item window's.
+    QFile own(IniFunct::GetTempDir() + QStringLiteral("tetel_kapcsolat_szuloForm_TetelZQuery.SQL"));
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(own.readAll().contains("hasznalatban < 0"));
+    EXPECT_FALSE(QFile::exists(IniFunct::GetTempDir() + QStringLiteral("TetelForm_TetelZQuery.SQL")));
+}
+
+TEST_F(SzuloTest, ANewRowIsAParentItemAndAnEmptyNameIsRefused)
+{
+    form->editor().setInteractive(false);
+    form->editor().show();
+    form->editor().Ujtetel();
+    expect(QStringLiteral("A név mező nem maradhat üresen!"));
+    platform::ui::runAction([&] { form->editor().Rogzites(); });
+    EXPECT_TRUE(form->editor().isInserting());
+    form->editor().query().fieldByName(QStringLiteral("lang_0000040e")).setValue(QStringLiteral("Új szülő"));
+    form->editor().Rogzites();
+    ASSERT_FALSE(form->editor().isEditing());
+    const platform::db::Result r = conn().exec(QStringLiteral(
+        "SELECT hasznalatban, tetel_tipus, afa_kulcs, kod FROM tetel WHERE lang_0000040e = 'Új szülő'"));
+    ASSERT_EQ(r.rowCount(), 1);
+    EXPECT_EQ(r.asInteger(0, 0), -1);
+    EXPECT_EQ(r.asInteger(0, 1), 0);
+    EXPECT_EQ(r.asInteger(0, 2), 0);
+    EXPECT_EQ(audit(QStringLiteral("TÉTEL")),
+              QStringList{QStringLiteral("Új tétel rögzítve: Új szülő; ") + r.asString(0, 3)});
+}
+
+TEST_F(SzuloTest, AParentWithChildrenIsKept)
+{
+    exec("UPDATE tetel SET tetel_kapcsolat_szulo = $1 WHERE kod = $2", {szulo, alma});
+    form->editor().show();
+    ASSERT_TRUE(form->editor().query().locate(QStringLiteral("kod"), szulo));
+    expect(QStringLiteral("A szülő tételre 1 tétel hivatkozik, nem törölhető!"));
+    platform::ui::runAction([&] { form->editor().Torles(); });
+    EXPECT_EQ(count("SELECT count(*) FROM tetel WHERE kod = $1", {szulo}), 1);
+    EXPECT_TRUE(audit(QStringLiteral("TÉTEL")).isEmpty());
+    // A parent nobody points to goes.
+    ASSERT_TRUE(form->editor().query().locate(QStringLiteral("kod"), masik));
+    expect(QStringLiteral("Törölhető a kijelölt tétel?"), platform::ui::DialogButton::Yes);
+    form->editor().Torles();
+    EXPECT_EQ(count("SELECT count(*) FROM tetel WHERE kod = $1", {masik}), 0);
+}
+
+TEST_F(SzuloTest, PickStartsOnTheParentsSecondLineAndKeepsAHiddenParent)
+{
+    whenModal(form.get(), [this] {
+        EXPECT_EQ(form->Edit_sor2_szuro->text(), QStringLiteral("piros"));
+        EXPECT_EQ(lista(), QList<int>{szulo});
+        QTest::keyClick(form->DBGridMAIN, Qt::Key_Return);
+    });
+    EXPECT_EQ(form->szuloValasztas(QString::number(szulo)), QString::number(szulo));
+
+    // Filters left from before that hide the current parent give way to it.
+    form->szuro.sor3 = QStringLiteral("nincs ilyen");
+    whenModal(form.get(), [this] {
+        EXPECT_TRUE(form->szuro.ures());
+        EXPECT_EQ(form->editor().query().fieldByName(QStringLiteral("kod")).asInteger(), masik);
+        form->reject();
+    });
+    EXPECT_TRUE(form->szuloValasztas(QString::number(masik)).isEmpty());
+}
+
+// The linked-item picker lists in its side grid only the warehouses where
+// the item has free stock; the item window also those with reserved stock.
+TEST_F(SzuloTest, AReservedOnlyWarehouseIsNotInThePickersSideGrid)
+{
+    stock(alma, 1, "5");
+    stock(alma, 2, "0", "3");
+    stock(alma, 3, "0");
+    auto raktarak = [&](bool picker) {
+        items::TetelTorzs t(dm());
+        t.setInteractive(false);
+        t.csakSzabadKeszletOldalt = picker;
+        t.jobbPanelNyitva = true;
+        t.FormShow();
+        EXPECT_TRUE(t.TetelZQuery().locate(QStringLiteral("kod"), alma));
+        t.openKeszlet();
+        QList<int> out;
+        TZQuery& o = t.Tetel_raktarOldalZQuery();
+        for (int r = 0; r < o.recordCount(); ++r)
+            out << o.valueAt(r, o.fieldByName(QStringLiteral("raktar_kod")).index()).toInt();
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(raktarak(true), QList<int>{1});
+    EXPECT_EQ(raktarak(false), (QList<int>{1, 2}));
+}
+
+TEST_F(SzuloTest, TheLinkedItemPickerWritesItsOwnStatementAndPicksACode)
+{
+    QFile::remove(IniFunct::GetTempDir() + QStringLiteral("TetelForm_TetelZQuery.SQL"));
+    items::TTetelForm_ picker(dm());
+    picker.resize(1000, 700);
+    whenModal(&picker, [&] {
+        EXPECT_EQ(picker.torzs().TetelZQuery().fieldByName(QStringLiteral("kod")).asInteger(), alma);
+        EXPECT_FALSE(picker.PageControl1->isTabVisible(picker.PageControl1->indexOf(picker.TabSheet_termekdij)));
+        QTest::keyClick(picker.DBGridMAIN, Qt::Key_Return);
+    });
+    EXPECT_EQ(picker.kapcsoltValasztas(QString::number(alma)), QString::number(alma));
+    EXPECT_TRUE(QFile::exists(IniFunct::GetTempDir() + QStringLiteral("TetelForm__TetelZQuery.SQL")));
+    EXPECT_FALSE(QFile::exists(IniFunct::GetTempDir() + QStringLiteral("TetelForm_TetelZQuery.SQL")));
+}
+
+} // namespace
