@@ -28,6 +28,9 @@ class FieldBinder;
 
 namespace items {
 
+class TetelAlrekordFulek;
+class TetelEgyebFulek;
+
 class TTetelForm : public master::MasterForm, public TetelValaszto {
     Q_OBJECT
 public:
@@ -103,6 +106,8 @@ public:
     QLabel* Label_egysegar = nullptr;
     QLabel* Label_uj_tetel_ar = nullptr;
     QPushButton* BitBtnPost = nullptr;
+    TetelEgyebFulek* EgyebFulek = nullptr;   // the further fields, memo editor, packaging units
+    TetelAlrekordFulek* Alrekordok = nullptr; // properties, links, partner codes, product fee
 
     QAction* Hiany_jelzes = nullptr;
     QAction* Arfelfed = nullptr;
