@@ -34,8 +34,11 @@ Ttetel_csomagolasi_egyseg_dialogForm::Ttetel_csomagolasi_egyseg_dialogForm(QWidg
     root->addWidget(bar);
 
     connect(NavInsert, &QAction::triggered, this, [this] {
+        // The new row is sorted in once its value is typed.
+        m_rendezes = true;
         auto* item = new QListWidgetItem(QStringLiteral("0"), csegysegLista);
         item->setFlags(item->flags() | Qt::ItemIsEditable);
+        m_rendezes = false;
         csegysegLista->setCurrentItem(item);
         csegysegLista->editItem(item);
     });

@@ -214,7 +214,7 @@ bool TetelEgyebFulek::eventFilter(QObject* watched, QEvent* event)
         }
     }
     if (watched == DBEdit_csomagolasi_egyseg) {
-        if (event->type() == QEvent::Show || event->type() == QEvent::FocusIn)
+        if (event->type() == QEvent::Show || event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)
             DBEdit_csomagolasi_egyseg->setReadOnly(csomagolasDialogussal());
         if (event->type() == QEvent::MouseButtonPress && csomagolasDialogussal()) {
             platform::ui::runAction([this] { csomagolasiEgyseg(); });
