@@ -1,6 +1,8 @@
 #include "items/tetel_egyeb_fulek.h"
 
 #include <QtCore/QEvent>
+#include <QtGui/QColor>
+#include <QtGui/QPalette>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
@@ -124,11 +126,18 @@ TetelEgyebFulek::TetelEgyebFulek(TetelTorzs& torzs, QWidget* form, QWidget* egye
     e->addRow(QStringLiteral("Fordított adózás ÁFA kulcsa:"),
               coded("DBEdit_forditottado_kulcs", "forditottado_kulcs", "DBEdit_forditottado_kulcs_str",
                     "forditottado_kulcs_str", forditott));
-    // The reverse-charge key is chosen only for an item that may be sold so.
-    auto forditottAllapot = [this, forditott] {
+    // The reverse-charge key is chosen only for an item that may be sold
+    // so: light yellow with its button then, silver without.
+    auto* forditottMezo = egyeb->findChild<QLineEdit*>(QStringLiteral("DBEdit_forditottado_kulcs"));
+    auto forditottAllapot = [this, forditott, forditottMezo] {
         const TZQuery& tq = m_torzs.TetelZQuery();
-        forditott->setEnabled(tq.isActive() && !tq.isEmpty()
-                              && tq.fieldByName(QStringLiteral("forditottan_adozhat")).asInteger() == 1);
+        const bool lehet = tq.isActive() && !tq.isEmpty()
+                           && tq.fieldByName(QStringLiteral("forditottan_adozhat")).asInteger() == 1;
+        forditott->setEnabled(lehet);
+        if (!forditottMezo) return;
+        QPalette p = forditottMezo->palette();
+        p.setColor(QPalette::Base, lehet ? QColor(0xFF, 0xFF, 0xBF) : QColor(0xC0, 0xC0, 0xC0));
+        forditottMezo->setPalette(p);
     };
     connect(q, &platform::db::Dataset::currentChanged, forditott, [forditottAllapot](int) { forditottAllapot(); });
     connect(q, &platform::db::Dataset::fieldChanged, forditott, [forditottAllapot](int) { forditottAllapot(); });

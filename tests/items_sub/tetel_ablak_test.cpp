@@ -154,3 +154,28 @@ TEST_F(TetelAblakTest, SubRecordTabFollowsTheCurrentItem)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TetelAblakTest, ReverseChargeKeyOnlyForItemsThatMayBeSoldSo)
+{
+    const int forditott = item(QStringLiteral("Fordított"));
+    exec("UPDATE tetel SET forditottan_adozhat = 1 WHERE kod = $1", {forditott});
+    form->torzs().RefreshData(false);
+    form->PageControl1->setCurrentWidget(form->TabSheet_egyeb);
+    auto* gomb = form->findChild<QPushButton*>(QStringLiteral("Button_forditottado_kulcs"));
+    auto* mezo = form->findChild<QLineEdit*>(QStringLiteral("DBEdit_forditottado_kulcs"));
+    ASSERT_TRUE(gomb && mezo);
+    struct Case {
+        int kod;
+        bool enabled;
+        QColor colour;
+    };
+    for (const Case& c : {Case{forditott, true, QColor(0xFF, 0xFF, 0xBF)}, Case{alma, false, QColor(0xC0, 0xC0, 0xC0)}}) {
+        ASSERT_TRUE(form->torzs().TetelZQuery().locate(QStringLiteral("kod"), c.kod));
+        EXPECT_EQ(gomb->isEnabled(), c.enabled) << c.kod;
+        EXPECT_EQ(mezo->palette().color(QPalette::Base), c.colour) << c.kod;
+    }
+}
+
+} // namespace
