@@ -17,6 +17,7 @@ const std::vector<std::pair<QString, OwnerSwitches>>& table()
           .orderShowsWarehouses1And8 = true,
           .pickingNeedsApproval = true,
           .partnerEmailSearchesWebshopLogin = true,
+          .packagingUnitDialog = true,
           .orderShowsShippingAddress = true,
           .noPointsClause = true,
           .noRoundingOnExportInvoice = true,

@@ -18,6 +18,8 @@ struct TetelAblakok {
     using Open = std::function<void(int tetelKod, int raktarKod)>;
     // The shortage-note window: true on OK, with the warehouse and the note.
     using Hiany = std::function<bool(int tetelKod, int& raktarKod, QString& megjegyzes)>;
+    // A memo editor under a caption: true on OK, with the text changed.
+    using Memo = std::function<bool(const QString& caption, QString& text)>;
 
     Pick afaKulcs;          // VAT keys
     Pick besorolas;         // classification codes
@@ -25,7 +27,6 @@ struct TetelAblakok {
     Pick partner;           // partners (typical supplier)
     Pick szuloTetel;        // parent items
     Pick fajta;             // categories: six codes joined by ';' in and out
-    Pick tetel;             // items (the item picker)
     Open egyedNyilvantarto;       // serial and batch units of the item in a warehouse
     Open polcrendszer;            // shelf positions
     Open fuggoSzallitoiRendelesek; // pending supplier orders
@@ -34,6 +35,8 @@ struct TetelAblakok {
     Open arnyilvantartas;         // price-change history (warehouse: the price kind)
     Open tetelLista;              // the printable item list
     Hiany hiany;
+    Pick tetel;             // items (the item picker): the linked item of a link row
+    Memo memo;              // the memo editor of the item's long texts
 
     // Calls a wired window, or shows the shared notice: the chosen code, or
     // empty.

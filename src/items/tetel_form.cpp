@@ -1,5 +1,8 @@
 #include "items/tetel_form.h"
 
+#include "items/tetel_alrekord_fulek.h"
+#include "items/tetel_egyeb_fulek.h"
+
 #include <algorithm>
 
 #include <QtCore/QRegularExpression>
@@ -577,6 +580,8 @@ void TTetelForm::buildTabs()
     // The tabs of the sub-records come with their own step.
     for (QWidget* w : {TabSheet_kepek, TabSheet2, TabSheet_tulajdonsagok, TabSheet4, TabSheet_termekdij}) new QVBoxLayout(w);
     KepekFul = new TetelKepekFul(TabSheet_kepek, PageControl1, t.TetelZQuery(), *t.TetelZQuery().connection());
+    EgyebFulek = new TetelEgyebFulek(t, this, TabSheet_egyeb, TabSheet_webleiras);
+    Alrekordok = new TetelAlrekordFulek(t, PageControl1, {TabSheet_tulajdonsagok, TabSheet4, TabSheet2, TabSheet_termekdij});
 
     editLayout()->addRow(PageControl1);
     connect(PageControl1, &QTabWidget::currentChanged, this, guarded([this](int) { tabChanged(); }));

@@ -29,6 +29,8 @@ class FieldBinder;
 namespace items {
 
 class TetelKepekFul;
+class TetelAlrekordFulek;
+class TetelEgyebFulek;
 
 class TTetelForm : public master::MasterForm, public TetelValaszto {
     Q_OBJECT
@@ -106,6 +108,8 @@ public:
     QLabel* Label_uj_tetel_ar = nullptr;
     QPushButton* BitBtnPost = nullptr;
     TetelKepekFul* KepekFul = nullptr; // the "Képek" tab
+    TetelEgyebFulek* EgyebFulek = nullptr;   // the further fields, memo editor, packaging units
+    TetelAlrekordFulek* Alrekordok = nullptr; // properties, links, partner codes, product fee
 
     QAction* Hiany_jelzes = nullptr;
     QAction* Arfelfed = nullptr;

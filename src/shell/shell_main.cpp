@@ -73,6 +73,7 @@
 #include "shell/menu_table.h"
 #include "shell/outside_programs.h"
 #include "shell/window_registry.h"
+#include "shell/wire_items_sub.h"
 
 namespace shell {
 
@@ -236,6 +237,7 @@ void RegisterWindows()
     wireMasterPicker<pick::SzallitasmodPicker>(QStringLiteral("TszallitasmodForm"));
     wireMasterPicker<pick::DevizaPicker>(QStringLiteral("TDevizaForm"));
     wireMasterPicker<pick::FokonyviszamPicker>(QStringLiteral("TfokonyviszamForm"));
+    WireItemRecordWindows();
     // The project picker stands in for the projects window until it is built.
     reg.RegisterWindow(QStringLiteral("TProjektValasztoForm"), [] { return new TProjektValasztoForm; });
     wireMasterPicker<pick::ProjektPicker>(QStringLiteral("TProjektValasztoForm"));
