@@ -25,4 +25,15 @@ using FokonyviszamPicker = PickSlot<FokonyviszamTag>;
 struct ProjektTag;
 using ProjektPicker = PickSlot<ProjektTag>;
 
+// Partner groups: preset "KezdoNevSzuro" (the start of a group name);
+// extras "KivalasztottNev" (the chosen group's Hungarian name).
+struct PartnerCsoportTag;
+using PartnerCsoportPicker = PickSlot<PartnerCsoportTag>;
+// Cash desks and bank accounts: the result is the code.
+struct PenzeszkozTag;
+using PenzeszkozPicker = PickSlot<PenzeszkozTag>;
+// Document discounts.
+struct KedvezmenyTag;
+using KedvezmenyPicker = PickSlot<KedvezmenyTag>;
+
 } // namespace pick
