@@ -526,7 +526,7 @@ void TPartnerForm::AdoszamMezoKontroll()
 {
     auto& row = editor().query();
     const bool any = row.isActive() && (!row.isEmpty() || editor().isEditing());
-    const bool hungary = any && sheetRowText(row, "orszag") == QLatin1String("Magyarország");
+    const bool hungary = any && sheetRowText(row, "orszag") == QStringLiteral("Magyarország");
     for (auto [edit, field] : {std::pair{DBEdit_adoszam_csoportos, "adoszam_csoportos"},
                                std::pair{DBEdit_adoszam_eu, "adoszam_eu"}}) {
         const bool open = hungary || (any && !sheetRowText(row, field).isEmpty());
@@ -541,12 +541,12 @@ void TPartnerForm::updateAdoszamButton()
 {
     auto& row = editor().query();
     const bool any = row.isActive() && (!row.isEmpty() || editor().isEditing());
-    const bool hungary = any && sheetRowText(row, "orszag") == QLatin1String("Magyarország");
+    const bool hungary = any && sheetRowText(row, "orszag") == QStringLiteral("Magyarország");
     Button_AdoszamStatusz->setEnabled(any && hungary && !sheetRowText(row, "adoszam").trimmed().isEmpty());
     const QString result = any ? sheetRowText(row, "adoszam_ellenorzes_eredmenye").trimmed() : QString();
     if (!hungary || result.isEmpty()) m_adoszamIcon = QStringLiteral("neutral");
     else if (result == QLatin1String("OK")) m_adoszamIcon = QStringLiteral("valid");
-    else if (result == QLatin1String("ERR") || result == QLatin1String("HIBÁS")) m_adoszamIcon = QStringLiteral("invalid");
+    else if (result == QLatin1String("ERR") || result == QStringLiteral("HIBÁS")) m_adoszamIcon = QStringLiteral("invalid");
     else m_adoszamIcon = QStringLiteral("other");
     Button_AdoszamStatusz->setProperty("ImageIndex", m_adoszamIcon);
 }

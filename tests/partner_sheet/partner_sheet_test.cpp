@@ -412,10 +412,10 @@ TEST_F(PartnerSheetTest, SubRowDeletesAndDiscountsNeedTheEditRight)
     showOn(partner);
     form->PageControl1->setCurrentIndex(TPartnerForm::tabNames().indexOf("Kedvezmény"));
     ASSERT_EQ(form->DBGrid_kedvezmeny->model()->rowCount(), 1);
-    QTest::mouseClick(form->SpeedButton_add, Qt::LeftButton);
+    form->SpeedButton_add->click();
     EXPECT_EQ(count("SELECT count(*) FROM partner_kedvezmeny"), 2);
     EXPECT_EQ(form->DBGrid_kedvezmeny->model()->rowCount(), 0);
-    QTest::mouseClick(form->SpeedButton_delall, Qt::LeftButton);
+    form->SpeedButton_delall->click();
     EXPECT_EQ(count("SELECT count(*) FROM partner_kedvezmeny"), 0);
     EXPECT_EQ(form->DBGrid_kedvezmeny->model()->rowCount(), 2) << "every discount is available again";
 }
@@ -428,7 +428,7 @@ TEST_F(PartnerSheetTest, NoSubRowWhileThePartnerIsInserted)
     ASSERT_TRUE(form->editor().isInserting());
     form->PageControl1->setCurrentIndex(TPartnerForm::tabNames().indexOf("Címek"));
     dialogs->expect("Címek csak a partner rögzítése után adhatók meg.");
-    QTest::mouseClick(form->CimtarLista->Button_uj, Qt::LeftButton);
+    form->CimtarLista->Button_uj->click();
     EXPECT_FALSE(form->CimtarLista->isEditing());
     EXPECT_EQ(count("SELECT count(*) FROM partner_cimtar"), 0);
 }
@@ -439,7 +439,7 @@ TEST_F(PartnerSheetTest, AddressListTypedPostalCodeReplacesTheSettlement)
     showOn(partner);
     form->PageControl1->setCurrentIndex(TPartnerForm::tabNames().indexOf("Címek"));
     partners::PartnerSubList& list = *form->CimtarLista;
-    QTest::mouseClick(list.Button_uj, Qt::LeftButton);
+    list.Button_uj->click();
     ASSERT_TRUE(list.isEditing());
     EXPECT_EQ(list.edit("nev")->text(), "Alfa Kft");
     list.edit("telepules")->setText("Budapest");
@@ -447,7 +447,7 @@ TEST_F(PartnerSheetTest, AddressListTypedPostalCodeReplacesTheSettlement)
     typeText(list.edit("iszam"), "6720");
     EXPECT_EQ(list.edit("telepules")->text(), "Szeged");
     typeText(list.edit("cim"), "Fő tér 1");
-    QTest::mouseClick(list.Button_rogzites, Qt::LeftButton);
+    list.Button_rogzites->click();
     EXPECT_EQ(scalar("SELECT iszam || ' ' || telepules || ' ' || alapertelmezett FROM partner_cimtar"), "6720 Szeged 1");
 }
 
@@ -482,7 +482,7 @@ TEST_F(PartnerSheetTest, GroupPickerPresetsTheFirstLetterFromFortyOneGroups)
             return result;
         });
     // 2 + 38 = 40 groups: no preset.
-    exec("INSERT INTO partner_csoport (lang_0000040e) SELECT 'Csoport ' || g FROM generate_series(1, 38) g");
+    exec("INSERT INTO partner_csoport (kod, lang_0000040e) SELECT g, 'Csoport ' || g FROM generate_series(3, 40) g");
     showOn(partner);
     form->DBEdit_partner_csoport->setFocus();
     QTest::keyClick(form->DBEdit_partner_csoport, Qt::Key_F2);
@@ -493,7 +493,7 @@ TEST_F(PartnerSheetTest, GroupPickerPresetsTheFirstLetterFromFortyOneGroups)
     save();
     EXPECT_EQ(stored("partner_csoport_kod", partner), "2");
 
-    exec("INSERT INTO partner_csoport (lang_0000040e) VALUES ('Negyvenegyedik')");
+    exec("INSERT INTO partner_csoport (kod, lang_0000040e) VALUES (41, 'Negyvenegyedik')");
     QTest::keyClick(form->DBEdit_partner_csoport, Qt::Key_F2);
     EXPECT_EQ(presets.value("KezdoNevSzuro").toString(), "K");
 }
@@ -508,7 +508,7 @@ TEST_F(PartnerSheetTest, CashMethodClearsTheDeadlineAndDeleteEmpties)
     });
     showOn(partner);
     form->PageControl1->setCurrentIndex(TPartnerForm::tabNames().indexOf("Bank és fizetés"));
-    QTest::mouseClick(form->SpeedButton_Fizmod, Qt::LeftButton);
+    form->SpeedButton_Fizmod->click();
     ASSERT_TRUE(form->editor().isEditing());
     EXPECT_EQ(row().fieldByName("fizetesmod").asInteger(), 1);
     EXPECT_EQ(row().fieldByName("fizetesi_hat_ido").asInteger(), 0);
@@ -549,9 +549,9 @@ TEST_F(PartnerSheetTest, QuotaForSuperusersOnly)
 {
     for (int superuser : {0, 1}) {
         IniFunct::MainTable.UserSuperuser = superuser;
+        form.reset(partners::CreatePartnerForm());
         showOn(partner);
         EXPECT_EQ(form->DBComboBox_Kvota_engedely->isEnabled(), superuser == 1);
-        form->hide();
     }
 }
 
