@@ -531,6 +531,43 @@ TEST_F(PartnerSheetTest, ForeignGroupTaxNumberIsReadOnlyUntilHungary)
     EXPECT_FALSE(form->DBEdit_adoszam_csoportos->isReadOnly());
 }
 
+TEST_F(PartnerSheetTest, TaxCheckButtonTellsTheLastCheck)
+{
+    exec("UPDATE partner SET adoszam = '12345678-2-41', adoszam_ellenorzes_eredmenye = 'HIBÁS', "
+         "adoszam_ellenorizve = '2026-01-05 10:30' WHERE kod = $1",
+         {partner});
+    showOn(partner);
+    ASSERT_TRUE(form->Button_AdoszamStatusz->isEnabled());
+    EXPECT_EQ(form->adoszamStatuszIcon(), "invalid");
+    dialogs->expect("Alfa Kft\rAdószám: 12345678-2-41\rNAV Adószámellenőrzés eredménye: HIBÁS (2026.01.05. 10:30)");
+    form->Button_AdoszamStatusz->click();
+    edit();
+    set("adoszam_ellenorizve", QVariant());
+    dialogs->expect("Alfa Kft\rAdószám: 12345678-2-41\rNAV Adószámellenőrzés még nem történt.");
+    form->AdoszamStatusz();
+}
+
+TEST_F(PartnerSheetTest, OwnerVariantsAndWebshopUserName)
+{
+    showOn(partner);
+    EXPECT_TRUE(form->Panel_kelmarion->isHidden());
+    exec("UPDATE tulajdonos SET adoszam = '90740657-2-13'");
+    form.reset(partners::CreatePartnerForm());
+    showOn(partner);
+    EXPECT_FALSE(form->Panel_kelmarion->isHidden());
+
+    // The web-shop owner stores a "-" user name as none.
+    exec("UPDATE tulajdonos SET adoszam = '90417326-2-13'");
+    exec("UPDATE partner SET webbolt_userid = 'x' WHERE kod = $1", {partner});
+    form.reset(partners::CreatePartnerForm());
+    showOn(partner);
+    EXPECT_TRUE(form->Panel_kelmarion->isHidden());
+    edit();
+    set("webbolt_userid", "-");
+    save();
+    EXPECT_EQ(scalar("SELECT COALESCE(webbolt_userid, '<null>') FROM partner WHERE kod = $1", {partner}), "<null>");
+}
+
 TEST_F(PartnerSheetTest, MainAddressFillsOnlyAnEmptySettlement)
 {
     exec("INSERT INTO wsh_co_city (cit_zip, cit_name) VALUES ('1011', 'Budapest'), ('6720', 'Szeged')");
