@@ -395,6 +395,9 @@ CREATE TABLE IF NOT EXISTS partner_cimtar (
     c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 CREATE INDEX IF NOT EXISTS partner_cimtar_ix_partner_kod ON partner_cimtar (partner_kod, cim_tipus);
+-- One default address of each type per partner, whichever workstation saves.
+CREATE UNIQUE INDEX IF NOT EXISTS partner_cimtar_uq_alapertelmezett ON partner_cimtar (partner_kod, cim_tipus)
+    WHERE alapertelmezett = 1;
 
 CREATE TABLE IF NOT EXISTS partner_emailtar (
     kod serial CONSTRAINT partner_emailtar_pk PRIMARY KEY,
@@ -411,6 +414,11 @@ CREATE TABLE IF NOT EXISTS partner_emailtar (
     c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 CREATE INDEX IF NOT EXISTS partner_emailtar_ix_partner_kod ON partner_emailtar (partner_kod);
+-- One default contact and one invoice recipient per partner.
+CREATE UNIQUE INDEX IF NOT EXISTS partner_emailtar_uq_alapertelmezett ON partner_emailtar (partner_kod)
+    WHERE alapertelmezett = 1;
+CREATE UNIQUE INDEX IF NOT EXISTS partner_emailtar_uq_szamla_cimzett ON partner_emailtar (partner_kod)
+    WHERE szamla_cimzett = 1;
 
 CREATE TABLE IF NOT EXISTS partner_bank (
     kod serial CONSTRAINT partner_bank_pk PRIMARY KEY,
@@ -424,6 +432,9 @@ CREATE TABLE IF NOT EXISTS partner_bank (
     c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
 );
 CREATE INDEX IF NOT EXISTS partner_bank_ix_partner_kod ON partner_bank (partner_kod);
+-- One default bank account per partner.
+CREATE UNIQUE INDEX IF NOT EXISTS partner_bank_uq_alapertelmezetett ON partner_bank (partner_kod)
+    WHERE alapertelmezetett = 1;
 
 -- A discount is assigned to a partner at most once; an assigned discount
 -- cannot be deleted.

@@ -201,17 +201,14 @@ void TDM::Raktar_mozgas_fejZaradekCalcFields(Dataset& header, Dataset& lines)
     const int kind = int(num(header, "bizonylat_fajta"));
     const int partner = int(num(header, "partner_kod"));
 
-    // STAND-IN: the partner's second language, delivery-note price ban and
-    // group remark straight from the partner until the data module's
-    // partner record (GetPartnerInfo) is available.
-    const auto p = ZConnection.exec(
-        QStringLiteral("SELECT COALESCE(p.masodik_nyelv, ''), COALESCE(p.szallitolevel_ar_tiltasa, 0), "
-                       "COALESCE(g.megjegyzes_biz, '') FROM partner p "
-                       "LEFT JOIN partner_csoport g ON g.kod = p.partner_csoport_kod WHERE p.kod = $1::integer"),
-        {qlonglong(partner)});
-    const QString lang2 = p.rowCount() ? dmtopic::LangColumn(p.asString(0, 0)).mid(5) : QString();
-    const qlonglong noPrices = p.rowCount() ? p.asInteger(0, 1) : 0;
-    const QString groupRemark = p.rowCount() ? p.asString(0, 2) : QString();
+    // The partner's second language, delivery-note price ban and group
+    // remark, from its record.
+    TPartnerInfo p;
+    GetPartnerInfo(partner, 0, 0, p);
+    const bool found = p.Kod > 0;
+    const QString lang2 = found ? dmtopic::LangColumn(p.masodik_nyelv).mid(5) : QString();
+    const qlonglong noPrices = found ? p.szallitolevel_ar_tiltasa : 0;
+    const QString groupRemark = found ? p.csoport_megjegyzes_biz : QString();
     const bool withLang = langField && !lang2.isEmpty();
     const auto phrase = [&](int n) { return dmtopic::DocumentPhrase(*this, n, lang2); };
     const Settings st = clauseSettings(ZConnection);

@@ -75,63 +75,86 @@ const char* const kHeaderColumns[] = {
     "fizetesmod_nev", "fizetesmod_zaradek", "munkatars_nev", "szallitasmod_nev", "egyedi_zaradek",
     "gyujtoszamla_formatum_szallito"};
 
-// The partner's values as the snapshot freezes them, read from the document
-// header and its partner in one statement ($1 the document key, $2 and $3
-// the billing and postal address codes). For a collective partner (gyujto 1)
-// the caller's one-off values replace these afterwards.
-// STAND-IN: reads the partner directly until the data module's partner
-// record (GetPartnerInfo) is available; phone falls back to the first
-// contact with a phone, bank to the first account, e-mail to the first
-// address of the partner's lists.
+// The document header's own values the snapshot freezes, with the chosen
+// billing and postal address rows of the header's partner ($1 the document
+// key, $2 and $3 the billing and postal address codes) and the partner's
+// own bank and e-mail columns, which come before its lists'.
 QString headerValuesSql(int prev)
 {
     return QStringLiteral(
-               "SELECT f.partner_kod, "
-               " CASE WHEN b.kod IS NOT NULL THEN b.nev ELSE p.nev END AS partner_nev,"
-               " CASE WHEN b.kod IS NOT NULL THEN b.iszam ELSE p.iszam END AS partner_iszam,"
-               " CASE WHEN b.kod IS NOT NULL THEN b.telepules ELSE p.telepules END AS partner_telepules,"
-               " CASE WHEN b.kod IS NOT NULL THEN b.cim ELSE p.cim END AS partner_cim,"
-               " p.orszag AS partner_orszag, trim(p.adoszam) AS partner_adoszam,"
-               " p.adoszam_fajta AS partner_adoszam_fajta, trim(p.adoszam_eu) AS partner_adoszam_eu,"
-               " trim(p.adoszam_csoportos) AS partner_adoszam_csoportos, p.eng_szam AS partner_eng_szam,"
-               " p.ostermeloi_szam AS partner_ostermeloi_szam, p.adoazonosito AS partner_adoazonosito,"
-               " p.osterm_regszam AS partner_osterm_regszam, p.csalgazd_nyilv_szam AS partner_csalgazd_nyilv_szam,"
-               " p.taj_szam AS partner_taj_szam, p.szuletesi_hely AS partner_szuletesi_hely,"
-               " p.szuletesi_nev AS partner_szuletesi_nev, p.anyja_neve AS partner_anyja_neve,"
-               " p.szuletesi_datum AS partner_szuletesi_datum,"
-               " COALESCE(NULLIF(p.telefon, ''), (SELECT e.telefon FROM partner_emailtar e WHERE e.partner_kod = p.kod"
-               "   AND COALESCE(e.telefon, '') <> '' ORDER BY e.kod LIMIT 1)) AS partner_telefon,"
-               " p.fax AS partner_fax,"
-               " COALESCE(NULLIF(p.bankszamla1, ''), NULLIF(p.bankszamla2, ''), (SELECT k.bankszamla FROM partner_bank k"
-               "   WHERE k.partner_kod = p.kod AND COALESCE(k.bankszamla, '') <> '' ORDER BY k.kod LIMIT 1))"
-               "   AS partner_bank,"
-               " COALESCE(NULLIF(p.email, ''), (SELECT e.email FROM partner_emailtar e WHERE e.partner_kod = p.kod"
-               "   AND COALESCE(e.email, '') <> '' ORDER BY e.kod LIMIT 1)) AS partner_email,"
-               " CASE WHEN s.kod IS NOT NULL THEN s.nev ELSE p.nev END AS partner_postacim_nev,"
-               " CASE WHEN s.kod IS NOT NULL THEN s.orszag ELSE p.orszag END AS partner_postacim_orszag,"
-               " CASE WHEN s.kod IS NOT NULL THEN s.iszam ELSE p.iszam END AS partner_postacim_iszam,"
-               " CASE WHEN s.kod IS NOT NULL THEN s.telepules ELSE p.telepules END AS partner_postacim_telepules,"
-               " CASE WHEN s.kod IS NOT NULL THEN s.cim ELSE p.cim END AS partner_postacim_cim,"
-               " p.kedvezmeny_megj_tiltasa AS partner_kedvezmeny_megj_tiltasa,"
-               " p.szoveges_kod AS partner_szoveges_kod, p.magannyugdijp_tag AS partner_magannyugdijp_tag,"
-               " p.magannyugdijp AS partner_magannyugdijp, p.agrar_kamarai_reg_szam AS partner_agrar_kamarai_reg_szam,"
-               " p.ggn_szam AS partner_ggn_szam, p.felir AS partner_felir,"
-               " p.nebih_ostermeloi_tevekenyseg_azonosito AS partner_nebih_ostermeloi_tevekenyseg_azonosito,"
+               "SELECT f.partner_kod,"
+               " b.kod AS b_kod, b.nev AS b_nev, b.iszam AS b_iszam, b.telepules AS b_telepules, b.cim AS b_cim,"
+               " s.kod AS s_kod, s.nev AS s_nev, s.orszag AS s_orszag, s.iszam AS s_iszam,"
+               " s.telepules AS s_telepules, s.cim AS s_cim,"
+               " COALESCE(NULLIF(p.bankszamla1, ''), NULLIF(p.bankszamla2, '')) AS sajat_bank,"
+               " NULLIF(p.email, '') AS sajat_email, p.orszag AS ures_partner_orszag,"
                " (SELECT m.lang_0000040e FROM mozgasnem m WHERE m.kod = f.mozgasnem_kod) AS mozgasnem_nev,"
                " (SELECT z.lang_0000040e FROM fizetesmod z WHERE z.kod = f.fizetesmod_kod) AS fizetesmod_nev,"
                " (SELECT COALESCE(NULLIF(z.zaradek_lang_0000040e, ''), z.zaradek) FROM fizetesmod z"
                "   WHERE z.kod = f.fizetesmod_kod) AS fizetesmod_zaradek,"
                " (SELECT w.nev FROM munkatars w WHERE w.kod = f.atvevo_kod) AS munkatars_nev,"
-               " (SELECT sm.lang_0000040e FROM szallitasmod sm WHERE sm.kod = f.szallitasmod_kod) AS szallitasmod_nev,"
-               " ''::text AS egyedi_zaradek,"
-               " p.szamla_gyujtoszamla_formatum_megallapodas AS gyujtoszamla_formatum_szallito,"
-               " COALESCE(p.gyujto, 0) AS gyujto"
+               " (SELECT sm.lang_0000040e FROM szallitasmod sm WHERE sm.kod = f.szallitasmod_kod) AS szallitasmod_nev"
                " FROM ") +
            table("raktar_mozgas_fej", prev) +
            QStringLiteral(" f LEFT JOIN partner p ON p.kod = f.partner_kod"
                           " LEFT JOIN partner_cimtar b ON b.kod = $2::integer AND b.partner_kod = f.partner_kod"
                           " LEFT JOIN partner_cimtar s ON s.kod = $3::integer AND s.partner_kod = f.partner_kod"
                           " WHERE f.kod = $1::integer");
+}
+
+// The snapshot's values by column: the partner from its record, the chosen
+// addresses from the header's statement (an address of the partner of any
+// type stands for the billing or postal one), the header's own names.
+QHash<QString, QVariant> headerValues(const platform::db::Result& r, const TPartnerInfo& p)
+{
+    const auto col = [&r](const char* c) { return r.value(0, QLatin1String(c)); };
+    const bool billing = !r.isNull(0, r.columnIndex(QStringLiteral("b_kod")));
+    const bool postal = !r.isNull(0, r.columnIndex(QStringLiteral("s_kod")));
+    const auto or_ = [](const QVariant& own, const QString& record) {
+        return own.isValid() && !own.isNull() ? own : QVariant(record);
+    };
+    QHash<QString, QVariant> v;
+    v.insert(QStringLiteral("partner_kod"), col("partner_kod"));
+    v.insert(QStringLiteral("partner_nev"), billing ? col("b_nev") : QVariant(p.nev));
+    v.insert(QStringLiteral("partner_iszam"), billing ? col("b_iszam") : QVariant(p.Iszam));
+    v.insert(QStringLiteral("partner_telepules"), billing ? col("b_telepules") : QVariant(p.Telepules));
+    v.insert(QStringLiteral("partner_cim"), billing ? col("b_cim") : QVariant(p.Cim));
+    v.insert(QStringLiteral("partner_orszag"), p.Orszag);
+    v.insert(QStringLiteral("partner_adoszam"), p.adoszam);
+    v.insert(QStringLiteral("partner_adoszam_fajta"), qlonglong(p.adoszam_fajta));
+    v.insert(QStringLiteral("partner_adoszam_eu"), p.adoszam_eu);
+    v.insert(QStringLiteral("partner_adoszam_csoportos"), p.adoszam_csoportos);
+    v.insert(QStringLiteral("partner_eng_szam"), p.eng_szam);
+    v.insert(QStringLiteral("partner_ostermeloi_szam"), p.ostermeloi_szam);
+    v.insert(QStringLiteral("partner_adoazonosito"), p.adoazonosito);
+    v.insert(QStringLiteral("partner_osterm_regszam"), p.osterm_regszam);
+    v.insert(QStringLiteral("partner_csalgazd_nyilv_szam"), p.csalgazd_nyilv_szam);
+    v.insert(QStringLiteral("partner_taj_szam"), p.taj_szam);
+    v.insert(QStringLiteral("partner_szuletesi_hely"), p.szuletesi_hely);
+    v.insert(QStringLiteral("partner_szuletesi_nev"), p.szuletesi_nev);
+    v.insert(QStringLiteral("partner_anyja_neve"), p.anyja_neve);
+    v.insert(QStringLiteral("partner_szuletesi_datum"), p.szuletesi_datum.isValid() ? QVariant(p.szuletesi_datum) : QVariant());
+    v.insert(QStringLiteral("partner_telefon"), p.telefon);
+    v.insert(QStringLiteral("partner_fax"), p.fax);
+    v.insert(QStringLiteral("partner_bank"), or_(col("sajat_bank"), p.bankszamla));
+    v.insert(QStringLiteral("partner_email"), or_(col("sajat_email"), p.email));
+    v.insert(QStringLiteral("partner_postacim_nev"), postal ? col("s_nev") : QVariant(p.nev));
+    v.insert(QStringLiteral("partner_postacim_orszag"), postal ? col("s_orszag") : QVariant(p.Orszag));
+    v.insert(QStringLiteral("partner_postacim_iszam"), postal ? col("s_iszam") : QVariant(p.Iszam));
+    v.insert(QStringLiteral("partner_postacim_telepules"), postal ? col("s_telepules") : QVariant(p.Telepules));
+    v.insert(QStringLiteral("partner_postacim_cim"), postal ? col("s_cim") : QVariant(p.Cim));
+    v.insert(QStringLiteral("partner_kedvezmeny_megj_tiltasa"), qlonglong(p.kedvezmeny_megj_tiltasa));
+    v.insert(QStringLiteral("partner_szoveges_kod"), p.szoveges_kod);
+    v.insert(QStringLiteral("partner_magannyugdijp_tag"), qlonglong(p.magannyugdijp_tag));
+    v.insert(QStringLiteral("partner_magannyugdijp"), p.magannyugdijp);
+    v.insert(QStringLiteral("partner_agrar_kamarai_reg_szam"), p.agrar_kamarai_reg_szam);
+    v.insert(QStringLiteral("partner_ggn_szam"), p.ggn_szam);
+    v.insert(QStringLiteral("partner_felir"), p.felir);
+    v.insert(QStringLiteral("partner_nebih_ostermeloi_tevekenyseg_azonosito"), p.nebih_ostermeloi_tevekenyseg_azonosito);
+    for (const char* c : {"mozgasnem_nev", "fizetesmod_nev", "fizetesmod_zaradek", "munkatars_nev", "szallitasmod_nev"})
+        v.insert(QLatin1String(c), col(c));
+    v.insert(QStringLiteral("gyujtoszamla_formatum_szallito"), qlonglong(p.szamla_gyujtoszamla_formatum_megallapodas));
+    return v;
 }
 
 // Columns emptied for a collective partner (its one-off data stand alone).
@@ -167,14 +190,20 @@ void TDM::AddBizonylatszoveg_fej(int fejKod, const QString& nev, const QString& 
         const auto r = ZConnection.exec(headerValuesSql(prev),
                                         {qlonglong(fejKod), qlonglong(szamlazasiCimKod), qlonglong(postaCimKod)});
         if (r.rowCount() == 0) return;
-        const bool collective = integer(r, "gyujto") == 1;
+        TPartnerInfo partner;
+        GetPartnerInfo(integer(r, "partner_kod"), 0, 0, partner);
+        // The "no partner" row (code 0) is not a partner, but its country
+        // still heads the printed address.
+        if (partner.Kod == 0) partner.Orszag = text(r, "ures_partner_orszag");
+        const QHash<QString, QVariant> header = headerValues(r, partner);
+        const bool collective = partner.Kod > 0 && partner.gyujto == 1;
         QStringList columns;
         QVariantList values{qlonglong(fejKod)};
         QStringList placeholders{QStringLiteral("$1")};
         QStringList updates;
         for (const char* c : kHeaderColumns) {
             const QString col = QLatin1String(c);
-            QVariant v = r.value(0, col);
+            QVariant v = header.value(col);
             if (col == QLatin1String("egyedi_zaradek")) v = egyediZaradek;
             if (collective) {
                 if (col == QLatin1String("partner_nev")) v = nev;
@@ -188,8 +217,7 @@ void TDM::AddBizonylatszoveg_fej(int fejKod, const QString& nev, const QString& 
             }
             if (!v.isValid() && col != QLatin1String("partner_szuletesi_datum")) {
                 // Names of reference rows that do not exist print empty.
-                v = r.columnType(r.columnIndex(col)) == platform::db::FieldType::Integer ? QVariant(qlonglong(0))
-                                                                                         : QVariant(QString());
+                v = col == QLatin1String("partner_kod") ? QVariant(qlonglong(0)) : QVariant(QString());
             }
             values << v;
             columns << col;

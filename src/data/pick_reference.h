@@ -29,6 +29,9 @@ using ProjektPicker = PickSlot<ProjektTag>;
 // extras "KivalasztottNev" (the chosen group's Hungarian name).
 struct PartnerCsoportTag;
 using PartnerCsoportPicker = PickSlot<PartnerCsoportTag>;
+// Cash desks and bank accounts: the result is the code.
+struct PenzeszkozTag;
+using PenzeszkozPicker = PickSlot<PenzeszkozTag>;
 // Document discounts.
 struct KedvezmenyTag;
 using KedvezmenyPicker = PickSlot<KedvezmenyTag>;

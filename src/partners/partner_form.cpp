@@ -27,6 +27,11 @@
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_themes.h"
+#include "data/pick_reference.h"
+#include "partners/partner_save.h"
+#include "partners/partner_sheet.h"
+#include "partners/partner_sublist.h"
+#include "partners/partner_subrows.h"
 #include "data/windows/ini_funct_widgets.h"
 #include "platform/db/query.h"
 #include "platform/ui/action_boundary.h"
@@ -88,6 +93,7 @@ TPartnerForm::TPartnerForm(TDM& dm, QWidget* parent)
 
     buildFilterPanel();
     buildEditPanel();
+    buildSheet();
 
     // The statement is built from the filter panel as it stands; a code
     // filter empties the others visibly.
@@ -503,6 +509,11 @@ void TPartnerForm::clearPickedFilter(PartnerLookupTable table)
 
 void TPartnerForm::pickForRow(PartnerLookupTable table)
 {
+    // Groups are chosen in the group window where the shell wires it.
+    if (table == PartnerLookupTable::PartnerCsoport && pick::PartnerCsoportPicker::isWired()) {
+        pickGroup();
+        return;
+    }
     auto& q = editor().query();
     if (!q.isActive() || (q.isEmpty() && !editor().isEditing())) return;
     const QString field = rowField(table);
@@ -590,6 +601,8 @@ void TPartnerForm::FormShow()
     setFilterPanelOpen(true);
     runAction([this] { m_list.finishShow(); });
     showLookupNames();
+    applyOwnerVariants();
+    runAction([this] { sheetRowChanged(); });
     Frissit->setProperty("ImageIndex", kImageFrissit);
     Timer1->start();
     Edit_nev->setFocus();
@@ -606,6 +619,7 @@ void TPartnerForm::FormClose()
 void TPartnerForm::Timer1Timer()
 {
     if (!editor().query().isActive()) return;
+    sheetBlink();
     if (m_frissitJelolt) {
         m_frissitPhase = !m_frissitPhase;
         Frissit->setProperty("ImageIndex", m_frissitPhase ? kImageFrissitStale : kImageFrissit);
@@ -729,6 +743,7 @@ bool TPartnerForm::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    if (sheetKey(watched, event)) return true;
     if (!isFilterControl(watched)) return master::MasterForm::eventFilter(watched, event);
 
     auto* w = static_cast<QWidget*>(watched);

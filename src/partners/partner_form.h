@@ -15,15 +15,22 @@
 //   KivalasztottKod empty: nothing chosen; otherwise KivalasztottPartner,
 //   or KivalasztottKodok / KivalasztottNevek where several are accepted.
 
+#include <memory>
+#include <vector>
+
 #include <QtCore/QStringList>
 
 #include "data/dm_info_records.h"
 #include "data/windows/master_form.h"
+#include "platform/db/query.h"
 #include "partners/partner_list.h"
 #include "partners/partner_lookup_forms.h"
 
 class QCheckBox;
 class QComboBox;
+class QTabWidget;
+class QLabel;
+class QPushButton;
 class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
@@ -33,6 +40,11 @@ class QToolButton;
 class TDM;
 
 namespace partners {
+
+class PartnerSaveRules;
+class PartnerSubRows;
+class PartnerSubList;
+struct RowLookup;
 
 class TPartnerForm : public master::MasterForm {
     Q_OBJECT
@@ -104,6 +116,69 @@ public:
     QToolButton* DBButton_uzletkoto = nullptr;
     QPlainTextEdit* DBMemo_megjegyzes = nullptr;
 
+    // -- the data sheet: nine tabs below the edit rows (partner_sheet.cpp) --------
+    QTabWidget* PageControl1 = nullptr;
+    // "Adatok"
+    QLineEdit* DBEdit_fax = nullptr;
+    QComboBox* DBComboBox_adoszam_fajta = nullptr;
+    QToolButton* Button_AdoszamStatusz = nullptr;
+    QLineEdit* DBEdit_adoszam_eu = nullptr;
+    QLineEdit* DBEdit_adoszam_csoportos = nullptr;
+    QLineEdit* DBEdit_masodik_nyelv = nullptr;
+    QCheckBox* DBCheckBox_gyujto = nullptr;
+    QLineEdit* DBEdit_cegjegyzekszam = nullptr;
+    // "Bank és fizetés"
+    QLineEdit* DBEdit_fizetesmod_str = nullptr;
+    QToolButton* SpeedButton_Fizmod = nullptr;
+    QLineEdit* DBEdit_fizetesi_hat_ido = nullptr;
+    QLineEdit* DBEdit_jellemzo_deviza_nev = nullptr;
+    QToolButton* SpeedButton_jellemzo_deviza_nev = nullptr;
+    QLineEdit* DBEdit_jellemzo_penzeszkoz_str = nullptr;
+    QToolButton* SpeedButton14 = nullptr;
+    // "ISO lap"
+    QPlainTextEdit* DBMemo_termekek = nullptr;
+    // "Megjegyzés"
+    QPlainTextEdit* DBMemo_figyelmezteto_uzenet = nullptr;
+    QPlainTextEdit* DBMemo_megjegyzes_biz = nullptr;
+    QLabel* Label_figyelmezteto = nullptr;
+    // "Egyéb"
+    QComboBox* DBComboBox_Kvota_engedely = nullptr;
+    QLineEdit* DBEdit_Munkatars_id = nullptr;
+    QToolButton* SpeedButton15 = nullptr;
+    QComboBox* DBComboBox_szamla_kuldese_emailban = nullptr;
+    // "Magán"
+    QLineEdit* DBEdit_adoazonosito = nullptr;
+    QLineEdit* DBEdit_taj_szam = nullptr;
+    QWidget* Panel_kelmarion = nullptr;
+    // The sub-lists of "Címek", "Kapcsolat" and "Bank és fizetés".
+    PartnerSubList* CimtarLista = nullptr;
+    PartnerSubList* EmailtarLista = nullptr;
+    PartnerSubList* BankLista = nullptr;
+    // "Kedvezmény": assigned (left) and available (right).
+    QTableView* DBGrid_partner_kedvezmeny = nullptr;
+    QTableView* DBGrid_kedvezmeny = nullptr;
+    QToolButton* SpeedButton_add = nullptr;
+    QToolButton* SpeedButton_del = nullptr;
+    QToolButton* SpeedButton_delall = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+
+    // The tabs in their order, and those a partner type hides.
+    static const QStringList& tabNames();
+    static QStringList hiddenTabs(int partnerTipus);
+    bool isTabShown(const QString& name) const;
+    // Brings a tab to the front and focuses a field's control (empty: none).
+    void showSheetTab(const QString& name, const QString& field = {});
+    // Whether the "Megjegyzés" caption is drawn white on this blink step.
+    bool megjegyzesBlinkWhite() const { return m_megjegyzesWhite; }
+    // The save checks (the spreadsheet import sets its flag there).
+    PartnerSaveRules& saveRules() { return *m_saveRules; }
+    PartnerSubRows& subRows() { return *m_subRows; }
+    // The discount lists of the current partner, opened again.
+    void reopenDiscounts();
+    // The tax-check button: its state and what pressing it shows.
+    void AdoszamStatusz();
+    QString adoszamStatuszIcon() const { return m_adoszamIcon; }
+
     // -- behaviour --------------------------------------------------------------------
     // Reloads the list keeping the current partner (the filters as the panel
     // shows them); clears the refresh mark.
@@ -145,6 +220,22 @@ private:
     void openFilterPanelAndFocus(QWidget* control);
     void showPageEditor();
     bool isFilterControl(QObject* o) const;
+    // The data sheet (partner_sheet.cpp).
+    void buildSheet();
+    void sheetRowChanged();
+    void tabChanged();
+    void setTabsByType();
+    void AdoszamMezoKontroll();
+    void updateAdoszamButton();
+    void mainAddressTyped(const QString& field);
+    bool sheetKey(QObject* watched, QEvent* event);
+    void pickRowLookup(RowLookup& l);
+    void clearRowLookup(RowLookup& l);
+    void showSheetLookups();
+    void editMemo(QPlainTextEdit* memo, const QString& field, const QString& title);
+    void pickGroup();
+    void sheetBlink();
+    void applyOwnerVariants();
 
     std::unique_ptr<TPartnerLookupForm> m_lookups[3];
     bool m_frissitJelolt = false;
@@ -154,6 +245,16 @@ private:
     bool m_blinkSetting = false;
     QList<QWidget*> m_filterControls;
     QList<QComboBox*> m_filterCombos;
+    std::unique_ptr<PartnerSaveRules> m_saveRules;
+    std::unique_ptr<PartnerSubRows> m_subRows;
+    std::vector<std::unique_ptr<RowLookup>> m_rowLookups;
+    std::unique_ptr<platform::db::Query> m_partnerKedvezmeny;
+    std::unique_ptr<platform::db::Query> m_kedvezmeny;
+    QStringList m_hiddenAdatok;
+    bool m_megjegyzesWhite = false;
+    bool m_blinkPhase = false;
+    bool m_addressWriting = false;
+    QString m_adoszamIcon;
 };
 
 // Makes the partner window (once, at program start; the shell keeps it).

@@ -19,7 +19,7 @@ const char* const kPartners =
     "  (102, 11, 1, 'Béta Számla', '6700', 'Szeged', 'Tisza L. krt. 5.', 'Ausztria');"
     "INSERT INTO partner_emailtar (kod, partner_kod, nev, email, telefon, adoazonosito, alapertelmezett,"
     "                              szamla_cimzett) VALUES"
-    "  (200, 10, 'Első', '', '', '111', 0, 1),"
+    "  (200, 10, 'Első', '', '', '111', 0, 0),"
     "  (201, 10, 'Második', 'masodik@alfa.hu', '+36 30 123', '222', 1, 0),"
     "  (202, 10, 'Harmadik', 'szamla@alfa.hu', '', '333', 0, 1);"
     "INSERT INTO partner_bank (partner_kod, bankszamla) VALUES (10, ''), (10, '11111111-22222222');";

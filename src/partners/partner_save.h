@@ -1,0 +1,73 @@
+#pragma once
+
+// What the partner window checks and corrects when a partner row is typed
+// into and saved, without any widget: the tax-number, personal tax id and
+// social-security number checks as the fields are typed, the steps of a
+// save after the editor's mandatory fields, and the reminder after it.
+// Almost everything is a warning; only the payment method stops a save here
+// (the other mandatory fields are the editor's).
+
+#include <functional>
+
+#include <QtCore/QString>
+
+class TDM;
+namespace platform::db {
+class Dataset;
+}
+namespace master {
+class MasterEditor;
+}
+
+namespace partners {
+
+// The tabs of the data sheet, as the rules name them.
+inline const QString kTabAdatok = QStringLiteral("Adatok");
+inline const QString kTabKapcsolat = QStringLiteral("Kapcsolat");
+inline const QString kTabBank = QStringLiteral("Bank és fizetés");
+inline const QString kTabEgyeb = QStringLiteral("Egyéb");
+
+// The owner firm whose web-shop user name "-" is stored as null.
+inline const QString kWebshopOwnerTaxNumber = QStringLiteral("90417326-2-13");
+
+class PartnerSaveRules {
+public:
+    explicit PartnerSaveRules(TDM& dm);
+
+    // The spreadsheet import writes rows through the partner's dataset:
+    // while it runs the typing checks say nothing.
+    bool importRunning = false;
+    // Brings a tab of the sheet to the front and focuses the control of a
+    // field (empty: the tab only). Unset: nowhere (headless callers).
+    std::function<void(const QString& tab, const QString& field)> showTab;
+
+    // A field of the row was typed into (its name in lower case).
+    void fieldChanged(platform::db::Dataset& row, const QString& field);
+    // The save's checks and corrections after the mandatory fields; a
+    // refusal throws a silent abort after its message.
+    void beforePost(platform::db::Dataset& row);
+    // After the save: the reminder of a missing invoice recipient.
+    void afterPost(platform::db::Dataset& row);
+
+    // The country's two-letter code by its name; empty when unknown.
+    QString countryCode(const QString& orszag) const;
+    // Whether a country counts as a member state (by its code).
+    static bool isEuCountry(const QString& code);
+
+    // The owner firm's tax number (read once per window opening).
+    QString ownerTaxNumber;
+
+private:
+    void taxNumberTyped(platform::db::Dataset& row);
+    void groupTaxNumberTyped(platform::db::Dataset& row);
+    void go(const QString& tab, const QString& field);
+
+    TDM& m_dm;
+    bool m_saving = false;
+};
+
+// Wires the rules into the partner editor's hooks (checks, after the
+// committed save) and its dataset's field changes.
+void installPartnerSaveRules(master::MasterEditor& editor, PartnerSaveRules& rules);
+
+} // namespace partners

@@ -1,0 +1,734 @@
+// The data sheet of the partner window: the nine tabs below the edit rows,
+// which of them a partner type shows, the look-up fields with their pickers
+// and keys, the tax-number controls, the memo editor, the main address's
+// postal code and settlement, the sub-lists and the discounts.
+
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "data/dm.h"
+#include "data/ini_funct_settings.h"
+#include "data/pick_reference.h"
+#include "masters/memo_editor_form.h"
+#include "partners/partner_form.h"
+#include "partners/partner_save.h"
+#include "partners/partner_sheet.h"
+#include "partners/partner_sublist.h"
+#include "partners/partner_subrows.h"
+#include "platform/db/query.h"
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/widgets/dataset_model.h"
+#include "platform/widgets/field_binder.h"
+
+using platform::ui::guarded;
+using platform::ui::runAction;
+
+namespace partners {
+
+namespace {
+
+const QString kTabCimek = QStringLiteral("Címek");
+const QString kTabIso = QStringLiteral("ISO lap");
+const QString kTabMegjegyzes = QStringLiteral("Megjegyzés");
+const QString kTabKedvezmeny = QStringLiteral("Kedvezmény");
+const QString kTabMagan = QStringLiteral("Magán");
+
+// The rows of "Adatok" (by field) a type-4 partner does not have: the tax
+// number with its kind and button, the EU and group tax numbers, the second
+// language, the partner group and the collective box.
+const QStringList& sheetAdatokHiddenForInternal()
+{
+    static const QStringList fields = {QStringLiteral("adoszam"), QStringLiteral("adoszam_fajta"),
+                                       QStringLiteral("adoszam_eu"), QStringLiteral("adoszam_csoportos"),
+                                       QStringLiteral("masodik_nyelv"), QStringLiteral("partner_csoport_kod"),
+                                       QStringLiteral("gyujto")};
+    return fields;
+}
+
+// What the owner firm changes on the sheet, by its tax number.
+struct OwnerVariant {
+    const char* adoszam;
+    bool kelmarion;        // "Kelmarion típus:" on "Magán"
+    const char* webTitle;  // the web-shop group on "Egyéb"
+    const char* userLabel;
+    const char* passwordLabel;
+    bool passwordInClear;
+};
+const OwnerVariant kOwnerVariants[] = {
+    {"90740657-2-13", true, " Webáruház ", "Felh. név:", "jelszó:", false},
+    {"90417326-2-13", false, " Emailcím ", "Pradshop:", "Fenvarsz:", true},
+};
+const OwnerVariant kOtherOwners = {"", false, " Webáruház ", "Felh. név:", "jelszó:", false};
+
+QString sheetRowText(platform::db::Dataset& row, const char* field)
+{
+    const platform::db::Field* f = row.findField(QString::fromLatin1(field));
+    return f && !f->isNull() ? f->asString() : QString();
+}
+
+} // namespace
+
+const QStringList& TPartnerForm::tabNames()
+{
+    static const QStringList names = {kTabAdatok,     QStringLiteral("Kapcsolat"), kTabCimek,
+                                      kTabBank,       kTabIso,                     kTabMegjegyzes,
+                                      kTabKedvezmeny, kTabEgyeb,                   kTabMagan};
+    return names;
+}
+
+QStringList TPartnerForm::hiddenTabs(int partnerTipus)
+{
+    if (partnerTipus == 1) return {kTabIso};
+    if (partnerTipus == 4) return {kTabIso, kTabEgyeb, kTabKedvezmeny, kTabCimek, kTabBank};
+    return {};
+}
+
+bool TPartnerForm::isTabShown(const QString& name) const
+{
+    const int i = tabNames().indexOf(name);
+    return i >= 0 && PageControl1->isTabVisible(i);
+}
+
+void TPartnerForm::showSheetTab(const QString& name, const QString& field)
+{
+    const int i = tabNames().indexOf(name);
+    if (i < 0) return;
+    PageControl1->setCurrentIndex(i);
+    static const QHash<QString, QString> controls = {
+        {QStringLiteral("adoszam"), QStringLiteral("DBEdit_adoszam")},
+        {QStringLiteral("fizetesmod"), QStringLiteral("DBEdit_fizetesmod_str")},
+        {QStringLiteral("szamla_cimzett"), QStringLiteral("DBEdit_szamla_cimzett")},
+        {QStringLiteral("szamla_kuldese_emailban"), QStringLiteral("DBComboBox_szamla_kuldese_emailban")}};
+    if (field.isEmpty()) return;
+    if (QWidget* w = findChild<QWidget*>(controls.value(field, QStringLiteral("DBEdit_") + field))) w->setFocus();
+}
+
+// ---- building ------------------------------------------------------------------------
+
+void TPartnerForm::buildSheet()
+{
+    auto& q = editor().query();
+    m_saveRules = std::make_unique<PartnerSaveRules>(m_dm);
+    m_saveRules->showTab = [this](const QString& tab, const QString& field) { showSheetTab(tab, field); };
+    installPartnerSaveRules(editor(), *m_saveRules);
+    m_subRows = std::make_unique<PartnerSubRows>(m_dm, m_dm.ZConnection);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    QHash<QString, QFormLayout*> forms;
+    for (const QString& name : tabNames()) {
+        auto* page = new QWidget(PageControl1);
+        page->setObjectName(QStringLiteral("TabSheet_") + name);
+        auto* v = new QVBoxLayout(page);
+        v->setContentsMargins(4, 4, 4, 4);
+        auto* form = new QFormLayout;
+        v->addLayout(form);
+        forms.insert(name, form);
+        PageControl1->addTab(page, name);
+    }
+    addEditRow(QString(), PageControl1, QStringLiteral("PageControl1"));
+
+    auto text = [&](const QString& tab, QLineEdit*& e, const QString& label, const QString& field) {
+        e = new QLineEdit(this);
+        e->setObjectName(QStringLiteral("DBEdit_") + field);
+        platform::ui::bindLineEdit(e, &q, field);
+        forms[tab]->addRow(label, e);
+        return e;
+    };
+    auto memo = [&](const QString& tab, QPlainTextEdit*& m, const QString& label, const QString& field,
+                    const QString& title) {
+        m = new QPlainTextEdit(this);
+        m->setObjectName(QStringLiteral("DBMemo_") + field);
+        m->setTabChangesFocus(true);
+        m->setMaximumHeight(60);
+        platform::ui::bindMemo(m, &q, field);
+        m->viewport()->installEventFilter(this);
+        m->viewport()->setProperty("memoField", field);
+        m->viewport()->setProperty("memoTitle", title);
+        forms[tab]->addRow(label, m);
+    };
+    auto codeCombo = [&](const QString& tab, QComboBox*& c, const char* name, const QString& label,
+                         const QString& field, const std::vector<CodeText>& codes) {
+        QStringList texts;
+        QVariantList values;
+        for (const CodeText& code : codes) {
+            texts << QString::fromUtf8(code.text);
+            values << code.code;
+        }
+        c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+        platform::ui::bindValueCombo(c, &q, field, texts, values);
+        forms[tab]->addRow(label, c);
+    };
+    auto lookup = [&](const QString& tab, QLineEdit*& e, QToolButton*& b, const char* name, const QString& label,
+                      RowLookup l) {
+        auto* row = new QWidget(this);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        e = new QLineEdit(row);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setReadOnly(true);
+        QPalette pal = e->palette();
+        pal.setColor(QPalette::Base, QColor(0xff, 0xff, 0xe0)); // light yellow: a look-up
+        e->setPalette(pal);
+        e->installEventFilter(this);
+        b = new QToolButton(row);
+        b->setText(QStringLiteral("..."));
+        h->addWidget(e, 1);
+        h->addWidget(b);
+        row->setFocusProxy(e);
+        forms[tab]->addRow(label, row);
+        l.edit = e;
+        m_rowLookups.push_back(std::make_unique<RowLookup>(std::move(l)));
+        RowLookup* stored = m_rowLookups.back().get();
+        connect(b, &QToolButton::clicked, this, guarded([this, stored] { pickRowLookup(*stored); }));
+    };
+
+    // "Adatok"
+    text(kTabAdatok, DBEdit_fax, QStringLiteral("Fax:"), QStringLiteral("fax"));
+    {
+        auto* row = new QWidget(this);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        QStringList texts;
+        QVariantList values;
+        for (const CodeText& c : AdoszamFajta()) {
+            texts << QString::fromUtf8(c.text);
+            values << c.code;
+        }
+        DBComboBox_adoszam_fajta = new QComboBox(row);
+        DBComboBox_adoszam_fajta->setObjectName(QStringLiteral("DBComboBox_adoszam_fajta"));
+        platform::ui::bindValueCombo(DBComboBox_adoszam_fajta, &q, QStringLiteral("adoszam_fajta"), texts, values);
+        Button_AdoszamStatusz = new QToolButton(row);
+        Button_AdoszamStatusz->setObjectName(QStringLiteral("Button_AdoszamStatusz"));
+        Button_AdoszamStatusz->setText(QStringLiteral("NAV"));
+        connect(Button_AdoszamStatusz, &QToolButton::clicked, this, guarded([this] { AdoszamStatusz(); }));
+        h->addWidget(DBComboBox_adoszam_fajta, 1);
+        h->addWidget(Button_AdoszamStatusz);
+        forms[kTabAdatok]->addRow(QStringLiteral("Adószám fajta:"), row);
+    }
+    text(kTabAdatok, DBEdit_adoszam_eu, QStringLiteral("EU adószám:"), QStringLiteral("adoszam_eu"));
+    text(kTabAdatok, DBEdit_adoszam_csoportos, QStringLiteral("Csoportos közös adószám:"),
+         QStringLiteral("adoszam_csoportos"));
+    text(kTabAdatok, DBEdit_masodik_nyelv, QStringLiteral("Második nyelv:"), QStringLiteral("masodik_nyelv"));
+    DBEdit_masodik_nyelv->installEventFilter(this);
+    DBCheckBox_gyujto = new QCheckBox(QStringLiteral("Gyűjtő partner"), this);
+    DBCheckBox_gyujto->setObjectName(QStringLiteral("DBCheckBox_gyujto"));
+    platform::ui::bindCheckBox(DBCheckBox_gyujto, &q, QStringLiteral("gyujto"));
+    forms[kTabAdatok]->addRow(QString(), DBCheckBox_gyujto);
+    text(kTabAdatok, DBEdit_cegjegyzekszam, QStringLiteral("Cégjegyzékszám:"), QStringLiteral("cegjegyzekszam"));
+
+    // "Kapcsolat", "Címek"
+    EmailtarLista = new PartnerSubList(SubRowKind::Kapcsolat, m_dm, *m_subRows, this);
+    CimtarLista = new PartnerSubList(SubRowKind::Cim, m_dm, *m_subRows, this);
+    BankLista = new PartnerSubList(SubRowKind::Bank, m_dm, *m_subRows, this);
+    for (PartnerSubList* l : {EmailtarLista, CimtarLista, BankLista})
+        l->partnerInserting = [this] { return editor().isInserting(); };
+    auto caption = [this](const QString& tab, const QString& text) {
+        auto* label = new QLabel(text, this);
+        static_cast<QVBoxLayout*>(PageControl1->widget(tabNames().indexOf(tab))->layout())->insertWidget(0, label);
+    };
+    caption(QStringLiteral("Kapcsolat"), QStringLiteral("Kapcsolat sorok csak a partner rögzítése után adhatók meg."));
+    caption(kTabCimek, QStringLiteral("Címek csak a partner rögzítése után adhatók meg."));
+    forms[QStringLiteral("Kapcsolat")]->addRow(EmailtarLista);
+    forms[kTabCimek]->addRow(CimtarLista);
+    EmailtarLista->afterSave = [this](const SubRow& saved) {
+        // A recipient while nothing is sent by e-mail: say where to choose it.
+        if (saved.values.value(QStringLiteral("szamla_cimzett")).toInt() != 1) return;
+        auto& row = editor().query();
+        if (!row.isActive() || row.isEmpty()) return;
+        if (sheetRowText(row, "szamla_kuldese_emailban").toInt() != 0) return;
+        platform::ui::showMessage(QStringLiteral(
+            "Emailban történő bizonylat küldéshez adott meg email címet.\rAz \"Egyéb\" lapon válassza ki, hogy "
+            "melybizonylatokat kívánja emailban küldeni partnerének!"));
+        showSheetTab(kTabEgyeb, QStringLiteral("szamla_kuldese_emailban"));
+    };
+
+    // "Bank és fizetés"
+    forms[kTabBank]->addRow(BankLista);
+    RowLookup fizmod;
+    fizmod.field = QStringLiteral("fizetesmod");
+    fizmod.pick = [](platform::db::Dataset& row) {
+        pick::PickRequest r;
+        r.KeresettKod = sheetRowText(row, "fizetesmod").toInt();
+        return pick::FizetesmodPicker::pick(r);
+    };
+    fizmod.write = [this](platform::db::Dataset& row, const pick::PickResult& r) {
+        const int kod = r.KivalasztottKod.toInt();
+        row.fieldByName(QStringLiteral("fizetesmod")).setValue(kod);
+        // Paid at once: no deadline.
+        TFizmodInfo info;
+        m_dm.GetFizmodInfo(kod, QString(), info);
+        if (info.halasztott_fizetesu == 0) row.fieldByName(QStringLiteral("fizetesi_hat_ido")).setValue(0);
+    };
+    fizmod.clear = [](platform::db::Dataset& row) {
+        row.fieldByName(QStringLiteral("fizetesmod")).setValue(0);
+        row.fieldByName(QStringLiteral("fizetesi_hat_ido")).setValue(0);
+    };
+    fizmod.text = [this](platform::db::Dataset& row) { return partnerLookupText(m_dm, row, PartnerLookup::Fizetesmod); };
+    lookup(kTabBank, DBEdit_fizetesmod_str, SpeedButton_Fizmod, "DBEdit_fizetesmod_str", QStringLiteral("Fizetésmód:"),
+           std::move(fizmod));
+    text(kTabBank, DBEdit_fizetesi_hat_ido, QStringLiteral("Fizetési határidő:"), QStringLiteral("fizetesi_hat_ido"));
+    RowLookup deviza;
+    deviza.field = QStringLiteral("jellemzo_deviza_nev");
+    deviza.pick = [](platform::db::Dataset& row) {
+        pick::PickRequest r;
+        r.presets.insert(QStringLiteral("KezdoKod"), sheetRowText(row, "jellemzo_deviza_nev"));
+        return pick::DevizaPicker::pick(r);
+    };
+    deviza.write = [](platform::db::Dataset& row, const pick::PickResult& r) {
+        row.fieldByName(QStringLiteral("jellemzo_deviza_nev")).setValue(r.KivalasztottKod);
+    };
+    deviza.clear = [](platform::db::Dataset& row) {
+        row.fieldByName(QStringLiteral("jellemzo_deviza_nev")).setValue(QString());
+    };
+    deviza.text = [](platform::db::Dataset& row) { return sheetRowText(row, "jellemzo_deviza_nev"); };
+    lookup(kTabBank, DBEdit_jellemzo_deviza_nev, SpeedButton_jellemzo_deviza_nev, "DBEdit_jellemzo_deviza_nev",
+           QStringLiteral("Jellemző deviza:"), std::move(deviza));
+    RowLookup penzeszkoz;
+    penzeszkoz.field = QStringLiteral("jellemzo_penzeszkoz_kod");
+    penzeszkoz.pick = [](platform::db::Dataset&) { return pick::PenzeszkozPicker::pick({}); };
+    penzeszkoz.write = [](platform::db::Dataset& row, const pick::PickResult& r) {
+        row.fieldByName(QStringLiteral("jellemzo_penzeszkoz_kod")).setValue(r.KivalasztottKod.toInt());
+    };
+    penzeszkoz.clear = [](platform::db::Dataset& row) {
+        row.fieldByName(QStringLiteral("jellemzo_penzeszkoz_kod")).setValue(0);
+    };
+    penzeszkoz.text = [this](platform::db::Dataset& row) {
+        return partnerLookupText(m_dm, row, PartnerLookup::JellemzoPenzeszkoz);
+    };
+    lookup(kTabBank, DBEdit_jellemzo_penzeszkoz_str, SpeedButton14, "DBEdit_jellemzo_penzeszkoz_str",
+           QStringLiteral("Jellemző pénzeszköz:"), std::move(penzeszkoz));
+
+    // "ISO lap"
+    memo(kTabIso, DBMemo_termekek, QStringLiteral("Beszállított termékek:"), QStringLiteral("iso_beszallitott_termekek"),
+         QStringLiteral("Partner - beszállított termékek (ISO)"));
+
+    // "Megjegyzés"
+    memo(kTabMegjegyzes, DBMemo_figyelmezteto_uzenet, QStringLiteral("Figyelmeztető\r\nüzenet:"),
+         QStringLiteral("megjegyzes_figyelmeztetes"), QStringLiteral("Partner bizonylat megjegyzés"));
+    Label_figyelmezteto = qobject_cast<QLabel*>(forms[kTabMegjegyzes]->labelForField(DBMemo_figyelmezteto_uzenet));
+    memo(kTabMegjegyzes, DBMemo_megjegyzes_biz, QStringLiteral("Bizonylat megjegyzés:"), QStringLiteral("megjegyzes_biz"),
+         QStringLiteral("Partner bizonylat megjegyzés"));
+    DBMemo_megjegyzes->viewport()->installEventFilter(this);
+    DBMemo_megjegyzes->viewport()->setProperty("memoField", QStringLiteral("megjegyzes"));
+    DBMemo_megjegyzes->viewport()->setProperty("memoTitle", QStringLiteral("Partner megjegyzés"));
+
+    // "Kedvezmény"
+    {
+        QWidget* page = PageControl1->widget(tabNames().indexOf(kTabKedvezmeny));
+        auto* h = new QHBoxLayout;
+        static_cast<QVBoxLayout*>(page->layout())->addLayout(h);
+        auto grid = [&](QTableView*& g, std::unique_ptr<platform::db::Query>& query, const char* name,
+                        const QStringList& sql) {
+            query = std::make_unique<platform::db::ReadOnlyQuery>(&m_dm.ZConnection);
+            query->sql().setLines(sql);
+            g = new QTableView(page);
+            g->setObjectName(QString::fromLatin1(name));
+            g->setSelectionBehavior(QAbstractItemView::SelectRows);
+            g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            auto* model = new platform::ui::DatasetModel(query.get(), g);
+            model->setColumns(master::gridColumns({{QStringLiteral("lang_0000040e"), QStringLiteral("Kedvezmény")},
+                                                   {QStringLiteral("kedvezmeny"), QStringLiteral("%")},
+                                                   {QStringLiteral("kot_fizetesmod_szoveg"),
+                                                    QStringLiteral("Kötött fizetésmód")}}));
+            g->setModel(model);
+            h->addWidget(g, 1);
+        };
+        const QString fizmodText = QStringLiteral(
+            "CASE WHEN k.kotott_fizetesmod = 1 THEN (SELECT z.lang_0000040e FROM fizetesmod z WHERE z.kod = k.fizetesmod)"
+            " ELSE '' END AS kot_fizetesmod_szoveg");
+        grid(DBGrid_partner_kedvezmeny, m_partnerKedvezmeny, "DBGrid_partner_kedvezmeny",
+             {QStringLiteral("select pk.kod, pk.partner_kod, pk.kedvezmeny_kod, k.lang_0000040e, k.kedvezmeny, ")
+                  + fizmodText,
+              QStringLiteral("  from partner_kedvezmeny pk join kedvezmeny k on k.kod = pk.kedvezmeny_kod"),
+              QStringLiteral("  where pk.Partner_kod = :Partner_kod"), QStringLiteral("  order by pk.kod")});
+        auto* buttons = new QVBoxLayout;
+        h->addLayout(buttons);
+        auto button = [&](QToolButton*& b, const char* name, const char* label, std::function<void()> fn) {
+            b = new QToolButton(page);
+            b->setObjectName(QString::fromLatin1(name));
+            b->setText(QString::fromUtf8(label));
+            connect(b, &QToolButton::clicked, this, guarded(std::move(fn)));
+            buttons->addWidget(b);
+        };
+        grid(DBGrid_kedvezmeny, m_kedvezmeny, "DBGrid_kedvezmeny",
+             {QStringLiteral("select k.kod, k.lang_0000040e, k.kedvezmeny, k.kotott_fizetesmod, k.fizetesmod, ")
+                  + fizmodText,
+              QStringLiteral("  from kedvezmeny k"), QStringLiteral("  left outer"),
+              QStringLiteral("  join partner_kedvezmeny"), QStringLiteral("  on k.kod = partner_kedvezmeny.Kedvezmeny_kod"),
+              QStringLiteral("  and partner_kedvezmeny.Partner_kod = :Partner_kod"),
+              QStringLiteral("  where partner_kedvezmeny.kod is null"), QStringLiteral("  order by k.kod")});
+        auto partnerKod = [this] {
+            auto& row = editor().query();
+            return row.isActive() && !row.isEmpty() && !editor().isInserting() ? sheetRowText(row, "kod").toInt() : 0;
+        };
+        button(SpeedButton_add, "SpeedButton_add", "<", [this, partnerKod] {
+            if (!m_kedvezmeny->isActive() || m_kedvezmeny->isEmpty() || partnerKod() == 0) return;
+            m_subRows->assignDiscount(partnerKod(), sheetRowText(*m_kedvezmeny, "kod").toInt());
+            reopenDiscounts();
+        });
+        button(SpeedButton_del, "SpeedButton_del", ">", [this] {
+            if (!m_partnerKedvezmeny->isActive() || m_partnerKedvezmeny->isEmpty()) return;
+            m_subRows->removeDiscount(sheetRowText(*m_partnerKedvezmeny, "kod").toInt());
+            reopenDiscounts();
+        });
+        button(SpeedButton_delall, "SpeedButton_delall", ">>", [this, partnerKod] {
+            if (partnerKod() == 0) return;
+            m_subRows->removeAllDiscounts(partnerKod());
+            reopenDiscounts();
+        });
+        button(SpeedButton3, "SpeedButton3", "...", [this] {
+            const pick::PickResult r = pick::KedvezmenyPicker::pick({});
+            reopenDiscounts();
+            if (r.picked()) m_kedvezmeny->locate(QStringLiteral("kod"), r.KivalasztottKod.toInt());
+            DBGrid_kedvezmeny->setFocus();
+        });
+        SpeedButton3->setToolTip(QStringLiteral("Kedvezmény törzs"));
+        buttons->addStretch(1);
+    }
+
+    // "Egyéb"
+    codeCombo(kTabEgyeb, DBComboBox_Kvota_engedely, "DBComboBox_Kvota_engedely", QStringLiteral("Kvóta státusz:"),
+              QStringLiteral("kvota_engedely"), KvotaEngedely());
+    codeCombo(kTabEgyeb, DBComboBox_szamla_kuldese_emailban, "DBComboBox_szamla_kuldese_emailban",
+              QStringLiteral("E-bizonylat:"), QStringLiteral("szamla_kuldese_emailban"), SzamlaKuldeseEmailban());
+    RowLookup munkatars;
+    munkatars.field = QStringLiteral("munkatars_id");
+    munkatars.pick = [](platform::db::Dataset&) { return pick::MunkatarsPicker::pick({}); };
+    munkatars.write = [](platform::db::Dataset& row, const pick::PickResult& r) {
+        row.fieldByName(QStringLiteral("munkatars_id")).setValue(r.KivalasztottKod);
+    };
+    munkatars.clear = [](platform::db::Dataset& row) {
+        row.fieldByName(QStringLiteral("munkatars_id")).setValue(QString());
+    };
+    munkatars.text = [](platform::db::Dataset& row) { return sheetRowText(row, "munkatars_id"); };
+    lookup(kTabEgyeb, DBEdit_Munkatars_id, SpeedButton15, "DBEdit_Munkatars_id", QStringLiteral("Munkatárs:"),
+           std::move(munkatars));
+
+    // "Magán"
+    text(kTabMagan, DBEdit_adoazonosito, QStringLiteral("Adóazonosító jel:"), QStringLiteral("adoazonosito"));
+    text(kTabMagan, DBEdit_taj_szam, QStringLiteral("TAJ szám:"), QStringLiteral("taj_szam"));
+    Panel_kelmarion = new QWidget(this);
+    Panel_kelmarion->setObjectName(QStringLiteral("Panel_kelmarion"));
+    forms[kTabMagan]->addRow(QStringLiteral("Kelmarion típus:"), Panel_kelmarion);
+
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { runAction([this] { tabChanged(); }); });
+    connect(&q, &platform::db::Dataset::currentChanged, this, [this] { runAction([this] { sheetRowChanged(); }); });
+    connect(&q, &platform::db::Dataset::rowsReset, this, [this] { runAction([this] { sheetRowChanged(); }); });
+    connect(&q, &platform::db::Dataset::fieldChanged, this, [this, &q](int index) {
+        const QString name = q.field(index).name().toLower();
+        if (name == QLatin1String("partner_tipus")) setTabsByType();
+        if (name == QLatin1String("orszag") || name == QLatin1String("adoszam")) {
+            AdoszamMezoKontroll();
+            updateAdoszamButton();
+        }
+        if (name == QLatin1String("iszam") || name == QLatin1String("telepules")) mainAddressTyped(name);
+        static const QStringList lookups = {QStringLiteral("fizetesmod"), QStringLiteral("partner_csoport_kod"),
+                                            QStringLiteral("uzletkoto_kod"), QStringLiteral("iso_engedely"),
+                                            QStringLiteral("jellemzo_penzeszkoz_kod")};
+        if (lookups.contains(name)) m_lookupChanged = true;
+        showSheetLookups();
+    });
+    connect(&editor(), &master::MasterEditor::editingChanged, this, [this](bool editing) {
+        if (editing && editor().isInserting()) {
+            // A new partner opens its sheet on "Adatok".
+            PageControl1->setCurrentIndex(0);
+            m_lookupChanged = true;
+        }
+    });
+}
+
+// ---- following the partner ---------------------------------------------------------------
+
+void TPartnerForm::reopenDiscounts()
+{
+    auto& row = editor().query();
+    const int kod = row.isActive() && !row.isEmpty() && !editor().isInserting() ? sheetRowText(row, "kod").toInt() : 0;
+    for (platform::db::Query* query : {m_partnerKedvezmeny.get(), m_kedvezmeny.get()}) {
+        query->close();
+        query->setParam(QStringLiteral("Partner_kod"), kod);
+        query->open();
+    }
+}
+
+void TPartnerForm::tabChanged()
+{
+    const QString tab = tabNames().value(PageControl1->currentIndex());
+    // The lists that save their own rows need no "Rögzítés".
+    RogzitesButton->setVisible(tab != kTabCimek && tab != QLatin1String("Kapcsolat") && tab != kTabKedvezmeny);
+    auto& row = editor().query();
+    if (!row.isActive()) return;
+    const int kod = !row.isEmpty() && !editor().isInserting() ? sheetRowText(row, "kod").toInt() : 0;
+    // Only the list in front follows the partner.
+    if (tab == kTabKedvezmeny) reopenDiscounts();
+    else if (tab == kTabCimek) CimtarLista->reopen(kod);
+    else if (tab == kTabBank) BankLista->reopen(kod);
+    else if (tab == QLatin1String("Kapcsolat")) EmailtarLista->reopen(kod);
+}
+
+void TPartnerForm::sheetRowChanged()
+{
+    if (EmailtarLista->isEditing()) EmailtarLista->saveRow();
+    tabChanged();
+    auto& row = editor().query();
+    const bool any = row.isActive() && !row.isEmpty();
+    if (Label_figyelmezteto) {
+        QPalette pal = Label_figyelmezteto->palette();
+        const bool warning = any && !sheetRowText(row, "megjegyzes_figyelmeztetes").trimmed().isEmpty();
+        pal.setColor(QPalette::WindowText, warning ? QColor(0x80, 0, 0) : QColor(Qt::black));
+        Label_figyelmezteto->setPalette(pal);
+    }
+    AdoszamMezoKontroll();
+    updateAdoszamButton();
+    setTabsByType();
+    showSheetLookups();
+    PageControl1->tabBar()->update();
+}
+
+void TPartnerForm::setTabsByType()
+{
+    auto& row = editor().query();
+    const int tipus = row.isActive() && (!row.isEmpty() || editor().isEditing()) ? sheetRowText(row, "partner_tipus").toInt() : 0;
+    const QStringList hidden = hiddenTabs(tipus);
+    for (int i = 0; i < tabNames().size(); ++i) PageControl1->setTabVisible(i, !hidden.contains(tabNames().at(i)));
+    const bool internal = tipus == 4;
+    // The rows of "Adatok" a type-4 partner has not.
+    QList<QWidget*> rows = {DBEdit_adoszam, DBComboBox_adoszam_fajta->parentWidget(), DBEdit_adoszam_eu,
+                            DBEdit_adoszam_csoportos, DBEdit_masodik_nyelv, DBEdit_partner_csoport->parentWidget(),
+                            DBCheckBox_gyujto};
+    for (QWidget* w : rows) {
+        if (auto* form = editLayout(); form->indexOf(w) >= 0) {
+            form->setRowVisible(w, !internal);
+            continue;
+        }
+        auto* page = PageControl1->widget(0);
+        if (auto* form = page->findChild<QFormLayout*>()) form->setRowVisible(w, !internal);
+    }
+    m_hiddenAdatok = internal ? sheetAdatokHiddenForInternal() : QStringList();
+}
+
+void TPartnerForm::AdoszamMezoKontroll()
+{
+    auto& row = editor().query();
+    const bool any = row.isActive() && (!row.isEmpty() || editor().isEditing());
+    const bool hungary = any && sheetRowText(row, "orszag") == QStringLiteral("Magyarország");
+    for (auto [edit, field] : {std::pair{DBEdit_adoszam_csoportos, "adoszam_csoportos"},
+                               std::pair{DBEdit_adoszam_eu, "adoszam_eu"}}) {
+        const bool open = hungary || (any && !sheetRowText(row, field).isEmpty());
+        edit->setReadOnly(!open);
+        QPalette pal = edit->palette();
+        pal.setColor(QPalette::Base, open ? QColor(Qt::white) : QColor(0xc0, 0xc0, 0xc0));
+        edit->setPalette(pal);
+    }
+}
+
+void TPartnerForm::updateAdoszamButton()
+{
+    auto& row = editor().query();
+    const bool any = row.isActive() && (!row.isEmpty() || editor().isEditing());
+    const bool hungary = any && sheetRowText(row, "orszag") == QStringLiteral("Magyarország");
+    Button_AdoszamStatusz->setEnabled(any && hungary && !sheetRowText(row, "adoszam").trimmed().isEmpty());
+    const QString result = any ? sheetRowText(row, "adoszam_ellenorzes_eredmenye").trimmed() : QString();
+    if (!hungary || result.isEmpty()) m_adoszamIcon = QStringLiteral("neutral");
+    else if (result == QLatin1String("OK")) m_adoszamIcon = QStringLiteral("valid");
+    else if (result == QLatin1String("ERR") || result == QStringLiteral("HIBÁS")) m_adoszamIcon = QStringLiteral("invalid");
+    else m_adoszamIcon = QStringLiteral("other");
+    Button_AdoszamStatusz->setProperty("ImageIndex", m_adoszamIcon);
+}
+
+void TPartnerForm::AdoszamStatusz()
+{
+    auto& row = editor().query();
+    if (!row.isActive()) return;
+    const QString adoszam = sheetRowText(row, "adoszam").trimmed();
+    if (adoszam.isEmpty()) {
+        platform::ui::showMessage(QStringLiteral("Nincs adószám"));
+        return;
+    }
+    QString text = sheetRowText(row, "nev") + QStringLiteral("\rAdószám: ") + adoszam + u'\r';
+    const platform::db::Field* when = row.findField(QStringLiteral("adoszam_ellenorizve"));
+    if (when && !when->isNull())
+        text += QStringLiteral("NAV Adószámellenőrzés eredménye: ") + sheetRowText(row, "adoszam_ellenorzes_eredmenye")
+                + QStringLiteral(" (") + when->asDateTime().toString(QStringLiteral("yyyy.MM.dd. hh:mm")) + u')';
+    else
+        text += QStringLiteral("NAV Adószámellenőrzés még nem történt.");
+    platform::ui::showMessage(text);
+}
+
+void TPartnerForm::mainAddressTyped(const QString& field)
+{
+    if (m_addressWriting || !editor().isEditing()) return;
+    auto& row = editor().query();
+    // The partner's own address fills only an empty field; the write does
+    // not run this again for the other field.
+    m_addressWriting = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{m_addressWriting};
+    if (field == QLatin1String("iszam") && sheetRowText(row, "telepules").isEmpty()) {
+        const QString t = m_dm.GetTelepules(sheetRowText(row, "iszam"));
+        if (!t.isEmpty()) row.fieldByName(QStringLiteral("telepules")).setValue(t);
+    } else if (field == QLatin1String("telepules") && sheetRowText(row, "iszam").isEmpty()) {
+        const QString i = m_dm.GetIszam(sheetRowText(row, "telepules"));
+        if (!i.isEmpty()) row.fieldByName(QStringLiteral("iszam")).setValue(i);
+    }
+}
+
+void TPartnerForm::showSheetLookups()
+{
+    auto& row = editor().query();
+    const bool any = row.isActive() && (!row.isEmpty() || editor().isEditing());
+    for (const auto& l : m_rowLookups) {
+        QString t;
+        if (any) runAction([&] { t = l->text(row); });
+        l->edit->setText(t);
+    }
+}
+
+// ---- look-ups ----------------------------------------------------------------------------
+
+void TPartnerForm::pickRowLookup(RowLookup& l)
+{
+    auto& row = editor().query();
+    if (!row.isActive() || (row.isEmpty() && !editor().isEditing())) return;
+    const pick::PickResult r = l.pick(row);
+    if (!r.picked()) return;
+    // Every write goes through an edit, so the edit right applies.
+    if (!editor().isEditing()) editor().Modositas();
+    if (!editor().isEditing()) return;
+    l.write(row, r);
+    showSheetLookups();
+    l.edit->setFocus();
+}
+
+void TPartnerForm::clearRowLookup(RowLookup& l)
+{
+    if (!l.clear) return;
+    auto& row = editor().query();
+    if (!row.isActive() || (row.isEmpty() && !editor().isEditing())) return;
+    if (!editor().isEditing()) editor().Modositas();
+    if (!editor().isEditing()) return;
+    l.clear(row);
+    showSheetLookups();
+}
+
+void TPartnerForm::pickGroup()
+{
+    auto& row = editor().query();
+    if (!row.isActive() || (row.isEmpty() && !editor().isEditing())) return;
+    pick::PickRequest request;
+    request.KeresettKod = sheetRowText(row, "partner_csoport_kod").toInt();
+    request.presets.insert(QStringLiteral("KezdoKod"), request.KeresettKod);
+    // Many groups: the picker starts at the current group's first letter.
+    QString count;
+    m_dm.GetSQLResult(QStringLiteral("SELECT count(*) FROM partner_csoport"), count);
+    QString szuro;
+    if (count.toInt() >= 41 && request.KeresettKod != 0) {
+        TPartnerCsoportInfo info;
+        m_dm.GetPartnerCsoportInfo(request.KeresettKod, info);
+        szuro = info.nev.left(1);
+    }
+    request.presets.insert(QStringLiteral("KezdoNevSzuro"), szuro);
+    const pick::PickResult r = pick::PartnerCsoportPicker::pick(request);
+    if (!r.picked()) return;
+    if (!editor().isEditing()) editor().Modositas();
+    if (!editor().isEditing()) return;
+    row.fieldByName(QStringLiteral("partner_csoport_kod")).setValue(r.KivalasztottKod.toInt());
+    m_lookupChanged = true;
+    showLookupNames();
+    DBEdit_partner_csoport->setFocus();
+}
+
+bool TPartnerForm::sheetKey(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick && watched->property("memoField").isValid()) {
+        auto* memo = qobject_cast<QPlainTextEdit*>(static_cast<QWidget*>(watched)->parentWidget());
+        if (memo)
+            runAction([&] {
+                editMemo(memo, watched->property("memoField").toString(), watched->property("memoTitle").toString());
+            });
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (watched == DBEdit_masodik_nyelv && key == Qt::Key_Delete) {
+        runAction([&] {
+            if (!editor().isEditing()) editor().Modositas();
+            if (editor().isEditing()) editor().query().fieldByName(QStringLiteral("masodik_nyelv")).setValue(QString());
+        });
+        return true;
+    }
+    for (const auto& l : m_rowLookups) {
+        if (watched != l->edit) continue;
+        if (key == Qt::Key_F2) {
+            runAction([&] { pickRowLookup(*l); });
+            return true;
+        }
+        if (key == Qt::Key_Delete) {
+            runAction([&] { clearRowLookup(*l); });
+            return true;
+        }
+    }
+    return false;
+}
+
+void TPartnerForm::editMemo(QPlainTextEdit* memo, const QString& field, const QString& title)
+{
+    auto& row = editor().query();
+    if (!row.isActive() || (row.isEmpty() && !editor().isEditing())) return;
+    QStringList lines = memo->toPlainText().split(u'\n');
+    if (!TMemo_editorForm::edit(lines, title, this)) return;
+    if (!editor().isEditing()) editor().Modositas();
+    if (!editor().isEditing()) return;
+    row.fieldByName(field).setValue(lines.join(u'\n'));
+}
+
+// ---- the blink and the owner -------------------------------------------------------------
+
+void TPartnerForm::sheetBlink()
+{
+    m_blinkPhase = !m_blinkPhase;
+    auto& row = editor().query();
+    const int index = tabNames().indexOf(kTabMegjegyzes);
+    const bool noted = row.isActive() && !row.isEmpty()
+                       && (!sheetRowText(row, "megjegyzes").trimmed().isEmpty()
+                           || !sheetRowText(row, "megjegyzes_biz").trimmed().isEmpty());
+    m_megjegyzesWhite = noted && PageControl1->currentIndex() != index && m_blinkPhase;
+    PageControl1->tabBar()->setTabTextColor(index, m_megjegyzesWhite ? QColor(Qt::white) : QColor(Qt::black));
+}
+
+void TPartnerForm::applyOwnerVariants()
+{
+    QString owner;
+    runAction([&] {
+        m_dm.GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"), owner);
+    });
+    owner = owner.trimmed();
+    m_saveRules->ownerTaxNumber = owner;
+    const OwnerVariant* variant = &kOtherOwners;
+    for (const OwnerVariant& v : kOwnerVariants)
+        if (owner == QLatin1String(v.adoszam)) variant = &v;
+    Panel_kelmarion->setVisible(variant->kelmarion);
+    if (auto* form = PageControl1->widget(tabNames().indexOf(kTabMagan))->findChild<QFormLayout*>())
+        form->setRowVisible(Panel_kelmarion, variant->kelmarion);
+    // Quota states are set by superusers only.
+    DBComboBox_Kvota_engedely->setEnabled(IniFunct::MainTable.UserSuperuser == 1);
+}
+
+} // namespace partners
