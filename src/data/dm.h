@@ -760,6 +760,10 @@ public:
     // transaction: `show` (the failure box reading `text`) waits for
     // AfterCallersTransaction like the operations' own failures.
     void ShowAfterCallersTransaction(const QString& text, std::function<void()> show);
+    // For those writers too: `step` (a print, a notice) runs once the caller
+    // has committed its transaction, and never when it rolls back. A failing
+    // step is logged.
+    void AfterCallersCommit(std::function<void()> step);
     // The texts of the failures waiting for AfterCallersTransaction, oldest
     // first.
     QStringList CallersTransactionFailures() const;

@@ -130,6 +130,11 @@ void TDM::ShowAfterCallersTransaction(const QString& text, std::function<void()>
     callerFollowUp().failures.push_back({text, std::move(show)});
 }
 
+void TDM::AfterCallersCommit(std::function<void()> step)
+{
+    callerFollowUp().steps.push_back(std::move(step));
+}
+
 QStringList TDM::CallersTransactionFailures() const
 {
     QStringList texts;

@@ -1,7 +1,7 @@
 #pragma once
 
-// A data module on its own database, with the boxes it shows and the lines
-// it writes to the program log caught, and a logged user.
+// The firm fixture's data module (a database of its own, Anna logged in),
+// with the boxes it shows and the lines it writes to the program log caught.
 
 #include <deque>
 #include <memory>
@@ -19,27 +19,26 @@
 #include "data/ini_funct_settings.h"
 #include "data/windows/message_box.h"
 #include "platform/db/connection.h"
-#include "support/test_dm.h"
+#include "support/firm_fixture.h"
 
-class DmFixture : public ::testing::Test {
+class DmFixture : public testsupport::FirmTest {
 protected:
     struct Box {
         QString text;
         QString caption;
     };
 
+    explicit DmFixture(std::string hint = "dm_sql") : FirmTest(std::move(hint), QStringLiteral("anna")) {}
+
     void SetUp() override
     {
-        // Settings folders and the program log of a workstation of its own.
-        ASSERT_TRUE(m_root.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.path() + "/config"));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_root.path() + "/data"));
+        // The program folder and the machine-wide settings of a workstation
+        // of its own, before the data module starts.
         qputenv("XDG_CONFIG_DIRS", QFile::encodeName(m_root.path() + "/etc"));
         IniFunct::SetExeDir(m_root.path() + "/program");
-        m_dm = std::make_unique<testsupport::TestDm>(hint());
+        FirmTest::SetUp();
+        if (HasFatalFailure()) return;
         auto& mt = IniFunct::MainTable;
-        mt = IniFunct::TMainTable{};
-        mt.UserId = QStringLiteral("anna");
         mt.UserNev = QStringLiteral("Kiss Anna");
         mt.PublicIP = QStringLiteral("203.0.113.5");
         mt.LocalHostName = QStringLiteral("pult1");
@@ -68,20 +67,10 @@ protected:
         IniFunct::SetExeDir({});
         app::services().downloadUpdater = {};
         TDM::SetProgramVersionText({});
-        m_dm.reset();
+        FirmTest::TearDown();
     }
 
-    virtual std::string hint() const { return "dm_sql"; }
-
-    TDM& dm() { return m_dm->dm(); }
-    platform::db::Connection& main() { return dm().ZConnection; }
-    // First column of the first row ("" when none) on the main connection.
-    QString scalar(const QString& sql, const QVariantList& params = {})
-    {
-        const auto r = main().exec(sql, params);
-        return r.rowCount() ? r.asString(0, 0) : QString();
-    }
-    int count(const QString& sql, const QVariantList& params = {}) { return scalar(sql, params).toInt(); }
+    platform::db::Connection& main() { return conn(); }
     // A second plain session on the same database (another workstation).
     std::unique_ptr<platform::db::Connection> otherSession()
     {
@@ -107,7 +96,5 @@ protected:
     int updaterStarts = 0;
 
 private:
-    QTemporaryDir m_root;
     IniFunct::BoxAnswer m_previousBox;
-    std::unique_ptr<testsupport::TestDm> m_dm;
 };

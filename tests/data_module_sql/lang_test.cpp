@@ -18,7 +18,7 @@ namespace {
 
 class LangTexts : public DmFixture {
 protected:
-    std::string hint() const override { return "dm_lang"; }
+    LangTexts() : DmFixture("dm_lang") {}
 
     void setUserLanguage(const QString& lang, int multilang)
     {

@@ -77,7 +77,7 @@ TEST(MnbRates, BadDayStopsAfterTheRowsReadAndEntitiesAreRefused)
 
 class MnbImport : public DmFixture {
 protected:
-    std::string hint() const override { return "mnb"; }
+    MnbImport() : DmFixture("mnb") {}
 
     void SetUp() override
     {

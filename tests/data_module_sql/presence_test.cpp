@@ -7,7 +7,7 @@ namespace {
 
 class Presence : public DmFixture {
 protected:
-    std::string hint() const override { return "dm_presence"; }
+    Presence() : DmFixture("dm_presence") {}
 
     // A workstation signed `seconds` before the server's moment.
     void workstation(const QString& host, const QString& user, int seconds)

@@ -11,7 +11,7 @@ namespace {
 
 class UpdateScripts : public DmFixture {
 protected:
-    std::string hint() const override { return "dm_scripts"; }
+    UpdateScripts() : DmFixture("dm_scripts") {}
 
     void SetUp() override
     {
@@ -46,6 +46,8 @@ protected:
 
 TEST_F(UpdateScripts, RunInVersionOrderEachInOneTransactionAndNeverTwice)
 {
+    // The failing script is logged, besides what the test reads of the log below.
+    dialogs->expectLog(QStringLiteral("Szkript fájl futtatása HIBA: update_8.1#2.sql"));
     script(QStringLiteral("update_8.1#10.sql"), QStringLiteral("INSERT INTO futas (nev) VALUES ('8.1#10');"));
     script(QStringLiteral("update_8.1#2.sql"),
            QStringLiteral("INSERT INTO futas (nev) VALUES ('8.1#2');\nSELECT 1/0;\n"));
@@ -186,7 +188,7 @@ TEST_F(UpdateScripts, MissingFolderDoesNothing)
 
 class Versions : public DmFixture {
 protected:
-    std::string hint() const override { return "dm_versions"; }
+    Versions() : DmFixture("dm_versions") {}
     void databaseVersion(const QString& v)
     {
         main().exec(QStringLiteral("UPDATE tulajdonos SET aktivalt_verzio = $1"), {v});
@@ -257,6 +259,7 @@ TEST_F(Versions, DeclinedDownloadStillEnds)
 
 TEST_F(Versions, InformationDatabaseReadAndItsAbsence)
 {
+    dialogs->expectLog(QStringLiteral("A verzióinformáció nem olvasható: "));
     testsupport::TestDatabase info("dm_info", false);
     {
         platform::db::Connection c(QStringLiteral("setup"), testsupport::connectionParams(info.name()));

@@ -11,7 +11,7 @@ namespace {
 
 class SqlHelpers : public DmFixture {
 protected:
-    std::string hint() const override { return "dm_sqlhelp"; }
+    SqlHelpers() : DmFixture("dm_sqlhelp") {}
 };
 
 TEST_F(SqlHelpers, AuditRowOutlivesTheMainConnectionsRollback)
@@ -44,6 +44,8 @@ TEST_F(SqlHelpers, AuditRowAfterTheSessionWasTerminatedReconnects)
 
 TEST_F(SqlHelpers, UnreachableServerPutsTheAuditRowAndTheClockIntoTheProgramLog)
 {
+    dialogs->expectLog(QStringLiteral("Naplóbejegyzés nem írható (anna; "));
+    dialogs->expectLog(QStringLiteral("A szerver ideje nem olvasható, a munkaállomás órája szerint: "));
     auto bad = main().params();
     bad.port = 1;
     bad.connectTimeout = 1;

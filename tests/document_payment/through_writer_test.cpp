@@ -1,6 +1,9 @@
 // The payment steps inside a real save: the voucher booked with the saved
 // document, and a failing voucher taking the whole document back.
 
+#include <QtCore/QScopeGuard>
+
+#include "data/dm_windows.h"
 #include "payment_fixture.h"
 
 using namespace paymenttest;
@@ -143,6 +146,60 @@ TEST_F(ThroughWriterTest, ADiscardedSupplierInvoiceLeavesTheReceiptWithoutOne)
     EXPECT_EQ(m_szallitoiDialogok, 1);
     EXPECT_EQ(one("SELECT count(*) FROM szallitoi_szamlak"), "0");
     EXPECT_EQ(one("SELECT count(*) FROM penzeszkoz_iktato"), "0");
+}
+
+TEST_F(ThroughWriterTest, InsideTheCallersTransactionWhatPrintsOrShowsWaitsForItsCommit)
+{
+    // The replaced invoice's storno is accepted as the user would.
+    dmwindows::windows().sztorno = [](TDM&, const QString&, const QString&, SztornoValasz&) { return true; };
+    auto restore = qScopeGuard([] { dmwindows::windows().sztorno = {}; });
+    testsupport::RecordedVouchers vouchers;
+    platform::db::Connection& c = dm().ZConnection;
+    for (const bool committed : {false, true}) {
+        SCOPED_TRACE(committed ? "caller commits" : "caller rolls back");
+        // A cash invoice saved on its own, which the next one replaces.
+        TBizonylat regi;
+        invoice()->AdatokRogzitese(0, true, regi);
+        ASSERT_NE(regi.kod, 0);
+        m_totals.clear();
+        m_prints.clear();
+        const std::size_t voucherek = vouchers.list().size();
+
+        auto s = invoice();
+        s->ElozmenyKod = regi.kod;
+        c.begin();
+        TBizonylat b;
+        s->AdatokRogzitese(0, false, b);
+        ASSERT_NE(b.kod, 0);
+        // Saved under the caller's open transaction: no storno on paper, no
+        // voucher of the revoked payment, no totals window yet.
+        ASSERT_TRUE(c.inTransaction());
+        EXPECT_TRUE(m_prints.requests().isEmpty());
+        EXPECT_EQ(vouchers.list().size(), voucherek);
+        EXPECT_TRUE(m_totals.empty());
+
+        if (committed) c.commit();
+        else c.rollback();
+        dm().AfterCallersTransaction(committed);
+        // Run once.
+        dm().AfterCallersTransaction(committed);
+        const int sztorno =
+            one("SELECT sztornozo_bizonylat_kod FROM raktar_mozgas_fej WHERE kod = $1::integer", {regi.kod}).toInt();
+        if (committed) {
+            ASSERT_NE(sztorno, 0);
+            ASSERT_EQ(m_prints.requests().size(), 1);
+            EXPECT_EQ(m_prints.requests()[0].kod, sztorno);
+            ASSERT_EQ(vouchers.list().size(), voucherek + 1);
+            EXPECT_EQ(vouchers.list().back().first, 1);
+            ASSERT_EQ(m_totals.size(), 1u);
+            EXPECT_EQ(m_totals[0].osszeg, D("254"));
+        } else {
+            EXPECT_EQ(sztorno, 0);
+            EXPECT_TRUE(m_prints.requests().isEmpty());
+            EXPECT_EQ(vouchers.list().size(), voucherek);
+            EXPECT_TRUE(m_totals.empty());
+        }
+    }
 }
 
 } // namespace

@@ -29,7 +29,7 @@
 #include "support/dialog_script.h"
 #include "support/grid_titles.h"
 #include "support/document_headers.h"
-#include "support/test_dm.h"
+#include "support/firm_fixture.h"
 
 using namespace documents::registers;
 
@@ -37,19 +37,13 @@ namespace {
 
 const QString kNotice = QStringLiteral("Ez a funkció ebben a változatban még nem érhető el.");
 
-class DocumentsWindow : public ::testing::Test {
+class DocumentsWindow : public testsupport::FirmSuiteTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_db = std::make_unique<testsupport::TestDm>("documents_window");
-        dm().ExecSQL(QStringLiteral("INSERT INTO _setup (userid) SELECT 'admin' WHERE NOT EXISTS "
-                                    "(SELECT 1 FROM _setup WHERE userid = 'admin')"));
-    }
-    static void TearDownTestSuite() { s_db.reset(); }
+    static void SetUpTestSuite() { openDatabase("documents_window"); }
 
     void SetUp() override
     {
-        IniFunct::MainTable.UserId = QStringLiteral("admin");
+        FirmSuiteTest::SetUp();
         IniFunct::MainTable.UserSuperuser = 0;
         dm().ExecSQL(QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 0 WHERE userid = 'admin'"));
         dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET projektkezeles = 0"));
@@ -62,9 +56,8 @@ protected:
         if (m_form->isVisible()) m_form->reject();
         m_form.reset();
         for (const char* a : {"BizonylatSztorno", "BizonylatJavitas"}) RegisterFoBizonylatMuvelet(QLatin1String(a), {});
+        for (const QString& text : m_boxes.unanswered()) ADD_FAILURE() << "no box came for \"" << text.toStdString() << '"';
     }
-
-    static TDM& dm() { return s_db->dm(); }
 
     // A header issued today.
     static void doc(int kod, int fajta, const QString& extra = {}, const QString& nev = QStringLiteral("Vevő"))
@@ -110,9 +103,7 @@ protected:
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, p);
     }
 
-    testsupport::DialogScript m_boxes;
     std::unique_ptr<TFoBizonylatok_Form> m_form;
-    static inline std::unique_ptr<testsupport::TestDm> s_db;
 };
 
 TEST_F(DocumentsWindow, VisibilityPerKind)
@@ -469,7 +460,9 @@ TEST_F(DocumentsWindow, ListPrintTakesTheFilterLineAndAStaleListIsRefreshedFirst
     ListazasKiegeszites kieg;
     RegisterFoBizonylatMuvelet(QStringLiteral("Listazas"), [&](FoBizonylatKornyezet& env) {
         printed = env.listaKodok();
-        kieg = m_form->ListazasSzuroSzoveg();
+        // What the list report reads: the window's own, through the operation's environment.
+        ASSERT_TRUE(env.listazasKiegeszites);
+        kieg = env.listazasKiegeszites();
         env.ugras(2); // not listed: stays put
     });
     m_form->action(QStringLiteral("Listazas"))->trigger();

@@ -32,7 +32,7 @@
 #include "platform/widgets/dataset_model.h"
 #include "platform_ui/typing.h"
 #include "support/dialog_script.h"
-#include "support/test_dm.h"
+#include "support/firm_fixture.h"
 
 using partners::TPartnerForm;
 using platform::db::DatasetState;
@@ -42,20 +42,17 @@ namespace {
 
 const QString kNoRight = QStringLiteral("Nincs jogosultsága ehhez a művelethez!");
 
-class PartnerWindowTest : public ::testing::Test {
+class PartnerWindowTest : public testsupport::FirmTest {
 protected:
+    PartnerWindowTest() : FirmTest("partner_window") {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(m_root.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.path() + "/config"));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_root.path() + "/data"));
-        m_dm = std::make_unique<testsupport::TestDm>("partner_window");
-        IniFunct::MainTable = IniFunct::TMainTable{};
-        IniFunct::MainTable.UserId = QStringLiteral("teszt");
-        exec("INSERT INTO _setup (userid, torzs_jog_partner_i, torzs_jog_partner_e, torzs_jog_partner_d, "
-             "torzs_jog_partnercsop_i, torzs_jog_partnercsop_e, torzs_jog_partnercsop_d, datareclimit) "
-             "VALUES ('teszt', 1, 1, 1, 1, 1, 1, 50)");
-        dialogs = std::make_unique<testsupport::DialogScript>();
+        FirmTest::SetUp();
+        if (HasFatalFailure()) return;
+        exec("UPDATE _setup SET torzs_jog_partner_i = 1, torzs_jog_partner_e = 1, torzs_jog_partner_d = 1, "
+             "torzs_jog_partnercsop_i = 1, torzs_jog_partnercsop_e = 1, torzs_jog_partnercsop_d = 1, "
+             "datareclimit = 50 WHERE userid = 'teszt'");
         // Names sort Alfa, Béta, Delta, Gamma, Omega in the list.
         addPartner("Alfa Kft", "Budapest", "alfa@example.hu", "11111111-2-41");
         addPartner("Béta Bt", "Szeged", "info@beta.hu", "22222222-2-06");
@@ -69,18 +66,9 @@ protected:
     void TearDown() override
     {
         form.reset();
-        dialogs.reset();
-        m_dm.reset();
+        FirmTest::TearDown();
     }
 
-    TDM& dm() { return m_dm->dm(); }
-    void exec(const QString& sql, const QVariantList& params = {}) { dm().ZConnection.exec(sql, params); }
-    QString scalar(const QString& sql, const QVariantList& params = {})
-    {
-        const platform::db::Result r = dm().ZConnection.exec(sql, params);
-        return r.rowCount() ? r.asString(0, 0) : QString();
-    }
-    int count(const QString& sql, const QVariantList& params = {}) { return scalar(sql, params).toInt(); }
     int kodOf(const QString& nev) { return scalar(QStringLiteral("SELECT kod FROM partner WHERE nev = $1"), {nev}).toInt(); }
     void addPartner(const QString& nev, const QString& telepules, const QString& email, const QString& adoszam)
     {
@@ -143,12 +131,7 @@ protected:
         QTest::keyClick(w, Qt::Key_Return);
     }
 
-    std::unique_ptr<testsupport::DialogScript> dialogs;
     std::unique_ptr<TPartnerForm> form;
-
-private:
-    QTemporaryDir m_root;
-    std::unique_ptr<testsupport::TestDm> m_dm;
 };
 
 // ---- pick mode ---------------------------------------------------------------------------------

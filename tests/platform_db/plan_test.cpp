@@ -99,8 +99,50 @@ TEST(PlanSensitivity, TableOfStatements)
         {"UPDATE m SET szam = m.szam + 1 WHERE m.fajta = $1 AND m.szam > 0 AND m.szam < 9999999", false},
         {"SELECT kod FROM t WHERE (a = $1 OR b = $2) AND c > 0", false},
         {"SELECT kod FROM t WHERE c > (SELECT max(x) FROM u WHERE y = $1)", true},
+        // An operator ends where a comment begins, as the server reads it.
+        {"SELECT kod FROM t WHERE b <-- the bound\n $1", true},
+        {"SELECT kod FROM t WHERE b =/* not < */ $1", false},
+        {"SELECT kod FROM t WHERE nev LIKE $$K%$$ AND kod = $1", false}, // a dollar-quoted pattern
+        {"SELECT kod FROM t WHERE d::date >= $1::date", true},
+        {"SELECT kod FROM t WHERE nev LIKE E'a\\' < $1' AND kod = $1", false},
     };
     for (const Case& c : cases) EXPECT_EQ(planDependsOnValues(QByteArray(c.sql)), c.sensitive) << c.sql;
+}
+
+// The marks the binder and the null inliner see: "$n" as number, ":name"
+// as name, in text order; nothing inside strings, quoted names, comments
+// (nested too) or dollar quotes, and no name after a "::" cast or inside a
+// word.
+TEST(ParameterMarks, TableOfTexts)
+{
+    struct Case {
+        const char* sql;
+        const char* marks;
+    };
+    const Case cases[] = {
+        {"SELECT $1, $12 FROM t WHERE a = :Kod", "$1 $12 :Kod"},
+        {"SELECT 'x $1 :a', 'it''s $2', \"q $3 :b\" FROM t", ""},
+        {"SELECT E'\\' $1 :a', $2", "$2"},
+        {"SELECT $tag$ $1 :a $tag$, $$ $2 $$, :c", ":c"},
+        {"SELECT 1 -- $1 :a\n, /* $2 /* :b */ $3 */ $4", "$4"},
+        {"SELECT x::text, :a::int, $1::integer, y ::date", ":a $1"},
+        {"SELECT a$1, b:c, 5:d", ""},
+        {"SELECT x <-- $1\n, $2", "$2"},
+        {"SELECT :név, $9999999", ":név $1000000"},
+    };
+    for (const Case& c : cases) {
+        QStringList got;
+        for (const platform::db::ParameterMark& m : platform::db::parameterMarks(QByteArray(c.sql)))
+            got << (m.number ? QStringLiteral("$%1").arg(m.number) : QStringLiteral(":") + QString::fromUtf8(m.name));
+        EXPECT_EQ(got.join(u' ').toStdString(), c.marks) << c.sql;
+    }
+    // Where a mark is: its first byte and its length, for the rewriters.
+    const auto marks = platform::db::parameterMarks("WHERE a = :kod AND b = $10");
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks[0].offset, 10);
+    EXPECT_EQ(marks[0].length, 4);
+    EXPECT_EQ(marks[1].offset, 23);
+    EXPECT_EQ(marks[1].length, 3);
 }
 
 // After five runs the server may settle on a plan made without the value;

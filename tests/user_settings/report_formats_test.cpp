@@ -6,13 +6,19 @@
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "printing/window/ini_funct_report_formats.h"
-#include "support/test_dm.h"
+#include "support/firm_fixture.h"
 
-TEST(ReportFormatsOfTheUser, StoredColumnsComeBackUpToTheFirstGap)
+namespace {
+
+class ReportFormatsOfTheUser : public testsupport::FirmTest {
+protected:
+    ReportFormatsOfTheUser() : FirmTest("report_formats_user", QStringLiteral("bela")) {}
+};
+
+} // namespace
+
+TEST_F(ReportFormatsOfTheUser, StoredColumnsComeBackUpToTheFirstGap)
 {
-    testsupport::TestDm t("report_formats_user");
-    IniFunct::MainTable = IniFunct::TMainTable{};
-    IniFunct::MainTable.UserId = QStringLiteral("bela");
 
     auto& f = IniFunct::ReportFormats[8];
     f = printing::ReportFormat{};
@@ -26,7 +32,7 @@ TEST(ReportFormatsOfTheUser, StoredColumnsComeBackUpToTheFirstGap)
     f.fieldNo[7] = 1; // beyond a gap: stored, never read back
     IniFunct::SaveReportFormat(8);
     IniFunct::SaveReportFormat(115); // a slot without a name: nothing
-    EXPECT_EQ(t->ZConnection.exec("SELECT count(*) FROM _reports").asInteger(0, 0), 1);
+    EXPECT_EQ(conn().exec("SELECT count(*) FROM _reports").asInteger(0, 0), 1);
 
     IniFunct::ReportFormats[8] = printing::ReportFormat{};
     IniFunct::LoadReportFormats();

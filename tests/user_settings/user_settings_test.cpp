@@ -13,26 +13,26 @@
 #include "data/z_query.h"
 #include "platform/report/report.h"
 #include "support/dialog_script.h"
-#include "support/test_dm.h"
-
-using testsupport::TestDm;
+#include "support/firm_fixture.h"
 
 namespace {
 
-class UserSettings : public ::testing::Test {
+// Béla and Főnök are on the staff, neither has a settings row yet; the
+// logged user is another one. A Qt warning fails the test as an unexpected
+// box does.
+class UserSettings : public testsupport::FirmTest {
 protected:
+    UserSettings() : FirmTest("user_settings") {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(m_root.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.path() + "/config"));
+        FirmTest::SetUp();
+        if (HasFatalFailure()) return;
+        dialogs->setFailOnQtWarnings(true);
         QDir().mkpath(IniFunct::UserSettingsDir());
-        IniFunct::MainTable = IniFunct::TMainTable{};
-        m_dm = std::make_unique<TestDm>("user_settings");
         exec("INSERT INTO munkatars (nev, userid, superuser) VALUES ('Béla', 'bela', 0), ('Főnök', 'fonok', 1)");
     }
-    void TearDown() override { m_dm.reset(); }
 
-    TDM& dm() { return m_dm->dm(); }
     platform::db::Result exec(const QString& sql, const QVariantList& params = {})
     {
         return dm().ZConnection.exec(sql, params);
@@ -50,10 +50,6 @@ protected:
             f.remove();
         }
     }
-
-    QTemporaryDir m_root;
-    std::unique_ptr<TestDm> m_dm;
-    testsupport::DialogScript m_boxes{true};
 };
 
 } // namespace

@@ -27,34 +27,33 @@
 #include "platform/report/report.h"
 #include "platform/widgets/dataset_model.h"
 #include "support/dialog_script.h"
-#include "support/test_dm.h"
+#include "support/firm_fixture.h"
 
 using platform::ui::DatasetModel;
 using platform::ui::GridColumn;
-using testsupport::TestDm;
 
 namespace {
 
-class Framework : public ::testing::Test {
+// Béla, an ordinary user, logged in; a Qt warning fails the test as an
+// unexpected box does.
+class Framework : public testsupport::FirmTest {
 protected:
+    Framework() : FirmTest("window_framework", QStringLiteral("bela")) {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(m_root.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.path() + "/config"));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_root.path() + "/data"));
-        IniFunct::MainTable = IniFunct::TMainTable{};
-        IniFunct::MainTable.UserId = QStringLiteral("bela");
-        m_dm = std::make_unique<TestDm>("window_framework");
+        FirmTest::SetUp();
+        if (HasFatalFailure()) return;
+        dialogs->setFailOnQtWarnings(true);
         exec("INSERT INTO munkatars (nev, userid, superuser) VALUES ('Béla', 'bela', 0)");
     }
     void TearDown() override
     {
         m_grids.clear();
         m_queries.clear();
-        m_dm.reset();
+        FirmTest::TearDown();
     }
 
-    TDM& dm() { return m_dm->dm(); }
     platform::db::Result exec(const QString& sql, const QVariantList& params = {})
     {
         return dm().ZConnection.exec(sql, params);
@@ -100,11 +99,8 @@ protected:
         model(g)->setColumns(cols);
     }
 
-    QTemporaryDir m_root;
-    std::unique_ptr<TestDm> m_dm;
     std::vector<std::unique_ptr<TZQuery>> m_queries;
     std::vector<std::unique_ptr<QTableView>> m_grids;
-    testsupport::DialogScript m_boxes{true};
 };
 
 } // namespace
@@ -216,9 +212,9 @@ TEST_F(Framework, WindowQueriesFollowTheirTags)
 
     // A query that cannot open: the box, the log line, false; the others open.
     TZQuery* broken = make("HibasZQuery", 0, "SELECT * FROM nincs_ilyen_tabla");
-    m_boxes.expect({"nincs_ilyen_tabla", platform::ui::DialogButton::Ok,
+    dialogs->expect({"nincs_ilyen_tabla", platform::ui::DialogButton::Ok,
                     platform::ui::ScriptedDialogService::Match::Contains, "Error"});
-    m_boxes.expectLog("nincs_ilyen_tabla");
+    dialogs->expectLog("nincs_ilyen_tabla");
     EXPECT_FALSE(IniFunct::FormDatasetsAction(&form, "OPEN"));
     EXPECT_TRUE(normal->isActive());
     EXPECT_FALSE(broken->isActive());
@@ -230,9 +226,9 @@ TEST_F(Framework, WindowQueriesFollowTheirTags)
 
 TEST_F(Framework, LookComesFromTheUsersSettingsRow)
 {
-    exec("INSERT INTO _setup (userid, color_main, showwindowtitles, betutipus_mindenmas, betumeret_mindenmas, "
-         "betutipus_tablazatok, betumeret_tablazatok, betustilus_tablazatok) "
-         "VALUES ('bela', 7, 0, 'Comic Sans', 0, 'Times New Roman', 11, 'félkövér')");
+    exec("UPDATE _setup SET color_main = 7, showwindowtitles = 0, betutipus_mindenmas = 'Comic Sans', "
+         "betumeret_mindenmas = 0, betutipus_tablazatok = 'Times New Roman', betumeret_tablazatok = 11, "
+         "betustilus_tablazatok = 'félkövér' WHERE userid = 'bela'");
     TZQuery* row = dm()._setupSQL(); // opened as it is, without SetSetup's repair
     row->setParam("userid", "bela");
     row->open();
@@ -330,7 +326,7 @@ TEST_F(Framework, ReportLanguageLabels)
     EXPECT_EQ(order, 10190);
     EXPECT_FALSE(IniFunct::ReportLanguageOrder("QRLabel_X_Lang", order));
 
-    m_boxes.expect({QString::fromUtf8("Belső hiba a QuickRep_Szamla nyomtatvány nyelvi kiegészítésében: QRLabel_X_Lang"),
+    dialogs->expect({QString::fromUtf8("Belső hiba a QuickRep_Szamla nyomtatvány nyelvi kiegészítésében: QRLabel_X_Lang"),
                     platform::ui::DialogButton::Ok, platform::ui::ScriptedDialogService::Match::Exact,
                     QString::fromUtf8("Belső hiba")});
     EXPECT_FALSE(IniFunct::SetReportLanguage(report, "00000409"));
@@ -402,7 +398,7 @@ TEST_F(Framework, MultiLanguageCaptionsFromTheLanguageTexts)
 {
     exec("INSERT INTO lang_text (lang_0000040e, lang_00000409, lang_00000407, lang_formname, lang_object_type, "
          "lang_object) VALUES ('Név:', 'Name:', 'Name:', 'ProbaForm', 'LABL', 'Label_nev')");
-    exec("INSERT INTO _setup (userid, lang, multilangmode) VALUES ('bela', '00000409', 1)");
+    exec("UPDATE _setup SET lang = '00000409', multilangmode = 1 WHERE userid = 'bela'");
     dm().SetSetup("bela");
     QWidget form;
     form.setObjectName("ProbaForm");

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QPointer>
 #include <QtGui/QAction>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
@@ -291,10 +290,6 @@ TFoBizonylatok_Form::TFoBizonylatok_Form(TDM& dm, QWidget* parent)
         }
     };
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-    // The printed list takes its filter line and sort from this window.
-    SetListazasKiegeszites([w = QPointer<TFoBizonylatok_Form>(this)](FoBizonylatKornyezet& env) {
-        return w && env.parent == w.data() ? w->ListazasSzuroSzoveg() : ListazasKiegeszites{};
-    });
     m_building = false;
     FormCreate();
 }
@@ -978,6 +973,8 @@ FoBizonylatKornyezet TFoBizonylatok_Form::Kornyezet()
     env.ugras = [this](int kod) {
         m_lista->raktar_mozgas_fej_ZQuery.locate(QStringLiteral("kod"), QVariant(kod));
     };
+    // The printed list takes its filter line and sort from this window.
+    env.listazasKiegeszites = [this] { return ListazasSzuroSzoveg(); };
     return env;
 }
 

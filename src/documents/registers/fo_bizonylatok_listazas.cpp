@@ -26,12 +26,6 @@ struct ListazasRiport::Adat {
 
 namespace {
 
-ListazasKiegeszitesFn& kiegeszites()
-{
-    static ListazasKiegeszitesFn fn;
-    return fn;
-}
-
 struct Oszlop {
     const char* mezo;
     const char* felirat;
@@ -109,8 +103,6 @@ Control& cimke(Band& b, const QString& name, const QString& caption, double x, d
 
 } // namespace
 
-void SetListazasKiegeszites(ListazasKiegeszitesFn fn) { kiegeszites() = std::move(fn); }
-
 int ListazasReportNumber(int fajta)
 {
     namespace Fajta = ::kinds::Fajta;
@@ -172,7 +164,7 @@ ListazasRiport ListazasKeszites(FoBizonylatKornyezet& env)
         out.adat->source->addRow(sor);
     }
 
-    const ListazasKiegeszites kieg = kiegeszites() ? kiegeszites()(env) : ListazasKiegeszites{};
+    const ListazasKiegeszites kieg = env.listazasKiegeszites ? env.listazasKiegeszites() : ListazasKiegeszites{};
     auto report = std::make_unique<Report>(QStringLiteral("QuickRep"));
     Report& r = *report;
     r.setPaper(platform::report::PaperSize::A4);

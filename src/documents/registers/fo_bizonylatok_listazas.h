@@ -18,20 +18,12 @@ class Report;
 
 namespace documents::registers {
 
-// What the window adds to its printed list: the filter caption and the
-// name of its sort field (empty: none).
-struct ListazasKiegeszites {
-    QString szuro;
-    QString rendezes;
-};
-using ListazasKiegeszitesFn = std::function<ListazasKiegeszites(FoBizonylatKornyezet& env)>;
-void SetListazasKiegeszites(ListazasKiegeszitesFn fn);
-
 // The report number of the list of a kind; 80 for a kind without one.
 int ListazasReportNumber(int fajta);
 
 // The list report over the listed documents; nothing when none is left.
-// `devizaCsoport` tells whether it groups by currency.
+// `devizaCsoport` tells whether it groups by currency. The filter caption
+// and sort come from the window (env.listazasKiegeszites).
 struct ListazasRiport {
     std::unique_ptr<platform::report::Report> report;
     bool devizaCsoport = false;

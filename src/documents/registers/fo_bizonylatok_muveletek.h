@@ -17,6 +17,13 @@ class TDM;
 
 namespace documents::registers {
 
+// What the window adds to its printed list: the filter caption and the
+// name of its sort field (empty: none).
+struct ListazasKiegeszites {
+    QString szuro;
+    QString rendezes;
+};
+
 // What an operation gets from the window.
 struct FoBizonylatKornyezet {
     TDM* dm = nullptr;
@@ -38,6 +45,8 @@ struct FoBizonylatKornyezet {
     std::function<void()> frissit;
     // Selects the listed header of a key (nothing when it is not listed).
     std::function<void(int kod)> ugras;
+    // The window's filter caption and sort for its printed list; unset: none.
+    std::function<ListazasKiegeszites()> listazasKiegeszites;
 };
 
 using FoBizonylatMuvelet = std::function<void(FoBizonylatKornyezet& env)>;

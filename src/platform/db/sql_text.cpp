@@ -1,8 +1,9 @@
 #include "platform/db/sql_text.h"
 
-#include <QtCore/QByteArrayList>
+#include <QtCore/QByteArrayView>
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/db/db_error.h"
 
@@ -133,53 +134,20 @@ bool operatorByte(char c)
     }
 }
 
-} // namespace
-
-std::vector<ParameterMark> parameterMarks(const QByteArray& sql)
-{
-    std::vector<ParameterMark> marks;
-    const char* s = sql.constData();
-    const int n = int(sql.size());
-    int i = 0;
-    while (i < n) {
-        const int after = skipQuoted(sql, i);
-        if (after != i) {
-            i = after;
-            continue;
-        }
-        const char c = s[i];
-        if (c == '$' && !afterIdent(s, i) && i + 1 < n && digit(s[i + 1])) {
-            int j = i + 1;
-            int number = 0;
-            while (j < n && digit(s[j])) {
-                number = std::min(number * 10 + (s[j] - '0'), 1000000);
-                ++j;
-            }
-            marks.push_back({i, j - i, number, {}});
-            i = j;
-        } else if (c == ':' && i + 1 < n && s[i + 1] == ':') {
-            i += 2;
-        } else if (c == ':' && i + 1 < n && identStart(s[i + 1]) && !afterIdent(s, i)) {
-            int j = i + 1;
-            while (j < n && identByte(s[j])) ++j;
-            marks.push_back({i, j - i, 0, sql.mid(i + 1, j - i - 1)});
-            i = j;
-        } else {
-            ++i;
-        }
-    }
-    return marks;
-}
-
-namespace {
-
-enum class Tok { Param, Word, Op, Open, Close, Comma };
+// One token stream serves both readers of SQL text: the parameter marks
+// (binding and inlining) and the value-dependence check of the plan.
+// Strings, quoted identifiers, comments and dollar quotes make no token;
+// bytes that matter to neither reader (numbers, '.', stray ':') are
+// skipped.
+enum class Tok { Param, Named, Word, Op, Open, Close, Comma, Cast };
 struct Token {
     Tok kind;
-    QByteArray text; // words upper-cased
+    int offset = 0; // byte offset in the text
+    int length = 0; // bytes
+    int number = 0; // of a "$n"
 };
 
-std::vector<Token> tokens(const QByteArray& sql)
+std::vector<Token> lex(const QByteArray& sql)
 {
     std::vector<Token> out;
     const char* s = sql.constData();
@@ -194,50 +162,94 @@ std::vector<Token> tokens(const QByteArray& sql)
         const char c = s[i];
         int j = i + 1;
         if (c == '$' && !afterIdent(s, i) && j < n && digit(s[j])) {
-            while (j < n && digit(s[j])) ++j;
-            out.push_back({Tok::Param, {}});
+            int number = 0;
+            while (j < n && digit(s[j])) {
+                number = std::min(number * 10 + (s[j] - '0'), 1000000);
+                ++j;
+            }
+            out.push_back({Tok::Param, i, j - i, number});
+        } else if (c == ':' && j < n && s[j] == ':') {
+            ++j;
+            out.push_back({Tok::Cast, i, 2});
+        } else if (c == ':' && j < n && identStart(s[j]) && !afterIdent(s, i)) {
+            while (j < n && identByte(s[j])) ++j;
+            out.push_back({Tok::Named, i, j - i});
         } else if (identStart(c) && !afterIdent(s, i)) {
             while (j < n && identByte(s[j])) ++j;
-            out.push_back({Tok::Word, sql.mid(i, j - i).toUpper()});
+            out.push_back({Tok::Word, i, j - i});
         } else if (operatorByte(c)) {
-            while (j < n && operatorByte(s[j])) ++j;
-            out.push_back({Tok::Op, sql.mid(i, j - i)});
+            // An operator ends where a comment begins, as in the server's lexer.
+            while (j < n && operatorByte(s[j]) && skipQuoted(sql, j) == j) ++j;
+            out.push_back({Tok::Op, i, j - i});
         } else if (c == '(' || c == '[') {
-            out.push_back({Tok::Open, {}});
+            out.push_back({Tok::Open, i, 1});
         } else if (c == ')' || c == ']') {
-            out.push_back({Tok::Close, {}});
+            out.push_back({Tok::Close, i, 1});
         } else if (c == ',' || c == ';') {
-            out.push_back({Tok::Comma, {}});
+            out.push_back({Tok::Comma, i, 1});
         }
         i = j;
     }
     return out;
 }
 
-bool rangeOrPattern(const Token& t)
+} // namespace
+
+std::vector<ParameterMark> parameterMarks(const QByteArray& sql)
 {
-    if (t.kind == Tok::Word) return t.text == "LIKE" || t.text == "ILIKE" || t.text == "SIMILAR" || t.text == "BETWEEN";
+    std::vector<ParameterMark> marks;
+    for (const Token& t : lex(sql)) {
+        if (t.kind == Tok::Param) marks.push_back({t.offset, t.length, t.number, {}});
+        else if (t.kind == Tok::Named) marks.push_back({t.offset, t.length, 0, sql.mid(t.offset + 1, t.length - 1)});
+    }
+    return marks;
+}
+
+namespace {
+
+// The tokens of one statement, read by the value-dependence check.
+struct Statement {
+    const QByteArray& sql;
+    std::vector<Token> t;
+
+    QByteArrayView text(const Token& x) const { return QByteArrayView(sql.constData() + x.offset, x.length); }
+    // A word, whatever its case.
+    bool word(const Token& x, const char* upper) const
+    {
+        return x.kind == Tok::Word && text(x).compare(QByteArrayView(upper), Qt::CaseInsensitive) == 0;
+    }
+};
+
+bool rangeOrPattern(const Statement& st, const Token& t)
+{
+    if (t.kind == Tok::Word)
+        return st.word(t, "LIKE") || st.word(t, "ILIKE") || st.word(t, "SIMILAR") || st.word(t, "BETWEEN");
+    if (t.kind != Tok::Op) return false;
     // Ranges and pattern matches; equality and "<>" are not.
-    return t.kind == Tok::Op
-        && (t.text == "<" || t.text == ">" || t.text == "<=" || t.text == ">=" || t.text.contains('~'));
+    const QByteArrayView op = st.text(t);
+    return op == "<" || op == ">" || op == "<=" || op == ">=" || op.contains('~');
 }
 
 // Words that end an operand of a comparison.
-bool boundary(const Token& t)
+bool boundary(const Statement& st, const Token& t)
 {
-    static const QByteArrayList words = {"AND", "OR", "NOT", "WHERE", "ON", "WHEN", "THEN", "ELSE", "END",
-                                         "SELECT", "SET", "ORDER", "GROUP", "HAVING", "LIMIT", "OFFSET",
-                                         "RETURNING", "FROM", "USING", "UNION", "EXCEPT", "INTERSECT"};
-    return t.kind == Tok::Comma || (t.kind == Tok::Word && words.contains(t.text));
+    static const char* const words[] = {"AND", "OR", "NOT", "WHERE", "ON", "WHEN", "THEN", "ELSE", "END",
+                                        "SELECT", "SET", "ORDER", "GROUP", "HAVING", "LIMIT", "OFFSET",
+                                        "RETURNING", "FROM", "USING", "UNION", "EXCEPT", "INTERSECT"};
+    if (t.kind == Tok::Comma) return true;
+    if (t.kind != Tok::Word) return false;
+    return std::any_of(std::begin(words), std::end(words), [&](const char* w) { return st.word(t, w); });
 }
 
 // Whether the operand next to the comparison at k (to the left: step -1,
 // to the right: +1) holds a parameter; the operand ends at a boundary
 // word or an unmatched bracket. BETWEEN's own AND belongs to its operand.
-bool operandHasParameter(const std::vector<Token>& t, int k, int step)
+// A ":name" not yet bound is no parameter here.
+bool operandHasParameter(const Statement& st, int k, int step)
 {
+    const std::vector<Token>& t = st.t;
     int depth = 0;
-    bool betweenAnd = step > 0 && t[size_t(k)].text == "BETWEEN";
+    bool betweenAnd = step > 0 && st.word(t[size_t(k)], "BETWEEN");
     for (int i = k + step; i >= 0 && i < int(t.size()); i += step) {
         const Token& x = t[size_t(i)];
         const Tok opening = step > 0 ? Tok::Open : Tok::Close;
@@ -246,8 +258,8 @@ bool operandHasParameter(const std::vector<Token>& t, int k, int step)
         } else if (x.kind == Tok::Open || x.kind == Tok::Close) {
             if (depth == 0) return false;
             --depth;
-        } else if (depth == 0 && boundary(x)) {
-            if (!(betweenAnd && x.text == "AND")) return false;
+        } else if (depth == 0 && boundary(st, x)) {
+            if (!(betweenAnd && st.word(x, "AND"))) return false;
             betweenAnd = false;
         } else if (x.kind == Tok::Param) {
             return true;
@@ -260,9 +272,9 @@ bool operandHasParameter(const std::vector<Token>& t, int k, int step)
 
 bool planDependsOnValues(const QByteArray& sql)
 {
-    const std::vector<Token> t = tokens(sql);
-    for (int k = 0; k < int(t.size()); ++k)
-        if (rangeOrPattern(t[size_t(k)]) && (operandHasParameter(t, k, -1) || operandHasParameter(t, k, 1)))
+    const Statement st{sql, lex(sql)};
+    for (int k = 0; k < int(st.t.size()); ++k)
+        if (rangeOrPattern(st, st.t[size_t(k)]) && (operandHasParameter(st, k, -1) || operandHasParameter(st, k, 1)))
             return true;
     return false;
 }

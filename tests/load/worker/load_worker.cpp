@@ -18,6 +18,7 @@
 #include <random>
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QScopeGuard>
 
 #define LUMARO_WORKSTATION_SIDE
 #include "data/bizonylat.h"
@@ -99,6 +100,10 @@ int main(int argc, char** argv)
                         }
                     }
                     if (n % 20 == 19) {
+                        // Once the transaction is over, however the build
+                        // ends: a failure the save held back is shown then,
+                        // and nothing it held for a commit runs.
+                        auto afterwards = qScopeGuard([&dm] { dm.AfterCallersTransaction(false); });
                         platform::db::Transaction tr(dm.ZConnection);
                         const TBizonylat saved = b->saveInCallerTransaction();
                         tr.rollback();

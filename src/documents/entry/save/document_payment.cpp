@@ -321,7 +321,8 @@ void DocumentSession::RogzitesUtaniLepesek(SaveRun& run, const TBizonylat& Bizon
         UtolsoPenztarIrany = irany;
         UtolsoPenztarBizonylatszam = voucher;
         if (projektBizonylat.kod != 0 && setupMainInt(m_dm, "projektfelhasznalas_autprint") == 1)
-            IniFunct::PrintBizonylat({.kod = projektBizonylat.kod});
+            afterCallersCommit(QStringLiteral("Commit"),
+                               [kod = projektBizonylat.kod] { IniFunct::PrintBizonylat({.kod = kod}); });
     }
 
     // The payable total in large print, not waited for.
@@ -332,7 +333,10 @@ void DocumentSession::RogzitesUtaniLepesek(SaveRun& run, const TBizonylat& Bizon
             {IniFunct::MainTable.UserId});
         const int mp = r.rowCount() == 0 ? 0 : int(r.asInteger(0, 0));
         // A window that would never count down is not shown.
-        if (mp > 0 && mentesDialogusok.vegosszeg) mentesDialogusok.vegosszeg(vegosszeg, deviza, mp);
+        if (mp > 0 && mentesDialogusok.vegosszeg)
+            afterCallersCommit(QStringLiteral("Végösszeg dialog"), [this, vegosszeg, deviza, mp] {
+                if (mentesDialogusok.vegosszeg) mentesDialogusok.vegosszeg(vegosszeg, deviza, mp);
+            });
     }
 }
 

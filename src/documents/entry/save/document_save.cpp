@@ -6,9 +6,11 @@
 // rolls everything back and is reported in one place, once the rollback has
 // freed the number counters.
 
+#include <utility>
 #include <vector>
 
 #include <QtCore/QHash>
+#include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
 
 #include "data/bizonylatszam_kiosztas_error.h"
@@ -598,13 +600,14 @@ void refuseSourceOverrun(SaveContext& c)
 // for after the commit (voucher prints, notices).
 void printPredecessorStorno(SaveContext& c)
 {
-    if (c.run.sztornoKod != 0 && c.run.sztornoNyomtatas)
-        c.s.afterCommitStep(QStringLiteral("Előzmény bizonylat sztornózása"), [&c] {
-            IniFunct::PrintBizonylat({.kod = c.run.sztornoKod,
-                                      .role = c.run.kind > Fajta::Komissio ? IniFunct::PrintRole::Picking
-                                                                            : IniFunct::PrintRole::Document});
-        });
-    for (const auto& lepes : c.run.utana) c.s.afterCommitStep(QStringLiteral("Előzmény bizonylat sztornózása"), lepes);
+    const QString step = QStringLiteral("Előzmény bizonylat sztornózása");
+    if (c.run.sztornoKod != 0 && c.run.sztornoNyomtatas) {
+        const IniFunct::PrintRequest request{.kod = c.run.sztornoKod,
+                                             .role = c.run.kind > Fajta::Komissio ? IniFunct::PrintRole::Picking
+                                                                                  : IniFunct::PrintRole::Document};
+        c.s.afterCallersCommit(step, [request] { IniFunct::PrintBizonylat(request); });
+    }
+    for (auto& lepes : c.run.utana) c.s.afterCallersCommit(step, std::move(lepes));
     c.run.utana.clear();
 }
 
@@ -614,6 +617,17 @@ void DocumentSession::setSaveStep(const QString& step)
 {
     MentesiLepes = step;
     if (saveTrace.step) saveTrace.step(step);
+}
+
+void DocumentSession::afterCallersCommit(const QString& step, std::function<void()> work)
+{
+    if (!m_insideCallersTransaction) {
+        afterCommitStep(step, work);
+        return;
+    }
+    m_dm.AfterCallersCommit([session = QPointer<DocumentSession>(this), step, work = std::move(work)] {
+        if (session) session->afterCommitStep(step, work);
+    });
 }
 
 void DocumentSession::afterCommitStep(const QString& step, const std::function<void()>& work)
@@ -766,6 +780,11 @@ void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonyla
     ElozmenyKod = 0;
     if (saveTrace.committed) saveTrace.committed();
     if (Prev == 1) memoria.visszaallit(t, h);
+    // Inside the caller's transaction nothing is kept yet: what shows or
+    // prints waits for the caller's commit. A nested save (the project's
+    // consumption) sets this for its own steps.
+    const bool outer = std::exchange(m_insideCallersTransaction, callersTransaction);
+    auto restore = qScopeGuard([&] { m_insideCallersTransaction = outer; });
     printPredecessorStorno(c);
     afterCommitStep(QStringLiteral("Commit"), [&] { RogzitesUtaniLepesek(run, Bizonylat); });
     MentesiLepes.clear();

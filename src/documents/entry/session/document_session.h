@@ -451,6 +451,13 @@ public:
     // emptying the window): its failure is logged and shown as the failure of
     // `step` and never turns the saved document into an unsaved one.
     void afterCommitStep(const QString& step, const std::function<void()>& work);
+    // An after-commit step of the writer (a print, a window): run now as
+    // afterCommitStep does, or, while the save that just committed worked
+    // inside its caller's transaction, held until the caller has committed
+    // that transaction (TDM::AfterCallersTransaction(true)); dropped when the
+    // caller rolls back or the session is gone by then. `work` keeps what it
+    // needs by value: the window's tables may hold another document by then.
+    void afterCallersCommit(const QString& step, std::function<void()> work);
     // The cash voucher of the last immediate payment, for the print after saving.
     int UtolsoPenztarIrany = 0;
     QString UtolsoPenztarBizonylatszam;
@@ -680,6 +687,9 @@ private:
     TDM& m_dm;
     DocumentSettings m_settings;
     bool m_interactive = false;
+    // Set while the writer's after-commit steps run for a save that worked
+    // under a savepoint of its caller's transaction.
+    bool m_insideCallersTransaction = false;
     int m_pressedKind = 0;
     int m_profileKind = 0;
     ProfileView m_profile;
