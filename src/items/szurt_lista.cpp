@@ -104,19 +104,16 @@ platform::report::Report& SzurtLista::report()
     return *m_report;
 }
 
-void SzurtLista::print(int reportNumber)
+void listaRiportAtad(platform::report::Report& r, platform::db::Dataset& rows, int reportNumber)
 {
     using namespace platform::report;
-    open();
-    Report& r = report();
-    if (Control* o = r.control(QStringLiteral("QRLabel_Tulajdonos")); o && m_query.connection())
-        o->caption = IniFunct::GetTulajdonosLine(*m_query.connection());
     const master::ListReportRunner& run = master::listReportRunner();
     if (!run) {
         master::showNotYetAvailable();
         return;
     }
-    DatasetSource source(m_query);
+    rows.first();
+    DatasetSource source(rows);
     r.dataSource = &source;
     master::ListReportRequest req;
     req.report = &r;
@@ -131,6 +128,15 @@ void SzurtLista::print(int reportNumber)
         throw;
     }
     r.dataSource = nullptr;
+}
+
+void SzurtLista::print(int reportNumber)
+{
+    open();
+    platform::report::Report& r = report();
+    if (platform::report::Control* o = r.control(QStringLiteral("QRLabel_Tulajdonos")); o && m_query.connection())
+        o->caption = IniFunct::GetTulajdonosLine(*m_query.connection());
+    listaRiportAtad(r, m_query, reportNumber);
 }
 
 } // namespace items

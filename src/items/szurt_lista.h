@@ -23,6 +23,9 @@
 namespace platform::db {
 class Connection;
 }
+namespace platform::db {
+class Dataset;
+}
 namespace platform::report {
 class Report;
 }
@@ -47,6 +50,10 @@ struct SzurtListaProfil {
     bool fekvo = false; // landscape
     std::vector<SzurtListaOszlop> oszlopok;
 };
+
+// Hands `report` over the open `rows` to the list-report engine as report
+// `reportNumber` (the shared notice when no engine is wired).
+void listaRiportAtad(platform::report::Report& report, platform::db::Dataset& rows, int reportNumber);
 
 class SzurtLista {
 public:

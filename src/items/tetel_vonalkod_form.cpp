@@ -10,6 +10,7 @@
 
 #include "data/dm.h"
 #include "data/message_box.h"
+#include "items/szurt_lista.h"
 #include "items/tetel_torzs.h"
 #include "platform/db/db_error.h"
 #include "platform/report/data_source.h"
@@ -294,22 +295,7 @@ void Ttetel_kizart_vonalkodokForm::EllenorzoLista_()
     master::MasterEditor lista(p, {}, m_ellenorzo->connection());
     Report& r = lista.report();
     r.relabel(QStringLiteral("QRLabel_szuro"), QString());
-    const master::ListReportRunner& run = master::listReportRunner();
-    if (!run) {
-        master::showNotYetAvailable();
-        return;
-    }
-    m_ellenorzo->first();
-    DatasetSource source(*m_ellenorzo);
-    r.dataSource = &source;
-    master::ListReportRequest req;
-    req.report = &r;
-    req.headerBand = r.band(QStringLiteral("ColumnHeaderBand"));
-    req.detailBand = r.band(QStringLiteral("QRBand_Detail"));
-    req.summaryBand = r.band(QStringLiteral("SummaryBand"));
-    req.reportNumber = 114;
-    run(req);
-    r.dataSource = nullptr;
+    listaRiportAtad(r, *m_ellenorzo, 114);
 }
 
 } // namespace items
