@@ -377,6 +377,32 @@ CREATE TABLE IF NOT EXISTS tetel_egyedi (
 );
 CREATE INDEX IF NOT EXISTS tetel_egyedi_ix_azonosito ON tetel_egyedi (upper(egyedi_azonosito) text_pattern_ops);
 
+-- A register row that stock or a document line still names cannot be deleted:
+-- the naming columns carry no foreign key (0 and the copies of document lines
+-- use them too), so the check is made here. The tables are looked up when the
+-- row is deleted, since the document tables are created after this one.
+CREATE OR REPLACE FUNCTION tetel_egyedi_torles_ellenorzes() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+    t text;
+    hasznalt boolean;
+BEGIN
+    FOREACH t IN ARRAY ARRAY['tetel_raktar_egyedi', 'raktar_mozgas_egyedi', '_prev_raktar_mozgas_egyedi',
+                             'kesziteslista_egyedi'] LOOP
+        IF to_regclass(t) IS NOT NULL THEN
+            EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I WHERE egyedi_azonosito_kod = $1)', t)
+                INTO hasznalt USING OLD.kod;
+            IF hasznalt THEN
+                RAISE EXCEPTION 'unit identifier % is used in %', OLD.egyedi_azonosito, t
+                    USING ERRCODE = 'foreign_key_violation';
+            END IF;
+        END IF;
+    END LOOP;
+    RETURN OLD;
+END $$;
+CREATE OR REPLACE TRIGGER tetel_egyedi_tr_torles BEFORE DELETE ON tetel_egyedi
+    FOR EACH ROW EXECUTE FUNCTION tetel_egyedi_torles_ellenorzes();
+
 -- Database rules of the items ------------------------------------------------------------
 
 -- Every item has one price row per price kind: made when an item is inserted

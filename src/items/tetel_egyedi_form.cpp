@@ -1,0 +1,269 @@
+#include "items/tetel_egyedi_form.h"
+
+#include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QToolButton>
+
+#include "data/dm.h"
+#include "data/ini_funct_env.h"
+#include "data/pick_contract.h"
+#include "masters/memo_editor_form.h"
+#include "platform/db/db_error.h"
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/widgets/field_binder.h"
+
+namespace items {
+
+using master::MasterProfile;
+using platform::db::Dataset;
+using platform::db::DatasetState;
+using platform::ui::guarded;
+
+MasterProfile TTetel_egyediForm::Profile()
+{
+    MasterProfile p;
+    p.formName = QStringLiteral("Tetel_egyediForm");
+    p.caption = QStringLiteral("Egyedi nyilvántartó");
+    p.queryName = QStringLiteral("Tetel_egyediZQuery");
+    p.sql = {QStringLiteral("select tetel_egyedi.*,"),
+             QStringLiteral("       (SELECT nev FROM munkatars WHERE munkatars.kod = tetel_egyedi.munkatars LIMIT 1) as "
+                            "munkatars_str_prl,"),
+             QStringLiteral("       (SELECT nev FROM munkatars WHERE munkatars.kod = tetel_egyedi.minosito LIMIT 1) as "
+                            "minosito_str_prl"),
+             QStringLiteral("  from tetel_egyedi"),
+             QStringLiteral("  where upper(egyedi_azonosito) like upper(CAST(:egyedi_azonosito AS text))"),
+             QStringLiteral("    and kod <> 0"),
+             QStringLiteral("    and upper(megjegyzes) like upper(CAST(:megjegyzes AS text))")};
+    while (p.sql.size() < 20) p.sql << QString();
+    p.sql << QStringLiteral("  order by egyedi_azonosito");
+    p.orderLine = 20;
+    p.table = QStringLiteral("tetel_egyedi");
+    p.rightsKey = QStringLiteral("partner");
+    p.logCategory = QStringLiteral("TÉTEL EGYEDI");
+    p.logFields = {QStringLiteral("egyedi_azonosito"), QStringLiteral("kod")};
+    p.mandatory = {{QStringLiteral("egyedi_azonosito"), QStringLiteral("Az egyedi azonosító nem maradhat üresen!")}};
+    p.helpPage = 0;
+    p.rowLimit = true;
+    p.filters = {{QStringLiteral("egyedi_azonosito"), QStringLiteral("Egyed azonosító:")},
+                 {QStringLiteral("megjegyzes"), QStringLiteral("Megjegyzés:")}};
+    p.firstField = QStringLiteral("egyedi_azonosito");
+    p.calcFields = {{QStringLiteral("munkatars_str"), platform::db::FieldType::String},
+                    {QStringLiteral("minosito_str"), platform::db::FieldType::String}};
+    p.columns = master::gridColumns({{QStringLiteral("egyedi_azonosito"), QStringLiteral("Egyed azonosító")},
+                                     {QStringLiteral("gyartas_datum"), QStringLiteral("Gyártás dátum")},
+                                     {QStringLiteral("muszak"), QStringLiteral("Műszak")},
+                                     {QStringLiteral("munkatars_str"), QStringLiteral("Munkatárs")},
+                                     {QStringLiteral("minosites"), QStringLiteral("Minősítés")},
+                                     {QStringLiteral("minosito_str"), QStringLiteral("Minősítő")}});
+    return p;
+}
+
+master::MasterHooks TTetel_egyediForm::Hooks()
+{
+    master::MasterHooks h;
+    h.calcFields = [](Dataset& ds) {
+        const bool nyitott = ds.state() == DatasetState::Insert || ds.state() == DatasetState::Edit;
+        for (const char* mezo : {"munkatars", "minosito"}) {
+            const QString m = QLatin1String(mezo);
+            QString nev = nyitott ? QString() : ds.fieldByName(m + QStringLiteral("_str_prl")).asString();
+            if (nev.isEmpty() && TDM::hasInstance()) {
+                const int kod = int(ds.fieldByName(m).asInteger());
+                if (kod != 0) {
+                    TMunkatarsInfo info;
+                    TDM::instance().GetMunkatarsInfo(kod, info);
+                    nev = info.Nev;
+                }
+            }
+            ds.fieldByName(m + QStringLiteral("_str")).setValue(nev);
+        }
+    };
+    h.newRecord = [](master::MasterEditor& ed) {
+        ed.query().fieldByName(QStringLiteral("hasznalatban")).setValue(1);
+        ed.query().fieldByName(QStringLiteral("munkatars")).setValue(0);
+        ed.query().fieldByName(QStringLiteral("minosito")).setValue(0);
+        ed.query().fieldByName(QStringLiteral("megjegyzes")).setValue(QString());
+    };
+    // One row per identifier: the data module looks identifiers up by their
+    // exact value. Said plainly here rather than as the database's refusal.
+    h.checks = [](master::MasterEditor& ed) {
+        const QString azonosito = ed.query().fieldByName(QStringLiteral("egyedi_azonosito")).asString();
+        const QVariant kod = ed.query().fieldByName(QStringLiteral("kod")).value();
+        const auto r = ed.connection().exec(
+            QStringLiteral("SELECT 1 FROM tetel_egyedi WHERE egyedi_azonosito = $1 AND kod <> coalesce($2::integer, -1)"),
+            {azonosito, kod.isNull() ? QVariant() : QVariant(kod.toInt())});
+        if (r.rowCount() > 0) {
+            platform::ui::showMessage(QStringLiteral("A(z) \"") + azonosito
+                                          + QStringLiteral("\" egyedi azonosító már szerepel a nyilvántartásban!"),
+                                      QStringLiteral("Tétel felviteli hiba"));
+            throw platform::db::SilentAbort();
+        }
+    };
+    return h;
+}
+
+TTetel_egyediForm::TTetel_egyediForm(QWidget* parent, platform::db::Connection* conn)
+    : master::MasterForm(Profile(), Hooks(), parent, conn)
+{
+    master::MasterHooks& h = editor().hooks();
+    h.afterPostCommitted = [this](master::MasterEditor& ed) {
+        if (!NevValtozott) return;
+        NevValtozott = false;
+        ed.Frissit();
+    };
+    auto& q = editor().query();
+    connect(&q, &Dataset::fieldChanged, this, [this, &q](int index) {
+        const QString n = q.field(index).name().toLower();
+        if (n == QLatin1String("munkatars") || n == QLatin1String("minosito")) NevValtozott = true;
+    });
+    auto& ev = q.events();
+    auto regiInsert = ev.beforeInsert;
+    ev.beforeInsert = [this, regiInsert](Dataset& ds) {
+        NevValtozott = false;
+        if (regiInsert) regiInsert(ds);
+    };
+    auto regiEdit = ev.beforeEdit;
+    ev.beforeEdit = [this, regiEdit](Dataset& ds) {
+        NevValtozott = false;
+        if (regiEdit) regiEdit(ds);
+    };
+
+    // Nothing is printed or exported from the register.
+    PopupMenu->removeAction(Export);
+    Export->setEnabled(false);
+    Nyomtatas->setEnabled(false);
+    disconnect(Nyomtatas, nullptr, nullptr, nullptr);
+    disconnect(Segitseg, nullptr, nullptr, nullptr);
+    connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpMain(); }));
+
+    FirstField = new QLineEdit(this);
+    FirstField->setObjectName(QStringLiteral("FirstField"));
+    FirstField->setMaxLength(40);
+    platform::ui::bindLineEdit(FirstField, &q, QStringLiteral("egyedi_azonosito"));
+    addEditRow(QStringLiteral("Egyed azonosító:"), FirstField, QStringLiteral("egyedi_azonosito"));
+    GyartasDatum = new QDateEdit(this);
+    GyartasDatum->setObjectName(QStringLiteral("GyartasDatum"));
+    GyartasDatum->setCalendarPopup(true);
+    platform::ui::bindDateEdit(GyartasDatum, &q, QStringLiteral("gyartas_datum"));
+    addEditRow(QStringLiteral("Gyártás dátuma:"), GyartasDatum, QStringLiteral("gyartas_datum"));
+    Muszak = new QLineEdit(this);
+    Muszak->setObjectName(QStringLiteral("Muszak"));
+    Muszak->setMaxLength(10);
+    platform::ui::bindLineEdit(Muszak, &q, QStringLiteral("muszak"));
+    addEditRow(QStringLiteral("Műszak:"), Muszak, QStringLiteral("muszak"));
+
+    auto nevSor = [this, &q](QLineEdit*& nev, QToolButton*& gomb, const char* name, const QString& mezo,
+                             const QString& cim) {
+        auto* w = new QWidget(this);
+        auto* l = new QHBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        nev = new QLineEdit(w);
+        nev->setObjectName(QLatin1String(name));
+        nev->setReadOnly(true);
+        platform::ui::FieldBinder* b = platform::ui::bindLineEdit(nev, &q, mezo + QStringLiteral("_str"));
+        connect(&q, &Dataset::fieldChanged, b, [b](int) { b->refresh(); });
+        gomb = new QToolButton(w);
+        gomb->setObjectName(QLatin1String(name) + QStringLiteral("Gomb"));
+        gomb->setText(QStringLiteral("..."));
+        l->addWidget(nev, 1);
+        l->addWidget(gomb);
+        connect(gomb, &QToolButton::clicked, this, guarded([this, mezo] { MunkatarsValasztas(mezo); }));
+        nev->installEventFilter(this);
+        addEditRow(cim, w, mezo + QStringLiteral("_str"));
+    };
+    nevSor(MunkatarsNev, MunkatarsGomb, "MunkatarsNev", QStringLiteral("munkatars"), QStringLiteral("Munkatárs:"));
+    Minosites = new QLineEdit(this);
+    Minosites->setObjectName(QStringLiteral("Minosites"));
+    Minosites->setMaxLength(10);
+    platform::ui::bindLineEdit(Minosites, &q, QStringLiteral("minosites"));
+    addEditRow(QStringLiteral("Minősítés:"), Minosites, QStringLiteral("minosites"));
+    nevSor(MinositoNev, MinositoGomb, "MinositoNev", QStringLiteral("minosito"), QStringLiteral("Minősítő:"));
+    Megjegyzes = new QPlainTextEdit(this);
+    Megjegyzes->setObjectName(QStringLiteral("Megjegyzes"));
+    Megjegyzes->setMaximumHeight(60);
+    platform::ui::bindMemo(Megjegyzes, &q, QStringLiteral("megjegyzes"));
+    Megjegyzes->viewport()->installEventFilter(this);
+    addEditRow(QStringLiteral("Megjegyzés:"), Megjegyzes, QStringLiteral("megjegyzes"));
+    auto* hasznalatban = new QCheckBox(QStringLiteral("Használatban"), this);
+    hasznalatban->setObjectName(QStringLiteral("DBCheckBox_hasznalatban"));
+    platform::ui::bindCheckBox(hasznalatban, &q, QStringLiteral("hasznalatban"));
+    addEditRow(QString(), hasznalatban, QStringLiteral("hasznalatban"));
+}
+
+void TTetel_egyediForm::FormShow()
+{
+    master::MasterEditor& ed = editor();
+    if (ed.KivalasztoMod) {
+        if (QLineEdit* f = filterEdit(QStringLiteral("megjegyzes"))) f->clear();
+        ed.setFilterValue(QStringLiteral("megjegyzes"), QString());
+    } else {
+        ed.clearFilters();
+        for (const char* p : {"egyedi_azonosito", "megjegyzes"})
+            if (QLineEdit* f = filterEdit(QLatin1String(p))) f->clear();
+    }
+    master::MasterForm::FormShow();
+    Nyomtatas->setEnabled(false);
+    if (ed.KivalasztoMod) {
+        setFilterPanelOpen(true);
+        if (QLineEdit* f = filterEdit(QStringLiteral("egyedi_azonosito"))) f->setFocus();
+    }
+}
+
+void TTetel_egyediForm::MunkatarsValasztas(const QString& mezo)
+{
+    auto& q = editor().query();
+    if (!q.isActive()) return;
+    pick::PickRequest req;
+    req.KeresettKod = int(q.fieldByName(mezo).asInteger());
+    const pick::PickResult r = pick::MunkatarsPicker::pick(req);
+    if (!r.picked()) return;
+    if (!editor().isEditing()) q.edit();
+    q.fieldByName(mezo).setValue(r.KivalasztottKod.toInt());
+    NevValtozott = true;
+    (mezo == QLatin1String("munkatars") ? MunkatarsNev : MinositoNev)->setFocus();
+}
+
+void TTetel_egyediForm::MegjegyzesSzerkesztes()
+{
+    auto& q = editor().query();
+    if (!q.isActive()) return;
+    QStringList lines = q.fieldByName(QStringLiteral("megjegyzes")).asString().split(u'\n');
+    if (!TMemo_editorForm::edit(lines, QStringLiteral("Megjegyzés"), this)) return;
+    if (!editor().isEditing()) q.edit();
+    q.fieldByName(QStringLiteral("megjegyzes")).setValue(lines.join(u'\n'));
+}
+
+pick::PickResult TTetel_egyediForm::pickRow(const pick::PickRequest& request)
+{
+    // The identifier filter keeps the text of the last showing in pick mode.
+    return master::MasterForm::pickRow(request);
+}
+
+bool TTetel_egyediForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick && Megjegyzes && watched == Megjegyzes->viewport()) {
+        guarded([this] { MegjegyzesSzerkesztes(); })();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+        if (watched == MunkatarsNev) {
+            guarded([this] { MunkatarsValasztas(QStringLiteral("munkatars")); })();
+            return true;
+        }
+        if (watched == MinositoNev) {
+            guarded([this] { MunkatarsValasztas(QStringLiteral("minosito")); })();
+            return true;
+        }
+    }
+    return master::MasterForm::eventFilter(watched, event);
+}
+
+} // namespace items

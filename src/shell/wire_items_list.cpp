@@ -1,0 +1,44 @@
+#include "shell/wire_items_list.h"
+
+#include "items/tetel_ablakok.h"
+#include "items/tetel_egyedi_form.h"
+#include "items/tetel_form.h"
+#include "items/tetel_lista_form.h"
+#include "items/tetel_vonalkod_form.h"
+#include "items/vonalkod_bekeres.h"
+#include "items/vonalkod_form.h"
+#include "shell/window_registry.h"
+
+namespace shell {
+
+void wireItemsList(WindowRegistry& reg)
+{
+    reg.RegisterWindow(QStringLiteral("TTetel_egyediForm"), [] { return new items::TTetel_egyediForm; });
+    reg.RegisterWindow(QStringLiteral("Ttetel_kizart_vonalkodokForm"),
+                       [] { return new items::Ttetel_kizart_vonalkodokForm; });
+    reg.RegisterWindow(QStringLiteral("TVonalkodForm"), [] { return new items::TVonalkodForm; });
+
+    // Document entry and stocktaking ask for a barcode through this road.
+    items::vonalkodBekeresAblak() = [](const items::VonalkodKeres& keres) {
+        auto* form = qobject_cast<items::TVonalkodForm*>(Windows().Window(QStringLiteral("TVonalkodForm")));
+        return form ? form->bekeres(keres) : items::VonalkodValasz{};
+    };
+
+    items::TetelAblakok& a = items::tetelAblakok();
+    a.vonalkodok = [](int tetelKod, int) {
+        items::Ttetel_vonalkodForm form;
+        form.megnyit(tetelKod);
+    };
+    a.tetelLista = [](int, int) {
+        items::TTetel_ListaForm form;
+        // The list starts from the item window's filters.
+        if (auto* t = dynamic_cast<items::TTetelForm*>(Windows().Existing(QStringLiteral("TTetelForm"))))
+            form.atvesz(t->torzs().szuro);
+        form.exec();
+    };
+    a.egyedNyilvantarto = [](int, int) {
+        if (auto* form = qobject_cast<QDialog*>(Windows().Window(QStringLiteral("TTetel_egyediForm")))) form->exec();
+    };
+}
+
+} // namespace shell
