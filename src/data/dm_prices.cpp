@@ -17,6 +17,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
 #include "data/owner_switches.h"
+#include "platform/db/kept_plans.h"
 
 using platform::Decimal;
 using platform::RoundingMode;
@@ -244,6 +245,11 @@ void TDM::GetPartnerEgysegar(int tetelKod, int partnerKod, int fizmodKod, int pr
     eredmeny.brutto = Decimal();
     eredmeny.deviza_nev = QStringLiteral("???");
     eredmeny.afa_kulcs = 0;
+    // Every row this reads is picked by equal keys (item, partner, group,
+    // currency); the date and quantity ranges only sift the few found. The
+    // session keeps their plans instead of parsing and planning them anew for
+    // each line priced.
+    const platform::db::KeepPlans keepPlans;
 
     const PriceSettings settings = readPriceSettings(ZConnection);
 

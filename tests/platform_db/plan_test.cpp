@@ -7,6 +7,7 @@
 #include <libpq-fe.h>
 
 #include "db_fixture.h"
+#include "platform/db/kept_plans.h"
 #include "platform/db/query.h"
 #include "platform/db/sql_text.h"
 
@@ -160,6 +161,32 @@ TEST_F(PlanTest, LikePrefixUsesTheIndexOnTheSeventhRun)
     EXPECT_NE(plan.find("Index Cond: ((nev ~>=~ 'Kovács 12'::text)"), std::string::npos) << plan;
     // The small statements of a save stay kept by the session.
     conn->execPrepared(QStringLiteral("SELECT nev FROM nevek WHERE kod = $1"), {1});
+    EXPECT_EQ(conn->preparedCount(), 1);
+}
+
+// A reader that vouches for its ranges (KeepPlans) has its range statements
+// kept by the session; every other caller of the same text, and the reader
+// once its scope is over, still has it planned with the values.
+TEST_F(PlanTest, KeepPlansKeepsRangeStatementsOnlyWhileItLives)
+{
+    const QString range = QStringLiteral("SELECT count(*) FROM nevek WHERE kod = $1 AND nev >= $2");
+    const auto run = [&] { EXPECT_EQ(conn->execPrepared(range, {5, QStringLiteral("A")}).asInteger(0, 0), 1); };
+    run();
+    EXPECT_EQ(conn->preparedCount(), 0);
+    {
+        const platform::db::KeepPlans outer;
+        {
+            const platform::db::KeepPlans inner;
+        }
+        // An ended inner scope leaves the outer one in force; after five
+        // runs the server settles on the kept plan made without the values.
+        for (int i = 0; i < 7; ++i) run();
+        EXPECT_EQ(conn->preparedCount(), 1);
+        EXPECT_NE(lastPlan().find("(nev >= $2)"), std::string::npos) << lastPlan();
+    }
+    run();
+    EXPECT_EQ(lastPlan().find("$2)"), std::string::npos) << lastPlan(); // planned with the values again
+    EXPECT_NE(lastPlan().find("'A'"), std::string::npos) << lastPlan();
     EXPECT_EQ(conn->preparedCount(), 1);
 }
 

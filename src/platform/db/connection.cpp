@@ -5,6 +5,7 @@
 #include <libpq-fe.h>
 
 #include "platform/db/dataset.h"
+#include "platform/db/kept_plans.h"
 #include "platform/db/sql_text.h"
 
 namespace platform::db {
@@ -320,9 +321,33 @@ void Connection::execScript(const QString& sql)
     syncTransaction();
 }
 
+namespace {
+
+// Whether the statement runs unnamed (planDependsOnValues). The answer
+// belongs to the text alone, so it is worked out once per text and thread
+// instead of tokenizing the statement again at every run.
+bool runsUnnamed(const QByteArray& sql)
+{
+    thread_local QHash<QByteArray, bool> known;
+    const auto it = known.constFind(sql);
+    if (it != known.constEnd()) return *it;
+    if (known.size() >= 2000) known.clear(); // texts with inlined nulls vary; keep the memo small
+    const bool unnamed = planDependsOnValues(sql);
+    known.insert(sql, unnamed);
+    return unnamed;
+}
+
+} // namespace
+
 // The name of the kept statement; empty when it is to run unnamed.
 QByteArray Connection::prepare(const QByteArray& sql, const std::vector<unsigned>& types)
 {
+    // After five runs the server may keep one plan made without the values;
+    // a statement whose best plan depends on them goes unnamed, planned with
+    // its values every time as a statement sent once would be. The round
+    // trips are the same; only the parse is repeated. A text kept for a
+    // KeepPlans reader stays unnamed for every other caller.
+    if (!KeepPlans::active() && runsUnnamed(sql)) return {};
     QByteArray key = sql;
     key.append('\0');
     key.append(reinterpret_cast<const char*>(types.data()), qsizetype(types.size() * sizeof(unsigned)));
@@ -331,11 +356,6 @@ QByteArray Connection::prepare(const QByteArray& sql, const std::vector<unsigned
         it->lastUse = ++m_useClock;
         return it->name;
     }
-    // After five runs the server may keep one plan made without the values;
-    // a statement whose best plan depends on them goes unnamed, planned with
-    // its values every time as a statement sent once would be. The round
-    // trips are the same; only the parse is repeated.
-    if (planDependsOnValues(sql)) return {};
     if (m_prepared.size() >= preparedLimit()) {
         auto oldest = m_prepared.begin();
         for (auto p = m_prepared.begin(); p != m_prepared.end(); ++p)
