@@ -350,8 +350,9 @@ void TDM::GetPartnerEgysegar(int tetelKod, int partnerKod, int fizmodKod, int pr
         static const QString rulesSql =
             QStringLiteral("SELECT egysegar, szorzo, fajta1, fajta2, fajta3, fajta4, fajta5, fajta6"
                            "  FROM partner_csoport_egysegarak WHERE partner_csoport_kod = $1::int ORDER BY kod");
-        const Result rules = dmcache::documentConstant(rulesSql, {csoport},
-                                                       [&] { return ZConnection.execPrepared(rulesSql, {csoport}); });
+        // Read for every line, not kept for the open document: a rule entered
+        // in the group window meanwhile prices the document's next line.
+        const Result rules = ZConnection.execPrepared(rulesSql, {csoport});
         int best = 0;
         bool taken = false;
         for (int i = 0; i < rules.rowCount(); ++i) {
