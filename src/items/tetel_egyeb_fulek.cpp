@@ -2,6 +2,7 @@
 
 #include <QtCore/QEvent>
 #include <QtGui/QColor>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPalette>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -33,6 +34,7 @@ const char* const kMemok[] = {"DBMemo_leiras", "DBMemo_megjegyzes", "DBMemo_megj
                               "DBMemo_figyelmeztetes", "DBMemo_zaradek"};
 
 const char* const kMemoProperty = "tetelMemoMezo";
+const char* const kTorlesProperty = "tetelTorolhetoMezo";
 
 } // namespace
 
@@ -200,6 +202,18 @@ TetelEgyebFulek::TetelEgyebFulek(TetelTorzs& torzs, QWidget* form, QWidget* egye
     wf->addRow(QStringLiteral("Webbolt név:"), edit(webbolt, "DBEdit_webbolt_nev", "webbolt_nev"));
     w->insertLayout(0, wf);
 
+    // Del empties these coded fields; the categories go back to "< üres >".
+    const std::pair<const char*, const char*> torolhetok[] = {
+        {"DBEdit_szulo", "tetel_kapcsolat_szulo"}, {"DBEdit_fokonyviszam", "kapcsolt_fokonyviszam"},
+        {"DBEdit_beszallito", "jellemzo_beszallito"}, {"DBEdit_termekdij", "termekdij_kod"},
+        {"DBEdit_fajta1", "fajta1"}, {"DBEdit_fajta2", "fajta2"}, {"DBEdit_fajta3", "fajta3"},
+        {"DBEdit_fajta4", "fajta4"}, {"DBEdit_fajta5", "fajta5"}, {"DBEdit_fajta6", "fajta6"}};
+    for (const auto& [name, field] : torolhetok)
+        if (auto* mezo = egyeb->findChild<QLineEdit*>(QString::fromLatin1(name))) {
+            mezo->setProperty(kTorlesProperty, QString::fromLatin1(field));
+            mezo->installEventFilter(this);
+        }
+
     for (const char* name : kMemok)
         if (auto* memo = form->findChild<QPlainTextEdit*>(QString::fromLatin1(name))) {
             if (auto* b = memo->findChild<platform::ui::FieldBinder*>())
@@ -219,6 +233,14 @@ bool TetelEgyebFulek::eventFilter(QObject* watched, QEvent* event)
         const QString field = watched->property(kMemoProperty).toString();
         if (!field.isEmpty()) {
             platform::ui::runAction([this, field] { memoSzerkesztes(field); });
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete
+        && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        const QString field = watched->property(kTorlesProperty).toString();
+        if (!field.isEmpty()) {
+            platform::ui::runAction([this, field] { m_torzs.kodTorles(field); });
             return true;
         }
     }

@@ -143,6 +143,20 @@ void TTetelForm::buildKeys()
     addAction(egyedi);
     connect(egyedi, &QAction::triggered, this,
             [this] { szuroFokusz(Edit_egyedi_kod->isVisibleTo(this) ? Edit_egyedi_kod : Edit_kod); });
+    // F3 toggles the bottom panel, opening it on the pictures.
+    auto* kepek_nyit = new QAction(this);
+    kepek_nyit->setObjectName(QStringLiteral("kepek_nyit"));
+    kepek_nyit->setShortcut(QKeySequence(Qt::Key_F3));
+    kepek_nyit->setShortcutContext(Qt::WindowShortcut);
+    addAction(kepek_nyit);
+    connect(kepek_nyit, &QAction::triggered, this, [this] {
+        if (isEditPanelOpen()) {
+            Becsuk->trigger();
+            return;
+        }
+        Kinyit->trigger();
+        PageControl1->setCurrentWidget(TabSheet_kepek);
+    });
     szures_torles->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
     szures_torles->setShortcutContext(Qt::WindowShortcut);
     for (QAction* a : {Nyomtatas, Frissit, Segitseg}) a->setShortcutContext(Qt::WindowShortcut);

@@ -2,6 +2,7 @@
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
 
@@ -29,6 +30,27 @@ TTetelForm_::TTetelForm_(TDM& dm, QWidget* parent) : TTetelForm(dm, parent), m_d
                                QStringLiteral("csomagolasi_egyseg"));
     if (auto* adatok = qobject_cast<QFormLayout*>(TabSheet_adatok->layout()))
         adatok->addRow(QStringLiteral("Csom. egys.:"), DBComboBox_csomagolasi_egyseg);
+
+    // The sales unit is a package here, and the warranty sits on the data tab.
+    auto* egyeb = qobject_cast<QFormLayout*>(TabSheet_egyeb->layout());
+    if (auto* ertEgyseg = TabSheet_egyeb->findChild<QLineEdit*>(QStringLiteral("DBEdit_min_ert_egyseg")); egyeb && ertEgyseg)
+        if (auto* felirat = qobject_cast<QLabel*>(egyeb->labelForField(ertEgyseg)))
+            felirat->setText(QStringLiteral("Értékesítési egységcsomag:"));
+    auto* garancia = TabSheet_egyeb->findChild<QLineEdit*>(QStringLiteral("DBEdit_garancia"));
+    auto* adatokLayout = qobject_cast<QFormLayout*>(TabSheet_adatok->layout());
+    if (egyeb && garancia && adatokLayout) {
+        const QFormLayout::TakeRowResult sor = egyeb->takeRow(garancia);
+        QWidget* felirat = sor.labelItem ? sor.labelItem->widget() : nullptr;
+        delete sor.labelItem;
+        delete sor.fieldItem;
+        garancia->setParent(TabSheet_adatok);
+        if (felirat) {
+            felirat->setParent(TabSheet_adatok);
+            adatokLayout->addRow(felirat, garancia);
+        } else {
+            adatokLayout->addRow(garancia);
+        }
+    }
 
     // After the item window's own reaction to the row.
     connect(&t.TetelZQuery(), &platform::db::Dataset::currentChanged, this, [this](int) { fulak(); });

@@ -317,4 +317,14 @@ void TetelTorzs::kodBeallitas(const QString& field, const QVariant& value)
     q.fieldByName(field).setValue(value);
 }
 
+void TetelTorzs::kodTorles(const QString& field)
+{
+    if (field.startsWith(QStringLiteral("fajta"))) {
+        const std::array<int, 6> ures = uresFajtak();
+        for (int i = 0; i < 6; ++i) kodBeallitas(QStringLiteral("fajta%1").arg(i + 1), ures[size_t(i)]);
+        return;
+    }
+    kodBeallitas(field, field == QStringLiteral("kapcsolt_fokonyviszam") ? QVariant(QString()) : QVariant(0));
+}
+
 } // namespace items

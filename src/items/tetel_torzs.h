@@ -176,6 +176,9 @@ public:
     // A value a look-up window returned for a coded field: the item goes
     // into edit mode (when not yet) and takes it.
     void kodBeallitas(const QString& field, const QVariant& value);
+    // Del in a coded field: the code cleared (0, the account empty); any
+    // category level puts all six back to their placeholders.
+    void kodTorles(const QString& field);
 
     // ---- prices -------------------------------------------------------------------
     // Reopens the price query for the current item.

@@ -2,6 +2,8 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 
 #include "data/temp_folder.h"
 #include "data/windows/master_editor.h"
@@ -219,6 +221,32 @@ TEST_F(TetelListaNyomtatasTest, WindowPrintsReportNineWithItsSubtitleAndFilterLi
     // Showing again resets the text filters.
     form.show();
     EXPECT_TRUE(form.Edit_nev->text().isEmpty());
+    form.close();
+}
+
+TEST_F(TetelListaNyomtatasTest, TheItemWindowsFiltersAreTakenOverOnceAtTheNextShow)
+{
+    items::TetelSzuro sz;
+    sz.nev = QStringLiteral("ab");
+    sz.sor2 = QStringLiteral("második");
+    sz.sor3 = QStringLiteral("harmadik");
+    sz.sor4 = QStringLiteral("negyedik");
+    sz.keszletMod = 2;
+    sz.KeszletRaktarKod = 1;
+    items::TTetel_ListaForm form(nullptr, &conn());
+    form.atvesz(sz);
+    form.show();
+    EXPECT_EQ(form.Edit_nev->text(), sz.nev);
+    EXPECT_EQ(form.Edit_sor2->text(), sz.sor2);
+    EXPECT_EQ(form.Edit_sor3->text(), sz.sor3);
+    EXPECT_EQ(form.Edit_sor4->text(), sz.sor4);
+    EXPECT_EQ(form.ComboBox_csak_keszleten_mode->currentIndex(), 2);
+    EXPECT_EQ(form.KeszletRaktarKod, 1);
+    form.close();
+    // Only once: the next show starts from the reset text filters.
+    form.show();
+    EXPECT_TRUE(form.Edit_nev->text().isEmpty());
+    EXPECT_TRUE(form.Edit_sor2->text().isEmpty());
     form.close();
 }
 

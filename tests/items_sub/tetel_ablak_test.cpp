@@ -89,6 +89,34 @@ TEST_F(TetelAblakTest, LookUpButtonsStoreWhatTheirWindowReturns)
               afa + "|8471|" + partner + "|466|" + afa);
 }
 
+TEST_F(TetelAblakTest, DelEmptiesTheCodedFieldsAndPutsTheCategoriesBackToTheirPlaceholders)
+{
+    const QString partner = scalar("INSERT INTO partner (nev, partner_tipus) VALUES ('Szállító Kft', 2) RETURNING kod");
+    const QString ures = scalar("SELECT string_agg(kod::text, '|' ORDER BY fajta_kod) FROM tetel_fajtak WHERE ures = 1");
+    const QString fajta = scalar("INSERT INTO tetel_fajtak (fajta_kod, lang_0000040e) VALUES (1, 'Gyümölcs') RETURNING kod");
+    exec("UPDATE tetel SET jellemzo_beszallito = $2, kapcsolt_fokonyviszam = '466', fajta1 = $3 WHERE kod = $1",
+         {alma, partner.toInt(), fajta.toInt()});
+    form->torzs().RefreshData(false);
+    ASSERT_TRUE(form->torzs().TetelZQuery().locate(QStringLiteral("kod"), alma));
+    form->PageControl1->setCurrentWidget(form->TabSheet_egyeb);
+    for (const char* name : {"DBEdit_beszallito", "DBEdit_fokonyviszam", "DBEdit_fajta3"}) {
+        auto* e = form->TabSheet_egyeb->findChild<QLineEdit*>(QString::fromLatin1(name));
+        ASSERT_TRUE(e) << name;
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_Delete);
+    }
+    // Any other field keeps Del for its text.
+    auto* garancia = form->TabSheet_egyeb->findChild<QLineEdit*>(QStringLiteral("DBEdit_garancia"));
+    ASSERT_TRUE(garancia);
+    EXPECT_TRUE(garancia->property("tetelTorolhetoMezo").toString().isEmpty());
+    EXPECT_TRUE(form->editor().isEditing());
+    form->torzs().Rogzites();
+    EXPECT_EQ(scalar("SELECT jellemzo_beszallito || '|' || coalesce(kapcsolt_fokonyviszam, '') || '|' || "
+                     "concat_ws('|', fajta1, fajta2, fajta3, fajta4, fajta5, fajta6) FROM tetel WHERE kod = $1",
+                     {alma}),
+              QStringLiteral("0||") + ures);
+}
+
 TEST_F(TetelAblakTest, MemoDoubleClickReplacesTheTextInEditMode)
 {
     exec("UPDATE tetel SET megjegyzes = 'régi' WHERE kod = $1", {alma});

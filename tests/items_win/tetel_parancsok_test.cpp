@@ -62,6 +62,24 @@ TEST_F(TetelParancsTest, FilterKeysOpenTheCollapsedPanelAndFocusTheirField)
     run(QKeySequence(Qt::SHIFT | Qt::Key_F9), form->Edit_kod);
 }
 
+TEST_F(TetelParancsTest, F3OpensTheClosedBottomPanelOnThePicturesAndClosesItOtherwise)
+{
+    item(QStringLiteral("Alma"));
+    showForm();
+    form->Becsuk->trigger();
+    form->PageControl1->setCurrentWidget(form->TabSheet_adatok);
+    form->DBGridMAIN->setFocus();
+    QTest::keyClick(form.get(), Qt::Key_F3);
+    EXPECT_TRUE(form->isEditPanelOpen());
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet_kepek);
+    // Open on another tab: F3 closes it and leaves the tab alone.
+    form->PageControl1->setCurrentWidget(form->TabSheet_adatok);
+    form->DBGridMAIN->setFocus();
+    QTest::keyClick(form.get(), Qt::Key_F3);
+    EXPECT_FALSE(form->isEditPanelOpen());
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet_adatok);
+}
+
 TEST_F(TetelParancsTest, ResettingEveryFilterKeepsTheStatus)
 {
     item(QStringLiteral("Alma"));

@@ -3,10 +3,14 @@
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableView>
 
 #include "data/temp_folder.h"
 #include "platform/ui/action_boundary.h"
+#include "items/tetel_form.h"
 #include "items/tetel_form_valaszto.h"
 #include "items/tetel_kapcsolat_szulo_form.h"
 #include "../items_tetel/tetel_fixture.h"
@@ -188,6 +192,25 @@ TEST_F(SzuloTest, TheLinkedItemPickerWritesItsOwnStatementAndPicksACode)
     EXPECT_EQ(picker.kapcsoltValasztas(QString::number(alma)), QString::number(alma));
     EXPECT_TRUE(QFile::exists(IniFunct::GetTempDir() + QStringLiteral("TetelForm__TetelZQuery.SQL")));
     EXPECT_FALSE(QFile::exists(IniFunct::GetTempDir() + QStringLiteral("TetelForm_TetelZQuery.SQL")));
+}
+
+// The picker's own layout: the sales unit as a package, the warranty on the
+// data tab; the item window keeps both as they were.
+TEST_F(SzuloTest, TheLinkedItemPickerLabelsTheSalesUnitAsAPackageAndShowsTheWarrantyOnTheDataTab)
+{
+    auto felirat = [](QWidget* tab, const char* mezo) {
+        auto* layout = qobject_cast<QFormLayout*>(tab->layout());
+        auto* e = tab->findChild<QLineEdit*>(QString::fromLatin1(mezo));
+        auto* l = layout && e ? qobject_cast<QLabel*>(layout->labelForField(e)) : nullptr;
+        return l ? l->text() : QString();
+    };
+    items::TTetelForm_ picker(dm());
+    EXPECT_EQ(felirat(picker.TabSheet_egyeb, "DBEdit_min_ert_egyseg"), QStringLiteral("Értékesítési egységcsomag:"));
+    EXPECT_EQ(felirat(picker.TabSheet_adatok, "DBEdit_garancia"), QStringLiteral("Garancia (hónap):"));
+    EXPECT_FALSE(picker.TabSheet_egyeb->findChild<QLineEdit*>(QStringLiteral("DBEdit_garancia")));
+    items::TTetelForm tetelek(dm());
+    EXPECT_EQ(felirat(tetelek.TabSheet_egyeb, "DBEdit_min_ert_egyseg"), QStringLiteral("Értékesítési egység:"));
+    EXPECT_EQ(felirat(tetelek.TabSheet_egyeb, "DBEdit_garancia"), QStringLiteral("Garancia (hónap):"));
 }
 
 } // namespace
