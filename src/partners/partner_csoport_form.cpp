@@ -1,5 +1,6 @@
 #include "partners/partner_csoport_form.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QAction>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
+#include "masters/memo_editor_form.h"
 #include "partners/partner_csoport_rule_grid.h"
 #include "partners/partner_csoport_rules.h"
 #include "partners/partner_csoport_sablon_form.h"
@@ -121,22 +123,28 @@ TPartner_csoportForm::TPartner_csoportForm(QWidget* parent, platform::db::Connec
     auto* textPage = new QWidget(Tabs);
     auto* tl = new QFormLayout(textPage);
     const auto memo = [&](QPlainTextEdit*& m, const char* name, const QString& label, const QString& field,
-                          const QString& hint) {
+                          const QString& hint, const QString& title) {
         m = new QPlainTextEdit(textPage);
         m->setObjectName(QLatin1String(name));
         platform::ui::bindMemo(m, &q, field);
+        m->viewport()->setProperty("memoField", field);
+        m->viewport()->setProperty("memoTitle", title);
+        m->viewport()->installEventFilter(this);
         auto* l = new QLabel(label, textPage);
         l->setToolTip(hint);
         tl->addRow(l, m);
     };
-    memo(Memo_megjegyzes, "Memo_megjegyzes", QStringLiteral("Megjegyzés:"), QStringLiteral("megjegyzes"), {});
+    memo(Memo_megjegyzes, "Memo_megjegyzes", QStringLiteral("Megjegyzés:"), QStringLiteral("megjegyzes"), {},
+         QStringLiteral("Partnercsoport megjegyzés"));
     memo(Memo_biz, "Memo_biz", QStringLiteral("Bizonylat\r\nzáradék:"), QStringLiteral("megjegyzes_biz"),
-         QStringLiteral("Bizonylat kiállítás során a megjegyzés mező \r\nalapértelmezett értéke a kiválasztott partnernél."));
+         QStringLiteral("Bizonylat kiállítás során a megjegyzés mező \r\nalapértelmezett értéke a kiválasztott partnernél."),
+         QStringLiteral("Partnercsoport bizonylat megjegyzés"));
     memo(Memo_figyelmeztetes, "Memo_figyelmeztetes", QStringLiteral("Figyelmeztető\r\nüzenet:"),
          QStringLiteral("megjegyzes_figyelmeztetes"),
          QStringLiteral("Nyugta, számla, előlegszámla bizonylat kiállítás során \r\na partner kiválasztásakor "
                         "megjelenik ez az üzenet.\r\nAlkalmazható bizonylat kiállításkor mindenképpen\r\nfigyelem "
-                        "előtt tartandó információk közlésére."));
+                        "előtt tartandó információk közlésére."),
+         QStringLiteral("Partnercsoport figyelmeztető megjegyzés"));
     Tabs->addTab(textPage, QStringLiteral("Megjegzés"));
     if (auto* also = qobject_cast<QVBoxLayout*>(Panel_Also->layout())) also->insertWidget(1, Tabs, 1);
 
@@ -197,6 +205,30 @@ void TPartner_csoportForm::Sablnok()
     Rules->query()->checkBrowseMode();
     csoport::ApplyTemplate(editor().connection(), csoport, r.KivalasztottKod.toInt());
     Rules->refresh();
+}
+
+bool TPartner_csoportForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick && watched->property("memoField").isValid()) {
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(static_cast<QWidget*>(watched)->parentWidget()))
+            platform::ui::runAction([&] {
+                editMemo(memo, watched->property("memoField").toString(), watched->property("memoTitle").toString());
+            });
+        return true;
+    }
+    return master::MasterForm::eventFilter(watched, event);
+}
+
+void TPartner_csoportForm::editMemo(QPlainTextEdit* memo, const QString& field, const QString& title)
+{
+    master::MasterEditor& ed = editor();
+    Dataset& row = ed.query();
+    if (!row.isActive() || (row.isEmpty() && !ed.isEditing())) return;
+    QStringList lines = memo->toPlainText().split(u'\n');
+    if (!TMemo_editorForm::edit(lines, title, this)) return;
+    if (!ed.isEditing()) ed.Modositas();
+    if (!ed.isEditing()) return;
+    row.fieldByName(field).setValue(lines.join(u'\n'));
 }
 
 void TPartner_csoportForm::FormShow()

@@ -59,8 +59,13 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The larger memo editor on one of the three texts; OK puts the group
+    // into edit (the edit right applies) and replaces the text.
+    void editMemo(QPlainTextEdit* memo, const QString& field, const QString& title);
+
     TPartner_csoport_sablonForm& sablonForm();
     TPartner_csoport_sablonForm* m_sablonForm = nullptr;
     int m_followed = -1;

@@ -1,7 +1,10 @@
 #include <QtGui/QAction>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QToolButton>
 
 #include "data/z_query.h"
+#include "documents/entry/session/document_session.h"
+#include "masters/memo_editor_form.h"
 #include "platform/ui/action_boundary.h"
 #include "partners/partner_csoport_form.h"
 #include "partners/partner_csoport_rule_grid.h"
@@ -116,6 +119,46 @@ TEST_F(GroupRulesTest, RulesEnteredInTheWindowPriceTheLines)
     EXPECT_EQ(scalar("SELECT c_userid FROM partner_csoport_egysegarak ORDER BY kod LIMIT 1"), "teszt");
 }
 
+// A document being entered while the rules change: its next line must ask the
+// price anew, so a rule saved in the group window prices it at once.
+// Disabled: the open session still prices the next line at the old 1200, it
+// keeps the partner's pricing from before the rule; enable once it re-reads.
+TEST_F(GroupRulesTest, DISABLED_AnOpenDocumentPricesItsNextLineByANewRule)
+{
+    conn().execScript(QStringLiteral("INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES (1, 'Központ', 1, 1);"
+                        "UPDATE tetel SET tetel_tipus = 1, hasznalatban = 1, mennyisegi_egyseg = 1, tizedesjegy = 2;"
+                        "UPDATE partner SET fizetesmod = 1, hasznalatban = 1 WHERE kod = 10;"
+                        "UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6 WHERE userid = 'teszt';"
+                        "UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, arazasimod = 0"));
+    documents::entry::DocumentSession s(dm());
+    s.pressTypeButton(5);
+    s.FormShow();
+    s.Timer5Timer();
+    const auto head = [&s](const char* field, const QVariant& v) {
+        if (s.FejMemoryTable.state() == DatasetState::Browse) s.FejMemoryTable.edit();
+        s.FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(v);
+    };
+    head("partner_kod", 10);
+    head("mozgasnem_kod", 6);
+    head("forras_raktar_kod", 1);
+    head("fizetesmod_kod", 1);
+    s.FejMemoryTable.post();
+    const auto linePrice = [&s](int tetel) {
+        s.MemoryTable.append();
+        s.MemoryTable.fieldByName(QStringLiteral("tetel_kod")).setValue(tetel);
+        QString progress;
+        s.GetTetelData(tetel, progress);
+        const platform::Decimal netto = s.MemoryTable.fieldByName(QStringLiteral("netto_egysegar")).asDecimal();
+        s.MemoryTable.cancel();
+        return netto;
+    };
+    EXPECT_EQ(linePrice(1), dec("1200")) << "no rule yet: the default price kind";
+
+    enterRule(2, "0.9", {{"fajta1", "101"}});
+    EXPECT_EQ(linePrice(1), dec("720"));
+    EXPECT_EQ(linePrice(3), dec("100")) << "iron is in no rule";
+}
+
 TEST_F(GroupRulesTest, EditAndDeleteNeedTheirRights)
 {
     addRule("partner_csoport_egysegarak", 1, 2, "0.9");
@@ -191,6 +234,58 @@ TEST_F(GroupRulesTest, TheGroupNameFilterTakesWildcardsLiterally)
     EXPECT_EQ(names("50%"), QStringList{"50% kedvezmény"});
     EXPECT_EQ(names("o'b"), QStringList{"O'Brien"});
     EXPECT_EQ(names("").size(), 7);
+}
+
+TEST_F(GroupRulesTest, ADoubleClickOnATextOpensTheMemoEditor)
+{
+    struct Case {
+        QPlainTextEdit* memo;
+        const char* field;
+        const char* heading;
+    };
+    const Case cases[] = {
+        {form->Memo_megjegyzes, "megjegyzes", "Partnercsoport megjegyzés"},
+        {form->Memo_biz, "megjegyzes_biz", "Partnercsoport bizonylat megjegyzés"},
+        {form->Memo_figyelmeztetes, "megjegyzes_figyelmeztetes", "Partnercsoport figyelmeztető megjegyzés"},
+    };
+    QString heading;
+    QStringList shown;
+    bool accept = true;
+    TMemo_editorForm::setRunner([&](QStringList& lines, const QString& h) {
+        heading = h;
+        shown = lines;
+        lines = QStringList{"első", "második"};
+        return accept;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        form->Tabs->setCurrentIndex(2);
+        QTest::mouseDClick(c.memo->viewport(), Qt::LeftButton);
+        EXPECT_EQ(heading, QString::fromUtf8(c.heading));
+        ASSERT_TRUE(form->editor().isEditing());
+        EXPECT_EQ(form->editor().query().fieldByName(c.field).asString(), "első\nmásodik");
+        form->Rogzites->trigger();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM partner_csoport WHERE kod = 1").arg(c.field)), "első\nmásodik");
+    }
+
+    // The editor shows the current text; leaving it without OK changes nothing.
+    accept = false;
+    QTest::mouseDClick(form->Memo_biz->viewport(), Qt::LeftButton);
+    EXPECT_EQ(shown, QStringList({"első", "második"}));
+    EXPECT_FALSE(form->editor().isEditing());
+
+    // Taking the text puts the group into edit: the edit right applies.
+    accept = true;
+    setRight("e", 0);
+    expect("Nincs jogosultsága ehhez a művelethez!");
+    TMemo_editorForm::setRunner([](QStringList& lines, const QString&) {
+        lines = QStringList{"tiltott"};
+        return true;
+    });
+    QTest::mouseDClick(form->Memo_megjegyzes->viewport(), Qt::LeftButton);
+    TMemo_editorForm::setRunner({});
+    EXPECT_FALSE(form->editor().isEditing());
+    EXPECT_EQ(scalar("SELECT megjegyzes FROM partner_csoport WHERE kod = 1"), "első\nmásodik");
 }
 
 TEST_F(GroupRulesTest, PickedGroupGivesCodeAndName)
