@@ -121,9 +121,7 @@ TEST_F(GroupRulesTest, RulesEnteredInTheWindowPriceTheLines)
 
 // A document being entered while the rules change: its next line must ask the
 // price anew, so a rule saved in the group window prices it at once.
-// Disabled: the open session still prices the next line at the old 1200, it
-// keeps the partner's pricing from before the rule; enable once it re-reads.
-TEST_F(GroupRulesTest, DISABLED_AnOpenDocumentPricesItsNextLineByANewRule)
+TEST_F(GroupRulesTest, AnOpenDocumentPricesItsNextLineByANewRule)
 {
     conn().execScript(QStringLiteral("INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES (1, 'Központ', 1, 1);"
                         "UPDATE tetel SET tetel_tipus = 1, hasznalatban = 1, mennyisegi_egyseg = 1, tizedesjegy = 2;"
