@@ -49,9 +49,12 @@ inline PGconn* scaleConnect(const std::string& database)
 inline void ensureScaleTemplate()
 {
     PGconn* admin = scaleConnect("postgres");
-    const bool there = testsupport::execScalar(
-                           admin, std::string("SELECT count(*) FROM pg_database WHERE datname = '") + kScaleTemplate + "'")
-        == "1";
+    // Appended piece by piece: GCC 12 takes the temporary chain for an
+    // overflow and warns.
+    std::string exists = "SELECT count(*) FROM pg_database WHERE datname = '";
+    exists += kScaleTemplate;
+    exists += '\'';
+    const bool there = testsupport::execScalar(admin, exists) == "1";
     if (!there) {
         const auto t0 = std::chrono::steady_clock::now();
         const std::string building = std::string(kScaleTemplate) + "_building";

@@ -71,7 +71,9 @@ TEST_F(VonalkodTest, PromptMatchesByEqualityUnlessTheTextEndsInPercent)
         EXPECT_EQ(k.keres(QString::fromLatin1(c.typed)), c.talalat);
         QList<int> expected = c.kodok;
         std::sort(expected.begin(), expected.end());
-        if (c.talalat != VonalkodTalalat::Nincs) EXPECT_EQ(kodok(k), expected);
+        if (c.talalat != VonalkodTalalat::Nincs) {
+            EXPECT_EQ(kodok(k), expected);
+        }
     }
 }
 
