@@ -22,6 +22,7 @@
 #include "items/vonalkod_bekeres.h"
 #include "platform/widgets/dataset_model.h"
 #include "scale_firm.h"
+#include "statement_trace.h"
 #include "support/db_params.h"
 
 namespace {
@@ -47,7 +48,11 @@ bool printPlan(PGconn* c)
     PGresult* p = PQprepare(c, "vk_plan", kBare, 1, nullptr);
     benchsupport::baselineDone(p, "prepare");
     const char* v = "5990000000001";
-    PGresult* r = PQexecParams(c, "EXPLAIN EXECUTE vk_plan($1)", 1, nullptr, &v, nullptr, nullptr, 0);
+    // EXPLAIN takes no parameters of its own: the value goes in as a literal.
+    char* literal = PQescapeLiteral(c, v, std::strlen(v));
+    const std::string explain = std::string("EXPLAIN EXECUTE vk_plan(") + (literal ? literal : "NULL") + ")";
+    PQfreemem(literal);
+    PGresult* r = PQexec(c, explain.c_str());
     bool index = false;
     if (benchsupport::baselineOk(r, "explain")) {
         std::printf("plan of the barcode look-up (generic):\n");
@@ -113,6 +118,8 @@ int main(int argc, char** argv)
         ours(codes[size_t(i)]);
         baseline(codes[size_t(i)]);
     }
+    const int perSearch = benchsupport::countStatements({dm.ZConnection.handle()}, [&] { ours(codes[0]); });
+    std::printf("round trips per search: %d (bare 1)\n", perSearch);
     benchsupport::Times t, b;
     for (int start = kWarmUp; start < kWarmUp + kSearches; start += kTurn) {
         const int end = std::min(start + kTurn, kWarmUp + kSearches);
