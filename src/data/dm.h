@@ -43,6 +43,7 @@ class TZReadOnlyQuery;
 class Tprogress_connect_Form;
 class QLabel;
 class QObject;
+class QTextDocument;
 namespace platform::report {
 class Band;
 struct Control;
@@ -618,6 +619,103 @@ public:
     // it from the header's calculated-fields handler.
     void Raktar_mozgas_fejZaradekCalcFields(platform::db::Dataset& header, platform::db::Dataset& lines);
 
+    // ==== Print variables, mail merge, hand-over lists (dm_merge.cpp), ======
+    // ==== tax-form field data (dm_anyk.cpp), calendar alarms (dm_alarms.cpp) =
+
+    // The values typed for one print of a user-defined form: fields mezonev
+    // (100, always upper case), mezoertek (5000) and leiras (200; the
+    // variables with a description are listed in the preview's event memo).
+    platform::db::MemTable& RxMemoryData();
+    // Empties the print variables.
+    void Reset_RxMemoryData();
+    // Stores a variable under its upper-cased name: an existing row of that
+    // name takes the value and description, else a row is added. A value
+    // longer than the field refuses it (DbError).
+    void SetPrintVariable(const QString& name, const QString& value, const QString& description);
+    void PreFill_RxMemoryData() {}
+
+    // The header of a user-defined form (a doc_fej row); kod 0 and nothing
+    // else for key 0 or a missing form. megjelenites: nev, " | " + leiras
+    // when described, " (" + azonosito + ")" when identified.
+    struct TNyomtatvanyInfo {
+        int kod = 0;
+        QString nev;
+        int fejlec_kapcsolodik = 0;
+        int fejlec = 0;
+        int alapertelmezett = 0;
+        int hasznalatban = 0;
+        QString azonosito;
+        QString megjelenites;
+    };
+    TNyomtatvanyInfo GetNyomtatvanyInfo(int kod);
+
+    // Fills every placeholder "~source.field~" of the document in place,
+    // each in the character format of its opening "~". Sources: PARTNER (or
+    // P) the columns of partner `partnerKod`; PRNVAR, or none, the print
+    // variables. Blanks inside are ignored; source and field are compared in
+    // upper case (a print variable's name exactly). Numbers come as
+    // IniFunct::FormatDigits12 gives them, an empty date as an empty text;
+    // what is not found becomes "{HIBÁS MEZŐ - " + placeholder + "}". A "~"
+    // without its pair stays. Inserted values are never merged again, so a
+    // value holding a placeholder is written as it is.
+    void ChangeFields(QTextDocument& doc, int partnerKod);
+
+    // Prints the hand-over lists the shop users made (kind 13, c_userid
+    // "bolt…", not stamped yet), oldest key first, through the document
+    // printer (paper, main document). Each list is claimed before its print
+    // by stamping it (user + " PRINT", server date and time) in one statement
+    // that skips lists another workstation holds, so two workstations
+    // running the job never print one list twice. A failing print gives its
+    // list back (unstamped) and reaches the caller; the lists printed before
+    // it keep their stamps. The number of lists printed.
+    int dunel_volt_atadasijegyzek_nyomtato_automata();
+
+    // The field list of a tax form: nyotmatvany, sorszam, MezoNeve,
+    // MezoTipus, MezoHossz, Lap, Sor, Oszlop, Dinamikus, EAzon (in the order
+    // a template line gives them).
+    platform::db::MemTable& ANYK_kbmMemTable();
+    // Loads a field-list template (a header line, then one line per field
+    // with its values separated by ","; reading stops at the first empty
+    // line) into `table`, which is emptied first. A missing file: the box
+    // "Nem található az adatfeldolgozáshoz szökséges sablon fájl. (…)",
+    // false, the table as it was. A value its field cannot take throws
+    // DbError.
+    bool ANYK_ReadData(platform::db::MemTable& table, const QString& fileName);
+    // sorszam of the field named so (exact, case-sensitive) or standing at
+    // that row and column of ANYK_kbmMemTable(); "???" when there is none.
+    QString ANYK_GetSorszam_MezoNev(const QString& mezoNev);
+    QString ANYK_GetSorszam_SorOszlop(int sor, int oszlop);
+    // The stored values of a form (_abev, name=value lines); a form without
+    // a row gives none. True.
+    bool RefillANYKMezok(const QString& nev);
+    QStringList ANYKMezok;
+    // The value of that name in ANYKMezok (the name compared ignoring case,
+    // the first line wins); empty when missing.
+    QString GetANYKMezo(const QString& nev);
+
+    // A calendar entry whose alarm has come due.
+    struct TNaptar_hangjelzes {
+        int kod = 0;
+        QDate datum; // the entry's date
+        QString cim;
+    };
+    // Marks the logged user's set alarms due at the server moment `most`
+    // (an alarm of an earlier day whatever its time). False when the
+    // statement failed: the error is written to the program log, so that the
+    // heartbeat goes on.
+    bool Naptar_hangjelzes_elerve(const TDateTimeRec& most);
+    // Acknowledges the entry's alarm at the server's date and time; an alarm
+    // acknowledged before keeps its first acknowledgement.
+    void Naptar_hangjelzes_visszaigazolas(int kod);
+    // The due, unacknowledged alarms of `userId`, by key.
+    std::vector<TNaptar_hangjelzes> Naptar_hangjelzes_lekerdezes(const QString& userId);
+
+private:
+    struct MergeTables;
+    MergeTables& mergeTables();
+    std::shared_ptr<MergeTables> m_mergeTables;
+
+public:
     // ==== Document look-ups and links (dm_documents.cpp) =====================
 
     // Date and time of the newest document (null when there is none).

@@ -6,6 +6,7 @@
 #include <QtCore/QStandardPaths>
 
 #include "data/dm_windows.h"
+#include "data/ini_funct_abev.h"
 #include "data/message_box.h"
 #include "platform/ini/ini_file.h"
 
@@ -269,6 +270,7 @@ bool ReadSettings()
         }
     }
     completeMachineSettings(MainTable);
+    CheckAbevSettings(false); // fills empty form-program settings from the installed program
     SelectReportPrinter();
     return ok;
 }

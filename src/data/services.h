@@ -41,6 +41,9 @@ class TetelValaszto;
 namespace egyedvalaszto {
 struct EgyedSor;
 }
+namespace IniFunct {
+class NyomtatvanyAblakok;
+}
 
 namespace app {
 
@@ -57,6 +60,10 @@ struct Services {
     // Shows a formula's error to the user (unset: the error box of the
     // window side; see IniFormula::CalcFormula).
     std::function<void(const QString& message)> formulaError;
+    // The windows of a user-defined form's print: pick, variables, preview
+    // (null: the notice that this version lacks them; see
+    // IniFunct::PrintNyomtatvany).
+    std::shared_ptr<IniFunct::NyomtatvanyAblakok> nyomtatvanyAblakok;
     // The status texts of the start-up splash while it is on screen (unset:
     // nowhere); TDM::SetSplash sets and clears it.
     std::function<void(const QString& text)> splashStatus;

@@ -1,0 +1,103 @@
+// The tax-form program's data: the field list of a form (from its template
+// file) and the values kept per form in the database, for the exports that
+// write the program's import files.
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QStringConverter>
+#include <QtCore/QStringList>
+
+#include "data/dm.h"
+#include "data/ini_funct_codepage.h"
+#include "data/ini_funct_text.h"
+#include "data/message_box.h"
+#include "platform/db/mem_table.h"
+#include "platform/db/result.h"
+
+namespace {
+
+const QString kAnykNincs = QStringLiteral("???");
+
+// The template's text: UTF-8 when it reads as such, else the Windows code
+// page the form program's own files come in.
+QString anykTemplateText(const QByteArray& bytes)
+{
+    auto utf8 = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? IniFunct::FromCp1250(bytes) : text;
+}
+
+} // namespace
+
+bool TDM::ANYK_ReadData(platform::db::MemTable& table, const QString& fileName)
+{
+    QFile file(fileName);
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly)) {
+        IniFunct::ShowBox(QStringLiteral("Nem található az adatfeldolgozáshoz szökséges sablon fájl. (") + fileName
+                              + u')',
+                          IniFunct::DialogCaption());
+        return false;
+    }
+    QStringList lines = anykTemplateText(file.readAll()).split(u'\n');
+    file.close();
+    table.close();
+    table.open();
+    table.disableControls();
+    try {
+        for (int i = 1; i < lines.size(); ++i) { // the first line is the header
+            QString line = lines[i];
+            if (line.endsWith(u'\r')) line.chop(1);
+            if (line.isEmpty()) break;
+            QStringList values;
+            IniFunct::SplitToLines(u',', line, values);
+            table.append();
+            for (int f = 0; f < values.size() && f < table.fieldCount(); ++f) {
+                // An empty value leaves the field empty, whatever its type.
+                if (!values[f].isEmpty()) table.field(f).setValue(values[f]);
+            }
+            table.post();
+        }
+    } catch (...) {
+        if (table.state() == platform::db::DatasetState::Insert) table.cancel();
+        table.enableControls();
+        throw;
+    }
+    table.enableControls();
+    return true;
+}
+
+QString TDM::ANYK_GetSorszam_MezoNev(const QString& mezoNev)
+{
+    platform::db::MemTable& t = ANYK_kbmMemTable();
+    if (!t.locate(QStringLiteral("MezoNeve"), mezoNev)) return kAnykNincs;
+    return t.fieldByName(QStringLiteral("sorszam")).asString();
+}
+
+QString TDM::ANYK_GetSorszam_SorOszlop(int sor, int oszlop)
+{
+    platform::db::MemTable& t = ANYK_kbmMemTable();
+    if (!t.locate(QStringLiteral("Sor;Oszlop"), QVariantList{sor, oszlop})) return kAnykNincs;
+    return t.fieldByName(QStringLiteral("sorszam")).asString();
+}
+
+bool TDM::RefillANYKMezok(const QString& nev)
+{
+    ANYKMezok.clear();
+    const platform::db::Result r
+        = ZConnection.exec(QStringLiteral("SELECT mezok FROM _abev WHERE nev = $1 ORDER BY kod LIMIT 1"), {nev});
+    const QString text = r.rowCount() ? r.asString(0, 0) : QString();
+    for (QString line : text.split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.endsWith(u'\r')) line.chop(1);
+        if (!line.isEmpty()) ANYKMezok.append(line);
+    }
+    return true;
+}
+
+QString TDM::GetANYKMezo(const QString& nev)
+{
+    for (const QString& line : ANYKMezok) {
+        const int eq = line.indexOf(u'=');
+        if (eq >= 0 && line.left(eq).compare(nev, Qt::CaseInsensitive) == 0) return line.mid(eq + 1);
+    }
+    return {};
+}
