@@ -69,6 +69,9 @@ TDM::TDM(const platform::db::ConnectionParams& params)
     // Start-up steps provided by the update-script topic.
     StartupSteps.QueryingUpdateScript = [this] { return QueryingUpdateScript(); };
     StartupSteps.ReadVersionInfo = [this] { ReadVersionInfo(); };
+    // The postal and public-space reference downloads.
+    StartupSteps.mpl_tabla_teszt = [this] { mpl_tabla_teszt(); };
+    StartupSteps.kozterulet_teszt = [this] { kozterulet_teszt(); };
     // After a reconnect: the logged user's settings row again.
     StartupSteps.ReloadUserSettings = [this] {
         if (!IniFunct::MainTable.UserId.isEmpty()) SetSetup(IniFunct::MainTable.UserId);

@@ -101,6 +101,29 @@ struct Tbontott_cim {
     QString kozterulet_hsz;    // house number, floor, door
 };
 
+// A stored file of the file store (fajl_tar), as TDM::GetFileEgysegInfo
+// reads it.
+struct TFileEgyseg {
+    int kod = 0;
+    QString nev;
+    QString kiterjesztes;
+    int mappa = 0;
+    int mappa_kod = 0;
+    QDateTime betoltve;
+    QDateTime modositva;
+    int tulajdonos = 0;
+    int jogosultsag_olvasas = 0, jogosultsag_modositas = 0, jogosultsag_torles = 0;
+    int jogosultsag_tulaj_olvasas = 0, jogosultsag_tulaj_modositas = 0, jogosultsag_tulaj_torles = 0;
+    QString tulajdonos_userid;
+};
+
+// A process definition header (folyamat_def_fej).
+struct Tfolyamat_def_fej {
+    int kod = 0;
+    QString nev;
+    int felelos_kod = 0;
+};
+
 // The fields of the postal label dialog ("MPL postai címke létrehozása")
 // that the data module fills and reads back.
 struct Tmpl_valaszto_dialogusValues {
@@ -934,6 +957,59 @@ public:
     // set (tests answer it here).
     using MplDialog = std::function<bool(Tmpl_valaszto_dialogusValues&)>;
     void SetMplDialog(MplDialog dialog) { m_mplDialog = std::move(dialog); }
+
+    // ---- Reference downloads, small look-ups, label staging ----
+    // (dm_downloads.cpp, dm_label_staging.cpp)
+
+    // Fill the postal tables (post offices, then pick-up points) and the
+    // public-space kinds from ZConnection_info, each only while it is empty.
+    // One transaction per table: a failing row leaves its table empty, to be
+    // tried again at the next start. Failures are logged, never thrown.
+    void mpl_tabla_teszt();
+    void kozterulet_teszt();
+    // Every ctr_name of wsh_co_country in name order.
+    QStringList GetCountryList_from_database();
+    // For a key above 0: kod 0 and an empty name, then the whole record when
+    // exactly one row has the key. Keys of 0 or less leave it untouched.
+    void GetFileEgysegInfo(int kod, TFileEgyseg& info);
+    void Getfolyamat_def_fejInfo(int kod, Tfolyamat_def_fej& info);
+
+    // The label staging list (one row per item and copies) and the print
+    // table built from it (one record per physical label), both in memory.
+    platform::db::MemTable& TableTemp_alap();
+    platform::db::MemTable& TableTemp();
+    // Closes, empties and reopens the staging list.
+    void Reset_TableTemp_alap();
+    // Appends a staging row; false when anything fails.
+    bool AddCimkeTetel(int tetelKod, int peldany, const QString& adat1, const QString& adat2, const QString& adat3);
+    // Rebuilds the print table: the empty labels first, then the staging
+    // rows from the last to the first, the copies of a row side by side.
+    bool BuildCimkeTable(int uresCimkek);
+    // Adds the print records of one item (none for a missing item or no copies).
+    void InsertCimkeRecord(int tetelKod, int peldany, const QString& adat1, const QString& adat2,
+                           const QString& adat3);
+    // Deletes a stored label layout with its lines.
+    void DeleteCimke(int kod);
+    // What the staging window does on the staging list's events; the window
+    // sets these while it is on screen, unset ones are skipped.
+    struct TCimkeStagingObserver {
+        std::function<void()> beforeInsert;  // focus the first edit
+        std::function<void()> afterInsert;   // after peldany became 1
+        std::function<void()> afterEdit;
+        std::function<void()> afterPost;
+        std::function<void()> beforeCancel;
+        std::function<void()> afterCancel;
+    } CimkeStaging;
+    // A reference table the start-up copies (dm_reference_download.h).
+    struct ReferenceDownload;
+
+private:
+    struct CimkeTables;
+    std::shared_ptr<CimkeTables> m_cimke; // shared: the destructor needs no definition
+    CimkeTables& cimkeTables();
+    void downloadReferenceTable(const ReferenceDownload& rd);
+
+public:
 
     // ==== Per-user layouts: menus, settings rows, grids, list reports =======
     // ==== (dm_user_settings.cpp) ============================================

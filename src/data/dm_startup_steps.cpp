@@ -1,10 +1,9 @@
 // The steps of the start-up after the connection stands, the refresh after a
 // reconnect, the owner's own partner row and the reference-table copies.
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QHash>
 
 #include "data/dm.h"
+#include "data/dm_reference_download.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"
 #include "data/z_query.h"
@@ -14,18 +13,9 @@ using platform::db::Connection;
 
 namespace {
 
-// Columns of the reference tables in the order the information database
-// publishes them, and their id sequences. Identifiers only from here.
-struct ReferenceTable {
-    const char* table;
-    const char* heading;
-    const char* columns;
-    const char* idColumn;
-    const char* sequence;
-    const char* order;
-};
-
-const ReferenceTable kReferenceTables[] = {
+// The settlement and country tables in the order the information database
+// publishes them.
+const TDM::ReferenceDownload kReferenceTables[] = {
     {"wsh_co_city", "Település tábla letöltése a gyártó szerveréről ...",
      "cit_id, cit_zip, cit_name, cit_cty_code, cit_lat, cit_long, cit_cso_code, cit_rig_id, cit_range, "
      "cit_population, cit_homes",
@@ -152,48 +142,6 @@ int TDM::CreateLocalClient()
 
 void TDM::whs_tabla_teszt()
 {
-    for (const ReferenceTable& rt : kReferenceTables) {
-        const QString table = QString::fromLatin1(rt.table);
-        try {
-            if (ZConnection.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table).asInteger(0, 0) != 0) continue;
-            const auto rows = ZConnection_info.exec(QStringLiteral("SELECT ") + QLatin1String(rt.columns)
-                                                    + QStringLiteral(" FROM ") + table + QLatin1String(rt.order));
-            if (m_splash) m_splash->SetTableName(QString::fromUtf8(rt.heading));
-            const int columns = rows.columnCount();
-            // The values go as text cast to our column's own type (its name is
-            // read from the catalogue), so a source column of another type
-            // still copies, and a value that does not fit fails its table.
-            QString placeholders;
-            const QStringList names = QString::fromLatin1(rt.columns).split(u',');
-            QHash<QString, QString> types;
-            const auto catalogue = ZConnection.exec(QStringLiteral("SELECT attname, format_type(atttypid, atttypmod) "
-                                                                   "FROM pg_attribute WHERE attrelid = $1::regclass "
-                                                                   "AND attnum > 0 AND NOT attisdropped"),
-                                                    {table});
-            for (int r = 0; r < catalogue.rowCount(); ++r) types.insert(catalogue.asString(r, 0), catalogue.asString(r, 1));
-            for (int c = 1; c <= columns; ++c) {
-                const QString type = types.value(names.value(c - 1).trimmed());
-                placeholders += (c > 1 ? QStringLiteral(", $") : QStringLiteral("$")) + QString::number(c);
-                if (!type.isEmpty()) placeholders += QStringLiteral("::") + type;
-            }
-            const QString insert = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (")
-                + QLatin1String(rt.columns) + QStringLiteral(") VALUES (") + placeholders + u')';
-            // One table is all or nothing: a table that fails stays empty and
-            // is tried again at the next start.
-            platform::db::Transaction tr(ZConnection);
-            for (int r = 0; r < rows.rowCount(); ++r) {
-                QVariantList values;
-                for (int c = 0; c < columns; ++c)
-                    values << (rows.isNull(r, c) ? QVariant() : QVariant(rows.asString(r, c)));
-                ZConnection.execPrepared(insert, values);
-                if (r % 200 == 0) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            }
-            ZConnection.exec(QStringLiteral("SELECT setval('\"%1\"', max(\"%2\")) FROM \"%3\"")
-                                 .arg(QLatin1String(rt.sequence), QLatin1String(rt.idColumn), table));
-            tr.commit();
-        } catch (const std::exception& e) {
-            IniFunct::WriteLog(table + QStringLiteral(" letöltése: ") + QString::fromUtf8(e.what()));
-        }
-    }
+    for (const ReferenceDownload& rd : kReferenceTables) downloadReferenceTable(rd);
     if (m_splash) m_splash->SetTableName(QString());
 }

@@ -23,6 +23,7 @@
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
+#include "items/fajta_szuro_panel.h"
 #include "items/tetel_torzs.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
@@ -137,25 +138,10 @@ TTetel_ListaForm::TTetel_ListaForm(QWidget* parent, platform::db::Connection* co
     form->addRow(QString(), Edit_csak_keszleten_raktar);
     connect(ComboBox_csak_keszleten_mode, &QComboBox::currentIndexChanged, this, [this](int) { keszletRaktarMutat(); });
 
-    CheckBox_fajta = new QCheckBox(QStringLiteral("fajta szűrő:"), host);
-    CheckBox_fajta->setObjectName(QStringLiteral("CheckBox_fajta"));
-    col->addWidget(CheckBox_fajta);
-    auto* fajtak = new QGridLayout;
-    for (int i = 0; i < 6; ++i) {
-        auto* e = new QLineEdit(host);
-        e->setObjectName(QStringLiteral("Edit_Fajta%1").arg(i + 1));
-        e->setReadOnly(true);
-        e->installEventFilter(this);
-        Edit_Fajta[size_t(i)] = e;
-        fajtak->addWidget(e, i / 3, i % 3);
-    }
-    auto* fajtaGomb = new QToolButton(host);
-    fajtaGomb->setObjectName(QStringLiteral("Button_fajta"));
-    fajtaGomb->setText(QStringLiteral("..."));
-    fajtaGomb->setToolTip(QStringLiteral("Fajta törzs"));
-    connect(fajtaGomb, &QToolButton::clicked, this, guarded([this] { FajtaValasztas(); }));
-    fajtak->addWidget(fajtaGomb, 0, 3);
-    col->addLayout(fajtak);
+    const FajtaSzuroPanel fajta = addFajtaSzuroPanel(host, col, this);
+    CheckBox_fajta = fajta.CheckBox_fajta;
+    Edit_Fajta = fajta.Edit_Fajta;
+    connect(fajta.Button_fajta, &QToolButton::clicked, this, guarded([this] { FajtaValasztas(); }));
 
     auto* hiany = new QHBoxLayout;
     CheckBox_hiany = new QCheckBox(QStringLiteral("hiány jel"), host);

@@ -32,6 +32,7 @@
 #include "documents/registers/sztorno_javitas.h"
 #include "items/mennyisegi_egyseg_form.h"
 #include "items/termekdij_form.h"
+#include "shell/wire_bulk_items.h"
 #include "shell/wire_items_list.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/window_placement.h"
@@ -218,6 +219,7 @@ void RegisterWindows()
     app::services().picker<pick::TetelPicker>() = std::make_shared<items::TetelPickSlotAdapter>();
     wireItemsWin(reg);
     wireItemsList(reg);
+    wireBulkItems(reg);
     // Warehouses, movement types and the reference tables.
     reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm; });
     wireMasterPicker<pick::RaktarPicker>(QStringLiteral("Traktar_nevekForm"));

@@ -1,33 +1,23 @@
 #include "startup_fixture.h"
+#include "support/info_copy.h"
 
 using IniFunct::MainTable;
 
 namespace {
 
-// A private copy of the information database's stand-in, loaded from
-// database/info, so that tests may change its rows.
-class InfoDatabase {
+// The stand-in's copy, with the settings pointing at it.
+class InfoDatabase : public testsupport::InfoCopy {
 public:
-    InfoDatabase() : m_session("startup_info", false)
-    {
-        for (const char* folder : {"info", "info/reference"})
-            for (const auto& f : testsupport::sourceSqlFiles(folder)) m_session.script(testsupport::readSourceFile(f));
-    }
-    testsupport::SqlSession& session() { return m_session; }
-    // The number of rows of a table of the stand-in.
-    std::string count(const std::string& table) { return m_session.scalar("SELECT count(*) FROM " + table); }
+    InfoDatabase() : InfoCopy("startup_info") {}
     void pointSettingsHere()
     {
         const auto& s = testsupport::serverParams();
         MainTable.Maker.InfoHost = QString::fromStdString(s.host);
         MainTable.Maker.InfoPort = std::stoi(s.port);
-        MainTable.Maker.InfoDatabase = QString::fromStdString(m_session.database().name());
+        MainTable.Maker.InfoDatabase = QString::fromStdString(session().database().name());
         MainTable.Maker.InfoUser = QString::fromStdString(s.user);
         MainTable.Maker.InfoPassword = QString::fromStdString(s.password);
     }
-
-private:
-    testsupport::SqlSession m_session;
 };
 
 class ReferenceTables : public StartupTest {

@@ -1,0 +1,507 @@
+#include "items/csoportos_modosito_form.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "data/dm.h"
+#include "data/ini_funct_env.h"
+#include "data/ini_funct_settings.h"
+#include "data/pick_contract.h"
+#include "data/windows/progress_form.h"
+#include "items/fajta_szuro_panel.h"
+#include "items/szurt_lista.h"
+#include "items/tetel_lista_nyomtatas.h"
+#include "items/tetel_torzs.h"
+#include "platform/report/report.h"
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/dialog_service.h"
+
+namespace items {
+
+using platform::ui::guarded;
+
+namespace {
+
+const QString kUresFajta = QStringLiteral("< üres >");
+
+QStringList sorrendNevek(const QString& sor2, const QString& sor3, const QString& sor4)
+{
+    return {QStringLiteral("Megnevezés"), sor2, sor3, sor4};
+}
+
+// A titled group of exclusive choices, the first one chosen.
+QButtonGroup* valasztok(QWidget* host, QLayout* into, const QString& cim, const QString& nev,
+                        const QStringList& elemek, int oszlopok)
+{
+    auto* keret = new QGroupBox(cim, host);
+    keret->setObjectName(nev);
+    auto* racs = new QGridLayout(keret);
+    auto* csoport = new QButtonGroup(keret);
+    csoport->setObjectName(nev);
+    const int sorok = (int(elemek.size()) + oszlopok - 1) / oszlopok;
+    int i = 0;
+    for (const QString& elem : elemek) {
+        auto* gomb = new QRadioButton(elem, keret);
+        gomb->setObjectName(nev + QString::number(i));
+        csoport->addButton(gomb, i);
+        racs->addWidget(gomb, i % sorok, i / sorok);
+        ++i;
+    }
+    csoport->button(0)->setChecked(true);
+    into->addWidget(keret);
+    return csoport;
+}
+
+QString partnerNev(int kod)
+{
+    QString nev;
+    if (kod != 0 && TDM::hasInstance())
+        TDM::instance().GetSQLResult(QStringLiteral("SELECT nev FROM partner WHERE kod = $1"), nev, {kod});
+    return nev;
+}
+
+// The partner window in pick mode: every kind, the active ones; 0 when
+// nothing was chosen.
+int partnerValasztas(int kod)
+{
+    pick::PickRequest req;
+    req.KeresettKod = kod;
+    req.presets.insert(QStringLiteral("partner_tipus"), -1);
+    req.presets.insert(QStringLiteral("hasznalatban"), 0);
+    const pick::PickResult r = pick::PartnerPicker::pick(req);
+    return r.picked() ? r.KivalasztottKod.toInt() : 0;
+}
+
+QLineEdit* valasztoSor(QWidget* host, QFormLayout* form, const QString& cim, const char* nev, QObject* figyelo,
+                       QToolButton** gombKi)
+{
+    auto* w = new QWidget(host);
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* e = new QLineEdit(w);
+    e->setObjectName(QLatin1String(nev));
+    e->setReadOnly(true);
+    e->installEventFilter(figyelo);
+    auto* gomb = new QToolButton(w);
+    gomb->setObjectName(QLatin1String(nev) + QStringLiteral("_gomb"));
+    gomb->setText(QStringLiteral("..."));
+    l->addWidget(e, 1);
+    l->addWidget(gomb);
+    form->addRow(cim, w);
+    *gombKi = gomb;
+    return e;
+}
+
+} // namespace
+
+TCsoportosModositoForm::TCsoportosModositoForm(CsoportosValtozat valtozat, const QString& name,
+                                               const QString& inditasCim, int sugoOldal, QWidget* parent)
+    : LumaroForm(parent)
+    , m_svc(TDM::instance(), valtozat)
+{
+    setObjectName(name);
+    setWindowTitle(m_svc.cim());
+    TetelBeallitasok b = loadTetelBeallitasok(TDM::instance());
+    m_sor2Cim = b.tetelNevsor2;
+    m_sor3Cim = b.tetelNevsor3;
+    m_sor4Cim = b.tetelNevsor4;
+
+    SzurtListaProfil p;
+    p.formName = name;
+    p.queryName = QStringLiteral("TetelZQuery");
+    p.title = m_svc.cim();
+    p.sorokSzama = 1;
+    p.fej = {QString()};
+    p.oszlopok = {{1, QStringLiteral("Név"), QStringLiteral("lang_0000040e"), {}},
+                  {2, m_svc.ertekFejlec(), m_svc.ertekOszlop(), {}},
+                  {3, m_svc.ujErtekFejlec(), m_svc.ujErtekOszlop(), {}},
+                  {6, m_sor2Cim, QStringLiteral("sor2"), {}},
+                  {7, m_sor3Cim, QStringLiteral("sor3"), {}},
+                  {8, m_sor4Cim, QStringLiteral("sor4"), {}}};
+    m_lista = std::make_unique<SzurtLista>(p);
+
+    auto* outer = new QVBoxLayout(this);
+    m_ujPanel = new QVBoxLayout;
+    outer->addLayout(m_ujPanel);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    auto* host = new QWidget(scroll);
+    scroll->setWidget(host);
+    outer->addWidget(scroll, 1);
+    auto* col = new QVBoxLayout(host);
+
+    RadioGroup_teteltipus = valasztok(host, col, QStringLiteral(" Tétel típus "),
+                                      QStringLiteral("RadioGroup_teteltipus"), TetelListaTipusNevek().mid(0, 11), 2);
+    RadioGroup_akcios = valasztok(host, col, QStringLiteral(" Akciós tétel "), QStringLiteral("RadioGroup_akcios"),
+                                  TetelListaAkciosNevek(), 1);
+    RadioGroup_engkot = valasztok(host, col, QStringLiteral(" Engedély köteles "),
+                                  QStringLiteral("RadioGroup_engkot"), TetelListaEngKotNevek(), 1);
+    RadioGroup_sorrend = valasztok(host, col, QStringLiteral(" Lista sorrend "), QStringLiteral("RadioGroup_sorrend"),
+                                   sorrendNevek(m_sor2Cim, m_sor3Cim, m_sor4Cim), 2);
+
+    auto* form = new QFormLayout;
+    col->addLayout(form);
+    QToolButton* beszGomb = nullptr;
+    Edit_beszallito = valasztoSor(host, form, QStringLiteral(" Jellemző beszállító "), "Edit_beszallito", this,
+                                  &beszGomb);
+    connect(beszGomb, &QToolButton::clicked, this, guarded([this] { BeszallitoSzuroValasztas(); }));
+    CheckBox_beszallito = new QCheckBox(QStringLiteral("aktív"), host);
+    CheckBox_beszallito->setObjectName(QStringLiteral("CheckBox_beszallito"));
+    form->addRow(QString(), CheckBox_beszallito);
+    const auto szoveg = [&](QLineEdit*& e, const char* nev, const QString& cim) {
+        e = new QLineEdit(host);
+        e->setObjectName(QLatin1String(nev));
+        form->addRow(cim, e);
+    };
+    szoveg(Edit_nev, "Edit_nev", QStringLiteral("Név:"));
+    szoveg(Edit_sor2, "Edit_sor2", m_sor2Cim);
+    szoveg(Edit_sor3, "Edit_sor3", m_sor3Cim);
+    szoveg(Edit_sor4, "Edit_sor4", m_sor4Cim);
+
+    const FajtaSzuroPanel fajta = addFajtaSzuroPanel(host, col, this);
+    CheckBox_fajta = fajta.CheckBox_fajta;
+    Edit_Fajta = fajta.Edit_Fajta;
+    connect(fajta.Button_fajta, &QToolButton::clicked, this, guarded([this] { FajtaValasztas(); }));
+
+    auto* gombok = new QHBoxLayout;
+    addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
+    addWindowAction(Inditas, "Inditas", inditasCim);
+    addWindowAction(Megszakitas, "Megszakitas", QStringLiteral("Megszakítás"));
+    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
+    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    Segitseg->setShortcut(Qt::Key_F1);
+    for (QAction* a : {Nyomtatas, Inditas, Megszakitas, Segitseg, Kilepes}) {
+        auto* gomb = new QPushButton(a->text(), this);
+        gomb->setObjectName(a->objectName() + QStringLiteral("Button"));
+        gomb->setAutoDefault(false);
+        gomb->setEnabled(a->isEnabled());
+        connect(a, &QAction::changed, gomb, [a, gomb] { gomb->setEnabled(a->isEnabled()); });
+        connect(gomb, &QPushButton::clicked, a, &QAction::trigger);
+        gombok->addWidget(gomb);
+    }
+    outer->addLayout(gombok);
+    connect(Nyomtatas, &QAction::triggered, this, guarded([this] { Elonezet_(); }));
+    connect(Inditas, &QAction::triggered, this, guarded([this] { Inditas_(); }));
+    connect(Megszakitas, &QAction::triggered, this, [this] { Megszakitas_(); });
+    connect(Segitseg, &QAction::triggered, this, guarded([sugoOldal] { IniFunct::ShowHelpPage(sugoOldal); }));
+    connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
+    Megszakitas->setEnabled(false);
+
+    m_zarolt = {RadioGroup_teteltipus->buttons().first()->parentWidget(),
+                RadioGroup_akcios->buttons().first()->parentWidget(),
+                RadioGroup_sorrend->buttons().first()->parentWidget(), beszGomb, CheckBox_beszallito};
+    setFixedSize(513, 496);
+}
+
+TCsoportosModositoForm::~TCsoportosModositoForm() = default;
+
+void TCsoportosModositoForm::fajtaNevek()
+{
+    for (int i = 0; i < 6; ++i) Edit_Fajta[size_t(i)]->setText(TDM::instance().GetFajtaNev(FajtaSzuroKod[size_t(i)]));
+}
+
+void TCsoportosModositoForm::FormShow()
+{
+    Megszakitas->setEnabled(false);
+    // The category names may have changed since the last showing.
+    TDM::instance().CloseLookup(QStringLiteral("tetel_fajtak"));
+    CheckBox_beszallito->setChecked(false);
+    BeszallitoSzuroKod = 0;
+    Edit_beszallito->clear();
+    FajtaSzuroKod = IniFunct::MainTable.UresFajtaKod;
+    fajtaNevek();
+    CheckBox_fajta->setChecked(false);
+    for (QButtonGroup* g : {RadioGroup_teteltipus, RadioGroup_akcios, RadioGroup_engkot, RadioGroup_sorrend})
+        g->button(0)->setChecked(true);
+}
+
+void TCsoportosModositoForm::vezerlokbol()
+{
+    CsoportosSzurok sz;
+    sz.tipus = RadioGroup_teteltipus->checkedId();
+    sz.akcios = RadioGroup_akcios->checkedId();
+    sz.engkot = RadioGroup_engkot->checkedId();
+    sz.sorrend = RadioGroup_sorrend->checkedId();
+    sz.fajtaSzuro = CheckBox_fajta->isChecked();
+    sz.fajtaKod = FajtaSzuroKod;
+    for (int i = 0; i < 6; ++i) sz.fajtaNev[size_t(i)] = Edit_Fajta[size_t(i)]->text();
+    sz.beszallitoAktiv = CheckBox_beszallito->isChecked();
+    sz.beszallitoKod = BeszallitoSzuroKod;
+    sz.beszallitoNev = Edit_beszallito->text();
+    sz.nev = Edit_nev->text();
+    sz.sor2 = Edit_sor2->text();
+    sz.sor3 = Edit_sor3->text();
+    sz.sor4 = Edit_sor4->text();
+    sz.sor2Cim = m_sor2Cim;
+    sz.sor3Cim = m_sor3Cim;
+    sz.sor4Cim = m_sor4Cim;
+    CsoportosUjErtek uj;
+    ujErtekbol(uj, sz);
+    m_svc.szurok = sz;
+    m_svc.uj = uj;
+}
+
+void TCsoportosModositoForm::Elonezet_()
+{
+    vezerlokbol();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    SzurtLista& l = *m_lista;
+    l.ujraKezd();
+    QVariantList params;
+    l.setLine(0, m_svc.listaSql(params));
+    for (int i = 0; i < params.size(); ++i) l.query().setParam(i + 1, params[i]);
+    l.setAlcim(m_svc.alcim(sorrendNevek(m_sor2Cim, m_sor3Cim, m_sor4Cim).value(m_svc.szurok.sorrend)));
+    for (const QString& r : m_svc.szuroReszek(TetelListaTipusNevek(), TetelListaAkciosNevek(), TetelListaEngKotNevek()))
+        l.addSzuro(r);
+    l.open();
+    platform::report::Report& rep = l.report();
+    if (!m_dbCimke) {
+        if (platform::report::Band* summary = rep.band(QStringLiteral("SummaryBand")))
+            summary->addLabel(QStringLiteral("QRLabel_db"), QString(), QRectF(0, 0, 80, 4));
+        m_dbCimke = true;
+    }
+    rep.relabel(QStringLiteral("QRLabel_db"),
+                QStringLiteral("Tételek száma: ") + QString::number(l.query().recordCount()));
+    l.print(51);
+}
+
+void TCsoportosModositoForm::Megszakitas_() { Leallitas = true; }
+
+void TCsoportosModositoForm::befejez()
+{
+    for (QWidget* w : m_zarolt) w->setEnabled(true);
+    for (QWidget* w : zarolandok()) w->setEnabled(true);
+    Progress_Form().hide();
+    Megszakitas->setEnabled(false);
+}
+
+void TCsoportosModositoForm::Inditas_()
+{
+    vezerlokbol();
+    for (QWidget* w : m_zarolt) w->setEnabled(false);
+    for (QWidget* w : zarolandok()) w->setEnabled(false);
+    Megszakitas->setEnabled(true);
+    struct Vege {
+        TCsoportosModositoForm* f;
+        ~Vege() { f->befejez(); }
+    } vege{this};
+    if (!platform::ui::confirm(kerdes(), QStringLiteral("Script Error"))) return;
+    if (!m_svc.vanJog()) {
+        platform::ui::showMessage(QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
+        return;
+    }
+    Leallitas = false;
+    TProgress_Form& pf = Progress_Form();
+    pf.SetHeading(folyamatFejlec());
+    pf.DuckInit(0);
+    pf.show();
+    const auto eredmeny = m_svc.futtat(
+        [this, &pf](int pos, int db) {
+            if (pos == 1) pf.DuckInit(db);
+            pf.DuckRepaint(pos);
+            QCoreApplication::processEvents();
+            return !Leallitas;
+        },
+        m_svc.szuroSor(TetelListaTipusNevek(), TetelListaAkciosNevek(), TetelListaEngKotNevek()));
+    pf.hide();
+    if (eredmeny.eredmeny == TetelCsoportosModositas::Eredmeny::Hiba) platform::ui::showError(eredmeny.hiba);
+    if (eredmeny.eredmeny == TetelCsoportosModositas::Eredmeny::NincsJog)
+        platform::ui::showMessage(QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
+}
+
+void TCsoportosModositoForm::BeszallitoSzuroValasztas()
+{
+    const int kod = partnerValasztas(BeszallitoSzuroKod);
+    if (kod == 0) return;
+    BeszallitoSzuroKod = kod;
+    Edit_beszallito->setText(partnerNev(kod));
+    CheckBox_beszallito->setChecked(true);
+}
+
+void TCsoportosModositoForm::FajtaValasztas()
+{
+    pick::PickRequest req;
+    for (int i = 0; i < 6; ++i) req.presets.insert(QStringLiteral("fajta%1").arg(i + 1), FajtaSzuroKod[size_t(i)]);
+    const pick::PickResult r = pick::FajtaPicker::pick(req);
+    for (int i = 0; i < 6; ++i) {
+        const QString v = r.extras.value(QStringLiteral("fajta%1").arg(i + 1)).toString();
+        if (!v.isEmpty()) FajtaSzuroKod[size_t(i)] = v.toInt();
+    }
+    // Checked also when the category window was closed without a pick.
+    fajtaNevek();
+    CheckBox_fajta->setChecked(true);
+}
+
+bool TCsoportosModositoForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+        if (watched == Edit_beszallito) {
+            guarded([this] { BeszallitoSzuroValasztas(); })();
+            return true;
+        }
+        if (std::find(Edit_Fajta.begin(), Edit_Fajta.end(), watched) != Edit_Fajta.end()) {
+            guarded([this] { FajtaValasztas(); })();
+            return true;
+        }
+    }
+    return LumaroForm::eventFilter(watched, event);
+}
+
+// ---- On-sale flag ------------------------------------------------------------------
+
+Takcio_jel_feltoltoForm::Takcio_jel_feltoltoForm(QWidget* parent)
+    : TCsoportosModositoForm(CsoportosValtozat::Akcios, QStringLiteral("akcio_jel_feltoltoForm"),
+                             QStringLiteral("Akciós jelölés átírás indítása"), 387, parent)
+{
+    auto* sor = new QHBoxLayout;
+    sor->addWidget(new QLabel(QStringLiteral("Akciós mező új értéke:"), this));
+    CheckBox_akcios = new QCheckBox(QStringLiteral("Akciós árú tétel"), this);
+    CheckBox_akcios->setObjectName(QStringLiteral("CheckBox_akcios"));
+    CheckBox_akcios->setChecked(true);
+    sor->addWidget(CheckBox_akcios);
+    ujErtekPanel()->addLayout(sor);
+    FormCreate();
+}
+
+void Takcio_jel_feltoltoForm::ujErtekbol(CsoportosUjErtek& uj, CsoportosSzurok&) const
+{
+    uj.akcios = CheckBox_akcios->isChecked();
+}
+
+QString Takcio_jel_feltoltoForm::kerdes() const
+{
+    return QStringLiteral("Megkezdődhet az akciós jelölés átírási folyamat?");
+}
+
+QString Takcio_jel_feltoltoForm::folyamatFejlec() const
+{
+    return QStringLiteral("Kis türelmet...\rAz akciós jelölés átírás folyamatban.");
+}
+
+// ---- Classification code -------------------------------------------------------------
+
+Tvtsz_feltoltoForm::Tvtsz_feltoltoForm(QWidget* parent)
+    : TCsoportosModositoForm(CsoportosValtozat::Besorolas, QStringLiteral("vtsz_feltoltoForm"),
+                             QStringLiteral("Tétel besorolás átírás indítása"), 387, parent)
+{
+    auto* sor = new QHBoxLayout;
+    sor->addWidget(new QLabel(QStringLiteral("Beállításra kerülő besorolási kód:"), this));
+    Edit_kod = new QLineEdit(this);
+    Edit_kod->setObjectName(QStringLiteral("Edit_kod"));
+    Edit_kod->setMaxLength(20);
+    sor->addWidget(Edit_kod);
+    CheckBox_csak_ures = new QCheckBox(QStringLiteral("Csak üreset"), this);
+    CheckBox_csak_ures->setObjectName(QStringLiteral("CheckBox_csak_ures"));
+    sor->addWidget(CheckBox_csak_ures);
+    ujErtekPanel()->addLayout(sor);
+    // The most frequent code is the likeliest one to set.
+    QString leggyakoribb;
+    TDM::instance().GetSQLResult(
+        QStringLiteral("SELECT tetel_azonosito_kod, COUNT(*) FROM tetel WHERE (tetel_azonosito_kod <> '') AND "
+                       "(not(tetel_azonosito_kod IS null)) GROUP BY tetel_azonosito_kod ORDER BY 2 DESC LIMIT 1"),
+        leggyakoribb);
+    Edit_kod->setText(leggyakoribb.section(u',', 0, 0));
+    FormCreate();
+}
+
+void Tvtsz_feltoltoForm::ujErtekbol(CsoportosUjErtek& uj, CsoportosSzurok& sz) const
+{
+    uj.kod = Edit_kod->text();
+    sz.csakUres = CheckBox_csak_ures->isChecked();
+}
+
+QString Tvtsz_feltoltoForm::kerdes() const
+{
+    return QStringLiteral("Megkezdődhet a tétel besorolás átírási folyamat?");
+}
+
+QString Tvtsz_feltoltoForm::folyamatFejlec() const
+{
+    return QStringLiteral("Kis türelmet...\rA tétel besorolás átírás folyamatban.");
+}
+
+// ---- Typical supplier ------------------------------------------------------------------
+
+Tbeszallito_csoportos_modositasaForm::Tbeszallito_csoportos_modositasaForm(QWidget* parent)
+    : TCsoportosModositoForm(CsoportosValtozat::Beszallito, QStringLiteral("beszallito_csoportos_modositasaForm"),
+                             QStringLiteral("Jellemző beszállító átírás indítása"), 385, parent)
+{
+    auto* form = new QFormLayout;
+    QToolButton* gomb = nullptr;
+    Edit_cel_beszallito = valasztoSor(this, form, QStringLiteral("Jellemző beszállító átírása a következőre:"),
+                                      "Edit_cel_beszallito", this, &gomb);
+    connect(gomb, &QToolButton::clicked, this, guarded([this] { CelBeszallitoValasztas(); }));
+    m_celGomb = gomb;
+    ujErtekPanel()->addLayout(form);
+    FormCreate();
+}
+
+void Tbeszallito_csoportos_modositasaForm::FormShow()
+{
+    TCsoportosModositoForm::FormShow();
+    CelBeszallitoKod = 0;
+    Edit_cel_beszallito->clear();
+}
+
+void Tbeszallito_csoportos_modositasaForm::CelBeszallitoValasztas()
+{
+    const int kod = partnerValasztas(CelBeszallitoKod);
+    if (kod == 0) return;
+    CelBeszallitoKod = kod;
+    Edit_cel_beszallito->setText(partnerNev(kod));
+}
+
+void Tbeszallito_csoportos_modositasaForm::ujErtekbol(CsoportosUjErtek& uj, CsoportosSzurok&) const
+{
+    uj.beszallitoKod = CelBeszallitoKod;
+    uj.beszallitoNev = Edit_cel_beszallito->text();
+}
+
+QString Tbeszallito_csoportos_modositasaForm::kerdes() const
+{
+    return QStringLiteral("Megkezdődhet a jellemző beszállító átírási folyamat?");
+}
+
+QString Tbeszallito_csoportos_modositasaForm::folyamatFejlec() const
+{
+    return QStringLiteral("Kis türelmet...\rA jellemző beszállító átírás folyamatban.");
+}
+
+QList<QWidget*> Tbeszallito_csoportos_modositasaForm::zarolandok() const { return {m_celGomb}; }
+
+bool Tbeszallito_csoportos_modositasaForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Edit_cel_beszallito && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_F2) {
+            guarded([this] { CelBeszallitoValasztas(); })();
+            return true;
+        }
+        if (key == Qt::Key_Delete) {
+            CelBeszallitoKod = 0;
+            Edit_cel_beszallito->clear();
+            return true;
+        }
+    }
+    return TCsoportosModositoForm::eventFilter(watched, event);
+}
+
+} // namespace items
