@@ -232,6 +232,7 @@ void TetelAlrekord::pickInto()
         break;
     }
     case AlrekordFajta::Kapcsolt: {
+        if (!kapcsoltValaszthato) return;
         const QString current = q.fieldByName(QStringLiteral("tetel_kod_kapcsolt")).asString();
         const QString kod = TetelAblakok::pick(tetelAblakok().tetel, current);
         if (kod.isEmpty()) return;
@@ -257,6 +258,7 @@ void TetelAlrekord::NevDuplaKlikk()
     TZQuery& q = *m_query;
     if (!q.isActive()) return;
     if (m_fajta == AlrekordFajta::Kapcsolt) {
+        if (!kapcsoltValaszthato) return;
         if (!q.isEmpty() && !q.fieldByName(QStringLiteral("kod")).isNull()) return; // a saved link stays
         if (!fajta::editing(q)) {
             UjSor();

@@ -841,6 +841,7 @@ void TTetelForm::FormShow()
     TetelTorzs& t = *m_torzs;
     master::MasterEditor& ed = editor();
     runAction([&t] { t.FormShow(); });
+    EgyebFulek->tulajdonosDobozok(masodikWebboltDobozok);
     const TetelBeallitasok& b = t.beallitasok;
     CheckBox_automatikus_frissites->setChecked(b.automatikusSzuro);
     Edit_egyedi_kod->setVisible(t.SzuroPartnerKod != 0);
