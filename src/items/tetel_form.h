@@ -146,6 +146,7 @@ private:
     // The key table, the list's menu order, the filter panel's reactions
     // and Timer1.
     void buildKeys();
+    void beszerzesiArakElrejtese();
     void timer1Tick();
     void szuroFokusz(QWidget* w);
     // "Raktár: " and the stock filter's warehouse, or "{bármelyik}".

@@ -13,6 +13,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
+#include "items/racs_betumeret.h"
 #include "items/tetel_lista.h"
 #include "platform/db/query.h"
 #include "platform/ui/action_boundary.h"
@@ -108,6 +109,7 @@ Ttetel_kapcsolat_szuloForm::Ttetel_kapcsolat_szuloForm(TDM& dm, QWidget* parent)
     : master::MasterForm(profile(), {}, parent, &dm.ZConnection), m_dm(dm)
 {
     setObjectName(QStringLiteral("tetel_kapcsolat_szuloForm"));
+    racsBetumeretKerekkel(DBGridMAIN);
     master::MasterEditor& ed = editor();
     master::MasterHooks& h = ed.hooks();
     h.beforeOpen = [this](master::MasterEditor& e, platform::db::Query& q) {
