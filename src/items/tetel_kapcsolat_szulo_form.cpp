@@ -139,6 +139,13 @@ Ttetel_kapcsolat_szuloForm::Ttetel_kapcsolat_szuloForm(TDM& dm, QWidget* parent)
         q.fieldByName(QStringLiteral("afa_kulcs")).setValue(0);
         q.fieldByName(QStringLiteral("mennyisegi_egyseg")).setValue(me.Kod);
     };
+    // A new parent's unit becomes the default of the next item, as a new
+    // item's does in the item window, in the same transaction.
+    h.afterWrite = [](master::MasterEditor& e, platform::db::Connection& c) {
+        if (e.query().state() == platform::db::DatasetState::Insert)
+            c.exec(QStringLiteral("UPDATE _setup_main SET default_mennyisegi_egyseg = $1"),
+                   {e.rowValue(QStringLiteral("mennyisegi_egyseg"))});
+    };
     h.checks = [this](master::MasterEditor& e) {
         if (!e.query().fieldByName(QStringLiteral("lang_0000040e")).asString().trimmed().isEmpty()) return;
         platform::ui::showMessage(QStringLiteral("A név mező nem maradhat üresen!"), QStringLiteral("Tétel felviteli hiba"));

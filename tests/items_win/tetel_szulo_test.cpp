@@ -124,6 +124,28 @@ TEST_F(SzuloTest, ANewRowIsAParentItemAndAnEmptyNameIsRefused)
               QStringList{QStringLiteral("Új tétel rögzítve: Új szülő; ") + r.asString(0, 3)});
 }
 
+// A new parent's unit becomes the default unit of the next item; an edit
+// leaves the setting alone.
+TEST_F(SzuloTest, ANewParentsUnitBecomesTheDefaultUnit)
+{
+    const int egyseg = scalar("INSERT INTO mennyisegi_egyseg (lang_0000040e) VALUES ('karton') RETURNING kod").toInt();
+    exec("UPDATE _setup_main SET default_mennyisegi_egyseg = 1");
+    form->editor().setInteractive(false);
+    form->editor().show();
+    form->editor().Ujtetel();
+    form->editor().query().fieldByName(QStringLiteral("lang_0000040e")).setValue(QStringLiteral("Kartonos szülő"));
+    form->editor().query().fieldByName(QStringLiteral("mennyisegi_egyseg")).setValue(egyseg);
+    form->editor().Rogzites();
+    ASSERT_FALSE(form->editor().isEditing());
+    EXPECT_EQ(count("SELECT default_mennyisegi_egyseg FROM _setup_main"), egyseg);
+
+    exec("UPDATE _setup_main SET default_mennyisegi_egyseg = 1");
+    form->editor().query().edit();
+    form->editor().query().fieldByName(QStringLiteral("sor2")).setValue(QStringLiteral("kék"));
+    form->editor().Rogzites();
+    EXPECT_EQ(count("SELECT default_mennyisegi_egyseg FROM _setup_main"), 1);
+}
+
 TEST_F(SzuloTest, AParentWithChildrenIsKept)
 {
     exec("UPDATE tetel SET tetel_kapcsolat_szulo = $1 WHERE kod = $2", {szulo, alma});
