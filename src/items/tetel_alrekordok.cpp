@@ -154,18 +154,8 @@ void TetelAlrekord::calcFields(Dataset& ds)
 {
     const NevForras forras = nevForras(m_fajta);
     if (!forras.kodMezo) return;
-    const QVariant kod = ds.fieldByName(QString::fromLatin1(forras.kodMezo)).value();
-    QString nev;
-    if (!platform::db::isNullValue(kod)) {
-        const platform::db::Field& olvasott = ds.fieldByName(QStringLiteral("nev_kod"));
-        if (!olvasott.isNull() && olvasott.value().toLongLong() == kod.toLongLong()) {
-            nev = ds.fieldByName(QStringLiteral("nev_szoveg")).asString();
-        } else {
-            const platform::db::Result r = m_conn.exec(QString::fromLatin1(forras.egySor), {kod});
-            if (r.rowCount() > 0) nev = r.asString(0, 0);
-        }
-    }
-    ds.fieldByName(QString::fromLatin1(forras.nevMezo)).setValue(nev);
+    ds.fieldByName(QString::fromLatin1(forras.nevMezo))
+        .setValue(fajta::joinedOrLookedUpName(ds, m_conn, QString::fromLatin1(forras.kodMezo), forras.egySor));
 }
 
 void TetelAlrekord::requireRight(const char* suffix) const
