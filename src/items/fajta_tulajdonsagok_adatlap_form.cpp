@@ -67,21 +67,19 @@ Tfajta_tulajdonsagok_adatlapForm::Tfajta_tulajdonsagok_adatlapForm(QWidget* pare
     tetel_fajtak_tulajdonsagZQuery = q;
     q->setName(QStringLiteral("tetel_fajtak_tulajdonsagZQuery"));
     q->setTag(-1); // opened on the category shown
-    q->sql().setLines({QStringLiteral("select tft.*"), QStringLiteral("  from tetel_fajtak_tulajdonsag tft"),
+    // The property's name comes with each row, in the same statement.
+    q->sql().setLines({QStringLiteral("select tft.*, tsk.kod AS nev_kod, tsk.tulajdonsag AS nev_szoveg"),
+                       QStringLiteral("  from tetel_fajtak_tulajdonsag tft"),
+                       QStringLiteral("  LEFT JOIN tetel_tulajdonsagok tsk ON tsk.kod = tft.tulajdonsag_kod"),
                        QStringLiteral("  where tft.fajta = :fajta"), QStringLiteral("  order by tft.fajta, tft.kod")});
     q->setUpdateTable(QStringLiteral("tetel_fajtak_tulajdonsag"));
     q->setKeyFields({QStringLiteral("kod")});
     q->addCalculatedField(QStringLiteral("tulajdonsag_nev"), platform::db::FieldType::String);
     auto& ev = q->events();
     ev.onCalcFields = [this](Dataset& ds) {
-        const QVariant kod = ds.fieldByName(QStringLiteral("tulajdonsag_kod")).value();
-        QString nev;
-        if (!platform::db::isNullValue(kod)) {
-            const platform::db::Result r = m_conn->exec(
-                QStringLiteral("SELECT tulajdonsag FROM tetel_tulajdonsagok WHERE kod = $1"), {kod});
-            if (r.rowCount()) nev = r.asString(0, 0);
-        }
-        ds.fieldByName(QStringLiteral("tulajdonsag_nev")).setValue(nev);
+        ds.fieldByName(QStringLiteral("tulajdonsag_nev"))
+            .setValue(fajta::joinedOrLookedUpName(ds, *m_conn, QStringLiteral("tulajdonsag_kod"),
+                                                  "SELECT tulajdonsag FROM tetel_tulajdonsagok WHERE kod = $1"));
     };
     ev.onNewRecord = [this](Dataset& ds) { ds.fieldByName(QStringLiteral("fajta")).setValue(FajtaKod()); };
     ev.beforeEdit = [this](Dataset&) {

@@ -19,21 +19,39 @@ namespace items {
 
 namespace {
 
-// The join line of the partner codes by the pressed buttons: customers are
-// types 1 and 3, suppliers 2 and 3 (as in the partner window).
-QString partnerJoin(bool vevok, bool szallitok)
+// The condition line of the partner codes by the pressed buttons: customers
+// are types 1 and 3, suppliers 2 and 3 (as in the partner window). The
+// partner is joined in any case for its name, so a code whose partner is
+// gone is listed only while both buttons are down.
+QString partnerSzuroSor(bool vevok, bool szallitok)
 {
     if (vevok && szallitok) return {};
-    return vevok ? QStringLiteral("  INNER JOIN partner p ON p.kod = tp.partner_kod AND p.partner_tipus IN (1, 3)")
-                 : QStringLiteral("  INNER JOIN partner p ON p.kod = tp.partner_kod AND p.partner_tipus IN (2, 3)");
+    return vevok ? QStringLiteral("    AND p.partner_tipus IN (1, 3)") : QStringLiteral("    AND p.partner_tipus IN (2, 3)");
 }
 
-// The first column of a one-row answer, empty without one.
-QString firstValue(platform::db::Connection& conn, const char* sql, const QVariant& kod)
+// The name a listed row shows comes in the list's own statement, together
+// with the code it was read for (`nev_kod`, `nev_szoveg`). A code changed
+// in the row since (a new pick, a new row) is looked up alone.
+struct NevForras {
+    const char* kodMezo;
+    const char* nevMezo;
+    const char* egySor; // the look-up of one code
+};
+
+NevForras nevForras(AlrekordFajta fajta)
 {
-    if (platform::db::isNullValue(kod)) return {};
-    const platform::db::Result r = conn.exec(QString::fromLatin1(sql), {kod});
-    return r.rowCount() > 0 ? r.asString(0, 0) : QString();
+    switch (fajta) {
+    case AlrekordFajta::Tulajdonsag:
+        return {"tulajdonsag_kod", "tulajdonsag_nev", "SELECT tulajdonsag FROM tetel_tulajdonsagok WHERE kod = $1"};
+    case AlrekordFajta::Kapcsolt:
+        return {"tetel_kod_kapcsolt", "tetel_nev",
+                "SELECT lang_0000040e||' '||coalesce(sor2, '')||' '||coalesce(sor3, '') FROM tetel WHERE kod = $1"};
+    case AlrekordFajta::EgyediKod:
+        return {"partner_kod", "partner_nev", "SELECT nev FROM partner WHERE kod = $1"};
+    case AlrekordFajta::Termekdij:
+        break;
+    }
+    return {nullptr, nullptr, nullptr};
 }
 
 } // namespace
@@ -55,7 +73,9 @@ void TetelAlrekord::buildQuery()
     switch (m_fajta) {
     case AlrekordFajta::Tulajdonsag:
         q.setName(QStringLiteral("tetel_tulajdonsagZQuery"));
-        q.sql().setLines({QStringLiteral("select tt.*"), QStringLiteral("  from tetel_tulajdonsag tt"),
+        q.sql().setLines({QStringLiteral("select tt.*, tsk.kod AS nev_kod, tsk.tulajdonsag AS nev_szoveg"),
+                          QStringLiteral("  from tetel_tulajdonsag tt"),
+                          QStringLiteral("  LEFT JOIN tetel_tulajdonsagok tsk ON tsk.kod = tt.tulajdonsag_kod"),
                           QStringLiteral("  where tt.tetel_kod = :Tetel_kod"),
                           QStringLiteral("  order by tt.tulajdonsag_kod")});
         q.setUpdateTable(QStringLiteral("tetel_tulajdonsag"));
@@ -63,7 +83,11 @@ void TetelAlrekord::buildQuery()
         break;
     case AlrekordFajta::Kapcsolt:
         q.setName(QStringLiteral("tetel_kapcsolatZQuery"));
-        q.sql().setLines({QStringLiteral("select tk.*"), QStringLiteral("  from tetel_kapcsolat tk"),
+        q.sql().setLines({QStringLiteral("select tk.*, t.kod AS nev_kod,"),
+                          QStringLiteral("       t.lang_0000040e||' '||coalesce(t.sor2, '')||' '||coalesce(t.sor3, '')"
+                                         " AS nev_szoveg"),
+                          QStringLiteral("  from tetel_kapcsolat tk"),
+                          QStringLiteral("  LEFT JOIN tetel t ON t.kod = tk.tetel_kod_kapcsolt"),
                           QStringLiteral("  where tk.tetel_kod = :Tetel_kod"), QStringLiteral("  order by tk.kod Asc")});
         q.setPingServerBeforeOpen(false);
         q.setUpdateTable(QStringLiteral("tetel_kapcsolat"));
@@ -71,8 +95,11 @@ void TetelAlrekord::buildQuery()
         break;
     case AlrekordFajta::EgyediKod:
         q.setName(QStringLiteral("tetel_partnerZQuery"));
-        q.sql().setLines({QStringLiteral("select tp.*"), QStringLiteral("  from tetel_partner tp"), QString(),
-                          QStringLiteral("  where tp.tetel_kod = :Tetel_kod"), QStringLiteral("  order by tp.partner_kod")});
+        q.sql().setLines({QStringLiteral("select tp.*, p.kod AS nev_kod, p.nev AS nev_szoveg"),
+                          QStringLiteral("  from tetel_partner tp"),
+                          QStringLiteral("  LEFT JOIN partner p ON p.kod = tp.partner_kod"),
+                          QStringLiteral("  where tp.tetel_kod = :Tetel_kod"), QString(),
+                          QStringLiteral("  order by tp.partner_kod")});
         q.setUpdateTable(QStringLiteral("tetel_partner"));
         q.addCalculatedField(QStringLiteral("partner_nev"), platform::db::FieldType::String);
         break;
@@ -125,26 +152,10 @@ void TetelAlrekord::buildQuery()
 
 void TetelAlrekord::calcFields(Dataset& ds)
 {
-    switch (m_fajta) {
-    case AlrekordFajta::Tulajdonsag:
-        ds.fieldByName(QStringLiteral("tulajdonsag_nev"))
-            .setValue(firstValue(m_conn, "SELECT tulajdonsag FROM tetel_tulajdonsagok WHERE kod = $1",
-                                 ds.fieldByName(QStringLiteral("tulajdonsag_kod")).value()));
-        break;
-    case AlrekordFajta::Kapcsolt:
-        ds.fieldByName(QStringLiteral("tetel_nev"))
-            .setValue(firstValue(m_conn, "SELECT lang_0000040e||' '||coalesce(sor2, '')||' '||coalesce(sor3, '') "
-                                         "FROM tetel WHERE kod = $1",
-                                 ds.fieldByName(QStringLiteral("tetel_kod_kapcsolt")).value()));
-        break;
-    case AlrekordFajta::EgyediKod:
-        ds.fieldByName(QStringLiteral("partner_nev"))
-            .setValue(firstValue(m_conn, "SELECT nev FROM partner WHERE kod = $1",
-                                 ds.fieldByName(QStringLiteral("partner_kod")).value()));
-        break;
-    case AlrekordFajta::Termekdij:
-        break;
-    }
+    const NevForras forras = nevForras(m_fajta);
+    if (!forras.kodMezo) return;
+    ds.fieldByName(QString::fromLatin1(forras.nevMezo))
+        .setValue(fajta::joinedOrLookedUpName(ds, m_conn, QString::fromLatin1(forras.kodMezo), forras.egySor));
 }
 
 void TetelAlrekord::requireRight(const char* suffix) const
@@ -171,7 +182,7 @@ void TetelAlrekord::Nyitas()
     TZQuery& q = *m_query;
     if (fajta::editing(q)) q.cancel();
     q.close();
-    if (m_fajta == AlrekordFajta::EgyediKod) q.sql().setLine(2, partnerJoin(m_vevok, m_szallitok));
+    if (m_fajta == AlrekordFajta::EgyediKod) q.sql().setLine(4, partnerSzuroSor(m_vevok, m_szallitok));
     q.setParam(QStringLiteral("Tetel_kod"), m_tetelKod);
     q.open();
 }
@@ -211,6 +222,7 @@ void TetelAlrekord::pickInto()
         break;
     }
     case AlrekordFajta::Kapcsolt: {
+        if (!kapcsoltValaszthato) return;
         const QString current = q.fieldByName(QStringLiteral("tetel_kod_kapcsolt")).asString();
         const QString kod = TetelAblakok::pick(tetelAblakok().tetel, current);
         if (kod.isEmpty()) return;
@@ -236,6 +248,7 @@ void TetelAlrekord::NevDuplaKlikk()
     TZQuery& q = *m_query;
     if (!q.isActive()) return;
     if (m_fajta == AlrekordFajta::Kapcsolt) {
+        if (!kapcsoltValaszthato) return;
         if (!q.isEmpty() && !q.fieldByName(QStringLiteral("kod")).isNull()) return; // a saved link stays
         if (!fajta::editing(q)) {
             UjSor();

@@ -58,6 +58,10 @@ public:
     bool vevok() const { return m_vevok; }
     bool szallitok() const { return m_szallitok; }
 
+    // Whether a link row's item is picked (the linked-item picker's own
+    // tab adds rows without one and opens nothing on a double-click).
+    bool kapcsoltValaszthato = true;
+
     // Questions only while the window is on screen (tests answer boxes by
     // script, so they keep it on).
     bool interactive = true;

@@ -190,6 +190,9 @@ TetelEgyebFulek::TetelEgyebFulek(TetelTorzs& torzs, QWidget* form, QWidget* egye
     e->addRow(check(egyeb, "DBCheckBox_szigoru", "szigoruszamadasu_nyomtatvany",
                     QStringLiteral("Szigorú számadású bizonylat- ez a tétel")));
     e->addRow(check(egyeb, "DBCheckBox_kozvetitett", "kozvetitett_szolglatatas", QStringLiteral("Közvetített szolgáltatás")));
+    DBCheckBox_fobizonylaton_nem_latszik = check(egyeb, "DBCheckBox_fobizonylaton_nem_latszik", "fobizonylaton_nem_latszik",
+                                                 QStringLiteral("Főbizonylaton nem látszik"));
+    e->addRow(DBCheckBox_fobizonylaton_nem_latszik);
 
     // "Webbolt": the flags and the shop's name above the description.
     auto* w = qobject_cast<QVBoxLayout*>(webbolt->layout());
@@ -200,6 +203,13 @@ TetelEgyebFulek::TetelEgyebFulek(TetelTorzs& torzs, QWidget* form, QWidget* egye
     wf->addRow(check(webbolt, "DBCheckBox_webboltban_kiemelt", "webboltban_kiemelt", QStringLiteral("Webboltban kiemelt")));
     wf->addRow(QStringLiteral("Akció (%):"), edit(webbolt, "DBEdit_webboltban_akcio_szazalek", "webboltban_akcio_szazalek"));
     wf->addRow(QStringLiteral("Webbolt név:"), edit(webbolt, "DBEdit_webbolt_nev", "webbolt_nev"));
+    DBCheckBox_pradomit_fenvarsz_hu = check(webbolt, "DBCheckBox_pradomit_fenvarsz_hu", "webboltban_pradomit_fenvarsz_hu",
+                                            QStringLiteral("Webboltban (fenvarsz.hu)"));
+    wf->addRow(DBCheckBox_pradomit_fenvarsz_hu);
+    DBCheckBox_pradomit_rendeles_alatt_jelzo = check(webbolt, "DBCheckBox_pradomit_rendeles_alatt_jelzo",
+                                                     "pradomit_rendeles_alatt_jelzo", QStringLiteral("Rendelés alatt jelző"));
+    wf->addRow(DBCheckBox_pradomit_rendeles_alatt_jelzo);
+    tulajdonosDobozok(true);
     w->insertLayout(0, wf);
 
     // Del empties these coded fields; the categories go back to "< üres >".
@@ -220,6 +230,14 @@ TetelEgyebFulek::TetelEgyebFulek(TetelTorzs& torzs, QWidget* form, QWidget* egye
                 memo->viewport()->setProperty(kMemoProperty, b->fieldName());
             memo->viewport()->installEventFilter(this);
         }
+}
+
+void TetelEgyebFulek::tulajdonosDobozok(bool masodikWebbolt)
+{
+    const owners::OwnerSwitches& k = owners::ownerSwitches(m_torzs.kornyezet.tulajdonosAdoszam);
+    DBCheckBox_fobizonylaton_nem_latszik->setVisible(k.itemHiddenOnMainDocumentBox);
+    for (QCheckBox* b : {DBCheckBox_pradomit_fenvarsz_hu, DBCheckBox_pradomit_rendeles_alatt_jelzo})
+        b->setVisible(k.itemSecondWebshopBoxes && masodikWebbolt);
 }
 
 bool TetelEgyebFulek::csomagolasDialogussal() const

@@ -7,6 +7,7 @@
 
 #include <QtCore/QObject>
 
+class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
@@ -23,6 +24,14 @@ public:
     TetelEgyebFulek(TetelTorzs& torzs, QWidget* form, QWidget* egyeb, QWidget* webbolt);
 
     QLineEdit* DBEdit_csomagolasi_egyseg = nullptr;
+    // Boxes only some owner firms see.
+    QCheckBox* DBCheckBox_fobizonylaton_nem_latszik = nullptr;
+    QCheckBox* DBCheckBox_pradomit_rendeles_alatt_jelzo = nullptr;
+    QCheckBox* DBCheckBox_pradomit_fenvarsz_hu = nullptr;
+
+    // Shows the owner's own boxes (at every show of the window); the second
+    // web shop's flags only where `masodikWebbolt` allows them.
+    void tulajdonosDobozok(bool masodikWebbolt);
 
     // The memo `memo` (bound to `field`) edited in the memo editor; on OK
     // the item takes the text, in edit mode.

@@ -4,11 +4,13 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
+#include <QtWidgets/QFormLayout>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
 
@@ -144,24 +146,55 @@ TTetel_egyediForm::TTetel_egyediForm(QWidget* parent, platform::db::Connection* 
     disconnect(Segitseg, nullptr, nullptr, nullptr);
     connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpMain(); }));
 
+    // The edit panel: "Adatok" and "Megjegyzés" as tabs; beside them the
+    // in-use box and the read-only code.
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    auto lap = [this](const QString& cim, const char* name) {
+        auto* w = new QWidget(PageControl);
+        w->setObjectName(QString::fromLatin1(name));
+        new QFormLayout(w);
+        PageControl->addTab(w, cim);
+        return w;
+    };
+    TabSheet_adatok = lap(QStringLiteral("Adatok"), "TabSheet_adatok");
+    TabSheet_megjegyzes = lap(QStringLiteral("Megjegyzés"), "TabSheet_megjegyzes");
+    // Registered with the panel (the mandatory check focuses it), shown on
+    // its tab.
+    auto lapSor = [this](QWidget* page, const QString& label, QWidget* control, const QString& field) {
+        addEditRow(label, control, field);
+        const QFormLayout::TakeRowResult sor = editLayout()->takeRow(control);
+        auto* layout = static_cast<QFormLayout*>(page->layout());
+        QWidget* felirat = sor.labelItem ? sor.labelItem->widget() : nullptr;
+        if (felirat && label.isEmpty()) {
+            delete felirat;
+            felirat = nullptr;
+        }
+        if (felirat) layout->addRow(felirat, control);
+        else layout->addRow(control);
+        delete sor.labelItem;
+        delete sor.fieldItem;
+    };
+
     FirstField = new QLineEdit(this);
     FirstField->setObjectName(QStringLiteral("FirstField"));
     FirstField->setMaxLength(40);
     platform::ui::bindLineEdit(FirstField, &q, QStringLiteral("egyedi_azonosito"));
-    addEditRow(QStringLiteral("Egyed azonosító:"), FirstField, QStringLiteral("egyedi_azonosito"));
+    lapSor(TabSheet_adatok, QStringLiteral("Egyed azonosító:"), FirstField, QStringLiteral("egyedi_azonosito"));
     GyartasDatum = new QDateEdit(this);
     GyartasDatum->setObjectName(QStringLiteral("GyartasDatum"));
     GyartasDatum->setCalendarPopup(true);
     platform::ui::bindDateEdit(GyartasDatum, &q, QStringLiteral("gyartas_datum"));
-    addEditRow(QStringLiteral("Gyártás dátuma:"), GyartasDatum, QStringLiteral("gyartas_datum"));
+    lapSor(TabSheet_adatok, QStringLiteral("Gyártás dátuma:"), GyartasDatum, QStringLiteral("gyartas_datum"));
     Muszak = new QLineEdit(this);
     Muszak->setObjectName(QStringLiteral("Muszak"));
     Muszak->setMaxLength(10);
     platform::ui::bindLineEdit(Muszak, &q, QStringLiteral("muszak"));
-    addEditRow(QStringLiteral("Műszak:"), Muszak, QStringLiteral("muszak"));
+    Muszak->installEventFilter(this);
+    lapSor(TabSheet_adatok, QStringLiteral("Műszak:"), Muszak, QStringLiteral("muszak"));
 
-    auto nevSor = [this, &q](QLineEdit*& nev, QToolButton*& gomb, const char* name, const QString& mezo,
-                             const QString& cim) {
+    auto nevSor = [this, &q, &lapSor](QLineEdit*& nev, QToolButton*& gomb, const char* name, const QString& mezo,
+                                      const QString& cim) {
         auto* w = new QWidget(this);
         auto* l = new QHBoxLayout(w);
         l->setContentsMargins(0, 0, 0, 0);
@@ -175,27 +208,63 @@ TTetel_egyediForm::TTetel_egyediForm(QWidget* parent, platform::db::Connection* 
         gomb->setText(QStringLiteral("..."));
         l->addWidget(nev, 1);
         l->addWidget(gomb);
+        w->setFocusProxy(nev);
         connect(gomb, &QToolButton::clicked, this, guarded([this, mezo] { MunkatarsValasztas(mezo); }));
         nev->installEventFilter(this);
-        addEditRow(cim, w, mezo + QStringLiteral("_str"));
+        lapSor(TabSheet_adatok, cim, w, mezo + QStringLiteral("_str"));
     };
     nevSor(MunkatarsNev, MunkatarsGomb, "MunkatarsNev", QStringLiteral("munkatars"), QStringLiteral("Munkatárs:"));
     Minosites = new QLineEdit(this);
     Minosites->setObjectName(QStringLiteral("Minosites"));
     Minosites->setMaxLength(10);
     platform::ui::bindLineEdit(Minosites, &q, QStringLiteral("minosites"));
-    addEditRow(QStringLiteral("Minősítés:"), Minosites, QStringLiteral("minosites"));
+    Minosites->installEventFilter(this);
+    lapSor(TabSheet_adatok, QStringLiteral("Minősítés:"), Minosites, QStringLiteral("minosites"));
     nevSor(MinositoNev, MinositoGomb, "MinositoNev", QStringLiteral("minosito"), QStringLiteral("Minősítő:"));
     Megjegyzes = new QPlainTextEdit(this);
     Megjegyzes->setObjectName(QStringLiteral("Megjegyzes"));
-    Megjegyzes->setMaximumHeight(60);
     platform::ui::bindMemo(Megjegyzes, &q, QStringLiteral("megjegyzes"));
     Megjegyzes->viewport()->installEventFilter(this);
-    addEditRow(QStringLiteral("Megjegyzés:"), Megjegyzes, QStringLiteral("megjegyzes"));
-    auto* hasznalatban = new QCheckBox(QStringLiteral("Használatban"), this);
+    lapSor(TabSheet_megjegyzes, QString(), Megjegyzes, QStringLiteral("megjegyzes"));
+
+    auto* oldalt = new QWidget(this);
+    auto* oldaltSor = new QHBoxLayout(oldalt);
+    oldaltSor->setContentsMargins(0, 0, 0, 0);
+    auto* hasznalatban = new QCheckBox(QStringLiteral("Használatban"), oldalt);
     hasznalatban->setObjectName(QStringLiteral("DBCheckBox_hasznalatban"));
     platform::ui::bindCheckBox(hasznalatban, &q, QStringLiteral("hasznalatban"));
-    addEditRow(QString(), hasznalatban, QStringLiteral("hasznalatban"));
+    Kod = new QLineEdit(oldalt);
+    Kod->setObjectName(QStringLiteral("DBEdit_kod"));
+    Kod->setReadOnly(true);
+    Kod->setFocusPolicy(Qt::NoFocus);
+    Kod->setMaximumWidth(90);
+    platform::ui::bindLineEdit(Kod, &q, QStringLiteral("kod"));
+    oldaltSor->addWidget(hasznalatban);
+    oldaltSor->addStretch(1);
+    oldaltSor->addWidget(Kod);
+    auto* panel = new QWidget(this);
+    auto* panelSor = new QHBoxLayout(panel);
+    panelSor->setContentsMargins(0, 0, 0, 0);
+    panelSor->addWidget(PageControl, 1);
+    panelSor->addWidget(oldalt, 0, Qt::AlignTop);
+    editLayout()->addRow(panel);
+
+    // A field to fill, a new row or a refused post: on "Adatok" (after the
+    // panel's own opening and focus, which cannot reach a hidden tab).
+    master::MasterEditor& ed = editor();
+    connect(&ed, &master::MasterEditor::editPanelRequested, this, [this] {
+        PageControl->setCurrentWidget(TabSheet_adatok);
+        FirstField->setFocus();
+    });
+    connect(&ed, &master::MasterEditor::focusField, this, [this](const QString& field) {
+        if (field.compare(QLatin1String("megjegyzes"), Qt::CaseInsensitive) == 0) {
+            PageControl->setCurrentWidget(TabSheet_megjegyzes);
+            Megjegyzes->setFocus();
+        } else if (field.compare(QLatin1String("egyedi_azonosito"), Qt::CaseInsensitive) == 0) {
+            PageControl->setCurrentWidget(TabSheet_adatok);
+            FirstField->setFocus();
+        }
+    });
 }
 
 void TTetel_egyediForm::FormShow()
@@ -209,6 +278,7 @@ void TTetel_egyediForm::FormShow()
         for (const char* p : {"egyedi_azonosito", "megjegyzes"})
             if (QLineEdit* f = filterEdit(QLatin1String(p))) f->clear();
     }
+    PageControl->setCurrentWidget(TabSheet_adatok);
     master::MasterForm::FormShow();
     Nyomtatas->setEnabled(false);
     if (ed.KivalasztoMod) {
@@ -253,6 +323,10 @@ bool TTetel_egyediForm::eventFilter(QObject* watched, QEvent* event)
         guarded([this] { MegjegyzesSzerkesztes(); })();
         return true;
     }
+    // Entering the shift or the grade opens the edit panel, as the
+    // identifier does.
+    if (event->type() == QEvent::FocusIn && (watched == Muszak || watched == Minosites) && !isEditPanelOpen())
+        Kinyit->trigger();
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
         if (watched == MunkatarsNev) {
             guarded([this] { MunkatarsValasztas(QStringLiteral("munkatars")); })();

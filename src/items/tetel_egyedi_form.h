@@ -33,7 +33,12 @@ public:
 
     pick::PickResult pickRow(const pick::PickRequest& request) override;
 
+    // The edit panel's tabs ("Adatok", "Megjegyzés") and, beside them, the
+    // read-only code.
     QTabWidget* PageControl = nullptr;
+    QWidget* TabSheet_adatok = nullptr;
+    QWidget* TabSheet_megjegyzes = nullptr;
+    QLineEdit* Kod = nullptr;
     QLineEdit* FirstField = nullptr;
     QDateEdit* GyartasDatum = nullptr;
     QLineEdit* Muszak = nullptr;

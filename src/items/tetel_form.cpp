@@ -37,6 +37,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/owner_switches.h"
 #include "items/tetel_ablakok.h"
+#include "items/racs_betumeret.h"
 #include "items/tetel_kepek_ful.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/dataset_model.h"
@@ -82,6 +83,7 @@ TTetelForm::TTetelForm(TDM& dm, QWidget* parent)
     buildKeys();
     // Typing on the list starts no search here (this filter runs first).
     DBGridMAIN->installEventFilter(this);
+    racsBetumeretKerekkel(DBGridMAIN);
     // The list shows Hungarian titles only, never a key.
     model()->setTitledColumnsOnly(true);
 
@@ -836,11 +838,35 @@ void TTetelForm::SzuroMezoAFokuszba()
 
 // ---- showing and closing -----------------------------------------------------------------
 
+// Purchase prices only for those who may see them: at show, and on both
+// sides of the column editor, which could show them again.
+void TTetelForm::beszerzesiArakElrejtese()
+{
+    const bool lathato = m_torzs->beallitasok.beszerzesiArLathato;
+    if (!lathato) {
+        // Hidden as the column editor hides a column, so that the editor
+        // lists them unticked.
+        std::vector<platform::ui::GridColumn> oszlopok = model()->columns();
+        bool valtozott = false;
+        for (platform::ui::GridColumn& c : oszlopok)
+            if (c.visible
+                && (c.fieldName.compare(QLatin1String("UtolsoBeszerzesiAr"), Qt::CaseInsensitive) == 0
+                    || c.fieldName.compare(QLatin1String("UtolsoBeszerzesiAr_brutto"), Qt::CaseInsensitive) == 0)) {
+                c.visible = false;
+                valtozott = true;
+            }
+        if (valtozott) model()->setColumns(std::move(oszlopok));
+    }
+    const int atlag = qobject_cast<platform::ui::DatasetModel*>(RxDBGrid_RaktarKeszlet->model())->columnOf(QStringLiteral("atl_atlagar"));
+    if (atlag >= 0) RxDBGrid_RaktarKeszlet->setColumnHidden(atlag, !lathato);
+}
+
 void TTetelForm::FormShow()
 {
     TetelTorzs& t = *m_torzs;
     master::MasterEditor& ed = editor();
     runAction([&t] { t.FormShow(); });
+    EgyebFulek->tulajdonosDobozok(masodikWebboltDobozok);
     const TetelBeallitasok& b = t.beallitasok;
     CheckBox_automatikus_frissites->setChecked(b.automatikusSzuro);
     Edit_egyedi_kod->setVisible(t.SzuroPartnerKod != 0);
@@ -884,13 +910,7 @@ void TTetelForm::FormShow()
         if (Import) Import->setEnabled(IniFunct::MainTable.UserSuperuser == 1);
     });
     Szerviz->setVisible(t.szervizFunkcioLathato());
-    // Purchase prices only for those who may see them.
-    for (const char* f : {"UtolsoBeszerzesiAr", "UtolsoBeszerzesiAr_brutto"}) {
-        const int c = model()->columnOf(QString::fromLatin1(f));
-        if (c >= 0 && !b.beszerzesiArLathato) DBGridMAIN->setColumnHidden(c, true);
-    }
-    const int atlag = qobject_cast<platform::ui::DatasetModel*>(RxDBGrid_RaktarKeszlet->model())->columnOf(QStringLiteral("atl_atlagar"));
-    if (atlag >= 0) RxDBGrid_RaktarKeszlet->setColumnHidden(atlag, !b.beszerzesiArLathato);
+    beszerzesiArakElrejtese();
     emit ed.listOpened();
     typeVisibility();
     priceEditorState();

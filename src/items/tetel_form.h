@@ -133,6 +133,9 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
+    // Whether the second web shop's flags are offered to the owner who has
+    // them (the linked-item picker does not).
+    bool masodikWebboltDobozok = true;
     // Esc gives up only an insert; otherwise it closes the window (not
     // during an edit, when Kilépés is disabled).
     bool EscapeKey() override;
@@ -143,6 +146,7 @@ private:
     // The key table, the list's menu order, the filter panel's reactions
     // and Timer1.
     void buildKeys();
+    void beszerzesiArakElrejtese();
     void timer1Tick();
     void szuroFokusz(QWidget* w);
     // "Raktár: " and the stock filter's warehouse, or "{bármelyik}".

@@ -20,6 +20,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_themes.h"
 #include "data/pick_contract.h"
+#include "data/windows/grid_column_edit_form.h"
 #include "data/windows/ini_funct_widgets.h"
 #include "items/tetel_ablakok.h"
 #include "items/tetel_egysegarmodosito_form.h"
@@ -210,6 +211,16 @@ void TTetelForm::buildKeys()
     for (QAction* a : {OszlopKarbantartas, OszlopMentes, Export}) PopupMenu->addAction(a);
     PopupMenu->addSeparator();
     PopupMenu->addAction(Kilepes);
+
+    // ---- the column editor keeps purchase prices from those without the right ------------
+    disconnect(OszlopKarbantartas, &QAction::triggered, this, nullptr);
+    connect(OszlopKarbantartas, &QAction::triggered, this, guarded([this] {
+                beszerzesiArakElrejtese();
+                TGridColumnEditForm& oszlopok = GridColumnEditForm();
+                oszlopok.AktivTablazat = DBGridMAIN;
+                oszlopok.exec();
+                beszerzesiArakElrejtese();
+            }));
 
     // ---- the price back-computation from the price tab ---------------------------------
     addWindowAction(Egysegar_modosito, "Egysegar_modosito", QStringLiteral("Ármódosítás képlet alapján"));

@@ -4,9 +4,12 @@
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 
 #include "data/dm.h"
+#include "items/tetel_alrekord_fulek.h"
 #include "platform/widgets/field_binder.h"
 
 namespace items {
@@ -51,6 +54,28 @@ TTetelForm_::TTetelForm_(TDM& dm, QWidget* parent) : TTetelForm(dm, parent), m_d
             adatokLayout->addRow(garancia);
         }
     }
+
+    // No reverse-charge key here: its row goes, and with it the colouring
+    // that follows the row.
+    masodikWebboltDobozok = false;
+    if (auto* forditott = TabSheet_egyeb->findChild<QPushButton*>(QStringLiteral("Button_forditottado_kulcs"))) {
+        disconnect(&t.TetelZQuery(), nullptr, forditott, nullptr);
+        if (auto* kulcs = TabSheet_egyeb->findChild<QLineEdit*>(QStringLiteral("DBEdit_forditottado_kulcs")); egyeb && kulcs)
+            for (int sor = 0; sor < egyeb->rowCount(); ++sor) {
+                QLayoutItem* mezo = egyeb->itemAt(sor, QFormLayout::FieldRole);
+                if (mezo && mezo->layout() && mezo->layout()->indexOf(kulcs) >= 0) {
+                    egyeb->setRowVisible(sor, false);
+                    break;
+                }
+            }
+    }
+    // Its own links cannot choose an item: that would open this window
+    // again from inside itself.
+    Alrekordok->alrekord(AlrekordFajta::Kapcsolt).kapcsoltValaszthato = false;
+    // Nor the warehouse tool's test window.
+    PopupMenu->removeAction(Atrako);
+    Atrako->setVisible(false);
+    Atrako->setEnabled(false);
 
     // After the item window's own reaction to the row.
     connect(&t.TetelZQuery(), &platform::db::Dataset::currentChanged, this, [this](int) { fulak(); });

@@ -13,6 +13,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
+#include "items/racs_betumeret.h"
 #include "items/tetel_lista.h"
 #include "platform/db/query.h"
 #include "platform/ui/action_boundary.h"
@@ -108,6 +109,7 @@ Ttetel_kapcsolat_szuloForm::Ttetel_kapcsolat_szuloForm(TDM& dm, QWidget* parent)
     : master::MasterForm(profile(), {}, parent, &dm.ZConnection), m_dm(dm)
 {
     setObjectName(QStringLiteral("tetel_kapcsolat_szuloForm"));
+    racsBetumeretKerekkel(DBGridMAIN);
     master::MasterEditor& ed = editor();
     master::MasterHooks& h = ed.hooks();
     h.beforeOpen = [this](master::MasterEditor& e, platform::db::Query& q) {
@@ -136,6 +138,13 @@ Ttetel_kapcsolat_szuloForm::Ttetel_kapcsolat_szuloForm(TDM& dm, QWidget* parent)
         q.fieldByName(QStringLiteral("tetel_tipus")).setValue(0);
         q.fieldByName(QStringLiteral("afa_kulcs")).setValue(0);
         q.fieldByName(QStringLiteral("mennyisegi_egyseg")).setValue(me.Kod);
+    };
+    // A new parent's unit becomes the default of the next item, as a new
+    // item's does in the item window, in the same transaction.
+    h.afterWrite = [](master::MasterEditor& e, platform::db::Connection& c) {
+        if (e.query().state() == platform::db::DatasetState::Insert)
+            c.exec(QStringLiteral("UPDATE _setup_main SET default_mennyisegi_egyseg = $1"),
+                   {e.rowValue(QStringLiteral("mennyisegi_egyseg"))});
     };
     h.checks = [this](master::MasterEditor& e) {
         if (!e.query().fieldByName(QStringLiteral("lang_0000040e")).asString().trimmed().isEmpty()) return;

@@ -2,6 +2,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
+#include "../../bench/statement_trace.h"
 #include "items/fajta_form.h"
 #include "items/fajta_tulajdonsagok_adatlap_form.h"
 #include "master_editor/master_fixture.h"
@@ -336,6 +337,38 @@ TEST_F(CategoriesTest, APropertyReachedThroughTwoLevelsIsInsertedOnce)
     d.show();
     d.Kilepes->trigger();
     EXPECT_EQ(count("SELECT count(*) FROM tetel_tulajdonsag WHERE tetel_kod IN (901, 902)"), 4);
+}
+
+// The property sheet reads the properties' names in its own statement: a
+// category with three rows costs as many statements as one with one.
+TEST_F(CategoriesTest, ThePropertySheetReadsItsNamesInItsOwnStatement)
+{
+    QList<int> tulajdonsagok;
+    for (const char* nev : {"Szín", "Méret", "Íz"})
+        tulajdonsagok << scalar("INSERT INTO tetel_tulajdonsagok (tulajdonsag) VALUES ($1) RETURNING kod",
+                                {QString::fromUtf8(nev)})
+                             .toInt();
+    for (int t : tulajdonsagok)
+        exec("INSERT INTO tetel_fajtak_tulajdonsag (fajta, tulajdonsag_kod) VALUES ($1, $2)", {alma, t});
+    exec("INSERT INTO tetel_fajtak_tulajdonsag (fajta, tulajdonsag_kod) VALUES ($1, $2)", {barack, tulajdonsagok[1]});
+
+    show();
+    Tfajta_tulajdonsagok_adatlapForm& d = form->fajta_tulajdonsagok_adatlapForm();
+    d.Bind(&form->Fajta(1));
+    auto lista = [&](const char* kategoria, QStringList& nevek) {
+        select(1, QString::fromUtf8(kategoria));
+        return benchsupport::countStatements({conn().handle()}, [&] {
+            d.Nyitas();
+            TZQuery& q = *d.tetel_fajtak_tulajdonsagZQuery;
+            for (q.first(); !q.eof(); q.next()) nevek << q.fieldByName("tulajdonsag_nev").asString();
+        });
+    };
+    QStringList egy, harom;
+    const int egySor = lista("Barack", egy);
+    const int haromSor = lista("Alma", harom);
+    EXPECT_EQ(haromSor, egySor);
+    EXPECT_EQ(egy.join(u'|'), "Méret");
+    EXPECT_EQ(harom.join(u'|'), "Szín|Méret|Íz");
 }
 
 TEST_F(CategoriesTest, TheCodeColumnOnlyForUserOne)

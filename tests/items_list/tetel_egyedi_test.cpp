@@ -1,4 +1,10 @@
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableView>
 
 #include "data/pick_contract.h"
 #include "data/services.h"
@@ -167,6 +173,65 @@ TEST_F(TetelEgyediTest, UsedRowIsKeptAndTheDatabaseSaysWhy)
     exec("DELETE FROM tetel_egyedi WHERE kod = $1", {kod[QStringLiteral("XAB")]});
     EXPECT_EQ(count("SELECT count(*) FROM tetel_egyedi WHERE kod <> 0"), 3);
     form.editor().close();
+}
+
+// The edit panel holds "Adatok" and "Megjegyzés"; a refused post and a new
+// row come back to "Adatok" on the identifier; entering the identifier,
+// the shift or the grade opens a closed panel.
+TEST_F(TetelEgyediTest, EditPanelTabsAndFieldsThatOpenIt)
+{
+    items::TTetel_egyediForm form(nullptr, &conn());
+    form.editor().setInteractive(true);
+    ASSERT_EQ(form.PageControl->count(), 2);
+    EXPECT_EQ(form.PageControl->tabText(0), QStringLiteral("Adatok"));
+    EXPECT_EQ(form.PageControl->tabText(1), QStringLiteral("Megjegyzés"));
+    for (QWidget* w : std::initializer_list<QWidget*>{form.FirstField, form.GyartasDatum, form.Muszak, form.MunkatarsNev,
+                                                      form.Minosites, form.MinositoNev})
+        EXPECT_TRUE(form.TabSheet_adatok->isAncestorOf(w)) << w->objectName().toStdString();
+    EXPECT_TRUE(form.TabSheet_megjegyzes->isAncestorOf(form.Megjegyzes));
+    EXPECT_FALSE(form.PageControl->isAncestorOf(form.Kod));
+
+    form.resize(900, 700);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(form.PageControl->currentWidget(), form.TabSheet_adatok);
+    locate(form, QStringLiteral("Cd"));
+    EXPECT_EQ(form.Kod->text(), QString::number(kod[QStringLiteral("Cd")]));
+    EXPECT_EQ(form.Megjegyzes->toPlainText(), QStringLiteral("minta darab"));
+
+    // Entering each of the three fields opens the closed panel.
+    for (QLineEdit* mezo : {form.FirstField, form.Muszak, form.Minosites}) {
+        form.DBGridMAIN->setFocus();
+        form.Becsuk->trigger();
+        ASSERT_FALSE(form.isEditPanelOpen());
+        mezo->setFocus();
+        EXPECT_TRUE(form.isEditPanelOpen()) << mezo->objectName().toStdString();
+    }
+    // The code is never typed into, and the name fields do not open it.
+    form.DBGridMAIN->setFocus();
+    form.Becsuk->trigger();
+    form.MunkatarsNev->setFocus();
+    EXPECT_FALSE(form.isEditPanelOpen());
+
+    // A new row starts on "Adatok" at the identifier, whichever tab was open.
+    form.PageControl->setCurrentWidget(form.TabSheet_megjegyzes);
+    form.Ujtetel->trigger();
+    ASSERT_TRUE(form.editor().isInserting());
+    EXPECT_EQ(form.PageControl->currentWidget(), form.TabSheet_adatok);
+    EXPECT_EQ(QApplication::focusWidget(), form.FirstField);
+
+    // A refused post comes back to it the same way.
+    form.PageControl->setCurrentWidget(form.TabSheet_megjegyzes);
+    form.Megjegyzes->setFocus();
+    dialogs->expect(QStringLiteral("Az egyedi azonosító nem maradhat üresen!"));
+    form.Rogzites->trigger();
+    EXPECT_TRUE(form.editor().isInserting());
+    EXPECT_EQ(form.PageControl->currentWidget(), form.TabSheet_adatok);
+    EXPECT_EQ(QApplication::focusWidget(), form.FirstField);
+    form.editor().query().cancel();
+    form.close();
 }
 
 } // namespace

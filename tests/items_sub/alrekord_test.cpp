@@ -1,6 +1,7 @@
 // The item's sub-records: properties, links, partners' codes and product
 // fee rows, with their rights, picks, questions and audit rows.
 
+#include "../../bench/statement_trace.h"
 #include "data/pick_contract.h"
 #include "items/tetel_ablakok.h"
 #include "items/tetel_alrekordok.h"
@@ -212,6 +213,68 @@ TEST_F(AlrekordTest, ProductFeeRowsNeedTheEditRightAndAskBeforeDelete)
     expect(kTorolheto, DialogButton::Yes);
     run([&] { a->Torles(); });
     EXPECT_EQ(rows("tetel_termekdij", alma), 0);
+}
+
+TEST_F(AlrekordTest, NamesOfAListedTabComeInItsOwnStatement)
+{
+    // Korte gets one row in each tab, Alma four: listing both and reading
+    // every row's name costs the same number of statements.
+    const int egyik = scalar("INSERT INTO partner (nev, partner_tipus) VALUES ('Vevő Kft', 1) RETURNING kod").toInt();
+    QList<int> tulajdonsagok{piros}, tetelek{korte}, partnerek{egyik};
+    for (int i = 1; i < 4; ++i) {
+        tulajdonsagok << scalar("INSERT INTO tetel_tulajdonsagok (tulajdonsag, ertek_maszk) VALUES ($1, '') RETURNING kod",
+                                {QStringLiteral("T%1").arg(i)})
+                             .toInt();
+        tetelek << item(QStringLiteral("Kapcsolt %1").arg(i));
+        partnerek << scalar("INSERT INTO partner (nev, partner_tipus) VALUES ($1, 3) RETURNING kod",
+                            {QStringLiteral("Partner %1").arg(i)})
+                         .toInt();
+    }
+    auto sorok = [&](int tetel, int db) {
+        for (int i = 0; i < db; ++i) {
+            exec("INSERT INTO tetel_tulajdonsag (tetel_kod, tulajdonsag_kod, tulajdonsag) VALUES ($1, $2, 'x')",
+                 {tetel, tulajdonsagok[i]});
+            exec("INSERT INTO tetel_kapcsolat (tetel_kod, tetel_kod_kapcsolt, mennyiseg_szorzo) VALUES ($1, $2, 1)",
+                 {tetel, tetelek[i]});
+            exec("INSERT INTO tetel_partner (tetel_kod, partner_kod) VALUES ($1, $2)", {tetel, partnerek[i]});
+        }
+    };
+    sorok(alma, 4);
+    const int szilva = item(QStringLiteral("Szilva"));
+    sorok(szilva, 1);
+
+    struct Case {
+        AlrekordFajta fajta;
+        const char* nevMezo;
+        const char* nevek; // of Alma's rows
+    };
+    for (const Case& c :
+         {Case{AlrekordFajta::Tulajdonsag, "tulajdonsag_nev", "Szín|T1|T2|T3"},
+          Case{AlrekordFajta::Kapcsolt, "tetel_nev", "Körte|Kapcsolt 1|Kapcsolt 2|Kapcsolt 3"},
+          Case{AlrekordFajta::EgyediKod, "partner_nev", "Vevő Kft|Partner 1|Partner 2|Partner 3"}}) {
+        auto lista = [&](int tetel, QStringList& nevek) {
+            return benchsupport::countStatements({conn().handle()}, [&] {
+                auto a = open(c.fajta, tetel);
+                TZQuery& q = a->query();
+                for (q.first(); !q.eof(); q.next())
+                    nevek << q.fieldByName(QString::fromLatin1(c.nevMezo)).asString().trimmed();
+            });
+        };
+        QStringList egy, negy;
+        const int egySor = lista(szilva, egy);
+        const int negySor = lista(alma, negy);
+        EXPECT_EQ(negySor, egySor) << c.nevMezo;
+        EXPECT_EQ(egy.join(u'|'), QString::fromUtf8(c.nevek).section(u'|', 0, 0)) << c.nevMezo;
+        EXPECT_EQ(negy.join(u'|'), QString::fromUtf8(c.nevek)) << c.nevMezo;
+    }
+
+    // A code changed in the row shows its own name at once.
+    fakePick<pick::PartnerPicker>(QString::number(partnerek[2]));
+    auto a = open(AlrekordFajta::EgyediKod, szilva);
+    run([&] { a->UjSor(); });
+    EXPECT_EQ(a->query().fieldByName(QStringLiteral("partner_nev")).asString(), QStringLiteral("Partner 2"));
+    run([&] { a->Rogzites(); });
+    EXPECT_EQ(a->query().fieldByName(QStringLiteral("partner_nev")).asString(), QStringLiteral("Partner 2"));
 }
 
 TEST(CsomagolasiEgyseg, PartsBecomeSortedIntegers)

@@ -5,12 +5,18 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtGui/QWheelEvent>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableView>
+#include "platform/widgets/dataset_model.h"
 
 #include "items/tetel_ablakok.h"
 #include "items/tetel_egysegarmodosito_form.h"
+#include <QtWidgets/QListWidget>
+
+#include "data/windows/grid_column_edit_form.h"
 #include "items/tetel_form.h"
+#include "items/tetel_kapcsolat_szulo_form.h"
 #include "items/tetel_hiany_rogzites_form.h"
 #include "../items_tetel/tetel_fixture.h"
 #include "modal.h"
@@ -108,6 +114,82 @@ TEST_F(TetelParancsTest, TheListMenuRunsInItsOrder)
                            QStringLiteral("Foglalás tábla (visszaigazolásokból)"),
                            QStringLiteral("Rendelés tábla (kimenő rendlésekből)"), QStringLiteral("Árnyilvántartás")}));
     EXPECT_EQ(texts.last(), QStringLiteral("Kilépés"));
+}
+
+// Ctrl with the wheel sizes the list's font a point per notch, never below
+// 4 points; without Ctrl the wheel only scrolls. The item window and the
+// parent-item window alike.
+TEST_F(TetelParancsTest, CtrlWheelSizesTheListFont)
+{
+    item(QStringLiteral("Alma"));
+    showForm();
+    items::Ttetel_kapcsolat_szuloForm szulok(dm());
+    auto kerek = [](QTableView* grid, int delta, Qt::KeyboardModifiers mod) {
+        const QPointF at(10, 10);
+        QWheelEvent e(at, grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, mod,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid->viewport(), &e);
+        return grid->font().pointSize();
+    };
+    for (QTableView* grid : {form->DBGridMAIN, szulok.DBGridMAIN}) {
+        QFont f = grid->font();
+        f.setPointSize(9);
+        grid->setFont(f);
+        struct Eset {
+            int delta;
+            Qt::KeyboardModifiers mod;
+            int pont;
+        };
+        for (const Eset& e : {Eset{120, Qt::ControlModifier, 10}, Eset{240, Qt::ControlModifier, 12},
+                              Eset{120, Qt::NoModifier, 12}, Eset{60, Qt::ControlModifier, 12},
+                              Eset{60, Qt::ControlModifier, 13}, Eset{-120, Qt::ControlModifier, 12},
+                              Eset{-1200, Qt::ControlModifier, 4}, Eset{-120, Qt::ControlModifier, 4}})
+            EXPECT_EQ(kerek(grid, e.delta, e.mod), e.pont) << grid->window()->objectName().toStdString() << " "
+                                                             << e.delta << " " << int(e.mod);
+    }
+}
+
+// Purchase prices stay hidden from a user without the right, even after the
+// column editor showed every column; with the right the editor shows them.
+TEST_F(TetelParancsTest, TheColumnEditorKeepsPurchasePricesFromUsersWithoutTheRight)
+{
+    item(QStringLiteral("Alma"));
+    for (int jog : {0, 1}) {
+        exec("UPDATE _setup SET beszerzesiar_lathato = $1 WHERE userid = 'teszt'", {jog});
+        showForm();
+        auto rejtett = [&] {
+            QStringList out;
+            for (const char* f : {"UtolsoBeszerzesiAr", "UtolsoBeszerzesiAr_brutto"}) {
+                bool lathato = false;
+                for (const platform::ui::GridColumn& c : form->model()->columns())
+                    if (c.fieldName.compare(QLatin1String(f), Qt::CaseInsensitive) == 0) lathato = c.visible;
+                const int c = form->model()->columnOf(QString::fromLatin1(f));
+                if (!lathato || (c >= 0 && form->DBGridMAIN->isColumnHidden(c))) out << QString::fromLatin1(f);
+            }
+            return out.join(u',');
+        };
+        const QString mind = QStringLiteral("UtolsoBeszerzesiAr,UtolsoBeszerzesiAr_brutto");
+        EXPECT_EQ(rejtett(), jog ? QString() : mind) << jog;
+        TGridColumnEditForm& oszlopok = GridColumnEditForm();
+        whenModal(&oszlopok, [&] {
+            // The editor lists them unticked for a user without the right.
+            int bejeloletlen = 0;
+            for (int i = 0; i < oszlopok.CheckListBox->count(); ++i) {
+                const QListWidgetItem* sor = oszlopok.CheckListBox->item(i);
+                if (sor->text().startsWith(QStringLiteral("Utolsó besz.ár")) && sor->checkState() != Qt::Checked)
+                    ++bejeloletlen;
+            }
+            oszlopok.SetAllVisible(true);
+            EXPECT_EQ(bejeloletlen, jog ? 0 : 2) << jog;
+            // The editor showed them for a moment.
+            EXPECT_EQ(rejtett(), QString()) << jog;
+            oszlopok.accept();
+        });
+        form->OszlopKarbantartas->trigger();
+        EXPECT_EQ(rejtett(), jog ? QString() : mind) << jog;
+        form->close();
+        form.reset();
+    }
 }
 
 class HianyTest : public TetelFixture {

@@ -3,13 +3,19 @@
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableView>
 
 #include "data/temp_folder.h"
 #include "platform/ui/action_boundary.h"
+#include "items/tetel_ablakok.h"
+#include "items/tetel_alrekord_fulek.h"
+#include "items/tetel_egyeb_fulek.h"
 #include "items/tetel_form.h"
 #include "items/tetel_form_valaszto.h"
 #include "items/tetel_kapcsolat_szulo_form.h"
@@ -118,6 +124,28 @@ TEST_F(SzuloTest, ANewRowIsAParentItemAndAnEmptyNameIsRefused)
               QStringList{QStringLiteral("Új tétel rögzítve: Új szülő; ") + r.asString(0, 3)});
 }
 
+// A new parent's unit becomes the default unit of the next item; an edit
+// leaves the setting alone.
+TEST_F(SzuloTest, ANewParentsUnitBecomesTheDefaultUnit)
+{
+    const int egyseg = scalar("INSERT INTO mennyisegi_egyseg (lang_0000040e) VALUES ('karton') RETURNING kod").toInt();
+    exec("UPDATE _setup_main SET default_mennyisegi_egyseg = 1");
+    form->editor().setInteractive(false);
+    form->editor().show();
+    form->editor().Ujtetel();
+    form->editor().query().fieldByName(QStringLiteral("lang_0000040e")).setValue(QStringLiteral("Kartonos szülő"));
+    form->editor().query().fieldByName(QStringLiteral("mennyisegi_egyseg")).setValue(egyseg);
+    form->editor().Rogzites();
+    ASSERT_FALSE(form->editor().isEditing());
+    EXPECT_EQ(count("SELECT default_mennyisegi_egyseg FROM _setup_main"), egyseg);
+
+    exec("UPDATE _setup_main SET default_mennyisegi_egyseg = 1");
+    form->editor().query().edit();
+    form->editor().query().fieldByName(QStringLiteral("sor2")).setValue(QStringLiteral("kék"));
+    form->editor().Rogzites();
+    EXPECT_EQ(count("SELECT default_mennyisegi_egyseg FROM _setup_main"), 1);
+}
+
 TEST_F(SzuloTest, AParentWithChildrenIsKept)
 {
     exec("UPDATE tetel SET tetel_kapcsolat_szulo = $1 WHERE kod = $2", {szulo, alma});
@@ -211,6 +239,97 @@ TEST_F(SzuloTest, TheLinkedItemPickerLabelsTheSalesUnitAsAPackageAndShowsTheWarr
     items::TTetelForm tetelek(dm());
     EXPECT_EQ(felirat(tetelek.TabSheet_egyeb, "DBEdit_min_ert_egyseg"), QStringLiteral("Értékesítési egység:"));
     EXPECT_EQ(felirat(tetelek.TabSheet_egyeb, "DBEdit_garancia"), QStringLiteral("Garancia (hónap):"));
+}
+
+// The owner firm's own boxes: each owner sees its own in the item window;
+// the linked-item picker offers only the main-document box.
+TEST_F(SzuloTest, OwnerBoxesFollowTheOwnerAndThePickerLeavesOutTheSecondWebshop)
+{
+    struct Eset {
+        const char* adoszam;
+        bool fobizonylat, masodikWebbolt;
+    };
+    for (const Eset& e : {Eset{"91184098-2-13", true, false}, Eset{"90417326-2-13", false, true},
+                          Eset{"12345678-2-13", false, false}}) {
+        exec("DELETE FROM tulajdonos");
+        exec("INSERT INTO tulajdonos (kod, adoszam) VALUES (1, $1)", {QString::fromLatin1(e.adoszam)});
+        auto dobozok = [](items::TTetelForm& f) {
+            f.resize(1000, 700);
+            f.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+            const items::TetelEgyebFulek& d = *f.EgyebFulek;
+            const QString s = QStringLiteral("%1%2%3")
+                                  .arg(int(!d.DBCheckBox_fobizonylaton_nem_latszik->isHidden()))
+                                  .arg(int(!d.DBCheckBox_pradomit_fenvarsz_hu->isHidden()))
+                                  .arg(int(!d.DBCheckBox_pradomit_rendeles_alatt_jelzo->isHidden()));
+            f.close();
+            return s;
+        };
+        items::TTetelForm tetelek(dm());
+        const QString fo = QString::number(int(e.fobizonylat));
+        const QString masodik = QString::number(int(e.masodikWebbolt));
+        EXPECT_EQ(dobozok(tetelek), fo + masodik + masodik) << e.adoszam;
+        items::TTetelForm_ picker(dm());
+        EXPECT_EQ(dobozok(picker), fo + QStringLiteral("00")) << e.adoszam;
+    }
+    // The boxes write their fields.
+    exec("UPDATE tulajdonos SET adoszam = '90417326-2-13'");
+    items::TTetelForm tetelek(dm());
+    tetelek.show();
+    ASSERT_TRUE(tetelek.torzs().TetelZQuery().locate(QStringLiteral("kod"), alma));
+    tetelek.PageControl1->setCurrentWidget(tetelek.TabSheet_webleiras);
+    tetelek.EgyebFulek->DBCheckBox_pradomit_rendeles_alatt_jelzo->click();
+    platform::ui::runAction([&] { tetelek.torzs().TetelZQuery().post(); });
+    EXPECT_EQ(scalar("SELECT pradomit_rendeles_alatt_jelzo || '|' || webboltban_pradomit_fenvarsz_hu FROM tetel "
+                     "WHERE kod = $1",
+                     {alma}),
+              QStringLiteral("1|0"));
+}
+
+// The picker has no reverse-charge key and no warehouse tool command; its
+// own links get no item and a double-click opens nothing.
+TEST_F(SzuloTest, TheLinkedItemPickerHasNoReverseChargeKeyNoToolCommandAndPicksNoLinks)
+{
+    auto kulcsSor = [](items::TTetelForm& f) {
+        auto* e = f.TabSheet_egyeb->findChild<QLineEdit*>(QStringLiteral("DBEdit_forditottado_kulcs"));
+        auto* b = f.TabSheet_egyeb->findChild<QPushButton*>(QStringLiteral("Button_forditottado_kulcs"));
+        return e && b && !e->isHidden() && !b->isHidden();
+    };
+    auto menuben = [](items::TTetelForm& f) { return f.PopupMenu->actions().contains(f.Atrako); };
+    items::TTetelForm tetelek(dm());
+    items::TTetelForm_ picker(dm());
+    EXPECT_TRUE(kulcsSor(tetelek));
+    EXPECT_FALSE(kulcsSor(picker));
+    // The reverse-charge check box itself stays.
+    EXPECT_FALSE(picker.TabSheet_egyeb->findChild<QCheckBox*>(QStringLiteral("DBCheckBox_forditottan_adozhat"))->isHidden());
+    EXPECT_TRUE(menuben(tetelek));
+    EXPECT_FALSE(menuben(picker));
+    EXPECT_FALSE(picker.Atrako->isVisible());
+
+    int hivasok = 0;
+    items::tetelAblakok().tetel = [&](const QString&) {
+        ++hivasok;
+        return QString::number(alma);
+    };
+    items::TetelAlrekord& linkek = picker.Alrekordok->alrekord(items::AlrekordFajta::Kapcsolt);
+    linkek.setTetelKod(alma);
+    linkek.Nyitas();
+    platform::ui::runAction([&] { linkek.UjSor(); });
+    EXPECT_EQ(linkek.query().state(), platform::db::DatasetState::Insert);
+    EXPECT_TRUE(linkek.query().fieldByName(QStringLiteral("tetel_kod_kapcsolt")).isNull());
+    EXPECT_EQ(linkek.query().fieldByName(QStringLiteral("mennyiseg_szorzo")).asString(), QStringLiteral("1"));
+    platform::ui::runAction([&] { linkek.NevDuplaKlikk(); });
+    EXPECT_EQ(hivasok, 0);
+    linkek.Visszavonas();
+    // The item window's own tab still picks.
+    items::TetelAlrekord& sajat = tetelek.Alrekordok->alrekord(items::AlrekordFajta::Kapcsolt);
+    sajat.setTetelKod(alma);
+    sajat.Nyitas();
+    platform::ui::runAction([&] { sajat.UjSor(); });
+    EXPECT_EQ(hivasok, 1);
+    EXPECT_EQ(sajat.query().fieldByName(QStringLiteral("tetel_kod_kapcsolt")).asInteger(), alma);
+    sajat.Visszavonas();
+    items::tetelAblakok().tetel = nullptr;
 }
 
 } // namespace
