@@ -17,6 +17,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
 #include "data/message_box.h"
+#include "data/services.h"
 #include "data/z_query.h"
 
 using platform::db::Connection;
