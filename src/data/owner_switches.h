@@ -57,6 +57,7 @@ struct OwnerSwitches {
     bool partnerEmailSearchesWebshopLogin = false; // the partner e-mail filter also searches the web-shop login
     bool retailPriceBands = false;             // automatic forint prices round to retail amounts, only rising
     bool packagingUnitDialog = false;          // an item's packaging units are edited in their dialog only
+    bool stockDocumentsWithoutPurchaseRight = false; // the turnover viewer opens stock documents without the purchase-price right
     // Printed texts.
     bool groupTaxNumberLabel = false;          // the buyer's EU tax number is labelled "Csop.adósz.:"
     bool orderShowsShippingAddress = false;    // a customer order prints the shipping address

@@ -33,6 +33,7 @@
 #include "items/mennyisegi_egyseg_form.h"
 #include "items/termekdij_form.h"
 #include "shell/wire_items_list.h"
+#include "shell/wire_turnover.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/window_placement.h"
 #include "printing/bizonylat_nyomtatas.h"
@@ -218,6 +219,7 @@ void RegisterWindows()
     app::services().picker<pick::TetelPicker>() = std::make_shared<items::TetelPickSlotAdapter>();
     wireItemsWin(reg);
     wireItemsList(reg);
+    wireTurnover(reg);
     // Warehouses, movement types and the reference tables.
     reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm; });
     wireMasterPicker<pick::RaktarPicker>(QStringLiteral("Traktar_nevekForm"));
