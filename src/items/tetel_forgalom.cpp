@@ -1,11 +1,14 @@
 #include "items/tetel_forgalom.h"
 
+#include <QtCore/QFile>
+
 #include "data/dm.h"
 #include "data/dm_info_records.h"
 #include "data/ini_funct_print.h"
 #include "data/message_box.h"
 #include "data/ini_funct_settings.h"
 #include "data/owner_switches.h"
+#include "data/temp_folder.h"
 #include "data/z_query.h"
 #include "items/tetel_torzs.h"
 #include "platform/db/db_error.h"
@@ -442,7 +445,11 @@ void TetelForgalom::installStockRules()
 
 void TetelForgalom::FrissitMozgas()
 {
-    applyForgalomSql(forgalomSql(szuro, m_dm.GetDate()), *m_mozgas);
+    const ForgalomSql st = forgalomSql(szuro, m_dm.GetDate());
+    applyForgalomSql(st, *m_mozgas);
+    // The statement as run, for support to look at; a failed write changes nothing.
+    QFile f(IniFunct::GetTempDir() + QStringLiteral("tetel_mozgas_megjelenitoForm_RkmozgZReadOnlyQuery.sql"));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(st.lines.join(u'\n').toUtf8());
     m_mozgas->close();
     m_mozgas->open();
 }

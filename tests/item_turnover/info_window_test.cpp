@@ -134,4 +134,19 @@ TEST_F(InfoWindowTest, HotPricesPicturesAndThePartnersPrice)
     EXPECT_EQ(form->Label_kep_szamlalo->text(), QStringLiteral("0 / 0"));
 }
 
+TEST_F(InfoWindowTest, AServiceListsNoStockRowsButItsTotalsCountThemAll)
+{
+    exec(QStringLiteral("INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES (1, 'Központ', 1, 1)"));
+    exec(QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad, foglalt) VALUES "
+                        "(101, 1, 7, 5, 2), (112, 1, 4, 3, 1)"));
+    exec(QStringLiteral("UPDATE tetel SET tetel_tipus = 0 WHERE kod = 112"));
+    enter(form->Edit_kod, QStringLiteral("101"));
+    EXPECT_EQ(form->DBGrid_raktar->model()->rowCount(), 1);
+    EXPECT_EQ(form->Label_szabad->text(), QStringLiteral("5"));
+    enter(form->Edit_kod, QStringLiteral("112"));
+    EXPECT_EQ(form->DBGrid_raktar->model()->rowCount(), 0);
+    EXPECT_EQ(form->Label_szabad->text(), QStringLiteral("3"));
+    EXPECT_EQ(form->Label_foglalt->text(), QStringLiteral("1"));
+}
+
 } // namespace

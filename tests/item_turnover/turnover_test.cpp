@@ -3,12 +3,15 @@
 // previews of a line's documents, and the pricing panel's one save.
 #include <functional>
 
+#include <QtCore/QFile>
+
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableView>
 
+#include "data/temp_folder.h"
 #include "data/z_query.h"
 #include "items/tetel_forgalom.h"
 #include "items/tetel_mozgas_megjelenito_form.h"
@@ -156,6 +159,12 @@ TEST_F(TurnoverTest, WarehouseTogglesRemarkAndPeriodChooseTheLines)
         f.Frissit();
         EXPECT_EQ(keys(f), e.want) << e.what;
     }
+    // The statement as run lies in the temporary folder, the typed remark only as a parameter.
+    QFile sql(IniFunct::GetTempDir() + QStringLiteral("tetel_mozgas_megjelenitoForm_RkmozgZReadOnlyQuery.sql"));
+    ASSERT_TRUE(sql.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(sql.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("LIKE :megjegyzes")));
+    EXPECT_FALSE(text.contains(QStringLiteral("O'N")));
 }
 
 TEST_F(TurnoverTest, CostsArePositiveIntoTheViewAndNegativeOutOfTheWarehouse)
