@@ -29,6 +29,7 @@ const std::vector<std::pair<QString, OwnerSwitches>>& table()
           .projectCalledHandoverList = true,
           .lineIgnoresReservations = true,
           .copyKeepsDeliveryLinks = true,
+          .stockDocumentsWithoutPurchaseRight = true,
           .printLayouts = PrintLayouts::Dunel}},
         {QStringLiteral("90639540-2-13"),
          {.confirmCashPayment = true,

@@ -59,6 +59,7 @@ struct OwnerSwitches {
     bool packagingUnitDialog = false;          // an item's packaging units are edited in their dialog only
     bool itemHiddenOnMainDocumentBox = false;  // the item window offers "Főbizonylaton nem látszik"
     bool itemSecondWebshopBoxes = false;       // the item window offers the second web shop's two flags
+    bool stockDocumentsWithoutPurchaseRight = false; // the turnover viewer opens stock documents without the purchase-price right
     // Printed texts.
     bool groupTaxNumberLabel = false;          // the buyer's EU tax number is labelled "Csop.adósz.:"
     bool orderShowsShippingAddress = false;    // a customer order prints the shipping address

@@ -34,6 +34,7 @@ struct TetelAblakok {
     Open vonalkodok;              // further barcodes of the item
     Open arnyilvantartas;         // price-change history (warehouse: the price kind)
     Open tetelLista;              // the printable item list
+    Open forgalmiAdatlap;         // the item's turnover (every warehouse)
     Hiany hiany;
     Pick tetel;             // items (the item picker): the linked item of a link row
     Memo memo;              // the memo editor of the item's long texts

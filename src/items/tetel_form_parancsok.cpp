@@ -165,7 +165,11 @@ void TTetelForm::buildKeys()
     // ---- the windows of the list's menu --------------------------------------------------
     auto notice = [](QAction* a) { connect(a, &QAction::triggered, a, [] { master::showNotYetAvailable(); }); };
     addWindowAction(Forgalmi_adatlap, "Forgalmi_adatlap", QStringLiteral("Forgalom a tételen"));
-    notice(Forgalmi_adatlap);
+    connect(Forgalmi_adatlap, &QAction::triggered, this, guarded([&t] {
+                const QString kod = tetelKodSzoveg(t.TetelZQuery());
+                if (kod.isEmpty()) return;
+                TetelAblakok::open(tetelAblakok().forgalmiAdatlap, kod.toInt(), 0);
+            }));
     addWindowAction(EgyediNyilvantarto3, "EgyediNyilvantarto3", QStringLiteral("Egyed nyilvántartó"));
     connect(EgyediNyilvantarto3, &QAction::triggered, this, guarded([&t] {
                 const QString kod = tetelKodSzoveg(t.TetelZQuery());

@@ -33,6 +33,9 @@ struct EntryWindows {
     std::function<std::unique_ptr<BuilderWindow>(TDM& dm)> builderWindow;
     // The serial-split dialog of a line: true when the user accepted it.
     std::function<bool(EgyedFelosztas& felosztas)> egyediFelosztas;
+    // The turnover of the current line's item ("Forgalom a tételen"): from
+    // the document's source warehouse, for the document's kind.
+    std::function<void(int tetelKod, int raktarKod, int bizonylatFajta)> forgalmiAdatlap;
 };
 
 // The seams in use (empty until the window library fills them).

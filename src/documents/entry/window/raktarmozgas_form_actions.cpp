@@ -21,6 +21,7 @@
 #include "data/ini_funct_env.h"
 #include "data/windows/ini_funct_forms.h"
 #include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/entry_windows.h"
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "documents/entry/window/raktarmozgas_teljesites_datum_adatlap_form.h"
 #include "platform/ui/action_boundary.h"
@@ -100,7 +101,7 @@ constexpr const char* kNemElerheto[] = {
     "FeljegyzesRogzites", "FeljegyzesBetoltes", "SzallitoBetoltes", "Felosztas",
     "Keszlet_teljes_kivezetesenek_elokeszitese", "Foglalt_tetelek_betoltese",
     "Rendeles_alatt_allo_tetelek_betoltese", "Foglalasitabla", "Rendeles_felvetel", "KomissioBizonylatokSzamla",
-    "Forgalmi_adatlap", "PartnerTorzs", "TeteltorzsNyitas", "VonalkodBevitel", "Import", "NyDbImport",
+    "PartnerTorzs", "TeteltorzsNyitas", "VonalkodBevitel", "Import", "NyDbImport",
     "CimkeRogzitese", "tetelek_ismetlese_ellenkezo_elojellel",
 };
 
@@ -161,6 +162,16 @@ void TRaktarmozgasForm::buildActions(QVBoxLayout* root)
     on("TetelEgyediKarbantartas", [&s] { s.TetelEgyediKarbantartasExecute(); });
     on("EgyedFelosztasAutomatikusan", [&s] { s.Egyedfelosztsautomatikusan1Click(); });
     on("TermekdijAdatlap", [&s] { s.TermekdijAdatlapExecute(); });
+    on("Forgalmi_adatlap", [&s] {
+        const auto& ablak = entryWindows().forgalmiAdatlap;
+        if (!ablak) {
+            DocumentSession::nemElerheto();
+            return;
+        }
+        const int tetel = s.MemoryTable.isEmpty() ? 0 : int(s.MemoryTable.fieldByName(QStringLiteral("tetel_kod")).asInteger());
+        if (tetel == 0) return;
+        ablak(tetel, int(s.FejMemoryTable.fieldByName(QStringLiteral("forras_raktar_kod")).asInteger()), s.profileKind());
+    });
     on("TeljesTorles", [&s] { s.TeljesTorlesExecute(); });
     on("Kilepes", [this] { close(); });
     on("Segitseg", [] { IniFunct::ShowHelpMain(); });
