@@ -22,9 +22,11 @@ TEST(MailSettings, OnlyAPrivateFileIsRead)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[Printer]\nName=PDF\n");
     f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    // A machine file others may read is fine while it keeps no password.
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     EXPECT_FALSE(platform::mail::readMailSettings(path, &error));
     EXPECT_TRUE(error.isEmpty());
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 
     ASSERT_TRUE(f.open(QIODevice::Append));
     f.write("[Mail]\nHost=smtp.lumaro.hu\nPort=2525\nUser=kuldo\nPassword=Titok;42\nRetry=30\nMaxTries=4\n");

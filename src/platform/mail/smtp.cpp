@@ -15,8 +15,10 @@ namespace platform::mail {
 std::optional<SmtpSettings> readMailSettings(const QString& iniPath, QString* error)
 {
     if (error) error->clear();
-    if (!QFileInfo::exists(iniPath)) return std::nullopt;
-    // Checked before a byte is read: the file keeps the mail password.
+    ini::IniFile f(iniPath);
+    // The machine file holds other settings too: only a file that keeps the
+    // mail password must be its owner's alone.
+    if (!f.load() || !f.hasSection(QStringLiteral("Mail"))) return std::nullopt;
     const QFile::Permissions p = QFile::permissions(iniPath);
     if (p & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther)) {
         if (error)
@@ -25,8 +27,6 @@ std::optional<SmtpSettings> readMailSettings(const QString& iniPath, QString* er
                          .arg(iniPath);
         return std::nullopt;
     }
-    ini::IniFile f(iniPath);
-    if (!f.load() || !f.hasSection(QStringLiteral("Mail"))) return std::nullopt;
     auto v = [&f](const char* key, const QString& def = {}) {
         return f.value(QStringLiteral("Mail"), QString::fromLatin1(key), def);
     };

@@ -35,10 +35,11 @@ struct SmtpSettings {
 
 // Reads the [Mail] section of the machine's ini file: Host, Port, User,
 // Password, StartTLS (1/0), CAFile, VerifyPeer, Timeout, Poll, Retry,
-// MaxTries. The file holds a password, so it is refused (nothing returned,
-// `error` says why in Hungarian) when others than its owner may read it or
-// when it has no Host. Nothing returned and `error` empty when the file or
-// its section is missing: this machine does not send.
+// MaxTries. The section holds a password, so a file with it is refused
+// (nothing returned, `error` says why in Hungarian) when others than its
+// owner may read it, and so is a section without Host. Nothing returned and
+// `error` empty when the file or its section is missing: this machine does
+// not send.
 std::optional<SmtpSettings> readMailSettings(const QString& iniPath, QString* error);
 
 struct Attachment {
