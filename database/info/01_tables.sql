@@ -95,3 +95,17 @@ CREATE TABLE IF NOT EXISTS sending_mail (
     attached_filename varchar(100),
     last_send_log_id integer
 );
+
+-- ---------------------------------------------------------------------------
+-- The queue's sender: each row's state (0 waiting, 1 sent, 2 failed for
+-- good), its tries, the server's last reply, when it went and when a passing
+-- failure is tried again. The body has no length limit and the attachment's
+-- extension is kept whole ("xlsx").
+ALTER TABLE sending_mail ALTER COLUMN body TYPE text;
+ALTER TABLE sending_mail ALTER COLUMN attached_ext TYPE varchar(20);
+ALTER TABLE sending_mail ADD COLUMN IF NOT EXISTS send_state smallint NOT NULL DEFAULT 0;
+ALTER TABLE sending_mail ADD COLUMN IF NOT EXISTS send_tries integer NOT NULL DEFAULT 0;
+ALTER TABLE sending_mail ADD COLUMN IF NOT EXISTS send_reply text;
+ALTER TABLE sending_mail ADD COLUMN IF NOT EXISTS sent_at timestamptz;
+ALTER TABLE sending_mail ADD COLUMN IF NOT EXISTS next_try timestamptz NOT NULL DEFAULT now();
+CREATE INDEX IF NOT EXISTS sending_mail_waiting ON sending_mail (kod) WHERE send_state = 0;

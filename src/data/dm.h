@@ -1135,23 +1135,30 @@ public:
     QString get_engedelyezet_raktar_filter_sql(platform::db::Query& query, const QString& column = QStringLiteral("kod"));
 
     // ==== Mail queue (dm_email.cpp) ==========================================
-    // A letter of one kind ("szamla", "szallito", "proformaszamla",
-    // "egyenlegkozlolevel") to one recipient with one attachment, queued for
-    // the mailer. This version keeps the letters in a list of the run (the
-    // attachment's bytes read when queued); the result is the letter's
-    // number from 1 up, -3 for an unknown kind, -1 when the recipient or the
-    // attachment is missing.
-    struct TSorbaAllitottLevel {
-        int partnerKod = 0;
-        QString levelfajta;
-        QString cimzett;
-        QString csatolmanyNev;
-        QByteArray csatolmany;
-    };
+    // Messages are queued as rows of `sending_mail` on the information
+    // database (ZConnection_info); the queue's sender mails them. Each takes
+    // a partner code first (0: none): a queued message of a partner is also
+    // recorded as the partner's event.
+    // The new row's kod, 0 when the insert failed (a box says why). An empty
+    // sender address shows "Feladó nélkül nem küldhető levél!" and throws
+    // SilentAbort; a recipient, subject or sender holding a line break is
+    // refused with a box (0).
+    int SendEmail(int partnerKod, const QString& targy, const QString& szoveg, const QString& feladoNev,
+                  const QString& feladoEmail, const QString& cimzett, const QString& csatolmanyUtvonal,
+                  const QString& csatolmanyNev);
+    // The template's message; with a copy address a second message goes to
+    // it (without event) and its kod is returned, else -1.
+    int SendEmail_Sablon(int partnerKod, int sablonKod, const QString& cimzett, const QString& csatolmanyUtvonal,
+                         const QString& csatolmanyNev);
+    // By mail kind ("szamla", "szallito", "proformaszamla",
+    // "egyenlegkozlolevel"): -3 for a kind `_setup_main` has no template
+    // column for, -2 when its template is not set, else SendEmail_Sablon.
     int SendEmail_Levelfajta(int partnerKod, const QString& levelfajta, const QString& cimzett,
                              const QString& csatolmanyUtvonal, const QString& csatolmanyNev);
-    // The letters queued in this run, oldest first; tests clear it.
-    std::vector<TSorbaAllitottLevel>& SorbaAllitottLevelek();
+    // With the owner firm's first contact as sender: -1 when its name or
+    // address is missing, else SendEmail.
+    int SendEmail_Tulajdonos(int partnerKod, const QString& targy, const QString& szoveg, const QString& cimzett,
+                             const QString& csatolmanyUtvonal, const QString& csatolmanyNev);
 
 private:
     // ---- Start-up and connections ----

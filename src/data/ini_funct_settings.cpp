@@ -355,7 +355,9 @@ bool WriteSettings()
     mach.setValue(help, QStringLiteral("HelpMainHeight"), num(t.HelpMainHeight));
     mach.eraseSection(QStringLiteral("Save"));
     mach.setValue(saveSection(), QStringLiteral("SaveDir"), t.SaveDir);
-    mach.save(false);
+    // Its [Mail] section holds the mail server's password: then the owner
+    // alone may read it, and the mail sender reads no other.
+    mach.save(mach.hasSection(QStringLiteral("Mail")));
 
     SelectReportPrinter();
     return true;

@@ -77,6 +77,9 @@
 #include "shell/outside_programs.h"
 #include "shell/window_registry.h"
 #include "shell/wire_items_sub.h"
+#include "shell/wire_mail.h"
+#include "data/mail_hooks.h"
+#include "platform/mail/mail_queue.h"
 
 namespace shell {
 
@@ -395,6 +398,7 @@ int ShellMain(const QStringList& arguments)
             printing::InstallSzamlaLayouts();
             documents::registers::InstallForditoProjektCsere();
             printing::InstallExportNyugtaLayouts();
+            const auto mailSender = StartMailSender();
             menuForm->RefreshAvailability();
             Windows().CreateAll();
             auto login = std::make_unique<TLoginForm>(menuForm.get());
@@ -405,6 +409,7 @@ int ShellMain(const QStringList& arguments)
             menuForm->SetLoginForm(nullptr);
             menuForm->hide();
             Windows().DestroyWindows();
+            dmmail::hooks().queued = {};
         }
     }
     if (outside.stopLocalPgServer) outside.stopLocalPgServer();

@@ -23,6 +23,7 @@
 #include "printing/szamla_layout.h"
 #include "printing/szamlabizonylat.h"
 #include "support/firm_fixture.h"
+#include "support/mail_queue_db.h"
 #include "data/services.h"
 
 namespace invoicetest {
@@ -110,6 +111,15 @@ UPDATE tulajdonos SET nev1 = 'Lumaro Kft.', iszam = '1111', telepules = 'Budapes
   kiallito_sorok = E'kiallito_nev1\nkiallito_cim\nkiallito_adoszam\nkiallito_bank',
   vevo_sorok = E'nev\niszam telepules\ncim\nadoszam';
 )SQL"));
+        // Mailed invoices go to the queue of an information stand-in of the
+        // suite's own, by the invoice mail kind's template.
+        s_info = std::make_unique<testsupport::InfoStandIn>("invoice_print");
+        dm().SetInfoConnectionParams(s_info->params());
+        dm().ZConnection.execScript(QStringLiteral(
+            "INSERT INTO email_sablon (kod, sablonnev, level_targya, html, felado_nev, felado_email) "
+            "VALUES (1, 'Számla', 'Számla', '<p>Mellékelten küldjük számláját.</p>', 'Lumaro Kft.', "
+            "'szamla@lumaro.hu');"
+            "UPDATE _setup_main SET email_sablon_szamla = 1;"));
     }
 
     void SetUp() override
@@ -130,13 +140,22 @@ UPDATE tulajdonos SET nev1 = 'Lumaro Kft.', iszam = '1111', telepules = 'Budapes
         ASSERT_TRUE(m_tmp.isValid());
         m_out = std::make_unique<PdfOutput>(m_tmp.path());
         app::services().printOutput = m_out.get();
-        dm().SorbaAllitottLevelek().clear();
+        s_info->clear();
     }
     void TearDown() override
     {
         app::services().printOutput = nullptr;
         docbuild::setFactory({});
     }
+    static void TearDownTestSuite()
+    {
+        FirmSuiteTest::TearDownTestSuite();
+        s_info.reset();
+    }
+
+    // The messages queued so far, oldest first.
+    static std::vector<testsupport::QueuedMail> levelek() { return s_info->rows(); }
+    static inline std::unique_ptr<testsupport::InfoStandIn> s_info;
 
     static QString one(const QString& sql)
     {

@@ -70,7 +70,7 @@ TEST_F(PrintAllTest, CopiesMailAndGroupPrint)
     };
     for (const Eset& e : esetek) {
         m_out->files.clear();
-        dm().SorbaAllitottLevelek().clear();
+        s_info->clear();
         // Each case is the invoice's first print.
         dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas_fej_peldany WHERE fej_kod = %1").arg(kod));
         dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET fizetesmod_kod = %1 WHERE kod = %2").arg(e.fizetesmod).arg(kod));
@@ -82,20 +82,26 @@ TEST_F(PrintAllTest, CopiesMailAndGroupPrint)
         auto l = layout(kod);
         l->Print_all(e.csoportos);
         EXPECT_EQ(m_out->files.size(), e.papir) << e.nev;
-        ASSERT_EQ(int(dm().SorbaAllitottLevelek().size()), e.level) << e.nev;
+        const auto sor = levelek();
+        ASSERT_EQ(int(sor.size()), e.level) << e.nev;
         if (e.level) {
-            const auto& lv = dm().SorbaAllitottLevelek().front();
-            EXPECT_EQ(lv.levelfajta, QStringLiteral("szamla"));
-            EXPECT_EQ(lv.cimzett, QStringLiteral("szamla@vevo.hu"));
-            EXPECT_EQ(lv.partnerKod, 504);
+            const auto& lv = sor.front();
+            // The invoice kind's template made the message.
+            EXPECT_EQ(lv.subject, QStringLiteral("Számla"));
+            EXPECT_EQ(lv.sender, QStringLiteral("Lumaro Kft. <szamla@lumaro.hu>"));
+            EXPECT_EQ(lv.to, QStringLiteral("szamla@vevo.hu"));
+            EXPECT_EQ(one(QStringLiteral("SELECT partner_kod FROM esemeny_naplo WHERE email_kuldemeny_szam = %1")
+                              .arg(lv.kod)),
+                      QStringLiteral("504"));
             const QString szam = one(QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = %1").arg(kod));
-            EXPECT_EQ(lv.csatolmanyNev, QStringLiteral("Lumaro_Kft_SZÁMLA_") + QString(szam).replace('/', '-'));
-            EXPECT_TRUE(lv.csatolmany.startsWith("%PDF"));
+            EXPECT_EQ(lv.fileName, QStringLiteral("Lumaro_Kft_SZÁMLA_") + QString(szam).replace('/', '-'));
+            EXPECT_EQ(lv.ext, QStringLiteral("pdf"));
+            EXPECT_TRUE(lv.attachment.startsWith("%PDF"));
             // The mailed PDF is the invoice's first copy.
             const QString f = m_tmp.path() + QStringLiteral("/level.pdf");
             QFile out(f);
             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-            out.write(lv.csatolmany);
+            out.write(lv.attachment);
             out.close();
             const QString t = pdfText(f);
             EXPECT_TRUE(t.contains(szam)) << e.nev;
@@ -107,10 +113,10 @@ TEST_F(PrintAllTest, CopiesMailAndGroupPrint)
     dm().ExecSQL(QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 1 WHERE kod = 504"));
     piszkozat(kod);
     m_out->files.clear();
-    dm().SorbaAllitottLevelek().clear();
+    s_info->clear();
     layout(kod, 1)->Print_all(false);
     EXPECT_EQ(m_out->files.size(), 2);
-    EXPECT_TRUE(dm().SorbaAllitottLevelek().empty());
+    EXPECT_TRUE(levelek().empty());
     dm().ErasePrev(kod);
     dm().ExecSQL(QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0 WHERE kod = 504"));
     // No temporary PDF is left behind.
@@ -226,7 +232,7 @@ TEST_F(PrintAllTest, OnePrintLaysTheInvoiceOutOnceForTheMailAndBothArchiveCopies
         IniFunct::MainTable.szamla_archiv_konyvtar = e.masolat ? masolat.path() : QString();
         dm().ExecSQL(
             QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = %1 WHERE kod = 504").arg(e.level ? 1 : 0));
-        dm().SorbaAllitottLevelek().clear();
+        s_info->clear();
         m_out->files.clear();
         laidOut.clear();
         // Each case is the invoice's first print.
@@ -242,11 +248,11 @@ TEST_F(PrintAllTest, OnePrintLaysTheInvoiceOutOnceForTheMailAndBothArchiveCopies
         EXPECT_EQ(laidOut, pdf ? QStringList{QStringLiteral("TQuickRep_szamlabizonylat:1")} : QStringList());
         QStringList pdfs;
         if (e.level) {
-            ASSERT_EQ(dm().SorbaAllitottLevelek().size(), 1u);
+            ASSERT_EQ(levelek().size(), 1u);
             const QString f = m_tmp.path() + QStringLiteral("/level.pdf");
             QFile out(f);
             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-            out.write(dm().SorbaAllitottLevelek().front().csatolmany);
+            out.write(levelek().front().attachment);
             out.close();
             pdfs << f;
         }

@@ -130,13 +130,13 @@ TEST_F(ReprintTest, AMailedReprintIsAMarkedCopyToo)
     dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET szamla_peldanyszam_emaileseten = 0"));
     QStringList levelek;
     for (int i = 0; i < 2; ++i) {
-        dm().SorbaAllitottLevelek().clear();
+        s_info->clear();
         IniFunct::PrintBizonylat({.kod = kod});
-        ASSERT_EQ(dm().SorbaAllitottLevelek().size(), 1u);
+        ASSERT_EQ(s_info->rows().size(), 1u);
         const QString f = m_tmp.path() + QStringLiteral("/level%1.pdf").arg(i);
         QFile out(f);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(dm().SorbaAllitottLevelek().front().csatolmany);
+        out.write(s_info->rows().front().attachment);
         out.close();
         levelek << pdfText(f);
     }

@@ -16,6 +16,8 @@
 #include <QtPrintSupport/QPrinterInfo>
 
 #include "data/dm.h"
+#include "data/mail_hooks.h"
+#include "data/windows/data_sendmail_progress_form.h"
 #include "data/windows/add_new_szallitoi_szamla_dlg_form.h"
 #include "data/windows/connect_form.h"
 #include "data/windows/ini_funct_forms.h"
@@ -158,6 +160,15 @@ void installDataWindows()
     w.defaultPrinter = [] { return QPrinterInfo::defaultPrinterName(); };
     w.formulaError = formulaError;
     w.egyedLista = egyedLista;
+    // The mail queue's writer shows its indicator.
+    dmmail::hooks().indicator = [](const QString& cimzett, const QString& targy, const QString& csatolmany) {
+        auto& f = data_sendmail_progressForm();
+        f.close();
+        f.Cimzett = cimzett;
+        f.Targy = targy;
+        f.Csatolmany = csatolmany;
+        f.show();
+    };
     // Grids title the common columns in Hungarian.
     platform::ui::DatasetModel::setTitleProvider(gridColumnTitle);
 }

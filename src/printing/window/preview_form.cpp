@@ -1,6 +1,5 @@
 #include "printing/window/preview_form.h"
 
-#include <QtCore/QProcess>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -18,6 +17,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "data/ini_funct_mail.h"
 #include "data/temp_folder.h"
 #include "platform/report/exporters.h"
 
@@ -25,11 +25,11 @@ namespace printing {
 
 using platform::report::PreviewWidget;
 
-bool composeMailWithXdgEmail(const PreviewMail& mail)
+bool sendPreviewMail(const PreviewMail& mail)
 {
-    return QProcess::startDetached(QStringLiteral("xdg-email"),
-                                   {QStringLiteral("--subject"), mail.subject, QStringLiteral("--body"), mail.body,
-                                    QStringLiteral("--attach"), mail.attachment});
+    return IniFunct::SendMapiMail(nullptr, {QStringLiteral("subject=") + mail.subject, QStringLiteral("body=") + mail.body,
+                                            QStringLiteral("attachment0=") + mail.attachment})
+           == 0;
 }
 
 TPreviewForm::TPreviewForm(const platform::report::Document& doc, PrintSettings& settings, QWidget* parent)

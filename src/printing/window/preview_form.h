@@ -27,9 +27,9 @@ struct PreviewMail {
     QString attachment;
 };
 
-// Sends the mail through the desktop's mail program (xdg-email), with the
-// arguments as a list, never through a shell. False when it cannot start.
-bool composeMailWithXdgEmail(const PreviewMail& mail);
+// Hands the mail to the desktop's mail program, by the program's one road
+// there (IniFunct::SendMapiMail). False when it was not handed over.
+bool sendPreviewMail(const PreviewMail& mail);
 
 // The program's preview window ("Nyomtatás vezérlő"): pages and zooms
 // through a laid-out report and prints a page range in a number of copies
@@ -45,7 +45,7 @@ public:
     int initialCopies = 1;
     // Owner names and user for the mail body.
     QString ownerName1, ownerName2, userName;
-    std::function<bool(const PreviewMail&)> composeMail = composeMailWithXdgEmail;
+    std::function<bool(const PreviewMail&)> composeMail = sendPreviewMail;
     std::function<QString(const QString& filter, const QString& defaultSuffix)> askSaveFile;
     std::function<void(const QString& text)> showError;
 

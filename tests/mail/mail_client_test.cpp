@@ -1,0 +1,125 @@
+// The desktop's mail program: the exact arguments xdg-email gets, from the
+// program's call and from the preview's mail button alike.
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QRadioButton>
+
+#include "data/ini_funct_mail.h"
+#include "data/temp_folder.h"
+#include "platform/report/report.h"
+#include "platform/ui/dialog_service.h"
+#include "printing/print_settings.h"
+#include "printing/window/preview_form.h"
+
+namespace {
+
+using platform::ui::DialogButton;
+
+// A fake xdg-email first on PATH: writes its arguments, each ended by a NUL,
+// into a file and exits with the code the test asks for.
+class FakeXdgEmail : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_bin.isValid());
+        const QString script = m_bin.filePath(QStringLiteral("xdg-email"));
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\" >> \"$FAKE_XDG_EMAIL_LOG\"; done\n"
+                "exit \"${FAKE_XDG_EMAIL_RC:-0}\"\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_oldPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(m_bin.path()) + ":" + m_oldPath);
+        qputenv("FAKE_XDG_EMAIL_LOG", QFile::encodeName(log()));
+        qunsetenv("FAKE_XDG_EMAIL_RC");
+    }
+    void TearDown() override
+    {
+        qputenv("PATH", m_oldPath);
+        qunsetenv("FAKE_XDG_EMAIL_LOG");
+        qunsetenv("FAKE_XDG_EMAIL_RC");
+        for (const QString& t : m_boxes.unanswered()) ADD_FAILURE() << "no box came for \"" << t.toStdString() << '"';
+    }
+    QString log() const { return m_bin.filePath(QStringLiteral("args")); }
+    QStringList arguments() const
+    {
+        QFile f(log());
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QStringList out;
+        for (const QByteArray& a : f.readAll().split('\0')) out << QString::fromUtf8(a);
+        out.removeLast(); // after the last NUL
+        QFile::remove(log());
+        return out;
+    }
+    QString file(const QString& name)
+    {
+        const QString path = m_bin.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write("x");
+        return path;
+    }
+
+    QTemporaryDir m_bin;
+    QByteArray m_oldPath;
+    platform::ui::ScriptedDialogService m_boxes;
+    platform::ui::DialogServiceScope m_scope{&m_boxes};
+};
+
+TEST_F(FakeXdgEmail, TheProgramsCallGivesItsParametersAsArguments)
+{
+    const QString a0 = file(QStringLiteral("számla 1.pdf")), a1 = file(QStringLiteral("-x.xlsx")),
+                  a3 = file(QStringLiteral("nem.pdf"));
+    const QString body = QStringLiteral("Tisztelt \"Vevő\"!\n\nSorok; $(rm -rf ~) `x` & 'y'");
+    EXPECT_EQ(IniFunct::SendMapiMail(nullptr, {QStringLiteral("to=-vevo@vevo.hu"), QStringLiteral("subject=Havi statisztika"),
+                                               QStringLiteral("body=") + body, QStringLiteral("attachment0=") + a0,
+                                               QStringLiteral("attachment1=") + a1,
+                                               // no attachment2: attachment3 is not read
+                                               QStringLiteral("attachment3=") + a3}),
+              0);
+    EXPECT_EQ(arguments(), (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"),
+                                        QStringLiteral("Havi statisztika"), QStringLiteral("--body"), body,
+                                        QStringLiteral("--attach"), a0, QStringLiteral("--attach"), a1,
+                                        QStringLiteral("--to"), QStringLiteral("-vevo@vevo.hu")}));
+    // Only what is set goes; the program's exit code is the result.
+    qputenv("FAKE_XDG_EMAIL_RC", "3");
+    EXPECT_EQ(IniFunct::SendMapiMail(nullptr, {QStringLiteral("to=vevo@vevo.hu")}), 3);
+    EXPECT_EQ(arguments(), (QStringList{QStringLiteral("--utf8"), QStringLiteral("--to"), QStringLiteral("vevo@vevo.hu")}));
+    EXPECT_TRUE(m_boxes.shown().empty());
+}
+
+TEST_F(FakeXdgEmail, NoMailProgramIsReported)
+{
+    qputenv("PATH", QFile::encodeName(m_bin.path() + QStringLiteral("/nincs")));
+    m_boxes.expect({QStringLiteral("Error while trying to send email"), DialogButton::Ok,
+                    platform::ui::ScriptedDialogService::Match::Exact, QStringLiteral("Error")});
+    EXPECT_EQ(IniFunct::SendMapiMail(nullptr, {QStringLiteral("to=vevo@vevo.hu")}), -1);
+}
+
+TEST_F(FakeXdgEmail, ThePreviewMailsByTheSameRoad)
+{
+    using namespace platform::report;
+    MemoryDataSource rows({"n"});
+    rows.addRow({1});
+    Report r;
+    r.title = "Próba lista";
+    r.dataSource = &rows;
+    r.addBand(BandKind::Detail, "DetailBand", 10).addDataText("n", "n", {0, 0, 20, 10});
+    printing::PrintSettings settings;
+    auto* form = new printing::TPreviewForm(r.layout(), settings);
+    form->ownerName1 = QStringLiteral("Minta Kft");
+    form->userName = QStringLiteral("Anna");
+    form->show();
+    form->RadioButton_email->setChecked(true);
+    form->Start_print();
+    EXPECT_EQ(arguments(), (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"), QStringLiteral("Próba lista"),
+                                        QStringLiteral("--body"), QStringLiteral("\nÜdvözlettel\nMinta Kft\nAnna"),
+                                        QStringLiteral("--attach"), IniFunct::GetTempDir() + QStringLiteral("melleklet.pdf")}));
+    delete form;
+}
+
+} // namespace
