@@ -5,8 +5,11 @@
 // the writer runs only after the last check, so the in-memory document stays
 // as it was (the focus aside) and the user can correct it and save again.
 
+#include <utility>
+
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QScopeGuard>
 
 #include "data/ini_funct_identifiers.h"
 #include "data/ini_funct_numbers.h"
@@ -289,30 +292,35 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
     else AdatokRogzitese(Prev, Tranz, Bizonylat);
 
     // After the commit the key stands: each follow-up that fails is reported
-    // as its own failure and the save still answers with its document.
+    // as its own failure and the save still answers with its document. A
+    // save made inside the caller's transaction is not kept yet: its prints,
+    // files and boxes wait for the caller's commit (and go with its
+    // rollback), so each keeps copies of what it needs.
     if (Bizonylat.kod != 0 && Prev == 0) {
         const TBizonylat mentett = Bizonylat;
+        const bool outer = std::exchange(m_insideCallersTransaction, m_dm.ZConnection.inTransaction());
+        auto restore = qScopeGuard([&] { m_insideCallersTransaction = outer; });
         // The acceptance receipt of a work sheet done at the customer's.
         if (kind == Fajta::Munkalap && helyszin == 2)
-            afterCommitStep(QStringLiteral("Átvételi elismervény nyomtatása"), [&] {
+            afterCallersCommit(QStringLiteral("Átvételi elismervény nyomtatása"), [this, kod = mentett.kod] {
                 if (platform::ui::askQuestionIf(m_interactive, QStringLiteral("Átvételi elismervényt nyomtatunk?"),
                                                 DialogButton::No)
                         == DialogButton::Yes
                     && ellenorzesHorgok.munkalapAtvetelNyomtatas)
-                    ellenorzesHorgok.munkalapAtvetelNyomtatas(mentett.kod);
+                    ellenorzesHorgok.munkalapAtvetelNyomtatas(kod);
             });
         // The courier's label file.
         if (kind == Fajta::Szallito || kind == Fajta::Szamla)
-            afterCommitStep(QStringLiteral("Futárszolgálati import fájl"), [&] {
+            afterCallersCommit(QStringLiteral("Futárszolgálati import fájl"), [this, szallitasmod, kod = mentett.kod] {
                 TSzallitasmodInfo sm;
                 m_dm.GetSzallitasmodInfo(szallitasmod, QString(), sm);
                 const int pont = sm.atadasi_pont_valaszto;
-                if (pont == 11) m_dm.GLS_Import_fajl(mentett.kod);
-                else if (pont == 2 || pont == 10 || pont == 13) m_dm.MPL_Import_fajl(mentett.kod);
-                else if (pont == 14) m_dm.Expressone_Import_fajl(mentett.kod);
+                if (pont == 11) m_dm.GLS_Import_fajl(kod);
+                else if (pont == 2 || pont == 10 || pont == 13) m_dm.MPL_Import_fajl(kod);
+                else if (pont == 14) m_dm.Expressone_Import_fajl(kod);
             });
         if (owner().invoiceSummaryMessage && kind == Fajta::Szamla && mentett.szamla_kuldese_emailban == 3)
-            afterCommitStep(QStringLiteral("Bizonylat elkészült"), [&] {
+            afterCallersCommit(QStringLiteral("Bizonylat elkészült"), [this, mentett] {
                 showInfo(QStringLiteral("Számla száma: ") + mentett.bizonylatszam + QStringLiteral("\r\r")
                              + QStringLiteral("Fizetésmód: ") + mentett.fizetesmod + QStringLiteral("\r\r")
                              + QStringLiteral("Végösszeg: ") + mentett.vegosszeg,
@@ -321,8 +329,11 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
         // The review window is for a user on screen.
         if (kind == Fajta::RaktariBevet && celRaktar != 0 && mozgasnem == 1 && owner().reviewPricesAfterReceipt
             && m_interactive && ellenorzesHorgok.egysegarEllenorzes)
-            afterCommitStep(QStringLiteral("Egységár ellenőrzés"),
-                            [&] { ellenorzesHorgok.egysegarEllenorzes(mentett.kod); });
+            afterCallersCommit(QStringLiteral("Egységár ellenőrzés"), [this, kod = mentett.kod] {
+                if (ellenorzesHorgok.egysegarEllenorzes) ellenorzesHorgok.egysegarEllenorzes(kod);
+            });
+        // The window is emptied for the next document now: it holds nothing
+        // of the saved one, whatever the caller does with its transaction.
         afterCommitStep(QStringLiteral("Ideiglenes táblák ürítése"), [this] { ClearTempTable(); });
         MentesiLepes.clear();
         Bizonylat = mentett;
