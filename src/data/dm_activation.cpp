@@ -1,8 +1,13 @@
-// Turning a picking document ("Komissió", kind 100 + final kind) into its
-// final document in place: new kind, number and dates, and for the picking
-// stock receipt the stock movement of its main-document-only lines.
+// Turning a picking document into its final document in place
+// (ActivationService): new kind, number and dates, and for the picking stock
+// receipt the stock movement of its main-document-only lines; and the data
+// module's method that forwards to it.
 
+#include <utility>
+
+#include "data/activation_service.h"
 #include "data/dm.h"
+#include "data/dm_service_access.h"
 #include "data/dm_sql_internal.h"
 #include "data/dm_storno_tx.h"
 #include "data/document_kinds.h"
@@ -66,12 +71,33 @@ QString quotedList(const QStringList& names)
     return q.join(u',');
 }
 
-// The columns both tables have, in the first one's order.
-QStringList commonColumns(TDM& dm, const QString& a, const QString& b)
+// Whether the document may be turned: transfers and consignments into the
+// picking warehouse need no approval; the outgoing kinds and transfers out of
+// it need one where the owner approves picking; everything else is refused.
+bool approved(int fajta, int forras, int cel, int rendben, int pickWarehouse, bool approvalOwner)
 {
-    const QStringList other = dm.GetTableColumnNames(b, QString());
+    if ((fajta == Fajta::KomissioBizomany || fajta == Fajta::KomissioRaktarkozi) && cel == pickWarehouse) return true;
+    const bool needsApproval = has(fajta, KindTrait::ActivationNeedsApproval) ||
+                               (fajta == Fajta::KomissioRaktarkozi && forras == pickWarehouse);
+    if (!needsApproval) return false;
+    return !approvalOwner || rendben == 1;
+}
+
+} // namespace
+
+ActivationService::ActivationService(Connection& conn, NumberingService& numbers, Parts parts)
+    : m_conn(conn)
+    , m_numbers(numbers)
+    , m_parts(std::move(parts))
+{
+}
+
+// The columns both tables have, in the first one's order.
+QStringList ActivationService::commonColumns(const QString& a, const QString& b) const
+{
+    const QStringList other = m_parts.columns(b);
     QStringList out;
-    for (const QString& n : dm.GetTableColumnNames(a, QString()))
+    for (const QString& n : m_parts.columns(a))
         if (other.contains(n)) out << n;
     return out;
 }
@@ -80,11 +106,12 @@ QStringList commonColumns(TDM& dm, const QString& a, const QString& b)
 // lines are written again as moving lines, so that the stock triggers book
 // them with their unique-item and shelf rows. The lines keep their keys;
 // the scratch copies are gone again when the step ends.
-void activateReceipt(TDM& dm, Connection& c, int kod, int fajta)
+void ActivationService::activateReceipt(int kod, int fajta)
 {
-    const QString cols = quotedList(commonColumns(dm, QStringLiteral("raktar_mozgas"), QStringLiteral("_prev_raktar_mozgas")));
+    Connection& c = m_conn;
+    const QString cols = quotedList(commonColumns(QStringLiteral("raktar_mozgas"), QStringLiteral("_prev_raktar_mozgas")));
     const QString pcols =
-        quotedList(commonColumns(dm, QStringLiteral("raktar_mozgas_polc"), QStringLiteral("_prev_raktar_mozgas_polc")));
+        quotedList(commonColumns(QStringLiteral("raktar_mozgas_polc"), QStringLiteral("_prev_raktar_mozgas_polc")));
     const QVariantList k{qlonglong(kod)};
     const QString sorok = QStringLiteral("(SELECT kod FROM raktar_mozgas WHERE fej_kod = $1::integer)");
 
@@ -118,24 +145,10 @@ void activateReceipt(TDM& dm, Connection& c, int kod, int fajta)
     c.exec(QStringLiteral("DELETE FROM _prev_raktar_mozgas WHERE fej_kod = $1::integer"), k);
 }
 
-// Whether the document may be turned: transfers and consignments into the
-// picking warehouse need no approval; the outgoing kinds and transfers out of
-// it need one where the owner approves picking; everything else is refused.
-bool approved(int fajta, int forras, int cel, int rendben, int pickWarehouse, bool approvalOwner)
-{
-    if ((fajta == Fajta::KomissioBizomany || fajta == Fajta::KomissioRaktarkozi) && cel == pickWarehouse) return true;
-    const bool needsApproval = has(fajta, KindTrait::ActivationNeedsApproval) ||
-                               (fajta == Fajta::KomissioRaktarkozi && forras == pickWarehouse);
-    if (!needsApproval) return false;
-    return !approvalOwner || rendben == 1;
-}
-
-} // namespace
-
-int TDM::BizonylatAktivalas(int kod)
+int ActivationService::BizonylatAktivalas(int kod)
 {
     if (kod == 0) return 0;
-    Connection& c = ZConnection;
+    Connection& c = m_conn;
     const Outcome out = lockedStep(c, [&]() -> Outcome {
         // Locked first and read after the lock: a second workstation turning
         // the same document waits here and then sees it turned already.
@@ -162,7 +175,7 @@ int TDM::BizonylatAktivalas(int kod)
             return {0, QStringLiteral("Sztornózó vagy sztornózott komissió (") + rmBiz + u')', false};
 
         if (fajta == Fajta::KomissioBevet) {
-            activateReceipt(*this, c, kod, fajta);
+            activateReceipt(kod, fajta);
             return {1, {}, false};
         }
 
@@ -170,7 +183,7 @@ int TDM::BizonylatAktivalas(int kod)
                                                "ORDER BY kod LIMIT 1"));
         const QString adoszam = t.rowCount() ? t.asString(0, 0) : QString();
         const bool approvalOwner = owners::ownerSwitches(adoszam).pickingNeedsApproval && t.asString(0, 1) != QStringLiteral("-");
-        if (!approved(fajta, forras, cel, int(h.asInteger(0, QStringLiteral("rendben"))), dmsql::MT().komissiopolckezelesraktar,
+        if (!approved(fajta, forras, cel, int(h.asInteger(0, QStringLiteral("rendben"))), m_parts.pickingWarehouse(),
                       approvalOwner))
             return {0,
                     QStringLiteral("Nincs jóváhagyva a komissó, ezért nem fordítható bizonylattá! (") + rmBiz + u')',
@@ -192,7 +205,7 @@ int TDM::BizonylatAktivalas(int kod)
 
         const int vegso = fajta - 100;
         const bool perWarehouse = dmop::SorszamRaktarankent(c, vegso);
-        const QString szam = AddNewBizszam2(vegso, true, ujKelte, true, perWarehouse, forras);
+        const QString szam = m_numbers.AddNewBizszam2(vegso, true, ujKelte, true, perWarehouse, forras);
         if (szam.isEmpty()) return {}; // silently undone, like any database failure
 
         c.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = $2, bizonylat_fajta = $3::integer, "
@@ -212,7 +225,7 @@ int TDM::BizonylatAktivalas(int kod)
     if (!out.message.isEmpty()) platform::ui::showMessage(out.message, kCaption);
     if (out.glsFile) {
         try {
-            GLS_Import_fajl(kod);
+            m_parts.glsLabel(kod);
         } catch (const std::exception& e) {
             // The document is turned; a label that could not be made is
             // logged, not a reason to undo it.
@@ -221,4 +234,15 @@ int TDM::BizonylatAktivalas(int kod)
         }
     }
     return out.result;
+}
+
+int TDM::BizonylatAktivalas(int kod)
+{
+    NumberingService numbers = numberingOf(*this);
+    ActivationService activation(
+        ZConnection, numbers,
+        {.columns = [this](const QString& table) { return GetTableColumnNames(table, QString()); },
+         .glsLabel = [this](int document) { GLS_Import_fajl(document); },
+         .pickingWarehouse = [] { return dmsql::MT().komissiopolckezelesraktar; }});
+    return activation.BizonylatAktivalas(kod);
 }

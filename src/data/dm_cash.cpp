@@ -1,10 +1,12 @@
-// Cash postings: the cash journal penzeszkoz_iktato, cash voucher numbers,
-// their printing and cancelling, and the monthly cash turnover of a partner.
+// Cash postings (CashService) and the data module's methods that forward to
+// it.
 
 #include "data/bizonylatszam_kiosztas_error.h"
+#include "data/cash_service.h"
 #include "data/dm.h"
 #include "data/dm_topic_helpers.h"
 #include "data/dm_local_tx.h"
+#include "data/dm_service_access.h"
 #include "data/services.h"
 #include "platform/db/transaction.h"
 
@@ -28,21 +30,30 @@ QVariant money4(const Decimal& d)
 
 } // namespace
 
-QString TDM::AddNew_PenzeszkozValt(int partnerKod, const QString& bizonylatszam, const QDate& datum, int forras,
+CashService::CashService(Connection& conn, NumberingService& numbers)
+    : m_conn(conn)
+    , m_numbers(numbers)
+{
+}
+
+QString CashService::voucherNumber(int irany, const QDate& datum)
+{
+    const QString voucher = m_numbers.AddNewBizszam2(TDM::PenztarBizszamKey(irany), true, datum, true, false, 0);
+    if (voucher.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::penztarbizonylat());
+    return voucher;
+}
+
+QString CashService::AddNew_PenzeszkozValt(int partnerKod, const QString& bizonylatszam, const QDate& datum, int forras,
                                    int cel, const Decimal& osszeg, const QString& megjegyzes,
                                    const QString& fokonyviszam, int raktarMozgasFejKod, int szallitoiSzamlakKod,
                                    int irany, const QString& penztarBizonylat, bool ownTransaction,
                                    QString* voucherOut)
 {
     const auto post = [&]() -> QString {
-        const QDate date = datum.isValid() && datum >= kEarliestPostingDate ? datum : serverDate(ZConnection);
+        const QDate date = datum.isValid() && datum >= kEarliestPostingDate ? datum : serverDate(m_conn);
         QString voucher = penztarBizonylat;
-        if (voucher.isEmpty() && irany != 0) {
-            voucher = AddNewBizszam2(PenztarBizszamKey(irany), true, date, true, false, 0);
-            if (voucher.isEmpty())
-                throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::penztarbizonylat());
-        }
-        ZConnection.exec(
+        if (voucher.isEmpty() && irany != 0) voucher = voucherNumber(irany, date);
+        m_conn.exec(
             QStringLiteral("INSERT INTO penzeszkoz_iktato (partner_kod, datum, bizonylatszam, forras_penzeszkoz, "
                            "cel_penzeszkoz, osszeg, megjegyzes, raktar_mozgas_fej_kod, szallitoi_szamlak_kod, "
                            "penztar_bizonylat_irany, fokonyviszam, penztar_bizonylat, sztornozott_bizonylat_kod, "
@@ -56,21 +67,21 @@ QString TDM::AddNew_PenzeszkozValt(int partnerKod, const QString& bizonylatszam,
     };
 
     QString voucher;
-    if (ownTransaction && !dmtx::CallerOwnsTransaction(ZConnection)) {
-        platform::db::Transaction tr(ZConnection);
+    if (ownTransaction && !dmtx::CallerOwnsTransaction(m_conn)) {
+        platform::db::Transaction tr(m_conn);
         voucher = post();
         tr.commit();
     } else {
-        voucher = dmtx::InCallerTransaction(ZConnection, post);
+        voucher = dmtx::InCallerTransaction(m_conn, post);
     }
     if (voucherOut) *voucherOut = voucher;
     return voucher;
 }
 
-bool TDM::Print_Penztarbizonylat(int irany, const QString& penztarBizonylat)
+bool CashService::Print_Penztarbizonylat(int irany, const QString& penztarBizonylat)
 {
     if ((irany != 1 && irany != -1) || penztarBizonylat.isEmpty()) return false;
-    const auto r = ZConnection.exec(QStringLiteral(
+    const auto r = m_conn.exec(QStringLiteral(
         "SELECT penztarbiz_be_nyomtatas_letrejottekor, penztarbiz_ki_nyomtatas_letrejottekor "
         "FROM _setup_main ORDER BY kod LIMIT 1"));
     if (r.rowCount() == 0) return false;
@@ -80,23 +91,22 @@ bool TDM::Print_Penztarbizonylat(int irany, const QString& penztarBizonylat)
     return true;
 }
 
-QString TDM::PenzeszkozSztorno(const QString& penztarBizonylat, int irany, const QDate& datum,
+QString CashService::PenzeszkozSztorno(const QString& penztarBizonylat, int irany, const QDate& datum,
                               QString* newVoucherOut)
 {
     if (irany == 0) return {};
-    const QString newVoucher = dmtx::InCallerTransaction(ZConnection, [&]() -> QString {
+    const QString newVoucher = dmtx::InCallerTransaction(m_conn, [&]() -> QString {
         // Locked before reading: a second workstation cancelling the same
         // voucher waits here and then finds every row cancelled already.
-        const auto rows = ZConnection.exec(
+        const auto rows = m_conn.exec(
             QStringLiteral("SELECT kod FROM penzeszkoz_iktato WHERE penztar_bizonylat_irany = $1::smallint "
                            "AND penztar_bizonylat = $2 AND sztornozo_bizonylat_kod = 0 ORDER BY kod FOR UPDATE"),
             {qlonglong(irany), penztarBizonylat});
         if (rows.rowCount() == 0) return {};
-        const QString voucher = AddNewBizszam2(PenztarBizszamKey(irany), true, datum, true, false, 0);
-        if (voucher.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::penztarbizonylat());
+        const QString voucher = voucherNumber(irany, datum);
         for (int i = 0; i < rows.rowCount(); ++i) {
             const qlonglong kod = rows.asInteger(i, 0);
-            const auto ins = ZConnection.exec(
+            const auto ins = m_conn.exec(
                 QStringLiteral("INSERT INTO penzeszkoz_iktato (partner_kod, datum, bizonylatszam, forras_penzeszkoz, "
                                "cel_penzeszkoz, osszeg, megjegyzes, raktar_mozgas_fej_kod, penztar_bizonylat_irany, "
                                "penztar_bizonylat, sztornozott_bizonylat_kod, sztornozo_bizonylat_kod) "
@@ -105,7 +115,7 @@ QString TDM::PenzeszkozSztorno(const QString& penztarBizonylat, int irany, const
                                "penztar_bizonylat_irany, $3, kod, 0 FROM penzeszkoz_iktato WHERE kod = $1::integer "
                                "RETURNING kod"),
                 {kod, datum.isValid() ? QVariant(datum) : QVariant(), voucher});
-            ZConnection.exec(
+            m_conn.exec(
                 QStringLiteral("UPDATE penzeszkoz_iktato SET sztornozo_bizonylat_kod = $2::integer WHERE kod = $1::integer"),
                 {kod, ins.asInteger(0, 0)});
         }
@@ -115,20 +125,20 @@ QString TDM::PenzeszkozSztorno(const QString& penztarBizonylat, int irany, const
     return newVoucher;
 }
 
-QDate TDM::GetLastPenztBizKelt(int irany)
+QDate CashService::GetLastPenztBizKelt(int irany)
 {
-    const auto r = ZConnection.exec(
+    const auto r = m_conn.exec(
         QStringLiteral("SELECT max(datum) FROM penzeszkoz_iktato WHERE penztar_bizonylat_irany = $1::smallint"),
         {qlonglong(irany)});
     return r.rowCount() > 0 && !r.isNull(0, 0) ? r.asDate(0, 0) : QDate();
 }
 
-Decimal TDM::kp_forgalom_honapban_osszesitve(int partnerKod, const QDate& datum)
+Decimal CashService::kp_forgalom_honapban_osszesitve(int partnerKod, const QDate& datum)
 {
     if (!datum.isValid()) return Decimal(0);
     const QDate first(datum.year(), datum.month(), 1);
     const QDate last = first.addMonths(1).addDays(-1);
-    const auto r = ZConnection.exec(
+    const auto r = m_conn.exec(
         QStringLiteral("SELECT COALESCE(sum(f.brutto_arbevetel_vegosszeg_huf), 0) FROM raktar_mozgas_fej f "
                        "JOIN fizetesmod fm ON fm.kod = f.fizetesmod_kod "
                        "WHERE f.partner_kod = $1::integer AND fm.keszpenzes = 1 "
@@ -139,9 +149,9 @@ Decimal TDM::kp_forgalom_honapban_osszesitve(int partnerKod, const QDate& datum)
     return r.asDecimal(0, 0).rounded(0, platform::RoundingMode::HalfEven);
 }
 
-Decimal TDM::GetPartner_kp_forgalom(int partnerKod, int ev, int honap)
+Decimal CashService::GetPartner_kp_forgalom(int partnerKod, int ev, int honap)
 {
-    const auto r = ZConnection.exec(
+    const auto r = m_conn.exec(
         QStringLiteral("SELECT COALESCE(round(sum(f.brutto_arbevetel_vegosszeg)), 0) FROM raktar_mozgas_fej f "
                        "JOIN fizetesmod fm ON fm.kod = f.fizetesmod_kod "
                        "WHERE f.partner_kod = $1::integer AND fm.keszpenzes = 1 "
@@ -149,4 +159,59 @@ Decimal TDM::GetPartner_kp_forgalom(int partnerKod, int ev, int honap)
                        "AND extract(year FROM f.kelte) = $2::integer AND extract(month FROM f.kelte) = $3::integer"),
         {qlonglong(partnerKod), qlonglong(ev), qlonglong(honap)});
     return r.asDecimal(0, 0);
+}
+
+// ---- the data module's cash postings -------------------------------------------------------
+
+namespace {
+
+// The data module's postings and their voucher numbers are on its main
+// connection.
+template <typename F>
+auto withCash(TDM& dm, F&& f)
+{
+    NumberingService numbers = numberingOf(dm);
+    CashService cash(dm.ZConnection, numbers);
+    return f(cash);
+}
+
+} // namespace
+
+QString TDM::AddNew_PenzeszkozValt(int partnerKod, const QString& bizonylatszam, const QDate& datum, int forras,
+                                   int cel, const Decimal& osszeg, const QString& megjegyzes,
+                                   const QString& fokonyviszam, int raktarMozgasFejKod, int szallitoiSzamlakKod,
+                                   int irany, const QString& penztarBizonylat, bool ownTransaction,
+                                   QString* voucherOut)
+{
+    return withCash(*this, [&](CashService& cash) {
+        return cash.AddNew_PenzeszkozValt(partnerKod, bizonylatszam, datum, forras, cel, osszeg, megjegyzes,
+                                          fokonyviszam, raktarMozgasFejKod, szallitoiSzamlakKod, irany,
+                                          penztarBizonylat, ownTransaction, voucherOut);
+    });
+}
+
+bool TDM::Print_Penztarbizonylat(int irany, const QString& penztarBizonylat)
+{
+    return withCash(*this, [&](CashService& cash) { return cash.Print_Penztarbizonylat(irany, penztarBizonylat); });
+}
+
+QString TDM::PenzeszkozSztorno(const QString& penztarBizonylat, int irany, const QDate& datum, QString* newVoucherOut)
+{
+    return withCash(*this,
+                    [&](CashService& cash) { return cash.PenzeszkozSztorno(penztarBizonylat, irany, datum, newVoucherOut); });
+}
+
+QDate TDM::GetLastPenztBizKelt(int irany)
+{
+    return withCash(*this, [&](CashService& cash) { return cash.GetLastPenztBizKelt(irany); });
+}
+
+Decimal TDM::kp_forgalom_honapban_osszesitve(int partnerKod, const QDate& datum)
+{
+    return withCash(*this, [&](CashService& cash) { return cash.kp_forgalom_honapban_osszesitve(partnerKod, datum); });
+}
+
+Decimal TDM::GetPartner_kp_forgalom(int partnerKod, int ev, int honap)
+{
+    return withCash(*this, [&](CashService& cash) { return cash.GetPartner_kp_forgalom(partnerKod, ev, honap); });
 }

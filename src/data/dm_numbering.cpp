@@ -1,11 +1,13 @@
-// Document numbering: every number printed on a document comes from one
-// counter per key, warehouse and year that all workstations share.
+// Document numbering (NumberingService) and the data module's methods that
+// forward to it.
 
 #include <array>
+#include <utility>
 
 #include "data/bizonylatszam_kiosztas_error.h"
 #include "data/dm.h"
 #include "data/dm_local_tx.h"
+#include "data/dm_service_access.h"
 #include "platform/db/db_error.h"
 
 
@@ -33,21 +35,25 @@ int yearOf(const QDate& date)
     return date.isValid() ? date.year() : 0;
 }
 
-// The warehouse whose sequence a per-warehouse number uses: the code itself
-// or its linked warehouse.
-int numberingWarehouse(TDM& dm, bool perWarehouse, int warehouse)
-{
-    if (!perWarehouse || warehouse == 0) return 0;
-    TRaktarInfo info;
-    dm.GetRaktarInfo(warehouse, info);
-    return info.kapcsolt_raktar != 0 ? info.kapcsolt_raktar : warehouse;
-}
-
 constexpr int kAttempts = 11;
 
 } // namespace
 
-QString TDM::FormatBizszam(const QString& prefix, int counter, bool yearFirst, bool sevenDigits, bool perWarehouse,
+NumberingService::NumberingService(platform::db::Connection& conn, LinkedWarehouse linkedWarehouse)
+    : m_conn(conn)
+    , m_linkedWarehouse(std::move(linkedWarehouse))
+{
+}
+
+// The warehouse whose sequence a per-warehouse number uses: the code itself
+// or its linked warehouse.
+int NumberingService::numberingWarehouse(bool perWarehouse, int warehouse) const
+{
+    if (!perWarehouse || warehouse == 0) return 0;
+    return m_linkedWarehouse ? m_linkedWarehouse(warehouse) : warehouse;
+}
+
+QString NumberingService::FormatBizszam(const QString& prefix, int counter, bool yearFirst, bool sevenDigits, bool perWarehouse,
                            int warehouse, int year)
 {
     if (counter == 0) return {};
@@ -67,23 +73,23 @@ QString TDM::FormatBizszam(const QString& prefix, int counter, bool yearFirst, b
     return prefix + text;
 }
 
-QString TDM::GetBetujel(int key)
+QString NumberingService::GetBetujel(int key)
 {
     if (!hasPrefixColumn(key)) return {};
-    const auto r = ZConnection.exec(QStringLiteral("SELECT trim(") + prefixColumn(key) +
+    const auto r = m_conn.exec(QStringLiteral("SELECT trim(") + prefixColumn(key) +
                                     QStringLiteral(") FROM _setup_main ORDER BY kod LIMIT 1"));
     if (r.rowCount() == 0 || r.isNull(0, 0)) return {};
     return r.asString(0, 0);
 }
 
-QString TDM::AddNewBizszam_calc(int key, int counter, bool yearFirst, bool sevenDigits, bool perWarehouse,
+QString NumberingService::AddNewBizszam_calc(int key, int counter, bool yearFirst, bool sevenDigits, bool perWarehouse,
                                 int warehouse, int year)
 {
     if (counter == 0) return {};
     return FormatBizszam(GetBetujel(key), counter, yearFirst, sevenDigits, perWarehouse, warehouse, year);
 }
 
-QString TDM::AddNewBizszam2(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
+QString NumberingService::AddNewBizszam2(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
                             int warehouse)
 {
     const int year = yearOf(date);
@@ -120,8 +126,8 @@ QString TDM::AddNewBizszam2(int key, bool yearFirst, const QDate& date, bool sev
         + QStringLiteral(" FROM szszb_kiosztas($1::integer, $2::integer, $3::integer) a");
     const QVariantList params{qlonglong(key), qlonglong(w), qlonglong(year)};
     try {
-        auto r = ZConnection.execPrepared(fast, params);
-        if (r.rowCount() == 0) r = ZConnection.execPrepared(guarded, params);
+        auto r = m_conn.execPrepared(fast, params);
+        if (r.rowCount() == 0) r = m_conn.execPrepared(guarded, params);
         if (r.rowCount() != 1 || r.isNull(0, 0)) return {};
         const int counter = int(r.asInteger(0, 0));
         if (counter <= 0) return {};
@@ -133,14 +139,14 @@ QString TDM::AddNewBizszam2(int key, bool yearFirst, const QDate& date, bool sev
         // is passed on; a lost connection says so.
         const QString& st = e.sqlState();
         const bool kapcsolat = st.startsWith(QLatin1String("08")) || st.startsWith(QLatin1String("57P"))
-            || !ZConnection.isConnected();
+            || !m_conn.isConnected();
         throw EBizonylatszamKiosztasError(kapcsolat ? EBizonylatszamKiosztasError::kapcsolat(e.message())
                                                     : e.message(),
                                           kapcsolat);
     }
 }
 
-QString TDM::AddNewBizszam(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
+QString NumberingService::AddNewBizszam(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
                            int warehouse)
 {
     const int year = yearOf(date);
@@ -148,18 +154,18 @@ QString TDM::AddNewBizszam(int key, bool yearFirst, const QDate& date, bool seve
     int w = 0;
     for (int attempt = 0; attempt < kAttempts && counter == 0; ++attempt) {
         try {
-            counter = dmtx::InCallerTransaction(ZConnection, [&] {
-                w = numberingWarehouse(*this, perWarehouse, warehouse);
+            counter = dmtx::InCallerTransaction(m_conn, [&] {
+                w = numberingWarehouse(perWarehouse, warehouse);
                 const auto r =
                     perWarehouse
-                        ? ZConnection.exec(
+                        ? m_conn.exec(
                               QStringLiteral("INSERT INTO szszb (bizonylat_fajta, ev, szam, raktar_kod, datum, ido) "
                                              "VALUES ($1::integer, $2::integer, "
                                              "(SELECT null_to_zero(max(szam)) FROM szszb WHERE bizonylat_fajta = $1 "
                                              "AND raktar_kod = $3 AND ev = $2) + 1, $3::integer, current_date, "
                                              "localtime) RETURNING szam"),
                               {qlonglong(key), qlonglong(year), qlonglong(w)})
-                        : ZConnection.exec(
+                        : m_conn.exec(
                               QStringLiteral("INSERT INTO szszb (bizonylat_fajta, ev, szam, datum, ido) "
                                              "VALUES ($1::integer, $2::integer, "
                                              "(SELECT null_to_zero(max(szam)) FROM szszb WHERE bizonylat_fajta = $1 "
@@ -174,7 +180,7 @@ QString TDM::AddNewBizszam(int key, bool yearFirst, const QDate& date, bool seve
     return FormatBizszam(GetBetujel(key), counter, yearFirst, sevenDigits, perWarehouse, w, year);
 }
 
-QString TDM::TestCurrentBizszam(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
+QString NumberingService::TestCurrentBizszam(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
                                 int warehouse)
 {
     const int year = yearOf(date);
@@ -182,25 +188,71 @@ QString TDM::TestCurrentBizszam(int key, bool yearFirst, const QDate& date, bool
     int w = 0;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         try {
-            w = numberingWarehouse(*this, perWarehouse, warehouse);
+            w = numberingWarehouse(perWarehouse, warehouse);
             const auto r = perWarehouse
-                               ? ZConnection.exec(QStringLiteral("SELECT MAX(szam) FROM szszb WHERE bizonylat_fajta = "
+                               ? m_conn.exec(QStringLiteral("SELECT MAX(szam) FROM szszb WHERE bizonylat_fajta = "
                                                                  "$1 AND ev = $2 AND raktar_kod = $3"),
                                                   {qlonglong(key), qlonglong(year), qlonglong(w)})
-                               : ZConnection.exec(
+                               : m_conn.exec(
                                      QStringLiteral("SELECT MAX(szam) FROM szszb WHERE bizonylat_fajta = $1 AND ev = $2"),
                                      {qlonglong(key), qlonglong(year)});
             counter = r.rowCount() > 0 && !r.isNull(0, 0) ? int(r.asInteger(0, 0)) : 0;
             break;
         } catch (const std::exception&) {
             counter = 0;
-            if (ZConnection.inTransaction()) break; // an aborted transaction answers nothing more
+            if (m_conn.inTransaction()) break; // an aborted transaction answers nothing more
         }
     }
     const QString number = FormatBizszam(GetBetujel(key), counter, yearFirst, sevenDigits, perWarehouse, w, year);
     if (number.isEmpty()) return {};
-    const auto used = ZConnection.exec(
+    const auto used = m_conn.exec(
         QStringLiteral("SELECT kod FROM raktar_mozgas_fej WHERE bizonylat_fajta = $1 AND bizonylatszam = $2 LIMIT 1"),
         {qlonglong(key), number});
     return used.rowCount() > 0 ? QString() : number;
+}
+
+// ---- the data module's numbering -----------------------------------------------------------
+
+NumberingService numberingOf(TDM& dm)
+{
+    return NumberingService(dm.ZConnection, [&dm](int warehouse) {
+        TRaktarInfo info;
+        dm.GetRaktarInfo(warehouse, info);
+        return info.kapcsolt_raktar != 0 ? info.kapcsolt_raktar : warehouse;
+    });
+}
+
+QString TDM::FormatBizszam(const QString& prefix, int counter, bool yearFirst, bool sevenDigits, bool perWarehouse,
+                           int warehouse, int year)
+{
+    return NumberingService::FormatBizszam(prefix, counter, yearFirst, sevenDigits, perWarehouse, warehouse, year);
+}
+
+QString TDM::GetBetujel(int key)
+{
+    return numberingOf(*this).GetBetujel(key);
+}
+
+QString TDM::AddNewBizszam_calc(int key, int counter, bool yearFirst, bool sevenDigits, bool perWarehouse,
+                                int warehouse, int year)
+{
+    return numberingOf(*this).AddNewBizszam_calc(key, counter, yearFirst, sevenDigits, perWarehouse, warehouse, year);
+}
+
+QString TDM::AddNewBizszam2(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
+                            int warehouse)
+{
+    return numberingOf(*this).AddNewBizszam2(key, yearFirst, date, sevenDigits, perWarehouse, warehouse);
+}
+
+QString TDM::AddNewBizszam(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
+                           int warehouse)
+{
+    return numberingOf(*this).AddNewBizszam(key, yearFirst, date, sevenDigits, perWarehouse, warehouse);
+}
+
+QString TDM::TestCurrentBizszam(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
+                                int warehouse)
+{
+    return numberingOf(*this).TestCurrentBizszam(key, yearFirst, date, sevenDigits, perWarehouse, warehouse);
 }

@@ -9,6 +9,7 @@
 #include "data/dm.h"
 #include "data/dm_storno_tx.h"
 #include "data/document_kinds.h"
+#include "data/storno_service.h"
 #include "data/ini_funct_copy_record.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_numbers.h"
@@ -41,8 +42,6 @@ struct SztornoValtozat {
     bool szallitoUzenet = false;
 };
 } // namespace dmop
-
-struct TDM::SztornoValtozat : dmop::SztornoValtozat {};
 
 namespace dmop {
 // The writing of a storno, inside a transaction its caller holds.
@@ -87,31 +86,60 @@ std::unique_ptr<TZQuery> sorokOlvas(TDM& dm, int kod, bool zarolva)
 
 } // namespace
 
-int TDM::BizonylatSztorno(int kod, bool interaktiv, bool datumMegtartas, bool /*sajatTranzakcio*/)
+StornoService::StornoService(TDM& dm, dmop::CallerFollowUp& later)
+    : m_dm(dm)
+    , m_later(later)
 {
-    return sztornoIras(kod, interaktiv, datumMegtartas, SztornoValtozat{});
 }
 
-int TDM::BizonylatHelyesbites(int kod, bool interaktiv, bool datumMegtartas, bool /*sajatTranzakcio*/)
+int StornoService::BizonylatSztorno(int kod, bool interaktiv, bool datumMegtartas)
 {
-    SztornoValtozat v;
+    return write(kod, interaktiv, datumMegtartas, dmop::SztornoValtozat{});
+}
+
+int StornoService::BizonylatHelyesbites(int kod, bool interaktiv, bool datumMegtartas)
+{
+    dmop::SztornoValtozat v;
     v.rendelesMaradek = false;
     v.szamlazottNegalva = true;
     v.polcMindig = false;
     v.szallitoUzenet = true;
-    return sztornoIras(kod, interaktiv, datumMegtartas, v);
+    return write(kod, interaktiv, datumMegtartas, v);
 }
 
-// The own-transaction flag needs no branch: without a transaction open the
-// operation runs in one of its own, inside the caller's under a savepoint
-// (see dmop::Futtat).
-int TDM::sztornoIras(int kod, bool interaktiv, bool datumMegtartas, const SztornoValtozat& v)
+// Without a transaction open the operation runs in one of its own, inside
+// the caller's under a savepoint (see dmop::Futtat).
+int StornoService::write(int kod, bool interaktiv, bool datumMegtartas, const dmop::SztornoValtozat& v)
 {
     dmop::SztornoKeres keres;
-    if (!dmop::SztornoElokeszites(*this, kod, interaktiv, datumMegtartas, keres)) return 0;
+    if (!dmop::SztornoElokeszites(m_dm, kod, interaktiv, datumMegtartas, keres)) return 0;
     return dmop::Futtat(
-        ZConnection, [&](dmop::UtanaLepesek& utana) -> int { return dmop::sztornoTorzs(*this, keres, v, utana); },
-        callerFollowUp());
+        m_dm.ZConnection,
+        [&](dmop::UtanaLepesek& utana) -> int { return dmop::sztornoTorzs(m_dm, keres, v, utana); }, m_later);
+}
+
+// ---- the data module's storno --------------------------------------------------------------
+
+// The own-transaction flag needs no branch: the service joins the caller's
+// transaction when one is open.
+int TDM::BizonylatSztorno(int kod, bool interaktiv, bool datumMegtartas, bool /*sajatTranzakcio*/)
+{
+    return StornoService(*this, callerFollowUp()).BizonylatSztorno(kod, interaktiv, datumMegtartas);
+}
+
+int TDM::BizonylatHelyesbites(int kod, bool interaktiv, bool datumMegtartas, bool /*sajatTranzakcio*/)
+{
+    return StornoService(*this, callerFollowUp()).BizonylatHelyesbites(kod, interaktiv, datumMegtartas);
+}
+
+int TDM::BizonylatSzEgytekOkirat(int kod, bool interaktiv, bool /*nemHasznalt*/, bool /*sajatTranzakcio*/)
+{
+    return StornoService(*this, callerFollowUp()).BizonylatSzEgytekOkirat(kod, interaktiv);
+}
+
+int TDM::RendelesLezaras(int kod, bool /*sajatTranzakcio*/, bool /*nemHasznalt*/)
+{
+    return StornoService(*this, callerFollowUp()).RendelesLezaras(kod);
 }
 
 dmop::CallerFollowUp& TDM::callerFollowUp()

@@ -8,6 +8,7 @@
 #include "data/ini_funct_copy_record.h"
 #include "data/ini_funct_numbers.h"
 #include "data/message_box.h"
+#include "data/storno_service.h"
 #include "data/z_query.h"
 
 
@@ -35,16 +36,16 @@ const char* const kVegosszegek[] = {"netto_arbevetel_vegosszeg", "netto_arbevete
 
 } // namespace
 
-int TDM::BizonylatSzEgytekOkirat(int kod, bool interaktiv, bool /*nemHasznalt*/, bool /*sajatTranzakcio*/)
+int StornoService::BizonylatSzEgytekOkirat(int kod, bool interaktiv)
 {
     // The document and the dialog, before anything is locked.
-    auto fej = fejOlvas(*this, kod, false);
+    auto fej = fejOlvas(m_dm, kod, false);
     QString szoveg;
     if (interaktiv) {
         const auto& ablak = dmwindows::windows().szEgytekOkirat;
         const bool elfogadva =
-            ablak && ablak(*this, fej->isEmpty() ? QString() : dmop::MutatottSzam(*fej),
-                           fej->isEmpty() ? QString() : dmop::TevesSztornoOk(*this, *fej), szoveg);
+            ablak && ablak(m_dm, fej->isEmpty() ? QString() : dmop::MutatottSzam(*fej),
+                           fej->isEmpty() ? QString() : dmop::TevesSztornoOk(m_dm, *fej), szoveg);
         if (!elfogadva) {
             IniFunct::ShowBox(QStringLiteral("A sztornózás felhasználói megszakítás miatt nem folytatódik."),
                               QStringLiteral("Sztornózás leállítva"));
@@ -53,22 +54,22 @@ int TDM::BizonylatSzEgytekOkirat(int kod, bool interaktiv, bool /*nemHasznalt*/,
     }
     if (fej->isEmpty() || Num(*fej, "sztornozo_bizonylat_kod") != 0) return 0;
 
-    return dmop::Futtat(ZConnection, [&](dmop::UtanaLepesek&) -> int {
-        fej = fejOlvas(*this, kod, true);
+    return dmop::Futtat(m_dm.ZConnection, [&](dmop::UtanaLepesek&) -> int {
+        fej = fejOlvas(m_dm, kod, true);
         if (fej->isEmpty() || Num(*fej, "sztornozo_bizonylat_kod") != 0) return 0;
-        dmop::Ujraaktival(*this, *fej);
-        auto uj = dmop::UjRekord(*this, QStringLiteral("raktar_mozgas_fej"));
-        dmop::NegaltFej(*this, *fej, *uj);
-        const QDate ma = dmop::MaiNap(*this);
+        dmop::Ujraaktival(m_dm, *fej);
+        auto uj = dmop::UjRekord(m_dm, QStringLiteral("raktar_mozgas_fej"));
+        dmop::NegaltFej(m_dm, *fej, *uj);
+        const QDate ma = dmop::MaiNap(m_dm);
         Set(*uj, "telj_datum", ma);
         Set(*uj, "fiz_hatarido", ma);
         Set(*uj, "raktar_mozgas_bizonylat", QString());
-        dmop::UjFoszam(*this, *uj);
-        const QString sztornoMozgasnev = dmop::SztornoMozgasnem(*this, *fej, *uj);
+        dmop::UjFoszam(m_dm, *uj);
+        const QString sztornoMozgasnev = dmop::SztornoMozgasnem(m_dm, *fej, *uj);
         if (interaktiv) Set(*uj, "megjegyzes", szoveg);
         QDate datum;
         QTime ido;
-        dmop::JelenIdopont(*this, datum, ido);
+        dmop::JelenIdopont(m_dm, datum, ido);
         Set(*uj, "datum", datum);
         Set(*uj, "ido", ido);
         // The cancelled document's number and key, written with the header:
@@ -78,29 +79,29 @@ int TDM::BizonylatSzEgytekOkirat(int kod, bool interaktiv, bool /*nemHasznalt*/,
         for (const char* oszlop : kVegosszegek) Set(*uj, oszlop, dmop::Penz(Decimal(0)));
         uj->post();
         const int ujKod = Num(*uj, "kod");
-        dmop::FejSzovegMasol(*this, kod, ujKod, &sztornoMozgasnev);
-        ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozo_bizonylat = $2, "
+        dmop::FejSzovegMasol(m_dm, kod, ujKod, &sztornoMozgasnev);
+        m_dm.ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozo_bizonylat = $2, "
                                         "sztornozo_bizonylat_kod = $3::integer WHERE kod = $1::integer"),
                          {kod, Str(*uj, "raktar_mozgas_bizonylat"), ujKod});
-        dmop::ProformaFelszabadit(*this, *fej);
+        dmop::ProformaFelszabadit(m_dm, *fej);
         return ujKod;
-    }, callerFollowUp());
+    }, m_later);
 }
 
-int TDM::RendelesLezaras(int kod, bool /*sajatTranzakcio*/, bool /*nemHasznalt*/)
+int StornoService::RendelesLezaras(int kod)
 {
     {
-        auto fej = fejOlvas(*this, kod, false);
+        auto fej = fejOlvas(m_dm, kod, false);
         if (fej->isEmpty() || Num(*fej, "sztornozott_bizonylat_kod") != 0 || Num(*fej, "sztornozo_bizonylat_kod") != 0)
             return 0;
     }
-    return dmop::Futtat(ZConnection, [&](dmop::UtanaLepesek&) -> int {
-        auto fej = fejOlvas(*this, kod, true);
+    return dmop::Futtat(m_dm.ZConnection, [&](dmop::UtanaLepesek&) -> int {
+        auto fej = fejOlvas(m_dm, kod, true);
         if (fej->isEmpty() || Num(*fej, "sztornozott_bizonylat_kod") != 0 || Num(*fej, "sztornozo_bizonylat_kod") != 0)
             return 0;
         // An order closed meanwhile by another workstation already has its
         // replaced copy pointing at it.
-        if (ZConnection.exec(QStringLiteral("SELECT 1 FROM raktar_mozgas_fej WHERE sztornozo_bizonylat_kod = $1::integer "
+        if (m_dm.ZConnection.exec(QStringLiteral("SELECT 1 FROM raktar_mozgas_fej WHERE sztornozo_bizonylat_kod = $1::integer "
                                             "AND kod <> $1::integer LIMIT 1"),
                              {kod})
                 .rowCount()
@@ -108,10 +109,10 @@ int TDM::RendelesLezaras(int kod, bool /*sajatTranzakcio*/, bool /*nemHasznalt*/
             return 0;
 
         // The copy of the order as it is, replaced by the order.
-        auto masolat = dmop::UjRekord(*this, QStringLiteral("raktar_mozgas_fej"));
+        auto masolat = dmop::UjRekord(m_dm, QStringLiteral("raktar_mozgas_fej"));
         IniFunct::CopyRecordFields(*fej, *masolat);
         dmop::KapcsolatokUrit(*masolat);
-        StoreUserData(*masolat);
+        m_dm.StoreUserData(*masolat);
         QDate datum = fej->fieldByName(QStringLiteral("datum")).asDate();
         QTime ido = fej->fieldByName(QStringLiteral("ido")).asTime();
         dmop::EgyMasodpercelKesobb(datum, ido);
@@ -123,18 +124,18 @@ int TDM::RendelesLezaras(int kod, bool /*sajatTranzakcio*/, bool /*nemHasznalt*/
         Set(*masolat, "sztornozo_bizonylat_kod", kod);
         masolat->post();
         const int masolatKod = Num(*masolat, "kod");
-        dmop::FejSzovegMasol(*this, kod, masolatKod, nullptr);
+        dmop::FejSzovegMasol(m_dm, kod, masolatKod, nullptr);
 
         // The copy's lines.
-        auto sorok = dmop::Olvas(*this, QStringLiteral("RendelesSorokSQL"),
+        auto sorok = dmop::Olvas(m_dm, QStringLiteral("RendelesSorokSQL"),
                                  QStringLiteral("SELECT * FROM raktar_mozgas WHERE fej_kod = $1::integer ORDER BY kod FOR UPDATE"),
                                  {kod});
         for (sorok->first(); !sorok->eof(); sorok->next()) {
-            auto ujSor = dmop::UjRekord(*this, QStringLiteral("raktar_mozgas"));
+            auto ujSor = dmop::UjRekord(m_dm, QStringLiteral("raktar_mozgas"));
             IniFunct::CopyRecordFields(*sorok, *ujSor);
             Set(*ujSor, "fej_kod", masolatKod);
             ujSor->post();
-            dmop::SorSzovegMasol(*this, Num(*sorok, "kod"), Num(*ujSor, "kod"));
+            dmop::SorSzovegMasol(m_dm, Num(*sorok, "kod"), Num(*ujSor, "kod"));
         }
 
         // The order keeps what has arrived since each of its lines: every
@@ -143,7 +144,7 @@ int TDM::RendelesLezaras(int kod, bool /*sajatTranzakcio*/, bool /*nemHasznalt*/
         Decimal netto, brutto, nettoHuf, bruttoHuf;
         for (sorok->first(); !sorok->eof(); sorok->next()) {
             const int sorKod = Num(*sorok, "kod");
-            const auto r = ZConnection.exec(
+            const auto r = m_dm.ZConnection.exec(
                 QStringLiteral("SELECT COALESCE(SUM(mennyiseg_rendelesre_erkezett), 0) FROM raktar_mozgas "
                                "WHERE tetel_kod = $1::integer AND kod > $2::integer AND fej_kod <> $3::integer"),
                 {sorok->fieldByName(QStringLiteral("tetel_kod")).value(), sorKod, masolatKod});
@@ -161,7 +162,7 @@ int TDM::RendelesLezaras(int kod, bool /*sajatTranzakcio*/, bool /*nemHasznalt*/
                 b = bruttoPontos.rounded(2);
                 nh = (nettoPontos * arfolyam).rounded(2);
                 bh = (bruttoPontos * arfolyam).rounded(2);
-                ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg = $2::numeric, netto_arbevetel = $3::numeric, "
+                m_dm.ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg = $2::numeric, netto_arbevetel = $3::numeric, "
                                                 "brutto_arbevetel = $4::numeric, netto_arbevetel_huf = $5::numeric, "
                                                 "brutto_arbevetel_huf = $6::numeric WHERE kod = $1::integer"),
                                  {sorKod, QVariant::fromValue(erkezett), dmop::Penz(n), dmop::Penz(b), dmop::Penz(nh), dmop::Penz(bh)});
@@ -173,12 +174,12 @@ int TDM::RendelesLezaras(int kod, bool /*sajatTranzakcio*/, bool /*nemHasznalt*/
         }
 
         // The order's totals.
-        ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET netto_arbevetel_vegosszeg = $2::numeric, "
+        m_dm.ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET netto_arbevetel_vegosszeg = $2::numeric, "
                                         "netto_arbevetel_vegosszeg_huf = $3::numeric, brutto_arbevetel_vegosszeg = $4::numeric, "
                                         "brutto_arbevetel_vegosszeg_huf = $5::numeric, kerekites = 0, kerekites_huf = 0 "
                                         "WHERE kod = $1::integer"),
                          {kod, dmop::Penz(netto), dmop::Penz(nettoHuf), dmop::Penz(IniFunct::RoundDecimals(0, brutto)),
                           dmop::Penz(IniFunct::RoundDecimals(0, bruttoHuf))});
         return masolatKod;
-    }, callerFollowUp());
+    }, m_later);
 }

@@ -2,6 +2,7 @@
 // nothing; the documents that pass reach the writer.
 
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include <QtCore/QDir>
@@ -539,6 +540,103 @@ TEST_F(ChecksTest, WorkSheetAcceptanceReceiptIsPrintedWhenAsked)
         EXPECT_TRUE(s->Ellenorzes_es_Rogzites(0, true, b));
         EXPECT_EQ(printed, answer == DialogButton::Yes ? QList<int>{4711} : QList<int>{});
         EXPECT_EQ(focus.count(), 1);
+    }
+}
+
+
+// A save made inside the caller's transaction is not kept until the caller
+// commits: its label file, notice and print wait for that commit and go with
+// a rollback. The watch fails any box shown while the transaction is open.
+TEST_F(ChecksTest, FollowUpsInsideTheCallersTransactionWaitForItsCommit)
+{
+    sql("UPDATE tulajdonos SET adoszam = '91418337-2-13'");
+    sql("INSERT INTO szallitasmod (kod, lang_0000040e, atadasi_pont_valaszto, hasznalatban) VALUES (11, 'GLS', 11, 1) "
+        "ON CONFLICT (kod) DO UPDATE SET atadasi_pont_valaszto = 11");
+    platform::db::Connection& c = dm().ZConnection;
+    testsupport::TransactionWatch watch(c);
+    const QString osszegzes = QStringLiteral("Számla száma: SZ-9\r\rFizetésmód: Átutalás\r\rVégösszeg: 1270 HUF");
+
+    for (const bool committed : {true, false}) {
+        SCOPED_TRACE(committed ? "caller commits" : "caller rolls back");
+        QTemporaryDir gls;
+        ASSERT_TRUE(gls.isValid());
+        IniFunct::MainTable.specialis_kiegeszitesek.GLS_import_konyvtar = gls.path();
+        const auto cimkek = [&gls] { return QDir(gls.path()).entryList(QDir::Files).size(); };
+        auto s = session(5, kAtutalas);
+        setHead("szallitasmod_kod", 11)(*s);
+        s->setInteractive(true);
+        // The writer's stand-in: a header row inside the caller's transaction.
+        s->ellenorzesHorgok.rogzito = [](int, bool Tranz, TBizonylat& b) {
+            EXPECT_FALSE(Tranz);
+            b.kod = one(QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, bizonylatszam, partner_kod, "
+                                       "fizetesmod_kod, szallitasmod_kod, kelte, datum) VALUES (5, 'SZ-9', 600, 2, 11, "
+                                       "current_date, current_date) RETURNING kod"))
+                        .toInt();
+            b.bizonylat_fajta = 5;
+            b.bizonylatszam = QStringLiteral("SZ-9");
+            b.fizetesmod = QStringLiteral("Átutalás");
+            b.szamla_kuldese_emailban = 3;
+            b.vegosszeg = QStringLiteral("1270 HUF");
+        };
+        c.begin();
+        TBizonylat b;
+        EXPECT_TRUE(s->Ellenorzes_es_Rogzites(0, false, b));
+        EXPECT_NE(b.kod, 0);
+        ASSERT_TRUE(c.inTransaction());
+        EXPECT_EQ(cimkek(), 0);
+        // The window is ready for the next document at once.
+        EXPECT_EQ(s->MemoryTable.recordCount(), 0);
+        if (committed) {
+            c.commit();
+            expectBox(osszegzes, QStringLiteral("Bizonylat elkészült"));
+        } else {
+            c.rollback();
+        }
+        dm().AfterCallersTransaction(committed);
+        EXPECT_EQ(cimkek(), committed ? 1 : 0);
+        EXPECT_TRUE(m_boxes.unanswered().isEmpty());
+        // Once only.
+        dm().AfterCallersTransaction(committed);
+        EXPECT_EQ(cimkek(), committed ? 1 : 0);
+    }
+    IniFunct::MainTable.specialis_kiegeszitesek.GLS_import_konyvtar.clear();
+}
+
+// The work sheet's acceptance receipt is asked for after the caller's commit;
+// a print that fails then is reported as the failure of that step and the
+// saved document keeps its key.
+TEST_F(ChecksTest, AcceptanceReceiptAfterTheCallersCommitFailsAlone)
+{
+    platform::db::Connection& c = dm().ZConnection;
+    testsupport::TransactionWatch watch(c);
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "print fails" : "print works");
+        auto s = session(25, kAtutalas);
+        setHead("munkalap_helyszin_kod", 2)(*s);
+        s->setInteractive(true);
+        s->ellenorzesHorgok.rogzito = [](int, bool, TBizonylat& b) { b.kod = 4711; };
+        QList<int> printed;
+        s->ellenorzesHorgok.munkalapAtvetelNyomtatas = [&printed, fails](int kod) {
+            if (fails) throw std::runtime_error("a nyomtató nem elérhető");
+            printed << kod;
+        };
+        c.begin();
+        TBizonylat b;
+        EXPECT_TRUE(s->Ellenorzes_es_Rogzites(0, false, b));
+        EXPECT_EQ(b.kod, 4711);
+        c.commit();
+        m_boxes.expect(ScriptedDialogService::Expectation{QStringLiteral("Átvételi elismervényt nyomtatunk?"),
+                                                          DialogButton::Yes, ScriptedDialogService::Match::Exact,
+                                                          platform::ui::dialogCaption()});
+        if (fails) {
+            m_boxes.expect({QStringLiteral("Átvételi elismervény nyomtatása"), DialogButton::Ok,
+                            ScriptedDialogService::Match::Contains, {}});
+            m_boxes.expectLog(QStringLiteral("Átvételi elismervény nyomtatása"));
+        }
+        dm().AfterCallersTransaction(true);
+        EXPECT_TRUE(m_boxes.unanswered().isEmpty());
+        EXPECT_EQ(printed, fails ? QList<int>{} : QList<int>{4711});
+        EXPECT_EQ(b.kod, 4711);
     }
 }
 

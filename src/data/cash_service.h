@@ -1,0 +1,43 @@
+#pragma once
+
+// Cash postings: the cash journal penzeszkoz_iktato, cash voucher numbers,
+// their printing and cancelling, and the monthly cash turnover of a partner.
+// The data module's cash methods forward here.
+
+#include <QtCore/QDate>
+#include <QtCore/QString>
+
+#include "platform/decimal/decimal.h"
+
+namespace platform::db {
+class Connection;
+}
+class NumberingService;
+
+class CashService {
+public:
+    // Postings are written on `conn`; voucher numbers come from `numbers`
+    // (the same connection, so that a voucher's counter row belongs to the
+    // posting's transaction).
+    CashService(platform::db::Connection& conn, NumberingService& numbers);
+
+    // What TDM's methods of the same names promise (dm.h).
+    QString AddNew_PenzeszkozValt(int partnerKod, const QString& bizonylatszam, const QDate& datum, int forras,
+                                  int cel, const platform::Decimal& osszeg, const QString& megjegyzes,
+                                  const QString& fokonyviszam, int raktarMozgasFejKod, int szallitoiSzamlakKod,
+                                  int irany, const QString& penztarBizonylat, bool ownTransaction,
+                                  QString* voucherOut);
+    bool Print_Penztarbizonylat(int irany, const QString& penztarBizonylat);
+    QString PenzeszkozSztorno(const QString& penztarBizonylat, int irany, const QDate& datum, QString* newVoucherOut);
+    QDate GetLastPenztBizKelt(int irany);
+    platform::Decimal kp_forgalom_honapban_osszesitve(int partnerKod, const QDate& datum);
+    platform::Decimal GetPartner_kp_forgalom(int partnerKod, int ev, int honap);
+
+private:
+    // A new voucher number of direction `irany` in the year of `datum`;
+    // EBizonylatszamKiosztasError when the counter gives none.
+    QString voucherNumber(int irany, const QDate& datum);
+
+    platform::db::Connection& m_conn;
+    NumberingService& m_numbers;
+};
