@@ -127,6 +127,22 @@ TEST_F(SettingsTest, WritingTwiceGivesTheSameFilesKeepsUnknownSectionsAndHidesTh
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+TEST_F(SettingsTest, AMachineFileKeepingTheMailPasswordIsWrittenForItsOwnerAlone)
+{
+    write(userDir() + "Lumaro.ini", "[DataBase]\nHost=h\n");
+    const QString machine = userDir() + "Lumaro_machine_sp.ini";
+    write(machine, "[Mail]\nHost=smtp.example\nUser=kuldo\nPassword=Titok;42\n");
+    ASSERT_TRUE(QFile::setPermissions(machine, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                   | QFile::ReadOther));
+    ASSERT_TRUE(IniFunct::ReadSettings());
+    IniFunct::WriteSettings();
+    // The section survives the rewrite and the file is the owner's alone.
+    EXPECT_TRUE(read(machine).contains("[Mail]\nHost=smtp.example\nUser=kuldo\nPassword=Titok;42\n"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(machine).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 TEST(CommandLine, SwitchesAreUpperCasedAndEuCodesListed)
 {
     IniFunct::InitGlobalLists();
