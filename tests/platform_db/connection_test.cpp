@@ -88,6 +88,13 @@ TEST_F(ConnectionTest, DatesAtTheirEdges)
     for (int c : {4, 5, 6}) EXPECT_FALSE(r.value(0, c).isValid()) << c;
 }
 
+TEST_F(ConnectionTest, SessionsNeverCompilePlans)
+{
+    // A session that once loads the plan compiler makes each parallel worker
+    // load it too; the program's sessions start with it switched off.
+    EXPECT_EQ(conn->exec(QStringLiteral("SHOW jit")).asString(0, 0), QStringLiteral("off"));
+}
+
 TEST_F(ConnectionTest, TimestampsKeepTheirWallTime)
 {
     // The session's zone differs from the workstation's on purpose.

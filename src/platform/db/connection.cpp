@@ -53,7 +53,12 @@ void Connection::connect()
                      db = m_params.database.toUtf8(), user = m_params.user.toUtf8(),
                      pw = m_params.password.toUtf8(), timeout = QByteArray::number(std::max(0, m_params.connectTimeout)),
                      app = m_params.applicationName.toUtf8();
-    QByteArray options = "-c DateStyle=ISO,YMD";
+    // jit=off: the program's statements are short list and document reads,
+    // where compiling a plan costs more than it saves (0.4-0.5 s for an item
+    // page). Worse, once a session has loaded the compiler every parallel
+    // worker it starts loads it too, which doubles the time of a count over
+    // a large table for the rest of the session.
+    QByteArray options = "-c DateStyle=ISO,YMD -c jit=off";
     if (!m_params.timeZone.isEmpty()) options += " -c TimeZone=" + m_params.timeZone.toLatin1();
     // tcp_user_timeout: on a network that silently drops packets (a machine
     // back from sleep behind a router that forgot the session) a statement
