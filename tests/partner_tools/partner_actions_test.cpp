@@ -3,6 +3,7 @@
 // right of each window and the superuser's import.
 
 #include <functional>
+#include <tuple>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTableView>
+#include <QtWidgets/QToolButton>
 
 #include "data/ini_funct_settings.h"
 #include "partners/partner_actions.h"
@@ -40,6 +42,10 @@ protected:
             exec(QStringLiteral("INSERT INTO partner (nev, iszam, telepules, cim, fizetesmod) "
                                 "VALUES ($1, '1000', 'Budapest', 'Fő u. 1', 1)"),
                  {QString::fromUtf8(nev)});
+        exec("INSERT INTO partner_emailtar (partner_kod, nev, email) SELECT kod, 'Kapcsolat', 'alfa@example.hu' "
+             "FROM partner WHERE nev = 'Alfa Kft'");
+        exec("INSERT INTO partner_emailtar (partner_kod, nev, email) SELECT kod, 'Telefonos', '' "
+             "FROM partner WHERE nev = 'Delta Kft'");
         form.reset(partners::CreatePartnerForm());
         form->resize(1100, 800);
         form->show();
@@ -213,6 +219,28 @@ TEST_F(PartnerActionsTest, OnlyASuperuserImports)
     IniFunct::MainTable.UserSuperuser = 1;
     form->PartnerImport->trigger();
     EXPECT_EQ(imports, 1);
+}
+
+TEST_F(PartnerActionsTest, TheMailingListNeedsAContactWithAnEmailAddress)
+{
+    std::vector<std::tuple<int, int, QString>> opened;
+    partners::partnerAblakok().emailtar = [&](int partnerKod, int emailKod, const QString& heading) {
+        opened.emplace_back(partnerKod, emailKod, heading);
+    };
+    // The buttons stand beside the contacts, which follow the partner.
+    form->showSheetTab(QStringLiteral("Kapcsolat"));
+    clickRow(2); // Delta: a contact without an address
+    EXPECT_FALSE(form->Emaillista->isEnabled());
+    EXPECT_TRUE(form->SmsLista->isEnabled());
+    clickRow(0); // Alfa
+    ASSERT_TRUE(form->Emaillista->isEnabled());
+    EXPECT_EQ(form->Emaillista->toolTip(), "Email alapú levelezési lista\r\ncsatlakoztatás");
+    form->Emaillista->click();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(std::get<0>(opened[0]), kodOf("Alfa Kft"));
+    EXPECT_EQ(std::get<1>(opened[0]),
+              count("SELECT kod FROM partner_emailtar WHERE email = 'alfa@example.hu'"));
+    EXPECT_EQ(std::get<2>(opened[0]), "Alfa Kft (Kapcsolat) bejegyzései.");
 }
 
 TEST_F(PartnerActionsTest, ThePopupMenuKeepsItsOrder)
