@@ -11,7 +11,9 @@
 #include <QtCore/QFile>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
+#include <QtCore/QItemSelectionModel>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
@@ -241,6 +243,28 @@ TEST_F(PartnerActionsTest, TheMailingListNeedsAContactWithAnEmailAddress)
     EXPECT_EQ(std::get<1>(opened[0]),
               count("SELECT kod FROM partner_emailtar WHERE email = 'alfa@example.hu'"));
     EXPECT_EQ(std::get<2>(opened[0]), "Alfa Kft (Kapcsolat) bejegyzései.");
+}
+
+TEST_F(PartnerActionsTest, TheListReportGetsThePanelsFiltersAndTheEventLogClearsTheSelection)
+{
+    auto& a = partners::partnerAblakok();
+    std::vector<partners::PartnerFilter> lists;
+    QList<int> logs;
+    a.partnerLista = [&](const partners::PartnerFilter& f) { lists.push_back(f); };
+    a.esemenyNaplo = [&](int kod) { logs << kod; };
+    form->Edit_nev->setText(QStringLiteral("Al"));
+    form->Edit_Telepules->setText(QStringLiteral("Buda"));
+    form->Nyomtatas->trigger();
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].nev, "Al");
+    EXPECT_EQ(lists[0].telepules, "Buda");
+
+    clickRow(0);
+    clickRow(1, Qt::ControlModifier);
+    ASSERT_EQ(form->DBGridMAIN->selectionModel()->selectedRows().size(), 2);
+    form->Esemeny->trigger();
+    EXPECT_EQ(logs, QList<int>{kodOf("Béta Bt")});
+    EXPECT_TRUE(form->DBGridMAIN->selectionModel()->selectedRows().isEmpty());
 }
 
 TEST_F(PartnerActionsTest, ThePopupMenuKeepsItsOrder)
