@@ -133,6 +133,7 @@ TPartnerForm::TPartnerForm(TDM& dm, QWidget* parent)
     connect(&q, &platform::db::Dataset::rowsReset, this, [this] { showLookupNames(); });
     connect(&q, &platform::db::Dataset::fieldChanged, this, [this] { showLookupNames(); });
 
+    buildPartnerActions();
     writeFilters();
 }
 

@@ -162,6 +162,30 @@ public:
     QToolButton* SpeedButton_delall = nullptr;
     QToolButton* SpeedButton3 = nullptr;
 
+    // -- the actions on partners (partner_form_actions.cpp) ------------------------
+    QAction* Szerzodesek = nullptr;
+    QAction* Esemeny = nullptr;
+    QAction* Nyomtatvany_felhasznalas = nullptr;
+    QAction* Projektek = nullptr;
+    QAction* Kapcsoltfjlok1 = nullptr;
+    QAction* Foglalstblavisszaigazolsokbl1 = nullptr;
+    QAction* Egyedilevlkszts1 = nullptr;
+    QAction* Krlevlnyomtats1 = nullptr;
+    QAction* BoritekNyomtatas = nullptr;
+    QAction* PartnerImport = nullptr;  // "Adatok importálása külső fájlból"
+    // The "Iratkezelő" document entries by their document kind (tag).
+    QList<QAction*> Szmlk1;
+    QToolButton* Emaillista = nullptr;
+    QToolButton* SmsLista = nullptr;
+    QToolButton* FaxLista = nullptr;
+    // The handlers (each for the current partner, and the selected ones
+    // where they take several).
+    void Szmlk1Click(int fajta);
+    void Krlevlnyomtats1Click();
+    void BoritekNyomtatasClick();
+    void EsemenyClick();
+    void EmaillistaClick();
+
     // The tabs in their order, and those a partner type hides.
     static const QStringList& tabNames();
     static QStringList hiddenTabs(int partnerTipus);
@@ -236,6 +260,9 @@ private:
     void pickGroup();
     void sheetBlink();
     void applyOwnerVariants();
+    void buildPartnerActions();
+    void updateMailingButtons();
+    int currentKod() const;
 
     std::unique_ptr<TPartnerLookupForm> m_lookups[3];
     bool m_frissitJelolt = false;

@@ -78,6 +78,7 @@
 #include "shell/window_registry.h"
 #include "shell/wire_items_sub.h"
 #include "shell/wire_mail.h"
+#include "shell/wire_partners.h"
 #include "data/mail_hooks.h"
 #include "platform/mail/mail_queue.h"
 
@@ -225,6 +226,7 @@ void RegisterWindows()
     wireItemsList(reg);
     wireBulkItems(reg);
     wireTurnover(reg);
+    wirePartners(reg);
     // Warehouses, movement types and the reference tables.
     reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm; });
     wireMasterPicker<pick::RaktarPicker>(QStringLiteral("Traktar_nevekForm"));

@@ -1,0 +1,150 @@
+#include "partners/partner_actions.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include "data/dm.h"
+#include "data/ini_funct_settings.h"
+#include "data/message_box.h"
+#include "data/temp_folder.h"
+#include "platform/ui/dialog_service.h"
+
+namespace partners {
+
+namespace {
+
+const QString kNincsJog = QStringLiteral("Nincs jogosultsága ehhez a művelethez!");
+// The event log's note holds this many characters.
+constexpr int kEsemenyMegjegyzesHossz = 100;
+
+} // namespace
+
+PartnerAblakok& partnerAblakok()
+{
+    static PartnerAblakok ablakok;
+    return ablakok;
+}
+
+QList<int> korlevelSorrend(int cursor, const QList<int>& selected)
+{
+    QList<int> out;
+    if (cursor != 0 && !selected.contains(cursor)) out << cursor;
+    for (int kod : selected)
+        if (!out.contains(kod)) out << kod;
+    return out;
+}
+
+QString korlevelFajl() { return IniFunct::GetTempDir() + QStringLiteral("Körlével.rtf"); }
+
+bool PartnerMuveletek::szabad(const QString& hook)
+{
+    const QString item = partnerAblakok().menuPontok.value(hook);
+    if (item.isEmpty()) return true;
+    if (m_dm.GetMenuVisible(IniFunct::MainTable.UserId, item) >= 0) return true;
+    platform::ui::showMessage(kNincsJog);
+    return false;
+}
+
+void PartnerMuveletek::partnerLista(const PartnerFilter& szuro)
+{
+    if (!szabad(QStringLiteral("partnerLista"))) return;
+    const auto& hook = partnerAblakok().partnerLista;
+    if (!hook) return master::showNotYetAvailable();
+    hook(szuro);
+}
+
+void PartnerMuveletek::megnyit(const QString& hook, const PartnerAblakok::Open& ablak, int partnerKod)
+{
+    if (!szabad(hook)) return;
+    if (!ablak) return master::showNotYetAvailable();
+    ablak(partnerKod);
+}
+
+void PartnerMuveletek::foBizonylatok(int fajta, int partnerKod, const QDate& ma)
+{
+    const PartnerAblakok& a = partnerAblakok();
+    if (a.foBizonylatokNyitva && a.foBizonylatokNyitva()) {
+        platform::ui::showMessage(QStringLiteral("A főbizonylat ablak már használatban van, nem jeleníthető meg ismét. "
+                                                 "Kérem zárjon be néhány ablakot hogy eljusson a kívánt ablakig."));
+        return;
+    }
+    if (!szabad(QStringLiteral("foBizonylatok/") + QString::number(fajta))) return;
+    if (!a.foBizonylatok) return master::showNotYetAvailable();
+    FoBizonylatNyitas n;
+    n.fajta = fajta;
+    n.tol = QDate(ma.year(), ma.month(), 1);
+    n.ig = n.tol.addMonths(1).addDays(-1);
+    n.ev = ma.year();
+    n.partnerKod = partnerKod;
+    TPartnerInfo info;
+    m_dm.GetPartnerInfo(partnerKod, 0, 0, info);
+    n.partnerNev = info.nev;
+    a.foBizonylatok(n);
+}
+
+int PartnerMuveletek::korlevel(int cursor, const QList<int>& selected)
+{
+    if (!szabad(QStringLiteral("korlevel"))) return 0;
+    const PartnerAblakok& a = partnerAblakok();
+    if (!a.korlevelValaszt || !a.korlevelNyomtat) {
+        master::showNotYetAvailable();
+        return 0;
+    }
+    const KorlevelValasztas level = a.korlevelValaszt();
+    if (level.kod == 0) return 0;
+    const QString fajl = korlevelFajl();
+    const QString megjegyzes = (level.nev + QStringLiteral("; ") + level.leiras).left(kEsemenyMegjegyzesHossz);
+    int nyomtatva = 0;
+    for (int partnerKod : korlevelSorrend(cursor, selected)) {
+        // A file left by an earlier print must not pass for this one's.
+        QFile::remove(fajl);
+        const QStringList cimzett = a.korlevelNyomtat(partnerKod, level.kod, 0, fajl);
+        ++nyomtatva;
+        if (!QFileInfo::exists(fajl)) continue;
+        m_dm.AddNew_Esemeny(partnerKod, megjegyzes, cimzett.join(u'\n'), QDate::currentDate(), fajl,
+                            QStringLiteral("RTF"), 0);
+    }
+    QFile::remove(fajl);
+    return nyomtatva;
+}
+
+int PartnerMuveletek::boritek(int cursor, const QList<int>& selected)
+{
+    if (!szabad(QStringLiteral("boritek"))) return 0;
+    const PartnerAblakok& a = partnerAblakok();
+    if (!a.boritekValaszt || !a.boritekNyomtat) {
+        master::showNotYetAvailable();
+        return 0;
+    }
+    const int boritekKod = a.boritekValaszt();
+    if (boritekKod == 0) return 0;
+    int nyomtatva = 0;
+    for (int partnerKod : korlevelSorrend(cursor, selected)) {
+        a.boritekNyomtat(boritekKod, partnerKod);
+        ++nyomtatva;
+    }
+    return nyomtatva;
+}
+
+void PartnerMuveletek::import()
+{
+    // The action is enabled for superusers only; the rule holds here too.
+    if (IniFunct::MainTable.UserSuperuser != 1) {
+        platform::ui::showMessage(kNincsJog);
+        return;
+    }
+    if (!szabad(QStringLiteral("import"))) return;
+    const auto& hook = partnerAblakok().import;
+    if (!hook) return master::showNotYetAvailable();
+    hook();
+}
+
+void PartnerMuveletek::emailtar(int partnerKod, int emailKod, const QString& partnerNev, const QString& kapcsolatNev)
+{
+    if (!szabad(QStringLiteral("emailtar"))) return;
+    const auto& hook = partnerAblakok().emailtar;
+    if (!hook) return master::showNotYetAvailable();
+    hook(partnerKod, emailKod, partnerNev + QStringLiteral(" (") + kapcsolatNev + QStringLiteral(") bejegyzései."));
+}
+
+} // namespace partners

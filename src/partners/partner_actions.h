@@ -1,0 +1,109 @@
+#pragma once
+
+// What the partner window's actions open: windows of other parts of the
+// program, reached through hooks the shell wires when those windows exist
+// (tests wire their own). An unwired hook keeps its entry and shows the
+// shared notice. Every entry is a road into its window, so the window's menu
+// item decides: a hidden item refuses with the program's no-right message.
+
+#include <functional>
+
+#include <QtCore/QDate>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include "partners/partner_data.h"
+
+class TDM;
+
+namespace partners {
+
+// The main documents window opened on one partner's documents of a kind.
+struct FoBizonylatNyitas {
+    int fajta = 0;
+    QDate tol, ig;  // the current month
+    int ev = 0;
+    int partnerKod = 0;
+    QString partnerNev;
+};
+
+// The form letter the user chose (kod 0: none).
+struct KorlevelValasztas {
+    int kod = 0;
+    QString nev;
+    QString leiras;
+};
+
+struct PartnerAblakok {
+    using Open = std::function<void(int partnerKod)>;
+    // The partner list report, with the window's filters.
+    std::function<void(const PartnerFilter& szuro)> partnerLista;
+    Open esemenyNaplo;
+    Open szerzodesek;
+    Open projektek;       // pick mode, the partner filter fixed
+    Open kapcsoltFajlok;
+    Open foglalasok;      // the item filter emptied
+    Open egyediLevel;
+    // Whether the main documents window is on screen now.
+    std::function<bool()> foBizonylatokNyitva;
+    std::function<void(const FoBizonylatNyitas&)> foBizonylatok;
+    std::function<KorlevelValasztas()> korlevelValaszt;
+    // Prints the letter for the partner at once (mode 0); the print writes
+    // the letter's text into `rtfFile`. The printed addressee lines.
+    std::function<QStringList(int partnerKod, int levelKod, int mod, const QString& rtfFile)> korlevelNyomtat;
+    // The envelope layout chosen (0: none), and its print for a partner.
+    std::function<int()> boritekValaszt;
+    std::function<void(int boritekKod, int partnerKod)> boritekNyomtat;
+    // The spreadsheet import onto the partner list.
+    std::function<void()> import;
+    // The mailing-list subscriptions of a partner's contact.
+    std::function<void(int partnerKod, int emailKod, const QString& fejlec)> emailtar;
+
+    // The menu item standing for each hook's window, by the hook's name
+    // ("esemenyNaplo", ...; the documents window by "foBizonylatok/<kind>").
+    // A hook without an item needs no menu right.
+    QHash<QString, QString> menuPontok;
+};
+
+// The one set of the run.
+PartnerAblakok& partnerAblakok();
+
+// The partners a form-letter or envelope run prints for, in order: the
+// cursor's partner first unless it is among the selected, then the selected
+// in list order.
+QList<int> korlevelSorrend(int cursor, const QList<int>& selected);
+
+// The file a form-letter print writes the letter's text into: in the
+// user's own temporary folder.
+QString korlevelFajl();
+
+// The rules of the partner window's actions, without the window.
+class PartnerMuveletek {
+public:
+    explicit PartnerMuveletek(TDM& dm) : m_dm(dm) {}
+
+    // Whether the user may open the hook's window (its menu item is shown);
+    // tells the user when not.
+    bool szabad(const QString& hook);
+
+    void partnerLista(const PartnerFilter& szuro);
+    void megnyit(const QString& hook, const PartnerAblakok::Open& ablak, int partnerKod);
+    // The documents of a kind: refused while the documents window is on
+    // screen; `ma` gives the month and the year.
+    void foBizonylatok(int fajta, int partnerKod, const QDate& ma);
+    // The form letter for each partner of the run; an event is recorded for
+    // each partner whose print wrote the letter. The letters printed.
+    int korlevel(int cursor, const QList<int>& selected);
+    // The envelopes; the envelopes printed.
+    int boritek(int cursor, const QList<int>& selected);
+    // For superusers only.
+    void import();
+    void emailtar(int partnerKod, int emailKod, const QString& partnerNev, const QString& kapcsolatNev);
+
+private:
+    TDM& m_dm;
+};
+
+} // namespace partners
