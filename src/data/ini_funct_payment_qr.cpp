@@ -4,6 +4,7 @@
 #include <zint.h>
 
 #include "data/dm.h"
+#include "data/z_query.h"
 
 namespace IniFunct {
 
@@ -109,10 +110,16 @@ void DrawPaymentQRCode(int bankAccountKod, qint64 amount, const QString& documen
     const QString bic = acc.rowCount() > 0 ? withoutBlanks(acc.asString(0, 1)) : QString();
     image.Enabled = !bic.isEmpty() && !iban.isEmpty() && amount > 0;
     if (!image.Enabled) return;
-    // STAND-IN: the owner firm's name straight from tulajdonos until the data
-    // module's owner query is opened for every caller.
-    const auto owner = conn.exec(QStringLiteral("SELECT COALESCE(nev1, '') FROM tulajdonos ORDER BY kod LIMIT 1"));
-    const QString payee = owner.rowCount() > 0 ? owner.asString(0, 0) : QString();
+    // The payee is the owner firm as the data module holds it; before the
+    // module has opened its owner query (a run without the start-up) the
+    // firm's row is read directly.
+    QString payee;
+    if (TZQuery* t = TDM::instance().TulajdonosZQuery(); t && t->isActive() && !t->isEmpty() && t->findField(QStringLiteral("nev1")))
+        payee = t->fieldByName(QStringLiteral("nev1")).asString();
+    else {
+        const auto owner = conn.exec(QStringLiteral("SELECT COALESCE(nev1, '') FROM tulajdonos ORDER BY kod LIMIT 1"));
+        payee = owner.rowCount() > 0 ? owner.asString(0, 0) : QString();
+    }
     const QString text = PaymentQRText(bic, payee, iban, amount, documentNumber, dueDate, partnerCode);
     QImage bitmap;
     try {

@@ -10,6 +10,7 @@
 #include "platform/report/text_metrics.h"
 #include "printing/nyugtabizonylat3.h"
 #include "printing/nyugtabizonylat_kozos.h"
+#include "printing/szamla_tervezo.h"
 
 namespace printing {
 
@@ -43,18 +44,6 @@ Control* cimke(Band* b, const QString& caption)
     for (const auto& c : b->controls())
         if (c->kind == ControlKind::Label && c->caption == caption) return c.get();
     return nullptr;
-}
-
-// Adds a condition to a band's handler: the band prints only when the
-// handler lets it and the condition holds.
-void feltetel(Band* b, std::function<bool()> cond)
-{
-    if (!b) return;
-    Band::BeforePrint elozo = b->beforePrint;
-    b->beforePrint = [elozo, cond](Band& band, bool& print) {
-        if (elozo) elozo(band, print);
-        if (print) print = cond();
-    };
 }
 
 // Runs an action after a band's handler decided.
@@ -98,7 +87,7 @@ void TQuickRep_exportszamlabizonylat::Tervez(Report& r)
     // every page).
     if (CsakElsoOldalon())
         for (const char* n : {"ChildBandMozgasnemLeiras", "ChildBand10", "ChildBand1", "ChildBand13"})
-            feltetel(r.band(QString::fromLatin1(n)), [&r] { return r.pageNumber() == 1; });
+            tervezo::feltetel(r.band(QString::fromLatin1(n)), [&r] { return r.pageNumber() == 1; });
 
     // The clause, the discount detail, the second item row, the language
     // total and the rounding line print on their own conditions, whether
@@ -163,27 +152,11 @@ void TQuickRep_exportszamlabizonylat::FejSzamitott(Dataset& ds)
         ds.fieldByName(QStringLiteral("forras_bizonylat_leiras")).setValue(QString());
 }
 
-QString TQuickRep_exportszamlabizonylat::ExportMasodikSor(Dataset& ds) const
-{
-    const QString teljes = nyugta::Szoveg(ds, "nev_teljes");
-    if (!teljes.isEmpty())
-        return teljes + nyugta::Szoveg(ds, "megjegyzes").trimmed() + QStringLiteral(" ") + nyugta::Szoveg(ds, "egyed_info");
-    return dm().GetMasodik_sor(ds, QStringLiteral("18"), Prev);
-}
-
 void TQuickRep_exportszamlabizonylat::TetelSzamitott(Dataset& ds)
 {
-    QString sor = ExportMasodikSor(ds);
-    const QString ekaer = nyugta::Szoveg(ds, "ekaer_szam");
-    if (!ekaer.isEmpty()) sor += QStringLiteral("EKÁER szám:") + ekaer;
-    ds.fieldByName(QStringLiteral("Masodik_sor")).setValue(sor);
+    ds.fieldByName(QStringLiteral("Masodik_sor")).setValue(MasodikSorEkaerrel(ds, QStringLiteral("18")));
 
-    // The discount share against the unrounded base.
-    const Decimal kedvezmeny = ds.fieldByName(QStringLiteral("netto_kedvezmeny")).asDecimal();
-    const Decimal alap = ds.fieldByName(QStringLiteral("netto_arbevetel")).asDecimal() + kedvezmeny;
-    const Decimal szazalek = alap.isZero() ? Decimal(0) : kedvezmeny / alap * Decimal(100);
-    ds.fieldByName(QStringLiteral("kedvezmeny_szazalek")).setAsDecimal(szazalek);
-    ds.fieldByName(QStringLiteral("kedv")).setValue(szazalek.toHungarian(2) + QStringLiteral(" %"));
+    KedvezmenyKerekitesNelkul(ds);
     // No product-fee texts on an export invoice.
     ds.fieldByName(QStringLiteral("termekdij_atvallalas_sor")).setValue(QString());
 }
@@ -276,23 +249,29 @@ void TQuickRep_exportszamlabizonylat_PRAD::Tervez(Report& r)
     EgysorosTetelek(r, TetelForras());
 }
 
+QString PradVtszSzoveg(Dataset& ds)
+{
+    const QString vtsz = nyugta::Szoveg(ds, "tetel_azonosito_kod");
+    return vtsz.isEmpty() || vtsz == QLatin1String("-") ? QString() : QStringLiteral("VTSZ szám:") + vtsz;
+}
+
+void PradMasodikOszlopFelirat(Report& r, const QString& felirat)
+{
+    for (Control* c : r.controlsByTag(2))
+        if (c->kind == ControlKind::Label && !c->name.endsWith(QLatin1String("_lang"))) c->caption = felirat;
+}
+
 void TQuickRep_exportszamlabizonylat_PRAD::TetelSzamitott(Dataset& ds)
 {
     TQuickRep_exportszamlabizonylat::TetelSzamitott(ds);
-    const QString vtsz = nyugta::Szoveg(ds, "tetel_azonosito_kod");
-    if (!vtsz.isEmpty() && vtsz != QLatin1String("-")) {
-        platform::db::Field& f = ds.fieldByName(QStringLiteral("Masodik_sor"));
-        f.setValue(f.asString() + QStringLiteral("VTSZ szám:") + vtsz);
-    }
+    platform::db::Field& f = ds.fieldByName(QStringLiteral("Masodik_sor"));
+    f.setValue(f.asString() + PradVtszSzoveg(ds));
 }
 
 void TQuickRep_exportszamlabizonylat_PRAD::ElotteNyomtat()
 {
     TQuickRep_exportszamlabizonylat::ElotteNyomtat();
-    // The second column's caption is the firm's.
-    for (Control* c : report().controlsByTag(2))
-        if (c->kind == ControlKind::Label && !c->name.endsWith(QLatin1String("_lang")))
-            c->caption = Beallitas(QStringLiteral("tetel_nevsor2")).toString();
+    PradMasodikOszlopFelirat(report(), Beallitas(QStringLiteral("tetel_nevsor2")).toString());
 }
 
 // ---- layout 67 ------------------------------------------------------------------
@@ -302,85 +281,25 @@ TQuickRep_exportszamlabizonylat_egyedi_67::TQuickRep_exportszamlabizonylat_egyed
 {
 }
 
-QStringList TQuickRep_exportszamlabizonylat_egyedi_67::TetelSablon() const
-{
-    QStringList l = TQuickRep_exportszamlabizonylat::TetelSablon();
-    // Without the unique-item information of the line.
-    l[0] = QStringLiteral("select rm.*, bsz.*, afa_kulcs.afakulcs as AFA_szazalek, afa_kulcs.mentes as AFA_mentes, "
-                          "sign(rm.netto_arbevetel) as elojel, ''::text as egyed_info");
-    return l;
-}
+QStringList TQuickRep_exportszamlabizonylat_egyedi_67::TetelSablon() const { return Egyedi67TetelSablon(); }
 
 void TQuickRep_exportszamlabizonylat_egyedi_67::Tervez(Report& r)
 {
     TQuickRep_exportszamlabizonylat::Tervez(r);
-    // The signature band is off.
-    for (const char* n : {"ChildBand6", "ChildBand_Lang3"})
-        if (Band* b = r.band(QString::fromLatin1(n))) {
-            for (const auto& c : b->controls()) c->enabled = false;
-            b->height = 0;
-        }
-    // The second item column is the classification under "VTSZ".
-    for (Control* c : r.controlsByTag(2))
-        if (c->kind == ControlKind::Label && !c->name.endsWith(QLatin1String("_lang"))) c->caption = QStringLiteral("VTSZ");
+    Egyedi67Tervez(r, false);
 }
 
 void TQuickRep_exportszamlabizonylat_egyedi_67::TetelSzamitott(Dataset& ds)
 {
     TQuickRep_exportszamlabizonylat::TetelSzamitott(ds);
     // No unique-item information and no EKÁER number on this layout.
-    const QString teljes = nyugta::Szoveg(ds, "nev_teljes");
-    ds.fieldByName(QStringLiteral("Masodik_sor"))
-        .setValue(!teljes.isEmpty() ? teljes + nyugta::Szoveg(ds, "megjegyzes").trimmed()
-                                    : dm().GetMasodik_sor(ds, QStringLiteral("18"), Prev));
+    ds.fieldByName(QStringLiteral("Masodik_sor")).setValue(Egyedi67MasodikSor(ds, QStringLiteral("18")));
 }
 
 void TQuickRep_exportszamlabizonylat_egyedi_67::ElotteNyomtat()
 {
     TQuickRep_exportszamlabizonylat::ElotteNyomtat();
-    const QString nyelv = NyelvKulcs();
-    // One title row: Hungarian, "/", the language title; 14 points.
-    if (Control* hu = Elem(QStringLiteral("QRLabel_10000"))) {
-        Control* tr = Elem(QStringLiteral("QRLabel_10000_lang"));
-        const QString forditas = tr ? tr->caption : QString();
-        hu->caption = hu->caption + QStringLiteral(" / ") + (nyelv.isEmpty() ? QString() : forditas);
-        hu->font.setPointSizeF(14);
-    }
-    if (Band* b = Sav(QStringLiteral("ChildBand_Lang4"))) b->enabled = false;
-    // The total row: "Végösszesen / " and the language total caption (its
-    // design text without a language).
-    if (Control* c = Elem(QStringLiteral("QRLabel_10130"))) {
-        Control* tr = Elem(QStringLiteral("QRLabel_10130_lang"));
-        c->caption = QStringLiteral("Végösszesen / ")
-                     + (!nyelv.isEmpty() && tr ? tr->caption : QStringLiteral("Végösszesen:"));
-    }
-    // The VAT and sign footers: Hungarian and language text in one label.
-    auto egyCimke = [this](const char* nev, const char* mezo, const char* nyelvi) {
-        if (Control* c = Elem(QString::fromLatin1(nev))) {
-            c->kind = ControlKind::ExprMemo;
-            c->expression = [this, mezo, nyelvi] {
-                return Tetel(QString::fromLatin1(mezo)).toString() + QStringLiteral(" / ")
-                       + Tetel(QString::fromLatin1(nyelvi)).toString() + QStringLiteral(":");
-            };
-        }
-    };
-    egyCimke("QRDBText_afa_leiras", "afa_leiras", "afa_leiras_langtext");
-    egyCimke("QRDBText_elojel_leiras", "elojel_leiras", "elojel_leiras_lengtext");
-    // The signature, item-row, VAT, total, payment, asterisk and sign
-    // language bands are off; the clause's follows its text.
-    for (const char* n : {"ChildBand_Lang3", "ChildBand_Lang5", "ChildBand_Lang6", "ChildBand_Lang7", "ChildBand_Lang10",
-                          "ChildBand_Lang11", "ChildBand_Lang12", "ChildBand_Lang15"})
-        if (Band* b = Sav(QString::fromLatin1(n))) b->enabled = false;
-    if (Band* b = Sav(QStringLiteral("ChildBand_lang13"))) b->enabled = true;
-    // The constant text of the export invoice.
-    if (Band* b = Sav(QStringLiteral("ChildBand_allandoszoveg"))) {
-        const QVariant v = Beallitas(QStringLiteral("exportszamla_allandoszoveg"));
-        b->enabled = v.isValid() && !v.isNull();
-        if (Control* c = Elem(QStringLiteral("QRRichText_allandoszoveg"))) {
-            c->caption.clear();
-            if (b->enabled) platform::report::setRichTextFromRtf(*c, v.toByteArray());
-        }
-    }
+    Egyedi67ElotteNyomtat();
 }
 
 } // namespace printing

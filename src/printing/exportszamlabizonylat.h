@@ -25,14 +25,13 @@ protected:
 
     void Tervez(platform::report::Report& r) override;
     QString BeallitasElotag() const override { return QStringLiteral("exportszamla_"); }
+    int EgysorosFajta() const override { return 18; }
     QString Cim() const override;
     QString SztornoMegjegyzes() const override;
     void FejSzamitott(platform::db::Dataset& ds) override;
     void TetelSzamitott(platform::db::Dataset& ds) override;
     void ElotteNyomtat() override;
 
-    // The line text of an export line (before a variant adds to it).
-    QString ExportMasodikSor(platform::db::Dataset& ds) const;
     // The header bands that print on the first page only (layout 67: on
     // every page).
     virtual bool CsakElsoOldalon() const { return true; }
@@ -60,6 +59,8 @@ protected:
     void Tervez(platform::report::Report& r) override;
     void TetelSzamitott(platform::db::Dataset& ds) override;
     void ElotteNyomtat() override;
+    // The items are single-row by design: no one-line mode.
+    int EgysorosFajta() const override { return 0; }
 };
 
 // The single-row item design of customer A, shared with its A4 receipt:
@@ -67,6 +68,12 @@ protected:
 // the first header row, places the columns, and puts the second column
 // (`sor2`, caption `tetel_nevsor2`) where the classification stood.
 void EgysorosTetelek(platform::report::Report& r, platform::report::DataSource* tetelForras);
+// Customer A's customs-tariff text glued to an item's text: "VTSZ szám:" and
+// the code; nothing for an empty code or "-".
+QString PradVtszSzoveg(platform::db::Dataset& ds);
+// Customer A's second column caption (the firm's name for the item's
+// second name line), on the caption row, not on its language twin.
+void PradMasodikOszlopFelirat(platform::report::Report& r, const QString& felirat);
 
 // The custom export layout 67, bilingual on each row.
 class TQuickRep_exportszamlabizonylat_egyedi_67 : public TQuickRep_exportszamlabizonylat {
@@ -79,6 +86,8 @@ protected:
     void TetelSzamitott(platform::db::Dataset& ds) override;
     void ElotteNyomtat() override;
     bool CsakElsoOldalon() const override { return false; }
+    int TetelTablaSorSzama() const override { return 5; }
+    QString AllandoSzovegKulcs() const override { return QStringLiteral("exportszamla_allandoszoveg"); }
 };
 
 } // namespace printing

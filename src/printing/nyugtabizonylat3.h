@@ -28,6 +28,8 @@ protected:
     void FejSzamitott(platform::db::Dataset& ds) override;
     void TetelSzamitott(platform::db::Dataset& ds) override;
     void ElotteNyomtat() override;
+    // One-line items in the receipt's stored column layout.
+    int EgysorosFajta() const override { return 3; }
 
 private:
     QString m_className;

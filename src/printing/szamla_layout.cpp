@@ -112,7 +112,16 @@ QStringList SzamlaLayout::FejSablon() const
     return headerQueryLines(true) + QStringList{QString(), QString(), QString(), QString()};
 }
 
-QStringList SzamlaLayout::TetelSablon() const
+QStringList SzamlaLayout::TetelSablon() const { return AlapTetelSablon(); }
+
+QStringList SzamlaLayout::RovidFejSablon()
+{
+    QStringList l = headerQueryLines(false);
+    l[17] = headerQueryLines(true)[17];
+    return l;
+}
+
+QStringList SzamlaLayout::AlapTetelSablon()
 {
     return {
         QStringLiteral("select rm.*, bsz.*, afa_kulcs.afakulcs as AFA_szazalek, afa_kulcs.mentes as AFA_mentes, "
@@ -147,6 +156,54 @@ QStringList SzamlaLayout::TermekdijSablon() const
         QStringLiteral("  WHERE rmtd.rm_kod = :rm_kod"),
         QStringLiteral("   order by rmtd.kod"),
     };
+}
+
+QStringList SzamlaLayout::EgyszeruTetelSablon(bool nyomtatottSorok)
+{
+    return {
+        QStringLiteral("select rm.*, bsz.*, afa_kulcs.afakulcs as AFA_szazalek, afa_kulcs.mentes as AFA_mentes"),
+        QStringLiteral("  from raktar_mozgas rm, bizonylatszoveg bsz, afa_kulcs"),
+        QStringLiteral("  where rm.kod = bsz.sor_kod"),
+        QStringLiteral("   and rm.afakulcs = afa_kulcs.kod"),
+        nyomtatottSorok ? QStringLiteral("   and rm.fej_kod = :kod and fobizonylaton_nem_jelenik_meg = 0")
+                        : QStringLiteral("   and rm.fej_kod = :kod"),
+        QStringLiteral("   order by rm.afakulcs, rm.kod"),
+    };
+}
+
+QString SzamlaLayout::MasodikSorEkaerrel(Dataset& ds, const QString& fajta) const
+{
+    const QString teljes = nyugta::Szoveg(ds, "nev_teljes");
+    QString sor = !teljes.isEmpty() ? teljes + nyugta::Szoveg(ds, "megjegyzes").trimmed() + QStringLiteral(" ")
+                                          + nyugta::Szoveg(ds, "egyed_info")
+                                    : m_dm.GetMasodik_sor(ds, fajta, Prev);
+    const QString ekaer = nyugta::Szoveg(ds, "ekaer_szam");
+    if (!ekaer.isEmpty()) sor += QStringLiteral("EKÁER szám:") + ekaer;
+    return sor;
+}
+
+void SzamlaLayout::BelyegzoEmelesNelkul()
+{
+    Control* s = Elem(QStringLiteral("QRImage_fizetve"));
+    if (!s || !s->enabled) return;
+    const bool posta = BeallitasInt(QStringLiteral("szamla_postacimzes")) == 1;
+    s->setPixelGeometry(platform::report::mmToPx(s->geometry.left()), posta ? 892 : 1036, 151,
+                        platform::report::mmToPx(s->geometry.height()));
+}
+
+void SzamlaLayout::KedvezmenyKerekitesNelkul(Dataset& ds)
+{
+    const Decimal kedvezmeny = ds.fieldByName(QStringLiteral("netto_kedvezmeny")).asDecimal();
+    const Decimal alap = ds.fieldByName(QStringLiteral("netto_arbevetel")).asDecimal() + kedvezmeny;
+    const Decimal szazalek = alap.isZero() ? Decimal(0) : kedvezmeny / alap * Decimal(100);
+    ds.fieldByName(QStringLiteral("kedvezmeny_szazalek")).setAsDecimal(szazalek);
+    ds.fieldByName(QStringLiteral("kedv")).setValue(szazalek.toHungarian(2) + QStringLiteral(" %"));
+}
+
+QString SzamlaLayout::TetelTablaSor() const
+{
+    return QStringLiteral("  from ") + P() + QStringLiteral("raktar_mozgas rm, ") + P()
+           + QStringLiteral("bizonylatszoveg bsz, afa_kulcs");
 }
 
 std::vector<QStringList> SzamlaLayout::SorLancok() const
@@ -295,8 +352,7 @@ void SzamlaLayout::nyitLekerdezesek()
     m_fej->open();
     // Lines.
     m_tetel->close();
-    m_tetel->sql().setLine(1, QStringLiteral("  from ") + P() + QStringLiteral("raktar_mozgas rm, ") + P()
-                                  + QStringLiteral("bizonylatszoveg bsz, afa_kulcs"));
+    m_tetel->sql().setLine(TetelTablaSorSzama(), TetelTablaSor());
     m_tetel->setParam(QStringLiteral("prev"), Prev);
     m_tetel->setParam(QStringLiteral("kod"), toInt(Fej(QStringLiteral("kod"))));
     QString count;
@@ -340,7 +396,7 @@ void SzamlaLayout::tetelSzamitott(Dataset& ds)
     QString sor;
     if (has("nev_teljes") && !f("nev_teljes").asString().isEmpty())
         sor = f("nev_teljes").asString() + (has("megjegyzes") ? f("megjegyzes").asString().trimmed() : QString())
-              + QStringLiteral(" ") + f("egyed_info").asString();
+              + QStringLiteral(" ") + (has("egyed_info") ? f("egyed_info").asString() : QString());
     else
         sor = m_dm.GetMasodik_sor(ds, QStringLiteral("5"), Prev);
     if (has("ekaer_szam") && !f("ekaer_szam").asString().isEmpty())
@@ -489,7 +545,7 @@ void SzamlaLayout::QuickRepBeforePrint()
     const QString nyelv = NyelvKulcs();
 
     // One-line items
-    if (BeallitasInt(QStringLiteral("egyedi_egysorors_bizonylat")) == 1) {
+    if (EgysorosFajta() != 0 && BeallitasInt(QStringLiteral("egyedi_egysorors_bizonylat")) == 1) {
         // Every printable control of the band goes, not only the captions.
         auto move = [this](const char* from, const char* to) {
             Band* a = Sav(QString::fromLatin1(from));
@@ -514,7 +570,7 @@ void SzamlaLayout::QuickRepBeforePrint()
         move("ChildBand_Lang2", "ChildBand_Lang9");
         move("ChildBand_Lang5", "ChildBand_lang8");
         if (Band* h = Sav(QStringLiteral("HeaderBand2"))) {
-            m_dm.RefresReports_bizonylat_item(5, *h);
+            m_dm.RefresReports_bizonylat_item(EgysorosFajta(), *h);
             for (const char* t : {"QRBand_Detail", "ChildBand_Lang9", "ChildBand_lang8", "QRBand_Summary", "QRBand_GF2",
                                   "ChildBand12", "ChildBand_sum2", "QRSubDetail_termekdij"})
                 if (Band* b = Sav(QString::fromLatin1(t))) {
@@ -633,8 +689,8 @@ void SzamlaLayout::QuickRepBeforePrint()
 
     // Constant text
     if (Band* b = Sav(QStringLiteral("ChildBand_allandoszoveg"))) {
-        const QByteArray rtf = Beallitas(QStringLiteral("szamla_allandoszoveg")).toByteArray();
-        const QVariant v = Beallitas(QStringLiteral("szamla_allandoszoveg"));
+        const QByteArray rtf = Beallitas(AllandoSzovegKulcs()).toByteArray();
+        const QVariant v = Beallitas(AllandoSzovegKulcs());
         b->enabled = v.isValid() && !v.isNull();
         if (Control* c = Elem(QStringLiteral("QRRichText_allandoszoveg"))) {
             c->caption.clear();
@@ -643,13 +699,15 @@ void SzamlaLayout::QuickRepBeforePrint()
     }
 
     // Sign groups
-    m_elojel->close();
-    m_elojel->sql().setLine(3, QStringLiteral("  from ") + P() + QStringLiteral("raktar_mozgas rm"));
-    m_elojel->setParam(QStringLiteral("kod"), BizonylatKod);
-    m_elojel->open();
     m_gf2 = false;
-    for (m_elojel->first(); !m_elojel->eof(); m_elojel->next())
-        if (m_elojel->fieldByName(QStringLiteral("elojel_db")).asInteger() > 1) m_gf2 = true;
+    if (ElojelCsoportok()) {
+        m_elojel->close();
+        m_elojel->sql().setLine(3, QStringLiteral("  from ") + P() + QStringLiteral("raktar_mozgas rm"));
+        m_elojel->setParam(QStringLiteral("kod"), BizonylatKod);
+        m_elojel->open();
+        for (m_elojel->first(); !m_elojel->eof(); m_elojel->next())
+            if (m_elojel->fieldByName(QStringLiteral("elojel_db")).asInteger() > 1) m_gf2 = true;
+    }
     if (Band* b = Sav(QStringLiteral("QRBand_GF2"))) b->enabled = m_gf2;
 
     // Header and lines
@@ -730,7 +788,7 @@ void SzamlaLayout::QuickRepBeforePrint()
     // Movement sentence
     if (Control* c = Elem(QStringLiteral("QRLabel_mozgasnemleiras"))) {
         c->caption.clear();
-        if (BeallitasInt(QStringLiteral("szamla_mozgasnemleiras")) == 1
+        if (BeallitasInt(MozgasnemKulcs()) == 1
             && !Fej(QStringLiteral("raktar_mozgas_bizonylat")).toString().isEmpty())
             c->caption = IniFunct::GetMovementDescription(m_dm.ZConnection, toInt(Fej(QStringLiteral("mozgasnem_kod"))),
                                                           toInt(Fej(QStringLiteral("forras_raktar_kod"))),
@@ -757,7 +815,7 @@ void SzamlaLayout::QuickRepBeforePrint()
     if (Control* s = Elem(QStringLiteral("QRImage_fizetve"))) {
         TFizmodInfo fm;
         m_dm.GetFizmodInfo(toInt(Fej(QStringLiteral("fizetesmod_kod"))), QString(), fm);
-        if (BeallitasInt(QStringLiteral("fizetve_felirat_azonnali_szamlan")) == 1 && fm.kod != 0 && fm.halasztott_fizetesu == 0) {
+        if (BeallitasInt(FizetveKulcs()) == 1 && fm.kod != 0 && fm.halasztott_fizetesu == 0) {
             s->enabled = true;
             double top = posta ? 892 : 1036;
             if (labKep) top -= platform::report::mmToPx(labKepMagassag);
@@ -906,7 +964,7 @@ void SzamlaLayout::Print_all(bool Csoportos)
     Tag = BeallitasInt(elotag + QStringLiteral("peldanyszam"));
     TFizmodInfo fm;
     m_dm.GetFizmodInfo(toInt(Fej(QStringLiteral("fizetesmod_kod"))), QString(), fm);
-    if (fm.halasztott_fizetesu == 1) Tag = BeallitasInt(elotag + QStringLiteral("peldanyszam_halasztott"));
+    if (HalasztottPeldanyszam() && fm.halasztott_fizetesu == 1) Tag = BeallitasInt(elotag + QStringLiteral("peldanyszam_halasztott"));
 
     QString tulajdonos;
     if (TZQuery* t = m_dm.TulajdonosZQuery(); t && t->isActive() && !t->isEmpty() && t->findField(QStringLiteral("nev1")))
@@ -919,7 +977,7 @@ void SzamlaLayout::Print_all(bool Csoportos)
     const bool vegleges = Prev == 0;
 
     const bool level =
-        vegleges && !Csoportos && PartnerInfo.szamla_kuldese_emailban > 0 && !PartnerInfo.szamla_email.trimmed().isEmpty();
+        vegleges && !Csoportos && !LevelFajta().isEmpty() && PartnerInfo.szamla_kuldese_emailban > 0 && !PartnerInfo.szamla_email.trimmed().isEmpty();
     if (level) {
         const int e = BeallitasInt(elotag + QStringLiteral("peldanyszam_emaileseten"));
         Tag = e > 0 ? e : 0;
@@ -937,7 +995,7 @@ void SzamlaLayout::Print_all(bool Csoportos)
         TempFile pdf(QStringLiteral("pdf"));
         if (pdf.path.isEmpty()) throw std::runtime_error("Nem hozható létre ideiglenes fájl.");
         pdfExport(elsoPeldany(), pdf.path);
-        m_dm.SendEmail_Levelfajta(PartnerInfo.Kod, QStringLiteral("szamla"), PartnerInfo.szamla_email.trimmed(), pdf.path,
+        m_dm.SendEmail_Levelfajta(PartnerInfo.Kod, LevelFajta(), PartnerInfo.szamla_email.trimmed(), pdf.path,
                                   nevAlap);
     }
 
@@ -947,7 +1005,7 @@ void SzamlaLayout::Print_all(bool Csoportos)
         m_report->copies = Tag;
         if (!PrinterName.isEmpty()) CurrentPrinter = PrinterName;
         const bool printed =
-            printWindows().printDialog && printWindows().printDialog(*m_report, app::services().printOutput, true);
+            printWindows().printDialog && printWindows().printDialog(*m_report, app::services().printOutput, KotelezoDialogus());
         // Left without printing: the numbers go back unless another print
         // took numbers after them (a mailed copy keeps its number).
         if (!printed && !level && m_foglalas.darab > 0)
@@ -956,7 +1014,7 @@ void SzamlaLayout::Print_all(bool Csoportos)
 
     // archive
     const QString mappa = IniFunct::MainTable.specialis_kiegeszitesek.szamla_archivalas;
-    if (vegleges && !Csoportos && !mappa.isEmpty() && QDir(mappa).exists()) {
+    if (Archival() && vegleges && !Csoportos && !mappa.isEmpty() && QDir(mappa).exists()) {
         const QString fajl = nevAlap + QStringLiteral("_") + BiztonsagosNev(Fej(QStringLiteral("nev")).toString())
                              + QStringLiteral(".pdf");
         const QString cel = QDir(mappa).absoluteFilePath(fajl);

@@ -98,7 +98,7 @@ public:
     TZReadOnlyQuery& raktar_mozgas_termekdijZReadOnlyQuery() { return *m_termekdij; }
 
     // The document language key ("" = Hungarian only).
-    QString NyelvKulcs() const { return PartnerInfo.masodik_nyelv.trimmed(); }
+    QString NyelvKulcs() const { return CsakMagyar() ? QString() : PartnerInfo.masodik_nyelv.trimmed(); }
     // "_prev_" for a draft, else empty.
     QString P() const;
 
@@ -123,6 +123,10 @@ protected:
     virtual QStringList TetelSablon() const;
     virtual QStringList ElojelSablon() const;
     virtual QStringList TermekdijSablon() const;
+    // The line query's table line (line 1 of the template) for the print's
+    // tables (a draft's or the saved document's).
+    virtual QString TetelTablaSor() const;
+    virtual int TetelTablaSorSzama() const { return 1; }
     // Rows of a caption and its translation on one line: Hungarian label,
     // "/" label, translated label and (optionally) the value label, chained
     // left to right 4 pixels apart; without a language the "/" and the
@@ -130,11 +134,73 @@ protected:
     virtual std::vector<QStringList> SorLancok() const;
     // Runs after the common per-print steps.
     virtual void ElotteNyomtat() {}
+    // A layout printed in Hungarian only, whatever the partner's language.
+    virtual bool CsakMagyar() const { return false; }
+    // The mail kind of the mailed PDF; empty: the layout mails nothing.
+    virtual QString LevelFajta() const { return QStringLiteral("szamla"); }
+    // Whether the layout keeps a PDF in the invoice archive folder.
+    virtual bool Archival() const { return true; }
+    // Whether the print dialog prints without asking (forced mode).
+    virtual bool KotelezoDialogus() const { return true; }
+    // Whether a deferred payment method has copy counts of its own.
+    virtual bool HalasztottPeldanyszam() const { return true; }
+    // The settings of the constant text, the movement sentence and the paid
+    // stamp.
+    virtual QString AllandoSzovegKulcs() const { return QStringLiteral("szamla_allandoszoveg"); }
+    virtual QString MozgasnemKulcs() const { return QStringLiteral("szamla_mozgasnemleiras"); }
+    virtual QString FizetveKulcs() const { return QStringLiteral("fizetve_felirat_azonnali_szamlan"); }
+    // Whether the lines are subtotalled by sign (the query brings `elojel`).
+    virtual bool ElojelCsoportok() const { return true; }
+    // The document kind whose stored column layout the one-line mode applies;
+    // 0: the layout has no one-line mode.
+    virtual int EgysorosFajta() const { return 5; }
     // Extra calculated fields of the header and the lines.
     virtual void FejSzamitott(platform::db::Dataset&) {}
     virtual void TetelSzamitott(platform::db::Dataset&) {}
 
     // ---- helpers for the layouts ----
+    // The plain line query of the ticket and the proforma: every column of
+    // the line and its text snapshot, the VAT rate and exemption, by VAT key
+    // in entry order; `nyomtatottSorok`: only the lines the main document
+    // prints.
+    static QStringList EgyszeruTetelSablon(bool nyomtatottSorok);
+    // The header query without the collective-invoice and discount-remark
+    // columns and without the free tail lines (the document's own clause
+    // stays).
+    static QStringList RovidFejSablon();
+    // The invoice's line query template.
+    static QStringList AlapTetelSablon();
+    // The line's discount share against the unrounded base (0 when the base
+    // is 0) into `kedvezmeny_szazalek` and the detail's `kedv`.
+    static void KedvezmenyKerekitesNelkul(platform::db::Dataset& ds);
+    // The item text of the customer layouts: the full name, the trimmed
+    // note, " " and the unique-item information, or the item's text of the
+    // kind `fajta`; then "EKÁER szám:" and the number glued on.
+    QString MasodikSorEkaerrel(platform::db::Dataset& ds, const QString& fajta) const;
+    // Puts a paid stamp that shows back to its design height (892 pixels
+    // over a window-envelope address, else 1036): only the generic layout
+    // and customer B's raise it over a footer picture.
+    void BelyegzoEmelesNelkul();
+
+    // ---- the custom layout 67 (bilingual on each row) ----
+    // The line query without serial-number information: four empty lines
+    // after the select list, the table line is line 5.
+    static QStringList Egyedi67TetelSablon();
+    // The design: no signatures; "VTSZ" over the classification; issuer and
+    // buyer as plain text; the document data without the stock-document
+    // and warehouse columns (with `rendelesSzam` the order number's column),
+    // payment method and currency wider; collective-invoice headings with
+    // their translations.
+    void Egyedi67Tervez(platform::report::Report& r, bool rendelesSzam);
+    // The per-print steps: one title row and one total row with the
+    // translations after "/", payment method and unit with theirs, the VAT
+    // and sign footers as one label, the language bands, and the line query
+    // kept for support as "<class without T>_Raktar_mozgasZReadOnlyQuery.sql"
+    // in the private temporary folder.
+    void Egyedi67ElotteNyomtat();
+    // The item text: full name and trimmed note, else the item's text of the
+    // kind `fajta`.
+    QString Egyedi67MasodikSor(platform::db::Dataset& ds, const QString& fajta) const;
     TDM& dm() const { return m_dm; }
     platform::report::DataSource* FejForras() const { return m_fejForras.get(); }
     platform::report::DataSource* TetelForras() const { return m_tetelForras.get(); }

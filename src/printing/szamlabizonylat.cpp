@@ -10,6 +10,7 @@
 #include "data/ini_funct_themes.h"
 #include "data/z_query.h"
 #include "platform/report/data_source.h"
+#include "printing/szamla_tervezo.h"
 
 namespace printing {
 
@@ -20,21 +21,16 @@ using platform::report::ControlKind;
 using platform::report::DataSource;
 using platform::report::Report;
 using platform::report::pxToMm;
+using tervezo::betu;
+using tervezo::csakHaNemUres;
+using tervezo::kCenter;
+using tervezo::kLeft;
+using tervezo::kRight;
 
 namespace {
 
-constexpr int kLeft = 0x0001 | 0x0080;
-constexpr int kRight = 0x0002 | 0x0080;
-constexpr int kCenter = 0x0004 | 0x0080;
 const QString kOsszegMaszk = QStringLiteral("###,###,##0.00##");
 const QString kReszosszegMaszk = QStringLiteral("###,###,##0.00");
-
-QFont betu(double pt, bool bold = false, bool italic = false, bool narrow = false)
-{
-    QFont f = platform::report::reportFont(pt, bold, narrow);
-    f.setItalic(italic);
-    return f;
-}
 
 // Columns of the item lines (left edge and width in mm), by Tag.
 struct Oszlop {
@@ -79,73 +75,16 @@ QByteArray fizetveBelyegzo()
     return png;
 }
 
-class Tervezo {
+// The generic layout's designer: sums stand in their item column.
+class Tervezo : public tervezo::SzamlaTervezo {
 public:
-    Tervezo(Report& r, DataSource* fej) : m_r(r), m_fej(fej) {}
-
-    Control& cimke(Band& b, const QString& name, const QString& caption, double x, double y, double w, double h,
-                   const QFont& f, int align = kLeft)
-    {
-        Control& c = b.addLabel(name, caption, QRectF(x, y, w, h));
-        c.font = f;
-        c.alignment = align;
-        return c;
-    }
-    // A caption's translation twin (italic, same place).
-    Control& nyelv(Band& b, int order, double x, double y, double w, double h, const QFont& f, int align = kLeft)
-    {
-        QFont i = f;
-        i.setItalic(true);
-        return cimke(b, QStringLiteral("QRLabel_%1_lang").arg(order), QString(), x, y, w, h, i, align);
-    }
-    Control& adat(Band& b, const QString& name, const QString& field, double x, double y, double w, double h,
-                  const QFont& f, int align = kLeft, const QString& mask = {}, bool fejbol = false)
-    {
-        Control& c = b.addDataText(name, field, QRectF(x, y, w, h), mask);
-        c.font = f;
-        c.alignment = align;
-        if (fejbol) c.source = m_fej;
-        return c;
-    }
-    Control& fejAdat(Band& b, const QString& name, const QString& field, double x, double y, double w, double h,
-                     const QFont& f, int align = kLeft, const QString& mask = {})
-    {
-        return adat(b, name, field, x, y, w, h, f, align, mask, true);
-    }
+    using SzamlaTervezo::SzamlaTervezo;
     Control& osszeg(Band& b, const QString& name, const QString& field, int tag, double y, double h, const QFont& f,
                     const QString& mask)
     {
-        Control& c = b.addControl(ControlKind::Sum, name, QRectF(kOszlop[tag].x, y, kOszlop[tag].w, h));
-        c.field = field;
-        c.mask = mask;
-        c.font = f;
-        c.alignment = kRight;
-        c.tag = tag;
-        return c;
+        return osszegHelyen(b, name, field, tag, kOszlop[tag].x, kOszlop[tag].w, y, h, f, mask);
     }
-    Control& vonal(Band& b, const QString& name, double x, double y, double w, double h, bool vizszintes)
-    {
-        Control& c = b.addControl(ControlKind::Line, name, QRectF(x, y, w, h));
-        c.shape = vizszintes ? platform::report::ShapeKind::HorizontalLine : platform::report::ShapeKind::VerticalLine;
-        return c;
-    }
-    Band& gyerek(Band& szulo, const QString& name, double h)
-    {
-        Band& b = m_r.addChild(szulo, name, h);
-        b.childrenWhenSuppressed = true;
-        return b;
-    }
-
-private:
-    Report& m_r;
-    DataSource* m_fej;
 };
-
-// Prints only when the band's one text is not empty.
-void csakHaNemUres(Band& b, std::function<QString()> szoveg)
-{
-    b.beforePrint = [szoveg = std::move(szoveg)](Band&, bool& print) { print = !szoveg().trimmed().isEmpty(); };
-}
 
 } // namespace
 
@@ -153,6 +92,8 @@ TQuickRep_szamlabizonylat::TQuickRep_szamlabizonylat(TDM& dm)
     : SzamlaLayout(dm, QStringLiteral("TQuickRep_szamlabizonylat"))
 {
 }
+
+TQuickRep_szamlabizonylat::TQuickRep_szamlabizonylat(TDM& dm, const QString& className) : SzamlaLayout(dm, className) {}
 
 void TQuickRep_szamlabizonylat::Tervez(Report& r)
 {

@@ -12,6 +12,9 @@ public:
     explicit TQuickRep_szamlabizonylat(TDM& dm);
 
 protected:
+    // A layout drawn on this design under a class name of its own.
+    TQuickRep_szamlabizonylat(TDM& dm, const QString& className);
+
     void Tervez(platform::report::Report& r) override;
 };
 

@@ -1,0 +1,99 @@
+#include "printing/proformabizonylat.h"
+
+#include "data/dm.h"
+#include "data/z_query.h"
+#include "platform/db/dataset.h"
+#include "printing/nyugtabizonylat3.h"
+#include "printing/nyugtabizonylat_kozos.h"
+
+namespace printing {
+
+using platform::db::Dataset;
+using platform::report::Band;
+using platform::report::Control;
+using platform::report::Report;
+
+TQuickRep_proformabizonylat::TQuickRep_proformabizonylat(TDM& dm)
+    : TQuickRep_proformabizonylat(dm, QStringLiteral("TQuickRep_proformabizonylat"))
+{
+}
+
+TQuickRep_proformabizonylat::TQuickRep_proformabizonylat(TDM& dm, const QString& className)
+    : TQuickRep_szamlabizonylat(dm, className)
+{
+}
+
+QStringList TQuickRep_proformabizonylat::FejSablon() const { return RovidFejSablon(); }
+
+QStringList TQuickRep_proformabizonylat::TetelSablon() const { return EgyszeruTetelSablon(true); }
+
+QString TQuickRep_proformabizonylat::SztornoMegjegyzes() const
+{
+    const int sz = nyugta::Egesz(Fej(QStringLiteral("sztornozott_bizonylat_kod")));
+    if (sz == 0) return {};
+    return QStringLiteral("Ez a számla sztornózza a ") + dm().GetFobizonylat(sz) + QStringLiteral(" számú számlát!");
+}
+
+void TQuickRep_proformabizonylat::FejSzamitott(Dataset& ds)
+{
+    // A proforma names no source document.
+    ds.fieldByName(QStringLiteral("forras_bizonylat_leiras")).setValue(QString());
+}
+
+void TQuickRep_proformabizonylat::TetelSzamitott(Dataset& ds)
+{
+    ds.fieldByName(QStringLiteral("Masodik_sor")).setValue(dm().GetMasodik_sor(ds, QStringLiteral("9"), Prev));
+    // The discount detail's list price and currency are the family's; the
+    // share is taken against the unrounded base.
+    KedvezmenyKerekitesNelkul(ds);
+    ds.fieldByName(QStringLiteral("termekdij_atvallalas_sor")).setValue(QString());
+}
+
+void TQuickRep_proformabizonylat::Tervez(Report& r)
+{
+    TQuickRep_szamlabizonylat::Tervez(r);
+    if (Control* c = r.control(QStringLiteral("QRLabel_10000"))) c->caption = Cim();
+    // No stock-document and source-warehouse columns.
+    for (const char* n : {"QRLabel_10075", "QRLabel_10075_lang", "QRDBText_raktar_mozgas_bizonylat", "QRLabel_R",
+                          "QRDBText_forras_raktar_kod"})
+        if (Control* c = r.control(QString::fromLatin1(n))) c->enabled = false;
+    for (const char* n : {"ChildBand4", "ChildBand_Lang1", "ChildBand7"})
+        if (Band* b = r.band(QString::fromLatin1(n))) b->beforePrint = nullptr;
+}
+
+void TQuickRep_proformabizonylat::ElotteNyomtat()
+{
+    DijakNelkul(report(), true);
+    if (Band* b = Sav(QStringLiteral("QRGroup_gyujtoszamla"))) b->enabled = false;
+    for (const char* n : {"QRLabel_osszesen", "QRExpr_mennyiseg_osszesen", "QRLabel_egys"})
+        if (Control* c = Elem(QString::fromLatin1(n))) c->enabled = false;
+    // The note keeps its design size.
+    if (Control* c = Elem(QStringLiteral("QRDBText_Megjegyzes"))) c->font.setPointSizeF(8);
+}
+
+// ---- layout 67 --------------------------------------------------------------------
+
+TQuickRep_proformabizonylat_67::TQuickRep_proformabizonylat_67(TDM& dm)
+    : TQuickRep_proformabizonylat(dm, QStringLiteral("TQuickRep_proformabizonylat_67"))
+{
+}
+
+void TQuickRep_proformabizonylat_67::Tervez(Report& r)
+{
+    TQuickRep_proformabizonylat::Tervez(r);
+    Egyedi67Tervez(r, false);
+}
+
+void TQuickRep_proformabizonylat_67::TetelSzamitott(Dataset& ds)
+{
+    TQuickRep_proformabizonylat::TetelSzamitott(ds);
+    ds.fieldByName(QStringLiteral("Masodik_sor")).setValue(Egyedi67MasodikSor(ds, QStringLiteral("9")));
+}
+
+void TQuickRep_proformabizonylat_67::ElotteNyomtat()
+{
+    TQuickRep_proformabizonylat::ElotteNyomtat();
+    Egyedi67ElotteNyomtat();
+}
+
+} // namespace printing
