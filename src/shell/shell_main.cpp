@@ -35,6 +35,7 @@
 #include "shell/wire_bulk_items.h"
 #include "shell/wire_items_list.h"
 #include "shell/wire_turnover.h"
+#include "shell/wire_forms.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/window_placement.h"
 #include "printing/bizonylat_nyomtatas.h"
@@ -225,6 +226,7 @@ void RegisterWindows()
     wireItemsList(reg);
     wireBulkItems(reg);
     wireTurnover(reg);
+    wireForms(reg);
     // Warehouses, movement types and the reference tables.
     reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm; });
     wireMasterPicker<pick::RaktarPicker>(QStringLiteral("Traktar_nevekForm"));
