@@ -675,3 +675,26 @@ INSERT INTO _raktar_engedely (munkatars_kod, raktar_kod)
 INSERT INTO _mozgasnem_engedely (munkatars_kod, mozgasnem_kod)
     SELECT u.kod, m.kod FROM munkatars u CROSS JOIN mozgasnem m WHERE m.kod <> 0
     ON CONFLICT DO NOTHING;
+
+-- ---------------------------------------------------------------------------
+-- Variables of the user-defined printed forms: typed in before each print
+-- and filled into the pages' placeholders. They go with their form. The
+-- position is unique within a form; the check waits for the end of the
+-- transaction so that two variables can swap places by two updates.
+CREATE TABLE IF NOT EXISTS doc_var (
+    kod serial,
+    fej_kod integer NOT NULL,
+    var_id smallint NOT NULL DEFAULT 1,
+    var_nev varchar(120) DEFAULT '',
+    var_type varchar(10) DEFAULT '',
+    var_len integer DEFAULT 0,
+    var_variablename varchar(120) DEFAULT '',
+    var_default varchar(200) DEFAULT '',
+    var_combo text DEFAULT '',
+    CONSTRAINT doc_var_pkey PRIMARY KEY (kod),
+    CONSTRAINT doc_var_fk_fej_kod FOREIGN KEY (fej_kod) REFERENCES doc_fej (kod) ON DELETE CASCADE,
+    CONSTRAINT doc_var_fej_var_id_key UNIQUE (fej_kod, var_id) DEFERRABLE INITIALLY IMMEDIATE
+);
+
+-- At most one default form among the letterheads and one among the others.
+CREATE UNIQUE INDEX IF NOT EXISTS doc_fej_alapertelmezett_idx ON doc_fej (fejlec) WHERE alapertelmezett = 1;

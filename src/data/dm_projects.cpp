@@ -7,6 +7,8 @@
 
 #include "data/dm.h"
 #include "data/dm_topic_helpers.h"
+#include "data/esemeny_naplo.h"
+#include "platform/db/transaction.h"
 
 using platform::Decimal;
 using platform::db::Result;
@@ -259,14 +261,63 @@ int TDM::AddNew_Esemeny(int partnerKod, const QString& megjegyzes, const QString
             documentKind = QStringLiteral("RTF");
         }
     }
-    // The journal number is the next free one of the partner's entries.
+    // The journal number is the next free one of the partner's entries,
+    // taken under the partner's numbering lock so that two workstations
+    // filing at once get consecutive numbers.
+    auto tx = platform::db::Transaction::joinOrBegin(ZConnection);
+    esemenynaplo::Zar(ZConnection, partnerKod);
     const auto r = ZConnection.exec(
         QStringLiteral("INSERT INTO esemeny_naplo (partner_kod, naploszam, esemeny_kod, megjegyzes, leiras, datum, "
                        "kapcsolt_dokumentum1, kapcsolt_dokumentum1_tipusa, email_kuldemeny_szam, c_userid, c_date, c_time) "
                        "VALUES ($1::integer, (SELECT COALESCE(max(naploszam), 0) + 1 FROM esemeny_naplo "
                        "WHERE partner_kod = $1::integer), -10, $2, $3, $4::date, $5::bytea, $6, $7::integer, $8, "
                        "current_date, localtime) RETURNING kod"),
-        {qlonglong(partnerKod), megjegyzes, leiras, datum.isValid() ? QVariant(datum) : QVariant(), document,
-         documentKind, qlonglong(emailKuldemenySzam), dmtopic::StampUserId()});
-    return int(r.asInteger(0, 0));
+        {qlonglong(partnerKod), esemenynaplo::Megjegyzes(megjegyzes), leiras, datum.isValid() ? QVariant(datum) : QVariant(),
+         document, documentKind, qlonglong(emailKuldemenySzam), dmtopic::StampUserId()});
+    const int kod = int(r.asInteger(0, 0));
+    tx.commit();
+    return kod;
 }
+
+// ---- the event log's numbering lock and filed printed forms ---------------
+
+namespace esemenynaplo {
+
+void Zar(platform::db::Connection& db, int partnerKod)
+{
+    db.exec(QStringLiteral("SELECT pg_advisory_xact_lock($1::integer, $2::integer)"),
+            {qlonglong(ZarKulcs), qlonglong(partnerKod)});
+}
+
+QString Megjegyzes(const QString& megjegyzes) { return megjegyzes.left(100); }
+
+int AddNyomtatvany(TDM& dm, int partnerKod, const QString& megjegyzes, const QString& leiras, const QDate& datum,
+                   const QString& doccode, const QList<QByteArray>& oldalak)
+{
+    auto& ZConnection = dm.ZConnection;
+    QString columns, values;
+    QVariantList params{qlonglong(partnerKod), Megjegyzes(megjegyzes), leiras,
+                        datum.isValid() ? QVariant(datum) : QVariant(), doccode.left(10), dmtopic::StampUserId()};
+    for (int n = 1; n <= 10 && n <= oldalak.size(); ++n) {
+        if (oldalak.at(n - 1).isEmpty()) continue;
+        // Column names come from this fixed pattern, never from data.
+        columns += QStringLiteral(", kapcsolt_dokumentum%1, kapcsolt_dokumentum%1_tipusa").arg(n);
+        params << oldalak.at(n - 1);
+        values += QStringLiteral(", $%1::bytea, 'RTF'").arg(params.size());
+    }
+    auto tx = platform::db::Transaction::joinOrBegin(ZConnection);
+    Zar(ZConnection, partnerKod);
+    const auto r = ZConnection.exec(
+        QStringLiteral("INSERT INTO esemeny_naplo (partner_kod, naploszam, esemeny_kod, megjegyzes, leiras, datum, "
+                       "doccode, c_userid, c_date, c_time")
+            + columns
+            + QStringLiteral(") VALUES ($1::integer, (SELECT COALESCE(max(naploszam), 0) + 1 FROM esemeny_naplo "
+                             "WHERE partner_kod = $1::integer), -10, $2, $3, $4::date, $5, $6, current_date, localtime")
+            + values + QStringLiteral(") RETURNING kod"),
+        params);
+    const int kod = int(r.asInteger(0, 0));
+    tx.commit();
+    return kod;
+}
+
+} // namespace esemenynaplo

@@ -35,6 +35,7 @@
 #include "shell/wire_bulk_items.h"
 #include "shell/wire_items_list.h"
 #include "shell/wire_turnover.h"
+#include "shell/wire_forms.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/window_placement.h"
 #include "printing/bizonylat_nyomtatas.h"
@@ -227,6 +228,7 @@ void RegisterWindows()
     wireBulkItems(reg);
     wireTurnover(reg);
     wirePartners(reg);
+    wireForms(reg);
     // Warehouses, movement types and the reference tables.
     reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm; });
     wireMasterPicker<pick::RaktarPicker>(QStringLiteral("Traktar_nevekForm"));

@@ -1,0 +1,36 @@
+#pragma once
+
+// The partner's event log (esemeny_naplo): its numbering lock and filing a
+// printed form. Every writer of esemeny_naplo.naploszam (the next number
+// among the partner's entries) takes the partner's numbering lock before it
+// reads the largest, so two workstations filing at once get consecutive
+// numbers.
+
+#include <QtCore/QByteArray>
+#include <QtCore/QDate>
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+class TDM;
+
+namespace platform::db {
+class Connection;
+}
+
+namespace esemenynaplo {
+
+// The first key of the advisory lock pair; the second is the partner's key.
+inline constexpr int ZarKulcs = 0x4e41504c;
+
+// Takes the partner's numbering lock until the current transaction ends.
+void Zar(platform::db::Connection& db, int partnerKod);
+// The event remark as its column keeps it: the first 100 characters.
+QString Megjegyzes(const QString& megjegyzes);
+// Files a printed form in the partner's log (kind -10): the remark, the
+// variable lines, the date, the form's code and one RTF document per printed
+// page (up to ten; an empty one leaves its slot empty). Its kod; throws the
+// database's error (nothing is written then).
+int AddNyomtatvany(TDM& dm, int partnerKod, const QString& megjegyzes, const QString& leiras, const QDate& datum,
+                   const QString& doccode, const QList<QByteArray>& oldalak);
+
+} // namespace esemenynaplo

@@ -1,0 +1,103 @@
+#include "printing/forms/nyomtatvany_torzs.h"
+
+#include "data/dm.h"
+#include "platform/db/transaction.h"
+
+namespace printing::forms {
+
+bool BelsoNyomtatvany(const QString& kod)
+{
+    return !kod.isEmpty() && BelsoNyomtatvanyKodok.contains(kod);
+}
+
+int NyomtatvanyTorzs::UjAlapertelmezettbol()
+{
+    auto& db = m_dm.ZConnection;
+    auto tx = platform::db::Transaction::joinOrBegin(db);
+    const auto r = db.exec(QStringLiteral("INSERT INTO doc_fej (nev, leiras, alapertelmezett, hasznalatban, "
+                                          "fejlec_kapcsolodik, fejlec) VALUES ('névtelen', '', 0, 1, 1, 0) RETURNING kod"));
+    const int kod = int(r.asInteger(0, 0));
+    db.exec(QStringLiteral("INSERT INTO doc (lap, rtf, fej_kod) SELECT doc.lap, doc.rtf, $1::integer FROM doc_fej, doc "
+                           "WHERE doc_fej.kod = doc.fej_kod AND doc_fej.alapertelmezett = 1 AND doc_fej.fejlec = 0 "
+                           "ORDER BY doc.kod"),
+            {kod});
+    db.exec(QStringLiteral("INSERT INTO doc_var (var_id, var_nev, var_type, var_len, var_variablename, var_default, "
+                           "var_combo, fej_kod) SELECT doc_var.var_id, doc_var.var_nev, doc_var.var_type, "
+                           "doc_var.var_len, doc_var.var_variablename, doc_var.var_default, doc_var.var_combo, "
+                           "$1::integer FROM doc_fej, doc_var WHERE doc_fej.kod = doc_var.fej_kod AND "
+                           "doc_fej.alapertelmezett = 1 AND doc_fej.fejlec = 0 ORDER BY doc_var.kod"),
+            {kod});
+    tx.commit();
+    return kod;
+}
+
+void NyomtatvanyTorzs::SetAlapertelmezett(int kod, bool alapertelmezett)
+{
+    auto& db = m_dm.ZConnection;
+    auto tx = platform::db::Transaction::joinOrBegin(db);
+    if (alapertelmezett)
+        db.exec(QStringLiteral("UPDATE doc_fej SET alapertelmezett = 0 WHERE kod <> $1::integer AND alapertelmezett = 1 "
+                               "AND fejlec = (SELECT fejlec FROM doc_fej WHERE kod = $1::integer)"),
+                {kod});
+    db.exec(QStringLiteral("UPDATE doc_fej SET alapertelmezett = $2::smallint WHERE kod = $1::integer"),
+            {kod, alapertelmezett ? 1 : 0});
+    tx.commit();
+}
+
+int NyomtatvanyTorzs::KovetkezoLap(int fejKod)
+{
+    QString v;
+    m_dm.GetSQLResult(QStringLiteral("SELECT COALESCE(MAX(lap), 0) + 1 FROM doc WHERE fej_kod = $1::integer"), v, {fejKod});
+    return v.toInt();
+}
+
+int NyomtatvanyTorzs::UjLap(int fejKod)
+{
+    // The number is taken in the insert itself, so two users adding a page
+    // at once do not read the same largest one and write it twice unseen.
+    auto& db = m_dm.ZConnection;
+    auto tx = platform::db::Transaction::joinOrBegin(db);
+    db.exec(QStringLiteral("SELECT kod FROM doc_fej WHERE kod = $1::integer FOR UPDATE"), {fejKod});
+    const auto r = db.exec(QStringLiteral("INSERT INTO doc (fej_kod, lap) SELECT $1::integer, COALESCE(MAX(lap), 0) + 1 "
+                                          "FROM doc WHERE fej_kod = $1::integer RETURNING kod"),
+                           {fejKod});
+    const int kod = int(r.asInteger(0, 0));
+    tx.commit();
+    return kod;
+}
+
+int NyomtatvanyTorzs::KovetkezoValtozo(int fejKod)
+{
+    QString v;
+    m_dm.GetSQLResult(QStringLiteral("SELECT COALESCE(MAX(var_id), 0) + 1 FROM doc_var WHERE fej_kod = $1::integer"), v,
+                      {fejKod});
+    return v.toInt();
+}
+
+bool NyomtatvanyTorzs::ValtozoMozgat(int valtozoKod, bool fel)
+{
+    auto& db = m_dm.ZConnection;
+    auto tx = platform::db::Transaction::joinOrBegin(db);
+    const auto sajat = db.exec(QStringLiteral("SELECT fej_kod, var_id FROM doc_var WHERE kod = $1::integer FOR UPDATE"),
+                               {valtozoKod});
+    if (sajat.rowCount() != 1) return false;
+    const qlonglong fej = sajat.asInteger(0, 0);
+    const qlonglong id = sajat.asInteger(0, 1);
+    const auto szomszed = db.exec(
+        fel ? QStringLiteral("SELECT kod, var_id FROM doc_var WHERE fej_kod = $1::integer AND var_id < $2::integer "
+                             "ORDER BY var_id DESC LIMIT 1 FOR UPDATE")
+            : QStringLiteral("SELECT kod, var_id FROM doc_var WHERE fej_kod = $1::integer AND var_id > $2::integer "
+                             "ORDER BY var_id LIMIT 1 FOR UPDATE"),
+        {fej, id});
+    if (szomszed.rowCount() != 1) return false;
+    // The positions are unique within a form: checked at the commit, after
+    // both rows have their new place.
+    db.exec(QStringLiteral("SET CONSTRAINTS doc_var_fej_var_id_key DEFERRED"));
+    db.exec(QStringLiteral("UPDATE doc_var SET var_id = $1::smallint WHERE kod = $2::integer"),
+            {szomszed.asInteger(0, 1), qlonglong(valtozoKod)});
+    db.exec(QStringLiteral("UPDATE doc_var SET var_id = $1::smallint WHERE kod = $2::integer"), {id, szomszed.asInteger(0, 0)});
+    tx.commit();
+    return true;
+}
+
+} // namespace printing::forms
