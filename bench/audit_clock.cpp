@@ -20,6 +20,7 @@
 #include "platform/db/connection.h"
 #include "support/db_params.h"
 #include "support/test_database.h"
+#include "interleave.h"
 
 namespace {
 
@@ -135,9 +136,10 @@ int main(int argc, char** argv)
                  {"clock", "TDM.GetDateTime / plain SELECT LOCALTIMESTAMP"}}) {
             const PairTimes& t = g_times[name];
             if (t.calls == 0 || t.baseNs <= 0) continue;
-            std::printf("time %s: %.1f us plain, %.1f us TDM per call\n", what, t.baseNs / double(t.calls) / 1000.0,
-                        t.oursNs / double(t.calls) / 1000.0);
-            std::printf("ratio %s: %.2fx (goal <= 2x)\n", what, t.oursNs / t.baseNs);
+            std::printf("time %s: %s us plain, %s us TDM per call\n", what,
+                        benchsupport::fixed(t.baseNs / double(t.calls) / 1000.0, 1).c_str(),
+                        benchsupport::fixed(t.oursNs / double(t.calls) / 1000.0, 1).c_str());
+            std::printf("ratio %s: %sx (goal <= 2x)\n", what, benchsupport::fixed(t.oursNs / t.baseNs, 2).c_str());
         }
         benchmark::Shutdown();
         plain().disconnect();

@@ -268,7 +268,7 @@ int main(int argc, char** argv)
     prepareBaseline();
     std::printf("lines: %d, net revenue total: %s\n", session.MemoryTable.recordCount(),
                 session.FejMemoryTable.fieldByName(QStringLiteral("netto_arbevetel_vegosszeg")).asString().toUtf8().constData());
-    std::printf("statements per line: %.2f\n", double(statements) / kLines);
+    std::printf("statements per line: %s\n", benchsupport::fixed(double(statements) / kLines, 2).c_str());
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -19,6 +19,7 @@
 #include "platform/db/transaction.h"
 #include "support/db_params.h"
 #include "support/test_database.h"
+#include "interleave.h"
 
 namespace {
 
@@ -139,11 +140,11 @@ int main(int argc, char** argv)
         const long long nOurs = reporter.counts["AddNewBizszam2/" + l], nPlain = reporter.counts["plain/" + l];
         if (ours <= 0 || plain <= 0 || nOurs == 0 || nPlain == 0) continue;
         const double perSecOurs = double(nOurs) / ours, perSecPlain = double(nPlain) / plain;
-        std::printf("numbers per second with %d connection(s): AddNewBizszam2 %.0f, plain UPDATE ... RETURNING %.0f\n",
-                    level, perSecOurs, perSecPlain);
-        std::printf("ratio document numbers, %d connection(s), AddNewBizszam2 / plain UPDATE ... RETURNING: %.2fx "
-                    "(goal <= %.1fx)\n",
-                    level, perSecPlain / perSecOurs, 1.3);
+        std::printf("numbers per second with %d connection(s): AddNewBizszam2 %s, plain UPDATE ... RETURNING %s\n",
+                    level, benchsupport::fixed(perSecOurs, 0).c_str(), benchsupport::fixed(perSecPlain, 0).c_str());
+        std::printf("ratio document numbers, %d connection(s), AddNewBizszam2 / plain UPDATE ... RETURNING: %sx "
+                    "(goal <= 1.3x)\n",
+                    level, benchsupport::fixed(perSecPlain / perSecOurs, 2).c_str());
     }
     g_stations.clear();
     benchmark::Shutdown();

@@ -18,6 +18,7 @@
 #include "support/db_params.h"
 #include "support/test_database.h"
 #include "baseline_check.h"
+#include "interleave.h"
 
 namespace {
 
@@ -258,7 +259,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     if (g_baselineSeconds > 0)
-        std::printf("ratio partner price: %.2fx (goal <= 1.5x)\n", g_subjectSeconds / g_baselineSeconds);
+        std::printf("ratio partner price: %sx (goal <= 1.5x)\n", benchsupport::fixed(g_subjectSeconds / g_baselineSeconds, 2).c_str());
     benchmark::Shutdown();
     PQfinish(g_bare);
     return benchsupport::baselineStatus();

@@ -14,6 +14,7 @@
 
 #include "platform/report/painter.h"
 #include "platform/report/report.h"
+#include "interleave.h"
 
 namespace {
 
@@ -202,9 +203,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     for (const auto& [name, t] : g_totals) {
         if (t.floor <= 0 || t.engine <= 0) continue;
-        std::printf("ratio report pdf %s: %.2fx (goal <= 1.5x)\n", name.c_str(), t.engine / t.floor);
-        std::printf("ratio report layout share %s: %.2fx (goal <= 0.33x)\n", name.c_str(), t.layout / t.engine);
-        std::printf("report pdf %s: %.1f pages per second\n", name.c_str(), t.pages / (t.engine / 1e9));
+        std::printf("ratio report pdf %s: %sx (goal <= 1.5x)\n", name.c_str(), benchsupport::fixed(t.engine / t.floor, 2).c_str());
+        std::printf("ratio report layout share %s: %sx (goal <= 0.33x)\n", name.c_str(), benchsupport::fixed(t.layout / t.engine, 2).c_str());
+        std::printf("report pdf %s: %s pages per second\n", name.c_str(), benchsupport::fixed(t.pages / (t.engine / 1e9), 1).c_str());
     }
     benchmark::Shutdown();
     return 0;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/test_database.h"
+#include "interleave.h"
 
 namespace {
 
@@ -155,10 +156,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (g_seconds[0][0] > 0 && g_seconds[0][1] > 0)
-        std::printf("stock triggers, one INSERT per line: %.2fx the time without triggers (goal: at most 2.5x)\n",
-                    g_seconds[0][1] / g_seconds[0][0]);
+        std::printf("ratio stock triggers, one INSERT per line against none: %sx (goal <= 2.5x)\n",
+                    benchsupport::fixed(g_seconds[0][1] / g_seconds[0][0], 2).c_str());
     if (g_seconds[1][0] > 0 && g_seconds[1][1] > 0)
-        std::printf("stock triggers, one INSERT per document: %.2fx the time without triggers\n",
-                    g_seconds[1][1] / g_seconds[1][0]);
+        std::printf("stock triggers, one INSERT per document: %sx the time without triggers\n",
+                    benchsupport::fixed(g_seconds[1][1] / g_seconds[1][0], 2).c_str());
     return 0;
 }
