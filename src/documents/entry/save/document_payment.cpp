@@ -280,7 +280,7 @@ void DocumentWriter::RogzitesUtaniLepesek(SaveRun& run, const TBizonylat& Bizony
         MentesiLepes = QStringLiteral("Projektes kapcsolat");
         const int raktar = headerInt(fejTabla, "cel_raktar_kod");
         const int projekt = headerInt(fejTabla, "projekt");
-        host.pressKindButton(13);
+        host.pressKindButton(Fajta::ProjektSzallito);
 
         TProjektInfo projektInfo;
         m_writerDm.GetProjektInfo(projekt, projektInfo);

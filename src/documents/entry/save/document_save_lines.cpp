@@ -95,13 +95,14 @@ void kapcsolattarto(DocumentWriter& s, const QString& nev, const QString& adoazo
 bool hivatkozando(int kind, int forras, const mentes::Beallitasok& b, bool gyujto)
 {
     if (kind == Fajta::Szamla) {
-        return (forras == 4 && (b.szamlaHivatkozasSzallito == 1 || gyujto))
-            || (forras == 13 && b.szamlaHivatkozasProjektszallito == 1) || forras == 16
-            || (forras == 25 && b.szamlaHivatkozasMunkalap == 1);
+        return (forras == Fajta::Szallito && (b.szamlaHivatkozasSzallito == 1 || gyujto))
+            || (forras == Fajta::ProjektSzallito && b.szamlaHivatkozasProjektszallito == 1)
+            || forras == Fajta::ElolegSzamla || (forras == Fajta::Munkalap && b.szamlaHivatkozasMunkalap == 1);
     }
     if (kind == Fajta::ExportSzamla) {
-        return forras == 4 || forras == 16 || (forras == 13 && b.exportszamlaHivatkozasProjektszallito == 1)
-            || (forras == 25 && b.exportszamlaHivatkozasMunkalap == 1);
+        return forras == Fajta::Szallito || forras == Fajta::ElolegSzamla
+            || (forras == Fajta::ProjektSzallito && b.exportszamlaHivatkozasProjektszallito == 1)
+            || (forras == Fajta::Munkalap && b.exportszamlaHivatkozasMunkalap == 1);
     }
     return false;
 }
