@@ -1225,8 +1225,6 @@ private:
     std::shared_ptr<TSzEgytekOkirat_dialogForm> m_szEgytekOkiratDialog;
     std::shared_ptr<dmop::CallerFollowUp> m_callerFollowUp;
     dmop::CallerFollowUp& callerFollowUp();
-    struct SztornoValtozat;
-    int sztornoIras(int kod, bool interaktiv, bool datumMegtartas, const SztornoValtozat& valtozat);
 
     // ---- Delivery-note invoicing, picking activation, label files ----
     MplDialog m_mplDialog;

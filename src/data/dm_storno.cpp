@@ -8,6 +8,7 @@
 #include "data/bizonylatszam_kiosztas_error.h"
 #include "data/dm.h"
 #include "data/dm_storno_tx.h"
+#include "data/dm_windows.h"
 #include "data/document_kinds.h"
 #include "data/storno_service.h"
 #include "data/ini_funct_copy_record.h"
@@ -86,8 +87,65 @@ std::unique_ptr<TZQuery> sorokOlvas(TDM& dm, int kod, bool zarolva)
 
 } // namespace
 
-StornoService::StornoService(TDM& dm, dmop::CallerFollowUp& later)
-    : m_dm(dm)
+namespace {
+
+// The data module as the storno service reaches it.
+class DataModuleStornoAccess final : public StornoAccess {
+public:
+    explicit DataModuleStornoAccess(TDM& dm)
+        : m_dm(dm)
+    {
+    }
+
+    platform::db::Connection& connection() override { return m_dm.ZConnection; }
+    bool prepareStorno(int kod, bool interaktiv, bool datumMegtartas, dmop::SztornoKeres& keres) override
+    {
+        return dmop::SztornoElokeszites(m_dm, kod, interaktiv, datumMegtartas, keres);
+    }
+    int writeStorno(const dmop::SztornoKeres& keres, const dmop::SztornoValtozat& valtozat,
+                    dmop::UtanaLepesek& utana) override
+    {
+        return dmop::sztornoTorzs(m_dm, keres, valtozat, utana);
+    }
+    std::unique_ptr<TZQuery> read(const QString& purpose, const QString& sql, const QVariantList& params) override
+    {
+        return dmop::Olvas(m_dm, purpose, sql, params);
+    }
+    std::unique_ptr<TZQuery> newRecord(const QString& table) override { return dmop::UjRekord(m_dm, table); }
+    bool askModifyingDocument(const Dataset& fej, QString& reason) override
+    {
+        const auto& ablak = dmwindows::windows().szEgytekOkirat;
+        return ablak
+            && ablak(m_dm, fej.isEmpty() ? QString() : dmop::MutatottSzam(fej),
+                     fej.isEmpty() ? QString() : dmop::TevesSztornoOk(m_dm, fej), reason);
+    }
+    QDate today() override { return dmop::MaiNap(m_dm); }
+    void now(QDate& datum, QTime& ido) override { dmop::JelenIdopont(m_dm, datum, ido); }
+    void reactivate(const Dataset& fej) override { dmop::Ujraaktival(m_dm, fej); }
+    void negatedHeader(Dataset& fej, Dataset& ujFej) override { dmop::NegaltFej(m_dm, fej, ujFej); }
+    void newMainNumber(Dataset& ujFej) override { dmop::UjFoszam(m_dm, ujFej); }
+    QString stornoMovementType(const Dataset& fej, Dataset& ujFej) override
+    {
+        return dmop::SztornoMozgasnem(m_dm, fej, ujFej);
+    }
+    void copyHeaderText(int regiKod, int ujKod, const QString* mozgasnemNev) override
+    {
+        dmop::FejSzovegMasol(m_dm, regiKod, ujKod, mozgasnemNev);
+    }
+    void copyLineText(int regiSor, int ujSor) override { dmop::SorSzovegMasol(m_dm, regiSor, ujSor); }
+    void releaseProforma(const Dataset& fej) override { dmop::ProformaFelszabadit(m_dm, fej); }
+    void stampUser(Dataset& record) override { m_dm.StoreUserData(record); }
+
+private:
+    TDM& m_dm;
+};
+
+} // namespace
+
+std::unique_ptr<StornoAccess> stornoAccessOf(TDM& dm) { return std::make_unique<DataModuleStornoAccess>(dm); }
+
+StornoService::StornoService(StornoAccess& data, dmop::CallerFollowUp& later)
+    : m_data(data)
     , m_later(later)
 {
 }
@@ -112,10 +170,10 @@ int StornoService::BizonylatHelyesbites(int kod, bool interaktiv, bool datumMegt
 int StornoService::write(int kod, bool interaktiv, bool datumMegtartas, const dmop::SztornoValtozat& v)
 {
     dmop::SztornoKeres keres;
-    if (!dmop::SztornoElokeszites(m_dm, kod, interaktiv, datumMegtartas, keres)) return 0;
+    if (!m_data.prepareStorno(kod, interaktiv, datumMegtartas, keres)) return 0;
     return dmop::Futtat(
-        m_dm.ZConnection,
-        [&](dmop::UtanaLepesek& utana) -> int { return dmop::sztornoTorzs(m_dm, keres, v, utana); }, m_later);
+        m_data.connection(),
+        [&](dmop::UtanaLepesek& utana) -> int { return m_data.writeStorno(keres, v, utana); }, m_later);
 }
 
 // ---- the data module's storno --------------------------------------------------------------
@@ -124,22 +182,22 @@ int StornoService::write(int kod, bool interaktiv, bool datumMegtartas, const dm
 // transaction when one is open.
 int TDM::BizonylatSztorno(int kod, bool interaktiv, bool datumMegtartas, bool /*sajatTranzakcio*/)
 {
-    return StornoService(*this, callerFollowUp()).BizonylatSztorno(kod, interaktiv, datumMegtartas);
+    return StornoService(*stornoAccessOf(*this), callerFollowUp()).BizonylatSztorno(kod, interaktiv, datumMegtartas);
 }
 
 int TDM::BizonylatHelyesbites(int kod, bool interaktiv, bool datumMegtartas, bool /*sajatTranzakcio*/)
 {
-    return StornoService(*this, callerFollowUp()).BizonylatHelyesbites(kod, interaktiv, datumMegtartas);
+    return StornoService(*stornoAccessOf(*this), callerFollowUp()).BizonylatHelyesbites(kod, interaktiv, datumMegtartas);
 }
 
 int TDM::BizonylatSzEgytekOkirat(int kod, bool interaktiv, bool /*nemHasznalt*/, bool /*sajatTranzakcio*/)
 {
-    return StornoService(*this, callerFollowUp()).BizonylatSzEgytekOkirat(kod, interaktiv);
+    return StornoService(*stornoAccessOf(*this), callerFollowUp()).BizonylatSzEgytekOkirat(kod, interaktiv);
 }
 
 int TDM::RendelesLezaras(int kod, bool /*sajatTranzakcio*/, bool /*nemHasznalt*/)
 {
-    return StornoService(*this, callerFollowUp()).RendelesLezaras(kod);
+    return StornoService(*stornoAccessOf(*this), callerFollowUp()).RendelesLezaras(kod);
 }
 
 dmop::CallerFollowUp& TDM::callerFollowUp()

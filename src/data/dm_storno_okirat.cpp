@@ -3,7 +3,6 @@
 // way a storno document is.
 
 #include "data/bizonylatszam_kiosztas_error.h"
-#include "data/dm.h"
 #include "data/dm_storno_tx.h"
 #include "data/ini_funct_copy_record.h"
 #include "data/ini_funct_numbers.h"
@@ -22,12 +21,12 @@ using dmop::Str;
 namespace {
 
 
-std::unique_ptr<TZQuery> fejOlvas(TDM& dm, int kod, bool zarolva)
+std::unique_ptr<TZQuery> fejOlvas(StornoAccess& data, int kod, bool zarolva)
 {
-    return dmop::Olvas(dm, QStringLiteral("BizonylatFejSQL"),
-                       QStringLiteral("SELECT * FROM raktar_mozgas_fej WHERE kod = $1::integer")
-                           + (zarolva ? QStringLiteral(" FOR UPDATE") : QString()),
-                       {kod});
+    return data.read(QStringLiteral("BizonylatFejSQL"),
+                     QStringLiteral("SELECT * FROM raktar_mozgas_fej WHERE kod = $1::integer")
+                         + (zarolva ? QStringLiteral(" FOR UPDATE") : QString()),
+                     {kod});
 }
 
 const char* const kVegosszegek[] = {"netto_arbevetel_vegosszeg", "netto_arbevetel_vegosszeg_huf",
@@ -39,14 +38,10 @@ const char* const kVegosszegek[] = {"netto_arbevetel_vegosszeg", "netto_arbevete
 int StornoService::BizonylatSzEgytekOkirat(int kod, bool interaktiv)
 {
     // The document and the dialog, before anything is locked.
-    auto fej = fejOlvas(m_dm, kod, false);
+    auto fej = fejOlvas(m_data, kod, false);
     QString szoveg;
     if (interaktiv) {
-        const auto& ablak = dmwindows::windows().szEgytekOkirat;
-        const bool elfogadva =
-            ablak && ablak(m_dm, fej->isEmpty() ? QString() : dmop::MutatottSzam(*fej),
-                           fej->isEmpty() ? QString() : dmop::TevesSztornoOk(m_dm, *fej), szoveg);
-        if (!elfogadva) {
+        if (!m_data.askModifyingDocument(*fej, szoveg)) {
             IniFunct::ShowBox(QStringLiteral("A sztornózás felhasználói megszakítás miatt nem folytatódik."),
                               QStringLiteral("Sztornózás leállítva"));
             return 0;
@@ -54,22 +49,22 @@ int StornoService::BizonylatSzEgytekOkirat(int kod, bool interaktiv)
     }
     if (fej->isEmpty() || Num(*fej, "sztornozo_bizonylat_kod") != 0) return 0;
 
-    return dmop::Futtat(m_dm.ZConnection, [&](dmop::UtanaLepesek&) -> int {
-        fej = fejOlvas(m_dm, kod, true);
+    return dmop::Futtat(m_data.connection(), [&](dmop::UtanaLepesek&) -> int {
+        fej = fejOlvas(m_data, kod, true);
         if (fej->isEmpty() || Num(*fej, "sztornozo_bizonylat_kod") != 0) return 0;
-        dmop::Ujraaktival(m_dm, *fej);
-        auto uj = dmop::UjRekord(m_dm, QStringLiteral("raktar_mozgas_fej"));
-        dmop::NegaltFej(m_dm, *fej, *uj);
-        const QDate ma = dmop::MaiNap(m_dm);
+        m_data.reactivate(*fej);
+        auto uj = m_data.newRecord(QStringLiteral("raktar_mozgas_fej"));
+        m_data.negatedHeader(*fej, *uj);
+        const QDate ma = m_data.today();
         Set(*uj, "telj_datum", ma);
         Set(*uj, "fiz_hatarido", ma);
         Set(*uj, "raktar_mozgas_bizonylat", QString());
-        dmop::UjFoszam(m_dm, *uj);
-        const QString sztornoMozgasnev = dmop::SztornoMozgasnem(m_dm, *fej, *uj);
+        m_data.newMainNumber(*uj);
+        const QString sztornoMozgasnev = m_data.stornoMovementType(*fej, *uj);
         if (interaktiv) Set(*uj, "megjegyzes", szoveg);
         QDate datum;
         QTime ido;
-        dmop::JelenIdopont(m_dm, datum, ido);
+        m_data.now(datum, ido);
         Set(*uj, "datum", datum);
         Set(*uj, "ido", ido);
         // The cancelled document's number and key, written with the header:
@@ -79,11 +74,11 @@ int StornoService::BizonylatSzEgytekOkirat(int kod, bool interaktiv)
         for (const char* oszlop : kVegosszegek) Set(*uj, oszlop, dmop::Penz(Decimal(0)));
         uj->post();
         const int ujKod = Num(*uj, "kod");
-        dmop::FejSzovegMasol(m_dm, kod, ujKod, &sztornoMozgasnev);
-        m_dm.ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozo_bizonylat = $2, "
+        m_data.copyHeaderText(kod, ujKod, &sztornoMozgasnev);
+        m_data.connection().exec(QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozo_bizonylat = $2, "
                                         "sztornozo_bizonylat_kod = $3::integer WHERE kod = $1::integer"),
                          {kod, Str(*uj, "raktar_mozgas_bizonylat"), ujKod});
-        dmop::ProformaFelszabadit(m_dm, *fej);
+        m_data.releaseProforma(*fej);
         return ujKod;
     }, m_later);
 }
@@ -91,17 +86,17 @@ int StornoService::BizonylatSzEgytekOkirat(int kod, bool interaktiv)
 int StornoService::RendelesLezaras(int kod)
 {
     {
-        auto fej = fejOlvas(m_dm, kod, false);
+        auto fej = fejOlvas(m_data, kod, false);
         if (fej->isEmpty() || Num(*fej, "sztornozott_bizonylat_kod") != 0 || Num(*fej, "sztornozo_bizonylat_kod") != 0)
             return 0;
     }
-    return dmop::Futtat(m_dm.ZConnection, [&](dmop::UtanaLepesek&) -> int {
-        auto fej = fejOlvas(m_dm, kod, true);
+    return dmop::Futtat(m_data.connection(), [&](dmop::UtanaLepesek&) -> int {
+        auto fej = fejOlvas(m_data, kod, true);
         if (fej->isEmpty() || Num(*fej, "sztornozott_bizonylat_kod") != 0 || Num(*fej, "sztornozo_bizonylat_kod") != 0)
             return 0;
         // An order closed meanwhile by another workstation already has its
         // replaced copy pointing at it.
-        if (m_dm.ZConnection.exec(QStringLiteral("SELECT 1 FROM raktar_mozgas_fej WHERE sztornozo_bizonylat_kod = $1::integer "
+        if (m_data.connection().exec(QStringLiteral("SELECT 1 FROM raktar_mozgas_fej WHERE sztornozo_bizonylat_kod = $1::integer "
                                             "AND kod <> $1::integer LIMIT 1"),
                              {kod})
                 .rowCount()
@@ -109,10 +104,10 @@ int StornoService::RendelesLezaras(int kod)
             return 0;
 
         // The copy of the order as it is, replaced by the order.
-        auto masolat = dmop::UjRekord(m_dm, QStringLiteral("raktar_mozgas_fej"));
+        auto masolat = m_data.newRecord(QStringLiteral("raktar_mozgas_fej"));
         IniFunct::CopyRecordFields(*fej, *masolat);
         dmop::KapcsolatokUrit(*masolat);
-        m_dm.StoreUserData(*masolat);
+        m_data.stampUser(*masolat);
         QDate datum = fej->fieldByName(QStringLiteral("datum")).asDate();
         QTime ido = fej->fieldByName(QStringLiteral("ido")).asTime();
         dmop::EgyMasodpercelKesobb(datum, ido);
@@ -124,18 +119,18 @@ int StornoService::RendelesLezaras(int kod)
         Set(*masolat, "sztornozo_bizonylat_kod", kod);
         masolat->post();
         const int masolatKod = Num(*masolat, "kod");
-        dmop::FejSzovegMasol(m_dm, kod, masolatKod, nullptr);
+        m_data.copyHeaderText(kod, masolatKod, nullptr);
 
         // The copy's lines.
-        auto sorok = dmop::Olvas(m_dm, QStringLiteral("RendelesSorokSQL"),
+        auto sorok = m_data.read(QStringLiteral("RendelesSorokSQL"),
                                  QStringLiteral("SELECT * FROM raktar_mozgas WHERE fej_kod = $1::integer ORDER BY kod FOR UPDATE"),
                                  {kod});
         for (sorok->first(); !sorok->eof(); sorok->next()) {
-            auto ujSor = dmop::UjRekord(m_dm, QStringLiteral("raktar_mozgas"));
+            auto ujSor = m_data.newRecord(QStringLiteral("raktar_mozgas"));
             IniFunct::CopyRecordFields(*sorok, *ujSor);
             Set(*ujSor, "fej_kod", masolatKod);
             ujSor->post();
-            dmop::SorSzovegMasol(m_dm, Num(*sorok, "kod"), Num(*ujSor, "kod"));
+            m_data.copyLineText(Num(*sorok, "kod"), Num(*ujSor, "kod"));
         }
 
         // The order keeps what has arrived since each of its lines: every
@@ -144,7 +139,7 @@ int StornoService::RendelesLezaras(int kod)
         Decimal netto, brutto, nettoHuf, bruttoHuf;
         for (sorok->first(); !sorok->eof(); sorok->next()) {
             const int sorKod = Num(*sorok, "kod");
-            const auto r = m_dm.ZConnection.exec(
+            const auto r = m_data.connection().exec(
                 QStringLiteral("SELECT COALESCE(SUM(mennyiseg_rendelesre_erkezett), 0) FROM raktar_mozgas "
                                "WHERE tetel_kod = $1::integer AND kod > $2::integer AND fej_kod <> $3::integer"),
                 {sorok->fieldByName(QStringLiteral("tetel_kod")).value(), sorKod, masolatKod});
@@ -162,7 +157,7 @@ int StornoService::RendelesLezaras(int kod)
                 b = bruttoPontos.rounded(2);
                 nh = (nettoPontos * arfolyam).rounded(2);
                 bh = (bruttoPontos * arfolyam).rounded(2);
-                m_dm.ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg = $2::numeric, netto_arbevetel = $3::numeric, "
+                m_data.connection().exec(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg = $2::numeric, netto_arbevetel = $3::numeric, "
                                                 "brutto_arbevetel = $4::numeric, netto_arbevetel_huf = $5::numeric, "
                                                 "brutto_arbevetel_huf = $6::numeric WHERE kod = $1::integer"),
                                  {sorKod, QVariant::fromValue(erkezett), dmop::Penz(n), dmop::Penz(b), dmop::Penz(nh), dmop::Penz(bh)});
@@ -174,7 +169,7 @@ int StornoService::RendelesLezaras(int kod)
         }
 
         // The order's totals.
-        m_dm.ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET netto_arbevetel_vegosszeg = $2::numeric, "
+        m_data.connection().exec(QStringLiteral("UPDATE raktar_mozgas_fej SET netto_arbevetel_vegosszeg = $2::numeric, "
                                         "netto_arbevetel_vegosszeg_huf = $3::numeric, brutto_arbevetel_vegosszeg = $4::numeric, "
                                         "brutto_arbevetel_vegosszeg_huf = $5::numeric, kerekites = 0, kerekites_huf = 0 "
                                         "WHERE kod = $1::integer"),

@@ -5,19 +5,72 @@
 // document by a new header linked to it. The data module's methods of the
 // same names forward here.
 
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QtCore/QDate>
+#include <QtCore/QString>
+#include <QtCore/QTime>
+#include <QtCore/QVariantList>
+
 class TDM;
+class TZQuery;
+namespace platform::db {
+class Connection;
+class Dataset;
+} // namespace platform::db
 namespace dmop {
 struct CallerFollowUp;
+struct SztornoKeres;
 struct SztornoValtozat;
 } // namespace dmop
 
+// What the service reaches of the data module: its main connection, the
+// audit stamps, the dialog of the modifying document, and the steps the
+// document operations share (bound to that connection). Each failure is the
+// database's error, or what the shared step says it throws.
+class StornoAccess {
+public:
+    virtual ~StornoAccess() = default;
+
+    // The connection every operation writes on.
+    virtual platform::db::Connection& connection() = 0;
+    // The storno's dialog and its lock-free checks; its writing inside the
+    // transaction the service holds (after-commit steps go to `utana`).
+    virtual bool prepareStorno(int kod, bool interaktiv, bool datumMegtartas, dmop::SztornoKeres& keres) = 0;
+    virtual int writeStorno(const dmop::SztornoKeres& keres, const dmop::SztornoValtozat& valtozat,
+                            std::vector<std::function<void()>>& utana) = 0;
+    // Rows to read, opened; a new record of a document table in insert state.
+    virtual std::unique_ptr<TZQuery> read(const QString& purpose, const QString& sql, const QVariantList& params) = 0;
+    virtual std::unique_ptr<TZQuery> newRecord(const QString& table) = 0;
+    // The reason for cancelling the document `fej` (empty: none read) asked
+    // in the modifying document's dialog; false when it was not confirmed
+    // or there is no dialog.
+    virtual bool askModifyingDocument(const platform::db::Dataset& fej, QString& reason) = 0;
+    // Today, and the moment a new document is stamped with.
+    virtual QDate today() = 0;
+    virtual void now(QDate& datum, QTime& ido) = 0;
+    // The pieces of a replacing header (see dm_storno_tx.h).
+    virtual void reactivate(const platform::db::Dataset& fej) = 0;
+    virtual void negatedHeader(platform::db::Dataset& fej, platform::db::Dataset& ujFej) = 0;
+    virtual void newMainNumber(platform::db::Dataset& ujFej) = 0;
+    virtual QString stornoMovementType(const platform::db::Dataset& fej, platform::db::Dataset& ujFej) = 0;
+    virtual void copyHeaderText(int regiKod, int ujKod, const QString* mozgasnemNev) = 0;
+    virtual void copyLineText(int regiSor, int ujSor) = 0;
+    virtual void releaseProforma(const platform::db::Dataset& fej) = 0;
+    // The user and time stamps of a record about to be posted.
+    virtual void stampUser(platform::db::Dataset& record) = 0;
+};
+
+// The StornoAccess of a data module: its main connection and its windows.
+std::unique_ptr<StornoAccess> stornoAccessOf(TDM& dm);
+
 class StornoService {
 public:
-    // Writes on the data module's main connection and reads through it what
-    // a replacing document needs (numbers, look-ups, the printed texts, the
-    // dialogs of the window library). Failures and after-commit steps of an
-    // operation made inside the caller's transaction go to `later`.
-    StornoService(TDM& dm, dmop::CallerFollowUp& later);
+    // Writes and reads through `data`. Failures and after-commit steps of
+    // an operation made inside the caller's transaction go to `later`.
+    StornoService(StornoAccess& data, dmop::CallerFollowUp& later);
 
     // What TDM's methods of the same names promise (dm.h).
     int BizonylatSztorno(int kod, bool interaktiv, bool datumMegtartas);
@@ -28,6 +81,6 @@ public:
 private:
     int write(int kod, bool interaktiv, bool datumMegtartas, const dmop::SztornoValtozat& valtozat);
 
-    TDM& m_dm;
+    StornoAccess& m_data;
     dmop::CallerFollowUp& m_later;
 };

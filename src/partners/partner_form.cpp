@@ -36,6 +36,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/dataset_model.h"
+#include "platform/widgets/code_combo.h"
 #include "platform/widgets/field_binder.h"
 
 using platform::ui::guarded;
@@ -319,15 +320,9 @@ void TPartnerForm::buildEditPanel()
     // A code of the partner shown by its text.
     auto codeCombo = [&](QComboBox*& c, const char* name, const QString& label, const QString& field,
                          const std::vector<CodeText>& codes) {
-        QStringList texts;
-        QVariantList values;
-        for (const CodeText& code : codes) {
-            texts << QString::fromUtf8(code.text);
-            values << code.code;
-        }
         c = new QComboBox(this);
         c->setObjectName(QString::fromLatin1(name));
-        platform::ui::bindValueCombo(c, &q, field, texts, values);
+        platform::ui::bindCodeCombo(c, &q, field, codes);
         addEditRow(label, c, field);
     };
     codeCombo(DBComboBox_partner_tipus, "DBComboBox_partner_tipus", QStringLiteral("Besorolás:"),

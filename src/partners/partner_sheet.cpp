@@ -32,6 +32,7 @@
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/dataset_model.h"
+#include "platform/widgets/code_combo.h"
 #include "platform/widgets/field_binder.h"
 
 using platform::ui::guarded;
@@ -163,15 +164,9 @@ void TPartnerForm::buildSheet()
     };
     auto codeCombo = [&](const QString& tab, QComboBox*& c, const char* name, const QString& label,
                          const QString& field, const std::vector<CodeText>& codes) {
-        QStringList texts;
-        QVariantList values;
-        for (const CodeText& code : codes) {
-            texts << QString::fromUtf8(code.text);
-            values << code.code;
-        }
         c = new QComboBox(this);
         c->setObjectName(QString::fromLatin1(name));
-        platform::ui::bindValueCombo(c, &q, field, texts, values);
+        platform::ui::bindCodeCombo(c, &q, field, codes);
         forms[tab]->addRow(label, c);
     };
     auto lookup = [&](const QString& tab, QLineEdit*& e, QToolButton*& b, const char* name, const QString& label,

@@ -12,6 +12,7 @@
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/dataset_model.h"
+#include "support/entry_lines.h"
 #include "entry_fixture.h"
 
 using namespace documents::entry;
@@ -32,22 +33,8 @@ protected:
         QTRY_VERIFY_WITH_TIMEOUT(!form.Timer5->isActive(), 2000); // the deferred preparation ran
         ASSERT_EQ(form.session().profileKind(), kind);
     }
-    // A line needs a warehouse, a partner and a movement type on the header, and a quantity.
-    static void addLine(TRaktarmozgasForm& form)
-    {
-        auto& head = form.session().FejMemoryTable;
-        if (head.state() == platform::db::DatasetState::Browse) head.edit();
-        head.fieldByName(QStringLiteral("forras_raktar_kod")).setAsInteger(1);
-        head.fieldByName(QStringLiteral("partner_kod")).setAsInteger(504);
-        if (head.fieldByName(QStringLiteral("mozgasnem_kod")).asInteger() == 0)
-            head.fieldByName(QStringLiteral("mozgasnem_kod")).setAsInteger(6);
-        head.post();
-        auto& lines = form.session().MemoryTable;
-        lines.append();
-        lines.fieldByName(QStringLiteral("tetel_nev")).setAsString(QStringLiteral("Csavar"));
-        lines.fieldByName(QStringLiteral("mennyiseg")).setAsDecimal(platform::Decimal(1));
-        lines.post();
-    }
+    // A typed line from warehouse 1.
+    static void addLine(TRaktarmozgasForm& form) { testsupport::addLine(form, 1, QStringLiteral("Csavar")); }
 };
 
 TEST_F(WindowTest, CaptionAndTitleOfTheKind)

@@ -9,6 +9,7 @@
 #include "documents/entry/session/entry_windows.h"
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "../document_entry/entry_fixture.h"
+#include "support/entry_lines.h"
 
 using namespace documents::entry;
 
@@ -33,18 +34,8 @@ TEST_F(EntryHookTest, CtrlAOnALineOpensTheTurnoverPreset)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QTRY_VERIFY_WITH_TIMEOUT(!form.Timer5->isActive(), 2000);
-    auto& head = form.session().FejMemoryTable;
-    if (head.state() == platform::db::DatasetState::Browse) head.edit();
-    head.fieldByName(QStringLiteral("forras_raktar_kod")).setAsInteger(2);
-    head.fieldByName(QStringLiteral("partner_kod")).setAsInteger(504);
-    if (head.fieldByName(QStringLiteral("mozgasnem_kod")).asInteger() == 0)
-        head.fieldByName(QStringLiteral("mozgasnem_kod")).setAsInteger(6);
-    head.post();
+    testsupport::addLine(form, 2, 77);
     auto& lines = form.session().MemoryTable;
-    lines.append();
-    lines.fieldByName(QStringLiteral("tetel_kod")).setAsInteger(77);
-    lines.fieldByName(QStringLiteral("mennyiseg")).setAsDecimal(platform::Decimal(1));
-    lines.post();
     ASSERT_EQ(lines.fieldByName(QStringLiteral("tetel_kod")).asInteger(), 77);
 
     form.DBGridMAIN->setFocus();

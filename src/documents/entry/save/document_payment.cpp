@@ -11,7 +11,9 @@
 #include "data/ini_funct_settings.h"
 #include "data/raktar_mozgas_fej_info.h"
 #include "documents/entry/save/document_save.h"
-#include "documents/entry/session/document_session.h"
+#include "documents/entry/save/document_writer.h"
+#include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/document_model.h"
 #include "documents/entry/session/header_access.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
@@ -119,17 +121,19 @@ FejSor readFejSor(TDM& dm, int fejKod)
 
 // ---- 1. paid on the spot? ------------------------------------------------------
 
-void DocumentSession::AzonnaliFizetesDontes(SaveRun& run)
+void DocumentWriter::AzonnaliFizetesDontes(SaveRun& run)
 {
+    WriterHost& host = *m_host;
+    platform::db::MemTable& fejTabla = host.model().FejMemoryTable;
     run.azonnalFizetve = false;
     // Only a document saved on screen is paid on the spot: automatic builds
     // post no cash.
-    if (run.prev != 0 || !m_interactive || !konyvelheto(run)) return;
-    const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
+    if (run.prev != 0 || !host.interactive() || !konyvelheto(run)) return;
+    const int kind = headerInt(fejTabla, "bizonylat_fajta");
     // A sale, or a goods receipt standing for an invoice or a purchase
     // ticket (one standing for an export invoice gets no supplier invoice,
     // so nothing is asked for it).
-    if (!azonnaliFajta(kind) && !oneOf(atvettKapcsolat(m_dm, FejMemoryTable), {Fajta::Szamla, Fajta::FelvasarlasiJegy})) return;
+    if (!azonnaliFajta(kind) && !oneOf(atvettKapcsolat(m_writerDm, fejTabla), {Fajta::Szamla, Fajta::FelvasarlasiJegy})) return;
     if (oneOf(run.penzeszkoz.penztarbiz_kezeles_azonnaliszamla_eseten, {4, 5})) {
         run.azonnalFizetve = true;
         return;
@@ -143,42 +147,46 @@ void DocumentSession::AzonnaliFizetesDontes(SaveRun& run)
 // applied): the receipt's own number and totals as the writer will store
 // them. Only the totals and the ledger account may change in it; the number
 // written is the one the header gets.
-void DocumentSession::AskSupplierInvoice(SaveRun& run)
+void DocumentWriter::AskSupplierInvoice(SaveRun& run)
 {
+    WriterHost& host = *m_host;
+    platform::db::MemTable& fejTabla = host.model().FejMemoryTable;
     run.szallitoiSzamla = false;
     run.szallitoiSzamlaRogzit = false;
     run.szallitoiSzamlaErtekek = TAddNew_szallitoi_szamla_dlgValues{};
     if (run.prev != 0) return;
-    run.szallitoiSzamla = oneOf(atvettKapcsolat(m_dm, FejMemoryTable), {Fajta::Szamla, Fajta::FelvasarlasiJegy});
+    run.szallitoiSzamla = oneOf(atvettKapcsolat(m_writerDm, fejTabla), {Fajta::Szamla, Fajta::FelvasarlasiJegy});
     if (!run.szallitoiSzamla) return;
-    const auto osszeg = [this](const char* field) {
-        return FejMemoryTable.fieldByName(QString::fromLatin1(field)).asDecimal();
+    const auto osszeg = [&fejTabla](const char* field) {
+        return fejTabla.fieldByName(QString::fromLatin1(field)).asDecimal();
     };
-    run.szallitoiSzamlaRogzit = m_dm.SzallitoiSzamlaKerdes(
-        run.szallitoiSzamlaErtekek, headerText(FejMemoryTable, "bizonylatszam"), osszeg("netto_vegosszeg"),
+    run.szallitoiSzamlaRogzit = m_writerDm.SzallitoiSzamlaKerdes(
+        run.szallitoiSzamlaErtekek, headerText(fejTabla, "bizonylatszam"), osszeg("netto_vegosszeg"),
         osszeg("brutto_vegosszeg"), osszeg("netto_vegosszeg_huf"), osszeg("brutto_vegosszeg_huf"),
-        headerText(FejMemoryTable, "deviza_nev"), QString());
+        headerText(fejTabla, "deviza_nev"), QString());
 }
 
 // ---- 2.-4. inside the writer's transaction -------------------------------------------
 
-void DocumentSession::PenzugyiKapcsolatok(SaveRun& run)
+void DocumentWriter::PenzugyiKapcsolatok(SaveRun& run)
 {
+    WriterHost& host = *m_host;
+    platform::db::MemTable& fejTabla = host.model().FejMemoryTable;
     // The voucher of an earlier save is never printed for this one; this
     // save's voucher is kept only once every posting here has been made.
     UtolsoPenztarIrany = 0;
     UtolsoPenztarBizonylatszam.clear();
     if (run.prev != 0 || run.fejKod == 0) return;
 
-    const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
-    const int forrasKod = headerInt(FejMemoryTable, "forras_bizonylat_kod");
-    const int forrasFajta = headerInt(FejMemoryTable, "forras_bizonylat_fajta");
-    const bool eladas = m_interactive && azonnaliFajta(kind) && konyvelheto(run);
+    const int kind = headerInt(fejTabla, "bizonylat_fajta");
+    const int forrasKod = headerInt(fejTabla, "forras_bizonylat_kod");
+    const int forrasFajta = headerInt(fejTabla, "forras_bizonylat_fajta");
+    const bool eladas = host.interactive() && azonnaliFajta(kind) && konyvelheto(run);
     const bool szallitoi = run.szallitoiSzamla;
     if (!eladas && forrasKod == 0 && !szallitoi) return;
 
     // The written row is read only for the postings that use its values.
-    const FejSor fej = eladas || szallitoi ? readFejSor(m_dm, run.fejKod) : FejSor{};
+    const FejSor fej = eladas || szallitoi ? readFejSor(m_writerDm, run.fejKod) : FejSor{};
     int irany = 0;
     QString voucher;
 
@@ -186,9 +194,9 @@ void DocumentSession::PenzugyiKapcsolatok(SaveRun& run)
     if (eladas) {
         MentesiLepes = QStringLiteral("Pénzügyi kapcsolat");
         if (!run.azonnalFizetve) {
-            m_dm.AddLogItem(kNyugtaSzamla, kHalasztott + run.bizonylatszam);
+            m_writerDm.AddLogItem(kNyugtaSzamla, kHalasztott + run.bizonylatszam);
         } else {
-            m_dm.AddLogItem(kNyugtaSzamla, kAzonnalFizetve + run.bizonylatszam);
+            m_writerDm.AddLogItem(kNyugtaSzamla, kAzonnalFizetve + run.bizonylatszam);
             irany = bizonylattal(run) && run.fizmod.bankkartya != 1 ? 1 : 0;
             QString leiras = QStringLiteral("számlás értékesítés");
             int forras = 0;
@@ -203,7 +211,7 @@ void DocumentSession::PenzugyiKapcsolatok(SaveRun& run)
                 forras = run.penzeszkoz.kod;
                 cel = 0;
             }
-            voucher = m_dm.AddNew_PenzeszkozValt(fej.partner_kod, run.bizonylatszam, fej.kelte, forras, cel,
+            voucher = m_writerDm.AddNew_PenzeszkozValt(fej.partner_kod, run.bizonylatszam, fej.kelte, forras, cel,
                                                  fej.brutto_arbevetel_vegosszeg, leiras, QString(), run.fejKod, 0,
                                                  irany, QString(), !run.tranz);
         }
@@ -213,7 +221,7 @@ void DocumentSession::PenzugyiKapcsolatok(SaveRun& run)
     if (forrasKod != 0) {
         MentesiLepes = QStringLiteral("DM.SetCelbizonylat");
         const QString szam = forrasFajta == Fajta::RaktariBevet ? run.raktarMozgasBizonylat : run.bizonylatszam;
-        if (!m_dm.SetCelbizonylat(forrasKod, run.fejKod, szam, kind))
+        if (!m_writerDm.SetCelbizonylat(forrasKod, run.fejKod, szam, kind))
             throw std::runtime_error("SetCelbizonylat failed for document " + std::to_string(forrasKod));
     }
 
@@ -226,23 +234,23 @@ void DocumentSession::PenzugyiKapcsolatok(SaveRun& run)
             TAddNew_szallitoi_szamla_dlgValues ertekek = run.szallitoiSzamlaErtekek;
             ertekek.bizonylatszam = run.bizonylatszam;
             ertekek.deviza_nev = fej.deviza_nev;
-            szamlaKod = m_dm.SzallitoiSzamlaIras(ertekek, fej.partner_kod, fej.telj_datum, fej.fiz_hatarido,
+            szamlaKod = m_writerDm.SzallitoiSzamlaIras(ertekek, fej.partner_kod, fej.telj_datum, fej.fiz_hatarido,
                                                  fej.fizetesmod_kod, fej.atvevo_kod, fej.kelte, fej.megjegyzes,
                                                  fej.projekt, fej.penzeszkoz_kod, Decimal(0), Decimal(0),
                                                  fej.deviza_arfolyam);
         }
         if (szamlaKod != 0 && konyvelheto(run) && run.fizmod.bankkartya != 1) {
             if (run.azonnalFizetve) {
-                m_dm.AddLogItem(kSzallitoiSzamla, kAzonnalFizetve + run.bizonylatszam);
+                m_writerDm.AddLogItem(kSzallitoiSzamla, kAzonnalFizetve + run.bizonylatszam);
                 TSzallitoi_szamlakInfo szamla;
-                m_dm.GetSzallitoi_szamlakInfo(szamlaKod, szamla);
+                m_writerDm.GetSzallitoi_szamlakInfo(szamlaKod, szamla);
                 irany = bizonylattal(run) ? -1 : 0;
-                voucher = m_dm.AddNew_PenzeszkozValt(fej.partner_kod, run.bizonylatszam, fej.kelte,
+                voucher = m_writerDm.AddNew_PenzeszkozValt(fej.partner_kod, run.bizonylatszam, fej.kelte,
                                                      run.penzeszkoz.kod, 0, szamla.brutto_vegosszeg,
                                                      QStringLiteral("Szállítói számla azonnali fizetéssel"),
                                                      QString(), 0, szamlaKod, irany, QString(), !run.tranz);
             } else {
-                m_dm.AddLogItem(kSzallitoiSzamla, kHalasztott + run.bizonylatszam);
+                m_writerDm.AddLogItem(kSzallitoiSzamla, kHalasztott + run.bizonylatszam);
             }
         }
     }
@@ -253,35 +261,38 @@ void DocumentSession::PenzugyiKapcsolatok(SaveRun& run)
 
 // ---- 5.-6. after the commit ---------------------------------------------------------
 
-void DocumentSession::RogzitesUtaniLepesek(SaveRun& run, const TBizonylat& Bizonylat)
+void DocumentWriter::RogzitesUtaniLepesek(SaveRun& run, const TBizonylat& Bizonylat)
 {
-    if (run.prev != 0 || Bizonylat.kod == 0 || !m_interactive) return;
-    const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
+    WriterHost& host = *m_host;
+    platform::db::MemTable& fejTabla = host.model().FejMemoryTable;
+    platform::db::MemTable& sorok = host.model().MemoryTable;
+    if (run.prev != 0 || Bizonylat.kod == 0 || !host.interactive()) return;
+    const int kind = headerInt(fejTabla, "bizonylat_fajta");
 
     // Whether the totals window shows, decided first: the follow-up below
     // turns the window into another kind.
     const bool vegosszegAblak = run.fizmod.halasztott_fizetesu != 1 && has(kind, KindTrait::ReceiptOrInvoice);
-    const Decimal vegosszeg = FejMemoryTable.fieldByName(QStringLiteral("brutto_arbevetel_vegosszeg")).asDecimal();
-    const QString deviza = headerText(FejMemoryTable, "deviza_nev");
+    const Decimal vegosszeg = fejTabla.fieldByName(QStringLiteral("brutto_arbevetel_vegosszeg")).asDecimal();
+    const QString deviza = headerText(fejTabla, "deviza_nev");
 
     // A receipt for a project becomes the project's consumption.
-    if (isOrPicks(kind, Fajta::RaktariBevet) && headerInt(FejMemoryTable, "projekt") != 0) {
+    if (isOrPicks(kind, Fajta::RaktariBevet) && headerInt(fejTabla, "projekt") != 0) {
         MentesiLepes = QStringLiteral("Projektes kapcsolat");
-        const int raktar = headerInt(FejMemoryTable, "cel_raktar_kod");
-        const int projekt = headerInt(FejMemoryTable, "projekt");
-        SpeedButton_17Click(13);
+        const int raktar = headerInt(fejTabla, "cel_raktar_kod");
+        const int projekt = headerInt(fejTabla, "projekt");
+        host.pressKindButton(Fajta::ProjektSzallito);
 
         TProjektInfo projektInfo;
-        m_dm.GetProjektInfo(projekt, projektInfo);
+        m_writerDm.GetProjektInfo(projekt, projektInfo);
         TPartnerInfo partner;
-        m_dm.GetPartnerInfo(projektInfo.partner_kod, 0, 0, partner);
+        m_writerDm.GetPartnerInfo(projektInfo.partner_kod, 0, 0, partner);
         {
-            headerEdit();
+            host.model().editHeader();
             // The lines are refilled below: the new rate must not post them
             // now, while they still hold the receipt's stock figures.
-            auto arfolyamCsendes = FejMemoryTable.fieldByName(QStringLiteral("deviza_arfolyam")).detachOnChange();
-            auto set = [this](const char* field, const QVariant& v) {
-                FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(v);
+            auto arfolyamCsendes = fejTabla.fieldByName(QStringLiteral("deviza_arfolyam")).detachOnChange();
+            auto set = [&fejTabla](const char* field, const QVariant& v) {
+                fejTabla.fieldByName(QString::fromLatin1(field)).setValue(v);
             };
             set("partner_szamlazasi_cim", partner.szamlazasi_cim.kod);
             set("partner_posta_cim", partner.posta_cim.kod);
@@ -295,20 +306,19 @@ void DocumentSession::RogzitesUtaniLepesek(SaveRun& run, const TBizonylat& Bizon
                                   "brutto_arbevetel_vegosszeg_huf", "netto_kedvezmeny", "netto_kedvezmeny_huf"})
                 set(f, QVariant::fromValue(Decimal(0)));
             set("deviza_nev", QStringLiteral("HUF"));
-            FejMemoryTable.post();
+            fejTabla.post();
         }
 
-        for (int i = MemoryTable.recordCount(); i > 0; --i) {
-            MemoryTable.setRecNo(i);
-            const QVariant mennyiseg = MemoryTable.fieldByName(QStringLiteral("mennyiseg")).value();
-            const int tetel = int(MemoryTable.fieldByName(QStringLiteral("tetel_kod")).asInteger());
-            MemoryTable.edit();
-            MemoryTable.fieldByName(QStringLiteral("forras_raktar_kod")).setValue(raktar);
-            MemoryTable.fieldByName(QStringLiteral("cel_raktar_kod")).setValue(0);
-            QString progress;
-            GetTetelData(tetel, progress);
-            MemoryTable.fieldByName(QStringLiteral("mennyiseg")).setValue(mennyiseg);
-            MemoryTable.post();
+        for (int i = sorok.recordCount(); i > 0; --i) {
+            sorok.setRecNo(i);
+            const QVariant mennyiseg = sorok.fieldByName(QStringLiteral("mennyiseg")).value();
+            const int tetel = int(sorok.fieldByName(QStringLiteral("tetel_kod")).asInteger());
+            sorok.edit();
+            sorok.fieldByName(QStringLiteral("forras_raktar_kod")).setValue(raktar);
+            sorok.fieldByName(QStringLiteral("cel_raktar_kod")).setValue(0);
+            host.fillLineFromItem(tetel);
+            sorok.fieldByName(QStringLiteral("mennyiseg")).setValue(mennyiseg);
+            sorok.post();
         }
 
         // A save of its own: it reports and rolls back its own failure, the
@@ -320,7 +330,7 @@ void DocumentSession::RogzitesUtaniLepesek(SaveRun& run, const TBizonylat& Bizon
         AdatokRogzitese(0, run.tranz, projektBizonylat);
         UtolsoPenztarIrany = irany;
         UtolsoPenztarBizonylatszam = voucher;
-        if (projektBizonylat.kod != 0 && setupMainInt(m_dm, "projektfelhasznalas_autprint") == 1)
+        if (projektBizonylat.kod != 0 && setupMainInt(m_writerDm, "projektfelhasznalas_autprint") == 1)
             afterCallersCommit(QStringLiteral("Commit"),
                                [kod = projektBizonylat.kod] { IniFunct::PrintBizonylat({.kod = kod}); });
     }
@@ -328,7 +338,7 @@ void DocumentSession::RogzitesUtaniLepesek(SaveRun& run, const TBizonylat& Bizon
     // The payable total in large print, not waited for.
     if (vegosszegAblak) {
         MentesiLepes = QStringLiteral("Végösszeg dialog");
-        const auto r = m_dm.ZConnection.exec(
+        const auto r = m_writerDm.ZConnection.exec(
             QStringLiteral("SELECT COALESCE(vegosszeg_megjelenites_mp, 0) FROM _setup WHERE userid = $1 LIMIT 1"),
             {IniFunct::MainTable.UserId});
         const int mp = r.rowCount() == 0 ? 0 : int(r.asInteger(0, 0));

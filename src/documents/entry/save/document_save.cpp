@@ -10,10 +10,10 @@
 #include <vector>
 
 #include <QtCore/QHash>
-#include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
 
 #include "data/bizonylatszam_kiosztas_error.h"
+#include "data/dm.h"
 #include "data/dm_storno_tx.h"
 #include "data/ini_funct_copy_record.h"
 #include "data/ini_funct_log.h"
@@ -23,7 +23,8 @@
 #include "documents/entry/save/document_save.h"
 #include "documents/entry/save/document_save_steps.h"
 #include "documents/entry/session/bizonylat_fajta.h"
-#include "documents/entry/session/document_session.h"
+#include "documents/entry/save/document_writer.h"
+#include "documents/entry/session/document_model.h"
 #include "documents/entry/session/line_fields.h"
 #include "platform/db/db_error.h"
 #include "platform/db/scoped_detach.h"
@@ -51,26 +52,32 @@ Beallitasok Beallitasok::olvas(TDM& dm, const QString& userId)
                        " m.szamla_bizonylat_hivatkozas_projektszallito, m.szamla_bizonylat_hivatkozas_munkalap,"
                        " m.exportszamla_bizonylat_hivatkozas_projektszallito, m.exportszamla_bizonylat_hivatkozas_munkalap,"
                        " m.szallitobol_szamlazaskor_idoszak_feltuntetese,"
-                       " (SELECT s.bizonylat_visszadatumozas FROM _setup s WHERE s.userid = $1 LIMIT 1),"
-                       " (SELECT t.adoszam FROM tulajdonos t LIMIT 1)"
+                       " (SELECT s.bizonylat_visszadatumozas FROM _setup s WHERE s.userid = $1 LIMIT 1)"
+                       "   AS bizonylat_visszadatumozas,"
+                       " (SELECT t.adoszam FROM tulajdonos t LIMIT 1) AS tulajdonos_adoszam"
                        " FROM (SELECT 1) egy LEFT JOIN (SELECT * FROM _setup_main ORDER BY kod LIMIT 1) m ON true"),
         {userId});
     if (r.rowCount() == 0) return b;
-    const auto n = [&](int c) { return r.isNull(0, c) ? 0 : int(r.asInteger(0, c)); };
-    b.arazasimod = n(0);
-    b.egysegarTizedes = n(1);
-    b.bizatadasTetelazonositassal = n(2);
-    b.szamlaTelephelyenkent = n(3);
-    b.exportszamlaTelephelyenkent = n(4);
-    b.szallitoTelephelyenkent = n(5);
-    b.szamlaHivatkozasSzallito = n(6);
-    b.szamlaHivatkozasProjektszallito = n(7);
-    b.szamlaHivatkozasMunkalap = n(8);
-    b.exportszamlaHivatkozasProjektszallito = n(9);
-    b.exportszamlaHivatkozasMunkalap = n(10);
-    b.idoszakFeltuntetese = n(11);
-    b.visszadatumozas = n(12);
-    b.tulajdonosAdoszam = r.isNull(0, 13) ? QString() : r.asString(0, 13).trimmed();
+    // By name: a setting added to the list cannot shift the others.
+    const auto n = [&r](const char* c) {
+        const QString name = QString::fromLatin1(c);
+        return r.isNull(0, name) ? 0 : int(r.asInteger(0, name));
+    };
+    b.arazasimod = n("arazasimod");
+    b.egysegarTizedes = n("egysegar_tizedes_jegyeinek_szama");
+    b.bizatadasTetelazonositassal = n("bizatadas_bizraktarbol_kiadas_tetelazonositassal");
+    b.szamlaTelephelyenkent = n("szamla_sorszam_telephelyenkent_elkulonitve");
+    b.exportszamlaTelephelyenkent = n("exportszamla_sorszam_telephelyenkent_elkulonitve");
+    b.szallitoTelephelyenkent = n("szallito_sorszam_telephelyenkent_elkulonitve");
+    b.szamlaHivatkozasSzallito = n("szamla_bizonylat_hivatkozas_szallito");
+    b.szamlaHivatkozasProjektszallito = n("szamla_bizonylat_hivatkozas_projektszallito");
+    b.szamlaHivatkozasMunkalap = n("szamla_bizonylat_hivatkozas_munkalap");
+    b.exportszamlaHivatkozasProjektszallito = n("exportszamla_bizonylat_hivatkozas_projektszallito");
+    b.exportszamlaHivatkozasMunkalap = n("exportszamla_bizonylat_hivatkozas_munkalap");
+    b.idoszakFeltuntetese = n("szallitobol_szamlazaskor_idoszak_feltuntetese");
+    b.visszadatumozas = n("bizonylat_visszadatumozas");
+    const QString adoszam = QStringLiteral("tulajdonos_adoszam");
+    b.tulajdonosAdoszam = r.isNull(0, adoszam) ? QString() : r.asString(0, adoszam).trimmed();
     return b;
 }
 
@@ -252,7 +259,7 @@ QString vegosszegSzoveg(const Decimal& osszeg, const QString& deviza)
 
 // What the steps share besides the run record.
 struct SaveContext {
-    DocumentSession& s;
+    DocumentWriter& s;
     SaveRun& run;
     const Beallitasok& b;
     MemoriaAllapot& memoria;
@@ -260,19 +267,19 @@ struct SaveContext {
     platform::db::MemTable& t;
 };
 
-QVariant fejErtek(DocumentSession& s, const char* field)
+QVariant fejErtek(DocumentWriter& s, const char* field)
 {
-    return s.FejMemoryTable.isActive() ? fld(s.FejMemoryTable, field).value() : QVariant();
+    return doc(s).FejMemoryTable.isActive() ? fld(doc(s).FejMemoryTable, field).value() : QVariant();
 }
 
 // -- before the transaction
 
 // The rate notice, the certification question, the cash means and payment
 // method, the paid-on-the-spot decision.
-void readDecisions(DocumentSession& s, SaveRun& run, const Beallitasok& b, bool interactive)
+void readDecisions(DocumentWriter& s, SaveRun& run, const Beallitasok& b, bool interactive)
 {
-    TDM& dm = s.dm();
-    platform::db::MemTable& h = s.FejMemoryTable;
+    TDM& dm = host(s).dm();
+    platform::db::MemTable& h = doc(s).FejMemoryTable;
     run.prefix = run.prev == 1 ? kPrev : QString();
 
     // A rate recorded meanwhile does not change this document's rate.
@@ -287,12 +294,12 @@ void readDecisions(DocumentSession& s, SaveRun& run, const Beallitasok& b, bool 
     }
 
     if (owners::ownerSwitches(b.tulajdonosAdoszam).askGlobalGap && has(run.kind, KindTrait::GlobalGapAsked)
-        && s.GlobalGapValasz == 0 && interactive) {
+        && host(s).certificationAnswer() == 0 && interactive) {
         const bool igen = platform::ui::askQuestion(QStringLiteral("GLOBAL G.A.P. tanúsított termék?"),
                                                     QStringLiteral("GLOBAL G.A.P"))
             == platform::ui::DialogButton::Yes;
-        s.GlobalGapValasz = igen ? 1 : -1;
-        if (igen && s.headerEdit()) {
+        host(s).certificationAnswer() = igen ? 1 : -1;
+        if (igen && doc(s).editHeader()) {
             const QString regi = txt(h, "megjegyzes");
             fld(h, "megjegyzes").setValue(regi + (regi.isEmpty() ? QString() : QStringLiteral("\r"))
                                           + QStringLiteral("GLOBAL G.A.P. tanúsított termék."));
@@ -310,13 +317,13 @@ void readDecisions(DocumentSession& s, SaveRun& run, const Beallitasok& b, bool 
 // whether its document is printed.
 void askPredecessorStorno(SaveContext& c, bool interactive)
 {
-    DocumentSession& s = c.s;
-    if (s.ElozmenyKod == 0 || c.run.prev == 1) return;
+    DocumentWriter& s = c.s;
+    if (host(s).predecessor() == 0 || c.run.prev == 1) return;
     s.setSaveStep(QStringLiteral("Előzmény bizonylat sztornózása"));
     const int kind = c.run.kind;
     bool mehet = false;
     try {
-        mehet = dmop::SztornoElokeszites(s.dm(), s.ElozmenyKod, kind != Fajta::Munkalap && interactive, false, c.run.sztornoKeres);
+        mehet = dmop::SztornoElokeszites(host(s).dm(), host(s).predecessor(), kind != Fajta::Munkalap && interactive, false, c.run.sztornoKeres);
     } catch (const SilentAbort&) {
         throw Megszakitas(QStringLiteral("Az előzmény bizonylat sztornózása nem járt sikerrel."));
     }
@@ -339,8 +346,8 @@ void askPredecessorStorno(SaveContext& c, bool interactive)
 // re-spread the user may ask for.
 void prepareLines(SaveContext& c, bool interactive)
 {
-    DocumentSession& s = c.s;
-    TDM& dm = s.dm();
+    DocumentWriter& s = c.s;
+    TDM& dm = host(s).dm();
     platform::db::MemTable& h = c.h;
     platform::db::MemTable& t = c.t;
     const Beallitasok& b = c.b;
@@ -360,20 +367,20 @@ void prepareLines(SaveContext& c, bool interactive)
     {
         auto osszeg = qScopeGuard([&s] {
             try {
-                s.RefreshOsszeg();
+                host(s).refreshTotals();
             } catch (const SilentAbort&) {
             } catch (const std::exception& e) {
                 IniFunct::WriteLog(QStringLiteral("Bizonylat összesítése: ") + QString::fromUtf8(e.what()));
             }
         });
         platform::db::ScopedDetach csend(t.events().afterPost);
-        const bool brutto = s.bruttoBevitel();
+        const bool brutto = host(s).grossEntry();
         const Decimal szorzo = Decimal(1) - kedvezmeny / Decimal(100);
         TRaktarInfo forrasRaktar;
         if (fejErtek(s, "forras_raktar_kod").toInt() != 0)
             dm.GetRaktarInfo(fejErtek(s, "forras_raktar_kod").toInt(), forrasRaktar);
         const bool bizomanyosEllenorzes = b.bizatadasTetelazonositassal == 1
-            && (s.BizomanyosMod || (forrasRaktar.Raktar_tipus == 3 && fejErtek(s, "cel_raktar_kod").toInt() != 0));
+            && (host(s).consignment() || (forrasRaktar.Raktar_tipus == 3 && fejErtek(s, "cel_raktar_kod").toInt() != 0));
         const int jel = int(t.recNo());
         for (t.first(); !t.eof(); t.next()) {
             const auto szerkeszt = [&] {
@@ -385,7 +392,7 @@ void prepareLines(SaveContext& c, bool interactive)
                 const char* ar = brutto ? "brutto_egysegar" : "netto_egysegar";
                 setDec(t, ar, IniFunct::RoundDecimals(b.egysegarTizedes, dec(t, ar) * szorzo));
             }
-            if (s.RaktarIrany == IranyNincs || kind == Fajta::KomissioBevet) {
+            if (host(s).stockDirection() == IranyNincs || kind == Fajta::KomissioBevet) {
                 int csak = 1;
                 const int tipus = num(t, "tetel_tipus");
                 if (tipus != 0 && !(tipus >= 7 && tipus <= 10)) {
@@ -429,10 +436,9 @@ void prepareLines(SaveContext& c, bool interactive)
                                                       "a szállítási költség.\r\rAz újrafelosztást elindítsam, hogy "
                                                       "rendeződjön a hiba?"),
                                        platform::ui::DialogButton::No)
-            == platform::ui::DialogButton::Yes
-        && s.tetelDialogusok.felosztas)
-        s.tetelDialogusok.felosztas(fejErtek(s, "szallitas_partner_kod").toInt(),
-                                    fejErtek(s, "szallitas_bizonylat").toString(), dec(h, "szallitas_netto_osszeg_huf"));
+            == platform::ui::DialogButton::Yes)
+        host(s).respreadShipping(fejErtek(s, "szallitas_partner_kod").toInt(),
+                                 fejErtek(s, "szallitas_bizonylat").toString(), dec(h, "szallitas_netto_osszeg_huf"));
 }
 
 // -- inside the transaction
@@ -446,7 +452,7 @@ void cancelPredecessor(SaveContext& c)
     const QString sikertelen = QStringLiteral("Az előzmény bizonylat sztornózása nem járt sikerrel.");
     std::vector<Megszakitas::Doboz> dobozok;
     try {
-        c.run.sztornoKod = dmop::SztornoIrasa(c.s.dm(), c.run.sztornoKeres, c.run.utana);
+        c.run.sztornoKod = dmop::SztornoIrasa(host(c.s).dm(), c.run.sztornoKeres, c.run.utana);
     } catch (const SilentAbort&) {
         throw Megszakitas(sikertelen);
     } catch (const dmop::Elutasitas& e) {
@@ -463,7 +469,7 @@ void cancelPredecessor(SaveContext& c)
 // writer's dataset, its issue date kept from going back, the server's time.
 void copyHeader(SaveContext& c, platform::db::Connection& conn)
 {
-    DocumentSession& s = c.s;
+    DocumentWriter& s = c.s;
     s.setSaveStep(QStringLiteral("Bizonylat fej másolása"));
     irasraNyit(s.Raktar_mozgas_fejZQuery, conn, c.run.prefix, "raktar_mozgas_fej", "Raktar_mozgas_fejZQuery");
     irasraNyit(s.Raktar_mozgasZQuery, conn, c.run.prefix, "raktar_mozgas", "Raktar_mozgasZQuery");
@@ -480,12 +486,12 @@ void copyHeader(SaveContext& c, platform::db::Connection& conn)
     s.setSaveStep(QStringLiteral("Visszadátumozás kivédése"));
     const int kind = c.run.kind;
     if (has(kind, KindTrait::IssueDateRaisedToLatest) && c.b.visszadatumozas == 0) {
-        const QDate utolso = s.dm().GetLastFobizBizKelt(kind);
+        const QDate utolso = host(s).dm().GetLastFobizBizKelt(kind);
         if (utolso.isValid() && utolso > fld(fej, "kelte").asDate()) fld(fej, "kelte").setAsDate(utolso);
     }
-    s.dm().GetDateTime(s.SzerverIdo);
-    fld(fej, "datum").setAsDate(s.SzerverIdo.Date);
-    fld(fej, "ido").setValue(s.SzerverIdo.Time);
+    host(s).dm().GetDateTime(host(s).serverTime());
+    fld(fej, "datum").setAsDate(host(s).serverTime().Date);
+    fld(fej, "ido").setValue(host(s).serverTime().Time);
 }
 
 // "Bizonylat fej másolása II": the numbers, under the series' row lock
@@ -493,22 +499,22 @@ void copyHeader(SaveContext& c, platform::db::Connection& conn)
 void allocateNumbers(SaveContext& c)
 {
     if (c.run.prev == 1) return;
-    DocumentSession& s = c.s;
-    TDM& dm = s.dm();
+    DocumentWriter& s = c.s;
+    TDM& dm = host(s).dm();
     TZQuery& fej = s.Raktar_mozgas_fejZQuery;
     const int kind = c.run.kind;
     const Beallitasok& b = c.b;
     s.setSaveStep(QStringLiteral("Bizonylat fej másolása II"));
     if (c.run.vanRaktarmozgatoTetel || kind == Fajta::KomissioBevet) {
         s.setSaveStep(QStringLiteral("Bizonylat fej másolása II - raktármozgás bizonylatszám kiosztás"));
-        const QString szam = dm.AddNewBizszam2(TDM::kBizszamRaktarMozgas, true, s.SzerverIdo.Date, true, false, 0);
+        const QString szam = dm.AddNewBizszam2(TDM::kBizszamRaktarMozgas, true, host(s).serverTime().Date, true, false, 0);
         if (szam.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::raktarMozgas());
         fld(fej, "raktar_mozgas_bizonylat").setAsString(szam);
     }
     const QDate kelte = fejErtek(s, "kelte").toDate();
     if (has(kind, KindTrait::MainSeries)) {
         s.setSaveStep(QStringLiteral("Bizonylat fej másolása II - főbizonylatszám kiosztás"));
-        if (!(kind == Fajta::Munkalap && s.ElozmenyKod != 0)) {
+        if (!(kind == Fajta::Munkalap && host(s).predecessor() != 0)) {
             const bool telephely = (b.szamlaTelephelyenkent == 1 && kind == Fajta::Szamla)
                 || (b.exportszamlaTelephelyenkent == 1 && kind == Fajta::ExportSzamla)
                 || (b.szallitoTelephelyenkent == 1 && kind == Fajta::Szallito);
@@ -528,8 +534,8 @@ void allocateNumbers(SaveContext& c)
 // issue, the online-invoice mark, the audit stamps; the header row posted.
 void postHeader(SaveContext& c)
 {
-    DocumentSession& s = c.s;
-    TDM& dm = s.dm();
+    DocumentWriter& s = c.s;
+    TDM& dm = host(s).dm();
     TZQuery& fej = s.Raktar_mozgas_fejZQuery;
     const int kind = c.run.kind;
     s.setSaveStep(QStringLiteral("Bizonylat fej másolása II - fej sor postolása"));
@@ -541,12 +547,12 @@ void postHeader(SaveContext& c)
     if (has(kind, KindTrait::Invoice)) fld(fej, "nav_kuldendo").setAsInteger(1);
     dm.StoreUserData(fej);
     {
-        s.FejRogzitesFolyamatban = true;
-        auto vege = qScopeGuard([&s] { s.FejRogzitesFolyamatban = false; });
+        host(s).headerPosting(true);
+        auto vege = qScopeGuard([&s] { host(s).headerPosting(false); });
         fej.post();
     }
     c.run.fejKod = num(fej, "kod");
-    s.UtolsoFejKod = c.run.fejKod;
+    host(s).lastHeaderKey(c.run.fejKod);
     c.run.raktarMozgasBizonylat = txt(fej, "raktar_mozgas_bizonylat");
     c.run.bizonylatszam = txt(fej, "bizonylatszam");
     const int projekt = fejErtek(s, "projekt").toInt();
@@ -558,13 +564,13 @@ void postHeader(SaveContext& c)
 // "Bizonylat fej szöveg": the partner as printed on the document.
 void writeHeaderText(SaveContext& c)
 {
-    DocumentSession& s = c.s;
+    DocumentWriter& s = c.s;
     s.setSaveStep(QStringLiteral("Bizonylat fej szöveg"));
     const auto t = [&s](const char* f) { return fejErtek(s, f).toString(); };
     const auto n = [&s](const char* f) { return fejErtek(s, f).toInt(); };
-    s.dm().AddBizonylatszoveg_fej(c.run.fejKod, t("partner_nev"), t("partner_iszam"), t("partner_telepules"),
+    host(s).dm().AddBizonylatszoveg_fej(c.run.fejKod, t("partner_nev"), t("partner_iszam"), t("partner_telepules"),
                                   t("partner_cim"), t("partner_adoszam"), n("partner_szamlazasi_cim"),
-                                  n("partner_posta_cim"), t("egyedi_zaradek"), s.partnerAdat().masodik_nyelv,
+                                  n("partner_posta_cim"), t("egyedi_zaradek"), host(s).partner().masodik_nyelv,
                                   c.run.prev == 1 ? TDM::kPreview : 0);
 }
 
@@ -588,7 +594,7 @@ void refuseSourceOverrun(SaveContext& c)
 {
     if (!c.run.forrasTullepes) return;
     QString szoveg;
-    c.s.dm().GetLangText(QStringLiteral("All"), QStringLiteral("szalliton_megnem_szamlazott_keszlet_tullepes"), szoveg,
+    host(c.s).dm().GetLangText(QStringLiteral("All"), QStringLiteral("szalliton_megnem_szamlazott_keszlet_tullepes"), szoveg,
                          QStringLiteral("Forrás bizonylaton még nem bizonylatolt készlet túllépése.\r\r"));
     szoveg += c.run.forrasTullepesSzoveg;
     throw Megszakitas(szoveg, {{szoveg, QString()}}, false);
@@ -613,24 +619,31 @@ void printPredecessorStorno(SaveContext& c)
 
 } // namespace
 
-void DocumentSession::setSaveStep(const QString& step)
+DocumentWriter::DocumentWriter(TDM& dm)
+    : m_writerDm(dm)
+{
+}
+
+DocumentWriter::~DocumentWriter() = default;
+
+void DocumentWriter::setSaveStep(const QString& step)
 {
     MentesiLepes = step;
     if (saveTrace.step) saveTrace.step(step);
 }
 
-void DocumentSession::afterCallersCommit(const QString& step, std::function<void()> work)
+void DocumentWriter::afterCallersCommit(const QString& step, std::function<void()> work)
 {
     if (!m_insideCallersTransaction) {
         afterCommitStep(step, work);
         return;
     }
-    m_dm.AfterCallersCommit([session = QPointer<DocumentSession>(this), step, work = std::move(work)] {
-        if (session) session->afterCommitStep(step, work);
+    m_writerDm.AfterCallersCommit([alive = std::weak_ptr<int>(m_writerAlive), this, step, work = std::move(work)] {
+        if (alive.lock()) afterCommitStep(step, work);
     });
 }
 
-void DocumentSession::afterCommitStep(const QString& step, const std::function<void()>& work)
+void DocumentWriter::afterCommitStep(const QString& step, const std::function<void()>& work)
 {
     try {
         MentesiLepes = step;
@@ -651,12 +664,13 @@ void DocumentSession::afterCommitStep(const QString& step, const std::function<v
 // reported and the key stands. Inside the caller's transaction (under a
 // savepoint) a failure is rolled back to the savepoint and its box waits
 // until the caller has ended its transaction (TDM::AfterCallersTransaction).
-void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat)
+void DocumentWriter::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat)
 {
     Bizonylat = TBizonylat{};
-    platform::db::Connection& conn = m_dm.ZConnection;
-    platform::db::MemTable& h = FejMemoryTable;
-    platform::db::MemTable& t = MemoryTable;
+    WriterHost& host = *m_host;
+    platform::db::Connection& conn = m_writerDm.ZConnection;
+    platform::db::MemTable& h = host.model().FejMemoryTable;
+    platform::db::MemTable& t = host.model().MemoryTable;
     if (h.state() == DatasetState::Edit || h.state() == DatasetState::Insert) h.post();
     if (t.state() == DatasetState::Edit || t.state() == DatasetState::Insert) t.post();
     if (h.isEmpty()) return;
@@ -665,13 +679,13 @@ void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonyla
     SaveRun run;
     run.prev = Prev;
     run.tranz = Tranz;
-    run.kind = header("bizonylat_fajta").toInt();
+    run.kind = host.model().headerValue("bizonylat_fajta").toInt();
     Beallitasok b;
     // Nothing is written and nothing of the document changed yet: a failure
     // here is only reported.
     try {
-        b = Beallitasok::olvas(m_dm, IniFunct::MainTable.UserId);
-        readDecisions(*this, run, b, m_interactive);
+        b = Beallitasok::olvas(m_writerDm, IniFunct::MainTable.UserId);
+        readDecisions(*this, run, b, host.interactive());
     } catch (const SilentAbort&) {
         return;
     } catch (const std::exception& e) {
@@ -681,11 +695,11 @@ void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonyla
         return;
     }
 
-    emit busy(true);
+    host.busy(true);
     MentesiLepes = QStringLiteral("Tranzakció indítási folyamat");
     UtolsoPenztarBizonylatszam.clear();
-    HivatkozottSzallitok.clear();
-    BizomanyosTetelLista.clear();
+    host.referencedDeliveryNotes().clear();
+    host.forgetConsignmentLines();
     MemoriaAllapot memoria;
     SaveContext c{*this, run, b, memoria, h, t};
     platform::db::Query* const irok[] = {&raktar_mozgas_egyediZQuery, &Raktar_mozgas_fejZQuery, &Raktar_mozgasZQuery,
@@ -708,10 +722,10 @@ void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonyla
         memoria.visszaallit(t, h);
         run.utana.clear();
         MentesiLepes.clear();
-        emit busy(false);
+        host.busy(false);
         for (const auto& d : dobozok) {
             if (callersTransaction)
-                m_dm.ShowAfterCallersTransaction(d.text, [d] { platform::ui::showMessage(d.text, d.caption); });
+                m_writerDm.ShowAfterCallersTransaction(d.text, [d] { platform::ui::showMessage(d.text, d.caption); });
             else
                 platform::ui::showMessage(d.text, d.caption);
         }
@@ -719,8 +733,8 @@ void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonyla
     };
 
     try {
-        askPredecessorStorno(c, m_interactive);
-        prepareLines(c, m_interactive);
+        askPredecessorStorno(c, host.interactive());
+        prepareLines(c, host.interactive());
         if (run.prev == 0) {
             MentesiLepes = QStringLiteral("Szállítói számla rögzítése");
             AskSupplierInvoice(run);
@@ -744,7 +758,7 @@ void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonyla
             Bizonylat.bizonylatszam = run.bizonylatszam;
             Bizonylat.bizonylat_fajta = run.kind;
             Bizonylat.fizetesmod = run.fizmod.nev;
-            Bizonylat.szamla_kuldese_emailban = partnerAdat().szamla_kuldese_emailban;
+            Bizonylat.szamla_kuldese_emailban = host.partner().szamla_kuldese_emailban;
             Bizonylat.vegosszeg = vegosszegSzoveg(dec(Raktar_mozgas_fejZQuery, "brutto_arbevetel_vegosszeg"),
                                                   txt(Raktar_mozgas_fejZQuery, "deviza_nev"));
             PenzugyiKapcsolatok(run);
@@ -777,7 +791,7 @@ void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonyla
         return;
     }
     // The document is kept from here on: what follows may fail alone.
-    ElozmenyKod = 0;
+    host.predecessor() = 0;
     if (saveTrace.committed) saveTrace.committed();
     if (Prev == 1) memoria.visszaallit(t, h);
     // Inside the caller's transaction nothing is kept yet: what shows or
@@ -788,7 +802,7 @@ void DocumentSession::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonyla
     printPredecessorStorno(c);
     afterCommitStep(QStringLiteral("Commit"), [&] { RogzitesUtaniLepesek(run, Bizonylat); });
     MentesiLepes.clear();
-    emit busy(false);
+    host.busy(false);
 }
 
 } // namespace documents::entry

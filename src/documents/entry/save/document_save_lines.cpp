@@ -7,11 +7,14 @@
 
 #include <QtCore/QHash>
 
+#include "data/dm.h"
 #include "data/ini_funct_copy_record.h"
 #include "data/ini_funct_numbers.h"
 #include "documents/entry/save/document_save.h"
 #include "documents/entry/save/document_save_steps.h"
-#include "documents/entry/session/document_session.h"
+#include "documents/entry/save/document_writer.h"
+#include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/document_model.h"
 #include "documents/entry/session/line_fields.h"
 #include "platform/db/db_error.h"
 
@@ -48,15 +51,13 @@ std::vector<int> sorai(platform::db::MemTable& t, qlonglong rmKod)
     return r;
 }
 
-QString datumSzoveg(const QDate& d) { return d.toString(QStringLiteral("yyyy.MM.dd.")); }
-
 // Keeps the partner's default contact person in step with the person named
 // on a strict-accountability form line. Values are bound, never spliced.
-void kapcsolattarto(DocumentSession& s, const QString& nev, const QString& adoazon)
+void kapcsolattarto(DocumentWriter& s, const QString& nev, const QString& adoazon)
 {
-    TDM& dm = s.dm();
+    TDM& dm = host(s).dm();
     platform::db::Connection& c = dm.ZConnection;
-    const int partner = int(fld(s.FejMemoryTable, "partner_kod").asInteger());
+    const int partner = int(fld(doc(s).FejMemoryTable, "partner_kod").asInteger());
     const auto elso = [&](const char* oszlop) {
         const auto r = c.execPrepared(QStringLiteral("SELECT ") + QLatin1String(oszlop)
                                           + QStringLiteral(" FROM partner_emailtar WHERE partner_kod = $1::integer"
@@ -64,11 +65,11 @@ void kapcsolattarto(DocumentSession& s, const QString& nev, const QString& adoaz
                                       {partner});
         return r.rowCount() == 0 || r.isNull(0, 0) ? QString() : r.asString(0, 0);
     };
-    s.partnerAdat(); // the record of this partner, to keep the defaults in
+    host(s).partner(); // the record of this partner, to keep the defaults in
     const QString alapNev = elso("nev");
     const QString alapAdoazon = elso("adoazonosito");
-    s.PartnerAdat.kapcsolattarto_nev = alapNev;
-    s.PartnerAdat.kapcsolattarto_adoazonosito = alapAdoazon;
+    host(s).partner().kapcsolattarto_nev = alapNev;
+    host(s).partner().kapcsolattarto_adoazonosito = alapAdoazon;
     const auto ujAlapertelmezett = [&] {
         c.execPrepared(QStringLiteral("UPDATE partner_emailtar SET alapertelmezett = 0 WHERE partner_kod = $1::integer"),
                        {partner});
@@ -94,23 +95,24 @@ void kapcsolattarto(DocumentSession& s, const QString& nev, const QString& adoaz
 bool hivatkozando(int kind, int forras, const mentes::Beallitasok& b, bool gyujto)
 {
     if (kind == Fajta::Szamla) {
-        return (forras == 4 && (b.szamlaHivatkozasSzallito == 1 || gyujto))
-            || (forras == 13 && b.szamlaHivatkozasProjektszallito == 1) || forras == 16
-            || (forras == 25 && b.szamlaHivatkozasMunkalap == 1);
+        return (forras == Fajta::Szallito && (b.szamlaHivatkozasSzallito == 1 || gyujto))
+            || (forras == Fajta::ProjektSzallito && b.szamlaHivatkozasProjektszallito == 1)
+            || forras == Fajta::ElolegSzamla || (forras == Fajta::Munkalap && b.szamlaHivatkozasMunkalap == 1);
     }
     if (kind == Fajta::ExportSzamla) {
-        return forras == 4 || forras == 16 || (forras == 13 && b.exportszamlaHivatkozasProjektszallito == 1)
-            || (forras == 25 && b.exportszamlaHivatkozasMunkalap == 1);
+        return forras == Fajta::Szallito || forras == Fajta::ElolegSzamla
+            || (forras == Fajta::ProjektSzallito && b.exportszamlaHivatkozasProjektszallito == 1)
+            || (forras == Fajta::Munkalap && b.exportszamlaHivatkozasMunkalap == 1);
     }
     return false;
 }
 
 // One line of the in-memory document (the current record of MemoryTable).
-void egySor(DocumentSession& s, SaveRun& run, const mentes::Beallitasok& b, int kind)
+void egySor(DocumentWriter& s, SaveRun& run, const mentes::Beallitasok& b, int kind)
 {
-    TDM& dm = s.dm();
-    platform::db::MemTable& t = s.MemoryTable;
-    platform::db::MemTable& h = s.FejMemoryTable;
+    TDM& dm = host(s).dm();
+    platform::db::MemTable& t = doc(s).MemoryTable;
+    platform::db::MemTable& h = doc(s).FejMemoryTable;
     TZQuery& sor = s.Raktar_mozgasZQuery;
     const bool elonezet = run.prev == 1;
     const qlonglong memKod = fld(t, "kod").asInteger();
@@ -142,11 +144,11 @@ void egySor(DocumentSession& s, SaveRun& run, const mentes::Beallitasok& b, int 
         s.setSaveStep(QStringLiteral("egyed"));
         TZQuery& egyedi = s.raktar_mozgas_egyediZQuery;
         Decimal osszes;
-        for (int r : sorai(s.EgyediMemoryTable, memKod)) {
+        for (int r : sorai(doc(s).EgyediMemoryTable, memKod)) {
             TTetelEgyediInfo info;
-            dm.GetTetelEgyediInfo(ertek(s.EgyediMemoryTable, r, "egyedi_azonosito").toString(), true, info);
+            dm.GetTetelEgyediInfo(ertek(doc(s).EgyediMemoryTable, r, "egyedi_azonosito").toString(), true, info);
             egyedKod.insert(r, info.kod);
-            const Decimal m = ertekDec(s.EgyediMemoryTable, r, "Mennyiseg");
+            const Decimal m = ertekDec(doc(s).EgyediMemoryTable, r, "Mennyiseg");
             egyedi.append();
             fld(egyedi, "rm_kod").setAsInteger(rmKod);
             fld(egyedi, "egyedi_azonosito_kod").setAsInteger(info.kod);
@@ -163,26 +165,26 @@ void egySor(DocumentSession& s, SaveRun& run, const mentes::Beallitasok& b, int 
     }
 
     s.setSaveStep(QStringLiteral("Polc"));
-    for (int r : sorai(s.PolcMemoryTable, memKod)) {
+    for (int r : sorai(doc(s).PolcMemoryTable, memKod)) {
         TZQuery& polc = s.raktar_mozgas_polcZQuery;
         polc.append();
         fld(polc, "rm_kod").setAsInteger(rmKod);
-        fld(polc, "polc_cim").setValue(ertek(s.PolcMemoryTable, r, "polc_cim"));
-        fld(polc, "mennyiseg").setAsDecimal(ertekDec(s.PolcMemoryTable, r, "mennyiseg"));
-        const QDateTime lejarat = ertek(s.PolcMemoryTable, r, "lejarat").toDateTime();
+        fld(polc, "polc_cim").setValue(ertek(doc(s).PolcMemoryTable, r, "polc_cim"));
+        fld(polc, "mennyiseg").setAsDecimal(ertekDec(doc(s).PolcMemoryTable, r, "mennyiseg"));
+        const QDateTime lejarat = ertek(doc(s).PolcMemoryTable, r, "lejarat").toDateTime();
         if (lejarat.isValid() && lejarat.date() > QDate(1899, 12, 30)) fld(polc, "lejarat").setAsDateTime(lejarat);
         polc.post();
     }
 
     s.setSaveStep(QStringLiteral("Termekdij"));
-    for (int r : sorai(s.TermekdijMemoryTable, memKod)) {
+    for (int r : sorai(doc(s).TermekdijMemoryTable, memKod)) {
         TZQuery& dij = s.raktar_mozgas_termekdijZQuery;
         dij.append();
         fld(dij, "rm_kod").setAsInteger(rmKod);
         for (const char* m : {"termekdij_ft_kg", "termekdij_aktiv", "termek_kod_kategoria", "termekdij_kod", "mennyiseg",
                               "dijtetel_egysege", "termekdij_dijtetele", "termekdij_osszege", "atvallalas_kod",
                               "atvallalt_osszeg"})
-            fld(dij, m).setValue(ertek(s.TermekdijMemoryTable, r, m));
+            fld(dij, m).setValue(ertek(doc(s).TermekdijMemoryTable, r, m));
         dij.post();
     }
 
@@ -212,8 +214,8 @@ void egySor(DocumentSession& s, SaveRun& run, const mentes::Beallitasok& b, int 
             // The units of a line split into units (the others have no unit
             // rows of their own on the delivery note).
             if (num(t, "egyedi") == 1) {
-                for (int r : sorai(s.EgyediMemoryTable, memKod)) {
-                    int forrasEgyed = ertek(s.EgyediMemoryTable, r, "szallitos_tetel_kod").toInt();
+                for (int r : sorai(doc(s).EgyediMemoryTable, memKod)) {
+                    int forrasEgyed = ertek(doc(s).EgyediMemoryTable, r, "szallitos_tetel_kod").toInt();
                     if (forrasEgyed == 0) {
                         const auto k = dm.ZConnection.execPrepared(
                             QStringLiteral("SELECT kod  FROM raktar_mozgas_egyedi WHERE (rm_kod = $1::integer)"
@@ -222,21 +224,21 @@ void egySor(DocumentSession& s, SaveRun& run, const mentes::Beallitasok& b, int 
                         forrasEgyed = k.rowCount() == 0 || k.isNull(0, 0) ? 0 : int(k.asInteger(0, 0));
                     }
                     if (!run.forrasTullepes
-                        && !dm.SzallitoEgyedSzamlazas(forrasEgyed, false, ertekDec(s.EgyediMemoryTable, r, "Mennyiseg"))) {
+                        && !dm.SzallitoEgyedSzamlazas(forrasEgyed, false, ertekDec(doc(s).EgyediMemoryTable, r, "Mennyiseg"))) {
                         run.forrasTullepes = true;
                         run.forrasTullepesSzoveg = szoveg;
                     }
                 }
             }
         }
-        if (hivatkozando(kind, num(t, "szallitos_bizonylat_tipus"), b, s.partnerAdat().gyujto == 1)) {
+        if (hivatkozando(kind, num(t, "szallitos_bizonylat_tipus"), b, host(s).partner().gyujto == 1)) {
             const QString megj = txt(sor, "megjegyzes");
             if (megj.trimmed() != megj) {
                 sor.edit();
                 fld(sor, "megjegyzes").setAsString(megj.trimmed());
                 sor.post();
             }
-            if (!s.HivatkozottSzallitok.contains(szallitoSzama)) s.HivatkozottSzallitok << szallitoSzama;
+            if (!host(s).referencedDeliveryNotes().contains(szallitoSzama)) host(s).referencedDeliveryNotes() << szallitoSzama;
         }
     }
 
@@ -262,11 +264,11 @@ void egySor(DocumentSession& s, SaveRun& run, const mentes::Beallitasok& b, int 
 
 namespace mentes {
 
-void tetelekRogzitese(DocumentSession& s, SaveRun& run, const Beallitasok& b)
+void tetelekRogzitese(DocumentWriter& s, SaveRun& run, const Beallitasok& b)
 {
-    platform::db::MemTable& t = s.MemoryTable;
+    platform::db::MemTable& t = doc(s).MemoryTable;
     if (!t.isActive() || t.isEmpty()) return;
-    const int kind = int(fld(s.FejMemoryTable, "bizonylat_fajta").asInteger());
+    const int kind = int(fld(doc(s).FejMemoryTable, "bizonylat_fajta").asInteger());
     // Returns first, so that what comes back is in stock before an issue
     // of the same item; each pass from the last line to the first.
     const int mennyisegOszlop = fld(t, "mennyiseg").index();
@@ -284,52 +286,34 @@ void tetelekRogzitese(DocumentSession& s, SaveRun& run, const Beallitasok& b)
     }
 }
 
-void hivatkozottSzallitokMegjegyzes(DocumentSession& s, SaveRun&, const Beallitasok& b)
+void hivatkozottSzallitokMegjegyzes(DocumentWriter& s, SaveRun&, const Beallitasok& b)
 {
-    if (s.HivatkozottSzallitok.isEmpty()) return;
+    if (host(s).referencedDeliveryNotes().isEmpty()) return;
     s.setSaveStep(QStringLiteral("Szállítószámok felsorolása"));
-    s.IdoszakSzamitasHivatkozott();
+    const auto [kezdete, vege] = host(s).referencedPeriod();
     TZQuery& fej = s.Raktar_mozgas_fejZQuery;
     fej.edit();
     QString megj = txt(fej, "megjegyzes");
     if (!owners::ownerSwitches(b.tulajdonosAdoszam).noDeliveryNoteListRemark) {
         if (!megj.isEmpty()) megj += QStringLiteral("\r");
         megj += QStringLiteral("Kapcsolódó szállítólevél/előlegszámla számok");
-        const QString nyelv = s.partnerAdat().masodik_nyelv;
+        const QString nyelv = host(s).partner().masodik_nyelv;
         if (!nyelv.isEmpty()) {
             QString t1, t2;
-            s.dm().GetBizonylat_nyelvInfo(10270, QStringLiteral("lang_") + nyelv, t1);
-            s.dm().GetBizonylat_nyelvInfo(10280, QStringLiteral("lang_") + nyelv, t2);
+            host(s).dm().GetBizonylat_nyelvInfo(10270, QStringLiteral("lang_") + nyelv, t1);
+            host(s).dm().GetBizonylat_nyelvInfo(10280, QStringLiteral("lang_") + nyelv, t2);
             const QString forditas = (t1 + QStringLiteral(" ") + t2).trimmed();
             if (!forditas.isEmpty()) megj += QStringLiteral(" / ") + forditas;
         }
-        megj += QStringLiteral(": ") + s.HivatkozottSzallitok.join(QStringLiteral(", "));
+        megj += QStringLiteral(": ") + host(s).referencedDeliveryNotes().join(QStringLiteral(", "));
     }
     if (b.idoszakFeltuntetese == 1)
-        megj += QStringLiteral("; Számlázási időszak: ") + s.IdoszakKezdete + QStringLiteral(" - ") + s.IdoszakVege;
+        megj += QStringLiteral("; Számlázási időszak: ") + kezdete + QStringLiteral(" - ") + vege;
     fld(fej, "megjegyzes").setAsString(megj);
-    s.dm().StoreUserData(fej);
+    host(s).dm().StoreUserData(fej);
     fej.post();
 }
 
 } // namespace mentes
-
-void DocumentSession::IdoszakSzamitas(bool mind)
-{
-    const QDate ma = SzerverIdo.Date.isValid() ? SzerverIdo.Date : QDate::currentDate();
-    // Marker dates that any real date replaces.
-    IdoszakVege = datumSzoveg(ma.addDays(-90000));
-    IdoszakKezdete = datumSzoveg(ma.addDays(90000));
-    for (const QString& e : SzallitoTeljesitesek) {
-        const int i = e.indexOf(QLatin1Char('='));
-        if (i < 0) continue;
-        const QString ertek = e.mid(i + 1);
-        if (ertek.isEmpty() || (!mind && !HivatkozottSzallitok.contains(e.left(i)))) continue;
-        // Texts in the "yyyy.MM.dd." form order as the dates do.
-        if (ertek > IdoszakVege) IdoszakVege = ertek;
-        if (ertek < IdoszakKezdete) IdoszakKezdete = ertek;
-    }
-    if (KezzelFelvittTetel) IdoszakVege = datumSzoveg(ma);
-}
 
 } // namespace documents::entry

@@ -9,6 +9,8 @@
 
 #include <QtCore/QString>
 
+#include "documents/entry/save/document_writer.h"
+#include "documents/entry/session/document_model.h"
 #include "platform/decimal/decimal.h"
 
 class TDM;
@@ -19,10 +21,13 @@ class Query;
 
 namespace documents::entry {
 
-class DocumentSession;
 struct SaveRun;
 
 namespace mentes {
+
+// The session and its document as the writer's steps reach them.
+inline WriterHost& host(DocumentWriter& w) { return w.writerHost(); }
+inline DocumentModel& doc(DocumentWriter& w) { return w.writerHost().model(); }
 
 // The settings a save reads, in one round trip.
 struct Beallitasok {
@@ -74,9 +79,9 @@ private:
 
 // The lines of the save with their unit, shelf and fee rows, line
 // texts, delivery-note settlement, last purchase prices and average prices.
-void tetelekRogzitese(DocumentSession& s, SaveRun& run, const Beallitasok& b);
+void tetelekRogzitese(DocumentWriter& s, SaveRun& run, const Beallitasok& b);
 // The referenced delivery notes in the header's remark.
-void hivatkozottSzallitokMegjegyzes(DocumentSession& s, SaveRun& run, const Beallitasok& b);
+void hivatkozottSzallitokMegjegyzes(DocumentWriter& s, SaveRun& run, const Beallitasok& b);
 
 } // namespace mentes
 } // namespace documents::entry

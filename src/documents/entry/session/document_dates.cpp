@@ -422,4 +422,27 @@ void DocumentSession::afa_teljesites_datum_rogzites()
     irFej(*this, "fiz_hatarido", datum(a.fizHatarido));
 }
 
+namespace {
+// The period dates as the delivery notes keep them: "yyyy.MM.dd.".
+QString periodText(const QDate& d) { return d.toString(QStringLiteral("yyyy.MM.dd.")); }
+} // namespace
+
+void DocumentSession::IdoszakSzamitas(bool mind)
+{
+    const QDate ma = SzerverIdo.Date.isValid() ? SzerverIdo.Date : QDate::currentDate();
+    // Marker dates that any real date replaces.
+    IdoszakVege = periodText(ma.addDays(-90000));
+    IdoszakKezdete = periodText(ma.addDays(90000));
+    for (const QString& e : SzallitoTeljesitesek) {
+        const int i = e.indexOf(QLatin1Char('='));
+        if (i < 0) continue;
+        const QString ertek = e.mid(i + 1);
+        if (ertek.isEmpty() || (!mind && !HivatkozottSzallitok.contains(e.left(i)))) continue;
+        // Texts in the "yyyy.MM.dd." form order as the dates do.
+        if (ertek > IdoszakVege) IdoszakVege = ertek;
+        if (ertek < IdoszakKezdete) IdoszakKezdete = ertek;
+    }
+    if (KezzelFelvittTetel) IdoszakVege = periodText(ma);
+}
+
 } // namespace documents::entry

@@ -4,11 +4,17 @@
 
 #include <QtCore/QScopeGuard>
 
+#include "data/dm.h"
 #include "data/ini_funct_identifiers.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_text.h"
+#include "data/owner_switches.h"
+#include "data/z_query.h"
 #include "documents/entry/session/bizonylat_fajta.h"
-#include "documents/entry/session/document_session.h"
+#include "documents/entry/session/document_lines.h"
+#include "documents/entry/session/document_model.h"
+#include "documents/entry/session/document_settings.h"
+#include "documents/entry/session/kind_profile.h"
 #include "documents/entry/session/line_fields.h"
 #include "platform/db/db_error.h"
 #include "platform/db/result.h"
@@ -32,17 +38,18 @@ const QString kTetelHiba = QStringLiteral("Tétel hiba");
 // there, and the partner's open customer orders of the item.
 const QString kTetelAdatSql = QStringLiteral(
     "SELECT (SELECT megjegyzes FROM tetel_partner WHERE (partner_kod = $1::integer) AND (tetel_kod = $2::integer)"
-    "         ORDER BY kod LIMIT 1),"
+    "         ORDER BY kod LIMIT 1) AS megjegyzes,"
     "       (SELECT coalesce(sum(szabad), 0) FROM tetel_raktar WHERE tetel_kod = $2::integer"
-    "         AND ($3::integer <= 0 OR raktar_kod = $3::integer)),"
-    "       (SELECT keszlet FROM tetel_raktar WHERE raktar_kod = $3::integer and tetel_kod = $2::integer),"
+    "         AND ($3::integer <= 0 OR raktar_kod = $3::integer)) AS szabad,"
+    "       (SELECT keszlet FROM tetel_raktar WHERE raktar_kod = $3::integer and tetel_kod = $2::integer) AS keszlet,"
     "       (SELECT foglalt FROM tetel_foglalas WHERE partner_kod = $1::integer and raktar_kod = $3::integer"
-    "         and tetel_kod = $2::integer),"
+    "         and tetel_kod = $2::integer) AS foglalt,"
     "       (SELECT string_agg(x.szam, ',' ORDER BY x.szam) FROM ("
     "          SELECT rmf.hivszam ||' ('|| round(rm.mennyiseg - rm.mennyiseg_szamlazva,2) ||')' AS szam"
     "            FROM raktar_mozgas_fej rmf INNER JOIN raktar_mozgas rm ON rm.fej_kod = rmf.kod"
     "           WHERE rmf.bizonylat_fajta = 12 AND rm.mennyiseg - rm.mennyiseg_szamlazva <> 0"
-    "             AND rm.tetel_kod = $2::integer AND rmf.partner_kod = $1::integer AND (not(rmf.hivszam = ''))) x)");
+    "             AND rm.tetel_kod = $2::integer AND rmf.partner_kod = $1::integer AND (not(rmf.hivszam = ''))) x)"
+    "         AS rendelesek");
 
 [[noreturn]] void refuse(const QString& text, const QString& caption = {})
 {
@@ -59,9 +66,20 @@ bool isEdited(platform::db::Dataset& t)
 
 // ---- set-up ------------------------------------------------------------------------
 
-void DocumentSession::installLineHandlers()
+DocumentLines::DocumentLines(TDM& dm)
+    : m_linesDm(dm)
 {
-    auto& ev = MemoryTable.events();
+}
+
+DocumentLines::~DocumentLines() = default;
+
+DocumentModel& DocumentLines::document() const { return m_linesHost->model(); }
+
+QVariant DocumentLines::header(const char* field) const { return document().headerValue(field); }
+
+void DocumentLines::installLineHandlers()
+{
+    auto& ev = document().MemoryTable.events();
     ev.beforeInsert = [this](platform::db::Dataset&) { MemoryTableBeforeInsert(); };
     ev.afterInsert = [this](platform::db::Dataset&) { MemoryTableAfterInsert(); };
     ev.beforeEdit = [this](platform::db::Dataset&) { MemoryTableBeforeEdit(); };
@@ -71,32 +89,30 @@ void DocumentSession::installLineHandlers()
     ev.beforeDelete = [this](platform::db::Dataset&) { MemoryTableBeforeDelete(); };
     ev.afterDelete = [this](platform::db::Dataset&) { MemoryTableAfterDelete(); };
     ev.onCalcFields = [this](platform::db::Dataset&) { MemoryTableCalcFields(); };
-    EgyediMemoryTable.events().afterInsert = [this](platform::db::Dataset&) { EgyediMemoryTableAfterInsert(); };
-    fld(MemoryTable, "mennyiseg").setOnChange([this](platform::db::Field&) { MemoryTablemennyisegChange(); });
-    fld(MemoryTable, "netto_egysegar").setOnChange([this](platform::db::Field&) { MemoryTablenetto_egysegarChange(); });
-    fld(MemoryTable, "brutto_egysegar").setOnChange([this](platform::db::Field&) { MemoryTablebrutto_egysegarChange(); });
+    document().EgyediMemoryTable.events().afterInsert = [this](platform::db::Dataset&) { linesHost().unitRowInserted(); };
+    fld(document().MemoryTable, "mennyiseg").setOnChange([this](platform::db::Field&) { MemoryTablemennyisegChange(); });
+    fld(document().MemoryTable, "netto_egysegar").setOnChange([this](platform::db::Field&) { MemoryTablenetto_egysegarChange(); });
+    fld(document().MemoryTable, "brutto_egysegar").setOnChange([this](platform::db::Field&) { MemoryTablebrutto_egysegarChange(); });
     // The line controls follow the item the line now holds: a field shows its
     // new value only once validated, so they are set when the value is in.
-    fld(MemoryTable, "tetel_kod").setOnChange([this](platform::db::Field&) { MemoryTabletetel_kodValidate(); });
-    fld(MemoryTable, "ekaer_szam").setOnValidate([this](platform::db::Field&, QVariant& v) { MemoryTableekaer_szamValidate(v); });
-    fld(MemoryTable, "netto_osszeg_szallitas").setOnValidate([this](platform::db::Field&, QVariant& v) {
+    fld(document().MemoryTable, "tetel_kod").setOnChange([this](platform::db::Field&) { MemoryTabletetel_kodValidate(); });
+    fld(document().MemoryTable, "ekaer_szam").setOnValidate([this](platform::db::Field&, QVariant& v) { MemoryTableekaer_szamValidate(v); });
+    fld(document().MemoryTable, "netto_osszeg_szallitas").setOnValidate([this](platform::db::Field&, QVariant& v) {
         MemoryTablenetto_osszeg_szallitasValidate(v);
     });
-    fld(FejMemoryTable, "deviza_nev").setOnChange([this](platform::db::Field&) { FejMemoryTabledeviza_nevChange(); });
-    fld(FejMemoryTable, "deviza_arfolyam").setOnChange([this](platform::db::Field&) {
+    fld(document().FejMemoryTable, "deviza_nev").setOnChange([this](platform::db::Field&) { FejMemoryTabledeviza_nevChange(); });
+    fld(document().FejMemoryTable, "deviza_arfolyam").setOnChange([this](platform::db::Field&) {
         FejMemoryTabledeviza_arfolyamChange();
     });
-    // Every show reads the settings again.
-    connect(this, &DocumentSession::timer5Started, this, [this] { reloadLineSettings(); });
 }
 
-void DocumentSession::reloadLineSettings()
+void DocumentLines::reloadLineSettings()
 {
     m_tetelBeallitasok.betoltve = false;
     m_lineLookups.clear();
 }
 
-dmcache::DocumentLookups& DocumentSession::lineLookups()
+dmcache::DocumentLookups& DocumentLines::lineLookups()
 {
     // The header values the kept look-ups were read for: another partner,
     // currency, date, payment, warehouse, project or kind reads them again.
@@ -111,12 +127,12 @@ dmcache::DocumentLookups& DocumentSession::lineLookups()
     return m_lineLookups;
 }
 
-const DocumentSession::TetelBeallitasok& DocumentSession::tetelBeallitasok()
+const DocumentLines::TetelBeallitasok& DocumentLines::tetelBeallitasok()
 {
     TetelBeallitasok& b = m_tetelBeallitasok;
-    if (b.betoltve || !m_dm.ZConnection.isConnected()) return b;
+    if (b.betoltve || !m_linesDm.ZConnection.isConnected()) return b;
     b = TetelBeallitasok();
-    auto q = m_dm.GetSQLResultTable(QStringLiteral(
+    auto q = m_linesDm.GetSQLResultTable(QStringLiteral(
         "SELECT egysegar_tizedes_jegyeinek_szama, arazasimod, projektkezeles,"
         "       bizatadas_bizraktarbol_kiadas_tetelazonositassal, vevoi_foglalasban_levo_tetel_mozgatas_raktarakkozott,"
         "       termek_visszahozast_kezelo_rendszer, termek_visszahozas_a_legutobbi_eladasiaron, minusz_keszlet,"
@@ -134,7 +150,7 @@ const DocumentSession::TetelBeallitasok& DocumentSession::tetelBeallitasok()
         b.drasztikusKerekitesHuf = num(*q, "bizonylat_tetel_drasztikus_kerekites_huf");
         b.raklapsulyKg = dec(*q, "egyedi_67_raklapsuly_kg");
     }
-    auto o = m_dm.GetSQLResultTable(QStringLiteral("SELECT adoszam, partner_kod FROM tulajdonos LIMIT 1"));
+    auto o = m_linesDm.GetSQLResultTable(QStringLiteral("SELECT adoszam, partner_kod FROM tulajdonos LIMIT 1"));
     if (!o->isEmpty()) {
         b.adoszam = txt(*o, "adoszam").trimmed();
         b.tulajdonosPartner = num(*o, "partner_kod");
@@ -143,44 +159,44 @@ const DocumentSession::TetelBeallitasok& DocumentSession::tetelBeallitasok()
     return b;
 }
 
-const TPartnerInfo& DocumentSession::partnerAdat()
+const TPartnerInfo& DocumentLines::partnerAdat()
 {
     const int kod = header("partner_kod").toInt();
-    if (PartnerAdat.Kod != kod) m_dm.GetPartnerInfo(kod, 0, 0, PartnerAdat);
-    return PartnerAdat;
+    if (linesHost().partnerRecord().Kod != kod) m_linesDm.GetPartnerInfo(kod, 0, 0, linesHost().partnerRecord());
+    return linesHost().partnerRecord();
 }
 
-bool DocumentSession::mennyisegFuggoAr(int tetelKod)
+bool DocumentLines::mennyisegFuggoAr(int tetelKod)
 {
     const int csoport = partnerAdat().Partner_csoport_kod;
     if (csoport == 0) return false;
     QString v;
-    m_dm.GetSQLResult(QStringLiteral("SELECT count(*) FROM partner_csoport_tetel WHERE partner_csoport_kod = $1::integer"
+    m_linesDm.GetSQLResult(QStringLiteral("SELECT count(*) FROM partner_csoport_tetel WHERE partner_csoport_kod = $1::integer"
                                      "   AND tetel_kod = $2::integer"
                                      "   AND (coalesce(mennyiseg1, 0) <> 0 OR coalesce(mennyiseg2, 0) <> 0)"),
                       v, {csoport, tetelKod});
     return v.toInt() > 0;
 }
 
-Decimal DocumentSession::listaar(int tetelKod, const QDateTime& datum)
+Decimal DocumentLines::listaar(int tetelKod, const QDateTime& datum)
 {
     // The default forint price kind, once per showing of the window.
-    if (m_tetelBeallitasok.alapEgysegar < 0) m_tetelBeallitasok.alapEgysegar = m_dm.GetAlapertelmezettEgysegar(QString());
+    if (m_tetelBeallitasok.alapEgysegar < 0) m_tetelBeallitasok.alapEgysegar = m_linesDm.GetAlapertelmezettEgysegar(QString());
     TEgysegar ar;
-    m_dm.GetTetelEgysegar(tetelKod, m_tetelBeallitasok.alapEgysegar, ar);
+    m_linesDm.GetTetelEgysegar(tetelKod, m_tetelBeallitasok.alapEgysegar, ar);
     const QString deviza = header("deviza_nev").toString().trimmed();
-    if (!deviza.isEmpty() && ar.deviza_nev != deviza && !ar.netto.isZero()) m_dm.ConvertEgysegar(deviza, ar, datum, ar);
+    if (!deviza.isEmpty() && ar.deviza_nev != deviza && !ar.netto.isZero()) m_linesDm.ConvertEgysegar(deviza, ar, datum, ar);
     return ar.netto;
 }
 
 // ---- filling a line from its item ---------------------------------------------------------
 
-void DocumentSession::GetTetelData(int tetelKod, QString& progress)
+void DocumentLines::GetTetelData(int tetelKod, QString& progress)
 {
     if (tetelKod == 0) return;
-    emit busy(true);
-    auto normalCursor = qScopeGuard([this] { emit busy(false); });
-    platform::db::MemTable& t = MemoryTable;
+    linesHost().busy(true);
+    auto normalCursor = qScopeGuard([this] { linesHost().busy(false); });
+    platform::db::MemTable& t = document().MemoryTable;
     const dmcache::ActiveLookups keptLookups(lineLookups());
     const TetelBeallitasok& b = tetelBeallitasok();
     const int kind = header("bizonylat_fajta").toInt();
@@ -194,19 +210,19 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
 
     progress = QStringLiteral("1.");
     TTetelInfo info;
-    m_dm.GetTetelInfo(tetelKod, QString(), partner.masodik_nyelv, QString::number(kind), info);
+    m_linesDm.GetTetelInfo(tetelKod, QString(), partner.masodik_nyelv, QString::number(kind), info);
     if (info.Kod != tetelKod)
         IniFunct::WriteLog(QStringLiteral("Tétel adatok lekérdezése hibás; Tételkód: ") + QString::number(tetelKod));
     if (kind == Fajta::ElolegSzamla && info.tetel_tipus != kElolegTipus)
         cancelAndAbort(QStringLiteral("Előleg számlára csak előleg típusú tételeket lehet rögzíteni!"), kTetelHiba);
     if (owners::ownerSwitches(b.adoszam).barcodeReminderOnReceipt
-        && isOrPicks(kind, Fajta::RaktariBevet) && m_interactive && info.Vonalkod.trimmed().isEmpty())
+        && isOrPicks(kind, Fajta::RaktariBevet) && linesHost().interactive() && info.Vonalkod.trimmed().isEmpty())
         platform::ui::showMessage(QStringLiteral("A ") + info.nev + QStringLiteral("(") + info.sor2
                                       + QStringLiteral(") tételnek nincs vonalkód rögzítve a törzsben,\ramennyiben "
                                                        "rendelkezésére áll most pótolhatja!"),
                                   QStringLiteral("Vonalkód hiány."));
     if (!info.figyelmeztetes_bizonylatra_keruleskor.trimmed().isEmpty()
-        && has(kind, KindTrait::ItemWarningShown) && m_interactive)
+        && has(kind, KindTrait::ItemWarningShown) && linesHost().interactive())
         platform::ui::showMessage(info.figyelmeztetes_bizonylatra_keruleskor,
                                   QStringLiteral("Tételhez beállított figyelmeztető üzenet!"));
     // Whether on screen or not.
@@ -244,9 +260,9 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
     setNum(t, "termekdij_aktiv", info.termekdij_sor > 0 ? 1 : 0);
     // The partner's remark, read together with the stock figures used below.
     const int forras = header("forras_raktar_kod").toInt();
-    const platform::db::Result adat = m_dm.ZConnection.execPrepared(kTetelAdatSql, {partnerKod, tetelKod, forras});
+    const platform::db::Result adat = m_linesDm.ZConnection.execPrepared(kTetelAdatSql, {partnerKod, tetelKod, forras});
     {
-        const QString megjegyzes = adat.asString(0, 0);
+        const QString megjegyzes = adat.asString(0, QStringLiteral("megjegyzes"));
         if (!megjegyzes.isEmpty()) setTxt(t, "megjegyzes", txt(t, "megjegyzes") + QStringLiteral(", ") + megjegyzes);
     }
     if (has(kind, KindTrait::ItemRemarkCopied) && !info.megjegyzes_bizonylatra.isEmpty()) {
@@ -254,7 +270,7 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
         setTxt(t, "megjegyzes", regi.isEmpty() ? info.megjegyzes_bizonylatra
                                                : regi + QStringLiteral(", ") + info.megjegyzes_bizonylatra);
     }
-    if (kind == Fajta::FelvasarlasiJegy || MozgasnemAdat.bizonylat_kapcsolat == Fajta::FelvasarlasiJegy) {
+    if (kind == Fajta::FelvasarlasiJegy || linesHost().movementType().bizonylat_kapcsolat == Fajta::FelvasarlasiJegy) {
         setNum(t, "afakulcs", info.Kompenzacio_mezogazd);
         setTxt(t, "afa_leiras", info.kompenzacio_mezogazd_leiras);
     } else {
@@ -276,28 +292,28 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
     if (dec(t, "mennyiseg").isZero()) setDec(t, "mennyiseg", Decimal(1));
     const int cel = header("cel_raktar_kod").toInt();
     TRaktarInfo forrasRaktar, celRaktar;
-    if (forras != 0) m_dm.GetRaktarInfo(forras, forrasRaktar);
-    if (cel != 0) m_dm.GetRaktarInfo(cel, celRaktar);
+    if (forras != 0) m_linesDm.GetRaktarInfo(forras, forrasRaktar);
+    if (cel != 0) m_linesDm.GetRaktarInfo(cel, celRaktar);
     std::optional<BizomanyosSor> bizomanyos;
     progress = QStringLiteral("3. raktarmozgas_bizomanyos_valaszto_dialogusForm");
-    if (m_interactive && b.bizatadasTetelazonositassal == 1
-        && (BizomanyosMod || (forrasRaktar.Raktar_tipus == 3 && celRaktar.Raktar_tipus != 0))) {
+    if (linesHost().interactive() && b.bizatadasTetelazonositassal == 1
+        && (linesHost().consignment() || (forrasRaktar.Raktar_tipus == 3 && celRaktar.Raktar_tipus != 0))) {
         if (tetelDialogusok.bizomanyos) bizomanyos = tetelDialogusok.bizomanyos(partnerKod, forras, tetelKod);
         if (!bizomanyos) {
             t.cancel();
             throw SilentAbort();
         }
         const QString kulcs = QString::number(bizomanyos->kod);
-        if (BizomanyosTetelLista.contains(kulcs))
+        if (linesHost().consignmentLines().contains(kulcs))
             cancelAndAbort(QStringLiteral("Egy már a bizonylaton levő tételhez ezt a bizományosi szállító tételt "
                                           "hozzárendelte."));
-        BizomanyosTetelLista << kulcs;
+        linesHost().consignmentLines() << kulcs;
     }
     progress = QStringLiteral("4. árbeállítása");
     const QString deviza = header("deviza_nev").toString().trimmed();
     const QDateTime teljDatum(header("telj_datum").toDate(), QTime(0, 0));
     const QDateTime datum(header("Datum").toDate(), QTime(0, 0));
-    const bool fizmodGomb = !m_profile.hiddenControls.contains(QStringLiteral("SpeedButton_fizetesmod"));
+    const bool fizmodGomb = !linesHost().profile().hiddenControls.contains(QStringLiteral("SpeedButton_fizetesmod"));
     const int fizmod = header("fizetesmod_kod").toInt();
     const int projekt = header("projekt").toInt();
     const bool arazott = (forras != 0 && cel == 0) || has(kind, KindTrait::PricedWithoutSource);
@@ -309,11 +325,11 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
             ar.brutto = dec(t, "UtolsoBeszerzesiAr_brutto");
             ar.afa_kulcs = num(t, "afakulcs");
             ar.deviza_nev = QStringLiteral("HUF");
-            if (dec(FejMemoryTable, "netto_arbevetel_vegosszeg").isZero() && t.recordCount() > 0)
+            if (dec(document().FejMemoryTable, "netto_arbevetel_vegosszeg").isZero() && t.recordCount() > 0)
                 ar.netto = ar.brutto = Decimal();
         } else {
             progress = QStringLiteral("4.2. GetPartnerEgysegar");
-            m_dm.GetPartnerEgysegar(tetelKod, partnerKod, fizmodGomb ? fizmod : -1, projekt, !m_interactive, teljDatum,
+            m_linesDm.GetPartnerEgysegar(tetelKod, partnerKod, fizmodGomb ? fizmod : -1, projekt, !linesHost().interactive(), teljDatum,
                                     deviza, Decimal(1), ar);
             fld(t, "mennyiseg_fuggo_egysegar").setAsBool(mennyisegFuggoAr(tetelKod));
             progress = QStringLiteral("4.3. GetPartnerEgysegar kész.");
@@ -323,13 +339,13 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
             IniFunct::WriteLog(QStringLiteral("Egységár lekérdezés hiba (GetPartnerEgysegar) ... tetel_kod: ")
                                + QString::number(tetelKod));
         progress = QStringLiteral("4.4. deviza korrekció");
-        if (!arHiba && ar.deviza_nev != deviza) m_dm.ConvertEgysegar(deviza, ar, datum, ar);
+        if (!arHiba && ar.deviza_nev != deviza) m_linesDm.ConvertEgysegar(deviza, ar, datum, ar);
         progress = QStringLiteral("4.5. áfakulcs");
         // A price that could not be found has no VAT code to offer.
         if (!arHiba && ar.afa_kulcs != num(t, "afakulcs")) {
             setNum(t, "afakulcs", ar.afa_kulcs);
             TAFAInfo afa;
-            m_dm.GetAFAInfo(ar.afa_kulcs, QString(), afa);
+            m_linesDm.GetAFAInfo(ar.afa_kulcs, QString(), afa);
             setTxt(t, "afa_leiras", afa.nev);
         }
         const int d = b.egysegarTizedes;
@@ -348,10 +364,10 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
         setDec(t, "brutto_arbevetel", RD(2, q * dec(t, "brutto_egysegar")));
     } else if (forras == 0 && cel != 0 && isOrPicks(kind, Fajta::RaktariBevet)) {
         TEgysegar ar;
-        m_dm.GetPartnerEgysegar(tetelKod, partnerKod, fizmod, projekt, !m_interactive, teljDatum, deviza, Decimal(1), ar);
+        m_linesDm.GetPartnerEgysegar(tetelKod, partnerKod, fizmod, projekt, !linesHost().interactive(), teljDatum, deviza, Decimal(1), ar);
         if (ar.deviza_nev != QLatin1String("???") && ar.afa_kulcs != num(t, "afakulcs")) {
             TAFAInfo afa;
-            m_dm.GetAFAInfo(ar.afa_kulcs, QString(), afa);
+            m_linesDm.GetAFAInfo(ar.afa_kulcs, QString(), afa);
             setTxt(t, "afa_leiras", afa.nev);
             setNum(t, "afakulcs", ar.afa_kulcs);
         }
@@ -359,10 +375,10 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
     progress = QStringLiteral("5. listaár");
     setDec(t, "lista_egysegar_netto", listaar(tetelKod, datum));
     progress = QStringLiteral("6. szabadkészlet");
-    const Decimal szabad = adat.asDecimal(0, 1);
-    const Decimal keszlet = adat.asDecimal(0, 2);
-    if ((forras == 0 || RaktarIrany == 0)
-        && m_profile.labels.value(QStringLiteral("Label_szabadk")) != QLatin1String("Szabadkészlet:")) {
+    const Decimal szabad = adat.asDecimal(0, QStringLiteral("szabad"));
+    const Decimal keszlet = adat.asDecimal(0, QStringLiteral("keszlet"));
+    if ((forras == 0 || linesHost().stockDirection() == 0)
+        && linesHost().profile().labels.value(QStringLiteral("Label_szabadk")) != QLatin1String("Szabadkészlet:")) {
         setDec(t, "szabad", Decimal());
     } else if (bizomanyos) {
         setDec(t, "szabad", bizomanyos->mennyiseg);
@@ -372,8 +388,8 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
     } else {
         const owners::OwnerSwitches& a = owners::ownerSwitches(b.adoszam);
         if (!a.lineIgnoresReservations) {
-            const Decimal foglalt = adat.asDecimal(0, 3);
-            const QString rendelesLista = adat.asString(0, 4);
+            const Decimal foglalt = adat.asDecimal(0, QStringLiteral("foglalt"));
+            const QString rendelesLista = adat.asString(0, QStringLiteral("rendelesek"));
             if (foglalt > Decimal(0)) {
                 setDec(t, "mennyiseg", foglalt);
                 if (foglalt >= keszlet) setDec(t, "szabad", keszlet);
@@ -382,7 +398,7 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
             } else {
                 setDec(t, "szabad", szabad > Decimal(0) ? szabad : Decimal());
             }
-            if (b.foglaltMozgatasRaktarakKozott == 1 && forras != 0 && cel != 0 && !BizomanyosMod)
+            if (b.foglaltMozgatasRaktarakKozott == 1 && forras != 0 && cel != 0 && !linesHost().consignment())
                 setDec(t, "szabad", keszlet);
             if (!rendelesLista.isEmpty()) setTxt(t, "megjegyzes", QStringLiteral("Rendelési szám(ok): ") + rendelesLista);
         } else {
@@ -401,12 +417,12 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
             : QStringLiteral("'; készlet:'||(SELECT ROUND(SUM(tr.szabad)) as szabad FROM tetel_raktar tr WHERE "
                              "tr.tetel_kod = t.kod)");
         QString helyettesitok;
-        m_dm.GetSQLResult(QStringLiteral("SELECT STRING_AGG(t.lang_0000040e||'; '||t.sor2||") + keszletResz
+        m_linesDm.GetSQLResult(QStringLiteral("SELECT STRING_AGG(t.lang_0000040e||'; '||t.sor2||") + keszletResz
                               + QStringLiteral(", '')   FROM tetel_kapcsolat tk   LEFT JOIN tetel t ON t.kod = "
                                                "tk.tetel_kod_kapcsolt  WHERE tk.kapcsolat_fajtaja = 0    AND "
                                                "tk.tetel_kod = $1::integer"),
                           helyettesitok, {tetelKod});
-        if (!helyettesitok.trimmed().isEmpty() && m_interactive)
+        if (!helyettesitok.trimmed().isEmpty() && linesHost().interactive())
             platform::ui::showMessage(QStringLiteral("Helyettesítő termék(ek):\r\r") + helyettesitok.trimmed());
     }
     // Whether on screen or not.
@@ -417,12 +433,12 @@ void DocumentSession::GetTetelData(int tetelKod, QString& progress)
     progress.clear();
 }
 
-bool DocumentSession::TetelKivalasztas(const QString& kod)
+bool DocumentLines::TetelKivalasztas(const QString& kod)
 {
     if (!tetelDialogusok.tetel) return false;
     const QString valasztott = tetelDialogusok.tetel(kod).trimmed();
     if (valasztott.isEmpty()) return false;
-    platform::db::MemTable& t = MemoryTable;
+    platform::db::MemTable& t = document().MemoryTable;
     if (!isEdited(t)) t.edit();
     setNum(t, "tetel_kod", valasztott.toInt());
     QString progress;
@@ -432,83 +448,83 @@ bool DocumentSession::TetelKivalasztas(const QString& kod)
 
 // ---- insert, edit, post, cancel, delete ------------------------------------------------------
 
-void DocumentSession::MemoryTableBeforeInsert()
+void DocumentLines::MemoryTableBeforeInsert()
 {
     const int forras = header("forras_raktar_kod").toInt();
     const int cel = header("cel_raktar_kod").toInt();
     const int kind = header("bizonylat_fajta").toInt();
     const QString forrasUres = QStringLiteral("A forrás raktár nem lehet üres!");
     const QString celUres = QStringLiteral("A cél raktár nem lehet üres!");
-    if (RaktarIrany == IranyMindketto) {
+    if (linesHost().stockDirection() == IranyMindketto) {
         if (forras == 0) refuse(forrasUres, kFelviteliHiba);
         if (cel == 0) refuse(celUres, kFelviteliHiba);
     }
-    if (owners::ownerSwitches(tetelBeallitasok().adoszam).documentLinesAtMost18 && MemoryTable.recordCount() >= 18)
+    if (owners::ownerSwitches(tetelBeallitasok().adoszam).documentLinesAtMost18 && document().MemoryTable.recordCount() >= 18)
         throw SilentAbort();
-    if (RaktarIrany == IranyBe && cel == 0) refuse(celUres, kFelviteliHiba);
-    if (RaktarIrany == IranyKi && forras == 0) refuse(forrasUres, kFelviteliHiba);
-    if (RaktarIrany == IranyNincs && forras == 0 && has(kind, KindTrait::SiteRequired))
+    if (linesHost().stockDirection() == IranyBe && cel == 0) refuse(celUres, kFelviteliHiba);
+    if (linesHost().stockDirection() == IranyKi && forras == 0) refuse(forrasUres, kFelviteliHiba);
+    if (linesHost().stockDirection() == IranyNincs && forras == 0 && has(kind, KindTrait::SiteRequired))
         refuse(QStringLiteral("A telephely nem lehet üres!"), kFelviteliHiba);
     if (header("partner_kod").toInt() == 0) {
         platform::ui::showMessage(QStringLiteral("Először meg kell adni egy partnert!"), kFelviteliHiba);
-        if (m_interactive) emit startSetFocusRequested();
+        if (linesHost().interactive()) linesHost().requestStartFocus();
         throw SilentAbort();
     }
-    if (RaktarIrany != IranyNincs && header("mozgasnem_kod").toInt() == 0) {
+    if (linesHost().stockDirection() != IranyNincs && header("mozgasnem_kod").toInt() == 0) {
         platform::ui::showMessage(QStringLiteral("Először meg kell adni egy mozgásnemet!"), kFelviteliHiba);
-        if (m_interactive) FokuszKeres = QStringLiteral("DBLookupComboBox_mn");
+        if (linesHost().interactive()) FokuszKeres = QStringLiteral("DBLookupComboBox_mn");
         throw SilentAbort();
     }
-    if (RaktarIrany != IranyNincs && forras == cel) {
+    if (linesHost().stockDirection() != IranyNincs && forras == cel) {
         platform::ui::showMessage(QStringLiteral("A forrás és a cél raktár nem lehet azonos!"), kFelviteliHiba);
-        if (m_interactive)
-            FokuszKeres = m_profile.hiddenControls.contains(QStringLiteral("DBLookupComboBox_forras"))
+        if (linesHost().interactive())
+            FokuszKeres = linesHost().profile().hiddenControls.contains(QStringLiteral("DBLookupComboBox_forras"))
                 ? QStringLiteral("DBLookupComboBox_cel")
                 : QStringLiteral("DBLookupComboBox_forras");
         throw SilentAbort();
     }
     if (isOrPicks(kind, Fajta::BizomanybaAdas)) {
         TRaktarInfo f, c;
-        m_dm.GetRaktarInfo(forras, f);
-        m_dm.GetRaktarInfo(cel, c);
+        m_linesDm.GetRaktarInfo(forras, f);
+        m_linesDm.GetRaktarInfo(cel, c);
         const bool fb = f.partner_tipus == 5, cb = c.partner_tipus == 5;
         if (!fb && !cb)
             refuse(QStringLiteral("Legalább az egyik raktár bizományosi partnerhez kell, hogy kapcsolódjon!"), kFelviteliHiba);
         if (fb && cb) {
             platform::ui::showMessage(QStringLiteral("Nem lehet a forrás és a cél raktár is bizományos!"), kFelviteliHiba);
-            if (m_interactive) FokuszKeres = QStringLiteral("DBLookupComboBox_forras");
+            if (linesHost().interactive()) FokuszKeres = QStringLiteral("DBLookupComboBox_forras");
             throw SilentAbort();
         }
     }
     // A line inserted (not appended) lands at the top.
-    if (!MemoryTable.isEmpty()) MemoryTable.first();
+    if (!document().MemoryTable.isEmpty()) document().MemoryTable.first();
 }
 
-void DocumentSession::MemoryTableAfterInsert()
+void DocumentLines::MemoryTableAfterInsert()
 {
-    setActionEnabled(QStringLiteral("Visszavonas"), true);
-    setActionEnabled(QStringLiteral("Rogzites_egy"), true);
-    platform::db::MemTable& t = MemoryTable;
+    linesHost().setActionEnabled(QStringLiteral("Visszavonas"), true);
+    linesHost().setActionEnabled(QStringLiteral("Rogzites_egy"), true);
+    platform::db::MemTable& t = document().MemoryTable;
     setNum(t, "csak_fobizonylat_tetel", 0);
     setNum(t, "egyedi_szallitorol", 0);
     auto quiet = fld(t, "ekaer_szam").detachOnValidate();
-    setTxt(t, "ekaer_szam", UtolsoEkaerSzam);
+    setTxt(t, "ekaer_szam", linesHost().lastEkaerNumber());
 }
 
-void DocumentSession::MemoryTableBeforeEdit() { SzerkesztettTetelKod = txt(MemoryTable, "tetel_kod"); }
+void DocumentLines::MemoryTableBeforeEdit() { SzerkesztettTetelKod = txt(document().MemoryTable, "tetel_kod"); }
 
-void DocumentSession::MemoryTableBeforePost()
+void DocumentLines::MemoryTableBeforePost()
 {
-    platform::db::MemTable& t = MemoryTable;
+    platform::db::MemTable& t = document().MemoryTable;
     const TetelBeallitasok& b = tetelBeallitasok();
     const int kind = header("bizonylat_fajta").toInt();
     const int tipus = num(t, "tetel_tipus");
     const bool brutto = bruttoBevitel();
     TAFAInfo afa;
-    m_dm.GetAFAInfo(num(t, "afakulcs"), QString(), afa);
+    m_linesDm.GetAFAInfo(num(t, "afakulcs"), QString(), afa);
     const Decimal r = afa.afakulcs;
     const auto focusQuantity = [this] {
-        if (m_interactive && !m_profile.hiddenControls.contains(QStringLiteral("DBEdit_mennyiseg")))
+        if (linesHost().interactive() && !linesHost().profile().hiddenControls.contains(QStringLiteral("DBEdit_mennyiseg")))
             FokuszKeres = QStringLiteral("DBEdit_mennyiseg");
     };
     const auto refuseQuantity = [&](const QString& text) {
@@ -519,7 +535,7 @@ void DocumentSession::MemoryTableBeforePost()
 
     setDec(t, "egyedi_67_raklap_sulya", Decimal(num(t, "egyedi_67_raklap_szama")) * b.raklapsulyKg);
     setDec(t, "egyedi_67_brutto_suly", dec(t, "egyedi_67_netto_suly") + dec(t, "egyedi_67_raklap_sulya"));
-    UtolsoEkaerSzam = txt(t, "ekaer_szam");
+    linesHost().lastEkaerNumber() = txt(t, "ekaer_szam");
     // Returns of sold goods.
     if (has(kind, KindTrait::SalesDocument) && RD(0, dec(t, "mennyiseg")) < Decimal(0) && !nemKeszletes(tipus)
         && num(t, "csak_fobizonylat_tetel") == 0 && b.visszahozasKezeles == 1) {
@@ -539,7 +555,7 @@ void DocumentSession::MemoryTableBeforePost()
             QStringLiteral("     AND (rm.csak_fobizonylat_tetel = 0)")};
         const QVariantList params = {header("partner_kod").toInt(), num(t, "tetel_kod")};
         QString eladottSzoveg;
-        m_dm.GetSQLResult_list(QStringList{QStringLiteral("SELECT SUM(rm.mennyiseg)")} + from
+        m_linesDm.GetSQLResult_list(QStringList{QStringLiteral("SELECT SUM(rm.mennyiseg)")} + from
                                    + QStringList{QStringLiteral("  GROUP BY rm.tetel_kod")},
                                eladottSzoveg, params);
         const Decimal eladott = Decimal::parse(eladottSzoveg).value_or(Decimal());
@@ -555,9 +571,9 @@ void DocumentSession::MemoryTableBeforePost()
                                                                                 : QStringLiteral("ASC")),
                                           QStringLiteral("   LIMIT 1")};
             QString nettoSzoveg, bruttoSzoveg;
-            m_dm.GetSQLResult_list(QStringList{QStringLiteral("SELECT rm.netto_egysegar_HUF")} + from + rendezes,
+            m_linesDm.GetSQLResult_list(QStringList{QStringLiteral("SELECT rm.netto_egysegar_HUF")} + from + rendezes,
                                    nettoSzoveg, params);
-            m_dm.GetSQLResult_list(QStringList{QStringLiteral("SELECT rm.brutto_egysegar_HUF")} + from + rendezes,
+            m_linesDm.GetSQLResult_list(QStringList{QStringLiteral("SELECT rm.brutto_egysegar_HUF")} + from + rendezes,
                                    bruttoSzoveg, params);
             const Decimal nettoAr = Decimal::parse(nettoSzoveg).value_or(Decimal());
             const Decimal bruttoAr = Decimal::parse(bruttoSzoveg).value_or(Decimal());
@@ -594,7 +610,7 @@ void DocumentSession::MemoryTableBeforePost()
     }
     NettoBruttoSzamitas();
     // A receipt is entered by its amounts; its unit prices follow.
-    if (isOrPicks(m_profileKind, Fajta::RaktariBevet)) {
+    if (isOrPicks(linesHost().profileKind(), Fajta::RaktariBevet)) {
         const Decimal q = dec(t, "mennyiseg");
         if (!q.isZero()) {
             setDec(t, "netto_egysegar", dec(t, "netto_osszeg") / q);
@@ -611,15 +627,15 @@ void DocumentSession::MemoryTableBeforePost()
     ForintErtekSzamitas();
     // An empty quantity always; 0 on an item line only on screen.
     const Decimal q = dec(t, "mennyiseg");
-    if (fld(t, "mennyiseg").isNull() || (q.isZero() && m_interactive && num(t, "tetel_kod") != 0))
+    if (fld(t, "mennyiseg").isNull() || (q.isZero() && linesHost().interactive() && num(t, "tetel_kod") != 0))
         refuseQuantity(QStringLiteral("A mennyiség mező nem maradhat üresen!"));
     TRaktarInfo forrasRaktar, celRaktar;
     const int forras = header("forras_raktar_kod").toInt();
     const int cel = header("cel_raktar_kod").toInt();
-    if (forras != 0) m_dm.GetRaktarInfo(forras, forrasRaktar);
-    if (cel != 0) m_dm.GetRaktarInfo(cel, celRaktar);
+    if (forras != 0) m_linesDm.GetRaktarInfo(forras, forrasRaktar);
+    if (cel != 0) m_linesDm.GetRaktarInfo(cel, celRaktar);
     const bool bevet = isOrPicks(kind, Fajta::RaktariBevet) && !owners::ownerSwitches(b.adoszam).receiptAllowsNegativeQuantity;
-    if ((BizomanyosMod || forrasRaktar.Raktar_tipus == 3 || celRaktar.Raktar_tipus == 3 || bevet)
+    if ((linesHost().consignment() || forrasRaktar.Raktar_tipus == 3 || celRaktar.Raktar_tipus == 3 || bevet)
         && header("forras_bizonylat_fajta").toInt() != kind && q < Decimal(0))
         refuseQuantity(QStringLiteral("A mennyiség mező értéke nem lehet negatív!"));
     // A package size that rounds to 0 leaves nothing to check against.
@@ -633,7 +649,7 @@ void DocumentSession::MemoryTableBeforePost()
     }
     // Only on screen.
     const bool szallitorol = !fld(t, "szallitos_tetel_kod").isNull() && num(t, "szallitos_tetel_kod") != 0;
-    if (m_interactive && forras != 0 && num(t, "tetel_kod") != 0 && RaktarIrany != IranyNincs) {
+    if (linesHost().interactive() && forras != 0 && num(t, "tetel_kod") != 0 && linesHost().stockDirection() != IranyNincs) {
         const Decimal szabad = dec(t, "szabad");
         // The typed line stays, even with no stock at all: the user corrects
         // the quantity or cancels the line himself.
@@ -655,30 +671,30 @@ void DocumentSession::MemoryTableBeforePost()
                                          txt(t, "szszb_kapcsolattarto_neve"), txt(t, "szszb_kapcsolattarto_adoazon"), q);
         if (!hiba.isEmpty()) {
             platform::ui::showMessage(QStringLiteral("Szigorúszámadású bizonylat adatlapja hibás: ") + hiba);
-            if (m_interactive) FokuszKeres = QStringLiteral("DBEdit_szszb_kod");
+            if (linesHost().interactive()) FokuszKeres = QStringLiteral("DBEdit_szszb_kod");
             throw SilentAbort();
         }
     }
     const QString kod = txt(t, "tetel_kod");
     if (t.state() == DatasetState::Insert) {
-        TetelKodLista << kod;
-        if (!oneOf(num(t, "szallitos_bizonylat_tipus"), {Fajta::Szallito, Fajta::ProjektSzallito})) KezzelFelvittTetel = true;
+        linesHost().itemCodes() << kod;
+        if (!oneOf(num(t, "szallitos_bizonylat_tipus"), {Fajta::Szallito, Fajta::ProjektSzallito})) linesHost().typedByHand() = true;
     } else if (kod != SzerkesztettTetelKod) {
-        const int i = TetelKodLista.indexOf(SzerkesztettTetelKod);
-        if (i >= 0) TetelKodLista[i] = kod;
-        else TetelKodLista << kod;
+        const int i = linesHost().itemCodes().indexOf(SzerkesztettTetelKod);
+        if (i >= 0) linesHost().itemCodes()[i] = kod;
+        else linesHost().itemCodes() << kod;
     }
 }
 
-void DocumentSession::MemoryTableAfterPost()
+void DocumentLines::MemoryTableAfterPost()
 {
-    setActionEnabled(QStringLiteral("Visszavonas"), false);
-    setActionEnabled(QStringLiteral("Rogzites_egy"), false);
-    if (m_interactive) RefreshOsszeg();
+    linesHost().setActionEnabled(QStringLiteral("Visszavonas"), false);
+    linesHost().setActionEnabled(QStringLiteral("Rogzites_egy"), false);
+    if (linesHost().interactive()) RefreshOsszeg();
     // The line's unit row, made by its first post.
-    platform::db::MemTable& t = MemoryTable;
+    platform::db::MemTable& t = document().MemoryTable;
     const int kod = num(t, "kod");
-    platform::db::MemTable& e = EgyediMemoryTable;
+    platform::db::MemTable& e = document().EgyediMemoryTable;
     if (kod != 0 && e.isActive() && !(num(e, "rm_kod") == kod && !e.isEmpty())
         && !e.locate(QStringLiteral("rm_kod"), kod)) {
         e.append();
@@ -686,33 +702,34 @@ void DocumentSession::MemoryTableAfterPost()
         setDec(e, "Mennyiseg", RD(0, dec(t, "mennyiseg")));
         e.post();
     }
-    TermekdijAktualizalas();
-    RaktarTiltasTetelHatasara();
-    BizonylatGombokTiltasa();
+    linesHost().updateFeeRows();
+    linesHost().lockWarehousesByLines();
+    linesHost().updateTypeButtons();
 }
 
-void DocumentSession::MemoryTableBeforeCancel()
+void DocumentLines::MemoryTableBeforeCancel()
 {
-    if (m_interactive) FokuszKeres = QStringLiteral("DBGridMAIN");
+    if (linesHost().interactive()) FokuszKeres = QStringLiteral("DBGridMAIN");
 }
 
-void DocumentSession::MemoryTableBeforeDelete()
+void DocumentLines::MemoryTableBeforeDelete()
 {
-    platform::db::MemTable& t = MemoryTable;
-    if (TorlesKerdessel) {
+    platform::db::MemTable& t = document().MemoryTable;
+    if (linesHost().askBeforeDelete()) {
         QString kerdes;
-        m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("torolheto?"), kerdes,
-                         QStringLiteral("Törölhető a kijelölt tétel?"));
+        m_linesDm.GetLangText(QStringLiteral("All"), QStringLiteral("torolheto?"), kerdes,
+                              QStringLiteral("Törölhető a kijelölt tétel?"));
         if (t.isEmpty()
-            || platform::ui::askQuestionIf(m_interactive, kerdes, platform::ui::DialogButton::Yes,
+            || platform::ui::askQuestionIf(linesHost().interactive(), kerdes, platform::ui::DialogButton::Yes,
                                            platform::ui::dialogCaption())
                 != platform::ui::DialogButton::Yes)
             throw SilentAbort();
     }
-    const int i = TetelKodLista.indexOf(txt(t, "tetel_kod"));
-    if (i >= 0) TetelKodLista.removeAt(i);
+    const int i = linesHost().itemCodes().indexOf(txt(t, "tetel_kod"));
+    if (i >= 0) linesHost().itemCodes().removeAt(i);
     const int kod = num(t, "kod");
-    for (platform::db::MemTable* gyerek : {&EgyediMemoryTable, &PolcMemoryTable, &TermekdijMemoryTable}) {
+    DocumentModel& d = document();
+    for (platform::db::MemTable* gyerek : {&d.EgyediMemoryTable, &d.PolcMemoryTable, &d.TermekdijMemoryTable}) {
         if (!gyerek->isActive()) continue;
         gyerek->checkBrowseMode();
         gyerek->first();
@@ -721,40 +738,40 @@ void DocumentSession::MemoryTableBeforeDelete()
             else gyerek->next();
         }
     }
-    TorlesKerdessel = true;
+    linesHost().askBeforeDelete() = true;
 }
 
-void DocumentSession::MemoryTableAfterDelete()
+void DocumentLines::MemoryTableAfterDelete()
 {
-    RaktarTiltasTetelHatasara();
-    BizonylatGombokTiltasa();
+    linesHost().lockWarehousesByLines();
+    linesHost().updateTypeButtons();
     RefreshOsszeg();
 }
 
-void DocumentSession::MemoryTableCalcFields()
+void DocumentLines::MemoryTableCalcFields()
 {
     TAFAInfo afa;
-    m_dm.GetAFAInfo(num(MemoryTable, "afakulcs"), QString(), afa);
-    setDec(MemoryTable, "AFA_kulcs_szazalek", afa.afakulcs);
+    m_linesDm.GetAFAInfo(num(document().MemoryTable, "afakulcs"), QString(), afa);
+    setDec(document().MemoryTable, "AFA_kulcs_szazalek", afa.afakulcs);
 }
 
 // ---- field handlers --------------------------------------------------------------------------
 
-void DocumentSession::MemoryTablemennyisegChange()
+void DocumentLines::MemoryTablemennyisegChange()
 {
-    platform::db::MemTable& t = MemoryTable;
+    platform::db::MemTable& t = document().MemoryTable;
     const int kind = header("bizonylat_fajta").toInt();
     const int forras = header("forras_raktar_kod").toInt();
     const int cel = header("cel_raktar_kod").toInt();
     const bool arazott = (forras != 0 && cel == 0) || has(kind, KindTrait::PricedWithoutSource);
     Decimal q = dec(t, "mennyiseg");
     if (fld(t, "mennyiseg_fuggo_egysegar").asBool() && arazott && kind != Fajta::SzallitoiRendeles) {
-        const bool fizmodGomb = !m_profile.hiddenControls.contains(QStringLiteral("SpeedButton_fizetesmod"));
+        const bool fizmodGomb = !linesHost().profile().hiddenControls.contains(QStringLiteral("SpeedButton_fizetesmod"));
         TEgysegar ar;
         const dmcache::ActiveLookups keptLookups(lineLookups());
-        m_dm.GetPartnerEgysegar(num(t, "tetel_kod"), header("partner_kod").toInt(),
+        m_linesDm.GetPartnerEgysegar(num(t, "tetel_kod"), header("partner_kod").toInt(),
                                 fizmodGomb ? header("fizetesmod_kod").toInt() : -1, header("projekt").toInt(),
-                                !m_interactive, QDateTime(header("telj_datum").toDate(), QTime(0, 0)),
+                                !linesHost().interactive(), QDateTime(header("telj_datum").toDate(), QTime(0, 0)),
                                 header("deviza_nev").toString().trimmed(), q, ar);
         const int d = tetelBeallitasok().egysegarTizedes;
         setDec(t, "netto_egysegar", RD(d, ar.netto));
@@ -767,7 +784,7 @@ void DocumentSession::MemoryTablemennyisegChange()
     setDec(t, "brutto_osszeg_seged", q * dec(t, "brutto_egysegar_seged"));
     // The line's unit row follows the quantity.
     const int kod = num(t, "kod");
-    platform::db::MemTable& e = EgyediMemoryTable;
+    platform::db::MemTable& e = document().EgyediMemoryTable;
     if (kod == 0 || !e.isActive() || e.isEmpty()) return;
     if (num(e, "rm_kod") != kod && !e.locate(QStringLiteral("rm_kod"), kod)) return;
     e.edit();
@@ -775,30 +792,30 @@ void DocumentSession::MemoryTablemennyisegChange()
     e.post();
 }
 
-void DocumentSession::MemoryTablenetto_egysegarChange()
+void DocumentLines::MemoryTablenetto_egysegarChange()
 {
-    platform::db::MemTable& t = MemoryTable;
+    platform::db::MemTable& t = document().MemoryTable;
     setDec(t, "netto_arbevetel", RD(2, dec(t, "mennyiseg") * dec(t, "netto_egysegar")));
 }
 
-void DocumentSession::MemoryTablebrutto_egysegarChange()
+void DocumentLines::MemoryTablebrutto_egysegarChange()
 {
-    platform::db::MemTable& t = MemoryTable;
+    platform::db::MemTable& t = document().MemoryTable;
     setDec(t, "brutto_arbevetel", RD(2, dec(t, "mennyiseg") * dec(t, "brutto_egysegar")));
 }
 
-void DocumentSession::MemoryTabletetel_kodValidate() { tetel_mezok_aktivalasa(); }
+void DocumentLines::MemoryTabletetel_kodValidate() { linesHost().updateLineControls(); }
 
-void DocumentSession::MemoryTableekaer_szamValidate(const QVariant& value)
+void DocumentLines::MemoryTableekaer_szamValidate(const QVariant& value)
 {
     const QString szam = value.toString();
     if (szam.isEmpty()) return;
     if (szam.length() != 15 || !szam.startsWith(QLatin1Char('E'))) refuse(QStringLiteral("A megadott ekaer hibás"));
 }
 
-void DocumentSession::MemoryTablenetto_osszeg_szallitasValidate(const QVariant& value)
+void DocumentLines::MemoryTablenetto_osszeg_szallitasValidate(const QVariant& value)
 {
-    platform::db::MemTable& t = MemoryTable;
+    platform::db::MemTable& t = document().MemoryTable;
     if (dec(t, "netto_osszeg_alap").isZero()) setDec(t, "netto_osszeg_alap", dec(t, "netto_osszeg"));
     const Decimal szallitas = value.canConvert<Decimal>() ? value.value<Decimal>() : Decimal();
     setDec(t, "netto_osszeg", dec(t, "netto_osszeg_alap") + szallitas);

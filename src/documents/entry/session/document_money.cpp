@@ -7,8 +7,14 @@
 
 #include <QtCore/Qt>
 
+#include "data/dm.h"
 #include "data/ini_funct_numbers.h"
-#include "documents/entry/session/document_session.h"
+#include "data/owner_switches.h"
+#include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/document_lines.h"
+#include "documents/entry/session/document_model.h"
+#include "documents/entry/session/document_settings.h"
+#include "documents/entry/session/kind_profile.h"
 #include "documents/entry/session/line_fields.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/dialog_service.h"
@@ -64,20 +70,20 @@ private:
 
 } // namespace
 
-bool DocumentSession::bruttoBevitel() const
+bool DocumentLines::bruttoBevitel() const
 {
-    if (m_profile.amountField.isEmpty()) return m_profile.gross;
-    return m_profile.amountField.startsWith(QLatin1String("brutto"), Qt::CaseInsensitive);
+    if (linesHost().profile().amountField.isEmpty()) return linesHost().profile().gross;
+    return linesHost().profile().amountField.startsWith(QLatin1String("brutto"), Qt::CaseInsensitive);
 }
 
 // ---- the price steps of a line post -----------------------------------------------
 
-void DocumentSession::NettoBruttoSzamitas()
+void DocumentLines::NettoBruttoSzamitas()
 {
-    platform::db::MemTable& t = MemoryTable;
+    platform::db::MemTable& t = document().MemoryTable;
     const int d = num(t, "tetel_tipus") == kElolegTipus ? 8 : tetelBeallitasok().egysegarTizedes;
     TAFAInfo afa;
-    m_dm.GetAFAInfo(num(t, "afakulcs"), QString(), afa);
+    m_linesDm.GetAFAInfo(num(t, "afakulcs"), QString(), afa);
     const Decimal r = afa.afakulcs;
     const Decimal q = dec(t, "mennyiseg");
     if (bruttoBevitel()) {
@@ -95,9 +101,9 @@ void DocumentSession::NettoBruttoSzamitas()
     }
 }
 
-void DocumentSession::KedvezmenySzamitas()
+void DocumentLines::KedvezmenySzamitas()
 {
-    platform::db::MemTable& t = MemoryTable;
+    platform::db::MemTable& t = document().MemoryTable;
     if (tetelBeallitasok().arazasimod == 2) {
         setDec(t, "netto_kedvezmeny", Decimal());
     } else if (!dec(t, "netto_egysegar").isZero()) {
@@ -108,11 +114,11 @@ void DocumentSession::KedvezmenySzamitas()
     if (!b.isZero()) setDec(t, "kedvezmeny_szazalek", RD(4, dec(t, "netto_kedvezmeny")) / b * Decimal(100));
 }
 
-void DocumentSession::DrasztikusKerekites()
+void DocumentLines::DrasztikusKerekites()
 {
     if (header("deviza_nev").toString().trimmed() != QLatin1String("HUF")) return;
     if (tetelBeallitasok().drasztikusKerekitesHuf != 1) return;
-    platform::db::MemTable& t = MemoryTable;
+    platform::db::MemTable& t = document().MemoryTable;
     setDec(t, "netto_egysegar", RD(0, dec(t, "netto_egysegar")));
     setDec(t, "netto_arbevetel", RD(0, dec(t, "netto_arbevetel")));
     setDec(t, "brutto_arbevetel", RD(0, dec(t, "brutto_arbevetel")));
@@ -124,12 +130,12 @@ void DocumentSession::DrasztikusKerekites()
     setDec(t, "brutto_egysegar", dec(t, "brutto_arbevetel") / q);
 }
 
-void DocumentSession::ForintErtekSzamitas()
+void DocumentLines::ForintErtekSzamitas()
 {
-    platform::db::MemTable& t = MemoryTable;
+    platform::db::MemTable& t = document().MemoryTable;
     const QString deviza = header("deviza_nev").toString().trimmed();
     const Decimal k = (deviza.isEmpty() || deviza == QLatin1String("HUF")) ? Decimal(1)
-                                                                            : dec(FejMemoryTable, "deviza_arfolyam");
+                                                                            : dec(document().FejMemoryTable, "deviza_arfolyam");
     setDec(t, "netto_egysegar_HUF", k * dec(t, "netto_egysegar"));
     setDec(t, "brutto_egysegar_HUF", k * dec(t, "brutto_egysegar"));
     setDec(t, "netto_osszeg_HUF", k * dec(t, "netto_osszeg"));
@@ -143,27 +149,27 @@ void DocumentSession::ForintErtekSzamitas()
 
 // ---- document totals ------------------------------------------------------------
 
-int DocumentSession::feloldottKerekitesKod(int kod, int bizonylatFajta, bool keszpenzes)
+int DocumentLines::feloldottKerekitesKod(int kod, int bizonylatFajta, bool keszpenzes)
 {
     if (kod != IniFunct::kRoundToFiveIfCash) return kod;
     return keszpenzKerekitoFajta(bizonylatFajta) && keszpenzes ? IniFunct::kRoundToFive : 0;
 }
 
-int DocumentSession::kerekitesKod()
+int DocumentLines::kerekitesKod()
 {
     TFizmodInfo fizmod;
-    m_dm.GetFizmodInfo(header("fizetesmod_kod").toInt(), QString(), fizmod);
+    m_linesDm.GetFizmodInfo(header("fizetesmod_kod").toInt(), QString(), fizmod);
     return feloldottKerekitesKod(header("deviza_kerekites").toInt(), header("bizonylat_fajta").toInt(),
                                  fizmod.keszpenzes == 1);
 }
 
-void DocumentSession::RefreshOsszeg()
+void DocumentLines::RefreshOsszeg()
 {
     if (OsszegFrissitesFolyamatban) return;
     Flag running(OsszegFrissitesFolyamatban);
     const int kod = kerekitesKod();
-    if (!headerEdit()) return;
-    platform::db::MemTable& h = FejMemoryTable;
+    if (!document().editHeader()) return;
+    platform::db::MemTable& h = document().FejMemoryTable;
     // Each header total is the sum of one line field over the lines.
     struct Osszeg {
         const char* fej;
@@ -192,8 +198,8 @@ void DocumentSession::RefreshOsszeg()
     qlonglong raklapSzam = 0;
     SzallitorolTetelVan = false;
     int sorok = 0;
-    if (MemoryTable.isActive()) {
-        platform::db::MemTable& t = MemoryTable;
+    if (document().MemoryTable.isActive()) {
+        platform::db::MemTable& t = document().MemoryTable;
         LineWalk walk(t);
         for (t.first(); !t.eof(); t.next()) {
             ++sorok;
@@ -226,15 +232,15 @@ void DocumentSession::RefreshOsszeg()
         setDec(h, "netto_kedvezmeny", RD(tizedes, dec(h, "netto_kedvezmeny")));
         setDec(h, "netto_kedvezmeny_huf", RD(tizedes, dec(h, "netto_kedvezmeny_huf")));
     }
-    m_profile.projectButtonEnabled = header("partner_kod").toLongLong() != 0 && !SzallitorolTetelVan;
-    emit actionsChanged();
+    linesHost().profile().projectButtonEnabled = header("partner_kod").toLongLong() != 0 && !SzallitorolTetelVan;
+    linesHost().actionsChanged();
 }
 
 // ---- re-pricing ---------------------------------------------------------------
 
-int DocumentSession::TetelekEgysegarFrissitese()
+int DocumentLines::TetelekEgysegarFrissitese()
 {
-    platform::db::MemTable& t = MemoryTable;
+    platform::db::MemTable& t = document().MemoryTable;
     const int forras = header("forras_raktar_kod").toInt();
     const int cel = header("cel_raktar_kod").toInt();
     if (!t.isActive() || t.isEmpty() || forras == 0 || cel != 0) return 1;
@@ -244,7 +250,7 @@ int DocumentSession::TetelekEgysegarFrissitese()
                          "árak felülvizsgálatra kerülnek. Jóváhagyja az eladásiár felülvizsgálatát?")
         : QStringLiteral("Partner vagy fizetésmód változás kihatással lehet az eladási árra,\rezért most az árak "
                          "felülvizsgálatra kerülnek. Jóváhagyja az eladásiár felülvizsgálatát?");
-    if (platform::ui::askQuestionIf(m_interactive, kerdes, platform::ui::DialogButton::No,
+    if (platform::ui::askQuestionIf(linesHost().interactive(), kerdes, platform::ui::DialogButton::No,
                                     QStringLiteral("Árak felülvizsgálata"))
         != platform::ui::DialogButton::Yes)
         return 1;
@@ -252,7 +258,7 @@ int DocumentSession::TetelekEgysegarFrissitese()
     const QString deviza = header("deviza_nev").toString().trimmed();
     const QDateTime teljDatum(header("telj_datum").toDate(), QTime(0, 0));
     const QDateTime datum(header("Datum").toDate(), QTime(0, 0));
-    const int fizmod = m_profile.hiddenControls.contains(QStringLiteral("SpeedButton_fizetesmod"))
+    const int fizmod = linesHost().profile().hiddenControls.contains(QStringLiteral("SpeedButton_fizetesmod"))
         ? -1
         : header("fizetesmod_kod").toInt();
     const int d = tetelBeallitasok().egysegarTizedes;
@@ -263,7 +269,7 @@ int DocumentSession::TetelekEgysegarFrissitese()
         if (!txt(t, "szallito_szama").isEmpty()) {
             if (elozmenyValasz == 0)
                 elozmenyValasz = platform::ui::askQuestionIf(
-                                     m_interactive,
+                                     linesHost().interactive(),
                                      QStringLiteral("A bizonylaton lévő tételek között vannak előzmény bizonylatről "
                                                     "érkezett tételek. Jóváhagyja ezen tételek eladásiárának "
                                                     "felülvizsgálatát is?"),
@@ -282,13 +288,13 @@ int DocumentSession::TetelekEgysegarFrissitese()
             ar.brutto = dec(t, "UtolsoBeszerzesiAr_brutto");
             ar.afa_kulcs = num(t, "afakulcs");
             ar.deviza_nev = QStringLiteral("HUF");
-            if (dec(FejMemoryTable, "netto_vegosszeg").isZero()) ar.netto = ar.brutto = Decimal();
+            if (dec(document().FejMemoryTable, "netto_vegosszeg").isZero()) ar.netto = ar.brutto = Decimal();
         } else {
-            m_dm.GetPartnerEgysegar(tetel, header("partner_kod").toInt(), fizmod, header("projekt").toInt(),
-                                    !m_interactive, teljDatum, deviza, dec(t, "mennyiseg"), ar);
+            m_linesDm.GetPartnerEgysegar(tetel, header("partner_kod").toInt(), fizmod, header("projekt").toInt(),
+                                    !linesHost().interactive(), teljDatum, deviza, dec(t, "mennyiseg"), ar);
             fuggo = mennyisegFuggoAr(tetel);
             if (ar.deviza_nev != QLatin1String("???") && ar.deviza_nev != deviza)
-                m_dm.ConvertEgysegar(deviza, ar, datum, ar);
+                m_linesDm.ConvertEgysegar(deviza, ar, datum, ar);
         }
         // A price that could not be found leaves the line as it was.
         if (ar.netto.isZero()) continue;
@@ -311,9 +317,9 @@ int DocumentSession::TetelekEgysegarFrissitese()
     return 1;
 }
 
-void DocumentSession::TetelekFADFrissitese()
+void DocumentLines::TetelekFADFrissitese()
 {
-    platform::db::MemTable& t = MemoryTable;
+    platform::db::MemTable& t = document().MemoryTable;
     const int forras = header("forras_raktar_kod").toInt();
     const int cel = header("cel_raktar_kod").toInt();
     if (!t.isActive() || t.isEmpty() || forras == 0 || cel != 0) return;
@@ -322,7 +328,7 @@ void DocumentSession::TetelekFADFrissitese()
     bool projektForditott = false;
     if (tetelBeallitasok().projektkezeles != 0 && header("projekt").toInt() != 0) {
         QString v;
-        m_dm.GetSQLResult(QStringLiteral("SELECT forditott_adozas FROM projektek WHERE kod = $1::integer"), v,
+        m_linesDm.GetSQLResult(QStringLiteral("SELECT forditott_adozas FROM projektek WHERE kod = $1::integer"), v,
                           {header("projekt").toInt()});
         projektForditott = v.toInt() == 1;
     }
@@ -333,10 +339,10 @@ void DocumentSession::TetelekFADFrissitese()
         for (t.first(); !t.eof(); t.next()) {
             const int tetel = num(t, "tetel_kod");
             TTetelInfo info;
-            m_dm.GetTetelInfo(tetel, QString(), QString(), QString::number(header("bizonylat_fajta").toInt()), info);
+            m_linesDm.GetTetelInfo(tetel, QString(), QString(), QString::number(header("bizonylat_fajta").toInt()), info);
             const bool szamit = (info.forditottan_adozhat == 1 && partner.forditott_ados_nyiltkozat == 1)
                 || projektForditott;
-            const int c = m_dm.GetForditottAdosMentesAFAKulcs(tetel);
+            const int c = m_linesDm.GetForditottAdosMentesAFAKulcs(tetel);
             const int afakulcs = num(t, "afakulcs");
             if (szamit && afakulcs != c) {
                 t.edit();
@@ -349,7 +355,7 @@ void DocumentSession::TetelekFADFrissitese()
                 t.edit();
                 setNum(t, "afakulcs", info.afa_kulcs);
                 TAFAInfo afa;
-                m_dm.GetAFAInfo(info.afa_kulcs, QString(), afa);
+                m_linesDm.GetAFAInfo(info.afa_kulcs, QString(), afa);
                 if (brutto) setDec(t, "brutto_egysegar", bruttoNettobol(dec(t, "netto_egysegar"), afa.afakulcs));
                 else setDec(t, "netto_egysegar", dec(t, "netto_egysegar"));
                 t.post();
@@ -359,30 +365,30 @@ void DocumentSession::TetelekFADFrissitese()
         }
     }
     if (figyelmeztetes)
-        platform::ui::showWarningIf(m_interactive,
+        platform::ui::showWarningIf(linesHost().interactive(),
                                     QStringLiteral("Van legalább egy fordított adózás mellett értékesíthető tétel és a "
                                                    "kiválasztott partnernek nincs / nincs rögzítve nyilatkozata!"),
                                     QStringLiteral("Fordított adós tétel jelzése."));
     else if (valtozott)
-        platform::ui::showWarningIf(m_interactive, QStringLiteral("FAD-os tétel(ek) a megváltozott körülményekhez igazítva..."),
+        platform::ui::showWarningIf(linesHost().interactive(), QStringLiteral("FAD-os tétel(ek) a megváltozott körülményekhez igazítva..."),
                                     QStringLiteral("FAD-os tétel automata módosítása"));
 }
 
-bool DocumentSession::PartnerKedvezmenyFrissites()
+bool DocumentLines::PartnerKedvezmenyFrissites()
 {
     const int mod = tetelBeallitasok().arazasimod;
     const Decimal uj = (mod == 1 || mod == 2)
-        ? m_dm.GetPartnerKedvezmeny(header("partner_kod").toInt(), header("fizetesmod_kod").toInt())
+        ? m_linesDm.GetPartnerKedvezmeny(header("partner_kod").toInt(), header("fizetesmod_kod").toInt())
         : Decimal();
-    if (!headerEdit()) return false;
-    const Decimal regi = dec(FejMemoryTable, "partner_kedvezmeny");
-    setDec(FejMemoryTable, "partner_kedvezmeny", uj);
+    if (!document().editHeader()) return false;
+    const Decimal regi = dec(document().FejMemoryTable, "partner_kedvezmeny");
+    setDec(document().FejMemoryTable, "partner_kedvezmeny", uj);
     return regi != uj;
 }
 
 // ---- currency and rate --------------------------------------------------------------
 
-void DocumentSession::FejMemoryTabledeviza_nevChange()
+void DocumentLines::FejMemoryTabledeviza_nevChange()
 {
     // The rate of the fulfilment date and the currency's rounding code.
     const QString deviza = header("deviza_nev").toString().trimmed();
@@ -390,16 +396,16 @@ void DocumentSession::FejMemoryTabledeviza_nevChange()
     if (!nap.isValid()) nap = header("Datum").toDate();
     if (!nap.isValid()) nap = QDate::currentDate();
     TDevizaInfo info;
-    m_dm.GetDevizaInfo(deviza.isEmpty() ? QStringLiteral("HUF") : deviza, info);
-    setHeader("deviza_kerekites", info.bizonylat_vegosszeg_kerekites);
-    const Decimal arfolyam = m_dm.GetArfolyam(deviza.isEmpty() ? QStringLiteral("HUF") : deviza, !m_interactive,
+    m_linesDm.GetDevizaInfo(deviza.isEmpty() ? QStringLiteral("HUF") : deviza, info);
+    document().setHeaderValue("deviza_kerekites", info.bizonylat_vegosszeg_kerekites);
+    const Decimal arfolyam = m_linesDm.GetArfolyam(deviza.isEmpty() ? QStringLiteral("HUF") : deviza, !linesHost().interactive(),
                                               QDateTime(nap, QTime(0, 0)));
-    if (arfolyam > Decimal(0)) setHeader("deviza_arfolyam", QVariant::fromValue(arfolyam));
+    if (arfolyam > Decimal(0)) document().setHeaderValue("deviza_arfolyam", QVariant::fromValue(arfolyam));
 }
 
-void DocumentSession::FejMemoryTabledeviza_arfolyamChange()
+void DocumentLines::FejMemoryTabledeviza_arfolyamChange()
 {
-    platform::db::MemTable& t = MemoryTable;
+    platform::db::MemTable& t = document().MemoryTable;
     if (!t.isActive() || t.isEmpty()) return;
     t.disableControls();
     try {
@@ -417,88 +423,88 @@ void DocumentSession::FejMemoryTabledeviza_arfolyamChange()
 
 // ---- the price edit ----------------------------------------------------------------
 
-void DocumentSession::Label_osszegClick()
+void DocumentLines::Label_osszegClick()
 {
-    QString label = m_profile.labels.value(QStringLiteral("Label_osszeg"));
-    QString& field = m_profile.amountField;
+    QString label = linesHost().profile().labels.value(QStringLiteral("Label_osszeg"));
+    QString& field = linesHost().profile().amountField;
     if (!field.startsWith(QLatin1String("brutto"), Qt::CaseInsensitive)) {
         label.replace(QStringLiteral("Nettó"), QStringLiteral("Bruttó"), Qt::CaseInsensitive);
         field.replace(QStringLiteral("netto"), QStringLiteral("brutto"), Qt::CaseInsensitive);
-        m_profile.gross = true;
-        m_profile.amountButtonTag = 1;
+        linesHost().profile().gross = true;
+        linesHost().profile().amountButtonTag = 1;
     } else {
         label.replace(QStringLiteral("Bruttó"), QStringLiteral("Nettó"), Qt::CaseInsensitive);
         field.replace(QStringLiteral("brutto"), QStringLiteral("netto"), Qt::CaseInsensitive);
-        m_profile.gross = false;
-        m_profile.amountButtonTag = 0;
+        linesHost().profile().gross = false;
+        linesHost().profile().amountButtonTag = 0;
     }
-    m_profile.amountPrefix = m_profile.gross ? QStringLiteral("Bruttó") : QStringLiteral("Nettó");
-    m_profile.labels.insert(QStringLiteral("Label_osszeg"), label);
-    emit profileApplied();
+    linesHost().profile().amountPrefix = linesHost().profile().gross ? QStringLiteral("Bruttó") : QStringLiteral("Nettó");
+    linesHost().profile().labels.insert(QStringLiteral("Label_osszeg"), label);
+    linesHost().profileApplied();
 }
 
-void DocumentSession::DBEdit_OsszegEnter()
+void DocumentLines::DBEdit_OsszegEnter()
 {
     const int kind = header("bizonylat_fajta").toInt();
     if (!isOrPicks(kind, Fajta::RaktariBevet)) return;
-    platform::db::MemTable& t = MemoryTable;
-    if (m_profile.amountField.isEmpty() || !t.isActive()) return;
+    platform::db::MemTable& t = document().MemoryTable;
+    if (linesHost().profile().amountField.isEmpty() || !t.isActive()) return;
     if (t.state() == DatasetState::Browse && t.isEmpty()) return;
-    if (!fld(t, m_profile.amountField.toLatin1().constData()).asDecimal().isZero()) return;
+    if (!fld(t, linesHost().profile().amountField.toLatin1().constData()).asDecimal().isZero()) return;
     TAFAInfo afa;
-    m_dm.GetAFAInfo(num(t, "afakulcs"), QString(), afa);
+    m_linesDm.GetAFAInfo(num(t, "afakulcs"), QString(), afa);
     TEgysegar ar;
     ar.netto = dec(t, "UtolsoBeszerzesiAr_netto") * dec(t, "mennyiseg");
     ar.brutto = bruttoNettobol(ar.netto, afa.afakulcs);
     ar.deviza_nev = QStringLiteral("HUF");
     const QString deviza = header("deviza_nev").toString().trimmed();
     if (!deviza.isEmpty() && deviza != QLatin1String("HUF"))
-        m_dm.ConvertEgysegar(deviza, ar, QDateTime(header("Datum").toDate(), QTime(0, 0)), ar);
+        m_linesDm.ConvertEgysegar(deviza, ar, QDateTime(header("Datum").toDate(), QTime(0, 0)), ar);
     if (t.state() == DatasetState::Browse) t.edit();
     setDec(t, "netto_osszeg", ar.netto);
     setDec(t, "brutto_osszeg", ar.brutto);
 }
 
-bool DocumentSession::DBEdit_OsszegKeyPress(QChar key, const QString& typed)
+bool DocumentLines::DBEdit_OsszegKeyPress(QChar key, const QString& typed)
 {
     if (key != QLatin1Char('*') && key != QLatin1Char('/')) return false;
-    platform::db::MemTable& t = MemoryTable;
-    if (m_profile.amountField.isEmpty()) return true;
+    platform::db::MemTable& t = document().MemoryTable;
+    if (linesHost().profile().amountField.isEmpty()) return true;
     const Decimal szam = Decimal::parseHungarian(typed).value_or(Decimal());
     if (t.state() == DatasetState::Browse) t.edit();
-    platform::db::Field& f = fld(t, m_profile.amountField.toLatin1().constData());
+    platform::db::Field& f = fld(t, linesHost().profile().amountField.toLatin1().constData());
     if (key == QLatin1Char('*')) {
         f.setAsDecimal(szam * dec(t, "mennyiseg"));
     } else {
         TAFAInfo afa;
-        m_dm.GetAFAInfo(num(t, "afakulcs"), QString(), afa);
+        m_linesDm.GetAFAInfo(num(t, "afakulcs"), QString(), afa);
         f.setAsDecimal(nettoBruttobol(szam, afa.afakulcs));
     }
     return true;
 }
 
-void DocumentSession::DBEdit_OsszegKeyDown(int key)
+void DocumentLines::DBEdit_OsszegKeyDown(int key)
 {
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
-    if (m_profile.palletLayout) return;
-    MemoryTable.post();
-    setActionEnabled(QStringLiteral("Rogzites_egy"), false);
+    if (linesHost().profile().palletLayout) return;
+    document().MemoryTable.post();
+    linesHost().setActionEnabled(QStringLiteral("Rogzites_egy"), false);
 }
 
-void DocumentSession::DBEdit_OsszegButtonClick()
+void DocumentLines::DBEdit_OsszegButtonClick()
 {
-    platform::db::MemTable& t = MemoryTable;
-    if (m_profile.amountField.isEmpty() || !tetelDialogusok.ar) return;
+    platform::db::MemTable& t = document().MemoryTable;
+    if (linesHost().profile().amountField.isEmpty() || !tetelDialogusok.ar) return;
     const bool brutto = bruttoBevitel();
     const int tetel = num(t, "tetel_kod");
     const QString deviza = header("deviza_nev").toString().trimmed();
     TEgysegar ar;
-    m_dm.GetTetelEgysegar(tetel, m_dm.GetAlapertelmezettEgysegar(QString()), ar);
+    m_linesDm.GetTetelEgysegar(tetel, m_linesDm.GetAlapertelmezettEgysegar(QString()), ar);
     if (deviza != QLatin1String("HUF"))
-        m_dm.ConvertEgysegar(deviza, ar, QDateTime(header("Datum").toDate(), QTime(0, 0)), ar);
+        m_linesDm.ConvertEgysegar(deviza, ar, QDateTime(header("Datum").toDate(), QTime(0, 0)), ar);
     const Decimal listaar = RD(4, brutto ? ar.brutto : ar.netto);
-    const Decimal vegosszeg = RD(4, dec(FejMemoryTable, brutto ? "brutto_vegosszeg_seged" : "netto_vegosszeg_seged"));
-    const QByteArray mezo = m_profile.amountField.toLatin1();
+    const Decimal vegosszeg = RD(4, dec(document().FejMemoryTable, brutto ? "brutto_vegosszeg_seged" : "netto_vegosszeg_seged"));
+    const QByteArray mezo = linesHost().profile().amountField.toLatin1();
     const Decimal ertek = RD(4, fld(t, mezo.constData()).asDecimal());
     const std::optional<Decimal> valasztott = tetelDialogusok.ar(listaar, vegosszeg, tetel, ertek);
     if (!valasztott) return;
@@ -506,15 +512,15 @@ void DocumentSession::DBEdit_OsszegButtonClick()
     fld(t, mezo.constData()).setAsDecimal(*valasztott);
 }
 
-void DocumentSession::FelosztasExecute()
+void DocumentLines::FelosztasExecute()
 {
-    if (!MemoryTable.isActive() || MemoryTable.isEmpty()) {
+    if (!document().MemoryTable.isActive() || document().MemoryTable.isEmpty()) {
         platform::ui::showMessage(QStringLiteral("Először rögzítse a bizonylat készletet érintő tételeit!"));
         return;
     }
     if (tetelDialogusok.felosztas)
         tetelDialogusok.felosztas(header("szallitas_partner_kod").toInt(), header("szallitas_bizonylat").toString(),
-                                  RD(0, dec(FejMemoryTable, "szallitas_netto_osszeg_huf")));
+                                  RD(0, dec(document().FejMemoryTable, "szallitas_netto_osszeg_huf")));
 }
 
 } // namespace documents::entry

@@ -74,11 +74,99 @@ DocumentSettings DocumentSettings::load(TDM& dm)
 
 // ---- creation ---------------------------------------------------------------
 
+// What the lines reach of the session, and nothing more.
+class DocumentSession::LinesLink final : public LinesHost {
+public:
+    explicit LinesLink(DocumentSession& s)
+        : m_s(s)
+    {
+    }
+
+    TDM& dm() override { return m_s.m_dm; }
+    DocumentModel& model() override { return m_s; }
+    bool interactive() const override { return m_s.m_interactive; }
+    const DocumentSettings& settings() const override { return m_s.m_settings; }
+    ProfileView& profile() override { return m_s.m_profile; }
+    int profileKind() const override { return m_s.m_profileKind; }
+    const TMozgasnemInfo& movementType() const override { return m_s.MozgasnemAdat; }
+    int stockDirection() const override { return m_s.RaktarIrany; }
+    bool consignment() const override { return m_s.BizomanyosMod; }
+    TPartnerInfo& partnerRecord() override { return m_s.PartnerAdat; }
+    QStringList& consignmentLines() override { return m_s.BizomanyosTetelLista; }
+    QStringList& itemCodes() override { return m_s.TetelKodLista; }
+    bool& typedByHand() override { return m_s.KezzelFelvittTetel; }
+    bool& askBeforeDelete() override { return m_s.TorlesKerdessel; }
+    QString& lastEkaerNumber() override { return m_s.UtolsoEkaerSzam; }
+    void setActionEnabled(const QString& name, bool on) override { m_s.setActionEnabled(name, on); }
+    void busy(bool on) override { emit m_s.busy(on); }
+    void requestStartFocus() override { emit m_s.startSetFocusRequested(); }
+    void actionsChanged() override { emit m_s.actionsChanged(); }
+    void profileApplied() override { emit m_s.profileApplied(); }
+    void updateFeeRows() override { m_s.TermekdijAktualizalas(); }
+    void lockWarehousesByLines() override { m_s.RaktarTiltasTetelHatasara(); }
+    void updateTypeButtons() override { m_s.BizonylatGombokTiltasa(); }
+    void updateLineControls() override { m_s.tetel_mezok_aktivalasa(); }
+    void unitRowInserted() override { m_s.EgyediMemoryTableAfterInsert(); }
+
+private:
+    DocumentSession& m_s;
+};
+
+// What the writer reaches of the session, and nothing more.
+class DocumentSession::WriterLink final : public WriterHost {
+public:
+    explicit WriterLink(DocumentSession& s)
+        : m_s(s)
+    {
+    }
+
+    TDM& dm() override { return m_s.m_dm; }
+    DocumentModel& model() override { return m_s; }
+    bool interactive() const override { return m_s.m_interactive; }
+    TPartnerInfo& partner() override
+    {
+        m_s.partnerAdat();
+        return m_s.PartnerAdat;
+    }
+    bool grossEntry() const override { return m_s.bruttoBevitel(); }
+    void refreshTotals() override { m_s.RefreshOsszeg(); }
+    int stockDirection() const override { return m_s.RaktarIrany; }
+    bool consignment() const override { return m_s.BizomanyosMod; }
+    int& certificationAnswer() override { return m_s.GlobalGapValasz; }
+    int& predecessor() override { return m_s.ElozmenyKod; }
+    TDateTimeRec& serverTime() override { return m_s.SzerverIdo; }
+    void headerPosting(bool on) override { m_s.FejRogzitesFolyamatban = on; }
+    void lastHeaderKey(int kod) override { m_s.UtolsoFejKod = kod; }
+    QStringList& referencedDeliveryNotes() override { return m_s.HivatkozottSzallitok; }
+    void forgetConsignmentLines() override { m_s.BizomanyosTetelLista.clear(); }
+    std::pair<QString, QString> referencedPeriod() override
+    {
+        m_s.IdoszakSzamitasHivatkozott();
+        return {m_s.IdoszakKezdete, m_s.IdoszakVege};
+    }
+    void respreadShipping(int partnerKod, const QString& bizonylat, const platform::Decimal& nettoHuf) override
+    {
+        if (m_s.tetelDialogusok.felosztas) m_s.tetelDialogusok.felosztas(partnerKod, bizonylat, nettoHuf);
+    }
+    void busy(bool on) override { emit m_s.busy(on); }
+    void pressKindButton(int kind) override { m_s.SpeedButton_17Click(kind); }
+    void fillLineFromItem(int tetelKod) override
+    {
+        QString progress;
+        m_s.GetTetelData(tetelKod, progress);
+    }
+
+private:
+    DocumentSession& m_s;
+};
+
 DocumentSession::DocumentSession(TDM& dm, QObject* parent)
     : QObject(parent)
     , PartnerLimits(dm, FejMemoryTable, [this] { return m_interactive; }, [this]() -> const owners::OwnerSwitches& {
         return owner();
     })
+    , DocumentLines(dm)
+    , DocumentWriter(dm)
     , MozgasnemZQuery(&dm.ZConnection)
     , Raktar_nevek_forrasZQuery(&dm.ZConnection)
     , Raktar_nevek_celZQuery(&dm.ZConnection)
@@ -86,6 +174,11 @@ DocumentSession::DocumentSession(TDM& dm, QObject* parent)
     , ZQueryStatusz(&dm.ZConnection)
     , m_dm(dm)
 {
+    m_linesLink = std::make_unique<LinesLink>(*this);
+    attachLinesHost(*m_linesLink);
+    m_writerLink = std::make_unique<WriterLink>(*this);
+    attachWriterHost(*m_writerLink);
+
     // The header's change handlers (a few of them do nothing yet).
     FejMemoryTable.fieldByName(QStringLiteral("mozgasnem_kod")).setOnChange([this](platform::db::Field&) {
         FejMemoryTablemozgasnem_kodChange();
@@ -138,6 +231,8 @@ DocumentSession::DocumentSession(TDM& dm, QObject* parent)
     installLineHandlers();
     connectDateHandlers();
     installActionHandlers();
+    // Every show reads the lines' settings again.
+    connect(this, &DocumentSession::timer5Started, this, [this] { reloadLineSettings(); });
 }
 
 DocumentSession::~DocumentSession() = default;

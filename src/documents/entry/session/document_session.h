@@ -4,9 +4,12 @@
 // DocumentModel: the five tables and the scratch copy of the lines, reached
 // here by their window names), the partner's credit quota and cash limit (a
 // PartnerLimits), the partner's record and the kinds' partner rules (a
-// PartnerOnDocument), the window state that the document's rules share, the
-// kind profile, the preparation of an empty document and the life cycle from
-// creation to closing. The Qt window (TRaktarmozgasForm) is bound to one
+// PartnerOnDocument), the lines with their prices and the totals (a
+// DocumentLines, which reaches the session through its LinesHost), the
+// writer that saves the document (a DocumentWriter, which reaches the session
+// through its WriterHost), the window state that the document's rules share,
+// the kind profile, the preparation of an empty document and the life cycle
+// from creation to closing. The Qt window (TRaktarmozgasForm) is bound to one
 // session; other windows build documents through a session of their own,
 // shown or not. Nothing here is global: a second instance is a plain new
 // object.
@@ -30,8 +33,11 @@
 #include "data/document_lookups_cache.h"
 #include "data/owner_switches.h"
 #include "data/z_query.h"
+#include "documents/entry/save/document_writer.h"
 #include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/document_lines.h"
 #include "documents/entry/session/document_model.h"
+#include "documents/entry/session/document_settings.h"
 #include "documents/entry/session/kind_profile.h"
 #include "documents/entry/session/partner_limits.h"
 #include "documents/entry/session/partner_on_document.h"
@@ -39,43 +45,12 @@
 
 namespace documents::entry {
 
-struct SaveRun;
-
-// What the window reads of the settings: the logged user's row of `_setup`,
-// the global `_setup_main` and the owner's tax number.
-struct DocumentSettings {
-    // _setup
-    int kiskermod = 0;
-    QHash<QString, int> mozgasnemPresets; // preset column -> movement type code
-    int nyugta_default_partner = 0;
-    int arajanlat_default_partner = 0;
-    int projektszallito_default_partner = 0;
-    int nyugta_partnermezo_modosithato = 0;
-    // _setup_main
-    int egysegar_tizedes_jegyeinek_szama = 0;
-    QString deviza_nev;
-    int projektkezeles = 0;
-    int kezbesitesi_rendszer = 0;
-    int arazasimod = 0;
-    QStringList fajtaNev;   // fajta1_nev .. fajta6_nev
-    QStringList tetelNevsor; // tetel_nevsor2 .. tetel_nevsor4
-    // tulajdonos
-    QString tulajdonosAdoszam;
-
-    // Reads the three rows on the data module's main connection; the user is
-    // IniFunct::MainTable.UserId. A missing row leaves the defaults.
-    static DocumentSettings load(TDM& dm);
-};
-
-// The preset columns of `_setup` the profiles read.
-QStringList mozgasnemPresetColumns();
-
 // Failures: the handlers and actions throw what the database throws
 // (platform::db::DbError) or a refusal already shown (SilentAbort); the
 // window's action boundary reports them. The save entry points instead
 // show their refusal or error themselves and give false / key 0.
 class DocumentSession : public QObject, public DocumentModel, public PartnerLimits,
-                        public PartnerOnDocument {
+                        public PartnerOnDocument, public DocumentLines, public DocumentWriter {
     Q_OBJECT
 public:
     // The creation of the window (FormCreate without its widgets); throws
@@ -94,7 +69,6 @@ public:
     bool BizomanyosMod = false;
     int RaktarIrany = 0;
     bool BizonylatSavNyitva = false;
-    bool SzallitorolTetelVan = false;
     int ElozmenyKod = 0;
     int UtolsoFejKod = 0;
     bool TorlesKerdessel = true;
@@ -123,7 +97,6 @@ public:
     QTime UtolsoBizIdo;
     // Flags the writer and the totals keep on the window, reset where the life cycle says.
     bool FejRogzitesFolyamatban = false; // header being posted by the writer
-    bool OsszegFrissitesFolyamatban = false; // totals guard
     bool FoglaltTetelekBetoltve = false;
     bool RendelesTetelekBetoltve = false;
     bool BetoltoTetelBeszuras = false;   // a loader inserts lines
@@ -244,113 +217,7 @@ private:
     int pickWarehouseByPartner();
     void showInfo(const QString& text, const QString& caption);
 public:
-    void RefreshOsszeg();
-    // ---- lines, prices and totals ----------------------------------------
-    // A consignment delivery line chosen for a document line.
-    struct BizomanyosSor {
-        int kod = 0;
-        QString bizonylatszam;
-        platform::Decimal netto_egysegar;
-        platform::Decimal brutto_egysegar;
-        platform::Decimal mennyiseg;
-    };
-    // Dialogs of line entry that other windows own; unset ones choose nothing.
-    struct TetelDialogusok {
-        // The consignment line picker: partner, source warehouse, item.
-        std::function<std::optional<BizomanyosSor>(int partnerKod, int forrasRaktarKod, int tetelKod)> bizomanyos;
-        // The price picker: list price, side total, item, current value; the value chosen.
-        std::function<std::optional<platform::Decimal>(const platform::Decimal& listaar,
-                                                       const platform::Decimal& vegosszeg, int tetelKod,
-                                                       const platform::Decimal& ertek)> ar;
-        // The shipping-cost split: shipping partner, its document number, net forint amount.
-        std::function<void(int partnerKod, const QString& bizonylat, const platform::Decimal& nettoHuf)> felosztas;
-        // The item picker: the typed code in, the chosen item's code out (empty: none).
-        std::function<QString(const QString& kod)> tetel;
-    };
-    TetelDialogusok tetelDialogusok;
-
-    // Filling a line from its item; `progress` names the step while it runs.
-    void GetTetelData(int tetelKod, QString& progress);
-    // The picked item onto the current line and filled; false when none was chosen.
-    bool TetelKivalasztas(const QString& kod);
-    void MemoryTableBeforeInsert();
-    void MemoryTableAfterInsert();
-    void MemoryTableBeforeEdit();
-    void MemoryTableBeforePost();
-    void MemoryTableAfterPost();
-    void MemoryTableBeforeCancel();
-    void MemoryTableBeforeDelete();
-    void MemoryTableAfterDelete();
-    void MemoryTableCalcFields();
-    void MemoryTablemennyisegChange();
-    void MemoryTablenetto_egysegarChange();
-    void MemoryTablebrutto_egysegarChange();
-    void MemoryTabletetel_kodValidate();
-    void MemoryTableekaer_szamValidate(const QVariant& value);
-    void MemoryTablenetto_osszeg_szallitasValidate(const QVariant& value);
-    // The price steps of a line post.
-    void NettoBruttoSzamitas();
-    void KedvezmenySzamitas();
-    void DrasztikusKerekites();
-    void ForintErtekSzamitas();
-    int TetelekEgysegarFrissitese();
-    void TetelekFADFrissitese();
-    bool PartnerKedvezmenyFrissites();
-    void FejMemoryTabledeviza_arfolyamChange();
-    void FejMemoryTabledeviza_nevChange();
-    // The price edit and its actions.
-    void Label_osszegClick();
-    void DBEdit_OsszegEnter();
-    // "*" and "/" on the typed number; true when the key was taken.
-    bool DBEdit_OsszegKeyPress(QChar key, const QString& typed);
-    void DBEdit_OsszegKeyDown(int key);
-    void DBEdit_OsszegButtonClick();
-    void FelosztasExecute();
-    // Gross entry: the price edit is bound to a gross field.
-    bool bruttoBevitel() const;
-    // The rounding code of the header with -500 resolved.
-    int kerekitesKod();
-    static int feloldottKerekitesKod(int kod, int bizonylatFajta, bool keszpenzes);
-    // Reads the settings the lines use again (also done at every show).
-    void reloadLineSettings();
-    QString SzerkesztettTetelKod;
-    QString szamFelirat;      // caption of the action `szam`
-    QString FokuszKeres;      // the control the focus went to last (on screen)
-    // Hooks the line, header-currency and rate handlers onto the tables.
-    void installLineHandlers();
-    // What the lines read of `_setup_main` and `tulajdonos`.
-    struct TetelBeallitasok {
-        bool betoltve = false;
-        int egysegarTizedes = 0;
-        int arazasimod = 0;
-        int projektkezeles = 0;
-        int bizatadasTetelazonositassal = 0;
-        int foglaltMozgatasRaktarakKozott = 0;
-        int visszahozasKezeles = 0;
-        int visszahozasLegutobbiAron = 0;
-        int minuszKeszlet = 0;
-        int drasztikusKerekitesHuf = 0;
-        platform::Decimal raklapsulyKg;
-        QString adoszam;
-        int tulajdonosPartner = 0;
-        int alapEgysegar = -1; // the default forint price kind, read on first use
-    };
-    const TetelBeallitasok& tetelBeallitasok();
-    TetelBeallitasok m_tetelBeallitasok;
-    // The look-ups every line repeats (pricing settings, default price kind,
-    // the partner's flags and discounts, item naming), kept for the open
-    // document; lineLookups() empties them when a header value they depend
-    // on has changed, ClearTempTable when a new document starts.
-    dmcache::DocumentLookups m_lineLookups;
-    QString m_lineLookupsHeader;
-    dmcache::DocumentLookups& lineLookups();
-    // The document partner's record, read again when the header names another.
-    const TPartnerInfo& partnerAdat();
-    // True when the partner's group prices the item by quantity bands.
-    bool mennyisegFuggoAr(int tetelKod);
-    // The item's net price of the default forint price kind in the document currency.
-    platform::Decimal listaar(int tetelKod, const QDateTime& datum);
-    // ---- end of lines, prices and totals ---------------------------------
+    // ---- lines, prices and totals: the DocumentLines part ----------------
 
     // ---- actions and document building ------------------------------------
     // State of one type button as the window shows it.
@@ -427,58 +294,10 @@ public:
     // ---- checks and saving ------------------------------------------------
     // The one way a document in memory becomes a saved one: the checks, the
     // writer and the follow-ups (document_checks.cpp). False and key 0 when a
-    // check refuses (its message shown); the writer's failures as below.
+    // check refuses (its message shown); the writer's failures as
+    // AdatokRogzitese says. The writer itself (AdatokRogzitese, the save
+    // steps, the payment, the writer's datasets) is the DocumentWriter part.
     bool Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& Bizonylat);
-    // The writer: header, lines, numbers and side tables in one transaction
-    // (document_save.cpp, document_save_lines.cpp). Never throws: a failure
-    // before the commit is shown and leaves key 0 (inside the caller's
-    // transaction its box waits for TDM::AfterCallersTransaction); one after
-    // it leaves the key.
-    void AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat);
-    // The current save step, named in the failure message.
-    QString MentesiLepes;
-    // Names the save step now running (MentesiLepes) and tells the trace.
-    void setSaveStep(const QString& step);
-    // Trace points of the save, for tests that stop the session at a chosen
-    // moment: each step as it begins, by its MentesiLepes text, and the
-    // moment the document's transaction has committed. Unset: nothing.
-    struct SaveTrace {
-        std::function<void(const QString& step)> step;
-        std::function<void()> committed;
-    };
-    SaveTrace saveTrace;
-    // Runs a step that follows a committed save (a print, a file, a notice,
-    // emptying the window): its failure is logged and shown as the failure of
-    // `step` and never turns the saved document into an unsaved one.
-    void afterCommitStep(const QString& step, const std::function<void()>& work);
-    // An after-commit step of the writer (a print, a window): run now as
-    // afterCommitStep does, or, while the save that just committed worked
-    // inside its caller's transaction, held until the caller has committed
-    // that transaction (TDM::AfterCallersTransaction(true)); dropped when the
-    // caller rolls back or the session is gone by then. `work` keeps what it
-    // needs by value: the window's tables may hold another document by then.
-    void afterCallersCommit(const QString& step, std::function<void()> work);
-    // The cash voucher of the last immediate payment, for the print after saving.
-    int UtolsoPenztarIrany = 0;
-    QString UtolsoPenztarBizonylatszam;
-    // Immediate payment and the follow-ups (document_payment.cpp): the
-    // decision before the transaction, the postings inside it, and what runs
-    // after the commit.
-    void AzonnaliFizetesDontes(SaveRun& run);
-    // The supplier invoice a goods receipt stands for: its dialog, asked
-    // before the transaction once the totals are final; written inside it.
-    void AskSupplierInvoice(SaveRun& run);
-    void PenzugyiKapcsolatok(SaveRun& run);
-    void RogzitesUtaniLepesek(SaveRun& run, const TBizonylat& Bizonylat);
-    // Dialogs the save opens; the window sets them, unset ones answer as
-    // an automatic build would (work-sheet status: refused; total: not shown).
-    struct MentesDialogusok {
-        // The work-sheet status dialog, modal; true for OK.
-        std::function<bool()> munkalapStatusz;
-        // The total window, not waited for: gross total, currency, seconds.
-        std::function<void(const platform::Decimal&, const QString&, int)> vegosszeg;
-    };
-    MentesDialogusok mentesDialogusok;
     // Windows and print-outs the checks and the follow-ups of a save open; the
     // window sets them. Unset ones do what an automatic build does: nothing.
     struct EllenorzesHorgok {
@@ -493,18 +312,10 @@ public:
         std::function<void(int Prev, bool Tranz, TBizonylat& Bizonylat)> rogzito;
     };
     EllenorzesHorgok ellenorzesHorgok;
-    // The writer's datasets on the main connection: "select *" from the
-    // document table (or its "_prev_" copy for a preview), "limit 1"; rows
-    // are appended and posted (document_save.cpp).
-    TZQuery Raktar_mozgas_fejZQuery;
-    TZQuery Raktar_mozgasZQuery;
-    TZQuery raktar_mozgas_egyediZQuery;
-    TZQuery raktar_mozgas_polcZQuery;
-    TZQuery raktar_mozgas_termekdijZQuery;
     // IdoszakKezdete and IdoszakVege: the earliest and latest fulfilment
     // date of the collected delivery notes (all) or of those listed in
     // HivatkozottSzallitok; marker dates 90,000 days off when there is none,
-    // today as the end when a line was typed by hand (document_save_lines.cpp).
+    // today as the end when a line was typed by hand (document_dates.cpp).
     void IdoszakSzamitas(bool mind);
     void IdoszakSzamitasHivatkozott() { IdoszakSzamitas(false); }
     // ---- end of checks and saving -----------------------------------------
@@ -687,14 +498,16 @@ private:
     TDM& m_dm;
     DocumentSettings m_settings;
     bool m_interactive = false;
-    // Set while the writer's after-commit steps run for a save that worked
-    // under a savepoint of its caller's transaction.
-    bool m_insideCallersTransaction = false;
     int m_pressedKind = 0;
     int m_profileKind = 0;
     ProfileView m_profile;
     bool m_timer5Pending = false;
     QSet<QString> m_disabledActions;
+    // The session as its lines and its writer see it (document_session.cpp).
+    class LinesLink;
+    class WriterLink;
+    std::unique_ptr<LinesLink> m_linesLink;
+    std::unique_ptr<WriterLink> m_writerLink;
 };
 
 } // namespace documents::entry
