@@ -675,3 +675,16 @@ INSERT INTO _raktar_engedely (munkatars_kod, raktar_kod)
 INSERT INTO _mozgasnem_engedely (munkatars_kod, mozgasnem_kod)
     SELECT u.kod, m.kod FROM munkatars u CROSS JOIN mozgasnem m WHERE m.kod <> 0
     ON CONFLICT DO NOTHING;
+
+-- Label requests: other programs ask for item labels here; a workstation that
+-- prints labels automatically prints the pending ones and marks them.
+CREATE TABLE IF NOT EXISTS _mbc_cimke_nyomtatasi_igeny (
+    kod serial,
+    tetel_kod integer NOT NULL,
+    mennyiseg integer DEFAULT 1,
+    nyomtatott boolean DEFAULT false,
+    nyomtatva timestamp,
+    CONSTRAINT _mbc_cimke_nyomtatasi_igeny_pkey PRIMARY KEY (kod)
+);
+CREATE INDEX IF NOT EXISTS _mbc_cimke_nyomtatasi_igeny_fuggo_idx
+    ON _mbc_cimke_nyomtatasi_igeny (kod) WHERE nyomtatott IS NOT TRUE;

@@ -34,6 +34,7 @@
 #include "items/termekdij_form.h"
 #include "shell/wire_bulk_items.h"
 #include "shell/wire_items_list.h"
+#include "shell/wire_labels.h"
 #include "shell/wire_turnover.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/window_placement.h"
@@ -225,6 +226,7 @@ void RegisterWindows()
     wireItemsList(reg);
     wireBulkItems(reg);
     wireTurnover(reg);
+    wireLabels(reg);
     // Warehouses, movement types and the reference tables.
     reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm; });
     wireMasterPicker<pick::RaktarPicker>(QStringLiteral("Traktar_nevekForm"));
