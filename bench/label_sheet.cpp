@@ -2,9 +2,12 @@
 // onto a QPdfWriter: 1,000 labels (two texts, a price and an EAN-13) on the
 // default sheet, built from the stored layout, laid out and written to PDF,
 // against QPainter placing the same texts and barcode pictures at the same
-// spots. The two run turn by turn. Prints the ratio (goal: at most 1.5x).
+// spots (both draw each code's picture once and reuse it). The two run turn
+// by turn. Prints the ratio (goal: at most 1.5x) and the share of building
+// and laying out the sheet.
 #include <cstdio>
 
+#include <QtCore/QHash>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QPainter>
 #include <QtGui/QPdfWriter>
@@ -28,7 +31,7 @@ using namespace printing::labels;
 TDM* g_dm = nullptr;
 int g_sablon = 0;
 QTemporaryDir* g_dir = nullptr;
-benchsupport::Times g_ours, g_floor;
+benchsupport::Times g_ours, g_floor, g_layout;
 
 struct Label {
     QString nev, kod, ar, vonalkod;
@@ -38,8 +41,11 @@ std::vector<Label> g_labels;
 void ours()
 {
     TQuickRepHot rep(*g_dm);
-    rep.InitReport(g_sablon);
-    const platform::report::Document doc = rep.layout();
+    platform::report::Document doc;
+    benchsupport::timed(g_layout, [&] {
+        rep.InitReport(g_sablon);
+        doc = rep.layout();
+    });
     if (!platform::report::writePdf(doc, g_dir->filePath(QStringLiteral("ours.pdf"))))
         std::fprintf(stderr, "PDF not written\n");
 }
@@ -56,6 +62,7 @@ void floorRun()
     const double k = w.resolution() / 25.4;
     const QFont font(QStringLiteral("Arial"), 10);
     p.setFont(font);
+    QHash<QString, QImage> codes;
     int pos = 0;
     for (const Label& l : g_labels) {
         if (pos == 24) {
@@ -66,8 +73,12 @@ void floorRun()
         p.drawText(QRectF((x + 1) * k, (y + 1) * k, 50 * k, 5 * k), Qt::AlignLeft | Qt::AlignTop, l.nev);
         p.drawText(QRectF((x + 1) * k, (y + 6) * k, 30 * k, 5 * k), Qt::AlignLeft | Qt::AlignTop, l.kod);
         p.drawText(QRectF((x + 35) * k, (y + 6) * k, 20 * k, 5 * k), Qt::AlignRight | Qt::AlignTop, l.ar);
-        const QImage bars = platform::report::renderBarcode(platform::report::BarcodeType::Ean13, l.vonalkod, true);
-        p.drawImage(QRectF((x + 1) * k, (y + 12) * k, 40 * k, 16 * k), bars);
+        // Each code drawn once and its picture reused, as the engine does.
+        auto bars = codes.constFind(l.vonalkod);
+        if (bars == codes.constEnd())
+            bars = codes.insert(l.vonalkod,
+                                platform::report::renderBarcode(platform::report::BarcodeType::Ean13, l.vonalkod, true));
+        p.drawImage(QRectF((x + 1) * k, (y + 12) * k, 40 * k, 16 * k), *bars);
         ++pos;
     }
 }
@@ -149,5 +160,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     benchsupport::printRatio("label sheet", g_ours, g_floor, 1.5);
+    // How much of the sheet's time goes to building and laying it out.
+    if (g_ours.wall > 0)
+        std::printf("label sheet layout share: %sx\n", benchsupport::fixed(g_layout.wall / g_ours.wall, 2).c_str());
     return 0;
 }
