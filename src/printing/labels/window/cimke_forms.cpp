@@ -259,11 +259,11 @@ void TReport_cimke_nyomtatasForm::NyomtatasElonezet()
     // The category filter is offered but the sheet holds every staged item.
     const int n = EditKihagy->value();
     m_dm.BuildCimkeTable(n);
-    static TQuickRepHot* rep = nullptr; // the preview keeps showing it after this returns
-    if (!rep) rep = new TQuickRepHot(m_dm);
-    rep->Kihagy = n;
-    if (!rep->InitReport(CimkeKod)) return;
-    rep->report().PreviewModal();
+    TQuickRepHot rep(m_dm);
+    rep.Kihagy = n;
+    if (!rep.InitReport(CimkeKod)) return;
+    // Returns once the preview has closed: the sheet outlives it.
+    rep.report().PreviewModal();
 }
 
 // -- "Nyomtatásra előkészített címkék tára" --------------------------------------
