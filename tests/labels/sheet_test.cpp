@@ -213,4 +213,32 @@ TEST_F(LabelSheetTest, EntriesStageTheLineQuantityHalvesToEvenAndTheItemOneCopy)
     EXPECT_EQ(t.fieldByName(QStringLiteral("tetel_nev")).asString(), QStringLiteral("Alma"));
 }
 
+TEST_F(LabelSheetTest, StagingWindowAddsARowAndAsksBeforeDeleting)
+{
+    ASSERT_TRUE(dm().AddCimkeTetel(100, 2, {}, {}, {}));
+    TReport_cimke_elokeszitestarForm f(dm());
+    f.show();
+    EXPECT_FALSE(f.Visszavonas->isEnabled());
+    EXPECT_TRUE(f.Kilepes->isEnabled());
+    f.Ujtetel->trigger();
+    EXPECT_TRUE(f.Visszavonas->isEnabled()) << "an edit in progress can be cancelled";
+    EXPECT_FALSE(f.Kilepes->isEnabled()) << "and the window not left meanwhile";
+    EXPECT_EQ(f.EditPeldany->value(), 1);
+    f.EditPeldany->setValue(5);
+    f.EditAdat2->setText(QStringLiteral("raktár"));
+    f.Rogzites->trigger();
+    EXPECT_FALSE(f.Visszavonas->isEnabled());
+    EXPECT_TRUE(f.Kilepes->isEnabled());
+    platform::db::MemTable& t = dm().TableTemp_alap();
+    ASSERT_EQ(t.recordCount(), 2);
+
+    dialogs->expect(QStringLiteral("Törölhető a kijelölt tétel?"), platform::ui::DialogButton::No);
+    f.Torles->trigger();
+    EXPECT_EQ(t.recordCount(), 2);
+    dialogs->expect(QStringLiteral("Törölhető minden tétel a táblából?"), platform::ui::DialogButton::Yes);
+    f.TeljesTorles->trigger();
+    EXPECT_EQ(t.recordCount(), 0);
+    f.close();
+}
+
 } // namespace
