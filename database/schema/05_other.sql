@@ -698,3 +698,16 @@ CREATE TABLE IF NOT EXISTS doc_var (
 
 -- At most one default form among the letterheads and one among the others.
 CREATE UNIQUE INDEX IF NOT EXISTS doc_fej_alapertelmezett_idx ON doc_fej (fejlec) WHERE alapertelmezett = 1;
+
+-- Label requests: other programs ask for item labels here; a workstation that
+-- prints labels automatically prints the pending ones and marks them.
+CREATE TABLE IF NOT EXISTS _mbc_cimke_nyomtatasi_igeny (
+    kod serial,
+    tetel_kod integer NOT NULL,
+    mennyiseg integer DEFAULT 1,
+    nyomtatott boolean DEFAULT false,
+    nyomtatva timestamp,
+    CONSTRAINT _mbc_cimke_nyomtatasi_igeny_pkey PRIMARY KEY (kod)
+);
+CREATE INDEX IF NOT EXISTS _mbc_cimke_nyomtatasi_igeny_fuggo_idx
+    ON _mbc_cimke_nyomtatasi_igeny (kod) WHERE nyomtatott IS NOT TRUE;

@@ -35,6 +35,7 @@ struct TetelAblakok {
     Open arnyilvantartas;         // price-change history (warehouse: the price kind)
     Open tetelLista;              // the printable item list
     Open forgalmiAdatlap;         // the item's turnover (every warehouse)
+    Open cimkeRogzites;           // stages the item's label, one copy (warehouse unused)
     Hiany hiany;
     Pick tetel;             // items (the item picker): the linked item of a link row
     Memo memo;              // the memo editor of the item's long texts

@@ -185,7 +185,11 @@ void TTetelForm::buildKeys()
     Rendeles_tabla->setShortcutContext(Qt::WindowShortcut);
     notice(Rendeles_tabla);
     addWindowAction(Cimke_rogzites, "Cimke_rogzites", QStringLiteral("Címke rögzítése az előkészítés tárba"));
-    notice(Cimke_rogzites);
+    connect(Cimke_rogzites, &QAction::triggered, this, guarded([&t] {
+                const QString kod = tetelKodSzoveg(t.TetelZQuery());
+                if (kod.isEmpty()) return;
+                TetelAblakok::open(tetelAblakok().cimkeRogzites, kod.toInt(), 0);
+            }));
     addWindowAction(Atrako, "Atrako", QStringLiteral("Raktári eszköz előteszt ablak"));
     notice(Atrako);
     if (!Import) {

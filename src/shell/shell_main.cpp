@@ -34,6 +34,7 @@
 #include "items/termekdij_form.h"
 #include "shell/wire_bulk_items.h"
 #include "shell/wire_items_list.h"
+#include "shell/wire_labels.h"
 #include "shell/wire_turnover.h"
 #include "shell/wire_forms.h"
 #include "platform/ui/dialog_service.h"
@@ -229,6 +230,7 @@ void RegisterWindows()
     wireTurnover(reg);
     wirePartners(reg);
     wireForms(reg);
+    wireLabels(reg);
     // Warehouses, movement types and the reference tables.
     reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm; });
     wireMasterPicker<pick::RaktarPicker>(QStringLiteral("Traktar_nevekForm"));

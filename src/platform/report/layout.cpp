@@ -1,6 +1,7 @@
 // Turns a report definition and its rows into pages of positioned items.
 
 #include <QtCore/QBuffer>
+#include <QtCore/QHash>
 
 #include "platform/report/barcode.h"
 #include "platform/report/display_mask.h"
@@ -84,6 +85,9 @@ private:
     QDateTime m_now;
     std::vector<PendingPageNumber> m_pageNumbers;
     std::vector<std::pair<Control*, DataSource*>> m_sums;
+    // Barcodes drawn in this run by symbology, text line and data: a sheet
+    // repeating a code shares one picture (one image in the PDF, too).
+    QHash<QString, QImage> m_barcodes;
     Band* m_pageHeader = nullptr;
     Band* m_columnHeader = nullptr;
     Band* m_pageFooter = nullptr;
@@ -247,7 +251,11 @@ void Layouter::emitBand(Band& b, const std::vector<Prepared>& prepared, double x
         case ControlKind::Barcode: {
             it.kind = PageItem::Kind::Image;
             it.text = p.text;
-            it.image = renderBarcode(c.barcode, p.text, c.barcodeText);
+            const QString key = QString::number(int(c.barcode)) + (c.barcodeText ? u'+' : u'-') + p.text;
+            auto cached = m_barcodes.constFind(key);
+            if (cached == m_barcodes.constEnd())
+                cached = m_barcodes.insert(key, renderBarcode(c.barcode, p.text, c.barcodeText));
+            it.image = *cached;
             if (it.image.isNull()) continue;
             if (c.keepAspect)
                 it.rect.setSize(QSizeF(it.image.size()).scaled(it.rect.size(), Qt::KeepAspectRatio));

@@ -11,6 +11,10 @@
 
 class TDM;
 
+namespace platform {
+class Decimal;
+}
+
 namespace documents::entry {
 
 class DocumentSession;
@@ -36,6 +40,8 @@ struct EntryWindows {
     // The turnover of the current line's item ("Forgalom a tételen"): from
     // the document's source warehouse, for the document's kind.
     std::function<void(int tetelKod, int raktarKod, int bizonylatFajta)> forgalmiAdatlap;
+    // Stages the current line's item for label printing, its quantity as copies.
+    std::function<void(int tetelKod, const platform::Decimal& mennyiseg)> cimkeRogzites;
 };
 
 // The seams in use (empty until the window library fills them).

@@ -102,7 +102,7 @@ constexpr const char* kNemElerheto[] = {
     "Keszlet_teljes_kivezetesenek_elokeszitese", "Foglalt_tetelek_betoltese",
     "Rendeles_alatt_allo_tetelek_betoltese", "Foglalasitabla", "Rendeles_felvetel", "KomissioBizonylatokSzamla",
     "PartnerTorzs", "TeteltorzsNyitas", "VonalkodBevitel", "Import", "NyDbImport",
-    "CimkeRogzitese", "tetelek_ismetlese_ellenkezo_elojellel",
+    "tetelek_ismetlese_ellenkezo_elojellel",
 };
 
 // The controls a line shows or enables (the rest follows the profile).
@@ -171,6 +171,17 @@ void TRaktarmozgasForm::buildActions(QVBoxLayout* root)
         const int tetel = s.MemoryTable.isEmpty() ? 0 : int(s.MemoryTable.fieldByName(QStringLiteral("tetel_kod")).asInteger());
         if (tetel == 0) return;
         ablak(tetel, int(s.FejMemoryTable.fieldByName(QStringLiteral("forras_raktar_kod")).asInteger()), s.profileKind());
+    });
+    on("CimkeRogzitese", [&s] {
+        const auto& ablak = entryWindows().cimkeRogzites;
+        if (!ablak) {
+            DocumentSession::nemElerheto();
+            return;
+        }
+        if (s.MemoryTable.isEmpty()) return;
+        const int tetel = int(s.MemoryTable.fieldByName(QStringLiteral("tetel_kod")).asInteger());
+        if (tetel == 0) return;
+        ablak(tetel, s.MemoryTable.fieldByName(QStringLiteral("mennyiseg")).asDecimal());
     });
     on("TeljesTorles", [&s] { s.TeljesTorlesExecute(); });
     on("Kilepes", [this] { close(); });

@@ -1,0 +1,48 @@
+#include "printing/labels/window/report_designer_cimkek_form.h"
+
+#include <QtGui/QAction>
+
+namespace printing::labels {
+
+master::MasterProfile TReportDesigner_CimkekForm::Profile()
+{
+    master::MasterProfile p;
+    p.formName = QStringLiteral("ReportDesigner_CimkekForm");
+    p.caption = QStringLiteral("Címke nyomtatványok");
+    p.queryName = QStringLiteral("CimkekZQuery");
+    p.sql = {QStringLiteral("select *"), QStringLiteral("  from _cimke_fej")};
+    while (p.sql.size() < 11) p.sql << QString();
+    p.orderLine = 10;
+    p.table = QStringLiteral("_cimke_fej");
+    p.logCategory = QStringLiteral("CÍMKE TÖRZS");
+    p.logFields = {QStringLiteral("name"), QStringLiteral("kod")};
+    p.columns = master::gridColumns({
+        {QStringLiteral("name"), QStringLiteral("Címke név")},
+        {QStringLiteral("pageheight"), QStringLiteral("Lap magasság")},
+        {QStringLiteral("pagewidth"), QStringLiteral("Lap szélesség")},
+        {QStringLiteral("columns"), QStringLiteral("Hasábok")},
+        {QStringLiteral("labelheight"), QStringLiteral("Címke magasság")},
+        {QStringLiteral("labelwidth"), QStringLiteral("Címke szélesség")},
+    });
+    return p;
+}
+
+TReportDesigner_CimkekForm::TReportDesigner_CimkekForm(QWidget* parent, platform::db::Connection* conn)
+    : master::MasterForm(Profile(), {}, parent, conn)
+{
+    // The layouts are made in the designer: here they are only chosen or deleted.
+    for (QAction* a : {Ujtetel, Rogzites, Visszavonas, Kinyit, Becsuk})
+        if (a) a->setVisible(false);
+}
+
+QString TReportDesigner_CimkekForm::Valasztas()
+{
+    ValasztottKod.clear();
+    Valaszt = true;
+    const pick::PickResult r = pickRow({});
+    Valaszt = false;
+    ValasztottKod = r.KivalasztottKod;
+    return ValasztottKod;
+}
+
+} // namespace printing::labels
