@@ -78,6 +78,10 @@
 #include "shell/window_registry.h"
 #include "shell/wire_items_sub.h"
 #include "shell/wire_mail.h"
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/exception_handler.h"
+#include "shell/local_server_start_form.h"
+#include "shell/runtime_errors.h"
 #include "data/mail_hooks.h"
 #include "platform/mail/mail_queue.h"
 
@@ -109,6 +113,8 @@ void BuildServices()
         };
     // The updater the version check offers: downloaded, checked, started.
     if (!s.downloadUpdater) s.downloadUpdater = [] { return IniFunct::DownloadUpdater(); };
+    // The small window of the local server's start.
+    if (!s.localServer.window) s.localServer.window = &LocalServerStartWindow;
 }
 
 namespace {
@@ -390,6 +396,7 @@ int ShellMain(const QStringList& arguments)
                  }});
             qApp->installEventFilter(&placement);
             RegisterWindows();
+            InstallErrorHandler();
             // Other windows build documents through the entry window's
             // builder; saved documents print through the dispatcher.
             documents::entry::installDocumentBuilder(*dm);
@@ -409,6 +416,7 @@ int ShellMain(const QStringList& arguments)
             menuForm->SetLoginForm(nullptr);
             menuForm->hide();
             Windows().DestroyWindows();
+            platform::ui::setExceptionHandler({});
             dmmail::hooks().queued = {};
         }
     }
