@@ -75,7 +75,6 @@ MenuRuntime::MenuRuntime(TMenuForm& form)
     , m_heartbeat(form)
 {
     m_jobs = new BackgroundJobs(this);
-    m_resume = new ResumeWatcher(this);
     m_form.Timer1->setInterval(10);
     m_form.Timer1->setSingleShot(true);
     using platform::ui::guarded;
@@ -116,10 +115,17 @@ void MenuRuntime::Timer1Timer()
     m_form.TimerPing->setInterval(5000);
     m_form.TimerPing->start();
 
-    if (!m_hints) m_hints = std::make_unique<TTeendokForm>(&m_form);
-    if (m_hints->TeendokRefresh() > 0) {
-        if (m_startup.showHints) m_startup.showHints(*m_hints);
-        else ShowModal(m_hints.get());
+    // The program's single hints window where the shell made one.
+    auto* hints = Windows().IsWindow(QStringLiteral("TTeendokForm"))
+                      ? qobject_cast<TTeendokForm*>(Windows().Window(QStringLiteral("TTeendokForm")))
+                      : nullptr;
+    if (!hints) {
+        if (!m_hints) m_hints = std::make_unique<TTeendokForm>(&m_form);
+        hints = m_hints.get();
+    }
+    if (hints->TeendokRefresh() > 0) {
+        if (m_startup.showHints) m_startup.showHints(*hints);
+        else ShowModal(hints);
     }
 
     m_form.Label_infosor->clear();

@@ -4,7 +4,7 @@
 // the heartbeat (Timer2), the blinking board title (Timer3), the ping
 // (TimerPing), the online-invoice watch (Timer_onlineszamla_hibajel, then
 // Timer5 applies it), one customer's hand-over lists
-// (Timer_dunel_atadasijegy) and the resume from sleep.
+// (Timer_dunel_atadasijegy).
 
 #include <functional>
 #include <memory>
@@ -19,8 +19,6 @@ class TMenuForm;
 class TTeendokForm;
 
 namespace shell {
-
-class ResumeWatcher;
 
 // What the start-up job reaches beyond its rules through (unset: the
 // program's own).
@@ -68,7 +66,6 @@ private:
     Heartbeat m_heartbeat;
     StartupHooks m_startup;
     BackgroundJobs* m_jobs = nullptr;
-    ResumeWatcher* m_resume = nullptr;
     NavWarnings m_nav;
     std::unique_ptr<TTeendokForm> m_hints;
 };

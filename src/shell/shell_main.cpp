@@ -78,6 +78,7 @@
 #include "shell/window_registry.h"
 #include "shell/wire_items_sub.h"
 #include "shell/wire_mail.h"
+#include "shell/wire_runtime.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/exception_handler.h"
 #include "shell/local_server_start_form.h"
@@ -231,6 +232,7 @@ void RegisterWindows()
     wireItemsList(reg);
     wireBulkItems(reg);
     wireTurnover(reg);
+    wireRuntime(reg);
     // Warehouses, movement types and the reference tables.
     reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm; });
     wireMasterPicker<pick::RaktarPicker>(QStringLiteral("Traktar_nevekForm"));
@@ -397,6 +399,8 @@ int ShellMain(const QStringList& arguments)
             qApp->installEventFilter(&placement);
             RegisterWindows();
             InstallErrorHandler();
+            // Waking from sleep checks the server connection.
+            ResumeWatcher resume;
             // Other windows build documents through the entry window's
             // builder; saved documents print through the dispatcher.
             documents::entry::installDocumentBuilder(*dm);
