@@ -389,3 +389,12 @@ BEGIN
     END LOOP;
 END
 $$;
+
+-- Invoice letters ------------------------------------------------------------------------
+-- Domestic, advance and export invoices each have a letter of their own: equal
+-- letters would warn at every start (the tax authority refuses such numbers).
+UPDATE _setup_main SET bizonylat_betujel_5 = 'SZ', bizonylat_betujel_16 = 'E', bizonylat_betujel_18 = 'EX'
+ WHERE coalesce(bizonylat_betujel_5, '') = '' AND coalesce(bizonylat_betujel_16, '') = ''
+   AND coalesce(bizonylat_betujel_18, '') = '';
+-- A ready firm: the start-up hints for new installations stay off.
+UPDATE tulajdonos SET segitseg_a_munka_megkezdesehez = 0 WHERE segitseg_a_munka_megkezdesehez = 1;

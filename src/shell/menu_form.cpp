@@ -27,6 +27,7 @@
 #include "data/ini_funct_env.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/dm.h"
+#include "data/presence_sign.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
 #include "data/services.h"
@@ -37,6 +38,7 @@
 #include "shell/ini_button_manager.h"
 #include "shell/login_form.h"
 #include "shell/menu_rights.h"
+#include "shell/menu_runtime.h"
 #include "shell/menu_table.h"
 #include "shell/window_registry.h"
 
@@ -109,12 +111,14 @@ TMenuForm::TMenuForm(QWidget* parent)
     buildMenu();
     buildPanels();
     setUp();
+    m_runtime = std::make_unique<shell::MenuRuntime>(*this);
     qApp->installEventFilter(this);
 }
 
 TMenuForm::~TMenuForm()
 {
     qApp->removeEventFilter(this);
+    m_runtime.reset();
     if (platform::report::previewInterface() == m_preview.get()) platform::report::setPreviewInterface(nullptr);
     if (MenuForm == this) MenuForm = nullptr;
 }
@@ -298,7 +302,7 @@ void TMenuForm::buildPanels()
     StatusBar1->addWidget(StatusPanel1);
     StatusBar1->addWidget(StatusPanel2, 1);
 
-    Timer1 = timer(this, "Timer1", 30000);
+    Timer1 = timer(this, "Timer1", 10);
     Timer2 = timer(this, "Timer2", 1000);
     Timer3 = timer(this, "Timer3", 1000);
     Timer4 = timer(this, "Timer4", 100);
@@ -427,6 +431,7 @@ void TMenuForm::showEvent(QShowEvent* e)
 void TMenuForm::FirstShow()
 {
     Panel_szerver_uzenet->hide();
+    dmpresence::SignSuppressed = false;
     setWindowTitle(platform::ui::applicationTitle() + QStringLiteral(" V") + IniFunct::GetExeVersion());
     Edit_komissio->clear();
     Ini_ButtonManager::ButtonList().clear();
@@ -470,8 +475,7 @@ void TMenuForm::closeEvent(QCloseEvent* e)
 {
     // The close query always lets the window close; the heartbeat and the
     // online-invoice watch stop first.
-    Timer1->stop();
-    Timer_onlineszamla_hibajel->stop();
+    m_runtime->Stop();
     Timer4->stop();
     e->accept();
     QCoreApplication::exit(0);

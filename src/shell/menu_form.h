@@ -32,7 +32,9 @@ class TQRCustomPreviewInterface;
 
 namespace shell {
 struct MenuItemDef;
-}
+class MenuRuntime;
+class Heartbeat;
+} // namespace shell
 
 class TMenuForm : public QMainWindow {
     Q_OBJECT
@@ -89,6 +91,39 @@ public:
     // The clock panel's colour (green: turned, yellow: another kind, red:
     // no such document).
     QColor KomissioColor() const;
+
+    // ==== message board (menu_board.cpp) ======================================
+    // Items carry a kind (1 version notes, 2 calendar alarm, 3 transient
+    // projects, 4 pending pickings) and a key: the date as "yyyy.MM.dd.", a
+    // blank and a number.
+    static QString InfoKey(const QDate& date, int number);
+    // Height and title of the board.
+    void RefreshInfoBoard();
+    // False (and nothing changes) when an item of that kind and key exists.
+    bool AddInfoItem(int kind, int number, const QString& caption, const QDate& date);
+    // The item of that kind and key, or the last of the kind; -1 when none.
+    int FindInfoItem(int kind, const QString& key) const;
+    int FindInfoItemKind(int kind) const;
+    bool DeleteInfoItem(int kind, const QString& key);
+    bool DeleteInfoItemKind(int kind);
+    int InfoItemCount() const;
+    int InfoItemKindAt(int index) const;
+    QString InfoItemKeyAt(int index) const;
+    QString InfoItemCaptionAt(int index) const;
+    // A click on the item at `index`.
+    void InfoItemClick(int index);
+    // Timer3: the non-empty board's title blinks black and maroon.
+    void Timer3Timer();
+    // The online-invoice sender's age in minutes on Label_online_last.
+    void SetSenderAge(int minutes);
+    // The slide names of "images/slide" in the program folder; the next one
+    // as the background picture (a missing file starts over).
+    void LoadSlides();
+    void ShowNextSlide();
+
+    // The heartbeat, ping and watch that the timers run.
+    shell::MenuRuntime& Runtime() const { return *m_runtime; }
+    shell::Heartbeat& HeartbeatJob() const;
 
     // The login window used by the first show and re-logins.
     void SetLoginForm(TLoginForm* form) { m_login = form; }
@@ -172,6 +207,7 @@ private:
     bool m_firstShown = false;
     std::function<QDateTime()> m_clock;
     std::unique_ptr<printing::TQRCustomPreviewInterface> m_preview;
+    std::unique_ptr<shell::MenuRuntime> m_runtime;
 };
 
 // The main window of the program while it runs.

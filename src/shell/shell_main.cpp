@@ -81,6 +81,11 @@
 #include "shell/wire_items_sub.h"
 #include "shell/wire_mail.h"
 #include "shell/wire_partners.h"
+#include "shell/wire_runtime.h"
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/exception_handler.h"
+#include "shell/local_server_start_form.h"
+#include "shell/runtime_errors.h"
 #include "data/mail_hooks.h"
 #include "platform/mail/mail_queue.h"
 
@@ -112,6 +117,8 @@ void BuildServices()
         };
     // The updater the version check offers: downloaded, checked, started.
     if (!s.downloadUpdater) s.downloadUpdater = [] { return IniFunct::DownloadUpdater(); };
+    // The small window of the local server's start.
+    if (!s.localServer.window) s.localServer.window = &LocalServerStartWindow;
 }
 
 namespace {
@@ -231,6 +238,7 @@ void RegisterWindows()
     wirePartners(reg);
     wireForms(reg);
     wireLabels(reg);
+    wireRuntime(reg);
     // Warehouses, movement types and the reference tables.
     reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm; });
     wireMasterPicker<pick::RaktarPicker>(QStringLiteral("Traktar_nevekForm"));
@@ -396,6 +404,9 @@ int ShellMain(const QStringList& arguments)
                  }});
             qApp->installEventFilter(&placement);
             RegisterWindows();
+            InstallErrorHandler();
+            // Waking from sleep checks the server connection.
+            ResumeWatcher resume;
             // Other windows build documents through the entry window's
             // builder; saved documents print through the dispatcher.
             documents::entry::installDocumentBuilder(*dm);
@@ -415,6 +426,7 @@ int ShellMain(const QStringList& arguments)
             menuForm->SetLoginForm(nullptr);
             menuForm->hide();
             Windows().DestroyWindows();
+            platform::ui::setExceptionHandler({});
             dmmail::hooks().queued = {};
         }
     }

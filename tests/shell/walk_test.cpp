@@ -56,6 +56,10 @@ protected:
             platform::hashPassword("jelszo").toStdString() + "', 0, 1)");
         sql("insert into _menus (userid, menuitem, menuitemvisible) values ('bea', 'Partneradatok1', 0), "
             "('bea', 'Csekknyomtats1', -1), ('bea', 'Tzs1', 0), ('bea', 'Fizetsmd1', 0)");
+        // Three different invoice letters (equal ones warn at the first
+        // heartbeat) and no start-up hints: the walk starts at the bare menu.
+        sql("update _setup_main set bizonylat_betujel_5 = 'A', bizonylat_betujel_16 = 'E', bizonylat_betujel_18 = 'X'");
+        sql("update tulajdonos set segitseg_a_munka_megkezdesehez = 0");
         testsupport::StartCollectingQtWarnings();
     }
     ~Walk() override

@@ -12,6 +12,7 @@
 #include "platform/db/db_error.h"
 #include "platform/ui/db_error_text.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/exception_handler.h"
 
 namespace platform::ui {
 
@@ -49,6 +50,18 @@ QString translated(const platform::db::DbError& e)
 
 void setDbErrorTranslator(DbErrorTranslator translator) { dbErrorTranslator() = std::move(translator); }
 
+namespace {
+
+ExceptionHandler& exceptionHandler()
+{
+    static ExceptionHandler handler;
+    return handler;
+}
+
+} // namespace
+
+void setExceptionHandler(ExceptionHandler handler) { exceptionHandler() = std::move(handler); }
+
 QString exceptionText(std::exception_ptr error)
 {
     try {
@@ -69,6 +82,7 @@ QString exceptionText(std::exception_ptr error)
 
 void reportException(std::exception_ptr error)
 {
+    if (const ExceptionHandler& handler = exceptionHandler(); handler && handler(error)) return;
     try {
         std::rethrow_exception(error);
     } catch (const platform::db::SilentAbort&) {

@@ -1,0 +1,339 @@
+#include "shell/heartbeat.h"
+
+#include <cmath>
+#include <set>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPlainTextEdit>
+
+#include "data/document_kinds.h"
+#include "data/presence_sign.h"
+#include "data/ini_funct_log.h"
+#include "data/ini_funct_print.h"
+#include "data/ini_funct_settings.h"
+#include "data/mail_hooks.h"
+#include "data/mnb_client.h"
+#include "data/services.h"
+#include "data/z_query.h"
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/dialog_service.h"
+#include "shell/menu_form.h"
+#include "shell/menu_rights.h"
+#include "shell/window_registry.h"
+
+namespace shell {
+
+namespace {
+
+IniFunct::TMainTable& hbMain() { return IniFunct::MainTable; }
+
+const QString kPendingPicking = QStringLiteral(
+    "SELECT count(*) FROM raktar_mozgas_fej WHERE (sztornozo_bizonylat_kod = 0) AND (sztornozott_bizonylat_kod = 0) "
+    "AND (raktar_mozgas_fej.bizonylat_fajta > 100)");
+
+// The picking documents ready on the shelf-managed warehouse: every stock
+// line fully covered by its shelf rows.
+const QStringList kReadyPickings = {
+    QStringLiteral("SELECT rmf.kod"),
+    QStringLiteral("FROM raktar_mozgas_fej rmf"),
+    QStringLiteral("INNER JOIN raktar_mozgas rm ON rm.fej_kod = rmf.kod"),
+    QStringLiteral("WHERE (rmf.sztornozo_bizonylat_kod = 0) AND (rmf.sztornozott_bizonylat_kod = 0)"),
+    QStringLiteral("AND ("),
+    QStringLiteral("( ( ( rmf.bizonylat_fajta = 101 ) OR (rmf.bizonylat_fajta = 106) OR (rmf.bizonylat_fajta = 102) )"),
+    QStringLiteral("AND (rmf.cel_raktar_kod = $1) )"),
+    QStringLiteral("OR"),
+    QStringLiteral("( ( (rmf.bizonylat_fajta = 105) OR (rmf.bizonylat_fajta = 118)"),
+    QStringLiteral("OR (rmf.bizonylat_fajta = 104) OR (rmf.bizonylat_fajta = 102)"),
+    QStringLiteral("OR (rmf.bizonylat_fajta = 107) OR (rmf.bizonylat_fajta = 106) )"),
+    QStringLiteral("AND (rmf.forras_raktar_kod = $1)"),
+    QStringLiteral("AND (rmf.rendben = 1) )"),
+    QStringLiteral(")"),
+    QStringLiteral("AND (coalesce((SELECT count(data.rmm) FROM (SELECT rm.mennyiseg as rmm, SUM(rmp.mennyiseg) as rmpm "
+                   "FROM raktar_mozgas rm, raktar_mozgas_polc rmp WHERE rm.kod = rmp.rm_kod AND rm.fej_kod = rmf.kod AND "
+                   "(rm.tetel_tipus not in (0,8,9,10,11,12)) AND (not(rmp.kod is null)) GROUP BY rm.kod) data WHERE rmm = "
+                   "rmpm),'0') = (SELECT COUNT(rm.kod) FROM raktar_mozgas rm WHERE rm.fej_kod = rmf.kod AND "
+                   "(rm.tetel_tipus not in (0,8,9,10,11,12)) ))"),
+    QString(),
+    QStringLiteral("GROUP BY rmf.kod ORDER BY rmf.kod"),
+};
+
+int hbNumber(const QString& text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok ? int(std::lround(v)) : 0;
+}
+
+} // namespace
+
+HeartbeatHooks withDefaults(HeartbeatHooks h)
+{
+    if (!h.serverTime)
+        h.serverTime = [] {
+            TDateTimeRec r;
+            TDM::instance().GetDateTime(r);
+            return r;
+        };
+    if (!h.fetchRates)
+        h.fetchRates = [] {
+            const mnb::ImportResult r = mnb::NapiArfolyamImport(TDM::instance());
+            if (!r.ok) IniFunct::WriteLog(mnb::ImportMessage(r));
+        };
+    if (!h.printLabelRequests) h.printLabelRequests = [](int) { return 0; };
+    if (!h.printDocument)
+        h.printDocument = [](int kod) {
+            IniFunct::PrintBizonylat({.kod = kod, .kind = IniFunct::PrintKind::Paper});
+        };
+    if (!h.terminate) h.terminate = [] { QCoreApplication::exit(0); };
+    if (!h.messagesWindowOpen)
+        h.messagesWindowOpen = [] {
+            return Windows().IsWindow(QStringLiteral("TIp_messagesForm"))
+                   && Windows().Window(QStringLiteral("TIp_messagesForm"))->isVisible();
+        };
+    if (!h.showMessagesWindow)
+        h.showMessagesWindow = [] {
+            QWidget* w = Windows().IsWindow(QStringLiteral("TIp_messagesForm"))
+                             ? Windows().Window(QStringLiteral("TIp_messagesForm"))
+                             : nullptr;
+            if (w) ShowModal(w);
+            else platform::ui::showMessage(NotAvailableNotice());
+        };
+    if (!h.wakeMailSender)
+        h.wakeMailSender = [] {
+            if (dmmail::hooks().queued) dmmail::hooks().queued();
+        };
+    if (!h.processEvents) h.processEvents = [] { QCoreApplication::processEvents(); };
+    return h;
+}
+
+Heartbeat::Heartbeat(TMenuForm& form, HeartbeatHooks hooks)
+    : m_form(form)
+    , m_hooks(withDefaults(std::move(hooks)))
+{
+}
+
+QString Heartbeat::SenderAgeText(int n)
+{
+    if (n <= 0) return QStringLiteral("< 1 perc");
+    if (n <= 60) return QString::number(n) + QStringLiteral(" perc");
+    if (n <= 1440) return QString::number(n / 60) + QStringLiteral(" óra");
+    return QString::number(n / 1440) + QStringLiteral(" nap");
+}
+
+bool Heartbeat::SenderAgeMaroon(int n)
+{
+    return n >= 10;
+}
+
+void Heartbeat::run()
+{
+    QTimer* t = m_form.Timer2;
+    const int interval = t->interval();
+    const bool first = interval == kFirstRunMs;
+    t->stop();
+    m_form.Shape_30mp->show();
+    m_hooks.processEvents();
+    platform::ui::runAction([&] { steps(interval); });
+    platform::ui::runAction([&] { finish(first); });
+}
+
+void Heartbeat::steps(int interval)
+{
+    TDM& dm = TDM::instance();
+    const bool first = interval == kFirstRunMs;
+    const QDate today = QDate::currentDate();
+
+    // A new program version on this workstation: its notes on the board.
+    if (hbMain().TestedVersion != TDM::ProgramVersionText()) {
+        hbMain().TestedVersion = TDM::ProgramVersionText();
+        IniFunct::WriteSettings();
+        m_form.AddInfoItem(1, 0, QStringLiteral("Verzió információ"), today);
+    }
+    m_form.DeleteInfoItemKind(3);
+
+    QString age;
+    dm.GetSQLResult(QStringLiteral("SELECT EXTRACT(EPOCH FROM(current_timestamp - comm_start))/60  FROM _currentip_nav "
+                                   "WHERE not(comm_start is null) ORDER BY comm_start DESC LIMIT 1"),
+                    age);
+    m_form.SetSenderAge(hbNumber(age));
+
+    TZQuery* setup = dm._setupSQL();
+    if (!setup || !setup->isActive()) return;
+
+    if (dm.UserSetting(QStringLiteral("torzs_jog_projektek_statusz"), 0).toInt() == 1) {
+        QString n;
+        dm.GetSQLResult(QStringLiteral("SELECT COUNT(*) FROM projektek WHERE (statusz in (SELECT kod FROM "
+                                       "projekt_statusz WHERE instabil_statusz = 1))"),
+                        n);
+        if (hbNumber(n) > 0)
+            m_form.AddInfoItem(3, 0, QStringLiteral("Átmeneti státuszú projektek száma: ") + n + QStringLiteral("db"),
+                               today);
+    }
+    QString pending;
+    dm.GetSQLResult(kPendingPicking, pending);
+    if (hbNumber(pending) != 0)
+        m_form.AddInfoItem(4, 0, QStringLiteral("Függőben lévő komissiók: ") + pending + QStringLiteral("db"), today);
+
+    QString message;
+    dm.GetSQLResult(QStringLiteral("SELECT messages_from_server FROM munkatars WHERE userid = $1"), message,
+                    {hbMain().UserId});
+    if (!message.isEmpty()) {
+        m_form.Label_szerver_uzenet->setText(message);
+        m_form.Panel_szerver_uzenet->show();
+    }
+
+    if (first) {
+        const platform::db::Result r = dm.ZConnection.exec(QStringLiteral(
+            "SELECT COALESCE(bizonylat_betujel_5, ''), COALESCE(bizonylat_betujel_16, ''), "
+            "COALESCE(bizonylat_betujel_18, '') FROM _setup_main ORDER BY kod LIMIT 1"));
+        if (r.rowCount() > 0) {
+            const QString a = r.asString(0, 0), b = r.asString(0, 1), c = r.asString(0, 2);
+            if (a == b || a == c || b == c)
+                platform::ui::showMessage(
+                    QStringLiteral("A belföldi, export és előleg számlatömböknek nem lehet azonos betűjele !\rAzonnal "
+                                   "korrigálni kell a Minden felhasználóra vonatkozó beállítások \"bizonylatok\" "
+                                   "lapján!\rNAV beküldési hibát okozhat a probléma!"),
+                    QStringLiteral("Bizonylat tartomány betűjel egyezés"));
+        }
+    }
+
+    const TDateTimeRec now = m_hooks.serverTime();
+    dm.Naptar_hangjelzes_elerve(now);
+    for (const TDM::TNaptar_hangjelzes& a : dm.Naptar_hangjelzes_lekerdezes(hbMain().UserId))
+        m_form.AddInfoItem(2, a.kod, QStringLiteral("Esemény: ") + a.datum.toString(QStringLiteral("yyyy.MM.dd.")) +
+                                         QStringLiteral("; ") + a.cim,
+                           a.datum);
+
+    signAndCommands(interval, now, first);
+
+    if (interval != kNormalRunMs) return;
+    m_form.ShowNextSlide();
+    if (hbMain().cimke_aut_nyomtatas == 1) m_hooks.printLabelRequests(kAutoLabelLimit);
+    if (hbMain().komissio_forditas_automatikusan == 1) convertPickings();
+    m_hooks.wakeMailSender();
+}
+
+void Heartbeat::signAndCommands(int interval, const TDateTimeRec& now, bool first)
+{
+    TDM& dm = TDM::instance();
+    QString command;
+    if (!dmpresence::SignSuppressed) dm.SendIPSign(first, now, command);
+
+    claimRates(now);
+
+    if (command.isEmpty() || interval != kNormalRunMs) return;
+    if (command == QStringLiteral("call")) {
+        if (m_hooks.messagesWindowOpen()) return;
+        m_form.Timer2->setInterval(kCallRunMs);
+        m_form.Timer2->start();
+        IniFunct::BeepSound(500, 200);
+        IniFunct::BeepSound(700, 200);
+        IniFunct::SpeakerOff();
+        m_hooks.showMessagesWindow();
+    } else if (command == QStringLiteral("close")) {
+        m_hooks.terminate();
+    } else if (command == QStringLiteral("please_close")) {
+        platform::ui::showMessage(
+            QStringLiteral("Az egyik adminisztrátor jogú felhasználó kérte, hogy egy időre lépjen ki a rendszerből!"),
+            QStringLiteral("Átmeneti leállás"));
+    }
+}
+
+void Heartbeat::claimRates(const TDateTimeRec& now)
+{
+    if (now.Time <= QTime(14, 0, 0)) return;
+    TDM& dm = TDM::instance();
+    try {
+        // One conditional statement claims the day: of several workstations
+        // only the one whose update changed the row fetches, and a failed
+        // fetch is not repeated that day.
+        const platform::db::Result r = dm.ZConnection.exec(
+            QStringLiteral("UPDATE _setup_main SET arfolyam_automatikus_frissites_mnbtol_utolsodatum = $1::date "
+                           "WHERE kod = (SELECT kod FROM _setup_main ORDER BY kod LIMIT 1) "
+                           "AND arfolyam_automatikus_frissites_mnbtol = 1 "
+                           "AND (arfolyam_automatikus_frissites_mnbtol_utolsodatum IS NULL "
+                           "OR arfolyam_automatikus_frissites_mnbtol_utolsodatum::date <> $1::date) RETURNING kod"),
+            {now.Date});
+        if (r.rowCount() == 0) return;
+        m_hooks.fetchRates();
+    } catch (const std::exception& e) {
+        IniFunct::WriteLog(QStringLiteral("Árfolyam letöltés: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void Heartbeat::convertPickings()
+{
+    TDM& dm = TDM::instance();
+    const platform::db::Result ready =
+        dm.ZConnection.exec(kReadyPickings.join(u'\n'), {qlonglong(hbMain().komissiopolckezelesraktar)});
+    for (int i = 0; i < ready.rowCount(); ++i) {
+        const int kod = int(ready.asInteger(i, 0));
+        m_hooks.processEvents();
+        // Read again: another workstation may have turned it meanwhile.
+        const platform::db::Result h = dm.ZConnection.exec(
+            QStringLiteral("SELECT bizonylat_fajta, COALESCE(raktar_mozgas_bizonylat, '') FROM raktar_mozgas_fej "
+                           "WHERE kod = $1 AND sztornozo_bizonylat_kod = 0 AND sztornozott_bizonylat_kod = 0"),
+            {qlonglong(kod)});
+        if (h.rowCount() == 0 || h.asInteger(0, 0) <= 100) continue;
+        const int fajta = int(h.asInteger(0, 0));
+        const QString szam = h.asString(0, 1);
+        if (dm.BizonylatAktivalas(kod) == 1) {
+            m_form.Memo_komissio_automatikus_forditas->appendPlainText(szam);
+            if (fajta != ::kinds::Fajta::KomissioBevet) m_hooks.printDocument(kod);
+            continue;
+        }
+        QString now;
+        dm.GetSQLResult(QStringLiteral("SELECT bizonylat_fajta FROM raktar_mozgas_fej WHERE kod = $1"), now,
+                        {qlonglong(kod)});
+        if (hbNumber(now) <= 100) continue; // turned elsewhere in between
+        m_form.Memo_komissio_automatikus_forditas->appendPlainText(szam + QStringLiteral(" X"));
+        platform::ui::showMessage(QStringLiteral("Nem sikerült a bizonylattá fordítás!!"),
+                                  QStringLiteral("Bizonylat létrehozási hiba!"));
+    }
+}
+
+void Heartbeat::finish(bool first)
+{
+    if (first) {
+        m_form.LoadSlides();
+        m_form.ShowNextSlide();
+        m_form.Timer_onlineszamla_hibajel->setInterval(5000);
+        m_form.Timer_onlineszamla_hibajel->start();
+    }
+    m_form.Shape_30mp->hide();
+    m_form.Timer2->setInterval(kNormalRunMs);
+    m_form.Timer2->start();
+    m_hooks.processEvents();
+}
+
+QString Heartbeat::PendingPickingMessage(TDM& dm)
+{
+    QString total;
+    dm.GetSQLResult(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej WHERE sztornozo_bizonylat_kod = 0 AND "
+                                   "sztornozott_bizonylat_kod = 0 AND bizonylat_fajta >= 100"),
+                    total);
+    QString text = QStringLiteral("Függőben lévő komissiók (") + total + QStringLiteral(" db): \n\nEBBŐL: \n");
+    const std::pair<int, const char*> kinds[] = {
+        {101, "Bevét bizonylat: "},
+        {105, "Számla célú komissiók: "},
+        {104, "Szállító célú komissiók: "},
+        {102, "Bizományos célú komissiók: "},
+        {107, "Raktári kiadás célú komissiók: "},
+        {106, "Raktárközi mozgás célú komissiók: "},
+        {118, "Export számla célú komissiók: "},
+    };
+    for (const auto& [fajta, label] : kinds) {
+        const QStringList numbers = dm.GetSQLResultList(
+            QStringLiteral("SELECT COALESCE(raktar_mozgas_bizonylat, '') FROM raktar_mozgas_fej WHERE "
+                           "sztornozo_bizonylat_kod = 0 AND sztornozott_bizonylat_kod = 0 AND bizonylat_fajta = $1 "
+                           "ORDER BY kod"),
+            {fajta});
+        text += QString::fromUtf8(label) + QString::number(numbers.size()) + QStringLiteral(" db\n") +
+                numbers.join(fajta == 105 ? QStringLiteral(", ") : QStringLiteral(",")) + QStringLiteral("\n\n");
+    }
+    return text;
+}
+
+} // namespace shell

@@ -1,0 +1,13 @@
+#include "shell/wire_runtime.h"
+
+#include "shell/teendok_form.h"
+#include "shell/window_registry.h"
+
+namespace shell {
+
+void wireRuntime(WindowRegistry& reg)
+{
+    reg.RegisterWindow(QStringLiteral("TTeendokForm"), [] { return new TTeendokForm(); });
+}
+
+} // namespace shell
