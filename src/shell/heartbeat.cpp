@@ -1,6 +1,7 @@
 #include "shell/heartbeat.h"
 
 #include <cmath>
+#include <memory>
 #include <set>
 
 #include <QtCore/QCoreApplication>
@@ -18,6 +19,7 @@
 #include "data/services.h"
 #include "data/z_query.h"
 #include "platform/ui/action_boundary.h"
+#include "printing/labels/cimke_keresek.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/menu_form.h"
 #include "shell/menu_rights.h"
@@ -81,7 +83,17 @@ HeartbeatHooks withDefaults(HeartbeatHooks h)
             const mnb::ImportResult r = mnb::NapiArfolyamImport(TDM::instance());
             if (!r.ok) IniFunct::WriteLog(mnb::ImportMessage(r));
         };
-    if (!h.printLabelRequests) h.printLabelRequests = [](int) { return 0; };
+    if (!h.printLabelRequests) {
+        // One record of failed requests for the session: a request that
+        // failed is logged once and left for the next start. A request
+        // prints at most its fixed number of labels whatever `limit` says.
+        auto state = std::make_shared<printing::labels::CimkeKeresNyomtatas>();
+        h.printLabelRequests = [state](int) {
+            return printing::labels::NyomtatFuggoCimkeKeresek(TDM::instance(),
+                                                            IniFunct::MainTable.autnyomtatottcimkesablonkod, *state)
+                .printed;
+        };
+    }
     if (!h.printDocument)
         h.printDocument = [](int kod) {
             IniFunct::PrintBizonylat({.kod = kod, .kind = IniFunct::PrintKind::Paper});

@@ -26,7 +26,7 @@ struct HeartbeatHooks {
     // a throw is logged.
     std::function<void()> fetchRates;
     // Prints pending label requests, at most `limit` labels each; the number
-    // of requests printed (nothing: no label printer in this build, 0).
+    // of requests printed (the label printing of printing/labels).
     std::function<int(int limit)> printLabelRequests;
     // Prints a document turned from a picking document (the document
     // printer of app::services(), its final copy on paper).
