@@ -62,7 +62,7 @@ TEST_F(SnippetsTest, WithoutTheInsertRightTheKeyDoesNothingAndTheActionIsRefused
 TEST_F(SnippetsTest, AnEmptyOrBlankTextIsRefusedAndTheRowStaysInEdit)
 {
     showForm(*form);
-    for (const QString typed : {QString(), QStringLiteral("  ")}) {
+    for (const QString& typed : {QString(), QStringLiteral("  ")}) {
         SCOPED_TRACE(typed.toStdString());
         key(form->DBGridMAIN, Qt::Key_Insert);
         ASSERT_EQ(ds().state(), DatasetState::Insert);
