@@ -8,6 +8,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "printing/forms/window/nyomtatvany_ablakok.h"
+#include "printing/forms/window/nyomtatvany_edit_form.h"
 #include "printing/matrix/dm_fr_biz.h"
 #include "shell/window_registry.h"
 
@@ -40,11 +41,17 @@ void kepernyosNezet(const QString& cim, const QString& szoveg)
 
 } // namespace
 
-void wireForms(WindowRegistry&)
+void wireForms(WindowRegistry& reg)
 {
     printing::matrix::InstallMatrixNyomtatas();
     printing::matrix::MatrixModul()->Kepernyo = kepernyosNezet;
-    printing::forms::InstallNyomtatvanyAblakok();
+    using printing::forms::TNyomtatvanyEditForm;
+    reg.RegisterWindow(QStringLiteral("TNyomtatvanyEditForm"), [] { return new TNyomtatvanyEditForm(); });
+    // A print picks its form in the register window, in pick mode.
+    printing::forms::InstallNyomtatvanyAblakok([] {
+        auto* f = qobject_cast<TNyomtatvanyEditForm*>(Windows().Window(QStringLiteral("TNyomtatvanyEditForm")));
+        return f ? f->Valasztas() : 0;
+    });
 }
 
 } // namespace shell

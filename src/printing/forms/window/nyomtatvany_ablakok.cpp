@@ -1,10 +1,8 @@
 #include "printing/forms/window/nyomtatvany_ablakok.h"
 
+#include <functional>
+
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QDialog>
-#include <QtWidgets/QDialogButtonBox>
-#include <QtWidgets/QListWidget>
-#include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
 #include "data/ini_funct_nyomtatvany.h"
@@ -18,31 +16,11 @@ namespace {
 
 class Ablakok : public IniFunct::NyomtatvanyAblakok {
 public:
-    // The forms that may be printed: in use and not letterheads, by name.
-    // (The register window's pick mode is not in this version; this list
-    // stands in for it.)
-    int Valaszt() override
-    {
-        const auto r = TDM::instance().ZConnection.exec(
-            QStringLiteral("SELECT kod, nev FROM doc_fej WHERE fejlec = 0 AND hasznalatban = 1 ORDER BY nev"));
-        QDialog d(QApplication::activeWindow());
-        d.setWindowTitle(QStringLiteral("Nyomtatványok"));
-        auto* l = new QVBoxLayout(&d);
-        auto* lista = new QListWidget(&d);
-        for (int i = 0; i < r.rowCount(); ++i) {
-            auto* it = new QListWidgetItem(r.asString(i, 1), lista);
-            it->setData(Qt::UserRole, int(r.asInteger(i, 0)));
-        }
-        if (lista->count()) lista->setCurrentRow(0);
-        l->addWidget(lista);
-        auto* gombok = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-        QObject::connect(gombok, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-        QObject::connect(gombok, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-        QObject::connect(lista, &QListWidget::itemDoubleClicked, &d, &QDialog::accept);
-        l->addWidget(gombok);
-        if (d.exec() != QDialog::Accepted || !lista->currentItem()) return 0;
-        return lista->currentItem()->data(Qt::UserRole).toInt();
-    }
+    explicit Ablakok(std::function<int()> valaszto) : m_valaszto(std::move(valaszto)) {}
+
+    // The forms window in pick mode: only the forms in use that are not
+    // letterheads can be chosen.
+    int Valaszt() override { return m_valaszto ? m_valaszto() : 0; }
 
     bool Valtozok(int nyomtatvanyKod, int partnerKod) override
     {
@@ -72,10 +50,16 @@ public:
         r.EsemenyRogzites = true;
         f.exec();
     }
+
+private:
+    std::function<int()> m_valaszto;
 };
 
 } // namespace
 
-void InstallNyomtatvanyAblakok() { app::services().nyomtatvanyAblakok = std::make_shared<Ablakok>(); }
+void InstallNyomtatvanyAblakok(std::function<int()> valaszto)
+{
+    app::services().nyomtatvanyAblakok = std::make_shared<Ablakok>(std::move(valaszto));
+}
 
 } // namespace printing::forms

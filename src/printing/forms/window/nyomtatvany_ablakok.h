@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
+
 namespace printing::forms {
 
-// Makes the variable window and the print controller the windows of a
+// Makes the forms window's pick (`valaszto`: the chosen form's key, 0 for
+// none), the variable window and the print controller the windows of a
 // user-defined form's print (IniFunct::PrintNyomtatvany).
-void InstallNyomtatvanyAblakok();
+void InstallNyomtatvanyAblakok(std::function<int()> valaszto);
 
 } // namespace printing::forms

@@ -1,0 +1,89 @@
+#pragma once
+
+// "Nyomtatványok": the register of the user-defined printed forms on the
+// master-table editor, with a form's pages and its variables below the list.
+// The rules of the register (internal codes, a form started from the
+// defaults, page numbers, the order of the variables) live in
+// NyomtatvanyTorzs; this window only binds them. In pick mode it lists the
+// forms in use of one kind (the letterheads apart) and returns the chosen
+// one's key.
+
+#include "data/windows/master_form.h"
+
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QTableWidget;
+class QTabWidget;
+class QToolButton;
+
+namespace printing::forms {
+
+class TNyomtatvanyEditForm : public master::MasterForm {
+    Q_OBJECT
+public:
+    explicit TNyomtatvanyEditForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+
+    static master::MasterProfile Profile();
+
+    // Pick mode: set by the caller before showing, cleared at close.
+    bool Valaszt = false;
+    // The kind listed in pick mode: 0 the forms, 1 the letterheads.
+    int FejlecSzuro = 0;
+    // The chosen form's key as text (empty: none) and its name, code and flags.
+    QString ValasztottKod;
+    QVariantMap ValasztottAdatok;
+
+    // Shows the window in pick mode, modally; the chosen form's key, 0 when
+    // none was chosen.
+    int Valasztas();
+
+    // The current form's key; 0 when none (or one being inserted).
+    int AktualisKod() const;
+
+    // -- the window's parts ----------------------------------------------------------
+    QAction* Teszt = nullptr;
+    QLineEdit* Edit_Nev = nullptr;
+    QLineEdit* Edit_Kod = nullptr;
+    QLineEdit* Edit_Leiras = nullptr;
+    QCheckBox* Check_Hasznalatban = nullptr;
+    QCheckBox* Check_Fejlec = nullptr;
+    QCheckBox* Check_FejlecKapcsolodik = nullptr;
+    QCheckBox* Check_Alapertelmezett = nullptr;
+    QCheckBox* Check_A5 = nullptr;
+    QTabWidget* Lapok = nullptr;
+    QListWidget* Oldalak = nullptr;       // one tile per page
+    QToolButton* UjOldal = nullptr;
+    QToolButton* OldalTorles = nullptr;
+    QTableWidget* Mezok = nullptr;        // the variables by position
+    QToolButton* UjMezo = nullptr;
+    QToolButton* MezoTorles = nullptr;
+    QToolButton* MezoFel = nullptr;
+    QToolButton* MezoLe = nullptr;
+
+    // The actions behind the buttons (also for callers that drive them).
+    void UjNyomtatvany();
+    void OldalHozzaadas();
+    void OldalTorlese();
+    void MezoHozzaadas();
+    void MezoTorlese();
+    void MezoMozgatas(bool fel);
+    void TesztNyomtatas();
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void kovet();
+    void oldalakOlvasasa(int fejKod);
+    void mezokOlvasasa(int fejKod, int kivalasztott = 0);
+    void gombokAllapota();
+    bool jog(master::Right right);
+    QString formaNeve() const;
+    int m_kovetett = -1;
+    int m_utolsoValasztott = 0;  // the form picked last: selected again
+};
+
+} // namespace printing::forms
