@@ -13,9 +13,14 @@ namespace {
 
 constexpr int kElolegszamla = 16;
 
-Decimal decOrZero(const platform::db::Result& r, int row, int col)
+Decimal decOrZero(const platform::db::Result& r, int row, const QString& col)
 {
     return r.isNull(row, col) ? Decimal() : r.asDecimal(row, col);
+}
+
+int intOrZero(const platform::db::Result& r, int row, const QString& col)
+{
+    return r.isNull(row, col) ? 0 : int(r.asInteger(row, col));
 }
 
 // The number as the diagnostic text shows it: shortest form, the program's
@@ -62,10 +67,10 @@ bool TDM::SzallitoSzamlazas(int sorKod, bool rendszerenKivul, QString& szoveg, c
                                "WHERE rm.kod = $1::integer FOR UPDATE OF rm"),
                 {qlonglong(sorKod)});
             if (r.rowCount() == 0) return true;
-            const Decimal menny = decOrZero(r, 0, 0);
-            const Decimal szamlazva = decOrZero(r, 0, 1);
-            const Decimal kivul = decOrZero(r, 0, 2);
-            const int fajta = r.isNull(0, 3) ? 0 : int(r.asInteger(0, 3));
+            const Decimal menny = decOrZero(r, 0, QStringLiteral("mennyiseg"));
+            const Decimal szamlazva = decOrZero(r, 0, QStringLiteral("mennyiseg_szamlazva"));
+            const Decimal kivul = decOrZero(r, 0, QStringLiteral("mennyiseg_szamlazva_bol_rendszeren_kivul"));
+            const int fajta = intOrZero(r, 0, QStringLiteral("bizonylat_fajta"));
             szoveg += QStringLiteral("bizonylat_fajta: ") + QString::number(fajta) + QStringLiteral("; Talált tétel: ") +
                       numText(menny) + u'/' + numText(szamlazva) + QStringLiteral("; ");
 
@@ -109,10 +114,10 @@ bool TDM::SzallitoEgyedSzamlazas(int kod, bool rendszerenKivul, const Decimal& m
                            "WHERE e.kod = $1::integer FOR UPDATE OF e"),
             {qlonglong(kod)});
         if (r.rowCount() == 0) return false;
-        const Decimal menny = decOrZero(r, 0, 0);
-        const Decimal szamlazva = decOrZero(r, 0, 1);
-        const Decimal kivul = decOrZero(r, 0, 2);
-        const int fajta = r.isNull(0, 3) ? 0 : int(r.asInteger(0, 3));
+        const Decimal menny = decOrZero(r, 0, QStringLiteral("mennyiseg"));
+        const Decimal szamlazva = decOrZero(r, 0, QStringLiteral("mennyiseg_szamlazva"));
+        const Decimal kivul = decOrZero(r, 0, QStringLiteral("mennyiseg_szamlazva_bol_rendszeren_kivul"));
+        const int fajta = intOrZero(r, 0, QStringLiteral("bizonylat_fajta"));
         const Decimal d = fajta == kElolegszamla ? -mennyiseg : mennyiseg;
         const Decimal uj = szamlazva + d;
         // unique items are counted exactly: no rounding of the rest

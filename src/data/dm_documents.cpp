@@ -35,6 +35,13 @@ Decimal decAt(const Result& r, int c)
     return r.rowCount() > 0 && !r.isNull(0, c) ? r.asDecimal(0, c) : Decimal(0);
 }
 
+// The same by column name, for the wide header rows: a column added to the
+// statement must not shift the others.
+QString textAt(const Result& r, const char* name) { return textAt(r, r.requireColumn(QLatin1String(name))); }
+int intAt(const Result& r, const char* name) { return intAt(r, r.requireColumn(QLatin1String(name))); }
+QDate dateAt(const Result& r, const char* name) { return dateAt(r, r.requireColumn(QLatin1String(name))); }
+Decimal decAt(const Result& r, const char* name) { return decAt(r, r.requireColumn(QLatin1String(name))); }
+
 // One column of a document header or preview; the column names are the
 // callers' literals.
 Result headerColumn(platform::db::Connection& conn, const char* column, int kod, int prev)
@@ -113,11 +120,14 @@ void TDM::GetRaktar_mozgas_fejInfo(int kod, TRaktar_mozgas_fejInfo& info)
                        "JOIN bizonylatszoveg_fej b ON b.fej_kod = f.kod WHERE f.kod = $1::integer"),
         {qlonglong(kod)});
     if (r.rowCount() == 0) return;
-    info.kod = intAt(r, 0), info.bizonylatszam = textAt(r, 1), info.raktar_mozgas_bizonylat = textAt(r, 2);
-    info.bizonylat_fajta = intAt(r, 3), info.datum = dateAt(r, 4), info.kelte = dateAt(r, 5);
-    info.telj_datum = dateAt(r, 6), info.fiz_hatarido = dateAt(r, 7), info.partner_kod = intAt(r, 8);
-    info.mozgasnem_kod = intAt(r, 9), info.deviza_nev = textAt(r, 10), info.deviza_arfolyam = decAt(r, 11);
-    info.fizetesmod_kod = intAt(r, 12), info.partner_nev = textAt(r, 13);
+    info.kod = intAt(r, "kod"), info.bizonylatszam = textAt(r, "bizonylatszam");
+    info.raktar_mozgas_bizonylat = textAt(r, "raktar_mozgas_bizonylat");
+    info.bizonylat_fajta = intAt(r, "bizonylat_fajta"), info.datum = dateAt(r, "datum");
+    info.kelte = dateAt(r, "kelte"), info.telj_datum = dateAt(r, "telj_datum");
+    info.fiz_hatarido = dateAt(r, "fiz_hatarido"), info.partner_kod = intAt(r, "partner_kod");
+    info.mozgasnem_kod = intAt(r, "mozgasnem_kod"), info.deviza_nev = textAt(r, "deviza_nev");
+    info.deviza_arfolyam = decAt(r, "deviza_arfolyam"), info.fizetesmod_kod = intAt(r, "fizetesmod_kod");
+    info.partner_nev = textAt(r, "partner_nev");
 }
 
 void TDM::GetSzallitoi_szamlakInfo(int kod, TSzallitoi_szamlakInfo& info)
@@ -129,11 +139,13 @@ void TDM::GetSzallitoi_szamlakInfo(int kod, TSzallitoi_szamlakInfo& info)
                        "brutto_vegosszeg_huf FROM szallitoi_szamlak WHERE kod = $1::integer"),
         {qlonglong(kod)});
     if (r.rowCount() == 0) return;
-    info.kod = intAt(r, 0), info.bizonylatszam = textAt(r, 1), info.kelte = dateAt(r, 2);
-    info.telj_datum = dateAt(r, 3), info.fiz_hatarido = dateAt(r, 4), info.partner_kod = intAt(r, 5);
-    info.deviza_nev = textAt(r, 6), info.deviza_arfolyam = decAt(r, 7), info.fizetesmod_kod = intAt(r, 8);
-    info.netto_vegosszeg = decAt(r, 9), info.brutto_vegosszeg = decAt(r, 10);
-    info.netto_vegosszeg_huf = decAt(r, 11), info.brutto_vegosszeg_huf = decAt(r, 12);
+    info.kod = intAt(r, "kod"), info.bizonylatszam = textAt(r, "bizonylatszam"), info.kelte = dateAt(r, "kelte");
+    info.telj_datum = dateAt(r, "telj_datum"), info.fiz_hatarido = dateAt(r, "fiz_hatarido");
+    info.partner_kod = intAt(r, "partner_kod"), info.deviza_nev = textAt(r, "deviza_nev");
+    info.deviza_arfolyam = decAt(r, "deviza_arfolyam"), info.fizetesmod_kod = intAt(r, "fizetesmod_kod");
+    info.netto_vegosszeg = decAt(r, "netto_vegosszeg"), info.brutto_vegosszeg = decAt(r, "brutto_vegosszeg");
+    info.netto_vegosszeg_huf = decAt(r, "netto_vegosszeg_huf");
+    info.brutto_vegosszeg_huf = decAt(r, "brutto_vegosszeg_huf");
 }
 
 void TDM::GetSzamlazottIdoszak(int szerzodesKod, QDate& first, QDate& last)

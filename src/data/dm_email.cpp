@@ -122,8 +122,9 @@ int TDM::SendEmail_Sablon(int partnerKod, int sablonKod, const QString& cimzett,
         QStringLiteral("SELECT level_targya, html, felado_nev, felado_email, masolat_email FROM email_sablon "
                        "WHERE kod = $1::integer"),
         {sablonKod});
-    auto mezo = [&r](int i) { return r.rowCount() ? r.asString(0, i) : QString(); };
-    const QString targy = mezo(0), html = mezo(1), nev = mezo(2), email = mezo(3), masolat = mezo(4).trimmed();
+    auto mezo = [&r](const char* c) { return r.rowCount() ? r.asString(0, QLatin1String(c)) : QString(); };
+    const QString targy = mezo("level_targya"), html = mezo("html"), nev = mezo("felado_nev");
+    const QString email = mezo("felado_email"), masolat = mezo("masolat_email").trimmed();
     SendEmail(partnerKod, targy, html, nev, email, cimzett, csatolmanyUtvonal, csatolmanyNev);
     if (masolat.isEmpty()) return -1;
     return SendEmail(0, targy + QStringLiteral(" (másolat)"), html, nev, email, masolat, csatolmanyUtvonal,

@@ -97,14 +97,14 @@ TDM::TNyomtatvanyInfo TDM::GetNyomtatvanyInfo(int kod)
                        "FROM doc_fej WHERE kod = $1"),
         {kod});
     if (r.rowCount() == 0) return info;
-    info.kod = int(r.asInteger(0, 0));
-    info.nev = r.asString(0, 1);
-    info.fejlec_kapcsolodik = int(r.asInteger(0, 2));
-    info.fejlec = int(r.asInteger(0, 3));
-    info.alapertelmezett = int(r.asInteger(0, 4));
-    info.hasznalatban = int(r.asInteger(0, 5));
-    info.azonosito = r.asString(0, 6);
-    const QString leiras = r.asString(0, 7);
+    info.kod = int(r.asInteger(0, QStringLiteral("kod")));
+    info.nev = r.asString(0, QStringLiteral("nev"));
+    info.fejlec_kapcsolodik = int(r.asInteger(0, QStringLiteral("fejlec_kapcsolodik")));
+    info.fejlec = int(r.asInteger(0, QStringLiteral("fejlec")));
+    info.alapertelmezett = int(r.asInteger(0, QStringLiteral("alapertelmezett")));
+    info.hasznalatban = int(r.asInteger(0, QStringLiteral("hasznalatban")));
+    info.azonosito = r.asString(0, QStringLiteral("azonosito"));
+    const QString leiras = r.asString(0, QStringLiteral("leiras"));
     info.megjelenites = info.nev;
     if (!leiras.isEmpty()) info.megjelenites += QStringLiteral(" | ") + leiras;
     if (!info.azonosito.isEmpty()) info.megjelenites += QStringLiteral(" (") + info.azonosito + u')';

@@ -55,14 +55,26 @@ void TDM::GetProjektInfo(int projekt, TProjektInfo& info)
                        "forditott_adozas_afakulcs FROM projektek WHERE kod = $1::integer"),
         {qlonglong(projekt)});
     if (r.rowCount() > 0) {
-        const auto i = [&](int c) { return r.isNull(0, c) ? 0 : int(r.asInteger(0, c)); };
-        const auto s = [&](int c) { return r.isNull(0, c) ? QString() : r.asString(0, c); };
-        const auto d = [&](int c) { return r.isNull(0, c) ? QDate() : r.asDate(0, c); };
-        info.kod = i(0), info.besorolas = i(1), info.partner_kod = i(2), info.helyszin = s(3), info.leiras = s(4);
-        info.rogzites = d(5), info.datum1 = d(6), info.datum2 = d(7), info.utemezes = i(8), info.utemezes2 = i(8);
-        info.vegzi = i(9), info.ellenorzi = i(10), info.megjegyzes = s(11), info.hasznalatban = i(12);
-        info.statusz = i(13), info.bejelento = s(14), info.forditott_adozas = i(15);
-        info.forditott_adozas_afakulcs = i(16);
+        const auto i = [&](const char* c) {
+            const QString n = QLatin1String(c);
+            return r.isNull(0, n) ? 0 : int(r.asInteger(0, n));
+        };
+        const auto s = [&](const char* c) {
+            const QString n = QLatin1String(c);
+            return r.isNull(0, n) ? QString() : r.asString(0, n);
+        };
+        const auto d = [&](const char* c) {
+            const QString n = QLatin1String(c);
+            return r.isNull(0, n) ? QDate() : r.asDate(0, n);
+        };
+        info.kod = i("kod"), info.besorolas = i("besorolas"), info.partner_kod = i("partner_kod");
+        info.helyszin = s("helyszin"), info.leiras = s("leiras");
+        info.rogzites = d("rogzites"), info.datum1 = d("datum1"), info.datum2 = d("datum2");
+        info.utemezes = i("utemezes"), info.utemezes2 = i("utemezes");
+        info.vegzi = i("vegzi"), info.ellenorzi = i("ellenorzi"), info.megjegyzes = s("megjegyzes");
+        info.hasznalatban = i("hasznalatban"), info.statusz = i("statusz"), info.bejelento = s("bejelento");
+        info.forditott_adozas = i("forditott_adozas");
+        info.forditott_adozas_afakulcs = i("forditott_adozas_afakulcs");
     }
     info.kod_szoveg = QString::number(info.kod).rightJustified(8, QLatin1Char('0'));
 }
@@ -93,9 +105,10 @@ void TDM::GetProjektForgalomInfo(int kod, const QString& mode, TProjektForgalomI
     // Open delivery notes and project consumption notes, per partner and
     // classification kind; the partial sums all add up.
     const auto notes = ZConnection.exec(
-        sql(QStringLiteral("SELECT f.bizonylat_fajta, sum(COALESCE(m.netto_egysegar_huf, 0) * %1), "
-                           "sum(COALESCE(m.brutto_egysegar_huf, 0) * %1), sum(COALESCE(m.forras_raktar_atlagar, 0) * %1), "
-                           "max(COALESCE(a.afakulcs, 0)) "
+        sql(QStringLiteral("SELECT f.bizonylat_fajta, sum(COALESCE(m.netto_egysegar_huf, 0) * %1) AS netto, "
+                           "sum(COALESCE(m.brutto_egysegar_huf, 0) * %1) AS brutto, "
+                           "sum(COALESCE(m.forras_raktar_atlagar, 0) * %1) AS konyv, "
+                           "max(COALESCE(a.afakulcs, 0)) AS afakulcs "
                            "FROM raktar_mozgas_fej f JOIN projektek p ON p.kod = f.projekt "
                            "JOIN projekt_besorolas b ON b.kod = p.besorolas "
                            "JOIN raktar_mozgas m ON m.fej_kod = f.kod %2 "
@@ -103,33 +116,50 @@ void TDM::GetProjektForgalomInfo(int kod, const QString& mode, TProjektForgalomI
                            "GROUP BY f.bizonylat_fajta, f.partner_kod, b.automata_tervezes")
                 .arg(open, lineRate, active, snap)),
         params);
-    for (int i = 0; i < notes.rowCount(); ++i) {
-        const bool delivery = notes.asInteger(i, 0) == 4;
-        const Decimal book = decAt(notes, i, 3);
-        add(delivery ? out.szallitolevelek : out.projekt_szallitolevelek, decAt(notes, i, 1), decAt(notes, i, 2));
-        add(delivery ? out.szallitolevelek_nyilv : out.projekt_szallitolevelek_nyilv, book,
-            withVat(book, decAt(notes, i, 4)));
+    {
+        const int kind = notes.requireColumn(QStringLiteral("bizonylat_fajta"));
+        const int net = notes.requireColumn(QStringLiteral("netto"));
+        const int gross = notes.requireColumn(QStringLiteral("brutto"));
+        const int bookCol = notes.requireColumn(QStringLiteral("konyv"));
+        const int vat = notes.requireColumn(QStringLiteral("afakulcs"));
+        for (int i = 0; i < notes.rowCount(); ++i) {
+            const bool delivery = notes.asInteger(i, kind) == 4;
+            const Decimal book = decAt(notes, i, bookCol);
+            add(delivery ? out.szallitolevelek : out.projekt_szallitolevelek, decAt(notes, i, net),
+                decAt(notes, i, gross));
+            add(delivery ? out.szallitolevelek_nyilv : out.projekt_szallitolevelek_nyilv, book,
+                withVat(book, decAt(notes, i, vat)));
+        }
     }
 
     // Invoices, per document; the paid share of a zero-total invoice is 0.
     const auto invoices = ZConnection.exec(
         sql(QStringLiteral("SELECT f.netto_arbevetel_vegosszeg_huf, f.brutto_arbevetel_vegosszeg_huf, "
                            "(SELECT sum(COALESCE(m.forras_raktar_atlagar, 0) * COALESCE(m.mennyiseg, 0)) "
-                           "   FROM raktar_mozgas m WHERE m.fej_kod = f.kod), "
-                           "(SELECT max(COALESCE(a.afakulcs, 0)) FROM raktar_mozgas m %1 WHERE m.fej_kod = f.kod), "
+                           "   FROM raktar_mozgas m WHERE m.fej_kod = f.kod) AS konyv, "
+                           "(SELECT max(COALESCE(a.afakulcs, 0)) FROM raktar_mozgas m %1 WHERE m.fej_kod = f.kod) "
+                           "AS afakulcs, "
                            "CASE WHEN COALESCE(f.brutto_arbevetel_vegosszeg, 0) = 0 THEN 0 ELSE "
                            "  (SELECT COALESCE(sum(pi.osszeg), 0) FROM penzeszkoz_iktato pi "
                            "    WHERE pi.raktar_mozgas_fej_kod = f.kod) "
                            "  / f.brutto_arbevetel_vegosszeg * COALESCE(f.brutto_arbevetel_vegosszeg_huf, 0) END "
+                           "AS fizetve "
                            "FROM raktar_mozgas_fej f JOIN projektek p ON p.kod = f.projekt "
                            "WHERE f.bizonylat_fajta = 5 AND %2 AND %3 AND {F}")
                 .arg(lineRate, active, snap)),
         params);
-    for (int i = 0; i < invoices.rowCount(); ++i) {
-        add(out.szamlak, decAt(invoices, i, 0), decAt(invoices, i, 1));
-        const Decimal book = decAt(invoices, i, 2);
-        add(out.szamlak_nyilv, book, withVat(book, decAt(invoices, i, 3)));
-        out.szamlak_kifizetve.brutto += roundPaid(decAt(invoices, i, 4));
+    {
+        const int net = invoices.requireColumn(QStringLiteral("netto_arbevetel_vegosszeg_huf"));
+        const int gross = invoices.requireColumn(QStringLiteral("brutto_arbevetel_vegosszeg_huf"));
+        const int bookCol = invoices.requireColumn(QStringLiteral("konyv"));
+        const int vat = invoices.requireColumn(QStringLiteral("afakulcs"));
+        const int paid = invoices.requireColumn(QStringLiteral("fizetve"));
+        for (int i = 0; i < invoices.rowCount(); ++i) {
+            add(out.szamlak, decAt(invoices, i, net), decAt(invoices, i, gross));
+            const Decimal book = decAt(invoices, i, bookCol);
+            add(out.szamlak_nyilv, book, withVat(book, decAt(invoices, i, vat)));
+            out.szamlak_kifizetve.brutto += roundPaid(decAt(invoices, i, paid));
+        }
     }
 
     const auto supplier = ZConnection.exec(
@@ -243,11 +273,16 @@ void TDM::GetEsemenyInfo(int kod, TEsemenyInfo& info)
                                                    "FROM esemeny_naplo WHERE kod = $1::integer"),
                                     {qlonglong(kod)});
     if (r.rowCount() != 1) return;
-    const auto i = [&](int c) { return r.isNull(0, c) ? 0 : int(r.asInteger(0, c)); };
-    const auto s = [&](int c) { return r.isNull(0, c) ? QString() : r.asString(0, c); };
-    info.kod = i(0), info.naploszam = i(1), info.esemeny_kod = i(2), info.megjegyzes = s(3), info.leiras = s(4);
-    info.datum = r.isNull(0, 5) ? QDate() : r.asDate(0, 5);
-    info.partner_kod = i(6);
+    const auto i = [&](const QString& c) { return r.isNull(0, c) ? 0 : int(r.asInteger(0, c)); };
+    const auto s = [&](const QString& c) { return r.isNull(0, c) ? QString() : r.asString(0, c); };
+    info.kod = i(QStringLiteral("kod"));
+    info.naploszam = i(QStringLiteral("naploszam"));
+    info.esemeny_kod = i(QStringLiteral("esemeny_kod"));
+    info.megjegyzes = s(QStringLiteral("megjegyzes"));
+    info.leiras = s(QStringLiteral("leiras"));
+    const QString datum = QStringLiteral("datum");
+    info.datum = r.isNull(0, datum) ? QDate() : r.asDate(0, datum);
+    info.partner_kod = i(QStringLiteral("partner_kod"));
 }
 
 int TDM::AddNew_Esemeny(int partnerKod, const QString& megjegyzes, const QString& leiras, const QDate& datum,

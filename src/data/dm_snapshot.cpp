@@ -277,12 +277,17 @@ void TDM::AddBizonylatszoveg(int sorKod, int tetelKod, int meeKod, int afaKod, c
     const auto r = ZConnection.exec(
         QStringLiteral("SELECT t.lang_0000040e, t.sor2, t.sor3, t.sor4, t.tetel_azonosito_kod, t.szoveges_kod, "
                        "t.zaradek_lang_0000040e, t.csomagolasi_egyseg, "
-                       "(SELECT m.lang_0000040e FROM mennyisegi_egyseg m WHERE m.kod = $2::integer), "
-                       "(SELECT a.lang_0000040e FROM afa_kulcs a WHERE a.kod = $3::integer) "
+                       "(SELECT m.lang_0000040e FROM mennyisegi_egyseg m WHERE m.kod = $2::integer) AS mee, "
+                       "(SELECT a.lang_0000040e FROM afa_kulcs a WHERE a.kod = $3::integer) AS afa_leiras "
                        "FROM (SELECT 1) one LEFT JOIN tetel t ON t.kod = $1::integer"),
         {qlonglong(tetelKod), qlonglong(meeKod), qlonglong(afaKod)});
-    const auto s = [&](int c) { return r.isNull(0, c) ? QString() : r.asString(0, c); };
-    AddBizonylatszoveg_str(sorKod, s(0), s(1), s(2), s(3), s(4), s(8), s(9), s(5), nevTeljes, s(6), s(7), prev);
+    const auto s = [&](const char* c) {
+        const QString n = QLatin1String(c);
+        return r.isNull(0, n) ? QString() : r.asString(0, n);
+    };
+    AddBizonylatszoveg_str(sorKod, s("lang_0000040e"), s("sor2"), s("sor3"), s("sor4"), s("tetel_azonosito_kod"),
+                           s("mee"), s("afa_leiras"), s("szoveges_kod"), nevTeljes, s("zaradek_lang_0000040e"),
+                           s("csomagolasi_egyseg"), prev);
 }
 
 void TDM::GetKiallito(int fejKod, int prev, TKiallito& k)

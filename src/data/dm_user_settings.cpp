@@ -395,10 +395,13 @@ void TDM::GetReportItem(int reportKod, int fieldId, TReportItem& item)
                                                      "FROM _reports_items WHERE report_kod = $1 AND fieldid = $2"),
                                       {reportKod, fieldId});
     if (r.rowCount() == 0) return;
-    item.fieldno = r.isNull(0, 0) ? -1 : int(r.asInteger(0, 0));
-    item.fieldcheck = r.isNull(0, 1) ? 0 : int(r.asInteger(0, 1));
-    item.Size_min = r.isNull(0, 2) ? 0 : int(r.asInteger(0, 2));
-    item.Size_max = r.isNull(0, 3) ? 0 : int(r.asInteger(0, 3));
+    const auto integer = [&](const QString& c, int missing) {
+        return r.isNull(0, c) ? missing : int(r.asInteger(0, c));
+    };
+    item.fieldno = integer(QStringLiteral("fieldno"), -1);
+    item.fieldcheck = integer(QStringLiteral("fieldcheck"), 0);
+    item.Size_min = integer(QStringLiteral("size_min"), 0);
+    item.Size_max = integer(QStringLiteral("size_max"), 0);
 }
 
 int TDM::SetReport(const QString& user, const QString& reportName, const TReportPage& page)
@@ -443,12 +446,17 @@ std::vector<TDM::TReportLabelPlacement> TDM::Reports_bizonylatPlan(int bizonylat
                                       {bizonylatFajta});
     std::vector<TReportLabelState> state = labels;
     double edge = bandWidth;
+    const int tagCol = r.requireColumn(QStringLiteral("tag_no"));
+    const int widthCol = r.requireColumn(QStringLiteral("width_px"));
+    const int leftCol = r.requireColumn(QStringLiteral("left_px"));
+    const int captionCol = r.requireColumn(QStringLiteral("caption"));
+    const int fontCol = r.requireColumn(QStringLiteral("font_name"));
     for (int row = 0; row < r.rowCount(); ++row) {
-        const int tag = r.isNull(row, 0) ? 0 : int(r.asInteger(row, 0));
-        const int widthPx = r.isNull(row, 1) ? 0 : int(r.asInteger(row, 1));
-        const int leftPx = r.isNull(row, 2) ? 0 : int(r.asInteger(row, 2));
-        const QString caption = r.isNull(row, 3) ? QString() : r.asString(row, 3);
-        const QString font = r.isNull(row, 4) ? QString() : r.asString(row, 4);
+        const int tag = r.isNull(row, tagCol) ? 0 : int(r.asInteger(row, tagCol));
+        const int widthPx = r.isNull(row, widthCol) ? 0 : int(r.asInteger(row, widthCol));
+        const int leftPx = r.isNull(row, leftCol) ? 0 : int(r.asInteger(row, leftCol));
+        const QString caption = r.isNull(row, captionCol) ? QString() : r.asString(row, captionCol);
+        const QString font = r.isNull(row, fontCol) ? QString() : r.asString(row, fontCol);
         for (TReportLabelState& label : state) {
             if (!label.enabled || label.tag != tag) continue;
             TReportLabelPlacement step{label.name, label.enabled, label.left, label.width, {}, {}};

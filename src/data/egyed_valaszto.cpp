@@ -10,8 +10,9 @@ namespace egyedvalaszto {
 namespace {
 
 const QString kColumns = QStringLiteral(
-    "tetel_egyedi.kod, tetel_egyedi.egyedi_azonosito, %1, tetel_egyedi.gyartas_datum, "
-    "COALESCE(tetel_egyedi.muszak, ''), COALESCE(tetel_egyedi.minosites, ''), COALESCE(tetel_egyedi.megjegyzes, '') ");
+    "tetel_egyedi.kod, tetel_egyedi.egyedi_azonosito, %1 AS szabad, tetel_egyedi.gyartas_datum, "
+    "COALESCE(tetel_egyedi.muszak, '') AS muszak, COALESCE(tetel_egyedi.minosites, '') AS minosites, "
+    "COALESCE(tetel_egyedi.megjegyzes, '') AS megjegyzes ");
 
 // The stand-in of the register window (the window library's list): the
 // identifiers with their free quantity; none without windows.
@@ -50,15 +51,22 @@ QList<EgyedSor> Egyedek(TDM& dm, int tetelKod, int raktarKod, int rmKod)
                                      "ORDER BY tetel_egyedi.egyedi_azonosito"),
                   {qlonglong(tetelKod), qlonglong(raktarKod)});
     QList<EgyedSor> lista;
+    const int kod = r.requireColumn(QStringLiteral("kod"));
+    const int azonosito = r.requireColumn(QStringLiteral("egyedi_azonosito"));
+    const int szabad = r.requireColumn(QStringLiteral("szabad"));
+    const int gyartas = r.requireColumn(QStringLiteral("gyartas_datum"));
+    const int muszak = r.requireColumn(QStringLiteral("muszak"));
+    const int minosites = r.requireColumn(QStringLiteral("minosites"));
+    const int megjegyzes = r.requireColumn(QStringLiteral("megjegyzes"));
     for (int i = 0; i < r.rowCount(); ++i) {
         EgyedSor e;
-        e.egyedi_azonosito_kod = int(r.asInteger(i, 0));
-        e.egyedi_azonosito = r.asString(i, 1);
-        e.szabad = r.asDecimal(i, 2);
-        e.gyartas_datum = r.isNull(i, 3) ? QDate() : r.asDate(i, 3);
-        e.muszak = r.asString(i, 4);
-        e.minosites = r.asString(i, 5);
-        e.megjegyzes = r.asString(i, 6);
+        e.egyedi_azonosito_kod = int(r.asInteger(i, kod));
+        e.egyedi_azonosito = r.asString(i, azonosito);
+        e.szabad = r.asDecimal(i, szabad);
+        e.gyartas_datum = r.isNull(i, gyartas) ? QDate() : r.asDate(i, gyartas);
+        e.muszak = r.asString(i, muszak);
+        e.minosites = r.asString(i, minosites);
+        e.megjegyzes = r.asString(i, megjegyzes);
         lista << e;
     }
     return lista;

@@ -624,8 +624,9 @@ void TFajtaForm::FormShow()
             "SELECT fajta1_nev, fajta2_nev, fajta3_nev, fajta4_nev, fajta5_nev, fajta6_nev, fajta_ablak_szelessege"
             "  FROM _setup_main LIMIT 1"));
         if (r.rowCount() > 0) {
-            for (int i = 0; i < Szintek; ++i) captions << r.asString(0, i);
-            szelesseg = r.isNull(0, 6) ? 0 : int(r.asInteger(0, 6));
+            for (int i = 1; i <= Szintek; ++i) captions << r.asString(0, QStringLiteral("fajta%1_nev").arg(i));
+            const QString width = QStringLiteral("fajta_ablak_szelessege");
+            szelesseg = r.isNull(0, width) ? 0 : int(r.asInteger(0, width));
         }
     });
     m_gridPanel->setMinimumWidth(std::max(900, Szintek * szelesseg));

@@ -47,7 +47,7 @@ QString shownDecimal(const Decimal& d)
     return t;
 }
 
-QString shown(const platform::db::Result& r, int col)
+QString shown(const platform::db::Result& r, const QString& col)
 {
     return r.isNull(0, col) ? QString() : shownDecimal(r.asDecimal(0, col));
 }
@@ -175,14 +175,14 @@ void TPartner_csoport_tetel_karbantartoForm::Betolt()
                            "  FROM partner_csoport_tetel WHERE partner_csoport_kod = $1 AND kod = $2"),
             {CsoportKod, ArSorKod});
         if (r.rowCount()) {
-            setTetel(int(r.asInteger(0, 0)));
-            m_nettoNull = r.isNull(0, 1);
-            m_netto = r.asDecimal(0, 1);
-            m_bruttoNull = r.isNull(0, 2);
-            m_brutto = r.asDecimal(0, 2);
-            Mennyiseg1Edit->setText(shown(r, 3));
-            Mennyiseg2Edit->setText(shown(r, 4));
-            kampany = int(r.asInteger(0, 5));
+            setTetel(int(r.asInteger(0, QStringLiteral("tetel_kod"))));
+            m_nettoNull = r.isNull(0, QStringLiteral("egysegar"));
+            m_netto = r.asDecimal(0, QStringLiteral("egysegar"));
+            m_bruttoNull = r.isNull(0, QStringLiteral("egysegar_brutto"));
+            m_brutto = r.asDecimal(0, QStringLiteral("egysegar_brutto"));
+            Mennyiseg1Edit->setText(shown(r, QStringLiteral("mennyiseg1")));
+            Mennyiseg2Edit->setText(shown(r, QStringLiteral("mennyiseg2")));
+            kampany = int(r.asInteger(0, QStringLiteral("kampany_kod")));
         }
     } else {
         setTetel(0);

@@ -55,13 +55,16 @@ Beallitasok OlvasBeallitasok(TDM& dm)
 {
     Beallitasok s;
     const auto r = dm.ZConnection.exec(
-        QStringLiteral("SELECT coalesce(nyugta_cime, ''), coalesce(nyugta_peldanyszam, 0), nyugta_allandoszoveg, "
-                       "coalesce(nyugta_alapegysegar_feltuntetes, 0) FROM _setup_main ORDER BY kod LIMIT 1"));
+        QStringLiteral("SELECT coalesce(nyugta_cime, '') AS nyugta_cime, "
+                       "coalesce(nyugta_peldanyszam, 0) AS nyugta_peldanyszam, nyugta_allandoszoveg, "
+                       "coalesce(nyugta_alapegysegar_feltuntetes, 0) AS nyugta_alapegysegar_feltuntetes "
+                       "FROM _setup_main ORDER BY kod LIMIT 1"));
     if (r.rowCount() > 0) {
-        s.nyugta_cime = r.asString(0, 0);
-        s.nyugta_peldanyszam = r.value(0, 1).toInt();
-        s.nyugta_allandoszoveg = r.isNull(0, 2) ? QByteArray() : r.value(0, 2).toByteArray();
-        s.nyugta_alapegysegar_feltuntetes = r.value(0, 3).toInt();
+        s.nyugta_cime = r.asString(0, QStringLiteral("nyugta_cime"));
+        s.nyugta_peldanyszam = r.value(0, QStringLiteral("nyugta_peldanyszam")).toInt();
+        const QString szoveg = QStringLiteral("nyugta_allandoszoveg");
+        s.nyugta_allandoszoveg = r.isNull(0, szoveg) ? QByteArray() : r.value(0, szoveg).toByteArray();
+        s.nyugta_alapegysegar_feltuntetes = r.value(0, QStringLiteral("nyugta_alapegysegar_feltuntetes")).toInt();
     }
     const auto t = dm.ZConnection.exec(QStringLiteral("SELECT coalesce(adoszam, '') FROM tulajdonos ORDER BY kod LIMIT 1"));
     if (t.rowCount() > 0) s.tulajdonosAdoszam = t.asString(0, 0);

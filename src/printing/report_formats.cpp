@@ -68,24 +68,29 @@ void ReportFormats::load(platform::db::Connection& conn, const QString& userId)
                                               "margin_bottom, emptycol FROM _reports WHERE userid = $1 AND reportname = $2"),
                                {userId, name});
             if (r.rowCount() > 0) {
-                f.kod = int(r.asInteger(0, 0));
-                f.oriental = numberText(r.value(0, 1), "0");
-                f.page = numberText(r.value(0, 2), "1");
-                f.marginLeft = numberText(r.value(0, 3), "10");
-                f.marginRight = numberText(r.value(0, 4), "10");
-                f.marginTop = numberText(r.value(0, 5), "10");
-                f.marginBottom = numberText(r.value(0, 6), "15");
-                f.emptyCol = numberText(r.value(0, 7), "0");
+                f.kod = int(r.asInteger(0, QStringLiteral("kod")));
+                f.oriental = numberText(r.value(0, QStringLiteral("oriental")), "0");
+                f.page = numberText(r.value(0, QStringLiteral("page")), "1");
+                f.marginLeft = numberText(r.value(0, QStringLiteral("margin_left")), "10");
+                f.marginRight = numberText(r.value(0, QStringLiteral("margin_right")), "10");
+                f.marginTop = numberText(r.value(0, QStringLiteral("margin_top")), "10");
+                f.marginBottom = numberText(r.value(0, QStringLiteral("margin_bottom")), "15");
+                f.emptyCol = numberText(r.value(0, QStringLiteral("emptycol")), "0");
                 auto items = conn.exec(QStringLiteral("SELECT fieldid, fieldno, fieldcheck, size_min, size_max "
                                                       "FROM _reports_items WHERE report_kod = $1 ORDER BY fieldid"),
                                        {f.kod});
+                const int fieldId = items.requireColumn(QStringLiteral("fieldid"));
+                const int fieldNo = items.requireColumn(QStringLiteral("fieldno"));
+                const int fieldCheck = items.requireColumn(QStringLiteral("fieldcheck"));
+                const int sizeMin = items.requireColumn(QStringLiteral("size_min"));
+                const int sizeMax = items.requireColumn(QStringLiteral("size_max"));
                 // Entries count from 0 up to the first one missing.
                 for (int i = 0, expect = 0; i < items.rowCount() && expect < ReportFormat::entries; ++i, ++expect) {
-                    if (items.asInteger(i, 0) != expect) break;
-                    f.fieldNo[size_t(expect)] = int(items.asInteger(i, 1));
-                    f.fieldCheck[size_t(expect)] = items.asInteger(i, 2) == 1;
-                    f.sizeMin[size_t(expect)] = int(items.asInteger(i, 3));
-                    f.sizeMax[size_t(expect)] = int(items.asInteger(i, 4));
+                    if (items.asInteger(i, fieldId) != expect) break;
+                    f.fieldNo[size_t(expect)] = int(items.asInteger(i, fieldNo));
+                    f.fieldCheck[size_t(expect)] = items.asInteger(i, fieldCheck) == 1;
+                    f.sizeMin[size_t(expect)] = int(items.asInteger(i, sizeMin));
+                    f.sizeMax[size_t(expect)] = int(items.asInteger(i, sizeMax));
                 }
             }
         }

@@ -137,13 +137,13 @@ bool TLoginForm::BelepesExecute()
         const platform::db::Result r = dm.ZConnection.exec(
             QStringLiteral("select kod, nev, userid, pass, superuser, hasznalatban from munkatars where userid = $1"),
             {userId});
-        if (r.rowCount() == 1 && r.asString(0, 2) == userId) {
+        if (r.rowCount() == 1 && r.asString(0, QStringLiteral("userid")) == userId) {
             const QString typed = EditPass->text();
-            match = platform::verifyPassword(typed, r.asString(0, 3));
-            kod = int(r.asInteger(0, 0));
-            nev = r.asString(0, 1);
-            superuser = int(r.asInteger(0, 4));
-            hasznalatban = int(r.asInteger(0, 5));
+            match = platform::verifyPassword(typed, r.asString(0, QStringLiteral("pass")));
+            kod = int(r.asInteger(0, QStringLiteral("kod")));
+            nev = r.asString(0, QStringLiteral("nev"));
+            superuser = int(r.asInteger(0, QStringLiteral("superuser")));
+            hasznalatban = int(r.asInteger(0, QStringLiteral("hasznalatban")));
         }
     }
     EditPass->clear();

@@ -215,27 +215,35 @@ BizonylatForditas::Beallitas BizonylatForditas::beallitas()
 {
     Beallitas b;
     const auto r = m_dm.ZConnection.execPrepared(
-        QStringLiteral("SELECT COALESCE(s.kizarolagos_raktar, 0), COALESCE(s.kizarolagos_raktar_kod, 0),"
-                       " COALESCE((SELECT kiemelt_mozgasnem_korlatozas FROM _setup_main LIMIT 1), 0),"
-                       " COALESCE(s.kiskermod, 0), COALESCE(s.raktari_bevet_mozgasnem, 0),"
-                       " COALESCE(s.bizatadas_mozgasnem, 0), COALESCE(s.nyugta_mozgasnem, 0),"
-                       " COALESCE(s.szallito_mozgasnem, 0), COALESCE(s.szamla_mozgasnem, 0),"
-                       " COALESCE(s.exportszamla_mozgasnem, 0)"
+        QStringLiteral("SELECT COALESCE(s.kizarolagos_raktar, 0) AS kizarolagos_raktar,"
+                       " COALESCE(s.kizarolagos_raktar_kod, 0) AS kizarolagos_raktar_kod,"
+                       " COALESCE((SELECT kiemelt_mozgasnem_korlatozas FROM _setup_main LIMIT 1), 0)"
+                       " AS kiemelt_mozgasnem_korlatozas,"
+                       " COALESCE(s.kiskermod, 0) AS kiskermod,"
+                       " COALESCE(s.raktari_bevet_mozgasnem, 0) AS raktari_bevet_mozgasnem,"
+                       " COALESCE(s.bizatadas_mozgasnem, 0) AS bizatadas_mozgasnem,"
+                       " COALESCE(s.nyugta_mozgasnem, 0) AS nyugta_mozgasnem,"
+                       " COALESCE(s.szallito_mozgasnem, 0) AS szallito_mozgasnem,"
+                       " COALESCE(s.szamla_mozgasnem, 0) AS szamla_mozgasnem,"
+                       " COALESCE(s.exportszamla_mozgasnem, 0) AS exportszamla_mozgasnem"
                        " FROM _setup s WHERE s.userid = $1"),
         {IniFunct::MainTable.UserId});
     if (r.rowCount() == 0) return b;
-    const auto i = [&r](int c) { return r.isNull(0, c) ? 0 : int(r.asInteger(0, c)); };
-    b.kizarolagos_raktar = i(0);
-    b.kizarolagos_raktar_kod = i(1);
-    b.kiemelt_mozgasnem_korlatozas = i(2);
-    b.kiskermod = i(3);
+    const auto i = [&r](const char* c) {
+        const QString n = QLatin1String(c);
+        return r.isNull(0, n) ? 0 : int(r.asInteger(0, n));
+    };
+    b.kizarolagos_raktar = i("kizarolagos_raktar");
+    b.kizarolagos_raktar_kod = i("kizarolagos_raktar_kod");
+    b.kiemelt_mozgasnem_korlatozas = i("kiemelt_mozgasnem_korlatozas");
+    b.kiskermod = i("kiskermod");
     using namespace Fajta;
-    for (int k : {RaktariBevet, KomissioBevet}) b.alapMozgasnem[k] = i(4);
-    b.alapMozgasnem[BizomanybaAdas] = i(5);
-    b.alapMozgasnem[Nyugta] = i(6);
-    for (int k : {Szallito, KomissioSzallito}) b.alapMozgasnem[k] = i(7);
-    for (int k : {Szamla, ElolegSzamla, KomissioSzamla}) b.alapMozgasnem[k] = i(8);
-    b.alapMozgasnem[ExportSzamla] = i(9);
+    for (int k : {RaktariBevet, KomissioBevet}) b.alapMozgasnem[k] = i("raktari_bevet_mozgasnem");
+    b.alapMozgasnem[BizomanybaAdas] = i("bizatadas_mozgasnem");
+    b.alapMozgasnem[Nyugta] = i("nyugta_mozgasnem");
+    for (int k : {Szallito, KomissioSzallito}) b.alapMozgasnem[k] = i("szallito_mozgasnem");
+    for (int k : {Szamla, ElolegSzamla, KomissioSzamla}) b.alapMozgasnem[k] = i("szamla_mozgasnem");
+    b.alapMozgasnem[ExportSzamla] = i("exportszamla_mozgasnem");
     return b;
 }
 

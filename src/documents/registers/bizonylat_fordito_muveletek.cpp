@@ -20,18 +20,20 @@ void BizFord(FoBizonylatKornyezet& env)
                        " bizonylatszam, forras_raktar_kod FROM raktar_mozgas_fej WHERE kod = $1::integer"),
         {env.kod});
     if (r.rowCount() == 0) return;
-    const auto egesz = [&r](int c) { return r.isNull(0, c) ? 0 : int(r.asInteger(0, c)); };
+    const auto egesz = [&r](const QString& c) { return r.isNull(0, c) ? 0 : int(r.asInteger(0, c)); };
     const QString cim = QStringLiteral("Bizonylat fordítási hiba.");
-    if (egesz(0) != 0) {
+    if (egesz(QStringLiteral("sztornozott_bizonylat_kod")) != 0) {
         platform::ui::showMessage(QStringLiteral("Sztornó(zó) bizonylat nem lehet alapja a bizonylat fordításnak."), cim);
         return;
     }
-    if (egesz(1) != 0) {
+    if (const int celKod = egesz(QStringLiteral("cel_bizonylat_kod")); celKod != 0) {
         TRaktar_mozgas_fejInfo cel;
-        dm.GetRaktar_mozgas_fejInfo(egesz(1), cel);
+        dm.GetRaktar_mozgas_fejInfo(celKod, cel);
+        const int celFajta = egesz(QStringLiteral("cel_bizonylat_fajta"));
+        const QString celSzam = r.asString(0, QStringLiteral("cel_bizonylat"));
         platform::ui::showMessage(QStringLiteral("Ez már átfordított bizonylat.\r\r Cél bizonylat fajtája: ")
-                                      + IniFunct::GetBizonylatFajtaNev(egesz(2)) + QStringLiteral("\r")
-                                      + QStringLiteral(" Főbizonylat száma: ") + r.asString(0, 3) + QStringLiteral("\r")
+                                      + IniFunct::GetBizonylatFajtaNev(celFajta) + QStringLiteral("\r")
+                                      + QStringLiteral(" Főbizonylat száma: ") + celSzam + QStringLiteral("\r")
                                       + QStringLiteral("Raktári bizonylat száma: ") + cel.raktar_mozgas_bizonylat,
                                   cim);
         return;
@@ -40,8 +42,8 @@ void BizFord(FoBizonylatKornyezet& env)
     BizonylatForditas& f = ablak.forditas();
     f.ForrasBizonylatKod = env.kod;
     f.ForrasBizonylatFajta = env.Fajta;
-    f.ForrasBizonylatSzam = r.asString(0, 4);
-    f.ForrasRaktarKod = egesz(5);
+    f.ForrasBizonylatSzam = r.asString(0, QStringLiteral("bizonylatszam"));
+    f.ForrasRaktarKod = egesz(QStringLiteral("forras_raktar_kod"));
     ablak.exec();
     if (env.frissit) env.frissit();
 }

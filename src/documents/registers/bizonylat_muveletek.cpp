@@ -47,6 +47,14 @@ int intOf(const Result& r, int col)
     return r.isNull(0, col) ? 0 : int(r.asInteger(0, col));
 }
 
+int intOf(const Result& r, const char* name) { return intOf(r, r.requireColumn(QLatin1String(name))); }
+
+QString textOf(const Result& r, const char* name)
+{
+    const int col = r.requireColumn(QLatin1String(name));
+    return r.isNull(0, col) ? QString() : r.asString(0, col);
+}
+
 Fej fejOlvas(TDM& dm, int kod, bool zarolva = false)
 {
     Fej f;
@@ -58,13 +66,13 @@ Fej fejOlvas(TDM& dm, int kod, bool zarolva = false)
         {kod});
     if (r.rowCount() == 0) return f;
     f.van = true;
-    f.fajta = intOf(r, 0);
-    f.bizonylatszam = r.isNull(0, 1) ? QString() : r.asString(0, 1);
-    f.raktarMozgasBizonylat = r.isNull(0, 2) ? QString() : r.asString(0, 2);
-    f.sztornozottKod = intOf(r, 3);
-    f.sztornozoKod = intOf(r, 4);
-    f.szallitasmod = intOf(r, 5);
-    f.torolve = intOf(r, 6);
+    f.fajta = intOf(r, "bizonylat_fajta");
+    f.bizonylatszam = textOf(r, "bizonylatszam");
+    f.raktarMozgasBizonylat = textOf(r, "raktar_mozgas_bizonylat");
+    f.sztornozottKod = intOf(r, "sztornozott_bizonylat_kod");
+    f.sztornozoKod = intOf(r, "sztornozo_bizonylat_kod");
+    f.szallitasmod = intOf(r, "szallitasmod_kod");
+    f.torolve = intOf(r, "torolve");
     return f;
 }
 

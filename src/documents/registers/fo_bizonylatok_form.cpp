@@ -1039,10 +1039,10 @@ void TFoBizonylatok_Form::MozgasnemValasztas()
         QStringLiteral("SELECT lang_0000040e, forras_raktar, cel_raktar, tipus FROM mozgasnem WHERE kod = $1::integer"),
         {qlonglong(MozgasnemKod)});
     if (m.rowCount() == 0) return;
-    Edit_mozgasnem->setText(m.asString(0, 0));
-    const int tipus = int(m.asInteger(0, 3));
-    setWarehouse(false, tipus == 1 ? 0 : int(m.asInteger(0, 1)));
-    setWarehouse(true, tipus == 2 ? 0 : int(m.asInteger(0, 2)));
+    Edit_mozgasnem->setText(m.asString(0, QStringLiteral("lang_0000040e")));
+    const int tipus = int(m.asInteger(0, QStringLiteral("tipus")));
+    setWarehouse(false, tipus == 1 ? 0 : int(m.asInteger(0, QStringLiteral("forras_raktar"))));
+    setWarehouse(true, tipus == 2 ? 0 : int(m.asInteger(0, QStringLiteral("cel_raktar"))));
     SpeedButton_forras_raktar->setEnabled(tipus > 1);
     SpeedButton_cel_raktar->setEnabled(tipus != 2);
     if (m_kizarolagos) {

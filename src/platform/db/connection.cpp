@@ -434,18 +434,23 @@ const TableMeta& Connection::tableMeta(const QString& table)
     auto it = m_tables.constFind(table);
     if (it != m_tables.constEnd()) return *it;
     const Result r = exec(QStringLiteral(
-        "SELECT c.oid, a.attnum, a.attname, coalesce(a.attnum = ANY(i.indkey), false), "
-        "CASE WHEN a.atttypid = 'numeric'::regtype AND a.atttypmod > 0 THEN (a.atttypmod - 4) & 65535 END "
+        "SELECT c.oid, a.attnum, a.attname, coalesce(a.attnum = ANY(i.indkey), false) AS in_key, "
+        "CASE WHEN a.atttypid = 'numeric'::regtype AND a.atttypmod > 0 THEN (a.atttypmod - 4) & 65535 END AS scale "
         "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
         "LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary "
         "WHERE c.oid = $1::regclass ORDER BY a.attnum"),
         {quoteIdentifier(table)});
     TableMeta meta;
+    const int oid = r.requireColumn(QStringLiteral("oid"));
+    const int attnum = r.requireColumn(QStringLiteral("attnum"));
+    const int attname = r.requireColumn(QStringLiteral("attname"));
+    const int inKey = r.requireColumn(QStringLiteral("in_key"));
+    const int scale = r.requireColumn(QStringLiteral("scale"));
     for (int i = 0; i < r.rowCount(); ++i) {
-        meta.oid = unsigned(r.asInteger(i, 0));
-        meta.columns.insert(int(r.asInteger(i, 1)), r.asString(i, 2));
-        if (r.asBool(i, 3)) meta.primaryKey << r.asString(i, 2);
-        if (!r.isNull(i, 4)) meta.scales.insert(int(r.asInteger(i, 1)), int(r.asInteger(i, 4)));
+        meta.oid = unsigned(r.asInteger(i, oid));
+        meta.columns.insert(int(r.asInteger(i, attnum)), r.asString(i, attname));
+        if (r.asBool(i, inKey)) meta.primaryKey << r.asString(i, attname);
+        if (!r.isNull(i, scale)) meta.scales.insert(int(r.asInteger(i, attnum)), int(r.asInteger(i, scale)));
     }
     return *m_tables.insert(table, meta);
 }

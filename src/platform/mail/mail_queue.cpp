@@ -36,21 +36,22 @@ int sendDueMail(db::Connection& conn, const SmtpSettings& settings, const SendFu
                 conn.commit();
                 return handled;
             }
-            const qlonglong kod = r.asInteger(0, 0);
+            const qlonglong kod = r.asInteger(0, QStringLiteral("kod"));
             after = kod;
             Message m;
-            m.subject = r.asString(0, 1);
-            m.body = r.asString(0, 2);
+            m.subject = r.asString(0, QStringLiteral("subject"));
+            m.body = r.asString(0, QStringLiteral("body"));
             m.html = looksLikeHtml(m.body);
-            m.from = r.asString(0, 3);
-            m.to << r.asString(0, 4);
-            if (!r.isNull(0, 5)) {
-                QString name = r.asString(0, 7).trimmed();
+            m.from = r.asString(0, QStringLiteral("sender_addr"));
+            m.to << r.asString(0, QStringLiteral("to_addr"));
+            const int attached = r.requireColumn(QStringLiteral("attached_bin"));
+            if (!r.isNull(0, attached)) {
+                QString name = r.asString(0, QStringLiteral("attached_filename")).trimmed();
                 if (name.isEmpty()) name = QStringLiteral("melleklet");
-                const QString ext = r.asString(0, 6).trimmed();
-                m.attachments.push_back({ext.isEmpty() ? name : name + QLatin1Char('.') + ext, r.asBytes(0, 5)});
+                const QString ext = r.asString(0, QStringLiteral("attached_ext")).trimmed();
+                m.attachments.push_back({ext.isEmpty() ? name : name + QLatin1Char('.') + ext, r.asBytes(0, attached)});
             }
-            const int tries = int(r.asInteger(0, 8)) + 1;
+            const int tries = int(r.asInteger(0, QStringLiteral("send_tries"))) + 1;
             const SendResult s = send(settings, m);
             if (s.ok) {
                 conn.exec(QStringLiteral("UPDATE sending_mail SET send_state = 1, send_tries = $2::integer, "

@@ -12,20 +12,28 @@ namespace printing::forms {
 QList<VhlValtozo> Valtozok(TDM& dm, int nyomtatvanyKod)
 {
     const auto r = dm.ZConnection.exec(
-        QStringLiteral("SELECT kod, var_id, COALESCE(var_nev, ''), COALESCE(var_type, ''), "
-                       "COALESCE(var_variablename, ''), COALESCE(var_default, ''), COALESCE(var_combo, '') "
+        QStringLiteral("SELECT kod, var_id, COALESCE(var_nev, '') AS var_nev, COALESCE(var_type, '') AS var_type, "
+                       "COALESCE(var_variablename, '') AS var_variablename, "
+                       "COALESCE(var_default, '') AS var_default, COALESCE(var_combo, '') AS var_combo "
                        "FROM doc_var WHERE fej_kod = $1::integer ORDER BY var_id, kod"),
         {nyomtatvanyKod});
     QList<VhlValtozo> ki;
+    const int kod = r.requireColumn(QStringLiteral("kod"));
+    const int varId = r.requireColumn(QStringLiteral("var_id"));
+    const int varNev = r.requireColumn(QStringLiteral("var_nev"));
+    const int varType = r.requireColumn(QStringLiteral("var_type"));
+    const int varVariablename = r.requireColumn(QStringLiteral("var_variablename"));
+    const int varDefault = r.requireColumn(QStringLiteral("var_default"));
+    const int varCombo = r.requireColumn(QStringLiteral("var_combo"));
     for (int i = 0; i < r.rowCount(); ++i) {
         VhlValtozo v;
-        v.kod = int(r.asInteger(i, 0));
-        v.var_id = int(r.asInteger(i, 1));
-        v.var_nev = r.asString(i, 2);
-        v.var_type = r.asString(i, 3);
-        v.var_variablename = r.asString(i, 4);
-        v.var_default = r.asString(i, 5);
-        QString combo = r.asString(i, 6);
+        v.kod = int(r.asInteger(i, kod));
+        v.var_id = int(r.asInteger(i, varId));
+        v.var_nev = r.asString(i, varNev);
+        v.var_type = r.asString(i, varType);
+        v.var_variablename = r.asString(i, varVariablename);
+        v.var_default = r.asString(i, varDefault);
+        QString combo = r.asString(i, varCombo);
         combo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         for (const QString& s : combo.split(u'\n'))
             if (!s.isEmpty()) v.var_combo << s;
