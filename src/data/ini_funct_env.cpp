@@ -97,7 +97,8 @@ void WaitForReply(QNetworkReply* reply, int timeoutMs)
     if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-HttpAnswer HttpGet(QNetworkAccessManager& client, const QString& address, int timeoutMs)
+HttpAnswer HttpGet(QNetworkAccessManager& client, const QString& address, int timeoutMs,
+                   const DownloadProgress& progress)
 {
     HttpAnswer answer;
     const QUrl url(address);
@@ -107,6 +108,7 @@ HttpAnswer HttpGet(QNetworkAccessManager& client, const QString& address, int ti
     request.setRawHeader("Connection", "close");
     request.setTransferTimeout(timeoutMs);
     QNetworkReply* reply = client.get(request);
+    if (progress) QObject::connect(reply, &QNetworkReply::downloadProgress, reply, progress);
     WaitForReply(reply, timeoutMs);
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid()) {

@@ -55,9 +55,15 @@ std::unique_ptr<QNetworkAccessManager> CreateNetworkClient();
 void ApplyProxySettings(QNetworkAccessManager& client);
 // A GET through the proxy of "proxy.cfg" answers 200 (1 s connect time).
 bool TestHttpUrl(const QString& address);
+// Bytes received so far and the whole size (-1 while the server has not
+// told it), called while a download runs.
+using DownloadProgress = std::function<void(qint64 done, qint64 total)>;
+
 // One GET on `client`, waiting at most `timeoutMs` (the event loop runs
-// meanwhile). Failures come back as ok == false.
-HttpAnswer HttpGet(QNetworkAccessManager& client, const QString& address, int timeoutMs = 10000);
+// meanwhile), reporting its progress when asked. Failures come back as
+// ok == false.
+HttpAnswer HttpGet(QNetworkAccessManager& client, const QString& address, int timeoutMs = 10000,
+                   const DownloadProgress& progress = {});
 // Waits for `reply` (the event loop runs meanwhile, user input aside) and
 // aborts it after `timeoutMs` plus a second.
 void WaitForReply(QNetworkReply* reply, int timeoutMs);

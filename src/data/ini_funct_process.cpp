@@ -603,11 +603,11 @@ QString GetAutostartEntry(const QString& name)
 // --- The updater ---------------------------------------------------------------------
 
 CheckedDownload DownloadCheckedProgram(QNetworkAccessManager& client, const QString& url, const QString& target,
-                                       bool requireHttps)
+                                       bool requireHttps, const DownloadProgress& progress)
 {
     if (requireHttps && QUrl(url).scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) != 0)
         return CheckedDownload::NotHttps;
-    const HttpAnswer program = HttpGet(client, url, 300000);
+    const HttpAnswer program = HttpGet(client, url, 300000, progress);
     if (!program.ok || program.status != 200 || program.body.isEmpty()) return CheckedDownload::DownloadFailed;
     const HttpAnswer sum = HttpGet(client, url + kChecksumSuffix, 30000);
     if (!sum.ok || sum.status != 200) return CheckedDownload::ChecksumMissing;
@@ -623,14 +623,14 @@ CheckedDownload DownloadCheckedProgram(QNetworkAccessManager& client, const QStr
     return out.commit() ? CheckedDownload::Ok : CheckedDownload::WriteFailed;
 }
 
-bool DownloadUpdater()
+bool DownloadUpdater(const DownloadProgress& progress)
 {
     QString server = MainTable.Maker.WebServer.trimmed();
     if (server.isEmpty()) return false;
-    return DownloadUpdaterFrom(noSlash(server) + kUpdaterPath, true);
+    return DownloadUpdaterFrom(noSlash(server) + kUpdaterPath, true, progress);
 }
 
-bool DownloadUpdaterFrom(const QString& url, bool requireHttps)
+bool DownloadUpdaterFrom(const QString& url, bool requireHttps, const DownloadProgress& progress)
 {
     const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
     if (gui) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -641,7 +641,7 @@ bool DownloadUpdaterFrom(const QString& url, bool requireHttps)
         // An older download is never started in place of this one.
         QFile::remove(target);
         const auto client = CreateNetworkClient();
-        result = DownloadCheckedProgram(*client, url, target, requireHttps);
+        result = DownloadCheckedProgram(*client, url, target, requireHttps, progress);
     }
     if (gui) QGuiApplication::restoreOverrideCursor();
     switch (result) {

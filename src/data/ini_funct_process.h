@@ -17,6 +17,8 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
+#include "data/ini_funct_env.h"
+
 class QNetworkAccessManager;
 
 namespace IniFunct {
@@ -120,16 +122,18 @@ enum class CheckedDownload { Ok, NotHttps, DownloadFailed, ChecksumMissing, Chec
 // Downloads `url` and the checksum published at `url` + kChecksumSuffix and
 // writes the program to `target` (mode 0700) only when the checksums agree.
 // With `requireHttps`, an address that is not https:// downloads nothing.
+// `progress` follows the program's own download.
 CheckedDownload DownloadCheckedProgram(QNetworkAccessManager& client, const QString& url, const QString& target,
-                                       bool requireHttps = true);
+                                       bool requireHttps = true, const DownloadProgress& progress = {});
 
 // Downloads the updater from the maker's web server into the data folder,
 // checks it and starts it without waiting; true when it started (the caller
 // then disconnects and ends the program). A wrong or missing checksum runs
 // nothing and says so; a failed download returns false without a message.
-bool DownloadUpdater();
+// `progress` follows the download (the shell's download window).
+bool DownloadUpdater(const DownloadProgress& progress = {});
 // The same from any address (tests use a local one over plain HTTP).
-bool DownloadUpdaterFrom(const QString& url, bool requireHttps);
+bool DownloadUpdaterFrom(const QString& url, bool requireHttps, const DownloadProgress& progress = {});
 
 // --- Files, paths, sound ------------------------------------------------------------
 

@@ -51,6 +51,14 @@ QString invoiceCount(const QString& status, const QString& days, const QString& 
 
 } // namespace
 
+QString OverdueDocumentsFrom()
+{
+    return QStringLiteral(" FROM raktar_mozgas_fej rmf LEFT JOIN nav_invoices ni ON ni.fej_kod = rmf.kod "
+                          "WHERE (rmf.nav_kuldendo = 1) AND ")
+           + navAge() + QStringLiteral(" > interval '1:00:00' AND ") + navAge()
+           + QStringLiteral(" < interval '31 days' AND (ni.log_id is null)");
+}
+
 const std::array<QString, 5>& NavWarningCounts()
 {
     static const std::array<QString, 5> sql{
@@ -58,10 +66,7 @@ const std::array<QString, 5>& NavWarningCounts()
                      QStringLiteral("(not(warn_error_codes LIKE '%INVOICE_NUMBER_NOT_UNIQUE%'))")),
         invoiceCount(QStringLiteral("ABORTED"), QStringLiteral("3 days"),
                      QStringLiteral("(warn_error_codes LIKE '%INVOICE_NUMBER_NOT_UNIQUE%')")),
-        QStringLiteral("SELECT COUNT(rmf.*) FROM raktar_mozgas_fej rmf LEFT JOIN nav_invoices ni ON ni.fej_kod = rmf.kod "
-                       "WHERE (rmf.nav_kuldendo = 1) AND ")
-            + navAge() + QStringLiteral(" > interval '1:00:00' AND ") + navAge()
-            + QStringLiteral(" < interval '31 days' AND (ni.log_id is null)"),
+        QStringLiteral("SELECT COUNT(rmf.*)") + OverdueDocumentsFrom(),
         invoiceCount(QStringLiteral("DONE"), QStringLiteral("3 days"),
                      QStringLiteral("((abort_error_codes LIKE '%WARN%') or (warn_error_codes LIKE '%WARN%'))")),
         invoiceCount(QStringLiteral("DONE"), QStringLiteral("3 days"),

@@ -39,6 +39,10 @@ struct NavWarnings {
 
 // The five counts of the watch, in the order above.
 const std::array<QString, 5>& NavWarningCounts();
+// " FROM ... WHERE ..." of the overdue documents: marked for sending,
+// created more than an hour and less than 31 days ago, without a log row
+// (alias rmf). The overdue count and the overdue panel's message share it.
+QString OverdueDocumentsFrom();
 
 // The watch's work on its own connection: connects (retrying 1 s apart for
 // up to `retrySeconds`, giving up early when `stop` is set), runs the five

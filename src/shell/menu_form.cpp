@@ -226,6 +226,7 @@ void TMenuForm::buildPanels()
         b->setObjectName(f->objectName() + QStringLiteral("_Button"));
         b->setAutoRaise(true);
     }
+    wireWarningPanels();
 
     Panel_szerver_uzenet = panel(central, "Panel_szerver_uzenet");
     Panel_szerver_uzenet->setStyleSheet(QStringLiteral("background: red"));
@@ -542,6 +543,11 @@ void TMenuForm::runExternalKey(int key, Qt::KeyboardModifiers mods)
 
 void TMenuForm::RunMenuItem(const QString& name)
 {
+    RunMenuItem(name, {});
+}
+
+void TMenuForm::RunMenuItem(const QString& name, const std::function<void(QWidget*)>& setUpWindow)
+{
     const MenuItemDef* d = shell::FindMenuItem(name);
     if (!d || d->isSubmenu() || d->isSeparator()) return;
     platform::ui::runAction([&] {
@@ -550,11 +556,11 @@ void TMenuForm::RunMenuItem(const QString& name)
             platform::ui::showMessage(QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
             return;
         }
-        openItem(*d);
+        openItem(*d, setUpWindow);
     });
 }
 
-void TMenuForm::openItem(const MenuItemDef& d)
+void TMenuForm::openItem(const MenuItemDef& d, const std::function<void(QWidget*)>& setUpWindow)
 {
     switch (d.open) {
     case MenuOpen::Submenu:
@@ -577,15 +583,16 @@ void TMenuForm::openItem(const MenuItemDef& d)
         reg.RunAction(d.Target(), d);
         return;
     }
-    openWindow(d);
+    openWindow(d, setUpWindow);
 }
 
-void TMenuForm::openWindow(const MenuItemDef& d)
+void TMenuForm::openWindow(const MenuItemDef& d, const std::function<void(QWidget*)>& setUpWindow)
 {
     shell::WindowRegistry& reg = shell::Windows();
     QWidget* w = reg.Window(d.Target());
     if (!w) return;
     reg.PrepareWindow(d.Target(), w, d);
+    if (setUpWindow) setUpWindow(w);
     IniFunct::SetFormMenuItem(w, d.HintName());
     if (d.modeless) {
         w->show();

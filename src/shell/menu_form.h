@@ -53,6 +53,9 @@ public:
     // Opens the item (menu, keys and quick-start buttons all come here): only
     // when the user may see it, else "Nincs jogosultsága ehhez a művelethez!".
     void RunMenuItem(const QString& name);
+    // The same for an item whose window the caller sets up (filters, a
+    // position) after the item's own preparation and before the show.
+    void RunMenuItem(const QString& name, const std::function<void(QWidget*)>& setUpWindow);
 
     // The login window again; false when nobody logged in (the program is
     // ending then).
@@ -120,6 +123,15 @@ public:
     // as the background picture (a missing file starts over).
     void LoadSlides();
     void ShowNextSlide();
+
+    // ==== warning panels (menu_warnings.cpp) ===================================
+    // A click on a warning panel's button: the four invoice-log panels open
+    // the communication log on their rows (through the log's menu item and
+    // its rights), the overdue panel tells what is overdue.
+    void WarningPanelClick(QFrame* panel);
+    // The overdue panel's message: the oldest unsent document's age, their
+    // count and their numbers.
+    static QString OverdueMessage();
 
     // The heartbeat, ping and watch that the timers run.
     shell::MenuRuntime& Runtime() const { return *m_runtime; }
@@ -197,8 +209,9 @@ private:
     void buildPanels();
     void setUp();
     void layoutPanels();
-    void openItem(const shell::MenuItemDef& item);
-    void openWindow(const shell::MenuItemDef& item);
+    void openItem(const shell::MenuItemDef& item, const std::function<void(QWidget*)>& setUpWindow = {});
+    void openWindow(const shell::MenuItemDef& item, const std::function<void(QWidget*)>& setUpWindow = {});
+    void wireWarningPanels();
     void runExternalKey(int key, Qt::KeyboardModifiers mods);
 
     std::map<QString, QAction*> m_actions;

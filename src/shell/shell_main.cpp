@@ -32,6 +32,7 @@
 #include "documents/registers/sztorno_javitas.h"
 #include "items/mennyisegi_egyseg_form.h"
 #include "items/termekdij_form.h"
+#include "shell/download_form.h"
 #include "shell/wire_bulk_items.h"
 #include "shell/wire_items_list.h"
 #include "shell/wire_labels.h"
@@ -116,7 +117,7 @@ void BuildServices()
             return QProcess::startDetached(program, arguments);
         };
     // The updater the version check offers: downloaded, checked, started.
-    if (!s.downloadUpdater) s.downloadUpdater = [] { return IniFunct::DownloadUpdater(); };
+    if (!s.downloadUpdater) s.downloadUpdater = [] { return DownloadUpdaterShown(); };
     // The small window of the local server's start.
     if (!s.localServer.window) s.localServer.window = &LocalServerStartWindow;
 }
@@ -288,7 +289,7 @@ void RegisterWindows()
                                        + QStringLiteral(" CurrentLocalIP: ") + t.LocalIP
                                        + QStringLiteral(" Frissítés előtti verzió: V") + IniFunct::GetExeVersion());
         // A started updater replaces the program: this one ends.
-        if (IniFunct::DownloadUpdater()) {
+        if (DownloadUpdaterShown()) {
             TDM::instance().ZConnection.disconnect();
             QCoreApplication::exit(0);
         }
