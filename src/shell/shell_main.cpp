@@ -326,9 +326,10 @@ public:
                 MenuForm->show();
                 MenuForm->raise();
                 MenuForm->activateWindow();
+                // The later start closes the line once it has read the
+                // answer: closing it here could drop the answer unread.
                 s->write("raised\n");
                 s->flush();
-                s->disconnectFromServer();
             }
         });
         listen(key);
