@@ -47,7 +47,7 @@ Adatok adatok()
     return a;
 }
 
-TEST(MatrixTemplate, FieldsAreLaidOutByTheirSpecification)
+TEST(MatrixTemplate, FieldsAreLaidOutByTheirFormat)
 {
     struct Eset {
         const char* sablon;
