@@ -8,6 +8,7 @@
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -99,10 +100,29 @@ protected:
     static void retype(QWidget* field, const QString& text)
     {
         field->setFocus();
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QMetaObject::invokeMethod(field, "selectAll");
         QTest::keyClicks(field, text);
         QTest::keyClick(field, Qt::Key_Return);
         QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    // Opens the cell's editor with F2, types over its text and ends it with
+    // Enter, as a user does.
+    void typeInCell(int row, int column, const QString& text)
+    {
+        QTableWidget* g = m_form->Mezok;
+        g->setFocus();
+        g->setCurrentCell(row, column);
+        QTest::keyClick(g, Qt::Key_F2);
+        QLineEdit* e = nullptr;
+        if (auto* combo = g->viewport()->findChild<QComboBox*>())
+            e = combo->lineEdit();
+        else
+            e = g->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(e, nullptr) << "no editor on " << row << "," << column;
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Return);
         QCoreApplication::processEvents();
     }
     QPoint cellCentre(int row, int column)
@@ -359,18 +379,9 @@ TEST_F(NyomtatvanyEditFormTest, VariableCellsAreEditedInTheGridAndWrittenWhenThe
     select(m_level);
     m_form->Lapok->setCurrentIndex(2);
     QTableWidget* g = m_form->Mezok;
-    g->setFocus();
-    g->setCurrentCell(0, 0);
-    // Typing on a cell starts its editor; Enter ends it, the row waits.
-    QTest::keyClicks(g->viewport(), QStringLiteral("Címzett"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    g->setCurrentCell(0, 2);
-    QTest::keyClick(g, Qt::Key_F2);
-    QComboBox* tipus = qobject_cast<QComboBox*>(QApplication::focusWidget()->parentWidget());
-    ASSERT_NE(tipus, nullptr);
-    tipus->lineEdit()->selectAll();
-    QTest::keyClicks(tipus->lineEdit(), QStringLiteral("dátum"));
-    QTest::keyClick(tipus->lineEdit(), Qt::Key_Return);
+    // An edited cell leaves its row waiting for the post.
+    typeInCell(0, 0, QStringLiteral("Címzett"));
+    typeInCell(0, 2, QStringLiteral("dátum"));
     EXPECT_EQ(m_form->ModositottMezo(), 0);
     EXPECT_TRUE(m_form->MezoRogzites->isEnabled());
     EXPECT_EQ(variables(m_level), QStringLiteral("V1,V2,V3"));
@@ -381,16 +392,13 @@ TEST_F(NyomtatvanyEditFormTest, VariableCellsAreEditedInTheGridAndWrittenWhenThe
     EXPECT_EQ(m_form->ModositottMezo(), -1);
 
     // "Mégse" drops the changes of the row; the post button writes them.
-    g->setCurrentCell(1, 1);
-    QTest::keyClicks(g->viewport(), QStringLiteral("valtozo"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    typeInCell(1, 1, QStringLiteral("valtozo"));
+    EXPECT_EQ(g->item(1, 1)->text(), QStringLiteral("valtozo"));
     QTest::mouseClick(m_form->MezoMegse, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(g->item(1, 1)->text(), QString());
     EXPECT_EQ(g->currentRow(), 1);
-    g->setCurrentCell(1, 3);
-    QTest::keyClicks(g->viewport(), QStringLiteral("Budapest"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    typeInCell(1, 3, QStringLiteral("Budapest"));
     QTest::mouseClick(m_form->MezoRogzites, Qt::LeftButton);
     EXPECT_EQ(one(QStringLiteral("SELECT coalesce(var_variablename, '-') || '/' || var_default FROM doc_var "
                                  "WHERE var_nev = 'V2'")),

@@ -297,7 +297,7 @@ TNyomtatvanyEditForm::TNyomtatvanyEditForm(QWidget* parent, platform::db::Connec
     Oldalak->setFlow(QListView::LeftToRight);
     Oldalak->setWrapping(true);
     Oldalak->setResizeMode(QListView::Adjust);
-    Oldalak->setGridSize(QSize(120, 60));
+    Oldalak->setGridSize(QSize(150, 72));
     ol->addWidget(Oldalak, 1);
     auto* ob = new QHBoxLayout;
     const auto gomb = [this](QToolButton*& b, QWidget* host, const char* nev, const QString& felirat) {
