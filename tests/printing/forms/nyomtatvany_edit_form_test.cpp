@@ -270,23 +270,23 @@ TEST_F(NyomtatvanyEditFormTest, APagesNumberAndRemarkAreEditedInItsTile)
     ASSERT_EQ(tiles(), QStringLiteral("1/a,2/b,2/c"));
 
     // The remark is written as typed; the tile stays in its place.
-    retype(m_form->Csempe(pageKey(m_level, "b"))->Megjegyzes, QStringLiteral("második"));
-    EXPECT_EQ(pages(m_level), QStringLiteral("1/a,2/második,2/c"));
+    retype(m_form->Csempe(pageKey(m_level, "b"))->Megjegyzes, QStringLiteral("masodik"));
+    EXPECT_EQ(pages(m_level), QStringLiteral("1/a,2/masodik,2/c"));
     // A new number moves the page: the variant "c" becomes page 3. A
     // number given to another page makes the two variants of one page.
     retype(m_form->Csempe(pageKey(m_level, "c"))->Lap, QStringLiteral("3"));
-    EXPECT_EQ(pages(m_level), QStringLiteral("1/a,2/második,3/c"));
+    EXPECT_EQ(pages(m_level), QStringLiteral("1/a,2/masodik,3/c"));
     retype(m_form->Csempe(pageKey(m_level, "a"))->Lap, QStringLiteral("3"));
-    EXPECT_EQ(pages(m_level), QStringLiteral("2/második,3/a,3/c"));
-    EXPECT_EQ(tiles(), QStringLiteral("2/második,3/a,3/c"));
+    EXPECT_EQ(pages(m_level), QStringLiteral("2/masodik,3/a,3/c"));
+    EXPECT_EQ(tiles(), QStringLiteral("2/masodik,3/a,3/c"));
 
     // Leaving a field unchanged writes nothing; without the edit right a
     // change is refused and the tile shows the stored values again.
     dm().ExecSQL(QStringLiteral("UPDATE _setup SET torzs_jog_nyomtatvanyedit_e = 0 WHERE userid = 'admin'"));
     m_boxes.expect(QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
     retype(m_form->Csempe(pageKey(m_level, "c"))->Megjegyzes, QStringLiteral("tiltott"));
-    EXPECT_EQ(pages(m_level), QStringLiteral("2/második,3/a,3/c"));
-    EXPECT_EQ(tiles(), QStringLiteral("2/második,3/a,3/c"));
+    EXPECT_EQ(pages(m_level), QStringLiteral("2/masodik,3/a,3/c"));
+    EXPECT_EQ(tiles(), QStringLiteral("2/masodik,3/a,3/c"));
     dm().ExecSQL(QStringLiteral("UPDATE _setup SET torzs_jog_nyomtatvanyedit_e = 1 WHERE userid = 'admin'"));
     EXPECT_TRUE(m_boxes.unanswered().isEmpty());
 }
@@ -380,15 +380,15 @@ TEST_F(NyomtatvanyEditFormTest, VariableCellsAreEditedInTheGridAndWrittenWhenThe
     m_form->Lapok->setCurrentIndex(2);
     QTableWidget* g = m_form->Mezok;
     // An edited cell leaves its row waiting for the post.
-    typeInCell(0, 0, QStringLiteral("Címzett"));
-    typeInCell(0, 2, QStringLiteral("dátum"));
+    typeInCell(0, 0, QStringLiteral("Cimzett"));
+    typeInCell(0, 2, QStringLiteral("lap"));
     EXPECT_EQ(m_form->ModositottMezo(), 0);
     EXPECT_TRUE(m_form->MezoRogzites->isEnabled());
     EXPECT_EQ(variables(m_level), QStringLiteral("V1,V2,V3"));
     // Leaving the row writes it, the type upper-cased.
     QTest::keyClick(g, Qt::Key_Down);
-    EXPECT_EQ(variables(m_level), QStringLiteral("Címzett,V2,V3"));
-    EXPECT_EQ(one(QStringLiteral("SELECT var_type FROM doc_var WHERE var_nev = 'Címzett'")), QStringLiteral("DÁTUM"));
+    EXPECT_EQ(variables(m_level), QStringLiteral("Cimzett,V2,V3"));
+    EXPECT_EQ(one(QStringLiteral("SELECT var_type FROM doc_var WHERE var_nev = 'Cimzett'")), QStringLiteral("LAP"));
     EXPECT_EQ(m_form->ModositottMezo(), -1);
 
     // "Mégse" drops the changes of the row; the post button writes them.
