@@ -3,6 +3,7 @@
 // picture.
 
 #include "data/ini_funct_payment_qr.h"
+#include "data/z_query.h"
 #include "layouts_fixture.h"
 #include "printing/exportszamlabizonylat.h"
 #include "printing/nyugtabizonylat3.h"
@@ -127,7 +128,7 @@ TEST_F(FamilyTest, TheQrPayeeIsTheOwnerAsTheDataModuleHoldsIt)
     // The module's query read the firm under one name; the row changed
     // under it afterwards (another workstation) until the query is reread.
     dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET nev1 = $1"), {QStringLiteral("Árvíztűrő Kft.")});
-    dm().openTulajdonos();
+    dm().StartupSteps.OpenSharedQueries(); // as the start opens them
     dm().TulajdonosZQuery()->refresh();
     dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET nev1 = $1"), {QStringLiteral("Tükörfúró Bt.")});
     EXPECT_EQ(dekodolt("owner query"), vart(QStringLiteral("Árvíztűrő Kft.")));
