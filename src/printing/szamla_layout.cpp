@@ -561,10 +561,11 @@ void SzamlaLayout::QuickRepBeforePrint()
         // the classification, before the quantity.
         if (Band* h = Sav(QStringLiteral("HeaderBand2")))
             for (const auto& c : h->controls())
-                if (c->tag == 3) c->geometry.setWidth(std::max(1.0, c->geometry.width() > 40 ? 22.0 : c->geometry.width()));
+                if (c->tag == TetelNevTag())
+                    c->geometry.setWidth(std::max(1.0, c->geometry.width() > 40 ? 22.0 : c->geometry.width()));
         if (Band* h = Sav(QStringLiteral("ChildBand16")))
             for (const auto& c : h->controls())
-                if (c->tag == 2) c->enabled = false;
+                if (c->tag == BesorolasTag()) c->enabled = false;
         move("ChildBand16", "HeaderBand2");
         move("ChildBand_masodik_sor", "QRBand_Detail");
         move("ChildBand_Lang2", "ChildBand_Lang9");

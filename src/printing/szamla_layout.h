@@ -151,6 +151,10 @@ protected:
     virtual QString FizetveKulcs() const { return QStringLiteral("fizetve_felirat_azonnali_szamlan"); }
     // Whether the lines are subtotalled by sign (the query brings `elojel`).
     virtual bool ElojelCsoportok() const { return true; }
+    // The column tags of the item name and of the classification: the
+    // stored one-line column layout of the kind places the columns by them.
+    virtual int TetelNevTag() const { return 3; }
+    virtual int BesorolasTag() const { return 2; }
     // The document kind whose stored column layout the one-line mode applies;
     // 0: the layout has no one-line mode.
     virtual int EgysorosFajta() const { return 5; }

@@ -24,6 +24,7 @@
 #include "printing/szamlabizonylat.h"
 #include "support/firm_fixture.h"
 #include "support/mail_queue_db.h"
+#include "support/saved_invoice.h"
 #include "data/services.h"
 
 namespace invoicetest {
@@ -164,43 +165,13 @@ UPDATE tulajdonos SET nev1 = 'Lumaro Kft.', iszam = '1111', telepules = 'Budapes
         return v;
     }
 
-    struct Sor {
-        int tetel;
-        Decimal mennyiseg;
-        std::optional<Decimal> egysegar;
-    };
+    using Sor = testsupport::InvoiceLine;
     // An invoice of `partner` saved through the building interface, dated
     // 2026.03.05 (fulfilment 2026.03.02, due 2026.03.13).
     static int mentSzamla(const QList<Sor>& sorok, int partner = 504, int fizetesmod = 2, int penzeszkoz = 20,
                           int fajta = 5)
     {
-        auto b = docbuild::create();
-        b->openAutomatic(fajta);
-        auto& h = b->FejMemoryTable();
-        auto set = [&h](const char* f, const QVariant& v) {
-            if (h.state() == platform::db::DatasetState::Browse) h.edit();
-            h.fieldByName(QString::fromLatin1(f)).setValue(v);
-        };
-        {
-            auto guard = b->detachDateHandlers(true);
-            set("mozgasnem_kod", 6);
-            set("forras_raktar_kod", 1);
-            set("partner_kod", partner);
-            set("fizetesmod_kod", fizetesmod);
-            set("penzeszkoz_kod", penzeszkoz);
-            set("kelte", QDate(2026, 3, 5));
-            set("Datum", QDate(2026, 3, 5));
-            set("telj_datum", QDate(2026, 3, 2));
-            set("fiz_hatarido", QDate(2026, 3, 13));
-            h.post();
-        }
-        {
-            auto quiet = b->detachLinePostHandler();
-            for (const Sor& s : sorok) b->addLine(s.tetel, s.mennyiseg, s.egysegar);
-        }
-        const TBizonylat saved = b->Rogzites();
-        EXPECT_NE(saved.kod, 0) << b->refusalText().toStdString();
-        return saved.kod;
+        return testsupport::saveInvoice(sorok, {partner, fizetesmod, penzeszkoz, fajta});
     }
 
     QTemporaryDir m_tmp;
