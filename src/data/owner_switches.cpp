@@ -22,6 +22,7 @@ const std::vector<std::pair<QString, OwnerSwitches>>& table()
           .orderShowsShippingAddress = true,
           .noPointsClause = true,
           .noRoundingOnExportInvoice = true,
+          .deliveryNoteFourDecimals = true,
           .printLayouts = PrintLayouts::Prad}},
         {QStringLiteral("90528433-2-13"),
          {.typeStripChangesKind = true,

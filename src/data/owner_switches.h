@@ -66,6 +66,7 @@ struct OwnerSwitches {
     bool shortProjectClause = false;           // the project clause reads "Projekt: " and the description
     bool noPointsClause = false;               // no "Pontok száma összesen" clause
     bool noRoundingOnExportInvoice = false;    // the export invoice prints no rounding band
+    bool deliveryNoteFourDecimals = false;     // delivery notes print quantities with 4 decimals and no rounding row
     bool receiptShowsMovementType = false;     // the receipt prints the movement type
     PrintLayouts printLayouts = PrintLayouts::Standard;
 };

@@ -1,0 +1,17 @@
+#include "data/dm.h"
+#include "printing/delivery/szallitobizonylat.h"
+#include "printing/delivery/szallitobizonylat2.h"
+
+namespace printing {
+
+void InstallSzallitoLayouts()
+{
+    RegisterLayout(QStringLiteral("TQuickRep_szallitobizonylat"),
+                   [] { return std::make_unique<TQuickRep_szallitobizonylat>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_szallitobizonylat2"),
+                   [] { return std::make_unique<TQuickRep_szallitobizonylat2>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_projektfelhasznalas"),
+                   [] { return std::make_unique<TQuickRep_projektfelhasznalas>(TDM::instance()); });
+}
+
+} // namespace printing

@@ -1,0 +1,53 @@
+#pragma once
+
+// The generic A4 delivery note ("A4 álló lap") and the project consumption
+// note printed on its page.
+
+#include "printing/delivery/szallito_layout.h"
+
+namespace printing {
+
+class TQuickRep_szallitobizonylat : public SzallitoLayout {
+public:
+    explicit TQuickRep_szallitobizonylat(TDM& dm);
+
+protected:
+    TQuickRep_szallitobizonylat(TDM& dm, const QString& className);
+
+    // What a layout drawn on this page changes in it.
+    struct Oldal {
+        int cimKulcs = 20000;
+        QString cim = QStringLiteral("SZÁLLÍTÓ");
+        QString kelteFelirat = QStringLiteral("Szállító kelte");
+        bool nevOszlop2 = false;      // the item text is column 2, the classification column 3
+        bool afaFeliratKulcs = true;  // "ÁFA" is a caption of the language scheme
+        bool kedvezmenyReszletezes = true;
+        bool mennyisegOsszesen = true;
+    };
+    virtual Oldal OldalValtozat() const { return {}; }
+
+    void Tervez(platform::report::Report& r) override;
+};
+
+// Project consumption on the delivery note's page.
+class TQuickRep_projektfelhasznalas : public TQuickRep_szallitobizonylat {
+public:
+    explicit TQuickRep_projektfelhasznalas(TDM& dm);
+
+protected:
+    Oldal OldalValtozat() const override;
+    QString CimAlap() const override;
+    QString CimElem() const override { return QStringLiteral("QRLabel_30000"); }
+    QString SztornoMegjegyzes() const override;
+    QStringList TetelSablon() const override;
+    QString BeallitasElotag() const override { return QStringLiteral("projektfelhasznalas_"); }
+    QString ErtekKulcs() const override { return QStringLiteral("projektfelhasznalas_ertek_a_bizonylaton"); }
+    QString AllandoSzovegKulcs() const override { return QStringLiteral("projektfelhasznalas_allandoszoveg"); }
+    QString MasodikSorFajta() const override { return QStringLiteral("13"); }
+    QString LevelFajta() const override { return {}; }
+    int EgysorosFajta() const override { return 13; }
+    // Values print only when the setting is exactly 1.
+    int ErtekBeallitas() const override;
+};
+
+} // namespace printing

@@ -1,0 +1,127 @@
+// The delivery note on a paper roll and the project consumption note.
+
+#include <algorithm>
+
+#include "delivery_fixture.h"
+#include "printing/szamla_tekercs.h"
+
+using namespace deliverytest;
+using printing::TQuickRep_projektfelhasznalas;
+using printing::TQuickRep_szallitobizonylat;
+using printing::TQuickRep_szallitobizonylat2;
+
+namespace {
+
+class RollTest : public DeliveryPrintTest {};
+class ProjectTest : public DeliveryPrintTest {};
+
+// The lowest thing printed on the page, in mm from its top.
+double lowest(const platform::report::Page& p)
+{
+    double y = 0;
+    for (const auto& i : p.items)
+        if (i.band != QLatin1String("QuickRep_lap")) y = std::max({y, i.rect.top(), i.rect.bottom()});
+    return y;
+}
+
+TEST_F(RollTest, PaperIsAsLongAsThePrint)
+{
+    struct Eset {
+        int sorok;
+        bool hosszuNev;
+    };
+    double elozo = 0;
+    for (const Eset& e : {Eset{3, false}, Eset{3, true}, Eset{10, false}}) {
+        QList<Sor> sorok;
+        for (int i = 0; i < e.sorok; ++i) sorok << Sor{1000 + i, Decimal(1), std::nullopt};
+        const int kod = ment(sorok);
+        if (e.hosszuNev)
+            dm().ExecSQL(QStringLiteral("UPDATE bizonylatszoveg SET nev_teljes = repeat('Hosszú megnevezés ', 8) "
+                                        "WHERE sor_kod = (SELECT min(kod) FROM raktar_mozgas WHERE fej_kod = %1)")
+                             .arg(kod));
+        const auto d = layout<TQuickRep_szallitobizonylat2>(kod)->Elrendez(1);
+        ASSERT_EQ(d.pageCount(), 1) << e.sorok;
+        const auto& p = d.pages[0];
+        EXPECT_NEAR(p.size.width(), 74.9, 0.01);
+        // Margin 5 mm and 10 pixels of blank tail under the last band.
+        EXPECT_NEAR(p.size.height(), lowest(p) + 5 + platform::report::pxToMm(10), 0.3) << e.sorok;
+        EXPECT_EQ(controlTexts(d, "QRDBText_Masodik_sor").size(), e.sorok);
+        EXPECT_GT(p.size.height(), elozo) << "a wrapped name or more lines make a longer roll";
+        elozo = p.size.height();
+    }
+}
+
+TEST_F(RollTest, GrossOnlyPrintsNoTotalsRow)
+{
+    const int kod = ment({{100, Decimal(2), std::nullopt}});
+    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET netto_kedvezmeny = 1234, netto_kedvezmeny_HUF = 1234 WHERE kod = %1")
+                     .arg(kod));
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET szallito_ertek_a_bizonylaton = 1"));
+    auto d = layout<TQuickRep_szallitobizonylat2>(kod)->Elrendez(1);
+    EXPECT_EQ(controlTexts(d, "QRLabel_10130"), QStringList{"Végösszesen:"});
+    EXPECT_EQ(controlTexts(d, "QRDBText_brutto_arbevetel_vegosszeg"), QStringList{"2 540,00"});
+    EXPECT_EQ(controlTexts(d, "QRLabel_10135_after"), QStringList{"1 234 HUF"});
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET szallito_ertek_a_bizonylaton = 2"));
+    d = layout<TQuickRep_szallitobizonylat2>(kod)->Elrendez(1);
+    EXPECT_TRUE(controlTexts(d, "QRLabel_10130").isEmpty());
+    EXPECT_TRUE(controlTexts(d, "QRDBText_brutto_arbevetel_vegosszeg").isEmpty());
+    EXPECT_EQ(controlTexts(d, "QRDBText_brutto_arbevetel"), QStringList{"2 540,00"});
+    // Hungarian only, whatever the partner's language.
+    const int en = ment({{100, Decimal(1), std::nullopt}}, 505);
+    d = layout<TQuickRep_szallitobizonylat2>(en)->Elrendez(1);
+    EXPECT_TRUE(text(d).contains(QStringLiteral("SZÁLLÍTÓ")));
+    EXPECT_FALSE(text(d).contains(QStringLiteral("Table")));
+}
+
+TEST_F(ProjectTest, TitlesHiddenLinesAndValues)
+{
+    const int kod = ment({{100, Decimal(1), std::nullopt}, {101, Decimal(2), std::nullopt}}, 504, 13);
+    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas SET fobizonylaton_nem_jelenik_meg = 1 WHERE fej_kod = %1 AND tetel_kod = 101")
+                     .arg(kod));
+    struct Eset {
+        const char* adoszam;
+        const char* cim;
+    };
+    for (const Eset& e : {Eset{"12345676-2-13", "SZÁLLÍTÓ (Projekt felhasználás)"},
+                          Eset{"90528433-2-13", "Átadási jegyzék (Szállító)"}}) {
+        dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '%1'").arg(QString::fromLatin1(e.adoszam)));
+        const auto d = layout<TQuickRep_projektfelhasznalas>(kod)->Elrendez(1);
+        EXPECT_EQ(controlTexts(d, "QRLabel_30000"), QStringList{QString::fromUtf8(e.cim)});
+        // The hidden line prints on the consumption note.
+        EXPECT_EQ(controlTexts(d, "QRDBText_Masodik_sor").size(), 2);
+        EXPECT_TRUE(text(d).contains(QStringLiteral("Kelte")));
+        EXPECT_FALSE(text(d).contains(QStringLiteral("Szállító kelte")));
+    }
+    dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
+    // ...but not on the delivery note's page of the same document.
+    EXPECT_EQ(controlTexts(layout<TQuickRep_szallitobizonylat>(kod)->Elrendez(1), "QRDBText_Masodik_sor").size(), 1);
+
+    // Values only with the setting exactly 1.
+    for (int v : {0, 2}) {
+        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET projektfelhasznalas_ertek_a_bizonylaton = %1").arg(v));
+        const auto d = layout<TQuickRep_projektfelhasznalas>(kod)->Elrendez(1);
+        EXPECT_TRUE(controlTexts(d, "QRDBText_netto_egysegar").isEmpty()) << v;
+        EXPECT_TRUE(controlTexts(d, "QRDBText_brutto_arbevetel").isEmpty()) << v;
+        EXPECT_TRUE(controlTexts(d, "QRLabel_10130").isEmpty()) << v;
+    }
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET projektfelhasznalas_ertek_a_bizonylaton = 1"));
+    const auto d = layout<TQuickRep_projektfelhasznalas>(kod)->Elrendez(1);
+    EXPECT_EQ(controlTexts(d, "QRDBText_netto_egysegar").size(), 2);
+    // No discount memo and no quantity total on the consumption note.
+    EXPECT_TRUE(controlTexts(d, "QRExprMemo_kedv").isEmpty());
+    EXPECT_TRUE(controlTexts(d, "QRLabel_osszesen").isEmpty());
+}
+
+TEST_F(ProjectTest, NeverMailed)
+{
+    const int kod = ment({{100, Decimal(1), std::nullopt}}, 504, 13);
+    dm().ExecSQL(QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 3 WHERE kod = 504"));
+    dm().ExecSQL(QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
+    dm().ExecSQL(QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, szamla_cimzett) "
+                                "VALUES (504, 'Raktár', 'aru@vevo.hu', 1)"));
+    layout<TQuickRep_projektfelhasznalas>(kod)->Print_all(false);
+    EXPECT_EQ(m_out->files.size(), 1);
+    EXPECT_TRUE(levelek().empty());
+}
+
+} // namespace
