@@ -1,6 +1,7 @@
 #include "data/dm.h"
 #include "printing/delivery/szallitobizonylat.h"
 #include "printing/delivery/szallitobizonylat2.h"
+#include "printing/delivery/szallitobizonylat_valtozatok.h"
 
 namespace printing {
 
@@ -10,6 +11,8 @@ void InstallSzallitoLayouts()
                    [] { return std::make_unique<TQuickRep_szallitobizonylat>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_szallitobizonylat2"),
                    [] { return std::make_unique<TQuickRep_szallitobizonylat2>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_szallitobizonylat_PRAD"),
+                   [] { return std::make_unique<TQuickRep_szallitobizonylat_PRAD>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_projektfelhasznalas"),
                    [] { return std::make_unique<TQuickRep_projektfelhasznalas>(TDM::instance()); });
 }

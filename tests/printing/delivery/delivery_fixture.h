@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "data/document_builder.h"
+#include "platform/db/mem_table.h"
 #include "data/ini_funct_settings.h"
 #include "data/services.h"
 #include "documents/entry/session/document_builder.h"

@@ -4,8 +4,9 @@
 #include <QtCore/QDir>
 
 #include "data/ini_funct_print.h"
+#include "data/temp_folder.h"
 #include "delivery_fixture.h"
-#include "platform/db/errors.h"
+#include "platform/db/db_error.h"
 #include "platform/ui/dialog_service.h"
 #include "printing/bizonylat_nyomtatas.h"
 

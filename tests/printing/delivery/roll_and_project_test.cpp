@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "delivery_fixture.h"
+#include "printing/bizonylat_nyomtatas.h"
+#include "printing/delivery/szallitobizonylat_valtozatok.h"
 #include "printing/szamla_tekercs.h"
 
 using namespace deliverytest;
@@ -122,6 +124,54 @@ TEST_F(ProjectTest, NeverMailed)
     layout<TQuickRep_projektfelhasznalas>(kod)->Print_all(false);
     EXPECT_EQ(m_out->files.size(), 1);
     EXPECT_TRUE(levelek().empty());
+}
+
+} // namespace
+
+namespace {
+
+class VariantTest : public DeliveryPrintTest {};
+
+TEST_F(VariantTest, PradPrintsEveryLineOnOneRow)
+{
+    const int kod = ment({{100, Decimal(2), std::nullopt}, {101, Decimal(1), std::nullopt}});
+    dm().ExecSQL(QStringLiteral("UPDATE bizonylatszoveg SET sor2 = 'tölgy' WHERE sor_kod IN "
+                                "(SELECT kod FROM raktar_mozgas WHERE fej_kod = %1 AND tetel_kod = 100)")
+                     .arg(kod));
+    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET kerekites = 0.4 WHERE kod = %1").arg(kod));
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET tetel_nevsor2 = 'Fafajta'"));
+    const auto d = layout<printing::TQuickRep_szallitobizonylat_PRAD>(kod)->Elrendez(1);
+    const auto& p = d.pages.at(0);
+    const auto* nev = p.findControl(QStringLiteral("QRDBText_Masodik_sor"));
+    const auto* menny = p.findControl(QStringLiteral("QRDBText_mennyiseg"));
+    const auto* brutto = p.findControl(QStringLiteral("QRDBText_brutto_arbevetel"));
+    const auto* sor2 = p.findControl(QStringLiteral("QRDBText_sor2"));
+    ASSERT_TRUE(nev && menny && brutto && sor2);
+    EXPECT_NEAR(nev->rect.top(), menny->rect.top(), 0.01);
+    EXPECT_NEAR(nev->rect.top(), brutto->rect.top(), 0.01);
+    EXPECT_EQ(sor2->text, QStringLiteral("tölgy"));
+    EXPECT_TRUE(sor2->font.bold());
+    EXPECT_EQ(menny->text, QStringLiteral("2"));
+    EXPECT_EQ(controlTexts(d, "QRLabel_sor2"), QStringList{"Fafajta"});
+    // The rounding row never prints on this layout's owner's notes.
+    dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '90417326-2-13'"));
+    EXPECT_TRUE(controlTexts(layout<printing::TQuickRep_szallitobizonylat_PRAD>(kod)->Elrendez(1), "QRLabel_kerekites")
+                    .isEmpty());
+}
+
+TEST(DeliveryDispatch, InstallationNamesItsCustomLayouts)
+{
+    printing::NyomtatasKornyezet env;
+    EXPECT_EQ(printing::ValasztLayout(4, 1, env).layout, QStringLiteral("TQuickRep_szallitobizonylat"));
+    env.szallito_bizonylat_formatum = 1;
+    EXPECT_EQ(printing::ValasztLayout(4, 1, env).layout, QStringLiteral("TQuickRep_szallitobizonylat2"));
+    env.egyediLayoutok = {67, 68};
+    EXPECT_EQ(printing::ValasztLayout(4, 1, env).layout, QStringLiteral("TQuickRep_szallitobizonylat_egyedi_67"));
+    EXPECT_EQ(printing::ValasztLayout(13, 1, env).layout, QStringLiteral("TQuickRep_projektfelhasznalas_egyedi_68"));
+    env.egyediLayoutok.clear();
+    EXPECT_EQ(printing::ValasztLayout(13, 1, env).layout, QStringLiteral("TQuickRep_projektfelhasznalas"));
+    env.tulajdonosAdoszam = QStringLiteral("90417326-2-13");
+    EXPECT_EQ(printing::ValasztLayout(4, 1, env).layout, QStringLiteral("TQuickRep_szallitobizonylat_PRAD"));
 }
 
 } // namespace
