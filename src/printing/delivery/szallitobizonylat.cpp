@@ -273,12 +273,12 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
     // whether its rate and VAT amount print.
     const int parosSzin = IniFunct::MainTable.Nyomtatvany_sorkiemeles;
     const QColor paros = parosSzin == 0 ? QColor(Qt::white) : IniFunct::ColorFromBGR(parosSzin);
-    detail.beforePrint = [this, paros](Band&, bool& print) {
+    detail.beforePrint = [this, paros, sorAfa = o.sorAfa](Band&, bool& print) {
         print = VanTetel();
         const QColor szin = report().lineNumber() % 2 == 0 ? paros : QColor(Qt::white);
         for (const char* n : {"QRBand_Detail", "ChildBand_lang8", "ChildBand_masodik_sor", "ChildBand_Lang5"})
             if (Band* x = Sav(QString::fromLatin1(n))) x->color = szin;
-        const bool afa = Ertekek().afaLathato(Tetel(QStringLiteral("AFA_mentes")).toInt() == 1);
+        const bool afa = sorAfa && Ertekek().afaLathato(Tetel(QStringLiteral("AFA_mentes")).toInt() == 1);
         for (const char* n : {"QRDBText_afa_szazalek", "QRDBText_AFA_arbevetel"})
             if (Control* c = Elem(QString::fromLatin1(n))) c->enabled = afa;
     };

@@ -23,6 +23,7 @@ protected:
         bool afaFeliratKulcs = true;  // "ÁFA" is a caption of the language scheme
         bool kedvezmenyReszletezes = true;
         bool mennyisegOsszesen = true;
+        bool sorAfa = true;           // a line may show its VAT rate and amount
     };
     virtual Oldal OldalValtozat() const { return {}; }
 

@@ -19,4 +19,21 @@ protected:
     int EgysorosFajta() const override { return 0; }
 };
 
+// The custom delivery note 67 ("SZÁLLÍTÓLEVÉL"): pallets and weights, never a
+// price, value or VAT group.
+class TQuickRep_szallitobizonylat_egyedi_67 : public TQuickRep_szallitobizonylat {
+public:
+    explicit TQuickRep_szallitobizonylat_egyedi_67(TDM& dm);
+
+protected:
+    void Tervez(platform::report::Report& r) override;
+    void ElotteNyomtat() override;
+    QString CimAlap() const override { return QStringLiteral("SZÁLLÍTÓLEVÉL"); }
+    Oldal OldalValtozat() const override;
+    QStringList TetelSablon() const override;
+    std::vector<QStringList> SorLancok() const override;
+    int EgysorosFajta() const override { return 0; }
+    void TetelSzamitott(platform::db::Dataset& ds) override;
+};
+
 } // namespace printing

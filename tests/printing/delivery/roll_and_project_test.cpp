@@ -159,6 +159,31 @@ TEST_F(VariantTest, PradPrintsEveryLineOnOneRow)
                     .isEmpty());
 }
 
+TEST_F(VariantTest, CustomNoteShowsPalletsAndWeightsButNeverPrices)
+{
+    const int kod = ment({{100, Decimal(2), std::nullopt}, {102, Decimal(1), std::nullopt}});
+    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas SET egyedi_67_raklap_szama = 3 WHERE fej_kod = %1").arg(kod));
+    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET egyedi_67_raklapok_szama = 6, egyedi_67_netto_suly = 120.5, "
+                                "egyedi_67_brutto_suly = 1234.25, hivszam = 'R-77', kerekites = 0.4 WHERE kod = %1")
+                     .arg(kod));
+    for (int v : {0, 1, 2}) {
+        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET szallito_ertek_a_bizonylaton = %1").arg(v));
+        const auto d = layout<printing::TQuickRep_szallitobizonylat_egyedi_67>(kod)->Elrendez(1);
+        for (const char* n : {"QRDBText_netto_egysegar", "QRDBText_netto_arbevetel", "QRDBText_afa_szazalek",
+                              "QRDBText_AFA_arbevetel", "QRDBText_brutto_arbevetel", "QRDBText_afa_leiras",
+                              "QRLabel_kerekites", "QRDBText_brutto_arbevetel_vegosszeg", "QRLabel_10105"})
+            EXPECT_TRUE(controlTexts(d, n).isEmpty()) << n << " V " << v;
+        EXPECT_EQ(controlTexts(d, "QRLabel_20000"), QStringList{"SZÁLLÍTÓLEVÉL"});
+        EXPECT_EQ(controlTexts(d, "QRDBText_egyedi_67_raklap_szama"), (QStringList{"3", "3"}));
+        EXPECT_EQ(controlTexts(d, "QRDBText_hivszam"), QStringList{"R-77"});
+        EXPECT_EQ(controlTexts(d, "QRLabel_10210_after"), QStringList{"120,50"});
+        EXPECT_EQ(controlTexts(d, "QRLabel_10220_after"), QStringList{"1 234,25"});
+        // The pallet total follows the values setting.
+        EXPECT_EQ(controlTexts(d, "QRDBText_egyedi_67_raklapok_szama"), v == 0 ? QStringList{} : QStringList{"6"}) << v;
+        EXPECT_FALSE(text(d).contains(QStringLiteral("Ellenőrizte és átvette")));
+    }
+}
+
 TEST(DeliveryDispatch, InstallationNamesItsCustomLayouts)
 {
     printing::NyomtatasKornyezet env;
