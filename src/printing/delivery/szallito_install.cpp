@@ -15,6 +15,8 @@ void InstallSzallitoLayouts()
                    [] { return std::make_unique<TQuickRep_szallitobizonylat_PRAD>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_szallitobizonylat_egyedi_67"),
                    [] { return std::make_unique<TQuickRep_szallitobizonylat_egyedi_67>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_szallitobizonylat_DUNEL"),
+                   [] { return std::make_unique<TQuickRep_szallitobizonylat_DUNEL>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_projektfelhasznalas"),
                    [] { return std::make_unique<TQuickRep_projektfelhasznalas>(TDM::instance()); });
 }

@@ -3,6 +3,8 @@
 // The customer variants of the delivery note, each written as its
 // differences from the generic page.
 
+#include <memory>
+
 #include "printing/delivery/szallitobizonylat.h"
 
 namespace printing {
@@ -34,6 +36,31 @@ protected:
     std::vector<QStringList> SorLancok() const override;
     int EgysorosFajta() const override { return 0; }
     void TetelSzamitott(platform::db::Dataset& ds) override;
+};
+
+// Lines by item category with their order reference, the reverse-charge
+// weights per customs tariff after the constant text.
+class TQuickRep_szallitobizonylat_DUNEL : public TQuickRep_szallitobizonylat {
+public:
+    explicit TQuickRep_szallitobizonylat_DUNEL(TDM& dm);
+
+    // The reverse-charge summary's query (valid after a print's steps).
+    TZReadOnlyQuery& szamla_RM_VTSZ_ZReadOnlyQuery() { return *m_vtsz; }
+
+protected:
+    void Tervez(platform::report::Report& r) override;
+    void OldalBeallitas(platform::report::Report& r) override;
+    void ElotteNyomtat() override;
+    QStringList TetelSablon() const override;
+    QString TetelTablaSor() const override;
+    int EgysorosFajta() const override { return 0; }
+    std::vector<QStringList> SorLancok() const override;
+    void TetelSzamitott(platform::db::Dataset& ds) override;
+    void FejSzamitott(platform::db::Dataset& ds) override;
+
+private:
+    QString vtszOsszesites(platform::db::Dataset& fej);
+    std::unique_ptr<TZReadOnlyQuery> m_vtsz;
 };
 
 } // namespace printing

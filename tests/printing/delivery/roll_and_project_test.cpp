@@ -184,6 +184,53 @@ TEST_F(VariantTest, CustomNoteShowsPalletsAndWeightsButNeverPrices)
     }
 }
 
+TEST_F(VariantTest, DunelPrintsEveryLineAndEveryReverseChargeKey)
+{
+    // A table with English categories, a book without, two reverse-charge wires.
+    dm().ExecSQL(QStringLiteral("INSERT INTO tetel_fajtak (kod, fajta_kod, lang_0000040e, lang_00000409) "
+                                "VALUES (9001, 1, 'Bútor', 'FUR'), (9002, 2, 'Asztal', 'TAB') ON CONFLICT DO NOTHING"));
+    dm().ExecSQL(QStringLiteral("UPDATE tetel SET fajta1 = 9001, fajta2 = 9002 WHERE kod = 100"));
+    dm().ExecSQL(QStringLiteral("UPDATE tetel_fajtak SET lang_00000409 = NULL WHERE ures = 1"));
+    const int forras = ment({{101, Decimal(9), std::nullopt}});
+    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET hivszam = 'RH-5' WHERE kod = %1").arg(forras));
+    const int kod = ment({{101, Decimal(1), std::nullopt}, {100, Decimal(1), std::nullopt},
+                          {103, Decimal(2), std::nullopt}, {104, Decimal(1), std::nullopt}});
+    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas SET szallitos_tetel_kod = (SELECT min(kod) FROM raktar_mozgas "
+                                "WHERE fej_kod = %1) WHERE fej_kod = %2 AND tetel_kod = 101")
+                     .arg(forras)
+                     .arg(kod));
+    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas SET egyedi_67_netto_suly = 10, egyedi_67_brutto_suly = 11 "
+                                "WHERE fej_kod = %1 AND tetel_kod IN (103, 104)")
+                     .arg(kod));
+    dm().ExecSQL(QStringLiteral("UPDATE bizonylatszoveg SET tetel_azonosito_kod = CASE WHEN m.tetel_kod = 103 THEN '72171000' "
+                                "ELSE '74081100' END FROM raktar_mozgas m WHERE m.kod = bizonylatszoveg.sor_kod "
+                                "AND m.fej_kod = %1 AND m.tetel_kod IN (103, 104)")
+                     .arg(kod));
+    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET egyedi_67_netto_suly = 20, egyedi_67_brutto_suly = 22 "
+                                "WHERE kod = %1")
+                     .arg(kod));
+    const auto d = layout<printing::TQuickRep_szallitobizonylat_DUNEL>(kod)->Elrendez(1);
+    // Every line prints, the uncategorised ones after the categorised one.
+    const QStringList nevek = controlTexts(d, "QRDBText_nev");
+    ASSERT_EQ(nevek.size(), 4) << nevek.join(u'|').toStdString();
+    EXPECT_EQ(nevek[0], QStringLiteral("Asztal"));
+    EXPECT_EQ(controlTexts(d, "QRDBText_f1_ccs").value(0), QStringLiteral("FURTAB"));
+    // The group sums add up to the stored total.
+    platform::Decimal osszes(0);
+    for (const QString& s : controlTexts(d, "QRExpr_Bruttoosszeg")) osszes += platform::Decimal::fromPg(QString(s).remove(u' ').replace(u',', u'.').toStdString());
+    EXPECT_EQ(osszes.toString(2), one(QStringLiteral("SELECT brutto_arbevetel_vegosszeg FROM raktar_mozgas_fej WHERE kod = $1::int"), {kod}));
+    // The order reference of the line taken over.
+    EXPECT_TRUE(controlTexts(d, "QRDBText_nev_maradek").contains(QStringLiteral("Rendelési hiv.: RH-5")))
+        << controlTexts(d, "QRDBText_nev_maradek").join(u'|').toStdString();
+    // Both reverse-charge keys in the summary.
+    const QString fad = controlTexts(d, "QRDBText_fad_szoveg").join(u'\n');
+    EXPECT_TRUE(fad.contains(QStringLiteral("Fordított adós VTSZ számonkénti összesítés:"))) << fad.toStdString();
+    EXPECT_TRUE(fad.contains(QStringLiteral("7217 - Nettó súly: 10"))) << fad.toStdString();
+    EXPECT_TRUE(fad.contains(QStringLiteral("7408 - Nettó súly: 10"))) << fad.toStdString();
+    EXPECT_TRUE(fad.contains(QStringLiteral("Össz.: Nettó súly: 20"))) << fad.toStdString();
+    dm().ExecSQL(QStringLiteral("UPDATE tetel SET fajta1 = NULL, fajta2 = NULL WHERE kod = 100"));
+}
+
 TEST(DeliveryDispatch, InstallationNamesItsCustomLayouts)
 {
     printing::NyomtatasKornyezet env;
