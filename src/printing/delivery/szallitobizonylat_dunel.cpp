@@ -60,6 +60,8 @@ TQuickRep_szallitobizonylat_DUNEL::TQuickRep_szallitobizonylat_DUNEL(TDM& dm)
 {
 }
 
+TQuickRep_szallitobizonylat_DUNEL::~TQuickRep_szallitobizonylat_DUNEL() = default;
+
 void TQuickRep_szallitobizonylat_DUNEL::OldalBeallitas(Report& r)
 {
     TQuickRep_szallitobizonylat::OldalBeallitas(r);

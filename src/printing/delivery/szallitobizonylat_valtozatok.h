@@ -43,6 +43,7 @@ protected:
 class TQuickRep_szallitobizonylat_DUNEL : public TQuickRep_szallitobizonylat {
 public:
     explicit TQuickRep_szallitobizonylat_DUNEL(TDM& dm);
+    ~TQuickRep_szallitobizonylat_DUNEL() override;
 
     // The reverse-charge summary's query (valid after a print's steps).
     TZReadOnlyQuery& szamla_RM_VTSZ_ZReadOnlyQuery() { return *m_vtsz; }
