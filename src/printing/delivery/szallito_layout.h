@@ -44,7 +44,7 @@ protected:
     virtual QString MasodikSorFajta() const { return QStringLiteral("4"); }
     // Whether the owner firm prints quantities with four decimals and no
     // rounding row.
-    bool NegyTizedes() const;
+    virtual bool NegyTizedes() const;
     // Shows and hides the value fields and bands of the design by the
     // values of this print; the VAT of a line is decided in its band.
     virtual void ErtekekAlkalmaz();

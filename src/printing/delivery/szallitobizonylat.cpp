@@ -5,6 +5,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_themes.h"
 #include "data/owner_switches.h"
+#include "platform/db/dataset.h"
 #include "platform/report/data_source.h"
 #include "printing/szamla_tervezo.h"
 
@@ -512,6 +513,12 @@ QStringList TQuickRep_projektfelhasznalas::TetelSablon() const
         QStringLiteral("   order by rm.afakulcs, rm.kod"),
         QString(),
     };
+}
+
+void TQuickRep_projektfelhasznalas::TetelSzamitott(platform::db::Dataset& ds)
+{
+    ds.fieldByName(QStringLiteral("Masodik_sor")).setValue(dm().GetMasodik_sor(ds, MasodikSorFajta(), Prev));
+    KedvezmenyKerekitesNelkul(ds);
 }
 
 int TQuickRep_projektfelhasznalas::ErtekBeallitas() const { return BeallitasInt(ErtekKulcs()) == 1 ? 1 : 0; }

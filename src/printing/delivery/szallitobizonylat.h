@@ -49,6 +49,10 @@ protected:
     int EgysorosFajta() const override { return 13; }
     // Values print only when the setting is exactly 1.
     int ErtekBeallitas() const override;
+    // Every owner gets the rounding row and the ordinary quantities.
+    bool NegyTizedes() const override { return false; }
+    // The item text is always the printed name of kind 13.
+    void TetelSzamitott(platform::db::Dataset& ds) override;
 };
 
 } // namespace printing
