@@ -19,6 +19,8 @@ void InstallSzallitoLayouts()
                    [] { return std::make_unique<TQuickRep_szallitobizonylat_DUNEL>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_projektfelhasznalas"),
                    [] { return std::make_unique<TQuickRep_projektfelhasznalas>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_projektfelhasznalas_egyedi_68"),
+                   [] { return std::make_unique<TQuickRep_projektfelhasznalas_egyedi_68>(TDM::instance()); });
 }
 
 } // namespace printing

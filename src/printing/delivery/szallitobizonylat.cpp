@@ -472,6 +472,11 @@ TQuickRep_projektfelhasznalas::TQuickRep_projektfelhasznalas(TDM& dm)
 {
 }
 
+TQuickRep_projektfelhasznalas::TQuickRep_projektfelhasznalas(TDM& dm, const QString& className)
+    : TQuickRep_szallitobizonylat(dm, className)
+{
+}
+
 TQuickRep_szallitobizonylat::Oldal TQuickRep_projektfelhasznalas::OldalValtozat() const
 {
     Oldal o;

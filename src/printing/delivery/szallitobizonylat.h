@@ -36,6 +36,7 @@ public:
     explicit TQuickRep_projektfelhasznalas(TDM& dm);
 
 protected:
+    TQuickRep_projektfelhasznalas(TDM& dm, const QString& className);
     Oldal OldalValtozat() const override;
     QString CimAlap() const override;
     QString CimElem() const override { return QStringLiteral("QRLabel_30000"); }
@@ -53,6 +54,24 @@ protected:
     bool NegyTizedes() const override { return false; }
     // The item text is always the printed name of kind 13.
     void TetelSzamitott(platform::db::Dataset& ds) override;
+};
+
+// The custom internal delivery note 68 ("BELSŐ Szállító") of a project
+// consumption: categories, names, prices and net amounts on one row.
+class TQuickRep_projektfelhasznalas_egyedi_68 : public TQuickRep_projektfelhasznalas {
+public:
+    explicit TQuickRep_projektfelhasznalas_egyedi_68(TDM& dm);
+
+protected:
+    void Tervez(platform::report::Report& r) override;
+    void ElotteNyomtat() override;
+    void ErtekekAlkalmaz() override;
+    QString CimAlap() const override { return QStringLiteral("BELSŐ Szállító"); }
+    QString CimElem() const override { return QStringLiteral("QRLabel_10000"); }
+    QStringList TetelSablon() const override;
+    QString TetelTablaSor() const override;
+    void FejSzamitott(platform::db::Dataset& ds) override;
+    int EgysorosFajta() const override { return 0; }
 };
 
 } // namespace printing

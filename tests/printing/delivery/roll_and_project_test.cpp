@@ -114,6 +114,27 @@ TEST_F(ProjectTest, TitlesHiddenLinesAndValues)
     EXPECT_TRUE(controlTexts(d, "QRLabel_osszesen").isEmpty());
 }
 
+TEST_F(ProjectTest, InternalNoteFollowsTheValuesSettingEverywhere)
+{
+    const int kod = ment({{100, Decimal(1), std::nullopt}, {101, Decimal(2), std::nullopt}}, 504, 13);
+    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas SET fobizonylaton_nem_jelenik_meg = 1 WHERE fej_kod = %1 AND tetel_kod = 101")
+                     .arg(kod));
+    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas SET megjegyzes = 'Sarokba' WHERE fej_kod = %1 AND tetel_kod = 100").arg(kod));
+    for (int v : {0, 1}) {
+        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET projektfelhasznalas_ertek_a_bizonylaton = %1").arg(v));
+        const auto d = layout<printing::TQuickRep_projektfelhasznalas_egyedi_68>(kod)->Elrendez(1);
+        EXPECT_EQ(controlTexts(d, "QRLabel_10000"), QStringList{"BELSŐ Szállító"});
+        // The hidden line stays off this layout.
+        EXPECT_EQ(controlTexts(d, "QRDBText_nev"), QStringList{"Asztal"});
+        EXPECT_EQ(controlTexts(d, "QRDBText_megjegyzes"), QStringList{"Sarokba"});
+        EXPECT_EQ(controlTexts(d, "QRDBText_kiallito_neve"), QStringList{"Kiss Anna"});
+        for (const char* n : {"QRDBText_netto_egysegar", "QRDBText_Egysegar", "QRDBText_NettoOsszeg",
+                              "QRDBText_netto_arbevetel_vegosszeg", "QRLabel_netto_egysegar"})
+            EXPECT_EQ(controlTexts(d, n).size(), v == 1 ? 1 : 0) << n << " V " << v;
+        if (v == 1) EXPECT_EQ(controlTexts(d, "QRDBText_netto_egysegar"), QStringList{"1 000,00"});
+    }
+}
+
 TEST_F(ProjectTest, NeverMailed)
 {
     const int kod = ment({{100, Decimal(1), std::nullopt}}, 504, 13);
