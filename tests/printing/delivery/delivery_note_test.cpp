@@ -282,4 +282,40 @@ TEST_F(DeliveryNoteTest, NameBlockWithEkaerAndPoints)
     EXPECT_TRUE(nev[0].endsWith(QStringLiteral("; Pontok száma mennyiségi egységenként:3"))) << nev[0].toStdString();
 }
 
+TEST_F(DeliveryNoteTest, OneLineLayoutTakesTheKindsColumnsForOnePrintOnly)
+{
+    const int kod = ment({{100, Decimal(2), std::nullopt}}, 504);
+    const int projekt = ment({{100, Decimal(1), std::nullopt}}, 504, 13);
+    for (int fajta : {4, 5, 13})
+        dm().ExecSQL(QStringLiteral("INSERT INTO _reports_bizonylat (bizonylat_fajta, sequence_no, tag_no, width_px, left_px, "
+                                    "caption) VALUES (%1, 1, 7, 90, 300, 'Nettó %1')")
+                         .arg(fajta));
+    auto fejlec = [](const platform::report::Document& d, int tag) -> const platform::report::PageItem* {
+        for (const auto& i : d.pages.at(0).items)
+            if (i.band == QLatin1String("HeaderBand2") && i.tag == tag) return &i;
+        return nullptr;
+    };
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET egyedi_egysorors_bizonylat = 1"));
+    auto d = layout<TQuickRep_szallitobizonylat>(kod)->Elrendez(1);
+    const auto* netto = fejlec(d, 7);
+    ASSERT_TRUE(netto);
+    EXPECT_EQ(netto->text, QStringLiteral("Nettó 4"));
+    // The line's net amount stands under its caption, on the line's own row.
+    const auto* ertek = d.pages.at(0).findControl(QStringLiteral("QRDBText_netto_arbevetel"));
+    ASSERT_TRUE(ertek);
+    EXPECT_EQ(ertek->band, QStringLiteral("QRBand_Detail"));
+    EXPECT_NEAR(ertek->rect.left() - netto->rect.left(), 0, 0.05);
+    EXPECT_NEAR(ertek->rect.width(), netto->rect.width(), 0.05);
+    EXPECT_EQ(fejlec(layout<printing::TQuickRep_projektfelhasznalas>(projekt)->Elrendez(1), 7)->text,
+              QStringLiteral("Nettó 13"));
+    // Switched off, the next print has its two rows again.
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET egyedi_egysorors_bizonylat = 0"));
+    d = layout<TQuickRep_szallitobizonylat>(kod)->Elrendez(1);
+    EXPECT_EQ(fejlec(d, 7), nullptr);
+    EXPECT_EQ(controlTexts(d, "QRLabel_10115"), QStringList{"Nettó összeg"});
+    EXPECT_EQ(d.pages.at(0).findControl(QStringLiteral("QRDBText_netto_arbevetel"))->band,
+              QStringLiteral("ChildBand_masodik_sor"));
+    dm().ExecSQL(QStringLiteral("DELETE FROM _reports_bizonylat"));
+}
+
 } // namespace
