@@ -23,6 +23,7 @@ const std::vector<std::pair<QString, OwnerSwitches>>& table()
           .noPointsClause = true,
           .noRoundingOnExportInvoice = true,
           .deliveryNoteFourDecimals = true,
+          .transferShowsListPrice = true,
           .printLayouts = PrintLayouts::Prad}},
         {QStringLiteral("90528433-2-13"),
          {.typeStripChangesKind = true,

@@ -1,4 +1,5 @@
 #include "data/dm.h"
+#include "printing/delivery/raktarmozgasbizonylat.h"
 #include "printing/delivery/szallitobizonylat.h"
 #include "printing/delivery/szallitobizonylat2.h"
 #include "printing/delivery/szallitobizonylat_valtozatok.h"
@@ -17,6 +18,8 @@ void InstallSzallitoLayouts()
                    [] { return std::make_unique<TQuickRep_szallitobizonylat_egyedi_67>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_szallitobizonylat_DUNEL"),
                    [] { return std::make_unique<TQuickRep_szallitobizonylat_DUNEL>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_raktarmozgasbizonylat"),
+                   [] { return std::make_unique<TQuickRep_raktarmozgasbizonylat>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_projektfelhasznalas"),
                    [] { return std::make_unique<TQuickRep_projektfelhasznalas>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_projektfelhasznalas_egyedi_68"),
