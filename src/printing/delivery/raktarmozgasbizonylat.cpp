@@ -158,7 +158,6 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
 
     tervezo::SzamlaTervezo t(r, FejForras());
     const double Sz = 190;
-    const double sor = 4.2;
     auto fejSzoveg = [this](const char* f) { return [this, f] { return Fej(QString::fromLatin1(f)).toString(); }; };
 
     Band& title = r.addBand(BandKind::PageHeader, QStringLiteral("QRBandTitle"), 9);
@@ -234,12 +233,8 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
               kLeft, QStringLiteral("###,###,##0.0000"));
     dev.beforePrint = devizas;
     auto megjegyzesSav = [&](Band& szulo, const char* savNev, const char* nev, const char* mezo, const QFont& f) -> Band& {
-        Band& b = t.gyerek(szulo, QString::fromLatin1(savNev), 5);
-        Control& c = t.fejAdat(b, QString::fromLatin1(nev), QString::fromLatin1(mezo), 0, 0.3, Sz, 4.5, f);
-        c.wordWrap = true;
-        c.autoStretch = true;
-        csakHaNemUres(b, fejSzoveg(mezo));
-        return b;
+        return t.szovegSav(szulo, QString::fromLatin1(savNev), QString::fromLatin1(nev), QString::fromLatin1(mezo), Sz, f,
+                           fejSzoveg(mezo));
     };
     Band& b5 = megjegyzesSav(dev, "ChildBand5", "QRDBText_Megjegyzes", "Megjegyzes", betu(9, true));
     Band& b8 = megjegyzesSav(b5, "ChildBand8", "QRDBText_sztorno_megjegyzes", "sztorno_megjegyzes", betu(9, true));
@@ -354,16 +349,7 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
     Band& b6 = t.gyerek(pf, QStringLiteral("ChildBand6"), 4);
     b6.frame.top = true;
     t.cimke(b6, QStringLiteral("QRLabel_tulajdonos"), QString(), 0, 0.5, 100, 3, betu(7));
-    t.cimke(b6, QStringLiteral("QRLabel_letrejott"), QStringLiteral("Létrejött:"), 120, 0.5, 13, 3, betu(7), kRight);
-    t.fejAdat(b6, QStringLiteral("QRDBText_c_time"), QStringLiteral("c_time"), 133, 0.5, 15, 3, betu(7), kLeft,
-              QStringLiteral("hh:mm:ss"));
-    t.cimke(b6, QStringLiteral("QRLabel_nyomtatva"), QStringLiteral("Nyomtatva:"), 148, 0.5, 14, 3, betu(7), kRight);
-    {
-        Control& ny = b6.addControl(ControlKind::DateTime, QStringLiteral("QRSysData_nyomtatva"), QRectF(162, 0.5, 28, 3));
-        ny.mask = QStringLiteral("yyyy.mm.dd hh:nn:ss");
-        ny.font = betu(7);
-        ny.alignment = kRight;
-    }
+    t.idobelyegek(b6, 0.5);
 
     // The kind's name on every page, at the left end of the title line.
     Band& lap = r.addBand(BandKind::Child, QStringLiteral("QuickRep_lap"), 0);

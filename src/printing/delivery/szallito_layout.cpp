@@ -85,6 +85,14 @@ QStringList SzallitoLayout::EgysorosCelok() const
             QStringLiteral("QRBand_Summary"), QStringLiteral("QRBand_GF1"),      QStringLiteral("ChildBand_sum2")};
 }
 
+bool SzallitoLayout::KedvezmenyOsszegNyomtat() const
+{
+    using platform::report::decimalOf;
+    return decimalOf(Fej(QStringLiteral("netto_kedvezmeny_HUF"))) > Decimal(0)
+           && decimalOf(Fej(QStringLiteral("brutto_arbevetel_vegosszeg_HUF"))) > Decimal(0)
+           && Fej(QStringLiteral("partner_kedvezmeny_megj_tiltasa")).toInt() == 0;
+}
+
 QString SzallitoLayout::MasodikSor(Dataset& ds) const
 {
     QString sor = MasodikSorEkaerrel(ds, MasodikSorFajta());

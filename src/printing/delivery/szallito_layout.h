@@ -73,6 +73,9 @@ protected:
     QStringList EgysorosCelok() const override;
     void TetelSzamitott(platform::db::Dataset& ds) override;
 
+    // The discount total prints: a forint discount on a positive forint
+    // total, and the partner does not refuse the remark.
+    bool KedvezmenyOsszegNyomtat() const;
     // The printed name block of a line.
     QString MasodikSor(platform::db::Dataset& ds) const;
 

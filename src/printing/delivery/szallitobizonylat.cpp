@@ -61,14 +61,6 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
     const double sor = 4.2;
     auto fejSzoveg = [this](const char* f) { return [this, f] { return Fej(QString::fromLatin1(f)).toString(); }; };
     auto vanTetel = [this](Band&, bool& print) { print = VanTetel(); };
-    // A caption row: Hungarian label, "/", its italic twin and the value.
-    auto lanc = [&](Band& b, int kulcs, const QString& felirat, double x, double y, double w, double h, const QFont& f) {
-        t.cimke(b, QStringLiteral("QRLabel_%1").arg(kulcs), felirat, x, y, w, h, f);
-        t.cimke(b, QStringLiteral("QRLabel_%1_slash").arg(kulcs), QStringLiteral("/"), x + w + 1, y, 2, h, f);
-        QFont i = f;
-        i.setItalic(true);
-        t.cimke(b, QStringLiteral("QRLabel_%1_lang").arg(kulcs), QString(), x + w + 4, y, 25, h, i);
-    };
 
     // ---- page header -----------------------------------------------------------
     Band& title = r.addBand(BandKind::PageHeader, QStringLiteral("QRBandTitle"), 7.8);
@@ -83,7 +75,7 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
 
     Band& b9 = t.gyerek(lang4, QStringLiteral("ChildBand9"), 8);
     t.cimke(b9, QStringLiteral("QRLabel_peldany"), QString(), 0, 0, Sz, 5, betu(10, true), kCenter);
-    lanc(b9, 10005, QStringLiteral("Lap:"), 0, 2.5, 8, sor, betu(8));
+    t.lanc(b9, 10005, QStringLiteral("Lap:"), 0, 2.5, 8, sor, betu(8));
     {
         Control& lap = b9.addControl(ControlKind::PageNumber, QStringLiteral("QRLabel_10005_after"),
                                      QRectF(9, 2.5, 20, sor));
@@ -98,8 +90,8 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
     {
         QFont cf = betu(9, true);
         cf.setUnderline(true);
-        lanc(b2, 10010, QStringLiteral("Kiállító:"), 1, 1, 16, 4.5, cf);
-        lanc(b2, 10015, QStringLiteral("Vevő:"), 97, 1, 12, 4.5, cf);
+        t.lanc(b2, 10010, QStringLiteral("Kiállító:"), 1, 1, 16, 4.5, cf);
+        t.lanc(b2, 10015, QStringLiteral("Vevő:"), 97, 1, 12, 4.5, cf);
         t.fejAdat(b2, QStringLiteral("QRDBText_partner_kod"), QStringLiteral("partner_kod"), 160, 1, 29, 4.5, betu(8),
                   kRight, QStringLiteral("00000000"));
         auto blokk = [&](const char* name, const char* field, double x) {
@@ -162,13 +154,8 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
 
     // ---- notes under the data row ----------------------------------------------
     auto megjegyzesSav = [&](Band& szulo, const char* savNev, const char* nev, const char* mezo, const QFont& f) -> Band& {
-        Band& b = t.gyerek(szulo, QString::fromLatin1(savNev), 5);
-        b.frame.bottom = true;
-        Control& c = t.fejAdat(b, QString::fromLatin1(nev), QString::fromLatin1(mezo), 0, 0.3, Sz, 4.5, f);
-        c.wordWrap = true;
-        c.autoStretch = true;
-        csakHaNemUres(b, fejSzoveg(mezo));
-        return b;
+        return t.szovegSav(szulo, QString::fromLatin1(savNev), QString::fromLatin1(nev), QString::fromLatin1(mezo), Sz, f,
+                           fejSzoveg(mezo));
     };
     Band& mozg = megjegyzesSav(b7, "ChildBandMozgasnemLeiras", "QRDBText_Megjegyzes", "Megjegyzes", betu(9, true));
     Band& b11 = megjegyzesSav(mozg, "ChildBand11", "QRDBText_sztorno_megjegyzes", "sztorno_megjegyzes", betu(9, true));
@@ -394,19 +381,12 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
     b15.frame.top = true;
 
     Band& kedvOsszeg = t.gyerek(b15, QStringLiteral("ChildBand_kedv"), 5);
-    lanc(kedvOsszeg, 10135, QStringLiteral("Kedvezmény összege:"), 0, 0, 35, 5, betu(9, true));
+    t.lanc(kedvOsszeg, 10135, QStringLiteral("Kedvezmény összege:"), 0, 0, 35, 5, betu(9, true));
     t.cimke(kedvOsszeg, QStringLiteral("QRLabel_10135_after"), QString(), 36, 0, 60, 5, betu(9, true));
-    kedvOsszeg.beforePrint = [this](Band&, bool& print) {
-        using platform::report::decimalOf;
-        print = decimalOf(Fej(QStringLiteral("netto_kedvezmeny_HUF"))) > platform::Decimal(0)
-                && decimalOf(Fej(QStringLiteral("brutto_arbevetel_vegosszeg_HUF"))) > platform::Decimal(0)
-                && Fej(QStringLiteral("partner_kedvezmeny_megj_tiltasa")).toInt() == 0;
-    };
+    kedvOsszeg.beforePrint = [this](Band&, bool& print) { print = KedvezmenyOsszegNyomtat(); };
     Band& zar = megjegyzesSav(kedvOsszeg, "ChildBand_zaradek", "QRDBText_zaradek", "zaradek", betu(8, false, true));
-    zar.frame.bottom = false;
     Band& lang13 =
         megjegyzesSav(zar, "ChildBand_lang13", "QRDBText_zaradek_langtext", "zaradek_langtext", betu(8, false, true));
-    lang13.frame.bottom = false;
     Band& allando = t.gyerek(lang13, QStringLiteral("ChildBand_allandoszoveg"), 5);
     {
         Control& c = allando.addControl(ControlKind::RichText, QStringLiteral("QRRichText_allandoszoveg"),
@@ -443,14 +423,7 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
         Control& kep = tul.addControl(ControlKind::Image, QStringLiteral("QRImage_labresz"), QRectF(0, 0, Sz, 0));
         kep.enabled = false;
         t.cimke(tul, QStringLiteral("QRLabel_tulajdonos"), QString(), 0, 0, Sz, 3, betu(7));
-        t.cimke(tul, QStringLiteral("QRLabel_letrejott"), QStringLiteral("Létrejött:"), 120, 0, 13, 3, betu(7), kRight);
-        t.fejAdat(tul, QStringLiteral("QRDBText_c_time"), QStringLiteral("c_time"), 133, 0, 15, 3, betu(7), kLeft,
-                  QStringLiteral("hh:mm:ss"));
-        t.cimke(tul, QStringLiteral("QRLabel_nyomtatva"), QStringLiteral("Nyomtatva:"), 148, 0, 14, 3, betu(7), kRight);
-        Control& ny = tul.addControl(ControlKind::DateTime, QStringLiteral("QRSysData_nyomtatva"), QRectF(162, 0, 28, 3));
-        ny.mask = QStringLiteral("yyyy.mm.dd hh:nn:ss");
-        ny.font = betu(7);
-        ny.alignment = kRight;
+        t.idobelyegek(tul, 0);
     }
     tul.beforePrint = [](Band& b, bool&) {
         if (Control* kep = b.control(QStringLiteral("QRImage_labresz")); kep && kep->enabled)

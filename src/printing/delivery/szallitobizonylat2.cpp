@@ -119,13 +119,8 @@ void TQuickRep_szallitobizonylat2::Tervez(Report& r)
     };
 
     auto megjegyzesSav = [&](Band& szulo, const char* savNev, const char* nev, const char* mezo, bool felkover) -> Band& {
-        Band& b = t.gyerek(szulo, QString::fromLatin1(savNev), sor);
-        Control& c = t.fejAdat(b, QString::fromLatin1(nev), QString::fromLatin1(mezo), 0, 0, kSz, sor,
-                               betu(8, felkover, !felkover));
-        c.wordWrap = true;
-        c.autoStretch = true;
-        csakHaNemUres(b, fejSzoveg(mezo));
-        return b;
+        return t.szovegSav(szulo, QString::fromLatin1(savNev), QString::fromLatin1(nev), QString::fromLatin1(mezo), kSz,
+                           betu(8, felkover, !felkover), fejSzoveg(mezo));
     };
     Band& mozg = megjegyzesSav(b7, "ChildBandMozgasnemLeiras", "QRDBText_Megjegyzes", "Megjegyzes", true);
     Band& b11 = megjegyzesSav(mozg, "ChildBand11", "QRDBText_sztorno_megjegyzes", "sztorno_megjegyzes", true);
@@ -264,12 +259,7 @@ void TQuickRep_szallitobizonylat2::Tervez(Report& r)
     Band& kedvOsszeg = t.gyerek(b15, QStringLiteral("ChildBand_kedv"), sor);
     t.cimke(kedvOsszeg, QStringLiteral("QRLabel_10135"), QStringLiteral("Kedvezmény összege:"), 0, 0, 32, sor, betu(8, true));
     t.cimke(kedvOsszeg, QStringLiteral("QRLabel_10135_after"), QString(), 32, 0, kSz - 32, sor, betu(8, true), kRight);
-    kedvOsszeg.beforePrint = [this](Band&, bool& print) {
-        using platform::report::decimalOf;
-        print = decimalOf(Fej(QStringLiteral("netto_kedvezmeny_HUF"))) > platform::Decimal(0)
-                && decimalOf(Fej(QStringLiteral("brutto_arbevetel_vegosszeg_HUF"))) > platform::Decimal(0)
-                && Fej(QStringLiteral("partner_kedvezmeny_megj_tiltasa")).toInt() == 0;
-    };
+    kedvOsszeg.beforePrint = [this](Band&, bool& print) { print = KedvezmenyOsszegNyomtat(); };
     Band& zar = t.gyerek(kedvOsszeg, QStringLiteral("ChildBand_zaradek"), sor);
     {
         Control& c = t.fejAdat(zar, QStringLiteral("QRDBText_zaradek"), QStringLiteral("zaradek"), 0, 0, kSz, sor,
