@@ -31,17 +31,17 @@ using tervezo::kRight;
 
 namespace {
 
-const QString kKetTizedes = QStringLiteral("###,###,##0.00");
+const QString kRaktarKetTizedes = QStringLiteral("###,###,##0.00");
 
 // An amount per unit to two decimals, halves to even; 0 for no quantity.
-Decimal egysegnyi(const Decimal& osszeg, const Decimal& mennyiseg)
+Decimal raktarEgysegnyi(const Decimal& osszeg, const Decimal& mennyiseg)
 {
     if (mennyiseg.isZero()) return Decimal(0);
     return (osszeg / mennyiseg).rounded(2, platform::RoundingMode::HalfEven);
 }
 
 // The line's columns (mm): quantity, unit, unit value, net, gross, new stocks.
-struct Oszlop {
+struct RaktarOszlop {
     const char* felirat;
     const char* mezo;
     const char* nev;
@@ -97,12 +97,12 @@ void TQuickRep_raktarmozgasbizonylat::TetelSzamitott(Dataset& ds)
 {
     auto f = [&ds](const char* n) -> platform::db::Field& { return ds.fieldByName(QString::fromLatin1(n)); };
     const Decimal q = f("mennyiseg").asDecimal();
-    f("netto_egysegar_HUF").setAsDecimal(egysegnyi(f("netto_osszeg_huf").asDecimal(), q));
-    f("brutto_egysegar_HUF").setAsDecimal(egysegnyi(f("brutto_osszeg_huf").asDecimal(), q));
-    f("netto_egysegar_c").setAsDecimal(egysegnyi(f("netto_osszeg").asDecimal(), q));
-    f("brutto_egysegar_c").setAsDecimal(egysegnyi(f("brutto_osszeg").asDecimal(), q));
-    f("netto_arbevetel_egysegar_HUF").setAsDecimal(egysegnyi(f("netto_arbevetel_huf").asDecimal(), q));
-    f("brutto_arbevetel_egysegar_HUF").setAsDecimal(egysegnyi(f("brutto_arbevetel_huf").asDecimal(), q));
+    f("netto_egysegar_HUF").setAsDecimal(raktarEgysegnyi(f("netto_osszeg_huf").asDecimal(), q));
+    f("brutto_egysegar_HUF").setAsDecimal(raktarEgysegnyi(f("brutto_osszeg_huf").asDecimal(), q));
+    f("netto_egysegar_c").setAsDecimal(raktarEgysegnyi(f("netto_osszeg").asDecimal(), q));
+    f("brutto_egysegar_c").setAsDecimal(raktarEgysegnyi(f("brutto_osszeg").asDecimal(), q));
+    f("netto_arbevetel_egysegar_HUF").setAsDecimal(raktarEgysegnyi(f("netto_arbevetel_huf").asDecimal(), q));
+    f("brutto_arbevetel_egysegar_HUF").setAsDecimal(raktarEgysegnyi(f("brutto_arbevetel_huf").asDecimal(), q));
     f("_prev_ujkeszlet").setValue(QStringLiteral("?"));
 
     // Each line its own value: an issued line at cost by the firm's
@@ -128,7 +128,7 @@ void TQuickRep_raktarmozgasbizonylat::TetelSzamitott(Dataset& ds)
     } else {
         const Decimal osszeg = f("netto_osszeg_huf").asDecimal();
         f("Osszeg_c").setAsDecimal(osszeg);
-        f("Egysegar_c").setAsDecimal(egysegnyi(osszeg, q));
+        f("Egysegar_c").setAsDecimal(raktarEgysegnyi(osszeg, q));
     }
 
     QString sor;
@@ -247,12 +247,12 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
     megjegyzesSav(b7, "ChildBand1", "QRDBText_projekt_zaradek", "projekt_zaradek", betu(9, true));
 
     // Column captions and the line's two rows.
-    const Oszlop oszlopok[] = {
+    const RaktarOszlop oszlopok[] = {
         {"Mennyiség", "mennyiseg", "QRDBText_mennyiseg", 62, 20, QStringLiteral("###,###,##0.00##"), kRight},
         {"Mee", "mee", "QRDBText_mee", 83, 12, {}, kCenter},
-        {"Egységár", "Egysegar_c", "QRDBText_Egysegar_c", 96, 20, kKetTizedes, kRight},
-        {"Nettó össz", "Osszeg_c", "QRDBText_Osszeg_c", 117, 22, kKetTizedes, kRight},
-        {"Bruttó össz", "brutto_osszeg_huf", "QRDBText_brutto_osszeg_huf", 140, 22, kKetTizedes, kRight},
+        {"Egységár", "Egysegar_c", "QRDBText_Egysegar_c", 96, 20, kRaktarKetTizedes, kRight},
+        {"Nettó össz", "Osszeg_c", "QRDBText_Osszeg_c", 117, 22, kRaktarKetTizedes, kRight},
+        {"Bruttó össz", "brutto_osszeg_huf", "QRDBText_brutto_osszeg_huf", 140, 22, kRaktarKetTizedes, kRight},
         {"Forrás Új készlet", "forras_raktar_ujkeszlet", "QRDBText_forras_raktar_ujkeszlet", 163, 13,
          QStringLiteral("###,###,##0.##"), kRight},
         {"Cél új készlet", "cel_raktar_ujkeszlet", "QRDBText_cel_raktar_ujkeszlet", 177, 13,
@@ -262,7 +262,7 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
     h.frame.top = h.frame.bottom = true;
     t.cimke(h, QStringLiteral("QRLabel_no"), QStringLiteral("No."), 0, 0.5, 8, 4, betu(8, true), kCenter);
     t.cimke(h, QStringLiteral("QRLabel_tetelnev"), QStringLiteral("Tétel név"), 9, 0.5, 50, 4, betu(8, true));
-    for (const Oszlop& o : oszlopok) {
+    for (const RaktarOszlop& o : oszlopok) {
         Control& c = t.cimke(h, QStringLiteral("QRLabel_") + QString::fromLatin1(o.nev).mid(9), QString::fromUtf8(o.felirat),
                              o.x, 0.5, o.w, pxToMm(31), betu(8, true), o.align);
         c.wordWrap = true;
@@ -282,7 +282,7 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
         m.autoStretch = true;
     }
     Band& d = t.gyerek(d2, QStringLiteral("QRBand_Detail"), 4.5);
-    for (const Oszlop& o : oszlopok)
+    for (const RaktarOszlop& o : oszlopok)
         t.adat(d, QString::fromLatin1(o.nev), QString::fromLatin1(o.mezo), o.x, 0, o.w, 4.5, betu(8), o.align, o.mask);
     t.adat(d, QStringLiteral("QRDBText_egyed_info"), QStringLiteral("egyed_info"), 163, 0, 27, 4.5, betu(11, true))
         .enabled = false;
@@ -301,7 +301,7 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
                                    std::tuple{"QRDBText_netto_osszeg", "netto_osszeg", 117.0, 22.0},
                                    std::tuple{"QRDBText_brutto_osszeg", "brutto_osszeg", 140.0, 22.0}})
         t.adat(b11, QString::fromLatin1(nev), QString::fromLatin1(mezo), x, 0, w, 4, betu(8, false, true), kRight,
-               kKetTizedes);
+               kRaktarKetTizedes);
     b11.beforePrint = [this, devizas](Band& b, bool& print) {
         devizas(b, print);
         print = print && VanTetel();
@@ -312,19 +312,19 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
     sum.frame.top = true;
     t.cimke(sum, QStringLiteral("QRLabel_osszesen"), QStringLiteral("Összesen:"), 9, 0.3, 40, 4.5, betu(9, true));
     t.osszegHelyen(sum, QStringLiteral("QRExpr_mennyiseg"), QStringLiteral("mennyiseg"), 0, 62, 20, 0.3, 4.5,
-                   betu(9, true), kKetTizedes);
+                   betu(9, true), kRaktarKetTizedes);
     t.osszegHelyen(sum, QStringLiteral("QRExpr_netto"), QStringLiteral("Osszeg_c"), 0, 117, 22, 0.3, 4.5, betu(9, true),
-                   kKetTizedes);
+                   kRaktarKetTizedes);
     t.osszegHelyen(sum, QStringLiteral("QRExpr_brutto"), QStringLiteral("brutto_osszeg_huf"), 0, 140, 22, 0.3, 4.5,
-                   betu(9, true), kKetTizedes);
+                   betu(9, true), kRaktarKetTizedes);
     Band& devOssz = t.gyerek(sum, QStringLiteral("ChildBand_devizabevet_osszesen"), 4.5);
     devOssz.color = QColor(230, 230, 230);
     t.cimke(devOssz, QStringLiteral("QRLabel_deviza_osszesen"), QStringLiteral("Deviza összesen:"), 9, 0, 40, 4.5,
             betu(8, true, true));
     t.osszegHelyen(devOssz, QStringLiteral("QRExpr_deviza_netto"), QStringLiteral("netto_osszeg"), 0, 117, 22, 0, 4.5,
-                   betu(8, false, true), kKetTizedes);
+                   betu(8, false, true), kRaktarKetTizedes);
     t.osszegHelyen(devOssz, QStringLiteral("QRExpr_deviza_brutto"), QStringLiteral("brutto_osszeg"), 0, 140, 22, 0, 4.5,
-                   betu(8, false, true), kKetTizedes);
+                   betu(8, false, true), kRaktarKetTizedes);
     devOssz.beforePrint = devizas;
     Band& allando = t.gyerek(devOssz, QStringLiteral("ChildBand_allandoszoveg"), 5);
     {

@@ -25,21 +25,21 @@ using tervezo::kRight;
 
 namespace {
 
-const QString kTizedes4 = QStringLiteral("###,###,##0.00##");
-const QString kTizedes2 = QStringLiteral("###,###,##0.00");
+const QString kA4Tizedes4 = QStringLiteral("###,###,##0.00##");
+const QString kA4Tizedes2 = QStringLiteral("###,###,##0.00");
 
 // The columns at their pixel places (96 per inch), by their number.
-struct Oszlop {
+struct A4Oszlop {
     int x, w;
 };
-const Oszlop kOszlop[11] = {
+const A4Oszlop kA4Oszlop[11] = {
     {0, 0},     {4, 29},    {36, 77},   {36, 141}, {115, 80}, {197, 62},
     {261, 100}, {363, 105}, {471, 32},  {505, 105}, {613, 105},
 };
-constexpr int kNevSzelesseg = 677; // the item text spans the line
+constexpr int kA4NevSzelesseg = 677; // the item text spans the line
 
-double X(int tag) { return pxToMm(kOszlop[tag].x); }
-double W(int tag) { return pxToMm(kOszlop[tag].w); }
+double X(int tag) { return pxToMm(kA4Oszlop[tag].x); }
+double W(int tag) { return pxToMm(kA4Oszlop[tag].w); }
 
 } // namespace
 
@@ -228,14 +228,14 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
         n.alignment = kCenter;
         n.tag = 1;
         Control& m = t.adat(detail, QStringLiteral("QRDBText_Masodik_sor"), QStringLiteral("Masodik_sor"), X(3), 0,
-                            pxToMm(kNevSzelesseg), 4.5, betu(9, true, false, true));
+                            pxToMm(kA4NevSzelesseg), 4.5, betu(9, true, false, true));
         m.wordWrap = true;
         m.autoStretch = true;
         m.tag = nevTag;
     }
     Band& lang8 = t.gyerek(detail, QStringLiteral("ChildBand_lang8"), 4);
     t.adat(lang8, QStringLiteral("QRDBText_masodik_sor_langtext"), QStringLiteral("masodik_sor_langtext"), X(3), 0,
-           pxToMm(kNevSzelesseg), 4, betu(8, false, true))
+           pxToMm(kA4NevSzelesseg), 4, betu(8, false, true))
         .tag = nevTag;
     Band& msor = t.gyerek(lang8, QStringLiteral("ChildBand_masodik_sor"), 4.5);
     {
@@ -245,13 +245,13 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
                 .tag = tag;
         };
         mezo("QRDBText_tetel_azonosito_kod", "tetel_azonosito_kod", 2, besorolasTag, {}, kLeft);
-        mezo("QRDBText_mennyiseg", "mennyiseg", 4, 4, kTizedes4, kRight);
+        mezo("QRDBText_mennyiseg", "mennyiseg", 4, 4, kA4Tizedes4, kRight);
         mezo("QRDBText_mee", "mee", 5, 5, {}, kCenter);
-        mezo("QRDBText_netto_egysegar", "netto_egysegar", 6, 6, kTizedes4, kRight);
-        mezo("QRDBText_netto_arbevetel", "netto_arbevetel", 7, 7, kTizedes2, kRight);
+        mezo("QRDBText_netto_egysegar", "netto_egysegar", 6, 6, kA4Tizedes4, kRight);
+        mezo("QRDBText_netto_arbevetel", "netto_arbevetel", 7, 7, kA4Tizedes2, kRight);
         mezo("QRDBText_afa_szazalek", "AFA_szazalek", 8, 8, QStringLiteral("#0 %"), kCenter);
-        mezo("QRDBText_AFA_arbevetel", "AFA_arbevetel", 9, 9, kTizedes2, kRight);
-        mezo("QRDBText_brutto_arbevetel", "brutto_arbevetel", 10, 10, kTizedes2, kRight);
+        mezo("QRDBText_AFA_arbevetel", "AFA_arbevetel", 9, 9, kA4Tizedes2, kRight);
+        mezo("QRDBText_brutto_arbevetel", "brutto_arbevetel", 10, 10, kA4Tizedes2, kRight);
     }
     Band& lang5 = t.gyerek(msor, QStringLiteral("ChildBand_Lang5"), 4);
     t.adat(lang5, QStringLiteral("QRDBText_mee_langtext"), QStringLiteral("mee_langtext"), X(5), 0, W(5), 4,
@@ -288,7 +288,7 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
             return s;
         };
         auto memo = [&](Band& b, const char* nev, const QString& sablon) {
-            Control& c = b.addControl(ControlKind::ExprMemo, QString::fromLatin1(nev), QRectF(X(3), 0, pxToMm(kNevSzelesseg), 4.2));
+            Control& c = b.addControl(ControlKind::ExprMemo, QString::fromLatin1(nev), QRectF(X(3), 0, pxToMm(kA4NevSzelesseg), 4.2));
             c.font = betu(8, false, true);
             c.caption = sablon;
             Control* cp = &c;
@@ -309,9 +309,9 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
     const double leirasSzel = X(7) - pxToMm(10);
     auto osszeg = [&](Band& b, const char* nev, const char* mezo, int tag, bool fejbol, const QFont& f) -> Control& {
         Control& c = fejbol ? t.fejAdat(b, QString::fromLatin1(nev), QString::fromLatin1(mezo), X(tag), 0, W(tag), 4.8, f,
-                                        kRight, kTizedes2)
+                                        kRight, kA4Tizedes2)
                             : t.osszegHelyen(b, QString::fromLatin1(nev), QString::fromLatin1(mezo), tag, X(tag), W(tag),
-                                             0, 4.8, f, kTizedes2);
+                                             0, 4.8, f, kA4Tizedes2);
         c.tag = tag;
         return c;
     };
@@ -369,7 +369,7 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
     if (o.mennyisegOsszesen) {
         t.cimke(sum2, QStringLiteral("QRLabel_osszesen"), QStringLiteral("Összesen:"), 0, 0, 15, 5, betu(8));
         Control& m = t.osszegHelyen(sum2, QStringLiteral("QRExpr_mennyiseg_osszesen"), QStringLiteral("mennyiseg"), 0, 15,
-                                    22, 0, 5, betu(8), kTizedes4);
+                                    22, 0, 5, betu(8), kA4Tizedes4);
         m.resetAfterPrint = true;
         t.cimke(sum2, QStringLiteral("QRLabel_egys"), QStringLiteral("egys."), 38, 0, 10, 5, betu(8));
     }

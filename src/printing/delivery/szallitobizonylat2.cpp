@@ -22,12 +22,12 @@ using tervezo::kLeft;
 using tervezo::kRight;
 
 namespace {
-const QString kTizedes4 = QStringLiteral("###,###,##0.00##");
-const QString kTizedes2 = QStringLiteral("###,###,##0.00");
-constexpr double kMargo = 5;
-constexpr double kSz = TQuickRep_szallitobizonylat2::kSzelessegMm - 2 * kMargo;
+const QString kTekercsTizedes4 = QStringLiteral("###,###,##0.00##");
+const QString kTekercsTizedes2 = QStringLiteral("###,###,##0.00");
+constexpr double kTekercsMargo = 5;
+constexpr double kTekercsSz = TQuickRep_szallitobizonylat2::kSzelessegMm - 2 * kTekercsMargo;
 // Three places on a row: left, middle, right.
-constexpr double kHely[3][2] = {{0, 21}, {21, 21}, {42, kSz - 42}};
+constexpr double kTekercsHely[3][2] = {{0, 21}, {21, 21}, {42, kTekercsSz - 42}};
 } // namespace
 
 TQuickRep_szallitobizonylat2::TQuickRep_szallitobizonylat2(TDM& dm)
@@ -37,7 +37,7 @@ TQuickRep_szallitobizonylat2::TQuickRep_szallitobizonylat2(TDM& dm)
 
 void TQuickRep_szallitobizonylat2::OldalBeallitas(Report& r)
 {
-    r.margins = platform::report::Margins{kMargo, kMargo, kMargo, kMargo};
+    r.margins = platform::report::Margins{kTekercsMargo, kTekercsMargo, kTekercsMargo, kTekercsMargo};
     // The real length is measured once the print is prepared.
     r.setCustomPaper(kSzelessegMm, std::max(100.0, r.pageSize().height()));
 }
@@ -60,22 +60,22 @@ void TQuickRep_szallitobizonylat2::Tervez(Report& r)
     auto vanTetel = [this](Band&, bool& print) { print = VanTetel(); };
     auto felirat = [&](Band& b, const QString& nev, const QString& szoveg, int hely, double y, int align = kLeft,
                        bool felkover = true) -> Control& {
-        return t.cimke(b, nev, szoveg, kHely[hely][0], y, kHely[hely][1], sor, betu(8, felkover), align);
+        return t.cimke(b, nev, szoveg, kTekercsHely[hely][0], y, kTekercsHely[hely][1], sor, betu(8, felkover), align);
     };
     auto fejMezo = [&](Band& b, const char* nev, const char* mezo, int hely, double y, int align = kLeft,
                        const QString& mask = {}) -> Control& {
-        return t.fejAdat(b, QString::fromLatin1(nev), QString::fromLatin1(mezo), kHely[hely][0], y, kHely[hely][1], sor,
+        return t.fejAdat(b, QString::fromLatin1(nev), QString::fromLatin1(mezo), kTekercsHely[hely][0], y, kTekercsHely[hely][1], sor,
                          betu(8), align, mask);
     };
 
     Band& title = r.addBand(BandKind::Title, QStringLiteral("QRBandTitle"), 7);
     title.childrenWhenSuppressed = true;
-    t.cimke(title, QStringLiteral("QRLabel_20000"), QStringLiteral("SZÁLLÍTÓ"), 0, 0.5, kSz, 6, betu(14, true), kCenter);
+    t.cimke(title, QStringLiteral("QRLabel_20000"), QStringLiteral("SZÁLLÍTÓ"), 0, 0.5, kTekercsSz, 6, betu(14, true), kCenter);
     Band& lang4 = t.gyerek(title, QStringLiteral("ChildBand_Lang4"), 4);
-    t.cimke(lang4, QStringLiteral("QRLabel_peldany"), QString(), 0, 0, kSz, sor, betu(8, true), kCenter);
+    t.cimke(lang4, QStringLiteral("QRLabel_peldany"), QString(), 0, 0, kTekercsSz, sor, betu(8, true), kCenter);
 
     auto blokk = [&](Band& b, const char* nev, const char* mezo, double y) {
-        Control& c = b.addControl(ControlKind::ExprMemo, QString::fromLatin1(nev), QRectF(0, y, kSz, sor));
+        Control& c = b.addControl(ControlKind::ExprMemo, QString::fromLatin1(nev), QRectF(0, y, kTekercsSz, sor));
         c.font = betu(8);
         c.wordWrap = true;
         c.autoStretch = true;
@@ -87,11 +87,11 @@ void TQuickRep_szallitobizonylat2::Tervez(Report& r)
         };
     };
     Band& b9 = t.gyerek(lang4, QStringLiteral("ChildBand9"), 2 * sor);
-    t.cimke(b9, QStringLiteral("QRLabel_10010"), QStringLiteral("Kiállító:"), 0, 0, kSz, sor, betu(8, true));
+    t.cimke(b9, QStringLiteral("QRLabel_10010"), QStringLiteral("Kiállító:"), 0, 0, kTekercsSz, sor, betu(8, true));
     blokk(b9, "QRDBRichText_kiallito_sorok", "kiallito_sorok", sor);
     Band& b2 = t.gyerek(b9, QStringLiteral("ChildBand2"), 2 * sor);
     t.cimke(b2, QStringLiteral("QRLabel_10015"), QStringLiteral("Vevő:"), 0, 0, 30, sor, betu(8, true));
-    t.fejAdat(b2, QStringLiteral("QRDBText_partner_kod"), QStringLiteral("partner_kod"), 30, 0, kSz - 30, sor, betu(8),
+    t.fejAdat(b2, QStringLiteral("QRDBText_partner_kod"), QStringLiteral("partner_kod"), 30, 0, kTekercsSz - 30, sor, betu(8),
               kRight, QStringLiteral("00000000"));
     blokk(b2, "QRDBRichText_vevo_sorok", "vevo_sorok", sor);
     Band& b8 = t.gyerek(b2, QStringLiteral("ChildBand8"), 1);
@@ -119,14 +119,14 @@ void TQuickRep_szallitobizonylat2::Tervez(Report& r)
     };
 
     auto megjegyzesSav = [&](Band& szulo, const char* savNev, const char* nev, const char* mezo, bool felkover) -> Band& {
-        return t.szovegSav(szulo, QString::fromLatin1(savNev), QString::fromLatin1(nev), QString::fromLatin1(mezo), kSz,
+        return t.szovegSav(szulo, QString::fromLatin1(savNev), QString::fromLatin1(nev), QString::fromLatin1(mezo), kTekercsSz,
                            betu(8, felkover, !felkover), fejSzoveg(mezo));
     };
     Band& mozg = megjegyzesSav(b7, "ChildBandMozgasnemLeiras", "QRDBText_Megjegyzes", "Megjegyzes", true);
     Band& b11 = megjegyzesSav(mozg, "ChildBand11", "QRDBText_sztorno_megjegyzes", "sztorno_megjegyzes", true);
     Band& b10 = t.gyerek(b11, QStringLiteral("ChildBand10"), sor);
     {
-        Control& c = t.cimke(b10, QStringLiteral("QRLabel_mozgasnemleiras"), QString(), 0, 0, kSz, sor, betu(8, false, true));
+        Control& c = t.cimke(b10, QStringLiteral("QRLabel_mozgasnemleiras"), QString(), 0, 0, kTekercsSz, sor, betu(8, false, true));
         c.wordWrap = true;
         c.autoStretch = true;
     }
@@ -170,7 +170,7 @@ void TQuickRep_szallitobizonylat2::Tervez(Report& r)
         Control& n = detail.addControl(ControlKind::LineNumber, QStringLiteral("QRSysData_sorszam"), QRectF(0, 0, 7, sor));
         n.font = betu(8);
         n.tag = 1;
-        Control& m = t.adat(detail, QStringLiteral("QRDBText_Masodik_sor"), QStringLiteral("Masodik_sor"), 8, 0, kSz - 8,
+        Control& m = t.adat(detail, QStringLiteral("QRDBText_Masodik_sor"), QStringLiteral("Masodik_sor"), 8, 0, kTekercsSz - 8,
                             sor, betu(8, true));
         m.wordWrap = true;
         m.autoStretch = true;
@@ -181,13 +181,13 @@ void TQuickRep_szallitobizonylat2::Tervez(Report& r)
     };
     Band& b12 = t.gyerek(detail, QStringLiteral("ChildBand12"), sor);
     sorMezo(b12, "QRDBText_tetel_azonosito_kod", "tetel_azonosito_kod", 0, 16, {}, kLeft);
-    sorMezo(b12, "QRDBText_mennyiseg", "mennyiseg", 16, 18, kTizedes4, kRight);
+    sorMezo(b12, "QRDBText_mennyiseg", "mennyiseg", 16, 18, kTekercsTizedes4, kRight);
     sorMezo(b12, "QRDBText_mee", "mee", 34, 8, {}, kCenter);
-    sorMezo(b12, "QRDBText_netto_egysegar", "netto_egysegar", kHely[2][0], kHely[2][1], kTizedes4, kRight);
+    sorMezo(b12, "QRDBText_netto_egysegar", "netto_egysegar", kTekercsHely[2][0], kTekercsHely[2][1], kTekercsTizedes4, kRight);
     Band& msor = t.gyerek(b12, QStringLiteral("ChildBand_masodik_sor"), sor);
-    sorMezo(msor, "QRDBText_netto_arbevetel", "netto_arbevetel", kHely[0][0], kHely[0][1], kTizedes2, kRight);
-    sorMezo(msor, "QRDBText_AFA_arbevetel", "AFA_arbevetel", kHely[1][0], kHely[1][1], kTizedes2, kRight);
-    sorMezo(msor, "QRDBText_brutto_arbevetel", "brutto_arbevetel", kHely[2][0], kHely[2][1], kTizedes2, kRight);
+    sorMezo(msor, "QRDBText_netto_arbevetel", "netto_arbevetel", kTekercsHely[0][0], kTekercsHely[0][1], kTekercsTizedes2, kRight);
+    sorMezo(msor, "QRDBText_AFA_arbevetel", "AFA_arbevetel", kTekercsHely[1][0], kTekercsHely[1][1], kTekercsTizedes2, kRight);
+    sorMezo(msor, "QRDBText_brutto_arbevetel", "brutto_arbevetel", kTekercsHely[2][0], kTekercsHely[2][1], kTekercsTizedes2, kRight);
     const int parosSzin = IniFunct::MainTable.Nyomtatvany_sorkiemeles;
     const QColor paros = parosSzin == 0 ? QColor(Qt::white) : IniFunct::ColorFromBGR(parosSzin);
     detail.beforePrint = [this, paros](Band&, bool& print) {
@@ -202,7 +202,7 @@ void TQuickRep_szallitobizonylat2::Tervez(Report& r)
     msor.beforePrint = vanTetel;
     Band& kedv = t.gyerek(msor, QStringLiteral("ChildBand_kedvezmeny"), sor);
     {
-        Control& c = kedv.addControl(ControlKind::ExprMemo, QStringLiteral("QRExprMemo_kedv"), QRectF(0, 0, kSz, sor));
+        Control& c = kedv.addControl(ControlKind::ExprMemo, QStringLiteral("QRExprMemo_kedv"), QRectF(0, 0, kTekercsSz, sor));
         c.font = betu(7, false, true);
         c.wordWrap = true;
         c.autoStretch = true;
@@ -222,13 +222,13 @@ void TQuickRep_szallitobizonylat2::Tervez(Report& r)
     };
 
     // VAT group footer: the description over the group's three sums.
-    t.adat(gf1, QStringLiteral("QRDBText_afa_leiras"), QStringLiteral("afa_leiras"), 0, 0, kSz, sor, betu(8, true));
+    t.adat(gf1, QStringLiteral("QRDBText_afa_leiras"), QStringLiteral("afa_leiras"), 0, 0, kTekercsSz, sor, betu(8, true));
     gf1.height = 2 * sor;
     for (int i = 0; i < 3; ++i) {
         static const char* const nevek[] = {"QRExpr_Nettoosszeg", "QRExpr_Afaosszeg", "QRExpr_Bruttoosszeg"};
         static const char* const mezok[] = {"netto_arbevetel", "AFA_arbevetel", "brutto_arbevetel"};
-        t.osszegHelyen(gf1, QString::fromLatin1(nevek[i]), QString::fromLatin1(mezok[i]), 0, kHely[i][0], kHely[i][1], sor,
-                       sor, betu(8, true), kTizedes2);
+        t.osszegHelyen(gf1, QString::fromLatin1(nevek[i]), QString::fromLatin1(mezok[i]), 0, kTekercsHely[i][0], kTekercsHely[i][1], sor,
+                       sor, betu(8, true), kTekercsTizedes2);
     }
     gf1.beforePrint = [this](Band& b, bool&) {
         if (Control* c = b.control(QStringLiteral("QRExpr_Afaosszeg")))
@@ -238,7 +238,7 @@ void TQuickRep_szallitobizonylat2::Tervez(Report& r)
     Band& summary = r.addBand(BandKind::Summary, QStringLiteral("QRBand_Summary"), sor);
     summary.childrenWhenSuppressed = true;
     felirat(summary, QStringLiteral("QRLabel_kerekites"), QStringLiteral("Kerekítés:"), 0, 0);
-    fejMezo(summary, "QRDBText_kerekites", "kerekites", 2, 0, kRight, kTizedes2);
+    fejMezo(summary, "QRDBText_kerekites", "kerekites", 2, 0, kRight, kTekercsTizedes2);
     summary.beforePrint = [this](Band&, bool& print) {
         print = !IniFunct::RoundDecimals(2, platform::report::decimalOf(Fej(QStringLiteral("kerekites")))).isZero()
                 && !NegyTizedes();
@@ -252,17 +252,17 @@ void TQuickRep_szallitobizonylat2::Tervez(Report& r)
                                              "QRDBText_brutto_arbevetel_vegosszeg"};
         static const char* const mezok[] = {"netto_arbevetel_vegosszeg", "AFA_arbevetel_vegosszeg",
                                              "brutto_arbevetel_vegosszeg"};
-        fejMezo(lang7, nevek[i], mezok[i], i, sor, kRight, kTizedes2).font = betu(8, i == 2);
+        fejMezo(lang7, nevek[i], mezok[i], i, sor, kRight, kTekercsTizedes2).font = betu(8, i == 2);
     }
     Band& b15 = t.gyerek(lang7, QStringLiteral("ChildBand15"), 1);
     b15.frame.bottom = true;
     Band& kedvOsszeg = t.gyerek(b15, QStringLiteral("ChildBand_kedv"), sor);
     t.cimke(kedvOsszeg, QStringLiteral("QRLabel_10135"), QStringLiteral("Kedvezmény összege:"), 0, 0, 32, sor, betu(8, true));
-    t.cimke(kedvOsszeg, QStringLiteral("QRLabel_10135_after"), QString(), 32, 0, kSz - 32, sor, betu(8, true), kRight);
+    t.cimke(kedvOsszeg, QStringLiteral("QRLabel_10135_after"), QString(), 32, 0, kTekercsSz - 32, sor, betu(8, true), kRight);
     kedvOsszeg.beforePrint = [this](Band&, bool& print) { print = KedvezmenyOsszegNyomtat(); };
     Band& zar = t.gyerek(kedvOsszeg, QStringLiteral("ChildBand_zaradek"), sor);
     {
-        Control& c = t.fejAdat(zar, QStringLiteral("QRDBText_zaradek"), QStringLiteral("zaradek"), 0, 0, kSz, sor,
+        Control& c = t.fejAdat(zar, QStringLiteral("QRDBText_zaradek"), QStringLiteral("zaradek"), 0, 0, kTekercsSz, sor,
                                betu(7, false, true), kCenter);
         c.wordWrap = true;
         c.autoStretch = true;
@@ -271,16 +271,16 @@ void TQuickRep_szallitobizonylat2::Tervez(Report& r)
     Band& allando = t.gyerek(zar, QStringLiteral("ChildBand_allandoszoveg"), sor);
     {
         Control& c = allando.addControl(ControlKind::RichText, QStringLiteral("QRRichText_allandoszoveg"),
-                                        QRectF(0, 0, kSz, sor));
+                                        QRectF(0, 0, kTekercsSz, sor));
         c.font = betu(7);
         c.autoStretch = true;
         c.alignment = kCenter;
     }
     Band& b14 = t.gyerek(allando, QStringLiteral("ChildBand14"), 3 * sor);
-    t.cimke(b14, QStringLiteral("QRLabel_alairas"), QStringLiteral("_____________________________"), 0, 1.5 * sor, kSz, sor,
+    t.cimke(b14, QStringLiteral("QRLabel_alairas"), QStringLiteral("_____________________________"), 0, 1.5 * sor, kTekercsSz, sor,
             betu(8), kCenter);
     Band& b17 = t.gyerek(b14, QStringLiteral("ChildBand17"), sor);
-    t.cimke(b17, QStringLiteral("QRLabel_tulajdonos"), QString(), 0, 0, kSz, sor, betu(7), kCenter);
+    t.cimke(b17, QStringLiteral("QRLabel_tulajdonos"), QString(), 0, 0, kTekercsSz, sor, betu(7), kCenter);
 }
 
 } // namespace printing

@@ -23,10 +23,10 @@ using tervezo::kRight;
 
 namespace {
 
-const QString kTizedes4 = QStringLiteral("###,###,##0.00##");
+const QString kDunelTizedes4 = QStringLiteral("###,###,##0.00##");
 
 // The one-row columns (pixels at 96 per inch): place, caption, field.
-struct Oszlop {
+struct DunelOszlop {
     int tag;
     int x, w;
     int kulcs;
@@ -34,7 +34,7 @@ struct Oszlop {
     const char* mezo;
     const char* nev;
 };
-const Oszlop kOszlopok[] = {
+const DunelOszlop kDunelOszlopok[] = {
     {1, 0, 22, 10080, "No.", nullptr, "QRSysData_sorszam"},
     {2, 24, 84, 10090, "CCS", "f1_ccs", "QRDBText_f1_ccs"},
     {3, 110, 170, 10085, "Termék neve", "nev", "QRDBText_nev"},
@@ -49,7 +49,7 @@ const Oszlop kOszlopok[] = {
 
 // The item's categories join from the left: a line without them still
 // prints, and its amounts are in the totals it is counted in.
-const QString kKategoriak = QStringLiteral("     left join tetel on rm.tetel_kod = tetel.kod"
+const QString kDunelKategoriak = QStringLiteral("     left join tetel on rm.tetel_kod = tetel.kod"
                                            " left join tetel_fajtak f1 on f1.kod = tetel.fajta1"
                                            " left join tetel_fajtak f2 on f2.kod = tetel.fajta2");
 
@@ -78,7 +78,7 @@ QStringList TQuickRep_szallitobizonylat_DUNEL::TetelSablon() const
                        "ON rm_hiv.fej_kod = rmf_hiv.kod WHERE rm_hiv.kod = rm.szallitos_tetel_kod LIMIT 1) as szallito_hivszam"),
         QStringLiteral("  from raktar_mozgas rm join bizonylatszoveg bsz on rm.kod = bsz.sor_kod"),
         QStringLiteral("     join afa_kulcs on rm.afakulcs = afa_kulcs.kod"),
-        kKategoriak,
+        kDunelKategoriak,
         QStringLiteral("  where rm.fej_kod = :kod"),
         QStringLiteral("   and fobizonylaton_nem_jelenik_meg = 0"),
         QStringLiteral("   order by 1 nulls last, tetel.sor2 nulls last, rm.kod asc"),
@@ -127,7 +127,7 @@ void TQuickRep_szallitobizonylat_DUNEL::Tervez(Report& r)
     torol(fejNyelv);
     torol(sor);
     torol(msor);
-    for (const Oszlop& o : kOszlopok) {
+    for (const DunelOszlop& o : kDunelOszlopok) {
         const int align = o.tag >= 4 && o.tag != 5 && o.tag != 11 ? kRight : o.tag == 1 || o.tag == 5 ? kCenter : kLeft;
         const double x = pxToMm(o.x), w = pxToMm(o.w);
         if (fej) {
@@ -148,7 +148,7 @@ void TQuickRep_szallitobizonylat_DUNEL::Tervez(Report& r)
         c->tag = o.tag;
         c->alignment = align;
         c->font.setFamily(platform::report::reportFont(8, false, true).family());
-        if (o.tag >= 6) c->mask = kTizedes4;
+        if (o.tag >= 6) c->mask = kDunelTizedes4;
     }
     // The rest of the line under it, across the page.
     if (msor) {

@@ -16,10 +16,10 @@ using tervezo::kLeft;
 using tervezo::kRight;
 
 namespace {
-const QString kSuly = QStringLiteral("###,###,##0.00");
-const QString kDarab = QStringLiteral("###,###,##0");
+const QString k67Suly = QStringLiteral("###,###,##0.00");
+const QString k67Darab = QStringLiteral("###,###,##0");
 // The value fields the values setting would show: this note shows none.
-const std::initializer_list<const char*> kArOszlopok = {
+const std::initializer_list<const char*> k67ArOszlopok = {
     "QRDBText_netto_egysegar",           "QRDBText_netto_arbevetel",         "QRDBText_afa_szazalek",
     "QRDBText_AFA_arbevetel",            "QRDBText_brutto_arbevetel",        "QRDBText_netto_arbevetel_vegosszeg",
     "QRDBText_AFA_arbevetel_vegosszeg",  "QRDBText_brutto_arbevetel_vegosszeg"};
@@ -82,7 +82,7 @@ void TQuickRep_szallitobizonylat_egyedi_67::Tervez(Report& r)
     if (Band* b7 = r.band(QStringLiteral("ChildBand7")))
         t.fejAdat(*b7, QStringLiteral("QRDBText_hivszam"), QStringLiteral("hivszam"), 110, 0, 40, 5, betu(9), kCenter);
     if (Control* c = r.control(QStringLiteral("QRLabel_10090"))) c->caption = QStringLiteral("VTSZ");
-    ki(kArOszlopok);
+    ki(k67ArOszlopok);
     // No price or amount column; the pallets in the VAT amount's place.
     ki({"QRLabel_10105", "QRLabel_10115", "QRLabel_10230", "QRLabel_10120", "QRLabel_10125", "QRLabel_10105_lang",
         "QRLabel_10115_lang", "QRLabel_10230_lang", "QRLabel_10120_lang", "QRLabel_10125_lang", "QRLabel_osszesen",
@@ -96,11 +96,11 @@ void TQuickRep_szallitobizonylat_egyedi_67::Tervez(Report& r)
         t.nyelv(*b, 10200, x9, 0, w9, 4, betu(8, true, true, true), kRight).tag = 9;
     if (Band* b = r.band(QStringLiteral("ChildBand_masodik_sor")))
         t.adat(*b, QStringLiteral("QRDBText_egyedi_67_raklap_szama"), QStringLiteral("egyedi_67_raklap_szama"), x9, 0, w9,
-               4.5, betu(8, true, false, true), kRight, kDarab)
+               4.5, betu(8, true, false, true), kRight, k67Darab)
             .tag = 9;
     if (Band* b = r.band(QStringLiteral("ChildBand_sum2")))
         t.fejAdat(*b, QStringLiteral("QRDBText_egyedi_67_raklapok_szama"), QStringLiteral("egyedi_67_raklapok_szama"), x9,
-                  0, w9, 5, betu(9, true), kRight, kDarab)
+                  0, w9, 5, betu(9, true), kRight, k67Darab)
             .tag = 9;
     // The weights under the totals.
     if (Band* b = r.band(QStringLiteral("ChildBand15"))) {
@@ -111,12 +111,12 @@ void TQuickRep_szallitobizonylat_egyedi_67::Tervez(Report& r)
         t.cimke(*b, QStringLiteral("QRLabel_10210_slash"), QStringLiteral("/"), 19, 0.5, 2, 5, f);
         t.nyelv(*b, 10210, 22, 0.5, 20, 5, f);
         t.fejAdat(*b, QStringLiteral("QRLabel_10210_after"), QStringLiteral("egyedi_67_netto_suly"), 19, 0.5, 30, 5, f,
-                  kLeft, kSuly);
+                  kLeft, k67Suly);
         t.cimke(*b, QStringLiteral("QRLabel_10220"), QStringLiteral("Bruttó súly:"), 95, 0.5, 20, 5, f);
         t.cimke(*b, QStringLiteral("QRLabel_10220_slash"), QStringLiteral("/"), 116, 0.5, 2, 5, f);
         t.nyelv(*b, 10220, 119, 0.5, 20, 5, f);
         t.fejAdat(*b, QStringLiteral("QRLabel_10220_after"), QStringLiteral("egyedi_67_brutto_suly"), 116, 0.5, 30, 5, f,
-                  kLeft, kSuly);
+                  kLeft, k67Suly);
     }
     // Neither VAT groups nor rounding, and no signatures.
     for (const char* n : {"QRBand_GF1", "QRBand_Summary"})
@@ -132,7 +132,7 @@ void TQuickRep_szallitobizonylat_egyedi_67::ElotteNyomtat()
         if (Band* b = Sav(QString::fromLatin1(n))) b->enabled = true;
     if (Band* b = Sav(QStringLiteral("ChildBand_Lang6"))) b->enabled = false;
     if (Band* b = Sav(QStringLiteral("ChildBand_sum2"))) b->enabled = e.brutto;
-    for (const char* n : kArOszlopok)
+    for (const char* n : k67ArOszlopok)
         if (Control* c = Elem(QString::fromLatin1(n))) c->enabled = false;
     // The issuer's name is not printed here.
     if (Control* c = Elem(QStringLiteral("QRLabel_10145"))) c->caption = QStringLiteral("Kiállította");

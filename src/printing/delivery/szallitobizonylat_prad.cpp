@@ -12,10 +12,10 @@ using platform::report::pxToMm;
 
 namespace {
 // The one-row columns (pixels at 96 per inch), by column number.
-struct Hely {
+struct PradHely {
     int x, w;
 };
-const Hely kHely[11] = {{0, 0},     {0, 24},    {26, 70},   {98, 202}, {302, 60}, {364, 30},
+const PradHely kPradHely[11] = {{0, 0},     {0, 24},    {26, 70},   {98, 202}, {302, 60}, {364, 30},
                         {396, 70},  {468, 70},  {540, 26},  {568, 70}, {640, 78}};
 } // namespace
 
@@ -66,8 +66,8 @@ void TQuickRep_szallitobizonylat_PRAD::Tervez(Report& r)
         if (!b) continue;
         for (const auto& c : b->controls()) {
             if (c->tag < 1 || c->tag > 10 || (c->name == QLatin1String("QRDBText_tetel_azonosito_kod"))) continue;
-            c->geometry.moveLeft(pxToMm(kHely[c->tag].x));
-            c->geometry.setWidth(pxToMm(kHely[c->tag].w));
+            c->geometry.moveLeft(pxToMm(kPradHely[c->tag].x));
+            c->geometry.setWidth(pxToMm(kPradHely[c->tag].w));
             c->geometry.moveTop(0);
             c->font.setFamily(platform::report::reportFont(8, false, true).family());
         }
