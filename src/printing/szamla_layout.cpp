@@ -1004,9 +1004,11 @@ void SzamlaLayout::Print_all(bool Csoportos)
         pdfExport(elsoPeldany(), pdf.path);
         const int sor = m_dm.SendEmail_Levelfajta(PartnerInfo.Kod, LevelFajta(), PartnerInfo.szamla_email.trimmed(),
                                                   pdf.path, nevAlap);
-        // A mail that was not queued delivered nothing: the ordinary copies
-        // go on paper, numbered on from this print's claim.
-        if (sor <= 0 && PapirHaNincsLevel()) {
+        // A mail that was not queued (no template for the kind: -2 or -3;
+        // the insert failed: 0) delivered nothing: the ordinary copies go on
+        // paper, numbered on from this print's claim. -1 is a queued mail
+        // without a copy address.
+        if ((sor == 0 || sor <= -2) && PapirHaNincsLevel()) {
             Tag = rendesTag;
             if (Tag > m_foglalas.darab)
                 m_foglalas.darab += IniFunct::PeldanyokFoglalasa(m_dm.ZConnection, BizonylatKod, Tag - m_foglalas.darab).darab;

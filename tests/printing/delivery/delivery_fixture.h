@@ -50,14 +50,14 @@ INSERT INTO afa_kulcs (kod, afakulcs, lang_0000040e, forditott_adozas) VALUES (9
 INSERT INTO tetel (kod, lang_0000040e, lang_00000409, tetel_tipus, hasznalatban, afa_kulcs, mennyisegi_egyseg, tizedesjegy, min_ert_egyseg)
   VALUES (103, 'Acélhuzal', 'Steel wire', 1, 1, 8, 1, 2, 0), (104, 'Rézhuzal', 'Copper wire', 1, 1, 9, 1, 2, 0);
 INSERT INTO tetel (kod, lang_0000040e, lang_00000409, tetel_tipus, hasznalatban, afa_kulcs, mennyisegi_egyseg, tizedesjegy, min_ert_egyseg)
-  SELECT 1000 + g, 'Áru ' || g, 'Goods ' || g, 1, 1, 1, 1, 2, 0 FROM generate_series(0, 29) g;
+  SELECT 1000 + g, 'Áru ' || g, 'Goods ' || g, 1, 1, 1, 1, 2, 0 FROM generate_series(0, 79) g;
 INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, afa_kulcs)
   VALUES (100, 1, 1000, 1270, 1), (101, 1, 200, 210, 3), (102, 1, 500, 500, 5), (103, 1, 100, 100, 8),
          (104, 1, 300, 300, 9)
   ON CONFLICT (tetel_kod, egysegar_kod) DO UPDATE
   SET egysegar = EXCLUDED.egysegar, egysegar_brutto = EXCLUDED.egysegar_brutto, afa_kulcs = EXCLUDED.afa_kulcs;
 INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, afa_kulcs)
-  SELECT 1000 + g, 1, 10 + g, (10 + g) * 1.27, 1 FROM generate_series(0, 29) g
+  SELECT 1000 + g, 1, 10 + g, (10 + g) * 1.27, 1 FROM generate_series(0, 79) g
   ON CONFLICT (tetel_kod, egysegar_kod) DO UPDATE
   SET egysegar = EXCLUDED.egysegar, egysegar_brutto = EXCLUDED.egysegar_brutto, afa_kulcs = EXCLUDED.afa_kulcs;
 INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad)

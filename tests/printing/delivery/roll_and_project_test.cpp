@@ -239,7 +239,12 @@ TEST_F(VariantTest, DunelPrintsEveryLineAndEveryReverseChargeKey)
     // The group sums add up to the stored total.
     platform::Decimal osszes(0);
     for (const QString& s : controlTexts(d, "QRExpr_Bruttoosszeg")) osszes += platform::Decimal::fromPg(QString(s).remove(u' ').replace(u',', u'.').toStdString());
-    EXPECT_EQ(osszes.toString(2), one(QStringLiteral("SELECT brutto_arbevetel_vegosszeg FROM raktar_mozgas_fej WHERE kod = $1::int"), {kod}));
+    EXPECT_EQ(osszes.toString(2),
+              platform::Decimal::fromPg(one(QStringLiteral("SELECT brutto_arbevetel_vegosszeg FROM raktar_mozgas_fej "
+                                                           "WHERE kod = $1::int"),
+                                            {kod})
+                                            .toStdString())
+                  .toString(2));
     // The order reference of the line taken over.
     EXPECT_TRUE(controlTexts(d, "QRDBText_nev_maradek").contains(QStringLiteral("Rendelési hiv.: RH-5")))
         << controlTexts(d, "QRDBText_nev_maradek").join(u'|').toStdString();
