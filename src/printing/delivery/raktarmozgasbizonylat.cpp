@@ -97,12 +97,12 @@ void TQuickRep_raktarmozgasbizonylat::TetelSzamitott(Dataset& ds)
 {
     auto f = [&ds](const char* n) -> platform::db::Field& { return ds.fieldByName(QString::fromLatin1(n)); };
     const Decimal q = f("mennyiseg").asDecimal();
-    f("netto_egysegar_HUF").setAsDecimal(raktarEgysegnyi(f("netto_osszeg_huf").asDecimal(), q));
-    f("brutto_egysegar_HUF").setAsDecimal(raktarEgysegnyi(f("brutto_osszeg_huf").asDecimal(), q));
+    f("netto_egysegar_HUF_c").setAsDecimal(raktarEgysegnyi(f("netto_osszeg_huf").asDecimal(), q));
+    f("brutto_egysegar_HUF_c").setAsDecimal(raktarEgysegnyi(f("brutto_osszeg_huf").asDecimal(), q));
     f("netto_egysegar_c").setAsDecimal(raktarEgysegnyi(f("netto_osszeg").asDecimal(), q));
     f("brutto_egysegar_c").setAsDecimal(raktarEgysegnyi(f("brutto_osszeg").asDecimal(), q));
-    f("netto_arbevetel_egysegar_HUF").setAsDecimal(raktarEgysegnyi(f("netto_arbevetel_huf").asDecimal(), q));
-    f("brutto_arbevetel_egysegar_HUF").setAsDecimal(raktarEgysegnyi(f("brutto_arbevetel_huf").asDecimal(), q));
+    f("netto_arbevetel_egysegar_HUF_c").setAsDecimal(raktarEgysegnyi(f("netto_arbevetel_huf").asDecimal(), q));
+    f("brutto_arbevetel_egysegar_HUF_c").setAsDecimal(raktarEgysegnyi(f("brutto_arbevetel_huf").asDecimal(), q));
     f("_prev_ujkeszlet").setValue(QStringLiteral("?"));
 
     // Each line its own value: an issued line at cost by the firm's
@@ -151,8 +151,8 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
 {
     for (const char* n : {"bizonylat_fajta_szoveg"})
         Raktar_mozgas_fejZReadOnlyQuery().addCalculatedField(QString::fromLatin1(n), FieldType::String);
-    for (const char* n : {"netto_egysegar_HUF", "brutto_egysegar_HUF", "netto_egysegar_c", "brutto_egysegar_c",
-                          "netto_arbevetel_egysegar_HUF", "brutto_arbevetel_egysegar_HUF", "Egysegar_c", "Osszeg_c"})
+    for (const char* n : {"netto_egysegar_HUF_c", "brutto_egysegar_HUF_c", "netto_egysegar_c", "brutto_egysegar_c",
+                          "netto_arbevetel_egysegar_HUF_c", "brutto_arbevetel_egysegar_HUF_c", "Egysegar_c", "Osszeg_c"})
         Raktar_mozgasZReadOnlyQuery().addCalculatedField(QString::fromLatin1(n), FieldType::Decimal);
     Raktar_mozgasZReadOnlyQuery().addCalculatedField(QStringLiteral("_prev_ujkeszlet"), FieldType::String);
 
