@@ -87,7 +87,8 @@ TEST_F(StockDocumentTest, EveryLineItsOwnValue)
     d = layout<TQuickRep_raktarmozgasbizonylat>(kod)->Elrendez(1);
     EXPECT_TRUE(controlTexts(d, "QRDBText_Egysegar_c").isEmpty());
     EXPECT_TRUE(controlTexts(d, "QRDBText_Osszeg_c").isEmpty());
-    EXPECT_EQ(controlTexts(d, "QRDBText37"), QStringList{"Szállító"});
+    // The kind's display name on the page.
+    EXPECT_EQ(controlTexts(d, "QRDBText37"), QStringList{"Szállítós eladás"});
     // A quantity of 0 has no unit value to divide out.
     dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET raktarbiz_ertek_a_bizonylaton = 1"));
     dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg = 0 WHERE kod = %1").arg(s[0]));
