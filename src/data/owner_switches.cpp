@@ -23,6 +23,8 @@ const std::vector<std::pair<QString, OwnerSwitches>>& table()
           .noPointsClause = true,
           .noRoundingOnExportInvoice = true,
           .noRoundingOnProforma = true,
+          .deliveryNoteFourDecimals = true,
+          .transferShowsListPrice = true,
           .printLayouts = PrintLayouts::Prad}},
         {QStringLiteral("90528433-2-13"),
          {.typeStripChangesKind = true,

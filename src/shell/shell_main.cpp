@@ -41,6 +41,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/window_placement.h"
 #include "printing/bizonylat_nyomtatas.h"
+#include "printing/delivery/szallito_layout.h"
 #include "documents/registers/bizonylat_fordito_muveletek.h"
 #include "printing/nyugtabizonylat.h"
 #include "printing/window/csekk_nyomtatas_form.h"
@@ -417,6 +418,7 @@ int ShellMain(const QStringList& arguments)
             printing::InstallSzamlaLayouts();
             documents::registers::InstallForditoProjektCsere();
             printing::InstallExportNyugtaLayouts();
+            printing::InstallSzallitoLayouts();
             const auto mailSender = StartMailSender();
             menuForm->RefreshAvailability();
             Windows().CreateAll();
