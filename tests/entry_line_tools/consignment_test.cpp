@@ -1,6 +1,8 @@
 // The open consignment lines a new line is tied to: the list, the choice,
 // the line fill that takes it, and the picker's window.
 
+#include <array>
+
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -10,6 +12,7 @@
 #include "documents/entry/window/raktarmozgas_bizomanyos_valaszto_dialogus_form.h"
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "line_tools_fixture.h"
+#include "platform/ui/action_boundary.h"
 
 namespace linetools {
 namespace {
@@ -38,19 +41,19 @@ protected:
     int consignment(const char* szam, int partner, int tetel, const char* mennyiseg, const char* szamlazva,
                     const QStringList& egyedek = {}, int fajta = 2, int sztornozott = 0)
     {
-        const QString fej = one(QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, bizonylatszam, partner_kod, "
+        const QString fej = returned(QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, bizonylatszam, partner_kod, "
                                                "datum, kelte, sztornozott_bizonylat_kod) "
                                                "VALUES ($1::int, $2, $3::int, DATE '2026-03-02', DATE '2026-03-02', $4::int) "
                                                "RETURNING kod"),
                                 {fajta, QString::fromLatin1(szam), partner, sztornozott});
-        const QString sor = one(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, mennyiseg_szamlazva, "
+        const QString sor = returned(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, mennyiseg_szamlazva, "
                                                "forras_raktar_kod, cel_raktar_kod, netto_egysegar, brutto_egysegar) "
                                                "VALUES ($1::int, $2::int, $3::numeric, $4::numeric, 0, $5::int, 90, 114.3) "
                                                "RETURNING kod"),
                                 {fej.toInt(), tetel, QString::fromLatin1(mennyiseg), QString::fromLatin1(szamlazva),
                                  kBizomanyiRaktar});
         for (const QString& e : egyedek) {
-            const QString egyed = one(QStringLiteral("INSERT INTO tetel_egyedi (egyedi_azonosito) VALUES ($1) "
+            const QString egyed = returned(QStringLiteral("INSERT INTO tetel_egyedi (egyedi_azonosito) VALUES ($1) "
                                                      "ON CONFLICT (egyedi_azonosito) DO UPDATE SET hasznalatban = 1 "
                                                      "RETURNING kod"),
                                       {e});
@@ -174,6 +177,49 @@ TEST_F(ConsignmentTest, ALineTakesTheChosenConsignmentLineAndTheSameLineIsNotTie
     EXPECT_THROW(s->GetTetelData(100, progress), SilentAbort);
     EXPECT_EQ(s->MemoryTable.state(), DatasetState::Browse);
     EXPECT_EQ(s->MemoryTable.recordCount(), 1);
+}
+
+TEST_F(ConsignmentTest, TwoInvoicesOfTheSameOpenLineSaveOnceTheOtherOverrunsIt)
+{
+    const int nyitott = consignment("BIZ-1", kBizomanyos, 100, "3", "0");
+    dm().ZConnection.execScript(QStringLiteral(R"SQL(
+UPDATE _setup SET bizonylat_visszadatumozas = 0 WHERE userid = 'admin';
+UPDATE _setup_main SET szamla_sorszam_telephelyenkent_elkulonitve = 0, szamla_bizonylat_hivatkozas_szallito = 0,
+       szallitobol_szamlazaskor_idoszak_feltuntetese = 0;
+)SQL"));
+    stock(100, kBizomanyiRaktar, "10", "0", "10");
+    // Both windows tie a line of 3 to the same open line before either saves.
+    std::unique_ptr<DocumentSession> szamlak[2];
+    for (auto& s : szamlak) {
+        s = consignmentSale();
+        head(*s, "telj_datum", s->SzerverIdo.Date);
+        head(*s, "fiz_hatarido", s->SzerverIdo.Date);
+        s->FejMemoryTable.post();
+        s->MemoryTable.append();
+        line(*s, "tetel_kod").setValue(100);
+        QString progress;
+        s->GetTetelData(100, progress);
+        line(*s, "mennyiseg").setValue(QVariant::fromValue(D("3")));
+        s->MemoryTable.post();
+        s->RefreshOsszeg();
+        if (s->FejMemoryTable.state() != DatasetState::Browse) s->FejMemoryTable.post();
+        ASSERT_EQ(line(*s, "szallitos_tetel_kod").asInteger(), nyitott);
+    }
+    m_boxes.setFailureHandler([](const QString&) {});
+    bool elso = false;
+    platform::ui::runAction([&] { elso = szamlak[0]->RogzitesExecute(); });
+    EXPECT_TRUE(elso);
+    EXPECT_EQ(one(QStringLiteral("SELECT mennyiseg_szamlazva FROM raktar_mozgas WHERE kod = $1::int"), {nyitott}), "3.0000");
+    const std::size_t elotte = m_boxes.shown().size();
+    bool masodik = true;
+    platform::ui::runAction([&] { masodik = szamlak[1]->RogzitesExecute(); });
+    EXPECT_FALSE(masodik);
+    QStringList texts;
+    for (std::size_t i = elotte; i < m_boxes.shown().size(); ++i) texts << m_boxes.shown()[i].text;
+    EXPECT_TRUE(texts.join(u'|').contains(QStringLiteral("Forrás bizonylaton még nem bizonylatolt készlet túllépése.")))
+        << texts.join(u'|').toStdString();
+    EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej WHERE bizonylat_fajta = 5")), "1");
+    EXPECT_EQ(one(QStringLiteral("SELECT mennyiseg_szamlazva FROM raktar_mozgas WHERE kod = $1::int"), {nyitott}), "3.0000");
 }
 
 TEST_F(ConsignmentTest, ThePickerWindowListsTheLinesAndEnterTakesTheRow)

@@ -126,6 +126,14 @@ INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, 
         return out;
     }
 
+    // Runs a statement and gives the first column of its first row (an
+    // INSERT's RETURNING).
+    static QString returned(const QString& sql, const QVariantList& params = {})
+    {
+        const platform::db::Result r = dm().ZConnection.exec(sql, params);
+        return r.rowCount() ? r.asString(0, 0) : QString();
+    }
+
     static void stock(int tetel, int raktar, const char* keszlet, const char* foglalt, const char* szabad)
     {
         dm().ExecSQL(QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) "

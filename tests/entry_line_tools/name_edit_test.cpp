@@ -1,9 +1,11 @@
 // The printed full name of a line: read-only until double-clicked while the
 // document has lines, read-only again once left.
 
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableView>
 
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "line_tools_fixture.h"

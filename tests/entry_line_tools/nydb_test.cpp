@@ -7,6 +7,7 @@
 #include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 
 #include "data/ini_funct_codepage.h"

@@ -3,10 +3,12 @@
 // window editing its own field.
 
 #include <QtGui/QClipboard>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
 
 #include "documents/entry/session/megjegyzes_szerkesztes.h"
 #include "documents/entry/window/raktarmozgas_form.h"
@@ -166,9 +168,11 @@ TEST_F(RemarksTest, EachRemarkEditsItsOwnFieldUnderItsHeadingWithItsSnippets)
         // The other fields keep their text.
         if (!c.tetel) {
             EXPECT_EQ(line(*s, "megjegyzes").asString(), "régi tétel");
-            for (const QString& m : mezok)
-                if (m != QLatin1String(c.field))
+            for (const QString& m : mezok) {
+                if (m != QLatin1String(c.field)) {
                     EXPECT_EQ(s->FejMemoryTable.fieldByName(m).asString(), QStringLiteral("régi ") + m);
+                }
+            }
         } else {
             for (const QString& m : mezok) EXPECT_EQ(s->FejMemoryTable.fieldByName(m).asString(), QStringLiteral("régi ") + m);
         }

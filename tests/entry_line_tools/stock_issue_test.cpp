@@ -2,6 +2,7 @@
 // stock, its free units, prices as typed, and what follows the filling.
 
 #include <QtGui/QAction>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 
 #include "documents/entry/session/keszlet_kivezetes.h"
@@ -38,7 +39,7 @@ UPDATE _setup_main SET szamla_sorszam_telephelyenkent_elkulonitve = 0, szamla_bi
         stock(102, 2, "0", "0", "0");
         stock(100, 1, "9", "0", "9");
         for (const char* sn : {"SN-1", "SN-2", "SN-3", "SN-4"}) {
-            const QString egyed = one(QStringLiteral("INSERT INTO tetel_egyedi (egyedi_azonosito) VALUES ($1) "
+            const QString egyed = returned(QStringLiteral("INSERT INTO tetel_egyedi (egyedi_azonosito) VALUES ($1) "
                                                      "ON CONFLICT (egyedi_azonosito) DO UPDATE SET hasznalatban = 1 "
                                                      "RETURNING kod"),
                                       {QString::fromLatin1(sn)});

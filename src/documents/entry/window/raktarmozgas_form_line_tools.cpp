@@ -1,6 +1,10 @@
 #include "documents/entry/window/raktarmozgas_form_line_tools.h"
 
+#include <functional>
+
 #include <QtGui/QAction>
+#include <QtGui/QColor>
+#include <QtGui/QPalette>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
