@@ -8,6 +8,7 @@
 
 #include "data/dm.h"
 #include "documents/entry/session/document_session.h"
+#include "documents/entry/session/egyed_sor.h"
 #include "documents/entry/session/header_access.h"
 #include "documents/entry/session/line_fields.h"
 #include "platform/db/scoped_detach.h"
@@ -144,13 +145,7 @@ void kivezetesEgyedek(DocumentSession& s, const QList<SzabadEgyed>& egyedek)
     const int sorKod = num(t, "kod");
     Decimal osszes;
     for (const SzabadEgyed& egyed : egyedek) {
-        e.append();
-        setNum(e, "rm_kod", sorKod);
-        setTxt(e, "egyedi_azonosito", egyed.azonosito);
-        setDec(e, "Mennyiseg", egyed.szabad);
-        setDec(e, "szabad", egyed.szabad);
-        setNum(e, "szallitos_tetel_kod", 0);
-        e.post();
+        sajatEgyedSor(e, sorKod, egyed.azonosito, egyed.szabad);
         osszes = osszes + egyed.szabad;
     }
     t.edit();

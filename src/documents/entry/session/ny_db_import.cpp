@@ -11,6 +11,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "documents/entry/session/document_session.h"
+#include "documents/entry/session/egyed_sor.h"
 #include "documents/entry/session/header_access.h"
 #include "documents/entry/session/line_fields.h"
 #include "platform/db/db_error.h"
@@ -227,14 +228,7 @@ void nyDbFelvitel(DocumentSession& s, const NyDbFajl& f)
         t.post();
         Decimal egyedMennyiseg;
         if (f.vanEgyAzon) {
-            const int sorKod = num(t, "kod");
-            e.append();
-            setNum(e, "rm_kod", sorKod);
-            setTxt(e, "egyedi_azonosito", sor.egyAzon);
-            setDec(e, "Mennyiseg", sor.keszlet);
-            setDec(e, "szabad", sor.keszlet);
-            setNum(e, "szallitos_tetel_kod", 0);
-            e.post();
+            sajatEgyedSor(e, num(t, "kod"), sor.egyAzon, sor.keszlet);
             egyedMennyiseg = sor.keszlet;
         }
         t.edit();

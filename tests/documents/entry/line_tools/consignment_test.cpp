@@ -226,11 +226,7 @@ TEST_F(ConsignmentTest, ThePickerWindowListsTheLinesAndEnterTakesTheRow)
 {
     const int nyitott = consignment("BIZ-1", kBizomanyos, 100, "3", "0", {"SN-1", "SN-2", "SN-3"});
     TRaktarmozgasForm form(dm());
-    form.pressTypeButton(5);
-    form.session().BizomanyosMod = true;
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    QTRY_VERIFY_WITH_TIMEOUT(!form.Timer5->isActive(), 2000);
+    ASSERT_NO_FATAL_FAILURE(openWindow(form, 5, true));
     DocumentSession& s = form.session();
     prepare(s, 5, kBizomanyiRaktar, 0, kBizomanyos);
 

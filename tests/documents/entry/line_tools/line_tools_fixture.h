@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+
 #include "documents/entry/session/document_session.h"
+#include "documents/entry/window/raktarmozgas_form.h"
 #include "platform/db/db_error.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"
@@ -97,6 +101,17 @@ INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, 
         head(s, "cel_raktar_kod", cel);
         head(s, "fizetesmod_kod", 1);
         s.FejMemoryTable.post();
+    }
+
+    // The window as a menu entry opens it: the kind's button down (in
+    // consignment mode when asked), shown, its deferred preparation run.
+    static void openWindow(TRaktarmozgasForm& form, int kind, bool bizomanyos = false)
+    {
+        form.pressTypeButton(kind);
+        form.session().BizomanyosMod = bizomanyos;
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QTRY_VERIFY_WITH_TIMEOUT(!form.Timer5->isActive(), 2000);
     }
 
     static void head(DocumentSession& s, const char* field, const QVariant& v)

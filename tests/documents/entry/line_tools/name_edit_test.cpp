@@ -23,10 +23,7 @@ class NameEditTest : public LineToolsTest {};
 TEST_F(NameEditTest, ADoubleClickOpensTheFullNameAndLeavingClosesIt)
 {
     TRaktarmozgasForm form(dm());
-    form.pressTypeButton(5);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    QTRY_VERIFY_WITH_TIMEOUT(!form.Timer5->isActive(), 2000);
+    ASSERT_NO_FATAL_FAILURE(openWindow(form, 5));
     auto* nev = qobject_cast<QLineEdit*>(form.control(QStringLiteral("DBEdit_Nev_teljes")));
     auto* fokszam = qobject_cast<QLineEdit*>(form.control(QStringLiteral("DBEdit_fokszam")));
     ASSERT_NE(nev, nullptr);

@@ -206,10 +206,7 @@ TEST_F(NyDbTest, ThePopupEntryReadsTheFileOfTheUsersDataFolder)
     writeDbf(nyDbUtvonal(), "LDID/100", {kKod, kKeszlet}, {{"100", "2"}});
 
     TRaktarmozgasForm form(dm());
-    form.pressTypeButton(1);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    QTRY_VERIFY_WITH_TIMEOUT(!form.Timer5->isActive(), 2000);
+    ASSERT_NO_FATAL_FAILURE(openWindow(form, 1));
     prepare(form.session(), 1, 0, 1, kVevo);
     QAction* a = form.action(QStringLiteral("NyDbImport"));
     ASSERT_NE(a, nullptr);

@@ -191,10 +191,7 @@ TEST_F(RemarksTest, EachRemarkEditsItsOwnFieldUnderItsHeadingWithItsSnippets)
 TEST_F(RemarksTest, ADoubleClickOnAMemoOfTheWindowOpensTheEditor)
 {
     TRaktarmozgasForm form(dm());
-    form.pressTypeButton(5);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    QTRY_VERIFY_WITH_TIMEOUT(!form.Timer5->isActive(), 2000);
+    ASSERT_NO_FATAL_FAILURE(openWindow(form, 5));
     DocumentSession& s = form.session();
     prepare(s, 5, 1, 0, kVevo);
     head(s, "egyedi_zaradek", QStringLiteral("első\nmásodik"));

@@ -142,10 +142,7 @@ TEST_F(StockIssueTest, ADocumentWithLinesIsEmptiedFirstOnlyWhenTheUserSaysSo)
 TEST_F(StockIssueTest, ThePopupEntryFillsTheWindowsDocument)
 {
     TRaktarmozgasForm form(dm());
-    form.pressTypeButton(5);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    QTRY_VERIFY_WITH_TIMEOUT(!form.Timer5->isActive(), 2000);
+    ASSERT_NO_FATAL_FAILURE(openWindow(form, 5));
     prepare(form.session(), 5, 2, 0, kVevo);
     QAction* a = form.action(QStringLiteral("Keszlet_teljes_kivezetesenek_elokeszitese"));
     ASSERT_NE(a, nullptr);
