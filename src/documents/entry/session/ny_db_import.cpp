@@ -69,8 +69,10 @@ QString nyDbSzoveg(const QByteArray& bajtok, const QString& kodlap)
 // A number as the field's text holds it, exactly; empty reads as 0.
 Decimal nyDbSzam(const QString& szoveg, int sor, const char* mezo)
 {
-    const QString t = szoveg.trimmed();
+    QString t = szoveg.trimmed();
     if (t.isEmpty()) return Decimal();
+    // A file written under a Hungarian locale marks the decimals with a comma.
+    if (t.count(u',') == 1 && !t.contains(u'.')) t.replace(u',', u'.');
     const std::optional<Decimal> d = Decimal::parse(t);
     if (!d)
         throw NyDbHiba(QStringLiteral("hibás szám a(z) %1. sor %2 mezőjében: \"%3\"")

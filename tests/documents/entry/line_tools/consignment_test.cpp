@@ -194,6 +194,7 @@ UPDATE _setup_main SET szamla_sorszam_telephelyenkent_elkulonitve = 0, szamla_bi
         s = consignmentSale();
         head(*s, "telj_datum", s->SzerverIdo.Date);
         head(*s, "fiz_hatarido", s->SzerverIdo.Date);
+        head(*s, "fizetesmod_kod", 2); // by transfer: no cash desk to name
         s->FejMemoryTable.post();
         s->MemoryTable.append();
         line(*s, "tetel_kod").setValue(100);

@@ -35,10 +35,10 @@ protected:
     static void SetUpTestSuite()
     {
         openDatabase("entry_line_tools", QStringLiteral(R"SQL(
-INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, partner_tipus)
-  VALUES (504, 'Vevő Bt', 1, 1, '4444', 'Szeged', 'Tisza u. 4', 1),
-         (505, 'Saját cég', 1, 1, '1111', 'Budapest', 'Fő u. 1', 1),
-         (506, 'Bizományos Kft', 1, 1, '6666', 'Pécs', 'Király u. 6', 5);
+INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, partner_tipus, adoszam)
+  VALUES (504, 'Vevő Bt', 1, 1, '4444', 'Szeged', 'Tisza u. 4', 1, '23456787-2-02'),
+         (505, 'Saját cég', 1, 1, '1111', 'Budapest', 'Fő u. 1', 1, '12345676-2-13'),
+         (506, 'Bizományos Kft', 1, 1, '6666', 'Pécs', 'Király u. 6', 5, '34567898-2-03');
 INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban)
   VALUES (1, 'Központ', 1, 1), (2, 'Telephely', 1, 1), (3, 'Bizományi raktár', 3, 1);
 INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, mennyisegi_egyseg, tizedesjegy,
