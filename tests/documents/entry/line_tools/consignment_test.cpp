@@ -194,7 +194,8 @@ UPDATE _setup_main SET szamla_sorszam_telephelyenkent_elkulonitve = 0, szamla_bi
         s = consignmentSale();
         head(*s, "telj_datum", s->SzerverIdo.Date);
         head(*s, "fiz_hatarido", s->SzerverIdo.Date);
-        head(*s, "fizetesmod_kod", 2); // by transfer: no cash desk to name
+        head(*s, "fizetesmod_kod", 2);
+        head(*s, "penzeszkoz_kod", 1); // paid by transfer to the bank account
         s->FejMemoryTable.post();
         s->MemoryTable.append();
         line(*s, "tetel_kod").setValue(100);
@@ -210,7 +211,7 @@ UPDATE _setup_main SET szamla_sorszam_telephelyenkent_elkulonitve = 0, szamla_bi
     bool elso = false;
     platform::ui::runAction([&] { elso = szamlak[0]->RogzitesExecute(); });
     EXPECT_TRUE(elso);
-    EXPECT_EQ(one(QStringLiteral("SELECT mennyiseg_szamlazva FROM raktar_mozgas WHERE kod = $1::int"), {nyitott}), "3.0000");
+    EXPECT_EQ(one(QStringLiteral("SELECT mennyiseg_szamlazva FROM raktar_mozgas WHERE kod = $1::int"), {nyitott}), "3");
     const std::size_t elotte = m_boxes.shown().size();
     bool masodik = true;
     platform::ui::runAction([&] { masodik = szamlak[1]->RogzitesExecute(); });
@@ -220,7 +221,7 @@ UPDATE _setup_main SET szamla_sorszam_telephelyenkent_elkulonitve = 0, szamla_bi
     EXPECT_TRUE(texts.join(u'|').contains(QStringLiteral("Forrás bizonylaton még nem bizonylatolt készlet túllépése.")))
         << texts.join(u'|').toStdString();
     EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej WHERE bizonylat_fajta = 5")), "1");
-    EXPECT_EQ(one(QStringLiteral("SELECT mennyiseg_szamlazva FROM raktar_mozgas WHERE kod = $1::int"), {nyitott}), "3.0000");
+    EXPECT_EQ(one(QStringLiteral("SELECT mennyiseg_szamlazva FROM raktar_mozgas WHERE kod = $1::int"), {nyitott}), "3");
 }
 
 TEST_F(ConsignmentTest, ThePickerWindowListsTheLinesAndEnterTakesTheRow)

@@ -39,6 +39,7 @@ INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, 
   VALUES (504, 'Vevő Bt', 1, 1, '4444', 'Szeged', 'Tisza u. 4', 1, '23456787-2-02'),
          (505, 'Saját cég', 1, 1, '1111', 'Budapest', 'Fő u. 1', 1, '12345676-2-13'),
          (506, 'Bizományos Kft', 1, 1, '6666', 'Pécs', 'Király u. 6', 5, '34567898-2-03');
+INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus) VALUES (1, 'Bankszámla', 2);
 INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban)
   VALUES (1, 'Központ', 1, 1), (2, 'Telephely', 1, 1), (3, 'Bizományi raktár', 3, 1);
 INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, mennyisegi_egyseg, tizedesjegy,

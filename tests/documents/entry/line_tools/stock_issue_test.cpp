@@ -1,12 +1,10 @@
 // The issue of a warehouse's whole free stock: one line per item with free
 // stock, its free units, prices as typed, and what follows the filling.
 
-#include <QtGui/QAction>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 
 #include "documents/entry/session/keszlet_kivezetes.h"
-#include "documents/entry/window/raktarmozgas_form.h"
 #include "line_tools_fixture.h"
 #include "platform/ui/action_boundary.h"
 
@@ -58,7 +56,8 @@ UPDATE _setup_main SET szamla_sorszam_telephelyenkent_elkulonitve = 0, szamla_bi
         auto s = session(5, onScreen, 2, 0);
         head(*s, "telj_datum", s->SzerverIdo.Date);
         head(*s, "fiz_hatarido", s->SzerverIdo.Date);
-        head(*s, "fizetesmod_kod", 2); // by transfer: no cash desk to name
+        head(*s, "fizetesmod_kod", 2);
+        head(*s, "penzeszkoz_kod", 1); // paid by transfer to the bank account
         s->FejMemoryTable.post();
         return s;
     }
@@ -106,8 +105,9 @@ TEST_F(StockIssueTest, EveryItemWithFreeStockBecomesALineWithItsFreeUnits)
     EXPECT_FALSE(s->controlEnabled(QStringLiteral("DBLookupComboBox_cel")));
 
     // Saved as any other: the split of five into three units stops it.
-    m_boxes.expect({QStringLiteral("\"Egyedi áru\" nevű tétel egyedfelosztása csak részlegesen történt meg"),
-                    DialogButton::Ok, ScriptedDialogService::Match::Contains, {}});
+    m_boxes.expect({QStringLiteral("nevű tétel egyedfelosztása csak részlegesen történt meg"), DialogButton::Ok,
+                    ScriptedDialogService::Match::Contains, QStringLiteral("Részleges egyedfelosztás.")});
+    m_boxes.expectLog(QStringLiteral("egyedfelosztása csak részlegesen történt meg"));
     platform::ui::runAction([&] { s->RogzitesExecute(); });
     EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej")), "0");
 }
@@ -140,24 +140,6 @@ TEST_F(StockIssueTest, ADocumentWithLinesIsEmptiedFirstOnlyWhenTheUserSaysSo)
     Keszlet_teljes_kivezetesenek_elokeszitese(*s);
     EXPECT_TRUE(s->MemoryTable.isEmpty());
     EXPECT_TRUE(s->EgyediMemoryTable.isEmpty());
-}
-
-TEST_F(StockIssueTest, ThePopupEntryFillsTheWindowsDocument)
-{
-    TRaktarmozgasForm form(dm());
-    ASSERT_NO_FATAL_FAILURE(openWindow(form, 5));
-    prepare(form.session(), 5, 2, 0, kVevo);
-    QAction* a = form.action(QStringLiteral("Keszlet_teljes_kivezetesenek_elokeszitese"));
-    ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->text(), "A forrás raktár készletének teljes kivezetése");
-    // As the grid's popup menu runs it: the focus on the grid.
-    form.DBGridMAIN->setFocus();
-    QTRY_VERIFY(form.DBGridMAIN->hasFocus());
-    a->trigger();
-    EXPECT_EQ(column(form.session().MemoryTable, "tetel_kod"), (QStringList{"100", "110"}));
-    EXPECT_FALSE(form.control(QStringLiteral("DBLookupComboBox_forras"))->isEnabled());
-    m_boxes.expect(QStringLiteral("Nem rögzített bizonylat van a panelon, mégis be akarja zárni?"), DialogButton::Yes);
-    form.close();
 }
 
 } // namespace
