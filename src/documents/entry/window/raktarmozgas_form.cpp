@@ -30,6 +30,7 @@
 #include "data/pick_contract.h"
 #include "data/windows/progress_form.h"
 #include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/window/raktarmozgas_form_line_tools.h"
 #include "documents/entry/window/raktarmozgas_form_lookups.h"
 #include "documents/entry/window/raktarmozgas_form_partner.h"
 #include "documents/entry/window/raktarmozgas_munkalap_statusz_form.h"
@@ -104,6 +105,7 @@ TRaktarmozgasForm::TRaktarmozgasForm(TDM& dm, QWidget* parent, TAboutBox* splash
         osszegDlgForm->Megjelenit(osszeg, deviza, masodperc);
     };
     attachHeaderLookups(*this);
+    attachLineTools(*this);
     // A new line takes its item from the item window in pick mode, standing
     // on the line's item and filtered by its name, the source warehouse's
     // stock, the partner's own codes and the document's kind.
@@ -391,6 +393,8 @@ void TRaktarmozgasForm::build()
     reg(pallet, QStringLiteral("DBEdit_egyedi_azonosito"));
     platform::ui::bindLineEdit(pallet, &s.EgyediMemoryTable, QStringLiteral("egyedi_azonosito"));
     lp->addWidget(pallet, 2, 1);
+    // The line's printed name: read-only until double-clicked (attachLineTools).
+    lp->addWidget(lineEdit(QStringLiteral("DBEdit_Nev_teljes"), "Nev_teljes"), 2, 2, 1, 9);
     root->addWidget(linePanel);
 
     // Totals.

@@ -99,9 +99,9 @@ constexpr std::pair<const char*, int> kUjAblakok[] = {
 // The actions whose windows this version does not have yet.
 constexpr const char* kNemElerheto[] = {
     "FeljegyzesRogzites", "FeljegyzesBetoltes", "SzallitoBetoltes", "Felosztas",
-    "Keszlet_teljes_kivezetesenek_elokeszitese", "Foglalt_tetelek_betoltese",
+    "Foglalt_tetelek_betoltese",
     "Rendeles_alatt_allo_tetelek_betoltese", "Foglalasitabla", "Rendeles_felvetel", "KomissioBizonylatokSzamla",
-    "PartnerTorzs", "TeteltorzsNyitas", "VonalkodBevitel", "Import", "NyDbImport",
+    "PartnerTorzs", "TeteltorzsNyitas", "VonalkodBevitel", "Import",
     "tetelek_ismetlese_ellenkezo_elojellel",
 };
 
