@@ -46,6 +46,7 @@ const std::vector<std::pair<QString, OwnerSwitches>>& table()
          {.lineIgnoresReservations = true,
           .freeStockUnclamped = true,
           .documentLinesAtMost18 = true,
+          .priceDialogsStartFromListPrice = true,
           .printLayouts = PrintLayouts::Zubo}},
         {QStringLiteral("90851764-2-13"),
          {.noQuestionWithoutProject = true,

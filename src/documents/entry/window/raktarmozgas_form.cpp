@@ -32,6 +32,7 @@
 #include "documents/entry/session/bizonylat_fajta.h"
 #include "documents/entry/window/raktarmozgas_form_lookups.h"
 #include "documents/entry/window/raktarmozgas_form_partner.h"
+#include "documents/entry/window/raktarmozgas_form_prices.h"
 #include "documents/entry/window/raktarmozgas_munkalap_statusz_form.h"
 #include "documents/entry/window/raktarmozgas_osszeg_dlg_form.h"
 #include "platform/ui/action_boundary.h"
@@ -122,6 +123,7 @@ TRaktarmozgasForm::TRaktarmozgasForm(TDM& dm, QWidget* parent, TAboutBox* splash
         r.presets.insert(QStringLiteral("HivoBizonylatFajta"), head("bizonylat_fajta"));
         return pick::TetelPicker::pick(r).KivalasztottKod;
     };
+    attachPriceDialogs(*this);
 }
 
 TRaktarmozgasForm::~TRaktarmozgasForm()

@@ -23,6 +23,7 @@
 #include "documents/entry/session/bizonylat_fajta.h"
 #include "documents/entry/session/entry_windows.h"
 #include "documents/entry/window/raktarmozgas_form.h"
+#include "documents/entry/window/raktarmozgas_form_prices.h"
 #include "documents/entry/window/raktarmozgas_teljesites_datum_adatlap_form.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/dataset_model.h"
@@ -98,7 +99,7 @@ constexpr std::pair<const char*, int> kUjAblakok[] = {
 
 // The actions whose windows this version does not have yet.
 constexpr const char* kNemElerheto[] = {
-    "FeljegyzesRogzites", "FeljegyzesBetoltes", "SzallitoBetoltes", "Felosztas",
+    "FeljegyzesRogzites", "FeljegyzesBetoltes", "SzallitoBetoltes",
     "Keszlet_teljes_kivezetesenek_elokeszitese", "Foglalt_tetelek_betoltese",
     "Rendeles_alatt_allo_tetelek_betoltese", "Foglalasitabla", "Rendeles_felvetel", "KomissioBizonylatokSzamla",
     "PartnerTorzs", "TeteltorzsNyitas", "VonalkodBevitel", "Import", "NyDbImport",
@@ -162,6 +163,7 @@ void TRaktarmozgasForm::buildActions(QVBoxLayout* root)
     on("TetelEgyediKarbantartas", [&s] { s.TetelEgyediKarbantartasExecute(); });
     on("EgyedFelosztasAutomatikusan", [&s] { s.Egyedfelosztsautomatikusan1Click(); });
     on("TermekdijAdatlap", [&s] { s.TermekdijAdatlapExecute(); });
+    on("Felosztas", [&s] { s.FelosztasExecute(); });
     on("Forgalmi_adatlap", [&s] {
         const auto& ablak = entryWindows().forgalmiAdatlap;
         if (!ablak) {
@@ -398,9 +400,10 @@ bool TRaktarmozgasForm::labelAndFocusEvent(QObject* watched, QEvent* e)
             }
             break;
         }
-        // The spreading of a total over the lines is not in this version yet.
+        // A click on the net or gross total re-prices the lines towards a new total.
         if (totalLabel && w->font().underline()) {
-            DocumentSession::nemElerheto();
+            const QString mezo = w->property("DataField").toString();
+            platform::ui::runAction([this, mezo] { openTotalModifier(*this, mezo); });
             return true;
         }
         break;

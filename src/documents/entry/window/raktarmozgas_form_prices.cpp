@@ -1,0 +1,53 @@
+#include "documents/entry/window/raktarmozgas_form_prices.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QTableView>
+
+#include "data/owner_switches.h"
+#include "documents/entry/window/raktar_egysegar_szerkeszto_form.h"
+#include "documents/entry/window/raktarmozgas_arbevetel_felosztas_form.h"
+#include "documents/entry/window/raktarmozgas_felosztas_form.h"
+#include "documents/entry/window/raktarmozgas_form.h"
+#include "platform/ui/action_boundary.h"
+
+namespace documents::entry {
+
+void attachPriceDialogs(TRaktarmozgasForm& form)
+{
+    DocumentSession& s = form.session();
+    s.tetelDialogusok.ar = [&form](const platform::Decimal& listaar, const platform::Decimal& vegosszeg, int tetelKod,
+                                   const platform::Decimal& ertek) -> std::optional<platform::Decimal> {
+        DocumentSession& ds = form.session();
+        TRaktar_EgysegarSzerkesztoForm dialog(
+            ds.dm(), owners::ownerSwitches(ds.settings().tulajdonosAdoszam).priceDialogsStartFromListPrice, &form);
+        dialog.adatok.tetelKod = tetelKod;
+        dialog.adatok.alapertelmezettAr = listaar;
+        dialog.adatok.jelenlegiAr = ertek;
+        dialog.adatok.rejtettOsszeg = vegosszeg;
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.adatok.eredmeny;
+    };
+    s.tetelDialogusok.felosztas = [&form](int, const QString&, const platform::Decimal&) { openShippingSplit(form); };
+    if (auto* gomb = qobject_cast<QAbstractButton*>(form.control(QStringLiteral("SpeedButton_osszeg"))))
+        QObject::connect(gomb, &QAbstractButton::clicked, &form,
+                         [&form] { platform::ui::runAction([&form] { form.session().DBEdit_OsszegButtonClick(); }); });
+}
+
+void openTotalModifier(TRaktarmozgasForm& form, const QString& mezo)
+{
+    Traktarmozgas_arbevetel_felosztasForm dialog(form.session(), mezo, &form);
+    dialog.exec();
+    if (QWidget* grid = form.control(QStringLiteral("DBGridMAIN")))
+        if (grid->isVisible()) grid->setFocus();
+}
+
+void openShippingSplit(TRaktarmozgasForm& form)
+{
+    Traktarmozgas_felosztasForm dialog(form.session(), &form);
+    dialog.exec();
+    if (QAction* a = form.action(QStringLiteral("Felosztas")))
+        a->setProperty("ImageIndex", SzallitasFelosztas::vanKoltseg(form.session()) ? 1 : 0);
+}
+
+} // namespace documents::entry
