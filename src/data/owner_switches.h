@@ -35,6 +35,8 @@ struct OwnerSwitches {
     bool freeStockUnclamped = false;           // a line's free stock may show below zero
     bool orderShowsWarehouses1And8 = false;    // a customer order's line shows the stock of warehouses 1 and 8
     bool documentLinesAtMost18 = false;        // no more than 18 lines on a document
+    bool repeatedItemNotice = false;           // an item put on the document again is let through with a notice
+    bool noRepeatedItemsOnQuote = false;       // a quote takes an item only once
     bool priceDialogsStartFromListPrice = false; // the price picker and total modifier start from the list price
     bool receiptAllowsNegativeQuantity = false; // a goods receipt takes a negative quantity
     bool overdrawOutsideWarehouse2 = false;    // a line may take more than the free stock outside warehouse 2

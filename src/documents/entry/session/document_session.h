@@ -454,6 +454,25 @@ public:
     std::function<bool(class EgyedFelosztas&)> egyediDialogus;
     // ---- end of serial split ------------------------------------------------
 
+    // ---- item pick, barcode entry and repeated lines (item_pick.cpp) ------
+    // The item master in pick mode for the current line (the button beside
+    // the line's item name), and what the document allows of the item.
+    void SpeedButton_EditItemNameClick();
+    // The barcode prompt for the line; on documents that issue or transfer
+    // each found item's line is posted and the prompt comes again.
+    void VonalkodBevitelExecute();
+    // Appends a copy of every line with the opposite sign.
+    void tetelek_ismetlese_ellenkezo_elojellelExecute();
+    // What the barcode prompt returns: the chosen item and the quantity as typed.
+    struct VonalkodValasztas {
+        int tetelKod = 0;
+        QString mennyiseg;
+        bool valasztott = false; // false: cancelled
+    };
+    // The barcode prompt; the window sets it (unset: nothing is chosen).
+    std::function<VonalkodValasztas()> vonalkodDialogus;
+    // ---- end of item pick ---------------------------------------------------
+
     void BizonylatGombokTiltasa();
     void tetel_mezok_aktivalasa();
     void afa_teljesites_datum_dialogus_torles();

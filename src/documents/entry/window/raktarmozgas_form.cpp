@@ -364,7 +364,8 @@ void TRaktarmozgasForm::build()
         return e;
     };
     lp->addWidget(label(QStringLiteral("Label_tetel_nev"), QStringLiteral("Tétel:")), 0, 0);
-    lp->addWidget(lineEdit(QStringLiteral("DBEdit_tetel_nev"), "tetel_nev"), 0, 1, 1, 3);
+    lp->addWidget(lineEdit(QStringLiteral("DBEdit_tetel_nev"), "tetel_nev"), 0, 1, 1, 2);
+    lp->addWidget(button(QStringLiteral("SpeedButton_EditItemName"), QStringLiteral("Tétel törzs")), 0, 3);
     lp->addWidget(label(QStringLiteral("Label_mennyiseg"), QStringLiteral("Mennyiség:")), 0, 4);
     lp->addWidget(lineEdit(QStringLiteral("DBEdit_mennyiseg"), "mennyiseg"), 0, 5);
     lp->addWidget(tagged(label(QStringLiteral("Label_osszeg"), QStringLiteral("Nettó összeg"))), 0, 6);

@@ -102,8 +102,7 @@ constexpr const char* kNemElerheto[] = {
     "FeljegyzesRogzites", "FeljegyzesBetoltes", "SzallitoBetoltes",
     "Keszlet_teljes_kivezetesenek_elokeszitese", "Foglalt_tetelek_betoltese",
     "Rendeles_alatt_allo_tetelek_betoltese", "Foglalasitabla", "Rendeles_felvetel", "KomissioBizonylatokSzamla",
-    "PartnerTorzs", "TeteltorzsNyitas", "VonalkodBevitel", "Import", "NyDbImport",
-    "tetelek_ismetlese_ellenkezo_elojellel",
+    "PartnerTorzs", "TeteltorzsNyitas", "Import", "NyDbImport",
 };
 
 // The controls a line shows or enables (the rest follows the profile).
@@ -164,6 +163,8 @@ void TRaktarmozgasForm::buildActions(QVBoxLayout* root)
     on("EgyedFelosztasAutomatikusan", [&s] { s.Egyedfelosztsautomatikusan1Click(); });
     on("TermekdijAdatlap", [&s] { s.TermekdijAdatlapExecute(); });
     on("Felosztas", [&s] { s.FelosztasExecute(); });
+    on("VonalkodBevitel", [&s] { s.VonalkodBevitelExecute(); });
+    on("tetelek_ismetlese_ellenkezo_elojellel", [&s] { s.tetelek_ismetlese_ellenkezo_elojellelExecute(); });
     on("Forgalmi_adatlap", [&s] {
         const auto& ablak = entryWindows().forgalmiAdatlap;
         if (!ablak) {

@@ -9,6 +9,7 @@
 #include "documents/entry/window/raktarmozgas_arbevetel_felosztas_form.h"
 #include "documents/entry/window/raktarmozgas_felosztas_form.h"
 #include "documents/entry/window/raktarmozgas_form.h"
+#include "items/vonalkod_bekeres.h"
 #include "platform/ui/action_boundary.h"
 
 namespace documents::entry {
@@ -29,6 +30,15 @@ void attachPriceDialogs(TRaktarmozgasForm& form)
         return dialog.adatok.eredmeny;
     };
     s.tetelDialogusok.felosztas = [&form](int, const QString&, const platform::Decimal&) { openShippingSplit(form); };
+    // The item of the line from the item window, or from the barcode prompt.
+    if (auto* gomb = qobject_cast<QAbstractButton*>(form.control(QStringLiteral("SpeedButton_EditItemName"))))
+        QObject::connect(gomb, &QAbstractButton::clicked, &form, [&form] {
+            platform::ui::runAction([&form] { form.session().SpeedButton_EditItemNameClick(); });
+        });
+    s.vonalkodDialogus = [] {
+        const items::VonalkodValasz v = items::vonalkodBekeres();
+        return DocumentSession::VonalkodValasztas{v.tetelKod, v.mennyiseg, v.valasztott};
+    };
     if (auto* gomb = qobject_cast<QAbstractButton*>(form.control(QStringLiteral("SpeedButton_osszeg"))))
         QObject::connect(gomb, &QAbstractButton::clicked, &form,
                          [&form] { platform::ui::runAction([&form] { form.session().DBEdit_OsszegButtonClick(); }); });
