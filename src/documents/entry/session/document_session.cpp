@@ -94,6 +94,7 @@ public:
     TPartnerInfo& partnerRecord() override { return m_s.PartnerAdat; }
     QStringList& consignmentLines() override { return m_s.BizomanyosTetelLista; }
     QStringList& itemCodes() override { return m_s.TetelKodLista; }
+    bool fulfilmentRuleWorkedOut() const override { return !m_s.afaTeljesitesDatum.szabalyCimke.isEmpty(); }
     bool& typedByHand() override { return m_s.KezzelFelvittTetel; }
     bool& askBeforeDelete() override { return m_s.TorlesKerdessel; }
     QString& lastEkaerNumber() override { return m_s.UtolsoEkaerSzam; }

@@ -471,6 +471,13 @@ public:
     };
     // The barcode prompt; the window sets it (unset: nothing is chosen).
     std::function<VonalkodValasztas()> vonalkodDialogus;
+    // Windows of the main menu opened from the document window, each by the
+    // right of its menu item: the partner master (not picking), the item
+    // master, the invoice-purpose picking documents. Without the right:
+    // "Nincs jogosultsága ehhez a művelethez!".
+    void PartnerTorzsExecute();
+    void TeteltorzsNyitasExecute();
+    void KomissioBizonylatokSzamlaExecute();
     // ---- end of item pick ---------------------------------------------------
 
     void BizonylatGombokTiltasa();

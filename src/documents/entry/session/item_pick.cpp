@@ -9,6 +9,7 @@
 #include "data/owner_switches.h"
 #include "documents/entry/session/bizonylat_fajta.h"
 #include "documents/entry/session/document_session.h"
+#include "documents/entry/session/entry_windows.h"
 #include "documents/entry/session/header_access.h"
 #include "documents/entry/session/line_fields.h"
 #include "platform/db/db_error.h"
@@ -72,7 +73,28 @@ void fokuszASoron(DocumentSession& s)
     emit s.lookupFocusRequested(cel);
 }
 
+// A window of the main menu, by the right of its item.
+void menuAblak(DocumentSession& s, const QString& menuPont)
+{
+    if (!s.menuLathato(menuPont)) {
+        platform::ui::showMessage(QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
+        return;
+    }
+    const auto& ablak = entryWindows().menuAblak;
+    if (!ablak) {
+        DocumentSession::nemElerheto();
+        return;
+    }
+    ablak(menuPont);
+}
+
 } // namespace
+
+void DocumentSession::PartnerTorzsExecute() { menuAblak(*this, QStringLiteral("Partner1")); }
+
+void DocumentSession::TeteltorzsNyitasExecute() { menuAblak(*this, QStringLiteral("Tteltrzskarbantarts1")); }
+
+void DocumentSession::KomissioBizonylatokSzamlaExecute() { menuAblak(*this, QStringLiteral("Komissibizonylatok1")); }
 
 void DocumentSession::SpeedButton_EditItemNameClick()
 {

@@ -101,8 +101,7 @@ constexpr std::pair<const char*, int> kUjAblakok[] = {
 constexpr const char* kNemElerheto[] = {
     "FeljegyzesRogzites", "FeljegyzesBetoltes", "SzallitoBetoltes",
     "Keszlet_teljes_kivezetesenek_elokeszitese", "Foglalt_tetelek_betoltese",
-    "Rendeles_alatt_allo_tetelek_betoltese", "Foglalasitabla", "Rendeles_felvetel", "KomissioBizonylatokSzamla",
-    "PartnerTorzs", "TeteltorzsNyitas", "Import", "NyDbImport",
+    "Rendeles_alatt_allo_tetelek_betoltese", "Foglalasitabla", "Rendeles_felvetel", "Import", "NyDbImport",
 };
 
 // The controls a line shows or enables (the rest follows the profile).
@@ -164,6 +163,9 @@ void TRaktarmozgasForm::buildActions(QVBoxLayout* root)
     on("TermekdijAdatlap", [&s] { s.TermekdijAdatlapExecute(); });
     on("Felosztas", [&s] { s.FelosztasExecute(); });
     on("VonalkodBevitel", [&s] { s.VonalkodBevitelExecute(); });
+    on("PartnerTorzs", [&s] { s.PartnerTorzsExecute(); });
+    on("TeteltorzsNyitas", [&s] { s.TeteltorzsNyitasExecute(); });
+    on("KomissioBizonylatokSzamla", [&s] { s.KomissioBizonylatokSzamlaExecute(); });
     on("tetelek_ismetlese_ellenkezo_elojellel", [&s] { s.tetelek_ismetlese_ellenkezo_elojellelExecute(); });
     on("Forgalmi_adatlap", [&s] {
         const auto& ablak = entryWindows().forgalmiAdatlap;
