@@ -89,6 +89,7 @@ enum class KindTrait {
     StockItemPick,             // the item pick refuses a service, non-stock or advance-type item
     AdvanceItemAllowed,        // an advance-type item may be picked directly
     NoRepeatedItems,           // an item goes on the document once (unless the settings allow repeats)
+    ReservationsOffered,       // the partner's reserved goods are offered for loading
     NoIndividualItems,         // no individual (serial) item tracking on the line
     PricedWithoutSource,       // lines priced even without a source warehouse
     SiteRequired,              // "A telephely nem lehet üres!" without a direction

@@ -37,6 +37,8 @@ struct OwnerSwitches {
     bool documentLinesAtMost18 = false;        // no more than 18 lines on a document
     bool repeatedItemNotice = false;           // an item put on the document again is let through with a notice
     bool noRepeatedItemsOnQuote = false;       // a quote takes an item only once
+    bool ordersLoadedByDocument = false;       // reserved and ordered lines load by order document, linked to it
+    bool ordersFromOtherPlaces = false;        // order loads name orders at other warehouses and addresses, keep order prices
     bool priceDialogsStartFromListPrice = false; // the price picker and total modifier start from the list price
     bool receiptAllowsNegativeQuantity = false; // a goods receipt takes a negative quantity
     bool overdrawOutsideWarehouse2 = false;    // a line may take more than the free stock outside warehouse 2

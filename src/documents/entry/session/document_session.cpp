@@ -566,7 +566,8 @@ void DocumentSession::ClearTempTable()
     BizonylatSavNyitva = false;
     UtolsoEkaerSzam.clear();
     KezzelFelvittTetel = false;
-    FoglaltTetelekBetoltve = false;
+    // Reserved lines load once per showing of the window, ordered ones once
+    // per document.
     RendelesTetelekBetoltve = false;
     BizomanyosTetelLista.clear();
     m_lineLookups.clear();

@@ -480,6 +480,27 @@ public:
     void KomissioBizonylatokSzamlaExecute();
     // ---- end of item pick ---------------------------------------------------
 
+    // ---- reserved and ordered lines (reserved_ordered.cpp) -----------------
+    // What the partner has waiting: reserved goods on issuing kinds, goods on
+    // order on receipts, loaded by item, or by order document for the owners
+    // who work by order documents. foglalas_rendeles_frissit() decides the
+    // offers; the two actions blink while they have something.
+    void Foglalt_tetelek_betolteseExecute();
+    void Rendeles_alatt_allo_tetelek_betolteseExecute();
+    bool FoglalasVillog = false; // Timer_Foglalas runs
+    bool RendelesVillog = false; // Timer_Rendeles runs
+    Q_SIGNAL void ajanlatokValtoztak();
+private:
+    // A line of the item appended and filled; false (the line dropped) when
+    // the fill did not finish; a silent stop of the fill ends the load.
+    bool sorBetoltes(int tetel);
+    void foglalasBetoltesBizonylatbol();
+    void rendelesBetoltesBizonylatbol();
+    void fuggoRendelesek(int tetel, int raktar, const platform::Decimal& keszlet);
+    void egyediSorok(int rendelesSor);
+public:
+    // ---- end of reserved and ordered lines ----------------------------------
+
     void BizonylatGombokTiltasa();
     void tetel_mezok_aktivalasa();
     void afa_teljesites_datum_dialogus_torles();

@@ -95,13 +95,13 @@ constexpr std::pair<const char*, int> kUjAblakok[] = {
     {"Komissio1Keszites", Fajta::KomissioSzamla},
     {"Komissio2Keszites", Fajta::KomissioSzallito},
     {"Nyugtaseladas", Fajta::Nyugta},
+    {"Rendeles_felvetel", Fajta::VevoiRendeles},
 };
 
 // The actions whose windows this version does not have yet.
 constexpr const char* kNemElerheto[] = {
     "FeljegyzesRogzites", "FeljegyzesBetoltes", "SzallitoBetoltes",
-    "Keszlet_teljes_kivezetesenek_elokeszitese", "Foglalt_tetelek_betoltese",
-    "Rendeles_alatt_allo_tetelek_betoltese", "Foglalasitabla", "Rendeles_felvetel", "Import", "NyDbImport",
+    "Keszlet_teljes_kivezetesenek_elokeszitese", "Foglalasitabla", "Import", "NyDbImport",
 };
 
 // The controls a line shows or enables (the rest follows the profile).
@@ -164,6 +164,8 @@ void TRaktarmozgasForm::buildActions(QVBoxLayout* root)
     on("Felosztas", [&s] { s.FelosztasExecute(); });
     on("VonalkodBevitel", [&s] { s.VonalkodBevitelExecute(); });
     on("PartnerTorzs", [&s] { s.PartnerTorzsExecute(); });
+    on("Foglalt_tetelek_betoltese", [&s] { s.Foglalt_tetelek_betolteseExecute(); });
+    on("Rendeles_alatt_allo_tetelek_betoltese", [&s] { s.Rendeles_alatt_allo_tetelek_betolteseExecute(); });
     on("TeteltorzsNyitas", [&s] { s.TeteltorzsNyitasExecute(); });
     on("KomissioBizonylatokSzamla", [&s] { s.KomissioBizonylatokSzamlaExecute(); });
     on("tetelek_ismetlese_ellenkezo_elojellel", [&s] { s.tetelek_ismetlese_ellenkezo_elojellelExecute(); });

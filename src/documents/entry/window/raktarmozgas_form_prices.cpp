@@ -1,5 +1,6 @@
 #include "documents/entry/window/raktarmozgas_form_prices.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QTableView>
@@ -39,6 +40,18 @@ void attachPriceDialogs(TRaktarmozgasForm& form)
         const items::VonalkodValasz v = items::vonalkodBekeres();
         return DocumentSession::VonalkodValasztas{v.tetelKod, v.mennyiseg, v.valasztott};
     };
+    // The reserved and ordered goods' actions blink while they offer something.
+    QObject::connect(&s, &DocumentSession::ajanlatokValtoztak, &form, [&form] {
+        const DocumentSession& ds = form.session();
+        if (ds.FoglalasVillog != form.Timer_Foglalas->isActive()) {
+            if (ds.FoglalasVillog) form.Timer_Foglalas->start();
+            else form.Timer_Foglalas->stop();
+        }
+        if (ds.RendelesVillog != form.Timer_Rendeles->isActive()) {
+            if (ds.RendelesVillog) form.Timer_Rendeles->start();
+            else form.Timer_Rendeles->stop();
+        }
+    });
     if (auto* gomb = qobject_cast<QAbstractButton*>(form.control(QStringLiteral("SpeedButton_osszeg"))))
         QObject::connect(gomb, &QAbstractButton::clicked, &form,
                          [&form] { platform::ui::runAction([&form] { form.session().DBEdit_OsszegButtonClick(); }); });

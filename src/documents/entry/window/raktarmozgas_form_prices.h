@@ -10,7 +10,8 @@ class TRaktarmozgasForm;
 
 namespace documents::entry {
 
-// Sets the session's price and split hooks and connects the price button.
+// Sets the session's price, split, item-pick and barcode hooks, connects
+// the price and item buttons and the offers' blinking.
 void attachPriceDialogs(TRaktarmozgasForm& form);
 // The total modifier for the header's total field `mezo`, modal.
 void openTotalModifier(TRaktarmozgasForm& form, const QString& mezo);
