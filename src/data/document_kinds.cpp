@@ -67,6 +67,8 @@ const std::vector<TraitRow>& traitRows()
         {KindTrait::ReservationsOffered, "ReservationsOffered",
          {Szallito, Szamla, ProjektSzallito, ElolegSzamla, ExportSzamla, KomissioSzallito, KomissioSzamla,
           KomissioExport}},
+        {KindTrait::CollectsDeliveryNotes, "CollectsDeliveryNotes",
+         {Nyugta, Szamla, ExportSzamla, Komissio + Nyugta, KomissioSzamla, KomissioExport}},
         {KindTrait::NoIndividualItems, "NoIndividualItems",
          {ProformaSzamla, Arajanlat, SzallitoiRendeles, VevoiRendeles, AjanlatKero, AtveteliJegy, Munkalap}},
         {KindTrait::PricedWithoutSource, "PricedWithoutSource",

@@ -90,6 +90,7 @@ enum class KindTrait {
     AdvanceItemAllowed,        // an advance-type item may be picked directly
     NoRepeatedItems,           // an item goes on the document once (unless the settings allow repeats)
     ReservationsOffered,       // the partner's reserved goods are offered for loading
+    CollectsDeliveryNotes,     // the partner's open delivery notes, hand-overs, advances and work sheets are collected
     NoIndividualItems,         // no individual (serial) item tracking on the line
     PricedWithoutSource,       // lines priced even without a source warehouse
     SiteRequired,              // "A telephely nem lehet üres!" without a direction

@@ -39,6 +39,9 @@ struct OwnerSwitches {
     bool noRepeatedItemsOnQuote = false;       // a quote takes an item only once
     bool ordersLoadedByDocument = false;       // reserved and ordered lines load by order document, linked to it
     bool ordersFromOtherPlaces = false;        // order loads name orders at other warehouses and addresses, keep order prices
+    bool worksheetsCollectedFromAnyWarehouse = false; // collected work sheets come from every warehouse
+    bool collectedKind6LinesOffMain = false;   // collected delivery-note lines of kind-6 items stay off the main document
+    bool collectedNotesKeepNoList = false;     // collecting delivery notes keeps no list of them for the save
     bool priceDialogsStartFromListPrice = false; // the price picker and total modifier start from the list price
     bool receiptAllowsNegativeQuantity = false; // a goods receipt takes a negative quantity
     bool overdrawOutsideWarehouse2 = false;    // a line may take more than the free stock outside warehouse 2

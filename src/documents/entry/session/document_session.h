@@ -497,9 +497,24 @@ private:
     void foglalasBetoltesBizonylatbol();
     void rendelesBetoltesBizonylatbol();
     void fuggoRendelesek(int tetel, int raktar, const platform::Decimal& keszlet);
-    void egyediSorok(int rendelesSor);
+    // The open serial rows of a source line onto the current line, the
+    // quantities by `elojel`.
+    void egyediSorok(int forrasSor, const platform::Decimal& elojel = platform::Decimal(1));
 public:
     // ---- end of reserved and ordered lines ----------------------------------
+
+    // ---- collecting delivery notes (delivery_load.cpp) ----------------------
+    // The partner's open delivery notes, hand-overs, advance invoices and
+    // work sheets, chosen in the collecting dialog, become lines linked to
+    // their source lines. Szallitovane() decides the offer.
+    void SzallitoBetoltesExecute();
+    bool SzallitoVillog = false; // Timer_szallito runs
+    // The collecting dialog over its rules, modal; true for a choice. The
+    // window sets it (unset: nothing is chosen).
+    std::function<bool(class SzallitokGyujtese&)> szallitoGyujtoDialogus;
+    // Loads the documents chosen in `gyujtes` (the dialog closed with OK).
+    void szallitokBetoltese(const class SzallitokGyujtese& gyujtes);
+    // ---- end of collecting delivery notes ------------------------------------
 
     void BizonylatGombokTiltasa();
     void tetel_mezok_aktivalasa();

@@ -514,13 +514,13 @@ void DocumentSession::fuggoRendelesek(int tetel, int raktar, const Decimal& kesz
         platform::ui::showMessage(QStringLiteral("Függő rendelések:\r\r") + lista.join(QLatin1Char('\r')));
 }
 
-void DocumentSession::egyediSorok(int rendelesSor)
+void DocumentSession::egyediSorok(int forrasSor, const Decimal& elojel)
 {
     const Result r = m_dm.ZConnection.exec(
         QStringLiteral("SELECT rme.kod, te.egyedi_azonosito, rme.mennyiseg - rme.mennyiseg_szamlazva AS nyitott"
                        "  FROM raktar_mozgas_egyedi rme LEFT JOIN tetel_egyedi te ON te.kod = rme.egyedi_azonosito_kod"
                        " WHERE rme.rm_kod = $1::integer ORDER BY rme.kod"),
-        {rendelesSor});
+        {forrasSor});
     if (r.rowCount() == 0) return;
     MemTable& t = MemoryTable;
     MemTable& e = EgyediMemoryTable;
@@ -532,11 +532,11 @@ void DocumentSession::egyediSorok(int rendelesSor)
         e.append();
         setNum(e, "rm_kod", sorKod);
         setTxt(e, "egyedi_azonosito", r.asString(i, "egyedi_azonosito"));
-        setDec(e, "Mennyiseg", n);
+        setDec(e, "Mennyiseg", n * elojel);
         setDec(e, "szabad", n);
         setNum(e, "szallitos_tetel_kod", r.asInteger(i, "kod"));
         e.post();
-        osszes += n;
+        osszes += n * elojel;
     }
     t.edit();
     setNum(t, "egyedi", 1);
@@ -598,7 +598,7 @@ void DocumentSession::rendelesBetoltesBizonylatbol()
             setTxt(t, "Nev_teljes", info.bizonylat_nev.isEmpty() ? info.nev : info.bizonylat_nev);
             setTxt(t, "tetel_nev", info.nev);
             setTxt(t, "tetel_mee", info.mee_nev);
-            setNum(t, "tizedesjegy", info.tizedesjegy);
+            setNum(t, "tizedesjegy", info.Tizedesjegy);
             for (const auto& [mezo, oszlop] :
                  {std::pair{"afa_leiras", "bs_afa_leiras"}, std::pair{"szoveges_kod", "bs_szoveges_kod"},
                   std::pair{"sor2", "bs_sor2"}, std::pair{"sor3", "bs_sor3"}, std::pair{"sor4", "bs_sor4"},

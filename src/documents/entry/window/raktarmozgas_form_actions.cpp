@@ -100,7 +100,7 @@ constexpr std::pair<const char*, int> kUjAblakok[] = {
 
 // The actions whose windows this version does not have yet.
 constexpr const char* kNemElerheto[] = {
-    "FeljegyzesRogzites", "FeljegyzesBetoltes", "SzallitoBetoltes",
+    "FeljegyzesRogzites", "FeljegyzesBetoltes",
     "Keszlet_teljes_kivezetesenek_elokeszitese", "Foglalasitabla", "Import", "NyDbImport",
 };
 
@@ -165,6 +165,7 @@ void TRaktarmozgasForm::buildActions(QVBoxLayout* root)
     on("VonalkodBevitel", [&s] { s.VonalkodBevitelExecute(); });
     on("PartnerTorzs", [&s] { s.PartnerTorzsExecute(); });
     on("Foglalt_tetelek_betoltese", [&s] { s.Foglalt_tetelek_betolteseExecute(); });
+    on("SzallitoBetoltes", [&s] { s.SzallitoBetoltesExecute(); });
     on("Rendeles_alatt_allo_tetelek_betoltese", [&s] { s.Rendeles_alatt_allo_tetelek_betolteseExecute(); });
     on("TeteltorzsNyitas", [&s] { s.TeteltorzsNyitasExecute(); });
     on("KomissioBizonylatokSzamla", [&s] { s.KomissioBizonylatokSzamlaExecute(); });

@@ -10,6 +10,7 @@
 #include "documents/entry/window/raktarmozgas_arbevetel_felosztas_form.h"
 #include "documents/entry/window/raktarmozgas_felosztas_form.h"
 #include "documents/entry/window/raktarmozgas_form.h"
+#include "documents/entry/window/szallitok_gyujtese_form.h"
 #include "items/vonalkod_bekeres.h"
 #include "platform/ui/action_boundary.h"
 
@@ -40,12 +41,20 @@ void attachPriceDialogs(TRaktarmozgasForm& form)
         const items::VonalkodValasz v = items::vonalkodBekeres();
         return DocumentSession::VonalkodValasztas{v.tetelKod, v.mennyiseg, v.valasztott};
     };
+    s.szallitoGyujtoDialogus = [&form](SzallitokGyujtese& gyujtes) {
+        TSzallitok_gyujteseForm dialog(gyujtes, &form);
+        return dialog.exec() == QDialog::Accepted;
+    };
     // The reserved and ordered goods' actions blink while they offer something.
     QObject::connect(&s, &DocumentSession::ajanlatokValtoztak, &form, [&form] {
         const DocumentSession& ds = form.session();
         if (ds.FoglalasVillog != form.Timer_Foglalas->isActive()) {
             if (ds.FoglalasVillog) form.Timer_Foglalas->start();
             else form.Timer_Foglalas->stop();
+        }
+        if (ds.SzallitoVillog != form.Timer_szallito->isActive()) {
+            if (ds.SzallitoVillog) form.Timer_szallito->start();
+            else form.Timer_szallito->stop();
         }
         if (ds.RendelesVillog != form.Timer_Rendeles->isActive()) {
             if (ds.RendelesVillog) form.Timer_Rendeles->start();
