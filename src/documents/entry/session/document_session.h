@@ -516,6 +516,21 @@ public:
     void szallitokBetoltese(const class SzallitokGyujtese& gyujtes);
     // ---- end of collecting delivery notes ------------------------------------
 
+    // ---- preparation lists (preparation_lists.cpp) ---------------------------
+    // "Összekészítés lista mentés": the document put aside unfinished, in
+    // one transaction; the document stays on screen.
+    void FeljegyzesRogzitesExecute();
+    // The writer: the list's key, 0 when refused or failed (shown).
+    int KeszitesListaRogzitese();
+    // "Összekészítés lista betöltés": a list chosen in the picker replaces
+    // the document on screen, dated today.
+    void FeljegyzesBetoltesExecute();
+    void KeszitesListaBetoltese(int fejKod);
+    // The picker over its rules, modal; true for a choice. The window sets
+    // it (unset: nothing is chosen).
+    std::function<bool(class KesziteslistakGyujtese&)> keszitesListaDialogus;
+    // ---- end of preparation lists ---------------------------------------------
+
     void BizonylatGombokTiltasa();
     void tetel_mezok_aktivalasa();
     void afa_teljesites_datum_dialogus_torles();
