@@ -100,7 +100,6 @@ constexpr std::pair<const char*, int> kUjAblakok[] = {
 
 // The actions whose windows this version does not have yet.
 constexpr const char* kNemElerheto[] = {
-    "FeljegyzesRogzites", "FeljegyzesBetoltes",
     "Keszlet_teljes_kivezetesenek_elokeszitese", "Foglalasitabla", "Import", "NyDbImport",
 };
 
@@ -166,6 +165,8 @@ void TRaktarmozgasForm::buildActions(QVBoxLayout* root)
     on("PartnerTorzs", [&s] { s.PartnerTorzsExecute(); });
     on("Foglalt_tetelek_betoltese", [&s] { s.Foglalt_tetelek_betolteseExecute(); });
     on("SzallitoBetoltes", [&s] { s.SzallitoBetoltesExecute(); });
+    on("FeljegyzesRogzites", [&s] { s.FeljegyzesRogzitesExecute(); });
+    on("FeljegyzesBetoltes", [&s] { s.FeljegyzesBetoltesExecute(); });
     on("Rendeles_alatt_allo_tetelek_betoltese", [&s] { s.Rendeles_alatt_allo_tetelek_betolteseExecute(); });
     on("TeteltorzsNyitas", [&s] { s.TeteltorzsNyitasExecute(); });
     on("KomissioBizonylatokSzamla", [&s] { s.KomissioBizonylatokSzamlaExecute(); });

@@ -9,6 +9,8 @@
 #include "documents/entry/window/raktar_egysegar_szerkeszto_form.h"
 #include "documents/entry/window/raktarmozgas_arbevetel_felosztas_form.h"
 #include "documents/entry/window/raktarmozgas_felosztas_form.h"
+#include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/window/kesziteslistak_gyujtese_form.h"
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "documents/entry/window/szallitok_gyujtese_form.h"
 #include "items/vonalkod_bekeres.h"
@@ -43,6 +45,10 @@ void attachPriceDialogs(TRaktarmozgasForm& form)
     };
     s.szallitoGyujtoDialogus = [&form](SzallitokGyujtese& gyujtes) {
         TSzallitok_gyujteseForm dialog(gyujtes, &form);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    s.keszitesListaDialogus = [&form](KesziteslistakGyujtese& picker) {
+        TKesziteslistak_gyujteseForm dialog(picker, BizonylatFajta::nev(picker.bizonylatFajta), &form);
         return dialog.exec() == QDialog::Accepted;
     };
     // The reserved and ordered goods' actions blink while they offer something.
