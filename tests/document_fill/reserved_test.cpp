@@ -1,5 +1,7 @@
 // Reserved and ordered goods of the partner loaded onto the document.
 
+#include <map>
+
 #include "price_fixture.h"
 
 namespace pricetest {

@@ -2,6 +2,8 @@
 
 #include "documents/entry/session/delivery_collection.h"
 
+#include <algorithm>
+
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "data/owner_switches.h"

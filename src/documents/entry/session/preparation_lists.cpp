@@ -307,9 +307,9 @@ void DocumentSession::KeszitesListaBetoltese(int fejKod)
             IniFunct::CopyRecordFields(*sorok, t);
             setNum(t, "csak_fobizonylat_tetel", num(*sorok, "csak_fobizonylat_tetel"));
             setDec(t, "mennyiseg", dec(*sorok, "mennyiseg"));
-            for (const char* m : brutto ? std::initializer_list<const char*>{"brutto_egysegar", "brutto_osszeg", "brutto_arbevetel"}
-                                        : std::initializer_list<const char*>{"netto_egysegar", "netto_osszeg", "netto_arbevetel"})
-                setDec(t, m, dec(*sorok, m));
+            static const char* const kBrutto[] = {"brutto_egysegar", "brutto_osszeg", "brutto_arbevetel"};
+            static const char* const kNetto[] = {"netto_egysegar", "netto_osszeg", "netto_arbevetel"};
+            for (const char* m : brutto ? kBrutto : kNetto) setDec(t, m, dec(*sorok, m));
             setTxt(t, "Nev_teljes", txt(*sorok, "nev_teljes"));
             // The free stock is today's, not the one stored with the list.
             const Decimal szabad = dec(*sorok, "mai_szabad");
