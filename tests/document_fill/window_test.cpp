@@ -172,7 +172,7 @@ TEST_F(PriceWindowTest, ShippingSplitFromTheLineBar)
     EXPECT_EQ(partner, QStringLiteral("Fuvar Kft"));
     EXPECT_EQ(column(s, "netto_osszeg_szallitas"), (std::vector<Decimal>{D("1000"), D("2000")}));
     EXPECT_EQ(s.FejMemoryTable.fieldByName(QStringLiteral("szallitas_partner_kod")).asInteger(), 0);
-    EXPECT_EQ(form.action(QStringLiteral("Felosztas"))->property("ImageIndex").toInt(), 1);
+    EXPECT_EQ(form.action(QStringLiteral("Felosztas"))->property("ImageIndex").toInt(), 45);
 
     // A cost that is not a number is refused and changes nothing.
     m_boxes.expect(QStringLiteral("A szállítási költség nem szám!"));

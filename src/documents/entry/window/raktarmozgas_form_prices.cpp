@@ -85,7 +85,7 @@ void openShippingSplit(TRaktarmozgasForm& form)
     Traktarmozgas_felosztasForm dialog(form.session(), &form);
     dialog.exec();
     if (QAction* a = form.action(QStringLiteral("Felosztas")))
-        a->setProperty("ImageIndex", SzallitasFelosztas::vanKoltseg(form.session()) ? 1 : 0);
+        a->setProperty("ImageIndex", SzallitasFelosztas::vanKoltseg(form.session()) ? 45 : 44);
 }
 
 } // namespace documents::entry
