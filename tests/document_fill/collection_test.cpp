@@ -90,7 +90,7 @@ TEST_F(CollectionTest, OpenPartOfADeliveryNoteBecomesALinkedLine)
     EXPECT_EQ(s->SzallitoTeljesitesek, QStringList{QStringLiteral("SZ-1=") + telj});
     EXPECT_EQ(s->IdoszakKezdete, telj);
     EXPECT_EQ(s->IdoszakVege, telj);
-    EXPECT_EQ(headDec(*s, "netto_vegosszeg"), D("600"));
+    EXPECT_EQ(headDec(*s, "netto_arbevetel_vegosszeg"), D("600"));
 
     // Loading the same note again adds nothing.
     s->szallitokBetoltese(*g);

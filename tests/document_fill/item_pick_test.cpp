@@ -240,7 +240,7 @@ TEST_F(ItemPickTest, RepeatWithTheOppositeSign)
     EXPECT_EQ(lineDec(*s, "netto_arbevetel"), D("-500"));
     EXPECT_EQ(lineDec(*s, "brutto_arbevetel"), D("-635"));
     EXPECT_EQ(lineDec(*s, "forras_raktar_atlagar"), atlagar);
-    EXPECT_EQ(headDec(*s, "netto_vegosszeg"), D("0"));
+    EXPECT_EQ(headDec(*s, "netto_arbevetel_vegosszeg"), D("0"));
 }
 
 TEST_F(ItemPickTest, RepeatStopsAtARefusedLineKeepingTheCopiesBefore)

@@ -96,7 +96,7 @@ TEST_F(ReservedTest, ReservedLinesByItemAtTheLowestLiveOrderPrice)
     const QStringList megjegyzesek = remarks(*s);
     EXPECT_EQ(megjegyzesek.value(0), QStringLiteral("Rendelési szám(ok): R-1 (2.00),R-2 (3.00),R-3 (1.00)"));
     EXPECT_EQ(megjegyzesek.value(1), QString());
-    EXPECT_EQ(headDec(*s, "netto_vegosszeg"), D("840"));
+    EXPECT_EQ(headDec(*s, "netto_arbevetel_vegosszeg"), D("840"));
     EXPECT_FALSE(s->actionEnabled(QStringLiteral("Foglalt_tetelek_betoltese")));
 
     // Once per showing of the window, whatever the partner.

@@ -33,9 +33,9 @@ TEST_F(SpreadTest, TotalModifierScalesEveryLine)
     ASSERT_EQ(s->profile().amountField, QStringLiteral("netto_egysegar"));
     addLine(*s, Aru, "3", "33.33");
     addLine(*s, Aru, "1", "900.01");
-    ASSERT_EQ(headDec(*s, "netto_vegosszeg"), D("1000"));
+    ASSERT_EQ(headDec(*s, "netto_arbevetel_vegosszeg"), D("1000"));
 
-    VegosszegModosito m(*s, QStringLiteral("netto_vegosszeg"));
+    VegosszegModosito m(*s, QStringLiteral("netto_arbevetel_vegosszeg"));
     m.FormShow();
     EXPECT_EQ(m.cimke, QStringLiteral("Nettó végösszeg:"));
     EXPECT_EQ(m.kiindulo, D("1000"));
@@ -49,10 +49,10 @@ TEST_F(SpreadTest, TotalModifierScalesEveryLine)
     // the total follows the lines, not the typed 900.
     EXPECT_EQ(column(*s, "netto_egysegar"), (std::vector<Decimal>{D("30"), D("810.01")}));
     s->RefreshOsszeg();
-    EXPECT_EQ(headDec(*s, "netto_vegosszeg"), D("900.01"));
+    EXPECT_EQ(headDec(*s, "netto_arbevetel_vegosszeg"), D("900.01"));
     EXPECT_EQ(lepesek, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
 
-    VegosszegModosito b(*s, QStringLiteral("brutto_vegosszeg"));
+    VegosszegModosito b(*s, QStringLiteral("brutto_arbevetel_vegosszeg"));
     b.FormShow();
     EXPECT_EQ(b.cimke, QStringLiteral("Bruttó (fizetendő) végösszeg:"));
 }
@@ -63,7 +63,7 @@ TEST_F(SpreadTest, TotalModifierFromTheListPriceInGrossEntry)
     s->Label_osszegClick();
     ASSERT_EQ(s->profile().amountField, QStringLiteral("brutto_egysegar"));
     addLine(*s, Olcso, "2", "80");
-    VegosszegModosito m(*s, QStringLiteral("brutto_vegosszeg"));
+    VegosszegModosito m(*s, QStringLiteral("brutto_arbevetel_vegosszeg"));
     m.FormShow();
     m.oldal = VegosszegModosito::Oldal::Listaar;
     m.listaarKedvezmeny = D("10");
@@ -78,7 +78,7 @@ TEST_F(SpreadTest, TotalModifierRefusals)
     {
         auto s = session(5);
         addLine(*s, Aru, "0", "100");
-        VegosszegModosito m(*s, QStringLiteral("netto_vegosszeg"));
+        VegosszegModosito m(*s, QStringLiteral("netto_arbevetel_vegosszeg"));
         m.FormShow();
         m.ujOsszeg = D("50");
         m_boxes.expect(kNullasAlap);
@@ -90,8 +90,8 @@ TEST_F(SpreadTest, TotalModifierRefusals)
         auto s = session(5);
         addLine(*s, Aru, "2", "100");
         addLine(*s, Eloleg, "-50", "1");
-        ASSERT_EQ(headDec(*s, "netto_vegosszeg"), D("150"));
-        VegosszegModosito m(*s, QStringLiteral("netto_vegosszeg"));
+        ASSERT_EQ(headDec(*s, "netto_arbevetel_vegosszeg"), D("150"));
+        VegosszegModosito m(*s, QStringLiteral("netto_arbevetel_vegosszeg"));
         m.FormShow();
         m.ujOsszeg = D("-150");
         m_boxes.expect(QStringLiteral("Előleg beszámításkor az előleg típusú tétel csak negatív végösszeggel kerülhet!"));
@@ -99,7 +99,7 @@ TEST_F(SpreadTest, TotalModifierRefusals)
         EXPECT_EQ(s->MemoryTable.state(), platform::db::DatasetState::Browse);
         EXPECT_EQ(column(*s, "netto_egysegar"), (std::vector<Decimal>{D("100"), D("1")}));
         EXPECT_EQ(column(*s, "mennyiseg"), (std::vector<Decimal>{D("2"), D("-50")}));
-        EXPECT_EQ(headDec(*s, "netto_vegosszeg"), D("150"));
+        EXPECT_EQ(headDec(*s, "netto_arbevetel_vegosszeg"), D("150"));
     }
 }
 

@@ -126,7 +126,7 @@ TEST_F(PriceWindowTest, ClickOnTheNetTotalReachesANewTotal)
     addLine(s, Aru, "4", "100");
     QLabel* osszeg = form.totalLabels.value(1);
     ASSERT_TRUE(osszeg);
-    ASSERT_EQ(osszeg->property("DataField").toString(), QStringLiteral("netto_vegosszeg"));
+    ASSERT_EQ(osszeg->property("DataField").toString(), QStringLiteral("netto_arbevetel_vegosszeg"));
     QEnterEvent be(QPointF(2, 2), QPointF(2, 2), osszeg->mapToGlobal(QPointF(2, 2)));
     QApplication::sendEvent(osszeg, &be);
     QString cimke, kiindulo;
@@ -141,7 +141,7 @@ TEST_F(PriceWindowTest, ClickOnTheNetTotalReachesANewTotal)
     EXPECT_EQ(cimke, QStringLiteral("Nettó végösszeg:"));
     EXPECT_EQ(kiindulo, QStringLiteral("1 000,00"));
     EXPECT_EQ(column(s, "netto_egysegar"), (std::vector<Decimal>{D("270"), D("90")}));
-    EXPECT_EQ(headDec(s, "netto_vegosszeg"), D("900"));
+    EXPECT_EQ(headDec(s, "netto_arbevetel_vegosszeg"), D("900"));
 }
 
 TEST_F(PriceWindowTest, ShippingSplitFromTheLineBar)

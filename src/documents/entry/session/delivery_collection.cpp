@@ -7,8 +7,8 @@
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "data/owner_switches.h"
-#include "data/temp_folder.h"
 #include "documents/entry/session/line_fields.h"
+#include "documents/entry/session/saved_statement.h"
 #include "platform/db/result.h"
 #include "platform/ui/dialog_service.h"
 
@@ -28,14 +28,6 @@ QString kezdetMinta(const QString& text)
         m += c;
     }
     return m + QLatin1Char('%');
-}
-
-void mentes(const QString& fajl, const QString& sql, const QVariantList& ertekek)
-{
-    QString szoveg = sql + QStringLiteral("\n");
-    for (int i = 0; i < ertekek.size(); ++i)
-        szoveg += QStringLiteral("-- $%1 = %2\n").arg(i + 1).arg(ertekek[i].toString());
-    IniFunct::WriteTempText(fajl, szoveg.toUtf8(), true);
 }
 
 } // namespace
@@ -103,7 +95,7 @@ void SzallitokGyujtese::mozgasnemLista()
         "select m.kod, m.lang_0000040e from mozgasnem m, raktar_nevek f, raktar_nevek c"
         "  where m.forras_raktar = f.kod and m.cel_raktar = c.kod and tipus = 2"
         "   and (bizonylat_kapcsolat = $1::integer) and m.sztorno = 0 order by m.lang_0000040e");
-    mentes(QStringLiteral("Szallitok_gyujteseForm_MozgasnemZQuery.sql"), sql, {kapcsolat});
+    mentettLekerdezes(QStringLiteral("Szallitok_gyujteseForm_MozgasnemZQuery.sql"), sql, {kapcsolat});
     const Result r = m_dm.ZConnection.exec(sql, {kapcsolat});
     mozgasnemek.clear();
     for (int i = 0; i < r.rowCount(); ++i) mozgasnemek << Partner{int(r.asInteger(i, 0)), r.asString(i, 1)};
@@ -217,7 +209,7 @@ void SzallitokGyujtese::Frissit()
                          "  WHERE true")
         + feltetelek(ertekek, int(m_lista), true) + QStringLiteral(" group by ") + kFejOszlopok
         + QStringLiteral(" order by raktar_mozgas_fej.kod");
-    mentes(QStringLiteral("Szallitok_gyujteseForm_raktar_mozgas_fej_ZQuery.sql"), sql, ertekek);
+    mentettLekerdezes(QStringLiteral("Szallitok_gyujteseForm_raktar_mozgas_fej_ZQuery.sql"), sql, ertekek);
     auto& q = raktar_mozgas_fej_ZQuery;
     q.close();
     q.sql().setText(sql);
@@ -283,7 +275,7 @@ void SzallitokGyujtese::Kivalasztas_minden_tetel()
     }
     sql += feltetelek(ertekek, int(Lista::Eloleg), false) + QStringLiteral(" group by ") + kFejOszlopok
            + QStringLiteral(" order by raktar_mozgas_fej.kod");
-    mentes(QStringLiteral("Szallitok_gyujteseForm_raktar_mozgas_fej_eszamla_ZQuery.sql"), sql, ertekek);
+    mentettLekerdezes(QStringLiteral("Szallitok_gyujteseForm_raktar_mozgas_fej_eszamla_ZQuery.sql"), sql, ertekek);
     auto e = m_dm.GetSQLResultTable(sql, ertekek);
     if (e->isEmpty()) return;
     if (platform::ui::askQuestion(QStringLiteral("Ennek a partnernak van(nak) előleg számlái is. Az előleg számla(k) is "

@@ -6,11 +6,11 @@
 
 #include "data/dm.h"
 #include "data/owner_switches.h"
-#include "data/temp_folder.h"
 #include "documents/entry/session/bizonylat_fajta.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/header_access.h"
 #include "documents/entry/session/line_fields.h"
+#include "documents/entry/session/saved_statement.h"
 #include "platform/db/db_error.h"
 #include "platform/db/result.h"
 #include "platform/ui/dialog_service.h"
@@ -36,16 +36,6 @@ constexpr int kSzallitoiRendeles = 11;
 // while not fully invoiced.
 const QString kElo = QStringLiteral(" AND rmf.sztornozott_bizonylat_kod = 0 AND rmf.sztornozo_bizonylat_kod = 0");
 const QString kNyitott = QStringLiteral(" AND rm.mennyiseg - rm.mennyiseg_szamlazva <> 0");
-
-// The statement of an offer as last sent, kept for support in the user's
-// own temporary folder.
-void mentes(const QString& fajl, const QString& sql, const QVariantList& ertekek)
-{
-    QString szoveg = sql + QStringLiteral("\n");
-    for (int i = 0; i < ertekek.size(); ++i)
-        szoveg += QStringLiteral("-- $%1 = %2\n").arg(i + 1).arg(ertekek[i].toString());
-    IniFunct::WriteTempText(fajl, szoveg.toUtf8(), true);
-}
 
 // The references of the partner's open live orders of `fajta` for the item:
 // number and open quantity, joined by ",".
@@ -77,14 +67,9 @@ Decimal legalacsonyabbAr(TDM& dm, int fajta, int tetel, int partner, bool brutto
     return r.rowCount() == 0 || r.isNull(0, 0) ? Decimal() : r.asDecimal(0, 0);
 }
 
-// The keys of the partner's live customer orders with open lines that can
-// be delivered from the source warehouse (in stock, or no stock item), in
-// the header's currency and project; for an owner who keeps orders apart by
-// address also at the header's addresses.
-struct FejkodSzuro {
-    bool cimek = false;
-};
-
+// The base of the order-document queries: the partner's live customer
+// orders with open lines that can be delivered from their warehouse (in
+// stock, or no stock item).
 QString fejkodAlap(const QString& mezo)
 {
     return QStringLiteral("SELECT ") + mezo
@@ -141,7 +126,7 @@ QList<int> foglalasFejkodok(DocumentSession& s, const FejAdatok& f)
         sql += QStringLiteral(" AND (rmf.projekt = $%1::integer)").arg(ertekek.size());
     }
     sql += QStringLiteral(" GROUP BY 1 ORDER BY 1");
-    mentes(QStringLiteral("RaktarmozgasForm_foglalas_fejkodok.sql"), sql, ertekek);
+    mentettLekerdezes(QStringLiteral("RaktarmozgasForm_foglalas_fejkodok.sql"), sql, ertekek);
     const Result r = s.dm().ZConnection.exec(sql, ertekek);
     QList<int> kodok;
     for (int i = 0; i < r.rowCount(); ++i) kodok << int(r.asInteger(i, 0));
@@ -188,7 +173,7 @@ MasHelyek masHelyek(DocumentSession& s, const FejAdatok& f)
             sql += QStringLiteral(" AND (rmf.projekt = $4::integer)");
         }
         sql += QStringLiteral(" GROUP BY 1, 2 ORDER BY 1");
-        mentes(QString::fromLatin1(l.fajl), sql, ertekek);
+        mentettLekerdezes(QString::fromLatin1(l.fajl), sql, ertekek);
         const Result r = s.dm().ZConnection.exec(sql, ertekek);
         if (r.rowCount() > 0) *l.cel = r.asString(0, 1).isEmpty() ? QStringLiteral("-") : r.asString(0, 1);
     }
