@@ -1,5 +1,8 @@
 #include "documents/entry/window/szallitok_gyujtese_form.h"
 
+#include <algorithm>
+
+#include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QComboBox>
