@@ -97,6 +97,32 @@ TEST_F(CollectionTest, OpenPartOfADeliveryNoteBecomesALinkedLine)
     EXPECT_EQ(s->MemoryTable.recordCount(), 1);
 }
 
+TEST_F(CollectionTest, SavedInvoiceInvoicesTheNoteAndNamesItWithThePeriod)
+{
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET szallitobol_szamlazaskor_idoszak_feltuntetese = 1"));
+    const int sor = note(4, QStringLiteral("SZ-1"), Aru, "10", "4");
+    auto s = session(5);
+    head(*s, "telj_datum", QDate::currentDate());
+    head(*s, "fiz_hatarido", QDate::currentDate());
+    s->FejMemoryTable.post();
+    auto g = collector();
+    g->Kivalaszt();
+    s->szallitokBetoltese(*g);
+    if (s->FejMemoryTable.state() != platform::db::DatasetState::Browse) s->FejMemoryTable.post();
+    TBizonylat b;
+    s->AdatokRogzitese(0, true, b);
+    ASSERT_NE(b.kod, 0);
+    EXPECT_EQ(D(one(QStringLiteral("SELECT mennyiseg_szamlazva FROM raktar_mozgas WHERE kod = $1::integer"), {sor})
+                    .toLatin1()
+                    .constData()),
+              D("10"));
+    const QString telj = QDate::currentDate().addDays(-3).toString(QStringLiteral("yyyy.MM.dd."));
+    EXPECT_EQ(one(QStringLiteral("SELECT megjegyzes FROM raktar_mozgas_fej WHERE kod = $1::integer"), {b.kod}),
+              QStringLiteral("Kapcsolódó szállítólevél/előlegszámla számok: SZ-1; Számlázási időszak: ") + telj
+                  + QStringLiteral(" - ") + telj);
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET szallitobol_szamlazaskor_idoszak_feltuntetese = 0"));
+}
+
 TEST_F(CollectionTest, AdvanceInvoiceComesNegative)
 {
     note(16, QStringLiteral("E-1"), Eloleg, "1", "0");
