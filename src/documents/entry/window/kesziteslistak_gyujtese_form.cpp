@@ -13,6 +13,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/windows/ini_funct_forms.h"
 #include "platform/ui/action_boundary.h"
+#include "documents/entry/window/grid_oszlop.h"
 #include "platform/widgets/dataset_model.h"
 
 namespace documents::entry {
@@ -53,16 +54,16 @@ TKesziteslistak_gyujteseForm::TKesziteslistak_gyujteseForm(KesziteslistakGyujtes
     DBGridMAIN = new QTableView;
     DBGridMAIN->setObjectName(QStringLiteral("DBGridMAIN"));
     auto* listak = new platform::ui::DatasetModel(&adatok.kesziteslista_fej_ZReadOnlyQuery, this);
-    listak->setColumns({{QStringLiteral("nev"), QStringLiteral("Név"), 150, true, 0},
-                        {QStringLiteral("telj_datum"), QStringLiteral("Teljesítés dátum"), 80, true, 1},
-                        {QStringLiteral("kelte"), QStringLiteral("Kelte"), 80, true, 2},
-                        {QStringLiteral("fiz_hatarido"), QStringLiteral("Fiz. határidő"), 80, true, 3},
-                        {QStringLiteral("netto_arbevetel_vegosszeg_huf"), QStringLiteral("Nettó végösszeg"), 100, true, 4},
-                        {QStringLiteral("brutto_arbevetel_vegosszeg_huf"), QStringLiteral("Bruttó végösszeg"), 100, true, 5},
-                        {QStringLiteral("telepules"), QStringLiteral("Település"), 100, true, 6},
-                        {QStringLiteral("cim"), QStringLiteral("Cím"), 120, true, 7},
-                        {QStringLiteral("atvevo"), QStringLiteral("Munkatárs"), 100, true, 8},
-                        {QStringLiteral("raktar_mozgas_bizonylat"), QStringLiteral("Raktármozgás bizonylat"), 100, true, 9}});
+    listak->setColumns({oszlop(QStringLiteral("nev"), QStringLiteral("Név"), 150, 0),
+                        oszlop(QStringLiteral("telj_datum"), QStringLiteral("Teljesítés dátum"), 80, 1),
+                        oszlop(QStringLiteral("kelte"), QStringLiteral("Kelte"), 80, 2),
+                        oszlop(QStringLiteral("fiz_hatarido"), QStringLiteral("Fiz. határidő"), 80, 3),
+                        oszlop(QStringLiteral("netto_arbevetel_vegosszeg_huf"), QStringLiteral("Nettó végösszeg"), 100, 4),
+                        oszlop(QStringLiteral("brutto_arbevetel_vegosszeg_huf"), QStringLiteral("Bruttó végösszeg"), 100, 5),
+                        oszlop(QStringLiteral("telepules"), QStringLiteral("Település"), 100, 6),
+                        oszlop(QStringLiteral("cim"), QStringLiteral("Cím"), 120, 7),
+                        oszlop(QStringLiteral("atvevo"), QStringLiteral("Munkatárs"), 100, 8),
+                        oszlop(QStringLiteral("raktar_mozgas_bizonylat"), QStringLiteral("Raktármozgás bizonylat"), 100, 9)});
     DBGridMAIN->setModel(listak);
     DBGridMAIN->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridMAIN->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -72,17 +73,17 @@ TKesziteslistak_gyujteseForm::TKesziteslistak_gyujteseForm(KesziteslistakGyujtes
     DBGridTetel = new QTableView;
     DBGridTetel->setObjectName(QStringLiteral("DBGridTetel"));
     auto* tetelek = new platform::ui::DatasetModel(&adatok.kesziteslista_ZReadOnlyQuery, this);
-    tetelek->setColumns({{QStringLiteral("lang_0000040e"), QStringLiteral("Név"), 150, true, 0},
-                         {QStringLiteral("mennyiseg"), QStringLiteral("Mennyiség"), 70, true, 1},
-                         {QStringLiteral("mee"), QStringLiteral("Mee."), 50, true, 2},
-                         {QStringLiteral("tetel_sor2"), QStringLiteral("Megnevezés II."), 100, true, 3},
-                         {QStringLiteral("tetel_sor3"), QStringLiteral("Megnevezés III."), 100, true, 4},
-                         {QStringLiteral("tetel_sor4"), QStringLiteral("Megnevezés IV."), 100, true, 5},
-                         {QStringLiteral("afa_kulcs_ertek"), QStringLiteral("ÁFA"), 50, true, 6},
-                         {QStringLiteral("forras_raktar_ujkeszlet"), QStringLiteral("Forrás raktár újkészlet"), 90, true, 7},
-                         {QStringLiteral("cel_raktar_ujkeszlet"), QStringLiteral("Cél raktár újkészlet"), 90, true, 8},
-                         {QStringLiteral("netto_arbevetel"), QStringLiteral("Nettó árbevétel"), 100, true, 9},
-                         {QStringLiteral("brutto_arbevetel"), QStringLiteral("Bruttó árbevétel"), 100, true, 10}});
+    tetelek->setColumns({oszlop(QStringLiteral("lang_0000040e"), QStringLiteral("Név"), 150, 0),
+                         oszlop(QStringLiteral("mennyiseg"), QStringLiteral("Mennyiség"), 70, 1),
+                         oszlop(QStringLiteral("mee"), QStringLiteral("Mee."), 50, 2),
+                         oszlop(QStringLiteral("tetel_sor2"), QStringLiteral("Megnevezés II."), 100, 3),
+                         oszlop(QStringLiteral("tetel_sor3"), QStringLiteral("Megnevezés III."), 100, 4),
+                         oszlop(QStringLiteral("tetel_sor4"), QStringLiteral("Megnevezés IV."), 100, 5),
+                         oszlop(QStringLiteral("afa_kulcs_ertek"), QStringLiteral("ÁFA"), 50, 6),
+                         oszlop(QStringLiteral("forras_raktar_ujkeszlet"), QStringLiteral("Forrás raktár újkészlet"), 90, 7),
+                         oszlop(QStringLiteral("cel_raktar_ujkeszlet"), QStringLiteral("Cél raktár újkészlet"), 90, 8),
+                         oszlop(QStringLiteral("netto_arbevetel"), QStringLiteral("Nettó árbevétel"), 100, 9),
+                         oszlop(QStringLiteral("brutto_arbevetel"), QStringLiteral("Bruttó árbevétel"), 100, 10)});
     DBGridTetel->setModel(tetelek);
     DBGridTetel->setEditTriggers(QAbstractItemView::NoEditTriggers);
     root->addWidget(DBGridTetel, 1);

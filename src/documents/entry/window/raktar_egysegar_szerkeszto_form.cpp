@@ -15,6 +15,7 @@
 #include "data/dm.h"
 #include "data/windows/ini_funct_forms.h"
 #include "platform/ui/action_boundary.h"
+#include "documents/entry/window/grid_oszlop.h"
 #include "platform/widgets/dataset_model.h"
 
 namespace documents::entry {
@@ -69,10 +70,10 @@ TRaktar_EgysegarSzerkesztoForm::TRaktar_EgysegarSzerkesztoForm(TDM& dm, bool lis
     DBGrid1 = new QTableView;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     auto* model = new platform::ui::DatasetModel(&adatok.ZQuery_egysegarak, this);
-    model->setColumns({{QStringLiteral("ar"), QStringLiteral("Egységár leírás"), 260},
-                       {QStringLiteral("egysegar"), QStringLiteral("Nettó egységár"), 100, true, 1, {}, QStringLiteral("#,##0.00##")},
-                       {QStringLiteral("egysegar_brutto"), QStringLiteral("Bruttó egységár"), 100, true, 2, {}, QStringLiteral("#,##0.00##")},
-                       {QStringLiteral("kedvezmeny"), QStringLiteral("Kedvezmény %"), 80, true, 3}});
+    model->setColumns({oszlop(QStringLiteral("ar"), QStringLiteral("Egységár leírás"), 260, 0),
+                       oszlop(QStringLiteral("egysegar"), QStringLiteral("Nettó egységár"), 100, 1, QStringLiteral("#,##0.00##")),
+                       oszlop(QStringLiteral("egysegar_brutto"), QStringLiteral("Bruttó egységár"), 100, 2, QStringLiteral("#,##0.00##")),
+                       oszlop(QStringLiteral("kedvezmeny"), QStringLiteral("Kedvezmény %"), 80, 3)});
     DBGrid1->setModel(model);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -24,6 +24,7 @@
 #include "data/windows/ini_funct_forms.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
+#include "documents/entry/window/grid_oszlop.h"
 #include "platform/widgets/dataset_model.h"
 
 namespace documents::entry {
@@ -118,26 +119,26 @@ TSzallitok_gyujteseForm::TSzallitok_gyujteseForm(SzallitokGyujtese& a, QWidget* 
     DBGridMAIN->setObjectName(QStringLiteral("DBGridMAIN"));
     m_model = new platform::ui::DatasetModel(&adatok.raktar_mozgas_fej_ZQuery, this);
     m_model->setColumns({
-        {QStringLiteral("bizonylatszam"), QStringLiteral("Szállító szám"), 110, true, 0},
-        {QStringLiteral("raktar_mozgas_bizonylat"), QStringLiteral("Raktári bizonylat"), 110, true, 1},
-        {QStringLiteral("datum"), QStringLiteral("Dátum"), 80, true, 2},
-        {QStringLiteral("telj_datum"), QStringLiteral("Telj. dátum"), 80, true, 3},
-        {QStringLiteral("netto_arbevetel_vegosszeg_huf"), QStringLiteral("Nettó összeg HUF"), 100, true, 4},
-        {QStringLiteral("brutto_arbevetel_vegosszeg_huf"), QStringLiteral("Bruttó összeg HUF"), 100, true, 5},
-        {QStringLiteral("fennallo_huf"), QStringLiteral("Fennálló összeg HUF"), 100, true, 6},
-        {QStringLiteral("deviza_nev"), QStringLiteral("Deviza"), 50, true, 7},
-        {QStringLiteral("netto_arbevetel_vegosszeg"), QStringLiteral("Nettó összeg"), 100, true, 8},
-        {QStringLiteral("brutto_arbevetel_vegosszeg"), QStringLiteral("Bruttó összeg"), 100, true, 9},
-        {QStringLiteral("fennallo"), QStringLiteral("Fennálló összeg"), 100, true, 10},
-        {QStringLiteral("nev"), QStringLiteral("Vevő"), 150, true, 11},
-        {QStringLiteral("telepules"), QStringLiteral("Település"), 100, true, 12},
-        {QStringLiteral("cim"), QStringLiteral("Cím"), 120, true, 13},
-        {QStringLiteral("adoszam"), QStringLiteral("Adószám"), 100, true, 14},
-        {QStringLiteral("orszag"), QStringLiteral("Ország"), 80, true, 15},
-        {QStringLiteral("iszam"), QStringLiteral("Irányítószám"), 60, true, 16},
-        {QStringLiteral("projekt"), QStringLiteral("Projekt"), 60, true, 17},
-        {QStringLiteral("megjegyzes"), QStringLiteral("Megjegyzés"), 150, true, 18},
-        {QStringLiteral("hivszam"), QStringLiteral("Hivatkozási szám"), 100, true, 19},
+        oszlop(QStringLiteral("bizonylatszam"), QStringLiteral("Szállító szám"), 110, 0),
+        oszlop(QStringLiteral("raktar_mozgas_bizonylat"), QStringLiteral("Raktári bizonylat"), 110, 1),
+        oszlop(QStringLiteral("datum"), QStringLiteral("Dátum"), 80, 2),
+        oszlop(QStringLiteral("telj_datum"), QStringLiteral("Telj. dátum"), 80, 3),
+        oszlop(QStringLiteral("netto_arbevetel_vegosszeg_huf"), QStringLiteral("Nettó összeg HUF"), 100, 4),
+        oszlop(QStringLiteral("brutto_arbevetel_vegosszeg_huf"), QStringLiteral("Bruttó összeg HUF"), 100, 5),
+        oszlop(QStringLiteral("fennallo_huf"), QStringLiteral("Fennálló összeg HUF"), 100, 6),
+        oszlop(QStringLiteral("deviza_nev"), QStringLiteral("Deviza"), 50, 7),
+        oszlop(QStringLiteral("netto_arbevetel_vegosszeg"), QStringLiteral("Nettó összeg"), 100, 8),
+        oszlop(QStringLiteral("brutto_arbevetel_vegosszeg"), QStringLiteral("Bruttó összeg"), 100, 9),
+        oszlop(QStringLiteral("fennallo"), QStringLiteral("Fennálló összeg"), 100, 10),
+        oszlop(QStringLiteral("nev"), QStringLiteral("Vevő"), 150, 11),
+        oszlop(QStringLiteral("telepules"), QStringLiteral("Település"), 100, 12),
+        oszlop(QStringLiteral("cim"), QStringLiteral("Cím"), 120, 13),
+        oszlop(QStringLiteral("adoszam"), QStringLiteral("Adószám"), 100, 14),
+        oszlop(QStringLiteral("orszag"), QStringLiteral("Ország"), 80, 15),
+        oszlop(QStringLiteral("iszam"), QStringLiteral("Irányítószám"), 60, 16),
+        oszlop(QStringLiteral("projekt"), QStringLiteral("Projekt"), 60, 17),
+        oszlop(QStringLiteral("megjegyzes"), QStringLiteral("Megjegyzés"), 150, 18),
+        oszlop(QStringLiteral("hivszam"), QStringLiteral("Hivatkozási szám"), 100, 19),
     });
     DBGridMAIN->setModel(m_model);
     DBGridMAIN->setSelectionBehavior(QAbstractItemView::SelectRows);
