@@ -2,6 +2,7 @@
 // each by its menu right, and the notice of a deleted line after the VAT
 // fulfilment-date rule.
 
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QTableView>
