@@ -54,6 +54,7 @@ void attachPriceDialogs(TRaktarmozgasForm& form)
     // The reserved and ordered goods' actions blink while they offer something.
     QObject::connect(&s, &DocumentSession::ajanlatokValtoztak, &form, [&form] {
         const DocumentSession& ds = form.session();
+        if (!form.Timer_Foglalas || !form.Timer_Rendeles || !form.Timer_szallito) return;
         if (ds.FoglalasVillog != form.Timer_Foglalas->isActive()) {
             if (ds.FoglalasVillog) form.Timer_Foglalas->start();
             else form.Timer_Foglalas->stop();
