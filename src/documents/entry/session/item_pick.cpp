@@ -25,7 +25,7 @@ using namespace lines;
 
 namespace {
 
-bool szerkesztett(const MemTable& t) { return t.state() == DatasetState::Edit || t.state() == DatasetState::Insert; }
+bool sorSzerkesztve(const MemTable& t) { return t.state() == DatasetState::Edit || t.state() == DatasetState::Insert; }
 
 // A line loaded from a delivery note keeps its item.
 [[noreturn]] void szallitorolBetoltott(DocumentSession& s)
@@ -105,7 +105,7 @@ void DocumentSession::SpeedButton_EditItemNameClick()
     const QString valasztott = tetelDialogusok.tetel ? tetelDialogusok.tetel(QString()).trimmed() : QString();
     if (valasztott.isEmpty()) {
         // An empty new line disappears.
-        if (szerkesztett(t) && num(t, "tetel_kod") == 0) VisszavonasExecute();
+        if (sorSzerkesztve(t) && num(t, "tetel_kod") == 0) VisszavonasExecute();
         return;
     }
     const int kod = valasztott.toInt();
@@ -147,7 +147,7 @@ void DocumentSession::SpeedButton_EditItemNameClick()
             platform::ui::showMessage(
                 QStringLiteral("Ez a tétel már szerepel a bizonylaton, több tétel felvitele engedélyezett!"));
         }
-        if (!szerkesztett(t)) t.edit();
+        if (!sorSzerkesztve(t)) t.edit();
         setNum(t, "tetel_kod", kod);
         GetTetelData(kod, lepes);
     } catch (const SilentAbort&) {
@@ -176,7 +176,7 @@ void DocumentSession::VonalkodBevitelExecute()
     MemTable& t = MemoryTable;
     if (!t.isActive()) return;
     for (;;) {
-        if (szerkesztett(t) && !txt(t, "szallito_szama").isEmpty()) szallitorolBetoltott(*this);
+        if (sorSzerkesztve(t) && !txt(t, "szallito_szama").isEmpty()) szallitorolBetoltott(*this);
         if (!vonalkodDialogus) return;
         const VonalkodValasztas v = vonalkodDialogus();
         if (!v.valasztott || v.tetelKod == 0) return;
@@ -185,7 +185,7 @@ void DocumentSession::VonalkodBevitelExecute()
                           QString::number(headerInt(FejMemoryTable, "bizonylat_fajta")), info);
         // An item that is not there any more: the prompt again.
         if (info.nev.isEmpty()) continue;
-        if (!szerkesztett(t)) t.append();
+        if (!sorSzerkesztve(t)) t.append();
         if (const std::optional<Decimal> m = Decimal::parseHungarian(v.mennyiseg.trimmed()))
             setDec(t, "mennyiseg", *m);
         setNum(t, "tetel_kod", v.tetelKod);
