@@ -91,11 +91,6 @@ bool visszaallithatoan(DocumentSession& s, F&& munka)
     return true;
 }
 
-void sorSzerkesztes(MemTable& t)
-{
-    if (t.state() == DatasetState::Browse) t.edit();
-}
-
 } // namespace
 
 QString nullasAlapUzenet() { return QStringLiteral("A felosztás nem végezhető el: az alap összege nulla."); }
