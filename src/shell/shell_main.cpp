@@ -37,6 +37,7 @@
 #include "shell/wire_items_list.h"
 #include "shell/wire_labels.h"
 #include "shell/wire_turnover.h"
+#include "shell/wire_document_fill.h"
 #include "shell/wire_forms.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/window_placement.h"
@@ -238,6 +239,7 @@ void RegisterWindows()
     wireBulkItems(reg);
     wireTurnover(reg);
     wirePartners(reg);
+    wireDocumentFill(reg);
     wireForms(reg);
     wireLabels(reg);
     wireRuntime(reg);

@@ -33,6 +33,7 @@
 #include "documents/entry/window/raktarmozgas_form_line_tools.h"
 #include "documents/entry/window/raktarmozgas_form_lookups.h"
 #include "documents/entry/window/raktarmozgas_form_partner.h"
+#include "documents/entry/window/raktarmozgas_form_prices.h"
 #include "documents/entry/window/raktarmozgas_munkalap_statusz_form.h"
 #include "documents/entry/window/raktarmozgas_osszeg_dlg_form.h"
 #include "platform/ui/action_boundary.h"
@@ -124,6 +125,7 @@ TRaktarmozgasForm::TRaktarmozgasForm(TDM& dm, QWidget* parent, TAboutBox* splash
         r.presets.insert(QStringLiteral("HivoBizonylatFajta"), head("bizonylat_fajta"));
         return pick::TetelPicker::pick(r).KivalasztottKod;
     };
+    attachPriceDialogs(*this);
 }
 
 TRaktarmozgasForm::~TRaktarmozgasForm()
@@ -364,7 +366,8 @@ void TRaktarmozgasForm::build()
         return e;
     };
     lp->addWidget(label(QStringLiteral("Label_tetel_nev"), QStringLiteral("Tétel:")), 0, 0);
-    lp->addWidget(lineEdit(QStringLiteral("DBEdit_tetel_nev"), "tetel_nev"), 0, 1, 1, 3);
+    lp->addWidget(lineEdit(QStringLiteral("DBEdit_tetel_nev"), "tetel_nev"), 0, 1, 1, 2);
+    lp->addWidget(button(QStringLiteral("SpeedButton_EditItemName"), QStringLiteral("Tétel törzs")), 0, 3);
     lp->addWidget(label(QStringLiteral("Label_mennyiseg"), QStringLiteral("Mennyiség:")), 0, 4);
     lp->addWidget(lineEdit(QStringLiteral("DBEdit_mennyiseg"), "mennyiseg"), 0, 5);
     lp->addWidget(tagged(label(QStringLiteral("Label_osszeg"), QStringLiteral("Nettó összeg"))), 0, 6);
