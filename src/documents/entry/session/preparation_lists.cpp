@@ -161,6 +161,8 @@ int DocumentSession::KeszitesListaRogzitese()
 {
     MemTable& t = MemoryTable;
     MemTable& e = EgyediMemoryTable;
+    // An unfinished line stays out, whoever calls.
+    if (t.isActive() && t.state() != DatasetState::Browse) t.cancel();
     // What a window must say comes before the transaction: a partial unit
     // split refuses the save.
     {
@@ -171,7 +173,13 @@ int DocumentSession::KeszitesListaRogzitese()
             const int kod = num(t, "kod");
             for (int i = 0; i < e.recordCount(); ++i)
                 if (e.valueAt(i, fld(e, "rm_kod").index()).toInt() == kod)
-                    osszeg += e.valueAt(i, fld(e, "Mennyiseg").index()).value<Decimal>();
+                {
+                    // The unit table may hold the quantity as typed text or as a number.
+                    const QVariant v = e.valueAt(i, fld(e, "Mennyiseg").index());
+                    osszeg += v.metaType() == QMetaType::fromType<Decimal>()
+                                  ? v.value<Decimal>()
+                                  : Decimal::parse(v.toString()).value_or(Decimal());
+                }
             if (osszeg != dec(t, "mennyiseg")) {
                 platform::ui::showMessage(QStringLiteral("A \"") + txt(t, "Nev_teljes")
                                               + QStringLiteral("\" nevű tétel egyedfelosztása csak részlegesen történt meg, "
