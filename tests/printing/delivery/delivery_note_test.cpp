@@ -90,8 +90,9 @@ TEST_F(DeliveryNoteTest, ValuesOnThePageFollowTheSettingAndTheBan)
             EXPECT_EQ(controlTexts(d, "QRDBText_netto_arbevetel_vegosszeg"), QStringList{"3 500,00"});
             EXPECT_EQ(controlTexts(d, "QRDBText_brutto_arbevetel_vegosszeg"), QStringList{"4 040,00"});
         }
-        if (e.v == 2 && e.tiltas == 0)
+        if (e.v == 2 && e.tiltas == 0) {
             EXPECT_EQ(controlTexts(d, "QRDBText_brutto_arbevetel_vegosszeg"), QStringList{"4 040,00"});
+        }
     }
 }
 

@@ -9,7 +9,9 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTableView>
 
 #include "data/ini_funct_settings.h"
 #include "documents/entry/session/entry_windows.h"
