@@ -1,0 +1,23 @@
+#include "shell/wire_tax.h"
+
+#include "masters/deviza_arfolyam_form.h"
+#include "shell/menu_form.h"
+#include "shell/window_registry.h"
+#include "tax/window/deviza_napi_arfolyam_form.h"
+#include "tax/window/nav_invoices_form.h"
+
+namespace shell {
+
+void wireTax(WindowRegistry& reg)
+{
+    reg.RegisterWindow(QStringLiteral("Tnav_invoicesForm"), [] { return new tax::Tnav_invoicesForm(); });
+    reg.RegisterWindow(QStringLiteral("Tdeviza_napi_arfolyamForm"), [] { return new tax::Tdeviza_napi_arfolyamForm(); });
+    // The exchange-rate window's action goes the menu item's road, so that
+    // the item's rights hold for it too.
+    TDeviza_arfolyamForm::YearlyRefreshWindow() = [] {
+        if (MenuForm) MenuForm->RunMenuItem(QStringLiteral("Devizanapirfolyamfrissts1"));
+        else ShowModal(Windows().Window(QStringLiteral("Tdeviza_napi_arfolyamForm")));
+    };
+}
+
+} // namespace shell
