@@ -4,6 +4,7 @@
 #include "shell/menu_form.h"
 #include "shell/window_registry.h"
 #include "tax/window/deviza_napi_arfolyam_form.h"
+#include "tax/window/ekaer_szallito_kuld_ablak_form.h"
 #include "tax/window/nav_adohatosagi_ellenorzesi_adatszolgaltatas_ablak_form.h"
 #include "tax/window/nav_invoices_form.h"
 
@@ -15,6 +16,9 @@ void wireTax(WindowRegistry& reg)
     reg.RegisterWindow(QStringLiteral("Tdeviza_napi_arfolyamForm"), [] { return new tax::Tdeviza_napi_arfolyamForm(); });
     reg.RegisterWindow(QStringLiteral("TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm"),
                        [] { return new tax::TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm(); });
+    // Made with the others; nothing in the program opens it.
+    reg.RegisterWindow(QStringLiteral("Tekaer_szallito_kuld_ablakForm"),
+                       [] { return new tax::Tekaer_szallito_kuld_ablakForm(); });
     // The exchange-rate window's action goes the menu item's road, so that
     // the item's rights hold for it too.
     TDeviza_arfolyamForm::YearlyRefreshWindow() = [] {

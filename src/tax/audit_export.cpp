@@ -153,12 +153,16 @@ QStringList AuditCountTemplate()
 void PrepareAuditQuery(platform::db::Query& q, const AuditSelection& s)
 {
     auto& sql = q.sql();
-    QVariantList kinds;
-    for (int k : s.kinds) kinds << k;
     QStringList list;
     for (int k : s.kinds) list << QString::number(k);
     q.setParam(QStringLiteral("fajtak"), u'{' + list.join(u',') + u'}');
     sql.setLine(kKindLine, QStringLiteral("   WHERE ((rmf.bizonylat_fajta = ANY (CAST(:fajtak AS integer[]))))"));
+    PrepareRangeLines(q, s);
+}
+
+void PrepareRangeLines(platform::db::Query& q, const AuditSelection& s)
+{
+    auto& sql = q.sql();
     if (s.byNumber) {
         sql.setLine(kFromLine, QStringLiteral("     AND rmf.bizonylatszam >= :szam1"));
         sql.setLine(kToLine, QStringLiteral("     AND rmf.bizonylatszam <= :szam2"));

@@ -51,6 +51,9 @@ QString AuditNoKindMessage();
 QStringList AuditLinesTemplate();
 QStringList AuditCountTemplate();
 void PrepareAuditQuery(platform::db::Query& query, const AuditSelection& selection);
+// Only the range (lines 20, 21) and the migrated documents (line 22), for
+// the statements that select invoices the same way.
+void PrepareRangeLines(platform::db::Query& query, const AuditSelection& selection);
 
 // Progress of a run: a heading, the position and the maximum.
 using AuditProgress = std::function<void(const QString& heading, int position, int maximum)>;
