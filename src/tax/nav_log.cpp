@@ -134,7 +134,7 @@ void PrepareNavLogQuery(platform::db::Query& query, const NavLogFilter& f, const
     QString order = NavLogSortExpression(sortKey);
     if (order.isEmpty()) order = QStringLiteral("raktar_mozgas_fej.bizonylatszam");
     // The log key breaks ties, so that equal keys keep one order.
-    sql.setLine(kOrderLine, QStringLiteral("  order by ") + order + (descending ? u" DESC" : u" ASC")
+    sql.setLine(kOrderLine, QStringLiteral("  order by ") + order + (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"))
                                 + (order == u"1" ? QString() : QStringLiteral(", nav_invoices.log_id")));
 }
 

@@ -228,19 +228,23 @@ void Tnav_invoicesForm::buildControls()
     DBGridMAIN->verticalHeader()->hide();
     m_model = new platform::ui::DatasetModel(nav_invoices_ZQuery, this);
     using platform::ui::GridColumn;
-    std::vector<GridColumn> columns{
-        {.fieldName = QStringLiteral("bizonylatszam"), .title = QStringLiteral("Bizonylatszám"), .width = 120},
-        {.fieldName = QStringLiteral("datum"), .title = QStringLiteral("Létrehozás dátuma"), .width = 90},
-        {.fieldName = QStringLiteral("ido"), .title = QStringLiteral("Létrehozás ideje"), .width = 80},
-        {.fieldName = QStringLiteral("transaction_id"), .title = QStringLiteral("Tranzakció azonosító"), .width = 150},
-        {.fieldName = QStringLiteral("send_timestamp"), .title = QStringLiteral("Küldés időpontja"), .width = 140},
-        {.fieldName = kStatusz, .title = QStringLiteral("Státusz"), .width = 70},
-        {.fieldName = QStringLiteral("query_timestamp"), .title = QStringLiteral("Státusz időpontja"), .width = 140},
-        {.fieldName = QStringLiteral("warn_error_codes"), .title = QStringLiteral("Üzleti validáció eredménye"),
-         .width = 200},
-        {.fieldName = QStringLiteral("abort_error_codes"), .title = QStringLiteral("Technikai validáció eredménye"),
-         .width = 200},
+    std::vector<GridColumn> columns;
+    const auto column = [&](const QString& field, const char* title, int width) {
+        GridColumn c;
+        c.fieldName = field;
+        c.title = QString::fromUtf8(title);
+        c.width = width;
+        columns.push_back(c);
     };
+    column(QStringLiteral("bizonylatszam"), "Bizonylatszám", 120);
+    column(QStringLiteral("datum"), "Létrehozás dátuma", 90);
+    column(QStringLiteral("ido"), "Létrehozás ideje", 80);
+    column(QStringLiteral("transaction_id"), "Tranzakció azonosító", 150);
+    column(QStringLiteral("send_timestamp"), "Küldés időpontja", 140);
+    column(kStatusz, "Státusz", 70);
+    column(QStringLiteral("query_timestamp"), "Státusz időpontja", 140);
+    column(QStringLiteral("warn_error_codes"), "Üzleti validáció eredménye", 200);
+    column(QStringLiteral("abort_error_codes"), "Technikai validáció eredménye", 200);
     for (int i = 0; i < int(columns.size()); ++i) columns[size_t(i)].position = i;
     m_model->setColumns(columns);
     DBGridMAIN->setModel(m_model);

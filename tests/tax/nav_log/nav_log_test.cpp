@@ -9,6 +9,7 @@
 #include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QToolButton>
 
 #include "data/ini_funct_settings.h"
 #include "data/windows/master_editor.h"
@@ -214,11 +215,11 @@ TEST_F(NavLog, HidingMarksOneRowAuditsAndLeavesTheDocumentAlone)
     listed();
     goTo(id);
     EXPECT_TRUE(form->Torles->isEnabled());
-    dialogs->expect({tax::HideQuestion(), DialogButton::No});
+    dialogs->expect(tax::HideQuestion(), DialogButton::No);
     form->Torles->trigger();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM nav_invoices WHERE deleted_trans = 1")), 0);
 
-    dialogs->expect({tax::HideQuestion(), DialogButton::Yes});
+    dialogs->expect(tax::HideQuestion(), DialogButton::Yes);
     form->Torles->trigger();
     EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(transaction_id, ',') FROM nav_invoices WHERE deleted_trans = 1")),
               "T1");
@@ -238,7 +239,7 @@ TEST_F(NavLog, ARowTheSenderChangedAfterTheReadIsNotWritten)
     listed();
     goTo(id);
     exec(QStringLiteral("UPDATE nav_invoices SET invoice_status = 'DONE' WHERE log_id = $1"), {id});
-    dialogs->expect({tax::HideQuestion(), DialogButton::Yes});
+    dialogs->expect(tax::HideQuestion(), DialogButton::Yes);
     dialogs->expect(tax::NavChangedMessage());
     form->Torles->trigger();
     EXPECT_EQ(scalar(QStringLiteral("SELECT deleted_trans FROM nav_invoices WHERE log_id = $1"), {id}), "0");
@@ -260,7 +261,7 @@ TEST_F(NavLog, SuppressingNeedsASuperuserAndARefusedRow)
     form->FrissitExecute();
     goTo(id);
     EXPECT_TRUE(form->Elnyomas->isEnabled());
-    dialogs->expect({tax::SuppressQuestion(), DialogButton::Yes});
+    dialogs->expect(tax::SuppressQuestion(), DialogButton::Yes);
     form->Elnyomas->trigger();
     EXPECT_EQ(scalar(QStringLiteral("SELECT invoice_status FROM nav_invoices WHERE log_id = $1"), {id}), "DONE");
     EXPECT_EQ(audit(QStringLiteral("NAV hibaüzenet elnyomása")).size(), 1);

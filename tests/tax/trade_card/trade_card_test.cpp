@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QDateEdit>
@@ -50,7 +51,10 @@ TEST(TradeCardRequest, ReachedElementsOnlyWithExactNamesAndIds)
     tax::TXMLTradeCardItemType item;
     item.id = QStringLiteral("7");
     item.transportLincense = QStringLiteral("x");
-    card.deliveryPlans = tax::TXMLDeliveryPlanListType{{QStringLiteral("p1"), tax::TXMLTradeCardItemsType{item}}};
+    tax::TXMLDeliveryPlanType plan;
+    plan.id = QStringLiteral("p1");
+    plan.items = tax::TXMLTradeCardItemsType{item};
+    card.deliveryPlans = tax::TXMLDeliveryPlanListType{plan};
     op.tradeCard = card;
     r.tradeCardOperations = tax::TXMLTradeCardOperationListType{op};
     const QString xml = QString::fromUtf8(tax::WriteTradeCardRequest(r));
@@ -84,7 +88,7 @@ TEST_F(TradeCardWindow, WritesTheChosenFileWithTheConfiguredCredential)
     EXPECT_EQ(form.DateTimePicker1->date(), QDate(2024, 5, 1));
     EXPECT_EQ(form.DateTimePicker2->date(), QDate(2024, 5, 31));
     form.Start->trigger(); // cancelled: nothing written
-    EXPECT_TRUE(dir.isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
 
     // A number with a quote is a value, not SQL.
     form.Edit_bizonylatszam1->setText(QStringLiteral("A'1"));
