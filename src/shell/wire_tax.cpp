@@ -3,6 +3,7 @@
 #include "masters/deviza_arfolyam_form.h"
 #include "shell/menu_form.h"
 #include "shell/window_registry.h"
+#include "tax/window/abev_felvasarlasi_jegyek_form.h"
 #include "tax/window/deviza_napi_arfolyam_form.h"
 #include "tax/window/ekaer_szallito_kuld_ablak_form.h"
 #include "tax/window/nav_adohatosagi_ellenorzesi_adatszolgaltatas_ablak_form.h"
@@ -16,6 +17,8 @@ void wireTax(WindowRegistry& reg)
     reg.RegisterWindow(QStringLiteral("Tdeviza_napi_arfolyamForm"), [] { return new tax::Tdeviza_napi_arfolyamForm(); });
     reg.RegisterWindow(QStringLiteral("TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm"),
                        [] { return new tax::TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm(); });
+    reg.RegisterWindow(QStringLiteral("TAbev_felvasarlasi_jegyekForm"),
+                       [] { return new tax::TAbev_felvasarlasi_jegyekForm(); });
     // Made with the others; nothing in the program opens it.
     reg.RegisterWindow(QStringLiteral("Tekaer_szallito_kuld_ablakForm"),
                        [] { return new tax::Tekaer_szallito_kuld_ablakForm(); });
