@@ -91,7 +91,7 @@ TEST_F(Ptgszlah, PagesByDayAndTwentyRows)
     sheet = tax::BuildPtgszlah(dm(), QDate(2024, 3, 10), invoices);
     EXPECT_EQ(sheet.pages, 3);
     EXPECT_EQ(sheet.lines.filter(QStringLiteral("[3]=")).size(), 2 + 5 * 6);
-    EXPECT_TRUE(sheet.lines.contains(QStringLiteral("0144[2]=B40")));  // row 20, column 1 of page 2
+    EXPECT_TRUE(sheet.lines.contains(QStringLiteral("0141[2]=B40")));  // row 20, column 1 of page 2
 }
 
 TEST_F(Ptgszlah, CancellingInvoiceNamesTheCancelledOne)
