@@ -6,6 +6,7 @@
 #include "tax/window/abev_felvasarlasi_jegyek_form.h"
 #include "tax/window/deviza_napi_arfolyam_form.h"
 #include "tax/window/egyedi_64_szamla_feladas_anyk_ptgszlaa_form.h"
+#include "tax/window/egyedi_65_szigoruszamadasu_bizonylatok_form.h"
 #include "tax/window/ekaer_szallito_kuld_ablak_form.h"
 #include "tax/window/nav_adohatosagi_ellenorzesi_adatszolgaltatas_ablak_form.h"
 #include "tax/window/nav_invoices_form.h"
@@ -22,6 +23,8 @@ void wireTax(WindowRegistry& reg)
                        [] { return new tax::TAbev_felvasarlasi_jegyekForm(); });
     reg.RegisterWindow(QStringLiteral("TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm"),
                        [] { return new tax::TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm(); });
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_65_szigoruszamadasu_bizonylatokForm"),
+                       [] { return new tax::TEGYEDI_65_szigoruszamadasu_bizonylatokForm(); });
     // Made with the others; nothing in the program opens it.
     reg.RegisterWindow(QStringLiteral("Tekaer_szallito_kuld_ablakForm"),
                        [] { return new tax::Tekaer_szallito_kuld_ablakForm(); });

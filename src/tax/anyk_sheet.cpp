@@ -7,6 +7,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_codepage.h"
 #include "data/ini_funct_dates.h"
+#include "data/ini_funct_identifiers.h"
 #include "data/ini_funct_process.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
@@ -193,6 +194,123 @@ AnykSheet BuildPtgszlah(TDM& dm, const QDate& day, const std::vector<PtgszlahInv
     }
     sheet.pages = page;
     return sheet;
+}
+
+EszigSelection EszigSelection::defaults(const QDate& today)
+{
+    const QDate d = today.addDays(-35);
+    EszigSelection s;
+    s.year = d.year();
+    s.quarter = std::max(1, d.month() / 3);
+    return s;
+}
+
+std::vector<EszigLine> EszigLines(TDM& dm, const EszigSelection& sel)
+{
+    const QDate first(sel.year, sel.quarter * 3 - 2, 1);
+    const QDate last = IniFunct::MonthEnd(QDate(sel.year, sel.quarter * 3, 1));
+    QString sql = QStringLiteral(
+        "SELECT rmf.kelte, rmf.bizonylatszam, bf.partner_adoszam, bf.partner_nev, bf.partner_telepules, bf.partner_cim, "
+        "rm.megjegyzes, rm.mennyiseg, coalesce(rmf.sztornozott_bizonylat_kod, 0), coalesce(rmf.sztornozo_bizonylat_kod, 0) "
+        "FROM raktar_mozgas rm "
+        "LEFT JOIN raktar_mozgas_fej rmf ON rmf.kod = rm.fej_kod "
+        "LEFT JOIN bizonylatszoveg_fej bf ON bf.fej_kod = rmf.kod "
+        "WHERE szigoruszamadasu_nyomtatvany = 1 AND rmf.datum >= $1 AND rmf.datum <= $2");
+    if (sel.excludeBuyBack)
+        sql += QStringLiteral(" and ((rm.mennyiseg > 0) or (not (coalesce(rmf.sztornozo_bizonylat_kod, 0) = 0 "
+                              "and coalesce(rmf.sztornozott_bizonylat_kod, 0) = 0)))");
+    if (sel.excludeStorno)
+        sql += QStringLiteral(" and (coalesce(rmf.sztornozo_bizonylat_kod, 0) = 0 "
+                              "and coalesce(rmf.sztornozott_bizonylat_kod, 0) = 0)");
+    // One order, so that the same quarter always gives the same pages.
+    sql += QStringLiteral(" ORDER BY rmf.kelte, rmf.bizonylatszam, rm.kod");
+    const platform::db::Result r = dm.ZConnection.exec(sql, {QDateTime(first, QTime(0, 0)), QDateTime(last, QTime(0, 0))});
+    std::vector<EszigLine> out;
+    const auto text = [&](int row, int col) { return r.isNull(row, col) ? QString() : r.asString(row, col); };
+    for (int i = 0; i < r.rowCount(); ++i) {
+        EszigLine l;
+        l.kelte = r.isNull(i, 0) ? QDate() : r.asDate(i, 0);
+        l.bizonylatszam = text(i, 1);
+        l.adoszam = text(i, 2);
+        l.nev = text(i, 3);
+        l.telepules = text(i, 4);
+        l.cim = text(i, 5);
+        l.megjegyzes = text(i, 6);
+        l.mennyiseg = r.isNull(i, 7) ? platform::Decimal(0) : r.asDecimal(i, 7);
+        l.sztornozottKod = int(r.asInteger(i, 8));
+        l.sztornozoKod = int(r.asInteger(i, 9));
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+qint64 SerialNumber(const QString& serial)
+{
+    bool ok = false;
+    const qint64 v = serial.mid(1).trimmed().toLongLong(&ok);
+    return ok ? v : 0;
+}
+
+EszigBuild BuildEszig(TDM& dm, const EszigSelection& sel, const std::vector<EszigLine>& lines)
+{
+    constexpr int kEszigRows = 15;
+    EszigBuild b;
+    b.sheet.form = QStringLiteral("ESZIG");
+    QStringList& out = b.sheet.lines;
+    const auto code = [&](const char* name) { return dm.ANYK_GetSorszam_MezoNev(QString::fromUtf8(name)); };
+    const platform::db::Result t = dm.ZConnection.exec(
+        QStringLiteral("SELECT adoszam, nev1, iszam, telepules, utca FROM tulajdonos ORDER BY kod LIMIT 1"));
+    const auto owner = [&](int col) { return t.rowCount() && !t.isNull(0, col) ? t.asString(0, col) : QString(); };
+    const QString ownerTax = owner(0).remove(u'-');
+    out << code("forgalmazó_adószáma") + u'=' + ownerTax;
+    out << code("forgalmazó_neve") + u'=' + owner(1);
+    out << code("forgalmazó_irsz") + u'=' + owner(2);
+    out << code("forgalmazó_város") + u'=' + owner(3);
+    out << code("forgalmazó_utca") + u'=' + owner(4);
+    out << code("adatszolgáltatás_év") + u'=' + QString::number(sel.year);
+    out << code("adatszolg_negyedév") + u'=' + QString::number(sel.quarter);
+    out << code("adatszolg_sorszáma") + QStringLiteral("=1");
+    out << code("tételek_száma") + u'=' + QString::number(lines.size());
+
+    int page = 0, row = 0;
+    for (const EszigLine& l : lines) {
+        if (page == 0 || row == kEszigRows) {
+            ++page;
+            row = 0;
+            const QString p = u'[' + QString::number(page) + QStringLiteral("]=");
+            out << code("időszak") + p + QString::number(sel.year);
+            out << code("___114") + p + QString::number(sel.quarter);
+            out << code("név_a") + p + owner(1);
+            out << code("adószám_a") + p + ownerTax;
+        }
+        ++row;
+        const QString p = u'[' + QString::number(page) + QStringLiteral("]=");
+        const auto cell = [&](int column, const QString& value) {
+            out << dm.ANYK_GetSorszam_SorOszlop(row, column) + p + value;
+        };
+        IniFunct::Tszszbadatok pad = IniFunct::ParseSzszbAdatok(l.megjegyzes);
+        if (SerialNumber(pad.szszb_szam2) < SerialNumber(pad.szszb_szam1)) std::swap(pad.szszb_szam1, pad.szszb_szam2);
+        // Sheets per pad; a quantity of 0 gives 0 sheets and the warning.
+        const platform::Decimal qty = l.mennyiseg.rounded(0, platform::RoundingMode::HalfEven);
+        const platform::Decimal span(SerialNumber(pad.szszb_szam2) - SerialNumber(pad.szszb_szam1) + 1);
+        const qint64 sheets = qty.isZero() ? 0 : (span / qty).rounded(0, platform::RoundingMode::HalfEven).abs().toInt64();
+        cell(1, l.kelte.toString(QStringLiteral("yyyy.MM.dd.")).remove(u'.'));
+        cell(2, l.bizonylatszam);
+        cell(3, QString(l.adoszam).remove(u'-'));
+        cell(4, l.nev.left(40));
+        cell(5, (l.telepules + QStringLiteral(", ") + l.cim).left(50));
+        cell(6, pad.kapcsolattarto_adoazon);
+        cell(7, pad.kapcsolattarto_neve.left(40));
+        cell(8, pad.szszb_kod);
+        cell(9, pad.szszb_szam1);
+        cell(10, pad.szszb_szam2);
+        cell(11, QString::number(sheets));
+        cell(12, generalNumber(l.mennyiseg));
+        if (sheets != 1 && sheets != 25 && sheets != 50)
+            b.warnings << QStringLiteral(" fajta = %1[1,25,50 től eltérő fajta] bizonylatszám: %2").arg(sheets).arg(l.bizonylatszam);
+    }
+    b.sheet.pages = page;
+    return b;
 }
 
 } // namespace tax

@@ -65,4 +65,37 @@ int PtgszlahDefaultFizetesmod(TDM& dm);
 // the form "PTGSZLAH" (TDM::ANYK_ReadData, TDM::RefillANYKMezok).
 AnykSheet BuildPtgszlah(TDM& dm, const QDate& anyDayOfMonth, const std::vector<PtgszlahInvoice>& invoices);
 
+// ---- the quarterly sheet of strict-accountability pads (ESZIG) --------------
+
+struct EszigSelection {
+    int year = 0;
+    int quarter = 1;
+    bool excludeBuyBack = true;  // lines of negative quantity of ordinary documents
+    bool excludeStorno = true;   // lines of cancelling and cancelled documents
+    // The year of today minus 35 days and its month div 3, at least 1.
+    static EszigSelection defaults(const QDate& today);
+};
+
+struct EszigLine {
+    QDate kelte;
+    QString bizonylatszam, adoszam, nev, telepules, cim, megjegyzes;
+    platform::Decimal mennyiseg;
+    int sztornozottKod = 0, sztornozoKod = 0;
+};
+
+// The flagged lines of the quarter (by recording date), ordered by issue
+// date, document number and line.
+std::vector<EszigLine> EszigLines(TDM& dm, const EszigSelection& selection);
+
+// The number of a serial: its characters from the second on; 0 when they
+// are no number.
+qint64 SerialNumber(const QString& serial);
+
+struct EszigBuild {
+    AnykSheet sheet;
+    QStringList warnings; // one per line whose sheets per pad are not 1, 25 or 50
+};
+// The sheet's lines from the loaded field list of "ESZIG" and the owner.
+EszigBuild BuildEszig(TDM& dm, const EszigSelection& selection, const std::vector<EszigLine>& lines);
+
 } // namespace tax
