@@ -4,6 +4,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QTableWidget>
@@ -40,7 +41,9 @@ TEGYEDI_65_szigoruszamadasu_bizonylatokForm::TEGYEDI_65_szigoruszamadasu_bizonyl
     SpinEdit_nev->setRange(1, 4);
     period->addWidget(SpinEdit_nev);
     for (QSpinBox* s : {SpinEdit_ev, SpinEdit_nev}) {
-        s->lineEdit()->setReadOnly(true);
+        // Changed with the arrows only.
+        s->setKeyboardTracking(false);
+        s->findChild<QLineEdit*>()->setReadOnly(true);
         connect(s, &QSpinBox::valueChanged, this, [this] { markPending(); });
     }
     period->addStretch(1);
