@@ -142,3 +142,104 @@ TEST_F(Ptgszlah, InvoicesOfTheMonthByPaymentMethod)
 }
 
 } // namespace
+
+namespace {
+
+// The quarterly strict-accountability sheet.
+class Eszig : public Ptgszlah {
+protected:
+    void SetUp() override
+    {
+        Ptgszlah::SetUp();
+        if (HasFatalFailure()) return;
+        exec(QStringLiteral("DELETE FROM tulajdonos"));
+        exec(QStringLiteral("INSERT INTO tulajdonos (kod, nev1, iszam, telepules, utca, adoszam) "
+                            "VALUES (1, 'Nyomda Kft.', '1111', 'Budapest', 'Fő u. 1.', '11111111-2-41')"));
+        ASSERT_TRUE(dm().ANYK_ReadData(dm().ANYK_kbmMemTable(), IniFunct::ExeDir() + QStringLiteral("abev/ESZIG.csv")));
+    }
+
+    tax::EszigLine pad(const QString& remark, const char* qty, const QString& name = QStringLiteral("Vevő Bt."))
+    {
+        tax::EszigLine l;
+        l.kelte = QDate(2024, 2, 3);
+        l.bizonylatszam = QStringLiteral("A1");
+        l.adoszam = QStringLiteral("12345678-2-42");
+        l.nev = name;
+        l.telepules = QStringLiteral("Pécs");
+        l.cim = QStringLiteral("Fő u. 2.");
+        l.megjegyzes = remark;
+        l.mennyiseg = *platform::Decimal::parse(QString::fromLatin1(qty));
+        return l;
+    }
+
+    // The value of table cell (row, column) on `page`.
+    static QString cell(const QStringList& lines, int page, int row, int column)
+    {
+        const QString code = QStringLiteral("%1").arg(14 + (row - 1) * 12 + (column - 1), 4, 10, QLatin1Char('0'));
+        const QString prefix = code + QStringLiteral("[%1]=").arg(page);
+        for (const QString& l : lines)
+            if (l.startsWith(prefix)) return l.mid(prefix.size());
+        return QStringLiteral("<none>");
+    }
+
+    tax::EszigSelection q1() { return {2024, 1, true, true}; }
+};
+
+TEST_F(Eszig, EmptyQuarterHasTheHeaderOnly)
+{
+    const tax::EszigBuild b = tax::BuildEszig(dm(), q1(), {});
+    EXPECT_EQ(b.sheet.pages, 0);
+    EXPECT_TRUE(b.sheet.lines.contains(QStringLiteral("0009=0")));
+    EXPECT_TRUE(b.sheet.lines.contains(QStringLiteral("0001=11111111241")));
+    EXPECT_TRUE(tax::AnykSheetBytes(b.sheet).contains("$d_lap1=\r\n"));
+}
+
+TEST_F(Eszig, PagesOfFifteenSwapsAndSheetsPerPad)
+{
+    std::vector<tax::EszigLine> lines;
+    for (int i = 0; i < 16; ++i) lines.push_back(pad(QStringLiteral("AB X001-X050;Kiss Péter;8123456789"), "1"));
+    lines[1] = pad(QStringLiteral("AB X050-X001;Kiss Péter;8123456789"), "2");
+    lines[2] = pad(QStringLiteral("AB X001-X030;;"), "1", QString(41, u'N'));
+    lines[3] = pad(QStringLiteral("AB X001-X050"), "0");
+    const tax::EszigBuild b = tax::BuildEszig(dm(), q1(), lines);
+    EXPECT_EQ(b.sheet.pages, 2);
+    EXPECT_EQ(b.sheet.lines.filter(QStringLiteral("[2]=")).size(), 4 + 12);
+    EXPECT_EQ(cell(b.sheet.lines, 1, 1, 11), "50");
+    EXPECT_EQ(cell(b.sheet.lines, 1, 1, 1), "20240203");
+    EXPECT_EQ(cell(b.sheet.lines, 1, 1, 3), "12345678242");
+    EXPECT_EQ(cell(b.sheet.lines, 1, 1, 6), "8123456789");
+    EXPECT_EQ(cell(b.sheet.lines, 1, 1, 7), "Kiss Péter");
+    EXPECT_EQ(cell(b.sheet.lines, 1, 2, 9), "X001");   // swapped
+    EXPECT_EQ(cell(b.sheet.lines, 1, 2, 10), "X050");
+    EXPECT_EQ(cell(b.sheet.lines, 1, 2, 11), "25");
+    EXPECT_EQ(cell(b.sheet.lines, 1, 3, 4), QString(40, u'N'));
+    EXPECT_EQ(cell(b.sheet.lines, 1, 3, 11), "30");
+    EXPECT_EQ(cell(b.sheet.lines, 1, 4, 11), "0");
+    EXPECT_EQ(cell(b.sheet.lines, 2, 1, 2), "A1");
+    EXPECT_EQ(b.warnings, (QStringList{QStringLiteral(" fajta = 30[1,25,50 től eltérő fajta] bizonylatszám: A1"),
+                                       QStringLiteral(" fajta = 0[1,25,50 től eltérő fajta] bizonylatszám: A1")}));
+}
+
+TEST_F(Eszig, QuarterLinesAndExclusions)
+{
+    exec(QStringLiteral("INSERT INTO raktar_mozgas_fej (kod, bizonylat_fajta, bizonylatszam, kelte, datum, "
+                        "sztornozott_bizonylat_kod, sztornozo_bizonylat_kod) VALUES "
+                        "(1, 5, 'A2', '2024-02-01', '2024-02-01', 0, 0), (2, 5, 'A1', '2024-03-31', '2024-03-31', 0, 0), "
+                        "(3, 5, 'A3', '2024-04-01', '2024-04-01', 0, 0), (4, 5, 'S1', '2024-02-05', '2024-02-05', 1, 0), "
+                        "(5, 5, 'V1', '2024-02-06', '2024-02-06', 0, 0)"));
+    exec(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, mennyiseg, megjegyzes, szigoruszamadasu_nyomtatvany) VALUES "
+                        "(1, 1, 'AB X001-X050', 1), (2, 1, 'AB X051-X100', 1), (3, 1, 'AB X101-X150', 1), "
+                        "(4, -1, 'AB X001-X050', 1), (5, -1, 'AB X001-X050', 1), (1, 5, 'nem nyomtatvány', 0)"));
+    auto lines = tax::EszigLines(dm(), q1());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].bizonylatszam, "A2");
+    tax::EszigSelection all = q1();
+    all.excludeBuyBack = false;
+    all.excludeStorno = false;
+    EXPECT_EQ(tax::EszigLines(dm(), all).size(), 4u);
+    EXPECT_EQ(tax::EszigSelection::defaults(QDate(2024, 7, 4)).quarter, 1);  // May 30: 5 div 3
+    EXPECT_EQ(tax::EszigSelection::defaults(QDate(2024, 2, 4)).quarter, 4);
+    EXPECT_EQ(tax::EszigSelection::defaults(QDate(2024, 2, 4)).year, 2023);
+}
+
+} // namespace
