@@ -11,6 +11,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/temp_folder.h"
 #include "support/firm_fixture.h"
+#include "tax/abev_fields.h"
 #include "tax/anyk_sheet.h"
 
 namespace {
@@ -240,6 +241,61 @@ TEST_F(Eszig, QuarterLinesAndExclusions)
     EXPECT_EQ(tax::EszigSelection::defaults(QDate(2024, 7, 4)).quarter, 1);  // May 30: 5 div 3
     EXPECT_EQ(tax::EszigSelection::defaults(QDate(2024, 2, 4)).quarter, 4);
     EXPECT_EQ(tax::EszigSelection::defaults(QDate(2024, 2, 4)).year, 2023);
+}
+
+} // namespace
+
+namespace {
+
+class AbevFields : public testsupport::FirmTest {
+protected:
+    AbevFields() : FirmTest("tax_abev_fields") {}
+
+    void SetUp() override
+    {
+        FirmTest::SetUp();
+        if (HasFatalFailure()) return;
+        QDir().mkpath(m_root.path() + QStringLiteral("/program/abev"));
+        IniFunct::SetExeDir(m_root.path() + QStringLiteral("/program"));
+    }
+    void TearDown() override
+    {
+        IniFunct::SetExeDir({});
+        FirmTest::TearDown();
+    }
+    void csv(const QString& form, const QStringList& names)
+    {
+        QFile f(m_root.path() + QStringLiteral("/program/abev/") + form + QStringLiteral(".csv"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QString text = QStringLiteral("nyomtatvany,sorszam,mezo,tipus,hossz,lap,sor,oszlop,dinamikus,eazon\r\n");
+        int n = 0;
+        for (const QString& name : names) text += QStringLiteral("%1,%2,%3,A,1,A,,,,\r\n").arg(form).arg(++n).arg(name);
+        f.write(IniFunct::ToCp1250(text));
+    }
+    QString mezok(const QString& form)
+    {
+        return scalar(QStringLiteral("SELECT mezok FROM _abev WHERE nev = $1"), {form});
+    }
+};
+
+TEST_F(AbevFields, NamedFieldsOnlyInReverseFileOrderValuesKept)
+{
+    EXPECT_TRUE(tax::IsNamedField(QStringLiteral("ügyintéző")));
+    EXPECT_FALSE(tax::IsNamedField(QStringLiteral("íróasztal")));
+    csv(QStringLiteral("UJ"), {QStringLiteral("név"), QStringLiteral("Nagy"), QStringLiteral("1mező"),
+                               QStringLiteral("íz"), QStringLiteral("város"), QStringLiteral("őr")});
+    csv(QStringLiteral("O'Hara"), {QStringLiteral("a")});
+    EXPECT_EQ(tax::SyncAbevForms(dm()), (QStringList{"O'Hara", "UJ"}));
+    EXPECT_EQ(mezok(QStringLiteral("UJ")), "őr=\r\nváros=\r\nnév=\r\n");
+    EXPECT_EQ(mezok(QStringLiteral("O'Hara")), "a=\r\n");
+
+    exec(QStringLiteral("UPDATE _abev SET mezok = E'név=Minta Kft.\\r\\n' WHERE nev = 'UJ'"));
+    csv(QStringLiteral("UJ"), {QStringLiteral("név"), QStringLiteral("adószám")});
+    QFile::remove(m_root.path() + QStringLiteral("/program/abev/O'Hara.csv"));
+    tax::SyncAbevForms(dm());
+    EXPECT_EQ(mezok(QStringLiteral("UJ")), "név=Minta Kft.\r\nadószám=\r\n");
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _abev WHERE nev = 'O''Hara'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _abev")), 2);
 }
 
 } // namespace
