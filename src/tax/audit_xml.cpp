@@ -1,6 +1,6 @@
 #include "tax/audit_xml.h"
 
-#include <QtCore/QXmlStreamWriter>
+#include "tax/ns_xml_writer.h"
 
 
 namespace tax {
@@ -32,23 +32,10 @@ std::optional<platform::Decimal> decimalOf(const QVariant& value)
     }
 }
 
-class Writer {
+class Writer : public NsXmlWriter {
 public:
-    explicit Writer(QByteArray* out) : w(out)
-    {
-        w.setAutoFormatting(true);
-        w.setAutoFormattingIndent(2);
-    }
-
-    void text(const char* name, const QString& value) { w.writeTextElement(ns, QLatin1String(name), value); }
-    void text(const char* name, const std::optional<QString>& value)
-    {
-        if (value) text(name, *value);
-    }
-    void boolean(const char* name, bool on) { text(name, on ? QStringLiteral("true") : QStringLiteral("false")); }
+    explicit Writer(QByteArray* out) : NsXmlWriter(out, AuditNamespace()) {}
     void integer(const char* name, qint64 v) { text(name, QString::number(v)); }
-    void open(const char* name) { w.writeStartElement(ns, QLatin1String(name)); }
-    void close() { w.writeEndElement(); }
 
     void cim(const TXMLCim_tipus& c)
     {
@@ -132,9 +119,6 @@ public:
         close();
         close();
     }
-
-    QXmlStreamWriter w;
-    const QString ns = AuditNamespace();
 };
 
 } // namespace
@@ -145,9 +129,7 @@ QByteArray WriteSzamlak(const TXMLSzamlak_tipus& doc)
 {
     QByteArray out;
     Writer w(&out);
-    w.w.writeStartDocument(QStringLiteral("1.0"));
-    w.w.writeDefaultNamespace(AuditNamespace());
-    w.open("szamlak");
+    w.startDocument("szamlak");
     w.text("export_datuma", doc.export_datuma);
     w.text("export_szla_db", doc.export_szla_db);
     w.text("kezdo_ido", doc.kezdo_ido);
@@ -155,8 +137,7 @@ QByteArray WriteSzamlak(const TXMLSzamlak_tipus& doc)
     w.text("kezdo_szla_szam", doc.kezdo_szla_szam);
     w.text("zaro_szla_szam", doc.zaro_szla_szam);
     for (const TXMLSzamla_tipus& s : doc.szamla) w.szamla(s);
-    w.close();
-    w.w.writeEndDocument();
+    w.endDocument();
     return out;
 }
 

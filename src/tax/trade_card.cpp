@@ -1,6 +1,5 @@
 #include "tax/trade_card.h"
 
-#include <QtCore/QXmlStreamWriter>
 
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
@@ -10,32 +9,16 @@
 #include "platform/db/query.h"
 #include "tax/audit_export.h"
 #include "tax/audit_xml.h"
+#include "tax/ns_xml_writer.h"
 
 namespace tax {
 
 namespace {
 
-class Writer {
+class Writer : public NsXmlWriter {
 public:
-    explicit Writer(QByteArray* out) : w(out)
-    {
-        w.setAutoFormatting(true);
-        w.setAutoFormattingIndent(2);
-    }
-    void text(const char* name, const OptText& v)
-    {
-        if (v) w.writeTextElement(ns, QLatin1String(name), *v);
-    }
-    void boolean(const char* name, const OptBool& v)
-    {
-        if (v) w.writeTextElement(ns, QLatin1String(name), *v ? QStringLiteral("true") : QStringLiteral("false"));
-    }
-    void open(const char* name) { w.writeStartElement(ns, QLatin1String(name)); }
-    void close() { w.writeEndElement(); }
-    void id(const OptText& v)
-    {
-        if (v) w.writeAttribute(QStringLiteral("id"), *v);
-    }
+    explicit Writer(QByteArray* out) : NsXmlWriter(out, AuditNamespace()) {}
+    void id(const OptText& v) { attribute("id", v); }
 
     void location(const char* name, const std::optional<TXMLLocationType>& l)
     {
@@ -154,9 +137,6 @@ public:
         }
         close();
     }
-
-    QXmlStreamWriter w;
-    const QString ns = AuditNamespace();
 };
 
 } // namespace
@@ -165,9 +145,7 @@ QByteArray WriteTradeCardRequest(const TXMLManageTradeCardsRequest& r)
 {
     QByteArray out;
     Writer w(&out);
-    w.w.writeStartDocument(QStringLiteral("1.0"));
-    w.w.writeDefaultNamespace(AuditNamespace());
-    w.open("TradeCardOperationList");
+    w.startDocument("TradeCardOperationList");
     if (r.header) {
         w.open("header");
         w.text("requestId", r.header->requestId);
@@ -197,8 +175,7 @@ QByteArray WriteTradeCardRequest(const TXMLManageTradeCardsRequest& r)
         }
         w.close();
     }
-    w.close();
-    w.w.writeEndDocument();
+    w.endDocument();
     return out;
 }
 

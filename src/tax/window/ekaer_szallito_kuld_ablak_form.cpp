@@ -17,6 +17,7 @@
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 #include "tax/trade_card.h"
+#include "tax/window/invoice_range_panel.h"
 
 namespace tax {
 
@@ -26,52 +27,17 @@ Tekaer_szallito_kuld_ablakForm::Tekaer_szallito_kuld_ablakForm(QWidget* parent) 
 {
     setObjectName(QStringLiteral("ekaer_szallito_kuld_ablakForm"));
     setWindowTitle(QStringLiteral("NAV adóhatósági ellenőrzési adatszolgáltatás"));
-    SaveDialog1 = [this] {
-        QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Az adatszolgáltatás helye"), QString(),
-                                                    QStringLiteral("Xml formátumú NAV feladás (*.xml)"));
-        if (!name.isEmpty() && !name.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive)) name += QStringLiteral(".XML");
-        return name;
-    };
+    SaveDialog1 = [this] { return AskExportFile(this); };
     auto* root = new QVBoxLayout(this);
-    auto* head = new QLabel(windowTitle(), this);
-    head->setObjectName(QStringLiteral("PanelFej2"));
-    QFont hf = head->font();
-    hf.setBold(true);
-    head->setFont(hf);
-    root->addWidget(head);
-
-    auto* grid = new QGridLayout;
-    RadioButton1 = new QRadioButton(QStringLiteral("Számla kelte:"), this);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2 = new QRadioButton(QStringLiteral("Számla intervallum:"), this);
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    DateTimePicker1 = new QDateEdit(this);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker2 = new QDateEdit(this);
-    DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
-    for (QDateEdit* d : {DateTimePicker1, DateTimePicker2}) {
-        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        d->setCalendarPopup(true);
-        connect(d, &QDateEdit::dateChanged, this, [this] { RadioButton1->setChecked(true); });
-    }
-    Edit_bizonylatszam1 = new QLineEdit(this);
-    Edit_bizonylatszam1->setObjectName(QStringLiteral("Edit_bizonylatszam1"));
-    Edit_bizonylatszam2 = new QLineEdit(this);
-    Edit_bizonylatszam2->setObjectName(QStringLiteral("Edit_bizonylatszam2"));
-    for (QLineEdit* e : {Edit_bizonylatszam1, Edit_bizonylatszam2}) {
-        e->setToolTip(QStringLiteral("Bizonylatszám"));
-        e->setFocusPolicy(Qt::ClickFocus);
-        connect(e, &QLineEdit::textChanged, this, [this] { RadioButton2->setChecked(true); });
-    }
-    grid->addWidget(RadioButton1, 0, 0);
-    grid->addWidget(DateTimePicker1, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("-"), this), 0, 2);
-    grid->addWidget(DateTimePicker2, 0, 3);
-    grid->addWidget(RadioButton2, 1, 0);
-    grid->addWidget(Edit_bizonylatszam1, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("-"), this), 1, 2);
-    grid->addWidget(Edit_bizonylatszam2, 1, 3);
-    root->addLayout(grid);
+    m_range = InvoiceRangePanel::build(this, root, "RadioButton1", "RadioButton2");
+    RadioButton1 = m_range.byDate;
+    RadioButton2 = m_range.byNumber;
+    DateTimePicker1 = m_range.from;
+    DateTimePicker2 = m_range.to;
+    Edit_bizonylatszam1 = m_range.number1;
+    Edit_bizonylatszam2 = m_range.number2;
+    // The number boxes are skipped by the Tab key.
+    for (QLineEdit* e : {Edit_bizonylatszam1, Edit_bizonylatszam2}) e->setFocusPolicy(Qt::ClickFocus);
 
     addWindowAction(Start, "Start", QStringLiteral("Adatszolgáltatás elkészítése"));
     addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"))->setShortcut(Qt::Key_F1);
@@ -79,16 +45,7 @@ Tekaer_szallito_kuld_ablakForm::Tekaer_szallito_kuld_ablakForm(QWidget* parent) 
     connect(Start, &QAction::triggered, this, guarded([this] { StartExecute(); }));
     connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpMain(); }));
     connect(Kilepes, &QAction::triggered, this, &QWidget::close);
-    auto* bars = new QHBoxLayout;
-    auto* left = new QToolBar(this);
-    left->addAction(Start);
-    auto* right = new QToolBar(this);
-    right->setLayoutDirection(Qt::RightToLeft);
-    right->addAction(Kilepes);
-    right->addAction(Segitseg);
-    bars->addWidget(left, 1);
-    bars->addWidget(right);
-    root->addLayout(bars);
+    addExportBar(this, root, Start, Kilepes, Segitseg);
     setFixedSize(549 + 16, 158 + 16);
     FormCreate();
 }
@@ -98,22 +55,13 @@ QDateTime Tekaer_szallito_kuld_ablakForm::now() const { return clock ? clock() :
 void Tekaer_szallito_kuld_ablakForm::FormShow()
 {
     IniFunct::SetFormAppearance(this);
-    AuditSelection d = AuditDefaults(TDM::instance(), now().date());
-    DateTimePicker1->setDate(d.from);
-    DateTimePicker2->setDate(d.to);
-    Edit_bizonylatszam1->setText(d.number1);
-    Edit_bizonylatszam2->setText(d.number2);
-    RadioButton1->setChecked(true);
+    m_range.setDefaults(AuditDefaults(TDM::instance(), now().date()));
 }
 
 AuditSelection Tekaer_szallito_kuld_ablakForm::CurrentSelection() const
 {
     AuditSelection s;
-    s.byNumber = RadioButton2->isChecked();
-    s.from = DateTimePicker1->date();
-    s.to = DateTimePicker2->date();
-    s.number1 = Edit_bizonylatszam1->text();
-    s.number2 = Edit_bizonylatszam2->text();
+    m_range.fill(s);
     s.kinds = {5};
     return s;
 }

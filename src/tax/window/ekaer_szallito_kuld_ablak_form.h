@@ -10,6 +10,7 @@
 
 #include "data/windows/lumaro_form.h"
 #include "tax/audit_export.h"
+#include "tax/window/invoice_range_panel.h"
 
 class QDateEdit;
 class QLineEdit;
@@ -44,6 +45,7 @@ protected:
 
 private:
     QDateTime now() const;
+    InvoiceRangePanel m_range;
 };
 
 } // namespace tax

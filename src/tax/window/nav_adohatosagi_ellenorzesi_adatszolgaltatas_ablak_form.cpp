@@ -1,5 +1,7 @@
 #include "tax/window/nav_adohatosagi_ellenorzesi_adatszolgaltatas_ablak_form.h"
 
+#include "tax/window/invoice_range_panel.h"
+
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDateEdit>
@@ -32,13 +34,7 @@ TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm::TNAV_adohatosagi_elleno
 {
     setObjectName(QStringLiteral("NAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm"));
     setWindowTitle(QStringLiteral("NAV adóhatósági ellenőrzési adatszolgáltatás"));
-    SaveDialog1 = [this] {
-        QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Az adatszolgáltatás helye"), QString(),
-                                                    QStringLiteral("Xml formátumú NAV feladás (*.xml)"), nullptr,
-                                                    QFileDialog::DontConfirmOverwrite);
-        if (!name.isEmpty() && !name.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive)) name += QStringLiteral(".XML");
-        return name;
-    };
+    SaveDialog1 = [this] { return AskExportFile(this); };
 
     auto* root = new QVBoxLayout(this);
     addWindowAction(Start, "Start", QStringLiteral("Adatszolgáltatás elkészítése"));
@@ -47,59 +43,14 @@ TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm::TNAV_adohatosagi_elleno
     connect(Start, &QAction::triggered, this, guarded([this] { StartExecute(); }));
     connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpMain(); }));
     connect(Kilepes, &QAction::triggered, this, &QWidget::close);
-    auto* bars = new QHBoxLayout;
-    auto* left = new QToolBar(this);
-    left->setObjectName(QStringLiteral("ActionToolBar1"));
-    left->addAction(Start);
-    auto* right = new QToolBar(this);
-    right->setObjectName(QStringLiteral("ActionToolBar2"));
-    right->setLayoutDirection(Qt::RightToLeft);
-    right->addAction(Kilepes);
-    right->addAction(Segitseg);
-    bars->addWidget(left, 1);
-    bars->addWidget(right);
-    root->addLayout(bars);
-
-    auto* head = new QLabel(QStringLiteral("NAV adóhatósági ellenőrzési adatszolgáltatás"), this);
-    head->setObjectName(QStringLiteral("PanelFej2"));
-    QFont hf = head->font();
-    hf.setBold(true);
-    head->setFont(hf);
-    root->addWidget(head);
-
-    auto* grid = new QGridLayout;
-    RadioButton_kelte = new QRadioButton(QStringLiteral("Számla kelte:"), this);
-    RadioButton_kelte->setObjectName(QStringLiteral("RadioButton_kelte"));
-    RadioButton_intervallum = new QRadioButton(QStringLiteral("Számla intervallum:"), this);
-    RadioButton_intervallum->setObjectName(QStringLiteral("RadioButton_intervallum"));
-    const auto date = [this](const char* name) {
-        auto* d = new QDateEdit(this);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        d->setCalendarPopup(true);
-        return d;
-    };
-    DateTimePicker1 = date("DateTimePicker1");
-    DateTimePicker2 = date("DateTimePicker2");
-    const auto number = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setToolTip(QStringLiteral("Bizonylatszám"));
-        return e;
-    };
-    Edit_bizonylatszam1 = number("Edit_bizonylatszam1");
-    Edit_bizonylatszam2 = number("Edit_bizonylatszam2");
-    grid->addWidget(RadioButton_kelte, 0, 0);
-    grid->addWidget(DateTimePicker1, 0, 1);
-    grid->addWidget(DateTimePicker2, 0, 2);
-    grid->addWidget(RadioButton_intervallum, 1, 0);
-    grid->addWidget(Edit_bizonylatszam1, 1, 1);
-    grid->addWidget(Edit_bizonylatszam2, 1, 2);
-    root->addLayout(grid);
-    connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this] { RadioButton_kelte->setChecked(true); });
-    connect(DateTimePicker2, &QDateEdit::dateChanged, this, [this] { RadioButton_kelte->setChecked(true); });
-    connect(Edit_bizonylatszam1, &QLineEdit::textChanged, this, [this] { RadioButton_intervallum->setChecked(true); });
-    connect(Edit_bizonylatszam2, &QLineEdit::textChanged, this, [this] { RadioButton_intervallum->setChecked(true); });
+    addExportBar(this, root, Start, Kilepes, Segitseg);
+    m_range = InvoiceRangePanel::build(this, root, "RadioButton_kelte", "RadioButton_intervallum");
+    RadioButton_kelte = m_range.byDate;
+    RadioButton_intervallum = m_range.byNumber;
+    DateTimePicker1 = m_range.from;
+    DateTimePicker2 = m_range.to;
+    Edit_bizonylatszam1 = m_range.number1;
+    Edit_bizonylatszam2 = m_range.number2;
 
     auto* kinds = new QGroupBox(QStringLiteral(" Érintett bizonylatok "), this);
     auto* kindsLayout = new QVBoxLayout(kinds);
@@ -125,28 +76,19 @@ QDateTime TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm::now() const
 void TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm::FormShow()
 {
     IniFunct::SetFormAppearance(this);
-    const AuditSelection d = AuditDefaults(TDM::instance(), now().date());
-    DateTimePicker1->setDate(d.from);
-    DateTimePicker2->setDate(d.to);
-    Edit_bizonylatszam1->setText(d.number1);
-    Edit_bizonylatszam2->setText(d.number2);
+    m_range.setDefaults(AuditDefaults(TDM::instance(), now().date()));
     // Invoices, advance and export invoices; the purchase ticket keeps its state.
     for (int i = 0; i < CheckListBox_biz->count(); ++i) {
         QListWidgetItem* item = CheckListBox_biz->item(i);
         const int kind = item->data(Qt::UserRole).toInt();
         if (kind == 5 || kind == 16 || kind == 18) item->setCheckState(Qt::Checked);
     }
-    RadioButton_kelte->setChecked(true);
 }
 
 AuditSelection TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm::CurrentSelection() const
 {
     AuditSelection s;
-    s.byNumber = RadioButton_intervallum->isChecked();
-    s.from = DateTimePicker1->date();
-    s.to = DateTimePicker2->date();
-    s.number1 = Edit_bizonylatszam1->text();
-    s.number2 = Edit_bizonylatszam2->text();
+    m_range.fill(s);
     for (int i = 0; i < CheckListBox_biz->count(); ++i)
         if (CheckListBox_biz->item(i)->checkState() == Qt::Checked)
             s.kinds.push_back(CheckListBox_biz->item(i)->data(Qt::UserRole).toInt());

@@ -10,6 +10,7 @@
 
 #include "data/windows/lumaro_form.h"
 #include "tax/audit_export.h"
+#include "tax/window/invoice_range_panel.h"
 
 class QDateEdit;
 class QLineEdit;
@@ -52,6 +53,7 @@ protected:
 
 private:
     QDateTime now() const;
+    InvoiceRangePanel m_range;
     bool m_running = false;
 };
 
