@@ -4,6 +4,7 @@
 #include "shell/menu_form.h"
 #include "shell/window_registry.h"
 #include "tax/window/abev_felvasarlasi_jegyek_form.h"
+#include "tax/window/abev_nyomtatvanyok_mezoi_form.h"
 #include "tax/window/deviza_napi_arfolyam_form.h"
 #include "tax/window/egyedi_64_szamla_feladas_anyk_ptgszlaa_form.h"
 #include "tax/window/egyedi_65_szigoruszamadasu_bizonylatok_form.h"
@@ -25,6 +26,9 @@ void wireTax(WindowRegistry& reg)
                        [] { return new tax::TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm(); });
     reg.RegisterWindow(QStringLiteral("TEGYEDI_65_szigoruszamadasu_bizonylatokForm"),
                        [] { return new tax::TEGYEDI_65_szigoruszamadasu_bizonylatokForm(); });
+    // The settings window's button opens it.
+    reg.RegisterWindow(QStringLiteral("Tabev_nyomtatvanyok_mezoiForm"),
+                       [] { return new tax::Tabev_nyomtatvanyok_mezoiForm(); });
     // Made with the others; nothing in the program opens it.
     reg.RegisterWindow(QStringLiteral("Tekaer_szallito_kuld_ablakForm"),
                        [] { return new tax::Tekaer_szallito_kuld_ablakForm(); });

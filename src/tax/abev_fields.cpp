@@ -4,6 +4,7 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
+#include "platform/core/user_error.h"
 #include "platform/db/connection.h"
 #include "platform/db/mem_table.h"
 #include "platform/db/result.h"
@@ -70,6 +71,35 @@ QStringList SyncAbevForms(TDM& dm)
     }
     tx.commit();
     return forms;
+}
+
+QStringList AbevValues(TDM& dm, int kod)
+{
+    const platform::db::Result r = dm.ZConnection.exec(QStringLiteral("SELECT mezok FROM _abev WHERE kod = $1"), {kod});
+    QStringList lines;
+    if (r.rowCount() == 0 || r.isNull(0, 0)) return lines;
+    for (QString l : r.asString(0, 0).split(u'\n', Qt::SkipEmptyParts)) {
+        if (l.endsWith(u'\r')) l.chop(1);
+        if (!l.isEmpty()) lines << l;
+    }
+    return lines;
+}
+
+void SaveAbevValues(TDM& dm, int kod, const QStringList& lines)
+{
+    dm.ZConnection.exec(QStringLiteral("UPDATE _abev SET mezok = $1 WHERE kod = $2"),
+                        {lines.isEmpty() ? QString() : lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), kod});
+}
+
+QString AbevDeleteQuestion() { return QStringLiteral("Törölhető a kijelölt tétel?"); }
+
+void DeleteAbevForm(TDM& dm, int kod)
+{
+    if (IniFunct::MainTable.UserSuperuser != 1)
+        throw platform::UserError(QStringLiteral("Nyomtatvány törléséhez rendszergazdai jogosultság szükséges!"));
+    const platform::db::Result r =
+        dm.ZConnection.exec(QStringLiteral("DELETE FROM _abev WHERE kod = $1 RETURNING nev"), {kod});
+    if (r.rowCount() > 0) dm.AddLogItem(QStringLiteral("ABEV nyomtatvány törlése"), r.asString(0, 0));
 }
 
 } // namespace tax

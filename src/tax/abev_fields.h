@@ -28,4 +28,14 @@ QStringList MergeFieldNames(const QStringList& valueLines, const QStringList& fi
 // Returns the forms whose file was read.
 QStringList SyncAbevForms(TDM& dm);
 
+// One form's stored values: its lines, and saving them (CRLF lines).
+QStringList AbevValues(TDM& dm, int kod);
+void SaveAbevValues(TDM& dm, int kod, const QStringList& lines);
+
+// Deletes a form's row and its values: a superuser's right, checked here
+// (platform::UserError otherwise); an audit row names the form. The form
+// comes back, empty, at the next sync while its file is there.
+QString AbevDeleteQuestion();
+void DeleteAbevForm(TDM& dm, int kod);
+
 } // namespace tax

@@ -299,3 +299,55 @@ TEST_F(AbevFields, NamedFieldsOnlyInReverseFileOrderValuesKept)
 }
 
 } // namespace
+
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QTableWidget>
+
+#include "platform/core/user_error.h"
+#include "tax/window/abev_nyomtatvanyok_mezoi_form.h"
+
+namespace {
+
+TEST_F(AbevFields, WindowSavesAsksBeforeLosingEditsAndDeletesOnlyForASuperuser)
+{
+    csv(QStringLiteral("PTGSZLAH"), {QStringLiteral("név"), QStringLiteral("adószám")});
+    tax::Tabev_nyomtatvanyok_mezoiForm form;
+    form.show();
+    ASSERT_TRUE(form.SelectForm(QStringLiteral("PTGSZLAH")));
+    EXPECT_EQ(form.Values(), (QStringList{"adószám=", "név="}));
+    EXPECT_FALSE(form.Rogzites->isEnabled());
+    form.ValueListEditor1->item(1, 1)->setText(QStringLiteral("Minta Kft."));
+    EXPECT_TRUE(form.Rogzites->isEnabled());
+    EXPECT_FALSE(form.Kilepes->isEnabled());
+    form.Rogzites->trigger();
+    EXPECT_EQ(mezok(QStringLiteral("PTGSZLAH")), "adószám=\r\nnév=Minta Kft.\r\n");
+
+    // Unsaved values: No keeps the window, Yes closes it and drops them.
+    form.ValueListEditor1->item(0, 1)->setText(QStringLiteral("1"));
+    dialogs->expect(QStringLiteral("Az ablak bezárása a jelenlegi tranzakció megszakításával fog járni.\r"
+                                   "Jóváhagyja a tranzakció megszakítását?"),
+                    platform::ui::DialogButton::No);
+    EXPECT_FALSE(form.close());
+    dialogs->expect(QStringLiteral("Az ablak bezárása a jelenlegi tranzakció megszakításával fog járni.\r"
+                                   "Jóváhagyja a tranzakció megszakítását?"),
+                    platform::ui::DialogButton::Yes);
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(mezok(QStringLiteral("PTGSZLAH")), "adószám=\r\nnév=Minta Kft.\r\n");
+
+    // Deleting is a superuser's, after the question.
+    const int kod = scalar(QStringLiteral("SELECT kod FROM _abev WHERE nev = 'PTGSZLAH'")).toInt();
+    EXPECT_THROW(tax::DeleteAbevForm(dm(), kod), platform::UserError);
+    IniFunct::MainTable.UserSuperuser = 1;
+    form.show();
+    ASSERT_TRUE(form.SelectForm(QStringLiteral("PTGSZLAH")));
+    dialogs->expect(tax::AbevDeleteQuestion(), platform::ui::DialogButton::Yes);
+    form.Torles->trigger();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _abev WHERE kod = $1"), {kod}), 0);
+    EXPECT_EQ(audit(QStringLiteral("ABEV nyomtatvány törlése")), QStringList{"PTGSZLAH"});
+    // The next sync brings it back, empty.
+    form.Mezok_frissitese->trigger();
+    EXPECT_EQ(mezok(QStringLiteral("PTGSZLAH")), "adószám=\r\nnév=\r\n");
+    form.close();
+}
+
+} // namespace
