@@ -16,6 +16,7 @@
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
+#include "tax/purchase_tickets.h"
 
 namespace tax {
 
@@ -24,13 +25,6 @@ namespace {
 constexpr int kRowsPerPage = 20;
 
 QString shortDateDigits(const QDate& d) { return d.toString(QStringLiteral("yyyy.MM.dd.")).remove(u'.'); }
-
-QString generalNumber(const platform::Decimal& d)
-{
-    QString t = d.isZero() ? QStringLiteral("0") : d.toString();
-    t.replace(u'.', platform::FormatSettings::hungarian().decimalSeparator);
-    return t;
-}
 
 const char* const kFirmFields[] = {
     "név", "székhely_irányítószám", "székhely_település", "székhely_közterület_neve", "székhely_közterület_jellege",
@@ -190,7 +184,7 @@ AnykSheet BuildPtgszlah(TDM& dm, const QDate& day, const std::vector<PtgszlahInv
         cell(4, inv.nev);
         cell(5, inv.telepules + QStringLiteral(", ") + inv.cim);
         cell(6, inv.deviza);
-        cell(7, generalNumber(inv.brutto));
+        cell(7, HungarianGeneralNumber(inv.brutto));
     }
     sheet.pages = page;
     return sheet;
@@ -305,7 +299,7 @@ EszigBuild BuildEszig(TDM& dm, const EszigSelection& sel, const std::vector<Eszi
         cell(9, pad.szszb_szam1);
         cell(10, pad.szszb_szam2);
         cell(11, QString::number(sheets));
-        cell(12, generalNumber(l.mennyiseg));
+        cell(12, HungarianGeneralNumber(l.mennyiseg));
         if (sheets != 1 && sheets != 25 && sheets != 50)
             b.warnings << QStringLiteral(" fajta = %1[1,25,50 től eltérő fajta] bizonylatszám: %2").arg(sheets).arg(l.bizonylatszam);
     }

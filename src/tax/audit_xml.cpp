@@ -32,9 +32,9 @@ std::optional<platform::Decimal> decimalOf(const QVariant& value)
     }
 }
 
-class Writer : public NsXmlWriter {
+class AuditWriter : public NsXmlWriter {
 public:
-    explicit Writer(QByteArray* out) : NsXmlWriter(out, AuditNamespace()) {}
+    explicit AuditWriter(QByteArray* out) : NsXmlWriter(out, AuditNamespace()) {}
     void integer(const char* name, qint64 v) { text(name, QString::number(v)); }
 
     void cim(const TXMLCim_tipus& c)
@@ -128,7 +128,7 @@ QString AuditNamespace() { return QStringLiteral("http://schemas.nav.gov.hu/2013
 QByteArray WriteSzamlak(const TXMLSzamlak_tipus& doc)
 {
     QByteArray out;
-    Writer w(&out);
+    AuditWriter w(&out);
     w.startDocument("szamlak");
     w.text("export_datuma", doc.export_datuma);
     w.text("export_szla_db", doc.export_szla_db);

@@ -23,14 +23,6 @@ namespace {
 // The short date of the Hungarian settings: "2024.03.31.".
 QString shortDate(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd.")) : QString(); }
 
-// A number in the general form with the decimal comma: "1234,5", "100".
-QString generalNumber(const platform::Decimal& d)
-{
-    QString t = d.isZero() ? QStringLiteral("0") : d.toString();
-    t.replace(u'.', platform::FormatSettings::hungarian().decimalSeparator);
-    return t;
-}
-
 platform::Decimal decimalAt(const platform::db::Result& r, int row, int col)
 {
     return r.isNull(row, col) ? platform::Decimal(0) : r.asDecimal(row, col);
@@ -77,6 +69,13 @@ const QHash<QString, QString>& fundCodes()
 }
 
 } // namespace
+
+QString HungarianGeneralNumber(const platform::Decimal& d)
+{
+    QString t = d.isZero() ? QStringLiteral("0") : d.toString();
+    t.replace(u'.', platform::FormatSettings::hungarian().decimalSeparator);
+    return t;
+}
 
 QDate PurchaseTicketPeriod::first() const { return IniFunct::MonthStart(QDate(year, month, 1)); }
 QDate PurchaseTicketPeriod::last() const { return IniFunct::MonthEnd(QDate(year, month, 1)); }
@@ -172,9 +171,9 @@ std::vector<PurchaseTicketRow> PurchaseTicketRows(TDM& dm, const PurchaseTicketP
         const auto text = [&](const char* name) { return row.value(QLatin1String(name)); };
         const platform::Decimal net = decimalAt(r, i, r.requireColumn(QStringLiteral("kedvosszeg")));
         const platform::Decimal vat = decimalAt(r, i, r.requireColumn(QStringLiteral("kedvafa")));
-        row.insert(QStringLiteral("kedvosszeg"), generalNumber(net));
-        row.insert(QStringLiteral("kedvafa"), generalNumber(vat));
-        row.insert(QStringLiteral("brutto"), generalNumber((net + vat).rounded(0, platform::RoundingMode::HalfEven)));
+        row.insert(QStringLiteral("kedvosszeg"), HungarianGeneralNumber(net));
+        row.insert(QStringLiteral("kedvafa"), HungarianGeneralNumber(vat));
+        row.insert(QStringLiteral("brutto"), HungarianGeneralNumber((net + vat).rounded(0, platform::RoundingMode::HalfEven)));
         const int birthCol = r.requireColumn(QStringLiteral("partner_szulido"));
         const QDate birth = r.isNull(i, birthCol) ? QDate() : r.asDate(i, birthCol);
         row.insert(QStringLiteral("partner_szulido"), shortDate(birth));

@@ -13,6 +13,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include "platform/decimal/decimal.h"
+
 class TDM;
 
 namespace tax {
@@ -26,6 +28,9 @@ struct PurchaseTicketPeriod {
     // The month of today minus 10 days.
     static PurchaseTicketPeriod defaults(const QDate& today);
 };
+
+// A number in the general form with the decimal comma: "1234,5", "100".
+QString HungarianGeneralNumber(const platform::Decimal& value);
 
 // Every character but the digits 0-9 removed; "-" alone gives "".
 QString NumFilteredText(const QString& text);

@@ -15,9 +15,9 @@ namespace tax {
 
 namespace {
 
-class Writer : public NsXmlWriter {
+class TradeCardWriter : public NsXmlWriter {
 public:
-    explicit Writer(QByteArray* out) : NsXmlWriter(out, AuditNamespace()) {}
+    explicit TradeCardWriter(QByteArray* out) : NsXmlWriter(out, AuditNamespace()) {}
     void id(const OptText& v) { attribute("id", v); }
 
     void location(const char* name, const std::optional<TXMLLocationType>& l)
@@ -144,7 +144,7 @@ public:
 QByteArray WriteTradeCardRequest(const TXMLManageTradeCardsRequest& r)
 {
     QByteArray out;
-    Writer w(&out);
+    TradeCardWriter w(&out);
     w.startDocument("TradeCardOperationList");
     if (r.header) {
         w.open("header");
