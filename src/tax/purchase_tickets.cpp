@@ -206,7 +206,8 @@ std::vector<PurchaseTicketRow> PurchaseTicketRows(TDM& dm, const PurchaseTicketP
 
 QString PurchaseTicketTemplatePath(int year)
 {
-    return IniFunct::ExeDir() + QStringLiteral("abev/%108M_sablon.txt").arg(year % 100, 2, 10, QLatin1Char('0'));
+    return IniFunct::ExeDir() + QStringLiteral("abev/") + QStringLiteral("%1").arg(year % 100, 2, 10, QLatin1Char('0'))
+           + QStringLiteral("08M_sablon.txt");
 }
 
 QString MissingTemplateMessage()

@@ -206,7 +206,7 @@ TXMLManageTradeCardsRequest BuildTradeCardRequest(const QString& password, const
 QStringList TradeCardQueryTemplate()
 {
     QStringList lines{
-        QStringLiteral("SELECT bszf.kod, rmf.bizonylatszam, rmf.telj_datum, rmf.fiz_hatarido, rmf.kelte, "),
+        QStringLiteral("SELECT rmf.kod, rmf.bizonylatszam, rmf.telj_datum, rmf.fiz_hatarido, rmf.kelte, "),
         QStringLiteral("       rmf.netto_arbevetel_vegosszeg_huf, rmf.brutto_arbevetel_vegosszeg_huf, rmf.deviza_nev, "),
         QStringLiteral("       rmf.sztornozott_bizonylat, rmf.sztornozo_bizonylat, rmf.afa_arbevetel_vegosszeg_huf,"),
         QStringLiteral("       bszf.partner_nev, bszf.partner_iszam, bszf.partner_telepules, bszf.partner_cim, bszf.partner_adoszam,"),

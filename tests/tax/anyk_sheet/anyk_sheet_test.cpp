@@ -27,7 +27,7 @@ TEST(AnykSheetFile, HeaderLinesCountAndName)
     tax::AnykSheet s{QStringLiteral("ESZIG"), 0, {}};
     EXPECT_EQ(tax::AnykSheetBytes(s), "$ny_azon=ESZIG\r\n$sorok_sz\xE1ma=5\r\n$d_lapok_sz\xE1ma=1\r\n$d_lap1=\r\n$info=\r\n");
     s.pages = 3;
-    for (int i = 0; i < 40; ++i) s.lines << QStringLiteral("0001=%1").arg(i);
+    for (int i = 0; i < 40; ++i) s.lines << QStringLiteral("1=%1").arg(i);
     const QByteArray bytes = tax::AnykSheetBytes(s);
     EXPECT_TRUE(bytes.contains("$sorok_sz\xE1ma=45\r\n"));
     EXPECT_TRUE(bytes.contains("$d_lap1=1,2,3\r\n"));
@@ -82,17 +82,17 @@ TEST_F(Ptgszlah, PagesByDayAndTwentyRows)
     auto sheet = tax::BuildPtgszlah(dm(), QDate(2024, 3, 10), invoices);
     EXPECT_EQ(sheet.pages, 3);
     const QStringList head = sheet.lines.mid(0, 4);
-    EXPECT_EQ(head, (QStringList{"0001=12345678241", "0002=Minta Kft.", "0004=20240301", "0005=20240331"}));
+    EXPECT_EQ(head, (QStringList{"1=12345678241", "2=Minta Kft.", "4=20240301", "5=20240331"}));
     EXPECT_EQ(sheet.lines.mid(4, 9),
-              (QStringList{"0006[1]=20240301", "0007[1]=Pult", "0008[1]=A1", "0009[1]=NOR", "0011[1]=Vevő",
-                           "0012[1]=Pécs, Fő u. 1.", "0013[1]=HUF", "0014[1]=1270,5", "0006[2]=20240302"}));
+              (QStringList{"6[1]=20240301", "7[1]=Pult", "8[1]=A1", "9[1]=NOR", "11[1]=Vevő",
+                           "12[1]=Pécs, Fő u. 1.", "13[1]=HUF", "14[1]=1270,5", "6[2]=20240302"}));
 
     invoices.clear();
     for (int i = 1; i <= 45; ++i) invoices.push_back(invoice(QDate(2024, 3, 5), QStringLiteral("B%1").arg(i)));
     sheet = tax::BuildPtgszlah(dm(), QDate(2024, 3, 10), invoices);
     EXPECT_EQ(sheet.pages, 3);
     EXPECT_EQ(sheet.lines.filter(QStringLiteral("[3]=")).size(), 2 + 5 * 6);
-    EXPECT_TRUE(sheet.lines.contains(QStringLiteral("0141[2]=B40")));  // row 20, column 1 of page 2
+    EXPECT_TRUE(sheet.lines.contains(QStringLiteral("141[2]=B40")));  // row 20, column 1 of page 2
 }
 
 TEST_F(Ptgszlah, CancellingInvoiceNamesTheCancelledOne)
@@ -100,8 +100,8 @@ TEST_F(Ptgszlah, CancellingInvoiceNamesTheCancelledOne)
     exec(QStringLiteral("INSERT INTO raktar_mozgas_fej (kod, bizonylat_fajta, bizonylatszam, kelte) "
                         "VALUES (77, 5, 'A/2024/0000007', '2024-03-01')"));
     const auto sheet = tax::BuildPtgszlah(dm(), QDate(2024, 3, 10), {invoice(QDate(2024, 3, 2), "S1", 77)});
-    EXPECT_TRUE(sheet.lines.contains(QStringLiteral("0009[1]=SZN")));
-    EXPECT_TRUE(sheet.lines.contains(QStringLiteral("0010[1]=A/2024/0000007")));
+    EXPECT_TRUE(sheet.lines.contains(QStringLiteral("9[1]=SZN")));
+    EXPECT_TRUE(sheet.lines.contains(QStringLiteral("10[1]=A/2024/0000007")));
 }
 
 TEST_F(Ptgszlah, WrittenIntoTheImportFolderAndHandedOver)
@@ -176,7 +176,7 @@ protected:
     // The value of table cell (row, column) on `page`.
     static QString cell(const QStringList& lines, int page, int row, int column)
     {
-        const QString code = QStringLiteral("%1").arg(14 + (row - 1) * 12 + (column - 1), 4, 10, QLatin1Char('0'));
+        const QString code = QString::number(14 + (row - 1) * 12 + (column - 1));
         const QString prefix = code + QStringLiteral("[%1]=").arg(page);
         for (const QString& l : lines)
             if (l.startsWith(prefix)) return l.mid(prefix.size());
@@ -190,8 +190,8 @@ TEST_F(Eszig, EmptyQuarterHasTheHeaderOnly)
 {
     const tax::EszigBuild b = tax::BuildEszig(dm(), q1(), {});
     EXPECT_EQ(b.sheet.pages, 0);
-    EXPECT_TRUE(b.sheet.lines.contains(QStringLiteral("0009=0")));
-    EXPECT_TRUE(b.sheet.lines.contains(QStringLiteral("0001=11111111241")));
+    EXPECT_TRUE(b.sheet.lines.contains(QStringLiteral("9=0")));
+    EXPECT_TRUE(b.sheet.lines.contains(QStringLiteral("1=11111111241")));
     EXPECT_TRUE(tax::AnykSheetBytes(b.sheet).contains("$d_lap1=\r\n"));
 }
 

@@ -132,8 +132,9 @@ TEST_F(NavLog, StatusFilterAndStatusText)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button->text().toStdString());
+        const bool changed = !c.button->isChecked();
         c.button->setChecked(true);
-        EXPECT_TRUE(form->RefreshPending());
+        EXPECT_EQ(form->RefreshPending(), changed);
         EXPECT_EQ(listed(), c.expected);
         EXPECT_FALSE(form->RefreshPending());
     }
