@@ -147,9 +147,10 @@ TEST_F(PurchaseTickets, OnePartnerOneKeyGivesOneFileByteForByte)
     ASSERT_EQ(run.files.size(), 1);
     EXPECT_EQ(QFileInfo(run.files[0]).fileName(), "ABEV_IMPORT_20240801-20240831_Minta Anna Mária.imp");
     EXPECT_EQ(run.message, "Import fájlok létrejöttek. 1 db.");
-    const QByteArray want = "[ABEV]\r\nADOZO=Felv\xE1s\xE1rl\xF3 Kft.;11111111241\r\nNEV1=Minta Anna\r\nNEV2=M\xE1ria\r\n"
-                            "ADOSZAM=12345678112\r\nIDO=20240801-20240831\r\nOSSZEG=1010,5;AFA=272,84\r\nBRUTTO=1283\r\n"
-                            "ORSZAG=HU\r\nPENZTAR=I0002\r\nSZULETETT=19700506\r\nV\xC9GE=\xE1\r\n\r\n";
+    const QByteArray want = "[ABEV]\r\nADOZO=Felv\xE1s\xE1rl\xF3 Kft.\r\nADOZO_SZAM=11111111241\r\nNEV1=Minta Anna\r\n"
+                            "NEV2=M\xE1ria\r\nADOSZAM=12345678112\r\nIDO1=20240801\r\nIDO2=20240831\r\n"
+                            "OSSZEG=1010,5\r\nAFA=272,84\r\nBRUTTO=1283\r\nORSZAG=HU\r\nTAG=I\r\nPENZTAR=0002\r\n"
+                            "SZULETETT=19700506\r\nV\xC9GE=\xE1\r\n\r\n";
     EXPECT_EQ(readAll(run.files[0]), want);
     EXPECT_EQ(QFile::permissions(run.files[0]) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
               QFileDevice::Permissions());
