@@ -132,7 +132,9 @@ TEST_F(DeliveryNoteTest, EnglishPartnerGetsItalicTwins)
     EXPECT_EQ(controlTexts(d, "QRDBText_masodik_sor_langtext"), QStringList{"Table"});
     for (const auto& p : d.pages)
         for (const auto& i : p.items)
-            if (i.control == QLatin1String("QRDBText_masodik_sor_langtext")) EXPECT_TRUE(i.font.italic());
+            if (i.control == QLatin1String("QRDBText_masodik_sor_langtext")) {
+                EXPECT_TRUE(i.font.italic());
+            }
     // A partner without a language prints no twin.
     const int hu = ment({{100, Decimal(1), std::nullopt}});
     const auto d2 = layout<TQuickRep_szallitobizonylat>(hu)->Elrendez(1);

@@ -131,7 +131,9 @@ TEST_F(ProjectTest, InternalNoteFollowsTheValuesSettingEverywhere)
         for (const char* n : {"QRDBText_netto_egysegar", "QRDBText_Egysegar", "QRDBText_NettoOsszeg",
                               "QRDBText_netto_arbevetel_vegosszeg", "QRLabel_netto_egysegar"})
             EXPECT_EQ(controlTexts(d, n).size(), v == 1 ? 1 : 0) << n << " V " << v;
-        if (v == 1) EXPECT_EQ(controlTexts(d, "QRDBText_netto_egysegar"), QStringList{"1 000,00"});
+        if (v == 1) {
+            EXPECT_EQ(controlTexts(d, "QRDBText_netto_egysegar"), QStringList{"1 000,00"});
+        }
     }
 }
 

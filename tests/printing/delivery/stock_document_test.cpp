@@ -55,8 +55,9 @@ TEST_F(StockDocumentTest, IssuedLinesAtCostByMethod)
         dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET arnyilvantartas_modja = %1").arg(e.modszer));
         const auto d = layout<TQuickRep_raktarmozgasbizonylat>(kod)->Elrendez(1);
         EXPECT_EQ(controlTexts(d, "QRDBText_Egysegar_c"), QStringList{e.egysegar}) << e.modszer << " " << e.fifo;
-        if (!e.osszeg.isEmpty())
+        if (!e.osszeg.isEmpty()) {
             EXPECT_EQ(controlTexts(d, "QRDBText_Osszeg_c"), QStringList{e.osszeg}) << e.modszer << " " << e.fifo;
+        }
         // An issue shows no gross value, and the source's new stock.
         EXPECT_TRUE(controlTexts(d, "QRDBText_brutto_osszeg_huf").isEmpty());
         EXPECT_EQ(controlTexts(d, "QRDBText_forras_raktar_ujkeszlet").size(), 1);
