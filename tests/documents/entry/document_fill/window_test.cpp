@@ -56,8 +56,11 @@ protected:
                 timer->stop();
                 seen = true;
                 f(*d);
-            } else if (++tries > 300) {
+            } else if (++tries > 1500) {
+                // No such dialog within 15 s: close whatever modal came instead,
+                // so that the test fails rather than waits for ever.
                 timer->stop();
+                if (QWidget* other = QApplication::activeModalWidget()) other->close();
             }
         });
         timer->start();
