@@ -2,6 +2,8 @@
 // it show, its page content, drafts, mail, the rounding row and VAT groups.
 
 #include <QtCore/QDir>
+#include <QtCore/QScopeGuard>
+#include <QtCore/QTemporaryDir>
 
 #include "data/ini_funct_print.h"
 #include "data/temp_folder.h"
@@ -175,6 +177,15 @@ TEST_F(DeliveryNoteTest, SelectedByNumber)
 
 TEST_F(DeliveryNoteTest, MailByModeAndCopiesAfterIt)
 {
+    // A temporary folder of this test's own: other test programs running
+    // beside it write their temporary PDFs into the shared one.
+    QTemporaryDir own;
+    ASSERT_TRUE(own.isValid());
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(own.path()));
+    const auto restore = qScopeGuard([&] {
+        if (oldTmp.isEmpty()) qunsetenv("TMPDIR"); else qputenv("TMPDIR", oldTmp);
+    });
     const int kod = ment({{100, Decimal(1), std::nullopt}});
     const QString szam = szamOf(kod);
     dm().ExecSQL(QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
