@@ -52,9 +52,22 @@ protected:
         timer->setInterval(10);
         int tries = 0;
         QObject::connect(timer, &QTimer::timeout, [&, timer] {
+            if (seen) {
+                // The dialog had its keys and clicks; if it is still up 15 s
+                // later, it is closed so that the test fails instead of hanging.
+                if (++tries > 1500) {
+                    timer->stop();
+                    if (QWidget* left = QApplication::activeModalWidget()) left->close();
+                }
+                return;
+            }
             if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget()); d && d->isVisible()) {
-                timer->stop();
                 seen = true;
+                tries = 0;
+                // Shortcuts (F10, Esc) reach only the active window, which on a
+                // busy machine can come a little after the dialog is shown.
+                d->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(d));
                 f(*d);
             } else if (++tries > 1500) {
                 // No such dialog within 15 s: close whatever modal came instead,
