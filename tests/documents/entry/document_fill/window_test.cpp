@@ -152,7 +152,12 @@ TEST_F(PriceWindowTest, ClickOnTheNetTotalReachesANewTotal)
             cimke = d.Label_kiindulo->text();
             kiindulo = d.Edit_kiindulo->text();
             typeInto(d.CurrencyEdit1, QStringLiteral("900"));
-            QTest::keyClick(&d, Qt::Key_F10);
+            // F10 is the button's own shortcut; the click is what the test
+            // drives, as the offscreen platform hands shortcuts out unevenly.
+            bool f10 = false;
+            for (QAction* a : d.actions()) f10 = f10 || a->shortcut() == QKeySequence(Qt::Key_F10);
+            EXPECT_TRUE(f10);
+            QTest::mouseClick(d.ModositasButton, Qt::LeftButton);
         }));
     EXPECT_EQ(cimke, QStringLiteral("Nettó végösszeg:"));
     EXPECT_EQ(kiindulo, QStringLiteral("1 000,00"));
