@@ -104,6 +104,9 @@ TRaktarmozgasForm::TRaktarmozgasForm(TDM& dm, QWidget* parent, TAboutBox* splash
         osszegDlgForm->Megjelenit(osszeg, deviza, masodperc);
     };
     attachHeaderLookups(*this);
+    m_session->ellenorzesHorgok.egysegarEllenorzes = [](int kod) {
+        if (const auto& ablak = egysegarEllenorzoAblak()) ablak(kod);
+    };
     // A new line takes its item from the item window in pick mode, standing
     // on the line's item and filtered by its name, the source warehouse's
     // stock, the partner's own codes and the document's kind.
@@ -122,6 +125,12 @@ TRaktarmozgasForm::TRaktarmozgasForm(TDM& dm, QWidget* parent, TAboutBox* splash
         r.presets.insert(QStringLiteral("HivoBizonylatFajta"), head("bizonylat_fajta"));
         return pick::TetelPicker::pick(r).KivalasztottKod;
     };
+}
+
+std::function<void(int kod)>& TRaktarmozgasForm::egysegarEllenorzoAblak()
+{
+    static std::function<void(int kod)> ablak;
+    return ablak;
 }
 
 TRaktarmozgasForm::~TRaktarmozgasForm()
