@@ -83,6 +83,7 @@
 #include "shell/wire_mail.h"
 #include "shell/wire_partners.h"
 #include "shell/wire_runtime.h"
+#include "shell/wire_stock_docs.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/exception_handler.h"
 #include "shell/local_server_start_form.h"
@@ -240,6 +241,7 @@ void RegisterWindows()
     wireForms(reg);
     wireLabels(reg);
     wireRuntime(reg);
+    wireStockDocs(reg);
     // Warehouses, movement types and the reference tables.
     reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm; });
     wireMasterPicker<pick::RaktarPicker>(QStringLiteral("Traktar_nevekForm"));
