@@ -6,6 +6,7 @@
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "documents/registers/egysegar_ellenorzo_ablak_form.h"
 #include "documents/registers/raktarmozgas_bizonylatok_form.h"
+#include "documents/registers/rendszeres_szamla_form.h"
 #include "shell/window_registry.h"
 
 namespace shell {
@@ -17,6 +18,8 @@ void wireStockDocs(WindowRegistry& reg)
                        [] { return new Traktarmozgas_bizonylatok_Form(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TNAV_szallitoiszamlak_Form"),
                        [] { return new TNAV_szallitoiszamlak_Form(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("Trendszeres_szamlaForm"),
+                       [] { return new Trendszeres_szamlaForm(TDM::instance()); });
     TRaktarmozgasForm::egysegarEllenorzoAblak() = [](int kod) {
         Tegysegar_ellenorzo_ablakForm w(TDM::instance(), QApplication::activeWindow());
         w.setBizKod(kod);
