@@ -1,5 +1,7 @@
 #include "documents/registers/rendszeres_szamla.h"
 
+#include <utility>
+
 #include <QtCore/QScopeGuard>
 #include <QtCore/QSet>
 
@@ -67,6 +69,30 @@ const QSet<QString>& rsRendezheto()
     };
     return s;
 }
+
+// Holds the boxes a save shows while the contract's transaction is open:
+// they are shown once it has ended. A question gets its escape answer, as a
+// build without a window takes it.
+class RsKesleltetettDobozok : public platform::ui::DialogService {
+public:
+    platform::ui::DialogButton show(const platform::ui::DialogRequest& r) override
+    {
+        using platform::ui::DialogButton;
+        if (r.kind != platform::ui::DialogKind::Question) m_dobozok << r;
+        if (r.buttons.testFlag(DialogButton::Cancel)) return DialogButton::Cancel;
+        if (r.buttons.testFlag(DialogButton::No)) return DialogButton::No;
+        return DialogButton::Ok;
+    }
+    int choose(const platform::ui::ChoiceRequest&) override { return -1; }
+    void mutat()
+    {
+        const QList<platform::ui::DialogRequest> d = std::exchange(m_dobozok, {});
+        for (const auto& r : d) platform::ui::showMessage(r.text, r.caption);
+    }
+
+private:
+    QList<platform::ui::DialogRequest> m_dobozok;
+};
 
 } // namespace
 
@@ -388,7 +414,9 @@ bool RendszeresSzamla::SzerzodesSzamlazasa(int szerzodesKod, int& ujKod)
     }
     TBizonylat mentett;
     bool zart = false;
+    RsKesleltetettDobozok dobozok;
     try {
+        platform::ui::DialogServiceScope csendben(&dobozok);
         platform::db::Transaction tx(m_dm.ZConnection);
         // One workstation at a time bills a contract; the billed months are
         // read again under the lock.
@@ -492,6 +520,7 @@ bool RendszeresSzamla::SzerzodesSzamlazasa(int szerzodesKod, int& ujKod)
         zart = true;
     } catch (const platform::db::SilentAbort&) {
     } catch (const std::exception& e) {
+        dobozok.mutat();
         m_dm.AfterCallersTransaction(false);
         b->cancel();
         platform::ui::showMessage(QStringLiteral("Bizonylat rögzítési hiba!\r\r") + QString::fromStdString(e.what()),
@@ -500,10 +529,12 @@ bool RendszeresSzamla::SzerzodesSzamlazasa(int szerzodesKod, int& ujKod)
     }
     if (!zart) {
         // The refusal waits for the rollback; nothing of this contract stays.
+        dobozok.mutat();
         m_dm.AfterCallersTransaction(false);
         b->cancel();
         return false;
     }
+    dobozok.mutat();
     m_dm.AfterCallersTransaction(true);
     ujKod = mentett.kod;
     IniFunct::PrintBizonylat({.kod = mentett.kod});
