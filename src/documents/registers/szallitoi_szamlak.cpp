@@ -137,11 +137,11 @@ void EpitSzallitoiSzamlakLista(const SzsSzuro& s, platform::db::Query& q)
     l[6] = QStringLiteral("  and %1 >= :datum1 and %1 <= :datum2").arg(mezo);
     p.insert(QStringLiteral("datum1"), s.datum1);
     p.insert(QStringLiteral("datum2"), s.datum2);
-    // Every exempt reverse-charge key counts.
+    // Every reverse-charge key counts (a key carries one VAT kind only).
     if (s.forditottAdozas)
         l[7] = QStringLiteral("  and (SELECT count(*) FROM szallitoi_szamlak_tetel         WHERE "
                               "szallitoi_szamlak_tetel.fej_kod = szallitoi_szamlak.kod           AND (afakulcs_kod IN "
-                              "(SELECT kod from afa_kulcs WHERE mentes = 1 AND forditott_adozas = 1)) ) > 0");
+                              "(SELECT kod from afa_kulcs WHERE forditott_adozas = 1)) ) > 0");
     static const QStringList rendezheto = {
         QStringLiteral("kod"), QStringLiteral("bizonylatszam"), QStringLiteral("kelte"), QStringLiteral("telj_datum"),
         QStringLiteral("fiz_hatarido"), QStringLiteral("fizetendo"), QStringLiteral("fizetendo_huf"),
