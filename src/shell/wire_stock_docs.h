@@ -1,8 +1,8 @@
 #pragma once
 
 // The stock-document windows in the shell: the stock-movement document
-// browser (and its second copy under another name), the recurring documents
-// from contracts, and the selling-price review a saved goods receipt opens.
+// browser (and its second copy under another name), the supplier invoice
+// register, the recurring documents from contracts, and the selling-price review a saved goods receipt opens.
 
 namespace shell {
 

@@ -1,11 +1,15 @@
 #include "documents/registers/szallitoi_szamlak.h"
 
+#include <memory>
+
+#include <QtCore/QScopeGuard>
 #include <QtCore/QVariantMap>
 
 #include "data/dm.h"
 #include "data/dm_info_records.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
+#include "platform/db/dataset.h"
 #include "platform/db/db_error.h"
 #include "platform/db/query.h"
 #include "platform/db/sql_text.h"
@@ -158,6 +162,128 @@ void EpitSzallitoiSzamlakLista(const SzsSzuro& s, platform::db::Query& q)
     for (auto it = p.cbegin(); it != p.cend(); ++it) q.setParam(it.key(), it.value());
 }
 
+// ---- the row being edited ----------------------------------------------------------------
+
+namespace {
+
+OptDecimal szsOlvas(platform::db::Dataset& ds, const char* f)
+{
+    const platform::db::Field& m = ds.fieldByName(QLatin1String(f));
+    if (m.isNull()) return std::nullopt;
+    return m.asDecimal();
+}
+
+void szsIr(platform::db::Dataset& ds, const char* f, const OptDecimal& d)
+{
+    platform::db::Field& m = ds.fieldByName(QLatin1String(f));
+    if (d) m.setAsDecimal(*d);
+    else m.setNull();
+}
+
+} // namespace
+
+SzallitoiSzamla SzsSorbol(platform::db::Dataset& ds)
+{
+    const auto i = [&ds](const char* f) { return int(ds.fieldByName(QLatin1String(f)).asInteger()); };
+    const auto t = [&ds](const char* f) { return ds.fieldByName(QLatin1String(f)).asString(); };
+    const auto d = [&ds](const char* f) { return ds.fieldByName(QLatin1String(f)).asDate(); };
+    SzallitoiSzamla sz;
+    sz.kod = i("kod");
+    sz.bizonylatszam = t("bizonylatszam");
+    sz.bizonylat_fajta = i("bizonylat_fajta");
+    sz.partner_kod = i("partner_kod");
+    sz.kelte = d("kelte");
+    sz.telj_datum = d("telj_datum");
+    sz.fiz_hatarido = d("fiz_hatarido");
+    sz.fizetesmod_kod = i("fizetesmod_kod");
+    sz.afakulcs_kod = i("afakulcs_kod");
+    sz.osszeg = {szsOlvas(ds, "netto_vegosszeg"), szsOlvas(ds, "afa_vegosszeg"), szsOlvas(ds, "brutto_vegosszeg"),
+                 szsOlvas(ds, "fizetendo")};
+    sz.deviza_nev = t("deviza_nev");
+    sz.deviza_arfolyam = szsOlvas(ds, "deviza_arfolyam").value_or(Decimal(1));
+    sz.megjegyzes = t("megjegyzes");
+    sz.projekt = i("projekt");
+    sz.penzeszkoz_kod = i("penzeszkoz_kod");
+    sz.partner_bank = i("partner_bank");
+    sz.kapcsolt_fokonyviszam = t("kapcsolt_fokonyviszam");
+    return sz;
+}
+
+void SzsMezoSzabalyok(TDM& dm, platform::db::Dataset& ds)
+{
+    auto kotes = std::make_shared<bool>(false);
+    const auto osszegek = [&dm, kotes](platform::db::Dataset& d, auto szabaly) {
+        if (*kotes) return;
+        *kotes = true;
+        const auto vege = qScopeGuard([kotes] { *kotes = false; });
+        TAFAInfo afa;
+        dm.GetAFAInfo(int(d.fieldByName(QStringLiteral("afakulcs_kod")).asInteger()), QString(), afa);
+        const bool kulfoldi = SzsKulfoldi(d.fieldByName(QStringLiteral("partner_orszag")).asString());
+        SzsOsszegek o{szsOlvas(d, "netto_vegosszeg"), szsOlvas(d, "afa_vegosszeg"), szsOlvas(d, "brutto_vegosszeg"),
+                      szsOlvas(d, "fizetendo")};
+        szabaly(o, afa.afakulcs, kulfoldi, d.fieldByName(QStringLiteral("deviza_nev")).asString());
+        szsIr(d, "netto_vegosszeg", o.netto);
+        szsIr(d, "afa_vegosszeg", o.afa);
+        szsIr(d, "brutto_vegosszeg", o.brutto);
+        szsIr(d, "fizetendo", o.fizetendo);
+    };
+    const auto mezo = [&ds](const char* f) -> platform::db::Field* { return ds.findField(QLatin1String(f)); };
+    if (auto* f = mezo("netto_vegosszeg"))
+        f->setOnChange([osszegek](platform::db::Field& m) {
+            osszegek(m.dataset(), [](SzsOsszegek& o, const Decimal& r, bool k, const QString& dv) {
+                SzsNettoValtozott(o, r, k, dv);
+            });
+        });
+    if (auto* f = mezo("brutto_vegosszeg"))
+        f->setOnChange([osszegek](platform::db::Field& m) {
+            osszegek(m.dataset(), [](SzsOsszegek& o, const Decimal& r, bool k, const QString& dv) {
+                SzsBruttoValtozott(o, r, k, dv);
+            });
+        });
+    if (auto* f = mezo("afakulcs_kod"))
+        f->setOnChange([osszegek](platform::db::Field& m) {
+            osszegek(m.dataset(), [](SzsOsszegek& o, const Decimal& r, bool k, const QString& dv) {
+                SzsAfakulcsValtozott(o, r, k, dv);
+            });
+        });
+    if (auto* f = mezo("fizetendo"))
+        f->setOnChange([osszegek](platform::db::Field& m) {
+            osszegek(m.dataset(), [](SzsOsszegek& o, const Decimal&, bool, const QString&) { SzsFizetendoValtozott(o); });
+        });
+    if (auto* f = mezo("partner_kod"))
+        f->setOnChange([&dm](platform::db::Field& m) {
+            TPartnerInfo p;
+            if (m.asInteger() != 0) dm.GetPartnerInfo(int(m.asInteger()), 0, 0, p);
+            platform::db::Dataset& d = m.dataset();
+            d.fieldByName(QStringLiteral("partner_nev")).setAsString(p.nev);
+            d.fieldByName(QStringLiteral("partner_orszag")).setAsString(p.Orszag);
+            d.fieldByName(QStringLiteral("partner_iszam")).setAsString(p.Iszam);
+            d.fieldByName(QStringLiteral("partner_telepules")).setAsString(p.Telepules);
+            d.fieldByName(QStringLiteral("partner_cim")).setAsString(p.Cim);
+        });
+    // A date given fills the other two while they are empty.
+    const char* const datumok[] = {"kelte", "telj_datum", "fiz_hatarido"};
+    for (const char* n : datumok)
+        if (auto* f = mezo(n))
+            f->setOnChange([n](platform::db::Field& m) {
+                if (m.isNull()) return;
+                for (const char* masik : {"kelte", "telj_datum", "fiz_hatarido"}) {
+                    if (qstrcmp(masik, n) == 0) continue;
+                    platform::db::Field& o = m.dataset().fieldByName(QLatin1String(masik));
+                    if (o.isNull()) o.setAsDate(m.asDate());
+                }
+            });
+    if (auto* f = mezo("deviza_nev"))
+        f->setOnChange([&dm](platform::db::Field& m) {
+            platform::db::Dataset& d = m.dataset();
+            const QDate telj = d.fieldByName(QStringLiteral("telj_datum")).asDate();
+            const Decimal arf = dm.GetArfolyam(m.asString(), false, telj.isValid() ? telj.startOfDay() : QDateTime());
+            platform::db::Field& r = d.fieldByName(QStringLiteral("deviza_arfolyam"));
+            if (r.asDecimal() != arf) r.setAsDecimal(arf);
+            dm.CloseLookup(QStringLiteral("deviza"));
+        });
+}
+
 // ---- the writes ------------------------------------------------------------------------
 
 SzallitoiSzamlak::SzallitoiSzamlak(TDM& dm)
@@ -240,9 +366,6 @@ bool SzallitoiSzamlak::Rogzites(SzallitoiSzamla& sz, bool uj)
                     "$22, $23, $24, $25, $26, $27, $28, $29, current_date, localtime(0)) RETURNING kod"),
                 ertekek);
             sz.kod = int(r.asInteger(0, 0));
-            m_dm.ZConnection.exec(QStringLiteral("INSERT INTO szallitoi_szamlak_tetel (fej_kod, netto_vegosszeg, "
-                                                 "afakulcs_kod, afa_vegosszeg, brutto_vegosszeg) VALUES ($1, $2, $3, $4, $5)"),
-                                  {sz.kod, szsPenz(o.netto), sz.afakulcs_kod, szsPenz(o.afa), szsPenz(o.brutto)});
         } else {
             QVariantList e = ertekek;
             e << sz.kod;
@@ -258,25 +381,17 @@ bool SzallitoiSzamlak::Rogzites(SzallitoiSzamla& sz, bool uj)
                     "kapcsolt_fokonyviszam = $28, m_userid = $29, m_date = current_date, m_time = localtime(0) "
                     "WHERE kod = $30"),
                 e);
-            QString db;
-            m_dm.GetSQLResult(QStringLiteral("SELECT count(*) FROM szallitoi_szamlak_tetel WHERE fej_kod = $1"), db,
-                              {sz.kod});
-            // The single line is the header; several lines make the header.
-            if (db.toInt() == 1)
-                m_dm.ZConnection.exec(QStringLiteral("UPDATE szallitoi_szamlak_tetel SET netto_vegosszeg = $2, "
-                                                     "afakulcs_kod = $3, afa_vegosszeg = $4, brutto_vegosszeg = $5 "
-                                                     "WHERE fej_kod = $1"),
-                                      {sz.kod, szsPenz(o.netto), sz.afakulcs_kod, szsPenz(o.afa), szsPenz(o.brutto)});
         }
+        SorokIrasa(sz, uj);
         tx.commit();
     }
     m_dm.AddLogItem(kNaplo, (uj ? QStringLiteral("Új tétel rögzítve: ") : QStringLiteral("Módosítás rögzítve: "))
                                 + sz.bizonylatszam + QStringLiteral("; ") + QString::number(sz.kod));
-    if (uj) azonnaliFizetes(sz);
+    if (uj) AzonnaliFizetes(sz);
     return true;
 }
 
-void SzallitoiSzamlak::azonnaliFizetes(const SzallitoiSzamla& sz)
+void SzallitoiSzamlak::AzonnaliFizetes(const SzallitoiSzamla& sz)
 {
     TPenzeszkozInfo pe;
     m_dm.GetPenzeszkozInfo(sz.penzeszkoz_kod, pe);
@@ -308,6 +423,25 @@ void SzallitoiSzamlak::azonnaliFizetes(const SzallitoiSzamla& sz)
         platform::ui::showMessage(QStringLiteral("A pénzmozgás rögzítése nem sikerült!\r\r") + QString::fromStdString(e.what()),
                                   IniFunct::DialogCaption());
     }
+}
+
+void SzallitoiSzamlak::SorokIrasa(const SzallitoiSzamla& sz, bool uj)
+{
+    const SzsOsszegek& o = sz.osszeg;
+    if (uj) {
+        m_dm.ZConnection.exec(QStringLiteral("INSERT INTO szallitoi_szamlak_tetel (fej_kod, netto_vegosszeg, "
+                                             "afakulcs_kod, afa_vegosszeg, brutto_vegosszeg) VALUES ($1, $2, $3, $4, $5)"),
+                              {sz.kod, szsPenz(o.netto), sz.afakulcs_kod, szsPenz(o.afa), szsPenz(o.brutto)});
+        return;
+    }
+    const auto r = m_dm.ZConnection.exec(QStringLiteral("SELECT count(*) FROM szallitoi_szamlak_tetel WHERE fej_kod = $1"),
+                                         {sz.kod});
+    // The single line is the header; several lines make the header.
+    if (r.rowCount() > 0 && r.asInteger(0, 0) == 1)
+        m_dm.ZConnection.exec(QStringLiteral("UPDATE szallitoi_szamlak_tetel SET netto_vegosszeg = $2, "
+                                             "afakulcs_kod = $3, afa_vegosszeg = $4, brutto_vegosszeg = $5 "
+                                             "WHERE fej_kod = $1"),
+                              {sz.kod, szsPenz(o.netto), sz.afakulcs_kod, szsPenz(o.afa), szsPenz(o.brutto)});
 }
 
 int SzallitoiSzamlak::TetelRogzites(int fejKod, int tetelKod, int afakulcs, const SzsOsszegek& o)

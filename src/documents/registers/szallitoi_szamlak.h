@@ -18,6 +18,7 @@
 class TDM;
 
 namespace platform::db {
+class Dataset;
 class Query;
 }
 
@@ -92,6 +93,14 @@ struct SzsSzuro {
 };
 void EpitSzallitoiSzamlakLista(const SzsSzuro& s, platform::db::Query& q);
 
+// The reactions of a header row being edited in `ds` (a query over
+// szallitoi_szamlak): the amounts by the rules above, the supplier's
+// snapshot, the dates filling each other's empty places, the rate of a new
+// currency. Installed again after every opening (the fields are new then).
+void SzsMezoSzabalyok(TDM& dm, platform::db::Dataset& ds);
+// The header row of `ds` as the writer takes it.
+SzallitoiSzamla SzsSorbol(platform::db::Dataset& ds);
+
 class SzallitoiSzamlak {
 public:
     explicit SzallitoiSzamlak(TDM& dm);
@@ -109,12 +118,17 @@ public:
     // says so) in one transaction; false when nothing was deleted.
     bool Torles(int kod);
 
+    // The immediate payment of a new invoice, after its commit.
+    void AzonnaliFizetes(const SzallitoiSzamla& sz);
+    // Inside the caller's transaction, after the header row is written:
+    // a new invoice's single VAT line, an edited one's single line rewritten.
+    void SorokIrasa(const SzallitoiSzamla& sz, bool uj);
+
     // The rights of the logged user (torzs_jog_szallitoi_szamlak_i/_e/_d).
     bool jog(char fajta) const;
 
 private:
     void fejTotalok(int kod);
-    void azonnaliFizetes(const SzallitoiSzamla& sz);
     TDM& m_dm;
 };
 

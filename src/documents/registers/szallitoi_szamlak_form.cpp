@@ -1,0 +1,318 @@
+#include "documents/registers/szallitoi_szamlak_form.h"
+
+#include <QtCore/QEvent>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTableView>
+
+#include "data/dm.h"
+#include "data/dm_info_records.h"
+#include "data/pick_contract.h"
+#include "data/pick_reference.h"
+#include "platform/db/db_error.h"
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/widgets/dataset_model.h"
+#include "platform/widgets/field_binder.h"
+
+namespace documents::registers {
+
+using master::MasterProfile;
+using platform::Decimal;
+using platform::db::Dataset;
+using platform::db::DatasetState;
+
+MasterProfile TSzallitoi_szamlakForm::Profile()
+{
+    MasterProfile p;
+    p.formName = QStringLiteral("Szallitoi_szamlakForm");
+    p.caption = QStringLiteral("Szállítói számlák");
+    p.queryName = QStringLiteral("Szallitoi_szamlakZQuery");
+    QStringList l{QStringLiteral("select *"), QStringLiteral("  from szallitoi_szamlak")};
+    while (l.size() < 30) l << QString();
+    p.sql = l;
+    p.orderLine = 20;
+    p.table = QStringLiteral("szallitoi_szamlak");
+    p.rightsKey = QStringLiteral("szallitoi_szamlak");
+    p.logCategory = QStringLiteral("SZÁLLÍTÓI SZÁMLÁK");
+    p.logFields = {QStringLiteral("bizonylatszam"), QStringLiteral("kod")};
+    p.reportNumber = 54;
+    p.reportTitle = QStringLiteral("Szállítói számlák");
+    p.rowLimit = true;
+    p.laterForm = true;
+    p.keepEditOnPostError = true;
+    p.firstField = QStringLiteral("bizonylatszam");
+    p.calcFields = {{QStringLiteral("fizetesmod_str")}, {QStringLiteral("AFA_kulcs_str")}};
+    p.columns = master::gridColumns({
+        {QStringLiteral("kod"), QStringLiteral("Iktató")},
+        {QStringLiteral("bizonylatszam"), QStringLiteral("Bizonylatszám")},
+        {QStringLiteral("kelte"), QStringLiteral("Kelte")},
+        {QStringLiteral("telj_datum"), QStringLiteral("Teljesítés dátum")},
+        {QStringLiteral("fiz_hatarido"), QStringLiteral("Fizetési határidő")},
+        {QStringLiteral("fizetendo"), QStringLiteral("Fizetendő végösszeg")},
+        {QStringLiteral("fizetendo_huf"), QStringLiteral("Fizetendő végösszeg HUF")},
+        {QStringLiteral("deviza_nev"), QStringLiteral("Deviza")},
+        {QStringLiteral("partner_nev"), QStringLiteral("Szállító neve")},
+        {QStringLiteral("partner_iszam"), QStringLiteral("Szállító iszám")},
+        {QStringLiteral("partner_telepules"), QStringLiteral("Szállító település")},
+        {QStringLiteral("partner_cim"), QStringLiteral("Szállító cím")},
+        {QStringLiteral("kapcsolt_fokonyviszam"), QStringLiteral("Főkönyviszám")},
+        {QStringLiteral("c_userid"), QStringLiteral("Rögzítő")},
+        {QStringLiteral("c_date"), QStringLiteral("Rögzítés dátuma")},
+        {QStringLiteral("c_time"), QStringLiteral("Rögzítés időpontja")},
+        {QStringLiteral("m_userid"), QStringLiteral("Utolsó módosító")},
+        {QStringLiteral("m_date"), QStringLiteral("Utolsó módosítás dátuma")},
+        {QStringLiteral("m_time"), QStringLiteral("Utolsó módosítás időpontja")},
+    });
+    return p;
+}
+
+master::MasterHooks TSzallitoi_szamlakForm::Hooks(std::shared_ptr<SzsAblakAllapot> a)
+{
+    master::MasterHooks h;
+    h.beforeOpen = [a](master::MasterEditor&, platform::db::Query& q) { EpitSzallitoiSzamlakLista(a->szuro, q); };
+    h.newRecord = [](master::MasterEditor& e) {
+        Dataset& ds = e.query();
+        TDM& dm = TDM::instance();
+        ds.fieldByName(QStringLiteral("afakulcs_kod")).setAsInteger(dm.GetAlapertelmezettAfa());
+        ds.fieldByName(QStringLiteral("fizetesmod_kod")).setAsInteger(dm.GetAlapertelmezettFizetesmod());
+        ds.fieldByName(QStringLiteral("deviza_nev")).setAsString(QStringLiteral("HUF"));
+        ds.fieldByName(QStringLiteral("deviza_arfolyam")).setAsDecimal(Decimal(1));
+        ds.fieldByName(QStringLiteral("bizonylat_fajta")).setAsInteger(0);
+    };
+    h.calcFields = [](Dataset& ds) {
+        TDM& dm = TDM::instance();
+        TFizmodInfo fm;
+        dm.GetFizmodInfo(int(ds.fieldByName(QStringLiteral("fizetesmod_kod")).asInteger()), QString(), fm);
+        ds.fieldByName(QStringLiteral("fizetesmod_str")).setAsString(fm.nev);
+        const int kulcs = int(ds.fieldByName(QStringLiteral("afakulcs_kod")).asInteger());
+        TAFAInfo afa;
+        dm.GetAFAInfo(kulcs, QString(), afa);
+        ds.fieldByName(QStringLiteral("AFA_kulcs_str"))
+            .setAsString(kulcs == 0 ? afa.nev : afa.nev + QStringLiteral(" (") + afa.afakulcs.toString() + QStringLiteral("%)"));
+    };
+    h.checks = [a](master::MasterEditor& e) {
+        Dataset& ds = e.query();
+        a->uj = ds.state() == DatasetState::Insert;
+        const SzsHiba hiba = SzsEllenorzes(SzsSorbol(ds));
+        if (!hiba.szoveg.isEmpty()) {
+            platform::ui::showMessage(hiba.szoveg, QStringLiteral("Tétel felviteli hiba"));
+            throw platform::db::SilentAbort();
+        }
+        // The forint columns: the currency's times the rate, unrounded.
+        const Decimal arf = ds.fieldByName(QStringLiteral("deviza_arfolyam")).asDecimal();
+        for (const char* n : {"netto_vegosszeg", "afa_vegosszeg", "brutto_vegosszeg", "kerekites", "fizetendo"})
+            ds.fieldByName(QLatin1String(n) + QStringLiteral("_huf"))
+                .setAsDecimal(ds.fieldByName(QLatin1String(n)).asDecimal() * arf);
+    };
+    h.afterWrite = [a](master::MasterEditor& e, platform::db::Connection&) {
+        SzallitoiSzamlak(TDM::instance()).SorokIrasa(SzsSorbol(e.query()), a->uj);
+    };
+    h.afterPostCommitted = [a](master::MasterEditor& e) {
+        if (!a->uj) return;
+        a->uj = false;
+        const SzallitoiSzamla sz = SzsSorbol(e.query());
+        SzallitoiSzamlak(TDM::instance()).AzonnaliFizetes(sz);
+        // The new invoice alone in the list.
+        a->szuro = SzsSzuro{};
+        a->szuro.iktato = QString::number(sz.kod);
+        a->szuro.datum2 = TDM::instance().GetDate();
+        a->szuro.datum1 = a->szuro.datum2.addDays(-5475);
+        e.Frissit();
+    };
+    // Asked before the delete's transaction; its answer is used inside it.
+    h.undeletableRow = [a](master::MasterEditor& e) {
+        a->mozgasokkal = false;
+        const int kod = int(e.query().fieldByName(QStringLiteral("kod")).asInteger());
+        QString db;
+        TDM::instance().GetSQLResult(QStringLiteral("SELECT count(*) FROM penzeszkoz_iktato WHERE szallitoi_szamlak_kod = $1"),
+                                     db, {kod});
+        if (db.toInt() > 0)
+            a->mozgasokkal = platform::ui::askQuestion(QStringLiteral("Törölhető a ") + db
+                                                           + QStringLiteral(" db kapcsolódó pénzmozgás is?"))
+                             == platform::ui::DialogButton::Yes;
+        return QString();
+    };
+    h.beforeDelete = [a](master::MasterEditor& e, platform::db::Connection& conn) {
+        const int kod = int(e.query().fieldByName(QStringLiteral("kod")).asInteger());
+        if (a->mozgasokkal)
+            conn.exec(QStringLiteral("DELETE FROM penzeszkoz_iktato WHERE szallitoi_szamlak_kod = $1"), {kod});
+        conn.exec(QStringLiteral("DELETE FROM szallitoi_szamlak_tetel WHERE fej_kod = $1"), {kod});
+    };
+    return h;
+}
+
+TSzallitoi_szamlakForm::TSzallitoi_szamlakForm(QWidget* parent, platform::db::Connection* conn)
+    : TSzallitoi_szamlakForm(std::make_shared<SzsAblakAllapot>(), parent, conn)
+{
+}
+
+TSzallitoi_szamlakForm::TSzallitoi_szamlakForm(std::shared_ptr<SzsAblakAllapot> allapot, QWidget* parent,
+                                               platform::db::Connection* conn)
+    : master::MasterForm(Profile(), Hooks(allapot), parent, conn)
+    , m_allapot(std::move(allapot))
+{
+    TZQuery& q = editor().query();
+    const auto sor = [this, &q](QLineEdit*& e, const char* name, const QString& cim, const char* mezo, bool csakOlvas) {
+        e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setReadOnly(csakOlvas);
+        e->installEventFilter(this);
+        if (mezo) platform::ui::bindLineEdit(e, &q, QLatin1String(mezo));
+        addEditRow(cim, e, mezo ? QLatin1String(mezo) : QString());
+    };
+    sor(DBEdit_bizonylatszam, "DBEdit_bizonylatszam", QStringLiteral("Bizonylatszám"), "bizonylatszam", false);
+    sor(Edit_partner, "Edit_partner", QStringLiteral("Szállító"), "partner_nev", true);
+    const auto datum = [this, &q](QDateEdit*& d, const char* name, const QString& cim, const char* mezo) {
+        d = new QDateEdit(this);
+        d->setObjectName(QLatin1String(name));
+        d->setCalendarPopup(true);
+        platform::ui::bindDateEdit(d, &q, QLatin1String(mezo));
+        addEditRow(cim, d, QLatin1String(mezo));
+    };
+    datum(DBDate_telj_datum, "DBDate_telj_datum", QStringLiteral("Teljesítés dátum"), "telj_datum");
+    datum(DBDate_kelte, "DBDate_kelte", QStringLiteral("Kelte"), "kelte");
+    datum(DBDate_fiz_hatarido, "DBDate_fiz_hatarido", QStringLiteral("Fizetési határidő"), "fiz_hatarido");
+    sor(Edit_fizetesmod, "Edit_fizetesmod", QStringLiteral("Fizetésmód"), "fizetesmod_str", true);
+    sor(DBEdit_deviza, "DBEdit_deviza", QStringLiteral("Deviza"), "deviza_nev", true);
+    sor(DBEdit_netto, "DBEdit_netto", QStringLiteral("Nettó összeg"), "netto_vegosszeg", false);
+    sor(DBEdit_afa, "DBEdit_afa", QStringLiteral("Áfa összeg"), "afa_vegosszeg", false);
+    sor(DBEdit_brutto, "DBEdit_brutto", QStringLiteral("Bruttó összeg"), "brutto_vegosszeg", false);
+    sor(DBEdit_fizetendo, "DBEdit_fizetendo", QStringLiteral("Fizetendő"), "fizetendo", false);
+    m_afaKulcsok = new TZReadOnlyQuery(q.connection(), this);
+    m_afaKulcsok->sql().setText(QStringLiteral("SELECT kod, lang_0000040e FROM afa_kulcs ORDER BY kod"));
+    DBLookup_afakulcs = new QComboBox(this);
+    DBLookup_afakulcs->setObjectName(QStringLiteral("DBLookup_afakulcs"));
+    platform::ui::bindLookupCombo(DBLookup_afakulcs, &q, QStringLiteral("afakulcs_kod"), m_afaKulcsok,
+                                  QStringLiteral("kod"), QStringLiteral("lang_0000040e"));
+    addEditRow(QStringLiteral("ÁFA"), DBLookup_afakulcs, QStringLiteral("afakulcs_kod"));
+    sor(DBEdit_fokonyviszam, "DBEdit_fokonyviszam", QStringLiteral("Főkönyvi szám"), "kapcsolt_fokonyviszam", true);
+    DBMemo_megjegyzes = new QPlainTextEdit(this);
+    DBMemo_megjegyzes->setObjectName(QStringLiteral("DBMemo_megjegyzes"));
+    platform::ui::bindMemo(DBMemo_megjegyzes, &q, QStringLiteral("megjegyzes"));
+    addEditRow(QStringLiteral("Megjegyzés"), DBMemo_megjegyzes, QStringLiteral("megjegyzes"));
+    m_tetelek = new TZReadOnlyQuery(q.connection(), this);
+    m_tetelek->sql().setLines({QStringLiteral("select *"), QStringLiteral("  from szallitoi_szamlak_tetel"),
+                               QStringLiteral("  where fej_kod = :fej_kod")});
+    DBGrid_tetel = new QTableView(this);
+    DBGrid_tetel->setObjectName(QStringLiteral("DBGrid_tetel"));
+    DBGrid_tetel->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* tetelModel = new platform::ui::DatasetModel(m_tetelek, this);
+    tetelModel->setColumns(master::gridColumns({
+        {QStringLiteral("afakulcs_kod"), QStringLiteral("ÁFA")},
+        {QStringLiteral("netto_vegosszeg"), QStringLiteral("Nettó összeg")},
+        {QStringLiteral("afa_vegosszeg"), QStringLiteral("Áfa összeg")},
+        {QStringLiteral("brutto_vegosszeg"), QStringLiteral("Bruttó összeg")},
+    }));
+    DBGrid_tetel->setModel(tetelModel);
+    addEditRow(QStringLiteral("Áfa bontás"), DBGrid_tetel, QString());
+
+    connect(&q, &Dataset::structureChanged, this, [this, &q] {
+        if (q.isActive()) SzsMezoSzabalyok(TDM::instance(), q);
+    });
+    connect(&q, &Dataset::currentChanged, this, [this] { sorValtozott(); });
+    connect(&q, &Dataset::rowsReset, this, [this] { sorValtozott(); });
+}
+
+void TSzallitoi_szamlakForm::FormShow()
+{
+    if (!m_allapot->szuro.datum1.isValid()) {
+        m_allapot->szuro.datum1 = m_allapot->szuro.datum2 = QDate::currentDate();
+    }
+    master::MasterForm::FormShow();
+    platform::ui::runAction([this] { m_afaKulcsok->close(), m_afaKulcsok->open(); });
+}
+
+void TSzallitoi_szamlakForm::sorValtozott()
+{
+    TZQuery& q = editor().query();
+    const int kod = q.isActive() && !q.isEmpty() ? int(q.fieldByName(QStringLiteral("kod")).asInteger()) : 0;
+    platform::ui::runAction([&] {
+        m_tetelek->close();
+        m_tetelek->setParam(QStringLiteral("fej_kod"), kod);
+        m_tetelek->open();
+    });
+    // Two lines or more make the header: its amounts follow them.
+    const bool tobbSor = m_tetelek->isActive() && m_tetelek->recordCount() >= 2;
+    for (QLineEdit* e : {DBEdit_netto, DBEdit_afa, DBEdit_brutto}) e->setEnabled(!tobbSor);
+    DBLookup_afakulcs->setVisible(!tobbSor);
+}
+
+void TSzallitoi_szamlakForm::szerkeszt()
+{
+    TZQuery& q = editor().query();
+    if (q.state() == DatasetState::Browse) {
+        if (q.isEmpty()) q.append();
+        else q.edit();
+    }
+}
+
+void TSzallitoi_szamlakForm::partnerValasztas()
+{
+    TZQuery& q = editor().query();
+    pick::PartnerPickRequest r;
+    r.KezdoKod = q.isActive() && !q.isEmpty() ? int(q.fieldByName(QStringLiteral("partner_kod")).asInteger()) : 0;
+    r.partnerTipusIndex = 1;
+    r.hasznalatbanIndex = 0;
+    const pick::PartnerPickResult e = pick::PartnerPick::pick(r);
+    if (!e.picked()) return;
+    szerkeszt();
+    q.fieldByName(QStringLiteral("partner_kod")).setAsInteger(e.KivalasztottKod.toInt());
+}
+
+void TSzallitoi_szamlakForm::fizetesmodValasztas()
+{
+    TZQuery& q = editor().query();
+    pick::PickRequest r;
+    r.KeresettKod = q.isActive() && !q.isEmpty() ? int(q.fieldByName(QStringLiteral("fizetesmod_kod")).asInteger()) : 0;
+    const pick::PickResult e = pick::FizetesmodPicker::pick(r);
+    if (!e.picked()) return;
+    szerkeszt();
+    q.fieldByName(QStringLiteral("fizetesmod_kod")).setAsInteger(e.KivalasztottKod.toInt());
+}
+
+void TSzallitoi_szamlakForm::devizaValasztas()
+{
+    TZQuery& q = editor().query();
+    const pick::PickResult e = pick::DevizaPicker::pick({});
+    if (!e.picked()) return;
+    szerkeszt();
+    q.fieldByName(QStringLiteral("deviza_nev")).setAsString(e.KivalasztottKod);
+}
+
+void TSzallitoi_szamlakForm::fokonyviszamValasztas()
+{
+    TZQuery& q = editor().query();
+    pick::PickRequest r;
+    r.presets.insert(QStringLiteral("KeresettSzam"), DBEdit_fokonyviszam->text());
+    const pick::PickResult e = pick::FokonyviszamPicker::pick(r);
+    if (!e.picked()) return;
+    szerkeszt();
+    q.fieldByName(QStringLiteral("kapcsolt_fokonyviszam")).setAsString(e.KivalasztottKod);
+}
+
+bool TSzallitoi_szamlakForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_F2) {
+            if (watched == Edit_partner) return platform::ui::runAction([this] { partnerValasztas(); }), true;
+            if (watched == Edit_fizetesmod) return platform::ui::runAction([this] { fizetesmodValasztas(); }), true;
+            if (watched == DBEdit_deviza) return platform::ui::runAction([this] { devizaValasztas(); }), true;
+            if (watched == DBEdit_fokonyviszam) return platform::ui::runAction([this] { fokonyviszamValasztas(); }), true;
+        }
+        if (key == Qt::Key_Delete && watched == DBEdit_fokonyviszam) {
+            platform::ui::runAction([this] {
+                szerkeszt();
+                editor().query().fieldByName(QStringLiteral("kapcsolt_fokonyviszam")).setAsString(QString());
+            });
+            return true;
+        }
+    }
+    return master::MasterForm::eventFilter(watched, event);
+}
+
+} // namespace documents::registers
