@@ -12,6 +12,8 @@
 #include "data/services.h"
 #include "documents/entry/session/document_builder.h"
 #include "documents/entry/session/entry_windows.h"
+#include "data/ini_funct_names.h"
+#include "data/temp_folder.h"
 #include "documents/registers/raktarmozgas_bizonylatok.h"
 #include "documents/registers/raktarmozgas_bizonylatok_form.h"
 #include "platform/db/mem_table.h"

@@ -66,7 +66,7 @@ TEST_F(SzallitoiSzamlaDialogTest, ForintTotalsFollowAForintInvoiceOnly)
         EXPECT_EQ(v.brutto_vegosszeg_huf, Decimal(1397));
     }
     TAddNew_szallitoi_szamla_dlgForm d;
-    d.setValues(ertekek(QStringLiteral("EUR"), *Decimal::parse("100.40"), *Decimal::parse("127.51"), Decimal(40160),
+    d.setValues(ertekek(QStringLiteral("EUR"), *Decimal::parse(QStringLiteral("100.40")), *Decimal::parse(QStringLiteral("127.51")), Decimal(40160),
                         Decimal(51004)));
     d.show();
     EXPECT_TRUE(d.Edit_netto_vegosszeg_huf->isEnabled());
@@ -139,7 +139,7 @@ TEST_F(SzallitoiSzamlaDialogTest, RecordedInvoiceTakesThePartnerFromItsRecordAnd
     const auto vissza = qScopeGuard([] { dm().SetSzallitoiSzamlaDialog({}); });
     const int kod = dm().AddNew_szallitoi_szamla(
         QStringLiteral("BV-9"), 601, QDate(2026, 3, 2), QDate(2026, 3, 10), 1, 0, QDate(2026, 3, 2),
-        *Decimal::parse("1000.4"), *Decimal::parse("1270.5"), *Decimal::parse("1000.4"), *Decimal::parse("1270.5"),
+        *Decimal::parse(QStringLiteral("1000.4")), *Decimal::parse(QStringLiteral("1270.5")), *Decimal::parse(QStringLiteral("1000.4")), *Decimal::parse(QStringLiteral("1270.5")),
         QString(), 0, 20, Decimal(0), Decimal(0), QStringLiteral("HUF"), Decimal(1), QString());
     ASSERT_NE(kod, 0);
     EXPECT_EQ(ertek(QStringLiteral("SELECT partner_nev || '|' || partner_orszag || '|' || partner_iszam || '|' || "

@@ -1,5 +1,6 @@
 #include <QtCore/QScopeGuard>
 
+#include "data/z_query.h"
 #include "documents/registers/szallitoi_szamlak.h"
 #include "platform/decimal/decimal.h"
 #include "stock_docs_fixture.h"

@@ -18,6 +18,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
 #include "data/windows/ini_funct_forms.h"
+#include "data/windows/master_editor.h"
 #include "items/tetel_torzs.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
@@ -338,14 +339,14 @@ Tegysegar_ellenorzo_ablakForm::Tegysegar_ellenorzo_ablakForm(TDM& dm, QWidget* p
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_listaModel = new platform::ui::DatasetModel(&m_e.ZQuery, this);
-    m_listaModel->setColumns({{QStringLiteral("tetel_kod"), QStringLiteral("kód")},
-                              {QStringLiteral("lang_0000040e"), QStringLiteral("Név")},
-                              {QStringLiteral("sor2")},
-                              {QStringLiteral("netto_egysegar"), QStringLiteral("Nettó beszerzési egységár")},
-                              {QStringLiteral("brutto_egysegar"), QStringLiteral("Bruttó beszerzési egységár")},
-                              {QStringLiteral("sor3")},
-                              {QStringLiteral("sor4")},
-                              {QStringLiteral("mee"), QStringLiteral("Mee")}});
+    m_listaModel->setColumns(master::gridColumns({{QStringLiteral("tetel_kod"), QStringLiteral("kód")},
+                                                  {QStringLiteral("lang_0000040e"), QStringLiteral("Név")},
+                                                  {QStringLiteral("sor2"), QStringLiteral("Típus")},
+                                                  {QStringLiteral("netto_egysegar"), QStringLiteral("Nettó beszerzési egységár")},
+                                                  {QStringLiteral("brutto_egysegar"), QStringLiteral("Bruttó beszerzési egységár")},
+                                                  {QStringLiteral("sor3"), QStringLiteral("sor3")},
+                                                  {QStringLiteral("sor4"), QStringLiteral("sor4")},
+                                                  {QStringLiteral("mee"), QStringLiteral("Mee")}}));
     DBGrid1->setModel(m_listaModel);
     m_listaModel->followCurrent(DBGrid1->selectionModel());
     root->addWidget(DBGrid1, 1);
@@ -432,9 +433,9 @@ QAction* Tegysegar_ellenorzo_ablakForm::action(const QString& name) const
 void Tegysegar_ellenorzo_ablakForm::arNezet()
 {
     Label_egysegarak->setText(m_e.arCim());
-    m_arModel->setColumns({{QStringLiteral("Egysegar_szoveg"), QStringLiteral("Egységár")},
-                           {m_e.bruttoSzerkesztes ? QStringLiteral("egysegar_brutto") : QStringLiteral("egysegar"),
-                            m_e.arCim()}});
+    m_arModel->setColumns(master::gridColumns(
+        {{QStringLiteral("Egysegar_szoveg"), QStringLiteral("Egységár")},
+         {m_e.bruttoSzerkesztes ? QStringLiteral("egysegar_brutto") : QStringLiteral("egysegar"), m_e.arCim()}}));
 }
 
 void Tegysegar_ellenorzo_ablakForm::beszerzesiArAllapot()

@@ -13,6 +13,7 @@
 
 class QAction;
 class QDateEdit;
+class QGridLayout;
 class QLineEdit;
 class QMenu;
 class QRadioButton;
@@ -65,7 +66,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildFilters(class QGridLayout* g);
+    void buildFilters(QGridLayout* g);
     void buildGrids();
     void buildActions();
     // The controls into the filter state and back.
