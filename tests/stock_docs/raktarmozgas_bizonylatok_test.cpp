@@ -1,3 +1,4 @@
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
@@ -16,6 +17,9 @@
 #include "data/temp_folder.h"
 #include "documents/registers/raktarmozgas_bizonylatok.h"
 #include "documents/registers/raktarmozgas_bizonylatok_form.h"
+#include "documents/registers/raktarmozgas_listazas.h"
+#include "data/windows/master_editor.h"
+#include "platform/report/report.h"
 #include "platform/db/mem_table.h"
 #include "platform/decimal/decimal.h"
 #include "stock_docs_fixture.h"
@@ -459,6 +463,37 @@ TEST_F(RaktarBongeszoTest, WindowListsRefreshesOnEnterAndOpensTheMovementTypeCha
     EXPECT_EQ(lista2, QStringList{QStringLiteral("W-2")});
     EXPECT_NE(cserelt, 0);
     EXPECT_EQ(w.DBGridMAIN->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Raktári mozgás bizonylat"));
+}
+
+TEST_F(RaktarBongeszoTest, ListingGoesToTheEngineAsReportNineteenOrTellsItIsEmpty)
+{
+    auto l = lista();
+    m_boxes.expect({QStringLiteral("A szűrésnek egyetlen tétel sem felel meg!"), DialogButton::Ok,
+                    platform::ui::ScriptedDialogService::Match::Exact, QStringLiteral("Bizonylat megjelenítési hiba")});
+    documents::registers::RaktarListazas(*l);
+
+    fej({.szam = QStringLiteral("L-1"), .netto = QStringLiteral("100")});
+    fej({.fajta = 7, .szam = QStringLiteral("L-2"), .mozgasnem = 2, .forras = 1, .cel = 0});
+    l->MozgasnemValasztas(0);
+    l->PartnerValasztas(601);
+    l->Frissit();
+    int szam = 0;
+    QString szuro;
+    const auto regi = master::listReportRunner();
+    master::setListReportRunner([&](const master::ListReportRequest& r) {
+        szam = r.reportNumber;
+        ASSERT_TRUE(r.report && r.detailBand && r.headerBand && r.summaryBand);
+        if (const auto* b = r.report->band(QStringLiteral("TitleBand")))
+            for (const auto& c : b->controls())
+                if (c->name() == QLatin1String("QRLabel_szuro")) szuro = c->caption;
+    });
+    const auto vissza = qScopeGuard([regi] { master::setListReportRunner(regi); });
+    const auto riport = documents::registers::RaktarListazasKeszites(*l);
+    EXPECT_EQ(riport.sorok, 2);
+    documents::registers::RaktarListazas(*l);
+    EXPECT_EQ(szam, 19);
+    EXPECT_TRUE(szuro.contains(QStringLiteral("Készlet könyvelés dátuma: 2026.03.01. - 2026.03.31."))) << szuro.toStdString();
+    EXPECT_TRUE(szuro.contains(QStringLiteral("Partner: Szállító Kft"))) << szuro.toStdString();
 }
 
 TEST_F(RaktarBongeszoTest, SecondWindowKeepsItsOwnName)

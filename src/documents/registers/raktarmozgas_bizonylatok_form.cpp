@@ -1,6 +1,7 @@
 #include "documents/registers/raktarmozgas_bizonylatok_form.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QScopeGuard>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QButtonGroup>
@@ -27,6 +28,7 @@
 #include "data/windows/ini_funct_forms.h"
 #include "documents/registers/bizonylat_muveletek.h"
 #include "documents/registers/egysegar_ellenorzo_ablak_form.h"
+#include "documents/registers/raktarmozgas_listazas.h"
 #include "documents/registers/raktarmozgas_bizonylatok_mn_csere_form.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -173,12 +175,14 @@ void Traktarmozgas_bizonylatok_Form::buildActions()
     });
     sajat("Listazas", [this] {
         if (m_lista.FrissitesJel) frissit();
-        if (m_lista.kod() == 0) {
-            platform::ui::showMessage(QStringLiteral("A szűrésnek egyetlen tétel sem felel meg!"),
-                                      QStringLiteral("Bizonylat megjelenítési hiba"));
-            return;
-        }
-        master::showNotYetAvailable();
+        // The grids stay still while the engine walks the rows.
+        m_lista.raktar_mozgas_fej_ZReadOnlyQuery.disableControls();
+        m_lista.raktar_mozgas_ZReadOnlyQuery.disableControls();
+        const auto vissza = qScopeGuard([this] {
+            m_lista.raktar_mozgas_fej_ZReadOnlyQuery.enableControls();
+            m_lista.raktar_mozgas_ZReadOnlyQuery.enableControls();
+        });
+        RaktarListazas(m_lista);
     });
     sajat("mn_valtas", [this] {
         if (m_lista.kod() == 0 || !mozgasnemCsereAblak) return;
