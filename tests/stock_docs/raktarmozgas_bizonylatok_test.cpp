@@ -485,7 +485,7 @@ TEST_F(RaktarBongeszoTest, ListingGoesToTheEngineAsReportNineteenOrTellsItIsEmpt
         ASSERT_TRUE(r.report && r.detailBand && r.headerBand && r.summaryBand);
         if (const auto* b = r.report->band(QStringLiteral("TitleBand")))
             for (const auto& c : b->controls())
-                if (c->name() == QLatin1String("QRLabel_szuro")) szuro = c->caption;
+                if (c->name == QLatin1String("QRLabel_szuro")) szuro = c->caption;
     });
     const auto vissza = qScopeGuard([regi] { master::setListReportRunner(regi); });
     const auto riport = documents::registers::RaktarListazasKeszites(*l);
