@@ -51,11 +51,6 @@ Result headerColumn(platform::db::Connection& conn, const char* column, int kod,
                      {qlonglong(kod)});
 }
 
-Decimal whole(const Decimal& d)
-{
-    return d.rounded(0, platform::RoundingMode::HalfEven);
-}
-
 } // namespace
 
 void TDM::GetLastBizKelt(QDate& datum, QTime& ido)
@@ -222,15 +217,7 @@ bool TDM::SzallitoiSzamlaKerdes(TAddNew_szallitoi_szamla_dlgValues& v, const QSt
                                 const Decimal& netto, const Decimal& brutto, const Decimal& nettoHuf,
                                 const Decimal& bruttoHuf, const QString& devizaNev, const QString& fokonyviszam)
 {
-    const bool forint = devizaNev == QLatin1String("HUF");
-    v = TAddNew_szallitoi_szamla_dlgValues{};
-    v.bizonylatszam = bizonylatszam;
-    v.deviza_nev = devizaNev;
-    v.netto_vegosszeg = forint ? whole(netto) : netto;
-    v.brutto_vegosszeg = forint ? whole(brutto) : brutto;
-    v.netto_vegosszeg_huf = whole(nettoHuf);
-    v.brutto_vegosszeg_huf = whole(bruttoHuf);
-    v.fokonyviszam = fokonyviszam;
+    v = SzallitoiSzamlaJavaslat(bizonylatszam, netto, brutto, nettoHuf, bruttoHuf, devizaNev, fokonyviszam);
     return m_szallitoiSzamlaDialog ? m_szallitoiSzamlaDialog(v)
                                    : dmwindows::windows().szallitoiSzamla && dmwindows::windows().szallitoiSzamla(v);
 }

@@ -6,7 +6,9 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
+#include "data/document_builder.h"
 #include "data/pick_contract.h"
+#include "documents/entry/session/document_builder.h"
 #include "data/pick_reference.h"
 #include "data/services.h"
 #include "data/windows/add_new_szallitoi_szamla_dlg_form.h"
@@ -153,6 +155,46 @@ TEST_F(SzallitoiSzamlaDialogTest, RecordedInvoiceTakesThePartnerFromItsRecordAnd
               QStringLiteral("1270.00|170.00|0"));
     EXPECT_EQ(ertek(QStringLiteral("SELECT count(*) FROM szallitoi_szamlak_tetel WHERE fej_kod = $1"), {kod}),
               QStringLiteral("0"));
+}
+
+TEST_F(SzallitoiSzamlaDialogTest, HiddenReceiptSaveRecordsTheSupplierInvoiceUnasked)
+{
+    documents::entry::installDocumentBuilder(dm());
+    const auto vissza = qScopeGuard([] {
+        docbuild::setFactory({});
+        dm().SetSzallitoiSzamlaDialog({});
+        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET szallitoi_szamla_bevetkor_aut_atvetele = 0"));
+    });
+    dm().ZConnection.execScript(QStringLiteral(R"SQL(
+DELETE FROM penzeszkoz_iktato; DELETE FROM szallitoi_szamlak;
+INSERT INTO mozgasnem (kod, lang_0000040e, tipus, bizonylat_kapcsolat, hasznalatban)
+  VALUES (50, 'Számlás bevét', 1, 5, 1) ON CONFLICT DO NOTHING;
+UPDATE _setup_main SET szallitoi_szamla_bevetkor_aut_atvetele = 1;
+)SQL"));
+    dm().CloseLookup(QStringLiteral("mozgasnem"));
+    int kerdezve = 0;
+    dm().SetSzallitoiSzamlaDialog([&](TAddNew_szallitoi_szamla_dlgValues&) {
+        ++kerdezve;
+        return false;
+    });
+    auto b = docbuild::create();
+    b->openAutomatic(1);
+    auto& h = b->FejMemoryTable();
+    if (h.state() == platform::db::DatasetState::Browse) h.edit();
+    h.fieldByName(QStringLiteral("mozgasnem_kod")).setAsInteger(50);
+    h.fieldByName(QStringLiteral("cel_raktar_kod")).setAsInteger(1);
+    h.fieldByName(QStringLiteral("forras_raktar_kod")).setAsInteger(0);
+    h.fieldByName(QStringLiteral("partner_kod")).setAsInteger(601);
+    h.fieldByName(QStringLiteral("fizetesmod_kod")).setAsInteger(2);
+    h.fieldByName(QStringLiteral("penzeszkoz_kod")).setAsInteger(20);
+    h.fieldByName(QStringLiteral("bizonylatszam")).setAsString(QStringLiteral("SZLA-5"));
+    h.post();
+    b->addLine(200, Decimal(2), Decimal(80));
+    const TBizonylat mentett = b->Rogzites();
+    ASSERT_NE(mentett.kod, 0) << b->refusalText().toStdString();
+    EXPECT_EQ(kerdezve, 0);
+    EXPECT_EQ(ertek(QStringLiteral("SELECT count(*) FROM szallitoi_szamlak")), QStringLiteral("1"));
+    EXPECT_EQ(ertek(QStringLiteral("SELECT partner_kod FROM szallitoi_szamlak")), QStringLiteral("601"));
 }
 
 } // namespace
