@@ -7,6 +7,7 @@
 #include <QtWidgets/QToolButton>
 
 #include "data/document_builder.h"
+#include "platform/db/mem_table.h"
 #include "data/pick_contract.h"
 #include "documents/entry/session/document_builder.h"
 #include "data/pick_reference.h"
