@@ -13,6 +13,7 @@
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
 #include "platform/db/db_error.h"
+#include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/dataset_model.h"
@@ -41,6 +42,17 @@ MasterProfile TSzallitoi_szamlakForm::Profile()
     p.logFields = {QStringLiteral("bizonylatszam"), QStringLiteral("kod")};
     p.reportNumber = 54;
     p.reportTitle = QStringLiteral("Szállítói számlák");
+    p.reportColumns = {
+        {QStringLiteral("Bizonylatszám"), QStringLiteral("bizonylatszam")},
+        {QStringLiteral("Név"), QStringLiteral("partner_nev")},
+        {QStringLiteral("Kelte"), QStringLiteral("kelte")},
+        {QStringLiteral("Fiz. határidő"), QStringLiteral("fiz_hatarido")},
+        {QStringLiteral("Nettó"), QStringLiteral("netto_vegosszeg")},
+        {QStringLiteral("Bruttó"), QStringLiteral("brutto_vegosszeg")},
+        {QStringLiteral("Fizetendő"), QStringLiteral("fizetendo")},
+        {QStringLiteral("Fizetendő HUF"), QStringLiteral("fizetendo_huf")},
+        {QStringLiteral("Deviza"), QStringLiteral("deviza_nev")},
+    };
     p.rowLimit = true;
     p.laterForm = true;
     p.keepEditOnPostError = true;
@@ -135,6 +147,58 @@ master::MasterHooks TSzallitoi_szamlakForm::Hooks(std::shared_ptr<SzsAblakAllapo
                                                            + QStringLiteral(" db kapcsolódó pénzmozgás is?"))
                              == platform::ui::DialogButton::Yes;
         return QString();
+    };
+    // A list mixing currencies is grouped by currency with sub-totals; a
+    // forint-only list prints without groups.
+    h.reportLayout = [](master::MasterEditor&, platform::report::Report& r) {
+        using namespace platform::report;
+        Band& g = r.addGroup(QStringLiteral("deviza_nev"), QStringLiteral("QRGroup_Deviza"), 0.1,
+                             QStringLiteral("QRBand_DevizaFooter"), 5);
+        Band* f = g.groupFooter;
+        f->addLabel(QStringLiteral("QRLabel_Reszosszeg"), QStringLiteral("Részösszeg:"), QRectF(0, 0.5, 25, 4))
+            .font.setBold(true);
+        Band* detail = r.band(QStringLiteral("QRBand_Detail"));
+        for (const char* mezo : {"netto_vegosszeg", "brutto_vegosszeg", "fizetendo", "fizetendo_huf"}) {
+            Control& s = f->addControl(ControlKind::Sum, QStringLiteral("QRExpr_GF_") + QLatin1String(mezo),
+                                       QRectF(0, 0.5, 20, 4));
+            s.field = QLatin1String(mezo);
+            s.mask = QStringLiteral("###,###,##0.00");
+            s.alignment = int(Qt::AlignRight | Qt::AlignVCenter);
+            // Under its column wherever the engine has put it.
+            if (detail)
+                for (const auto& d : detail->controls())
+                    if (d->field == s.field) s.geometry = QRectF(d->geometry.left(), 0.5, d->geometry.width(), 4);
+        }
+    };
+    h.beforePrint = [a](master::MasterEditor& e) {
+        Dataset& q = e.query();
+        bool deviza = false;
+        if (q.isActive()) {
+            const int hely = q.fieldByName(QStringLiteral("deviza_nev")).index();
+            for (int r = 0; r < q.recordCount() && !deviza; ++r) {
+                const QString d = q.valueAt(r, hely).toString().trimmed();
+                deviza = !d.isEmpty() && d != QLatin1String("HUF");
+            }
+        }
+        platform::report::Report& r = e.report();
+        for (const char* b : {"QRGroup_Deviza", "QRBand_DevizaFooter"})
+            if (platform::report::Band* band = r.band(QLatin1String(b))) band->enabled = deviza;
+        if (deviza) {
+            // The statement orders by currency first; the list's own order
+            // follows it, and comes back after the print.
+            a->szuro.devizaElol = true;
+            a->szuro.rendezoMezo = e.RendezoMezo.isEmpty() ? QStringLiteral("kod") : e.RendezoMezo;
+            a->szuro.rendezesIrany = e.RendezesIrany;
+            a->rendezoMezo = e.RendezoMezo;
+            e.RendezoMezo.clear();
+            e.Frissit();
+        }
+    };
+    h.afterPrint = [a](master::MasterEditor& e) {
+        if (!a->szuro.devizaElol) return;
+        a->szuro.devizaElol = false;
+        e.RendezoMezo = a->rendezoMezo;
+        e.Frissit();
     };
     h.beforeDelete = [a](master::MasterEditor& e, platform::db::Connection& conn) {
         const int kod = int(e.query().fieldByName(QStringLiteral("kod")).asInteger());

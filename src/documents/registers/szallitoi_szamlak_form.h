@@ -21,6 +21,7 @@ struct SzsAblakAllapot {
     SzsSzuro szuro;
     bool uj = false;
     bool mozgasokkal = false;
+    QString rendezoMezo; // the list's order while a print groups by currency
 };
 
 class TSzallitoi_szamlakForm : public master::MasterForm {
