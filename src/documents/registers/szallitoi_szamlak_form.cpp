@@ -4,6 +4,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTableView>
@@ -274,6 +275,43 @@ TSzallitoi_szamlakForm::TSzallitoi_szamlakForm(std::shared_ptr<SzsAblakAllapot> 
     DBGrid_tetel->setModel(tetelModel);
     addEditRow(QStringLiteral("Áfa bontás"), DBGrid_tetel, QString());
 
+    // The list's filters, in the heading.
+    if (auto* fej = qobject_cast<QHBoxLayout*>(PanelFej->layout())) {
+        DateTimePicker1 = new QDateEdit(QDate::currentDate(), PanelFej);
+        DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+        DateTimePicker2 = new QDateEdit(QDate::currentDate(), PanelFej);
+        DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
+        for (QDateEdit* d : {DateTimePicker1, DateTimePicker2}) d->setCalendarPopup(true);
+        ComboBox_datum = new QComboBox(PanelFej);
+        ComboBox_datum->setObjectName(QStringLiteral("ComboBox_datum"));
+        ComboBox_datum->addItems({QStringLiteral("Bizonylat kelte"), QStringLiteral("Teljesítés dátuma"),
+                                  QStringLiteral("Fizetési határideje")});
+        Edit_szuro_bizonylatszam = new QLineEdit(PanelFej);
+        Edit_szuro_bizonylatszam->setObjectName(QStringLiteral("Edit_szuro_bizonylatszam"));
+        Edit_szuro_bizonylatszam->setPlaceholderText(QStringLiteral("Bizonylatszám"));
+        Edit_szuro_iktato = new QLineEdit(PanelFej);
+        Edit_szuro_iktato->setObjectName(QStringLiteral("Edit_szuro_iktato"));
+        Edit_szuro_iktato->setPlaceholderText(QStringLiteral("Iktató"));
+        ComboBox_kor = new QComboBox(PanelFej);
+        ComboBox_kor->setObjectName(QStringLiteral("ComboBox_kor"));
+        ComboBox_kor->addItems({QStringLiteral("Minden bizonylat"),
+                                QStringLiteral("Csak azon bizonylatok, amelyek fordított adós tétel(ek)et is tartalmaznak")});
+        for (QWidget* w : std::initializer_list<QWidget*>{DateTimePicker1, DateTimePicker2, ComboBox_datum,
+                                                          Edit_szuro_bizonylatszam, Edit_szuro_iktato, ComboBox_kor}) {
+            w->installEventFilter(this);
+            fej->addWidget(w);
+        }
+    }
+    // The filter controls show what the list was opened with (a saved new
+    // invoice puts its own register number and date range there).
+    connect(&editor(), &master::MasterEditor::listOpened, this, [this] {
+        if (!DateTimePicker1) return;
+        const SzsSzuro& s = m_allapot->szuro;
+        DateTimePicker1->setDate(s.datum1);
+        DateTimePicker2->setDate(s.datum2);
+        Edit_szuro_bizonylatszam->setText(s.bizonylatszam);
+        Edit_szuro_iktato->setText(s.iktato);
+    });
     connect(&q, &Dataset::structureChanged, this, [this, &q] {
         if (q.isActive()) SzsMezoSzabalyok(TDM::instance(), q);
     });
@@ -281,9 +319,31 @@ TSzallitoi_szamlakForm::TSzallitoi_szamlakForm(std::shared_ptr<SzsAblakAllapot> 
     connect(&q, &Dataset::rowsReset, this, [this] { sorValtozott(); });
 }
 
+void TSzallitoi_szamlakForm::SzuresFrissit()
+{
+    SzsSzuro& s = m_allapot->szuro;
+    if (DateTimePicker1) {
+        s.datum1 = DateTimePicker1->date();
+        s.datum2 = DateTimePicker2->date();
+        s.datumMezo = ComboBox_datum->currentIndex() == 1   ? SzsDatumMezo::TeljDatum
+                      : ComboBox_datum->currentIndex() == 2 ? SzsDatumMezo::FizHatarido
+                                                            : SzsDatumMezo::Kelte;
+        s.bizonylatszam = Edit_szuro_bizonylatszam->text();
+        s.iktato = Edit_szuro_iktato->text();
+        s.forditottAdozas = ComboBox_kor->currentIndex() == 1;
+    }
+    platform::ui::runAction([this] {
+        editor().firstPage();
+    });
+}
+
 void TSzallitoi_szamlakForm::FormShow()
 {
-    if (!m_allapot->szuro.datum1.isValid()) {
+    if (DateTimePicker1) {
+        SzsSzuro& s = m_allapot->szuro;
+        s.datum1 = DateTimePicker1->date();
+        s.datum2 = DateTimePicker2->date();
+    } else if (!m_allapot->szuro.datum1.isValid()) {
         m_allapot->szuro.datum1 = m_allapot->szuro.datum2 = QDate::currentDate();
     }
     master::MasterForm::FormShow();
@@ -367,6 +427,12 @@ bool TSzallitoi_szamlakForm::eventFilter(QObject* watched, QEvent* event)
             if (watched == Edit_fizetesmod) return platform::ui::runAction([this] { fizetesmodValasztas(); }), true;
             if (watched == DBEdit_deviza) return platform::ui::runAction([this] { devizaValasztas(); }), true;
             if (watched == DBEdit_fokonyviszam) return platform::ui::runAction([this] { fokonyviszamValasztas(); }), true;
+        }
+        const bool szuro = watched == DateTimePicker1 || watched == DateTimePicker2 || watched == ComboBox_datum
+                           || watched == Edit_szuro_bizonylatszam || watched == Edit_szuro_iktato || watched == ComboBox_kor;
+        if (szuro && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            SzuresFrissit();
+            return true;
         }
         if (key == Qt::Key_Delete && watched == DBEdit_fokonyviszam) {
             platform::ui::runAction([this] {

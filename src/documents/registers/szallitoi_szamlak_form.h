@@ -49,6 +49,15 @@ public:
     QLineEdit* DBEdit_fokonyviszam = nullptr;
     QPlainTextEdit* DBMemo_megjegyzes = nullptr;
     QTableView* DBGrid_tetel = nullptr;
+    // The filters of the list.
+    QDateEdit* DateTimePicker1 = nullptr;
+    QDateEdit* DateTimePicker2 = nullptr;
+    QComboBox* ComboBox_datum = nullptr;
+    QLineEdit* Edit_szuro_bizonylatszam = nullptr;
+    QLineEdit* Edit_szuro_iktato = nullptr;
+    QComboBox* ComboBox_kor = nullptr;
+    // Reads the filter controls and reloads the list from page 1.
+    void SzuresFrissit();
 
 protected:
     void FormShow() override;
