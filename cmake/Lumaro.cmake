@@ -125,7 +125,7 @@ set(LUMARO_UNITY_SKIP
     formula/dm_formula_db_test.cpp formula/dm_formula_test.cpp
     ini_funct_text/names_db_test.cpp ini_funct_text/names_test.cpp
     ini_funct_text/numbers_test.cpp ini_funct_text/text_test.cpp
-    report_engine/controls_test.cpp document_save/transaction_test.cpp
+    platform/report/controls_test.cpp document_save/transaction_test.cpp
     items_fajta/egysegarak_test.cpp reference_windows/shipping_rates_test.cpp
     road/stage_receipt.cpp schema_stock/ warehouse_windows/
     document_kinds/owner_switches_test.cpp)

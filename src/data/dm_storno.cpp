@@ -46,7 +46,7 @@ struct SztornoValtozat {
 
 namespace dmop {
 // The writing of a storno, inside a transaction its caller holds.
-int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, UtanaLepesek& utana);
+int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, AfterCommitSteps& utana);
 } // namespace dmop
 
 namespace {
@@ -79,7 +79,7 @@ SzallitoAllapot szallitoAllapot(TDM& dm, Dataset& sorok)
 
 std::unique_ptr<TZQuery> sorokOlvas(TDM& dm, int kod, bool zarolva)
 {
-    return dmop::Olvas(dm, QStringLiteral("SztornoSorokSQL"),
+    return dmop::openQuery(dm, QStringLiteral("SztornoSorokSQL"),
                        QStringLiteral("SELECT * FROM raktar_mozgas WHERE fej_kod = $1::integer ORDER BY kod")
                            + (zarolva ? QStringLiteral(" FOR UPDATE") : QString()),
                        {kod});
@@ -103,15 +103,15 @@ public:
         return dmop::SztornoElokeszites(m_dm, kod, interaktiv, datumMegtartas, keres);
     }
     int writeStorno(const dmop::SztornoKeres& keres, const dmop::SztornoValtozat& valtozat,
-                    dmop::UtanaLepesek& utana) override
+                    dmop::AfterCommitSteps& utana) override
     {
         return dmop::sztornoTorzs(m_dm, keres, valtozat, utana);
     }
     std::unique_ptr<TZQuery> read(const QString& purpose, const QString& sql, const QVariantList& params) override
     {
-        return dmop::Olvas(m_dm, purpose, sql, params);
+        return dmop::openQuery(m_dm, purpose, sql, params);
     }
-    std::unique_ptr<TZQuery> newRecord(const QString& table) override { return dmop::UjRekord(m_dm, table); }
+    std::unique_ptr<TZQuery> newRecord(const QString& table) override { return dmop::newRecord(m_dm, table); }
     bool askModifyingDocument(const Dataset& fej, QString& reason) override
     {
         const auto& ablak = dmwindows::windows().szEgytekOkirat;
@@ -166,14 +166,14 @@ int StornoService::BizonylatHelyesbites(int kod, bool interaktiv, bool datumMegt
 }
 
 // Without a transaction open the operation runs in one of its own, inside
-// the caller's under a savepoint (see dmop::Futtat).
+// the caller's under a savepoint (see dmop::runOperation).
 int StornoService::write(int kod, bool interaktiv, bool datumMegtartas, const dmop::SztornoValtozat& v)
 {
     dmop::SztornoKeres keres;
     if (!m_data.prepareStorno(kod, interaktiv, datumMegtartas, keres)) return 0;
-    return dmop::Futtat(
+    return dmop::runOperation(
         m_data.connection(),
-        [&](dmop::UtanaLepesek& utana) -> int { return m_data.writeStorno(keres, v, utana); }, m_later);
+        [&](dmop::AfterCommitSteps& utana) -> int { return m_data.writeStorno(keres, v, utana); }, m_later);
 }
 
 // ---- the data module's storno --------------------------------------------------------------
@@ -231,7 +231,7 @@ QStringList TDM::CallersTransactionFailures() const
 
 namespace dmop {
 
-int SztornoIrasa(TDM& dm, const SztornoKeres& keres, UtanaLepesek& utana)
+int SztornoIrasa(TDM& dm, const SztornoKeres& keres, AfterCommitSteps& utana)
 {
     // Inside the caller's transaction under a savepoint of its own, so that
     // a refusal leaves that transaction for its owner to roll back.
@@ -251,7 +251,7 @@ bool SztornoElokeszites(TDM& dm, int kod, bool interaktiv, bool datumMegtartas, 
     keres.interaktiv = interaktiv;
     keres.datumMegtartas = datumMegtartas;
     // The document as it is now; read again under the lock when written.
-    auto fej = dmop::Olvas(dm, QStringLiteral("SztornoFejSQL"),
+    auto fej = dmop::openQuery(dm, QStringLiteral("SztornoFejSQL"),
                            QStringLiteral("SELECT * FROM raktar_mozgas_fej WHERE kod = $1::integer"), {kod});
 
     // The dialog, before anything is locked.
@@ -290,7 +290,7 @@ bool SztornoElokeszites(TDM& dm, int kod, bool interaktiv, bool datumMegtartas, 
 
 // The writing of a storno, inside a transaction its caller holds; shows
 // nothing. The new key, or 0 when there is nothing (left) to cancel.
-int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, UtanaLepesek& utana)
+int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, AfterCommitSteps& utana)
 {
     const int kod = keres.kod;
     const bool interaktiv = keres.interaktiv;
@@ -299,7 +299,7 @@ int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, U
     const QString& ok = keres.ok;
     // The header is locked and its state read again: a second workstation
     // cancelling the same document waits here and then finds it cancelled.
-    auto fej = dmop::Olvas(dm, QStringLiteral("SztornoFejSQL"),
+    auto fej = dmop::openQuery(dm, QStringLiteral("SztornoFejSQL"),
                            QStringLiteral("SELECT * FROM raktar_mozgas_fej WHERE kod = $1::integer FOR UPDATE"),
                            {kod});
     if (fej->isEmpty() || Num(*fej, "sztornozo_bizonylat_kod") != 0) return 0;
@@ -315,7 +315,7 @@ int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, U
     dmop::Ujraaktival(dm, *fej);
 
     // The new header.
-    auto uj = dmop::UjRekord(dm, QStringLiteral("raktar_mozgas_fej"));
+    auto uj = dmop::newRecord(dm, QStringLiteral("raktar_mozgas_fej"));
     dmop::NegaltFej(dm, *fej, *uj);
 
     // Stock-movement number, in the year of the document's date.
@@ -370,7 +370,7 @@ int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, U
             if (fajta == Fajta::Szallito && maradek.isZero()) continue;
             const int sorKod = Num(*sorok, "kod");
 
-            auto ujSor = dmop::UjRekord(dm, QStringLiteral("raktar_mozgas"));
+            auto ujSor = dmop::newRecord(dm, QStringLiteral("raktar_mozgas"));
             IniFunct::CopyRecordFieldsFactor(*sorok, *ujSor, Decimal(-1));
             Set(*ujSor, "raktar_mozgas_bizonylat", ujRmb);
             Set(*ujSor, "fej_kod", ujKod);
@@ -400,7 +400,7 @@ int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, U
             const int szallitosTetel = Num(*ujSor, "szallitos_tetel_kod");
 
             // Unique items.
-            auto egyedek = dmop::Olvas(dm, QStringLiteral("SztornoEgyediSQL"),
+            auto egyedek = dmop::openQuery(dm, QStringLiteral("SztornoEgyediSQL"),
                                        QStringLiteral("SELECT egyedi_azonosito_kod, mennyiseg, mennyiseg_szamlazva "
                                                       "FROM raktar_mozgas_egyedi WHERE rm_kod = $1::integer ORDER BY kod"),
                                        {sorKod});
@@ -421,7 +421,7 @@ int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, U
 
             // Shelf rows.
             if (v.polcMindig || fajta > Fajta::Komissio) {
-                auto polcok = dmop::Olvas(dm, QStringLiteral("SztornoPolcSQL"),
+                auto polcok = dmop::openQuery(dm, QStringLiteral("SztornoPolcSQL"),
                                           QStringLiteral("SELECT polc_cim, mennyiseg, lejarat FROM raktar_mozgas_polc "
                                                          "WHERE rm_kod = $1::integer ORDER BY kod"),
                                           {sorKod});
@@ -452,7 +452,7 @@ int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, U
         QString szoveg;
         dm.GetLangText(QStringLiteral("All"), QStringLiteral("szallito_keszlet_tullepes"), szoveg,
                     QStringLiteral("Szállítólevélen feltüntetett készlet túllépése!\r") + diagnosztika);
-        throw dmop::Elutasitas(szoveg);
+        throw dmop::Refusal(szoveg);
     }
 
     // The items' average costs after the movement.
@@ -487,7 +487,7 @@ int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, U
         const QDate ujKelte = uj->fieldByName(QStringLiteral("kelte")).asDate();
         const QString megjegyzes = ujSzam + QStringLiteral(" számú sztornó ") + IniFunct::GetBizonylatFajtaNev(fajta)
                                    + QStringLiteral(" bizonylathoz kapcsolódó pénzmozgás");
-        auto penz = dmop::Olvas(dm, QStringLiteral("SztornoPenzSQL"),
+        auto penz = dmop::openQuery(dm, QStringLiteral("SztornoPenzSQL"),
                                 QStringLiteral("SELECT partner_kod, forras_penzeszkoz, cel_penzeszkoz, osszeg, "
                                                "penztar_bizonylat_irany FROM penzeszkoz_iktato "
                                                "WHERE raktar_mozgas_fej_kod = $1::integer ORDER BY kod"),

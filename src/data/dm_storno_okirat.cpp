@@ -49,7 +49,7 @@ int StornoService::BizonylatSzEgytekOkirat(int kod, bool interaktiv)
     }
     if (fej->isEmpty() || Num(*fej, "sztornozo_bizonylat_kod") != 0) return 0;
 
-    return dmop::Futtat(m_data.connection(), [&](dmop::UtanaLepesek&) -> int {
+    return dmop::runOperation(m_data.connection(), [&](dmop::AfterCommitSteps&) -> int {
         fej = fejOlvas(m_data, kod, true);
         if (fej->isEmpty() || Num(*fej, "sztornozo_bizonylat_kod") != 0) return 0;
         m_data.reactivate(*fej);
@@ -90,7 +90,7 @@ int StornoService::RendelesLezaras(int kod)
         if (fej->isEmpty() || Num(*fej, "sztornozott_bizonylat_kod") != 0 || Num(*fej, "sztornozo_bizonylat_kod") != 0)
             return 0;
     }
-    return dmop::Futtat(m_data.connection(), [&](dmop::UtanaLepesek&) -> int {
+    return dmop::runOperation(m_data.connection(), [&](dmop::AfterCommitSteps&) -> int {
         auto fej = fejOlvas(m_data, kod, true);
         if (fej->isEmpty() || Num(*fej, "sztornozott_bizonylat_kod") != 0 || Num(*fej, "sztornozo_bizonylat_kod") != 0)
             return 0;

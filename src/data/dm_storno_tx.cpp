@@ -53,7 +53,7 @@ Transaction JoinCallersTransaction(Connection& conn)
 
 namespace {
 
-void runSteps(const UtanaLepesek& steps)
+void runSteps(const AfterCommitSteps& steps)
 {
     for (const auto& lepes : steps) {
         // The work is kept; a printer or a notice failing afterwards
@@ -71,14 +71,14 @@ void runSteps(const UtanaLepesek& steps)
 void CallerFollowUp::run(bool committed)
 {
     const std::vector<Failure> hibak = std::exchange(failures, std::vector<Failure>{});
-    const UtanaLepesek lepesek = std::exchange(steps, UtanaLepesek{});
+    const AfterCommitSteps lepesek = std::exchange(steps, AfterCommitSteps{});
     for (const Failure& hiba : hibak) hiba.show();
     if (committed) runSteps(lepesek);
 }
 
-int Futtat(Connection& conn, const std::function<int(UtanaLepesek& utana)>& work, CallerFollowUp& later)
+int runOperation(Connection& conn, const std::function<int(AfterCommitSteps& utana)>& work, CallerFollowUp& later)
 {
-    UtanaLepesek utana;
+    AfterCommitSteps utana;
     QString uzenet;
     bool callers = false;
     {
@@ -99,7 +99,7 @@ int Futtat(Connection& conn, const std::function<int(UtanaLepesek& utana)>& work
         } catch (const SilentAbort&) {
             tx.rollback();
             throw;
-        } catch (const Elutasitas& e) {
+        } catch (const Refusal& e) {
             uzenet = e.text();
         } catch (const std::exception& e) {
             uzenet = RogzitesiHibaSzoveg(e);
@@ -145,14 +145,14 @@ QVariant Penz(const platform::Decimal& d)
     return QVariant::fromValue(d.rounded(2, platform::RoundingMode::HalfEven));
 }
 
-std::unique_ptr<TZQuery> Olvas(TDM& dm, const QString& purpose, const QString& sql, const QVariantList& params)
+std::unique_ptr<TZQuery> openQuery(TDM& dm, const QString& purpose, const QString& sql, const QVariantList& params)
 {
     auto q = dmsql::tempQuery(dm.ZConnection, purpose, sql, params);
     q->open();
     return q;
 }
 
-std::unique_ptr<TZQuery> UjRekord(TDM& dm, const QString& table)
+std::unique_ptr<TZQuery> newRecord(TDM& dm, const QString& table)
 {
     static const QStringList tables = {
         QStringLiteral("raktar_mozgas_fej"), QStringLiteral("raktar_mozgas"), QStringLiteral("bizonylatszoveg_fej"),
@@ -253,10 +253,10 @@ void Ujraaktival(TDM& dm, const platform::db::Dataset& fej)
 
 void FejSzovegMasol(TDM& dm, int regiKod, int ujKod, const QString* mozgasnemNev)
 {
-    auto regi = Olvas(dm, QStringLiteral("BizonylatszovegFejSQL"),
+    auto regi = openQuery(dm, QStringLiteral("BizonylatszovegFejSQL"),
                       QStringLiteral("SELECT * FROM bizonylatszoveg_fej WHERE fej_kod = $1::integer"), {regiKod});
     if (regi->isEmpty()) return;
-    auto uj = UjRekord(dm, QStringLiteral("bizonylatszoveg_fej"));
+    auto uj = newRecord(dm, QStringLiteral("bizonylatszoveg_fej"));
     IniFunct::CopyRecordFields(*regi, *uj);
     uj->fieldByName(QStringLiteral("fej_kod")).setAsInteger(ujKod);
     if (mozgasnemNev) uj->fieldByName(QStringLiteral("mozgasnem_nev")).setAsString(*mozgasnemNev);
@@ -265,10 +265,10 @@ void FejSzovegMasol(TDM& dm, int regiKod, int ujKod, const QString* mozgasnemNev
 
 void SorSzovegMasol(TDM& dm, int regiSor, int ujSor)
 {
-    auto regi = Olvas(dm, QStringLiteral("BizonylatszovegSQL"),
+    auto regi = openQuery(dm, QStringLiteral("BizonylatszovegSQL"),
                       QStringLiteral("SELECT * FROM bizonylatszoveg WHERE sor_kod = $1::integer"), {regiSor});
     if (regi->isEmpty()) return;
-    auto uj = UjRekord(dm, QStringLiteral("bizonylatszoveg"));
+    auto uj = newRecord(dm, QStringLiteral("bizonylatszoveg"));
     IniFunct::CopyRecordFields(*regi, *uj);
     uj->fieldByName(QStringLiteral("sor_kod")).setAsInteger(ujSor);
     uj->post();

@@ -29,9 +29,9 @@ namespace dmop {
 
 // A refusal found while writing (a give-back the delivery note does not
 // take): the operation is rolled back, then `text` is shown.
-class Elutasitas : public std::runtime_error {
+class Refusal : public std::runtime_error {
 public:
-    explicit Elutasitas(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    explicit Refusal(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
     const QString& text() const { return m_text; }
 
 private:
@@ -41,7 +41,7 @@ private:
 // Steps that may run only once the operation's work is kept (printing a
 // voucher, a notice to the user): never while its locks are held or for
 // work that is rolled back.
-using UtanaLepesek = std::vector<std::function<void()>>;
+using AfterCommitSteps = std::vector<std::function<void()>>;
 
 // What an operation that ran inside the caller's transaction leaves for the
 // time after that transaction: the failure it did not show (no box appears
@@ -54,7 +54,7 @@ struct CallerFollowUp {
         std::function<void()> show;
     };
     std::vector<Failure> failures;
-    UtanaLepesek steps;
+    AfterCommitSteps steps;
     // Shows the failures, and runs the steps when the caller's transaction
     // was committed; then forgets both. A failing step is logged.
     void run(bool committed);
@@ -69,13 +69,13 @@ struct CallerFollowUp {
 // `work` writes and returns the new key; 0 means nothing is to be written
 // (rolled back, nothing shown). A failure is rolled back first and reported
 // after the rollback, when the number counters and the document are free
-// again: an Elutasitas by its text, platform::db::SilentAbort is passed on to
+// again: an Refusal by its text, platform::db::SilentAbort is passed on to
 // the caller, any other error as "Rögzítési hiba!" with the Hungarian reading
 // of a stock constraint and the error's own text. Returns the key, or 0.
 // Inside the caller's transaction the failure's text and the after-commit
 // steps go to `later` instead, for the caller to run once its transaction is
 // over; with a transaction of its own `later` is left as it is.
-int Futtat(platform::db::Connection& conn, const std::function<int(UtanaLepesek& utana)>& work,
+int runOperation(platform::db::Connection& conn, const std::function<int(AfterCommitSteps& utana)>& work,
            CallerFollowUp& later);
 
 // The transaction a document operation writes in: the caller's (under a
@@ -100,10 +100,10 @@ struct SztornoKeres {
 bool SztornoElokeszites(TDM& dm, int kod, bool interaktiv, bool datumMegtartas, SztornoKeres& keres);
 // Inside the caller's transaction, under a savepoint, showing nothing: the
 // new key, 0 when there was nothing (left) to cancel. A refused give-back
-// throws Elutasitas and any other failure its error, for the caller to
+// throws Refusal and any other failure its error, for the caller to
 // report once it has rolled back. What may only follow the commit (voucher
 // prints, notices) is added to `utana`.
-int SztornoIrasa(TDM& dm, const SztornoKeres& keres, UtanaLepesek& utana);
+int SztornoIrasa(TDM& dm, const SztornoKeres& keres, AfterCommitSteps& utana);
 
 // Whether documents of final kind `fajta` (invoice 5, export invoice 18,
 // delivery note 4) take their main numbers per warehouse; false for others.
@@ -127,10 +127,10 @@ QVariant Penz(const platform::Decimal& d);
 
 // A query of the main connection, opened: rows to read (the SQL is the
 // program's own, values bound).
-std::unique_ptr<TZQuery> Olvas(TDM& dm, const QString& purpose, const QString& sql, const QVariantList& params);
+std::unique_ptr<TZQuery> openQuery(TDM& dm, const QString& purpose, const QString& sql, const QVariantList& params);
 // A new record of `table` (one of the document tables, named in code) in
 // insert state, to be filled and posted; the server hands out its key.
-std::unique_ptr<TZQuery> UjRekord(TDM& dm, const QString& table);
+std::unique_ptr<TZQuery> newRecord(TDM& dm, const QString& table);
 
 // The number a dialog shows for a document: its main number, or its
 // stock-movement number when the main number is empty or "-".

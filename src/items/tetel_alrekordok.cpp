@@ -35,7 +35,7 @@ QString partnerSzuroSor(bool vevok, bool szallitok)
 struct NevForras {
     const char* kodMezo;
     const char* nevMezo;
-    const char* egySor; // the look-up of one code
+    const char* oneRowSql; // the look-up of one code
 };
 
 NevForras nevForras(AlrekordFajta fajta)
@@ -155,7 +155,7 @@ void TetelAlrekord::calcFields(Dataset& ds)
     const NevForras forras = nevForras(m_fajta);
     if (!forras.kodMezo) return;
     ds.fieldByName(QString::fromLatin1(forras.nevMezo))
-        .setValue(fajta::joinedOrLookedUpName(ds, m_conn, QString::fromLatin1(forras.kodMezo), forras.egySor));
+        .setValue(fajta::joinedOrLookedUpName(ds, m_conn, QString::fromLatin1(forras.kodMezo), forras.oneRowSql));
 }
 
 void TetelAlrekord::requireRight(const char* suffix) const

@@ -23,7 +23,7 @@
 #include "partners/partner_form.h"
 #include "platform/ini/ini_file.h"
 #include "platform/password/password.h"
-#include "platform_ui/typing.h"
+#include "platform/ui/typing.h"
 #include "shell/login_form.h"
 #include "shell/menu_form.h"
 #include "shell/shell_main.h"

@@ -335,7 +335,7 @@ void TFoBizonylatok_Form::buildActions()
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
         if (sajat.contains(it.key())) continue;
         const QString name = it.key();
-        connect(it.value(), &QAction::triggered, this, [this, name] { Futtat(name); });
+        connect(it.value(), &QAction::triggered, this, [this, name] { runAction(name); });
     }
 
     // The two grid-menu items that are not actions, and the invoicing
@@ -351,9 +351,9 @@ void TFoBizonylatok_Form::buildActions()
     m_menuItems.insert(QStringLiteral("Torolve"), torolve);
     m_menuItems.insert(QStringLiteral("ElolegszamlaBeszamitott"), eloleg);
     m_menuItems.insert(QStringLiteral("SzallitoSzamlazasa"), kulso);
-    connect(torolve, &QAction::triggered, this, [this] { Futtat(QStringLiteral("Torolve")); });
-    connect(eloleg, &QAction::triggered, this, [this] { Futtat(QStringLiteral("ElolegszamlaBeszamitott")); });
-    connect(kulso, &QAction::triggered, this, [this] { Futtat(QStringLiteral("SzallitoSzamlazasa")); });
+    connect(torolve, &QAction::triggered, this, [this] { runAction(QStringLiteral("Torolve")); });
+    connect(eloleg, &QAction::triggered, this, [this] { runAction(QStringLiteral("ElolegszamlaBeszamitott")); });
+    connect(kulso, &QAction::triggered, this, [this] { runAction(QStringLiteral("SzallitoSzamlazasa")); });
 
     PopupActionBar1 = new QMenu(this);
     PopupActionBar1->setObjectName(QStringLiteral("PopupActionBar1"));
@@ -978,7 +978,7 @@ FoBizonylatKornyezet TFoBizonylatok_Form::Kornyezet()
     return env;
 }
 
-void TFoBizonylatok_Form::Futtat(const QString& name)
+void TFoBizonylatok_Form::runAction(const QString& name)
 {
     // The printed list shows what is listed: a stale list is refreshed first.
     if (name == QLatin1String("Listazas") && m_elavult) Frissit();

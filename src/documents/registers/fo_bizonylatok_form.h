@@ -119,7 +119,7 @@ public:
     // turns the direction); calculated columns do not sort.
     void Rendez(const QString& field);
     // Runs the action's operation on the selected row.
-    void Futtat(const QString& action);
+    void runAction(const QString& action);
     // What an operation gets.
     FoBizonylatKornyezet Kornyezet();
     // The filter line and sort field of the printed list, from the filters

@@ -44,9 +44,9 @@ const QString kSzamlazott = QStringLiteral(
     "Ez a bizonylat már átesett egy teljes vagy részleges számlázáson, ezért nem módosítható!");
 
 // A refusal found while writing: its text goes into the save's failure box.
-class Elutasitas : public std::runtime_error {
+class Refusal : public std::runtime_error {
 public:
-    explicit Elutasitas(const QString& text) : std::runtime_error(text.toStdString()) {}
+    explicit Refusal(const QString& text) : std::runtime_error(text.toStdString()) {}
 };
 
 int num(Dataset& d, const char* f)
@@ -256,7 +256,7 @@ bool ProjektCsere::rogzitesExecute()
             if (!zar.isNull(r, 1) && !zar.asDecimal(r, 1).isZero()) szamlazva = true;
         if (szamlazva) {
             Szamlazott = true;
-            throw Elutasitas(kSzamlazott);
+            throw Refusal(kSzamlazott);
         }
         mutat(QStringLiteral("Fejrész rögzítése ..."), 100);
         FejZQuery.edit();
@@ -278,7 +278,7 @@ bool ProjektCsere::rogzitesExecute()
         for (t.first(); !t.eof(); t.next()) {
             const int kod = num(t, "kod_in_table");
             if (!TetelZQuery.locate(QStringLiteral("kod"), kod))
-                throw Elutasitas(QStringLiteral("A bizonylat tétele nem található: ") + QString::number(kod));
+                throw Refusal(QStringLiteral("A bizonylat tétele nem található: ") + QString::number(kod));
             TetelZQuery.edit();
             IniFunct::CopyRecordFields(t, TetelZQuery);
             TetelZQuery.post();

@@ -39,11 +39,11 @@ using platform::db::DbError;
 using platform::db::SilentAbort;
 using namespace lines;
 
-namespace mentes {
+namespace savesteps {
 
-Beallitasok Beallitasok::olvas(TDM& dm, const QString& userId)
+SaveSettings SaveSettings::read(TDM& dm, const QString& userId)
 {
-    Beallitasok b;
+    SaveSettings b;
     const auto r = dm.ZConnection.execPrepared(
         QStringLiteral("SELECT m.arazasimod, m.egysegar_tizedes_jegyeinek_szama,"
                        " m.bizatadas_bizraktarbol_kiadas_tetelazonositassal,"
@@ -81,16 +81,16 @@ Beallitasok Beallitasok::olvas(TDM& dm, const QString& userId)
     return b;
 }
 
-void megszakit(const QString& text, const QString& caption)
+void abortSave(const QString& text, const QString& caption)
 {
-    throw Megszakitas(text, {{text, caption}});
+    throw SaveAbort(text, {{text, caption}});
 }
 
-} // namespace mentes
+} // namespace savesteps
 
 namespace {
 
-using namespace mentes;
+using namespace savesteps;
 
 const QString kPrev = QStringLiteral("_prev_");
 
@@ -261,7 +261,7 @@ QString vegosszegSzoveg(const Decimal& osszeg, const QString& deviza)
 struct SaveContext {
     DocumentWriter& s;
     SaveRun& run;
-    const Beallitasok& b;
+    const SaveSettings& b;
     MemoriaAllapot& memoria;
     platform::db::MemTable& h;
     platform::db::MemTable& t;
@@ -276,7 +276,7 @@ QVariant fejErtek(DocumentWriter& s, const char* field)
 
 // The rate notice, the certification question, the cash means and payment
 // method, the paid-on-the-spot decision.
-void readDecisions(DocumentWriter& s, SaveRun& run, const Beallitasok& b, bool interactive)
+void readDecisions(DocumentWriter& s, SaveRun& run, const SaveSettings& b, bool interactive)
 {
     TDM& dm = host(s).dm();
     platform::db::MemTable& h = doc(s).FejMemoryTable;
@@ -325,10 +325,10 @@ void askPredecessorStorno(SaveContext& c, bool interactive)
     try {
         mehet = dmop::SztornoElokeszites(host(s).dm(), host(s).predecessor(), kind != Fajta::Munkalap && interactive, false, c.run.sztornoKeres);
     } catch (const SilentAbort&) {
-        throw Megszakitas(QStringLiteral("Az előzmény bizonylat sztornózása nem járt sikerrel."));
+        throw SaveAbort(QStringLiteral("Az előzmény bizonylat sztornózása nem járt sikerrel."));
     }
     if (!mehet)
-        megszakit(QStringLiteral("Az előzmény bizonylat sztornózása nem járt sikerrel."), QStringLiteral("Folyamat leállás."));
+        abortSave(QStringLiteral("Az előzmény bizonylat sztornózása nem járt sikerrel."), QStringLiteral("Folyamat leállás."));
     c.run.elozmenySztorno = true;
     if (kind == Fajta::Munkalap) return;
     if (kind == Fajta::Szamla) c.run.sztornoNyomtatas = true;
@@ -350,7 +350,7 @@ void prepareLines(SaveContext& c, bool interactive)
     TDM& dm = host(s).dm();
     platform::db::MemTable& h = c.h;
     platform::db::MemTable& t = c.t;
-    const Beallitasok& b = c.b;
+    const SaveSettings& b = c.b;
     const int kind = c.run.kind;
 
     s.setSaveStep(QStringLiteral("Partner kedvemény lekérdezés"));
@@ -423,11 +423,11 @@ void prepareLines(SaveContext& c, bool interactive)
         if (jel > 0) t.setRecNo(jel);
     }
     if (bizomanyosHiba)
-        megszakit(QStringLiteral("A tételek közül egy vagy több nem kapcsolódik megfelelően egy korábbi "
+        abortSave(QStringLiteral("A tételek közül egy vagy több nem kapcsolódik megfelelően egy korábbi "
                                  "bizományba adó tételhez."),
                   QStringLiteral("Bizományosi tétel kapcsolat hiba."));
     if (szallitoHiba)
-        megszakit(QStringLiteral("Belső hiba, a szállítóról érkező tételek hibásak."),
+        abortSave(QStringLiteral("Belső hiba, a szállítóról érkező tételek hibásak."),
                   QStringLiteral("Szállítói tétel kapcsolat hiba."));
     // The re-spread is a dialog: asked and done before the transaction.
     if (szallitasNelkuli && !dec(h, "szallitas_netto_osszeg_huf").isZero()
@@ -450,19 +450,19 @@ void cancelPredecessor(SaveContext& c)
     if (!c.run.elozmenySztorno) return;
     c.s.setSaveStep(QStringLiteral("Előzmény bizonylat sztornózása"));
     const QString sikertelen = QStringLiteral("Az előzmény bizonylat sztornózása nem járt sikerrel.");
-    std::vector<Megszakitas::Doboz> dobozok;
+    std::vector<SaveAbort::Box> boxes;
     try {
         c.run.sztornoKod = dmop::SztornoIrasa(host(c.s).dm(), c.run.sztornoKeres, c.run.utana);
     } catch (const SilentAbort&) {
-        throw Megszakitas(sikertelen);
-    } catch (const dmop::Elutasitas& e) {
-        dobozok.push_back({e.text(), QString()});
+        throw SaveAbort(sikertelen);
+    } catch (const dmop::Refusal& e) {
+        boxes.push_back({e.text(), QString()});
     } catch (const std::exception& e) {
-        dobozok.push_back({dmop::RogzitesiHibaSzoveg(e), QString()});
+        boxes.push_back({dmop::RogzitesiHibaSzoveg(e), QString()});
     }
     if (c.run.sztornoKod != 0) return;
-    dobozok.push_back({sikertelen, QStringLiteral("Folyamat leállás.")});
-    throw Megszakitas(sikertelen, dobozok);
+    boxes.push_back({sikertelen, QStringLiteral("Folyamat leállás.")});
+    throw SaveAbort(sikertelen, boxes);
 }
 
 // "Bizonylat fej másolása": the header row copied from memory into the
@@ -503,7 +503,7 @@ void allocateNumbers(SaveContext& c)
     TDM& dm = host(s).dm();
     TZQuery& fej = s.Raktar_mozgas_fejZQuery;
     const int kind = c.run.kind;
-    const Beallitasok& b = c.b;
+    const SaveSettings& b = c.b;
     s.setSaveStep(QStringLiteral("Bizonylat fej másolása II"));
     if (c.run.vanRaktarmozgatoTetel || kind == Fajta::KomissioBevet) {
         s.setSaveStep(QStringLiteral("Bizonylat fej másolása II - raktármozgás bizonylatszám kiosztás"));
@@ -582,7 +582,7 @@ void checkShownLines(SaveContext& c)
     if (c.run.fobizonylatonMegjeleno == 0 && has(kind, KindTrait::NeedsMainDocumentLine)
         && !(has(kind, KindTrait::Invoice) && forrasFajta == kind
              && fejErtek(c.s, "forras_bizonylat_kod").toInt() != 0))
-        megszakit(QStringLiteral("A főbizonylaton egyetlen megjelenés engedélyezett tétel sem található,\r így a "
+        abortSave(QStringLiteral("A főbizonylaton egyetlen megjelenés engedélyezett tétel sem található,\r így a "
                                  "bizonylat nem zárható le!"),
                   QStringLiteral("Csak 'főbizonylaton nem jelenik meg' tip. tételek a bizonylaton."));
 }
@@ -597,7 +597,7 @@ void refuseSourceOverrun(SaveContext& c)
     host(c.s).dm().GetLangText(QStringLiteral("All"), QStringLiteral("szalliton_megnem_szamlazott_keszlet_tullepes"), szoveg,
                          QStringLiteral("Forrás bizonylaton még nem bizonylatolt készlet túllépése.\r\r"));
     szoveg += c.run.forrasTullepesSzoveg;
-    throw Megszakitas(szoveg, {{szoveg, QString()}}, false);
+    throw SaveAbort(szoveg, {{szoveg, QString()}}, false);
 }
 
 // -- after the commit
@@ -680,11 +680,11 @@ void DocumentWriter::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat
     run.prev = Prev;
     run.tranz = Tranz;
     run.kind = host.model().headerValue("bizonylat_fajta").toInt();
-    Beallitasok b;
+    SaveSettings b;
     // Nothing is written and nothing of the document changed yet: a failure
     // here is only reported.
     try {
-        b = Beallitasok::olvas(m_writerDm, IniFunct::MainTable.UserId);
+        b = SaveSettings::read(m_writerDm, IniFunct::MainTable.UserId);
         readDecisions(*this, run, b, host.interactive());
     } catch (const SilentAbort&) {
         return;
@@ -711,7 +711,7 @@ void DocumentWriter::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat
     // A save that kept nothing: the datasets forget their rows, the screen
     // gets its prices back, then the user is told (the transaction is over
     // by now, or the box waits for the caller's) and the log keeps why.
-    const auto kudarc = [&](const std::vector<Megszakitas::Doboz>& dobozok, const QString& naplo) {
+    const auto kudarc = [&](const std::vector<SaveAbort::Box>& boxes, const QString& naplo) {
         for (platform::db::Query* q : irok) {
             visszavon(*q);
             q->close();
@@ -723,7 +723,7 @@ void DocumentWriter::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat
         run.utana.clear();
         MentesiLepes.clear();
         host.busy(false);
-        for (const auto& d : dobozok) {
+        for (const auto& d : boxes) {
             if (callersTransaction)
                 m_writerDm.ShowAfterCallersTransaction(d.text, [d] { platform::ui::showMessage(d.text, d.caption); });
             else
@@ -777,9 +777,9 @@ void DocumentWriter::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat
             }
             throw;
         }
-    } catch (const Megszakitas& e) {
-        kudarc(e.dobozok(), e.naplo() ? QStringLiteral("Bizonylat rögzítése megszakítva (") + MentesiLepes
-                                            + QStringLiteral("): ") + (e.uzenet().isEmpty() ? QStringLiteral("-") : e.uzenet())
+    } catch (const SaveAbort& e) {
+        kudarc(e.boxes(), e.logged() ? QStringLiteral("Bizonylat rögzítése megszakítva (") + MentesiLepes
+                                            + QStringLiteral("): ") + (e.message().isEmpty() ? QStringLiteral("-") : e.message())
                                       : QString());
         return;
     } catch (const SilentAbort&) {

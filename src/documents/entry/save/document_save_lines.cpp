@@ -92,7 +92,7 @@ void kapcsolattarto(DocumentWriter& s, const QString& nev, const QString& adoazo
 }
 
 // Whether an invoice lists the source document of a line in its remark.
-bool hivatkozando(int kind, int forras, const mentes::Beallitasok& b, bool gyujto)
+bool hivatkozando(int kind, int forras, const savesteps::SaveSettings& b, bool gyujto)
 {
     if (kind == Fajta::Szamla) {
         return (forras == Fajta::Szallito && (b.szamlaHivatkozasSzallito == 1 || gyujto))
@@ -108,7 +108,7 @@ bool hivatkozando(int kind, int forras, const mentes::Beallitasok& b, bool gyujt
 }
 
 // One line of the in-memory document (the current record of MemoryTable).
-void egySor(DocumentWriter& s, SaveRun& run, const mentes::Beallitasok& b, int kind)
+void writeOneLine(DocumentWriter& s, SaveRun& run, const savesteps::SaveSettings& b, int kind)
 {
     TDM& dm = host(s).dm();
     platform::db::MemTable& t = doc(s).MemoryTable;
@@ -158,7 +158,7 @@ void egySor(DocumentWriter& s, SaveRun& run, const mentes::Beallitasok& b, int k
             osszes += m;
         }
         if (IniFunct::RoundDecimals(2, osszes) != IniFunct::RoundDecimals(2, mennyiseg))
-            mentes::megszakit(QStringLiteral("A \"") + txt(t, "Nev_teljes")
+            savesteps::abortSave(QStringLiteral("A \"") + txt(t, "Nev_teljes")
                                   + QStringLiteral("\" nevű tétel egyedfelosztása csak részlegesen történt meg, a "
                                                    "bizonylat ezért nem zárható le!"),
                               QStringLiteral("Részleges egyedfelosztás."));
@@ -262,9 +262,9 @@ void egySor(DocumentWriter& s, SaveRun& run, const mentes::Beallitasok& b, int k
 
 } // namespace
 
-namespace mentes {
+namespace savesteps {
 
-void tetelekRogzitese(DocumentWriter& s, SaveRun& run, const Beallitasok& b)
+void tetelekRogzitese(DocumentWriter& s, SaveRun& run, const SaveSettings& b)
 {
     platform::db::MemTable& t = doc(s).MemoryTable;
     if (!t.isActive() || t.isEmpty()) return;
@@ -282,11 +282,11 @@ void tetelekRogzitese(DocumentWriter& s, SaveRun& run, const Beallitasok& b)
     }
     for (int recNo : sorrend) {
         t.setRecNo(recNo);
-        egySor(s, run, b, kind);
+        writeOneLine(s, run, b, kind);
     }
 }
 
-void hivatkozottSzallitokMegjegyzes(DocumentWriter& s, SaveRun&, const Beallitasok& b)
+void hivatkozottSzallitokMegjegyzes(DocumentWriter& s, SaveRun&, const SaveSettings& b)
 {
     if (host(s).referencedDeliveryNotes().isEmpty()) return;
     s.setSaveStep(QStringLiteral("Szállítószámok felsorolása"));
@@ -314,6 +314,6 @@ void hivatkozottSzallitokMegjegyzes(DocumentWriter& s, SaveRun&, const Beallitas
     fej.post();
 }
 
-} // namespace mentes
+} // namespace savesteps
 
 } // namespace documents::entry

@@ -23,14 +23,14 @@ namespace documents::entry {
 
 struct SaveRun;
 
-namespace mentes {
+namespace savesteps {
 
 // The session and its document as the writer's steps reach them.
 inline WriterHost& host(DocumentWriter& w) { return w.writerHost(); }
 inline DocumentModel& doc(DocumentWriter& w) { return w.writerHost().model(); }
 
 // The settings a save reads, in one round trip.
-struct Beallitasok {
+struct SaveSettings {
     int arazasimod = 0;
     int egysegarTizedes = 0;
     int bizatadasTetelazonositassal = 0;
@@ -46,7 +46,7 @@ struct Beallitasok {
     int visszadatumozas = 0;         // the user's bizonylat_visszadatumozas
     QString tulajdonosAdoszam;
 
-    static Beallitasok olvas(TDM& dm, const QString& userId);
+    static SaveSettings read(TDM& dm, const QString& userId);
 };
 
 // A step stopped the save for a reason the user is to be told. The failure
@@ -54,34 +54,34 @@ struct Beallitasok {
 // service told the user already), then logs `uzenet` unless told not to: no
 // box waits for a user while the document's rows and number counters are
 // locked.
-class Megszakitas : public std::runtime_error {
+class SaveAbort : public std::runtime_error {
 public:
-    struct Doboz {
+    struct Box {
         QString text;
         QString caption;
     };
-    explicit Megszakitas(const QString& uzenet, std::vector<Doboz> dobozok = {}, bool naplo = true)
-        : std::runtime_error(uzenet.toStdString()), m_uzenet(uzenet), m_dobozok(std::move(dobozok)), m_naplo(naplo)
+    explicit SaveAbort(const QString& uzenet, std::vector<Box> boxes = {}, bool naplo = true)
+        : std::runtime_error(uzenet.toStdString()), m_message(uzenet), m_boxes(std::move(boxes)), m_logged(naplo)
     {
     }
-    const QString& uzenet() const { return m_uzenet; }
-    const std::vector<Doboz>& dobozok() const { return m_dobozok; }
-    bool naplo() const { return m_naplo; }
+    const QString& message() const { return m_message; }
+    const std::vector<Box>& boxes() const { return m_boxes; }
+    bool logged() const { return m_logged; }
 
 private:
-    QString m_uzenet;
-    std::vector<Doboz> m_dobozok;
-    bool m_naplo = true;
+    QString m_message;
+    std::vector<Box> m_boxes;
+    bool m_logged = true;
 };
 
 // Stops the save; `text` is shown under `caption` once it is rolled back.
-[[noreturn]] void megszakit(const QString& text, const QString& caption);
+[[noreturn]] void abortSave(const QString& text, const QString& caption);
 
 // The lines of the save with their unit, shelf and fee rows, line
 // texts, delivery-note settlement, last purchase prices and average prices.
-void tetelekRogzitese(DocumentWriter& s, SaveRun& run, const Beallitasok& b);
+void tetelekRogzitese(DocumentWriter& s, SaveRun& run, const SaveSettings& b);
 // The referenced delivery notes in the header's remark.
-void hivatkozottSzallitokMegjegyzes(DocumentWriter& s, SaveRun& run, const Beallitasok& b);
+void hivatkozottSzallitokMegjegyzes(DocumentWriter& s, SaveRun& run, const SaveSettings& b);
 
-} // namespace mentes
+} // namespace savesteps
 } // namespace documents::entry

@@ -1,0 +1,219 @@
+// The program's own local database server: made on a fresh data folder,
+// started, reached by the program's connection, stopped; and the tries of
+// the start.
+#include <utility>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
+#include <QtNetwork/QTcpServer>
+#include <gtest/gtest.h>
+
+#include "data/dm.h"
+#include "data/ini_funct_process.h"
+#include "data/ini_funct_settings.h"
+#include "data/services.h"
+#include "data/windows/message_box.h"
+#include "platform/db/connection.h"
+#include "data/process/process_support.h"
+
+using namespace IniFunct;
+
+namespace {
+
+const QString kFailure = QStringLiteral("A szerver indítása sikertelen, kérem szóljon a rendszergazdájának.");
+
+// Boxes of one test, answered OK and kept.
+struct Boxes {
+    QStringList texts;
+    IniFunct::BoxAnswer previous;
+    Boxes()
+    {
+        previous = std::exchange(app::services().boxAnswer, IniFunct::QtBoxAnswer([this](const QString& text, const QString&, QMessageBox::StandardButtons) {
+            texts << text;
+            return QMessageBox::Ok;
+        }));
+    }
+    ~Boxes() { app::services().boxAnswer = std::move(previous); }
+};
+
+int freePort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+TEST(WaitForLocalServer, ElevenTriesHalfASecondApart)
+{
+    struct Case {
+        int succeedsAt; // 0: never
+        bool ok;
+        int tries;
+    };
+    for (const Case c : {Case{1, true, 1}, Case{11, true, 11}, Case{12, false, 11}, Case{0, false, 11}}) {
+        int tries = 0;
+        QList<int> waits;
+        const bool ok = WaitForLocalServer([&] { return ++tries == c.succeedsAt; }, [&](int ms) { waits << ms; });
+        EXPECT_EQ(ok, c.ok) << c.succeedsAt;
+        EXPECT_EQ(tries, c.tries);
+        EXPECT_EQ(waits, QList<int>(c.tries, 500));
+    }
+}
+
+// A home, data and settings folder of the test's own, reachable by the
+// server's system user when the tests run as root.
+class LocalServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                | QFileDevice::ReadOther | QFileDevice::ExeOther
+                                                | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+        m_home = std::make_unique<ScopedEnv>("HOME", m_dir.path().toUtf8());
+        m_data = std::make_unique<ScopedEnv>("XDG_DATA_HOME", (m_dir.path() + QStringLiteral("/share")).toUtf8());
+        m_config = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", (m_dir.path() + QStringLiteral("/config")).toUtf8());
+        m_port = freePort();
+        ASSERT_GT(m_port, 0);
+        m_saved = MainTable;
+    }
+    void TearDown() override
+    {
+        StopLocalPgServer();
+        MainTable = m_saved;
+    }
+
+    void writeIni(const QString& host, const QString& port = {})
+    {
+        QDir().mkpath(UserSettingsDir());
+        QFile ini(UserSettingsDir() + ConnectionFileName);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[DataBase]\nHost=%1\nPort=%2\nDatabase=helyi_ceg\nProtocol=postgresql-9\n"
+                                 "User=helyi_felhasznalo\nPassword=%3\n")
+                      .arg(host)
+                      .arg(port.isEmpty() ? QString::number(m_port) : port)
+                      .arg(m_password)
+                      .toUtf8());
+    }
+
+    // The program's own connection settings, as the data module uses them.
+    bool programConnects(QString* superuser = nullptr)
+    {
+        platform::db::Connection conn(QStringLiteral("probe"), TDM::MainTableConnectionParams());
+        try {
+            conn.connect();
+            if (superuser) {
+                auto r = conn.exec(QStringLiteral("SELECT rolsuper::text || ' ' || current_database() "
+                                                  "FROM pg_roles WHERE rolname = current_user"));
+                *superuser = r.value(0, 0).toString();
+            }
+        } catch (const std::exception&) {
+            return false;
+        }
+        return true;
+    }
+
+    QTemporaryDir m_dir{QStringLiteral("/tmp/lumaro-local-server-XXXXXX")};
+    std::unique_ptr<ScopedEnv> m_home, m_data, m_config;
+    int m_port = 0;
+    QString m_password = QStringLiteral("pw 'with' \"quotes\" ; and $x");
+    TMainTable m_saved;
+};
+
+TEST_F(LocalServer, MadeStartedReachedAndStoppedOnAFreshDataFolder)
+{
+    ASSERT_TRUE(QFileInfo(PgBinDir() + QStringLiteral("pg_ctl")).isExecutable()) << "PostgreSQL 15 is not installed";
+    writeIni(QStringLiteral("LocalHost"));
+    ASSERT_TRUE(LocalPgFolder().startsWith(m_dir.path() + QStringLiteral("/share/Lumaro/")))
+        << LocalPgFolder().toStdString();
+    Boxes boxes;
+    int windowShown = 0, windowHidden = 0;
+    LocalServerHooks hooks;
+    hooks.window = [&](bool visible) { ++(visible ? windowShown : windowHidden); };
+    const LocalServerHooks previous = std::exchange(app::services().localServer, hooks);
+
+    EXPECT_TRUE(StartLocalPgServer());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+    EXPECT_EQ(windowShown, 1);
+    EXPECT_EQ(windowHidden, 1);
+    const QString folder = LocalPgFolder();
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("data/PG_VERSION")));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("pg.log")));
+    // The program's login owns its database and is no superuser.
+    QString who;
+    ASSERT_TRUE(programConnects(&who));
+    EXPECT_EQ(who, QStringLiteral("false helyi_ceg"));
+    // The loopback only.
+    QFile conf(folder + QStringLiteral("data/postgresql.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(conf.readAll().contains("listen_addresses = 'localhost'"));
+
+    StopLocalPgServer();
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("data/postmaster.pid")));
+    EXPECT_FALSE(programConnects());
+
+    // The next start finds the cluster and starts it again; a server that
+    // answers only at the eleventh try is no failure.
+    int tries = 0;
+    hooks.wait = [](int) {};
+    hooks.testConnect = [&] {
+        if (++tries < 11) return false;
+        for (int i = 0; i < 100; ++i) {
+            if (programConnects()) return true;
+            QThread::msleep(100);
+        }
+        return false;
+    };
+    app::services().localServer = hooks;
+    EXPECT_TRUE(StartLocalPgServer());
+    EXPECT_EQ(tries, 11);
+    EXPECT_TRUE(programConnects());
+    StopLocalPgServer();
+    EXPECT_FALSE(programConnects());
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    app::services().localServer = previous;
+}
+
+TEST_F(LocalServer, OtherHostStartsNothing)
+{
+    writeIni(QStringLiteral("db.example.org"));
+    Boxes boxes;
+    EXPECT_FALSE(StartLocalPgServer());
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(LocalPgFolder()));
+}
+
+TEST_F(LocalServer, UnusableSettingsSayTheStartFailed)
+{
+    ASSERT_TRUE(QFileInfo(PgBinDir() + QStringLiteral("pg_ctl")).isExecutable()) << "PostgreSQL 15 is not installed";
+    // A port out of range, a data folder whose name the server's tools
+    // would hand to the shell, one too long for the server's socket: nothing
+    // is made or started.
+    struct Case {
+        QString port;
+        QString dataHome;
+    };
+    for (const Case& c : {Case{QStringLiteral("70000"), QStringLiteral("/share")},
+                          Case{QString::number(m_port), QStringLiteral("/sh$(touch x)are")},
+                          Case{QString::number(m_port), QStringLiteral("/sh\"are")},
+                          Case{QString::number(m_port), QStringLiteral("/") + QString(80, u'x')}}) {
+        ScopedEnv data("XDG_DATA_HOME", (m_dir.path() + c.dataHome).toUtf8());
+        writeIni(QStringLiteral("127.0.0.1"), c.port);
+        Boxes boxes;
+        LocalServerHooks hooks;
+        int tries = 0;
+        hooks.testConnect = [&] { return ++tries > 0; };
+        hooks.wait = [](int) {};
+        const LocalServerHooks previous = std::exchange(app::services().localServer, hooks);
+        EXPECT_FALSE(StartLocalPgServer());
+        app::services().localServer = previous;
+        EXPECT_EQ(tries, 0);
+        EXPECT_EQ(boxes.texts, QStringList{kFailure});
+        EXPECT_FALSE(QFileInfo::exists(LocalPgFolder() + QStringLiteral("data")));
+    }
+}
+
+} // namespace
