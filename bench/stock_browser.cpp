@@ -4,7 +4,7 @@
 // the selected document, a grid model with every cell of every row read)
 // against the same two statements sent bare over libpq with every value
 // read, the two interleaved turn by turn. Prints milliseconds, the ratio
-// (goal: at most 2x) and the round trips of one open.
+// (goal: at most 2x) and the statements of one open.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,8 +12,6 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
-#include <QtCore/QFile>
-#include <QtCore/QTemporaryFile>
 #include <QtWidgets/QApplication>
 
 #include "data/dm.h"
@@ -26,6 +24,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/dataset_model.h"
 #include "scale_firm.h"
+#include "statement_trace.h"
 #include "support/db_params.h"
 
 using namespace documents::registers;
@@ -64,30 +63,6 @@ void ours()
 {
     g_lista->Frissit();
     readGrid();
-}
-
-// Messages that wait for the server's answer while `work` runs.
-template <typename Work>
-int roundTrips(Work&& work)
-{
-    PGconn* h = g_lista->dm().ZConnection.handle();
-    QTemporaryFile f;
-    if (!f.open()) return -1;
-    FILE* out = std::fopen(f.fileName().toLocal8Bit().constData(), "w");
-    if (!out) return -1;
-    PQtrace(h, out);
-    PQsetTraceFlags(h, PQTRACE_SUPPRESS_TIMESTAMPS);
-    work();
-    PQuntrace(h);
-    std::fclose(out);
-    QFile in(f.fileName());
-    if (!in.open(QIODevice::ReadOnly)) return -1;
-    int n = 0;
-    for (const QByteArray& line : in.readAll().split('\n')) {
-        const QList<QByteArray> parts = line.split('\t');
-        if (parts.size() >= 3 && parts[0] == "F" && (parts[2].startsWith("Sync") || parts[2].startsWith("Query"))) ++n;
-    }
-    return n;
 }
 
 Statement g_fej, g_tetelek;
@@ -146,8 +121,8 @@ int main(int argc, char** argv)
     g_fej = bound(lista.raktar_mozgas_fej_ZReadOnlyQuery);
     g_tetelek = bound(lista.raktar_mozgas_ZReadOnlyQuery);
     const int rows = lista.raktar_mozgas_fej_ZReadOnlyQuery.recordCount();
-    const int open = roundTrips([] { ours(); });
-    std::printf("round trips stock browser month: %d per open (%d rows)\n", open, rows);
+    const int open = benchsupport::countStatements({dm.ZConnection.handle()}, [] { ours(); });
+    std::printf("statements stock browser month: %d per open (%d rows)\n", open, rows);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("stock browser month", BM_StockBrowser_Interleaved)
