@@ -248,6 +248,7 @@ TSzallitoi_szamlakForm::TSzallitoi_szamlakForm(std::shared_ptr<SzsAblakAllapot> 
     sor(DBEdit_brutto, "DBEdit_brutto", QStringLiteral("Bruttó összeg"), "brutto_vegosszeg", false);
     sor(DBEdit_fizetendo, "DBEdit_fizetendo", QStringLiteral("Fizetendő"), "fizetendo", false);
     m_afaKulcsok = new TZReadOnlyQuery(q.connection(), this);
+    m_afaKulcsok->setTag(-1);
     m_afaKulcsok->sql().setText(QStringLiteral("SELECT kod, lang_0000040e FROM afa_kulcs ORDER BY kod"));
     DBLookup_afakulcs = new QComboBox(this);
     DBLookup_afakulcs->setObjectName(QStringLiteral("DBLookup_afakulcs"));
@@ -260,6 +261,8 @@ TSzallitoi_szamlakForm::TSzallitoi_szamlakForm(std::shared_ptr<SzsAblakAllapot> 
     platform::ui::bindMemo(DBMemo_megjegyzes, &q, QStringLiteral("megjegyzes"));
     addEditRow(QStringLiteral("Megjegyzés"), DBMemo_megjegyzes, QStringLiteral("megjegyzes"));
     m_tetelek = new TZReadOnlyQuery(q.connection(), this);
+    // Opened for the current invoice by the window, not by the show.
+    m_tetelek->setTag(-1);
     m_tetelek->sql().setLines({QStringLiteral("select *"), QStringLiteral("  from szallitoi_szamlak_tetel"),
                                QStringLiteral("  where fej_kod = :fej_kod")});
     DBGrid_tetel = new QTableView(this);

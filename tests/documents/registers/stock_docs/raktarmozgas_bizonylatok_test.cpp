@@ -156,8 +156,9 @@ TEST_F(RaktarBongeszoTest, ExclusiveWarehouseKeepsTheListToItsDocuments)
     EXPECT_EQ(l->Szuro.SzuroCelRaktar, 2);
     l->Frissit();
     EXPECT_EQ(szamok(*l), QStringList{QStringLiteral("K-2")});
+    // the warehouse filters cannot be changed
     l->ForrasRaktarValasztas(1);
-    EXPECT_EQ(l->Szuro.SzuroForrasRaktar, 0);
+    EXPECT_EQ(l->Szuro.SzuroForrasRaktar, 2);
     // Del in the movement type: both filters back to the warehouse
     l->MozgasnemValasztas(0);
     EXPECT_EQ(l->Szuro.SzuroForrasRaktar, 2);
