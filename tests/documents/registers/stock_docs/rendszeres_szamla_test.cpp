@@ -170,7 +170,7 @@ UPDATE _setup SET szamla_mozgasnem = 6 WHERE userid = 'admin';
         const auto r = dm().ZConnection.exec(
             QStringLiteral("INSERT INTO szerzodes_fej (partner_kod, leiras, szam, kezdete, vonatkozo_idoszak, "
                            "elore_szamlazas, bizonylat_fajta, mozgasnem_kod, fizetesmod_kod, fizetesi_hatarido_napban, "
-                           "megjegyzes) VALUES (602, 'Karbantartás', 'SZ-1', $1, $2, 0, 5, 6, 2, 8, 'Köszönjük.') "
+                           "megjegyzes) VALUES (602, 'Karbantartás', 'SZ-1', $1, $2, 0, 5, 6, 2, 30, 'Köszönjük.') "
                            "RETURNING kod"),
             {kezdete, honapok});
         const int kod = int(r.asInteger(0, 0));
@@ -198,25 +198,37 @@ UPDATE _setup SET szamla_mozgasnem = 6 WHERE userid = 'admin';
     testsupport::TransactionWatch m_watch{dm().ZConnection};
 };
 
+// The subject day of the runs: the 10th of the server's month, so that a
+// monthly contract in arrears bills the month before.
+QDate targynap()
+{
+    const QDate ma = StockDocsTest::dm().GetDate();
+    return QDate(ma.year(), ma.month(), 10);
+}
+
 TEST_F(RendszeresFutas, ContractStartedInTheMonthBillsItsDaysAndRecordsTheMonth)
 {
     testsupport::RecordedPrints nyomtatas;
-    const int sz = szerzodes(d(2024, 2, 10));
-    auto r = futas(d(2024, 3, 10));
+    const QDate honap = targynap().addMonths(-1).addDays(-9); // the 1st of the month before
+    const int sz = szerzodes(honap.addDays(9));
+    auto r = futas(targynap());
     const QList<int> kesz = r->Inditas();
     ASSERT_EQ(kesz.size(), 1) << m_boxes.unanswered().join(u'|').toStdString();
     const int kod = kesz.first();
-    EXPECT_EQ(honapok(sz), QStringLiteral("2024/2"));
+    EXPECT_EQ(honapok(sz), QStringLiteral("%1/%2").arg(honap.year()).arg(honap.month()));
     EXPECT_EQ(ertek(QStringLiteral("SELECT bizonylat_fej_kod FROM szerzodes_szaml_idoszak WHERE szerzodes_kod = $1"), {sz})
                   .toInt(),
               kod);
-    // 20 of 29 days: 10 × 0.69
+    // the days from the 10th over the month's days, to two decimals
+    const int n = honap.daysInMonth();
+    const Decimal arany = (Decimal(n - 9) / Decimal(n)).rounded(2);
     EXPECT_EQ(ertek(QStringLiteral("SELECT mennyiseg::numeric(18,2) FROM raktar_mozgas WHERE fej_kod = $1"), {kod}),
-              QStringLiteral("6.90"));
+              (arany * Decimal(10)).toString(2));
     const QString megj = ertek(QStringLiteral("SELECT megjegyzes FROM raktar_mozgas_fej WHERE kod = $1"), {kod});
-    EXPECT_EQ(megj, QStringLiteral("Elszámolási időszak: 2024. év február hónapra vonatkozó szerződés szerinti, "
-                                   "rendszeres bizonylat.\rSzerződéses jogviszony kezdete: 2024.02.10.\r"
-                                   "A szerződés száma: SZ-1\rKöszönjük."));
+    EXPECT_EQ(megj, IdoszakSzoveg({honap, honap.addMonths(1).addDays(-1)}, 1)
+                        + QStringLiteral("\rSzerződéses jogviszony kezdete: ") + honap.addDays(9).toString(QStringLiteral("yyyy.MM.dd."))
+                        + QStringLiteral("\rA szerződés száma: SZ-1\rKöszönjük."));
+    EXPECT_TRUE(megj.startsWith(QStringLiteral("Elszámolási időszak: ")));
     EXPECT_EQ(ertek(QStringLiteral("SELECT bizonylat_fajta FROM raktar_mozgas_fej WHERE kod = $1"), {kod}),
               QStringLiteral("5"));
     EXPECT_EQ(ertek(QStringLiteral("SELECT kelte = current_date FROM raktar_mozgas_fej WHERE kod = $1"), {kod}),
@@ -225,25 +237,34 @@ TEST_F(RendszeresFutas, ContractStartedInTheMonthBillsItsDaysAndRecordsTheMonth)
     ASSERT_EQ(nyomtatas.requests().size(), 1);
     EXPECT_EQ(nyomtatas.requests().first().kod, kod);
     // a rerun of the same day bills nothing again
-    auto masodik = futas(d(2024, 3, 10));
+    auto masodik = futas(targynap());
     EXPECT_TRUE(masodik->Inditas().isEmpty());
-    EXPECT_EQ(honapok(sz), QStringLiteral("2024/2"));
+    EXPECT_EQ(honapok(sz), QStringLiteral("%1/%2").arg(honap.year()).arg(honap.month()));
     EXPECT_EQ(ertek(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej")), QStringLiteral("1"));
 }
 
-TEST_F(RendszeresFutas, QuarterBilledToJanuaryBillsFebruaryAndMarchScaled)
+TEST_F(RendszeresFutas, QuarterBilledInItsFirstMonthBillsTheOtherTwoScaled)
 {
-    const int sz = szerzodes(d(2023, 1, 1), 3);
+    // The last month that ends a quarter, up to the server's month.
+    QDate t = targynap();
+    while (t.month() % 3 != 0) t = t.addMonths(-1);
+    const QDate negyedev(t.year(), t.month() - 2, 1);
+    const int sz = szerzodes(d(2000, 1, 1), 3);
     dm().ExecSQL(QStringLiteral("INSERT INTO szerzodes_szaml_idoszak (szerzodes_kod, ev, honap, bizonylat_fajta) "
-                                "VALUES ($1, 2023, 12, 5), ($1, 2024, 1, 5)"),
-                 {sz});
-    auto r = futas(d(2024, 3, 20));
+                                "VALUES ($1, $2, $3, 5)"),
+                 {sz, negyedev.year(), negyedev.month()});
+    auto r = futas(t);
     const QList<int> kesz = r->Inditas();
-    ASSERT_EQ(kesz.size(), 1);
-    EXPECT_EQ(honapok(sz), QStringLiteral("2023/12,2024/1,2024/2,2024/3"));
-    // 60 of 91 days: 10 × 0.66
+    ASSERT_EQ(kesz.size(), 1) << m_boxes.unanswered().join(u'|').toStdString();
+    EXPECT_EQ(honapok(sz), QStringLiteral("%1/%2,%1/%3,%1/%4")
+                               .arg(negyedev.year())
+                               .arg(negyedev.month())
+                               .arg(negyedev.month() + 1)
+                               .arg(negyedev.month() + 2));
+    const int n = int(negyedev.daysTo(negyedev.addMonths(3)));
+    const int dd = int(negyedev.addMonths(1).daysTo(negyedev.addMonths(3)));
     EXPECT_EQ(ertek(QStringLiteral("SELECT mennyiseg::numeric(18,2) FROM raktar_mozgas WHERE fej_kod = $1"), {kesz.first()}),
-              QStringLiteral("6.60"));
+              ((Decimal(dd) / Decimal(n)).rounded(2) * Decimal(10)).toString(2));
 }
 
 TEST_F(RendszeresFutas, ContractWithoutLinesStopsTheRunAndKeepsTheEarlierOnes)
@@ -253,10 +274,11 @@ TEST_F(RendszeresFutas, ContractWithoutLinesStopsTheRunAndKeepsTheEarlierOnes)
     const int harmadik = szerzodes(d(2023, 1, 1));
     m_boxes.expect({QStringLiteral("Legalább egy tétel szükséges a bizonylaton!"), platform::ui::DialogButton::Ok,
                     platform::ui::ScriptedDialogService::Match::Contains, {}});
-    auto r = futas(d(2024, 3, 20));
+    auto r = futas(targynap());
     const QList<int> kesz = r->Inditas();
     EXPECT_EQ(kesz.size(), 1);
-    EXPECT_EQ(honapok(elso), QStringLiteral("2024/3"));
+    const QDate honap = targynap().addMonths(-1);
+    EXPECT_EQ(honapok(elso), QStringLiteral("%1/%2").arg(honap.year()).arg(honap.month()));
     EXPECT_EQ(honapok(ures), QString());
     EXPECT_EQ(honapok(harmadik), QString());
     EXPECT_EQ(ertek(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej")), QStringLiteral("1"));
@@ -265,7 +287,7 @@ TEST_F(RendszeresFutas, ContractWithoutLinesStopsTheRunAndKeepsTheEarlierOnes)
 TEST_F(RendszeresFutas, MissingWarehouseStopsBeforeAnything)
 {
     szerzodes(d(2023, 1, 1));
-    auto r = futas(d(2024, 3, 20));
+    auto r = futas(targynap());
     r->RaktarKod = 0;
     m_boxes.expect(QStringLiteral("A bizonylat létrehozást a fent megadott telephely adataival és raktár készlete "
                                   "terhére végzi a program.\rA bizonylat készítése előtt meg kell adni egy "
