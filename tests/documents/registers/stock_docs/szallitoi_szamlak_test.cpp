@@ -223,11 +223,12 @@ TEST_F(SzallitoiSzamlakTest, ImmediatePaymentByTheAccountsSetting)
         EXPECT_EQ(ertek(QStringLiteral("SELECT count(*) FROM penzeszkoz_iktato WHERE szallitoi_szamlak_kod = $1"), {sz.kod})
                       .toInt(),
                   e.mozgas);
-        if (e.mozgas == 1)
+        if (e.mozgas == 1) {
             EXPECT_EQ(ertek(QStringLiteral("SELECT penztar_bizonylat_irany || '|' || osszeg::numeric(18,0) || '|' || "
                                            "forras_penzeszkoz FROM penzeszkoz_iktato WHERE szallitoi_szamlak_kod = $1"),
                             {sz.kod}),
                       QStringLiteral("%1|1270|21").arg(e.irany));
+        }
     }
 }
 
