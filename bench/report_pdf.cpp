@@ -15,6 +15,7 @@
 #include "platform/report/painter.h"
 #include "platform/report/report.h"
 #include "interleave.h"
+#include "pdf_floor.h"
 
 namespace {
 
@@ -111,41 +112,6 @@ void invoiceReport(Scenario& s)
     pf.addLabel("lab", "Készült a Lumaro programmal", {0, 0, 100, 6});
 }
 
-// The floor: the same items drawn with plain QPainter calls, nothing else.
-void drawFloor(const Document& doc, const QString& file)
-{
-    QPdfWriter w(file);
-    w.setTitle(doc.title);
-    w.setResolution(600);
-    w.setPageSize(QPageSize(QPageSize::A4));
-    w.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter p(&w);
-    const double k = w.resolution() / 25.4;
-    for (size_t i = 0; i < doc.pages.size(); ++i) {
-        if (i) w.newPage();
-        for (const PageItem& it : doc.pages[i].items) {
-            const QRectF r(it.rect.left() * k, it.rect.top() * k, it.rect.width() * k, it.rect.height() * k);
-            switch (it.kind) {
-            case PageItem::Kind::Text:
-                p.setFont(it.font);
-                p.setPen(it.color);
-                p.drawText(r, it.alignment, it.text);
-                break;
-            case PageItem::Kind::Image:
-                p.drawImage(r, it.image);
-                break;
-            case PageItem::Kind::Line:
-                p.setPen(QPen(it.color, it.penWidth * k));
-                p.drawLine(r.topLeft(), r.bottomRight());
-                break;
-            default:
-                p.setPen(QPen(it.color, it.penWidth * k));
-                p.drawRect(r);
-                break;
-            }
-        }
-    }
-}
 
 struct Totals {
     double floor = 0, engine = 0, layout = 0;
@@ -166,7 +132,7 @@ void runPair(benchmark::State& state, void (*build)(Scenario&), const char* name
         auto floor = [&] {
             QElapsedTimer e;
             e.start();
-            drawFloor(reference, floorFile);
+            benchsupport::drawFloor(reference, floorFile);
             t.floor += double(e.nsecsElapsed());
         };
         auto engine = [&] {

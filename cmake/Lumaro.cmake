@@ -39,9 +39,9 @@ endforeach()
 # library below it (cmake/check_layers.cmake also refuses their includes), so
 # that its rules build and run without any window.
 # INSTALLS names sources (below the folder, outside the glob) that every
-# program linking the library compiles itself: a window library's installer,
+# program linking the library runs at start-up: a window library's installer,
 # which fills the seams of the rules below it before main, so that linking the
-# windows is what installs them.
+# windows is what installs them. Each defines `lumaro_<file name>`.
 function(lumaro_library name)
   cmake_parse_arguments(ARG "RULES" "" "DEPS;PRIVATE_DEPS;INSTALLS;FOLDERS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -91,14 +91,20 @@ function(lumaro_library name)
   list(GET LUMARO_LAYERS ${_index} _layer)
   target_include_directories(${name} PUBLIC ${PROJECT_BINARY_DIR}/layers/${_layer})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} lumaro_core PRIVATE ${ARG_PRIVATE_DEPS})
-  foreach(_install IN LISTS ARG_INSTALLS)
-    target_sources(${name} INTERFACE $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/${_install}>)
-  endforeach()
   target_compile_options(${name} PRIVATE ${LUMARO_WARNINGS})
   # The shared header holds only the standard library, Qt Core and Boost: the
   # definitions other Qt modules add do not touch it, so every library reuses it.
   target_precompile_headers(${name} REUSE_FROM lumaro_pch)
   lumaro_unity(${name})
+  # An installer is compiled once, into the library, outside the unity
+  # batches; every program linking the library asks the linker for its
+  # symbol (lumaro_<file name>), which pulls the installer's object out of
+  # the archive, so its start-up code runs.
+  foreach(_install IN LISTS ARG_INSTALLS)
+    target_sources(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${_install})
+    get_filename_component(_stem ${_install} NAME_WE)
+    target_link_options(${name} INTERFACE "LINKER:--undefined=lumaro_${_stem}")
+  endforeach()
 endfunction()
 
 # Unity builds: the sources of a big library (or of a test area) compile as a

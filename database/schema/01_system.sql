@@ -979,3 +979,7 @@ CREATE TABLE IF NOT EXISTS _kozterulet (
 -- placeholders are filled from the line.
 ALTER TABLE _setup_main ALTER COLUMN lang_0000040e
     SET DEFAULT '( Eredeti listaár: {listaar} {deviza} / {mee}; alkalmazott kedvezmény {kedv} )';
+
+-- The custom document layouts an installation uses, by number ("67,68");
+-- empty: none.
+ALTER TABLE _setup_main ADD COLUMN IF NOT EXISTS egyedi_layoutok text DEFAULT '';

@@ -309,8 +309,7 @@ ALTER TABLE kesziteslista_fej
     DROP COLUMN IF EXISTS nav_kuldendo,
     DROP COLUMN IF EXISTS nav_uzenet_kod,
     DROP COLUMN IF EXISTS torolve,
-    DROP COLUMN IF EXISTS torolve_datum,
-    DROP COLUMN IF EXISTS szallitas_netto_osszeg_huf;
+    DROP COLUMN IF EXISTS torolve_datum;
 ALTER TABLE kesziteslista_fej
     ALTER COLUMN folyamatos TYPE integer,
     ALTER COLUMN munkalap_helyszin_kod TYPE integer,
@@ -1272,3 +1271,22 @@ SELECT szam_ellenorzes_felvesz(ARRAY[
     '_prev_raktar_mozgas_termekdij', 'kesziteslista_fej', 'kesziteslista', 'kesziteslista_egyedi',
     'tetel_raktar', 'tetel_raktar_egyedi', 'tetel_raktar_polc', 'tetel_raktar_polc_csomag', 'tetel_raktar_fifo',
     'tetel_foglalas', 'tetel_rendeles', '_temp_tetel_foglalas', '_temp_tetel_rendeles']);
+
+-- Preparation lists keep the forint shipping cost, and a deleted list takes its lines and their
+-- units with it.
+ALTER TABLE kesziteslista_fej ADD COLUMN IF NOT EXISTS szallitas_netto_osszeg_huf numeric(18, 2);
+SELECT szam_ellenorzes_felvesz(ARRAY['kesziteslista_fej']);
+DO $$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_constraint WHERE conname = 'kesziteslista_fk_fej_kod') THEN
+        DELETE FROM kesziteslista k WHERE NOT EXISTS (SELECT 1 FROM kesziteslista_fej f WHERE f.kod = k.fej_kod);
+        ALTER TABLE kesziteslista ADD CONSTRAINT kesziteslista_fk_fej_kod
+            FOREIGN KEY (fej_kod) REFERENCES kesziteslista_fej (kod) ON DELETE CASCADE;
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM pg_constraint WHERE conname = 'kesziteslista_egyedi_fk_rm_kod') THEN
+        DELETE FROM kesziteslista_egyedi e WHERE NOT EXISTS (SELECT 1 FROM kesziteslista k WHERE k.kod = e.rm_kod);
+        ALTER TABLE kesziteslista_egyedi ADD CONSTRAINT kesziteslista_egyedi_fk_rm_kod
+            FOREIGN KEY (rm_kod) REFERENCES kesziteslista (kod) ON DELETE CASCADE;
+    END IF;
+END
+$$;

@@ -408,6 +408,7 @@ CREATE TABLE IF NOT EXISTS nav_invoices (
     CONSTRAINT nav_invoices_pkey PRIMARY KEY (log_id)
 );
 CREATE INDEX IF NOT EXISTS nav_invoices_fej_idx ON nav_invoices (fej_kod);
+CREATE INDEX IF NOT EXISTS nav_invoices_send_idx ON nav_invoices (send_timestamp);
 
 -- Bills of materials: one row per component of a product.
 CREATE TABLE IF NOT EXISTS gyartas (

@@ -86,6 +86,11 @@ enum class KindTrait {
     SoldInWholeUnits,          // lines sold in whole minimum sales units
     ItemRemarkCopied,          // the item's remark for documents is copied onto the line
     StockOnly,                 // only stock items: a service item is refused
+    StockItemPick,             // the item pick refuses a service, non-stock or advance-type item
+    AdvanceItemAllowed,        // an advance-type item may be picked directly
+    NoRepeatedItems,           // an item goes on the document once (unless the settings allow repeats)
+    ReservationsOffered,       // the partner's reserved goods are offered for loading
+    CollectsDeliveryNotes,     // the partner's open delivery notes, hand-overs, advances and work sheets are collected
     NoIndividualItems,         // no individual (serial) item tracking on the line
     PricedWithoutSource,       // lines priced even without a source warehouse
     SiteRequired,              // "A telephely nem lehet üres!" without a direction

@@ -88,6 +88,8 @@ void readMaker(const IniFile& ini, TMakerSettings& m)
     m.SupportPhone = ini.value(s, QStringLiteral("SupportPhone"));
     m.ProxyTestUrl = ini.value(s, QStringLiteral("ProxyTestUrl"));
     m.MnbService = ini.value(s, QStringLiteral("MnbService"));
+    m.TradeCardPassword = ini.value(s, QStringLiteral("TradeCardPassword"), d.TradeCardPassword);
+    m.TradeCardVatNumber = ini.value(s, QStringLiteral("TradeCardVatNumber"), d.TradeCardVatNumber);
 }
 
 void readDatabaseKeys(const IniFile& ini, TMainTable& t)

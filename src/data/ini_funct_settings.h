@@ -46,6 +46,9 @@ struct TMakerSettings {
     QString SupportPhone;   // shown in the connection window's note
     QString ProxyTestUrl;   // a public page that proves a proxy works
     QString MnbService;     // the central bank's rate service; empty: the bank's own
+    // The sender's credential and tax number of the trade-card request.
+    QString TradeCardPassword = QStringLiteral("titkosan:-");
+    QString TradeCardVatNumber = QStringLiteral("77526812");
 };
 
 struct TMainTable {

@@ -19,6 +19,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/temp_folder.h"
 #include "platform/db/connection.h"
+#include "platform/db/result.h"
 #include "platform/db/transaction.h"
 
 namespace mnb {
@@ -26,7 +27,7 @@ namespace mnb {
 namespace {
 
 const QString kNamespace = QStringLiteral("http://www.mnb.hu/webservices/");
-constexpr int kTimeoutMs = 30000;
+int g_timeoutMs = 30000;
 // This program's key for the import's transaction lock (pg_advisory_xact_lock).
 constexpr qlonglong kImportLockKey = 7104161;
 
@@ -111,7 +112,15 @@ bool findResult(const QByteArray& body, const QString& name, QByteArray& result,
 
 } // namespace
 
-QString DefaultServiceAddress() { return QStringLiteral("http://www.mnb.hu/arfolyamok.asmx"); }
+QString DefaultServiceAddress() { return QStringLiteral("https://www.mnb.hu/arfolyamok.asmx"); }
+
+int CallTimeoutMs() { return g_timeoutMs; }
+void SetCallTimeoutMs(int ms) { g_timeoutMs = ms > 0 ? ms : 30000; }
+
+QString NetworkFailureText()
+{
+    return QStringLiteral("Az MNB szolgáltatás nem érhető el: nincs hálózati kapcsolat, vagy a kiszolgáló nem válaszol.");
+}
 
 QString ServiceAddress()
 {
@@ -165,15 +174,16 @@ QByteArray Call(const QString& operation, const std::vector<std::pair<QString, Q
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/xml; charset=utf-8"));
     request.setRawHeader("SOAPAction", ('"' + kNamespace + QStringLiteral("MNBArfolyamServiceSoap/") + operation + '"').toUtf8());
-    request.setTransferTimeout(kTimeoutMs);
+    request.setTransferTimeout(g_timeoutMs);
     QNetworkReply* reply = client->post(request, envelope(operation, params));
-    IniFunct::WaitForReply(reply, kTimeoutMs);
+    IniFunct::WaitForReply(reply, g_timeoutMs);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray body = reply->readAll();
-    const QString netError = reply->errorString();
-    const bool failed = reply->error() != QNetworkReply::NoError && status == 0;
+    // No HTTP answer at all: refused, unreachable, unknown host or silent.
+    const bool failed = (reply->error() != QNetworkReply::NoError || !reply->isFinished()) && status == 0;
+    if (!reply->isFinished()) reply->abort();
     reply->deleteLater();
-    if (failed) throw Error(QStringLiteral("Az MNB szolgáltatás nem érhető el: %1").arg(netError));
+    if (failed) throw Error(NetworkFailureText());
     QByteArray result;
     QString fault;
     const bool found = findResult(body, operation + QStringLiteral("Result"), result, fault);
@@ -182,6 +192,35 @@ QByteArray Call(const QString& operation, const std::vector<std::pair<QString, Q
         throw Error(QStringLiteral("Az MNB szolgáltatás hibát jelzett: %1").arg(why));
     }
     return result;
+}
+
+int StoreRates(TDM& dm, const RateTable& rows)
+{
+    // The rows go as three parallel arrays: the codes and days were checked
+    // when the answer was read, and every value is bound.
+    QStringList names, days, values;
+    for (const Rate& r : rows) {
+        if (r.unit <= 0 || !(r.rate > platform::Decimal(0))) continue;
+        names << r.curr;
+        days << r.date.toString(Qt::ISODate);
+        values << (r.rate / platform::Decimal(r.unit)).rounded(6, platform::RoundingMode::HalfEven).toString();
+    }
+    if (names.isEmpty()) return 0;
+    const auto array = [](const QStringList& items) { return u'{' + items.join(u',') + u'}'; };
+    auto& conn = dm.ZConnection;
+    platform::db::Transaction tx = platform::db::Transaction::joinOrBegin(conn);
+    conn.exec(QStringLiteral("SELECT pg_advisory_xact_lock($1)"), {kImportLockKey});
+    const platform::db::Result r = conn.exec(
+        QStringLiteral("INSERT INTO deviza_arfolyam (deviza_nev, datum, huf_ertek) "
+                       "SELECT DISTINCT ON (v.nev, v.datum) v.nev, v.datum, v.ertek "
+                       "FROM unnest($1::text[], $2::date[], $3::numeric[]) AS v(nev, datum, ertek) "
+                       "WHERE EXISTS (SELECT 1 FROM deviza d WHERE d.nev = v.nev) "
+                       "AND NOT EXISTS (SELECT 1 FROM deviza_arfolyam a "
+                       "WHERE a.deviza_nev = v.nev AND a.datum = v.datum) "
+                       "ORDER BY v.nev, v.datum"),
+        {array(names), array(days), array(values)});
+    tx.commit();
+    return r.affectedRows();
 }
 
 ImportResult NapiArfolyamImport(TDM& dm, const ImportProgress& progress)
@@ -195,24 +234,8 @@ ImportResult NapiArfolyamImport(TDM& dm, const ImportProgress& progress)
         dm.MNB_ClearRates();
         if (progress.range) progress.range(int(rows.size()));
         if (progress.position) progress.position(1);
-        auto& conn = dm.ZConnection;
-        platform::db::Transaction tx = platform::db::Transaction::joinOrBegin(conn);
-        conn.exec(QStringLiteral("SELECT pg_advisory_xact_lock($1)"), {kImportLockKey});
-        int pos = 0;
-        for (const Rate& r : rows) {
-            if (progress.position) progress.position(++pos);
-            if (conn.exec(QStringLiteral("SELECT 1 FROM deviza WHERE nev = $1"), {r.curr}).rowCount() == 0) continue;
-            if (conn.exec(QStringLiteral("SELECT 1 FROM deviza_arfolyam WHERE deviza_nev = $1 AND datum = $2"),
-                          {r.curr, r.date})
-                    .rowCount() > 0)
-                continue;
-            const platform::Decimal value = r.rate / platform::Decimal(r.unit);
-            conn.exec(QStringLiteral("INSERT INTO deviza_arfolyam (deviza_nev, datum, huf_ertek) "
-                                     "VALUES ($1, $2, CAST($3 AS numeric))"),
-                      {r.curr, r.date, value.toString()});
-            ++out.inserted;
-        }
-        tx.commit();
+        out.inserted = StoreRates(dm, rows);
+        if (progress.position) progress.position(int(rows.size()));
         out.ok = true;
     } catch (const Error& e) {
         out.reason = e.text();

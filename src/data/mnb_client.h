@@ -44,9 +44,18 @@ private:
 };
 
 // The service's address: the setting [Maker] MnbService of the connection
-// file, else the bank's own.
+// file, else the bank's own (https; plain http only when the setting names
+// it).
 QString ServiceAddress();
 QString DefaultServiceAddress();
+
+// How long one call waits for the service (milliseconds); tests shorten it.
+int CallTimeoutMs();
+void SetCallTimeoutMs(int ms);
+
+// The message of a call that reached no service (refused, unreachable,
+// unknown host, no answer in time).
+QString NetworkFailureText();
 
 // Reads a rate answer: days (attribute `date`, yyyy-mm-dd) holding rates
 // (attributes `curr`, `unit`, the rate as text with a decimal comma or
@@ -60,6 +69,15 @@ void ReadRates(const QByteArray& xml, RateTable& rows);
 // text). Throws Error on a network failure, an HTTP status other than 200,
 // a SOAP fault or an unreadable envelope.
 QByteArray Call(const QString& operation, const std::vector<std::pair<QString, QString>>& params = {});
+
+// Stores the rates of `rows` that are missing: in one transaction under the
+// imports' advisory lock (so that two workstations storing at once store
+// each row once), one statement inserts a row per currency the firm keeps
+// in `deviza` and per day not stored yet for it, with the forints of one
+// unit (rate / unit, at the column's scale, half to even). A rate stored
+// already keeps its value. Returns the rows inserted; throws what the
+// database throws, with nothing stored.
+int StoreRates(TDM& dm, const RateTable& rows);
 
 // What the daily import did.
 struct ImportResult {

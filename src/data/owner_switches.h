@@ -35,6 +35,14 @@ struct OwnerSwitches {
     bool freeStockUnclamped = false;           // a line's free stock may show below zero
     bool orderShowsWarehouses1And8 = false;    // a customer order's line shows the stock of warehouses 1 and 8
     bool documentLinesAtMost18 = false;        // no more than 18 lines on a document
+    bool priceDialogsStartFromListPrice = false; // the price picker and total modifier start from the list price
+    bool repeatedItemNotice = false;           // an item put on the document again is let through with a notice
+    bool noRepeatedItemsOnQuote = false;       // a quote takes an item only once
+    bool ordersLoadedByDocument = false;       // reserved and ordered lines load by order document, linked to it
+    bool ordersFromOtherPlaces = false;        // order loads name orders at other warehouses and addresses, keep order prices
+    bool worksheetsCollectedFromAnyWarehouse = false; // collected work sheets come from every warehouse
+    bool collectedKind6LinesOffMain = false;   // collected delivery-note lines of kind-6 items stay off the main document
+    bool collectedNotesKeepNoList = false;     // collecting delivery notes keeps no list of them for the save
     bool receiptAllowsNegativeQuantity = false; // a goods receipt takes a negative quantity
     bool overdrawOutsideWarehouse2 = false;    // a line may take more than the free stock outside warehouse 2
     bool receiptSetsItemSupplier = false;      // a goods receipt records the partner as the item's supplier
@@ -66,6 +74,9 @@ struct OwnerSwitches {
     bool shortProjectClause = false;           // the project clause reads "Projekt: " and the description
     bool noPointsClause = false;               // no "Pontok száma összesen" clause
     bool noRoundingOnExportInvoice = false;    // the export invoice prints no rounding band
+    bool noRoundingOnProforma = false;         // the proforma invoice prints no rounding line
+    bool deliveryNoteFourDecimals = false;     // delivery notes print quantities with 4 decimals and no rounding row
+    bool transferShowsListPrice = false;       // a printed transfer's line names end with their list price
     bool receiptShowsMovementType = false;     // the receipt prints the movement type
     PrintLayouts printLayouts = PrintLayouts::Standard;
 };

@@ -250,7 +250,22 @@ mnb::ImportResult TDeviza_arfolyamForm::MNB1Execute()
     return result;
 }
 
-void TDeviza_arfolyamForm::MNBExecute() { master::showNotYetAvailable(); }
+std::function<void()>& TDeviza_arfolyamForm::YearlyRefreshWindow()
+{
+    static std::function<void()> open;
+    return open;
+}
+
+void TDeviza_arfolyamForm::MNBExecute()
+{
+    const std::function<void()>& open = YearlyRefreshWindow();
+    if (!open) {
+        master::showNotYetAvailable();
+        return;
+    }
+    open();
+    runAction([this] { RefreshData(false); });
+}
 
 void TDeviza_arfolyamForm::InfoClick()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "data/mnb_client.h"
 #include "masters/master_window.h"
 
@@ -22,8 +24,12 @@ public:
     // Runs also while the window is not on screen (no progress window then);
     // ends with the closing message in every case.
     mnb::ImportResult MNB1Execute();
-    // "MNB árfolyam frissítés": the bank's yearly refresh window.
+    // "MNB árfolyam frissítés": the bank's yearly refresh window, then the
+    // list read again.
     void MNBExecute();
+    // Opens that window; the shell wires it (the window is the tax
+    // services'). Unwired: the shared notice.
+    static std::function<void()>& YearlyRefreshWindow();
     // "info": the bank service's information answer in a plain box.
     void InfoClick();
     // Reopens the list while it is open (page 1 when `resetPage`), keeping

@@ -89,6 +89,13 @@ NyomtatasKornyezet readEnvironment(TDM& dm)
     env.szallito_bizonylat_formatum = setupMainInt(dm, "szallito_bizonylat_formatum", 3);
     env.szamla_bizonylat_formatum = setupMainInt(dm, "szamla_bizonylat_formatum", 3);
     env.arajanlat_bizonylat_formatum = setupMainInt(dm, "arajanlat_bizonylat_formatum", 3);
+    QString egyedi;
+    dm.GetSQLResult(QStringLiteral("SELECT egyedi_layoutok FROM _setup_main LIMIT 1"), egyedi);
+    for (const QString& szam : egyedi.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int n = szam.trimmed().toInt(&ok);
+        if (ok) env.egyediLayoutok << n;
+    }
     const IniFunct::TMainTable& t = IniFunct::MainTable;
     env.PrinterSzamlaFormat = t.PrinterSzamlaFormat.isEmpty() ? QStringLiteral("0") : t.PrinterSzamlaFormat;
     env.PrinterSzamla_MATRIX = t.PrinterSzamla_MATRIX;
@@ -203,9 +210,10 @@ NyomtatasValasztas ValasztLayout(int kind, int mod, const NyomtatasKornyezet& en
     const owners::PrintLayouts own = owners::ownerSwitches(owner).printLayouts;
     const bool a = own == owners::PrintLayouts::Prad, b = own == owners::PrintLayouts::Dunel,
                c = own == owners::PrintLayouts::Zubo;
-    const bool e67 = EgyediLayoutTulajdonosok(67).contains(owner);
-    const bool e68 = EgyediLayoutTulajdonosok(68).contains(owner);
-    const bool e69 = EgyediLayoutTulajdonosok(69).contains(owner);
+    auto egyedi = [&](int szam) { return env.egyediLayoutok.contains(szam) || EgyediLayoutTulajdonosok(szam).contains(owner); };
+    const bool e67 = egyedi(67);
+    const bool e68 = egyedi(68);
+    const bool e69 = egyedi(69);
     auto byCode = [](int code, std::initializer_list<std::pair<int, const char*>> table,
                      const char* printerKulcs) {
         for (const auto& [k, name] : table)

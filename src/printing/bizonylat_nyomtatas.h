@@ -101,6 +101,8 @@ struct NyomtatasKornyezet {
     QString PrinterSzamlaFormat = QStringLiteral("0");
     QString PrinterSzamla_MATRIX = QStringLiteral("0");
     QString PrinterSzallito_MATRIX = QStringLiteral("0");
+    // The custom layouts the installation names (`_setup_main.egyedi_layoutok`).
+    QList<int> egyediLayoutok;
 };
 
 // The decision table: kind (already resolved for mode 2) and mode.

@@ -1,6 +1,8 @@
 #include "printing/proformabizonylat.h"
 
 #include "data/dm.h"
+#include "data/ini_funct_numbers.h"
+#include "data/owner_switches.h"
 #include "data/z_query.h"
 #include "platform/db/dataset.h"
 #include "printing/nyugtabizonylat3.h"
@@ -59,6 +61,25 @@ void TQuickRep_proformabizonylat::Tervez(Report& r)
         if (Control* c = r.control(QString::fromLatin1(n))) c->enabled = false;
     for (const char* n : {"ChildBand4", "ChildBand_Lang1", "ChildBand7"})
         if (Band* b = r.band(QString::fromLatin1(n))) b->beforePrint = nullptr;
+    // The item name and the classification carry each other's tags against
+    // the invoice: the stored one-line column layout of kind 9 names them so.
+    for (Band* b : r.bands())
+        for (const auto& c : b->controls()) {
+            if (c->tag == 2)
+                c->tag = 3;
+            else if (c->tag == 3)
+                c->tag = 2;
+        }
+    if (Band* b = r.band(QStringLiteral("QRBand_Summary")))
+        b->beforePrint = [this](Band&, bool& print) { print = VanTetel() && KerekitesSor(); };
+}
+
+bool TQuickRep_proformabizonylat::KerekitesSor() const
+{
+    if (IniFunct::RoundDecimals(2, platform::report::decimalOf(Fej(QStringLiteral("kerekites")))).isZero()) return false;
+    QString adoszam;
+    dm().GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"), adoszam);
+    return !owners::ownerSwitches(adoszam.trimmed()).noRoundingOnProforma;
 }
 
 void TQuickRep_proformabizonylat::ElotteNyomtat()

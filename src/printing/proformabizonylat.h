@@ -39,6 +39,12 @@ protected:
     QString FizetveKulcs() const override { return {}; }
     bool ElojelCsoportok() const override { return false; }
     int EgysorosFajta() const override { return 9; }
+    // Against the invoice, the item name and the classification carry each
+    // other's tags.
+    int TetelNevTag() const override { return 2; }
+    int BesorolasTag() const override { return 3; }
+    // The rounding line, unless the owner firm prints none on a proforma.
+    bool KerekitesSor() const;
 };
 
 // The proforma of the custom layout 67: bilingual on each row.

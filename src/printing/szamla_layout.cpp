@@ -347,8 +347,14 @@ void SzamlaLayout::nyitLekerdezesek()
     m_fej->close();
     m_fej->sql().setLine(18, QStringLiteral("  from ") + P() + QStringLiteral("raktar_mozgas_fej rm, ") + P()
                                  + QStringLiteral("bizonylatszoveg_fej bsz"));
-    m_fej->sql().setLine(20, QStringLiteral("    and rm.kod = :kod"));
-    m_fej->setParam(QStringLiteral("kod"), BizonylatKod);
+    // A number, when given, selects the document instead of its key.
+    if (!Bizonylatszam.isEmpty()) {
+        m_fej->sql().setLine(20, QStringLiteral("    and rm.bizonylatszam = :bizonylat"));
+        m_fej->setParam(QStringLiteral("bizonylat"), Bizonylatszam);
+    } else {
+        m_fej->sql().setLine(20, QStringLiteral("    and rm.kod = :kod"));
+        m_fej->setParam(QStringLiteral("kod"), BizonylatKod);
+    }
     m_fej->open();
     // Lines.
     m_tetel->close();
@@ -511,7 +517,7 @@ void SzamlaLayout::Elokeszit()
 {
     epit();
     QuickRepBeforePrint();
-    const Control* cim = Elem(QStringLiteral("QRLabel_10000"));
+    const Control* cim = Elem(CimElem());
     m_alapCim = cim ? cim->caption : QString();
     m_foglalas = {};
     m_eredetiPeldany.reset();
@@ -520,7 +526,7 @@ void SzamlaLayout::Elokeszit()
 void SzamlaLayout::jeloles(const IniFunct::PeldanyFoglalas& foglalas)
 {
     m_foglalas = foglalas;
-    if (Control* c = Elem(QStringLiteral("QRLabel_10000")))
+    if (Control* c = Elem(CimElem()))
         c->caption = foglalas.masolat() ? m_alapCim + QStringLiteral(" MÁSOLAT") : m_alapCim;
 }
 
@@ -561,19 +567,19 @@ void SzamlaLayout::QuickRepBeforePrint()
         // the classification, before the quantity.
         if (Band* h = Sav(QStringLiteral("HeaderBand2")))
             for (const auto& c : h->controls())
-                if (c->tag == 3) c->geometry.setWidth(std::max(1.0, c->geometry.width() > 40 ? 22.0 : c->geometry.width()));
+                if (c->tag == TetelNevTag())
+                    c->geometry.setWidth(std::max(1.0, c->geometry.width() > 40 ? 22.0 : c->geometry.width()));
         if (Band* h = Sav(QStringLiteral("ChildBand16")))
             for (const auto& c : h->controls())
-                if (c->tag == 2) c->enabled = false;
+                if (c->tag == BesorolasTag()) c->enabled = false;
         move("ChildBand16", "HeaderBand2");
         move("ChildBand_masodik_sor", "QRBand_Detail");
         move("ChildBand_Lang2", "ChildBand_Lang9");
         move("ChildBand_Lang5", "ChildBand_lang8");
         if (Band* h = Sav(QStringLiteral("HeaderBand2"))) {
             m_dm.RefresReports_bizonylat_item(EgysorosFajta(), *h);
-            for (const char* t : {"QRBand_Detail", "ChildBand_Lang9", "ChildBand_lang8", "QRBand_Summary", "QRBand_GF2",
-                                  "ChildBand12", "ChildBand_sum2", "QRSubDetail_termekdij"})
-                if (Band* b = Sav(QString::fromLatin1(t))) {
+            for (const QString& t : EgysorosCelok())
+                if (Band* b = Sav(t)) {
                     m_dm.CopyReports_bizonylat_items_prop(*h, *b);
                     // data fields follow their column's caption too
                     for (const auto& c : b->controls()) {
@@ -609,8 +615,8 @@ void SzamlaLayout::QuickRepBeforePrint()
 
     // Title and copy label as wide as the title band
     const double szelesseg = m_report->pageSize().width() - m_report->margins.left - m_report->margins.right;
-    for (const char* n : {"QRLabel_10000", "QRLabel_peldany"})
-        if (Control* c = Elem(QString::fromLatin1(n))) c->geometry.setWidth(szelesseg);
+    for (const QString& n : {CimElem(), QStringLiteral("QRLabel_peldany")})
+        if (Control* c = Elem(n)) c->geometry.setWidth(szelesseg);
 
     // Background picture
     if (Control* back = Elem(QStringLiteral("QRImageBack"))) {
@@ -643,7 +649,7 @@ void SzamlaLayout::QuickRepBeforePrint()
             kep->geometry.setHeight(0);
         }
         if (Band* t = Sav(QStringLiteral("QRBandTitle"))) t->height = fejKepMagassag + 7.8;
-        if (Control* c = Elem(QStringLiteral("QRLabel_10000"))) c->geometry.moveTop(fejKepMagassag + 2);
+        if (Control* c = Elem(CimElem())) c->geometry.moveTop(fejKepMagassag + 2);
     }
 
     // Footer picture
@@ -780,7 +786,7 @@ void SzamlaLayout::QuickRepBeforePrint()
             if (Control* c = Elem(QString::fromLatin1(n))) IniFunct::SetDBTextLanguage(*c, nyelv);
 
     // The document's title
-    if (Control* c = Elem(QStringLiteral("QRLabel_10000"))) c->caption = Cim();
+    if (Control* c = Elem(CimElem())) c->caption = Cim();
 
     // Note size
     if (Control* c = Elem(QStringLiteral("QRDBText_Megjegyzes"))) c->font.setPointSizeF(VanTetel() ? 8 : 12);
@@ -920,6 +926,7 @@ const Document& SzamlaLayout::eredetiPeldany()
 void SzamlaLayout::befejez()
 {
     BizonylatKod = 0;
+    Bizonylatszam.clear();
     Tag = 0;
     if (!m_elsoPeldanyMarad) {
         m_elsoPeldany.reset();
@@ -976,8 +983,9 @@ void SzamlaLayout::Print_all(bool Csoportos)
     // A draft is not the document yet: it is neither mailed nor archived.
     const bool vegleges = Prev == 0;
 
-    const bool level =
-        vegleges && !Csoportos && !LevelFajta().isEmpty() && PartnerInfo.szamla_kuldese_emailban > 0 && !PartnerInfo.szamla_email.trimmed().isEmpty();
+    const bool level = vegleges && !Csoportos && !LevelFajta().isEmpty()
+                       && PartnerInfo.szamla_kuldese_emailban >= LevelMod() && !PartnerInfo.szamla_email.trimmed().isEmpty();
+    const int rendesTag = Tag;
     if (level) {
         const int e = BeallitasInt(elotag + QStringLiteral("peldanyszam_emaileseten"));
         Tag = e > 0 ? e : 0;
@@ -995,8 +1003,17 @@ void SzamlaLayout::Print_all(bool Csoportos)
         TempFile pdf(QStringLiteral("pdf"));
         if (pdf.path.isEmpty()) throw std::runtime_error("Nem hozható létre ideiglenes fájl.");
         pdfExport(elsoPeldany(), pdf.path);
-        m_dm.SendEmail_Levelfajta(PartnerInfo.Kod, LevelFajta(), PartnerInfo.szamla_email.trimmed(), pdf.path,
-                                  nevAlap);
+        const int sor = m_dm.SendEmail_Levelfajta(PartnerInfo.Kod, LevelFajta(), PartnerInfo.szamla_email.trimmed(),
+                                                  pdf.path, nevAlap);
+        // A mail that was not queued (no template for the kind: -2 or -3;
+        // the insert failed: 0) delivered nothing: the ordinary copies go on
+        // paper, numbered on from this print's claim. -1 is a queued mail
+        // without a copy address.
+        if ((sor == 0 || sor <= -2) && PapirHaNincsLevel()) {
+            Tag = rendesTag;
+            if (Tag > m_foglalas.darab)
+                m_foglalas.darab += IniFunct::PeldanyokFoglalasa(m_dm.ZConnection, BizonylatKod, Tag - m_foglalas.darab).darab;
+        }
     }
 
     // paper copies through the print dialog

@@ -77,6 +77,9 @@ public:
     void Preview() override;
     void Export_masolat(const QString& Folder, const QString& FileName) override;
 
+    // When not empty, the document is selected by this number instead of
+    // BizonylatKod (the partner is still looked up by the key).
+    QString Bizonylatszam;
     // The document partner, refilled at every print.
     TPartnerInfo PartnerInfo;
     // Copy count of Print_all (the report's copies).
@@ -138,6 +141,19 @@ protected:
     virtual bool CsakMagyar() const { return false; }
     // The mail kind of the mailed PDF; empty: the layout mails nothing.
     virtual QString LevelFajta() const { return QStringLiteral("szamla"); }
+    // The lowest partner e-mail mode that mails this layout's document.
+    virtual int LevelMod() const { return 1; }
+    // Whether a mail the queue refused leaves the ordinary paper copies.
+    virtual bool PapirHaNincsLevel() const { return false; }
+    // The title label's name.
+    virtual QString CimElem() const { return QStringLiteral("QRLabel_10000"); }
+    // The bands that take the one-line column layout of `HeaderBand2`.
+    virtual QStringList EgysorosCelok() const
+    {
+        return {QStringLiteral("QRBand_Detail"),  QStringLiteral("ChildBand_Lang9"), QStringLiteral("ChildBand_lang8"),
+                QStringLiteral("QRBand_Summary"), QStringLiteral("QRBand_GF2"),      QStringLiteral("ChildBand12"),
+                QStringLiteral("ChildBand_sum2"), QStringLiteral("QRSubDetail_termekdij")};
+    }
     // Whether the layout keeps a PDF in the invoice archive folder.
     virtual bool Archival() const { return true; }
     // Whether the print dialog prints without asking (forced mode).
@@ -151,6 +167,10 @@ protected:
     virtual QString FizetveKulcs() const { return QStringLiteral("fizetve_felirat_azonnali_szamlan"); }
     // Whether the lines are subtotalled by sign (the query brings `elojel`).
     virtual bool ElojelCsoportok() const { return true; }
+    // The column tags of the item name and of the classification: the
+    // stored one-line column layout of the kind places the columns by them.
+    virtual int TetelNevTag() const { return 3; }
+    virtual int BesorolasTag() const { return 2; }
     // The document kind whose stored column layout the one-line mode applies;
     // 0: the layout has no one-line mode.
     virtual int EgysorosFajta() const { return 5; }

@@ -85,6 +85,41 @@ public:
         b.childrenWhenSuppressed = true;
         return b;
     }
+    // A caption row of the language scheme: the Hungarian label, "/" and the
+    // italic twin after it (chained at print time).
+    void lanc(Band& b, int kulcs, const QString& felirat, double x, double y, double w, double h, const QFont& f)
+    {
+        cimke(b, QStringLiteral("QRLabel_%1").arg(kulcs), felirat, x, y, w, h, f);
+        cimke(b, QStringLiteral("QRLabel_%1_slash").arg(kulcs), QStringLiteral("/"), x + w + 1, y, 2, h, f);
+        QFont i = f;
+        i.setItalic(true);
+        cimke(b, QStringLiteral("QRLabel_%1_lang").arg(kulcs), QString(), x + w + 4, y, 25, h, i);
+    }
+    // A child band holding one stretching header text across `w`, printed
+    // only when the text is there.
+    Band& szovegSav(Band& szulo, const QString& savNev, const QString& nev, const QString& mezo, double w,
+                    const QFont& f, std::function<QString()> szoveg)
+    {
+        Band& b = gyerek(szulo, savNev, 5);
+        Control& c = fejAdat(b, nev, mezo, 0, 0.3, w, 4.5, f);
+        c.wordWrap = true;
+        c.autoStretch = true;
+        b.beforePrint = [szoveg = std::move(szoveg)](Band&, bool& print) { print = !szoveg().trimmed().isEmpty(); };
+        return b;
+    }
+    // The creation and print time stamps at the right end of a footer row.
+    void idobelyegek(Band& b, double y)
+    {
+        cimke(b, QStringLiteral("QRLabel_letrejott"), QStringLiteral("Létrejött:"), 120, y, 13, 3, betu(7), kRight);
+        fejAdat(b, QStringLiteral("QRDBText_c_time"), QStringLiteral("c_time"), 133, y, 15, 3, betu(7), kLeft,
+                QStringLiteral("hh:mm:ss"));
+        cimke(b, QStringLiteral("QRLabel_nyomtatva"), QStringLiteral("Nyomtatva:"), 148, y, 14, 3, betu(7), kRight);
+        Control& ny = b.addControl(platform::report::ControlKind::DateTime, QStringLiteral("QRSysData_nyomtatva"),
+                                   QRectF(162, y, 28, 3));
+        ny.mask = QStringLiteral("yyyy.mm.dd hh:nn:ss");
+        ny.font = betu(7);
+        ny.alignment = kRight;
+    }
 
 private:
     platform::report::Report& m_r;

@@ -37,10 +37,12 @@
 #include "shell/wire_items_list.h"
 #include "shell/wire_labels.h"
 #include "shell/wire_turnover.h"
+#include "shell/wire_document_fill.h"
 #include "shell/wire_forms.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/window_placement.h"
 #include "printing/bizonylat_nyomtatas.h"
+#include "printing/delivery/szallito_layout.h"
 #include "documents/registers/bizonylat_fordito_muveletek.h"
 #include "printing/nyugtabizonylat.h"
 #include "printing/window/csekk_nyomtatas_form.h"
@@ -84,6 +86,7 @@
 #include "shell/wire_partners.h"
 #include "shell/wire_runtime.h"
 #include "shell/wire_stock_docs.h"
+#include "shell/wire_tax.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/exception_handler.h"
 #include "shell/local_server_start_form.h"
@@ -238,10 +241,12 @@ void RegisterWindows()
     wireBulkItems(reg);
     wireTurnover(reg);
     wirePartners(reg);
+    wireDocumentFill(reg);
     wireForms(reg);
     wireLabels(reg);
     wireRuntime(reg);
     wireStockDocs(reg);
+    wireTax(reg);
     // Warehouses, movement types and the reference tables.
     reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm; });
     wireMasterPicker<pick::RaktarPicker>(QStringLiteral("Traktar_nevekForm"));
@@ -419,6 +424,7 @@ int ShellMain(const QStringList& arguments)
             printing::InstallSzamlaLayouts();
             documents::registers::InstallForditoProjektCsere();
             printing::InstallExportNyugtaLayouts();
+            printing::InstallSzallitoLayouts();
             const auto mailSender = StartMailSender();
             menuForm->RefreshAvailability();
             Windows().CreateAll();

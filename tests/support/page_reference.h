@@ -26,10 +26,14 @@ inline QImage renderPage(const platform::report::Page& page, double pxPerMm = 4)
     return img;
 }
 
-inline ::testing::AssertionResult matchesReference(const platform::report::Page& page, const QString& folder,
-                                                   const QString& name, double tolerance = 0.005)
+// A picture (any size) against the reviewed PNG `name` in `folder`: the
+// share of pixels whose grey differs by more than a quarter of the range
+// must stay within `tolerance`. A failing picture is written to the
+// temporary folder for review.
+inline ::testing::AssertionResult matchesReferenceImage(const QImage& picture, const QString& folder, const QString& name,
+                                                        double tolerance = 0.005)
 {
-    const QImage got = renderPage(page);
+    const QImage got = picture.convertToFormat(QImage::Format_RGB32);
     const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
     if (qEnvironmentVariable("LUMARO_UPDATE_REFERENCES") == QLatin1String("1")) {
         QDir().mkpath(folder);
@@ -56,6 +60,12 @@ inline ::testing::AssertionResult matchesReference(const platform::report::Page&
                                              << QDir::temp().filePath(name + "_got.png").toStdString() << ")";
     }
     return ::testing::AssertionSuccess();
+}
+
+inline ::testing::AssertionResult matchesReference(const platform::report::Page& page, const QString& folder,
+                                                   const QString& name, double tolerance = 0.005)
+{
+    return matchesReferenceImage(renderPage(page), folder, name, tolerance);
 }
 
 } // namespace testsupport

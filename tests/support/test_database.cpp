@@ -25,7 +25,9 @@ PGconn* connectTo(const std::string& dbname)
     const std::string ci = "host=" + conninfoQuote(serverParams().host) + " port="
         + conninfoQuote(serverParams().port) + " user=" + conninfoQuote(serverParams().user)
         + " password=" + conninfoQuote(serverParams().password) + " dbname=" + conninfoQuote(dbname)
-        + " connect_timeout=10";
+        // The users' zone, as the program's sessions have it: between midnight
+        // in Budapest and midnight UTC the two calendars differ by a day.
+        + " connect_timeout=10 options='-c TimeZone=Europe/Budapest'";
     PGconn* c = PQconnectdb(ci.c_str());
     if (PQstatus(c) != CONNECTION_OK) {
         std::string msg = PQerrorMessage(c);

@@ -90,6 +90,11 @@ const std::vector<TraitSpec>& specs()
         {KindTrait::PickingRegister, {101, 102, 104, 105, 118}},
         {KindTrait::PickingBecomesFinal, {102, 104, 105, 118}},
         {KindTrait::ActivationNeedsApproval, {102, 104, 105, 107, 118}},
+        {KindTrait::StockItemPick, {1, 7, 101, 107}},
+        {KindTrait::AdvanceItemAllowed, {9, 16}},
+        {KindTrait::NoRepeatedItems, {3, 4, 5, 6, 7, 12, 18, 101, 102, 104, 105, 106, 107, 118}},
+        {KindTrait::ReservationsOffered, {4, 5, 13, 16, 18, 104, 105, 118}},
+        {KindTrait::CollectsDeliveryNotes, {3, 5, 18, 103, 105, 118}},
         {KindTrait::Copyable, {2, 3, 4, 5, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 25, 101, 102, 104, 105, 106, 107, 118}},
     };
     return table;

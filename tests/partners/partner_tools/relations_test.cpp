@@ -145,6 +145,52 @@ TEST_F(RelationsTest, AnotherPartnerKeepsThePageItHasElseShowsItsLastPage)
     EXPECT_EQ(columnTexts(*form, 0), QStringList{"Anna Kft"});
 }
 
+TEST_F(RelationsTest, ARefreshKeepsThePageUntilTheRowLimitIsSwitchedOffThenPageOne)
+{
+    for (const char* to : {"Béla Bt", "Cecil Zrt", "Dénes Kft", "Ede Bt", "Zoltán Kft"}) relate("Anna Kft", to);
+    for (const char* to : {"Anna Kft", "Cecil Zrt", "Dénes Kft"}) relate("Béla Bt", to);
+    showForm(*form);
+    QTest::mouseClick(form->UtolsoLap, Qt::LeftButton);
+    ASSERT_EQ(ed().Lap, 3);
+    // With the limit on, a refresh stays on the page shown.
+    form->Frissit->trigger();
+    EXPECT_EQ(ed().Lap, 3);
+    EXPECT_EQ(form->Label_Of_No->text(), "3");
+    EXPECT_EQ(columnTexts(*form, 0), QStringList{"Zoltán Kft"});
+
+    // Kept on: nothing changes.
+    dialogs->expect({QStringLiteral("Végrehajtásra kerülhet a sorlimit kikapcsolása?"), DialogButton::No,
+                     platform::ui::ScriptedDialogService::Match::Contains, QStringLiteral("Limit felügyelés")});
+    QTest::mouseClick(form->Label_limit, Qt::LeftButton);
+    EXPECT_EQ(ed().Lap, 3);
+    EXPECT_EQ(columnTexts(*form, 0), QStringList{"Zoltán Kft"});
+
+    // Switched off: page 1 with every relation, through refreshes and other partners.
+    dialogs->expect({QStringLiteral("Végrehajtásra kerülhet a sorlimit kikapcsolása?"), DialogButton::Yes,
+                     platform::ui::ScriptedDialogService::Match::Contains, QStringLiteral("Limit felügyelés")});
+    QTest::mouseClick(form->Label_limit, Qt::LeftButton);
+    const QStringList all{"Béla Bt", "Cecil Zrt", "Dénes Kft", "Ede Bt", "Zoltán Kft"};
+    EXPECT_EQ(ed().Lap, 1);
+    EXPECT_EQ(form->Label_Of_No->text(), "1");
+    EXPECT_EQ(form->Label_limit->text(), "limit kikapcsolva.");
+    EXPECT_EQ(columnTexts(*form, 0), all);
+    form->Frissit->trigger();
+    EXPECT_EQ(ed().Lap, 1);
+    EXPECT_EQ(columnTexts(*form, 0), all);
+    nextPick = kod("Béla Bt");
+    QTest::mouseClick(form->Button_partner, Qt::LeftButton);
+    EXPECT_EQ(ed().Lap, 1);
+    EXPECT_EQ(form->Label_Of_No->text(), "1");
+    EXPECT_EQ(columnTexts(*form, 0), (QStringList{"Anna Kft", "Cecil Zrt", "Dénes Kft"}));
+
+    // A new showing starts again on page 1 with the limit on.
+    form->close();
+    showForm(*form);
+    EXPECT_EQ(ed().Lap, 1);
+    EXPECT_EQ(form->Label_limit->text(), "max. 2 tétel!");
+    EXPECT_EQ(columnTexts(*form, 0), (QStringList{"Béla Bt", "Cecil Zrt"}));
+}
+
 TEST_F(RelationsTest, ThePrintListsThePartnersRelationsByRelatedNameUnderOneBoldLine)
 {
     relate("Anna Kft", "Zoltán Kft", 3);

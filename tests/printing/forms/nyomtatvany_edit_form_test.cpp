@@ -2,18 +2,24 @@
 // events: the list, the internal codes, a form started from the defaults,
 // pages, the order of the variables, the default flag and pick mode.
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 
+#include "masters/memo_editor_form.h"
 #include "platform/widgets/dataset_model.h"
 #include "printing/forms/window/nyomtatvany_edit_form.h"
 #include "support/firm_fixture.h"
@@ -21,6 +27,7 @@
 namespace {
 
 using platform::ui::DialogButton;
+using printing::forms::OldalCsempe;
 using printing::forms::TNyomtatvanyEditForm;
 
 class NyomtatvanyEditFormTest : public testsupport::FirmSuiteTest {
@@ -66,6 +73,63 @@ protected:
     QString variables(int fej)
     {
         return one(QStringLiteral("SELECT string_agg(var_nev, ',' ORDER BY var_id) FROM doc_var WHERE fej_kod = $1"), {fej});
+    }
+    // The page tiles of the current form in their listed order: "lap/remark".
+    QString tiles()
+    {
+        QStringList out;
+        for (int i = 0; i < m_form->Oldalak->count(); ++i) {
+            auto* t = qobject_cast<OldalCsempe*>(m_form->Oldalak->itemWidget(m_form->Oldalak->item(i)));
+            out << (t ? QStringLiteral("%1/%2").arg(t->Lap->value()).arg(t->Megjegyzes->text()) : QStringLiteral("?"));
+        }
+        return out.join(u',');
+    }
+    QString pages(int fej)
+    {
+        return one(QStringLiteral("SELECT string_agg(lap || '/' || coalesce(megjegyzes, ''), ',' ORDER BY lap, kod) "
+                                  "FROM doc WHERE fej_kod = $1"),
+                   {fej});
+    }
+    int pageKey(int fej, const char* megjegyzes)
+    {
+        return one(QStringLiteral("SELECT kod FROM doc WHERE fej_kod = $1 AND megjegyzes = $2"),
+                   {fej, QString::fromUtf8(megjegyzes)})
+            .toInt();
+    }
+    // Types into a tile's field as a user does and leaves it with Enter.
+    static void retype(QWidget* field, const QString& text)
+    {
+        field->setFocus();
+        QMetaObject::invokeMethod(field, "selectAll");
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    // Opens the cell's editor with F2, types over its text and ends it with
+    // Enter, as a user does.
+    void typeInCell(int row, int column, const QString& text)
+    {
+        QTableWidget* g = m_form->Mezok;
+        g->setFocus();
+        g->setCurrentCell(row, column);
+        QTest::keyClick(g, Qt::Key_F2);
+        // The editor just opened (one closed before waits for its deletion).
+        QLineEdit* e = nullptr;
+        for (QLineEdit* l : g->viewport()->findChildren<QLineEdit*>())
+            if (l->isVisible()) e = l;
+        ASSERT_NE(e, nullptr) << "no editor on " << row << "," << column;
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QPoint cellCentre(int row, int column)
+    {
+        m_form->Mezok->scrollToItem(m_form->Mezok->item(row, column));
+        QCoreApplication::processEvents();
+        return m_form->Mezok->visualItemRect(m_form->Mezok->item(row, column)).center();
     }
     std::unique_ptr<TNyomtatvanyEditForm> m_form;
     int m_belso = 0, m_level = 0, m_fejlec = 0, m_regi = 0;
@@ -198,6 +262,185 @@ TEST_F(NyomtatvanyEditFormTest, PickModeListsFormsInUseWithoutLetterheads)
     // Opened again from the menu, every form is listed.
     showForm();
     EXPECT_EQ(m_form->model()->rowCount(), 4);
+}
+
+TEST_F(NyomtatvanyEditFormTest, APagesNumberAndRemarkAreEditedInItsTile)
+{
+    showForm();
+    select(m_level);
+    m_form->Lapok->setCurrentIndex(1);
+    ASSERT_EQ(tiles(), QStringLiteral("1/a,2/b,2/c"));
+
+    // The remark is written as typed; the tile stays in its place.
+    retype(m_form->Csempe(pageKey(m_level, "b"))->Megjegyzes, QStringLiteral("masodik"));
+    EXPECT_EQ(pages(m_level), QStringLiteral("1/a,2/masodik,2/c"));
+    // A new number moves the page: the variant "c" becomes page 3. A
+    // number given to another page makes the two variants of one page.
+    retype(m_form->Csempe(pageKey(m_level, "c"))->Lap, QStringLiteral("3"));
+    EXPECT_EQ(pages(m_level), QStringLiteral("1/a,2/masodik,3/c"));
+    retype(m_form->Csempe(pageKey(m_level, "a"))->Lap, QStringLiteral("3"));
+    EXPECT_EQ(pages(m_level), QStringLiteral("2/masodik,3/a,3/c"));
+    EXPECT_EQ(tiles(), QStringLiteral("2/masodik,3/a,3/c"));
+
+    // Leaving a field unchanged writes nothing; without the edit right a
+    // change is refused and the tile shows the stored values again.
+    dm().ExecSQL(QStringLiteral("UPDATE _setup SET torzs_jog_nyomtatvanyedit_e = 0 WHERE userid = 'admin'"));
+    m_boxes.expect(QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
+    retype(m_form->Csempe(pageKey(m_level, "c"))->Megjegyzes, QStringLiteral("tiltott"));
+    EXPECT_EQ(pages(m_level), QStringLiteral("2/masodik,3/a,3/c"));
+    EXPECT_EQ(tiles(), QStringLiteral("2/masodik,3/a,3/c"));
+    dm().ExecSQL(QStringLiteral("UPDATE _setup SET torzs_jog_nyomtatvanyedit_e = 1 WHERE userid = 'admin'"));
+    EXPECT_TRUE(m_boxes.unanswered().isEmpty());
+}
+
+TEST_F(NyomtatvanyEditFormTest, TheTileUnderThePointerShowsItsNumberInRed)
+{
+    showForm();
+    select(m_level);
+    m_form->Lapok->setCurrentIndex(1);
+    OldalCsempe* elso = m_form->Csempe(pageKey(m_level, "a"));
+    OldalCsempe* masik = m_form->Csempe(pageKey(m_level, "b"));
+    QTest::mouseMove(elso, QPoint(3, 3));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(elso->Lap->palette().color(QPalette::Text), QColor(Qt::red));
+    QTest::mouseMove(masik, QPoint(3, 3));
+    QCoreApplication::processEvents();
+    EXPECT_NE(elso->Lap->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_EQ(masik->Lap->palette().color(QPalette::Text), QColor(Qt::red));
+}
+
+// A stand-in for Writer on the PATH: it records its arguments and puts
+// the given text into the file it was given (its last argument).
+class RtfPageTest : public NyomtatvanyEditFormTest {
+protected:
+    void SetUp() override
+    {
+        NyomtatvanyEditFormTest::SetUp();
+        ASSERT_TRUE(m_root.isValid());
+        m_path = qgetenv("PATH");
+        QDir().mkpath(m_root.filePath(QStringLiteral("bin")));
+        qputenv("PATH", QFile::encodeName(m_root.filePath(QStringLiteral("bin"))));
+    }
+    void TearDown() override
+    {
+        qputenv("PATH", m_path);
+        NyomtatvanyEditFormTest::TearDown();
+    }
+    void writer(const QByteArray& newText)
+    {
+        QFile f(m_root.filePath(QStringLiteral("bin/soffice")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("#!/bin/sh\nPATH=/usr/bin:/bin\nfor a; do f=\"$a\"; done\nbasename \"$f\" > '"
+                + QFile::encodeName(m_root.filePath(QStringLiteral("given"))) + "'\n");
+        if (!newText.isNull()) f.write("printf '%s' '" + newText + "' > \"$f\"\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString given()
+    {
+        QFile f(m_root.filePath(QStringLiteral("given")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+    }
+    QTemporaryDir m_root;
+    QByteArray m_path;
+};
+
+TEST_F(RtfPageTest, ADoubleClickOnATileEditsThePagesTextAndAChangedTextIsWritten)
+{
+    const QByteArray uj = "{\\rtf1\\ansi Kedves ~P.NEV~!\\par}";
+    struct Case {
+        const char* name;
+        QByteArray written; // null: the editor leaves the file as it was
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"changed", uj, "{\\rtf1\\ansi Kedves ~P.NEV~!\\par}"},
+        {"unchanged", QByteArray(), "{\\rtf1\\ansi Kedves ~P.NEV~!\\par}"},
+    };
+    showForm();
+    select(m_level);
+    m_form->Lapok->setCurrentIndex(1);
+    const int lap = pageKey(m_level, "b");
+    for (const Case& c : cases) {
+        writer(c.written);
+        QTest::mouseDClick(m_form->Csempe(lap), Qt::LeftButton, {}, QPoint(2, 2));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(given(), QStringLiteral("L1 - Levél nyomtatvány.rtf")) << c.name;
+        EXPECT_EQ(one(QStringLiteral("SELECT convert_from(rtf, 'UTF8') FROM doc WHERE kod = $1"), {lap}),
+                  QString::fromLatin1(c.stored))
+            << c.name;
+    }
+    // The other pages keep their (empty) text.
+    EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM doc WHERE fej_kod = $1 AND rtf IS NOT NULL"), {m_level}),
+              QStringLiteral("1"));
+}
+
+TEST_F(NyomtatvanyEditFormTest, VariableCellsAreEditedInTheGridAndWrittenWhenTheRowIsLeft)
+{
+    showForm();
+    select(m_level);
+    m_form->Lapok->setCurrentIndex(2);
+    QTableWidget* g = m_form->Mezok;
+    // An edited cell leaves its row waiting for the post.
+    typeInCell(0, 0, QStringLiteral("Cimzett"));
+    typeInCell(0, 2, QStringLiteral("lap"));
+    EXPECT_EQ(m_form->ModositottMezo(), 0);
+    EXPECT_TRUE(m_form->MezoRogzites->isEnabled());
+    EXPECT_EQ(variables(m_level), QStringLiteral("V1,V2,V3"));
+    // Leaving the row writes it, the type upper-cased.
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(variables(m_level), QStringLiteral("Cimzett,V2,V3"));
+    EXPECT_EQ(one(QStringLiteral("SELECT var_type FROM doc_var WHERE var_nev = 'Cimzett'")), QStringLiteral("LAP"));
+    EXPECT_EQ(m_form->ModositottMezo(), -1);
+
+    // "Mégse" drops the changes of the row; the post button writes them.
+    typeInCell(1, 1, QStringLiteral("valtozo"));
+    EXPECT_EQ(g->item(1, 1)->text(), QStringLiteral("valtozo"));
+    QTest::mouseClick(m_form->MezoMegse, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g->item(1, 1)->text(), QString());
+    EXPECT_EQ(g->currentRow(), 1);
+    typeInCell(1, 3, QStringLiteral("Budapest"));
+    QTest::mouseClick(m_form->MezoRogzites, Qt::LeftButton);
+    EXPECT_EQ(one(QStringLiteral("SELECT coalesce(var_variablename, '-') || '/' || var_default FROM doc_var "
+                                 "WHERE var_nev = 'V2'")),
+              QStringLiteral("/Budapest")); // an emptied cell is written empty
+    EXPECT_FALSE(m_form->MezoRogzites->isEnabled());
+}
+
+TEST_F(NyomtatvanyEditFormTest, TheChoicesAreEditedInTheMemoEditor)
+{
+    dm().ExecSQL(QStringLiteral("UPDATE doc_var SET var_combo = E'első\\r\\nmásodik' WHERE var_nev = 'V2'"));
+    QStringList kapott;
+    QString fejlec;
+    bool rogzit = true;
+    TMemo_editorForm::setRunner([&](QStringList& lines, const QString& heading) {
+        kapott = lines;
+        fejlec = heading;
+        lines = {QStringLiteral("igen"), QStringLiteral("nem"), QStringLiteral("talán")};
+        return rogzit;
+    });
+    showForm();
+    select(m_level);
+    m_form->Lapok->setCurrentIndex(2);
+    QTableWidget* g = m_form->Mezok;
+
+    // "Visszavon" leaves them as they were.
+    rogzit = false;
+    m_form->Valaszthatok(1); // what a double click on the cell runs
+    EXPECT_EQ(fejlec, QStringLiteral("Választható sorok listája"));
+    EXPECT_EQ(kapott, QStringList({QStringLiteral("első"), QStringLiteral("második")}));
+    EXPECT_EQ(m_form->ModositottMezo(), -1);
+
+    rogzit = true;
+    m_form->Valaszthatok(1); // what a double click on the cell runs
+    EXPECT_EQ(m_form->ModositottMezo(), 1);
+    QTest::mouseClick(m_form->MezoRogzites, Qt::LeftButton);
+    TMemo_editorForm::setRunner({});
+    EXPECT_EQ(one(QStringLiteral("SELECT var_combo FROM doc_var WHERE var_nev = 'V2'")),
+              QStringLiteral("igen\nnem\ntalán"));
+    EXPECT_EQ(g->item(1, 4)->text(), QStringLiteral("igen, nem, talán"));
+    EXPECT_EQ(variables(m_level), QStringLiteral("V1,V2,V3"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include <QtCore/QFile>
 #include <QtCore/QThread>
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
@@ -259,6 +260,38 @@ TEST_F(PrintFormsTest, PagesAreMergedFromTheChosenVariant)
     EXPECT_EQ(r.Oldal(2).toPlainText().trimmed(), QStringLiteral("A"));
     EXPECT_EQ(r.NyomtatasiOldalak().size(), 2u);
     EXPECT_EQ(r.NyomtatasiOldalak().front()->begin().blockFormat().leftMargin(), 40);
+}
+
+// Writer splits a placeholder whose pieces are formatted apart into runs of
+// their own ("~P." plain, "NEV~" bold; "~", bold "DATUM", "~"; bold "~P.",
+// "TELEPULES~"). The page below is one Writer saved so. The placeholder is
+// still found whole, and its value takes the opening "~"'s format.
+TEST_F(PrintFormsTest, APlaceholderHalfInBoldIsMergedWhole)
+{
+    QFile file(QStringLiteral(PRINT_FORMS_PAGES_DIR "/half_bold_placeholders.rtf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const int f = form("Levél", 0, 0);
+    page(f, 1, file.readAll());
+    var(f, 1, "Dátum", "SZÖVEG", "datum");
+    Rogzites(dm(), Valtozok(dm(), f), {QStringLiteral("2026.03.05.")});
+    RichPreview r(dm());
+    r.PartnerKod = 504;
+    r.DocFejKod = f;
+    r.LoadDocument();
+    const QTextDocument& d = r.Oldal(1);
+    const QString text = d.toPlainText().trimmed();
+    ASSERT_EQ(text, QStringLiteral("Tisztelt Őrző Bt úr, 2026.03.05. napon, Győr városban."));
+    // The weight of each character: only the town is bold, as only its
+    // placeholder opened in bold.
+    QString bold;
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            bold += QString(fr.text().size(), fr.charFormat().fontWeight() >= QFont::Bold ? u'B' : u'-');
+        }
+    const qsizetype varos = text.indexOf(QStringLiteral("Győr"));
+    EXPECT_EQ(bold.trimmed(), QString(varos, u'-') + QStringLiteral("BBBB") + QString(text.size() - varos - 4, u'-'))
+        << text.toStdString();
 }
 
 TEST_F(PrintFormsTest, LetterheadGoesOnPageOneOnlyWhenAsked)

@@ -2,6 +2,8 @@
 // layout's own document kind and where the paid stamp stands over a footer
 // picture.
 
+#include "data/ini_funct_payment_qr.h"
+#include "data/z_query.h"
 #include "layouts_fixture.h"
 #include "printing/exportszamlabizonylat.h"
 #include "printing/nyugtabizonylat3.h"
@@ -97,4 +99,41 @@ TEST_F(FamilyTest, GenericInvoiceFooterPictureEnvelopeConstantTextAndMovement)
     const auto* mozgas = d.pages.front().findControl(QStringLiteral("QRLabel_mozgasnemleiras"));
     ASSERT_NE(mozgas, nullptr);
     EXPECT_FALSE(mozgas->text.trimmed().isEmpty());
+}
+
+// The payee of the payment QR code is the owner firm as the data module
+// holds it (its owner query, open from the start-up on); before that query
+// is open, the firm's row. The code is read back from the rendered page.
+TEST_F(FamilyTest, TheQrPayeeIsTheOwnerAsTheDataModuleHoldsIt)
+{
+    const int kod = mentSzamla({{100, Decimal(1), std::nullopt}});
+    const QString szam = one(QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = %1").arg(kod));
+    const QString regi = one(QStringLiteral("SELECT nev1 FROM tulajdonos ORDER BY kod LIMIT 1"));
+    auto dekodolt = [&](const char* eset) {
+        const QString pdf = m_tmp.path() + QStringLiteral("/qr_%1.pdf").arg(QString::fromLatin1(eset).replace(u' ', u'_'));
+        EXPECT_TRUE(platform::report::writePdf(layoutOf<printing::TQuickRep_szamlabizonylat>(kod)->Elrendez(1), pdf));
+        const QString png = pdf.chopped(4);
+        invoicetest::run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"),
+                                                      QStringLiteral("-singlefile"), pdf, png});
+        return invoicetest::run(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), png + ".png"})
+            .trimmed();
+    };
+    auto vart = [&](const QString& kedvezmenyezett) {
+        return IniFunct::PaymentQRText(QStringLiteral("OTPVHUHB"), kedvezmenyezett,
+                                       QStringLiteral("HU42117000002000000000000000"), 1270, szam, QDate(2026, 3, 13),
+                                       QStringLiteral("504"))
+            .trimmed();
+    };
+    const bool nyitva = dm().TulajdonosZQuery() && dm().TulajdonosZQuery()->isActive();
+    // The module's query read the firm under one name; the row changed
+    // under it afterwards (another workstation) until the query is reread.
+    dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET nev1 = $1"), {QStringLiteral("Árvíztűrő Kft.")});
+    dm().StartupSteps.OpenSharedQueries(); // as the start opens them
+    dm().TulajdonosZQuery()->refresh();
+    dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET nev1 = $1"), {QStringLiteral("Tükörfúró Bt.")});
+    EXPECT_EQ(dekodolt("owner query"), vart(QStringLiteral("Árvíztűrő Kft.")));
+    dm().TulajdonosZQuery()->close();
+    EXPECT_EQ(dekodolt("owner row"), vart(QStringLiteral("Tükörfúró Bt.")));
+    dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET nev1 = $1"), {regi});
+    if (nyitva) dm().TulajdonosZQuery()->open();
 }

@@ -102,3 +102,66 @@ TEST_F(ProformaTest, MailedOnceUnderItsOwnKindThenItsCopies)
     }
     emailben(false);
 }
+
+TEST_F(ProformaTest, NameAndClassificationTakeEachOthersColumnTagsAgainstTheInvoice)
+{
+    const int kod = proforma();
+    // The stored one-line columns of both kinds name tag 2 and tag 3 apart.
+    for (int fajta : {5, 9})
+        exec(QStringLiteral("INSERT INTO _reports_bizonylat (bizonylat_fajta, sequence_no, tag_no, width_px, caption) "
+                            "VALUES (%1, 1, 2, 200, 'Kettes'), (%1, 2, 3, 150, 'Hármas')")
+                 .arg(fajta));
+    exec(QStringLiteral("UPDATE _setup_main SET egyedi_egysorors_bizonylat = 1"));
+    struct Case {
+        const char* name;
+        platform::report::Page page;
+        const char* nameCaption;
+    };
+    const Case cases[] = {
+        {"invoice", layoutOf<printing::TQuickRep_szamlabizonylat>(kod)->Elrendez(1).pages.at(0), "Hármas"},
+        {"proforma", layoutOf<TQuickRep_proformabizonylat>(kod)->Elrendez(1).pages.at(0), "Kettes"},
+    };
+    exec(QStringLiteral("DELETE FROM _reports_bizonylat"));
+    exec(QStringLiteral("UPDATE _setup_main SET egyedi_egysorors_bizonylat = 0"));
+    for (const Case& c : cases) {
+        const auto* fejlec = c.page.findControl(QStringLiteral("QRLabel_10085")); // "Tétel megnevezése"
+        ASSERT_NE(fejlec, nullptr) << c.name;
+        EXPECT_EQ(fejlec->text, QString::fromUtf8(c.nameCaption)) << c.name;
+        // The item name is printed under its own column's caption.
+        const auto nevek = itemsOf(c.page, QStringLiteral("QRDBText_Masodik_sor"));
+        ASSERT_FALSE(nevek.empty()) << c.name;
+        EXPECT_NEAR(nevek.front()->rect.left(), fejlec->rect.left(), 0.01) << c.name;
+        // The classification stays off in one-line mode.
+        EXPECT_TRUE(itemsOf(c.page, QStringLiteral("QRLabel_10090")).empty()) << c.name;
+    }
+}
+
+TEST_F(ProformaTest, TheRoundingLineIsLeftOutForOneOwnerOnly)
+{
+    const int kod = proforma();
+    const QString adoszam = one(QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"));
+    struct Case {
+        const char* name;
+        const char* owner;
+        const char* kerekites;
+        bool proformaLine;
+        bool invoiceLine;
+    };
+    const Case cases[] = {
+        {"ordinary owner", "12345676-2-13", "0.40", true, true},
+        {"owner without the line", "90417326-2-13", "0.40", false, true},
+        {"under a fillér", "12345676-2-13", "0.004", false, false},
+    };
+    for (const Case& c : cases) {
+        dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = $1"), {QString::fromLatin1(c.owner)});
+        dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET kerekites = $1::numeric WHERE kod = $2"),
+                     {QString::fromLatin1(c.kerekites), kod});
+        const auto pf = layoutOf<TQuickRep_proformabizonylat>(kod)->Elrendez(1).pages.at(0);
+        EXPECT_EQ(has(pf.textLines(), QStringLiteral("Kerekítés:")), c.proformaLine) << c.name;
+        const auto sz = layoutOf<printing::TQuickRep_szamlabizonylat>(kod)->Elrendez(1).pages.at(0);
+        EXPECT_EQ(has(sz.textLines(), QStringLiteral("Kerekítés:")), c.invoiceLine) << c.name;
+        // The total follows either way.
+        EXPECT_TRUE(has(pf.textLines(), QStringLiteral("Végösszesen:"))) << c.name;
+    }
+    dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = $1"), {adoszam});
+}

@@ -24,55 +24,19 @@
 #include "printing/szamlabizonylat.h"
 #include "support/firm_fixture.h"
 #include "support/mail_queue_db.h"
+#include "support/saved_invoice.h"
+#include "support/pdf_output.h"
 #include "data/services.h"
 
 namespace invoicetest {
 
 using platform::Decimal;
 
-// Every paper copy written as a PDF file of its own (what the print dialog's
-// export writes), in print order.
-class PdfOutput : public printing::PrintOutput {
-public:
-    explicit PdfOutput(QString dir) : m_dir(std::move(dir)) {}
-    QStringList files;
-    QStringList printers;
-    QStringList installedPrinters() const override { return {QStringLiteral("PDF")}; }
-    bool print(const platform::report::Document& doc, const platform::report::PrintJob& job, QString*) override
-    {
-        for (int c = 0; c < job.copies; ++c) {
-            const QString f = m_dir + QStringLiteral("/copy_%1.pdf").arg(files.size() + 1);
-            if (!platform::report::writePdf(doc, f)) return false;
-            files << f;
-            printers << job.printerName;
-        }
-        return true;
-    }
+using testsupport::PdfOutput;
+using testsupport::pdfPages;
+using testsupport::pdfText;
 
-private:
-    QString m_dir;
-};
-
-inline QString run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-inline QString pdfText(const QString& file)
-{
-    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-}
-
-inline int pdfPages(const QString& file)
-{
-    const QString info = run(QStringLiteral("pdfinfo"), {file});
-    for (const QString& line : info.split(u'\n'))
-        if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
-    return -1;
-}
+inline QString run(const QString& program, const QStringList& args) { return testsupport::runTool(program, args); }
 
 class InvoicePrintTest : public testsupport::FirmSuiteTest {
 protected:
@@ -164,43 +128,13 @@ UPDATE tulajdonos SET nev1 = 'Lumaro Kft.', iszam = '1111', telepules = 'Budapes
         return v;
     }
 
-    struct Sor {
-        int tetel;
-        Decimal mennyiseg;
-        std::optional<Decimal> egysegar;
-    };
+    using Sor = testsupport::InvoiceLine;
     // An invoice of `partner` saved through the building interface, dated
     // 2026.03.05 (fulfilment 2026.03.02, due 2026.03.13).
     static int mentSzamla(const QList<Sor>& sorok, int partner = 504, int fizetesmod = 2, int penzeszkoz = 20,
                           int fajta = 5)
     {
-        auto b = docbuild::create();
-        b->openAutomatic(fajta);
-        auto& h = b->FejMemoryTable();
-        auto set = [&h](const char* f, const QVariant& v) {
-            if (h.state() == platform::db::DatasetState::Browse) h.edit();
-            h.fieldByName(QString::fromLatin1(f)).setValue(v);
-        };
-        {
-            auto guard = b->detachDateHandlers(true);
-            set("mozgasnem_kod", 6);
-            set("forras_raktar_kod", 1);
-            set("partner_kod", partner);
-            set("fizetesmod_kod", fizetesmod);
-            set("penzeszkoz_kod", penzeszkoz);
-            set("kelte", QDate(2026, 3, 5));
-            set("Datum", QDate(2026, 3, 5));
-            set("telj_datum", QDate(2026, 3, 2));
-            set("fiz_hatarido", QDate(2026, 3, 13));
-            h.post();
-        }
-        {
-            auto quiet = b->detachLinePostHandler();
-            for (const Sor& s : sorok) b->addLine(s.tetel, s.mennyiseg, s.egysegar);
-        }
-        const TBizonylat saved = b->Rogzites();
-        EXPECT_NE(saved.kod, 0) << b->refusalText().toStdString();
-        return saved.kod;
+        return testsupport::saveInvoice(sorok, {partner, fizetesmod, penzeszkoz, fajta, QString()});
     }
 
     QTemporaryDir m_tmp;

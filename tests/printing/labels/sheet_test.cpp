@@ -2,12 +2,16 @@
 // shows, and the label staging of the item and document-entry windows.
 
 #include <QtCore/QDir>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTableView>
 
 #include "data/ini_funct_settings.h"
 #include "documents/entry/session/entry_windows.h"
@@ -19,6 +23,8 @@
 #include "printing/labels/window/cimke_forms.h"
 #include "shell/window_registry.h"
 #include "shell/wire_labels.h"
+#include "support/cups_pdf.h"
+#include "support/page_reference.h"
 
 using namespace printing::labels;
 using labeltest::object;
@@ -144,6 +150,96 @@ TEST_F(LabelSheetTest, BarcodesByTypeNameAndAnUnencodableValueLeftBlankLoggedOnc
     const auto other = of(doc.pages[0], QStringLiteral("QRObj2"));
     ASSERT_EQ(other.size(), 3u) << "an unknown type prints every value as Code 128";
     EXPECT_EQ(other[0]->text, QStringLiteral("ABC"));
+}
+
+// A sheet of two labels, each with the item's name, its barcode as EAN-13
+// and the same value as Code 128 (a type name the engine does not know).
+class PrintedSheetTest : public LabelSheetTest {
+protected:
+    platform::report::Document twoLabels()
+    {
+        TRD_Objects_Properties nev = object(kTextField, QStringLiteral("lang_0000040e"), 2, 1);
+        nev.Width = 40;
+        nev.Height = 5;
+        TRD_Objects_Properties ean = object(kBarField, QStringLiteral("vonalkod"), 2, 7);
+        ean.Width = 26;
+        ean.Height = 18;
+        TRD_Objects_Properties code = ean;
+        code.Leftposition = 31;
+        code.BarCodeType = QStringLiteral("Vonalkód X");
+        const int kod = layout({nev, ean, code});
+        EXPECT_TRUE(dm().AddCimkeTetel(100, 1, {}, {}, {}));
+        EXPECT_TRUE(dm().AddCimkeTetel(200, 1, {}, {}, {}));
+        dialogs->expectLog(QStringLiteral("ABC")); // no EAN-13 for "ABC": left blank
+        return sheet(kod, 0);
+    }
+};
+
+TEST_F(PrintedSheetTest, TheBarcodesOnThePrintedSheetReadBack)
+{
+    const auto doc = twoLabels();
+    ASSERT_EQ(doc.pageCount(), 1);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    ASSERT_TRUE(platform::report::writePdf(doc, pdf));
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
+                                              QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+                                              dir.filePath(QStringLiteral("sheet"))});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), dir.filePath(QStringLiteral("sheet.png"))});
+    ASSERT_TRUE(zbar.waitForFinished(60000));
+    QStringList read = QString::fromUtf8(zbar.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    read.sort();
+    EXPECT_EQ(read, QStringList({QStringLiteral("CODE-128:5901234123457"), QStringLiteral("CODE-128:ABC"),
+                                 QStringLiteral("EAN-13:5901234123457")}));
+}
+
+// The same sheet through CUPS to the cups-pdf printer: accepted, one page,
+// matching its reviewed picture (tests/labels/reference, rewritten only
+// with LUMARO_UPDATE_REFERENCES=1 and looked at before committing).
+TEST_F(PrintedSheetTest, TheSheetPrintedThroughCupsMatchesItsReviewedPage)
+{
+    const auto doc = twoLabels();
+    QString why;
+    const QString pdf = testsupport::printToCupsPdf(doc, QStringLiteral("label_sheet"), &why);
+    ASSERT_FALSE(pdf.isEmpty()) << why.toStdString();
+    const QList<QImage> pages = testsupport::renderPdfPages(pdf, 50);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(testsupport::matchesReferenceImage(pages[0], QStringLiteral(LABELS_REFERENCE_DIR),
+                                                   QStringLiteral("label_sheet_1")));
+    QFile::remove(pdf);
+}
+
+TEST_F(LabelSheetTest, TheStagingListsImportEntryHandsItsTableToTheImport)
+{
+    ASSERT_TRUE(dm().AddCimkeTetel(100, 2, {}, {}, {}));
+    TReport_cimke_elokeszitestarForm f(dm());
+    f.show();
+    ASSERT_TRUE(f.PopupMenu->actions().contains(f.Import));
+    EXPECT_EQ(f.Import->text(), QStringLiteral("Adatok importálása fájból"));
+    // While the import window is not there: the shared notice.
+    dialogs->expect(QStringLiteral("Ez a funkció ebben a változatban még nem érhető el."));
+    f.Import->trigger();
+
+    // With it: the staging table is its target, a row being typed in is
+    // dropped first, and the imported rows show.
+    platform::db::Dataset* cel = nullptr;
+    int allapot = -1;
+    f.openImport = [&](platform::db::Dataset& target) {
+        cel = &target;
+        allapot = int(target.state());
+        ASSERT_TRUE(dm().AddCimkeTetel(200, 3, QStringLiteral("importált"), {}, {}));
+    };
+    f.Ujtetel->trigger();
+    f.Import->trigger();
+    EXPECT_EQ(cel, &dm().TableTemp_alap());
+    EXPECT_EQ(allapot, int(platform::db::DatasetState::Browse));
+    EXPECT_EQ(dm().TableTemp_alap().recordCount(), 2);
+    EXPECT_EQ(f.DBGrid1->model()->rowCount(), 2);
+    EXPECT_TRUE(f.Kilepes->isEnabled());
+    f.close();
 }
 
 TEST_F(LabelSheetTest, PictureFieldPathsStayInTheProgramFolder)

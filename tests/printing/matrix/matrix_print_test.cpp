@@ -15,6 +15,7 @@
 #include "platform/decimal/decimal.h"
 #include "printing/matrix/dm_fr_biz.h"
 #include "support/firm_fixture.h"
+#include "support/saved_invoice.h"
 
 namespace {
 
@@ -88,45 +89,11 @@ UPDATE _setup_main SET deviza_nev = '', szamla_mozgasnemleiras = 0;
     }
     void TearDown() override { docbuild::setFactory({}); }
 
-    struct Sor {
-        int tetel;
-        Decimal mennyiseg;
-    };
-    // A document saved through the building interface, dated 2026.03.05,
-    // with a fixed number so that the printed bytes do not depend on the
-    // order the tests run in.
-    static int ment(const QList<Sor>& sorok, const QString& szam, int fajta = 5)
+    // A document with a fixed number, so that the printed bytes do not
+    // depend on the order the tests run in.
+    static int ment(const QList<testsupport::InvoiceLine>& sorok, const QString& szam, int fajta = 5)
     {
-        auto b = docbuild::create();
-        b->openAutomatic(fajta);
-        auto& h = b->FejMemoryTable();
-        auto set = [&h](const char* f, const QVariant& v) {
-            if (h.state() == platform::db::DatasetState::Browse) h.edit();
-            h.fieldByName(QString::fromLatin1(f)).setValue(v);
-        };
-        {
-            auto guard = b->detachDateHandlers(true);
-            set("mozgasnem_kod", 6);
-            set("forras_raktar_kod", 1);
-            set("partner_kod", 504);
-            set("fizetesmod_kod", 2);
-            set("penzeszkoz_kod", 20);
-            set("kelte", QDate(2026, 3, 5));
-            set("Datum", QDate(2026, 3, 5));
-            set("telj_datum", QDate(2026, 3, 2));
-            set("fiz_hatarido", QDate(2026, 3, 13));
-            h.post();
-        }
-        {
-            auto quiet = b->detachLinePostHandler();
-            for (const Sor& s : sorok) b->addLine(s.tetel, s.mennyiseg, std::nullopt);
-        }
-        const TBizonylat saved = b->Rogzites();
-        EXPECT_NE(saved.kod, 0) << b->refusalText().toStdString();
-        dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = '%1' WHERE kod = %2")
-                         .arg(szam)
-                         .arg(saved.kod));
-        return saved.kod;
+        return testsupport::saveInvoice(sorok, {.fajta = fajta, .szam = szam});
     }
 
     // Copies a saved document into the draft tables.

@@ -166,4 +166,35 @@ TEST_F(Beat, APickingTurnedElsewhereMeanwhileIsSkippedWithoutAFault)
     EXPECT_TRUE(menu->Memo_komissio_automatikus_forditas->toPlainText().isEmpty());
 }
 
+// Two pickings ready on the shelf-managed warehouse are turned into their
+// documents by the data module itself: the invoice-bound one is printed,
+// the goods receipt (kind 101) is not. Both numbers go to the memo.
+TEST_F(Beat, ReadyPickingsAreTurnedAndPrintedUnlessAGoodsReceipt)
+{
+    auto& t = IniFunct::MainTable;
+    t.komissio_forditas_automatikusan = 1;
+    t.komissiopolckezelesraktar = 1;
+    auto picking = [this](int fajta, const char* szam, const char* raktar) {
+        const std::string kod = sql("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, raktar_mozgas_bizonylat, " +
+                                    std::string(raktar) + ", rendben, kelte, telj_datum) VALUES (" +
+                                    std::to_string(fajta) + ", '" + szam + "', 1, 1, current_date, current_date) "
+                                    "RETURNING kod");
+        const std::string line = sql("INSERT INTO raktar_mozgas (fej_kod, tetel_tipus, mennyiseg) VALUES (" + kod +
+                                     ", 1, 2) RETURNING kod");
+        sql("INSERT INTO raktar_mozgas_polc (rm_kod, polc_cim, mennyiseg) VALUES (" + line + ", 'A-1', 2)");
+        return std::stoi(kod);
+    };
+    const int szamla = picking(105, "2026/0000011", "forras_raktar_kod");
+    const int bevet = picking(101, "2026/0000012", "cel_raktar_kod");
+    beat(shell::kNormalRunMs);
+    EXPECT_EQ(sql("SELECT bizonylat_fajta FROM raktar_mozgas_fej WHERE kod = " + std::to_string(szamla)), "5");
+    EXPECT_EQ(sql("SELECT bizonylat_fajta FROM raktar_mozgas_fej WHERE kod = " + std::to_string(bevet)), "1");
+    EXPECT_EQ(printed, std::vector<int>({szamla}));
+    EXPECT_EQ(menu->Memo_komissio_automatikus_forditas->toPlainText(), QStringLiteral("2026/0000011\n2026/0000012"));
+
+    // Turned, they leave the query: the next run does nothing more.
+    beat(shell::kNormalRunMs);
+    EXPECT_EQ(printed, std::vector<int>({szamla}));
+}
+
 } // namespace

@@ -1,7 +1,6 @@
-// Compiled into every program that links the data module's windows, so that
+// Linked into every program that links the data module's windows, so that
 // linking them is what installs them.
 #include "data/windows/data_windows.h"
 
-namespace {
-[[maybe_unused]] const bool g_installed = (dmwindows::installDataWindows(), true);
-}
+// Every program linking the library asks the linker for this symbol.
+extern "C" const bool lumaro_data_windows_install = (dmwindows::installDataWindows(), true);

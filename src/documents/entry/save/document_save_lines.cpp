@@ -10,6 +10,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_copy_record.h"
 #include "data/ini_funct_numbers.h"
+#include "data/owner_switches.h"
 #include "documents/entry/save/document_save.h"
 #include "documents/entry/save/document_save_steps.h"
 #include "documents/entry/save/document_writer.h"
@@ -22,6 +23,7 @@ namespace documents::entry {
 
 using platform::Decimal;
 using namespace lines;
+using namespace savesteps;
 
 namespace {
 

@@ -31,7 +31,7 @@ const QString kRogzitesiHiba = QStringLiteral("Rögzítési hiba");
 const QString kFizmodFelirat = QStringLiteral("Fizetésmód megerősítés");
 const QDate kLegkorabbiDatum(2010, 1, 1);
 
-bool szerkesztes(const platform::db::MemTable& t)
+bool modellSzerkesztes(const platform::db::MemTable& t)
 {
     return t.state() == platform::db::DatasetState::Edit || t.state() == platform::db::DatasetState::Insert;
 }
@@ -81,7 +81,7 @@ bool SaveChecks::pass(int preview)
 {
     const platform::db::MemTable& h = m_model.FejMemoryTable;
     try {
-        if (szerkesztes(m_model.MemoryTable)) m_model.MemoryTable.post();
+        if (modellSzerkesztes(m_model.MemoryTable)) m_model.MemoryTable.post();
         if (!h.isActive()) return false;
 
         const int kind = headerInt(h, "bizonylat_fajta");

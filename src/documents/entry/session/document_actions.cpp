@@ -326,8 +326,8 @@ void DocumentSession::UjtetelExecute()
         MemoryTable.insert();
     }
     if (!m_interactive) return;
-    if (gombBeallitasok(m_dm)("vonalkodos_tkereses_szuressel") == 0) TetelKivalasztas(QString());
-    else nemElerheto(); // the barcode entry
+    if (gombBeallitasok(m_dm)("vonalkodos_tkereses_szuressel") == 0) SpeedButton_EditItemNameClick();
+    else VonalkodBevitelExecute();
 }
 
 void DocumentSession::TorlesExecute()

@@ -725,6 +725,11 @@ void DocumentLines::MemoryTableBeforeDelete()
                 != platform::ui::DialogButton::Yes)
             throw SilentAbort();
     }
+    // A line taken from a delivery note did not make the date.
+    if (linesHost().interactive() && linesHost().fulfilmentRuleWorkedOut()
+        && !oneOf(num(t, "szallitos_bizonylat_tipus"), {4, 13}))
+        platform::ui::showMessage(
+            QStringLiteral("A teljesítés dátum javítandó, ha ez volt az egyetlen azonnali átadású tétel a bizonylaton!"));
     const int i = linesHost().itemCodes().indexOf(txt(t, "tetel_kod"));
     if (i >= 0) linesHost().itemCodes().removeAt(i);
     const int kod = num(t, "kod");

@@ -76,6 +76,9 @@ public:
     virtual void updateTypeButtons() = 0;
     virtual void updateLineControls() = 0;
     virtual void unitRowInserted() = 0;
+    // The VAT fulfilment-date rule has been worked out for the document (its
+    // label is set): deleting a line may leave that date wrong.
+    virtual bool fulfilmentRuleWorkedOut() const { return false; }
 };
 
 // Failures: the handlers throw what the database throws

@@ -22,7 +22,7 @@ bool partnerProjektjei(int kind)
     return has(kind, KindTrait::PartnerProjectsOnly);
 }
 
-int intOf(const Dataset& ds, const char* field)
+int egeszMezo(const Dataset& ds, const char* field)
 {
     const platform::db::Field& f = ds.fieldByName(QString::fromLatin1(field));
     return f.isNull() ? 0 : int(f.asInteger());
@@ -175,8 +175,8 @@ void DocumentSession::penzeszkoz_nevekZQueryAfterOpen()
     const int telephely = forras == 0 ? cel : cel == 0 ? forras : 0;
     if (telephely != 0)
         for (q.first(); !q.eof(); q.next())
-            if (intOf(q, "kapcsolt_telephely") == telephely) {
-                valasztott = intOf(q, "kod");
+            if (egeszMezo(q, "kapcsolt_telephely") == telephely) {
+                valasztott = egeszMezo(q, "kod");
                 break;
             }
     // The partner's own instrument, when it is one of the document's currency.
@@ -184,7 +184,7 @@ void DocumentSession::penzeszkoz_nevekZQueryAfterOpen()
         const int sajat = partnerAdat().jellemzo_penzeszkoz_kod;
         if (sajat != 0)
             for (q.first(); !q.eof(); q.next())
-                if (intOf(q, "ok") == 1 && intOf(q, "kod") == sajat) {
+                if (egeszMezo(q, "ok") == 1 && egeszMezo(q, "kod") == sajat) {
                     valasztott = sajat;
                     break;
                 }
@@ -193,10 +193,10 @@ void DocumentSession::penzeszkoz_nevekZQueryAfterOpen()
     // the first instrument.
     if (valasztott == 0) {
         for (q.first(); !q.eof(); q.next())
-            if (intOf(q, "ok") == 1 && intOf(q, "alapertelmezett") == 1) valasztott = intOf(q, "kod");
+            if (egeszMezo(q, "ok") == 1 && egeszMezo(q, "alapertelmezett") == 1) valasztott = egeszMezo(q, "kod");
         if (valasztott == 0 && !q.isEmpty()) {
             q.first();
-            valasztott = intOf(q, "kod");
+            valasztott = egeszMezo(q, "kod");
         }
     }
     if (!q.isEmpty()) q.first();

@@ -340,8 +340,4 @@ void DocumentSession::SpeedButton_cel_raktar_partnerClick()
     if (const int raktar = pickWarehouseByPartner()) setHeader("cel_raktar_kod", raktar);
 }
 
-// ---- offers (none in this version) --------------------------------------------------------
-
-void DocumentSession::foglalas_rendeles_frissit() {}
-
 } // namespace documents::entry

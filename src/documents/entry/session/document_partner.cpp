@@ -416,8 +416,4 @@ void DocumentSession::FejMemoryTablepartner_adoszamValidate(QVariant& value)
     }
 }
 
-// ---- checks (none in this version) --------------------------------------------------------
-
-void DocumentSession::Szallitovane() {}
-
 } // namespace documents::entry

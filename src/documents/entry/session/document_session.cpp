@@ -94,6 +94,7 @@ public:
     TPartnerInfo& partnerRecord() override { return m_s.PartnerAdat; }
     QStringList& consignmentLines() override { return m_s.BizomanyosTetelLista; }
     QStringList& itemCodes() override { return m_s.TetelKodLista; }
+    bool fulfilmentRuleWorkedOut() const override { return !m_s.afaTeljesitesDatum.szabalyCimke.isEmpty(); }
     bool& typedByHand() override { return m_s.KezzelFelvittTetel; }
     bool& askBeforeDelete() override { return m_s.TorlesKerdessel; }
     QString& lastEkaerNumber() override { return m_s.UtolsoEkaerSzam; }
@@ -565,7 +566,8 @@ void DocumentSession::ClearTempTable()
     BizonylatSavNyitva = false;
     UtolsoEkaerSzam.clear();
     KezzelFelvittTetel = false;
-    FoglaltTetelekBetoltve = false;
+    // Reserved lines load once per showing of the window, ordered ones once
+    // per document.
     RendelesTetelekBetoltve = false;
     BizomanyosTetelLista.clear();
     m_lineLookups.clear();

@@ -454,6 +454,83 @@ public:
     std::function<bool(class EgyedFelosztas&)> egyediDialogus;
     // ---- end of serial split ------------------------------------------------
 
+    // ---- item pick, barcode entry and repeated lines (item_pick.cpp) ------
+    // The item master in pick mode for the current line (the button beside
+    // the line's item name), and what the document allows of the item.
+    void SpeedButton_EditItemNameClick();
+    // The barcode prompt for the line; on documents that issue or transfer
+    // each found item's line is posted and the prompt comes again.
+    void VonalkodBevitelExecute();
+    // Appends a copy of every line with the opposite sign.
+    void tetelek_ismetlese_ellenkezo_elojellelExecute();
+    // What the barcode prompt returns: the chosen item and the quantity as typed.
+    struct VonalkodValasztas {
+        int tetelKod = 0;
+        QString mennyiseg;
+        bool valasztott = false; // false: cancelled
+    };
+    // The barcode prompt; the window sets it (unset: nothing is chosen).
+    std::function<VonalkodValasztas()> vonalkodDialogus;
+    // Windows of the main menu opened from the document window, each by the
+    // right of its menu item: the partner master (not picking), the item
+    // master, the invoice-purpose picking documents. Without the right:
+    // "Nincs jogosultsága ehhez a művelethez!".
+    void PartnerTorzsExecute();
+    void TeteltorzsNyitasExecute();
+    void KomissioBizonylatokSzamlaExecute();
+    // ---- end of item pick ---------------------------------------------------
+
+    // ---- reserved and ordered lines (reserved_ordered.cpp) -----------------
+    // What the partner has waiting: reserved goods on issuing kinds, goods on
+    // order on receipts, loaded by item, or by order document for the owners
+    // who work by order documents. foglalas_rendeles_frissit() decides the
+    // offers; the two actions blink while they have something.
+    void Foglalt_tetelek_betolteseExecute();
+    void Rendeles_alatt_allo_tetelek_betolteseExecute();
+    bool FoglalasVillog = false; // Timer_Foglalas runs
+    bool RendelesVillog = false; // Timer_Rendeles runs
+    Q_SIGNAL void ajanlatokValtoztak();
+private:
+    // A line of the item appended and filled; false (the line dropped) when
+    // the fill did not finish; a silent stop of the fill ends the load.
+    bool sorBetoltes(int tetel);
+    void foglalasBetoltesBizonylatbol();
+    void rendelesBetoltesBizonylatbol();
+    void fuggoRendelesek(int tetel, int raktar, const platform::Decimal& keszlet);
+    // The open serial rows of a source line onto the current line, the
+    // quantities by `elojel`.
+    void egyediSorok(int forrasSor, const platform::Decimal& elojel = platform::Decimal(1));
+public:
+    // ---- end of reserved and ordered lines ----------------------------------
+
+    // ---- collecting delivery notes (delivery_load.cpp) ----------------------
+    // The partner's open delivery notes, hand-overs, advance invoices and
+    // work sheets, chosen in the collecting dialog, become lines linked to
+    // their source lines. Szallitovane() decides the offer.
+    void SzallitoBetoltesExecute();
+    bool SzallitoVillog = false; // Timer_szallito runs
+    // The collecting dialog over its rules, modal; true for a choice. The
+    // window sets it (unset: nothing is chosen).
+    std::function<bool(class SzallitokGyujtese&)> szallitoGyujtoDialogus;
+    // Loads the documents chosen in `gyujtes` (the dialog closed with OK).
+    void szallitokBetoltese(const class SzallitokGyujtese& gyujtes);
+    // ---- end of collecting delivery notes ------------------------------------
+
+    // ---- preparation lists (preparation_lists.cpp) ---------------------------
+    // "Összekészítés lista mentés": the document put aside unfinished, in
+    // one transaction; the document stays on screen.
+    void FeljegyzesRogzitesExecute();
+    // The writer: the list's key, 0 when refused or failed (shown).
+    int KeszitesListaRogzitese();
+    // "Összekészítés lista betöltés": a list chosen in the picker replaces
+    // the document on screen, dated today.
+    void FeljegyzesBetoltesExecute();
+    void KeszitesListaBetoltese(int fejKod);
+    // The picker over its rules, modal; true for a choice. The window sets
+    // it (unset: nothing is chosen).
+    std::function<bool(class KesziteslistakGyujtese&)> keszitesListaDialogus;
+    // ---- end of preparation lists ---------------------------------------------
+
     void BizonylatGombokTiltasa();
     void tetel_mezok_aktivalasa();
     void afa_teljesites_datum_dialogus_torles();

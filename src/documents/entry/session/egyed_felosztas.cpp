@@ -18,7 +18,7 @@ using namespace felosztas;
 
 namespace {
 
-bool szerkesztett(const platform::db::Dataset& t)
+bool egyedSzerkesztett(const platform::db::Dataset& t)
 {
     return t.state() == DatasetState::Edit || t.state() == DatasetState::Insert;
 }
@@ -116,7 +116,7 @@ void EgyedFelosztas::TetelTorles()
 
 bool EgyedFelosztas::Enter(int oszlop)
 {
-    if (!szerkesztett(Tabla) || oszlop % 2 != 0) return false;
+    if (!egyedSzerkesztett(Tabla) || oszlop % 2 != 0) return false;
     Tabla.post();
     azonositoEllenorzes(Tabla.fieldByName(kAzonosito).asString(), true);
     const Decimal maradt = felosztatlan();
@@ -137,7 +137,7 @@ void EgyedFelosztas::EgyediNyilvantarto()
 
 void EgyedFelosztas::Rogzites()
 {
-    if (szerkesztett(Tabla)) Tabla.post();
+    if (egyedSzerkesztett(Tabla)) Tabla.post();
 }
 
 void EgyedFelosztas::OkBezaras()
@@ -188,7 +188,7 @@ void EgyedFelosztas::azonositoEllenorzes(const QString& azonosito, bool postol)
     if (e == Decimal(-2)) throw SilentAbort();
     if (Tabla.fieldByName(kMennyiseg).asDecimal() > e) {
         platform::ui::showMessage(QStringLiteral("Egyed maximális készlete: ") + szam(e));
-        if (!szerkesztett(Tabla)) Tabla.edit();
+        if (!egyedSzerkesztett(Tabla)) Tabla.edit();
         Tabla.fieldByName(kMennyiseg).setValue(QVariant::fromValue(e));
         if (postol) Tabla.post();
     }

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+#include <QtCore/QString>
+
 class TDM;
 
 namespace platform {
@@ -42,6 +44,10 @@ struct EntryWindows {
     std::function<void(int tetelKod, int raktarKod, int bizonylatFajta)> forgalmiAdatlap;
     // Stages the current line's item for label printing, its quantity as copies.
     std::function<void(int tetelKod, const platform::Decimal& mennyiseg)> cimkeRogzites;
+    // A window of the main menu opened from the document window (partner
+    // master, item master, picking documents), modal, through the menu's
+    // dispatcher; the caller has checked the item's right.
+    std::function<void(const QString& menuPont)> menuAblak;
 };
 
 // The seams in use (empty until the window library fills them).

@@ -30,8 +30,10 @@
 #include "data/pick_contract.h"
 #include "data/windows/progress_form.h"
 #include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/window/raktarmozgas_form_line_tools.h"
 #include "documents/entry/window/raktarmozgas_form_lookups.h"
 #include "documents/entry/window/raktarmozgas_form_partner.h"
+#include "documents/entry/window/raktarmozgas_form_prices.h"
 #include "documents/entry/window/raktarmozgas_munkalap_statusz_form.h"
 #include "documents/entry/window/raktarmozgas_osszeg_dlg_form.h"
 #include "platform/ui/action_boundary.h"
@@ -107,6 +109,7 @@ TRaktarmozgasForm::TRaktarmozgasForm(TDM& dm, QWidget* parent, TAboutBox* splash
     m_session->ellenorzesHorgok.egysegarEllenorzes = [](int kod) {
         if (const auto& ablak = egysegarEllenorzoAblak()) ablak(kod);
     };
+    attachLineTools(*this);
     // A new line takes its item from the item window in pick mode, standing
     // on the line's item and filtered by its name, the source warehouse's
     // stock, the partner's own codes and the document's kind.
@@ -125,6 +128,7 @@ TRaktarmozgasForm::TRaktarmozgasForm(TDM& dm, QWidget* parent, TAboutBox* splash
         r.presets.insert(QStringLiteral("HivoBizonylatFajta"), head("bizonylat_fajta"));
         return pick::TetelPicker::pick(r).KivalasztottKod;
     };
+    attachPriceDialogs(*this);
 }
 
 std::function<void(int kod)>& TRaktarmozgasForm::egysegarEllenorzoAblak()
@@ -371,7 +375,8 @@ void TRaktarmozgasForm::build()
         return e;
     };
     lp->addWidget(label(QStringLiteral("Label_tetel_nev"), QStringLiteral("Tétel:")), 0, 0);
-    lp->addWidget(lineEdit(QStringLiteral("DBEdit_tetel_nev"), "tetel_nev"), 0, 1, 1, 3);
+    lp->addWidget(lineEdit(QStringLiteral("DBEdit_tetel_nev"), "tetel_nev"), 0, 1, 1, 2);
+    lp->addWidget(button(QStringLiteral("SpeedButton_EditItemName"), QStringLiteral("Tétel törzs")), 0, 3);
     lp->addWidget(label(QStringLiteral("Label_mennyiseg"), QStringLiteral("Mennyiség:")), 0, 4);
     lp->addWidget(lineEdit(QStringLiteral("DBEdit_mennyiseg"), "mennyiseg"), 0, 5);
     lp->addWidget(tagged(label(QStringLiteral("Label_osszeg"), QStringLiteral("Nettó összeg"))), 0, 6);
@@ -400,6 +405,8 @@ void TRaktarmozgasForm::build()
     reg(pallet, QStringLiteral("DBEdit_egyedi_azonosito"));
     platform::ui::bindLineEdit(pallet, &s.EgyediMemoryTable, QStringLiteral("egyedi_azonosito"));
     lp->addWidget(pallet, 2, 1);
+    // The line's printed name: read-only until double-clicked (attachLineTools).
+    lp->addWidget(lineEdit(QStringLiteral("DBEdit_Nev_teljes"), "Nev_teljes"), 2, 2, 1, 9);
     root->addWidget(linePanel);
 
     // Totals.

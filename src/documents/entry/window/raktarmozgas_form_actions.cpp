@@ -23,6 +23,7 @@
 #include "documents/entry/session/bizonylat_fajta.h"
 #include "documents/entry/session/entry_windows.h"
 #include "documents/entry/window/raktarmozgas_form.h"
+#include "documents/entry/window/raktarmozgas_form_prices.h"
 #include "documents/entry/window/raktarmozgas_teljesites_datum_adatlap_form.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/dataset_model.h"
@@ -94,15 +95,12 @@ constexpr std::pair<const char*, int> kUjAblakok[] = {
     {"Komissio1Keszites", Fajta::KomissioSzamla},
     {"Komissio2Keszites", Fajta::KomissioSzallito},
     {"Nyugtaseladas", Fajta::Nyugta},
+    {"Rendeles_felvetel", Fajta::VevoiRendeles},
 };
 
 // The actions whose windows this version does not have yet.
 constexpr const char* kNemElerheto[] = {
-    "FeljegyzesRogzites", "FeljegyzesBetoltes", "SzallitoBetoltes", "Felosztas",
-    "Keszlet_teljes_kivezetesenek_elokeszitese", "Foglalt_tetelek_betoltese",
-    "Rendeles_alatt_allo_tetelek_betoltese", "Foglalasitabla", "Rendeles_felvetel", "KomissioBizonylatokSzamla",
-    "PartnerTorzs", "TeteltorzsNyitas", "VonalkodBevitel", "Import", "NyDbImport",
-    "tetelek_ismetlese_ellenkezo_elojellel",
+    "Foglalasitabla", "Import",
 };
 
 // The controls a line shows or enables (the rest follows the profile).
@@ -162,6 +160,17 @@ void TRaktarmozgasForm::buildActions(QVBoxLayout* root)
     on("TetelEgyediKarbantartas", [&s] { s.TetelEgyediKarbantartasExecute(); });
     on("EgyedFelosztasAutomatikusan", [&s] { s.Egyedfelosztsautomatikusan1Click(); });
     on("TermekdijAdatlap", [&s] { s.TermekdijAdatlapExecute(); });
+    on("Felosztas", [&s] { s.FelosztasExecute(); });
+    on("VonalkodBevitel", [&s] { s.VonalkodBevitelExecute(); });
+    on("PartnerTorzs", [&s] { s.PartnerTorzsExecute(); });
+    on("Foglalt_tetelek_betoltese", [&s] { s.Foglalt_tetelek_betolteseExecute(); });
+    on("SzallitoBetoltes", [&s] { s.SzallitoBetoltesExecute(); });
+    on("FeljegyzesRogzites", [&s] { s.FeljegyzesRogzitesExecute(); });
+    on("FeljegyzesBetoltes", [&s] { s.FeljegyzesBetoltesExecute(); });
+    on("Rendeles_alatt_allo_tetelek_betoltese", [&s] { s.Rendeles_alatt_allo_tetelek_betolteseExecute(); });
+    on("TeteltorzsNyitas", [&s] { s.TeteltorzsNyitasExecute(); });
+    on("KomissioBizonylatokSzamla", [&s] { s.KomissioBizonylatokSzamlaExecute(); });
+    on("tetelek_ismetlese_ellenkezo_elojellel", [&s] { s.tetelek_ismetlese_ellenkezo_elojellelExecute(); });
     on("Forgalmi_adatlap", [&s] {
         const auto& ablak = entryWindows().forgalmiAdatlap;
         if (!ablak) {
@@ -398,9 +407,10 @@ bool TRaktarmozgasForm::labelAndFocusEvent(QObject* watched, QEvent* e)
             }
             break;
         }
-        // The spreading of a total over the lines is not in this version yet.
+        // A click on the net or gross total re-prices the lines towards a new total.
         if (totalLabel && w->font().underline()) {
-            DocumentSession::nemElerheto();
+            const QString mezo = w->property("DataField").toString();
+            platform::ui::runAction([this, mezo] { openTotalModifier(*this, mezo); });
             return true;
         }
         break;

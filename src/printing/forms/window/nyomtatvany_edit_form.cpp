@@ -1,15 +1,20 @@
 #include "printing/forms/window/nyomtatvany_edit_form.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTabWidget>
@@ -19,7 +24,10 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_nyomtatvany.h"
+#include "data/ini_funct_office.h"
+#include "masters/memo_editor_form.h"
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/field_binder.h"
@@ -39,7 +47,110 @@ const QString kBelsoKod = QStringLiteral("Belső nyomtatványok kódjai nem mód
 
 QString mezo(const Dataset& q, const char* nev) { return q.fieldByName(QLatin1String(nev)).asString(); }
 
+// The variable grid's columns.
+enum MezoOszlop { OszlopNev, OszlopValtozonev, OszlopTipus, OszlopAlapertelmezett, OszlopValaszthatok };
+
+// The variable types as the entry window knows them.
+const QStringList kTipusok = {QStringLiteral("SZÖVEG"),  QStringLiteral("VALÓS SZÁM"), QStringLiteral("EGÉSZ SZÁM"),
+                              QStringLiteral("DÁTUM"),   QStringLiteral("LAP"),        QStringLiteral("R.SZÖVEG"),
+                              QStringLiteral("ÚJ SOR")};
+
+// Cell editors of the variable grid: no longer than the column takes, and
+// the type offered from its list and kept upper-case.
+class MezoDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (index.column() == OszlopTipus) {
+            auto* c = new QComboBox(parent);
+            c->setEditable(true);
+            c->addItems(kTipusok);
+            c->lineEdit()->setMaxLength(10);
+            return c;
+        }
+        QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->setMaxLength(index.column() == OszlopAlapertelmezett ? 200 : 120);
+        return w;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* c = qobject_cast<QComboBox*>(editor)) {
+            c->setCurrentText(index.data().toString());
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* c = qobject_cast<QComboBox*>(editor)) {
+            model->setData(index, c->currentText().trimmed().toUpper());
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+};
+
 } // namespace
+
+// ---- a page's tile --------------------------------------------------------------------
+
+OldalCsempe::OldalCsempe(int lapKod, int lap, const QString& megjegyzes, QWidget* parent)
+    : QFrame(parent), LapKod(lapKod), m_lap(lap), m_megjegyzes(megjegyzes)
+{
+    setObjectName(QStringLiteral("Oldal_%1").arg(lapKod));
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(4, 4, 4, 4);
+    l->setSpacing(2);
+    Lap = new QSpinBox(this);
+    Lap->setObjectName(QStringLiteral("Lap"));
+    Lap->setRange(1, 32767);
+    Lap->setSuffix(QStringLiteral(". oldal"));
+    Lap->setValue(lap);
+    Megjegyzes = new QLineEdit(megjegyzes, this);
+    Megjegyzes->setObjectName(QStringLiteral("Megjegyzes"));
+    Megjegyzes->setMaxLength(40);
+    l->addWidget(Lap);
+    l->addWidget(Megjegyzes);
+    connect(Lap, &QSpinBox::editingFinished, this, &OldalCsempe::kesz);
+    connect(Megjegyzes, &QLineEdit::editingFinished, this, &OldalCsempe::kesz);
+}
+
+void OldalCsempe::kesz()
+{
+    // Leaving a field unchanged writes nothing.
+    if (Lap->value() == m_lap && Megjegyzes->text() == m_megjegyzes) return;
+    m_lap = Lap->value();
+    m_megjegyzes = Megjegyzes->text();
+    emit modositva(LapKod, m_lap, m_megjegyzes);
+}
+
+void OldalCsempe::jelol(bool piros)
+{
+    QPalette p = Lap->palette();
+    p.setColor(QPalette::Text, piros ? QColor(Qt::red) : palette().color(QPalette::Text));
+    Lap->setPalette(p);
+}
+
+void OldalCsempe::enterEvent(QEnterEvent* event)
+{
+    jelol(true);
+    QFrame::enterEvent(event);
+}
+
+void OldalCsempe::leaveEvent(QEvent* event)
+{
+    jelol(false);
+    QFrame::leaveEvent(event);
+}
+
+void OldalCsempe::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    emit szovegSzerkesztes(LapKod);
+    QFrame::mouseDoubleClickEvent(event);
+}
 
 master::MasterProfile TNyomtatvanyEditForm::Profile()
 {
@@ -186,7 +297,7 @@ TNyomtatvanyEditForm::TNyomtatvanyEditForm(QWidget* parent, platform::db::Connec
     Oldalak->setFlow(QListView::LeftToRight);
     Oldalak->setWrapping(true);
     Oldalak->setResizeMode(QListView::Adjust);
-    Oldalak->setGridSize(QSize(120, 60));
+    Oldalak->setGridSize(QSize(150, 72));
     ol->addWidget(Oldalak, 1);
     auto* ob = new QHBoxLayout;
     const auto gomb = [this](QToolButton*& b, QWidget* host, const char* nev, const QString& felirat) {
@@ -212,7 +323,9 @@ TNyomtatvanyEditForm::TNyomtatvanyEditForm(QWidget* parent, platform::db::Connec
     Mezok->setObjectName(QStringLiteral("Mezok"));
     Mezok->setHorizontalHeaderLabels({QStringLiteral("Név"), QStringLiteral("Változónév"), QStringLiteral("Típus"),
                                       QStringLiteral("Alapértelmezett"), QStringLiteral("Választhatók")});
-    Mezok->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Mezok->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                           | QAbstractItemView::AnyKeyPressed);
+    Mezok->setItemDelegate(new MezoDelegate(Mezok));
     Mezok->setSelectionBehavior(QAbstractItemView::SelectRows);
     Mezok->setSelectionMode(QAbstractItemView::SingleSelection);
     Mezok->verticalHeader()->hide();
@@ -222,7 +335,9 @@ TNyomtatvanyEditForm::TNyomtatvanyEditForm(QWidget* parent, platform::db::Connec
     gomb(MezoTorles, mezoLap, "MezoTorles", QStringLiteral("Mező törlése"));
     gomb(MezoFel, mezoLap, "MezoFel", QStringLiteral("Fel"));
     gomb(MezoLe, mezoLap, "MezoLe", QStringLiteral("Le"));
-    for (QToolButton* b : {UjMezo, MezoTorles, MezoFel, MezoLe}) mb->addWidget(b);
+    gomb(MezoRogzites, mezoLap, "MezoRogzites", QStringLiteral("Rögzítés"));
+    gomb(MezoMegse, mezoLap, "MezoMegse", QStringLiteral("Mégse"));
+    for (QToolButton* b : {UjMezo, MezoTorles, MezoRogzites, MezoMegse, MezoFel, MezoLe}) mb->addWidget(b);
     mb->addStretch(1);
     ml->addLayout(mb);
     Lapok->addTab(mezoLap, QStringLiteral("Definált mezők"));
@@ -230,7 +345,19 @@ TNyomtatvanyEditForm::TNyomtatvanyEditForm(QWidget* parent, platform::db::Connec
     connect(MezoTorles, &QToolButton::clicked, this, guarded([this] { MezoTorlese(); }));
     connect(MezoFel, &QToolButton::clicked, this, guarded([this] { MezoMozgatas(true); }));
     connect(MezoLe, &QToolButton::clicked, this, guarded([this] { MezoMozgatas(false); }));
-    connect(Mezok, &QTableWidget::currentCellChanged, this, [this] { gombokAllapota(); });
+    connect(MezoRogzites, &QToolButton::clicked, this, guarded([this] { MezoRogzit(); }));
+    connect(MezoMegse, &QToolButton::clicked, this, guarded([this] { MezoElvet(); }));
+    connect(Mezok, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
+        if (!m_mezoToltes) mezoValtozott(it->row());
+    });
+    // A row with changes is written when the grid leaves it.
+    connect(Mezok, &QTableWidget::currentCellChanged, this, guarded([this](int sor, int, int elozo, int) {
+                if (m_modositottSor >= 0 && elozo == m_modositottSor && sor != elozo) MezoRogzit();
+                gombokAllapota();
+            }));
+    connect(Mezok, &QTableWidget::cellDoubleClicked, this, guarded([this](int sor, int oszlop) {
+                if (oszlop == OszlopValaszthatok) Valaszthatok(sor);
+            }));
 
     if (auto* also = qobject_cast<QVBoxLayout*>(Panel_Also->layout())) also->insertWidget(1, Lapok, 1);
 
@@ -278,6 +405,8 @@ void TNyomtatvanyEditForm::kovet()
     Lapok->widget(2)->setEnabled(!belso);
     if (belso && Lapok->currentIndex() == 2) Lapok->setCurrentIndex(0);
     if (kod == m_kovetett) return;
+    // Moving to another form leaves the variable row being edited.
+    if (m_modositottSor >= 0) MezoRogzit();
     m_kovetett = kod;
     oldalakOlvasasa(kod);
     mezokOlvasasa(kod);
@@ -291,15 +420,79 @@ void TNyomtatvanyEditForm::oldalakOlvasasa(int fejKod)
         QStringLiteral("SELECT kod, lap, COALESCE(megjegyzes, '') FROM doc WHERE fej_kod = $1::integer ORDER BY lap, kod"),
         {fejKod});
     for (int i = 0; i < r.rowCount(); ++i) {
-        auto* it = new QListWidgetItem(QStringLiteral("%1. oldal\n%2").arg(r.asInteger(i, 1)).arg(r.asString(i, 2)), Oldalak);
-        it->setData(Qt::UserRole, int(r.asInteger(i, 0)));
+        const int lapKod = int(r.asInteger(i, 0));
+        auto* it = new QListWidgetItem(Oldalak);
+        it->setData(Qt::UserRole, lapKod);
         it->setData(Qt::UserRole + 1, int(r.asInteger(i, 1)));
+        auto* csempe = new OldalCsempe(lapKod, int(r.asInteger(i, 1)), r.asString(i, 2));
+        it->setSizeHint(Oldalak->gridSize() - QSize(6, 6));
+        Oldalak->setItemWidget(it, csempe);
+        // The list is rebuilt after the tile's own signal has returned.
+        connect(csempe, &OldalCsempe::modositva, this,
+                guarded([this](int k, int lap, const QString& m) { OldalModositas(k, lap, m); }), Qt::QueuedConnection);
+        connect(csempe, &OldalCsempe::szovegSzerkesztes, this, guarded([this](int k) { OldalSzoveg(k); }),
+                Qt::QueuedConnection);
+        // Working in a tile makes its page the current one (for deleting).
+        const auto aktiv = [this, it] { Oldalak->setCurrentItem(it); };
+        for (QWidget* w : std::initializer_list<QWidget*>{csempe->Lap, csempe->Megjegyzes})
+            connect(qApp, &QApplication::focusChanged, w, [w, aktiv](QWidget*, QWidget* most) {
+                if (most == w || (most && w->isAncestorOf(most))) aktiv();
+            });
     }
     gombokAllapota();
 }
 
+void TNyomtatvanyEditForm::ujraOldalak()
+{
+    const int kod = AktualisKod();
+    QTimer::singleShot(0, this, [this, kod] {
+        if (AktualisKod() == kod) oldalakOlvasasa(kod);
+    });
+}
+
+OldalCsempe* TNyomtatvanyEditForm::Csempe(int lapKod) const
+{
+    for (int i = 0; i < Oldalak->count(); ++i)
+        if (Oldalak->item(i)->data(Qt::UserRole).toInt() == lapKod)
+            return qobject_cast<OldalCsempe*>(Oldalak->itemWidget(Oldalak->item(i)));
+    return nullptr;
+}
+
+void TNyomtatvanyEditForm::OldalModositas(int lapKod, int lap, const QString& megjegyzes)
+{
+    const int kod = AktualisKod();
+    if (!kod) return;
+    if (jog(Right::Edit))
+        editor().connection().exec(QStringLiteral("UPDATE doc SET lap = $1::smallint, megjegyzes = $2 "
+                                                  "WHERE kod = $3::integer AND fej_kod = $4::integer"),
+                                   {lap, megjegyzes, lapKod, kod});
+    // Pages are listed by number: a new number moves the tile; a refused
+    // change shows the stored values again.
+    ujraOldalak();
+}
+
+void TNyomtatvanyEditForm::OldalSzoveg(int lapKod)
+{
+    const int kod = AktualisKod();
+    if (!kod || !jog(Right::Edit)) return;
+    platform::db::Query lap(&editor().connection());
+    lap.sql().setText(QStringLiteral("SELECT kod, fej_kod, rtf FROM doc WHERE kod = :kod AND fej_kod = :fej"));
+    lap.setParam(QStringLiteral("kod"), lapKod);
+    lap.setParam(QStringLiteral("fej"), kod);
+    lap.setUpdateTable(QStringLiteral("doc"));
+    lap.open();
+    if (lap.isEmpty()) return;
+    const QString cim = mezo(editor().query(), "azonosito") + QStringLiteral(" - ") + mezo(editor().query(), "nev")
+                        + QStringLiteral(" nyomtatvány");
+    if (IniFunct::EditRtfInWordPad(cim, lap.fieldByName(QStringLiteral("rtf"))) == 2) lap.post();
+    lap.close();
+}
+
 void TNyomtatvanyEditForm::mezokOlvasasa(int fejKod, int kivalasztott)
 {
+    m_mezoToltes = true;
+    m_modositottSor = -1;
+    m_mezoFej = fejKod;
     Mezok->setRowCount(0);
     if (fejKod) {
         const auto r = editor().connection().exec(
@@ -310,11 +503,82 @@ void TNyomtatvanyEditForm::mezokOlvasasa(int fejKod, int kivalasztott)
         for (int i = 0; i < r.rowCount(); ++i) {
             for (int c = 0; c < 5; ++c) Mezok->setItem(i, c, new QTableWidgetItem(r.asString(i, c + 2)));
             Mezok->item(i, 0)->setData(Qt::UserRole, int(r.asInteger(i, 0)));
-            if (r.asInteger(i, 0) == kivalasztott) Mezok->setCurrentCell(i, 0);
+            // The choices are edited in the memo editor only.
+            QTableWidgetItem* valaszthatok = Mezok->item(i, OszlopValaszthatok);
+            QString sorok = r.asString(i, 6);
+            sorok.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            valaszthatok->setData(Qt::UserRole, sorok);
+            valaszthatok->setText(QString(sorok).replace(u'\n', QStringLiteral(", ")));
+            valaszthatok->setFlags(valaszthatok->flags() & ~Qt::ItemIsEditable);
         }
+        m_mezoToltes = false;
+        for (int i = 0; i < r.rowCount(); ++i)
+            if (r.asInteger(i, 0) == kivalasztott) Mezok->setCurrentCell(i, 0);
         if (Mezok->rowCount() && Mezok->currentRow() < 0) Mezok->setCurrentCell(0, 0);
     }
+    m_mezoToltes = false;
     gombokAllapota();
+}
+
+void TNyomtatvanyEditForm::mezoValtozott(int sor)
+{
+    if (sor < 0) return;
+    if (QTableWidgetItem* t = Mezok->item(sor, OszlopTipus); t && t->text() != t->text().toUpper()) {
+        m_mezoToltes = true;
+        t->setText(t->text().toUpper());
+        m_mezoToltes = false;
+    }
+    m_modositottSor = sor;
+    gombokAllapota();
+}
+
+bool TNyomtatvanyEditForm::MezoRogzit()
+{
+    const int sor = m_modositottSor;
+    const int kod = m_mezoFej;
+    if (sor < 0 || sor >= Mezok->rowCount() || !kod) {
+        m_modositottSor = -1;
+        return true;
+    }
+    if (!jog(Right::Edit)) {
+        MezoElvet();
+        return false;
+    }
+    const auto szoveg = [this, sor](int oszlop) { return Mezok->item(sor, oszlop)->text(); };
+    editor().connection().exec(
+        QStringLiteral("UPDATE doc_var SET var_nev = $1, var_variablename = $2, var_type = $3, var_default = $4, "
+                       "var_combo = $5 WHERE kod = $6::integer AND fej_kod = $7::integer"),
+        {szoveg(OszlopNev), szoveg(OszlopValtozonev), szoveg(OszlopTipus), szoveg(OszlopAlapertelmezett),
+         Mezok->item(sor, OszlopValaszthatok)->data(Qt::UserRole).toString(),
+         Mezok->item(sor, 0)->data(Qt::UserRole).toInt(), kod});
+    m_modositottSor = -1;
+    gombokAllapota();
+    return true;
+}
+
+void TNyomtatvanyEditForm::MezoElvet()
+{
+    if (m_modositottSor < 0) return;
+    const int sor = Mezok->currentRow();
+    const int kivalasztott = sor >= 0 && Mezok->item(sor, 0) ? Mezok->item(sor, 0)->data(Qt::UserRole).toInt() : 0;
+    // Rebuilt after the grid's own signal has returned.
+    m_modositottSor = -1;
+    const int kod = AktualisKod();
+    QTimer::singleShot(0, this, [this, kod, kivalasztott] {
+        if (AktualisKod() == kod) mezokOlvasasa(kod, kivalasztott);
+    });
+}
+
+void TNyomtatvanyEditForm::Valaszthatok(int sor)
+{
+    if (sor < 0 || sor >= Mezok->rowCount() || !AktualisKod()) return;
+    QTableWidgetItem* it = Mezok->item(sor, OszlopValaszthatok);
+    QStringList sorok = it->data(Qt::UserRole).toString().split(u'\n', Qt::SkipEmptyParts);
+    if (!TMemo_editorForm::edit(sorok, QStringLiteral("Választható sorok listája"), this)) return;
+    const QString szoveg = sorok.join(u'\n');
+    if (szoveg == it->data(Qt::UserRole).toString()) return;
+    it->setData(Qt::UserRole, szoveg);
+    it->setText(QString(szoveg).replace(u'\n', QStringLiteral(", "))); // notes the row as changed
 }
 
 void TNyomtatvanyEditForm::gombokAllapota()
@@ -325,6 +589,8 @@ void TNyomtatvanyEditForm::gombokAllapota()
     UjMezo->setEnabled(van);
     const int sor = Mezok->currentRow();
     MezoTorles->setEnabled(van && sor >= 0);
+    MezoRogzites->setEnabled(van && m_modositottSor >= 0);
+    MezoMegse->setEnabled(van && m_modositottSor >= 0);
     // Rows are listed by position: the first has none above, the last none below.
     MezoFel->setEnabled(van && sor > 0);
     MezoLe->setEnabled(van && sor >= 0 && sor < Mezok->rowCount() - 1);
@@ -378,6 +644,7 @@ void TNyomtatvanyEditForm::OldalTorlese()
 
 void TNyomtatvanyEditForm::MezoHozzaadas()
 {
+    if (!MezoRogzit()) return;
     const int kod = AktualisKod();
     if (!kod || !jog(Right::Insert)) return;
     NyomtatvanyTorzs torzs(TDM::instance());
@@ -390,6 +657,7 @@ void TNyomtatvanyEditForm::MezoHozzaadas()
 
 void TNyomtatvanyEditForm::MezoTorlese()
 {
+    if (!MezoRogzit()) return;
     const int kod = AktualisKod();
     const int sor = Mezok->currentRow();
     if (!kod || sor < 0 || !jog(Right::Delete)) return;
@@ -404,6 +672,7 @@ void TNyomtatvanyEditForm::MezoTorlese()
 
 void TNyomtatvanyEditForm::MezoMozgatas(bool fel)
 {
+    if (!MezoRogzit()) return;
     const int kod = AktualisKod();
     const int sor = Mezok->currentRow();
     if (!kod || sor < 0 || !jog(Right::Edit)) return;
@@ -451,6 +720,7 @@ void TNyomtatvanyEditForm::FormShow()
 
 void TNyomtatvanyEditForm::FormClose()
 {
+    if (m_modositottSor >= 0) MezoRogzit();
     master::MasterForm::FormClose();
     Valaszt = false;
     FejlecSzuro = 0;

@@ -8,16 +8,47 @@
 // forms in use of one kind (the letterheads apart) and returns the chosen
 // one's key.
 
+#include <QtWidgets/QFrame>
+
 #include "data/windows/master_form.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
+class QSpinBox;
 class QListWidget;
 class QTableWidget;
 class QTabWidget;
 class QToolButton;
 
 namespace printing::forms {
+
+// One page of a form in the "Oldalak" list: its number and remark, edited
+// in place; the number turns red under the pointer. A double click on the
+// tile (outside the two fields) asks for the page's text.
+class OldalCsempe : public QFrame {
+    Q_OBJECT
+public:
+    OldalCsempe(int lapKod, int lap, const QString& megjegyzes, QWidget* parent = nullptr);
+    const int LapKod;
+    QSpinBox* Lap = nullptr;
+    QLineEdit* Megjegyzes = nullptr;
+
+signals:
+    void modositva(int lapKod, int lap, const QString& megjegyzes);
+    void szovegSzerkesztes(int lapKod);
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void jelol(bool piros);
+    void kesz();
+    int m_lap;
+    QString m_megjegyzes;
+};
 
 class TNyomtatvanyEditForm : public master::MasterForm {
     Q_OBJECT
@@ -60,6 +91,8 @@ public:
     QToolButton* MezoTorles = nullptr;
     QToolButton* MezoFel = nullptr;
     QToolButton* MezoLe = nullptr;
+    QToolButton* MezoRogzites = nullptr;  // posts the variable row being edited
+    QToolButton* MezoMegse = nullptr;     // drops its changes
 
     // The actions behind the buttons (also for callers that drive them).
     void UjNyomtatvany();
@@ -69,6 +102,21 @@ public:
     void MezoTorlese();
     void MezoMozgatas(bool fel);
     void TesztNyomtatas();
+    // The tile of the page with this key (nullptr when it is not listed).
+    OldalCsempe* Csempe(int lapKod) const;
+    // A page's number and remark as typed in its tile.
+    void OldalModositas(int lapKod, int lap, const QString& megjegyzes);
+    // The page's RTF text edited outside the program; a changed text is
+    // written back.
+    void OldalSzoveg(int lapKod);
+    // The choices of the variable in `sor` in the memo editor.
+    void Valaszthatok(int sor);
+    // Writes the variable row being edited; false when it was refused (its
+    // changes then stay for the user to mend or drop).
+    bool MezoRogzit();
+    void MezoElvet();
+    // The row of the variable grid with changes not yet written; -1 when none.
+    int ModositottMezo() const { return m_modositottSor; }
 
 protected:
     void FormShow() override;
@@ -82,7 +130,12 @@ private:
     void gombokAllapota();
     bool jog(master::Right right);
     QString formaNeve() const;
+    void mezoValtozott(int sor);
+    void ujraOldalak();
     int m_kovetett = -1;
+    int m_modositottSor = -1;   // the variable row with unwritten changes
+    int m_mezoFej = 0;          // the form whose variables the grid holds
+    bool m_mezoToltes = false;  // the grid is being filled: no change to note
     int m_utolsoValasztott = 0;  // the form picked last: selected again
 };
 

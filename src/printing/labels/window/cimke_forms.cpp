@@ -8,6 +8,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTableView>
@@ -19,6 +20,7 @@
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_process.h"
 #include "data/ini_funct_settings.h"
+#include "data/message_box.h"
 #include "data/pick_contract.h"
 #include "platform/db/mem_table.h"
 #include "platform/ui/action_boundary.h"
@@ -380,6 +382,26 @@ TReport_cimke_elokeszitestarForm::TReport_cimke_elokeszitestarForm(TDM& dm, QWid
     });
     connect(Segitseg, &QAction::triggered, this, [] { IniFunct::ShowHelpPage(438); });
     connect(Kilepes, &QAction::triggered, this, &QWidget::close);
+
+    // The pop-up menu of the list: the spreadsheet import into the staging table.
+    addWindowAction(Import, "Import", QStringLiteral("Adatok importálása fájból"));
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu->addAction(Import);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu->popup(DBGrid1->viewport()->mapToGlobal(at)); });
+    connect(Import, &QAction::triggered, this, [this] {
+        runAction([this] {
+            if (!openImport) return master::showNotYetAvailable();
+            MemTable& t = m_dm.TableTemp_alap();
+            // A row being typed in is not the import's to finish.
+            if (t.state() != platform::db::DatasetState::Browse) t.cancel();
+            openImport(t);
+            loadEdits();
+            refreshButtons();
+        });
+    });
     connect(tetelGomb, &QPushButton::clicked, this, [this, editing] {
         runAction([this, editing] {
             MemTable& t = m_dm.TableTemp_alap();

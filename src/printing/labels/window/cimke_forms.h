@@ -14,10 +14,15 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QSpinBox;
 class QTableView;
 class TDM;
+
+namespace platform::db {
+class Dataset;
+}
 
 namespace platform::ui {
 class DatasetModel;
@@ -99,9 +104,14 @@ public:
     QAction* Nyomtatas = nullptr;
     QAction* Segitseg = nullptr;
     QAction* Kilepes = nullptr;
+    QAction* Import = nullptr;       // "Adatok importálása fájból", on the pop-up menu
+    QMenu* PopupMenu = nullptr;
 
     // Opens the print window (the shell's; unset: none).
     std::function<void()> openPrintWindow;
+    // Opens the spreadsheet import with the staging table as its target
+    // (the shell's; unset while that window is not built: the shared notice).
+    std::function<void(platform::db::Dataset& target)> openImport;
 
 protected:
     void FormShow() override;

@@ -113,10 +113,15 @@ TEST_F(WindowActionsTest, KeysRunTheirActions)
         EXPECT_EQ(s.MemoryTable.recordCount(), 0);
     }
     {
-        SCOPED_TRACE("Ins starts a new line");
-        s.tetelDialogusok.tetel = [](const QString&) { return QString(); };
+        SCOPED_TRACE("Ins starts a new line and offers the item pick; an empty pick takes the line away");
+        bool insertingAtPick = false;
+        s.tetelDialogusok.tetel = [&s, &insertingAtPick](const QString&) {
+            insertingAtPick = s.MemoryTable.state() == platform::db::DatasetState::Insert;
+            return QString();
+        };
         QTest::keyClick(&form, Qt::Key_Insert);
-        EXPECT_EQ(s.MemoryTable.state(), platform::db::DatasetState::Insert);
+        EXPECT_TRUE(insertingAtPick);
+        EXPECT_NE(s.MemoryTable.state(), platform::db::DatasetState::Insert);
         QTest::keyClick(form.DBGridMAIN, Qt::Key_Escape);
         EXPECT_EQ(s.MemoryTable.recordCount(), 0);
     }

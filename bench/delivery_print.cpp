@@ -1,0 +1,152 @@
+// A 200-line delivery note (two VAT keys, discounted lines) printed to PDF
+// through the generic delivery-note layout (its queries, calculated fields
+// and per-print steps, laid out and written) against the floor: the same two
+// statements sent bare over libpq and the same page content drawn straight
+// onto a QPdfWriter. Both sides run turn by turn in one run. Prints the
+// statements the layout sends per line and the ratio.
+#include <cstdio>
+
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+#include <libpq-fe.h>
+
+#include "data/dm.h"
+#include "data/document_builder.h"
+#include "data/ini_funct_settings.h"
+#include "documents/entry/session/document_builder.h"
+#include "interleave.h"
+#include "invoice_fixture.h"
+#include "no_boxes.h"
+#include "pdf_floor.h"
+#include "platform/db/mem_table.h"
+#include "platform/decimal/decimal.h"
+#include "platform/report/painter.h"
+#include "platform/ui/dialog_service.h"
+#include "printing/delivery/szallitobizonylat.h"
+#include "statement_trace.h"
+#include "support/db_params.h"
+#include "support/test_database.h"
+
+namespace {
+
+using platform::Decimal;
+constexpr int kLines = 200;
+constexpr int kRounds = 10;
+int g_failed = 0;
+
+int saveDeliveryNote()
+{
+    auto b = docbuild::create();
+    b->openAutomatic(4);
+    auto& h = b->FejMemoryTable();
+    auto set = [&h](const char* f, const QVariant& v) {
+        if (h.state() == platform::db::DatasetState::Browse) h.edit();
+        h.fieldByName(QString::fromLatin1(f)).setValue(v);
+    };
+    set("forras_raktar_kod", 1);
+    set("partner_kod", 504);
+    set("fizetesmod_kod", 2);
+    h.post();
+    {
+        auto quiet = b->detachLinePostHandler();
+        // Every third line below its list price: a discounted line.
+        for (int i = 0; i < kLines; ++i)
+            b->addLine(1000 + i, Decimal(1), i % 3 == 0 ? std::optional<Decimal>(Decimal(5)) : std::nullopt);
+    }
+    return b->Rogzites().kod;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::report::loadReportFonts();
+    benchsupport::NoBoxes boxes(g_failed);
+    platform::ui::DialogServiceScope scope(&boxes);
+    testsupport::TestDatabase db("bench_delivery_print");
+    platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
+    TDM dm(p);
+    dm.ZConnection.connect();
+    IniFunct::MainTable.UserId = QStringLiteral("admin");
+    benchsupport::loadInvoiceFixture(dm);
+    // Half of the items at the reduced rate: two VAT groups.
+    dm.ZConnection.execScript(QStringLiteral(
+        "UPDATE tetel SET afa_kulcs = 3 WHERE kod >= 1100;"
+        "UPDATE tetel_egysegar SET afa_kulcs = 3, egysegar_brutto = egysegar * 1.05 WHERE tetel_kod >= 1100;"
+        "UPDATE _setup_main SET szallito_ertek_a_bizonylaton = 1, kedvezmeny_reszletezes_a_fobizonylaton = 1;"));
+    documents::entry::installDocumentBuilder(dm);
+    const int kod = saveDeliveryNote();
+    if (kod == 0) {
+        std::printf("FAILED: the delivery note was not saved\n");
+        return 1;
+    }
+    QTemporaryDir dir;
+    PGconn* bare = db.connect();
+
+    // The layout's way: everything the print reads, read by the print.
+    printing::TQuickRep_szallitobizonylat ours(dm);
+    const QString oursFile = dir.path() + QStringLiteral("/ours.pdf");
+    platform::report::Document reference;
+    auto oursPrint = [&] {
+        ours.BizonylatKod = kod;
+        reference = ours.Elrendez(1);
+        if (!platform::report::writePdf(reference, oursFile)) ++g_failed;
+    };
+    oursPrint();
+
+    // The floor: the header and the lines read bare, the same page content drawn.
+    const QByteArray kodText = QByteArray::number(kod);
+    const char* params[] = {kodText.constData()};
+    const char* headerSql = "select rm.*, bsz.partner_nev as nev, bsz.kiallito_sorok, bsz.vevo_sorok "
+                            "from raktar_mozgas_fej rm, bizonylatszoveg_fej bsz where rm.kod = bsz.fej_kod and rm.kod = $1::int";
+    const char* linesSql = "select rm.*, bsz.*, afa_kulcs.afakulcs as AFA_szazalek, afa_kulcs.mentes as AFA_mentes, "
+                           "get_egyedi_megjegyzes(rm.kod, 0)||'' as egyed_info "
+                           "from raktar_mozgas rm, bizonylatszoveg bsz, afa_kulcs where rm.kod = bsz.sor_kod "
+                           "and rm.afakulcs = afa_kulcs.kod and rm.fej_kod = $1::int and fobizonylaton_nem_jelenik_meg = 0 "
+                           "order by rm.afakulcs, rm.kod";
+    const QString floorFile = dir.path() + QStringLiteral("/floor.pdf");
+    auto floorPrint = [&] {
+        PGresult* h = PQexecParams(bare, headerSql, 1, nullptr, params, nullptr, nullptr, 0);
+        PGresult* l = PQexecParams(bare, linesSql, 1, nullptr, params, nullptr, nullptr, 0);
+        if (PQresultStatus(h) != PGRES_TUPLES_OK || PQresultStatus(l) != PGRES_TUPLES_OK || PQntuples(l) != kLines)
+            ++g_failed;
+        PQclear(h);
+        PQclear(l);
+        benchsupport::drawFloor(reference, floorFile);
+    };
+
+    // Warm-up: statements prepared, look-ups read, fonts loaded.
+    for (int i = 0; i < 2; ++i) {
+        oursPrint();
+        floorPrint();
+    }
+    std::printf("pages of one print: %d\n", reference.pageCount());
+    const int statements = benchsupport::countStatements({dm.ZConnection.handle()}, oursPrint);
+    std::printf("statements of one print: %d (%s per line); baseline: 2\n", statements,
+                QString::number(double(statements) / kLines, 'f', 2).toStdString().c_str());
+
+    benchsupport::Times t_ours, t_floor;
+    for (int i = 0; i < kRounds; ++i) {
+        if (i % 2 == 0) {
+            benchsupport::timed(t_ours, oursPrint);
+            benchsupport::timed(t_floor, floorPrint);
+        } else {
+            benchsupport::timed(t_floor, floorPrint);
+            benchsupport::timed(t_ours, oursPrint);
+        }
+    }
+    // Numbers are formatted without the process locale.
+    const auto ms = [](double seconds) { return QString::number(seconds * 1e3, 'f', 1).toStdString(); };
+    std::printf("delivery note print (%d prints of %d lines per side): %s ms wall, %s ms client CPU; baseline %s ms wall, "
+                "%s ms client CPU\n",
+                kRounds, kLines, ms(t_ours.wall).c_str(), ms(t_ours.cpu).c_str(), ms(t_floor.wall).c_str(),
+                ms(t_floor.cpu).c_str());
+    if (t_floor.wall > 0)
+        std::printf("ratio delivery note print: %sx (goal <= 1.5x)\n",
+                    QString::number(t_ours.wall / t_floor.wall, 'f', 2).toStdString().c_str());
+    if (g_failed) std::printf("FAILED prints: %d\n", g_failed);
+    PQfinish(bare);
+    return g_failed ? 1 : 0;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+// The price picker of a line ("Egységár szerkesztő"): the base prices, the
+// item's offers and a discount; OK hands the result to the caller. The
+// rules are the session's EgysegarSzerkeszto; this window binds them.
+
+#include <QtWidgets/QDialog>
+
+#include "documents/entry/session/price_dialogs.h"
+
+class QLineEdit;
+class QRadioButton;
+class QTableView;
+class QPushButton;
+
+namespace documents::entry {
+
+class TRaktar_EgysegarSzerkesztoForm : public QDialog {
+    Q_OBJECT
+public:
+    TRaktar_EgysegarSzerkesztoForm(TDM& dm, bool listaarrolIndul, QWidget* parent = nullptr);
+
+    EgysegarSzerkeszto adatok;
+
+    QRadioButton* RadioButton_alapert = nullptr;
+    QRadioButton* RadioButton_jelenlegi = nullptr;
+    QRadioButton* RadioButton_rejtett = nullptr;
+    QRadioButton* RadioButton_valasztott = nullptr;
+    QLineEdit* Edit_alapert = nullptr;
+    QLineEdit* Edit_jelenlegi = nullptr;
+    QLineEdit* Edit_jelenlegi_egyesegar_kedvezmeny = nullptr;
+    QLineEdit* Edit_rejtett = nullptr;
+    QLineEdit* RxCalcEdit_kedv = nullptr;
+    QLineEdit* Edit_eredmeny = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    QPushButton* RogzitButton = nullptr;
+    QPushButton* KilepesButton = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void choiceChanged();
+    void showResult();
+    bool m_listaarrolIndul;
+};
+
+} // namespace documents::entry

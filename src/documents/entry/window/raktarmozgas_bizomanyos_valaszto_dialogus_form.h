@@ -1,0 +1,52 @@
+#pragma once
+
+// "Bizományba kihelyezett és még nem számlázott tételek listája": the open
+// consignment lines of a partner's item in a consignment warehouse, one of
+// which a new invoiced or delivered line is tied to. The list and the choice
+// are the BizomanyosValaszto's; the window shows them.
+
+#include <optional>
+
+#include <QtWidgets/QDialog>
+
+#include "documents/entry/session/bizomanyos_valaszto.h"
+
+class QAction;
+class QTableView;
+
+namespace platform::ui {
+class DatasetModel;
+}
+
+namespace documents::entry {
+
+class Traktarmozgas_bizomanyos_valaszto_dialogusForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit Traktarmozgas_bizomanyos_valaszto_dialogusForm(TDM& dm, QWidget* parent = nullptr);
+
+    BizomanyosValaszto& valaszto() { return m_valaszto; }
+
+    // Shows the list of the partner's open lines of the item in the
+    // warehouse modally; the chosen line, none when the user left without
+    // a choice.
+    std::optional<DocumentLines::BizomanyosSor> valaszt(int partnerKod, int raktarKod, int tetelKod);
+
+    QTableView* DBGrid1 = nullptr;
+    QAction* Kivalasztas = nullptr;
+    QAction* Frissit = nullptr;
+    QAction* Kilepes = nullptr;
+    QAction* Segitseg = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void kivalaszt();
+
+    BizomanyosValaszto m_valaszto;
+    platform::ui::DatasetModel* m_model = nullptr;
+};
+
+} // namespace documents::entry

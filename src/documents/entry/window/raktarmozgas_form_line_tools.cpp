@@ -1,0 +1,132 @@
+#include "documents/entry/window/raktarmozgas_form_line_tools.h"
+
+#include <functional>
+
+#include <QtGui/QAction>
+#include <QtGui/QColor>
+#include <QtGui/QPalette>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+
+#include "documents/entry/session/keszlet_kivezetes.h"
+#include "documents/entry/session/megjegyzes_szerkesztes.h"
+#include "documents/entry/session/ny_db_import.h"
+#include "documents/entry/window/raktarmozgas_bizomanyos_valaszto_dialogus_form.h"
+#include "documents/entry/window/raktarmozgas_form.h"
+#include "masters/memo_editor_form.h"
+#include "platform/ui/action_boundary.h"
+
+namespace documents::entry {
+
+namespace {
+
+// The read-only look of the line's full name ($BFFFFF).
+const QColor kNevTeljesCsakOlvashato(0xFF, 0xFF, 0xBF);
+
+void nevTeljesSzin(QLineEdit* edit, const QColor& szin)
+{
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, szin);
+    edit->setPalette(p);
+}
+
+// Double clicks on the remark memos and the full-name edits, and the focus
+// leaving the latter.
+class SorEszkozSzuro : public QObject {
+public:
+    explicit SorEszkozSzuro(TRaktarmozgasForm& form) : QObject(&form), m_form(form) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w) return false;
+        // A memo's clicks land on its viewport.
+        QWidget* control = w;
+        if (w->objectName() == QLatin1String("qt_scrollarea_viewport") && w->parentWidget()) control = w->parentWidget();
+        const QString name = control->objectName();
+        if (e->type() == QEvent::MouseButtonDblClick) {
+            if (megjegyzesMezo(name)) {
+                memoSzerkesztes(name);
+                return true;
+            }
+            if (name == QLatin1String("DBEdit_Nev_teljes") || name == QLatin1String("DBEdit_fokszam")) {
+                DBEdit_Nev_teljesDblClick();
+                return name == QLatin1String("DBEdit_Nev_teljes");
+            }
+        }
+        if (e->type() == QEvent::FocusOut
+            && (name == QLatin1String("DBEdit_Nev_teljes") || name == QLatin1String("DBEdit_fokszam")))
+            DBEdit_Nev_teljesExit();
+        return false;
+    }
+
+private:
+    void memoSzerkesztes(const QString& control)
+    {
+        DocumentSession& s = m_form.session();
+        TRaktarmozgasForm* form = &m_form;
+        platform::ui::runAction([&] {
+            megjegyzesSzerkesztes(s, control, [form](QStringList& lines, const QString& heading, const QStringList& snippets) {
+                return TMemo_editorForm::edit(lines, heading, snippets, form);
+            });
+        });
+    }
+
+    QLineEdit* nevTeljes() const { return qobject_cast<QLineEdit*>(m_form.control(QStringLiteral("DBEdit_Nev_teljes"))); }
+
+    // The printed name of a line is edited only on purpose: a double click
+    // opens it while the document has lines.
+    void DBEdit_Nev_teljesDblClick()
+    {
+        QLineEdit* edit = nevTeljes();
+        if (!edit || !m_form.session().hasLines()) return;
+        nevTeljesSzin(edit, Qt::white);
+        edit->setReadOnly(false);
+        edit->selectAll();
+    }
+
+    void DBEdit_Nev_teljesExit()
+    {
+        QLineEdit* edit = nevTeljes();
+        if (!edit) return;
+        edit->setReadOnly(true);
+        nevTeljesSzin(edit, kNevTeljesCsakOlvashato);
+    }
+
+    TRaktarmozgasForm& m_form;
+};
+
+} // namespace
+
+void attachLineTools(TRaktarmozgasForm& form)
+{
+    DocumentSession& s = form.session();
+
+    // One picker for the window's life; its inputs are set before each showing.
+    auto* valaszto = new Traktarmozgas_bizomanyos_valaszto_dialogusForm(s.dm(), &form);
+    s.tetelDialogusok.bizomanyos = [valaszto](int partnerKod, int forrasRaktarKod, int tetelKod) {
+        return valaszto->valaszt(partnerKod, forrasRaktarKod, tetelKod);
+    };
+
+    auto* szuro = new SorEszkozSzuro(form);
+    for (const char* name : {"DBMemoMegjegyzes", "DBMemo_megjegyzes", "DBMemo_megjegyzes_csak_komissio", "DBMemo_zaradek"})
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(form.control(QString::fromLatin1(name))))
+            memo->viewport()->installEventFilter(szuro);
+    if (auto* nev = qobject_cast<QLineEdit*>(form.control(QStringLiteral("DBEdit_Nev_teljes")))) {
+        nev->setReadOnly(true);
+        nevTeljesSzin(nev, kNevTeljesCsakOlvashato);
+        nev->installEventFilter(szuro);
+    }
+    if (QWidget* fokszam = form.control(QStringLiteral("DBEdit_fokszam"))) fokszam->installEventFilter(szuro);
+
+    auto action = [&form](const char* name, std::function<void()> run) {
+        if (QAction* a = form.action(QString::fromLatin1(name)))
+            QObject::connect(a, &QAction::triggered, &form, [run = std::move(run)] { platform::ui::runAction(run); });
+    };
+    action("NyDbImport", [&s] { NyDbImport(s); });
+    action("Keszlet_teljes_kivezetesenek_elokeszitese", [&s] { Keszlet_teljes_kivezetesenek_elokeszitese(s); });
+}
+
+} // namespace documents::entry

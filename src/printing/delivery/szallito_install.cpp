@@ -1,0 +1,29 @@
+#include "data/dm.h"
+#include "printing/delivery/raktarmozgasbizonylat.h"
+#include "printing/delivery/szallitobizonylat.h"
+#include "printing/delivery/szallitobizonylat2.h"
+#include "printing/delivery/szallitobizonylat_valtozatok.h"
+
+namespace printing {
+
+void InstallSzallitoLayouts()
+{
+    RegisterLayout(QStringLiteral("TQuickRep_szallitobizonylat"),
+                   [] { return std::make_unique<TQuickRep_szallitobizonylat>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_szallitobizonylat2"),
+                   [] { return std::make_unique<TQuickRep_szallitobizonylat2>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_szallitobizonylat_PRAD"),
+                   [] { return std::make_unique<TQuickRep_szallitobizonylat_PRAD>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_szallitobizonylat_egyedi_67"),
+                   [] { return std::make_unique<TQuickRep_szallitobizonylat_egyedi_67>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_szallitobizonylat_DUNEL"),
+                   [] { return std::make_unique<TQuickRep_szallitobizonylat_DUNEL>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_raktarmozgasbizonylat"),
+                   [] { return std::make_unique<TQuickRep_raktarmozgasbizonylat>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_projektfelhasznalas"),
+                   [] { return std::make_unique<TQuickRep_projektfelhasznalas>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_projektfelhasznalas_egyedi_68"),
+                   [] { return std::make_unique<TQuickRep_projektfelhasznalas_egyedi_68>(TDM::instance()); });
+}
+
+} // namespace printing

@@ -1,0 +1,154 @@
+#include "printing/delivery/szallito_layout.h"
+
+#include "data/dm.h"
+#include "data/ini_funct_numbers.h"
+#include "data/owner_switches.h"
+#include "data/z_query.h"
+#include "platform/db/dataset.h"
+#include "platform/report/data_source.h"
+#include "printing/nyugtabizonylat_kozos.h"
+
+namespace printing {
+
+using platform::Decimal;
+using platform::db::Dataset;
+using platform::report::Band;
+using platform::report::Control;
+
+SzallitoErtekek SzallitoErtekek::Szamol(int v, bool arTiltas)
+{
+    SzallitoErtekek e;
+    if (arTiltas) return e;
+    e.egysegar = v == 1;
+    e.afaCsoport = v == 1;
+    e.nyelviOsszeg = v == 1;
+    e.brutto = v != 0;
+    e.afaSor = v != 0;
+    e.nettoOsszesen = v != 0 && v != 2;
+    return e;
+}
+
+SzallitoLayout::SzallitoLayout(TDM& dm, QString className) : SzamlaLayout(dm, std::move(className)) {}
+
+bool SzallitoLayout::NegyTizedes() const
+{
+    QString adoszam;
+    dm().GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
+    return owners::ownerSwitches(adoszam.trimmed()).deliveryNoteFourDecimals;
+}
+
+QString SzallitoLayout::SztornoMegjegyzes() const
+{
+    const int sz = Fej(QStringLiteral("sztornozott_bizonylat_kod")).toInt();
+    if (sz == 0) return {};
+    return QStringLiteral("Ez a szállító sztornózza a ") + dm().GetFobizonylat(sz) + QStringLiteral(" számú szállítót!");
+}
+
+QStringList SzallitoLayout::FejSablon() const
+{
+    QStringList l = headerQueryLines(false);
+    const QStringList szamla = headerQueryLines(true);
+    l[16] = szamla[16];
+    l[17] = szamla[17];
+    return l;
+}
+
+QStringList SzallitoLayout::TetelSablon() const
+{
+    return {
+        QStringLiteral("select rm.*, bsz.*, afa_kulcs.afakulcs as AFA_szazalek, afa_kulcs.mentes as AFA_mentes, "
+                       "get_egyedi_megjegyzes(rm.kod, :prev)||'' as egyed_info"),
+        QStringLiteral("  from raktar_mozgas rm, bizonylatszoveg bsz, afa_kulcs"),
+        QStringLiteral("  where rm.kod = bsz.sor_kod"),
+        QStringLiteral("   and rm.afakulcs = afa_kulcs.kod"),
+        QStringLiteral("   and rm.fej_kod = :kod and fobizonylaton_nem_jelenik_meg = 0"),
+        QStringLiteral("   order by rm.afakulcs, rm.kod"),
+        QString(),
+    };
+}
+
+std::vector<QStringList> SzallitoLayout::SorLancok() const
+{
+    return {
+        {QStringLiteral("QRLabel_10010"), QStringLiteral("QRLabel_10010_slash"), QStringLiteral("QRLabel_10010_lang")},
+        {QStringLiteral("QRLabel_10015"), QStringLiteral("QRLabel_10015_slash"), QStringLiteral("QRLabel_10015_lang")},
+        {QStringLiteral("QRLabel_10005"), QStringLiteral("QRLabel_10005_slash"), QStringLiteral("QRLabel_10005_lang"),
+         QStringLiteral("QRLabel_10005_after")},
+        {QStringLiteral("QRLabel_10135"), QStringLiteral("QRLabel_10135_slash"), QStringLiteral("QRLabel_10135_lang"),
+         QStringLiteral("QRLabel_10135_after")},
+    };
+}
+
+QStringList SzallitoLayout::EgysorosCelok() const
+{
+    return {QStringLiteral("QRBand_Detail"),  QStringLiteral("ChildBand_Lang9"), QStringLiteral("ChildBand_lang8"),
+            QStringLiteral("QRBand_Summary"), QStringLiteral("QRBand_GF1"),      QStringLiteral("ChildBand_sum2")};
+}
+
+bool SzallitoLayout::KedvezmenyOsszegNyomtat() const
+{
+    using platform::report::decimalOf;
+    return decimalOf(Fej(QStringLiteral("netto_kedvezmeny_HUF"))) > Decimal(0)
+           && decimalOf(Fej(QStringLiteral("brutto_arbevetel_vegosszeg_HUF"))) > Decimal(0)
+           && Fej(QStringLiteral("partner_kedvezmeny_megj_tiltasa")).toInt() == 0;
+}
+
+QString SzallitoLayout::MasodikSor(Dataset& ds) const
+{
+    QString sor = MasodikSorEkaerrel(ds, MasodikSorFajta());
+    if (platform::db::Field* p = ds.findField(QStringLiteral("pontertek")); p && !p->asDecimal().isZero())
+        sor += QStringLiteral("; Pontok száma mennyiségi egységenként:") + p->asDecimal().toString();
+    return sor;
+}
+
+void SzallitoLayout::TetelSzamitott(Dataset& ds)
+{
+    ds.fieldByName(QStringLiteral("Masodik_sor")).setValue(MasodikSor(ds));
+    KedvezmenyKerekitesNelkul(ds);
+}
+
+void SzallitoLayout::ErtekekAlkalmaz()
+{
+    const SzallitoErtekek& e = m_ertekek;
+    auto elem = [this](const char* n, bool on) {
+        if (Control* c = Elem(QString::fromLatin1(n))) c->enabled = on;
+    };
+    auto sav = [this](const char* n, bool on) {
+        if (Band* b = Sav(QString::fromLatin1(n))) b->enabled = on;
+    };
+    elem("QRDBText_netto_egysegar", e.egysegar);
+    elem("QRDBText_netto_arbevetel", e.egysegar);
+    elem("QRDBText_brutto_arbevetel", e.brutto);
+    sav("QRBand_GF1", e.afaCsoport);
+    sav("QRBand_Summary", e.afaCsoport);
+    sav("ChildBand_kedv", e.afaCsoport);
+    sav("ChildBand_sum2", e.brutto);
+    elem("QRDBText_netto_arbevetel_vegosszeg", e.nettoOsszesen);
+    elem("QRDBText_AFA_arbevetel_vegosszeg", e.nettoOsszesen);
+    for (const char* n : {"ChildBand_Lang6", "ChildBand_Lang7"})
+        if (Band* b = Sav(QString::fromLatin1(n))) b->enabled = b->enabled && e.nyelviOsszeg;
+}
+
+void SzallitoLayout::ElotteNyomtat()
+{
+    // The copy label never prints on a delivery note.
+    if (Control* c = Elem(QStringLiteral("QRLabel_peldany"))) {
+        c->kind = platform::report::ControlKind::Label;
+        c->expression = {};
+        c->caption.clear();
+    }
+    // The group footer is shaded with the other summing bands.
+    if (Band* gf = Sav(QStringLiteral("QRBand_GF1")))
+        if (Band* h = Sav(QStringLiteral("HeaderBand2"))) gf->color = h->color;
+    if (NegyTizedes())
+        if (Control* c = Elem(QStringLiteral("QRDBText_mennyiseg"))) c->mask = QStringLiteral("###,###,##0.####");
+    if (Control* c = Elem(QStringLiteral("QRLabel_10135_after"))) {
+        QString osszeg = platform::report::decimalOf(Fej(QStringLiteral("netto_kedvezmeny"))).toString();
+        osszeg.replace(QLatin1Char('.'), QLatin1Char(','));
+        c->caption = IniFunct::GroupThousands(osszeg) + QStringLiteral(" ") + Fej(QStringLiteral("deviza_nev")).toString();
+    }
+    m_ertekek = SzallitoErtekek::Szamol(ErtekBeallitas(), PartnerInfo.szallitolevel_ar_tiltasa == 1);
+    ErtekekAlkalmaz();
+}
+
+} // namespace printing

@@ -1,0 +1,101 @@
+#pragma once
+
+// The data-sheet file of the authority's form-filling program: the form's
+// name, the count of lines and table pages, then "code=value" lines (a table
+// page's cells as "code[page]=value"), Windows-1250 with CRLF; and its
+// hand-over to that program. The monthly cash-invoice sheet (PTGSZLAH) is
+// built here too.
+
+#include <vector>
+
+#include <QtCore/QByteArray>
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include "platform/decimal/decimal.h"
+
+class TDM;
+
+namespace tax {
+
+struct AnykSheet {
+    QString form;        // "PTGSZLAH", "ESZIG"
+    int pages = 0;       // table pages
+    QStringList lines;   // the data lines, in order
+};
+
+// The whole file: the five header lines, then the data lines.
+QByteArray AnykSheetBytes(const AnykSheet& sheet);
+// "<form>_2024_03_15_14_05_09 (VR2020 - V<version>).imp".
+QString AnykSheetFileName(const QString& form, const QDateTime& now, const QString& version);
+// The form filler's import folder, else the user's data folder (never the
+// program folder, which is read only).
+QString AnykSheetFolder();
+// Writes the file whole (an old file of the name is replaced); returns its
+// full path. Throws platform::UserError when it cannot be written.
+QString WriteAnykSheet(const AnykSheet& sheet, const QDateTime& now, const QString& version);
+
+// Hands the file to the form filler: the list file "abev_import_lista.txt"
+// in the temporary folder names it, and the start file runs in its folder
+// with the one argument "cmd:file.import <list file>" (no shell). Returns
+// the exit code.
+int HandOverToAnyk(const QString& sheetPath);
+QString HandOverQuestion();
+QString HandOverFailedMessage();
+QString SheetReadyMessage(const QString& path);
+
+// One invoice of the monthly sheet.
+struct PtgszlahInvoice {
+    QDate kelte;
+    QString bizonylatszam;
+    int sztornozottKod = 0;       // the invoice it cancels; 0: none
+    QString nev, telepules, cim, deviza;
+    platform::Decimal brutto;
+};
+
+// The invoices of the month (kind 5) paid with `fizetesmodKod` (0: any), by
+// issue date and key, with the sum of their cash postings.
+std::vector<PtgszlahInvoice> PtgszlahInvoices(TDM& dm, const QDate& anyDayOfMonth, int fizetesmodKod);
+// The first cash method without deferred payment; 0 when none.
+int PtgszlahDefaultFizetesmod(TDM& dm);
+
+// The sheet's data lines from the loaded field list and stored values of
+// the form "PTGSZLAH" (TDM::ANYK_ReadData, TDM::RefillANYKMezok).
+AnykSheet BuildPtgszlah(TDM& dm, const QDate& anyDayOfMonth, const std::vector<PtgszlahInvoice>& invoices);
+
+// ---- the quarterly sheet of strict-accountability pads (ESZIG) --------------
+
+struct EszigSelection {
+    int year = 0;
+    int quarter = 1;
+    bool excludeBuyBack = true;  // lines of negative quantity of ordinary documents
+    bool excludeStorno = true;   // lines of cancelling and cancelled documents
+    // The year of today minus 35 days and its month div 3, at least 1.
+    static EszigSelection defaults(const QDate& today);
+};
+
+struct EszigLine {
+    QDate kelte;
+    QString bizonylatszam, adoszam, nev, telepules, cim, megjegyzes;
+    platform::Decimal mennyiseg;
+    int sztornozottKod = 0, sztornozoKod = 0;
+};
+
+// The flagged lines of the quarter (by recording date), ordered by issue
+// date, document number and line.
+std::vector<EszigLine> EszigLines(TDM& dm, const EszigSelection& selection);
+
+// The number of a serial: its characters from the second on; 0 when they
+// are no number.
+qint64 SerialNumber(const QString& serial);
+
+struct EszigBuild {
+    AnykSheet sheet;
+    QStringList warnings; // one per line whose sheets per pad are not 1, 25 or 50
+};
+// The sheet's lines from the loaded field list of "ESZIG" and the owner.
+EszigBuild BuildEszig(TDM& dm, const EszigSelection& selection, const std::vector<EszigLine>& lines);
+
+} // namespace tax

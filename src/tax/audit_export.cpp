@@ -1,0 +1,319 @@
+#include "tax/audit_export.h"
+
+#include <QtCore/QSaveFile>
+
+#include "data/dm.h"
+#include "data/ini_funct_dates.h"
+#include "data/ini_funct_identifiers.h"
+#include "data/temp_folder.h"
+#include "platform/core/user_error.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/db/result.h"
+
+namespace tax {
+
+namespace {
+
+constexpr int kKindLine = 14;
+constexpr int kFromLine = 20;
+constexpr int kToLine = 21;
+constexpr int kImportedLine = 22;
+constexpr int kLastLine = 28;
+
+QStringList padded(QStringList lines, const QString& order)
+{
+    while (lines.size() < kLastLine) lines << QString();
+    lines << order;
+    return lines;
+}
+
+QString text(const platform::db::Result& r, int row, int col) { return r.isNull(row, col) ? QString() : r.asString(row, col); }
+
+// The value, or `placeholder` when it is empty.
+QString orPlaceholder(const QString& value, const QString& placeholder)
+{
+    return value.isEmpty() ? placeholder : value;
+}
+
+void dumpStatement(const platform::db::Query& q)
+{
+    IniFunct::WriteTempText(QStringLiteral("NAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm_") + q.name()
+                                + QStringLiteral(".sql"),
+                            q.sql().text().toUtf8(), true);
+}
+
+platform::db::Result run(platform::db::Connection& conn, const platform::db::Query& q)
+{
+    QVariantList values;
+    const QString sql = q.boundSql(&values);
+    return conn.exec(sql, values);
+}
+
+TXMLSzamlakibocsato_tipus issuer(platform::db::Connection& conn)
+{
+    TXMLSzamlakibocsato_tipus k;
+    const platform::db::Result t = conn.exec(QStringLiteral(
+        "SELECT adoszam, adoszam_eu, kisadozo, nev1, iszam, telepules, utca, egyeni_vallalkozo, "
+        "ev_nyilv_tart_szam, ev_neve, szvt_tv_szerinti_telj FROM tulajdonos ORDER BY kod LIMIT 1"));
+    if (t.rowCount() == 0) return k;
+    const auto nonEmpty = [&](int col) -> std::optional<QString> {
+        const QString v = text(t, 0, col);
+        return v.isEmpty() ? std::nullopt : std::optional<QString>(v);
+    };
+    k.adoszam = text(t, 0, 0);
+    k.kozadoszam = nonEmpty(1);
+    k.kisadozo = !t.isNull(0, 2) && t.asInteger(0, 2) == 1;
+    k.nev = text(t, 0, 3);
+    k.cim = {text(t, 0, 4), text(t, 0, 5), text(t, 0, 6)};
+    k.egyeni_vallalkozo = !t.isNull(0, 7) && t.asInteger(0, 7) == 1;
+    k.ev_nyilv_tart_szam = nonEmpty(8);
+    k.ev_neve = nonEmpty(9);
+    return k;
+}
+
+bool cashAccounting(platform::db::Connection& conn)
+{
+    const platform::db::Result t =
+        conn.exec(QStringLiteral("SELECT szvt_tv_szerinti_telj FROM tulajdonos ORDER BY kod LIMIT 1"));
+    return t.rowCount() > 0 && !t.isNull(0, 0) && t.asInteger(0, 0) == 1;
+}
+
+} // namespace
+
+const std::vector<AuditKind>& AuditKinds()
+{
+    static const std::vector<AuditKind> kinds{
+        {5, "Számlás eladás"}, {14, "Felvásárlási jegy"}, {16, "Előlegszámla"}, {18, "Export számla"}};
+    return kinds;
+}
+
+int AuditDefaultSite(TDM& dm)
+{
+    QString site;
+    dm.GetSQLResult(QStringLiteral("SELECT kizarolagos_raktar_kod FROM _setup GROUP BY kizarolagos_raktar_kod "
+                                   "ORDER BY count(*) LIMIT 1"),
+                    site);
+    bool ok = false;
+    const int v = site.trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
+
+AuditSelection AuditDefaults(TDM& dm, const QDate& today)
+{
+    AuditSelection s;
+    s.from = IniFunct::MonthStart(today);
+    s.to = IniFunct::MonthEnd(today);
+    QString perSite;
+    dm.GetSQLResult(QStringLiteral("SELECT szamla_sorszam_telephelyenkent_elkulonitve FROM _setup_main LIMIT 1"),
+                    perSite);
+    const bool apart = perSite.trimmed() == u"1";
+    const int site = apart ? AuditDefaultSite(dm) : 0;
+    s.number1 = dm.AddNewBizszam_calc(5, 1, true, true, apart, site, today.year());
+    s.number2 = dm.AddNewBizszam_calc(5, 9999999, true, true, apart, site, today.year());
+    s.kinds = {5, 16, 18};
+    s.byNumber = false;
+    return s;
+}
+
+QString AuditNoKindMessage() { return QStringLiteral("Legalább egy bizonylatfajtát jelöljön ki!"); }
+
+QStringList AuditLinesTemplate()
+{
+    return padded(
+        {
+            QStringLiteral("SELECT rmf.kod, rmf.bizonylatszam, rmf.telj_datum, rmf.fiz_hatarido, rmf.kelte,"),
+            QStringLiteral("       rmf.netto_arbevetel_vegosszeg, rmf.afa_arbevetel_vegosszeg, rmf.brutto_arbevetel_vegosszeg,"),
+            QStringLiteral("       rmf.deviza_nev, rmf.sztornozott_bizonylat,"),
+            QStringLiteral("       bszf.partner_nev, bszf.partner_iszam, bszf.partner_telepules, bszf.partner_cim,"),
+            QStringLiteral("       bszf.partner_adoszam, bszf.partner_adoszam_eu, bszf.fizetesmod_nev,"),
+            QStringLiteral("       bsz.nev_teljes AS nev, bsz.tetel_azonosito_kod, bsz.mee, rm.kod AS sor_kod,"),
+            QStringLiteral("       rm.mennyiseg, rm.netto_egysegar, rm.netto_arbevetel, rm.brutto_arbevetel,"),
+            QStringLiteral("       (rm.brutto_arbevetel - rm.netto_arbevetel) AS afa_arbevetel, ak.afakulcs"),
+            QStringLiteral("  FROM raktar_mozgas_fej rmf"),
+            // Every counted header is exported: a header without lines or
+            // printed texts still gets its invoice, with placeholders.
+            QStringLiteral("  LEFT JOIN raktar_mozgas rm ON rm.fej_kod = rmf.kod"),
+            QStringLiteral("  LEFT JOIN bizonylatszoveg bsz ON bsz.sor_kod = rm.kod"),
+            QStringLiteral("  LEFT JOIN bizonylatszoveg_fej bszf ON bszf.fej_kod = rmf.kod"),
+            QStringLiteral("  LEFT JOIN afa_kulcs ak ON ak.kod = rm.afakulcs"),
+            QString(),
+        },
+        // Cut by the header's key: two documents of one number stay two.
+        QStringLiteral("ORDER BY rmf.bizonylatszam, rmf.kod, rm.kod"));
+}
+
+QStringList AuditCountTemplate()
+{
+    QStringList lines{QStringLiteral("SELECT COUNT(*) as db"), QStringLiteral("  FROM raktar_mozgas_fej rmf")};
+    while (lines.size() <= kLastLine) lines << QString();
+    return lines;
+}
+
+void PrepareAuditQuery(platform::db::Query& q, const AuditSelection& s)
+{
+    auto& sql = q.sql();
+    QStringList list;
+    for (int k : s.kinds) list << QString::number(k);
+    q.setParam(QStringLiteral("fajtak"), u'{' + list.join(u',') + u'}');
+    sql.setLine(kKindLine, QStringLiteral("   WHERE ((rmf.bizonylat_fajta = ANY (CAST(:fajtak AS integer[]))))"));
+    PrepareRangeLines(q, s);
+}
+
+void PrepareRangeLines(platform::db::Query& q, const AuditSelection& s)
+{
+    auto& sql = q.sql();
+    if (s.byNumber) {
+        sql.setLine(kFromLine, QStringLiteral("     AND rmf.bizonylatszam >= :szam1"));
+        sql.setLine(kToLine, QStringLiteral("     AND rmf.bizonylatszam <= :szam2"));
+        q.setParam(QStringLiteral("szam1"), s.number1);
+        q.setParam(QStringLiteral("szam2"), s.number2);
+    } else {
+        sql.setLine(kFromLine, QStringLiteral("     AND rmf.kelte >= :datum1"));
+        sql.setLine(kToLine, QStringLiteral("     AND rmf.kelte <= :datum2"));
+        q.setParam(QStringLiteral("datum1"), s.from);
+        q.setParam(QStringLiteral("datum2"), s.to);
+    }
+    // Migrated documents are never exported (an empty stamp is no migration).
+    sql.setLine(kImportedLine, QStringLiteral("  and (not(upper(coalesce(rmf.c_userid, '')) = 'IMPORTED'))"));
+}
+
+TXMLSzamlak_tipus BuildAuditExport(TDM& dm, const AuditSelection& sel, const QDate& today,
+                                   const AuditProgress& progress)
+{
+    if (sel.kinds.empty()) throw platform::UserError(AuditNoKindMessage());
+    const auto step = [&](const QString& heading, int pos, int max) {
+        if (progress) progress(heading, pos, max);
+    };
+    platform::db::Connection& conn = dm.ZConnection;
+    step(QStringLiteral("Adatok előkészítése"), 1, 5);
+
+    platform::db::Query lines(&conn);
+    lines.setName(QStringLiteral("SzamlaZQuery"));
+    lines.sql().setLines(AuditLinesTemplate());
+    PrepareAuditQuery(lines, sel);
+    dumpStatement(lines);
+    platform::db::Query count(&conn);
+    count.setName(QStringLiteral("Szamla_cntZQuery"));
+    count.sql().setLines(AuditCountTemplate());
+    PrepareAuditQuery(count, sel);
+    dumpStatement(count);
+
+    const platform::db::Result r = run(conn, lines);
+    const platform::db::Result c = run(conn, count);
+    step(QStringLiteral("Adatok előkészítése"), 2, 5);
+
+    const auto col = [&](const char* name) { return r.requireColumn(QLatin1String(name)); };
+    const int cKod = col("kod"), cSzam = col("bizonylatszam"), cTelj = col("telj_datum"), cFiz = col("fiz_hatarido"),
+              cKelte = col("kelte"), cNetto = col("netto_arbevetel_vegosszeg"),
+              cAfa = col("afa_arbevetel_vegosszeg"), cBrutto = col("brutto_arbevetel_vegosszeg"),
+              cDeviza = col("deviza_nev"), cSztorno = col("sztornozott_bizonylat"), cPNev = col("partner_nev"),
+              cPIszam = col("partner_iszam"), cPTel = col("partner_telepules"), cPCim = col("partner_cim"),
+              cPAdo = col("partner_adoszam"), cPAdoEu = col("partner_adoszam_eu"), cFizMod = col("fizetesmod_nev"),
+              cNev = col("nev"), cBesor = col("tetel_azonosito_kod"), cMee = col("mee"), cSor = col("sor_kod"),
+              cMenny = col("mennyiseg"), cEgysar = col("netto_egysegar"), cLNetto = col("netto_arbevetel"),
+              cLBrutto = col("brutto_arbevetel"), cLAfa = col("afa_arbevetel"), cKulcs = col("afakulcs");
+
+    TXMLSzamlak_tipus doc;
+    doc.export_datuma = DateText(today);
+    doc.export_szla_db = c.rowCount() > 0 ? c.asString(0, 0) : QStringLiteral("0");
+    const int rows = r.rowCount();
+    if (sel.byNumber) {
+        doc.kezdo_ido = rows > 0 && !r.isNull(0, cKelte) ? DateText(r.asDate(0, cKelte)) : QString();
+        doc.zaro_ido = rows > 0 && !r.isNull(rows - 1, cKelte) ? DateText(r.asDate(rows - 1, cKelte)) : QString();
+    } else {
+        doc.kezdo_ido = DateText(sel.from);
+        doc.zaro_ido = DateText(sel.to);
+    }
+    doc.kezdo_szla_szam = rows > 0 ? text(r, 0, cSzam) : QString();
+    doc.zaro_szla_szam = rows > 0 ? text(r, rows - 1, cSzam) : QString();
+
+    const TXMLSzamlakibocsato_tipus kibocsato = issuer(conn);
+    const bool penzforgelsz = cashAccounting(conn);
+    const QString heading = QStringLiteral("Számlák másolása a NAV adatformátumba...");
+    const QString vatSql = QStringLiteral(
+        "SELECT rm.afakulcs, max(ak.afakulcs) AS afa, sum(rm.brutto_arbevetel) AS brutto_arbevetel, "
+        "sum(rm.netto_arbevetel) AS netto_arbevetel, sum(rm.brutto_arbevetel - rm.netto_arbevetel) AS afa_arbevetel "
+        "FROM raktar_mozgas rm LEFT JOIN afa_kulcs ak ON ak.kod = rm.afakulcs "
+        "WHERE rm.fej_kod = $1 GROUP BY rm.afakulcs ORDER BY rm.afakulcs");
+    const auto date = [&](int row, int column) { return r.isNull(row, column) ? QString() : DateText(r.asDate(row, column)); };
+
+    doc.szamla.reserve(size_t(std::max(0, c.rowCount() > 0 ? int(c.asInteger(0, 0)) : 0)));
+    int row = 0;
+    while (row < rows) {
+        step(heading + u'\r' + QString::number(row + 1) + u'/' + QString::number(rows), row + 1, rows);
+        const qlonglong kod = r.asInteger(row, cKod);
+        TXMLSzamla_tipus s;
+        s.fejlec.szlasorszam = text(r, row, cSzam);
+        const QString sztorno = text(r, row, cSztorno);
+        s.fejlec.szlatipus = sztorno.isEmpty() ? 1 : 4;
+        s.fejlec.szladatum = date(row, cKelte);
+        s.fejlec.teljdatum = date(row, cTelj);
+        s.szamlakibocsato = kibocsato;
+        const QString adoszam = text(r, row, cPAdo);
+        if (!adoszam.isEmpty() && IniFunct::CheckAdoszam(adoszam) == 0) s.vevo.adoszam = adoszam;
+        const QString adoszamEu = text(r, row, cPAdoEu);
+        if (!adoszamEu.isEmpty()) s.vevo.kozadoszam = adoszamEu;
+        s.vevo.nev = text(r, row, cPNev).left(100);
+        s.vevo.cim = {text(r, row, cPIszam), text(r, row, cPTel), text(r, row, cPCim)};
+        s.nem_kotelezo.fiz_hatarido = date(row, cFiz);
+        s.nem_kotelezo.fiz_mod = text(r, row, cFizMod);
+        s.nem_kotelezo.penznem = text(r, row, cDeviza);
+        s.osszesites.vegosszeg.nettoarossz = decimal_tipus(r.value(row, cNetto));
+        s.osszesites.vegosszeg.afaertekossz = decimal_tipus(r.value(row, cAfa));
+        s.osszesites.vegosszeg.bruttoarossz = decimal_tipus(r.value(row, cBrutto));
+        // The lines of this header: the rows up to the next header's key.
+        for (; row < rows && r.asInteger(row, cKod) == kod; ++row) {
+            if (r.isNull(row, cSor)) continue; // a header without lines
+            TXMLTermek_szolgaltatas_tetelek_tipus t;
+            t.termeknev = orPlaceholder(text(r, row, cNev).left(100), QStringLiteral("???"));
+            t.besorszam = orPlaceholder(text(r, row, cBesor), QStringLiteral("?"));
+            t.menny = decimal_tipus(r.value(row, cMenny));
+            t.mertekegys = text(r, row, cMee);
+            t.nettoar = decimal_tipus(r.value(row, cLNetto));
+            t.nettoegysar = decimal_tipus(r.value(row, cEgysar));
+            t.adokulcs = RateText(r.value(row, cKulcs));
+            t.adoertek = decimal_tipus(r.value(row, cLAfa));
+            t.bruttoar = decimal_tipus(r.value(row, cLBrutto));
+            s.termek_szolgaltatas_tetelek.push_back(std::move(t));
+        }
+        if (!sztorno.isEmpty()) s.modosito_szla.push_back({sztorno});
+        s.zaradekok.penzforgelsz = penzforgelsz;
+        const platform::db::Result vat = conn.execPrepared(vatSql, {kod});
+        for (int v = 0; v < vat.rowCount(); ++v) {
+            TXMLAfarovat_tipus a;
+            a.nettoar = decimal_tipus(vat.value(v, 3));
+            a.adokulcs = decimal_tipus(vat.value(v, 1));
+            a.adoertek = decimal_tipus(vat.value(v, 4));
+            a.bruttoar = decimal_tipus(vat.value(v, 2));
+            s.osszesites.afarovat.push_back(std::move(a));
+        }
+        doc.szamla.push_back(std::move(s));
+    }
+    return doc;
+}
+
+void SaveAuditFile(const QByteArray& xml, const QString& fileName)
+{
+    QSaveFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly) || f.write(xml) != xml.size() || !f.commit())
+        throw platform::UserError(QStringLiteral("A fájl nem írható: ") + fileName + QStringLiteral("\n")
+                                  + f.errorString());
+}
+
+QString AuditDoneMessage(const QString& fileName)
+{
+    return QStringLiteral("A fájl elkészült, itt található: ") + fileName;
+}
+
+QString RunAuditExport(TDM& dm, const AuditSelection& selection, const QDate& today, const QString& fileName,
+                       const AuditProgress& progress)
+{
+    const TXMLSzamlak_tipus doc = BuildAuditExport(dm, selection, today, progress);
+    SaveAuditFile(WriteSzamlak(doc), fileName);
+    dm.AddLogItem(QStringLiteral("NAV adóhatósági ellenőrzési adatszolgáltatás"),
+                  QStringLiteral("%1 számla, fájl: %2").arg(doc.szamla.size()).arg(fileName));
+    return AuditDoneMessage(fileName);
+}
+
+} // namespace tax

@@ -1,0 +1,96 @@
+#include "tax/window/abev_felvasarlasi_jegyek_form.h"
+
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QVBoxLayout>
+
+#include "data/dm.h"
+#include "data/windows/ini_funct_forms.h"
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/dialog_service.h"
+
+namespace tax {
+
+using platform::ui::guarded;
+
+TAbev_felvasarlasi_jegyekForm::TAbev_felvasarlasi_jegyekForm(QWidget* parent) : LumaroForm(parent)
+{
+    setObjectName(QStringLiteral("Abev_felvasarlasi_jegyekForm"));
+    setWindowTitle(QStringLiteral("Felvásárlási jegyek forgalmának elektronikus feladása"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    chooseFolder = [this] {
+        return QFileDialog::getExistingDirectory(this, QStringLiteral("Kérem válasszon cél-könyvtárat"));
+    };
+    auto* root = new QVBoxLayout(this);
+    auto* period = new QHBoxLayout;
+    period->addWidget(new QLabel(QStringLiteral("Bevallás időszak:"), this));
+    RxSpinEdit_ev = new QSpinBox(this);
+    RxSpinEdit_ev->setObjectName(QStringLiteral("RxSpinEdit_ev"));
+    RxSpinEdit_ev->setRange(1900, 9999);
+    RxSpinEdit_ho = new QSpinBox(this);
+    RxSpinEdit_ho->setObjectName(QStringLiteral("RxSpinEdit_ho"));
+    RxSpinEdit_ho->setRange(1, 12);
+    period->addWidget(RxSpinEdit_ev);
+    period->addWidget(new QLabel(QStringLiteral("/"), this));
+    period->addWidget(RxSpinEdit_ho);
+    period->addStretch(1);
+    root->addLayout(period);
+    RadioButton_szamlakelte = new QRadioButton(QStringLiteral("Bizonylat kelte"), this);
+    RadioButton_szamlakelte->setObjectName(QStringLiteral("RadioButton_szamlakelte"));
+    RadioButton_szamlakelte->setChecked(true);
+    RadioButton_teljdatum = new QRadioButton(QStringLiteral("Teljesítés dátuma"), this);
+    RadioButton_teljdatum->setObjectName(QStringLiteral("RadioButton_teljdatum"));
+    root->addWidget(RadioButton_szamlakelte);
+    root->addWidget(RadioButton_teljdatum);
+
+    addWindowAction(Create, "Create", QStringLiteral("Feladás fájlok létrehozása"));
+    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
+    connect(Create, &QAction::triggered, this, guarded([this] { CreateExecute(); }));
+    connect(Kilepes, &QAction::triggered, this, &QWidget::close);
+    auto* bar = new QToolBar(this);
+    bar->addAction(Create);
+    bar->addAction(Kilepes);
+    bar->addAction(Segitseg);
+    root->addWidget(bar);
+    FormCreate();
+}
+
+void TAbev_felvasarlasi_jegyekForm::FormShow()
+{
+    IniFunct::SetFormAppearance(this);
+    const PurchaseTicketPeriod d =
+        PurchaseTicketPeriod::defaults((clock ? clock() : QDateTime::currentDateTime()).date());
+    RxSpinEdit_ev->setValue(d.year);
+    RxSpinEdit_ho->setValue(d.month);
+}
+
+PurchaseTicketPeriod TAbev_felvasarlasi_jegyekForm::CurrentPeriod() const
+{
+    PurchaseTicketPeriod p;
+    p.year = RxSpinEdit_ev->value();
+    p.month = RxSpinEdit_ho->value();
+    p.byFulfilment = RadioButton_teljdatum->isChecked();
+    return p;
+}
+
+void TAbev_felvasarlasi_jegyekForm::CreateExecute()
+{
+    const PurchaseTicketPeriod p = CurrentPeriod();
+    const std::vector<PurchaseTicketRow> rows = PurchaseTicketRows(TDM::instance(), p);
+    if (rows.empty()) return;
+    const QString folder = chooseFolder ? chooseFolder() : QString();
+    if (folder.isEmpty()) return;
+    const PurchaseTicketRun run = WritePurchaseTicketFiles(rows, p.year, folder);
+    if (run.missingTemplate) {
+        platform::ui::showMessage(run.message, QStringLiteral("Feldolgozási hiba"));
+        return;
+    }
+    if (!run.files.isEmpty()) platform::ui::showMessage(run.message, QStringLiteral("Eredményes feldolgozás"));
+}
+
+} // namespace tax

@@ -1,0 +1,179 @@
+#include "tax/window/egyedi_64_szamla_feladas_anyk_ptgszlaa_form.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "data/dm.h"
+#include "data/ini_funct_abev.h"
+#include "data/ini_funct_env.h"
+#include "data/ini_funct_settings.h"
+#include "data/pick_reference.h"
+#include "data/windows/ini_funct_forms.h"
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/dialog_service.h"
+
+namespace tax {
+
+using platform::ui::guarded;
+
+TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm(QWidget* parent)
+    : LumaroForm(parent)
+{
+    setObjectName(QStringLiteral("EGYEDI_64_szamla_feladas_anyk_ptgszlaaForm"));
+    setWindowTitle(QStringLiteral("PTGSZLAH adatlap a pénztárgéphasználatra kötelezett, bizonylat-kibocsátási "
+                                  "kötelezettségét kizárólag számlával teljesítő adózók adatszolgáltatásához"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    auto* root = new QVBoxLayout(this);
+    auto* head = new QLabel(QStringLiteral("ANyK - PTGSZLAH feladás"), this);
+    QFont hf = head->font();
+    hf.setBold(true);
+    head->setFont(hf);
+    root->addWidget(head);
+
+    auto* filters = new QHBoxLayout;
+    filters->addWidget(new QLabel(QStringLiteral("Fizetésmód:"), this));
+    Edit_Fizetesmod_kod = new QLineEdit(this);
+    Edit_Fizetesmod_kod->setObjectName(QStringLiteral("Edit_Fizetesmod_kod"));
+    Edit_Fizetesmod_kod->setReadOnly(true);
+    Edit_Fizetesmod_kod->installEventFilter(this);
+    filters->addWidget(Edit_Fizetesmod_kod);
+    Fizetesmod_torzs = new QToolButton(this);
+    Fizetesmod_torzs->setObjectName(QStringLiteral("Fizetesmod_torzs"));
+    Fizetesmod_torzs->setToolTip(QStringLiteral("Fizetésmód törzs"));
+    Fizetesmod_torzs->setText(QStringLiteral("..."));
+    connect(Fizetesmod_torzs, &QToolButton::clicked, this, guarded([this] { PickFizetesmod(); }));
+    filters->addWidget(Fizetesmod_torzs);
+    filters->addWidget(new QLabel(QStringLiteral("Hónap:"), this));
+    DateTimePicker_honap = new QDateEdit(this);
+    DateTimePicker_honap->setObjectName(QStringLiteral("DateTimePicker_honap"));
+    DateTimePicker_honap->setDisplayFormat(QStringLiteral("yyyy. MMMM"));
+    connect(DateTimePicker_honap, &QDateEdit::dateChanged, this, [this] { markPending(); });
+    filters->addWidget(DateTimePicker_honap);
+    filters->addStretch(1);
+    root->addLayout(filters);
+
+    DBGrid1 = new QTableWidget(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setColumnCount(6);
+    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Bizonylatszám"), QStringLiteral("Biz. kelte"),
+                                        QStringLiteral("Partner"), QStringLiteral("Cím"), QStringLiteral("Deviza"),
+                                        QStringLiteral("Bruttó")});
+    DBGrid1->verticalHeader()->hide();
+    root->addWidget(DBGrid1, 1);
+
+    addWindowAction(ANYK_export, "ANYK_export", QStringLiteral("PTGSZLAH import fájl létrehozás"));
+    addWindowAction(Frissit, "Frissit", QStringLiteral("Frissítés"));
+    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
+    connect(ANYK_export, &QAction::triggered, this, guarded([this] { ANYK_exportExecute(); }));
+    connect(Frissit, &QAction::triggered, this, guarded([this] { FrissitExecute(); }));
+    connect(Kilepes, &QAction::triggered, this, &QWidget::close);
+    auto* bar = new QToolBar(this);
+    for (QAction* a : {ANYK_export, Frissit, Kilepes, Segitseg}) bar->addAction(a);
+    root->addWidget(bar);
+    SetEnterMovesFocus(true);
+    resize(900, 500);
+    FormCreate();
+}
+
+QDateTime TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::now() const
+{
+    return clock ? clock() : QDateTime::currentDateTime();
+}
+
+void TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::markPending()
+{
+    m_pending = true;
+    Frissit->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+}
+
+void TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::SetFizetesmod(int kod)
+{
+    m_fizetesmod = kod;
+    TFizmodInfo info;
+    if (kod != 0) TDM::instance().GetFizmodInfo(kod, QString(), info);
+    Edit_Fizetesmod_kod->setText(kod != 0 ? info.nev : QString());
+    markPending();
+}
+
+void TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::PickFizetesmod()
+{
+    pick::PickRequest r;
+    r.KeresettKod = m_fizetesmod;
+    const pick::PickResult chosen = pick::FizetesmodPicker::pick(r);
+    if (chosen.picked()) SetFizetesmod(chosen.KivalasztottKod.toInt());
+}
+
+void TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::FrissitExecute()
+{
+    m_invoices = PtgszlahInvoices(TDM::instance(), DateTimePicker_honap->date(), m_fizetesmod);
+    DBGrid1->setRowCount(int(m_invoices.size()));
+    for (int i = 0; i < int(m_invoices.size()); ++i) {
+        const PtgszlahInvoice& inv = m_invoices[size_t(i)];
+        const QStringList cells{inv.bizonylatszam, inv.kelte.toString(QStringLiteral("yyyy.MM.dd.")), inv.nev,
+                                inv.telepules + QStringLiteral(", ") + inv.cim, inv.deviza,
+                                inv.brutto.toHungarian(2)};
+        for (int c = 0; c < cells.size(); ++c) DBGrid1->setItem(i, c, new QTableWidgetItem(cells[c]));
+    }
+    m_pending = false;
+    Frissit->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    ANYK_export->setEnabled(!m_invoices.empty());
+}
+
+QString TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::ANYK_exportExecute()
+{
+    if (m_invoices.empty()) return {};
+    if (!IniFunct::CheckAbevSettings(true)) return {};
+    TDM& dm = TDM::instance();
+    if (!dm.ANYK_ReadData(dm.ANYK_kbmMemTable(), IniFunct::ExeDir() + QStringLiteral("abev/PTGSZLAH.csv"))) return {};
+    dm.RefillANYKMezok(QStringLiteral("PTGSZLAH"));
+    const AnykSheet sheet = BuildPtgszlah(dm, DateTimePicker_honap->date(), m_invoices);
+    const QString path = WriteAnykSheet(sheet, now(), IniFunct::GetExeVersion());
+    if (platform::ui::askQuestion(HandOverQuestion(), QStringLiteral("ABEV Import")) == platform::ui::DialogButton::Yes) {
+        if (HandOverToAnyk(path) != 0) platform::ui::showMessage(HandOverFailedMessage());
+    } else {
+        platform::ui::showMessage(SheetReadyMessage(path));
+    }
+    return path;
+}
+
+void TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::FormShow()
+{
+    IniFunct::SetFormAppearance(this);
+    DateTimePicker_honap->setDate(now().date().addDays(-25));
+    SetFizetesmod(PtgszlahDefaultFizetesmod(TDM::instance()));
+    FrissitExecute();
+}
+
+bool TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Edit_Fizetesmod_kod && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F2) {
+            platform::ui::runAction([this] { PickFizetesmod(); });
+            return true;
+        }
+        if (key->key() == Qt::Key_Delete) {
+            SetFizetesmod(0);
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            platform::ui::runAction([this] { FrissitExecute(); });
+            return true;
+        }
+    }
+    return LumaroForm::eventFilter(watched, event);
+}
+
+} // namespace tax

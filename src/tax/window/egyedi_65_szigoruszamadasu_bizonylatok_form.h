@@ -1,0 +1,52 @@
+#pragma once
+
+// "Szigorúszámadású bizonylatok feladása ANYK - SZIG bevallásba": the
+// quarter's sold pads of strict-accountability forms, written into the
+// form filler's ESZIG data sheet.
+
+#include <functional>
+#include <vector>
+
+#include <QtCore/QDateTime>
+
+#include "data/windows/lumaro_form.h"
+#include "tax/anyk_sheet.h"
+
+class QCheckBox;
+class QSpinBox;
+class QTableWidget;
+
+namespace tax {
+
+class TEGYEDI_65_szigoruszamadasu_bizonylatokForm : public LumaroForm {
+    Q_OBJECT
+public:
+    explicit TEGYEDI_65_szigoruszamadasu_bizonylatokForm(QWidget* parent = nullptr);
+
+    QSpinBox* SpinEdit_ev = nullptr;
+    QSpinBox* SpinEdit_nev = nullptr;
+    QCheckBox* CheckBox_minuszkizar = nullptr;
+    QCheckBox* CheckBox_str_kizar = nullptr;
+    QTableWidget* DBGrid1 = nullptr;
+    QAction* ANYK_export = nullptr;
+    QAction* Frissit = nullptr;
+    QAction* Kilepes = nullptr;
+
+    std::function<QDateTime()> clock;
+
+    EszigSelection CurrentSelection() const;
+    void FrissitExecute();
+    bool RefreshPending() const { return m_pending; }
+    const std::vector<EszigLine>& Lines() const { return m_lines; }
+    QString ANYK_exportExecute();
+
+protected:
+    void FormShow() override;
+
+private:
+    void markPending();
+    std::vector<EszigLine> m_lines;
+    bool m_pending = false;
+};
+
+} // namespace tax

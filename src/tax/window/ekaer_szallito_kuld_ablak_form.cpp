@@ -1,0 +1,88 @@
+#include "tax/window/ekaer_szallito_kuld_ablak_form.h"
+
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QVBoxLayout>
+
+#include "data/dm.h"
+#include "data/ini_funct_env.h"
+#include "data/windows/ini_funct_forms.h"
+#include "data/windows/progress_form.h"
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/dialog_service.h"
+#include "tax/trade_card.h"
+#include "tax/window/invoice_range_panel.h"
+
+namespace tax {
+
+using platform::ui::guarded;
+
+Tekaer_szallito_kuld_ablakForm::Tekaer_szallito_kuld_ablakForm(QWidget* parent) : LumaroForm(parent)
+{
+    setObjectName(QStringLiteral("ekaer_szallito_kuld_ablakForm"));
+    setWindowTitle(QStringLiteral("NAV adóhatósági ellenőrzési adatszolgáltatás"));
+    SaveDialog1 = [this] { return AskExportFile(this); };
+    auto* root = new QVBoxLayout(this);
+    m_range = InvoiceRangePanel::build(this, root, "RadioButton1", "RadioButton2");
+    RadioButton1 = m_range.byDate;
+    RadioButton2 = m_range.byNumber;
+    DateTimePicker1 = m_range.from;
+    DateTimePicker2 = m_range.to;
+    Edit_bizonylatszam1 = m_range.number1;
+    Edit_bizonylatszam2 = m_range.number2;
+    // The number boxes are skipped by the Tab key.
+    for (QLineEdit* e : {Edit_bizonylatszam1, Edit_bizonylatszam2}) e->setFocusPolicy(Qt::ClickFocus);
+
+    addWindowAction(Start, "Start", QStringLiteral("Adatszolgáltatás elkészítése"));
+    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"))->setShortcut(Qt::Key_F1);
+    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    connect(Start, &QAction::triggered, this, guarded([this] { StartExecute(); }));
+    connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpMain(); }));
+    connect(Kilepes, &QAction::triggered, this, &QWidget::close);
+    addExportBar(this, root, Start, Kilepes, Segitseg);
+    setFixedSize(549 + 16, 158 + 16);
+    FormCreate();
+}
+
+QDateTime Tekaer_szallito_kuld_ablakForm::now() const { return clock ? clock() : QDateTime::currentDateTime(); }
+
+void Tekaer_szallito_kuld_ablakForm::FormShow()
+{
+    IniFunct::SetFormAppearance(this);
+    m_range.setDefaults(AuditDefaults(TDM::instance(), now().date()));
+}
+
+AuditSelection Tekaer_szallito_kuld_ablakForm::CurrentSelection() const
+{
+    AuditSelection s;
+    m_range.fill(s);
+    s.kinds = {5};
+    return s;
+}
+
+void Tekaer_szallito_kuld_ablakForm::StartExecute()
+{
+    const QString fileName = SaveDialog1 ? SaveDialog1() : QString();
+    if (fileName.isEmpty()) return;
+    TProgress_Form& progress = Progress_Form();
+    progress.SetHeading(QStringLiteral("Adatok előkészítése"));
+    progress.DuckInit(5);
+    progress.show();
+    progress.DuckRepaint(1);
+    struct Hide {
+        TProgress_Form& p;
+        ~Hide() { p.hide(); }
+    } hide{progress};
+    const QString message = RunTradeCardRequest(TDM::instance(), CurrentSelection(), fileName);
+    progress.DuckRepaint(2);
+    progress.hide();
+    platform::ui::showMessage(message);
+}
+
+} // namespace tax

@@ -1,0 +1,353 @@
+// The form filler's data-sheet file, the monthly cash-invoice sheet built
+// into it, and the hand-over to the form filler through its start file.
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include "data/ini_funct_codepage.h"
+#include "data/ini_funct_settings.h"
+#include "data/temp_folder.h"
+#include "support/firm_fixture.h"
+#include "tax/abev_fields.h"
+#include "tax/anyk_sheet.h"
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(AnykSheetFile, HeaderLinesCountAndName)
+{
+    tax::AnykSheet s{QStringLiteral("ESZIG"), 0, {}};
+    EXPECT_EQ(tax::AnykSheetBytes(s), "$ny_azon=ESZIG\r\n$sorok_sz\xE1ma=5\r\n$d_lapok_sz\xE1ma=1\r\n$d_lap1=\r\n$info=\r\n");
+    s.pages = 3;
+    for (int i = 0; i < 40; ++i) s.lines << QStringLiteral("1=%1").arg(i);
+    const QByteArray bytes = tax::AnykSheetBytes(s);
+    EXPECT_TRUE(bytes.contains("$sorok_sz\xE1ma=45\r\n"));
+    EXPECT_TRUE(bytes.contains("$d_lap1=1,2,3\r\n"));
+    EXPECT_EQ(tax::AnykSheetFileName(QStringLiteral("PTGSZLAH"), QDateTime(QDate(2024, 3, 15), QTime(14, 5, 9)),
+                                     QStringLiteral("1.2.3")),
+              "PTGSZLAH_2024_03_15_14_05_09 (VR2020 - V1.2.3).imp");
+}
+
+class Ptgszlah : public testsupport::FirmTest {
+protected:
+    Ptgszlah() : FirmTest("tax_anyk_sheet") {}
+
+    void SetUp() override
+    {
+        FirmTest::SetUp();
+        if (HasFatalFailure()) return;
+        IniFunct::SetExeDir(QStringLiteral(LUMARO_SOURCE_DIR "/tests/tax/anyk_sheet"));
+        IniFunct::MainTable.abev_import_konyvtar = m_root.path() + QStringLiteral("/import; ide");
+        QDir().mkpath(IniFunct::MainTable.abev_import_konyvtar);
+        exec(QStringLiteral("INSERT INTO _abev (nev, mezok) VALUES ('PTGSZLAH', "
+                            "E'adószám=12345678-2-41\\r\\nnév=Minta Kft.\\r\\nszékhely_település=\\r\\n"
+                            "pénzátvétel_neve=Pult')"));
+        ASSERT_TRUE(dm().ANYK_ReadData(dm().ANYK_kbmMemTable(), IniFunct::ExeDir() + QStringLiteral("abev/PTGSZLAH.csv")));
+        dm().RefillANYKMezok(QStringLiteral("PTGSZLAH"));
+    }
+
+    void TearDown() override
+    {
+        IniFunct::SetExeDir({});
+        FirmTest::TearDown();
+    }
+
+    tax::PtgszlahInvoice invoice(const QDate& day, const QString& number, int storno = 0)
+    {
+        tax::PtgszlahInvoice i;
+        i.kelte = day;
+        i.bizonylatszam = number;
+        i.sztornozottKod = storno;
+        i.nev = QStringLiteral("Vevő");
+        i.telepules = QStringLiteral("Pécs");
+        i.cim = QStringLiteral("Fő u. 1.");
+        i.deviza = QStringLiteral("HUF");
+        i.brutto = *platform::Decimal::parse(QStringLiteral("1270.5"));
+        return i;
+    }
+};
+
+TEST_F(Ptgszlah, PagesByDayAndTwentyRows)
+{
+    std::vector<tax::PtgszlahInvoice> invoices{invoice(QDate(2024, 3, 1), "A1"), invoice(QDate(2024, 3, 2), "A2"),
+                                               invoice(QDate(2024, 3, 3), "A3")};
+    auto sheet = tax::BuildPtgszlah(dm(), QDate(2024, 3, 10), invoices);
+    EXPECT_EQ(sheet.pages, 3);
+    const QStringList head = sheet.lines.mid(0, 4);
+    EXPECT_EQ(head, (QStringList{"1=12345678241", "2=Minta Kft.", "4=20240301", "5=20240331"}));
+    EXPECT_EQ(sheet.lines.mid(4, 9),
+              (QStringList{"6[1]=20240301", "7[1]=Pult", "8[1]=A1", "9[1]=NOR", "11[1]=Vevő",
+                           "12[1]=Pécs, Fő u. 1.", "13[1]=HUF", "14[1]=1270,5", "6[2]=20240302"}));
+
+    invoices.clear();
+    for (int i = 1; i <= 45; ++i) invoices.push_back(invoice(QDate(2024, 3, 5), QStringLiteral("B%1").arg(i)));
+    sheet = tax::BuildPtgszlah(dm(), QDate(2024, 3, 10), invoices);
+    EXPECT_EQ(sheet.pages, 3);
+    EXPECT_EQ(sheet.lines.filter(QStringLiteral("[3]=")).size(), 2 + 5 * 6);
+    EXPECT_TRUE(sheet.lines.contains(QStringLiteral("141[2]=B40")));  // row 20, column 1 of page 2
+}
+
+TEST_F(Ptgszlah, CancellingInvoiceNamesTheCancelledOne)
+{
+    exec(QStringLiteral("INSERT INTO raktar_mozgas_fej (kod, bizonylat_fajta, bizonylatszam, kelte) "
+                        "VALUES (77, 5, 'A/2024/0000007', '2024-03-01')"));
+    const auto sheet = tax::BuildPtgszlah(dm(), QDate(2024, 3, 10), {invoice(QDate(2024, 3, 2), "S1", 77)});
+    EXPECT_TRUE(sheet.lines.contains(QStringLiteral("9[1]=SZN")));
+    EXPECT_TRUE(sheet.lines.contains(QStringLiteral("10[1]=A/2024/0000007")));
+}
+
+TEST_F(Ptgszlah, WrittenIntoTheImportFolderAndHandedOver)
+{
+    const auto sheet = tax::BuildPtgszlah(dm(), QDate(2024, 3, 10), {invoice(QDate(2024, 3, 2), "A1")});
+    const QString path = tax::WriteAnykSheet(sheet, QDateTime(QDate(2024, 3, 15), QTime(14, 5, 9)), QStringLiteral("9"));
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(IniFunct::MainTable.abev_import_konyvtar).absolutePath());
+    EXPECT_TRUE(readAll(path).startsWith("$ny_azon=PTGSZLAH\r\n$sorok_sz\xE1ma="));
+
+    // A start script that records its arguments and ends with a code.
+    const QString script = m_root.path() + QStringLiteral("/abev start.sh");
+    const QString record = m_root.path() + QStringLiteral("/args.txt");
+    for (int code : {0, 3}) {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '%1'\nexit %2\n").arg(record).arg(code).toUtf8());
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        IniFunct::MainTable.abev_inditofajl = script;
+        EXPECT_EQ(tax::HandOverToAnyk(path), code);
+        const QString list = IniFunct::GetTempDir() + QStringLiteral("abev_import_lista.txt");
+        EXPECT_EQ(QString::fromUtf8(readAll(record)),
+                  QStringLiteral("1\ncmd:file.import ") + list + u'\n');
+        EXPECT_EQ(QString::fromUtf8(readAll(list)).trimmed(), path);
+    }
+}
+
+TEST_F(Ptgszlah, InvoicesOfTheMonthByPaymentMethod)
+{
+    exec(QStringLiteral("INSERT INTO raktar_mozgas_fej (kod, bizonylat_fajta, bizonylatszam, kelte, fizetesmod_kod) VALUES "
+                        "(1, 5, 'A1', '2024-03-02', 1), (2, 5, 'A2', '2024-03-01', 2), (3, 16, 'E1', '2024-03-01', 1), "
+                        "(4, 5, 'A4', '2024-04-01', 1)"));
+    const auto all = tax::PtgszlahInvoices(dm(), QDate(2024, 3, 20), 0);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].bizonylatszam, "A2");
+    const auto cash = tax::PtgszlahInvoices(dm(), QDate(2024, 3, 20), 1);
+    ASSERT_EQ(cash.size(), 1u);
+    EXPECT_EQ(cash[0].bizonylatszam, "A1");
+}
+
+} // namespace
+
+namespace {
+
+// The quarterly strict-accountability sheet.
+class Eszig : public Ptgszlah {
+protected:
+    void SetUp() override
+    {
+        Ptgszlah::SetUp();
+        if (HasFatalFailure()) return;
+        exec(QStringLiteral("DELETE FROM tulajdonos"));
+        exec(QStringLiteral("INSERT INTO tulajdonos (kod, nev1, iszam, telepules, utca, adoszam) "
+                            "VALUES (1, 'Nyomda Kft.', '1111', 'Budapest', 'Fő u. 1.', '11111111-2-41')"));
+        ASSERT_TRUE(dm().ANYK_ReadData(dm().ANYK_kbmMemTable(), IniFunct::ExeDir() + QStringLiteral("abev/ESZIG.csv")));
+    }
+
+    tax::EszigLine pad(const QString& remark, const char* qty, const QString& name = QStringLiteral("Vevő Bt."))
+    {
+        tax::EszigLine l;
+        l.kelte = QDate(2024, 2, 3);
+        l.bizonylatszam = QStringLiteral("A1");
+        l.adoszam = QStringLiteral("12345678-2-42");
+        l.nev = name;
+        l.telepules = QStringLiteral("Pécs");
+        l.cim = QStringLiteral("Fő u. 2.");
+        l.megjegyzes = remark;
+        l.mennyiseg = *platform::Decimal::parse(QString::fromLatin1(qty));
+        return l;
+    }
+
+    // The value of table cell (row, column) on `page`.
+    static QString cell(const QStringList& lines, int page, int row, int column)
+    {
+        const QString code = QString::number(14 + (row - 1) * 12 + (column - 1));
+        const QString prefix = code + QStringLiteral("[%1]=").arg(page);
+        for (const QString& l : lines)
+            if (l.startsWith(prefix)) return l.mid(prefix.size());
+        return QStringLiteral("<none>");
+    }
+
+    tax::EszigSelection q1() { return {2024, 1, true, true}; }
+};
+
+TEST_F(Eszig, EmptyQuarterHasTheHeaderOnly)
+{
+    const tax::EszigBuild b = tax::BuildEszig(dm(), q1(), {});
+    EXPECT_EQ(b.sheet.pages, 0);
+    EXPECT_TRUE(b.sheet.lines.contains(QStringLiteral("9=0")));
+    EXPECT_TRUE(b.sheet.lines.contains(QStringLiteral("1=11111111241")));
+    EXPECT_TRUE(tax::AnykSheetBytes(b.sheet).contains("$d_lap1=\r\n"));
+}
+
+TEST_F(Eszig, PagesOfFifteenSwapsAndSheetsPerPad)
+{
+    std::vector<tax::EszigLine> lines;
+    for (int i = 0; i < 16; ++i) lines.push_back(pad(QStringLiteral("AB X001-X050;Kiss Péter;8123456789"), "1"));
+    lines[1] = pad(QStringLiteral("AB X050-X001;Kiss Péter;8123456789"), "2");
+    lines[2] = pad(QStringLiteral("AB X001-X030;;"), "1", QString(41, u'N'));
+    lines[3] = pad(QStringLiteral("AB X001-X050"), "0");
+    const tax::EszigBuild b = tax::BuildEszig(dm(), q1(), lines);
+    EXPECT_EQ(b.sheet.pages, 2);
+    EXPECT_EQ(b.sheet.lines.filter(QStringLiteral("[2]=")).size(), 4 + 12);
+    EXPECT_EQ(cell(b.sheet.lines, 1, 1, 11), "50");
+    EXPECT_EQ(cell(b.sheet.lines, 1, 1, 1), "20240203");
+    EXPECT_EQ(cell(b.sheet.lines, 1, 1, 3), "12345678242");
+    EXPECT_EQ(cell(b.sheet.lines, 1, 1, 6), "8123456789");
+    EXPECT_EQ(cell(b.sheet.lines, 1, 1, 7), "Kiss Péter");
+    EXPECT_EQ(cell(b.sheet.lines, 1, 2, 9), "X001");   // swapped
+    EXPECT_EQ(cell(b.sheet.lines, 1, 2, 10), "X050");
+    EXPECT_EQ(cell(b.sheet.lines, 1, 2, 11), "25");
+    EXPECT_EQ(cell(b.sheet.lines, 1, 3, 4), QString(40, u'N'));
+    EXPECT_EQ(cell(b.sheet.lines, 1, 3, 11), "30");
+    EXPECT_EQ(cell(b.sheet.lines, 1, 4, 11), "0");
+    EXPECT_EQ(cell(b.sheet.lines, 2, 1, 2), "A1");
+    EXPECT_EQ(b.warnings, (QStringList{QStringLiteral(" fajta = 30[1,25,50 től eltérő fajta] bizonylatszám: A1"),
+                                       QStringLiteral(" fajta = 0[1,25,50 től eltérő fajta] bizonylatszám: A1")}));
+}
+
+TEST_F(Eszig, QuarterLinesAndExclusions)
+{
+    exec(QStringLiteral("INSERT INTO raktar_mozgas_fej (kod, bizonylat_fajta, bizonylatszam, kelte, datum, "
+                        "sztornozott_bizonylat_kod, sztornozo_bizonylat_kod) VALUES "
+                        "(1, 5, 'A2', '2024-02-01', '2024-02-01', 0, 0), (2, 5, 'A1', '2024-03-31', '2024-03-31', 0, 0), "
+                        "(3, 5, 'A3', '2024-04-01', '2024-04-01', 0, 0), (4, 5, 'S1', '2024-02-05', '2024-02-05', 1, 0), "
+                        "(5, 5, 'V1', '2024-02-06', '2024-02-06', 0, 0)"));
+    exec(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, mennyiseg, megjegyzes, szigoruszamadasu_nyomtatvany) VALUES "
+                        "(1, 1, 'AB X001-X050', 1), (2, 1, 'AB X051-X100', 1), (3, 1, 'AB X101-X150', 1), "
+                        "(4, -1, 'AB X001-X050', 1), (5, -1, 'AB X001-X050', 1), (1, 5, 'nem nyomtatvány', 0)"));
+    auto lines = tax::EszigLines(dm(), q1());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].bizonylatszam, "A2");
+    tax::EszigSelection all = q1();
+    all.excludeBuyBack = false;
+    all.excludeStorno = false;
+    EXPECT_EQ(tax::EszigLines(dm(), all).size(), 4u);
+    EXPECT_EQ(tax::EszigSelection::defaults(QDate(2024, 7, 4)).quarter, 1);  // May 30: 5 div 3
+    EXPECT_EQ(tax::EszigSelection::defaults(QDate(2024, 2, 4)).quarter, 4);
+    EXPECT_EQ(tax::EszigSelection::defaults(QDate(2024, 2, 4)).year, 2023);
+}
+
+} // namespace
+
+namespace {
+
+class AbevFields : public testsupport::FirmTest {
+protected:
+    AbevFields() : FirmTest("tax_abev_fields") {}
+
+    void SetUp() override
+    {
+        FirmTest::SetUp();
+        if (HasFatalFailure()) return;
+        QDir().mkpath(m_root.path() + QStringLiteral("/program/abev"));
+        IniFunct::SetExeDir(m_root.path() + QStringLiteral("/program"));
+    }
+    void TearDown() override
+    {
+        IniFunct::SetExeDir({});
+        FirmTest::TearDown();
+    }
+    void csv(const QString& form, const QStringList& names)
+    {
+        QFile f(m_root.path() + QStringLiteral("/program/abev/") + form + QStringLiteral(".csv"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QString text = QStringLiteral("nyomtatvany,sorszam,mezo,tipus,hossz,lap,sor,oszlop,dinamikus,eazon\r\n");
+        int n = 0;
+        for (const QString& name : names) text += QStringLiteral("%1,%2,%3,A,1,A,,,,\r\n").arg(form).arg(++n).arg(name);
+        f.write(IniFunct::ToCp1250(text));
+    }
+    QString mezok(const QString& form)
+    {
+        return scalar(QStringLiteral("SELECT mezok FROM _abev WHERE nev = $1"), {form});
+    }
+};
+
+TEST_F(AbevFields, NamedFieldsOnlyInReverseFileOrderValuesKept)
+{
+    EXPECT_TRUE(tax::IsNamedField(QStringLiteral("ügyintéző")));
+    EXPECT_FALSE(tax::IsNamedField(QStringLiteral("íróasztal")));
+    csv(QStringLiteral("UJ"), {QStringLiteral("név"), QStringLiteral("Nagy"), QStringLiteral("1mező"),
+                               QStringLiteral("íz"), QStringLiteral("város"), QStringLiteral("őr")});
+    csv(QStringLiteral("O'Hara"), {QStringLiteral("a")});
+    EXPECT_EQ(tax::SyncAbevForms(dm()), (QStringList{"O'Hara", "UJ"}));
+    EXPECT_EQ(mezok(QStringLiteral("UJ")), "őr=\r\nváros=\r\nnév=\r\n");
+    EXPECT_EQ(mezok(QStringLiteral("O'Hara")), "a=\r\n");
+
+    exec(QStringLiteral("UPDATE _abev SET mezok = E'név=Minta Kft.\\r\\n' WHERE nev = 'UJ'"));
+    csv(QStringLiteral("UJ"), {QStringLiteral("név"), QStringLiteral("adószám")});
+    QFile::remove(m_root.path() + QStringLiteral("/program/abev/O'Hara.csv"));
+    tax::SyncAbevForms(dm());
+    EXPECT_EQ(mezok(QStringLiteral("UJ")), "név=Minta Kft.\r\nadószám=\r\n");
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _abev WHERE nev = 'O''Hara'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _abev")), 2);
+}
+
+} // namespace
+
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QTableWidget>
+
+#include "platform/core/user_error.h"
+#include "tax/window/abev_nyomtatvanyok_mezoi_form.h"
+
+namespace {
+
+TEST_F(AbevFields, WindowSavesAsksBeforeLosingEditsAndDeletesOnlyForASuperuser)
+{
+    csv(QStringLiteral("PTGSZLAH"), {QStringLiteral("név"), QStringLiteral("adószám")});
+    tax::Tabev_nyomtatvanyok_mezoiForm form;
+    form.show();
+    ASSERT_TRUE(form.SelectForm(QStringLiteral("PTGSZLAH")));
+    EXPECT_EQ(form.Values(), (QStringList{"adószám=", "név="}));
+    EXPECT_FALSE(form.Rogzites->isEnabled());
+    form.ValueListEditor1->item(1, 1)->setText(QStringLiteral("Minta Kft."));
+    EXPECT_TRUE(form.Rogzites->isEnabled());
+    EXPECT_FALSE(form.Kilepes->isEnabled());
+    form.Rogzites->trigger();
+    EXPECT_EQ(mezok(QStringLiteral("PTGSZLAH")), "adószám=\r\nnév=Minta Kft.\r\n");
+
+    // Unsaved values: No keeps the window, Yes closes it and drops them.
+    form.ValueListEditor1->item(0, 1)->setText(QStringLiteral("1"));
+    dialogs->expect(QStringLiteral("Az ablak bezárása a jelenlegi tranzakció megszakításával fog járni.\r"
+                                   "Jóváhagyja a tranzakció megszakítását?"),
+                    platform::ui::DialogButton::No);
+    EXPECT_FALSE(form.close());
+    dialogs->expect(QStringLiteral("Az ablak bezárása a jelenlegi tranzakció megszakításával fog járni.\r"
+                                   "Jóváhagyja a tranzakció megszakítását?"),
+                    platform::ui::DialogButton::Yes);
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(mezok(QStringLiteral("PTGSZLAH")), "adószám=\r\nnév=Minta Kft.\r\n");
+
+    // Deleting is a superuser's, after the question.
+    const int kod = scalar(QStringLiteral("SELECT kod FROM _abev WHERE nev = 'PTGSZLAH'")).toInt();
+    EXPECT_THROW(tax::DeleteAbevForm(dm(), kod), platform::UserError);
+    IniFunct::MainTable.UserSuperuser = 1;
+    form.show();
+    ASSERT_TRUE(form.SelectForm(QStringLiteral("PTGSZLAH")));
+    dialogs->expect(tax::AbevDeleteQuestion(), platform::ui::DialogButton::Yes);
+    form.Torles->trigger();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _abev WHERE kod = $1"), {kod}), 0);
+    EXPECT_EQ(audit(QStringLiteral("ABEV nyomtatvány törlése")), QStringList{"PTGSZLAH"});
+    // The next sync brings it back, empty.
+    form.Mezok_frissitese->trigger();
+    EXPECT_EQ(mezok(QStringLiteral("PTGSZLAH")), "adószám=\r\nnév=\r\n");
+    form.close();
+}
+
+} // namespace
