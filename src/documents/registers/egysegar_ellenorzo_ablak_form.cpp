@@ -462,13 +462,16 @@ void Tegysegar_ellenorzo_ablakForm::showEvent(QShowEvent* e)
     Label_bizonylatszam->setText(m_e.bevetBizonylatSzam);
     arNezet();
     beszerzesiArAllapot();
-    auto cim = [this](const char* mezo, const QString& szoveg) {
-        const int c = m_listaModel->columnOf(QLatin1String(mezo));
-        if (c >= 0) m_listaModel->setHeaderData(c, Qt::Horizontal, szoveg);
-    };
-    cim("sor2", m_e.nevsor2Cim);
-    cim("sor3", m_e.nevsor3Cim);
-    cim("sor4", m_e.nevsor4Cim);
+    // The item name's extra lines are titled as the firm's settings name them.
+    std::vector<platform::ui::GridColumn> oszlopok = m_listaModel->columns();
+    for (platform::ui::GridColumn& c : oszlopok) {
+        const QString& szoveg = c.fieldName == QLatin1String("sor2")   ? m_e.nevsor2Cim
+                                : c.fieldName == QLatin1String("sor3") ? m_e.nevsor3Cim
+                                : c.fieldName == QLatin1String("sor4") ? m_e.nevsor4Cim
+                                                                       : QString();
+        if (!szoveg.isEmpty()) c.title = szoveg;
+    }
+    m_listaModel->setColumns(std::move(oszlopok));
 }
 
 bool Tegysegar_ellenorzo_ablakForm::eventFilter(QObject* o, QEvent* e)

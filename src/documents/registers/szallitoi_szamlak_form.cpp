@@ -122,7 +122,10 @@ master::MasterHooks TSzallitoi_szamlakForm::Hooks(std::shared_ptr<SzsAblakAllapo
                 .setAsDecimal(ds.fieldByName(QLatin1String(n)).asDecimal() * arf);
     };
     h.afterWrite = [a](master::MasterEditor& e, platform::db::Connection&) {
-        SzallitoiSzamlak(TDM::instance()).SorokIrasa(SzsSorbol(e.query()), a->uj);
+        // A new row's key is the one the server gave it while it was written.
+        SzallitoiSzamla sz = SzsSorbol(e.query());
+        sz.kod = e.rowValue(QStringLiteral("kod")).toInt();
+        SzallitoiSzamlak(TDM::instance()).SorokIrasa(sz, a->uj);
     };
     h.afterPostCommitted = [a](master::MasterEditor& e) {
         if (!a->uj) return;

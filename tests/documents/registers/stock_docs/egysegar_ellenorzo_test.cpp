@@ -38,7 +38,7 @@ protected:
     }
     static QString ar(int tetel, int fajta, const char* oszlop = "egysegar")
     {
-        return ertek(QStringLiteral("SELECT %1::numeric(18,2) FROM tetel_egysegar WHERE tetel_kod = $1 AND egysegar_kod = $2")
+        return ertek(QStringLiteral("SELECT %1::numeric(18,2)::text FROM tetel_egysegar WHERE tetel_kod = $1 AND egysegar_kod = $2")
                          .arg(QLatin1String(oszlop)),
                      {tetel, fajta});
     }
@@ -189,6 +189,7 @@ TEST_F(EgysegarEllenorzoTest, WindowSavesATypedGrossPriceWithRealKeys)
     w.setBizKod(m_bevet);
     QString szam, cim, fejlec;
     bool beszarCsakOlvashato = false;
+    GiveUp giveUp(w);
     QTimer::singleShot(0, [&] {
         szam = w.Label_bizonylatszam->text();
         cim = w.Label_egysegarak->text();
@@ -197,11 +198,16 @@ TEST_F(EgysegarEllenorzoTest, WindowSavesATypedGrossPriceWithRealKeys)
         // the first price row's amount: type the gross and save
         QTableView* g = w.DBGrid_egysegar;
         const QModelIndex ix = g->model()->index(0, 1);
-        g->setCurrentIndex(ix);
+        ASSERT_TRUE(ix.isValid() && (ix.flags() & Qt::ItemIsEditable));
+        // Keys reach the cell's editor only in the active window.
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         g->setFocus();
-        g->edit(ix);
-        QWidget* editor = g->indexWidget(ix) ? g->indexWidget(ix) : QApplication::focusWidget();
-        ASSERT_TRUE(editor);
+        // The grid edits on any trigger: moving onto the cell opens its editor.
+        g->setCurrentIndex(ix);
+        if (QApplication::focusWidget() == g) g->edit(ix);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && editor != g);
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, QStringLiteral("254"));
         QTest::keyClick(editor, Qt::Key_Return);

@@ -88,6 +88,8 @@ TEST_F(MozgasnemCsereTest, ChangeWritesHeaderAndPrintedNameTogether)
     EXPECT_EQ(c->raktarMozgasBizonylat(), QStringLiteral("B-1"));
     EXPECT_EQ(c->mozgasnem(), QStringLiteral("Raktári bevét"));
     const int felvasarlas = mozgasnem(QStringLiteral("Felvásárlás"));
+    const QString keszletSql = QStringLiteral("SELECT keszlet::integer FROM tetel_raktar WHERE tetel_kod = 200 AND raktar_kod = 1");
+    const QString keszlet = ertek(keszletSql);
     c->NyomtatasExecute(felvasarlas);
     EXPECT_EQ(ertek(QStringLiteral("SELECT mozgasnem_kod FROM raktar_mozgas_fej WHERE kod = $1"), {kod}).toInt(),
               felvasarlas);
@@ -96,8 +98,7 @@ TEST_F(MozgasnemCsereTest, ChangeWritesHeaderAndPrintedNameTogether)
               QStringLiteral("Felvásárlás"));
     // lines and stock stay as they were
     EXPECT_EQ(ertek(QStringLiteral("SELECT count(*) FROM raktar_mozgas WHERE fej_kod = $1"), {kod}), QStringLiteral("1"));
-    EXPECT_EQ(ertek(QStringLiteral("SELECT keszlet::integer FROM tetel_raktar WHERE tetel_kod = 200 AND raktar_kod = 1")),
-              QStringLiteral("3"));
+    EXPECT_EQ(ertek(keszletSql), keszlet);
 }
 
 TEST_F(MozgasnemCsereTest, FailingSnapshotUpdateLeavesTheHeaderAlone)
@@ -147,6 +148,7 @@ TEST_F(MozgasnemCsereTest, WindowClosesWithOkAlsoWithoutAChoiceAndCancelWithout)
         documents::registers::Traktarmozgas_bizonylatok_mn_csereForm w(dm());
         w.setBizKod(kod);
         QString szam, regi;
+        GiveUp giveUp(w);
         QTimer::singleShot(0, [&] {
             szam = w.DBEdit_bizonylat->text();
             regi = w.DBEdit_mozgasnem->text();

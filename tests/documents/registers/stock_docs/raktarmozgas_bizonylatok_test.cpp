@@ -448,6 +448,7 @@ TEST_F(RaktarBongeszoTest, WindowListsRefreshesOnEnterAndOpensTheMovementTypeCha
     w.lista().Szuro.datum2 = QDate(2026, 3, 31);
     QStringList lista1, lista2;
     bool egysegar = false;
+    GiveUp giveUp(w);
     QTimer::singleShot(0, [&] {
         lista1 = szamok(w.lista());
         w.DBGridMAIN->setCurrentIndex(w.DBGridMAIN->model()->index(0, 0));

@@ -222,7 +222,7 @@ TEST_F(RendszeresFutas, ContractStartedInTheMonthBillsItsDaysAndRecordsTheMonth)
     // the days from the 10th over the month's days, to two decimals
     const int n = honap.daysInMonth();
     const Decimal arany = (Decimal(n - 9) / Decimal(n)).rounded(2);
-    EXPECT_EQ(ertek(QStringLiteral("SELECT mennyiseg::numeric(18,2) FROM raktar_mozgas WHERE fej_kod = $1"), {kod}),
+    EXPECT_EQ(ertek(QStringLiteral("SELECT mennyiseg::numeric(18,2)::text FROM raktar_mozgas WHERE fej_kod = $1"), {kod}),
               (arany * Decimal(10)).toString(2));
     const QString megj = ertek(QStringLiteral("SELECT megjegyzes FROM raktar_mozgas_fej WHERE kod = $1"), {kod});
     EXPECT_EQ(megj, IdoszakSzoveg({honap, honap.addMonths(1).addDays(-1)}, 1)
@@ -231,7 +231,7 @@ TEST_F(RendszeresFutas, ContractStartedInTheMonthBillsItsDaysAndRecordsTheMonth)
     EXPECT_TRUE(megj.startsWith(QStringLiteral("Elszámolási időszak: ")));
     EXPECT_EQ(ertek(QStringLiteral("SELECT bizonylat_fajta FROM raktar_mozgas_fej WHERE kod = $1"), {kod}),
               QStringLiteral("5"));
-    EXPECT_EQ(ertek(QStringLiteral("SELECT kelte = current_date FROM raktar_mozgas_fej WHERE kod = $1"), {kod}),
+    EXPECT_EQ(ertek(QStringLiteral("SELECT (kelte = current_date)::text FROM raktar_mozgas_fej WHERE kod = $1"), {kod}),
               QStringLiteral("true"));
     // printed once it stands
     ASSERT_EQ(nyomtatas.requests().size(), 1);
@@ -263,7 +263,7 @@ TEST_F(RendszeresFutas, QuarterBilledInItsFirstMonthBillsTheOtherTwoScaled)
                                .arg(negyedev.month() + 2));
     const int n = int(negyedev.daysTo(negyedev.addMonths(3)));
     const int dd = int(negyedev.addMonths(1).daysTo(negyedev.addMonths(3)));
-    EXPECT_EQ(ertek(QStringLiteral("SELECT mennyiseg::numeric(18,2) FROM raktar_mozgas WHERE fej_kod = $1"), {kesz.first()}),
+    EXPECT_EQ(ertek(QStringLiteral("SELECT mennyiseg::numeric(18,2)::text FROM raktar_mozgas WHERE fej_kod = $1"), {kesz.first()}),
               ((Decimal(dd) / Decimal(n)).rounded(2) * Decimal(10)).toString(2));
 }
 

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDate>
+#include <QtCore/QTimer>
 #include <QtCore/QVariantList>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
@@ -118,6 +121,33 @@ INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, 
         return int(r.asInteger(0, 0));
     }
     static QString ertek(const QString& sql, const QVariantList& params = {}) { return one(sql, params); }
+};
+
+// Closes a window that is still open after 20 s (and any box above it), so
+// that a test whose script stopped half-way fails instead of hanging.
+class GiveUp {
+public:
+    explicit GiveUp(QDialog& w, int ms = 20000)
+    {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, &w] {
+            m_fired = true;
+            for (int i = 0; i < 5; ++i) {
+                QWidget* m = QApplication::activeModalWidget();
+                if (!m || m == &w) break;
+                m->close();
+            }
+            w.reject();
+        });
+        m_timer.start(ms);
+    }
+    ~GiveUp() { EXPECT_FALSE(m_fired) << "the window was still open after its script ended"; }
+    GiveUp(const GiveUp&) = delete;
+    GiveUp& operator=(const GiveUp&) = delete;
+
+private:
+    QTimer m_timer;
+    bool m_fired = false;
 };
 
 } // namespace stockdocs

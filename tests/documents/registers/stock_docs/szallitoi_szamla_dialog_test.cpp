@@ -88,6 +88,7 @@ TEST_F(SzallitoiSzamlaDialogTest, DiscardAsksAndNoKeepsTheDialogWithItsValues)
     int eredmeny = -1;
     bool nyitva = false;
     QString netto;
+    GiveUp giveUp(d);
     QTimer::singleShot(0, [&] {
         gepel(d.Edit_netto_vegosszeg, QStringLiteral("900"));
         m_boxes.expect({kEldobas, DialogButton::No, platform::ui::ScriptedDialogService::Match::Exact,

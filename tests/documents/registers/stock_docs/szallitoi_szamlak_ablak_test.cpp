@@ -40,6 +40,7 @@ TEST_F(SzallitoiSzamlakAblakTest, NewInvoiceTypedGrossStaysAndComesWithItsLineLi
 
     TSzallitoi_szamlakForm w;
     bool kesz = false;
+    GiveUp giveUp(w);
     QTimer::singleShot(0, [&] {
         auto& q = w.editor().query();
         w.Ujtetel->trigger();
@@ -102,6 +103,7 @@ TEST_F(SzallitoiSzamlakAblakTest, PrintGroupsByCurrencyOnlyWhenCurrenciesMix)
         sorrendek << w.editor().query().sql().lines().value(20);
     });
     const auto vissza = qScopeGuard([regi] { master::setListReportRunner(regi); });
+    GiveUp giveUp(w);
     QTimer::singleShot(0, [&] {
         w.Nyomtatas->trigger();
         szamla("E-1", "EUR");
