@@ -1160,6 +1160,17 @@ public:
     int SendEmail_Tulajdonos(int partnerKod, const QString& targy, const QString& szoveg, const QString& cimzett,
                              const QString& csatolmanyUtvonal, const QString& csatolmanyNev);
 
+    // ==== Supplier invoice of a goods receipt (dm_szallitoi_szamla.cpp) ========
+    // The values the supplier-invoice dialog proposes (forint totals, and the
+    // currency totals of a forint invoice, rounded to whole numbers, halves to
+    // even); what a save not on screen writes without asking.
+    TAddNew_szallitoi_szamla_dlgValues SzallitoiSzamlaJavaslat(const QString& bizonylatszam,
+                                                               const platform::Decimal& netto,
+                                                               const platform::Decimal& brutto,
+                                                               const platform::Decimal& nettoHuf,
+                                                               const platform::Decimal& bruttoHuf,
+                                                               const QString& devizaNev, const QString& fokonyviszam);
+
 private:
     // ---- Start-up and connections ----
     std::unique_ptr<TZQuery> m_tulajdonos;

@@ -51,11 +51,6 @@ Result headerColumn(platform::db::Connection& conn, const char* column, int kod,
                      {qlonglong(kod)});
 }
 
-Decimal whole(const Decimal& d)
-{
-    return d.rounded(0, platform::RoundingMode::HalfEven);
-}
-
 } // namespace
 
 void TDM::GetLastBizKelt(QDate& datum, QTime& ido)
@@ -222,15 +217,7 @@ bool TDM::SzallitoiSzamlaKerdes(TAddNew_szallitoi_szamla_dlgValues& v, const QSt
                                 const Decimal& netto, const Decimal& brutto, const Decimal& nettoHuf,
                                 const Decimal& bruttoHuf, const QString& devizaNev, const QString& fokonyviszam)
 {
-    const bool forint = devizaNev == QLatin1String("HUF");
-    v = TAddNew_szallitoi_szamla_dlgValues{};
-    v.bizonylatszam = bizonylatszam;
-    v.deviza_nev = devizaNev;
-    v.netto_vegosszeg = forint ? whole(netto) : netto;
-    v.brutto_vegosszeg = forint ? whole(brutto) : brutto;
-    v.netto_vegosszeg_huf = whole(nettoHuf);
-    v.brutto_vegosszeg_huf = whole(bruttoHuf);
-    v.fokonyviszam = fokonyviszam;
+    v = SzallitoiSzamlaJavaslat(bizonylatszam, netto, brutto, nettoHuf, bruttoHuf, devizaNev, fokonyviszam);
     return m_szallitoiSzamlaDialog ? m_szallitoiSzamlaDialog(v)
                                    : dmwindows::windows().szallitoiSzamla && dmwindows::windows().szallitoiSzamla(v);
 }
@@ -243,8 +230,9 @@ int TDM::SzallitoiSzamlaIras(const TAddNew_szallitoi_szamla_dlgValues& v, int pa
     // Money is stored at the columns' four decimals, halves to even.
     const auto m = [](const Decimal& d) { return QVariant::fromValue(d.rounded(4, platform::RoundingMode::HalfEven)); };
     const auto date = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); };
-    // STAND-IN: the partner's own name and address straight from the partner
-    // until the data module's partner record (GetPartnerInfo) is available.
+    // The partner as the data module's partner record gives it.
+    TPartnerInfo p;
+    if (partnerKod != 0) GetPartnerInfo(partnerKod, 0, 0, p);
     const auto r = ZConnection.exec(
         QStringLiteral(
             "INSERT INTO szallitoi_szamlak (bizonylatszam, partner_kod, telj_datum, fiz_hatarido, fizetesmod_kod, "
@@ -252,15 +240,15 @@ int TDM::SzallitoiSzamlaIras(const TAddNew_szallitoi_szamla_dlgValues& v, int pa
             "netto_vegosszeg_huf, brutto_vegosszeg_huf, megjegyzes, penzeszkoz_kod, afa_vegosszeg, afa_vegosszeg_huf, "
             "kerekites, kerekites_huf, fizetendo, fizetendo_huf, partner_nev, partner_orszag, partner_iszam, "
             "partner_telepules, partner_cim, kapcsolt_fokonyviszam) "
-            "SELECT $1, $2::integer, $3::date, $4::date, $5::integer, $6::integer, $7::date, $8::integer, $9::numeric, "
+            "VALUES ($1, $2::integer, $3::date, $4::date, $5::integer, $6::integer, $7::date, $8::integer, $9::numeric, "
             "$10, $11::numeric, $12::numeric, $13::numeric, $14::numeric, $15, $16::integer, $17::numeric, $18::numeric, "
-            "$19::numeric, $20::numeric, $12::numeric, $14::numeric, COALESCE(p.nev, ''), COALESCE(p.orszag, ''), "
-            "COALESCE(p.iszam, ''), COALESCE(p.telepules, ''), COALESCE(p.cim, ''), $21 "
-            "FROM (SELECT 1) one LEFT JOIN partner p ON p.kod = $2::integer RETURNING kod"),
+            "$19::numeric, $20::numeric, $12::numeric, $14::numeric, COALESCE($22, ''), COALESCE($23, ''), "
+            "COALESCE($24, ''), COALESCE($25, ''), COALESCE($26, ''), $21) RETURNING kod"),
         {v.bizonylatszam, qlonglong(partnerKod), date(teljDatum), date(fizHatarido), qlonglong(fizetesmodKod),
          qlonglong(atvevoKod), date(kelte), qlonglong(projekt), m(devizaArfolyam), v.deviza_nev, m(v.netto_vegosszeg),
          m(v.brutto_vegosszeg), m(v.netto_vegosszeg_huf), m(v.brutto_vegosszeg_huf), megjegyzes,
          qlonglong(penzeszkozKod), m(v.brutto_vegosszeg - v.netto_vegosszeg),
-         m(v.brutto_vegosszeg_huf - v.netto_vegosszeg_huf), m(kerekites), m(kerekitesHuf), v.fokonyviszam});
+         m(v.brutto_vegosszeg_huf - v.netto_vegosszeg_huf), m(kerekites), m(kerekitesHuf), v.fokonyviszam, p.nev,
+         p.Orszag, p.Iszam, p.Telepules, p.Cim});
     return int(r.asInteger(0, 0));
 }

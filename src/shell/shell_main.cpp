@@ -85,6 +85,7 @@
 #include "shell/wire_mail.h"
 #include "shell/wire_partners.h"
 #include "shell/wire_runtime.h"
+#include "shell/wire_stock_docs.h"
 #include "shell/wire_tax.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/exception_handler.h"
@@ -244,6 +245,7 @@ void RegisterWindows()
     wireForms(reg);
     wireLabels(reg);
     wireRuntime(reg);
+    wireStockDocs(reg);
     wireTax(reg);
     // Warehouses, movement types and the reference tables.
     reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm; });

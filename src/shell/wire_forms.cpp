@@ -43,8 +43,7 @@ void kepernyosNezet(const QString& cim, const QString& szoveg)
 
 void wireForms(WindowRegistry& reg)
 {
-    printing::matrix::InstallMatrixNyomtatas();
-    printing::matrix::MatrixModul()->Kepernyo = kepernyosNezet;
+    printing::matrix::InstallMatrixNyomtatas(kepernyosNezet);
     using printing::forms::TNyomtatvanyEditForm;
     reg.RegisterWindow(QStringLiteral("TNyomtatvanyEditForm"), [] { return new TNyomtatvanyEditForm(); });
     // A print picks its form in the register window, in pick mode.

@@ -6,10 +6,12 @@
 
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 // "Szállítói számla automatikus rögzítése": shows the supplier invoice that
 // a goods receipt is about to record; the user may correct the four totals
-// and the ledger account, then records it or discards it.
+// and the ledger account, then records it or discards it. For a forint
+// invoice the forint totals follow the totals and cannot be typed.
 class TAddNew_szallitoi_szamla_dlgForm : public QDialog {
     Q_OBJECT
 public:
@@ -23,19 +25,34 @@ public:
     // Shows the dialog modally; true when recorded.
     static bool Ask(TAddNew_szallitoi_szamla_dlgValues& values, QWidget* parent = nullptr);
 
-    QLineEdit* nettoEdit() const { return m_netto; }
+    // "Szállítói számla eldobása": asks, and cancels on Yes only.
+    void Megszakitas();
+    // The ledger-account picker (button and F2), preset with the text.
+    void FokonyviszamValasztas();
+
+    QLineEdit* nettoEdit() const { return Edit_netto_vegosszeg; }
     QPushButton* rogzitesButton() const { return m_record; }
     QPushButton* eldobasButton() const { return m_discard; }
 
+    QLineEdit* Edit_bizonylatszam = nullptr;
+    QLineEdit* Edit_netto_vegosszeg = nullptr;
+    QLineEdit* Edit_deviza = nullptr;
+    QLineEdit* Edit_netto_vegosszeg_huf = nullptr;
+    QLineEdit* Edit_brutto_vegosszeg = nullptr;
+    QLineEdit* Edit_deviza2 = nullptr;
+    QLineEdit* Edit_brutto_vegosszeg_huf = nullptr;
+    QLineEdit* Edit_Fokonyviszam = nullptr;
+    QToolButton* SpeedButton_Fokonyviszam = nullptr;
+
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
+    bool forint() const;
     TAddNew_szallitoi_szamla_dlgValues m_values;
-    QLineEdit* m_number = nullptr;
-    QLineEdit* m_currency = nullptr;
-    QLineEdit* m_netto = nullptr;
-    QLineEdit* m_brutto = nullptr;
-    QLineEdit* m_nettoHuf = nullptr;
-    QLineEdit* m_bruttoHuf = nullptr;
-    QLineEdit* m_account = nullptr;
     QPushButton* m_record = nullptr;
     QPushButton* m_discard = nullptr;
+    bool m_eldobas = false;
 };

@@ -135,10 +135,12 @@ void osszegAtvetel(docbuild::DocumentBuilder& b, Dataset& forrasSor)
     if (honnan && hova) hova->setValue(honnan->value());
 }
 
+} // namespace
+
 // The serial/lot rows of a source line onto the new line `rmKod`, each with
 // its quantity as `mennyiseg` gives it; a non-zero sum marks the line.
-void egyediSorok(TDM& dm, docbuild::DocumentBuilder& b, int forrasSorKod, qlonglong rmKod,
-                 const std::function<Decimal(Dataset&)>& mennyiseg)
+void MasolatEgyediSorok(TDM& dm, docbuild::DocumentBuilder& b, int forrasSorKod, qlonglong rmKod,
+                        const std::function<Decimal(Dataset&)>& mennyiseg)
 {
     auto egyedi = olvas(dm, QStringLiteral("SELECT * FROM raktar_mozgas_egyedi WHERE rm_kod = $1::integer ORDER BY kod"),
                         {forrasSorKod});
@@ -163,7 +165,7 @@ void egyediSorok(TDM& dm, docbuild::DocumentBuilder& b, int forrasSorKod, qlongl
     t.post();
 }
 
-void polcSorok(TDM& dm, docbuild::DocumentBuilder& b, int forrasSorKod, qlonglong rmKod)
+void MasolatPolcSorok(TDM& dm, docbuild::DocumentBuilder& b, int forrasSorKod, qlonglong rmKod)
 {
     auto polc = olvas(dm, QStringLiteral("SELECT * FROM raktar_mozgas_polc WHERE rm_kod = $1::integer ORDER BY kod"),
                       {forrasSorKod});
@@ -185,7 +187,7 @@ void polcSorok(TDM& dm, docbuild::DocumentBuilder& b, int forrasSorKod, qlonglon
 // Adds the lines with the line table's after-post handler off; the handler
 // comes back and the totals are recalculated however adding ends. A line
 // left half-made by an error is cancelled first.
-void sorokHozzaadasa(docbuild::DocumentBuilder& b, const std::function<void()>& hozzaad)
+void MasolatSorokHozzaadasa(docbuild::DocumentBuilder& b, const std::function<void()>& hozzaad)
 {
     auto csendben = b.detachLinePostHandler();
     try {
@@ -199,13 +201,11 @@ void sorokHozzaadasa(docbuild::DocumentBuilder& b, const std::function<void()>& 
 
 // Runs a filled document's last step: the entry window shown modally unless
 // the services object says otherwise.
-void befejez(docbuild::DocumentBuilder& b)
+void MasolatBefejezes(docbuild::DocumentBuilder& b)
 {
     if (const auto& finish = app::services().finishCopy) finish(b);
     else b.showModal();
 }
-
-} // namespace
 
 bool JovairasFajta(int fajta)
 {
@@ -229,7 +229,7 @@ void JovairoszamlaToltes(TDM& dm, int kod, int ablakFajta, docbuild::DocumentBui
         bizomanyosSzallito = raktar.Raktar_tipus == 3;
     }
     auto s = sorok(dm, kod);
-    sorokHozzaadasa(b, [&] {
+    MasolatSorokHozzaadasa(b, [&] {
         MemTable& t = b.MemoryTable();
         for (s->first(); !s->eof(); s->next()) {
             t.append();
@@ -247,7 +247,7 @@ void JovairoszamlaToltes(TDM& dm, int kod, int ablakFajta, docbuild::DocumentBui
             mezo(t, "mennyiseg").setAsDecimal(-(dec(*s, "mennyiseg") - dec(*s, "mennyiseg_szamlazva")));
             osszegAtvetel(b, *s);
             t.post();
-            egyediSorok(dm, b, szam(*s, "kod"), mezo(t, "kod").asInteger(),
+            MasolatEgyediSorok(dm, b, szam(*s, "kod"), mezo(t, "kod").asInteger(),
                         [](Dataset& e) { return -(dec(e, "mennyiseg") - dec(e, "mennyiseg_szamlazva")); });
         }
     });
@@ -269,7 +269,7 @@ void MasolatToltes(TDM& dm, int kod, bool csakNyitott, int sztornozando, docbuil
     const int forrasRaktar = int(mezo(fej, "forras_raktar_kod").asInteger());
     const bool szallitoMarad = tulajdonosKapcsolo(dm).copyKeepsDeliveryLinks;
     auto s = sorok(dm, kod);
-    sorokHozzaadasa(b, [&] {
+    MasolatSorokHozzaadasa(b, [&] {
         MemTable& t = b.MemoryTable();
         for (s->first(); !s->eof(); s->next()) {
             t.append();
@@ -319,8 +319,8 @@ void MasolatToltes(TDM& dm, int kod, bool csakNyitott, int sztornozando, docbuil
             }
             t.post();
             const qlonglong rmKod = mezo(t, "kod").asInteger();
-            egyediSorok(dm, b, szam(*s, "kod"), rmKod, [](Dataset& e) { return dec(e, "mennyiseg"); });
-            polcSorok(dm, b, szam(*s, "kod"), rmKod);
+            MasolatEgyediSorok(dm, b, szam(*s, "kod"), rmKod, [](Dataset& e) { return dec(e, "mennyiseg"); });
+            MasolatPolcSorok(dm, b, szam(*s, "kod"), rmKod);
         }
     });
     b.setActionEnabled(QStringLiteral("Foglalt_tetelek_betoltese"), false);
@@ -381,7 +381,7 @@ void helyesbitoSzamla(FoBizonylatKornyezet& env, bool jovairo)
         if (!b) return;
         if (jovairo) JovairoszamlaToltes(*env.dm, env.kod, env.Fajta, *b);
         else HelyesbitoszamlaToltes(*env.dm, env.kod, *b);
-        befejez(*b);
+        MasolatBefejezes(*b);
         if (env.frissit) env.frissit();
     });
 }
@@ -416,7 +416,7 @@ void BizonylatMasolas(FoBizonylatKornyezet& env)
         auto b = ujBuilder();
         if (!b) return;
         MasolatToltes(*env.dm, env.kod, csakNyitott, JavitandoBizonylatKod(), *b);
-        befejez(*b);
+        MasolatBefejezes(*b);
     });
 }
 

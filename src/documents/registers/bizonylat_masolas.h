@@ -11,11 +11,15 @@
 #include <functional>
 
 #include "documents/registers/fo_bizonylatok_muveletek.h"
+#include "platform/decimal/decimal.h"
 
 class TDM;
 
 namespace docbuild {
 class DocumentBuilder;
+}
+namespace platform::db {
+class Dataset;
 }
 
 namespace documents::registers {
@@ -42,6 +46,17 @@ void MasolatToltes(TDM& dm, int kod, bool csakNyitott, int sztornozando, docbuil
 // The kinds each builder makes.
 bool JovairasFajta(int fajta);
 bool MasolhatoFajta(int fajta);
+
+// The pieces of a copy other copies share. The serial/lot rows of a source
+// line onto the new line `rmKod`, each with its quantity as `mennyiseg`
+// gives it (a non-zero sum marks the line); its shelf rows; the lines added
+// with the line table's after-post handler off (back, and the totals
+// recalculated, however adding ends); the filled document shown.
+void MasolatEgyediSorok(TDM& dm, docbuild::DocumentBuilder& b, int forrasSorKod, qlonglong rmKod,
+                        const std::function<platform::Decimal(platform::db::Dataset&)>& mennyiseg);
+void MasolatPolcSorok(TDM& dm, docbuild::DocumentBuilder& b, int forrasSorKod, qlonglong rmKod);
+void MasolatSorokHozzaadasa(docbuild::DocumentBuilder& b, const std::function<void()>& hozzaad);
+void MasolatBefejezes(docbuild::DocumentBuilder& b);
 
 // A filled document reaches the user through app::services().finishCopy:
 // unset, the entry window is shown modally.

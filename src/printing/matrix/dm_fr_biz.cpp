@@ -396,9 +396,25 @@ std::unique_ptr<TDM_FR_BIZ>& modul()
     return m;
 }
 
+std::function<void(const QString&, const QString&)>& kepernyo()
+{
+    static std::function<void(const QString&, const QString&)> k;
+    return k;
+}
+
+// Made at the first print, so that installing needs no data module yet.
+TDM_FR_BIZ& kesz()
+{
+    if (!modul()) {
+        modul() = std::make_unique<TDM_FR_BIZ>(TDM::instance());
+        modul()->Kepernyo = kepernyo();
+    }
+    return *modul();
+}
+
 void futtat(bool szamla, int kod, int prev, bool papir)
 {
-    TDM_FR_BIZ& m = *modul();
+    TDM_FR_BIZ& m = kesz();
     m.BizonylatKod = kod;
     m.Prev = prev;
     m.Bizonylatszam.clear();
@@ -415,13 +431,14 @@ void futtat(bool szamla, int kod, int prev, bool papir)
 }
 } // namespace
 
-void InstallMatrixNyomtatas()
+void InstallMatrixNyomtatas(std::function<void(const QString& cim, const QString& szoveg)> kepernyosNezet)
 {
-    if (!modul()) modul() = std::make_unique<TDM_FR_BIZ>(TDM::instance());
+    kepernyo() = std::move(kepernyosNezet);
+    if (modul()) modul()->Kepernyo = kepernyo();
     app::services().matrixInvoice = [](int kod, int prev, bool papir) { futtat(true, kod, prev, papir); };
     app::services().matrixDeliveryNote = [](int kod, int prev, bool papir) { futtat(false, kod, prev, papir); };
 }
 
-TDM_FR_BIZ* MatrixModul() { return modul().get(); }
+TDM_FR_BIZ* MatrixModul() { return &kesz(); }
 
 } // namespace printing::matrix

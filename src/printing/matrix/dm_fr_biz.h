@@ -90,9 +90,10 @@ private:
 };
 
 // Makes the dispatcher's dot-matrix print and screen view this module's
-// (one instance for the run, on TDM::instance()).
-void InstallMatrixNyomtatas();
-// The module installed by InstallMatrixNyomtatas (null before).
+// (one instance for the run, on TDM::instance(), made at its first use);
+// the screen view shows its text through `kepernyosNezet`.
+void InstallMatrixNyomtatas(std::function<void(const QString& cim, const QString& szoveg)> kepernyosNezet = {});
+// The run's module (made now if no print has made it yet).
 TDM_FR_BIZ* MatrixModul();
 
 } // namespace printing::matrix

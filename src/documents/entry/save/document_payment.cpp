@@ -160,6 +160,15 @@ void DocumentWriter::AskSupplierInvoice(SaveRun& run)
     const auto osszeg = [&fejTabla](const char* field) {
         return fejTabla.fieldByName(QString::fromLatin1(field)).asDecimal();
     };
+    // Only a user on screen is asked: a save without the window records the
+    // invoice with the receipt's own totals.
+    if (!host.interactive()) {
+        run.szallitoiSzamlaErtekek = m_writerDm.SzallitoiSzamlaJavaslat(
+            headerText(fejTabla, "bizonylatszam"), osszeg("netto_vegosszeg"), osszeg("brutto_vegosszeg"),
+            osszeg("netto_vegosszeg_huf"), osszeg("brutto_vegosszeg_huf"), headerText(fejTabla, "deviza_nev"), QString());
+        run.szallitoiSzamlaRogzit = true;
+        return;
+    }
     run.szallitoiSzamlaRogzit = m_writerDm.SzallitoiSzamlaKerdes(
         run.szallitoiSzamlaErtekek, headerText(fejTabla, "bizonylatszam"), osszeg("netto_vegosszeg"),
         osszeg("brutto_vegosszeg"), osszeg("netto_vegosszeg_huf"), osszeg("brutto_vegosszeg_huf"),

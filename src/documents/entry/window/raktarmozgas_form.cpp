@@ -106,6 +106,9 @@ TRaktarmozgasForm::TRaktarmozgasForm(TDM& dm, QWidget* parent, TAboutBox* splash
         osszegDlgForm->Megjelenit(osszeg, deviza, masodperc);
     };
     attachHeaderLookups(*this);
+    m_session->ellenorzesHorgok.egysegarEllenorzes = [](int kod) {
+        if (const auto& ablak = egysegarEllenorzoAblak()) ablak(kod);
+    };
     attachLineTools(*this);
     // A new line takes its item from the item window in pick mode, standing
     // on the line's item and filtered by its name, the source warehouse's
@@ -126,6 +129,12 @@ TRaktarmozgasForm::TRaktarmozgasForm(TDM& dm, QWidget* parent, TAboutBox* splash
         return pick::TetelPicker::pick(r).KivalasztottKod;
     };
     attachPriceDialogs(*this);
+}
+
+std::function<void(int kod)>& TRaktarmozgasForm::egysegarEllenorzoAblak()
+{
+    static std::function<void(int kod)> ablak;
+    return ablak;
 }
 
 TRaktarmozgasForm::~TRaktarmozgasForm()

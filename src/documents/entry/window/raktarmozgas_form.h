@@ -43,6 +43,9 @@ public:
     ~TRaktarmozgasForm() override;
 
     documents::entry::DocumentSession& session() { return *m_session; }
+    // The selling-price review a saved goods receipt opens (modal, for its
+    // key); the window registers set it at start-up. Unset: none opens.
+    static std::function<void(int kod)>& egysegarEllenorzoAblak();
 
     // -- type buttons
     QToolButton* typeButton(int kind) const { return m_typeButtons.value(kind, nullptr); }

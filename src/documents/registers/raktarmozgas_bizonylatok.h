@@ -1,0 +1,175 @@
+#pragma once
+
+// The stock side of every saved document, without the window: the header
+// list selected from the filters (the statement's numbered lines rewritten
+// before every open, every value bound), the stock lines, serial and shelf
+// rows of the selected document and their calculated fields, which actions
+// the selected row allows, and the operations on it: the storno of a pure
+// stock document, a new stock document copied from it (also as its
+// correction after the storno), and its items queued for labels.
+
+#include <functional>
+
+#include <QtCore/QDate>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include "data/z_query.h"
+
+class TDM;
+
+namespace docbuild {
+class DocumentBuilder;
+}
+
+namespace documents::registers {
+
+// Which date of the header the date range filters on.
+enum class RaktarDatumFajta { Datum, Kelte, TeljDatum };
+
+// The filters and the sort of the list. Codes are 0 and texts empty when the
+// filter is not set.
+struct RaktarSzuro {
+    int SzuroMozgasnem = 0;
+    int SzuroForrasRaktar = 0;
+    int SzuroCelRaktar = 0;
+    int SzuroPartner = 0;
+    // The user's exclusive warehouse: source or target must be it.
+    bool kizarolagos = false;
+    // "Rk. Biz.szám:": letter prefix, year, number.
+    QString betujel;
+    int ev = 0;
+    QString raktarSzam;
+    // "Bizonylatszám:" as typed (its LIKE wildcards work).
+    QString bizonylatszam;
+    QDate datum1, datum2;
+    RaktarDatumFajta datumFajta = RaktarDatumFajta::Datum;
+    QString RendezesMezo = QStringLiteral("raktar_mozgas_bizonylat");
+    int RendezesIrany = 2; // 1 descending, 2 ascending
+};
+
+// Line numbers of the header statement (from 0).
+namespace raktar_sor {
+constexpr int Datum1 = 33;
+constexpr int Datum2 = 34;
+constexpr int Mozgasnem = 45;
+constexpr int Forras = 46;
+constexpr int Cel = 47;
+constexpr int RaktarSzam = 48;
+constexpr int Partner = 49;
+constexpr int Bizonylatszam = 50;
+constexpr int Nem101 = 51;
+constexpr int Rendezes = 60;
+constexpr int Sorok = 62;
+} // namespace raktar_sor
+
+// The 62 lines before the filters fill theirs.
+QStringList RaktarmozgasFejSablon();
+// Whether the list can be ordered by the column.
+bool RaktarmozgasRendezheto(const QString& field);
+// The stock-number pattern: prefix (any when empty), year, any, the last
+// seven digits of the zero-padded number, any.
+QString RaktarSzamMinta(const QString& betujel, int ev, const QString& szam);
+// Rewrites the lines and binds the values of `s` into `q`. A stock number
+// also moves the date range to the whole of its year on the stock-posting
+// date (written back into `s`).
+void EpitRaktarmozgasFej(RaktarSzuro& s, platform::db::Query& q);
+
+// What the selected row allows.
+struct RaktarSorAllapot {
+    bool bizonylatNezet = false;
+    bool fobizonylatNezet = false;
+    bool egysegarEllenorzo = false;
+    bool sztorno = false;
+    bool javitas = false;
+};
+
+class RaktarmozgasBizonylatok : public QObject {
+    Q_OBJECT
+public:
+    explicit RaktarmozgasBizonylatok(TDM& dm, QObject* parent = nullptr);
+
+    TDM& dm() const { return m_dm; }
+
+    TZReadOnlyQuery raktar_mozgas_fej_ZReadOnlyQuery;
+    TZReadOnlyQuery raktar_mozgas_ZReadOnlyQuery;
+    TZReadOnlyQuery raktar_mozgas_egyediZReadOnlyQuery;
+    TZReadOnlyQuery raktar_mozgas_polcZReadOnlyQuery;
+
+    RaktarSzuro Szuro;
+    // The filters changed since the list was loaded ("Frissítés" marked).
+    bool FrissitesJel = false;
+
+    // The exclusive warehouse of the logged user (0: none), read at show.
+    int kizarolagosRaktar() const { return m_kizarolagosRaktar; }
+
+    // At opening: date kind and sort reset, the user's exclusive warehouse
+    // applied, the caches dropped, the list loaded.
+    void FormShow();
+    // Builds, saves the statement to the temporary folder and opens.
+    void Megnyit();
+    // Reopens and returns to the row with the same key.
+    void Frissit();
+    // The lines of the selected header (and the serial and shelf rows of
+    // the selected line).
+    void TetelekMegnyit();
+    void EgyediPolcMegnyit();
+
+    int kod() const;
+    QVariant fej(const char* field) const;
+    RaktarSorAllapot sorAllapot() const;
+
+    // A click on a column title (its field): a new column keeps the
+    // direction, the same one turns it; refreshes. False when the column
+    // cannot be sorted.
+    bool Rendezes(const QString& field);
+
+    // ---- the filter pickers ------------------------------------------------
+    // The movement type picked (0: Del in the field): its default warehouses
+    // become the warehouse filters as the type allows.
+    void MozgasnemValasztas(int kod);
+    // Which warehouse pickers the movement type leaves open.
+    bool forrasRaktarValaszthato() const;
+    bool celRaktarValaszthato() const;
+    void ForrasRaktarValasztas(int kod);
+    void CelRaktarValasztas(int kod);
+    void PartnerValasztas(int kod);
+    // "Szűrési feltételek törlése": movement type, warehouses, stock number
+    // and prefix, partner; then refresh.
+    void SzuroTorles();
+    // The picker calls (pick contracts); each sets its filter when picked.
+    void SpeedButton_mozgasnemClick();
+    void SpeedButton_forrasraktarClick();
+    void SpeedButton_celraktarClick();
+    void SpeedButton_PartnerClick(const QString& nev);
+
+    // ---- the operations on the selected row -----------------------------------
+    // Storno of a pure stock document; the new key or 0.
+    int BizonylatSztorno();
+    // A new stock document from the selected one in the entry window;
+    // `javitas` first cancels it (asked).
+    void BizonylatMasolas(bool javitas);
+    // The new document is filled into `b` (opened here on the kind the
+    // warehouses give) from the saved document `kod`.
+    static void RaktarMasolatToltes(TDM& dm, int kod, docbuild::DocumentBuilder& b);
+    // Every stock line's item into the label store (or its dialog).
+    void CimkeRogzites();
+    // The name of the connected database (the label rule); tests set it.
+    std::function<QString()> adatbazisNev;
+
+    // Called after the selected header changed (open or scroll).
+    std::function<void()> SorValtozott;
+
+private:
+    void fejCalcFields(platform::db::Dataset& ds);
+    void sorCalcFields(platform::db::Dataset& ds);
+    void beallitasOlvasas();
+
+    TDM& m_dm;
+    int m_kizarolagosRaktar = 0;
+    int m_mozgasnemTipus = 0;
+    bool m_sorValtozasVarakozik = false;
+};
+
+} // namespace documents::registers

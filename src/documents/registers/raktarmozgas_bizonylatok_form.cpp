@@ -1,0 +1,581 @@
+#include "documents/registers/raktarmozgas_bizonylatok_form.h"
+
+#include <QtCore/QEvent>
+#include <QtCore/QScopeGuard>
+#include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "data/dm.h"
+#include "data/dm_info_records.h"
+#include "data/ini_funct_print.h"
+#include "data/message_box.h"
+#include "data/windows/grid_column_edit_form.h"
+#include "data/windows/ini_funct_forms.h"
+#include "documents/registers/bizonylat_muveletek.h"
+#include "documents/registers/egysegar_ellenorzo_ablak_form.h"
+#include "documents/registers/raktarmozgas_listazas.h"
+#include "documents/registers/raktarmozgas_bizonylatok_mn_csere_form.h"
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/widgets/dataset_model.h"
+
+namespace documents::registers {
+
+using platform::ui::DatasetModel;
+using platform::ui::GridColumn;
+
+namespace {
+
+struct RmAkcio {
+    const char* name;
+    const char* caption;
+};
+
+const RmAkcio kRmAkciok[] = {
+    {"RaktarbizonylatNezet", "Bizonylat megjelenítés"},
+    {"FobizonylatNezet", "Főbizonylat megjelenítés"},
+    {"BizonylatSztorno", "Bizonylat sztornózás"},
+    {"Listazas", "Listázás"},
+    {"mn_valtas", "Mozgásnem csere a bizonylaton"},
+    {"egysegarellenorzoablak", "Egységár ellenőrző ablak"},
+    {"CimkeRogzites", "Címke rögzítése a bizonylat összes tételéről az előkészítés tárba"},
+    {"BizonylatJavitas", "Bizonylat javítása (új bizonylat az eredeti helyett)"},
+    {"BizonylatMasolas", "Bizonylat másolás (új bizonylat az eredeti alapján)"},
+    {"Tetel_torzs", "Tétel törzs ablakban a termék"},
+    {"polcrendszer", "Tételhez kapcsolódó polcadatok"},
+    {"OszlopKarbantartas", "Oszlopok karbantartása"},
+    {"OszlopMentes", "Oszlopok mentése"},
+    {"OszlopKarbantartas2", "Oszlopok karbantartása"},
+    {"OszlopMentes2", "Oszlopok mentése"},
+    {"Frissit", "Frissítés"},
+    {"Kilepes", "Kilépés"},
+    {"Segitseg", "Segítség"},
+};
+
+GridColumn rmOszlop(const char* field, const QString& title = {})
+{
+    GridColumn c;
+    c.fieldName = QLatin1String(field);
+    c.title = title;
+    return c;
+}
+
+QString rmRaktarNev(TDM& dm, int kod)
+{
+    if (kod == 0) return {};
+    TRaktarInfo r;
+    dm.GetRaktarInfo(kod, r);
+    return r.nev;
+}
+
+} // namespace
+
+Traktarmozgas_bizonylatok_Form::Traktarmozgas_bizonylatok_Form(TDM& dm, QWidget* parent)
+    : LumaroForm(parent)
+    , m_lista(dm)
+{
+    setObjectName(QStringLiteral("raktarmozgas_bizonylatok_Form"));
+    setWindowTitle(QStringLiteral("Raktármozgás bizonylatok"));
+    auto* root = new QVBoxLayout(this);
+    buildActions();
+    auto* eszkozok = new QToolBar(this);
+    for (const char* n : {"RaktarbizonylatNezet", "FobizonylatNezet", "Listazas", "BizonylatSztorno", "Frissit",
+                          "Segitseg", "Kilepes"})
+        eszkozok->addAction(action(QLatin1String(n)));
+    root->addWidget(eszkozok);
+    auto* cim = new QLabel(QStringLiteral("Raktármozgás bizonylatok"), this);
+    QFont f = cim->font();
+    f.setBold(true);
+    cim->setFont(f);
+    root->addWidget(cim);
+    auto* szurok = new QGridLayout;
+    buildFilters(szurok);
+    root->addLayout(szurok);
+    buildGrids();
+    auto* osztas = new QSplitter(Qt::Vertical, this);
+    osztas->addWidget(DBGridMAIN);
+    osztas->addWidget(DBGridTetel);
+    root->addWidget(osztas, 1);
+    installEventFilter(this);
+    m_lista.SorValtozott = [this] { sorAllapot(); };
+    mozgasnemCsereAblak = [this, &dm](int kod) {
+        Traktarmozgas_bizonylatok_mn_csereForm w(dm, this);
+        w.setBizKod(kod);
+        return w.exec() == QDialog::Accepted;
+    };
+    egysegarEllenorzoAblak = [this, &dm](int kod) {
+        Tegysegar_ellenorzo_ablakForm w(dm, this);
+        w.setBizKod(kod);
+        w.exec();
+    };
+    FormCreate();
+}
+
+void Traktarmozgas_bizonylatok_Form::buildActions()
+{
+    for (const RmAkcio& a : kRmAkciok) {
+        auto* act = new QAction(QString::fromUtf8(a.caption), this);
+        act->setObjectName(QLatin1String(a.name));
+        addAction(act);
+        m_actions.insert(act->objectName(), act);
+    }
+    action(QStringLiteral("Segitseg"))->setShortcut(QKeySequence(Qt::Key_F1));
+    const auto sajat = [this](const char* name, std::function<void()> f) {
+        connect(action(QLatin1String(name)), &QAction::triggered, this, platform::ui::guarded(std::move(f)));
+    };
+    sajat("Frissit", [this] { frissit(); });
+    sajat("Kilepes", [this] { reject(); });
+    sajat("Segitseg", [] {});
+    const auto oszlopok = [this](QTableView* grid) {
+        TGridColumnEditForm f(this);
+        f.AktivTablazat = grid;
+        f.exec();
+    };
+    sajat("OszlopKarbantartas", [this, oszlopok] { oszlopok(DBGridMAIN); });
+    sajat("OszlopKarbantartas2", [this, oszlopok] { oszlopok(DBGridTetel); });
+    sajat("OszlopMentes", [this] {
+        IniFunct::SaveGridLayout(FormName(), DBGridMAIN);
+    });
+    sajat("OszlopMentes2", [this] { IniFunct::SaveGridLayout(FormName(), DBGridTetel); });
+    sajat("RaktarbizonylatNezet", [this] {
+        if (m_lista.kod() == 0 || m_lista.fej("raktar_mozgas_bizonylat").toString().isEmpty()) {
+            platform::ui::showMessage(QStringLiteral("Nincs kijelölt tétel!"),
+                                      QStringLiteral("Bizonylat megjelenítési hiba"));
+            return;
+        }
+        IniFunct::PrintBizonylat({.kod = m_lista.kod(), .kind = IniFunct::PrintKind::Preview,
+                                  .role = IniFunct::PrintRole::StockMovement});
+    });
+    sajat("FobizonylatNezet", [this] {
+        if (m_lista.kod() == 0) return;
+        IniFunct::PrintBizonylat({.kod = m_lista.kod(), .kind = IniFunct::PrintKind::Preview,
+                                  .role = IniFunct::PrintRole::Document});
+    });
+    sajat("BizonylatSztorno", [this] {
+        QAction* a = action(QStringLiteral("BizonylatSztorno"));
+        a->setEnabled(false);
+        const int uj = m_lista.BizonylatSztorno();
+        // A refusal keeps it off until the row changes.
+        if (uj != 0) sorAllapot();
+    });
+    sajat("Listazas", [this] {
+        if (m_lista.FrissitesJel) frissit();
+        // The grids stay still while the engine walks the rows.
+        m_lista.raktar_mozgas_fej_ZReadOnlyQuery.disableControls();
+        m_lista.raktar_mozgas_ZReadOnlyQuery.disableControls();
+        const auto vissza = qScopeGuard([this] {
+            m_lista.raktar_mozgas_fej_ZReadOnlyQuery.enableControls();
+            m_lista.raktar_mozgas_ZReadOnlyQuery.enableControls();
+        });
+        RaktarListazas(m_lista);
+    });
+    sajat("mn_valtas", [this] {
+        if (m_lista.kod() == 0 || !mozgasnemCsereAblak) return;
+        if (mozgasnemCsereAblak(m_lista.kod())) frissit();
+    });
+    sajat("egysegarellenorzoablak", [this] {
+        if (m_lista.kod() == 0 || m_lista.fej("bizonylat_fajta").toInt() != 1) return;
+        if (egysegarEllenorzoAblak) egysegarEllenorzoAblak(m_lista.kod());
+    });
+    sajat("CimkeRogzites", [this] { m_lista.CimkeRogzites(); });
+    sajat("BizonylatJavitas", [this] {
+        m_lista.BizonylatMasolas(true);
+        szuroMutatas();
+    });
+    sajat("BizonylatMasolas", [this] {
+        m_lista.BizonylatMasolas(false);
+        szuroMutatas();
+    });
+    sajat("Tetel_torzs", [this] {
+        FoBizonylatKornyezet env = kornyezet();
+        Tetel_torzs(env);
+    });
+    sajat("polcrendszer", [] { master::showNotYetAvailable(); });
+}
+
+void Traktarmozgas_bizonylatok_Form::buildFilters(QGridLayout* g)
+{
+    const auto edit = [this](QLineEdit*& e, const char* name, bool csakOlvas) {
+        e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setReadOnly(csakOlvas);
+        e->installEventFilter(this);
+        return e;
+    };
+    const auto gomb = [this](QToolButton*& b, const char* name, const QString& hint) {
+        b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setText(QStringLiteral("..."));
+        b->setToolTip(hint);
+        return b;
+    };
+    g->addWidget(new QLabel(QStringLiteral("Partner:"), this), 0, 0);
+    g->addWidget(edit(Edit_partner_nev, "Edit_partner_nev", true), 0, 1);
+    g->addWidget(gomb(SpeedButton_Partner, "SpeedButton_Partner", QStringLiteral("Partner")), 0, 2);
+    g->addWidget(new QLabel(QStringLiteral("Mozgásnem:"), this), 1, 0);
+    g->addWidget(edit(Edit_Mozgasnem_kod, "Edit_Mozgasnem_kod", true), 1, 1);
+    g->addWidget(gomb(SpeedButton_mozgasnem, "SpeedButton_mozgasnem", QStringLiteral("Mozgásnem")), 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Forrás raktár:"), this), 2, 0);
+    g->addWidget(edit(Edit_Forrasraktar_kod, "Edit_Forrasraktar_kod", true), 2, 1);
+    g->addWidget(gomb(SpeedButton_forrasraktar, "SpeedButton_forrasraktar", QStringLiteral("Forrás raktár")), 2, 2);
+    g->addWidget(new QLabel(QStringLiteral("Cél raktár:"), this), 3, 0);
+    g->addWidget(edit(Edit_Celraktar_kod, "Edit_Celraktar_kod", true), 3, 1);
+    g->addWidget(gomb(SpeedButton_celraktar, "SpeedButton_celraktar", QStringLiteral("Cél raktár")), 3, 2);
+
+    g->addWidget(new QLabel(QStringLiteral("Rk. Biz.szám:"), this), 0, 3);
+    auto* szam = new QHBoxLayout;
+    szam->addWidget(edit(Edit_bizonylatszam_betujel, "Edit_bizonylatszam_betujel", false));
+    Edit_bizonylatszam_betujel->setToolTip(QStringLiteral("Bizonylatszám előtt megjelenő betűjel"));
+    RxSpinEdit_ev = new QSpinBox(this);
+    RxSpinEdit_ev->setObjectName(QStringLiteral("RxSpinEdit_ev"));
+    RxSpinEdit_ev->setRange(1900, 9999);
+    RxSpinEdit_ev->setToolTip(QStringLiteral("Bizonylatszámban megtalálható évszám"));
+    RxSpinEdit_ev->installEventFilter(this);
+    szam->addWidget(RxSpinEdit_ev);
+    szam->addWidget(edit(Edit_bizonylatszam, "Edit_bizonylatszam", false));
+    g->addLayout(szam, 0, 4);
+    g->addWidget(new QLabel(QStringLiteral("Bizonylatszám:"), this), 1, 3);
+    g->addWidget(edit(Edit_bizonylat, "Edit_bizonylat", false), 1, 4);
+    auto* datumok = new QHBoxLayout;
+    for (QDateEdit** d : {&DateTimePicker1, &DateTimePicker2}) {
+        *d = new QDateEdit(this);
+        (*d)->setCalendarPopup(true);
+        (*d)->installEventFilter(this);
+        datumok->addWidget(*d);
+        connect(*d, &QDateEdit::dateChanged, this, [this] { frissitesJel(); });
+    }
+    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
+    g->addLayout(datumok, 2, 4);
+    auto* fajtak = new QHBoxLayout;
+    auto* csoport = new QButtonGroup(this);
+    const auto radio = [&](QRadioButton*& r, const char* name, const QString& caption) {
+        r = new QRadioButton(caption, this);
+        r->setObjectName(QLatin1String(name));
+        csoport->addButton(r);
+        fajtak->addWidget(r);
+        connect(r, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) frissitesJel();
+        });
+    };
+    radio(RadioButton_datum, "RadioButton_datum", QStringLiteral("Készlet könyvelés dátuma"));
+    radio(RadioButton_kelte, "RadioButton_kelte", QStringLiteral("Bizonylat kelte"));
+    radio(RadioButton_telj_datum, "RadioButton_telj_datum", QStringLiteral("Teljesítés dátuma"));
+    g->addLayout(fajtak, 3, 4);
+    g->addWidget(gomb(SpeedButton8, "SpeedButton8", QStringLiteral("Szűrési feltételek törlése")), 0, 5);
+
+    connect(SpeedButton_Partner, &QToolButton::clicked, this, platform::ui::guarded([this] {
+        m_lista.SpeedButton_PartnerClick(Edit_partner_nev->text());
+        szuroMutatas();
+    }));
+    connect(SpeedButton_mozgasnem, &QToolButton::clicked, this, platform::ui::guarded([this] {
+        m_lista.SpeedButton_mozgasnemClick();
+        szuroMutatas();
+    }));
+    connect(SpeedButton_forrasraktar, &QToolButton::clicked, this, platform::ui::guarded([this] {
+        m_lista.SpeedButton_forrasraktarClick();
+        szuroMutatas();
+    }));
+    connect(SpeedButton_celraktar, &QToolButton::clicked, this, platform::ui::guarded([this] {
+        m_lista.SpeedButton_celraktarClick();
+        szuroMutatas();
+    }));
+    connect(SpeedButton8, &QToolButton::clicked, this, platform::ui::guarded([this] {
+        szuroOlvasas();
+        m_lista.SzuroTorles();
+        szuroMutatas();
+    }));
+}
+
+void Traktarmozgas_bizonylatok_Form::buildGrids()
+{
+    DBGridMAIN = new QTableView(this);
+    DBGridMAIN->setObjectName(QStringLiteral("DBGridMAIN"));
+    DBGridMAIN->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridMAIN->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridMAIN->setContextMenuPolicy(Qt::CustomContextMenu);
+    DBGridMAIN->installEventFilter(this);
+    m_fejModel = new DatasetModel(&m_lista.raktar_mozgas_fej_ZReadOnlyQuery, this);
+    m_fejModel->setColumns({
+        rmOszlop("mozgasnem", QStringLiteral("Mozgásnem")),
+        rmOszlop("datum", QStringLiteral("Dátum")),
+        rmOszlop("bizonylatszam", QStringLiteral("Bizonylatszám")),
+        rmOszlop("raktar_mozgas_bizonylat", QStringLiteral("Raktári mozgás bizonylat")),
+        rmOszlop("atlagar", QStringLiteral("Összeg")),
+        rmOszlop("nev", QStringLiteral("Név")),
+        rmOszlop("telepules", QStringLiteral("Település")),
+        rmOszlop("cim", QStringLiteral("Cím")),
+        rmOszlop("atvevo", QStringLiteral("Munkatárs")),
+        rmOszlop("bizonylat_fajta_nev", QStringLiteral("Bizonylat")),
+        rmOszlop("sztornozott_bizonylat", QStringLiteral("Sztonózott bizonylat")),
+        rmOszlop("sztornozo_bizonylat", QStringLiteral("Sztonózó bizonylat")),
+        rmOszlop("projekt", QStringLiteral("Projekt")),
+        rmOszlop("netto_osszeg", QStringLiteral("Deviza beszerzési összeg")),
+        rmOszlop("c_userid", QStringLiteral("c_userid")),
+        rmOszlop("c_date", QStringLiteral("c_date")),
+        rmOszlop("c_time", QStringLiteral("c_time")),
+        rmOszlop("netto_arbevetel_vegosszeg_huf", QStringLiteral("Nettó árbevétel (HUF)")),
+        rmOszlop("brutto_arbevetel_vegosszeg_huf", QStringLiteral("Bruttó árbevétel (HUF)")),
+    });
+    m_fejModel->setTitledColumnsOnly(true);
+    DBGridMAIN->setModel(m_fejModel);
+    m_fejModel->attachHeader(DBGridMAIN->horizontalHeader());
+    m_fejModel->followCurrent(DBGridMAIN->selectionModel());
+    DBGridMAIN->horizontalHeader()->setSectionsClickable(true);
+    connect(DBGridMAIN->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            platform::ui::guarded([this](int section) {
+                const GridColumn* c = m_fejModel->columnAt(section);
+                if (!c) return;
+                szuroOlvasas();
+                if (m_lista.Rendezes(c->fieldName)) {
+                    DBGridMAIN->horizontalHeader()->setSortIndicatorShown(true);
+                    DBGridMAIN->horizontalHeader()->setSortIndicator(
+                        section, m_lista.Szuro.RendezesIrany == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+                    szuroMutatas();
+                }
+            }));
+    connect(DBGridMAIN, &QTableView::doubleClicked, action(QStringLiteral("RaktarbizonylatNezet")), &QAction::trigger);
+    m_fejMenu = new QMenu(this);
+    for (const char* n : {"RaktarbizonylatNezet", "FobizonylatNezet", "BizonylatSztorno", "mn_valtas",
+                          "egysegarellenorzoablak", "CimkeRogzites", "BizonylatJavitas", "BizonylatMasolas",
+                          "Listazas", "OszlopKarbantartas", "OszlopMentes"})
+        m_fejMenu->addAction(action(QLatin1String(n)));
+    connect(DBGridMAIN, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { m_fejMenu->popup(DBGridMAIN->viewport()->mapToGlobal(p)); });
+
+    DBGridTetel = new QTableView(this);
+    DBGridTetel->setObjectName(QStringLiteral("DBGridTetel"));
+    DBGridTetel->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridTetel->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridTetel->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_tetelModel = new DatasetModel(&m_lista.raktar_mozgas_ZReadOnlyQuery, this);
+    m_tetelModel->setColumns({
+        rmOszlop("lang_0000040e", QStringLiteral("Név")),
+        rmOszlop("mennyiseg", QStringLiteral("Mennyiség")),
+        rmOszlop("mee", QStringLiteral("Mee.")),
+        rmOszlop("sor2", QStringLiteral("Megnevezés II.")),
+        rmOszlop("sor3", QStringLiteral("Megnevezés III.")),
+        rmOszlop("sor4", QStringLiteral("sor4")),
+        rmOszlop("afa_kulcs_szazalek", QStringLiteral("ÁFA")),
+        rmOszlop("netto_osszeg", QStringLiteral("Nettó")),
+        rmOszlop("brutto_osszeg", QStringLiteral("Bruttó")),
+        rmOszlop("netto_osszeg_huf", QStringLiteral("Nettó HUF")),
+        rmOszlop("brutto_osszeg_huf", QStringLiteral("Bruttó HUF")),
+        rmOszlop("forras_raktar_ujkeszlet", QStringLiteral("Forrás raktár újkészlet")),
+        rmOszlop("cel_raktar_ujkeszlet", QStringLiteral("Cél raktár újkészlet")),
+        rmOszlop("forras_raktar", QStringLiteral("Forrás raktár")),
+        rmOszlop("cel_raktar", QStringLiteral("Cél raktár")),
+        rmOszlop("netto_deviza", QStringLiteral("Deviza beszerzésiár")),
+        rmOszlop("egyed_info_txt", QStringLiteral("Egyed információ")),
+    });
+    m_tetelModel->setTitledColumnsOnly(true);
+    DBGridTetel->setModel(m_tetelModel);
+    m_tetelModel->attachHeader(DBGridTetel->horizontalHeader());
+    m_tetelModel->followCurrent(DBGridTetel->selectionModel());
+    m_tetelMenu = new QMenu(this);
+    for (const char* n : {"Tetel_torzs", "polcrendszer", "OszlopKarbantartas2", "OszlopMentes2"})
+        m_tetelMenu->addAction(action(QLatin1String(n)));
+    connect(DBGridTetel, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { m_tetelMenu->popup(DBGridTetel->viewport()->mapToGlobal(p)); });
+    AddLayoutGrid(DBGridMAIN);
+    AddLayoutGrid(DBGridTetel);
+}
+
+FoBizonylatKornyezet Traktarmozgas_bizonylatok_Form::kornyezet()
+{
+    FoBizonylatKornyezet env;
+    env.dm = &m_lista.dm();
+    env.kod = m_lista.kod();
+    env.parent = this;
+    env.fej = [this](const QString& f) { return m_lista.fej(f.toLatin1().constData()); };
+    env.tetel = [this](const QString& f) -> QVariant {
+        auto& t = m_lista.raktar_mozgas_ZReadOnlyQuery;
+        if (!t.isActive() || t.isEmpty()) return {};
+        const platform::db::Field* fd = t.findField(f);
+        return fd ? fd->value() : QVariant();
+    };
+    env.frissit = [this] { frissit(); };
+    return env;
+}
+
+void Traktarmozgas_bizonylatok_Form::FormShow()
+{
+    m_mutatas = true;
+    RadioButton_datum->setChecked(true);
+    DateTimePicker1->setDate(m_lista.Szuro.datum1);
+    DateTimePicker2->setDate(m_lista.Szuro.datum2);
+    RxSpinEdit_ev->setValue(m_lista.Szuro.ev);
+    m_mutatas = false;
+    setCursor(Qt::WaitCursor);
+    platform::ui::runAction([this] {
+        szuroOlvasas();
+        m_lista.FormShow();
+    });
+    unsetCursor();
+    const bool kizarolagos = m_lista.Szuro.kizarolagos;
+    for (QWidget* w : {static_cast<QWidget*>(Edit_Forrasraktar_kod), static_cast<QWidget*>(Edit_Celraktar_kod),
+                       static_cast<QWidget*>(SpeedButton_forrasraktar), static_cast<QWidget*>(SpeedButton_celraktar)})
+        w->setEnabled(!kizarolagos);
+    QString s2, s3, s4;
+    m_lista.dm().GetSQLResult(QStringLiteral("SELECT coalesce(tetel_nevsor2, '') FROM _setup_main LIMIT 1"), s2);
+    m_lista.dm().GetSQLResult(QStringLiteral("SELECT coalesce(tetel_nevsor3, '') FROM _setup_main LIMIT 1"), s3);
+    m_lista.dm().GetSQLResult(QStringLiteral("SELECT coalesce(tetel_nevsor4, '') FROM _setup_main LIMIT 1"), s4);
+    std::vector<GridColumn> tc = m_tetelModel->columns();
+    for (GridColumn& c : tc) {
+        if (c.fieldName == QLatin1String("sor2") && !s2.isEmpty()) c.title = s2;
+        if (c.fieldName == QLatin1String("sor3") && !s3.isEmpty()) c.title = s3;
+        if (c.fieldName == QLatin1String("sor4") && !s4.isEmpty()) c.title = s4;
+    }
+    m_tetelModel->setColumns(tc);
+    szuroMutatas();
+}
+
+void Traktarmozgas_bizonylatok_Form::szuroOlvasas()
+{
+    RaktarSzuro& s = m_lista.Szuro;
+    s.betujel = Edit_bizonylatszam_betujel->text().trimmed();
+    s.ev = RxSpinEdit_ev->value();
+    s.raktarSzam = Edit_bizonylatszam->text().trimmed();
+    s.bizonylatszam = Edit_bizonylat->text();
+    s.datum1 = DateTimePicker1->date();
+    s.datum2 = DateTimePicker2->date();
+    s.datumFajta = RadioButton_kelte->isChecked()       ? RaktarDatumFajta::Kelte
+                   : RadioButton_telj_datum->isChecked() ? RaktarDatumFajta::TeljDatum
+                                                         : RaktarDatumFajta::Datum;
+}
+
+void Traktarmozgas_bizonylatok_Form::szuroMutatas()
+{
+    m_mutatas = true;
+    const RaktarSzuro& s = m_lista.Szuro;
+    TDM& dm = m_lista.dm();
+    TPartnerInfo p;
+    dm.GetPartnerInfo(s.SzuroPartner, 0, 0, p);
+    Edit_partner_nev->setText(p.nev);
+    TMozgasnemInfo mn;
+    if (s.SzuroMozgasnem != 0) dm.GetMozgasnemInfo(s.SzuroMozgasnem, mn);
+    Edit_Mozgasnem_kod->setText(s.SzuroMozgasnem != 0 ? mn.nev : QString());
+    Edit_Forrasraktar_kod->setText(rmRaktarNev(dm, s.SzuroForrasRaktar));
+    Edit_Celraktar_kod->setText(rmRaktarNev(dm, s.SzuroCelRaktar));
+    Edit_bizonylatszam_betujel->setText(s.betujel);
+    Edit_bizonylatszam->setText(s.raktarSzam);
+    DateTimePicker1->setDate(s.datum1);
+    DateTimePicker2->setDate(s.datum2);
+    (s.datumFajta == RaktarDatumFajta::Kelte       ? RadioButton_kelte
+     : s.datumFajta == RaktarDatumFajta::TeljDatum ? RadioButton_telj_datum
+                                                   : RadioButton_datum)
+        ->setChecked(true);
+    SpeedButton_forrasraktar->setEnabled(m_lista.forrasRaktarValaszthato());
+    SpeedButton_celraktar->setEnabled(m_lista.celRaktarValaszthato());
+    m_mutatas = false;
+    action(QStringLiteral("Frissit"))->setText(m_lista.FrissitesJel ? QStringLiteral("Frissítés *")
+                                                                    : QStringLiteral("Frissítés"));
+    sorAllapot();
+}
+
+void Traktarmozgas_bizonylatok_Form::frissitesJel()
+{
+    if (m_mutatas) return;
+    m_lista.FrissitesJel = true;
+    action(QStringLiteral("Frissit"))->setText(QStringLiteral("Frissítés *"));
+}
+
+void Traktarmozgas_bizonylatok_Form::frissit()
+{
+    szuroOlvasas();
+    setCursor(Qt::WaitCursor);
+    platform::ui::runAction([this] { m_lista.Frissit(); });
+    unsetCursor();
+    szuroMutatas();
+}
+
+void Traktarmozgas_bizonylatok_Form::sorAllapot()
+{
+    const RaktarSorAllapot a = m_lista.sorAllapot();
+    action(QStringLiteral("RaktarbizonylatNezet"))->setEnabled(a.bizonylatNezet);
+    action(QStringLiteral("FobizonylatNezet"))->setEnabled(a.fobizonylatNezet);
+    action(QStringLiteral("egysegarellenorzoablak"))->setEnabled(a.egysegarEllenorzo);
+    action(QStringLiteral("BizonylatSztorno"))->setEnabled(a.sztorno);
+    action(QStringLiteral("BizonylatJavitas"))->setEnabled(a.javitas);
+}
+
+bool Traktarmozgas_bizonylatok_Form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress) return LumaroForm::eventFilter(watched, event);
+    auto* k = static_cast<QKeyEvent*>(event);
+    struct Mezo {
+        QObject* edit;
+        std::function<void()> pick;
+        std::function<void()> torles;
+    };
+    const Mezo mezok[] = {
+        {Edit_partner_nev, [this] { SpeedButton_Partner->click(); }, [this] { m_lista.PartnerValasztas(0); }},
+        {Edit_Mozgasnem_kod, [this] { SpeedButton_mozgasnem->click(); }, [this] { m_lista.MozgasnemValasztas(0); }},
+        {Edit_Forrasraktar_kod, [this] { SpeedButton_forrasraktar->click(); },
+         [this] { m_lista.ForrasRaktarValasztas(0); }},
+        {Edit_Celraktar_kod, [this] { SpeedButton_celraktar->click(); }, [this] { m_lista.CelRaktarValasztas(0); }},
+    };
+    for (const Mezo& m : mezok) {
+        if (watched != m.edit) continue;
+        if (k->key() == Qt::Key_F2) {
+            m.pick();
+            return true;
+        }
+        if (k->key() == Qt::Key_Delete) {
+            m.torles();
+            szuroMutatas();
+            return true;
+        }
+    }
+    if (watched == DBGridMAIN && !k->text().isEmpty() && k->text().at(0).isLetterOrNumber()
+        && !k->modifiers().testAnyFlags(Qt::ControlModifier | Qt::AltModifier)) {
+        const QString mezo = RaktarmozgasRendezheto(m_lista.Szuro.RendezesMezo) ? m_lista.Szuro.RendezesMezo
+                                                                                 : QStringLiteral("nev");
+        platform::ui::runAction([&] {
+            IniFunct::ShowKeresesPopup(k->text().at(0), this, &m_lista.raktar_mozgas_fej_ZReadOnlyQuery, mezo);
+        });
+        return true;
+    }
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        const bool szuro = w && (w == Edit_partner_nev || w == Edit_Mozgasnem_kod || w == Edit_Forrasraktar_kod
+                                 || w == Edit_Celraktar_kod || w == Edit_bizonylatszam_betujel || w == RxSpinEdit_ev
+                                 || w == Edit_bizonylatszam || w == Edit_bizonylat || w == DateTimePicker1
+                                 || w == DateTimePicker2);
+        if (szuro) {
+            frissit();
+            return true;
+        }
+        if (w && w != this) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return LumaroForm::eventFilter(watched, event);
+}
+
+// ---- the second window -------------------------------------------------------------------
+
+TNAV_szallitoiszamlak_Form::TNAV_szallitoiszamlak_Form(TDM& dm, QWidget* parent)
+    : Traktarmozgas_bizonylatok_Form(dm, parent)
+{
+    // Its own name keeps its own grid layouts and rights.
+    setObjectName(QStringLiteral("NAV_szallitoiszamlak_Form"));
+}
+
+} // namespace documents::registers

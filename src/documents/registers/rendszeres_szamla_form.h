@@ -1,0 +1,57 @@
+#pragma once
+
+// The window "Bizonylatolás szerződések alapján" over RendszeresSzamla.
+
+#include <QtCore/QMap>
+
+#include "data/windows/lumaro_form.h"
+#include "documents/registers/rendszeres_szamla.h"
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QTableView;
+class QToolButton;
+class TDM;
+
+namespace platform::ui {
+class DatasetModel;
+}
+
+namespace documents::registers {
+
+class Trendszeres_szamlaForm : public LumaroForm {
+    Q_OBJECT
+public:
+    explicit Trendszeres_szamlaForm(TDM& dm, QWidget* parent = nullptr);
+
+    RendszeresSzamla& szamla() { return m_sz; }
+    QAction* action(const QString& name) const { return m_actions.value(name, nullptr); }
+
+    QLineEdit* Edit_raktar = nullptr;
+    QToolButton* SpeedButton_raktar = nullptr;
+    QDateEdit* DateTimePicker_targynap = nullptr;
+    QComboBox* ComboBox_idoszak = nullptr;
+    QComboBox* ComboBox_irany = nullptr;
+    QLineEdit* Edit_szam = nullptr;
+    QLineEdit* Edit_szoveges_kod = nullptr;
+    QLineEdit* Edit_partner_kod = nullptr;
+    QTableView* DBGrid1 = nullptr;
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void szuroOlvasas();
+    void frissit();
+    void raktarMutatas();
+
+    RendszeresSzamla m_sz;
+    platform::ui::DatasetModel* m_model = nullptr;
+    QMap<QString, QAction*> m_actions;
+};
+
+} // namespace documents::registers

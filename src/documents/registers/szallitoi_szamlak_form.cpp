@@ -1,0 +1,454 @@
+#include "documents/registers/szallitoi_szamlak_form.h"
+
+#include <QtCore/QEvent>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTableView>
+
+#include "data/dm.h"
+#include "data/dm_info_records.h"
+#include "data/pick_contract.h"
+#include "data/pick_reference.h"
+#include "platform/db/db_error.h"
+#include "platform/report/report.h"
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/widgets/dataset_model.h"
+#include "platform/widgets/field_binder.h"
+
+namespace documents::registers {
+
+using master::MasterProfile;
+using platform::Decimal;
+using platform::db::Dataset;
+using platform::db::DatasetState;
+
+MasterProfile TSzallitoi_szamlakForm::Profile()
+{
+    MasterProfile p;
+    p.formName = QStringLiteral("Szallitoi_szamlakForm");
+    p.caption = QStringLiteral("Szállítói számlák");
+    p.queryName = QStringLiteral("Szallitoi_szamlakZQuery");
+    QStringList l{QStringLiteral("select *"), QStringLiteral("  from szallitoi_szamlak")};
+    while (l.size() < 30) l << QString();
+    p.sql = l;
+    p.orderLine = 20;
+    p.table = QStringLiteral("szallitoi_szamlak");
+    p.rightsKey = QStringLiteral("szallitoi_szamlak");
+    p.logCategory = QStringLiteral("SZÁLLÍTÓI SZÁMLÁK");
+    p.logFields = {QStringLiteral("bizonylatszam"), QStringLiteral("kod")};
+    p.reportNumber = 54;
+    p.reportTitle = QStringLiteral("Szállítói számlák");
+    p.reportColumns = {
+        {QStringLiteral("Bizonylatszám"), QStringLiteral("bizonylatszam")},
+        {QStringLiteral("Név"), QStringLiteral("partner_nev")},
+        {QStringLiteral("Kelte"), QStringLiteral("kelte")},
+        {QStringLiteral("Fiz. határidő"), QStringLiteral("fiz_hatarido")},
+        {QStringLiteral("Nettó"), QStringLiteral("netto_vegosszeg")},
+        {QStringLiteral("Bruttó"), QStringLiteral("brutto_vegosszeg")},
+        {QStringLiteral("Fizetendő"), QStringLiteral("fizetendo")},
+        {QStringLiteral("Fizetendő HUF"), QStringLiteral("fizetendo_huf")},
+        {QStringLiteral("Deviza"), QStringLiteral("deviza_nev")},
+    };
+    p.rowLimit = true;
+    p.laterForm = true;
+    p.keepEditOnPostError = true;
+    p.firstField = QStringLiteral("bizonylatszam");
+    p.calcFields = {{QStringLiteral("fizetesmod_str")}, {QStringLiteral("AFA_kulcs_str")}};
+    p.columns = master::gridColumns({
+        {QStringLiteral("kod"), QStringLiteral("Iktató")},
+        {QStringLiteral("bizonylatszam"), QStringLiteral("Bizonylatszám")},
+        {QStringLiteral("kelte"), QStringLiteral("Kelte")},
+        {QStringLiteral("telj_datum"), QStringLiteral("Teljesítés dátum")},
+        {QStringLiteral("fiz_hatarido"), QStringLiteral("Fizetési határidő")},
+        {QStringLiteral("fizetendo"), QStringLiteral("Fizetendő végösszeg")},
+        {QStringLiteral("fizetendo_huf"), QStringLiteral("Fizetendő végösszeg HUF")},
+        {QStringLiteral("deviza_nev"), QStringLiteral("Deviza")},
+        {QStringLiteral("partner_nev"), QStringLiteral("Szállító neve")},
+        {QStringLiteral("partner_iszam"), QStringLiteral("Szállító iszám")},
+        {QStringLiteral("partner_telepules"), QStringLiteral("Szállító település")},
+        {QStringLiteral("partner_cim"), QStringLiteral("Szállító cím")},
+        {QStringLiteral("kapcsolt_fokonyviszam"), QStringLiteral("Főkönyviszám")},
+        {QStringLiteral("c_userid"), QStringLiteral("Rögzítő")},
+        {QStringLiteral("c_date"), QStringLiteral("Rögzítés dátuma")},
+        {QStringLiteral("c_time"), QStringLiteral("Rögzítés időpontja")},
+        {QStringLiteral("m_userid"), QStringLiteral("Utolsó módosító")},
+        {QStringLiteral("m_date"), QStringLiteral("Utolsó módosítás dátuma")},
+        {QStringLiteral("m_time"), QStringLiteral("Utolsó módosítás időpontja")},
+    });
+    return p;
+}
+
+master::MasterHooks TSzallitoi_szamlakForm::Hooks(std::shared_ptr<SzsAblakAllapot> a)
+{
+    master::MasterHooks h;
+    h.beforeOpen = [a](master::MasterEditor&, platform::db::Query& q) { EpitSzallitoiSzamlakLista(a->szuro, q); };
+    h.newRecord = [](master::MasterEditor& e) {
+        Dataset& ds = e.query();
+        TDM& dm = TDM::instance();
+        ds.fieldByName(QStringLiteral("afakulcs_kod")).setAsInteger(dm.GetAlapertelmezettAfa());
+        ds.fieldByName(QStringLiteral("fizetesmod_kod")).setAsInteger(dm.GetAlapertelmezettFizetesmod());
+        ds.fieldByName(QStringLiteral("deviza_nev")).setAsString(QStringLiteral("HUF"));
+        ds.fieldByName(QStringLiteral("deviza_arfolyam")).setAsDecimal(Decimal(1));
+        ds.fieldByName(QStringLiteral("bizonylat_fajta")).setAsInteger(0);
+    };
+    h.calcFields = [](Dataset& ds) {
+        TDM& dm = TDM::instance();
+        TFizmodInfo fm;
+        dm.GetFizmodInfo(int(ds.fieldByName(QStringLiteral("fizetesmod_kod")).asInteger()), QString(), fm);
+        ds.fieldByName(QStringLiteral("fizetesmod_str")).setAsString(fm.nev);
+        const int kulcs = int(ds.fieldByName(QStringLiteral("afakulcs_kod")).asInteger());
+        TAFAInfo afa;
+        dm.GetAFAInfo(kulcs, QString(), afa);
+        ds.fieldByName(QStringLiteral("AFA_kulcs_str"))
+            .setAsString(kulcs == 0 ? afa.nev : afa.nev + QStringLiteral(" (") + afa.afakulcs.toString() + QStringLiteral("%)"));
+    };
+    h.checks = [a](master::MasterEditor& e) {
+        Dataset& ds = e.query();
+        a->uj = ds.state() == DatasetState::Insert;
+        const SzsHiba hiba = SzsEllenorzes(SzsSorbol(ds));
+        if (!hiba.szoveg.isEmpty()) {
+            platform::ui::showMessage(hiba.szoveg, QStringLiteral("Tétel felviteli hiba"));
+            throw platform::db::SilentAbort();
+        }
+        // The forint columns: the currency's times the rate, unrounded.
+        const Decimal arf = ds.fieldByName(QStringLiteral("deviza_arfolyam")).asDecimal();
+        for (const char* n : {"netto_vegosszeg", "afa_vegosszeg", "brutto_vegosszeg", "kerekites", "fizetendo"})
+            ds.fieldByName(QLatin1String(n) + QStringLiteral("_huf"))
+                .setAsDecimal(ds.fieldByName(QLatin1String(n)).asDecimal() * arf);
+    };
+    h.afterWrite = [a](master::MasterEditor& e, platform::db::Connection&) {
+        // A new row's key is the one the server gave it while it was written.
+        SzallitoiSzamla sz = SzsSorbol(e.query());
+        sz.kod = e.rowValue(QStringLiteral("kod")).toInt();
+        SzallitoiSzamlak(TDM::instance()).SorokIrasa(sz, a->uj);
+    };
+    h.afterPostCommitted = [a](master::MasterEditor& e) {
+        if (!a->uj) return;
+        a->uj = false;
+        const SzallitoiSzamla sz = SzsSorbol(e.query());
+        SzallitoiSzamlak(TDM::instance()).AzonnaliFizetes(sz);
+        // The new invoice alone in the list.
+        a->szuro = SzsSzuro{};
+        a->szuro.iktato = QString::number(sz.kod);
+        a->szuro.datum2 = TDM::instance().GetDate();
+        a->szuro.datum1 = a->szuro.datum2.addDays(-5475);
+        e.Frissit();
+    };
+    // Asked before the delete's transaction; its answer is used inside it.
+    h.undeletableRow = [a](master::MasterEditor& e) {
+        a->mozgasokkal = false;
+        const int kod = int(e.query().fieldByName(QStringLiteral("kod")).asInteger());
+        QString db;
+        TDM::instance().GetSQLResult(QStringLiteral("SELECT count(*) FROM penzeszkoz_iktato WHERE szallitoi_szamlak_kod = $1"),
+                                     db, {kod});
+        if (db.toInt() > 0)
+            a->mozgasokkal = platform::ui::askQuestion(QStringLiteral("Törölhető a ") + db
+                                                           + QStringLiteral(" db kapcsolódó pénzmozgás is?"))
+                             == platform::ui::DialogButton::Yes;
+        return QString();
+    };
+    // A list mixing currencies is grouped by currency with sub-totals; a
+    // forint-only list prints without groups.
+    h.reportLayout = [](master::MasterEditor&, platform::report::Report& r) {
+        using namespace platform::report;
+        Band& g = r.addGroup(QStringLiteral("deviza_nev"), QStringLiteral("QRGroup_Deviza"), 0.1,
+                             QStringLiteral("QRBand_DevizaFooter"), 5);
+        Band* f = g.groupFooter;
+        f->addLabel(QStringLiteral("QRLabel_Reszosszeg"), QStringLiteral("Részösszeg:"), QRectF(0, 0.5, 25, 4))
+            .font.setBold(true);
+        Band* detail = r.band(QStringLiteral("QRBand_Detail"));
+        for (const char* mezo : {"netto_vegosszeg", "brutto_vegosszeg", "fizetendo", "fizetendo_huf"}) {
+            Control& s = f->addControl(ControlKind::Sum, QStringLiteral("QRExpr_GF_") + QLatin1String(mezo),
+                                       QRectF(0, 0.5, 20, 4));
+            s.field = QLatin1String(mezo);
+            s.mask = QStringLiteral("###,###,##0.00");
+            s.alignment = int(Qt::AlignRight | Qt::AlignVCenter);
+            // Under its column wherever the engine has put it.
+            if (detail)
+                for (const auto& d : detail->controls())
+                    if (d->field == s.field) s.geometry = QRectF(d->geometry.left(), 0.5, d->geometry.width(), 4);
+        }
+    };
+    h.beforePrint = [a](master::MasterEditor& e) {
+        Dataset& q = e.query();
+        bool deviza = false;
+        if (q.isActive()) {
+            const int hely = q.fieldByName(QStringLiteral("deviza_nev")).index();
+            for (int r = 0; r < q.recordCount() && !deviza; ++r) {
+                const QString d = q.valueAt(r, hely).toString().trimmed();
+                deviza = !d.isEmpty() && d != QLatin1String("HUF");
+            }
+        }
+        platform::report::Report& r = e.report();
+        for (const char* b : {"QRGroup_Deviza", "QRBand_DevizaFooter"})
+            if (platform::report::Band* band = r.band(QLatin1String(b))) band->enabled = deviza;
+        if (deviza) {
+            // The statement orders by currency first; the list's own order
+            // follows it, and comes back after the print.
+            a->szuro.devizaElol = true;
+            a->szuro.rendezoMezo = e.RendezoMezo.isEmpty() ? QStringLiteral("kod") : e.RendezoMezo;
+            a->szuro.rendezesIrany = e.RendezesIrany;
+            a->rendezoMezo = e.RendezoMezo;
+            e.RendezoMezo.clear();
+            e.Frissit();
+        }
+    };
+    h.afterPrint = [a](master::MasterEditor& e) {
+        if (!a->szuro.devizaElol) return;
+        a->szuro.devizaElol = false;
+        e.RendezoMezo = a->rendezoMezo;
+        e.Frissit();
+    };
+    h.beforeDelete = [a](master::MasterEditor& e, platform::db::Connection& conn) {
+        const int kod = int(e.query().fieldByName(QStringLiteral("kod")).asInteger());
+        if (a->mozgasokkal)
+            conn.exec(QStringLiteral("DELETE FROM penzeszkoz_iktato WHERE szallitoi_szamlak_kod = $1"), {kod});
+        conn.exec(QStringLiteral("DELETE FROM szallitoi_szamlak_tetel WHERE fej_kod = $1"), {kod});
+    };
+    return h;
+}
+
+TSzallitoi_szamlakForm::TSzallitoi_szamlakForm(QWidget* parent, platform::db::Connection* conn)
+    : TSzallitoi_szamlakForm(std::make_shared<SzsAblakAllapot>(), parent, conn)
+{
+}
+
+TSzallitoi_szamlakForm::TSzallitoi_szamlakForm(std::shared_ptr<SzsAblakAllapot> allapot, QWidget* parent,
+                                               platform::db::Connection* conn)
+    : master::MasterForm(Profile(), Hooks(allapot), parent, conn)
+    , m_allapot(std::move(allapot))
+{
+    TZQuery& q = editor().query();
+    const auto sor = [this, &q](QLineEdit*& e, const char* name, const QString& cim, const char* mezo, bool csakOlvas) {
+        e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setReadOnly(csakOlvas);
+        e->installEventFilter(this);
+        if (mezo) platform::ui::bindLineEdit(e, &q, QLatin1String(mezo));
+        addEditRow(cim, e, mezo ? QLatin1String(mezo) : QString());
+    };
+    sor(DBEdit_bizonylatszam, "DBEdit_bizonylatszam", QStringLiteral("Bizonylatszám"), "bizonylatszam", false);
+    sor(Edit_partner, "Edit_partner", QStringLiteral("Szállító"), "partner_nev", true);
+    const auto datum = [this, &q](QDateEdit*& d, const char* name, const QString& cim, const char* mezo) {
+        d = new QDateEdit(this);
+        d->setObjectName(QLatin1String(name));
+        d->setCalendarPopup(true);
+        platform::ui::bindDateEdit(d, &q, QLatin1String(mezo));
+        addEditRow(cim, d, QLatin1String(mezo));
+    };
+    datum(DBDate_telj_datum, "DBDate_telj_datum", QStringLiteral("Teljesítés dátum"), "telj_datum");
+    datum(DBDate_kelte, "DBDate_kelte", QStringLiteral("Kelte"), "kelte");
+    datum(DBDate_fiz_hatarido, "DBDate_fiz_hatarido", QStringLiteral("Fizetési határidő"), "fiz_hatarido");
+    sor(Edit_fizetesmod, "Edit_fizetesmod", QStringLiteral("Fizetésmód"), "fizetesmod_str", true);
+    sor(DBEdit_deviza, "DBEdit_deviza", QStringLiteral("Deviza"), "deviza_nev", true);
+    sor(DBEdit_netto, "DBEdit_netto", QStringLiteral("Nettó összeg"), "netto_vegosszeg", false);
+    sor(DBEdit_afa, "DBEdit_afa", QStringLiteral("Áfa összeg"), "afa_vegosszeg", false);
+    sor(DBEdit_brutto, "DBEdit_brutto", QStringLiteral("Bruttó összeg"), "brutto_vegosszeg", false);
+    sor(DBEdit_fizetendo, "DBEdit_fizetendo", QStringLiteral("Fizetendő"), "fizetendo", false);
+    m_afaKulcsok = new TZReadOnlyQuery(q.connection(), this);
+    m_afaKulcsok->setTag(-1);
+    m_afaKulcsok->sql().setText(QStringLiteral("SELECT kod, lang_0000040e FROM afa_kulcs ORDER BY kod"));
+    DBLookup_afakulcs = new QComboBox(this);
+    DBLookup_afakulcs->setObjectName(QStringLiteral("DBLookup_afakulcs"));
+    platform::ui::bindLookupCombo(DBLookup_afakulcs, &q, QStringLiteral("afakulcs_kod"), m_afaKulcsok,
+                                  QStringLiteral("kod"), QStringLiteral("lang_0000040e"));
+    addEditRow(QStringLiteral("ÁFA"), DBLookup_afakulcs, QStringLiteral("afakulcs_kod"));
+    sor(DBEdit_fokonyviszam, "DBEdit_fokonyviszam", QStringLiteral("Főkönyvi szám"), "kapcsolt_fokonyviszam", true);
+    DBMemo_megjegyzes = new QPlainTextEdit(this);
+    DBMemo_megjegyzes->setObjectName(QStringLiteral("DBMemo_megjegyzes"));
+    platform::ui::bindMemo(DBMemo_megjegyzes, &q, QStringLiteral("megjegyzes"));
+    addEditRow(QStringLiteral("Megjegyzés"), DBMemo_megjegyzes, QStringLiteral("megjegyzes"));
+    m_tetelek = new TZReadOnlyQuery(q.connection(), this);
+    // Opened for the current invoice by the window, not by the show.
+    m_tetelek->setTag(-1);
+    m_tetelek->sql().setLines({QStringLiteral("select *"), QStringLiteral("  from szallitoi_szamlak_tetel"),
+                               QStringLiteral("  where fej_kod = :fej_kod")});
+    DBGrid_tetel = new QTableView(this);
+    DBGrid_tetel->setObjectName(QStringLiteral("DBGrid_tetel"));
+    DBGrid_tetel->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* tetelModel = new platform::ui::DatasetModel(m_tetelek, this);
+    tetelModel->setColumns(master::gridColumns({
+        {QStringLiteral("afakulcs_kod"), QStringLiteral("ÁFA")},
+        {QStringLiteral("netto_vegosszeg"), QStringLiteral("Nettó összeg")},
+        {QStringLiteral("afa_vegosszeg"), QStringLiteral("Áfa összeg")},
+        {QStringLiteral("brutto_vegosszeg"), QStringLiteral("Bruttó összeg")},
+    }));
+    DBGrid_tetel->setModel(tetelModel);
+    addEditRow(QStringLiteral("Áfa bontás"), DBGrid_tetel, QString());
+
+    // The list's filters, in the heading.
+    if (auto* fej = qobject_cast<QHBoxLayout*>(PanelFej->layout())) {
+        DateTimePicker1 = new QDateEdit(QDate::currentDate(), PanelFej);
+        DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+        DateTimePicker2 = new QDateEdit(QDate::currentDate(), PanelFej);
+        DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
+        for (QDateEdit* d : {DateTimePicker1, DateTimePicker2}) d->setCalendarPopup(true);
+        ComboBox_datum = new QComboBox(PanelFej);
+        ComboBox_datum->setObjectName(QStringLiteral("ComboBox_datum"));
+        ComboBox_datum->addItems({QStringLiteral("Bizonylat kelte"), QStringLiteral("Teljesítés dátuma"),
+                                  QStringLiteral("Fizetési határideje")});
+        Edit_szuro_bizonylatszam = new QLineEdit(PanelFej);
+        Edit_szuro_bizonylatszam->setObjectName(QStringLiteral("Edit_szuro_bizonylatszam"));
+        Edit_szuro_bizonylatszam->setPlaceholderText(QStringLiteral("Bizonylatszám"));
+        Edit_szuro_iktato = new QLineEdit(PanelFej);
+        Edit_szuro_iktato->setObjectName(QStringLiteral("Edit_szuro_iktato"));
+        Edit_szuro_iktato->setPlaceholderText(QStringLiteral("Iktató"));
+        ComboBox_kor = new QComboBox(PanelFej);
+        ComboBox_kor->setObjectName(QStringLiteral("ComboBox_kor"));
+        ComboBox_kor->addItems({QStringLiteral("Minden bizonylat"),
+                                QStringLiteral("Csak azon bizonylatok, amelyek fordított adós tétel(ek)et is tartalmaznak")});
+        for (QWidget* w : std::initializer_list<QWidget*>{DateTimePicker1, DateTimePicker2, ComboBox_datum,
+                                                          Edit_szuro_bizonylatszam, Edit_szuro_iktato, ComboBox_kor}) {
+            w->installEventFilter(this);
+            fej->addWidget(w);
+        }
+    }
+    // The filter controls show what the list was opened with (a saved new
+    // invoice puts its own register number and date range there).
+    connect(&editor(), &master::MasterEditor::listOpened, this, [this] {
+        if (!DateTimePicker1) return;
+        const SzsSzuro& s = m_allapot->szuro;
+        DateTimePicker1->setDate(s.datum1);
+        DateTimePicker2->setDate(s.datum2);
+        Edit_szuro_bizonylatszam->setText(s.bizonylatszam);
+        Edit_szuro_iktato->setText(s.iktato);
+    });
+    connect(&q, &Dataset::structureChanged, this, [this, &q] {
+        if (q.isActive()) SzsMezoSzabalyok(TDM::instance(), q);
+    });
+    connect(&q, &Dataset::currentChanged, this, [this] { sorValtozott(); });
+    connect(&q, &Dataset::rowsReset, this, [this] { sorValtozott(); });
+}
+
+void TSzallitoi_szamlakForm::SzuresFrissit()
+{
+    SzsSzuro& s = m_allapot->szuro;
+    if (DateTimePicker1) {
+        s.datum1 = DateTimePicker1->date();
+        s.datum2 = DateTimePicker2->date();
+        s.datumMezo = ComboBox_datum->currentIndex() == 1   ? SzsDatumMezo::TeljDatum
+                      : ComboBox_datum->currentIndex() == 2 ? SzsDatumMezo::FizHatarido
+                                                            : SzsDatumMezo::Kelte;
+        s.bizonylatszam = Edit_szuro_bizonylatszam->text();
+        s.iktato = Edit_szuro_iktato->text();
+        s.forditottAdozas = ComboBox_kor->currentIndex() == 1;
+    }
+    platform::ui::runAction([this] {
+        editor().firstPage();
+    });
+}
+
+void TSzallitoi_szamlakForm::FormShow()
+{
+    if (DateTimePicker1) {
+        SzsSzuro& s = m_allapot->szuro;
+        s.datum1 = DateTimePicker1->date();
+        s.datum2 = DateTimePicker2->date();
+    } else if (!m_allapot->szuro.datum1.isValid()) {
+        m_allapot->szuro.datum1 = m_allapot->szuro.datum2 = QDate::currentDate();
+    }
+    master::MasterForm::FormShow();
+    platform::ui::runAction([this] { m_afaKulcsok->close(), m_afaKulcsok->open(); });
+}
+
+void TSzallitoi_szamlakForm::sorValtozott()
+{
+    TZQuery& q = editor().query();
+    const int kod = q.isActive() && !q.isEmpty() ? int(q.fieldByName(QStringLiteral("kod")).asInteger()) : 0;
+    platform::ui::runAction([&] {
+        m_tetelek->close();
+        m_tetelek->setParam(QStringLiteral("fej_kod"), kod);
+        m_tetelek->open();
+    });
+    // Two lines or more make the header: its amounts follow them.
+    const bool tobbSor = m_tetelek->isActive() && m_tetelek->recordCount() >= 2;
+    for (QLineEdit* e : {DBEdit_netto, DBEdit_afa, DBEdit_brutto}) e->setEnabled(!tobbSor);
+    DBLookup_afakulcs->setVisible(!tobbSor);
+}
+
+void TSzallitoi_szamlakForm::szerkeszt()
+{
+    TZQuery& q = editor().query();
+    if (q.state() == DatasetState::Browse) {
+        if (q.isEmpty()) q.append();
+        else q.edit();
+    }
+}
+
+void TSzallitoi_szamlakForm::partnerValasztas()
+{
+    TZQuery& q = editor().query();
+    pick::PartnerPickRequest r;
+    r.KezdoKod = q.isActive() && !q.isEmpty() ? int(q.fieldByName(QStringLiteral("partner_kod")).asInteger()) : 0;
+    r.partnerTipusIndex = 1;
+    r.hasznalatbanIndex = 0;
+    const pick::PartnerPickResult e = pick::PartnerPick::pick(r);
+    if (!e.picked()) return;
+    szerkeszt();
+    q.fieldByName(QStringLiteral("partner_kod")).setAsInteger(e.KivalasztottKod.toInt());
+}
+
+void TSzallitoi_szamlakForm::fizetesmodValasztas()
+{
+    TZQuery& q = editor().query();
+    pick::PickRequest r;
+    r.KeresettKod = q.isActive() && !q.isEmpty() ? int(q.fieldByName(QStringLiteral("fizetesmod_kod")).asInteger()) : 0;
+    const pick::PickResult e = pick::FizetesmodPicker::pick(r);
+    if (!e.picked()) return;
+    szerkeszt();
+    q.fieldByName(QStringLiteral("fizetesmod_kod")).setAsInteger(e.KivalasztottKod.toInt());
+}
+
+void TSzallitoi_szamlakForm::devizaValasztas()
+{
+    TZQuery& q = editor().query();
+    const pick::PickResult e = pick::DevizaPicker::pick({});
+    if (!e.picked()) return;
+    szerkeszt();
+    q.fieldByName(QStringLiteral("deviza_nev")).setAsString(e.KivalasztottKod);
+}
+
+void TSzallitoi_szamlakForm::fokonyviszamValasztas()
+{
+    TZQuery& q = editor().query();
+    pick::PickRequest r;
+    r.presets.insert(QStringLiteral("KeresettSzam"), DBEdit_fokonyviszam->text());
+    const pick::PickResult e = pick::FokonyviszamPicker::pick(r);
+    if (!e.picked()) return;
+    szerkeszt();
+    q.fieldByName(QStringLiteral("kapcsolt_fokonyviszam")).setAsString(e.KivalasztottKod);
+}
+
+bool TSzallitoi_szamlakForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_F2) {
+            if (watched == Edit_partner) return platform::ui::runAction([this] { partnerValasztas(); }), true;
+            if (watched == Edit_fizetesmod) return platform::ui::runAction([this] { fizetesmodValasztas(); }), true;
+            if (watched == DBEdit_deviza) return platform::ui::runAction([this] { devizaValasztas(); }), true;
+            if (watched == DBEdit_fokonyviszam) return platform::ui::runAction([this] { fokonyviszamValasztas(); }), true;
+        }
+        const bool szuro = watched == DateTimePicker1 || watched == DateTimePicker2 || watched == ComboBox_datum
+                           || watched == Edit_szuro_bizonylatszam || watched == Edit_szuro_iktato || watched == ComboBox_kor;
+        if (szuro && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            SzuresFrissit();
+            return true;
+        }
+        if (key == Qt::Key_Delete && watched == DBEdit_fokonyviszam) {
+            platform::ui::runAction([this] {
+                szerkeszt();
+                editor().query().fieldByName(QStringLiteral("kapcsolt_fokonyviszam")).setAsString(QString());
+            });
+            return true;
+        }
+    }
+    return master::MasterForm::eventFilter(watched, event);
+}
+
+} // namespace documents::registers

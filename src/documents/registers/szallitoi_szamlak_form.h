@@ -1,0 +1,80 @@
+#pragma once
+
+// "Szállítói számlák": the supplier invoice register on the master-table
+// editor; the rules are in szallitoi_szamlak.h.
+
+#include <memory>
+
+#include "data/windows/master_form.h"
+#include "documents/registers/szallitoi_szamlak.h"
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPlainTextEdit;
+class QTableView;
+
+namespace documents::registers {
+
+// What the window's hooks share.
+struct SzsAblakAllapot {
+    SzsSzuro szuro;
+    bool uj = false;
+    bool mozgasokkal = false;
+    QString rendezoMezo; // the list's order while a print groups by currency
+};
+
+class TSzallitoi_szamlakForm : public master::MasterForm {
+    Q_OBJECT
+public:
+    explicit TSzallitoi_szamlakForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+
+    static master::MasterProfile Profile();
+    static master::MasterHooks Hooks(std::shared_ptr<SzsAblakAllapot> allapot);
+
+    SzsAblakAllapot& allapot() { return *m_allapot; }
+
+    QLineEdit* DBEdit_bizonylatszam = nullptr;
+    QLineEdit* Edit_partner = nullptr;
+    QDateEdit* DBDate_kelte = nullptr;
+    QDateEdit* DBDate_telj_datum = nullptr;
+    QDateEdit* DBDate_fiz_hatarido = nullptr;
+    QLineEdit* Edit_fizetesmod = nullptr;
+    QLineEdit* DBEdit_deviza = nullptr;
+    QLineEdit* DBEdit_netto = nullptr;
+    QLineEdit* DBEdit_afa = nullptr;
+    QLineEdit* DBEdit_brutto = nullptr;
+    QLineEdit* DBEdit_fizetendo = nullptr;
+    QComboBox* DBLookup_afakulcs = nullptr;
+    QLineEdit* DBEdit_fokonyviszam = nullptr;
+    QPlainTextEdit* DBMemo_megjegyzes = nullptr;
+    QTableView* DBGrid_tetel = nullptr;
+    // The filters of the list.
+    QDateEdit* DateTimePicker1 = nullptr;
+    QDateEdit* DateTimePicker2 = nullptr;
+    QComboBox* ComboBox_datum = nullptr;
+    QLineEdit* Edit_szuro_bizonylatszam = nullptr;
+    QLineEdit* Edit_szuro_iktato = nullptr;
+    QComboBox* ComboBox_kor = nullptr;
+    // Reads the filter controls and reloads the list from page 1.
+    void SzuresFrissit();
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TSzallitoi_szamlakForm(std::shared_ptr<SzsAblakAllapot> allapot, QWidget* parent, platform::db::Connection* conn);
+    void sorValtozott();
+    void partnerValasztas();
+    void fizetesmodValasztas();
+    void devizaValasztas();
+    void fokonyviszamValasztas();
+    void szerkeszt();
+
+    std::shared_ptr<SzsAblakAllapot> m_allapot;
+    TZReadOnlyQuery* m_afaKulcsok = nullptr;
+    TZReadOnlyQuery* m_tetelek = nullptr;
+};
+
+} // namespace documents::registers
