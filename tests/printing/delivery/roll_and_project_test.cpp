@@ -6,6 +6,7 @@
 #include "printing/bizonylat_nyomtatas.h"
 #include "printing/delivery/szallitobizonylat_valtozatok.h"
 #include "printing/szamla_tekercs.h"
+#include "platform/report/text_metrics.h"
 
 using namespace deliverytest;
 using printing::TQuickRep_projektfelhasznalas;
@@ -51,6 +52,26 @@ TEST_F(RollTest, PaperIsAsLongAsThePrint)
         EXPECT_GT(p.size.height(), elozo) << "a wrapped name or more lines make a longer roll";
         elozo = p.size.height();
     }
+}
+
+// Every caption of the roll prints whole: a fixed text that does not fit its
+// place is cut off on paper ("Tétel meg…").
+TEST_F(RollTest, CaptionsFitTheirPlaces)
+{
+    const int kod = ment({{100, Decimal(2), std::nullopt}, {101, Decimal(1), std::nullopt}});
+    const auto d = layout<TQuickRep_szallitobizonylat2>(kod)->Elrendez(1);
+    ASSERT_EQ(d.pageCount(), 1);
+    int feliratok = 0;
+    for (const auto& i : d.pages[0].items) {
+        if (i.kind != platform::report::PageItem::Kind::Text || i.wordWrap || !i.control.startsWith(u"QRLabel_")
+            || i.text.isEmpty())
+            continue;
+        ++feliratok;
+        EXPECT_LE(platform::report::textWidthMm(i.text, i.font), i.rect.width() + 0.05)
+            << i.control.toStdString() << " \"" << i.text.toStdString() << "\" in " << i.rect.width() << " mm";
+    }
+    EXPECT_GE(feliratok, 20);
+    EXPECT_EQ(controlTexts(d, QStringLiteral("QRLabel_10085")), QStringList{QStringLiteral("Tétel megnevezése")});
 }
 
 TEST_F(RollTest, GrossOnlyPrintsNoTotalsRow)
