@@ -23,6 +23,42 @@ UPDATE tetel SET tizedesjegy = 5 WHERE kod = 101;
     {
         return one(QStringLiteral("SELECT count(*) FROM ") + QString::fromLatin1(tabla)).toInt();
     }
+    // An invoice with one serial line of 3 pieces, split as `egyedek`
+    // (identifier, quantity): the first into the unit row the line's first
+    // post made, the others into rows of their own.
+    std::unique_ptr<DocumentSession> sorozatszamos(const std::vector<std::pair<const char*, const char*>>& egyedek)
+    {
+        auto s = session(5);
+        addLine(*s, Aru, "3", "100");
+        s->MemoryTable.edit();
+        line(*s, "egyedi").setValue(1);
+        s->MemoryTable.post();
+        auto& e = s->EgyediMemoryTable;
+        const int rmKod = int(line(*s, "kod").asInteger());
+        EXPECT_EQ(e.recordCount(), 1);
+        EXPECT_EQ(e.fieldByName(QStringLiteral("rm_kod")).asInteger(), rmKod);
+        EXPECT_EQ(e.fieldByName(QStringLiteral("Mennyiseg")).asDecimal(), D("3"));
+        for (std::size_t i = 0; i < egyedek.size(); ++i) {
+            if (i == 0) {
+                e.first();
+                e.edit();
+            } else {
+                e.append();
+                e.fieldByName(QStringLiteral("rm_kod")).setValue(rmKod);
+            }
+            e.fieldByName(QStringLiteral("egyedi_azonosito")).setValue(QString::fromLatin1(egyedek[i].first));
+            e.fieldByName(QStringLiteral("Mennyiseg")).setValue(QVariant::fromValue(D(egyedek[i].second)));
+            e.post();
+        }
+        return s;
+    }
+    void reszlegesVart(DocumentSession& s)
+    {
+        m_boxes.expect(QStringLiteral("A \"%1\" nevű tétel egyedfelosztása csak részlegesen történt meg, a "
+                                      "bizonylat ezért nem zárható le!")
+                           .arg(line(s, "Nev_teljes").asString()));
+    }
+
     // The picker on the user's lists of `kind`, every list shown.
     std::unique_ptr<KesziteslistakGyujtese> picker(int kind, bool csakUj = true)
     {
@@ -91,32 +127,9 @@ TEST_F(PreparationTest, PartialUnitSplitStoresNothing)
     };
     for (const Eset& eset : esetek) {
         SCOPED_TRACE(eset.nev);
-        auto s = session(5);
-        addLine(*s, Aru, "3", "100");
-        s->MemoryTable.edit();
-        line(*s, "egyedi").setValue(1);
-        s->MemoryTable.post();
-        auto& e = s->EgyediMemoryTable;
-        const int rmKod = int(line(*s, "kod").asInteger());
-        ASSERT_EQ(e.recordCount(), 1);
-        ASSERT_EQ(e.fieldByName(QStringLiteral("rm_kod")).asInteger(), rmKod);
-        EXPECT_EQ(e.fieldByName(QStringLiteral("Mennyiseg")).asDecimal(), D("3"));
-        for (std::size_t i = 0; i < eset.egyedek.size(); ++i) {
-            if (i == 0) {
-                e.first();
-                e.edit();
-            } else {
-                e.append();
-                e.fieldByName(QStringLiteral("rm_kod")).setValue(rmKod);
-            }
-            e.fieldByName(QStringLiteral("egyedi_azonosito")).setValue(QString::fromLatin1(eset.egyedek[i].first));
-            e.fieldByName(QStringLiteral("Mennyiseg")).setValue(QVariant::fromValue(D(eset.egyedek[i].second)));
-            e.post();
-        }
+        auto s = sorozatszamos(eset.egyedek);
         if (eset.egyediSorok == 0) {
-            m_boxes.expect(QStringLiteral("A \"%1\" nevű tétel egyedfelosztása csak részlegesen történt meg, a "
-                                          "bizonylat ezért nem zárható le!")
-                               .arg(line(*s, "Nev_teljes").asString()));
+            reszlegesVart(*s);
             EXPECT_EQ(s->KeszitesListaRogzitese(), 0);
             EXPECT_EQ(count("kesziteslista_fej"), 0);
             EXPECT_EQ(count("kesziteslista"), 0);
@@ -141,22 +154,11 @@ TEST_F(PreparationTest, PartialUnitSplitStoresNothing)
     }
 
     // Refused first, then corrected in the same session: stored.
-    auto s = session(5);
-    addLine(*s, Aru, "3", "100");
-    s->MemoryTable.edit();
-    line(*s, "egyedi").setValue(1);
-    s->MemoryTable.post();
-    auto& e = s->EgyediMemoryTable;
-    e.first();
-    e.edit();
-    e.fieldByName(QStringLiteral("egyedi_azonosito")).setValue(QStringLiteral("SN-1"));
-    e.fieldByName(QStringLiteral("Mennyiseg")).setValue(QVariant::fromValue(D("2")));
-    e.post();
-    m_boxes.expect(QStringLiteral("A \"%1\" nevű tétel egyedfelosztása csak részlegesen történt meg, a bizonylat ezért "
-                                  "nem zárható le!")
-                       .arg(line(*s, "Nev_teljes").asString()));
+    auto s = sorozatszamos({{"SN-1", "2"}});
+    reszlegesVart(*s);
     EXPECT_EQ(s->KeszitesListaRogzitese(), 0);
     EXPECT_EQ(count("kesziteslista_fej"), 0);
+    auto& e = s->EgyediMemoryTable;
     e.edit();
     e.fieldByName(QStringLiteral("Mennyiseg")).setValue(QVariant::fromValue(D("3")));
     e.post();
