@@ -37,23 +37,19 @@ inline int pdfPageCount(const QString& file)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-// Prints `doc` to the printer "PDF" under a job name made from `name`; the
-// PDF file cups-pdf wrote (complete), or empty with the reason in `why`
-// when the job was refused or no file came within a minute.
-inline QString printToCupsPdf(const platform::report::Document& doc, const QString& name, QString* why)
+// A job name no other print shares: cups-pdf names its file after it.
+inline QString uniqueCupsJobName(const QString& name)
 {
-    const QString job = QStringLiteral("lumaro_%1_%2_%3")
-                            .arg(name)
-                            .arg(QCoreApplication::applicationPid())
-                            .arg(QDateTime::currentMSecsSinceEpoch());
-    platform::report::PrintJob pj;
-    pj.printerName = QStringLiteral("PDF");
-    pj.documentName = job;
-    QString error;
-    if (!platform::report::printDocument(doc, pj, &error)) {
-        *why = QStringLiteral("the printer \"PDF\" refused the job: ") + error;
-        return {};
-    }
+    return QStringLiteral("lumaro_%1_%2_%3")
+        .arg(name)
+        .arg(QCoreApplication::applicationPid())
+        .arg(QDateTime::currentMSecsSinceEpoch());
+}
+
+// The complete PDF file cups-pdf wrote for the job named `job`, or empty
+// with the reason in `why` when none came within a minute.
+inline QString waitForCupsPdf(const QString& job, QString* why)
+{
     const QDir out(cupsPdfFolder());
     QElapsedTimer t;
     t.start();
@@ -64,6 +60,23 @@ inline QString printToCupsPdf(const platform::report::Document& doc, const QStri
     }
     *why = QStringLiteral("no PDF from cups-pdf in ") + out.path();
     return {};
+}
+
+// Prints `doc` to the printer "PDF" under a job name made from `name`; the
+// PDF file cups-pdf wrote (complete), or empty with the reason in `why`
+// when the job was refused or no file came within a minute.
+inline QString printToCupsPdf(const platform::report::Document& doc, const QString& name, QString* why)
+{
+    const QString job = uniqueCupsJobName(name);
+    platform::report::PrintJob pj;
+    pj.printerName = QStringLiteral("PDF");
+    pj.documentName = job;
+    QString error;
+    if (!platform::report::printDocument(doc, pj, &error)) {
+        *why = QStringLiteral("the printer \"PDF\" refused the job: ") + error;
+        return {};
+    }
+    return waitForCupsPdf(job, why);
 }
 
 // The pages of a PDF file rendered in grey at `dpi`, first to last.

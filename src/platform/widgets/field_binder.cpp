@@ -158,6 +158,9 @@ protected:
         applyMask(f);
         const QString text = f ? (m_mask.isEmpty() ? fieldText(f, true) : f->asString()) : QString();
         if (m_edit->text() != text) m_edit->setText(text);
+        // As the control shows it: a value that does not fit the mask comes
+        // out reshaped by it.
+        m_shown = m_edit->text();
     }
 
     void flush() override
@@ -165,6 +168,10 @@ protected:
         Field* f = field();
         if (!f || updating()) return;
         const QString text = m_edit->text();
+        // Nothing typed since the field was shown: nothing to write back. A
+        // record posted by the program (a line filled, a unit row added)
+        // must not be refused for a stored value the mask cannot hold.
+        if (text == m_shown) return;
         QVariant value;
         if (!m_mask.isEmpty()) {
             const platform::EditMask::Result r = m_mask.apply(text);
@@ -193,6 +200,7 @@ private:
     QLineEdit* m_edit;
     QString m_maskText;
     platform::EditMask m_mask;
+    QString m_shown; // the text show() left in the control
 };
 
 class MemoBinder : public FieldBinder {

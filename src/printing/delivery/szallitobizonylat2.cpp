@@ -142,7 +142,9 @@ void TQuickRep_szallitobizonylat2::Tervez(Report& r)
     h2.childrenWhenSuppressed = true;
     h2.frame.top = true;
     felirat(h2, QStringLiteral("QRLabel_10080"), QStringLiteral("No."), 0, 0).geometry.setWidth(8);
-    felirat(h2, QStringLiteral("QRLabel_10085"), QStringLiteral("Tétel megnevezése"), 0, 0).geometry.setLeft(8);
+    // The name caption stands over the item names, which run to the row's end.
+    felirat(h2, QStringLiteral("QRLabel_10085"), QStringLiteral("Tétel megnevezése"), 0, 0).geometry =
+        QRectF(8, 0, kTekercsSz - 8, sor);
     Band& b16 = t.gyerek(h2, QStringLiteral("ChildBand16"), sor);
     felirat(b16, QStringLiteral("QRLabel_10090"), QStringLiteral("Besorolás"), 0, 0).geometry.setWidth(16);
     {

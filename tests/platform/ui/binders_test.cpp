@@ -234,6 +234,44 @@ TEST_F(BinderTest, TheFieldsMaskAndFormatsApply)
     EXPECT_EQ(items.fieldByName(QStringLiteral("nev")).asString(), QStringLiteral("XY"));
 }
 
+TEST_F(BinderTest, RecordsTheProgramPostsAreNotRefusedByTheMask)
+{
+    // A pallet-address mask on a field whose stored values need not fit it.
+    items.fieldByName(QStringLiteral("nev")).setEditMask(QStringLiteral(">L/00/0/0;1;_"));
+    items.next();
+    items.first();
+    // The program changes and adds records while the edit shows them.
+    items.edit();
+    items.fieldByName(QStringLiteral("megjegyzes")).setValue(QStringLiteral("átnézve"));
+    items.post();
+    for (const char* sn : {"SN-1", "SN-2", "SN-3"}) {
+        items.append();
+        items.fieldByName(QStringLiteral("nev")).setValue(QString::fromLatin1(sn));
+        items.post();
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(items.recordCount(), 5);
+    EXPECT_EQ(items.fieldByName(QStringLiteral("nev")).asString(), QStringLiteral("SN-3"));
+    items.first();
+    EXPECT_EQ(items.fieldByName(QStringLiteral("nev")).asString(), QStringLiteral("Csavar"));
+
+    // What the user types still has to fit.
+    dialogs.expect(QStringLiteral("Érvénytelen bevitt érték!"));
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Delete);
+    typeText(name, QStringLiteral("a1"));
+    items.post();
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(items.fieldByName(QStringLiteral("nev")).asString(), QStringLiteral("Csavar"));
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Delete);
+    typeText(name, QStringLiteral("a1234"));
+    QTest::keyClick(name, Qt::Key_Return);
+    // "/" in a mask is the date separator: "." in Hungarian.
+    EXPECT_EQ(items.fieldByName(QStringLiteral("nev")).asString(), QStringLiteral("A.12.3.4"));
+}
+
 TEST_F(BinderTest, EditMaskShapesTheText)
 {
     EXPECT_EQ(code->inputMask(), QStringLiteral(">A;_"));

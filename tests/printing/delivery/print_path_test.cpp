@@ -9,11 +9,13 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QThread>
 #include <QtPrintSupport/QPrinterInfo>
 
 #include "delivery_fixture.h"
 #include "printing/delivery/szallitobizonylat_valtozatok.h"
+#include "support/cups_pdf.h"
 #include "support/page_reference.h"
 
 using namespace deliverytest;
@@ -34,45 +36,54 @@ protected:
     }
 };
 
-QStringList cupsPdfFiles()
-{
-    return QDir(QDir::homePath() + QStringLiteral("/PDF")).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
-}
+// The print dialog's jobs handed on to the real printer under a job name of
+// this test's own, so that the file cups-pdf writes for it is found among
+// those of every other print on the machine.
+class OwnJobName : public printing::PrintOutput {
+public:
+    bool print(const platform::report::Document& doc, const platform::report::PrintJob& job, QString* error) override
+    {
+        printers << job.printerName;
+        platform::report::PrintJob own = job;
+        own.documentName = name;
+        return PrintOutput::print(doc, own, error);
+    }
+    const QString name = testsupport::uniqueCupsJobName(QStringLiteral("delivery_note"));
+    QStringList printers; // the printer of every copy, as the dialog chose it
+};
 
-// Not yet passing: no job file appears from cups-pdf within the wait.
-TEST_F(DeliveryPrintPathTest, DISABLED_GenericNoteReachesTheCupsPdfPrinter)
+// The print dialog sends the note to the workstation's delivery-note printer
+// (the layout's own printer name does not choose it): here the cups-pdf one.
+TEST_F(DeliveryPrintPathTest, GenericNoteReachesTheCupsPdfPrinter)
 {
     ASSERT_TRUE(QPrinterInfo::availablePrinterNames().contains(QStringLiteral("PDF")))
         << "the cups-pdf printer \"PDF\" is missing";
     QList<Sor> sorok;
     for (int i = 0; i < 60; ++i) sorok << Sor{1000 + i, Decimal(1), std::nullopt};
     const int kod = ment(sorok);
-    const QStringList elotte = cupsPdfFiles();
-    // The real printer this time, by its name.
-    app::services().printOutput = nullptr;
+    // The real printer this time, as the workstation names it.
+    OwnJobName kimenet;
+    app::services().printOutput = &kimenet;
+    IniFunct::TMainTable& gep = IniFunct::MainTable;
+    const QString printer = gep.PrinterSzallito, multi = gep.PrinterSzallito_multi;
+    auto vissza = qScopeGuard([&gep, printer, multi] {
+        gep.PrinterSzallito = printer;
+        gep.PrinterSzallito_multi = multi;
+    });
+    gep.PrinterSzallito = QStringLiteral("PDF");
+    gep.PrinterSzallito_multi = QStringLiteral("0");
     auto l = layout<printing::TQuickRep_szallitobizonylat>(kod);
-    l->PrinterName = QStringLiteral("PDF");
     const int oldalak = l->Elrendez(1).pageCount();
     ASSERT_GE(oldalak, 2);
     l->BizonylatKod = kod;
     l->Print_all(false);
+    // One copy (the firm's setting), to the delivery-note printer.
+    EXPECT_EQ(kimenet.printers, QStringList{QStringLiteral("PDF")});
 
-    const QString mappa = QDir::homePath() + QStringLiteral("/PDF");
-    QString fajl;
-    QElapsedTimer t;
-    t.start();
-    while (fajl.isEmpty() && t.elapsed() < 60000) {
-        for (const QString& f : cupsPdfFiles())
-            if (!elotte.contains(f)) fajl = QDir(mappa).filePath(f);
-        if (fajl.isEmpty()) QThread::msleep(200);
-    }
-    ASSERT_FALSE(fajl.isEmpty()) << "no PDF from cups-pdf in " << mappa.toStdString();
-    int lapok = -1;
-    for (int i = 0; i < 50 && lapok != oldalak; ++i) {
-        QThread::msleep(100); // the file may still be being written
-        lapok = pdfPages(fajl);
-    }
-    EXPECT_EQ(lapok, oldalak);
+    QString miert;
+    const QString fajl = testsupport::waitForCupsPdf(kimenet.name, &miert);
+    ASSERT_FALSE(fajl.isEmpty()) << miert.toStdString();
+    EXPECT_EQ(testsupport::pdfPageCount(fajl), oldalak);
     QFile::remove(fajl);
 }
 

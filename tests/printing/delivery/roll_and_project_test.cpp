@@ -1,11 +1,14 @@
 // The delivery note on a paper roll and the project consumption note.
 
 #include <algorithm>
+#include <functional>
 
 #include "delivery_fixture.h"
 #include "printing/bizonylat_nyomtatas.h"
+#include "printing/delivery/raktarmozgasbizonylat.h"
 #include "printing/delivery/szallitobizonylat_valtozatok.h"
 #include "printing/szamla_tekercs.h"
+#include "platform/report/text_metrics.h"
 
 using namespace deliverytest;
 using printing::TQuickRep_projektfelhasznalas;
@@ -51,6 +54,39 @@ TEST_F(RollTest, PaperIsAsLongAsThePrint)
         EXPECT_GT(p.size.height(), elozo) << "a wrapped name or more lines make a longer roll";
         elozo = p.size.height();
     }
+}
+
+// Every caption prints whole: a fixed text that does not fit its place is cut
+// off on paper (the roll's "Tétel meg…").
+TEST_F(RollTest, CaptionsFitTheirPlaces)
+{
+    const int kod = ment({{100, Decimal(2), std::nullopt}, {101, Decimal(1), std::nullopt}});
+    using Elrendezo = std::function<platform::report::Document()>;
+    const std::vector<std::pair<const char*, Elrendezo>> esetek = {
+        {"roll", [kod] { return layout<TQuickRep_szallitobizonylat2>(kod)->Elrendez(1); }},
+        {"generic", [kod] { return layout<TQuickRep_szallitobizonylat>(kod)->Elrendez(1); }},
+        {"_DUNEL", [kod] { return layout<printing::TQuickRep_szallitobizonylat_DUNEL>(kod)->Elrendez(1); }},
+        {"_PRAD", [kod] { return layout<printing::TQuickRep_szallitobizonylat_PRAD>(kod)->Elrendez(1); }},
+        {"67", [kod] { return layout<printing::TQuickRep_szallitobizonylat_egyedi_67>(kod)->Elrendez(1); }},
+        {"stock document", [kod] { return layout<printing::TQuickRep_raktarmozgasbizonylat>(kod)->Elrendez(1); }},
+    };
+    for (const auto& [nev, elrendez] : esetek) {
+        SCOPED_TRACE(nev);
+        const auto d = elrendez();
+        ASSERT_GE(d.pageCount(), 1);
+        int feliratok = 0;
+        for (const auto& i : d.pages[0].items) {
+            if (i.kind != platform::report::PageItem::Kind::Text || i.wordWrap || !i.control.startsWith(u"QRLabel_")
+                || i.text.isEmpty())
+                continue;
+            ++feliratok;
+            EXPECT_LE(platform::report::textWidthMm(i.text, i.font), i.rect.width() + 0.05)
+                << i.control.toStdString() << " \"" << i.text.toStdString() << "\" in " << i.rect.width() << " mm";
+        }
+        EXPECT_GE(feliratok, 10);
+    }
+    const auto d = layout<TQuickRep_szallitobizonylat2>(kod)->Elrendez(1);
+    EXPECT_EQ(controlTexts(d, QStringLiteral("QRLabel_10085")), QStringList{QStringLiteral("Tétel megnevezése")});
 }
 
 TEST_F(RollTest, GrossOnlyPrintsNoTotalsRow)

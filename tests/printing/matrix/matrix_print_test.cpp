@@ -127,7 +127,8 @@ UPDATE _setup_main SET deviza_nev = '', szamla_mozgasnemleiras = 0;
 
 TEST_F(MatrixPrintTest, InvoicePrintsAsTheReviewedCp852Bytes)
 {
-    const int kod = ment({{110, Decimal(2)}, {111, Decimal::fromPg("1.5")}}, QStringLiteral("SZ-0001/2026"));
+    const int kod = ment({{110, Decimal(2), std::nullopt}, {111, Decimal::fromPg("1.5"), std::nullopt}},
+                         QStringLiteral("SZ-0001/2026"));
     m_modul->BizonylatKod = kod;
     m_modul->Szamla_print();
     ASSERT_EQ(m_felvevo.jobok.size(), 1);
@@ -142,7 +143,7 @@ TEST_F(MatrixPrintTest, InvoicePrintsAsTheReviewedCp852Bytes)
 
 TEST_F(MatrixPrintTest, StornoWithoutLinesPrintsItsTitleAndRemark)
 {
-    const int kod = ment({{110, Decimal(1)}}, QStringLiteral("SZ-0002/2026"));
+    const int kod = ment({{110, Decimal(1), std::nullopt}}, QStringLiteral("SZ-0002/2026"));
     const int storno = dm().BizonylatSztorno(kod, false, true, true);
     ASSERT_NE(storno, 0);
     dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = 'SZ-0003/2026', "
@@ -161,7 +162,7 @@ TEST_F(MatrixPrintTest, StornoWithoutLinesPrintsItsTitleAndRemark)
 
 TEST_F(MatrixPrintTest, CreditTitleTakesTheTotalRoundedHalfToEven)
 {
-    const int kod = ment({{111, Decimal(1)}}, QStringLiteral("SZ-0004/2026"));
+    const int kod = ment({{111, Decimal(1), std::nullopt}}, QStringLiteral("SZ-0004/2026"));
     piszkozat(kod);
     struct Eset {
         const char* osszeg;
@@ -186,7 +187,7 @@ TEST_F(MatrixPrintTest, CreditTitleTakesTheTotalRoundedHalfToEven)
 
 TEST_F(MatrixPrintTest, DraftPrintsFromTheDraftTables)
 {
-    const int kod = ment({{110, Decimal(1)}}, QStringLiteral("SZ-0005/2026"));
+    const int kod = ment({{110, Decimal(1), std::nullopt}}, QStringLiteral("SZ-0005/2026"));
     piszkozat(kod);
     dm().ExecSQL(QStringLiteral("UPDATE _prev_raktar_mozgas_fej SET bizonylatszam = 'TERVEZET' WHERE kod = %1").arg(kod));
     m_modul->BizonylatKod = kod;
@@ -199,7 +200,8 @@ TEST_F(MatrixPrintTest, DraftPrintsFromTheDraftTables)
 
 TEST_F(MatrixPrintTest, ReverseChargeSummarySumsEveryReverseChargeKey)
 {
-    const int kod = ment({{110, Decimal(1)}, {110, Decimal(2)}, {111, Decimal(1)}}, QStringLiteral("SZ-0006/2026"));
+    const int kod = ment({{110, Decimal(1), std::nullopt}, {110, Decimal(2), std::nullopt}, {111, Decimal(1), std::nullopt}},
+                         QStringLiteral("SZ-0006/2026"));
     // Two lines under two different reverse-charge keys, one customs code;
     // the third line is an ordinary one.
     dm().ZConnection.execScript(QStringLiteral(
@@ -219,7 +221,7 @@ TEST_F(MatrixPrintTest, ReverseChargeSummarySumsEveryReverseChargeKey)
                              "Össz.: Nettó súly: 60; Bruttó súly: 66\r"));
 
     // Without reverse-charge lines the heading and the total line stay.
-    const int sima = ment({{111, Decimal(1)}}, QStringLiteral("SZ-0007/2026"));
+    const int sima = ment({{111, Decimal(1), std::nullopt}}, QStringLiteral("SZ-0007/2026"));
     m_modul->BizonylatKod = sima;
     EXPECT_EQ(m_modul->Szamla_report_elokeszites().fej.value(QStringLiteral("fad_szoveg")).szoveg,
               QStringLiteral("Fordított adós VTSZ számonkénti összesítés:\rÖssz.: Nettó súly: 0; Bruttó súly: 0\r"));
@@ -227,7 +229,7 @@ TEST_F(MatrixPrintTest, ReverseChargeSummarySumsEveryReverseChargeKey)
 
 TEST_F(MatrixPrintTest, DeliveryNotePrintsAsTheReviewedBytes)
 {
-    const int kod = ment({{110, Decimal(3)}}, QStringLiteral("SZL-0001/2026"));
+    const int kod = ment({{110, Decimal(3), std::nullopt}}, QStringLiteral("SZL-0001/2026"));
     // A delivery note's rows: the document as a delivery note with a line
     // that came from a customer order.
     dm().ZConnection.execScript(QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = 4 WHERE kod = %1;"
@@ -243,7 +245,7 @@ TEST_F(MatrixPrintTest, DeliveryNotePrintsAsTheReviewedBytes)
 
 TEST_F(MatrixPrintTest, MissingTemplateIsWrittenAndAUsersTemplateIsUsed)
 {
-    const int kod = ment({{111, Decimal(1)}}, QStringLiteral("SZ-0008/2026"));
+    const int kod = ment({{111, Decimal(1), std::nullopt}}, QStringLiteral("SZ-0008/2026"));
     const QString fajl = m_modul->SablonFajl(true);
     EXPECT_TRUE(fajl.endsWith(QStringLiteral("/FRX/szamla_matrix.fr3")));
     ASSERT_FALSE(QFile::exists(fajl));
@@ -274,7 +276,8 @@ TEST_F(MatrixPrintTest, RawJobReachesThePrinterUnchanged)
     const QString nyomtato = qEnvironmentVariable("LUMARO_TEST_RAW_PRINTER");
     const QString mappa = qEnvironmentVariable("LUMARO_TEST_RAW_DIR");
     ASSERT_FALSE(nyomtato.isEmpty()) << "scripts/test sets up the raw queue";
-    const int kod = ment({{110, Decimal(2)}, {111, Decimal::fromPg("1.5")}}, QStringLiteral("SZ-0001/2026"));
+    const int kod = ment({{110, Decimal(2), std::nullopt}, {111, Decimal::fromPg("1.5"), std::nullopt}},
+                         QStringLiteral("SZ-0001/2026"));
     IniFunct::MainTable.PrinterSzamla = nyomtato;
     m_modul->Kimenet = nullptr;
     m_modul->BizonylatKod = kod;

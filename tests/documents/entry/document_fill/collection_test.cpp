@@ -24,10 +24,14 @@ UPDATE _setup SET szallito_mozgasnem = 5, szamla_mozgasnem = 6, projektfelhaszna
     }
 
     // A document of `fajta` for the customer with one line; its line key.
+    // Written as the program saves it: an advance line carries its net
+    // amount as quantity at a unit price of 1 and, like every non-stock
+    // item, is a main-document-only line that moves no stock.
     static int note(int fajta, const QString& szam, int tetel, const char* mennyiseg, const char* szamlazva,
                     const QString& megjegyzes = {}, int projekt = 0)
     {
         const int mozgasnem = fajta == 16 ? 6 : 5;
+        const bool eloleg = tetel == Eloleg;
         const QString fej = one(
             QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, partner_kod, forras_raktar_kod, mozgasnem_kod,"
                            " datum, kelte, telj_datum, bizonylatszam, deviza_nev, megjegyzes, projekt)"
@@ -36,10 +40,14 @@ UPDATE _setup SET szallito_mozgasnem = 5, szamla_mozgasnem = 6, projektfelhaszna
             {fajta, mozgasnem, szam, megjegyzes, projekt});
         return one(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, forras_raktar_kod, mennyiseg,"
                                   " mennyiseg_szamlazva, netto_egysegar, brutto_egysegar, netto_egysegar_huf,"
-                                  " brutto_egysegar_huf, afakulcs, mee_kod, raktar_mozgas_bizonylat)"
-                                  " VALUES ($1::integer, $2::integer, 1, $3::numeric, $4::numeric, 100, 127, 100, 127, 1,"
-                                  " 1, 'RM-' || $1::text) RETURNING kod"),
-                   {fej.toInt(), tetel, QString::fromLatin1(mennyiseg), QString::fromLatin1(szamlazva)})
+                                  " brutto_egysegar_huf, afakulcs, mee_kod, raktar_mozgas_bizonylat,"
+                                  " csak_fobizonylat_tetel)"
+                                  " VALUES ($1::integer, $2::integer, 1, $3::numeric, $4::numeric, $5::numeric,"
+                                  " $6::numeric, $5::numeric, $6::numeric, 1, 1, 'RM-' || $1::text, $7::integer)"
+                                  " RETURNING kod"),
+                   {fej.toInt(), tetel, QString::fromLatin1(mennyiseg), QString::fromLatin1(szamlazva),
+                    eloleg ? QStringLiteral("1") : QStringLiteral("100"),
+                    eloleg ? QStringLiteral("1.27") : QStringLiteral("127"), eloleg ? 1 : 0})
             .toInt();
     }
 
@@ -123,8 +131,7 @@ TEST_F(CollectionTest, SavedInvoiceInvoicesTheNoteAndNamesItWithThePeriod)
     dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET szallitobol_szamlazaskor_idoszak_feltuntetese = 0"));
 }
 
-// Off until mended: its advance line breaks the stock rule of the fixture firm; the fixture wants an advance item with no stock.
-TEST_F(CollectionTest, DISABLED_AdvanceInvoiceComesNegative)
+TEST_F(CollectionTest, AdvanceInvoiceComesNegative)
 {
     note(16, QStringLiteral("E-1"), Eloleg, "1", "0");
     auto s = session(5);
@@ -140,8 +147,7 @@ TEST_F(CollectionTest, DISABLED_AdvanceInvoiceComesNegative)
     EXPECT_EQ(line(*s, "szallitos_bizonylat_tipus").asInteger(), 16);
 }
 
-// Off until mended: same fixture as the advance case above.
-TEST_F(CollectionTest, DISABLED_EveryNoteAndTheAdvancesOnAYes)
+TEST_F(CollectionTest, EveryNoteAndTheAdvancesOnAYes)
 {
     note(4, QStringLiteral("SZ-1"), Aru, "2", "0");
     note(4, QStringLiteral("SZ-3"), Olcso, "1", "0");

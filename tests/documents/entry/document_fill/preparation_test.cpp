@@ -23,6 +23,42 @@ UPDATE tetel SET tizedesjegy = 5 WHERE kod = 101;
     {
         return one(QStringLiteral("SELECT count(*) FROM ") + QString::fromLatin1(tabla)).toInt();
     }
+    // An invoice with one serial line of 3 pieces, split as `egyedek`
+    // (identifier, quantity): the first into the unit row the line's first
+    // post made, the others into rows of their own.
+    std::unique_ptr<DocumentSession> sorozatszamos(const std::vector<std::pair<const char*, const char*>>& egyedek)
+    {
+        auto s = session(5);
+        addLine(*s, Aru, "3", "100");
+        s->MemoryTable.edit();
+        line(*s, "egyedi").setValue(1);
+        s->MemoryTable.post();
+        auto& e = s->EgyediMemoryTable;
+        const int rmKod = int(line(*s, "kod").asInteger());
+        EXPECT_EQ(e.recordCount(), 1);
+        EXPECT_EQ(e.fieldByName(QStringLiteral("rm_kod")).asInteger(), rmKod);
+        EXPECT_EQ(e.fieldByName(QStringLiteral("Mennyiseg")).asDecimal(), D("3"));
+        for (std::size_t i = 0; i < egyedek.size(); ++i) {
+            if (i == 0) {
+                e.first();
+                e.edit();
+            } else {
+                e.append();
+                e.fieldByName(QStringLiteral("rm_kod")).setValue(rmKod);
+            }
+            e.fieldByName(QStringLiteral("egyedi_azonosito")).setValue(QString::fromLatin1(egyedek[i].first));
+            e.fieldByName(QStringLiteral("Mennyiseg")).setValue(QVariant::fromValue(D(egyedek[i].second)));
+            e.post();
+        }
+        return s;
+    }
+    void reszlegesVart(DocumentSession& s)
+    {
+        m_boxes.expect(QStringLiteral("A \"%1\" nevű tétel egyedfelosztása csak részlegesen történt meg, a "
+                                      "bizonylat ezért nem zárható le!")
+                           .arg(line(s, "Nev_teljes").asString()));
+    }
+
     // The picker on the user's lists of `kind`, every list shown.
     std::unique_ptr<KesziteslistakGyujtese> picker(int kind, bool csakUj = true)
     {
@@ -73,42 +109,61 @@ TEST_F(PreparationTest, RoundTripKeepsTheDocumentDatedToday)
     EXPECT_EQ(u->FejMemoryTable.fieldByName(QStringLiteral("megjegyzes")).asString(), QStringLiteral("Félretett"));
 }
 
-// Off until mended: after the split is corrected to the full quantity the
-// save still reports a partial split; the refusal half holds.
-TEST_F(PreparationTest, DISABLED_PartialUnitSplitStoresNothing)
+// A line's first post gives it one unit row holding its whole quantity; the
+// user types the identifiers into that row and adds rows for further units.
+// Only a split that adds up to the line's quantity is stored.
+TEST_F(PreparationTest, PartialUnitSplitStoresNothing)
 {
-    auto s = session(5);
-    addLine(*s, Aru, "3", "100");
-    s->MemoryTable.edit();
-    line(*s, "egyedi").setValue(1);
-    s->MemoryTable.post();
-    auto& e = s->EgyediMemoryTable;
-    e.append();
-    e.fieldByName(QStringLiteral("rm_kod")).setValue(line(*s, "kod").asInteger());
-    e.fieldByName(QStringLiteral("egyedi_azonosito")).setValue(QStringLiteral("SN-1"));
-    e.fieldByName(QStringLiteral("Mennyiseg")).setValue(QVariant::fromValue(D("2")));
-    e.post();
-    m_boxes.expect(QStringLiteral("A \"%1\" nevű tétel egyedfelosztása csak részlegesen történt meg, a bizonylat ezért "
-                                  "nem zárható le!")
-                       .arg(line(*s, "Nev_teljes").asString()));
+    struct Eset {
+        const char* nev;
+        std::vector<std::pair<const char*, const char*>> egyedek; // identifier, quantity
+        int egyediSorok; // unit rows stored; 0: refused, nothing stored
+    };
+    const std::vector<Eset> esetek = {
+        {"one unit short of the line", {{"SN-1", "2"}}, 0},
+        {"two units over the line", {{"SN-1", "2"}, {"SN-2", "2"}}, 0},
+        {"one unit of the whole line", {{"SN-1", "3"}}, 1},
+        {"two units adding up", {{"SN-1", "2"}, {"SN-2", "1"}}, 2},
+    };
+    for (const Eset& eset : esetek) {
+        SCOPED_TRACE(eset.nev);
+        auto s = sorozatszamos(eset.egyedek);
+        if (eset.egyediSorok == 0) {
+            reszlegesVart(*s);
+            EXPECT_EQ(s->KeszitesListaRogzitese(), 0);
+            EXPECT_EQ(count("kesziteslista_fej"), 0);
+            EXPECT_EQ(count("kesziteslista"), 0);
+            EXPECT_EQ(count("kesziteslista_egyedi"), 0);
+            continue;
+        }
+        const int kod = s->KeszitesListaRogzitese();
+        ASSERT_NE(kod, 0);
+        EXPECT_EQ(count("kesziteslista_egyedi"), eset.egyediSorok);
+        EXPECT_EQ(D(one(QStringLiteral("SELECT sum(e.mennyiseg) FROM kesziteslista_egyedi e"
+                                       " JOIN kesziteslista k ON k.kod = e.rm_kod WHERE k.fej_kod = $1::integer"),
+                        {kod}).toLatin1().constData()),
+                  D("3"));
+        // Deleting the list takes its lines and units with it.
+        auto p = picker(5);
+        m_boxes.expect(QStringLiteral("Elvégezhető a kijelölt összekészítés lista végleges törlése?"),
+                       platform::ui::DialogButton::Yes);
+        EXPECT_TRUE(p->Torles());
+        EXPECT_EQ(count("kesziteslista_fej"), 0);
+        EXPECT_EQ(count("kesziteslista"), 0);
+        EXPECT_EQ(count("kesziteslista_egyedi"), 0);
+    }
+
+    // Refused first, then corrected in the same session: stored.
+    auto s = sorozatszamos({{"SN-1", "2"}});
+    reszlegesVart(*s);
     EXPECT_EQ(s->KeszitesListaRogzitese(), 0);
     EXPECT_EQ(count("kesziteslista_fej"), 0);
-    EXPECT_EQ(count("kesziteslista"), 0);
-
-    // Split in full it is stored with its unit, and deleting the list takes both.
+    auto& e = s->EgyediMemoryTable;
     e.edit();
     e.fieldByName(QStringLiteral("Mennyiseg")).setValue(QVariant::fromValue(D("3")));
     e.post();
-    const int kod = s->KeszitesListaRogzitese();
-    ASSERT_NE(kod, 0);
+    EXPECT_NE(s->KeszitesListaRogzitese(), 0);
     EXPECT_EQ(count("kesziteslista_egyedi"), 1);
-    auto p = picker(5);
-    m_boxes.expect(QStringLiteral("Elvégezhető a kijelölt összekészítés lista végleges törlése?"),
-                   platform::ui::DialogButton::Yes);
-    EXPECT_TRUE(p->Torles());
-    EXPECT_EQ(count("kesziteslista_fej"), 0);
-    EXPECT_EQ(count("kesziteslista"), 0);
-    EXPECT_EQ(count("kesziteslista_egyedi"), 0);
 }
 
 TEST_F(PreparationTest, LineOverTodaysFreeStockIsLeftOut)

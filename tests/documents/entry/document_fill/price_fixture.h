@@ -18,6 +18,11 @@
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
+// A failed comparison of amounts shows the amounts, not their bytes.
+namespace platform {
+inline void PrintTo(const Decimal& d, std::ostream* os) { *os << d.toStdString(); }
+} // namespace platform
+
 namespace pricetest {
 
 using documents::entry::DocumentSession;

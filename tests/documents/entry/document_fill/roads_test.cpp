@@ -21,14 +21,34 @@ protected:
     void TearDown() override
     {
         entryWindows().menuAblak = {};
-        dm().ExecSQL(QStringLiteral("DELETE FROM _menus WHERE userid = 'admin'"));
+        IniFunct::MainTable.UserId = QStringLiteral("admin");
+        dm().CloseMenuQuery();
         PriceTest::TearDown();
     }
 };
 
-// Off until mended: the keys sent to the grid do not reach the window actions offscreen, and the seeded menu rows collide with the inserted ones.
-TEST_F(RoadsTest, DISABLED_MenuWindowsByKeyOnlyWithTheirRight)
+// The three roads of the window to windows of the main menu, each by the
+// right of its menu item: a superuser has every right, another user those
+// his menu rows show.
+TEST_F(RoadsTest, MenuWindowsByKeyOnlyWithTheirRight)
 {
+    dm().ZConnection.execScript(QStringLiteral(R"SQL(
+INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban)
+  VALUES ('Kata', 'kata', 'x', 0, 1), ('Lili', 'lili', 'x', 0, 1)
+  ON CONFLICT (userid) WHERE userid <> '' DO NOTHING;
+INSERT INTO _menus (userid, menuitem, menuitemvisible) VALUES
+  ('kata', 'Partner1', 1), ('kata', 'Tteltrzskarbantarts1', 1), ('kata', 'Komissibizonylatok1', 1),
+  ('lili', 'Partner1', -1), ('lili', 'Tteltrzskarbantarts1', -1), ('lili', 'Komissibizonylatok1', -1)
+  ON CONFLICT (userid, menuitem) DO UPDATE SET menuitemvisible = EXCLUDED.menuitemvisible;
+)SQL"));
+    const QStringList mind = {QStringLiteral("Partner1"), QStringLiteral("Tteltrzskarbantarts1"),
+                              QStringLiteral("Komissibizonylatok1")};
+    struct Case {
+        const char* user;
+        bool jogos;
+    };
+    const Case cases[] = {{"admin", true}, {"kata", true}, {"lili", false}};
+
     QStringList nyitott;
     entryWindows().menuAblak = [&nyitott](const QString& menuPont) { nyitott << menuPont; };
     TRaktarmozgasForm form(dm());
@@ -36,24 +56,22 @@ TEST_F(RoadsTest, DISABLED_MenuWindowsByKeyOnlyWithTheirRight)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QTRY_VERIFY_WITH_TIMEOUT(!form.Timer5->isActive(), 2000);
-    form.DBGridMAIN->setFocus();
-    QTest::keyClick(form.DBGridMAIN, Qt::Key_P, Qt::ControlModifier);
-    QTest::keyClick(form.DBGridMAIN, Qt::Key_T, Qt::ControlModifier);
-    form.action(QStringLiteral("KomissioBizonylatokSzamla"))->trigger();
-    EXPECT_EQ(nyitott, (QStringList{QStringLiteral("Partner1"), QStringLiteral("Tteltrzskarbantarts1"),
-                                    QStringLiteral("Komissibizonylatok1")}));
-
-    // Each menu item hidden from the user: the road is closed too.
-    nyitott.clear();
-    dm().ExecSQL(QStringLiteral("INSERT INTO _menus (userid, menuitem, menuitemvisible) VALUES "
-                                "('admin', 'Partner1', -1), ('admin', 'Tteltrzskarbantarts1', -1), "
-                                "('admin', 'Komissibizonylatok1', -1)"));
-    for (int i = 0; i < 3; ++i) m_boxes.expect(QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
-    QTest::keyClick(form.DBGridMAIN, Qt::Key_P, Qt::ControlModifier);
-    QTest::keyClick(form.DBGridMAIN, Qt::Key_T, Qt::ControlModifier);
-    form.action(QStringLiteral("KomissioBizonylatokSzamla"))->trigger();
-    EXPECT_TRUE(nyitott.isEmpty());
-    EXPECT_TRUE(m_boxes.unanswered().isEmpty());
+    // The keys are the window's shortcuts: they reach it only while it is the active window.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        IniFunct::MainTable.UserId = QString::fromLatin1(c.user);
+        nyitott.clear();
+        if (!c.jogos)
+            for (int i = 0; i < 3; ++i) m_boxes.expect(QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
+        form.DBGridMAIN->setFocus();
+        QTest::keyClick(form.DBGridMAIN, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(form.DBGridMAIN, Qt::Key_T, Qt::ControlModifier);
+        form.action(QStringLiteral("KomissioBizonylatokSzamla"))->trigger();
+        EXPECT_EQ(nyitott, c.jogos ? mind : QStringList());
+        EXPECT_TRUE(m_boxes.unanswered().isEmpty());
+    }
 }
 
 TEST_F(RoadsTest, DeletedLineAfterTheFulfilmentRuleIsNoticed)

@@ -178,8 +178,7 @@ TEST_F(SpreadTest, NothingToSplitByChangesNothing)
     EXPECT_FALSE(SzallitasFelosztas::vanKoltseg(*s));
 }
 
-// Off until mended: its expectations assume the lines in entry order and prices as "500.00"; the stored order and text differ.
-TEST_F(SpreadTest, DISABLED_SavedReceiptHoldsTheShareInItsPrices)
+TEST_F(SpreadTest, SavedReceiptHoldsTheShareInItsPrices)
 {
     auto s = session(1);
     addLine(*s, Aru, "2", "200");
@@ -190,15 +189,21 @@ TEST_F(SpreadTest, DISABLED_SavedReceiptHoldsTheShareInItsPrices)
     TBizonylat b;
     s->AdatokRogzitese(0, true, b);
     ASSERT_NE(b.kod, 0);
+    // Lines are written from the last to the first, so the keys run backwards.
     const auto r = dm().ZConnection.exec(
-        QStringLiteral("SELECT netto_egysegar FROM raktar_mozgas WHERE fej_kod = $1::integer ORDER BY kod"), {b.kod});
+        QStringLiteral("SELECT mennyiseg, netto_egysegar FROM raktar_mozgas WHERE fej_kod = $1::integer ORDER BY kod DESC"),
+        {b.kod});
     ASSERT_EQ(r.rowCount(), 2);
     // 200 + 333.33 over 2 pieces; 300 + 166.67 for one.
-    EXPECT_EQ(*Decimal::parse(r.asString(0, 0)), D("266.665"));
-    EXPECT_EQ(*Decimal::parse(r.asString(1, 0)), D("466.67"));
-    EXPECT_EQ(one(QStringLiteral("SELECT szallitas_netto_osszeg_huf FROM raktar_mozgas_fej WHERE kod = $1::integer"),
-                  {b.kod}),
-              QStringLiteral("500.00"));
+    EXPECT_EQ(*Decimal::parse(r.asString(0, 0)), D("2"));
+    EXPECT_EQ(*Decimal::parse(r.asString(0, 1)), D("266.665"));
+    EXPECT_EQ(*Decimal::parse(r.asString(1, 0)), D("1"));
+    EXPECT_EQ(*Decimal::parse(r.asString(1, 1)), D("466.67"));
+    EXPECT_EQ(D(one(QStringLiteral("SELECT szallitas_netto_osszeg_huf FROM raktar_mozgas_fej WHERE kod = $1::integer"),
+                    {b.kod})
+                    .toLatin1()
+                    .constData()),
+              D("500"));
 }
 
 } // namespace

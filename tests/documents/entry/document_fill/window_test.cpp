@@ -40,6 +40,11 @@ protected:
         head(s, "forras_raktar_kod", kind == 1 ? 0 : 1);
         head(s, "cel_raktar_kod", kind == 1 ? 1 : 0);
         s.FejMemoryTable.post();
+        // The user works in the window: a click into a window that is not
+        // active would ask for its activation, which may arrive after the
+        // dialog the click opens and take the keys away from it.
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     }
 
     // Runs `f` on the modal dialog of type T once it is up, while `call`
@@ -68,6 +73,11 @@ protected:
                 // busy machine can come a little after the dialog is shown.
                 d->activateWindow();
                 EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+                // The platform may call the dialog's window active before the
+                // application has taken the activation in; shortcuts follow
+                // the application's active window.
+                for (int i = 0; i < 500 && QApplication::activeWindow() != d; ++i) QTest::qWait(10);
+                EXPECT_EQ(QApplication::activeWindow(), d);
                 f(*d);
             } else if (++tries > 1500) {
                 // No such dialog within 15 s: close whatever modal came instead,

@@ -2,6 +2,10 @@
 // stock, its free units, prices as typed, and what follows the filling.
 
 #include <QtCore/QTimer>
+#include <QtGui/QContextMenuEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QTableView>
 #include <QtTest/QTest>
 
 #include "documents/entry/session/keszlet_kivezetes.h"
@@ -140,6 +144,37 @@ TEST_F(StockIssueTest, ADocumentWithLinesIsEmptiedFirstOnlyWhenTheUserSaysSo)
     Keszlet_teljes_kivezetesenek_elokeszitese(*s);
     EXPECT_TRUE(s->MemoryTable.isEmpty());
     EXPECT_TRUE(s->EgyediMemoryTable.isEmpty());
+}
+
+// From the window, through the line grid's popup menu: the serial item's
+// three units go in without a word (its unit edit, masked for pallet
+// addresses, once refused each unit row it was handed to show).
+TEST_F(StockIssueTest, FromTheWindowsPopupMenuWithoutComplaint)
+{
+    TRaktarmozgasForm form(dm());
+    ASSERT_NO_FATAL_FAILURE(openWindow(form, 5));
+    DocumentSession& s = form.session();
+    prepare(s, 5, 2, 0, kVevo);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    QWidget* racs = form.DBGridMAIN->viewport();
+    const QPoint hely(10, 10);
+    QContextMenuEvent jobbKatt(QContextMenuEvent::Mouse, hely, racs->mapToGlobal(hely));
+    QApplication::sendEvent(racs, &jobbKatt);
+    QMenu* menu = form.PopupMenu1;
+    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 5000);
+    QAction* a = form.action(QStringLiteral("Keszlet_teljes_kivezetesenek_elokeszitese"));
+    ASSERT_TRUE(a && a->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+    QTRY_VERIFY_WITH_TIMEOUT(s.MemoryTable.recordCount() == 2, 5000);
+
+    EXPECT_EQ(column(s.MemoryTable, "tetel_kod"), (QStringList{"100", "110"}));
+    EXPECT_EQ(column(s.EgyediMemoryTable, "egyedi_azonosito"), (QStringList{"SN-1", "SN-2", "SN-3"}));
+    EXPECT_TRUE(m_boxes.unanswered().isEmpty());
+
+    m_boxes.expect(QStringLiteral("Nem rögzített bizonylat van a panelon, mégis be akarja zárni?"), DialogButton::Yes);
+    form.close();
 }
 
 } // namespace
