@@ -1,5 +1,6 @@
 #include "data/dm.h"
 #include "printing/delivery/raktarmozgasbizonylat.h"
+#include "printing/delivery/rendeles.h"
 #include "printing/delivery/szallitobizonylat.h"
 #include "printing/delivery/szallitobizonylat2.h"
 #include "printing/delivery/szallitobizonylat_valtozatok.h"
@@ -24,6 +25,18 @@ void InstallSzallitoLayouts()
                    [] { return std::make_unique<TQuickRep_projektfelhasznalas>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_projektfelhasznalas_egyedi_68"),
                    [] { return std::make_unique<TQuickRep_projektfelhasznalas_egyedi_68>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_visszaigazolas"),
+                   [] { return std::make_unique<TQuickRep_visszaigazolas>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_visszaigazolas_PRAD"),
+                   [] { return std::make_unique<TQuickRep_visszaigazolas_PRAD>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_visszaigazolas_egyedi_68"),
+                   [] { return std::make_unique<TQuickRep_visszaigazolas_egyedi_68>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_kimenomegrendelo"),
+                   [] { return std::make_unique<TQuickRep_kimenomegrendelo>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_kimenomegrendelo_PRAD"),
+                   [] { return std::make_unique<TQuickRep_kimenomegrendelo_PRAD>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_kimenomegrendelo_egyedi_69"),
+                   [] { return std::make_unique<TQuickRep_kimenomegrendelo_egyedi_69>(TDM::instance()); });
 }
 
 } // namespace printing

@@ -129,6 +129,33 @@ void SzallitoLayout::ErtekekAlkalmaz()
         if (Band* b = Sav(QString::fromLatin1(n))) b->enabled = b->enabled && e.nyelviOsszeg;
 }
 
+SzallitoErtekek SzallitoLayout::ErtekekSzamol() const
+{
+    return SzallitoErtekek::Szamol(ErtekBeallitas(), PartnerInfo.szallitolevel_ar_tiltasa == 1);
+}
+
+void SzallitoLayout::LevelPostacimzes()
+{
+    const bool posta = BeallitasInt(QStringLiteral("level_postacimzes")) == 1;
+    if (Band* b = Sav(QStringLiteral("ChildBandPostaiCimzes"))) b->height = platform::report::pxToMm(posta ? 151 : 1);
+    Control* m = Elem(QStringLiteral("QRMemo_postacim"));
+    if (!m) return;
+    m->enabled = posta;
+    m->geometry.moveTop(decimalOfSetting(QStringLiteral("level_postacimzes_y")));
+    m->geometry.moveLeft(decimalOfSetting(QStringLiteral("level_postacimzes_x")));
+    if (!posta) return;
+    const bool kulon = !Fej(QStringLiteral("postacim_nev")).toString().isEmpty();
+    QStringList sorok;
+    for (const char* f : {"nev", "telepules", "cim", "iszam", "orszag"})
+        sorok << Fej(kulon ? QStringLiteral("postacim_") + QString::fromLatin1(f) : QString::fromLatin1(f)).toString();
+    m->caption = sorok.join(QLatin1Char('\n'));
+}
+
+double SzallitoLayout::decimalOfSetting(const QString& column) const
+{
+    return platform::report::decimalOf(Beallitas(column)).toDouble();
+}
+
 void SzallitoLayout::ElotteNyomtat()
 {
     // The copy label never prints on a delivery note.
@@ -147,7 +174,7 @@ void SzallitoLayout::ElotteNyomtat()
         osszeg.replace(QLatin1Char('.'), QLatin1Char(','));
         c->caption = IniFunct::GroupThousands(osszeg) + QStringLiteral(" ") + Fej(QStringLiteral("deviza_nev")).toString();
     }
-    m_ertekek = SzallitoErtekek::Szamol(ErtekBeallitas(), PartnerInfo.szallitolevel_ar_tiltasa == 1);
+    m_ertekek = ErtekekSzamol();
     ErtekekAlkalmaz();
 }
 

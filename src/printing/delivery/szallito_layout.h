@@ -48,6 +48,12 @@ protected:
     // Shows and hides the value fields and bands of the design by the
     // values of this print; the VAT of a line is decided in its band.
     virtual void ErtekekAlkalmaz();
+    // The values of this print; the delivery note's by its setting and the
+    // partner's price ban.
+    virtual SzallitoErtekek ErtekekSzamol() const;
+    // The window-envelope address by the letters' settings
+    // (`level_postacimzes*`) instead of the invoice's.
+    void LevelPostacimzes();
 
     // ---- SzamlaLayout ----
     QString BeallitasElotag() const override { return QStringLiteral("szallito_"); }
@@ -80,6 +86,7 @@ protected:
     QString MasodikSor(platform::db::Dataset& ds) const;
 
 private:
+    double decimalOfSetting(const QString& column) const;
     SzallitoErtekek m_ertekek;
 };
 
