@@ -23,6 +23,7 @@ INSERT INTO tetel_fajtak (kod, fajta_kod, lang_0000040e, lang_00000409) VALUES (
 UPDATE tetel SET fajta1 = 71, fajta2 = 72 WHERE kod = 100;
 UPDATE tetel SET fajta1 = 71, fajta2 = NULL WHERE kod = 101;
 UPDATE tetel SET sor2 = 'tölgy' WHERE kod = 100;
+UPDATE partner SET partner_tipus = 3 WHERE kod IN (504, 505);
 INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev) VALUES (1, 'Pénztár', 1, 'HUF')
   ON CONFLICT DO NOTHING;
 )SQL"));
