@@ -209,7 +209,7 @@ void TQuickRep_kimenomegrendelo::ErtekekAlkalmaz()
             if (Control* c = Elem(QString::fromLatin1(n))) c->enabled = c->enabled && on;
     };
     ki({"QRLabel_10125", "QRLabel_10125_lang", "QRDBText_brutto_arbevetel", "QRDBText_brutto_arbevetel_vegosszeg",
-        "QRLabel_afa2", "QRLabel_afa2_lang"},
+        "QRLabel_afa2", "QRLabel_afa2_nyelv"},
        e.brutto);
     ki({"QRLabel_10115", "QRLabel_10115_lang", "QRDBText_netto_arbevetel", "QRDBText_netto_arbevetel_vegosszeg",
         "QRLabel_10105", "QRLabel_10105_lang", "QRDBText_netto_egysegar"},

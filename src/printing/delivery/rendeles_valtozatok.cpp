@@ -196,7 +196,7 @@ void TQuickRep_visszaigazolas_egyedi_68::Tervez(Report& r)
     atrak(r.band(QStringLiteral("ChildBand16")), fej);
     atrak(r.band(QStringLiteral("ChildBand_Lang2")), fejNyelv);
     atrak(r.band(QStringLiteral("ChildBand_masodik_sor")), sor);
-    felretesz(r, {"QRLabel_10090", "QRLabel_10090_lang", "QRLabel_afa2", "QRLabel_afa2_lang", "QRLabel_10120",
+    felretesz(r, {"QRLabel_10090", "QRLabel_10090_lang", "QRLabel_afa2", "QRLabel_afa2_nyelv", "QRLabel_10120",
                   "QRLabel_10120_lang", "QRDBText_tetel_azonosito_kod", "QRDBText_afa_szazalek", "QRDBText_AFA_arbevetel",
                   "QRDBText_brutto_arbevetel", "QRDBText_Masodik_sor", "QRDBText_masodik_sor_langtext",
                   "QRDBText_mee_langtext", "QRExpr_Afaosszeg", "QRExpr_Bruttoosszeg", "QRLabel_kerekites",

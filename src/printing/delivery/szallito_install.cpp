@@ -1,4 +1,5 @@
 #include "data/dm.h"
+#include "printing/delivery/arajanlat.h"
 #include "printing/delivery/raktarmozgasbizonylat.h"
 #include "printing/delivery/rendeles.h"
 #include "printing/delivery/szallitobizonylat.h"
@@ -37,6 +38,11 @@ void InstallSzallitoLayouts()
                    [] { return std::make_unique<TQuickRep_kimenomegrendelo_PRAD>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_kimenomegrendelo_egyedi_69"),
                    [] { return std::make_unique<TQuickRep_kimenomegrendelo_egyedi_69>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_arajanlat"), [] { return std::make_unique<TQuickRep_arajanlat>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_arajanlat_fedel"),
+                   [] { return std::make_unique<TQuickRep_arajanlat_fedel>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_arajanlat_megjegyzes"),
+                   [] { return std::make_unique<TQuickRep_arajanlat_megjegyzes>(TDM::instance()); });
 }
 
 } // namespace printing

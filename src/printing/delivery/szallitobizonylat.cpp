@@ -197,7 +197,7 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
         const bool kulcsos = f.hely != 8 || o.afaFeliratKulcs;
         Control& c = forditas
                          ? (kulcsos ? t.nyelv(b, f.kulcs, X(f.hely), 0, W(f.hely), 4, betu(8, true, true, true), align)
-                                    : t.cimke(b, QStringLiteral("QRLabel_afa2_lang"), QStringLiteral("ÁFA"), X(f.hely), 0,
+                                    : t.cimke(b, QStringLiteral("QRLabel_afa2_nyelv"), QStringLiteral("ÁFA"), X(f.hely), 0,
                                               W(f.hely), 4, betu(8, true, true, true), align))
                          : t.cimke(b, kulcsos ? QStringLiteral("QRLabel_%1").arg(f.kulcs) : QStringLiteral("QRLabel_afa2"),
                                    f.felirat, X(f.hely), 0, W(f.hely), 4.5, betu(9, true, false, true), align);
