@@ -123,4 +123,23 @@ protected:
     void ErtekekAlkalmaz() override;
 };
 
+// "ÁRAJÁNLATKÉRŐ": the purchase order's page asking a supplier for prices:
+// quantities and units only, every line in entry order, no clause.
+class TQuickRep_arajalatkero : public TQuickRep_kimenomegrendelo {
+public:
+    explicit TQuickRep_arajalatkero(TDM& dm);
+
+protected:
+    Oldal OldalValtozat() const override;
+    QString CimAlap() const override { return QStringLiteral("ÁRAJÁNLATKÉRŐ"); }
+    QString SztornoMegjegyzes() const override;
+    QString BeallitasElotag() const override { return QStringLiteral("arajanlatkero_"); }
+    QString AllandoSzovegKulcs() const override { return QStringLiteral("arajanlatkero_allandoszoveg"); }
+    QString MasodikSorFajta() const override { return QStringLiteral("15"); }
+    int EgysorosFajta() const override { return 15; }
+    SzallitoErtekek ErtekekSzamol() const override { return {}; }
+    void FejSzamitott(platform::db::Dataset& ds) override;
+    void ElotteNyomtat() override;
+};
+
 } // namespace printing

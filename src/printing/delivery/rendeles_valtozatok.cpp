@@ -1,4 +1,6 @@
 #include "data/dm.h"
+#include "data/owner_switches.h"
+#include "platform/db/dataset.h"
 #include "platform/report/report.h"
 #include "printing/delivery/rendeles.h"
 #include "printing/szamla_tervezo.h"
@@ -369,6 +371,46 @@ void TQuickRep_kimenomegrendelo_egyedi_69::ErtekekAlkalmaz()
     TQuickRep_kimenomegrendelo::ErtekekAlkalmaz();
     // No second-language name row.
     if (Band* b = Sav(QStringLiteral("ChildBand_lang8"))) b->enabled = false;
+}
+
+// ---- request for quote ------------------------------------------------------------------------
+
+TQuickRep_arajalatkero::TQuickRep_arajalatkero(TDM& dm)
+    : TQuickRep_kimenomegrendelo(dm, QStringLiteral("TQuickRep_arajalatkero"))
+{
+}
+
+TQuickRep_szallitobizonylat::Oldal TQuickRep_arajalatkero::OldalValtozat() const
+{
+    Oldal o = TQuickRep_kimenomegrendelo::OldalValtozat();
+    o.cim = QStringLiteral("ÁRAJÁNLATKÉRŐ");
+    o.kiallitoFelirat = QStringLiteral("Kiállító:");
+    o.adatok.front().felirat = QStringLiteral("Ajánlatkérő száma");
+    return o;
+}
+
+QString TQuickRep_arajalatkero::SztornoMegjegyzes() const
+{
+    return dokumentumSztorno(dm(), Fej(QStringLiteral("sztornozott_bizonylat_kod")).toInt());
+}
+
+void TQuickRep_arajalatkero::FejSzamitott(platform::db::Dataset& ds)
+{
+    // A request prints no clause.
+    ds.fieldByName(QStringLiteral("zaradek")).setValue(QString());
+}
+
+void TQuickRep_arajalatkero::ElotteNyomtat()
+{
+    TQuickRep_kimenomegrendelo::ElotteNyomtat();
+    QString adoszam;
+    dm().GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
+    if (owners::ownerSwitches(adoszam.trimmed()).printLayouts != owners::PrintLayouts::Prad) return;
+    // This owner's requests name neither deadlines nor the payment method.
+    for (const char* n : {"QRLabel_60050", "QRLabel_60050_lang", "QRDBText_telj_datum", "QRLabel_60060",
+                          "QRLabel_60060_lang", "QRDBText_fiz_hatarido", "QRLabel_60065", "QRLabel_60065_lang",
+                          "QRDBText_fizetesmod_szla", "QRDBText_fizetesmod_szla_langtext"})
+        if (Control* c = Elem(QString::fromLatin1(n))) c->enabled = false;
 }
 
 } // namespace printing
