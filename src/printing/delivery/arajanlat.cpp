@@ -12,6 +12,7 @@
 #include "platform/report/painter.h"
 #include "platform/report/text_metrics.h"
 #include "printing/print_settings.h"
+#include "printing/szamla_tekercs.h"
 #include "printing/szamla_tervezo.h"
 
 namespace printing {
@@ -513,6 +514,205 @@ void ArajanlatOsszetett(const QList<BizonylatLayout*>& reports, bool nyomtat, co
     const Document d = ArajanlatOsszefuzes(reports);
     if (nyomtat) ArajanlatNyomtatas(d, printer);
     else if (elonezet) elonezet(d);
+}
+
+} // namespace printing
+
+// ---- the strip -----------------------------------------------------------------------------------
+
+namespace printing {
+
+namespace {
+constexpr double kSavMargo = 5;
+constexpr double kSavSz = TQuickRep_arajanlat2::kSzelessegMm - 2 * kSavMargo;
+constexpr double kSavSor = 3.8;
+} // namespace
+
+TQuickRep_arajanlat2::TQuickRep_arajanlat2(TDM& dm) : TQuickRep_arajanlat(dm, QStringLiteral("TQuickRep_arajanlat2")) {}
+
+void TQuickRep_arajanlat2::OldalBeallitas(Report& r)
+{
+    r.margins = platform::report::Margins{kSavMargo, kSavMargo, kSavMargo, kSavMargo};
+    // The real length is measured once the print is prepared.
+    r.setCustomPaper(kSzelessegMm, std::max(100.0, r.pageSize().height()));
+}
+
+void TQuickRep_arajanlat2::Tervez(Report& r)
+{
+    tervezo::SzamlaTervezo t(r, FejForras());
+    const double negyed = kSavSz / 4;
+    const double harmad = kSavSz / 3;
+    auto vanTetel = [this](Band&, bool& print) { print = VanTetel(); };
+    auto blokk = [&](Band& b, const char* nev, const char* mezo, double y) {
+        Control& c = b.addControl(ControlKind::ExprMemo, QString::fromLatin1(nev), QRectF(0, y, kSavSz, kSavSor));
+        c.font = betu(8);
+        c.wordWrap = true;
+        c.autoStretch = true;
+        c.expression = [this, mezo] {
+            return Fej(QString::fromLatin1(mezo)).toString().replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        };
+    };
+
+    Band& fej = r.addBand(BandKind::PageHeader, QStringLiteral("QRBandTitle"), 7);
+    fej.childrenWhenSuppressed = true;
+    t.cimke(fej, QStringLiteral("QRLabel_70000"), QStringLiteral("ÁRAJÁNLAT"), 0, 0.5, kSavSz, 6, betu(14, true), kCenter);
+    Band& b2 = t.gyerek(fej, QStringLiteral("ChildBand2"), 2 * kSavSor + 0.5);
+    b2.frame.top = true;
+    {
+        QFont f = betu(8, true);
+        f.setUnderline(true);
+        t.cimke(b2, QStringLiteral("QRLabel_kiallito"), QStringLiteral("Kiállító:"), 0, 0, kSavSz, kSavSor, f);
+        blokk(b2, "QRDBRichText_kiallito_sorok", "kiallito_sorok", kSavSor);
+    }
+    Band& b4 = t.gyerek(b2, QStringLiteral("ChildBand4"), 2 * kSavSor + 0.5);
+    b4.frame.top = true;
+    {
+        QFont f = betu(8, true);
+        f.setUnderline(true);
+        t.cimke(b4, QStringLiteral("QRLabel_vevo"), QStringLiteral("Vevő:"), 0, 0, 20, kSavSor, f);
+        t.fejAdat(b4, QStringLiteral("QRDBText_partner_kod"), QStringLiteral("partner_kod"), kSavSz - 25, 0, 25, kSavSor,
+                  betu(8), kRight, QStringLiteral("00000000"));
+        blokk(b4, "QRDBRichText_vevo_sorok", "vevo_sorok", kSavSor);
+    }
+    t.gyerek(b4, QStringLiteral("ChildBand5"), 1).frame.top = true;
+    Band& b6 = t.gyerek(*r.band(QStringLiteral("ChildBand5")), QStringLiteral("ChildBand6"), 2 * kSavSor + 0.5);
+    b6.frame.left = b6.frame.right = b6.frame.top = b6.frame.bottom = true;
+    t.cimke(b6, QStringLiteral("QRLabel_ajanlat_szama"), QStringLiteral("Ajánlat száma"), 0, 0, kSavSz / 2, kSavSor,
+            betu(8, true), kCenter);
+    t.cimke(b6, QStringLiteral("QRLabel_kelte"), QStringLiteral("Kelte"), kSavSz / 2, 0, kSavSz / 2, kSavSor, betu(8, true),
+            kCenter);
+    t.fejAdat(b6, QStringLiteral("QRDBText_szam"), QStringLiteral("Bizonylatszam"), 0, kSavSor, kSavSz / 2, kSavSor, betu(8),
+              kCenter);
+    t.fejAdat(b6, QStringLiteral("QRDBText_kelte"), QStringLiteral("kelte"), kSavSz / 2, kSavSor, kSavSz / 2, kSavSor,
+              betu(8), kCenter);
+    Band& b9 = t.szovegSav(b6, QStringLiteral("ChildBand9"), QStringLiteral("QRDBText_Megjegyzes"),
+                           QStringLiteral("Megjegyzes"), kSavSz, betu(8, true),
+                           [this] { return Fej(QStringLiteral("Megjegyzes")).toString(); });
+    b9.frame.left = b9.frame.right = b9.frame.bottom = true;
+    t.gyerek(b9, QStringLiteral("QRBand1"), 1).frame.top = true;
+
+    // Column captions on three rows.
+    Band& h2 = r.addBand(BandKind::ColumnHeader, QStringLiteral("HeaderBand2"), kSavSor);
+    h2.childrenWhenSuppressed = true;
+    t.cimke(h2, QStringLiteral("QRLabel_10080"), QStringLiteral("No."), 0, 0, 8, kSavSor, betu(7, true));
+    t.cimke(h2, QStringLiteral("QRLabel_10085"), QStringLiteral("Tétel megnevezése"), 8, 0, kSavSz - 8, kSavSor, betu(7, true));
+    Band& l9 = t.gyerek(h2, QStringLiteral("ChildBand_Lang9"), kSavSor);
+    const char* masodik[] = {"Besorolás", "Mennyiség", "Mee", "Egységár"};
+    for (int i = 0; i < 4; ++i)
+        t.cimke(l9, QStringLiteral("QRLabel_sav2_%1").arg(i), QString::fromUtf8(masodik[i]), i * negyed, 0, negyed, kSavSor,
+                betu(7, true), i == 0 ? kLeft : kRight);
+    Band& b16 = t.gyerek(l9, QStringLiteral("ChildBand16"), kSavSor);
+    const char* harmadik[] = {"Nettó összeg", "ÁFA összeg", "Bruttó összeg"};
+    for (int i = 0; i < 3; ++i)
+        t.cimke(b16, QStringLiteral("QRLabel_sav3_%1").arg(i), QString::fromUtf8(harmadik[i]), i * harmad, 0, harmad,
+                kSavSor, betu(7, true), kRight);
+    t.gyerek(b16, QStringLiteral("ChildBand_Lang2"), 1).frame.top = true;
+
+    Band& gh = r.addGroup(QStringLiteral("tetel_tipus"), QStringLiteral("QRGroup_GH1"), kSavSor, QStringLiteral("QRBand_GF1"),
+                          kSavSor);
+    {
+        Control& c = gh.addControl(ControlKind::ExprMemo, QStringLiteral("QRDBText_tetel_tipus_szoveg"), QRectF(0, 0, kSavSz, kSavSor));
+        c.font = betu(8, true);
+        c.expression = [this] { return TetelTipusSzoveg(Tetel(QStringLiteral("tetel_tipus")).toInt()); };
+    }
+    Band& gf = *gh.groupFooter;
+    gf.childrenWhenSuppressed = true;
+    gf.frame.top = true;
+
+    Band& detail = r.addBand(BandKind::Detail, QStringLiteral("QRBand_Detail"), kSavSor);
+    detail.childrenWhenSuppressed = true;
+    {
+        Control& n = detail.addControl(ControlKind::LineNumber, QStringLiteral("QRSysData_sorszam"), QRectF(0, 0, 8, kSavSor));
+        n.font = betu(8);
+        Control& m = t.adat(detail, QStringLiteral("QRDBText_Masodik_sor"), QStringLiteral("Masodik_sor"), 8, 0, kSavSz - 8,
+                            kSavSor, betu(8, true));
+        m.wordWrap = true;
+        m.autoStretch = true;
+    }
+    Band& det2 = t.gyerek(detail, QStringLiteral("ChildBand_det2"), kSavSor);
+    t.adat(det2, QStringLiteral("QRDBText_tetel_azonosito_kod"), QStringLiteral("tetel_azonosito_kod"), 0, 0, negyed, kSavSor,
+           betu(7));
+    t.adat(det2, QStringLiteral("QRDBText_mennyiseg"), QStringLiteral("mennyiseg"), negyed, 0, negyed, kSavSor, betu(7), kRight,
+           kAjTizedes4);
+    t.adat(det2, QStringLiteral("QRDBText_mee"), QStringLiteral("mee"), 2 * negyed, 0, negyed, kSavSor, betu(7), kRight);
+    t.adat(det2, QStringLiteral("QRDBText_netto_egysegar"), QStringLiteral("netto_egysegar"), 3 * negyed, 0, negyed, kSavSor,
+           betu(7), kRight, kAjTizedes4);
+    Band& msor = t.gyerek(det2, QStringLiteral("ChildBand_masodik_sor"), kSavSor);
+    const char* osszegek[][2] = {{"QRDBText_netto_arbevetel", "netto_arbevetel"},
+                                 {"QRDBText_AFA_arbevetel", "AFA_arbevetel"},
+                                 {"QRDBText_brutto_arbevetel", "brutto_arbevetel"}};
+    for (int i = 0; i < 3; ++i)
+        t.adat(msor, QString::fromLatin1(osszegek[i][0]), QString::fromLatin1(osszegek[i][1]), i * harmad, 0, harmad, kSavSor,
+               betu(7), kRight, kAjTizedes2);
+    const int parosSzin = IniFunct::MainTable.Nyomtatvany_sorkiemeles;
+    const QColor paros = parosSzin == 0 ? QColor(Qt::white) : IniFunct::ColorFromBGR(parosSzin);
+    detail.beforePrint = [this, paros](Band&, bool& print) {
+        print = VanTetel();
+        const QColor szin = report().lineNumber() % 2 == 0 ? paros : QColor(Qt::white);
+        for (const char* n : {"QRBand_Detail", "ChildBand_masodik_sor"})
+            if (Band* x = Sav(QString::fromLatin1(n))) x->color = szin;
+    };
+    det2.beforePrint = vanTetel;
+    msor.beforePrint = vanTetel;
+
+    const char* csoportOsszegek[][2] = {{"QRExpr_Nettoosszeg", "netto_arbevetel"},
+                                        {"QRExpr_Afaosszeg", "AFA_arbevetel"},
+                                        {"QRExpr_Bruttoosszeg", "brutto_arbevetel"}};
+    for (int i = 0; i < 3; ++i)
+        t.osszegHelyen(gf, QString::fromLatin1(csoportOsszegek[i][0]), QString::fromLatin1(csoportOsszegek[i][1]), 0,
+                       i * harmad, harmad, 0, kSavSor, betu(7, true), kAjTizedes2);
+    gf.beforePrint = [this](Band& b, bool&) {
+        if (Control* c = b.control(QStringLiteral("QRExpr_Afaosszeg"))) c->enabled = Tetel(QStringLiteral("AFA_mentes")).toInt() != 1;
+    };
+
+    Band& summary = r.addBand(BandKind::Summary, QStringLiteral("QRBand_Summary"), 2 * kSavSor);
+    summary.childrenWhenSuppressed = true;
+    t.cimke(summary, QStringLiteral("QRLabel_kerekites"), QStringLiteral("Kerekítés:"), 0, 0, kSavSz, kSavSor, betu(8, true));
+    t.fejAdat(summary, QStringLiteral("QRDBText_kerekites"), QStringLiteral("kerekites"), 2 * harmad, kSavSor, harmad, kSavSor,
+              betu(8, true), kRight, kAjTizedes2);
+    summary.beforePrint = [this](Band&, bool& print) {
+        print = !IniFunct::RoundDecimals(2, platform::report::decimalOf(Fej(QStringLiteral("kerekites")))).isZero();
+    };
+    Band& sum2 = t.gyerek(summary, QStringLiteral("ChildBand_sum2"), 2 * kSavSor);
+    sum2.frame.top = true;
+    t.cimke(sum2, QStringLiteral("QRLabel_10130"), QStringLiteral("Végösszesen:"), 0, 0, kSavSz, kSavSor, betu(8, true));
+    const char* vegosszegek[][2] = {{"QRDBText_netto_arbevetel_vegosszeg", "netto_arbevetel_vegosszeg"},
+                                    {"QRDBText_AFA_arbevetel_vegosszeg", "AFA_arbevetel_vegosszeg"},
+                                    {"QRDBText_brutto_arbevetel_vegosszeg", "brutto_arbevetel_vegosszeg"}};
+    for (int i = 0; i < 3; ++i)
+        t.fejAdat(sum2, QString::fromLatin1(vegosszegek[i][0]), QString::fromLatin1(vegosszegek[i][1]), i * harmad, kSavSor,
+                  harmad, kSavSor, betu(8, i == 2), kRight, kAjTizedes2);
+    Band& b15 = t.gyerek(sum2, QStringLiteral("ChildBand15"), 1);
+    b15.frame.top = true;
+    Band& b8 = t.gyerek(b15, QStringLiteral("ChildBand8"), kSavSor);
+    t.cimke(b8, QStringLiteral("QRLabel_10135"), QStringLiteral("Kedvezmény összege:"), 0, 0, 32, kSavSor, betu(8, true));
+    t.cimke(b8, QStringLiteral("QRLabel_10135_after"), QString(), 32, 0, kSavSz - 32, kSavSor, betu(8, true));
+    b8.beforePrint = [this](Band&, bool& print) { print = KedvezmenyOsszegNyomtat(); };
+    Band& zar = t.szovegSav(b8, QStringLiteral("ChildBand_zaradek"), QStringLiteral("QRDBText_zaradek"),
+                            QStringLiteral("zaradek"), kSavSz, betu(7, false, true),
+                            [this] { return Fej(QStringLiteral("zaradek")).toString(); });
+    if (Control* c = r.control(QStringLiteral("QRDBText_zaradek"))) {
+        c->wordWrap = true;
+        c->autoStretch = true;
+    }
+    Band& allando = t.gyerek(zar, QStringLiteral("ChildBand_allandoszoveg"), kSavSor);
+    Control& rt = allando.addControl(ControlKind::RichText, QStringLiteral("QRRichText_allandoszoveg"), QRectF(0, 0, kSavSz, kSavSor));
+    rt.font = betu(7);
+    rt.autoStretch = true;
+    Band& b3 = t.gyerek(allando, QStringLiteral("ChildBand3"), 12);
+    t.cimke(b3, QStringLiteral("QRLabel_alairas"), QStringLiteral("_____________________________"), 0, 7, kSavSz, kSavSor,
+            betu(8), kCenter);
+}
+
+void TQuickRep_arajanlat2::ElotteNyomtat()
+{
+    // The strip has no options of its own: every line shows its amounts
+    // and every item type its subtotals.
+    ArajanlatLayout::ElotteNyomtat();
+    // The rows named after languages are ordinary rows here.
+    for (const char* n : {"ChildBand_Lang9", "ChildBand_Lang2"})
+        if (Band* b = Sav(QString::fromLatin1(n))) b->enabled = true;
+    TekercsMeretre(report(), kSzelessegMm);
 }
 
 } // namespace printing

@@ -63,6 +63,24 @@ protected:
     void FejSzamitott(platform::db::Dataset& ds) override;
 };
 
+// The quote on a 75 mm paper roll ("7,5 cm széles blokk"): Hungarian only,
+// every line with its amounts, every item type with its subtotals, the
+// paper as long as the print.
+class TQuickRep_arajanlat2 : public TQuickRep_arajanlat {
+public:
+    explicit TQuickRep_arajanlat2(TDM& dm);
+
+    static constexpr double kSzelessegMm = 74.9;
+
+protected:
+    void Tervez(platform::report::Report& r) override;
+    void OldalBeallitas(platform::report::Report& r) override;
+    void ElotteNyomtat() override;
+    bool CsakMagyar() const override { return true; }
+    int EgysorosFajta() const override { return 0; }
+    std::vector<QStringList> SorLancok() const override { return {}; }
+};
+
 // The cover page: issuer, contact, the customer, number and date.
 class TQuickRep_arajanlat_fedel : public ArajanlatLayout {
 public:

@@ -40,6 +40,8 @@ void InstallSzallitoLayouts()
                    [] { return std::make_unique<TQuickRep_kimenomegrendelo_egyedi_69>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_arajalatkero"),
                    [] { return std::make_unique<TQuickRep_arajalatkero>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_arajanlat2"),
+                   [] { return std::make_unique<TQuickRep_arajanlat2>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_arajanlat"), [] { return std::make_unique<TQuickRep_arajanlat>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_arajanlat_fedel"),
                    [] { return std::make_unique<TQuickRep_arajanlat_fedel>(TDM::instance()); });

@@ -217,3 +217,59 @@ TEST_F(QuoteTest, CompositeJobOfTheChosenPieces)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QuoteTest, StripPrintsEveryAmountAndIsAsLongAsItsLines)
+{
+    // The options of the A4 print are not the strip's.
+    ArajanlatOpciok o;
+    o.osszegek_soronkent = false;
+    o.reszosszegek = false;
+    ArajanlatOpciokBeallitasa(o);
+    QList<Sor> sorok;
+    for (int i = 0; i < 10; ++i) sorok.append({1000 + i, Decimal(1), std::nullopt});
+    const int kod = ajanlat(sorok);
+    auto l = layout<TQuickRep_arajanlat2>(kod);
+    const auto d = l->Elrendez(1);
+    ASSERT_EQ(d.pages.size(), 1u);
+    EXPECT_NEAR(d.pages[0].size.width(), 74.9, 0.01);
+    EXPECT_EQ(controlTexts(d, "QRDBText_netto_arbevetel").size(), 10);
+    EXPECT_EQ(controlTexts(d, "QRDBText_brutto_arbevetel").size(), 10);
+    EXPECT_EQ(controlTexts(d, "QRExpr_Nettoosszeg").size(), 1);
+    EXPECT_EQ(controlTexts(d, "QRLabel_sav2_1"), QStringList{"Mennyiség"});
+    const double rovid = d.pages[0].size.height();
+    // The paper ends just under the signature line.
+    const auto alairas = elemek(d, "QRLabel_alairas");
+    ASSERT_EQ(alairas.size(), 1u);
+    EXPECT_NEAR(rovid, alairas[0].rect.bottom() + 5 + platform::report::pxToMm(10), 0.5);
+
+    // One name that wraps lengthens the paper by its extra row.
+    dm().ExecSQL(QStringLiteral("UPDATE bizonylatszoveg SET nev_teljes = repeat('Hosszú megnevezés ', 8) WHERE sor_kod = "
+                                "(SELECT min(kod) FROM raktar_mozgas WHERE fej_kod = %1)")
+                     .arg(kod));
+    const auto hosszu = layout<TQuickRep_arajanlat2>(kod)->Elrendez(1);
+    ASSERT_EQ(hosszu.pages.size(), 1u);
+    EXPECT_GT(hosszu.pages[0].size.height(), rovid + 2);
+    EXPECT_LT(hosszu.pages[0].size.height(), rovid + 20);
+}
+
+TEST_F(QuoteTest, StripDiscountAndConstantText)
+{
+    const int kod = ajanlat({{100, Decimal(2), std::nullopt}});
+    fej(kod, QStringLiteral("netto_kedvezmeny = 1500, netto_kedvezmeny_HUF = 1500"));
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET arajanlat_allandoszoveg = convert_to("
+                                "'{\\rtf1\\ansi Szallitas 3 napon belul.}', 'UTF8')"));
+    const auto d = layout<TQuickRep_arajanlat2>(kod)->Elrendez(1);
+    EXPECT_EQ(controlTexts(d, "QRLabel_10135"), QStringList{"Kedvezmény összege:"});
+    EXPECT_EQ(controlTexts(d, "QRLabel_10135_after"), QStringList{"1 500 HUF"});
+    const auto rt = elemek(d, "QRRichText_allandoszoveg");
+    ASSERT_EQ(rt.size(), 1u);
+    EXPECT_TRUE(rt[0].text.contains(QStringLiteral("Szallitas 3 napon belul.")));
+    // Printed, it is one copy straight to the printer.
+    layout<TQuickRep_arajanlat2>(kod)->Print();
+    ASSERT_EQ(m_out->files.size(), 1);
+    EXPECT_TRUE(pdfText(m_out->files[0]).contains(QStringLiteral("ÁRAJÁNLAT")));
+}
+
+} // namespace
