@@ -123,7 +123,7 @@ TQuickRep_arajanlat::TQuickRep_arajanlat(TDM& dm) : ArajanlatLayout(dm, QStringL
 
 TQuickRep_arajanlat::TQuickRep_arajanlat(TDM& dm, const QString& className) : ArajanlatLayout(dm, className) {}
 
-QStringList TQuickRep_arajanlat::TetelSablon() const
+QStringList ArajanlatTetelSablon()
 {
     return {
         QStringLiteral("select rm.*, bsz.*, afa_kulcs.afakulcs as AFA_szazalek, afa_kulcs.mentes as AFA_mentes, "
@@ -137,17 +137,22 @@ QStringList TQuickRep_arajanlat::TetelSablon() const
     };
 }
 
-void TQuickRep_arajanlat::TetelSzamitott(platform::db::Dataset& ds)
+QString ArajanlatMasodikSor(TDM& dm, platform::db::Dataset& ds, int prev)
 {
     auto szoveg = [&ds](const char* n) {
         platform::db::Field* f = ds.findField(QString::fromLatin1(n));
         return f ? f->asString() : QString();
     };
-    // The quote's own item-name setting names a line without a full name.
     const QString teljes = szoveg("nev_teljes");
-    ds.fieldByName(QStringLiteral("Masodik_sor"))
-        .setValue(!teljes.isEmpty() ? teljes + szoveg("megjegyzes").trimmed() + QStringLiteral(" ") + szoveg("egyed_info")
-                                    : dm().GetMasodik_sor(ds, MasodikSorFajta(), Prev));
+    return !teljes.isEmpty() ? teljes + szoveg("megjegyzes").trimmed() + QStringLiteral(" ") + szoveg("egyed_info")
+                             : dm.GetMasodik_sor(ds, QStringLiteral("10"), prev);
+}
+
+QStringList TQuickRep_arajanlat::TetelSablon() const { return ArajanlatTetelSablon(); }
+
+void TQuickRep_arajanlat::TetelSzamitott(platform::db::Dataset& ds)
+{
+    ds.fieldByName(QStringLiteral("Masodik_sor")).setValue(ArajanlatMasodikSor(dm(), ds, Prev));
 }
 
 void TQuickRep_arajanlat::FejSzamitott(platform::db::Dataset& ds)

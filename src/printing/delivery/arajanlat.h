@@ -8,6 +8,7 @@
 
 #include <QtCore/QList>
 
+#include "printing/delivery/rendeles.h"
 #include "printing/delivery/szallito_layout.h"
 
 namespace printing {
@@ -80,6 +81,57 @@ protected:
     int EgysorosFajta() const override { return 0; }
     std::vector<QStringList> SorLancok() const override { return {}; }
 };
+
+// The quote on one A4 page in the manner of an invoice: letterhead, issuer
+// and customer, the box, the lines by item type with a packaging-unit
+// column, totals, the discount percent, clause and constant text.
+class TQuickRep_arajanlat_egylapos : public TQuickRep_visszaigazolas {
+public:
+    explicit TQuickRep_arajanlat_egylapos(TDM& dm);
+    void Print() override;
+    void Print_all(bool) override { Print(); }
+
+protected:
+    TQuickRep_arajanlat_egylapos(TDM& dm, const QString& className);
+    Oldal OldalValtozat() const override;
+    void Tervez(platform::report::Report& r) override;
+    void ElotteNyomtat() override;
+    QString CimAlap() const override { return QStringLiteral("ÁRAJÁNLAT"); }
+    QString CimElem() const override { return QStringLiteral("QRLabel_70000"); }
+    QString ReportCim() const override { return QStringLiteral("Árajánlat"); }
+    QString SztornoMegjegyzes() const override;
+    QStringList FejSablon() const override;
+    QStringList TetelSablon() const override;
+    QString BeallitasElotag() const override { return QStringLiteral("arajanlat_"); }
+    QString AllandoSzovegKulcs() const override { return QStringLiteral("arajanlat_allandoszoveg"); }
+    QString MozgasnemKulcs() const override { return QStringLiteral("szallito_mozgasnemleiras"); }
+    QString MasodikSorFajta() const override { return QStringLiteral("10"); }
+    int EgysorosFajta() const override { return 10; }
+    std::vector<QStringList> SorLancok() const override;
+    void TetelSzamitott(platform::db::Dataset& ds) override;
+    void FejSzamitott(platform::db::Dataset& ds) override;
+    // The customer's layout leaves out the shipping line of the clause.
+    virtual bool SzallitasiModSor() const { return true; }
+};
+
+// One customer's quote: the one-page design with one dense narrow row per
+// line, no rounding row, no planned payment deadline or method.
+class TQuickRep_arajanlat_PRAD : public TQuickRep_arajanlat_egylapos {
+public:
+    explicit TQuickRep_arajanlat_PRAD(TDM& dm);
+
+protected:
+    void Tervez(platform::report::Report& r) override;
+    void ElotteNyomtat() override;
+    int EgysorosFajta() const override { return 0; }
+    bool NegyTizedes() const override { return true; }
+    bool SzallitasiModSor() const override { return false; }
+};
+
+// The quote's line query and the printed name of a line (the quote's own
+// item-name setting names a line without a full name).
+QStringList ArajanlatTetelSablon();
+QString ArajanlatMasodikSor(TDM& dm, platform::db::Dataset& ds, int prev);
 
 // The cover page: issuer, contact, the customer, number and date.
 class TQuickRep_arajanlat_fedel : public ArajanlatLayout {

@@ -42,6 +42,10 @@ void InstallSzallitoLayouts()
                    [] { return std::make_unique<TQuickRep_arajalatkero>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_arajanlat2"),
                    [] { return std::make_unique<TQuickRep_arajanlat2>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_arajanlat_egylapos"),
+                   [] { return std::make_unique<TQuickRep_arajanlat_egylapos>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_arajanlat_PRAD"),
+                   [] { return std::make_unique<TQuickRep_arajanlat_PRAD>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_arajanlat"), [] { return std::make_unique<TQuickRep_arajanlat>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_arajanlat_fedel"),
                    [] { return std::make_unique<TQuickRep_arajanlat_fedel>(TDM::instance()); });

@@ -92,7 +92,7 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
     {
         QFont cf = betu(9, true);
         cf.setUnderline(true);
-        t.lanc(b2, 10010, o.kiallitoFelirat, 1, 1, 16, 4.5, cf);
+        t.lanc(b2, o.kiallitoKulcs, o.kiallitoFelirat, 1, 1, o.kiallitoKulcs == 10010 ? 16 : 36, 4.5, cf);
         t.lanc(b2, o.partnerKulcs, o.partnerFelirat, 97, 1, 12, 4.5, cf);
         t.fejAdat(b2, QStringLiteral("QRDBText_partner_kod"), QStringLiteral("partner_kod"), 160, 1, 29, 4.5, betu(8),
                   kRight, QStringLiteral("00000000"));
@@ -224,7 +224,7 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
     // ---- lines -------------------------------------------------------------------
     Band* gf1p = nullptr;
     if (o.afaCsoportok) {
-        Band& gh1 = r.addGroup(QStringLiteral("afakulcs"), QStringLiteral("QRGroup_GH1"), 0,
+        Band& gh1 = r.addGroup(o.csoportMezo, QStringLiteral("QRGroup_GH1"), 0,
                                QStringLiteral("QRBand_GF1"), 4.8);
         gf1p = gh1.groupFooter;
         gf1p->childrenWhenSuppressed = true;

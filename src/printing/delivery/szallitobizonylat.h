@@ -35,6 +35,8 @@ protected:
         };
         std::vector<Adat> adatok;     // empty: the delivery note's
         QString kiallitoFelirat = QStringLiteral("Kiállító:");
+        int kiallitoKulcs = 10010;
+        QString csoportMezo = QStringLiteral("afakulcs"); // the lines' groups
         int partnerKulcs = 10015;
         QString partnerFelirat = QStringLiteral("Vevő:");
         bool besorolas = true;        // the classification column
