@@ -39,6 +39,22 @@ constexpr double kAjSzelesseg = 190;
 // The columns (pixels at 96 per inch) by their number.
 const int kAjOszlop[11][2] = {{0, 0},     {4, 29},   {36, 77},  {36, 677}, {115, 80}, {197, 62},
                             {261, 100}, {363, 105}, {471, 32}, {505, 105}, {613, 105}};
+// The clause's lines are joined by a carriage return: each on a row of its own.
+void zaradekSorokban(Control& c)
+{
+    const QString mezo = c.field;
+    platform::report::DataSource* forras = c.source;
+    c.kind = ControlKind::ExprMemo;
+    c.wordWrap = true;
+    c.autoStretch = true;
+    c.expression = [mezo, forras] {
+        QString s = forras ? forras->value(mezo).toString() : QString();
+        s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        return s;
+    };
+}
+
 double ajX(int tag) { return pxToMm(kAjOszlop[tag][0]); }
 double ajW(int tag) { return pxToMm(kAjOszlop[tag][1]); }
 
@@ -350,10 +366,7 @@ void TQuickRep_arajanlat::Tervez(Report& r)
                                QStringLiteral("zaradek_langtext"), kAjSzelesseg, betu(8, false, true),
                                [this] { return Fej(QStringLiteral("zaradek_langtext")).toString(); });
     for (const char* n : {"QRDBText_zaradek", "QRDBText_zaradek_langtext"})
-        if (Control* c = r.control(QString::fromLatin1(n))) {
-            c->wordWrap = true;
-            c->autoStretch = true;
-        }
+        if (Control* c = r.control(QString::fromLatin1(n))) zaradekSorokban(*c);
     Band& b3 = t.gyerek(lang13, QStringLiteral("ChildBand3"), 16);
     t.lanc(b3, 70210, QStringLiteral("Ajánlatunk kelte:"), 0, 4, 30, 4.5, betu(9));
     t.fejAdat(b3, QStringLiteral("QRDBText_kelte"), QStringLiteral("kelte"), 31, 4, 30, 4.5, betu(9, true));
@@ -696,10 +709,7 @@ void TQuickRep_arajanlat2::Tervez(Report& r)
     Band& zar = t.szovegSav(b8, QStringLiteral("ChildBand_zaradek"), QStringLiteral("QRDBText_zaradek"),
                             QStringLiteral("zaradek"), kSavSz, betu(7, false, true),
                             [this] { return Fej(QStringLiteral("zaradek")).toString(); });
-    if (Control* c = r.control(QStringLiteral("QRDBText_zaradek"))) {
-        c->wordWrap = true;
-        c->autoStretch = true;
-    }
+    if (Control* c = r.control(QStringLiteral("QRDBText_zaradek"))) zaradekSorokban(*c);
     Band& allando = t.gyerek(zar, QStringLiteral("ChildBand_allandoszoveg"), kSavSor);
     Control& rt = allando.addControl(ControlKind::RichText, QStringLiteral("QRRichText_allandoszoveg"), QRectF(0, 0, kSavSz, kSavSor));
     rt.font = betu(7);
