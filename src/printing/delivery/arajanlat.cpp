@@ -139,18 +139,11 @@ TQuickRep_arajanlat::TQuickRep_arajanlat(TDM& dm) : ArajanlatLayout(dm, QStringL
 
 TQuickRep_arajanlat::TQuickRep_arajanlat(TDM& dm, const QString& className) : ArajanlatLayout(dm, className) {}
 
-QStringList ArajanlatTetelSablon()
+QStringList ArajanlatTetelSablon(QStringList szallito)
 {
-    return {
-        QStringLiteral("select rm.*, bsz.*, afa_kulcs.afakulcs as AFA_szazalek, afa_kulcs.mentes as AFA_mentes, "
-                       "get_egyedi_megjegyzes(rm.kod, :prev)||'' as egyed_info"),
-        QStringLiteral("  from raktar_mozgas rm, bizonylatszoveg bsz, afa_kulcs"),
-        QStringLiteral("  where rm.kod = bsz.sor_kod"),
-        QStringLiteral("   and rm.afakulcs = afa_kulcs.kod"),
-        QStringLiteral("   and rm.fej_kod = :kod and fobizonylaton_nem_jelenik_meg = 0"),
-        QStringLiteral("   order by rm.tetel_tipus, rm.kod"),
-        QString(),
-    };
+    // The delivery note's lines, by item type instead of VAT key.
+    szallito[5] = QStringLiteral("   order by rm.tetel_tipus, rm.kod");
+    return szallito;
 }
 
 QString ArajanlatMasodikSor(TDM& dm, platform::db::Dataset& ds, int prev)
@@ -164,7 +157,7 @@ QString ArajanlatMasodikSor(TDM& dm, platform::db::Dataset& ds, int prev)
                              : dm.GetMasodik_sor(ds, QStringLiteral("10"), prev);
 }
 
-QStringList TQuickRep_arajanlat::TetelSablon() const { return ArajanlatTetelSablon(); }
+QStringList TQuickRep_arajanlat::TetelSablon() const { return ArajanlatTetelSablon(SzallitoLayout::TetelSablon()); }
 
 void TQuickRep_arajanlat::TetelSzamitott(platform::db::Dataset& ds)
 {
@@ -278,11 +271,9 @@ void TQuickRep_arajanlat::Tervez(Report& r)
     t.adat(lang5, QStringLiteral("QRDBText_mee_langtext"), QStringLiteral("mee_langtext"), ajX(5), 0, ajW(5), 4, betu(7, false, true),
            kCenter)
         .tag = 5;
-    const int parosSzin = IniFunct::MainTable.Nyomtatvany_sorkiemeles;
-    const QColor paros = parosSzin == 0 ? QColor(Qt::white) : IniFunct::ColorFromBGR(parosSzin);
-    detail.beforePrint = [this, paros](Band&, bool& print) {
+    detail.beforePrint = [this](Band&, bool& print) {
         print = VanTetel();
-        const QColor szin = report().lineNumber() % 2 == 0 ? paros : QColor(Qt::white);
+        const QColor szin = SorSzin(report().lineNumber());
         for (const char* n : {"QRBand_Detail", "ChildBand_masodik_sor"})
             if (Band* x = Sav(QString::fromLatin1(n))) x->color = szin;
         const bool afa = UtolsoArajanlatOpciok().osszegek_soronkent && Tetel(QStringLiteral("AFA_mentes")).toInt() != 1;
@@ -662,11 +653,9 @@ void TQuickRep_arajanlat2::Tervez(Report& r)
     for (int i = 0; i < 3; ++i)
         t.adat(msor, QString::fromLatin1(osszegek[i][0]), QString::fromLatin1(osszegek[i][1]), i * harmad, 0, harmad, kSavSor,
                betu(7), kRight, kAjTizedes2);
-    const int parosSzin = IniFunct::MainTable.Nyomtatvany_sorkiemeles;
-    const QColor paros = parosSzin == 0 ? QColor(Qt::white) : IniFunct::ColorFromBGR(parosSzin);
-    detail.beforePrint = [this, paros](Band&, bool& print) {
+    detail.beforePrint = [this](Band&, bool& print) {
         print = VanTetel();
-        const QColor szin = report().lineNumber() % 2 == 0 ? paros : QColor(Qt::white);
+        const QColor szin = SorSzin(report().lineNumber());
         for (const char* n : {"QRBand_Detail", "ChildBand_masodik_sor"})
             if (Band* x = Sav(QString::fromLatin1(n))) x->color = szin;
     };

@@ -128,9 +128,10 @@ protected:
     bool SzallitasiModSor() const override { return false; }
 };
 
-// The quote's line query and the printed name of a line (the quote's own
+// The quote's line query (the delivery note's `szallito` by item type) and
+// the printed name of a line (the quote's own
 // item-name setting names a line without a full name).
-QStringList ArajanlatTetelSablon();
+QStringList ArajanlatTetelSablon(QStringList szallito);
 QString ArajanlatMasodikSor(TDM& dm, platform::db::Dataset& ds, int prev);
 
 // The cover page: issuer, contact, the customer, number and date.

@@ -50,17 +50,17 @@ TQuickRep_szallitobizonylat::Oldal TQuickRep_arajanlat_egylapos::OldalValtozat()
     o.partnerFelirat = QStringLiteral("Címzett:");
     o.csoportMezo = QStringLiteral("tetel_tipus");
     o.oszlopok = kEgylaposOszlop;
-    o.adatok = {
-        {70205, QStringLiteral("Ajánlatunk száma"), QStringLiteral("Bizonylatszam"), 0, 30,
-         QStringLiteral("QRDBText_bizonylatszam2")},
-        {60050, QStringLiteral("Érvényessége"), QStringLiteral("telj_datum"), 30, 31, QStringLiteral("QRDBText_telj_datum")},
-        {70210, QStringLiteral("Ajánlatunk kelte"), QStringLiteral("kelte"), 61, 27, QStringLiteral("QRDBText_kelte")},
-        {10060, QStringLiteral("Terv. fiz. határidő"), QStringLiteral("fiz_hatarido"), 88, 38,
-         QStringLiteral("QRDBText_fiz_hatarido")},
-        {60065, QStringLiteral("Terv. fizetésmód"), QStringLiteral("fizetesmod_szla"), 126, 42,
-         QStringLiteral("QRDBText_fizetesmod_szla")},
-        {10070, QStringLiteral("Pénznem"), QStringLiteral("deviza_nev"), 168, 22, QStringLiteral("QRDBText_deviza_nev")},
-    };
+    // The confirmation's box under the quote's captions.
+    o.adatok[0] = {70205, QStringLiteral("Ajánlatunk száma"), QStringLiteral("Bizonylatszam"), 0, 30,
+                   QStringLiteral("QRDBText_bizonylatszam2")};
+    o.adatok[1].kulcs = 60050;
+    o.adatok[1].felirat = QStringLiteral("Érvényessége");
+    o.adatok[2].kulcs = 70210;
+    o.adatok[2].felirat = QStringLiteral("Ajánlatunk kelte");
+    o.adatok[3].kulcs = 10060;
+    o.adatok[3].felirat = QStringLiteral("Terv. fiz. határidő");
+    o.adatok[4].kulcs = 60065;
+    o.adatok[4].felirat = QStringLiteral("Terv. fizetésmód");
     return o;
 }
 
@@ -71,7 +71,7 @@ QStringList TQuickRep_arajanlat_egylapos::FejSablon() const
     return l;
 }
 
-QStringList TQuickRep_arajanlat_egylapos::TetelSablon() const { return ArajanlatTetelSablon(); }
+QStringList TQuickRep_arajanlat_egylapos::TetelSablon() const { return ArajanlatTetelSablon(SzallitoLayout::TetelSablon()); }
 
 QString TQuickRep_arajanlat_egylapos::SztornoMegjegyzes() const
 {

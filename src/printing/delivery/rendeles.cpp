@@ -70,15 +70,7 @@ QString TQuickRep_visszaigazolas::SztornoMegjegyzes() const
 QStringList TQuickRep_visszaigazolas::TetelSablon() const
 {
     // Every line of the order prints, the hidden ones too.
-    return {
-        QStringLiteral("select rm.*, bsz.*, afa_kulcs.afakulcs as AFA_szazalek, afa_kulcs.mentes as AFA_mentes"),
-        QStringLiteral("  from raktar_mozgas rm, bizonylatszoveg bsz, afa_kulcs"),
-        QStringLiteral("  where rm.kod = bsz.sor_kod"),
-        QStringLiteral("   and rm.afakulcs = afa_kulcs.kod"),
-        QStringLiteral("   and rm.fej_kod = :kod"),
-        QStringLiteral("   order by rm.afakulcs, rm.kod"),
-        QString(),
-    };
+    return MindenSorSablon();
 }
 
 SzallitoErtekek TQuickRep_visszaigazolas::ErtekekSzamol() const { return SzallitoErtekek::Szamol(1, false); }
@@ -122,18 +114,15 @@ TQuickRep_szallitobizonylat::Oldal TQuickRep_kimenomegrendelo::OldalValtozat() c
     o.afaCsoportok = false;
     o.kedvezmenyOsszeg = false;
     o.oszlopok = kRendelesOszlop;
-    o.adatok = {
-        {60045, QStringLiteral("Megrendelés száma"), QStringLiteral("Bizonylatszam"), 0, 30,
-         QStringLiteral("QRDBText_bizonylatszam2")},
-        {60050, QStringLiteral("Szállítási határidő"), QStringLiteral("telj_datum"), 30, 31,
-         QStringLiteral("QRDBText_telj_datum")},
-        {10055, QStringLiteral("Kelte"), QStringLiteral("kelte"), 61, 27, QStringLiteral("QRDBText_kelte")},
-        {60060, QStringLiteral("Vállalt fizetési határidő"), QStringLiteral("fiz_hatarido"), 88, 38,
-         QStringLiteral("QRDBText_fiz_hatarido")},
-        {60065, QStringLiteral("Vállalt fizetésmód"), QStringLiteral("fizetesmod_szla"), 126, 42,
-         QStringLiteral("QRDBText_fizetesmod_szla")},
-        {10070, QStringLiteral("Pénznem"), QStringLiteral("deviza_nev"), 168, 22, QStringLiteral("QRDBText_deviza_nev")},
-    };
+    // The box of the confirmation with the order's own number and the
+    // deadline and method the firm undertakes.
+    o.adatok[0] = {60045, QStringLiteral("Megrendelés száma"), QStringLiteral("Bizonylatszam"), 0, 30,
+                   QStringLiteral("QRDBText_bizonylatszam2")};
+    o.adatok[1].kulcs = 60050;
+    o.adatok[3].kulcs = 60060;
+    o.adatok[3].felirat = QStringLiteral("Vállalt fizetési határidő");
+    o.adatok[4].kulcs = 60065;
+    o.adatok[4].felirat = QStringLiteral("Vállalt fizetésmód");
     return o;
 }
 
@@ -150,14 +139,10 @@ QString TQuickRep_kimenomegrendelo::SztornoMegjegyzes() const
 
 QStringList TQuickRep_kimenomegrendelo::TetelSablon() const
 {
-    return {
-        QStringLiteral("select rm.*, bsz.*, afa_kulcs.afakulcs as AFA_szazalek, afa_kulcs.mentes as AFA_mentes"),
-        QStringLiteral("  from raktar_mozgas rm, bizonylatszoveg bsz, afa_kulcs"),
-        QStringLiteral("  where rm.kod = bsz.sor_kod"),
-        QStringLiteral("   and rm.afakulcs = afa_kulcs.kod"),
-        QStringLiteral("   and rm.fej_kod = :kod"),
-        QStringLiteral("   order by rm.kod"),
-    };
+    // Entry order, whatever the VAT.
+    QStringList l = MindenSorSablon();
+    l[5] = QStringLiteral("   order by rm.kod");
+    return l;
 }
 
 std::vector<QStringList> TQuickRep_kimenomegrendelo::SorLancok() const

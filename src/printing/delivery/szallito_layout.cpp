@@ -2,6 +2,8 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_numbers.h"
+#include "data/ini_funct_settings.h"
+#include "data/ini_funct_themes.h"
 #include "data/owner_switches.h"
 #include "data/z_query.h"
 #include "platform/db/dataset.h"
@@ -83,6 +85,26 @@ QStringList SzallitoLayout::EgysorosCelok() const
 {
     return {QStringLiteral("QRBand_Detail"),  QStringLiteral("ChildBand_Lang9"), QStringLiteral("ChildBand_lang8"),
             QStringLiteral("QRBand_Summary"), QStringLiteral("QRBand_GF1"),      QStringLiteral("ChildBand_sum2")};
+}
+
+QStringList SzallitoLayout::MindenSorSablon()
+{
+    return {
+        QStringLiteral("select rm.*, bsz.*, afa_kulcs.afakulcs as AFA_szazalek, afa_kulcs.mentes as AFA_mentes"),
+        QStringLiteral("  from raktar_mozgas rm, bizonylatszoveg bsz, afa_kulcs"),
+        QStringLiteral("  where rm.kod = bsz.sor_kod"),
+        QStringLiteral("   and rm.afakulcs = afa_kulcs.kod"),
+        QStringLiteral("   and rm.fej_kod = :kod"),
+        QStringLiteral("   order by rm.afakulcs, rm.kod"),
+        QString(),
+    };
+}
+
+QColor SzallitoLayout::SorSzin(int sorszam)
+{
+    const int paros = IniFunct::MainTable.Nyomtatvany_sorkiemeles;
+    if (sorszam % 2 != 0 || paros == 0) return QColor(Qt::white);
+    return IniFunct::ColorFromBGR(paros);
 }
 
 bool SzallitoLayout::KedvezmenyOsszegNyomtat() const

@@ -84,6 +84,12 @@ protected:
     bool KedvezmenyOsszegNyomtat() const;
     // The printed name block of a line.
     QString MasodikSor(platform::db::Dataset& ds) const;
+    // Every line of the document with its text and VAT key, the hidden ones
+    // too, by VAT key in entry order (line 5 is the order).
+    static QStringList MindenSorSablon();
+    // The background of a printed line: the workstation's shading on even
+    // lines, white on odd ones.
+    static QColor SorSzin(int sorszam);
 
 private:
     double decimalOfSetting(const QString& column) const;

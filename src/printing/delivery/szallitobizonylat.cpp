@@ -281,11 +281,9 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
         .tag = 5;
     // Even lines take the workstation's colour; the line's own VAT decides
     // whether its rate and VAT amount print.
-    const int parosSzin = IniFunct::MainTable.Nyomtatvany_sorkiemeles;
-    const QColor paros = parosSzin == 0 ? QColor(Qt::white) : IniFunct::ColorFromBGR(parosSzin);
-    detail.beforePrint = [this, paros, sorAfa = o.sorAfa](Band&, bool& print) {
+    detail.beforePrint = [this, sorAfa = o.sorAfa](Band&, bool& print) {
         print = VanTetel();
-        const QColor szin = report().lineNumber() % 2 == 0 ? paros : QColor(Qt::white);
+        const QColor szin = SorSzin(report().lineNumber());
         for (const char* n : {"QRBand_Detail", "ChildBand_lang8", "ChildBand_masodik_sor", "ChildBand_Lang5"})
             if (Band* x = Sav(QString::fromLatin1(n))) x->color = szin;
         const bool afa = sorAfa && Ertekek().afaLathato(Tetel(QStringLiteral("AFA_mentes")).toInt() == 1);
@@ -514,15 +512,7 @@ QString TQuickRep_projektfelhasznalas::SztornoMegjegyzes() const
 QStringList TQuickRep_projektfelhasznalas::TetelSablon() const
 {
     // Every line of the consumption prints, the hidden ones too.
-    return {
-        QStringLiteral("select rm.*, bsz.*, afa_kulcs.afakulcs as AFA_szazalek, afa_kulcs.mentes as AFA_mentes"),
-        QStringLiteral("  from raktar_mozgas rm, bizonylatszoveg bsz, afa_kulcs"),
-        QStringLiteral("  where rm.kod = bsz.sor_kod"),
-        QStringLiteral("   and rm.afakulcs = afa_kulcs.kod"),
-        QStringLiteral("   and rm.fej_kod = :kod"),
-        QStringLiteral("   order by rm.afakulcs, rm.kod"),
-        QString(),
-    };
+    return MindenSorSablon();
 }
 
 void TQuickRep_projektfelhasznalas::TetelSzamitott(platform::db::Dataset& ds)
