@@ -110,6 +110,7 @@ protected:
     std::vector<QStringList> SorLancok() const override;
     void TetelSzamitott(platform::db::Dataset& ds) override;
     void FejSzamitott(platform::db::Dataset& ds) override;
+    QString LabreszKulcs() const override { return QStringLiteral("ajanlat_level_labresz"); }
     // The customer's layout leaves out the shipping line of the clause.
     virtual bool SzallitasiModSor() const { return true; }
 };
@@ -126,6 +127,7 @@ protected:
     int EgysorosFajta() const override { return 0; }
     bool NegyTizedes() const override { return true; }
     bool SzallitasiModSor() const override { return false; }
+    QString LabreszKulcs() const override { return QStringLiteral("szamla_level_labresz"); }
 };
 
 // The quote's line query (the delivery note's `szallito` by item type) and

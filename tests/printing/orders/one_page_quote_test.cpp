@@ -115,3 +115,34 @@ TEST_F(OnePageQuoteTest, CustomerLayoutLeavesOutRoundingDeadlineMethodAndShippin
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OnePageQuoteTest, FooterPictureByTheQuotesOwnSwitch)
+{
+    QImage kep(200, 20, QImage::Format_RGB32);
+    kep.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    kep.save(&buf, "PNG");
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET level_labresz_tipus = 2, level_labresz_grafika_magassag = 12, "
+                                "level_labresz_grafika = decode('%1', 'hex')")
+                     .arg(QString::fromLatin1(png.toHex())));
+    const int kod = ajanlat({{100, Decimal(1), std::nullopt}});
+    struct Eset {
+        int ajanlat, szamla;
+        bool egylapos, vevo;
+    };
+    // The one-page quote follows its own switch, the customer's the invoice's.
+    for (const Eset& e : {Eset{1, 0, true, false}, Eset{0, 1, false, true}}) {
+        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET ajanlat_level_labresz = %1, szamla_level_labresz = %2")
+                         .arg(e.ajanlat)
+                         .arg(e.szamla));
+        EXPECT_EQ(elemek(layout<TQuickRep_arajanlat_egylapos>(kod)->Elrendez(1), "QRImage_labresz").size(), e.egylapos ? 1u : 0u);
+        EXPECT_EQ(elemek(layout<TQuickRep_arajanlat_PRAD>(kod)->Elrendez(1), "QRImage_labresz").size(), e.vevo ? 1u : 0u);
+    }
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET level_labresz_tipus = 0, ajanlat_level_labresz = 0, szamla_level_labresz = 0"));
+}
+
+} // namespace
