@@ -173,4 +173,23 @@ TEST_F(ConfirmationTest, EnvelopeAddressByTheLettersSettings)
     }
 }
 
+TEST_F(ConfirmationTest, SecondLanguageTwinsWithoutAnInternalErrorBox)
+{
+    dm().ExecSQL(QStringLiteral("DELETE FROM bizonylat_nyelv WHERE order_field IN (50070, 10115)"));
+    dm().ExecSQL(QStringLiteral("INSERT INTO bizonylat_nyelv (order_field, lang_0000040e, lang_00000409) VALUES "
+                                "(50070, 'Hivatkozási szám', 'Reference'), (10115, 'Nettó összeg', 'Net amount')"));
+    const int kod = visszaigazolas({{100, Decimal(2), std::nullopt}}, 505);
+    // Any box the print showed would fail the test.
+    const auto d = layout<TQuickRep_visszaigazolas>(kod)->Elrendez(1);
+    EXPECT_EQ(controlTexts(d, "QRLabel_50070_lang"), QStringList{"Reference"});
+    EXPECT_EQ(controlTexts(d, "QRLabel_10115_lang"), QStringList{"Net amount"});
+    // The VAT rate's title has no key: its twin is the Hungarian word again.
+    EXPECT_EQ(controlTexts(d, "QRLabel_afa2_nyelv"), QStringList{"ÁFA"});
+    EXPECT_EQ(controlTexts(d, "QRDBText_masodik_sor_langtext"), QStringList{"Table"});
+    // Without a language none of it prints.
+    const auto hu = layout<TQuickRep_visszaigazolas>(visszaigazolas({{100, Decimal(1), std::nullopt}}))->Elrendez(1);
+    for (const char* c : {"QRLabel_50070_lang", "QRLabel_afa2_nyelv", "QRDBText_masodik_sor_langtext"})
+        EXPECT_TRUE(controlTexts(hu, c).isEmpty()) << c;
+}
+
 } // namespace
