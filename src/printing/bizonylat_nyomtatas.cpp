@@ -201,6 +201,8 @@ std::unique_ptr<BizonylatLayout> CreateLayout(const QString& className)
 
 const ArajanlatOpciok& UtolsoArajanlatOpciok() { return state().arajanlatOpciok; }
 
+void ArajanlatOpciokBeallitasa(const ArajanlatOpciok& opciok) { state().arajanlatOpciok = opciok; }
+
 QStringList& EgyediLayoutTulajdonosok(int layoutSzam) { return state().egyediTulajdonosok[layoutSzam]; }
 
 NyomtatasValasztas ValasztLayout(int kind, int mod, const NyomtatasKornyezet& env)

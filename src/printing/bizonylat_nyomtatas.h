@@ -76,6 +76,8 @@ struct ArajanlatOpciok {
 };
 // The options the quote layouts read at their print (those of the last OK).
 const ArajanlatOpciok& UtolsoArajanlatOpciok();
+// Sets them as an OK of the dialog would (a print started elsewhere).
+void ArajanlatOpciokBeallitasa(const ArajanlatOpciok& opciok);
 
 
 // Owner firms (tax numbers) of the custom layouts 67, 68 and 69.

@@ -658,7 +658,7 @@ void SzamlaLayout::QuickRepBeforePrint()
     if (Band* tul = Sav(QStringLiteral("ChildBand_tulajdonos"))) {
         Control* kep = Elem(QStringLiteral("QRImage_labresz"));
         Control* sor = Elem(QStringLiteral("QRLabel_tulajdonos"));
-        labKep = BeallitasInt(QStringLiteral("level_labresz_tipus")) == 2 && BeallitasInt(QStringLiteral("szamla_level_labresz")) == 1;
+        labKep = BeallitasInt(QStringLiteral("level_labresz_tipus")) == 2 && BeallitasInt(LabreszKulcs()) == 1;
         if (labKep && kep) {
             kep->enabled = true;
             kep->imageBytes = Beallitas(QStringLiteral("level_labresz_grafika")).toByteArray();

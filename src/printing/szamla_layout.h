@@ -165,6 +165,8 @@ protected:
     virtual QString AllandoSzovegKulcs() const { return QStringLiteral("szamla_allandoszoveg"); }
     virtual QString MozgasnemKulcs() const { return QStringLiteral("szamla_mozgasnemleiras"); }
     virtual QString FizetveKulcs() const { return QStringLiteral("fizetve_felirat_azonnali_szamlan"); }
+    // The switch of the footer picture (with `level_labresz_tipus` = 2).
+    virtual QString LabreszKulcs() const { return QStringLiteral("szamla_level_labresz"); }
     // Whether the lines are subtotalled by sign (the query brings `elojel`).
     virtual bool ElojelCsoportok() const { return true; }
     // The column tags of the item name and of the classification: the

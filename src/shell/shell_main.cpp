@@ -86,6 +86,7 @@
 #include "shell/wire_partners.h"
 #include "shell/wire_runtime.h"
 #include "shell/wire_stock_docs.h"
+#include "shell/wire_quotes.h"
 #include "shell/wire_tax.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/exception_handler.h"
@@ -247,6 +248,7 @@ void RegisterWindows()
     wireRuntime(reg);
     wireStockDocs(reg);
     wireTax(reg);
+    wireQuotes(reg);
     // Warehouses, movement types and the reference tables.
     reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm; });
     wireMasterPicker<pick::RaktarPicker>(QStringLiteral("Traktar_nevekForm"));

@@ -1,5 +1,7 @@
 #include "data/dm.h"
+#include "printing/delivery/arajanlat.h"
 #include "printing/delivery/raktarmozgasbizonylat.h"
+#include "printing/delivery/rendeles.h"
 #include "printing/delivery/szallitobizonylat.h"
 #include "printing/delivery/szallitobizonylat2.h"
 #include "printing/delivery/szallitobizonylat_valtozatok.h"
@@ -24,6 +26,31 @@ void InstallSzallitoLayouts()
                    [] { return std::make_unique<TQuickRep_projektfelhasznalas>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_projektfelhasznalas_egyedi_68"),
                    [] { return std::make_unique<TQuickRep_projektfelhasznalas_egyedi_68>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_visszaigazolas"),
+                   [] { return std::make_unique<TQuickRep_visszaigazolas>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_visszaigazolas_PRAD"),
+                   [] { return std::make_unique<TQuickRep_visszaigazolas_PRAD>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_visszaigazolas_egyedi_68"),
+                   [] { return std::make_unique<TQuickRep_visszaigazolas_egyedi_68>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_kimenomegrendelo"),
+                   [] { return std::make_unique<TQuickRep_kimenomegrendelo>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_kimenomegrendelo_PRAD"),
+                   [] { return std::make_unique<TQuickRep_kimenomegrendelo_PRAD>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_kimenomegrendelo_egyedi_69"),
+                   [] { return std::make_unique<TQuickRep_kimenomegrendelo_egyedi_69>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_arajalatkero"),
+                   [] { return std::make_unique<TQuickRep_arajalatkero>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_arajanlat2"),
+                   [] { return std::make_unique<TQuickRep_arajanlat2>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_arajanlat_egylapos"),
+                   [] { return std::make_unique<TQuickRep_arajanlat_egylapos>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_arajanlat_PRAD"),
+                   [] { return std::make_unique<TQuickRep_arajanlat_PRAD>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_arajanlat"), [] { return std::make_unique<TQuickRep_arajanlat>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_arajanlat_fedel"),
+                   [] { return std::make_unique<TQuickRep_arajanlat_fedel>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_arajanlat_megjegyzes"),
+                   [] { return std::make_unique<TQuickRep_arajanlat_megjegyzes>(TDM::instance()); });
 }
 
 } // namespace printing

@@ -2,6 +2,8 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_numbers.h"
+#include "data/ini_funct_settings.h"
+#include "data/ini_funct_themes.h"
 #include "data/owner_switches.h"
 #include "data/z_query.h"
 #include "platform/db/dataset.h"
@@ -85,6 +87,26 @@ QStringList SzallitoLayout::EgysorosCelok() const
             QStringLiteral("QRBand_Summary"), QStringLiteral("QRBand_GF1"),      QStringLiteral("ChildBand_sum2")};
 }
 
+QStringList SzallitoLayout::MindenSorSablon()
+{
+    return {
+        QStringLiteral("select rm.*, bsz.*, afa_kulcs.afakulcs as AFA_szazalek, afa_kulcs.mentes as AFA_mentes"),
+        QStringLiteral("  from raktar_mozgas rm, bizonylatszoveg bsz, afa_kulcs"),
+        QStringLiteral("  where rm.kod = bsz.sor_kod"),
+        QStringLiteral("   and rm.afakulcs = afa_kulcs.kod"),
+        QStringLiteral("   and rm.fej_kod = :kod"),
+        QStringLiteral("   order by rm.afakulcs, rm.kod"),
+        QString(),
+    };
+}
+
+QColor SzallitoLayout::SorSzin(int sorszam)
+{
+    const int paros = IniFunct::MainTable.Nyomtatvany_sorkiemeles;
+    if (sorszam % 2 != 0 || paros == 0) return QColor(Qt::white);
+    return IniFunct::ColorFromBGR(paros);
+}
+
 bool SzallitoLayout::KedvezmenyOsszegNyomtat() const
 {
     using platform::report::decimalOf;
@@ -129,6 +151,33 @@ void SzallitoLayout::ErtekekAlkalmaz()
         if (Band* b = Sav(QString::fromLatin1(n))) b->enabled = b->enabled && e.nyelviOsszeg;
 }
 
+SzallitoErtekek SzallitoLayout::ErtekekSzamol() const
+{
+    return SzallitoErtekek::Szamol(ErtekBeallitas(), PartnerInfo.szallitolevel_ar_tiltasa == 1);
+}
+
+void SzallitoLayout::LevelPostacimzes()
+{
+    const bool posta = BeallitasInt(QStringLiteral("level_postacimzes")) == 1;
+    if (Band* b = Sav(QStringLiteral("ChildBandPostaiCimzes"))) b->height = platform::report::pxToMm(posta ? 151 : 1);
+    Control* m = Elem(QStringLiteral("QRMemo_postacim"));
+    if (!m) return;
+    m->enabled = posta;
+    m->geometry.moveTop(decimalOfSetting(QStringLiteral("level_postacimzes_y")));
+    m->geometry.moveLeft(decimalOfSetting(QStringLiteral("level_postacimzes_x")));
+    if (!posta) return;
+    const bool kulon = !Fej(QStringLiteral("postacim_nev")).toString().isEmpty();
+    QStringList sorok;
+    for (const char* f : {"nev", "telepules", "cim", "iszam", "orszag"})
+        sorok << Fej(kulon ? QStringLiteral("postacim_") + QString::fromLatin1(f) : QString::fromLatin1(f)).toString();
+    m->caption = sorok.join(QLatin1Char('\n'));
+}
+
+double SzallitoLayout::decimalOfSetting(const QString& column) const
+{
+    return platform::report::decimalOf(Beallitas(column)).toDouble();
+}
+
 void SzallitoLayout::ElotteNyomtat()
 {
     // The copy label never prints on a delivery note.
@@ -147,7 +196,7 @@ void SzallitoLayout::ElotteNyomtat()
         osszeg.replace(QLatin1Char('.'), QLatin1Char(','));
         c->caption = IniFunct::GroupThousands(osszeg) + QStringLiteral(" ") + Fej(QStringLiteral("deviza_nev")).toString();
     }
-    m_ertekek = SzallitoErtekek::Szamol(ErtekBeallitas(), PartnerInfo.szallitolevel_ar_tiltasa == 1);
+    m_ertekek = ErtekekSzamol();
     ErtekekAlkalmaz();
 }
 

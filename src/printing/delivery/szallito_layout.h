@@ -48,6 +48,12 @@ protected:
     // Shows and hides the value fields and bands of the design by the
     // values of this print; the VAT of a line is decided in its band.
     virtual void ErtekekAlkalmaz();
+    // The values of this print; the delivery note's by its setting and the
+    // partner's price ban.
+    virtual SzallitoErtekek ErtekekSzamol() const;
+    // The window-envelope address by the letters' settings
+    // (`level_postacimzes*`) instead of the invoice's.
+    void LevelPostacimzes();
 
     // ---- SzamlaLayout ----
     QString BeallitasElotag() const override { return QStringLiteral("szallito_"); }
@@ -78,8 +84,15 @@ protected:
     bool KedvezmenyOsszegNyomtat() const;
     // The printed name block of a line.
     QString MasodikSor(platform::db::Dataset& ds) const;
+    // Every line of the document with its text and VAT key, the hidden ones
+    // too, by VAT key in entry order (line 5 is the order).
+    static QStringList MindenSorSablon();
+    // The background of a printed line: the workstation's shading on even
+    // lines, white on odd ones.
+    static QColor SorSzin(int sorszam);
 
 private:
+    double decimalOfSetting(const QString& column) const;
     SzallitoErtekek m_ertekek;
 };
 

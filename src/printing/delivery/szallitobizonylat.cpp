@@ -56,6 +56,8 @@ TQuickRep_szallitobizonylat::TQuickRep_szallitobizonylat(TDM& dm, const QString&
 void TQuickRep_szallitobizonylat::Tervez(Report& r)
 {
     const Oldal o = OldalValtozat();
+    auto X = [&o](int hely) { return pxToMm(o.oszlopok ? o.oszlopok[hely][0] : kA4Oszlop[hely].x); };
+    auto W = [&o](int hely) { return pxToMm(o.oszlopok ? o.oszlopok[hely][1] : kA4Oszlop[hely].w); };
     tervezo::SzamlaTervezo t(r, FejForras());
     const double Sz = 190;
     const double sor = 4.2;
@@ -90,8 +92,8 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
     {
         QFont cf = betu(9, true);
         cf.setUnderline(true);
-        t.lanc(b2, 10010, QStringLiteral("Kiállító:"), 1, 1, 16, 4.5, cf);
-        t.lanc(b2, 10015, QStringLiteral("Vevő:"), 97, 1, 12, 4.5, cf);
+        t.lanc(b2, o.kiallitoKulcs, o.kiallitoFelirat, 1, 1, o.kiallitoKulcs == 10010 ? 16 : 36, 4.5, cf);
+        t.lanc(b2, o.partnerKulcs, o.partnerFelirat, 97, 1, 12, 4.5, cf);
         t.fejAdat(b2, QStringLiteral("QRDBText_partner_kod"), QStringLiteral("partner_kod"), 160, 1, 29, 4.5, betu(8),
                   kRight, QStringLiteral("00000000"));
         auto blokk = [&](const char* name, const char* field, double x) {
@@ -120,14 +122,9 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
     b3.frame.top = true;
 
     // ---- document data row -------------------------------------------------------
-    struct Adat {
-        int kulcs;
-        QString felirat;
-        const char* mezo;
-        double x, w;
-        const char* nev;
-    };
-    const Adat adatok[] = {
+    using Adat = Oldal::Adat;
+    std::vector<Adat> adatok = o.adatok;
+    if (adatok.empty()) adatok = {
         {20045, QStringLiteral("Szállítószám"), "Bizonylatszam", 0, 40, "QRDBText_bizonylatszam2"},
         {10050, QStringLiteral("Teljesítés dátum:"), "telj_datum", 40, 35, "QRDBText_telj_datum"},
         {10055, o.kelteFelirat, "kelte", 75, 35, "QRDBText_kelte"},
@@ -142,7 +139,7 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
     for (const Adat& a : adatok) t.nyelv(lang1, a.kulcs, a.x, 0, a.w, 4.2, betu(7, true), kCenter);
     Band& b7 = t.gyerek(lang1, QStringLiteral("ChildBand7"), 5);
     for (const Adat& a : adatok)
-        t.fejAdat(b7, QString::fromLatin1(a.nev), QString::fromLatin1(a.mezo), a.x, 0, a.w, 5, betu(9), kCenter);
+        t.fejAdat(b7, a.nev, a.mezo, a.x, 0, a.w, 5, betu(9), kCenter);
     // "Rakt. bizonylat" and its twin only over a stock-document number.
     b4.beforePrint = [this](Band&, bool& print) {
         print = true;
@@ -157,7 +154,16 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
         return t.szovegSav(szulo, QString::fromLatin1(savNev), QString::fromLatin1(nev), QString::fromLatin1(mezo), Sz, f,
                            fejSzoveg(mezo));
     };
-    Band& mozg = megjegyzesSav(b7, "ChildBandMozgasnemLeiras", "QRDBText_Megjegyzes", "Megjegyzes", betu(9, true));
+    // The payment method's name in the partner's language under it.
+    Band* dobozVege = &b7;
+    for (const Adat& a : adatok)
+        if (a.mezo == QLatin1String("fizetesmod_szla")) {
+            Band& lang10 = t.gyerek(b7, QStringLiteral("ChildBand_Lang10"), 4);
+            t.fejAdat(lang10, QStringLiteral("QRDBText_fizetesmod_szla_langtext"), QStringLiteral("fizetesmod_szla_langtext"),
+                      a.x, 0, a.w, 4, betu(8, false, true), kCenter);
+            dobozVege = &lang10;
+        }
+    Band& mozg = megjegyzesSav(*dobozVege, "ChildBandMozgasnemLeiras", "QRDBText_Megjegyzes", "Megjegyzes", betu(9, true));
     Band& b11 = megjegyzesSav(mozg, "ChildBand11", "QRDBText_sztorno_megjegyzes", "sztorno_megjegyzes", betu(9, true));
     Band& b10 = t.gyerek(b11, QStringLiteral("ChildBand10"), 5);
     b10.frame.bottom = true;
@@ -191,7 +197,7 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
         const bool kulcsos = f.hely != 8 || o.afaFeliratKulcs;
         Control& c = forditas
                          ? (kulcsos ? t.nyelv(b, f.kulcs, X(f.hely), 0, W(f.hely), 4, betu(8, true, true, true), align)
-                                    : t.cimke(b, QStringLiteral("QRLabel_afa2_lang"), QStringLiteral("ÁFA"), X(f.hely), 0,
+                                    : t.cimke(b, QStringLiteral("QRLabel_afa2_nyelv"), QStringLiteral("ÁFA"), X(f.hely), 0,
                                               W(f.hely), 4, betu(8, true, true, true), align))
                          : t.cimke(b, kulcsos ? QStringLiteral("QRLabel_%1").arg(f.kulcs) : QStringLiteral("QRLabel_afa2"),
                                    f.felirat, X(f.hely), 0, W(f.hely), 4.5, betu(9, true, false, true), align);
@@ -202,22 +208,28 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
                               {5, 10100, QStringLiteral("Mee")},         {6, 10105, QStringLiteral("Egységár")},
                               {7, 10115, QStringLiteral("Nettó összeg")}, {8, 10230, QStringLiteral("ÁFA")},
                               {9, 10120, QStringLiteral("ÁFA összeg")},  {10, 10125, QStringLiteral("Bruttó összeg")}};
+    auto kell = [&o](const Fejlec& f) { return (f.hely != 2 || o.besorolas) && (f.hely != 9 || o.afaOsszeg); };
     for (const Fejlec& f : fejlec1) oszlopFelirat(h2, f, false);
     Band& lang9 = t.gyerek(h2, QStringLiteral("ChildBand_Lang9"), 4);
     for (const Fejlec& f : fejlec1) oszlopFelirat(lang9, f, true);
     Band& b16 = t.gyerek(lang9, QStringLiteral("ChildBand16"), 4.5);
-    for (const Fejlec& f : fejlec2) oszlopFelirat(b16, f, false);
+    for (const Fejlec& f : fejlec2)
+        if (kell(f)) oszlopFelirat(b16, f, false);
     Band& lang2 = t.gyerek(b16, QStringLiteral("ChildBand_Lang2"), 4);
-    for (const Fejlec& f : fejlec2) oszlopFelirat(lang2, f, true);
+    for (const Fejlec& f : fejlec2)
+        if (kell(f)) oszlopFelirat(lang2, f, true);
     Band& b5 = t.gyerek(lang2, QStringLiteral("ChildBand5"), 1);
     b5.frame.top = true;
 
     // ---- lines -------------------------------------------------------------------
-    Band& gh1 = r.addGroup(QStringLiteral("afakulcs"), QStringLiteral("QRGroup_GH1"), 0, QStringLiteral("QRBand_GF1"),
-                           4.8);
-    Band& gf1 = *gh1.groupFooter;
-    gf1.childrenWhenSuppressed = true;
-    gf1.frame.top = true;
+    Band* gf1p = nullptr;
+    if (o.afaCsoportok) {
+        Band& gh1 = r.addGroup(o.csoportMezo, QStringLiteral("QRGroup_GH1"), 0,
+                               QStringLiteral("QRBand_GF1"), 4.8);
+        gf1p = gh1.groupFooter;
+        gf1p->childrenWhenSuppressed = true;
+        gf1p->frame.top = true;
+    }
 
     Band& detail = r.addBand(BandKind::Detail, QStringLiteral("QRBand_Detail"), 4.5);
     detail.childrenWhenSuppressed = true;
@@ -237,6 +249,16 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
     t.adat(lang8, QStringLiteral("QRDBText_masodik_sor_langtext"), QStringLiteral("masodik_sor_langtext"), X(3), 0,
            pxToMm(kA4NevSzelesseg), 4, betu(8, false, true))
         .tag = nevTag;
+    if (o.sorMegjegyzes) {
+        Band& mj = t.gyerek(lang8, QStringLiteral("ChildBand_megjegyzes"), 4.5);
+        Control& c = t.adat(mj, QStringLiteral("QRDBText_sor_megjegyzes"), QStringLiteral("megjegyzes"), pxToMm(71), 0,
+                            190 - pxToMm(71), 4.5, betu(9, true, false, true));
+        c.wordWrap = true;
+        c.autoStretch = true;
+        mj.beforePrint = [this](Band&, bool& print) {
+            print = VanTetel() && !Tetel(QStringLiteral("megjegyzes")).toString().trimmed().isEmpty();
+        };
+    }
     Band& msor = t.gyerek(lang8, QStringLiteral("ChildBand_masodik_sor"), 4.5);
     {
         auto mezo = [&](const char* name, const char* field, int hely, int tag, const QString& mask, int align) {
@@ -244,13 +266,13 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
                    betu(8, false, false, true), align, mask)
                 .tag = tag;
         };
-        mezo("QRDBText_tetel_azonosito_kod", "tetel_azonosito_kod", 2, besorolasTag, {}, kLeft);
+        if (o.besorolas) mezo("QRDBText_tetel_azonosito_kod", "tetel_azonosito_kod", 2, besorolasTag, {}, kLeft);
         mezo("QRDBText_mennyiseg", "mennyiseg", 4, 4, kA4Tizedes4, kRight);
         mezo("QRDBText_mee", "mee", 5, 5, {}, kCenter);
         mezo("QRDBText_netto_egysegar", "netto_egysegar", 6, 6, kA4Tizedes4, kRight);
         mezo("QRDBText_netto_arbevetel", "netto_arbevetel", 7, 7, kA4Tizedes2, kRight);
         mezo("QRDBText_afa_szazalek", "AFA_szazalek", 8, 8, QStringLiteral("#0 %"), kCenter);
-        mezo("QRDBText_AFA_arbevetel", "AFA_arbevetel", 9, 9, kA4Tizedes2, kRight);
+        if (o.afaOsszeg) mezo("QRDBText_AFA_arbevetel", "AFA_arbevetel", 9, 9, kA4Tizedes2, kRight);
         mezo("QRDBText_brutto_arbevetel", "brutto_arbevetel", 10, 10, kA4Tizedes2, kRight);
     }
     Band& lang5 = t.gyerek(msor, QStringLiteral("ChildBand_Lang5"), 4);
@@ -259,11 +281,9 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
         .tag = 5;
     // Even lines take the workstation's colour; the line's own VAT decides
     // whether its rate and VAT amount print.
-    const int parosSzin = IniFunct::MainTable.Nyomtatvany_sorkiemeles;
-    const QColor paros = parosSzin == 0 ? QColor(Qt::white) : IniFunct::ColorFromBGR(parosSzin);
-    detail.beforePrint = [this, paros, sorAfa = o.sorAfa](Band&, bool& print) {
+    detail.beforePrint = [this, sorAfa = o.sorAfa](Band&, bool& print) {
         print = VanTetel();
-        const QColor szin = report().lineNumber() % 2 == 0 ? paros : QColor(Qt::white);
+        const QColor szin = SorSzin(report().lineNumber());
         for (const char* n : {"QRBand_Detail", "ChildBand_lang8", "ChildBand_masodik_sor", "ChildBand_Lang5"})
             if (Band* x = Sav(QString::fromLatin1(n))) x->color = szin;
         const bool afa = sorAfa && Ertekek().afaLathato(Tetel(QStringLiteral("AFA_mentes")).toInt() == 1);
@@ -315,10 +335,12 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
         c.tag = tag;
         return c;
     };
+    if (gf1p) {
+    Band& gf1 = *gf1p;
     t.adat(gf1, QStringLiteral("QRDBText_afa_leiras"), QStringLiteral("afa_leiras"), 0, 0, leirasSzel, 4.8, betu(8, true),
            kRight);
     osszeg(gf1, "QRExpr_Nettoosszeg", "netto_arbevetel", 7, false, betu(8, true));
-    osszeg(gf1, "QRExpr_Afaosszeg", "AFA_arbevetel", 9, false, betu(8, true));
+    if (o.afaOsszeg) osszeg(gf1, "QRExpr_Afaosszeg", "AFA_arbevetel", 9, false, betu(8, true));
     osszeg(gf1, "QRExpr_Bruttoosszeg", "brutto_arbevetel", 10, false, betu(8, true));
     gf1.beforePrint = [this](Band& b, bool&) {
         if (Control* c = b.control(QStringLiteral("QRDBText_afa_leiras"))) {
@@ -332,6 +354,7 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
     Band& lang6 = t.gyerek(gf1, QStringLiteral("ChildBand_Lang6"), 4);
     t.adat(lang6, QStringLiteral("QRDBText_afa_leiras_langtext"), QStringLiteral("afa_leiras_langtext"), 0, 0, leirasSzel,
            4, betu(8, false, true), kRight);
+    }
 
     // ---- rounding and totals -------------------------------------------------------
     // A caption of a summing row stands left of the net amounts.
@@ -364,7 +387,7 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
     t.cimke(sum2, QStringLiteral("QRLabel_10130"), QStringLiteral("Végösszesen:"), 0, 0, leirasSzel, 5, betu(9, true),
             kRight);
     osszeg(sum2, "QRDBText_netto_arbevetel_vegosszeg", "netto_arbevetel_vegosszeg", 7, true, betu(9));
-    osszeg(sum2, "QRDBText_AFA_arbevetel_vegosszeg", "AFA_arbevetel_vegosszeg", 9, true, betu(9));
+    if (o.afaOsszeg) osszeg(sum2, "QRDBText_AFA_arbevetel_vegosszeg", "AFA_arbevetel_vegosszeg", 9, true, betu(9));
     osszeg(sum2, "QRDBText_brutto_arbevetel_vegosszeg", "brutto_arbevetel_vegosszeg", 10, true, betu(9, true));
     if (o.mennyisegOsszesen) {
         t.cimke(sum2, QStringLiteral("QRLabel_osszesen"), QStringLiteral("Összesen:"), 0, 0, 15, 5, betu(8));
@@ -380,10 +403,13 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
     Band& b15 = t.gyerek(lang7, QStringLiteral("ChildBand15"), 2);
     b15.frame.top = true;
 
-    Band& kedvOsszeg = t.gyerek(b15, QStringLiteral("ChildBand_kedv"), 5);
-    t.lanc(kedvOsszeg, 10135, QStringLiteral("Kedvezmény összege:"), 0, 0, 35, 5, betu(9, true));
-    t.cimke(kedvOsszeg, QStringLiteral("QRLabel_10135_after"), QString(), 36, 0, 60, 5, betu(9, true));
-    kedvOsszeg.beforePrint = [this](Band&, bool& print) { print = KedvezmenyOsszegNyomtat(); };
+    // Without a discount row an empty gap stands before the clauses.
+    Band& kedvOsszeg = t.gyerek(b15, QStringLiteral("ChildBand_kedv"), o.kedvezmenyOsszeg ? 5 : pxToMm(21));
+    if (o.kedvezmenyOsszeg) {
+        t.lanc(kedvOsszeg, 10135, QStringLiteral("Kedvezmény összege:"), 0, 0, 35, 5, betu(9, true));
+        t.cimke(kedvOsszeg, QStringLiteral("QRLabel_10135_after"), QString(), 36, 0, 60, 5, betu(9, true));
+        kedvOsszeg.beforePrint = [this](Band&, bool& print) { print = KedvezmenyOsszegNyomtat(); };
+    }
     Band& zar = megjegyzesSav(kedvOsszeg, "ChildBand_zaradek", "QRDBText_zaradek", "zaradek", betu(8, false, true));
     Band& lang13 =
         megjegyzesSav(zar, "ChildBand_lang13", "QRDBText_zaradek_langtext", "zaradek_langtext", betu(8, false, true));
@@ -401,15 +427,19 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
     Band& b6 = t.gyerek(pf, QStringLiteral("ChildBand6"), 10);
     {
         const QString vonal = QStringLiteral("_____________________________");
-        t.cimke(b6, QStringLiteral("QRLabel_alairas1"), vonal, 10, 0, 60, 4.5, betu(9), kCenter);
-        t.cimke(b6, QStringLiteral("QRLabel_alairas2"), vonal, 120, 0, 60, 4.5, betu(9), kCenter);
-        t.cimke(b6, QStringLiteral("QRLabel_10145"), QStringLiteral("Kiállította"), 10, 5, 60, 4.5, betu(8), kCenter);
-        t.cimke(b6, QStringLiteral("QRLabel_10140"), QStringLiteral("Ellenőrizte és átvette"), 120, 5, 60, 4.5, betu(8),
-                kCenter);
+        // A lone issuer signs at the right.
+        const double kiallitoX = o.ketAlairas ? 10 : 120;
+        t.cimke(b6, QStringLiteral("QRLabel_alairas1"), vonal, kiallitoX, 0, 60, 4.5, betu(9), kCenter);
+        t.cimke(b6, QStringLiteral("QRLabel_10145"), QStringLiteral("Kiállította"), kiallitoX, 5, 60, 4.5, betu(8), kCenter);
+        if (o.ketAlairas) {
+            t.cimke(b6, QStringLiteral("QRLabel_alairas2"), vonal, 120, 0, 60, 4.5, betu(9), kCenter);
+            t.cimke(b6, QStringLiteral("QRLabel_10140"), QStringLiteral("Ellenőrizte és átvette"), 120, 5, 60, 4.5,
+                    betu(8), kCenter);
+        }
     }
     Band& lang3 = t.gyerek(b6, QStringLiteral("ChildBand_Lang3"), 4);
-    t.nyelv(lang3, 10145, 10, 0, 60, 4, betu(8), kCenter);
-    t.nyelv(lang3, 10140, 120, 0, 60, 4, betu(8), kCenter);
+    t.nyelv(lang3, 10145, o.ketAlairas ? 10 : 120, 0, 60, 4, betu(8), kCenter);
+    if (o.ketAlairas) t.nyelv(lang3, 10140, 120, 0, 60, 4, betu(8), kCenter);
     Band& posta = t.gyerek(lang3, QStringLiteral("ChildBandPostaiCimzes"), pxToMm(1));
     {
         Control& m = posta.addControl(ControlKind::Memo, QStringLiteral("QRMemo_postacim"), QRectF(110, 10, 75, 25));
@@ -482,15 +512,7 @@ QString TQuickRep_projektfelhasznalas::SztornoMegjegyzes() const
 QStringList TQuickRep_projektfelhasznalas::TetelSablon() const
 {
     // Every line of the consumption prints, the hidden ones too.
-    return {
-        QStringLiteral("select rm.*, bsz.*, afa_kulcs.afakulcs as AFA_szazalek, afa_kulcs.mentes as AFA_mentes"),
-        QStringLiteral("  from raktar_mozgas rm, bizonylatszoveg bsz, afa_kulcs"),
-        QStringLiteral("  where rm.kod = bsz.sor_kod"),
-        QStringLiteral("   and rm.afakulcs = afa_kulcs.kod"),
-        QStringLiteral("   and rm.fej_kod = :kod"),
-        QStringLiteral("   order by rm.afakulcs, rm.kod"),
-        QString(),
-    };
+    return MindenSorSablon();
 }
 
 void TQuickRep_projektfelhasznalas::TetelSzamitott(platform::db::Dataset& ds)

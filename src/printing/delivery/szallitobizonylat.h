@@ -24,6 +24,29 @@ protected:
         bool kedvezmenyReszletezes = true;
         bool mennyisegOsszesen = true;
         bool sorAfa = true;           // a line may show its VAT rate and amount
+        // The order layouts on the same page: the boxed document data, the
+        // partner's caption, the columns and the rows they leave out.
+        struct Adat {
+            int kulcs;
+            QString felirat;
+            QString mezo;
+            double x, w;
+            QString nev;
+        };
+        std::vector<Adat> adatok;     // empty: the delivery note's
+        QString kiallitoFelirat = QStringLiteral("Kiállító:");
+        int kiallitoKulcs = 10010;
+        QString csoportMezo = QStringLiteral("afakulcs"); // the lines' groups
+        int partnerKulcs = 10015;
+        QString partnerFelirat = QStringLiteral("Vevő:");
+        bool besorolas = true;        // the classification column
+        bool afaOsszeg = true;        // the VAT amount column and VAT total
+        bool afaCsoportok = true;     // a subtotal per VAT key
+        bool kedvezmenyOsszeg = true; // the discount total row
+        bool ketAlairas = true;       // the receiver signs too
+        bool sorMegjegyzes = false;   // the line note on a row of its own
+        // Column places in pixels by column number; null: the delivery note's.
+        const int (*oszlopok)[2] = nullptr;
     };
     virtual Oldal OldalValtozat() const { return {}; }
 

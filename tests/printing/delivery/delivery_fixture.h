@@ -33,10 +33,13 @@ using testsupport::pdfText;
 
 class DeliveryPrintTest : public testsupport::FirmSuiteTest {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { openFirm("delivery_print"); }
+
+    // The firm in the suite's own copy of the database `name`.
+    static void openFirm(const char* name)
     {
         platform::report::loadReportFonts();
-        openDatabase("delivery_print", QStringLiteral(R"SQL(
+        openDatabase(name, QStringLiteral(R"SQL(
 UPDATE munkatars SET nev = 'Kiss Anna' WHERE userid = 'admin';
 INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, adoszam)
   VALUES (504, 'Vevő Bt', 2, 1, '4444', 'Szeged', 'Tisza u. 4', '22222222-2-06');
@@ -68,7 +71,7 @@ UPDATE tulajdonos SET nev1 = 'Lumaro Kft.', iszam = '1111', telepules = 'Budapes
   kiallito_sorok = E'kiallito_nev1\nkiallito_cim\nkiallito_adoszam',
   vevo_sorok = E'nev\niszam telepules\ncim\nadoszam';
 )SQL"));
-        s_info = std::make_unique<testsupport::InfoStandIn>("delivery_print");
+        s_info = std::make_unique<testsupport::InfoStandIn>(name);
         dm().SetInfoConnectionParams(s_info->params());
         dm().ZConnection.execScript(QStringLiteral(
             "INSERT INTO email_sablon (kod, sablonnev, level_targya, html, felado_nev, felado_email) "
@@ -117,7 +120,8 @@ UPDATE tulajdonos SET nev1 = 'Lumaro Kft.', iszam = '1111', telepules = 'Budapes
     };
     // A document of `fajta` (a delivery note unless told) for `partner`,
     // dated 2026.03.05, fulfilled 2026.03.02.
-    static int ment(const QList<Sor>& sorok, int partner = 504, int fajta = 4)
+    // `tobb`: further header fields.
+    static int ment(const QList<Sor>& sorok, int partner = 504, int fajta = 4, const QVariantHash& tobb = {})
     {
         auto b = docbuild::create();
         b->openAutomatic(fajta);
@@ -134,6 +138,7 @@ UPDATE tulajdonos SET nev1 = 'Lumaro Kft.', iszam = '1111', telepules = 'Budapes
             set("kelte", QDate(2026, 3, 5));
             set("Datum", QDate(2026, 3, 5));
             set("telj_datum", QDate(2026, 3, 2));
+            for (auto it = tobb.cbegin(); it != tobb.cend(); ++it) set(it.key().toLatin1().constData(), it.value());
             h.post();
         }
         {

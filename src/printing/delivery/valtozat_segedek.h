@@ -1,0 +1,120 @@
+#pragma once
+
+// What the variants of the order and quote layouts do to the design they
+// derive from: controls set aside, rows moved onto the line's one row,
+// bands on the first page only.
+
+#include "data/dm.h"
+#include "platform/report/report.h"
+#include "printing/szamla_layout.h"
+#include "printing/szamla_tervezo.h"
+
+namespace printing::valtozat {
+
+using platform::report::Band;
+using platform::report::BandKind;
+using platform::report::Control;
+using platform::report::Report;
+using platform::report::pxToMm;
+using tervezo::betu;
+
+// A band that is never printed: controls a variant leaves out wait there,
+// still found by name by the common print steps.
+inline Band& felretett(Report& r)
+{
+    if (Band* b = r.band(QStringLiteral("QRBand_felretett"))) return *b;
+    Band& b = r.addBand(BandKind::Child, QStringLiteral("QRBand_felretett"), 0);
+    b.enabled = false;
+    return b;
+}
+
+inline void felretesz(Report& r, std::initializer_list<const char*> nevek)
+{
+    Band& hova = felretett(r);
+    for (const char* n : nevek) {
+        const QString nev = QString::fromLatin1(n);
+        for (Band* b : r.bands())
+            if (b != &hova && b->control(nev)) {
+                b->moveControlTo(nev, hova);
+                break;
+            }
+    }
+}
+
+inline void atrak(Band* honnan, Band* hova)
+{
+    if (!honnan || !hova) return;
+    QStringList nevek;
+    for (const auto& c : honnan->controls()) nevek << c->name;
+    for (const QString& n : nevek) honnan->moveControlTo(n, *hova);
+}
+
+inline void hely(Control* c, int x, int w)
+{
+    if (!c) return;
+    c->geometry.moveLeft(pxToMm(x));
+    c->geometry.setWidth(pxToMm(w));
+}
+
+// Every row of a line on its one row in the narrow face, the item's second
+// name line in the column `sor2Tag`, the captions over them in one row.
+inline void egySorba(Report& r, const int (*helyek)[2], int sor2Tag, const QString& sor2Felirat)
+{
+    Band* fej = r.band(QStringLiteral("HeaderBand2"));
+    Band* fejNyelv = r.band(QStringLiteral("ChildBand_Lang9"));
+    Band* sor = r.band(QStringLiteral("QRBand_Detail"));
+    Band* sorNyelv = r.band(QStringLiteral("ChildBand_lang8"));
+    atrak(r.band(QStringLiteral("ChildBand16")), fej);
+    atrak(r.band(QStringLiteral("ChildBand_Lang2")), fejNyelv);
+    atrak(r.band(QStringLiteral("ChildBand_masodik_sor")), sor);
+    atrak(r.band(QStringLiteral("ChildBand_Lang5")), sorNyelv);
+    for (const char* n : {"ChildBand_Lang2", "ChildBand_masodik_sor", "ChildBand_Lang5", "ChildBand5"})
+        if (Band* b = r.band(QString::fromLatin1(n))) b->enabled = false;
+    // What stays of the second caption row is a thin rule.
+    if (Band* b = r.band(QStringLiteral("ChildBand16"))) {
+        b->height = pxToMm(3);
+        b->frame.top = true;
+    }
+    felretesz(r, {"QRLabel_10090", "QRDBText_tetel_azonosito_kod"});
+    if (Control* c = r.control(QStringLiteral("QRLabel_10090_lang"))) c->tag = sor2Tag;
+    tervezo::SzamlaTervezo t(r, nullptr);
+    if (fej)
+        t.cimke(*fej, QStringLiteral("QRLabel_sor2"), sor2Felirat, 0, 0, 1, 4.5, betu(9, true, false, true)).tag = sor2Tag;
+    if (sor) {
+        sor->frame.top = true;
+        Control& s2 = t.adat(*sor, QStringLiteral("QRDBText_sor2"), QStringLiteral("sor2"), 0, 0, 1, 4.5,
+                             betu(9, true, false, true));
+        s2.tag = sor2Tag;
+        s2.wordWrap = true;
+        s2.autoStretch = true;
+        for (const char* n : {"QRDBText_mennyiseg", "QRDBText_mee"})
+            if (Control* c = sor->control(QString::fromLatin1(n))) c->font.setBold(true);
+    }
+    const QString keskeny = platform::report::reportFont(9, false, true).family();
+    for (const char* n : {"HeaderBand2", "ChildBand_Lang9", "QRBand_Detail", "ChildBand_lang8", "QRBand_GF1",
+                          "QRBand_Summary", "ChildBand_sum2"}) {
+        Band* b = r.band(QString::fromLatin1(n));
+        if (!b) continue;
+        for (const auto& c : b->controls()) {
+            if (c->tag < 1 || c->tag > 10 || helyek[c->tag][1] == 0) continue;
+            hely(c.get(), helyek[c->tag][0], helyek[c->tag][1]);
+            if (b == fej || b == fejNyelv || b == sor || b == sorNyelv) c->geometry.moveTop(0);
+            c->font.setFamily(keskeny);
+        }
+    }
+}
+
+inline void csakElsoLapon(SzamlaLayout* l, Report& r, std::initializer_list<const char*> savok)
+{
+    for (const char* n : savok)
+        tervezo::feltetel(r.band(QString::fromLatin1(n)), [l] { return l->report().pageNumber() == 1; });
+}
+
+inline QString dokumentumSztorno(TDM& dm, int sztornozott)
+{
+    if (sztornozott == 0) return {};
+    return QStringLiteral("Ez a dokumentum sztornózza a ") + dm.GetFobizonylat(sztornozott)
+           + QStringLiteral(" számú dokumentumot!");
+}
+
+} // namespace printing::valtozat
