@@ -177,6 +177,8 @@ public:
         int fizmod = 0;            // -1: the partner's own
         const TPartnerInfo* partnerInfo = nullptr;
         QString megjegyzes;
+        bool bizomanyos = false;   // a consignee's document
+        bool helyesbito = false;   // corrects earlier documents of its kind: negative lines
     };
 
     // Builds and saves one document from the rows `kell` picks; `sor` adds
@@ -191,6 +193,7 @@ public:
         if (db == 0) return;
         std::unique_ptr<docbuild::DocumentBuilder> doc = docbuild::create();
         doc->openAutomatic(f.kind);
+        if (f.bizomanyos) doc->setBizomanyosMod(true);
         {
             auto datumok = doc->detachDateHandlers(true);
             MemTable& h = doc->FejMemoryTable();
@@ -210,6 +213,8 @@ public:
             setHead(h, "fiz_hatarido", ma);
             setHead(h, "telj_datum", ma);
             setHead(h, "megjegyzes", f.megjegyzes);
+            // A correction of the same kind may take back what was invoiced.
+            if (f.helyesbito) setHead(h, "forras_bizonylat_fajta", f.kind);
             if (h.state() != DatasetState::Browse) h.post();
         }
         {
@@ -302,7 +307,8 @@ LeltarKonyvelesEredmeny LeltarKonyveles::konyvel(const LeltarKonyvelesBeallitas&
                          &bizomanyos,
                          QStringLiteral("Készlettöblet megszüntetése, amely túlszámlázásból adódott. A korábbiakban a "
                                         "bizományos felé olyan tétel is számlázásra került, amely ténylegesen nem került "
-                                        "eladásra a bizományos telephelyén.")};
+                                        "eladásra a bizományos telephelyén."),
+                         true, true};
             epito.epit(mentett, elso, f, QStringLiteral("készlettöbblet könyvelése folyamatban"), tobblet,
                        [](docbuild::DocumentBuilder& doc, const KonyvelendoSor& s) {
                            doc.addLine(s.tetelKod, -s.tobblet);
@@ -351,7 +357,7 @@ LeltarKonyvelesEredmeny LeltarKonyveles::konyvel(const LeltarKonyvelesBeallitas&
         };
         if (b.bizomanyos) {
             Epito::Fej f{b.szamlazas ? kSzamla : kSzallito, b.hianyMozgasnem, b.raktarKod, 0, raktar.Partner_kod, -1,
-                         &bizomanyos, QStringLiteral("Készlethiány megszüntetése a bizományos nevére szóló számla révén.")};
+                         &bizomanyos, QStringLiteral("Készlethiány megszüntetése a bizományos nevére szóló számla révén."), true};
             epito.epit(mentett, masodik, f, QStringLiteral("Készlethiány könyvelése folyamatban"), hiany, hianySor);
         } else {
             Epito::Fej f{kRaktariKiadas, b.hianyMozgasnem, b.raktarKod, 0, tulajdonosPartner.toInt(),
@@ -364,7 +370,7 @@ LeltarKonyvelesEredmeny LeltarKonyveles::konyvel(const LeltarKonyvelesBeallitas&
         // nothing and stays off the transfer.
         if (b.bizomanyos && b.visszavet) {
             Epito::Fej f{kRaktarkozi, b.visszavetMozgasnem, b.raktarKod, b.celRaktar, raktar.Partner_kod, 0, nullptr,
-                         QStringLiteral("A bizományosi készlet visszavételezése.")};
+                         QStringLiteral("A bizományosi készlet visszavételezése."), true};
             epito.epit(mentett, masodik, f, QStringLiteral("Készlet visszavét könyvelése folyamatban"),
                        [](const KonyvelendoSor& s) { return s.keszlet > Decimal() && !s.leltarozott.isZero(); },
                        [&](docbuild::DocumentBuilder& doc, const KonyvelendoSor& s) {

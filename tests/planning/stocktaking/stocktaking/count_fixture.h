@@ -23,9 +23,10 @@ using namespace planning::stocktaking;
 // net 50 / gross 63.50 on the default price kind), 102 "Cérna" (type 0,
 // a service), 103 "Dió" (not in use), 104 "Eper" (in use 2).
 inline const QString kCountFirm = QStringLiteral(R"SQL(
-INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim)
-  VALUES (504, 'Saját Kft', 1, 1, '4444', 'Szeged', 'Tisza u. 4'),
-         (505, 'Bizományos Bt', 2, 1, '5555', 'Pécs', 'Fő u. 5');
+INSERT INTO iso_statusz (kod, lang_0000040e, engedely) VALUES (1, 'Minősített', 1) ON CONFLICT DO NOTHING;
+INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, partner_tipus, iso_engedely)
+  VALUES (504, 'Saját Kft', 1, 1, '4444', 'Szeged', 'Tisza u. 4', 3, 1),
+         (505, 'Bizományos Bt', 2, 1, '5555', 'Pécs', 'Fő u. 5', 5, 1);
 INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban, partner_kod)
   VALUES (1, 'Központ', 1, 1, 0), (2, 'Telephely', 1, 1, 0), (3, 'Bizomány', 3, 1, 505);
 INSERT INTO tetel (kod, lang_0000040e, sor2, tetel_tipus, hasznalatban, afa_kulcs, mennyisegi_egyseg, tizedesjegy,
@@ -39,7 +40,9 @@ INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, 
   VALUES (100, 1, 100, 127, 1), (101, 1, 50, 63.5, 1), (104, 1, 20, 25.4, 1)
   ON CONFLICT (tetel_kod, egysegar_kod) DO UPDATE
   SET egysegar = EXCLUDED.egysegar, egysegar_brutto = EXCLUDED.egysegar_brutto, afa_kulcs = EXCLUDED.afa_kulcs;
-UPDATE _setup SET kiskermod = 0, kizarolagos_raktar = 0, beszerzesiar_lathato = 1;
+INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev)
+  VALUES (20, 'Bankszámla', 2, 'HUF'), (21, 'Házipénztár', 1, 'HUF') ON CONFLICT DO NOTHING;
+UPDATE _setup SET kiskermod = 0, kizarolagos_raktar = 0, beszerzesiar_lathato = 1, szamla_mozgasnem = 6;
 UPDATE tulajdonos SET adoszam = '12345676-2-13', partner_kod = 504;
 )SQL");
 
@@ -60,8 +63,19 @@ DELETE FROM tetel_raktar; DELETE FROM szszb; DELETE FROM szszb_max; DELETE FROM 
 COMMIT;
 UPDATE _setup SET kiskermod = 0, beszerzesiar_lathato = 1;
 )SQL"));
+        dm().ZConnection.exec(QStringLiteral(
+            "UPDATE tetel SET utolsobeszerzesiar = CASE kod WHEN 100 THEN 80 WHEN 104 THEN 10 ELSE 0 END"));
         dm().CloseLookup(QStringLiteral("raktar_nevek"));
+        m_watch = std::make_unique<testsupport::TransactionWatch>(dm().ZConnection);
     }
+    void TearDown() override
+    {
+        m_watch.reset();
+        BuilderDocumentTest::TearDown();
+    }
+
+    // No box may come while a posting's transaction is open.
+    std::unique_ptr<testsupport::TransactionWatch> m_watch;
 
     static QString one(const QString& sql, const QVariantList& params = {})
     {
