@@ -85,6 +85,7 @@
 #include "shell/wire_mail.h"
 #include "shell/wire_partners.h"
 #include "shell/wire_runtime.h"
+#include "shell/wire_stocktaking.h"
 #include "shell/wire_tax.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/exception_handler.h"
@@ -245,6 +246,7 @@ void RegisterWindows()
     wireLabels(reg);
     wireRuntime(reg);
     wireTax(reg);
+    wireStocktaking(reg);
     // Warehouses, movement types and the reference tables.
     reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm; });
     wireMasterPicker<pick::RaktarPicker>(QStringLiteral("Traktar_nevekForm"));

@@ -6,7 +6,10 @@
 #include "data/dm_formula.h"
 #include "data/dm_info_records.h"
 #include "data/document_builder.h"
+#include "data/ini_funct_print.h"
 #include "data/ini_funct_settings.h"
+#include "data/document_kinds.h"
+#include "platform/ui/dialog_service.h"
 #include "planning/stocktaking/leltar_service.h"
 #include "platform/db/db_error.h"
 #include "platform/db/mem_table.h"
@@ -69,12 +72,6 @@ const LeltarAblakJellemzok& leltarAblakJellemzok(LeltarAblak a)
     for (const LeltarAblakJellemzok& j : kJellemzok)
         if (j.ablak == a) return j;
     return kJellemzok[0];
-}
-
-std::function<void(const TBizonylat&)>& LeltarKonyveles::nyomtato()
-{
-    static std::function<void(const TBizonylat&)> slot;
-    return slot;
 }
 
 LeltarKonyveles::LeltarKonyveles(TDM& dm)
@@ -392,12 +389,13 @@ LeltarKonyvelesEredmeny LeltarKonyveles::konyvel(const LeltarKonyvelesBeallitas&
     e.cim = QStringLiteral("A könyvelési folyamat kész.");
     e.bizonylatok = mentett;
     // Printing follows the commit: a failed print leaves the documents saved.
-    if (b.nyomtatas && nyomtato())
+    if (b.nyomtatas)
         for (const TBizonylat& d : mentett) {
             try {
-                nyomtato()(d);
-            } catch (const std::exception&) {
-                // The print reports its own failure; the documents stand.
+                IniFunct::PrintBizonylat({.kod = d.kod, .role = kinds::printRole(d.bizonylat_fajta)});
+            } catch (const std::exception& err) {
+                // The documents stand; only the print failed.
+                platform::ui::showError(QString::fromUtf8(err.what()));
             }
         }
     return e;

@@ -59,7 +59,7 @@ struct LeltarKonyvelesBeallitas {
     bool visszavet = false;              // consignment: take the rest back
     int visszavetMozgasnem = 0;
     int celRaktar = 0;
-    bool nyomtatas = true;               // print the saved documents after the commit
+    bool nyomtatas = true;               // print the saved documents on their layouts after the commit
 };
 
 // A price the posting asks for a surplus item without a last purchase price:
@@ -115,9 +115,6 @@ public:
     LeltarKonyvelesEredmeny konyvel(const LeltarKonyvelesBeallitas& b, const QHash<int, platform::Decimal>& arak,
                                     const std::function<bool()>& megszakitva = {},
                                     const std::function<void(const QString&, int, int)>& halad = {});
-
-    // Prints saved documents on their layouts (after the commit).
-    static std::function<void(const TBizonylat&)>& nyomtato();
 
 private:
     // The price box's proposal: 0.6 × the item's net price of the default

@@ -77,6 +77,44 @@ int LeltarService::torles(int raktarKod, LeltarFajta fajta, const QString& menuP
     return r.affectedRows();
 }
 
+QList<KodNev> LeltarService::raktarak(bool bizomanyos)
+{
+    const Result r = m_dm.ZConnection.exec(
+        QStringLiteral("SELECT kod, lang_0000040e FROM raktar_nevek WHERE kod <> 0 AND hasznalatban = 1 "
+                       "AND (raktar_tipus = 3) = $1 ORDER BY lang_0000040e, kod"),
+        {bizomanyos});
+    QList<KodNev> out;
+    for (int i = 0; i < r.rowCount(); ++i) out << KodNev{int(r.asInteger(i, 0)), r.asString(i, 1)};
+    return out;
+}
+
+QList<KodNev> LeltarService::mozgasnemek(MozgasnemValasztas v)
+{
+    // tipus, the warehouse side that must be empty, bizonylat_kapcsolat
+    struct Feltetel {
+        int tipus;
+        const char* ures;
+        int kapcsolat;
+    };
+    Feltetel f{2, "cel_raktar", 0};
+    switch (v) {
+    case MozgasnemValasztas::Hiany: f = {2, "cel_raktar", 0}; break;
+    case MozgasnemValasztas::HianySzamla: f = {2, "cel_raktar", 5}; break;
+    case MozgasnemValasztas::HianySzallito: f = {2, "cel_raktar", 4}; break;
+    case MozgasnemValasztas::Tobblet: f = {1, "forras_raktar", 0}; break;
+    case MozgasnemValasztas::Visszavet: f = {3, "", 2}; break;
+    }
+    const QString ures = *f.ures ? QStringLiteral(" AND %1 = 0").arg(QString::fromLatin1(f.ures)) : QString();
+    const Result r = m_dm.ZConnection.exec(
+        QStringLiteral("SELECT kod, lang_0000040e FROM mozgasnem WHERE kod <> 0 AND tipus = $1 AND bizonylat_kapcsolat = $2 "
+                       "AND sztorno = 0 AND hasznalatban = 1%1 ORDER BY lang_0000040e, kod")
+            .arg(ures),
+        {f.tipus, f.kapcsolat});
+    QList<KodNev> out;
+    for (int i = 0; i < r.rowCount(); ++i) out << KodNev{int(r.asInteger(i, 0)), r.asString(i, 1)};
+    return out;
+}
+
 int LeltarService::vonalkodosTetelekSzama(const QString& vonalkod)
 {
     const Result r = m_dm.ZConnection.exec(QStringLiteral("SELECT COUNT(*) FROM tetel WHERE vonalkod = $1"), {vonalkod});

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include <QtCore/QList>
 #include <QtCore/QString>
 
 #include "platform/decimal/decimal.h"
@@ -52,6 +53,15 @@ public:
     }
 };
 
+// A code with its name, for the choices of the count windows.
+struct KodNev {
+    int kod = 0;
+    QString nev;
+};
+
+// The movement types a posting choice offers.
+enum class MozgasnemValasztas { Hiany, HianySzamla, HianySzallito, Tobblet, Visszavet };
+
 class LeltarService {
 public:
     explicit LeltarService(TDM& dm);
@@ -75,6 +85,13 @@ public:
 
     // How many items carry the barcode exactly.
     int vonalkodosTetelekSzama(const QString& vonalkod);
+
+    // The warehouses a count window offers: in use, consignment ones only in
+    // consignment mode and only there; by name.
+    QList<KodNev> raktarak(bool bizomanyos);
+    // The own warehouses in use (the target of a transfer back), by name.
+    QList<KodNev> celRaktarak() { return raktarak(false); }
+    QList<KodNev> mozgasnemek(MozgasnemValasztas v);
 
     // Whether the logged-in user sees the menu item.
     bool jogosult(const QString& menuPont);
