@@ -83,6 +83,11 @@ UPDATE _setup SET kiskermod = 0, beszerzesiar_lathato = 1;
         return r.rowCount() && !r.isNull(0, 0) ? r.asString(0, 0) : QString();
     }
     static int count(const QString& sql, const QVariantList& params = {}) { return one(sql, params).toInt(); }
+    // "item:quantity" of every count row, in key order.
+    static QString countRows()
+    {
+        return one(QStringLiteral("SELECT string_agg(tetel_kod || ':' || mennyiseg::numeric(18,0), ' ' ORDER BY kod) FROM leltar"));
+    }
 
     // Book stock made by a receipt document of `q` of the item into the
     // warehouse dated `datum`, through the builder.

@@ -34,10 +34,6 @@ protected:
         return one(QStringLiteral("SELECT coalesce(string_agg(bizonylat_fajta || ':' || szam, ',' ORDER BY bizonylat_fajta), '') "
                                   "FROM szszb_max"));
     }
-    static QString countRows()
-    {
-        return one(QStringLiteral("SELECT string_agg(tetel_kod || ':' || mennyiseg::numeric(18,0), ' ' ORDER BY kod) FROM leltar"));
-    }
 };
 
 TEST_F(CountPosting, SurplusAndShortageBecomeAReceiptAndAnIssueAndTheStockTheCount)
