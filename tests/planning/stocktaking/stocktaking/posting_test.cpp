@@ -3,6 +3,8 @@
 
 #include <QtCore/QHash>
 
+#include "support/db_params.h"
+
 #include "count_fixture.h"
 
 namespace counttest {
@@ -260,6 +262,61 @@ TEST_F(CountPosting, ConsignmentInvoicesTheShortageCorrectsTheSurplusAndTakesThe
     const LeltarKonyvelesEredmeny d = post(sz);
     ASSERT_EQ(d.bizonylatok.size(), 1) << d.uzenet.toStdString();
     EXPECT_EQ(d.bizonylatok[0].bizonylat_fajta, 4);
+}
+
+} // namespace
+} // namespace counttest
+
+namespace counttest {
+namespace {
+
+class InterimPosting : public CountTest {
+protected:
+    static LeltarKonyvelesBeallitas interim()
+    {
+        LeltarKonyvelesBeallitas b = normal();
+        b.ablak = LeltarAblak::Idokozi;
+        return b;
+    }
+};
+
+TEST_F(InterimPosting, OnlyCountedItemsAndAShortageAboveTheFreeStockStops)
+{
+    receipt(100, Decimal(3));
+    receipt(104, Decimal(2)); // not counted in the interim count: untouched
+    enter(104, Decimal(9));   // the full count does not count here
+    enter(100, Decimal(-2), 1, {}, Decimal(), LeltarFajta::Idokozi);
+    // Counted -2 against 3: a shortage of 5 with 3 free.
+    const LeltarKonyvelesEredmeny e = LeltarKonyveles(dm()).konyvel(interim(), {});
+    EXPECT_EQ(int(e.allapot), int(LeltarKonyvelesEredmeny::Allapot::Megszakitva));
+    EXPECT_EQ(e.uzenet, QStringLiteral("A Áru termék készlethiányát (5) a szabadkészlet (3) miatt nem lehet rendezni!"));
+    EXPECT_EQ(e.cim, QStringLiteral("Készlet nem áll rendelkezésre"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej")), 2);
+
+    enter(100, Decimal(3), 1, {}, Decimal(), LeltarFajta::Idokozi); // now 1 against 3
+    const LeltarKonyvelesEredmeny ok = LeltarKonyveles(dm()).konyvel(interim(), {});
+    ASSERT_EQ(ok.bizonylatok.size(), 1) << ok.uzenet.toStdString();
+    EXPECT_EQ(stock(100), Decimal(1));
+    EXPECT_EQ(stock(104), Decimal(2));
+}
+
+TEST_F(InterimPosting, RowsTypedDuringThePostingSurviveItsDeletion)
+{
+    receipt(100, Decimal(3));
+    enter(100, Decimal(2), 1, {}, Decimal(), LeltarFajta::Idokozi);
+    // Another workstation counts on while the posting runs.
+    platform::db::Connection other(QStringLiteral("peer"), testsupport::connectionParams(s_db->database().name()));
+    other.connect();
+    bool typed = false;
+    const LeltarKonyvelesEredmeny e = LeltarKonyveles(dm()).konyvel(interim(), {}, {}, [&](const QString&, int, int) {
+        if (typed) return;
+        typed = true;
+        LeltarService::rogzit(other, {1, 104, Decimal(7), Decimal(), QStringLiteral("közben"), LeltarFajta::Idokozi});
+    });
+    ASSERT_EQ(e.bizonylatok.size(), 1) << e.uzenet.toStdString();
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(LeltarService(dm()).torles(1, LeltarFajta::Idokozi, QStringLiteral("Idkzileltrkezels1"), e.utolsoLeltarKod), 1);
+    EXPECT_EQ(countRows(), QStringLiteral("104:7"));
 }
 
 } // namespace
