@@ -1,5 +1,6 @@
 #include "shell/wire_stocktaking.h"
 
+#include "planning/stocktaking/window/leltar_dunelvolt_form.h"
 #include "planning/stocktaking/window/vakleltar_kezeles_form.h"
 #include "shell/menu_table.h"
 #include "shell/window_registry.h"
@@ -17,6 +18,7 @@ void wireStocktaking(WindowRegistry& reg)
         });
     reg.RegisterWindow(QStringLiteral("TIdokozi_leltar_kezelesForm"),
                        [] { return new planning::stocktaking::TIdokozi_leltar_kezelesForm; });
+    reg.RegisterWindow(QStringLiteral("Tleltar_dunelvoltForm"), [] { return new planning::stocktaking::Tleltar_dunelvoltForm; });
 }
 
 } // namespace shell

@@ -1,7 +1,7 @@
 #pragma once
 
 // The stock-count windows in the shell: the blind count (also in consignment
-// mode) and the interim count.
+// mode), the interim count and the stock valuation export.
 
 namespace shell {
 

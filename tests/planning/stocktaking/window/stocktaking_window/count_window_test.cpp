@@ -202,3 +202,40 @@ TEST_F(CountWindow, InterimCountOffersToDeleteOnlyTheRowsItPosted)
 
 } // namespace
 } // namespace counttest
+
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QDateEdit>
+
+#include "planning/stocktaking/leltar_ertekeles.h"
+#include "planning/stocktaking/window/leltar_dunelvolt_form.h"
+
+namespace counttest {
+namespace {
+
+TEST_F(CountWindow, ValuationWindowProposesItsDatesAndExportsToTheChosenFile)
+{
+    Tleltar_dunelvoltForm f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("leltar_dunelvoltForm"));
+    EXPECT_EQ(f.DateEdit_datum->date(), LeltarErtekeles::alapDatum(QDate::currentDate()));
+    EXPECT_EQ(f.DateEdit_hatar->date(), LeltarErtekeles::alapHatar(QDate::currentDate()));
+    QTest::mouseClick(f.Button_osszegek, Qt::LeftButton);
+    EXPECT_EQ(f.Label_tetelszam->text(), QStringLiteral("0"));
+    EXPECT_EQ(f.Label_ertek->text(), QStringLiteral("0,00"));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // No file chosen: nothing written, nothing said.
+    f.fileChooser = [] { return QString(); };
+    QTest::mouseClick(f.Button_export, Qt::LeftButton);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    f.fileChooser = [&] { return dir.filePath(QStringLiteral("lista")); };
+    m_boxes.expect(QStringLiteral("A lista exportálása elkészült: 0 tétel."));
+    QTest::mouseClick(f.Button_export, Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("lista.xlsx"))));
+    f.close();
+}
+
+} // namespace
+} // namespace counttest
