@@ -65,3 +65,14 @@ SELECT l.raktar_kod || '|' || l.tetel_kod AS id, l.raktar_kod, l.tetel_kod
   FROM leltar_osszevont_tetel_kod l
   JOIN tetel_raktar_polc_csomag_osszevont_tetel_kod p ON p.raktar_kod = l.raktar_kod AND p.tetel_kod = l.tetel_kod
  WHERE l.mennyiseg = p.mennyiseg;
+
+-- Shelf addresses with their walking order. Other tables name a shelf by its text, never by
+-- this key, and may name shelves that are not listed here.
+CREATE TABLE IF NOT EXISTS raktar_polc (
+    kod serial CONSTRAINT raktar_polc_pkey PRIMARY KEY,
+    polc_cim varchar(50) NOT NULL,
+    sorrend integer NOT NULL DEFAULT 0,
+    megjegyzes varchar(200),
+    c_userid text DEFAULT '', c_date date, c_time time, m_userid text DEFAULT '', m_date date, m_time time
+);
+INSERT INTO raktar_polc (kod, polc_cim) VALUES (0, '') ON CONFLICT DO NOTHING;

@@ -1,5 +1,6 @@
 #include "shell/wire_stocktaking.h"
 
+#include "planning/shelves/window/raktar_polc_form.h"
 #include "planning/stocktaking/window/leltar_dunelvolt_form.h"
 #include "planning/stocktaking/window/vakleltar_kezeles_form.h"
 #include "shell/menu_table.h"
@@ -19,6 +20,7 @@ void wireStocktaking(WindowRegistry& reg)
     reg.RegisterWindow(QStringLiteral("TIdokozi_leltar_kezelesForm"),
                        [] { return new planning::stocktaking::TIdokozi_leltar_kezelesForm; });
     reg.RegisterWindow(QStringLiteral("Tleltar_dunelvoltForm"), [] { return new planning::stocktaking::Tleltar_dunelvoltForm; });
+    reg.RegisterWindow(QStringLiteral("Traktar_polcForm"), [] { return new planning::shelves::Traktar_polcForm; });
 }
 
 } // namespace shell

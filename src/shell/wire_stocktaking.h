@@ -1,7 +1,8 @@
 #pragma once
 
 // The stock-count windows in the shell: the blind count (also in consignment
-// mode), the interim count and the stock valuation export.
+// mode), the interim count, the stock valuation export and the shelf
+// addresses.
 
 namespace shell {
 
