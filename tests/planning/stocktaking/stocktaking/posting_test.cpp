@@ -321,3 +321,79 @@ TEST_F(InterimPosting, RowsTypedDuringThePostingSurviveItsDeletion)
 
 } // namespace
 } // namespace counttest
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace counttest {
+namespace {
+
+class PostingSessions : public CountTest {
+protected:
+    static std::unique_ptr<platform::db::Connection> peer()
+    {
+        auto c = std::make_unique<platform::db::Connection>(QStringLiteral("peer"),
+                                                            testsupport::connectionParams(s_db->database().name()));
+        c->connect();
+        return c;
+    }
+};
+
+TEST_F(PostingSessions, ABookingOnAnotherSessionWaitsForThePostingThenTheStockIsTheCountLessIt)
+{
+    receipt(100, Decimal(5));
+    enter(100, Decimal(3));
+    auto other = peer();
+    std::atomic<bool> started{false}, booked{false};
+    bool waited = false;
+    std::thread sale;
+    const LeltarKonyvelesEredmeny e = LeltarKonyveles(dm()).konyvel(normal(), {}, {}, [&](const QString&, int, int) {
+        if (started) return;
+        started = true;
+        // A booking takes the stock lock first, as every document save does.
+        sale = std::thread([&] {
+            other->exec(QStringLiteral("BEGIN"));
+            other->exec(QStringLiteral("SELECT keszlet_zarolas()"));
+            other->exec(QStringLiteral("UPDATE tetel_raktar SET keszlet = keszlet - 1, szabad = szabad - 1 "
+                                       "WHERE tetel_kod = 100 AND raktar_kod = 1"));
+            other->exec(QStringLiteral("COMMIT"));
+            booked = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        waited = !booked;
+    });
+    sale.join();
+    ASSERT_EQ(e.bizonylatok.size(), 1) << e.uzenet.toStdString();
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(booked);
+    EXPECT_EQ(stock(100), Decimal(2));
+}
+
+TEST_F(PostingSessions, ASessionKilledInTheMiddleLeavesNothing)
+{
+    receipt(100, Decimal(5));
+    enter(100, Decimal(3));
+    enter(104, Decimal(2));
+    auto other = peer();
+    const QString pid = one(QStringLiteral("SELECT pg_backend_pid()"));
+    const QString counters = one(QStringLiteral("SELECT coalesce(string_agg(bizonylat_fajta || ':' || szam, ','), '') FROM szszb_max"));
+    int calls = 0;
+    const LeltarKonyvelesEredmeny e = LeltarKonyveles(dm()).konyvel(normal(), {}, {}, [&](const QString& fejlec, int, int) {
+        // Once the receipt is saved and the issue under way.
+        if (fejlec.contains(QStringLiteral("hiány")) && ++calls == 1)
+            other->exec(QStringLiteral("SELECT pg_terminate_backend($1::int)"), {pid});
+    });
+    EXPECT_EQ(int(e.allapot), int(LeltarKonyvelesEredmeny::Allapot::Hiba));
+    EXPECT_TRUE(e.bizonylatok.isEmpty());
+    EXPECT_TRUE(e.uzenet.contains(QStringLiteral("egyetlen bizonylat sem készült"))) << e.uzenet.toStdString();
+    dm().ZConnection.disconnect();
+    dm().ZConnection.connect();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej")), 1);
+    EXPECT_EQ(one(QStringLiteral("SELECT coalesce(string_agg(bizonylat_fajta || ':' || szam, ','), '') FROM szszb_max")), counters);
+    EXPECT_EQ(countRows(), QStringLiteral("100:3 104:2"));
+    EXPECT_EQ(stock(100), Decimal(5));
+}
+
+} // namespace
+} // namespace counttest
