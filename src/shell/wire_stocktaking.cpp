@@ -2,6 +2,7 @@
 
 #include "items/tetel_ablakok.h"
 #include "planning/shelves/window/raktar_polc_form.h"
+#include "planning/shelves/window/tetel_atrako_form.h"
 #include "planning/shelves/window/tetel_raktar_polcrendszer_form.h"
 #include "planning/stocktaking/window/leltar_dunelvolt_form.h"
 #include "planning/stocktaking/window/vakleltar_kezeles_form.h"
@@ -36,6 +37,8 @@ void wireStocktaking(WindowRegistry& reg)
         form->RaktarKod = raktarKod;
         ShowModal(form);
     };
+    reg.RegisterWindow(QStringLiteral("Ttetel_atrakoForm"), [] { return new planning::shelves::Ttetel_atrakoForm; });
+    items::tetelAblakok().atrako = [](int, int) { ShowModal(Windows().Window(QStringLiteral("Ttetel_atrakoForm"))); };
 }
 
 } // namespace shell
