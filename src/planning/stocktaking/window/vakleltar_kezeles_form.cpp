@@ -2,6 +2,7 @@
 
 #include <QtCore/QDate>
 #include <QtGui/QAction>
+#include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -94,6 +95,9 @@ void TVakleltar_kezelesForm::build()
     addWindowAction(Megszakitas, "Megszakitas", QStringLiteral("Megszakítás"));
     addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
     addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    addWindowAction(UjTetel, "UjTetel", QStringLiteral("Új tétel"));
+    UjTetel->setShortcut(Qt::Key_Insert);
+    UjTetel->setShortcutContext(Qt::WindowShortcut);
     auto button = [this](QAction* a, QWidget* parent) {
         auto* b = new QPushButton(a->text(), parent);
         b->setObjectName(QStringLiteral("Button_") + a->objectName());
@@ -292,6 +296,9 @@ void TVakleltar_kezelesForm::build()
     connect(Megszakitas, &QAction::triggered, this, [this] { m_megszakitas = true; });
     connect(Segitseg, &QAction::triggered, this, [] { IniFunct::ShowHelpMain(); });
     connect(Kilepes, &QAction::triggered, this, &QDialog::close);
+    connect(UjTetel, &QAction::triggered, this, [this] {
+        if (m_tetel == 0 && !m_fut) TetelValasztas();
+    });
     connect(Kodbekeres, &QAction::triggered, this, [this] {
         if (!Edit_kod->isHidden()) {
             Edit_kod->hide();
@@ -451,6 +458,20 @@ void TVakleltar_kezelesForm::FormShow()
 
 void TVakleltar_kezelesForm::FormClose() { BizomanyosLeltar = false; }
 
+void TVakleltar_kezelesForm::closeEvent(QCloseEvent* e)
+{
+    if (m_fut) {
+        e->ignore();
+        return;
+    }
+    LumaroForm::closeEvent(e);
+}
+
+void TVakleltar_kezelesForm::reject()
+{
+    if (!m_fut) LumaroForm::reject();
+}
+
 void TVakleltar_kezelesForm::lekapcsol()
 {
     m_raktar = 0;
@@ -472,6 +493,7 @@ void TVakleltar_kezelesForm::setConnected(bool on)
 
 void TVakleltar_kezelesForm::KapcsolodasExecute()
 {
+    if (m_fut) return;
     const int raktar = code(ComboBox_raktar);
     if (raktar == 0) return;
     m_raktar = raktar;
@@ -538,6 +560,7 @@ void TVakleltar_kezelesForm::tetelBeallitas(int kod)
 
 void TVakleltar_kezelesForm::TetelValasztas()
 {
+    if (m_fut) return;
     if (m_raktar == 0) return;
     pick::PickRequest req;
     req.KeresettKod = m_tetel;
@@ -604,6 +627,7 @@ void TVakleltar_kezelesForm::VonalkodKereses()
 
 void TVakleltar_kezelesForm::RogzitesExecute()
 {
+    if (m_fut) return;
     if (m_raktar == 0 || m_tetel == 0) return;
     const std::optional<Decimal> q = number(Edit_mennyiseg);
     const std::optional<Decimal> ar = number(Edit_kiskerar);
@@ -659,6 +683,7 @@ void TVakleltar_kezelesForm::RogzitesExecute()
 
 void TVakleltar_kezelesForm::LeltarTorlesExecute()
 {
+    if (m_fut) return;
     if (m_raktar == 0) return;
     if (!platform::ui::confirm(QStringLiteral("A kijelölt raktár teljes leltára törlésre kerüljön?"),
                                QStringLiteral("Leltár törlés.")))
@@ -694,6 +719,7 @@ LeltarListaBeallitas TVakleltar_kezelesForm::listaBeallitas() const
 
 void TVakleltar_kezelesForm::ListazasExecute()
 {
+    if (m_fut) return;
     if (m_raktar == 0) return;
     m_lista = LeltarLista::olvas(TDM::instance().ZConnection, listaBeallitas());
     Grid_lista->setRowCount(int(m_lista.size()));
@@ -766,6 +792,7 @@ void TVakleltar_kezelesForm::KonyvelesExecute()
     m_fut = true;
     Megszakitas->setEnabled(true);
     Konyveles->setEnabled(false);
+    ComboBox_raktar->setEnabled(false);
     const LeltarKonyvelesEredmeny e = k.konyvel(
         b, arak,
         [this] {
@@ -781,6 +808,12 @@ void TVakleltar_kezelesForm::KonyvelesExecute()
     m_fut = false;
     Megszakitas->setEnabled(false);
     Konyveles->setEnabled(true);
+    {
+        QString kizarolagos;
+        dm.GetSQLResult(QStringLiteral("SELECT coalesce(kizarolagos_raktar, 0) FROM _setup WHERE userid = $1"), kizarolagos,
+                        {IniFunct::MainTable.UserId});
+        ComboBox_raktar->setEnabled(kizarolagos.toInt() == 0);
+    }
     ProgressBar1->reset();
     const bool kesz = e.allapot == LeltarKonyvelesEredmeny::Allapot::Kesz || e.allapot == LeltarKonyvelesEredmeny::Allapot::Ures;
     if (!kesz || !leltarAblakJellemzok(m_ablak).torlesAVegen) {

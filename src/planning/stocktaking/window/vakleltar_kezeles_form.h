@@ -85,6 +85,7 @@ public:
     QAction* Megszakitas = nullptr;
     QAction* Segitseg = nullptr;
     QAction* Kilepes = nullptr;
+    QAction* UjTetel = nullptr; // Insert: the item picker when no item is chosen
 
     // The handlers (tests call them as the buttons do).
     void KapcsolodasExecute();
@@ -104,6 +105,10 @@ protected:
     void FormShow() override;
     void FormClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // While a posting runs the window stays open: its transaction is on
+    // the window's connection.
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
 
 private:
     void build();

@@ -239,3 +239,49 @@ TEST_F(CountWindow, ValuationWindowProposesItsDatesAndExportsToTheChosenFile)
 
 } // namespace
 } // namespace counttest
+
+#include "data/pick_contract.h"
+#include "data/services.h"
+
+namespace counttest {
+namespace {
+
+// The item picker as a script: hands out the codes given, counting the calls.
+class ScriptedItemPicker : public pick::Picker {
+public:
+    QStringList answers;
+    int calls = 0;
+    int warehouse = 0;
+    pick::PickResult pick(const pick::PickRequest& r) override
+    {
+        ++calls;
+        warehouse = r.presets.value(QStringLiteral("raktar_kod")).toInt();
+        return {answers.isEmpty() ? QString() : answers.takeFirst(), {}};
+    }
+};
+
+TEST_F(CountWindow, InsertPicksAnItemOnlyWhenNoneIsChosenAndServicesAreRefused)
+{
+    auto picker = std::make_shared<ScriptedItemPicker>();
+    picker->answers = {QStringLiteral("102"), QStringLiteral("100")};
+    app::services().picker<pick::TetelPicker>() = picker;
+    TIdokozi_leltar_kezelesForm f;
+    open(f, 2);
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    m_boxes.expect(QStringLiteral("A kiválasztott tétel nem készletkezet típusú."));
+    QTest::keyClick(&f, Qt::Key_Insert);
+    EXPECT_EQ(f.ValasztottTetel(), 0);
+    QTest::keyClick(&f, Qt::Key_Insert);
+    EXPECT_EQ(f.ValasztottTetel(), 100);
+    EXPECT_EQ(picker->warehouse, 2);
+    QTest::keyClick(&f, Qt::Key_Insert);
+    EXPECT_EQ(picker->calls, 2);
+    f.Rogzites->trigger();
+    EXPECT_EQ(one(QStringLiteral("SELECT raktar_kod || ':' || idokozi FROM leltar")), QStringLiteral("2:1"));
+    f.close();
+    app::services().picker<pick::TetelPicker>() = nullptr;
+}
+
+} // namespace
+} // namespace counttest
