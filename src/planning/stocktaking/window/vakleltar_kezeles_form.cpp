@@ -22,6 +22,11 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
+#include "data/ini_funct_names.h"
+#include "data/ini_funct_text.h"
+#include "data/windows/master_editor.h"
+#include "platform/report/data_source.h"
+#include "platform/report/report.h"
 #include "data/dm_info_records.h"
 #include "data/dm_formula.h"
 #include "data/ini_funct_env.h"
@@ -722,6 +727,121 @@ void TVakleltar_kezelesForm::ListazasExecute()
     if (m_fut) return;
     if (m_raktar == 0) return;
     m_lista = LeltarLista::olvas(TDM::instance().ZConnection, listaBeallitas());
+    racs();
+    nyomtatas();
+}
+
+void TVakleltar_kezelesForm::nyomtatas()
+{
+    using namespace platform::report;
+    const master::ListReportRunner& run = master::listReportRunner();
+    if (!run) return;
+    const QStringList fields{QStringLiteral("kod"), QStringLiteral("lang_0000040e"), QStringLiteral("sor2"),
+                             QStringLiteral("sor3"), QStringLiteral("sor4"), QStringLiteral("mee"),
+                             QStringLiteral("leltarozott"), QStringLiteral("keszlet"), QStringLiteral("hiany"),
+                             QStringLiteral("tobblet"), QStringLiteral("ertek"), QStringLiteral("vonal"),
+                             QStringLiteral("hiany_ertek"), QStringLiteral("tobblet_ertek"),
+                             QStringLiteral("leltarozott_ertek"), QStringLiteral("keszlet_ertek")};
+    MemoryDataSource source(fields);
+    auto v = [](const std::optional<Decimal>& d) { return d ? QVariant::fromValue(*d) : QVariant(); };
+    Decimal ossz[5];
+    for (const LeltarListaSor& s : m_lista) {
+        source.addRow({s.kod, s.nev, s.sor2, s.sor3, s.sor4, s.mee, v(s.leltarozott), v(s.keszlet), QVariant::fromValue(s.hiany),
+                       QVariant::fromValue(s.tobblet), v(s.ertek), s.vonal, v(s.hianyErtek), v(s.tobbletErtek),
+                       v(s.leltarozottErtek), v(s.keszletErtek)});
+        const std::optional<Decimal> ertekek[5] = {s.ertek, s.hianyErtek, s.tobbletErtek, s.leltarozottErtek, s.keszletErtek};
+        for (int i = 0; i < 5; ++i) ossz[i] = ossz[i] + ertekek[i].value_or(Decimal());
+    }
+    Report r(QStringLiteral("Vakleltar_kezelesForm_QuickRep"));
+    r.setPaper(PaperSize::A4);
+    r.setOrientation(Orientation::Landscape);
+    const double w = mmToPx(r.pageSize().width() - r.margins.left - r.margins.right);
+    Band& head = r.addBand(BandKind::PageHeader, QStringLiteral("PageHeaderBand1"), pxToMm(64));
+    Control& title = head.addLabel(QStringLiteral("QRLabel_cim"), QStringLiteral("Leltár lista"), {});
+    title.setPixelGeometry(0, 0, w, 22);
+    title.font = reportFont(12, true);
+    title.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
+    Control& sub = head.addLabel(QStringLiteral("QRLabel_alcim"),
+                                 QStringLiteral("/ A lista ") + ComboBox_sorrend->currentText() + QStringLiteral(" sorrendben készült /"),
+                                 {});
+    sub.setPixelGeometry(0, 24, w, 18);
+    sub.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
+    QString szuro = QStringLiteral("Raktár: ") + ComboBox_raktar->currentText();
+    szuro = IniFunct::AddFilterLabelText(szuro, QStringLiteral("Értékelés módja: legutolsó beszerzési ár alapján"));
+    szuro = IniFunct::AddFilterLabelText(szuro, QStringLiteral("Listázandó sorok: ") + ComboBox_sorok->currentText());
+    szuro = IniFunct::AddFilterLabelText(szuro, QStringLiteral("Gépi készlet dátuma: ")
+                                                    + DateEdit_datum->date().toString(QStringLiteral("yyyy.MM.dd.")));
+    Control& filter = head.addLabel(QStringLiteral("QRLabel_szuro"), szuro, {});
+    filter.setPixelGeometry(0, 44, w, 18);
+
+    Band& header = r.addBand(BandKind::ColumnHeader, QStringLiteral("ColumnHeaderBand1"), pxToMm(20));
+    Band& detail = r.addBand(BandKind::Detail, QStringLiteral("DetailBand1"), pxToMm(18));
+    struct Column {
+        QString title;
+        QString field;
+        double width;
+        QString mask;
+    };
+    const QString me = QStringLiteral("### ### ### ##0.00");
+    const QString ft = QStringLiteral("### ### ### ##0");
+    const QList<Column> columns = {
+        {QStringLiteral("Kód"), QStringLiteral("kod"), 50, QStringLiteral("00000000")},
+        {QStringLiteral("Név"), QStringLiteral("lang_0000040e"), 150, {}},
+        {ComboBox_sorrend->itemText(1), QStringLiteral("sor2"), 70, {}},
+        {ComboBox_sorrend->itemText(2), QStringLiteral("sor3"), 60, {}},
+        {ComboBox_sorrend->itemText(3), QStringLiteral("sor4"), 60, {}},
+        {QStringLiteral("Me.e."), QStringLiteral("mee"), 30, {}},
+        {QStringLiteral("Leltározott"), QStringLiteral("leltarozott"), 60, me},
+        {QStringLiteral("Gépi készlet"), QStringLiteral("keszlet"), 60, me},
+        {QStringLiteral("Hiány"), QStringLiteral("hiany"), 55, me},
+        {QStringLiteral("Többlet"), QStringLiteral("tobblet"), 55, me},
+        {QStringLiteral("Kisker érték"), QStringLiteral("ertek"), 65, ft},
+        {QStringLiteral("Csík"), QStringLiteral("vonal"), 80, {}},
+        {QStringLiteral("Hiány érték"), QStringLiteral("hiany_ertek"), 60, ft},
+        {QStringLiteral("Többlet érték"), QStringLiteral("tobblet_ertek"), 60, ft},
+        {QStringLiteral("Leltározott érték"), QStringLiteral("leltarozott_ertek"), 65, ft},
+        {QStringLiteral("Készlet érték"), QStringLiteral("keszlet_ertek"), 65, ft},
+    };
+    double x = 0;
+    int tag = 0;
+    for (const Column& c : columns) {
+        ++tag;
+        Control& h = header.addLabel(QStringLiteral("QRLabel%1").arg(tag), c.title, {});
+        h.setPixelGeometry(x, 0, c.width, 18);
+        h.font = reportFont(8, true);
+        Control& d = detail.addDataText(QStringLiteral("QRDBText%1").arg(tag), c.field, {}, c.mask);
+        d.setPixelGeometry(x, 0, c.width, 16);
+        d.font = reportFont(8);
+        x += c.width + 2;
+    }
+    master::addListFooter(r, pxToMm(w));
+    Band& summary = r.addBand(BandKind::Summary, QStringLiteral("SummaryBand1"), pxToMm(18));
+    const QStringList cimek{QStringLiteral("Kisker érték"), QStringLiteral("Hiány érték"), QStringLiteral("Többlet érték"),
+                            QStringLiteral("Leltározott érték"), QStringLiteral("Készlet érték")};
+    QStringList osszegek;
+    for (int i = 0; i < 5; ++i) osszegek << cimek[i] + QStringLiteral(": ") + ossz[i].toString(0, platform::RoundingMode::HalfEven);
+    Control& total = summary.addControl(ControlKind::ExprMemo, QStringLiteral("QRExpr_osszesen"), {});
+    total.setPixelGeometry(0, 0, w, 16);
+    total.expression = [osszegek] { return osszegek.join(QStringLiteral("   ")); };
+    if (Control* o = r.control(QStringLiteral("QRLabel_Tulajdonos")))
+        o->caption = IniFunct::GetTulajdonosLine(TDM::instance().ZConnection);
+    r.dataSource = &source;
+    struct Detach {
+        Report& r;
+        ~Detach() { r.dataSource = nullptr; }
+    } detach{r};
+    master::ListReportRequest req;
+    req.report = &r;
+    req.headerBand = &header;
+    req.detailBand = &detail;
+    req.summaryBand = &summary;
+    req.reportMode = QStringLiteral("Normal");
+    req.reportNumber = 36;
+    run(req);
+}
+
+void TVakleltar_kezelesForm::racs()
+{
     Grid_lista->setRowCount(int(m_lista.size()));
     for (int i = 0; i < m_lista.size(); ++i) {
         const LeltarListaSor& s = m_lista[i];

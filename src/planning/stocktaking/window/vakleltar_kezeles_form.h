@@ -118,6 +118,9 @@ private:
     void naploFrissites();
     void tetelBeallitas(int kod);
     void toltMozgasnemek();
+    // The list into the grid, and to the list-report engine as report 36.
+    void racs();
+    void nyomtatas();
     LeltarListaBeallitas listaBeallitas() const;
     LeltarKonyvelesBeallitas konyvelesBeallitas() const;
     QString menuPont() const;

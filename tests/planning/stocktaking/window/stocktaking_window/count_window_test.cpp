@@ -285,3 +285,42 @@ TEST_F(CountWindow, InsertPicksAnItemOnlyWhenNoneIsChosenAndServicesAreRefused)
 
 } // namespace
 } // namespace counttest
+
+#include "data/windows/master_editor.h"
+#include "platform/report/data_source.h"
+#include "platform/report/report.h"
+
+namespace counttest {
+namespace {
+
+TEST_F(CountWindow, TheListGoesToTheListReportAsReportThirtySixWithItsTotals)
+{
+    receipt(100, Decimal(5));
+    enter(100, Decimal(3), 1, QStringLiteral("a"), Decimal(127));
+    enter(101, Decimal(2));
+    int number = -1;
+    int rows = 0;
+    QString filter, totals;
+    master::setListReportRunner([&](const master::ListReportRequest& r) {
+        number = r.reportNumber;
+        for (r.report->dataSource->first(); !r.report->dataSource->eof(); r.report->dataSource->next()) ++rows;
+        filter = r.report->control(QStringLiteral("QRLabel_szuro"))->caption;
+        totals = r.report->control(QStringLiteral("QRExpr_osszesen"))->expression();
+    });
+    TVakleltar_kezelesForm f;
+    open(f, 1);
+    f.ComboBox_sorok->setCurrentIndex(int(LeltarSorok::Minden));
+    QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("Button_Listazas")), Qt::LeftButton);
+    master::setListReportRunner({});
+    EXPECT_EQ(number, 36);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(f.Grid_lista->rowCount(), 2);
+    EXPECT_TRUE(filter.startsWith(QStringLiteral("Raktár: Központ"))) << filter.toStdString();
+    EXPECT_TRUE(filter.contains(QStringLiteral("Listázandó sorok: Minden sor"))) << filter.toStdString();
+    // 3 × 127 at retail; the shortage of 2 at the last purchase price 100.
+    EXPECT_TRUE(totals.startsWith(QStringLiteral("Kisker érték: 381   Hiány érték: 200"))) << totals.toStdString();
+    f.close();
+}
+
+} // namespace
+} // namespace counttest
