@@ -58,6 +58,7 @@ const std::vector<std::pair<QString, OwnerSwitches>>& table()
           .priceDialogsStartFromListPrice = true,
           .repeatedItemNotice = true,
           .ordersLoadedByDocument = true,
+          .interimCountUnprinted = true,
           .printLayouts = PrintLayouts::Zubo}},
         {QStringLiteral("90851764-2-13"),
          {.noQuestionWithoutProject = true,

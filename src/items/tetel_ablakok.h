@@ -36,6 +36,7 @@ struct TetelAblakok {
     Open tetelLista;              // the printable item list
     Open forgalmiAdatlap;         // the item's turnover (every warehouse)
     Open cimkeRogzites;           // stages the item's label, one copy (warehouse unused)
+    Open atrako;                  // the shelf work waiting in warehouse 1 (item and warehouse unused)
     Hiany hiany;
     Pick tetel;             // items (the item picker): the linked item of a link row
     Memo memo;              // the memo editor of the item's long texts

@@ -191,7 +191,7 @@ void TTetelForm::buildKeys()
                 TetelAblakok::open(tetelAblakok().cimkeRogzites, kod.toInt(), 0);
             }));
     addWindowAction(Atrako, "Atrako", QStringLiteral("Raktári eszköz előteszt ablak"));
-    notice(Atrako);
+    connect(Atrako, &QAction::triggered, this, guarded([] { TetelAblakok::open(tetelAblakok().atrako, 0, 0); }));
     if (!Import) {
         addWindowAction(Import, "Import", QStringLiteral("Adatok importálása külső fájlból"));
         notice(Import);

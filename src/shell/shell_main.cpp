@@ -87,6 +87,7 @@
 #include "shell/wire_runtime.h"
 #include "shell/wire_stock_docs.h"
 #include "shell/wire_quotes.h"
+#include "shell/wire_stocktaking.h"
 #include "shell/wire_tax.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/exception_handler.h"
@@ -249,6 +250,7 @@ void RegisterWindows()
     wireStockDocs(reg);
     wireTax(reg);
     wireQuotes(reg);
+    wireStocktaking(reg);
     // Warehouses, movement types and the reference tables.
     reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm; });
     wireMasterPicker<pick::RaktarPicker>(QStringLiteral("Traktar_nevekForm"));

@@ -215,6 +215,7 @@ TEST_F(Walk, ASuperuserWalksTheWholeMenuAndARestrictedUserOnlyItsOwn)
         const qsizetype times = !inMenu                          ? 0
                                 : name == "TRaktarmozgasForm" ? expectedEntries.size()
                                 : name == "TFizetesmodForm"   ? 2 // also by the restricted user
+                                : name == "TVakleltar_kezelesForm" ? 2 // the count and the consignment count
                                 : name == "TFoBizonylatok_Form" ? 20 // once per document kind of the menu
                                                               : 1;
         EXPECT_EQ(opened.count(name), times) << name.toStdString();
@@ -228,7 +229,7 @@ TEST_F(Walk, ASuperuserWalksTheWholeMenuAndARestrictedUserOnlyItsOwn)
     EXPECT_EQ(hints.value(int(opened.indexOf("TCsekkNyomtatasForm"))), "Csekknyomtats1");
     // the items whose window is not built yet (the README lists them), each
     // with its notice box answered
-    EXPECT_EQ(notices, 132);
+    EXPECT_EQ(notices, 127);
     EXPECT_EQ(sql("select count(*) from _masterlog where muvelet = 'FRISSÍTÉS'"), "0");
     EXPECT_TRUE(testsupport::QtWarnings().isEmpty()) << testsupport::QtWarnings().join("\n").toStdString();
     EXPECT_EQ(sql("select count(*) from _masterlog where muvelet = 'BELÉPÉS'"), "3");

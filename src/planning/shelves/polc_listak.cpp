@@ -1,0 +1,132 @@
+#include "planning/shelves/polc_listak.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/result.h"
+
+using platform::db::Result;
+
+namespace planning::shelves {
+
+namespace {
+
+// The lines of picking documents with what their shelf rows hold; a line
+// without shelf rows holds nothing.
+const char* const kSorok = R"SQL(
+WITH sorok AS (
+ SELECT m.fej_kod, m.kod, m.tetel_kod, m.mennyiseg,
+        (SELECT sum(p.mennyiseg) FROM raktar_mozgas_polc p WHERE p.rm_kod = m.kod) AS polcon
+   FROM raktar_mozgas m
+)
+)SQL";
+
+} // namespace
+
+QList<AtrakoSor> PolcListak::atrakolista(platform::db::Connection& conn)
+{
+    // Subqueries rather than joins: several shelf-address rows of one text
+    // must not multiply the sums.
+    const Result r = conn.exec(QStringLiteral(R"SQL(
+SELECT x.*, x.polc_cim_maximum_keszlet - x.alap_polcon AS mennyiseg_atrakni,
+       (SELECT p.polc_cim FROM tetel_raktar_polc p
+         WHERE p.tetel_kod = x.kod AND p.raktar_kod = 1 AND p.polc_cim <> x.polcra_atrakni
+           AND p.mennyiseg >= x.polc_cim_maximum_keszlet - x.alap_polcon
+         ORDER BY p.kod LIMIT 1) AS polcrol
+  FROM (
+ SELECT t.kod, (SELECT max(rp.sorrend) FROM raktar_polc rp WHERE rp.polc_cim = t.polc_cim) AS sorrend,
+        t.lang_0000040e AS megnevezes, t.sor2 AS cikkszam, t.polc_cim AS polcra_atrakni,
+        t.polc_cim_minimum_keszlet, t.polc_cim_maximum_keszlet,
+        coalesce((SELECT sum(trp.mennyiseg) FROM tetel_raktar_polc trp
+                   WHERE trp.tetel_kod = t.kod AND trp.raktar_kod = 1 AND trp.polc_cim = t.polc_cim), 0) AS alap_polcon,
+        coalesce((SELECT sum(tr.keszlet) FROM tetel_raktar tr WHERE tr.tetel_kod = t.kod AND tr.raktar_kod = 1), 0) AS keszlet,
+        me.lang_0000040e AS mee
+   FROM tetel t LEFT JOIN mennyisegi_egyseg me ON me.kod = t.mennyisegi_egyseg
+  WHERE coalesce(t.polc_cim, '') <> '' AND 0 < t.polc_cim_minimum_keszlet
+    AND t.polc_cim_minimum_keszlet < t.polc_cim_maximum_keszlet
+ ) x
+ WHERE x.alap_polcon < x.polc_cim_minimum_keszlet AND x.keszlet >= x.polc_cim_maximum_keszlet
+ ORDER BY x.sorrend, x.kod
+)SQL"));
+    QList<AtrakoSor> out;
+    const int c_kod = r.columnIndex(QStringLiteral("kod")), c_sorrend = r.columnIndex(QStringLiteral("sorrend")),
+              c_nev = r.columnIndex(QStringLiteral("megnevezes")), c_cikk = r.columnIndex(QStringLiteral("cikkszam")),
+              c_polcra = r.columnIndex(QStringLiteral("polcra_atrakni")),
+              c_min = r.columnIndex(QStringLiteral("polc_cim_minimum_keszlet")),
+              c_max = r.columnIndex(QStringLiteral("polc_cim_maximum_keszlet")),
+              c_alap = r.columnIndex(QStringLiteral("alap_polcon")), c_mee = r.columnIndex(QStringLiteral("mee")),
+              c_atrakni = r.columnIndex(QStringLiteral("mennyiseg_atrakni")),
+              c_polcrol = r.columnIndex(QStringLiteral("polcrol"));
+    for (int i = 0; i < r.rowCount(); ++i) {
+        AtrakoSor s;
+        s.kod = int(r.asInteger(i, c_kod));
+        s.sorrend = r.isNull(i, c_sorrend) ? 0 : int(r.asInteger(i, c_sorrend));
+        s.megnevezes = r.asString(i, c_nev);
+        s.cikkszam = r.asString(i, c_cikk);
+        s.polcraAtrakni = r.asString(i, c_polcra);
+        s.minimum = r.asDecimal(i, c_min);
+        s.maximum = r.asDecimal(i, c_max);
+        s.alapPolcon = r.asDecimal(i, c_alap);
+        s.mennyisegAtrakni = r.asDecimal(i, c_atrakni);
+        s.polcrol = r.asString(i, c_polcrol);
+        s.mee = r.asString(i, c_mee);
+        out << s;
+    }
+    return out;
+}
+
+static QList<KomissioSor> komissiok(platform::db::Connection& conn, bool kiadas)
+{
+    const QString feltetel = kiadas ? QStringLiteral("f.bizonylat_fajta IN (105, 104) AND f.forras_raktar_kod = 1 AND f.cel_raktar_kod = 0")
+                                    : QStringLiteral("f.bizonylat_fajta = 101 AND f.cel_raktar_kod = 1 AND f.forras_raktar_kod = 0 "
+                                                     "AND f.partner_kod <> 0");
+    const QString sorrend = kiadas ? QStringLiteral("f.statusz DESC, f.c_date DESC, f.c_time DESC, f.kod DESC")
+                                   : QStringLiteral("f.kod");
+    const Result r = conn.exec(QString::fromUtf8(kSorok) + QStringLiteral(R"SQL(
+SELECT f.kod, rtrim(f.raktar_mozgas_bizonylat),
+       p.nev || CASE WHEN coalesce(bf.partner_postacim_nev, '') <> '' AND bf.partner_postacim_nev <> p.nev
+                     THEN ' (' || bf.partner_postacim_nev || ')' ELSE '' END,
+       f.partner_kod, coalesce(f.megjegyzes, ''),
+       (SELECT count(*) FROM sorok s WHERE s.fej_kod = f.kod),
+       (SELECT count(*) FROM sorok s WHERE s.fej_kod = f.kod AND s.polcon = s.mennyiseg),
+       coalesce(f.szallitasmod_kod, 0), coalesce(szm.lang_0000040e, ''),
+       coalesce(bf.partner_postacim_telepules, '') || ', ' || coalesce(bf.partner_postacim_cim, '') || ' ('
+         || CASE WHEN coalesce(bf.partner_postacim_orszag, '') NOT IN ('', 'Magyarország')
+                 THEN bf.partner_postacim_orszag || ', ' ELSE '' END
+         || coalesce(bf.partner_postacim_iszam, '') || ')',
+       (SELECT count(*) FROM sorok s WHERE s.fej_kod = f.kod
+           AND s.mennyiseg - coalesce(s.polcon, 0) > coalesce((SELECT sum(trp.mennyiseg) FROM tetel_raktar_polc trp
+                 JOIN tetel t ON t.kod = trp.tetel_kod AND trp.polc_cim = t.polc_cim
+                WHERE trp.tetel_kod = s.tetel_kod AND trp.raktar_kod = f.forras_raktar_kod), 0))
+  FROM raktar_mozgas_fej f
+  JOIN partner p ON p.kod = f.partner_kod
+  JOIN bizonylatszoveg_fej bf ON bf.fej_kod = f.kod
+  LEFT JOIN szallitasmod szm ON szm.kod = f.szallitasmod_kod
+ WHERE f.sztornozott_bizonylat_kod = 0 AND f.sztornozo_bizonylat_kod = 0 AND %1
+   AND (SELECT count(*) FROM sorok s WHERE s.fej_kod = f.kod AND s.polcon = s.mennyiseg)
+       < (SELECT count(*) FROM sorok s WHERE s.fej_kod = f.kod)
+ ORDER BY %2
+)SQL").arg(feltetel, sorrend));
+    QList<KomissioSor> out;
+    for (int i = 0; i < r.rowCount(); ++i) {
+        KomissioSor k;
+        k.bizonylatKod = int(r.asInteger(i, 0));
+        k.raktarMozgasBizonylat = r.asString(i, 1);
+        k.partnerNev = r.asString(i, 2);
+        k.beszallitoKod = int(r.asInteger(i, 3));
+        k.megjegyzes = r.asString(i, 4);
+        k.megjegyzesVan = !k.megjegyzes.isEmpty();
+        k.megjegyzesRovid = k.megjegyzes.size() > 15 ? k.megjegyzes.left(15) + QStringLiteral("...") : k.megjegyzes;
+        k.tetel = int(r.asInteger(i, 5));
+        k.tetelOk = int(r.asInteger(i, 6));
+        k.szallitasmodKod = int(r.asInteger(i, 7));
+        k.szallitasmod = r.asString(i, 8);
+        k.szallitasicim = r.asString(i, 9);
+        k.keszlethianyosTetelekSzama = int(r.asInteger(i, 10));
+        out << k;
+    }
+    return out;
+}
+
+QList<KomissioSor> PolcListak::kiadasKomissiok(platform::db::Connection& conn) { return komissiok(conn, true); }
+QList<KomissioSor> PolcListak::bevetKomissiok(platform::db::Connection& conn) { return komissiok(conn, false); }
+
+} // namespace planning::shelves

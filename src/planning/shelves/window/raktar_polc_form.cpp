@@ -1,0 +1,64 @@
+#include "planning/shelves/window/raktar_polc_form.h"
+
+#include <QtWidgets/QLineEdit>
+
+#include "platform/widgets/field_binder.h"
+
+using master::MasterProfile;
+
+namespace planning::shelves {
+
+MasterProfile Traktar_polcForm::Profile()
+{
+    MasterProfile p;
+    p.formName = QStringLiteral("raktar_polcForm");
+    p.caption = QStringLiteral("Polccím törzs");
+    p.queryName = QStringLiteral("raktar_polcZQuery");
+    p.sql = {QStringLiteral("select *"), QStringLiteral("  from raktar_polc"), QStringLiteral("   where kod <> 0")};
+    for (int i = 3; i <= 9; ++i) p.sql << QString();
+    p.sql << QStringLiteral("  order by polc_cim");
+    p.orderLine = 10;
+    p.table = QStringLiteral("raktar_polc");
+    // The shelf addresses share the payment methods' rights.
+    p.rightsKey = QStringLiteral("fizmod");
+    p.logCategory = QStringLiteral("POLCCÍM");
+    p.logFields = {QStringLiteral("polc_cim"), QStringLiteral("kod")};
+    p.mandatory = {{QStringLiteral("polc_cim"), QStringLiteral("A polc mező nem maradhat üresen!")}};
+    p.reportTitle = QStringLiteral("Polccím törzs");
+    p.helpPage = 178;
+    p.laterForm = true;
+    p.keepEditOnPostError = true;
+    p.firstField = QStringLiteral("polc_cim");
+    p.columns = master::gridColumns({{QStringLiteral("polc_cim"), QStringLiteral("Polc")},
+                                     {QStringLiteral("sorrend"), QStringLiteral("Sorrend")},
+                                     {QStringLiteral("megjegyzes"), QStringLiteral("Megjegyzés")}});
+    return p;
+}
+
+master::MasterHooks Traktar_polcForm::Hooks()
+{
+    master::MasterHooks h;
+    h.extraActions.push_back({QStringLiteral("Export"), QStringLiteral("Export"),
+                              [](master::MasterEditor& ed) { ed.exportList(); }});
+    return h;
+}
+
+Traktar_polcForm::Traktar_polcForm(QWidget* parent, platform::db::Connection* conn)
+    : masters::MasterWindow(Profile(), Hooks(), parent, conn)
+{
+    platform::db::Dataset& q = editor().query();
+    FirstField = new QLineEdit(this);
+    FirstField->setObjectName(QStringLiteral("FirstField"));
+    platform::ui::bindLineEdit(FirstField, &q, QStringLiteral("polc_cim"));
+    addEditRow(QStringLiteral("Polc:"), FirstField, QStringLiteral("polc_cim"));
+    SorrendField = new QLineEdit(this);
+    SorrendField->setObjectName(QStringLiteral("SorrendField"));
+    platform::ui::bindLineEdit(SorrendField, &q, QStringLiteral("sorrend"));
+    addEditRow(QStringLiteral("Sorrend:"), SorrendField, QStringLiteral("sorrend"));
+    MegjegyzesField = new QLineEdit(this);
+    MegjegyzesField->setObjectName(QStringLiteral("MegjegyzesField"));
+    platform::ui::bindLineEdit(MegjegyzesField, &q, QStringLiteral("megjegyzes"));
+    addEditRow(QStringLiteral("Megjegyzés:"), MegjegyzesField, QStringLiteral("megjegyzes"));
+}
+
+} // namespace planning::shelves

@@ -1,0 +1,185 @@
+#include "planning/shelves/window/tetel_raktar_polcrendszer_form.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QVBoxLayout>
+
+#include "data/dm.h"
+#include "platform/db/result.h"
+
+using platform::db::Result;
+
+namespace planning::shelves {
+
+namespace {
+
+QString cell(const Result& r, int row, int col)
+{
+    if (r.isNull(row, col)) return {};
+    const QString t = r.asString(row, col);
+    // Quantities and times as the user reads them.
+    if (r.columnName(col) == QLatin1String("mennyiseg")) return r.asDecimal(row, col).toString(2).replace(u'.', u',');
+    if (r.columnName(col) != QLatin1String("polc_cim")) return r.asDateTime(row, col).toString(QStringLiteral("yyyy.MM.dd. HH:mm"));
+    return t;
+}
+
+void fill(QTableWidget* grid, const Result& r, const QList<int>& columns)
+{
+    grid->setRowCount(r.rowCount());
+    for (int i = 0; i < r.rowCount(); ++i)
+        for (int c = 0; c < columns.size(); ++c) grid->setItem(i, c, new QTableWidgetItem(cell(r, i, columns[c])));
+}
+
+// The order of the clicked column: a second click on it reverses. Columns
+// come from the grid's fixed list, never from outside.
+void sortable(QTableWidget* grid, const QStringList& fields, int& column, bool& asc, const std::function<void()>& reread)
+{
+    QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, grid, [&column, &asc, fields, reread](int c) {
+        if (c < 0 || c >= fields.size()) return;
+        asc = c == column ? !asc : true;
+        column = c;
+        reread();
+    });
+}
+
+} // namespace
+
+Ttetel_raktar_polcrendszerForm::Ttetel_raktar_polcrendszerForm(QWidget* parent)
+    : LumaroForm(parent)
+{
+    setObjectName(QStringLiteral("tetel_raktar_polcrendszerForm"));
+    setWindowTitle(QStringLiteral("Raktári polcrendszer"));
+    addWindowAction(Frissit, "Frissit", QStringLiteral("Frissítés"));
+    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    auto* v = new QVBoxLayout(this);
+    Label_tetel = new QLabel(this);
+    Label_tetel->setObjectName(QStringLiteral("Label_tetel"));
+    Label_raktar = new QLabel(this);
+    Label_raktar->setObjectName(QStringLiteral("Label_raktar"));
+    v->addWidget(Label_tetel);
+    v->addWidget(Label_raktar);
+    EgyediDBGrid = new QTableWidget(0, 2, this);
+    EgyediDBGrid->setObjectName(QStringLiteral("EgyediDBGrid"));
+    EgyediDBGrid->setHorizontalHeaderLabels({QStringLiteral("Polccím"), QStringLiteral("Mennyiség")});
+    EgyediDBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    EgyediDBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    CsomagGrid = new QTableWidget(0, 4, this);
+    CsomagGrid->setObjectName(QStringLiteral("CsomagGrid"));
+    CsomagGrid->setHorizontalHeaderLabels({QStringLiteral("Mennyiség"), QStringLiteral("Létrejött"), QStringLiteral("Módosult"),
+                                           QStringLiteral("Lejárat")});
+    CsomagGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->addWidget(EgyediDBGrid, 1);
+    v->addWidget(CsomagGrid, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QAction* a : {Frissit, Kilepes}) {
+        auto* b = new QPushButton(a->text(), this);
+        b->setObjectName(QStringLiteral("Button_") + a->objectName());
+        connect(b, &QPushButton::clicked, a, &QAction::trigger);
+        buttons->addWidget(b);
+    }
+    v->addLayout(buttons);
+    connect(Frissit, &QAction::triggered, this, &Ttetel_raktar_polcrendszerForm::FrissitExecute);
+    connect(Kilepes, &QAction::triggered, this, &QDialog::close);
+    connect(EgyediDBGrid, &QTableWidget::currentCellChanged, this, [this] { csomagok(); });
+    sortable(EgyediDBGrid, {QStringLiteral("polc_cim"), QStringLiteral("mennyiseg")}, m_sortColumn, m_asc,
+             [this] { FrissitExecute(); });
+    FormCreate();
+}
+
+void Ttetel_raktar_polcrendszerForm::FormShow()
+{
+    TDM& dm = TDM::instance();
+    TTetelInfo t;
+    dm.GetTetelInfo(TetelKod, QString(), QString(), QString(), t);
+    Label_tetel->setText(QStringLiteral("%1 (%2)").arg(t.nev).arg(TetelKod));
+    TRaktarInfo r;
+    dm.GetRaktarInfo(RaktarKod, r);
+    Label_raktar->setText(QStringLiteral("Raktár: ") + r.nev);
+    m_sortColumn = 0;
+    m_asc = true;
+    FrissitExecute();
+}
+
+void Ttetel_raktar_polcrendszerForm::FormClose()
+{
+    EgyediDBGrid->setRowCount(0);
+    CsomagGrid->setRowCount(0);
+    TetelKod = 0;
+    RaktarKod = 0;
+}
+
+void Ttetel_raktar_polcrendszerForm::FrissitExecute()
+{
+    const QString order = m_sortColumn == 1 ? QStringLiteral("mennyiseg") : QStringLiteral("polc_cim");
+    const Result r = TDM::instance().ZConnection.exec(
+        QStringLiteral("SELECT polc_cim, mennyiseg FROM tetel_raktar_polc WHERE tetel_kod = $1 AND raktar_kod = $2 "
+                       "AND mennyiseg <> 0 ORDER BY %1 %2")
+            .arg(order, m_asc ? QStringLiteral("ASC") : QStringLiteral("DESC")),
+        {TetelKod, RaktarKod});
+    {
+        const QSignalBlocker block(EgyediDBGrid);
+        fill(EgyediDBGrid, r, {0, 1});
+    }
+    if (EgyediDBGrid->rowCount() > 0) EgyediDBGrid->setCurrentCell(0, 0);
+    csomagok();
+}
+
+void Ttetel_raktar_polcrendszerForm::csomagok()
+{
+    const int row = EgyediDBGrid->currentRow();
+    if (row < 0 || !EgyediDBGrid->item(row, 0)) {
+        CsomagGrid->setRowCount(0);
+        return;
+    }
+    const Result r = TDM::instance().ZConnection.exec(
+        QStringLiteral("SELECT mennyiseg, letrejott, modosult, lejarat FROM tetel_raktar_polc_csomag "
+                       "WHERE tetel_kod = $1 AND raktar_kod = $2 AND polc_cim = $3 ORDER BY kod"),
+        {TetelKod, RaktarKod, EgyediDBGrid->item(row, 0)->text()});
+    fill(CsomagGrid, r, {0, 1, 2, 3});
+}
+
+Tratkar_mozgas_polcrendszerForm::Tratkar_mozgas_polcrendszerForm(QWidget* parent)
+    : LumaroForm(parent)
+{
+    // Its grid layout is the item shelf viewer's: the same two columns.
+    setObjectName(QStringLiteral("tetel_raktar_polcrendszerForm"));
+    setWindowTitle(QStringLiteral("Raktári polcrendszer"));
+    auto* v = new QVBoxLayout(this);
+    Grid = new QTableWidget(0, 2, this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setHorizontalHeaderLabels({QStringLiteral("Polc"), QStringLiteral("Mennyiség")});
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->addWidget(Grid);
+    sortable(Grid, {QStringLiteral("polc_cim"), QStringLiteral("mennyiseg")}, m_sortColumn, m_asc, [this] { Frissites(); });
+    FormCreate();
+}
+
+void Tratkar_mozgas_polcrendszerForm::FormShow()
+{
+    m_sortColumn = 0;
+    m_asc = true;
+    Frissites();
+}
+
+void Tratkar_mozgas_polcrendszerForm::FormClose()
+{
+    Grid->setRowCount(0);
+    RmKod = 0;
+}
+
+void Tratkar_mozgas_polcrendszerForm::Frissites()
+{
+    const QString order = m_sortColumn == 1 ? QStringLiteral("mennyiseg") : QStringLiteral("polc_cim");
+    const Result r = TDM::instance().ZConnection.exec(
+        QStringLiteral("SELECT polc_cim, mennyiseg FROM raktar_mozgas_polc WHERE rm_kod = $1 ORDER BY %1 %2, kod")
+            .arg(order, m_asc ? QStringLiteral("ASC") : QStringLiteral("DESC")),
+        {RmKod});
+    fill(Grid, r, {0, 1});
+}
+
+} // namespace planning::shelves

@@ -1,0 +1,404 @@
+#include "planning/stocktaking/leltar_konyveles.h"
+
+#include <stdexcept>
+
+#include "data/dm.h"
+#include "data/dm_formula.h"
+#include "data/dm_info_records.h"
+#include "data/document_builder.h"
+#include "data/ini_funct_print.h"
+#include "data/ini_funct_settings.h"
+#include "data/document_kinds.h"
+#include "platform/ui/dialog_service.h"
+#include "planning/stocktaking/leltar_service.h"
+#include "platform/db/db_error.h"
+#include "platform/db/mem_table.h"
+#include "platform/db/result.h"
+#include "platform/db/transaction.h"
+
+using platform::Decimal;
+using platform::db::DatasetState;
+using platform::db::MemTable;
+
+namespace planning::stocktaking {
+
+namespace {
+
+// Kinds of the documents a posting makes.
+constexpr int kRaktariBevet = 1;
+constexpr int kSzallito = 4;
+constexpr int kSzamla = 5;
+constexpr int kRaktarkozi = 6;
+constexpr int kRaktariKiadas = 7;
+
+// Item types that move no stock on a transfer back.
+constexpr int kNemKeszletkezelt = 8;
+constexpr int kSzallitasTetel = 9;
+
+const LeltarAblakJellemzok kJellemzok[] = {
+    {LeltarAblak::Vak, QStringLiteral("Vakleltrkezels1"), 0, false, false, true, false},
+    {LeltarAblak::Idokozi, QStringLiteral("Idkzileltrkezels1"), 1, true, false, false, true},
+    {LeltarAblak::Polcos, QStringLiteral("Pradomitleltr1"), 0, false, true, false, true},
+};
+
+// The posting stops: rolled back, with this text and title for the user.
+struct Leallas {
+    LeltarKonyvelesEredmeny::Allapot allapot;
+    QString uzenet;
+    QString cim;
+};
+
+QString szam(const Decimal& d) { return d.toString(); }
+
+void setHead(MemTable& h, const char* field, const QVariant& v)
+{
+    if (h.state() == DatasetState::Browse) h.edit();
+    h.fieldByName(QString::fromLatin1(field)).setValue(v);
+}
+
+int setupInt(TDM& dm, const char* column)
+{
+    const platform::db::Result r = dm.ZConnection.exec(
+        QStringLiteral("SELECT coalesce(%1::text, '') FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1")
+            .arg(QString::fromLatin1(column)),
+        {IniFunct::MainTable.UserId});
+    return r.rowCount() ? r.asString(0, 0).trimmed().toInt() : 0;
+}
+
+} // namespace
+
+const LeltarAblakJellemzok& leltarAblakJellemzok(LeltarAblak a)
+{
+    for (const LeltarAblakJellemzok& j : kJellemzok)
+        if (j.ablak == a) return j;
+    return kJellemzok[0];
+}
+
+LeltarKonyveles::LeltarKonyveles(TDM& dm)
+    : m_dm(dm)
+{
+}
+
+QString LeltarKonyveles::ellenoriz(const LeltarKonyvelesBeallitas& b)
+{
+    if (b.hianyMozgasnem == 0)
+        return b.bizomanyos ? QStringLiteral("Leltárhiány számlázása a bizományosi partnernek mozgásnem mező nem maradhat üresen!")
+                            : QStringLiteral("Készlethiányt helyesbítő kiadási mozgásnem mező nem maradhat üresen!");
+    if (b.bizomanyos) {
+        if (b.visszavet && b.visszavetMozgasnem == 0)
+            return QStringLiteral("Egyeztetett, fennmaradó készlet visszavétele mozgásnem mező nem maradhat üresen!");
+        if (b.visszavet && b.celRaktar == 0) return QStringLiteral("Cél raktár mező nem maradhat üresen!");
+    } else if (b.tobbletMozgasnem == 0) {
+        return QStringLiteral("Készlettöbbletet helyesbítő bevételi mozgásnem mező nem maradhat üresen!");
+    }
+    return {};
+}
+
+QList<KonyvelendoSor> LeltarKonyveles::sorok(const LeltarKonyvelesBeallitas& b)
+{
+    LeltarListaBeallitas lb = b.lista;
+    lb.raktarKod = b.raktarKod;
+    if (b.ablak == LeltarAblak::Idokozi) {
+        lb.idokozi = true;
+        lb.datum = QDate::currentDate();
+    }
+    QList<KonyvelendoSor> out;
+    for (const LeltarListaSor& s : LeltarLista::olvas(m_dm.ZConnection, lb)) {
+        KonyvelendoSor k;
+        k.tetelKod = s.kod;
+        k.nev = s.nev;
+        k.leltarozott = s.leltarozott.value_or(Decimal());
+        k.keszlet = s.keszlet.value_or(Decimal());
+        k.hiany = s.hiany;
+        k.tobblet = s.tobblet;
+        k.utolsobeszerzesiar = s.utolsobeszerzesiar;
+        out << k;
+    }
+    return out;
+}
+
+Decimal LeltarKonyveles::felajanlottAr(int tetelKod)
+{
+    TEgysegar ar;
+    m_dm.GetTetelEgysegar(tetelKod, m_dm.GetAlapertelmezettEgysegar(QStringLiteral("HUF")), ar);
+    return Decimal(6) / Decimal(10) * ar.netto;
+}
+
+TobbletAr tobbletAr(const Decimal& n, const Decimal& r, bool brutto, const Decimal& doboz)
+{
+    const Decimal szaz(100);
+    auto fillerre = [&](const Decimal& x) { return (x * szaz).rounded(0, platform::RoundingMode::HalfEven) / szaz; };
+    if (!n.isZero()) return {n, fillerre(n * ((r + szaz) / szaz))};
+    if (brutto) {
+        const Decimal s = (Decimal(1) - r / (r + szaz)) * szaz; // the net share of the gross
+        return {fillerre(s / szaz * doboz), doboz};
+    }
+    return {doboz, fillerre((r + szaz) / szaz * doboz)};
+}
+
+QList<TobbletArKerdes> LeltarKonyveles::arKerdesek(const LeltarKonyvelesBeallitas& b, const QList<KonyvelendoSor>& sorok)
+{
+    QList<TobbletArKerdes> out;
+    if (b.bizomanyos) return out;
+    const bool brutto = setupInt(m_dm, "kiskermod") == 1;
+    const bool felajanlott = leltarAblakJellemzok(b.ablak).felajanlottArral;
+    for (const KonyvelendoSor& s : sorok) {
+        if (!(s.tobblet > Decimal()) || !s.utolsobeszerzesiar.isZero()) continue;
+        TobbletArKerdes k;
+        k.tetelKod = s.tetelKod;
+        k.nev = s.nev;
+        k.brutto = brutto;
+        if (felajanlott) k.felajanlott = felajanlottAr(s.tetelKod);
+        out << k;
+    }
+    return out;
+}
+
+namespace {
+
+// One document being built inside the posting's transaction.
+class Epito {
+public:
+    Epito(const std::function<bool()>& megszakitva, const std::function<void(const QString&, int, int)>& halad)
+        : m_megszakitva(megszakitva)
+        , m_halad(halad)
+    {
+    }
+
+    struct Fej {
+        int kind = 0;
+        int mozgasnem = 0;
+        int forras = 0;
+        int cel = 0;
+        int partner = 0;
+        int fizmod = 0;            // -1: the partner's own
+        const TPartnerInfo* partnerInfo = nullptr;
+        QString megjegyzes;
+        bool bizomanyos = false;   // a consignee's document
+        bool helyesbito = false;   // corrects earlier documents of its kind: negative lines
+    };
+
+    // Builds and saves one document from the rows `kell` picks; `sor` adds
+    // the line of a row. Nothing when no row is picked.
+    template <typename Kell, typename Sor>
+    void epit(QList<TBizonylat>& mentett, const QList<KonyvelendoSor>& rows, const Fej& f, const QString& fejlec,
+              Kell&& kell, Sor&& sor)
+    {
+        int db = 0;
+        for (const KonyvelendoSor& s : rows)
+            if (kell(s)) ++db;
+        if (db == 0) return;
+        std::unique_ptr<docbuild::DocumentBuilder> doc = docbuild::create();
+        doc->openAutomatic(f.kind);
+        if (f.bizomanyos) doc->setBizomanyosMod(true);
+        {
+            auto datumok = doc->detachDateHandlers(true);
+            MemTable& h = doc->FejMemoryTable();
+            // The movement type first: its change empties the warehouses.
+            setHead(h, "mozgasnem_kod", f.mozgasnem);
+            setHead(h, "forras_raktar_kod", f.forras);
+            setHead(h, "cel_raktar_kod", f.cel);
+            if (f.partnerInfo) {
+                if (h.state() != DatasetState::Browse) h.post();
+                doc->Partner_rogzitese_a_bizonylatra(*f.partnerInfo);
+            } else {
+                setHead(h, "partner_kod", f.partner);
+            }
+            if (f.fizmod >= 0) setHead(h, "fizetesmod_kod", f.fizmod);
+            const QDate ma = QDate::currentDate();
+            setHead(h, "kelte", ma);
+            setHead(h, "fiz_hatarido", ma);
+            setHead(h, "telj_datum", ma);
+            setHead(h, "megjegyzes", f.megjegyzes);
+            // A correction of the same kind may take back what was invoiced.
+            if (f.helyesbito) setHead(h, "forras_bizonylat_fajta", f.kind);
+            if (h.state() != DatasetState::Browse) h.post();
+        }
+        {
+            auto csendes = doc->detachLinePostHandler();
+            int n = 0;
+            for (const KonyvelendoSor& s : rows) {
+                ++n;
+                if (m_halad) m_halad(fejlec, n, int(rows.size()));
+                if (!kell(s)) continue;
+                if (m_megszakitva && m_megszakitva()) {
+                    doc->cancel();
+                    throw Leallas{LeltarKonyvelesEredmeny::Allapot::Megszakitva,
+                                  QStringLiteral("A könyvelési folyamat megszakítva."),
+                                  QStringLiteral("Felhasználói megszakítás")};
+                }
+                sor(*doc, s);
+            }
+        }
+        doc->RefreshOsszeg();
+        const TBizonylat saved = doc->saveInCallerTransaction();
+        if (saved.kod == 0) {
+            const QString ok = doc->refusalText();
+            doc->cancel();
+            throw Leallas{LeltarKonyvelesEredmeny::Allapot::Hiba,
+                          (ok.isEmpty() ? QStringLiteral("A bizonylat mentése nem sikerült.") : ok) + nemKeszult(),
+                          QStringLiteral("Leltár könyvelés.")};
+        }
+        mentett << saved;
+    }
+
+    static QString nemKeszult() { return QStringLiteral("\rA könyvelés nem történt meg: egyetlen bizonylat sem készült."); }
+
+private:
+    const std::function<bool()>& m_megszakitva;
+    const std::function<void(const QString&, int, int)>& m_halad;
+};
+
+// The line's fields beyond what the item brings: no remark, and for a
+// transfer back no stock effect for the items that have none.
+void sorMezok(docbuild::DocumentBuilder& doc, const QString& megjegyzes, bool csakFo)
+{
+    MemTable& t = doc.MemoryTable();
+    t.last();
+    t.edit();
+    t.fieldByName(QStringLiteral("megjegyzes")).setAsString(megjegyzes);
+    if (csakFo) t.fieldByName(QStringLiteral("csak_fobizonylat_tetel")).setAsInteger(1);
+    t.post();
+}
+
+} // namespace
+
+LeltarKonyvelesEredmeny LeltarKonyveles::konyvel(const LeltarKonyvelesBeallitas& b, const QHash<int, Decimal>& arak,
+                                                 const std::function<bool()>& megszakitva,
+                                                 const std::function<void(const QString&, int, int)>& halad)
+{
+    using Allapot = LeltarKonyvelesEredmeny::Allapot;
+    const LeltarAblakJellemzok& j = leltarAblakJellemzok(b.ablak);
+    const QString menuPont = b.bizomanyos ? QStringLiteral("Bizomnyoskszletvglegesfelszmolsa1") : j.menuPont;
+    const QString hibaCim = QStringLiteral("Leltár könyvelés.");
+    LeltarService service(m_dm);
+    if (!service.jogosult(menuPont)) return {Allapot::Hiba, nincsJogSzoveg(), hibaCim, {}, 0};
+    if (const QString hiba = ellenoriz(b); !hiba.isEmpty())
+        return {Allapot::Hiba, hiba, QStringLiteral("Tétel felviteli hiba"), {}, 0};
+    if (!docbuild::create()) return {Allapot::Hiba, QStringLiteral("A bizonylatkészítés nem érhető el."), hibaCim, {}, 0};
+
+    const bool brutto = setupInt(m_dm, "kiskermod") == 1;
+    QString tulajdonosPartner;
+    m_dm.GetSQLResult(QStringLiteral("SELECT partner_kod FROM tulajdonos LIMIT 1"), tulajdonosPartner);
+    TRaktarInfo raktar;
+    m_dm.GetRaktarInfo(b.raktarKod, raktar);
+    TPartnerInfo bizomanyos;
+    if (b.bizomanyos) m_dm.GetPartnerInfo(raktar.Partner_kod, 0, 0, bizomanyos);
+
+    LeltarKonyvelesEredmeny e;
+    QList<TBizonylat> mentett;
+    Epito epito(megszakitva, halad);
+    platform::db::Connection& conn = m_dm.ZConnection;
+    try {
+        platform::db::Transaction tx(conn);
+        // Stock first: from here no other booking moves the book stock that
+        // the list reads, so the documents bring the stock to the count.
+        conn.exec(QStringLiteral("SELECT keszlet_zarolas()"));
+        e.utolsoLeltarKod = service.utolsoKod(b.raktarKod, LeltarFajta(j.leltarFajta));
+
+        // Surplus.
+        const QList<KonyvelendoSor> elso = sorok(b);
+        auto tobblet = [](const KonyvelendoSor& s) { return s.tobblet > Decimal(); };
+        if (b.bizomanyos) {
+            Epito::Fej f{b.szamlazas ? kSzamla : kSzallito, b.hianyMozgasnem, b.raktarKod, 0, raktar.Partner_kod, -1,
+                         &bizomanyos,
+                         QStringLiteral("Készlettöblet megszüntetése, amely túlszámlázásból adódott. A korábbiakban a "
+                                        "bizományos felé olyan tétel is számlázásra került, amely ténylegesen nem került "
+                                        "eladásra a bizományos telephelyén."),
+                         true, true};
+            epito.epit(mentett, elso, f, QStringLiteral("készlettöbblet könyvelése folyamatban"), tobblet,
+                       [](docbuild::DocumentBuilder& doc, const KonyvelendoSor& s) {
+                           doc.addLine(s.tetelKod, -s.tobblet);
+                           sorMezok(doc, {}, false);
+                       });
+        } else {
+            Epito::Fej f{kRaktariBevet, b.tobbletMozgasnem, 0, b.raktarKod, tulajdonosPartner.toInt(),
+                         m_dm.GetKpFizmodKod(), nullptr,
+                         QStringLiteral("Leltári készlettöbbletet helyesbítő bevételi bizonylat")};
+            epito.epit(mentett, elso, f, QStringLiteral("készlettöbblet könyvelése folyamatban"), tobblet,
+                       [&](docbuild::DocumentBuilder& doc, const KonyvelendoSor& s) {
+                           TTetelInfo info;
+                           m_dm.GetTetelInfo(s.tetelKod, QString(), QString(), QString::number(kRaktariBevet), info);
+                           const TobbletAr ar = tobbletAr(s.utolsobeszerzesiar, info.afa_kulcs_szaz, brutto,
+                                                          arak.value(s.tetelKod, felajanlottAr(s.tetelKod)));
+                           const QString mezo = doc.OsszegMezo();
+                           std::optional<Decimal> osszeg;
+                           if (mezo == QLatin1String("netto_egysegar")) osszeg = ar.netto;
+                           else if (mezo == QLatin1String("brutto_egysegar")) osszeg = ar.brutto;
+                           else if (mezo == QLatin1String("brutto_osszeg")) osszeg = s.tobblet * ar.brutto;
+                           else if (!mezo.isEmpty()) osszeg = s.tobblet * ar.netto;
+                           doc.addLine(s.tetelKod, s.tobblet, osszeg);
+                           sorMezok(doc, {}, false);
+                       });
+        }
+
+        // Shortage, from the list as it stands after the surplus.
+        const QList<KonyvelendoSor> masodik = sorok(b);
+        auto hiany = [](const KonyvelendoSor& s) { return s.hiany > Decimal(); };
+        auto hianySor = [&](docbuild::DocumentBuilder& doc, const KonyvelendoSor& s) {
+            if (j.szabadKeszletEllenorzes || j.teljesKeszletEllenorzes) {
+                const Decimal van = m_dm.GetKeszlet(s.tetelKod, b.raktarKod, j.szabadKeszletEllenorzes);
+                if (s.hiany > van) {
+                    doc.cancel();
+                    throw Leallas{Allapot::Megszakitva,
+                                  QStringLiteral("A %1 termék készlethiányát (%2) a %3 (%4) miatt nem lehet rendezni!")
+                                      .arg(s.nev, szam(s.hiany),
+                                           j.szabadKeszletEllenorzes ? QStringLiteral("szabadkészlet")
+                                                                     : QStringLiteral("készlet"),
+                                           szam(van)),
+                                  QStringLiteral("Készlet nem áll rendelkezésre")};
+                }
+            }
+            doc.addLine(s.tetelKod, s.hiany);
+            sorMezok(doc, {}, false);
+        };
+        if (b.bizomanyos) {
+            Epito::Fej f{b.szamlazas ? kSzamla : kSzallito, b.hianyMozgasnem, b.raktarKod, 0, raktar.Partner_kod, -1,
+                         &bizomanyos, QStringLiteral("Készlethiány megszüntetése a bizományos nevére szóló számla révén."), true};
+            epito.epit(mentett, masodik, f, QStringLiteral("Készlethiány könyvelése folyamatban"), hiany, hianySor);
+        } else {
+            Epito::Fej f{kRaktariKiadas, b.hianyMozgasnem, b.raktarKod, 0, tulajdonosPartner.toInt(),
+                         m_dm.GetKpFizmodKod(), nullptr,
+                         QStringLiteral("Leltári készlethiányt helyesbítő kiadási bizonylat")};
+            epito.epit(mentett, masodik, f, QStringLiteral("készlethiány könyvelése folyamatban"), hiany, hianySor);
+        }
+
+        // The agreed rest back to an own warehouse; a line of nothing moves
+        // nothing and stays off the transfer.
+        if (b.bizomanyos && b.visszavet) {
+            Epito::Fej f{kRaktarkozi, b.visszavetMozgasnem, b.raktarKod, b.celRaktar, raktar.Partner_kod, 0, nullptr,
+                         QStringLiteral("A bizományosi készlet visszavételezése."), true};
+            epito.epit(mentett, masodik, f, QStringLiteral("Készlet visszavét könyvelése folyamatban"),
+                       [](const KonyvelendoSor& s) { return s.keszlet > Decimal() && !s.leltarozott.isZero(); },
+                       [&](docbuild::DocumentBuilder& doc, const KonyvelendoSor& s) {
+                           TTetelInfo info;
+                           m_dm.GetTetelInfo(s.tetelKod, QString(), QString(), QString::number(kRaktarkozi), info);
+                           doc.addLine(s.tetelKod, s.leltarozott);
+                           sorMezok(doc, {}, info.tetel_tipus == 0 || info.tetel_tipus == kNemKeszletkezelt
+                                                 || info.tetel_tipus == kSzallitasTetel);
+                       });
+        }
+        tx.commit();
+    } catch (const Leallas& l) {
+        return {l.allapot, l.uzenet, l.cim, {}, e.utolsoLeltarKod};
+    } catch (const std::exception& err) {
+        return {Allapot::Hiba, QString::fromUtf8(err.what()) + Epito::nemKeszult(), hibaCim, {}, e.utolsoLeltarKod};
+    }
+    e.allapot = mentett.isEmpty() ? Allapot::Ures : Allapot::Kesz;
+    e.uzenet = QStringLiteral("A könyvelési folyamat rendben lezárult.");
+    e.cim = QStringLiteral("A könyvelési folyamat kész.");
+    e.bizonylatok = mentett;
+    // Printing follows the commit: a failed print leaves the documents saved.
+    if (b.nyomtatas)
+        for (const TBizonylat& d : mentett) {
+            try {
+                IniFunct::PrintBizonylat({.kod = d.kod, .role = kinds::printRole(d.bizonylat_fajta)});
+            } catch (const std::exception& err) {
+                // The documents stand; only the print failed.
+                platform::ui::showError(QString::fromUtf8(err.what()));
+            }
+        }
+    return e;
+}
+
+} // namespace planning::stocktaking

@@ -1,0 +1,169 @@
+#include "planning/stocktaking/leltar_lista.h"
+
+#include "data/temp_folder.h"
+#include "platform/db/connection.h"
+#include "platform/db/result.h"
+
+using platform::Decimal;
+using platform::db::Result;
+
+namespace planning::stocktaking {
+
+QStringList leltarSorokFeliratok()
+{
+    return {QStringLiteral("Minden sor"),
+            QStringLiteral("Csak hiány sorok"),
+            QStringLiteral("Csak többlet sorok"),
+            QStringLiteral("Csak hiány vagy többlet sorok"),
+            QStringLiteral("Leltár egyező sorok (csak készleten levők)"),
+            QStringLiteral("Csak leltársorok listázása")};
+}
+
+namespace {
+
+QString having(LeltarSorok s)
+{
+    const QString S = QStringLiteral("SUM(l.mennyiseg)");
+    const QString K = QStringLiteral("MAX(k.keszlet)");
+    switch (s) {
+    case LeltarSorok::Minden: return {};
+    case LeltarSorok::CsakHiany: return QStringLiteral("HAVING (%1 < %2) OR (%1 IS NULL AND %2 IS NOT NULL)").arg(S, K);
+    case LeltarSorok::CsakTobblet: return QStringLiteral("HAVING (%1 > %2) OR (%2 IS NULL AND %1 IS NOT NULL)").arg(S, K);
+    case LeltarSorok::HianyVagyTobblet:
+        return QStringLiteral("HAVING (%1 > %2) OR (%1 < %2) OR (%1 IS NULL AND %2 IS NOT NULL) "
+                              "OR (%2 IS NULL AND %1 IS NOT NULL)")
+            .arg(S, K);
+    case LeltarSorok::Egyezo: return QStringLiteral("HAVING %1 = %2").arg(S, K);
+    case LeltarSorok::CsakLeltarsorok: return QStringLiteral("HAVING %1 IS NOT NULL").arg(S);
+    }
+    return {};
+}
+
+QString orderBy(const LeltarListaBeallitas& b)
+{
+    QStringList keys;
+    for (int level : b.csoportSzintek)
+        if (level >= 1 && level <= 6) keys << QStringLiteral("t.fajta%1").arg(level);
+    switch (b.sorrend) {
+    case LeltarSorrend::Megnevezes: keys << QStringLiteral("t.lang_0000040e, t.kod, t.sor2, t.sor3, t.sor4"); break;
+    case LeltarSorrend::Sor2: keys << QStringLiteral("t.sor2, t.kod, t.lang_0000040e, t.sor3, t.sor4"); break;
+    case LeltarSorrend::Sor3: keys << QStringLiteral("t.sor3, t.kod, t.lang_0000040e, t.sor2, t.sor4"); break;
+    case LeltarSorrend::Sor4: keys << QStringLiteral("t.sor4, t.kod, t.lang_0000040e, t.sor2, t.sor3"); break;
+    }
+    return QStringLiteral("ORDER BY ") + keys.join(QStringLiteral(", "));
+}
+
+std::optional<Decimal> optDecimal(const Result& r, int row, int col)
+{
+    if (r.isNull(row, col)) return std::nullopt;
+    return r.asDecimal(row, col);
+}
+
+} // namespace
+
+QString LeltarLista::sql(const LeltarListaBeallitas& b)
+{
+    const QString leltarJoin = b.idokozi
+        ? QStringLiteral("JOIN leltar l ON l.tetel_kod = t.kod AND l.raktar_kod = $1 AND l.idokozi = 1")
+        : QStringLiteral("LEFT JOIN leltar l ON l.tetel_kod = t.kod AND l.raktar_kod = $1 AND l.idokozi = 0");
+    const QString hasznalatban = b.idokozi ? QStringLiteral("t.hasznalatban = 1") : QStringLiteral("t.hasznalatban >= 1");
+    const QString sorrend = b.idokozi ? QStringLiteral("ORDER BY t.kod") : orderBy(b);
+    const QString szures = b.idokozi ? QString() : having(b.sorok);
+    // The book stock from three disjoint sets of lines; UNION ALL, since two
+    // identical lines of one document are two movements.
+    QString fajtak, fajtaJoin, fajtaGroup;
+    for (int i = 1; i <= 6; ++i) {
+        fajtak += QStringLiteral(", t.fajta%1, f%1.lang_0000040e AS fajta_nev%1").arg(i);
+        fajtaJoin += QStringLiteral(" LEFT JOIN tetel_fajtak f%1 ON f%1.kod = t.fajta%1").arg(i);
+        fajtaGroup += QStringLiteral(", t.fajta%1, f%1.lang_0000040e").arg(i);
+    }
+    return QStringLiteral(
+               "WITH mozgas AS (\n"
+               " SELECT m.tetel_kod, m.mennyiseg FROM raktar_mozgas m JOIN raktar_mozgas_fej f ON f.kod = m.fej_kod\n"
+               "  WHERE f.datum <= $2 AND m.cel_raktar_kod = $1 AND m.forras_raktar_kod = 0 AND m.csak_fobizonylat_tetel = 0\n"
+               " UNION ALL\n"
+               " SELECT m.tetel_kod, m.mennyiseg FROM raktar_mozgas m JOIN raktar_mozgas_fej f ON f.kod = m.fej_kod\n"
+               "  WHERE f.datum <= $2 AND m.cel_raktar_kod = $1 AND m.forras_raktar_kod <> 0 AND m.csak_fobizonylat_tetel = 0\n"
+               " UNION ALL\n"
+               " SELECT m.tetel_kod, -m.mennyiseg FROM raktar_mozgas m JOIN raktar_mozgas_fej f ON f.kod = m.fej_kod\n"
+               "  WHERE f.datum <= $2 AND m.forras_raktar_kod = $1 AND m.csak_fobizonylat_tetel = 0\n"
+               "), keszlet AS (SELECT tetel_kod, SUM(mennyiseg) AS keszlet FROM mozgas GROUP BY tetel_kod)\n"
+               "SELECT t.kod, t.lang_0000040e, t.sor2, t.sor3, t.sor4, a.lang_0000040e AS afakulcs, me.lang_0000040e AS mee,\n"
+               " SUM(l.mennyiseg) AS leltarozott, MAX(k.keszlet) AS keszlet, SUM(l.mennyiseg * l.kisker_ar) AS ertek,\n"
+               " t.utolsobeszerzesiar%1\n"
+               "FROM tetel t\n"
+               " %6\n"
+               " LEFT JOIN mennyisegi_egyseg me ON me.kod = t.mennyisegi_egyseg\n"
+               " LEFT JOIN afa_kulcs a ON a.kod = t.afa_kulcs%2\n"
+               " LEFT JOIN keszlet k ON k.tetel_kod = t.kod\n"
+               "WHERE %7 AND t.tetel_tipus <> 0 AND (l.mennyiseg <> 0 OR k.keszlet <> 0)\n"
+               "GROUP BY t.kod, t.lang_0000040e, t.sor2, t.sor3, t.sor4, a.lang_0000040e, me.lang_0000040e,\n"
+               " t.utolsobeszerzesiar%3\n"
+               "%4\n%5")
+        .arg(fajtak, fajtaJoin, fajtaGroup, szures, sorrend, leltarJoin, hasznalatban);
+}
+
+void LeltarLista::szamol(LeltarListaSor& s, bool beszerzesiArLathato)
+{
+    const Decimal l = s.leltarozott.value_or(Decimal());
+    const Decimal k = s.keszlet.value_or(Decimal());
+    s.hiany = Decimal();
+    s.tobblet = Decimal();
+    if (l >= k) s.tobblet = l - k;
+    else s.hiany = k - l;
+    s.vonal = QString(20, u'_');
+    if (beszerzesiArLathato) {
+        s.hianyErtek = s.hiany * s.utolsobeszerzesiar;
+        s.tobbletErtek = s.tobblet * s.utolsobeszerzesiar;
+        s.leltarozottErtek = l * s.utolsobeszerzesiar;
+        s.keszletErtek = k * s.utolsobeszerzesiar;
+    } else {
+        s.hianyErtek.reset();
+        s.tobbletErtek.reset();
+        s.leltarozottErtek.reset();
+        s.keszletErtek.reset();
+    }
+}
+
+QList<LeltarListaSor> LeltarLista::olvas(platform::db::Connection& conn, const LeltarListaBeallitas& b)
+{
+    const QString text = sql(b);
+    IniFunct::WriteTempText(QStringLiteral("Vakleltar_kezelesForm_LeltarZReadOnlyQuery.sql"), text.toUtf8(), true);
+    const Result r = conn.exec(text, {b.raktarKod, b.datum});
+    QList<LeltarListaSor> out;
+    out.reserve(r.rowCount());
+    for (int i = 0; i < r.rowCount(); ++i) {
+        LeltarListaSor s;
+        s.kod = int(r.asInteger(i, 0));
+        s.nev = r.asString(i, 1);
+        s.sor2 = r.asString(i, 2);
+        s.sor3 = r.asString(i, 3);
+        s.sor4 = r.asString(i, 4);
+        s.afakulcs = r.asString(i, 5);
+        s.mee = r.asString(i, 6);
+        s.leltarozott = optDecimal(r, i, 7);
+        s.keszlet = optDecimal(r, i, 8);
+        s.ertek = optDecimal(r, i, 9);
+        s.utolsobeszerzesiar = r.asDecimal(i, 10);
+        for (int f = 0; f < 6; ++f) {
+            s.fajta[f] = r.isNull(i, 11 + 2 * f) ? 0 : int(r.asInteger(i, 11 + 2 * f));
+            s.fajtaNev[f] = r.asString(i, 12 + 2 * f);
+        }
+        szamol(s, b.beszerzesiArLathato);
+        out << s;
+    }
+    return out;
+}
+
+QList<LeltarAlsor> LeltarLista::alsorok(platform::db::Connection& conn, int raktarKod, int tetelKod)
+{
+    const Result r = conn.exec(
+        QStringLiteral("SELECT megjegyzes, kisker_ar, SUM(mennyiseg) AS mennyiseg FROM leltar "
+                       "WHERE raktar_kod = $1 AND tetel_kod = $2 GROUP BY megjegyzes, kisker_ar ORDER BY megjegyzes"),
+        {raktarKod, tetelKod});
+    QList<LeltarAlsor> out;
+    for (int i = 0; i < r.rowCount(); ++i) out << LeltarAlsor{r.asString(i, 0), r.asDecimal(i, 1), r.asDecimal(i, 2)};
+    return out;
+}
+
+} // namespace planning::stocktaking

@@ -1,0 +1,957 @@
+#include "planning/stocktaking/window/vakleltar_kezeles_form.h"
+
+#include <QtCore/QDate>
+#include <QtGui/QAction>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QVBoxLayout>
+
+#include "data/dm.h"
+#include "data/ini_funct_names.h"
+#include "data/ini_funct_text.h"
+#include "data/windows/master_editor.h"
+#include "platform/report/data_source.h"
+#include "platform/report/report.h"
+#include "data/dm_info_records.h"
+#include "data/dm_formula.h"
+#include "data/ini_funct_env.h"
+#include "data/ini_funct_process.h"
+#include "data/ini_funct_settings.h"
+#include "data/owner_switches.h"
+#include "data/pick_contract.h"
+#include "items/vonalkod_bekeres.h"
+#include "planning/stocktaking/leltar_service.h"
+#include "planning/stocktaking/window/vakleltar_kezeles_tobblet_dialog_form.h"
+#include "platform/db/db_error.h"
+#include "platform/db/result.h"
+#include "platform/ui/dialog_service.h"
+
+using platform::Decimal;
+
+namespace planning::stocktaking {
+
+namespace {
+
+QString szam(const std::optional<Decimal>& d) { return d ? d->toString(2).replace(u'.', u',') : QString(); }
+
+void fill(QComboBox* box, const QList<KodNev>& rows, bool preselectSingle)
+{
+    box->clear();
+    for (const KodNev& r : rows) box->addItem(r.nev, r.kod);
+    box->setCurrentIndex(preselectSingle && rows.size() == 1 ? 0 : -1);
+}
+
+int code(const QComboBox* box) { return box->currentIndex() < 0 ? 0 : box->currentData().toInt(); }
+
+std::optional<Decimal> number(const QLineEdit* e)
+{
+    const QString t = e->text().trimmed();
+    if (t.isEmpty()) return Decimal();
+    return Decimal::parseHungarian(t);
+}
+
+} // namespace
+
+TVakleltar_kezelesForm::TVakleltar_kezelesForm(QWidget* parent)
+    : TVakleltar_kezelesForm(LeltarAblak::Vak, parent)
+{
+}
+
+TVakleltar_kezelesForm::TVakleltar_kezelesForm(LeltarAblak ablak, QWidget* parent)
+    : LumaroForm(parent)
+    , m_ablak(ablak)
+{
+    setObjectName(ablak == LeltarAblak::Idokozi ? QStringLiteral("Idokozi_leltar_kezelesForm")
+                                                : QStringLiteral("Vakleltar_kezelesForm"));
+    build();
+    FormCreate();
+}
+
+TIdokozi_leltar_kezelesForm::TIdokozi_leltar_kezelesForm(QWidget* parent)
+    : TVakleltar_kezelesForm(LeltarAblak::Idokozi, parent)
+{
+}
+
+void TVakleltar_kezelesForm::build()
+{
+    addWindowAction(Kapcsolodas, "Kapcsolodas", QStringLiteral("Kapcsolódás a leltárhoz"));
+    addWindowAction(LeltarTorles, "LeltarTorles", QStringLiteral("Leltár törlése"));
+    addWindowAction(Rogzites, "Rogzites", QStringLiteral("Tétel rögzítés"));
+    addWindowAction(Kodbekeres, "Kodbekeres", QStringLiteral("Kód"));
+    Kodbekeres->setToolTip(QStringLiteral("Kód aznosítás <F8>"));
+    Kodbekeres->setShortcut(Qt::Key_F8);
+    addWindowAction(Listazas, "Listazas", QStringLiteral("Leltár lista"));
+    addWindowAction(Konyveles, "Konyveles", QStringLiteral("Könyvelés"));
+    addWindowAction(Megszakitas, "Megszakitas", QStringLiteral("Megszakítás"));
+    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
+    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    addWindowAction(UjTetel, "UjTetel", QStringLiteral("Új tétel"));
+    UjTetel->setShortcut(Qt::Key_Insert);
+    UjTetel->setShortcutContext(Qt::WindowShortcut);
+    auto button = [this](QAction* a, QWidget* parent) {
+        auto* b = new QPushButton(a->text(), parent);
+        b->setObjectName(QStringLiteral("Button_") + a->objectName());
+        connect(b, &QPushButton::clicked, a, &QAction::trigger);
+        connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
+        return b;
+    };
+
+    auto* v = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    ComboBox_raktar = new QComboBox(this);
+    ComboBox_raktar->setObjectName(QStringLiteral("ComboBox_raktar"));
+    Label_sorok = new QLabel(this);
+    Label_sorok->setObjectName(QStringLiteral("Label_sorok"));
+    top->addWidget(new QLabel(QStringLiteral("Raktár:"), this));
+    top->addWidget(ComboBox_raktar, 1);
+    top->addWidget(new QLabel(QStringLiteral("Sorok száma:"), this));
+    top->addWidget(Label_sorok);
+    auto* kapcsolodasGomb = button(Kapcsolodas, this);
+    auto* torlesGomb = button(LeltarTorles, this);
+    top->addWidget(kapcsolodasGomb);
+    top->addWidget(torlesGomb);
+    v->addLayout(top);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    v->addWidget(PageControl1, 1);
+
+    // Entry.
+    auto* entry = new QWidget(PageControl1);
+    auto* g = new QGridLayout(entry);
+    Edit_tetel = new QLineEdit(entry);
+    Edit_tetel->setObjectName(QStringLiteral("Edit_tetel"));
+    Edit_tetel->setReadOnly(true);
+    Edit_tetel->installEventFilter(this);
+    Button_tetel = new QPushButton(QStringLiteral("Tétel törzs"), entry);
+    Button_tetel->setObjectName(QStringLiteral("Button_tetel"));
+    Button_vonalkod = new QPushButton(QStringLiteral("Vonalkód"), entry);
+    Button_vonalkod->setObjectName(QStringLiteral("Button_vonalkod"));
+    Button_kod = button(Kodbekeres, entry);
+    Edit_vonalkod = new QLineEdit(entry);
+    Edit_vonalkod->setObjectName(QStringLiteral("Edit_vonalkod"));
+    CheckBox_auto = new QCheckBox(QStringLiteral("Automatikus rögzítés"), entry);
+    CheckBox_auto->setObjectName(QStringLiteral("CheckBox_auto"));
+    Edit_kod = new QLineEdit(entry);
+    Edit_kod->setObjectName(QStringLiteral("Edit_kod"));
+    Edit_mennyiseg = new QLineEdit(QStringLiteral("1"), entry);
+    Edit_mennyiseg->setObjectName(QStringLiteral("Edit_mennyiseg"));
+    Edit_mennyiseg->setToolTip(QStringLiteral("Hibásan rögzített tétel negatív előjelű mozgással javítható."));
+    Edit_kiskerar = new QLineEdit(entry);
+    Edit_kiskerar->setObjectName(QStringLiteral("Edit_kiskerar"));
+    Edit_egyeb = new QLineEdit(entry);
+    Edit_egyeb->setObjectName(QStringLiteral("Edit_egyeb"));
+    Edit_egyeb->setMaxLength(60);
+    int r = 0;
+    g->addWidget(new QLabel(QStringLiteral("Tétel:"), entry), r, 0);
+    g->addWidget(Edit_tetel, r, 1, 1, 3);
+    g->addWidget(Button_tetel, r, 4);
+    g->addWidget(Button_vonalkod, r, 5);
+    g->addWidget(Button_kod, r, 6);
+    ++r;
+    g->addWidget(new QLabel(QStringLiteral("Vonalkód:"), entry), r, 0);
+    g->addWidget(Edit_vonalkod, r, 1);
+    g->addWidget(CheckBox_auto, r, 2);
+    g->addWidget(new QLabel(QStringLiteral("Kód:"), entry), r, 3);
+    g->addWidget(Edit_kod, r, 4);
+    ++r;
+    g->addWidget(new QLabel(QStringLiteral("Mennyiség:"), entry), r, 0);
+    g->addWidget(Edit_mennyiseg, r, 1);
+    g->addWidget(new QLabel(QStringLiteral("Kiskerár:"), entry), r, 2);
+    g->addWidget(Edit_kiskerar, r, 3);
+    ++r;
+    g->addWidget(new QLabel(QStringLiteral("Egyéb:"), entry), r, 0);
+    g->addWidget(Edit_egyeb, r, 1, 1, 3);
+    auto* rogzitesGomb = button(Rogzites, entry);
+    m_rogzitesGomb = rogzitesGomb;
+    g->addWidget(rogzitesGomb, r, 4);
+    ++r;
+    g->addWidget(new QLabel(QStringLiteral("Leltár napló"), entry), r, 0);
+    ++r;
+    Grid_naplo = new QTableWidget(0, 4, entry);
+    Grid_naplo->setObjectName(QStringLiteral("Grid_naplo"));
+    Grid_naplo->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->addWidget(Grid_naplo, r, 0, 1, 7);
+    PageControl1->addTab(entry, QStringLiteral("2.) Leltár tételek karbantartása"));
+
+    // List.
+    auto* list = new QWidget(PageControl1);
+    auto* lg = new QGridLayout(list);
+    DateEdit_datum = new QDateEdit(list);
+    DateEdit_datum->setObjectName(QStringLiteral("DateEdit_datum"));
+    DateEdit_datum->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+    DateEdit_datum->setCalendarPopup(true);
+    ComboBox_sorok = new QComboBox(list);
+    ComboBox_sorok->setObjectName(QStringLiteral("ComboBox_sorok"));
+    ComboBox_sorok->addItems(leltarSorokFeliratok());
+    ComboBox_sorrend = new QComboBox(list);
+    ComboBox_sorrend->setObjectName(QStringLiteral("ComboBox_sorrend"));
+    CheckBox_csoport = new QCheckBox(QStringLiteral("Lista tagolása a fajta besorolások alapján"), list);
+    CheckBox_csoport->setObjectName(QStringLiteral("CheckBox_csoport"));
+    lg->addWidget(new QLabel(QStringLiteral("Gépi készlet dátuma:"), list), 0, 0);
+    lg->addWidget(DateEdit_datum, 0, 1);
+    lg->addWidget(new QLabel(QStringLiteral(" Listázandó sorok kiválsztása "), list), 0, 2);
+    lg->addWidget(ComboBox_sorok, 0, 3);
+    lg->addWidget(new QLabel(QStringLiteral(" Lista sorrend "), list), 0, 4);
+    lg->addWidget(ComboBox_sorrend, 0, 5);
+    auto* csoport = new QGroupBox(QStringLiteral(" Csoportosítás "), list);
+    auto* cs = new QHBoxLayout(csoport);
+    cs->addWidget(CheckBox_csoport);
+    for (int i = 0; i < 6; ++i) {
+        CheckBox_fajta[i] = new QCheckBox(csoport);
+        CheckBox_fajta[i]->setObjectName(QStringLiteral("CheckBox_fajta%1").arg(i + 1));
+        cs->addWidget(CheckBox_fajta[i]);
+    }
+    lg->addWidget(csoport, 1, 0, 1, 5);
+    auto* listaGomb = button(Listazas, list);
+    lg->addWidget(listaGomb, 1, 5);
+    Grid_lista = new QTableWidget(0, 8, list);
+    Grid_lista->setObjectName(QStringLiteral("Grid_lista"));
+    Grid_lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid_lista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid_lista->setHorizontalHeaderLabels({QStringLiteral("Kód"), QStringLiteral("Név"), QStringLiteral("Me.e."),
+                                           QStringLiteral("Leltározott"), QStringLiteral("Gépi készlet"),
+                                           QStringLiteral("Hiány"), QStringLiteral("Többlet"),
+                                           QStringLiteral("Kisker érték")});
+    lg->addWidget(Grid_lista, 2, 0, 1, 6);
+    Grid_alsorok = new QTableWidget(0, 3, list);
+    Grid_alsorok->setObjectName(QStringLiteral("Grid_alsorok"));
+    Grid_alsorok->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid_alsorok->setHorizontalHeaderLabels({QStringLiteral("Egyéb"), QStringLiteral("Kiskerár"), QStringLiteral("Mennyiség")});
+    lg->addWidget(Grid_alsorok, 3, 0, 1, 6);
+    if (!idokozi()) PageControl1->addTab(list, QStringLiteral("3.) Leltár list (pillanatnyi helyzet elemzése)"));
+    else list->hide();
+
+    // Posting.
+    auto* post = new QWidget(PageControl1);
+    auto* pg = new QGridLayout(post);
+    Label_hiany = new QLabel(post);
+    ComboBox_hiany = new QComboBox(post);
+    ComboBox_hiany->setObjectName(QStringLiteral("ComboBox_hiany"));
+    Label_tobblet = new QLabel(post);
+    ComboBox_tobblet = new QComboBox(post);
+    ComboBox_tobblet->setObjectName(QStringLiteral("ComboBox_tobblet"));
+    Panel_bizomanyos = new QWidget(post);
+    auto* pb = new QHBoxLayout(Panel_bizomanyos);
+    Radio_szamlazas = new QRadioButton(QStringLiteral("Számlázás"), Panel_bizomanyos);
+    Radio_szamlazas->setObjectName(QStringLiteral("Radio_szamlazas"));
+    Radio_szallitozas = new QRadioButton(QStringLiteral("Szállítózás"), Panel_bizomanyos);
+    Radio_szallitozas->setObjectName(QStringLiteral("Radio_szallitozas"));
+    Radio_szamlazas->setChecked(true);
+    pb->addWidget(Radio_szamlazas);
+    pb->addWidget(Radio_szallitozas);
+    CheckBox_visszavet = new QCheckBox(QStringLiteral("Egyeztetett, fennmaradó készlet visszavétele"), post);
+    CheckBox_visszavet->setObjectName(QStringLiteral("CheckBox_visszavet"));
+    ComboBox_visszavet = new QComboBox(post);
+    ComboBox_visszavet->setObjectName(QStringLiteral("ComboBox_visszavet"));
+    ComboBox_celraktar = new QComboBox(post);
+    ComboBox_celraktar->setObjectName(QStringLiteral("ComboBox_celraktar"));
+    CheckBox_nyomtatas = new QCheckBox(QStringLiteral("Elkészült bizonylatok nyomtatása"), post);
+    CheckBox_nyomtatas->setObjectName(QStringLiteral("CheckBox_nyomtatas"));
+    CheckBox_nyomtatas->setVisible(idokozi());
+    ProgressBar1 = new QProgressBar(post);
+    pg->addWidget(Panel_bizomanyos, 0, 0, 1, 2);
+    pg->addWidget(Label_hiany, 1, 0);
+    pg->addWidget(ComboBox_hiany, 1, 1);
+    pg->addWidget(Label_tobblet, 2, 0);
+    pg->addWidget(ComboBox_tobblet, 2, 1);
+    pg->addWidget(CheckBox_visszavet, 3, 0, 1, 2);
+    pg->addWidget(new QLabel(QStringLiteral("Egyeztetett, fennmaradó készlet visszavétele mn.:"), post), 4, 0);
+    pg->addWidget(ComboBox_visszavet, 4, 1);
+    pg->addWidget(new QLabel(QStringLiteral("Cél raktár:"), post), 5, 0);
+    pg->addWidget(ComboBox_celraktar, 5, 1);
+    pg->addWidget(CheckBox_nyomtatas, 6, 0, 1, 2);
+    auto* konyvelesGomb = button(Konyveles, post);
+    auto* megszakitasGomb = button(Megszakitas, post);
+    pg->addWidget(konyvelesGomb, 7, 0);
+    pg->addWidget(megszakitasGomb, 7, 1);
+    pg->addWidget(ProgressBar1, 8, 0, 1, 2);
+    PageControl1->addTab(post, QString());
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(button(Segitseg, this));
+    bottom->addWidget(button(Kilepes, this));
+    v->addLayout(bottom);
+
+    m_kapcsolt = {Edit_tetel, Button_tetel, Button_vonalkod, Button_kod, Edit_mennyiseg, Edit_kiskerar, Edit_egyeb,
+                  rogzitesGomb, listaGomb, DateEdit_datum, ComboBox_sorok, ComboBox_sorrend, konyvelesGomb,
+                  ComboBox_hiany, ComboBox_tobblet, torlesGomb};
+
+    connect(Kapcsolodas, &QAction::triggered, this, &TVakleltar_kezelesForm::KapcsolodasExecute);
+    connect(LeltarTorles, &QAction::triggered, this, &TVakleltar_kezelesForm::LeltarTorlesExecute);
+    connect(Rogzites, &QAction::triggered, this, &TVakleltar_kezelesForm::RogzitesExecute);
+    connect(Listazas, &QAction::triggered, this, &TVakleltar_kezelesForm::ListazasExecute);
+    connect(Konyveles, &QAction::triggered, this, &TVakleltar_kezelesForm::KonyvelesExecute);
+    connect(Megszakitas, &QAction::triggered, this, [this] { m_megszakitas = true; });
+    connect(Segitseg, &QAction::triggered, this, [] { IniFunct::ShowHelpMain(); });
+    connect(Kilepes, &QAction::triggered, this, &QDialog::close);
+    connect(UjTetel, &QAction::triggered, this, [this] {
+        if (m_tetel == 0 && !m_fut) TetelValasztas();
+    });
+    connect(Kodbekeres, &QAction::triggered, this, [this] {
+        if (!Edit_kod->isHidden()) {
+            Edit_kod->hide();
+            Edit_tetel->setFocus();
+            return;
+        }
+        Edit_vonalkod->hide();
+        CheckBox_auto->hide();
+        Edit_kod->setText(QStringLiteral("0"));
+        Edit_kod->show();
+        Edit_kod->setFocus();
+        Edit_kod->selectAll();
+    });
+    connect(Button_vonalkod, &QPushButton::clicked, this, [this] {
+        if (!Edit_vonalkod->isHidden()) {
+            Edit_vonalkod->hide();
+            CheckBox_auto->hide();
+            return;
+        }
+        Edit_kod->hide();
+        Edit_vonalkod->clear();
+        Edit_vonalkod->show();
+        CheckBox_auto->show();
+        Edit_vonalkod->setFocus();
+    });
+    connect(CheckBox_auto, &QCheckBox::clicked, this, [this] { Edit_vonalkod->setFocus(); });
+    connect(Button_tetel, &QPushButton::clicked, this, &TVakleltar_kezelesForm::TetelValasztas);
+    connect(Edit_kod, &QLineEdit::returnPressed, this, &TVakleltar_kezelesForm::KodKereses);
+    connect(Edit_vonalkod, &QLineEdit::returnPressed, this, &TVakleltar_kezelesForm::VonalkodKereses);
+    // Enter walks on to "Tétel rögzítés", where the next Enter posts.
+    connect(Edit_mennyiseg, &QLineEdit::returnPressed, this, [this] { Edit_kiskerar->setFocus(); });
+    connect(Edit_kiskerar, &QLineEdit::returnPressed, this, [this] { m_rogzitesGomb->setFocus(); });
+    connect(ComboBox_raktar, &QComboBox::currentIndexChanged, this, [this] { lekapcsol(); });
+    connect(CheckBox_csoport, &QCheckBox::toggled, this, [this](bool on) {
+        bool any = false;
+        for (QCheckBox* c : CheckBox_fajta) any = any || c->isChecked();
+        for (QCheckBox* c : CheckBox_fajta) {
+            c->setEnabled(on);
+            if (on && !any) c->setChecked(true);
+        }
+    });
+    connect(Grid_lista, &QTableWidget::currentCellChanged, this, [this](int row) {
+        Grid_alsorok->setRowCount(0);
+        if (row < 0 || row >= m_lista.size() || m_raktar == 0) return;
+        const QList<LeltarAlsor> sub = LeltarLista::alsorok(TDM::instance().ZConnection, m_raktar, m_lista[row].kod);
+        Grid_alsorok->setRowCount(int(sub.size()));
+        for (int i = 0; i < sub.size(); ++i) {
+            Grid_alsorok->setItem(i, 0, new QTableWidgetItem(sub[i].megjegyzes));
+            Grid_alsorok->setItem(i, 1, new QTableWidgetItem(szam(sub[i].kiskerAr)));
+            Grid_alsorok->setItem(i, 2, new QTableWidgetItem(szam(sub[i].mennyiseg)));
+        }
+    });
+    connect(Radio_szamlazas, &QRadioButton::toggled, this, [this] { toltMozgasnemek(); });
+    connect(CheckBox_visszavet, &QCheckBox::toggled, this, [this](bool on) {
+        ComboBox_visszavet->setEnabled(on && m_raktar != 0);
+        ComboBox_celraktar->setEnabled(on && m_raktar != 0);
+    });
+}
+
+bool TVakleltar_kezelesForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Edit_tetel && Edit_tetel->isEnabled()) {
+        const bool click = event->type() == QEvent::MouseButtonPress;
+        const bool f2 = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2;
+        if (click || f2) {
+            TetelValasztas();
+            return true;
+        }
+    }
+    return LumaroForm::eventFilter(watched, event);
+}
+
+QString TVakleltar_kezelesForm::menuPont() const
+{
+    if (BizomanyosLeltar) return QStringLiteral("Bizomnyoskszletvglegesfelszmolsa1");
+    return leltarAblakJellemzok(m_ablak).menuPont;
+}
+
+void TVakleltar_kezelesForm::FormShow()
+{
+    TDM& dm = TDM::instance();
+    dm.CloseLookup(QStringLiteral("afa_kulcs"));
+    dm.CloseLookup(QStringLiteral("raktar_nevek"));
+    Grid_naplo->setRowCount(0);
+    Grid_naplo->setHorizontalHeaderLabels(idokozi() ? QStringList{QStringLiteral("Név"), QStringLiteral("2. sor"),
+                                                                  QStringLiteral("Készlet"), QStringLiteral("Leltározott")}
+                                                    : QStringList{QStringLiteral("Név"), QStringLiteral("Elsz.ár"),
+                                                                  QStringLiteral("Mennyiség"), QStringLiteral("Összesen")});
+    const bool biz = BizomanyosLeltar && !idokozi();
+    const QString cim = idokozi() ? QStringLiteral("Időközi Leltár kezelés")
+                        : biz     ? QStringLiteral("Bizományos leltár kezelés")
+                                  : QStringLiteral("Leltár kezelés");
+    setWindowTitle(cim);
+    const int postTab = PageControl1->count() - 1;
+    if (biz) {
+        PageControl1->setTabText(postTab, QStringLiteral("4.) FOGYÁS, TÚLSZÁMLÁZÁS ÉS VISSZAVÉT KÖNYVELÉSE"));
+        Label_hiany->setText(QStringLiteral("Leltárhiány számlázása a bizományosi partnernek:"));
+        Label_tobblet->setText(QStringLiteral("Készlettöblet (túlszámlázás) megszüntetése: (ugyanaz mint fent)"));
+    } else {
+        PageControl1->setTabText(postTab, idokozi() ? QStringLiteral("3.) LELTÁR HIÁNY ÉS TÖBBLET KÖNYVELÉSE")
+                                                    : QStringLiteral("4.) LELTÁR HIÁNY ÉS TÖBBLET KÖNYVELÉSE"));
+        Label_hiany->setText(QStringLiteral("Készlethiányt helyesbítő kiadási mozgásnem:"));
+        Label_tobblet->setText(QStringLiteral("Készlettöbbletet helyesbítő bevételi mozgásnem:"));
+    }
+    Panel_bizomanyos->setVisible(biz);
+    ComboBox_tobblet->setVisible(!biz);
+    CheckBox_visszavet->setVisible(biz);
+    CheckBox_visszavet->setChecked(false);
+    ComboBox_visszavet->setVisible(biz);
+    ComboBox_celraktar->setVisible(biz);
+    resize(780, 486);
+    DateEdit_datum->setDate(QDate::currentDate());
+    Edit_vonalkod->hide();
+    CheckBox_auto->hide();
+    Edit_kod->hide();
+    m_vonalkodbol = false;
+    PageControl1->setCurrentIndex(0);
+    m_tetel = 0;
+    Edit_tetel->clear();
+    Edit_mennyiseg->setText(QStringLiteral("1"));
+    CheckBox_csoport->setChecked(false);
+    for (QCheckBox* c : CheckBox_fajta) {
+        c->setChecked(false);
+        c->setEnabled(false);
+    }
+    ComboBox_sorok->setCurrentIndex(0);
+    // The order's captions are the name lines' own.
+    QString s2, s3, s4;
+    dm.GetSQLResult(QStringLiteral("SELECT tetel_nevsor2 FROM _setup_main LIMIT 1"), s2);
+    dm.GetSQLResult(QStringLiteral("SELECT tetel_nevsor3 FROM _setup_main LIMIT 1"), s3);
+    dm.GetSQLResult(QStringLiteral("SELECT tetel_nevsor4 FROM _setup_main LIMIT 1"), s4);
+    ComboBox_sorrend->clear();
+    ComboBox_sorrend->addItems({QStringLiteral("Megnevezés"), s2, s3, s4});
+    for (int i = 0; i < 6; ++i) {
+        QString nev;
+        dm.GetSQLResult(QStringLiteral("SELECT fajta%1_nev FROM _setup_main LIMIT 1").arg(i + 1), nev);
+        CheckBox_fajta[i]->setText(nev);
+    }
+    {
+        const QSignalBlocker block(ComboBox_raktar);
+        fill(ComboBox_raktar, LeltarService(dm).raktarak(biz), false);
+        QString kizarolagos, kod;
+        dm.GetSQLResult(QStringLiteral("SELECT coalesce(kizarolagos_raktar, 0) FROM _setup WHERE userid = $1"), kizarolagos,
+                        {IniFunct::MainTable.UserId});
+        dm.GetSQLResult(QStringLiteral("SELECT coalesce(kizarolagos_raktar_kod, 0) FROM _setup WHERE userid = $1"), kod,
+                        {IniFunct::MainTable.UserId});
+        if (kod.toInt() != 0) ComboBox_raktar->setCurrentIndex(ComboBox_raktar->findData(kod.toInt()));
+        ComboBox_raktar->setEnabled(kizarolagos.toInt() == 0);
+    }
+    if (idokozi()) {
+        QString adoszam;
+        dm.GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
+        CheckBox_nyomtatas->setChecked(!owners::ownerSwitches(adoszam.trimmed()).interimCountUnprinted);
+    }
+    lekapcsol();
+}
+
+void TVakleltar_kezelesForm::FormClose() { BizomanyosLeltar = false; }
+
+void TVakleltar_kezelesForm::closeEvent(QCloseEvent* e)
+{
+    if (m_fut) {
+        e->ignore();
+        return;
+    }
+    LumaroForm::closeEvent(e);
+}
+
+void TVakleltar_kezelesForm::reject()
+{
+    if (!m_fut) LumaroForm::reject();
+}
+
+void TVakleltar_kezelesForm::lekapcsol()
+{
+    m_raktar = 0;
+    setConnected(false);
+}
+
+void TVakleltar_kezelesForm::setConnected(bool on)
+{
+    for (QWidget* w : m_kapcsolt) w->setEnabled(on);
+    for (QAction* a : {Rogzites, Listazas, Konyveles, LeltarTorles, Kodbekeres}) a->setEnabled(on);
+    const bool visszavet = on && CheckBox_visszavet->isChecked();
+    CheckBox_visszavet->setEnabled(on);
+    ComboBox_visszavet->setEnabled(visszavet);
+    ComboBox_celraktar->setEnabled(visszavet);
+    Megszakitas->setEnabled(false);
+    Kapcsolodas->setEnabled(true);
+    if (!on) Label_sorok->clear();
+}
+
+void TVakleltar_kezelesForm::KapcsolodasExecute()
+{
+    if (m_fut) return;
+    const int raktar = code(ComboBox_raktar);
+    if (raktar == 0) return;
+    m_raktar = raktar;
+    sorokFrissites();
+    toltMozgasnemek();
+    fill(ComboBox_celraktar, LeltarService(TDM::instance()).celRaktarak(), false);
+    setConnected(true);
+    if (idokozi()) naploFrissites();
+}
+
+void TVakleltar_kezelesForm::toltMozgasnemek()
+{
+    LeltarService s(TDM::instance());
+    const bool biz = BizomanyosLeltar && !idokozi();
+    fill(ComboBox_hiany,
+         s.mozgasnemek(!biz ? MozgasnemValasztas::Hiany
+                       : Radio_szamlazas->isChecked() ? MozgasnemValasztas::HianySzamla
+                                                      : MozgasnemValasztas::HianySzallito),
+         true);
+    fill(ComboBox_tobblet, s.mozgasnemek(MozgasnemValasztas::Tobblet), true);
+    fill(ComboBox_visszavet, s.mozgasnemek(MozgasnemValasztas::Visszavet), true);
+}
+
+void TVakleltar_kezelesForm::sorokFrissites()
+{
+    const LeltarSorokSzama n = LeltarService(TDM::instance()).sorokSzama(m_raktar, LeltarFajta(leltarAblakJellemzok(m_ablak).leltarFajta));
+    Label_sorok->setText(QString::number(n.db));
+}
+
+void TVakleltar_kezelesForm::naploFrissites()
+{
+    // The interim window's grid: the counted rows with the free stock.
+    const platform::db::Result r = TDM::instance().ZConnection.exec(
+        QStringLiteral("SELECT t.lang_0000040e, t.sor2, tr.szabad, l.mennyiseg FROM leltar l "
+                       "JOIN tetel t ON t.kod = l.tetel_kod "
+                       "LEFT JOIN tetel_raktar tr ON tr.tetel_kod = l.tetel_kod AND tr.raktar_kod = l.raktar_kod "
+                       "WHERE l.raktar_kod = $1 AND l.idokozi = 1 ORDER BY l.kod"),
+        {m_raktar});
+    Grid_naplo->setRowCount(r.rowCount());
+    for (int i = 0; i < r.rowCount(); ++i) {
+        Grid_naplo->setItem(i, 0, new QTableWidgetItem(r.asString(i, 0)));
+        Grid_naplo->setItem(i, 1, new QTableWidgetItem(r.asString(i, 1)));
+        Grid_naplo->setItem(i, 2, new QTableWidgetItem(r.isNull(i, 2) ? QString() : szam(r.asDecimal(i, 2))));
+        Grid_naplo->setItem(i, 3, new QTableWidgetItem(szam(r.asDecimal(i, 3))));
+    }
+}
+
+void TVakleltar_kezelesForm::tetelBeallitas(int kod)
+{
+    TDM& dm = TDM::instance();
+    TTetelInfo info;
+    dm.GetTetelInfo(kod, QString(), QString(), QString(), info);
+    m_tetel = info.Kod;
+    if (m_tetel == 0) return;
+    QStringList nev{info.nev};
+    for (const QString& s : {info.sor2, info.sor3, info.sor4})
+        if (!s.isEmpty()) nev << s;
+    Edit_tetel->setText(nev.join(u' '));
+    TEgysegar ar;
+    dm.GetTetelEgysegar(m_tetel, dm.GetAlapertelmezettEgysegar(QString()), ar);
+    Edit_kiskerar->setText(ar.brutto.toString(2).replace(u'.', u','));
+    Edit_mennyiseg->setText(QStringLiteral("1"));
+}
+
+void TVakleltar_kezelesForm::TetelValasztas()
+{
+    if (m_fut) return;
+    if (m_raktar == 0) return;
+    pick::PickRequest req;
+    req.KeresettKod = m_tetel;
+    req.presets.insert(QStringLiteral("raktar_kod"), m_raktar);
+    const pick::PickResult r = pick::TetelPicker::pick(req);
+    if (!r.picked()) {
+        Edit_tetel->setFocus();
+        return;
+    }
+    TTetelInfo info;
+    TDM::instance().GetTetelInfo(r.KivalasztottKod.toInt(), QString(), QString(), QString(), info);
+    if (info.Kod != 0 && info.tetel_tipus == 0) {
+        platform::ui::showMessage(QStringLiteral("A kiválasztott tétel nem készletkezet típusú."), QStringLiteral("Tétel hiba"));
+        return;
+    }
+    tetelBeallitas(info.Kod);
+    Edit_mennyiseg->setFocus();
+    Edit_mennyiseg->selectAll();
+}
+
+void TVakleltar_kezelesForm::KodKereses()
+{
+    tetelBeallitas(Edit_kod->text().trimmed().toInt());
+    if (m_tetel == 0) {
+        IniFunct::BeepSound(500, 100);
+        IniFunct::BeepSound(300, 100);
+        return;
+    }
+    Edit_tetel->setFocus();
+}
+
+void TVakleltar_kezelesForm::VonalkodKereses()
+{
+    TDM& dm = TDM::instance();
+    const QString vonalkod = Edit_vonalkod->text().trimmed();
+    int kod = 0;
+    if (LeltarService(dm).vonalkodosTetelekSzama(vonalkod) < 2) {
+        TTetelInfo info;
+        dm.GetTetelInfo_via_vonalkod(vonalkod, QString(), info);
+        kod = info.Kod;
+    } else {
+        items::VonalkodKeres k;
+        k.KezdoVonalkod = vonalkod;
+        const std::optional<Decimal> q = number(Edit_mennyiseg);
+        k.KezdoMennyiseg = q ? q->truncated().toString().toInt() : 1;
+        const items::VonalkodValasz v = items::vonalkodBekeres(k);
+        if (v.valasztott) {
+            kod = v.tetelKod;
+            if (!v.mennyiseg.isEmpty()) Edit_mennyiseg->setText(v.mennyiseg);
+        }
+    }
+    const QString mennyiseg = Edit_mennyiseg->text();
+    tetelBeallitas(kod);
+    if (m_tetel == 0) {
+        IniFunct::BeepSound(500, 100);
+        IniFunct::BeepSound(300, 100);
+        return;
+    }
+    Edit_mennyiseg->setText(mennyiseg);
+    m_vonalkodbol = true;
+    if (CheckBox_auto->isChecked()) RogzitesExecute();
+    else Edit_tetel->setFocus();
+}
+
+void TVakleltar_kezelesForm::RogzitesExecute()
+{
+    if (m_fut) return;
+    if (m_raktar == 0 || m_tetel == 0) return;
+    const std::optional<Decimal> q = number(Edit_mennyiseg);
+    const std::optional<Decimal> ar = number(Edit_kiskerar);
+    if (!q || !ar) {
+        platform::ui::showError(QStringLiteral("'%1' nem érvényes szám.").arg(!q ? Edit_mennyiseg->text() : Edit_kiskerar->text()));
+        return;
+    }
+    LeltarBejegyzes b{m_raktar, m_tetel, *q, *ar, Edit_egyeb->text(), LeltarFajta(leltarAblakJellemzok(m_ablak).leltarFajta)};
+    LeltarRogzites r;
+    try {
+        // Stored and committed before anything else: a failed store keeps
+        // what was typed.
+        r = LeltarService(TDM::instance()).rogzit(b);
+    } catch (const std::exception& e) {
+        platform::ui::showError(QString::fromUtf8(e.what()));
+        return;
+    }
+    const QString nev = QStringList{Edit_tetel->text(), Edit_egyeb->text()}.join(u' ').trimmed();
+    Edit_vonalkod->hide();
+    CheckBox_auto->hide();
+    const bool kodNyitva = !Edit_kod->isHidden();
+    Edit_kod->hide();
+    m_tetel = 0;
+    Edit_tetel->clear();
+    Edit_kiskerar->clear();
+    Edit_egyeb->clear();
+    Edit_mennyiseg->setText(QStringLiteral("1"));
+    sorokFrissites();
+    if (idokozi()) {
+        naploFrissites();
+    } else {
+        Grid_naplo->insertRow(Grid_naplo->rowCount());
+        const int row = Grid_naplo->rowCount() - 1;
+        Grid_naplo->setItem(row, 0, new QTableWidgetItem(nev));
+        Grid_naplo->setItem(row, 1, new QTableWidgetItem(szam(b.kiskerAr)));
+        Grid_naplo->setItem(row, 2, new QTableWidgetItem(szam(b.mennyiseg)));
+        Grid_naplo->setItem(row, 3, new QTableWidgetItem(szam(r.osszesen)));
+    }
+    platform::ui::beep();
+    Edit_tetel->setFocus();
+    if (m_vonalkodbol) {
+        m_vonalkodbol = false;
+        Edit_vonalkod->clear();
+        Edit_vonalkod->show();
+        CheckBox_auto->show();
+        Edit_vonalkod->setFocus();
+    } else if (kodNyitva) {
+        Edit_kod->setText(QStringLiteral("0"));
+        Edit_kod->show();
+        Edit_kod->setFocus();
+    }
+}
+
+void TVakleltar_kezelesForm::LeltarTorlesExecute()
+{
+    if (m_fut) return;
+    if (m_raktar == 0) return;
+    if (!platform::ui::confirm(QStringLiteral("A kijelölt raktár teljes leltára törlésre kerüljön?"),
+                               QStringLiteral("Leltár törlés.")))
+        return;
+    try {
+        LeltarService(TDM::instance()).torles(m_raktar, LeltarFajta(leltarAblakJellemzok(m_ablak).leltarFajta), menuPont());
+    } catch (const LeltarJogHiba& e) {
+        platform::ui::showMessage(QString::fromUtf8(e.what()));
+        return;
+    }
+    Grid_naplo->setRowCount(0);
+    if (idokozi()) naploFrissites();
+    sorokFrissites();
+}
+
+LeltarListaBeallitas TVakleltar_kezelesForm::listaBeallitas() const
+{
+    LeltarListaBeallitas b;
+    b.raktarKod = m_raktar;
+    b.datum = DateEdit_datum->date();
+    b.sorok = LeltarSorok(qMax(0, ComboBox_sorok->currentIndex()));
+    b.sorrend = LeltarSorrend(qMax(0, ComboBox_sorrend->currentIndex()));
+    if (CheckBox_csoport->isChecked())
+        for (int i = 0; i < 6; ++i)
+            if (CheckBox_fajta[i]->isChecked()) b.csoportSzintek << i + 1;
+    QString lathato;
+    TDM::instance().GetSQLResult(QStringLiteral("SELECT coalesce(beszerzesiar_lathato, 0) FROM _setup WHERE userid = $1"),
+                                 lathato, {IniFunct::MainTable.UserId});
+    b.beszerzesiArLathato = lathato.toInt() == 1;
+    b.idokozi = idokozi();
+    return b;
+}
+
+void TVakleltar_kezelesForm::ListazasExecute()
+{
+    if (m_fut) return;
+    if (m_raktar == 0) return;
+    m_lista = LeltarLista::olvas(TDM::instance().ZConnection, listaBeallitas());
+    racs();
+    nyomtatas();
+}
+
+void TVakleltar_kezelesForm::nyomtatas()
+{
+    using namespace platform::report;
+    const master::ListReportRunner& run = master::listReportRunner();
+    if (!run) return;
+    const QStringList fields{QStringLiteral("kod"), QStringLiteral("lang_0000040e"), QStringLiteral("sor2"),
+                             QStringLiteral("sor3"), QStringLiteral("sor4"), QStringLiteral("mee"),
+                             QStringLiteral("leltarozott"), QStringLiteral("keszlet"), QStringLiteral("hiany"),
+                             QStringLiteral("tobblet"), QStringLiteral("ertek"), QStringLiteral("vonal"),
+                             QStringLiteral("hiany_ertek"), QStringLiteral("tobblet_ertek"),
+                             QStringLiteral("leltarozott_ertek"), QStringLiteral("keszlet_ertek")};
+    MemoryDataSource source(fields);
+    auto v = [](const std::optional<Decimal>& d) { return d ? QVariant::fromValue(*d) : QVariant(); };
+    Decimal ossz[5];
+    for (const LeltarListaSor& s : m_lista) {
+        source.addRow({s.kod, s.nev, s.sor2, s.sor3, s.sor4, s.mee, v(s.leltarozott), v(s.keszlet), QVariant::fromValue(s.hiany),
+                       QVariant::fromValue(s.tobblet), v(s.ertek), s.vonal, v(s.hianyErtek), v(s.tobbletErtek),
+                       v(s.leltarozottErtek), v(s.keszletErtek)});
+        const std::optional<Decimal> ertekek[5] = {s.ertek, s.hianyErtek, s.tobbletErtek, s.leltarozottErtek, s.keszletErtek};
+        for (int i = 0; i < 5; ++i) ossz[i] = ossz[i] + ertekek[i].value_or(Decimal());
+    }
+    Report r(QStringLiteral("Vakleltar_kezelesForm_QuickRep"));
+    r.setPaper(PaperSize::A4);
+    r.setOrientation(Orientation::Landscape);
+    const double w = mmToPx(r.pageSize().width() - r.margins.left - r.margins.right);
+    Band& head = r.addBand(BandKind::PageHeader, QStringLiteral("PageHeaderBand1"), pxToMm(64));
+    Control& title = head.addLabel(QStringLiteral("QRLabel_cim"), QStringLiteral("Leltár lista"), {});
+    title.setPixelGeometry(0, 0, w, 22);
+    title.font = reportFont(12, true);
+    title.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
+    Control& sub = head.addLabel(QStringLiteral("QRLabel_alcim"),
+                                 QStringLiteral("/ A lista ") + ComboBox_sorrend->currentText() + QStringLiteral(" sorrendben készült /"),
+                                 {});
+    sub.setPixelGeometry(0, 24, w, 18);
+    sub.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
+    QString szuro = QStringLiteral("Raktár: ") + ComboBox_raktar->currentText();
+    szuro = IniFunct::AddFilterLabelText(szuro, QStringLiteral("Értékelés módja: legutolsó beszerzési ár alapján"));
+    szuro = IniFunct::AddFilterLabelText(szuro, QStringLiteral("Listázandó sorok: ") + ComboBox_sorok->currentText());
+    szuro = IniFunct::AddFilterLabelText(szuro, QStringLiteral("Gépi készlet dátuma: ")
+                                                    + DateEdit_datum->date().toString(QStringLiteral("yyyy.MM.dd.")));
+    Control& filter = head.addLabel(QStringLiteral("QRLabel_szuro"), szuro, {});
+    filter.setPixelGeometry(0, 44, w, 18);
+
+    Band& header = r.addBand(BandKind::ColumnHeader, QStringLiteral("ColumnHeaderBand1"), pxToMm(20));
+    Band& detail = r.addBand(BandKind::Detail, QStringLiteral("DetailBand1"), pxToMm(18));
+    struct Column {
+        QString title;
+        QString field;
+        double width;
+        QString mask;
+    };
+    const QString me = QStringLiteral("### ### ### ##0.00");
+    const QString ft = QStringLiteral("### ### ### ##0");
+    const QList<Column> columns = {
+        {QStringLiteral("Kód"), QStringLiteral("kod"), 50, QStringLiteral("00000000")},
+        {QStringLiteral("Név"), QStringLiteral("lang_0000040e"), 150, {}},
+        {ComboBox_sorrend->itemText(1), QStringLiteral("sor2"), 70, {}},
+        {ComboBox_sorrend->itemText(2), QStringLiteral("sor3"), 60, {}},
+        {ComboBox_sorrend->itemText(3), QStringLiteral("sor4"), 60, {}},
+        {QStringLiteral("Me.e."), QStringLiteral("mee"), 30, {}},
+        {QStringLiteral("Leltározott"), QStringLiteral("leltarozott"), 60, me},
+        {QStringLiteral("Gépi készlet"), QStringLiteral("keszlet"), 60, me},
+        {QStringLiteral("Hiány"), QStringLiteral("hiany"), 55, me},
+        {QStringLiteral("Többlet"), QStringLiteral("tobblet"), 55, me},
+        {QStringLiteral("Kisker érték"), QStringLiteral("ertek"), 65, ft},
+        {QStringLiteral("Csík"), QStringLiteral("vonal"), 80, {}},
+        {QStringLiteral("Hiány érték"), QStringLiteral("hiany_ertek"), 60, ft},
+        {QStringLiteral("Többlet érték"), QStringLiteral("tobblet_ertek"), 60, ft},
+        {QStringLiteral("Leltározott érték"), QStringLiteral("leltarozott_ertek"), 65, ft},
+        {QStringLiteral("Készlet érték"), QStringLiteral("keszlet_ertek"), 65, ft},
+    };
+    double x = 0;
+    int tag = 0;
+    for (const Column& c : columns) {
+        ++tag;
+        Control& h = header.addLabel(QStringLiteral("QRLabel%1").arg(tag), c.title, {});
+        h.setPixelGeometry(x, 0, c.width, 18);
+        h.font = reportFont(8, true);
+        Control& d = detail.addDataText(QStringLiteral("QRDBText%1").arg(tag), c.field, {}, c.mask);
+        d.setPixelGeometry(x, 0, c.width, 16);
+        d.font = reportFont(8);
+        x += c.width + 2;
+    }
+    master::addListFooter(r, pxToMm(w));
+    Band& summary = r.addBand(BandKind::Summary, QStringLiteral("SummaryBand1"), pxToMm(18));
+    const QStringList cimek{QStringLiteral("Kisker érték"), QStringLiteral("Hiány érték"), QStringLiteral("Többlet érték"),
+                            QStringLiteral("Leltározott érték"), QStringLiteral("Készlet érték")};
+    QStringList osszegek;
+    for (int i = 0; i < 5; ++i) osszegek << cimek[i] + QStringLiteral(": ") + ossz[i].toString(0, platform::RoundingMode::HalfEven);
+    Control& total = summary.addControl(ControlKind::ExprMemo, QStringLiteral("QRExpr_osszesen"), {});
+    total.setPixelGeometry(0, 0, w, 16);
+    total.expression = [osszegek] { return osszegek.join(QStringLiteral("   ")); };
+    if (Control* o = r.control(QStringLiteral("QRLabel_Tulajdonos")))
+        o->caption = IniFunct::GetTulajdonosLine(TDM::instance().ZConnection);
+    r.dataSource = &source;
+    struct Detach {
+        Report& r;
+        ~Detach() { r.dataSource = nullptr; }
+    } detach{r};
+    master::ListReportRequest req;
+    req.report = &r;
+    req.headerBand = &header;
+    req.detailBand = &detail;
+    req.summaryBand = &summary;
+    req.reportMode = QStringLiteral("Normal");
+    req.reportNumber = 36;
+    run(req);
+}
+
+void TVakleltar_kezelesForm::racs()
+{
+    Grid_lista->setRowCount(int(m_lista.size()));
+    for (int i = 0; i < m_lista.size(); ++i) {
+        const LeltarListaSor& s = m_lista[i];
+        const QStringList cells{QStringLiteral("%1").arg(s.kod, 8, 10, QLatin1Char('0')), s.nev, s.mee, szam(s.leltarozott),
+                                szam(s.keszlet), szam(s.hiany), szam(s.tobblet), szam(s.ertek)};
+        for (int c = 0; c < cells.size(); ++c) Grid_lista->setItem(i, c, new QTableWidgetItem(cells[c]));
+    }
+}
+
+LeltarKonyvelesBeallitas TVakleltar_kezelesForm::konyvelesBeallitas() const
+{
+    LeltarKonyvelesBeallitas b;
+    b.ablak = m_ablak;
+    b.raktarKod = m_raktar;
+    b.bizomanyos = BizomanyosLeltar && !idokozi();
+    b.lista = listaBeallitas();
+    b.hianyMozgasnem = code(ComboBox_hiany);
+    b.tobbletMozgasnem = code(ComboBox_tobblet);
+    b.szamlazas = Radio_szamlazas->isChecked();
+    b.visszavet = b.bizomanyos && CheckBox_visszavet->isChecked();
+    b.visszavetMozgasnem = code(ComboBox_visszavet);
+    b.celRaktar = code(ComboBox_celraktar);
+    b.nyomtatas = !idokozi() || CheckBox_nyomtatas->isChecked();
+    return b;
+}
+
+void TVakleltar_kezelesForm::KonyvelesExecute()
+{
+    if (m_raktar == 0 || m_fut) return;
+    const LeltarKonyvelesBeallitas b = konyvelesBeallitas();
+    const QString felviteliHiba = QStringLiteral("Tétel felviteli hiba");
+    // Every question comes before the posting's transaction.
+    if (b.visszavet
+        && platform::ui::askQuestion(QStringLiteral("Egyeztetett, fennmaradó készlet visszavétele funkciót is választotta, "
+                                                    "folytatja a könyvelési megszakítja a könyvelési folyamatot?"),
+                                     QStringLiteral("Figyelmeztető ablak"))
+               == platform::ui::DialogButton::Yes)
+        return;
+    if (const QString hiba = LeltarKonyveles::ellenoriz(b); !hiba.isEmpty()) {
+        platform::ui::showMessage(hiba, felviteliHiba);
+        (b.hianyMozgasnem == 0 ? ComboBox_hiany : b.bizomanyos && b.visszavetMozgasnem == 0 ? ComboBox_visszavet
+                                                : b.bizomanyos                              ? ComboBox_celraktar
+                                                                                            : ComboBox_tobblet)
+            ->setFocus();
+        return;
+    }
+    if (!idokozi()
+        && !platform::ui::confirm(QStringLiteral("A leltárlista kinyomtátásra került? Ellenőrzése lezárult?\rA hiány és "
+                                                 "többlet tételeinek megszüntetésére irányuló\rraktári bizonylatok "
+                                                 "elkészítése folyatatódhat?"),
+                                  QStringLiteral("Leltár könyvelés.")))
+        return;
+
+    TDM& dm = TDM::instance();
+    LeltarKonyveles k(dm);
+    QHash<int, Decimal> arak;
+    for (const TobbletArKerdes& kerdes : k.arKerdesek(b, k.sorok(b))) {
+        const std::optional<Decimal> ar = TVakleltar_kezeles_tobblet_dialogForm::instance().kerdez(kerdes);
+        if (!ar) {
+            platform::ui::showMessage(QStringLiteral("A könyvelési folyamat megszakítva."),
+                                      QStringLiteral("Felhasználói megszakítás"));
+            return;
+        }
+        arak.insert(kerdes.tetelKod, *ar);
+    }
+
+    m_megszakitas = false;
+    m_fut = true;
+    Megszakitas->setEnabled(true);
+    Konyveles->setEnabled(false);
+    ComboBox_raktar->setEnabled(false);
+    const LeltarKonyvelesEredmeny e = k.konyvel(
+        b, arak,
+        [this] {
+            // "Megszakítás" may be pressed between rows.
+            QApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+            return m_megszakitas;
+        },
+        [this](const QString& fejlec, int n, int max) {
+            ProgressBar1->setFormat(fejlec + QStringLiteral(" %p%"));
+            ProgressBar1->setMaximum(max);
+            ProgressBar1->setValue(n);
+        });
+    m_fut = false;
+    Megszakitas->setEnabled(false);
+    Konyveles->setEnabled(true);
+    {
+        QString kizarolagos;
+        dm.GetSQLResult(QStringLiteral("SELECT coalesce(kizarolagos_raktar, 0) FROM _setup WHERE userid = $1"), kizarolagos,
+                        {IniFunct::MainTable.UserId});
+        ComboBox_raktar->setEnabled(kizarolagos.toInt() == 0);
+    }
+    ProgressBar1->reset();
+    const bool kesz = e.allapot == LeltarKonyvelesEredmeny::Allapot::Kesz || e.allapot == LeltarKonyvelesEredmeny::Allapot::Ures;
+    if (!kesz || !leltarAblakJellemzok(m_ablak).torlesAVegen) {
+        platform::ui::showMessage(e.uzenet, e.cim);
+    } else if (platform::ui::confirm(QStringLiteral("A könyvelési folyamat rendben lezárult? A kijelölt raktár teljes leltára "
+                                                    "törlésre kerüljön?"),
+                                     QStringLiteral("Leltár törlés."))) {
+        // Only the rows the posting saw: rows typed meanwhile stay.
+        try {
+            LeltarService(dm).torles(m_raktar, LeltarFajta(leltarAblakJellemzok(m_ablak).leltarFajta), menuPont(),
+                                     e.utolsoLeltarKod);
+            platform::ui::showMessage(QStringLiteral("A leltár törölve."), QStringLiteral("A könyvelési folyamat kész."));
+        } catch (const LeltarJogHiba& err) {
+            platform::ui::showMessage(QString::fromUtf8(err.what()));
+        }
+        if (idokozi()) naploFrissites();
+    }
+    sorokFrissites();
+}
+
+} // namespace planning::stocktaking

@@ -1,0 +1,147 @@
+#pragma once
+
+// "Leltár kezelés" (and "Bizományos leltár kezelés"): counting a warehouse
+// item by item, the count list against the book stock, and the posting of
+// the differences. "Időközi Leltár kezelés" is the same window on the
+// interim count. The rules are the stocktaking library's; this class binds.
+
+#include <optional>
+
+#include "data/windows/lumaro_form.h"
+#include "planning/stocktaking/leltar_konyveles.h"
+#include "planning/stocktaking/leltar_lista.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableWidget;
+class QToolButton;
+class QWidget;
+
+namespace planning::stocktaking {
+
+class TVakleltar_kezelesForm : public LumaroForm {
+    Q_OBJECT
+public:
+    explicit TVakleltar_kezelesForm(QWidget* parent = nullptr);
+
+    // Set by the opener before the window is shown; cleared at close.
+    bool BizomanyosLeltar = false;
+
+    // The connected warehouse (0: none).
+    int KapcsoltRaktar() const { return m_raktar; }
+    int ValasztottTetel() const { return m_tetel; }
+
+    QComboBox* ComboBox_raktar = nullptr;
+    QLabel* Label_sorok = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    // entry
+    QLineEdit* Edit_tetel = nullptr;
+    QPushButton* Button_tetel = nullptr;
+    QPushButton* Button_vonalkod = nullptr;
+    QLineEdit* Edit_vonalkod = nullptr;
+    QCheckBox* CheckBox_auto = nullptr;
+    QPushButton* Button_kod = nullptr;
+    QLineEdit* Edit_kod = nullptr;
+    QLineEdit* Edit_mennyiseg = nullptr;
+    QLineEdit* Edit_kiskerar = nullptr;
+    QLineEdit* Edit_egyeb = nullptr;
+    QTableWidget* Grid_naplo = nullptr;
+    // list
+    QDateEdit* DateEdit_datum = nullptr;
+    QComboBox* ComboBox_sorok = nullptr;
+    QComboBox* ComboBox_sorrend = nullptr;
+    QCheckBox* CheckBox_csoport = nullptr;
+    QCheckBox* CheckBox_fajta[6] = {};
+    QTableWidget* Grid_lista = nullptr;
+    QTableWidget* Grid_alsorok = nullptr;
+    // posting
+    QLabel* Label_hiany = nullptr;
+    QComboBox* ComboBox_hiany = nullptr;
+    QLabel* Label_tobblet = nullptr;
+    QComboBox* ComboBox_tobblet = nullptr;
+    QWidget* Panel_bizomanyos = nullptr;
+    QRadioButton* Radio_szamlazas = nullptr;
+    QRadioButton* Radio_szallitozas = nullptr;
+    QCheckBox* CheckBox_visszavet = nullptr;
+    QComboBox* ComboBox_visszavet = nullptr;
+    QComboBox* ComboBox_celraktar = nullptr;
+    QCheckBox* CheckBox_nyomtatas = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+
+    QAction* Kapcsolodas = nullptr;
+    QAction* LeltarTorles = nullptr;
+    QAction* Rogzites = nullptr;
+    QAction* Kodbekeres = nullptr;
+    QAction* Listazas = nullptr;
+    QAction* Konyveles = nullptr;
+    QAction* Megszakitas = nullptr;
+    QAction* Segitseg = nullptr;
+    QAction* Kilepes = nullptr;
+    QAction* UjTetel = nullptr; // Insert: the item picker when no item is chosen
+
+    // The handlers (tests call them as the buttons do).
+    void KapcsolodasExecute();
+    void LeltarTorlesExecute();
+    void RogzitesExecute();
+    void ListazasExecute();
+    void KonyvelesExecute();
+    void TetelValasztas();
+    void KodKereses();
+    void VonalkodKereses();
+    // The list as last read.
+    const QList<LeltarListaSor>& Lista() const { return m_lista; }
+
+protected:
+    // The interim count's window.
+    TVakleltar_kezelesForm(LeltarAblak ablak, QWidget* parent);
+    void FormShow() override;
+    void FormClose() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // While a posting runs the window stays open: its transaction is on
+    // the window's connection.
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+
+private:
+    void build();
+    void lekapcsol();
+    void setConnected(bool on);
+    void sorokFrissites();
+    void naploFrissites();
+    void tetelBeallitas(int kod);
+    void toltMozgasnemek();
+    // The list into the grid, and to the list-report engine as report 36.
+    void racs();
+    void nyomtatas();
+    LeltarListaBeallitas listaBeallitas() const;
+    LeltarKonyvelesBeallitas konyvelesBeallitas() const;
+    QString menuPont() const;
+    bool idokozi() const { return m_ablak == LeltarAblak::Idokozi; }
+
+    LeltarAblak m_ablak = LeltarAblak::Vak;
+    int m_raktar = 0;
+    int m_tetel = 0;
+    bool m_vonalkodbol = false;
+    bool m_megszakitas = false;
+    bool m_fut = false;
+    QList<LeltarListaSor> m_lista;
+    QList<QWidget*> m_kapcsolt;
+    QPushButton* m_rogzitesGomb = nullptr;
+};
+
+// "Időközi Leltár kezelés".
+class TIdokozi_leltar_kezelesForm : public TVakleltar_kezelesForm {
+    Q_OBJECT
+public:
+    explicit TIdokozi_leltar_kezelesForm(QWidget* parent = nullptr);
+};
+
+} // namespace planning::stocktaking
