@@ -78,6 +78,8 @@ struct OwnerSwitches {
     bool deliveryNoteFourDecimals = false;     // delivery notes print quantities with 4 decimals and no rounding row
     bool transferShowsListPrice = false;       // a printed transfer's line names end with their list price
     bool receiptShowsMovementType = false;     // the receipt prints the movement type
+    // Analyses.
+    bool agent102CountsAgent106 = false;       // the sales and purchase summaries' agent 102 also counts agent 106
     PrintLayouts printLayouts = PrintLayouts::Standard;
 };
 

@@ -86,6 +86,7 @@
 #include "shell/wire_partners.h"
 #include "shell/wire_runtime.h"
 #include "shell/wire_tax.h"
+#include "shell/wire_analyses.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/exception_handler.h"
 #include "shell/local_server_start_form.h"
@@ -245,6 +246,7 @@ void RegisterWindows()
     wireLabels(reg);
     wireRuntime(reg);
     wireTax(reg);
+    wireAnalyses(reg);
     // Warehouses, movement types and the reference tables.
     reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm; });
     wireMasterPicker<pick::RaktarPicker>(QStringLiteral("Traktar_nevekForm"));

@@ -1,0 +1,20 @@
+#include "shell/wire_analyses.h"
+
+#include "analyses/window/osszesito_lista_form.h"
+#include "data/services.h"
+#include "data/windows/master_form.h"
+#include "shell/window_registry.h"
+
+namespace shell {
+
+void wireAnalyses(WindowRegistry& reg)
+{
+    reg.RegisterWindow(QStringLiteral("TErtekesites_osszesites_listaForm"),
+                       [] { return new analyses::TErtekesites_osszesites_listaForm(); });
+    reg.RegisterWindow(QStringLiteral("Tbeszerzes_osszesites_listaForm"),
+                       [] { return new analyses::Tbeszerzes_osszesites_listaForm(); });
+    app::services().picker<pick::UzletkotoPicker>() = std::make_shared<master::FormPicker>(
+        [] { return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("TUzletkotoForm"))); });
+}
+
+} // namespace shell
