@@ -206,11 +206,11 @@ SqlSzoveg osszesitesStatement(const OsszesitesKeres& k)
     const bool sub = kind == 14 || kind == 15;
     const QString prefix = sub ? QStringLiteral("7,") : QString();
     switch (k.sorrend) {
-    case 1: s.add(QStringLiteral("ORDER BY %112 DESC").arg(prefix)); break;
-    case 2: s.add(QStringLiteral("ORDER BY %113 DESC").arg(prefix)); break;
+    case 1: s.add(QStringLiteral("ORDER BY ") + prefix + QStringLiteral("12 DESC")); break;
+    case 2: s.add(QStringLiteral("ORDER BY ") + prefix + QStringLiteral("13 DESC")); break;
     case 3:
         if (k.mod == OsszesitoMod::Ertekesites) {
-            s.add(QStringLiteral("ORDER BY %110 DESC").arg(prefix));
+            s.add(QStringLiteral("ORDER BY ") + prefix + QStringLiteral("10 DESC"));
             break;
         }
         [[fallthrough]];
