@@ -13,8 +13,6 @@
 
 namespace analyses {
 
-QString nincsRaktarUzenet() { return QStringLiteral("Legalább egy raktárat ki kell választani a lista készítéshez!"); }
-
 namespace {
 
 QString agentName(platform::db::Connection& db, int kod)

@@ -22,9 +22,6 @@ class Report;
 
 namespace analyses {
 
-// The message of a run without a ticked warehouse.
-QString nincsRaktarUzenet(); // "Legalább egy raktárat ki kell választani a lista készítéshez!"
-
 // The agent filter for the owner whose agent 102 also stands for agent 106:
 // both codes and "<name of 102> + <name of 106>"; otherwise the one agent.
 void uzletkotoValtozat(ErtekesitesSzuro& sz, platform::db::Connection& db);

@@ -81,6 +81,8 @@ const QStringList& statuszFeliratok()
 
 QString uresFajtaNev() { return QStringLiteral("< üres >"); }
 
+QString nincsRaktarUzenet() { return QStringLiteral("Legalább egy raktárat ki kell választani a lista készítéshez!"); }
+
 const PanelAdat& panelAdat(PanelValtozat v)
 {
     // Receipts, invoices, advance and export invoices; the profit analysis
@@ -227,7 +229,7 @@ void addSzuroFeltetelek(const ErtekesitesSzuro& sz, const FeltetelOpciok& o, Sql
     }
     // 9. Movement types with their storno twins, so a storno cancels its original.
     const QList<int> types = sz.mozgasnemSzuro();
-    if (!types.isEmpty() && o.valtozat != PanelValtozat::Haszon) {
+    if (!types.isEmpty()) {
         s.add(QStringLiteral("and (raktar_mozgas_fej.mozgasnem_kod = ANY(:mozgasnemek))"));
         s.bind(QStringLiteral("mozgasnemek"), toList(types));
     }

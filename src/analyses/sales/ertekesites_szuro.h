@@ -37,6 +37,8 @@ const QStringList& bizonylatFeliratok(bool statisztika); // first row differs in
 QList<int> bizonylatFajtak(int sor);                    // row 0: 1 and 7, ...
 const QStringList& statuszFeliratok();                  // "Inaktív", "Normál", "Elfekvő", "Rendelésre"
 QString uresFajtaNev();                                 // "< üres >"
+// The message of a run without a ticked warehouse.
+QString nincsRaktarUzenet(); // "Legalább egy raktárat ki kell választani a lista készítéshez!"
 
 // The windows that carry the panel.
 enum class PanelValtozat { Statisztika, Teteles, Haszon, Beszerzes };

@@ -1,44 +1,20 @@
 #include "analyses/window/osszesito_lista_form.h"
 
-#include <QtGui/QAction>
-#include <QtGui/QKeyEvent>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
-#include <QtWidgets/QCheckBox>
-#include <QtWidgets/QDateEdit>
-#include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QLineEdit>
-#include <QtWidgets/QListWidget>
-#include <QtWidgets/QMenu>
-#include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
-#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
-#include "data/ini_funct_env.h"
-#include "data/ini_funct_settings.h"
-#include "data/message_box.h"
-#include "data/pick_reference.h"
 #include "data/windows/master_editor.h"
-#include "platform/db/connection.h"
-#include "platform/db/result.h"
-#include "platform/report/data_source.h"
 #include "platform/report/report.h"
-#include "platform/ui/action_boundary.h"
 
 namespace analyses {
 
-using platform::ui::guarded;
-
-namespace {
-
-QButtonGroup* radioGroup(QWidget* parent, QBoxLayout* into, const QString& title, const QString& name,
-                         const QStringList& items, int columns = 1)
+QButtonGroup* addRadioGroup(QWidget* parent, QBoxLayout* into, const QString& title, const QString& name,
+                            const QStringList& items, int columns)
 {
     auto* box = new QGroupBox(title, parent);
     box->setObjectName(name);
@@ -57,387 +33,39 @@ QButtonGroup* radioGroup(QWidget* parent, QBoxLayout* into, const QString& title
     return group;
 }
 
-void select(QButtonGroup* g, int index)
-{
-    if (QAbstractButton* b = g->button(index)) b->setChecked(true);
-}
-
-QListWidget* checkList(QWidget* parent, QBoxLayout* into, const QString& title, const QString& name)
-{
-    auto* box = new QGroupBox(title, parent);
-    auto* l = new QVBoxLayout(box);
-    auto* list = new QListWidget(box);
-    list->setObjectName(name);
-    l->addWidget(list);
-    into->addWidget(box);
-    list->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(list, &QWidget::customContextMenuRequested, list, [list](const QPoint& at) {
-        QMenu menu(list);
-        QAction* all = menu.addAction(QStringLiteral("Mindet kijelöli"));
-        QAction* none = menu.addAction(QStringLiteral("Minden kijelölést töröl"));
-        QAction* chosen = menu.exec(list->mapToGlobal(at));
-        if (!chosen) return;
-        for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(chosen == all ? Qt::Checked : Qt::Unchecked);
-        Q_UNUSED(none);
-    });
-    return list;
-}
-
-void addCheckItem(QListWidget* list, const QString& text, bool checked)
-{
-    auto* it = new QListWidgetItem(text, list);
-    it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-    it->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-}
-
-QLineEdit* lookupEdit(QWidget* parent, QFormLayout* form, const QString& caption, const QString& name, bool readOnly = true)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(readOnly);
-    form->addRow(caption, e);
-    return e;
-}
-
-} // namespace
-
-void listaRiportAtad(platform::report::Report& r, platform::db::Dataset& rows, int reportNumber)
-{
-    using namespace platform::report;
-    const master::ListReportRunner& run = master::listReportRunner();
-    if (!run) {
-        master::showNotYetAvailable();
-        return;
-    }
-    rows.first();
-    DatasetSource source(rows);
-    r.dataSource = &source;
-    master::ListReportRequest req;
-    req.report = &r;
-    req.headerBand = r.band(QStringLiteral("HeaderBand2"));
-    req.detailBand = r.band(QStringLiteral("QRBand_Detail2"));
-    req.summaryBand = r.band(QStringLiteral("QRBand_Summary2"));
-    req.reportNumber = reportNumber;
-    try {
-        run(req);
-    } catch (...) {
-        r.dataSource = nullptr;
-        throw;
-    }
-    r.dataSource = nullptr;
-}
-
 TOsszesitoListaForm::TOsszesitoListaForm(OsszesitoMod mod, QWidget* parent, platform::db::Connection* conn)
-    : LumaroForm(parent)
+    : TErtekesitesSzuroForm(mod == OsszesitoMod::Ertekesites ? PanelValtozat::Statisztika : PanelValtozat::Beszerzes,
+                            parent, conn)
     , m_mod(mod)
-    , m_conn(conn ? conn : TDM::hasInstance() ? &TDM::instance().ZConnection : nullptr)
     , m_lista(std::make_unique<OsszesitoLista>(mod, m_conn))
 {
     const bool sales = mod == OsszesitoMod::Ertekesites;
     setObjectName(sales ? QStringLiteral("Ertekesites_osszesites_listaForm") : QStringLiteral("beszerzes_osszesites_listaForm"));
     setWindowTitle(sales ? QStringLiteral("Értékesítés összesítő") : QStringLiteral("Beszerzés összesítő"));
-    {
-        platform::report::Report& r = m_lista->report();
-        master::addListFooter(r, r.pageSize().width() - r.margins.left - r.margins.right);
-    }
-    const PanelAdat& pa = panelAdat(sales ? PanelValtozat::Statisztika : PanelValtozat::Beszerzes);
-
-    auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    outer->addLayout(top);
-    auto* left = new QVBoxLayout;
-    top->addLayout(left);
-    RadioGroup_Lista = radioGroup(this, left, QStringLiteral(" Lista fajta "), QStringLiteral("RadioGroup_Lista"),
-                                  osszesitesFajtaFeliratok(mod, {}), 2);
-    RadioGroup_sorrend = radioGroup(this, left, QStringLiteral(" Sorrend "), QStringLiteral("RadioGroup_sorrend"),
-                                    osszesitesSorrendFeliratok(mod));
-    auto* lists = new QHBoxLayout;
-    left->addLayout(lists);
-    CheckListBox_raktar_kod = checkList(this, lists, QStringLiteral(" Raktárak "), QStringLiteral("CheckListBox_raktar_kod"));
-    CheckListBox_Mozgasnem_kod =
-        checkList(this, lists, QStringLiteral(" Mozgásnemek "), QStringLiteral("CheckListBox_Mozgasnem_kod"));
-    if (sales) {
-        CheckListBox_biz = checkList(this, lists, QStringLiteral(" Érintett bizonylatok "), QStringLiteral("CheckListBox_biz"));
-        const QStringList& caps = bizonylatFeliratok(true);
-        for (int i = 0; i < kBizonylatSorok; ++i) addCheckItem(CheckListBox_biz, caps[i], pa.kezdoBizonylatok[size_t(i)]);
-    }
-
-    Lapok = new QTabWidget(this);
-    Lapok->setObjectName(QStringLiteral("PageControl1"));
-    top->addWidget(Lapok);
-    // Document filters.
-    auto* docPage = new QWidget(Lapok);
-    auto* docForm = new QFormLayout(docPage);
-    Lapok->addTab(docPage, QStringLiteral("Bizonylatra vonatkozó szűrők"));
-    auto* dates = new QHBoxLayout;
-    DateTimePicker_szabad1 = new QDateEdit(QDate::currentDate(), docPage);
-    DateTimePicker_szabad1->setObjectName(QStringLiteral("DateTimePicker_szabad1"));
-    DateTimePicker_szabad2 = new QDateEdit(QDate::currentDate(), docPage);
-    DateTimePicker_szabad2->setObjectName(QStringLiteral("DateTimePicker_szabad2"));
-    for (QDateEdit* d : {DateTimePicker_szabad1, DateTimePicker_szabad2}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        dates->addWidget(d);
-    }
-    docForm->addRow(QStringLiteral("Dátum szűrő:"), dates);
-    auto* kinds = new QHBoxLayout;
-    RadioButton_szamlakelte = new QRadioButton(QStringLiteral("Bizonylat kelte"), docPage);
-    RadioButton_szamlakelte->setObjectName(QStringLiteral("RadioButton_szamlakelte"));
-    RadioButton_teljdatum = new QRadioButton(QStringLiteral("Teljesítés dátuma"), docPage);
-    RadioButton_teljdatum->setObjectName(QStringLiteral("RadioButton_teljdatum"));
-    RadioButton_fizhat = new QRadioButton(QStringLiteral("Fizetési határideje"), docPage);
-    RadioButton_fizhat->setObjectName(QStringLiteral("RadioButton_fizhat"));
-    for (QRadioButton* b : {RadioButton_szamlakelte, RadioButton_teljdatum, RadioButton_fizhat}) kinds->addWidget(b);
-    RadioButton_szamlakelte->setChecked(true);
-    docForm->addRow(QString(), kinds);
-    Edit_uzletkoto_kod = lookupEdit(docPage, docForm, QStringLiteral("Üzletkötő:"), QStringLiteral("Edit_uzletkoto_kod"));
-    Edit_deviza_kod = lookupEdit(docPage, docForm, QStringLiteral("Deviza:"), QStringLiteral("Edit_deviza_kod"));
-    Edit_fizetesmod_kod = lookupEdit(docPage, docForm, QStringLiteral("Fizetésmód:"), QStringLiteral("Edit_fizetesmod_kod"));
-    Edit_szallitasmod_kod =
-        lookupEdit(docPage, docForm, QStringLiteral("Szállításmód:"), QStringLiteral("Edit_szallitasmod_kod"));
-    if (sales)
-        Edit_munkatars_userid =
-            lookupEdit(docPage, docForm, QStringLiteral("Munkatárs:"), QStringLiteral("Edit_munkatars_userid"));
-    ListBox_partner_nev = new QListWidget(docPage);
-    ListBox_partner_nev->setObjectName(QStringLiteral("ListBox_partner_nev"));
-    ListBox_partner_nev->setToolTip(QStringLiteral("Delete - kijelölt tétel törlése\r\nBackspace - teljes törlés"));
-    docForm->addRow(QStringLiteral("Partner:"), ListBox_partner_nev);
-    Edit_iranyitoszam_kod =
-        lookupEdit(docPage, docForm, QStringLiteral("Irányítószám:"), QStringLiteral("Edit_iranyitoszam_kod"), false);
-    Edit_iranyitoszam_kod->setToolTip(
-        QStringLiteral("A partner (partner törzsben megadott) \r\nszékhely irányítószáma alapján történő szűrés."));
-    // Item filters.
-    auto* itemPage = new QWidget(Lapok);
-    auto* itemForm = new QFormLayout(itemPage);
-    Lapok->addTab(itemPage, QStringLiteral("Tételre vonatkozó szűrők"));
-    Edit_tetel_kod = lookupEdit(itemPage, itemForm, QStringLiteral("Tétel:"), QStringLiteral("Edit_tetel_kod"));
-    CheckBox_fajta = new QCheckBox(QStringLiteral("fajta szűrő:"), itemPage);
-    CheckBox_fajta->setObjectName(QStringLiteral("CheckBox_fajta"));
-    auto* fajtaButton = new QPushButton(QStringLiteral("..."), itemPage);
-    fajtaButton->setObjectName(QStringLiteral("SpeedButton_Fajta"));
-    auto* fajtaRow = new QHBoxLayout;
-    fajtaRow->addWidget(CheckBox_fajta);
-    fajtaRow->addWidget(fajtaButton);
-    itemForm->addRow(fajtaRow);
-    for (int i = 0; i < 6; ++i) {
-        Edit_Fajta[size_t(i)] = lookupEdit(itemPage, itemForm, QString(), QStringLiteral("Edit_Fajta%1").arg(i + 1));
-    }
-    Edit_nev = lookupEdit(itemPage, itemForm, QStringLiteral("Név:"), QStringLiteral("Edit_nev"), false);
-    Label_sor2 = new QLabel(QStringLiteral("Sor2:"), itemPage);
-    Label_sor3 = new QLabel(QStringLiteral("Sor3:"), itemPage);
-    Label_sor4 = new QLabel(QStringLiteral("Sor4:"), itemPage);
-    Edit_sor2 = new QLineEdit(itemPage);
-    Edit_sor2->setObjectName(QStringLiteral("Edit_sor2"));
-    Edit_sor3 = new QLineEdit(itemPage);
-    Edit_sor3->setObjectName(QStringLiteral("Edit_sor3"));
-    Edit_sor4 = new QLineEdit(itemPage);
-    Edit_sor4->setObjectName(QStringLiteral("Edit_sor4"));
-    itemForm->addRow(Label_sor2, Edit_sor2);
-    itemForm->addRow(Label_sor3, Edit_sor3);
-    itemForm->addRow(Label_sor4, Edit_sor4);
-    Edit_Tetel_azonosito_kod = lookupEdit(itemPage, itemForm, QStringLiteral("Tétel besorolás:"),
-                                          QStringLiteral("Edit_Tetel_azonosito_kod"), false);
-    Edit_Besorolas = lookupEdit(itemPage, itemForm, QStringLiteral("Besorolás:"), QStringLiteral("Edit_Besorolas"), false);
-    Edit_Kapcsolt_fokonyviszam = lookupEdit(itemPage, itemForm, QStringLiteral("Főkönyviszám:"),
-                                            QStringLiteral("Edit_Kapcsolt_fokonyviszam"), false);
-    Edit_partner_kod =
-        lookupEdit(itemPage, itemForm, QStringLiteral("Jellemző beszállító:"), QStringLiteral("Edit_partner_kod"));
-    if (sales) {
-        CheckListBox_hasznalatban = new QListWidget(itemPage);
-        CheckListBox_hasznalatban->setObjectName(QStringLiteral("CheckListBox_hasznalatban"));
-        for (int i = 0; i < 4; ++i) addCheckItem(CheckListBox_hasznalatban, statuszFeliratok()[i], i != 0);
-        itemForm->addRow(QStringLiteral("Státusz:"), CheckListBox_hasznalatban);
-    }
-
-    for (QWidget* w : {static_cast<QWidget*>(Edit_uzletkoto_kod), static_cast<QWidget*>(Edit_deviza_kod),
-                       static_cast<QWidget*>(Edit_fizetesmod_kod), static_cast<QWidget*>(Edit_szallitasmod_kod),
-                       static_cast<QWidget*>(ListBox_partner_nev), static_cast<QWidget*>(Edit_tetel_kod),
-                       static_cast<QWidget*>(Edit_partner_kod), static_cast<QWidget*>(Edit_iranyitoszam_kod)})
-        w->installEventFilter(this);
-    if (Edit_munkatars_userid) Edit_munkatars_userid->installEventFilter(this);
-    connect(fajtaButton, &QPushButton::clicked, this, guarded([this] { FajtaValasztas(); }));
-
-    auto* gombok = new QHBoxLayout;
-    addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    Segitseg->setShortcut(Qt::Key_F1);
-    for (QAction* a : {Nyomtatas, Kilepes, Segitseg}) {
-        auto* b = new QPushButton(a->text(), this);
-        b->setObjectName(a->objectName() + QStringLiteral("Button"));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
-        gombok->addWidget(b);
-        if (a == Nyomtatas) gombok->addStretch();
-    }
-    outer->addLayout(gombok);
-    connect(Nyomtatas, &QAction::triggered, this, guarded([this] { Nyomtatas_(); }));
-    connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpMain(); }));
-    connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
-
-    if (TDM::hasInstance()) FajtaKod = IniFunct::MainTable.UresFajtaKod;
+    platform::report::Report& r = m_lista->report();
+    master::addListFooter(r, r.pageSize().width() - r.margins.left - r.margins.right);
+    RadioGroup_Lista = addRadioGroup(this, m_valasztok, QStringLiteral(" Lista fajta "), QStringLiteral("RadioGroup_Lista"),
+                                     osszesitesFajtaFeliratok(mod, {}), 2);
+    RadioGroup_sorrend = addRadioGroup(this, m_valasztok, QStringLiteral(" Sorrend "),
+                                       QStringLiteral("RadioGroup_sorrend"), osszesitesSorrendFeliratok(mod));
     resize(770, sales ? 611 : 530);
     FormCreate();
 }
 
 TOsszesitoListaForm::~TOsszesitoListaForm() = default;
 
-platform::db::Connection& TOsszesitoListaForm::db() const { return *m_conn; }
-
-QString TOsszesitoListaForm::lookup(const QString& sql, const QVariant& value) const
-{
-    if (!m_conn) return {};
-    const platform::db::Result r = m_conn->exec(sql, {value});
-    return r.rowCount() > 0 ? r.value(0, 0).toString() : QString();
-}
-
-void TOsszesitoListaForm::fajtaNevek()
-{
-    for (int i = 0; i < 6; ++i)
-        Edit_Fajta[size_t(i)]->setText(
-            lookup(QStringLiteral("SELECT lang_0000040e FROM tetel_fajtak WHERE kod = $1"), FajtaKod[size_t(i)]));
-}
-
 void TOsszesitoListaForm::beallitasok()
 {
-    const platform::db::Result r = db().exec(QStringLiteral(
-        "SELECT tetel_nevsor2, tetel_nevsor3, tetel_nevsor4, fajta1_nev, fajta2_nev, fajta3_nev, fajta4_nev, fajta5_nev, "
-        "fajta6_nev FROM _setup_main LIMIT 1"));
-    if (r.rowCount() == 0) return;
-    m_sor2Cim = r.value(0, 0).toString();
-    m_sor3Cim = r.value(0, 1).toString();
-    m_sor4Cim = r.value(0, 2).toString();
-    for (int i = 0; i < 6; ++i) m_fajtaNevek[size_t(i)] = r.value(0, 3 + i).toString();
-    Label_sor2->setText(m_sor2Cim + u':');
-    Label_sor3->setText(m_sor3Cim + u':');
-    Label_sor4->setText(m_sor4Cim + u':');
+    TErtekesitesSzuroForm::beallitasok();
     const QStringList caps = osszesitesFajtaFeliratok(m_mod, m_fajtaNevek);
     for (int i = 0; i < caps.size(); ++i)
         if (QAbstractButton* b = RadioGroup_Lista->button(i)) b->setText(caps[i]);
 }
 
-void TOsszesitoListaForm::raktarakFeltolt()
-{
-    Raktarak.clear();
-    CheckListBox_raktar_kod->clear();
-    int exclusive = 0, bound = 0;
-    const QString user = IniFunct::MainTable.UserId;
-    const platform::db::Result s = db().exec(
-        QStringLiteral("SELECT coalesce(kizarolagos_raktar, 0), coalesce(kizarolagos_raktar_kod, 0) FROM _setup "
-                       "WHERE userid = $1"),
-        {user});
-    if (s.rowCount() > 0) {
-        bound = s.value(0, 0).toInt();
-        exclusive = s.value(0, 1).toInt();
-    }
-    TZReadOnlyQuery q(m_conn);
-    q.sql().setLines({QStringLiteral("select kod, lang_0000040e from raktar_nevek"),
-                      QStringLiteral("where (kod <> 0) and (hasznalatban = 1)")});
-    if (TDM::hasInstance()) q.sql().add(TDM::instance().get_engedelyezet_raktar_filter_sql(q));
-    q.sql().add(QStringLiteral("order by raktar_tipus, lang_0000040e"));
-    q.open();
-    for (q.first(); !q.eof(); q.next()) {
-        JeloltSor row{int(q.fieldByName(QStringLiteral("kod")).asInteger()),
-                      q.fieldByName(QStringLiteral("lang_0000040e")).asString(), false, 0};
-        row.jelolt = row.kod == exclusive;
-        Raktarak << row;
-        addCheckItem(CheckListBox_raktar_kod, row.nev, row.jelolt);
-    }
-    CheckListBox_raktar_kod->setEnabled(bound == 0);
-}
-
-void TOsszesitoListaForm::mozgasnemekFeltolt()
-{
-    Mozgasnemek.clear();
-    CheckListBox_Mozgasnem_kod->clear();
-    const QString incoming = m_mod == OsszesitoMod::Beszerzes ? QStringLiteral(" and (tipus = 1)") : QString();
-    const platform::db::Result r =
-        db().exec(QStringLiteral("SELECT kod, lang_0000040e, kapcsolt_mozgas FROM mozgasnem "
-                                 "WHERE (kod <> 0) and (hasznalatban = 1) and (sztorno = 0)")
-                  + incoming + QStringLiteral(" ORDER BY tipus, lang_0000040e"));
-    for (int i = 0; i < r.rowCount(); ++i) {
-        Mozgasnemek << JeloltSor{r.value(i, 0).toInt(), r.value(i, 1).toString(), true, r.value(i, 2).toInt()};
-        addCheckItem(CheckListBox_Mozgasnem_kod, r.value(i, 1).toString(), true);
-    }
-}
-
 void TOsszesitoListaForm::FormShow()
 {
-    if (!m_conn) return;
-    Lapok->setCurrentIndex(0);
-    select(RadioGroup_sorrend, 0);
-    beallitasok();
-    fajtaNevek();
-    raktarakFeltolt();
-    mozgasnemekFeltolt();
-    PartnerKodok.clear();
-    PartnerNevek.clear();
-    ListBox_partner_nev->clear();
-    JellemzoBeszallitoKod = 0;
-    Edit_partner_kod->clear();
-    UzletkotoKod = -1;
-    Edit_uzletkoto_kod->clear();
-    for (QLineEdit* e : {Edit_nev, Edit_sor2, Edit_sor3, Edit_sor4, Edit_Tetel_azonosito_kod, Edit_Besorolas,
-                         Edit_Kapcsolt_fokonyviszam})
-        e->clear();
-    // Currency and postal code are not kept between showings.
-    DevizaNev.clear();
-    Edit_deviza_kod->clear();
-    Edit_iranyitoszam_kod->clear();
-}
-
-ErtekesitesSzuro TOsszesitoListaForm::szuro() const
-{
-    ErtekesitesSzuro sz;
-    sz.datumFajta = RadioButton_teljdatum->isChecked() ? DatumFajta::TeljDatum
-                    : RadioButton_fizhat->isChecked()  ? DatumFajta::FizHatarido
-                                                       : DatumFajta::Kelte;
-    sz.datum1 = DateTimePicker_szabad1->date();
-    sz.datum2 = DateTimePicker_szabad2->date();
-    if (CheckListBox_biz)
-        for (int i = 0; i < kBizonylatSorok && i < CheckListBox_biz->count(); ++i)
-            sz.bizonylatok[size_t(i)] = CheckListBox_biz->item(i)->checkState() == Qt::Checked;
-    sz.devizaNev = DevizaNev;
-    sz.fizetesmodKod = FizetesmodKod;
-    sz.fizetesmodNev = Edit_fizetesmod_kod->text();
-    sz.szallitasmodKod = SzallitasmodKod;
-    sz.szallitasmodNev = Edit_szallitasmod_kod->text();
-    if (Edit_munkatars_userid) {
-        sz.userId = MunkatarsUserId;
-        sz.userNev = Edit_munkatars_userid->text();
-    }
-    sz.raktarak = Raktarak;
-    for (int i = 0; i < sz.raktarak.size() && i < CheckListBox_raktar_kod->count(); ++i)
-        sz.raktarak[i].jelolt = CheckListBox_raktar_kod->item(i)->checkState() == Qt::Checked;
-    sz.mozgasnemek = Mozgasnemek;
-    for (int i = 0; i < sz.mozgasnemek.size() && i < CheckListBox_Mozgasnem_kod->count(); ++i)
-        sz.mozgasnemek[i].jelolt = CheckListBox_Mozgasnem_kod->item(i)->checkState() == Qt::Checked;
-    sz.tetelKod = TetelKod;
-    sz.tetelNev = Edit_tetel_kod->text();
-    sz.partnerKodok = PartnerKodok;
-    sz.partnerNevek = PartnerNevek;
-    sz.fajtaSzuro = CheckBox_fajta->isChecked();
-    sz.fajtaKod = FajtaKod;
-    for (int i = 0; i < 6; ++i) sz.fajtaNev[size_t(i)] = Edit_Fajta[size_t(i)]->text();
-    sz.nev = Edit_nev->text();
-    sz.sor2 = Edit_sor2->text();
-    sz.sor3 = Edit_sor3->text();
-    sz.sor4 = Edit_sor4->text();
-    sz.sor2Cim = m_sor2Cim;
-    sz.sor3Cim = m_sor3Cim;
-    sz.sor4Cim = m_sor4Cim;
-    sz.tetelAzonositoKod = Edit_Tetel_azonosito_kod->text();
-    sz.besorolas = Edit_Besorolas->text();
-    sz.kapcsoltFokonyviszam = Edit_Kapcsolt_fokonyviszam->text();
-    sz.jellemzoBeszallito = JellemzoBeszallitoKod;
-    sz.jellemzoBeszallitoNev = Edit_partner_kod->text();
-    if (CheckListBox_hasznalatban)
-        for (int i = 0; i < 4; ++i)
-            sz.hasznalatban[size_t(i)] = CheckListBox_hasznalatban->item(i)->checkState() == Qt::Checked;
-    sz.uzletkotoKod = UzletkotoKod;
-    sz.uzletkotoNev = Edit_uzletkoto_kod->text();
-    sz.iranyitoszam = Edit_iranyitoszam_kod->text().trimmed();
-    return sz;
+    TErtekesitesSzuroForm::FormShow();
+    if (QAbstractButton* b = RadioGroup_sorrend->button(0)) b->setChecked(true);
 }
 
 void TOsszesitoListaForm::Nyomtatas_()
@@ -447,10 +75,7 @@ void TOsszesitoListaForm::Nyomtatas_()
     k.fajta = RadioGroup_Lista->checkedId();
     k.sorrend = RadioGroup_sorrend->checkedId();
     k.szuro = szuro();
-    if (!k.szuro.vanJeloltRaktar()) {
-        IniFunct::ShowBox(nincsRaktarUzenet(), IniFunct::DialogCaption());
-        return;
-    }
+    if (!raktarEllenorzes(k.szuro)) return;
     uzletkotoValtozat(k.szuro, db());
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -461,163 +86,6 @@ void TOsszesitoListaForm::Nyomtatas_()
         m_lista->run(k, feliratok, osszesitesOszlopFeliratok(k.fajta, m_sor2Cim, m_sor3Cim, m_sor4Cim));
     }
     listaRiportAtad(m_lista->report(), m_lista->query(), m_mod == OsszesitoMod::Ertekesites ? 33 : 91);
-}
-
-void TOsszesitoListaForm::UzletkotoValasztas()
-{
-    pick::PickRequest req;
-    req.KeresettKod = qMax(0, UzletkotoKod);
-    const pick::PickResult r = pick::UzletkotoPicker::pick(req);
-    if (!r.picked()) return;
-    UzletkotoKod = r.KivalasztottKod.toInt();
-    Edit_uzletkoto_kod->setText(lookup(QStringLiteral("SELECT nev FROM uzletkoto WHERE kod = $1"), UzletkotoKod));
-}
-
-void TOsszesitoListaForm::DevizaValasztas()
-{
-    pick::PickRequest req;
-    req.presets.insert(QStringLiteral("KezdoKod"), DevizaNev);
-    const pick::PickResult r = pick::DevizaPicker::pick(req);
-    if (!r.picked()) return;
-    DevizaNev = r.KivalasztottKod;
-    Edit_deviza_kod->setText(DevizaNev);
-}
-
-void TOsszesitoListaForm::FizetesmodValasztas()
-{
-    pick::PickRequest req;
-    req.KeresettKod = FizetesmodKod;
-    const pick::PickResult r = pick::FizetesmodPicker::pick(req);
-    if (!r.picked()) return;
-    FizetesmodKod = r.KivalasztottKod.toInt();
-    Edit_fizetesmod_kod->setText(lookup(QStringLiteral("SELECT lang_0000040e FROM fizetesmod WHERE kod = $1"), FizetesmodKod));
-}
-
-void TOsszesitoListaForm::SzallitasmodValasztas()
-{
-    pick::PickRequest req;
-    req.KeresettKod = SzallitasmodKod;
-    const pick::PickResult r = pick::SzallitasmodPicker::pick(req);
-    if (!r.picked()) return;
-    SzallitasmodKod = r.KivalasztottKod.toInt();
-    Edit_szallitasmod_kod->setText(
-        lookup(QStringLiteral("SELECT lang_0000040e FROM szallitasmod WHERE kod = $1"), SzallitasmodKod));
-}
-
-void TOsszesitoListaForm::MunkatarsValasztas()
-{
-    if (!Edit_munkatars_userid) return;
-    const pick::PickResult r = pick::MunkatarsPicker::pick({});
-    if (!r.picked()) return;
-    const int kod = r.KivalasztottKod.toInt();
-    MunkatarsUserId = lookup(QStringLiteral("SELECT userid FROM munkatars WHERE kod = $1"), kod);
-    Edit_munkatars_userid->setText(lookup(QStringLiteral("SELECT nev FROM munkatars WHERE kod = $1"), kod));
-}
-
-void TOsszesitoListaForm::PartnerValasztas()
-{
-    pick::PartnerPickRequest req;
-    req.partnerTipusIndex = -1;
-    req.hasznalatbanIndex = 0;
-    const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
-    if (!r.picked()) return;
-    const QStringList codes = r.KivalasztottKodok.isEmpty() ? QStringList{r.KivalasztottKod} : r.KivalasztottKodok;
-    for (int i = 0; i < codes.size(); ++i) {
-        const int kod = codes[i].toInt();
-        const QString nev = i < r.KivalasztottNevek.size()
-                                ? r.KivalasztottNevek[i]
-                                : lookup(QStringLiteral("SELECT nev FROM partner WHERE kod = $1"), kod);
-        PartnerKodok << kod;
-        PartnerNevek << nev;
-        ListBox_partner_nev->addItem(nev);
-    }
-}
-
-void TOsszesitoListaForm::TetelValasztas()
-{
-    pick::PickRequest req;
-    req.KeresettKod = TetelKod;
-    const pick::PickResult r = pick::TetelPicker::pick(req);
-    if (!r.picked()) return;
-    TetelKod = r.KivalasztottKod.toInt();
-    Edit_tetel_kod->setText(lookup(QStringLiteral("SELECT lang_0000040e FROM tetel WHERE kod = $1"), TetelKod));
-}
-
-void TOsszesitoListaForm::FajtaValasztas()
-{
-    pick::PickRequest req;
-    for (int i = 0; i < 6; ++i) req.presets.insert(QStringLiteral("fajta%1").arg(i + 1), FajtaKod[size_t(i)]);
-    const pick::PickResult r = pick::FajtaPicker::pick(req);
-    for (int i = 0; i < 6; ++i) {
-        const QString key = QStringLiteral("fajta%1").arg(i + 1);
-        if (r.extras.contains(key) && !r.extras.value(key).toString().isEmpty())
-            FajtaKod[size_t(i)] = r.extras.value(key).toInt();
-    }
-    fajtaNevek();
-    CheckBox_fajta->setChecked(true);
-}
-
-void TOsszesitoListaForm::BeszallitoValasztas()
-{
-    pick::PartnerPickRequest req;
-    req.KezdoKod = JellemzoBeszallitoKod;
-    const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
-    if (!r.picked()) return;
-    JellemzoBeszallitoKod = r.KivalasztottKod.toInt();
-    Edit_partner_kod->setText(lookup(QStringLiteral("SELECT nev FROM partner WHERE kod = $1"), JellemzoBeszallitoKod));
-}
-
-bool TOsszesitoListaForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress) return LumaroForm::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    const bool f2 = key->key() == Qt::Key_F2;
-    const bool del = key->key() == Qt::Key_Delete;
-    auto run = [this](auto f) { guarded(f)(); return true; };
-    if (watched == ListBox_partner_nev) {
-        if (f2) return run([this] { PartnerValasztas(); });
-        if (del) {
-            const int row = ListBox_partner_nev->currentRow();
-            if (row >= 0 && row < PartnerKodok.size()) {
-                PartnerKodok.removeAt(row);
-                PartnerNevek.removeAt(row);
-                delete ListBox_partner_nev->takeItem(row);
-            }
-            return true;
-        }
-        if (key->key() == Qt::Key_Backspace) {
-            PartnerKodok.clear();
-            PartnerNevek.clear();
-            ListBox_partner_nev->clear();
-            return true;
-        }
-        return false;
-    }
-    struct Edit {
-        QObject* edit;
-        std::function<void()> pick, clear;
-    };
-    const Edit edits[] = {
-        {Edit_uzletkoto_kod, [this] { UzletkotoValasztas(); }, [this] { UzletkotoKod = -1; Edit_uzletkoto_kod->clear(); }},
-        {Edit_deviza_kod, [this] { DevizaValasztas(); }, [this] { DevizaNev.clear(); Edit_deviza_kod->clear(); }},
-        {Edit_fizetesmod_kod, [this] { FizetesmodValasztas(); }, [this] { FizetesmodKod = 0; Edit_fizetesmod_kod->clear(); }},
-        {Edit_szallitasmod_kod, [this] { SzallitasmodValasztas(); },
-         [this] { SzallitasmodKod = 0; Edit_szallitasmod_kod->clear(); }},
-        {Edit_munkatars_userid, [this] { MunkatarsValasztas(); },
-         [this] { MunkatarsUserId.clear(); if (Edit_munkatars_userid) Edit_munkatars_userid->clear(); }},
-        {Edit_tetel_kod, [this] { TetelValasztas(); }, [this] { TetelKod = 0; Edit_tetel_kod->clear(); }},
-        {Edit_partner_kod, [this] { BeszallitoValasztas(); },
-         [this] { JellemzoBeszallitoKod = 0; Edit_partner_kod->clear(); }},
-    };
-    for (const Edit& e : edits) {
-        if (!e.edit || watched != e.edit) continue;
-        if (f2) return run(e.pick);
-        if (del) {
-            e.clear();
-            return true;
-        }
-    }
-    return LumaroForm::eventFilter(watched, event);
 }
 
 } // namespace analyses
