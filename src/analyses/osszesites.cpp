@@ -1,7 +1,7 @@
 #include "analyses/osszesites.h"
 
-#include <QtGui/QColor>
-
+#include "analyses/lista_report.h"
+#include "platform/core/display_format.h"
 #include "platform/db/dataset.h"
 #include "platform/report/report.h"
 
@@ -237,115 +237,56 @@ void addValtozasMezo(platform::db::Dataset& rows, OsszesitoMod mod)
 }
 
 
+namespace {
+
+ListaReportLeiras osszesitesLeiras(OsszesitoMod mod)
+{
+    const bool sales = mod == OsszesitoMod::Ertekesites;
+    ListaReportLeiras l;
+    l.cim = sales ? QStringLiteral("Értékesítés összesítő") : QStringLiteral("Beszerzés összesítő");
+    l.fekvo = true;
+    const QString m = osszegMaszk();
+    l.oszlopok = {
+        {1, QStringLiteral("Csoport"), QStringLiteral("csoport"), {}, false, false},
+        {10, QStringLiteral("Kód"), QStringLiteral("kod"), QStringLiteral("00000000"), false, false},
+        {9, QStringLiteral("Egyéb adat"), QStringLiteral("egyeb"), {}, false, false},
+        {11, QStringLiteral("Egyéb adat 2"), QStringLiteral("egyeb2"), {}, false, false},
+        {12, QStringLiteral("Egyéb adat 3"), QStringLiteral("egyeb3"), {}, false, false},
+        {13, QStringLiteral("Egyéb adat 4"), QStringLiteral("egyeb4"), {}, false, false},
+        {5, QStringLiteral("Mennyiség"), QStringLiteral("mennyiseg"), m, true, true},
+        {6, sales ? QStringLiteral("Nettó árbevétel") : QStringLiteral("Nettó összeg"), nettoOszlop(mod), m, true, true},
+        {7, sales ? QStringLiteral("Bruttó árbevétel") : QStringLiteral("Bruttó összeg"), bruttoOszlop(mod), m, true, true},
+        {8, QStringLiteral("Üzletkötői jutalék"), QStringLiteral("jutalek"), m, true, true},
+        {15, QStringLiteral("Előző időszak nettó"), elozoOszlop(mod), m, true, true},
+        {14, QStringLiteral("Változás %"), valtozasOszlop(mod), QStringLiteral("# ##0.00"), false, true},
+        {16, QStringLiteral("Jutalék"), QStringLiteral("jutalek_szaz"), m, false, true},
+    };
+    if (sales) {
+        l.csoportMezo = QStringLiteral("egyeb5_kod");
+        l.csoportFej = QStringLiteral("QRGroup_14");
+        l.csoportLab = QStringLiteral("QRBand_GF_14");
+        l.csoportFejMezo = QStringLiteral("egyeb5");
+        l.csoportFejTag = 9;
+    }
+    return l;
+}
+
+} // namespace
+
 std::unique_ptr<platform::report::Report> osszesitesReport(OsszesitoMod mod)
 {
     using namespace platform::report;
-    const bool sales = mod == OsszesitoMod::Ertekesites;
-    auto r = std::make_unique<Report>(QStringLiteral("QuickRep2"));
-    r->title = QStringLiteral("Bizonylatok listája");
-    r->printIfEmpty = true;
-    r->setPaper(PaperSize::A4);
-    r->setOrientation(Orientation::Landscape);
-    const double w = mmToPx(r->pageSize().width() - r->margins.left - r->margins.right);
-    Band& head = r->addBand(BandKind::PageHeader, QStringLiteral("PageHeaderBand"), pxToMm(64));
-    Control& t = head.addLabel(QStringLiteral("QRLabel_Cim"),
-                               sales ? QStringLiteral("Értékesítés összesítő") : QStringLiteral("Beszerzés összesítő"), {});
-    t.setPixelGeometry(0, 0, w, 22);
-    t.font = reportFont(12, true);
-    t.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
-    Control& sub = head.addLabel(QStringLiteral("QRLabel_Alcim"), QString(), {});
-    sub.setPixelGeometry(0, 24, w, 18);
-    sub.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
-    head.addLabel(QStringLiteral("QRLabel_szuro"), QStringLiteral("szűrő: "), {}).setPixelGeometry(0, 44, w, 18);
-
-    struct Col {
-        int tag;
-        QString cim, mezo;
-        bool sum;
-    };
-    const QString mask = QStringLiteral("### ### ### ##0.00");
-    const std::vector<Col> cols = {
-        {1, QStringLiteral("Csoport"), QStringLiteral("csoport"), false},
-        {10, QStringLiteral("Kód"), QStringLiteral("kod"), false},
-        {9, QStringLiteral("Egyéb adat"), QStringLiteral("egyeb"), false},
-        {11, QStringLiteral("Egyéb adat 2"), QStringLiteral("egyeb2"), false},
-        {12, QStringLiteral("Egyéb adat 3"), QStringLiteral("egyeb3"), false},
-        {13, QStringLiteral("Egyéb adat 4"), QStringLiteral("egyeb4"), false},
-        {5, QStringLiteral("Mennyiség"), QStringLiteral("mennyiseg"), true},
-        {6, sales ? QStringLiteral("Nettó árbevétel") : QStringLiteral("Nettó összeg"), nettoOszlop(mod), true},
-        {7, sales ? QStringLiteral("Bruttó árbevétel") : QStringLiteral("Bruttó összeg"), bruttoOszlop(mod), true},
-        {8, QStringLiteral("Üzletkötői jutalék"), QStringLiteral("jutalek"), true},
-        {15, QStringLiteral("Előző időszak nettó"), elozoOszlop(mod), true},
-        {14, QStringLiteral("Változás %"), valtozasOszlop(mod), false},
-        {16, QStringLiteral("Jutalék"), QStringLiteral("jutalek_szaz"), false},
-    };
-    Band& header = r->addBand(BandKind::ColumnHeader, QStringLiteral("HeaderBand2"), pxToMm(20));
-    Band* gh = nullptr;
-    Band* gf = nullptr;
-    if (sales) {
-        gh = &r->addGroup(QStringLiteral("egyeb5_kod"), QStringLiteral("QRGroup_14"), pxToMm(18),
-                          QStringLiteral("QRBand_GF_14"), pxToMm(18));
-        gf = gh->groupFooter;
-        gh->color = QColor::fromRgb(0xDC, 0xDC, 0xDC); // 14474460
-        gf->color = gh->color;
-        gh->enabled = false;
-        gf->enabled = false;
-    }
-    Band& detail = r->addBand(BandKind::Detail, QStringLiteral("QRBand_Detail2"), pxToMm(18));
-    Band& summary = r->addBand(BandKind::Summary, QStringLiteral("QRBand_Summary2"), pxToMm(20));
-    summary.addLabel(QStringLiteral("QRLabel_Vegosszesen"), QStringLiteral("Végösszesen:"), {}).setPixelGeometry(0, 2, 90, 16);
-    const int n = int(cols.size());
-    const double cw = (w - 2.0 * (n - 1)) / n;
-    auto x = [&](int i) { return i * (cw + 2); };
-    for (int i = 0; i < n; ++i) {
-        const Col& c = cols[size_t(i)];
-        Control& h = header.addLabel(QStringLiteral("QRLabel%1").arg(c.tag), c.cim, {});
-        h.setPixelGeometry(x(i), 0, cw, 18);
-        h.font = reportFont(8, true);
-        h.tag = c.tag;
-        const bool number = c.sum || c.tag == 14 || c.tag == 16;
-        Control& d = detail.addDataText(QStringLiteral("QRDBText%1").arg(c.tag), c.mezo, {},
-                                        c.tag == 10 ? QStringLiteral("00000000")
-                                        : c.tag == 14 ? QStringLiteral("# ##0.00")
-                                        : number ? mask : QString());
-        d.setPixelGeometry(x(i), 0, cw, 16);
-        d.tag = c.tag;
-        if (number) d.alignment = int(Qt::AlignRight | Qt::AlignVCenter);
-        auto addSums = [&](Band& b, const QString& prefix) {
-            if (c.sum) {
-                Control& s = b.addControl(ControlKind::Sum, prefix + QString::number(c.tag), {});
-                s.field = c.mezo;
-                s.mask = mask;
-                s.tag = c.tag;
-                s.alignment = int(Qt::AlignRight | Qt::AlignVCenter);
-                s.setPixelGeometry(x(i), 2, cw, 16);
-            } else if (c.tag == 14) {
-                // The change of the totals, from the column sums.
-                Control& e = b.addControl(ControlKind::ExprMemo, prefix + QStringLiteral("14"), {});
-                e.tag = 14;
-                e.alignment = int(Qt::AlignRight | Qt::AlignVCenter);
-                e.setPixelGeometry(x(i), 2, cw, 16);
-                Band* band = &b;
-                const QString netName = prefix + QStringLiteral("6"), prevName = prefix + QStringLiteral("15");
-                e.expression = [band, netName, prevName] {
-                    Control* a = band->control(netName);
-                    Control* p = band->control(prevName);
-                    if (!a || !p) return QString();
-                    return valtozasSzazalek(a->sum, p->sum).toString(2, platform::RoundingMode::HalfEven)
-                        .replace(u'.', u',');
-                };
-            }
-        };
-        addSums(summary, QStringLiteral("QRExpr_Sum"));
-        if (gf) addSums(*gf, QStringLiteral("QRExpr_GF"));
-    }
-    if (gh) {
-        Control& g = gh->addDataText(QStringLiteral("QRDBText_egyeb5"), QStringLiteral("egyeb5"), {});
-        g.setPixelGeometry(x(2), 0, cw * 4, 16);
-        g.font = reportFont(8, true);
-        g.tag = 9;
-    }
-    Q_UNUSED(header);
+    const ListaReportLeiras l = osszesitesLeiras(mod);
+    std::unique_ptr<Report> r = listaReport(l);
+    // The change of the totals, from the column sums.
+    addOsszegKifejezes(*r, l, 14, [](Band& b) {
+        Control* a = b.control(osszegNev(b, 6));
+        Control* p = b.control(osszegNev(b, 15));
+        if (!a || !p) return QString();
+        return platform::formatNumber(QStringLiteral("# ##0.00"), valtozasSzazalek(a->sum, p->sum));
+    });
+    for (const QString& name : {l.csoportFej, l.csoportLab})
+        if (Band* b = name.isEmpty() ? nullptr : r->band(name)) b->enabled = false;
     return r;
 }
 
