@@ -10,6 +10,11 @@ using namespace platform::report;
 
 QString osszegMaszk() { return QStringLiteral("### ### ### ##0.00"); }
 
+ListaOszlop szamOszlop(int tag, const QString& cim, const QString& mezo, bool osszeg)
+{
+    return {tag, cim, mezo, osszegMaszk(), osszeg, true};
+}
+
 namespace {
 
 double contentWidthPx(const Report& r) { return mmToPx(r.pageSize().width() - r.margins.left - r.margins.right); }

@@ -33,6 +33,13 @@ struct ListaOszlop {
     bool szam = false;   // right-aligned
 };
 
+inline ListaOszlop szovegOszlop(int tag, const QString& cim, const QString& mezo)
+{
+    return {tag, cim, mezo, QString(), false, false};
+}
+// A money or quantity column, summed unless `osszeg` is false.
+ListaOszlop szamOszlop(int tag, const QString& cim, const QString& mezo, bool osszeg = true);
+
 struct ListaReportLeiras {
     QString cim;                  // the title on the page
     bool fekvo = false;           // landscape

@@ -36,60 +36,24 @@ void uzletkotoValtozat(ErtekesitesSzuro& sz, platform::db::Connection& db)
     }
 }
 
-namespace {
-
-QString add(const QString& label, const QString& text) { return IniFunct::AddFilterLabelText(label, text); }
-
-// The item-text parts: "Név: ", the three line captions, identifier,
-// classification and ledger account.
-QString tetelSzovegek(QString l, const ErtekesitesSzuro& sz)
-{
-    if (!sz.nev.isEmpty()) l = add(l, QStringLiteral("Név: ") + sz.nev);
-    if (!sz.sor2.isEmpty()) l = add(l, sz.sor2Cim + QStringLiteral(": ") + sz.sor2);
-    if (!sz.sor3.isEmpty()) l = add(l, sz.sor3Cim + QStringLiteral(": ") + sz.sor3);
-    if (!sz.sor4.isEmpty()) l = add(l, sz.sor4Cim + QStringLiteral(": ") + sz.sor4);
-    if (!sz.tetelAzonositoKod.isEmpty()) l = add(l, QStringLiteral("Tétel besorolás: ") + sz.tetelAzonositoKod);
-    if (!sz.besorolas.isEmpty()) l = add(l, QStringLiteral("Besorolás: ") + sz.besorolas);
-    if (!sz.kapcsoltFokonyviszam.isEmpty()) l = add(l, QStringLiteral("Főkönyviszám: ") + sz.kapcsoltFokonyviszam);
-    return l;
-}
-
-QString elejeSzuro(const ErtekesitesSzuro& sz, bool mindenRaktar)
-{
-    QString l = add(QString(), idoszakSzoveg(sz));
-    l = add(l, QStringLiteral("Raktár: ") + sz.raktarSzoveg(mindenRaktar));
-    if (!sz.mindenMozgasnemJelolt()) l = add(l, QStringLiteral("Mozgásnemek: ") + sz.mozgasnemSzoveg());
-    if (sz.tetelKod != 0) l = add(l, QStringLiteral("Tétel: ") + sz.tetelNev);
-    if (!sz.partnerKodok.isEmpty()) l = add(l, QStringLiteral("Partner: ") + sz.partnerSzoveg());
-    if (sz.fajtaSzuro) l = add(l, QStringLiteral("Fajta: ") + sz.fajtaSzoveg());
-    return tetelSzovegek(l, sz);
-}
-
-} // namespace
-
 QString statisztikaSzuroSor(const ErtekesitesSzuro& sz)
 {
-    QString l = elejeSzuro(sz, true);
-    if (!sz.userId.isEmpty()) l = add(l, QStringLiteral("Felhasználó: ") + sz.userNev);
-    if (sz.jellemzoBeszallito != 0) l = add(l, QStringLiteral("Jell. beszállító: ") + sz.jellemzoBeszallitoNev);
-    if (sz.uzletkotoKod >= 0) l = add(l, QStringLiteral("Üzletkötő: ") + sz.uzletkotoNev);
-    if (sz.szallitasmodKod != 0) l = add(l, QStringLiteral("Szállításmód: ") + sz.szallitasmodNev);
-    if (sz.fizetesmodKod != 0) l = add(l, QStringLiteral("Fizetésmód: ") + sz.fizetesmodNev);
-    l = add(l, QStringLiteral("Státusz: ") + sz.statuszSzoveg());
-    const QStringList& caps = bizonylatFeliratok(true);
-    for (int i = 0; i < kBizonylatSorok; ++i)
-        if (sz.bizonylatok[size_t(i)]) l = add(l, u'[' + caps[i] + u']');
-    return l;
+    using R = SzuroResz;
+    return addSzuroReszek({}, sz,
+                          {R::Idoszak, R::Raktar, R::Mozgasnem, R::Tetel, R::Partner, R::Fajta, R::Nev, R::Sor2, R::Sor3,
+                           R::Sor4, R::TetelBesorolas, R::Besorolas, R::Fokonyviszam, R::Felhasznalo, R::JellBeszallito,
+                           R::Uzletkoto, R::Szallitasmod, R::Fizetesmod, R::Statusz, R::Bizonylatok},
+                          true, true);
 }
 
 QString beszerzesSzuroSor(const ErtekesitesSzuro& sz)
 {
-    QString l = elejeSzuro(sz, true);
-    if (sz.jellemzoBeszallito != 0) l = add(l, QStringLiteral("Jell. beszállító: ") + sz.jellemzoBeszallitoNev);
-    if (sz.uzletkotoKod >= 0) l = add(l, QStringLiteral("Üzletkötő: ") + sz.uzletkotoNev);
-    if (sz.szallitasmodKod != 0) l = add(l, QStringLiteral("Szállításmód: ") + sz.szallitasmodNev);
-    if (sz.fizetesmodKod != 0) l = add(l, QStringLiteral("Fizetésmód: ") + sz.fizetesmodNev);
-    return l;
+    using R = SzuroResz;
+    return addSzuroReszek({}, sz,
+                          {R::Idoszak, R::Raktar, R::Mozgasnem, R::Tetel, R::Partner, R::Fajta, R::Nev, R::Sor2, R::Sor3,
+                           R::Sor4, R::TetelBesorolas, R::Besorolas, R::Fokonyviszam, R::JellBeszallito, R::Uzletkoto,
+                           R::Szallitasmod, R::Fizetesmod},
+                          true);
 }
 
 void mentsSql(const TZReadOnlyQuery& q, const QString& fileName)
@@ -100,6 +64,16 @@ void mentsSql(const TZReadOnlyQuery& q, const QString& fileName)
     for (int i = 0; i < values.size(); ++i)
         text += QStringLiteral("-- $%1 = %2\n").arg(i + 1).arg(platform::db::valueToString(values[i]));
     IniFunct::WriteTempText(fileName, text.toUtf8(), true);
+}
+
+void lekerdezesNyit(TZReadOnlyQuery& q, const SqlSzoveg& s, const QString& fileName)
+{
+    q.close();
+    q.sql().setLines(s.lines);
+    q.clearParams();
+    for (auto it = s.params.begin(); it != s.params.end(); ++it) q.setParam(it.key(), it.value());
+    mentsSql(q, fileName);
+    q.open();
 }
 
 OsszesitoLista::OsszesitoLista(OsszesitoMod mod, platform::db::Connection* conn)
@@ -122,13 +96,7 @@ QString OsszesitoLista::sqlFajlNev() const
 bool OsszesitoLista::run(const OsszesitesKeres& k, const QStringList& fajtaFeliratok, const QStringList& oszlopFeliratok)
 {
     if (!k.szuro.vanJeloltRaktar()) return false;
-    const SqlSzoveg s = osszesitesStatement(k);
-    m_query.close();
-    m_query.sql().setLines(s.lines);
-    m_query.clearParams();
-    for (auto it = s.params.begin(); it != s.params.end(); ++it) m_query.setParam(it.key(), it.value());
-    mentsSql(m_query, sqlFajlNev());
-    m_query.open();
+    lekerdezesNyit(m_query, osszesitesStatement(k), sqlFajlNev());
     const QString szuro = m_mod == OsszesitoMod::Ertekesites ? statisztikaSzuroSor(k.szuro) : beszerzesSzuroSor(k.szuro);
     osszesitesReportBeallit(*m_report, k, fajtaFeliratok.value(k.fajta), oszlopFeliratok, szuro);
     if (platform::report::Control* o = m_report->control(QStringLiteral("QRLabel_Tulajdonos")); o && m_query.connection())

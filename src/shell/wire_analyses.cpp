@@ -1,6 +1,7 @@
 #include "shell/wire_analyses.h"
 
 #include "analyses/window/osszesito_lista_form.h"
+#include "analyses/window/teteles_lista_form.h"
 #include "data/services.h"
 #include "data/windows/master_form.h"
 #include "shell/window_registry.h"
@@ -13,6 +14,8 @@ void wireAnalyses(WindowRegistry& reg)
                        [] { return new analyses::TErtekesites_osszesites_listaForm(); });
     reg.RegisterWindow(QStringLiteral("Tbeszerzes_osszesites_listaForm"),
                        [] { return new analyses::Tbeszerzes_osszesites_listaForm(); });
+    reg.RegisterWindow(QStringLiteral("Tertekesites_teteles_listaForm"),
+                       [] { return new analyses::Tertekesites_teteles_listaForm(); });
     app::services().picker<pick::UzletkotoPicker>() = std::make_shared<master::FormPicker>(
         [] { return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("TUzletkotoForm"))); });
 }

@@ -280,6 +280,74 @@ void addSzuroFeltetelek(const ErtekesitesSzuro& sz, const FeltetelOpciok& o, Sql
     }
 }
 
+QString addSzuroReszek(QString l, const ErtekesitesSzuro& sz, const QList<SzuroResz>& reszek, bool mindenRaktarSzoveg,
+                       bool statisztika)
+{
+    auto add = [&l](const QString& text) { l = IniFunct::AddFilterLabelText(l, text); };
+    for (SzuroResz r : reszek) {
+        switch (r) {
+        case SzuroResz::Idoszak: add(idoszakSzoveg(sz)); break;
+        case SzuroResz::Raktar: add(QStringLiteral("Raktár: ") + sz.raktarSzoveg(mindenRaktarSzoveg)); break;
+        case SzuroResz::Mozgasnem:
+            if (!sz.mindenMozgasnemJelolt()) add(QStringLiteral("Mozgásnemek: ") + sz.mozgasnemSzoveg());
+            break;
+        case SzuroResz::Tetel:
+            if (sz.tetelKod != 0) add(QStringLiteral("Tétel: ") + sz.tetelNev);
+            break;
+        case SzuroResz::Partner:
+            if (!sz.partnerKodok.isEmpty()) add(QStringLiteral("Partner: ") + sz.partnerSzoveg());
+            break;
+        case SzuroResz::Fajta:
+            if (sz.fajtaSzuro) add(QStringLiteral("Fajta: ") + sz.fajtaSzoveg());
+            break;
+        case SzuroResz::Nev:
+            if (!sz.nev.isEmpty()) add(QStringLiteral("Név: ") + sz.nev);
+            break;
+        case SzuroResz::Sor2:
+            if (!sz.sor2.isEmpty()) add(sz.sor2Cim + QStringLiteral(": ") + sz.sor2);
+            break;
+        case SzuroResz::Sor3:
+            if (!sz.sor3.isEmpty()) add(sz.sor3Cim + QStringLiteral(": ") + sz.sor3);
+            break;
+        case SzuroResz::Sor4:
+            if (!sz.sor4.isEmpty()) add(sz.sor4Cim + QStringLiteral(": ") + sz.sor4);
+            break;
+        case SzuroResz::TetelBesorolas:
+            if (!sz.tetelAzonositoKod.isEmpty()) add(QStringLiteral("Tétel besorolás: ") + sz.tetelAzonositoKod);
+            break;
+        case SzuroResz::Besorolas:
+            if (!sz.besorolas.isEmpty()) add(QStringLiteral("Besorolás: ") + sz.besorolas);
+            break;
+        case SzuroResz::Fokonyviszam:
+            if (!sz.kapcsoltFokonyviszam.isEmpty()) add(QStringLiteral("Főkönyviszám: ") + sz.kapcsoltFokonyviszam);
+            break;
+        case SzuroResz::Felhasznalo:
+            if (!sz.userId.isEmpty()) add(QStringLiteral("Felhasználó: ") + sz.userNev);
+            break;
+        case SzuroResz::JellBeszallito:
+            if (sz.jellemzoBeszallito != 0) add(QStringLiteral("Jell. beszállító: ") + sz.jellemzoBeszallitoNev);
+            break;
+        case SzuroResz::Uzletkoto:
+            if (sz.uzletkotoKod >= 0) add(QStringLiteral("Üzletkötő: ") + sz.uzletkotoNev);
+            break;
+        case SzuroResz::Szallitasmod:
+            if (sz.szallitasmodKod != 0) add(QStringLiteral("Szállításmód: ") + sz.szallitasmodNev);
+            break;
+        case SzuroResz::Fizetesmod:
+            if (sz.fizetesmodKod != 0) add(QStringLiteral("Fizetésmód: ") + sz.fizetesmodNev);
+            break;
+        case SzuroResz::Statusz: add(QStringLiteral("Státusz: ") + sz.statuszSzoveg()); break;
+        case SzuroResz::Bizonylatok: {
+            const QStringList& caps = bizonylatFeliratok(statisztika);
+            for (int i = 0; i < kBizonylatSorok; ++i)
+                if (sz.bizonylatok[size_t(i)]) add(u'[' + caps[i] + u']');
+            break;
+        }
+        }
+    }
+    return l;
+}
+
 Idoszak elozoIdoszak(const QDate& tol, const QDate& ig)
 {
     const qint64 span = tol.daysTo(ig);

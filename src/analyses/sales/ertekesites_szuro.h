@@ -122,6 +122,15 @@ void addSzuroFeltetelek(const ErtekesitesSzuro& sz, const FeltetelOpciok& o, Sql
 QString idoszakFeltetel(DatumFajta f, const QString& p1 = QStringLiteral("datum1"),
                         const QString& p2 = QStringLiteral("datum2"));
 
+// The parts of the report's filter line; each list names its order. A part
+// is added only when its filter is set (the status always).
+enum class SzuroResz {
+    Idoszak, Raktar, Mozgasnem, Tetel, Partner, Fajta, Nev, Sor2, Sor3, Sor4, TetelBesorolas, Besorolas,
+    Fokonyviszam, Felhasznalo, JellBeszallito, Uzletkoto, Szallitasmod, Fizetesmod, Statusz, Bizonylatok,
+};
+QString addSzuroReszek(QString label, const ErtekesitesSzuro& sz, const QList<SzuroResz>& reszek,
+                       bool mindenRaktarSzoveg, bool statisztika = false);
+
 // The period part of the filter line ("Bizonylat kelte: 2024.01.01 - ...").
 QString idoszakSzoveg(const ErtekesitesSzuro& sz);
 

@@ -199,6 +199,7 @@ TErtekesitesSzuroForm::TErtekesitesSzuroForm(PanelValtozat valtozat, QWidget* pa
     itemForm->addRow(fajtaRow);
     for (int i = 0; i < 6; ++i) {
         Edit_Fajta[size_t(i)] = lookupEdit(itemPage, itemForm, QString(), QStringLiteral("Edit_Fajta%1").arg(i + 1));
+        Edit_Fajta[size_t(i)]->installEventFilter(this);
     }
     Edit_nev = lookupEdit(itemPage, itemForm, QStringLiteral("Név:"), QStringLiteral("Edit_nev"), false);
     Label_sor2 = new QLabel(QStringLiteral("Sor2:"), itemPage);
@@ -577,6 +578,9 @@ bool TErtekesitesSzuroForm::eventFilter(QObject* watched, QEvent* event)
         {Edit_partner_kod, [this] { BeszallitoValasztas(); },
          [this] { JellemzoBeszallitoKod = 0; Edit_partner_kod->clear(); }},
     };
+    if (f2 && panelAdat(m_valtozat).fajtaF2)
+        for (QLineEdit* e : Edit_Fajta)
+            if (watched == e) return run([this] { FajtaValasztas(); });
     for (const Edit& e : edits) {
         if (!e.edit || watched != e.edit) continue;
         if (f2) return run(e.pick);

@@ -9,9 +9,35 @@
 
 #include <QtCore/QFile>
 
+#include "analyses/sales/ertekesites_szuro.h"
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "support/firm_fixture.h"
+
+namespace salestest {
+
+using namespace analyses;
+
+inline QDate d(const char* iso) { return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate); }
+
+// A panel as the statistics window starts: every warehouse and movement
+// type ticked, the four sales kinds, the year 2024.
+inline ErtekesitesSzuro panelWith(int storno, bool invoiceTypesOnly = false)
+{
+    ErtekesitesSzuro sz;
+    sz.datum1 = d("2024-01-01");
+    sz.datum2 = d("2024-12-31");
+    sz.bizonylatok = panelAdat(PanelValtozat::Statisztika).kezdoBizonylatok;
+    sz.raktarak = {{1, QStringLiteral("Központi"), true, 0}, {2, QStringLiteral("Bolt"), true, 0}};
+    sz.mozgasnemek = {{6, QStringLiteral("Számlás értékesítés"), true, storno}};
+    if (!invoiceTypesOnly)
+        sz.mozgasnemek << JeloltSor{4, QStringLiteral("Nyugtás értékesítés"), true, 0}
+                       << JeloltSor{11, QStringLiteral("Export értékesítés"), true, 0};
+    sz.fajtaNev.fill(uresFajtaNev());
+    return sz;
+}
+
+} // namespace salestest
 
 class SalesFixture : public testsupport::FirmTest {
 protected:
@@ -44,6 +70,34 @@ protected:
     }
 
     int storno6 = 0;
+    analyses::ErtekesitesSzuro panel(bool invoiceTypesOnly = false)
+    {
+        return salestest::panelWith(storno6, invoiceTypesOnly);
+    }
+
+    // Sales of 2024 in every ticked kind, one storno pair, a delivery note
+    // and a sale of the year before.
+    void salesDocuments()
+    {
+        doc(1, 5, "2024-03-10", 100);
+        line(1, 200, 1, "10", "1000", "1270");
+        line(1, 201, 1, "5", "500", "635");
+        line(1, 202, 1, "1", "10", "13"); // an inactive item
+        doc(2, 3, "2024-04-01", 101, 4);
+        line(2, 200, 2, "2", "200", "254");
+        doc(3, 5, "2024-05-01", 102);
+        line(3, 201, 1, "3", "300", "381");
+        doc(4, 5, "2024-05-02", 102, storno6); // cancels document 3
+        line(4, 201, 1, "-3", "-300", "-381");
+        doc(5, 5, "2023-06-01", 100);     // the year before
+        line(5, 200, 1, "4", "400", "508");
+        doc(6, 4, "2024-06-01", 100, 5);  // a delivery note: not ticked
+        line(6, 200, 1, "1", "100", "127");
+        doc(7, 16, "2024-07-01", 101);
+        line(7, 201, 1, "1", "50", "64");
+        doc(8, 18, "2024-08-01", 101, 11, QStringLiteral("EUR"));
+        line(8, 200, 2, "1", "1000", "1000");
+    }
 
     // A document header of kind `fajta` by `partner` dated `kelte`.
     int doc(int kod, int fajta, const char* kelte, int partner, int mozgasnem = 6, const QString& deviza = "HUF")

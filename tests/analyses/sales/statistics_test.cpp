@@ -16,27 +16,9 @@
 #include "sales_fixture.h"
 
 using namespace analyses;
+using namespace salestest;
 
 namespace {
-
-QDate d(const char* iso) { return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate); }
-
-// A panel as the statistics window starts: every warehouse and movement
-// type ticked, the four sales kinds, the year 2024.
-ErtekesitesSzuro panelWith(int storno, bool invoiceTypesOnly = false)
-{
-    ErtekesitesSzuro sz;
-    sz.datum1 = d("2024-01-01");
-    sz.datum2 = d("2024-12-31");
-    sz.bizonylatok = panelAdat(PanelValtozat::Statisztika).kezdoBizonylatok;
-    sz.raktarak = {{1, QStringLiteral("Központi"), true, 0}, {2, QStringLiteral("Bolt"), true, 0}};
-    sz.mozgasnemek = {{6, QStringLiteral("Számlás értékesítés"), true, storno}};
-    if (!invoiceTypesOnly)
-        sz.mozgasnemek << JeloltSor{4, QStringLiteral("Nyugtás értékesítés"), true, 0}
-                       << JeloltSor{11, QStringLiteral("Export értékesítés"), true, 0};
-    sz.fajtaNev.fill(uresFajtaNev());
-    return sz;
-}
 
 ErtekesitesSzuro panel() { return panelWith(90); }
 
@@ -181,27 +163,8 @@ protected:
     void SetUp() override
     {
         SalesFixture::SetUp();
-        doc(1, 5, "2024-03-10", 100);
-        line(1, 200, 1, "10", "1000", "1270");
-        line(1, 201, 1, "5", "500", "635");
-        line(1, 202, 1, "1", "10", "13"); // an inactive item
-        doc(2, 3, "2024-04-01", 101, 4);
-        line(2, 200, 2, "2", "200", "254");
-        doc(3, 5, "2024-05-01", 102);
-        line(3, 201, 1, "3", "300", "381");
-        doc(4, 5, "2024-05-02", 102, storno6); // cancels document 3
-        line(4, 201, 1, "-3", "-300", "-381");
-        doc(5, 5, "2023-06-01", 100);     // the year before
-        line(5, 200, 1, "4", "400", "508");
-        doc(6, 4, "2024-06-01", 100, 5);  // a delivery note: not ticked
-        line(6, 200, 1, "1", "100", "127");
-        doc(7, 16, "2024-07-01", 101);
-        line(7, 201, 1, "1", "50", "64");
-        doc(8, 18, "2024-08-01", 101, 11, QStringLiteral("EUR"));
-        line(8, 200, 2, "1", "1000", "1000");
+        salesDocuments();
     }
-
-    ErtekesitesSzuro panel(bool invoiceTypesOnly = false) { return panelWith(storno6, invoiceTypesOnly); }
 
     QList<Row> run(int fajta, const ErtekesitesSzuro& sz, int sorrend = 0, OsszesitoMod mod = OsszesitoMod::Ertekesites)
     {
