@@ -91,10 +91,11 @@ const PanelAdat& panelAdat(PanelValtozat v)
     static const std::array<bool, kBizonylatSorok> profit{false, false, true, false, true, true, false, true};
     static const std::array<bool, kBizonylatSorok> none{};
     static const PanelAdat table[] = {
-        {true, false, DatumFajta::Kelte, sales, false, true, true, false, QStringLiteral("forras_raktar_kod")},
-        {true, true, DatumFajta::Kelte, sales, false, true, false, true, QStringLiteral("forras_raktar_kod")},
-        {false, false, DatumFajta::TeljDatum, profit, true, false, true, false, QStringLiteral("forras_raktar_kod")},
-        {true, false, DatumFajta::Kelte, none, false, true, true, false, QStringLiteral("cel_raktar_kod")},
+        {true, false, DatumFajta::Kelte, sales, false, true, true, false, true, QStringLiteral("forras_raktar_kod")},
+        {true, true, DatumFajta::Kelte, sales, false, true, false, true, true, QStringLiteral("forras_raktar_kod")},
+        {false, false, DatumFajta::TeljDatum, profit, true, false, true, false, true, QStringLiteral("forras_raktar_kod")},
+        {true, false, DatumFajta::Kelte, none, false, true, true, false, true, QStringLiteral("cel_raktar_kod")},
+        {true, false, DatumFajta::Kelte, sales, false, true, false, false, false, QStringLiteral("forras_raktar_kod")},
     };
     return table[int(v)];
 }
@@ -210,7 +211,7 @@ void addSzuroFeltetelek(const ErtekesitesSzuro& sz, const FeltetelOpciok& o, Sql
         s.bind(QStringLiteral("szallitasmod_kod"), sz.szallitasmodKod);
     }
     // 5. The creating user.
-    if (o.valtozat != PanelValtozat::Beszerzes && !sz.userId.isEmpty()) {
+    if (o.valtozat != PanelValtozat::Beszerzes && o.valtozat != PanelValtozat::Afabontas && !sz.userId.isEmpty()) {
         s.add(QStringLiteral("and (raktar_mozgas_fej.c_userid = :c_userid)"));
         s.bind(QStringLiteral("c_userid"), sz.userId);
     }
@@ -255,7 +256,7 @@ void addSzuroFeltetelek(const ErtekesitesSzuro& sz, const FeltetelOpciok& o, Sql
         s.bind(QStringLiteral("jellemzo_beszallito"), sz.jellemzoBeszallito);
     }
     // 13. Status: none ticked matches no item.
-    if (o.valtozat != PanelValtozat::Beszerzes) {
+    if (o.valtozat != PanelValtozat::Beszerzes && p.tetelSzurok) {
         QList<int> st;
         for (int i = 0; i < 4; ++i)
             if (sz.hasznalatban[size_t(i)]) st << i;

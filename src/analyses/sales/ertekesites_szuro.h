@@ -41,7 +41,7 @@ QString uresFajtaNev();                                 // "< üres >"
 QString nincsRaktarUzenet(); // "Legalább egy raktárat ki kell választani a lista készítéshez!"
 
 // The windows that carry the panel.
-enum class PanelValtozat { Statisztika, Teteles, Haszon, Beszerzes };
+enum class PanelValtozat { Statisztika, Teteles, Haszon, Beszerzes, Afabontas };
 
 // The differences between the windows, as data.
 struct PanelAdat {
@@ -53,6 +53,7 @@ struct PanelAdat {
     bool nincsRaktarUzenet;       // "Legalább egy raktárat ..." (else the run ends silently)
     bool mindenRaktarSzoveg;      // "[minden raktár]" when every warehouse is ticked
     bool fajtaF2;                 // F2 on the category edits opens the picker
+    bool tetelSzurok;             // the item filters (their tab, the status)
     QString raktarOszlop;         // the line's warehouse column the warehouses test
 };
 const PanelAdat& panelAdat(PanelValtozat v);

@@ -167,7 +167,7 @@ TErtekesitesSzuroForm::TErtekesitesSzuroForm(PanelValtozat valtozat, QWidget* pa
         Edit_munkatars_userid =
             lookupEdit(docPage, docForm, QStringLiteral("Felhasználó:"), QStringLiteral("Edit_munkatars_kod"));
         Edit_munkatars_userid->setToolTip(QStringLiteral("Munkatárs neve, aki a bizonylatot készítette."));
-    } else if (sales) {
+    } else if (sales && pa.tetelSzurok) {
         Edit_munkatars_userid =
             lookupEdit(docPage, docForm, QStringLiteral("Munkatárs:"), QStringLiteral("Edit_munkatars_userid"));
     }
@@ -181,8 +181,9 @@ TErtekesitesSzuroForm::TErtekesitesSzuroForm(PanelValtozat valtozat, QWidget* pa
         QStringLiteral("A partner (partner törzsben megadott) \r\nszékhely irányítószáma alapján történő szűrés."));
     // The profit analysis offers only the period, partners, agent and user here.
     for (QLineEdit* e : {Edit_deviza_kod, Edit_fizetesmod_kod, Edit_szallitasmod_kod, Edit_iranyitoszam_kod}) {
-        e->setVisible(doc);
-        if (QWidget* label = docForm->labelForField(e)) label->setVisible(doc);
+        const bool on = doc && (pa.tetelSzurok || e != Edit_iranyitoszam_kod);
+        e->setVisible(on);
+        if (QWidget* label = docForm->labelForField(e)) label->setVisible(on);
     }
     // Item filters.
     auto* itemPage = new QWidget(Lapok);
@@ -221,7 +222,7 @@ TErtekesitesSzuroForm::TErtekesitesSzuroForm(PanelValtozat valtozat, QWidget* pa
                                             QStringLiteral("Edit_Kapcsolt_fokonyviszam"), false);
     Edit_partner_kod =
         lookupEdit(itemPage, itemForm, QStringLiteral("Jellemző beszállító:"), QStringLiteral("Edit_partner_kod"));
-    if (sales) {
+    if (sales && pa.tetelSzurok) {
         CheckListBox_hasznalatban = new QListWidget(itemPage);
         CheckListBox_hasznalatban->setObjectName(QStringLiteral("CheckListBox_hasznalatban"));
         for (int i = 0; i < 4; ++i) addCheckItem(CheckListBox_hasznalatban, statuszFeliratok()[i], i != 0);
@@ -339,6 +340,7 @@ void TErtekesitesSzuroForm::FormShow()
 {
     if (!m_conn) return;
     Lapok->setCurrentIndex(0);
+    Lapok->setTabVisible(1, panelAdat(m_valtozat).tetelSzurok);
     beallitasok();
     fajtaNevek();
     raktarakFeltolt();
