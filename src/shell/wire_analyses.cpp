@@ -1,6 +1,7 @@
 #include "shell/wire_analyses.h"
 
 #include "analyses/window/afabontasos_lista_form.h"
+#include "analyses/window/egysegar_ellenorzo_lista_form.h"
 #include "analyses/window/haszon_lista_form.h"
 #include "analyses/window/osszesito_lista_form.h"
 #include "analyses/window/teteles_lista_form.h"
@@ -21,6 +22,8 @@ void wireAnalyses(WindowRegistry& reg)
     reg.RegisterWindow(QStringLiteral("Thaszon_listaForm"), [] { return new analyses::Thaszon_listaForm(); });
     reg.RegisterWindow(QStringLiteral("Tertekesites_afabontasos_listaForm"),
                        [] { return new analyses::Tertekesites_afabontasos_listaForm(); });
+    reg.RegisterWindow(QStringLiteral("TEgysegar_ellenorzo_listaForm"),
+                       [] { return new analyses::TEgysegar_ellenorzo_listaForm(); });
     app::services().picker<pick::UzletkotoPicker>() = std::make_shared<master::FormPicker>(
         [] { return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("TUzletkotoForm"))); });
 }
