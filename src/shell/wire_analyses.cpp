@@ -2,6 +2,7 @@
 
 #include "analyses/window/afabontasos_lista_form.h"
 #include "analyses/window/egysegar_ellenorzo_lista_form.h"
+#include "analyses/window/felvasarlas_osszesites_lista_form.h"
 #include "analyses/window/haszon_lista_form.h"
 #include "analyses/window/osszesito_lista_form.h"
 #include "analyses/window/teteles_lista_form.h"
@@ -24,6 +25,8 @@ void wireAnalyses(WindowRegistry& reg)
                        [] { return new analyses::Tertekesites_afabontasos_listaForm(); });
     reg.RegisterWindow(QStringLiteral("TEgysegar_ellenorzo_listaForm"),
                        [] { return new analyses::TEgysegar_ellenorzo_listaForm(); });
+    reg.RegisterWindow(QStringLiteral("Tfelvasarlas_osszesites_listaForm"),
+                       [] { return new analyses::Tfelvasarlas_osszesites_listaForm(); });
     app::services().picker<pick::UzletkotoPicker>() = std::make_shared<master::FormPicker>(
         [] { return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("TUzletkotoForm"))); });
 }

@@ -41,7 +41,7 @@ inline ErtekesitesSzuro panelWith(int storno, bool invoiceTypesOnly = false)
 
 class SalesFixture : public testsupport::FirmTest {
 protected:
-    SalesFixture() : FirmTest("analyses_sales") {}
+    explicit SalesFixture(std::string hint = "analyses_sales") : FirmTest(std::move(hint)) {}
 
     void SetUp() override
     {

@@ -1,0 +1,318 @@
+#include "analyses/window/felvasarlas_osszesites_lista_form.h"
+
+#include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "analyses/window/ertekesites_szuro_form.h"
+#include "data/dm.h"
+#include "data/ini_funct_env.h"
+#include "data/ini_funct_settings.h"
+#include "data/message_box.h"
+#include "data/pick_contract.h"
+#include "data/windows/master_editor.h"
+#include "platform/db/connection.h"
+#include "platform/db/result.h"
+#include "platform/report/report.h"
+#include "platform/ui/action_boundary.h"
+
+namespace analyses {
+
+using platform::ui::guarded;
+
+Tfelvasarlas_osszesites_listaForm::Tfelvasarlas_osszesites_listaForm(QWidget* parent, platform::db::Connection* conn)
+    : LumaroForm(parent)
+    , m_conn(conn ? conn : TDM::hasInstance() ? &TDM::instance().ZConnection : nullptr)
+    , m_lista(std::make_unique<FelvasarlasLista>(m_conn))
+{
+    setObjectName(QStringLiteral("felvasarlas_osszesites_listaForm"));
+    setWindowTitle(QStringLiteral("Felvásárlás összesítő"));
+    platform::report::Report& r = m_lista->report();
+    master::addListFooter(r, r.pageSize().width() - r.margins.left - r.margins.right);
+
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    outer->addLayout(top);
+    auto* left = new QVBoxLayout;
+    top->addLayout(left);
+    auto* form = new QFormLayout;
+    left->addLayout(form);
+    Edit_tetel_kod = new QLineEdit(this);
+    Edit_tetel_kod->setObjectName(QStringLiteral("Edit_tetel_kod"));
+    Edit_tetel_kod->setReadOnly(true);
+    form->addRow(QStringLiteral("Tétel:"), Edit_tetel_kod);
+    ListBox_partner_nev = new QListWidget(this);
+    ListBox_partner_nev->setObjectName(QStringLiteral("ListBox_partner_nev"));
+    ListBox_partner_nev->setToolTip(QStringLiteral("Delete - kijelölt tétel törlése\r\nBackspace - teljes törlés"));
+    form->addRow(QStringLiteral("Partner:"), ListBox_partner_nev);
+    auto* dates = new QHBoxLayout;
+    DateTimePicker_szabad1 = new QDateEdit(QDate::currentDate(), this);
+    DateTimePicker_szabad1->setObjectName(QStringLiteral("DateTimePicker_szabad1"));
+    DateTimePicker_szabad2 = new QDateEdit(QDate::currentDate(), this);
+    DateTimePicker_szabad2->setObjectName(QStringLiteral("DateTimePicker_szabad2"));
+    for (QDateEdit* d : {DateTimePicker_szabad1, DateTimePicker_szabad2}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+        dates->addWidget(d);
+    }
+    form->addRow(QStringLiteral("Dátum szűrő:"), dates);
+    auto* kinds = new QHBoxLayout;
+    RadioButton_szamlakelte = new QRadioButton(QStringLiteral("Bizonylat kelte"), this);
+    RadioButton_teljdatum = new QRadioButton(QStringLiteral("Teljesítés dátuma"), this);
+    RadioButton_fizhat = new QRadioButton(QStringLiteral("Fizetési határideje"), this);
+    for (QRadioButton* b : {RadioButton_szamlakelte, RadioButton_teljdatum, RadioButton_fizhat}) kinds->addWidget(b);
+    RadioButton_szamlakelte->setChecked(true);
+    form->addRow(QString(), kinds);
+    RadioGroup_Lista = addRadioGroup(this, left, QStringLiteral(" Lista fajta "), QStringLiteral("RadioGroup_Lista"),
+                                     felvasarlasFajtaFeliratok({}));
+    auto* right = new QVBoxLayout;
+    top->addLayout(right);
+    auto* box = new QGroupBox(QStringLiteral(" Raktárak "), this);
+    auto* boxLayout = new QVBoxLayout(box);
+    CheckListBox_raktar_kod = new QListWidget(box);
+    CheckListBox_raktar_kod->setObjectName(QStringLiteral("CheckListBox_raktar_kod"));
+    boxLayout->addWidget(CheckListBox_raktar_kod);
+    right->addWidget(box);
+    auto* fajtaSor = new QHBoxLayout;
+    CheckBox_fajta = new QCheckBox(QStringLiteral("fajta szűrő:"), this);
+    CheckBox_fajta->setObjectName(QStringLiteral("CheckBox_fajta"));
+    auto* fajtaGomb = new QPushButton(QStringLiteral("..."), this);
+    fajtaSor->addWidget(CheckBox_fajta);
+    fajtaSor->addWidget(fajtaGomb);
+    right->addLayout(fajtaSor);
+    for (int i = 0; i < 6; ++i) {
+        Edit_Fajta[size_t(i)] = new QLineEdit(this);
+        Edit_Fajta[size_t(i)]->setObjectName(QStringLiteral("Edit_Fajta%1").arg(i + 1));
+        Edit_Fajta[size_t(i)]->setReadOnly(true);
+        Edit_Fajta[size_t(i)]->installEventFilter(this);
+        right->addWidget(Edit_Fajta[size_t(i)]);
+    }
+    Edit_tetel_kod->installEventFilter(this);
+    ListBox_partner_nev->installEventFilter(this);
+    connect(fajtaGomb, &QPushButton::clicked, this, guarded([this] { FajtaValasztas(); }));
+
+    auto* gombok = new QHBoxLayout;
+    addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
+    addWindowAction(partner_iso, "partner_iso", QStringLiteral("A partner-ISO adatlap feltöltése"));
+    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
+    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    Segitseg->setShortcut(Qt::Key_F1);
+    for (QAction* a : {Nyomtatas, partner_iso, Segitseg, Kilepes}) {
+        auto* b = new QPushButton(a->text(), this);
+        b->setObjectName(a->objectName() + QStringLiteral("Button"));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, a, &QAction::trigger);
+        connect(a, &QAction::enabledChanged, b, &QPushButton::setEnabled);
+        gombok->addWidget(b);
+    }
+    outer->addLayout(gombok);
+    connect(Nyomtatas, &QAction::triggered, this, guarded([this] { Nyomtatas_(); }));
+    connect(partner_iso, &QAction::triggered, this, guarded([this] { partner_iso_(); }));
+    connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpMain(); }));
+    connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
+    // The datasheets come only from the partner-and-item kind.
+    partner_iso->setEnabled(false);
+    connect(RadioGroup_Lista, &QButtonGroup::idToggled, this,
+            [this](int, bool) { partner_iso->setEnabled(RadioGroup_Lista->checkedId() == kPartnerTetelFajta); });
+    if (TDM::hasInstance()) FajtaKod = IniFunct::MainTable.UresFajtaKod;
+    resize(513, 476);
+    FormCreate();
+}
+
+Tfelvasarlas_osszesites_listaForm::~Tfelvasarlas_osszesites_listaForm() = default;
+
+QString Tfelvasarlas_osszesites_listaForm::lookup(const QString& sql, const QVariant& value) const
+{
+    if (!m_conn) return {};
+    const platform::db::Result r = m_conn->exec(sql, {value});
+    return r.rowCount() > 0 ? r.value(0, 0).toString() : QString();
+}
+
+void Tfelvasarlas_osszesites_listaForm::fajtaNevek()
+{
+    for (int i = 0; i < 6; ++i)
+        Edit_Fajta[size_t(i)]->setText(
+            lookup(QStringLiteral("SELECT lang_0000040e FROM tetel_fajtak WHERE kod = $1"), FajtaKod[size_t(i)]));
+}
+
+void Tfelvasarlas_osszesites_listaForm::FormShow()
+{
+    if (!m_conn) return;
+    const platform::db::Result st = m_conn->exec(QStringLiteral(
+        "SELECT fajta1_nev, fajta2_nev, fajta3_nev, fajta4_nev, fajta5_nev, fajta6_nev FROM _setup_main LIMIT 1"));
+    for (int i = 0; i < 6 && st.rowCount() > 0; ++i) m_fajtaNevek[size_t(i)] = st.value(0, i).toString();
+    const QStringList caps = felvasarlasFajtaFeliratok(m_fajtaNevek);
+    for (int i = 0; i < caps.size(); ++i)
+        if (QAbstractButton* b = RadioGroup_Lista->button(i)) b->setText(caps[i]);
+    fajtaNevek();
+    int bound = 0, exclusive = 0;
+    const platform::db::Result u = m_conn->exec(
+        QStringLiteral("SELECT coalesce(kizarolagos_raktar, 0), coalesce(kizarolagos_raktar_kod, 0) FROM _setup "
+                       "WHERE userid = $1"),
+        {IniFunct::MainTable.UserId});
+    if (u.rowCount() > 0) {
+        bound = u.value(0, 0).toInt();
+        exclusive = u.value(0, 1).toInt();
+    }
+    Raktarak.clear();
+    CheckListBox_raktar_kod->clear();
+    const platform::db::Result r = m_conn->exec(QStringLiteral(
+        "SELECT kod, lang_0000040e FROM raktar_nevek WHERE (kod <> 0) and (hasznalatban = 1) ORDER BY raktar_tipus, "
+        "lang_0000040e"));
+    for (int i = 0; i < r.rowCount(); ++i) {
+        JeloltSor row{r.value(i, 0).toInt(), r.value(i, 1).toString(), false, 0};
+        row.jelolt = row.kod == exclusive;
+        Raktarak << row;
+        auto* it = new QListWidgetItem(row.nev, CheckListBox_raktar_kod);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(row.jelolt ? Qt::Checked : Qt::Unchecked);
+    }
+    CheckListBox_raktar_kod->setEnabled(bound == 0);
+    PartnerKodok.clear();
+    PartnerNevek.clear();
+    ListBox_partner_nev->clear();
+}
+
+FelvasarlasKeres Tfelvasarlas_osszesites_listaForm::keres() const
+{
+    FelvasarlasKeres k;
+    k.fajta = RadioGroup_Lista->checkedId();
+    ErtekesitesSzuro& sz = k.szuro;
+    sz.datumFajta = RadioButton_teljdatum->isChecked() ? DatumFajta::TeljDatum
+                    : RadioButton_fizhat->isChecked()  ? DatumFajta::FizHatarido
+                                                       : DatumFajta::Kelte;
+    sz.datum1 = DateTimePicker_szabad1->date();
+    sz.datum2 = DateTimePicker_szabad2->date();
+    sz.raktarak = Raktarak;
+    for (int i = 0; i < sz.raktarak.size() && i < CheckListBox_raktar_kod->count(); ++i)
+        sz.raktarak[i].jelolt = CheckListBox_raktar_kod->item(i)->checkState() == Qt::Checked;
+    sz.tetelKod = TetelKod;
+    sz.tetelNev = Edit_tetel_kod->text();
+    sz.partnerKodok = PartnerKodok;
+    sz.partnerNevek = PartnerNevek;
+    sz.fajtaSzuro = CheckBox_fajta->isChecked();
+    sz.fajtaKod = FajtaKod;
+    for (int i = 0; i < 6; ++i) sz.fajtaNev[size_t(i)] = Edit_Fajta[size_t(i)]->text();
+    return k;
+}
+
+bool Tfelvasarlas_osszesites_listaForm::raktarVan(const FelvasarlasKeres& k)
+{
+    if (k.szuro.vanJeloltRaktar()) return true;
+    IniFunct::ShowBox(nincsRaktarUzenet(), IniFunct::DialogCaption());
+    return false;
+}
+
+void Tfelvasarlas_osszesites_listaForm::Nyomtatas_()
+{
+    const FelvasarlasKeres k = keres();
+    if (!raktarVan(k)) return;
+    m_lista->run(k, felvasarlasFajtaFeliratok(m_fajtaNevek));
+    listaRiportAtad(m_lista->report(), m_lista->query(), 94);
+}
+
+void Tfelvasarlas_osszesites_listaForm::partner_iso_()
+{
+    const FelvasarlasKeres k = keres();
+    if (!raktarVan(k)) return;
+    m_lista->isoAdatlapok(k, IniFunct::MainTable.UserId, IniFunct::MainTable.UserNev);
+}
+
+void Tfelvasarlas_osszesites_listaForm::PartnerValasztas()
+{
+    pick::PartnerPickRequest req;
+    const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
+    if (!r.picked()) return;
+    const QStringList codes = r.KivalasztottKodok.isEmpty() ? QStringList{r.KivalasztottKod} : r.KivalasztottKodok;
+    for (int i = 0; i < codes.size(); ++i) {
+        const int kod = codes[i].toInt();
+        const QString nev = i < r.KivalasztottNevek.size()
+                                ? r.KivalasztottNevek[i]
+                                : lookup(QStringLiteral("SELECT nev FROM partner WHERE kod = $1"), kod);
+        PartnerKodok << kod;
+        PartnerNevek << nev;
+        ListBox_partner_nev->addItem(nev);
+    }
+}
+
+void Tfelvasarlas_osszesites_listaForm::TetelValasztas()
+{
+    pick::PickRequest req;
+    req.KeresettKod = TetelKod;
+    const pick::PickResult r = pick::TetelPicker::pick(req);
+    if (!r.picked()) return;
+    TetelKod = r.KivalasztottKod.toInt();
+    Edit_tetel_kod->setText(lookup(QStringLiteral("SELECT lang_0000040e FROM tetel WHERE kod = $1"), TetelKod));
+}
+
+void Tfelvasarlas_osszesites_listaForm::FajtaValasztas()
+{
+    pick::PickRequest req;
+    for (int i = 0; i < 6; ++i) req.presets.insert(QStringLiteral("fajta%1").arg(i + 1), FajtaKod[size_t(i)]);
+    const pick::PickResult r = pick::FajtaPicker::pick(req);
+    for (int i = 0; i < 6; ++i) {
+        const QString key = QStringLiteral("fajta%1").arg(i + 1);
+        if (r.extras.contains(key) && !r.extras.value(key).toString().isEmpty())
+            FajtaKod[size_t(i)] = r.extras.value(key).toInt();
+    }
+    fajtaNevek();
+    CheckBox_fajta->setChecked(true);
+}
+
+bool Tfelvasarlas_osszesites_listaForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress) return LumaroForm::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (watched == ListBox_partner_nev) {
+        if (key == Qt::Key_F2) {
+            guarded([this] { PartnerValasztas(); })();
+            return true;
+        }
+        if (key == Qt::Key_Delete) {
+            const int row = ListBox_partner_nev->currentRow();
+            if (row >= 0 && row < PartnerKodok.size()) {
+                PartnerKodok.removeAt(row);
+                PartnerNevek.removeAt(row);
+                delete ListBox_partner_nev->takeItem(row);
+            }
+            return true;
+        }
+        if (key == Qt::Key_Backspace) {
+            PartnerKodok.clear();
+            PartnerNevek.clear();
+            ListBox_partner_nev->clear();
+            return true;
+        }
+    }
+    if (watched == Edit_tetel_kod) {
+        if (key == Qt::Key_F2) {
+            guarded([this] { TetelValasztas(); })();
+            return true;
+        }
+        if (key == Qt::Key_Delete) {
+            TetelKod = 0;
+            Edit_tetel_kod->clear();
+            return true;
+        }
+    }
+    if (key == Qt::Key_F2)
+        for (QLineEdit* e : Edit_Fajta)
+            if (watched == e) {
+                guarded([this] { FajtaValasztas(); })();
+                return true;
+            }
+    return LumaroForm::eventFilter(watched, event);
+}
+
+} // namespace analyses
