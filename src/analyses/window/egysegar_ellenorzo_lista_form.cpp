@@ -15,6 +15,7 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QVBoxLayout>
 
+#include "analyses/window/ablak_reszek.h"
 #include "analyses/window/ertekesites_szuro_form.h"
 #include "data/dm.h"
 #include "data/ini_funct_env.h"
@@ -82,12 +83,7 @@ TEgysegar_ellenorzo_listaForm::TEgysegar_ellenorzo_listaForm(QWidget* parent, pl
     RadioGroup_ertekelesmod = addRadioGroup(this, right, QStringLiteral(" Választott értlékelési mód "),
                                             QStringLiteral("RadioGroup_ertekelesmod"), {QStringLiteral("Mérlegelt átlagáron")});
     RadioGroup_ertekelesmod->button(0)->setEnabled(false);
-    auto* box = new QGroupBox(QStringLiteral(" Raktárak "), this);
-    auto* boxLayout = new QVBoxLayout(box);
-    CheckListBox_raktar_kod = new QListWidget(box);
-    CheckListBox_raktar_kod->setObjectName(QStringLiteral("CheckListBox_raktar_kod"));
-    boxLayout->addWidget(CheckListBox_raktar_kod);
-    right->addWidget(box);
+    CheckListBox_raktar_kod = addCheckList(this, right, QStringLiteral(" Raktárak "), QStringLiteral("CheckListBox_raktar_kod"));
     auto* fajtaSor = new QHBoxLayout;
     CheckBox_fajta = new QCheckBox(QStringLiteral("fajta szűrő:"), this);
     CheckBox_fajta->setObjectName(QStringLiteral("CheckBox_fajta"));
@@ -102,22 +98,16 @@ TEgysegar_ellenorzo_listaForm::TEgysegar_ellenorzo_listaForm(QWidget* parent, pl
         Edit_Fajta[size_t(i)]->setReadOnly(true);
         right->addWidget(Edit_Fajta[size_t(i)]);
     }
+    m_fajtak.CheckBox_fajta = CheckBox_fajta;
+    m_fajtak.Edit_Fajta = Edit_Fajta;
     connect(arGomb, &QPushButton::clicked, this, guarded([this] { EgysegarValasztas(); }));
     connect(fajtaGomb, &QPushButton::clicked, this, guarded([this] { FajtaValasztas(); }));
 
-    auto* gombok = new QHBoxLayout;
     addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
     addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
     addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
     Segitseg->setShortcut(Qt::Key_F1);
-    for (QAction* a : {Nyomtatas, Segitseg, Kilepes}) {
-        auto* b = new QPushButton(a->text(), this);
-        b->setObjectName(a->objectName() + QStringLiteral("Button"));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
-        gombok->addWidget(b);
-    }
-    outer->addLayout(gombok);
+    addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
     connect(Nyomtatas, &QAction::triggered, this, guarded([this] { Nyomtatas_(); }));
     connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpPage(397); }));
     connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
@@ -129,16 +119,13 @@ TEgysegar_ellenorzo_listaForm::~TEgysegar_ellenorzo_listaForm() = default;
 
 QString TEgysegar_ellenorzo_listaForm::lookup(const QString& sql, const QVariant& value) const
 {
-    if (!m_conn) return {};
-    const platform::db::Result r = m_conn->exec(sql, {value});
-    return r.rowCount() > 0 ? r.value(0, 0).toString() : QString();
+    return lookupText(m_conn, sql, value);
 }
 
 void TEgysegar_ellenorzo_listaForm::fajtaNevek()
 {
-    for (int i = 0; i < 6; ++i)
-        Edit_Fajta[size_t(i)]->setText(
-            lookup(QStringLiteral("SELECT lang_0000040e FROM tetel_fajtak WHERE kod = $1"), FajtaKod[size_t(i)]));
+    m_fajtak.kod = FajtaKod;
+    m_fajtak.nevek(m_conn);
 }
 
 void TEgysegar_ellenorzo_listaForm::FormShow()
@@ -162,30 +149,11 @@ void TEgysegar_ellenorzo_listaForm::FormShow()
     for (int i = 1; i < 4; ++i) RadioGroup_sorrend->button(i)->setText(orders[i]);
     Edit_Egysegar->setText(lookup(QStringLiteral("SELECT lang_0000040e FROM egysegarak WHERE kod = $1"), EgysegarKod));
 
-    int bound = 0, exclusive = 0, lathato = 0;
+    int lathato = 0;
     const platform::db::Result u = m_conn->exec(
-        QStringLiteral("SELECT coalesce(kizarolagos_raktar, 0), coalesce(kizarolagos_raktar_kod, 0), "
-                       "coalesce(beszerzesiar_lathato, 0) FROM _setup WHERE userid = $1"),
-        {IniFunct::MainTable.UserId});
-    if (u.rowCount() > 0) {
-        bound = u.value(0, 0).toInt();
-        exclusive = u.value(0, 1).toInt();
-        lathato = u.value(0, 2).toInt();
-    }
-    Raktarak.clear();
-    CheckListBox_raktar_kod->clear();
-    const platform::db::Result r = m_conn->exec(QStringLiteral(
-        "SELECT kod, lang_0000040e FROM raktar_nevek WHERE (kod <> 0) and (hasznalatban = 1) ORDER BY raktar_tipus, "
-        "lang_0000040e"));
-    for (int i = 0; i < r.rowCount(); ++i) {
-        JeloltSor row{r.value(i, 0).toInt(), r.value(i, 1).toString(), false, 0};
-        row.jelolt = row.kod == exclusive;
-        Raktarak << row;
-        auto* it = new QListWidgetItem(row.nev, CheckListBox_raktar_kod);
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(row.jelolt ? Qt::Checked : Qt::Unchecked);
-    }
-    CheckListBox_raktar_kod->setEnabled(bound == 0);
+        QStringLiteral("SELECT coalesce(beszerzesiar_lathato, 0) FROM _setup WHERE userid = $1"), {IniFunct::MainTable.UserId});
+    if (u.rowCount() > 0) lathato = u.value(0, 0).toInt();
+    Raktarak = raktarakFeltolt(*m_conn, CheckListBox_raktar_kod, false);
     m_lathato = lathato == 1;
     if (!m_lathato) {
         IniFunct::ShowBox(jogosultsagHianyUzenet(), IniFunct::DialogCaption());
@@ -198,9 +166,7 @@ EgysegarKeres TEgysegar_ellenorzo_listaForm::keres() const
     EgysegarKeres k;
     k.egysegarKod = EgysegarKod;
     k.egysegarNev = Edit_Egysegar->text();
-    k.raktarak = Raktarak;
-    for (int i = 0; i < k.raktarak.size() && i < CheckListBox_raktar_kod->count(); ++i)
-        k.raktarak[i].jelolt = CheckListBox_raktar_kod->item(i)->checkState() == Qt::Checked;
+    k.raktarak = jeloltSorok(Raktarak, CheckListBox_raktar_kod);
     k.also = SpinEdit1->value();
     k.felso = SpinEdit2->value();
     k.teteltipus = RadioGroup_teteltipus->checkedId();
@@ -245,16 +211,9 @@ void TEgysegar_ellenorzo_listaForm::EgysegarValasztas()
 
 void TEgysegar_ellenorzo_listaForm::FajtaValasztas()
 {
-    pick::PickRequest req;
-    for (int i = 0; i < 6; ++i) req.presets.insert(QStringLiteral("fajta%1").arg(i + 1), FajtaKod[size_t(i)]);
-    const pick::PickResult r = pick::FajtaPicker::pick(req);
-    for (int i = 0; i < 6; ++i) {
-        const QString key = QStringLiteral("fajta%1").arg(i + 1);
-        if (r.extras.contains(key) && !r.extras.value(key).toString().isEmpty())
-            FajtaKod[size_t(i)] = r.extras.value(key).toInt();
-    }
-    fajtaNevek();
-    CheckBox_fajta->setChecked(true);
+    m_fajtak.kod = FajtaKod;
+    m_fajtak.valaszt(m_conn);
+    FajtaKod = m_fajtak.kod;
 }
 
 bool TEgysegar_ellenorzo_listaForm::eventFilter(QObject* watched, QEvent* event)

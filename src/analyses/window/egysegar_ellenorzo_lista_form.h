@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "analyses/egysegar_ellenorzo.h"
+#include "analyses/window/ablak_reszek.h"
 #include "data/windows/lumaro_form.h"
 
 class QAction;
@@ -64,6 +65,7 @@ private:
 
     platform::db::Connection* m_conn;
     std::unique_ptr<EgysegarEllenorzo> m_lista;
+    FajtaSzuroResz m_fajtak;
     QString m_sor2Cim, m_sor3Cim, m_sor4Cim;
     bool m_lathato = false;
 };

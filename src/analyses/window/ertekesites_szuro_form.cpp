@@ -1,5 +1,7 @@
 #include "analyses/window/ertekesites_szuro_form.h"
 
+#include "analyses/window/ablak_reszek.h"
+
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -13,7 +15,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
@@ -36,34 +37,6 @@ namespace analyses {
 using platform::ui::guarded;
 
 namespace {
-
-QListWidget* checkList(QWidget* parent, QBoxLayout* into, const QString& title, const QString& name)
-{
-    auto* box = new QGroupBox(title, parent);
-    auto* l = new QVBoxLayout(box);
-    auto* list = new QListWidget(box);
-    list->setObjectName(name);
-    l->addWidget(list);
-    into->addWidget(box);
-    list->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(list, &QWidget::customContextMenuRequested, list, [list](const QPoint& at) {
-        QMenu menu(list);
-        QAction* all = menu.addAction(QStringLiteral("Mindet kijelöli"));
-        QAction* none = menu.addAction(QStringLiteral("Minden kijelölést töröl"));
-        QAction* chosen = menu.exec(list->mapToGlobal(at));
-        if (!chosen) return;
-        for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(chosen == all ? Qt::Checked : Qt::Unchecked);
-        Q_UNUSED(none);
-    });
-    return list;
-}
-
-void addCheckItem(QListWidget* list, const QString& text, bool checked)
-{
-    auto* it = new QListWidgetItem(text, list);
-    it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-    it->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-}
 
 QLineEdit* lookupEdit(QWidget* parent, QFormLayout* form, const QString& caption, const QString& name, bool readOnly = true)
 {
@@ -121,11 +94,11 @@ TErtekesitesSzuroForm::TErtekesitesSzuroForm(PanelValtozat valtozat, QWidget* pa
     left->addLayout(m_valasztok);
     auto* lists = new QHBoxLayout;
     left->addLayout(lists);
-    CheckListBox_raktar_kod = checkList(this, lists, QStringLiteral(" Raktárak "), QStringLiteral("CheckListBox_raktar_kod"));
+    CheckListBox_raktar_kod = addCheckList(this, lists, QStringLiteral(" Raktárak "), QStringLiteral("CheckListBox_raktar_kod"));
     CheckListBox_Mozgasnem_kod =
-        checkList(this, lists, QStringLiteral(" Mozgásnemek "), QStringLiteral("CheckListBox_Mozgasnem_kod"));
+        addCheckList(this, lists, QStringLiteral(" Mozgásnemek "), QStringLiteral("CheckListBox_Mozgasnem_kod"));
     if (sales) {
-        CheckListBox_biz = checkList(this, lists, QStringLiteral(" Érintett bizonylatok "), QStringLiteral("CheckListBox_biz"));
+        CheckListBox_biz = addCheckList(this, lists, QStringLiteral(" Érintett bizonylatok "), QStringLiteral("CheckListBox_biz"));
         const QStringList& caps = bizonylatFeliratok(valtozat == PanelValtozat::Statisztika);
         for (int i = 0; i < kBizonylatSorok; ++i) addCheckItem(CheckListBox_biz, caps[i], pa.kezdoBizonylatok[size_t(i)]);
     }
@@ -175,6 +148,7 @@ TErtekesitesSzuroForm::TErtekesitesSzuroForm(PanelValtozat valtozat, QWidget* pa
     ListBox_partner_nev->setObjectName(QStringLiteral("ListBox_partner_nev"));
     ListBox_partner_nev->setToolTip(QStringLiteral("Delete - kijelölt tétel törlése\r\nBackspace - teljes törlés"));
     docForm->addRow(QStringLiteral("Partner:"), ListBox_partner_nev);
+    m_partnerek.ListBox_partner_nev = ListBox_partner_nev;
     Edit_iranyitoszam_kod =
         lookupEdit(docPage, docForm, QStringLiteral("Irányítószám:"), QStringLiteral("Edit_iranyitoszam_kod"), false);
     Edit_iranyitoszam_kod->setToolTip(
@@ -202,6 +176,8 @@ TErtekesitesSzuroForm::TErtekesitesSzuroForm(PanelValtozat valtozat, QWidget* pa
         Edit_Fajta[size_t(i)] = lookupEdit(itemPage, itemForm, QString(), QStringLiteral("Edit_Fajta%1").arg(i + 1));
         Edit_Fajta[size_t(i)]->installEventFilter(this);
     }
+    m_fajtak.CheckBox_fajta = CheckBox_fajta;
+    m_fajtak.Edit_Fajta = Edit_Fajta;
     Edit_nev = lookupEdit(itemPage, itemForm, QStringLiteral("Név:"), QStringLiteral("Edit_nev"), false);
     Label_sor2 = new QLabel(QStringLiteral("Sor2:"), itemPage);
     Label_sor3 = new QLabel(QStringLiteral("Sor3:"), itemPage);
@@ -237,20 +213,11 @@ TErtekesitesSzuroForm::TErtekesitesSzuroForm(PanelValtozat valtozat, QWidget* pa
     if (Edit_munkatars_userid) Edit_munkatars_userid->installEventFilter(this);
     connect(fajtaButton, &QPushButton::clicked, this, guarded([this] { FajtaValasztas(); }));
 
-    auto* gombok = new QHBoxLayout;
     addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
     addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
     addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
     Segitseg->setShortcut(Qt::Key_F1);
-    for (QAction* a : {Nyomtatas, Kilepes, Segitseg}) {
-        auto* b = new QPushButton(a->text(), this);
-        b->setObjectName(a->objectName() + QStringLiteral("Button"));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
-        gombok->addWidget(b);
-        if (a == Nyomtatas) gombok->addStretch();
-    }
-    outer->addLayout(gombok);
+    addGombsor(this, outer, {Nyomtatas, Kilepes, Segitseg}, Nyomtatas);
     connect(Nyomtatas, &QAction::triggered, this, guarded([this] { Nyomtatas_(); }));
     connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpMain(); }));
     connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
@@ -264,16 +231,13 @@ platform::db::Connection& TErtekesitesSzuroForm::db() const { return *m_conn; }
 
 QString TErtekesitesSzuroForm::lookup(const QString& sql, const QVariant& value) const
 {
-    if (!m_conn) return {};
-    const platform::db::Result r = m_conn->exec(sql, {value});
-    return r.rowCount() > 0 ? r.value(0, 0).toString() : QString();
+    return lookupText(m_conn, sql, value);
 }
 
 void TErtekesitesSzuroForm::fajtaNevek()
 {
-    for (int i = 0; i < 6; ++i)
-        Edit_Fajta[size_t(i)]->setText(
-            lookup(QStringLiteral("SELECT lang_0000040e FROM tetel_fajtak WHERE kod = $1"), FajtaKod[size_t(i)]));
+    m_fajtak.kod = FajtaKod;
+    m_fajtak.nevek(m_conn);
 }
 
 void TErtekesitesSzuroForm::beallitasok()
@@ -293,32 +257,7 @@ void TErtekesitesSzuroForm::beallitasok()
 
 void TErtekesitesSzuroForm::raktarakFeltolt()
 {
-    Raktarak.clear();
-    CheckListBox_raktar_kod->clear();
-    int exclusive = 0, bound = 0;
-    const QString user = IniFunct::MainTable.UserId;
-    const platform::db::Result s = db().exec(
-        QStringLiteral("SELECT coalesce(kizarolagos_raktar, 0), coalesce(kizarolagos_raktar_kod, 0) FROM _setup "
-                       "WHERE userid = $1"),
-        {user});
-    if (s.rowCount() > 0) {
-        bound = s.value(0, 0).toInt();
-        exclusive = s.value(0, 1).toInt();
-    }
-    TZReadOnlyQuery q(m_conn);
-    q.sql().setLines({QStringLiteral("select kod, lang_0000040e from raktar_nevek"),
-                      QStringLiteral("where (kod <> 0) and (hasznalatban = 1)")});
-    if (TDM::hasInstance()) q.sql().add(TDM::instance().get_engedelyezet_raktar_filter_sql(q));
-    q.sql().add(QStringLiteral("order by raktar_tipus, lang_0000040e"));
-    q.open();
-    for (q.first(); !q.eof(); q.next()) {
-        JeloltSor row{int(q.fieldByName(QStringLiteral("kod")).asInteger()),
-                      q.fieldByName(QStringLiteral("lang_0000040e")).asString(), false, 0};
-        row.jelolt = row.kod == exclusive;
-        Raktarak << row;
-        addCheckItem(CheckListBox_raktar_kod, row.nev, row.jelolt);
-    }
-    CheckListBox_raktar_kod->setEnabled(bound == 0);
+    Raktarak = analyses::raktarakFeltolt(db(), CheckListBox_raktar_kod, true);
 }
 
 void TErtekesitesSzuroForm::mozgasnemekFeltolt()
@@ -345,9 +284,7 @@ void TErtekesitesSzuroForm::FormShow()
     fajtaNevek();
     raktarakFeltolt();
     mozgasnemekFeltolt();
-    PartnerKodok.clear();
-    PartnerNevek.clear();
-    ListBox_partner_nev->clear();
+    m_partnerek.torol();
     JellemzoBeszallitoKod = 0;
     Edit_partner_kod->clear();
     UzletkotoKod = -1;
@@ -399,19 +336,15 @@ ErtekesitesSzuro TErtekesitesSzuroForm::szuro() const
         sz.userId = MunkatarsUserId;
         sz.userNev = Edit_munkatars_userid->text();
     }
-    sz.raktarak = Raktarak;
-    for (int i = 0; i < sz.raktarak.size() && i < CheckListBox_raktar_kod->count(); ++i)
-        sz.raktarak[i].jelolt = CheckListBox_raktar_kod->item(i)->checkState() == Qt::Checked;
-    sz.mozgasnemek = Mozgasnemek;
-    for (int i = 0; i < sz.mozgasnemek.size() && i < CheckListBox_Mozgasnem_kod->count(); ++i)
-        sz.mozgasnemek[i].jelolt = CheckListBox_Mozgasnem_kod->item(i)->checkState() == Qt::Checked;
+    sz.raktarak = jeloltSorok(Raktarak, CheckListBox_raktar_kod);
+    sz.mozgasnemek = jeloltSorok(Mozgasnemek, CheckListBox_Mozgasnem_kod);
     sz.tetelKod = TetelKod;
     sz.tetelNev = Edit_tetel_kod->text();
-    sz.partnerKodok = PartnerKodok;
-    sz.partnerNevek = PartnerNevek;
-    sz.fajtaSzuro = CheckBox_fajta->isChecked();
-    sz.fajtaKod = FajtaKod;
-    for (int i = 0; i < 6; ++i) sz.fajtaNev[size_t(i)] = Edit_Fajta[size_t(i)]->text();
+    sz.partnerKodok = m_partnerek.kodok;
+    sz.partnerNevek = m_partnerek.nevek;
+    FajtaSzuroResz f = m_fajtak;
+    f.kod = FajtaKod;
+    f.toSzuro(sz);
     sz.nev = Edit_nev->text();
     sz.sor2 = Edit_sor2->text();
     sz.sor3 = Edit_sor3->text();
@@ -487,21 +420,7 @@ void TErtekesitesSzuroForm::MunkatarsValasztas()
 
 void TErtekesitesSzuroForm::PartnerValasztas()
 {
-    pick::PartnerPickRequest req;
-    req.partnerTipusIndex = -1;
-    req.hasznalatbanIndex = 0;
-    const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
-    if (!r.picked()) return;
-    const QStringList codes = r.KivalasztottKodok.isEmpty() ? QStringList{r.KivalasztottKod} : r.KivalasztottKodok;
-    for (int i = 0; i < codes.size(); ++i) {
-        const int kod = codes[i].toInt();
-        const QString nev = i < r.KivalasztottNevek.size()
-                                ? r.KivalasztottNevek[i]
-                                : lookup(QStringLiteral("SELECT nev FROM partner WHERE kod = $1"), kod);
-        PartnerKodok << kod;
-        PartnerNevek << nev;
-        ListBox_partner_nev->addItem(nev);
-    }
+    m_partnerek.valaszt(m_conn);
 }
 
 void TErtekesitesSzuroForm::TetelValasztas()
@@ -516,16 +435,9 @@ void TErtekesitesSzuroForm::TetelValasztas()
 
 void TErtekesitesSzuroForm::FajtaValasztas()
 {
-    pick::PickRequest req;
-    for (int i = 0; i < 6; ++i) req.presets.insert(QStringLiteral("fajta%1").arg(i + 1), FajtaKod[size_t(i)]);
-    const pick::PickResult r = pick::FajtaPicker::pick(req);
-    for (int i = 0; i < 6; ++i) {
-        const QString key = QStringLiteral("fajta%1").arg(i + 1);
-        if (r.extras.contains(key) && !r.extras.value(key).toString().isEmpty())
-            FajtaKod[size_t(i)] = r.extras.value(key).toInt();
-    }
-    fajtaNevek();
-    CheckBox_fajta->setChecked(true);
+    m_fajtak.kod = FajtaKod;
+    m_fajtak.valaszt(m_conn);
+    FajtaKod = m_fajtak.kod;
 }
 
 void TErtekesitesSzuroForm::BeszallitoValasztas()
@@ -546,23 +458,9 @@ bool TErtekesitesSzuroForm::eventFilter(QObject* watched, QEvent* event)
     const bool del = key->key() == Qt::Key_Delete;
     auto run = [this](auto f) { guarded(f)(); return true; };
     if (watched == ListBox_partner_nev) {
-        if (f2) return run([this] { PartnerValasztas(); });
-        if (del) {
-            const int row = ListBox_partner_nev->currentRow();
-            if (row >= 0 && row < PartnerKodok.size()) {
-                PartnerKodok.removeAt(row);
-                PartnerNevek.removeAt(row);
-                delete ListBox_partner_nev->takeItem(row);
-            }
-            return true;
-        }
-        if (key->key() == Qt::Key_Backspace) {
-            PartnerKodok.clear();
-            PartnerNevek.clear();
-            ListBox_partner_nev->clear();
-            return true;
-        }
-        return false;
+        bool handled = false;
+        guarded([&] { handled = m_partnerek.billentyu(key->key(), m_conn); })();
+        return handled;
     }
     struct Edit {
         QObject* edit;

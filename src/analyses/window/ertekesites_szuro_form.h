@@ -12,6 +12,7 @@
 #include <QtCore/QStringList>
 
 #include "analyses/sales/ertekesites_szuro.h"
+#include "analyses/window/ablak_reszek.h"
 #include "data/pick_contract.h"
 #include "data/windows/lumaro_form.h"
 
@@ -73,8 +74,6 @@ public:
     QString DevizaNev;
     QString MunkatarsUserId;
     std::array<int, 6> FajtaKod{};
-    QList<int> PartnerKodok;
-    QStringList PartnerNevek;
     QList<JeloltSor> Raktarak;
     QList<JeloltSor> Mozgasnemek;
 
@@ -133,6 +132,9 @@ protected:
     std::array<QString, 6> m_fajtaNevek;
 
 private:
+    PartnerListaResz m_partnerek;
+    FajtaSzuroResz m_fajtak;
+
     void fajtaNevek();
     void raktarakFeltolt();
     void mozgasnemekFeltolt();

@@ -15,6 +15,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "analyses/window/ablak_reszek.h"
 #include "analyses/window/ertekesites_szuro_form.h"
 #include "data/dm.h"
 #include "data/ini_funct_env.h"
@@ -78,12 +79,7 @@ Tfelvasarlas_osszesites_listaForm::Tfelvasarlas_osszesites_listaForm(QWidget* pa
                                      felvasarlasFajtaFeliratok({}));
     auto* right = new QVBoxLayout;
     top->addLayout(right);
-    auto* box = new QGroupBox(QStringLiteral(" Raktárak "), this);
-    auto* boxLayout = new QVBoxLayout(box);
-    CheckListBox_raktar_kod = new QListWidget(box);
-    CheckListBox_raktar_kod->setObjectName(QStringLiteral("CheckListBox_raktar_kod"));
-    boxLayout->addWidget(CheckListBox_raktar_kod);
-    right->addWidget(box);
+    CheckListBox_raktar_kod = addCheckList(this, right, QStringLiteral(" Raktárak "), QStringLiteral("CheckListBox_raktar_kod"));
     auto* fajtaSor = new QHBoxLayout;
     CheckBox_fajta = new QCheckBox(QStringLiteral("fajta szűrő:"), this);
     CheckBox_fajta->setObjectName(QStringLiteral("CheckBox_fajta"));
@@ -99,24 +95,18 @@ Tfelvasarlas_osszesites_listaForm::Tfelvasarlas_osszesites_listaForm(QWidget* pa
         right->addWidget(Edit_Fajta[size_t(i)]);
     }
     Edit_tetel_kod->installEventFilter(this);
+    m_partnerek.ListBox_partner_nev = ListBox_partner_nev;
+    m_fajtak.CheckBox_fajta = CheckBox_fajta;
+    m_fajtak.Edit_Fajta = Edit_Fajta;
     ListBox_partner_nev->installEventFilter(this);
     connect(fajtaGomb, &QPushButton::clicked, this, guarded([this] { FajtaValasztas(); }));
 
-    auto* gombok = new QHBoxLayout;
     addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
     addWindowAction(partner_iso, "partner_iso", QStringLiteral("A partner-ISO adatlap feltöltése"));
     addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
     addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
     Segitseg->setShortcut(Qt::Key_F1);
-    for (QAction* a : {Nyomtatas, partner_iso, Segitseg, Kilepes}) {
-        auto* b = new QPushButton(a->text(), this);
-        b->setObjectName(a->objectName() + QStringLiteral("Button"));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
-        connect(a, &QAction::enabledChanged, b, &QPushButton::setEnabled);
-        gombok->addWidget(b);
-    }
-    outer->addLayout(gombok);
+    addGombsor(this, outer, {Nyomtatas, partner_iso, Segitseg, Kilepes});
     connect(Nyomtatas, &QAction::triggered, this, guarded([this] { Nyomtatas_(); }));
     connect(partner_iso, &QAction::triggered, this, guarded([this] { partner_iso_(); }));
     connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpMain(); }));
@@ -134,16 +124,13 @@ Tfelvasarlas_osszesites_listaForm::~Tfelvasarlas_osszesites_listaForm() = defaul
 
 QString Tfelvasarlas_osszesites_listaForm::lookup(const QString& sql, const QVariant& value) const
 {
-    if (!m_conn) return {};
-    const platform::db::Result r = m_conn->exec(sql, {value});
-    return r.rowCount() > 0 ? r.value(0, 0).toString() : QString();
+    return lookupText(m_conn, sql, value);
 }
 
 void Tfelvasarlas_osszesites_listaForm::fajtaNevek()
 {
-    for (int i = 0; i < 6; ++i)
-        Edit_Fajta[size_t(i)]->setText(
-            lookup(QStringLiteral("SELECT lang_0000040e FROM tetel_fajtak WHERE kod = $1"), FajtaKod[size_t(i)]));
+    m_fajtak.kod = FajtaKod;
+    m_fajtak.nevek(m_conn);
 }
 
 void Tfelvasarlas_osszesites_listaForm::FormShow()
@@ -156,32 +143,8 @@ void Tfelvasarlas_osszesites_listaForm::FormShow()
     for (int i = 0; i < caps.size(); ++i)
         if (QAbstractButton* b = RadioGroup_Lista->button(i)) b->setText(caps[i]);
     fajtaNevek();
-    int bound = 0, exclusive = 0;
-    const platform::db::Result u = m_conn->exec(
-        QStringLiteral("SELECT coalesce(kizarolagos_raktar, 0), coalesce(kizarolagos_raktar_kod, 0) FROM _setup "
-                       "WHERE userid = $1"),
-        {IniFunct::MainTable.UserId});
-    if (u.rowCount() > 0) {
-        bound = u.value(0, 0).toInt();
-        exclusive = u.value(0, 1).toInt();
-    }
-    Raktarak.clear();
-    CheckListBox_raktar_kod->clear();
-    const platform::db::Result r = m_conn->exec(QStringLiteral(
-        "SELECT kod, lang_0000040e FROM raktar_nevek WHERE (kod <> 0) and (hasznalatban = 1) ORDER BY raktar_tipus, "
-        "lang_0000040e"));
-    for (int i = 0; i < r.rowCount(); ++i) {
-        JeloltSor row{r.value(i, 0).toInt(), r.value(i, 1).toString(), false, 0};
-        row.jelolt = row.kod == exclusive;
-        Raktarak << row;
-        auto* it = new QListWidgetItem(row.nev, CheckListBox_raktar_kod);
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(row.jelolt ? Qt::Checked : Qt::Unchecked);
-    }
-    CheckListBox_raktar_kod->setEnabled(bound == 0);
-    PartnerKodok.clear();
-    PartnerNevek.clear();
-    ListBox_partner_nev->clear();
+    Raktarak = raktarakFeltolt(*m_conn, CheckListBox_raktar_kod, false);
+    m_partnerek.torol();
 }
 
 FelvasarlasKeres Tfelvasarlas_osszesites_listaForm::keres() const
@@ -194,16 +157,14 @@ FelvasarlasKeres Tfelvasarlas_osszesites_listaForm::keres() const
                                                        : DatumFajta::Kelte;
     sz.datum1 = DateTimePicker_szabad1->date();
     sz.datum2 = DateTimePicker_szabad2->date();
-    sz.raktarak = Raktarak;
-    for (int i = 0; i < sz.raktarak.size() && i < CheckListBox_raktar_kod->count(); ++i)
-        sz.raktarak[i].jelolt = CheckListBox_raktar_kod->item(i)->checkState() == Qt::Checked;
+    sz.raktarak = jeloltSorok(Raktarak, CheckListBox_raktar_kod);
     sz.tetelKod = TetelKod;
     sz.tetelNev = Edit_tetel_kod->text();
-    sz.partnerKodok = PartnerKodok;
-    sz.partnerNevek = PartnerNevek;
-    sz.fajtaSzuro = CheckBox_fajta->isChecked();
-    sz.fajtaKod = FajtaKod;
-    for (int i = 0; i < 6; ++i) sz.fajtaNev[size_t(i)] = Edit_Fajta[size_t(i)]->text();
+    sz.partnerKodok = m_partnerek.kodok;
+    sz.partnerNevek = m_partnerek.nevek;
+    FajtaSzuroResz f = m_fajtak;
+    f.kod = FajtaKod;
+    f.toSzuro(sz);
     return k;
 }
 
@@ -231,19 +192,7 @@ void Tfelvasarlas_osszesites_listaForm::partner_iso_()
 
 void Tfelvasarlas_osszesites_listaForm::PartnerValasztas()
 {
-    pick::PartnerPickRequest req;
-    const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
-    if (!r.picked()) return;
-    const QStringList codes = r.KivalasztottKodok.isEmpty() ? QStringList{r.KivalasztottKod} : r.KivalasztottKodok;
-    for (int i = 0; i < codes.size(); ++i) {
-        const int kod = codes[i].toInt();
-        const QString nev = i < r.KivalasztottNevek.size()
-                                ? r.KivalasztottNevek[i]
-                                : lookup(QStringLiteral("SELECT nev FROM partner WHERE kod = $1"), kod);
-        PartnerKodok << kod;
-        PartnerNevek << nev;
-        ListBox_partner_nev->addItem(nev);
-    }
+    m_partnerek.valaszt(m_conn);
 }
 
 void Tfelvasarlas_osszesites_listaForm::TetelValasztas()
@@ -258,16 +207,9 @@ void Tfelvasarlas_osszesites_listaForm::TetelValasztas()
 
 void Tfelvasarlas_osszesites_listaForm::FajtaValasztas()
 {
-    pick::PickRequest req;
-    for (int i = 0; i < 6; ++i) req.presets.insert(QStringLiteral("fajta%1").arg(i + 1), FajtaKod[size_t(i)]);
-    const pick::PickResult r = pick::FajtaPicker::pick(req);
-    for (int i = 0; i < 6; ++i) {
-        const QString key = QStringLiteral("fajta%1").arg(i + 1);
-        if (r.extras.contains(key) && !r.extras.value(key).toString().isEmpty())
-            FajtaKod[size_t(i)] = r.extras.value(key).toInt();
-    }
-    fajtaNevek();
-    CheckBox_fajta->setChecked(true);
+    m_fajtak.kod = FajtaKod;
+    m_fajtak.valaszt(m_conn);
+    FajtaKod = m_fajtak.kod;
 }
 
 bool Tfelvasarlas_osszesites_listaForm::eventFilter(QObject* watched, QEvent* event)
@@ -275,25 +217,9 @@ bool Tfelvasarlas_osszesites_listaForm::eventFilter(QObject* watched, QEvent* ev
     if (event->type() != QEvent::KeyPress) return LumaroForm::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (watched == ListBox_partner_nev) {
-        if (key == Qt::Key_F2) {
-            guarded([this] { PartnerValasztas(); })();
-            return true;
-        }
-        if (key == Qt::Key_Delete) {
-            const int row = ListBox_partner_nev->currentRow();
-            if (row >= 0 && row < PartnerKodok.size()) {
-                PartnerKodok.removeAt(row);
-                PartnerNevek.removeAt(row);
-                delete ListBox_partner_nev->takeItem(row);
-            }
-            return true;
-        }
-        if (key == Qt::Key_Backspace) {
-            PartnerKodok.clear();
-            PartnerNevek.clear();
-            ListBox_partner_nev->clear();
-            return true;
-        }
+        bool handled = false;
+        guarded([&] { handled = m_partnerek.billentyu(key, m_conn); })();
+        if (handled) return true;
     }
     if (watched == Edit_tetel_kod) {
         if (key == Qt::Key_F2) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "analyses/purchases/felvasarlas_osszesites.h"
+#include "analyses/window/ablak_reszek.h"
 #include "data/windows/lumaro_form.h"
 
 class QAction;
@@ -39,8 +40,6 @@ public:
     void FajtaValasztas();
 
     int TetelKod = 0;
-    QList<int> PartnerKodok;
-    QStringList PartnerNevek;
     QList<JeloltSor> Raktarak;
     std::array<int, 6> FajtaKod{};
 
@@ -71,6 +70,8 @@ private:
 
     platform::db::Connection* m_conn;
     std::unique_ptr<FelvasarlasLista> m_lista;
+    PartnerListaResz m_partnerek;
+    FajtaSzuroResz m_fajtak;
     std::array<QString, 6> m_fajtaNevek;
 };
 
