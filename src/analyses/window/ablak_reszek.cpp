@@ -164,6 +164,16 @@ bool PartnerListaResz::billentyu(int key, platform::db::Connection* db)
     return false;
 }
 
+void tetelValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit)
+{
+    pick::PickRequest req;
+    req.KeresettKod = kod;
+    const pick::PickResult r = pick::TetelPicker::pick(req);
+    if (!r.picked()) return;
+    kod = r.KivalasztottKod.toInt();
+    edit->setText(lookupText(db, QStringLiteral("SELECT lang_0000040e FROM tetel WHERE kod = $1"), kod));
+}
+
 void addGombsor(QWidget* parent, QBoxLayout* into, const QList<QAction*>& actions, QAction* stretchAfter)
 {
     auto* row = new QHBoxLayout;

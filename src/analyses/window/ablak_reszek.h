@@ -63,6 +63,10 @@ struct PartnerListaResz {
     bool billentyu(int key, platform::db::Connection* db);
 };
 
+// The item picker standing on `kod`; a pick takes the code and shows the
+// item's name in `edit`.
+void tetelValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit);
+
 // A button per action in a row at the bottom (after `stretchAfter` a gap).
 void addGombsor(QWidget* parent, QBoxLayout* into, const QList<QAction*>& actions, QAction* stretchAfter = nullptr);
 

@@ -425,12 +425,7 @@ void TErtekesitesSzuroForm::PartnerValasztas()
 
 void TErtekesitesSzuroForm::TetelValasztas()
 {
-    pick::PickRequest req;
-    req.KeresettKod = TetelKod;
-    const pick::PickResult r = pick::TetelPicker::pick(req);
-    if (!r.picked()) return;
-    TetelKod = r.KivalasztottKod.toInt();
-    Edit_tetel_kod->setText(lookup(QStringLiteral("SELECT lang_0000040e FROM tetel WHERE kod = $1"), TetelKod));
+    tetelValaszt(m_conn, TetelKod, Edit_tetel_kod);
 }
 
 void TErtekesitesSzuroForm::FajtaValasztas()
