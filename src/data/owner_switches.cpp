@@ -38,6 +38,7 @@ const std::vector<std::pair<QString, OwnerSwitches>>& table()
           .ordersLoadedByDocument = true,
           .copyKeepsDeliveryLinks = true,
           .stockDocumentsWithoutPurchaseRight = true,
+          .agent102CountsAgent106 = true,
           .printLayouts = PrintLayouts::Dunel}},
         {QStringLiteral("90639540-2-13"),
          {.confirmCashPayment = true,

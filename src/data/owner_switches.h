@@ -80,6 +80,8 @@ struct OwnerSwitches {
     bool receiptShowsMovementType = false;     // the receipt prints the movement type
     // Stock counts.
     bool interimCountUnprinted = false;        // an interim count's documents are saved without printing at first
+    // Analyses.
+    bool agent102CountsAgent106 = false;       // the sales and purchase summaries' agent 102 also counts agent 106
     PrintLayouts printLayouts = PrintLayouts::Standard;
 };
 

@@ -89,6 +89,7 @@
 #include "shell/wire_quotes.h"
 #include "shell/wire_stocktaking.h"
 #include "shell/wire_tax.h"
+#include "shell/wire_analyses.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/exception_handler.h"
 #include "shell/local_server_start_form.h"
@@ -251,6 +252,7 @@ void RegisterWindows()
     wireTax(reg);
     wireQuotes(reg);
     wireStocktaking(reg);
+    wireAnalyses(reg);
     // Warehouses, movement types and the reference tables.
     reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm; });
     wireMasterPicker<pick::RaktarPicker>(QStringLiteral("Traktar_nevekForm"));

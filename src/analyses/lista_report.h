@@ -1,0 +1,69 @@
+#pragma once
+
+// The layout the analysis lists share: a page header with the title, the
+// subtitle and the filter line, a column header and a detail band with one
+// column per printed field (matched across the bands by number, which the
+// list-report dialog uses to lay out, hide and store them), an optional
+// subtotal group, and the "Végösszesen:" summary. Sums are named
+// "QRExpr_Sum<n>" on the summary and "QRExpr_GF<n>" on the group footer.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QtCore/QString>
+
+namespace platform::report {
+class Band;
+class Control;
+class Report;
+} // namespace platform::report
+
+namespace analyses {
+
+// How the money columns print.
+QString osszegMaszk(); // "### ### ### ##0.00"
+
+struct ListaOszlop {
+    int tag = 0;
+    QString cim;
+    QString mezo;
+    QString maszk;      // empty: as the field reads
+    bool osszeg = false; // summed on the summary (and the group footer)
+    bool szam = false;   // right-aligned
+};
+
+inline ListaOszlop szovegOszlop(int tag, const QString& cim, const QString& mezo)
+{
+    return {tag, cim, mezo, QString(), false, false};
+}
+// A money or quantity column, summed unless `osszeg` is false.
+ListaOszlop szamOszlop(int tag, const QString& cim, const QString& mezo, bool osszeg = true);
+
+struct ListaReportLeiras {
+    QString cim;                  // the title on the page
+    bool fekvo = false;           // landscape
+    std::vector<ListaOszlop> oszlopok;
+    QString headerBand = QStringLiteral("HeaderBand2");
+    QString detailBand = QStringLiteral("QRBand_Detail2");
+    QString summaryBand = QStringLiteral("QRBand_Summary2");
+    QString osszegCimke = QStringLiteral("Végösszesen:");
+    // A subtotal group: its field, band names and the field its header prints.
+    QString csoportMezo, csoportFej, csoportLab, csoportFejMezo;
+    int csoportFejTag = 0;
+};
+
+std::unique_ptr<platform::report::Report> listaReport(const ListaReportLeiras& l);
+
+// Adds an expression on the summary (and on the group footer when there is
+// one) under column `tag`; `text` gets the band it prints on.
+void addOsszegKifejezes(platform::report::Report& r, const ListaReportLeiras& l, int tag,
+                        std::function<QString(platform::report::Band&)> text);
+
+// Sets the subtitle and the filter line.
+void setFejSzovegek(platform::report::Report& r, const QString& alcim, const QString& szuroSor);
+
+// The running sum of a summed column on `band` (0 when none).
+QString osszegNev(const platform::report::Band& band, int tag);
+
+} // namespace analyses

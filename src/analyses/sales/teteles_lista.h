@@ -1,0 +1,53 @@
+#pragma once
+
+// "Értékesítés listázó (tételes)": the sold lines one by one, the partner as
+// printed on the document, with a subtotal per item, partner or date.
+
+#include <memory>
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include "analyses/sales/ertekesites_szuro.h"
+#include "data/z_query.h"
+
+namespace platform::db {
+class Connection;
+}
+namespace platform::report {
+class Report;
+}
+
+namespace analyses {
+
+const QStringList& tetelesSorrendFeliratok(); // "Tétel sorrend", ...
+const QStringList& tetelesKoreFeliratok();    // "minden tétel", ...
+
+struct TetelesKeres {
+    ErtekesitesSzuro szuro;
+    QString kod;     // "Kód:" as typed: a non-zero whole number names one item
+    int kore = 0;    // product-fee choice
+    int sorrend = 0; // ordering and subtotal key
+};
+
+SqlSzoveg tetelesStatement(const TetelesKeres& k);
+QString tetelesSzuroSor(const TetelesKeres& k);
+
+class TetelesLista {
+public:
+    explicit TetelesLista(platform::db::Connection* conn);
+    ~TetelesLista();
+
+    TZReadOnlyQuery& query() { return m_query; }
+    platform::report::Report& report() { return *m_report; }
+    static QString sqlFajlNev(); // "ertekesites_teteles_listaForm_TetelekZReadOnlyQuery.sql"
+
+    // False when no warehouse is ticked (nothing built then).
+    bool run(const TetelesKeres& k);
+
+private:
+    TZReadOnlyQuery m_query;
+    std::unique_ptr<platform::report::Report> m_report;
+};
+
+} // namespace analyses

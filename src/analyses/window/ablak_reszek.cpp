@@ -1,0 +1,193 @@
+#include "analyses/window/ablak_reszek.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+
+#include "data/dm.h"
+#include "data/ini_funct_settings.h"
+#include "data/pick_contract.h"
+#include "data/z_query.h"
+#include "platform/db/connection.h"
+#include "platform/db/result.h"
+
+namespace analyses {
+
+QListWidget* addCheckList(QWidget* parent, QBoxLayout* into, const QString& title, const QString& name)
+{
+    auto* box = new QGroupBox(title, parent);
+    auto* l = new QVBoxLayout(box);
+    auto* list = new QListWidget(box);
+    list->setObjectName(name);
+    l->addWidget(list);
+    into->addWidget(box);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(list, &QWidget::customContextMenuRequested, list, [list](const QPoint& at) {
+        QMenu menu(list);
+        QAction* all = menu.addAction(QStringLiteral("Mindet kijelöli"));
+        menu.addAction(QStringLiteral("Minden kijelölést töröl"));
+        QAction* chosen = menu.exec(list->mapToGlobal(at));
+        if (!chosen) return;
+        for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(chosen == all ? Qt::Checked : Qt::Unchecked);
+    });
+    return list;
+}
+
+void addCheckItem(QListWidget* list, const QString& text, bool checked)
+{
+    auto* it = new QListWidgetItem(text, list);
+    it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+    it->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+QList<JeloltSor> jeloltSorok(QList<JeloltSor> rows, const QListWidget* list)
+{
+    for (int i = 0; i < rows.size() && i < list->count(); ++i) rows[i].jelolt = list->item(i)->checkState() == Qt::Checked;
+    return rows;
+}
+
+QList<JeloltSor> raktarakFeltolt(platform::db::Connection& db, QListWidget* list, bool engedelyezett)
+{
+    int bound = 0, exclusive = 0;
+    const platform::db::Result s = db.exec(
+        QStringLiteral("SELECT coalesce(kizarolagos_raktar, 0), coalesce(kizarolagos_raktar_kod, 0) FROM _setup "
+                       "WHERE userid = $1"),
+        {IniFunct::MainTable.UserId});
+    if (s.rowCount() > 0) {
+        bound = s.value(0, 0).toInt();
+        exclusive = s.value(0, 1).toInt();
+    }
+    TZReadOnlyQuery q(&db);
+    q.sql().setLines({QStringLiteral("select kod, lang_0000040e from raktar_nevek"),
+                      QStringLiteral("where (kod <> 0) and (hasznalatban = 1)")});
+    if (engedelyezett && TDM::hasInstance()) q.sql().add(TDM::instance().get_engedelyezet_raktar_filter_sql(q));
+    q.sql().add(QStringLiteral("order by raktar_tipus, lang_0000040e"));
+    q.open();
+    QList<JeloltSor> rows;
+    list->clear();
+    for (q.first(); !q.eof(); q.next()) {
+        JeloltSor row{int(q.fieldByName(QStringLiteral("kod")).asInteger()),
+                      q.fieldByName(QStringLiteral("lang_0000040e")).asString(), false, 0};
+        row.jelolt = row.kod == exclusive;
+        rows << row;
+        addCheckItem(list, row.nev, row.jelolt);
+    }
+    list->setEnabled(bound == 0);
+    return rows;
+}
+
+QString lookupText(platform::db::Connection* db, const QString& sql, const QVariant& value)
+{
+    if (!db) return {};
+    const platform::db::Result r = db->exec(sql, {value});
+    return r.rowCount() > 0 ? r.value(0, 0).toString() : QString();
+}
+
+void FajtaSzuroResz::nevek(platform::db::Connection* db)
+{
+    for (int i = 0; i < 6; ++i)
+        Edit_Fajta[size_t(i)]->setText(
+            lookupText(db, QStringLiteral("SELECT lang_0000040e FROM tetel_fajtak WHERE kod = $1"), kod[size_t(i)]));
+}
+
+void FajtaSzuroResz::valaszt(platform::db::Connection* db)
+{
+    pick::PickRequest req;
+    for (int i = 0; i < 6; ++i) req.presets.insert(QStringLiteral("fajta%1").arg(i + 1), kod[size_t(i)]);
+    const pick::PickResult r = pick::FajtaPicker::pick(req);
+    for (int i = 0; i < 6; ++i) {
+        const QString key = QStringLiteral("fajta%1").arg(i + 1);
+        if (r.extras.contains(key) && !r.extras.value(key).toString().isEmpty())
+            kod[size_t(i)] = r.extras.value(key).toInt();
+    }
+    nevek(db);
+    CheckBox_fajta->setChecked(true);
+}
+
+void FajtaSzuroResz::toSzuro(ErtekesitesSzuro& sz) const
+{
+    sz.fajtaSzuro = CheckBox_fajta->isChecked();
+    sz.fajtaKod = kod;
+    for (int i = 0; i < 6; ++i) sz.fajtaNev[size_t(i)] = Edit_Fajta[size_t(i)]->text();
+}
+
+void PartnerListaResz::valaszt(platform::db::Connection* db)
+{
+    pick::PartnerPickRequest req;
+    req.partnerTipusIndex = -1;
+    req.hasznalatbanIndex = 0;
+    const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
+    if (!r.picked()) return;
+    const QStringList codes = r.KivalasztottKodok.isEmpty() ? QStringList{r.KivalasztottKod} : r.KivalasztottKodok;
+    for (int i = 0; i < codes.size(); ++i) {
+        const int kod = codes[i].toInt();
+        const QString nev = i < r.KivalasztottNevek.size()
+                                ? r.KivalasztottNevek[i]
+                                : lookupText(db, QStringLiteral("SELECT nev FROM partner WHERE kod = $1"), kod);
+        kodok << kod;
+        nevek << nev;
+        ListBox_partner_nev->addItem(nev);
+    }
+}
+
+void PartnerListaResz::torol()
+{
+    kodok.clear();
+    nevek.clear();
+    ListBox_partner_nev->clear();
+}
+
+bool PartnerListaResz::billentyu(int key, platform::db::Connection* db)
+{
+    if (key == Qt::Key_F2) {
+        valaszt(db);
+        return true;
+    }
+    if (key == Qt::Key_Delete) {
+        const int row = ListBox_partner_nev->currentRow();
+        if (row >= 0 && row < kodok.size()) {
+            kodok.removeAt(row);
+            nevek.removeAt(row);
+            delete ListBox_partner_nev->takeItem(row);
+        }
+        return true;
+    }
+    if (key == Qt::Key_Backspace) {
+        torol();
+        return true;
+    }
+    return false;
+}
+
+void tetelValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit)
+{
+    pick::PickRequest req;
+    req.KeresettKod = kod;
+    const pick::PickResult r = pick::TetelPicker::pick(req);
+    if (!r.picked()) return;
+    kod = r.KivalasztottKod.toInt();
+    edit->setText(lookupText(db, QStringLiteral("SELECT lang_0000040e FROM tetel WHERE kod = $1"), kod));
+}
+
+void addGombsor(QWidget* parent, QBoxLayout* into, const QList<QAction*>& actions, QAction* stretchAfter)
+{
+    auto* row = new QHBoxLayout;
+    for (QAction* a : actions) {
+        auto* b = new QPushButton(a->text(), parent);
+        b->setObjectName(a->objectName() + QStringLiteral("Button"));
+        b->setAutoDefault(false);
+        b->setEnabled(a->isEnabled());
+        QObject::connect(b, &QPushButton::clicked, a, &QAction::trigger);
+        QObject::connect(a, &QAction::enabledChanged, b, &QPushButton::setEnabled);
+        row->addWidget(b);
+        if (a == stretchAfter) row->addStretch();
+    }
+    into->addLayout(row);
+}
+
+} // namespace analyses

@@ -1,0 +1,76 @@
+#pragma once
+
+// Pieces the analysis windows share: the ticked lists with their pop-up
+// menu, the warehouse list as the user may see it, the category filter, the
+// picked-partner list with its keys, and the bottom row of action buttons.
+
+#include <array>
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include "analyses/sales/ertekesites_szuro.h"
+
+class QAction;
+class QBoxLayout;
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QWidget;
+
+namespace platform::db {
+class Connection;
+}
+
+namespace analyses {
+
+// A captioned ticked list with "Mindet kijelöli" / "Minden kijelölést töröl".
+QListWidget* addCheckList(QWidget* parent, QBoxLayout* into, const QString& title, const QString& name);
+void addCheckItem(QListWidget* list, const QString& text, bool checked);
+// The rows with the ticks the list shows now.
+QList<JeloltSor> jeloltSorok(QList<JeloltSor> rows, const QListWidget* list);
+
+// Fills `list` with the active warehouses (limited to the user's permitted
+// ones when `engedelyezett`), ticking only the user's own warehouse and
+// locking the list for a user bound to it.
+QList<JeloltSor> raktarakFeltolt(platform::db::Connection& db, QListWidget* list, bool engedelyezett);
+
+// The six category levels of a filter: codes, the names shown, the tick.
+struct FajtaSzuroResz {
+    std::array<int, 6> kod{};
+    QCheckBox* CheckBox_fajta = nullptr;
+    std::array<QLineEdit*, 6> Edit_Fajta{};
+
+    void nevek(platform::db::Connection* db);
+    // The category picker handed the six codes: each level it returns takes
+    // its code, the names are shown again and the filter is ticked.
+    void valaszt(platform::db::Connection* db);
+    void toSzuro(ErtekesitesSzuro& sz) const;
+};
+
+// The picked partners: codes and names in step with the list box.
+struct PartnerListaResz {
+    QListWidget* ListBox_partner_nev = nullptr;
+    QList<int> kodok;
+    QStringList nevek;
+
+    // The partner picker's choice (several rows) is appended, repeats included.
+    void valaszt(platform::db::Connection* db);
+    void torol();
+    // F2 picks, Delete removes the selected partner, Backspace empties; true
+    // when the key was one of them.
+    bool billentyu(int key, platform::db::Connection* db);
+};
+
+// The item picker standing on `kod`; a pick takes the code and shows the
+// item's name in `edit`.
+void tetelValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit);
+
+// A button per action in a row at the bottom (after `stretchAfter` a gap).
+void addGombsor(QWidget* parent, QBoxLayout* into, const QList<QAction*>& actions, QAction* stretchAfter = nullptr);
+
+// The first column of the first row of `sql` with one value, "" when none.
+QString lookupText(platform::db::Connection* db, const QString& sql, const QVariant& value);
+
+} // namespace analyses

@@ -1,0 +1,40 @@
+#include "analyses/window/afabontasos_lista_form.h"
+
+#include <QtWidgets/QApplication>
+
+#include "data/windows/master_editor.h"
+#include "platform/report/report.h"
+
+namespace analyses {
+
+Tertekesites_afabontasos_listaForm::Tertekesites_afabontasos_listaForm(QWidget* parent, platform::db::Connection* conn)
+    : TErtekesitesSzuroForm(PanelValtozat::Afabontas, parent, conn)
+    , m_lista(std::make_unique<AfabontasosLista>(m_conn))
+{
+    setObjectName(QStringLiteral("ertekesites_afabontasos_listaForm"));
+    setWindowTitle(QStringLiteral("Értékesítés listázó (áfabontásos)"));
+    resize(770, 508);
+    FormCreate();
+}
+
+Tertekesites_afabontasos_listaForm::~Tertekesites_afabontasos_listaForm() = default;
+
+void Tertekesites_afabontasos_listaForm::Nyomtatas_()
+{
+    ErtekesitesSzuro sz = szuro();
+    if (!raktarEllenorzes(sz)) return;
+    if (sz.uzletkotoKod >= 0)
+        sz.uzletkotoNev = lookup(QStringLiteral("SELECT nev FROM uzletkoto WHERE kod = $1"), sz.uzletkotoKod);
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Restore {
+            ~Restore() { QApplication::restoreOverrideCursor(); }
+        } restore;
+        m_lista->run(sz);
+    }
+    platform::report::Report& r = m_lista->report();
+    master::addListFooter(r, r.pageSize().width() - r.margins.left - r.margins.right);
+    listaRiportAtad(r, m_lista->sorok(), 92);
+}
+
+} // namespace analyses

@@ -1,0 +1,229 @@
+#include "analyses/window/egysegar_ellenorzo_lista_form.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QVBoxLayout>
+
+#include "analyses/window/ablak_reszek.h"
+#include "analyses/window/ertekesites_szuro_form.h"
+#include "data/dm.h"
+#include "data/ini_funct_env.h"
+#include "data/ini_funct_settings.h"
+#include "data/message_box.h"
+#include "data/pick_contract.h"
+#include "data/windows/master_editor.h"
+#include "platform/db/connection.h"
+#include "platform/db/result.h"
+#include "platform/report/report.h"
+#include "platform/ui/action_boundary.h"
+
+namespace analyses {
+
+using platform::ui::guarded;
+
+TEgysegar_ellenorzo_listaForm::TEgysegar_ellenorzo_listaForm(QWidget* parent, platform::db::Connection* conn)
+    : LumaroForm(parent)
+    , m_conn(conn ? conn : TDM::hasInstance() ? &TDM::instance().ZConnection : nullptr)
+    , m_lista(std::make_unique<EgysegarEllenorzo>(m_conn))
+{
+    setObjectName(QStringLiteral("Egysegar_ellenorzo_listaForm"));
+    setWindowTitle(QStringLiteral("Egységár ellenőrző lista"));
+    platform::report::Report& r = m_lista->report();
+    master::addListFooter(r, r.pageSize().width() - r.margins.left - r.margins.right);
+
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    outer->addLayout(top);
+    auto* left = new QVBoxLayout;
+    top->addLayout(left);
+    auto* form = new QFormLayout;
+    left->addLayout(form);
+    Edit_Egysegar = new QLineEdit(this);
+    Edit_Egysegar->setObjectName(QStringLiteral("Edit_Egysegar"));
+    Edit_Egysegar->setReadOnly(true);
+    Edit_Egysegar->installEventFilter(this);
+    auto* arGomb = new QPushButton(QStringLiteral("..."), this);
+    arGomb->setObjectName(QStringLiteral("SpeedButton_Egysegar"));
+    auto* arSor = new QHBoxLayout;
+    arSor->addWidget(Edit_Egysegar);
+    arSor->addWidget(arGomb);
+    form->addRow(QStringLiteral("Egységár:"), arSor);
+    SpinEdit1 = new QSpinBox(this);
+    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
+    SpinEdit2 = new QSpinBox(this);
+    SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
+    auto* hatar = new QHBoxLayout;
+    for (QSpinBox* s : {SpinEdit1, SpinEdit2}) {
+        s->setRange(-99999, 99999);
+        hatar->addWidget(s);
+    }
+    form->addRow(QStringLiteral("Megjelenítési határ:"), hatar);
+    RadioGroup_teteltipus = addRadioGroup(this, left, QStringLiteral(" Tétel típus "),
+                                          QStringLiteral("RadioGroup_teteltipus"), tetelTipusFeliratok(), 2);
+    RadioGroup_akcios = addRadioGroup(this, left, QStringLiteral(" Akciós tétel "), QStringLiteral("RadioGroup_akcios"),
+                                      akciosFeliratok());
+    RadioGroup_engkot = addRadioGroup(this, left, QStringLiteral(" Engedély köteles "), QStringLiteral("RadioGroup_engkot"),
+                                      engedelyFeliratok());
+    auto* right = new QVBoxLayout;
+    top->addLayout(right);
+    RadioGroup_sorrend = addRadioGroup(this, right, QStringLiteral(" Lista sorrend "), QStringLiteral("RadioGroup_sorrend"),
+                                       egysegarSorrendFeliratok(QStringLiteral("Sor2"), QStringLiteral("Sor3"),
+                                                                QStringLiteral("Sor4")));
+    RadioGroup_ertekelesmod = addRadioGroup(this, right, QStringLiteral(" Választott értlékelési mód "),
+                                            QStringLiteral("RadioGroup_ertekelesmod"), {QStringLiteral("Mérlegelt átlagáron")});
+    RadioGroup_ertekelesmod->button(0)->setEnabled(false);
+    CheckListBox_raktar_kod = addCheckList(this, right, QStringLiteral(" Raktárak "), QStringLiteral("CheckListBox_raktar_kod"));
+    auto* fajtaSor = new QHBoxLayout;
+    CheckBox_fajta = new QCheckBox(QStringLiteral("fajta szűrő:"), this);
+    CheckBox_fajta->setObjectName(QStringLiteral("CheckBox_fajta"));
+    auto* fajtaGomb = new QPushButton(QStringLiteral("..."), this);
+    fajtaGomb->setObjectName(QStringLiteral("SpeedButton_Fajta"));
+    fajtaSor->addWidget(CheckBox_fajta);
+    fajtaSor->addWidget(fajtaGomb);
+    right->addLayout(fajtaSor);
+    for (int i = 0; i < 6; ++i) {
+        Edit_Fajta[size_t(i)] = new QLineEdit(this);
+        Edit_Fajta[size_t(i)]->setObjectName(QStringLiteral("Edit_Fajta%1").arg(i + 1));
+        Edit_Fajta[size_t(i)]->setReadOnly(true);
+        right->addWidget(Edit_Fajta[size_t(i)]);
+    }
+    m_fajtak.CheckBox_fajta = CheckBox_fajta;
+    m_fajtak.Edit_Fajta = Edit_Fajta;
+    connect(arGomb, &QPushButton::clicked, this, guarded([this] { EgysegarValasztas(); }));
+    connect(fajtaGomb, &QPushButton::clicked, this, guarded([this] { FajtaValasztas(); }));
+
+    addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
+    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
+    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    Segitseg->setShortcut(Qt::Key_F1);
+    addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
+    connect(Nyomtatas, &QAction::triggered, this, guarded([this] { Nyomtatas_(); }));
+    connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpPage(397); }));
+    connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
+    resize(771, 346);
+    FormCreate();
+}
+
+TEgysegar_ellenorzo_listaForm::~TEgysegar_ellenorzo_listaForm() = default;
+
+QString TEgysegar_ellenorzo_listaForm::lookup(const QString& sql, const QVariant& value) const
+{
+    return lookupText(m_conn, sql, value);
+}
+
+void TEgysegar_ellenorzo_listaForm::fajtaNevek()
+{
+    m_fajtak.kod = FajtaKod;
+    m_fajtak.nevek(m_conn);
+}
+
+void TEgysegar_ellenorzo_listaForm::FormShow()
+{
+    if (!m_conn) return;
+    SpinEdit1->setValue(-99999);
+    SpinEdit2->setValue(99999);
+    FajtaKod = IniFunct::MainTable.UresFajtaKod;
+    fajtaNevek();
+    CheckBox_fajta->setChecked(false);
+    for (QButtonGroup* g : {RadioGroup_teteltipus, RadioGroup_akcios, RadioGroup_engkot, RadioGroup_sorrend})
+        g->button(0)->setChecked(true);
+    const platform::db::Result st = m_conn->exec(
+        QStringLiteral("SELECT tetel_nevsor2, tetel_nevsor3, tetel_nevsor4 FROM _setup_main LIMIT 1"));
+    if (st.rowCount() > 0) {
+        m_sor2Cim = st.value(0, 0).toString();
+        m_sor3Cim = st.value(0, 1).toString();
+        m_sor4Cim = st.value(0, 2).toString();
+    }
+    const QStringList orders = egysegarSorrendFeliratok(m_sor2Cim, m_sor3Cim, m_sor4Cim);
+    for (int i = 1; i < 4; ++i) RadioGroup_sorrend->button(i)->setText(orders[i]);
+    Edit_Egysegar->setText(lookup(QStringLiteral("SELECT lang_0000040e FROM egysegarak WHERE kod = $1"), EgysegarKod));
+
+    int lathato = 0;
+    const platform::db::Result u = m_conn->exec(
+        QStringLiteral("SELECT coalesce(beszerzesiar_lathato, 0) FROM _setup WHERE userid = $1"), {IniFunct::MainTable.UserId});
+    if (u.rowCount() > 0) lathato = u.value(0, 0).toInt();
+    Raktarak = raktarakFeltolt(*m_conn, CheckListBox_raktar_kod, false);
+    m_lathato = lathato == 1;
+    if (!m_lathato) {
+        IniFunct::ShowBox(jogosultsagHianyUzenet(), IniFunct::DialogCaption());
+        QTimer::singleShot(100, this, [this] { reject(); });
+    }
+}
+
+EgysegarKeres TEgysegar_ellenorzo_listaForm::keres() const
+{
+    EgysegarKeres k;
+    k.egysegarKod = EgysegarKod;
+    k.egysegarNev = Edit_Egysegar->text();
+    k.raktarak = jeloltSorok(Raktarak, CheckListBox_raktar_kod);
+    k.also = SpinEdit1->value();
+    k.felso = SpinEdit2->value();
+    k.teteltipus = RadioGroup_teteltipus->checkedId();
+    k.akcios = RadioGroup_akcios->checkedId();
+    k.engkot = RadioGroup_engkot->checkedId();
+    k.sorrend = RadioGroup_sorrend->checkedId();
+    k.fajtaSzuro = CheckBox_fajta->isChecked();
+    k.fajtaKod = FajtaKod;
+    for (int i = 0; i < 6; ++i) k.fajtaNev[size_t(i)] = Edit_Fajta[size_t(i)]->text();
+    k.sor2Cim = m_sor2Cim;
+    k.sor3Cim = m_sor3Cim;
+    k.sor4Cim = m_sor4Cim;
+    return k;
+}
+
+void TEgysegar_ellenorzo_listaForm::Nyomtatas_()
+{
+    if (!m_lathato) {
+        IniFunct::ShowBox(jogosultsagHianyUzenet(), IniFunct::DialogCaption());
+        return;
+    }
+    const QString refusal = m_lista->run(keres());
+    if (!refusal.isEmpty()) {
+        IniFunct::ShowBox(refusal, IniFunct::DialogCaption());
+        (refusal == raktarKellUzenet() ? static_cast<QWidget*>(CheckListBox_raktar_kod) : Edit_Egysegar)->setFocus();
+        return;
+    }
+    listaRiportAtad(m_lista->report(), m_lista->query(), 20, QStringLiteral("HeaderBand"), QStringLiteral("QRBand_Detail"),
+                    QStringLiteral("QRBand_Summary"));
+}
+
+void TEgysegar_ellenorzo_listaForm::EgysegarValasztas()
+{
+    pick::PickRequest req;
+    req.KeresettKod = EgysegarKod;
+    const pick::PickResult r = pick::EgysegarPicker::pick(req);
+    if (!r.picked()) return;
+    EgysegarKod = r.KivalasztottKod.toInt();
+    Edit_Egysegar->setText(lookup(QStringLiteral("SELECT lang_0000040e FROM egysegarak WHERE kod = $1"), EgysegarKod));
+    Edit_Egysegar->setFocus();
+}
+
+void TEgysegar_ellenorzo_listaForm::FajtaValasztas()
+{
+    m_fajtak.kod = FajtaKod;
+    m_fajtak.valaszt(m_conn);
+    FajtaKod = m_fajtak.kod;
+}
+
+bool TEgysegar_ellenorzo_listaForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Edit_Egysegar && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+        guarded([this] { EgysegarValasztas(); })();
+        return true;
+    }
+    return LumaroForm::eventFilter(watched, event);
+}
+
+} // namespace analyses

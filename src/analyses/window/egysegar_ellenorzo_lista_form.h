@@ -1,0 +1,73 @@
+#pragma once
+
+// "Egységár ellenőrző lista": price kind, display limits, item type, sale
+// and permit choices, order, warehouses and categories; the statement and
+// the report are EgysegarEllenorzo's.
+
+#include <array>
+#include <memory>
+
+#include "analyses/egysegar_ellenorzo.h"
+#include "analyses/window/ablak_reszek.h"
+#include "data/windows/lumaro_form.h"
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QSpinBox;
+
+namespace platform::db {
+class Connection;
+}
+
+namespace analyses {
+
+class TEgysegar_ellenorzo_listaForm : public LumaroForm {
+    Q_OBJECT
+public:
+    explicit TEgysegar_ellenorzo_listaForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    ~TEgysegar_ellenorzo_listaForm() override;
+
+    EgysegarEllenorzo& lista() { return *m_lista; }
+    EgysegarKeres keres() const;
+    void Nyomtatas_();
+    void EgysegarValasztas();
+    void FajtaValasztas();
+
+    int EgysegarKod = 0; // kept between showings
+    std::array<int, 6> FajtaKod{};
+    QList<JeloltSor> Raktarak;
+
+    QLineEdit* Edit_Egysegar = nullptr;
+    QSpinBox* SpinEdit1 = nullptr;
+    QSpinBox* SpinEdit2 = nullptr;
+    QButtonGroup* RadioGroup_teteltipus = nullptr;
+    QButtonGroup* RadioGroup_akcios = nullptr;
+    QButtonGroup* RadioGroup_engkot = nullptr;
+    QButtonGroup* RadioGroup_sorrend = nullptr;
+    QButtonGroup* RadioGroup_ertekelesmod = nullptr;
+    QListWidget* CheckListBox_raktar_kod = nullptr;
+    QCheckBox* CheckBox_fajta = nullptr;
+    std::array<QLineEdit*, 6> Edit_Fajta{};
+    QAction* Nyomtatas = nullptr;
+    QAction* Segitseg = nullptr;
+    QAction* Kilepes = nullptr;
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString lookup(const QString& sql, const QVariant& value) const;
+    void fajtaNevek();
+
+    platform::db::Connection* m_conn;
+    std::unique_ptr<EgysegarEllenorzo> m_lista;
+    FajtaSzuroResz m_fajtak;
+    QString m_sor2Cim, m_sor3Cim, m_sor4Cim;
+    bool m_lathato = false;
+};
+
+} // namespace analyses

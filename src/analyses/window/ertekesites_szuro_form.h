@@ -1,0 +1,154 @@
+#pragma once
+
+// The sales filter panel as the analysis windows carry it: warehouses,
+// movement types, document kinds, the document and the item filters, their
+// look-ups and keys. Each window adds its own choices above the lists
+// (m_valasztok) and its run; the differences between the windows are
+// panelAdat()'s.
+
+#include <array>
+#include <memory>
+
+#include <QtCore/QStringList>
+
+#include "analyses/sales/ertekesites_szuro.h"
+#include "analyses/window/ablak_reszek.h"
+#include "data/pick_contract.h"
+#include "data/windows/lumaro_form.h"
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QRadioButton;
+class QBoxLayout;
+class QTabWidget;
+class QVBoxLayout;
+
+namespace platform::db {
+class Connection;
+class Dataset;
+}
+namespace platform::report {
+class Report;
+}
+
+namespace pick {
+// Sales agents.
+struct UzletkotoTag;
+using UzletkotoPicker = PickSlot<UzletkotoTag>;
+} // namespace pick
+
+namespace analyses {
+
+class TErtekesitesSzuroForm : public LumaroForm {
+    Q_OBJECT
+public:
+    TErtekesitesSzuroForm(PanelValtozat valtozat, QWidget* parent, platform::db::Connection* conn);
+    ~TErtekesitesSzuroForm() override;
+
+    // The filters as the controls and the kept codes hold them.
+    ErtekesitesSzuro szuro() const;
+    // "Lista előnézet".
+    virtual void Nyomtatas_() = 0;
+    // Look-ups.
+    void UzletkotoValasztas();
+    void DevizaValasztas();
+    void FizetesmodValasztas();
+    void SzallitasmodValasztas();
+    void MunkatarsValasztas();
+    void PartnerValasztas();
+    void TetelValasztas();
+    void FajtaValasztas();
+    void BeszallitoValasztas();
+
+    // Kept codes.
+    int TetelKod = 0;
+    int FizetesmodKod = 0;
+    int SzallitasmodKod = 0;
+    int UzletkotoKod = -1;
+    int JellemzoBeszallitoKod = 0;
+    QString DevizaNev;
+    QString MunkatarsUserId;
+    std::array<int, 6> FajtaKod{};
+    QList<JeloltSor> Raktarak;
+    QList<JeloltSor> Mozgasnemek;
+
+    QListWidget* CheckListBox_raktar_kod = nullptr;
+    QListWidget* CheckListBox_Mozgasnem_kod = nullptr;
+    QListWidget* CheckListBox_biz = nullptr;          // the sales windows
+    QListWidget* CheckListBox_hasznalatban = nullptr; // the sales windows
+    QTabWidget* Lapok = nullptr;
+    QDateEdit* DateTimePicker_szabad1 = nullptr;
+    QDateEdit* DateTimePicker_szabad2 = nullptr;
+    QRadioButton* RadioButton_szamlakelte = nullptr;
+    QRadioButton* RadioButton_teljdatum = nullptr;
+    QRadioButton* RadioButton_fizhat = nullptr;
+    QLineEdit* Edit_uzletkoto_kod = nullptr;
+    QLineEdit* Edit_deviza_kod = nullptr;
+    QLineEdit* Edit_fizetesmod_kod = nullptr;
+    QLineEdit* Edit_szallitasmod_kod = nullptr;
+    QLineEdit* Edit_munkatars_userid = nullptr; // the sales windows (staff code in the profit analysis)
+    int MunkatarsKod = 0;
+    QListWidget* ListBox_partner_nev = nullptr;
+    QLineEdit* Edit_iranyitoszam_kod = nullptr;
+    QLineEdit* Edit_tetel_kod = nullptr;
+    QCheckBox* CheckBox_fajta = nullptr;
+    std::array<QLineEdit*, 6> Edit_Fajta{};
+    QLineEdit* Edit_nev = nullptr;
+    QLineEdit* Edit_sor2 = nullptr;
+    QLineEdit* Edit_sor3 = nullptr;
+    QLineEdit* Edit_sor4 = nullptr;
+    QLabel* Label_sor2 = nullptr;
+    QLabel* Label_sor3 = nullptr;
+    QLabel* Label_sor4 = nullptr;
+    QLineEdit* Edit_Tetel_azonosito_kod = nullptr;
+    QLineEdit* Edit_Besorolas = nullptr;
+    QLineEdit* Edit_Kapcsolt_fokonyviszam = nullptr;
+    QLineEdit* Edit_partner_kod = nullptr;
+    QAction* Nyomtatas = nullptr;
+    QAction* Segitseg = nullptr;
+    QAction* Kilepes = nullptr;
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    platform::db::Connection& db() const;
+    QString lookup(const QString& sql, const QVariant& value) const;
+    // The run's first step: false (with the message where the window gives
+    // one) when no warehouse is ticked.
+    bool raktarEllenorzes(const ErtekesitesSzuro& sz);
+    // The settings' captions of the name lines and category levels.
+    virtual void beallitasok();
+
+    PanelValtozat m_valtozat;
+    platform::db::Connection* m_conn;
+    QVBoxLayout* m_valasztok = nullptr; // the window's own choices
+    QString m_sor2Cim, m_sor3Cim, m_sor4Cim;
+    std::array<QString, 6> m_fajtaNevek;
+
+private:
+    PartnerListaResz m_partnerek;
+    FajtaSzuroResz m_fajtak;
+
+    void fajtaNevek();
+    void raktarakFeltolt();
+    void mozgasnemekFeltolt();
+};
+
+// Hands a laid-out list report over `rows` to the list-report engine (the
+// shared notice when none is wired); its bands are found by their names.
+void listaRiportAtad(platform::report::Report& r, platform::db::Dataset& rows, int reportNumber,
+                     const QString& header = QStringLiteral("HeaderBand2"),
+                     const QString& detail = QStringLiteral("QRBand_Detail2"),
+                     const QString& summary = QStringLiteral("QRBand_Summary2"));
+
+// A captioned radio group added to `into`, the first button chosen.
+QButtonGroup* addRadioGroup(QWidget* parent, QBoxLayout* into, const QString& title, const QString& name,
+                            const QStringList& items, int columns = 1);
+
+} // namespace analyses

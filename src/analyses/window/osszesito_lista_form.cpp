@@ -1,0 +1,91 @@
+#include "analyses/window/osszesito_lista_form.h"
+
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "data/windows/master_editor.h"
+#include "platform/report/report.h"
+
+namespace analyses {
+
+QButtonGroup* addRadioGroup(QWidget* parent, QBoxLayout* into, const QString& title, const QString& name,
+                            const QStringList& items, int columns)
+{
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(name);
+    auto* grid = new QGridLayout(box);
+    auto* group = new QButtonGroup(box);
+    group->setObjectName(name);
+    const int perColumn = (int(items.size()) + columns - 1) / columns;
+    for (int i = 0; i < items.size(); ++i) {
+        auto* b = new QRadioButton(items[i], box);
+        b->setObjectName(name + QString::number(i));
+        group->addButton(b, i);
+        grid->addWidget(b, i % perColumn, i / perColumn);
+    }
+    group->button(0)->setChecked(true);
+    into->addWidget(box);
+    return group;
+}
+
+TOsszesitoListaForm::TOsszesitoListaForm(OsszesitoMod mod, QWidget* parent, platform::db::Connection* conn)
+    : TErtekesitesSzuroForm(mod == OsszesitoMod::Ertekesites ? PanelValtozat::Statisztika : PanelValtozat::Beszerzes,
+                            parent, conn)
+    , m_mod(mod)
+    , m_lista(std::make_unique<OsszesitoLista>(mod, m_conn))
+{
+    const bool sales = mod == OsszesitoMod::Ertekesites;
+    setObjectName(sales ? QStringLiteral("Ertekesites_osszesites_listaForm") : QStringLiteral("beszerzes_osszesites_listaForm"));
+    setWindowTitle(sales ? QStringLiteral("Értékesítés összesítő") : QStringLiteral("Beszerzés összesítő"));
+    platform::report::Report& r = m_lista->report();
+    master::addListFooter(r, r.pageSize().width() - r.margins.left - r.margins.right);
+    RadioGroup_Lista = addRadioGroup(this, m_valasztok, QStringLiteral(" Lista fajta "), QStringLiteral("RadioGroup_Lista"),
+                                     osszesitesFajtaFeliratok(mod, {}), 2);
+    RadioGroup_sorrend = addRadioGroup(this, m_valasztok, QStringLiteral(" Sorrend "),
+                                       QStringLiteral("RadioGroup_sorrend"), osszesitesSorrendFeliratok(mod));
+    resize(770, sales ? 611 : 530);
+    FormCreate();
+}
+
+TOsszesitoListaForm::~TOsszesitoListaForm() = default;
+
+void TOsszesitoListaForm::beallitasok()
+{
+    TErtekesitesSzuroForm::beallitasok();
+    const QStringList caps = osszesitesFajtaFeliratok(m_mod, m_fajtaNevek);
+    for (int i = 0; i < caps.size(); ++i)
+        if (QAbstractButton* b = RadioGroup_Lista->button(i)) b->setText(caps[i]);
+}
+
+void TOsszesitoListaForm::FormShow()
+{
+    TErtekesitesSzuroForm::FormShow();
+    if (QAbstractButton* b = RadioGroup_sorrend->button(0)) b->setChecked(true);
+}
+
+void TOsszesitoListaForm::Nyomtatas_()
+{
+    OsszesitesKeres k;
+    k.mod = m_mod;
+    k.fajta = RadioGroup_Lista->checkedId();
+    k.sorrend = RadioGroup_sorrend->checkedId();
+    k.szuro = szuro();
+    if (!raktarEllenorzes(k.szuro)) return;
+    uzletkotoValtozat(k.szuro, db());
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Restore {
+            ~Restore() { QApplication::restoreOverrideCursor(); }
+        } restore;
+        const QStringList feliratok = osszesitesFajtaFeliratok(m_mod, m_fajtaNevek);
+        m_lista->run(k, feliratok, osszesitesOszlopFeliratok(k.fajta, m_sor2Cim, m_sor3Cim, m_sor4Cim));
+    }
+    listaRiportAtad(m_lista->report(), m_lista->query(), m_mod == OsszesitoMod::Ertekesites ? 33 : 91);
+}
+
+} // namespace analyses
