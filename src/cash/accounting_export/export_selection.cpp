@@ -133,7 +133,7 @@ ExportStatement CustomerStatement(const ExportSettings& s, const QList<int>& kin
         "\nFROM raktar_mozgas_fej rmf\n"
         "LEFT JOIN raktar_mozgas rm ON rm.fej_kod = rmf.kod\n"
         "LEFT JOIN afa_kulcs ak ON ak.kod = rm.afakulcs\n"
-        "LEFT JOIN penzeszkoz_nevek pn ON pn.kod = rmf.penzeszkoz_kod\n"
+        "LEFT JOIN penzeszkoz_nevek pn ON pn.kod = rmf.penzeszkoz_kod AND rmf.penzeszkoz_kod <> 0\n"
         "LEFT JOIN fizetesmod fm ON fm.kod = rmf.fizetesmod_kod\n");
     if (withPayments)
         sql += QStringLiteral(
@@ -204,7 +204,7 @@ std::vector<ExportDocument> SupplierInvoices(platform::db::Connection& conn, con
     sql += QStringLiteral("\nFROM szallitoi_szamlak szsz\n"
                           "LEFT JOIN szallitoi_szamlak_tetel t ON t.fej_kod = szsz.kod\n"
                           "LEFT JOIN afa_kulcs ak ON ak.kod = t.afakulcs_kod\n"
-                          "LEFT JOIN penzeszkoz_nevek pn ON pn.kod = szsz.penzeszkoz_kod\n"
+                          "LEFT JOIN penzeszkoz_nevek pn ON pn.kod = szsz.penzeszkoz_kod AND szsz.penzeszkoz_kod <> 0\n"
                           "LEFT JOIN fizetesmod fm ON fm.kod = szsz.fizetesmod_kod\n"
                           "WHERE szsz.kod <> 0 AND (%1 >= $1 AND %1 <= $2) AND szsz.fizetesmod_kod = ANY($3)\n"
                           "GROUP BY szsz.kod, pn.tipus, fm.halasztott_fizetesu\nORDER BY szsz.kod")
