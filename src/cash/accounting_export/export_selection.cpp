@@ -62,6 +62,27 @@ QString rateSums(const QString& net, const QString& vat)
     return s;
 }
 
+void readSums(const Result& r, int row, ExportDocument& d);
+
+// The columns both statements have.
+ExportDocument readCommon(const Result& r, int i)
+{
+    ExportDocument d;
+    d.kod = num(r, i, QStringLiteral("kod"));
+    d.partner_kod = num(r, i, QStringLiteral("partner_kod"));
+    d.bizonylatszam = r.asString(i, QStringLiteral("bizonylatszam"));
+    d.fizetesmod_kod = num(r, i, QStringLiteral("fizetesmod_kod"));
+    d.deviza_nev = r.asString(i, QStringLiteral("deviza_nev"));
+    d.telj_datum = r.asDate(i, QStringLiteral("telj_datum"));
+    d.kelte = r.asDate(i, QStringLiteral("kelte"));
+    d.fiz_hatarido = r.asDate(i, QStringLiteral("fiz_hatarido"));
+    d.vegosszeg = dec(r, i, QStringLiteral("vegosszeg"));
+    d.penzeszkoz_tipus = num(r, i, QStringLiteral("penzeszkoz_tipus"));
+    d.halasztott_fizetesu = num(r, i, QStringLiteral("halasztott_fizetesu"));
+    readSums(r, i, d);
+    return d;
+}
+
 void readSums(const Result& r, int row, ExportDocument& d)
 {
     for (size_t i = 0; i < kExportRates.size(); ++i) {
@@ -162,25 +183,13 @@ std::vector<ExportDocument> CustomerDocuments(platform::db::Connection& conn, co
     std::vector<ExportDocument> out;
     out.reserve(size_t(r.rowCount()));
     for (int i = 0; i < r.rowCount(); ++i) {
-        ExportDocument d;
-        d.kod = num(r, i, QStringLiteral("kod"));
-        d.partner_kod = num(r, i, QStringLiteral("partner_kod"));
-        d.bizonylatszam = r.asString(i, QStringLiteral("bizonylatszam"));
+        ExportDocument d = readCommon(r, i);
         d.bizonylat_fajta = num(r, i, QStringLiteral("bizonylat_fajta"));
-        d.fizetesmod_kod = num(r, i, QStringLiteral("fizetesmod_kod"));
-        d.deviza_nev = r.asString(i, QStringLiteral("deviza_nev"));
         d.deviza_arfolyam = dec(r, i, QStringLiteral("deviza_arfolyam"));
         d.folyamatos = num(r, i, QStringLiteral("folyamatos"));
-        d.telj_datum = r.asDate(i, QStringLiteral("telj_datum"));
-        d.kelte = r.asDate(i, QStringLiteral("kelte"));
-        d.fiz_hatarido = r.asDate(i, QStringLiteral("fiz_hatarido"));
         d.sztornozott_bizonylat_kod = num(r, i, QStringLiteral("sztornozott_bizonylat_kod"));
         d.sztornozo_bizonylat_kod = num(r, i, QStringLiteral("sztornozo_bizonylat_kod"));
-        d.vegosszeg = dec(r, i, QStringLiteral("vegosszeg"));
-        d.penzeszkoz_tipus = num(r, i, QStringLiteral("penzeszkoz_tipus"));
-        d.halasztott_fizetesu = num(r, i, QStringLiteral("halasztott_fizetesu"));
         d.eloleg_tetelek_szama = num(r, i, QStringLiteral("eloleg_tetelek_szama"));
-        readSums(r, i, d);
         d.netto_eus = dec(r, i, QStringLiteral("netto_eus"));
         d.netto_3o = dec(r, i, QStringLiteral("netto_3o"));
         if (withPayments) {
@@ -212,22 +221,7 @@ std::vector<ExportDocument> SupplierInvoices(platform::db::Connection& conn, con
     const Result r = conn.exec(sql, {s.datum1, s.datum2, codeList(s.fizetesmodok)});
     std::vector<ExportDocument> out;
     out.reserve(size_t(r.rowCount()));
-    for (int i = 0; i < r.rowCount(); ++i) {
-        ExportDocument d;
-        d.kod = num(r, i, QStringLiteral("kod"));
-        d.partner_kod = num(r, i, QStringLiteral("partner_kod"));
-        d.fizetesmod_kod = num(r, i, QStringLiteral("fizetesmod_kod"));
-        d.deviza_nev = r.asString(i, QStringLiteral("deviza_nev"));
-        d.bizonylatszam = r.asString(i, QStringLiteral("bizonylatszam"));
-        d.telj_datum = r.asDate(i, QStringLiteral("telj_datum"));
-        d.kelte = r.asDate(i, QStringLiteral("kelte"));
-        d.fiz_hatarido = r.asDate(i, QStringLiteral("fiz_hatarido"));
-        d.vegosszeg = dec(r, i, QStringLiteral("vegosszeg"));
-        d.penzeszkoz_tipus = num(r, i, QStringLiteral("penzeszkoz_tipus"));
-        d.halasztott_fizetesu = num(r, i, QStringLiteral("halasztott_fizetesu"));
-        readSums(r, i, d);
-        out.push_back(std::move(d));
-    }
+    for (int i = 0; i < r.rowCount(); ++i) out.push_back(readCommon(r, i));
     return out;
 }
 
