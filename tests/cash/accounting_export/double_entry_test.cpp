@@ -159,6 +159,31 @@ TEST_F(DoubleEntry, PurchaseTicketAndSupplierInvoice)
     for (const Field& f : supplier) EXPECT_EQ(at(sup, f.pos, f.width), QByteArray(f.want)) << "supplier " << f.pos;
 }
 
+TEST_F(DoubleEntry, ExportInvoiceAndTheZeroRateColumns)
+{
+    // One line of each zero-rate key: outside the scope, exempt (counted as
+    // zero-rated), intra-Community, third country, reverse charge.
+    document(120, 18, QStringLiteral("EX/1"), 6, 2, QStringLiteral("2024-03-14"), QStringLiteral("150"));
+    const std::pair<int, const char*> keyLines[] = {{5, "10"}, {4, "20"}, {6, "30"}, {7, "40"}, {8, "50"}};
+    for (const auto& [key, net] : keyLines) line(120, key, QString::fromLatin1(net), QString::fromLatin1(net));
+    cash::ExportSettings s = documentsOnly();
+    s.vevoiSzamlak = false;
+    s.exportSzamlak = true;
+    const QList<QByteArray> recs = feladas(s);
+    ASSERT_EQ(recs.size(), 1);
+    const QByteArray& r = recs[0];
+    struct Field {
+        int pos;
+        const char* want;
+    };
+    // netto_, the reverse-charge mark, netto0 (exempt and reverse charge),
+    // third country, EU, reverse charge
+    const Field fields[] = {{146, "        10,00"}, {247, "O"},  {248, "        70,00"}, {287, "        40,00"},
+                            {341, "        30,00"}, {1571, "        50,00"}};
+    for (const Field& f : fields) EXPECT_EQ(at(r, f.pos, f.pos == 247 ? 1 : 13), QByteArray(f.want)) << f.pos;
+    EXPECT_EQ(at(r, 3, 1), "V");
+}
+
 TEST_F(DoubleEntry, SelectionByStornoBoxesMethodsAndImport)
 {
     struct Case {
