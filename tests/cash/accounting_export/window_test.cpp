@@ -3,6 +3,8 @@
 
 #include "export_fixture.h"
 
+#include <QtTest/QTest>
+#include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -13,6 +15,8 @@
 
 #include "cash/accounting_export/window/elektr_feladas_form.h"
 #include "data/temp_folder.h"
+#include "data/windows/progress_form.h"
+#include "data/z_query.h"
 
 namespace {
 
@@ -26,7 +30,8 @@ protected:
         if (HasFatalFailure()) return;
         m_oldTmp = qgetenv("TMPDIR");
         qputenv("TMPDIR", QFile::encodeName(folder()));
-        exec(QStringLiteral("UPDATE tulajdonos SET tensoft_kod = '7'"));
+        exec(QStringLiteral("UPDATE tulajdonos SET tensoft_kod = '7', szvt_tv_szerinti_telj = 1"));
+        dm().StartupSteps.OpenSharedQueries();
         const QDate today = QDate::currentDate();
         document(101, 5, QStringLiteral("W-1"), 1, 1, today.toString(Qt::ISODate), QStringLiteral("127"));
         line(101, 1, QStringLiteral("100"), QStringLiteral("127"));
@@ -67,6 +72,17 @@ TEST_F(ExportWindow, DefaultsAndThePaymentMethodList)
     EXPECT_EQ(form->SpecialMethods()[1], std::optional<int>(2));
 }
 
+TEST_F(ExportWindow, TheOwnersDateSettingIsTheSharedRowsCurrentValue)
+{
+    EXPECT_EQ(form->DBRadioGroup1->checkedId(), 1);
+    EXPECT_EQ(form->Settings().szvtTvSzerintiTelj, 1);
+    // Chosen but not saved: the export reads it all the same.
+    QTest::mouseClick(form->DBRadioGroup1->button(0), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(form->Settings().szvtTvSzerintiTelj, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT szvt_tv_szerinti_telj FROM tulajdonos")), QStringLiteral("1"));
+    dm().TulajdonosZQuery()->cancel();
+}
+
 TEST_F(ExportWindow, EachTabRunsThroughItsDialog)
 {
     const QString archive = out(QStringLiteral("ke.zip"));
@@ -81,6 +97,9 @@ TEST_F(ExportWindow, EachTabRunsThroughItsDialog)
     const QByteArray feladas = readAll(IniFunct::GetTempDir() + cash::kFeladasTxt);
     EXPECT_EQ(feladas.size(), 2245 + 1);
     EXPECT_TRUE(feladas.startsWith("42V"));
+    // The progress window went through the partners and is gone.
+    EXPECT_EQ(Progress_Form().Heading(), QStringLiteral("Partnerek feladása ..."));
+    EXPECT_FALSE(Progress_Form().isVisible());
 
     // A cancelled dialog writes nothing.
     form->PageControl1->setCurrentIndex(2);
