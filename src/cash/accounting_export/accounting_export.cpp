@@ -229,7 +229,7 @@ void AccountingExport::warnTruncatedCodes(const QList<int>& codes, int digits, b
     for (int i = 0; i < digits; ++i) limit *= 10;
     std::set<int> longOnes;
     for (int c : codes)
-        if (c >= limit || c <= -limit / 10) longOnes.insert(c);
+        if (c >= limit) longOnes.insert(c);
     if (longOnes.empty()) return;
     QStringList lines;
     for (int c : longOnes) {
