@@ -20,6 +20,18 @@ QString FieldEncoder::whole(qlonglong value, int width) const { return right(QSt
 
 QString FieldEncoder::amount(const platform::Decimal& value, int width, int decimals) const
 {
+    // Most amount fields of a record are zeros: written without decimal
+    // arithmetic.
+    if (value.isZero()) {
+        QString t(width, u' ');
+        const qsizetype digits = 2 + decimals;
+        if (digits <= width) {
+            t[width - digits] = u'0';
+            t[width - digits + 1] = m_point ? u'.' : u',';
+            for (qsizetype i = width - decimals; i < width; ++i) t[i] = u'0';
+            return t;
+        }
+    }
     // Cents first, the even cent for a half; then as many decimals as the
     // field shows (a rate keeps six, all but two of them zeros).
     const platform::Decimal cents = value.rounded(2, platform::RoundingMode::HalfEven);

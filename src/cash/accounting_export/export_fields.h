@@ -64,7 +64,7 @@ private:
 // field that cannot be written is named by its number.
 class RecordText {
 public:
-    explicit RecordText(const FieldEncoder& enc) : m_enc(enc) {}
+    explicit RecordText(const FieldEncoder& enc, qsizetype expected = 0) : m_enc(enc) { m_text.reserve(expected); }
 
     RecordText& right(const QString& text, int width) { return add(m_enc.right(text, width)); }
     RecordText& left(const QString& text, int width) { return add(FieldEncoder::left(text, width)); }

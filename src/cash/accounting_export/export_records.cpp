@@ -49,7 +49,7 @@ RecordText FeladasRecord(const FieldEncoder& enc, const ExportSettings& s, Felad
 {
     const FeladasTraits& t = TraitsOf(pass);
     const bool folyamatos = d.folyamatos != 0;
-    RecordText r(enc);
+    RecordText r(enc, 2243);
     r.text(FirmCode(s.tensoftKod)).text(QString(t.recordKind));
     if (s.hosszuPartnerkod) r.blank(5);
     else r.whole(d.partner_kod, 5);

@@ -1,5 +1,7 @@
 #include "cash/accounting_export/export_selection.h"
 
+#include <QtCore/QHash>
+
 #include "data/ini_funct_codepage.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
@@ -18,8 +20,28 @@ int rateIndex(int rate)
     return -1;
 }
 
-Decimal dec(const Result& r, int row, const QString& col) { return r.isNull(row, col) ? Decimal(0) : r.asDecimal(row, col); }
-int num(const Result& r, int row, const QString& col) { return r.isNull(row, col) ? 0 : int(r.asInteger(row, col)); }
+// A statement's columns by name, each looked up once: the result's own
+// look-up compares every column's name each time, and a pass reads some
+// forty columns of tens of thousands of rows.
+class Columns {
+public:
+    explicit Columns(const Result& r) : m_r(r) {}
+    int operator()(const QString& name) const
+    {
+        auto it = m_index.constFind(name);
+        if (it == m_index.cend()) it = m_index.insert(name, m_r.requireColumn(name));
+        return *it;
+    }
+
+private:
+    const Result& m_r;
+    mutable QHash<QString, int> m_index;
+};
+
+Decimal dec(const Result& r, int row, int col) { return r.isNull(row, col) ? Decimal(0) : r.asDecimal(row, col); }
+int num(const Result& r, int row, int col) { return r.isNull(row, col) ? 0 : int(r.asInteger(row, col)); }
+Decimal dec(const Result& r, int row, const QString& col) { return dec(r, row, r.requireColumn(col)); }
+int num(const Result& r, int row, const QString& col) { return num(r, row, r.requireColumn(col)); }
 
 // The period's column: one of three, never from outside.
 QString dateColumn(ExportDateField f)
@@ -62,36 +84,42 @@ QString rateSums(const QString& net, const QString& vat)
     return s;
 }
 
-void readSums(const Result& r, int row, ExportDocument& d);
+void readSums(const Result& r, const Columns& c, int row, ExportDocument& d);
 
 // The columns both statements have.
-ExportDocument readCommon(const Result& r, int i)
+ExportDocument readCommon(const Result& r, const Columns& c, int i)
 {
     ExportDocument d;
-    d.kod = num(r, i, QStringLiteral("kod"));
-    d.partner_kod = num(r, i, QStringLiteral("partner_kod"));
-    d.bizonylatszam = r.asString(i, QStringLiteral("bizonylatszam"));
-    d.fizetesmod_kod = num(r, i, QStringLiteral("fizetesmod_kod"));
-    d.deviza_nev = r.asString(i, QStringLiteral("deviza_nev"));
-    d.telj_datum = r.asDate(i, QStringLiteral("telj_datum"));
-    d.kelte = r.asDate(i, QStringLiteral("kelte"));
-    d.fiz_hatarido = r.asDate(i, QStringLiteral("fiz_hatarido"));
-    d.vegosszeg = dec(r, i, QStringLiteral("vegosszeg"));
-    d.penzeszkoz_tipus = num(r, i, QStringLiteral("penzeszkoz_tipus"));
-    d.halasztott_fizetesu = num(r, i, QStringLiteral("halasztott_fizetesu"));
-    readSums(r, i, d);
+    d.kod = num(r, i, c(QStringLiteral("kod")));
+    d.partner_kod = num(r, i, c(QStringLiteral("partner_kod")));
+    d.bizonylatszam = r.asString(i, c(QStringLiteral("bizonylatszam")));
+    d.fizetesmod_kod = num(r, i, c(QStringLiteral("fizetesmod_kod")));
+    d.deviza_nev = r.asString(i, c(QStringLiteral("deviza_nev")));
+    d.telj_datum = r.asDate(i, c(QStringLiteral("telj_datum")));
+    d.kelte = r.asDate(i, c(QStringLiteral("kelte")));
+    d.fiz_hatarido = r.asDate(i, c(QStringLiteral("fiz_hatarido")));
+    d.vegosszeg = dec(r, i, c(QStringLiteral("vegosszeg")));
+    d.penzeszkoz_tipus = num(r, i, c(QStringLiteral("penzeszkoz_tipus")));
+    d.halasztott_fizetesu = num(r, i, c(QStringLiteral("halasztott_fizetesu")));
+    readSums(r, c, i, d);
     return d;
 }
 
-void readSums(const Result& r, int row, ExportDocument& d)
+void readSums(const Result& r, const Columns& c, int row, ExportDocument& d)
 {
+    static const auto names = [] {
+        std::array<std::pair<QString, QString>, kExportRates.size()> n;
+        for (size_t i = 0; i < kExportRates.size(); ++i)
+            n[i] = {QStringLiteral("netto%1").arg(kExportRates[i]), QStringLiteral("afa%1").arg(kExportRates[i])};
+        return n;
+    }();
     for (size_t i = 0; i < kExportRates.size(); ++i) {
-        d.netto[i] = dec(r, row, QStringLiteral("netto%1").arg(kExportRates[i]));
-        d.afa[i] = dec(r, row, QStringLiteral("afa%1").arg(kExportRates[i]));
+        d.netto[i] = dec(r, row, c(names[i].first));
+        d.afa[i] = dec(r, row, c(names[i].second));
     }
-    d.netto_ = dec(r, row, QStringLiteral("netto_"));
-    d.netto0 = dec(r, row, QStringLiteral("netto0"));
-    d.netto_fad = dec(r, row, QStringLiteral("netto_fad"));
+    d.netto_ = dec(r, row, c(QStringLiteral("netto_")));
+    d.netto0 = dec(r, row, c(QStringLiteral("netto0")));
+    d.netto_fad = dec(r, row, c(QStringLiteral("netto_fad")));
 }
 
 } // namespace
@@ -182,20 +210,21 @@ std::vector<ExportDocument> CustomerDocuments(platform::db::Connection& conn, co
     const Result r = conn.exec(st.sql, st.params);
     std::vector<ExportDocument> out;
     out.reserve(size_t(r.rowCount()));
+    const Columns c(r);
     for (int i = 0; i < r.rowCount(); ++i) {
-        ExportDocument d = readCommon(r, i);
-        d.bizonylat_fajta = num(r, i, QStringLiteral("bizonylat_fajta"));
-        d.deviza_arfolyam = dec(r, i, QStringLiteral("deviza_arfolyam"));
-        d.folyamatos = num(r, i, QStringLiteral("folyamatos"));
-        d.sztornozott_bizonylat_kod = num(r, i, QStringLiteral("sztornozott_bizonylat_kod"));
-        d.sztornozo_bizonylat_kod = num(r, i, QStringLiteral("sztornozo_bizonylat_kod"));
-        d.eloleg_tetelek_szama = num(r, i, QStringLiteral("eloleg_tetelek_szama"));
-        d.netto_eus = dec(r, i, QStringLiteral("netto_eus"));
-        d.netto_3o = dec(r, i, QStringLiteral("netto_3o"));
+        ExportDocument d = readCommon(r, c, i);
+        d.bizonylat_fajta = num(r, i, c(QStringLiteral("bizonylat_fajta")));
+        d.deviza_arfolyam = dec(r, i, c(QStringLiteral("deviza_arfolyam")));
+        d.folyamatos = num(r, i, c(QStringLiteral("folyamatos")));
+        d.sztornozott_bizonylat_kod = num(r, i, c(QStringLiteral("sztornozott_bizonylat_kod")));
+        d.sztornozo_bizonylat_kod = num(r, i, c(QStringLiteral("sztornozo_bizonylat_kod")));
+        d.eloleg_tetelek_szama = num(r, i, c(QStringLiteral("eloleg_tetelek_szama")));
+        d.netto_eus = dec(r, i, c(QStringLiteral("netto_eus")));
+        d.netto_3o = dec(r, i, c(QStringLiteral("netto_3o")));
         if (withPayments) {
-            d.fizetve = dec(r, i, QStringLiteral("fizetve"));
-            d.penztar_bizonylat = r.asString(i, QStringLiteral("penztar_bizonylat"));
-            d.fizetes_datum = r.asDate(i, QStringLiteral("fizetes_datum"));
+            d.fizetve = dec(r, i, c(QStringLiteral("fizetve")));
+            d.penztar_bizonylat = r.asString(i, c(QStringLiteral("penztar_bizonylat")));
+            d.fizetes_datum = r.asDate(i, c(QStringLiteral("fizetes_datum")));
         }
         out.push_back(std::move(d));
     }
@@ -221,7 +250,8 @@ std::vector<ExportDocument> SupplierInvoices(platform::db::Connection& conn, con
     const Result r = conn.exec(sql, {s.datum1, s.datum2, codeList(s.fizetesmodok)});
     std::vector<ExportDocument> out;
     out.reserve(size_t(r.rowCount()));
-    for (int i = 0; i < r.rowCount(); ++i) out.push_back(readCommon(r, i));
+    const Columns c(r);
+    for (int i = 0; i < r.rowCount(); ++i) out.push_back(readCommon(r, c, i));
     return out;
 }
 
@@ -234,20 +264,21 @@ std::vector<ExportPartner> ExportPartners(platform::db::Connection& conn)
         "FROM partner ORDER BY kod"));
     std::vector<ExportPartner> out;
     out.reserve(size_t(r.rowCount()));
+    const Columns c(r);
     // The receiving programs read Windows-1250: what it cannot hold is lost
     // here, as it would be on their side.
     const auto cp = [&](int row, const char* col, QByteArray* bytes = nullptr) {
-        const QByteArray b = IniFunct::ToCp1250(r.asString(row, QString::fromLatin1(col)));
+        const QByteArray b = IniFunct::ToCp1250(r.asString(row, c(QString::fromLatin1(col))));
         if (bytes) *bytes = b;
         return IniFunct::FromCp1250(b);
     };
     for (int i = 0; i < r.rowCount(); ++i) {
         ExportPartner p;
-        p.kod = num(r, i, QStringLiteral("kod"));
-        p.partner_tipus = num(r, i, QStringLiteral("partner_tipus"));
-        p.kata_adoalany = num(r, i, QStringLiteral("kata_adoalany"));
-        p.penzforgalmi_afas_adoalany = num(r, i, QStringLiteral("penzforgalmi_afas_adoalany"));
-        p.eunato = r.asString(i, QStringLiteral("eunato")).at(0);
+        p.kod = num(r, i, c(QStringLiteral("kod")));
+        p.partner_tipus = num(r, i, c(QStringLiteral("partner_tipus")));
+        p.kata_adoalany = num(r, i, c(QStringLiteral("kata_adoalany")));
+        p.penzforgalmi_afas_adoalany = num(r, i, c(QStringLiteral("penzforgalmi_afas_adoalany")));
+        p.eunato = r.asString(i, c(QStringLiteral("eunato"))).at(0);
         p.nev = cp(i, "nev", &p.nev1250);
         p.iszam = cp(i, "iszam", &p.iszam1250);
         p.telepules = cp(i, "telepules", &p.telepules1250);
