@@ -162,7 +162,8 @@ CREATE TABLE IF NOT EXISTS raktar_mozgas_fej_peldany (
 );
 
 CREATE INDEX IF NOT EXISTS raktar_mozgas_fej_fajta_kelte_idx ON raktar_mozgas_fej (bizonylat_fajta, kelte);
--- The profit analysis selects by kind and fulfilment date.
+-- The profit analysis and the accounting export select a period of a kind by
+-- fulfilment date.
 CREATE INDEX IF NOT EXISTS raktar_mozgas_fej_fajta_telj_idx ON raktar_mozgas_fej (bizonylat_fajta, telj_datum);
 CREATE INDEX IF NOT EXISTS raktar_mozgas_fej_partner_idx ON raktar_mozgas_fej (partner_kod, bizonylat_fajta);
 CREATE INDEX IF NOT EXISTS raktar_mozgas_fej_bizonylatszam_idx ON raktar_mozgas_fej (bizonylatszam);

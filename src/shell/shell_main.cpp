@@ -35,6 +35,7 @@
 #include "shell/download_form.h"
 #include "shell/wire_bulk_items.h"
 #include "shell/wire_items_list.h"
+#include "shell/wire_accounting.h"
 #include "shell/wire_labels.h"
 #include "shell/wire_turnover.h"
 #include "shell/wire_document_fill.h"
@@ -253,6 +254,7 @@ void RegisterWindows()
     wireQuotes(reg);
     wireStocktaking(reg);
     wireAnalyses(reg);
+    wireAccounting(reg);
     // Warehouses, movement types and the reference tables.
     reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm; });
     wireMasterPicker<pick::RaktarPicker>(QStringLiteral("Traktar_nevekForm"));

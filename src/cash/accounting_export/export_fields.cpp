@@ -1,0 +1,61 @@
+#include "cash/accounting_export/export_fields.h"
+
+#include "data/ini_funct_codepage.h"
+
+namespace cash {
+
+QString FieldEncoder::right(const QString& text, int width) const
+{
+    QString out = text.size() > width ? text.right(width) : QString(width - text.size(), u' ') + text;
+    if (m_point) out.replace(u',', u'.');
+    return out;
+}
+
+QString FieldEncoder::left(const QString& text, int width)
+{
+    return text.size() > width ? text.left(width) : text + QString(width - text.size(), u' ');
+}
+
+QString FieldEncoder::whole(qlonglong value, int width) const { return right(QString::number(value), width); }
+
+QString FieldEncoder::amount(const platform::Decimal& value, int width, int decimals) const
+{
+    // Most amount fields of a record are zeros: written without decimal
+    // arithmetic.
+    if (value.isZero()) {
+        QString t(width, u' ');
+        const qsizetype digits = 2 + decimals;
+        if (digits <= width) {
+            t[width - digits] = u'0';
+            t[width - digits + 1] = m_point ? u'.' : u',';
+            for (qsizetype i = width - decimals; i < width; ++i) t[i] = u'0';
+            return t;
+        }
+    }
+    // Cents first, the even cent for a half; then as many decimals as the
+    // field shows (a rate keeps six, all but two of them zeros).
+    const platform::Decimal cents = value.rounded(2, platform::RoundingMode::HalfEven);
+    QString t = cents.toString(decimals, platform::RoundingMode::HalfEven);
+    if (t.startsWith(u'-') && cents.isZero()) t.remove(0, 1);
+    t.replace(u'.', u',');
+    if (t.size() > width) throw FieldOverflow(t, width);
+    return right(t, width);
+}
+
+QString FieldEncoder::date(const QDate& d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("18991230");
+}
+
+RecordText& RecordText::amount(const platform::Decimal& value, int width, int decimals)
+{
+    try {
+        return add(m_enc.amount(value, width, decimals));
+    } catch (const FieldOverflow& e) {
+        throw FieldOverflowAt(m_fields + 1, e.text(), e.width());
+    }
+}
+
+QByteArray RecordText::line() const { return IniFunct::AnsiToOem(m_text) + "\r\n"; }
+
+} // namespace cash
