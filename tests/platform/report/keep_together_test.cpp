@@ -35,6 +35,8 @@ struct KeepCase {
     int pages;
 };
 
+void PrintTo(const KeepCase& k, std::ostream* os) { *os << k.name; }
+
 // A 100 mm page, no margins, a 10 mm page header on every page: 90 mm of
 // body from 10 mm down.
 const KeepCase kKeepCases[] = {
