@@ -3,6 +3,8 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QHash>
 
+#include <unordered_map>
+
 #include "platform/report/barcode.h"
 #include "platform/report/display_mask.h"
 #include "platform/report/report.h"
@@ -28,6 +30,14 @@ struct Prepared {
     Control* control;
     QString text;
     double height; // mm, after stretching
+};
+
+// A band prepared ahead of its turn (its handler already ran): whether it
+// prints, its controls and its height.
+struct Ready {
+    bool print = false;
+    std::vector<Prepared> prepared;
+    double height = 0;
 };
 
 } // namespace
@@ -68,6 +78,11 @@ private:
     // a page break when it does not fit. False when it was suppressed.
     bool printBand(Band* b, bool allowBreak = true);
     bool prepareBand(Band& b, std::vector<Prepared>& out, double& height);
+    // Like prepareBand, but takes a result prepared ahead when there is one.
+    bool prepareOnce(Band& b, std::vector<Prepared>& out, double& height);
+    // The height of the bands that must share a page with `b` (those it is
+    // kept with, in its chain), prepared ahead so their handlers run once.
+    double keptWithHeight(Band* b);
     void emitBand(Band& b, const std::vector<Prepared>& prepared, double x, double y, double height);
     QString controlText(Control& c, DataSource* src);
     void accumulate(DataSource* src);
@@ -93,6 +108,10 @@ private:
     Band* m_pageFooter = nullptr;
     Band* m_title = nullptr;
     bool m_inPageBreak = false;
+    // Where the body starts below the repeated headers on this page (or
+    // column): the room a kept-together run can have at most.
+    double m_bodyTop = 0;
+    std::unordered_map<Band*, Ready> m_ready;
     // Page columns: the column being filled, its left edge and the top of
     // the columns on this page.
     int m_column = 0;
@@ -168,6 +187,43 @@ bool Layouter::prepareBand(Band& b, std::vector<Prepared>& out, double& height)
         out.push_back(std::move(p));
     }
     return true;
+}
+
+bool Layouter::prepareOnce(Band& b, std::vector<Prepared>& out, double& height)
+{
+    auto it = m_ready.find(&b);
+    if (it == m_ready.end()) return prepareBand(b, out, height);
+    const bool print = it->second.print;
+    out = std::move(it->second.prepared);
+    height = it->second.height;
+    m_ready.erase(it);
+    return print;
+}
+
+double Layouter::keptWithHeight(Band* b)
+{
+    double extra = 0;
+    for (Band* cur = b; cur->keepWithNext;) {
+        // The partner is the next band of the chain that prints; a
+        // suppressed one passes the turn on only when its chain goes on.
+        Band* next = cur->child();
+        for (; next; next = next->child()) {
+            auto it = m_ready.find(next);
+            if (it == m_ready.end()) {
+                Ready r;
+                r.print = prepareBand(*next, r.prepared, r.height);
+                it = m_ready.emplace(next, std::move(r)).first;
+            }
+            if (it->second.print) {
+                extra += it->second.height;
+                break;
+            }
+            if (!next->childrenWhenSuppressed) return extra;
+        }
+        if (!next) break;
+        cur = next;
+    }
+    return extra;
 }
 
 void Layouter::emitBand(Band& b, const std::vector<Prepared>& prepared, double x, double y, double height)
@@ -295,6 +351,7 @@ void Layouter::newPage()
     m_columnTop = m_y;
     if (m_columnHeader) printBand(m_columnHeader, false);
     m_inPageBreak = false;
+    m_bodyTop = m_y;
 }
 
 bool Layouter::nextColumn()
@@ -306,6 +363,7 @@ bool Layouter::nextColumn()
     m_inPageBreak = true;
     if (m_columnHeader) printBand(m_columnHeader, false);
     m_inPageBreak = false;
+    m_bodyTop = m_y;
     return true;
 }
 
@@ -346,11 +404,18 @@ bool Layouter::printBandAt(Band* b, bool allowBreak, bool column)
 {
     std::vector<Prepared> prepared;
     double h = 0;
-    if (!prepareBand(*b, prepared, h)) {
+    if (!prepareOnce(*b, prepared, h)) {
         if (b->childrenWhenSuppressed && b->child()) printBandAt(b->child(), allowBreak, column);
         return false;
     }
-    if (allowBreak && m_pageHasBody && (b->forceNewPage || m_y + h > m_bottom + 1e-9)) {
+    bool moveRun = false;
+    if (allowBreak && m_pageHasBody && b->keepWithNext) {
+        // The run moves on only when it would fit a fresh page; a taller
+        // one prints from here and breaks where it must.
+        const double run = h + keptWithHeight(b);
+        moveRun = m_y + run > m_bottom + 1e-9 && run <= m_bottom - m_bodyTop + 1e-9;
+    }
+    if (allowBreak && m_pageHasBody && (b->forceNewPage || moveRun || m_y + h > m_bottom + 1e-9)) {
         // A full column goes on in the next one, the last one on a new page.
         if (b->forceNewPage || !column || !nextColumn()) {
             finishPage();
@@ -406,6 +471,7 @@ Document Layouter::run()
     m_now = m_r.printTime.isValid() ? m_r.printTime : QDateTime::currentDateTime();
     m_r.m_pageNumber = 0;
     m_r.m_lineNumber = 0;
+    m_ready.clear();
     m_pageHeader = firstOf(BandKind::PageHeader);
     m_columnHeader = firstOf(BandKind::ColumnHeader);
     m_pageFooter = firstOf(BandKind::PageFooter);

@@ -114,6 +114,10 @@ public:
     QColor color;               // background; invalid = none
     Frame frame;
     bool forceNewPage = false;  // start on a new page
+    // Shares a page with the band printed right after it in its chain: when
+    // the two do not fit where this one would go, both start the next page
+    // (or column). A pair taller than a page prints as it comes.
+    bool keepWithNext = false;
     BeforePrint beforePrint;    // may set print = false to suppress this band once
     // Group header: the field (or expression) that starts a new group.
     QString groupField;

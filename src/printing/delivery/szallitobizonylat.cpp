@@ -220,6 +220,8 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
         if (kell(f)) oszlopFelirat(lang2, f, true);
     Band& b5 = t.gyerek(lang2, QStringLiteral("ChildBand5"), 1);
     b5.frame.top = true;
+    // The second-language caption row stays with the column header it translates.
+    for (Band* b : {&h2, &lang9, &b16}) b->keepWithNext = true;
 
     // ---- lines -------------------------------------------------------------------
     Band* gf1p = nullptr;
@@ -369,6 +371,8 @@ void TQuickRep_szallitobizonylat::Tervez(Report& r)
     };
     Band& summary = r.addBand(BandKind::Summary, QStringLiteral("QRBand_Summary"), 4.8);
     summary.childrenWhenSuppressed = true;
+    // A rounding row alone at a page's foot would read as the total: it goes with the totals row.
+    summary.keepWithNext = true;
     summary.frame.top = true;
     t.cimke(summary, QStringLiteral("QRLabel_kerekites"), QStringLiteral("Kerekítés:"), 0, 0, leirasSzel, 4.8,
             betu(8, true), kRight);

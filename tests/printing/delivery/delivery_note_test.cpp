@@ -333,3 +333,78 @@ TEST_F(DeliveryNoteTest, OneLineLayoutTakesTheKindsColumnsForOnePrintOnly)
 }
 
 } // namespace
+
+namespace {
+
+// The band's shaded strip on a page (its full height); empty when absent.
+QRectF bandStrip(const platform::report::Page& p, const QString& band)
+{
+    QRectF r;
+    for (const auto& i : p.items)
+        if (i.band == band && i.kind == platform::report::PageItem::Kind::Rect && i.fill.isValid()) r = i.rect;
+    return r;
+}
+
+int pageOfControl(const platform::report::Document& d, const QString& control)
+{
+    for (int p = 0; p < d.pageCount(); ++p)
+        if (d.pages[size_t(p)].findControl(control)) return p + 1;
+    return 0;
+}
+
+} // namespace
+
+TEST_F(DeliveryNoteTest, RoundingRowGoesToTheNextPageWithTheTotalsRow)
+{
+    QList<Sor> sorok;
+    for (int i = 0; i < 14; ++i) sorok.append({100, Decimal(1), std::nullopt});
+    const int kod = ment(sorok);
+    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET kerekites = 0.4 WHERE kod = %1").arg(kod));
+    // The note in the repeated page header grows row by row, pushing the
+    // rounding row down, until the lines end on the first page and the
+    // rounding row would just fit under them.
+    platform::report::Document d;
+    int sorokSzama = -1;
+    for (int k = 0; k <= 60 && sorokSzama < 0; ++k) {
+        QStringList megjegyzes;
+        for (int i = 1; i <= k; ++i) megjegyzes << QStringLiteral("Megjegyzés %1. sora").arg(i);
+        dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET megjegyzes = $1 WHERE kod = $2::integer"),
+                     {megjegyzes.join(u'\n'), kod});
+        d = layout<TQuickRep_szallitobizonylat>(kod)->Elrendez(1);
+        if (d.pageCount() == 2 && pageOfControl(d, "QRLabel_kerekites") == 2
+            && !bandStrip(d.pages[0], "QRBand_GF1").isEmpty())
+            sorokSzama = k;
+    }
+    ASSERT_GE(sorokSzama, 0) << "no note length puts the pair at the page end";
+    // The totals row is right under the rounding row, both on page 2 ...
+    EXPECT_EQ(pageOfControl(d, "QRLabel_10130"), 2);
+    const QRectF kerekites = bandStrip(d.pages[1], "QRBand_Summary");
+    const QRectF vegosszeg = bandStrip(d.pages[1], "ChildBand_sum2");
+    ASSERT_FALSE(kerekites.isEmpty());
+    EXPECT_NEAR(vegosszeg.top(), kerekites.bottom(), 1e-6);
+    // ... though the rounding row alone had room on page 1 above the footer.
+    double lablec = 1e9;
+    for (const auto& i : d.pages[0].items)
+        if (i.band == QLatin1String("ChildBand6")) lablec = std::min(lablec, i.rect.top());
+    const QRectF csoport = bandStrip(d.pages[0], "QRBand_GF1");
+    EXPECT_LE(csoport.bottom() + kerekites.height(), lablec + 1e-6);
+    EXPECT_GT(csoport.bottom() + kerekites.height() + vegosszeg.height(), lablec);
+
+    // The printed PDF shows the same: page 1 ends with the lines.
+    auto l = layout<TQuickRep_szallitobizonylat>(kod);
+    l->Print_all(false);
+    ASSERT_FALSE(m_out->files.isEmpty());
+    const QString pdf = m_out->files.back();
+    EXPECT_EQ(pdfPages(pdf), 2);
+    const auto oldal = [&pdf](int n) {
+        return testsupport::runTool(QStringLiteral("pdftotext"),
+                                    {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(n),
+                                     QStringLiteral("-l"), QString::number(n), pdf, QStringLiteral("-")});
+    };
+    const QString elso = oldal(1), masodik = oldal(2);
+    EXPECT_TRUE(elso.contains(QStringLiteral("1 270,00"))) << elso.toStdString();
+    for (const QString& s : {QStringLiteral("Kerekítés:"), QStringLiteral("Végösszesen:")}) {
+        EXPECT_FALSE(elso.contains(s)) << s.toStdString() << "\n" << elso.toStdString();
+        EXPECT_TRUE(masodik.contains(s)) << s.toStdString() << "\n" << masodik.toStdString();
+    }
+}

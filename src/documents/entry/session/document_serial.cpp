@@ -8,6 +8,7 @@
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/header_access.h"
 #include "documents/entry/session/egyed_felosztas.h"
+#include "documents/entry/session/egyed_sor.h"
 #include "documents/entry/session/entry_windows.h"
 #include "platform/decimal/decimal.h"
 
@@ -42,16 +43,6 @@ bool sorara(MemTable& e, int rmKod)
 }
 
 // Deletes every unit row of a line.
-void soraiTorlese(MemTable& e, int rmKod)
-{
-    e.checkBrowseMode();
-    e.first();
-    while (!e.eof()) {
-        if (egesz(e, "rm_kod") == rmKod) e.deleteRecord();
-        else e.next();
-    }
-}
-
 // The line takes the sum of its unit rows and is posted.
 void egyedMennyiseg(MemTable& sor, const Decimal& osszeg)
 {
@@ -151,7 +142,7 @@ void DocumentSession::Egyedfelosztsautomatikusan1Click()
         // Several units, or too little of the one: left for the dialog.
         if (egyedek.size() != 1 || mennyiseg > egyedek[0].szabad) continue;
         const int rmKod = egesz(sor, "kod");
-        soraiTorlese(e, rmKod);
+        egyedSoraiTorlese(e, rmKod);
         e.append();
         e.fieldByName(kRmKod).setValue(rmKod);
         e.fieldByName(QStringLiteral("egyedi_azonosito")).setValue(egyedek[0].egyedi_azonosito);

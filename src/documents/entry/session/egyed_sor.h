@@ -23,4 +23,15 @@ inline void sajatEgyedSor(platform::db::MemTable& egyedek, int sorKod, const QSt
     egyedek.post();
 }
 
+// Drops every unit row of the line `sorKod`.
+inline void egyedSoraiTorlese(platform::db::MemTable& egyedek, int sorKod)
+{
+    egyedek.checkBrowseMode();
+    egyedek.first();
+    while (!egyedek.eof()) {
+        if (lines::num(egyedek, "rm_kod") == sorKod) egyedek.deleteRecord();
+        else egyedek.next();
+    }
+}
+
 } // namespace documents::entry

@@ -8,6 +8,7 @@
 #include "data/owner_switches.h"
 #include "documents/entry/session/bizonylat_fajta.h"
 #include "documents/entry/session/document_session.h"
+#include "documents/entry/session/egyed_sor.h"
 #include "documents/entry/session/header_access.h"
 #include "documents/entry/session/line_fields.h"
 #include "documents/entry/session/saved_statement.h"
@@ -510,6 +511,10 @@ void DocumentSession::egyediSorok(int forrasSor, const Decimal& elojel)
     MemTable& t = MemoryTable;
     MemTable& e = EgyediMemoryTable;
     const int sorKod = num(t, "kod");
+    // The source's units replace the row the line's first post made for its
+    // whole quantity; left beside them, it would count that quantity twice
+    // and the document could never be saved.
+    egyedSoraiTorlese(e, sorKod);
     Decimal osszes;
     for (int i = 0; i < r.rowCount(); ++i) {
         const Decimal n = r.asDecimal(i, "nyitott");

@@ -90,10 +90,11 @@ UPDATE deviza SET bizonylat_vegosszeg_kerekites = 0 WHERE nev = 'HUF';
     }
 
     // A prepared hidden document of `kind` for the customer: an invoice
-    // issues from warehouse 1, a goods receipt takes into it.
-    std::unique_ptr<DocumentSession> session(int kind, bool interactive = false)
+    // issues from warehouse 1, a goods receipt takes into it. `on`: the data
+    // module of another workstation.
+    std::unique_ptr<DocumentSession> session(int kind, bool interactive = false, TDM* on = nullptr)
     {
-        auto s = std::make_unique<DocumentSession>(dm());
+        auto s = std::make_unique<DocumentSession>(on ? *on : dm());
         s->setInteractive(interactive);
         s->pressTypeButton(kind);
         s->FormShow();
