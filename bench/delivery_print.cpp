@@ -18,6 +18,7 @@
 #include "invoice_fixture.h"
 #include "no_boxes.h"
 #include "pdf_floor.h"
+#include "saved_document.h"
 #include "platform/db/mem_table.h"
 #include "platform/decimal/decimal.h"
 #include "platform/report/painter.h"
@@ -29,32 +30,9 @@
 
 namespace {
 
-using platform::Decimal;
 constexpr int kLines = 200;
 constexpr int kRounds = 10;
 int g_failed = 0;
-
-int saveDeliveryNote()
-{
-    auto b = docbuild::create();
-    b->openAutomatic(4);
-    auto& h = b->FejMemoryTable();
-    auto set = [&h](const char* f, const QVariant& v) {
-        if (h.state() == platform::db::DatasetState::Browse) h.edit();
-        h.fieldByName(QString::fromLatin1(f)).setValue(v);
-    };
-    set("forras_raktar_kod", 1);
-    set("partner_kod", 504);
-    set("fizetesmod_kod", 2);
-    h.post();
-    {
-        auto quiet = b->detachLinePostHandler();
-        // Every third line below its list price: a discounted line.
-        for (int i = 0; i < kLines; ++i)
-            b->addLine(1000 + i, Decimal(1), i % 3 == 0 ? std::optional<Decimal>(Decimal(5)) : std::nullopt);
-    }
-    return b->Rogzites().kod;
-}
 
 } // namespace
 
@@ -77,7 +55,7 @@ int main(int argc, char** argv)
         "UPDATE tetel_egysegar SET afa_kulcs = 3, egysegar_brutto = egysegar * 1.05 WHERE tetel_kod >= 1100;"
         "UPDATE _setup_main SET szallito_ertek_a_bizonylaton = 1, kedvezmeny_reszletezes_a_fobizonylaton = 1;"));
     documents::entry::installDocumentBuilder(dm);
-    const int kod = saveDeliveryNote();
+    const int kod = benchsupport::saveFixtureDocument(4, kLines);
     if (kod == 0) {
         std::printf("FAILED: the delivery note was not saved\n");
         return 1;

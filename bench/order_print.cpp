@@ -19,6 +19,7 @@
 #include "invoice_fixture.h"
 #include "no_boxes.h"
 #include "pdf_floor.h"
+#include "saved_document.h"
 #include "platform/db/mem_table.h"
 #include "platform/decimal/decimal.h"
 #include "platform/report/painter.h"
@@ -31,33 +32,9 @@
 
 namespace {
 
-using platform::Decimal;
 constexpr int kLines = 200;
 constexpr int kRounds = 10;
 int g_failed = 0;
-
-int saveQuote()
-{
-    auto b = docbuild::create();
-    b->openAutomatic(10);
-    auto& h = b->FejMemoryTable();
-    auto set = [&h](const char* f, const QVariant& v) {
-        if (h.state() == platform::db::DatasetState::Browse) h.edit();
-        h.fieldByName(QString::fromLatin1(f)).setValue(v);
-    };
-    set("forras_raktar_kod", 1);
-    set("partner_kod", 504);
-    set("fizetesmod_kod", 2);
-    set("penzeszkoz_kod", 1);
-    h.post();
-    {
-        auto quiet = b->detachLinePostHandler();
-        // Every third line below its list price: a discounted line.
-        for (int i = 0; i < kLines; ++i)
-            b->addLine(1000 + i, Decimal(1), i % 3 == 0 ? std::optional<Decimal>(Decimal(5)) : std::nullopt);
-    }
-    return b->Rogzites().kod;
-}
 
 } // namespace
 
@@ -82,7 +59,7 @@ int main(int argc, char** argv)
         "INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev) VALUES (1, 'Pénztár', 1, 'HUF') "
         "ON CONFLICT DO NOTHING;"));
     documents::entry::installDocumentBuilder(dm);
-    const int kod = saveQuote();
+    const int kod = benchsupport::saveFixtureDocument(10, kLines, {{"penzeszkoz_kod", 1}});
     if (kod == 0) {
         std::printf("FAILED: the quote was not saved\n");
         return 1;
