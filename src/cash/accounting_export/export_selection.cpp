@@ -40,7 +40,6 @@ private:
 
 Decimal dec(const Result& r, int row, int col) { return r.isNull(row, col) ? Decimal(0) : r.asDecimal(row, col); }
 int num(const Result& r, int row, int col) { return r.isNull(row, col) ? 0 : int(r.asInteger(row, col)); }
-Decimal dec(const Result& r, int row, const QString& col) { return dec(r, row, r.requireColumn(col)); }
 int num(const Result& r, int row, const QString& col) { return num(r, row, r.requireColumn(col)); }
 
 // The period's column: one of three, never from outside.

@@ -84,7 +84,9 @@ TEST_F(ConfirmationTest, RoundingDiscountAndStornoRows)
         EXPECT_EQ(controlTexts(d, "QRLabel_10130"), QStringList{"Végösszesen:"}) << e.nev;
         EXPECT_EQ(controlTexts(d, "QRLabel_10135"), e.kedvezmeny ? QStringList{"Kedvezmény összege:"} : QStringList{})
             << e.nev;
-        if (e.kedvezmeny) EXPECT_EQ(controlTexts(d, "QRLabel_10135_after"), QStringList{"1 500 HUF"});
+        if (e.kedvezmeny) {
+            EXPECT_EQ(controlTexts(d, "QRLabel_10135_after"), QStringList{"1 500 HUF"});
+        }
         const auto sztorno = elemek(d, "QRDBText_sztorno_megjegyzes");
         ASSERT_EQ(sztorno.size(), e.sztorno ? 1u : 0u) << e.nev;
         if (e.sztorno) {

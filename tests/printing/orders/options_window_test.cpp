@@ -21,7 +21,8 @@ void amikorLathato(Tarajanlat_print_dialogForm& f, std::function<void()> lepes, 
     QTimer::singleShot(0, &f, [&f, lepes, volt] {
         if (!QTest::qWaitForWindowExposed(&f, 15000)) return;
         f.activateWindow();
-        QTest::qWaitForWindowActive(&f, 2000);
+        // Only time for the activation to arrive; the steps check what they need.
+        (void)QTest::qWaitForWindowActive(&f, 2000);
         *volt = true;
         lepes();
     });

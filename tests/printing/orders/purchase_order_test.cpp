@@ -55,7 +55,9 @@ TEST_F(PurchaseOrderTest, PricesHiddenOrZeroLeaveQuantitiesOnly)
         const auto d = layout<TQuickRep_kimenomegrendelo>(e.dokumentum)->Elrendez(1);
         for (const char* m : arMezok) EXPECT_EQ(!controlTexts(d, m).isEmpty(), e.arak) << e.nev << " " << m;
         // The rounding row goes with the hidden prices.
-        if (e.dokumentum == kod) EXPECT_EQ(!controlTexts(d, "QRLabel_kerekites").isEmpty(), e.arak) << e.nev;
+        if (e.dokumentum == kod) {
+            EXPECT_EQ(!controlTexts(d, "QRLabel_kerekites").isEmpty(), e.arak) << e.nev;
+        }
         EXPECT_FALSE(controlTexts(d, "QRDBText_mennyiseg").isEmpty()) << e.nev;
         EXPECT_EQ(controlTexts(d, "QRLabel_10095"), QStringList{"Mennyiség"}) << e.nev;
         // Never a VAT amount column, VAT group or discount row.
