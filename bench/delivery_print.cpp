@@ -106,15 +106,7 @@ int main(int argc, char** argv)
                 QString::number(double(statements) / kLines, 'f', 2).toStdString().c_str());
 
     benchsupport::Times t_ours, t_floor;
-    for (int i = 0; i < kRounds; ++i) {
-        if (i % 2 == 0) {
-            benchsupport::timed(t_ours, oursPrint);
-            benchsupport::timed(t_floor, floorPrint);
-        } else {
-            benchsupport::timed(t_floor, floorPrint);
-            benchsupport::timed(t_ours, oursPrint);
-        }
-    }
+    benchsupport::turnByTurn(kRounds, t_ours, oursPrint, t_floor, floorPrint);
     // Numbers are formatted without the process locale.
     const auto ms = [](double seconds) { return QString::number(seconds * 1e3, 'f', 1).toStdString(); };
     std::printf("delivery note print (%d prints of %d lines per side): %s ms wall, %s ms client CPU; baseline %s ms wall, "

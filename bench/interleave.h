@@ -38,6 +38,22 @@ void timed(Times& into, Work&& work)
     into.cpu += cpuSeconds() - cpu0;
 }
 
+// `rounds` turns of both sides, the first side first in even turns and
+// second in odd ones, so that neither always runs on a warmer cache.
+template <typename Ours, typename Baseline>
+void turnByTurn(int rounds, Times& ours, Ours&& oursWork, Times& baseline, Baseline&& baselineWork)
+{
+    for (int i = 0; i < rounds; ++i) {
+        if (i % 2 == 0) {
+            timed(ours, oursWork);
+            timed(baseline, baselineWork);
+        } else {
+            timed(baseline, baselineWork);
+            timed(ours, oursWork);
+        }
+    }
+}
+
 // A number with `decimals` decimals and a decimal point, whatever the
 // process locale (a Hungarian one would write a comma).
 inline std::string fixed(double v, int decimals)
