@@ -232,10 +232,22 @@ function(lumaro_test area)
   # in a unity batch the file counts as included, where GCC warns of that.
   target_compile_options(${_target} PRIVATE -Wno-subobject-linkage)
   lumaro_share_test_pch(${_target})
+  lumaro_lean_program(${_target})
   lumaro_unity(${_target} BATCH 0)
   add_test(NAME ${area} COMMAND ${_target} --gtest_brief=0)
   set_tests_properties(${area} PROPERTIES TIMEOUT 900
                        ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# Each test and benchmark program links the libraries it tests whole, so with
+# their debug information the programs alone came to some 7 GB, and a build on
+# a nearly full disk failed. The programs keep their symbols (backtraces still
+# name functions); LUMARO_TEST_DEBUG_INFO=ON keeps the rest for a debugger.
+option(LUMARO_TEST_DEBUG_INFO "Keep debug information in test and benchmark programs" OFF)
+function(lumaro_lean_program target)
+  if(NOT LUMARO_TEST_DEBUG_INFO)
+    target_link_options(${target} PRIVATE -Wl,--strip-debug)
+  endif()
 endfunction()
 
 # The tests' precompiled headers: one per set of Qt modules that test
