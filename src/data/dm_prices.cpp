@@ -220,18 +220,23 @@ void TDM::GetPartnerArajanlatAr(int partnerKod, int tetelKod, const QDate& datum
             "   AND f.sztornozott_bizonylat_kod = 0 AND f.sztornozo_bizonylat_kod = 0"
             "   AND f.partner_kod = $1::int AND rm.tetel_kod = $2::int"
             "   AND f.datum1 <= $3::date AND f.datum2 >= $3::date");
-        const Result n = ZConnection.execPrepared(QStringLiteral("SELECT count(*)") + qualifying,
-                                                  {partnerKod, tetelKod, datum});
-        if (intAt(n, 0, 0) > 0) eredmeny.akcios = true;
-        const Result r = ZConnection.execPrepared(
-            QStringLiteral("SELECT rm.netto_egysegar, rm.brutto_egysegar, rm.afakulcs, f.deviza_nev") + qualifying
-                + QStringLiteral(" AND rm.mennyiseg <= $4::numeric ORDER BY rm.mennyiseg DESC, rm.kod DESC LIMIT 1"),
-            {partnerKod, tetelKod, datum, QVariant::fromValue(wholeQuantity(mennyiseg))});
-        if (r.rowCount() > 0) {
-            eredmeny.netto = decAt(r, 0, 0);
-            eredmeny.brutto = decAt(r, 0, 1);
-            eredmeny.afa_kulcs = intAt(r, 0, 2);
-            eredmeny.deviza_nev = strAt(r, 0, 3);
+        // How many quotes are valid (any makes the price a promotion) and the
+        // one for the largest quantity band not above the line's, in one go.
+        static const QString sql = QStringLiteral(
+            "WITH q AS (SELECT rm.kod, rm.mennyiseg, rm.netto_egysegar, rm.brutto_egysegar, rm.afakulcs, f.deviza_nev")
+            + qualifying
+            + QStringLiteral(") SELECT (SELECT count(*) FROM q), b.kod IS NOT NULL, b.netto_egysegar, b.brutto_egysegar,"
+                             "        b.afakulcs, b.deviza_nev"
+                             "   FROM (SELECT 1) one LEFT JOIN (SELECT * FROM q WHERE q.mennyiseg <= $4::numeric"
+                             "        ORDER BY q.mennyiseg DESC, q.kod DESC LIMIT 1) b ON true");
+        const Result r =
+            ZConnection.execPrepared(sql, {partnerKod, tetelKod, datum, QVariant::fromValue(wholeQuantity(mennyiseg))});
+        if (intAt(r, 0, 0) > 0) eredmeny.akcios = true;
+        if (r.asBool(0, 1)) {
+            eredmeny.netto = decAt(r, 0, 2);
+            eredmeny.brutto = decAt(r, 0, 3);
+            eredmeny.afa_kulcs = intAt(r, 0, 4);
+            eredmeny.deviza_nev = strAt(r, 0, 5);
         }
     });
     if (!ok) eredmeny.deviza_nev = kHuf;
@@ -310,22 +315,20 @@ void TDM::GetPartnerEgysegar(int tetelKod, int partnerKod, int fizmodKod, int pr
         "  FROM partner_csoport_tetel p LEFT JOIN partner_csoport_tetel_kampany k ON k.kod = p.kampany_kod"
         " WHERE p.partner_csoport_kod = $1::int AND p.tetel_kod = $2::int"
         "   AND (k.datum1 IS NULL OR k.datum1 <= $3::date) AND (k.datum2 IS NULL OR k.datum2 >= $3::date)");
-    int kampany = 0;
-    tryQuietly(ZConnection, [&] {
-        const Result r = ZConnection.execPrepared(QStringLiteral("SELECT count(*)") + groupRows, {csoport, tetelKod, ma});
-        kampany = intAt(r, 0, 0);
-    });
-
-    // The group's item price for the quantity band.
+    // The group's rows valid today (any makes the price a promotion) and its
+    // item price for the quantity band, in one go.
     const Decimal n = wholeQuantity(mennyiseg);
+    int kampany = 0;
     Decimal csoportAr;
     {
-        const Result r = ZConnection.execPrepared(
-            QStringLiteral("SELECT min(coalesce(p.egysegar, 0)::numeric(16,2))") + groupRows
-                + QStringLiteral("   AND (p.mennyiseg1 IS NULL OR p.mennyiseg1 = 0 OR p.mennyiseg1 <= $4::numeric)"
-                                 "   AND (p.mennyiseg2 IS NULL OR p.mennyiseg2 = 0 OR p.mennyiseg2 >= $4::numeric)"),
-            {csoport, tetelKod, ma, QVariant::fromValue(n)});
-        csoportAr = decAt(r, 0, 0);
+        static const QString sql =
+            QStringLiteral("SELECT count(*), min(CASE WHEN (p.mennyiseg1 IS NULL OR p.mennyiseg1 = 0 OR p.mennyiseg1 <= $4::numeric)"
+                           "   AND (p.mennyiseg2 IS NULL OR p.mennyiseg2 = 0 OR p.mennyiseg2 >= $4::numeric)"
+                           "  THEN coalesce(p.egysegar, 0)::numeric(16,2) END)")
+            + groupRows;
+        const Result r = ZConnection.execPrepared(sql, {csoport, tetelKod, ma, QVariant::fromValue(n)});
+        kampany = intAt(r, 0, 0);
+        csoportAr = decAt(r, 0, 1);
     }
 
     // The quote.

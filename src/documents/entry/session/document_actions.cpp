@@ -3,9 +3,11 @@
 // window.
 
 #include <initializer_list>
+#include <iterator>
 
 #include <QtCore/QScopeGuard>
 
+#include "data/document_lookups_cache.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
 #include "documents/entry/session/bizonylat_fajta.h"
@@ -56,10 +58,19 @@ GombBeallitasok gombBeallitasok(TDM& dm)
         "szamla_szallitobol_armodositas",
         "vonalkodos_tkereses_szuressel",
     };
-    auto q = dm.GetSQLResultTable(QStringLiteral("SELECT * FROM _setup WHERE userid = $1 LIMIT 1"),
-                                  {IniFunct::MainTable.UserId});
-    if (q->isEmpty()) return b;
-    for (const char* c : columns) b.ertek.insert(QString::fromLatin1(c), intField(*q, c));
+    // Only these columns; the states are worked out after every posted line,
+    // so while a line is filled the row comes from the document's kept look-ups.
+    static const QString sql = [] {
+        QStringList c;
+        for (const char* name : columns) c << QStringLiteral("coalesce(%1, 0)::int").arg(QString::fromLatin1(name));
+        return QStringLiteral("SELECT ") + c.join(QStringLiteral(", "))
+               + QStringLiteral(" FROM _setup WHERE userid = $1 LIMIT 1");
+    }();
+    const QVariantList params{IniFunct::MainTable.UserId};
+    const platform::db::Result r =
+        dmcache::documentConstant(sql, params, [&] { return dm.ZConnection.execPrepared(sql, params); });
+    if (r.rowCount() == 0) return b;
+    for (int i = 0; i < int(std::size(columns)); ++i) b.ertek.insert(QString::fromLatin1(columns[i]), int(r.asInteger(0, i)));
     return b;
 }
 

@@ -12,6 +12,7 @@
 #include "data/z_query.h"
 #include "documents/entry/session/bizonylat_fajta.h"
 #include "documents/entry/session/document_lines.h"
+#include "platform/db/kept_plans.h"
 #include "documents/entry/session/document_model.h"
 #include "documents/entry/session/document_settings.h"
 #include "documents/entry/session/kind_profile.h"
@@ -49,7 +50,11 @@ const QString kTetelAdatSql = QStringLiteral(
     "            FROM raktar_mozgas_fej rmf INNER JOIN raktar_mozgas rm ON rm.fej_kod = rmf.kod"
     "           WHERE rmf.bizonylat_fajta = 12 AND rm.mennyiseg - rm.mennyiseg_szamlazva <> 0"
     "             AND rm.tetel_kod = $2::integer AND rmf.partner_kod = $1::integer AND (not(rmf.hivszam = ''))) x)"
-    "         AS rendelesek");
+    "         AS rendelesek,"
+    // As mennyisegFuggoAr(): whether the partner's group prices the item by quantity bands.
+    "       (SELECT count(*) FROM partner_csoport_tetel WHERE partner_csoport_kod = $4::integer"
+    "         AND tetel_kod = $2::integer AND (coalesce(mennyiseg1, 0) <> 0 OR coalesce(mennyiseg2, 0) <> 0))"
+    "         AS mennyiseg_fuggo");
 
 [[noreturn]] void refuse(const QString& text, const QString& caption = {})
 {
@@ -191,13 +196,15 @@ Decimal DocumentLines::listaar(int tetelKod, const QDateTime& datum)
 
 // ---- filling a line from its item ---------------------------------------------------------
 
-void DocumentLines::GetTetelData(int tetelKod, QString& progress)
+void DocumentLines::GetTetelData(int tetelKod, QString& progress, const TTetelInfo* known)
 {
     if (tetelKod == 0) return;
     linesHost().busy(true);
     auto normalCursor = qScopeGuard([this] { linesHost().busy(false); });
     platform::db::MemTable& t = document().MemoryTable;
     const dmcache::ActiveLookups keptLookups(lineLookups());
+    // Every line runs the same statements, picked by equal keys: planned once.
+    const platform::db::KeepPlans keepPlans;
     const TetelBeallitasok& b = tetelBeallitasok();
     const int kind = header("bizonylat_fajta").toInt();
     const int partnerKod = header("partner_kod").toInt();
@@ -210,7 +217,8 @@ void DocumentLines::GetTetelData(int tetelKod, QString& progress)
 
     progress = QStringLiteral("1.");
     TTetelInfo info;
-    m_linesDm.GetTetelInfo(tetelKod, QString(), partner.masodik_nyelv, QString::number(kind), info);
+    if (known) info = *known;
+    else m_linesDm.GetTetelInfo(tetelKod, QString(), partner.masodik_nyelv, QString::number(kind), info);
     if (info.Kod != tetelKod)
         IniFunct::WriteLog(QStringLiteral("Tétel adatok lekérdezése hibás; Tételkód: ") + QString::number(tetelKod));
     if (kind == Fajta::ElolegSzamla && info.tetel_tipus != kElolegTipus)
@@ -260,7 +268,8 @@ void DocumentLines::GetTetelData(int tetelKod, QString& progress)
     setNum(t, "termekdij_aktiv", info.termekdij_sor > 0 ? 1 : 0);
     // The partner's remark, read together with the stock figures used below.
     const int forras = header("forras_raktar_kod").toInt();
-    const platform::db::Result adat = m_linesDm.ZConnection.execPrepared(kTetelAdatSql, {partnerKod, tetelKod, forras});
+    const platform::db::Result adat =
+        m_linesDm.ZConnection.execPrepared(kTetelAdatSql, {partnerKod, tetelKod, forras, partner.Partner_csoport_kod});
     {
         const QString megjegyzes = adat.asString(0, QStringLiteral("megjegyzes"));
         if (!megjegyzes.isEmpty()) setTxt(t, "megjegyzes", txt(t, "megjegyzes") + QStringLiteral(", ") + megjegyzes);
@@ -331,7 +340,8 @@ void DocumentLines::GetTetelData(int tetelKod, QString& progress)
             progress = QStringLiteral("4.2. GetPartnerEgysegar");
             m_linesDm.GetPartnerEgysegar(tetelKod, partnerKod, fizmodGomb ? fizmod : -1, projekt, !linesHost().interactive(), teljDatum,
                                     deviza, Decimal(1), ar);
-            fld(t, "mennyiseg_fuggo_egysegar").setAsBool(mennyisegFuggoAr(tetelKod));
+            fld(t, "mennyiseg_fuggo_egysegar")
+                .setAsBool(partner.Partner_csoport_kod != 0 && adat.asInteger(0, QStringLiteral("mennyiseg_fuggo")) > 0);
             progress = QStringLiteral("4.3. GetPartnerEgysegar kész.");
         }
         const bool arHiba = ar.deviza_nev == QLatin1String("???");
@@ -688,6 +698,8 @@ void DocumentLines::MemoryTableBeforePost()
 
 void DocumentLines::MemoryTableAfterPost()
 {
+    // The states below read settings that stay while the document is open.
+    const dmcache::ActiveLookups keptLookups(lineLookups());
     linesHost().setActionEnabled(QStringLiteral("Visszavonas"), false);
     linesHost().setActionEnabled(QStringLiteral("Rogzites_egy"), false);
     if (linesHost().interactive()) RefreshOsszeg();

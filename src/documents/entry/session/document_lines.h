@@ -121,7 +121,8 @@ public:
     TetelDialogusok tetelDialogusok;
 
     // Filling a line from its item; `progress` names the step while it runs.
-    void GetTetelData(int tetelKod, QString& progress);
+    // `known`: the item's record when the caller has just read it for this line.
+    void GetTetelData(int tetelKod, QString& progress, const TTetelInfo* known = nullptr);
     // The picked item onto the current line and filled; false when none was chosen.
     bool TetelKivalasztas(const QString& kod);
     void MemoryTableBeforeInsert();

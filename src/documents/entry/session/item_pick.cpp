@@ -180,6 +180,9 @@ void DocumentSession::VonalkodBevitelExecute()
         if (!vonalkodDialogus) return;
         const VonalkodValasztas v = vonalkodDialogus();
         if (!v.valasztott || v.tetelKod == 0) return;
+        // Read with the line's kept look-ups, and handed on, so that the item
+        // is read once per scan.
+        const dmcache::ActiveLookups keptLookups(lineLookups());
         TTetelInfo info;
         m_dm.GetTetelInfo(v.tetelKod, QString(), partnerAdat().masodik_nyelv,
                           QString::number(headerInt(FejMemoryTable, "bizonylat_fajta")), info);
@@ -190,7 +193,7 @@ void DocumentSession::VonalkodBevitelExecute()
             setDec(t, "mennyiseg", *m);
         setNum(t, "tetel_kod", v.tetelKod);
         QString lepes;
-        GetTetelData(v.tetelKod, lepes);
+        GetTetelData(v.tetelKod, lepes, &info);
         if (!lepes.isEmpty()) return;
         if (RaktarIrany == IranyKi || RaktarIrany == IranyMindketto) {
             t.post();
