@@ -184,11 +184,12 @@ void TDM::GetTetelEgysegar(int tetelKod, int egysegarKod, TEgysegar& eredmeny)
     eredmeny.brutto = Decimal();
     eredmeny.afa_kulcs = 0;
     eredmeny.deviza_nev.clear();
-    const Result r = ZConnection.execPrepared(
+    static const QString sql =
         QStringLiteral("SELECT te.egysegar, te.egysegar_brutto, te.afa_kulcs, e.deviza_nev"
                        "  FROM tetel_egysegar te JOIN egysegarak e ON e.kod = te.egysegar_kod"
-                       " WHERE te.tetel_kod = $1::int AND te.egysegar_kod = $2::int"),
-        {tetelKod, egysegarKod});
+                       " WHERE te.tetel_kod = $1::int AND te.egysegar_kod = $2::int");
+    const QVariantList params{tetelKod, egysegarKod};
+    const Result r = dmcache::lineConstant(sql, params, [&] { return ZConnection.execPrepared(sql, params); });
     if (r.rowCount() > 0) {
         eredmeny.netto = decAt(r, 0, 0);
         eredmeny.brutto = decAt(r, 0, 1);

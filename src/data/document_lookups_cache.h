@@ -74,4 +74,33 @@ platform::db::Result documentConstant(const QString& sql, const QVariantList& pa
     return read();
 }
 
+// Reads one line repeats while it is filled (its pricing and its list price
+// both ask for the item's price of the default kind): kept only while that
+// line is filled, so nothing outlives it.
+inline DocumentLookups*& activeLineReads()
+{
+    thread_local DocumentLookups* active = nullptr;
+    return active;
+}
+
+class LineReads {
+public:
+    LineReads() : m_previous(activeLineReads()) { activeLineReads() = &m_cache; }
+    ~LineReads() { activeLineReads() = m_previous; }
+    LineReads(const LineReads&) = delete;
+    LineReads& operator=(const LineReads&) = delete;
+
+private:
+    DocumentLookups m_cache;
+    DocumentLookups* m_previous;
+};
+
+// The statement's result: read once while a line is filled, otherwise every time.
+template <class Read>
+platform::db::Result lineConstant(const QString& sql, const QVariantList& params, Read&& read)
+{
+    if (DocumentLookups* c = activeLineReads()) return c->get(sql, params, read);
+    return read();
+}
+
 } // namespace dmcache

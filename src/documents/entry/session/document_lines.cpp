@@ -205,6 +205,7 @@ void DocumentLines::GetTetelData(int tetelKod, QString& progress, const TTetelIn
     const dmcache::ActiveLookups keptLookups(lineLookups());
     // Every line runs the same statements, picked by equal keys: planned once.
     const platform::db::KeepPlans keepPlans;
+    const dmcache::LineReads lineReads;
     const TetelBeallitasok& b = tetelBeallitasok();
     const int kind = header("bizonylat_fajta").toInt();
     const int partnerKod = header("partner_kod").toInt();
