@@ -881,6 +881,22 @@ void Dataset::deleteRecord()
 
 // ---- locate and bookmarks
 
+namespace {
+
+bool isWholeNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool Dataset::locate(const QString& fields, const QVariant& values, LocateOptions options)
 {
     checkBrowseMode();
@@ -897,10 +913,25 @@ bool Dataset::locate(const QString& fields, const QVariant& values, LocateOption
     for (int v = 0; v < int(m_view.size()); ++v) {
         bool match = true;
         for (size_t k = 0; k < idx.size() && match; ++k) {
-            const QVariant have = rowData(m_view[size_t(v)], idx[k]);
+            // A row held in memory is compared where it lies: a search runs
+            // over every row, and copying each value made a table that grows
+            // line by line slower with each line.
+            const int row = m_view[size_t(v)];
+            const Row& r = m_rows[size_t(row)];
+            QVariant read;
+            const QVariant* at = nullptr;
+            if (r.src < 0 && !r.returned && idx[k] < m_dataFields) {
+                at = &r.vals[size_t(idx[k])];
+            } else {
+                read = rowData(row, idx[k]);
+                at = &read;
+            }
+            const QVariant& have = *at;
             const QVariant& want = wanted[int(k)];
             if (isNullValue(want) || isNullValue(have)) {
                 match = isNullValue(want) && isNullValue(have);
+            } else if (isWholeNumber(have) && isWholeNumber(want)) {
+                match = have.toLongLong() == want.toLongLong();
             } else if (m_fields[size_t(idx[k])]->type() == FieldType::String) {
                 const QString h = have.toString(), w = valueToString(want);
                 match = options.testFlag(LocateOption::PartialKey) ? h.startsWith(w, cs) : h.compare(w, cs) == 0;

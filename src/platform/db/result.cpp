@@ -1,8 +1,10 @@
 #include "platform/db/result.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
+#include <QtCore/QByteArray>
 #include <libpq-fe.h>
 
 #include "platform/db/db_error.h"
@@ -25,6 +27,16 @@ QString Result::columnName(int column) const
 
 int Result::columnIndex(const QString& name) const
 {
+    // Readers ask for many columns of wide rows by name: a plain ASCII name
+    // is compared with the server's bytes, without a text made of every
+    // column's name for every question.
+    const bool ascii = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) {
+        const QByteArray key = name.toLatin1();
+        for (int i = 0; i < columnCount(); ++i)
+            if (qstricmp(PQfname(m_res.get(), i), key.constData()) == 0) return i;
+        return -1;
+    }
     for (int i = 0; i < columnCount(); ++i)
         if (QString::fromUtf8(PQfname(m_res.get(), i)).compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;
