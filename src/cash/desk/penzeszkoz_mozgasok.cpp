@@ -1,5 +1,7 @@
 #include "cash/desk/penzeszkoz_mozgasok.h"
 
+#include "cash/desk/cash_text.h"
+
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "platform/db/connection.h"
@@ -8,20 +10,6 @@
 using platform::Decimal;
 
 namespace cash {
-
-namespace {
-
-QString likeEscaped(const QString& text)
-{
-    QString out;
-    for (const QChar c : text) {
-        if (c == u'%' || c == u'_' || c == u'\\') out += u'\\';
-        out += c;
-    }
-    return out;
-}
-
-} // namespace
 
 PenzeszkozMozgasok::PenzeszkozMozgasok(TDM& dm)
     : m_dm(dm)
@@ -71,7 +59,7 @@ std::vector<MozgasSor> PenzeszkozMozgasok::lista(MozgasSzuro& s) const
         const QString szam = QString::number(s.penztarEv) + u'/' + s.penztarSzam.trimmed().rightJustified(7, u'0');
         if (s.penztarElotag.trimmed().isEmpty())
             extra += QStringLiteral("  and (penzeszkoz_iktato.penztar_bizonylat like ")
-                     + bind(QStringLiteral("%") + likeEscaped(szam)) + QStringLiteral(") ");
+                     + bind(QStringLiteral("%") + LikeEscaped(szam)) + QStringLiteral(") ");
         else
             extra += QStringLiteral("  and (penzeszkoz_iktato.penztar_bizonylat = ")
                      + bind(s.penztarElotag.trimmed() + szam) + QStringLiteral(") ");
@@ -84,7 +72,7 @@ std::vector<MozgasSor> PenzeszkozMozgasok::lista(MozgasSzuro& s) const
     if (!s.megjegyzes.isEmpty())
         extra += QStringLiteral("  and (strpos(penzeszkoz_iktato.megjegyzes, ") + bind(s.megjegyzes) + QStringLiteral(") > 0) ");
     if (!s.fokonyviszam.isEmpty())
-        extra += QStringLiteral("  and (fokonyviszam like ") + bind(likeEscaped(s.fokonyviszam) + u'%') + QStringLiteral(") ");
+        extra += QStringLiteral("  and (fokonyviszam like ") + bind(LikeEscaped(s.fokonyviszam) + u'%') + QStringLiteral(") ");
     if (s.teljesseg == 1) extra += QStringLiteral("  and (forras_penzeszkoz <> $3::integer) ");
     if (s.teljesseg == 2) extra += QStringLiteral("  and (forras_penzeszkoz = $3::integer) ");
     sql += extra + QStringLiteral("   order by penzeszkoz_iktato.datum asc, penztar_bizonylat_irany desc, kod");

@@ -1,5 +1,7 @@
 #include "cash/desk/penzeszkoz_naplo.h"
 
+#include "cash/desk/cash_text.h"
+
 #include "data/dm.h"
 #include "data/ini_funct_numbers.h"
 #include "platform/db/connection.h"
@@ -33,16 +35,6 @@ QString mozgasokSql()
         "from penzeszkoz_iktato LEFT JOIN partner ON penzeszkoz_iktato.partner_kod = partner.kod "
         "where penzeszkoz_iktato.datum >= $1::date and penzeszkoz_iktato.datum <= $2::date "
         "and (cel_penzeszkoz = $3::integer) %1 ");
-}
-
-QString likePrefix(const QString& text)
-{
-    QString out;
-    for (const QChar c : text) {
-        if (c == u'%' || c == u'_' || c == u'\\') out += u'\\';
-        out += c;
-    }
-    return out + u'%';
 }
 
 } // namespace
@@ -141,7 +133,7 @@ std::vector<OsszesitoSor> TCashFlow_fokonyviszamos::lista(int peszk, const QDate
                                                          bool partnerenkent) const
 {
     QString filter = QStringLiteral("and (penzeszkoz_iktato.fokonyviszam like $4) ");
-    QVariantList params{datum1, datum2, qlonglong(peszk), likePrefix(fokonyviszam)};
+    QVariantList params{datum1, datum2, qlonglong(peszk), LikeEscaped(fokonyviszam) + u'%'};
     if (!partnerek.isEmpty()) {
         QStringList keys;
         for (int k : partnerek) keys << QString::number(k);

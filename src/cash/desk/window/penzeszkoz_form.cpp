@@ -17,6 +17,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "cash/desk/cash_text.h"
 #include "data/dm.h"
 #include "platform/db/connection.h"
 #include "data/ini_funct_numbers.h"
@@ -30,18 +31,6 @@ using platform::Decimal;
 namespace cash {
 
 namespace {
-
-// "###,###,###,###.##" with the program's blank grouping.
-QString amountText(const Decimal& d)
-{
-    const QString s = d.toString(2);
-    const bool neg = s.startsWith(u'-');
-    QString digits = neg ? s.mid(1) : s;
-    const qsizetype dot = digits.indexOf(u'.');
-    QString whole = dot < 0 ? digits : digits.left(dot);
-    const QString frac = dot < 0 ? QString() : digits.mid(dot + 1);
-    return (neg ? QStringLiteral("-") : QString()) + IniFunct::GroupThousands(whole) + u',' + frac;
-}
 
 QTableWidget* makeGrid(QWidget* parent, const char* name, const QStringList& titles)
 {
@@ -296,7 +285,7 @@ void TPenzeszkozForm::toScreen()
     IrszEdit->setText(address[0]);
     TelepulesEdit->setText(address[1]);
     CimEdit->setText(address[2]);
-    OsszegEdit->setText(r.szerkesztes ? amountText(s.osszeg) : QString());
+    OsszegEdit->setText(r.szerkesztes ? MoneyText(s.osszeg) : QString());
     DevizaLabel->setText(s.deviza_nev);
     MegjegyzesMemo->setPlainText(s.megjegyzes);
     FokonyviszamEdit->setText(s.fokonyviszam);
@@ -305,7 +294,7 @@ void TPenzeszkozForm::toScreen()
     for (int i = 0; i < int(r.FejMemoryTable.size()); ++i) {
         const PenzeszkozSor& l = r.FejMemoryTable[size_t(i)];
         setRow(DBGrid1, i, {l.Datum.toString(QStringLiteral("yyyy.MM.dd.")), l.Bizonylatszam, l.partner_nev,
-                            amountText(l.osszeg), QString::number(l.raktar_mozgas_fej_kod)});
+                            MoneyText(l.osszeg), QString::number(l.raktar_mozgas_fej_kod)});
         for (int c = 0; c < DBGrid1->columnCount(); ++c) {
             QTableWidgetItem* it = DBGrid1->item(i, c);
             QFont font = it->font();
@@ -327,7 +316,7 @@ void TPenzeszkozForm::toScreen()
     for (int i = 0; i < int(r.tartozoSzamlak.size()); ++i) {
         const TartozoSzamla& d = r.tartozoSzamlak[size_t(i)];
         setRow(DBGrid2, i, {d.kelte.toString(QStringLiteral("yyyy.MM.dd.")), d.bizonylatszam,
-                            amountText(d.brutto_vegosszeg), amountText(d.osszeg), amountText(d.Tartozas),
+                            MoneyText(d.brutto_vegosszeg), MoneyText(d.osszeg), MoneyText(d.Tartozas),
                             d.fizetesmod_nev, d.deviza_nev, d.bizonylat_fajta_text});
         if (d.bizonylatszam == s.Bizonylatszam) DBGrid2->setCurrentCell(i, 0);
     }
@@ -336,8 +325,8 @@ void TPenzeszkozForm::toScreen()
     for (int i = 0; i < int(r.keresesTalalatok.size()); ++i) {
         const TartozoSzamla& d = r.keresesTalalatok[size_t(i)];
         setRow(DBGrid_TartozoSzamlakKeresese, i,
-               {d.bizonylatszam, d.kelte.toString(QStringLiteral("yyyy.MM.dd.")), amountText(d.Tartozas),
-                amountText(d.brutto_vegosszeg), d.bizonylat_fajta_text});
+               {d.bizonylatszam, d.kelte.toString(QStringLiteral("yyyy.MM.dd.")), MoneyText(d.Tartozas),
+                MoneyText(d.brutto_vegosszeg), d.bizonylat_fajta_text});
     }
 
     Rogzites->setEnabled(r.szerkesztes && r.rogzitesEngedett());

@@ -16,6 +16,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "cash/desk/cash_text.h"
 #include "cash/desk/penzeszkoz_mozgasok.h"
 #include "cash/desk/window/cash_list_report.h"
 #include "data/dm.h"
@@ -44,6 +45,28 @@ QDateEdit* dateEdit(QWidget* parent, const char* name)
     return d;
 }
 
+// "Pénzmozgás dátuma:" with its two pickers and "Pénzeszköz:" with its
+// read-only name and picker button.
+void addRangeAndMeans(QWidget* w, QFormLayout* f, QDateEdit*& d1, QDateEdit*& d2, QLineEdit*& edit, QToolButton*& button)
+{
+    auto* dates = new QHBoxLayout;
+    d1 = dateEdit(w, "Datum1");
+    d2 = dateEdit(w, "Datum2");
+    dates->addWidget(d1);
+    dates->addWidget(d2);
+    f->addRow(QStringLiteral("Pénzmozgás dátuma:"), dates);
+    auto* means = new QHBoxLayout;
+    edit = new QLineEdit(w);
+    edit->setObjectName(QStringLiteral("PenzeszkozEdit"));
+    edit->setReadOnly(true);
+    edit->installEventFilter(w);
+    button = new QToolButton(w);
+    button->setText(QStringLiteral("Pénzeszköz törzs"));
+    means->addWidget(edit, 1);
+    means->addWidget(button);
+    f->addRow(QStringLiteral("Pénzeszköz:"), means);
+}
+
 QAction* windowButton(QWidget* w, QHBoxLayout* row, QAction* a)
 {
     auto* b = new QPushButton(a->text(), w);
@@ -51,17 +74,6 @@ QAction* windowButton(QWidget* w, QHBoxLayout* row, QAction* a)
     QObject::connect(b, &QPushButton::clicked, a, &QAction::trigger);
     row->addWidget(b);
     return a;
-}
-
-// "###,###,###,###,##0.00" in the program's blank grouping.
-QString moneyText(const Decimal& d)
-{
-    const QString s = d.toString(2);
-    const bool neg = s.startsWith(u'-');
-    const QString digits = neg ? s.mid(1) : s;
-    const qsizetype dot = digits.indexOf(u'.');
-    return (neg ? QStringLiteral("-") : QString()) + IniFunct::GroupThousands(digits.left(dot)) + u','
-           + digits.mid(dot + 1);
 }
 
 } // namespace
@@ -76,6 +88,17 @@ QString PenzeszkozValaszto::nev(TDM& dm) const
     TPenzeszkozInfo info;
     dm.GetPenzeszkozInfo(effective(dm), info);
     return info.nev;
+}
+
+void PenzeszkozValaszto::wirePicker(QObject* owner, QToolButton* button, QLineEdit* edit, TDM& dm)
+{
+    QObject::connect(button, &QToolButton::clicked, owner, [this, edit, &dm] {
+        platform::ui::runAction([this, edit, &dm] {
+            const pick::PickResult r = pick::PenzeszkozPicker::pick({});
+            if (r.picked()) kod = r.KivalasztottKod.toInt();
+            edit->setText(nev(dm));
+        });
+    });
 }
 
 void PenzeszkozValaszto::onShow(TDM& dm)
@@ -101,22 +124,7 @@ TPenzeszkoz_naploForm::TPenzeszkoz_naploForm(TDM& dm, QWidget* parent)
     setWindowTitle(QStringLiteral("Pénzeszköz napló"));
     auto* root = new QVBoxLayout(this);
     auto* f = new QFormLayout;
-    auto* dates = new QHBoxLayout;
-    Datum1 = dateEdit(this, "Datum1");
-    Datum2 = dateEdit(this, "Datum2");
-    dates->addWidget(Datum1);
-    dates->addWidget(Datum2);
-    f->addRow(QStringLiteral("Pénzmozgás dátuma:"), dates);
-    auto* means = new QHBoxLayout;
-    PenzeszkozEdit = new QLineEdit(this);
-    PenzeszkozEdit->setObjectName(QStringLiteral("PenzeszkozEdit"));
-    PenzeszkozEdit->setReadOnly(true);
-    PenzeszkozEdit->installEventFilter(this);
-    PenzeszkozButton = new QToolButton(this);
-    PenzeszkozButton->setText(QStringLiteral("Pénzeszköz törzs"));
-    means->addWidget(PenzeszkozEdit, 1);
-    means->addWidget(PenzeszkozButton);
-    f->addRow(QStringLiteral("Pénzeszköz:"), means);
+    addRangeAndMeans(this, f, Datum1, Datum2, PenzeszkozEdit, PenzeszkozButton);
     TetelSzint = new QRadioButton(QStringLiteral("Mozgási tétel szintű"), this);
     TetelSzint->setObjectName(QStringLiteral("TetelSzint"));
     BizonylatSzint = new QRadioButton(QStringLiteral("Bizonylat szintű (összevont)"), this);
@@ -136,13 +144,7 @@ TPenzeszkoz_naploForm::TPenzeszkoz_naploForm(TDM& dm, QWidget* parent)
     root->addLayout(buttons);
     connect(ListaElonezet, &QAction::triggered, this, [this] { platform::ui::runAction([this] { ListaElonezetExecute(); }); });
     connect(Kilepes, &QAction::triggered, this, &QDialog::reject);
-    connect(PenzeszkozButton, &QToolButton::clicked, this, [this] {
-        platform::ui::runAction([this] {
-            const pick::PickResult r = pick::PenzeszkozPicker::pick({});
-            if (r.picked()) penzeszkoz.kod = r.KivalasztottKod.toInt();
-            PenzeszkozEdit->setText(penzeszkoz.nev(m_dm));
-        });
-    });
+    penzeszkoz.wirePicker(this, PenzeszkozButton, PenzeszkozEdit, m_dm);
     FormCreate();
 }
 
@@ -165,7 +167,7 @@ void TPenzeszkoz_naploForm::ListaElonezetExecute()
          QStringLiteral("penztar_bizonylat_teljes"), QStringLiteral("fokonyviszam")});
     for (const NaploSor& s : naplo.sorok)
         rows.addRow({shortDate(s.datum), s.bizonylatszam, QVariant::fromValue(s.novekedes), QVariant::fromValue(s.csokkenes),
-                     moneyText(s.egyenleg), s.nev, s.megjegyzes, s.penztar_bizonylat_teljes, s.fokonyviszam});
+                     MoneyText(s.egyenleg), s.nev, s.megjegyzes, s.penztar_bizonylat_teljes, s.fokonyviszam});
     CashListReport spec;
     spec.name = QStringLiteral("Penzeszkoz_naploForm_QuickRep");
     spec.title = QStringLiteral("Pénzeszköz napló");
@@ -186,8 +188,8 @@ void TPenzeszkoz_naploForm::ListaElonezetExecute()
                     {QStringLiteral("Főkönyviszám"), QStringLiteral("fokonyviszam"), 70}};
     if (!PillanatnyiEgyenleg->isChecked()) spec.hiddenField = QStringLiteral("egyenleg");
     spec.titleRightLabel = QStringLiteral("Nyitó:");
-    spec.titleRightText = moneyText(naplo.nyito);
-    spec.summaryLines = {QStringLiteral("Záró egyenleg: ") + moneyText(naplo.zaro),
+    spec.titleRightText = MoneyText(naplo.nyito);
+    spec.summaryLines = {QStringLiteral("Záró egyenleg: ") + MoneyText(naplo.zaro),
                          QStringLiteral("Egyenleg címletezve: ") + naplo.cimletezes};
     RunCashListReport(spec, rows);
 }
@@ -219,22 +221,7 @@ TCashFlow_fokonyviszamosForm::TCashFlow_fokonyviszamosForm(TDM& dm, QWidget* par
     setWindowTitle(QStringLiteral("Pénzeszköz változás összesítő"));
     auto* root = new QVBoxLayout(this);
     auto* f = new QFormLayout;
-    auto* dates = new QHBoxLayout;
-    Datum1 = dateEdit(this, "Datum1");
-    Datum2 = dateEdit(this, "Datum2");
-    dates->addWidget(Datum1);
-    dates->addWidget(Datum2);
-    f->addRow(QStringLiteral("Pénzmozgás dátuma:"), dates);
-    auto* means = new QHBoxLayout;
-    PenzeszkozEdit = new QLineEdit(this);
-    PenzeszkozEdit->setObjectName(QStringLiteral("PenzeszkozEdit"));
-    PenzeszkozEdit->setReadOnly(true);
-    PenzeszkozEdit->installEventFilter(this);
-    PenzeszkozButton = new QToolButton(this);
-    PenzeszkozButton->setText(QStringLiteral("Pénzeszköz törzs"));
-    means->addWidget(PenzeszkozEdit, 1);
-    means->addWidget(PenzeszkozButton);
-    f->addRow(QStringLiteral("Pénzeszköz:"), means);
+    addRangeAndMeans(this, f, Datum1, Datum2, PenzeszkozEdit, PenzeszkozButton);
     FokonyviszamEdit = new QLineEdit(this);
     FokonyviszamEdit->setObjectName(QStringLiteral("FokonyviszamEdit"));
     FokonyviszamEdit->setReadOnly(true);
@@ -263,13 +250,7 @@ TCashFlow_fokonyviszamosForm::TCashFlow_fokonyviszamosForm(TDM& dm, QWidget* par
     root->addLayout(buttons);
     connect(ListaElonezet, &QAction::triggered, this, [this] { platform::ui::runAction([this] { ListaElonezetExecute(); }); });
     connect(Kilepes, &QAction::triggered, this, &QDialog::reject);
-    connect(PenzeszkozButton, &QToolButton::clicked, this, [this] {
-        platform::ui::runAction([this] {
-            const pick::PickResult r = pick::PenzeszkozPicker::pick({});
-            if (r.picked()) penzeszkoz.kod = r.KivalasztottKod.toInt();
-            PenzeszkozEdit->setText(penzeszkoz.nev(m_dm));
-        });
-    });
+    penzeszkoz.wirePicker(this, PenzeszkozButton, PenzeszkozEdit, m_dm);
     connect(PartnerButton, &QToolButton::clicked, this, [this] {
         platform::ui::runAction([this] {
             const pick::PickResult r = pick::PartnerPicker::pick({});

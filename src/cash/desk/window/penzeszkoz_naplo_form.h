@@ -11,6 +11,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QObject;
 class QRadioButton;
 class QSpinBox;
 class QToolButton;
@@ -27,6 +28,8 @@ public:
     int effective(TDM& dm) const;
     QString nev(TDM& dm) const;
     void onShow(TDM& dm);
+    // The picker button puts the chosen cash means into the name box.
+    void wirePicker(QObject* owner, QToolButton* button, QLineEdit* edit, TDM& dm);
 };
 
 // "Pénzeszköz napló": the journal of a cash desk or bank account with its
