@@ -35,11 +35,6 @@ void wireCash(WindowRegistry& reg)
     reg.RegisterWindow(QStringLiteral("TcimletezoForm"), [] { return new cash::TcimletezoForm; });
     reg.RegisterWindow(QStringLiteral("Tpenztarbizonylat_nyomtatasForm"),
                        [] { return new cash::Tpenztarbizonylat_nyomtatasForm(TDM::instance()); });
-    // A booked voucher goes straight to the workstation's printer when the
-    // settings ask for it.
-    app::services().voucherPrinter = [](int irany, const QString& szam) {
-        cash::PrintPenztarbizonylatDirect(TDM::instance(), irany, szam);
-    };
 }
 
 } // namespace shell

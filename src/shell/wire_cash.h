@@ -1,8 +1,8 @@
 #pragma once
 
 // The cash windows in the shell: the cash desks and bank accounts (also the
-// cash-means picker) and the cash and bank change entry of the thirteen
-// "Pénzügy" items.
+// cash-means picker), the cash and bank change entry of the thirteen
+// "Pénzügy" items, the movement lines, the journal and the summary.
 
 namespace shell {
 

@@ -210,3 +210,19 @@ TEST_F(VoucherPosting, ABalanceThatMovedSinceTheLineTookItRefusesTheVoucher)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VoucherPosting, APrintFailingAfterTheCommitKeepsTheVoucherAndSaysSo)
+{
+    app::services().voucherPrinter = [](int, const QString&) { throw std::runtime_error("nincs papír"); };
+    auto e = entry(0, 1, true);
+    ASSERT_TRUE(line(*e, "1000", {}, 10));
+    dialogs->expect({"A pénztárbizonylat rögzítve, de nem sikerült kinyomtatni: nincs papír", platform::ui::DialogButton::Ok,
+                     Match::Contains, {}});
+    EXPECT_TRUE(e->BizonylatRogzites());
+    EXPECT_EQ(count("SELECT count(*) FROM penzeszkoz_iktato WHERE penztar_bizonylat = $1", {e->lastVoucher()}), 1);
+    EXPECT_TRUE(e->FejMemoryTable.empty());
+}
+
+} // namespace
