@@ -24,41 +24,41 @@ QFont reportFont(double pt, bool bold)
 
 } // namespace
 
-void BuildCashListReport(const CashListReport& spec, MemoryDataSource& rows, Report& r)
+void BuildCashListReport(const CashListReport& list, MemoryDataSource& rows, Report& r)
 {
-    r.setName(spec.name);
+    r.setName(list.name);
     r.setPaper(PaperSize::A4);
     r.setOrientation(Orientation::Landscape);
     r.dataSource = &rows;
     const double w = mmToPx(r.pageSize().width() - r.margins.left - r.margins.right);
 
     Band& head = r.addBand(BandKind::Title, QStringLiteral("TitleBand1"), pxToMm(84));
-    Control& title = head.addLabel(QStringLiteral("QRLabel_cim"), spec.title, {});
+    Control& title = head.addLabel(QStringLiteral("QRLabel_cim"), list.title, {});
     title.setPixelGeometry(0, 0, w, 22);
     title.font = reportFont(12, true);
     title.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
-    Control& sub = head.addLabel(QStringLiteral("QRLabel_alcim"), spec.subtitle, {});
+    Control& sub = head.addLabel(QStringLiteral("QRLabel_alcim"), list.subtitle, {});
     sub.setPixelGeometry(0, 24, w, 18);
     sub.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
-    head.addLabel(QStringLiteral("QRLabel_szuro"), spec.filter, {}).setPixelGeometry(0, 44, w, 18);
+    head.addLabel(QStringLiteral("QRLabel_szuro"), list.filter, {}).setPixelGeometry(0, 44, w, 18);
 
     std::vector<const CashListColumn*> shown;
-    for (const CashListColumn& c : spec.columns)
-        if (c.field != spec.hiddenField) shown.push_back(&c);
+    for (const CashListColumn& c : list.columns)
+        if (c.field != list.hiddenField) shown.push_back(&c);
 
     Band& header = r.addBand(BandKind::ColumnHeader, QStringLiteral("ColumnHeaderBand1"), pxToMm(20));
     Band* groupHeader = nullptr;
     Band* groupFooter = nullptr;
-    if (!spec.groupField.isEmpty()) {
-        groupHeader = &r.addGroup(spec.groupField, QStringLiteral("QRGroup1"), pxToMm(20), QStringLiteral("GroupFooterBand1"),
+    if (!list.groupField.isEmpty()) {
+        groupHeader = &r.addGroup(list.groupField, QStringLiteral("QRGroup1"), pxToMm(20), QStringLiteral("GroupFooterBand1"),
                                   pxToMm(20));
         groupFooter = groupHeader->groupFooter;
-        Control& g = groupHeader->addDataText(QStringLiteral("QRDBText_csoport"), spec.groupHeaderField, {});
+        Control& g = groupHeader->addDataText(QStringLiteral("QRDBText_csoport"), list.groupHeaderField, {});
         g.setPixelGeometry(0, 0, w, 18);
         g.font = reportFont(9, true);
     }
     Band& detail = r.addBand(BandKind::Detail, QStringLiteral("DetailBand1"), pxToMm(18));
-    Band& summary = r.addBand(BandKind::Summary, QStringLiteral("SummaryBand1"), pxToMm(22 + 18 * spec.summaryLines.size()));
+    Band& summary = r.addBand(BandKind::Summary, QStringLiteral("SummaryBand1"), pxToMm(22 + 18 * list.summaryLines.size()));
     summary.addLabel(QStringLiteral("QRLabel_osszesen"), QStringLiteral("Teljes összeg:"), {}).setPixelGeometry(0, 2, 120, 18);
 
     double x = 0;
@@ -89,7 +89,7 @@ void BuildCashListReport(const CashListReport& spec, MemoryDataSource& rows, Rep
         }
         x += c->widthPx + 4;
     }
-    if (!spec.titleRightText.isEmpty()) {
+    if (!list.titleRightText.isEmpty()) {
         // Over the last money column: the journal's opening balance.
         double right = 0, width = 80;
         double cx = 0;
@@ -100,23 +100,23 @@ void BuildCashListReport(const CashListReport& spec, MemoryDataSource& rows, Rep
             }
             cx += c->widthPx + 4;
         }
-        head.addLabel(QStringLiteral("QRLabel_nyito"), spec.titleRightLabel, {}).setPixelGeometry(right - 64, 64, 60, 18);
-        Control& v = head.addLabel(QStringLiteral("QRLabel_nyito_ertek"), spec.titleRightText, {});
+        head.addLabel(QStringLiteral("QRLabel_nyito"), list.titleRightLabel, {}).setPixelGeometry(right - 64, 64, 60, 18);
+        Control& v = head.addLabel(QStringLiteral("QRLabel_nyito_ertek"), list.titleRightText, {});
         v.setPixelGeometry(right, 64, width, 18);
         v.alignment = int(Qt::AlignRight | Qt::AlignVCenter);
     }
-    for (int i = 0; i < spec.summaryLines.size(); ++i)
-        summary.addLabel(QStringLiteral("QRLabel_osszegzes%1").arg(i + 1), spec.summaryLines[i], {})
+    for (int i = 0; i < list.summaryLines.size(); ++i)
+        summary.addLabel(QStringLiteral("QRLabel_osszegzes%1").arg(i + 1), list.summaryLines[i], {})
             .setPixelGeometry(0, 22 + 18 * i, w, 16);
     master::addListFooter(r, pxToMm(w));
     if (Control* o = r.control(QStringLiteral("QRLabel_Tulajdonos")))
         o->caption = IniFunct::GetTulajdonosLine(TDM::instance().ZConnection);
 }
 
-void RunCashListReport(const CashListReport& spec, MemoryDataSource& rows)
+void RunCashListReport(const CashListReport& list, MemoryDataSource& rows)
 {
-    Report r(spec.name);
-    BuildCashListReport(spec, rows, r);
+    Report r(list.name);
+    BuildCashListReport(list, rows, r);
     const auto& run = master::listReportRunner();
     if (!run) return;
     master::ListReportRequest req;
@@ -125,7 +125,7 @@ void RunCashListReport(const CashListReport& spec, MemoryDataSource& rows)
     req.detailBand = r.band(QStringLiteral("DetailBand1"));
     req.summaryBand = r.band(QStringLiteral("SummaryBand1"));
     req.reportMode = QStringLiteral("Normal");
-    req.reportNumber = spec.reportNumber;
+    req.reportNumber = list.reportNumber;
     run(req);
     r.dataSource = nullptr;
 }

@@ -46,9 +46,9 @@ struct CashListReport {
 };
 
 // Lays the report out over `rows` and runs the list-report dialog.
-void RunCashListReport(const CashListReport& spec, platform::report::MemoryDataSource& rows);
+void RunCashListReport(const CashListReport& list, platform::report::MemoryDataSource& rows);
 // The report alone (tests read its page model).
-void BuildCashListReport(const CashListReport& spec, platform::report::MemoryDataSource& rows,
+void BuildCashListReport(const CashListReport& list, platform::report::MemoryDataSource& rows,
                          platform::report::Report& report);
 
 } // namespace cash

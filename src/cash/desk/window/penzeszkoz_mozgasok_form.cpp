@@ -336,13 +336,13 @@ void Tpenzeszkoz_mozgasokForm::NyomtatasExecute()
     filter = IniFunct::AddFilterLabelText(filter, szuro.teljesseg == 1   ? QStringLiteral("Teljesség: NÖVEKEDÉS")
                                                   : szuro.teljesseg == 2 ? QStringLiteral("Teljesség: CSÖKKENÉS")
                                                                          : QStringLiteral("Teljesség: MIND"));
-    CashListReport spec;
-    spec.name = QStringLiteral("penzeszkoz_mozgasokForm_QuickRep");
-    spec.title = QStringLiteral("Pénzeszköz mozgások tételei");
-    spec.subtitle = QStringLiteral("/ a lista dátum - mozgás irány sorrendben készült /");
-    spec.filter = filter;
-    spec.reportNumber = 35;
-    spec.columns = {{QStringLiteral("Dátum"), QStringLiteral("datum"), 70},
+    CashListReport list;
+    list.name = QStringLiteral("penzeszkoz_mozgasokForm_QuickRep");
+    list.title = QStringLiteral("Pénzeszköz mozgások tételei");
+    list.subtitle = QStringLiteral("/ a lista dátum - mozgás irány sorrendben készült /");
+    list.filter = filter;
+    list.reportNumber = 35;
+    list.columns = {{QStringLiteral("Dátum"), QStringLiteral("datum"), 70},
                     {QStringLiteral("Bizonylatszám"), QStringLiteral("bizonylatszam"), 100},
                     {QStringLiteral("Érték"), QStringLiteral("ertek"), 90, true},
                     {QStringLiteral("Partnernév"), QStringLiteral("nev"), 150},
@@ -351,7 +351,7 @@ void Tpenzeszkoz_mozgasokForm::NyomtatasExecute()
                     {QStringLiteral("Főkönyvi szám"), QStringLiteral("fokonyviszam"), 70},
                     {QStringLiteral("Létrehozás dátuma"), QStringLiteral("c_date"), 70},
                     {QStringLiteral("Létrehozás időpontja"), QStringLiteral("c_time"), 60}};
-    RunCashListReport(spec, rows);
+    RunCashListReport(list, rows);
     FrissitExecute();
 }
 

@@ -168,16 +168,16 @@ void TPenzeszkoz_naploForm::ListaElonezetExecute()
     for (const NaploSor& s : naplo.sorok)
         rows.addRow({shortDate(s.datum), s.bizonylatszam, QVariant::fromValue(s.novekedes), QVariant::fromValue(s.csokkenes),
                      MoneyText(s.egyenleg), s.nev, s.megjegyzes, s.penztar_bizonylat_teljes, s.fokonyviszam});
-    CashListReport spec;
-    spec.name = QStringLiteral("Penzeszkoz_naploForm_QuickRep");
-    spec.title = QStringLiteral("Pénzeszköz napló");
-    spec.subtitle = QStringLiteral("/ A lista dátum sorrendben készült /");
-    spec.filter = IniFunct::AddFilterLabelText(
+    CashListReport list;
+    list.name = QStringLiteral("Penzeszkoz_naploForm_QuickRep");
+    list.title = QStringLiteral("Pénzeszköz napló");
+    list.subtitle = QStringLiteral("/ A lista dátum sorrendben készült /");
+    list.filter = IniFunct::AddFilterLabelText(
         IniFunct::AddFilterLabelText(QString(), QStringLiteral("Pénzmozgás dátuma: ") + shortDate(Datum1->date())
                                                     + QStringLiteral(" - ") + shortDate(Datum2->date())),
         QStringLiteral("Pénzeszköz: ") + penzeszkoz.nev(m_dm));
-    spec.reportNumber = 47;
-    spec.columns = {{QStringLiteral("Dátum"), QStringLiteral("datum"), 70},
+    list.reportNumber = 47;
+    list.columns = {{QStringLiteral("Dátum"), QStringLiteral("datum"), 70},
                     {QStringLiteral("Bizonylatszám"), QStringLiteral("bizonylatszam"), 110},
                     {QStringLiteral("Növekedés"), QStringLiteral("novekedes"), 90, true},
                     {QStringLiteral("Csökkenés"), QStringLiteral("csokkenes"), 90, true},
@@ -186,12 +186,12 @@ void TPenzeszkoz_naploForm::ListaElonezetExecute()
                     {QStringLiteral("Megjegyzés"), QStringLiteral("megjegyzes"), 150},
                     {QStringLiteral("Pénztár bizonylat"), QStringLiteral("penztar_bizonylat_teljes"), 100},
                     {QStringLiteral("Főkönyviszám"), QStringLiteral("fokonyviszam"), 70}};
-    if (!PillanatnyiEgyenleg->isChecked()) spec.hiddenField = QStringLiteral("egyenleg");
-    spec.titleRightLabel = QStringLiteral("Nyitó:");
-    spec.titleRightText = MoneyText(naplo.nyito);
-    spec.summaryLines = {QStringLiteral("Záró egyenleg: ") + MoneyText(naplo.zaro),
+    if (!PillanatnyiEgyenleg->isChecked()) list.hiddenField = QStringLiteral("egyenleg");
+    list.titleRightLabel = QStringLiteral("Nyitó:");
+    list.titleRightText = MoneyText(naplo.nyito);
+    list.summaryLines = {QStringLiteral("Záró egyenleg: ") + MoneyText(naplo.zaro),
                          QStringLiteral("Egyenleg címletezve: ") + naplo.cimletezes};
-    RunCashListReport(spec, rows);
+    RunCashListReport(list, rows);
 }
 
 bool TPenzeszkoz_naploForm::eventFilter(QObject* watched, QEvent* event)
@@ -312,32 +312,32 @@ void TCashFlow_fokonyviszamosForm::ListaElonezetExecute()
     filter = IniFunct::AddFilterLabelText(filter, QStringLiteral("Pénzeszköz: ") + penzeszkoz.nev(m_dm));
     if (!partnerNevek.isEmpty())
         filter = IniFunct::AddFilterLabelText(filter, QStringLiteral("Partner: ") + partnerNevek.join(QStringLiteral(", ")));
-    CashListReport spec;
-    spec.filter = filter;
+    CashListReport list;
+    list.filter = filter;
     if (byPartner) {
-        spec.name = QStringLiteral("CashFlow_fokonyviszamosForm_QuickRep2");
-        spec.title = QStringLiteral("Pénzeszköz változás főkönyviszámonként, partnerenként");
-        spec.subtitle = QStringLiteral("/ a lista főkönyvi szám, azon belül partner név sorrendben készült /");
-        spec.reportNumber = 84;
-        spec.groupField = QStringLiteral("fokonyviszam");
-        spec.groupHeaderField = QStringLiteral("csoport");
-        spec.columns = {{QStringLiteral("Partner név"), QStringLiteral("partner_nev"), 200},
+        list.name = QStringLiteral("CashFlow_fokonyviszamosForm_QuickRep2");
+        list.title = QStringLiteral("Pénzeszköz változás főkönyviszámonként, partnerenként");
+        list.subtitle = QStringLiteral("/ a lista főkönyvi szám, azon belül partner név sorrendben készült /");
+        list.reportNumber = 84;
+        list.groupField = QStringLiteral("fokonyviszam");
+        list.groupHeaderField = QStringLiteral("csoport");
+        list.columns = {{QStringLiteral("Partner név"), QStringLiteral("partner_nev"), 200},
                         {QStringLiteral("Partner település"), QStringLiteral("partner_telepules"), 120},
                         {QStringLiteral("Növekedés"), QStringLiteral("novekedes"), 100, true},
                         {QStringLiteral("Csökkenés"), QStringLiteral("csokkenes"), 100, true},
                         {QStringLiteral("Egyenleg"), QStringLiteral("elojelhelyes"), 100, true}};
     } else {
-        spec.name = QStringLiteral("CashFlow_fokonyviszamosForm_QuickRep");
-        spec.title = QStringLiteral("Pénzeszköz változás főkönyviszámoként");
-        spec.subtitle = QStringLiteral("/ a lista főkönyvi szám sorrendben készült /");
-        spec.reportNumber = 83;
-        spec.columns = {{QStringLiteral("Főkönyviszám"), QStringLiteral("fokonyviszam"), 90},
+        list.name = QStringLiteral("CashFlow_fokonyviszamosForm_QuickRep");
+        list.title = QStringLiteral("Pénzeszköz változás főkönyviszámoként");
+        list.subtitle = QStringLiteral("/ a lista főkönyvi szám sorrendben készült /");
+        list.reportNumber = 83;
+        list.columns = {{QStringLiteral("Főkönyviszám"), QStringLiteral("fokonyviszam"), 90},
                         {QStringLiteral("Megnevezés"), QStringLiteral("nev"), 200},
                         {QStringLiteral("Növekedés"), QStringLiteral("novekedes"), 100, true},
                         {QStringLiteral("Csökkenés"), QStringLiteral("csokkenes"), 100, true},
                         {QStringLiteral("Egyenleg"), QStringLiteral("elojelhelyes"), 100, true}};
     }
-    RunCashListReport(spec, rows);
+    RunCashListReport(list, rows);
 }
 
 bool TCashFlow_fokonyviszamosForm::eventFilter(QObject* watched, QEvent* event)
