@@ -1,6 +1,7 @@
 #include "cash/desk/tartozo_szamlak.h"
 
 #include "data/dm.h"
+#include "data/dm_support.h"
 #include "data/ini_funct_names.h"
 #include "platform/db/connection.h"
 
@@ -78,6 +79,11 @@ std::vector<TartozoSzamla> TartozoSzamlak::run(const QString& where, const QVari
                                   "or (SUM(penzeszkoz_iktato.osszeg) is null) ");
         sql += QStringLiteral("order by 5 ASC");
     }
+    // The open list is asked by partner, the search by number.
+    dmsupport::saveSqlWhenDebugging(where.startsWith(QStringLiteral("partner_kod"))
+                                        ? QStringLiteral("PenzeszkozForm_TartozoSzamlakZQuery")
+                                        : QStringLiteral("PenzeszkozForm_TartozoSzamlakKereseseZQuery"),
+                                    sql);
     const platform::db::Result r = m_dm.ZConnection.exec(sql, {value});
     std::vector<TartozoSzamla> out;
     out.reserve(size_t(r.rowCount()));
