@@ -38,6 +38,11 @@ CashService::CashService(Connection& conn, NumberingService& numbers)
 
 QString CashService::voucherNumber(int irany, const QDate& datum)
 {
+    // Every writer of vouchers takes the direction's lock before it allocates
+    // (and the posting window before it reads the latest voucher date), so
+    // a later number never carries an earlier date. Taking it twice in one
+    // transaction is harmless.
+    m_conn.exec(QStringLiteral("SELECT penztar_zarolas($1::integer)"), {qlonglong(irany)});
     const QString voucher = m_numbers.AddNewBizszam2(TDM::PenztarBizszamKey(irany), true, datum, true, false, 0);
     if (voucher.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::penztarbizonylat());
     return voucher;

@@ -217,6 +217,7 @@ TEST_F(Walk, ASuperuserWalksTheWholeMenuAndARestrictedUserOnlyItsOwn)
                                 : name == "TFizetesmodForm"   ? 2 // also by the restricted user
                                 : name == "TVakleltar_kezelesForm" ? 2 // the count and the consignment count
                                 : name == "TFoBizonylatok_Form" ? 20 // once per document kind of the menu
+                                : name == "TPenzeszkozForm" ? 13 // once per cash movement item
                                                               : 1;
         EXPECT_EQ(opened.count(name), times) << name.toStdString();
     }
@@ -229,7 +230,7 @@ TEST_F(Walk, ASuperuserWalksTheWholeMenuAndARestrictedUserOnlyItsOwn)
     EXPECT_EQ(hints.value(int(opened.indexOf("TCsekkNyomtatasForm"))), "Csekknyomtats1");
     // the items whose window is not built yet (the README lists them), each
     // with its notice box answered
-    EXPECT_EQ(notices, 119);
+    EXPECT_EQ(notices, 102);
     EXPECT_EQ(sql("select count(*) from _masterlog where muvelet = 'FRISSÍTÉS'"), "0");
     EXPECT_TRUE(testsupport::QtWarnings().isEmpty()) << testsupport::QtWarnings().join("\n").toStdString();
     EXPECT_EQ(sql("select count(*) from _masterlog where muvelet = 'BELÉPÉS'"), "3");

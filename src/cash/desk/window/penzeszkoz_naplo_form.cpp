@@ -1,0 +1,456 @@
+#include "cash/desk/window/penzeszkoz_naplo_form.h"
+
+#include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "cash/desk/cash_text.h"
+#include "cash/desk/penzeszkoz_mozgasok.h"
+#include "cash/desk/window/cash_list_report.h"
+#include "data/dm.h"
+#include "data/ini_funct_numbers.h"
+#include "data/ini_funct_settings.h"
+#include "data/ini_funct_text.h"
+#include "data/pick_contract.h"
+#include "data/pick_reference.h"
+#include "platform/report/data_source.h"
+#include "platform/ui/action_boundary.h"
+
+using platform::Decimal;
+
+namespace cash {
+
+namespace {
+
+QString shortDate(const QDate& d) { return d.toString(QStringLiteral("yyyy.MM.dd.")); }
+
+QDateEdit* dateEdit(QWidget* parent, const char* name)
+{
+    auto* d = new QDateEdit(QDate::currentDate(), parent);
+    d->setObjectName(QString::fromLatin1(name));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+    return d;
+}
+
+// "Pénzmozgás dátuma:" with its two pickers and "Pénzeszköz:" with its
+// read-only name and picker button.
+void addRangeAndMeans(QWidget* w, QFormLayout* f, QDateEdit*& d1, QDateEdit*& d2, QLineEdit*& edit, QToolButton*& button)
+{
+    auto* dates = new QHBoxLayout;
+    d1 = dateEdit(w, "Datum1");
+    d2 = dateEdit(w, "Datum2");
+    dates->addWidget(d1);
+    dates->addWidget(d2);
+    f->addRow(QStringLiteral("Pénzmozgás dátuma:"), dates);
+    auto* means = new QHBoxLayout;
+    edit = new QLineEdit(w);
+    edit->setObjectName(QStringLiteral("PenzeszkozEdit"));
+    edit->setReadOnly(true);
+    edit->installEventFilter(w);
+    button = new QToolButton(w);
+    button->setText(QStringLiteral("Pénzeszköz törzs"));
+    means->addWidget(edit, 1);
+    means->addWidget(button);
+    f->addRow(QStringLiteral("Pénzeszköz:"), means);
+}
+
+QAction* windowButton(QWidget* w, QHBoxLayout* row, QAction* a)
+{
+    auto* b = new QPushButton(a->text(), w);
+    b->setObjectName(a->objectName() + QStringLiteral("Button"));
+    QObject::connect(b, &QPushButton::clicked, a, &QAction::trigger);
+    row->addWidget(b);
+    return a;
+}
+
+} // namespace
+
+int PenzeszkozValaszto::effective(TDM& dm) const
+{
+    return kod != 0 ? kod : dm.GetAlapertelmezettPenzeszkoz(2, QStringLiteral("HUF"));
+}
+
+QString PenzeszkozValaszto::nev(TDM& dm) const
+{
+    TPenzeszkozInfo info;
+    dm.GetPenzeszkozInfo(effective(dm), info);
+    return info.nev;
+}
+
+void PenzeszkozValaszto::wirePicker(QObject* owner, QToolButton* button, QLineEdit* edit, TDM& dm)
+{
+    QObject::connect(button, &QToolButton::clicked, owner, [this, edit, &dm] {
+        platform::ui::runAction([this, edit, &dm] {
+            const pick::PickResult r = pick::PenzeszkozPicker::pick({});
+            if (r.picked()) kod = r.KivalasztottKod.toInt();
+            edit->setText(nev(dm));
+        });
+    });
+}
+
+void PenzeszkozValaszto::onShow(TDM& dm)
+{
+    QString bound;
+    dm.GetSQLResult(QStringLiteral("SELECT kizarolagos_raktar FROM _setup WHERE userid = $1 LIMIT 1"), bound,
+                    {IniFunct::MainTable.UserId});
+    if (bound != QStringLiteral("1")) {
+        zarolt = false;
+        return;
+    }
+    kod = PenzeszkozMozgasok(dm).telephelyPenztar();
+    zarolt = kod != 0;
+}
+
+// ---- journal ------------------------------------------------------------------------------
+
+TPenzeszkoz_naploForm::TPenzeszkoz_naploForm(TDM& dm, QWidget* parent)
+    : LumaroForm(parent)
+    , m_dm(dm)
+{
+    setObjectName(QStringLiteral("Penzeszkoz_naploForm"));
+    setWindowTitle(QStringLiteral("Pénzeszköz napló"));
+    auto* root = new QVBoxLayout(this);
+    auto* f = new QFormLayout;
+    addRangeAndMeans(this, f, Datum1, Datum2, PenzeszkozEdit, PenzeszkozButton);
+    TetelSzint = new QRadioButton(QStringLiteral("Mozgási tétel szintű"), this);
+    TetelSzint->setObjectName(QStringLiteral("TetelSzint"));
+    BizonylatSzint = new QRadioButton(QStringLiteral("Bizonylat szintű (összevont)"), this);
+    BizonylatSzint->setObjectName(QStringLiteral("BizonylatSzint"));
+    TetelSzint->setChecked(true);
+    auto* level = new QHBoxLayout;
+    level->addWidget(TetelSzint);
+    level->addWidget(BizonylatSzint);
+    f->addRow(QStringLiteral(" Megjelenítés részletessége "), level);
+    PillanatnyiEgyenleg = new QCheckBox(QStringLiteral("Pillanatnyi egyenleg megjelenítése minden sorban"), this);
+    PillanatnyiEgyenleg->setObjectName(QStringLiteral("PillanatnyiEgyenleg"));
+    f->addRow(PillanatnyiEgyenleg);
+    root->addLayout(f);
+    auto* buttons = new QHBoxLayout;
+    windowButton(this, buttons, addWindowAction(ListaElonezet, "ListaElonezet", QStringLiteral("Lista előnézet")));
+    windowButton(this, buttons, addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés")));
+    root->addLayout(buttons);
+    connect(ListaElonezet, &QAction::triggered, this, [this] { platform::ui::runAction([this] { ListaElonezetExecute(); }); });
+    connect(Kilepes, &QAction::triggered, this, &QDialog::reject);
+    penzeszkoz.wirePicker(this, PenzeszkozButton, PenzeszkozEdit, m_dm);
+    FormCreate();
+}
+
+void TPenzeszkoz_naploForm::FormShow()
+{
+    penzeszkoz.onShow(m_dm);
+    PenzeszkozButton->setEnabled(!penzeszkoz.zarolt);
+    PenzeszkozEdit->setText(penzeszkoz.nev(m_dm));
+    PillanatnyiEgyenleg->setChecked(true);
+}
+
+void TPenzeszkoz_naploForm::ListaElonezetExecute()
+{
+    const int peszk = penzeszkoz.effective(m_dm);
+    naplo = TPenzeszkoz_naplo(m_dm).lista(peszk, Datum1->date(), Datum2->date(), BizonylatSzint->isChecked());
+    if (naplo.sorok.empty()) return;
+    platform::report::MemoryDataSource rows(
+        {QStringLiteral("datum"), QStringLiteral("bizonylatszam"), QStringLiteral("novekedes"), QStringLiteral("csokkenes"),
+         QStringLiteral("egyenleg"), QStringLiteral("nev"), QStringLiteral("megjegyzes"),
+         QStringLiteral("penztar_bizonylat_teljes"), QStringLiteral("fokonyviszam")});
+    for (const NaploSor& s : naplo.sorok)
+        rows.addRow({shortDate(s.datum), s.bizonylatszam, QVariant::fromValue(s.novekedes), QVariant::fromValue(s.csokkenes),
+                     MoneyText(s.egyenleg), s.nev, s.megjegyzes, s.penztar_bizonylat_teljes, s.fokonyviszam});
+    CashListReport list;
+    list.name = QStringLiteral("Penzeszkoz_naploForm_QuickRep");
+    list.title = QStringLiteral("Pénzeszköz napló");
+    list.subtitle = QStringLiteral("/ A lista dátum sorrendben készült /");
+    list.filter = IniFunct::AddFilterLabelText(
+        IniFunct::AddFilterLabelText(QString(), QStringLiteral("Pénzmozgás dátuma: ") + shortDate(Datum1->date())
+                                                    + QStringLiteral(" - ") + shortDate(Datum2->date())),
+        QStringLiteral("Pénzeszköz: ") + penzeszkoz.nev(m_dm));
+    list.reportNumber = 47;
+    list.columns = {{QStringLiteral("Dátum"), QStringLiteral("datum"), 70},
+                    {QStringLiteral("Bizonylatszám"), QStringLiteral("bizonylatszam"), 110},
+                    {QStringLiteral("Növekedés"), QStringLiteral("novekedes"), 90, true},
+                    {QStringLiteral("Csökkenés"), QStringLiteral("csokkenes"), 90, true},
+                    {QStringLiteral("Egyenleg"), QStringLiteral("egyenleg"), 90},
+                    {QStringLiteral("Partnernév"), QStringLiteral("nev"), 140},
+                    {QStringLiteral("Megjegyzés"), QStringLiteral("megjegyzes"), 150},
+                    {QStringLiteral("Pénztár bizonylat"), QStringLiteral("penztar_bizonylat_teljes"), 100},
+                    {QStringLiteral("Főkönyviszám"), QStringLiteral("fokonyviszam"), 70}};
+    if (!PillanatnyiEgyenleg->isChecked()) list.hiddenField = QStringLiteral("egyenleg");
+    list.titleRightLabel = QStringLiteral("Nyitó:");
+    list.titleRightText = MoneyText(naplo.nyito);
+    list.summaryLines = {QStringLiteral("Záró egyenleg: ") + MoneyText(naplo.zaro),
+                         QStringLiteral("Egyenleg címletezve: ") + naplo.cimletezes};
+    RunCashListReport(list, rows);
+}
+
+bool TPenzeszkoz_naploForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == PenzeszkozEdit && event->type() == QEvent::KeyPress && !penzeszkoz.zarolt) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_F2) {
+            PenzeszkozButton->click();
+            return true;
+        }
+        if (key == Qt::Key_Delete) {
+            penzeszkoz.kod = 0;
+            PenzeszkozEdit->setText(penzeszkoz.nev(m_dm));
+            return true;
+        }
+    }
+    return LumaroForm::eventFilter(watched, event);
+}
+
+// ---- summary by ledger account ----------------------------------------------------------
+
+TCashFlow_fokonyviszamosForm::TCashFlow_fokonyviszamosForm(TDM& dm, QWidget* parent)
+    : LumaroForm(parent)
+    , m_dm(dm)
+{
+    setObjectName(QStringLiteral("CashFlow_fokonyviszamosForm"));
+    setWindowTitle(QStringLiteral("Pénzeszköz változás összesítő"));
+    auto* root = new QVBoxLayout(this);
+    auto* f = new QFormLayout;
+    addRangeAndMeans(this, f, Datum1, Datum2, PenzeszkozEdit, PenzeszkozButton);
+    FokonyviszamEdit = new QLineEdit(this);
+    FokonyviszamEdit->setObjectName(QStringLiteral("FokonyviszamEdit"));
+    FokonyviszamEdit->setReadOnly(true);
+    FokonyviszamEdit->installEventFilter(this);
+    f->addRow(QStringLiteral("Főkönyvi szám:"), FokonyviszamEdit);
+    auto* partners = new QHBoxLayout;
+    PartnerLista = new QListWidget(this);
+    PartnerLista->setObjectName(QStringLiteral("PartnerLista"));
+    PartnerLista->setToolTip(QStringLiteral("Delete - kijelölt tétel törlése\r\nBackspace - teljes törlés"));
+    PartnerLista->installEventFilter(this);
+    PartnerButton = new QToolButton(this);
+    PartnerButton->setText(QStringLiteral("Partner törzs"));
+    partners->addWidget(PartnerLista, 1);
+    partners->addWidget(PartnerButton);
+    f->addRow(QStringLiteral("Partner:"), partners);
+    FokonyviszamonkentRadio = new QRadioButton(QStringLiteral("Pénzeszköz változás főkönyviszámoként"), this);
+    PartnerenkentRadio = new QRadioButton(QStringLiteral("Pénzeszköz változás főkönyviszámonként, partnerenként"), this);
+    auto* kind = new QVBoxLayout;
+    kind->addWidget(FokonyviszamonkentRadio);
+    kind->addWidget(PartnerenkentRadio);
+    f->addRow(QStringLiteral(" Lista fajta "), kind);
+    root->addLayout(f);
+    auto* buttons = new QHBoxLayout;
+    windowButton(this, buttons, addWindowAction(ListaElonezet, "ListaElonezet", QStringLiteral("Lista előnézet")));
+    windowButton(this, buttons, addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés")));
+    root->addLayout(buttons);
+    connect(ListaElonezet, &QAction::triggered, this, [this] { platform::ui::runAction([this] { ListaElonezetExecute(); }); });
+    connect(Kilepes, &QAction::triggered, this, &QDialog::reject);
+    penzeszkoz.wirePicker(this, PenzeszkozButton, PenzeszkozEdit, m_dm);
+    connect(PartnerButton, &QToolButton::clicked, this, [this] {
+        platform::ui::runAction([this] {
+            const pick::PickResult r = pick::PartnerPicker::pick({});
+            if (!r.picked()) return;
+            const QStringList codes = r.extras.value(QStringLiteral("KivalasztottKodok")).toStringList();
+            const QStringList names = r.extras.value(QStringLiteral("KivalasztottNevek")).toStringList();
+            if (codes.isEmpty()) {
+                partnerKodok << r.KivalasztottKod.toInt();
+                partnerNevek << r.extras.value(QStringLiteral("nev")).toString();
+            } else {
+                for (int i = 0; i < codes.size(); ++i) {
+                    partnerKodok << codes[i].toInt();
+                    partnerNevek << names.value(i);
+                }
+            }
+            showPartners();
+        });
+    });
+    FormCreate();
+}
+
+void TCashFlow_fokonyviszamosForm::showPartners()
+{
+    PartnerLista->clear();
+    PartnerLista->addItems(partnerNevek);
+}
+
+void TCashFlow_fokonyviszamosForm::FormShow()
+{
+    penzeszkoz.onShow(m_dm);
+    PenzeszkozButton->setEnabled(!penzeszkoz.zarolt);
+    PenzeszkozEdit->setText(penzeszkoz.nev(m_dm));
+    fokonyviszam.clear();
+    FokonyviszamEdit->clear();
+    partnerKodok.clear();
+    partnerNevek.clear();
+    showPartners();
+    FokonyviszamonkentRadio->setChecked(true);
+}
+
+void TCashFlow_fokonyviszamosForm::ListaElonezetExecute()
+{
+    const bool byPartner = PartnerenkentRadio->isChecked();
+    sorok = TCashFlow_fokonyviszamos(m_dm).lista(penzeszkoz.effective(m_dm), Datum1->date(), Datum2->date(),
+                                                 fokonyviszam, partnerKodok, byPartner);
+    if (sorok.empty()) return;
+    platform::report::MemoryDataSource rows({QStringLiteral("fokonyviszam"), QStringLiteral("nev"),
+                                             QStringLiteral("csoport"), QStringLiteral("partner_nev"),
+                                             QStringLiteral("partner_telepules"), QStringLiteral("novekedes"),
+                                             QStringLiteral("csokkenes"), QStringLiteral("elojelhelyes")});
+    for (const OsszesitoSor& s : sorok)
+        rows.addRow({s.fokonyviszam, s.fokonyviszam_nev, s.fokonyviszam + QStringLiteral(" ") + s.fokonyviszam_nev,
+                     s.partner_nev, s.partner_telepules, QVariant::fromValue(s.novekedes),
+                     QVariant::fromValue(s.csokkenes), QVariant::fromValue(s.elojelhelyes)});
+    QString filter;
+    if (!fokonyviszam.isEmpty()) filter = IniFunct::AddFilterLabelText(filter, QStringLiteral("Főkönyviszám: ") + fokonyviszam);
+    filter = IniFunct::AddFilterLabelText(filter, QStringLiteral("Pénzmozgás dátuma: ") + shortDate(Datum1->date())
+                                                      + QStringLiteral(" - ") + shortDate(Datum2->date()));
+    filter = IniFunct::AddFilterLabelText(filter, QStringLiteral("Pénzeszköz: ") + penzeszkoz.nev(m_dm));
+    if (!partnerNevek.isEmpty())
+        filter = IniFunct::AddFilterLabelText(filter, QStringLiteral("Partner: ") + partnerNevek.join(QStringLiteral(", ")));
+    CashListReport list;
+    list.filter = filter;
+    if (byPartner) {
+        list.name = QStringLiteral("CashFlow_fokonyviszamosForm_QuickRep2");
+        list.title = QStringLiteral("Pénzeszköz változás főkönyviszámonként, partnerenként");
+        list.subtitle = QStringLiteral("/ a lista főkönyvi szám, azon belül partner név sorrendben készült /");
+        list.reportNumber = 84;
+        list.groupField = QStringLiteral("fokonyviszam");
+        list.groupHeaderField = QStringLiteral("csoport");
+        list.columns = {{QStringLiteral("Partner név"), QStringLiteral("partner_nev"), 200},
+                        {QStringLiteral("Partner település"), QStringLiteral("partner_telepules"), 120},
+                        {QStringLiteral("Növekedés"), QStringLiteral("novekedes"), 100, true},
+                        {QStringLiteral("Csökkenés"), QStringLiteral("csokkenes"), 100, true},
+                        {QStringLiteral("Egyenleg"), QStringLiteral("elojelhelyes"), 100, true}};
+    } else {
+        list.name = QStringLiteral("CashFlow_fokonyviszamosForm_QuickRep");
+        list.title = QStringLiteral("Pénzeszköz változás főkönyviszámoként");
+        list.subtitle = QStringLiteral("/ a lista főkönyvi szám sorrendben készült /");
+        list.reportNumber = 83;
+        list.columns = {{QStringLiteral("Főkönyviszám"), QStringLiteral("fokonyviszam"), 90},
+                        {QStringLiteral("Megnevezés"), QStringLiteral("nev"), 200},
+                        {QStringLiteral("Növekedés"), QStringLiteral("novekedes"), 100, true},
+                        {QStringLiteral("Csökkenés"), QStringLiteral("csokkenes"), 100, true},
+                        {QStringLiteral("Egyenleg"), QStringLiteral("elojelhelyes"), 100, true}};
+    }
+    RunCashListReport(list, rows);
+}
+
+bool TCashFlow_fokonyviszamosForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == PenzeszkozEdit && !penzeszkoz.zarolt && key == Qt::Key_F2) {
+            PenzeszkozButton->click();
+            return true;
+        }
+        if (watched == PenzeszkozEdit && !penzeszkoz.zarolt && key == Qt::Key_Delete) {
+            penzeszkoz.kod = 0;
+            PenzeszkozEdit->setText(penzeszkoz.nev(m_dm));
+            return true;
+        }
+        if (watched == FokonyviszamEdit && key == Qt::Key_F2) {
+            platform::ui::runAction([this] {
+                const pick::PickResult p = pick::FokonyviszamPicker::pick({});
+                if (p.picked()) fokonyviszam = p.extras.value(QStringLiteral("fokonyviszam")).toString();
+                FokonyviszamEdit->setText(fokonyviszam);
+            });
+            return true;
+        }
+        if (watched == FokonyviszamEdit && key == Qt::Key_Delete) {
+            fokonyviszam.clear();
+            FokonyviszamEdit->clear();
+            return true;
+        }
+        if (watched == PartnerLista && key == Qt::Key_F2) {
+            PartnerButton->click();
+            return true;
+        }
+        if (watched == PartnerLista && key == Qt::Key_Delete) {
+            const int row = PartnerLista->currentRow();
+            if (row >= 0 && row < partnerKodok.size()) {
+                partnerKodok.removeAt(row);
+                partnerNevek.removeAt(row);
+                showPartners();
+            }
+            return true;
+        }
+        if (watched == PartnerLista && key == Qt::Key_Backspace) {
+            partnerKodok.clear();
+            partnerNevek.clear();
+            showPartners();
+            return true;
+        }
+    }
+    return LumaroForm::eventFilter(watched, event);
+}
+
+// ---- denomination counter -----------------------------------------------------------------
+
+TcimletezoForm::TcimletezoForm(QWidget* parent)
+    : LumaroForm(parent)
+{
+    setObjectName(QStringLiteral("cimletezoForm"));
+    setWindowTitle(QStringLiteral("Címletező"));
+    auto* root = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    OsszegEdit = new QLineEdit(this);
+    OsszegEdit->setObjectName(QStringLiteral("OsszegEdit"));
+    auto* button = new QPushButton(QStringLiteral("Címletező"), this);
+    button->setObjectName(QStringLiteral("CimletezoButton"));
+    top->addWidget(OsszegEdit, 1);
+    top->addWidget(button);
+    root->addLayout(top);
+    auto* grid = new QGridLayout;
+    for (int i = 0; i < 12; ++i) {
+        grid->addWidget(new QLabel(QString::number(IniFunct::kCimletek[size_t(i)]), this), i, 0);
+        Darab[i] = new QSpinBox(this);
+        Darab[i]->setObjectName(QStringLiteral("Darab%1").arg(i));
+        Darab[i]->setRange(0, 1000000);
+        grid->addWidget(Darab[i], i, 1);
+        Ertek[i] = new QLabel(this);
+        grid->addWidget(Ertek[i], i, 2);
+        connect(Darab[i], &QSpinBox::valueChanged, this, [this] { Szamol(); });
+    }
+    root->addLayout(grid);
+    Osszesen = new QLabel(this);
+    Osszesen->setObjectName(QStringLiteral("Osszesen"));
+    root->addWidget(Osszesen);
+    connect(button, &QPushButton::clicked, this, [this] { CimletezoExecute(); });
+    FormCreate();
+}
+
+void TcimletezoForm::FormShow()
+{
+    OsszegEdit->setText(QStringLiteral("0"));
+    Szamol();
+}
+
+void TcimletezoForm::CimletezoExecute()
+{
+    const std::int64_t amount = IniFunct::StrToIntSafe(OsszegEdit->text().remove(u' '));
+    if (amount <= 0) return;
+    const IniFunct::Cimletezes counts = IniFunct::CalcCimletezes(amount);
+    for (int i = 0; i < 12; ++i) {
+        const QSignalBlocker block(Darab[i]);
+        Darab[i]->setValue(int(counts[size_t(i)]));
+    }
+    Szamol();
+}
+
+void TcimletezoForm::Szamol()
+{
+    std::int64_t total = 0;
+    for (int i = 0; i < 12; ++i) {
+        const std::int64_t value = std::int64_t(Darab[i]->value()) * IniFunct::kCimletek[size_t(i)];
+        Ertek[i]->setText(QString::number(value));
+        total += value;
+    }
+    Osszesen->setText(QString::number(total));
+}
+
+} // namespace cash

@@ -1,0 +1,103 @@
+#include "cash/desk/window/penztarbizonylat_nyomtatas_form.h"
+
+#include <stdexcept>
+
+#include <QtGui/QAction>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "cash/desk/penztarbizonylat_nyomtatas.h"
+#include "data/dm.h"
+#include "platform/report/painter.h"
+#include "platform/report/report.h"
+#include "platform/ui/action_boundary.h"
+#include "platform/widgets/printer.h"
+
+namespace cash {
+
+void PrintPenztarbizonylatDirect(TDM& dm, int irany, const QString& szam)
+{
+    TQuickReportBPenzt rep(dm);
+    rep.Irany = irany;
+    rep.Mod = 1;
+    rep.Bizonylatszam = szam;
+    if (rep.Elokeszites() == 0) return;
+    platform::report::PrintJob job;
+    job.documentName = QStringLiteral("Pénztárbizonylat ") + szam;
+    QString error;
+    if (!platform::report::printDocument(rep.report().layout(), job, &error))
+        throw std::runtime_error(error.isEmpty() ? std::string("printer") : error.toStdString());
+}
+
+void PreviewPenztarbizonylat(TDM& dm, int irany, const QString& szam)
+{
+    TQuickReportBPenzt rep(dm);
+    rep.Irany = irany;
+    rep.Mod = 1;
+    rep.Bizonylatszam = szam;
+    if (rep.Elokeszites() == 0) return;
+    rep.report().PreviewModal();
+}
+
+Tpenztarbizonylat_nyomtatasForm::Tpenztarbizonylat_nyomtatasForm(TDM& dm, QWidget* parent)
+    : LumaroForm(parent)
+    , m_dm(dm)
+{
+    setObjectName(QStringLiteral("penztarbizonylat_nyomtatasForm"));
+    setWindowTitle(QStringLiteral("Pénztárbizonylatok csoportos nyomtatása"));
+    auto* root = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    auto* dates = new QHBoxLayout;
+    Datum1 = new QDateEdit(QDate::currentDate(), this);
+    Datum1->setObjectName(QStringLiteral("Datum1"));
+    Datum2 = new QDateEdit(QDate::currentDate(), this);
+    Datum2->setObjectName(QStringLiteral("Datum2"));
+    for (QDateEdit* d : {Datum1, Datum2}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+        dates->addWidget(d);
+    }
+    form->addRow(QStringLiteral("Pénzmozgás dátuma:"), dates);
+    auto* dir = new QHBoxLayout;
+    BeRadio = new QRadioButton(QStringLiteral("BE"), this);
+    BeRadio->setObjectName(QStringLiteral("BeRadio"));
+    KiRadio = new QRadioButton(QStringLiteral("KI"), this);
+    KiRadio->setObjectName(QStringLiteral("KiRadio"));
+    BeRadio->setChecked(true);
+    dir->addWidget(BeRadio);
+    dir->addWidget(KiRadio);
+    form->addRow(QStringLiteral("Pénzmozgás iránya:"), dir);
+    root->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    auto add = [&](QAction*& a, const char* name, const QString& caption) {
+        addWindowAction(a, name, caption);
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name) + QStringLiteral("Button"));
+        connect(b, &QPushButton::clicked, a, &QAction::trigger);
+        buttons->addWidget(b);
+    };
+    add(Nyomtatas, "Nyomtatas", QStringLiteral("Nyomtatás"));
+    add(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    add(Segitseg, "Segitseg", QStringLiteral("Segítség"));
+    root->addLayout(buttons);
+    connect(Nyomtatas, &QAction::triggered, this, [this] { platform::ui::runAction([this] { NyomtatasExecute(); }); });
+    connect(Kilepes, &QAction::triggered, this, &QDialog::reject);
+    FormCreate();
+}
+
+void Tpenztarbizonylat_nyomtatasForm::NyomtatasExecute()
+{
+    TQuickReportBPenzt rep(m_dm);
+    rep.Irany = BeRadio->isChecked() ? 1 : -1;
+    rep.Mod = 2;
+    rep.Datum1 = Datum1->date();
+    rep.Datum2 = Datum2->date();
+    if (rep.Elokeszites() == 0) return;
+    rep.report().PreviewModal();
+}
+
+} // namespace cash

@@ -1,0 +1,40 @@
+#include "shell/wire_cash.h"
+
+#include "cash/desk/window/penzeszkoz_form.h"
+#include "cash/desk/window/penzeszkoz_mozgasok_form.h"
+#include "cash/desk/window/penzeszkoz_naplo_form.h"
+#include "cash/desk/window/penzeszkoz_nevek_form.h"
+#include "cash/desk/window/penztarbizonylat_nyomtatas_form.h"
+#include "data/dm.h"
+#include "data/pick_reference.h"
+#include "data/services.h"
+#include "shell/menu_table.h"
+#include "shell/window_registry.h"
+
+namespace shell {
+
+void wireCash(WindowRegistry& reg)
+{
+    reg.RegisterWindow(QStringLiteral("Tpenzeszkoz_nevekForm"), [] { return new cash::Tpenzeszkoz_nevekForm; });
+    app::services().picker<pick::PenzeszkozPicker>() = std::make_shared<master::FormPicker>([] {
+        return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("Tpenzeszkoz_nevekForm")));
+    });
+    // One window, thirteen items: each sets the kinds and the voucher mode.
+    reg.RegisterWindow(
+        QStringLiteral("TPenzeszkozForm"), [] { return new cash::TPenzeszkozForm(TDM::instance()); },
+        [](QWidget* w, const MenuItemDef& item) {
+            if (auto* f = qobject_cast<cash::TPenzeszkozForm*>(w))
+                f->setPresets(item.forras, item.cel, item.penztarBizonylat, item.Caption());
+        });
+    reg.RegisterWindow(QStringLiteral("Tpenzeszkoz_mozgasokForm"),
+                       [] { return new cash::Tpenzeszkoz_mozgasokForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TPenzeszkoz_naploForm"), [] { return new cash::TPenzeszkoz_naploForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TCashFlow_fokonyviszamosForm"),
+                       [] { return new cash::TCashFlow_fokonyviszamosForm(TDM::instance()); });
+    // Made with the others; nothing opens them.
+    reg.RegisterWindow(QStringLiteral("TcimletezoForm"), [] { return new cash::TcimletezoForm; });
+    reg.RegisterWindow(QStringLiteral("Tpenztarbizonylat_nyomtatasForm"),
+                       [] { return new cash::Tpenztarbizonylat_nyomtatasForm(TDM::instance()); });
+}
+
+} // namespace shell

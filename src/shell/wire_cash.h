@@ -1,0 +1,12 @@
+#pragma once
+
+// The cash windows in the shell: the cash desks and bank accounts (also the
+// cash-means picker), the cash and bank change entry of the thirteen
+// "Pénzügy" items, the movement lines, the journal and the summary.
+
+namespace shell {
+
+class WindowRegistry;
+void wireCash(WindowRegistry& reg);
+
+} // namespace shell

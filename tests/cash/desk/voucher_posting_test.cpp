@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include "cash_fixture.h"
+
+using cash::PostingStage;
+using platform::Decimal;
+using Match = platform::ui::ScriptedDialogService::Match;
+
+namespace {
+
+class VoucherPosting : public cashtest::CashTest {
+protected:
+    QString year() { return scalar("SELECT extract(year FROM current_date)::int"); }
+    QString counter(int key) { return scalar("SELECT COALESCE(max(szam), 0) FROM szszb_max WHERE bizonylat_fajta = $1", {key}); }
+};
+
+struct RoundingCase {
+    const char* name;
+    int forras, cel;
+    int celKod; // the target chosen on the first line (0: the list's first)
+    std::vector<const char*> amounts;
+    int irany;
+    const char* rounding; // nullptr: no rounding line
+};
+
+TEST_F(VoucherPosting, CashRoundingAddsOneLineUnderTheVouchersNumber)
+{
+    const RoundingCase cases[] = {
+        {"receipt 1 234 + 2 000", 0, 1, 0, {"1234", "2000"}, 1, "1"},
+        {"receipt 1 232 + 2 000", 0, 1, 0, {"1232", "2000"}, 1, "-2"},
+        {"receipt 1 230 + 2 000", 0, 1, 0, {"1230", "2000"}, 1, nullptr},
+        {"payment out of a desk", 1, 0, 0, {"1234", "2000"}, -1, nullptr},
+        {"desk to desk", 1, 1, 2, {"1234", "2000"}, -1, "1"},
+    };
+    for (const RoundingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM penzeszkoz_iktato");
+        prints.clear();
+        auto e = entry(c.forras, c.cel, true);
+        if (c.celKod) e->SetCel(c.celKod);
+        for (const char* a : c.amounts) ASSERT_TRUE(line(*e, a, {}, 10));
+        ASSERT_TRUE(e->BizonylatRogzites());
+        const QStringList got = rows();
+        ASSERT_EQ(got.size(), int(c.amounts.size()) + (c.rounding ? 1 : 0)) << got.join("\n").toStdString();
+        const QString voucher = got.first().section(u'|', 0, 0);
+        EXPECT_TRUE(voucher.startsWith(year() + "/")) << voucher.toStdString();
+        for (const QString& r : got) {
+            EXPECT_EQ(r.section(u'|', 0, 0), voucher);
+            EXPECT_EQ(r.section(u'|', 1, 1).toInt(), c.irany);
+        }
+        if (c.rounding) {
+            EXPECT_EQ(got.last().section(u'|', 2, 2), QString::fromLatin1(c.rounding));
+            EXPECT_EQ(got.last().section(u'|', 3, 3), "pénztári bizonylat kerekítése");
+        }
+        EXPECT_EQ(prints, QStringList{QString::number(c.irany) + u' ' + voucher});
+        EXPECT_TRUE(e->FejMemoryTable.empty());
+        EXPECT_TRUE(e->szerkesztes);
+    }
+}
+
+TEST_F(VoucherPosting, AVoucherHoldsSixLinesOrFiveWhenItMayBeRounded)
+{
+    struct Case {
+        int forras, cel, lines;
+    } cases[] = {{0, 1, 5}, {1, 0, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        auto e = entry(c.forras, c.cel, true);
+        for (int i = 0; i < c.lines; ++i) {
+            EXPECT_TRUE(e->rogzitesEngedett());
+            ASSERT_TRUE(line(*e, "100")) << i;
+        }
+        EXPECT_FALSE(e->szerkesztes);
+        EXPECT_FALSE(e->rogzitesEngedett());
+        EXPECT_FALSE(e->UjSor());
+    }
+}
+
+TEST_F(VoucherPosting, OutsideVoucherModeLinesHaveNoDirectionNoNumberAndNoPrint)
+{
+    auto e = entry(0, 1, false);
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(line(*e, "1234"));
+    EXPECT_TRUE(e->szerkesztes);
+    ASSERT_TRUE(e->BizonylatRogzites());
+    const QStringList got = rows();
+    // The forint desk still rounds the change to 5: 9 872 -> 9 870.
+    ASSERT_EQ(got.size(), 9);
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(got[i].startsWith("|0|1234|")) << got[i].toStdString();
+    EXPECT_EQ(got[8], "|0|-2|pénztári bizonylat kerekítése|0|0");
+    EXPECT_TRUE(prints.isEmpty());
+}
+
+TEST_F(VoucherPosting, LineChecksRefuseAndKeepTheLineInEdit)
+{
+    document(50, 5, "2024/0000050", 10, "1000");
+    struct Case {
+        const char* name;
+        int forras, cel;
+        std::function<void(cash::PenzeszkozValtozas&)> fill;
+        const char* message;
+    } cases[] = {
+        {"other currency", 1, 1, [](auto& e) { e.SetCel(3); e.sor.osszeg = 5; },
+         "A cél és a forrás pénzeszköz csak azonos devizanemű lehet!"},
+        {"same cash means", 1, 1, [](auto& e) { e.sor.osszeg = 5; },
+         "Azonos forrás és cél pénzeszköz beállítás mellett nem lehet mozgást kezdeményezni!"},
+        {"future date", 0, 1, [](auto& e) { e.sor.osszeg = 5; e.sor.Datum = e.MaiNap.addDays(1); },
+         "A megadott dátum nagyobb a mainapnál!"},
+        {"no amount", 0, 1, [](auto&) {}, "Érték nélkül nem rögzíthető tétel!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto e = entry(c.forras, c.cel, true);
+        c.fill(*e);
+        dialogs->expect(QString::fromUtf8(c.message));
+        EXPECT_FALSE(e->Rogzites());
+        EXPECT_TRUE(e->szerkesztes);
+        EXPECT_TRUE(e->FejMemoryTable.empty());
+    }
+}
+
+TEST_F(VoucherPosting, ADocumentSettlesOnceInAVoucherAndATransferSettlesNothing)
+{
+    document(50, 5, "2024/0000050", 10, "1000");
+    auto e = entry(0, 1, true);
+    e->PartnerValasztas(10, "Vevő Kft.");
+    ASSERT_EQ(e->tartozoSzamlak.size(), 1u);
+    e->DBGrid2CellClick(e->tartozoSzamlak.front());
+    EXPECT_EQ(e->sor.osszeg, Decimal(1000));
+    ASSERT_TRUE(e->Rogzites());
+    e->DBGrid2CellClick(e->tartozoSzamlak.front());
+    dialogs->expect("Egy számviteli bizonylathoz csak egy pénzmozgás bizonylat sor kapcsolódhat!");
+    EXPECT_FALSE(e->Rogzites());
+    e->Visszavonas();
+    ASSERT_TRUE(e->BizonylatRogzites());
+    EXPECT_TRUE(e->FelhasznaltBizonylatok.isEmpty());
+
+    exec("DELETE FROM penzeszkoz_iktato");
+    auto t = entry(1, 1, false);
+    t->SetCel(2);
+    t->PartnerValasztas(10, "Vevő Kft.");
+    t->DBGrid2CellClick(t->tartozoSzamlak.front());
+    ASSERT_TRUE(t->Rogzites());
+    ASSERT_TRUE(t->BizonylatRogzites());
+    EXPECT_EQ(rows(), QStringList{"|0|1000||0|0"});
+}
+
+TEST_F(VoucherPosting, AnEarlierDateMovesToTheLatestVoucherExceptForTheExemptOwner)
+{
+    exec("INSERT INTO penzeszkoz_iktato (datum, penztar_bizonylat_irany, penztar_bizonylat, osszeg) "
+         "VALUES (current_date - 3, 1, 'X', 1)");
+    auto e = entry(0, 1, true);
+    const QDate latest = e->MaiNap.addDays(-3);
+    e->SetDatum(e->MaiNap.addDays(-10));
+    EXPECT_EQ(e->sor.Datum, latest);
+    e->SetDatum(QDate(1999, 5, 5)); // before 2000: left alone
+    EXPECT_EQ(e->sor.Datum, QDate(1999, 5, 5));
+
+    exec("UPDATE tulajdonos SET adoszam = '91630551-2-13'");
+    auto x = entry(0, 1, true);
+    x->SetDatum(x->MaiNap.addDays(-10));
+    EXPECT_EQ(x->sor.Datum, x->MaiNap.addDays(-10));
+}
+
+TEST_F(VoucherPosting, AFailureAnywhereLeavesNothingAndKeepsTheLines)
+{
+    const QString y = year();
+    struct Case {
+        const char* name;
+        std::function<void(cash::PenzeszkozValtozas&)> arrange;
+    } cases[] = {
+        {"at row 2", [](auto& e) { e.probe = [](PostingStage s, int i) { if (s == PostingStage::BeforeRow && i == 1) throw std::runtime_error("sor"); }; }},
+        {"at commit", [](auto& e) { e.probe = [](PostingStage s, int) { if (s == PostingStage::BeforeCommit) throw std::runtime_error("commit"); }; }},
+        {"at allocation", [this, y](auto&) {
+             exec("INSERT INTO szszb_max (bizonylat_fajta, raktar_kod, ev, szam) VALUES (101, 0, $1, 9999999), "
+                  "(101, 1, $1, 9999999) ON CONFLICT (bizonylat_fajta, raktar_kod, ev) DO UPDATE SET szam = 9999999",
+                  {y.toInt()});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto e = entry(0, 1, true);
+        ASSERT_TRUE(line(*e, "1234"));
+        ASSERT_TRUE(line(*e, "2000"));
+        c.arrange(*e);
+        const QString counterBefore = counter(101);
+        dialogs->expect({"Hiba a rögzítéskor e:", platform::ui::DialogButton::Ok, Match::Contains, {}});
+        EXPECT_FALSE(e->BizonylatRogzites());
+        EXPECT_EQ(count("SELECT count(*) FROM penzeszkoz_iktato"), 0);
+        EXPECT_EQ(counter(101), counterBefore);
+        ASSERT_EQ(e->FejMemoryTable.size(), 2u); // the rounding line went again
+        EXPECT_TRUE(prints.isEmpty());
+    }
+}
+
+TEST_F(VoucherPosting, ABalanceThatMovedSinceTheLineTookItRefusesTheVoucher)
+{
+    document(50, 5, "2024/0000050", 10, "1000");
+    auto a = entry(0, 1, true);
+    auto b = entry(0, 1, true);
+    for (auto* e : {a.get(), b.get()}) {
+        e->PartnerValasztas(10, "Vevő Kft.");
+        e->DBGrid2CellClick(e->tartozoSzamlak.front());
+        ASSERT_TRUE(e->Rogzites());
+    }
+    ASSERT_TRUE(a->BizonylatRogzites());
+    dialogs->expect("A(z) 2024/0000050 bizonylat egyenlege időközben megváltozott!");
+    EXPECT_FALSE(b->BizonylatRogzites());
+    EXPECT_EQ(b->FejMemoryTable.size(), 1u);
+    EXPECT_EQ(scalar("SELECT sum(osszeg) FROM penzeszkoz_iktato WHERE raktar_mozgas_fej_kod = 50"), "1000");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VoucherPosting, APrintFailingAfterTheCommitKeepsTheVoucherAndSaysSo)
+{
+    app::services().voucherPrinter = [](int, const QString&) { throw std::runtime_error("nincs papír"); };
+    auto e = entry(0, 1, true);
+    ASSERT_TRUE(line(*e, "1000", {}, 10));
+    dialogs->expect({"A pénztárbizonylat rögzítve, de nem sikerült kinyomtatni: nincs papír", platform::ui::DialogButton::Ok,
+                     Match::Contains, {}});
+    EXPECT_TRUE(e->BizonylatRogzites());
+    EXPECT_EQ(count("SELECT count(*) FROM penzeszkoz_iktato WHERE penztar_bizonylat = $1", {e->lastVoucher()}), 1);
+    EXPECT_TRUE(e->FejMemoryTable.empty());
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
+
+#include "cash/desk/window/penzeszkoz_form.h"
+#include "cash/desk/window/penzeszkoz_mozgasok_form.h"
+#include "data/services.h"
+#include "platform/ui/typing.h"
+#include "support/firm_fixture.h"
+
+using platform::ui::DialogButton;
+
+namespace {
+
+class CashWindowTest : public testsupport::FirmTest {
+protected:
+    CashWindowTest() : FirmTest("cash_window") {}
+    void SetUp() override
+    {
+        FirmTest::SetUp();
+        if (HasFatalFailure()) return;
+        conn().execScript(QStringLiteral(R"SQL(
+UPDATE deviza SET bizonylat_vegosszeg_kerekites = -50 WHERE nev = 'HUF';
+INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev) VALUES (1, 'Házipénztár', 1, 'HUF'),
+  (4, 'Bank', 2, 'HUF');
+INSERT INTO partner (kod, nev, telepules, partner_tipus) VALUES (10, 'Vevő Kft.', 'Szeged', 1);
+)SQL"));
+        app::services().voucherPrinter = [this](int irany, const QString& v) { prints << QString::number(irany) + u' ' + v; };
+    }
+    void TearDown() override
+    {
+        app::services().voucherPrinter = nullptr;
+        FirmTest::TearDown();
+    }
+    QPushButton* button(QWidget* form, const char* name)
+    {
+        return form->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    void typeAmount(cash::TPenzeszkozForm& f, const QString& text)
+    {
+        f.OsszegEdit->setFocus();
+        f.OsszegEdit->selectAll();
+        QTest::keyClick(f.OsszegEdit, Qt::Key_Delete);
+        QTest::keyClicks(f.OsszegEdit, text);
+    }
+    QStringList prints;
+};
+
+TEST_F(CashWindowTest, AReceiptVoucherIsEnteredLineByLineAndBookedWithItsRounding)
+{
+    cash::TPenzeszkozForm f(dm());
+    f.setPresets(0, 1, true, "Pénztári bevétel");
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_EQ(f.windowTitle(), "Pénzeszköz változás rögzítése (Pénztári bevétel)");
+    EXPECT_FALSE(f.ForrasCombo->isEnabled());
+    EXPECT_EQ(f.CelCombo->currentText(), "Házipénztár (HUF)");
+    EXPECT_FALSE(f.BizonylatRogzites->isEnabled());
+    typeAmount(f, "1234");
+    QTest::mouseClick(button(&f, "RogzitesButton"), Qt::LeftButton);
+    ASSERT_EQ(f.DBGrid1->rowCount(), 1);
+    EXPECT_TRUE(f.BizonylatRogzites->isEnabled());
+    EXPECT_FALSE(f.DBDateEdit_kelte->isEnabled()); // the voucher's date is fixed by its first line
+    typeAmount(f, "2000");
+    QTest::mouseClick(button(&f, "RogzitesButton"), Qt::LeftButton);
+    ASSERT_EQ(f.DBGrid1->rowCount(), 2);
+    EXPECT_EQ(f.EgyenlegLabel->text(), "3 234");
+    QTest::mouseClick(button(&f, "BizonylatRogzitesButton"), Qt::LeftButton);
+    EXPECT_EQ(f.DBGrid1->rowCount(), 0);
+    EXPECT_EQ(count("SELECT count(DISTINCT penztar_bizonylat) FROM penzeszkoz_iktato"), 1);
+    EXPECT_EQ(scalar("SELECT sum(osszeg) FROM penzeszkoz_iktato"), "3235");
+    EXPECT_EQ(prints.size(), 1);
+    f.close();
+}
+
+TEST_F(CashWindowTest, ClosingWithEnteredLinesAsksFirst)
+{
+    cash::TPenzeszkozForm f(dm());
+    f.setPresets(0, 1, false, "Pénz bevétel");
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    typeAmount(f, "100");
+    QTest::mouseClick(button(&f, "RogzitesButton"), Qt::LeftButton);
+    ASSERT_EQ(f.DBGrid1->rowCount(), 1);
+    const QString question = "Az ablak bezárása a jelenlegi tranzakció megszakításával fog járni.\r"
+                             "Jóváhagyja a tranzakció megszakítását?";
+    dialogs->expect(question, DialogButton::No);
+    f.reject();
+    EXPECT_TRUE(f.isVisible());
+    dialogs->expect(question, DialogButton::Yes);
+    f.reject();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(count("SELECT count(*) FROM penzeszkoz_iktato"), 0);
+}
+
+TEST_F(CashWindowTest, TheMovementLinesShowTheChangeOfTheChosenMeans)
+{
+    exec("INSERT INTO penzeszkoz_iktato (datum, forras_penzeszkoz, cel_penzeszkoz, osszeg, partner_kod) VALUES "
+         "(current_date, 1, 4, 500, 10), (current_date, 0, 4, 70, 10)");
+    cash::Tpenzeszkoz_mozgasokForm f(dm());
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.szuro.peszk = 1;
+    f.FrissitExecute();
+    ASSERT_EQ(f.DBGrid1->rowCount(), 1);
+    EXPECT_EQ(f.DBGrid1->item(0, 4)->text(), "-500.00");
+    EXPECT_EQ(f.PenzeszkozEdit->text(), "Házipénztár");
+    EXPECT_FALSE(f.Bizonylat->isEnabled());
+    f.szuro.peszk = 4;
+    QTest::mouseClick(button(&f, "FrissitButton"), Qt::LeftButton);
+    ASSERT_EQ(f.DBGrid1->rowCount(), 2);
+    EXPECT_EQ(f.DBGrid1->item(0, 4)->text(), "500.00");
+    f.close();
+}
+
+} // namespace
