@@ -56,7 +56,9 @@ TEST_F(VoucherConcurrency, EightWorkstationsNumberTheirVouchersWithoutGapsAndDat
             EXPECT_EQ(r.asInteger(i, 0), i + 1);
             EXPECT_EQ(r.asInteger(i, 1), 1);
             const QDate d = r.asDate(i, 2);
-            if (last.isValid()) EXPECT_GE(d, last) << "voucher " << i + 1;
+            if (last.isValid()) {
+                EXPECT_GE(d, last) << "voucher " << i + 1;
+            }
             last = d;
         }
     }
