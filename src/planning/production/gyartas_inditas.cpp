@@ -3,6 +3,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include <QtCore/QHash>
+
 #include "data/bizonylatszam_kiosztas_error.h"
 #include "data/dm.h"
 #include "data/dm_info_records.h"
@@ -238,6 +240,9 @@ public:
 
     TBizonylat epit(const GyartasLap& lap, const Fej& f, const QList<Sor>& sorok)
     {
+        // The entry's own check would refuse a document without lines with a
+        // box while the run's transaction is open; the run says it after.
+        if (sorok.isEmpty()) throw Leallas{QStringLiteral("Legalább egy tétel szükséges a bizonylaton!"), kHibaCim};
         std::unique_ptr<docbuild::DocumentBuilder> doc = docbuild::create();
         if (!doc) throw Leallas{QStringLiteral("A bizonylatkészítés nem érhető el."), kHibaCim};
         doc->openAutomatic(f.kind);
@@ -322,15 +327,20 @@ private:
     const std::function<void(const QString&, int, int)>& m_halad;
 };
 
-// The recorded cost of each line of a document, in line order.
-QList<Decimal> sorErtekek(TDM& dm, int fejKod)
+// What a document's lines of each item recorded: their cost (average cost ×
+// quantity) and quantity, by item.
+struct Ertek {
+    Decimal ertek;
+    Decimal mennyiseg;
+};
+QHash<int, Ertek> tetelErtekek(TDM& dm, int fejKod)
 {
-    QList<Decimal> out;
+    QHash<int, Ertek> out;
     const platform::db::Result r = dm.ZConnection.execPrepared(
-        QStringLiteral("SELECT coalesce(forras_raktar_atlagar, 0) * coalesce(mennyiseg, 0) FROM raktar_mozgas "
-                       "WHERE fej_kod = $1 ORDER BY kod"),
+        QStringLiteral("SELECT tetel_kod, sum(coalesce(forras_raktar_atlagar, 0) * coalesce(mennyiseg, 0)), "
+                       "sum(coalesce(mennyiseg, 0)) FROM raktar_mozgas WHERE fej_kod = $1 GROUP BY tetel_kod"),
         {fejKod});
-    for (int i = 0; i < r.rowCount(); ++i) out << r.asDecimal(i, 0);
+    for (int i = 0; i < r.rowCount(); ++i) out.insert(int(r.asInteger(i, 0)), {r.asDecimal(i, 1), r.asDecimal(i, 2)});
     return out;
 }
 
@@ -356,7 +366,6 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
 
     // The requirement's lines, in requirement order, with their units.
     QList<Sor> anyagok;
-    QList<int> anyagTermek; // the product row each requirement line belongs to
     for (const SzuksegletSor& s : sz.sorok()) {
         Sor sor;
         sor.tetelKod = s.tetelKod;
@@ -369,7 +378,6 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
                 sor.egyedek << docbuild::EgyediSor{f.egyedi_azonosito, f.Mennyiseg};
         }
         anyagok << sor;
-        anyagTermek << s.keszaruKod;
     }
 
     QList<TBizonylat> mentett;
@@ -427,22 +435,25 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
         mentett << b;
 
         // The consumption's value, as B recorded it, divided by product: each
-        // takes the cost of its own requirement lines (B keeps their order)
-        // to the fillér, the last one the rest, so the receipts sum to it.
-        const QList<Decimal> ertekek = sorErtekek(m_dm, b.kod);
+        // takes the recorded cost of its own requirement lines, to the
+        // fillér, the last one the rest, so the receipts sum to it.
+        const QHash<int, Ertek> ertekek = tetelErtekek(m_dm, b.kod);
         Decimal V;
-        for (const Decimal& d : ertekek) V += d;
+        for (const Ertek& x : ertekek) V += x.ertek;
         QList<Decimal> reszek;
         Decimal kiosztva;
         for (int i = 0; i < lap.sorok.size(); ++i) {
-            const int termekKod = i < sz.termekek().size() ? sz.termekek().at(i).kod : 0;
             if (i == lap.sorok.size() - 1) {
                 reszek << V - kiosztva;
                 break;
             }
+            const int termekKod = i < sz.termekek().size() ? sz.termekek().at(i).kod : 0;
             Decimal sajat;
-            for (int j = 0; j < ertekek.size() && j < anyagTermek.size(); ++j)
-                if (anyagTermek.at(j) == termekKod) sajat += ertekek.at(j);
+            for (const SzuksegletSor& s : sz.sorok()) {
+                if (s.keszaruKod != termekKod) continue;
+                const Ertek x = ertekek.value(s.tetelKod);
+                if (!x.mennyiseg.isZero()) sajat += x.ertek * s.mennyiseg / x.mennyiseg;
+            }
             sajat = sajat.rounded(2, platform::RoundingMode::HalfEven);
             reszek << sajat;
             kiosztva += sajat;

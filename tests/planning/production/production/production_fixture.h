@@ -32,7 +32,7 @@ inline const QString kProductionFirm = QStringLiteral(R"SQL(
 INSERT INTO iso_statusz (kod, lang_0000040e, engedely) VALUES (1, 'Minősített', 1) ON CONFLICT DO NOTHING;
 INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, partner_tipus, iso_engedely)
   VALUES (504, 'Saját Kft', 1, 1, '4444', 'Szeged', 'Tisza u. 4', 3, 1),
-         (506, 'Üzem belső', 1, 1, '4444', 'Szeged', 'Tisza u. 6', 3, 1);
+         (506, 'Üzem belső', 1, 1, '4444', 'Szeged', 'Tisza u. 6', 4, 1);
 INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban, partner_kod)
   VALUES (1, 'Anyagraktár', 1, 1, 0), (2, 'Készáru', 1, 1, 0), (4, 'Üzem', 4, 1, 506);
 INSERT INTO mozgasnem (kod, lang_0000040e, tipus, bizonylat_kapcsolat)
