@@ -127,8 +127,11 @@ VisszavonasEredmeny GyartasLista::visszavonas(const QString& gyartasiszam)
     QList<TBizonylat> sztornok;
     try {
         platform::db::Transaction tx(conn);
+        // The stornos of an earlier revocation carry the number too; they
+        // are never cancelled in turn (which would bring the run back).
         const platform::db::Result r = conn.execPrepared(
-            QStringLiteral("SELECT kod, bizonylat_fajta FROM raktar_mozgas_fej WHERE gyartasiszam = $1 ORDER BY 1 DESC"),
+            QStringLiteral("SELECT kod, bizonylat_fajta FROM raktar_mozgas_fej WHERE gyartasiszam = $1 "
+                           "AND sztornozott_bizonylat_kod = 0 ORDER BY 1 DESC"),
             {gyartasiszam});
         for (int i = 0; i < r.rowCount(); ++i) {
             // Each storno works under a savepoint of this transaction.
@@ -142,7 +145,7 @@ VisszavonasEredmeny GyartasLista::visszavonas(const QString& gyartasiszam)
         tx.commit();
     } catch (const platform::db::SilentAbort&) {
         if (m_dm.CallersTransactionFailures().isEmpty())
-            e.uzenet = QStringLiteral("A visszavonás nem sikerült, egyetlen bizonylat sem lett sztornózva.");
+            e.uzenet = QStringLiteral("A visszavonás nem sikerült, a gyártás egyetlen bizonylata sem lett sztornózva.");
         m_dm.AfterCallersTransaction(false);
         return e;
     } catch (const std::exception& err) {
