@@ -1,4 +1,5 @@
 #include "planning/production/gyartas_inditas.h"
+#include "planning/production/gyartas_kozos.h"
 
 #include <memory>
 #include <stdexcept>
@@ -50,13 +51,6 @@ void setHead(MemTable& h, const char* field, const QVariant& v)
 {
     if (h.state() == DatasetState::Browse) h.edit();
     h.fieldByName(QString::fromLatin1(field)).setValue(v);
-}
-
-QString tulajdonosAdoszam(TDM& dm)
-{
-    QString adoszam;
-    dm.GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
-    return adoszam.trimmed();
 }
 
 int userKod(TDM& dm)
@@ -355,7 +349,7 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
         e.cim = hiba->cim;
         return e;
     }
-    const bool nyomtat = beallitas().automatikusNyomtatas;
+    const bool automatikusNyomtatas = beallitas().automatikusNyomtatas;
     GyartasLap lap = lapBe;
     TRaktarInfo uzem;
     m_dm.GetRaktarInfo(lap.uzemRaktar, uzem);
@@ -512,14 +506,7 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
     e.bizonylatok = mentett;
     // Printing follows the commit: a rolled-back run leaves no paper, and a
     // failed print leaves the run saved.
-    if (nyomtat)
-        for (const TBizonylat& d : mentett) {
-            try {
-                IniFunct::PrintBizonylat({.kod = d.kod, .role = kinds::printRole(d.bizonylat_fajta)});
-            } catch (const std::exception& err) {
-                platform::ui::showError(QString::fromUtf8(err.what()));
-            }
-        }
+    if (automatikusNyomtatas) nyomtat(mentett);
     return e;
 }
 

@@ -1,4 +1,5 @@
 #include "planning/production/gyartas_lista.h"
+#include "planning/production/gyartas_kozos.h"
 
 #include <stdexcept>
 
@@ -119,10 +120,10 @@ VisszavonasEredmeny GyartasLista::visszavonas(const QString& gyartasiszam)
 {
     VisszavonasEredmeny e;
     if (gyartasiszam.isEmpty()) return e;
-    QString nyomtat;
+    QString automatikus;
     m_dm.GetSQLResult(QStringLiteral("SELECT coalesce(gyartas_bizonylatai_automatikusan_nyomtatodnak, 0) FROM _setup "
                                      "WHERE userid = $1 ORDER BY kod LIMIT 1"),
-                      nyomtat, {IniFunct::MainTable.UserId});
+                      automatikus, {IniFunct::MainTable.UserId});
     platform::db::Connection& conn = m_dm.ZConnection;
     QList<TBizonylat> sztornok;
     try {
@@ -158,14 +159,7 @@ VisszavonasEredmeny GyartasLista::visszavonas(const QString& gyartasiszam)
     e.uzenet = QStringLiteral("A visszavonás megtörtént.");
     e.sztornok = sztornok;
     // The stornos print once they stand.
-    if (nyomtat.trimmed().toInt() == 1)
-        for (const TBizonylat& d : sztornok) {
-            try {
-                IniFunct::PrintBizonylat({.kod = d.kod, .role = kinds::printRole(d.bizonylat_fajta)});
-            } catch (const std::exception& err) {
-                platform::ui::showError(QString::fromUtf8(err.what()));
-            }
-        }
+    if (automatikus.trimmed().toInt() == 1) nyomtat(sztornok);
     return e;
 }
 

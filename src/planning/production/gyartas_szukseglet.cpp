@@ -1,4 +1,5 @@
 #include "planning/production/gyartas_szukseglet.h"
+#include "planning/production/gyartas_kozos.h"
 
 #include <QtCore/QHash>
 
@@ -12,14 +13,6 @@ using platform::Decimal;
 namespace planning::production {
 
 namespace {
-
-// The owner firm's tax number, trimmed.
-QString tulajdonosAdoszam(TDM& dm)
-{
-    QString adoszam;
-    dm.GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
-    return adoszam.trimmed();
-}
 
 QString idezve(const QString& nev) { return QStringLiteral("A \"") + nev + QLatin1Char('"'); }
 

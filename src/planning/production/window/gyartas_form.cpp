@@ -9,6 +9,7 @@
 #include "data/dm.h"
 #include "data/dm_info_records.h"
 #include "data/pick_contract.h"
+#include "planning/production/gyartas_kozos.h"
 #include "planning/production/gyartas_torzs.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/action_boundary.h"
@@ -62,12 +63,7 @@ MasterProfile TGyartasForm::Profile()
     return p;
 }
 
-QString TGyartasForm::tetelNev(int kod)
-{
-    TTetelInfo info;
-    TDM::instance().GetTetelInfo(kod, QString(), QString(), QString(), info);
-    return info.nev;
-}
+QString TGyartasForm::tetelNev(int kod) { return planning::production::tetelNev(TDM::instance(), kod); }
 
 TGyartasForm::TGyartasForm(QWidget* parent, platform::db::Connection* conn)
     : masters::MasterWindow(Profile(), {}, parent, conn)

@@ -20,6 +20,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
 #include "planning/production/gyartas_inditas.h"
+#include "planning/production/gyartas_kozos.h"
 #include "planning/production/gyartas_torzs.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -33,12 +34,7 @@ namespace {
 constexpr int kKesztermekSzuro = 3;
 constexpr int kAlapanyagSzuro = 5;
 
-QString tetelNev(int kod)
-{
-    TTetelInfo info;
-    TDM::instance().GetTetelInfo(kod, QString(), QString(), QString(), info);
-    return info.nev;
-}
+QString tetelNev(int kod) { return planning::production::tetelNev(TDM::instance(), kod); }
 
 } // namespace
 
