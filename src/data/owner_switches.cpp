@@ -90,6 +90,8 @@ const std::vector<std::pair<QString, OwnerSwitches>>& table()
         {QStringLiteral("92307223-2-13"), {.receiptAllowsNegativeQuantity = true}},
         {QStringLiteral("92418330-2-11"), {.typeStripChangesKind = true}},
         {QStringLiteral("92529447-2-13"), {.groupTaxNumberLabel = true}},
+        {QStringLiteral("91963882-2-13"), {.productionWholePieces = true}},
+        {QStringLiteral("92296116-2-13"), {.productionNumberFromUnit = true}},
     };
     return rows;
 }

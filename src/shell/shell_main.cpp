@@ -37,6 +37,7 @@
 #include "shell/wire_items_list.h"
 #include "shell/wire_accounting.h"
 #include "shell/wire_labels.h"
+#include "shell/wire_production.h"
 #include "shell/wire_turnover.h"
 #include "shell/wire_document_fill.h"
 #include "shell/wire_forms.h"
@@ -254,6 +255,7 @@ void RegisterWindows()
     wireTax(reg);
     wireQuotes(reg);
     wireStocktaking(reg);
+    wireProduction(reg);
     wireAnalyses(reg);
     wireAccounting(reg);
     wireCash(reg);

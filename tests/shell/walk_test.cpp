@@ -165,6 +165,9 @@ TEST_F(Walk, ASuperuserWalksTheWholeMenuAndARestrictedUserOnlyItsOwn)
                         entry->session().KulsoFeltoltes = true;
                     expectedEntries << QString("%1%2").arg(d.kind).arg(d.bizomanyos ? "b" : "");
                 }
+                // the bill of materials of a firm without products says so and closes
+                if (QLatin1String(d.target) == QLatin1String("TGyartasForm"))
+                    boxes.expect("A tételtörzsben egyetlen késztermék vagy félkész termék sem található!");
                 if (d.open == shell::MenuOpen::ProgramUpdate)
                     boxes.expect({"A program interneten keresztül közvetlenül frissíthető!", DialogButton::No,
                                   ScriptedDialogService::Match::Contains, "Frissítés letöltés"});
@@ -218,6 +221,7 @@ TEST_F(Walk, ASuperuserWalksTheWholeMenuAndARestrictedUserOnlyItsOwn)
                                 : name == "TVakleltar_kezelesForm" ? 2 // the count and the consignment count
                                 : name == "TFoBizonylatok_Form" ? 20 // once per document kind of the menu
                                 : name == "TPenzeszkozForm" ? 13 // once per cash movement item
+                                : name == "TGyartasForm" ? 0 // closes at once without products
                                                               : 1;
         EXPECT_EQ(opened.count(name), times) << name.toStdString();
     }
@@ -230,7 +234,7 @@ TEST_F(Walk, ASuperuserWalksTheWholeMenuAndARestrictedUserOnlyItsOwn)
     EXPECT_EQ(hints.value(int(opened.indexOf("TCsekkNyomtatasForm"))), "Csekknyomtats1");
     // the items whose window is not built yet (the README lists them), each
     // with its notice box answered
-    EXPECT_EQ(notices, 102);
+    EXPECT_EQ(notices, 98);
     EXPECT_EQ(sql("select count(*) from _masterlog where muvelet = 'FRISSÍTÉS'"), "0");
     EXPECT_TRUE(testsupport::QtWarnings().isEmpty()) << testsupport::QtWarnings().join("\n").toStdString();
     EXPECT_EQ(sql("select count(*) from _masterlog where muvelet = 'BELÉPÉS'"), "3");

@@ -1,0 +1,513 @@
+#include "planning/production/gyartas_inditas.h"
+#include "planning/production/gyartas_kozos.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include <QtCore/QHash>
+
+#include "data/bizonylatszam_kiosztas_error.h"
+#include "data/dm.h"
+#include "data/dm_info_records.h"
+#include "data/document_builder.h"
+#include "data/document_kinds.h"
+#include "data/ini_funct_print.h"
+#include "data/ini_funct_settings.h"
+#include "data/owner_switches.h"
+#include "platform/db/db_error.h"
+#include "platform/db/mem_table.h"
+#include "platform/db/result.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/dialog_service.h"
+
+using platform::Decimal;
+using platform::db::DatasetState;
+using platform::db::MemTable;
+
+namespace planning::production {
+
+namespace {
+
+// Kinds of the documents a run makes.
+constexpr int kRaktariBevet = 1;
+constexpr int kRaktarkozi = 6;
+constexpr int kRaktariKiadas = 7;
+// Item types a product may be.
+constexpr int kKesztermek = 2;
+constexpr int kFelkesztermek = 3;
+constexpr int kSzolgaltatas = 0;
+// Movement types offered for a run are limited to production sheets.
+constexpr int kGyartasiLap = 8;
+
+const QString kHibaCim = QStringLiteral("Rögzítési hiba");
+
+// The run stops: rolled back, with this text and title.
+struct Leallas {
+    QString uzenet;
+    QString cim;
+};
+
+void setHead(MemTable& h, const char* field, const QVariant& v)
+{
+    if (h.state() == DatasetState::Browse) h.edit();
+    h.fieldByName(QString::fromLatin1(field)).setValue(v);
+}
+
+int userKod(TDM& dm)
+{
+    TUserInfo u;
+    dm.GetUserInfo(IniFunct::MainTable.UserId, u);
+    return u.kod;
+}
+
+// One document of the run.
+struct Fej {
+    int kind = 0;
+    int mozgasnem = 0;
+    int partner = 0;
+    int forras = 0;
+    int cel = 0;
+    int fizmod = 0;
+    QString megjegyzes;
+    QString fejlec;                 // the progress heading
+    QString keszletVege;            // the free-stock message's ending; empty: no check
+};
+
+// A line to put on a document.
+struct Sor {
+    int tetelKod = 0;
+    QString nev;
+    Decimal mennyiseg;
+    Decimal osszesIgeny;            // what the free stock is compared with
+    std::optional<Decimal> osszeg;
+    QList<docbuild::EgyediSor> egyedek;
+    bool egyedEllenorzes = false;   // the split must cover the quantity
+};
+
+} // namespace
+
+GyartasInditas::GyartasInditas(TDM& dm)
+    : m_dm(dm)
+{
+}
+
+LapBeallitas GyartasInditas::beallitas()
+{
+    LapBeallitas b;
+    const platform::db::Result r = m_dm.ZConnection.execPrepared(
+        QStringLiteral(
+            "SELECT coalesce(gyartas_anyag_raktar, 0), coalesce(gyartas_keszaru_raktar, 0), "
+            "coalesce(gyartas_uzem_raktar, 0), coalesce(gyartas_felhasznalas_mozgasnem, 0), "
+            "coalesce(gyartas_keszletrevetel_mozgasnem, 0), coalesce(gyartas_raktarakkozott_mozgasnem, 0), "
+            "coalesce(gyartas_anyag_raktar_mezo_modosithato, 0), coalesce(gyartas_keszaru_raktar_mezo_modosithato, 0), "
+            "coalesce(gyartas_uzem_raktar_mezo_modosithato, 0), "
+            "coalesce(gyartas_felhasznalas_mozgasnem_mezo_modosithato, 0), "
+            "coalesce(gyartas_keszletrevetel_mozgasnem_mezo_modosithato, 0), "
+            "coalesce(gyartas_raktarakkozott_mozgasnem_mezo_modosithato, 0), "
+            "coalesce(gyartas_bizonylatai_automatikusan_nyomtatodnak, 0), coalesce(kizarolagos_raktar, 0) "
+            "FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
+        {IniFunct::MainTable.UserId});
+    if (r.rowCount() == 0) return b;
+    auto i = [&r](int c) { return int(r.asInteger(0, c)); };
+    b.anyagRaktar = i(0);
+    b.keszaruRaktar = i(1);
+    b.uzemRaktar = i(2);
+    b.felhasznalasMozgasnem = i(3);
+    b.keszletrevetelMozgasnem = i(4);
+    b.raktarakkozottMozgasnem = i(5);
+    b.anyagRaktarModosithato = i(6) == 1;
+    b.keszaruRaktarModosithato = i(7) == 1;
+    b.uzemRaktarModosithato = i(8) == 1;
+    b.felhasznalasModosithato = i(9) == 1;
+    b.keszletrevetelModosithato = i(10) == 1;
+    b.raktarakkozottModosithato = i(11) == 1;
+    b.automatikusNyomtatas = i(12) == 1;
+    b.kizarolagosRaktar = i(13) == 1;
+    return b;
+}
+
+GyartasLap GyartasInditas::ujLap()
+{
+    const LapBeallitas b = beallitas();
+    GyartasLap lap;
+    lap.anyagRaktar = b.anyagRaktar;
+    lap.keszaruRaktar = b.keszaruRaktar;
+    lap.uzemRaktar = b.uzemRaktar;
+    lap.felhasznalasMozgasnem = b.felhasznalasMozgasnem;
+    lap.keszletrevetelMozgasnem = b.keszletrevetelMozgasnem;
+    lap.raktarakkozottMozgasnem = b.raktarakkozottMozgasnem;
+    lap.kelte = QDate::currentDate();
+    lap.atvevoKod = userKod(m_dm);
+    return lap;
+}
+
+namespace {
+
+QList<Valasztek> valasztek(TDM& dm, const QString& sql, const QVariantList& params = {})
+{
+    QList<Valasztek> out;
+    const platform::db::Result r = dm.ZConnection.execPrepared(sql, params);
+    for (int i = 0; i < r.rowCount(); ++i) out << Valasztek{int(r.asInteger(i, 0)), r.asString(i, 1)};
+    return out;
+}
+
+} // namespace
+
+QList<Valasztek> GyartasInditas::raktarak()
+{
+    return valasztek(m_dm, QStringLiteral("SELECT kod, lang_0000040e FROM raktar_nevek WHERE kod <> 0 AND hasznalatban = 1 "
+                                          "AND raktar_tipus <> 3 ORDER BY raktar_tipus, lang_0000040e"));
+}
+
+QList<Valasztek> GyartasInditas::uzemek()
+{
+    return valasztek(m_dm, QStringLiteral("SELECT kod, lang_0000040e FROM raktar_nevek WHERE kod <> 0 AND hasznalatban = 1 "
+                                          "AND raktar_tipus = 4 ORDER BY raktar_tipus, lang_0000040e"));
+}
+
+QList<Valasztek> GyartasInditas::mozgasnemek(int tipus)
+{
+    return valasztek(m_dm,
+                     QStringLiteral("SELECT m.kod, m.lang_0000040e FROM mozgasnem m "
+                                    "JOIN raktar_nevek f ON m.forras_raktar = f.kod "
+                                    "JOIN raktar_nevek c ON m.cel_raktar = c.kod "
+                                    "WHERE m.tipus = $1 AND m.bizonylat_kapcsolat = $2 AND m.sztorno = 0 "
+                                    "AND m.hasznalatban = 1 ORDER BY m.lang_0000040e"),
+                     {tipus, kGyartasiLap});
+}
+
+std::optional<Elutasitas> GyartasInditas::termekEllenoriz(int tetelTipus)
+{
+    if (tetelTipus == kKesztermek || tetelTipus == kFelkesztermek) return std::nullopt;
+    return Elutasitas{QStringLiteral("A kiválasztott tétel nem kész- vagy félkésztermék típusú."),
+                      QStringLiteral("Tétel hiba")};
+}
+
+std::optional<Elutasitas> GyartasInditas::mennyisegEllenoriz(const Decimal& mennyiseg)
+{
+    if (!mennyiseg.rounded(0, platform::RoundingMode::HalfEven).isZero()) return std::nullopt;
+    return Elutasitas{QStringLiteral("A mennyiség mező nem maradhat üresen!"), QStringLiteral("Tétel felviteli hiba")};
+}
+
+std::optional<Elutasitas> GyartasInditas::ellenoriz(const GyartasLap& lap)
+{
+    if (beallitas().kizarolagosRaktar)
+        return Elutasitas{QStringLiteral("Önnek kizárólag egy meghatározott raktárban van joga eljárni!\rA gyártási "
+                                         "folyamat pegig több raktárat is érint, ezért gyártásra nem jogosult!\rA "
+                                         "jogosultságok módosítására az Adminisztrátor jogú felhasználónak van "
+                                         "lehetősége."),
+                          kHibaCim};
+    if (lap.sorok.isEmpty())
+        return Elutasitas{QStringLiteral("Legalább egy tétel szükséges a gyártási lapon!"), kHibaCim};
+    if (!lap.kelte.isValid())
+        return Elutasitas{QStringLiteral("A gyártás dátumát kötelező megadni!"), kHibaCim};
+    if (lap.anyagRaktar == 0 || lap.keszaruRaktar == 0 || lap.uzemRaktar == 0)
+        return Elutasitas{QStringLiteral("A gyártáshoz szükséges raktárak mindegyikét kötelező megadni!"), kHibaCim};
+    if (lap.felhasznalasMozgasnem == 0 || lap.keszletrevetelMozgasnem == 0 || lap.raktarakkozottMozgasnem == 0)
+        return Elutasitas{QStringLiteral("A gyártáshoz szükséges mozgásnemek mindegyikét kötelező megadni!"), kHibaCim};
+    TRaktarInfo uzem;
+    m_dm.GetRaktarInfo(lap.uzemRaktar, uzem);
+    if (uzem.Partner_kod == 0)
+        return Elutasitas{QStringLiteral("A gyártó üzem raktárhoz belső partnert kell rendelni! Ezt a raktárak "
+                                         "törzsben teheti meg!"),
+                          kHibaCim};
+    return std::nullopt;
+}
+
+void GyartasInditas::szukseglet(const GyartasLap& lap, GyartasSzukseglet& sz)
+{
+    sz.clear();
+    sz.forrasRaktar = lap.anyagRaktar;
+    sz.celRaktar = lap.keszaruRaktar;
+    for (const TermekSor& t : lap.sorok) sz.addTermek(t);
+}
+
+namespace {
+
+class Futas {
+public:
+    Futas(TDM& dm, const std::function<void(const QString&, int, int)>& halad)
+        : m_dm(dm)
+        , m_halad(halad)
+    {
+    }
+
+    TBizonylat epit(const GyartasLap& lap, const Fej& f, const QList<Sor>& sorok)
+    {
+        // The entry's own check would refuse a document without lines with a
+        // box while the run's transaction is open; the run says it after.
+        if (sorok.isEmpty()) throw Leallas{QStringLiteral("Legalább egy tétel szükséges a bizonylaton!"), kHibaCim};
+        std::unique_ptr<docbuild::DocumentBuilder> doc = docbuild::create();
+        if (!doc) throw Leallas{QStringLiteral("A bizonylatkészítés nem érhető el."), kHibaCim};
+        doc->openAutomatic(f.kind);
+        {
+            auto datumok = doc->detachDateHandlers(true);
+            MemTable& h = doc->FejMemoryTable();
+            // The movement type first: its change empties the warehouses.
+            setHead(h, "mozgasnem_kod", f.mozgasnem);
+            setHead(h, "forras_raktar_kod", f.forras);
+            setHead(h, "cel_raktar_kod", f.cel);
+            setHead(h, "partner_kod", f.partner);
+            setHead(h, "fizetesmod_kod", f.fizmod);
+            const QDate ma = QDate::currentDate();
+            setHead(h, "kelte", ma);
+            setHead(h, "fiz_hatarido", ma);
+            setHead(h, "telj_datum", ma);
+            setHead(h, "megjegyzes", f.megjegyzes);
+            setHead(h, "Bizonylatszam", lap.bizonylatszam);
+            setHead(h, "gyartasiszam", lap.gyartasiszam);
+            if (h.state() != DatasetState::Browse) h.post();
+        }
+        {
+            auto csendes = doc->detachLinePostHandler();
+            int n = 0;
+            for (const Sor& s : sorok) {
+                ++n;
+                if (m_halad) m_halad(f.fejlec, n, int(sorok.size()));
+                if (!f.keszletVege.isEmpty()) {
+                    const Decimal szabad = m_dm.GetKeszlet(s.tetelKod, f.forras, true);
+                    if (s.osszesIgeny > szabad) {
+                        doc->cancel();
+                        throw Leallas{QStringLiteral("A ") + s.nev + QStringLiteral(" termék nem elérhető (")
+                                          + s.mennyiseg.toString() + f.keszletVege,
+                                      QStringLiteral("Készlet nem áll rendelkezésre")};
+                    }
+                }
+                if (s.egyedEllenorzes) {
+                    Decimal osszeg;
+                    for (const docbuild::EgyediSor& e : s.egyedek) osszeg += e.Mennyiseg;
+                    if (osszeg != s.mennyiseg) {
+                        doc->cancel();
+                        throw Leallas{QStringLiteral("A \"") + s.nev
+                                          + QStringLiteral("\" nevű tétel egyedfelosztása csak részlegesen történt meg, "
+                                                           "a bizonylat ezért nem zárható le!"),
+                                      QStringLiteral("Részleges egyedfelosztás.")};
+                    }
+                }
+                TTetelInfo info;
+                m_dm.GetTetelInfo(s.tetelKod, QString(), QString(), QString::number(f.kind), info);
+                std::optional<Decimal> osszeg;
+                if (s.osszeg) {
+                    const QString mezo = doc->OsszegMezo();
+                    if (mezo == QLatin1String("netto_egysegar")) osszeg = *s.osszeg / s.mennyiseg;
+                    else if (mezo == QLatin1String("brutto_osszeg"))
+                        osszeg = *s.osszeg * (info.afa_kulcs_szaz + Decimal(100)) / Decimal(100);
+                    else if (mezo == QLatin1String("brutto_egysegar"))
+                        osszeg = *s.osszeg / s.mennyiseg * (info.afa_kulcs_szaz + Decimal(100)) / Decimal(100);
+                    else osszeg = s.osszeg;
+                }
+                doc->addLine(s.tetelKod, s.mennyiseg, osszeg, s.egyedek);
+                MemTable& t = doc->MemoryTable();
+                t.last();
+                t.edit();
+                t.fieldByName(QStringLiteral("megjegyzes")).setAsString(QString());
+                if (info.tetel_tipus == kSzolgaltatas)
+                    t.fieldByName(QStringLiteral("csak_fobizonylat_tetel")).setAsInteger(1);
+                t.post();
+            }
+        }
+        doc->RefreshOsszeg();
+        const TBizonylat saved = doc->saveInCallerTransaction();
+        if (saved.kod == 0) {
+            const QString ok = doc->refusalText();
+            doc->cancel();
+            throw Leallas{ok.isEmpty() ? QStringLiteral("A bizonylat mentése nem sikerült.") : ok, kHibaCim};
+        }
+        return saved;
+    }
+
+private:
+    TDM& m_dm;
+    const std::function<void(const QString&, int, int)>& m_halad;
+};
+
+// What a document's lines of each item recorded: their cost (average cost ×
+// quantity) and quantity, by item.
+struct Ertek {
+    Decimal ertek;
+    Decimal mennyiseg;
+};
+QHash<int, Ertek> tetelErtekek(TDM& dm, int fejKod)
+{
+    QHash<int, Ertek> out;
+    const platform::db::Result r = dm.ZConnection.execPrepared(
+        QStringLiteral("SELECT tetel_kod, sum(coalesce(forras_raktar_atlagar, 0) * coalesce(mennyiseg, 0)), "
+                       "sum(coalesce(mennyiseg, 0)) FROM raktar_mozgas WHERE fej_kod = $1 GROUP BY tetel_kod"),
+        {fejKod});
+    for (int i = 0; i < r.rowCount(); ++i) out.insert(int(r.asInteger(i, 0)), {r.asDecimal(i, 1), r.asDecimal(i, 2)});
+    return out;
+}
+
+} // namespace
+
+GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzukseglet& sz,
+                                       const std::function<void(const QString&, int, int)>& halad)
+{
+    GyartasEredmeny e;
+    if (const auto hiba = ellenoriz(lapBe)) {
+        e.uzenet = hiba->uzenet;
+        e.cim = hiba->cim;
+        return e;
+    }
+    const bool automatikusNyomtatas = beallitas().automatikusNyomtatas;
+    GyartasLap lap = lapBe;
+    TRaktarInfo uzem;
+    m_dm.GetRaktarInfo(lap.uzemRaktar, uzem);
+    QString tulajdonosPartner;
+    m_dm.GetSQLResult(QStringLiteral("SELECT partner_kod FROM tulajdonos LIMIT 1"), tulajdonosPartner);
+    const int kp = m_dm.GetKpFizmodKod();
+    const int user = userKod(m_dm);
+
+    // The requirement's lines, in requirement order, with their units.
+    QList<Sor> anyagok;
+    for (const SzuksegletSor& s : sz.sorok()) {
+        Sor sor;
+        sor.tetelKod = s.tetelKod;
+        sor.nev = s.nev;
+        sor.mennyiseg = s.mennyiseg;
+        sor.osszesIgeny = sz.osszesIgeny(s.tetelKod);
+        if (s.egyedi == 1) {
+            sor.egyedEllenorzes = true;
+            for (const EgyedFelosztas& f : sz.felosztas(s.kod))
+                sor.egyedek << docbuild::EgyediSor{f.egyedi_azonosito, f.Mennyiseg};
+        }
+        anyagok << sor;
+    }
+
+    QList<TBizonylat> mentett;
+    platform::db::Connection& conn = m_dm.ZConnection;
+    try {
+        platform::db::Transaction tx(conn);
+        // Stock first, so that the free stock the lines are checked against
+        // holds until the commit.
+        conn.exec(QStringLiteral("SELECT keszlet_zarolas()"));
+
+        // The production number.
+        if (lap.gyartasiszam.trimmed().isEmpty()) {
+            lap.gyartasiszam.clear();
+            if (owners::ownerSwitches(tulajdonosAdoszam(m_dm)).productionNumberFromUnit && sz.sorok().size() == 1
+                && sz.sorok().first().egyedi == 1 && sz.egyedek().size() == 1)
+                lap.gyartasiszam = sz.egyedek().first().egyedi_azonosito;
+            if (lap.gyartasiszam.isEmpty()) {
+                const QString szam = m_dm.AddNewBizszam2(TDM::kBizszamGyartas, true, QDate::currentDate(), true, false, 0);
+                if (szam.isEmpty()) throw EBizonylatszamKiosztasError(QStringLiteral("Sikertelen bizonylatszám kiosztás !"));
+                lap.gyartasiszam = QStringLiteral("Gy") + szam;
+            }
+        }
+        // A number already on a document would tie this run to another one
+        // (and a revocation would cancel both). The lock keeps two runs with
+        // the same number from both finding it free.
+        conn.execPrepared(QStringLiteral("SELECT pg_advisory_xact_lock(50, hashtext($1))"),
+                          {lap.gyartasiszam});
+        {
+            const platform::db::Result r = conn.execPrepared(
+                QStringLiteral("SELECT 1 FROM raktar_mozgas_fej WHERE gyartasiszam = $1 LIMIT 1"), {lap.gyartasiszam});
+            if (r.rowCount() > 0)
+                throw Leallas{QStringLiteral("A(z) '") + lap.gyartasiszam
+                                  + QStringLiteral("' gyártási szám már használatban van!"),
+                              kHibaCim};
+        }
+
+        Futas futas(m_dm, halad);
+        // A: the materials to the plant.
+        if (lap.anyagRaktar != lap.uzemRaktar)
+            mentett << futas.epit(
+                lap,
+                {kRaktarkozi, lap.raktarakkozottMozgasnem, uzem.Partner_kod, lap.anyagRaktar, lap.uzemRaktar, 0,
+                 QStringLiteral("Gyártás során felhasználandó alapanyag bevételezése a gyártóüzem raktárába."),
+                 QStringLiteral("Alapanyag készlet mozgatása folyamatban."),
+                 QStringLiteral(") mennyiségben a forrásraktárból!")},
+                anyagok);
+        // B: their consumption in the plant.
+        const TBizonylat b = futas.epit(
+            lap,
+            {kRaktariKiadas, lap.felhasznalasMozgasnem, tulajdonosPartner.toInt(), lap.uzemRaktar, 0, kp,
+             QStringLiteral("Gyártáshoz felhasznált anyagok kivételezés a gyártóüzem raktárából."),
+             QStringLiteral("Anyagfelhasználás könyvelése folyamatban."),
+             QStringLiteral(") mennyiségben a gyártóüzem raktárából!")},
+            anyagok);
+        mentett << b;
+
+        // The consumption's value, as B recorded it, divided by product: each
+        // takes the recorded cost of its own requirement lines, to the
+        // fillér, the last one the rest, so the receipts sum to it.
+        const QHash<int, Ertek> ertekek = tetelErtekek(m_dm, b.kod);
+        Decimal V;
+        for (const Ertek& x : ertekek) V += x.ertek;
+        QList<Decimal> reszek;
+        Decimal kiosztva;
+        for (int i = 0; i < lap.sorok.size(); ++i) {
+            if (i == lap.sorok.size() - 1) {
+                reszek << V - kiosztva;
+                break;
+            }
+            const int termekKod = i < sz.termekek().size() ? sz.termekek().at(i).kod : 0;
+            Decimal sajat;
+            for (const SzuksegletSor& s : sz.sorok()) {
+                if (s.keszaruKod != termekKod) continue;
+                const Ertek x = ertekek.value(s.tetelKod);
+                if (!x.mennyiseg.isZero()) sajat += x.ertek * s.mennyiseg / x.mennyiseg;
+            }
+            sajat = sajat.rounded(2, platform::RoundingMode::HalfEven);
+            reszek << sajat;
+            kiosztva += sajat;
+        }
+
+        // The production number joins the unit register once, for C and D.
+        m_dm.AddTetelEgyediInfo(lap.gyartasiszam, QString(), lap.kelte, user, QString(), 0,
+                                lap.bizonylatszam + QStringLiteral(" / ") + lap.megjegyzes);
+        QList<Sor> termekek;
+        for (int i = 0; i < lap.sorok.size(); ++i) {
+            const TermekSor& t = lap.sorok.at(i);
+            Sor sor;
+            sor.tetelKod = t.tetelKod;
+            sor.nev = t.nev;
+            sor.mennyiseg = t.mennyiseg;
+            for (const TermekSor& u : lap.sorok)
+                if (u.tetelKod == t.tetelKod) sor.osszesIgeny += u.mennyiseg;
+            sor.egyedek << docbuild::EgyediSor{lap.gyartasiszam, t.mennyiseg};
+            termekek << sor;
+        }
+        // C: the products into the plant's stock at the consumption's cost.
+        QList<Sor> cSorok = termekek;
+        for (int i = 0; i < cSorok.size(); ++i) cSorok[i].osszeg = reszek.value(i);
+        mentett << futas.epit(lap,
+                              {kRaktariBevet, lap.keszletrevetelMozgasnem, tulajdonosPartner.toInt(), 0,
+                               lap.uzemRaktar, kp, QStringLiteral("Gyártott tételek bevételezése a gyártóüzem raktárába."),
+                               QStringLiteral("Gyártott tételek készletrevétele folyamatban."), QString()},
+                              cSorok);
+        // D: the products on to the finished-goods warehouse.
+        if (lap.keszaruRaktar != lap.uzemRaktar)
+            mentett << futas.epit(lap,
+                                  {kRaktarkozi, lap.raktarakkozottMozgasnem, uzem.Partner_kod, lap.uzemRaktar,
+                                   lap.keszaruRaktar, 0, QStringLiteral("Gyártott készáru bevételezése a célraktárába."),
+                                   QStringLiteral("Készáru mozgatása folyamatban."),
+                                   QStringLiteral(") mennyiségben a gyártóüzem raktárában!")},
+                                  termekek);
+        tx.commit();
+        e.sikeres = true;
+    } catch (const Leallas& l) {
+        e.uzenet = l.uzenet;
+        e.cim = l.cim;
+    } catch (const platform::db::SilentAbort&) {
+    } catch (const std::exception& err) {
+        e.uzenet = QString::fromUtf8(err.what());
+        e.cim = kHibaCim;
+    }
+    if (!e.sikeres) {
+        // A document's own refusal waits for the rollback and is shown then;
+        // the run does not say it twice.
+        if (m_dm.CallersTransactionFailures().contains(e.uzenet)) e.uzenet.clear();
+        m_dm.AfterCallersTransaction(false);
+        return e;
+    }
+    m_dm.AfterCallersTransaction(true);
+    e.gyartasiszam = lap.gyartasiszam;
+    e.bizonylatok = mentett;
+    // Printing follows the commit: a rolled-back run leaves no paper, and a
+    // failed print leaves the run saved.
+    if (automatikusNyomtatas) nyomtat(mentett);
+    return e;
+}
+
+} // namespace planning::production

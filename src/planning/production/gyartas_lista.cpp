@@ -1,0 +1,166 @@
+#include "planning/production/gyartas_lista.h"
+#include "planning/production/gyartas_kozos.h"
+
+#include <stdexcept>
+
+#include "data/dm.h"
+#include "data/document_kinds.h"
+#include "data/ini_funct_print.h"
+#include "data/ini_funct_settings.h"
+#include "platform/db/db_error.h"
+#include "platform/db/result.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/dialog_service.h"
+
+using platform::Decimal;
+
+namespace planning::production {
+
+namespace {
+
+// The sortable columns and what each sorts by.
+struct Oszlop {
+    const char* nev;
+    const char* kifejezes;
+};
+const Oszlop kOszlopok[] = {
+    {"gyartasiszam", "raktar_mozgas_fej.gyartasiszam"},
+    {"tetel_nev", "tetel.lang_0000040e"},
+    {"sor2", "tetel.sor2"},
+    {"sor3", "tetel.sor3"},
+    {"sor4", "tetel.sor4"},
+    {"mennyiseg", "raktar_mozgas.mennyiseg"},
+    {"mee", "mennyisegi_egyseg.lang_0000040e"},
+    {"egyed_info", "egyed_info"},
+};
+
+const char* kOszlopLista =
+    "SELECT raktar_mozgas.tetel_kod, raktar_mozgas.mennyiseg, coalesce(raktar_mozgas_fej.gyartasiszam, ''), "
+    "raktar_mozgas.kod, coalesce(substr(get_egyedi_megjegyzes(raktar_mozgas.kod, 0), 1, 1), '') AS egyed_info, "
+    "coalesce(tetel.lang_0000040e, ''), coalesce(tetel.sor2, ''), coalesce(tetel.sor3, ''), coalesce(tetel.sor4, ''), "
+    "coalesce(mennyisegi_egyseg.lang_0000040e, '') AS mee, coalesce(raktar_mozgas_fej.sztornozo_bizonylat_kod, 0) "
+    "FROM raktar_mozgas LEFT JOIN raktar_mozgas_fej ON raktar_mozgas_fej.kod = raktar_mozgas.fej_kod "
+    "LEFT JOIN tetel ON tetel.kod = raktar_mozgas.tetel_kod "
+    "LEFT JOIN mennyisegi_egyseg ON mennyisegi_egyseg.kod = tetel.mennyisegi_egyseg ";
+
+QList<GyartasListaSor> olvas(const platform::db::Result& r)
+{
+    QList<GyartasListaSor> out;
+    for (int i = 0; i < r.rowCount(); ++i) {
+        GyartasListaSor s;
+        s.tetelKod = int(r.asInteger(i, 0));
+        s.mennyiseg = r.asDecimal(i, 1);
+        s.gyartasiszam = r.asString(i, 2);
+        s.kod = int(r.asInteger(i, 3));
+        s.egyed_info = r.asString(i, 4);
+        s.nev = r.asString(i, 5);
+        s.sor2 = r.asString(i, 6);
+        s.sor3 = r.asString(i, 7);
+        s.sor4 = r.asString(i, 8);
+        s.mee = r.asString(i, 9);
+        s.sztornozo_bizonylat_kod = int(r.asInteger(i, 10));
+        out << s;
+    }
+    return out;
+}
+
+} // namespace
+
+GyartasLista::GyartasLista(TDM& dm)
+    : m_dm(dm)
+{
+}
+
+QStringList GyartasLista::rendezesOszlopok()
+{
+    QStringList out;
+    for (const Oszlop& o : kOszlopok) out << QString::fromLatin1(o.nev);
+    return out;
+}
+
+QList<GyartasListaSor> GyartasLista::termekek(const GyartasListaSzuro& szuro)
+{
+    QString rend = QStringLiteral("raktar_mozgas_fej.gyartasiszam");
+    for (const Oszlop& o : kOszlopok)
+        if (szuro.rendezes == QLatin1String(o.nev)) rend = QString::fromLatin1(o.kifejezes);
+    const QString sql = QString::fromLatin1(kOszlopLista)
+        + QStringLiteral("WHERE raktar_mozgas_fej.datum BETWEEN $1 AND $2 AND raktar_mozgas_fej.bizonylat_fajta = 1 "
+                         "AND raktar_mozgas_fej.forras_raktar_kod = 0 AND raktar_mozgas_fej.cel_raktar_kod <> 0 "
+                         "AND raktar_mozgas_fej.sztornozott_bizonylat_kod = 0 "
+                         "AND (($3 = '' AND raktar_mozgas_fej.gyartasiszam <> '') OR raktar_mozgas_fej.gyartasiszam = $3) "
+                         "ORDER BY ")
+        + rend + (szuro.csokkeno ? QStringLiteral(" DESC") : QStringLiteral(" ASC"))
+        + QStringLiteral(", raktar_mozgas.kod");
+    return olvas(m_dm.ZConnection.execPrepared(sql, {szuro.tol, szuro.ig, szuro.gyartasiszam}));
+}
+
+QList<GyartasListaSor> GyartasLista::anyagok(const QString& gyartasiszam)
+{
+    if (gyartasiszam.isEmpty()) return {};
+    const QString sql = QString::fromLatin1(kOszlopLista)
+        + QStringLiteral("WHERE raktar_mozgas_fej.gyartasiszam = $1 AND raktar_mozgas_fej.bizonylat_fajta = 7 "
+                         "AND raktar_mozgas_fej.forras_raktar_kod <> 0 AND raktar_mozgas_fej.cel_raktar_kod = 0 "
+                         "AND raktar_mozgas_fej.sztornozott_bizonylat_kod = 0 ORDER BY raktar_mozgas.kod");
+    QList<GyartasListaSor> out = olvas(m_dm.ZConnection.execPrepared(sql, {gyartasiszam}));
+    for (GyartasListaSor& s : out) s.gyartasiszam.clear();
+    return out;
+}
+
+QString GyartasLista::kerdes(const QString& gyartasiszam)
+{
+    return QStringLiteral("A '") + gyartasiszam + QStringLiteral("' gyártásiszámú gyártást vissza akarja vonni?");
+}
+
+bool GyartasLista::visszavonhato(const GyartasListaSor& sor)
+{
+    return !sor.gyartasiszam.isEmpty() && sor.sztornozo_bizonylat_kod == 0;
+}
+
+VisszavonasEredmeny GyartasLista::visszavonas(const QString& gyartasiszam)
+{
+    VisszavonasEredmeny e;
+    if (gyartasiszam.isEmpty()) return e;
+    QString automatikus;
+    m_dm.GetSQLResult(QStringLiteral("SELECT coalesce(gyartas_bizonylatai_automatikusan_nyomtatodnak, 0) FROM _setup "
+                                     "WHERE userid = $1 ORDER BY kod LIMIT 1"),
+                      automatikus, {IniFunct::MainTable.UserId});
+    platform::db::Connection& conn = m_dm.ZConnection;
+    QList<TBizonylat> sztornok;
+    try {
+        platform::db::Transaction tx(conn);
+        // The stornos of an earlier revocation carry the number too; they
+        // are never cancelled in turn (which would bring the run back).
+        const platform::db::Result r = conn.execPrepared(
+            QStringLiteral("SELECT kod, bizonylat_fajta FROM raktar_mozgas_fej WHERE gyartasiszam = $1 "
+                           "AND sztornozott_bizonylat_kod = 0 ORDER BY 1 DESC"),
+            {gyartasiszam});
+        for (int i = 0; i < r.rowCount(); ++i) {
+            // Each storno works under a savepoint of this transaction.
+            const int uj = m_dm.BizonylatSztorno(int(r.asInteger(i, 0)), false, false, false);
+            if (uj == 0) throw platform::db::SilentAbort();
+            TBizonylat b;
+            b.kod = uj;
+            b.bizonylat_fajta = int(r.asInteger(i, 1));
+            sztornok << b;
+        }
+        tx.commit();
+    } catch (const platform::db::SilentAbort&) {
+        if (m_dm.CallersTransactionFailures().isEmpty())
+            e.uzenet = QStringLiteral("A visszavonás nem sikerült, a gyártás egyetlen bizonylata sem lett sztornózva.");
+        m_dm.AfterCallersTransaction(false);
+        return e;
+    } catch (const std::exception& err) {
+        m_dm.AfterCallersTransaction(false);
+        e.uzenet = QString::fromUtf8(err.what());
+        return e;
+    }
+    m_dm.AfterCallersTransaction(true);
+    e.sikeres = true;
+    e.uzenet = QStringLiteral("A visszavonás megtörtént.");
+    e.sztornok = sztornok;
+    // The stornos print once they stand.
+    if (automatikus.trimmed().toInt() == 1) nyomtat(sztornok);
+    return e;
+}
+
+} // namespace planning::production

@@ -1,0 +1,184 @@
+#include "planning/production/gyartas_szukseglet.h"
+#include "planning/production/gyartas_kozos.h"
+
+#include <QtCore/QHash>
+
+#include "data/dm.h"
+#include "data/dm_info_records.h"
+#include "data/owner_switches.h"
+#include "platform/db/result.h"
+
+using platform::Decimal;
+
+namespace planning::production {
+
+namespace {
+
+QString idezve(const QString& nev) { return QStringLiteral("A \"") + nev + QLatin1Char('"'); }
+
+} // namespace
+
+SorMegjelenes sorMegjelenes(const SzuksegletSor& s)
+{
+    SorMegjelenes m;
+    m.szurke = s.keszaruKod % 2 != 0;
+    const bool hiany = s.szabad < s.mennyiseg;
+    m.piros = hiany || (s.egyedi == 1 && s.egyedMennyiseg != s.mennyiseg);
+    m.felkover = hiany;
+    return m;
+}
+
+Decimal szuksegletMennyiseg(const Decimal& termek, const Decimal& beepulo, bool egeszre)
+{
+    const Decimal x = termek * beepulo;
+    if (egeszre) {
+        // Whole pieces: a fraction above a ten-thousandth rounds up.
+        const Decimal plusz = Decimal(4999) / Decimal(10000);
+        return (x + plusz).rounded(0, platform::RoundingMode::HalfEven);
+    }
+    return (x * Decimal(100)).rounded(0, platform::RoundingMode::HalfEven) / Decimal(100);
+}
+
+GyartasSzukseglet::GyartasSzukseglet(TDM& dm)
+    : m_dm(dm)
+{
+}
+
+void GyartasSzukseglet::clear()
+{
+    m_termekek.clear();
+    m_sorok.clear();
+    m_egyedek.clear();
+    m_kovetkezo = 0;
+}
+
+void GyartasSzukseglet::addTermek(TermekSor t)
+{
+    t.kod = ++m_kovetkezo;
+    m_termekek << t;
+    Insert_szukseglet();
+}
+
+void GyartasSzukseglet::Insert_szukseglet()
+{
+    if (m_termekek.isEmpty()) return;
+    const TermekSor& t = m_termekek.last();
+    const bool egeszre = owners::ownerSwitches(tulajdonosAdoszam(m_dm)).productionWholePieces;
+    const platform::db::Result r = m_dm.ZConnection.execPrepared(
+        QStringLiteral("SELECT beepulo, mennyiseg FROM gyartas WHERE kesztermek = $1 ORDER BY mennyiseg DESC, kod"),
+        {t.tetelKod});
+    for (int i = 0; i < r.rowCount(); ++i) {
+        const Decimal q = r.asDecimal(i, 1);
+        if (q.isZero()) continue;
+        SzuksegletSor s;
+        s.kod = ++m_kovetkezo;
+        s.keszaruKod = t.kod;
+        s.tetelKod = int(r.asInteger(i, 0));
+        s.mennyiseg = szuksegletMennyiseg(t.mennyiseg, q, egeszre);
+        TTetelInfo info;
+        m_dm.GetTetelInfo(s.tetelKod, QString(), QString(), QString(), info);
+        s.afakulcs = info.afa_kulcs;
+        s.nev = info.nev;
+        s.sor2 = info.sor2;
+        s.sor3 = info.sor3;
+        s.sor4 = info.sor4;
+        s.mee = info.mee_nev;
+        s.tipus = info.tetel_tipus;
+        s.meeKod = info.mennyisegi_egyseg;
+        s.afaSzazalek = info.afa_kulcs_szaz;
+        s.akcios = info.Akcios;
+        s.egyedi = info.egyedi;
+        s.szabad = m_dm.GetKeszlet(s.tetelKod, forrasRaktar, true);
+        s.keszlet = s.szabad;
+        m_sorok << s;
+    }
+}
+
+QList<EgyedFelosztas> GyartasSzukseglet::felosztas(int rmKod) const
+{
+    QList<EgyedFelosztas> out;
+    for (const EgyedFelosztas& e : m_egyedek)
+        if (e.rmKod == rmKod) out << e;
+    return out;
+}
+
+void GyartasSzukseglet::setFelosztas(int rmKod, const QList<EgyedFelosztas>& uj)
+{
+    QList<EgyedFelosztas> maradt;
+    for (const EgyedFelosztas& e : m_egyedek)
+        if (e.rmKod != rmKod) maradt << e;
+    Decimal osszeg;
+    for (EgyedFelosztas e : uj) {
+        if (e.kod == 0) e.kod = ++m_kovetkezo;
+        e.rmKod = rmKod;
+        osszeg += e.Mennyiseg;
+        maradt << e;
+    }
+    m_egyedek = maradt;
+    for (SzuksegletSor& s : m_sorok)
+        if (s.kod == rmKod) s.egyedMennyiseg = osszeg;
+}
+
+void GyartasSzukseglet::Egyed_feltoltes()
+{
+    for (SzuksegletSor& s : m_sorok) {
+        if (s.egyedi != 1) continue;
+        const QList<EgyedKeszlet> egyedek = egyedKeszlet(m_dm, s.tetelKod, forrasRaktar);
+        if (egyedek.size() == 1 && s.mennyiseg <= egyedek.first().szabad) {
+            EgyedFelosztas e;
+            e.egyedi_azonosito = egyedek.first().egyedi_azonosito;
+            e.Mennyiseg = s.mennyiseg;
+            setFelosztas(s.kod, {e});
+        }
+        // The mark goes; the final check still counts the real split rows.
+        s.egyedMennyiseg = s.mennyiseg;
+    }
+}
+
+Decimal GyartasSzukseglet::osszesIgeny(int tetelKod) const
+{
+    Decimal q;
+    for (const SzuksegletSor& s : m_sorok)
+        if (s.tetelKod == tetelKod) q += s.mennyiseg;
+    return q;
+}
+
+std::optional<Elutasitas> GyartasSzukseglet::ellenoriz() const
+{
+    for (const SzuksegletSor& s : m_sorok) {
+        // Two products needing one component draw on one free stock.
+        if (s.szabad < osszesIgeny(s.tetelKod))
+            return Elutasitas{idezve(s.nev)
+                                  + QStringLiteral(" nevű tétel szabadkészlete nem elegendő, a bizonylat ezért nem "
+                                                   "zárható le!"),
+                              QStringLiteral("Forrás készlet hiány.")};
+        if (s.egyedi == 1) {
+            Decimal osszeg;
+            for (const EgyedFelosztas& e : m_egyedek)
+                if (e.rmKod == s.kod) osszeg += e.Mennyiseg;
+            if (osszeg != s.mennyiseg)
+                return Elutasitas{idezve(s.nev)
+                                      + QStringLiteral(" nevű tétel egyedfelosztása csak részlegesen történt meg, a "
+                                                       "bizonylat ezért nem zárható le!"),
+                                  QStringLiteral("Részleges egyedfelosztás.")};
+        }
+    }
+    return std::nullopt;
+}
+
+QList<EgyedKeszlet> egyedKeszlet(TDM& dm, int tetelKod, int raktarKod)
+{
+    QList<EgyedKeszlet> out;
+    const platform::db::Result r = dm.ZConnection.execPrepared(
+        QStringLiteral("SELECT tetel_raktar_egyedi.egyedi_azonosito_kod, tetel_egyedi.egyedi_azonosito, "
+                       "tetel_raktar_egyedi.szabad FROM tetel_raktar_egyedi JOIN tetel_egyedi "
+                       "ON tetel_raktar_egyedi.egyedi_azonosito_kod = tetel_egyedi.kod "
+                       "WHERE tetel_raktar_egyedi.tetel_kod = $1 AND tetel_raktar_egyedi.raktar_kod = $2 "
+                       "ORDER BY tetel_egyedi.egyedi_azonosito"),
+        {tetelKod, raktarKod});
+    for (int i = 0; i < r.rowCount(); ++i)
+        out << EgyedKeszlet{int(r.asInteger(i, 0)), r.asString(i, 1), r.asDecimal(i, 2)};
+    return out;
+}
+
+} // namespace planning::production

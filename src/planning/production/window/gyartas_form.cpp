@@ -1,0 +1,227 @@
+#include "planning/production/window/gyartas_form.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
+
+#include "data/dm.h"
+#include "data/dm_info_records.h"
+#include "data/pick_contract.h"
+#include "planning/production/gyartas_kozos.h"
+#include "planning/production/gyartas_torzs.h"
+#include "platform/db/db_error.h"
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/widgets/field_binder.h"
+
+using master::MasterProfile;
+using platform::db::Dataset;
+using platform::db::DatasetState;
+
+namespace planning::production {
+
+namespace {
+
+// The item window's type filter lists "Minden tétel" first, then the types.
+constexpr int kKesztermekSzuro = 3;
+
+} // namespace
+
+MasterProfile TGyartasForm::Profile()
+{
+    MasterProfile p;
+    p.formName = QStringLiteral("GyartasForm");
+    p.caption = QStringLiteral("Gyártás szükséglet lista");
+    p.queryName = QStringLiteral("GyartasZQuery");
+    p.sql = {QStringLiteral("select *"), QStringLiteral("  from gyartas"), QStringLiteral("  where kesztermek = :kesztermek"),
+             QStringLiteral("  order by mennyiseg DESC, kod")};
+    p.table = QStringLiteral("gyartas");
+    p.rightsKey = QStringLiteral("szuksg");
+    p.logCategory = kGyartasNaplo;
+    p.reportNumber = 16;
+    p.reportTitle = QStringLiteral("Gyártás szükséglet lista");
+    p.reportSubtitle = QStringLiteral("/ a lista a beépülők mennyiségi súlyozású sorrendjében készült /");
+    p.reportColumns = {{QStringLiteral("Beépülő termék"), QStringLiteral("beepulo_szoveg")},
+                       {QStringLiteral("Mennyiség"), QStringLiteral("mennyiseg")},
+                       {QStringLiteral("2. sor"), QStringLiteral("sor2")},
+                       {QStringLiteral("3. sor"), QStringLiteral("sor3")},
+                       {QStringLiteral("4. sor"), QStringLiteral("sor4")}};
+    p.laterForm = true;
+    p.keepEditOnPostError = true;
+    p.firstField = QStringLiteral("mennyiseg");
+    p.calcFields = {{QStringLiteral("beepulo_szoveg"), platform::db::FieldType::String},
+                    {QStringLiteral("sor2"), platform::db::FieldType::String},
+                    {QStringLiteral("sor3"), platform::db::FieldType::String},
+                    {QStringLiteral("sor4"), platform::db::FieldType::String}};
+    p.columns = master::gridColumns({{QStringLiteral("beepulo_szoveg"), QStringLiteral("Beépülő termék")},
+                                     {QStringLiteral("mennyiseg"), QStringLiteral("Mennyiség")},
+                                     {QStringLiteral("sor2"), QStringLiteral("2. sor")},
+                                     {QStringLiteral("sor3"), QStringLiteral("3. sor")},
+                                     {QStringLiteral("sor4"), QStringLiteral("4. sor")}});
+    return p;
+}
+
+QString TGyartasForm::tetelNev(int kod) { return planning::production::tetelNev(TDM::instance(), kod); }
+
+TGyartasForm::TGyartasForm(QWidget* parent, platform::db::Connection* conn)
+    : masters::MasterWindow(Profile(), {}, parent, conn)
+{
+    master::MasterHooks& h = editor().hooks();
+    h.beforeOpen = [this](master::MasterEditor&, platform::db::Query& q) {
+        q.setParam(QStringLiteral("kesztermek"), KeszTermekKod);
+    };
+    h.calcFields = [](Dataset& ds) {
+        TTetelInfo info;
+        TDM::instance().GetTetelInfo(ds.fieldByName(QStringLiteral("beepulo")).asInteger(), QString(), QString(), QString(),
+                                     info);
+        ds.fieldByName(QStringLiteral("beepulo_szoveg")).setValue(info.nev);
+        ds.fieldByName(QStringLiteral("sor2")).setValue(info.sor2);
+        ds.fieldByName(QStringLiteral("sor3")).setValue(info.sor3);
+        ds.fieldByName(QStringLiteral("sor4")).setValue(info.sor4);
+    };
+    h.newRecord = [this](master::MasterEditor& ed) {
+        ed.query().fieldByName(QStringLiteral("kesztermek")).setValue(KeszTermekKod);
+        ed.query().fieldByName(QStringLiteral("beepulo")).setValue(0);
+        ed.query().fieldByName(QStringLiteral("mennyiseg")).setValue(0);
+    };
+    h.checks = [](master::MasterEditor& ed) {
+        const int beepulo = int(ed.query().fieldByName(QStringLiteral("beepulo")).asInteger());
+        if (beepulo == 0) {
+            platform::ui::showMessage(QStringLiteral("A beépülő termék mező nem maradhat üresen!"),
+                                      QStringLiteral("Tétel felviteli hiba"));
+            throw platform::db::SilentAbort();
+        }
+        if (const auto hiba = beepulesHiba(int(ed.query().fieldByName(QStringLiteral("kesztermek")).asInteger()), beepulo)) {
+            platform::ui::showMessage(*hiba);
+            throw platform::db::SilentAbort();
+        }
+    };
+    h.logText = [this](Dataset& ds) {
+        return tetelNev(int(ds.fieldByName(QStringLiteral("kesztermek")).asInteger())) + QStringLiteral(" <- ")
+            + tetelNev(int(ds.fieldByName(QStringLiteral("beepulo")).asInteger())) + QStringLiteral("; ")
+            + ds.fieldByName(QStringLiteral("kod")).asString();
+    };
+    h.filterLabels = [this](const master::MasterEditor&) {
+        return QStringList{QStringLiteral("Kész vagy félkész-termék neve: ") + Edit_kesztermek_kod->text()};
+    };
+    // A changed component is read again from the database.
+    h.afterPostCommitted = [](master::MasterEditor& ed) { ed.Frissit(); };
+
+    // The product above the grid.
+    auto* fej = new QWidget(this);
+    fej->setObjectName(QStringLiteral("Panel_kesztermek"));
+    auto* fl = new QHBoxLayout(fej);
+    fl->setContentsMargins(0, 0, 0, 0);
+    Edit_kesztermek_kod = new QLineEdit(fej);
+    Edit_kesztermek_kod->setObjectName(QStringLiteral("Edit_kesztermek_kod"));
+    Edit_kesztermek_kod->setReadOnly(true);
+    Edit_kesztermek_kod->installEventFilter(this);
+    SpeedButton1 = new QToolButton(fej);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setText(QStringLiteral("Tétel törzs"));
+    fl->addWidget(Edit_kesztermek_kod, 1);
+    fl->addWidget(SpeedButton1);
+    if (PanelFej && PanelFej->layout()) PanelFej->layout()->addWidget(fej);
+    connect(SpeedButton1, &QToolButton::clicked, this, platform::ui::guarded([this] { TermekValasztas(); }));
+
+    // The edit panel: the component (read-only, chosen) and its quantity.
+    platform::db::Dataset& q = editor().query();
+    auto* sor = new QWidget(this);
+    auto* sl = new QHBoxLayout(sor);
+    sl->setContentsMargins(0, 0, 0, 0);
+    FirstField = new QLineEdit(sor);
+    FirstField->setObjectName(QStringLiteral("FirstField"));
+    FirstField->setReadOnly(true);
+    FirstField->installEventFilter(this);
+    platform::ui::bindLineEdit(FirstField, &q, QStringLiteral("beepulo_szoveg"));
+    SpeedButton_EditItemName = new QToolButton(sor);
+    SpeedButton_EditItemName->setObjectName(QStringLiteral("SpeedButton_EditItemName"));
+    SpeedButton_EditItemName->setText(QStringLiteral("Tétel törzs"));
+    sl->addWidget(FirstField, 1);
+    sl->addWidget(SpeedButton_EditItemName);
+    addEditRow(QStringLiteral("Beépülő termék:"), sor, QStringLiteral("beepulo"));
+    connect(SpeedButton_EditItemName, &QToolButton::clicked, this, platform::ui::guarded([this] { BeepuloValasztas(); }));
+    DBEdit_mennyiseg = new QLineEdit(this);
+    DBEdit_mennyiseg->setObjectName(QStringLiteral("DBEdit_mennyiseg"));
+    platform::ui::bindLineEdit(DBEdit_mennyiseg, &q, QStringLiteral("mennyiseg"));
+    addEditRow(QStringLiteral("Mennyiség:"), DBEdit_mennyiseg, QStringLiteral("mennyiseg"));
+}
+
+void TGyartasForm::setTermek(int kod)
+{
+    KeszTermekKod = kod;
+    Edit_kesztermek_kod->setText(kod ? tetelNev(kod) : QString());
+    editor().query().close();
+    editor().query().setParam(QStringLiteral("kesztermek"), KeszTermekKod);
+    editor().query().open();
+}
+
+void TGyartasForm::FormShow()
+{
+    MasterWindow::FormShow();
+    if (Kivalaszt) Kivalaszt->setVisible(false);
+    const int elso = elsoKesztermek(TDM::instance());
+    if (elso == 0) {
+        platform::ui::showMessage(
+            QStringLiteral("A tételtörzsben egyetlen késztermék vagy félkész termék sem található!"),
+            QStringLiteral("Hiányzó termék tétel"));
+        QTimer::singleShot(0, this, [this] { reject(); });
+        return;
+    }
+    if (KeszTermekKod == 0) KeszTermekKod = elso;
+    setTermek(KeszTermekKod);
+}
+
+void TGyartasForm::TermekValasztas()
+{
+    pick::PickRequest r;
+    r.KeresettKod = KeszTermekKod;
+    r.presets.insert(QStringLiteral("tetelTipusSzuro"), kKesztermekSzuro);
+    if (KeszTermekKod) r.presets.insert(QStringLiteral("NevSzuro"), Edit_kesztermek_kod->text().left(5));
+    const pick::PickResult e = pick::TetelPicker::pick(r);
+    if (!e.picked()) return;
+    if (!kesztermekTipus(e.extras.value(QStringLiteral("tetel_tipus")).toInt())) {
+        platform::ui::showMessage(kesztermekHiba());
+        return;
+    }
+    setTermek(e.KivalasztottKod.toInt());
+}
+
+void TGyartasForm::BeepuloValasztas()
+{
+    TZQuery& q = editor().query();
+    pick::PickRequest r;
+    if (q.isActive() && !q.isEmpty()) r.KeresettKod = int(q.fieldByName(QStringLiteral("beepulo")).asInteger());
+    r.presets.insert(QStringLiteral("tetelTipusSzuro"), 0);
+    const pick::PickResult e = pick::TetelPicker::pick(r);
+    if (!e.picked()) return;
+    if (q.state() == DatasetState::Browse) {
+        if (q.isEmpty()) editor().Ujtetel();
+        else editor().Modositas();
+    }
+    if (q.state() == DatasetState::Browse) return; // refused (no right)
+    q.fieldByName(QStringLiteral("beepulo")).setValue(e.KivalasztottKod.toInt());
+    TTetelInfo info;
+    TDM::instance().GetTetelInfo(e.KivalasztottKod.toInt(), QString(), QString(), QString(), info);
+    q.fieldByName(QStringLiteral("beepulo_szoveg")).setValue(info.nev);
+    DBEdit_mennyiseg->setFocus();
+}
+
+bool TGyartasForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+        if (watched == Edit_kesztermek_kod) {
+            platform::ui::guarded([this] { TermekValasztas(); })();
+            return true;
+        }
+        if (watched == FirstField) {
+            platform::ui::guarded([this] { BeepuloValasztas(); })();
+            return true;
+        }
+    }
+    return MasterWindow::eventFilter(watched, event);
+}
+
+} // namespace planning::production

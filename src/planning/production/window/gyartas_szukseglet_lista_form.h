@@ -1,0 +1,55 @@
+#pragma once
+
+// "Gyártás szükséglet lista": what producing a quantity of a product needs,
+// or where a component goes, against one warehouse's free stock.
+
+#include "data/windows/lumaro_form.h"
+#include "planning/production/gyartas_szukseglet_lista.h"
+
+class QAction;
+class QButtonGroup;
+class QComboBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QTableWidget;
+class QToolButton;
+
+namespace planning::production {
+
+class TGyartas_szukseglet_listaForm : public LumaroForm {
+    Q_OBJECT
+public:
+    explicit TGyartas_szukseglet_listaForm(QWidget* parent = nullptr);
+
+    QLineEdit* Edit_kesztermek_kod = nullptr;
+    QToolButton* SpeedButton_kesztermek_kod = nullptr;
+    QDoubleSpinBox* RxSpinEdit_gyart = nullptr;
+    QLineEdit* Edit_beepulo_kod = nullptr;
+    QToolButton* SpeedButton_beepulo_kod = nullptr;
+    QComboBox* Edit_raktar_kod = nullptr;
+    QButtonGroup* RadioGroup_sorrend = nullptr;
+    QTableWidget* Lista = nullptr;
+    QAction* Nyomtatas = nullptr;
+    QAction* Kilepes = nullptr;
+
+    SzuksegletListaSzuro szuro() const;
+    const QList<SzuksegletListaSor>& sorok() const { return m_sorok; }
+
+    void setTermek(int kod);
+    void setBeepulo(int kod);
+    void NyomtatasExecute();
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void termekValasztas();
+    void beepuloValasztas();
+    void allapot();
+    int m_termek = 0;
+    int m_beepulo = 0;
+    QList<SzuksegletListaSor> m_sorok;
+};
+
+} // namespace planning::production
