@@ -241,6 +241,10 @@ protected:
     // preview): the document's copies are numbered across its prints.
     QString PeldanyJeloles() const;
 
+    // The one-line column layout's copy from the column header `fej` to
+    // `cel`: labels take their tag's place, state and font, data fields the
+    // place and (when hidden) the state of their column's caption.
+    void OszlopokMasolasa(platform::report::Band& fej, platform::report::Band& cel);
     // The common per-print steps (QuickRepBeforePrint).
     void QuickRepBeforePrint();
     // Points the product-fee query at the current line (the sub-detail

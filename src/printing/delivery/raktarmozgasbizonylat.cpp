@@ -32,6 +32,10 @@ using tervezo::kRight;
 namespace {
 
 const QString kRaktarKetTizedes = QStringLiteral("###,###,##0.00");
+// Column numbers past the invoice's ten: the new stocks and the pallet address.
+constexpr int kForrasUjKeszletTag = 11;
+constexpr int kCelUjKeszletTag = 12;
+constexpr int kRaklapTag = 13;
 
 // An amount per unit to two decimals, halves to even; 0 for no quantity.
 Decimal raktarEgysegnyi(const Decimal& osszeg, const Decimal& mennyiseg)
@@ -41,6 +45,7 @@ Decimal raktarEgysegnyi(const Decimal& osszeg, const Decimal& mennyiseg)
 }
 
 // The line's columns (mm): quantity, unit, unit value, net, gross, new stocks.
+// The tag is the column's number in the stored one-line column layout.
 struct RaktarOszlop {
     const char* felirat;
     const char* mezo;
@@ -48,12 +53,18 @@ struct RaktarOszlop {
     double x, w;
     QString mask;
     int align;
+    int tag;
 };
 
 } // namespace
 
 TQuickRep_raktarmozgasbizonylat::TQuickRep_raktarmozgasbizonylat(TDM& dm)
-    : SzallitoLayout(dm, QStringLiteral("TQuickRep_raktarmozgasbizonylat"))
+    : TQuickRep_raktarmozgasbizonylat(dm, QStringLiteral("TQuickRep_raktarmozgasbizonylat"))
+{
+}
+
+TQuickRep_raktarmozgasbizonylat::TQuickRep_raktarmozgasbizonylat(TDM& dm, const QString& className)
+    : SzallitoLayout(dm, className)
 {
 }
 
@@ -134,7 +145,8 @@ void TQuickRep_raktarmozgasbizonylat::TetelSzamitott(Dataset& ds)
     QString sor;
     const QString teljes = f("nev_teljes").asString();
     if (!teljes.isEmpty())
-        sor = teljes + f("megjegyzes").asString().trimmed() + QStringLiteral(" ") + f("egyed_info").asString();
+        sor = teljes + NevElvalaszto() + f("megjegyzes").asString().trimmed() + QStringLiteral(" ")
+              + f("egyed_info").asString();
     else
         sor = dm().GetMasodik_sor(ds, QStringLiteral("1"), Prev);
     const Decimal lista = f("lista_egysegar_netto").asDecimal();
@@ -248,27 +260,32 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
 
     // Column captions and the line's two rows.
     const RaktarOszlop oszlopok[] = {
-        {"Mennyiség", "mennyiseg", "QRDBText_mennyiseg", 62, 20, QStringLiteral("###,###,##0.00##"), kRight},
-        {"Mee", "mee", "QRDBText_mee", 83, 12, {}, kCenter},
-        {"Egységár", "Egysegar_c", "QRDBText_Egysegar_c", 96, 20, kRaktarKetTizedes, kRight},
-        {"Nettó össz", "Osszeg_c", "QRDBText_Osszeg_c", 117, 22, kRaktarKetTizedes, kRight},
-        {"Bruttó össz", "brutto_osszeg_huf", "QRDBText_brutto_osszeg_huf", 140, 22, kRaktarKetTizedes, kRight},
+        {"Mennyiség", "mennyiseg", "QRDBText_mennyiseg", 62, 20, QStringLiteral("###,###,##0.00##"), kRight, 4},
+        {"Mee", "mee", "QRDBText_mee", 83, 12, {}, kCenter, 5},
+        {"Egységár", "Egysegar_c", "QRDBText_Egysegar_c", 96, 20, kRaktarKetTizedes, kRight, 6},
+        {"Nettó össz", "Osszeg_c", "QRDBText_Osszeg_c", 117, 22, kRaktarKetTizedes, kRight, 7},
+        {"Bruttó össz", "brutto_osszeg_huf", "QRDBText_brutto_osszeg_huf", 140, 22, kRaktarKetTizedes, kRight, 10},
         {"Forrás Új készlet", "forras_raktar_ujkeszlet", "QRDBText_forras_raktar_ujkeszlet", 163, 13,
-         QStringLiteral("###,###,##0.##"), kRight},
+         QStringLiteral("###,###,##0.##"), kRight, kForrasUjKeszletTag},
         {"Cél új készlet", "cel_raktar_ujkeszlet", "QRDBText_cel_raktar_ujkeszlet", 177, 13,
-         QStringLiteral("###,###,##0.##"), kRight},
+         QStringLiteral("###,###,##0.##"), kRight, kCelUjKeszletTag},
     };
     Band& h = r.addBand(BandKind::ColumnHeader, QStringLiteral("HeaderBand"), pxToMm(31) + 1);
     h.frame.top = h.frame.bottom = true;
-    t.cimke(h, QStringLiteral("QRLabel_no"), QStringLiteral("No."), 0, 0.5, 8, 4, betu(8, true), kCenter);
-    t.cimke(h, QStringLiteral("QRLabel_tetelnev"), QStringLiteral("Tétel név"), 9, 0.5, 50, 4, betu(8, true));
+    t.cimke(h, QStringLiteral("QRLabel_no"), QStringLiteral("No."), 0, 0.5, 8, 4, betu(8, true), kCenter).tag = 1;
+    t.cimke(h, QStringLiteral("QRLabel_tetelnev"), QStringLiteral("Tétel név"), 9, 0.5, 50, 4, betu(8, true)).tag = 3;
     for (const RaktarOszlop& o : oszlopok) {
         Control& c = t.cimke(h, QStringLiteral("QRLabel_") + QString::fromLatin1(o.nev).mid(9), QString::fromUtf8(o.felirat),
                              o.x, 0.5, o.w, pxToMm(31), betu(8, true), o.align);
         c.wordWrap = true;
+        c.tag = o.tag;
     }
-    t.cimke(h, QStringLiteral("QRLabel_raklapcim"), QStringLiteral("Raklapcím"), 163, 0.5, 27, 4, betu(8, true)).enabled =
-        false;
+    {
+        Control& c = t.cimke(h, QStringLiteral("QRLabel_raklapcim"), QStringLiteral("Raklapcím"), 163, 0.5, 27, 4,
+                             betu(8, true));
+        c.enabled = false;
+        c.tag = kRaklapTag;
+    }
 
     Band& d2 = r.addBand(BandKind::Detail, QStringLiteral("QRBand_Detail2"), 4.5);
     d2.childrenWhenSuppressed = true;
@@ -276,16 +293,23 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
         Control& n = d2.addControl(ControlKind::LineNumber, QStringLiteral("QRSysData_sorszam"), QRectF(0, 0, 8, 4.5));
         n.font = betu(8);
         n.alignment = kCenter;
+        n.tag = 1;
         Control& m = t.adat(d2, QStringLiteral("QRDBText_Masodik_sor"), QStringLiteral("Masodik_sor"), 9, 0, Sz - 9, 4.5,
                             betu(9, true, false, true));
+        m.tag = 3;
         m.wordWrap = true;
         m.autoStretch = true;
     }
     Band& d = t.gyerek(d2, QStringLiteral("QRBand_Detail"), 4.5);
     for (const RaktarOszlop& o : oszlopok)
-        t.adat(d, QString::fromLatin1(o.nev), QString::fromLatin1(o.mezo), o.x, 0, o.w, 4.5, betu(8), o.align, o.mask);
-    t.adat(d, QStringLiteral("QRDBText_egyed_info"), QStringLiteral("egyed_info"), 163, 0, 27, 4.5, betu(11, true))
-        .enabled = false;
+        t.adat(d, QString::fromLatin1(o.nev), QString::fromLatin1(o.mezo), o.x, 0, o.w, 4.5, betu(8), o.align, o.mask).tag =
+            o.tag;
+    {
+        Control& c = t.adat(d, QStringLiteral("QRDBText_egyed_info"), QStringLiteral("egyed_info"), 163, 0, 27, 4.5,
+                            betu(11, true));
+        c.enabled = false;
+        c.tag = kRaklapTag;
+    }
     const int parosSzin = IniFunct::MainTable.Nyomtatvany_sorkiemeles;
     const QColor paros = parosSzin == 0 ? QColor(Qt::white) : IniFunct::ColorFromBGR(parosSzin);
     d2.beforePrint = [this, paros](Band& b, bool& print) {
@@ -297,11 +321,12 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
         print = VanTetel() && !Tetel(QStringLiteral("Masodik_sor")).toString().isEmpty();
     };
     Band& b11 = t.gyerek(d, QStringLiteral("ChildBand11"), 4);
-    for (auto [nev, mezo, x, w] : {std::tuple{"QRDBText_netto_egysegar_c", "netto_egysegar_c", 96.0, 20.0},
-                                   std::tuple{"QRDBText_netto_osszeg", "netto_osszeg", 117.0, 22.0},
-                                   std::tuple{"QRDBText_brutto_osszeg", "brutto_osszeg", 140.0, 22.0}})
+    for (auto [nev, mezo, x, w, tag] : {std::tuple{"QRDBText_netto_egysegar_c", "netto_egysegar_c", 96.0, 20.0, 6},
+                                        std::tuple{"QRDBText_netto_osszeg", "netto_osszeg", 117.0, 22.0, 7},
+                                        std::tuple{"QRDBText_brutto_osszeg", "brutto_osszeg", 140.0, 22.0, 10}})
         t.adat(b11, QString::fromLatin1(nev), QString::fromLatin1(mezo), x, 0, w, 4, betu(8, false, true), kRight,
-               kRaktarKetTizedes);
+               kRaktarKetTizedes)
+            .tag = tag;
     b11.beforePrint = [this, devizas](Band& b, bool& print) {
         devizas(b, print);
         print = print && VanTetel();
@@ -311,19 +336,19 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
     sum.childrenWhenSuppressed = true;
     sum.frame.top = true;
     t.cimke(sum, QStringLiteral("QRLabel_osszesen"), QStringLiteral("Összesen:"), 9, 0.3, 40, 4.5, betu(9, true));
-    t.osszegHelyen(sum, QStringLiteral("QRExpr_mennyiseg"), QStringLiteral("mennyiseg"), 0, 62, 20, 0.3, 4.5,
+    t.osszegHelyen(sum, QStringLiteral("QRExpr_mennyiseg"), QStringLiteral("mennyiseg"), 4, 62, 20, 0.3, 4.5,
                    betu(9, true), kRaktarKetTizedes);
-    t.osszegHelyen(sum, QStringLiteral("QRExpr_netto"), QStringLiteral("Osszeg_c"), 0, 117, 22, 0.3, 4.5, betu(9, true),
+    t.osszegHelyen(sum, QStringLiteral("QRExpr_netto"), QStringLiteral("Osszeg_c"), 7, 117, 22, 0.3, 4.5, betu(9, true),
                    kRaktarKetTizedes);
-    t.osszegHelyen(sum, QStringLiteral("QRExpr_brutto"), QStringLiteral("brutto_osszeg_huf"), 0, 140, 22, 0.3, 4.5,
+    t.osszegHelyen(sum, QStringLiteral("QRExpr_brutto"), QStringLiteral("brutto_osszeg_huf"), 10, 140, 22, 0.3, 4.5,
                    betu(9, true), kRaktarKetTizedes);
     Band& devOssz = t.gyerek(sum, QStringLiteral("ChildBand_devizabevet_osszesen"), 4.5);
     devOssz.color = QColor(230, 230, 230);
     t.cimke(devOssz, QStringLiteral("QRLabel_deviza_osszesen"), QStringLiteral("Deviza összesen:"), 9, 0, 40, 4.5,
             betu(8, true, true));
-    t.osszegHelyen(devOssz, QStringLiteral("QRExpr_deviza_netto"), QStringLiteral("netto_osszeg"), 0, 117, 22, 0, 4.5,
+    t.osszegHelyen(devOssz, QStringLiteral("QRExpr_deviza_netto"), QStringLiteral("netto_osszeg"), 7, 117, 22, 0, 4.5,
                    betu(8, false, true), kRaktarKetTizedes);
-    t.osszegHelyen(devOssz, QStringLiteral("QRExpr_deviza_brutto"), QStringLiteral("brutto_osszeg"), 0, 140, 22, 0, 4.5,
+    t.osszegHelyen(devOssz, QStringLiteral("QRExpr_deviza_brutto"), QStringLiteral("brutto_osszeg"), 10, 140, 22, 0, 4.5,
                    betu(8, false, true), kRaktarKetTizedes);
     devOssz.beforePrint = devizas;
     Band& allando = t.gyerek(devOssz, QStringLiteral("ChildBand_allandoszoveg"), 5);
@@ -400,6 +425,31 @@ void TQuickRep_raktarmozgasbizonylat::ElotteNyomtat()
         IniFunct::MainTable.Bizonylat_sorkiemeles == 0 ? 0xE6E6E6 : IniFunct::MainTable.Bizonylat_sorkiemeles);
     for (const char* n : {"HeaderBand", "QRBand_Summary"})
         if (Band* b = Sav(QString::fromLatin1(n))) b->color = arnyek;
+    EgysorosSorok();
+}
+
+void TQuickRep_raktarmozgasbizonylat::EgysorosSorok()
+{
+    if (EgysorosFajta() == 0 || BeallitasInt(QStringLiteral("egyedi_egysorors_bizonylat")) != 1) return;
+    Band* fej = Sav(QStringLiteral("HeaderBand"));
+    Band* nevSor = Sav(QStringLiteral("QRBand_Detail2"));
+    Band* mennyisegSor = Sav(QStringLiteral("QRBand_Detail"));
+    if (!fej || !nevSor || !mennyisegSor) return;
+    // The quantity row's texts go up onto the name's row.
+    QStringList nevek;
+    for (const auto& c : mennyisegSor->controls()) nevek << c->name;
+    for (const QString& n : nevek) mennyisegSor->moveControlTo(n, *nevSor);
+    mennyisegSor->enabled = false;
+    // Without a stored column layout the name keeps to its column, before
+    // the quantity.
+    if (Control* nev = fej->control(QStringLiteral("QRLabel_tetelnev"))) nev->geometry.setWidth(52);
+    fej->height = pxToMm(20);
+    for (const char* n : {"QRLabel_mennyiseg", "QRLabel_mee", "QRLabel_Egysegar_c", "QRLabel_Osszeg_c",
+                          "QRLabel_brutto_osszeg_huf"})
+        if (Control* c = fej->control(QString::fromLatin1(n))) c->geometry.moveTop(pxToMm(2));
+    dm().RefresReports_bizonylat_item(EgysorosFajta(), *fej);
+    for (const char* n : {"QRBand_Detail2", "ChildBand11", "QRBand_Summary", "ChildBand_devizabevet_osszesen"})
+        if (Band* b = Sav(QString::fromLatin1(n))) OszlopokMasolasa(*fej, *b);
 }
 
 } // namespace printing

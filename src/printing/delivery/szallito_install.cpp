@@ -22,6 +22,8 @@ void InstallSzallitoLayouts()
                    [] { return std::make_unique<TQuickRep_szallitobizonylat_DUNEL>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_raktarmozgasbizonylat"),
                    [] { return std::make_unique<TQuickRep_raktarmozgasbizonylat>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_raktarmozgasbizonylat_PRAD"),
+                   [] { return std::make_unique<TQuickRep_raktarmozgasbizonylat_PRAD>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_projektfelhasznalas"),
                    [] { return std::make_unique<TQuickRep_projektfelhasznalas>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_projektfelhasznalas_egyedi_68"),
