@@ -1,5 +1,6 @@
 #include "data/dm.h"
 #include "printing/delivery/arajanlat.h"
+#include "printing/delivery/atadas_atvetel.h"
 #include "printing/delivery/raktarmozgasbizonylat.h"
 #include "printing/delivery/rendeles.h"
 #include "printing/delivery/szallitobizonylat.h"
@@ -24,6 +25,12 @@ void InstallSzallitoLayouts()
                    [] { return std::make_unique<TQuickRep_raktarmozgasbizonylat>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_raktarmozgasbizonylat_PRAD"),
                    [] { return std::make_unique<TQuickRep_raktarmozgasbizonylat_PRAD>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_atveteli_jegy"),
+                   [] { return std::make_unique<TQuickRep_atveteli_jegy>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_bizomanybaadasbizonylat"),
+                   [] { return std::make_unique<TQuickRep_bizomanybaadasbizonylat>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_bizomanybaadasbizonylat_PRAD"),
+                   [] { return std::make_unique<TQuickRep_bizomanybaadasbizonylat_PRAD>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_projektfelhasznalas"),
                    [] { return std::make_unique<TQuickRep_projektfelhasznalas>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_projektfelhasznalas_egyedi_68"),
