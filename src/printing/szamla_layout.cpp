@@ -361,6 +361,7 @@ void SzamlaLayout::nyitLekerdezesek()
     m_tetel->sql().setLine(TetelTablaSorSzama(), TetelTablaSor());
     m_tetel->setParam(QStringLiteral("prev"), Prev);
     m_tetel->setParam(QStringLiteral("kod"), toInt(Fej(QStringLiteral("kod"))));
+    TetelParameterek(*m_tetel);
     QString count;
     m_dm.GetSQLResult(QStringLiteral("SELECT COUNT(*) FROM ") + P()
                           + QStringLiteral("raktar_mozgas WHERE (not(eredeti_szallito_telj_datum is NULL)) AND fej_kod = $1::int"),

@@ -176,6 +176,9 @@ protected:
     // The document kind whose stored column layout the one-line mode applies;
     // 0: the layout has no one-line mode.
     virtual int EgysorosFajta() const { return 5; }
+    // Parameters of the line query beyond `prev` and `kod`, set when the
+    // header is open and before the lines open.
+    virtual void TetelParameterek(TZReadOnlyQuery&) {}
     // Extra calculated fields of the header and the lines.
     virtual void FejSzamitott(platform::db::Dataset&) {}
     virtual void TetelSzamitott(platform::db::Dataset&) {}

@@ -1,6 +1,7 @@
 #include "data/dm.h"
 #include "printing/delivery/arajanlat.h"
 #include "printing/delivery/atadas_atvetel.h"
+#include "printing/delivery/komissio.h"
 #include "printing/delivery/raktarmozgasbizonylat.h"
 #include "printing/delivery/rendeles.h"
 #include "printing/delivery/szallitobizonylat.h"
@@ -31,6 +32,7 @@ void InstallSzallitoLayouts()
                    [] { return std::make_unique<TQuickRep_bizomanybaadasbizonylat>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_bizomanybaadasbizonylat_PRAD"),
                    [] { return std::make_unique<TQuickRep_bizomanybaadasbizonylat_PRAD>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_komissio"), [] { return std::make_unique<TQuickRep_komissio>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_projektfelhasznalas"),
                    [] { return std::make_unique<TQuickRep_projektfelhasznalas>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_projektfelhasznalas_egyedi_68"),

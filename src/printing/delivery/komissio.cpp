@@ -1,0 +1,251 @@
+#include "printing/delivery/komissio.h"
+
+#include "data/dm.h"
+#include "data/z_query.h"
+#include "platform/db/dataset.h"
+#include "platform/report/report.h"
+#include "printing/delivery/valtozat_segedek.h"
+#include "printing/nyugtabizonylat_kozos.h"
+#include "printing/szamla_tervezo.h"
+
+namespace printing {
+
+using platform::db::Dataset;
+using platform::report::Band;
+using platform::report::Control;
+using platform::report::ControlKind;
+using platform::report::Report;
+using platform::report::pxToMm;
+using tervezo::betu;
+using tervezo::kCenter;
+using tervezo::kLeft;
+using tervezo::kRight;
+
+namespace {
+
+// The picking list's columns (pixels at 96 per inch) by column number: the
+// stock takes the unit price's place; no prices, values or VAT.
+const int kKomissioOszlop[11][2] = {{0, 0},     {0, 29},  {0, 0}, {36, 141}, {574, 80}, {656, 62},
+                                    {488, 80},  {0, 0},   {0, 0}, {0, 0},    {0, 0}};
+
+} // namespace
+
+TQuickRep_komissio::TQuickRep_komissio(TDM& dm) : TQuickRep_komissio(dm, QStringLiteral("TQuickRep_komissio")) {}
+
+TQuickRep_komissio::TQuickRep_komissio(TDM& dm, const QString& className) : TQuickRep_szallitobizonylat(dm, className) {}
+
+QString TQuickRep_komissio::KomissioCim(int fajta, bool sztorno)
+{
+    QString cel;
+    switch (fajta) {
+    case 105: cel = QStringLiteral(" - SZÁMLA CÉLLAL"); break;
+    case 104: cel = QStringLiteral(" - SZÁLLÍTÓ CÉLLAL"); break;
+    case 101: cel = QStringLiteral(" - BEVÉT BIZONYLAT"); break;
+    case 102: cel = QStringLiteral(" - BIZOMÁNYOSI ÁTADÁS CÉLLAL"); break;
+    case 106: cel = QStringLiteral(" - RAKTÁRKÖZI MOZGÁS CÉLLAL"); break;
+    case 107: cel = QStringLiteral(" - KIADÁS CÉLLAL"); break;
+    case 118: cel = QStringLiteral(" - EXPORT SZÁMLA CÉLLAL"); break;
+    default: break;
+    }
+    return (sztorno ? QStringLiteral("STORNÓ ") : QString()) + QStringLiteral("KOMISSIÓ") + cel;
+}
+
+QString TQuickRep_komissio::CimAlap() const
+{
+    // An activated picking document keeps its picking kind as its source kind.
+    int fajta = Fej(QStringLiteral("bizonylat_fajta")).toInt();
+    if (fajta < 100) fajta = Fej(QStringLiteral("forras_bizonylat_fajta")).toInt();
+    return KomissioCim(fajta, Fej(QStringLiteral("sztornozott_bizonylat_kod")).toInt() != 0);
+}
+
+QString TQuickRep_komissio::SztornoMegjegyzes() const
+{
+    const int sz = Fej(QStringLiteral("sztornozott_bizonylat_kod")).toInt();
+    if (sz == 0) return {};
+    QString db;
+    dm().GetSQLResult(QStringLiteral("SELECT count(*) FROM ") + P()
+                          + QStringLiteral("raktar_mozgas WHERE fej_kod = $1::int AND fobizonylaton_nem_jelenik_meg = 0"),
+                      db, {Fej(QStringLiteral("kod")).toInt()});
+    const QString ige = db.toInt() > 0 ? QStringLiteral("érvényteleníti") : QStringLiteral("módosítja");
+    return QStringLiteral("Ez az okirat ") + ige + QStringLiteral(" a ") + dm().GetFobizonylat(sz)
+           + QStringLiteral(" számú számlát!");
+}
+
+QStringList TQuickRep_komissio::FejSablon() const
+{
+    QStringList l = headerQueryLines(false);
+    l[1] = QStringLiteral("   bsz.partner_nev as nev, bsz.gyujtoszamla_formatum_szallito,");
+    l[8] = QStringLiteral("   bsz.fizetesmod_nev as fizetesmod_szla,bsz.szallitasmod_nev as szallitasmod_nev,");
+    l << QString() << QString() << QString() << QStringLiteral("    ");
+    return l;
+}
+
+QStringList TQuickRep_komissio::TetelSablon() const
+{
+    return {
+        QStringLiteral("select rm.*, bsz.*, afa_kulcs.afakulcs as AFA_szazalek, afa_kulcs.mentes as AFA_mentes, "
+                       "sign(rm.netto_arbevetel) as elojel, get_egyedi_megjegyzes(rm.kod, :prev)||'' as egyed_info, "
+                       "(SELECT keszlet FROM tetel_raktar WHERE tetel_raktar.tetel_kod = rm.tetel_kod AND "
+                       "tetel_raktar.raktar_kod = :rk) as keszlet"),
+        QStringLiteral("  from raktar_mozgas rm, bizonylatszoveg bsz, afa_kulcs"),
+        QStringLiteral("  where rm.kod = bsz.sor_kod"),
+        QStringLiteral("   and rm.afakulcs = afa_kulcs.kod"),
+        QStringLiteral("   and rm.fej_kod = :kod and fobizonylaton_nem_jelenik_meg = 0"),
+        QStringLiteral("   order by rm.afakulcs asc, rm.eredeti_szallito_telj_datum asc, sign(rm.netto_arbevetel) desc, "
+                       "rm.kod asc"),
+        QString(),
+    };
+}
+
+int TQuickRep_komissio::KeszletRaktar() const
+{
+    const int forras = Fej(QStringLiteral("forras_raktar_kod")).toInt();
+    return forras != 0 ? forras : Fej(QStringLiteral("cel_raktar_kod")).toInt();
+}
+
+void TQuickRep_komissio::TetelParameterek(TZReadOnlyQuery& q) { q.setParam(QStringLiteral("rk"), KeszletRaktar()); }
+
+void TQuickRep_komissio::TetelSzamitott(Dataset& ds)
+{
+    ds.fieldByName(QStringLiteral("Masodik_sor")).setValue(MasodikSorEkaerrel(ds, QStringLiteral("5")));
+}
+
+TQuickRep_szallitobizonylat::Oldal TQuickRep_komissio::OldalValtozat() const
+{
+    Oldal o;
+    o.cimKulcs = 10000;
+    o.cim = QStringLiteral("Komissió - Számla céllal");
+    o.adatok = {
+        {10055, QStringLiteral("Kelte"), QStringLiteral("kelte"), 0, 30, QStringLiteral("QRDBText_kelte")},
+        {5010, QStringLiteral("Szállításmód"), QStringLiteral("szallitasmod_nev"), 30, 45,
+         QStringLiteral("QRDBText_szallitasmod_nev")},
+        {5015, QStringLiteral("Komissió azonosító"), QString(), 75, 62, QStringLiteral("QRDBText_komissio_azonosito")},
+        {10075, QStringLiteral("Rakt. bizonylat"), QStringLiteral("raktar_mozgas_bizonylat"), 137, 40,
+         QStringLiteral("QRDBText_raktar_mozgas_bizonylat")},
+        {5020, QStringLiteral("R"), QStringLiteral("forras_raktar_kod"), 177, 13, QStringLiteral("QRDBText_forras_raktar_kod")},
+    };
+    o.besorolas = false;
+    o.afaOsszeg = false;
+    o.kedvezmenyOsszeg = false;
+    o.kedvezmenyReszletezes = false;
+    o.mennyisegOsszesen = false;
+    o.sorAfa = false;
+    o.oszlopok = kKomissioOszlop;
+    return o;
+}
+
+void TQuickRep_komissio::Tervez(Report& r)
+{
+    TQuickRep_szallitobizonylat::Tervez(r);
+    tervezo::SzamlaTervezo t(r, FejForras());
+    valtozat::felretesz(r, {"QRLabel_10105", "QRLabel_10115", "QRLabel_afa2", "QRLabel_10230", "QRLabel_10125",
+                            "QRDBText_netto_egysegar", "QRDBText_netto_arbevetel", "QRDBText_afa_szazalek",
+                            "QRDBText_brutto_arbevetel", "QRDBText_komissio_azonosito", "QRLabel_10105_lang",
+                            "QRLabel_10115_lang", "QRLabel_10125_lang"});
+
+    // The number as a barcode under "Komissió azonosító".
+    if (Band* b7 = r.band(QStringLiteral("ChildBand7"))) {
+        Control& kod = b7->addControl(ControlKind::Barcode, QStringLiteral("QRBarcode1"), QRectF());
+        kod.geometry = QRectF(76, 0.3, pxToMm(228), pxToMm(16));
+        kod.barcode = platform::report::BarcodeType::Code128;
+        kod.barcodeText = false;
+        // Stretched over its box: kept to its shape the 16-pixel strip
+        // would shrink the bars below what a reader takes.
+        kod.keepAspect = false;
+        kod.source = FejForras();
+        kod.field = QStringLiteral("raktar_mozgas_bizonylat");
+        b7->height = std::max(b7->height, kod.geometry.bottom() + 0.5);
+    }
+    // The stock column beside the quantity.
+    if (Band* b16 = r.band(QStringLiteral("ChildBand16"))) {
+        Control& c = t.cimke(*b16, QStringLiteral("QRLabel_keszlet"), QStringLiteral("Készlet*"), pxToMm(488), 0, pxToMm(80),
+                             4.5, betu(9, true, false, true), kRight);
+        c.tag = 6;
+    }
+    if (Band* m = r.band(QStringLiteral("ChildBand_masodik_sor"))) {
+        t.adat(*m, QStringLiteral("QRDBText_keszlet"), QStringLiteral("keszlet"), pxToMm(488), 0, pxToMm(80), 4.5,
+               betu(8, false, false, true), kRight, QStringLiteral("###,###,##0.00##"))
+            .tag = 6;
+        // An advance-like line (item type 10) has no quantity to pick.
+        m->beforePrint = [this](Band&, bool& print) {
+            print = VanTetel();
+            const bool menny = Tetel(QStringLiteral("tetel_tipus")).toInt() != 10;
+            for (const char* n : {"QRDBText_mennyiseg", "QRDBText_mee"})
+                if (Control* c = Elem(QString::fromLatin1(n))) c->enabled = menny;
+        };
+    }
+    // The VAT-key group prints nothing of its own.
+    if (Band* gf = r.band(QStringLiteral("QRBand_GF1"))) {
+        gf->enabled = false;
+        gf->height = 0;
+    }
+    // Lines delivered earlier come in groups by their delivery date.
+    Band& gysz = r.addGroup(QStringLiteral("eredeti_szallito_telj_datum"), QStringLiteral("QRGroup_gyujtoszamla"), 5.5);
+    gysz.frame.bottom = true;
+    gysz.enabled = false;
+    {
+        t.cimke(gysz, QStringLiteral("QRLabel_nemszall"),
+                QStringLiteral("ezen a számlán átadott tételek (korábban szállítón nemszereplő tételek)"), 0, 0.5, 190, 4.8,
+                betu(10, true));
+        t.adat(gysz, QStringLiteral("QRDBText_szall"), QStringLiteral("eredeti_szallito_telj_datum"), 0, 0.5, 22, 4.8,
+               betu(10, true));
+        t.cimke(gysz, QStringLiteral("QRLabel_szall"),
+                QStringLiteral("napon szállítóval igazoltan teljesített tételek (szállítószámok a tételnév mögött zárójelben)"),
+                22, 0.5, 168, 4.8, betu(10, true));
+        gysz.beforePrint = [this](Band& b, bool&) {
+            const QVariant d = Tetel(QStringLiteral("eredeti_szallito_telj_datum"));
+            const bool nincs = !d.isValid() || d.isNull();
+            b.control(QStringLiteral("QRLabel_nemszall"))->enabled = nincs;
+            b.control(QStringLiteral("QRDBText_szall"))->enabled = !nincs;
+            b.control(QStringLiteral("QRLabel_szall"))->enabled = !nincs;
+        };
+    }
+    // The clauses only under lines; the picking-only note always.
+    if (Band* z = r.band(QStringLiteral("ChildBand_zaradek")))
+        z->beforePrint = [this](Band&, bool& print) {
+            print = VanTetel() && !Fej(QStringLiteral("zaradek")).toString().trimmed().isEmpty();
+        };
+    if (Band* allando = r.band(QStringLiteral("ChildBand_allandoszoveg"))) {
+        Band& b8 = t.gyerek(*allando, QStringLiteral("ChildBand8"), 5);
+        Control& c = t.fejAdat(b8, QStringLiteral("QRDBText_megjegyzes_csak_komissio"),
+                               QStringLiteral("megjegyzes_csak_komissio"), 0, 0.3, 190, 5, betu(12, true));
+        c.wordWrap = true;
+        c.autoStretch = true;
+    }
+    // "Összekészítette" on the left, the issuer on the right.
+    for (const char* n : {"QRLabel_alairas1", "QRLabel_10145"})
+        if (Control* c = r.control(QString::fromLatin1(n))) c->geometry.moveLeft(120);
+    for (const char* n : {"QRLabel_alairas2", "QRLabel_10140"})
+        if (Control* c = r.control(QString::fromLatin1(n))) c->geometry.moveLeft(10);
+    r.relabel(QStringLiteral("QRLabel_10140"), QStringLiteral("Összekészítette"));
+    r.relabel(QStringLiteral("QRLabel_nyomtatva"), QStringLiteral("*Nyomtatva:"));
+}
+
+void TQuickRep_komissio::ErtekekAlkalmaz()
+{
+    for (const char* n : {"QRBand_GF1", "QRBand_Summary", "ChildBand_sum2", "ChildBand_kedv", "ChildBand15"})
+        if (Band* b = Sav(QString::fromLatin1(n))) b->enabled = false;
+}
+
+void TQuickRep_komissio::ElotteNyomtat()
+{
+    TQuickRep_szallitobizonylat::ElotteNyomtat();
+    // No second-language rows: only the chained captions carry translations.
+    for (Band* b : report().bands())
+        if (b->name().startsWith(QLatin1String("ChildBand_Lang"), Qt::CaseInsensitive)) b->enabled = false;
+    // Both time stamps always.
+    for (const char* n : {"QRLabel_letrejott", "QRDBText_c_time", "QRLabel_nyomtatva", "QRSysData_nyomtatva"})
+        if (Control* c = Elem(QString::fromLatin1(n))) c->enabled = true;
+    // The stock-document number is the list's number, a draft's unknown.
+    const QString szam = Prev != 0 ? QStringLiteral("_prev_bizonylat") : QStringLiteral("raktar_mozgas_bizonylat");
+    for (const char* n : {"QRDBText_bizonylatszam", "QRDBText_raktar_mozgas_bizonylat"})
+        if (Control* c = Elem(QString::fromLatin1(n))) c->field = szam;
+    if (Control* c = Elem(QStringLiteral("QRLabel_keszlet")))
+        c->caption = Fej(QStringLiteral("forras_raktar_kod")).toInt() != 0 ? QStringLiteral("Készlet* (forrás)")
+                                                                           : QStringLiteral("Készlet* (cél)");
+    // Only the column header is shaded.
+    for (const char* n : {"QRBand_Summary", "ChildBand_sum2"})
+        if (Band* b = Sav(QString::fromLatin1(n))) b->color = QColor();
+}
+
+} // namespace printing

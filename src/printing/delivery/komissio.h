@@ -1,0 +1,48 @@
+#pragma once
+
+// The picking list ("Komissió"): the warehouse's sheet for collecting the
+// goods of a picking document, with each item's stock at print time in the
+// warehouse the goods leave (or enter), the document's number as a barcode
+// and two signature places.
+
+#include "printing/delivery/szallitobizonylat.h"
+
+namespace printing {
+
+class TQuickRep_komissio : public TQuickRep_szallitobizonylat {
+public:
+    explicit TQuickRep_komissio(TDM& dm);
+
+    // The title of a picking document of `fajta` (a picking kind, 101 and
+    // up); `sztorno`: the document cancels another one.
+    static QString KomissioCim(int fajta, bool sztorno);
+
+protected:
+    TQuickRep_komissio(TDM& dm, const QString& className);
+    Oldal OldalValtozat() const override;
+    void Tervez(platform::report::Report& r) override;
+    void ElotteNyomtat() override;
+    void ErtekekAlkalmaz() override;
+    SzallitoErtekek ErtekekSzamol() const override { return {}; }
+    QString BeallitasElotag() const override { return QStringLiteral("komissio_"); }
+    QString ReportCim() const override { return QStringLiteral("Komissió - Tarvonic Rendszer 2007"); }
+    QString CimAlap() const override;
+    QString CimElem() const override { return QStringLiteral("QRLabel_10000"); }
+    QString SztornoMegjegyzes() const override;
+    QStringList FejSablon() const override;
+    QStringList TetelSablon() const override;
+    void TetelParameterek(TZReadOnlyQuery& q) override;
+    QString AllandoSzovegKulcs() const override { return QStringLiteral("komissio_allandoszoveg"); }
+    QString MozgasnemKulcs() const override { return QStringLiteral("szamla_mozgasnemleiras"); }
+    QString LevelFajta() const override { return {}; }
+    bool KotelezoDialogus() const override { return true; }
+    bool NegyTizedes() const override { return false; }
+    int EgysorosFajta() const override { return 105; }
+    QStringList EgysorosCelok() const override { return {QStringLiteral("QRBand_Detail")}; }
+    void TetelSzamitott(platform::db::Dataset& ds) override;
+
+    // The warehouse whose stock the list shows: the source, else the target.
+    int KeszletRaktar() const;
+};
+
+} // namespace printing
