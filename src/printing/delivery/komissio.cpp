@@ -1,6 +1,7 @@
 #include "printing/delivery/komissio.h"
 
 #include "data/dm.h"
+#include "data/ini_funct_names.h"
 #include "data/z_query.h"
 #include "platform/db/dataset.h"
 #include "platform/report/report.h"
@@ -97,6 +98,23 @@ QStringList TQuickRep_komissio::TetelSablon() const
     };
 }
 
+void TQuickRep_komissio::ElolegMennyiseg()
+{
+    // An advance-like line (item type 10) has no quantity to pick.
+    const bool menny = !VanTetel() || Tetel(QStringLiteral("tetel_tipus")).toInt() != 10;
+    for (const char* n : {"QRDBText_mennyiseg", "QRDBText_mee"})
+        if (Control* c = Elem(QString::fromLatin1(n))) c->enabled = menny;
+}
+
+void TQuickRep_komissio::EgySorosTetel(Report& r)
+{
+    if (Band* d = r.band(QStringLiteral("QRBand_Detail")))
+        tervezo::feltetel(d, [this] {
+            ElolegMennyiseg();
+            return true;
+        });
+}
+
 int TQuickRep_komissio::KeszletRaktar() const
 {
     const int forras = Fej(QStringLiteral("forras_raktar_kod")).toInt();
@@ -166,12 +184,9 @@ void TQuickRep_komissio::Tervez(Report& r)
         t.adat(*m, QStringLiteral("QRDBText_keszlet"), QStringLiteral("keszlet"), pxToMm(488), 0, pxToMm(80), 4.5,
                betu(8, false, false, true), kRight, QStringLiteral("###,###,##0.00##"))
             .tag = 6;
-        // An advance-like line (item type 10) has no quantity to pick.
         m->beforePrint = [this](Band&, bool& print) {
             print = VanTetel();
-            const bool menny = Tetel(QStringLiteral("tetel_tipus")).toInt() != 10;
-            for (const char* n : {"QRDBText_mennyiseg", "QRDBText_mee"})
-                if (Control* c = Elem(QString::fromLatin1(n))) c->enabled = menny;
+            ElolegMennyiseg();
         };
     }
     // The VAT-key group prints nothing of its own.
@@ -246,6 +261,92 @@ void TQuickRep_komissio::ElotteNyomtat()
     // Only the column header is shaded.
     for (const char* n : {"QRBand_Summary", "ChildBand_sum2"})
         if (Band* b = Sav(QString::fromLatin1(n))) b->color = QColor();
+}
+
+// ---- customer variants -----------------------------------------------------------------
+
+TQuickRep_komissio_ZUBO::TQuickRep_komissio_ZUBO(TDM& dm) : TQuickRep_komissio(dm, QStringLiteral("TQuickRep_komissio_ZUBO")) {}
+
+void TQuickRep_komissio_ZUBO::Tervez(Report& r)
+{
+    TQuickRep_komissio::Tervez(r);
+    valtozat::felretesz(r, {"QRLabel_keszlet", "QRDBText_keszlet"});
+    Band* sor = r.band(QStringLiteral("QRBand_Detail"));
+    if (Band* m = r.band(QStringLiteral("ChildBand_masodik_sor")); m && sor) {
+        for (const char* n : {"QRDBText_mennyiseg", "QRDBText_mee"}) m->moveControlTo(QString::fromLatin1(n), *sor);
+        m->enabled = false;
+    }
+    if (Control* c = r.control(QStringLiteral("QRDBText_Masodik_sor"))) valtozat::hely(c, 36, 532);
+    EgySorosTetel(r);
+}
+
+TQuickRep_komissio_PRAD::TQuickRep_komissio_PRAD(TDM& dm) : TQuickRep_komissio(dm, QStringLiteral("TQuickRep_komissio_PRAD")) {}
+
+void TQuickRep_komissio_PRAD::Tervez(Report& r)
+{
+    TQuickRep_komissio::Tervez(r);
+    // Pixel places by column number: quantity and unit first, the second
+    // name line, the description, the stock.
+    static const int helyek[11][2] = {{0, 0}, {0, 29}, {151, 97}, {249, 388}, {30, 80}, {111, 38},
+                                      {639, 79}, {0, 0}, {0, 0},    {0, 0},     {0, 0}};
+    valtozat::egySorba(r, helyek, 2, QStringLiteral("Sor2"));
+    r.relabel(QStringLiteral("QRLabel_10085"), QStringLiteral("Leírás"));
+    for (const char* n : {"QRLabel_10095", "QRLabel_10100"})
+        if (Control* c = r.control(QString::fromLatin1(n))) c->font.setBold(true);
+    EgySorosTetel(r);
+    valtozat::csakElsoLapon(this, r, {"ChildBand2", "ChildBand4", "ChildBand7"});
+    // The picking-only note stands before the column header, when there is one.
+    Band* b1 = r.band(QStringLiteral("ChildBand1"));
+    Band* b8 = r.band(QStringLiteral("ChildBand8"));
+    if (b1 && b8) {
+        tervezo::SzamlaTervezo t(r, FejForras());
+        Band& b14 = t.gyerek(*b1, QStringLiteral("ChildBand14"), 5);
+        b8->moveControlTo(QStringLiteral("QRDBText_megjegyzes_csak_komissio"), b14);
+        b8->enabled = false;
+        b14.beforePrint = [this](Band&, bool& print) {
+            print = !Fej(QStringLiteral("megjegyzes_csak_komissio")).toString().trimmed().isEmpty();
+        };
+    }
+}
+
+QString TQuickRep_komissio_PRAD::CimAlap() const
+{
+    const QString sztorno = Fej(QStringLiteral("sztornozott_bizonylat_kod")).toInt() != 0 ? QStringLiteral("STORNÓ ")
+                                                                                          : QString();
+    return sztorno + IniFunct::GetBizonylatFajtaNev(Fej(QStringLiteral("bizonylat_fajta")).toInt()).toUpper();
+}
+
+void TQuickRep_komissio_PRAD::TetelParameterek(TZReadOnlyQuery& q)
+{
+    TQuickRep_komissio::TetelParameterek(q);
+    // A goods receipt's lines by their second name line, the others by
+    // their full printed name.
+    q.sql().setLine(5, Fej(QStringLiteral("bizonylat_fajta")).toInt() == 101
+                           ? QStringLiteral("  order by bsz.sor2, rm.kod asc")
+                           : QStringLiteral("  order by bsz.nev_teljes, rm.kod asc"));
+}
+
+void TQuickRep_komissio_PRAD::ElotteNyomtat()
+{
+    TQuickRep_komissio::ElotteNyomtat();
+    if (Control* c = Elem(QStringLiteral("QRLabel_sor2"))) {
+        const QString felirat = Beallitas(QStringLiteral("tetel_nevsor2")).toString();
+        c->caption = felirat.isEmpty() ? QStringLiteral("Sor2") : felirat;
+    }
+    if (Control* c = Elem(QStringLiteral("QRDBText_mennyiseg"))) c->mask = QStringLiteral("###,###,##0.####");
+    // Neither letterhead nor footer picture, whatever the settings.
+    if (Control* kep = Elem(QStringLiteral("QRImage_Felado"))) {
+        kep->enabled = false;
+        kep->geometry.setHeight(0);
+    }
+    if (Band* b = Sav(QStringLiteral("QRBandTitle"))) b->height = 7.8;
+    if (Control* c = Elem(CimElem())) c->geometry.moveTop(2);
+    if (Control* kep = Elem(QStringLiteral("QRImage_labresz"))) {
+        kep->enabled = false;
+        kep->geometry.setHeight(0);
+    }
+    if (Control* c = Elem(QStringLiteral("QRLabel_tulajdonos"))) c->geometry.moveTop(0);
+    if (Band* b = Sav(QStringLiteral("ChildBand_tulajdonos"))) b->height = pxToMm(12);
 }
 
 } // namespace printing

@@ -43,6 +43,37 @@ protected:
 
     // The warehouse whose stock the list shows: the source, else the target.
     int KeszletRaktar() const;
+    // Hides quantity and unit on an advance-like line (item type 10).
+    void ElolegMennyiseg();
+    // The same on the line's first row, for lists whose line is one row.
+    void EgySorosTetel(platform::report::Report& r);
+};
+
+// One customer's list: the generic one without the stock column, quantity
+// and unit on the line's first row.
+class TQuickRep_komissio_ZUBO : public TQuickRep_komissio {
+public:
+    explicit TQuickRep_komissio_ZUBO(TDM& dm);
+
+protected:
+    void Tervez(platform::report::Report& r) override;
+    int EgysorosFajta() const override { return 0; }
+};
+
+// One customer's list: one row per line with the quantity first, lines by
+// their full printed name (a goods receipt's by the second name line), the
+// kind's name as the title, no letterhead or footer picture.
+class TQuickRep_komissio_PRAD : public TQuickRep_komissio {
+public:
+    explicit TQuickRep_komissio_PRAD(TDM& dm);
+
+protected:
+    void Tervez(platform::report::Report& r) override;
+    void ElotteNyomtat() override;
+    QString CimAlap() const override;
+    QString SztornoMegjegyzes() const override { return BizonylatSztornoMondat(); }
+    void TetelParameterek(TZReadOnlyQuery& q) override;
+    int EgysorosFajta() const override { return 0; }
 };
 
 } // namespace printing

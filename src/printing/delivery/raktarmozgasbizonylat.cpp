@@ -87,16 +87,7 @@ QString TQuickRep_raktarmozgasbizonylat::TetelTablaSor() const
     return QStringLiteral("  from ") + P() + QStringLiteral("raktar_mozgas rm, ") + P() + QStringLiteral("bizonylatszoveg bsz");
 }
 
-QString TQuickRep_raktarmozgasbizonylat::SztornoMegjegyzes() const
-{
-    if (Fej(QStringLiteral("sztornozott_bizonylat_kod")).toInt() != 0)
-        return QStringLiteral("Ez a bizonylat sztornózza a ") + Fej(QStringLiteral("sztornozott_bizonylat")).toString()
-               + QStringLiteral(" számú bizonylatot! (Sztornózó bizonylat!)");
-    if (Fej(QStringLiteral("sztornozo_bizonylat_kod")).toInt() != 0)
-        return QStringLiteral("Ezt a bizonylatot sztornózza a ") + Fej(QStringLiteral("sztornozo_bizonylat")).toString()
-               + QStringLiteral(" számú bizonylat! (Sztornózott bizonylat!)");
-    return {};
-}
+QString TQuickRep_raktarmozgasbizonylat::SztornoMegjegyzes() const { return BizonylatSztornoMondat(); }
 
 void TQuickRep_raktarmozgasbizonylat::FejSzamitott(Dataset& ds)
 {

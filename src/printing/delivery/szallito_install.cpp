@@ -33,6 +33,10 @@ void InstallSzallitoLayouts()
     RegisterLayout(QStringLiteral("TQuickRep_bizomanybaadasbizonylat_PRAD"),
                    [] { return std::make_unique<TQuickRep_bizomanybaadasbizonylat_PRAD>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_komissio"), [] { return std::make_unique<TQuickRep_komissio>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_komissio_PRAD"),
+                   [] { return std::make_unique<TQuickRep_komissio_PRAD>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_komissio_ZUBO"),
+                   [] { return std::make_unique<TQuickRep_komissio_ZUBO>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_projektfelhasznalas"),
                    [] { return std::make_unique<TQuickRep_projektfelhasznalas>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_projektfelhasznalas_egyedi_68"),

@@ -2,6 +2,7 @@
 // warehouse the goods leave or enter, the delivery-date groups, lines of
 // advance-like items, the barcode of its number.
 
+#include "data/ini_funct_names.h"
 #include "delivery_fixture.h"
 #include "printing/delivery/komissio.h"
 
@@ -189,6 +190,95 @@ TEST_F(PickingListTest, BarcodeCarriesTheNumberADraftsToo)
             << prev;
         if (prev) dm().ErasePrev(kod);
     }
+}
+
+} // namespace
+
+namespace {
+
+using printing::TQuickRep_komissio_PRAD;
+using printing::TQuickRep_komissio_ZUBO;
+
+// The first printed item of `control` on page `lap`.
+const platform::report::PageItem* elem(const platform::report::Document& d, const char* control, int lap = 0)
+{
+    return d.pages.at(lap).findControl(QString::fromLatin1(control));
+}
+
+TEST_F(PickingListTest, ThirdCustomerHasNoStockAndOneRowPerLine)
+{
+    const int kod = komissio();
+    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas SET tetel_tipus = 10 WHERE fej_kod = %1 AND tetel_kod = 101").arg(kod));
+    const auto d = layout<TQuickRep_komissio_ZUBO>(kod)->Elrendez(1);
+    EXPECT_TRUE(controlTexts(d, "QRDBText_keszlet").isEmpty());
+    EXPECT_FALSE(text(d).contains(QStringLiteral("Készlet")));
+    EXPECT_EQ(controlTexts(d, "QRDBText_mennyiseg"), QStringList{"2,00"});
+    const auto* nev = elem(d, "QRDBText_Masodik_sor");
+    const auto* menny = elem(d, "QRDBText_mennyiseg");
+    ASSERT_TRUE(nev && menny);
+    EXPECT_NEAR(nev->rect.top(), menny->rect.top(), 0.5);
+    EXPECT_LE(nev->rect.right(), menny->rect.left() + 0.01);
+    EXPECT_EQ(cim(d), QStringLiteral("KOMISSIÓ - SZÁLLÍTÓ CÉLLAL"));
+}
+
+TEST_F(PickingListTest, SecondCustomerSortsByNameAndTitlesByTheKind)
+{
+    const int kod = komissio(105);
+    // The second name lines sort the other way round than the full names.
+    dm().ExecSQL(QStringLiteral("UPDATE bizonylatszoveg SET nev_teljes = 'A asztal', sor2 = 'Z-1' WHERE sor_kod IN "
+                                "(SELECT kod FROM raktar_mozgas WHERE fej_kod = %1 AND tetel_kod = 100)")
+                     .arg(kod));
+    dm().ExecSQL(QStringLiteral("UPDATE bizonylatszoveg SET nev_teljes = 'B könyv', sor2 = 'A-1' WHERE sor_kod IN "
+                                "(SELECT kod FROM raktar_mozgas WHERE fej_kod = %1 AND tetel_kod = 101)")
+                     .arg(kod));
+    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET megjegyzes_csak_komissio = 'Hűtve tárolandó' WHERE kod = %1")
+                     .arg(kod));
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET tetel_nevsor2 = 'Cikkszám'"));
+    struct Eset {
+        int fajta;
+        QStringList sor2;
+    };
+    for (const Eset& e : {Eset{105, {"Z-1", "A-1"}}, Eset{101, {"A-1", "Z-1"}}}) {
+        dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = %1 WHERE kod = %2").arg(e.fajta).arg(kod));
+        const auto d = layout<TQuickRep_komissio_PRAD>(kod)->Elrendez(1);
+        EXPECT_EQ(controlTexts(d, "QRDBText_sor2"), e.sor2) << e.fajta;
+        EXPECT_EQ(cim(d), IniFunct::GetBizonylatFajtaNev(e.fajta).toUpper()) << e.fajta;
+        EXPECT_EQ(controlTexts(d, "QRLabel_sor2"), QStringList{"Cikkszám"});
+        // Quantity, unit, code, text and stock on the line's one row.
+        const auto* szam = elem(d, "QRSysData_sorszam");
+        ASSERT_TRUE(szam);
+        for (const char* c : {"QRDBText_mennyiseg", "QRDBText_mee", "QRDBText_sor2", "QRDBText_Masodik_sor", "QRDBText_keszlet"}) {
+            const auto* i = elem(d, c);
+            ASSERT_TRUE(i) << c;
+            EXPECT_NEAR(i->rect.top(), szam->rect.top(), 0.5) << c;
+        }
+        // The picking-only note before the column header.
+        const auto* megj = elem(d, "QRDBText_megjegyzes_csak_komissio");
+        const auto* fejlec = elem(d, "QRLabel_10095");
+        ASSERT_TRUE(megj && fejlec);
+        EXPECT_LT(megj->rect.top(), fejlec->rect.top());
+    }
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET tetel_nevsor2 = '2. sor'"));
+}
+
+TEST_F(PickingListTest, SecondCustomerPrintsPartiesOnTheFirstPageOnly)
+{
+    QList<Sor> sok;
+    for (int i = 0; i < 70; ++i) sok << Sor{1000 + i, Decimal(1), std::nullopt};
+    const int kod = ment(sok);
+    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = 104, sztornozo_bizonylat_kod = 1, "
+                                "sztornozo_bizonylat = 'SZT-1' WHERE kod = %1")
+                     .arg(kod));
+    const auto d = layout<TQuickRep_komissio_PRAD>(kod)->Elrendez(1);
+    ASSERT_GE(d.pages.size(), 2u);
+    EXPECT_TRUE(elem(d, "QRDBRichText_vevo_sorok", 0));
+    EXPECT_FALSE(elem(d, "QRDBRichText_vevo_sorok", 1));
+    EXPECT_TRUE(elem(d, "QRLabel_10095", 1)) << "the column captions repeat";
+    // A cancelled list says who cancelled it.
+    EXPECT_EQ(controlTexts(d, "QRDBText_sztorno_megjegyzes").value(0),
+              QStringLiteral("Ezt a bizonylatot sztornózza a SZT-1 számú bizonylat! (Sztornózott bizonylat!)"));
+    // The generic list prints no remark for it.
+    EXPECT_TRUE(controlTexts(layout<TQuickRep_komissio>(kod)->Elrendez(1), "QRDBText_sztorno_megjegyzes").isEmpty());
 }
 
 } // namespace
