@@ -115,6 +115,29 @@ void TQuickRep_komissio::EgySorosTetel(Report& r)
         });
 }
 
+void TQuickRep_komissio::MegjegyzesFejlecElott(Report& r)
+{
+    Band* b1 = r.band(QStringLiteral("ChildBand1"));
+    Band* b8 = r.band(QStringLiteral("ChildBand8"));
+    if (!b1 || !b8) return;
+    tervezo::SzamlaTervezo t(r, FejForras());
+    Band& b14 = t.gyerek(*b1, QStringLiteral("ChildBand14"), 5);
+    b8->moveControlTo(QStringLiteral("QRDBText_megjegyzes_csak_komissio"), b14);
+    b8->enabled = false;
+    b14.beforePrint = [this](Band&, bool& print) {
+        print = !Fej(QStringLiteral("megjegyzes_csak_komissio")).toString().trimmed().isEmpty();
+    };
+}
+
+void TQuickRep_komissio::NegyTizedesMennyiseg()
+{
+    if (Control* c = Elem(QStringLiteral("QRLabel_sor2"))) {
+        const QString felirat = Beallitas(QStringLiteral("tetel_nevsor2")).toString();
+        c->caption = felirat.isEmpty() ? QStringLiteral("Sor2") : felirat;
+    }
+    if (Control* c = Elem(QStringLiteral("QRDBText_mennyiseg"))) c->mask = QStringLiteral("###,###,##0.####");
+}
+
 int TQuickRep_komissio::KeszletRaktar() const
 {
     const int forras = Fej(QStringLiteral("forras_raktar_kod")).toInt();
@@ -123,9 +146,24 @@ int TQuickRep_komissio::KeszletRaktar() const
 
 void TQuickRep_komissio::TetelParameterek(TZReadOnlyQuery& q) { q.setParam(QStringLiteral("rk"), KeszletRaktar()); }
 
+QString TQuickRep_komissio::TetelSzoveg(Dataset& ds, const QString& hivatkozas) const
+{
+    auto s = [&ds](const char* f) {
+        platform::db::Field* x = ds.findField(QString::fromLatin1(f));
+        return x ? x->asString() : QString();
+    };
+    const QString teljes = s("nev_teljes");
+    QString sor = !teljes.isEmpty() ? teljes + s("megjegyzes").trimmed() + QStringLiteral(" ") + s("egyed_info")
+                                    : dm().GetMasodik_sor(ds, QStringLiteral("5"), Prev);
+    if (!hivatkozas.isEmpty()) sor += QStringLiteral(" | Rendelési hiv.: ") + hivatkozas;
+    // The data module's text carries the EKÁER number already.
+    if (!teljes.isEmpty() && !s("ekaer_szam").isEmpty()) sor += QStringLiteral("EKÁER szám:") + s("ekaer_szam");
+    return sor;
+}
+
 void TQuickRep_komissio::TetelSzamitott(Dataset& ds)
 {
-    ds.fieldByName(QStringLiteral("Masodik_sor")).setValue(MasodikSorEkaerrel(ds, QStringLiteral("5")));
+    ds.fieldByName(QStringLiteral("Masodik_sor")).setValue(TetelSzoveg(ds, {}));
 }
 
 TQuickRep_szallitobizonylat::Oldal TQuickRep_komissio::OldalValtozat() const
@@ -296,17 +334,7 @@ void TQuickRep_komissio_PRAD::Tervez(Report& r)
     EgySorosTetel(r);
     valtozat::csakElsoLapon(this, r, {"ChildBand2", "ChildBand4", "ChildBand7"});
     // The picking-only note stands before the column header, when there is one.
-    Band* b1 = r.band(QStringLiteral("ChildBand1"));
-    Band* b8 = r.band(QStringLiteral("ChildBand8"));
-    if (b1 && b8) {
-        tervezo::SzamlaTervezo t(r, FejForras());
-        Band& b14 = t.gyerek(*b1, QStringLiteral("ChildBand14"), 5);
-        b8->moveControlTo(QStringLiteral("QRDBText_megjegyzes_csak_komissio"), b14);
-        b8->enabled = false;
-        b14.beforePrint = [this](Band&, bool& print) {
-            print = !Fej(QStringLiteral("megjegyzes_csak_komissio")).toString().trimmed().isEmpty();
-        };
-    }
+    MegjegyzesFejlecElott(r);
 }
 
 QString TQuickRep_komissio_PRAD::CimAlap() const
@@ -329,11 +357,7 @@ void TQuickRep_komissio_PRAD::TetelParameterek(TZReadOnlyQuery& q)
 void TQuickRep_komissio_PRAD::ElotteNyomtat()
 {
     TQuickRep_komissio::ElotteNyomtat();
-    if (Control* c = Elem(QStringLiteral("QRLabel_sor2"))) {
-        const QString felirat = Beallitas(QStringLiteral("tetel_nevsor2")).toString();
-        c->caption = felirat.isEmpty() ? QStringLiteral("Sor2") : felirat;
-    }
-    if (Control* c = Elem(QStringLiteral("QRDBText_mennyiseg"))) c->mask = QStringLiteral("###,###,##0.####");
+    NegyTizedesMennyiseg();
     // Neither letterhead nor footer picture, whatever the settings.
     if (Control* kep = Elem(QStringLiteral("QRImage_Felado"))) {
         kep->enabled = false;
@@ -347,6 +371,127 @@ void TQuickRep_komissio_PRAD::ElotteNyomtat()
     }
     if (Control* c = Elem(QStringLiteral("QRLabel_tulajdonos"))) c->geometry.moveTop(0);
     if (Band* b = Sav(QStringLiteral("ChildBand_tulajdonos"))) b->height = pxToMm(12);
+}
+
+namespace {
+const QString kKomissioKategoriak = QStringLiteral("     left join tetel on rm.tetel_kod = tetel.kod"
+                                                   " left join tetel_fajtak f1 on f1.kod = tetel.fajta1"
+                                                   " left join tetel_fajtak f2 on f2.kod = tetel.fajta2");
+} // namespace
+
+TQuickRep_komissio_DUNEL::TQuickRep_komissio_DUNEL(TDM& dm)
+    : TQuickRep_komissio(dm, QStringLiteral("TQuickRep_komissio_DUNEL"))
+{
+}
+
+QStringList TQuickRep_komissio_DUNEL::TetelSablon() const
+{
+    // Categories joined from the left: a line whose item has none still
+    // prints, sorted last.
+    return {
+        QStringLiteral("select f1.lang_00000409||f2.lang_00000409 as f1_ccs, rm.*, bsz.*, afa_kulcs.afakulcs as AFA_szazalek, "
+                       "afa_kulcs.mentes as AFA_mentes, sign(rm.netto_arbevetel) as elojel, "
+                       "get_egyedi_megjegyzes(rm.kod, :prev)||'' as egyed_info, "
+                       "(SELECT rmf_hiv.hivszam FROM raktar_mozgas_fej rmf_hiv INNER JOIN raktar_mozgas rm_hiv "
+                       "ON rm_hiv.fej_kod = rmf_hiv.kod WHERE rm_hiv.kod = rm.szallitos_tetel_kod LIMIT 1) as szallito_hivszam, "
+                       "f1.lang_0000040e as f1_nev, f1.webboltban_nev as f1_webnev, tetel.szoveges_kod, "
+                       "f1.lang_00000409 as f1_kod, f2.lang_00000409 as f2_kod, f2.ures as f2_ures, f2.kod as f2_k, "
+                       "(SELECT keszlet FROM tetel_raktar WHERE tetel_raktar.tetel_kod = rm.tetel_kod AND "
+                       "tetel_raktar.raktar_kod = :rk) as keszlet"),
+        QStringLiteral("  from raktar_mozgas rm join bizonylatszoveg bsz on rm.kod = bsz.sor_kod"),
+        QStringLiteral("     join afa_kulcs on rm.afakulcs = afa_kulcs.kod"),
+        kKomissioKategoriak,
+        QStringLiteral("  where rm.fej_kod = :kod"),
+        QStringLiteral("   and fobizonylaton_nem_jelenik_meg = 0"),
+        QStringLiteral("   order by 1 nulls last, tetel.sor2 nulls last, rm.kod asc"),
+    };
+}
+
+QString TQuickRep_komissio_DUNEL::TetelTablaSor() const
+{
+    return QStringLiteral("  from ") + P() + QStringLiteral("raktar_mozgas rm join ") + P()
+           + QStringLiteral("bizonylatszoveg bsz on rm.kod = bsz.sor_kod");
+}
+
+void TQuickRep_komissio_DUNEL::TetelSzamitott(Dataset& ds)
+{
+    auto s = [&ds](const char* f) {
+        platform::db::Field* x = ds.findField(QString::fromLatin1(f));
+        return x ? x->asString() : QString();
+    };
+    ds.fieldByName(QStringLiteral("Masodik_sor")).setValue(TetelSzoveg(ds, s("szallito_hivszam")));
+    // The level-2 category's English name when the item has a real one there.
+    platform::db::Field* ures = ds.findField(QStringLiteral("f2_ures"));
+    platform::db::Field* k2 = ds.findField(QStringLiteral("f2_k"));
+    const bool valodi = ures && k2 && ures->asInteger() != 1 && k2->asInteger() != 0;
+    const QString fKod = valodi ? s("f2_kod") : s("f1_kod");
+    ds.fieldByName(QStringLiteral("f_kod")).setValue(fKod);
+    ds.fieldByName(QStringLiteral("sor2_f_kod")).setValue(fKod + QStringLiteral(" ") + s("sor2"));
+}
+
+void TQuickRep_komissio_DUNEL::Tervez(Report& r)
+{
+    for (const char* n : {"f_kod", "sor2_f_kod"})
+        Raktar_mozgasZReadOnlyQuery().addCalculatedField(QString::fromLatin1(n), platform::db::FieldType::String);
+    TQuickRep_komissio::Tervez(r);
+    tervezo::SzamlaTervezo t(r, FejForras());
+    valtozat::felretesz(r, {"QRLabel_keszlet", "QRDBText_keszlet", "QRBarcode1"});
+    // The payment method where the generic list has its barcode.
+    r.relabel(QStringLiteral("QRLabel_5015"), QStringLiteral("Fizetésmód"));
+    if (Band* b7 = r.band(QStringLiteral("ChildBand7"))) {
+        t.fejAdat(*b7, QStringLiteral("QRDBText_fizetesmod_szla"), QStringLiteral("fizetesmod_szla"), 75, 0, 62, 5, betu(9),
+                  kCenter);
+        b7->height = 5;
+    }
+    // The net unit price in the stock's place.
+    if (Band* b16 = r.band(QStringLiteral("ChildBand16")))
+        t.cimke(*b16, QStringLiteral("QRLabel_netto_ea"), QStringLiteral("Nettó eá."), 0, 0, 1, 4.5, betu(9, true, false, true),
+                kRight)
+            .tag = 6;
+    if (Band* m = r.band(QStringLiteral("ChildBand_masodik_sor")))
+        t.adat(*m, QStringLiteral("QRDBText_netto_ea"), QStringLiteral("netto_egysegar"), 0, 0, 1, 4.5,
+               betu(8, false, false, true), kRight, QStringLiteral("###,###,##0.00##"))
+            .tag = 6;
+    static const int helyek[11][2] = {{0, 0},   {0, 29}, {358, 158}, {30, 326}, {599, 80}, {680, 38},
+                                      {517, 80}, {0, 0},  {0, 0},     {0, 0},    {0, 0}};
+    valtozat::egySorba(r, helyek, 2, QStringLiteral("Sor2"));
+    r.relabel(QStringLiteral("QRLabel_10085"), QStringLiteral("Név"));
+    if (Control* c = r.control(QStringLiteral("QRDBText_sor2"))) c->field = QStringLiteral("sor2_f_kod");
+    for (const char* n : {"QRLabel_10095", "QRLabel_10100"})
+        if (Control* c = r.control(QString::fromLatin1(n))) c->font.setBold(true);
+    EgySorosTetel(r);
+    valtozat::csakElsoLapon(this, r, {"ChildBand2", "ChildBand4", "ChildBand7"});
+    MegjegyzesFejlecElott(r);
+    // The totals row, lines or not: net and gross of the document.
+    if (Band* s = r.band(QStringLiteral("ChildBand_sum2"))) {
+        for (auto [nev, x, w] : {std::tuple{"QRDBText_netto_arbevetel_vegosszeg", 480, 110},
+                                 std::tuple{"QRDBText_brutto_arbevetel_vegosszeg", 598, 120}})
+            if (Control* c = s->control(QString::fromLatin1(nev))) {
+                valtozat::hely(c, x, w);
+                c->font.setBold(true);
+                c->enabled = true;
+            }
+        s->beforePrint = [](Band& b, bool& print) {
+            print = true;
+            Control* c = b.control(QStringLiteral("QRLabel_10130"));
+            Control* n = b.control(QStringLiteral("QRDBText_netto_arbevetel_vegosszeg"));
+            if (!c || !n) return;
+            c->geometry.moveLeft(0);
+            c->geometry.setWidth(std::max(1.0, n->geometry.left() - pxToMm(10)));
+        };
+    }
+}
+
+void TQuickRep_komissio_DUNEL::ErtekekAlkalmaz()
+{
+    TQuickRep_komissio::ErtekekAlkalmaz();
+    if (Band* b = Sav(QStringLiteral("ChildBand_sum2"))) b->enabled = true;
+}
+
+void TQuickRep_komissio_DUNEL::ElotteNyomtat()
+{
+    TQuickRep_komissio::ElotteNyomtat();
+    NegyTizedesMennyiseg();
 }
 
 } // namespace printing

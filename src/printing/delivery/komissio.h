@@ -47,6 +47,16 @@ protected:
     void ElolegMennyiseg();
     // The same on the line's first row, for lists whose line is one row.
     void EgySorosTetel(platform::report::Report& r);
+    // The item text: the stored full name with the trimmed note and the
+    // unique-item text, else the data module's text of kind 5; then the
+    // order reference when there is one, and the EKÁER number once.
+    QString TetelSzoveg(platform::db::Dataset& ds, const QString& hivatkozas) const;
+    // The picking-only note moves before the column header and prints only
+    // when there is one.
+    void MegjegyzesFejlecElott(platform::report::Report& r);
+    // The second name line's caption from the settings, quantities with up
+    // to four decimals.
+    void NegyTizedesMennyiseg();
 };
 
 // One customer's list: the generic one without the stock column, quantity
@@ -74,6 +84,25 @@ protected:
     QString SztornoMegjegyzes() const override { return BizonylatSztornoMondat(); }
     void TetelParameterek(TZReadOnlyQuery& q) override;
     int EgysorosFajta() const override { return 0; }
+};
+
+// One customer's list: lines by the English names of the item's first two
+// category levels, the category and second name line in a column, the net
+// unit price and the document's totals, the order reference of an invoiced
+// line; no stock column and no barcode.
+class TQuickRep_komissio_DUNEL : public TQuickRep_komissio {
+public:
+    explicit TQuickRep_komissio_DUNEL(TDM& dm);
+
+protected:
+    void Tervez(platform::report::Report& r) override;
+    void ElotteNyomtat() override;
+    void ErtekekAlkalmaz() override;
+    QString SztornoMegjegyzes() const override { return BizonylatSztornoMondat(); }
+    QStringList TetelSablon() const override;
+    QString TetelTablaSor() const override;
+    int EgysorosFajta() const override { return 0; }
+    void TetelSzamitott(platform::db::Dataset& ds) override;
 };
 
 } // namespace printing

@@ -35,6 +35,8 @@ void InstallSzallitoLayouts()
     RegisterLayout(QStringLiteral("TQuickRep_komissio"), [] { return std::make_unique<TQuickRep_komissio>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_komissio_PRAD"),
                    [] { return std::make_unique<TQuickRep_komissio_PRAD>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_komissio_DUNEL"),
+                   [] { return std::make_unique<TQuickRep_komissio_DUNEL>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_komissio_ZUBO"),
                    [] { return std::make_unique<TQuickRep_komissio_ZUBO>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_projektfelhasznalas"),

@@ -282,3 +282,70 @@ TEST_F(PickingListTest, SecondCustomerPrintsPartiesOnTheFirstPageOnly)
 }
 
 } // namespace
+
+namespace {
+
+using printing::TQuickRep_komissio_DUNEL;
+
+TEST_F(PickingListTest, FirstCustomerSortsByCategoryAndShowsTheOrderReference)
+{
+    // A table under a real level-2 category, a chair under a placeholder
+    // one, a book without categories.
+    dm().ExecSQL(QStringLiteral("INSERT INTO tetel_fajtak (kod, fajta_kod, lang_0000040e, lang_00000409, ures) VALUES "
+                                "(9101, 1, 'Bútor', 'FUR', 0), (9102, 2, 'Asztal', 'TAB', 0) ON CONFLICT DO NOTHING"));
+    const QString helyettes = one(QStringLiteral("SELECT min(kod)::text FROM tetel_fajtak WHERE fajta_kod = 2 AND ures = 1"));
+    ASSERT_FALSE(helyettes.isEmpty());
+    const QString regiNev = one(QStringLiteral("SELECT coalesce(lang_00000409, '') FROM tetel_fajtak WHERE kod = %1").arg(helyettes));
+    dm().ExecSQL(QStringLiteral("UPDATE tetel_fajtak SET lang_00000409 = 'NONE' WHERE kod = %1").arg(helyettes));
+    dm().ExecSQL(QStringLiteral("UPDATE tetel SET fajta1 = 9101, fajta2 = 9102 WHERE kod = 100"));
+    dm().ExecSQL(QStringLiteral("UPDATE tetel SET fajta1 = 9101, fajta2 = %1 WHERE kod = 1000").arg(helyettes));
+    const int forras = ment({{101, Decimal(9), std::nullopt}});
+    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET hivszam = 'RH-7' WHERE kod = %1").arg(forras));
+    const int kod = ment({{101, Decimal(1), std::nullopt}, {100, Decimal::fromPg("1.5"), std::nullopt}, {1000, Decimal(1), std::nullopt}});
+    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = 105 WHERE kod = %1").arg(kod));
+    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas SET szallitos_tetel_kod = (SELECT min(kod) FROM raktar_mozgas "
+                                "WHERE fej_kod = %1) WHERE fej_kod = %2 AND tetel_kod = 101")
+                     .arg(forras)
+                     .arg(kod));
+    dm().ExecSQL(QStringLiteral("UPDATE bizonylatszoveg SET sor2 = 'S2' WHERE sor_kod IN (SELECT kod FROM raktar_mozgas "
+                                "WHERE fej_kod = %1)")
+                     .arg(kod));
+    auto d = layout<TQuickRep_komissio_DUNEL>(kod)->Elrendez(1);
+    // Categorised lines first by their two names, the book without
+    // categories last; a placeholder level 2 shows the level-1 name.
+    EXPECT_EQ(controlTexts(d, "QRDBText_sor2"), (QStringList{"FUR S2", "TAB S2", " S2"}));
+    const QStringList nevek = controlTexts(d, "QRDBText_Masodik_sor");
+    ASSERT_EQ(nevek.size(), 3);
+    EXPECT_TRUE(nevek[2].endsWith(QStringLiteral(" | Rendelési hiv.: RH-7"))) << nevek[2].toStdString();
+    EXPECT_FALSE(nevek[0].contains(QStringLiteral("Rendelési hiv.:")));
+    // Quantities with up to four decimals; no stock, no barcode; the net unit price.
+    EXPECT_EQ(controlTexts(d, "QRDBText_mennyiseg").value(1), QStringLiteral("1,5"));
+    EXPECT_TRUE(controlTexts(d, "QRDBText_keszlet").isEmpty());
+    EXPECT_TRUE(d.pages.front().findControl(QStringLiteral("QRBarcode1")) == nullptr);
+    EXPECT_EQ(controlTexts(d, "QRDBText_netto_ea").value(1), QStringLiteral("1 000,00"));
+    EXPECT_EQ(controlTexts(d, "QRLabel_5015"), QStringList{"Fizetésmód"});
+    EXPECT_EQ(controlTexts(d, "QRDBText_brutto_arbevetel_vegosszeg").size(), 1);
+    // The totals row prints without lines too.
+    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas SET fobizonylaton_nem_jelenik_meg = 1 WHERE fej_kod = %1").arg(kod));
+    d = layout<TQuickRep_komissio_DUNEL>(kod)->Elrendez(1);
+    EXPECT_TRUE(controlTexts(d, "QRDBText_Masodik_sor").isEmpty());
+    EXPECT_EQ(controlTexts(d, "QRLabel_10130"), QStringList{"Végösszesen:"});
+    dm().ExecSQL(QStringLiteral("UPDATE tetel SET fajta1 = NULL, fajta2 = NULL WHERE kod IN (100, 1000)"));
+    dm().ZConnection.exec(QStringLiteral("UPDATE tetel_fajtak SET lang_00000409 = nullif($1, '') WHERE kod = $2::int"),
+                          {regiNev, helyettes.toInt()});
+}
+
+TEST_F(PickingListTest, EkaerNumberOnce)
+{
+    const int kod = komissio();
+    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas SET ekaer_szam = 'E123' WHERE fej_kod = %1").arg(kod));
+    // One line's text from the stored name, the other's from the data module.
+    dm().ExecSQL(QStringLiteral("UPDATE bizonylatszoveg SET nev_teljes = CASE WHEN m.tetel_kod = 100 THEN 'Asztal tölgy' "
+                                "ELSE '' END FROM raktar_mozgas m WHERE m.kod = bizonylatszoveg.sor_kod AND m.fej_kod = %1")
+                     .arg(kod));
+    const QStringList nevek = controlTexts(layout<TQuickRep_komissio>(kod)->Elrendez(1), "QRDBText_Masodik_sor");
+    ASSERT_EQ(nevek.size(), 2);
+    for (const QString& n : nevek) EXPECT_EQ(n.count(QStringLiteral("E123")), 1) << n.toStdString();
+}
+
+} // namespace
