@@ -7,6 +7,7 @@
 #include "printing/delivery/szallitobizonylat.h"
 #include "printing/delivery/szallitobizonylat2.h"
 #include "printing/delivery/szallitobizonylat_valtozatok.h"
+#include "printing/delivery/tertiveveny.h"
 
 namespace printing {
 
@@ -39,6 +40,8 @@ void InstallSzallitoLayouts()
                    [] { return std::make_unique<TQuickRep_komissio_DUNEL>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_komissio_ZUBO"),
                    [] { return std::make_unique<TQuickRep_komissio_ZUBO>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_tertiveveny"),
+                   [] { return std::make_unique<TQuickRep_tertiveveny>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_projektfelhasznalas"),
                    [] { return std::make_unique<TQuickRep_projektfelhasznalas>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_projektfelhasznalas_egyedi_68"),
