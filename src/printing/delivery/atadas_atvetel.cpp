@@ -195,6 +195,7 @@ void TQuickRep_bizomanybaadasbizonylat::Tervez(Report& r)
 {
     TQuickRep_szallitobizonylat::Tervez(r);
     r.relabel(QStringLiteral("QRLabel_10085"), QStringLiteral("Cikk megnevezése"));
+    if (Control* c = r.control(QStringLiteral("QRLabel_10015"))) c->geometry.setWidth(30);
     r.relabel(QStringLiteral("QRLabel_10115"), QStringLiteral("Nettó össz"));
     r.relabel(QStringLiteral("QRLabel_10125"), QStringLiteral("Bruttó össz"));
     if (Control* c = r.control(QStringLiteral("QRDBText_mozgasnem"))) {

@@ -163,15 +163,16 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
     const double Sz = 190;
     auto fejSzoveg = [this](const char* f) { return [this, f] { return Fej(QString::fromLatin1(f)).toString(); }; };
 
-    Band& title = r.addBand(BandKind::PageHeader, QStringLiteral("QRBandTitle"), 9);
+    Band& title = r.addBand(BandKind::PageHeader, QStringLiteral("QRBandTitle"), 10);
     title.childrenWhenSuppressed = true;
     t.cimke(title, QStringLiteral("QRLabel_cim"), QStringLiteral("Raktármozgás bizonylat"), 0, 0.5, Sz, 7, betu(16, true),
             kCenter);
     t.fejAdat(title, QStringLiteral("QRDBText_raktar_mozgas_bizonylat"), QStringLiteral("raktar_mozgas_bizonylat"), 120,
               0.5, 70, 7, betu(16), kRight);
-    t.cimke(title, QStringLiteral("QRLabel_lap"), QStringLiteral("Lap:"), 150, 7.5 - 2.5, 8, 3.5, betu(7));
+    // The page number under the kind's name, clear of the document number.
+    t.cimke(title, QStringLiteral("QRLabel_lap"), QStringLiteral("Lap:"), 0, 6.3, 8, 3.5, betu(7));
     {
-        Control& lap = title.addControl(ControlKind::PageNumber, QStringLiteral("QRSysData_lap"), QRectF(158, 5, 20, 3.5));
+        Control& lap = title.addControl(ControlKind::PageNumber, QStringLiteral("QRSysData_lap"), QRectF(8, 6.3, 20, 3.5));
         lap.caption = QStringLiteral("%1/%2");
         lap.font = betu(7);
     }
@@ -326,7 +327,9 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
     Band& sum = r.addBand(BandKind::Summary, QStringLiteral("QRBand_Summary"), 5);
     sum.childrenWhenSuppressed = true;
     sum.frame.top = true;
-    t.cimke(sum, QStringLiteral("QRLabel_osszesen"), QStringLiteral("Összesen:"), 9, 0.3, 40, 4.5, betu(9, true));
+    // Named apart from the unit total's caption, which a setting of the
+    // common print steps switches off.
+    t.cimke(sum, QStringLiteral("QRLabel_osszesen_sor"), QStringLiteral("Összesen:"), 9, 0.3, 40, 4.5, betu(9, true));
     t.osszegHelyen(sum, QStringLiteral("QRExpr_mennyiseg"), QStringLiteral("mennyiseg"), 4, 62, 20, 0.3, 4.5,
                    betu(9, true), kRaktarKetTizedes);
     t.osszegHelyen(sum, QStringLiteral("QRExpr_netto"), QStringLiteral("Osszeg_c"), 7, 117, 22, 0.3, 4.5, betu(9, true),
@@ -370,7 +373,8 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
     // The kind's name on every page, at the left end of the title line.
     Band& lap = r.addBand(BandKind::Child, QStringLiteral("QuickRep_lap"), 0);
     r.pageOverlay = &lap;
-    t.fejAdat(lap, QStringLiteral("QRDBText37"), QStringLiteral("bizonylat_fajta_szoveg"), 1, 2, 60, 4, betu(9, true));
+    // The overlay is placed on the sheet: 11 mm from its left and 12 mm from its top edge.
+    t.fejAdat(lap, QStringLiteral("QRDBText37"), QStringLiteral("bizonylat_fajta_szoveg"), 11, 12, 60, 4, betu(9, true));
 }
 
 void TQuickRep_raktarmozgasbizonylat::ErtekekAlkalmaz()

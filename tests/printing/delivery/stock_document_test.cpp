@@ -83,6 +83,7 @@ TEST_F(StockDocumentTest, EveryLineItsOwnValue)
     EXPECT_EQ(controlTexts(d, "QRDBText_Egysegar_c"), (QStringList{"33,33", "10,50"}));
     EXPECT_EQ(controlTexts(d, "QRDBText_Osszeg_c"), (QStringList{"100,00", "31,50"}));
     EXPECT_EQ(controlTexts(d, "QRExpr_netto"), QStringList{"131,50"});
+    EXPECT_EQ(controlTexts(d, "QRLabel_osszesen_sor"), QStringList{"Összesen:"});
     // A line from a source warehouse: no gross column; both new stocks.
     EXPECT_TRUE(controlTexts(d, "QRDBText_brutto_osszeg_huf").isEmpty());
     EXPECT_EQ(controlTexts(d, "QRDBText_cel_raktar_ujkeszlet").size(), 2);
