@@ -40,14 +40,6 @@ QStringList atadasTetelSablon(bool nyomtatott)
     };
 }
 
-// The price captions and fields a quantities-only paper leaves out.
-void arakFelre(Report& r)
-{
-    valtozat::felretesz(r, {"QRLabel_10105", "QRLabel_10115", "QRLabel_afa2", "QRLabel_10230", "QRLabel_10125",
-                            "QRDBText_netto_egysegar", "QRDBText_netto_arbevetel", "QRDBText_afa_szazalek",
-                            "QRDBText_brutto_arbevetel"});
-}
-
 // The second caption row onto the first and the quantity row onto the
 // name's row: the paper's line is one row.
 void egySorosSor(Report& r)
@@ -89,12 +81,8 @@ TQuickRep_szallitobizonylat::Oldal TQuickRep_atveteli_jegy::OldalValtozat() cons
         {17055, QStringLiteral("Kelte"), QStringLiteral("kelte"), 90, 40, QStringLiteral("QRDBText_kelte")},
         {17060, QStringLiteral("Hivatkozási szám"), QStringLiteral("hivszam"), 130, 60, QStringLiteral("QRDBText_hivszam")},
     };
-    o.besorolas = false;
-    o.afaOsszeg = false;
+    o.raktariPapir();
     o.afaCsoportok = false;
-    o.kedvezmenyOsszeg = false;
-    o.kedvezmenyReszletezes = false;
-    o.mennyisegOsszesen = false;
     o.sorAfa = false;
     return o;
 }
@@ -103,7 +91,7 @@ void TQuickRep_atveteli_jegy::Tervez(Report& r)
 {
     TQuickRep_szallitobizonylat::Tervez(r);
     if (Control* c = r.control(QStringLiteral("QRLabel_20000"))) c->name = CimElem();
-    arakFelre(r);
+    valtozat::arOszlopokFelre(r);
     egySorosSor(r);
     // Name, quantity and unit on the line's one row.
     for (auto [nev, x, w] : {std::tuple{"QRLabel_10085", 36, 490}, std::tuple{"QRDBText_Masodik_sor", 36, 490},
@@ -182,12 +170,8 @@ TQuickRep_szallitobizonylat::Oldal TQuickRep_bizomanybaadasbizonylat::OldalValto
          QStringLiteral("QRDBText_raktar_mozgas_bizonylat")},
         {2080, QStringLiteral("Mozgásnem"), QStringLiteral("mozgasnem"), 145, 45, QStringLiteral("QRDBText_mozgasnem")},
     };
-    o.besorolas = false;
-    o.afaOsszeg = false;
+    o.raktariPapir();
     o.afaCsoportok = false;
-    o.kedvezmenyOsszeg = false;
-    o.kedvezmenyReszletezes = false;
-    o.mennyisegOsszesen = false;
     return o;
 }
 

@@ -180,11 +180,7 @@ TQuickRep_szallitobizonylat::Oldal TQuickRep_komissio::OldalValtozat() const
          QStringLiteral("QRDBText_raktar_mozgas_bizonylat")},
         {5020, QStringLiteral("R"), QStringLiteral("forras_raktar_kod"), 177, 13, QStringLiteral("QRDBText_forras_raktar_kod")},
     };
-    o.besorolas = false;
-    o.afaOsszeg = false;
-    o.kedvezmenyOsszeg = false;
-    o.kedvezmenyReszletezes = false;
-    o.mennyisegOsszesen = false;
+    o.raktariPapir();
     o.sorAfa = false;
     o.oszlopok = kKomissioOszlop;
     return o;
@@ -194,10 +190,8 @@ void TQuickRep_komissio::Tervez(Report& r)
 {
     TQuickRep_szallitobizonylat::Tervez(r);
     tervezo::SzamlaTervezo t(r, FejForras());
-    valtozat::felretesz(r, {"QRLabel_10105", "QRLabel_10115", "QRLabel_afa2", "QRLabel_10230", "QRLabel_10125",
-                            "QRDBText_netto_egysegar", "QRDBText_netto_arbevetel", "QRDBText_afa_szazalek",
-                            "QRDBText_brutto_arbevetel", "QRDBText_komissio_azonosito", "QRLabel_10105_lang",
-                            "QRLabel_10115_lang", "QRLabel_10125_lang"});
+    valtozat::arOszlopokFelre(r);
+    valtozat::felretesz(r, {"QRDBText_komissio_azonosito", "QRLabel_10105_lang", "QRLabel_10115_lang", "QRLabel_10125_lang"});
 
     // The number as a barcode under "Komissió azonosító".
     if (Band* b7 = r.band(QStringLiteral("ChildBand7"))) {
@@ -233,26 +227,8 @@ void TQuickRep_komissio::Tervez(Report& r)
         gf->height = 0;
     }
     // Lines delivered earlier come in groups by their delivery date.
-    Band& gysz = r.addGroup(QStringLiteral("eredeti_szallito_telj_datum"), QStringLiteral("QRGroup_gyujtoszamla"), 5.5);
-    gysz.frame.bottom = true;
+    Band& gysz = t.gyujtoszamlaCsoport(190, [this] { return Tetel(QStringLiteral("eredeti_szallito_telj_datum")); });
     gysz.enabled = false;
-    {
-        t.cimke(gysz, QStringLiteral("QRLabel_nemszall"),
-                QStringLiteral("ezen a számlán átadott tételek (korábban szállítón nemszereplő tételek)"), 0, 0.5, 190, 4.8,
-                betu(10, true));
-        t.adat(gysz, QStringLiteral("QRDBText_szall"), QStringLiteral("eredeti_szallito_telj_datum"), 0, 0.5, 22, 4.8,
-               betu(10, true));
-        t.cimke(gysz, QStringLiteral("QRLabel_szall"),
-                QStringLiteral("napon szállítóval igazoltan teljesített tételek (szállítószámok a tételnév mögött zárójelben)"),
-                22, 0.5, 168, 4.8, betu(10, true));
-        gysz.beforePrint = [this](Band& b, bool&) {
-            const QVariant d = Tetel(QStringLiteral("eredeti_szallito_telj_datum"));
-            const bool nincs = !d.isValid() || d.isNull();
-            b.control(QStringLiteral("QRLabel_nemszall"))->enabled = nincs;
-            b.control(QStringLiteral("QRDBText_szall"))->enabled = !nincs;
-            b.control(QStringLiteral("QRLabel_szall"))->enabled = !nincs;
-        };
-    }
     // The clauses only under lines; the picking-only note always.
     if (Band* z = r.band(QStringLiteral("ChildBand_zaradek")))
         z->beforePrint = [this](Band&, bool& print) {
@@ -373,12 +349,6 @@ void TQuickRep_komissio_PRAD::ElotteNyomtat()
     if (Band* b = Sav(QStringLiteral("ChildBand_tulajdonos"))) b->height = pxToMm(12);
 }
 
-namespace {
-const QString kKomissioKategoriak = QStringLiteral("     left join tetel on rm.tetel_kod = tetel.kod"
-                                                   " left join tetel_fajtak f1 on f1.kod = tetel.fajta1"
-                                                   " left join tetel_fajtak f2 on f2.kod = tetel.fajta2");
-} // namespace
-
 TQuickRep_komissio_DUNEL::TQuickRep_komissio_DUNEL(TDM& dm)
     : TQuickRep_komissio(dm, QStringLiteral("TQuickRep_komissio_DUNEL"))
 {
@@ -398,20 +368,16 @@ QStringList TQuickRep_komissio_DUNEL::TetelSablon() const
                        "f1.lang_00000409 as f1_kod, f2.lang_00000409 as f2_kod, f2.ures as f2_ures, f2.kod as f2_k, "
                        "(SELECT keszlet FROM tetel_raktar WHERE tetel_raktar.tetel_kod = rm.tetel_kod AND "
                        "tetel_raktar.raktar_kod = :rk) as keszlet"),
-        QStringLiteral("  from raktar_mozgas rm join bizonylatszoveg bsz on rm.kod = bsz.sor_kod"),
+        valtozat::kategoriaTablaSor(QString()),
         QStringLiteral("     join afa_kulcs on rm.afakulcs = afa_kulcs.kod"),
-        kKomissioKategoriak,
+        valtozat::kategoriaJoin(),
         QStringLiteral("  where rm.fej_kod = :kod"),
         QStringLiteral("   and fobizonylaton_nem_jelenik_meg = 0"),
         QStringLiteral("   order by 1 nulls last, tetel.sor2 nulls last, rm.kod asc"),
     };
 }
 
-QString TQuickRep_komissio_DUNEL::TetelTablaSor() const
-{
-    return QStringLiteral("  from ") + P() + QStringLiteral("raktar_mozgas rm join ") + P()
-           + QStringLiteral("bizonylatszoveg bsz on rm.kod = bsz.sor_kod");
-}
+QString TQuickRep_komissio_DUNEL::TetelTablaSor() const { return valtozat::kategoriaTablaSor(P()); }
 
 void TQuickRep_komissio_DUNEL::TetelSzamitott(Dataset& ds)
 {
