@@ -119,9 +119,12 @@ void TQuickRep_raktarmozgasbizonylat::TetelSzamitott(Dataset& ds)
             egysegar = f("forras_raktar_fifo_ar").asDecimal();
             if (egysegar.isZero()) egysegar = f("forras_raktar_atlagar").asDecimal();
             break;
-        case 2:
-            egysegar = dm().Kiskerar(f("tetel_kod").asInteger(), Fej(QStringLiteral("datum")).toDate());
+        case 2: {
+            const int tetel = f("tetel_kod").asInteger();
+            const auto it = m_kiskerar.constFind(tetel);
+            egysegar = it != m_kiskerar.constEnd() ? *it : dm().Kiskerar(tetel, Fej(QStringLiteral("datum")).toDate());
             break;
+        }
         default:
             break;
         }
@@ -148,6 +151,20 @@ void TQuickRep_raktarmozgasbizonylat::TetelSzamitott(Dataset& ds)
             sor += QStringLiteral(" Listaár: ") + lista.toString();
     }
     f("Masodik_sor").setValue(sor);
+}
+
+void TQuickRep_raktarmozgasbizonylat::TetelParameterek(TZReadOnlyQuery&)
+{
+    m_kiskerar.clear();
+    if (BeallitasInt(QStringLiteral("arnyilvantartas_modja")) != 2) return;
+    // One statement for the document instead of one per line.
+    const auto r = dm().ZConnection.exec(QStringLiteral("SELECT t.tetel_kod, get_kiskerar($2::date, t.tetel_kod) FROM "
+                                                        "(SELECT DISTINCT tetel_kod FROM ")
+                                             + P()
+                                             + QStringLiteral("raktar_mozgas WHERE fej_kod = $1::int) t"),
+                                         {Fej(QStringLiteral("kod")).toInt(), Fej(QStringLiteral("datum")).toDate()});
+    for (int i = 0; i < r.rowCount(); ++i)
+        m_kiskerar.insert(r.value(i, 0).toInt(), platform::report::decimalOf(r.value(i, 1)));
 }
 
 void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)

@@ -4,6 +4,8 @@
 // and transfers with each line's value at purchase price or cost and the
 // new stock levels the lines left.
 
+#include <QtCore/QHash>
+
 #include "printing/delivery/szallito_layout.h"
 
 namespace printing {
@@ -42,7 +44,11 @@ protected:
     int ErtekBeallitas() const override { return BeallitasInt(ErtekKulcs()) == 1 ? 1 : 0; }
     void FejSzamitott(platform::db::Dataset& ds) override;
     void TetelSzamitott(platform::db::Dataset& ds) override;
+    // Under retail-price keeping the retail prices of the document's items
+    // on its stock date, read at once before the lines.
+    void TetelParameterek(TZReadOnlyQuery& q) override;
 
+    QHash<int, platform::Decimal> m_kiskerar;
     // Whether the design's columns of the line values and new stocks follow
     // what the lines hold.
     bool m_vanForras = false, m_vanCel = false;
