@@ -361,6 +361,7 @@ void SzamlaLayout::nyitLekerdezesek()
     m_tetel->sql().setLine(TetelTablaSorSzama(), TetelTablaSor());
     m_tetel->setParam(QStringLiteral("prev"), Prev);
     m_tetel->setParam(QStringLiteral("kod"), toInt(Fej(QStringLiteral("kod"))));
+    TetelParameterek(*m_tetel);
     QString count;
     m_dm.GetSQLResult(QStringLiteral("SELECT COUNT(*) FROM ") + P()
                           + QStringLiteral("raktar_mozgas WHERE (not(eredeti_szallito_telj_datum is NULL)) AND fej_kod = $1::int"),
@@ -530,6 +531,22 @@ void SzamlaLayout::jeloles(const IniFunct::PeldanyFoglalas& foglalas)
         c->caption = foglalas.masolat() ? m_alapCim + QStringLiteral(" MÁSOLAT") : m_alapCim;
 }
 
+void SzamlaLayout::OszlopokMasolasa(Band& fej, Band& cel)
+{
+    m_dm.CopyReports_bizonylat_items_prop(fej, cel);
+    // data fields follow their column's caption too
+    for (const auto& c : cel.controls()) {
+        if (c->kind == ControlKind::Label || c->tag == 0) continue;
+        for (const auto& f : fej.controls())
+            if (f->kind == ControlKind::Label && f->tag == c->tag) {
+                c->enabled = c->enabled && f->enabled;
+                c->geometry.moveLeft(f->geometry.left());
+                c->geometry.setWidth(f->geometry.width());
+                break;
+            }
+    }
+}
+
 void SzamlaLayout::QuickRepBeforePrint()
 {
     BusyCursor busy; // the wait cursor for the whole layout
@@ -579,20 +596,7 @@ void SzamlaLayout::QuickRepBeforePrint()
         if (Band* h = Sav(QStringLiteral("HeaderBand2"))) {
             m_dm.RefresReports_bizonylat_item(EgysorosFajta(), *h);
             for (const QString& t : EgysorosCelok())
-                if (Band* b = Sav(t)) {
-                    m_dm.CopyReports_bizonylat_items_prop(*h, *b);
-                    // data fields follow their column's caption too
-                    for (const auto& c : b->controls()) {
-                        if (c->kind == ControlKind::Label || c->tag == 0) continue;
-                        for (const auto& f : h->controls())
-                            if (f->kind == ControlKind::Label && f->tag == c->tag) {
-                                c->enabled = c->enabled && f->enabled;
-                                c->geometry.moveLeft(f->geometry.left());
-                                c->geometry.setWidth(f->geometry.width());
-                                break;
-                            }
-                    }
-                }
+                if (Band* b = Sav(t)) OszlopokMasolasa(*h, *b);
         }
         Control* td = Elem(QStringLiteral("QRDBText_szoveges_sor"));
         Control* nev = Elem(QStringLiteral("QRDBText_Masodik_sor"));

@@ -176,6 +176,9 @@ protected:
     // The document kind whose stored column layout the one-line mode applies;
     // 0: the layout has no one-line mode.
     virtual int EgysorosFajta() const { return 5; }
+    // Parameters of the line query beyond `prev` and `kod`, set when the
+    // header is open and before the lines open.
+    virtual void TetelParameterek(TZReadOnlyQuery&) {}
     // Extra calculated fields of the header and the lines.
     virtual void FejSzamitott(platform::db::Dataset&) {}
     virtual void TetelSzamitott(platform::db::Dataset&) {}
@@ -241,6 +244,10 @@ protected:
     // preview): the document's copies are numbered across its prints.
     QString PeldanyJeloles() const;
 
+    // The one-line column layout's copy from the column header `fej` to
+    // `cel`: labels take their tag's place, state and font, data fields the
+    // place and (when hidden) the state of their column's caption.
+    void OszlopokMasolasa(platform::report::Band& fej, platform::report::Band& cel);
     // The common per-print steps (QuickRepBeforePrint).
     void QuickRepBeforePrint();
     // Points the product-fee query at the current line (the sub-detail

@@ -107,6 +107,30 @@ public:
         b.beforePrint = [szoveg = std::move(szoveg)](Band&, bool& print) { print = !szoveg().trimmed().isEmpty(); };
         return b;
     }
+    // The group of the lines delivered earlier, by their delivery date, `w`
+    // wide: the date and its sentence, or the sentence of the lines this
+    // document hands over itself. `datum` reads the group's date.
+    Band& gyujtoszamlaCsoport(double w, std::function<QVariant()> datum)
+    {
+        Band& g = m_r.addGroup(QStringLiteral("eredeti_szallito_telj_datum"), QStringLiteral("QRGroup_gyujtoszamla"), 5.5);
+        g.frame.bottom = true;
+        cimke(g, QStringLiteral("QRLabel_nemszall"),
+              QStringLiteral("ezen a számlán átadott tételek (korábban szállítón nemszereplő tételek)"), 0, 0.5, w, 4.8,
+              betu(10, true));
+        adat(g, QStringLiteral("QRDBText_szall"), QStringLiteral("eredeti_szallito_telj_datum"), 0, 0.5, 22, 4.8,
+             betu(10, true));
+        cimke(g, QStringLiteral("QRLabel_szall"),
+              QStringLiteral("napon szállítóval igazoltan teljesített tételek (szállítószámok a tételnév mögött zárójelben)"),
+              22, 0.5, w - 22, 4.8, betu(10, true));
+        g.beforePrint = [datum = std::move(datum)](Band& b, bool&) {
+            const QVariant d = datum();
+            const bool nincs = !d.isValid() || d.isNull();
+            b.control(QStringLiteral("QRLabel_nemszall"))->enabled = nincs;
+            b.control(QStringLiteral("QRDBText_szall"))->enabled = !nincs;
+            b.control(QStringLiteral("QRLabel_szall"))->enabled = !nincs;
+        };
+        return g;
+    }
     // The creation and print time stamps at the right end of a footer row.
     void idobelyegek(Band& b, double y)
     {

@@ -309,25 +309,7 @@ void TQuickRep_szamlabizonylat::Tervez(Report& r)
     Band* gf2 = g1.groupFooter;
     gf2->childrenWhenSuppressed = true;
     gf2->frame.top = gf2->frame.bottom = true;
-    Band& gysz = r.addGroup(QStringLiteral("eredeti_szallito_telj_datum"), QStringLiteral("QRGroup_gyujtoszamla"), 5.5);
-    gysz.frame.bottom = true;
-    {
-        t.cimke(gysz, QStringLiteral("QRLabel_nemszall"),
-                QStringLiteral("ezen a számlán átadott tételek (korábban szállítón nemszereplő tételek)"), 0, 0.5, W, 4.8,
-                betu(10, true));
-        t.adat(gysz, QStringLiteral("QRDBText_szall"), QStringLiteral("eredeti_szallito_telj_datum"), 0, 0.5, 22, 4.8,
-               betu(10, true));
-        t.cimke(gysz, QStringLiteral("QRLabel_szall"),
-                QStringLiteral("napon szállítóval igazoltan teljesített tételek (szállítószámok a tételnév mögött zárójelben)"),
-                22, 0.5, 168, 4.8, betu(10, true));
-        gysz.beforePrint = [this](Band& b, bool&) {
-            const QVariant d = Tetel(QStringLiteral("eredeti_szallito_telj_datum"));
-            const bool nincs = !d.isValid() || d.isNull();
-            b.control(QStringLiteral("QRLabel_nemszall"))->enabled = nincs;
-            b.control(QStringLiteral("QRDBText_szall"))->enabled = !nincs;
-            b.control(QStringLiteral("QRLabel_szall"))->enabled = !nincs;
-        };
-    }
+    t.gyujtoszamlaCsoport(W, [this] { return Tetel(QStringLiteral("eredeti_szallito_telj_datum")); });
 
     // ---- lines ---------------------------------------------------------------
     Band& detail = r.addBand(BandKind::Detail, QStringLiteral("QRBand_Detail"), 4.5);

@@ -22,6 +22,7 @@ PrintSettings settings(const char* bizPrint, const char* szamlaMulti, const char
     s.PrinterNyugta = "Blokk";
     s.PrinterSzamla = "Szamla1";
     s.PrinterKomissio = "Komissio_nincs";
+    s.PrinterBoritek = "Szamla3";
     s.PrinterSzallito = "Szamla2";
     s.PrinterSzamla_multi = szamlaMulti;
     s.PrinterSzallito_multi = szallitoMulti;
@@ -94,6 +95,8 @@ TEST_F(PrintDialogTest, PrinterOfEveryCopyByReportNameSwitchesAndDialog)
         // A printer that is not installed prints on the system default ("").
         {"QuickRep_komissio_ZUBO", "0", "0", "0", 1, {""}},
         {"QuickRep_megrendeles", "1", "0", "0", 1, {"HP_A"}},
+        // The return receipt on the envelope printer.
+        {"TQuickRep_tertiveveny", "1", "0", "0", 1, {"Szamla3"}},
         // No copies, nothing printed.
         {"QuickRep_szamlabizonylat", "0", "1", "0", 0, {}},
         {"QuickRep_szamlabizonylat", "1", "0", "0", 0, {}},

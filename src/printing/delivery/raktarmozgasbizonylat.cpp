@@ -32,6 +32,10 @@ using tervezo::kRight;
 namespace {
 
 const QString kRaktarKetTizedes = QStringLiteral("###,###,##0.00");
+// Column numbers past the invoice's ten: the new stocks and the pallet address.
+constexpr int kForrasUjKeszletTag = 11;
+constexpr int kCelUjKeszletTag = 12;
+constexpr int kRaklapTag = 13;
 
 // An amount per unit to two decimals, halves to even; 0 for no quantity.
 Decimal raktarEgysegnyi(const Decimal& osszeg, const Decimal& mennyiseg)
@@ -41,6 +45,7 @@ Decimal raktarEgysegnyi(const Decimal& osszeg, const Decimal& mennyiseg)
 }
 
 // The line's columns (mm): quantity, unit, unit value, net, gross, new stocks.
+// The tag is the column's number in the stored one-line column layout.
 struct RaktarOszlop {
     const char* felirat;
     const char* mezo;
@@ -48,12 +53,18 @@ struct RaktarOszlop {
     double x, w;
     QString mask;
     int align;
+    int tag;
 };
 
 } // namespace
 
 TQuickRep_raktarmozgasbizonylat::TQuickRep_raktarmozgasbizonylat(TDM& dm)
-    : SzallitoLayout(dm, QStringLiteral("TQuickRep_raktarmozgasbizonylat"))
+    : TQuickRep_raktarmozgasbizonylat(dm, QStringLiteral("TQuickRep_raktarmozgasbizonylat"))
+{
+}
+
+TQuickRep_raktarmozgasbizonylat::TQuickRep_raktarmozgasbizonylat(TDM& dm, const QString& className)
+    : SzallitoLayout(dm, className)
 {
 }
 
@@ -76,16 +87,7 @@ QString TQuickRep_raktarmozgasbizonylat::TetelTablaSor() const
     return QStringLiteral("  from ") + P() + QStringLiteral("raktar_mozgas rm, ") + P() + QStringLiteral("bizonylatszoveg bsz");
 }
 
-QString TQuickRep_raktarmozgasbizonylat::SztornoMegjegyzes() const
-{
-    if (Fej(QStringLiteral("sztornozott_bizonylat_kod")).toInt() != 0)
-        return QStringLiteral("Ez a bizonylat sztornózza a ") + Fej(QStringLiteral("sztornozott_bizonylat")).toString()
-               + QStringLiteral(" számú bizonylatot! (Sztornózó bizonylat!)");
-    if (Fej(QStringLiteral("sztornozo_bizonylat_kod")).toInt() != 0)
-        return QStringLiteral("Ezt a bizonylatot sztornózza a ") + Fej(QStringLiteral("sztornozo_bizonylat")).toString()
-               + QStringLiteral(" számú bizonylat! (Sztornózott bizonylat!)");
-    return {};
-}
+QString TQuickRep_raktarmozgasbizonylat::SztornoMegjegyzes() const { return BizonylatSztornoMondat(); }
 
 void TQuickRep_raktarmozgasbizonylat::FejSzamitott(Dataset& ds)
 {
@@ -117,9 +119,12 @@ void TQuickRep_raktarmozgasbizonylat::TetelSzamitott(Dataset& ds)
             egysegar = f("forras_raktar_fifo_ar").asDecimal();
             if (egysegar.isZero()) egysegar = f("forras_raktar_atlagar").asDecimal();
             break;
-        case 2:
-            egysegar = dm().Kiskerar(f("tetel_kod").asInteger(), Fej(QStringLiteral("datum")).toDate());
+        case 2: {
+            const int tetel = f("tetel_kod").asInteger();
+            const auto it = m_kiskerar.constFind(tetel);
+            egysegar = it != m_kiskerar.constEnd() ? *it : dm().Kiskerar(tetel, Fej(QStringLiteral("datum")).toDate());
             break;
+        }
         default:
             break;
         }
@@ -134,7 +139,8 @@ void TQuickRep_raktarmozgasbizonylat::TetelSzamitott(Dataset& ds)
     QString sor;
     const QString teljes = f("nev_teljes").asString();
     if (!teljes.isEmpty())
-        sor = teljes + f("megjegyzes").asString().trimmed() + QStringLiteral(" ") + f("egyed_info").asString();
+        sor = teljes + NevElvalaszto() + f("megjegyzes").asString().trimmed() + QStringLiteral(" ")
+              + f("egyed_info").asString();
     else
         sor = dm().GetMasodik_sor(ds, QStringLiteral("1"), Prev);
     const Decimal lista = f("lista_egysegar_netto").asDecimal();
@@ -145,6 +151,20 @@ void TQuickRep_raktarmozgasbizonylat::TetelSzamitott(Dataset& ds)
             sor += QStringLiteral(" Listaár: ") + lista.toString();
     }
     f("Masodik_sor").setValue(sor);
+}
+
+void TQuickRep_raktarmozgasbizonylat::TetelParameterek(TZReadOnlyQuery&)
+{
+    m_kiskerar.clear();
+    if (BeallitasInt(QStringLiteral("arnyilvantartas_modja")) != 2) return;
+    // One statement for the document instead of one per line.
+    const auto r = dm().ZConnection.exec(QStringLiteral("SELECT t.tetel_kod, get_kiskerar($2::date, t.tetel_kod) FROM "
+                                                        "(SELECT DISTINCT tetel_kod FROM ")
+                                             + P()
+                                             + QStringLiteral("raktar_mozgas WHERE fej_kod = $1::int) t"),
+                                         {Fej(QStringLiteral("kod")).toInt(), Fej(QStringLiteral("datum")).toDate()});
+    for (int i = 0; i < r.rowCount(); ++i)
+        m_kiskerar.insert(r.value(i, 0).toInt(), platform::report::decimalOf(r.value(i, 1)));
 }
 
 void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
@@ -160,15 +180,16 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
     const double Sz = 190;
     auto fejSzoveg = [this](const char* f) { return [this, f] { return Fej(QString::fromLatin1(f)).toString(); }; };
 
-    Band& title = r.addBand(BandKind::PageHeader, QStringLiteral("QRBandTitle"), 9);
+    Band& title = r.addBand(BandKind::PageHeader, QStringLiteral("QRBandTitle"), 10);
     title.childrenWhenSuppressed = true;
     t.cimke(title, QStringLiteral("QRLabel_cim"), QStringLiteral("Raktármozgás bizonylat"), 0, 0.5, Sz, 7, betu(16, true),
             kCenter);
     t.fejAdat(title, QStringLiteral("QRDBText_raktar_mozgas_bizonylat"), QStringLiteral("raktar_mozgas_bizonylat"), 120,
               0.5, 70, 7, betu(16), kRight);
-    t.cimke(title, QStringLiteral("QRLabel_lap"), QStringLiteral("Lap:"), 150, 7.5 - 2.5, 8, 3.5, betu(7));
+    // The page number under the kind's name, clear of the document number.
+    t.cimke(title, QStringLiteral("QRLabel_lap"), QStringLiteral("Lap:"), 0, 6.3, 8, 3.5, betu(7));
     {
-        Control& lap = title.addControl(ControlKind::PageNumber, QStringLiteral("QRSysData_lap"), QRectF(158, 5, 20, 3.5));
+        Control& lap = title.addControl(ControlKind::PageNumber, QStringLiteral("QRSysData_lap"), QRectF(8, 6.3, 20, 3.5));
         lap.caption = QStringLiteral("%1/%2");
         lap.font = betu(7);
     }
@@ -248,27 +269,32 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
 
     // Column captions and the line's two rows.
     const RaktarOszlop oszlopok[] = {
-        {"Mennyiség", "mennyiseg", "QRDBText_mennyiseg", 62, 20, QStringLiteral("###,###,##0.00##"), kRight},
-        {"Mee", "mee", "QRDBText_mee", 83, 12, {}, kCenter},
-        {"Egységár", "Egysegar_c", "QRDBText_Egysegar_c", 96, 20, kRaktarKetTizedes, kRight},
-        {"Nettó össz", "Osszeg_c", "QRDBText_Osszeg_c", 117, 22, kRaktarKetTizedes, kRight},
-        {"Bruttó össz", "brutto_osszeg_huf", "QRDBText_brutto_osszeg_huf", 140, 22, kRaktarKetTizedes, kRight},
+        {"Mennyiség", "mennyiseg", "QRDBText_mennyiseg", 62, 20, QStringLiteral("###,###,##0.00##"), kRight, 4},
+        {"Mee", "mee", "QRDBText_mee", 83, 12, {}, kCenter, 5},
+        {"Egységár", "Egysegar_c", "QRDBText_Egysegar_c", 96, 20, kRaktarKetTizedes, kRight, 6},
+        {"Nettó össz", "Osszeg_c", "QRDBText_Osszeg_c", 117, 22, kRaktarKetTizedes, kRight, 7},
+        {"Bruttó össz", "brutto_osszeg_huf", "QRDBText_brutto_osszeg_huf", 140, 22, kRaktarKetTizedes, kRight, 10},
         {"Forrás Új készlet", "forras_raktar_ujkeszlet", "QRDBText_forras_raktar_ujkeszlet", 163, 13,
-         QStringLiteral("###,###,##0.##"), kRight},
+         QStringLiteral("###,###,##0.##"), kRight, kForrasUjKeszletTag},
         {"Cél új készlet", "cel_raktar_ujkeszlet", "QRDBText_cel_raktar_ujkeszlet", 177, 13,
-         QStringLiteral("###,###,##0.##"), kRight},
+         QStringLiteral("###,###,##0.##"), kRight, kCelUjKeszletTag},
     };
     Band& h = r.addBand(BandKind::ColumnHeader, QStringLiteral("HeaderBand"), pxToMm(31) + 1);
     h.frame.top = h.frame.bottom = true;
-    t.cimke(h, QStringLiteral("QRLabel_no"), QStringLiteral("No."), 0, 0.5, 8, 4, betu(8, true), kCenter);
-    t.cimke(h, QStringLiteral("QRLabel_tetelnev"), QStringLiteral("Tétel név"), 9, 0.5, 50, 4, betu(8, true));
+    t.cimke(h, QStringLiteral("QRLabel_no"), QStringLiteral("No."), 0, 0.5, 8, 4, betu(8, true), kCenter).tag = 1;
+    t.cimke(h, QStringLiteral("QRLabel_tetelnev"), QStringLiteral("Tétel név"), 9, 0.5, 50, 4, betu(8, true)).tag = 3;
     for (const RaktarOszlop& o : oszlopok) {
         Control& c = t.cimke(h, QStringLiteral("QRLabel_") + QString::fromLatin1(o.nev).mid(9), QString::fromUtf8(o.felirat),
                              o.x, 0.5, o.w, pxToMm(31), betu(8, true), o.align);
         c.wordWrap = true;
+        c.tag = o.tag;
     }
-    t.cimke(h, QStringLiteral("QRLabel_raklapcim"), QStringLiteral("Raklapcím"), 163, 0.5, 27, 4, betu(8, true)).enabled =
-        false;
+    {
+        Control& c = t.cimke(h, QStringLiteral("QRLabel_raklapcim"), QStringLiteral("Raklapcím"), 163, 0.5, 27, 4,
+                             betu(8, true));
+        c.enabled = false;
+        c.tag = kRaklapTag;
+    }
 
     Band& d2 = r.addBand(BandKind::Detail, QStringLiteral("QRBand_Detail2"), 4.5);
     d2.childrenWhenSuppressed = true;
@@ -276,16 +302,23 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
         Control& n = d2.addControl(ControlKind::LineNumber, QStringLiteral("QRSysData_sorszam"), QRectF(0, 0, 8, 4.5));
         n.font = betu(8);
         n.alignment = kCenter;
+        n.tag = 1;
         Control& m = t.adat(d2, QStringLiteral("QRDBText_Masodik_sor"), QStringLiteral("Masodik_sor"), 9, 0, Sz - 9, 4.5,
                             betu(9, true, false, true));
+        m.tag = 3;
         m.wordWrap = true;
         m.autoStretch = true;
     }
     Band& d = t.gyerek(d2, QStringLiteral("QRBand_Detail"), 4.5);
     for (const RaktarOszlop& o : oszlopok)
-        t.adat(d, QString::fromLatin1(o.nev), QString::fromLatin1(o.mezo), o.x, 0, o.w, 4.5, betu(8), o.align, o.mask);
-    t.adat(d, QStringLiteral("QRDBText_egyed_info"), QStringLiteral("egyed_info"), 163, 0, 27, 4.5, betu(11, true))
-        .enabled = false;
+        t.adat(d, QString::fromLatin1(o.nev), QString::fromLatin1(o.mezo), o.x, 0, o.w, 4.5, betu(8), o.align, o.mask).tag =
+            o.tag;
+    {
+        Control& c = t.adat(d, QStringLiteral("QRDBText_egyed_info"), QStringLiteral("egyed_info"), 163, 0, 27, 4.5,
+                            betu(11, true));
+        c.enabled = false;
+        c.tag = kRaklapTag;
+    }
     const int parosSzin = IniFunct::MainTable.Nyomtatvany_sorkiemeles;
     const QColor paros = parosSzin == 0 ? QColor(Qt::white) : IniFunct::ColorFromBGR(parosSzin);
     d2.beforePrint = [this, paros](Band& b, bool& print) {
@@ -297,11 +330,12 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
         print = VanTetel() && !Tetel(QStringLiteral("Masodik_sor")).toString().isEmpty();
     };
     Band& b11 = t.gyerek(d, QStringLiteral("ChildBand11"), 4);
-    for (auto [nev, mezo, x, w] : {std::tuple{"QRDBText_netto_egysegar_c", "netto_egysegar_c", 96.0, 20.0},
-                                   std::tuple{"QRDBText_netto_osszeg", "netto_osszeg", 117.0, 22.0},
-                                   std::tuple{"QRDBText_brutto_osszeg", "brutto_osszeg", 140.0, 22.0}})
+    for (auto [nev, mezo, x, w, tag] : {std::tuple{"QRDBText_netto_egysegar_c", "netto_egysegar_c", 96.0, 20.0, 6},
+                                        std::tuple{"QRDBText_netto_osszeg", "netto_osszeg", 117.0, 22.0, 7},
+                                        std::tuple{"QRDBText_brutto_osszeg", "brutto_osszeg", 140.0, 22.0, 10}})
         t.adat(b11, QString::fromLatin1(nev), QString::fromLatin1(mezo), x, 0, w, 4, betu(8, false, true), kRight,
-               kRaktarKetTizedes);
+               kRaktarKetTizedes)
+            .tag = tag;
     b11.beforePrint = [this, devizas](Band& b, bool& print) {
         devizas(b, print);
         print = print && VanTetel();
@@ -310,20 +344,22 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
     Band& sum = r.addBand(BandKind::Summary, QStringLiteral("QRBand_Summary"), 5);
     sum.childrenWhenSuppressed = true;
     sum.frame.top = true;
-    t.cimke(sum, QStringLiteral("QRLabel_osszesen"), QStringLiteral("Összesen:"), 9, 0.3, 40, 4.5, betu(9, true));
-    t.osszegHelyen(sum, QStringLiteral("QRExpr_mennyiseg"), QStringLiteral("mennyiseg"), 0, 62, 20, 0.3, 4.5,
+    // Named apart from the unit total's caption, which a setting of the
+    // common print steps switches off.
+    t.cimke(sum, QStringLiteral("QRLabel_osszesen_sor"), QStringLiteral("Összesen:"), 9, 0.3, 40, 4.5, betu(9, true));
+    t.osszegHelyen(sum, QStringLiteral("QRExpr_mennyiseg"), QStringLiteral("mennyiseg"), 4, 62, 20, 0.3, 4.5,
                    betu(9, true), kRaktarKetTizedes);
-    t.osszegHelyen(sum, QStringLiteral("QRExpr_netto"), QStringLiteral("Osszeg_c"), 0, 117, 22, 0.3, 4.5, betu(9, true),
+    t.osszegHelyen(sum, QStringLiteral("QRExpr_netto"), QStringLiteral("Osszeg_c"), 7, 117, 22, 0.3, 4.5, betu(9, true),
                    kRaktarKetTizedes);
-    t.osszegHelyen(sum, QStringLiteral("QRExpr_brutto"), QStringLiteral("brutto_osszeg_huf"), 0, 140, 22, 0.3, 4.5,
+    t.osszegHelyen(sum, QStringLiteral("QRExpr_brutto"), QStringLiteral("brutto_osszeg_huf"), 10, 140, 22, 0.3, 4.5,
                    betu(9, true), kRaktarKetTizedes);
     Band& devOssz = t.gyerek(sum, QStringLiteral("ChildBand_devizabevet_osszesen"), 4.5);
     devOssz.color = QColor(230, 230, 230);
     t.cimke(devOssz, QStringLiteral("QRLabel_deviza_osszesen"), QStringLiteral("Deviza összesen:"), 9, 0, 40, 4.5,
             betu(8, true, true));
-    t.osszegHelyen(devOssz, QStringLiteral("QRExpr_deviza_netto"), QStringLiteral("netto_osszeg"), 0, 117, 22, 0, 4.5,
+    t.osszegHelyen(devOssz, QStringLiteral("QRExpr_deviza_netto"), QStringLiteral("netto_osszeg"), 7, 117, 22, 0, 4.5,
                    betu(8, false, true), kRaktarKetTizedes);
-    t.osszegHelyen(devOssz, QStringLiteral("QRExpr_deviza_brutto"), QStringLiteral("brutto_osszeg"), 0, 140, 22, 0, 4.5,
+    t.osszegHelyen(devOssz, QStringLiteral("QRExpr_deviza_brutto"), QStringLiteral("brutto_osszeg"), 10, 140, 22, 0, 4.5,
                    betu(8, false, true), kRaktarKetTizedes);
     devOssz.beforePrint = devizas;
     Band& allando = t.gyerek(devOssz, QStringLiteral("ChildBand_allandoszoveg"), 5);
@@ -354,7 +390,8 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
     // The kind's name on every page, at the left end of the title line.
     Band& lap = r.addBand(BandKind::Child, QStringLiteral("QuickRep_lap"), 0);
     r.pageOverlay = &lap;
-    t.fejAdat(lap, QStringLiteral("QRDBText37"), QStringLiteral("bizonylat_fajta_szoveg"), 1, 2, 60, 4, betu(9, true));
+    // The overlay is placed on the sheet: 11 mm from its left and 12 mm from its top edge.
+    t.fejAdat(lap, QStringLiteral("QRDBText37"), QStringLiteral("bizonylat_fajta_szoveg"), 11, 12, 60, 4, betu(9, true));
 }
 
 void TQuickRep_raktarmozgasbizonylat::ErtekekAlkalmaz()
@@ -400,6 +437,31 @@ void TQuickRep_raktarmozgasbizonylat::ElotteNyomtat()
         IniFunct::MainTable.Bizonylat_sorkiemeles == 0 ? 0xE6E6E6 : IniFunct::MainTable.Bizonylat_sorkiemeles);
     for (const char* n : {"HeaderBand", "QRBand_Summary"})
         if (Band* b = Sav(QString::fromLatin1(n))) b->color = arnyek;
+    EgysorosSorok();
+}
+
+void TQuickRep_raktarmozgasbizonylat::EgysorosSorok()
+{
+    if (EgysorosFajta() == 0 || BeallitasInt(QStringLiteral("egyedi_egysorors_bizonylat")) != 1) return;
+    Band* fej = Sav(QStringLiteral("HeaderBand"));
+    Band* nevSor = Sav(QStringLiteral("QRBand_Detail2"));
+    Band* mennyisegSor = Sav(QStringLiteral("QRBand_Detail"));
+    if (!fej || !nevSor || !mennyisegSor) return;
+    // The quantity row's texts go up onto the name's row.
+    QStringList nevek;
+    for (const auto& c : mennyisegSor->controls()) nevek << c->name;
+    for (const QString& n : nevek) mennyisegSor->moveControlTo(n, *nevSor);
+    mennyisegSor->enabled = false;
+    // Without a stored column layout the name keeps to its column, before
+    // the quantity.
+    if (Control* nev = fej->control(QStringLiteral("QRLabel_tetelnev"))) nev->geometry.setWidth(52);
+    fej->height = pxToMm(20);
+    for (const char* n : {"QRLabel_mennyiseg", "QRLabel_mee", "QRLabel_Egysegar_c", "QRLabel_Osszeg_c",
+                          "QRLabel_brutto_osszeg_huf"})
+        if (Control* c = fej->control(QString::fromLatin1(n))) c->geometry.moveTop(pxToMm(2));
+    dm().RefresReports_bizonylat_item(EgysorosFajta(), *fej);
+    for (const char* n : {"QRBand_Detail2", "ChildBand11", "QRBand_Summary", "ChildBand_devizabevet_osszesen"})
+        if (Band* b = Sav(QString::fromLatin1(n))) OszlopokMasolasa(*fej, *b);
 }
 
 } // namespace printing

@@ -1,10 +1,13 @@
 #include "data/dm.h"
 #include "printing/delivery/arajanlat.h"
+#include "printing/delivery/atadas_atvetel.h"
+#include "printing/delivery/komissio.h"
 #include "printing/delivery/raktarmozgasbizonylat.h"
 #include "printing/delivery/rendeles.h"
 #include "printing/delivery/szallitobizonylat.h"
 #include "printing/delivery/szallitobizonylat2.h"
 #include "printing/delivery/szallitobizonylat_valtozatok.h"
+#include "printing/delivery/tertiveveny.h"
 
 namespace printing {
 
@@ -22,6 +25,23 @@ void InstallSzallitoLayouts()
                    [] { return std::make_unique<TQuickRep_szallitobizonylat_DUNEL>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_raktarmozgasbizonylat"),
                    [] { return std::make_unique<TQuickRep_raktarmozgasbizonylat>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_raktarmozgasbizonylat_PRAD"),
+                   [] { return std::make_unique<TQuickRep_raktarmozgasbizonylat_PRAD>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_atveteli_jegy"),
+                   [] { return std::make_unique<TQuickRep_atveteli_jegy>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_bizomanybaadasbizonylat"),
+                   [] { return std::make_unique<TQuickRep_bizomanybaadasbizonylat>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_bizomanybaadasbizonylat_PRAD"),
+                   [] { return std::make_unique<TQuickRep_bizomanybaadasbizonylat_PRAD>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_komissio"), [] { return std::make_unique<TQuickRep_komissio>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_komissio_PRAD"),
+                   [] { return std::make_unique<TQuickRep_komissio_PRAD>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_komissio_DUNEL"),
+                   [] { return std::make_unique<TQuickRep_komissio_DUNEL>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_komissio_ZUBO"),
+                   [] { return std::make_unique<TQuickRep_komissio_ZUBO>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_tertiveveny"),
+                   [] { return std::make_unique<TQuickRep_tertiveveny>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_projektfelhasznalas"),
                    [] { return std::make_unique<TQuickRep_projektfelhasznalas>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_projektfelhasznalas_egyedi_68"),

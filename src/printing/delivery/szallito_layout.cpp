@@ -46,6 +46,17 @@ QString SzallitoLayout::SztornoMegjegyzes() const
     return QStringLiteral("Ez a szállító sztornózza a ") + dm().GetFobizonylat(sz) + QStringLiteral(" számú szállítót!");
 }
 
+QString SzallitoLayout::BizonylatSztornoMondat() const
+{
+    if (Fej(QStringLiteral("sztornozott_bizonylat_kod")).toInt() != 0)
+        return QStringLiteral("Ez a bizonylat sztornózza a ") + Fej(QStringLiteral("sztornozott_bizonylat")).toString()
+               + QStringLiteral(" számú bizonylatot! (Sztornózó bizonylat!)");
+    if (Fej(QStringLiteral("sztornozo_bizonylat_kod")).toInt() != 0)
+        return QStringLiteral("Ezt a bizonylatot sztornózza a ") + Fej(QStringLiteral("sztornozo_bizonylat")).toString()
+               + QStringLiteral(" számú bizonylat! (Sztornózott bizonylat!)");
+    return {};
+}
+
 QStringList SzallitoLayout::FejSablon() const
 {
     QStringList l = headerQueryLines(false);

@@ -79,6 +79,9 @@ protected:
     QStringList EgysorosCelok() const override;
     void TetelSzamitott(platform::db::Dataset& ds) override;
 
+    // The stock documents' storno sentence: the document cancels another
+    // one, or another one cancels it, by the header's own number columns.
+    QString BizonylatSztornoMondat() const;
     // The discount total prints: a forint discount on a positive forint
     // total, and the partner does not refuse the remark.
     bool KedvezmenyOsszegNyomtat() const;

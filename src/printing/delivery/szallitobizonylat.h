@@ -47,6 +47,12 @@ protected:
         bool sorMegjegyzes = false;   // the line note on a row of its own
         // Column places in pixels by column number; null: the delivery note's.
         const int (*oszlopok)[2] = nullptr;
+        // A paper without classification, VAT amounts, discounts and the
+        // quantity total (the warehouse's papers).
+        void raktariPapir()
+        {
+            besorolas = afaOsszeg = kedvezmenyOsszeg = kedvezmenyReszletezes = mennyisegOsszesen = false;
+        }
     };
     virtual Oldal OldalValtozat() const { return {}; }
 

@@ -5,6 +5,7 @@
 #include "platform/db/dataset.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
+#include "printing/delivery/valtozat_segedek.h"
 #include "printing/szamla_tervezo.h"
 
 namespace printing {
@@ -46,13 +47,6 @@ const DunelOszlop kDunelOszlopok[] = {
     {9, 588, 62, 10120, "ÁFA összeg", "AFA_arbevetel", "QRDBText_AFA_arbevetel"},
     {10, 652, 66, 10125, "Bruttó összeg", "brutto_arbevetel", "QRDBText_brutto_arbevetel"},
 };
-
-// The item's categories join from the left: a line without them still
-// prints, and its amounts are in the totals it is counted in.
-const QString kDunelKategoriak = QStringLiteral("     left join tetel on rm.tetel_kod = tetel.kod"
-                                           " left join tetel_fajtak f1 on f1.kod = tetel.fajta1"
-                                           " left join tetel_fajtak f2 on f2.kod = tetel.fajta2");
-
 } // namespace
 
 TQuickRep_szallitobizonylat_DUNEL::TQuickRep_szallitobizonylat_DUNEL(TDM& dm)
@@ -76,20 +70,16 @@ QStringList TQuickRep_szallitobizonylat_DUNEL::TetelSablon() const
                        "get_egyedi_megjegyzes(rm.kod, :prev)||'' as egyed_info, "
                        "(SELECT rmf_hiv.hivszam FROM raktar_mozgas_fej rmf_hiv INNER JOIN raktar_mozgas rm_hiv "
                        "ON rm_hiv.fej_kod = rmf_hiv.kod WHERE rm_hiv.kod = rm.szallitos_tetel_kod LIMIT 1) as szallito_hivszam"),
-        QStringLiteral("  from raktar_mozgas rm join bizonylatszoveg bsz on rm.kod = bsz.sor_kod"),
+        valtozat::kategoriaTablaSor(QString()),
         QStringLiteral("     join afa_kulcs on rm.afakulcs = afa_kulcs.kod"),
-        kDunelKategoriak,
+        valtozat::kategoriaJoin(),
         QStringLiteral("  where rm.fej_kod = :kod"),
         QStringLiteral("   and fobizonylaton_nem_jelenik_meg = 0"),
         QStringLiteral("   order by 1 nulls last, tetel.sor2 nulls last, rm.kod asc"),
     };
 }
 
-QString TQuickRep_szallitobizonylat_DUNEL::TetelTablaSor() const
-{
-    return QStringLiteral("  from ") + P() + QStringLiteral("raktar_mozgas rm join ") + P()
-           + QStringLiteral("bizonylatszoveg bsz on rm.kod = bsz.sor_kod");
-}
+QString TQuickRep_szallitobizonylat_DUNEL::TetelTablaSor() const { return valtozat::kategoriaTablaSor(P()); }
 
 std::vector<QStringList> TQuickRep_szallitobizonylat_DUNEL::SorLancok() const
 {

@@ -104,6 +104,31 @@ inline void egySorba(Report& r, const int (*helyek)[2], int sor2Tag, const QStri
     }
 }
 
+// The price captions and fields a quantities-only paper leaves out.
+inline void arOszlopokFelre(Report& r)
+{
+    felretesz(r, {"QRLabel_10105", "QRLabel_10115", "QRLabel_afa2", "QRLabel_10230", "QRLabel_10125",
+                  "QRDBText_netto_egysegar", "QRDBText_netto_arbevetel", "QRDBText_afa_szazalek",
+                  "QRDBText_brutto_arbevetel"});
+}
+
+// The lines with their text snapshot, joined for the category customer's
+// layouts (`elotag`: "_prev_" for a draft).
+inline QString kategoriaTablaSor(const QString& elotag)
+{
+    return QStringLiteral("  from ") + elotag + QStringLiteral("raktar_mozgas rm join ") + elotag
+           + QStringLiteral("bizonylatszoveg bsz on rm.kod = bsz.sor_kod");
+}
+
+// The item's first two category levels, joined from the left: a line whose
+// item has none still prints.
+inline QString kategoriaJoin()
+{
+    return QStringLiteral("     left join tetel on rm.tetel_kod = tetel.kod"
+                          " left join tetel_fajtak f1 on f1.kod = tetel.fajta1"
+                          " left join tetel_fajtak f2 on f2.kod = tetel.fajta2");
+}
+
 inline void csakElsoLapon(SzamlaLayout* l, Report& r, std::initializer_list<const char*> savok)
 {
     for (const char* n : savok)

@@ -24,6 +24,8 @@ QString documentPrinterFor(const QString& reportName, const PrintSettings& s)
     if (n.contains(QLatin1String("nyugta"))) return s.PrinterNyugta;
     if (n.contains(QLatin1String("szamla")) && s.PrinterSzamla_multi == QLatin1String("0")) return s.PrinterSzamla;
     if (n.contains(QLatin1String("komissio"))) return s.PrinterKomissio;
+    // The return receipt goes on the envelope printer, whose queue feeds its bin.
+    if (n.contains(QLatin1String("tertiveveny"))) return s.PrinterBoritek;
     if (n.contains(QLatin1String("szallito")) && s.PrinterSzallito_multi == QLatin1String("0")) return s.PrinterSzallito;
     return s.Printer;
 }

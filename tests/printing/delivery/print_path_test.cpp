@@ -14,7 +14,9 @@
 #include <QtPrintSupport/QPrinterInfo>
 
 #include "delivery_fixture.h"
+#include "printing/delivery/komissio.h"
 #include "printing/delivery/szallitobizonylat_valtozatok.h"
+#include "printing/delivery/tertiveveny.h"
 #include "support/cups_pdf.h"
 #include "support/page_reference.h"
 
@@ -85,6 +87,57 @@ TEST_F(DeliveryPrintPathTest, GenericNoteReachesTheCupsPdfPrinter)
     ASSERT_FALSE(fajl.isEmpty()) << miert.toStdString();
     EXPECT_EQ(testsupport::pdfPageCount(fajl), oldalak);
     QFile::remove(fajl);
+}
+
+// The picking list on the workstation's picking-list printer and the return
+// receipt on its envelope printer, both the cups-pdf one here.
+TEST_F(DeliveryPrintPathTest, PickingListAndReturnReceiptReachTheCupsPdfPrinter)
+{
+    ASSERT_TRUE(QPrinterInfo::availablePrinterNames().contains(QStringLiteral("PDF")))
+        << "the cups-pdf printer \"PDF\" is missing";
+    QList<Sor> sorok;
+    for (int i = 0; i < 60; ++i) sorok << Sor{1000 + i, Decimal(1), std::nullopt};
+    const int kod = ment(sorok);
+    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = 104 WHERE kod = $1"), {kod});
+    dm().ExecSQL(QStringLiteral("UPDATE bizonylatszoveg_fej SET partner_postacim_nev = 'Vevő Bt' WHERE fej_kod = $1"), {kod});
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET komissio_peldanyszam = 1"));
+    IniFunct::TMainTable& gep = IniFunct::MainTable;
+    const QString komissio = gep.PrinterKomissio, boritek = gep.PrinterBoritek;
+    auto vissza = qScopeGuard([&gep, komissio, boritek] {
+        gep.PrinterKomissio = komissio;
+        gep.PrinterBoritek = boritek;
+    });
+    gep.PrinterKomissio = QStringLiteral("PDF");
+    gep.PrinterBoritek = QStringLiteral("PDF");
+    const int oldalak = layout<printing::TQuickRep_komissio>(kod)->Elrendez(1).pageCount();
+    ASSERT_GE(oldalak, 2);
+    struct Eset {
+        const char* nev;
+        std::function<void()> nyomtat;
+        int oldalak;
+    };
+    const Eset esetek[] = {
+        {"picking list", [kod] { layout<printing::TQuickRep_komissio>(kod)->Print_all(false); }, oldalak},
+        {"return receipt",
+         [kod] {
+             printing::TQuickRep_tertiveveny t(TDM::instance());
+             t.BizonylatKod = kod;
+             t.Print_all(false);
+         },
+         1},
+    };
+    for (const Eset& e : esetek) {
+        OwnJobName kimenet;
+        app::services().printOutput = &kimenet;
+        e.nyomtat();
+        EXPECT_EQ(kimenet.printers, QStringList{QStringLiteral("PDF")}) << e.nev;
+        QString miert;
+        const QString fajl = testsupport::waitForCupsPdf(kimenet.name, &miert);
+        ASSERT_FALSE(fajl.isEmpty()) << e.nev << ": " << miert.toStdString();
+        EXPECT_EQ(testsupport::pdfPageCount(fajl), e.oldalak) << e.nev;
+        QFile::remove(fajl);
+        app::services().printOutput = m_out.get();
+    }
 }
 
 TEST_F(DeliveryPrintPathTest, PagesMatchTheReviewedPictures)

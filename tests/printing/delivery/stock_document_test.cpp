@@ -6,6 +6,7 @@
 
 using namespace deliverytest;
 using printing::TQuickRep_raktarmozgasbizonylat;
+using printing::TQuickRep_raktarmozgasbizonylat_PRAD;
 
 namespace {
 
@@ -13,7 +14,9 @@ class StockDocumentTest : public DeliveryPrintTest {
 protected:
     void TearDown() override
     {
-        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET arnyilvantartas_modja = 0, raktarbiz_ertek_a_bizonylaton = 0"));
+        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET arnyilvantartas_modja = 0, raktarbiz_ertek_a_bizonylaton = 0, "
+                                    "egyedi_egysorors_bizonylat = 0, tetel_nevsor2 = '2. sor'"));
+        dm().ExecSQL(QStringLiteral("DELETE FROM _reports_bizonylat"));
         DeliveryPrintTest::TearDown();
     }
     // The lines of `kod` in entry order.
@@ -80,6 +83,7 @@ TEST_F(StockDocumentTest, EveryLineItsOwnValue)
     EXPECT_EQ(controlTexts(d, "QRDBText_Egysegar_c"), (QStringList{"33,33", "10,50"}));
     EXPECT_EQ(controlTexts(d, "QRDBText_Osszeg_c"), (QStringList{"100,00", "31,50"}));
     EXPECT_EQ(controlTexts(d, "QRExpr_netto"), QStringList{"131,50"});
+    EXPECT_EQ(controlTexts(d, "QRLabel_osszesen_sor"), QStringList{"Összesen:"});
     // A line from a source warehouse: no gross column; both new stocks.
     EXPECT_TRUE(controlTexts(d, "QRDBText_brutto_osszeg_huf").isEmpty());
     EXPECT_EQ(controlTexts(d, "QRDBText_cel_raktar_ujkeszlet").size(), 2);
@@ -106,6 +110,88 @@ TEST_F(StockDocumentTest, DraftShowsQuestionMarks)
     EXPECT_EQ(controlTexts(d, "QRDBText_bizonylatszam2"), QStringList{"????????"});
     EXPECT_EQ(controlTexts(d, "QRDBText_forras_raktar_ujkeszlet"), QStringList{"?"});
     dm().ErasePrev(kod);
+}
+
+// The first printed item of `control`.
+const platform::report::PageItem* elso(const platform::report::Document& d, const char* control)
+{
+    for (const auto& p : d.pages)
+        if (const auto* i = p.findControl(QString::fromLatin1(control))) return i;
+    return nullptr;
+}
+
+TEST_F(StockDocumentTest, OneLineLayoutPutsTheQuantityOnTheNamesRow)
+{
+    const int kod = ment({{100, Decimal(3), std::nullopt}});
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET raktarbiz_ertek_a_bizonylaton = 1"));
+    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas SET forras_raktar_atlagar = 10.5 WHERE fej_kod = %1").arg(kod));
+    // Without the setting the quantity has a row of its own.
+    auto d = layout<TQuickRep_raktarmozgasbizonylat>(kod)->Elrendez(1);
+    const auto* nev = elso(d, "QRDBText_Masodik_sor");
+    const auto* menny = elso(d, "QRDBText_mennyiseg");
+    ASSERT_TRUE(nev && menny);
+    EXPECT_GT(menny->rect.top(), nev->rect.top() + 1);
+
+    // The stored layout of the receipt's kind hides the unit value column
+    // (tag 6) and puts the net value at the right end, 100 pixels wide.
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET egyedi_egysorors_bizonylat = 1"));
+    dm().ExecSQL(QStringLiteral("INSERT INTO _reports_bizonylat (bizonylat_fajta, sequence_no, tag_no, width_px, left_px) "
+                                "VALUES (1, 2, 6, -1, 0), (1, 1, 7, 100, 0)"));
+    d = layout<TQuickRep_raktarmozgasbizonylat>(kod)->Elrendez(1);
+    nev = elso(d, "QRDBText_Masodik_sor");
+    menny = elso(d, "QRDBText_mennyiseg");
+    ASSERT_TRUE(nev && menny);
+    EXPECT_NEAR(menny->rect.top(), nev->rect.top(), 0.5);
+    // The name stays left of the quantity.
+    EXPECT_LE(nev->rect.right(), menny->rect.left() + 0.01);
+    EXPECT_TRUE(controlTexts(d, "QRLabel_Egysegar_c").isEmpty());
+    EXPECT_TRUE(controlTexts(d, "QRDBText_Egysegar_c").isEmpty());
+    const auto* netto = elso(d, "QRDBText_Osszeg_c");
+    const auto* nettoFelirat = elso(d, "QRLabel_Osszeg_c");
+    const auto* nettoOsszesen = elso(d, "QRExpr_netto");
+    ASSERT_TRUE(netto && nettoFelirat && nettoOsszesen);
+    EXPECT_NEAR(netto->rect.right(), 190 + 10, 0.1); // the page's left margin is 10 mm
+    EXPECT_NEAR(netto->rect.width(), platform::report::pxToMm(100), 0.1);
+    EXPECT_NEAR(nettoFelirat->rect.left(), netto->rect.left(), 0.01);
+    EXPECT_NEAR(nettoOsszesen->rect.left(), netto->rect.left(), 0.01);
+    EXPECT_EQ(controlTexts(d, "QRDBText_Osszeg_c"), QStringList{"31,50"}) << text(d).toStdString();
+}
+
+TEST_F(StockDocumentTest, CustomerVariantPrintsEachLineOnOneRow)
+{
+    const int kod = ment({{100, Decimal(3), std::nullopt}, {101, Decimal(2), std::nullopt}});
+    const QList<int> s = sorok(kod);
+    ASSERT_EQ(s.size(), 2);
+    dm().ExecSQL(QStringLiteral("UPDATE bizonylatszoveg SET sor2 = 'AX-100', nev_teljes = 'Asztal tölgy' WHERE sor_kod = %1")
+                     .arg(s[0]));
+    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas SET megjegyzes = ' lakkozott ' WHERE kod = %1").arg(s[0]));
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET tetel_nevsor2 = 'Cikkszám', egyedi_egysorors_bizonylat = 1"));
+    auto l = layout<TQuickRep_raktarmozgasbizonylat_PRAD>(kod);
+    const auto d = l->Elrendez(1);
+    EXPECT_EQ(controlTexts(d, "QRLabel_10090"), QStringList{"Cikkszám"});
+    EXPECT_EQ(controlTexts(d, "QRDBText_sor2").value(0), QStringLiteral("AX-100"));
+    // The stored name, a blank, then the trimmed note.
+    EXPECT_TRUE(controlTexts(d, "QRDBText_Masodik_sor").value(0).startsWith(QStringLiteral("Asztal tölgy lakkozott")))
+        << controlTexts(d, "QRDBText_Masodik_sor").value(0).toStdString();
+    EXPECT_FALSE(controlTexts(d, "QRLabel_raklapcim").size());
+    for (const char* c : {"QRDBText_sor2", "QRDBText_Masodik_sor", "QRDBText_mennyiseg", "QRDBText_mee",
+                          "QRDBText_forras_raktar_ujkeszlet"}) {
+        const auto* i = elso(d, c);
+        const auto* szam = elso(d, "QRSysData_sorszam");
+        ASSERT_TRUE(i && szam) << c;
+        EXPECT_NEAR(i->rect.top(), szam->rect.top(), 0.5) << c;
+        EXPECT_EQ(i->band, QStringLiteral("QRBand_Detail")) << c;
+    }
+    EXPECT_TRUE(elso(d, "QRDBText_mennyiseg")->font.bold());
+    // Columns left to right without overlapping.
+    double jobb = 0;
+    for (const char* c : {"QRSysData_sorszam", "QRDBText_sor2", "QRDBText_Masodik_sor", "QRDBText_mennyiseg", "QRDBText_mee",
+                          "QRDBText_forras_raktar_ujkeszlet"}) {
+        const auto* i = elso(d, c);
+        ASSERT_TRUE(i) << c;
+        EXPECT_GE(i->rect.left() + 0.01, jobb) << c;
+        jobb = i->rect.right();
+    }
 }
 
 } // namespace
