@@ -121,14 +121,16 @@ QString PolcosLeltar::sql(const PolcosElemzesBeallitas& b)
     case PolcosSorrend::Sor2: order = QStringLiteral("data.sor2, data.kod"); break;
     case PolcosSorrend::Sor3: order = QStringLiteral("data.sor3, data.kod"); break;
     }
-    order += QStringLiteral(", data.trpcs_polc_cim, data.l_polc_cim, data.trpcs_lejarat, data.l_lejarat");
+    // Within an item, by the shelf the row is on (book or counted).
+    order += QStringLiteral(", coalesce(nullif(data.trpcs_polc_cim, ''), data.l_polc_cim), data.trpcs_lejarat, data.l_lejarat");
     // The count's own warehouse: one warehouse's count must not match
     // another's shelves.
     return QStringLiteral(
                "SELECT data.*, iif(eltk.tetel_kod IS NULL, 0, 1) AS egyezo_leltarsor_tetel_kod FROM (\n"
                "SELECT c.*, t.lang_0000040e AS tetel_nev, t.sor2, t.sor3, me.lang_0000040e AS mee,"
                " a.lang_0000040e AS afa%1, t.utolsobeszerzesiar\n"
-               "FROM (\n%2\n) c\n"
+               "FROM (\n%2\n) c(trpcs_kod, trpcs_tetel_kod, trpcs_mennyiseg, trpcs_polc_cim, trpcs_lejarat,"
+               " l_kod, l_tetel_kod, l_mennyiseg, l_polc_cim, l_lejarat, kod)\n"
                " JOIN tetel t ON t.kod = c.kod\n"
                " LEFT JOIN mennyisegi_egyseg me ON me.kod = t.mennyisegi_egyseg\n"
                " LEFT JOIN afa_kulcs a ON a.kod = t.afa_kulcs%3\n"
