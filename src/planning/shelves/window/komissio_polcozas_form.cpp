@@ -137,6 +137,11 @@ void Tkomissio_polcozasForm::build()
     ScrollBox->setWidget(belso);
     v->addWidget(ScrollBox);
     resize(420, 480);
+    // Enter belongs to the number and barcode fields: no button is pressed by it.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
 
     connect(Edit_komissio, &QLineEdit::returnPressed, this, [this] { platform::ui::runAction([this] { KomissioKereses(); }); });
     connect(Edit_vonalkod_kereses, &QLineEdit::returnPressed, this, [this] { VonalkodKereses(); });
@@ -315,7 +320,7 @@ void Tkomissio_polcozasForm::UjPolcSor()
     m_betoltes = false;
     m_modositott = true;
     Grid_polc->setCurrentCell(r, 0);
-    Grid_polc->editItem(Grid_polc->item(r, 0));
+    Grid_polc->setFocus();
 }
 
 void Tkomissio_polcozasForm::PolcSorTorles()
