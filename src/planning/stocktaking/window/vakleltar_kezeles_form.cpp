@@ -809,7 +809,7 @@ void TVakleltar_kezelesForm::nyomtatas()
     j.savok = [&](Report& r, Band& detail) {
         if (!szintek.isEmpty()) {
             // A new group whenever the sum of the checked levels' codes changes.
-            Band& g = r.addBand(BandKind::GroupHeader, QStringLiteral("QRGroup_fajta"), pxToMm(18));
+            Band& g = r.addGroup(QString(), QStringLiteral("QRGroup_fajta"), pxToMm(18));
             g.groupExpression = [&source, szintek] {
                 qlonglong osszeg = 0;
                 for (int l : szintek) osszeg += source.value(QStringLiteral("fajta%1").arg(l)).toLongLong();
