@@ -7,8 +7,8 @@
 #include <QtWidgets/QProgressBar>
 
 #include "data/dm.h"
-#include "data/ini_funct_settings.h"
 #include "planning/stocktaking/leltar_service.h"
+#include "planning/stocktaking/window/leltar_raktar_valasztas.h"
 #include "planning/stocktaking/window/vakleltar_kezeles_tobblet_dialog_form.h"
 #include "platform/ui/dialog_service.h"
 
@@ -51,12 +51,7 @@ void leltarKonyvelesFuttatas(const LeltarKonyvelesBeallitas& b, const LeltarKony
     *f.fut = false;
     f.megszakitas->setEnabled(false);
     f.konyveles->setEnabled(true);
-    {
-        QString kizarolagos;
-        dm.GetSQLResult(QStringLiteral("SELECT coalesce(kizarolagos_raktar, 0) FROM _setup WHERE userid = $1"), kizarolagos,
-                        {IniFunct::MainTable.UserId});
-        f.raktar->setEnabled(kizarolagos.toInt() == 0);
-    }
+    f.raktar->setEnabled(!leltarRaktarKotott());
     f.progress->reset();
     const LeltarAblakJellemzok& j = leltarAblakJellemzok(b.ablak);
     const bool kesz = e.allapot == LeltarKonyvelesEredmeny::Allapot::Kesz || e.allapot == LeltarKonyvelesEredmeny::Allapot::Ures;

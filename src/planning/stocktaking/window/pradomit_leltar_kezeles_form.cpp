@@ -26,6 +26,7 @@
 #include "planning/stocktaking/leltar_service.h"
 #include "planning/stocktaking/window/leltar_konyveles_futtatas.h"
 #include "planning/stocktaking/window/leltar_lista_jelentes.h"
+#include "planning/stocktaking/window/leltar_raktar_valasztas.h"
 #include "platform/report/data_source.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -330,19 +331,7 @@ void TPradomitLeltar_kezelesForm::FormShow()
     dm.GetSQLResult(QStringLiteral("SELECT tetel_nevsor3 FROM _setup_main LIMIT 1"), s3);
     ComboBox_sorrend->clear();
     ComboBox_sorrend->addItems({QStringLiteral("Megnevezés"), s2, s3});
-    {
-        const QSignalBlocker block(ComboBox_raktar);
-        ComboBox_raktar->clear();
-        for (const KodNev& r : LeltarService(dm).raktarak(false)) ComboBox_raktar->addItem(r.nev, r.kod);
-        ComboBox_raktar->setCurrentIndex(-1);
-        QString kizarolagos, kod;
-        dm.GetSQLResult(QStringLiteral("SELECT coalesce(kizarolagos_raktar, 0) FROM _setup WHERE userid = $1"), kizarolagos,
-                        {IniFunct::MainTable.UserId});
-        dm.GetSQLResult(QStringLiteral("SELECT coalesce(kizarolagos_raktar_kod, 0) FROM _setup WHERE userid = $1"), kod,
-                        {IniFunct::MainTable.UserId});
-        if (kod.toInt() != 0) ComboBox_raktar->setCurrentIndex(ComboBox_raktar->findData(kod.toInt()));
-        ComboBox_raktar->setEnabled(kizarolagos.toInt() == 0);
-    }
+    leltarRaktarValasztas(ComboBox_raktar, false);
     m_raktar = 0;
     setConnected(false);
 }

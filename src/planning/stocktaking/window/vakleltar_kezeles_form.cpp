@@ -38,6 +38,7 @@
 #include "planning/stocktaking/leltar_service.h"
 #include "planning/stocktaking/window/leltar_konyveles_futtatas.h"
 #include "planning/stocktaking/window/leltar_lista_jelentes.h"
+#include "planning/stocktaking/window/leltar_raktar_valasztas.h"
 #include "planning/stocktaking/window/vakleltar_kezeles_tobblet_dialog_form.h"
 #include "platform/db/db_error.h"
 #include "platform/db/result.h"
@@ -448,17 +449,7 @@ void TVakleltar_kezelesForm::FormShow()
         dm.GetSQLResult(QStringLiteral("SELECT fajta%1_nev FROM _setup_main LIMIT 1").arg(i + 1), nev);
         CheckBox_fajta[i]->setText(nev);
     }
-    {
-        const QSignalBlocker block(ComboBox_raktar);
-        fill(ComboBox_raktar, LeltarService(dm).raktarak(biz), false);
-        QString kizarolagos, kod;
-        dm.GetSQLResult(QStringLiteral("SELECT coalesce(kizarolagos_raktar, 0) FROM _setup WHERE userid = $1"), kizarolagos,
-                        {IniFunct::MainTable.UserId});
-        dm.GetSQLResult(QStringLiteral("SELECT coalesce(kizarolagos_raktar_kod, 0) FROM _setup WHERE userid = $1"), kod,
-                        {IniFunct::MainTable.UserId});
-        if (kod.toInt() != 0) ComboBox_raktar->setCurrentIndex(ComboBox_raktar->findData(kod.toInt()));
-        ComboBox_raktar->setEnabled(kizarolagos.toInt() == 0);
-    }
+    leltarRaktarValasztas(ComboBox_raktar, biz);
     if (idokozi()) {
         QString adoszam;
         dm.GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
