@@ -11,8 +11,8 @@
 //   statement and the header, snapshot and line rows written by prepared
 //   statements in one transaction.
 // Before every turn the count is set off the then book stock again, so
-// every posting has the same work. LUMARO_BENCH_COUNT_ITEMS limits the
-// count to that many items (all of them when unset).
+// every posting has the same work. The documents are made to the owner's
+// own partner, as in the program; the bench gives the firm one.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -135,17 +135,16 @@ int main(int argc, char** argv)
     documents::entry::installDocumentBuilder(dm);
     g_bare = db.connect();
 
-    const QByteArray limit = qgetenv("LUMARO_BENCH_COUNT_ITEMS");
-    const QString darab = limit.isEmpty() ? QStringLiteral("NULL") : QString::number(limit.toInt());
-    // Untimed: the owner's partner, and the count of every goods item one
-    // off its book stock (a shortage only where there is stock to lose).
+    // Untimed: the owner's own partner, and the count of every goods item
+    // one off its book stock (a shortage only where there is stock to lose).
     dm.ZConnection.execScript(QStringLiteral(
-        "UPDATE tulajdonos SET partner_kod = (SELECT min(kod) FROM partner WHERE kod <> 0) WHERE coalesce(partner_kod, 0) = 0;"
+        "INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, partner_tipus, iso_engedely) "
+        "VALUES (999999, 'Saját cég', 1, 1, '1000', 'Budapest', 'Fő u. 1', 3, 1) ON CONFLICT (kod) DO NOTHING;"
+        "UPDATE tulajdonos SET partner_kod = 999999;"
         "UPDATE _setup SET kiskermod = 0, beszerzesiar_lathato = 1;"
         "DELETE FROM leltar;"
         "INSERT INTO leltar (raktar_kod, tetel_kod, mennyiseg) "
-        "SELECT 1, t.kod, 0 FROM tetel t WHERE t.tetel_tipus <> 0 AND t.hasznalatban >= 1 ORDER BY t.kod LIMIT %1;")
-                                  .arg(darab));
+        "SELECT 1, t.kod, 0 FROM tetel t WHERE t.tetel_tipus <> 0 AND t.hasznalatban >= 1 ORDER BY t.kod;"));
     const QString eltolas = QStringLiteral(
         "UPDATE leltar l SET mennyiseg = coalesce(tr.keszlet, 0) + CASE WHEN l.tetel_kod % 2 = 0 OR coalesce(tr.keszlet, 0) < 1 "
         "THEN 1 ELSE -1 END FROM leltar l2 LEFT JOIN tetel_raktar tr ON tr.tetel_kod = l2.tetel_kod AND tr.raktar_kod = 1 "
