@@ -1,10 +1,13 @@
 #include "shell/wire_stocktaking.h"
 
+#include "documents/registers/fo_bizonylatok_muveletek.h"
 #include "items/tetel_ablakok.h"
+#include "planning/shelves/window/komissio_polcozas_form.h"
 #include "planning/shelves/window/raktar_polc_form.h"
 #include "planning/shelves/window/tetel_atrako_form.h"
 #include "planning/shelves/window/tetel_raktar_polcrendszer_form.h"
 #include "planning/stocktaking/window/leltar_dunelvolt_form.h"
+#include "planning/stocktaking/window/pradomit_leltar_kezeles_form.h"
 #include "planning/stocktaking/window/vakleltar_kezeles_form.h"
 #include "shell/menu_table.h"
 #include "shell/window_registry.h"
@@ -37,6 +40,20 @@ void wireStocktaking(WindowRegistry& reg)
         form->RaktarKod = raktarKod;
         ShowModal(form);
     };
+    // The document lists' "Tételhez kapcsolódó polcadatok": the selected
+    // line's shelf rows.
+    documents::registers::RegisterFoBizonylatMuvelet(
+        QStringLiteral("polcrendszer"), [](documents::registers::FoBizonylatKornyezet& env) {
+            if (env.tetelKod == 0) return;
+            auto* form = qobject_cast<planning::shelves::Tratkar_mozgas_polcrendszerForm*>(
+                Windows().Window(QStringLiteral("Tratkar_mozgas_polcrendszerForm")));
+            if (!form) return;
+            form->RmKod = env.tetelKod;
+            ShowModal(form);
+        });
+    reg.RegisterWindow(QStringLiteral("Tkomissio_polcozasForm"), [] { return new planning::shelves::Tkomissio_polcozasForm; });
+    reg.RegisterWindow(QStringLiteral("TPradomitLeltar_kezelesForm"),
+                       [] { return new planning::stocktaking::TPradomitLeltar_kezelesForm; });
     reg.RegisterWindow(QStringLiteral("Ttetel_atrakoForm"), [] { return new planning::shelves::Ttetel_atrakoForm; });
     items::tetelAblakok().atrako = [](int, int) { ShowModal(Windows().Window(QStringLiteral("Ttetel_atrakoForm"))); };
 }

@@ -205,7 +205,12 @@ void Traktarmozgas_bizonylatok_Form::buildActions()
         FoBizonylatKornyezet env = kornyezet();
         Tetel_torzs(env);
     });
-    sajat("polcrendszer", [] { master::showNotYetAvailable(); });
+    sajat("polcrendszer", [this] {
+        FoBizonylatKornyezet env = kornyezet();
+        const QVariant sor = env.tetel(QStringLiteral("kod"));
+        env.tetelKod = sor.isValid() && !sor.isNull() ? sor.toInt() : 0;
+        FoBizonylatMuveletFuttat(QStringLiteral("polcrendszer"), env);
+    });
 }
 
 void Traktarmozgas_bizonylatok_Form::buildFilters(QGridLayout* g)

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <QtCore/QSet>
+
 #include "data/dm.h"
 #include "data/dm_formula.h"
 #include "data/dm_info_records.h"
@@ -96,6 +98,31 @@ QString LeltarKonyveles::ellenoriz(const LeltarKonyvelesBeallitas& b)
 
 QList<KonyvelendoSor> LeltarKonyveles::sorok(const LeltarKonyvelesBeallitas& b)
 {
+    if (b.ablak == LeltarAblak::Polcos) {
+        // One line per package, counted batch or matched pair, each with the
+        // shelf it names.
+        PolcosElemzesBeallitas pb = PolcosLeltar::konyvelesBeallitas(b.polcos);
+        pb.raktarKod = b.raktarKod;
+        QList<KonyvelendoSor> out;
+        for (const PolcosElemzesSor& s : PolcosLeltar::olvas(m_dm.ZConnection, pb)) {
+            KonyvelendoSor k;
+            k.tetelKod = s.kod;
+            k.nev = s.tetelNev;
+            k.leltarozott = s.lMennyiseg.value_or(Decimal());
+            k.keszlet = s.trpcsMennyiseg.value_or(Decimal());
+            k.hiany = s.hiany;
+            k.tobblet = s.tobblet;
+            k.utolsobeszerzesiar = s.utolsobeszerzesiar;
+            k.tobbletMegjegyzes = PolcosLeltar::tobbletMegjegyzes(s);
+            k.hianyMegjegyzes = PolcosLeltar::hianyMegjegyzes(s);
+            k.tobbletPolc = s.lPolcCim;
+            k.hianyPolc = s.trpcsPolcCim;
+            k.tobbletLejarat = s.lLejarat;
+            k.hianyLejarat = s.trpcsLejarat;
+            out << k;
+        }
+        return out;
+    }
     LeltarListaBeallitas lb = b.lista;
     lb.raktarKod = b.raktarKod;
     if (b.ablak == LeltarAblak::Idokozi) {
@@ -142,8 +169,12 @@ QList<TobbletArKerdes> LeltarKonyveles::arKerdesek(const LeltarKonyvelesBeallita
     if (b.bizomanyos) return out;
     const bool brutto = setupInt(m_dm, "kiskermod") == 1;
     const bool felajanlott = leltarAblakJellemzok(b.ablak).felajanlottArral;
+    QSet<int> kerdezett;
     for (const KonyvelendoSor& s : sorok) {
         if (!(s.tobblet > Decimal()) || !s.utolsobeszerzesiar.isZero()) continue;
+        // An item on several shelves is asked once.
+        if (kerdezett.contains(s.tetelKod)) continue;
+        kerdezett.insert(s.tetelKod);
         TobbletArKerdes k;
         k.tetelKod = s.tetelKod;
         k.nev = s.nev;
@@ -249,8 +280,9 @@ private:
     const std::function<void(const QString&, int, int)>& m_halad;
 };
 
-// The line's fields beyond what the item brings: no remark, and for a
-// transfer back no stock effect for the items that have none.
+// The line's fields beyond what the item brings: its remark (empty but for
+// the count by shelf package), and for a transfer back no stock effect for
+// the items that have none.
 void sorMezok(docbuild::DocumentBuilder& doc, const QString& megjegyzes, bool csakFo)
 {
     MemTable& t = doc.MemoryTable();
@@ -259,6 +291,27 @@ void sorMezok(docbuild::DocumentBuilder& doc, const QString& megjegyzes, bool cs
     t.fieldByName(QStringLiteral("megjegyzes")).setAsString(megjegyzes);
     if (csakFo) t.fieldByName(QStringLiteral("csak_fobizonylat_tetel")).setAsInteger(1);
     t.post();
+}
+
+// The shelf row of the line just added: its whole quantity on the shelf,
+// with the expiry when there is one.
+void polcSor(docbuild::DocumentBuilder& doc, const QString& polcCim, const QDateTime& lejarat)
+{
+    if (polcCim.isEmpty()) return;
+    MemTable& t = doc.MemoryTable();
+    t.last();
+    const qlonglong rmKod = t.fieldByName(QStringLiteral("kod")).asInteger();
+    const Decimal mennyiseg = t.fieldByName(QStringLiteral("mennyiseg")).asDecimal();
+    MemTable& p = doc.PolcMemoryTable();
+    qlonglong kod = 0;
+    for (p.first(); !p.eof(); p.next()) kod = std::max(kod, p.fieldByName(QStringLiteral("kod")).asInteger());
+    p.append();
+    p.fieldByName(QStringLiteral("kod")).setAsInteger(kod + 1);
+    p.fieldByName(QStringLiteral("rm_kod")).setAsInteger(rmKod);
+    p.fieldByName(QStringLiteral("polc_cim")).setAsString(polcCim);
+    p.fieldByName(QStringLiteral("mennyiseg")).setAsDecimal(mennyiseg);
+    if (PolcosLeltar::vanLejarat(lejarat)) p.fieldByName(QStringLiteral("lejarat")).setAsDateTime(lejarat);
+    p.post();
 }
 
 } // namespace
@@ -328,12 +381,14 @@ LeltarKonyvelesEredmeny LeltarKonyveles::konyvel(const LeltarKonyvelesBeallitas&
                            else if (mezo == QLatin1String("brutto_osszeg")) osszeg = s.tobblet * ar.brutto;
                            else if (!mezo.isEmpty()) osszeg = s.tobblet * ar.netto;
                            doc.addLine(s.tetelKod, s.tobblet, osszeg);
-                           sorMezok(doc, {}, false);
+                           sorMezok(doc, s.tobbletMegjegyzes, false);
+                           polcSor(doc, s.tobbletPolc, s.tobbletLejarat);
                        });
         }
 
-        // Shortage, from the list as it stands after the surplus.
-        const QList<KonyvelendoSor> masodik = sorok(b);
+        // Shortage, from the list as it stands after the surplus; the count
+        // by shelf package reads its analysis once for both.
+        const QList<KonyvelendoSor> masodik = b.ablak == LeltarAblak::Polcos ? elso : sorok(b);
         auto hiany = [](const KonyvelendoSor& s) { return s.hiany > Decimal(); };
         auto hianySor = [&](docbuild::DocumentBuilder& doc, const KonyvelendoSor& s) {
             if (j.szabadKeszletEllenorzes || j.teljesKeszletEllenorzes) {
@@ -350,7 +405,8 @@ LeltarKonyvelesEredmeny LeltarKonyveles::konyvel(const LeltarKonyvelesBeallitas&
                 }
             }
             doc.addLine(s.tetelKod, s.hiany);
-            sorMezok(doc, {}, false);
+            sorMezok(doc, s.hianyMegjegyzes, false);
+            polcSor(doc, s.hianyPolc, s.hianyLejarat);
         };
         if (b.bizomanyos) {
             Epito::Fej f{b.szamlazas ? kSzamla : kSzallito, b.hianyMozgasnem, b.raktarKod, 0, raktar.Partner_kod, -1,

@@ -16,6 +16,7 @@
 
 #include "data/bizonylat.h"
 #include "planning/stocktaking/leltar_lista.h"
+#include "planning/stocktaking/polcos_leltar.h"
 #include "platform/decimal/decimal.h"
 
 class TDM;
@@ -53,6 +54,7 @@ struct LeltarKonyvelesBeallitas {
     int raktarKod = 0;
     bool bizomanyos = false;
     LeltarListaBeallitas lista;          // the blind count's list settings
+    PolcosElemzesBeallitas polcos;       // the count by shelf package's analysis settings
     int hianyMozgasnem = 0;
     int tobbletMozgasnem = 0;            // normal mode
     bool szamlazas = true;               // consignment: invoice (else delivery note)

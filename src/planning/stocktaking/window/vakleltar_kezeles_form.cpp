@@ -36,6 +36,9 @@
 #include "data/pick_contract.h"
 #include "items/vonalkod_bekeres.h"
 #include "planning/stocktaking/leltar_service.h"
+#include "planning/stocktaking/window/leltar_konyveles_futtatas.h"
+#include "planning/stocktaking/window/leltar_lista_jelentes.h"
+#include "planning/stocktaking/window/leltar_raktar_valasztas.h"
 #include "planning/stocktaking/window/vakleltar_kezeles_tobblet_dialog_form.h"
 #include "platform/db/db_error.h"
 #include "platform/db/result.h"
@@ -217,6 +220,9 @@ void TVakleltar_kezelesForm::build()
         CheckBox_fajta[i]->setObjectName(QStringLiteral("CheckBox_fajta%1").arg(i + 1));
         cs->addWidget(CheckBox_fajta[i]);
     }
+    CheckBox_lapdobas = new QCheckBox(QStringLiteral("Lapdobás minden új 'fajta besorolás' csoport után"), csoport);
+    CheckBox_lapdobas->setObjectName(QStringLiteral("CheckBox_lapdobas"));
+    cs->addWidget(CheckBox_lapdobas);
     lg->addWidget(csoport, 1, 0, 1, 5);
     auto* listaGomb = button(Listazas, list);
     lg->addWidget(listaGomb, 1, 5);
@@ -425,6 +431,7 @@ void TVakleltar_kezelesForm::FormShow()
     Edit_tetel->clear();
     Edit_mennyiseg->setText(QStringLiteral("1"));
     CheckBox_csoport->setChecked(false);
+    CheckBox_lapdobas->setChecked(false);
     for (QCheckBox* c : CheckBox_fajta) {
         c->setChecked(false);
         c->setEnabled(false);
@@ -442,17 +449,7 @@ void TVakleltar_kezelesForm::FormShow()
         dm.GetSQLResult(QStringLiteral("SELECT fajta%1_nev FROM _setup_main LIMIT 1").arg(i + 1), nev);
         CheckBox_fajta[i]->setText(nev);
     }
-    {
-        const QSignalBlocker block(ComboBox_raktar);
-        fill(ComboBox_raktar, LeltarService(dm).raktarak(biz), false);
-        QString kizarolagos, kod;
-        dm.GetSQLResult(QStringLiteral("SELECT coalesce(kizarolagos_raktar, 0) FROM _setup WHERE userid = $1"), kizarolagos,
-                        {IniFunct::MainTable.UserId});
-        dm.GetSQLResult(QStringLiteral("SELECT coalesce(kizarolagos_raktar_kod, 0) FROM _setup WHERE userid = $1"), kod,
-                        {IniFunct::MainTable.UserId});
-        if (kod.toInt() != 0) ComboBox_raktar->setCurrentIndex(ComboBox_raktar->findData(kod.toInt()));
-        ComboBox_raktar->setEnabled(kizarolagos.toInt() == 0);
-    }
+    leltarRaktarValasztas(ComboBox_raktar, biz);
     if (idokozi()) {
         QString adoszam;
         dm.GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
@@ -734,57 +731,41 @@ void TVakleltar_kezelesForm::ListazasExecute()
 void TVakleltar_kezelesForm::nyomtatas()
 {
     using namespace platform::report;
-    const master::ListReportRunner& run = master::listReportRunner();
-    if (!run) return;
     const QStringList fields{QStringLiteral("kod"), QStringLiteral("lang_0000040e"), QStringLiteral("sor2"),
                              QStringLiteral("sor3"), QStringLiteral("sor4"), QStringLiteral("mee"),
                              QStringLiteral("leltarozott"), QStringLiteral("keszlet"), QStringLiteral("hiany"),
                              QStringLiteral("tobblet"), QStringLiteral("ertek"), QStringLiteral("vonal"),
                              QStringLiteral("hiany_ertek"), QStringLiteral("tobblet_ertek"),
-                             QStringLiteral("leltarozott_ertek"), QStringLiteral("keszlet_ertek")};
+                             QStringLiteral("leltarozott_ertek"), QStringLiteral("keszlet_ertek"),
+                             QStringLiteral("fajta1"), QStringLiteral("fajta2"), QStringLiteral("fajta3"),
+                             QStringLiteral("fajta4"), QStringLiteral("fajta5"), QStringLiteral("fajta6"),
+                             QStringLiteral("fajta_nev1"), QStringLiteral("fajta_nev2"), QStringLiteral("fajta_nev3"),
+                             QStringLiteral("fajta_nev4"), QStringLiteral("fajta_nev5"), QStringLiteral("fajta_nev6")};
     MemoryDataSource source(fields);
     auto v = [](const std::optional<Decimal>& d) { return d ? QVariant::fromValue(*d) : QVariant(); };
     Decimal ossz[5];
     for (const LeltarListaSor& s : m_lista) {
-        source.addRow({s.kod, s.nev, s.sor2, s.sor3, s.sor4, s.mee, v(s.leltarozott), v(s.keszlet), QVariant::fromValue(s.hiany),
-                       QVariant::fromValue(s.tobblet), v(s.ertek), s.vonal, v(s.hianyErtek), v(s.tobbletErtek),
-                       v(s.leltarozottErtek), v(s.keszletErtek)});
+        QVariantList row{s.kod, s.nev, s.sor2, s.sor3, s.sor4, s.mee, v(s.leltarozott), v(s.keszlet), QVariant::fromValue(s.hiany),
+                         QVariant::fromValue(s.tobblet), v(s.ertek), s.vonal, v(s.hianyErtek), v(s.tobbletErtek),
+                         v(s.leltarozottErtek), v(s.keszletErtek)};
+        for (int f = 0; f < 6; ++f) row << s.fajta[f];
+        for (int f = 0; f < 6; ++f) row << s.fajtaNev[f];
+        source.addRow(row);
         const std::optional<Decimal> ertekek[5] = {s.ertek, s.hianyErtek, s.tobbletErtek, s.leltarozottErtek, s.keszletErtek};
         for (int i = 0; i < 5; ++i) ossz[i] = ossz[i] + ertekek[i].value_or(Decimal());
     }
-    Report r(QStringLiteral("Vakleltar_kezelesForm_QuickRep"));
-    r.setPaper(PaperSize::A4);
-    r.setOrientation(Orientation::Landscape);
-    const double w = mmToPx(r.pageSize().width() - r.margins.left - r.margins.right);
-    Band& head = r.addBand(BandKind::PageHeader, QStringLiteral("PageHeaderBand1"), pxToMm(64));
-    Control& title = head.addLabel(QStringLiteral("QRLabel_cim"), QStringLiteral("Leltár lista"), {});
-    title.setPixelGeometry(0, 0, w, 22);
-    title.font = reportFont(12, true);
-    title.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
-    Control& sub = head.addLabel(QStringLiteral("QRLabel_alcim"),
-                                 QStringLiteral("/ A lista ") + ComboBox_sorrend->currentText() + QStringLiteral(" sorrendben készült /"),
-                                 {});
-    sub.setPixelGeometry(0, 24, w, 18);
-    sub.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
     QString szuro = QStringLiteral("Raktár: ") + ComboBox_raktar->currentText();
     szuro = IniFunct::AddFilterLabelText(szuro, QStringLiteral("Értékelés módja: legutolsó beszerzési ár alapján"));
     szuro = IniFunct::AddFilterLabelText(szuro, QStringLiteral("Listázandó sorok: ") + ComboBox_sorok->currentText());
     szuro = IniFunct::AddFilterLabelText(szuro, QStringLiteral("Gépi készlet dátuma: ")
                                                     + DateEdit_datum->date().toString(QStringLiteral("yyyy.MM.dd.")));
-    Control& filter = head.addLabel(QStringLiteral("QRLabel_szuro"), szuro, {});
-    filter.setPixelGeometry(0, 44, w, 18);
-
-    Band& header = r.addBand(BandKind::ColumnHeader, QStringLiteral("ColumnHeaderBand1"), pxToMm(20));
-    Band& detail = r.addBand(BandKind::Detail, QStringLiteral("DetailBand1"), pxToMm(18));
-    struct Column {
-        QString title;
-        QString field;
-        double width;
-        QString mask;
-    };
     const QString me = QStringLiteral("### ### ### ##0.00");
     const QString ft = QStringLiteral("### ### ### ##0");
-    const QList<Column> columns = {
+    LeltarJelentes j;
+    j.nev = QStringLiteral("Vakleltar_kezelesForm_QuickRep");
+    j.sorrend = ComboBox_sorrend->currentText();
+    j.szuro = szuro;
+    j.oszlopok = {
         {QStringLiteral("Kód"), QStringLiteral("kod"), 50, QStringLiteral("00000000")},
         {QStringLiteral("Név"), QStringLiteral("lang_0000040e"), 150, {}},
         {ComboBox_sorrend->itemText(1), QStringLiteral("sor2"), 70, {}},
@@ -802,42 +783,77 @@ void TVakleltar_kezelesForm::nyomtatas()
         {QStringLiteral("Leltározott érték"), QStringLiteral("leltarozott_ertek"), 65, ft},
         {QStringLiteral("Készlet érték"), QStringLiteral("keszlet_ertek"), 65, ft},
     };
-    double x = 0;
-    int tag = 0;
-    for (const Column& c : columns) {
-        ++tag;
-        Control& h = header.addLabel(QStringLiteral("QRLabel%1").arg(tag), c.title, {});
-        h.setPixelGeometry(x, 0, c.width, 18);
-        h.font = reportFont(8, true);
-        Control& d = detail.addDataText(QStringLiteral("QRDBText%1").arg(tag), c.field, {}, c.mask);
-        d.setPixelGeometry(x, 0, c.width, 16);
-        d.font = reportFont(8);
-        x += c.width + 2;
-    }
-    master::addListFooter(r, pxToMm(w));
-    Band& summary = r.addBand(BandKind::Summary, QStringLiteral("SummaryBand1"), pxToMm(18));
+    j.forras = &source;
     const QStringList cimek{QStringLiteral("Kisker érték"), QStringLiteral("Hiány érték"), QStringLiteral("Többlet érték"),
                             QStringLiteral("Leltározott érték"), QStringLiteral("Készlet érték")};
-    QStringList osszegek;
-    for (int i = 0; i < 5; ++i) osszegek << cimek[i] + QStringLiteral(": ") + ossz[i].toString(0, platform::RoundingMode::HalfEven);
-    Control& total = summary.addControl(ControlKind::ExprMemo, QStringLiteral("QRExpr_osszesen"), {});
-    total.setPixelGeometry(0, 0, w, 16);
-    total.expression = [osszegek] { return osszegek.join(QStringLiteral("   ")); };
-    if (Control* o = r.control(QStringLiteral("QRLabel_Tulajdonos")))
-        o->caption = IniFunct::GetTulajdonosLine(TDM::instance().ZConnection);
-    r.dataSource = &source;
-    struct Detach {
-        Report& r;
-        ~Detach() { r.dataSource = nullptr; }
-    } detach{r};
-    master::ListReportRequest req;
-    req.report = &r;
-    req.headerBand = &header;
-    req.detailBand = &detail;
-    req.summaryBand = &summary;
-    req.reportMode = QStringLiteral("Normal");
-    req.reportNumber = 36;
-    run(req);
+    for (int i = 0; i < 5; ++i) j.osszegek << cimek[i] + QStringLiteral(": ") + ossz[i].toString(0, platform::RoundingMode::HalfEven);
+
+    // The remark and price groups of an item under its row, when it has more
+    // than one.
+    MemoryDataSource alsorok({QStringLiteral("megjegyzes"), QStringLiteral("mennyiseg"), QStringLiteral("kisker_ar")});
+    const int raktar = m_raktar;
+    QList<int> szintek;
+    if (CheckBox_csoport->isChecked())
+        for (int i = 0; i < 6; ++i)
+            if (CheckBox_fajta[i]->isChecked()) szintek << i + 1;
+    const bool lapdobas = CheckBox_lapdobas->isChecked();
+    j.savok = [&](Report& r, Band& detail) {
+        if (!szintek.isEmpty()) {
+            // A new group whenever the sum of the checked levels' codes changes.
+            Band& g = r.addGroup(QString(), QStringLiteral("QRGroup_fajta"), pxToMm(18));
+            g.groupExpression = [&source, szintek] {
+                qlonglong osszeg = 0;
+                for (int l : szintek) osszeg += source.value(QStringLiteral("fajta%1").arg(l)).toLongLong();
+                return QVariant(osszeg);
+            };
+            g.forceNewPage = lapdobas;
+            Control& nev = g.addControl(ControlKind::ExprMemo, QStringLiteral("QRExpr_fajta"), {});
+            nev.setPixelGeometry(0, 0, 600, 16);
+            nev.font = reportFont(9, true);
+            nev.expression = [&source, szintek] {
+                QStringList nevek;
+                for (int l : szintek) nevek << source.value(QStringLiteral("fajta_nev%1").arg(l)).toString();
+                return nevek.join(QStringLiteral(" | "));
+            };
+        }
+        Band& sub = r.addBand(BandKind::SubDetail, QStringLiteral("QRSubDetail_alsorok"), pxToMm(16));
+        sub.source = &alsorok;
+        sub.prepare = [&source, &alsorok, raktar] {
+            alsorok.clear();
+            const QList<LeltarAlsor> csoportok =
+                LeltarLista::alsorok(TDM::instance().ZConnection, raktar, source.value(QStringLiteral("kod")).toInt());
+            if (csoportok.size() < 2) return;
+            for (const LeltarAlsor& a : csoportok)
+                alsorok.addRow({a.megjegyzes, QVariant::fromValue(a.mennyiseg), QVariant::fromValue(a.kiskerAr)});
+        };
+        struct Par {
+            const char* mezo;
+            const char* fo;
+            const char* maszk;
+        };
+        const Par parok[] = {{"megjegyzes", "lang_0000040e", ""},
+                             {"mennyiseg", "leltarozott", "### ### ### ##0.00"},
+                             {"kisker_ar", "ertek", "### ### ### ##0"}};
+        for (const Par& p : parok) {
+            Control& c = sub.addDataText(QStringLiteral("QRDBText_alsor_") + QLatin1String(p.mezo), QLatin1String(p.mezo), {},
+                                         QLatin1String(p.maszk));
+            c.setPixelGeometry(0, 0, 100, 14);
+            c.font = reportFont(7);
+        }
+        // The three columns stand under the name, the counted quantity and
+        // the retail value, wherever the user put those.
+        sub.beforePrint = [&detail, parok](Band& b, bool&) {
+            for (const Par& p : parok) {
+                Control* c = b.control(QStringLiteral("QRDBText_alsor_") + QLatin1String(p.mezo));
+                for (const auto& d : detail.controls())
+                    if (d->field == QLatin1String(p.fo)) {
+                        c->geometry = QRectF(d->geometry.x(), 0, d->geometry.width(), c->geometry.height());
+                        c->enabled = d->enabled;
+                    }
+            }
+        };
+    };
+    leltarListaJelentes(j);
 }
 
 void TVakleltar_kezelesForm::racs()
@@ -895,62 +911,14 @@ void TVakleltar_kezelesForm::KonyvelesExecute()
                                   QStringLiteral("Leltár könyvelés.")))
         return;
 
-    TDM& dm = TDM::instance();
-    LeltarKonyveles k(dm);
-    QHash<int, Decimal> arak;
-    for (const TobbletArKerdes& kerdes : k.arKerdesek(b, k.sorok(b))) {
-        const std::optional<Decimal> ar = TVakleltar_kezeles_tobblet_dialogForm::instance().kerdez(kerdes);
-        if (!ar) {
-            platform::ui::showMessage(QStringLiteral("A könyvelési folyamat megszakítva."),
-                                      QStringLiteral("Felhasználói megszakítás"));
-            return;
-        }
-        arak.insert(kerdes.tetelKod, *ar);
-    }
-
-    m_megszakitas = false;
-    m_fut = true;
-    Megszakitas->setEnabled(true);
-    Konyveles->setEnabled(false);
-    ComboBox_raktar->setEnabled(false);
-    const LeltarKonyvelesEredmeny e = k.konyvel(
-        b, arak,
-        [this] {
-            // "Megszakítás" may be pressed between rows.
-            QApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
-            return m_megszakitas;
-        },
-        [this](const QString& fejlec, int n, int max) {
-            ProgressBar1->setFormat(fejlec + QStringLiteral(" %p%"));
-            ProgressBar1->setMaximum(max);
-            ProgressBar1->setValue(n);
-        });
-    m_fut = false;
-    Megszakitas->setEnabled(false);
-    Konyveles->setEnabled(true);
-    {
-        QString kizarolagos;
-        dm.GetSQLResult(QStringLiteral("SELECT coalesce(kizarolagos_raktar, 0) FROM _setup WHERE userid = $1"), kizarolagos,
-                        {IniFunct::MainTable.UserId});
-        ComboBox_raktar->setEnabled(kizarolagos.toInt() == 0);
-    }
-    ProgressBar1->reset();
-    const bool kesz = e.allapot == LeltarKonyvelesEredmeny::Allapot::Kesz || e.allapot == LeltarKonyvelesEredmeny::Allapot::Ures;
-    if (!kesz || !leltarAblakJellemzok(m_ablak).torlesAVegen) {
-        platform::ui::showMessage(e.uzenet, e.cim);
-    } else if (platform::ui::confirm(QStringLiteral("A könyvelési folyamat rendben lezárult? A kijelölt raktár teljes leltára "
-                                                    "törlésre kerüljön?"),
-                                     QStringLiteral("Leltár törlés."))) {
-        // Only the rows the posting saw: rows typed meanwhile stay.
-        try {
-            LeltarService(dm).torles(m_raktar, LeltarFajta(leltarAblakJellemzok(m_ablak).leltarFajta), menuPont(),
-                                     e.utolsoLeltarKod);
-            platform::ui::showMessage(QStringLiteral("A leltár törölve."), QStringLiteral("A könyvelési folyamat kész."));
-        } catch (const LeltarJogHiba& err) {
-            platform::ui::showMessage(QString::fromUtf8(err.what()));
-        }
-        if (idokozi()) naploFrissites();
-    }
+    leltarKonyvelesFuttatas(b, {.megszakitas = Megszakitas,
+                                .konyveles = Konyveles,
+                                .progress = ProgressBar1,
+                                .raktar = ComboBox_raktar,
+                                .fut = &m_fut,
+                                .megszakitasJel = &m_megszakitas,
+                                .menuPont = menuPont()});
+    if (idokozi()) naploFrissites();
     sorokFrissites();
 }
 

@@ -60,6 +60,7 @@ public:
     QComboBox* ComboBox_sorrend = nullptr;
     QCheckBox* CheckBox_csoport = nullptr;
     QCheckBox* CheckBox_fajta[6] = {};
+    QCheckBox* CheckBox_lapdobas = nullptr;
     QTableWidget* Grid_lista = nullptr;
     QTableWidget* Grid_alsorok = nullptr;
     // posting

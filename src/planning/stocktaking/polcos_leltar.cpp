@@ -1,0 +1,263 @@
+#include "planning/stocktaking/polcos_leltar.h"
+
+#include "data/ini_funct_text.h"
+#include "data/temp_folder.h"
+#include "platform/db/connection.h"
+#include "platform/db/result.h"
+
+using platform::Decimal;
+using platform::db::Result;
+
+namespace planning::stocktaking {
+
+namespace {
+
+// A package and a counted batch match on item, shelf and expiry (both empty
+// is equal too).
+const QString kIllik = QStringLiteral("l.tetel_kod = p.tetel_kod AND l.polc_cim::text = p.polc_cim::text "
+                                      "AND l.lejarat IS NOT DISTINCT FROM p.lejarat");
+
+QString polcSzint(const PolcosElemzesBeallitas& b)
+{
+    QStringList sets;
+    if (b.gepiLeltarNelkul)
+        sets << QStringLiteral(
+            "SELECT p.id::text AS trpcs_kod, p.tetel_kod AS trpcs_tetel_kod, p.mennyiseg AS trpcs_mennyiseg,"
+            " p.polc_cim::text AS trpcs_polc_cim, p.lejarat AS trpcs_lejarat,"
+            " ''::text AS l_kod, 0 AS l_tetel_kod, 0::numeric AS l_mennyiseg, ''::text AS l_polc_cim,"
+            " NULL::timestamp AS l_lejarat, p.tetel_kod AS kod\n"
+            " FROM tetel_raktar_polc_csomag_osszevont p\n"
+            " WHERE p.raktar_kod = $1 AND p.mennyiseg <> 0\n"
+            "  AND NOT EXISTS (SELECT 1 FROM leltar_osszevont l WHERE l.raktar_kod = $1 AND %1)")
+                    .arg(kIllik);
+    if (b.leltarGepiNelkul)
+        sets << QStringLiteral(
+            "SELECT ''::text, 0, 0::numeric, ''::text, NULL::timestamp,"
+            " l.id::text, l.tetel_kod, l.mennyiseg, l.polc_cim::text, l.lejarat, l.tetel_kod\n"
+            " FROM leltar_osszevont l\n"
+            " WHERE l.raktar_kod = $1 AND l.mennyiseg <> 0\n"
+            "  AND NOT EXISTS (SELECT 1 FROM tetel_raktar_polc_csomag_osszevont p"
+            " WHERE p.raktar_kod = $1 AND p.mennyiseg <> 0 AND %1)")
+                    .arg(kIllik);
+    if (b.illeszkedo)
+        sets << QStringLiteral(
+            "SELECT p.id::text, p.tetel_kod, p.mennyiseg, p.polc_cim::text, p.lejarat,"
+            " l.id::text, l.tetel_kod, l.mennyiseg, l.polc_cim::text, l.lejarat, p.tetel_kod\n"
+            " FROM tetel_raktar_polc_csomag_osszevont p\n"
+            " JOIN leltar_osszevont l ON l.raktar_kod = $1 AND %1\n"
+            " WHERE p.raktar_kod = $1 AND p.mennyiseg <> 0")
+                    .arg(kIllik);
+    if (sets.isEmpty())
+        throw PolcosBeallitasHiba(
+            QStringLiteral("A polc szintű elemzéshez legalább egy listázandó sorcsoportot ki kell jelölni!"));
+    return sets.join(QStringLiteral("\nUNION\n"));
+}
+
+QString tetelSzint()
+{
+    // A counted item's shelf stock is looked for in the count's own
+    // warehouse: another warehouse's shelves would hide it.
+    return QStringLiteral(
+        "SELECT p.id::text AS trpcs_kod, p.tetel_kod AS trpcs_tetel_kod, p.mennyiseg AS trpcs_mennyiseg,"
+        " ''::text AS trpcs_polc_cim, NULL::timestamp AS trpcs_lejarat,"
+        " l.id::text AS l_kod, l.tetel_kod AS l_tetel_kod, l.mennyiseg AS l_mennyiseg, ''::text AS l_polc_cim,"
+        " NULL::timestamp AS l_lejarat, p.tetel_kod AS kod\n"
+        " FROM tetel_raktar_polc_csomag_osszevont_tetel_kod p\n"
+        " LEFT JOIN leltar_osszevont_tetel_kod l ON l.tetel_kod = p.tetel_kod AND l.raktar_kod = $1\n"
+        " WHERE p.raktar_kod = $1 AND p.mennyiseg <> 0\n"
+        "UNION\n"
+        "SELECT p.id::text, p.tetel_kod, p.mennyiseg, ''::text, NULL::timestamp,"
+        " l.id::text, l.tetel_kod, l.mennyiseg, ''::text, NULL::timestamp, l.tetel_kod\n"
+        " FROM leltar_osszevont_tetel_kod l\n"
+        " LEFT JOIN tetel_raktar_polc_csomag_osszevont_tetel_kod p"
+        " ON p.tetel_kod = l.tetel_kod AND p.raktar_kod = l.raktar_kod AND p.mennyiseg <> 0\n"
+        " WHERE l.raktar_kod = $1 AND p.id IS NULL");
+}
+
+QString scope(LeltarSorok s)
+{
+    const QString L = QStringLiteral("data.l_mennyiseg");
+    const QString T = QStringLiteral("data.trpcs_mennyiseg");
+    switch (s) {
+    case LeltarSorok::Minden: return {};
+    case LeltarSorok::CsakHiany: return QStringLiteral("((%1 < %2) OR (%1 IS NULL AND %2 IS NOT NULL))").arg(L, T);
+    case LeltarSorok::CsakTobblet: return QStringLiteral("((%1 > %2) OR (%2 IS NULL AND %1 IS NOT NULL))").arg(L, T);
+    case LeltarSorok::HianyVagyTobblet:
+        return QStringLiteral("((%1 > %2) OR (%1 < %2) OR (%1 IS NULL AND %2 IS NOT NULL) OR (%2 IS NULL AND %1 IS NOT NULL))")
+            .arg(L, T);
+    case LeltarSorok::Egyezo: return QStringLiteral("(%1 = %2)").arg(L, T);
+    case LeltarSorok::CsakLeltarsorok: return QStringLiteral("(%1 IS NOT NULL)").arg(L);
+    }
+    return {};
+}
+
+std::optional<Decimal> optDecimal(const Result& r, int row, int col)
+{
+    if (r.isNull(row, col)) return std::nullopt;
+    return r.asDecimal(row, col);
+}
+
+QDateTime optDate(const Result& r, int row, int col) { return r.isNull(row, col) ? QDateTime() : r.asDateTime(row, col); }
+
+} // namespace
+
+QString PolcosLeltar::sql(const PolcosElemzesBeallitas& b)
+{
+    QString fajtak, fajtaJoin;
+    for (int i = 1; i <= 6; ++i) {
+        fajtak += QStringLiteral(", t.fajta%1, f%1.lang_0000040e AS fajta_nev%1").arg(i);
+        fajtaJoin += QStringLiteral(" LEFT JOIN tetel_fajtak f%1 ON f%1.kod = t.fajta%1").arg(i);
+    }
+    QStringList where;
+    if (const QString s = scope(b.sorok); !s.isEmpty()) where << s;
+    if (!b.tetelSzint) {
+        if (b.csakEgyezo) where << QStringLiteral("eltk.tetel_kod IS NOT NULL");
+        else if (b.csakNemEgyezo) where << QStringLiteral("eltk.tetel_kod IS NULL");
+    }
+    if (!b.polcSzuro.isEmpty()) where << QStringLiteral("(data.trpcs_polc_cim LIKE $2 OR data.l_polc_cim LIKE $2)");
+    QString order;
+    switch (b.sorrend) {
+    case PolcosSorrend::Megnevezes: order = QStringLiteral("data.tetel_nev, data.kod"); break;
+    case PolcosSorrend::Sor2: order = QStringLiteral("data.sor2, data.kod"); break;
+    case PolcosSorrend::Sor3: order = QStringLiteral("data.sor3, data.kod"); break;
+    }
+    // Within an item, by the shelf the row is on (book or counted).
+    order += QStringLiteral(", coalesce(nullif(data.trpcs_polc_cim, ''), data.l_polc_cim), data.trpcs_lejarat, data.l_lejarat");
+    // The count's own warehouse: one warehouse's count must not match
+    // another's shelves.
+    return QStringLiteral(
+               "SELECT data.*, iif(eltk.tetel_kod IS NULL, 0, 1) AS egyezo_leltarsor_tetel_kod FROM (\n"
+               "SELECT c.*, t.lang_0000040e AS tetel_nev, t.sor2, t.sor3, me.lang_0000040e AS mee,"
+               " a.lang_0000040e AS afa%1, t.utolsobeszerzesiar\n"
+               "FROM (\n%2\n) c(trpcs_kod, trpcs_tetel_kod, trpcs_mennyiseg, trpcs_polc_cim, trpcs_lejarat,"
+               " l_kod, l_tetel_kod, l_mennyiseg, l_polc_cim, l_lejarat, kod)\n"
+               " JOIN tetel t ON t.kod = c.kod\n"
+               " LEFT JOIN mennyisegi_egyseg me ON me.kod = t.mennyisegi_egyseg\n"
+               " LEFT JOIN afa_kulcs a ON a.kod = t.afa_kulcs%3\n"
+               ") data LEFT JOIN egyezo_leltarsorok_tetel_kod eltk ON eltk.tetel_kod = data.kod AND eltk.raktar_kod = $1\n"
+               "%4\nORDER BY %5")
+        .arg(fajtak, b.tetelSzint ? tetelSzint() : polcSzint(b), fajtaJoin,
+             where.isEmpty() ? QString() : QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND ")), order);
+}
+
+void PolcosLeltar::szamol(PolcosElemzesSor& s, bool beszerzesiArLathato)
+{
+    const Decimal l = s.lMennyiseg.value_or(Decimal());
+    const Decimal t = s.trpcsMennyiseg.value_or(Decimal());
+    s.hiany = Decimal();
+    s.tobblet = Decimal();
+    if (l >= t) s.tobblet = l - t;
+    else s.hiany = t - l;
+    if (beszerzesiArLathato) {
+        s.hianyErtek = s.hiany * s.utolsobeszerzesiar;
+        s.tobbletErtek = s.tobblet * s.utolsobeszerzesiar;
+        s.leltarozottErtek = l * s.utolsobeszerzesiar;
+        s.keszletErtek = t * s.utolsobeszerzesiar;
+    } else {
+        s.hianyErtek.reset();
+        s.tobbletErtek.reset();
+        s.leltarozottErtek.reset();
+        s.keszletErtek.reset();
+    }
+}
+
+QList<PolcosElemzesSor> PolcosLeltar::olvas(platform::db::Connection& conn, const PolcosElemzesBeallitas& b)
+{
+    const QString text = sql(b);
+    IniFunct::WriteTempText(QStringLiteral("PradomitLeltar_kezelesForm_LeltarZReadOnly.sql"), text.toUtf8(), true);
+    QVariantList params{b.raktarKod};
+    if (!b.polcSzuro.isEmpty()) params << IniFunct::EscapeLike(b.polcSzuro) + u'%';
+    const Result r = conn.exec(text, params);
+    QList<PolcosElemzesSor> out;
+    out.reserve(r.rowCount());
+    for (int i = 0; i < r.rowCount(); ++i) {
+        PolcosElemzesSor s;
+        s.trpcsKod = r.asString(i, 0);
+        s.trpcsTetelKod = r.isNull(i, 1) ? 0 : int(r.asInteger(i, 1));
+        s.trpcsMennyiseg = optDecimal(r, i, 2);
+        s.trpcsPolcCim = r.asString(i, 3);
+        s.trpcsLejarat = optDate(r, i, 4);
+        s.lKod = r.asString(i, 5);
+        s.lTetelKod = r.isNull(i, 6) ? 0 : int(r.asInteger(i, 6));
+        s.lMennyiseg = optDecimal(r, i, 7);
+        s.lPolcCim = r.asString(i, 8);
+        s.lLejarat = optDate(r, i, 9);
+        s.kod = int(r.asInteger(i, 10));
+        s.tetelNev = r.asString(i, 11);
+        s.sor2 = r.asString(i, 12);
+        s.sor3 = r.asString(i, 13);
+        s.mee = r.asString(i, 14);
+        s.afa = r.asString(i, 15);
+        for (int f = 0; f < 6; ++f) {
+            s.fajta[f] = r.isNull(i, 16 + 2 * f) ? 0 : int(r.asInteger(i, 16 + 2 * f));
+            s.fajtaNev[f] = r.asString(i, 17 + 2 * f);
+        }
+        s.utolsobeszerzesiar = r.isNull(i, 28) ? Decimal() : r.asDecimal(i, 28);
+        s.egyezoLeltarsor = r.asInteger(i, 29) == 1;
+        szamol(s, b.beszerzesiArLathato);
+        out << s;
+    }
+    return out;
+}
+
+QList<PolcosLeltarsor> PolcosLeltar::leltarsorok(platform::db::Connection& conn, int raktarKod, const QString& kereses)
+{
+    const Result r = conn.exec(
+        QStringLiteral("SELECT l.kod, l.tetel_kod, t.lang_0000040e, t.sor2, l.polc_cim, l.mennyiseg, l.lejarat, l.c_userid,"
+                       " l.modosult, l.letrejott, l.megjegyzes\n"
+                       "FROM leltar l INNER JOIN tetel t ON t.kod = l.tetel_kod\n"
+                       "WHERE l.raktar_kod = $1 AND l.idokozi = 0\n"
+                       " AND (t.lang_0000040e LIKE $2 OR t.sor2 LIKE $2 OR l.polc_cim LIKE $2)\n"
+                       "ORDER BY l.kod"),
+        {raktarKod, IniFunct::EscapeLike(kereses) + u'%'});
+    QList<PolcosLeltarsor> out;
+    out.reserve(r.rowCount());
+    for (int i = 0; i < r.rowCount(); ++i) {
+        PolcosLeltarsor s;
+        s.kod = int(r.asInteger(i, 0));
+        s.tetelKod = int(r.asInteger(i, 1));
+        s.tetelNev = r.asString(i, 2);
+        s.sor2 = r.asString(i, 3);
+        s.polcCim = r.asString(i, 4);
+        s.mennyiseg = r.asDecimal(i, 5);
+        s.lejarat = optDate(r, i, 6);
+        s.cUserid = r.asString(i, 7);
+        s.modosult = optDate(r, i, 8);
+        s.letrejott = optDate(r, i, 9);
+        s.megjegyzes = r.asString(i, 10);
+        out << s;
+    }
+    return out;
+}
+
+PolcosElemzesBeallitas PolcosLeltar::konyvelesBeallitas(PolcosElemzesBeallitas b)
+{
+    b.tetelSzint = false;
+    b.gepiLeltarNelkul = b.leltarGepiNelkul = b.illeszkedo = true;
+    b.csakEgyezo = false;
+    b.sorok = LeltarSorok::Minden;
+    return b;
+}
+
+bool PolcosLeltar::vanLejarat(const QDateTime& d) { return d.isValid() && d.date() > QDate(1899, 12, 30); }
+
+QString PolcosLeltar::tobbletMegjegyzes(const PolcosElemzesSor& s)
+{
+    if (s.lPolcCim.isEmpty()) return {};
+    if (!vanLejarat(s.lLejarat)) return s.lPolcCim;
+    return s.lPolcCim + QStringLiteral(" / ") + s.lLejarat.date().toString(QStringLiteral("yyyy.MM.dd."));
+}
+
+QString PolcosLeltar::hianyMegjegyzes(const PolcosElemzesSor& s)
+{
+    if (!vanLejarat(s.trpcsLejarat)) return s.trpcsPolcCim;
+    return s.trpcsPolcCim + QStringLiteral(" / ") + s.trpcsLejarat.date().toString(QStringLiteral("yyyy.MM.dd."));
+}
+
+QStringList PolcosLeltar::sorcsoportFeliratok()
+{
+    return {QStringLiteral("Gépi készlet sorok leltársorok nélkül"), QStringLiteral("Leltársorok gépi készlet sorok nélkül"),
+            QStringLiteral("Illeszkedő gépi és leltár sorok")};
+}
+
+} // namespace planning::stocktaking

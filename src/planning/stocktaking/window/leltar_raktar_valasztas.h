@@ -1,0 +1,18 @@
+#pragma once
+
+// The warehouse choice of the count windows: the warehouses the mode offers,
+// the user's own warehouse preselected, and the choice locked for a user
+// bound to one warehouse.
+
+class QComboBox;
+
+namespace planning::stocktaking {
+
+// Whether the logged-in user is bound to one warehouse.
+bool leltarRaktarKotott();
+// Fills the box (consignment warehouses only in consignment mode, only own
+// ones otherwise), preselects the user's warehouse and locks the box when
+// the user is bound to it; no change signal is sent.
+void leltarRaktarValasztas(QComboBox* box, bool bizomanyos);
+
+} // namespace planning::stocktaking
