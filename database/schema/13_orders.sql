@@ -71,3 +71,35 @@ CREATE OR REPLACE TRIGGER raktar_mozgas_rendelesre_erkezes
 
 CREATE OR REPLACE TRIGGER raktar_mozgas_rendelesre_erkezes_torles
     AFTER DELETE ON raktar_mozgas FOR EACH ROW EXECUTE FUNCTION raktar_mozgas_rendelesre_erkezes_trg();
+
+-- Sales of an item from a warehouse for the stock-level optimiser: the lines of live documents
+-- (neither cancelling nor cancelled) that take the item out of the warehouse to outside,
+-- dated between the two days; each line is one sale.
+CREATE OR REPLACE FUNCTION _ertekesitett_sorok(p_raktar integer, p_tetel integer, p_datum1 date, p_datum2 date)
+RETURNS TABLE (mennyiseg numeric) LANGUAGE sql STABLE AS $$
+    SELECT rm.mennyiseg
+      FROM raktar_mozgas rm
+      JOIN raktar_mozgas_fej f ON f.kod = rm.fej_kod
+      LEFT JOIN mozgasnem m ON m.kod = f.mozgasnem_kod
+     WHERE rm.tetel_kod = p_tetel AND rm.forras_raktar_kod = p_raktar AND COALESCE(rm.cel_raktar_kod, 0) = 0
+       AND rm.csak_fobizonylat_tetel = 0
+       AND f.datum BETWEEN p_datum1 AND p_datum2
+       AND f.sztornozott_bizonylat_kod = 0 AND f.sztornozo_bizonylat_kod = 0
+       AND bizonylat_keszlet_irany(f.bizonylat_fajta, m.tipus) = 2
+$$;
+
+-- The item's total quantity sold in the period; null when nothing was sold.
+CREATE OR REPLACE FUNCTION _get_osszes_ert_menny(p_raktar integer, p_tetel integer, p_datum1 date, p_datum2 date)
+RETURNS numeric LANGUAGE sql STABLE AS $$
+    SELECT sum(mennyiseg) FROM _ertekesitett_sorok(p_raktar, p_tetel, p_datum1, p_datum2)
+$$;
+
+-- The largest quantity sold at one time (one line) that was sold at least p_alkalom times in
+-- the period; null when no quantity was sold that often.
+CREATE OR REPLACE FUNCTION _get_legnagyobb_ert_menny_min_alkalommal(p_raktar integer, p_tetel integer, p_datum1 date,
+                                                                    p_datum2 date, p_alkalom integer)
+RETURNS numeric LANGUAGE sql STABLE AS $$
+    SELECT max(mennyiseg)
+      FROM (SELECT mennyiseg FROM _ertekesitett_sorok(p_raktar, p_tetel, p_datum1, p_datum2)
+             GROUP BY mennyiseg HAVING count(*) >= GREATEST(p_alkalom, 1)) x
+$$;

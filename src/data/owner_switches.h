@@ -82,6 +82,8 @@ struct OwnerSwitches {
     bool interimCountUnprinted = false;        // an interim count's documents are saved without printing at first
     // Analyses.
     bool agent102CountsAgent106 = false;       // the sales and purchase summaries' agent 102 also counts agent 106
+    // Planning.
+    bool planningFillsToMaximumBelowMinimum = false; // purchase planning starts filling to the maximum below the minimum
     PrintLayouts printLayouts = PrintLayouts::Standard;
 };
 

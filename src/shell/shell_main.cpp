@@ -88,6 +88,7 @@
 #include "shell/wire_runtime.h"
 #include "shell/wire_stock_docs.h"
 #include "shell/wire_quotes.h"
+#include "shell/wire_orders.h"
 #include "shell/wire_stocktaking.h"
 #include "shell/wire_tax.h"
 #include "shell/wire_analyses.h"
@@ -253,6 +254,7 @@ void RegisterWindows()
     wireTax(reg);
     wireQuotes(reg);
     wireStocktaking(reg);
+    wireOrders(reg);
     wireAnalyses(reg);
     wireAccounting(reg);
     // Warehouses, movement types and the reference tables.

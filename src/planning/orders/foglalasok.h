@@ -8,20 +8,13 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
-#include <QtCore/QVariantMap>
+
+#include "planning/orders/lekerdezes.h"
 
 class TDM;
 
 namespace planning::orders {
 
-// A statement being built: its lines and the values of its named parameters.
-struct Lekerdezes {
-    QStringList lines;
-    QVariantMap params;
-    void add(const QString& line) { lines << line; }
-    void bind(const QString& name, const QVariant& value) { params.insert(name, value); }
-    QString text() const { return lines.join(u'\n'); }
-};
 
 enum class FoglalasIdoszak { KetHonap, HaromHonap, Osszes };
 // "Elmúlt 2 hónap", "Elmúlt 3 hónap", "Összes rendelés".
