@@ -63,6 +63,8 @@ SET LOCAL session_replication_role = replica;
 DELETE FROM raktar_mozgas_polc; DELETE FROM raktar_mozgas_egyedi; DELETE FROM raktar_mozgas; DELETE FROM raktar_mozgas_fej;
 DELETE FROM tetel_raktar_fifo; DELETE FROM tetel_raktar; DELETE FROM tetel_foglalas; DELETE FROM tetel_rendeles;
 COMMIT;
+UPDATE partner SET jellemzo_deviza_nev = 'HUF', munkatars_id = NULL;
+UPDATE tetel SET utolsobeszerzesiar = CASE kod WHEN 100 THEN 80 WHEN 101 THEN 50 ELSE 0 END, utolsobeszerzesiar_eur = 0;
 )SQL"));
     }
 

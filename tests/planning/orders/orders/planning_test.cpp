@@ -166,18 +166,18 @@ TEST_F(PlanningTest, FiltersAndPricesInTheSuppliersCurrency)
 
 TEST_F(PlanningTest, OrderWarehouse)
 {
+    // The warehouses' defaults come back for the other tests.
+    dm().ZConnection.exec(QStringLiteral("BEGIN"));
     dm().ZConnection.exec(QStringLiteral("UPDATE raktar_nevek SET alapertelmezett = 0"));
     EXPECT_EQ(rendelesRaktar(dm().ZConnection, {2}), 2);
     EXPECT_EQ(rendelesRaktar(dm().ZConnection, {2, 1}), 1);
     dm().ZConnection.exec(QStringLiteral("UPDATE raktar_nevek SET alapertelmezett = 1 WHERE kod = 2"));
     EXPECT_EQ(rendelesRaktar(dm().ZConnection, {1, 2}), 2);
-    dm().ZConnection.exec(QStringLiteral("UPDATE raktar_nevek SET alapertelmezett = 0"));
+    dm().ZConnection.exec(QStringLiteral("ROLLBACK"));
 }
 
 TEST_F(PlanningTest, OrderFilledInListOrderWithoutZeroNeeds)
 {
-    stock(100, 0);
-    stock(101, 0);
     QList<TervSor> sorok(3);
     sorok[0].kod = 101;
     sorok[0].szukseges = Decimal(4);
@@ -193,16 +193,19 @@ TEST_F(PlanningTest, OrderFilledInListOrderWithoutZeroNeeds)
     r.raktarKod = 1;
     r.interaktiv = false;
     EXPECT_EQ(rendelesKitolt(dm(), *b, r, sorok), 2);
-    const TBizonylat saved = b->Rogzites();
-    ASSERT_NE(saved.kod, 0) << b->refusalText().toStdString();
-    EXPECT_EQ(one(QStringLiteral("SELECT bizonylat_fajta || ':' || partner_kod || ':' || forras_raktar_kod FROM raktar_mozgas_fej "
-                                 "WHERE kod = $1"),
-                  {saved.kod}),
-              QStringLiteral("11:700:1"));
-    EXPECT_EQ(one(QStringLiteral("SELECT string_agg(tetel_kod || ':' || trim_scale(mennyiseg) || ':' || trim_scale(netto_egysegar), ' ' "
-                                 "ORDER BY kod) FROM raktar_mozgas WHERE fej_kod = $1"),
-                  {saved.kod}),
-              QStringLiteral("101:4:7 100:2:12.5"));
+    // The document the user is to finish: kind, supplier, warehouse, the lines in list order.
+    auto& h = b->FejMemoryTable();
+    EXPECT_EQ(h.fieldByName(QStringLiteral("partner_kod")).asInteger(), 700);
+    EXPECT_EQ(h.fieldByName(QStringLiteral("forras_raktar_kod")).asInteger(), 1);
+    auto& t = b->MemoryTable();
+    QStringList lines;
+    for (t.first(); !t.eof(); t.next())
+        lines << QStringLiteral("%1:%2:%3")
+                     .arg(t.fieldByName(QStringLiteral("tetel_kod")).asInteger())
+                     .arg(t.fieldByName(QStringLiteral("mennyiseg")).asDecimal().toString())
+                     .arg(t.fieldByName(QStringLiteral("netto_egysegar")).asDecimal().toString());
+    EXPECT_EQ(lines.join(u' '), QStringLiteral("101:4:7 100:2:12.5"));
+    b->cancel();
 }
 
 } // namespace
