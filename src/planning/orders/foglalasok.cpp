@@ -38,6 +38,15 @@ void idoszak(Lekerdezes& q, FoglalasIdoszak i, const FoglalasSzuro& sz)
 
 const char* const kElo = "  AND rmf.sztornozott_bizonylat_kod = 0 AND rmf.sztornozo_bizonylat_kod = 0";
 const char* const kNyitott = "  AND rm.mennyiseg_szamlazva <> rm.mennyiseg";
+// Order lines with their warehouse, item, customer, unit and the item's typical
+// supplier (inner joins: an item without one is not listed).
+const char* const kRendelesSorok = "FROM raktar_mozgas rm"
+                                   " JOIN raktar_mozgas_fej rmf ON rmf.kod = rm.fej_kod"
+                                   " JOIN raktar_nevek rn ON rn.kod = rmf.forras_raktar_kod"
+                                   " JOIN tetel t ON t.kod = rm.tetel_kod"
+                                   " JOIN partner p2 ON p2.kod = rmf.partner_kod"
+                                   " JOIN mennyisegi_egyseg me ON me.kod = t.mennyisegi_egyseg"
+                                   " JOIN partner p ON p.kod = t.jellemzo_beszallito";
 
 } // namespace
 
@@ -50,14 +59,7 @@ Lekerdezes foglalasokSql(const FoglalasSzuro& sz)
         " rmf.partner_kod, rm.tetel_kod, rm.mennyiseg AS foglalt, rm.mennyiseg_szamlazva, rm.netto_egysegar,"
         " p2.nev AS partner_nev, rm.kod AS rm_kod, rmf.kod AS fej_kod, me.lang_0000040e AS mee,"
         " p.nev AS beszallito_nev, rm.mennyiseg - rm.mennyiseg_szamlazva AS fennmaradt"));
-    q.add(QStringLiteral(
-        "FROM raktar_mozgas rm"
-        " JOIN raktar_mozgas_fej rmf ON rmf.kod = rm.fej_kod"
-        " JOIN raktar_nevek rn ON rn.kod = rmf.forras_raktar_kod"
-        " JOIN tetel t ON t.kod = rm.tetel_kod"
-        " JOIN partner p2 ON p2.kod = rmf.partner_kod"
-        " JOIN mennyisegi_egyseg me ON me.kod = t.mennyisegi_egyseg"
-        " JOIN partner p ON p.kod = t.jellemzo_beszallito"));
+    q.add(QString::fromLatin1(kRendelesSorok));
     q.add(QStringLiteral("WHERE rmf.bizonylat_fajta = 12"));
     idoszak(q, sz.idoszak, sz);
     if (sz.partnerKod != 0) {
@@ -126,14 +128,7 @@ Lekerdezes vevokSql(const FoglalasSzuro& sz)
         "SELECT rn.lang_0000040e AS raktar_nev, p2.nev AS partner_nev, p2.telepules,"
         " lpad(p2.kod::text, 8, '0') AS partner_kod_szoveg, p2.kod AS partner_kod, rmf.forras_raktar_kod AS raktar_kod,"
         " sum((rm.mennyiseg - rm.mennyiseg_szamlazva) * rm.netto_egysegar) AS fennallo_ertek"));
-    q.add(QStringLiteral(
-        "FROM raktar_mozgas rm"
-        " JOIN raktar_mozgas_fej rmf ON rmf.kod = rm.fej_kod"
-        " JOIN raktar_nevek rn ON rn.kod = rmf.forras_raktar_kod"
-        " JOIN tetel t ON t.kod = rm.tetel_kod"
-        " JOIN partner p2 ON p2.kod = rmf.partner_kod"
-        " JOIN mennyisegi_egyseg me ON me.kod = t.mennyisegi_egyseg"
-        " JOIN partner p ON p.kod = t.jellemzo_beszallito"));
+    q.add(QString::fromLatin1(kRendelesSorok));
     q.add(QStringLiteral("WHERE rmf.bizonylat_fajta = 12"));
     q.add(QString::fromLatin1(kElo));
     q.add(QString::fromLatin1(kNyitott));

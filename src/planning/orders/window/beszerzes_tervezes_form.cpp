@@ -110,10 +110,7 @@ TBeszerzesTervezesForm::TBeszerzesTervezesForm(QWidget* parent)
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ActionToolBar1"));
     for (QAction* a : {Frissit, Nyomtatas, RendelesElokeszites, Segitseg, Kilepes}) bar->addAction(a);
-    SpeedButton4 = new QToolButton(this);
-    SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
-    SpeedButton4->setToolTip(QStringLiteral("Foglalás frissítés indítás!"));
-    SpeedButton4->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    SpeedButton4 = foglalasFrissitoGomb(this);
     bar->addWidget(SpeedButton4);
     root->addWidget(bar);
 
@@ -450,19 +447,7 @@ void TBeszerzesTervezesForm::SorBeszallito()
 
 void TBeszerzesTervezesForm::SpeedButton4Click()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    TProgress_Form& p = Progress_Form();
-    p.SetHeading(QStringLiteral("Rendeléstábla aktualizálása ..."));
-    p.show();
-    struct Vissza {
-        TProgress_Form& p;
-        ~Vissza()
-        {
-            p.hide();
-            QApplication::restoreOverrideCursor();
-        }
-    } vissza{p};
-    rendelesRendezes(TDM::instance(), TetelKod);
+    rendelesTablaAktualizalas(TetelKod);
 }
 
 void TBeszerzesTervezesForm::RendelesElokeszitesExecute()

@@ -97,10 +97,7 @@ TFoglalasokForm::TFoglalasokForm(QWidget* parent)
                 FrissitExecute();
             }));
     bar->addAction(sorrendMenu->menuAction());
-    SpeedButton4 = new QToolButton(this);
-    SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
-    SpeedButton4->setToolTip(QStringLiteral("Foglalás frissítés indítás!"));
-    SpeedButton4->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    SpeedButton4 = foglalasFrissitoGomb(this);
     bar->addWidget(SpeedButton4);
     root->addWidget(bar);
 

@@ -2,7 +2,10 @@
 
 #include <QtCore/QEvent>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableView>
 
@@ -10,6 +13,8 @@
 #include "data/ini_funct_names.h"
 #include "data/pick_contract.h"
 #include "data/windows/master_editor.h"
+#include "data/windows/progress_form.h"
+#include "planning/orders/foglalasok.h"
 #include "platform/db/dataset.h"
 #include "platform/db/result.h"
 #include "platform/report/data_source.h"
@@ -173,6 +178,32 @@ bool uzletkotoValaszt(int& kod)
     if (!r.picked()) return false;
     kod = r.KivalasztottKod.toInt();
     return true;
+}
+
+QToolButton* foglalasFrissitoGomb(QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QStringLiteral("SpeedButton4"));
+    b->setToolTip(QStringLiteral("Foglalás frissítés indítás!"));
+    b->setIcon(parent->style()->standardIcon(QStyle::SP_DialogApplyButton));
+    return b;
+}
+
+void rendelesTablaAktualizalas(int tetelKod)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TProgress_Form& p = Progress_Form();
+    p.SetHeading(QStringLiteral("Rendeléstábla aktualizálása ..."));
+    p.show();
+    struct Vissza {
+        TProgress_Form& p;
+        ~Vissza()
+        {
+            p.hide();
+            QApplication::restoreOverrideCursor();
+        }
+    } vissza{p};
+    rendelesRendezes(TDM::instance(), tetelKod);
 }
 
 QString tetelNev(int kod) { return nev(QStringLiteral("SELECT lang_0000040e FROM tetel WHERE kod = $1"), kod); }

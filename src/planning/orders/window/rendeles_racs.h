@@ -15,6 +15,7 @@
 
 class QLineEdit;
 class QTableView;
+class QToolButton;
 class QWidget;
 
 namespace platform::db {
@@ -57,6 +58,12 @@ bool keszletesTetelValaszt(int& kod);
 bool partnerValaszt(int& kod);
 // The sales-agent picker.
 bool uzletkotoValaszt(int& kod);
+
+// The button that rebuilds the reservations or the goods on order ("SpeedButton4").
+QToolButton* foglalasFrissitoGomb(QWidget* parent);
+// The goods on order of an item (0: all) rebuilt under the hourglass and the
+// progress window "Rendeléstábla aktualizálása ...".
+void rendelesTablaAktualizalas(int tetelKod);
 
 QString tetelNev(int kod);
 QString partnerNev(int kod);

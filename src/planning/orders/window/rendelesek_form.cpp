@@ -85,10 +85,7 @@ TrendelesekForm::TrendelesekForm(QWidget* parent)
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ActionToolBar1"));
     for (QAction* a : {Frissit, Nyomtatas, FobizonylatMegjelenites, Segitseg, Kilepes}) bar->addAction(a);
-    SpeedButton4 = new QToolButton(this);
-    SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
-    SpeedButton4->setToolTip(QStringLiteral("Foglalás frissítés indítás!"));
-    SpeedButton4->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    SpeedButton4 = foglalasFrissitoGomb(this);
     bar->addWidget(SpeedButton4);
     root->addWidget(bar);
 
@@ -290,19 +287,7 @@ void TrendelesekForm::FrissitExecute()
 
 void TrendelesekForm::SpeedButton4Click()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    TProgress_Form& p = Progress_Form();
-    p.SetHeading(QStringLiteral("Rendeléstábla aktualizálása ..."));
-    p.show();
-    struct Vissza {
-        TProgress_Form& p;
-        ~Vissza()
-        {
-            p.hide();
-            QApplication::restoreOverrideCursor();
-        }
-    } vissza{p};
-    rendelesRendezes(TDM::instance(), TetelKod);
+    rendelesTablaAktualizalas(TetelKod);
 }
 
 void TrendelesekForm::FobizonylatMegjelenitese()
