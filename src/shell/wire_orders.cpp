@@ -4,6 +4,7 @@
 #include "partners/partner_actions.h"
 #include "planning/orders/window/beszerzes_tervezes_form.h"
 #include "planning/orders/window/foglalasok_form.h"
+#include "planning/orders/window/fuggo_rendelesek_form.h"
 #include "planning/orders/window/rendelesek_form.h"
 #include "shell/menu_table.h"
 #include "shell/window_registry.h"
@@ -32,6 +33,21 @@ void wireOrders(WindowRegistry& reg)
     };
     reg.RegisterWindow(QStringLiteral("TrendelesekForm"), [] { return new planning::orders::TrendelesekForm; });
     reg.RegisterWindow(QStringLiteral("TBeszerzesTervezesForm"), [] { return new planning::orders::TBeszerzesTervezesForm; });
+    // An item's pending orders in the chosen stock row's warehouse (none without one).
+    reg.RegisterWindow(QStringLiteral("Ttetel_rendelt_tablaForm"), [] { return new planning::orders::Ttetel_rendelt_tablaForm; });
+    reg.RegisterWindow(QStringLiteral("Ttetel_foglalas_tablaForm"), [] { return new planning::orders::Ttetel_foglalas_tablaForm; });
+    auto fuggo = [](const QString& ablak) {
+        return [ablak](int tetelKod, int raktarKod) {
+            if (raktarKod == 0) return;
+            auto* f = qobject_cast<planning::orders::TFuggoRendelesekForm*>(Windows().Window(ablak));
+            if (!f) return;
+            f->TetelKod = tetelKod;
+            f->RaktarKod = raktarKod;
+            ShowModal(f);
+        };
+    };
+    items::tetelAblakok().fuggoSzallitoiRendelesek = fuggo(QStringLiteral("Ttetel_rendelt_tablaForm"));
+    items::tetelAblakok().fuggoVevoiRendelesek = fuggo(QStringLiteral("Ttetel_foglalas_tablaForm"));
     // The item window opens it on its item.
     items::tetelAblakok().rendelesTabla = [](int tetelKod, int) {
         auto* f = qobject_cast<planning::orders::TrendelesekForm*>(Windows().Window(QStringLiteral("TrendelesekForm")));

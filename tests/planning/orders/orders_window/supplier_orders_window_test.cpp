@@ -6,6 +6,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
@@ -84,6 +85,32 @@ TEST_F(SupplierOrdersWindow, TitleClicksRefreshAndRebuild)
     f.close();
     // Closing clears the filters for the next opening from the menu.
     EXPECT_EQ(f.TetelKod, 0);
+}
+
+} // namespace
+} // namespace orderstest
+
+#include "planning/orders/window/fuggo_rendelesek_form.h"
+
+namespace orderstest {
+namespace {
+
+TEST_F(SupplierOrdersWindow, PendingOrdersOfAnItemLeaveNoRunBehind)
+{
+    order(11, 700, 1, {{100, "10", "4"}});
+    planning::orders::Ttetel_rendelt_tablaForm f;
+    f.TetelKod = 100;
+    f.RaktarKod = 1;
+    for (int i = 0; i < 2; ++i) {
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Függő SZÁLLÍTÓI rendelések"));
+        EXPECT_EQ(f.Edit_raktar->text(), QStringLiteral("Központ"));
+        ASSERT_EQ(f.sorok().recordCount(), 1);
+        EXPECT_EQ(f.sorok().fieldByName(QStringLiteral("mennyiseg")).asDecimal().toString(), QStringLiteral("6"));
+        f.close();
+    }
+    EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM _temp_tetel_rendeles")), QStringLiteral("0"));
 }
 
 } // namespace
