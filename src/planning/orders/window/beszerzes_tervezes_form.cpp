@@ -64,12 +64,11 @@ QVariant opt(const std::optional<Decimal>& d) { return d ? QVariant::fromValue(*
 } // namespace
 
 TBeszerzesTervezesForm::TBeszerzesTervezesForm(QWidget* parent)
-    : LumaroForm(parent)
+    : TRendelesListaForm(parent)
     , m_tabla(std::make_unique<platform::db::MemTable>())
 {
     setObjectName(QStringLiteral("BeszerzesTervezesForm"));
     setWindowTitle(QStringLiteral("Beszerzés tervezés"));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
 
     // The planning table: the grid edits the need and the price only.
     m_tabla->setObjectName(QStringLiteral("TervMemoryTable"));
@@ -93,25 +92,12 @@ TBeszerzesTervezesForm::TBeszerzesTervezesForm(QWidget* parent)
     m_tabla->createFields();
     m_tabla->open();
 
-    addWindowAction(Frissit, "Frissit", QStringLiteral("Frissítés"));
-    addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
-    addWindowAction(RendelesElokeszites, "RendelesElokeszites", QStringLiteral("Rendelés előkészítés"));
-    addWindowAction(Forgalom_adattabla, "Forgalom_adattabla", QStringLiteral("Forgalmi adattábla"));
+    QToolBar* bar = alapAkciok({{&RendelesElokeszites, {"RendelesElokeszites", QStringLiteral("Rendelés előkészítés")}},
+                                {&Forgalom_adattabla, {"Forgalom_adattabla", QStringLiteral("Forgalmi adattábla")}},
+                                {&MindentKijelol, {"MindentKijelol", QStringLiteral("Mindent kijelöl")}},
+                                {&MindenKijelolestTorol, {"MindenKijelolestTorol", QStringLiteral("Minden kijelölést töröl")}}});
     Forgalom_adattabla->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    addWindowAction(MindentKijelol, "MindentKijelol", QStringLiteral("Mindent kijelöl"));
-    addWindowAction(MindenKijelolestTorol, "MindenKijelolestTorol", QStringLiteral("Minden kijelölést töröl"));
-    addWindowAction(OszlopKarbantartas, "OszlopKarbantartas", QStringLiteral("Táblázat oszlopainak karbantartása"));
-    addWindowAction(OszlopMentes, "OszlopMentes", QStringLiteral("Táblázat oszlopbeállításainak mentése"));
-    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    Frissit->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-
     auto* root = new QVBoxLayout(this);
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("ActionToolBar1"));
-    for (QAction* a : {Frissit, Nyomtatas, RendelesElokeszites, Segitseg, Kilepes}) bar->addAction(a);
-    SpeedButton4 = foglalasFrissitoGomb(this);
-    bar->addWidget(SpeedButton4);
     root->addWidget(bar);
 
     auto* felso = new QHBoxLayout;
@@ -281,13 +267,6 @@ TBeszerzesTervezesForm::TBeszerzesTervezesForm(QWidget* parent)
     };
     connect(MindentKijelol, &QAction::triggered, this, [tickAll] { tickAll(true); });
     connect(MindenKijelolestTorol, &QAction::triggered, this, [tickAll] { tickAll(false); });
-    connect(OszlopKarbantartas, &QAction::triggered, this, guarded([this] {
-                TGridColumnEditForm& editor = GridColumnEditForm();
-                editor.AktivTablazat = DBGrid1;
-                editor.exec();
-            }));
-    connect(OszlopMentes, &QAction::triggered, this, guarded([this] { SaveGridLayouts(); }));
-    connect(Kilepes, &QAction::triggered, this, &QWidget::close);
     FormCreate();
 }
 
@@ -384,11 +363,6 @@ void TBeszerzesTervezesForm::szurokKiir()
     RendelesElokeszites->setEnabled(BeszallitoKod != 0);
 }
 
-void TBeszerzesTervezesForm::elavult()
-{
-    m_frissitendo = true;
-    Frissit->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
-}
 
 void TBeszerzesTervezesForm::betolt(const QList<TervSor>& sorok)
 {
@@ -428,8 +402,7 @@ void TBeszerzesTervezesForm::FrissitExecute()
     betolt(tervSorok(TDM::instance().ZConnection, keres(), arMod(), lathato, QStringLiteral("rendelesekForm_KeszletZReadOnlyQuery.sql")));
     if (elozo != 0) m_tabla->locate(QStringLiteral("kod"), elozo);
     IniFunct::LoadGridLayout(FormName(), DBGrid1);
-    m_frissitendo = false;
-    Frissit->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    frissitve();
 }
 
 void TBeszerzesTervezesForm::SorBeszallito()
@@ -452,7 +425,7 @@ void TBeszerzesTervezesForm::SpeedButton4Click()
 
 void TBeszerzesTervezesForm::RendelesElokeszitesExecute()
 {
-    if (m_frissitendo) FrissitExecute();
+    if (frissitendo()) FrissitExecute();
     const QList<int> w = raktarak();
     if (w.isEmpty()) return;
     RendelesElokeszites->setEnabled(false);

@@ -8,8 +8,8 @@
 #include <array>
 #include <memory>
 
-#include "data/windows/lumaro_form.h"
 #include "planning/orders/beszerzes_tervezes.h"
+#include "planning/orders/window/rendeles_lista_form.h"
 
 class QAction;
 class QActionGroup;
@@ -26,7 +26,7 @@ class MemTable;
 
 namespace planning::orders {
 
-class TBeszerzesTervezesForm : public LumaroForm {
+class TBeszerzesTervezesForm : public TRendelesListaForm {
     Q_OBJECT
 public:
     explicit TBeszerzesTervezesForm(QWidget* parent = nullptr);
@@ -45,7 +45,6 @@ public:
     void SpeedButton4Click();
     void NyomtatasExecute();
     void SorBeszallito();
-    bool frissitendo() const { return m_frissitendo; }
     platform::db::MemTable& tabla() { return *m_tabla; }
     // The planning rows as the table holds them now (edits included).
     QList<TervSor> tablaSorok();
@@ -57,37 +56,29 @@ public:
     QLineEdit* Edit_munkatars = nullptr;
     QCheckBox* CheckBox_fajta = nullptr;
     std::array<QLineEdit*, 6> Edit_Fajta{};
-    QToolButton* SpeedButton4 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QActionGroup* Modok = nullptr;
     QActionGroup* Arak = nullptr;
     QAction* RendeltBeszamit = nullptr;
     QAction* FoglaltBeszamit = nullptr;
-    QAction* Frissit = nullptr;
-    QAction* Nyomtatas = nullptr;
     QAction* RendelesElokeszites = nullptr;
     QAction* Forgalom_adattabla = nullptr;
     QAction* MindentKijelol = nullptr;
     QAction* MindenKijelolestTorol = nullptr;
-    QAction* OszlopKarbantartas = nullptr;
-    QAction* OszlopMentes = nullptr;
-    QAction* Kilepes = nullptr;
-    QAction* Segitseg = nullptr;
 
 protected:
     void FormShow() override;
     void FormClose() override;
+    QTableView* oszlopRacs() const override { return DBGrid1; }
 
 private:
     void szurokKiir();
-    void elavult();
     void raktarakFeltolt();
     void betolt(const QList<TervSor>& sorok);
 
     std::unique_ptr<platform::db::MemTable> m_tabla;
     QList<TervSor> m_sorok; // the rows as loaded (the table holds the edits)
     Rendezes m_rendezes;
-    bool m_frissitendo = false;
 };
 
 } // namespace planning::orders

@@ -54,31 +54,19 @@ QString nevsorCim(const char* oszlop, const QString& alap)
 } // namespace
 
 TFoglalasokForm::TFoglalasokForm(QWidget* parent)
-    : LumaroForm(parent)
+    : TRendelesListaForm(parent)
     , m_foglalasok(std::make_unique<TZReadOnlyQuery>(&TDM::instance().ZConnection))
     , m_szukseglet(std::make_unique<TZReadOnlyQuery>(&TDM::instance().ZConnection))
     , m_vevok(std::make_unique<TZReadOnlyQuery>(&TDM::instance().ZConnection))
 {
     setObjectName(QStringLiteral("FoglalasokForm"));
     setWindowTitle(QStringLiteral("Vevői rendelés tábla (visszaigazolásokból)"));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
     m_foglalasok->setObjectName(QStringLiteral("FoglalasokZQuery"));
     m_szukseglet->setObjectName(QStringLiteral("SzuksegletZQuery"));
     m_vevok->setObjectName(QStringLiteral("VevokZQuery"));
 
-    addWindowAction(Frissit, "Frissit", QStringLiteral("Frissítés"));
-    addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
-    addWindowAction(Visszaigazolas, "Visszaigazolas", QStringLiteral("Visszaigazolás nyomtatvány"));
-    addWindowAction(OszlopKarbantartas, "OszlopKarbantartas", QStringLiteral("Táblázat oszlopainak karbantartása"));
-    addWindowAction(OszlopMentes, "OszlopMentes", QStringLiteral("Táblázat oszlopbeállításainak mentése"));
-    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    Frissit->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-
+    QToolBar* bar = alapAkciok({{&Visszaigazolas, {"Visszaigazolas", QStringLiteral("Visszaigazolás nyomtatvány")}}});
     auto* root = new QVBoxLayout(this);
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("ActionToolBar1"));
-    for (QAction* a : {Frissit, Nyomtatas, Visszaigazolas, Segitseg, Kilepes}) bar->addAction(a);
     auto* sorrendMenu = new QMenu(QStringLiteral("Lista sorrend"), this);
     sorrendMenu->setObjectName(QStringLiteral("Listasorrend1"));
     Sorrend = new QActionGroup(this);
@@ -97,8 +85,6 @@ TFoglalasokForm::TFoglalasokForm(QWidget* parent)
                 FrissitExecute();
             }));
     bar->addAction(sorrendMenu->menuAction());
-    SpeedButton4 = foglalasFrissitoGomb(this);
-    bar->addWidget(SpeedButton4);
     root->addWidget(bar);
 
     // Filters.
@@ -242,14 +228,6 @@ TFoglalasokForm::TFoglalasokForm(QWidget* parent)
     connect(SpeedButton4, &QToolButton::clicked, this, guarded([this] { SpeedButton4Click(); }));
     connect(Visszaigazolas, &QAction::triggered, this, guarded([this] { VisszaigazolasExecute(); }));
     connect(Nyomtatas, &QAction::triggered, this, guarded([this] { NyomtatasExecute(); }));
-    connect(OszlopKarbantartas, &QAction::triggered, this, guarded([this] {
-                TGridColumnEditForm& editor = GridColumnEditForm();
-                editor.AktivTablazat = qobject_cast<QTableView*>(
-                    PageControl1->currentWidget()->findChild<QTableView*>());
-                editor.exec();
-            }));
-    connect(OszlopMentes, &QAction::triggered, this, guarded([this] { SaveGridLayouts(); }));
-    connect(Kilepes, &QAction::triggered, this, &QWidget::close);
     FormCreate();
 }
 
@@ -299,11 +277,7 @@ void TFoglalasokForm::szurokKiir()
     Edit_uzletkoto->setText(uzletkotoNev(UzletkotoKod));
 }
 
-void TFoglalasokForm::elavult()
-{
-    m_frissitendo = true;
-    Frissit->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
-}
+QTableView* TFoglalasokForm::oszlopRacs() const { return PageControl1->currentWidget()->findChild<QTableView*>(); }
 
 void TFoglalasokForm::lapValtas(int lap)
 {
@@ -338,8 +312,7 @@ void TFoglalasokForm::FrissitExecute()
     if (!sz2.isEmpty()) m_szukseglet->locate(QStringLiteral("tetel_kod"), sz2.first());
     if (!v.isEmpty()) m_vevok->locate(QStringLiteral("partner_kod"), v.first());
     for (QTableView* g : {DBGrid1, DBGrid2, DBGrid3}) IniFunct::LoadGridLayout(FormName(), g);
-    m_frissitendo = false;
-    Frissit->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    frissitve();
 }
 
 void TFoglalasokForm::SpeedButton4Click()

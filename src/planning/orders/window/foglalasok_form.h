@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "data/windows/lumaro_form.h"
 #include "planning/orders/foglalasok.h"
+#include "planning/orders/window/rendeles_lista_form.h"
 
 class QAction;
 class QActionGroup;
@@ -21,7 +21,7 @@ class TZReadOnlyQuery;
 
 namespace planning::orders {
 
-class TFoglalasokForm : public LumaroForm {
+class TFoglalasokForm : public TRendelesListaForm {
     Q_OBJECT
 public:
     explicit TFoglalasokForm(QWidget* parent = nullptr);
@@ -38,8 +38,6 @@ public:
     void SpeedButton4Click();
     void VisszaigazolasExecute();
     void NyomtatasExecute();
-    // Whether a changed filter waits for a refresh (the action's icon says so).
-    bool frissitendo() const { return m_frissitendo; }
 
     TZReadOnlyQuery& foglalasok() { return *m_foglalasok; }
     TZReadOnlyQuery& szukseglet() { return *m_szukseglet; }
@@ -60,30 +58,22 @@ public:
     QButtonGroup* Idoszak = nullptr;
     QButtonGroup* Hetek = nullptr;
     QButtonGroup* VevoIdoszak = nullptr;
-    QToolButton* SpeedButton4 = nullptr;
-    QAction* Frissit = nullptr;
-    QAction* Nyomtatas = nullptr;
     QAction* Visszaigazolas = nullptr;
-    QAction* OszlopKarbantartas = nullptr;
-    QAction* OszlopMentes = nullptr;
-    QAction* Kilepes = nullptr;
-    QAction* Segitseg = nullptr;
     QActionGroup* Sorrend = nullptr;
 
 protected:
     void FormShow() override;
     void FormClose() override;
+    QTableView* oszlopRacs() const override;
 
 private:
     void szurokKiir();
-    void elavult();
     void lapValtas(int lap);
 
     std::unique_ptr<TZReadOnlyQuery> m_foglalasok;
     std::unique_ptr<TZReadOnlyQuery> m_szukseglet;
     std::unique_ptr<TZReadOnlyQuery> m_vevok;
     FoglalasSorrend m_sorrend = FoglalasSorrend::Alapertelmezett;
-    bool m_frissitendo = false;
 };
 
 } // namespace planning::orders

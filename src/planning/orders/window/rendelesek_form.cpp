@@ -59,34 +59,20 @@ QString nevsor(const char* oszlop, const QString& alap)
 } // namespace
 
 TrendelesekForm::TrendelesekForm(QWidget* parent)
-    : LumaroForm(parent)
+    : TRendelesListaForm(parent)
     , m_tablaQ(std::make_unique<TZReadOnlyQuery>(&TDM::instance().ZConnection))
     , m_sorokQ(std::make_unique<TZReadOnlyQuery>(&TDM::instance().ZConnection))
     , m_beszallitokQ(std::make_unique<TZReadOnlyQuery>(&TDM::instance().ZConnection))
 {
     setObjectName(QStringLiteral("rendelesekForm"));
     setWindowTitle(QStringLiteral("Szállítói rendelés tábla kezelése"));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
     m_tablaQ->setObjectName(QStringLiteral("RendelesTablaZQuery"));
     m_sorokQ->setObjectName(QStringLiteral("RendelesekZQuery"));
     m_beszallitokQ->setObjectName(QStringLiteral("BeszallitokZQuery"));
 
-    addWindowAction(Frissit, "Frissit", QStringLiteral("Frissítés"));
-    addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
-    addWindowAction(FobizonylatMegjelenites, "FobizonylatMegjelenitese", QStringLiteral("Rendelés nyomtatvány"));
-    addWindowAction(Forgalmi_adatlap, "Forgalmi_adatla", QStringLiteral("Forgalmi adatlap"));
-    addWindowAction(OszlopKarbantartas, "OszlopKarbantartas", QStringLiteral("Táblázat oszlopainak karbantartása"));
-    addWindowAction(OszlopMentes, "OszlopMentes", QStringLiteral("Táblázat oszlopbeállításainak mentése"));
-    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    Frissit->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-
+    QToolBar* bar = alapAkciok({{&FobizonylatMegjelenites, {"FobizonylatMegjelenitese", QStringLiteral("Rendelés nyomtatvány")}},
+                                {&Forgalmi_adatlap, {"Forgalmi_adatla", QStringLiteral("Forgalmi adatlap")}}});
     auto* root = new QVBoxLayout(this);
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("ActionToolBar1"));
-    for (QAction* a : {Frissit, Nyomtatas, FobizonylatMegjelenites, Segitseg, Kilepes}) bar->addAction(a);
-    SpeedButton4 = foglalasFrissitoGomb(this);
-    bar->addWidget(SpeedButton4);
     root->addWidget(bar);
 
     auto* szurok = new QGridLayout;
@@ -181,13 +167,6 @@ TrendelesekForm::TrendelesekForm(QWidget* parent)
     connect(DBGrid2, &QTableView::doubleClicked, this, guarded([this] { FobizonylatMegjelenitese(); }));
     connect(Forgalmi_adatlap, &QAction::triggered, this, guarded([this] { Forgalmi_adatla(); }));
     connect(Nyomtatas, &QAction::triggered, this, guarded([this] { NyomtatasExecute(); }));
-    connect(OszlopKarbantartas, &QAction::triggered, this, guarded([this] {
-                TGridColumnEditForm& editor = GridColumnEditForm();
-                editor.AktivTablazat = PageControl1->currentIndex() == 1 ? DBGrid2 : DBGrid1;
-                editor.exec();
-            }));
-    connect(OszlopMentes, &QAction::triggered, this, guarded([this] { SaveGridLayouts(); }));
-    connect(Kilepes, &QAction::triggered, this, &QWidget::close);
     FormCreate();
 }
 
@@ -239,11 +218,7 @@ void TrendelesekForm::szurokKiir()
     Edit_partner->setText(partnerNev(PartnerKod));
 }
 
-void TrendelesekForm::elavult()
-{
-    m_frissitendo = true;
-    Frissit->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
-}
+QTableView* TrendelesekForm::oszlopRacs() const { return PageControl1->currentIndex() == 1 ? DBGrid2 : DBGrid1; }
 
 void TrendelesekForm::lapValtas(int lap)
 {
@@ -281,8 +256,7 @@ void TrendelesekForm::FrissitExecute()
     if (s.isValid()) m_sorokQ->locate(QStringLiteral("rm_kod"), s);
     IniFunct::LoadGridLayout(FormName(), DBGrid1);
     IniFunct::LoadGridLayout(FormName(), DBGrid2);
-    m_frissitendo = false;
-    Frissit->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    frissitve();
 }
 
 void TrendelesekForm::SpeedButton4Click()

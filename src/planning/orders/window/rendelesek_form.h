@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "data/windows/lumaro_form.h"
 #include "planning/orders/rendelesek.h"
+#include "planning/orders/window/rendeles_lista_form.h"
 
 class QAction;
 class QButtonGroup;
@@ -20,7 +20,7 @@ class TZReadOnlyQuery;
 
 namespace planning::orders {
 
-class TrendelesekForm : public LumaroForm {
+class TrendelesekForm : public TRendelesListaForm {
     Q_OBJECT
 public:
     explicit TrendelesekForm(QWidget* parent = nullptr);
@@ -36,7 +36,6 @@ public:
     void FobizonylatMegjelenitese();
     void Forgalmi_adatla();
     void NyomtatasExecute();
-    bool frissitendo() const { return m_frissitendo; }
     const Rendezes& tablaRendezes() const { return m_tabla; }
     const Rendezes& sorRendezes() const { return m_sor; }
 
@@ -53,23 +52,16 @@ public:
     QCheckBox* CheckBox_sztorno = nullptr;
     QCheckBox* CheckBox_teljesult = nullptr;
     QButtonGroup* Idoszak = nullptr;
-    QToolButton* SpeedButton4 = nullptr;
-    QAction* Frissit = nullptr;
-    QAction* Nyomtatas = nullptr;
     QAction* FobizonylatMegjelenites = nullptr;
     QAction* Forgalmi_adatlap = nullptr;
-    QAction* OszlopKarbantartas = nullptr;
-    QAction* OszlopMentes = nullptr;
-    QAction* Kilepes = nullptr;
-    QAction* Segitseg = nullptr;
 
 protected:
     void FormShow() override;
     void FormClose() override;
+    QTableView* oszlopRacs() const override;
 
 private:
     void szurokKiir();
-    void elavult();
     void lapValtas(int lap);
     void cimKattintas(QTableView* grid, Rendezes& r, QString (*kulcs)(const QString&), int oszlop);
 
@@ -78,7 +70,6 @@ private:
     std::unique_ptr<TZReadOnlyQuery> m_beszallitokQ;
     Rendezes m_tabla;
     Rendezes m_sor;
-    bool m_frissitendo = false;
 };
 
 } // namespace planning::orders
