@@ -612,7 +612,14 @@ BEGIN
     RETURN n;
 END
 $$;
--- tetel_raktar.rendelt. Returns the number of rows written.
+
+-- Rebuilds the reservations (p_foglalas: live customer orders, kind 12, into tetel_foglalas) or
+-- the goods on order (live supplier orders, kind 11, into tetel_rendeles) of an item (0: of every
+-- item) per partner, warehouse (the order's source warehouse) and item, and puts their sums into
+-- tetel_raktar.foglalt (free stock being stock on hand less reserved) or
+-- tetel_raktar.rendelt. A line counts with its open part, never below 0: a line fulfilled
+-- beyond its quantity takes nothing from the other lines. Only positive sums are kept.
+-- Returns the number of rows written.
 CREATE OR REPLACE FUNCTION rendelesek_ujraepitese(p_tetel integer, p_foglalas boolean)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
@@ -628,13 +635,13 @@ BEGIN
     EXECUTE format(
         'INSERT INTO %I (partner_kod, raktar_kod, tetel_kod, %I)'
         ' SELECT COALESCE(f.partner_kod, 0), COALESCE(f.forras_raktar_kod, 0), rm.tetel_kod,'
-        '        sum(rm.mennyiseg - rm.mennyiseg_szamlazva)'
+        '        sum(GREATEST(rm.mennyiseg - rm.mennyiseg_szamlazva, 0))'
         '   FROM raktar_mozgas rm JOIN raktar_mozgas_fej f ON f.kod = rm.fej_kod'
         '  WHERE f.bizonylat_fajta = $2 AND f.sztornozott_bizonylat_kod = 0 AND f.sztornozo_bizonylat_kod = 0'
         '    AND rm.csak_fobizonylat_tetel IN (0, $3) AND rm.tetel_kod IS NOT NULL'
         '    AND ($1 = 0 OR rm.tetel_kod = $1)'
         '  GROUP BY 1, 2, 3'
-        ' HAVING sum(rm.mennyiseg - rm.mennyiseg_szamlazva) > 0', v_tabla, v_oszlop)
+        ' HAVING sum(GREATEST(rm.mennyiseg - rm.mennyiseg_szamlazva, 0)) > 0', v_tabla, v_oszlop)
     USING p_tetel, CASE WHEN p_foglalas THEN 12 ELSE 11 END, CASE WHEN p_foglalas THEN 2 ELSE 3 END;
     GET DIAGNOSTICS n = ROW_COUNT;
     EXECUTE format(

@@ -437,8 +437,18 @@ int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, A
 
             dmop::SorSzovegMasol(dm, sorKod, ujSorKod);
 
-            // The invoiced quantity goes back to the delivery-note line.
-            if (szallitobol) {
+            // The invoiced quantity goes back to the delivery-note line. A
+            // receipt line's arrival on a supplier order is taken back by the
+            // database as the line is written: giving it back here too would
+            // count it twice.
+            const bool rendelesreErkezett =
+                szallitobol
+                && dm.ZConnection
+                           .exec(QStringLiteral("SELECT rendelesre_erkezo_sor($1::integer, $2::integer)"),
+                                 {ujKod, szallitosTetel})
+                           .asInteger(0, 0)
+                       != 0;
+            if (szallitobol && !rendelesreErkezett) {
                 szallitohozAdott = true;
                 if (!dm.SzallitoSzamlazas(szallitosTetel, false, diagnosztika,
                                                                Dec(*ujSor, "mennyiseg")))

@@ -157,7 +157,9 @@ int StornoService::RendelesLezaras(int kod)
                 b = bruttoPontos.rounded(2);
                 nh = (nettoPontos * arfolyam).rounded(2);
                 bh = (bruttoPontos * arfolyam).rounded(2);
-                m_data.connection().exec(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg = $2::numeric, netto_arbevetel = $3::numeric, "
+                // A closed order expects nothing more: the cut line counts as fulfilled.
+                m_data.connection().exec(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg = $2::numeric, "
+                                                "mennyiseg_szamlazva = $2::numeric, netto_arbevetel = $3::numeric, "
                                                 "brutto_arbevetel = $4::numeric, netto_arbevetel_huf = $5::numeric, "
                                                 "brutto_arbevetel_huf = $6::numeric WHERE kod = $1::integer"),
                                  {sorKod, QVariant::fromValue(erkezett), dmop::Penz(n), dmop::Penz(b), dmop::Penz(nh), dmop::Penz(bh)});

@@ -28,6 +28,7 @@ const std::vector<std::pair<QString, OwnerSwitches>>& table()
           .noRoundingOnProforma = true,
           .deliveryNoteFourDecimals = true,
           .transferShowsListPrice = true,
+          .planningFillsToMaximumBelowMinimum = true,
           .printLayouts = PrintLayouts::Prad}},
         {QStringLiteral("90528433-2-13"),
          {.typeStripChangesKind = true,

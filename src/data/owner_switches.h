@@ -85,6 +85,8 @@ struct OwnerSwitches {
     // Production.
     bool productionWholePieces = false;        // a component's requirement rounds up to a whole piece
     bool productionNumberFromUnit = false;     // a run of one split unit takes that unit's identifier as its number
+    // Planning.
+    bool planningFillsToMaximumBelowMinimum = false; // purchase planning starts filling to the maximum below the minimum
     PrintLayouts printLayouts = PrintLayouts::Standard;
 };
 

@@ -183,7 +183,11 @@ void TTetelForm::buildKeys()
     addWindowAction(Rendeles_tabla, "Rendeles_tabla", QStringLiteral("Rendelés tábla (kimenő rendlésekből)"));
     Rendeles_tabla->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     Rendeles_tabla->setShortcutContext(Qt::WindowShortcut);
-    notice(Rendeles_tabla);
+    connect(Rendeles_tabla, &QAction::triggered, this, guarded([&t] {
+                const QString kod = tetelKodSzoveg(t.TetelZQuery());
+                if (kod.isEmpty()) return;
+                TetelAblakok::open(tetelAblakok().rendelesTabla, kod.toInt(), 0);
+            }));
     addWindowAction(Cimke_rogzites, "Cimke_rogzites", QStringLiteral("Címke rögzítése az előkészítés tárba"));
     connect(Cimke_rogzites, &QAction::triggered, this, guarded([&t] {
                 const QString kod = tetelKodSzoveg(t.TetelZQuery());

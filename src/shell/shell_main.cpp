@@ -89,6 +89,7 @@
 #include "shell/wire_runtime.h"
 #include "shell/wire_stock_docs.h"
 #include "shell/wire_quotes.h"
+#include "shell/wire_orders.h"
 #include "shell/wire_stocktaking.h"
 #include "shell/wire_tax.h"
 #include "shell/wire_analyses.h"
@@ -256,6 +257,7 @@ void RegisterWindows()
     wireQuotes(reg);
     wireStocktaking(reg);
     wireProduction(reg);
+    wireOrders(reg);
     wireAnalyses(reg);
     wireAccounting(reg);
     wireCash(reg);

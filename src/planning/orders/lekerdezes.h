@@ -1,0 +1,28 @@
+#pragma once
+
+// A list statement of the order windows: its lines and the values of its
+// named parameters, opened on a query after its text and values are saved
+// as "<window>_<query>.sql" in the program's temporary folder.
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariantMap>
+
+namespace platform::db {
+class Query;
+}
+
+namespace planning::orders {
+
+struct Lekerdezes {
+    QStringList lines;
+    QVariantMap params;
+    void add(const QString& line) { lines << line; }
+    void bind(const QString& name, const QVariant& value) { params.insert(name, value); }
+    QString text() const { return lines.join(u'\n'); }
+};
+
+// Closes `q`, sets the statement and its values, saves it as `fajlNev` and opens it.
+void megnyit(platform::db::Query& q, const Lekerdezes& l, const QString& fajlNev);
+
+} // namespace planning::orders

@@ -1,0 +1,401 @@
+#include "planning/orders/window/foglalasok_form.h"
+
+#include <QtGui/QAction>
+#include <QtGui/QActionGroup>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "data/dm.h"
+#include "data/ini_funct_print.h"
+#include "data/ini_funct_text.h"
+#include "data/windows/grid_column_edit_form.h"
+#include "data/windows/ini_funct_forms.h"
+#include "data/z_query.h"
+#include "planning/orders/window/rendeles_racs.h"
+#include "platform/ui/action_boundary.h"
+
+namespace planning::orders {
+
+using platform::ui::guarded;
+
+namespace {
+
+QToolButton* kapcsolo(QWidget* parent, QButtonGroup* group, int id, const QString& text, const QString& name)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setCheckable(true);
+    b->setAutoRaise(true);
+    group->addButton(b, id);
+    return b;
+}
+
+// The captions of the name lines from the firm's settings.
+QString nevsorCim(const char* oszlop, const QString& alap)
+{
+    const auto r = TDM::instance().ZConnection.exec(QStringLiteral("SELECT %1 FROM _setup_main LIMIT 1").arg(QString::fromLatin1(oszlop)));
+    return r.rowCount() && !r.isNull(0, 0) && !r.asString(0, 0).isEmpty() ? r.asString(0, 0) : alap;
+}
+
+} // namespace
+
+TFoglalasokForm::TFoglalasokForm(QWidget* parent)
+    : TRendelesListaForm(parent)
+    , m_foglalasok(std::make_unique<TZReadOnlyQuery>(&TDM::instance().ZConnection))
+    , m_szukseglet(std::make_unique<TZReadOnlyQuery>(&TDM::instance().ZConnection))
+    , m_vevok(std::make_unique<TZReadOnlyQuery>(&TDM::instance().ZConnection))
+{
+    setObjectName(QStringLiteral("FoglalasokForm"));
+    setWindowTitle(QStringLiteral("Vevői rendelés tábla (visszaigazolásokból)"));
+    m_foglalasok->setObjectName(QStringLiteral("FoglalasokZQuery"));
+    m_szukseglet->setObjectName(QStringLiteral("SzuksegletZQuery"));
+    m_vevok->setObjectName(QStringLiteral("VevokZQuery"));
+
+    QToolBar* bar = alapAkciok({{&Visszaigazolas, {"Visszaigazolas", QStringLiteral("Visszaigazolás nyomtatvány")}}});
+    auto* root = new QVBoxLayout(this);
+    auto* sorrendMenu = new QMenu(QStringLiteral("Lista sorrend"), this);
+    sorrendMenu->setObjectName(QStringLiteral("Listasorrend1"));
+    Sorrend = new QActionGroup(this);
+    const QStringList sorrendek{QStringLiteral("Alapértelmezett"), QStringLiteral("Termék neve"),
+                                QStringLiteral("Termék sor2"), QStringLiteral("Partner neve")};
+    for (int i = 0; i < sorrendek.size(); ++i) {
+        QAction* a = sorrendMenu->addAction(sorrendek[i]);
+        a->setObjectName(QStringLiteral("Sorrend%1").arg(i));
+        a->setCheckable(true);
+        a->setChecked(i == 0);
+        a->setData(i);
+        Sorrend->addAction(a);
+    }
+    connect(Sorrend, &QActionGroup::triggered, this, guarded([this](QAction* a) {
+                m_sorrend = FoglalasSorrend(a->data().toInt());
+                FrissitExecute();
+            }));
+    bar->addAction(sorrendMenu->menuAction());
+    root->addWidget(bar);
+
+    // Filters.
+    auto* szurok = new QGridLayout;
+    Edit_tetel = szuroEdit(
+        this, QStringLiteral("Edit_tetel"), [this] { if (keszletesTetelValaszt(TetelKod)) { szurokKiir(); elavult(); } },
+        [this] { TetelKod = 0; szurokKiir(); elavult(); }, [this] { FrissitExecute(); });
+    Edit_partner = szuroEdit(
+        this, QStringLiteral("Edit_partner"), [this] { if (partnerValaszt(PartnerKod)) { szurokKiir(); elavult(); } },
+        [this] { PartnerKod = 0; szurokKiir(); elavult(); }, [this] { FrissitExecute(); });
+    Edit_beszallito = szuroEdit(
+        this, QStringLiteral("Edit_beszallito"), [this] { if (partnerValaszt(BeszallitoKod)) { szurokKiir(); elavult(); } },
+        [this] { BeszallitoKod = 0; szurokKiir(); elavult(); }, [this] { FrissitExecute(); });
+    Edit_uzletkoto = szuroEdit(
+        this, QStringLiteral("Edit_uzletkoto"), [this] { if (uzletkotoValaszt(UzletkotoKod)) { szurokKiir(); elavult(); } },
+        [this] { UzletkotoKod = 0; szurokKiir(); elavult(); }, [this] { FrissitExecute(); });
+    PartnerGomb = new QToolButton(this);
+    PartnerGomb->setObjectName(QStringLiteral("PartnerGomb"));
+    PartnerGomb->setText(QStringLiteral("..."));
+    connect(PartnerGomb, &QToolButton::clicked, this, guarded([this] {
+                if (partnerValaszt(PartnerKod)) {
+                    szurokKiir();
+                    elavult();
+                }
+            }));
+    szurok->addWidget(new QLabel(QStringLiteral("Tétel:"), this), 0, 0);
+    szurok->addWidget(Edit_tetel, 0, 1);
+    szurok->addWidget(new QLabel(QStringLiteral("Vevő:"), this), 1, 0);
+    szurok->addWidget(Edit_partner, 1, 1);
+    szurok->addWidget(PartnerGomb, 1, 2);
+    szurok->addWidget(new QLabel(QStringLiteral("Jellemző beszállító:"), this), 0, 3);
+    szurok->addWidget(Edit_beszallito, 0, 4);
+    szurok->addWidget(new QLabel(QStringLiteral("Üzletkötő:"), this), 1, 3);
+    szurok->addWidget(Edit_uzletkoto, 1, 4);
+    CheckBox_sztorno = new QCheckBox(QStringLiteral("Sztornózott tételek elrejtése"), this);
+    CheckBox_sztorno->setObjectName(QStringLiteral("CheckBox_sztorno"));
+    CheckBox_teljesult = new QCheckBox(QStringLiteral("Teljesültek elrejtése"), this);
+    CheckBox_teljesult->setObjectName(QStringLiteral("CheckBox_teljesult"));
+    szurok->addWidget(CheckBox_sztorno, 0, 5);
+    szurok->addWidget(CheckBox_teljesult, 1, 5);
+    for (QCheckBox* c : {CheckBox_sztorno, CheckBox_teljesult})
+        connect(c, &QCheckBox::toggled, this, [this] { elavult(); });
+    root->addLayout(szurok);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    const QString s2 = nevsorCim("tetel_nevsor2", QStringLiteral("Sor2"));
+    const QString s3 = nevsorCim("tetel_nevsor3", QStringLiteral("Sor3"));
+    const QString s4 = nevsorCim("tetel_nevsor4", QStringLiteral("Sor4"));
+
+    // Order lines.
+    auto* lap1 = new QWidget(PageControl1);
+    auto* v1 = new QVBoxLayout(lap1);
+    auto* idoszakSor = new QHBoxLayout;
+    Idoszak = new QButtonGroup(this);
+    idoszakSor->addWidget(kapcsolo(lap1, Idoszak, 0, QStringLiteral("Elmúlt 2 hónap"), QStringLiteral("SpeedButton_2honap")));
+    idoszakSor->addWidget(kapcsolo(lap1, Idoszak, 1, QStringLiteral("Elmúlt 3 hónap"), QStringLiteral("SpeedButton_3honap")));
+    idoszakSor->addWidget(kapcsolo(lap1, Idoszak, 2, QStringLiteral("Összes rendelés"), QStringLiteral("SpeedButton_osszes")));
+    idoszakSor->addStretch();
+    v1->addLayout(idoszakSor);
+    DBGrid1 = rendelesRacs(lap1, QStringLiteral("DBGrid1"), m_foglalasok.get(),
+                           {{QStringLiteral("raktar_nev"), QStringLiteral("Raktár")},
+                            {QStringLiteral("bizonylatszam"), QStringLiteral("Bizonylatszám")},
+                            {QStringLiteral("kelte"), QStringLiteral("Kelte")},
+                            {QStringLiteral("telj_datum"), QStringLiteral("Teljesítés")},
+                            {QStringLiteral("partner_nev"), QStringLiteral("Vevő")},
+                            {QStringLiteral("tetel_nev"), QStringLiteral("Termék neve")},
+                            {QStringLiteral("sor2"), s2},
+                            {QStringLiteral("sor3"), s3},
+                            {QStringLiteral("sor4"), s4},
+                            {QStringLiteral("foglalt"), QStringLiteral("Foglalt")},
+                            {QStringLiteral("mennyiseg_szamlazva"), QStringLiteral("Teljesült")},
+                            {QStringLiteral("fennmaradt"), QStringLiteral("Fennmaradt")},
+                            {QStringLiteral("mee"), QStringLiteral("Mee.")},
+                            {QStringLiteral("netto_egysegar"), QStringLiteral("Nettó egységár")},
+                            {QStringLiteral("beszallito_nev"), QStringLiteral("Jellemző beszállító")}},
+                           [](const SorErtek& sor) { return teljesulesSzin(sor, "foglalt", "mennyiseg_szamlazva"); });
+    v1->addWidget(DBGrid1, 1);
+    PageControl1->addTab(lap1, QStringLiteral("Foglalások"));
+    connect(DBGrid1, &QTableView::doubleClicked, this, guarded([this] { VisszaigazolasExecute(); }));
+
+    // Need list.
+    auto* lap2 = new QWidget(PageControl1);
+    auto* v2 = new QVBoxLayout(lap2);
+    auto* hetekSor = new QHBoxLayout;
+    Hetek = new QButtonGroup(this);
+    for (int i = 1; i <= 4; ++i)
+        hetekSor->addWidget(kapcsolo(lap2, Hetek, i, QStringLiteral("%1 héte rendelt").arg(i), QStringLiteral("SpeedButton_het%1").arg(i)));
+    CheckBox_tiltas = new QCheckBox(QStringLiteral("Megrendelés alatti tételek tiltása"), lap2);
+    CheckBox_tiltas->setObjectName(QStringLiteral("CheckBox_tiltas"));
+    CheckBox_tiltas->setChecked(true);
+    connect(CheckBox_tiltas, &QCheckBox::toggled, this, [this] { elavult(); });
+    hetekSor->addWidget(CheckBox_tiltas);
+    hetekSor->addStretch();
+    auto* tipp = new QLabel(QStringLiteral("Készleten felüli foglalás-visszaigazolások, abból\nkivonva a már megrendelt mennyiséget."), lap2);
+    tipp->setObjectName(QStringLiteral("Label_szukseglet"));
+    hetekSor->addWidget(tipp);
+    v2->addLayout(hetekSor);
+    DBGrid2 = rendelesRacs(lap2, QStringLiteral("DBGrid2"), m_szukseglet.get(),
+                           {{QStringLiteral("raktar_nev"), QStringLiteral("Raktár")},
+                            {QStringLiteral("tetel_nev"), QStringLiteral("Termék neve")},
+                            {QStringLiteral("sor2"), s2},
+                            {QStringLiteral("sor3"), s3},
+                            {QStringLiteral("sor4"), s4},
+                            {QStringLiteral("mee"), QStringLiteral("Mee.")},
+                            {QStringLiteral("beszallito_nev"), QStringLiteral("Jellemző beszállító")},
+                            {QStringLiteral("szabad"), QStringLiteral("Szabad")},
+                            {QStringLiteral("rendelt"), QStringLiteral("Rendelt")},
+                            {QStringLiteral("foglalt"), QStringLiteral("Foglalt")},
+                            {QStringLiteral("szukseglet"), QStringLiteral("Szükséglet")},
+                            {QStringLiteral("rendeles_idoszak1"), QStringLiteral("Rendelés időszak1")},
+                            {QStringLiteral("rendeles_idoszak2"), QStringLiteral("Rendelés időszak2")}});
+    v2->addWidget(DBGrid2, 1);
+    PageControl1->addTab(lap2, QStringLiteral("Szükséglet lista"));
+
+    // Customers.
+    auto* lap3 = new QWidget(PageControl1);
+    auto* v3 = new QVBoxLayout(lap3);
+    auto* vevoSor = new QHBoxLayout;
+    VevoIdoszak = new QButtonGroup(this);
+    vevoSor->addWidget(kapcsolo(lap3, VevoIdoszak, 0, QStringLiteral("Elmúlt 2 hónap"), QStringLiteral("SpeedButton_v2honap")));
+    vevoSor->addWidget(kapcsolo(lap3, VevoIdoszak, 1, QStringLiteral("Elmúlt 3 hónap"), QStringLiteral("SpeedButton_v3honap")));
+    vevoSor->addWidget(kapcsolo(lap3, VevoIdoszak, 2, QStringLiteral("Összes rendelés"), QStringLiteral("SpeedButton_vosszes")));
+    vevoSor->addStretch();
+    v3->addLayout(vevoSor);
+    DBGrid3 = rendelesRacs(lap3, QStringLiteral("DBGrid3"), m_vevok.get(),
+                           {{QStringLiteral("raktar_nev"), QStringLiteral("Raktár")},
+                            {QStringLiteral("partner_nev"), QStringLiteral("Vevő")},
+                            {QStringLiteral("telepules"), QStringLiteral("Település")},
+                            {QStringLiteral("partner_kod_szoveg"), QStringLiteral("Vevőkód")},
+                            {QStringLiteral("fennallo_ertek"), QStringLiteral("Fennálló foglalási érték")}});
+    v3->addWidget(DBGrid3, 1);
+    PageControl1->addTab(lap3, QStringLiteral("Foglalásban érintett vevők"));
+    root->addWidget(PageControl1, 1);
+    for (QTableView* g : {DBGrid1, DBGrid2, DBGrid3}) AddLayoutGrid(g);
+
+    for (QButtonGroup* g : {Idoszak, Hetek, VevoIdoszak})
+        connect(g, &QButtonGroup::idClicked, this, guarded([this](int) { FrissitExecute(); }));
+    connect(PageControl1, &QTabWidget::currentChanged, this, guarded([this](int lap) { lapValtas(lap); }));
+    connect(Frissit, &QAction::triggered, this, guarded([this] { FrissitExecute(); }));
+    connect(SpeedButton4, &QToolButton::clicked, this, guarded([this] { SpeedButton4Click(); }));
+    connect(Visszaigazolas, &QAction::triggered, this, guarded([this] { VisszaigazolasExecute(); }));
+    connect(Nyomtatas, &QAction::triggered, this, guarded([this] { NyomtatasExecute(); }));
+    FormCreate();
+}
+
+TFoglalasokForm::~TFoglalasokForm() = default;
+
+FoglalasSzuro TFoglalasokForm::szuro() const
+{
+    FoglalasSzuro sz;
+    sz.tetelKod = TetelKod;
+    sz.partnerKod = PartnerKod;
+    sz.beszallitoKod = BeszallitoKod;
+    sz.uzletkotoKod = UzletkotoKod;
+    sz.sztornozottRejt = CheckBox_sztorno->isChecked();
+    sz.teljesultRejt = CheckBox_teljesult->isChecked();
+    sz.idoszak = FoglalasIdoszak(qMax(0, Idoszak->checkedId()));
+    sz.vevoIdoszak = FoglalasIdoszak(qMax(0, VevoIdoszak->checkedId()));
+    sz.hetek = qMax(1, Hetek->checkedId());
+    sz.megrendelesAlattiTiltas = CheckBox_tiltas->isChecked();
+    sz.sorrend = m_sorrend;
+    sz.most = QDateTime::currentDateTime();
+    return sz;
+}
+
+void TFoglalasokForm::FormShow()
+{
+    Idoszak->button(0)->setChecked(true);
+    VevoIdoszak->button(0)->setChecked(true);
+    Hetek->button(1)->setChecked(true);
+    Sorrend->actions().first()->setChecked(true);
+    m_sorrend = FoglalasSorrend::Alapertelmezett;
+    PageControl1->setCurrentIndex(0);
+    lapValtas(0);
+    szurokKiir();
+    FrissitExecute();
+}
+
+void TFoglalasokForm::FormClose()
+{
+    for (TZReadOnlyQuery* q : {m_foglalasok.get(), m_szukseglet.get(), m_vevok.get()}) q->close();
+}
+
+void TFoglalasokForm::szurokKiir()
+{
+    Edit_tetel->setText(tetelNev(TetelKod));
+    Edit_partner->setText(partnerNev(PartnerKod));
+    Edit_beszallito->setText(partnerNev(BeszallitoKod));
+    Edit_uzletkoto->setText(uzletkotoNev(UzletkotoKod));
+}
+
+QTableView* TFoglalasokForm::oszlopRacs() const { return PageControl1->currentWidget()->findChild<QTableView*>(); }
+
+void TFoglalasokForm::lapValtas(int lap)
+{
+    Nyomtatas->setEnabled(true);
+    Visszaigazolas->setEnabled(lap == 0);
+    Edit_partner->setEnabled(lap != 1);
+    PartnerGomb->setEnabled(lap == 0);
+    // The order lines stand on the item chosen in the need list.
+    if (lap == 0 && m_szukseglet->isActive() && !m_szukseglet->isEmpty() && m_foglalasok->isActive())
+        m_foglalasok->locate(QStringLiteral("tetel_nev"), m_szukseglet->fieldByName(QStringLiteral("tetel_nev")).asString(),
+                             platform::db::LocateOptions(platform::db::LocateOption::CaseInsensitive)
+                                 | platform::db::LocateOption::PartialKey);
+}
+
+void TFoglalasokForm::FrissitExecute()
+{
+    const FoglalasSzuro sz = szuro();
+    auto kulcs = [](TZReadOnlyQuery& q, const QStringList& mezok) {
+        QVariantList v;
+        if (q.isActive() && !q.isEmpty())
+            for (const QString& m : mezok) v << q.fieldByName(m).value();
+        return v;
+    };
+    const QStringList foglalasKulcs{QStringLiteral("raktar_kod"), QStringLiteral("partner_kod"), QStringLiteral("tetel_kod")};
+    const QVariantList f = kulcs(*m_foglalasok, foglalasKulcs);
+    const QVariantList sz2 = kulcs(*m_szukseglet, {QStringLiteral("tetel_kod")});
+    const QVariantList v = kulcs(*m_vevok, {QStringLiteral("partner_kod")});
+    megnyit(*m_foglalasok, foglalasokSql(sz), QStringLiteral("FoglalasokForm_FoglalasokZQuery.sql"));
+    megnyit(*m_szukseglet, szuksegletSql(sz), QStringLiteral("FoglalasokForm_SzuksegletZQuery.sql"));
+    megnyit(*m_vevok, vevokSql(sz), QStringLiteral("FoglalasokForm_VevokZQuery.sql"));
+    if (!f.isEmpty()) m_foglalasok->locate(foglalasKulcs.join(u';'), f);
+    if (!sz2.isEmpty()) m_szukseglet->locate(QStringLiteral("tetel_kod"), sz2.first());
+    if (!v.isEmpty()) m_vevok->locate(QStringLiteral("partner_kod"), v.first());
+    for (QTableView* g : {DBGrid1, DBGrid2, DBGrid3}) IniFunct::LoadGridLayout(FormName(), g);
+    frissitve();
+}
+
+void TFoglalasokForm::SpeedButton4Click()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Vissza {
+        ~Vissza() { QApplication::restoreOverrideCursor(); }
+    } vissza;
+    foglalasRendezes(TDM::instance(), TetelKod);
+    FrissitExecute();
+}
+
+void TFoglalasokForm::VisszaigazolasExecute()
+{
+    if (PageControl1->currentIndex() != 0 || !m_foglalasok->isActive() || m_foglalasok->isEmpty()) return;
+    IniFunct::PrintRequest req;
+    req.kod = m_foglalasok->fieldByName(QStringLiteral("fej_kod")).asInteger();
+    req.kind = IniFunct::PrintKind::Preview;
+    req.role = IniFunct::PrintRole::Document;
+    IniFunct::PrintBizonylat(req);
+}
+
+void TFoglalasokForm::NyomtatasExecute()
+{
+    const FoglalasSzuro sz = szuro();
+    const int lap = PageControl1->currentIndex();
+    QString szuroSor;
+    szuroSor = IniFunct::AddFilterLabelText(szuroSor, TetelKod ? QStringLiteral("Tétel: ") + tetelNev(TetelKod) : QString());
+    szuroSor = IniFunct::AddFilterLabelText(szuroSor, PartnerKod ? QStringLiteral("Vevő: ") + partnerNev(PartnerKod) : QString());
+    if (lap == 2)
+        szuroSor = IniFunct::AddFilterLabelText(
+            szuroSor, UzletkotoKod ? QStringLiteral("Üzletkötő: ") + uzletkotoNev(UzletkotoKod) : QString());
+    else
+        szuroSor = IniFunct::AddFilterLabelText(
+            szuroSor, BeszallitoKod ? QStringLiteral("Jellemző beszállító: ") + partnerNev(BeszallitoKod) : QString());
+    ListaNyomtatas l;
+    l.reportNev = QStringLiteral("FoglalasokForm_QuickRep%1").arg(lap + 1);
+    l.csoportMezo = QStringLiteral("raktar_nev");
+    l.fekvo = lap == 0;
+    const QString me = QStringLiteral("### ### ##0.00");
+    if (lap == 0) {
+        if (sz.sztornozottRejt) szuroSor = IniFunct::AddFilterLabelText(szuroSor, CheckBox_sztorno->text());
+        if (sz.teljesultRejt) szuroSor = IniFunct::AddFilterLabelText(szuroSor, CheckBox_teljesult->text());
+        szuroSor = IniFunct::AddFilterLabelText(szuroSor, idoszakFelirat(sz.idoszak));
+        l.cim = QStringLiteral("Vevői rendelés tábla (visszaigazolásokból)");
+        l.alcim = QStringLiteral("/ a lista raktár - vevő - tétel sorrendben készült /");
+        l.reportSzam = 81;
+        l.oszlopok = {{QStringLiteral("Bizonylatszám"), QStringLiteral("bizonylatszam"), 80, {}},
+                      {QStringLiteral("Kelte"), QStringLiteral("kelte"), 60, {}},
+                      {QStringLiteral("Vevő"), QStringLiteral("partner_nev"), 130, {}},
+                      {QStringLiteral("Termék neve"), QStringLiteral("tetel_nev"), 150, {}},
+                      {QStringLiteral("Foglalt"), QStringLiteral("foglalt"), 60, me},
+                      {QStringLiteral("Teljesült"), QStringLiteral("mennyiseg_szamlazva"), 60, me},
+                      {QStringLiteral("Fennmaradt"), QStringLiteral("fennmaradt"), 60, me},
+                      {QStringLiteral("Mee."), QStringLiteral("mee"), 30, {}}};
+        megnyit(*m_foglalasok, foglalasokSql(sz), QStringLiteral("FoglalasokForm_FoglalasokZQuery.sql"));
+    } else if (lap == 1) {
+        szuroSor = IniFunct::AddFilterLabelText(szuroSor, hetekFelirat(sz.hetek));
+        l.cim = QStringLiteral("Szükséglet tábla");
+        l.alcim = QStringLiteral("/ a lista raktár - beszállító - tétel sorrendben készült /");
+        l.reportSzam = 81;
+        l.oszlopok = {{QStringLiteral("Termék neve"), QStringLiteral("tetel_nev"), 170, {}},
+                      {QStringLiteral("Jellemző beszállító"), QStringLiteral("beszallito_nev"), 130, {}},
+                      {QStringLiteral("Szabad"), QStringLiteral("szabad"), 60, me},
+                      {QStringLiteral("Rendelt"), QStringLiteral("rendelt"), 60, me},
+                      {QStringLiteral("Foglalt"), QStringLiteral("foglalt"), 60, me},
+                      {QStringLiteral("Szükséglet"), QStringLiteral("szukseglet"), 60, me},
+                      {QStringLiteral("Mee."), QStringLiteral("mee"), 30, {}}};
+        megnyit(*m_szukseglet, szuksegletSql(sz), QStringLiteral("FoglalasokForm_SzuksegletZQuery.sql"));
+    } else {
+        szuroSor = IniFunct::AddFilterLabelText(szuroSor, idoszakFelirat(sz.vevoIdoszak));
+        l.cim = QStringLiteral("Foglalásban érintett vevők");
+        l.alcim = QStringLiteral("/ a lista foglalási érték sorrendben készült /");
+        l.reportSzam = 88;
+        l.oszlopok = {{QStringLiteral("Vevőkód"), QStringLiteral("partner_kod_szoveg"), 60, {}},
+                      {QStringLiteral("Vevő"), QStringLiteral("partner_nev"), 200, {}},
+                      {QStringLiteral("Település"), QStringLiteral("telepules"), 120, {}},
+                      {QStringLiteral("Fennálló foglalási érték"), QStringLiteral("fennallo_ertek"), 100, me}};
+        megnyit(*m_vevok, vevokSql(sz), QStringLiteral("FoglalasokForm_VevokZQuery.sql"));
+    }
+    l.szuroSor = szuroSor;
+    TZReadOnlyQuery& q = lap == 0 ? *m_foglalasok : lap == 1 ? *m_szukseglet : *m_vevok;
+    listaNyomtatas(l, q);
+}
+
+} // namespace planning::orders

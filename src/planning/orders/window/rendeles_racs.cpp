@@ -1,0 +1,273 @@
+#include "planning/orders/window/rendeles_racs.h"
+
+#include <QtCore/QEvent>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableView>
+
+#include "data/dm.h"
+#include "data/ini_funct_names.h"
+#include "data/pick_contract.h"
+#include "data/windows/master_editor.h"
+#include "data/windows/progress_form.h"
+#include "planning/orders/foglalasok.h"
+#include "platform/db/dataset.h"
+#include "platform/db/result.h"
+#include "platform/report/data_source.h"
+#include "platform/report/report.h"
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/dialog_service.h"
+
+namespace pick {
+// Sales agents.
+struct UzletkotoTag;
+using UzletkotoPicker = PickSlot<UzletkotoTag>;
+} // namespace pick
+
+namespace planning::orders {
+
+using platform::Decimal;
+
+namespace {
+
+Decimal decimalOf(const QVariant& v)
+{
+    if (v.canConvert<Decimal>() && v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>();
+    return Decimal::parse(v.toString()).value_or(Decimal());
+}
+
+} // namespace
+
+QColor teljesulesSzin(const SorErtek& sor, const char* mennyiseg, const char* teljesult)
+{
+    const Decimal m = decimalOf(sor(mennyiseg));
+    const Decimal t = decimalOf(sor(teljesult));
+    if (m == t) return QColor(Qt::gray);
+    return t.isZero() ? QColor(Qt::red) : QColor(128, 0, 0);
+}
+
+SzinesModel::SzinesModel(platform::db::Dataset* ds, Szabaly szabaly, QObject* parent)
+    : DatasetModel(ds, parent)
+    , m_szabaly(std::move(szabaly))
+{
+}
+
+QVariant SzinesModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::ForegroundRole || !m_szabaly || !index.isValid()) return DatasetModel::data(index, role);
+    auto* ds = dataset();
+    if (!ds || !ds->isActive() || index.row() >= ds->recordCount()) return {};
+    const int row = index.row();
+    return m_szabaly([ds, row](const char* mezo) -> QVariant {
+        const platform::db::Field* f = ds->findField(QString::fromLatin1(mezo));
+        return f ? ds->valueAt(row, f->index()) : QVariant();
+    });
+}
+
+QTableView* rendelesRacs(QWidget* parent, const QString& name, platform::db::Dataset* ds,
+                         const std::vector<std::pair<QString, QString>>& oszlopok, SzinesModel::Szabaly szin)
+{
+    auto* view = new QTableView(parent);
+    view->setObjectName(name);
+    auto* model = new SzinesModel(ds, std::move(szin), view);
+    std::vector<platform::ui::GridColumn> cols;
+    int pos = 0;
+    for (const auto& [mezo, cim] : oszlopok) {
+        platform::ui::GridColumn c;
+        c.fieldName = mezo;
+        c.title = cim;
+        c.position = pos++;
+        cols.push_back(c);
+    }
+    model->setColumns(std::move(cols));
+    view->setModel(model);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    model->attachHeader(view->horizontalHeader());
+    model->followCurrent(view->selectionModel());
+    return view;
+}
+
+namespace {
+
+class SzuroBillentyuk : public QObject {
+public:
+    SzuroBillentyuk(QObject* parent, std::function<void()> valaszt, std::function<void()> torol, std::function<void()> frissit)
+        : QObject(parent)
+        , m_valaszt(std::move(valaszt))
+        , m_torol(std::move(torol))
+        , m_frissit(std::move(frissit))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress) return QObject::eventFilter(o, e);
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        const std::function<void()>* f = key == Qt::Key_F2 ? &m_valaszt
+                                         : key == Qt::Key_Delete ? &m_torol
+                                         : (key == Qt::Key_Return || key == Qt::Key_Enter) ? &m_frissit
+                                                                                             : nullptr;
+        if (!f || !*f) return QObject::eventFilter(o, e);
+        platform::ui::runAction([f] { (*f)(); });
+        return true;
+    }
+
+private:
+    std::function<void()> m_valaszt, m_torol, m_frissit;
+};
+
+QString nev(const QString& sql, int kod)
+{
+    if (kod == 0) return {};
+    const auto r = TDM::instance().ZConnection.exec(sql, {kod});
+    return r.rowCount() && !r.isNull(0, 0) ? r.asString(0, 0) : QString();
+}
+
+} // namespace
+
+QLineEdit* szuroEdit(QWidget* parent, const QString& name, std::function<void()> valaszt, std::function<void()> torol,
+                     std::function<void()> frissit)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    e->installEventFilter(new SzuroBillentyuk(e, std::move(valaszt), std::move(torol), std::move(frissit)));
+    return e;
+}
+
+bool keszletesTetelValaszt(int& kod)
+{
+    pick::PickRequest req;
+    req.KeresettKod = kod;
+    const pick::PickResult r = pick::TetelPicker::pick(req);
+    if (!r.picked()) return false;
+    const int uj = r.KivalasztottKod.toInt();
+    const auto t = TDM::instance().ZConnection.exec(QStringLiteral("SELECT tetel_tipus FROM tetel WHERE kod = $1"), {uj});
+    if (t.rowCount() && t.asInteger(0, 0) == 0) {
+        platform::ui::showMessage(QStringLiteral("A kiválasztott tétel nem készletkezet típusú."), QStringLiteral("Tétel hiba"));
+        return false;
+    }
+    kod = uj;
+    return true;
+}
+
+bool partnerValaszt(int& kod)
+{
+    pick::PartnerPickRequest req;
+    req.KezdoKod = kod;
+    req.partnerTipusIndex = -1;
+    req.hasznalatbanIndex = 0;
+    const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
+    if (!r.picked()) return false;
+    kod = r.KivalasztottKod.toInt();
+    return true;
+}
+
+bool uzletkotoValaszt(int& kod)
+{
+    pick::PickRequest req;
+    req.KeresettKod = kod;
+    const pick::PickResult r = pick::UzletkotoPicker::pick(req);
+    if (!r.picked()) return false;
+    kod = r.KivalasztottKod.toInt();
+    return true;
+}
+
+QToolButton* foglalasFrissitoGomb(QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QStringLiteral("SpeedButton4"));
+    b->setToolTip(QStringLiteral("Foglalás frissítés indítás!"));
+    b->setIcon(parent->style()->standardIcon(QStyle::SP_DialogApplyButton));
+    return b;
+}
+
+void rendelesTablaAktualizalas(int tetelKod)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TProgress_Form& p = Progress_Form();
+    p.SetHeading(QStringLiteral("Rendeléstábla aktualizálása ..."));
+    p.show();
+    struct Vissza {
+        TProgress_Form& p;
+        ~Vissza()
+        {
+            p.hide();
+            QApplication::restoreOverrideCursor();
+        }
+    } vissza{p};
+    rendelesRendezes(TDM::instance(), tetelKod);
+}
+
+QString tetelNev(int kod) { return nev(QStringLiteral("SELECT lang_0000040e FROM tetel WHERE kod = $1"), kod); }
+QString partnerNev(int kod) { return nev(QStringLiteral("SELECT nev FROM partner WHERE kod = $1"), kod); }
+QString uzletkotoNev(int kod) { return nev(QStringLiteral("SELECT nev FROM uzletkoto WHERE kod = $1"), kod); }
+
+void listaNyomtatas(const ListaNyomtatas& l, platform::db::Dataset& ds)
+{
+    using namespace platform::report;
+    const master::ListReportRunner& run = master::listReportRunner();
+    if (!run) return;
+    Report r(l.reportNev);
+    r.setPaper(PaperSize::A4);
+    r.setOrientation(l.fekvo ? Orientation::Landscape : Orientation::Portrait);
+    const double w = mmToPx(r.pageSize().width() - r.margins.left - r.margins.right);
+    Band& head = r.addBand(BandKind::PageHeader, QStringLiteral("PageHeaderBand1"), pxToMm(64));
+    Control& title = head.addLabel(QStringLiteral("QRLabel_cim"), l.cim, {});
+    title.setPixelGeometry(0, 0, w, 22);
+    title.font = reportFont(12, true);
+    title.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
+    Control& sub = head.addLabel(QStringLiteral("QRLabel_alcim"), l.alcim, {});
+    sub.setPixelGeometry(0, 24, w, 18);
+    sub.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
+    Control& filter = head.addLabel(QStringLiteral("QRLabel_szuro"), l.szuroSor, {});
+    filter.setPixelGeometry(0, 44, w, 18);
+
+    Band& header = r.addBand(BandKind::ColumnHeader, QStringLiteral("ColumnHeaderBand1"), pxToMm(20));
+    if (!l.csoportMezo.isEmpty()) {
+        Band& g = r.addGroup(l.csoportMezo, QStringLiteral("QRGroup1"), pxToMm(20));
+        Control& gc = g.addDataText(QStringLiteral("QRDBText_csoport"), l.csoportMezo, {}, {});
+        gc.setPixelGeometry(0, 2, w, 16);
+        gc.font = reportFont(9, true);
+    }
+    Band& detail = r.addBand(BandKind::Detail, QStringLiteral("DetailBand1"), pxToMm(18));
+    double x = 0;
+    int tag = 0;
+    for (const NyomtatottOszlop& c : l.oszlopok) {
+        ++tag;
+        Control& h = header.addLabel(QStringLiteral("QRLabel%1").arg(tag), c.cim, {});
+        h.setPixelGeometry(x, 0, c.szelesseg, 18);
+        h.font = reportFont(8, true);
+        h.tag = tag;
+        Control& d = detail.addDataText(QStringLiteral("QRDBText%1").arg(tag), c.mezo, {}, c.maszk);
+        d.setPixelGeometry(x, 0, c.szelesseg, 16);
+        d.font = reportFont(8);
+        d.tag = tag;
+        x += c.szelesseg + 2;
+    }
+    master::addListFooter(r, pxToMm(w));
+    if (Control* o = r.control(QStringLiteral("QRLabel_Tulajdonos")))
+        o->caption = IniFunct::GetTulajdonosLine(TDM::instance().ZConnection);
+    DatasetSource source(ds);
+    r.dataSource = &source;
+    struct Detach {
+        Report& r;
+        ~Detach() { r.dataSource = nullptr; }
+    } detach{r};
+    master::ListReportRequest req;
+    req.report = &r;
+    req.headerBand = &header;
+    req.detailBand = &detail;
+    req.reportMode = QStringLiteral("Normal");
+    req.reportNumber = l.reportSzam;
+    run(req);
+}
+
+} // namespace planning::orders

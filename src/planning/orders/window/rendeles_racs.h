@@ -1,0 +1,94 @@
+#pragma once
+
+// Pieces the order windows share: a read-only grid over a query whose rows
+// take their colour from a rule, the look-up filter edits (F2 picks, Delete
+// clears, Enter refreshes), the item picker that refuses items without
+// stock, and the list report grouped by warehouse.
+
+#include <functional>
+#include <vector>
+
+#include <QtCore/QString>
+#include <QtGui/QColor>
+
+#include "platform/widgets/dataset_model.h"
+
+class QLineEdit;
+class QTableView;
+class QToolButton;
+class QWidget;
+
+namespace platform::db {
+class Dataset;
+}
+
+namespace planning::orders {
+
+// A value of one row of a grid's dataset, read without moving its cursor.
+using SorErtek = std::function<QVariant(const char* mezo)>;
+
+// The colours of an order line: grey when fulfilled, else maroon when a part
+// is fulfilled and red when nothing is.
+QColor teljesulesSzin(const SorErtek& sor, const char* mennyiseg, const char* teljesult);
+
+// A grid model that colours each row's text by a rule on the row's values.
+class SzinesModel : public platform::ui::DatasetModel {
+    Q_OBJECT
+public:
+    using Szabaly = std::function<QColor(const SorErtek&)>;
+    SzinesModel(platform::db::Dataset* ds, Szabaly szabaly, QObject* parent = nullptr);
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    Szabaly m_szabaly;
+};
+
+// A read-only grid named `name` over `ds` with the columns (field, title).
+QTableView* rendelesRacs(QWidget* parent, const QString& name, platform::db::Dataset* ds,
+                         const std::vector<std::pair<QString, QString>>& oszlopok, SzinesModel::Szabaly szin = {});
+
+// A read-only filter edit: F2 runs `valaszt`, Delete runs `torol`, Enter `frissit`.
+QLineEdit* szuroEdit(QWidget* parent, const QString& name, std::function<void()> valaszt, std::function<void()> torol,
+                     std::function<void()> frissit);
+
+// The item picker standing on `kod`; an item without stock (type 0) is
+// refused with a box and the code stays. True when a new item was taken.
+bool keszletesTetelValaszt(int& kod);
+// The partner picker (types cleared, in-use "Aktív") standing on `kod`.
+bool partnerValaszt(int& kod);
+// The sales-agent picker.
+bool uzletkotoValaszt(int& kod);
+
+// The button that rebuilds the reservations or the goods on order ("SpeedButton4").
+QToolButton* foglalasFrissitoGomb(QWidget* parent);
+// The goods on order of an item (0: all) rebuilt under the hourglass and the
+// progress window "Rendeléstábla aktualizálása ...".
+void rendelesTablaAktualizalas(int tetelKod);
+
+QString tetelNev(int kod);
+QString partnerNev(int kod);
+QString uzletkotoNev(int kod);
+
+struct NyomtatottOszlop {
+    QString cim;
+    QString mezo;
+    double szelesseg; // pixels
+    QString maszk;
+};
+
+struct ListaNyomtatas {
+    QString reportNev;
+    QString cim;
+    QString alcim;
+    QString szuroSor;
+    QString csoportMezo;   // the group's field (the warehouse's name); empty: no group
+    std::vector<NyomtatottOszlop> oszlopok;
+    int reportSzam = 0;
+    bool fekvo = false;
+};
+
+// Builds the report over the open dataset `ds` and hands it to the
+// list-report dialog ("Normal" style).
+void listaNyomtatas(const ListaNyomtatas& l, platform::db::Dataset& ds);
+
+} // namespace planning::orders

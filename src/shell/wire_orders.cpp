@@ -1,0 +1,61 @@
+#include "shell/wire_orders.h"
+
+#include "items/tetel_ablakok.h"
+#include "partners/partner_actions.h"
+#include "planning/orders/window/beszerzes_tervezes_form.h"
+#include "planning/orders/window/foglalasok_form.h"
+#include "planning/orders/window/fuggo_rendelesek_form.h"
+#include "planning/orders/window/rendelesek_form.h"
+#include "shell/menu_table.h"
+#include "shell/window_registry.h"
+
+namespace shell {
+
+void wireOrders(WindowRegistry& reg)
+{
+    using planning::orders::TFoglalasokForm;
+    // The menu opens the table without filters.
+    reg.RegisterWindow(
+        QStringLiteral("TFoglalasokForm"), [] { return new TFoglalasokForm; },
+        [](QWidget* w, const MenuItemDef& item) {
+            if (auto* f = qobject_cast<TFoglalasokForm*>(w); f && QLatin1String(item.preset) == QLatin1String("ClearFilters")) {
+                f->TetelKod = 0;
+                f->PartnerKod = 0;
+            }
+        });
+    // The partner window opens it on its partner, without an item.
+    partners::partnerAblakok().foglalasok = [](int partnerKod) {
+        auto* f = qobject_cast<TFoglalasokForm*>(Windows().Window(QStringLiteral("TFoglalasokForm")));
+        if (!f) return;
+        f->TetelKod = 0;
+        f->PartnerKod = partnerKod;
+        ShowModal(f);
+    };
+    reg.RegisterWindow(QStringLiteral("TrendelesekForm"), [] { return new planning::orders::TrendelesekForm; });
+    reg.RegisterWindow(QStringLiteral("TBeszerzesTervezesForm"), [] { return new planning::orders::TBeszerzesTervezesForm; });
+    // An item's pending orders in the chosen stock row's warehouse (none without one).
+    reg.RegisterWindow(QStringLiteral("Ttetel_rendelt_tablaForm"), [] { return new planning::orders::Ttetel_rendelt_tablaForm; });
+    reg.RegisterWindow(QStringLiteral("Ttetel_foglalas_tablaForm"), [] { return new planning::orders::Ttetel_foglalas_tablaForm; });
+    auto fuggo = [](const QString& ablak) {
+        return [ablak](int tetelKod, int raktarKod) {
+            if (raktarKod == 0) return;
+            auto* f = qobject_cast<planning::orders::TFuggoRendelesekForm*>(Windows().Window(ablak));
+            if (!f) return;
+            f->TetelKod = tetelKod;
+            f->RaktarKod = raktarKod;
+            ShowModal(f);
+        };
+    };
+    items::tetelAblakok().fuggoSzallitoiRendelesek = fuggo(QStringLiteral("Ttetel_rendelt_tablaForm"));
+    items::tetelAblakok().fuggoVevoiRendelesek = fuggo(QStringLiteral("Ttetel_foglalas_tablaForm"));
+    // The item window opens it on its item.
+    items::tetelAblakok().rendelesTabla = [](int tetelKod, int) {
+        auto* f = qobject_cast<planning::orders::TrendelesekForm*>(Windows().Window(QStringLiteral("TrendelesekForm")));
+        if (!f) return;
+        f->TetelKod = tetelKod;
+        f->PartnerKod = 0;
+        ShowModal(f);
+    };
+}
+
+} // namespace shell

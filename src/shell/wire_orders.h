@@ -1,0 +1,11 @@
+#pragma once
+
+// The order windows in the shell: the customer-order table (also from the
+// partner window) and the other order and stock-level windows.
+
+namespace shell {
+
+class WindowRegistry;
+void wireOrders(WindowRegistry& reg);
+
+} // namespace shell

@@ -1,0 +1,70 @@
+// Purchase planning on screen: the list of the user's warehouse, an edited
+// need and price reaching the order, the supplier taken from a row.
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QTableView>
+
+#include "../orders/orders_fixture.h"
+#include "platform/db/mem_table.h"
+#include "planning/orders/window/beszerzes_tervezes_form.h"
+
+namespace orderstest {
+namespace {
+
+using planning::orders::TBeszerzesTervezesForm;
+using platform::ui::DialogButton;
+
+class PlanningWindow : public OrdersTest {};
+
+TEST_F(PlanningWindow, EditedNeedReachesTheOrder)
+{
+    dm().ZConnection.exec(QStringLiteral("UPDATE _setup SET kizarolagos_raktar_kod = 1, kizarolagos_raktar = 0, alapertelmezett_tablazatsorrend_tetel_irany = 1 WHERE userid = 'admin'"));
+    stock(100, 0);
+    stock(101, 0);
+    dm().ZConnection.exec(QStringLiteral("UPDATE tetel_raktar SET foglalt = 3"));
+    dm().ZConnection.exec(QStringLiteral("UPDATE partner SET jellemzo_deviza_nev = 'HUF' WHERE kod = 700"));
+    TBeszerzesTervezesForm f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_EQ(f.raktarak(), QList<int>{1});
+    ASSERT_EQ(f.tabla().recordCount(), 2); // confirmations only: 3 reserved each
+    EXPECT_FALSE(f.RendelesElokeszites->isEnabled());
+
+    // The supplier from a row's double click, after the question.
+    m_boxes.expect(QStringLiteral("A kijelölt beszállítóra beállítja a szűrést?"), DialogButton::Yes);
+    f.SorBeszallito();
+    EXPECT_EQ(f.BeszallitoKod, 700);
+    EXPECT_TRUE(f.RendelesElokeszites->isEnabled());
+
+    // The buyer sets the first row's need to 0 and the second's price.
+    auto& t = f.tabla();
+    t.first();
+    t.edit();
+    t.fieldByName(QStringLiteral("szukseges")).setValue(QVariant::fromValue(Decimal(0)));
+    t.post();
+    t.next();
+    t.edit();
+    t.fieldByName(QStringLiteral("egysegar")).setValue(QVariant::fromValue(Decimal(9)));
+    t.post();
+    EXPECT_EQ(t.fieldByName(QStringLiteral("szukseges_ertek")).asDecimal().toString(), QStringLiteral("27"));
+    const QList<planning::orders::TervSor> sorok = f.tablaSorok();
+    ASSERT_EQ(sorok.size(), 2);
+    auto b = docbuild::create();
+    planning::orders::RendelesKeszites r;
+    r.partnerKod = f.BeszallitoKod;
+    r.raktarKod = 1;
+    r.interaktiv = false;
+    EXPECT_EQ(planning::orders::rendelesKitolt(dm(), *b, r, sorok), 1);
+    const TBizonylat saved = b->Rogzites();
+    ASSERT_NE(saved.kod, 0) << b->refusalText().toStdString();
+    EXPECT_EQ(one(QStringLiteral("SELECT string_agg(tetel_kod || ':' || trim_scale(mennyiseg) || ':' || trim_scale(netto_egysegar), ' ') "
+                                 "FROM raktar_mozgas WHERE fej_kod = $1"),
+                  {saved.kod}),
+              QStringLiteral("101:3:9"));
+    f.close();
+}
+
+} // namespace
+} // namespace orderstest
