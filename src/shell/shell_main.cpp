@@ -91,6 +91,7 @@
 #include "shell/wire_stocktaking.h"
 #include "shell/wire_tax.h"
 #include "shell/wire_analyses.h"
+#include "shell/wire_registers.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/exception_handler.h"
 #include "shell/local_server_start_form.h"
@@ -254,6 +255,7 @@ void RegisterWindows()
     wireQuotes(reg);
     wireStocktaking(reg);
     wireAnalyses(reg);
+    wireRegisters(reg);
     wireAccounting(reg);
     // Warehouses, movement types and the reference tables.
     reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm; });
