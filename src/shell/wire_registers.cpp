@@ -1,5 +1,7 @@
 #include "shell/wire_registers.h"
 
+#include "analyses/registers/window/egyenlegkozlo_level_form.h"
+#include "analyses/registers/window/szallitoi_szla_nyilv_listazasa_form.h"
 #include "analyses/registers/window/vevoi_szla_nyilv_listazasa_form.h"
 #include "shell/window_registry.h"
 
@@ -9,6 +11,14 @@ void wireRegisters(WindowRegistry& reg)
 {
     reg.RegisterWindow(QStringLiteral("TVevoi_szla_nyilv_listazasaForm"),
                        [] { return new analyses::TVevoi_szla_nyilv_listazasaForm(); });
+    // The balance letters drive the register's one instance.
+    reg.RegisterWindow(QStringLiteral("Tegyenlegkozlo_level_Form"), [] {
+        auto* r = qobject_cast<analyses::TVevoi_szla_nyilv_listazasaForm*>(
+            Windows().Window(QStringLiteral("TVevoi_szla_nyilv_listazasaForm")));
+        return new analyses::Tegyenlegkozlo_level_Form(nullptr, nullptr, r);
+    });
+    reg.RegisterWindow(QStringLiteral("Tszallitoi_szla_nyilv_listazasaForm"),
+                       [] { return new analyses::Tszallitoi_szla_nyilv_listazasaForm(); });
 }
 
 } // namespace shell

@@ -6,6 +6,7 @@
 
 #include "analyses/lista_report.h"
 #include "analyses/osszesito_lista.h"
+#include "analyses/registers/nyilvantartas_reszek.h"
 #include "data/dm.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_text.h"
@@ -22,23 +23,10 @@ using namespace platform::report;
 
 namespace {
 
-const QString kDatumMaszk = QStringLiteral("yyyy.mm.dd");
-const QString kPenzMaszk = QStringLiteral("### ### ### ### ##0.00");
-const QString kHufMaszk = QStringLiteral("### ### ### ### ##0");
+using namespace nyilv;
+
 const QString kKamatMaszk = QStringLiteral("### ### ### ##0");
 const QString kNapMaszk = QStringLiteral("### ### ##0");
-
-QString rovidDatum(const QDate& d) { return d.toString(QStringLiteral("yyyy.MM.dd.")); }
-
-struct Oszlop {
-    int tag;
-    const char* cim;
-    const char* mezo;
-    const QString* maszk;
-    bool osszeg;     // summed in the group footers
-    bool vegosszeg;  // summed in the grand total
-    double szelesseg; // px at the default layout
-};
 
 // The list's columns; 17 and 18 only for users who may see purchase prices.
 const Oszlop kListaOszlopok[] = {
@@ -75,93 +63,6 @@ const Oszlop kLevelOszlopok[] = {
     {10, "K.nap.", "knap", &kNapMaszk, false, false, 36},
     {11, "Kamat", "kamat", &kKamatMaszk, true, false, 50},
 };
-
-constexpr double kSorPx = 16;
-
-Control& label(Band& b, const QString& name, const QString& caption, double x, double y, double w, double h = kSorPx,
-               bool bold = false, double pt = 8)
-{
-    Control& c = b.addLabel(name, caption, {});
-    c.setPixelGeometry(x, y, w, h);
-    c.font = reportFont(pt, bold);
-    return c;
-}
-
-Control& expr(Band& b, const QString& name, std::function<QString()> f, double x, double y, double w, double h = kSorPx,
-              bool bold = false)
-{
-    Control& c = b.addControl(ControlKind::ExprMemo, name, {});
-    c.setPixelGeometry(x, y, w, h);
-    c.font = reportFont(8, bold);
-    c.expression = std::move(f);
-    return c;
-}
-
-void jobbra(Control& c) { c.alignment = int(Qt::AlignRight | Qt::AlignVCenter); }
-
-double tartalomPx(const Report& r) { return mmToPx(r.pageSize().width() - r.margins.left - r.margins.right); }
-
-// Puts the columns on the header and detail bands, evenly from the left.
-template <size_t N>
-void oszlopok(Band& header, Band& detail, const Oszlop (&cols)[N], double width)
-{
-    double teljes = 0;
-    for (const Oszlop& o : cols) teljes += o.szelesseg;
-    const double arany = width / teljes;
-    double x = 0;
-    for (const Oszlop& o : cols) {
-        const double w = o.szelesseg * arany;
-        Control& h = header.addLabel(QStringLiteral("QRLabel%1").arg(o.tag), QString::fromUtf8(o.cim), {});
-        h.setPixelGeometry(x, 0, w - 2, 28);
-        h.font = reportFont(7, true);
-        h.wordWrap = true;
-        h.tag = o.tag;
-        Control& d = detail.addDataText(QStringLiteral("QRDBText%1").arg(o.tag), QString::fromLatin1(o.mezo), {},
-                                        o.maszk ? *o.maszk : QString());
-        d.setPixelGeometry(x, 0, w - 2, kSorPx);
-        d.font = reportFont(7);
-        d.tag = o.tag;
-        if (o.maszk && o.maszk != &kDatumMaszk) jobbra(d);
-        x += w;
-    }
-}
-
-// A sum of `o` on `band`, placed like the detail's control.
-Control& osszegMezo(Band& band, const QString& prefix, const Oszlop& o, const QString& maszk)
-{
-    Control& s = band.addControl(ControlKind::Sum, prefix + QString::number(o.tag), {});
-    s.field = QString::fromLatin1(o.mezo);
-    s.mask = maszk;
-    s.tag = o.tag;
-    s.font = reportFont(7, true);
-    jobbra(s);
-    return s;
-}
-
-// Copies enabled state, left and width of the detail's control of each tag
-// onto the controls of `band` with that tag (the engine placed the detail).
-void helyetMasol(const Band& detail, Band& band)
-{
-    for (const auto& c : band.controls()) {
-        if (c->tag <= 0) continue;
-        for (const auto& d : detail.controls()) {
-            if (d->tag != c->tag) continue;
-            c->enabled = d->enabled;
-            c->geometry.setLeft(d->geometry.left());
-            c->geometry.setWidth(d->geometry.width());
-            break;
-        }
-    }
-}
-
-// The first enabled detail control among `tags`.
-const Control* elsoEngedelyezett(const Band& detail, std::initializer_list<int> tags)
-{
-    for (int t : tags)
-        for (const auto& d : detail.controls())
-            if (d->tag == t && d->enabled) return d.get();
-    return nullptr;
-}
 
 } // namespace
 
@@ -334,43 +235,11 @@ Decimal kesedelmiKamat(qlonglong knap, const Decimal& egyNapra)
     return (Decimal(knap) * egyNapra).rounded(0, platform::RoundingMode::HalfEven);
 }
 
-QString penztarBizonylatTeljes(int irany, const QString& bizonylat)
+std::vector<DevizaOsszeg> devizaOsszegzes(platform::db::Dataset& q, const QString& kiegyenlites, const QString& tartozas)
 {
-    if (irany < 0) return QStringLiteral("KI ") + bizonylat;
-    if (irany > 0) return QStringLiteral("BE ") + bizonylat;
-    return QString();
-}
-
-QString megjegyzesBovitett(const QString& megjegyzes, const QString& teljes)
-{
-    if (teljes.isEmpty()) return megjegyzes;
-    if (megjegyzes.isEmpty()) return teljes;
-    return megjegyzes + QLatin1Char(' ') + teljes;
-}
-
-LevelBeallitasok levelBeallitasok(platform::db::Connection& db)
-{
-    LevelBeallitasok b;
-    const auto r = db.exec(QStringLiteral(
-        "SELECT level_egyenlegkozlo_szoveg, level_fizetesifelszolitas_szoveg, COALESCE(level_fejresz_tipus, 1), "
-        "level_fejresz_grafika, COALESCE(level_fejresz_grafika_nyujtas, 0), COALESCE(level_fejresz_grafika_magassag, 0), "
-        "COALESCE(level_postacimzes, 0), COALESCE(level_postacimzes_x, 0), COALESCE(level_postacimzes_y, 0) "
-        "FROM _setup_main LIMIT 1"));
-    if (r.rowCount() > 0) {
-        b.egyenlegkozloRtf = r.asBytes(0, 0);
-        b.felszolitoRtf = r.asBytes(0, 1);
-        b.fejreszTipus = int(r.asInteger(0, 2));
-        b.fejreszGrafika = r.asBytes(0, 3);
-        b.grafikaNyujtas = r.asInteger(0, 4) == 1;
-        b.grafikaMagassag = r.asDecimal(0, 5).toDouble();
-        b.postacimzes = r.asInteger(0, 6) == 1;
-        b.postacimX = r.asDecimal(0, 7).toDouble();
-        b.postacimY = r.asDecimal(0, 8).toDouble();
-    }
-    const auto t = db.exec(QStringLiteral("SELECT nev1, nev2, telepules, utca, iszam FROM tulajdonos LIMIT 1"));
-    if (t.rowCount() > 0)
-        for (int i = 0; i < 5; ++i) b.felado << t.asString(0, i);
-    return b;
+    std::vector<DevizaOsszeg> out;
+    for (const DevizaOsszegek& d : devizankent(q, {kiegyenlites, tartozas})) out.push_back({d.deviza, d.osszegek[0], d.osszegek[1]});
+    return out;
 }
 
 VevoiSzamlaNyilvantartas::VevoiSzamlaNyilvantartas(platform::db::Connection* conn)
@@ -390,9 +259,7 @@ VevoiSzamlaNyilvantartas::VevoiSzamlaNyilvantartas(platform::db::Connection* con
     m_szamlak.addCalculatedField(QStringLiteral("osszeg_nyilvantartasi"), FieldType::Decimal);
     m_szamlak.addCalculatedField(QStringLiteral("haszon"), FieldType::Decimal);
     m_szamlak.events().onCalcFields = [this](platform::db::Dataset& d) { calc(d); };
-    m_kiegyenlitesek.addCalculatedField(QStringLiteral("penztar_bizonylat_teljes"), FieldType::String);
-    m_kiegyenlitesek.addCalculatedField(QStringLiteral("megjegyzes_bovitett"), FieldType::String);
-    m_kiegyenlitesek.events().onCalcFields = [this](platform::db::Dataset& d) { kiegyenlitesCalc(d); };
+    kiegyenlitesMezok(m_kiegyenlitesek);
     m_kiegyenlitesForras = std::make_unique<DatasetSource>(m_kiegyenlitesek);
     buildLista();
     buildLevel();
@@ -436,15 +303,6 @@ void VevoiSzamlaNyilvantartas::calc(platform::db::Dataset& d)
     f("haszon").setAsDecimal(f("netto_arbevetel_vegosszeg_huf").asDecimal() - koltseg);
 }
 
-void VevoiSzamlaNyilvantartas::kiegyenlitesCalc(platform::db::Dataset& d)
-{
-    const QString teljes = penztarBizonylatTeljes(int(d.fieldByName(QStringLiteral("penztar_bizonylat_irany")).asInteger()),
-                                                  d.fieldByName(QStringLiteral("penztar_bizonylat")).asString());
-    d.fieldByName(QStringLiteral("penztar_bizonylat_teljes")).setAsString(teljes);
-    d.fieldByName(QStringLiteral("megjegyzes_bovitett"))
-        .setAsString(megjegyzesBovitett(d.fieldByName(QStringLiteral("megjegyzes")).asString(), teljes));
-}
-
 void VevoiSzamlaNyilvantartas::buildLista()
 {
     m_lista = std::make_unique<Report>(QStringLiteral("QuickRep"));
@@ -452,99 +310,69 @@ void VevoiSzamlaNyilvantartas::buildLista()
     r.title = QStringLiteral("Vevői számlanyilvántartás");
     r.setPaper(PaperSize::A4);
     const double w = tartalomPx(r);
-    Band& head = r.addBand(BandKind::PageHeader, QStringLiteral("PageHeaderBand1"), pxToMm(66));
-    Control& t = label(head, QStringLiteral("QRLabel_Cim"), QStringLiteral("Vevői számlanyilvántartás"), 0, 0, w, 22, true, 12);
-    t.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
-    Control& sub = label(head, QStringLiteral("QRLabel_Alcim"), QString(), 0, 24, w, 18, true, 10);
-    sub.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
-    Control& szuro = label(head, QStringLiteral("QRLabel_szuro"), QString(), 0, 44, w, 20);
-    szuro.wordWrap = true;
-    szuro.autoStretch = true;
+    Band& head = listaFej(r, QStringLiteral("Vevői számlanyilvántartás"));
     // Every page header puts the bands that follow the engine's columns in place.
     head.beforePrint = [this](Band&, bool&) { setupBands(); };
 
     Band& header = r.addBand(BandKind::ColumnHeader, QStringLiteral("HeaderBand"), pxToMm(30));
     Band& gDeviza = r.addGroup(QStringLiteral("deviza_nev"), QStringLiteral("QRGroup1_deviza_nev"), pxToMm(18),
                                QStringLiteral("QRBand_GF_deviza"), pxToMm(20));
-    gDeviza.addDataText(QStringLiteral("QRDBText_deviza"), QStringLiteral("deviza_nev"), {}).setPixelGeometry(0, 0, 120, 16);
-    gDeviza.control(QStringLiteral("QRDBText_deviza"))->font = reportFont(8, true);
+    Control& dv = gDeviza.addDataText(QStringLiteral("QRDBText_deviza"), QStringLiteral("deviza_nev"), {});
+    dv.setPixelGeometry(0, 0, 120, 16);
+    dv.font = reportFont(8, true);
     Band& gPartner = r.addGroup(QStringLiteral("partner_kod"), QStringLiteral("QRGroup1"), pxToMm(4),
                                 QStringLiteral("QRBand_GF"), pxToMm(20));
     Control& gVonal = gPartner.addControl(ControlKind::Shape, QStringLiteral("QRShape_GH"), {});
     gVonal.shape = ShapeKind::HorizontalLine;
     gVonal.setPixelGeometry(0, 1, w, 2);
     Band& detail = r.addBand(BandKind::Detail, QStringLiteral("QRBand_Detail"), pxToMm(kSorPx));
-    Band& megj = r.addChild(detail, QStringLiteral("ChildBand_megjegyzes"), pxToMm(kSorPx));
-    label(megj, QStringLiteral("QRLabel_megjegyzes"), QStringLiteral("Megjegyzés:"), 0, 0, 60, kSorPx);
-    Control& megjSzoveg = megj.addDataText(QStringLiteral("QRDBText_megjegyzes"), QStringLiteral("megjegyzes"), {});
-    megjSzoveg.setPixelGeometry(68, 0, w - 68, kSorPx);
-    megjSzoveg.font = reportFont(7);
-    megjSzoveg.wordWrap = true;
-    megjSzoveg.autoStretch = true;
-    megj.beforePrint = [this](Band&, bool& print) {
-        print = m_szuro.megjegyzes && !m_szuro.csakReszosszeg && !m_szuro.csakVegosszeg
-                && !m_szamlak.fieldByName(QStringLiteral("megjegyzes")).asString().trimmed().isEmpty();
-    };
-    detail.childrenWhenSuppressed = false;
-
-    Band& kiegy = r.addBand(BandKind::SubDetail, QStringLiteral("QRSubDetailKiegy"), pxToMm(kSorPx));
-    kiegy.source = m_kiegyenlitesForras.get();
-    kiegy.prepare = [this] { kiegyenlitesekNyit(); };
-    kiegy.color = QColor::fromRgb(0xFF, 0xFF, 0xE1);
-    label(kiegy, QStringLiteral("QRLabel_kiegy"), QStringLiteral("- kiegyenlítés:"), 0, 0, 70, kSorPx).tag = 0;
-    Control& kd = kiegy.addDataText(QStringLiteral("QRDBText_kiegy_datum"), QStringLiteral("datum"), {}, kDatumMaszk);
-    kd.font = reportFont(7);
-    Control& ko = kiegy.addDataText(QStringLiteral("QRDBText_kiegy_osszeg"), QStringLiteral("osszeg"), {}, kPenzMaszk);
-    ko.font = reportFont(7);
-    jobbra(ko);
-    Control& km = kiegy.addDataText(QStringLiteral("QRDBText_kiegy_megj"), QStringLiteral("megjegyzes_bovitett"), {});
-    km.font = reportFont(7);
+    megjegyzesSav(r, detail, QStringLiteral("ChildBand_megjegyzes"), [this] {
+        return m_szuro.megjegyzes && !m_szuro.csakReszosszeg && !m_szuro.csakVegosszeg
+               && !m_szamlak.fieldByName(QStringLiteral("megjegyzes")).asString().trimmed().isEmpty();
+    });
+    kiegyenlitesSav(r, m_kiegyenlitesForras.get(), [this] { kiegyenlitesekNyit(); });
 
     Band& sm = r.addBand(BandKind::Summary, QStringLiteral("QRBand_SM"), pxToMm(22));
     label(sm, QStringLiteral("QRLabel_Vegosszesen"), QStringLiteral("Végösszesen:"), 0, 2, 90, kSorPx, true);
-    oszlopok(header, detail, kListaOszlopok, w);
+    oszlopok(header, detail, kListaOszlopok, std::size(kListaOszlopok), w);
     for (const Oszlop& o : kListaOszlopok) {
         if (o.osszeg) {
             const QString maszk = o.maszk == &kHufMaszk ? kHufMaszk : kPenzMaszk;
-            osszegMezo(gDeviza.groupFooter ? *gDeviza.groupFooter : sm, QStringLiteral("QRExpr_GFD"), o, maszk);
+            osszegMezo(*gDeviza.groupFooter, QStringLiteral("QRExpr_GFD"), o, maszk);
             osszegMezo(*gPartner.groupFooter, QStringLiteral("QRExpr_GF"), o, maszk);
         }
         if (!o.vegosszeg) continue;
         if (o.tag == 8 || o.tag == 9) {
             // Payments and debts are in the documents' currencies: a line per currency.
-            Control& e = expr(sm, QStringLiteral("QRExpr_Sum%1").arg(o.tag), {}, 0, 2, 60, kSorPx, true);
-            e.tag = o.tag;
-            e.wordWrap = true;
-            jobbra(e);
             const int tag = o.tag;
-            e.expression = [this, tag] {
+            Control& e = expr(sm, QStringLiteral("QRExpr_Sum%1").arg(o.tag), [this, tag] {
                 QStringList sorok;
                 for (const DevizaOsszeg& d : m_vegosszegek)
                     sorok << platform::formatNumber(kPenzMaszk, tag == 8 ? d.kiegyenlites : d.tartozas).trimmed()
                                  + QLatin1Char(' ') + d.deviza;
                 return sorok.join(QLatin1Char('\n'));
-            };
+            }, 0, 2, 60, kSorPx, true);
+            e.tag = o.tag;
+            e.wordWrap = true;
+            jobbra(e);
         } else {
             osszegMezo(sm, QStringLiteral("QRExpr_Sum"), o, kHufMaszk);
         }
     }
     // The group footers name their group and currency.
     for (Band* gf : {gDeviza.groupFooter, gPartner.groupFooter}) {
-        Control& n = expr(*gf, gf == gPartner.groupFooter ? QStringLiteral("QRExpr_GF_nev") : QStringLiteral("QRExpr_GFD_nev"),
-                          {}, 0, 2, 200, kSorPx, true);
-        n.tag = 5;
         const bool partner = gf == gPartner.groupFooter;
-        n.expression = [this, partner] {
+        Control& n = expr(*gf, partner ? QStringLiteral("QRExpr_GF_nev") : QStringLiteral("QRExpr_GFD_nev"), [this, partner] {
             if (!partner) return QStringLiteral("Összesen:");
             return m_szuro.sorrend == 4 && !m_szuro.partnerReszossz
                        ? m_szamlak.fieldByName(QStringLiteral("uzletkoto_nev")).asString()
                        : m_szamlak.fieldByName(QStringLiteral("nev")).asString();
-        };
-        Control& dv = gf->addDataText(gf == gPartner.groupFooter ? QStringLiteral("QRDBText_GF_deviza")
-                                                                  : QStringLiteral("QRDBText_GFD_deviza"),
-                                      QStringLiteral("deviza_nev"), {});
-        dv.tag = 10;
-        dv.font = reportFont(7, true);
+        }, 0, 2, 200, kSorPx, true);
+        n.tag = 5;
+        Control& d = gf->addDataText(partner ? QStringLiteral("QRDBText_GF_deviza") : QStringLiteral("QRDBText_GFD_deviza"),
+                                     QStringLiteral("deviza_nev"), {});
+        d.tag = 10;
+        d.font = reportFont(7, true);
     }
 }
 
@@ -552,33 +380,11 @@ void VevoiSzamlaNyilvantartas::buildLevel()
 {
     m_level = std::make_unique<Report>(QStringLiteral("QuickRepLevel"));
     Report& r = *m_level;
-    r.setPaper(PaperSize::A4);
+    levelKeret(r, [this] {
+        return m_szamlak.isActive() && !m_szamlak.isEmpty()
+                   ? int(m_szamlak.fieldByName(QStringLiteral("partner_kod")).asInteger()) : 0;
+    }, [this] { return m_kiallito.isEmpty() ? QStringLiteral("Kiállította") : m_kiallito; });
     const double w = tartalomPx(r);
-    Band& head = r.addBand(BandKind::PageHeader, QStringLiteral("QRBandTitleLevel"), pxToMm(200));
-    Control& felado = head.addControl(ControlKind::Memo, QStringLiteral("QRMemo_felado"), {});
-    felado.setPixelGeometry(0, 0, 300, 80);
-    felado.font = reportFont(9, true);
-    felado.wordWrap = true;
-    Control& kep = head.addControl(ControlKind::Image, QStringLiteral("QRImage_fejresz"), {});
-    kep.setPixelGeometry(0, 0, mmToPx(190), 80);
-    auto partnerSor = [this](int i) {
-        return [this, i]() -> QString {
-            if (!TDM::hasInstance() || m_szamlak.isEmpty()) return QString();
-            TPartnerInfo info;
-            TDM::instance().GetPartnerInfo(int(m_szamlak.fieldByName(QStringLiteral("partner_kod")).asInteger()), 0, 0, info);
-            const QStringList sorok{info.nev, info.Telepules, info.Cim, info.Iszam, QStringLiteral("részére")};
-            return sorok.value(i);
-        };
-    };
-    for (int i = 0; i < 5; ++i) {
-        Control& c = expr(head, QStringLiteral("QRExpr_partner%1").arg(i + 1), partnerSor(i), 0, 0, 300, kSorPx, i == 0);
-        c.font = reportFont(9, i == 0);
-    }
-    Control& cim = label(head, QStringLiteral("QRLabel_CimLevel"), QString(), 0, 0, w, 22, true, 12);
-    cim.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
-    Control& szuro = label(head, QStringLiteral("QRLabel_szuroLevel"), QString(), 0, 0, w, 18);
-    szuro.wordWrap = true;
-
     Band& header = r.addBand(BandKind::ColumnHeader, QStringLiteral("HeaderBandLevel"), pxToMm(30));
     Band& gPartner = r.addGroup(QStringLiteral("partner_kod"), QStringLiteral("QRGroup2"), pxToMm(30));
     gPartner.forceNewPage = true;
@@ -592,50 +398,18 @@ void VevoiSzamlaNyilvantartas::buildLevel()
     dv.setPixelGeometry(0, 0, 120, 16);
     dv.font = reportFont(8, true);
     Band& detail = r.addBand(BandKind::Detail, QStringLiteral("QRBand_DetailLevel"), pxToMm(kSorPx));
-    Band& megj = r.addChild(detail, QStringLiteral("ChildBand_megjegyzesLevel"), pxToMm(kSorPx));
-    label(megj, QStringLiteral("QRLabel_megjegyzesLevel"), QStringLiteral("Megjegyzés:"), 0, 0, 60, kSorPx);
-    Control& ms = megj.addDataText(QStringLiteral("QRDBText_megjegyzesLevel"), QStringLiteral("megjegyzes"), {});
-    ms.setPixelGeometry(68, 0, w - 68, kSorPx);
-    ms.font = reportFont(7);
-    ms.wordWrap = true;
-    ms.autoStretch = true;
-    megj.beforePrint = [this](Band&, bool& print) {
-        print = m_szuro.megjegyzes && !m_szamlak.fieldByName(QStringLiteral("megjegyzes")).asString().trimmed().isEmpty();
-    };
-    oszlopok(header, detail, kLevelOszlopok, w);
+    megjegyzesSav(r, detail, QStringLiteral("ChildBand_megjegyzesLevel"), [this] {
+        return m_szuro.megjegyzes && !m_szamlak.fieldByName(QStringLiteral("megjegyzes")).asString().trimmed().isEmpty();
+    });
+    oszlopok(header, detail, kLevelOszlopok, std::size(kLevelOszlopok), w);
     Band& gf = *gDeviza.groupFooter;
-    for (const Oszlop& o : kLevelOszlopok) {
+    for (const Oszlop& o : kLevelOszlopok)
         if (o.osszeg)
             osszegMezo(gf, QStringLiteral("QRExpr_GF2_"), o, o.tag == 11 ? kKamatMaszk : QStringLiteral("### ### ### ### ### ##0.00"));
-    }
     Control& gdv = gf.addDataText(QStringLiteral("QRDBText_GF2_deviza"), QStringLiteral("deviza_nev"), {});
     gdv.tag = 9;
     gdv.font = reportFont(7, true);
-    head.beforePrint = [this](Band&, bool&) { setupBands(); };
-
-    Band& foot = r.addBand(BandKind::PageFooter, QStringLiteral("QRBand_alairas"), pxToMm(60));
-    Control& kiallito = expr(foot, QStringLiteral("QRLabel_kiallitotta"), [this] {
-        return m_kiallito.isEmpty() ? QStringLiteral("Kiállította") : m_kiallito;
-    }, w - 260, 30, 250, kSorPx);
-    kiallito.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
-    label(foot, QStringLiteral("QRLabel_alairasvonal"), QStringLiteral("______________________________"), w - 260, 12,
-          250, kSorPx)
-        .alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
-    Control& tul = label(foot, QStringLiteral("QRLabel_tulajdonos"), QString(), 0, 46, w, 12, false, 7);
-    tul.tag = -1;
-    // The postal address block sits at its own place on the page (for
-    // window envelopes), whatever the bands above it hold.
-    Band& posta = r.addBand(BandKind::Child, QStringLiteral("QRBand_postacim"), pxToMm(151));
-    r.pageOverlay = &posta;
-    for (int i = 0; i < 5; ++i) {
-        Control& c = expr(posta, QStringLiteral("QRExpr_posta%1").arg(i + 1), [this, i]() -> QString {
-            if (!TDM::hasInstance() || m_szamlak.isEmpty()) return QString();
-            TPartnerInfo info;
-            TDM::instance().GetPartnerInfo(int(m_szamlak.fieldByName(QStringLiteral("partner_kod")).asInteger()), 0, 0, info);
-            return info.posta_cim_sorok.value(i);
-        }, 0, 0, 300, kSorPx, i == 0);
-        c.font = reportFont(9, i == 0);
-    }
+    r.band(QStringLiteral("QRBandTitleLevel"))->beforePrint = [this](Band&, bool&) { setupBands(); };
 }
 
 QByteArray VevoiSzamlaNyilvantartas::levelSzoveg() const
@@ -658,24 +432,11 @@ void VevoiSzamlaNyilvantartas::setupBands()
                 if (Control* c = sm->control(QStringLiteral("QRExpr_Sum%1").arg(t)))
                     c->geometry.setHeight(pxToMm(kSorPx * sorok));
         }
-        Band* kiegy = r.band(QStringLiteral("QRSubDetailKiegy"));
-        auto hely = [&](const QString& name, std::initializer_list<int> tags) {
-            Control* c = kiegy->control(name);
-            const Control* d = elsoEngedelyezett(*detail, tags);
-            c->enabled = d != nullptr;
-            if (d) {
-                c->geometry.setLeft(d->geometry.left());
-                c->geometry.setWidth(d->geometry.width());
-            }
-        };
-        hely(QStringLiteral("QRDBText_kiegy_datum"), {4, 2, 3});
-        hely(QStringLiteral("QRDBText_kiegy_osszeg"), {8, 7, 6, 9, 11, 12});
-        hely(QStringLiteral("QRDBText_kiegy_megj"), {5});
+        kiegyenlitesHely(*detail, *r.band(QStringLiteral("QRSubDetailKiegy")), {8, 7, 6, 9, 11, 12});
         return;
     }
     Report& r = *m_level;
-    Band* detail = r.band(QStringLiteral("QRBand_DetailLevel"));
-    if (Band* gf = r.band(QStringLiteral("QRGroupFooter2"))) helyetMasol(*detail, *gf);
+    if (Band* gf = r.band(QStringLiteral("QRGroupFooter2"))) helyetMasol(*r.band(QStringLiteral("QRBand_DetailLevel")), *gf);
 }
 
 void VevoiSzamlaNyilvantartas::kiegyenlitesekNyit()
@@ -687,17 +448,7 @@ void VevoiSzamlaNyilvantartas::kiegyenlitesekNyit()
 
 std::vector<DevizaOsszeg> VevoiSzamlaNyilvantartas::devizaOsszegek()
 {
-    std::vector<DevizaOsszeg> out;
-    for (m_szamlak.first(); !m_szamlak.eof(); m_szamlak.next()) {
-        const QString dev = m_szamlak.fieldByName(QStringLiteral("deviza_nev")).asString();
-        auto it = std::find_if(out.begin(), out.end(), [&dev](const DevizaOsszeg& d) { return d.deviza == dev; });
-        if (it == out.end()) {
-            out.push_back({dev, Decimal(0), Decimal(0)});
-            it = out.end() - 1;
-        }
-        it->kiegyenlites += m_szamlak.fieldByName(QStringLiteral("osszeg")).asDecimal();
-        it->tartozas += m_szamlak.fieldByName(QStringLiteral("tartozas")).asDecimal();
-    }
+    std::vector<DevizaOsszeg> out = devizaOsszegzes(m_szamlak, QStringLiteral("osszeg"), QStringLiteral("tartozas"));
     m_szamlak.first();
     return out;
 }
@@ -730,39 +481,10 @@ void VevoiSzamlaNyilvantartas::Nyomtatas_elotti_szurobeallitasok(const VevoiSzam
 
     if (m_conn) m_beallitas = levelBeallitasok(*m_conn);
     Report& v = *m_level;
-    v.title = szamlaListaFajtak().value(sz.listaFajta);
-    Band* head = v.band(QStringLiteral("QRBandTitleLevel"));
-    Control* felado = head->control(QStringLiteral("QRMemo_felado"));
-    Control* kep = head->control(QStringLiteral("QRImage_fejresz"));
-    const bool grafika = m_beallitas.fejreszTipus == 2;
-    felado->enabled = !grafika;
-    felado->caption = m_beallitas.felado.join(QLatin1Char('\n'));
-    kep->enabled = grafika;
-    kep->imageBytes = m_beallitas.fejreszGrafika;
-    double fej = 80;
-    if (grafika) {
-        fej = m_beallitas.grafikaMagassag > 0 ? mmToPx(m_beallitas.grafikaMagassag) : 80;
-        kep->keepAspect = !m_beallitas.grafikaNyujtas;
-        kep->setPixelGeometry(0, 0, mmToPx(m_beallitas.grafikaNyujtas ? 190 : 190), fej);
-    }
-    const double w = tartalomPx(v);
-    for (int i = 0; i < 5; ++i)
-        head->control(QStringLiteral("QRExpr_partner%1").arg(i + 1))->setPixelGeometry(w * 0.45, fej + 8 + i * kSorPx, w * 0.55, kSorPx);
-    const double cimY = fej + 8 + 5 * kSorPx + 10;
-    head->control(QStringLiteral("QRLabel_CimLevel"))->setPixelGeometry(0, cimY, w, 22);
-    head->control(QStringLiteral("QRLabel_CimLevel"))->caption = szamlaListaFajtak().value(sz.listaFajta);
-    head->control(QStringLiteral("QRLabel_szuroLevel"))->setPixelGeometry(0, cimY + 24, w, 18);
-    head->control(QStringLiteral("QRLabel_szuroLevel"))->caption = vevoiSzamlaSzuroSor(sz);
-    head->height = pxToMm(cimY + 46);
+    levelBeallit(v, m_beallitas, szamlaListaFajtak().value(sz.listaFajta), vevoiSzamlaSzuroSor(sz),
+                 TDM::hasInstance() && m_conn ? IniFunct::GetTulajdonosLine(*m_conn) : QString());
     Control* szoveg = v.band(QStringLiteral("QRGroup2"))->control(QStringLiteral("QRRichText_level"));
     if (!setRichTextFromRtf(*szoveg, levelSzoveg())) szoveg->caption.clear();
-    Band* posta = v.band(QStringLiteral("QRBand_postacim"));
-    posta->enabled = m_beallitas.postacimzes;
-    for (int i = 0; i < 5; ++i)
-        posta->control(QStringLiteral("QRExpr_posta%1").arg(i + 1))
-            ->geometry = QRectF(m_beallitas.postacimX, m_beallitas.postacimY + pxToMm(kSorPx) * i, pxToMm(300), pxToMm(kSorPx));
-    if (TDM::hasInstance() && m_conn)
-        v.relabel(QStringLiteral("QRLabel_tulajdonos"), IniFunct::GetTulajdonosLine(*m_conn));
 
     lekerdezesNyit(m_szamlak, vevoiSzamlaStatement(sz), QStringLiteral("Vevoi_szla_nyilv_listazasaForm_SzamlaZReadOnlyQuery.sql"));
     m_vegosszegek = devizaOsszegek();

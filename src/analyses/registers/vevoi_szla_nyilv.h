@@ -16,6 +16,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include "analyses/registers/nyilvantartas_reszek.h"
 #include "analyses/sales/ertekesites_szuro.h"
 #include "data/z_query.h"
 #include "platform/decimal/decimal.h"
@@ -75,29 +76,14 @@ platform::Decimal szamlaTartozas(const platform::Decimal& brutto, const std::opt
 platform::Decimal kamatEgyNapra(const platform::Decimal& kamatFix, const platform::Decimal& tartozas);
 // Whole number, halves to even.
 platform::Decimal kesedelmiKamat(qlonglong knap, const platform::Decimal& egyNapra);
-// Calculated fields of a payment row.
-QString penztarBizonylatTeljes(int irany, const QString& bizonylat);
-QString megjegyzesBovitett(const QString& megjegyzes, const QString& teljes);
-
 // Payments and debts of the listed invoices, one pair per currency in the
 // order met.
 struct DevizaOsszeg {
     QString deviza;
     platform::Decimal kiegyenlites, tartozas;
 };
-
-// Settings of the letters (`_setup_main`) and the owner's sender block.
-struct LevelBeallitasok {
-    QByteArray egyenlegkozloRtf, felszolitoRtf;
-    int fejreszTipus = 1; // 1 text, 2 picture
-    QByteArray fejreszGrafika;
-    bool grafikaNyujtas = false;
-    double grafikaMagassag = 0; // mm
-    bool postacimzes = false;
-    double postacimX = 0, postacimY = 0; // mm
-    QStringList felado;                  // nev1, nev2, telepules, utca, iszam
-};
-LevelBeallitasok levelBeallitasok(platform::db::Connection& db);
+// Sums the two fields of every row of `q` per `deviza_nev`.
+std::vector<DevizaOsszeg> devizaOsszegzes(platform::db::Dataset& q, const QString& kiegyenlites, const QString& tartozas);
 
 class VevoiSzamlaNyilvantartas {
 public:
@@ -135,7 +121,6 @@ private:
     void buildLista();
     void buildLevel();
     void calc(platform::db::Dataset& d);
-    void kiegyenlitesCalc(platform::db::Dataset& d);
     void setupBands();
 
     platform::db::Connection* m_conn;

@@ -26,7 +26,7 @@ namespace {
 using namespace analyses;
 using platform::Decimal;
 
-QDate d(const char* iso) { return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate); }
+QDate vd(const char* iso) { return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate); }
 
 // Prints nowhere; no printer is installed.
 class NoPrinters : public printing::PrintOutput {
@@ -100,11 +100,11 @@ protected:
     VevoiSzamlaSzuro szuro(int kind)
     {
         VevoiSzamlaSzuro sz;
-        sz.datum1 = d("2024-01-01");
-        sz.datum2 = d("2024-12-31");
-        sz.datum3 = d("2024-01-01");
-        sz.datum4 = d("2024-12-31");
-        sz.datum5 = QDateTime(d("2024-05-31"), QTime(15, 0));
+        sz.datum1 = vd("2024-01-01");
+        sz.datum2 = vd("2024-12-31");
+        sz.datum3 = vd("2024-01-01");
+        sz.datum4 = vd("2024-12-31");
+        sz.datum5 = QDateTime(vd("2024-05-31"), QTime(15, 0));
         sz.listaFajta = kind;
         sz.sztornozott = sz.sztornozo = kind == 0;
         return sz;
@@ -332,11 +332,11 @@ TEST_F(RegisterTest, PdfExportWritesTheLetterOfOnePartner)
     TVevoi_szla_nyilv_listazasaForm f(nullptr, &conn());
     f.setPrintOutput(&out);
     f.FormShow();
-    f.DateTimePicker1->setDate(d("2024-01-01"));
-    f.DateTimePicker2->setDate(d("2024-12-31"));
-    f.DateTimePicker3->setDate(d("2024-01-01"));
-    f.DateTimePicker4->setDate(d("2024-12-31"));
-    f.DateTimePicker5->setDateTime(QDateTime(d("2024-05-31"), QTime(15, 0)));
+    f.DateTimePicker1->setDate(vd("2024-01-01"));
+    f.DateTimePicker2->setDate(vd("2024-12-31"));
+    f.DateTimePicker3->setDate(vd("2024-01-01"));
+    f.DateTimePicker4->setDate(vd("2024-12-31"));
+    f.DateTimePicker5->setDateTime(QDateTime(vd("2024-05-31"), QTime(15, 0)));
     f.RadioGroup_Lista->button(3)->click();
     f.PartnerKod = 100;
     f.PdfFajlNev = m_root.path() + QStringLiteral("/level.pdf");

@@ -250,6 +250,37 @@ VevoiSzamlaSzuro TVevoi_szla_nyilv_listazasaForm::szuro() const
     return sz;
 }
 
+void TVevoi_szla_nyilv_listazasaForm::setSzuro(const VevoiSzamlaSzuro& sz)
+{
+    DateTimePicker1->setDate(sz.datum1);
+    DateTimePicker2->setDate(sz.datum2);
+    DateTimePicker3->setDate(sz.datum3);
+    DateTimePicker4->setDate(sz.datum4);
+    DateTimePicker5->setDateTime(sz.datum5);
+    (sz.teljDatum ? RadioButton_teljdatum : RadioButton_szamlakelte)->setChecked(true);
+    CheckBox_lejart->setChecked(sz.csakLejart);
+    PartnerKod = sz.PartnerKod;
+    MozgasnemKod = sz.MozgasnemKod;
+    UzletkotoKod = sz.UzletkotoKod;
+    FizetesmodKod = sz.FizetesmodKod;
+    Edit_partner_kod->setText(sz.partnerNev);
+    Edit_Mozgasnem_kod->setText(sz.mozgasnemNev);
+    Edit_Uzletkoto_kod->setText(sz.uzletkotoNev);
+    Edit_Fizetesmod_kod->clear();
+    Edit_deviza_nev->setText(sz.devizaNev);
+    RadioGroup_Lista->button(sz.listaFajta)->setChecked(true);
+    ListaFajtaValasztas(sz.listaFajta);
+    RadioGroup_sorrend->button(sz.sorrend)->setChecked(true);
+    SorrendValasztas(sz.sorrend);
+    CheckBox_penzugyitr->setChecked(sz.penzugyiTr);
+    CheckBox_partn_reszossz->setChecked(sz.partnerReszossz);
+    CheckBox_sztornozott->setChecked(sz.sztornozott);
+    CheckBox_sztornozo->setChecked(sz.sztornozo);
+    CheckBox_csak_reszosszeg->setChecked(sz.csakReszosszeg);
+    CheckBox_csak_vegosszeg->setChecked(sz.csakVegosszeg);
+    CheckBox_megjegyzes->setChecked(sz.megjegyzes);
+}
+
 void TVevoi_szla_nyilv_listazasaForm::Nyomtatas_elotti_szurobeallitasok()
 {
     if (!m_conn) return;
@@ -281,6 +312,7 @@ bool TVevoi_szla_nyilv_listazasaForm::direkt(DirektMod mod)
 {
     Nyomtatas_elotti_szurobeallitasok();
     VevoiSzamlaNyilvantartas& l = *m_lista;
+    if (CsendesUres && l.szamlak().isEmpty()) return false;
     DirektRiport d;
     d.report = &l.report();
     d.rows = &l.szamlak();

@@ -36,6 +36,12 @@ public:
     VevoiSzamlaNyilvantartas& nyilvantartas() { return *m_lista; }
     TZReadOnlyQuery& SzamlaZReadOnlyQuery() { return m_lista->szamlak(); }
     VevoiSzamlaSzuro szuro() const;
+    // Sets the controls and filter fields as a caller driving the window
+    // unshown wants them (names of the look-up filters included).
+    void setSzuro(const VevoiSzamlaSzuro& sz);
+    // When on, a direct action on an empty list returns false without the
+    // engine's "Üres lista" message (the caller reports it its own way).
+    bool CsendesUres = false;
 
     void FormShow() override;
     void Nyomtatas_elotti_szurobeallitasok();
