@@ -16,6 +16,7 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QVBoxLayout>
 
+#include "analyses/uninvoiced/szallito_megujito.h"
 #include "analyses/window/ertekesites_szuro_form.h"
 #include "data/dm.h"
 #include "data/ini_funct_env.h"
@@ -33,6 +34,26 @@
 namespace analyses {
 
 using platform::ui::guarded;
+
+namespace {
+
+// Asks twice, then renews group by group; what stopped the run is told once
+// its transaction is over.
+void megujitasFuttat(TNemszlaszall_listaForm& f)
+{
+    using platform::ui::DialogButton;
+    const platform::ui::DialogButtons igenNem = platform::ui::DialogButtons(DialogButton::Yes) | DialogButton::No;
+    if (IniFunct::ShowBox(SzallitoMegujito::elsoKerdes(), IniFunct::DialogCaption(), igenNem) != DialogButton::Yes) return;
+    if (IniFunct::ShowBox(SzallitoMegujito::masodikKerdes(), IniFunct::DialogCaption(), igenNem) != DialogButton::Yes) return;
+    if (!TDM::hasInstance()) return;
+    NemSzamlazottSzuro sz = f.szuro();
+    if (sz.raktarak.isEmpty() || sz.fajta != 0) return;
+    SzallitoMegujito m(TDM::instance());
+    const MegujitasEredmeny e = m.run(sz);
+    if (!e.hiba.isEmpty()) IniFunct::ShowBox(e.hiba, IniFunct::DialogCaption());
+}
+
+} // namespace
 
 TNemszlaszall_listaForm::TNemszlaszall_listaForm(QWidget* parent, platform::db::Connection* conn,
                                                  const NemSzamlazottProfil& profil)
@@ -116,6 +137,7 @@ TNemszlaszall_listaForm::TNemszlaszall_listaForm(QWidget* parent, platform::db::
     connect(SzallitoMegujito, &QAction::triggered, this, guarded([this] { SzallitoMegujitoExecute(); }));
     connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpMain(); }));
     connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
+    if (profil.megujithato) megujitas = megujitasFuttat;
     resize(826, 335);
     FormCreate();
 }
