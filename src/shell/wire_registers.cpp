@@ -3,6 +3,7 @@
 #include "analyses/registers/window/egyenlegkozlo_level_form.h"
 #include "analyses/registers/window/szallitoi_szla_nyilv_listazasa_form.h"
 #include "analyses/registers/window/vevoi_szla_nyilv_listazasa_form.h"
+#include "analyses/uninvoiced/window/nemszlapszall_lista_form.h"
 #include "analyses/uninvoiced/window/nemszlaszall_lista_form.h"
 #include "shell/window_registry.h"
 
@@ -22,6 +23,7 @@ void wireRegisters(WindowRegistry& reg)
                        [] { return new analyses::Tszallitoi_szla_nyilv_listazasaForm(); });
     reg.RegisterWindow(QStringLiteral("TNemszlaszall_listaForm"), [] { return new analyses::TNemszlaszall_listaForm(); });
     reg.RegisterWindow(QStringLiteral("Tnemszlaeloleg_listaForm"), [] { return new analyses::Tnemszlaeloleg_listaForm(); });
+    reg.RegisterWindow(QStringLiteral("TNemszlapszall_listaForm"), [] { return new analyses::TNemszlapszall_listaForm(); });
 }
 
 } // namespace shell

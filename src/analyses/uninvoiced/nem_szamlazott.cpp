@@ -40,8 +40,16 @@ void feltetelek(const NemSzamlazottSzuro& sz, int fajta, SqlSzoveg& s, bool proj
     }
     if (!sz.megjegyzes.isEmpty()) {
         // The user's own pattern: the wildcards are meant, the text is bound.
-        s.add(QStringLiteral("and (UPPER(raktar_mozgas_fej.megjegyzes) LIKE UPPER(:megjegyzes))"));
+        s.add(sz.pontosMegjegyzes ? QStringLiteral("and (raktar_mozgas_fej.megjegyzes = :megjegyzes)")
+                                  : QStringLiteral("and (UPPER(raktar_mozgas_fej.megjegyzes) LIKE UPPER(:megjegyzes))"));
         s.bind(QStringLiteral("megjegyzes"), sz.megjegyzes);
+    }
+    if (sz.datumSzuro) {
+        const QString o = QStringLiteral("raktar_mozgas_fej.") + datumOszlop(sz.datumFajta);
+        s.add(QStringLiteral("and ") + o + QStringLiteral(" >= :datum1 and ") + o + QStringLiteral(" <= :datum2"));
+        s.bind(QStringLiteral("datum1"), sz.datum1);
+        s.bind(QStringLiteral("datum2"), sz.datum2);
+        if (sz.raktarak.isEmpty()) s.add(QStringLiteral("and (raktar_mozgas.forras_raktar_kod <> 0)"));
     }
     if (!sz.raktarak.isEmpty()) {
         s.add(QStringLiteral("and (raktar_mozgas.forras_raktar_kod = ANY(:raktarak))"));
@@ -87,6 +95,25 @@ const NemSzamlazottProfil& szallitoProfil()
     return p;
 }
 
+const NemSzamlazottProfil& projektSzallitoProfil()
+{
+    static const NemSzamlazottProfil p{
+        13,
+        QStringLiteral("Nem számlázott projekt szállítólevelek listája"),
+        {QStringLiteral("Nem számlázott szállító bizonylatok listázása"),
+         QStringLiteral("Nem számlázott szállítók tételeinek összesített listázása"),
+         QStringLiteral("Nem számlázott szállítók partnerenkénti összesített listázása"),
+         QStringLiteral("Nem számlázott szállítók projektenkénti összesített listázása")},
+        {QStringLiteral("Projekt szállító bizonylatok listája"), QStringLiteral("Nem számlázott projekt szállító tételek listája"),
+         QStringLiteral("Nem számlázott projekt szállítók partnerenkénti összesítése"),
+         QStringLiteral("Nem projekt számlázott szállítók projektenkénti összesítése")},
+        {58, 59, 60, 61},
+        false,
+        true,
+        QStringLiteral("Nemszlapszall_listaForm_")};
+    return p;
+}
+
 const NemSzamlazottProfil& elolegProfil()
 {
     static const NemSzamlazottProfil p{
@@ -105,8 +132,9 @@ const NemSzamlazottProfil& elolegProfil()
     return p;
 }
 
-SqlSzoveg nemSzamlazottBizonylatok(const NemSzamlazottSzuro& sz, int bizonylatFajta)
+SqlSzoveg nemSzamlazottBizonylatok(const NemSzamlazottSzuro& sz, const NemSzamlazottProfil& p)
 {
+    const int bizonylatFajta = p.bizonylatFajta;
     SqlSzoveg s;
     s.add(QStringLiteral("SELECT raktar_mozgas_fej.kod, raktar_mozgas_fej.raktar_mozgas_bizonylat, raktar_mozgas_fej.bizonylatszam,"));
     s.add(QStringLiteral("raktar_mozgas_fej.bizonylat_fajta, raktar_mozgas_fej.kelte, raktar_mozgas_fej.datum, raktar_mozgas_fej.telj_datum,"));
@@ -121,16 +149,22 @@ SqlSzoveg nemSzamlazottBizonylatok(const NemSzamlazottSzuro& sz, int bizonylatFa
     s.add(QStringLiteral("LEFT JOIN raktar_nevek ON raktar_nevek.kod = raktar_mozgas_fej.forras_raktar_kod"));
     feltetelek(sz, bizonylatFajta, s, false);
     s.add(QStringLiteral("GROUP BY raktar_mozgas_fej.kod, partner.kod, raktar_nevek.lang_0000040e"));
+    if (p.projektSzallito) {
+        s.add(QStringLiteral("ORDER BY raktar_mozgas_fej.raktar_mozgas_bizonylat, raktar_mozgas_fej.kod"));
+        return s;
+    }
     s.add(QStringLiteral("HAVING ") + nyitottBrutto() + QStringLiteral(" > 0.99 or ") + nyitottBrutto() + QStringLiteral(" < -0.99"));
     s.add(QStringLiteral("ORDER BY raktar_mozgas_fej.telj_datum, raktar_mozgas_fej.kod"));
     return s;
 }
 
-SqlSzoveg nemSzamlazottTetelek(const NemSzamlazottSzuro& sz, int bizonylatFajta)
+SqlSzoveg nemSzamlazottTetelek(const NemSzamlazottSzuro& sz, const NemSzamlazottProfil& p)
 {
+    const int bizonylatFajta = p.bizonylatFajta;
     SqlSzoveg s;
     s.add(QStringLiteral("SELECT raktar_mozgas.forras_raktar_kod, raktar_nevek.lang_0000040e as forras_raktar_nev,"));
-    s.add(QStringLiteral("raktar_mozgas_fej.bizonylat_fajta, tetel.kod as tetel_kod, raktar_mozgas.kod as rm_kod,"));
+    s.add(p.projektSzallito ? QStringLiteral("raktar_mozgas_fej.bizonylat_fajta, tetel.kod as tetel_kod, MIN(raktar_mozgas.kod) as rm_kod,")
+                            : QStringLiteral("raktar_mozgas_fej.bizonylat_fajta, tetel.kod as tetel_kod, raktar_mozgas.kod as rm_kod,"));
     s.add(QStringLiteral("tetel.lang_0000040e, tetel.sor2, tetel.sor3, tetel.sor4, mennyisegi_egyseg.lang_0000040e as mee,"));
     s.add(QStringLiteral("SUM") + kNyitott + QStringLiteral(" as mennyiseg, ") + nyitottNetto() + QStringLiteral(" as netto_osszeg_huf, ")
           + nyitottBrutto() + QStringLiteral(" as brutto_osszeg_huf"));
@@ -142,8 +176,9 @@ SqlSzoveg nemSzamlazottTetelek(const NemSzamlazottSzuro& sz, int bizonylatFajta)
     s.add(QStringLiteral("LEFT JOIN raktar_nevek ON raktar_nevek.kod = raktar_mozgas.forras_raktar_kod"));
     feltetelek(sz, bizonylatFajta, s, false, false);
     s.add(QStringLiteral("GROUP BY raktar_mozgas.forras_raktar_kod, raktar_nevek.lang_0000040e, raktar_mozgas_fej.bizonylat_fajta, "
-                         "tetel.kod, raktar_mozgas.kod, tetel.lang_0000040e, tetel.sor2, tetel.sor3, tetel.sor4, "
-                         "mennyisegi_egyseg.lang_0000040e"));
+                         "tetel.kod, %1tetel.lang_0000040e, tetel.sor2, tetel.sor3, tetel.sor4, "
+                         "mennyisegi_egyseg.lang_0000040e")
+              .arg(p.projektSzallito ? QString() : QStringLiteral("raktar_mozgas.kod, ")));
     s.add(QStringLiteral("HAVING SUM") + kNyitott + QStringLiteral(" <> 0 or ") + nyitottNetto() + QStringLiteral(" <> 0"));
     static const char* const kSorrend[] = {"ORDER BY tetel.lang_0000040e, tetel.sor2, tetel.sor3, tetel.sor4, raktar_mozgas.kod",
                                            "ORDER BY tetel.sor2, tetel.lang_0000040e, raktar_mozgas.kod",
@@ -153,8 +188,9 @@ SqlSzoveg nemSzamlazottTetelek(const NemSzamlazottSzuro& sz, int bizonylatFajta)
     return s;
 }
 
-SqlSzoveg nemSzamlazottPartnerek(const NemSzamlazottSzuro& sz, int bizonylatFajta)
+SqlSzoveg nemSzamlazottPartnerek(const NemSzamlazottSzuro& sz, const NemSzamlazottProfil& p)
 {
+    const int bizonylatFajta = p.bizonylatFajta;
     SqlSzoveg s;
     s.add(QStringLiteral("SELECT raktar_mozgas_fej.partner_kod, partner.nev, ") + nyitottBrutto()
           + QStringLiteral(" as brutto_osszeg_huf, ") + nyitottNetto() + QStringLiteral(" as netto_osszeg_huf"));
@@ -163,12 +199,14 @@ SqlSzoveg nemSzamlazottPartnerek(const NemSzamlazottSzuro& sz, int bizonylatFajt
     s.add(QStringLiteral("JOIN partner ON partner.kod = raktar_mozgas_fej.partner_kod"));
     feltetelek(sz, bizonylatFajta, s, false);
     s.add(QStringLiteral("GROUP BY raktar_mozgas_fej.partner_kod, partner.nev"));
+    if (p.projektSzallito) s.add(QStringLiteral("HAVING ") + nyitottBrutto() + QStringLiteral(" >= 0.5"));
     s.add(QStringLiteral("ORDER BY partner.nev, raktar_mozgas_fej.partner_kod"));
     return s;
 }
 
-SqlSzoveg nemSzamlazottProjektek(const NemSzamlazottSzuro& sz, int bizonylatFajta)
+SqlSzoveg nemSzamlazottProjektek(const NemSzamlazottSzuro& sz, const NemSzamlazottProfil& p)
 {
+    const int bizonylatFajta = p.bizonylatFajta;
     SqlSzoveg s;
     s.add(QStringLiteral("SELECT raktar_mozgas_fej.projekt, projektek.helyszin, projektek.leiras, projektek.megjegyzes, "
                          "partner.nev, ") + nyitottBrutto() + QStringLiteral(" as brutto_osszeg_huf, ") + nyitottNetto()
@@ -179,6 +217,7 @@ SqlSzoveg nemSzamlazottProjektek(const NemSzamlazottSzuro& sz, int bizonylatFajt
     s.add(QStringLiteral("JOIN partner ON partner.kod = projektek.partner_kod"));
     feltetelek(sz, bizonylatFajta, s, true);
     s.add(QStringLiteral("GROUP BY raktar_mozgas_fej.projekt, projektek.helyszin, projektek.leiras, projektek.megjegyzes, partner.nev"));
+    if (p.projektSzallito) s.add(QStringLiteral("HAVING ") + nyitottBrutto() + QStringLiteral(" >= 0.5"));
     s.add(QStringLiteral("ORDER BY partner.nev, raktar_mozgas_fej.projekt"));
     return s;
 }
@@ -196,9 +235,20 @@ SqlSzoveg nemSzamlazottEgyedek(qlonglong rmKod)
     return s;
 }
 
-QString nemSzamlazottSzuroSor(const NemSzamlazottSzuro& sz)
+QString nemSzamlazottSzuroSor(const NemSzamlazottSzuro& sz, const NemSzamlazottProfil& p)
 {
     QString t;
+    if (p.projektSzallito) {
+        const QString rovid = QStringLiteral("yyyy.MM.dd.");
+        t = IniFunct::AddFilterLabelText(t, datumFelirat(sz.datumFajta) + sz.datum1.toString(rovid) + QStringLiteral(" - ")
+                                                + sz.datum2.toString(rovid));
+        if (sz.projektKod != 0)
+            t = IniFunct::AddFilterLabelText(t, QStringLiteral("Projekt: ") + QStringLiteral("%1").arg(sz.projektKod, 8, 10, QLatin1Char('0')));
+        if (!sz.raktarNevek.isEmpty()) t = IniFunct::AddFilterLabelText(t, QStringLiteral("Raktár: ") + sz.raktarNevek.join(QStringLiteral(", ")));
+        if (!sz.partnerNevek.isEmpty()) t = IniFunct::AddFilterLabelText(t, QStringLiteral("Partner: ") + sz.partnerNevek.join(QStringLiteral(", ")));
+        if (!sz.megjegyzes.isEmpty()) t = IniFunct::AddFilterLabelText(t, QStringLiteral("Megjegyzés: ") + sz.megjegyzes);
+        return t;
+    }
     if (sz.projektKod != 0)
         t = IniFunct::AddFilterLabelText(t, QStringLiteral("Projekt: ") + QStringLiteral("%1").arg(sz.projektKod, 8, 10, QLatin1Char('0')));
     t = IniFunct::AddFilterLabelText(t, QStringLiteral("Raktár: ") + sz.raktarNevek.join(QStringLiteral(", ")));
@@ -377,11 +427,11 @@ bool NemSzamlazottLista::run(const NemSzamlazottSzuro& sz)
 {
     if (sz.raktarak.isEmpty()) return false;
     m_szuro = sz;
-    const int f = m_profil.bizonylatFajta;
-    const QString szuro = nemSzamlazottSzuroSor(sz);
+    const NemSzamlazottProfil& f = m_profil;
+    const QString szuro = nemSzamlazottSzuroSor(sz, m_profil);
     switch (sz.fajta) {
     case 1: {
-        lekerdezesNyit(m_tetelek, nemSzamlazottTetelek(sz, f), QStringLiteral("Nemszlaszall_listaForm_TetelekZReadOnlyQuery.sql"));
+        lekerdezesNyit(m_tetelek, nemSzamlazottTetelek(sz, f), m_profil.sqlElotag + QStringLiteral("TetelekZReadOnlyQuery.sql"));
         const QString sorrend = sz.sorrend == 0 ? QStringLiteral("Megnevezés") : m_nevsorok.value(sz.sorrend - 1);
         setFejSzovegek(*m_reports[1], QStringLiteral("/ Tételenként összesített lista, a lista ") + sorrend
                                           + QStringLiteral(" sorrendben készült /"), szuro);
@@ -391,15 +441,15 @@ bool NemSzamlazottLista::run(const NemSzamlazottSzuro& sz)
         break;
     }
     case 2:
-        lekerdezesNyit(m_partnerek, nemSzamlazottPartnerek(sz, f), QStringLiteral("Nemszlaszall_listaForm_PartnerekZReadOnlyQuery.sql"));
+        lekerdezesNyit(m_partnerek, nemSzamlazottPartnerek(sz, f), m_profil.sqlElotag + QStringLiteral("PartnerekZReadOnlyQuery.sql"));
         setFejSzovegek(*m_reports[2], QStringLiteral("/ a lista a partnerek alfabeikus sorrendjében készült /"), szuro);
         break;
     case 3:
-        lekerdezesNyit(m_projektek, nemSzamlazottProjektek(sz, f), QStringLiteral("Nemszlaszall_listaForm_ProjektekZReadOnlyQuery.sql"));
+        lekerdezesNyit(m_projektek, nemSzamlazottProjektek(sz, f), m_profil.sqlElotag + QStringLiteral("ProjektekZReadOnlyQuery.sql"));
         setFejSzovegek(*m_reports[3], QStringLiteral("/ a lista a projektek sorszám szerinti sorrendjében készült /"), szuro);
         break;
     default:
-        lekerdezesNyit(m_szallitok, nemSzamlazottBizonylatok(sz, f), QStringLiteral("Nemszlaszall_listaForm_SzallitokZReadOnlyQuery.sql"));
+        lekerdezesNyit(m_szallitok, nemSzamlazottBizonylatok(sz, f), m_profil.sqlElotag + QStringLiteral("SzallitokZReadOnlyQuery.sql"));
         setFejSzovegek(*m_reports[0], QStringLiteral("/ a lista a bizonylatok keltének sorrendjében készült /"), szuro);
         break;
     }

@@ -35,9 +35,14 @@ struct NemSzamlazottProfil {
     QStringList reportCimek;  // the four reports' titles
     int reportSzamok[4];
     bool megujithato;         // the renewal may run from this window
+    // Project notes: the partner and project sums from 0.5 up, one line row
+    // per warehouse and item, and the document date range in the filter.
+    bool projektSzallito = false;
+    QString sqlElotag = QStringLiteral("Nemszlaszall_listaForm_");
 };
 const NemSzamlazottProfil& szallitoProfil();
 const NemSzamlazottProfil& elolegProfil();
+const NemSzamlazottProfil& projektSzallitoProfil();
 
 struct NemSzamlazottSzuro {
     QList<int> partnerKodok;  // any number, repeats allowed
@@ -54,14 +59,21 @@ struct NemSzamlazottSzuro {
     bool egyedi = false;      // units under the lines
     int fajta = 0;            // list kind 0-3
     int sorrend = 0;          // line list: name, name line 2, 3 or 4
+    // Project notes: a date range on one header date, an exact remark, and
+    // with no warehouse chosen every line issued from one.
+    bool datumSzuro = false;
+    DatumFajta datumFajta = DatumFajta::Kelte;
+    QDate datum1, datum2;
+    bool pontosMegjegyzes = false;
+    QString projektNev;
 };
 
-SqlSzoveg nemSzamlazottBizonylatok(const NemSzamlazottSzuro& sz, int bizonylatFajta);
-SqlSzoveg nemSzamlazottTetelek(const NemSzamlazottSzuro& sz, int bizonylatFajta);
-SqlSzoveg nemSzamlazottPartnerek(const NemSzamlazottSzuro& sz, int bizonylatFajta);
-SqlSzoveg nemSzamlazottProjektek(const NemSzamlazottSzuro& sz, int bizonylatFajta);
+SqlSzoveg nemSzamlazottBizonylatok(const NemSzamlazottSzuro& sz, const NemSzamlazottProfil& p);
+SqlSzoveg nemSzamlazottTetelek(const NemSzamlazottSzuro& sz, const NemSzamlazottProfil& p);
+SqlSzoveg nemSzamlazottPartnerek(const NemSzamlazottSzuro& sz, const NemSzamlazottProfil& p);
+SqlSzoveg nemSzamlazottProjektek(const NemSzamlazottSzuro& sz, const NemSzamlazottProfil& p);
 SqlSzoveg nemSzamlazottEgyedek(qlonglong rmKod);
-QString nemSzamlazottSzuroSor(const NemSzamlazottSzuro& sz);
+QString nemSzamlazottSzuroSor(const NemSzamlazottSzuro& sz, const NemSzamlazottProfil& p);
 
 class NemSzamlazottLista {
 public:

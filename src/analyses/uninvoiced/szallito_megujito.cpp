@@ -73,7 +73,7 @@ MegujitasEredmeny SzallitoMegujito::run(const NemSzamlazottSzuro& sz)
     if (sz.raktarak.isEmpty()) return e;
     NemSzamlazottSzuro lista = sz;
     lista.fajta = 0;
-    SqlSzoveg s = nemSzamlazottBizonylatok(lista, kSzallito);
+    SqlSzoveg s = nemSzamlazottBizonylatok(lista, szallitoProfil());
     s.lines.last() = QStringLiteral("ORDER BY raktar_mozgas_fej.partner_kod, raktar_mozgas_fej.forras_raktar_kod, "
                                     "raktar_mozgas_fej.mozgasnem_kod, raktar_mozgas_fej.kod");
     TZReadOnlyQuery q(&m_dm.ZConnection);
