@@ -5,6 +5,7 @@
 #include "analyses/registers/window/vevoi_szla_nyilv_listazasa_form.h"
 #include "analyses/uninvoiced/window/nemszlapszall_lista_form.h"
 #include "analyses/uninvoiced/window/nemszlaszall_lista_form.h"
+#include "analyses/uninvoiced/window/szlaszall_lista_form.h"
 #include "shell/window_registry.h"
 
 namespace shell {
@@ -24,6 +25,7 @@ void wireRegisters(WindowRegistry& reg)
     reg.RegisterWindow(QStringLiteral("TNemszlaszall_listaForm"), [] { return new analyses::TNemszlaszall_listaForm(); });
     reg.RegisterWindow(QStringLiteral("Tnemszlaeloleg_listaForm"), [] { return new analyses::Tnemszlaeloleg_listaForm(); });
     reg.RegisterWindow(QStringLiteral("TNemszlapszall_listaForm"), [] { return new analyses::TNemszlapszall_listaForm(); });
+    reg.RegisterWindow(QStringLiteral("Tszlaszall_listaForm"), [] { return new analyses::Tszlaszall_listaForm(); });
 }
 
 } // namespace shell
