@@ -17,6 +17,7 @@
 
 #include "analyses/window/ablak_reszek.h"
 #include "analyses/window/ertekesites_szuro_form.h"
+#include "analyses/window/kereso_mezok.h"
 #include "data/dm.h"
 #include "data/ini_funct_dates.h"
 #include "data/ini_funct_env.h"
@@ -32,19 +33,6 @@
 namespace analyses {
 
 using platform::ui::guarded;
-
-namespace {
-
-QDateTimeEdit* datum(QWidget* parent, const char* name, bool withTime = false)
-{
-    auto* e = new QDateTimeEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setCalendarPopup(true);
-    e->setDisplayFormat(withTime ? QStringLiteral("yyyy.MM.dd. HH:mm") : QStringLiteral("yyyy.MM.dd."));
-    return e;
-}
-
-} // namespace
 
 TVevoi_szla_nyilv_listazasaForm::TVevoi_szla_nyilv_listazasaForm(QWidget* parent, platform::db::Connection* conn)
     : LumaroForm(parent)
@@ -66,36 +54,27 @@ TVevoi_szla_nyilv_listazasaForm::TVevoi_szla_nyilv_listazasaForm(QWidget* parent
     fajta->addWidget(RadioButton_szamlakelte);
     fajta->addWidget(RadioButton_teljdatum);
     form->addRow(fajta);
-    DateTimePicker3 = datum(this, "DateTimePicker3");
-    DateTimePicker4 = datum(this, "DateTimePicker4");
+    DateTimePicker3 = datumSzerkeszto(this, QStringLiteral("DateTimePicker3"));
+    DateTimePicker4 = datumSzerkeszto(this, QStringLiteral("DateTimePicker4"));
     auto* bizonylat = new QHBoxLayout;
     bizonylat->addWidget(DateTimePicker3);
     bizonylat->addWidget(DateTimePicker4);
     form->addRow(QStringLiteral("Bizonylat dátum:"), bizonylat);
-    DateTimePicker1 = datum(this, "DateTimePicker1");
-    DateTimePicker2 = datum(this, "DateTimePicker2");
+    DateTimePicker1 = datumSzerkeszto(this, QStringLiteral("DateTimePicker1"));
+    DateTimePicker2 = datumSzerkeszto(this, QStringLiteral("DateTimePicker2"));
     auto* kiegy = new QHBoxLayout;
     kiegy->addWidget(DateTimePicker1);
     kiegy->addWidget(DateTimePicker2);
     form->addRow(QStringLiteral("Kiegyenlítések időszaka:"), kiegy);
     CheckBox_lejart = new QCheckBox(QStringLiteral("Csak a megadott nappal lejárt számlák listázása:"), this);
     CheckBox_lejart->setObjectName(QStringLiteral("CheckBox_lejart"));
-    DateTimePicker5 = datum(this, "DateTimePicker5", true);
+    DateTimePicker5 = datumSzerkeszto(this, QStringLiteral("DateTimePicker5"), true);
     DateTimePicker5->setToolTip(QStringLiteral("Elszámolási nap (fizetési határidő korlát)."));
     form->addRow(CheckBox_lejart, DateTimePicker5);
 
     auto edit = [this, form](QLineEdit*& e, const char* name, const QString& caption, std::function<void()> pick) {
-        e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(true);
-        e->installEventFilter(this);
-        auto* b = new QPushButton(QStringLiteral("..."), this);
-        b->setObjectName(QStringLiteral("SpeedButton_") + QLatin1String(name).mid(5));
-        auto* row = new QHBoxLayout;
-        row->addWidget(e);
-        row->addWidget(b);
-        form->addRow(caption, row);
-        connect(b, &QPushButton::clicked, this, guarded(std::move(pick)));
+        keresoSor(this, form, e, QLatin1String(name), QStringLiteral("SpeedButton_") + QLatin1String(name).mid(5), caption,
+                  std::move(pick));
     };
     edit(Edit_Mozgasnem_kod, "Edit_Mozgasnem_kod", QStringLiteral("Mozgásnem:"), [this] { MozgasnemValasztas(); });
     edit(Edit_partner_kod, "Edit_partner_kod", QStringLiteral("Partner:"), [this] { PartnerValasztas(); });

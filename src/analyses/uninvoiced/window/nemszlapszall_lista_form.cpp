@@ -15,6 +15,7 @@
 
 #include "analyses/window/ablak_reszek.h"
 #include "analyses/window/ertekesites_szuro_form.h"
+#include "analyses/window/kereso_mezok.h"
 #include "data/dm.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
@@ -54,18 +55,8 @@ TNemszlapszall_listaForm::TNemszlapszall_listaForm(QWidget* parent, platform::db
     auto* form = new QFormLayout;
     top->addLayout(form);
     auto edit = [this, form](QLineEdit*& e, const char* name, const char* button, const QString& caption) {
-        e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(true);
-        e->installEventFilter(this);
-        auto* b = new QPushButton(QStringLiteral("..."), this);
-        b->setObjectName(QLatin1String(button));
-        auto* row = new QHBoxLayout;
-        row->addWidget(e);
-        row->addWidget(b);
-        form->addRow(caption, row);
-        QLineEdit* target = e;
-        connect(b, &QPushButton::clicked, this, guarded([this, target] { valaszt(target); }));
+        QLineEdit** target = &e;
+        keresoSor(this, form, e, QLatin1String(name), QLatin1String(button), caption, [this, target] { valaszt(*target); });
     };
     edit(Edit_raktar_kod, "Edit_raktar_kod", "SpeedButton_raktar", QStringLiteral("Raktár:"));
     edit(Edit_partner_nev, "Edit_partner_nev", "SpeedButton_Partner", QStringLiteral("Partner:"));
@@ -245,16 +236,7 @@ void TNemszlapszall_listaForm::torol(QLineEdit* e)
 bool TNemszlapszall_listaForm::eventFilter(QObject* watched, QEvent* event)
 {
     auto* e = qobject_cast<QLineEdit*>(watched);
-    if (event->type() != QEvent::KeyPress || !e) return LumaroForm::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_F2) {
-        guarded([this, e] { valaszt(e); })();
-        return true;
-    }
-    if (key == Qt::Key_Delete) {
-        torol(e);
-        return true;
-    }
+    if (e && keresoBillentyu(event, [this, e] { valaszt(e); }, [this, e] { torol(e); })) return true;
     return LumaroForm::eventFilter(watched, event);
 }
 

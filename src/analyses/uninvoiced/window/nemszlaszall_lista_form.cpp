@@ -18,6 +18,7 @@
 
 #include "analyses/uninvoiced/szallito_megujito.h"
 #include "analyses/window/ertekesites_szuro_form.h"
+#include "analyses/window/kereso_mezok.h"
 #include "data/dm.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
@@ -87,17 +88,7 @@ TNemszlaszall_listaForm::TNemszlaszall_listaForm(QWidget* parent, platform::db::
     form->addRow(QStringLiteral("Megjegyzés:"), Edit_Megjegyzes);
     auto lookupEdit = [this, form](QLineEdit*& e, const char* name, const char* button, const QString& caption,
                                    std::function<void()> pick) {
-        e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(true);
-        e->installEventFilter(this);
-        auto* b = new QPushButton(QStringLiteral("..."), this);
-        b->setObjectName(QLatin1String(button));
-        auto* row = new QHBoxLayout;
-        row->addWidget(e);
-        row->addWidget(b);
-        form->addRow(caption, row);
-        connect(b, &QPushButton::clicked, this, guarded(std::move(pick)));
+        keresoSor(this, form, e, QLatin1String(name), QLatin1String(button), caption, std::move(pick));
     };
     lookupEdit(Edit_projekt_kod, "Edit_projekt_kod", "SpeedButton_projekt", QStringLiteral("Projekt:"), [this] { projektValaszt(); });
     lookupEdit(Edit_Uzletkoto_kod, "Edit_Uzletkoto_kod", "SpeedButton_Uzletkoto", QStringLiteral("Üzletkötő:"),
@@ -280,16 +271,12 @@ bool TNemszlaszall_listaForm::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == Edit_projekt_kod || watched == Edit_Uzletkoto_kod) {
         const bool projekt = watched == Edit_projekt_kod;
-        if (key == Qt::Key_F2) {
-            guarded([this, projekt] { projekt ? projektValaszt() : uzletkotoValaszt(); })();
-            return true;
-        }
-        if (key == Qt::Key_Delete) {
+        const auto torol = [this, projekt, watched] {
             if (projekt) ProjektKod = 0;
             else UzletkotoKod = -1;
             static_cast<QLineEdit*>(watched)->clear();
-            return true;
-        }
+        };
+        if (keresoBillentyu(event, [this, projekt] { projekt ? projektValaszt() : uzletkotoValaszt(); }, torol)) return true;
     }
     return LumaroForm::eventFilter(watched, event);
 }

@@ -14,6 +14,7 @@
 
 #include "analyses/window/ablak_reszek.h"
 #include "analyses/window/ertekesites_szuro_form.h"
+#include "analyses/window/kereso_mezok.h"
 #include "data/dm.h"
 #include "data/ini_funct_dates.h"
 #include "data/ini_funct_env.h"
@@ -40,18 +41,8 @@ Tszlaszall_listaForm::Tszlaszall_listaForm(QWidget* parent, platform::db::Connec
     auto* form = new QFormLayout;
     outer->addLayout(form);
     auto edit = [this, form](QLineEdit*& e, const char* name, const char* button, const QString& caption) {
-        e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(true);
-        e->installEventFilter(this);
-        auto* b = new QPushButton(QStringLiteral("..."), this);
-        b->setObjectName(QLatin1String(button));
-        auto* row = new QHBoxLayout;
-        row->addWidget(e);
-        row->addWidget(b);
-        form->addRow(caption, row);
-        QLineEdit* target = e;
-        connect(b, &QPushButton::clicked, this, guarded([this, target] { valaszt(target); }));
+        QLineEdit** target = &e;
+        keresoSor(this, form, e, QLatin1String(name), QLatin1String(button), caption, [this, target] { valaszt(*target); });
     };
     edit(Edit_tetel_kod, "Edit_tetel_kod", "SpeedButton_tetel", QStringLiteral("Tétel:"));
     edit(Edit_partner_kod, "Edit_partner_kod", "SpeedButton_partner", QStringLiteral("Partner:"));
@@ -196,18 +187,12 @@ void Tszlaszall_listaForm::valaszt(QLineEdit* e)
 bool Tszlaszall_listaForm::eventFilter(QObject* watched, QEvent* event)
 {
     auto* e = qobject_cast<QLineEdit*>(watched);
-    if (event->type() != QEvent::KeyPress || !e) return LumaroForm::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_F2) {
-        guarded([this, e] { valaszt(e); })();
-        return true;
-    }
-    if (key == Qt::Key_Delete) {
+    const auto torol = [this, e] {
         if (e == Edit_tetel_kod) TetelKod = 0;
         else PartnerKod = 0;
         e->clear();
-        return true;
-    }
+    };
+    if (e && keresoBillentyu(event, [this, e] { valaszt(e); }, torol)) return true;
     return LumaroForm::eventFilter(watched, event);
 }
 
