@@ -303,9 +303,9 @@ NemSzamlazottLista::NemSzamlazottLista(const NemSzamlazottProfil& profil, platfo
 
 NemSzamlazottLista::~NemSzamlazottLista() = default;
 
-TZReadOnlyQuery& NemSzamlazottLista::query()
+TZReadOnlyQuery& NemSzamlazottLista::query(int fajta)
 {
-    switch (m_szuro.fajta) {
+    switch (fajta) {
     case 1:
         return m_tetelek;
     case 2:
@@ -317,7 +317,7 @@ TZReadOnlyQuery& NemSzamlazottLista::query()
     }
 }
 
-platform::report::Report& NemSzamlazottLista::report() { return *m_reports[qBound(0, m_szuro.fajta, 3)]; }
+platform::report::Report& NemSzamlazottLista::report(int fajta) { return *m_reports[qBound(0, fajta, 3)]; }
 
 void NemSzamlazottLista::build()
 {

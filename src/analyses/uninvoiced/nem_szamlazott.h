@@ -87,9 +87,12 @@ public:
     TZReadOnlyQuery& ProjektekZReadOnlyQuery() { return m_projektek; }
     TZReadOnlyQuery& EgyediZQuery() { return m_egyedi; }
     // The chosen kind's query and report (after run()).
-    TZReadOnlyQuery& query();
-    platform::report::Report& report();
+    TZReadOnlyQuery& query() { return query(m_szuro.fajta); }
+    platform::report::Report& report() { return report(m_szuro.fajta); }
     int reportNumber() const { return m_profil.reportSzamok[m_szuro.fajta]; }
+    // The same for a list kind.
+    TZReadOnlyQuery& query(int fajta);
+    platform::report::Report& report(int fajta);
     // The name lines' captions for the line list's order.
     void setNevsorok(const QStringList& sor234) { m_nevsorok = sor234; }
 

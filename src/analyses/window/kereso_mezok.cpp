@@ -1,12 +1,16 @@
 #include "analyses/window/kereso_mezok.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
+#include "analyses/window/ertekesites_szuro_form.h"
+#include "data/windows/master_editor.h"
+#include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
 
 namespace analyses {
@@ -50,6 +54,23 @@ bool keresoBillentyu(QEvent* event, const std::function<void()>& pick, const std
         return true;
     }
     return false;
+}
+
+void elonezetAtad(platform::report::Report& r, platform::db::Dataset& rows, int reportNumber, bool& lablec,
+                  const std::function<void()>& futtat, const QString& header, const QString& detail, const QString& summary)
+{
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Restore {
+            ~Restore() { QApplication::restoreOverrideCursor(); }
+        } restore;
+        futtat();
+    }
+    if (!lablec) {
+        master::addListFooter(r, r.pageSize().width() - r.margins.left - r.margins.right);
+        lablec = true;
+    }
+    listaRiportAtad(r, rows, reportNumber, header, detail, summary);
 }
 
 } // namespace analyses

@@ -9,6 +9,13 @@
 
 #include <QtCore/QString>
 
+namespace platform::db {
+class Dataset;
+}
+namespace platform::report {
+class Report;
+}
+
 class QDateTimeEdit;
 class QEvent;
 class QFormLayout;
@@ -29,5 +36,13 @@ QPushButton* keresoSor(QWidget* parent, QFormLayout* form, QLineEdit*& edit, con
 // For an event filter: F2 runs `pick`, Delete runs `clear`; true when the
 // event was one of them.
 bool keresoBillentyu(QEvent* event, const std::function<void()>& pick, const std::function<void()>& clear);
+
+// Runs `futtat` (the statement) under the hourglass, gives the report its
+// page footer once (`lablec` remembers it), and hands it with `rows` to the
+// list-report engine.
+void elonezetAtad(platform::report::Report& r, platform::db::Dataset& rows, int reportNumber, bool& lablec,
+                  const std::function<void()>& futtat, const QString& header = QStringLiteral("HeaderBand2"),
+                  const QString& detail = QStringLiteral("QRBand_Detail2"),
+                  const QString& summary = QStringLiteral("QRBand_Summary2"));
 
 } // namespace analyses

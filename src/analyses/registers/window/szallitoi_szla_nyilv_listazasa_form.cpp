@@ -186,20 +186,15 @@ SzallitoiSzamlaSzuro Tszallitoi_szla_nyilv_listazasaForm::szuro() const
 void Tszallitoi_szla_nyilv_listazasaForm::NyomtatasExecute()
 {
     if (!m_conn) return;
-    if (!m_footer) {
-        platform::report::Report& r = m_lista->lista();
-        master::addListFooter(r, r.pageSize().width() - r.margins.left - r.margins.right);
-        m_footer = true;
-    }
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Restore {
-            ~Restore() { QApplication::restoreOverrideCursor(); }
-        } restore;
-        m_lista->Nyomtatas_elotti_szurobeallitasok(szuro());
-    }
     SzallitoiSzamlaNyilvantartas& l = *m_lista;
-    listaRiportAtad(l.report(), l.szamlak(), l.reportNumber(), l.headerBand(), l.detailBand(), l.summaryBand());
+    const SzallitoiSzamlaSzuro sz = szuro();
+    // The letter has a footer of its own; the list gets the common one.
+    bool levelLablec = true;
+    platform::report::Report& r = sz.level() ? l.levelReport() : l.lista();
+    elonezetAtad(r, l.szamlak(), sz.level() ? 98 : 97, sz.level() ? levelLablec : m_footer,
+                 [&] { l.Nyomtatas_elotti_szurobeallitasok(sz); }, sz.level() ? QStringLiteral("HeaderBandLevel") : QStringLiteral("HeaderBand"),
+                 sz.level() ? QStringLiteral("QRBand_DetailLevel") : QStringLiteral("QRBand_Detail"),
+                 sz.level() ? QStringLiteral("QRBand_GF_deviza_nev") : QStringLiteral("QRBand_GF_deviza_nev2"));
 }
 
 void Tszallitoi_szla_nyilv_listazasaForm::valaszt(QLineEdit* e)

@@ -168,19 +168,8 @@ void TNemszlapszall_listaForm::NyomtatasExecute()
         Edit_raktar_kod->setFocus();
         return;
     }
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Restore {
-            ~Restore() { QApplication::restoreOverrideCursor(); }
-        } restore;
-        m_lista->run(sz);
-    }
-    platform::report::Report& r = m_lista->report();
-    if (!m_footer[sz.fajta]) {
-        master::addListFooter(r, r.pageSize().width() - r.margins.left - r.margins.right);
-        m_footer[sz.fajta] = true;
-    }
-    listaRiportAtad(r, m_lista->query(), m_lista->reportNumber());
+    elonezetAtad(m_lista->report(sz.fajta), m_lista->query(sz.fajta), m_lista->profil().reportSzamok[sz.fajta],
+                 m_footer[sz.fajta], [this, &sz] { m_lista->run(sz); });
 }
 
 void TNemszlapszall_listaForm::partnerAtvetel(int kod)

@@ -136,20 +136,8 @@ SzamlazottSzallitoSzuro Tszlaszall_listaForm::szuro() const
 
 void Tszlaszall_listaForm::NyomtatasExecute()
 {
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Restore {
-            ~Restore() { QApplication::restoreOverrideCursor(); }
-        } restore;
-        m_lista->run(szuro());
-    }
-    platform::report::Report& r = m_lista->report();
-    if (!m_footer) {
-        master::addListFooter(r, r.pageSize().width() - r.margins.left - r.margins.right);
-        m_footer = true;
-    }
-    listaRiportAtad(r, m_lista->RkmozgZReadOnlyQuery(), 77, QStringLiteral("HeaderBand"), QStringLiteral("QRBand_Detail"),
-                    QStringLiteral("QRBand_Summary"));
+    elonezetAtad(m_lista->report(), m_lista->RkmozgZReadOnlyQuery(), 77, m_footer, [this] { m_lista->run(szuro()); },
+                 QStringLiteral("HeaderBand"), QStringLiteral("QRBand_Detail"), QStringLiteral("QRBand_Summary"));
 }
 
 void Tszlaszall_listaForm::tetelAtvetel(int kod)
