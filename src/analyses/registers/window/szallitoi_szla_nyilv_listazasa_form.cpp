@@ -14,6 +14,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "analyses/registers/window/szamla_datumok.h"
 #include "analyses/window/ablak_reszek.h"
 #include "analyses/window/ertekesites_szuro_form.h"
 #include "analyses/window/kereso_mezok.h"
@@ -43,32 +44,15 @@ Tszallitoi_szla_nyilv_listazasaForm::Tszallitoi_szla_nyilv_listazasaForm(QWidget
     auto* outer = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     outer->addLayout(form);
-    RadioButton_szamlakelte = new QRadioButton(QStringLiteral("Bizonylat kelte"), this);
-    RadioButton_szamlakelte->setObjectName(QStringLiteral("RadioButton_szamlakelte"));
-    RadioButton_teljdatum = new QRadioButton(QStringLiteral("Teljesítés dátuma"), this);
-    RadioButton_teljdatum->setObjectName(QStringLiteral("RadioButton_teljdatum"));
-    RadioButton_szamlakelte->setChecked(true);
-    auto* fajta = new QHBoxLayout;
-    fajta->addWidget(RadioButton_szamlakelte);
-    fajta->addWidget(RadioButton_teljdatum);
-    form->addRow(fajta);
-    DateTimePicker3 = datumSzerkeszto(this, QStringLiteral("DateTimePicker3"));
-    DateTimePicker4 = datumSzerkeszto(this, QStringLiteral("DateTimePicker4"));
-    auto* biz = new QHBoxLayout;
-    biz->addWidget(DateTimePicker3);
-    biz->addWidget(DateTimePicker4);
-    form->addRow(QStringLiteral("Bizonylat dátum szűrő:"), biz);
-    DateTimePicker1 = datumSzerkeszto(this, QStringLiteral("DateTimePicker1"));
-    DateTimePicker2 = datumSzerkeszto(this, QStringLiteral("DateTimePicker2"));
-    auto* kiegy = new QHBoxLayout;
-    kiegy->addWidget(DateTimePicker1);
-    kiegy->addWidget(DateTimePicker2);
-    form->addRow(QStringLiteral("Kiegyenlítések időszaka:"), kiegy);
-    CheckBox_lejart = new QCheckBox(QStringLiteral("Csak a megadott nappal lejárt számlák listázása:"), this);
-    CheckBox_lejart->setObjectName(QStringLiteral("CheckBox_lejart"));
-    DateTimePicker5 = datumSzerkeszto(this, QStringLiteral("DateTimePicker5"), true);
-    DateTimePicker5->setToolTip(QStringLiteral("Elszámolási nap (fizetési határidő korlát)."));
-    form->addRow(CheckBox_lejart, DateTimePicker5);
+    const SzamlaDatumok d = szamlaDatumok(this, form, QStringLiteral("Bizonylat dátum szűrő:"));
+    RadioButton_szamlakelte = d.RadioButton_szamlakelte;
+    RadioButton_teljdatum = d.RadioButton_teljdatum;
+    DateTimePicker1 = d.DateTimePicker1;
+    DateTimePicker2 = d.DateTimePicker2;
+    DateTimePicker3 = d.DateTimePicker3;
+    DateTimePicker4 = d.DateTimePicker4;
+    DateTimePicker5 = d.DateTimePicker5;
+    CheckBox_lejart = d.CheckBox_lejart;
     auto edit = [this, form](QLineEdit*& e, const char* name, const QString& caption) {
         QLineEdit** target = &e;
         return keresoSor(this, form, e, QLatin1String(name), QStringLiteral("SpeedButton_") + QLatin1String(name).mid(5),

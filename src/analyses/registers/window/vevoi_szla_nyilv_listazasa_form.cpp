@@ -15,6 +15,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "analyses/registers/window/szamla_datumok.h"
 #include "analyses/window/ablak_reszek.h"
 #include "analyses/window/ertekesites_szuro_form.h"
 #include "analyses/window/kereso_mezok.h"
@@ -45,32 +46,15 @@ TVevoi_szla_nyilv_listazasaForm::TVevoi_szla_nyilv_listazasaForm(QWidget* parent
     auto* datumok = new QGroupBox(this);
     outer->addWidget(datumok);
     auto* form = new QFormLayout(datumok);
-    RadioButton_szamlakelte = new QRadioButton(QStringLiteral("Bizonylat kelte"), datumok);
-    RadioButton_szamlakelte->setObjectName(QStringLiteral("RadioButton_szamlakelte"));
-    RadioButton_teljdatum = new QRadioButton(QStringLiteral("Teljesítés dátuma"), datumok);
-    RadioButton_teljdatum->setObjectName(QStringLiteral("RadioButton_teljdatum"));
-    RadioButton_szamlakelte->setChecked(true);
-    auto* fajta = new QHBoxLayout;
-    fajta->addWidget(RadioButton_szamlakelte);
-    fajta->addWidget(RadioButton_teljdatum);
-    form->addRow(fajta);
-    DateTimePicker3 = datumSzerkeszto(this, QStringLiteral("DateTimePicker3"));
-    DateTimePicker4 = datumSzerkeszto(this, QStringLiteral("DateTimePicker4"));
-    auto* bizonylat = new QHBoxLayout;
-    bizonylat->addWidget(DateTimePicker3);
-    bizonylat->addWidget(DateTimePicker4);
-    form->addRow(QStringLiteral("Bizonylat dátum:"), bizonylat);
-    DateTimePicker1 = datumSzerkeszto(this, QStringLiteral("DateTimePicker1"));
-    DateTimePicker2 = datumSzerkeszto(this, QStringLiteral("DateTimePicker2"));
-    auto* kiegy = new QHBoxLayout;
-    kiegy->addWidget(DateTimePicker1);
-    kiegy->addWidget(DateTimePicker2);
-    form->addRow(QStringLiteral("Kiegyenlítések időszaka:"), kiegy);
-    CheckBox_lejart = new QCheckBox(QStringLiteral("Csak a megadott nappal lejárt számlák listázása:"), this);
-    CheckBox_lejart->setObjectName(QStringLiteral("CheckBox_lejart"));
-    DateTimePicker5 = datumSzerkeszto(this, QStringLiteral("DateTimePicker5"), true);
-    DateTimePicker5->setToolTip(QStringLiteral("Elszámolási nap (fizetési határidő korlát)."));
-    form->addRow(CheckBox_lejart, DateTimePicker5);
+    const SzamlaDatumok d = szamlaDatumok(this, form, QStringLiteral("Bizonylat dátum:"));
+    RadioButton_szamlakelte = d.RadioButton_szamlakelte;
+    RadioButton_teljdatum = d.RadioButton_teljdatum;
+    DateTimePicker1 = d.DateTimePicker1;
+    DateTimePicker2 = d.DateTimePicker2;
+    DateTimePicker3 = d.DateTimePicker3;
+    DateTimePicker4 = d.DateTimePicker4;
+    DateTimePicker5 = d.DateTimePicker5;
+    CheckBox_lejart = d.CheckBox_lejart;
 
     auto edit = [this, form](QLineEdit*& e, const char* name, const QString& caption, std::function<void()> pick) {
         keresoSor(this, form, e, QLatin1String(name), QStringLiteral("SpeedButton_") + QLatin1String(name).mid(5), caption,
