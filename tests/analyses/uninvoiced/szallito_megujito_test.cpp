@@ -186,3 +186,25 @@ TEST_F(RenewalTest, RetailModeCarriesTheGrossPriceAndOnlySuperusersRenew)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RenewalTest, ANotePartInvoicedAfterTheListingGivesOnlyItsRest)
+{
+    fej(1, 100);
+    const int rm = sor(1, 200, "10", "0", "100");
+    SzallitoMegujito m(dm());
+    m.nyomtat = [](int) {};
+    bool egyszer = false;
+    // Another workstation invoices 4 pieces once the run has listed the note.
+    m.halad = [&](const QString&) {
+        if (egyszer) return;
+        egyszer = true;
+        exec(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva = 4 WHERE kod = $1"), {rm});
+    };
+    const MegujitasEredmeny e = m.run(szuro());
+    ASSERT_EQ(e.ujKodok.size(), 1) << e.hiba.toStdString();
+    EXPECT_EQ(ujSorok(), QStringList{"200 6.00 100.00 0"});
+}
+
+} // namespace
