@@ -94,6 +94,7 @@
 #include "shell/wire_tax.h"
 #include "shell/wire_analyses.h"
 #include "shell/wire_cash.h"
+#include "shell/wire_registers.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/exception_handler.h"
 #include "shell/local_server_start_form.h"
@@ -259,6 +260,7 @@ void RegisterWindows()
     wireProduction(reg);
     wireOrders(reg);
     wireAnalyses(reg);
+    wireRegisters(reg);
     wireAccounting(reg);
     wireCash(reg);
     // Warehouses, movement types and the reference tables.

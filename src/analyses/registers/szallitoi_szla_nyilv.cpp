@@ -1,0 +1,381 @@
+#include "analyses/registers/szallitoi_szla_nyilv.h"
+
+#include <QtGui/QColor>
+
+#include "analyses/osszesito_lista.h"
+#include "data/dm.h"
+#include "data/ini_funct_names.h"
+#include "data/ini_funct_text.h"
+#include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
+#include "platform/report/data_source.h"
+#include "platform/report/report.h"
+
+namespace analyses {
+
+using platform::Decimal;
+using namespace platform::report;
+using namespace nyilv;
+
+namespace {
+
+const Oszlop kListaOszlopok[] = {
+    {1, "Bizonylat szám", "bizonylatszam", nullptr, false, false, 70},
+    {2, "Kelte", "kelte", &kDatumMaszk, false, false, 50},
+    {3, "Telj.dátum", "telj_datum", &kDatumMaszk, false, false, 50},
+    {4, "Fiz.határidő", "fiz_hatarido", &kDatumMaszk, false, false, 50},
+    {5, "Partner név", "nev", nullptr, false, false, 120},
+    {6, "Nettó", "netto_arbevetel_vegosszeg", &kPenzMaszk, true, true, 64},
+    {7, "Fizetendő", "fizetendo", &kPenzMaszk, true, true, 64},
+    {8, "Kiegyenlítés", "osszeg", &kPenzMaszk, true, true, 64},
+    {9, "Kötelezettség", "tartozas", &kPenzMaszk, true, true, 64},
+    {10, "Deviza", "deviza_nev", nullptr, false, false, 30},
+    {11, "Fizetésmód", "fizetesmod", nullptr, false, false, 60},
+    {12, "Bankszámla", "bankszamla", nullptr, false, false, 80},
+    {13, "Bank", "bank_neve", nullptr, false, false, 60},
+    {14, "Iktató", "kod", nullptr, false, false, 36},
+    {15, "Tipus", "bizonylat_fajta_text", nullptr, false, false, 56},
+};
+
+const Oszlop kLevelOszlopok[] = {
+    {1, "Bizonylat szám", "bizonylatszam", nullptr, false, false, 80},
+    {2, "Kelte", "kelte", &kDatumMaszk, false, false, 56},
+    {3, "Telj.dátum", "telj_datum", &kDatumMaszk, false, false, 56},
+    {4, "Fiz.határidő", "fiz_hatarido", &kDatumMaszk, false, false, 56},
+    {5, "Nettó", "netto_arbevetel_vegosszeg", &kPenzMaszk, true, false, 70},
+    {6, "Fizetendő", "fizetendo", &kPenzMaszk, true, false, 70},
+    {7, "Kiegyenlítés", "osszeg", &kPenzMaszk, true, false, 70},
+    {8, "Kötelezettség", "tartozas", &kPenzMaszk, true, false, 70},
+    {9, "Deviza", "deviza_nev", nullptr, false, false, 34},
+    {10, "Iktató", "kod", nullptr, false, false, 40},
+    {11, "Tipus", "bizonylat_fajta_text", nullptr, false, false, 60},
+};
+
+const QStringList kOsszegMezok{QStringLiteral("netto_arbevetel_vegosszeg"), QStringLiteral("fizetendo"),
+                               QStringLiteral("osszeg"), QStringLiteral("tartozas")};
+
+} // namespace
+
+const QStringList& szallitoiListaFajtak()
+{
+    static const QStringList l{QStringLiteral("Teljes számlalista"),
+                               QStringLiteral("Teljesen ki nem egyenlített számlák listája"),
+                               QStringLiteral("Részben vagy egészen kiegyenlített számlák listája"),
+                               QStringLiteral("Egyenlegközlő levél a kötelezettségeinkről")};
+    return l;
+}
+
+const QStringList& szallitoiSorrendek()
+{
+    static const QStringList l{QStringLiteral("Keltezése sorrendjében"), QStringLiteral("Partner név sorrendben"),
+                               QStringLiteral("Fizetési határidő"), QStringLiteral("Teljesítés dátum")};
+    return l;
+}
+
+QString szallitoiBizonylatFajta(int fajta)
+{
+    switch (fajta) {
+    case 0:
+        return QStringLiteral("számla");
+    case 1:
+        return QStringLiteral("előleg számla");
+    case 2:
+        return QStringLiteral("proforma számla");
+    default:
+        return QString();
+    }
+}
+
+SqlSzoveg szallitoiSzamlaStatement(const SzallitoiSzamlaSzuro& sz)
+{
+    SqlSzoveg s;
+    s.add(QStringLiteral("SELECT szallitoi_szamlak.kod, szallitoi_szamlak.partner_kod, fizetesmod.lang_0000040e as fizetesmod,"));
+    s.add(QStringLiteral("szallitoi_szamlak.bizonylatszam, partner.nev, szallitoi_szamlak.deviza_nev, szallitoi_szamlak.megjegyzes,"));
+    s.add(QStringLiteral("szallitoi_szamlak.bizonylat_fajta, szallitoi_szamlak.kelte, szallitoi_szamlak.telj_datum, "
+                         "szallitoi_szamlak.fiz_hatarido,"));
+    s.add(QStringLiteral("szallitoi_szamlak.netto_vegosszeg as netto_arbevetel_vegosszeg, "
+                         "szallitoi_szamlak.brutto_vegosszeg as brutto_arbevetel_vegosszeg, szallitoi_szamlak.fizetendo,"));
+    s.add(QStringLiteral("partner_bank.bank_neve, partner_bank.bankszamla, fiz.osszeg"));
+    s.add(QStringLiteral("FROM szallitoi_szamlak"));
+    s.add(QStringLiteral("JOIN partner ON partner.kod = szallitoi_szamlak.partner_kod"));
+    s.add(QStringLiteral("LEFT JOIN fizetesmod ON fizetesmod.kod = szallitoi_szamlak.fizetesmod_kod"));
+    s.add(QStringLiteral("LEFT JOIN partner_bank ON partner_bank.kod = szallitoi_szamlak.partner_bank"));
+    // The payments of the period, summed once per invoice.
+    s.add(QStringLiteral("LEFT JOIN (SELECT szallitoi_szamlak_kod, SUM(osszeg) as osszeg, COUNT(osszeg) as db "
+                         "FROM penzeszkoz_iktato WHERE datum >= :datum1 and datum <= :datum2 "
+                         "GROUP BY szallitoi_szamlak_kod) fiz ON fiz.szallitoi_szamlak_kod = szallitoi_szamlak.kod"));
+    s.add(QStringLiteral("WHERE szallitoi_szamlak.fizetendo <> 0"));
+    if (sz.csakLejart) {
+        s.add(QStringLiteral("and szallitoi_szamlak.fiz_hatarido <= :datum5"));
+        s.bind(QStringLiteral("datum5"), sz.datum5);
+    }
+    if (sz.ProjektKod != 0) {
+        s.add(QStringLiteral("and szallitoi_szamlak.projekt = :projekt"));
+        s.bind(QStringLiteral("projekt"), sz.ProjektKod);
+    }
+    s.add(sz.teljDatum ? QStringLiteral("and szallitoi_szamlak.telj_datum >= :datum3 and szallitoi_szamlak.telj_datum <= :datum4")
+                       : QStringLiteral("and szallitoi_szamlak.kelte >= :datum3 and szallitoi_szamlak.kelte <= :datum4"));
+    if (sz.PartnerKod != 0) {
+        s.add(QStringLiteral("and (szallitoi_szamlak.partner_kod = :partner)"));
+        s.bind(QStringLiteral("partner"), sz.PartnerKod);
+    }
+    // Prefixes as typed: '%' and '_' are characters, not wildcards.
+    if (!sz.fokonyviszam.isEmpty()) {
+        s.add(QStringLiteral("and (szallitoi_szamlak.kapcsolt_fokonyviszam LIKE :fokonyviszam)"));
+        s.bind(QStringLiteral("fokonyviszam"), platform::db::likePattern(sz.fokonyviszam) + QLatin1Char('%'));
+    }
+    if (sz.FizetesmodKod != 0) {
+        s.add(QStringLiteral("and (szallitoi_szamlak.fizetesmod_kod = :fizetesmod)"));
+        s.bind(QStringLiteral("fizetesmod"), sz.FizetesmodKod);
+    }
+    if (!sz.devizaNev.isEmpty()) {
+        s.add(QStringLiteral("and (szallitoi_szamlak.deviza_nev LIKE :deviza_nev)"));
+        s.bind(QStringLiteral("deviza_nev"), platform::db::likePattern(sz.devizaNev) + QLatin1Char('%'));
+    }
+    switch (sz.listaFajta) {
+    case 1:
+    case 3:
+        s.add(QStringLiteral("and (fiz.osszeg IS NULL or szallitoi_szamlak.fizetendo <> fiz.osszeg)"));
+        break;
+    case 2:
+        s.add(QStringLiteral("and COALESCE(fiz.db, 0) <> 0"));
+        break;
+    default:
+        break;
+    }
+    if (sz.level())
+        // A letter per partner holds all its currencies: partner first.
+        s.add(QStringLiteral("ORDER BY partner.nev, szallitoi_szamlak.partner_kod, szallitoi_szamlak.deviza_nev, "
+                             "szallitoi_szamlak.fiz_hatarido, szallitoi_szamlak.bizonylatszam, szallitoi_szamlak.kod"));
+    else if (sz.sorrend == 1)
+        s.add(QStringLiteral("ORDER BY szallitoi_szamlak.deviza_nev, partner.nev, szallitoi_szamlak.partner_kod, "
+                             "szallitoi_szamlak.fiz_hatarido, szallitoi_szamlak.bizonylatszam, szallitoi_szamlak.kod"));
+    else if (sz.sorrend == 2)
+        s.add(QStringLiteral("ORDER BY szallitoi_szamlak.deviza_nev, szallitoi_szamlak.fiz_hatarido, "
+                             "szallitoi_szamlak.bizonylatszam, szallitoi_szamlak.kod"));
+    else if (sz.sorrend == 3)
+        s.add(QStringLiteral("ORDER BY szallitoi_szamlak.deviza_nev, szallitoi_szamlak.telj_datum, "
+                             "szallitoi_szamlak.bizonylatszam, szallitoi_szamlak.kod"));
+    else
+        s.add(QStringLiteral("ORDER BY szallitoi_szamlak.deviza_nev, szallitoi_szamlak.kelte, "
+                             "szallitoi_szamlak.bizonylatszam, szallitoi_szamlak.kod"));
+    s.bind(QStringLiteral("datum1"), sz.datum1);
+    s.bind(QStringLiteral("datum2"), sz.datum2);
+    s.bind(QStringLiteral("datum3"), sz.datum3);
+    s.bind(QStringLiteral("datum4"), sz.datum4);
+    return s;
+}
+
+SqlSzoveg szallitoiKiegyenlitesStatement(const SzallitoiSzamlaSzuro& sz, qlonglong kod)
+{
+    SqlSzoveg s;
+    s.add(QStringLiteral("SELECT penzeszkoz_iktato.*, penzeszkoz_nevek.deviza_nev FROM penzeszkoz_iktato"));
+    // The firm's own side of the movement: the source when money left it.
+    s.add(QStringLiteral("LEFT JOIN penzeszkoz_nevek ON penzeszkoz_nevek.kod = CASE WHEN penzeszkoz_iktato.forras_penzeszkoz <> 0 "
+                         "THEN penzeszkoz_iktato.forras_penzeszkoz ELSE penzeszkoz_iktato.cel_penzeszkoz END"));
+    s.add(QStringLiteral("WHERE penzeszkoz_iktato.datum >= :datum1 and penzeszkoz_iktato.datum <= :datum2 "
+                         "and penzeszkoz_iktato.szallitoi_szamlak_kod = :kod"));
+    s.add(QStringLiteral("ORDER BY penzeszkoz_iktato.datum, penzeszkoz_iktato.kod"));
+    s.bind(QStringLiteral("datum1"), sz.datum1);
+    s.bind(QStringLiteral("datum2"), sz.datum2);
+    s.bind(QStringLiteral("kod"), kod);
+    return s;
+}
+
+QString szallitoiSzamlaSzuroSor(const SzallitoiSzamlaSzuro& sz)
+{
+    QString t;
+    const QString fajta = sz.teljDatum ? QStringLiteral("Teljesítés dátuma") : QStringLiteral("Bizonylat kelte");
+    t = IniFunct::AddFilterLabelText(t, QStringLiteral("Bizonylat dátum szűrő [") + fajta + QStringLiteral("] :")
+                                            + rovidDatum(sz.datum3) + QStringLiteral(" - ") + rovidDatum(sz.datum4));
+    t = IniFunct::AddFilterLabelText(t, QStringLiteral("Kiegyenlítések időszaka: ") + rovidDatum(sz.datum1)
+                                            + QStringLiteral(" - ") + rovidDatum(sz.datum2));
+    if (!sz.fokonyviszam.isEmpty()) t = IniFunct::AddFilterLabelText(t, QStringLiteral("Főkönyviszám: ") + sz.fokonyviszam);
+    if (sz.level()) return t;
+    if (sz.PartnerKod != 0) t = IniFunct::AddFilterLabelText(t, QStringLiteral("Partner: ") + sz.partnerNev);
+    if (!sz.devizaNev.isEmpty()) t = IniFunct::AddFilterLabelText(t, QStringLiteral("Deviza: ") + sz.devizaNev);
+    if (sz.ProjektKod != 0) t = IniFunct::AddFilterLabelText(t, QStringLiteral("Projekt: ") + sz.projektNev);
+    if (sz.csakLejart)
+        t = IniFunct::AddFilterLabelText(t, QStringLiteral("Elszámolási nap szűrő :") + rovidDatum(sz.datum5.date()));
+    return t;
+}
+
+SzallitoiSzamlaNyilvantartas::SzallitoiSzamlaNyilvantartas(platform::db::Connection* conn)
+    : m_conn(conn)
+    , m_szamlak(conn)
+    , m_kiegyenlitesek(conn)
+{
+    using platform::db::FieldType;
+    m_szamlak.setObjectName(QStringLiteral("SzamlaZReadOnlyQuery"));
+    m_kiegyenlitesek.setObjectName(QStringLiteral("PenzeszkozIktatoZReadOnlyQuery"));
+    m_szamlak.addCalculatedField(QStringLiteral("tartozas"), FieldType::Decimal);
+    m_szamlak.addCalculatedField(QStringLiteral("bizonylat_fajta_text"), FieldType::String);
+    m_szamlak.events().onCalcFields = [](platform::db::Dataset& d) {
+        const platform::db::Field& osszeg = d.fieldByName(QStringLiteral("osszeg"));
+        d.fieldByName(QStringLiteral("tartozas"))
+            .setAsDecimal(szamlaTartozas(d.fieldByName(QStringLiteral("fizetendo")).asDecimal(),
+                                         osszeg.isNull() ? std::nullopt : std::optional<Decimal>(osszeg.asDecimal())));
+        d.fieldByName(QStringLiteral("bizonylat_fajta_text"))
+            .setAsString(szallitoiBizonylatFajta(int(d.fieldByName(QStringLiteral("bizonylat_fajta")).asInteger())));
+    };
+    kiegyenlitesMezok(m_kiegyenlitesek);
+    m_kiegyenlitesForras = std::make_unique<DatasetSource>(m_kiegyenlitesek);
+    buildLista();
+    buildLevel();
+}
+
+SzallitoiSzamlaNyilvantartas::~SzallitoiSzamlaNyilvantartas() = default;
+
+QString SzallitoiSzamlaNyilvantartas::headerBand() const
+{
+    return m_szuro.level() ? QStringLiteral("HeaderBandLevel") : QStringLiteral("HeaderBand");
+}
+
+QString SzallitoiSzamlaNyilvantartas::detailBand() const
+{
+    return m_szuro.level() ? QStringLiteral("QRBand_DetailLevel") : QStringLiteral("QRBand_Detail");
+}
+
+QString SzallitoiSzamlaNyilvantartas::summaryBand() const
+{
+    return m_szuro.level() ? QStringLiteral("QRBand_GF_deviza_nev") : QStringLiteral("QRBand_GF_deviza_nev2");
+}
+
+void SzallitoiSzamlaNyilvantartas::buildLista()
+{
+    m_lista = std::make_unique<Report>(QStringLiteral("QuickRep"));
+    Report& r = *m_lista;
+    r.title = QStringLiteral("Szállítói számlanyilvántartás");
+    r.setPaper(PaperSize::A4);
+    r.setOrientation(Orientation::Landscape);
+    const double w = tartalomPx(r);
+    Band& head = listaFej(r, QStringLiteral("Szállítói számlanyilvántartás"));
+    head.beforePrint = [this](Band&, bool&) { setupBands(); };
+    Band& header = r.addBand(BandKind::ColumnHeader, QStringLiteral("HeaderBand"), pxToMm(30));
+    // The partner heading (outer, no footer), then the currency group.
+    Band& gPartner = r.addGroup(QStringLiteral("partner_kod"), QStringLiteral("QRGroup1"), pxToMm(18));
+    gPartner.color = QColor::fromRgb(0xFF, 0xFF, 0xE1);
+    Control& pn = gPartner.addDataText(QStringLiteral("QRDBText_partner"), QStringLiteral("nev"), {});
+    pn.setPixelGeometry(0, 0, w, 16);
+    pn.font = reportFont(8, true);
+    Band& gDeviza = r.addGroup(QStringLiteral("deviza_nev"), QStringLiteral("QRGroup1_deviza_nev"), pxToMm(18),
+                               QStringLiteral("QRBand_GF_deviza_nev2"), pxToMm(20));
+    Control& dv = gDeviza.addDataText(QStringLiteral("QRDBText_deviza"), QStringLiteral("deviza_nev"), {});
+    dv.setPixelGeometry(0, 0, 120, 16);
+    dv.font = reportFont(8, true);
+    Band& detail = r.addBand(BandKind::Detail, QStringLiteral("QRBand_Detail"), pxToMm(kSorPx));
+    megjegyzesSav(r, detail, QStringLiteral("ChildBand_megjegyzes"), [this] {
+        return m_szuro.megjegyzes && !m_szamlak.fieldByName(QStringLiteral("megjegyzes")).asString().trimmed().isEmpty();
+    });
+    kiegyenlitesSav(r, m_kiegyenlitesForras.get(), [this] { kiegyenlitesekNyit(); });
+    Band& sm = r.addBand(BandKind::Summary, QStringLiteral("QRBand3"), pxToMm(22));
+    label(sm, QStringLiteral("QRLabel_Vegosszesen"), QStringLiteral("Végösszesen:"), 0, 2, 90, kSorPx, true);
+    oszlopok(header, detail, kListaOszlopok, std::size(kListaOszlopok), w);
+    Band& gf = *gDeviza.groupFooter;
+    for (const Oszlop& o : kListaOszlopok) {
+        if (o.osszeg) osszegMezo(gf, QStringLiteral("QRExpr_GF"), o, kPenzMaszk);
+        if (!o.vegosszeg) continue;
+        // Every amount is in its invoice's currency: a line per currency.
+        const int i = int(kOsszegMezok.indexOf(QString::fromLatin1(o.mezo)));
+        Control& e = expr(sm, QStringLiteral("QRExpr_Sum%1").arg(o.tag), [this, i] { return devizaSorok(m_vegosszegek, i); },
+                          0, 2, 60, kSorPx, true);
+        e.tag = o.tag;
+        e.wordWrap = true;
+        jobbra(e);
+    }
+    Control& gdv = gf.addDataText(QStringLiteral("QRDBText_GF_deviza"), QStringLiteral("deviza_nev"), {});
+    gdv.tag = 10;
+    gdv.font = reportFont(7, true);
+}
+
+void SzallitoiSzamlaNyilvantartas::buildLevel()
+{
+    m_level = std::make_unique<Report>(QStringLiteral("QuickRepLevel"));
+    Report& r = *m_level;
+    // The owner line stands where the signature would.
+    levelKeret(r, [this] {
+        return m_szamlak.isActive() && !m_szamlak.isEmpty()
+                   ? int(m_szamlak.fieldByName(QStringLiteral("partner_kod")).asInteger()) : 0;
+    }, [this] { return m_conn && TDM::hasInstance() ? IniFunct::GetTulajdonosLine(*m_conn) : QString(); });
+    const double w = tartalomPx(r);
+    Band* foot = r.band(QStringLiteral("QRBand_alairas"));
+    label(*foot, QStringLiteral("QRLabel_termek"), QStringLiteral("Tarvonic Rendszer 2007"), 0, 46, w, 12, false, 7)
+        .alignment = int(Qt::AlignRight | Qt::AlignVCenter);
+    Band& header = r.addBand(BandKind::ColumnHeader, QStringLiteral("HeaderBandLevel"), pxToMm(30));
+    Band& gPartner = r.addGroup(QStringLiteral("partner_kod"), QStringLiteral("QRGroup2"), pxToMm(30));
+    gPartner.forceNewPage = true;
+    Control& szoveg = gPartner.addControl(ControlKind::RichText, QStringLiteral("QRRichText_level"), {});
+    szoveg.setPixelGeometry(0, 0, w, 28);
+    szoveg.autoStretch = true;
+    szoveg.font = reportFont(9);
+    Band& gDeviza = r.addGroup(QStringLiteral("deviza_nev"), QStringLiteral("QRGroup2_deviza_nev"), pxToMm(18),
+                               QStringLiteral("QRBand_GF_deviza_nev"), pxToMm(20));
+    Control& dv = gDeviza.addDataText(QStringLiteral("QRDBText_deviza_level"), QStringLiteral("deviza_nev"), {});
+    dv.setPixelGeometry(0, 0, 120, 16);
+    dv.font = reportFont(8, true);
+    Band& detail = r.addBand(BandKind::Detail, QStringLiteral("QRBand_DetailLevel"), pxToMm(kSorPx));
+    megjegyzesSav(r, detail, QStringLiteral("ChildBand_megjegyzesLevel"), [this] {
+        return m_szuro.megjegyzes && !m_szamlak.fieldByName(QStringLiteral("megjegyzes")).asString().trimmed().isEmpty();
+    });
+    oszlopok(header, detail, kLevelOszlopok, std::size(kLevelOszlopok), w);
+    Band& gf = *gDeviza.groupFooter;
+    for (const Oszlop& o : kLevelOszlopok)
+        if (o.osszeg) osszegMezo(gf, QStringLiteral("QRExpr_GF2_"), o, kPenzMaszk);
+    Control& gdv = gf.addDataText(QStringLiteral("QRDBText_GF2_deviza"), QStringLiteral("deviza_nev"), {});
+    gdv.tag = 9;
+    gdv.font = reportFont(7, true);
+    r.band(QStringLiteral("QRBandTitleLevel"))->beforePrint = [this](Band&, bool&) { setupBands(); };
+}
+
+void SzallitoiSzamlaNyilvantartas::setupBands()
+{
+    if (!m_szuro.level()) {
+        Report& r = *m_lista;
+        Band* detail = r.band(QStringLiteral("QRBand_Detail"));
+        for (const char* n : {"QRBand_GF_deviza_nev2", "QRBand3"})
+            if (Band* b = r.band(QLatin1String(n))) helyetMasol(*detail, *b);
+        const double sorok = qMax<double>(1, double(m_vegosszegek.size()));
+        Band* sm = r.band(QStringLiteral("QRBand3"));
+        sm->height = pxToMm(6 + kSorPx * sorok);
+        for (int t : {6, 7, 8, 9})
+            if (Control* c = sm->control(QStringLiteral("QRExpr_Sum%1").arg(t))) c->geometry.setHeight(pxToMm(kSorPx * sorok));
+        kiegyenlitesHely(*detail, *r.band(QStringLiteral("QRSubDetailKiegy")), {8, 7, 6, 9});
+        return;
+    }
+    Report& r = *m_level;
+    helyetMasol(*r.band(QStringLiteral("QRBand_DetailLevel")), *r.band(QStringLiteral("QRBand_GF_deviza_nev")));
+}
+
+void SzallitoiSzamlaNyilvantartas::kiegyenlitesekNyit()
+{
+    if (m_szamlak.isEmpty()) return;
+    lekerdezesNyit(m_kiegyenlitesek,
+                   szallitoiKiegyenlitesStatement(m_szuro, m_szamlak.fieldByName(QStringLiteral("kod")).asInteger()),
+                   QStringLiteral("PenzeszkozIktatoZReadOnlyQueryBeforeOpen.sql"));
+}
+
+void SzallitoiSzamlaNyilvantartas::Nyomtatas_elotti_szurobeallitasok(const SzallitoiSzamlaSzuro& sz)
+{
+    m_szamlak.close();
+    m_szuro = sz;
+    Report& l = *m_lista;
+    l.band(QStringLiteral("QRSubDetailKiegy"))->enabled = sz.penzugyiTr;
+    Band* gp = l.band(QStringLiteral("QRGroup1"));
+    gp->enabled = sz.partnerReszossz;
+    gp->groupField = sz.partnerReszossz ? QStringLiteral("partner_kod") : QStringLiteral("deviza_nev");
+    l.relabel(QStringLiteral("QRLabel_Alcim"), szallitoiListaFajtak().value(sz.listaFajta));
+    l.relabel(QStringLiteral("QRLabel_szuro"), szallitoiSzamlaSzuroSor(sz));
+
+    const LevelBeallitasok b = m_conn ? levelBeallitasok(*m_conn) : LevelBeallitasok();
+    Report& v = *m_level;
+    levelBeallit(v, b, szallitoiListaFajtak().value(sz.listaFajta), szallitoiSzamlaSzuroSor(sz),
+                 TDM::hasInstance() && m_conn ? IniFunct::GetTulajdonosLine(*m_conn) : QString());
+    Control* szoveg = v.band(QStringLiteral("QRGroup2"))->control(QStringLiteral("QRRichText_level"));
+    if (!sz.level() || !setRichTextFromRtf(*szoveg, b.kotelezettsegRtf)) szoveg->caption.clear();
+
+    lekerdezesNyit(m_szamlak, szallitoiSzamlaStatement(sz), QStringLiteral("SzamlaZReadOnlyQueryBeforeOpen.sql"));
+    m_vegosszegek = devizankent(m_szamlak, kOsszegMezok);
+    m_szamlak.first();
+}
+
+} // namespace analyses

@@ -1,0 +1,493 @@
+#include "analyses/registers/vevoi_szla_nyilv.h"
+
+#include <algorithm>
+
+#include <QtGui/QColor>
+
+#include "analyses/lista_report.h"
+#include "analyses/osszesito_lista.h"
+#include "analyses/registers/nyilvantartas_reszek.h"
+#include "data/dm.h"
+#include "data/ini_funct_names.h"
+#include "data/ini_funct_text.h"
+#include "platform/core/display_format.h"
+#include "platform/db/connection.h"
+#include "platform/db/result.h"
+#include "platform/report/data_source.h"
+#include "platform/report/report.h"
+
+namespace analyses {
+
+using platform::Decimal;
+using namespace platform::report;
+
+namespace {
+
+using namespace nyilv;
+
+const QString kKamatMaszk = QStringLiteral("### ### ### ##0");
+const QString kNapMaszk = QStringLiteral("### ### ##0");
+
+// The list's columns; 17 and 18 only for users who may see purchase prices.
+const Oszlop kListaOszlopok[] = {
+    {1, "Bizonylat száma", "bizonylatszam", nullptr, false, false, 70},
+    {2, "Kelte", "kelte", &kDatumMaszk, false, false, 52},
+    {3, "Telj.dátum", "telj_datum", &kDatumMaszk, false, false, 52},
+    {4, "Fiz.határidő", "fiz_hatarido", &kDatumMaszk, false, false, 52},
+    {5, "Partner név", "partner_nev", nullptr, false, false, 120},
+    {6, "Nettó árbevétel", "netto_arbevetel_vegosszeg", &kPenzMaszk, true, false, 64},
+    {7, "Bruttó árbevétel", "brutto_arbevetel_vegosszeg", &kPenzMaszk, true, false, 64},
+    {8, "Kiegyenlítés", "osszeg", &kPenzMaszk, true, true, 64},
+    {9, "Tartozás", "tartozas", &kPenzMaszk, true, true, 64},
+    {10, "Deviza", "deviza_nev", nullptr, false, false, 30},
+    {11, "Nettó árbevétel HUF", "netto_arbevetel_vegosszeg_huf", &kHufMaszk, true, true, 64},
+    {12, "Bruttó árbe- vétel HUF", "brutto_arbevetel_vegosszeg_huf", &kHufMaszk, true, true, 64},
+    {13, "Sztornó kapcsolat", "sztorno", nullptr, false, false, 64},
+    {14, "Fizetésmód", "fizetesmod", nullptr, false, false, 60},
+    {15, "Áfa", "afa_arbevetel_vegosszeg", &kPenzMaszk, true, false, 56},
+    {16, "Áfa HUF", "afa_arbevetel_vegosszeg_huf", &kHufMaszk, true, true, 56},
+    {17, "Beszerzési ár", "osszeg_nyilvantartasi", &kPenzMaszk, false, false, 64},
+    {18, "Haszon", "haszon", &kPenzMaszk, false, false, 64},
+};
+
+const Oszlop kLevelOszlopok[] = {
+    {1, "Bizonylat szám", "bizonylatszam", nullptr, false, false, 80},
+    {2, "Kelte", "kelte", &kDatumMaszk, false, false, 56},
+    {3, "Telj.dátum", "telj_datum", &kDatumMaszk, false, false, 56},
+    {4, "Fiz.határidő", "fiz_hatarido", &kDatumMaszk, false, false, 56},
+    {5, "Nettó össz.", "netto_arbevetel_vegosszeg", &kPenzMaszk, true, false, 70},
+    {6, "Bruttó össz.", "brutto_arbevetel_vegosszeg", &kPenzMaszk, true, false, 70},
+    {7, "Kiegyenlítés", "osszeg", &kPenzMaszk, true, false, 70},
+    {8, "Tartozás", "tartozas", &kPenzMaszk, true, false, 70},
+    {9, "Deviza", "deviza_nev", nullptr, false, false, 34},
+    {10, "K.nap.", "knap", &kNapMaszk, false, false, 36},
+    {11, "Kamat", "kamat", &kKamatMaszk, true, false, 50},
+};
+
+} // namespace
+
+const QStringList& szamlaListaFajtak()
+{
+    static const QStringList l{QStringLiteral("Teljes számlalista"),
+                               QStringLiteral("Teljesen ki nem egyenlített számlák listája"),
+                               QStringLiteral("Részben vagy egészen kiegyenlített számlák listája"),
+                               QStringLiteral("Egyenlegközlő levél a tartozó számlákról"),
+                               QStringLiteral("Fizetési felszólító levél")};
+    return l;
+}
+
+const QStringList& szamlaSorrendek()
+{
+    static const QStringList l{QStringLiteral("Számlaszám sorrendben"), QStringLiteral("Partner név sorrendben"),
+                               QStringLiteral("Fizetési határidő sorrend"), QStringLiteral("Teljesítési dátum sorrend"),
+                               QStringLiteral("Üzletkötő lista sorrend")};
+    return l;
+}
+
+SqlSzoveg vevoiSzamlaStatement(const VevoiSzamlaSzuro& sz)
+{
+    SqlSzoveg s;
+    s.add(QStringLiteral("SELECT raktar_mozgas_fej.kod, raktar_mozgas_fej.partner_kod, fizetesmod.lang_0000040e as fizetesmod,"));
+    s.add(QStringLiteral("raktar_mozgas_fej.afa_arbevetel_vegosszeg, raktar_mozgas_fej.afa_arbevetel_vegosszeg_huf,"));
+    s.add(QStringLiteral("raktar_mozgas_fej.bizonylatszam, partner.nev, raktar_mozgas_fej.deviza_nev,"));
+    s.add(QStringLiteral("raktar_mozgas_fej.sztornozott_bizonylat_kod, raktar_mozgas_fej.sztornozo_bizonylat_kod,"));
+    s.add(QStringLiteral("raktar_mozgas_fej.megjegyzes, partner.uzletkoto_kod, uzletkoto.nev as uzletkoto_nev,"));
+    s.add(QStringLiteral("raktar_mozgas_fej.kelte, raktar_mozgas_fej.telj_datum, raktar_mozgas_fej.fiz_hatarido,"));
+    s.add(QStringLiteral("szoveg.partner_nev,"));
+    s.add(QStringLiteral("raktar_mozgas_fej.netto_arbevetel_vegosszeg, raktar_mozgas_fej.netto_arbevetel_vegosszeg_huf,"));
+    s.add(QStringLiteral("raktar_mozgas_fej.brutto_arbevetel_vegosszeg, raktar_mozgas_fej.brutto_arbevetel_vegosszeg_huf,"));
+    // Whole days from the due date to the settlement day (negative before it).
+    s.add(QStringLiteral("fiz.osszeg, partner.kesedelmi_kamat_fix, (CAST(:datum5 AS date) - raktar_mozgas_fej.fiz_hatarido) as knap,"));
+    s.add(QStringLiteral("ktg.osszeg_atlagar, ktg.osszeg_fifo,"));
+    s.add(QStringLiteral("sztd.bizonylatszam as sztornozott_szam, szto.bizonylatszam as sztornozo_szam"));
+    s.add(QStringLiteral("FROM raktar_mozgas_fej"));
+    s.add(QStringLiteral("JOIN partner ON partner.kod = raktar_mozgas_fej.partner_kod"));
+    s.add(QStringLiteral("LEFT JOIN uzletkoto ON uzletkoto.kod = partner.uzletkoto_kod"));
+    s.add(QStringLiteral("LEFT JOIN fizetesmod ON fizetesmod.kod = raktar_mozgas_fej.fizetesmod_kod"));
+    s.add(QStringLiteral("LEFT JOIN (SELECT fej_kod, MAX(partner_nev) as partner_nev FROM bizonylatszoveg_fej "
+                         "GROUP BY fej_kod) szoveg ON szoveg.fej_kod = raktar_mozgas_fej.kod"));
+    // The payments of the period and the cost of the lines, each summed once
+    // per document and joined (not looked up row by row).
+    s.add(QStringLiteral("LEFT JOIN (SELECT raktar_mozgas_fej_kod, SUM(osszeg) as osszeg, COUNT(osszeg) as db "
+                         "FROM penzeszkoz_iktato WHERE datum >= :datum1 and datum <= :datum2 "
+                         "GROUP BY raktar_mozgas_fej_kod) fiz ON fiz.raktar_mozgas_fej_kod = raktar_mozgas_fej.kod"));
+    s.add(QStringLiteral("LEFT JOIN (SELECT fej_kod, SUM(forras_raktar_atlagar * mennyiseg) as osszeg_atlagar, "
+                         "SUM(forras_raktar_fifo_ar * mennyiseg) as osszeg_fifo FROM raktar_mozgas "
+                         "GROUP BY fej_kod) ktg ON ktg.fej_kod = raktar_mozgas_fej.kod"));
+    s.add(QStringLiteral("LEFT JOIN raktar_mozgas_fej sztd ON sztd.kod = raktar_mozgas_fej.sztornozott_bizonylat_kod "
+                         "and raktar_mozgas_fej.sztornozott_bizonylat_kod <> 0"));
+    s.add(QStringLiteral("LEFT JOIN raktar_mozgas_fej szto ON szto.kod = raktar_mozgas_fej.sztornozo_bizonylat_kod "
+                         "and raktar_mozgas_fej.sztornozo_bizonylat_kod <> 0"));
+    s.add(QStringLiteral("WHERE raktar_mozgas_fej.bizonylat_fajta IN (16, 5, 3, 18)"));
+    s.add(QStringLiteral("and raktar_mozgas_fej.brutto_arbevetel_vegosszeg <> 0"));
+    if (sz.MozgasnemKod != 0) {
+        s.add(QStringLiteral("and raktar_mozgas_fej.mozgasnem_kod = :mozgasnem"));
+        s.bind(QStringLiteral("mozgasnem"), sz.MozgasnemKod);
+    }
+    if (sz.PartnerKod != 0) {
+        s.add(QStringLiteral("and raktar_mozgas_fej.partner_kod = :partner"));
+        s.bind(QStringLiteral("partner"), sz.PartnerKod);
+    }
+    if (sz.UzletkotoKod >= 0) {
+        s.add(QStringLiteral("and partner.uzletkoto_kod = :uzletkoto"));
+        s.bind(QStringLiteral("uzletkoto"), sz.UzletkotoKod);
+    }
+    if (sz.FizetesmodKod != 0) {
+        s.add(QStringLiteral("and raktar_mozgas_fej.fizetesmod_kod = :fizetesmod"));
+        s.bind(QStringLiteral("fizetesmod"), sz.FizetesmodKod);
+    }
+    if (!sz.devizaNev.isEmpty()) {
+        s.add(QStringLiteral("and raktar_mozgas_fej.deviza_nev = :deviza_nev"));
+        s.bind(QStringLiteral("deviza_nev"), sz.devizaNev);
+    }
+    s.add(sz.teljDatum ? QStringLiteral("and raktar_mozgas_fej.telj_datum >= :datum3 and raktar_mozgas_fej.telj_datum <= :datum4")
+                       : QStringLiteral("and raktar_mozgas_fej.kelte >= :datum3 and raktar_mozgas_fej.kelte <= :datum4"));
+    if (!sz.sztornozo) s.add(QStringLiteral("and raktar_mozgas_fej.sztornozott_bizonylat_kod = 0"));
+    if (!sz.sztornozott) s.add(QStringLiteral("and raktar_mozgas_fej.sztornozo_bizonylat_kod = 0"));
+    if (sz.csakLejart) s.add(QStringLiteral("and raktar_mozgas_fej.fiz_hatarido <= CAST(:datum5 AS date)"));
+    switch (sz.listaFajta) {
+    case 1:
+    case 3:
+    case 4:
+        // Not settled in full in the period, overpaid ones included.
+        s.add(QStringLiteral("and (fiz.osszeg IS NULL or raktar_mozgas_fej.brutto_arbevetel_vegosszeg <> fiz.osszeg)"));
+        break;
+    case 2:
+        s.add(QStringLiteral("and COALESCE(fiz.db, 0) <> 0"));
+        break;
+    default:
+        break;
+    }
+    if (sz.level()) {
+        // A letter per partner holds all its currencies: partner first.
+        s.add(QStringLiteral("ORDER BY partner.nev, raktar_mozgas_fej.partner_kod, raktar_mozgas_fej.deviza_nev, "
+                             "raktar_mozgas_fej.fiz_hatarido, raktar_mozgas_fej.kod"));
+    } else if (sz.sorrend == 0) {
+        s.add(QStringLiteral("ORDER BY raktar_mozgas_fej.deviza_nev, raktar_mozgas_fej.bizonylatszam, raktar_mozgas_fej.kod"));
+    } else if (sz.partnerReszossz || sz.sorrend == 1) {
+        s.add(QStringLiteral("ORDER BY raktar_mozgas_fej.deviza_nev, partner.nev, raktar_mozgas_fej.partner_kod, "
+                             "raktar_mozgas_fej.fiz_hatarido, raktar_mozgas_fej.kod"));
+    } else if (sz.sorrend == 2) {
+        s.add(QStringLiteral("ORDER BY raktar_mozgas_fej.deviza_nev, raktar_mozgas_fej.fiz_hatarido, "
+                             "raktar_mozgas_fej.bizonylatszam, raktar_mozgas_fej.kod"));
+    } else if (sz.sorrend == 3) {
+        s.add(QStringLiteral("ORDER BY raktar_mozgas_fej.deviza_nev, raktar_mozgas_fej.telj_datum, "
+                             "raktar_mozgas_fej.fiz_hatarido, raktar_mozgas_fej.kod"));
+    } else {
+        s.add(QStringLiteral("ORDER BY raktar_mozgas_fej.deviza_nev, uzletkoto.nev, partner.uzletkoto_kod, "
+                             "raktar_mozgas_fej.fiz_hatarido, raktar_mozgas_fej.kod"));
+    }
+    s.bind(QStringLiteral("datum1"), sz.datum1);
+    s.bind(QStringLiteral("datum2"), sz.datum2);
+    s.bind(QStringLiteral("datum3"), sz.datum3);
+    s.bind(QStringLiteral("datum4"), sz.datum4);
+    s.bind(QStringLiteral("datum5"), sz.datum5.date());
+    return s;
+}
+
+SqlSzoveg vevoiKiegyenlitesStatement(const VevoiSzamlaSzuro& sz, qlonglong kod)
+{
+    SqlSzoveg s;
+    s.add(QStringLiteral("SELECT * FROM penzeszkoz_iktato"));
+    s.add(QStringLiteral("WHERE datum >= :datum1 and datum <= :datum2 and raktar_mozgas_fej_kod = :kod"));
+    s.add(QStringLiteral("ORDER BY datum, kod"));
+    s.bind(QStringLiteral("datum1"), sz.datum1);
+    s.bind(QStringLiteral("datum2"), sz.datum2);
+    s.bind(QStringLiteral("kod"), kod);
+    return s;
+}
+
+QString vevoiSzamlaSzuroSor(const VevoiSzamlaSzuro& sz)
+{
+    QString t;
+    const QString fajta = sz.teljDatum ? QStringLiteral("Teljesítés dátuma") : QStringLiteral("Bizonylat kelte");
+    t = IniFunct::AddFilterLabelText(t, QStringLiteral("Bizonylat dátum szűrő [") + fajta + QStringLiteral("] :")
+                                            + rovidDatum(sz.datum3) + QStringLiteral(" - ") + rovidDatum(sz.datum4));
+    t = IniFunct::AddFilterLabelText(t, QStringLiteral("Kiegyenlítések időszaka: ") + rovidDatum(sz.datum1)
+                                            + QStringLiteral(" - ") + rovidDatum(sz.datum2));
+    if (!sz.level()) {
+        if (sz.MozgasnemKod != 0) t = IniFunct::AddFilterLabelText(t, QStringLiteral("Mozgásnem: ") + sz.mozgasnemNev);
+        if (sz.PartnerKod != 0) t = IniFunct::AddFilterLabelText(t, QStringLiteral("Partner: ") + sz.partnerNev);
+        if (sz.UzletkotoKod >= 0) t = IniFunct::AddFilterLabelText(t, QStringLiteral("Üzletkötő: ") + sz.uzletkotoNev);
+    }
+    if (sz.csakLejart || sz.level())
+        t = IniFunct::AddFilterLabelText(t, QStringLiteral("Elszámolási nap szűrő :") + rovidDatum(sz.datum5.date()));
+    if (!sz.level()) {
+        if (sz.sztornozo) t = IniFunct::AddFilterLabelText(t, QStringLiteral("[Sztornózó számlák megjelenítve]"));
+        if (sz.sztornozott) t = IniFunct::AddFilterLabelText(t, QStringLiteral("[Sztornózott számlák megjelenítve]"));
+    }
+    return t;
+}
+
+Decimal szamlaTartozas(const Decimal& brutto, const std::optional<Decimal>& kiegyenlites)
+{
+    return kiegyenlites ? brutto - *kiegyenlites : brutto;
+}
+
+Decimal kamatEgyNapra(const Decimal& kamatFix, const Decimal& tartozas)
+{
+    if (kamatFix.isZero() || tartozas <= Decimal(0)) return Decimal(0);
+    return kamatFix / Decimal(100) * tartozas / Decimal(365);
+}
+
+Decimal kesedelmiKamat(qlonglong knap, const Decimal& egyNapra)
+{
+    return (Decimal(knap) * egyNapra).rounded(0, platform::RoundingMode::HalfEven);
+}
+
+std::vector<DevizaOsszeg> devizaOsszegzes(platform::db::Dataset& q, const QString& kiegyenlites, const QString& tartozas)
+{
+    std::vector<DevizaOsszeg> out;
+    for (const DevizaOsszegek& d : devizankent(q, {kiegyenlites, tartozas})) out.push_back({d.deviza, d.osszegek[0], d.osszegek[1]});
+    return out;
+}
+
+VevoiSzamlaNyilvantartas::VevoiSzamlaNyilvantartas(platform::db::Connection* conn)
+    : m_conn(conn)
+    , m_szamlak(conn)
+    , m_kiegyenlitesek(conn)
+{
+    using platform::db::FieldType;
+    m_szamlak.setObjectName(QStringLiteral("SzamlaZReadOnlyQuery"));
+    m_kiegyenlitesek.setObjectName(QStringLiteral("PenzeszkozIktatoZReadOnlyQuery"));
+    m_szamlak.addCalculatedField(QStringLiteral("tartozas"), FieldType::Decimal);
+    m_szamlak.addCalculatedField(QStringLiteral("sztornozott_bizonylat"), FieldType::String);
+    m_szamlak.addCalculatedField(QStringLiteral("sztornozo_bizonylat"), FieldType::String);
+    m_szamlak.addCalculatedField(QStringLiteral("sztorno"), FieldType::String);
+    m_szamlak.addCalculatedField(QStringLiteral("kamat_egy_napra"), FieldType::Decimal);
+    m_szamlak.addCalculatedField(QStringLiteral("kamat"), FieldType::Decimal);
+    m_szamlak.addCalculatedField(QStringLiteral("osszeg_nyilvantartasi"), FieldType::Decimal);
+    m_szamlak.addCalculatedField(QStringLiteral("haszon"), FieldType::Decimal);
+    m_szamlak.events().onCalcFields = [this](platform::db::Dataset& d) { calc(d); };
+    kiegyenlitesMezok(m_kiegyenlitesek);
+    m_kiegyenlitesForras = std::make_unique<DatasetSource>(m_kiegyenlitesek);
+    buildLista();
+    buildLevel();
+}
+
+VevoiSzamlaNyilvantartas::~VevoiSzamlaNyilvantartas() = default;
+
+QString VevoiSzamlaNyilvantartas::headerBand() const
+{
+    return m_szuro.level() ? QStringLiteral("HeaderBandLevel") : QStringLiteral("HeaderBand");
+}
+
+QString VevoiSzamlaNyilvantartas::detailBand() const
+{
+    return m_szuro.level() ? QStringLiteral("QRBand_DetailLevel") : QStringLiteral("QRBand_Detail");
+}
+
+QString VevoiSzamlaNyilvantartas::summaryBand() const
+{
+    return m_szuro.level() ? QStringLiteral("QRGroupFooter2") : QStringLiteral("QRBand_SM");
+}
+
+void VevoiSzamlaNyilvantartas::calc(platform::db::Dataset& d)
+{
+    auto f = [&d](const char* n) -> platform::db::Field& { return d.fieldByName(QLatin1String(n)); };
+    const platform::db::Field& osszeg = f("osszeg");
+    const Decimal tartozas = szamlaTartozas(f("brutto_arbevetel_vegosszeg").asDecimal(),
+                                            osszeg.isNull() ? std::nullopt : std::optional<Decimal>(osszeg.asDecimal()));
+    f("tartozas").setAsDecimal(tartozas);
+    QString sztornozott, sztornozo, sztorno;
+    if (f("sztornozott_bizonylat_kod").asInteger() != 0) sztorno = sztornozott = f("sztornozott_szam").asString();
+    if (f("sztornozo_bizonylat_kod").asInteger() != 0) sztorno = sztornozo = f("sztornozo_szam").asString();
+    f("sztornozott_bizonylat").setAsString(sztornozott);
+    f("sztornozo_bizonylat").setAsString(sztornozo);
+    f("sztorno").setAsString(sztorno);
+    const Decimal egyNapra = kamatEgyNapra(f("kesedelmi_kamat_fix").asDecimal(), tartozas);
+    f("kamat_egy_napra").setAsDecimal(egyNapra);
+    f("kamat").setAsDecimal(kesedelmiKamat(f("knap").asInteger(), egyNapra));
+    const Decimal koltseg = f("osszeg_atlagar").asDecimal();
+    f("osszeg_nyilvantartasi").setAsDecimal(koltseg);
+    f("haszon").setAsDecimal(f("netto_arbevetel_vegosszeg_huf").asDecimal() - koltseg);
+}
+
+void VevoiSzamlaNyilvantartas::buildLista()
+{
+    m_lista = std::make_unique<Report>(QStringLiteral("QuickRep"));
+    Report& r = *m_lista;
+    r.title = QStringLiteral("Vevői számlanyilvántartás");
+    r.setPaper(PaperSize::A4);
+    const double w = tartalomPx(r);
+    Band& head = listaFej(r, QStringLiteral("Vevői számlanyilvántartás"));
+    // Every page header puts the bands that follow the engine's columns in place.
+    head.beforePrint = [this](Band&, bool&) { setupBands(); };
+
+    Band& header = r.addBand(BandKind::ColumnHeader, QStringLiteral("HeaderBand"), pxToMm(30));
+    Band& gDeviza = r.addGroup(QStringLiteral("deviza_nev"), QStringLiteral("QRGroup1_deviza_nev"), pxToMm(18),
+                               QStringLiteral("QRBand_GF_deviza"), pxToMm(20));
+    Control& dv = gDeviza.addDataText(QStringLiteral("QRDBText_deviza"), QStringLiteral("deviza_nev"), {});
+    dv.setPixelGeometry(0, 0, 120, 16);
+    dv.font = reportFont(8, true);
+    Band& gPartner = r.addGroup(QStringLiteral("partner_kod"), QStringLiteral("QRGroup1"), pxToMm(4),
+                                QStringLiteral("QRBand_GF"), pxToMm(20));
+    Control& gVonal = gPartner.addControl(ControlKind::Shape, QStringLiteral("QRShape_GH"), {});
+    gVonal.shape = ShapeKind::HorizontalLine;
+    gVonal.setPixelGeometry(0, 1, w, 2);
+    Band& detail = r.addBand(BandKind::Detail, QStringLiteral("QRBand_Detail"), pxToMm(kSorPx));
+    megjegyzesSav(r, detail, QStringLiteral("ChildBand_megjegyzes"), [this] {
+        return m_szuro.megjegyzes && !m_szuro.csakReszosszeg && !m_szuro.csakVegosszeg
+               && !m_szamlak.fieldByName(QStringLiteral("megjegyzes")).asString().trimmed().isEmpty();
+    });
+    kiegyenlitesSav(r, m_kiegyenlitesForras.get(), [this] { kiegyenlitesekNyit(); });
+
+    Band& sm = r.addBand(BandKind::Summary, QStringLiteral("QRBand_SM"), pxToMm(22));
+    label(sm, QStringLiteral("QRLabel_Vegosszesen"), QStringLiteral("Végösszesen:"), 0, 2, 90, kSorPx, true);
+    oszlopok(header, detail, kListaOszlopok, std::size(kListaOszlopok), w);
+    for (const Oszlop& o : kListaOszlopok) {
+        if (o.osszeg) {
+            const QString maszk = o.maszk == &kHufMaszk ? kHufMaszk : kPenzMaszk;
+            osszegMezo(*gDeviza.groupFooter, QStringLiteral("QRExpr_GFD"), o, maszk);
+            osszegMezo(*gPartner.groupFooter, QStringLiteral("QRExpr_GF"), o, maszk);
+        }
+        if (!o.vegosszeg) continue;
+        if (o.tag == 8 || o.tag == 9) {
+            // Payments and debts are in the documents' currencies: a line per currency.
+            const int tag = o.tag;
+            Control& e = expr(sm, QStringLiteral("QRExpr_Sum%1").arg(o.tag), [this, tag] {
+                QStringList sorok;
+                for (const DevizaOsszeg& d : m_vegosszegek)
+                    sorok << platform::formatNumber(kPenzMaszk, tag == 8 ? d.kiegyenlites : d.tartozas).trimmed()
+                                 + QLatin1Char(' ') + d.deviza;
+                return sorok.join(QLatin1Char('\n'));
+            }, 0, 2, 60, kSorPx, true);
+            e.tag = o.tag;
+            e.wordWrap = true;
+            jobbra(e);
+        } else {
+            osszegMezo(sm, QStringLiteral("QRExpr_Sum"), o, kHufMaszk);
+        }
+    }
+    // The group footers name their group and currency.
+    for (Band* gf : {gDeviza.groupFooter, gPartner.groupFooter}) {
+        const bool partner = gf == gPartner.groupFooter;
+        Control& n = expr(*gf, partner ? QStringLiteral("QRExpr_GF_nev") : QStringLiteral("QRExpr_GFD_nev"), [this, partner] {
+            if (!partner) return QStringLiteral("Összesen:");
+            return m_szuro.sorrend == 4 && !m_szuro.partnerReszossz
+                       ? m_szamlak.fieldByName(QStringLiteral("uzletkoto_nev")).asString()
+                       : m_szamlak.fieldByName(QStringLiteral("nev")).asString();
+        }, 0, 2, 200, kSorPx, true);
+        n.tag = 5;
+        Control& d = gf->addDataText(partner ? QStringLiteral("QRDBText_GF_deviza") : QStringLiteral("QRDBText_GFD_deviza"),
+                                     QStringLiteral("deviza_nev"), {});
+        d.tag = 10;
+        d.font = reportFont(7, true);
+    }
+}
+
+void VevoiSzamlaNyilvantartas::buildLevel()
+{
+    m_level = std::make_unique<Report>(QStringLiteral("QuickRepLevel"));
+    Report& r = *m_level;
+    levelKeret(r, [this] {
+        return m_szamlak.isActive() && !m_szamlak.isEmpty()
+                   ? int(m_szamlak.fieldByName(QStringLiteral("partner_kod")).asInteger()) : 0;
+    }, [this] { return m_kiallito.isEmpty() ? QStringLiteral("Kiállította") : m_kiallito; });
+    const double w = tartalomPx(r);
+    Band& header = r.addBand(BandKind::ColumnHeader, QStringLiteral("HeaderBandLevel"), pxToMm(30));
+    Band& gPartner = r.addGroup(QStringLiteral("partner_kod"), QStringLiteral("QRGroup2"), pxToMm(30));
+    gPartner.forceNewPage = true;
+    Control& szoveg = gPartner.addControl(ControlKind::RichText, QStringLiteral("QRRichText_level"), {});
+    szoveg.setPixelGeometry(0, 0, w, 28);
+    szoveg.autoStretch = true;
+    szoveg.font = reportFont(9);
+    Band& gDeviza = r.addGroup(QStringLiteral("deviza_nev"), QStringLiteral("QRGroup2_deviza_nev"), pxToMm(18),
+                               QStringLiteral("QRGroupFooter2"), pxToMm(20));
+    Control& dv = gDeviza.addDataText(QStringLiteral("QRDBText_deviza_level"), QStringLiteral("deviza_nev"), {});
+    dv.setPixelGeometry(0, 0, 120, 16);
+    dv.font = reportFont(8, true);
+    Band& detail = r.addBand(BandKind::Detail, QStringLiteral("QRBand_DetailLevel"), pxToMm(kSorPx));
+    megjegyzesSav(r, detail, QStringLiteral("ChildBand_megjegyzesLevel"), [this] {
+        return m_szuro.megjegyzes && !m_szamlak.fieldByName(QStringLiteral("megjegyzes")).asString().trimmed().isEmpty();
+    });
+    oszlopok(header, detail, kLevelOszlopok, std::size(kLevelOszlopok), w);
+    Band& gf = *gDeviza.groupFooter;
+    for (const Oszlop& o : kLevelOszlopok)
+        if (o.osszeg)
+            osszegMezo(gf, QStringLiteral("QRExpr_GF2_"), o, o.tag == 11 ? kKamatMaszk : QStringLiteral("### ### ### ### ### ##0.00"));
+    Control& gdv = gf.addDataText(QStringLiteral("QRDBText_GF2_deviza"), QStringLiteral("deviza_nev"), {});
+    gdv.tag = 9;
+    gdv.font = reportFont(7, true);
+    r.band(QStringLiteral("QRBandTitleLevel"))->beforePrint = [this](Band&, bool&) { setupBands(); };
+}
+
+QByteArray VevoiSzamlaNyilvantartas::levelSzoveg() const
+{
+    return m_szuro.listaFajta == 4 ? m_beallitas.felszolitoRtf : m_beallitas.egyenlegkozloRtf;
+}
+
+void VevoiSzamlaNyilvantartas::setupBands()
+{
+    if (!m_szuro.level()) {
+        Report& r = *m_lista;
+        Band* detail = r.band(QStringLiteral("QRBand_Detail"));
+        for (const char* n : {"QRBand_GF_deviza", "QRBand_GF", "QRBand_SM"})
+            if (Band* b = r.band(QLatin1String(n))) helyetMasol(*detail, *b);
+        // The summary's per-currency lines grow the band.
+        const double sorok = qMax<double>(1, double(m_vegosszegek.size()));
+        if (Band* sm = r.band(QStringLiteral("QRBand_SM"))) {
+            sm->height = pxToMm(6 + kSorPx * sorok);
+            for (int t : {8, 9})
+                if (Control* c = sm->control(QStringLiteral("QRExpr_Sum%1").arg(t)))
+                    c->geometry.setHeight(pxToMm(kSorPx * sorok));
+        }
+        kiegyenlitesHely(*detail, *r.band(QStringLiteral("QRSubDetailKiegy")), {8, 7, 6, 9, 11, 12});
+        return;
+    }
+    Report& r = *m_level;
+    if (Band* gf = r.band(QStringLiteral("QRGroupFooter2"))) helyetMasol(*r.band(QStringLiteral("QRBand_DetailLevel")), *gf);
+}
+
+void VevoiSzamlaNyilvantartas::kiegyenlitesekNyit()
+{
+    if (m_szamlak.isEmpty()) return;
+    lekerdezesNyit(m_kiegyenlitesek, vevoiKiegyenlitesStatement(m_szuro, m_szamlak.fieldByName(QStringLiteral("kod")).asInteger()),
+                   QStringLiteral("Vevoi_szla_nyilv_listazasaForm_PenzeszkozIktatoZReadOnlyQuery.sql"));
+}
+
+std::vector<DevizaOsszeg> VevoiSzamlaNyilvantartas::devizaOsszegek()
+{
+    std::vector<DevizaOsszeg> out = devizaOsszegzes(m_szamlak, QStringLiteral("osszeg"), QStringLiteral("tartozas"));
+    m_szamlak.first();
+    return out;
+}
+
+void VevoiSzamlaNyilvantartas::Nyomtatas_elotti_szurobeallitasok(const VevoiSzamlaSzuro& sz)
+{
+    m_szamlak.close();
+    m_szuro = sz;
+    Report& l = *m_lista;
+    // Payments under the invoices, the subtotal group, the totals-only modes.
+    l.band(QStringLiteral("QRSubDetailKiegy"))->enabled = sz.penzugyiTr;
+    Band* gp = l.band(QStringLiteral("QRGroup1"));
+    const bool csoport = sz.reszosszegCsoport();
+    gp->groupField = sz.sorrend == 4 && !sz.partnerReszossz ? QStringLiteral("uzletkoto_kod") : QStringLiteral("partner_kod");
+    gp->enabled = csoport && !sz.csakReszosszeg;
+    gp->groupExpression = csoport ? std::function<QVariant()>() : [] { return QVariant(0); };
+    gp->groupFooter->enabled = csoport;
+    l.band(QStringLiteral("QRBand_Detail"))->enabled = !sz.csakReszosszeg && !sz.csakVegosszeg;
+    l.band(QStringLiteral("QRGroup1_deviza_nev"))->enabled = !sz.csakVegosszeg;
+    l.band(QStringLiteral("QRBand_GF_deviza"))->enabled = !sz.csakVegosszeg;
+    l.relabel(QStringLiteral("QRLabel_Alcim"), szamlaListaFajtak().value(sz.listaFajta));
+    l.relabel(QStringLiteral("QRLabel_szuro"), vevoiSzamlaSzuroSor(sz));
+    // Cost and profit only for users who may see purchase prices.
+    for (int t : {17, 18})
+        for (Control* c : l.controlsByTag(t)) {
+            c->enabled = m_beszerzesiAr;
+            c->cursor = m_beszerzesiAr ? 0 : -3;
+        }
+    l.title = szamlaListaFajtak().value(sz.listaFajta);
+
+    if (m_conn) m_beallitas = levelBeallitasok(*m_conn);
+    Report& v = *m_level;
+    levelBeallit(v, m_beallitas, szamlaListaFajtak().value(sz.listaFajta), vevoiSzamlaSzuroSor(sz),
+                 TDM::hasInstance() && m_conn ? IniFunct::GetTulajdonosLine(*m_conn) : QString());
+    Control* szoveg = v.band(QStringLiteral("QRGroup2"))->control(QStringLiteral("QRRichText_level"));
+    if (!setRichTextFromRtf(*szoveg, levelSzoveg())) szoveg->caption.clear();
+
+    lekerdezesNyit(m_szamlak, vevoiSzamlaStatement(sz), QStringLiteral("Vevoi_szla_nyilv_listazasaForm_SzamlaZReadOnlyQuery.sql"));
+    m_vegosszegek = devizaOsszegek();
+}
+
+} // namespace analyses

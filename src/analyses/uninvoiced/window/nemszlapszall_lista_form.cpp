@@ -1,0 +1,232 @@
+#include "analyses/uninvoiced/window/nemszlapszall_lista_form.h"
+
+#include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "analyses/window/ablak_reszek.h"
+#include "analyses/window/ertekesites_szuro_form.h"
+#include "analyses/window/kereso_mezok.h"
+#include "data/dm.h"
+#include "data/ini_funct_env.h"
+#include "data/ini_funct_settings.h"
+#include "data/message_box.h"
+#include "data/pick_contract.h"
+#include "data/pick_reference.h"
+#include "data/projekt_info.h"
+#include "data/windows/master_editor.h"
+#include "platform/db/connection.h"
+#include "platform/db/result.h"
+#include "platform/report/report.h"
+#include "platform/ui/action_boundary.h"
+
+namespace analyses {
+
+using platform::ui::guarded;
+
+QString nemVevoUzenet() { return QStringLiteral("A kiválasztott partner nem vevő vagy vevő/beszállító besorolású!"); }
+
+bool vevoPartner(platform::db::Connection& db, int partnerKod)
+{
+    const platform::db::Result r = db.exec(
+        QStringLiteral("SELECT kod FROM partner WHERE ((partner_tipus = 1) OR (partner_tipus = 3)) AND (kod = $1)"), {partnerKod});
+    return r.rowCount() > 0;
+}
+
+TNemszlapszall_listaForm::TNemszlapszall_listaForm(QWidget* parent, platform::db::Connection* conn)
+    : LumaroForm(parent)
+    , m_conn(conn ? conn : TDM::hasInstance() ? &TDM::instance().ZConnection : nullptr)
+    , m_lista(std::make_unique<NemSzamlazottLista>(projektSzallitoProfil(), m_conn))
+{
+    setObjectName(QStringLiteral("Nemszlapszall_listaForm"));
+    setWindowTitle(projektSzallitoProfil().ablakCim);
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    outer->addLayout(top);
+    auto* form = new QFormLayout;
+    top->addLayout(form);
+    auto edit = [this, form](QLineEdit*& e, const char* name, const char* button, const QString& caption) {
+        QLineEdit** target = &e;
+        keresoSor(this, form, e, QLatin1String(name), QLatin1String(button), caption, [this, target] { valaszt(*target); });
+    };
+    edit(Edit_raktar_kod, "Edit_raktar_kod", "SpeedButton_raktar", QStringLiteral("Raktár:"));
+    edit(Edit_partner_nev, "Edit_partner_nev", "SpeedButton_Partner", QStringLiteral("Partner:"));
+    edit(Edit_projekt_kod, "Edit_projekt_kod", "SpeedButton_projekt", QStringLiteral("Projekt:"));
+    Edit_Megjegyzes = new QLineEdit(this);
+    Edit_Megjegyzes->setObjectName(QStringLiteral("Edit_Megjegyzes"));
+    form->addRow(QStringLiteral("Megjegyzés:"), Edit_Megjegyzes);
+    DateTimePicker_szabad1 = new QDateEdit(QDate::currentDate(), this);
+    DateTimePicker_szabad1->setObjectName(QStringLiteral("DateTimePicker_szabad1"));
+    DateTimePicker_szabad2 = new QDateEdit(QDate::currentDate(), this);
+    DateTimePicker_szabad2->setObjectName(QStringLiteral("DateTimePicker_szabad2"));
+    for (QDateEdit* d : {DateTimePicker_szabad1, DateTimePicker_szabad2}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+    }
+    auto* datumok = new QHBoxLayout;
+    datumok->addWidget(DateTimePicker_szabad1);
+    datumok->addWidget(DateTimePicker_szabad2);
+    form->addRow(QStringLiteral("Dátum szűrő:"), datumok);
+    auto* fajtak = new QHBoxLayout;
+    RadioButton_szamlakelte = new QRadioButton(QStringLiteral("Bizonylat kelte"), this);
+    RadioButton_szamlakelte->setObjectName(QStringLiteral("RadioButton_szamlakelte"));
+    RadioButton_teljdatum = new QRadioButton(QStringLiteral("Teljesítés dátuma"), this);
+    RadioButton_teljdatum->setObjectName(QStringLiteral("RadioButton_teljdatum"));
+    RadioButton_fizhat = new QRadioButton(QStringLiteral("Fizetési határideje"), this);
+    RadioButton_fizhat->setObjectName(QStringLiteral("RadioButton_fizhat"));
+    RadioButton_szamlakelte->setChecked(true);
+    for (QRadioButton* b : {RadioButton_szamlakelte, RadioButton_teljdatum, RadioButton_fizhat}) fajtak->addWidget(b);
+    form->addRow(fajtak);
+    auto* right = new QVBoxLayout;
+    top->addLayout(right);
+    RadioGroup_fajta = addRadioGroup(this, right, QStringLiteral(" Lista fajta "), QStringLiteral("RadioGroup_fajta"),
+                                     projektSzallitoProfil().listaFajtak);
+    RadioGroup_sorrend = addRadioGroup(this, right, QStringLiteral(" Lista sorrend "), QStringLiteral("RadioGroup_sorrend"),
+                                       {QStringLiteral("Megnevezés"), QStringLiteral("Sor2"), QStringLiteral("Sor3"),
+                                        QStringLiteral("Sor4")});
+    connect(RadioGroup_fajta, &QButtonGroup::idClicked, this, [this](int id) {
+        for (QAbstractButton* b : RadioGroup_sorrend->buttons()) b->setEnabled(id == 1);
+    });
+    addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
+    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
+    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    Segitseg->setShortcut(Qt::Key_F1);
+    addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
+    connect(Nyomtatas, &QAction::triggered, this, guarded([this] { NyomtatasExecute(); }));
+    connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpMain(); }));
+    connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
+    resize(567, 354);
+    FormCreate();
+}
+
+TNemszlapszall_listaForm::~TNemszlapszall_listaForm() = default;
+
+void TNemszlapszall_listaForm::FormShow()
+{
+    if (!m_conn) return;
+    RadioGroup_fajta->button(0)->setChecked(true);
+    RadioGroup_sorrend->button(0)->setChecked(true);
+    for (QAbstractButton* b : RadioGroup_sorrend->buttons()) b->setEnabled(false);
+    const platform::db::Result n
+        = m_conn->exec(QStringLiteral("SELECT tetel_nevsor2, tetel_nevsor3, tetel_nevsor4 FROM _setup_main LIMIT 1"));
+    QStringList sorok;
+    if (n.rowCount() > 0) sorok = {n.asString(0, 0), n.asString(0, 1), n.asString(0, 2)};
+    for (int i = 0; i < sorok.size(); ++i) RadioGroup_sorrend->button(i + 1)->setText(sorok[i]);
+    m_lista->setNevsorok(sorok);
+    // A user bound to a warehouse gets it, and may not change it.
+    const platform::db::Result u = m_conn->exec(
+        QStringLiteral("SELECT COALESCE(kizarolagos_raktar, 0), COALESCE(kizarolagos_raktar_kod, 0) FROM _setup WHERE userid = $1"),
+        {IniFunct::MainTable.UserId});
+    const bool kotott = u.rowCount() > 0 && u.asInteger(0, 0) != 0;
+    if (u.rowCount() > 0 && u.asInteger(0, 1) != 0 && RaktarKod == 0) {
+        RaktarKod = int(u.asInteger(0, 1));
+        Edit_raktar_kod->setText(lookupText(m_conn, QStringLiteral("SELECT lang_0000040e FROM raktar_nevek WHERE kod = $1"), RaktarKod));
+    }
+    Edit_raktar_kod->setEnabled(!kotott);
+    if (auto* b = findChild<QPushButton*>(QStringLiteral("SpeedButton_raktar"))) b->setEnabled(!kotott);
+}
+
+NemSzamlazottSzuro TNemszlapszall_listaForm::szuro() const
+{
+    NemSzamlazottSzuro sz;
+    if (RaktarKod != 0) {
+        sz.raktarak = {RaktarKod};
+        sz.raktarNevek = {Edit_raktar_kod->text()};
+    }
+    if (PartnerKod != 0) {
+        sz.partnerKodok = {PartnerKod};
+        sz.partnerNevek = {Edit_partner_nev->text()};
+    }
+    sz.projektKod = ProjektKod;
+    sz.megjegyzes = Edit_Megjegyzes->text();
+    sz.pontosMegjegyzes = true;
+    sz.datumSzuro = true;
+    sz.datumFajta = RadioButton_teljdatum->isChecked() ? DatumFajta::TeljDatum
+                    : RadioButton_fizhat->isChecked()  ? DatumFajta::FizHatarido
+                                                       : DatumFajta::Kelte;
+    sz.datum1 = DateTimePicker_szabad1->date();
+    sz.datum2 = DateTimePicker_szabad2->date();
+    sz.fajta = qMax(0, RadioGroup_fajta->checkedId());
+    sz.sorrend = qMax(0, RadioGroup_sorrend->checkedId());
+    return sz;
+}
+
+void TNemszlapszall_listaForm::NyomtatasExecute()
+{
+    const NemSzamlazottSzuro sz = szuro();
+    if (sz.raktarak.isEmpty()) {
+        IniFunct::ShowBox(raktarKellUzenet(), IniFunct::DialogCaption());
+        Edit_raktar_kod->setFocus();
+        return;
+    }
+    elonezetAtad(m_lista->report(sz.fajta), m_lista->query(sz.fajta), m_lista->profil().reportSzamok[sz.fajta],
+                 m_footer[sz.fajta], [this, &sz] { m_lista->run(sz); });
+}
+
+void TNemszlapszall_listaForm::partnerAtvetel(int kod)
+{
+    if (!vevoPartner(*m_conn, kod)) {
+        PartnerKod = 0;
+        Edit_partner_nev->clear();
+        IniFunct::ShowBox(nemVevoUzenet(), QStringLiteral("Kiválasztás hiba."));
+        return;
+    }
+    PartnerKod = kod;
+    Edit_partner_nev->setText(lookupText(m_conn, QStringLiteral("SELECT nev FROM partner WHERE kod = $1"), kod));
+}
+
+void TNemszlapszall_listaForm::valaszt(QLineEdit* e)
+{
+    if (e == Edit_raktar_kod) {
+        pick::PickRequest req;
+        req.KeresettKod = RaktarKod;
+        const pick::PickResult r = pick::RaktarPicker::pick(req);
+        if (!r.picked()) return;
+        RaktarKod = r.KivalasztottKod.toInt();
+        e->setText(lookupText(m_conn, QStringLiteral("SELECT lang_0000040e FROM raktar_nevek WHERE kod = $1"), RaktarKod));
+    } else if (e == Edit_partner_nev) {
+        pick::PartnerPickRequest req;
+        req.KezdoKod = PartnerKod;
+        req.KezdoNevSzuro = e->text().left(5);
+        req.partnerTipusIndex = 0;
+        req.hasznalatbanIndex = 0;
+        const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
+        if (!r.picked()) return;
+        partnerAtvetel(r.KivalasztottKod.toInt());
+    } else if (e == Edit_projekt_kod) {
+        pick::PickRequest req;
+        req.KeresettKod = ProjektKod;
+        const pick::PickResult r = pick::ProjektPicker::pick(req);
+        if (!r.picked()) return;
+        ProjektKod = r.KivalasztottKod.toInt();
+        TProjektInfo info;
+        if (TDM::hasInstance()) TDM::instance().GetProjektInfo(ProjektKod, info);
+        e->setText(QStringList{info.helyszin, info.leiras, info.megjegyzes}.join(QStringLiteral("; ")));
+    }
+}
+
+void TNemszlapszall_listaForm::torol(QLineEdit* e)
+{
+    if (e == Edit_partner_nev) PartnerKod = 0;
+    else if (e == Edit_projekt_kod) ProjektKod = 0;
+    else return; // the warehouse is cleared only by another pick
+    e->clear();
+}
+
+bool TNemszlapszall_listaForm::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* e = qobject_cast<QLineEdit*>(watched);
+    if (e && keresoBillentyu(event, [this, e] { valaszt(e); }, [this, e] { torol(e); })) return true;
+    return LumaroForm::eventFilter(watched, event);
+}
+
+} // namespace analyses

@@ -1,0 +1,187 @@
+#include "analyses/uninvoiced/window/szlaszall_lista_form.h"
+
+#include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "analyses/window/ablak_reszek.h"
+#include "analyses/window/ertekesites_szuro_form.h"
+#include "analyses/window/kereso_mezok.h"
+#include "data/dm.h"
+#include "data/ini_funct_dates.h"
+#include "data/ini_funct_env.h"
+#include "data/message_box.h"
+#include "data/pick_contract.h"
+#include "data/windows/master_editor.h"
+#include "platform/db/connection.h"
+#include "platform/db/result.h"
+#include "platform/report/report.h"
+#include "platform/ui/action_boundary.h"
+
+namespace analyses {
+
+using platform::ui::guarded;
+
+Tszlaszall_listaForm::Tszlaszall_listaForm(QWidget* parent, platform::db::Connection* conn)
+    : LumaroForm(parent)
+    , m_conn(conn ? conn : TDM::hasInstance() ? &TDM::instance().ZConnection : nullptr)
+    , m_lista(std::make_unique<SzamlazottSzallitoLista>(m_conn))
+{
+    setObjectName(QStringLiteral("szlaszall_listaForm"));
+    setWindowTitle(QStringLiteral("Szállítóból számlázott tételek kapcsolati listája"));
+    auto* outer = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    outer->addLayout(form);
+    auto edit = [this, form](QLineEdit*& e, const char* name, const char* button, const QString& caption) {
+        QLineEdit** target = &e;
+        keresoSor(this, form, e, QLatin1String(name), QLatin1String(button), caption, [this, target] { valaszt(*target); });
+    };
+    edit(Edit_tetel_kod, "Edit_tetel_kod", "SpeedButton_tetel", QStringLiteral("Tétel:"));
+    edit(Edit_partner_kod, "Edit_partner_kod", "SpeedButton_partner", QStringLiteral("Partner:"));
+    Edit_szallito_szama = new QLineEdit(this);
+    Edit_szallito_szama->setObjectName(QStringLiteral("Edit_szallito_szama"));
+    form->addRow(QStringLiteral("Szállító száma:"), Edit_szallito_szama);
+    Edit_szamla_szama = new QLineEdit(this);
+    Edit_szamla_szama->setObjectName(QStringLiteral("Edit_szamla_szama"));
+    form->addRow(QStringLiteral("Számla száma:"), Edit_szamla_szama);
+    auto tartomany = [this, form](QDateEdit*& a, QDateEdit*& b, const char* na, const char* nb, QRadioButton*& r1,
+                                  QRadioButton*& r2, QRadioButton*& r3, const QStringList& nevek, const QString& harmadik,
+                                  const QString& caption) {
+        a = new QDateEdit(this);
+        b = new QDateEdit(this);
+        a->setObjectName(QLatin1String(na));
+        b->setObjectName(QLatin1String(nb));
+        auto* row = new QHBoxLayout;
+        for (QDateEdit* d : {a, b}) {
+            d->setCalendarPopup(true);
+            d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+            row->addWidget(d);
+        }
+        auto* g = new QButtonGroup(this);
+        r1 = new QRadioButton(QStringLiteral("Bizonylat kelte"), this);
+        r2 = new QRadioButton(QStringLiteral("Teljesítés dátuma"), this);
+        r3 = new QRadioButton(harmadik, this);
+        QRadioButton* rs[] = {r1, r2, r3};
+        for (int i = 0; i < 3; ++i) {
+            rs[i]->setObjectName(nevek[i]);
+            g->addButton(rs[i]);
+            row->addWidget(rs[i]);
+        }
+        form->addRow(caption, row);
+    };
+    tartomany(DateTimePicker1, DateTimePicker2, "DateTimePicker1", "DateTimePicker2", RadioButton_szamlakelte,
+              RadioButton_teljdatum, RadioButton_keszlvalt,
+              {QStringLiteral("RadioButton_szamlakelte"), QStringLiteral("RadioButton_teljdatum"), QStringLiteral("RadioButton_keszlvalt")},
+              QStringLiteral("Készlet vált. dátuma"), QStringLiteral("Szállító:"));
+    tartomany(DateTimePicker3, DateTimePicker4, "DateTimePicker3", "DateTimePicker4", RadioButton_szamlakelte2,
+              RadioButton_teljdatum2, RadioButton_keszlvalt2,
+              {QStringLiteral("RadioButton_szamlakelte2"), QStringLiteral("RadioButton_teljdatum2"),
+               QStringLiteral("RadioButton_keszlvalt2")},
+              QStringLiteral("Bizonylatolás dátuma"), QStringLiteral("Számla:"));
+    addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
+    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
+    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    Segitseg->setShortcut(Qt::Key_F1);
+    addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
+    connect(Nyomtatas, &QAction::triggered, this, guarded([this] { NyomtatasExecute(); }));
+    connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpMain(); }));
+    connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
+    resize(762, 236);
+    FormCreate();
+}
+
+Tszlaszall_listaForm::~Tszlaszall_listaForm() = default;
+
+void Tszlaszall_listaForm::FormShow()
+{
+    TetelKod = 0;
+    PartnerKod = 0;
+    for (QLineEdit* e : {Edit_tetel_kod, Edit_partner_kod, Edit_szallito_szama, Edit_szamla_szama}) e->clear();
+    if (m_conn) {
+        const platform::db::Result r = m_conn->exec(QStringLiteral("SELECT tetel_nevsor2 FROM _setup_main LIMIT 1"));
+        if (r.rowCount() > 0) m_lista->setNev2Felirat(r.asString(0, 0));
+    }
+    const QDate ma = QDate::currentDate();
+    for (QDateEdit* d : {DateTimePicker1, DateTimePicker3}) d->setDate(IniFunct::YearStart(ma));
+    for (QDateEdit* d : {DateTimePicker2, DateTimePicker4}) d->setDate(IniFunct::YearEnd(ma));
+    RadioButton_keszlvalt->setChecked(true);
+    RadioButton_keszlvalt2->setChecked(true);
+}
+
+SzamlazottSzallitoSzuro Tszlaszall_listaForm::szuro() const
+{
+    SzamlazottSzallitoSzuro sz;
+    sz.tetelKod = TetelKod;
+    sz.tetelNev = Edit_tetel_kod->text();
+    sz.partnerKod = PartnerKod;
+    sz.partnerNev = Edit_partner_kod->text();
+    sz.szallitoSzama = Edit_szallito_szama->text().trimmed();
+    sz.szamlaSzama = Edit_szamla_szama->text().trimmed();
+    sz.datum1 = DateTimePicker1->date();
+    sz.datum2 = DateTimePicker2->date();
+    sz.datum3 = DateTimePicker3->date();
+    sz.datum4 = DateTimePicker4->date();
+    sz.szallitoDatum = RadioButton_szamlakelte->isChecked() ? 0 : RadioButton_teljdatum->isChecked() ? 1 : 2;
+    sz.szamlaDatum = RadioButton_szamlakelte2->isChecked() ? 0 : RadioButton_teljdatum2->isChecked() ? 1 : 2;
+    return sz;
+}
+
+void Tszlaszall_listaForm::NyomtatasExecute()
+{
+    elonezetAtad(m_lista->report(), m_lista->RkmozgZReadOnlyQuery(), 77, m_footer, [this] { m_lista->run(szuro()); },
+                 QStringLiteral("HeaderBand"), QStringLiteral("QRBand_Detail"), QStringLiteral("QRBand_Summary"));
+}
+
+void Tszlaszall_listaForm::tetelAtvetel(int kod)
+{
+    const platform::db::Result r = m_conn->exec(QStringLiteral("SELECT COALESCE(tetel_tipus, 0), lang_0000040e FROM tetel WHERE kod = $1"),
+                                                {kod});
+    if (r.rowCount() == 0) return;
+    if (!keszletkezeltTipus(int(r.asInteger(0, 0)))) {
+        IniFunct::ShowBox(nemKeszletkezeltUzenet(), QStringLiteral("Tétel hiba"));
+        return;
+    }
+    TetelKod = kod;
+    Edit_tetel_kod->setText(r.asString(0, 1));
+}
+
+void Tszlaszall_listaForm::valaszt(QLineEdit* e)
+{
+    if (e == Edit_tetel_kod) {
+        int kod = TetelKod;
+        QLineEdit seged;
+        tetelValaszt(m_conn, kod, &seged);
+        if (kod != TetelKod) tetelAtvetel(kod);
+    } else if (e == Edit_partner_kod) {
+        pick::PartnerPickRequest req;
+        req.KezdoKod = PartnerKod;
+        req.partnerTipusIndex = -1;
+        req.hasznalatbanIndex = 0;
+        const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
+        if (!r.picked()) return;
+        PartnerKod = r.KivalasztottKod.toInt();
+        e->setText(lookupText(m_conn, QStringLiteral("SELECT nev FROM partner WHERE kod = $1"), PartnerKod));
+    }
+}
+
+bool Tszlaszall_listaForm::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* e = qobject_cast<QLineEdit*>(watched);
+    const auto torol = [this, e] {
+        if (e == Edit_tetel_kod) TetelKod = 0;
+        else PartnerKod = 0;
+        e->clear();
+    };
+    if (e && keresoBillentyu(event, [this, e] { valaszt(e); }, torol)) return true;
+    return LumaroForm::eventFilter(watched, event);
+}
+
+} // namespace analyses

@@ -1,0 +1,76 @@
+#include "analyses/window/kereso_mezok.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDateTimeEdit>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
+#include "analyses/window/ertekesites_szuro_form.h"
+#include "data/windows/master_editor.h"
+#include "platform/report/report.h"
+#include "platform/ui/action_boundary.h"
+
+namespace analyses {
+
+QDateTimeEdit* datumSzerkeszto(QWidget* parent, const QString& name, bool idovel)
+{
+    auto* e = new QDateTimeEdit(parent);
+    e->setObjectName(name);
+    e->setCalendarPopup(true);
+    e->setDisplayFormat(idovel ? QStringLiteral("yyyy.MM.dd. HH:mm") : QStringLiteral("yyyy.MM.dd."));
+    return e;
+}
+
+QPushButton* keresoSor(QWidget* parent, QFormLayout* form, QLineEdit*& edit, const QString& name,
+                       const QString& buttonName, const QString& caption, std::function<void()> pick)
+{
+    edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    edit->installEventFilter(parent);
+    auto* b = new QPushButton(QStringLiteral("..."), parent);
+    b->setObjectName(buttonName);
+    auto* row = new QHBoxLayout;
+    row->addWidget(edit);
+    row->addWidget(b);
+    form->addRow(caption, row);
+    QObject::connect(b, &QPushButton::clicked, parent, platform::ui::guarded(std::move(pick)));
+    return b;
+}
+
+bool keresoBillentyu(QEvent* event, const std::function<void()>& pick, const std::function<void()>& clear)
+{
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_F2) {
+        platform::ui::guarded(pick)();
+        return true;
+    }
+    if (key == Qt::Key_Delete) {
+        clear();
+        return true;
+    }
+    return false;
+}
+
+void elonezetAtad(platform::report::Report& r, platform::db::Dataset& rows, int reportNumber, bool& lablec,
+                  const std::function<void()>& futtat, const QString& header, const QString& detail, const QString& summary)
+{
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Restore {
+            ~Restore() { QApplication::restoreOverrideCursor(); }
+        } restore;
+        futtat();
+    }
+    if (!lablec) {
+        master::addListFooter(r, r.pageSize().width() - r.margins.left - r.margins.right);
+        lablec = true;
+    }
+    listaRiportAtad(r, rows, reportNumber, header, detail, summary);
+}
+
+} // namespace analyses
