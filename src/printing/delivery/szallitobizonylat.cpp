@@ -38,9 +38,6 @@ const A4Oszlop kA4Oszlop[11] = {
 };
 constexpr int kA4NevSzelesseg = 677; // the item text spans the line
 
-double X(int tag) { return pxToMm(kA4Oszlop[tag].x); }
-double W(int tag) { return pxToMm(kA4Oszlop[tag].w); }
-
 } // namespace
 
 TQuickRep_szallitobizonylat::TQuickRep_szallitobizonylat(TDM& dm)

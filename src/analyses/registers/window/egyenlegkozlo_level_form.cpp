@@ -122,12 +122,12 @@ Tegyenlegkozlo_level_Form::Tegyenlegkozlo_level_Form(QWidget* parent, platform::
     DBGridMAIN->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGridMAIN->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_model = new platform::ui::DatasetModel(&m_partnerek, this);
-    m_model->setColumns({{QStringLiteral("kod"), QString(), 0, false, 0},
-                         {QStringLiteral("partner_kod"), QString(), 0, false, 1},
-                         {QStringLiteral("partner_nev"), QStringLiteral("Partner"), 220, true, 2},
-                         {QStringLiteral("tartozas"), QStringLiteral("Tartozás"), 90, true, 3},
-                         {QStringLiteral("szamlak"), QStringLiteral("Számlák"), 220, true, 4},
-                         {QStringLiteral("email"), QStringLiteral("Email"), 180, true, 5}});
+    m_model->setColumns({{QStringLiteral("kod"), QString(), 0, false, 0, QString(), QString()},
+                         {QStringLiteral("partner_kod"), QString(), 0, false, 1, QString(), QString()},
+                         {QStringLiteral("partner_nev"), QStringLiteral("Partner"), 220, true, 2, QString(), QString()},
+                         {QStringLiteral("tartozas"), QStringLiteral("Tartozás"), 90, true, 3, QString(), QString()},
+                         {QStringLiteral("szamlak"), QStringLiteral("Számlák"), 220, true, 4, QString(), QString()},
+                         {QStringLiteral("email"), QStringLiteral("Email"), 180, true, 5, QString(), QString()}});
     DBGridMAIN->setModel(m_model);
     m_model->followCurrent(DBGridMAIN->selectionModel());
     DBGridMAIN->installEventFilter(this);
