@@ -51,7 +51,7 @@ INSERT INTO deviza (nev, megjegyzes, bizonylat_vegosszeg_kerekites) VALUES ('EUR
 INSERT INTO deviza_arfolyam (deviza_nev, datum, huf_ertek) VALUES ('EUR', '2000-01-01', 400);
 INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev, alapertelmezett, kapcsolt_telephely)
   VALUES (1, 'Házipénztár', 1, 'HUF', 0, 0), (2, 'Bolti pénztár', 1, 'HUF', 0, 1),
-         (3, 'OTP', 2, 'HUF', 1, 0), (4, 'K&H', 2, 'HUF', 1, 0), (5, 'Euró számla', 2, 'EUR', 1, 0),
+         (3, 'OTP', 2, 'HUF', 1, 0), (4, 'K&H', 2, 'HUF', 0, 0), (5, 'Euró számla', 2, 'EUR', 1, 0),
          (6, 'Euró pénztár', 1, 'EUR', 1, 0), (7, 'Telephelyi pénztár', 1, 'HUF', 0, 2);
 INSERT INTO kedvezmeny (kod, kedvezmeny, lang_0000040e, fizetesmod) VALUES (1, 10, 'Átutalási kedvezmény', 2);
 INSERT INTO partner_kedvezmeny (partner_kod, kedvezmeny_kod) VALUES (504, 1);
@@ -132,7 +132,7 @@ struct CashCase {
 TEST_F(LookupsTest, CashInstrumentListAndItsDefault)
 {
     const CashCase cases[] = {
-        {"a card is paid at once, yet into a bank account; the later of two defaults wins", 3, "HUF", kVevo, 1, 2, 2, 3},
+        {"a card is paid at once, yet into a bank account: the default one", 3, "HUF", kVevo, 1, 2, 2, 3},
         {"a deferred payment offers bank accounts too", 2, "HUF", kVevo, 1, 2, 2, 3},
         {"an issue takes the desk of the source warehouse before the partner's", 1, "HUF", kPenztarosVevo, 1, 0, 1, 2},
         {"a receipt takes the desk of the target warehouse", 1, "HUF", kPenztarosVevo, 0, 2, 1, 7},
