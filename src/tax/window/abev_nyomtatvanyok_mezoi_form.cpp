@@ -75,8 +75,9 @@ Tabev_nyomtatvanyok_mezoiForm::Tabev_nyomtatvanyok_mezoiForm(QWidget* parent, pl
     // Saving writes the value table, not an edit panel of fields.
     disconnect(Rogzites, &QAction::triggered, this, nullptr);
     connect(Rogzites, &QAction::triggered, this, guarded([this] { RogzitesExecute(); }));
-    // A new form comes only from a field-list file: no nameless rows.
-    Ujtetel->setVisible(false);
+    // A new form comes only from a field-list file: no nameless rows. The
+    // list has nothing to print or export.
+    for (QAction* a : {Ujtetel, Nyomtatas, Export}) a->setVisible(false);
     addWindowAction(Mezok_frissitese, "Mezok_frissitese", QStringLiteral("Mezők frissítése"));
     connect(Mezok_frissitese, &QAction::triggered, this, guarded([this] { Mezok_frissiteseExecute(); }));
 
@@ -186,7 +187,7 @@ void Tabev_nyomtatvanyok_mezoiForm::FormShow()
     // opens with them.
     platform::ui::runAction([] { SyncAbevForms(TDM::instance()); });
     master::MasterForm::FormShow();
-    Ujtetel->setEnabled(false);
+    for (QAction* a : {Ujtetel, Nyomtatas, Export}) a->setEnabled(false);
     loadIfMoved();
     setEdited(false);
 }

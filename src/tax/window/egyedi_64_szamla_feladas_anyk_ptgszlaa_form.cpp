@@ -1,7 +1,6 @@
 #include "tax/window/egyedi_64_szamla_feladas_anyk_ptgszlaa_form.h"
 
 #include <QtGui/QKeyEvent>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
@@ -24,6 +23,7 @@
 #include "platform/db/value.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/dataset_model.h"
+#include "tax/window/sheet_list.h"
 
 namespace tax {
 
@@ -153,24 +153,15 @@ std::vector<std::pair<QString, QString>> TEGYEDI_64_szamla_feladas_anyk_ptgszlaa
 
 void TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::FrissitExecute()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-        ~Restore() { QApplication::restoreOverrideCursor(); }
-    } restore;
     TZReadOnlyQuery& q = raktar_mozgas_fej_ZQuery;
-    if (!q.connection()) q.setConnection(&TDM::instance().ZConnection);
-    q.close();
-    q.sql().setLines(PtgszlahInvoicesSql(m_fizetesmod != 0).split(u'\n'));
-    q.clearParams();
+    const QString sql = PtgszlahInvoicesSql(m_fizetesmod != 0);
     const QVariantList params = PtgszlahInvoicesParams(DateTimePicker_honap->date(), m_fizetesmod);
-    for (int i = 0; i < params.size(); ++i) q.setParam(i + 1, params[i]);
     // The statement as it runs, for whoever looks into a wrong list.
-    QVariantList values;
-    QString text = q.boundSql(&values) + QStringLiteral("\n\n-- parameters\n");
-    for (int i = 0; i < values.size(); ++i)
-        text += QStringLiteral("-- $%1 = %2\n").arg(i + 1).arg(platform::db::valueToString(values[i]));
+    QString text = sql + QStringLiteral("\n\n-- parameters\n");
+    for (int i = 0; i < params.size(); ++i)
+        text += QStringLiteral("-- $%1 = %2\n").arg(i + 1).arg(platform::db::valueToString(params[i]));
     IniFunct::WriteTempText(objectName() + QStringLiteral("_raktar_mozgas_fej_ZQuery.sql"), text.toUtf8(), true);
-    q.open();
+    openSheetList(q, sql, params);
     m_invoices = PtgszlahInvoicesOf(q);
     m_pending = false;
     Frissit->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));

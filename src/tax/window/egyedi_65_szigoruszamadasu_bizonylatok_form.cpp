@@ -2,7 +2,6 @@
 
 #include <QtGui/QColor>
 #include <QtGui/QFont>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
@@ -23,6 +22,7 @@
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/dataset_model.h"
+#include "tax/window/sheet_list.h"
 
 namespace tax {
 
@@ -170,19 +170,9 @@ EszigSelection TEGYEDI_65_szigoruszamadasu_bizonylatokForm::CurrentSelection() c
 
 void TEGYEDI_65_szigoruszamadasu_bizonylatokForm::FrissitExecute()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-        ~Restore() { QApplication::restoreOverrideCursor(); }
-    } restore;
     const EszigSelection sel = CurrentSelection();
     TZReadOnlyQuery& q = raktar_mozgas_szig_ZQuery;
-    if (!q.connection()) q.setConnection(&TDM::instance().ZConnection);
-    q.close();
-    q.sql().setLines(EszigLinesSql(sel).split(u'\n'));
-    q.clearParams();
-    const QVariantList params = EszigLinesParams(sel);
-    for (int i = 0; i < params.size(); ++i) q.setParam(i + 1, params[i]);
-    q.open();
+    openSheetList(q, EszigLinesSql(sel), EszigLinesParams(sel));
     m_lines = EszigLinesOf(q);
     // The user's layout again, as the list came back with its own columns.
     IniFunct::LoadGridLayout(FormName(), DBGrid1);
