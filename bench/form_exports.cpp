@@ -385,8 +385,9 @@ int main(int argc, char** argv)
     // pads, written straight (no trigger recomputes anything here).
     dm.ZConnection.execScript(QString::fromStdString(
         "SET session_replication_role = replica;"
-        "UPDATE raktar_mozgas_fej SET bizonylat_fajta = 14 WHERE bizonylat_fajta = 5 AND kod % 10 = 0 "
-        "  AND kelte BETWEEN '" + from + "' AND '" + to + "';"
+        "UPDATE raktar_mozgas_fej SET bizonylat_fajta = 14 WHERE kod IN (SELECT kod FROM (SELECT kod, "
+        "  row_number() OVER (ORDER BY kod) AS n FROM raktar_mozgas_fej WHERE bizonylat_fajta = 5 "
+        "  AND kelte BETWEEN '" + from + "' AND '" + to + "') i WHERE i.n % 10 = 0);"
         "UPDATE bizonylatszoveg_fej b SET partner_szuletesi_datum = date '1950-01-01' + (b.fej_kod % 18000)::integer, "
         "  partner_szuletesi_nev = 'Minta Anna Mária', partner_szuletesi_hely = 'Pécs', partner_anyja_neve = 'Kovács Éva', "
         "  partner_adoazonosito = '8123456789', partner_taj_szam = '123456789', "
