@@ -2,6 +2,8 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
+#include <QtCore/QPair>
 #include <QtCore/QSaveFile>
 
 #include "data/dm.h"
@@ -179,11 +181,42 @@ int PtgszlahDefaultFizetesmod(TDM& dm)
     return r.rowCount() ? int(r.asInteger(0, 0)) : 0;
 }
 
+namespace {
+
+// The loaded field list's codes, each looked up once per sheet: the list is
+// searched row by row, and a year's sheet asks for the same few hundred
+// cells tens of thousands of times.
+class FieldCodes {
+public:
+    explicit FieldCodes(TDM& dm) : m_dm(dm) {}
+    QString name(const QString& fieldName)
+    {
+        auto it = m_names.constFind(fieldName);
+        if (it == m_names.constEnd()) it = m_names.insert(fieldName, m_dm.ANYK_GetSorszam_MezoNev(fieldName));
+        return *it;
+    }
+    QString cell(int row, int column)
+    {
+        const QPair<int, int> key(row, column);
+        auto it = m_cells.constFind(key);
+        if (it == m_cells.constEnd()) it = m_cells.insert(key, m_dm.ANYK_GetSorszam_SorOszlop(row, column));
+        return *it;
+    }
+
+private:
+    TDM& m_dm;
+    QHash<QString, QString> m_names;
+    QHash<QPair<int, int>, QString> m_cells;
+};
+
+} // namespace
+
 AnykSheet BuildPtgszlah(TDM& dm, const QDate& day, const std::vector<PtgszlahInvoice>& invoices)
 {
     AnykSheet sheet;
     sheet.form = QStringLiteral("PTGSZLAH");
-    const auto code = [&](const QString& name) { return dm.ANYK_GetSorszam_MezoNev(name); };
+    FieldCodes codes(dm);
+    const auto code = [&](const QString& name) { return codes.name(name); };
     const auto stored = [&](const char* name) { return dm.GetANYKMezo(QString::fromUtf8(name)); };
     QStringList& out = sheet.lines;
     out << code(QStringLiteral("adószám")) + u'=' + stored("adószám").remove(u'-');
@@ -212,7 +245,7 @@ AnykSheet BuildPtgszlah(TDM& dm, const QDate& day, const std::vector<PtgszlahInv
         ++row;
         const QString p = u'[' + QString::number(page) + QStringLiteral("]=");
         const auto cell = [&](int column, const QString& value) {
-            out << dm.ANYK_GetSorszam_SorOszlop(row, column) + p + value;
+            out << codes.cell(row, column) + p + value;
         };
         cell(1, inv.bizonylatszam);
         cell(2, inv.sztornozottKod != 0 ? QStringLiteral("SZN") : QStringLiteral("NOR"));
@@ -333,7 +366,8 @@ EszigBuild BuildEszig(TDM& dm, const EszigSelection& sel, const std::vector<Eszi
     EszigBuild b;
     b.sheet.form = QStringLiteral("ESZIG");
     QStringList& out = b.sheet.lines;
-    const auto code = [&](const char* name) { return dm.ANYK_GetSorszam_MezoNev(QString::fromUtf8(name)); };
+    FieldCodes codes(dm);
+    const auto code = [&](const char* name) { return codes.name(QString::fromUtf8(name)); };
     const platform::db::Result t = dm.ZConnection.exec(
         QStringLiteral("SELECT adoszam, nev1, iszam, telepules, utca FROM tulajdonos ORDER BY kod LIMIT 1"));
     const auto owner = [&](int col) { return t.rowCount() && !t.isNull(0, col) ? t.asString(0, col) : QString(); };
@@ -362,7 +396,7 @@ EszigBuild BuildEszig(TDM& dm, const EszigSelection& sel, const std::vector<Eszi
         ++row;
         const QString p = u'[' + QString::number(page) + QStringLiteral("]=");
         const auto cell = [&](int column, const QString& value) {
-            out << dm.ANYK_GetSorszam_SorOszlop(row, column) + p + value;
+            out << codes.cell(row, column) + p + value;
         };
         IniFunct::Tszszbadatok pad = IniFunct::ParseSzszbAdatok(l.megjegyzes);
         if (SerialNumber(pad.szszb_szam2) < SerialNumber(pad.szszb_szam1)) std::swap(pad.szszb_szam1, pad.szszb_szam2);
