@@ -2,7 +2,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QSaveFile>
 #include <QtCore/QSet>
 
 #include "data/dm.h"
@@ -274,11 +273,18 @@ PurchaseTicketRun WritePurchaseTicketFiles(const std::vector<PurchaseTicketRow>&
     for (const PurchaseTicketRow& r : rows) {
         const QString path = dir.filePath(PurchaseTicketFileName(r, keys.value(r.value(QStringLiteral("partner_kod"))) > 1));
         const QByteArray content = FillTemplate(bytes, r);
-        QSaveFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size()
-            || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || !f.commit())
+        // Made owner-only from the start; a file that could not be written
+        // whole is taken away again. Not synced to disk one by one: a month
+        // can hold thousands of sellers, and the run is simply made again.
+        const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        QFile f(path);
+        const bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate, ownerOnly)
+                             && f.setPermissions(ownerOnly) && f.write(content) == content.size() && f.flush();
+        f.close();
+        if (!written || f.error() != QFileDevice::NoError) {
+            QFile::remove(path);
             throw platform::UserError(QStringLiteral("A fájl nem írható: ") + path, QStringLiteral("Feldolgozási hiba"));
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
         run.files << path;
     }
     run.message = QStringLiteral("Import fájlok létrejöttek. %1 db.").arg(run.files.size());
