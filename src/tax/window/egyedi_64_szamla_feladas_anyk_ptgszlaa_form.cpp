@@ -66,24 +66,10 @@ TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::TEGYEDI_64_szamla_feladas_anyk_ptgs
     root->addLayout(filters);
 
     raktar_mozgas_fej_ZQuery.setName(QStringLiteral("raktar_mozgas_fej_ZQuery"));
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->verticalHeader()->hide();
     DBGrid1Model = new platform::ui::DatasetModel(&raktar_mozgas_fej_ZQuery, this);
-    std::vector<platform::ui::GridColumn> columns;
-    for (const auto& [field, title] : GridColumns()) {
-        platform::ui::GridColumn c;
-        c.fieldName = field;
-        c.title = title;
-        c.position = int(columns.size());
-        columns.push_back(c);
-    }
-    DBGrid1Model->setColumns(columns);
-    DBGrid1->setModel(DBGrid1Model);
-    DBGrid1Model->attachHeader(DBGrid1->horizontalHeader());
-    AddLayoutGrid(DBGrid1);
+    std::vector<master::ColumnSpec> columns;
+    for (const auto& [field, title] : GridColumns()) columns.push_back({field, title});
+    DBGrid1 = sheetGrid(*this, DBGrid1Model, columns);
     root->addWidget(DBGrid1, 1);
 
     addWindowAction(ANYK_export, "ANYK_export", QStringLiteral("PTGSZLAH import fájl létrehozás"));

@@ -101,31 +101,15 @@ TEGYEDI_65_szigoruszamadasu_bizonylatokForm::TEGYEDI_65_szigoruszamadasu_bizonyl
     raktar_mozgas_szig_ZQuery.events().onCalcFields = [](platform::db::Dataset& ds) {
         ds.fieldByName(QStringLiteral("megjegyzes_txt")).setValue(ds.fieldByName(QStringLiteral("megjegyzes")).asString().left(200));
     };
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->verticalHeader()->hide();
     auto* model = new SzigModel(&raktar_mozgas_szig_ZQuery, this);
-    model->view = DBGrid1;
     DBGrid1Model = model;
-    std::vector<platform::ui::GridColumn> columns;
-    for (const auto& [field, title] : std::initializer_list<std::pair<const char*, QString>>{
-             {"bizonylatszam", QStringLiteral("Bizonylatszám")},
-             {"mennyiseg", QStringLiteral("Mennyiség")},
-             {"kelte", QStringLiteral("Kelte")},
-             {"partner_nev", QStringLiteral("Partner")},
-             {"megjegyzes_txt", QStringLiteral("Információs sor")}}) {
-        platform::ui::GridColumn c;
-        c.fieldName = QLatin1String(field);
-        c.title = title;
-        c.position = int(columns.size());
-        columns.push_back(c);
-    }
-    DBGrid1Model->setColumns(columns);
-    DBGrid1->setModel(DBGrid1Model);
-    DBGrid1Model->attachHeader(DBGrid1->horizontalHeader());
-    AddLayoutGrid(DBGrid1);
+    DBGrid1 = sheetGrid(*this, model,
+                        {{QStringLiteral("bizonylatszam"), QStringLiteral("Bizonylatszám")},
+                         {QStringLiteral("mennyiseg"), QStringLiteral("Mennyiség")},
+                         {QStringLiteral("kelte"), QStringLiteral("Kelte")},
+                         {QStringLiteral("partner_nev"), QStringLiteral("Partner")},
+                         {QStringLiteral("megjegyzes_txt"), QStringLiteral("Információs sor")}});
+    model->view = DBGrid1;
     root->addWidget(DBGrid1, 1);
 
     addWindowAction(ANYK_export, "ANYK_export", QStringLiteral("ANYK_export"));

@@ -1,8 +1,12 @@
 #include "tax/window/sheet_list.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QTableView>
 
 #include "data/dm.h"
+#include "data/windows/lumaro_form.h"
+#include "platform/widgets/dataset_model.h"
 
 namespace tax {
 
@@ -18,6 +22,20 @@ void openSheetList(TZReadOnlyQuery& q, const QString& sql, const QVariantList& p
     q.clearParams();
     for (int i = 0; i < params.size(); ++i) q.setParam(i + 1, params[i]);
     q.open();
+}
+
+QTableView* sheetGrid(LumaroForm& form, platform::ui::DatasetModel* model, const std::vector<master::ColumnSpec>& columns)
+{
+    auto* grid = new QTableView(&form);
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->verticalHeader()->hide();
+    model->setColumns(master::gridColumns(columns));
+    grid->setModel(model);
+    model->attachHeader(grid->horizontalHeader());
+    form.AddLayoutGrid(grid);
+    return grid;
 }
 
 } // namespace tax
