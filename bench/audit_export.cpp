@@ -122,12 +122,7 @@ int main(int argc, char** argv)
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     PGconn* bare = db.connect();
 
-    // The last full year of the firm's invoices.
-    QString yearText;
-    dm.GetSQLResult(QStringLiteral("SELECT extract(year FROM max(kelte))::integer - 1 FROM raktar_mozgas_fej "
-                                   "WHERE bizonylat_fajta = 5"),
-                    yearText);
-    const int year = yearText.toInt();
+    const int year = benchsupport::lastFullInvoiceYear(bare);
     tax::AuditSelection s;
     s.from = QDate(year, 1, 1);
     s.to = QDate(year, 12, 31);

@@ -77,6 +77,13 @@ inline void ensureScaleTemplate()
     PQfinish(admin);
 }
 
+// The last full year of the generated firm's invoices.
+inline int lastFullInvoiceYear(PGconn* c)
+{
+    return std::stoi(testsupport::execScalar(
+        c, "SELECT extract(year FROM max(kelte))::integer - 1 FROM raktar_mozgas_fej WHERE bizonylat_fajta = 5"));
+}
+
 // A copy of the generated firm.
 class ScaleDatabase {
 public:

@@ -93,10 +93,16 @@ void SaveAbevValues(TDM& dm, int kod, const QStringList& lines)
 
 QString AbevDeleteQuestion() { return QStringLiteral("Törölhető a kijelölt tétel?"); }
 
+QString AbevDeleteRefusal()
+{
+    return IniFunct::MainTable.UserSuperuser == 1
+               ? QString()
+               : QStringLiteral("Nyomtatvány törléséhez rendszergazdai jogosultság szükséges!");
+}
+
 void DeleteAbevForm(TDM& dm, int kod)
 {
-    if (IniFunct::MainTable.UserSuperuser != 1)
-        throw platform::UserError(QStringLiteral("Nyomtatvány törléséhez rendszergazdai jogosultság szükséges!"));
+    if (const QString why = AbevDeleteRefusal(); !why.isEmpty()) throw platform::UserError(why);
     const platform::db::Result r =
         dm.ZConnection.exec(QStringLiteral("DELETE FROM _abev WHERE kod = $1 RETURNING nev"), {kod});
     if (r.rowCount() > 0) dm.AddLogItem(QStringLiteral("ABEV nyomtatvány törlése"), r.asString(0, 0));

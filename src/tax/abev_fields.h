@@ -36,6 +36,8 @@ void SaveAbevValues(TDM& dm, int kod, const QStringList& lines);
 // (platform::UserError otherwise); an audit row names the form. The form
 // comes back, empty, at the next sync while its file is there.
 QString AbevDeleteQuestion();
+// Why the logged user may not delete a form (empty: a superuser may).
+QString AbevDeleteRefusal();
 void DeleteAbevForm(TDM& dm, int kod);
 
 } // namespace tax

@@ -2,6 +2,8 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
+#include <QtCore/QPair>
 #include <QtCore/QSaveFile>
 
 #include "data/dm.h"
@@ -15,6 +17,7 @@
 #include "platform/core/format_settings.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
+#include "platform/db/dataset.h"
 #include "platform/db/result.h"
 #include "tax/purchase_tickets.h"
 
@@ -97,35 +100,75 @@ QString HandOverQuestion() { return QStringLiteral("Kezdődhet az importálás a
 QString HandOverFailedMessage() { return QStringLiteral("ANyK futtatási hiba ..."); }
 QString SheetReadyMessage(const QString& path) { return QStringLiteral("Az ABEV importfájl elkészült: ") + path; }
 
-std::vector<PtgszlahInvoice> PtgszlahInvoices(TDM& dm, const QDate& day, int fizetesmodKod)
+QString PtgszlahInvoicesSql(bool withMethod)
 {
     QString sql = QStringLiteral(
-        "SELECT rmf.kelte, rmf.bizonylatszam, coalesce(rmf.sztornozott_bizonylat_kod, 0), bszf.partner_nev, "
-        "bszf.partner_telepules, bszf.partner_cim, rmf.deviza_nev, rmf.brutto_arbevetel_vegosszeg, "
-        "(SELECT sum(pi.osszeg) FROM penzeszkoz_iktato pi WHERE pi.raktar_mozgas_fej_kod = rmf.kod) AS osszeg "
-        "FROM raktar_mozgas_fej rmf "
-        "LEFT JOIN partner ON partner.kod = rmf.partner_kod "
-        "LEFT JOIN bizonylatszoveg_fej bszf ON bszf.fej_kod = rmf.kod "
-        "WHERE rmf.kelte >= $1 AND rmf.kelte <= $2 AND rmf.bizonylat_fajta = 5");
+        "SELECT raktar_mozgas_fej.*, bszf.partner_nev AS nev, bszf.partner_orszag AS orszag, bszf.partner_iszam AS iszam, "
+        "bszf.partner_telepules AS telepules, bszf.partner_cim AS cim, bszf.partner_adoszam AS adoszam, "
+        "bszf.mozgasnem_nev AS mozgasnem, bszf.fizetesmod_nev AS fizetesmod_szla, bszf.munkatars_nev AS atvevo, "
+        "bszf.partner_eng_szam AS eng_szam, bszf.partner_ostermeloi_szam AS ostermeloi_szam, bszf.fizetesmod_zaradek, "
+        "bszf.partner_postacim_nev AS postacim_nev, bszf.partner_postacim_orszag AS postacim_orszag, "
+        "bszf.partner_postacim_iszam AS postacim_iszam, bszf.partner_postacim_telepules AS postacim_telepules, "
+        "bszf.partner_postacim_cim AS postacim_cim, partner.szoveges_kod AS partner_szoveges_kod, "
+        "(SELECT sum(pi.osszeg) FROM penzeszkoz_iktato pi WHERE pi.raktar_mozgas_fej_kod = raktar_mozgas_fej.kod) AS osszeg "
+        "FROM raktar_mozgas_fej "
+        "LEFT JOIN partner ON partner.kod = raktar_mozgas_fej.partner_kod "
+        "LEFT JOIN bizonylatszoveg_fej bszf ON bszf.fej_kod = raktar_mozgas_fej.kod "
+        "WHERE raktar_mozgas_fej.kelte >= $1 AND raktar_mozgas_fej.kelte <= $2 "
+        "AND raktar_mozgas_fej.bizonylat_fajta = 5");
+    if (withMethod) sql += QStringLiteral(" AND raktar_mozgas_fej.fizetesmod_kod = $3");
+    return sql + QStringLiteral(" ORDER BY kelte, kod");
+}
+
+QVariantList PtgszlahInvoicesParams(const QDate& day, int fizetesmodKod)
+{
     QVariantList params{IniFunct::MonthStart(day), IniFunct::MonthEnd(day)};
-    if (fizetesmodKod != 0) {
-        sql += QStringLiteral(" AND rmf.fizetesmod_kod = $3");
-        params << fizetesmodKod;
-    }
-    sql += QStringLiteral(" ORDER BY rmf.kelte, rmf.kod");
-    const platform::db::Result r = dm.ZConnection.exec(sql, params);
+    if (fizetesmodKod != 0) params << fizetesmodKod;
+    return params;
+}
+
+std::vector<PtgszlahInvoice> PtgszlahInvoicesOf(platform::db::Dataset& rows)
+{
     std::vector<PtgszlahInvoice> out;
+    const auto text = [&](const char* name) { return rows.fieldByName(QLatin1String(name)).asString(); };
+    for (rows.first(); !rows.eof(); rows.next()) {
+        PtgszlahInvoice inv;
+        inv.kelte = rows.fieldByName(QStringLiteral("kelte")).asDate();
+        inv.bizonylatszam = text("bizonylatszam");
+        inv.sztornozottKod = int(rows.fieldByName(QStringLiteral("sztornozott_bizonylat_kod")).asInteger());
+        inv.nev = text("nev");
+        inv.telepules = text("telepules");
+        inv.cim = text("cim");
+        inv.deviza = text("deviza_nev");
+        const platform::db::Field& brutto = rows.fieldByName(QStringLiteral("brutto_arbevetel_vegosszeg"));
+        inv.brutto = brutto.isNull() ? platform::Decimal(0) : brutto.asDecimal();
+        out.push_back(std::move(inv));
+    }
+    rows.first();
+    return out;
+}
+
+std::vector<PtgszlahInvoice> PtgszlahInvoices(TDM& dm, const QDate& day, int fizetesmodKod)
+{
+    const platform::db::Result r =
+        dm.ZConnection.exec(PtgszlahInvoicesSql(fizetesmodKod != 0), PtgszlahInvoicesParams(day, fizetesmodKod));
+    std::vector<PtgszlahInvoice> out;
+    const int kelte = r.requireColumn(QStringLiteral("kelte")), szam = r.requireColumn(QStringLiteral("bizonylatszam")),
+              storno = r.requireColumn(QStringLiteral("sztornozott_bizonylat_kod")),
+              nev = r.requireColumn(QStringLiteral("nev")), telepules = r.requireColumn(QStringLiteral("telepules")),
+              cim = r.requireColumn(QStringLiteral("cim")), deviza = r.requireColumn(QStringLiteral("deviza_nev")),
+              brutto = r.requireColumn(QStringLiteral("brutto_arbevetel_vegosszeg"));
     const auto text = [&](int row, int col) { return r.isNull(row, col) ? QString() : r.asString(row, col); };
     for (int i = 0; i < r.rowCount(); ++i) {
         PtgszlahInvoice inv;
-        inv.kelte = r.asDate(i, 0);
-        inv.bizonylatszam = text(i, 1);
-        inv.sztornozottKod = int(r.asInteger(i, 2));
-        inv.nev = text(i, 3);
-        inv.telepules = text(i, 4);
-        inv.cim = text(i, 5);
-        inv.deviza = text(i, 6);
-        inv.brutto = r.isNull(i, 7) ? platform::Decimal(0) : r.asDecimal(i, 7);
+        inv.kelte = r.asDate(i, kelte);
+        inv.bizonylatszam = text(i, szam);
+        inv.sztornozottKod = r.isNull(i, storno) ? 0 : int(r.asInteger(i, storno));
+        inv.nev = text(i, nev);
+        inv.telepules = text(i, telepules);
+        inv.cim = text(i, cim);
+        inv.deviza = text(i, deviza);
+        inv.brutto = r.isNull(i, brutto) ? platform::Decimal(0) : r.asDecimal(i, brutto);
         out.push_back(std::move(inv));
     }
     return out;
@@ -138,11 +181,42 @@ int PtgszlahDefaultFizetesmod(TDM& dm)
     return r.rowCount() ? int(r.asInteger(0, 0)) : 0;
 }
 
+namespace {
+
+// The loaded field list's codes, each looked up once per sheet: the list is
+// searched row by row, and a year's sheet asks for the same few hundred
+// cells tens of thousands of times.
+class FieldCodes {
+public:
+    explicit FieldCodes(TDM& dm) : m_dm(dm) {}
+    QString name(const QString& fieldName)
+    {
+        auto it = m_names.constFind(fieldName);
+        if (it == m_names.constEnd()) it = m_names.insert(fieldName, m_dm.ANYK_GetSorszam_MezoNev(fieldName));
+        return *it;
+    }
+    QString cell(int row, int column)
+    {
+        const QPair<int, int> key(row, column);
+        auto it = m_cells.constFind(key);
+        if (it == m_cells.constEnd()) it = m_cells.insert(key, m_dm.ANYK_GetSorszam_SorOszlop(row, column));
+        return *it;
+    }
+
+private:
+    TDM& m_dm;
+    QHash<QString, QString> m_names;
+    QHash<QPair<int, int>, QString> m_cells;
+};
+
+} // namespace
+
 AnykSheet BuildPtgszlah(TDM& dm, const QDate& day, const std::vector<PtgszlahInvoice>& invoices)
 {
     AnykSheet sheet;
     sheet.form = QStringLiteral("PTGSZLAH");
-    const auto code = [&](const QString& name) { return dm.ANYK_GetSorszam_MezoNev(name); };
+    FieldCodes codes(dm);
+    const auto code = [&](const QString& name) { return codes.name(name); };
     const auto stored = [&](const char* name) { return dm.GetANYKMezo(QString::fromUtf8(name)); };
     QStringList& out = sheet.lines;
     out << code(QStringLiteral("adószám")) + u'=' + stored("adószám").remove(u'-');
@@ -171,7 +245,7 @@ AnykSheet BuildPtgszlah(TDM& dm, const QDate& day, const std::vector<PtgszlahInv
         ++row;
         const QString p = u'[' + QString::number(page) + QStringLiteral("]=");
         const auto cell = [&](int column, const QString& value) {
-            out << dm.ANYK_GetSorszam_SorOszlop(row, column) + p + value;
+            out << codes.cell(row, column) + p + value;
         };
         cell(1, inv.bizonylatszam);
         cell(2, inv.sztornozottKod != 0 ? QStringLiteral("SZN") : QStringLiteral("NOR"));
@@ -199,13 +273,17 @@ EszigSelection EszigSelection::defaults(const QDate& today)
     return s;
 }
 
-std::vector<EszigLine> EszigLines(TDM& dm, const EszigSelection& sel)
+QDate EszigSelection::first() const { return QDate(year, quarter * 3 - 2, 1); }
+
+QDate EszigSelection::last() const { return IniFunct::MonthEnd(QDate(year, quarter * 3, 1)); }
+
+QString EszigLinesSql(const EszigSelection& sel)
 {
-    const QDate first(sel.year, sel.quarter * 3 - 2, 1);
-    const QDate last = IniFunct::MonthEnd(QDate(sel.year, sel.quarter * 3, 1));
     QString sql = QStringLiteral(
-        "SELECT rmf.kelte, rmf.bizonylatszam, bf.partner_adoszam, bf.partner_nev, bf.partner_telepules, bf.partner_cim, "
-        "rm.megjegyzes, rm.mennyiseg, coalesce(rmf.sztornozott_bizonylat_kod, 0), coalesce(rmf.sztornozo_bizonylat_kod, 0) "
+        "SELECT rm.tetel_kod, rm.megjegyzes, rmf.kelte, bf.partner_nev, bf.partner_iszam, bf.partner_telepules, "
+        "bf.partner_cim, bf.partner_adoszam, bf.mozgasnem_nev, rmf.bizonylatszam, rm.mennyiseg, "
+        "coalesce(rmf.sztornozott_bizonylat_kod, 0) AS sztornozott_bizonylat_kod, "
+        "coalesce(rmf.sztornozo_bizonylat_kod, 0) AS sztornozo_bizonylat_kod "
         "FROM raktar_mozgas rm "
         "LEFT JOIN raktar_mozgas_fej rmf ON rmf.kod = rm.fej_kod "
         "LEFT JOIN bizonylatszoveg_fej bf ON bf.fej_kod = rmf.kod "
@@ -218,21 +296,58 @@ std::vector<EszigLine> EszigLines(TDM& dm, const EszigSelection& sel)
                               "and coalesce(rmf.sztornozott_bizonylat_kod, 0) = 0)");
     // One order, so that the same quarter always gives the same pages.
     sql += QStringLiteral(" ORDER BY rmf.kelte, rmf.bizonylatszam, rm.kod");
-    const platform::db::Result r = dm.ZConnection.exec(sql, {QDateTime(first, QTime(0, 0)), QDateTime(last, QTime(0, 0))});
+    return sql;
+}
+
+QVariantList EszigLinesParams(const EszigSelection& sel)
+{
+    return {QDateTime(sel.first(), QTime(0, 0)), QDateTime(sel.last(), QTime(0, 0))};
+}
+
+std::vector<EszigLine> EszigLinesOf(platform::db::Dataset& rows)
+{
     std::vector<EszigLine> out;
-    const auto text = [&](int row, int col) { return r.isNull(row, col) ? QString() : r.asString(row, col); };
+    const auto text = [&](const char* name) { return rows.fieldByName(QLatin1String(name)).asString(); };
+    for (rows.first(); !rows.eof(); rows.next()) {
+        EszigLine l;
+        l.kelte = rows.fieldByName(QStringLiteral("kelte")).asDate();
+        l.bizonylatszam = text("bizonylatszam");
+        l.adoszam = text("partner_adoszam");
+        l.nev = text("partner_nev");
+        l.telepules = text("partner_telepules");
+        l.cim = text("partner_cim");
+        l.megjegyzes = text("megjegyzes");
+        l.mennyiseg = rows.fieldByName(QStringLiteral("mennyiseg")).asDecimal();
+        l.sztornozottKod = int(rows.fieldByName(QStringLiteral("sztornozott_bizonylat_kod")).asInteger());
+        l.sztornozoKod = int(rows.fieldByName(QStringLiteral("sztornozo_bizonylat_kod")).asInteger());
+        out.push_back(std::move(l));
+    }
+    rows.first();
+    return out;
+}
+
+std::vector<EszigLine> EszigLines(TDM& dm, const EszigSelection& sel)
+{
+    const platform::db::Result r = dm.ZConnection.exec(EszigLinesSql(sel), EszigLinesParams(sel));
+    std::vector<EszigLine> out;
+    const auto col = [&](const char* name) { return r.requireColumn(QLatin1String(name)); };
+    const int kelte = col("kelte"), szam = col("bizonylatszam"), adoszam = col("partner_adoszam"), nev = col("partner_nev"),
+              telepules = col("partner_telepules"), cim = col("partner_cim"), megjegyzes = col("megjegyzes"),
+              mennyiseg = col("mennyiseg"), sztornozott = col("sztornozott_bizonylat_kod"),
+              sztornozo = col("sztornozo_bizonylat_kod");
+    const auto text = [&](int row, int c) { return r.isNull(row, c) ? QString() : r.asString(row, c); };
     for (int i = 0; i < r.rowCount(); ++i) {
         EszigLine l;
-        l.kelte = r.isNull(i, 0) ? QDate() : r.asDate(i, 0);
-        l.bizonylatszam = text(i, 1);
-        l.adoszam = text(i, 2);
-        l.nev = text(i, 3);
-        l.telepules = text(i, 4);
-        l.cim = text(i, 5);
-        l.megjegyzes = text(i, 6);
-        l.mennyiseg = r.isNull(i, 7) ? platform::Decimal(0) : r.asDecimal(i, 7);
-        l.sztornozottKod = int(r.asInteger(i, 8));
-        l.sztornozoKod = int(r.asInteger(i, 9));
+        l.kelte = r.isNull(i, kelte) ? QDate() : r.asDate(i, kelte);
+        l.bizonylatszam = text(i, szam);
+        l.adoszam = text(i, adoszam);
+        l.nev = text(i, nev);
+        l.telepules = text(i, telepules);
+        l.cim = text(i, cim);
+        l.megjegyzes = text(i, megjegyzes);
+        l.mennyiseg = r.isNull(i, mennyiseg) ? platform::Decimal(0) : r.asDecimal(i, mennyiseg);
+        l.sztornozottKod = int(r.asInteger(i, sztornozott));
+        l.sztornozoKod = int(r.asInteger(i, sztornozo));
         out.push_back(std::move(l));
     }
     return out;
@@ -251,7 +366,8 @@ EszigBuild BuildEszig(TDM& dm, const EszigSelection& sel, const std::vector<Eszi
     EszigBuild b;
     b.sheet.form = QStringLiteral("ESZIG");
     QStringList& out = b.sheet.lines;
-    const auto code = [&](const char* name) { return dm.ANYK_GetSorszam_MezoNev(QString::fromUtf8(name)); };
+    FieldCodes codes(dm);
+    const auto code = [&](const char* name) { return codes.name(QString::fromUtf8(name)); };
     const platform::db::Result t = dm.ZConnection.exec(
         QStringLiteral("SELECT adoszam, nev1, iszam, telepules, utca FROM tulajdonos ORDER BY kod LIMIT 1"));
     const auto owner = [&](int col) { return t.rowCount() && !t.isNull(0, col) ? t.asString(0, col) : QString(); };
@@ -280,7 +396,7 @@ EszigBuild BuildEszig(TDM& dm, const EszigSelection& sel, const std::vector<Eszi
         ++row;
         const QString p = u'[' + QString::number(page) + QStringLiteral("]=");
         const auto cell = [&](int column, const QString& value) {
-            out << dm.ANYK_GetSorszam_SorOszlop(row, column) + p + value;
+            out << codes.cell(row, column) + p + value;
         };
         IniFunct::Tszszbadatok pad = IniFunct::ParseSzszbAdatok(l.megjegyzes);
         if (SerialNumber(pad.szszb_szam2) < SerialNumber(pad.szszb_szam1)) std::swap(pad.szszb_szam1, pad.szszb_szam2);

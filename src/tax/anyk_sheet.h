@@ -13,10 +13,14 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVariantList>
 
 #include "platform/decimal/decimal.h"
 
 class TDM;
+namespace platform::db {
+class Dataset;
+}
 
 namespace tax {
 
@@ -55,6 +59,13 @@ struct PtgszlahInvoice {
     platform::Decimal brutto;
 };
 
+// Their statement (every header column and the snapshot's partner, payment
+// and employee texts, the cash postings' sum as `osszeg`): the month's first
+// and last day as $1 and $2, the payment method as $3 when `withMethod`.
+QString PtgszlahInvoicesSql(bool withMethod);
+QVariantList PtgszlahInvoicesParams(const QDate& anyDayOfMonth, int fizetesmodKod);
+// The invoices of an open list of that statement (left on its first row).
+std::vector<PtgszlahInvoice> PtgszlahInvoicesOf(platform::db::Dataset& rows);
 // The invoices of the month (kind 5) paid with `fizetesmodKod` (0: any), by
 // issue date and key, with the sum of their cash postings.
 std::vector<PtgszlahInvoice> PtgszlahInvoices(TDM& dm, const QDate& anyDayOfMonth, int fizetesmodKod);
@@ -74,6 +85,9 @@ struct EszigSelection {
     bool excludeStorno = true;   // lines of cancelling and cancelled documents
     // The year of today minus 35 days and its month div 3, at least 1.
     static EszigSelection defaults(const QDate& today);
+    // The quarter's first and last day.
+    QDate first() const;
+    QDate last() const;
 };
 
 struct EszigLine {
@@ -83,6 +97,11 @@ struct EszigLine {
     int sztornozottKod = 0, sztornozoKod = 0;
 };
 
+// Their statement: the quarter's first and last day (midnight) as $1 and $2.
+QString EszigLinesSql(const EszigSelection& selection);
+QVariantList EszigLinesParams(const EszigSelection& selection);
+// The lines of an open list of that statement (left on its first row).
+std::vector<EszigLine> EszigLinesOf(platform::db::Dataset& rows);
 // The flagged lines of the quarter (by recording date), ordered by issue
 // date, document number and line.
 std::vector<EszigLine> EszigLines(TDM& dm, const EszigSelection& selection);

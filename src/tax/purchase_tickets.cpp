@@ -2,7 +2,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QSaveFile>
 #include <QtCore/QSet>
 
 #include "data/dm.h"
@@ -130,34 +129,37 @@ QString PensionFundCode(const QString& fundName)
     return fundCodes().value(word);
 }
 
+QString PurchaseTicketRowsSql(const PurchaseTicketPeriod& period)
+{
+    const QString dateColumn =
+        period.byFulfilment ? QStringLiteral("raktar_mozgas_fej.telj_datum") : QStringLiteral("raktar_mozgas_fej.kelte");
+    return QStringLiteral(
+        "SELECT raktar_mozgas_fej.partner_kod, raktar_mozgas.afakulcs, max(bszf.partner_nev) AS partnernev, "
+        "max(bszf.partner_telepules) AS partnertelepules, max(bszf.partner_adoszam) AS szamla_partneradoszam, "
+        "max(bszf.partner_adoazonosito) AS partneradoazonosito, max(bszf.partner_cim) AS partnerutca, "
+        "sum(raktar_mozgas.netto_osszeg_huf) AS kedvosszeg, "
+        "sum(raktar_mozgas.brutto_osszeg_huf - raktar_mozgas.netto_osszeg_huf) AS kedvafa, "
+        "max(bszf.partner_ostermeloi_szam) AS szamla_osterm, max(bszf.partner_felir) AS partner_felir, "
+        "max(bszf.partner_osterm_regszam) AS partner_ostregszam, "
+        "max(bszf.partner_nebih_ostermeloi_tevekenyseg_azonosito) AS partner_nebih_ostermeloi_tevekenyseg_azonosito, "
+        "max(bszf.partner_csalgazd_nyilv_szam) AS partner_csalgazd, max(bszf.partner_szuletesi_datum) AS partner_szulido, "
+        "max(bszf.partner_szuletesi_nev) AS partner_szulnev, max(bszf.partner_szuletesi_hely) AS partner_szulhely, "
+        "max(bszf.partner_anyja_neve) AS partner_anyjaneve, max(bszf.partner_orszag) AS partner_orszag, "
+        "max(bszf.partner_taj_szam) AS partner_taj, max(bszf.partner_magannyugdijp_tag) AS partner_magannyugdijp_tag, "
+        "max(bszf.partner_magannyugdijp) AS partner_magannyugdijp "
+        "FROM raktar_mozgas_fej "
+        "JOIN bizonylatszoveg_fej bszf ON bszf.fej_kod = raktar_mozgas_fej.kod "
+        "JOIN raktar_mozgas ON raktar_mozgas.fej_kod = raktar_mozgas_fej.kod "
+        "JOIN partner ON partner.kod = raktar_mozgas_fej.partner_kod "
+        "WHERE raktar_mozgas_fej.bizonylat_fajta = 14 AND ")
+        + dateColumn + QStringLiteral(" >= $1 AND ") + dateColumn
+        + QStringLiteral(" <= $2 GROUP BY raktar_mozgas_fej.partner_kod, raktar_mozgas.afakulcs ORDER BY 3, 2");
+}
+
 std::vector<PurchaseTicketRow> PurchaseTicketRows(TDM& dm, const PurchaseTicketPeriod& period)
 {
     platform::db::Connection& conn = dm.ZConnection;
-    const QString dateColumn =
-        period.byFulfilment ? QStringLiteral("raktar_mozgas_fej.telj_datum") : QStringLiteral("raktar_mozgas_fej.kelte");
-    const platform::db::Result r = conn.exec(
-        QStringLiteral(
-            "SELECT raktar_mozgas_fej.partner_kod, raktar_mozgas.afakulcs, max(bszf.partner_nev) AS partnernev, "
-            "max(bszf.partner_telepules) AS partnertelepules, max(bszf.partner_adoszam) AS szamla_partneradoszam, "
-            "max(bszf.partner_adoazonosito) AS partneradoazonosito, max(bszf.partner_cim) AS partnerutca, "
-            "sum(raktar_mozgas.netto_osszeg_huf) AS kedvosszeg, "
-            "sum(raktar_mozgas.brutto_osszeg_huf - raktar_mozgas.netto_osszeg_huf) AS kedvafa, "
-            "max(bszf.partner_ostermeloi_szam) AS szamla_osterm, max(bszf.partner_felir) AS partner_felir, "
-            "max(bszf.partner_osterm_regszam) AS partner_ostregszam, "
-            "max(bszf.partner_nebih_ostermeloi_tevekenyseg_azonosito) AS partner_nebih_ostermeloi_tevekenyseg_azonosito, "
-            "max(bszf.partner_csalgazd_nyilv_szam) AS partner_csalgazd, max(bszf.partner_szuletesi_datum) AS partner_szulido, "
-            "max(bszf.partner_szuletesi_nev) AS partner_szulnev, max(bszf.partner_szuletesi_hely) AS partner_szulhely, "
-            "max(bszf.partner_anyja_neve) AS partner_anyjaneve, max(bszf.partner_orszag) AS partner_orszag, "
-            "max(bszf.partner_taj_szam) AS partner_taj, max(bszf.partner_magannyugdijp_tag) AS partner_magannyugdijp_tag, "
-            "max(bszf.partner_magannyugdijp) AS partner_magannyugdijp "
-            "FROM raktar_mozgas_fej "
-            "JOIN bizonylatszoveg_fej bszf ON bszf.fej_kod = raktar_mozgas_fej.kod "
-            "JOIN raktar_mozgas ON raktar_mozgas.fej_kod = raktar_mozgas_fej.kod "
-            "JOIN partner ON partner.kod = raktar_mozgas_fej.partner_kod "
-            "WHERE raktar_mozgas_fej.bizonylat_fajta = 14 AND ")
-            + dateColumn + QStringLiteral(" >= $1 AND ") + dateColumn
-            + QStringLiteral(" <= $2 GROUP BY raktar_mozgas_fej.partner_kod, raktar_mozgas.afakulcs ORDER BY 3, 2"),
-        {period.first(), period.last()});
+    const platform::db::Result r = conn.exec(PurchaseTicketRowsSql(period), {period.first(), period.last()});
     const platform::db::Result owner =
         conn.exec(QStringLiteral("SELECT nev1, adoszam FROM tulajdonos ORDER BY kod LIMIT 1"));
     const QString ownerName = owner.rowCount() ? owner.asString(0, 0) : QString();
@@ -271,11 +273,18 @@ PurchaseTicketRun WritePurchaseTicketFiles(const std::vector<PurchaseTicketRow>&
     for (const PurchaseTicketRow& r : rows) {
         const QString path = dir.filePath(PurchaseTicketFileName(r, keys.value(r.value(QStringLiteral("partner_kod"))) > 1));
         const QByteArray content = FillTemplate(bytes, r);
-        QSaveFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size()
-            || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || !f.commit())
+        // Made owner-only from the start; a file that could not be written
+        // whole is taken away again. Not synced to disk one by one: a month
+        // can hold thousands of sellers, and the run is simply made again.
+        const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        QFile f(path);
+        const bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate, ownerOnly)
+                             && f.setPermissions(ownerOnly) && f.write(content) == content.size() && f.flush();
+        f.close();
+        if (!written || f.error() != QFileDevice::NoError) {
+            QFile::remove(path);
             throw platform::UserError(QStringLiteral("A fájl nem írható: ") + path, QStringLiteral("Feldolgozási hiba"));
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
         run.files << path;
     }
     run.message = QStringLiteral("Import fájlok létrejöttek. %1 db.").arg(run.files.size());

@@ -49,6 +49,8 @@ QString PensionFundCode(const QString& fundName);
 // One row: its fields' texts by lower-case field name.
 using PurchaseTicketRow = QHash<QString, QString>;
 
+// The statement of the period's rows: the first and last day as $1 and $2.
+QString PurchaseTicketRowsSql(const PurchaseTicketPeriod& period);
 // The rows of the period, ordered by partner name and VAT key.
 std::vector<PurchaseTicketRow> PurchaseTicketRows(TDM& dm, const PurchaseTicketPeriod& period);
 

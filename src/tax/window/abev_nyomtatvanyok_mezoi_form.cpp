@@ -1,21 +1,17 @@
 #include "tax/window/abev_nyomtatvanyok_mezoi_form.h"
 
-#include <QtGui/QCloseEvent>
+#include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
-#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
-#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QListWidget>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QTableWidget>
-#include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
-#include "data/ini_funct_text.h"
-#include "data/windows/ini_funct_forms.h"
-#include "platform/db/connection.h"
-#include "platform/db/result.h"
+#include "platform/core/user_error.h"
+#include "platform/db/dataset.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 #include "tax/abev_fields.h"
@@ -24,99 +20,113 @@ namespace tax {
 
 using platform::ui::guarded;
 
-Tabev_nyomtatvanyok_mezoiForm::Tabev_nyomtatvanyok_mezoiForm(QWidget* parent) : LumaroForm(parent)
+master::MasterProfile Tabev_nyomtatvanyok_mezoiForm::Profile()
 {
-    setObjectName(QStringLiteral("abev_nyomtatvanyok_mezoiForm"));
-    setWindowTitle(QStringLiteral("ABEV (ANyK) nyomtatványok mezőértékei"));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
-    auto* root = new QVBoxLayout(this);
-    addWindowAction(Rogzites, "Rogzites", QStringLiteral("Rögzítés"));
-    addWindowAction(Frissit, "Frissit", QStringLiteral("Frissit"))->setShortcut(Qt::Key_F12);
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    addWindowAction(Mezok_frissitese, "Mezok_frissitese", QStringLiteral("Mezők frissítése"));
-    addWindowAction(Torles, "Torles", QStringLiteral("Tétel törlés"));
-    connect(Rogzites, &QAction::triggered, this, guarded([this] { RogzitesExecute(); }));
-    connect(Frissit, &QAction::triggered, this, guarded([this] { FrissitExecute(); }));
-    connect(Kilepes, &QAction::triggered, this, &QWidget::close);
-    connect(Mezok_frissitese, &QAction::triggered, this, guarded([this] { Mezok_frissiteseExecute(); }));
-    connect(Torles, &QAction::triggered, this, guarded([this] { TorlesExecute(); }));
-    auto* bar = new QToolBar(this);
-    for (QAction* a : {Rogzites, Frissit, Mezok_frissitese, Kilepes}) bar->addAction(a);
-    root->addWidget(bar);
+    master::MasterProfile p;
+    p.formName = QStringLiteral("abev_nyomtatvanyok_mezoiForm");
+    p.caption = QStringLiteral("ABEV (ANyK) nyomtatványok mezőértékei");
+    p.queryName = QStringLiteral("_abevZQuery");
+    p.sql = {QStringLiteral("select *"), QStringLiteral("  from _abev"), QStringLiteral("  where Upper(nev) like Upper(:nev)"),
+             QString(), QStringLiteral("  order by nev")};
+    p.orderLine = 4;
+    p.table = QStringLiteral("_abev");
+    p.logCategory = QStringLiteral("ABEV NYOMTATVÁNY");
+    p.logFields = {QStringLiteral("nev")};
+    // A form is named after its field-list file; a row without a name would
+    // belong to no file.
+    p.mandatory = {{QStringLiteral("nev"), QStringLiteral("A nyomtatvány neve nem maradhat üresen!")}};
+    p.reportTitle = p.caption;
+    p.helpPage = 146;
+    p.rowLimit = true;
+    p.filters = {{QStringLiteral("nev"), QStringLiteral("Nyomtatvány név:")}};
+    p.columns = master::gridColumns({{QStringLiteral("nev"), QStringLiteral("Nyomtatvány neve")}});
+    return p;
+}
 
-    auto* filter = new QHBoxLayout;
-    filter->addWidget(new QLabel(QStringLiteral("Nyomtatvány név:"), this));
-    Edit_Nev = new QLineEdit(this);
+master::MasterHooks Tabev_nyomtatvanyok_mezoiForm::Hooks()
+{
+    master::MasterHooks h;
+    // Refused before the question, and again where the row is deleted.
+    h.undeletableRow = [](master::MasterEditor&) { return AbevDeleteRefusal(); };
+    h.beforeDelete = [](master::MasterEditor&, platform::db::Connection&) {
+        const QString why = AbevDeleteRefusal();
+        if (!why.isEmpty()) throw platform::UserError(why);
+    };
+    return h;
+}
+
+Tabev_nyomtatvanyok_mezoiForm::Tabev_nyomtatvanyok_mezoiForm(QWidget* parent, platform::db::Connection* conn)
+    : master::MasterForm(Profile(), Hooks(), parent, conn)
+{
+    Edit_Nev = filterEdit(QStringLiteral("nev"));
     Edit_Nev->setObjectName(QStringLiteral("Edit_Nev"));
-    Edit_Nev->installEventFilter(this);
-    filter->addWidget(Edit_Nev);
-    root->addLayout(filter);
 
-    auto* body = new QHBoxLayout;
-    DBGridMAIN = new QListWidget(this);
-    DBGridMAIN->setObjectName(QStringLiteral("DBGridMAIN"));
-    DBGridMAIN->installEventFilter(this);
-    body->addWidget(DBGridMAIN, 1);
-    ValueListEditor1 = new QTableWidget(0, 2, this);
+    ValueListEditor1 = new QTableWidget(0, 2, Panel_Also);
     ValueListEditor1->setObjectName(QStringLiteral("ValueListEditor1"));
     ValueListEditor1->setHorizontalHeaderLabels({QStringLiteral("Mező neve"), QStringLiteral("Mező értéke")});
     ValueListEditor1->horizontalHeader()->setStretchLastSection(true);
     ValueListEditor1->verticalHeader()->hide();
-    body->addWidget(ValueListEditor1, 2);
-    root->addLayout(body, 1);
-    // Another form discards what was typed and not saved.
-    connect(DBGridMAIN, &QListWidget::currentRowChanged, this, guarded([this](int) { loadValues(); }));
+    ValueListEditor1->setMinimumHeight(200);
+    static_cast<QVBoxLayout*>(Panel_Also->layout())->insertWidget(0, ValueListEditor1, 1);
     connect(ValueListEditor1, &QTableWidget::itemChanged, this, [this] {
         if (!m_loading) setEdited(true);
     });
-    resize(800, 500);
+
+    // Saving writes the value table, not an edit panel of fields.
+    disconnect(Rogzites, &QAction::triggered, this, nullptr);
+    connect(Rogzites, &QAction::triggered, this, guarded([this] { RogzitesExecute(); }));
+    // A new form comes only from a field-list file: no nameless rows. The
+    // list has nothing to print or export.
+    for (QAction* a : {Ujtetel, Nyomtatas, Export}) a->setVisible(false);
+    addWindowAction(Mezok_frissitese, "Mezok_frissitese", QStringLiteral("Mezők frissítése"));
+    connect(Mezok_frissitese, &QAction::triggered, this, guarded([this] { Mezok_frissiteseExecute(); }));
+
+    platform::db::Dataset& q = editor().query();
+    connect(&q, &platform::db::Dataset::currentChanged, this, [this] { loadIfMoved(); });
+    connect(&editor(), &master::MasterEditor::listOpened, this, [this] { loadIfMoved(); });
+    // The base window sets Kilépés by the list's edit state; unsaved values
+    // keep it off as well.
+    connect(&editor(), &master::MasterEditor::editingChanged, this, [this] { setEdited(m_edited); });
+    resize(800, 600);
     setEdited(false);
-    FormCreate();
 }
 
 void Tabev_nyomtatvanyok_mezoiForm::setEdited(bool edited)
 {
+    m_edited = edited;
     Rogzites->setEnabled(edited);
-    Kilepes->setEnabled(!edited);
+    RogzitesButton->setEnabled(edited);
+    Kilepes->setEnabled(!edited && !editor().isEditing());
 }
 
 int Tabev_nyomtatvanyok_mezoiForm::CurrentKod() const
 {
-    const QListWidgetItem* item = DBGridMAIN->currentItem();
-    return item ? item->data(Qt::UserRole).toInt() : 0;
+    const platform::db::Dataset& q = editor().query();
+    if (!q.isActive() || q.isEmpty() || editor().isInserting()) return 0;
+    return q.fieldByName(QStringLiteral("kod")).asInteger();
 }
 
 bool Tabev_nyomtatvanyok_mezoiForm::SelectForm(const QString& name)
 {
-    const QList<QListWidgetItem*> found = DBGridMAIN->findItems(name, Qt::MatchExactly);
-    if (found.isEmpty()) return false;
-    DBGridMAIN->setCurrentItem(found.first());
-    return true;
+    return editor().query().locate(QStringLiteral("nev"), name);
 }
 
-void Tabev_nyomtatvanyok_mezoiForm::FrissitExecute()
+void Tabev_nyomtatvanyok_mezoiForm::loadIfMoved()
 {
-    const int kod = CurrentKod();
-    // The typed text begins the name, as a value: its wildcards are its own.
-    const platform::db::Result r = TDM::instance().ZConnection.exec(
-        QStringLiteral("SELECT kod, nev FROM _abev WHERE upper(nev) LIKE upper($1) ORDER BY nev, kod"),
-        {IniFunct::EscapeLike(Edit_Nev->text()) + u'%'});
-    const QSignalBlocker block(DBGridMAIN);
-    DBGridMAIN->clear();
-    int current = r.rowCount() > 0 ? 0 : -1;
-    for (int i = 0; i < r.rowCount(); ++i) {
-        auto* item = new QListWidgetItem(r.asString(i, 1), DBGridMAIN);
-        item->setData(Qt::UserRole, r.asInteger(i, 0));
-        if (r.asInteger(i, 0) == kod) current = i;
-    }
-    DBGridMAIN->setCurrentRow(current);
-    loadValues();
+    if (m_loading || CurrentKod() == m_loadedKod) return;
+    platform::ui::runAction([this] { loadValues(); });
 }
 
 void Tabev_nyomtatvanyok_mezoiForm::loadValues()
 {
+    // Another form discards what was typed and not saved.
     m_loading = true;
-    const QStringList lines = CurrentKod() ? AbevValues(TDM::instance(), CurrentKod()) : QStringList();
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_loading};
+    m_loadedKod = CurrentKod();
+    const QStringList lines = m_loadedKod ? AbevValues(TDM::instance(), m_loadedKod) : QStringList();
     ValueListEditor1->setRowCount(int(lines.size()));
     for (int i = 0; i < int(lines.size()); ++i) {
         auto* name = new QTableWidgetItem(lines[i].section(u'=', 0, 0));
@@ -124,80 +134,90 @@ void Tabev_nyomtatvanyok_mezoiForm::loadValues()
         ValueListEditor1->setItem(i, 0, name);
         ValueListEditor1->setItem(i, 1, new QTableWidgetItem(lines[i].section(u'=', 1)));
     }
-    m_loading = false;
     setEdited(false);
 }
 
 QStringList Tabev_nyomtatvanyok_mezoiForm::Values() const
 {
     QStringList out;
-    for (int i = 0; i < ValueListEditor1->rowCount(); ++i)
-        out << ValueListEditor1->item(i, 0)->text() + u'=' + ValueListEditor1->item(i, 1)->text();
+    for (int i = 0; i < ValueListEditor1->rowCount(); ++i) {
+        const QTableWidgetItem* value = ValueListEditor1->item(i, 1);
+        out << ValueListEditor1->item(i, 0)->text() + u'=' + (value ? value->text() : QString());
+    }
     return out;
 }
 
 void Tabev_nyomtatvanyok_mezoiForm::RogzitesExecute()
 {
-    if (CurrentKod() == 0) return;
-    SaveAbevValues(TDM::instance(), CurrentKod(), Values());
+    if (!m_edited || CurrentKod() == 0 || CurrentKod() != m_loadedKod) return;
+    master::MasterEditor& ed = editor();
+    const QStringList lines = Values();
+    // Through the list's own write: the row goes into edit, takes the lines
+    // and is posted in one transaction, with its audit row.
+    m_loading = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_loading};
+    ed.Modositas();
+    ed.query().fieldByName(QStringLiteral("mezok"))
+        .setValue(lines.isEmpty() ? QString() : lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    try {
+        ed.Rogzites();
+    } catch (...) {
+        ed.Visszavonas();
+        throw;
+    }
     setEdited(false);
+    DBGridMAIN->setFocus();
 }
 
 void Tabev_nyomtatvanyok_mezoiForm::Mezok_frissiteseExecute()
 {
     SyncAbevForms(TDM::instance());
-    FrissitExecute();
-}
-
-void Tabev_nyomtatvanyok_mezoiForm::TorlesExecute()
-{
-    const int kod = CurrentKod();
-    if (kod == 0) return;
-    if (platform::ui::askQuestion(AbevDeleteQuestion(), {}, platform::ui::DialogButtons(platform::ui::DialogButton::Yes)
-                                                                | platform::ui::DialogButton::No,
-                                  platform::ui::DialogButton::No)
-        != platform::ui::DialogButton::Yes)
-        return;
-    DeleteAbevForm(TDM::instance(), kod);
-    FrissitExecute();
+    editor().Frissit();
+    m_loadedKod = -1;
+    loadIfMoved();
 }
 
 void Tabev_nyomtatvanyok_mezoiForm::FormShow()
 {
-    IniFunct::SetFormAppearance(this);
-    Mezok_frissiteseExecute();
+    m_loadedKod = -1;
+    // The forms and field names of the field lists first, so that the list
+    // opens with them.
+    platform::ui::runAction([] { SyncAbevForms(TDM::instance()); });
+    master::MasterForm::FormShow();
+    for (QAction* a : {Ujtetel, Nyomtatas, Export}) a->setEnabled(false);
+    loadIfMoved();
+    setEdited(false);
 }
 
-void Tabev_nyomtatvanyok_mezoiForm::closeEvent(QCloseEvent* e)
+void Tabev_nyomtatvanyok_mezoiForm::done(int result)
 {
-    if (!Kilepes->isEnabled()
-        && platform::ui::askQuestion(QStringLiteral("Az ablak bezárása a jelenlegi tranzakció megszakításával fog "
-                                                    "járni.\rJóváhagyja a tranzakció megszakítását?"),
-                                     QStringLiteral("Folyamatban lévő tranzakció"),
-                                     platform::ui::DialogButtons(platform::ui::DialogButton::Yes)
-                                         | platform::ui::DialogButton::No,
-                                     platform::ui::DialogButton::No)
-               != platform::ui::DialogButton::Yes) {
-        e->ignore();
-        return;
+    if (m_edited) {
+        QString text = QStringLiteral("Az ablak bezárása a jelenlegi tranzakció megszakításával fog járni.\r"
+                                      "Jóváhagyja a tranzakció megszakítását?");
+        QString caption = QStringLiteral("Folyamatban lévő tranzakció");
+        TDM::instance().GetLangText(QStringLiteral("All"), QStringLiteral("TranzakcioMegszakitas?"), text, text);
+        TDM::instance().GetLangText(QStringLiteral("All"), QStringLiteral("TranzakcioMegszakitas?_cim"), caption, caption);
+        if (platform::ui::askQuestion(text, caption,
+                                      platform::ui::DialogButtons(platform::ui::DialogButton::Yes)
+                                          | platform::ui::DialogButton::No,
+                                      platform::ui::DialogButton::No)
+            != platform::ui::DialogButton::Yes)
+            return;
+        setEdited(false);
     }
-    LumaroForm::closeEvent(e);
+    master::MasterForm::done(result);
 }
 
 bool Tabev_nyomtatvanyok_mezoiForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == Edit_Nev && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            platform::ui::runAction([this] { FrissitExecute(); });
-            return true;
-        }
-        if (watched == DBGridMAIN && key->key() == Qt::Key_Delete) {
-            platform::ui::runAction([this] { TorlesExecute(); });
-            return true;
-        }
-    }
-    return LumaroForm::eventFilter(watched, event);
+    // Insert on the list starts no row: forms come from their files.
+    if (watched == DBGridMAIN && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert)
+        return true;
+    return master::MasterForm::eventFilter(watched, event);
 }
 
 } // namespace tax

@@ -1,52 +1,54 @@
 #pragma once
 
 // "ABEV (ANyK) nyomtatványok mezőértékei": the firm's values of the named
-// fields of every form the form filler's field lists name.
+// fields of every form the form filler's field lists name. The forms are a
+// master list (filter, paging, sort); the current form's values are edited
+// in the value table under it and saved into the row.
 
-#include "data/windows/lumaro_form.h"
+#include "data/windows/master_form.h"
 
-class QLineEdit;
-class QListWidget;
 class QTableWidget;
 
 namespace tax {
 
-class Tabev_nyomtatvanyok_mezoiForm : public LumaroForm {
+class Tabev_nyomtatvanyok_mezoiForm : public master::MasterForm {
     Q_OBJECT
 public:
-    explicit Tabev_nyomtatvanyok_mezoiForm(QWidget* parent = nullptr);
+    explicit Tabev_nyomtatvanyok_mezoiForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
-    QLineEdit* Edit_Nev = nullptr;          // "Nyomtatvány név:", begins with
-    QListWidget* DBGridMAIN = nullptr;      // the forms, by name
-    QTableWidget* ValueListEditor1 = nullptr;
-    QAction* Rogzites = nullptr;
-    QAction* Frissit = nullptr;
-    QAction* Kilepes = nullptr;
+    static master::MasterProfile Profile();
+    static master::MasterHooks Hooks();
+
+    QLineEdit* Edit_Nev = nullptr;            // "Nyomtatvány név:", begins with
+    QTableWidget* ValueListEditor1 = nullptr; // "Mező neve" / "Mező értéke"
     QAction* Mezok_frissitese = nullptr;
-    QAction* Torles = nullptr;
 
-    // Reads the forms again (the filter), keeping the current one.
-    void FrissitExecute();
-    // Adds the forms and field names of the field lists.
+    // Adds the forms and field names of the field lists, then reads the
+    // list again.
     void Mezok_frissiteseExecute();
     // Saves the value table into the current form.
     void RogzitesExecute();
-    // Deletes the current form after the question (a superuser's right).
-    void TorlesExecute();
     int CurrentKod() const;
+    // Positions the list on the form of that name; false when not listed.
     bool SelectForm(const QString& name);
     // The value table's lines "name=value".
     QStringList Values() const;
+    bool valuesEdited() const { return m_edited; }
+
+    // Closing with unsaved values asks first.
+    void done(int result) override;
 
 protected:
     void FormShow() override;
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void loadValues();
+    void loadIfMoved();
     void setEdited(bool edited);
     bool m_loading = false;
+    bool m_edited = false;
+    int m_loadedKod = -1;
 };
 
 } // namespace tax

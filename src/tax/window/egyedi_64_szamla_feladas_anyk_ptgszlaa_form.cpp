@@ -7,7 +7,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStyle>
-#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
@@ -17,9 +17,13 @@
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_reference.h"
+#include "data/temp_folder.h"
 #include "data/windows/ini_funct_forms.h"
 #include "platform/ui/action_boundary.h"
+#include "platform/db/value.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/widgets/dataset_model.h"
+#include "tax/window/sheet_list.h"
 
 namespace tax {
 
@@ -61,15 +65,11 @@ TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::TEGYEDI_64_szamla_feladas_anyk_ptgs
     filters->addStretch(1);
     root->addLayout(filters);
 
-    DBGrid1 = new QTableWidget(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setColumnCount(6);
-    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Bizonylatszám"), QStringLiteral("Biz. kelte"),
-                                        QStringLiteral("Partner"), QStringLiteral("Cím"), QStringLiteral("Deviza"),
-                                        QStringLiteral("Bruttó")});
-    DBGrid1->verticalHeader()->hide();
+    raktar_mozgas_fej_ZQuery.setName(QStringLiteral("raktar_mozgas_fej_ZQuery"));
+    DBGrid1Model = new platform::ui::DatasetModel(&raktar_mozgas_fej_ZQuery, this);
+    std::vector<master::ColumnSpec> columns;
+    for (const auto& [field, title] : GridColumns()) columns.push_back({field, title});
+    DBGrid1 = sheetGrid(*this, DBGrid1Model, columns);
     root->addWidget(DBGrid1, 1);
 
     addWindowAction(ANYK_export, "ANYK_export", QStringLiteral("PTGSZLAH import fájl létrehozás"));
@@ -115,17 +115,40 @@ void TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::PickFizetesmod()
     if (chosen.picked()) SetFizetesmod(chosen.KivalasztottKod.toInt());
 }
 
+std::vector<std::pair<QString, QString>> TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::GridColumns()
+{
+    return {{QStringLiteral("partner_kod"), QStringLiteral("Partner kód")},
+            {QStringLiteral("partner_szoveges_kod"), QStringLiteral("Partner azonosító")},
+            {QStringLiteral("bizonylatszam"), QStringLiteral("Bizonylatszám")},
+            {QStringLiteral("nev"), QStringLiteral("Partner neve")},
+            {QStringLiteral("telj_datum"), QStringLiteral("Teljesítés")},
+            {QStringLiteral("kelte"), QStringLiteral("Biz. kelte")},
+            {QStringLiteral("fiz_hatarido"), QStringLiteral("Fiz. határidő")},
+            {QStringLiteral("netto_arbevetel_vegosszeg_huf"), QStringLiteral("Nettó HUF")},
+            {QStringLiteral("brutto_arbevetel_vegosszeg_huf"), QStringLiteral("Bruttó HUF")},
+            {QStringLiteral("telepules"), QStringLiteral("Település")},
+            {QStringLiteral("cim"), QStringLiteral("Cím")},
+            {QStringLiteral("atvevo"), QStringLiteral("Munkatárs")},
+            {QStringLiteral("fizetesmod_szla"), QStringLiteral("Fizetésmód")},
+            {QStringLiteral("deviza_nev"), QStringLiteral("Deviza")},
+            {QStringLiteral("netto_arbevetel_vegosszeg"), QStringLiteral("Nettó")},
+            {QStringLiteral("brutto_arbevetel_vegosszeg"), QStringLiteral("Bruttó")},
+            {QStringLiteral("projekt"), QStringLiteral("Projekt")},
+            {QStringLiteral("osszeg"), QStringLiteral("Pénzmozgás")}};
+}
+
 void TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::FrissitExecute()
 {
-    m_invoices = PtgszlahInvoices(TDM::instance(), DateTimePicker_honap->date(), m_fizetesmod);
-    DBGrid1->setRowCount(int(m_invoices.size()));
-    for (int i = 0; i < int(m_invoices.size()); ++i) {
-        const PtgszlahInvoice& inv = m_invoices[size_t(i)];
-        const QStringList cells{inv.bizonylatszam, inv.kelte.toString(QStringLiteral("yyyy.MM.dd.")), inv.nev,
-                                inv.telepules + QStringLiteral(", ") + inv.cim, inv.deviza,
-                                inv.brutto.toHungarian(2)};
-        for (int c = 0; c < cells.size(); ++c) DBGrid1->setItem(i, c, new QTableWidgetItem(cells[c]));
-    }
+    TZReadOnlyQuery& q = raktar_mozgas_fej_ZQuery;
+    const QString sql = PtgszlahInvoicesSql(m_fizetesmod != 0);
+    const QVariantList params = PtgszlahInvoicesParams(DateTimePicker_honap->date(), m_fizetesmod);
+    // The statement as it runs, for whoever looks into a wrong list.
+    QString text = sql + QStringLiteral("\n\n-- parameters\n");
+    for (int i = 0; i < params.size(); ++i)
+        text += QStringLiteral("-- $%1 = %2\n").arg(i + 1).arg(platform::db::valueToString(params[i]));
+    IniFunct::WriteTempText(objectName() + QStringLiteral("_raktar_mozgas_fej_ZQuery.sql"), text.toUtf8(), true);
+    openSheetList(q, sql, params);
+    m_invoices = PtgszlahInvoicesOf(q);
     m_pending = false;
     Frissit->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     ANYK_export->setEnabled(!m_invoices.empty());

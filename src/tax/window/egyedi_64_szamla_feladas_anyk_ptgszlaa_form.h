@@ -9,12 +9,17 @@
 #include <QtCore/QDateTime>
 
 #include "data/windows/lumaro_form.h"
+#include "data/z_query.h"
 #include "tax/anyk_sheet.h"
 
 class QDateEdit;
 class QLineEdit;
-class QTableWidget;
+class QTableView;
 class QToolButton;
+
+namespace platform::ui {
+class DatasetModel;
+}
 
 namespace tax {
 
@@ -26,7 +31,10 @@ public:
     QLineEdit* Edit_Fizetesmod_kod = nullptr;
     QToolButton* Fizetesmod_torzs = nullptr;
     QDateEdit* DateTimePicker_honap = nullptr;
-    QTableWidget* DBGrid1 = nullptr;
+    // The month's invoices; the grid keeps the user's column layout.
+    TZReadOnlyQuery raktar_mozgas_fej_ZQuery;
+    QTableView* DBGrid1 = nullptr;
+    platform::ui::DatasetModel* DBGrid1Model = nullptr;
     QAction* ANYK_export = nullptr;
     QAction* Frissit = nullptr;
     QAction* Kilepes = nullptr;
@@ -40,6 +48,8 @@ public:
     void FrissitExecute();
     bool RefreshPending() const { return m_pending; }
     const std::vector<PtgszlahInvoice>& Invoices() const { return m_invoices; }
+    // The grid's columns: field, title.
+    static std::vector<std::pair<QString, QString>> GridColumns();
     // Writes the sheet and offers the hand-over; the file's path (empty
     // when none was written).
     QString ANYK_exportExecute();

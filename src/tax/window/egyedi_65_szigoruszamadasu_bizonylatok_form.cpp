@@ -1,5 +1,7 @@
 #include "tax/window/egyedi_65_szigoruszamadasu_bizonylatok_form.h"
 
+#include <QtGui/QColor>
+#include <QtGui/QFont>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
@@ -7,20 +9,57 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QStyle>
-#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
+#include "data/windows/grid_column_edit_form.h"
 #include "data/windows/ini_funct_forms.h"
+#include "platform/db/value.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/widgets/dataset_model.h"
+#include "tax/window/sheet_list.h"
 
 namespace tax {
 
 using platform::ui::guarded;
+
+namespace {
+
+// Lines of a cancelling or cancelled document are struck out; buy-backs
+// (negative quantity) of other documents are red unless selected.
+class SzigModel : public platform::ui::DatasetModel {
+public:
+    using DatasetModel::DatasetModel;
+    QTableView* view = nullptr;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::ForegroundRole && role != Qt::FontRole) return DatasetModel::data(index, role);
+        platform::db::Dataset* ds = dataset();
+        if (!ds || !ds->isActive()) return {};
+        const auto value = [&](const char* name) {
+            const platform::db::Field* f = ds->findField(QLatin1String(name));
+            return f ? ds->valueAt(index.row(), f->index()) : QVariant();
+        };
+        const bool storno = value("sztornozott_bizonylat_kod").toInt() != 0 || value("sztornozo_bizonylat_kod").toInt() != 0;
+        if (role == Qt::FontRole) {
+            if (!storno) return {};
+            QFont font;
+            font.setStrikeOut(true);
+            return font;
+        }
+        const bool selected = view && view->selectionModel() && view->selectionModel()->isRowSelected(index.row());
+        if (!storno && !selected && platform::db::valueToString(value("mennyiseg")).startsWith(u'-'))
+            return QColor(Qt::red);
+        return {};
+    }
+};
+
+} // namespace
 
 TEGYEDI_65_szigoruszamadasu_bizonylatokForm::TEGYEDI_65_szigoruszamadasu_bizonylatokForm(QWidget* parent)
     : LumaroForm(parent)
@@ -56,15 +95,21 @@ TEGYEDI_65_szigoruszamadasu_bizonylatokForm::TEGYEDI_65_szigoruszamadasu_bizonyl
         connect(c, &QCheckBox::toggled, this, [this] { markPending(); });
         root->addWidget(c);
     }
-    DBGrid1 = new QTableWidget(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setColumnCount(5);
-    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Bizonylatszám"), QStringLiteral("Mennyiség"),
-                                        QStringLiteral("Kelte"), QStringLiteral("Partner"),
-                                        QStringLiteral("Információs sor")});
-    DBGrid1->verticalHeader()->hide();
+    raktar_mozgas_szig_ZQuery.setName(QStringLiteral("raktar_mozgas_szig_ZQuery"));
+    raktar_mozgas_szig_ZQuery.addCalculatedField(QStringLiteral("megjegyzes_txt"), platform::db::FieldType::String,
+                                                 QStringLiteral("Információs sor"));
+    raktar_mozgas_szig_ZQuery.events().onCalcFields = [](platform::db::Dataset& ds) {
+        ds.fieldByName(QStringLiteral("megjegyzes_txt")).setValue(ds.fieldByName(QStringLiteral("megjegyzes")).asString().left(200));
+    };
+    auto* model = new SzigModel(&raktar_mozgas_szig_ZQuery, this);
+    DBGrid1Model = model;
+    DBGrid1 = sheetGrid(*this, model,
+                        {{QStringLiteral("bizonylatszam"), QStringLiteral("Bizonylatszám")},
+                         {QStringLiteral("mennyiseg"), QStringLiteral("Mennyiség")},
+                         {QStringLiteral("kelte"), QStringLiteral("Kelte")},
+                         {QStringLiteral("partner_nev"), QStringLiteral("Partner")},
+                         {QStringLiteral("megjegyzes_txt"), QStringLiteral("Információs sor")}});
+    model->view = DBGrid1;
     root->addWidget(DBGrid1, 1);
 
     addWindowAction(ANYK_export, "ANYK_export", QStringLiteral("ANYK_export"));
@@ -73,6 +118,17 @@ TEGYEDI_65_szigoruszamadasu_bizonylatokForm::TEGYEDI_65_szigoruszamadasu_bizonyl
     connect(ANYK_export, &QAction::triggered, this, guarded([this] { ANYK_exportExecute(); }));
     connect(Frissit, &QAction::triggered, this, guarded([this] { FrissitExecute(); }));
     connect(Kilepes, &QAction::triggered, this, &QWidget::close);
+    addWindowAction(OszlopKarbantartas, "OszlopKarbantartas", QStringLiteral("Táblázat oszlopainak karbantartása"));
+    addWindowAction(OszlopMentes, "OszlopMentes", QStringLiteral("Táblázat oszlopbeállításainak mentése"));
+    connect(OszlopKarbantartas, &QAction::triggered, this, guarded([this] {
+                TGridColumnEditForm& editor = GridColumnEditForm();
+                editor.AktivTablazat = DBGrid1;
+                editor.exec();
+            }));
+    connect(OszlopMentes, &QAction::triggered, this, guarded([this] { SaveGridLayouts(); }));
+    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    DBGrid1->addAction(OszlopKarbantartas);
+    DBGrid1->addAction(OszlopMentes);
     auto* bar = new QToolBar(this);
     for (QAction* a : {ANYK_export, Frissit, Kilepes}) bar->addAction(a);
     root->addWidget(bar);
@@ -98,26 +154,12 @@ EszigSelection TEGYEDI_65_szigoruszamadasu_bizonylatokForm::CurrentSelection() c
 
 void TEGYEDI_65_szigoruszamadasu_bizonylatokForm::FrissitExecute()
 {
-    m_lines = EszigLines(TDM::instance(), CurrentSelection());
-    DBGrid1->setRowCount(int(m_lines.size()));
-    for (int i = 0; i < int(m_lines.size()); ++i) {
-        const EszigLine& l = m_lines[size_t(i)];
-        const QStringList cells{l.bizonylatszam, l.mennyiseg.toHungarian(0, false),
-                                l.kelte.toString(QStringLiteral("yyyy.MM.dd.")), l.nev, l.megjegyzes};
-        // Cancelled and cancelling documents struck out, buy-backs red.
-        const bool storno = l.sztornozoKod != 0 || l.sztornozottKod != 0;
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            if (storno) {
-                QFont f = item->font();
-                f.setStrikeOut(true);
-                item->setFont(f);
-            } else if (l.mennyiseg.isNegative()) {
-                item->setForeground(Qt::red);
-            }
-            DBGrid1->setItem(i, c, item);
-        }
-    }
+    const EszigSelection sel = CurrentSelection();
+    TZReadOnlyQuery& q = raktar_mozgas_szig_ZQuery;
+    openSheetList(q, EszigLinesSql(sel), EszigLinesParams(sel));
+    m_lines = EszigLinesOf(q);
+    // The user's layout again, as the list came back with its own columns.
+    IniFunct::LoadGridLayout(FormName(), DBGrid1);
     m_pending = false;
     Frissit->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
 }

@@ -10,11 +10,16 @@
 #include <QtCore/QDateTime>
 
 #include "data/windows/lumaro_form.h"
+#include "data/z_query.h"
 #include "tax/anyk_sheet.h"
 
 class QCheckBox;
 class QSpinBox;
-class QTableWidget;
+class QTableView;
+
+namespace platform::ui {
+class DatasetModel;
+}
 
 namespace tax {
 
@@ -27,10 +32,15 @@ public:
     QSpinBox* SpinEdit_nev = nullptr;
     QCheckBox* CheckBox_minuszkizar = nullptr;
     QCheckBox* CheckBox_str_kizar = nullptr;
-    QTableWidget* DBGrid1 = nullptr;
+    // The quarter's pad lines; the grid keeps the user's column layout.
+    TZReadOnlyQuery raktar_mozgas_szig_ZQuery;
+    QTableView* DBGrid1 = nullptr;
+    platform::ui::DatasetModel* DBGrid1Model = nullptr;
     QAction* ANYK_export = nullptr;
     QAction* Frissit = nullptr;
     QAction* Kilepes = nullptr;
+    QAction* OszlopKarbantartas = nullptr;
+    QAction* OszlopMentes = nullptr;
 
     std::function<QDateTime()> clock;
 

@@ -300,7 +300,9 @@ TEST_F(AbevFields, NamedFieldsOnlyInReverseFileOrderValuesKept)
 
 } // namespace
 
-#include <QtWidgets/QListWidget>
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QTableWidget>
 
 #include "platform/core/user_error.h"
@@ -308,45 +310,261 @@ TEST_F(AbevFields, NamedFieldsOnlyInReverseFileOrderValuesKept)
 
 namespace {
 
-TEST_F(AbevFields, WindowSavesAsksBeforeLosingEditsAndDeletesOnlyForASuperuser)
+const QString kLoseEdits = QStringLiteral("Az ablak bezárása a jelenlegi tranzakció megszakításával fog járni.\r"
+                                          "Jóváhagyja a tranzakció megszakítását?");
+
+class AbevWindow : public AbevFields {
+protected:
+    void SetUp() override
+    {
+        AbevFields::SetUp();
+        if (HasFatalFailure()) return;
+        csv(QStringLiteral("PTGSZLAH"), {QStringLiteral("név"), QStringLiteral("adószám")});
+        csv(QStringLiteral("ESZIG"), {QStringLiteral("név")});
+    }
+    int rows(tax::Tabev_nyomtatvanyok_mezoiForm& form) { return form.DBGridMAIN->model()->rowCount(); }
+    QStringList listed(tax::Tabev_nyomtatvanyok_mezoiForm& form)
+    {
+        QStringList out;
+        for (int i = 0; i < rows(form); ++i) out << form.DBGridMAIN->model()->index(i, 0).data().toString();
+        return out;
+    }
+};
+
+TEST_F(AbevWindow, SavesAsksBeforeLosingEditsAndDeletesOnlyForASuperuser)
 {
-    csv(QStringLiteral("PTGSZLAH"), {QStringLiteral("név"), QStringLiteral("adószám")});
     tax::Tabev_nyomtatvanyok_mezoiForm form;
     form.show();
+    EXPECT_EQ(listed(form), (QStringList{"ESZIG", "PTGSZLAH"}));
     ASSERT_TRUE(form.SelectForm(QStringLiteral("PTGSZLAH")));
     EXPECT_EQ(form.Values(), (QStringList{"adószám=", "név="}));
     EXPECT_FALSE(form.Rogzites->isEnabled());
+    EXPECT_TRUE(form.Kilepes->isEnabled());
     form.ValueListEditor1->item(1, 1)->setText(QStringLiteral("Minta Kft."));
     EXPECT_TRUE(form.Rogzites->isEnabled());
     EXPECT_FALSE(form.Kilepes->isEnabled());
     form.Rogzites->trigger();
     EXPECT_EQ(mezok(QStringLiteral("PTGSZLAH")), "adószám=\r\nnév=Minta Kft.\r\n");
+    EXPECT_FALSE(form.Rogzites->isEnabled());
+    EXPECT_TRUE(form.Kilepes->isEnabled());
+    EXPECT_EQ(audit(QStringLiteral("ABEV NYOMTATVÁNY")), QStringList{"Módosítás rögzítve: PTGSZLAH"});
 
     // Unsaved values: No keeps the window, Yes closes it and drops them.
     form.ValueListEditor1->item(0, 1)->setText(QStringLiteral("1"));
-    dialogs->expect(QStringLiteral("Az ablak bezárása a jelenlegi tranzakció megszakításával fog járni.\r"
-                                   "Jóváhagyja a tranzakció megszakítását?"),
-                    platform::ui::DialogButton::No);
+    dialogs->expect(kLoseEdits, platform::ui::DialogButton::No);
     EXPECT_FALSE(form.close());
-    dialogs->expect(QStringLiteral("Az ablak bezárása a jelenlegi tranzakció megszakításával fog járni.\r"
-                                   "Jóváhagyja a tranzakció megszakítását?"),
-                    platform::ui::DialogButton::Yes);
+    dialogs->expect(kLoseEdits, platform::ui::DialogButton::Yes);
     EXPECT_TRUE(form.close());
     EXPECT_EQ(mezok(QStringLiteral("PTGSZLAH")), "adószám=\r\nnév=Minta Kft.\r\n");
 
     // Deleting is a superuser's, after the question.
     const int kod = scalar(QStringLiteral("SELECT kod FROM _abev WHERE nev = 'PTGSZLAH'")).toInt();
     EXPECT_THROW(tax::DeleteAbevForm(dm(), kod), platform::UserError);
-    IniFunct::MainTable.UserSuperuser = 1;
     form.show();
     ASSERT_TRUE(form.SelectForm(QStringLiteral("PTGSZLAH")));
+    form.DBGridMAIN->setFocus();
+    dialogs->expect(QStringLiteral("Nyomtatvány törléséhez rendszergazdai jogosultság szükséges!"));
+    QTest::keyClick(form.DBGridMAIN, Qt::Key_Delete);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _abev WHERE kod = $1"), {kod}), 1);
+    IniFunct::MainTable.UserSuperuser = 1;
     dialogs->expect(tax::AbevDeleteQuestion(), platform::ui::DialogButton::Yes);
-    form.Torles->trigger();
+    QTest::keyClick(form.DBGridMAIN, Qt::Key_Delete);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _abev WHERE kod = $1"), {kod}), 0);
-    EXPECT_EQ(audit(QStringLiteral("ABEV nyomtatvány törlése")), QStringList{"PTGSZLAH"});
+    EXPECT_EQ(audit(QStringLiteral("ABEV NYOMTATVÁNY")).value(1), "Törölve: PTGSZLAH");
     // The next sync brings it back, empty.
     form.Mezok_frissitese->trigger();
     EXPECT_EQ(mezok(QStringLiteral("PTGSZLAH")), "adószám=\r\nnév=\r\n");
+    form.close();
+}
+
+TEST_F(AbevWindow, InsertMakesNoRowAndAnotherFormDropsUnsavedValues)
+{
+    tax::Tabev_nyomtatvanyok_mezoiForm form;
+    form.show();
+    form.DBGridMAIN->setFocus();
+    QTest::keyClick(form.DBGridMAIN, Qt::Key_Insert);
+    EXPECT_FALSE(form.editor().isInserting());
+    EXPECT_FALSE(form.Ujtetel->isEnabled());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _abev")), 2);
+
+    ASSERT_TRUE(form.SelectForm(QStringLiteral("ESZIG")));
+    form.ValueListEditor1->item(0, 1)->setText(QStringLiteral("elvész"));
+    ASSERT_TRUE(form.SelectForm(QStringLiteral("PTGSZLAH")));
+    EXPECT_EQ(form.Values(), (QStringList{"adószám=", "név="}));
+    EXPECT_TRUE(form.Kilepes->isEnabled());
+    ASSERT_TRUE(form.SelectForm(QStringLiteral("ESZIG")));
+    EXPECT_EQ(form.Values(), QStringList{"név="});
+    EXPECT_EQ(mezok(QStringLiteral("ESZIG")), "név=\r\n");
+    form.close();
+}
+
+TEST_F(AbevWindow, NameFilterBeginsWithAndTheBarBlinksOnlyWhileItFilters)
+{
+    csv(QStringLiteral("A_B"), {QStringLiteral("név")});
+    csv(QStringLiteral("AXB"), {QStringLiteral("név")});
+    tax::Tabev_nyomtatvanyok_mezoiForm form;
+    form.show();
+    // With an empty filter the bar keeps its colour.
+    form.blinkStep();
+    EXPECT_FALSE(form.isBarHighlighted());
+    const struct {
+        QString typed;
+        QStringList listed;
+    } cases[] = {
+        {QStringLiteral("ptg"), {"PTGSZLAH"}},
+        {QStringLiteral("SZLAH"), {}},
+        {QStringLiteral("a_"), {"A_B"}}, // "_" is itself, not any character
+        {QString(), {"AXB", "A_B", "ESZIG", "PTGSZLAH"}},
+    };
+    for (const auto& c : cases) {
+        form.Edit_Nev->setText(c.typed);
+        QTest::keyClick(form.Edit_Nev, Qt::Key_Return);
+        QStringList got = listed(form);
+        got.sort();
+        EXPECT_EQ(got, c.listed) << c.typed.toStdString();
+    }
+    form.Edit_Nev->setText(QStringLiteral("E"));
+    QTest::keyClick(form.Edit_Nev, Qt::Key_Return);
+    form.blinkStep();
+    EXPECT_TRUE(form.isBarHighlighted());
+    form.blinkStep();
+    EXPECT_FALSE(form.isBarHighlighted());
+    // A click on the title turns the order.
+    form.Edit_Nev->clear();
+    QTest::keyClick(form.Edit_Nev, Qt::Key_Return);
+    form.editor().sortByField(QStringLiteral("nev"));
+    EXPECT_EQ(listed(form).value(0), "PTGSZLAH");
+    EXPECT_EQ(listed(form).value(1), "ESZIG");
+    form.close();
+}
+
+} // namespace
+
+#include <QtGui/QColor>
+#include <QtGui/QFont>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QSpinBox>
+
+#include "platform/widgets/dataset_model.h"
+#include "tax/window/egyedi_64_szamla_feladas_anyk_ptgszlaa_form.h"
+#include "tax/window/egyedi_65_szigoruszamadasu_bizonylatok_form.h"
+
+namespace {
+
+QStringList titles(const QAbstractItemModel& m)
+{
+    QStringList out;
+    for (int c = 0; c < m.columnCount(); ++c) out << m.headerData(c, Qt::Horizontal).toString();
+    return out;
+}
+
+bool columnVisible(const platform::ui::DatasetModel& m, const QString& field)
+{
+    for (const platform::ui::GridColumn& c : m.columns())
+        if (c.fieldName == field) return c.visible;
+    return false;
+}
+
+void hideColumn(platform::ui::DatasetModel& m, const QString& field)
+{
+    std::vector<platform::ui::GridColumn> cols = m.columns();
+    for (platform::ui::GridColumn& c : cols)
+        if (c.fieldName == field) c.visible = false;
+    m.setColumns(cols);
+}
+
+TEST_F(Ptgszlah, WindowListsTheMonthInItsColumnsAndKeepsTheUsersLayout)
+{
+    exec(QStringLiteral("INSERT INTO raktar_mozgas_fej (kod, bizonylat_fajta, bizonylatszam, kelte, fizetesmod_kod, "
+                        "brutto_arbevetel_vegosszeg, deviza_nev) VALUES (1, 5, 'A1', '2024-03-02', 1, 1270.5, 'HUF'), "
+                        "(2, 5, 'A2', '2024-03-01', 2, 100, 'HUF'), (3, 5, 'A3', '2024-04-01', 1, 5, 'HUF')"));
+    exec(QStringLiteral("INSERT INTO bizonylatszoveg_fej (fej_kod, partner_nev, partner_telepules, partner_cim) "
+                        "VALUES (1, 'Vevő', 'Pécs', 'Fő u. 1.')"));
+    const auto clock = [] { return QDateTime(QDate(2024, 4, 20), QTime(9, 0)); }; // 25 days before: March
+    {
+        tax::TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm form;
+        form.clock = clock;
+        form.show();
+        form.SetFizetesmod(0);
+        form.Frissit->trigger();
+        EXPECT_EQ(titles(*form.DBGrid1->model()),
+                  (QStringList{"Partner kód", "Partner azonosító", "Bizonylatszám", "Partner neve", "Teljesítés",
+                               "Biz. kelte", "Fiz. határidő", "Nettó HUF", "Bruttó HUF", "Település", "Cím", "Munkatárs",
+                               "Fizetésmód", "Deviza", "Nettó", "Bruttó", "Projekt", "Pénzmozgás"}));
+        ASSERT_EQ(form.Invoices().size(), 2u);
+        EXPECT_EQ(form.Invoices()[0].bizonylatszam, "A2");
+        EXPECT_EQ(form.Invoices()[1].nev, "Vevő");
+        EXPECT_EQ(form.Invoices()[1].brutto.toString(2), "1270.50");
+        EXPECT_EQ(form.DBGrid1->model()->rowCount(), 2);
+        EXPECT_TRUE(form.ANYK_export->isEnabled());
+        EXPECT_TRUE(QFile::exists(IniFunct::GetTempDir()
+                                  + QStringLiteral("EGYEDI_64_szamla_feladas_anyk_ptgszlaaForm_raktar_mozgas_fej_ZQuery.sql")));
+        // Paid with method 1 only.
+        form.SetFizetesmod(1);
+        form.Frissit->trigger();
+        ASSERT_EQ(form.Invoices().size(), 1u);
+        EXPECT_EQ(form.Invoices()[0].bizonylatszam, "A1");
+
+        hideColumn(*form.DBGrid1Model, QStringLiteral("partner_kod"));
+        form.SaveGridLayouts();
+        form.close();
+    }
+    tax::TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm again;
+    again.clock = clock;
+    again.show();
+    EXPECT_FALSE(columnVisible(*again.DBGrid1Model, QStringLiteral("partner_kod")));
+    EXPECT_TRUE(columnVisible(*again.DBGrid1Model, QStringLiteral("bizonylatszam")));
+    again.close();
+}
+
+TEST_F(Eszig, WindowDrawsCancelledAndBuyBackLinesAndKeepsTheUsersLayout)
+{
+    exec(QStringLiteral("INSERT INTO raktar_mozgas_fej (kod, bizonylat_fajta, bizonylatszam, kelte, datum, "
+                        "sztornozott_bizonylat_kod, sztornozo_bizonylat_kod) VALUES "
+                        "(1, 5, 'A1', '2024-02-01', '2024-02-01', 0, 0), (4, 5, 'S1', '2024-02-05', '2024-02-05', 1, 0), "
+                        "(5, 5, 'V1', '2024-02-06', '2024-02-06', 0, 0)"));
+    exec(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, mennyiseg, megjegyzes, szigoruszamadasu_nyomtatvany) VALUES "
+                        "(1, 1, 'AB X001-X050', 1), (4, -1, 'AB X001-X050', 1), (5, -1, 'AB X051-X100', 1)"));
+    tax::TEGYEDI_65_szigoruszamadasu_bizonylatokForm form;
+    form.clock = [] { return QDateTime(QDate(2024, 5, 6), QTime(9, 0)); }; // 35 days before: April → quarter 1
+    form.show();
+    EXPECT_EQ(form.SpinEdit_nev->value(), 1);
+    EXPECT_EQ(titles(*form.DBGrid1->model()),
+              (QStringList{"Bizonylatszám", "Mennyiség", "Kelte", "Partner", "Információs sor"}));
+    EXPECT_EQ(form.Lines().size(), 1u);
+    form.CheckBox_minuszkizar->setChecked(false);
+    form.CheckBox_str_kizar->setChecked(false);
+    EXPECT_TRUE(form.RefreshPending());
+    form.Frissit->trigger();
+    ASSERT_EQ(form.Lines().size(), 3u);
+    const QAbstractItemModel& m = *form.DBGrid1->model();
+    const struct {
+        int row;
+        const char* number;
+        bool struck;
+        bool red;
+    } rows[] = {{0, "A1", false, false}, {1, "S1", true, false}, {2, "V1", false, true}};
+    form.DBGrid1->clearSelection();
+    for (const auto& r : rows) {
+        EXPECT_EQ(m.index(r.row, 0).data().toString(), QLatin1String(r.number));
+        EXPECT_EQ(m.index(r.row, 4).data().toString(), form.Lines()[size_t(r.row)].megjegyzes);
+        EXPECT_EQ(m.index(r.row, 1).data(Qt::FontRole).value<QFont>().strikeOut(), r.struck) << r.number;
+        EXPECT_EQ(m.index(r.row, 1).data(Qt::ForegroundRole).value<QColor>() == QColor(Qt::red), r.red) << r.number;
+    }
+    // A selected buy-back line is not red.
+    form.DBGrid1->selectRow(2);
+    EXPECT_NE(m.index(2, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+
+    // The stored layout comes back with every refresh.
+    hideColumn(*form.DBGrid1Model, QStringLiteral("kelte"));
+    form.OszlopMentes->trigger();
+    std::vector<platform::ui::GridColumn> shown = form.DBGrid1Model->columns();
+    for (auto& c : shown) c.visible = true;
+    form.DBGrid1Model->setColumns(shown);
+    form.Frissit->trigger();
+    EXPECT_FALSE(columnVisible(*form.DBGrid1Model, QStringLiteral("kelte")));
+    EXPECT_TRUE(columnVisible(*form.DBGrid1Model, QStringLiteral("partner_nev")));
     form.close();
 }
 
