@@ -94,7 +94,7 @@ void postBare(PGconn* pg)
         benchsupport::baselineDone(
             PQexecParams(pg, "INSERT INTO penzeszkoz_iktato (partner_kod, datum, bizonylatszam, forras_penzeszkoz, "
                              "cel_penzeszkoz, osszeg, megjegyzes, raktar_mozgas_fej_kod, szallitoi_szamlak_kod, "
-                             "penztar_bizonylat_irany, fokonyviszam, penztar_bizonylat) VALUES (0, current_date, $1, 0, 1, "
+                             "penztar_bizonylat_irany, fokonyviszam, penztar_bizonylat) VALUES (0, current_date, $1::text, 0, 1, "
                              "$3::numeric, '', $1::integer, 0, 1, '', $2)",
                          3, nullptr, p, nullptr, nullptr, 0),
             "insert");
