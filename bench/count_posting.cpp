@@ -138,6 +138,7 @@ int main(int argc, char** argv)
     // Untimed: the owner's own partner, and the count of every goods item
     // one off its book stock (a shortage only where there is stock to lose).
     dm.ZConnection.execScript(QStringLiteral(
+        "INSERT INTO iso_statusz (kod, lang_0000040e, engedely) VALUES (1, 'Engedélyezett', 1) ON CONFLICT (kod) DO NOTHING;"
         "INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, partner_tipus, iso_engedely) "
         "VALUES (999999, 'Saját cég', 1, 1, '1000', 'Budapest', 'Fő u. 1', 3, 1) ON CONFLICT (kod) DO NOTHING;"
         "UPDATE tulajdonos SET partner_kod = 999999;"
