@@ -259,25 +259,6 @@ void TDM::GetPartnerEgysegar(int tetelKod, int partnerKod, int fizmodKod, int pr
 
     const PriceSettings settings = readPriceSettings(ZConnection);
 
-    // The item.
-    std::array<int, 6> fajta{};
-    int akciosTetel = 0, forditottanAdozhat = 0, tetelAfa = 0;
-    Decimal tetelAfaSzaz;
-    {
-        const Result r = ZConnection.execPrepared(
-            QStringLiteral("SELECT t.akcios, t.fajta1, t.fajta2, t.fajta3, t.fajta4, t.fajta5, t.fajta6,"
-                           "       t.forditottan_adozhat, t.afa_kulcs, coalesce(a.afakulcs, 0)"
-                           "  FROM tetel t LEFT JOIN afa_kulcs a ON a.kod = t.afa_kulcs WHERE t.kod = $1::int"),
-            {tetelKod});
-        if (r.rowCount() > 0) {
-            akciosTetel = intAt(r, 0, 0);
-            for (int i = 0; i < 6; ++i) fajta[size_t(i)] = intAt(r, 0, 1 + i);
-            forditottanAdozhat = intAt(r, 0, 7);
-            tetelAfa = intAt(r, 0, 8);
-            tetelAfaSzaz = decAt(r, 0, 9);
-        }
-    }
-
     // The partner.
     int csoport = 0, mentes = 0, mentesEu = 0, forditottNyilatkozat = 0;
     QString adoszam;
@@ -310,31 +291,77 @@ void TDM::GetPartnerEgysegar(int tetelKod, int partnerKod, int fizmodKod, int pr
         });
     }
 
-    // Campaigns count by today, not by the document's date.
+    // The item; the group's rows valid today (any makes the price a
+    // promotion) and its item price for the quantity band; the partner's
+    // quotes valid on the document's date (any makes it a promotion) and the
+    // one for the largest band not above the line's quantity. Campaigns count
+    // by today, not by the document's date.
     const QDate ma = QDate::currentDate();
-    static const QString groupRows = QStringLiteral(
-        "  FROM partner_csoport_tetel p LEFT JOIN partner_csoport_tetel_kampany k ON k.kod = p.kampany_kod"
-        " WHERE p.partner_csoport_kod = $1::int AND p.tetel_kod = $2::int"
-        "   AND (k.datum1 IS NULL OR k.datum1 <= $3::date) AND (k.datum2 IS NULL OR k.datum2 >= $3::date)");
-    // The group's rows valid today (any makes the price a promotion) and its
-    // item price for the quantity band, in one go.
     const Decimal n = wholeQuantity(mennyiseg);
+    std::array<int, 6> fajta{};
+    int akciosTetel = 0, forditottanAdozhat = 0, tetelAfa = 0;
+    Decimal tetelAfaSzaz;
     int kampany = 0;
     Decimal csoportAr;
-    {
-        static const QString sql =
-            QStringLiteral("SELECT count(*), min(CASE WHEN (p.mennyiseg1 IS NULL OR p.mennyiseg1 = 0 OR p.mennyiseg1 <= $4::numeric)"
-                           "   AND (p.mennyiseg2 IS NULL OR p.mennyiseg2 = 0 OR p.mennyiseg2 >= $4::numeric)"
-                           "  THEN coalesce(p.egysegar, 0)::numeric(16,2) END)")
-            + groupRows;
-        const Result r = ZConnection.execPrepared(sql, {csoport, tetelKod, ma, QVariant::fromValue(n)});
-        kampany = intAt(r, 0, 0);
-        csoportAr = decAt(r, 0, 1);
-    }
-
-    // The quote.
     TEgysegar ajanlat;
-    GetPartnerArajanlatAr(partnerKod, tetelKod, datum.date(), mennyiseg, ajanlat);
+    ajanlat.deviza_nev = QStringLiteral("???");
+    const auto tetelEsCsoport = [&](const Result& r) {
+        if (r.rowCount() == 0) return;
+        akciosTetel = intAt(r, 0, 0);
+        for (int i = 0; i < 6; ++i) fajta[size_t(i)] = intAt(r, 0, 1 + i);
+        forditottanAdozhat = intAt(r, 0, 7);
+        tetelAfa = intAt(r, 0, 8);
+        tetelAfaSzaz = decAt(r, 0, 9);
+        kampany = intAt(r, 0, 10);
+        csoportAr = decAt(r, 0, 11);
+    };
+    static const QString tetelSql = QStringLiteral(
+        "SELECT t.akcios, t.fajta1, t.fajta2, t.fajta3, t.fajta4, t.fajta5, t.fajta6,"
+        "       t.forditottan_adozhat, t.afa_kulcs, coalesce(a.afakulcs, 0), g.n, g.ar");
+    static const QString tetelFrom = QStringLiteral(
+        "  FROM (SELECT $1::int AS kod) k LEFT JOIN tetel t ON t.kod = k.kod"
+        "  LEFT JOIN afa_kulcs a ON a.kod = t.afa_kulcs"
+        " CROSS JOIN (SELECT count(*) AS n, min(CASE WHEN (p.mennyiseg1 IS NULL OR p.mennyiseg1 = 0"
+        "                  OR p.mennyiseg1 <= $4::numeric)"
+        "              AND (p.mennyiseg2 IS NULL OR p.mennyiseg2 = 0 OR p.mennyiseg2 >= $4::numeric)"
+        "             THEN coalesce(p.egysegar, 0)::numeric(16,2) END) AS ar"
+        "        FROM partner_csoport_tetel p LEFT JOIN partner_csoport_tetel_kampany k2 ON k2.kod = p.kampany_kod"
+        "       WHERE p.partner_csoport_kod = $2::int AND p.tetel_kod = $1::int"
+        "         AND (k2.datum1 IS NULL OR k2.datum1 <= $3::date) AND (k2.datum2 IS NULL OR k2.datum2 >= $3::date)) g");
+    // All three in one statement, as a line is priced for every scan; the
+    // quotes alone are read apart when that fails, so that a quote that
+    // cannot be read does not stop the pricing.
+    const bool egyben = tryQuietly(ZConnection, [&] {
+        static const QString sql =
+            QStringLiteral("WITH q AS (SELECT rm.kod, rm.mennyiseg, rm.netto_egysegar, rm.brutto_egysegar, rm.afakulcs,"
+                           "                  f.deviza_nev"
+                           "  FROM raktar_mozgas rm JOIN raktar_mozgas_fej f ON f.kod = rm.fej_kod"
+                           " WHERE f.bizonylat_fajta = 10 AND f.rendben = 2"
+                           "   AND f.sztornozott_bizonylat_kod = 0 AND f.sztornozo_bizonylat_kod = 0"
+                           "   AND f.partner_kod = $5::int AND rm.tetel_kod = $1::int"
+                           "   AND f.datum1 <= $6::date AND f.datum2 >= $6::date) ")
+            + tetelSql
+            + QStringLiteral(", (SELECT count(*) FROM q), b.kod IS NOT NULL, b.netto_egysegar, b.brutto_egysegar,"
+                             " b.afakulcs, b.deviza_nev")
+            + tetelFrom
+            + QStringLiteral(" LEFT JOIN (SELECT * FROM q WHERE q.mennyiseg <= $4::numeric"
+                             "  ORDER BY q.mennyiseg DESC, q.kod DESC LIMIT 1) b ON true");
+        const Result r = ZConnection.execPrepared(
+            sql, {tetelKod, csoport, ma, QVariant::fromValue(n), partnerKod, datum.date()});
+        tetelEsCsoport(r);
+        if (intAt(r, 0, 12) > 0) ajanlat.akcios = true;
+        if (r.asBool(0, 13)) {
+            ajanlat.netto = decAt(r, 0, 14);
+            ajanlat.brutto = decAt(r, 0, 15);
+            ajanlat.afa_kulcs = intAt(r, 0, 16);
+            ajanlat.deviza_nev = strAt(r, 0, 17);
+        }
+    });
+    if (!egyben) {
+        ajanlat = TEgysegar{};
+        tetelEsCsoport(ZConnection.execPrepared(tetelSql + tetelFrom, {tetelKod, csoport, ma, QVariant::fromValue(n)}));
+        GetPartnerArajanlatAr(partnerKod, tetelKod, datum.date(), mennyiseg, ajanlat);
+    }
 
     TEgysegar ar;
     if (!ajanlat.netto.isZero()) {

@@ -19,6 +19,7 @@
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/held_dialogs.h"
 
 namespace documents::registers {
 
@@ -69,30 +70,6 @@ const QSet<QString>& rsRendezheto()
     };
     return s;
 }
-
-// Holds the boxes a save shows while the contract's transaction is open:
-// they are shown once it has ended. A question gets its escape answer, as a
-// build without a window takes it.
-class RsKesleltetettDobozok : public platform::ui::DialogService {
-public:
-    platform::ui::DialogButton show(const platform::ui::DialogRequest& r) override
-    {
-        using platform::ui::DialogButton;
-        if (r.kind != platform::ui::DialogKind::Question) m_dobozok << r;
-        if (r.buttons.testFlag(DialogButton::Cancel)) return DialogButton::Cancel;
-        if (r.buttons.testFlag(DialogButton::No)) return DialogButton::No;
-        return DialogButton::Ok;
-    }
-    int choose(const platform::ui::ChoiceRequest&) override { return -1; }
-    void mutat()
-    {
-        const QList<platform::ui::DialogRequest> d = std::exchange(m_dobozok, {});
-        for (const auto& r : d) platform::ui::showMessage(r.text, r.caption);
-    }
-
-private:
-    QList<platform::ui::DialogRequest> m_dobozok;
-};
 
 } // namespace
 
@@ -414,7 +391,8 @@ bool RendszeresSzamla::SzerzodesSzamlazasa(int szerzodesKod, int& ujKod)
     }
     TBizonylat mentett;
     bool zart = false;
-    RsKesleltetettDobozok dobozok;
+    // The boxes shown while the contract's transaction is open wait for its end.
+    platform::ui::HeldDialogs dobozok;
     try {
         platform::ui::DialogServiceScope csendben(&dobozok);
         platform::db::Transaction tx(m_dm.ZConnection);
@@ -520,7 +498,7 @@ bool RendszeresSzamla::SzerzodesSzamlazasa(int szerzodesKod, int& ujKod)
         zart = true;
     } catch (const platform::db::SilentAbort&) {
     } catch (const std::exception& e) {
-        dobozok.mutat();
+        dobozok.showHeld();
         m_dm.AfterCallersTransaction(false);
         b->cancel();
         platform::ui::showMessage(QStringLiteral("Bizonylat rögzítési hiba!\r\r") + QString::fromStdString(e.what()),
@@ -529,12 +507,12 @@ bool RendszeresSzamla::SzerzodesSzamlazasa(int szerzodesKod, int& ujKod)
     }
     if (!zart) {
         // The refusal waits for the rollback; nothing of this contract stays.
-        dobozok.mutat();
+        dobozok.showHeld();
         m_dm.AfterCallersTransaction(false);
         b->cancel();
         return false;
     }
-    dobozok.mutat();
+    dobozok.showHeld();
     m_dm.AfterCallersTransaction(true);
     ujKod = mentett.kod;
     IniFunct::PrintBizonylat({.kod = mentett.kod});

@@ -436,10 +436,22 @@ LeltarKonyvelesEredmeny LeltarKonyveles::konyvel(const LeltarKonyvelesBeallitas&
         }
         tx.commit();
     } catch (const Leallas& l) {
-        return {l.allapot, l.uzenet, l.cim, {}, e.utolsoLeltarKod};
+        // A document's own refusal waits for the rollback and is shown then;
+        // the posting's message does not say it again.
+        QString uzenet = l.uzenet;
+        for (const QString& f : m_dm.CallersTransactionFailures())
+            if (!f.isEmpty() && uzenet.startsWith(f + u'\r')) {
+                uzenet = uzenet.mid(f.size() + 1);
+                break;
+            }
+        m_dm.AfterCallersTransaction(false);
+        return {l.allapot, uzenet, l.cim, {}, e.utolsoLeltarKod};
     } catch (const std::exception& err) {
+        m_dm.AfterCallersTransaction(false);
         return {Allapot::Hiba, QString::fromUtf8(err.what()) + Epito::nemKeszult(), hibaCim, {}, e.utolsoLeltarKod};
     }
+    // What the saves kept for the commit (their prints and notices) runs now.
+    m_dm.AfterCallersTransaction(true);
     e.allapot = mentett.isEmpty() ? Allapot::Ures : Allapot::Kesz;
     e.uzenet = QStringLiteral("A könyvelési folyamat rendben lezárult.");
     e.cim = QStringLiteral("A könyvelési folyamat kész.");

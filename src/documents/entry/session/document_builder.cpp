@@ -15,6 +15,7 @@
 #include "platform/db/scoped_detach.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/held_dialogs.h"
 
 namespace documents::entry {
 
@@ -209,19 +210,32 @@ public:
     {
         m_refusal.clear();
         DocumentSession& s = session();
-        RefusalRecorder recorder(m_refusal);
-        platform::ui::DialogServiceScope scope(&recorder);
+        // The caller's transaction is open: the save's boxes wait for its
+        // end (the caller's AfterCallersTransaction) and its questions are
+        // not asked, so no box holds the locks while it is on screen.
+        platform::ui::HeldDialogs held;
         TBizonylat b;
         bool ok = false;
         const auto waiting = m_dm.CallersTransactionFailures().size();
-        platform::ui::runAction([&] { ok = s.Ellenorzes_es_Rogzites(0, false, b); });
-        if (!ok || b.kod == 0) {
+        {
+            platform::ui::DialogServiceScope holding(&held);
+            RefusalRecorder recorder(m_refusal);
+            platform::ui::DialogServiceScope scope(&recorder);
+            platform::ui::runAction([&] { ok = s.Ellenorzes_es_Rogzites(0, false, b); });
+            if (!ok || b.kod == 0) b = recorder.reason({});
+        }
+        const bool refused = !ok || b.kod == 0;
+        if (refused) {
             // The writer's failure box waits for the caller's transaction:
             // its text is the refusal all the same.
             const QStringList failures = m_dm.CallersTransactionFailures();
             if (failures.size() > waiting) m_refusal = failures.last();
-            return recorder.reason({});
         }
+        for (platform::ui::DialogRequest& r : held.take()) {
+            const QString text = r.text;
+            m_dm.ShowAfterCallersTransaction(text, [r = std::move(r)] { platform::ui::dialogService().show(r); });
+        }
+        if (refused) return {};
         s.UtolsoFejKod = b.kod;
         return b;
     }

@@ -151,12 +151,15 @@ TEST_F(BuilderSaveTest, SaveStoppedByAQuestionGivesTheQuestionAsItsRefusal)
         b->addLine(100, Decimal(1), Decimal(1300000)); // 1 651 000 Ft gross
         b->RefreshOsszeg();
         const QString before = counters();
-        m_boxes.expect(limit, c.answer);
+        // Inside a caller's transaction the question is not asked: no box
+        // may hold the transaction's locks while it waits for an answer.
+        if (!c.callerTransaction) m_boxes.expect(limit, c.answer);
         TBizonylat saved;
         if (c.callerTransaction) {
             platform::db::Transaction tr(dm().ZConnection);
             saved = b->saveInCallerTransaction();
             tr.rollback();
+            dm().AfterCallersTransaction(false);
         } else {
             saved = b->Rogzites();
         }
@@ -168,6 +171,34 @@ TEST_F(BuilderSaveTest, SaveStoppedByAQuestionGivesTheQuestionAsItsRefusal)
             EXPECT_EQ(counters(), before);
         }
     }
+}
+
+// A refusal inside a caller's transaction waits for that transaction's end:
+// no box is on screen while its locks are held, and the caller still reads
+// the refusal at once.
+TEST_F(BuilderSaveTest, RefusalInACallersTransactionIsShownAfterItsEnd)
+{
+    const QString refusal = QStringLiteral("Legalább egy tétel szükséges a bizonylaton!");
+    auto b = docbuild::create();
+    b->openAutomatic(5);
+    header(*b, 6, 1, 0);
+    {
+        platform::db::Transaction tr(dm().ZConnection);
+        const TBizonylat saved = b->saveInCallerTransaction();
+        EXPECT_EQ(saved.kod, 0);
+        EXPECT_EQ(b->refusalText(), refusal);
+        EXPECT_TRUE(m_boxes.shown().empty());
+        tr.rollback();
+    }
+    EXPECT_TRUE(m_boxes.shown().empty());
+    m_boxes.expect(refusal);
+    dm().AfterCallersTransaction(false);
+    ASSERT_EQ(m_boxes.shown().size(), 1u);
+    EXPECT_EQ(m_boxes.shown().front().caption, QStringLiteral("Rögzítési hiba"));
+    EXPECT_TRUE(m_boxes.unanswered().isEmpty());
+    // Shown once: the next caller's transaction starts with nothing waiting.
+    dm().AfterCallersTransaction(true);
+    EXPECT_EQ(m_boxes.shown().size(), 1u);
 }
 
 TEST_F(BuilderSaveTest, InsideARolledBackCallerTransactionNothingRemains)

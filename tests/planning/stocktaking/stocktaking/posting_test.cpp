@@ -169,11 +169,19 @@ TEST_F(CountPosting, AFailureAnywhereLeavesNoDocumentNoNumberAndTheCountRows)
         LeltarKonyvelesBeallitas b = normal();
         b.lista.datum = c.datum;
         int asked = 0;
-        if (c.allapot == LeltarKonyvelesEredmeny::Allapot::Hiba) m_boxes.expectLog(QStringLiteral("tetel_raktar_ch3"));
+        if (c.allapot == LeltarKonyvelesEredmeny::Allapot::Hiba) {
+            m_boxes.expectLog(QStringLiteral("tetel_raktar_ch3"));
+            // The stock guard's box comes once the posting has rolled back;
+            // the posting's own message then only says nothing was booked.
+            m_boxes.expect({QStringLiteral("nincs elegendő mennyiség"), platform::ui::DialogButton::Ok,
+                            platform::ui::ScriptedDialogService::Match::Contains, {}});
+        }
         const LeltarKonyvelesEredmeny e = post(b, {}, [&] { return ++asked == c.stopAt; });
         EXPECT_EQ(int(e.allapot), int(c.allapot)) << e.uzenet.toStdString();
         EXPECT_TRUE(e.bizonylatok.isEmpty());
         EXPECT_FALSE(e.uzenet.isEmpty());
+        if (c.allapot == LeltarKonyvelesEredmeny::Allapot::Hiba)
+            EXPECT_TRUE(e.uzenet.startsWith(QStringLiteral("A könyvelés nem történt meg"))) << e.uzenet.toStdString();
         EXPECT_EQ(documents(), docsBefore);
         EXPECT_EQ(counters(), before);
         EXPECT_EQ(countRows(), QStringLiteral("104:3"));
