@@ -169,7 +169,7 @@ TEST_F(RenewalWindowTest, TwoYesesRenewUnderTheProgressWindowAndPrintAfterIt)
     EXPECT_EQ(elo(), 0);
     ASSERT_EQ(uj(), 1);
     const int kod = count("SELECT kod FROM raktar_mozgas_fej WHERE kod > 100 AND sztornozott_bizonylat_kod = 0");
-    EXPECT_EQ(scalar(QStringLiteral("SELECT mennyiseg FROM raktar_mozgas WHERE fej_kod = $1"), {kod}).toDouble(), 6.0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT sum(mennyiseg) FROM raktar_mozgas WHERE fej_kod = $1"), {kod}).toDouble(), 6.0);
     // The questions came before the window; the window hid for the print.
     EXPECT_EQ(doboz->lathato, (QList<bool>{false, false}));
     EXPECT_EQ(nyomtato->kodok, QList<int>{kod});
@@ -178,7 +178,8 @@ TEST_F(RenewalWindowTest, TwoYesesRenewUnderTheProgressWindowAndPrintAfterIt)
                                              QStringLiteral("Szállítólevelek gyűjtése folyamatban.\rSZ1, SZ2"),
                                              QStringLiteral("Szállítólevelek sztornózása folyamatban.\r1"),
                                              QStringLiteral("Szállítólevelek sztornózása folyamatban.\r2"),
-                                             QStringLiteral("Új szállítólevél létrehozása.\r1/1")}));
+                                             QStringLiteral("Új szállítólevél létrehozása.\r1/2"),
+                                             QStringLiteral("Új szállítólevél létrehozása.\r2/2")}));
     EXPECT_FALSE(Progress_Form().isVisible());
     EXPECT_TRUE(gomb->isEnabled());
 }
