@@ -5,8 +5,8 @@
 // row's calculated fields read) against the same statement and values sent
 // bare by PQexecParams with every value of every row read, turn by turn. The
 // plan of the full list is printed once with what it should be: the period's
-// payments and the lines' costs each aggregated once and hash-joined to the
-// invoices, no SubPlan run per invoice.
+// payments and the lines' costs each aggregated once and joined to the
+// invoices set to set, no SubPlan or nested loop run per invoice.
 #include <cstdio>
 
 #include <QtCore/QTemporaryDir>
@@ -43,25 +43,30 @@ void printPlan(PGconn* c, const Bare& b)
         PQclear(r);
         return;
     }
-    int paymentScans = 0, lineScans = 0, aggregates = 0;
-    bool hashJoin = false, subPlan = false;
+    int paymentScans = 0, lineScans = 0, aggregates = 0, hashJoins = 0, mergeJoins = 0;
+    bool subPlan = false, nestedLoop = false;
     std::printf("plan of the full invoice register:\n");
     for (int i = 0; i < PQntuples(r); ++i) {
         const QByteArray line(PQgetvalue(r, i, 0));
         std::printf("  %s\n", line.constData());
         // A parallel plan splits an aggregate into its partial and final steps.
         if (line.contains("Aggregate") && !line.contains("Partial")) ++aggregates;
-        if (line.contains("Hash") && line.contains("Join")) hashJoin = true;
+        if (line.contains("Hash") && line.contains("Join")) ++hashJoins;
+        if (line.contains("Merge") && line.contains("Join")) ++mergeJoins;
         if (line.contains("SubPlan")) subPlan = true;
+        if (line.contains("Nested Loop")) nestedLoop = true;
         if (scanOf(line, "penzeszkoz_iktato")) ++paymentScans;
         if (scanOf(line, "raktar_mozgas")) ++lineScans;
     }
     PQclear(r);
-    // The payments, the line costs and the printed names: one aggregate each.
-    const bool ok = paymentScans == 1 && lineScans == 1 && aggregates == 3 && hashJoin && !subPlan;
-    std::printf("plan: %d scan(s) of the payments, %d of the lines, %d aggregate(s), hash join %s, SubPlan %s: %s\n",
-                paymentScans, lineScans, aggregates, hashJoin ? "yes" : "no", subPlan ? "yes" : "no",
-                ok ? "as planned" : "NOT as planned");
+    // The payments, the line costs and the printed names: one aggregate
+    // each, joined set to set (hash or merge join on the key), never looked
+    // up per invoice.
+    const bool ok = paymentScans == 1 && lineScans == 1 && aggregates == 3 && !subPlan && !nestedLoop;
+    std::printf("plan: %d scan(s) of the payments, %d of the lines, %d aggregate(s), %d hash join(s), %d merge join(s), "
+                "nested loop %s, SubPlan %s: %s\n",
+                paymentScans, lineScans, aggregates, hashJoins, mergeJoins, nestedLoop ? "yes" : "no",
+                subPlan ? "yes" : "no", ok ? "as planned" : "NOT as planned");
 }
 
 } // namespace
