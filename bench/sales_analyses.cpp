@@ -15,6 +15,7 @@
 
 #include "analyses/osszesito_lista.h"
 #include "analyses/sales/haszon_lista.h"
+#include "bare_query.h"
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "interleave.h"
@@ -29,55 +30,8 @@ namespace {
 constexpr int kRounds = 5;
 int g_failed = 0;
 
-// A statement and its values as libpq takes them.
-struct Bare {
-    QByteArray sql;
-    std::vector<QByteArray> data;
-    std::vector<const char*> values;
-    std::vector<unsigned> types;
-
-    explicit Bare(const TZReadOnlyQuery& q)
-    {
-        QVariantList params;
-        sql = q.boundSql(&params).toUtf8();
-        for (const QVariant& v : params) {
-            const platform::db::PgParam p = platform::db::paramToPg(v);
-            data.push_back(p.data);
-            types.push_back(p.type);
-        }
-        for (const QByteArray& d : data) values.push_back(d.constData());
-    }
-
-    PGresult* exec(PGconn* c, const QByteArray& prefix = {}) const
-    {
-        const QByteArray text = prefix + sql;
-        return PQexecParams(c, text.constData(), int(values.size()), types.data(), values.data(), nullptr, nullptr, 0);
-    }
-};
-
-// Every value of every row, as the program's grid and report read them.
-qint64 readAll(TZReadOnlyQuery& q)
-{
-    qint64 n = 0;
-    for (q.first(); !q.eof(); q.next())
-        for (int f = 0; f < q.fieldCount(); ++f) n += q.field(f).value().isNull() ? 0 : 1;
-    return n;
-}
-
-qint64 readAll(PGconn* c, const Bare& b, int& rows)
-{
-    PGresult* r = b.exec(c);
-    qint64 n = 0;
-    rows = 0;
-    if (benchsupport::baselineOk(r, "list")) {
-        rows = PQntuples(r);
-        for (int i = 0; i < rows; ++i)
-            for (int f = 0; f < PQnfields(r); ++f)
-                if (!PQgetisnull(r, i, f) && PQgetvalue(r, i, f)) ++n;
-    }
-    PQclear(r);
-    return n;
-}
+using benchsupport::Bare;
+using benchsupport::readAll;
 
 void printPlan(PGconn* c, const Bare& b)
 {

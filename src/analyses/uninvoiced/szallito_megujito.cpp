@@ -126,12 +126,17 @@ int SzallitoMegujito::csoport(const Csoport& cs, bool kiskermod)
     struct Vege {
         TDM& dm;
         bool& rendben;
-        ~Vege() { dm.AfterCallersTransaction(rendben); }
+        const std::function<void()>& dobozokElott;
+        ~Vege()
+        {
+            if (!rendben && dobozokElott) dobozokElott();
+            dm.AfterCallersTransaction(rendben);
+        }
     };
     // Declared first, so that it runs after the transaction has ended: the
     // boxes and prints the operations kept for then come after the rollback
     // or the commit.
-    Vege vege{m_dm, rendben};
+    Vege vege{m_dm, rendben, dobozokElott};
     platform::db::Transaction tx(db);
     // The notes are locked first; what is open is read under the lock, so a
     // note invoiced meanwhile gives only its rest.
@@ -142,7 +147,12 @@ int SzallitoMegujito::csoport(const Csoport& cs, bool kiskermod)
                              {QVariant(lista(cs.kodok))});
     QList<int> kodok;
     for (int i = 0; i < zar.rowCount(); ++i) kodok << int(zar.asInteger(i, 0));
-    if (kodok.isEmpty()) return 0;
+    if (kodok.isEmpty()) {
+        // Cancelled meanwhile: nothing to renew, nothing written.
+        tx.commit();
+        rendben = true;
+        return 0;
+    }
     const auto sorok = db.exec(
         QStringLiteral("SELECT rm.kod, rm.tetel_kod, rm.mennyiseg - rm.mennyiseg_szamlazva AS nyitott, rm.afakulcs, "
                        "COALESCE(rm.megjegyzes, '') AS megjegyzes, rm.netto_egysegar, rm.brutto_egysegar, "
@@ -233,6 +243,9 @@ int SzallitoMegujito::csoport(const Csoport& cs, bool kiskermod)
             t.post();
         }
     }
+    if (halad)
+        halad(QStringLiteral("Új szállítólevél létrehozása.\r") + QString::number(sorok.rowCount()) + QLatin1Char('/')
+              + QString::number(sorok.rowCount()));
     b->RefreshOsszeg();
     const TBizonylat mentett = b->saveInCallerTransaction();
     if (mentett.kod == 0) {

@@ -37,6 +37,9 @@ public:
 
     // Progress text per step (the window's progress window).
     std::function<void(const QString&)> halad;
+    // Runs before the boxes a rolled-back group leaves (the window hides its
+    // progress window, which would stand over them).
+    std::function<void()> dobozokElott;
     // Prints a saved new note (after its group committed); default: the
     // program's document print.
     std::function<void(int kod)> nyomtat;

@@ -1,5 +1,6 @@
 #include "analyses/uninvoiced/window/nemszlaszall_lista_form.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractButton>
@@ -27,6 +28,7 @@
 #include "data/pick_reference.h"
 #include "data/projekt_info.h"
 #include "data/windows/master_editor.h"
+#include "data/windows/progress_form.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
 #include "platform/report/report.h"
@@ -38,8 +40,8 @@ using platform::ui::guarded;
 
 namespace {
 
-// Asks twice, then renews group by group; what stopped the run is told once
-// its transaction is over.
+// Asks twice, then renews group by group under the progress window; what
+// stopped the run is told once the window is hidden and its transaction over.
 void megujitasFuttat(TNemszlaszall_listaForm& f)
 {
     using platform::ui::DialogButton;
@@ -49,8 +51,39 @@ void megujitasFuttat(TNemszlaszall_listaForm& f)
     if (!TDM::hasInstance()) return;
     NemSzamlazottSzuro sz = f.szuro();
     if (sz.raktarak.isEmpty() || sz.fajta != 0) return;
-    SzallitoMegujito m(TDM::instance());
-    const MegujitasEredmeny e = m.run(sz);
+    MegujitasEredmeny e;
+    {
+        // The window is shown here, before any group's transaction begins;
+        // inside one only its heading changes, repainted at once, with no
+        // event processing while the rows are locked.
+        TProgress_Form& p = Progress_Form();
+        p.SetHeading(QStringLiteral("Szállítólevelek gyűjtése folyamatban.\r"));
+        p.DuckInit(0);
+        p.show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        struct Elrejt {
+            TProgress_Form& p;
+            ~Elrejt() { p.hide(); }
+        } elrejt{p};
+        SzallitoMegujito m(TDM::instance());
+        m.halad = [&p](const QString& szoveg) { p.SetHeading(szoveg); };
+        m.dobozokElott = [&p] { p.hide(); };
+        // A committed group prints with the window out of the way of the
+        // print dialog, then the window comes back for the next group.
+        m.nyomtat = [&p, nyomtat = m.nyomtat](int kod) {
+            p.hide();
+            struct Vissza {
+                TProgress_Form& p;
+                ~Vissza()
+                {
+                    p.show();
+                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                }
+            } vissza{p};
+            if (nyomtat) nyomtat(kod);
+        };
+        e = m.run(sz);
+    }
     if (!e.hiba.isEmpty()) IniFunct::ShowBox(e.hiba, IniFunct::DialogCaption());
 }
 
