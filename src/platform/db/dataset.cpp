@@ -910,6 +910,20 @@ bool Dataset::locate(const QString& fields, const QVariant& values, LocateOption
         if (f.type() != FieldType::String) wanted[i] = convertValue(f.type(), wanted[i], f.name());
     }
     const Qt::CaseSensitivity cs = options.testFlag(LocateOption::CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const auto equal = [&](const QVariant& have, size_t k) {
+        const QVariant& want = wanted[int(k)];
+        if (isNullValue(want) || isNullValue(have)) return isNullValue(want) && isNullValue(have);
+        if (isWholeNumber(have) && isWholeNumber(want)) return have.toLongLong() == want.toLongLong();
+        if (m_fields[size_t(idx[k])]->type() == FieldType::String) {
+            const QString h = have.toString(), w = valueToString(want);
+            return options.testFlag(LocateOption::PartialKey) ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
+        }
+        return compareValues(have, want) == 0;
+    };
+    // One whole-number key (a line's code, say), the commonest search: a
+    // stored 64-bit value is compared as it lies; anything else as below.
+    const bool egyKod = idx.size() == 1 && isWholeNumber(wanted[0]);
+    const qlonglong kod = egyKod ? wanted[0].toLongLong() : 0;
     for (int v = 0; v < int(m_view.size()); ++v) {
         bool match = true;
         for (size_t k = 0; k < idx.size() && match; ++k) {
@@ -918,25 +932,14 @@ bool Dataset::locate(const QString& fields, const QVariant& values, LocateOption
             // line by line slower with each line.
             const int row = m_view[size_t(v)];
             const Row& r = m_rows[size_t(row)];
-            QVariant read;
-            const QVariant* at = nullptr;
             if (r.src < 0 && !r.returned && idx[k] < m_dataFields) {
-                at = &r.vals[size_t(idx[k])];
+                const QVariant& have = r.vals[size_t(idx[k])];
+                if (egyKod && have.typeId() == QMetaType::LongLong)
+                    match = *static_cast<const qlonglong*>(have.constData()) == kod;
+                else
+                    match = equal(have, k);
             } else {
-                read = rowData(row, idx[k]);
-                at = &read;
-            }
-            const QVariant& have = *at;
-            const QVariant& want = wanted[int(k)];
-            if (isNullValue(want) || isNullValue(have)) {
-                match = isNullValue(want) && isNullValue(have);
-            } else if (isWholeNumber(have) && isWholeNumber(want)) {
-                match = have.toLongLong() == want.toLongLong();
-            } else if (m_fields[size_t(idx[k])]->type() == FieldType::String) {
-                const QString h = have.toString(), w = valueToString(want);
-                match = options.testFlag(LocateOption::PartialKey) ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
-            } else {
-                match = compareValues(have, want) == 0;
+                match = equal(rowData(row, idx[k]), k);
             }
         }
         if (match) {

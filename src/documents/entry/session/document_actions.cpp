@@ -267,7 +267,10 @@ void DocumentSession::MemoryTableAfterScroll()
     platform::db::MemTable& e = EgyediMemoryTable;
     if (e.isActive()) {
         if (e.state() != DatasetState::Browse) e.post();
-        if (aktiv) e.locate(QStringLiteral("rm_kod"), intField(MemoryTable, "kod"));
+        // A line being inserted has a key no line had before: no unit row
+        // names it yet, and a search would only run over every unit row.
+        if (aktiv && MemoryTable.state() != DatasetState::Insert)
+            e.locate(QStringLiteral("rm_kod"), intField(MemoryTable, "kod"));
     }
     const bool termekdij = aktiv && intField(MemoryTable, "termekdij_aktiv") == 1;
     const bool egyedi = aktiv && intField(MemoryTable, "egyedi") == 1;
