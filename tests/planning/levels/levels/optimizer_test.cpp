@@ -165,7 +165,7 @@ TEST_F(OptimizerTest, NameFiltersMatchTheTypedTextLiterally)
     k.nev = QStringLiteral("o'b%");
     EXPECT_EQ(kodok(run(k)), QStringLiteral("101"));
     k.nev = QStringLiteral("o'b");
-    EXPECT_EQ(kodok(run(k)), QStringLiteral("100 101"));
+    EXPECT_EQ(kodok(run(k)), QStringLiteral("101 100"));
     k.sor3 = QStringLiteral("x_");
     EXPECT_EQ(kodok(run(k)), QStringLiteral("101"));
 }

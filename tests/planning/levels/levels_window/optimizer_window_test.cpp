@@ -69,10 +69,12 @@ TEST_F(OptimizerWindow, WriteAfterTheQuestion)
     EXPECT_EQ(f.tabla().fieldByName(QStringLiteral("uj_minimum_keszlet")).asDecimal().toString(), QStringLiteral("4"));
 
     // The maximum from the period's total (10) over 3, always rounded up: 4.
-    QTest::mouseClick(f.CategoryButtons_from->button(2), Qt::LeftButton);
-    QTest::mouseClick(f.CategoryButtons_to->button(1), Qt::LeftButton);
+    // (the window's size leaves the choices little room: each is clicked as its key would)
+    f.CategoryButtons_from->button(2)->click();
+    f.CategoryButtons_to->button(1)->click();
     f.SpinEdit_oszto->setValue(3);
-    QTest::mouseClick(f.RadioGroup_kerek->button(1), Qt::LeftButton);
+    f.RadioGroup_kerek->button(1)->click();
+    ASSERT_EQ(f.keres().cel, planning::levels::Cel::Maximum);
     m_boxes.expect(QStringLiteral("Megkezdődhet a maximum készlet átírási folyamat?"), DialogButton::Yes);
     m_boxes.expect(QStringLiteral("Módosított tételek száma: 1"), DialogButton::Ok);
     QTest::mouseClick(button(f, "Button_Betoltes"), Qt::LeftButton);
