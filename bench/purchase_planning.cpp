@@ -16,12 +16,12 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
+#include "bare_statement.h"
 #include "interleave.h"
 #include "no_boxes.h"
 #include "planning/orders/beszerzes_tervezes.h"
 #include "planning/orders/window/beszerzes_tervezes_form.h"
 #include "platform/db/mem_table.h"
-#include "platform/db/value.h"
 #include "platform/ui/dialog_service.h"
 #include "scale_firm.h"
 #include "support/db_params.h"
@@ -31,45 +31,13 @@ namespace {
 constexpr int kRounds = 5;
 int g_failed = 0;
 
-// The statement and its values as libpq takes them.
-struct Bare {
-    QByteArray sql;
-    std::vector<QByteArray> data;
-    std::vector<const char*> values;
-    std::vector<unsigned> types;
+using Bare = benchsupport::BareStatement;
 
-    explicit Bare(const planning::orders::Lekerdezes& l)
-    {
-        QVariantList params;
-        sql = planning::orders::pozicios(l, params).toUtf8();
-        for (const QVariant& v : params) {
-            const platform::db::PgParam p = platform::db::paramToPg(v);
-            data.push_back(p.data);
-            types.push_back(p.type);
-        }
-        for (const QByteArray& d : data) values.push_back(d.constData());
-    }
-
-    PGresult* exec(PGconn* c, const QByteArray& prefix = {}) const
-    {
-        const QByteArray text = prefix + sql;
-        return PQexecParams(c, text.constData(), int(values.size()), types.data(), values.data(), nullptr, nullptr, 0);
-    }
-};
-
-qint64 readAll(PGconn* c, const Bare& b, int& rows)
+Bare bare(const planning::orders::Lekerdezes& l)
 {
-    PGresult* r = b.exec(c);
-    qint64 n = 0;
-    rows = 0;
-    if (benchsupport::baselineOk(r, "planning")) {
-        rows = PQntuples(r);
-        for (int i = 0; i < rows; ++i)
-            for (int f = 0; f < PQnfields(r); ++f)
-                if (!PQgetisnull(r, i, f) && PQgetvalue(r, i, f)) ++n;
-    }
-    PQclear(r);
-    return n;
+    QVariantList params;
+    const QString text = planning::orders::pozicios(l, params);
+    return Bare(text, params);
 }
 
 // Every cell of the grid as it would be drawn.
@@ -114,10 +82,10 @@ int main(int argc, char** argv)
     benchsupport::NoBoxes boxes(g_failed);
     platform::ui::DialogServiceScope scope(&boxes);
     benchsupport::ScaleDatabase db("purchase_planning");
-    PGconn* bare = db.connect();
+    PGconn* conn = db.connect();
     // Minimum levels above the stock for every other item in every warehouse.
-    benchsupport::scaleExec(bare, "UPDATE tetel_raktar SET minimum_keszlet = keszlet + 10 WHERE tetel_kod % 2 = 0");
-    benchsupport::scaleExec(bare, "ANALYZE tetel_raktar");
+    benchsupport::scaleExec(conn, "UPDATE tetel_raktar SET minimum_keszlet = keszlet + 10 WHERE tetel_kod % 2 = 0");
+    benchsupport::scaleExec(conn, "ANALYZE tetel_raktar");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
     p.applicationName = QStringLiteral("lumaro-bench");
     TDM dm(p);
@@ -139,17 +107,17 @@ int main(int argc, char** argv)
 
     f.FrissitExecute();
     const qint64 oursValues = readGrid(f.DBGrid1);
-    const Bare b(planning::orders::keszletSzuksegletSql(f.keres()));
+    const Bare b = bare(planning::orders::keszletSzuksegletSql(f.keres()));
     int rows = 0;
-    const qint64 bareValues = readAll(bare, b, rows);
+    const qint64 bareValues = benchsupport::readAllBare(conn, b, rows, "planning");
     std::printf("purchase planning: %d rows, %lld cells (bare %lld values)\n", rows, static_cast<long long>(oursValues),
                 static_cast<long long>(bareValues));
     if (rows == 0 || f.tabla().recordCount() != rows) {
         std::printf("FAILED: the two sides read different rows (%d and %d)\n", int(f.tabla().recordCount()), rows);
-        PQfinish(bare);
+        PQfinish(conn);
         return 1;
     }
-    printPlan(bare, b);
+    printPlan(conn, b);
     benchsupport::Times t_ours, t_base;
     benchsupport::turnByTurn(
         kRounds, t_ours,
@@ -157,9 +125,9 @@ int main(int argc, char** argv)
             f.FrissitExecute();
             readGrid(f.DBGrid1);
         },
-        t_base, [&] { readAll(bare, b, rows); });
+        t_base, [&] { benchsupport::readAllBare(conn, b, rows, "planning"); });
     benchsupport::printRatio("purchase planning", t_ours, t_base, 1.5);
-    PQfinish(bare);
+    PQfinish(conn);
     if (g_failed) std::printf("FAILED runs: %d\n", g_failed);
     return g_failed ? 1 : benchsupport::baselineStatus();
 }

@@ -17,9 +17,9 @@
 #include "analyses/sales/haszon_lista.h"
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
+#include "bare_statement.h"
 #include "interleave.h"
 #include "no_boxes.h"
-#include "platform/db/value.h"
 #include "platform/ui/dialog_service.h"
 #include "scale_firm.h"
 #include "support/db_params.h"
@@ -29,31 +29,14 @@ namespace {
 constexpr int kRounds = 5;
 int g_failed = 0;
 
-// A statement and its values as libpq takes them.
-struct Bare {
-    QByteArray sql;
-    std::vector<QByteArray> data;
-    std::vector<const char*> values;
-    std::vector<unsigned> types;
+using Bare = benchsupport::BareStatement;
 
-    explicit Bare(const TZReadOnlyQuery& q)
-    {
-        QVariantList params;
-        sql = q.boundSql(&params).toUtf8();
-        for (const QVariant& v : params) {
-            const platform::db::PgParam p = platform::db::paramToPg(v);
-            data.push_back(p.data);
-            types.push_back(p.type);
-        }
-        for (const QByteArray& d : data) values.push_back(d.constData());
-    }
-
-    PGresult* exec(PGconn* c, const QByteArray& prefix = {}) const
-    {
-        const QByteArray text = prefix + sql;
-        return PQexecParams(c, text.constData(), int(values.size()), types.data(), values.data(), nullptr, nullptr, 0);
-    }
-};
+Bare bare(const TZReadOnlyQuery& q)
+{
+    QVariantList params;
+    const QString text = q.boundSql(&params);
+    return Bare(text, params);
+}
 
 // Every value of every row, as the program's grid and report read them.
 qint64 readAll(TZReadOnlyQuery& q)
@@ -61,21 +44,6 @@ qint64 readAll(TZReadOnlyQuery& q)
     qint64 n = 0;
     for (q.first(); !q.eof(); q.next())
         for (int f = 0; f < q.fieldCount(); ++f) n += q.field(f).value().isNull() ? 0 : 1;
-    return n;
-}
-
-qint64 readAll(PGconn* c, const Bare& b, int& rows)
-{
-    PGresult* r = b.exec(c);
-    qint64 n = 0;
-    rows = 0;
-    if (benchsupport::baselineOk(r, "list")) {
-        rows = PQntuples(r);
-        for (int i = 0; i < rows; ++i)
-            for (int f = 0; f < PQnfields(r); ++f)
-                if (!PQgetisnull(r, i, f) && PQgetvalue(r, i, f)) ++n;
-    }
-    PQclear(r);
     return n;
 }
 
@@ -170,9 +138,9 @@ int main(int argc, char** argv)
             return 1;
         }
         const qint64 oursValues = readAll(*c.query);
-        const Bare b(*c.query);
+        const Bare b = ::bare(*c.query);
         int rows = 0;
-        const qint64 bareValues = readAll(bare, b, rows);
+        const qint64 bareValues = benchsupport::readAllBare(bare, b, rows, "list");
         std::printf("%s: %d rows, %lld values (bare %lld)\n", c.what, rows, static_cast<long long>(oursValues),
                     static_cast<long long>(bareValues));
         if (rows == 0 || c.query->recordCount() != rows) {
@@ -188,7 +156,7 @@ int main(int argc, char** argv)
                 if (!c.ours()) ++g_failed;
                 readAll(*c.query);
             },
-            t_base, [&] { readAll(bare, b, rows); });
+            t_base, [&] { benchsupport::readAllBare(bare, b, rows, "list"); });
         benchsupport::printRatio(c.what, t_ours, t_base, 1.5);
     }
     PQfinish(bare);
