@@ -3,42 +3,27 @@
 // list benchmarks that compare the program's road with the statement alone.
 #pragma once
 
-#include <vector>
-
 #include <QtCore/QByteArray>
 #include <QtCore/QVariantList>
 
-#include <libpq-fe.h>
-
-#include "baseline_check.h"
+#include "bare_statement.h"
 #include "data/z_query.h"
-#include "platform/db/value.h"
 
 namespace benchsupport {
 
-// A statement and its values as libpq takes them.
-struct Bare {
-    QByteArray sql;
-    std::vector<QByteArray> data;
-    std::vector<const char*> values;
-    std::vector<unsigned> types;
-
+// A query's bound statement and values, sent bare.
+struct Bare : BareStatement {
     explicit Bare(const TZReadOnlyQuery& q)
+        : BareStatement(boundStatement(q))
     {
-        QVariantList params;
-        sql = q.boundSql(&params).toUtf8();
-        for (const QVariant& v : params) {
-            const platform::db::PgParam p = platform::db::paramToPg(v);
-            data.push_back(p.data);
-            types.push_back(p.type);
-        }
-        for (const QByteArray& d : data) values.push_back(d.constData());
     }
 
-    PGresult* exec(PGconn* c, const QByteArray& prefix = {}) const
+private:
+    static BareStatement boundStatement(const TZReadOnlyQuery& q)
     {
-        const QByteArray text = prefix + sql;
-        return PQexecParams(c, text.constData(), int(values.size()), types.data(), values.data(), nullptr, nullptr, 0);
+        QVariantList params;
+        const QString sql = q.boundSql(&params);
+        return BareStatement(sql, params);
     }
 };
 
@@ -52,19 +37,6 @@ inline qint64 readAll(TZReadOnlyQuery& q)
     return n;
 }
 
-inline qint64 readAll(PGconn* c, const Bare& b, int& rows)
-{
-    PGresult* r = b.exec(c);
-    qint64 n = 0;
-    rows = 0;
-    if (baselineOk(r, "list")) {
-        rows = PQntuples(r);
-        for (int i = 0; i < rows; ++i)
-            for (int f = 0; f < PQnfields(r); ++f)
-                if (!PQgetisnull(r, i, f) && PQgetvalue(r, i, f)) ++n;
-    }
-    PQclear(r);
-    return n;
-}
+inline qint64 readAll(PGconn* c, const Bare& b, int& rows) { return readAllBare(c, b, rows, "list"); }
 
 } // namespace benchsupport

@@ -29,6 +29,7 @@ const std::vector<std::pair<QString, OwnerSwitches>>& table()
           .deliveryNoteFourDecimals = true,
           .transferShowsListPrice = true,
           .planningFillsToMaximumBelowMinimum = true,
+          .planningBranch = {.userWarehouse = 8, .partner = 20568, .orderWarehouse = 1},
           .printLayouts = PrintLayouts::Prad}},
         {QStringLiteral("90528433-2-13"),
          {.typeStripChangesKind = true,

@@ -87,6 +87,14 @@ struct OwnerSwitches {
     bool productionNumberFromUnit = false;     // a run of one split unit takes that unit's identifier as its number
     // Planning.
     bool planningFillsToMaximumBelowMinimum = false; // purchase planning starts filling to the maximum below the minimum
+    // Purchase planning of a branch: a user bound to the branch's warehouse
+    // plans a customer order of the branch's partner into the order
+    // warehouse (all 0: no branch).
+    struct BranchPlanning {
+        int userWarehouse = 0;
+        int partner = 0;
+        int orderWarehouse = 0;
+    } planningBranch;
     PrintLayouts printLayouts = PrintLayouts::Standard;
 };
 

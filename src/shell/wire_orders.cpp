@@ -2,6 +2,7 @@
 
 #include "items/tetel_ablakok.h"
 #include "partners/partner_actions.h"
+#include "planning/levels/window/keszlet_optimalizalo_form.h"
 #include "planning/orders/window/beszerzes_tervezes_form.h"
 #include "planning/orders/window/foglalasok_form.h"
 #include "planning/orders/window/fuggo_rendelesek_form.h"
@@ -56,6 +57,8 @@ void wireOrders(WindowRegistry& reg)
         f->PartnerKod = 0;
         ShowModal(f);
     };
+    reg.RegisterWindow(QStringLiteral("Tminimal_maximum_keszlet_optimalizaloForm"),
+                       [] { return new planning::levels::Tminimal_maximum_keszlet_optimalizaloForm; });
 }
 
 } // namespace shell

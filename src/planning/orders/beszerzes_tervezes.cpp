@@ -1,15 +1,20 @@
 #include "planning/orders/beszerzes_tervezes.h"
 
+#include <algorithm>
+
+#include <QtCore/QDateTime>
 #include <QtCore/QStringList>
 #include <QtCore/QVariantList>
 
 #include "data/dm.h"
 #include "data/document_builder.h"
+#include "data/document_kinds.h"
 #include "data/temp_folder.h"
 #include "platform/db/connection.h"
 #include "platform/db/mem_table.h"
 #include "platform/db/result.h"
 #include "platform/db/value.h"
+#include "platform/core/user_error.h"
 
 namespace planning::orders {
 
@@ -190,21 +195,7 @@ void arBeallit(TervSor& s, ArMod arMod)
 QList<TervSor> tervSorok(platform::db::Connection& conn, const KeszletSzuksegletKeres& k, ArMod arMod,
                          bool beszerzesiArLathato, const QString& fajlNev)
 {
-    const Lekerdezes l = keszletSzuksegletSql(k);
-    // Named values to positions, as the query layer numbers them.
-    QString text = l.text();
-    QVariantList values;
-    QStringList nevek = l.params.keys();
-    std::sort(nevek.begin(), nevek.end(), [](const QString& x, const QString& y) { return x.size() > y.size(); });
-    for (const QString& n : nevek) {
-        values << l.params.value(n);
-        text.replace(u':' + n, QStringLiteral("$%1").arg(values.size()));
-    }
-    QString mentes = text + QStringLiteral("\n\n-- parameters\n");
-    for (int i = 0; i < values.size(); ++i)
-        mentes += QStringLiteral("-- $%1 = %2\n").arg(i + 1).arg(platform::db::valueToString(values[i]));
-    IniFunct::WriteTempText(fajlNev, mentes.toUtf8(), true);
-    const platform::db::Result r = conn.exec(text, values);
+    const platform::db::Result r = futtat(conn, keszletSzuksegletSql(k), fajlNev);
     auto dec = [&r](int row, const char* c) {
         return r.isNull(row, QString::fromLatin1(c)) ? Decimal() : r.asDecimal(row, QString::fromLatin1(c));
     };
@@ -280,10 +271,25 @@ int rendelesKitolt(TDM& dm, docbuild::DocumentBuilder& b, const RendelesKeszites
     set("partner_kod", r.partnerKod);
     set("forras_raktar_kod", r.raktarKod);
     if (h.state() != platform::db::DatasetState::Browse) h.post();
-    if (r.partnerAdatok && r.partnerKod != 0) {
+    const int adat = r.adatPartnerKod != 0 ? r.adatPartnerKod : r.partnerKod;
+    if (r.partnerAdatok && adat != 0) {
         TPartnerInfo p;
-        dm.GetPartnerInfo(r.partnerKod, 0, 0, p);
+        dm.GetPartnerInfo(adat, 0, 0, p);
         b.Partner_rogzitese_a_bizonylatra(p);
+    }
+    // A line's price is converted into the document's currency at the
+    // document's date; without a rate on or before that date the conversion
+    // would stop the filling with no word, so the user is told here.
+    const QString deviza = h.fieldByName(QStringLiteral("deviza_nev")).asString().trimmed();
+    if (!deviza.isEmpty() && deviza != QLatin1String("HUF")
+        && std::any_of(sorok.begin(), sorok.end(), [](const TervSor& s) { return s.szukseges > Decimal(); })) {
+        const QDate nap = h.fieldByName(QStringLiteral("Datum")).asDate();
+        if (dm.GetArfolyam(deviza, true, QDateTime(nap, QTime(0, 0))) <= Decimal())
+            throw platform::UserError(QStringLiteral("A(z) %1 devizának nincs árfolyama a rendelés dátumára (%2) vagy előtte, "
+                                                     "ezért a rendelés nem tölthető ki.\rRögzítse a deviza árfolyamát, majd "
+                                                     "próbálja újra.")
+                                          .arg(deviza, nap.toString(QStringLiteral("yyyy.MM.dd."))),
+                                      QStringLiteral("Árfolyam hiányzik"));
     }
     int n = 0;
     {
@@ -301,6 +307,30 @@ int rendelesKitolt(TDM& dm, docbuild::DocumentBuilder& b, const RendelesKeszites
     }
     b.RefreshOsszeg();
     return n;
+}
+
+const owners::OwnerSwitches::BranchPlanning* fiokTervezes(const owners::OwnerSwitches& tulajdonos, int sajatRaktar)
+{
+    const owners::OwnerSwitches::BranchPlanning& f = tulajdonos.planningBranch;
+    return f.userWarehouse != 0 && f.userWarehouse == sajatRaktar ? &f : nullptr;
+}
+
+RendelesKeszites rendelesBeallitas(platform::db::Connection& conn, const owners::OwnerSwitches::BranchPlanning* fiok,
+                                   int beszallitoKod, bool sorbolValasztott, const QList<int>& raktarak)
+{
+    RendelesKeszites r;
+    if (!fiok) {
+        r.fajta = kinds::Fajta::SzallitoiRendeles;
+        r.partnerKod = beszallitoKod;
+        r.raktarKod = rendelesRaktar(conn, raktarak);
+        return r;
+    }
+    r.fajta = kinds::Fajta::VevoiRendeles;
+    r.partnerKod = fiok->partner;
+    r.raktarKod = fiok->orderWarehouse;
+    r.partnerAdatok = sorbolValasztott && beszallitoKod != 0;
+    r.adatPartnerKod = beszallitoKod;
+    return r;
 }
 
 } // namespace planning::orders

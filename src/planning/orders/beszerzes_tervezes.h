@@ -16,6 +16,7 @@
 
 #include "planning/orders/lekerdezes.h"
 #include "planning/orders/rendelesek.h"
+#include "data/owner_switches.h"
 #include "platform/decimal/decimal.h"
 
 class TDM;
@@ -90,6 +91,7 @@ struct RendelesKeszites {
     int fajta = 11;              // 11 supplier order; 12 for the owner's branch
     int partnerKod = 0;          // the document's partner
     bool partnerAdatok = true;   // the partner's record is put on the document
+    int adatPartnerKod = 0;      // whose record that is, when not the partner's own
     int raktarKod = 0;
     QDate datum;
     // Opened for the user to finish (else prepared to be saved without a window).
@@ -98,7 +100,21 @@ struct RendelesKeszites {
 
 // Fills a new document of the builder (opened for the user) with the rows
 // whose need is above 0, in list order, at their need and unit price.
-// Returns the number of lines; the caller shows the document.
+// Returns the number of lines; the caller shows the document. A document in
+// a currency without a rate at its date is refused (platform::UserError)
+// before any line is put on it.
 int rendelesKitolt(TDM& dm, docbuild::DocumentBuilder& b, const RendelesKeszites& r, const QList<TervSor>& sorok);
+
+// The owner's branch variant for a user bound to warehouse `sajatRaktar`:
+// the branch's data, or none when the owner has no branch or the user is
+// not the branch's.
+const owners::OwnerSwitches::BranchPlanning* fiokTervezes(const owners::OwnerSwitches& tulajdonos, int sajatRaktar);
+
+// What "Rendelés előkészítés" builds: a supplier order of the supplier into
+// the order warehouse of the ticked ones; for a branch a customer order of
+// the branch's partner into its warehouse, carrying the record of a supplier
+// only when one was taken from a row (`sorbolValasztott`).
+RendelesKeszites rendelesBeallitas(platform::db::Connection& conn, const owners::OwnerSwitches::BranchPlanning* fiok,
+                                   int beszallitoKod, bool sorbolValasztott, const QList<int>& raktarak);
 
 } // namespace planning::orders

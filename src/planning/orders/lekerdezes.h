@@ -6,10 +6,13 @@
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVariantList>
 #include <QtCore/QVariantMap>
 
 namespace platform::db {
+class Connection;
 class Query;
+class Result;
 }
 
 namespace planning::orders {
@@ -24,5 +27,12 @@ struct Lekerdezes {
 
 // Closes `q`, sets the statement and its values, saves it as `fajlNev` and opens it.
 void megnyit(platform::db::Query& q, const Lekerdezes& l, const QString& fajlNev);
+
+// The statement with its named values numbered ($1, $2, ...), their values
+// in `values` by number.
+QString pozicios(const Lekerdezes& l, QVariantList& values);
+// Runs the statement on `conn` with its values by position, after saving its
+// text and values as `fajlNev` in the temporary folder.
+platform::db::Result futtat(platform::db::Connection& conn, const Lekerdezes& l, const QString& fajlNev);
 
 } // namespace planning::orders

@@ -109,11 +109,12 @@ TBeszerzesTervezesForm::TBeszerzesTervezesForm(QWidget* parent)
         this, QStringLiteral("Edit_beszallito"),
         [this] {
             if (partnerValaszt(BeszallitoKod)) {
+                m_sorbolBeszallito = false;
                 szurokKiir();
                 elavult();
             }
         },
-        [this] { BeszallitoKod = 0; szurokKiir(); }, [this] { FrissitExecute(); });
+        [this] { BeszallitoKod = 0; m_sorbolBeszallito = false; szurokKiir(); }, [this] { FrissitExecute(); });
     Edit_munkatars = szuroEdit(
         this, QStringLiteral("Edit_munkatars"),
         [this] {
@@ -335,13 +336,19 @@ void TBeszerzesTervezesForm::FormShow()
     }
     // The default mode: confirmations only, unless the owner fills to the maximum below the minimum.
     const auto t = TDM::instance().ZConnection.exec(QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"));
-    const bool maxMin =
-        owners::ownerSwitches(t.rowCount() && !t.isNull(0, 0) ? t.asString(0, 0).trimmed() : QString()).planningFillsToMaximumBelowMinimum;
+    const owners::OwnerSwitches& tulajdonos =
+        owners::ownerSwitches(t.rowCount() && !t.isNull(0, 0) ? t.asString(0, 0).trimmed() : QString());
+    const bool maxMin = tulajdonos.planningFillsToMaximumBelowMinimum;
     for (QAction* a : Modok->actions())
         a->setChecked(a->data().toInt() == int(maxMin ? SzuksegletMod::MaximumHaMinimumAlatt : SzuksegletMod::CsakVisszaigazolas));
     Arak->actions().first()->setChecked(true);
     m_rendezes = {QStringLiteral("1"), userSetup("alapertelmezett_tablazatsorrend_tetel_irany").trimmed().toInt() != 1};
     raktarakFeltolt();
+    // The branch's user plans for the branch: its warehouse and no supplier picker.
+    m_fiok = fiokTervezes(tulajdonos, userSetup("kizarolagos_raktar_kod").toInt());
+    m_sorbolBeszallito = false;
+    if (m_fiok) CheckListBox_raktar->setEnabled(false);
+    Edit_beszallito->setEnabled(!m_fiok);
     RendelesElokeszites->setEnabled(false);
     szurokKiir();
     elavult();
@@ -360,7 +367,7 @@ void TBeszerzesTervezesForm::szurokKiir()
     Edit_beszallito->setText(partnerNev(BeszallitoKod));
     Edit_munkatars->setText(MunkatarsId);
     for (int i = 0; i < 6; ++i) Edit_Fajta[i]->setText(fajtaNev(FajtaKod[i]));
-    RendelesElokeszites->setEnabled(BeszallitoKod != 0);
+    RendelesElokeszites->setEnabled(BeszallitoKod != 0 || m_fiok);
 }
 
 
@@ -414,6 +421,7 @@ void TBeszerzesTervezesForm::SorBeszallito()
         != platform::ui::DialogButton::Yes)
         return;
     BeszallitoKod = m_tabla->fieldByName(QStringLiteral("jellemzo_beszallito")).asInteger();
+    m_sorbolBeszallito = true;
     szurokKiir();
     FrissitExecute();
 }
@@ -436,7 +444,7 @@ void TBeszerzesTervezesForm::RendelesElokeszitesExecute()
         TProgress_Form& p;
         ~Vissza()
         {
-            f.RendelesElokeszites->setEnabled(f.BeszallitoKod != 0);
+            f.RendelesElokeszites->setEnabled(f.BeszallitoKod != 0 || f.m_fiok);
             f.Nyomtatas->setEnabled(true);
             p.hide();
         }
@@ -445,9 +453,7 @@ void TBeszerzesTervezesForm::RendelesElokeszitesExecute()
     p.DuckInit(5);
     auto b = docbuild::create();
     if (!b) return;
-    RendelesKeszites r;
-    r.partnerKod = BeszallitoKod;
-    r.raktarKod = rendelesRaktar(TDM::instance().ZConnection, w);
+    const RendelesKeszites r = rendelesBeallitas(TDM::instance().ZConnection, m_fiok, BeszallitoKod, m_sorbolBeszallito, w);
     const QList<TervSor> sorok = tablaSorok();
     p.SetHeading(QStringLiteral("Tételek betöltése ..."));
     p.DuckInit(int(sorok.size()));

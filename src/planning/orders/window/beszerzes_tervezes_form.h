@@ -79,6 +79,9 @@ private:
     std::unique_ptr<platform::db::MemTable> m_tabla;
     QList<TervSor> m_sorok; // the rows as loaded (the table holds the edits)
     Rendezes m_rendezes;
+    // The owner's branch this user plans for (none: supplier orders).
+    const owners::OwnerSwitches::BranchPlanning* m_fiok = nullptr;
+    bool m_sorbolBeszallito = false; // the supplier was taken from a row
 };
 
 } // namespace planning::orders

@@ -253,6 +253,14 @@ void listaNyomtatas(const ListaNyomtatas& l, platform::db::Dataset& ds)
         x += c.szelesseg + 2;
     }
     master::addListFooter(r, pxToMm(w));
+    Band* summary = nullptr;
+    if (!l.osszegek.isEmpty()) {
+        summary = &r.addBand(BandKind::Summary, QStringLiteral("SummaryBand1"), pxToMm(18));
+        Control& total = summary->addControl(ControlKind::ExprMemo, QStringLiteral("QRExpr_osszesen"), {});
+        total.setPixelGeometry(0, 0, w, 16);
+        total.font = reportFont(8, true);
+        total.expression = [osszegek = l.osszegek] { return osszegek.join(QStringLiteral("   ")); };
+    }
     if (Control* o = r.control(QStringLiteral("QRLabel_Tulajdonos")))
         o->caption = IniFunct::GetTulajdonosLine(TDM::instance().ZConnection);
     DatasetSource source(ds);
@@ -265,6 +273,7 @@ void listaNyomtatas(const ListaNyomtatas& l, platform::db::Dataset& ds)
     req.report = &r;
     req.headerBand = &header;
     req.detailBand = &detail;
+    req.summaryBand = summary;
     req.reportMode = QStringLiteral("Normal");
     req.reportNumber = l.reportSzam;
     run(req);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtGui/QColor>
 
 #include "platform/widgets/dataset_model.h"
@@ -85,6 +86,7 @@ struct ListaNyomtatas {
     std::vector<NyomtatottOszlop> oszlopok;
     int reportSzam = 0;
     bool fekvo = false;
+    QStringList osszegek; // the summary band's texts, side by side; none: no summary band
 };
 
 // Builds the report over the open dataset `ds` and hands it to the

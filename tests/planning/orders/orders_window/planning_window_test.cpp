@@ -3,6 +3,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QTableView>
 
@@ -64,6 +65,29 @@ TEST_F(PlanningWindow, EditedNeedReachesTheOrder)
                   {saved.kod}),
               QStringLiteral("101:3:9"));
     f.close();
+}
+
+TEST_F(PlanningWindow, OwnersBranchUserPlansForTheBranch)
+{
+    dm().ZConnection.execScript(QStringLiteral(R"SQL(
+INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban, partner_kod) VALUES (8, 'Fiók', 1, 1, 0)
+  ON CONFLICT DO NOTHING;
+UPDATE tulajdonos SET adoszam = '90417326-2-13';
+UPDATE _setup SET kizarolagos_raktar_kod = 8, kizarolagos_raktar = 0 WHERE userid = 'admin';
+)SQL"));
+    TBeszerzesTervezesForm f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    // The branch's warehouse only, no supplier picker, the order ready without a supplier.
+    EXPECT_EQ(f.raktarak(), QList<int>{8});
+    EXPECT_FALSE(f.CheckListBox_raktar->isEnabled());
+    EXPECT_FALSE(f.Edit_beszallito->isEnabled());
+    EXPECT_TRUE(f.RendelesElokeszites->isEnabled());
+    f.close();
+    dm().ZConnection.execScript(QStringLiteral(R"SQL(
+UPDATE tulajdonos SET adoszam = '12345676-2-13';
+UPDATE _setup SET kizarolagos_raktar_kod = 0 WHERE userid = 'admin';
+)SQL"));
 }
 
 } // namespace
