@@ -122,6 +122,7 @@ QString TDM::GetBizonylatNev(Dataset& row, const QString& bizonylatFajta, const 
         separator = plain.rowCount() ? plain.asString(0, 1) : QString();
     }
 
+    // The fields read below: GetTetelInfo hands a row of these only.
     QString name;
     bool previousEmpty = false;
     for (int i = 0; i < std::min<int>(9, int(code.size())); ++i) {

@@ -3,6 +3,9 @@
 // typical-supplier write.
 
 #include "data/dm.h"
+
+#include <QtCore/QSet>
+
 #include "platform/db/mem_table.h"
 #include "data/dm_support.h"
 #include "data/message_box.h"
@@ -45,13 +48,28 @@ void readAddress(platform::db::Connection& conn, int kod, bool onlyPostal, TPart
     cim.orszag = strAt(r, 0, 6);
 }
 
-// The open statement's row as a one-record dataset, so that the printed
-// item naming reads the same fields it reads on a document line.
+// The item row's columns the printed item naming reads (GetBizonylatNev);
+// the row has some hundred more, which a line priced per scan need not copy.
+bool namingColumn(const QString& name)
+{
+    static const QSet<QString> names = {
+        QStringLiteral("nev"),          QStringLiteral("lang_0000040e"),         QStringLiteral("sor2"),
+        QStringLiteral("sor3"),         QStringLiteral("sor4"),                  QStringLiteral("kod"),
+        QStringLiteral("szoveges_kod"), QStringLiteral("kapcsolt_fokonyviszam"), QStringLiteral("vonalkod"),
+        QStringLiteral("egy_egyseg_sulya"), QStringLiteral("mennyisegi_egyseg"),
+    };
+    return names.contains(name);
+}
+
+// The open statement's row as a one-record dataset of the naming's columns,
+// so that the printed item naming reads the same fields it reads on a
+// document line.
 std::unique_ptr<platform::db::MemTable> rowAsDataset(const Result& r, int row)
 {
     auto t = std::make_unique<platform::db::MemTable>();
     QVariantList values;
     for (int c = 0; c < r.columnCount(); ++c) {
+        if (!namingColumn(r.columnName(c))) continue;
         // A joined column may repeat a name of tetel's own (the first wins,
         // as a field look-up by name would find it).
         if (t->findField(r.columnName(c))) continue;
