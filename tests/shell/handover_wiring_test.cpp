@@ -10,6 +10,7 @@
 #include "data/services.h"
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "documents/registers/fo_bizonylatok_muveletek.h"
+#include "shell/shell_main.h"
 #include "shell/window_registry.h"
 #include "shell_fixture.h"
 #include "support/pdf_output.h"
