@@ -1,3 +1,6 @@
+// Runs after the rights tests (the file order of the suite): it registers
+// the shell's windows for the whole run, as the shelf-rows test does.
+
 // The work sheet's hand-over paper on its two roads, as the shell wires
 // them: the documents window's "Átvételi elismervény nyomtatás" asks first
 // and prints two copies on Yes; the entry window's save hook (its save asked
