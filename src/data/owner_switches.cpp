@@ -26,6 +26,7 @@ const std::vector<std::pair<QString, OwnerSwitches>>& table()
           .noPointsClause = true,
           .noRoundingOnExportInvoice = true,
           .noRoundingOnProforma = true,
+          .noRoundingOnWorkSheet = true,
           .deliveryNoteFourDecimals = true,
           .transferShowsListPrice = true,
           .planningFillsToMaximumBelowMinimum = true,

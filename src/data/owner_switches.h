@@ -75,6 +75,7 @@ struct OwnerSwitches {
     bool noPointsClause = false;               // no "Pontok száma összesen" clause
     bool noRoundingOnExportInvoice = false;    // the export invoice prints no rounding band
     bool noRoundingOnProforma = false;         // the proforma invoice prints no rounding line
+    bool noRoundingOnWorkSheet = false;        // the work sheet prints no rounding line
     bool deliveryNoteFourDecimals = false;     // delivery notes print quantities with 4 decimals and no rounding row
     bool transferShowsListPrice = false;       // a printed transfer's line names end with their list price
     bool receiptShowsMovementType = false;     // the receipt prints the movement type

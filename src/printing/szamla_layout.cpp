@@ -972,7 +972,7 @@ void SzamlaLayout::Print_all(bool Csoportos)
     const QString elotag = BeallitasElotag();
 
     // copies
-    Tag = BeallitasInt(elotag + QStringLiteral("peldanyszam"));
+    Tag = Peldanyszam();
     TFizmodInfo fm;
     m_dm.GetFizmodInfo(toInt(Fej(QStringLiteral("fizetesmod_kod"))), QString(), fm);
     if (HalasztottPeldanyszam() && fm.halasztott_fizetesu == 1) Tag = BeallitasInt(elotag + QStringLiteral("peldanyszam_halasztott"));
@@ -1000,7 +1000,7 @@ void SzamlaLayout::Print_all(bool Csoportos)
     // (the mailed PDF is its first copy): the first print of the document
     // makes its originals, a later one marked copies numbered on.
     const int darab = std::max(Tag, level ? 1 : 0);
-    if (vegleges && darab > 0) jeloles(IniFunct::PeldanyokFoglalasa(m_dm.ZConnection, BizonylatKod, darab));
+    if (vegleges && darab > 0 && DokumentumPeldany()) jeloles(IniFunct::PeldanyokFoglalasa(m_dm.ZConnection, BizonylatKod, darab));
 
     // e-mail
     if (level) {

@@ -160,6 +160,11 @@ protected:
     virtual bool KotelezoDialogus() const { return true; }
     // Whether a deferred payment method has copy counts of its own.
     virtual bool HalasztottPeldanyszam() const { return true; }
+    // The copies of a print: the layout's copy-count setting.
+    virtual int Peldanyszam() const { return BeallitasInt(BeallitasElotag() + QStringLiteral("peldanyszam")); }
+    // Whether the copies count among the document's own (a paper that goes
+    // with the document but is not the document claims no copy numbers).
+    virtual bool DokumentumPeldany() const { return true; }
     // The settings of the constant text, the movement sentence and the paid
     // stamp.
     virtual QString AllandoSzovegKulcs() const { return QStringLiteral("szamla_allandoszoveg"); }
@@ -243,6 +248,10 @@ protected:
     // The copy mark of the copy being laid out ("<n>. példány"; empty on a
     // preview): the document's copies are numbered across its prints.
     QString PeldanyJeloles() const;
+    // Whether the copy being laid out is a preview (no paper copy).
+    bool Elonezetben() const { return m_preview; }
+    // The copy numbers this print claimed (none on a preview or a draft).
+    const IniFunct::PeldanyFoglalas& Foglalas() const { return m_foglalas; }
 
     // The one-line column layout's copy from the column header `fej` to
     // `cel`: labels take their tag's place, state and font, data fields the
@@ -293,6 +302,9 @@ private:
     // outlive it for the archive copy.
     bool m_elsoPeldanyMarad = false;
 };
+
+// The built-in paid stamp: a red framed "FIZETVE" (PNG), drawn once.
+QByteArray FizetveBelyegzo();
 
 // Registers the invoice layouts of this module with the dispatcher.
 void InstallSzamlaLayouts();

@@ -50,8 +50,20 @@ const Oszlop kOszlop[11] = {
     {157, 33},  // 10 gross
 };
 
-// The built-in paid stamp: a red framed "FIZETVE" drawn once.
-QByteArray fizetveBelyegzo()
+// The generic layout's designer: sums stand in their item column.
+class Tervezo : public tervezo::SzamlaTervezo {
+public:
+    using SzamlaTervezo::SzamlaTervezo;
+    Control& osszeg(Band& b, const QString& name, const QString& field, int tag, double y, double h, const QFont& f,
+                    const QString& mask)
+    {
+        return osszegHelyen(b, name, field, tag, kOszlop[tag].x, kOszlop[tag].w, y, h, f, mask);
+    }
+};
+
+} // namespace
+
+QByteArray FizetveBelyegzo()
 {
     static const QByteArray png = [] {
         QImage img(600, 200, QImage::Format_ARGB32);
@@ -74,19 +86,6 @@ QByteArray fizetveBelyegzo()
     }();
     return png;
 }
-
-// The generic layout's designer: sums stand in their item column.
-class Tervezo : public tervezo::SzamlaTervezo {
-public:
-    using SzamlaTervezo::SzamlaTervezo;
-    Control& osszeg(Band& b, const QString& name, const QString& field, int tag, double y, double h, const QFont& f,
-                    const QString& mask)
-    {
-        return osszegHelyen(b, name, field, tag, kOszlop[tag].x, kOszlop[tag].w, y, h, f, mask);
-    }
-};
-
-} // namespace
 
 TQuickRep_szamlabizonylat::TQuickRep_szamlabizonylat(TDM& dm)
     : SzamlaLayout(dm, QStringLiteral("TQuickRep_szamlabizonylat"))
@@ -627,7 +626,7 @@ void TQuickRep_szamlabizonylat::Tervez(Report& r)
         back.keepAspect = false;
         Control& fiz = lap.addControl(ControlKind::Image, QStringLiteral("QRImage_fizetve"), QRectF());
         fiz.setPixelGeometry(277, 892, 151, 50);
-        fiz.imageBytes = fizetveBelyegzo();
+        fiz.imageBytes = FizetveBelyegzo();
         fiz.keepAspect = false;
         fiz.enabled = false;
         Control& qr = lap.addControl(ControlKind::Image, QStringLiteral("QRImage_QR"), QRectF());

@@ -5,9 +5,13 @@
 #include "data/dm.h"
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "documents/registers/egysegar_ellenorzo_ablak_form.h"
+#include "documents/registers/fo_bizonylatok_muveletek.h"
 #include "documents/registers/raktarmozgas_bizonylatok_form.h"
 #include "documents/registers/rendszeres_szamla_form.h"
 #include "documents/registers/szallitoi_szamlak_form.h"
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/dialog_service.h"
+#include "printing/delivery/munkalap.h"
 #include "shell/window_registry.h"
 
 namespace shell {
@@ -27,6 +31,19 @@ void wireStockDocs(WindowRegistry& reg)
         w.setBizKod(kod);
         w.exec();
     };
+    // The work sheet's hand-over paper: after saving a sheet of a machine
+    // taken in (the entry window asks), and from the documents window.
+    TRaktarmozgasForm::munkalapAtvetelNyomtatas() = [](int kod) {
+        printing::AtveteliElismervenyNyomtatas(TDM::instance(), kod);
+    };
+    RegisterFoBizonylatMuvelet(QStringLiteral("Atveteli_elismerveny_nyomtatas"), [](FoBizonylatKornyezet& env) {
+        if (!env.dm || env.kod == 0) return;
+        platform::ui::runAction([&env] {
+            if (platform::ui::askQuestion(QStringLiteral("Átvételi elismervényt nyomtatunk?"))
+                == platform::ui::DialogButton::Yes)
+                printing::AtveteliElismervenyNyomtatas(*env.dm, env.kod);
+        });
+    });
 }
 
 } // namespace shell

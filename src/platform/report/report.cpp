@@ -120,6 +120,14 @@ Band& Report::addChild(Band& parent, const QString& name, double heightMm)
     return c;
 }
 
+Band& Report::insertChild(Band& parent, const QString& name, double heightMm)
+{
+    Band& c = addBand(BandKind::Child, name, heightMm);
+    c.m_child = parent.m_child;
+    parent.m_child = &c;
+    return c;
+}
+
 Band* Report::band(const QString& name) const
 {
     for (const auto& b : m_bands)

@@ -219,6 +219,8 @@ public:
     Band& addGroup(const QString& field, const QString& headerName, double headerHeight,
                    const QString& footerName = {}, double footerHeight = 0);
     Band& addChild(Band& parent, const QString& name, double heightMm);
+    // A child right below `parent`, above the chain that hung there before.
+    Band& insertChild(Band& parent, const QString& name, double heightMm);
     Band* band(const QString& name) const;
     std::vector<Band*> bands() const;
 

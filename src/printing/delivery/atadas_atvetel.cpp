@@ -50,16 +50,6 @@ void egySorosSor(Report& r)
         if (Band* b = r.band(QString::fromLatin1(n))) b->enabled = false;
 }
 
-// The sheet's fold and punch marks, short strokes at the right and bottom edges.
-void lapJelek(Report& r)
-{
-    if (!r.pageOverlay) return;
-    Control& v = r.pageOverlay->addControl(ControlKind::Line, QStringLiteral("QRShape_jel_jobb"), QRectF(203, 198, 7, 0));
-    v.shape = platform::report::ShapeKind::HorizontalLine;
-    Control& f = r.pageOverlay->addControl(ControlKind::Line, QStringLiteral("QRShape_jel_lent"), QRectF(56, 290, 0, 7));
-    f.shape = platform::report::ShapeKind::VerticalLine;
-}
-
 } // namespace
 
 // ---- acceptance ticket ----------------------------------------------------------------
@@ -105,7 +95,7 @@ void TQuickRep_atveteli_jegy::Tervez(Report& r)
     for (const char* n : {"QRBand_Summary", "ChildBand_sum2", "ChildBand_Lang7", "ChildBand15", "ChildBand_kedv",
                           "ChildBand6", "ChildBand_Lang3"})
         if (Band* b = r.band(QString::fromLatin1(n))) b->enabled = false;
-    lapJelek(r);
+    valtozat::lapJelek(r);
 }
 
 void TQuickRep_atveteli_jegy::ErtekekAlkalmaz()

@@ -59,18 +59,7 @@ QString TQuickRep_komissio::CimAlap() const
     return KomissioCim(fajta, Fej(QStringLiteral("sztornozott_bizonylat_kod")).toInt() != 0);
 }
 
-QString TQuickRep_komissio::SztornoMegjegyzes() const
-{
-    const int sz = Fej(QStringLiteral("sztornozott_bizonylat_kod")).toInt();
-    if (sz == 0) return {};
-    QString db;
-    dm().GetSQLResult(QStringLiteral("SELECT count(*) FROM ") + P()
-                          + QStringLiteral("raktar_mozgas WHERE fej_kod = $1::int AND fobizonylaton_nem_jelenik_meg = 0"),
-                      db, {Fej(QStringLiteral("kod")).toInt()});
-    const QString ige = db.toInt() > 0 ? QStringLiteral("érvényteleníti") : QStringLiteral("módosítja");
-    return QStringLiteral("Ez az okirat ") + ige + QStringLiteral(" a ") + dm().GetFobizonylat(sz)
-           + QStringLiteral(" számú számlát!");
-}
+QString TQuickRep_komissio::SztornoMegjegyzes() const { return OkiratSztornoMondat(); }
 
 QStringList TQuickRep_komissio::FejSablon() const
 {

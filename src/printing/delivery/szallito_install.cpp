@@ -2,6 +2,7 @@
 #include "printing/delivery/arajanlat.h"
 #include "printing/delivery/atadas_atvetel.h"
 #include "printing/delivery/komissio.h"
+#include "printing/delivery/munkalap.h"
 #include "printing/delivery/raktarmozgasbizonylat.h"
 #include "printing/delivery/rendeles.h"
 #include "printing/delivery/szallitobizonylat.h"
@@ -40,6 +41,9 @@ void InstallSzallitoLayouts()
                    [] { return std::make_unique<TQuickRep_komissio_DUNEL>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_komissio_ZUBO"),
                    [] { return std::make_unique<TQuickRep_komissio_ZUBO>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_munkalap"), [] { return std::make_unique<TQuickRep_munkalap>(TDM::instance()); });
+    RegisterLayout(QStringLiteral("TQuickRep_munkalap_atvetel"),
+                   [] { return std::make_unique<TQuickRep_munkalap_atvetel>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_tertiveveny"),
                    [] { return std::make_unique<TQuickRep_tertiveveny>(TDM::instance()); });
     RegisterLayout(QStringLiteral("TQuickRep_projektfelhasznalas"),

@@ -57,6 +57,20 @@ QString SzallitoLayout::BizonylatSztornoMondat() const
     return {};
 }
 
+QString SzallitoLayout::OkiratSztornoMondat() const
+{
+    const int sz = Fej(QStringLiteral("sztornozott_bizonylat_kod")).toInt();
+    if (sz == 0) return {};
+    // The header's calculated fields come before the lines are read.
+    QString db;
+    dm().GetSQLResult(QStringLiteral("SELECT count(*) FROM ") + P()
+                          + QStringLiteral("raktar_mozgas WHERE fej_kod = $1::int AND fobizonylaton_nem_jelenik_meg = 0"),
+                      db, {Fej(QStringLiteral("kod")).toInt()});
+    const QString ige = db.toInt() > 0 ? QStringLiteral("érvényteleníti") : QStringLiteral("módosítja");
+    return QStringLiteral("Ez az okirat ") + ige + QStringLiteral(" a ") + dm().GetFobizonylat(sz)
+           + QStringLiteral(" számú számlát!");
+}
+
 QStringList SzallitoLayout::FejSablon() const
 {
     QStringList l = headerQueryLines(false);

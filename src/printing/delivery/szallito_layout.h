@@ -82,6 +82,9 @@ protected:
     // The stock documents' storno sentence: the document cancels another
     // one, or another one cancels it, by the header's own number columns.
     QString BizonylatSztornoMondat() const;
+    // The sentence of a paper that replaces another document: it voids the
+    // other one when it has printed lines, else it amends it.
+    QString OkiratSztornoMondat() const;
     // The discount total prints: a forint discount on a positive forint
     // total, and the partner does not refuse the remark.
     bool KedvezmenyOsszegNyomtat() const;

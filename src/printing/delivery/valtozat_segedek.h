@@ -129,6 +129,19 @@ inline QString kategoriaJoin()
                           " left join tetel_fajtak f2 on f2.kod = tetel.fajta2");
 }
 
+// The sheet's fold and punch marks, short strokes at the right and bottom
+// edges, on the page itself.
+inline void lapJelek(Report& r)
+{
+    if (!r.pageOverlay) return;
+    Control& v = r.pageOverlay->addControl(platform::report::ControlKind::Line, QStringLiteral("QRShape_jel_jobb"),
+                                           QRectF(203, 198, 7, 0));
+    v.shape = platform::report::ShapeKind::HorizontalLine;
+    Control& f = r.pageOverlay->addControl(platform::report::ControlKind::Line, QStringLiteral("QRShape_jel_lent"),
+                                           QRectF(56, 290, 0, 7));
+    f.shape = platform::report::ShapeKind::VerticalLine;
+}
+
 inline void csakElsoLapon(SzamlaLayout* l, Report& r, std::initializer_list<const char*> savok)
 {
     for (const char* n : savok)

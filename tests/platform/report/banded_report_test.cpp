@@ -386,4 +386,22 @@ TEST(ReportComposite, DocumentsJoinIntoOneJob)
     EXPECT_EQ(all.pages[2].findControl("x")->text, "3");
 }
 
+// A child put in below a band goes between it and the chain that hung there.
+TEST(ReportChildren, InsertedChildPrintsRightBelowItsParent)
+{
+    MemoryDataSource rows({"x"}, {{1}});
+    Report r;
+    r.dataSource = &rows;
+    Band& fej = r.addBand(BandKind::PageHeader, "Fej", 5);
+    fej.addLabel("a", "A", {0, 0, 10, 5});
+    r.addChild(fej, "Alatta", 5).addLabel("c", "C", {0, 0, 10, 5});
+    r.insertChild(fej, "Kozotte", 5).addLabel("b", "B", {0, 0, 10, 5});
+    r.addBand(BandKind::Detail, "D", 5).addDataText("x", "x", {0, 0, 10, 5});
+    const Document d = r.layout();
+    ASSERT_EQ(d.pageCount(), 1);
+    const double a = d.pages[0].findControl("a")->rect.top();
+    EXPECT_DOUBLE_EQ(d.pages[0].findControl("b")->rect.top(), a + 5);
+    EXPECT_DOUBLE_EQ(d.pages[0].findControl("c")->rect.top(), a + 10);
+}
+
 } // namespace

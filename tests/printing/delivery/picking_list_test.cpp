@@ -2,9 +2,16 @@
 // warehouse the goods leave or enter, the delivery-date groups, lines of
 // advance-like items, the barcode of its number.
 
+#include <QtCore/QScopeGuard>
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QToolButton>
+
 #include "data/ini_funct_names.h"
 #include "delivery_fixture.h"
 #include "printing/delivery/komissio.h"
+#include "printing/window/report_init2_form.h"
 
 using namespace deliverytest;
 using printing::TQuickRep_komissio;
@@ -346,6 +353,58 @@ TEST_F(PickingListTest, EkaerNumberOnce)
     const QStringList nevek = controlTexts(layout<TQuickRep_komissio>(kod)->Elrendez(1), "QRDBText_Masodik_sor");
     ASSERT_EQ(nevek.size(), 2);
     for (const QString& n : nevek) EXPECT_EQ(n.count(QStringLiteral("E123")), 1) << n.toStdString();
+}
+
+// The picking list's print dialog is forced: Escape, the window's close
+// request and its "Kilépés" button leave it open with nothing printed; only
+// "Nyomtatás" ends it, with the list on paper.
+TEST_F(PickingListTest, ForcedDialogIsNotLeftWithoutPrinting)
+{
+    const int kod = komissio();
+    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET komissio_peldanyszam = 1"));
+    IniFunct::MainTable.BizPrint = 1; // the workstation shows the dialog
+    auto vissza = qScopeGuard([] { IniFunct::MainTable.BizPrint = 0; });
+    auto gomb = [](printing::TReport_init2_Form& f, QAction* a) -> QToolButton* {
+        for (auto* b : f.findChildren<QToolButton*>())
+            if (b->defaultAction() == a) return b;
+        return nullptr;
+    };
+    bool bejart = false;
+    QTimer::singleShot(0, [&] {
+        printing::TReport_init2_Form* f = nullptr;
+        const bool latszik = QTest::qWaitFor(
+            [&f] {
+                f = qobject_cast<printing::TReport_init2_Form*>(QApplication::activeModalWidget());
+                return f && f->isVisible();
+            },
+            15000);
+        ASSERT_TRUE(latszik) << "the print dialog did not show";
+        // A failed step below still lets the print (and the test) end.
+        auto vege = qScopeGuard([f] {
+            if (f->isVisible()) f->Nyomtatas->trigger();
+        });
+        EXPECT_TRUE(f->forced());
+        QTest::keyClick(f, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f->isVisible()) << "Escape";
+        f->close();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f->isVisible()) << "close request";
+        QToolButton* kilepes = gomb(*f, f->Kilepes);
+        ASSERT_NE(kilepes, nullptr);
+        EXPECT_FALSE(kilepes->isEnabled());
+        QTest::mouseClick(kilepes, Qt::LeftButton);
+        EXPECT_TRUE(f->isVisible()) << "Kilépés";
+        EXPECT_TRUE(m_out->files.isEmpty());
+        QToolButton* nyomtat = gomb(*f, f->Nyomtatas);
+        ASSERT_NE(nyomtat, nullptr);
+        QTest::mouseClick(nyomtat, Qt::LeftButton);
+        bejart = true;
+    });
+    layout<TQuickRep_komissio>(kod)->Print_all(false);
+    EXPECT_TRUE(bejart);
+    ASSERT_EQ(m_out->files.size(), 1);
+    EXPECT_TRUE(pdfText(m_out->files[0]).contains(QStringLiteral("KOMISSIÓ - SZÁLLÍTÓ CÉLLAL")));
 }
 
 } // namespace

@@ -109,6 +109,9 @@ TRaktarmozgasForm::TRaktarmozgasForm(TDM& dm, QWidget* parent, TAboutBox* splash
     m_session->ellenorzesHorgok.egysegarEllenorzes = [](int kod) {
         if (const auto& ablak = egysegarEllenorzoAblak()) ablak(kod);
     };
+    m_session->ellenorzesHorgok.munkalapAtvetelNyomtatas = [](int kod) {
+        if (const auto& nyomtat = munkalapAtvetelNyomtatas()) nyomtat(kod);
+    };
     attachLineTools(*this);
     // A new line takes its item from the item window in pick mode, standing
     // on the line's item and filtered by its name, the source warehouse's
@@ -135,6 +138,12 @@ std::function<void(int kod)>& TRaktarmozgasForm::egysegarEllenorzoAblak()
 {
     static std::function<void(int kod)> ablak;
     return ablak;
+}
+
+std::function<void(int kod)>& TRaktarmozgasForm::munkalapAtvetelNyomtatas()
+{
+    static std::function<void(int kod)> nyomtat;
+    return nyomtat;
 }
 
 TRaktarmozgasForm::~TRaktarmozgasForm()

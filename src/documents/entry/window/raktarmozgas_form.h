@@ -46,6 +46,9 @@ public:
     // The selling-price review a saved goods receipt opens (modal, for its
     // key); the window registers set it at start-up. Unset: none opens.
     static std::function<void(int kod)>& egysegarEllenorzoAblak();
+    // The hand-over paper of a saved work sheet, for its key; the shell sets
+    // it at start-up (this window does not print). Unset: nothing prints.
+    static std::function<void(int kod)>& munkalapAtvetelNyomtatas();
 
     // -- type buttons
     QToolButton* typeButton(int kind) const { return m_typeButtons.value(kind, nullptr); }
