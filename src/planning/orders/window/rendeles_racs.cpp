@@ -252,6 +252,15 @@ void listaNyomtatas(const ListaNyomtatas& l, platform::db::Dataset& ds)
         d.tag = tag;
         x += c.szelesseg + 2;
     }
+    Band* osszesitoSav = nullptr;
+    if (!l.osszesito.isEmpty()) {
+        Band& sum = r.addBand(BandKind::Summary, QStringLiteral("SummaryBand1"), pxToMm(22));
+        Control& c = sum.addLabel(QStringLiteral("QRLabel_osszesito"), l.osszesito, {});
+        c.setPixelGeometry(0, 2, w, 18);
+        c.font = reportFont(9, true);
+        c.alignment = int(Qt::AlignRight | Qt::AlignVCenter);
+        osszesitoSav = &sum;
+    }
     master::addListFooter(r, pxToMm(w));
     if (Control* o = r.control(QStringLiteral("QRLabel_Tulajdonos")))
         o->caption = IniFunct::GetTulajdonosLine(TDM::instance().ZConnection);
@@ -265,6 +274,7 @@ void listaNyomtatas(const ListaNyomtatas& l, platform::db::Dataset& ds)
     req.report = &r;
     req.headerBand = &header;
     req.detailBand = &detail;
+    req.summaryBand = osszesitoSav;
     req.reportMode = QStringLiteral("Normal");
     req.reportNumber = l.reportSzam;
     run(req);

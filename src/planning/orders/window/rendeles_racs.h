@@ -85,6 +85,7 @@ struct ListaNyomtatas {
     std::vector<NyomtatottOszlop> oszlopok;
     int reportSzam = 0;
     bool fekvo = false;
+    QString osszesito; // the summary band's text; empty: no summary
 };
 
 // Builds the report over the open dataset `ds` and hands it to the
