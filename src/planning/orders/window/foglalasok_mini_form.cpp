@@ -35,11 +35,6 @@ using platform::ui::guarded;
 
 namespace {
 
-QString miniNevsorCim(const char* oszlop, const QString& alap)
-{
-    const auto r = TDM::instance().ZConnection.exec(QStringLiteral("SELECT %1 FROM _setup_main LIMIT 1").arg(QString::fromLatin1(oszlop)));
-    return r.rowCount() && !r.isNull(0, 0) && !r.asString(0, 0).isEmpty() ? r.asString(0, 0) : alap;
-}
 
 Decimal miniDec(const QVariant& v)
 {
@@ -148,9 +143,9 @@ Tfoglalasok_miniForm::Tfoglalasok_miniForm(QWidget* parent)
     root->addLayout(szurok);
 
     auto* kozep = new QHBoxLayout;
-    const QString s2 = miniNevsorCim("tetel_nevsor2", QStringLiteral("Sor2"));
-    const QString s3 = miniNevsorCim("tetel_nevsor3", QStringLiteral("Sor3"));
-    const QString s4 = miniNevsorCim("tetel_nevsor4", QStringLiteral("Sor4"));
+    const QString s2 = nevsorFelirat(2);
+    const QString s3 = nevsorFelirat(3);
+    const QString s4 = nevsorFelirat(4);
     DBGrid1 = rendelesRacs(this, QStringLiteral("DBGrid1"), m_sorok.get(),
                            {{QStringLiteral("raktar_txt"), QStringLiteral("Raktár")},
                             {QStringLiteral("bizonylatszam"), QStringLiteral("Bizonylatszám")},
@@ -365,9 +360,9 @@ void Tfoglalasok_miniForm::NyomtatasExecute()
                   {QStringLiteral("Tétel"), QStringLiteral("tetel_txt"), 130, {}},
                   {QStringLiteral("Foglalt"), QStringLiteral("foglalt"), 50, me},
                   {QStringLiteral("Mee."), QStringLiteral("mee_txt"), 30, {}},
-                  {miniNevsorCim("tetel_nevsor2", QStringLiteral("Sor2")), QStringLiteral("sor2_txt"), 50, {}},
-                  {miniNevsorCim("tetel_nevsor3", QStringLiteral("Sor3")), QStringLiteral("sor3_txt"), 50, {}},
-                  {miniNevsorCim("tetel_nevsor4", QStringLiteral("Sor4")), QStringLiteral("sor4_txt"), 50, {}},
+                  {nevsorFelirat(2), QStringLiteral("sor2_txt"), 50, {}},
+                  {nevsorFelirat(3), QStringLiteral("sor3_txt"), 50, {}},
+                  {nevsorFelirat(4), QStringLiteral("sor4_txt"), 50, {}},
                   {QStringLiteral("Kelte"), QStringLiteral("kelte"), 55, {}},
                   {QStringLiteral("Teljesítés"), QStringLiteral("telj_datum"), 55, {}},
                   {QStringLiteral("Menny.szla"), QStringLiteral("mennyiseg_szamlazva"), 50, me},

@@ -38,21 +38,11 @@ using platform::ui::guarded;
 
 namespace {
 
-QString elokeszitesSetup(const char* tabla, const char* oszlop, bool felhasznalo)
+// The firm's price-keeping mode (0 average, 1 FIFO, 2 retail).
+int arnyilvantartasModja()
 {
-    auto& c = TDM::instance().ZConnection;
-    const QString sql = QStringLiteral("SELECT %1::text FROM %2%3")
-                            .arg(QString::fromLatin1(oszlop), QString::fromLatin1(tabla),
-                                 felhasznalo ? QStringLiteral(" WHERE userid = $1 ORDER BY kod LIMIT 1") : QStringLiteral(" LIMIT 1"));
-    const platform::db::Result r = felhasznalo ? c.exec(sql, {IniFunct::MainTable.UserId}) : c.exec(sql);
-    return r.rowCount() && !r.isNull(0, 0) ? r.asString(0, 0) : QString();
-}
-
-QString elokeszitesFajtaNev(int kod)
-{
-    if (kod == 0) return QStringLiteral("< üres >");
-    const auto r = TDM::instance().ZConnection.exec(QStringLiteral("SELECT lang_0000040e FROM tetel_fajtak WHERE kod = $1"), {kod});
-    return r.rowCount() ? r.asString(0, 0) : QStringLiteral("< üres >");
+    const auto r = TDM::instance().ZConnection.exec(QStringLiteral("SELECT arnyilvantartas_modja FROM _setup_main LIMIT 1"));
+    return r.rowCount() && !r.isNull(0, 0) ? int(r.asInteger(0, 0)) : 0;
 }
 
 QGroupBox* radioCsoport(QWidget* parent, const QString& nev, const QString& cim, QButtonGroup*& group, const QStringList& gombok)
@@ -133,14 +123,7 @@ Trendeles_elokeszitesForm::Trendeles_elokeszitesForm(QWidget* parent)
         Edit_Fajta[i] = szuroEdit(
             this, QStringLiteral("Edit_Fajta%1").arg(i + 1),
             [this] {
-                pick::PickRequest req;
-                for (int j = 0; j < 6; ++j) req.presets.insert(QStringLiteral("fajta%1").arg(j + 1), FajtaKod[j]);
-                const pick::PickResult r = pick::FajtaPicker::pick(req);
-                if (!r.picked()) return;
-                for (int j = 0; j < 6; ++j) {
-                    const int k = r.extras.value(QStringLiteral("fajta%1").arg(j + 1)).toInt();
-                    if (k != 0) FajtaKod[j] = k;
-                }
+                if (!fajtakValaszt(FajtaKod)) return;
                 CheckBox_fajta->setChecked(true);
                 szurokKiir();
             },
@@ -217,13 +200,7 @@ Trendeles_elokeszitesForm::Trendeles_elokeszitesForm(QWidget* parent)
 
 Trendeles_elokeszitesForm::~Trendeles_elokeszitesForm() = default;
 
-QList<int> Trendeles_elokeszitesForm::raktarak() const
-{
-    QList<int> out;
-    for (int i = 0; i < CheckListBox_raktar->count(); ++i)
-        if (CheckListBox_raktar->item(i)->checkState() == Qt::Checked) out << CheckListBox_raktar->item(i)->data(Qt::UserRole).toInt();
-    return out;
-}
+QList<int> Trendeles_elokeszitesForm::raktarak() const { return jeloltRaktarak(CheckListBox_raktar); }
 
 Ertekeles Trendeles_elokeszitesForm::ertekeles() const { return Ertekeles(qMax(0, Ertekelesek->checkedId())); }
 SzuksegletArazas Trendeles_elokeszitesForm::arazas() const { return SzuksegletArazas(qMax(0, Arazasok->checkedId())); }
@@ -248,28 +225,12 @@ KeszletSzuksegletKeres Trendeles_elokeszitesForm::keres() const
 
 QList<ElokeszitesSor> Trendeles_elokeszitesForm::sorok()
 {
-    const bool lathato = elokeszitesSetup("_setup", "beszerzesiar_lathato", true).toInt() == 1;
+    const bool lathato = felhasznaloBeallitas("beszerzesiar_lathato").toInt() == 1;
     return elokeszitesSorok(TDM::instance().ZConnection, keres(), ertekeles(), arazas(), lathato,
                             QStringLiteral("Tetelek_listazasaForm_KeszletZReadOnlyQuery.sql"));
 }
 
-void Trendeles_elokeszitesForm::raktarakFeltolt()
-{
-    const QSignalBlocker blokk(CheckListBox_raktar);
-    CheckListBox_raktar->clear();
-    const int sajat = elokeszitesSetup("_setup", "kizarolagos_raktar_kod", true).toInt();
-    const platform::db::Result r = TDM::instance().ZConnection.exec(
-        QStringLiteral("SELECT kod, lang_0000040e FROM raktar_nevek WHERE kod <> 0 AND hasznalatban = 1 "
-                       "ORDER BY raktar_tipus, lang_0000040e"));
-    for (int i = 0; i < r.rowCount(); ++i) {
-        auto* it = new QListWidgetItem(r.asString(i, 1), CheckListBox_raktar);
-        const int kod = int(r.asInteger(i, 0));
-        it->setData(Qt::UserRole, kod);
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(kod == sajat ? Qt::Checked : Qt::Unchecked);
-    }
-    CheckListBox_raktar->setEnabled(elokeszitesSetup("_setup", "kizarolagos_raktar", true).toInt() == 0);
-}
+void Trendeles_elokeszitesForm::raktarakFeltolt() { raktarListaFeltolt(CheckListBox_raktar); }
 
 void Trendeles_elokeszitesForm::FormShow()
 {
@@ -283,13 +244,9 @@ void Trendeles_elokeszitesForm::FormShow()
     }
     Sorrendek->button(0)->setChecked(true);
     // The name lines' captions from the firm's settings.
-    const char* nevsorok[] = {"tetel_nevsor2", "tetel_nevsor3", "tetel_nevsor4"};
-    for (int i = 0; i < 3; ++i) {
-        const QString c = elokeszitesSetup("_setup_main", nevsorok[i], false);
-        Sorrendek->button(i + 1)->setText(c.isEmpty() ? QStringLiteral("Sor%1").arg(i + 2) : c);
-    }
-    const bool lathato = elokeszitesSetup("_setup", "beszerzesiar_lathato", true).toInt() == 1;
-    Ertekelesek->button(int(alapErtekeles(elokeszitesSetup("_setup_main", "arnyilvantartas_modja", false).toInt(), lathato)))
+    for (int i = 1; i <= 3; ++i) Sorrendek->button(i)->setText(nevsorFelirat(i + 1));
+    const bool lathato = felhasznaloBeallitas("beszerzesiar_lathato").toInt() == 1;
+    Ertekelesek->button(int(alapErtekeles(arnyilvantartasModja(), lathato)))
         ->setChecked(true);
     RadioGroup_ertekeles->setEnabled(lathato);
     RadioGroup_arazas->setEnabled(true);
@@ -303,7 +260,7 @@ void Trendeles_elokeszitesForm::szurokKiir()
 {
     Edit_beszallito->setText(partnerNev(BeszallitoKod));
     Edit_fokonyviszam->setText(Fokonyviszam);
-    for (int i = 0; i < 6; ++i) Edit_Fajta[i]->setText(elokeszitesFajtaNev(FajtaKod[i]));
+    for (int i = 0; i < 6; ++i) Edit_Fajta[i]->setText(fajtaFelirat(FajtaKod[i]));
     RendelesElokeszites->setEnabled(BeszallitoKod != 0);
 }
 
@@ -347,7 +304,7 @@ void Trendeles_elokeszitesForm::NyomtatasExecute()
     s = IniFunct::AddFilterLabelText(s, QStringLiteral("Értékelés módja: ") + ertekelesFelirat(ertekeles()));
     if (CheckBox_fajta->isChecked()) {
         QStringList nevek;
-        for (int i = 0; i < 6; ++i) nevek << elokeszitesFajtaNev(FajtaKod[i]);
+        for (int i = 0; i < 6; ++i) nevek << fajtaFelirat(FajtaKod[i]);
         s = IniFunct::AddFilterLabelText(s, QStringLiteral("Fajta: ") + nevek.join(QStringLiteral(", ")));
     }
     if (BeszallitoKod != 0) s = IniFunct::AddFilterLabelText(s, QStringLiteral("Jellemző beszállító: ") + partnerNev(BeszallitoKod));

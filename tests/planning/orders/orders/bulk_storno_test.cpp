@@ -3,6 +3,7 @@
 // by cancelling its storno, and a refused order that does not stop the run.
 
 #include "orders_fixture.h"
+#include "data/ini_funct_settings.h"
 #include "planning/orders/rendelesek_torlese.h"
 #include "platform/db/query.h"
 
@@ -101,6 +102,22 @@ TEST_F(BulkStornoTest, ARefusedOrderIsRecordedAndTheRunGoesOn)
     const QString szoveg = sztornoOsszegzes(dm(), f);
     EXPECT_TRUE(szoveg.startsWith(QStringLiteral("Sztornózott rendelések száma: 1."))) << szoveg.toStdString();
     EXPECT_TRUE(szoveg.contains(one(QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = $1"), {elso})));
+}
+
+TEST_F(BulkStornoTest, AUserWithoutTheMenuItemCancelsNothing)
+{
+    const int fej = headerOf(order(12, 601, 1, {{100, "4"}}).first());
+    dm().ExecSQL(QStringLiteral("INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban) "
+                                "VALUES ('Cili', 'cili', 'x', 0, 1) ON CONFLICT DO NOTHING"));
+    IniFunct::MainTable.UserId = QStringLiteral("cili");
+    dm().CloseMenuQuery();
+    const SztornoFutas f = csoportosSztorno(dm(), QString::fromLatin1(kFoglalasTorlesMenu), {fej});
+    IniFunct::MainTable.UserId = QStringLiteral("admin");
+    dm().CloseMenuQuery();
+    EXPECT_FALSE(f.jogosult);
+    EXPECT_TRUE(f.sztornozott.isEmpty());
+    EXPECT_EQ(stornoOf(fej), QStringLiteral("0"));
+    EXPECT_EQ(sztornoOsszegzes(dm(), f), QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
 }
 
 } // namespace
