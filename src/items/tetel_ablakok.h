@@ -32,6 +32,7 @@ struct TetelAblakok {
     Open fuggoSzallitoiRendelesek; // pending supplier orders
     Open fuggoVevoiRendelesek;     // pending customer orders
     Open rendelesTabla;            // the supplier-order table on the item (warehouse unused)
+    Open foglalasTabla;            // the customer-order analysis on the item (warehouse unused)
     Open vonalkodok;              // further barcodes of the item
     Open arnyilvantartas;         // price-change history (warehouse: the price kind)
     Open tetelLista;              // the printable item list

@@ -179,7 +179,11 @@ void TTetelForm::buildKeys()
     addWindowAction(Foglalas_tabla, "Foglalas_tabla", QStringLiteral("Foglalás tábla (visszaigazolásokból)"));
     Foglalas_tabla->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     Foglalas_tabla->setShortcutContext(Qt::WindowShortcut);
-    notice(Foglalas_tabla);
+    connect(Foglalas_tabla, &QAction::triggered, this, guarded([&t] {
+                const QString kod = tetelKodSzoveg(t.TetelZQuery());
+                if (kod.isEmpty()) return;
+                TetelAblakok::open(tetelAblakok().foglalasTabla, kod.toInt(), 0);
+            }));
     addWindowAction(Rendeles_tabla, "Rendeles_tabla", QStringLiteral("Rendelés tábla (kimenő rendlésekből)"));
     Rendeles_tabla->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     Rendeles_tabla->setShortcutContext(Qt::WindowShortcut);

@@ -7,6 +7,11 @@
 #include "planning/orders/window/foglalasok_form.h"
 #include "planning/orders/window/fuggo_rendelesek_form.h"
 #include "planning/orders/window/rendelesek_form.h"
+#include "planning/orders/window/foglalasok_mini_form.h"
+#include "planning/orders/window/rendeles_elokeszites_form.h"
+#include "planning/orders/window/rendelesek_torlese_form.h"
+#include "documents/entry/session/entry_windows.h"
+#include "shell/menu_form.h"
 #include "shell/menu_table.h"
 #include "shell/window_registry.h"
 
@@ -59,6 +64,31 @@ void wireOrders(WindowRegistry& reg)
     };
     reg.RegisterWindow(QStringLiteral("Tminimal_maximum_keszlet_optimalizaloForm"),
                        [] { return new planning::levels::Tminimal_maximum_keszlet_optimalizaloForm; });
+    wireOrderAnalysis(reg);
+}
+
+void wireOrderAnalysis(WindowRegistry& reg)
+{
+    using planning::orders::Tfoglalasok_miniForm;
+    reg.RegisterWindow(QStringLiteral("Tfoglalasok_miniForm"), [] { return new Tfoglalasok_miniForm; });
+    reg.RegisterWindow(QStringLiteral("Tfoglalasok_torleseForm"), [] { return new planning::orders::Tfoglalasok_torleseForm; });
+    reg.RegisterWindow(QStringLiteral("Trendelesek_torleseForm"), [] { return new planning::orders::Trendelesek_torleseForm; });
+    // Built at start-up like every window; nothing opens it.
+    reg.RegisterWindow(QStringLiteral("Trendeles_elokeszitesForm"), [] { return new planning::orders::Trendeles_elokeszitesForm; });
+    // The analysis from the item window (on its item) and from the document
+    // window (on its partner), through the menu item's right.
+    auto elemzes = [](int tetelKod, int partnerKod) {
+        TMenuForm* menu = TMenuForm::instance();
+        if (!menu) return;
+        menu->RunMenuItem(QStringLiteral("Vevirendelsek1"), [tetelKod, partnerKod](QWidget* w) {
+            if (auto* f = qobject_cast<Tfoglalasok_miniForm*>(w)) {
+                f->TetelKod = tetelKod;
+                f->PartnerKod = partnerKod;
+            }
+        });
+    };
+    items::tetelAblakok().foglalasTabla = [elemzes](int tetelKod, int) { elemzes(tetelKod, 0); };
+    documents::entry::entryWindows().foglalasTabla = [elemzes](int partnerKod) { elemzes(0, partnerKod); };
 }
 
 } // namespace shell

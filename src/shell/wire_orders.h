@@ -7,5 +7,7 @@ namespace shell {
 
 class WindowRegistry;
 void wireOrders(WindowRegistry& reg);
+// The customer-order analysis, the bulk storno windows and the order preparation.
+void wireOrderAnalysis(WindowRegistry& reg);
 
 } // namespace shell

@@ -176,9 +176,16 @@ Lekerdezes keszletSzuksegletSql(const KeszletSzuksegletKeres& k)
         q.bind(QStringLiteral("tetel"), k.tetelKod);
     }
     if (k.hasznalatbanSzuro) q.add(QStringLiteral("  AND t.hasznalatban >= 1"));
+    if (!k.fokonyviSzam.isEmpty()) {
+        q.add(QStringLiteral("  AND t.kapcsolt_fokonyviszam = :fokonyviszam"));
+        q.bind(QStringLiteral("fokonyviszam"), k.fokonyviSzam);
+    }
     const QString irany = k.rendezes.csokkeno ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    QString tovabbi;
+    for (const QString& t : k.tovabbiRendezes)
+        if (tervKulcs(t)) tovabbi += QStringLiteral(", ") + t;
     q.add(QStringLiteral("  order by ") + (tervKulcs(k.rendezes.kulcs) ? k.rendezes.kulcs : QStringLiteral("1")) + irany
-          + QStringLiteral(", 1"));
+          + tovabbi + QStringLiteral(", 1"));
     return q;
 }
 

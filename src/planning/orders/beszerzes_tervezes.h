@@ -13,6 +13,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include "planning/orders/lekerdezes.h"
 #include "planning/orders/rendelesek.h"
@@ -50,7 +51,8 @@ struct KeszletSzuksegletKeres {
     Rendezes rendezes;               // a field of the result, or "1"
     // The order preparation's filters.
     bool hasznalatbanSzuro = false;  // items in use only
-    int fokonyviSzam = 0;            // the items' ledger account, 0: any
+    QString fokonyviSzam;            // the items' ledger account, empty: any
+    QStringList tovabbiRendezes;     // keys of the same list after the first, ascending
 };
 
 // The keys a title click may sort the planning list by.

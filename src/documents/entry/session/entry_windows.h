@@ -48,6 +48,8 @@ struct EntryWindows {
     // master, item master, picking documents), modal, through the menu's
     // dispatcher; the caller has checked the item's right.
     std::function<void(const QString& menuPont)> menuAblak;
+    // The customer-order analysis on the document's partner ("Foglalási tábla").
+    std::function<void(int partnerKod)> foglalasTabla;
 };
 
 // The seams in use (empty until the window library fills them).

@@ -100,7 +100,7 @@ constexpr std::pair<const char*, int> kUjAblakok[] = {
 
 // The actions whose windows this version does not have yet.
 constexpr const char* kNemElerheto[] = {
-    "Foglalasitabla", "Import",
+    "Import",
 };
 
 // The controls a line shows or enables (the rest follows the profile).
@@ -171,6 +171,14 @@ void TRaktarmozgasForm::buildActions(QVBoxLayout* root)
     on("TeteltorzsNyitas", [&s] { s.TeteltorzsNyitasExecute(); });
     on("KomissioBizonylatokSzamla", [&s] { s.KomissioBizonylatokSzamlaExecute(); });
     on("tetelek_ismetlese_ellenkezo_elojellel", [&s] { s.tetelek_ismetlese_ellenkezo_elojellelExecute(); });
+    on("Foglalasitabla", [&s] {
+        const auto& ablak = entryWindows().foglalasTabla;
+        if (!ablak) {
+            DocumentSession::nemElerheto();
+            return;
+        }
+        ablak(int(s.FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).asInteger()));
+    });
     on("Forgalmi_adatlap", [&s] {
         const auto& ablak = entryWindows().forgalmiAdatlap;
         if (!ablak) {

@@ -43,21 +43,6 @@ using platform::ui::guarded;
 
 namespace {
 
-QString userSetup(const char* oszlop)
-{
-    const auto r = TDM::instance().ZConnection.exec(
-        QStringLiteral("SELECT %1::text FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1").arg(QString::fromLatin1(oszlop)),
-        {IniFunct::MainTable.UserId});
-    return r.rowCount() && !r.isNull(0, 0) ? r.asString(0, 0) : QString();
-}
-
-QString fajtaNev(int kod)
-{
-    if (kod == 0) return QStringLiteral("< üres >");
-    const auto r = TDM::instance().ZConnection.exec(QStringLiteral("SELECT lang_0000040e FROM tetel_fajtak WHERE kod = $1"), {kod});
-    return r.rowCount() ? r.asString(0, 0) : QStringLiteral("< üres >");
-}
-
 QVariant dec(const Decimal& d) { return QVariant::fromValue(d); }
 QVariant opt(const std::optional<Decimal>& d) { return d ? QVariant::fromValue(*d) : QVariant(); }
 
@@ -142,14 +127,7 @@ TBeszerzesTervezesForm::TBeszerzesTervezesForm(QWidget* parent)
         Edit_Fajta[i] = szuroEdit(
             this, QStringLiteral("Edit_Fajta%1").arg(i + 1),
             [this] {
-                pick::PickRequest req;
-                for (int j = 0; j < 6; ++j) req.presets.insert(QStringLiteral("fajta%1").arg(j + 1), FajtaKod[j]);
-                const pick::PickResult r = pick::FajtaPicker::pick(req);
-                if (!r.picked()) return;
-                for (int j = 0; j < 6; ++j) {
-                    const int k = r.extras.value(QStringLiteral("fajta%1").arg(j + 1)).toInt();
-                    if (k != 0) FajtaKod[j] = k;
-                }
+                if (!fajtakValaszt(FajtaKod)) return;
                 CheckBox_fajta->setChecked(true);
                 szurokKiir();
                 elavult();
@@ -273,13 +251,7 @@ TBeszerzesTervezesForm::TBeszerzesTervezesForm(QWidget* parent)
 
 TBeszerzesTervezesForm::~TBeszerzesTervezesForm() = default;
 
-QList<int> TBeszerzesTervezesForm::raktarak() const
-{
-    QList<int> out;
-    for (int i = 0; i < CheckListBox_raktar->count(); ++i)
-        if (CheckListBox_raktar->item(i)->checkState() == Qt::Checked) out << CheckListBox_raktar->item(i)->data(Qt::UserRole).toInt();
-    return out;
-}
+QList<int> TBeszerzesTervezesForm::raktarak() const { return jeloltRaktarak(CheckListBox_raktar); }
 
 KeszletSzuksegletKeres TBeszerzesTervezesForm::keres() const
 {
@@ -305,23 +277,7 @@ ArMod TBeszerzesTervezesForm::arMod() const
     return a && a->data().toInt() == 1 ? ArMod::Arlistabol : ArMod::UtolsoBeszerzesi;
 }
 
-void TBeszerzesTervezesForm::raktarakFeltolt()
-{
-    const QSignalBlocker blokk(CheckListBox_raktar);
-    CheckListBox_raktar->clear();
-    const int sajat = userSetup("kizarolagos_raktar_kod").toInt();
-    const platform::db::Result r = TDM::instance().ZConnection.exec(
-        QStringLiteral("SELECT kod, lang_0000040e FROM raktar_nevek WHERE kod <> 0 AND hasznalatban = 1 "
-                       "ORDER BY raktar_tipus, lang_0000040e"));
-    for (int i = 0; i < r.rowCount(); ++i) {
-        auto* it = new QListWidgetItem(r.asString(i, 1), CheckListBox_raktar);
-        const int kod = int(r.asInteger(i, 0));
-        it->setData(Qt::UserRole, kod);
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(kod == sajat ? Qt::Checked : Qt::Unchecked);
-    }
-    CheckListBox_raktar->setEnabled(userSetup("kizarolagos_raktar").toInt() == 0);
-}
+void TBeszerzesTervezesForm::raktarakFeltolt() { raktarListaFeltolt(CheckListBox_raktar); }
 
 void TBeszerzesTervezesForm::FormShow()
 {
@@ -342,10 +298,10 @@ void TBeszerzesTervezesForm::FormShow()
     for (QAction* a : Modok->actions())
         a->setChecked(a->data().toInt() == int(maxMin ? SzuksegletMod::MaximumHaMinimumAlatt : SzuksegletMod::CsakVisszaigazolas));
     Arak->actions().first()->setChecked(true);
-    m_rendezes = {QStringLiteral("1"), userSetup("alapertelmezett_tablazatsorrend_tetel_irany").trimmed().toInt() != 1};
+    m_rendezes = {QStringLiteral("1"), felhasznaloBeallitas("alapertelmezett_tablazatsorrend_tetel_irany").trimmed().toInt() != 1};
     raktarakFeltolt();
     // The branch's user plans for the branch: its warehouse and no supplier picker.
-    m_fiok = fiokTervezes(tulajdonos, userSetup("kizarolagos_raktar_kod").toInt());
+    m_fiok = fiokTervezes(tulajdonos, felhasznaloBeallitas("kizarolagos_raktar_kod").toInt());
     m_sorbolBeszallito = false;
     if (m_fiok) CheckListBox_raktar->setEnabled(false);
     Edit_beszallito->setEnabled(!m_fiok);
@@ -366,7 +322,7 @@ void TBeszerzesTervezesForm::szurokKiir()
     Edit_tetel->setText(tetelNev(TetelKod));
     Edit_beszallito->setText(partnerNev(BeszallitoKod));
     Edit_munkatars->setText(MunkatarsId);
-    for (int i = 0; i < 6; ++i) Edit_Fajta[i]->setText(fajtaNev(FajtaKod[i]));
+    for (int i = 0; i < 6; ++i) Edit_Fajta[i]->setText(fajtaFelirat(FajtaKod[i]));
     RendelesElokeszites->setEnabled(BeszallitoKod != 0 || m_fiok);
 }
 
@@ -405,7 +361,7 @@ void TBeszerzesTervezesForm::FrissitExecute()
 {
     if (TetelKod != 0) rendelesRendezes(TDM::instance(), TetelKod);
     const int elozo = m_tabla->isEmpty() ? 0 : m_tabla->fieldByName(QStringLiteral("kod")).asInteger();
-    const bool lathato = userSetup("beszerzesiar_lathato").toInt() == 1;
+    const bool lathato = felhasznaloBeallitas("beszerzesiar_lathato").toInt() == 1;
     betolt(tervSorok(TDM::instance().ZConnection, keres(), arMod(), lathato, QStringLiteral("rendelesekForm_KeszletZReadOnlyQuery.sql")));
     if (elozo != 0) m_tabla->locate(QStringLiteral("kod"), elozo);
     IniFunct::LoadGridLayout(FormName(), DBGrid1);

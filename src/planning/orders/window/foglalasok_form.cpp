@@ -44,12 +44,6 @@ QToolButton* kapcsolo(QWidget* parent, QButtonGroup* group, int id, const QStrin
     return b;
 }
 
-// The captions of the name lines from the firm's settings.
-QString nevsorCim(const char* oszlop, const QString& alap)
-{
-    const auto r = TDM::instance().ZConnection.exec(QStringLiteral("SELECT %1 FROM _setup_main LIMIT 1").arg(QString::fromLatin1(oszlop)));
-    return r.rowCount() && !r.isNull(0, 0) && !r.asString(0, 0).isEmpty() ? r.asString(0, 0) : alap;
-}
 
 } // namespace
 
@@ -131,9 +125,9 @@ TFoglalasokForm::TFoglalasokForm(QWidget* parent)
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    const QString s2 = nevsorCim("tetel_nevsor2", QStringLiteral("Sor2"));
-    const QString s3 = nevsorCim("tetel_nevsor3", QStringLiteral("Sor3"));
-    const QString s4 = nevsorCim("tetel_nevsor4", QStringLiteral("Sor4"));
+    const QString s2 = nevsorFelirat(2);
+    const QString s3 = nevsorFelirat(3);
+    const QString s4 = nevsorFelirat(4);
 
     // Order lines.
     auto* lap1 = new QWidget(PageControl1);

@@ -7,9 +7,11 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QTableView>
 
 #include "data/dm.h"
+#include "data/ini_funct_settings.h"
 #include "data/ini_funct_names.h"
 #include "data/pick_contract.h"
 #include "data/windows/master_editor.h"
@@ -277,6 +279,70 @@ void listaNyomtatas(const ListaNyomtatas& l, platform::db::Dataset& ds)
     req.reportMode = QStringLiteral("Normal");
     req.reportNumber = l.reportSzam;
     run(req);
+}
+
+QString nevsorFelirat(int sor)
+{
+    static const char* const oszlopok[] = {"tetel_nevsor2", "tetel_nevsor3", "tetel_nevsor4"};
+    const QString alap = QStringLiteral("Sor%1").arg(sor);
+    if (sor < 2 || sor > 4) return alap;
+    const auto r = TDM::instance().ZConnection.exec(
+        QStringLiteral("SELECT %1 FROM _setup_main LIMIT 1").arg(QString::fromLatin1(oszlopok[sor - 2])));
+    return r.rowCount() && !r.isNull(0, 0) && !r.asString(0, 0).isEmpty() ? r.asString(0, 0) : alap;
+}
+
+QString felhasznaloBeallitas(const char* oszlop)
+{
+    const auto r = TDM::instance().ZConnection.exec(
+        QStringLiteral("SELECT %1::text FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1").arg(QString::fromLatin1(oszlop)),
+        {IniFunct::MainTable.UserId});
+    return r.rowCount() && !r.isNull(0, 0) ? r.asString(0, 0) : QString();
+}
+
+void raktarListaFeltolt(QListWidget* lista)
+{
+    const QSignalBlocker blokk(lista);
+    lista->clear();
+    const int sajat = felhasznaloBeallitas("kizarolagos_raktar_kod").toInt();
+    const platform::db::Result r = TDM::instance().ZConnection.exec(
+        QStringLiteral("SELECT kod, lang_0000040e FROM raktar_nevek WHERE kod <> 0 AND hasznalatban = 1 "
+                       "ORDER BY raktar_tipus, lang_0000040e"));
+    for (int i = 0; i < r.rowCount(); ++i) {
+        auto* it = new QListWidgetItem(r.asString(i, 1), lista);
+        const int kod = int(r.asInteger(i, 0));
+        it->setData(Qt::UserRole, kod);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(kod == sajat ? Qt::Checked : Qt::Unchecked);
+    }
+    lista->setEnabled(felhasznaloBeallitas("kizarolagos_raktar").toInt() == 0);
+}
+
+QList<int> jeloltRaktarak(const QListWidget* lista)
+{
+    QList<int> out;
+    for (int i = 0; i < lista->count(); ++i)
+        if (lista->item(i)->checkState() == Qt::Checked) out << lista->item(i)->data(Qt::UserRole).toInt();
+    return out;
+}
+
+bool fajtakValaszt(std::array<int, 6>& kodok)
+{
+    pick::PickRequest req;
+    for (int j = 0; j < 6; ++j) req.presets.insert(QStringLiteral("fajta%1").arg(j + 1), kodok[size_t(j)]);
+    const pick::PickResult r = pick::FajtaPicker::pick(req);
+    if (!r.picked()) return false;
+    for (int j = 0; j < 6; ++j) {
+        const int k = r.extras.value(QStringLiteral("fajta%1").arg(j + 1)).toInt();
+        if (k != 0) kodok[size_t(j)] = k;
+    }
+    return true;
+}
+
+QString fajtaFelirat(int kod)
+{
+    if (kod == 0) return QStringLiteral("< üres >");
+    const auto r = TDM::instance().ZConnection.exec(QStringLiteral("SELECT lang_0000040e FROM tetel_fajtak WHERE kod = $1"), {kod});
+    return r.rowCount() ? r.asString(0, 0) : QStringLiteral("< üres >");
 }
 
 } // namespace planning::orders

@@ -5,6 +5,7 @@
 // clears, Enter refreshes), the item picker that refuses items without
 // stock, and the list report grouped by warehouse.
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/widgets/dataset_model.h"
 
 class QLineEdit;
+class QListWidget;
 class QTableView;
 class QToolButton;
 class QWidget;
@@ -92,5 +94,22 @@ struct ListaNyomtatas {
 // Builds the report over the open dataset `ds` and hands it to the
 // list-report dialog ("Normal" style).
 void listaNyomtatas(const ListaNyomtatas& l, platform::db::Dataset& ds);
+
+// The caption of the item's name line 2, 3 or 4 from the firm's settings
+// ("Sor2" … when none is set).
+QString nevsorFelirat(int sor);
+// A column of the logged user's settings row as text; empty when none.
+QString felhasznaloBeallitas(const char* oszlop);
+// The warehouse tick list: the warehouses in use (not 0) by type and name,
+// each holding its code; the user's own warehouse ticked, and the list
+// disabled for a user tied to it.
+void raktarListaFeltolt(QListWidget* lista);
+// The ticked warehouses' codes.
+QList<int> jeloltRaktarak(const QListWidget* lista);
+// The category picker on the six codes; a level it returns empty keeps its
+// code. True when something was picked.
+bool fajtakValaszt(std::array<int, 6>& kodok);
+// A category's name, "< üres >" for none.
+QString fajtaFelirat(int kod);
 
 } // namespace planning::orders

@@ -1,0 +1,374 @@
+#include "planning/orders/window/foglalasok_mini_form.h"
+
+#include <QtGui/QAction>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "data/dm.h"
+#include "data/document_builder.h"
+#include "data/document_kinds.h"
+#include "data/ini_funct_print.h"
+#include "data/ini_funct_text.h"
+#include "data/pick_contract.h"
+#include "data/windows/ini_funct_forms.h"
+#include "data/z_query.h"
+#include "planning/orders/foglalasok.h"
+#include "planning/orders/window/rendeles_racs.h"
+#include "platform/db/result.h"
+#include "platform/ui/action_boundary.h"
+
+namespace planning::orders {
+
+using platform::Decimal;
+using platform::ui::guarded;
+
+namespace {
+
+
+Decimal miniDec(const QVariant& v)
+{
+    if (v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>();
+    return Decimal::parse(v.toString()).value_or(Decimal());
+}
+
+QColor miniSzin(const SorErtek& sor)
+{
+    switch (miniSorSzin(miniDec(sor("foglalt")), miniDec(sor("mennyiseg_szamlazva")), miniDec(sor("fennmaradt_osszesen")),
+                        miniDec(sor("keszlet")))) {
+    case MiniSzin::Szurke: return QColor(Qt::gray);
+    case MiniSzin::Bordo: return QColor(128, 0, 0);
+    case MiniSzin::Fekete: break;
+    }
+    return QColor(Qt::black);
+}
+
+} // namespace
+
+Tfoglalasok_miniForm::Tfoglalasok_miniForm(QWidget* parent)
+    : TRendelesListaForm(parent)
+    , m_sorok(std::make_unique<TZReadOnlyQuery>(&TDM::instance().ZConnection))
+    , m_raktarak(std::make_unique<TZReadOnlyQuery>(&TDM::instance().ZConnection))
+    , m_osszesen(std::make_unique<TZReadOnlyQuery>(&TDM::instance().ZConnection))
+{
+    setObjectName(QStringLiteral("foglalasok_miniForm"));
+    setWindowTitle(QStringLiteral("Vevői rendelés tábla"));
+    m_sorok->setObjectName(QStringLiteral("tetel_foglalasZQuery"));
+    m_raktarak->setObjectName(QStringLiteral("tetel_raktarZQuery"));
+    m_osszesen->setObjectName(QStringLiteral("tetel_raktar_osszesenZQuery"));
+
+    QToolBar* bar = alapAkciok({{&Visszaigazolas, {"Visszaigazolas", QStringLiteral("Visszaigazolás nyomtatvány")}},
+                                {&Szamlazas, {"Szamlazas", QStringLiteral("Számlázás")}},
+                                {&Komissio_szamla, {"Komissio_szamla", QStringLiteral("Komissió (számla)")}},
+                                {&Szallitozas, {"Szallitozas", QStringLiteral("Szállítózás")}},
+                                {&Komissio_szallito, {"Komissio_szallito", QStringLiteral("Komissió (szállító)")}},
+                                {&Betoltes, {"Betoltes", QStringLiteral("Betöltés")}}});
+    Szamlazas->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    Komissio_szamla->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    Szallitozas->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    Komissio_szallito->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    for (QAction* a : {Szamlazas, Komissio_szamla, Szallitozas, Komissio_szallito, Betoltes}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        bar->addAction(a);
+    }
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(bar);
+
+    // Filters: F2 picks, Delete clears, Enter refreshes; typing changes nothing.
+    auto* szurok = new QGridLayout;
+    Edit_tetel = szuroEdit(
+        this, QStringLiteral("Edit_tetel"), [this] { if (keszletesTetelValaszt(TetelKod)) { szurokKiir(); elavult(); } },
+        [this] { TetelKod = 0; szurokKiir(); elavult(); }, [this] { FrissitExecute(); });
+    Edit_partner = szuroEdit(
+        this, QStringLiteral("Edit_partner"), [this] { if (partnerValaszt(PartnerKod)) { szurokKiir(); elavult(); } },
+        [this] { PartnerKod = 0; szurokKiir(); elavult(); }, [this] { FrissitExecute(); });
+    Edit_beszallito = szuroEdit(
+        this, QStringLiteral("Edit_beszallito"), [this] { if (partnerValaszt(BeszallitoKod)) { szurokKiir(); elavult(); } },
+        [this] { BeszallitoKod = 0; szurokKiir(); elavult(); }, [this] { FrissitExecute(); });
+    Edit_uzletkoto = szuroEdit(
+        this, QStringLiteral("Edit_uzletkoto"), [this] { if (uzletkotoValaszt(UzletkotoKod)) { szurokKiir(); elavult(); } },
+        [this] { UzletkotoKod = 0; szurokKiir(); elavult(); }, [this] { FrissitExecute(); });
+    Edit_felhasznalo = szuroEdit(
+        this, QStringLiteral("Edit_felhasznalo"),
+        [this] {
+            const pick::PickResult r = pick::MunkatarsPicker::pick({});
+            if (!r.picked()) return;
+            const auto u = TDM::instance().ZConnection.exec(QStringLiteral("SELECT userid, nev FROM munkatars WHERE kod = $1"),
+                                                            {r.KivalasztottKod.toInt()});
+            FelhasznaloId = u.rowCount() && !u.isNull(0, 0) ? u.asString(0, 0) : QString();
+            m_felhasznaloNev = u.rowCount() && !u.isNull(0, 1) ? u.asString(0, 1) : QString();
+            szurokKiir();
+            elavult();
+        },
+        [this] { FelhasznaloId.clear(); m_felhasznaloNev.clear(); szurokKiir(); elavult(); }, [this] { FrissitExecute(); });
+    szurok->addWidget(new QLabel(QStringLiteral("Tétel:"), this), 0, 0);
+    szurok->addWidget(Edit_tetel, 0, 1);
+    szurok->addWidget(new QLabel(QStringLiteral("Vevő:"), this), 1, 0);
+    szurok->addWidget(Edit_partner, 1, 1);
+    szurok->addWidget(new QLabel(QStringLiteral("Jellemző beszállító:"), this), 2, 0);
+    szurok->addWidget(Edit_beszallito, 2, 1);
+    szurok->addWidget(new QLabel(QStringLiteral("Üzletkötő:"), this), 0, 2);
+    szurok->addWidget(Edit_uzletkoto, 0, 3);
+    szurok->addWidget(new QLabel(QStringLiteral("Felhasználó:"), this), 1, 2);
+    szurok->addWidget(Edit_felhasznalo, 1, 3);
+    CheckBox_sztorno = new QCheckBox(QStringLiteral("Sztornózott tételek elrejtése"), this);
+    CheckBox_sztorno->setObjectName(QStringLiteral("CheckBox_sztorno"));
+    connect(CheckBox_sztorno, &QCheckBox::toggled, this, [this] { elavult(); });
+    szurok->addWidget(CheckBox_sztorno, 2, 3);
+    auto* gombok = new QHBoxLayout;
+    Lefedettseg_gombok = new QButtonGroup(this);
+    const std::pair<const char*, QString> lef[] = {{"SpeedButton_kiszolgalhato", QStringLiteral("Kiszolgálható tételek")},
+                                                   {"SpeedButton_keszlethianyos", QStringLiteral("Készlethiányos tételek")},
+                                                   {"SpeedButton_mind", QStringLiteral("Mind")}};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(lef[i].first));
+        b->setText(lef[i].second);
+        b->setCheckable(true);
+        Lefedettseg_gombok->addButton(b, i);
+        gombok->addWidget(b);
+    }
+    gombok->addStretch();
+    szurok->addLayout(gombok, 3, 0, 1, 4);
+    root->addLayout(szurok);
+
+    auto* kozep = new QHBoxLayout;
+    const QString s2 = nevsorFelirat(2);
+    const QString s3 = nevsorFelirat(3);
+    const QString s4 = nevsorFelirat(4);
+    DBGrid1 = rendelesRacs(this, QStringLiteral("DBGrid1"), m_sorok.get(),
+                           {{QStringLiteral("raktar_txt"), QStringLiteral("Raktár")},
+                            {QStringLiteral("bizonylatszam"), QStringLiteral("Bizonylatszám")},
+                            {QStringLiteral("kelte"), QStringLiteral("Kelte")},
+                            {QStringLiteral("telj_datum"), QStringLiteral("Teljesítés")},
+                            {QStringLiteral("partner_txt"), QStringLiteral("Vevő neve")},
+                            {QStringLiteral("tetel_txt"), QStringLiteral("Tétel neve")},
+                            {QStringLiteral("sor2_txt"), s2},
+                            {QStringLiteral("sor3_txt"), s3},
+                            {QStringLiteral("sor4_txt"), s4},
+                            {QStringLiteral("foglalt"), QStringLiteral("Foglalt")},
+                            {QStringLiteral("mennyiseg_szamlazva"), QStringLiteral("Teljesült")},
+                            {QStringLiteral("fennmaradt"), QStringLiteral("Fennálló")},
+                            {QStringLiteral("keszlet"), QStringLiteral("Készlet")},
+                            {QStringLiteral("szabad"), QStringLiteral("Szabad készlet")},
+                            {QStringLiteral("rendelt"), QStringLiteral("Rendelve")},
+                            {QStringLiteral("fennmaradt_osszesen"), QStringLiteral("Összes visszaigazolt")},
+                            {QStringLiteral("statusz"), QStringLiteral("Státusz")},
+                            {QStringLiteral("mee_txt"), QStringLiteral("Mee.")}},
+                           miniSzin);
+    kozep->addWidget(DBGrid1, 3);
+    auto* oldal = new QVBoxLayout;
+    DBGrid2 = rendelesRacs(this, QStringLiteral("DBGrid2"), m_raktarak.get(),
+                           {{QStringLiteral("raktar"), QStringLiteral("Raktár")},
+                            {QStringLiteral("keszlet"), QStringLiteral("Készlet")},
+                            {QStringLiteral("szabad"), QStringLiteral("Szabad")},
+                            {QStringLiteral("foglalt"), QStringLiteral("Foglalt")},
+                            {QStringLiteral("rendelt"), QStringLiteral("Rendelt")}});
+    oldal->addWidget(DBGrid2, 1);
+    Label_osszesen = new QLabel(this);
+    Label_osszesen->setObjectName(QStringLiteral("Label_osszesen"));
+    oldal->addWidget(Label_osszesen);
+    kozep->addLayout(oldal, 1);
+    root->addLayout(kozep, 1);
+    AddLayoutGrid(DBGrid1);
+
+    // The panel follows the list's line.
+    m_sorok->events().afterOpen = [this](platform::db::Dataset&) { oldalpanel(); };
+    m_sorok->events().afterScroll = [this](platform::db::Dataset&) {
+        if (!m_panelAll) oldalpanel();
+    };
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, guarded([this](int c) {
+                auto* model = qobject_cast<platform::ui::DatasetModel*>(DBGrid1->model());
+                const platform::ui::GridColumn* col = model ? model->columnAt(c) : nullptr;
+                if (col) RendezesKattintas(col->fieldName);
+            }));
+    connect(DBGrid1, &QTableView::doubleClicked, this, guarded([this] { VisszaigazolasExecute(); }));
+    connect(Lefedettseg_gombok, &QButtonGroup::idClicked, this, guarded([this](int) { FrissitExecute(); }));
+    connect(Frissit, &QAction::triggered, this, guarded([this] { FrissitExecute(); }));
+    connect(SpeedButton4, &QToolButton::clicked, this, guarded([this] { SpeedButton4Click(); }));
+    connect(Visszaigazolas, &QAction::triggered, this, guarded([this] { VisszaigazolasExecute(); }));
+    connect(Nyomtatas, &QAction::triggered, this, guarded([this] { NyomtatasExecute(); }));
+    connect(Szamlazas, &QAction::triggered, this, guarded([this] { UjBizonylat(kinds::Fajta::Szamla); }));
+    connect(Szallitozas, &QAction::triggered, this, guarded([this] { UjBizonylat(kinds::Fajta::Szallito); }));
+    connect(Komissio_szamla, &QAction::triggered, this, guarded([this] { UjBizonylat(kinds::Fajta::KomissioSzamla); }));
+    connect(Komissio_szallito, &QAction::triggered, this, guarded([this] { UjBizonylat(kinds::Fajta::KomissioSzallito); }));
+    connect(Betoltes, &QAction::triggered, this, &QDialog::accept);
+    FormCreate();
+}
+
+Tfoglalasok_miniForm::~Tfoglalasok_miniForm() = default;
+
+MiniSzuro Tfoglalasok_miniForm::szuro() const
+{
+    MiniSzuro sz;
+    sz.tetelKod = TetelKod;
+    sz.partnerKod = PartnerKod;
+    sz.beszallitoKod = BeszallitoKod;
+    sz.uzletkotoKod = UzletkotoKod;
+    sz.felhasznalo = FelhasznaloId;
+    sz.sztornozottRejt = CheckBox_sztorno->isChecked();
+    sz.lefedettseg = Lefedettseg(qMax(0, Lefedettseg_gombok->checkedId()));
+    sz.rendezes = m_rendezes;
+    sz.csokkeno = m_csokkeno;
+    sz.most = QDateTime::currentDateTime();
+    return sz;
+}
+
+void Tfoglalasok_miniForm::FormShow()
+{
+    {
+        const QSignalBlocker b(CheckBox_sztorno);
+        CheckBox_sztorno->setChecked(true);
+    }
+    Lefedettseg_gombok->button(0)->setChecked(true);
+    m_rendezes = QStringLiteral("telj_datum");
+    m_csokkeno = true;
+    szurokKiir();
+    FrissitExecute();
+}
+
+void Tfoglalasok_miniForm::FormClose()
+{
+    TetelKod = PartnerKod = BeszallitoKod = UzletkotoKod = 0;
+    FelhasznaloId.clear();
+    m_felhasznaloNev.clear();
+    for (TZReadOnlyQuery* q : {m_sorok.get(), m_raktarak.get(), m_osszesen.get()}) q->close();
+}
+
+void Tfoglalasok_miniForm::mousePressEvent(QMouseEvent* e)
+{
+    TRendelesListaForm::mousePressEvent(e);
+    platform::ui::runAction([this] { FrissitExecute(); });
+}
+
+void Tfoglalasok_miniForm::szurokKiir()
+{
+    Edit_tetel->setText(tetelNev(TetelKod));
+    Edit_partner->setText(partnerNev(PartnerKod));
+    Edit_beszallito->setText(partnerNev(BeszallitoKod));
+    Edit_uzletkoto->setText(uzletkotoNev(UzletkotoKod));
+    Edit_felhasznalo->setText(m_felhasznaloNev);
+}
+
+void Tfoglalasok_miniForm::oldalpanel()
+{
+    const int tetel = m_sorok->isActive() && !m_sorok->isEmpty() ? m_sorok->fieldByName(QStringLiteral("tetel_kod")).asInteger() : 0;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Vissza {
+        ~Vissza() { QApplication::restoreOverrideCursor(); }
+    } vissza;
+    megnyit(*m_raktarak, miniRaktarakSql(tetel), QStringLiteral("foglalasok_miniForm_tetel_raktarZQuery.sql"));
+    megnyit(*m_osszesen, miniOsszesenSql(tetel), QStringLiteral("foglalasok_miniForm_tetel_raktar_osszesenZQuery.sql"));
+    auto szam = [this](const char* m) {
+        return m_osszesen->isEmpty() ? QStringLiteral("0") : m_osszesen->fieldByName(QString::fromLatin1(m)).asDecimal().toHungarian(2);
+    };
+    Label_osszesen->setText(QStringLiteral("Összesen:   Készlet: %1   Foglalt: %2   Szabad: %3")
+                                .arg(szam("keszlet"), szam("foglalt"), szam("szabad")));
+}
+
+void Tfoglalasok_miniForm::FrissitExecute()
+{
+    QVariantList kulcs;
+    const QStringList mezok{QStringLiteral("raktar_kod"), QStringLiteral("partner_kod"), QStringLiteral("tetel_kod")};
+    if (m_sorok->isActive() && !m_sorok->isEmpty())
+        for (const QString& m : mezok) kulcs << m_sorok->fieldByName(m).value();
+    megnyit(*m_sorok, foglalasokMiniSql(szuro()), QStringLiteral("foglalasok_miniForm_tetel_foglalasZQuery.sql"));
+    if (!kulcs.isEmpty()) {
+        m_panelAll = true;
+        struct Vissza {
+            bool& b;
+            ~Vissza() { b = false; }
+        } vissza{m_panelAll};
+        m_sorok->locate(mezok.join(u';'), kulcs);
+    }
+    IniFunct::LoadGridLayout(FormName(), DBGrid1);
+    frissitve();
+}
+
+void Tfoglalasok_miniForm::RendezesKattintas(const QString& mezo)
+{
+    MiniSzuro sz;
+    sz.rendezes = m_rendezes;
+    sz.csokkeno = m_csokkeno;
+    if (!miniKattintas(sz, mezo)) return;
+    m_rendezes = sz.rendezes;
+    m_csokkeno = sz.csokkeno;
+    FrissitExecute();
+}
+
+void Tfoglalasok_miniForm::SpeedButton4Click()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Vissza {
+        ~Vissza() { QApplication::restoreOverrideCursor(); }
+    } vissza;
+    foglalasRendezes(TDM::instance(), TetelKod);
+    FrissitExecute();
+}
+
+void Tfoglalasok_miniForm::VisszaigazolasExecute()
+{
+    if (!m_sorok->isActive() || m_sorok->isEmpty()) return;
+    IniFunct::PrintRequest req;
+    req.kod = m_sorok->fieldByName(QStringLiteral("fej_kod")).asInteger();
+    req.kind = IniFunct::PrintKind::Preview;
+    req.role = IniFunct::PrintRole::Document;
+    IniFunct::PrintBizonylat(req);
+}
+
+void Tfoglalasok_miniForm::UjBizonylat(int fajta)
+{
+    auto b = docbuild::create();
+    if (!b) return;
+    b->openInteractive(fajta);
+    b->setBizomanyosMod(false);
+    b->showModal();
+}
+
+void Tfoglalasok_miniForm::NyomtatasExecute()
+{
+    const MiniSzuro sz = szuro();
+    QString s;
+    s = IniFunct::AddFilterLabelText(s, TetelKod ? QStringLiteral("Tétel: ") + tetelNev(TetelKod) : QString());
+    s = IniFunct::AddFilterLabelText(s, PartnerKod ? QStringLiteral("Vevő: ") + partnerNev(PartnerKod) : QString());
+    s = IniFunct::AddFilterLabelText(s, BeszallitoKod ? QStringLiteral("Jellemző beszállító: ") + partnerNev(BeszallitoKod) : QString());
+    if (sz.sztornozottRejt) s = IniFunct::AddFilterLabelText(s, CheckBox_sztorno->text());
+    s = IniFunct::AddFilterLabelText(s, lefedettsegFelirat(sz.lefedettseg));
+    if (!Edit_felhasznalo->text().isEmpty()) s = IniFunct::AddFilterLabelText(s, QStringLiteral("Felhasználó: ") + Edit_felhasznalo->text());
+    if (!Edit_uzletkoto->text().isEmpty()) s = IniFunct::AddFilterLabelText(s, QStringLiteral("Üzletkötő: ") + Edit_uzletkoto->text());
+    megnyit(*m_sorok, foglalasokMiniSql(sz), QStringLiteral("foglalasok_miniForm_tetel_foglalasZQuery.sql"));
+    const QString me = QStringLiteral("### ### ##0.00");
+    ListaNyomtatas l;
+    l.reportNev = QStringLiteral("foglalasok_miniForm_QuickRep1");
+    l.cim = QStringLiteral("Vevői rendelés tábla");
+    l.alcim = QStringLiteral("/ a lista raktár - vevő - tétel sorrendben készült /");
+    l.szuroSor = s;
+    l.csoportMezo = QStringLiteral("raktar_txt");
+    l.reportSzam = 81;
+    l.fekvo = true;
+    l.oszlopok = {{QStringLiteral("Partner"), QStringLiteral("partner_txt"), 110, {}},
+                  {QStringLiteral("Tétel"), QStringLiteral("tetel_txt"), 130, {}},
+                  {QStringLiteral("Foglalt"), QStringLiteral("foglalt"), 50, me},
+                  {QStringLiteral("Mee."), QStringLiteral("mee_txt"), 30, {}},
+                  {nevsorFelirat(2), QStringLiteral("sor2_txt"), 50, {}},
+                  {nevsorFelirat(3), QStringLiteral("sor3_txt"), 50, {}},
+                  {nevsorFelirat(4), QStringLiteral("sor4_txt"), 50, {}},
+                  {QStringLiteral("Kelte"), QStringLiteral("kelte"), 55, {}},
+                  {QStringLiteral("Teljesítés"), QStringLiteral("telj_datum"), 55, {}},
+                  {QStringLiteral("Menny.szla"), QStringLiteral("mennyiseg_szamlazva"), 50, me},
+                  {QStringLiteral("Fennmaradt"), QStringLiteral("fennmaradt"), 50, me},
+                  {QStringLiteral("Bizonylatszám"), QStringLiteral("bizonylatszam"), 70, {}}};
+    listaNyomtatas(l, *m_sorok);
+}
+
+} // namespace planning::orders

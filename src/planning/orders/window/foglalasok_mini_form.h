@@ -1,0 +1,87 @@
+#pragma once
+
+// "Vevői rendelés tábla": the open lines of customer orders with the stock
+// that could serve them, filtered to the lines the stock can serve or those
+// it cannot, the item's stock in every warehouse beside the list, the
+// confirmation print, and the document-entry window opened on an empty
+// invoice, delivery note or picking document; the statements are
+// foglalasok_mini.h's.
+
+#include <memory>
+
+#include "planning/orders/foglalasok_mini.h"
+#include "planning/orders/window/rendeles_lista_form.h"
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QTableView;
+class TZReadOnlyQuery;
+
+namespace planning::orders {
+
+class Tfoglalasok_miniForm : public TRendelesListaForm {
+    Q_OBJECT
+public:
+    explicit Tfoglalasok_miniForm(QWidget* parent = nullptr);
+    ~Tfoglalasok_miniForm() override;
+
+    // Set by the caller before the window is shown.
+    int TetelKod = 0;
+    int PartnerKod = 0;
+    int BeszallitoKod = 0;
+    int UzletkotoKod = 0;
+    QString FelhasznaloId; // login name; empty: none
+
+    MiniSzuro szuro() const;
+    void FrissitExecute();
+    void SpeedButton4Click();
+    void VisszaigazolasExecute();
+    void NyomtatasExecute();
+    // Opens the document-entry window on a new document of the kind.
+    void UjBizonylat(int fajta);
+    void RendezesKattintas(const QString& mezo);
+
+    TZReadOnlyQuery& sorok() { return *m_sorok; }
+    TZReadOnlyQuery& raktarak() { return *m_raktarak; }
+    TZReadOnlyQuery& osszesen() { return *m_osszesen; }
+
+    QTableView* DBGrid1 = nullptr;
+    QTableView* DBGrid2 = nullptr; // the item's warehouses
+    QLabel* Label_osszesen = nullptr;
+    QLineEdit* Edit_tetel = nullptr;
+    QLineEdit* Edit_partner = nullptr;
+    QLineEdit* Edit_beszallito = nullptr;
+    QLineEdit* Edit_uzletkoto = nullptr;
+    QLineEdit* Edit_felhasznalo = nullptr;
+    QCheckBox* CheckBox_sztorno = nullptr;
+    QButtonGroup* Lefedettseg_gombok = nullptr;
+    QAction* Visszaigazolas = nullptr;
+    QAction* Szamlazas = nullptr;
+    QAction* Komissio_szamla = nullptr;
+    QAction* Szallitozas = nullptr;
+    QAction* Komissio_szallito = nullptr;
+    QAction* Betoltes = nullptr;
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+    QTableView* oszlopRacs() const override { return DBGrid1; }
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    void szurokKiir();
+    void oldalpanel();
+
+    std::unique_ptr<TZReadOnlyQuery> m_sorok;
+    std::unique_ptr<TZReadOnlyQuery> m_raktarak;
+    std::unique_ptr<TZReadOnlyQuery> m_osszesen;
+    QString m_rendezes = QStringLiteral("telj_datum");
+    bool m_csokkeno = true;
+    bool m_panelAll = false; // the refresh's return to its line leaves the panel
+    QString m_felhasznaloNev;
+};
+
+} // namespace planning::orders
