@@ -4,6 +4,8 @@
 // their printing and cancelling, and the monthly cash turnover of a partner.
 // The data module's cash methods forward here.
 
+#include <vector>
+
 #include <QtCore/QDate>
 #include <QtCore/QString>
 
@@ -13,6 +15,21 @@ namespace platform::db {
 class Connection;
 }
 class NumberingService;
+
+// One row of a voucher booked together with its others: the values of
+// AddNew_PenzeszkozValt without the direction and the number.
+struct TPenzeszkozTetel {
+    int partnerKod = 0;
+    QString bizonylatszam;
+    QDate datum;
+    int forras = 0;
+    int cel = 0;
+    platform::Decimal osszeg;
+    QString megjegyzes;
+    QString fokonyviszam;
+    int raktarMozgasFejKod = 0;
+    int szallitoiSzamlakKod = 0;
+};
 
 class CashService {
 public:
@@ -27,6 +44,7 @@ public:
                                   const QString& fokonyviszam, int raktarMozgasFejKod, int szallitoiSzamlakKod,
                                   int irany, const QString& penztarBizonylat, bool ownTransaction,
                                   QString* voucherOut);
+    QString AddNew_PenztarBizonylat(std::vector<TPenzeszkozTetel>& tetelek, int irany, bool datumSzabaly);
     bool Print_Penztarbizonylat(int irany, const QString& penztarBizonylat);
     QString PenzeszkozSztorno(const QString& penztarBizonylat, int irany, const QDate& datum, QString* newVoucherOut);
     QDate GetLastPenztBizKelt(int irany);

@@ -508,7 +508,7 @@ int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, A
                 Num(*penz, "partner_kod"), ujSzam, ujKelte, Num(*penz, "forras_penzeszkoz"),
                 Num(*penz, "cel_penzeszkoz"), -Dec(*penz, "osszeg"), megjegyzes, QString(), ujKod, 0, irany,
                 QString(), false);
-            utana.push_back([&dm, irany, bizonylat] { dm.Print_Penztarbizonylat(irany, bizonylat); });
+            utana.push_back([&dm, irany, bizonylat] { dm.Print_PenztarbizonylatRogzitve(irany, bizonylat); });
         }
     }
 

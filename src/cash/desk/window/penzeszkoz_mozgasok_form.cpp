@@ -297,7 +297,7 @@ void Tpenzeszkoz_mozgasokForm::KapcsolodoBizonylatExecute()
         IniFunct::PrintBizonylat(req);
         return;
     }
-    if (s->szallitoi_szamlak_kod != 0) master::showNotYetAvailable();
+    if (s->szallitoi_szamlak_kod != 0) pick::SzallitoiSzamlaPicker::pick(m_rules.SzallitoiSzamlaKeres(*s));
 }
 
 void Tpenzeszkoz_mozgasokForm::TorlesExecute()

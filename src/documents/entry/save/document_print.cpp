@@ -71,7 +71,7 @@ void DocumentSession::Utolso_bizonylat_es_penztarbiz_nyomtatas(const TBizonylat&
         && platform::ui::confirm(QStringLiteral("Nyomtat még egy példányt az Átadási jegyzékből?"),
                                  platform::ui::dialogCaption()))
         IniFunct::PrintBizonylat({.kod = Bizonylat.kod, .role = role});
-    m_dm.Print_Penztarbizonylat(UtolsoPenztarIrany, UtolsoPenztarBizonylatszam);
+    m_dm.Print_PenztarbizonylatRogzitve(UtolsoPenztarIrany, UtolsoPenztarBizonylatszam);
 }
 
 void DocumentSession::PrevExecute()
