@@ -83,7 +83,7 @@ const char* const kDirection = "SELECT penztar_zarolas($1::integer)";
 const char* const kLatest =
     "SELECT max(datum), current_date FROM penzeszkoz_iktato WHERE penztar_bizonylat_irany = $1::smallint";
 // The counter row of receipt vouchers raised (and so locked) and the number
-// journalled, with the letter prefix.
+// journalled (receipt vouchers have no letter prefix).
 const char* const kNumber =
     "WITH u AS (UPDATE szszb_max m SET szam = m.szam + 1 WHERE m.bizonylat_fajta = 101 AND m.ev = $1::integer "
     "AND m.raktar_kod = 0 AND m.szam > 0 AND m.szam < 9999999 AND NOT EXISTS (SELECT 1 FROM szszb s "
@@ -91,7 +91,7 @@ const char* const kNumber =
     "AND s.szam = m.szam + 1) RETURNING m.szam, m.raktar_kod), "
     "j AS (INSERT INTO szszb (bizonylat_fajta, ev, szam, raktar_kod, datum, ido) "
     "SELECT 101, $1::integer, u.szam, u.raktar_kod, current_date, localtime FROM u RETURNING szam) "
-    "SELECT j.szam, (SELECT trim(bizonylat_betujel_101) FROM _setup_main ORDER BY kod LIMIT 1) FROM j";
+    "SELECT j.szam, ''::text FROM j";
 const char* const kInsert =
     "INSERT INTO penzeszkoz_iktato (partner_kod, datum, bizonylatszam, forras_penzeszkoz, cel_penzeszkoz, osszeg, "
     "megjegyzes, raktar_mozgas_fej_kod, szallitoi_szamlak_kod, penztar_bizonylat_irany, fokonyviszam, "
@@ -204,6 +204,15 @@ int main(int argc, char** argv)
     benchsupport::NoBoxes noBoxes(boxes);
     platform::ui::DialogServiceScope boxScope(&noBoxes);
     benchsupport::ScaleDatabase db("cash_voucher");
+    // LUMARO_BENCH_LOG_STATEMENTS=1: the server logs every statement of
+    // this run's own database with its duration (the backends of the first
+    // workstation and of the first bare connection are named below).
+    const bool logStatements = qEnvironmentVariableIsSet("LUMARO_BENCH_LOG_STATEMENTS");
+    if (logStatements) {
+        PGconn* admin = benchsupport::scaleConnect("postgres");
+        benchsupport::scaleExec(admin, "ALTER DATABASE \"" + db.name() + "\" SET log_min_duration_statement = 0");
+        PQfinish(admin);
+    }
     auto params = testsupport::connectionParams(db.name());
     params.applicationName = QStringLiteral("lumaro-bench");
     IniFunct::MainTable.UserId = QStringLiteral("admin");
@@ -249,6 +258,10 @@ int main(int argc, char** argv)
         [&] { postOurs(stations.front()); });
     const int bareStatements = benchsupport::countStatements({bare.front()}, [&] { postBare(bare.front(), desk, rounding); });
     std::printf("statements of one voucher: %d; baseline: %d\n", ourStatements, bareStatements);
+    if (logStatements)
+        std::printf("logged backends: ours %lld, baseline %d\n",
+                    static_cast<long long>(first.ZConnection.exec(QStringLiteral("SELECT pg_backend_pid()")).asInteger(0, 0)),
+                    PQbackendPID(bare.front()));
 
     for (const int level : {1, 8}) {
         benchsupport::Times ours, baseline;

@@ -36,7 +36,6 @@
 #include "data/raktar_mozgas_fej_info.h"
 
 class TConnectForm;
-struct TPenzeszkozTetel;
 class TSztorno_dialogForm;
 class TSzEgytekOkirat_dialogForm;
 class TZQuery;
@@ -821,30 +820,11 @@ public:
                                   const QString& fokonyviszam, int raktarMozgasFejKod, int szallitoiSzamlakKod,
                                   int irany, const QString& penztarBizonylat, bool ownTransaction,
                                   QString* voucherOut = nullptr);
-    // Books the rows of one voucher of direction `irany` inside the caller's
-    // open transaction, all in one statement. For direction 1 or -1 the
-    // direction's lock is taken first and one new number is allocated for
-    // every row (in the year of the first row's date); with `datumSzabaly` a
-    // date after 2000 that is earlier than the direction's latest row is
-    // moved to that date, read under the lock. A date before 2000 (or none)
-    // becomes the server's date. The dates as booked are written back into
-    // `tetelek`. Returns the number (empty for direction 0). A failure
-    // raises; the caller's rollback takes it all back.
-    QString AddNew_PenztarBizonylat(std::vector<TPenzeszkozTetel>& tetelek, int irany, bool datumSzabaly);
     // Prints a voucher at once, without preview, through the voucher
     // printer of app::services() when its direction's "print when created"
     // setting is on; true when it was due (and sent to that printer, when
     // one is set).
     bool Print_Penztarbizonylat(int irany, const QString& penztarBizonylat);
-    // Print_Penztarbizonylat for a voucher its caller has committed: a
-    // printer that fails cannot take the booking back, so the user is told
-    // the voucher stands and where it can be printed again; false then.
-    bool Print_PenztarbizonylatRogzitve(int irany, const QString& penztarBizonylat);
-    // Installs the program's voucher printer (app::services().voucherPrinter)
-    // for every writer of vouchers, unless one is in place already (a test's
-    // recorder); the shell gives it the cash voucher layout sent straight
-    // to the workstation's printer.
-    static void SetPenztarbizonylatPrinter(std::function<void(int irany, const QString& voucher)> printer);
     // Cancels the rows of a voucher that are not cancelled yet by negating
     // rows under one new voucher number, linked both ways; returns that
     // number (empty when nothing was cancelled). The rows are locked first,

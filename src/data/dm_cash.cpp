@@ -262,33 +262,9 @@ QString TDM::AddNew_PenzeszkozValt(int partnerKod, const QString& bizonylatszam,
     });
 }
 
-QString TDM::AddNew_PenztarBizonylat(std::vector<TPenzeszkozTetel>& tetelek, int irany, bool datumSzabaly)
-{
-    return withCash(*this, [&](CashService& cash) { return cash.AddNew_PenztarBizonylat(tetelek, irany, datumSzabaly); });
-}
-
 bool TDM::Print_Penztarbizonylat(int irany, const QString& penztarBizonylat)
 {
     return withCash(*this, [&](CashService& cash) { return cash.Print_Penztarbizonylat(irany, penztarBizonylat); });
-}
-
-bool TDM::Print_PenztarbizonylatRogzitve(int irany, const QString& penztarBizonylat)
-{
-    try {
-        Print_Penztarbizonylat(irany, penztarBizonylat);
-        return true;
-    } catch (const std::exception& e) {
-        platform::ui::showMessage(QStringLiteral("A pénztárbizonylat rögzítve, de nem sikerült kinyomtatni: ")
-                                  + QString::fromUtf8(e.what())
-                                  + QStringLiteral("\rA bizonylat a pénzeszköz mozgások tételei ablakból újra nyomtatható."));
-        return false;
-    }
-}
-
-void TDM::SetPenztarbizonylatPrinter(std::function<void(int irany, const QString& voucher)> printer)
-{
-    auto& installed = app::services().voucherPrinter;
-    if (!installed) installed = std::move(printer);
 }
 
 QString TDM::PenzeszkozSztorno(const QString& penztarBizonylat, int irany, const QDate& datum, QString* newVoucherOut)
@@ -311,3 +287,33 @@ Decimal TDM::GetPartner_kp_forgalom(int partnerKod, int ev, int honap)
 {
     return withCash(*this, [&](CashService& cash) { return cash.GetPartner_kp_forgalom(partnerKod, ev, honap); });
 }
+
+// ---- the voucher services besides dm.h's ------------------------------------------------
+
+namespace dmcash {
+
+QString AddNew_PenztarBizonylat(TDM& dm, std::vector<TPenzeszkozTetel>& tetelek, int irany, bool datumSzabaly)
+{
+    return withCash(dm, [&](CashService& cash) { return cash.AddNew_PenztarBizonylat(tetelek, irany, datumSzabaly); });
+}
+
+bool Print_PenztarbizonylatRogzitve(TDM& dm, int irany, const QString& penztarBizonylat)
+{
+    try {
+        dm.Print_Penztarbizonylat(irany, penztarBizonylat);
+        return true;
+    } catch (const std::exception& e) {
+        platform::ui::showMessage(QStringLiteral("A pénztárbizonylat rögzítve, de nem sikerült kinyomtatni: ")
+                                  + QString::fromUtf8(e.what())
+                                  + QStringLiteral("\rA bizonylat a pénzeszköz mozgások tételei ablakból újra nyomtatható."));
+        return false;
+    }
+}
+
+void SetPenztarbizonylatPrinter(std::function<void(int irany, const QString& voucher)> printer)
+{
+    auto& installed = app::services().voucherPrinter;
+    if (!installed) installed = std::move(printer);
+}
+
+} // namespace dmcash

@@ -35,10 +35,5 @@ using PenzeszkozPicker = PickSlot<PenzeszkozTag>;
 // Document discounts.
 struct KedvezmenyTag;
 using KedvezmenyPicker = PickSlot<KedvezmenyTag>;
-// Supplier invoices, the register opened on one invoice: KeresettKod the
-// invoice's key, presets "bizonylatszam" (its number, the list's number
-// filter) and "datum1", "datum2" (the list's invoice date range).
-struct SzallitoiSzamlaTag;
-using SzallitoiSzamlaPicker = PickSlot<SzallitoiSzamlaTag>;
 
 } // namespace pick

@@ -5,7 +5,9 @@
 #include "cash/desk/window/penzeszkoz_naplo_form.h"
 #include "cash/desk/window/penzeszkoz_nevek_form.h"
 #include "cash/desk/window/penztarbizonylat_nyomtatas_form.h"
+#include "data/cash_service.h"
 #include "data/dm.h"
+#include "data/pick_documents.h"
 #include "data/pick_reference.h"
 #include "data/services.h"
 #include "shell/menu_table.h"
@@ -18,7 +20,7 @@ void wireCash(WindowRegistry& reg)
     // Every voucher booked anywhere (the change entry, a document or supplier
     // invoice paid at once, a storno) is printed on the cash voucher layout,
     // straight to the workstation's printer.
-    TDM::SetPenztarbizonylatPrinter(
+    dmcash::SetPenztarbizonylatPrinter(
         [](int irany, const QString& szam) { cash::PrintPenztarbizonylatDirect(TDM::instance(), irany, szam); });
     reg.RegisterWindow(QStringLiteral("Tpenzeszkoz_nevekForm"), [] { return new cash::Tpenzeszkoz_nevekForm; });
     app::services().picker<pick::PenzeszkozPicker>() = std::make_shared<master::FormPicker>([] {

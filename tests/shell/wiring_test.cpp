@@ -13,7 +13,7 @@
 #include "partners/partner_pick.h"
 #include "data/windows/master_form.h"
 
-#include "data/pick_reference.h"
+#include "data/pick_documents.h"
 #include "data/services.h"
 #include "documents/registers/szallitoi_szamlak_form.h"
 #include "platform/ini/ini_file.h"

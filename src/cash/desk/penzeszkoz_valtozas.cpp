@@ -399,7 +399,7 @@ void PenzeszkozValtozas::post()
         t.szallitoiSzamlakKod = s.szallitoi_szamlak_kod;
         tetelek.push_back(std::move(t));
     }
-    const QString voucher = m_dm.AddNew_PenztarBizonylat(tetelek, irany, irany != 0 && datumSzabaly());
+    const QString voucher = dmcash::AddNew_PenztarBizonylat(m_dm, tetelek, irany, irany != 0 && datumSzabaly());
     if (probe) probe(PostingStage::BeforeCommit, -1);
     tr.commit();
     m_lastVoucher = voucher;
@@ -448,7 +448,7 @@ bool PenzeszkozValtozas::BizonylatRogzites()
     }
 
     // Booked: a printer failing now leaves the voucher standing.
-    if (m_lastIrany != 0 && !m_lastVoucher.isEmpty()) m_dm.Print_PenztarbizonylatRogzitve(m_lastIrany, m_lastVoucher);
+    if (m_lastIrany != 0 && !m_lastVoucher.isEmpty()) dmcash::Print_PenztarbizonylatRogzitve(m_dm, m_lastIrany, m_lastVoucher);
 
     FejMemoryTable.clear();
     FelhasznaltBizonylatok.clear();

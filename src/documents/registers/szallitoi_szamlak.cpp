@@ -5,6 +5,7 @@
 #include <QtCore/QScopeGuard>
 #include <QtCore/QVariantMap>
 
+#include "data/cash_service.h"
 #include "data/dm.h"
 #include "data/dm_info_records.h"
 #include "data/ini_funct_settings.h"
@@ -426,7 +427,7 @@ void SzallitoiSzamlak::AzonnaliFizetes(const SzallitoiSzamla& sz)
         return;
     }
     // The payment is committed: a printer failing now is the print's failure.
-    m_dm.Print_PenztarbizonylatRogzitve(irany, bizonylat);
+    dmcash::Print_PenztarbizonylatRogzitve(m_dm, irany, bizonylat);
 }
 
 void SzallitoiSzamlak::SorokIrasa(const SzallitoiSzamla& sz, bool uj)

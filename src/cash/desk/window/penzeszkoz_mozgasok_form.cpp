@@ -23,6 +23,7 @@
 #include "data/ini_funct_text.h"
 #include "data/message_box.h"
 #include "data/pick_contract.h"
+#include "data/pick_documents.h"
 #include "data/pick_reference.h"
 #include "data/services.h"
 #include "platform/report/data_source.h"

@@ -11,7 +11,7 @@
 #include "cash/desk/window/penzeszkoz_mozgasok_form.h"
 #include "cash/desk/window/penztarbizonylat_nyomtatas_form.h"
 #include "data/ini_funct_settings.h"
-#include "data/pick_reference.h"
+#include "data/pick_documents.h"
 #include "data/services.h"
 #include "printing/print_settings.h"
 #include "platform/ui/typing.h"
