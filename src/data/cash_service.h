@@ -4,6 +4,9 @@
 // their printing and cancelling, and the monthly cash turnover of a partner.
 // The data module's cash methods forward here.
 
+#include <functional>
+#include <vector>
+
 #include <QtCore/QDate>
 #include <QtCore/QString>
 
@@ -13,6 +16,22 @@ namespace platform::db {
 class Connection;
 }
 class NumberingService;
+class TDM;
+
+// One row of a voucher booked together with its others: the values of
+// AddNew_PenzeszkozValt without the direction and the number.
+struct TPenzeszkozTetel {
+    int partnerKod = 0;
+    QString bizonylatszam;
+    QDate datum;
+    int forras = 0;
+    int cel = 0;
+    platform::Decimal osszeg;
+    QString megjegyzes;
+    QString fokonyviszam;
+    int raktarMozgasFejKod = 0;
+    int szallitoiSzamlakKod = 0;
+};
 
 class CashService {
 public:
@@ -27,6 +46,7 @@ public:
                                   const QString& fokonyviszam, int raktarMozgasFejKod, int szallitoiSzamlakKod,
                                   int irany, const QString& penztarBizonylat, bool ownTransaction,
                                   QString* voucherOut);
+    QString AddNew_PenztarBizonylat(std::vector<TPenzeszkozTetel>& tetelek, int irany, bool datumSzabaly);
     bool Print_Penztarbizonylat(int irany, const QString& penztarBizonylat);
     QString PenzeszkozSztorno(const QString& penztarBizonylat, int irany, const QDate& datum, QString* newVoucherOut);
     QDate GetLastPenztBizKelt(int irany);
@@ -41,3 +61,31 @@ private:
     platform::db::Connection& m_conn;
     NumberingService& m_numbers;
 };
+
+// The data module's voucher services besides those of dm.h, on its main
+// connection.
+namespace dmcash {
+
+// Books the rows of one voucher of direction `irany` inside the caller's
+// open transaction, all in one statement. For direction 1 or -1 the
+// direction's lock is taken first and one new number is allocated for every
+// row (in the year of the first row's date); with `datumSzabaly` a date after
+// 2000 that is earlier than the direction's latest row is moved to that date,
+// read under the lock. A date before 2000 (or none) becomes the server's
+// date. The dates as booked are written back into `tetelek`. Returns the
+// number (empty for direction 0). A failure raises; the caller's rollback
+// takes it all back.
+QString AddNew_PenztarBizonylat(TDM& dm, std::vector<TPenzeszkozTetel>& tetelek, int irany, bool datumSzabaly);
+
+// TDM::Print_Penztarbizonylat for a voucher its caller has committed: a
+// printer that fails cannot take the booking back, so the user is told the
+// voucher stands and where it can be printed again; false then.
+bool Print_PenztarbizonylatRogzitve(TDM& dm, int irany, const QString& penztarBizonylat);
+
+// Installs the program's voucher printer (app::services().voucherPrinter)
+// for every writer of vouchers, unless one is in place already (a test's
+// recorder); the shell gives it the cash voucher layout sent straight to the
+// workstation's printer.
+void SetPenztarbizonylatPrinter(std::function<void(int irany, const QString& voucher)> printer);
+
+} // namespace dmcash

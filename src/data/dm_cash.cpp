@@ -9,6 +9,9 @@
 #include "data/dm_service_access.h"
 #include "data/services.h"
 #include "platform/db/transaction.h"
+#include "platform/ui/dialog_service.h"
+
+#include <stdexcept>
 
 using platform::Decimal;
 using platform::db::Connection;
@@ -80,6 +83,70 @@ QString CashService::AddNew_PenzeszkozValt(int partnerKod, const QString& bizony
         voucher = dmtx::InCallerTransaction(m_conn, post);
     }
     if (voucherOut) *voucherOut = voucher;
+    return voucher;
+}
+
+QString CashService::AddNew_PenztarBizonylat(std::vector<TPenzeszkozTetel>& tetelek, int irany, bool datumSzabaly)
+{
+    if (tetelek.empty()) return {};
+    if (!m_conn.inTransaction()) throw std::logic_error("AddNew_PenztarBizonylat needs the caller's transaction");
+    QString voucher;
+    QDate ma;
+    const auto today = [&] {
+        if (!ma.isValid()) ma = serverDate(m_conn);
+        return ma;
+    };
+    if (irany != 0) {
+        // The direction first, then what it guards: the latest date and the
+        // number, both read once the lock is ours.
+        m_conn.execPrepared(QStringLiteral("SELECT penztar_zarolas($1::integer)"), {qlonglong(irany)});
+        QDate utolso;
+        if (datumSzabaly) {
+            const auto r = m_conn.execPrepared(
+                QStringLiteral("SELECT max(datum), current_date FROM penzeszkoz_iktato "
+                               "WHERE penztar_bizonylat_irany = $1::smallint"),
+                {qlonglong(irany)});
+            if (!r.isNull(0, 0)) utolso = r.asDate(0, 0);
+            ma = r.asDate(0, 1);
+        }
+        for (TPenzeszkozTetel& t : tetelek) {
+            if (!t.datum.isValid() || t.datum < kEarliestPostingDate) t.datum = today();
+            else if (t.datum > kEarliestPostingDate && utolso.isValid() && t.datum < utolso) t.datum = utolso;
+        }
+        voucher = m_numbers.AddNewBizszam2(TDM::PenztarBizszamKey(irany), true, tetelek.front().datum, true, false, 0);
+        if (voucher.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::penztarbizonylat());
+    } else {
+        for (TPenzeszkozTetel& t : tetelek)
+            if (!t.datum.isValid() || t.datum < kEarliestPostingDate) t.datum = today();
+    }
+
+    QVariantList partner, datum, bizonylatszam, forras, cel, osszeg, megjegyzes, fokonyviszam, fej, szallitoi;
+    for (const TPenzeszkozTetel& t : tetelek) {
+        partner << qlonglong(t.partnerKod);
+        datum << t.datum;
+        bizonylatszam << t.bizonylatszam;
+        forras << qlonglong(t.forras);
+        cel << qlonglong(t.cel);
+        osszeg << money4(t.osszeg);
+        megjegyzes << t.megjegyzes;
+        fokonyviszam << t.fokonyviszam;
+        fej << qlonglong(t.raktarMozgasFejKod);
+        szallitoi << qlonglong(t.szallitoiSzamlakKod);
+    }
+    // In row order, so that the keys follow the lines.
+    m_conn.execPrepared(
+        QStringLiteral("INSERT INTO penzeszkoz_iktato (partner_kod, datum, bizonylatszam, forras_penzeszkoz, "
+                       "cel_penzeszkoz, osszeg, megjegyzes, raktar_mozgas_fej_kod, szallitoi_szamlak_kod, "
+                       "penztar_bizonylat_irany, fokonyviszam, penztar_bizonylat, sztornozott_bizonylat_kod, "
+                       "sztornozo_bizonylat_kod, c_userid, c_date, c_time) "
+                       "SELECT t.partner_kod, t.datum, t.bizonylatszam, t.forras, t.cel, t.osszeg, t.megjegyzes, "
+                       "t.fej, t.szallitoi, $11::smallint, t.fokonyviszam, $12, 0, 0, $13, current_date, localtime "
+                       "FROM unnest($1::integer[], $2::date[], $3::text[], $4::integer[], $5::integer[], "
+                       "$6::numeric[], $7::text[], $8::text[], $9::integer[], $10::integer[]) WITH ORDINALITY "
+                       "AS t(partner_kod, datum, bizonylatszam, forras, cel, osszeg, megjegyzes, fokonyviszam, fej, "
+                       "szallitoi, n) ORDER BY t.n"),
+        {partner, datum, bizonylatszam, forras, cel, osszeg, megjegyzes, fokonyviszam, fej, szallitoi,
+         qlonglong(irany), voucher, dmtopic::StampUserId()});
     return voucher;
 }
 
@@ -220,3 +287,33 @@ Decimal TDM::GetPartner_kp_forgalom(int partnerKod, int ev, int honap)
 {
     return withCash(*this, [&](CashService& cash) { return cash.GetPartner_kp_forgalom(partnerKod, ev, honap); });
 }
+
+// ---- the voucher services besides dm.h's ------------------------------------------------
+
+namespace dmcash {
+
+QString AddNew_PenztarBizonylat(TDM& dm, std::vector<TPenzeszkozTetel>& tetelek, int irany, bool datumSzabaly)
+{
+    return withCash(dm, [&](CashService& cash) { return cash.AddNew_PenztarBizonylat(tetelek, irany, datumSzabaly); });
+}
+
+bool Print_PenztarbizonylatRogzitve(TDM& dm, int irany, const QString& penztarBizonylat)
+{
+    try {
+        dm.Print_Penztarbizonylat(irany, penztarBizonylat);
+        return true;
+    } catch (const std::exception& e) {
+        platform::ui::showMessage(QStringLiteral("A pénztárbizonylat rögzítve, de nem sikerült kinyomtatni: ")
+                                  + QString::fromUtf8(e.what())
+                                  + QStringLiteral("\rA bizonylat a pénzeszköz mozgások tételei ablakból újra nyomtatható."));
+        return false;
+    }
+}
+
+void SetPenztarbizonylatPrinter(std::function<void(int irany, const QString& voucher)> printer)
+{
+    auto& installed = app::services().voucherPrinter;
+    if (!installed) installed = std::move(printer);
+}
+
+} // namespace dmcash

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "data/bizonylatszam_kiosztas_error.h"
+#include "data/cash_service.h"
 #include "data/dm.h"
 #include "data/dm_storno_tx.h"
 #include "data/dm_windows.h"
@@ -508,7 +509,7 @@ int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, A
                 Num(*penz, "partner_kod"), ujSzam, ujKelte, Num(*penz, "forras_penzeszkoz"),
                 Num(*penz, "cel_penzeszkoz"), -Dec(*penz, "osszeg"), megjegyzes, QString(), ujKod, 0, irany,
                 QString(), false);
-            utana.push_back([&dm, irany, bizonylat] { dm.Print_Penztarbizonylat(irany, bizonylat); });
+            utana.push_back([&dm, irany, bizonylat] { dmcash::Print_PenztarbizonylatRogzitve(dm, irany, bizonylat); });
         }
     }
 

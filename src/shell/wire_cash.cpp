@@ -5,7 +5,9 @@
 #include "cash/desk/window/penzeszkoz_naplo_form.h"
 #include "cash/desk/window/penzeszkoz_nevek_form.h"
 #include "cash/desk/window/penztarbizonylat_nyomtatas_form.h"
+#include "data/cash_service.h"
 #include "data/dm.h"
+#include "data/pick_documents.h"
 #include "data/pick_reference.h"
 #include "data/services.h"
 #include "shell/menu_table.h"
@@ -15,6 +17,11 @@ namespace shell {
 
 void wireCash(WindowRegistry& reg)
 {
+    // Every voucher booked anywhere (the change entry, a document or supplier
+    // invoice paid at once, a storno) is printed on the cash voucher layout,
+    // straight to the workstation's printer.
+    dmcash::SetPenztarbizonylatPrinter(
+        [](int irany, const QString& szam) { cash::PrintPenztarbizonylatDirect(TDM::instance(), irany, szam); });
     reg.RegisterWindow(QStringLiteral("Tpenzeszkoz_nevekForm"), [] { return new cash::Tpenzeszkoz_nevekForm; });
     app::services().picker<pick::PenzeszkozPicker>() = std::make_shared<master::FormPicker>([] {
         return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("Tpenzeszkoz_nevekForm")));
@@ -28,6 +35,10 @@ void wireCash(WindowRegistry& reg)
         });
     reg.RegisterWindow(QStringLiteral("Tpenzeszkoz_mozgasokForm"),
                        [] { return new cash::Tpenzeszkoz_mozgasokForm(TDM::instance()); });
+    // A movement's supplier invoice opens in the supplier invoice register.
+    app::services().picker<pick::SzallitoiSzamlaPicker>() = std::make_shared<master::FormPicker>([] {
+        return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("TSzallitoi_szamlakForm")));
+    });
     reg.RegisterWindow(QStringLiteral("TPenzeszkoz_naploForm"), [] { return new cash::TPenzeszkoz_naploForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TCashFlow_fokonyviszamosForm"),
                        [] { return new cash::TCashFlow_fokonyviszamosForm(TDM::instance()); });

@@ -20,6 +20,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
 
+#include "cash/desk/penztarbizonylat_nyomtatas.h"
 #include "data/ini_funct_numbers.h"
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "items/tetel_form.h"
@@ -487,11 +488,29 @@ void StageInvoice(Road& road)
         EXPECT_EQ(QDir(road.m_root.path() + QStringLiteral("/archive")).entryList(QDir::Files).size(), 1);
         EXPECT_EQ(QDir(road.m_root.path() + QStringLiteral("/szamlak")).entryList(QDir::Files).size(), 1);
 
-        // The two sheets the CUPS PDF printer made: the pages laid out for
-        // copies 1 and 2, told apart by their copy marks.
+        // The three sheets the CUPS PDF printer made: the pages laid out for
+        // copies 1 and 2, told apart by their copy marks, and then the cash
+        // voucher of the payment, which the settings print as it is booked
+        // (the firm prints receipt vouchers on creation).
         QStringList pdfs;
-        EXPECT_TRUE(waitFor([&] { pdfs = cupsPdfs(since); return pdfs.size() >= 2; }, 60000)) << pdfs.join(u' ').toStdString();
-        ASSERT_EQ(pdfs.size(), 2) << pdfs.join(u' ').toStdString();
+        EXPECT_TRUE(waitFor([&] { pdfs = cupsPdfs(since); return pdfs.size() >= 3; }, 60000)) << pdfs.join(u' ').toStdString();
+        ASSERT_EQ(pdfs.size(), 3) << pdfs.join(u' ').toStdString();
+        {
+            const QString voucher = QString::fromStdString(road.scalar(
+                "SELECT penztar_bizonylat FROM penzeszkoz_iktato WHERE raktar_mozgas_fej_kod = " + fej));
+            cash::TQuickReportBPenzt layout(TDM::instance());
+            layout.Irany = 1;
+            layout.Bizonylatszam = voucher;
+            ASSERT_EQ(layout.Elokeszites(), 1);
+            const platform::report::Document sheet = layout.report().layout();
+            ASSERT_EQ(sheet.pageCount(), 1);
+            const QString text = sheet.pages[0].textLines().join(u'\n');
+            EXPECT_TRUE(text.contains(QStringLiteral("Bevételi pénztárbizonylat"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(voucher)) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Útépítő Bt."))) << text.toStdString();
+            EXPECT_EQ(pdfPages(pdfs[2]), 1);
+            EXPECT_LT(pictureDifference(pdfPicture(pdfs[2]), testsupport::renderPage(sheet.pages[0])), 0.05);
+        }
         std::vector<QImage> model;
         for (int copy : {1, 2}) model.push_back(testsupport::renderPage(copies[size_t(copy - 1)].pages[0]));
         // The two layouts differ in the copy mark's digit alone.

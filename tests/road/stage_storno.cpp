@@ -131,10 +131,21 @@ void StageStorno(Road& road)
                           storno),
               "1|" + road.scalar("SELECT -osszeg FROM penzeszkoz_iktato WHERE raktar_mozgas_fej_kod = " + invoice));
 
-    // The printed storno.
-    ASSERT_EQ(printed.copies.size(), 2);
-    EXPECT_EQ(printed.sent, QList<bool>({true, true}));
+    // The printed storno, and the voucher of the cash given back, printed
+    // as it was booked.
+    ASSERT_EQ(printed.copies.size(), 3);
+    EXPECT_EQ(printed.sent, QList<bool>({true, true, true}));
+    QStringList stornoCopies;
     for (const QString& copy : printed.copies) {
+        if (!copy.contains(QStringLiteral("pénztárbizonylat"))) {
+            stornoCopies << copy;
+            continue;
+        }
+        EXPECT_TRUE(copy.contains(QStringLiteral("Bevételi pénztárbizonylat"))) << copy.toStdString();
+        EXPECT_TRUE(copy.contains(QString::fromStdString(voucher))) << copy.toStdString();
+    }
+    ASSERT_EQ(stornoCopies.size(), 2);
+    for (const QString& copy : stornoCopies) {
         EXPECT_TRUE(copy.contains(QStringLiteral("ÉRVÉNYTELENÍTŐ SZÁMLA"))) << copy.toStdString();
         EXPECT_TRUE(copy.contains(QStringLiteral("Ez az okirat sztornózza a ") +
                                   QString::fromStdString(road.state.invoiceNumber) +

@@ -13,7 +13,9 @@
 #include "partners/partner_pick.h"
 #include "data/windows/master_form.h"
 
+#include "data/pick_documents.h"
 #include "data/services.h"
+#include "documents/registers/szallitoi_szamlak_form.h"
 #include "platform/ini/ini_file.h"
 #include "platform/report/report.h"
 #include "printing/bizonylat_nyomtatas.h"
@@ -298,6 +300,46 @@ TEST_F(Pickers, AMasterWindowPicksInItsPickMode)
     answerPicker(false, "TTermekdijForm");
     EXPECT_FALSE(pick::TermekdijPicker::pick().picked());
     EXPECT_FALSE(shell::Windows().Existing("TTermekdijForm")->isVisible());
+}
+
+TEST_F(Pickers, ACashMovementOpensTheSupplierInvoiceRegisterOnItsInvoice)
+{
+    sql("INSERT INTO szallitoi_szamlak (kod, bizonylatszam, partner_kod, kelte, brutto_vegosszeg) VALUES "
+        "(71, 'SZ-71', 0, current_date - 900, 100), (72, 'SZ-72', 0, current_date - 10, 200), "
+        "(73, 'SZ-72', 0, current_date - 2000, 300)");
+    pick::PickRequest r;
+    r.KeresettKod = 72;
+    r.presets.insert("datum1", QDate::currentDate().addDays(-900));
+    r.presets.insert("datum2", QDate::currentDate());
+    r.presets.insert("bizonylatszam", "SZ-72");
+    QStringList listed;
+    QTimer::singleShot(0, [&] {
+        master::MasterForm* w = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                w = qobject_cast<master::MasterForm*>(shell::Windows().Existing("TSzallitoi_szamlakForm"));
+                return w && w->isVisible() && w->DBGridMAIN->currentIndex().isValid();
+            },
+            5000));
+        if (!w) return;
+        // Its number over the dates asked: the older namesake stays out.
+        for (int i = 0; i < w->editor().query().recordCount(); ++i) {
+            w->editor().query().setRecNo(i + 1);
+            listed << w->editor().query().fieldByName("kod").asString();
+        }
+        EXPECT_TRUE(w->Kivalaszt->isVisible());
+        w->Kivalaszt->trigger();
+    });
+    EXPECT_EQ(pick::SzallitoiSzamlaPicker::pick(r).KivalasztottKod, "72");
+    EXPECT_EQ(listed, QStringList({"72"}));
+    // A later opening from the menu is not held to that number.
+    auto* w = qobject_cast<documents::registers::TSzallitoi_szamlakForm*>(
+        shell::Windows().Existing("TSzallitoi_szamlakForm"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->allapot().szuro.bizonylatszam.isEmpty());
+    EXPECT_TRUE(w->Edit_szuro_bizonylatszam->text().isEmpty());
+    // Vouchers booked anywhere print on the program's voucher printer.
+    EXPECT_TRUE(app::services().voucherPrinter);
 }
 
 TEST_F(Pickers, AMasterListPrintsThroughTheListReportDialog)

@@ -151,4 +151,21 @@ bool PenzeszkozMozgasok::Torles(const MozgasSor& row)
     return true;
 }
 
+pick::PickRequest PenzeszkozMozgasok::SzallitoiSzamlaKeres(const MozgasSor& row) const
+{
+    const platform::db::Result r = m_dm.ZConnection.exec(
+        QStringLiteral("SELECT (SELECT MIN(kelte) FROM szallitoi_szamlak), "
+                       "(SELECT bizonylatszam FROM szallitoi_szamlak WHERE kod = $1::integer LIMIT 1)"),
+        {qlonglong(row.szallitoi_szamlak_kod)});
+    QDate ma = m_dm.GetDate();
+    if (!ma.isValid()) ma = QDate::currentDate();
+    const QDate elso = !r.isNull(0, 0) ? r.asDate(0, 0) : ma;
+    pick::PickRequest req;
+    req.KeresettKod = row.szallitoi_szamlak_kod;
+    req.presets.insert(QStringLiteral("datum1"), elso);
+    req.presets.insert(QStringLiteral("datum2"), ma);
+    req.presets.insert(QStringLiteral("bizonylatszam"), r.isNull(0, 1) ? QString() : r.asString(0, 1));
+    return req;
+}
+
 } // namespace cash

@@ -10,6 +10,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QString>
 
+#include "data/pick_contract.h"
 #include "platform/decimal/decimal.h"
 
 class TDM;
@@ -74,6 +75,9 @@ public:
     // Deletes a row without voucher after the question; false when refused
     // or not confirmed.
     bool Torles(const MozgasSor& row);
+    // The supplier-invoice register opened on the row's invoice: every
+    // invoice date from the earliest to today, the invoice's number and key.
+    pick::PickRequest SzallitoiSzamlaKeres(const MozgasSor& row) const;
 
 private:
     bool jog() const;

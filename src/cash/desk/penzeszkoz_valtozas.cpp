@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <exception>
 
+#include <QtCore/QHash>
+
+#include "data/cash_service.h"
 #include "data/dm.h"
 #include "data/ini_funct_numbers.h"
 #include "data/ini_funct_settings.h"
@@ -74,6 +77,7 @@ void PenzeszkozValtozas::FormShow()
 {
     keresesLathato = false;
     keresesTalalatok.clear();
+    m_datumSzabaly.reset();
     const auto lista = [this](int tipus) {
         std::vector<PenzeszkozValasztek> out;
         if (tipus == 0) return out;
@@ -142,7 +146,12 @@ void PenzeszkozValtozas::PresetData()
     sor.penztar_bizonylat_irany = !PenztarBizonylatMod ? 0 : ForrasTipus == 1 ? -1 : CelTipus == 1 ? 1 : 0;
     sor.megjegyzes = AlapMegjegyzes;
     sor.fokonyviszam = AlapFokonyviszam;
-    SetDatum(AlapDatum);
+    // A voucher's later lines take its date, which the date rule checked on
+    // its first line and checks again when the voucher is posted.
+    if (datumZarolt())
+        sor.Datum = AlapDatum;
+    else
+        SetDatum(AlapDatum);
     sor.Bizonylatszam.clear();
     const QString forras = sor.forras_penzeszkoz != 0 ? penzeszkozDeviza(sor.forras_penzeszkoz) : QString();
     const QString cel = sor.cel_penzeszkoz != 0 ? penzeszkozDeviza(sor.cel_penzeszkoz) : QString();
@@ -161,9 +170,12 @@ void PenzeszkozValtozas::PresetData()
 bool PenzeszkozValtozas::datumSzabaly() const
 {
     if (!PenztarBizonylatMod) return false;
-    QString adoszam;
-    m_dm.GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"), adoszam);
-    return adoszam.trimmed() != kivetelAdoszam();
+    if (!m_datumSzabaly) {
+        QString adoszam;
+        m_dm.GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"), adoszam);
+        m_datumSzabaly = adoszam.trimmed() != kivetelAdoszam();
+    }
+    return *m_datumSzabaly;
 }
 
 QDate PenzeszkozValtozas::szabalyosDatum(const QDate& d, int irany, bool* moved) const
@@ -336,41 +348,58 @@ void PenzeszkozValtozas::post()
         if (s.szallitoi_szamlak_kod != 0) szallitoiak << s.szallitoi_szamlak_kod;
     }
     if (!fejek.isEmpty())
-        conn.exec(QStringLiteral("SELECT kod FROM raktar_mozgas_fej WHERE kod = ANY($1::integer[]) ORDER BY kod FOR UPDATE"),
-                  {intArray(fejek)});
+        conn.execPrepared(
+            QStringLiteral("SELECT kod FROM raktar_mozgas_fej WHERE kod = ANY($1::integer[]) ORDER BY kod FOR UPDATE"),
+            {intArray(fejek)});
     if (!szallitoiak.isEmpty())
-        conn.exec(QStringLiteral("SELECT kod FROM szallitoi_szamlak WHERE kod = ANY($1::integer[]) ORDER BY kod FOR UPDATE"),
-                  {intArray(szallitoiak)});
+        conn.execPrepared(
+            QStringLiteral("SELECT kod FROM szallitoi_szamlak WHERE kod = ANY($1::integer[]) ORDER BY kod FOR UPDATE"),
+            {intArray(szallitoiak)});
     // A document settled by another workstation since the line took it
-    // would be paid twice.
+    // would be paid twice: the balances are read again, now that the
+    // documents are ours.
+    const auto egyenlegek = [&](bool fej, const QList<int>& kodok) {
+        QHash<int, Decimal> out;
+        if (kodok.isEmpty()) return out;
+        const platform::db::Result r = conn.execPrepared(TartozoSzamlak::aktualisTartozasokSql(fej), {intArray(kodok)});
+        for (int i = 0; i < r.rowCount(); ++i) out.insert(int(r.asInteger(i, 0)), r.asDecimal(i, 1));
+        return out;
+    };
+    const QHash<int, Decimal> fejEgyenleg = egyenlegek(true, fejek);
+    const QHash<int, Decimal> szallitoiEgyenleg = egyenlegek(false, szallitoiak);
     for (const PenzeszkozSor& s : FejMemoryTable) {
         if (!s.tartozasRogzitve) continue;
         const bool fej = s.raktar_mozgas_fej_kod != 0;
         const int kod = fej ? s.raktar_mozgas_fej_kod : s.szallitoi_szamlak_kod;
         if (kod == 0) continue;
-        if (TartozoSzamlak(m_dm, fej).aktualisTartozas(kod) != s.tartozas)
+        if ((fej ? fejEgyenleg : szallitoiEgyenleg).value(kod) != s.tartozas)
             throw EgyenlegValtozott(QStringLiteral("A(z) ") + s.Bizonylatszam
                                     + QStringLiteral(" bizonylat egyenlege időközben megváltozott!"));
     }
 
+    // The rows go in together: the direction lock, the date rule read again
+    // under it (no voucher of this direction can then be dated later than
+    // this one with a lower number), one number, one insert.
     const int irany = FejMemoryTable.back().penztar_bizonylat_irany;
-    std::vector<PenzeszkozSor> sorok = FejMemoryTable;
-    if (irany != 0) {
-        conn.exec(QStringLiteral("SELECT penztar_zarolas($1::integer)"), {qlonglong(irany)});
-        // Read again under the lock: no voucher of this direction can now
-        // be dated later than this one with a lower number.
-        for (PenzeszkozSor& s : sorok) s.Datum = szabalyosDatum(s.Datum, irany, nullptr);
-    }
-
-    QString voucher;
-    for (int i = 0; i < int(sorok.size()); ++i) {
+    std::vector<TPenzeszkozTetel> tetelek;
+    tetelek.reserve(FejMemoryTable.size());
+    for (int i = 0; i < int(FejMemoryTable.size()); ++i) {
         if (probe) probe(PostingStage::BeforeRow, i);
-        const PenzeszkozSor& s = sorok[size_t(i)];
-        voucher = m_dm.AddNew_PenzeszkozValt(s.partner_kod, s.Bizonylatszam, s.Datum, s.forras_penzeszkoz,
-                                             s.cel_penzeszkoz, s.osszeg, s.megjegyzes, s.fokonyviszam,
-                                             s.raktar_mozgas_fej_kod, s.szallitoi_szamlak_kod,
-                                             s.penztar_bizonylat_irany, voucher, false, nullptr);
+        const PenzeszkozSor& s = FejMemoryTable[size_t(i)];
+        TPenzeszkozTetel t;
+        t.partnerKod = s.partner_kod;
+        t.bizonylatszam = s.Bizonylatszam;
+        t.datum = s.Datum;
+        t.forras = s.forras_penzeszkoz;
+        t.cel = s.cel_penzeszkoz;
+        t.osszeg = s.osszeg;
+        t.megjegyzes = s.megjegyzes;
+        t.fokonyviszam = s.fokonyviszam;
+        t.raktarMozgasFejKod = s.raktar_mozgas_fej_kod;
+        t.szallitoiSzamlakKod = s.szallitoi_szamlak_kod;
+        tetelek.push_back(std::move(t));
     }
+    const QString voucher = dmcash::AddNew_PenztarBizonylat(m_dm, tetelek, irany, irany != 0 && datumSzabaly());
     if (probe) probe(PostingStage::BeforeCommit, -1);
     tr.commit();
     m_lastVoucher = voucher;
@@ -418,17 +447,8 @@ bool PenzeszkozValtozas::BizonylatRogzites()
         return false;
     }
 
-    if (m_lastIrany != 0 && !m_lastVoucher.isEmpty()) {
-        try {
-            m_dm.Print_Penztarbizonylat(m_lastIrany, m_lastVoucher);
-        } catch (const std::exception& e) {
-            // The rows are booked: the voucher can be printed again from the
-            // movement lines.
-            refuse(QStringLiteral("A pénztárbizonylat rögzítve, de nem sikerült kinyomtatni: ")
-                   + QString::fromUtf8(e.what())
-                   + QStringLiteral("\rA bizonylat a pénzeszköz mozgások tételei ablakból újra nyomtatható."));
-        }
-    }
+    // Booked: a printer failing now leaves the voucher standing.
+    if (m_lastIrany != 0 && !m_lastVoucher.isEmpty()) dmcash::Print_PenztarbizonylatRogzitve(m_dm, m_lastIrany, m_lastVoucher);
 
     FejMemoryTable.clear();
     FelhasznaltBizonylatok.clear();

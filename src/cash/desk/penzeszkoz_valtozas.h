@@ -9,6 +9,7 @@
 // and warnings only when `interactive`.
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <QtCore/QDate>
@@ -164,6 +165,7 @@ public:
 
 private:
     QString penzeszkozDeviza(int kod) const;
+    // Whether the date rule holds for this owner (read once an opening).
     bool datumSzabaly() const;
     // The date rule on `d` for direction `irany`; `moved` tells whether it
     // changed it.
@@ -174,6 +176,7 @@ private:
     void post();
 
     TDM& m_dm;
+    mutable std::optional<bool> m_datumSzabaly;
     QString m_lastVoucher;
     int m_lastIrany = 0;
 };

@@ -195,6 +195,17 @@ std::vector<std::pair<QString, int>> TartozoSzamlak::Fokonyviszamok(int fejKod) 
     return out;
 }
 
+QString TartozoSzamlak::aktualisTartozasokSql(bool incoming)
+{
+    return incoming
+        ? QStringLiteral("SELECT f.kod, f.brutto_arbevetel_vegosszeg - COALESCE((SELECT sum(i.osszeg) "
+                         "FROM penzeszkoz_iktato i WHERE i.raktar_mozgas_fej_kod = f.kod), 0) "
+                         "FROM raktar_mozgas_fej f WHERE f.kod = ANY($1::integer[])")
+        : QStringLiteral("SELECT f.kod, f.brutto_vegosszeg - COALESCE((SELECT sum(i.osszeg) "
+                         "FROM penzeszkoz_iktato i WHERE i.szallitoi_szamlak_kod = f.kod), 0) "
+                         "FROM szallitoi_szamlak f WHERE f.kod = ANY($1::integer[])");
+}
+
 Decimal TartozoSzamlak::aktualisTartozas(int kod) const
 {
     const QString sql = m_incoming
@@ -202,7 +213,7 @@ Decimal TartozoSzamlak::aktualisTartozas(int kod) const
                          "WHERE i.raktar_mozgas_fej_kod = f.kod), 0) FROM raktar_mozgas_fej f WHERE f.kod = $1::integer")
         : QStringLiteral("SELECT f.brutto_vegosszeg - COALESCE((SELECT sum(i.osszeg) FROM penzeszkoz_iktato i "
                          "WHERE i.szallitoi_szamlak_kod = f.kod), 0) FROM szallitoi_szamlak f WHERE f.kod = $1::integer");
-    const platform::db::Result r = m_dm.ZConnection.exec(sql, {qlonglong(kod)});
+    const platform::db::Result r = m_dm.ZConnection.execPrepared(sql, {qlonglong(kod)});
     return r.rowCount() ? r.asDecimal(0, 0) : Decimal(0);
 }
 

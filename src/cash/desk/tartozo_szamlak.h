@@ -70,6 +70,10 @@ public:
     // The open balance of a document now: gross total less the rows linked
     // to it.
     platform::Decimal aktualisTartozas(int kod) const;
+    // The statement of the open balances of several documents at once (of
+    // the customer documents, or of the supplier invoices): its parameter
+    // is the array of keys, its rows the key and the balance.
+    static QString aktualisTartozasokSql(bool incoming);
 
 private:
     std::vector<TartozoSzamla> run(const QString& where, const QVariant& value, bool having) const;

@@ -5,6 +5,7 @@
 #include <QtCore/QScopeGuard>
 #include <QtCore/QVariantMap>
 
+#include "data/cash_service.h"
 #include "data/dm.h"
 #include "data/dm_info_records.h"
 #include "data/ini_funct_settings.h"
@@ -412,17 +413,21 @@ void SzallitoiSzamlak::AzonnaliFizetes(const SzallitoiSzamla& sz)
     m_dm.AddLogItem(QStringLiteral("SZÁLLÍTÓI SZÁMA"),
                     QStringLiteral("Azonnali fizetésmódú bizonylat / kp azonnal fizetve: ") + sz.bizonylatszam);
     const int irany = b == 2 || b == 5 ? -1 : 0;
+    QString bizonylat;
     try {
-        const QString bizonylat = m_dm.AddNew_PenzeszkozValt(
+        bizonylat = m_dm.AddNew_PenzeszkozValt(
             sz.partner_kod, sz.bizonylatszam, sz.kelte, sz.penzeszkoz_kod, 0, sz.osszeg.fizetendo.value_or(Decimal(0)),
             QStringLiteral("Szállítói számla azonnali fizetéssel"), QString(), 0, sz.kod, irany, QString(), true);
-        m_dm.Print_Penztarbizonylat(irany, bizonylat);
     } catch (const platform::db::SilentAbort&) {
+        return;
     } catch (const std::exception& e) {
         // The invoice stands; only its payment failed.
         platform::ui::showMessage(QStringLiteral("A pénzmozgás rögzítése nem sikerült!\r\r") + QString::fromStdString(e.what()),
                                   IniFunct::DialogCaption());
+        return;
     }
+    // The payment is committed: a printer failing now is the print's failure.
+    dmcash::Print_PenztarbizonylatRogzitve(m_dm, irany, bizonylat);
 }
 
 void SzallitoiSzamlak::SorokIrasa(const SzallitoiSzamla& sz, bool uj)

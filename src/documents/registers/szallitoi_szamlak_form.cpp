@@ -343,6 +343,33 @@ void TSzallitoi_szamlakForm::SzuresFrissit()
     });
 }
 
+pick::PickResult TSzallitoi_szamlakForm::pickRow(const pick::PickRequest& request)
+{
+    // The number alone over the whole date range finds the invoice; no
+    // other filter of an earlier opening may hide it.
+    SzsSzuro& s = m_allapot->szuro;
+    s = SzsSzuro{};
+    s.datum1 = request.presets.value(QStringLiteral("datum1")).toDate();
+    s.datum2 = request.presets.value(QStringLiteral("datum2")).toDate();
+    s.bizonylatszam = request.presets.value(QStringLiteral("bizonylatszam")).toString();
+    if (DateTimePicker1) {
+        DateTimePicker1->setDate(s.datum1);
+        DateTimePicker2->setDate(s.datum2);
+        ComboBox_datum->setCurrentIndex(0);
+        ComboBox_kor->setCurrentIndex(0);
+        Edit_szuro_bizonylatszam->setText(s.bizonylatszam);
+        Edit_szuro_iktato->clear();
+    }
+    pick::PickRequest r;
+    r.KeresettKod = request.KeresettKod;
+    const pick::PickResult eredmeny = master::MasterForm::pickRow(r);
+    // The dates stay as opened, as they do between openings; the number
+    // filter was the pick's alone.
+    s.bizonylatszam.clear();
+    if (Edit_szuro_bizonylatszam) Edit_szuro_bizonylatszam->clear();
+    return eredmeny;
+}
+
 void TSzallitoi_szamlakForm::FormShow()
 {
     if (DateTimePicker1) {

@@ -58,6 +58,10 @@ public:
     QComboBox* ComboBox_kor = nullptr;
     // Reads the filter controls and reloads the list from page 1.
     void SzuresFrissit();
+    // Opened on one invoice (pick::SzallitoiSzamlaPicker): the presets'
+    // dates and number filter the list, the key's row is selected; the
+    // number filter is cleared again afterwards.
+    pick::PickResult pickRow(const pick::PickRequest& request) override;
 
 protected:
     void FormShow() override;

@@ -18,9 +18,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "cash/desk/cash_text.h"
-#include "cash/desk/window/penztarbizonylat_nyomtatas_form.h"
 #include "data/dm.h"
-#include "data/services.h"
 #include "platform/db/connection.h"
 #include "data/ini_funct_numbers.h"
 #include "data/pick_contract.h"
@@ -201,24 +199,7 @@ void TPenzeszkozForm::build()
 
     connect(Rogzites, &QAction::triggered, this, [this] { run([this] { m_rules->Rogzites(); }); });
     connect(Visszavonas, &QAction::triggered, this, [this] { run([this] { m_rules->Visszavonas(); }); });
-    connect(BizonylatRogzites, &QAction::triggered, this, [this] {
-        run([this] {
-            // The vouchers booked here go straight to the workstation's
-            // printer when the settings ask for it (unless the program
-            // already routes voucher prints elsewhere).
-            auto& printer = app::services().voucherPrinter;
-            const bool own = !printer;
-            if (own) printer = [this](int irany, const QString& szam) { PrintPenztarbizonylatDirect(m_dm, irany, szam); };
-            struct Restore {
-                bool own;
-                ~Restore()
-                {
-                    if (own) app::services().voucherPrinter = nullptr;
-                }
-            } restore{own};
-            m_rules->BizonylatRogzites();
-        });
-    });
+    connect(BizonylatRogzites, &QAction::triggered, this, [this] { run([this] { m_rules->BizonylatRogzites(); }); });
     connect(BizonylatTorles, &QAction::triggered, this, [this] { run([this] { m_rules->BizonylatTorles(); }); });
     connect(MindenSzamla, &QAction::toggled, this, [this](bool on) { run([this, on] { m_rules->setMindenSzamla(on); }); });
     connect(PartnerButton, &QToolButton::clicked, this, [this] { platform::ui::runAction([this] { PartnerValasztas(); }); });

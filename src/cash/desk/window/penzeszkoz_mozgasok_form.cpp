@@ -23,6 +23,7 @@
 #include "data/ini_funct_text.h"
 #include "data/message_box.h"
 #include "data/pick_contract.h"
+#include "data/pick_documents.h"
 #include "data/pick_reference.h"
 #include "data/services.h"
 #include "platform/report/data_source.h"
@@ -297,7 +298,7 @@ void Tpenzeszkoz_mozgasokForm::KapcsolodoBizonylatExecute()
         IniFunct::PrintBizonylat(req);
         return;
     }
-    if (s->szallitoi_szamlak_kod != 0) master::showNotYetAvailable();
+    if (s->szallitoi_szamlak_kod != 0) pick::SzallitoiSzamlaPicker::pick(m_rules.SzallitoiSzamlaKeres(*s));
 }
 
 void Tpenzeszkoz_mozgasokForm::TorlesExecute()

@@ -12,10 +12,13 @@
 
 #include "cash/desk/penztarbizonylat_nyomtatas.h"
 #include "data/dm.h"
+#include "data/ini_funct_settings.h"
+#include "data/services.h"
 #include "platform/report/painter.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/printer.h"
+#include "printing/print_settings.h"
 
 namespace cash {
 
@@ -26,11 +29,17 @@ void PrintPenztarbizonylatDirect(TDM& dm, int irany, const QString& szam)
     rep.Mod = 1;
     rep.Bizonylatszam = szam;
     if (rep.Elokeszites() == 0) return;
+    printing::PrintOutput& out = app::services().printOutput ? *app::services().printOutput : printing::defaultPrintOutput();
     platform::report::PrintJob job;
     job.documentName = QStringLiteral("Pénztárbizonylat ") + szam;
+    // The workstation's general printer when it is installed, else the
+    // system's default one.
+    const QString wanted = IniFunct::MainTable.Printer;
+    if (printing::printerIndex(out.installedPrinters(), wanted) >= 0) job.printerName = wanted;
     QString error;
-    if (!platform::report::printDocument(rep.report().layout(), job, &error))
-        throw std::runtime_error(error.isEmpty() ? std::string("printer") : error.toStdString());
+    if (!out.print(rep.report().layout(), job, &error))
+        throw std::runtime_error(error.isEmpty() ? std::string("Nincs beállított nyomtató, vagy hibás...!")
+                                                 : error.toStdString());
 }
 
 void PreviewPenztarbizonylat(TDM& dm, int irany, const QString& szam)

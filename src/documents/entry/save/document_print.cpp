@@ -3,6 +3,7 @@
 
 #include <QtCore/QScopeGuard>
 
+#include "data/cash_service.h"
 #include "data/dm.h"
 #include "data/ini_funct_print.h"
 #include "documents/entry/session/document_session.h"
@@ -71,7 +72,7 @@ void DocumentSession::Utolso_bizonylat_es_penztarbiz_nyomtatas(const TBizonylat&
         && platform::ui::confirm(QStringLiteral("Nyomtat még egy példányt az Átadási jegyzékből?"),
                                  platform::ui::dialogCaption()))
         IniFunct::PrintBizonylat({.kod = Bizonylat.kod, .role = role});
-    m_dm.Print_Penztarbizonylat(UtolsoPenztarIrany, UtolsoPenztarBizonylatszam);
+    dmcash::Print_PenztarbizonylatRogzitve(m_dm, UtolsoPenztarIrany, UtolsoPenztarBizonylatszam);
 }
 
 void DocumentSession::PrevExecute()

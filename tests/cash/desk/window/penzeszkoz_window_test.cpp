@@ -9,7 +9,11 @@
 
 #include "cash/desk/window/penzeszkoz_form.h"
 #include "cash/desk/window/penzeszkoz_mozgasok_form.h"
+#include "cash/desk/window/penztarbizonylat_nyomtatas_form.h"
+#include "data/ini_funct_settings.h"
+#include "data/pick_documents.h"
 #include "data/services.h"
+#include "printing/print_settings.h"
 #include "platform/ui/typing.h"
 #include "support/firm_fixture.h"
 
@@ -116,6 +120,86 @@ TEST_F(CashWindowTest, TheMovementLinesShowTheChangeOfTheChosenMeans)
     ASSERT_EQ(f.DBGrid1->rowCount(), 2);
     EXPECT_EQ(f.DBGrid1->item(0, 4)->text(), "500.00");
     f.close();
+}
+
+TEST_F(CashWindowTest, ASupplierInvoiceRowOpensTheSupplierInvoiceRegisterOnThatInvoice)
+{
+    exec("INSERT INTO szallitoi_szamlak (kod, bizonylatszam, partner_kod, kelte, brutto_vegosszeg) VALUES "
+         "(7, 'SZ-2023/11', 10, current_date - 400, 5000), (8, 'SZ-2024/01', 10, current_date - 30, 800)");
+    exec("INSERT INTO penzeszkoz_iktato (datum, forras_penzeszkoz, cel_penzeszkoz, osszeg, partner_kod, "
+         "szallitoi_szamlak_kod, bizonylatszam) VALUES (current_date, 1, 0, -800, 10, 8, 'SZ-2024/01')");
+    QList<pick::PickRequest> asked;
+    app::services().picker<pick::SzallitoiSzamlaPicker>() = std::make_shared<pick::FunctionPicker>(
+        [&](const pick::PickRequest& r) {
+            asked << r;
+            return pick::PickResult{};
+        });
+    cash::Tpenzeszkoz_mozgasokForm f(dm());
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.szuro.peszk = 1;
+    f.FrissitExecute();
+    ASSERT_EQ(f.DBGrid1->rowCount(), 1);
+    f.DBGrid1->setCurrentCell(0, 0);
+    ASSERT_TRUE(f.KapcsolodoBizonylat->isEnabled());
+    f.KapcsolodoBizonylat->trigger();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].KeresettKod, 8);
+    // From the earliest supplier invoice to today, the invoice's own number.
+    EXPECT_EQ(asked[0].presets.value("datum1").toDate(), QDate::currentDate().addDays(-400));
+    EXPECT_EQ(asked[0].presets.value("datum2").toDate(), QDate::currentDate());
+    EXPECT_EQ(asked[0].presets.value("bizonylatszam").toString(), "SZ-2024/01");
+    app::services().pickers.clear();
+    f.close();
+}
+
+// The pages a print sends and the printer it names; the printers it
+// reports installed are the test's.
+class RecordedOutput : public printing::PrintOutput {
+public:
+    QStringList installedPrinters() const override { return installed; }
+    bool print(const platform::report::Document& doc, const platform::report::PrintJob& job, QString* error) override
+    {
+        if (fail) {
+            *error = QStringLiteral("Nincs papír");
+            return false;
+        }
+        QString text;
+        for (const auto& page : doc.pages) text += page.textLines().join(u'\n');
+        jobs << std::make_pair(job.printerName, text);
+        return true;
+    }
+    QStringList installed;
+    bool fail = false;
+    QList<std::pair<QString, QString>> jobs;
+};
+
+TEST_F(CashWindowTest, AVoucherPrintsStraightToTheWorkstationsPrinterOrTheSystemsDefault)
+{
+    exec("INSERT INTO penzeszkoz_iktato (datum, forras_penzeszkoz, cel_penzeszkoz, osszeg, partner_kod, "
+         "penztar_bizonylat_irany, penztar_bizonylat) VALUES (current_date, 0, 1, 1500, 10, 1, 'B2024/0000009')");
+    RecordedOutput out;
+    out.installed = {"PDF", "Pénztár"};
+    app::services().printOutput = &out;
+    struct Restore {
+        ~Restore()
+        {
+            app::services().printOutput = nullptr;
+            IniFunct::MainTable.Printer.clear();
+        }
+    } restore;
+    IniFunct::MainTable.Printer = "Pénztár";
+    cash::PrintPenztarbizonylatDirect(dm(), 1, "B2024/0000009");
+    IniFunct::MainTable.Printer = "Máshol";
+    cash::PrintPenztarbizonylatDirect(dm(), 1, "B2024/0000009");
+    ASSERT_EQ(out.jobs.size(), 2);
+    EXPECT_EQ(out.jobs[0].first, "Pénztár");
+    EXPECT_EQ(out.jobs[1].first, ""); // not installed: the system's default
+    EXPECT_TRUE(out.jobs[0].second.contains("B2024/0000009")) << out.jobs[0].second.toStdString();
+    EXPECT_TRUE(out.jobs[0].second.contains("Vevő Kft.")) << out.jobs[0].second.toStdString();
+    // A printer that fails says so to the caller.
+    out.fail = true;
+    EXPECT_THROW(cash::PrintPenztarbizonylatDirect(dm(), 1, "B2024/0000009"), std::runtime_error);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <QtCore/QScopeGuard>
 
+#include "data/services.h"
 #include "data/z_query.h"
 #include "documents/registers/szallitoi_szamlak.h"
 #include "platform/decimal/decimal.h"
@@ -230,6 +231,25 @@ TEST_F(SzallitoiSzamlakTest, ImmediatePaymentByTheAccountsSetting)
                       QStringLiteral("%1|1270|21").arg(e.irany));
         }
     }
+}
+
+TEST_F(SzallitoiSzamlakTest, APrinterFailingAfterThePaymentKeepsThePaymentAndSaysSo)
+{
+    dm().ExecSQL(QStringLiteral("UPDATE penzeszkoz_nevek SET penztarbiz_kezeles_azonnaliszamla_eseten = 5 WHERE kod = 21"));
+    dm().CloseLookup(QStringLiteral("penzeszkoz_nevek"));
+    const auto before = app::services().voucherPrinter;
+    app::services().voucherPrinter = [](int, const QString&) { throw std::runtime_error("nincs papír"); };
+    auto restore = qScopeGuard([&] { app::services().voucherPrinter = before; });
+    SzallitoiSzamlak r(dm());
+    SzallitoiSzamla sz = szamla(QStringLiteral("P-NYOMTATO"));
+    m_boxes.expect({QStringLiteral("A pénztárbizonylat rögzítve, de nem sikerült kinyomtatni: nincs papír"),
+                    DialogButton::Ok, platform::ui::ScriptedDialogService::Match::Contains, {}});
+    ASSERT_TRUE(r.Rogzites(sz, true));
+    EXPECT_EQ(ertek(QStringLiteral("SELECT count(*) FROM penzeszkoz_iktato WHERE szallitoi_szamlak_kod = $1 "
+                                   "AND penztar_bizonylat_irany = -1 AND penztar_bizonylat <> ''"),
+                    {sz.kod})
+                  .toInt(),
+              1);
 }
 
 TEST_F(SzallitoiSzamlakTest, DeleteAsksForTheMovementsAndARefusalKeepsThem)
