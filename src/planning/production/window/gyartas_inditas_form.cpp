@@ -1,5 +1,6 @@
 #include "planning/production/window/gyartas_inditas_form.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QComboBox>
@@ -13,6 +14,7 @@
 #include "data/dm.h"
 #include "data/dm_info_records.h"
 #include "data/pick_contract.h"
+#include "data/windows/progress_form.h"
 #include "planning/production/window/gyartas_szukseglet_form.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -259,7 +261,24 @@ void TGyartas_inditasForm::InditasExecute()
         reset();
         return;
     }
-    const GyartasEredmeny e = g.futtat(l, sz);
+    // The progress window is up before the run's transaction begins; from
+    // inside it only moves (nothing there waits for the user).
+    TProgress_Form& progress = Progress_Form();
+    progress.show();
+    progress.SetHeading(GyartasInditas::elsoFejlec(l));
+    progress.DuckInit(int(sz.sorok().size()));
+    GyartasEredmeny e;
+    {
+        const auto rejt = qScopeGuard([] { Progress_Form().hide(); });
+        e = g.futtat(l, sz, [](const QString& fejlec, int sor, int sorok) {
+            TProgress_Form& p = Progress_Form();
+            if (p.Heading() != fejlec || p.Count() != sorok) {
+                p.SetHeading(fejlec);
+                p.DuckInit(sorok);
+            }
+            p.DuckRepaint(sor);
+        });
+    }
     if (!e.sikeres) {
         // The sheet stays for correction.
         if (!e.uzenet.isEmpty()) platform::ui::showMessage(e.uzenet, e.cim);
