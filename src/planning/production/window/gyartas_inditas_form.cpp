@@ -1,8 +1,11 @@
 #include "planning/production/window/gyartas_inditas_form.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QScopeGuard>
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QWindow>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QFormLayout>
@@ -261,10 +264,15 @@ void TGyartas_inditasForm::InditasExecute()
         reset();
         return;
     }
-    // The progress window is up before the run's transaction begins; from
-    // inside it only moves (nothing there waits for the user).
+    // The progress window comes up before the run's transaction begins;
+    // from inside it is only repainted: no event runs there, so nothing else
+    // reaches the connection while the run holds it.
     TProgress_Form& progress = Progress_Form();
     progress.show();
+    QElapsedTimer fel;
+    fel.start();
+    while (!(progress.windowHandle() && progress.windowHandle()->isExposed()) && fel.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     progress.SetHeading(GyartasInditas::elsoFejlec(l));
     progress.DuckInit(int(sz.sorok().size()));
     GyartasEredmeny e;

@@ -4,8 +4,9 @@
 
 #include <QtGui/QAction>
 #include <QtTest/QTest>
-#include <QtWidgets/QLabel>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QLineEdit>
@@ -224,7 +225,8 @@ TEST_F(ProductionWindow, OperationsOfTheProductKeptByTheNavigator)
     EXPECT_FALSE(f.DBNavigator_muvelet_Post->isEnabled());
 
     // Two operations, each after the last; the list shows the last first.
-    for (const QString& nev : {QStringLiteral("Vágás"), QStringLiteral("Festés")}) {
+    // (Typed keys are plain letters: the test's key map has no accents.)
+    for (const QString& nev : {QStringLiteral("Vagas"), QStringLiteral("Festes")}) {
         QTest::mouseClick(f.DBNavigator_muvelet_Insert, Qt::LeftButton);
         ASSERT_TRUE(f.muveletek().isEditing());
         EXPECT_TRUE(f.DBNavigator_muvelet_Post->isEnabled());
@@ -235,8 +237,8 @@ TEST_F(ProductionWindow, OperationsOfTheProductKeptByTheNavigator)
     }
     EXPECT_EQ(one(QStringLiteral("SELECT string_agg(nev || '=' || sorrend_id, ',' ORDER BY sorrend_id) FROM gyartas_muvelet "
                                  "WHERE kesztermek = 200")),
-              QStringLiteral("Vágás=1,Festés=2"));
-    EXPECT_EQ(column(f.DBGrid_muvelet->model(), 0), (QStringList{QStringLiteral("Festés"), QStringLiteral("Vágás")}));
+              QStringLiteral("Vagas=1,Festes=2"));
+    EXPECT_EQ(column(f.DBGrid_muvelet->model(), 0), (QStringList{QStringLiteral("Festes"), QStringLiteral("Vagas")}));
     EXPECT_EQ(one(QStringLiteral("SELECT leiras FROM _masterlog WHERE muvelet = 'GYÁRTÁS SZÜKSÉGLET' ORDER BY kod DESC LIMIT 1"))
                   .left(39),
               QStringLiteral("Új tétel rögzítve: Asztal <- művelet: F"));
@@ -249,14 +251,14 @@ TEST_F(ProductionWindow, OperationsOfTheProductKeptByTheNavigator)
     QTest::mouseClick(f.DBNavigator_muvelet_Cancel, Qt::LeftButton);
     EXPECT_FALSE(f.muveletek().isEditing());
 
-    // The order is changed in place: "Vágás" goes last.
+    // The order is changed in place: "Vagas" goes last.
     f.DBGrid_muvelet->setCurrentIndex(f.DBGrid_muvelet->model()->index(1, 0));
-    ASSERT_EQ(f.DBEdit_muvelet_nev->text(), QStringLiteral("Vágás"));
+    ASSERT_EQ(f.DBEdit_muvelet_nev->text(), QStringLiteral("Vagas"));
     f.DBEdit_muvelet_sorrend->selectAll();
     QTest::keyClicks(f.DBEdit_muvelet_sorrend, QStringLiteral("3"));
     QTest::mouseClick(f.DBNavigator_muvelet_Post, Qt::LeftButton);
     f.muveletek().Frissit();
-    EXPECT_EQ(column(f.DBGrid_muvelet->model(), 0), (QStringList{QStringLiteral("Vágás"), QStringLiteral("Festés")}));
+    EXPECT_EQ(column(f.DBGrid_muvelet->model(), 0), (QStringList{QStringLiteral("Vagas"), QStringLiteral("Festes")}));
 
     // Another product shows its own (none).
     pickItem(201);
@@ -273,9 +275,9 @@ TEST_F(ProductionWindow, OperationsOfTheProductKeptByTheNavigator)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM gyartas_muvelet")), 2);
     m_boxes.expect(QStringLiteral("Törölhető a kijelölt tétel?"), DialogButton::Yes);
     QTest::mouseClick(f.DBNavigator_muvelet_Delete, Qt::LeftButton);
-    EXPECT_EQ(one(QStringLiteral("SELECT string_agg(nev, ',') FROM gyartas_muvelet")), QStringLiteral("Festés"));
+    EXPECT_EQ(one(QStringLiteral("SELECT string_agg(nev, ',') FROM gyartas_muvelet")), QStringLiteral("Festes"));
     EXPECT_TRUE(one(QStringLiteral("SELECT leiras FROM _masterlog WHERE muvelet = 'GYÁRTÁS SZÜKSÉGLET' ORDER BY kod DESC LIMIT 1"))
-                    .startsWith(QStringLiteral("Törölve: Asztal <- művelet: Vágás")));
+                    .startsWith(QStringLiteral("Törölve: Asztal <- művelet: Vagas")));
     f.close();
     dm().ZConnection.exec(QStringLiteral("DELETE FROM gyartas_muvelet"));
 }
@@ -302,20 +304,6 @@ TEST_F(ProductionWindow, OperationsNeedTheBillOfMaterialsRights)
     dm().ZConnection.exec(QStringLiteral("DELETE FROM gyartas_muvelet"));
 }
 
-// Records the headings the progress window paints.
-class HeadingPaints : public QObject {
-public:
-    QStringList headings;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            const QString h = static_cast<QLabel*>(watched)->text();
-            if (headings.isEmpty() || headings.last() != h) headings << h;
-        }
-        return false;
-    }
-};
-
 TEST_F(ProductionWindow, TheRunShowsItsProgressPerDocumentAndHidesItAfter)
 {
     stockUp();
@@ -331,32 +319,37 @@ TEST_F(ProductionWindow, TheRunShowsItsProgressPerDocumentAndHidesItAfter)
     };
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    HeadingPaints paints;
-    Progress_Form().Label_Fejresz->installEventFilter(&paints);
+    // The headings under which the bar moved while the window was up.
+    QStringList headings;
+    const QMetaObject::Connection moves =
+        QObject::connect(Progress_Form().ProgressBar, &QProgressBar::valueChanged, [&headings](int) {
+            const QString h = Progress_Form().Heading();
+            if (Progress_Form().isVisible() && (headings.isEmpty() || headings.last() != h)) headings << h;
+        });
     pickItem(200);
     f.UjtetelExecute();
     f.InditasExecute();
     EXPECT_EQ(headers(), 7);
-    EXPECT_EQ(paints.headings, (QStringList{kFejlecAnyagMozgatas, kFejlecFelhasznalas, kFejlecKeszletrevetel,
-                                            kFejlecKeszaruMozgatas}))
-        << paints.headings.join(u'|').toStdString();
+    EXPECT_EQ(headings, (QStringList{kFejlecAnyagMozgatas, kFejlecFelhasznalas, kFejlecKeszletrevetel, kFejlecKeszaruMozgatas}))
+        << headings.join(u'|').toStdString();
     // The last document's one line went through.
     EXPECT_EQ(Progress_Form().Count(), 1);
     EXPECT_EQ(Progress_Form().Position(), 1);
     EXPECT_FALSE(Progress_Form().isVisible());
 
     // A run that fails at its first document hides the window too.
-    paints.headings.clear();
+    headings.clear();
     pickItem(200);
     f.UjtetelExecute();
     f.DBGrid1->item(0, 4)->setText(QStringLiteral("50"));
     m_boxes.expect(QStringLiteral("termék nem elérhető"), DialogButton::Ok, platform::ui::ScriptedDialogService::Match::Contains);
     f.InditasExecute();
     EXPECT_EQ(headers(), 7);
-    EXPECT_EQ(paints.headings, QStringList{kFejlecAnyagMozgatas});
+    EXPECT_EQ(headings, QStringList{kFejlecAnyagMozgatas});
     EXPECT_FALSE(Progress_Form().isVisible());
-    Progress_Form().Label_Fejresz->removeEventFilter(&paints);
+    QObject::disconnect(moves);
     EXPECT_EQ(f.DBGrid1->rowCount(), 1);
+    m_boxes.expect(QStringLiteral("Nem rögzített gyártásilap van a panelon, mégis be akarja zárni?"), DialogButton::Yes);
     f.close();
 }
 
