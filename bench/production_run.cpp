@@ -1,5 +1,6 @@
 // A production run in the generated firm: one product whose bill names 40
-// stocked items of warehouse 1 (the busy item 100000 among them), made from
+// stocked goods items of warehouse 1 (the firm's busy item, 100000, is a
+// service item there: it has no stock to move, so it stays out), made from
 // warehouse 1 in a plant of its own and moved on to warehouse 2, so every run
 // posts four documents (40, 40, 1 and 1 lines) under one production number.
 // The program's side explodes the sheet, checks it and posts the run (the
@@ -184,11 +185,9 @@ int main(int argc, char** argv)
         "ON CONFLICT (kod) DO NOTHING;"
         "DELETE FROM gyartas WHERE kesztermek = 200001;"
         "INSERT INTO gyartas (kesztermek, beepulo, mennyiseg) "
-        "SELECT 200001, r.tetel_kod, CASE WHEN r.tetel_kod = 100000 THEN 2 ELSE 1 END FROM tetel_raktar r "
-        "WHERE r.raktar_kod = 1 AND (r.tetel_kod = 100000 OR r.tetel_kod IN ("
-        "  SELECT r2.tetel_kod FROM tetel_raktar r2 JOIN tetel t ON t.kod = r2.tetel_kod "
-        "  WHERE r2.raktar_kod = 1 AND r2.szabad >= 50 AND r2.tetel_kod <> 100000 AND coalesce(t.egyedi, 0) = 0 "
-        "  AND t.tetel_tipus <> 0 AND t.hasznalatban = 1 ORDER BY r2.tetel_kod LIMIT 39));"));
+        "SELECT 200001, r.tetel_kod, 1 FROM tetel_raktar r JOIN tetel t ON t.kod = r.tetel_kod "
+        "WHERE r.raktar_kod = 1 AND r.szabad >= 50 AND coalesce(t.egyedi, 0) = 0 AND t.tetel_tipus <> 0 "
+        "AND t.hasznalatban = 1 ORDER BY r.tetel_kod LIMIT 40;"));
     Firm firm;
     firm.today = QDate::currentDate().toString(Qt::ISODate).toStdString();
     {
@@ -196,22 +195,11 @@ int main(int argc, char** argv)
             "SELECT g.beepulo, g.mennyiseg, t.lang_0000040e, t.afa_kulcs, coalesce(r.szabad, 0) FROM gyartas g "
             "JOIN tetel t ON t.kod = g.beepulo LEFT JOIN tetel_raktar r ON r.tetel_kod = g.beepulo AND r.raktar_kod = 1 "
             "WHERE g.kesztermek = 200001 ORDER BY g.beepulo"));
-        bool busy = false;
-        for (int i = 0; i < r.rowCount(); ++i) {
+        for (int i = 0; i < r.rowCount(); ++i)
             firm.components.push_back({r.asString(i, 0).toStdString(), r.asDecimal(i, 1).toString().toStdString(),
                                        r.asString(i, 2).toStdString(), r.asString(i, 3).toStdString()});
-            if (r.asInteger(i, 0) == 100000) {
-                busy = true;
-                // Every run of both sides takes its two pieces.
-                if (r.asDecimal(i, 4) < platform::Decimal(4 * kRounds)) {
-                    std::printf("FAILED: item 100000 has too little free stock in warehouse 1\n");
-                    return 1;
-                }
-            }
-        }
-        if (int(firm.components.size()) != kComponents || !busy) {
-            std::printf("FAILED: the bill has %d components (busy item: %s), not %d\n", int(firm.components.size()),
-                        busy ? "yes" : "no", kComponents);
+        if (int(firm.components.size()) != kComponents) {
+            std::printf("FAILED: the bill has %d components, not %d\n", int(firm.components.size()), kComponents);
             return 1;
         }
     }

@@ -30,9 +30,10 @@ protected:
 TEST_F(UnitRegisterWiring, TheItemWindowOpensTheUnitsOfItsItemInTheWarehouse)
 {
     const std::string item = sql("SELECT min(kod) FROM tetel WHERE kod <> 0");
-    const std::string warehouse = sql("SELECT min(kod) FROM raktar_nevek WHERE kod <> 0");
+    sql("INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES (7, 'Próba raktár', 1, 1) "
+        "ON CONFLICT (kod) DO NOTHING");
+    const std::string warehouse = "7";
     ASSERT_FALSE(item.empty());
-    ASSERT_FALSE(warehouse.empty());
     const QString name = QString::fromStdString(sql("SELECT lang_0000040e FROM raktar_nevek WHERE kod = " + warehouse));
 
     QString kod, hely;
