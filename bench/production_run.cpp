@@ -291,7 +291,9 @@ int main(int argc, char** argv)
             QStringList keys;
             for (const TBizonylat& d : e.bizonylatok) keys << QString::number(d.kod);
             const QString in = keys.join(u',');
-            if (dm.ZConnection.exec(QStringLiteral("SELECT count(DISTINCT xmin::text) FROM raktar_mozgas_fej WHERE kod IN (%1)")
+            // The lines are written once, by the run's transaction (the
+            // headers take follow-up updates after the commit).
+            if (dm.ZConnection.exec(QStringLiteral("SELECT count(DISTINCT xmin::text) FROM raktar_mozgas WHERE fej_kod IN (%1)")
                                         .arg(in))
                     .asInteger(0, 0)
                 != 1)

@@ -29,11 +29,11 @@ protected:
 
 TEST_F(UnitRegisterWiring, TheItemWindowOpensTheUnitsOfItsItemInTheWarehouse)
 {
-    const std::string item = sql("SELECT min(kod) FROM tetel WHERE kod <> 0");
+    // The window is given the codes as they are; the item need not exist.
+    const std::string item = "900";
     sql("INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES (7, 'Próba raktár', 1, 1) "
         "ON CONFLICT (kod) DO NOTHING");
     const std::string warehouse = "7";
-    ASSERT_FALSE(item.empty());
     const QString name = QString::fromStdString(sql("SELECT lang_0000040e FROM raktar_nevek WHERE kod = " + warehouse));
 
     QString kod, hely;
