@@ -7,6 +7,7 @@
 #include "items/tetel_vonalkod_form.h"
 #include "items/vonalkod_bekeres.h"
 #include "items/vonalkod_form.h"
+#include "planning/shelves/window/tetel_egyed_nyilvantarto_form.h"
 #include "shell/window_registry.h"
 
 namespace shell {
@@ -36,8 +37,16 @@ void wireItemsList(WindowRegistry& reg)
             form.atvesz(t->torzs().szuro);
         form.exec();
     };
-    a.egyedNyilvantarto = [](int, int) {
-        if (auto* form = qobject_cast<QDialog*>(Windows().Window(QStringLiteral("TTetel_egyediForm")))) form->exec();
+    // The item's units in the warehouse, to look at (no pick).
+    a.egyedNyilvantarto = [](int tetelKod, int raktarKod) {
+        auto* form = qobject_cast<planning::shelves::TTetel_egyed_nyilvantartoForm*>(
+            Windows().Window(QStringLiteral("TTetel_egyed_nyilvantartoForm")));
+        if (!form) return;
+        form->TetelKod = tetelKod;
+        form->RaktarKod = raktarKod;
+        form->RmKod = 0;
+        form->KivalasztoMod = false;
+        form->exec();
     };
 }
 

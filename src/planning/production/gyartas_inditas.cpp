@@ -340,6 +340,11 @@ QHash<int, Ertek> tetelErtekek(TDM& dm, int fejKod)
 
 } // namespace
 
+QString GyartasInditas::elsoFejlec(const GyartasLap& lap)
+{
+    return lap.anyagRaktar != lap.uzemRaktar ? kFejlecAnyagMozgatas : kFejlecFelhasznalas;
+}
+
 GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzukseglet& sz,
                                        const std::function<void(const QString&, int, int)>& halad)
 {
@@ -415,7 +420,7 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
                 lap,
                 {kRaktarkozi, lap.raktarakkozottMozgasnem, uzem.Partner_kod, lap.anyagRaktar, lap.uzemRaktar, 0,
                  QStringLiteral("Gyártás során felhasználandó alapanyag bevételezése a gyártóüzem raktárába."),
-                 QStringLiteral("Alapanyag készlet mozgatása folyamatban."),
+                 kFejlecAnyagMozgatas,
                  QStringLiteral(") mennyiségben a forrásraktárból!")},
                 anyagok);
         // B: their consumption in the plant.
@@ -423,7 +428,7 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
             lap,
             {kRaktariKiadas, lap.felhasznalasMozgasnem, tulajdonosPartner.toInt(), lap.uzemRaktar, 0, kp,
              QStringLiteral("Gyártáshoz felhasznált anyagok kivételezés a gyártóüzem raktárából."),
-             QStringLiteral("Anyagfelhasználás könyvelése folyamatban."),
+             kFejlecFelhasznalas,
              QStringLiteral(") mennyiségben a gyártóüzem raktárából!")},
             anyagok);
         mentett << b;
@@ -474,14 +479,14 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
         mentett << futas.epit(lap,
                               {kRaktariBevet, lap.keszletrevetelMozgasnem, tulajdonosPartner.toInt(), 0,
                                lap.uzemRaktar, kp, QStringLiteral("Gyártott tételek bevételezése a gyártóüzem raktárába."),
-                               QStringLiteral("Gyártott tételek készletrevétele folyamatban."), QString()},
+                               kFejlecKeszletrevetel, QString()},
                               cSorok);
         // D: the products on to the finished-goods warehouse.
         if (lap.keszaruRaktar != lap.uzemRaktar)
             mentett << futas.epit(lap,
                                   {kRaktarkozi, lap.raktarakkozottMozgasnem, uzem.Partner_kod, lap.uzemRaktar,
                                    lap.keszaruRaktar, 0, QStringLiteral("Gyártott készáru bevételezése a célraktárába."),
-                                   QStringLiteral("Készáru mozgatása folyamatban."),
+                                   kFejlecKeszaruMozgatas,
                                    QStringLiteral(") mennyiségben a gyártóüzem raktárában!")},
                                   termekek);
         tx.commit();

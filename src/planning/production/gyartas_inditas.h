@@ -54,6 +54,12 @@ struct Valasztek {
     QString nev;
 };
 
+// The progress headings of the run's four documents, in posting order.
+inline const QString kFejlecAnyagMozgatas = QStringLiteral("Alapanyag készlet mozgatása folyamatban.");
+inline const QString kFejlecFelhasznalas = QStringLiteral("Anyagfelhasználás könyvelése folyamatban.");
+inline const QString kFejlecKeszletrevetel = QStringLiteral("Gyártott tételek készletrevétele folyamatban.");
+inline const QString kFejlecKeszaruMozgatas = QStringLiteral("Készáru mozgatása folyamatban.");
+
 struct GyartasEredmeny {
     bool sikeres = false;
     QString uzenet;                    // the failure's text and title
@@ -88,8 +94,11 @@ public:
     // The requirement of the sheet, exploded, for the requirement window.
     void szukseglet(const GyartasLap& lap, GyartasSzukseglet& sz);
 
+    // The heading of the run's first document (the materials' transfer, or
+    // their consumption when they are taken in the plant).
+    static QString elsoFejlec(const GyartasLap& lap);
     // Posts the run. `halad` gets the phase heading, the row and the row
-    // count. Prints the saved documents after the commit when the user's
+    // count; it runs inside the run's transaction, so it only shows. Prints the saved documents after the commit when the user's
     // setting asks. Throws nothing: a failure rolls everything back and
     // comes back as the result.
     GyartasEredmeny futtat(const GyartasLap& lap, const GyartasSzukseglet& sz,

@@ -1,6 +1,7 @@
 #include "planning/production/gyartas_szukseglet_lista.h"
 
 #include "data/dm.h"
+#include "data/temp_folder.h"
 #include "platform/db/result.h"
 
 using platform::Decimal;
@@ -51,6 +52,8 @@ QList<SzuksegletListaSor> GyartasSzuksegletLista::sorok(const SzuksegletListaSzu
         "LEFT JOIN tetel_raktar br ON br.tetel_kod = b.kod AND br.raktar_kod = $1 "
         "WHERE ($2 = 0 OR gy.kesztermek = $2) AND ($3 = 0 OR gy.beepulo = $3) ORDER BY ")
         + QString::fromLatin1(kSorrendek[sorrend]) + QStringLiteral(", gy.kod");
+    // The statement the list sent last stays in the temporary folder.
+    IniFunct::WriteTempText(QStringLiteral("Gyartas_szukseglet_listaForm_BeepulesZReadOnlyQuery.sql"), sql.toUtf8(), true);
     const platform::db::Result r = m_dm.ZConnection.execPrepared(sql, {szuro.raktar, kesztermek, beepulo});
     QList<SzuksegletListaSor> out;
     for (int i = 0; i < r.rowCount(); ++i) {

@@ -2,9 +2,13 @@
 
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
 #include "data/dm_info_records.h"
@@ -12,8 +16,10 @@
 #include "planning/production/gyartas_kozos.h"
 #include "planning/production/gyartas_torzs.h"
 #include "platform/db/db_error.h"
+#include "platform/db/result.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/widgets/dataset_model.h"
 #include "platform/widgets/field_binder.h"
 
 using master::MasterProfile;
@@ -60,6 +66,26 @@ MasterProfile TGyartasForm::Profile()
                                      {QStringLiteral("sor2"), QStringLiteral("2. sor")},
                                      {QStringLiteral("sor3"), QStringLiteral("3. sor")},
                                      {QStringLiteral("sor4"), QStringLiteral("4. sor")}});
+    return p;
+}
+
+MasterProfile TGyartasForm::MuveletProfile()
+{
+    MasterProfile p;
+    p.formName = QStringLiteral("GyartasForm_muvelet");
+    p.caption = QStringLiteral("Gyártás szükséglet lista");
+    p.queryName = QStringLiteral("Gyartas_muveletZQuery");
+    p.sql = {QStringLiteral("select *"), QStringLiteral("  from gyartas_muvelet"),
+             QStringLiteral("  where kesztermek = :kesztermek"), QStringLiteral("  order by sorrend_id DESC, kod DESC")};
+    p.table = QStringLiteral("gyartas_muvelet");
+    p.rightsKey = QStringLiteral("szuksg");
+    p.logCategory = kGyartasNaplo;
+    p.mandatory = {{QStringLiteral("nev"), QStringLiteral("A művelet neve nem maradhat üresen!")}};
+    p.laterForm = true;
+    p.keepEditOnPostError = true;
+    p.firstField = QStringLiteral("nev");
+    p.columns = master::gridColumns({{QStringLiteral("nev"), QStringLiteral("Művelet")},
+                                     {QStringLiteral("sorrend_id"), QStringLiteral("Sorrend")}});
     return p;
 }
 
@@ -147,6 +173,106 @@ TGyartasForm::TGyartasForm(QWidget* parent, platform::db::Connection* conn)
     DBEdit_mennyiseg->setObjectName(QStringLiteral("DBEdit_mennyiseg"));
     platform::ui::bindLineEdit(DBEdit_mennyiseg, &q, QStringLiteral("mennyiseg"));
     addEditRow(QStringLiteral("Mennyiség:"), DBEdit_mennyiseg, QStringLiteral("mennyiseg"));
+
+    buildMuveletek(fej);
+}
+
+void TGyartasForm::buildMuveletek(QWidget* host)
+{
+    master::MasterHooks h;
+    h.beforeOpen = [this](master::MasterEditor&, platform::db::Query& q) {
+        q.setParam(QStringLiteral("kesztermek"), KeszTermekKod);
+    };
+    // A new operation goes after the product's last one.
+    h.newRecord = [this](master::MasterEditor& ed) {
+        const platform::db::Result r = ed.connection().exec(
+            QStringLiteral("SELECT coalesce(max(sorrend_id), 0) + 1 FROM gyartas_muvelet WHERE kesztermek = $1"),
+            {KeszTermekKod});
+        ed.query().fieldByName(QStringLiteral("kesztermek")).setValue(KeszTermekKod);
+        ed.query().fieldByName(QStringLiteral("nev")).setValue(QString());
+        ed.query().fieldByName(QStringLiteral("sorrend_id")).setValue(r.rowCount() ? r.asInteger(0, 0) : 1);
+    };
+    h.logText = [this](Dataset& ds) {
+        return tetelNev(int(ds.fieldByName(QStringLiteral("kesztermek")).asInteger())) + QStringLiteral(" <- művelet: ")
+            + ds.fieldByName(QStringLiteral("nev")).asString() + QStringLiteral("; ")
+            + ds.fieldByName(QStringLiteral("kod")).asString();
+    };
+    m_muveletek = std::make_unique<master::MasterEditor>(MuveletProfile(), std::move(h), &editor().connection(), this);
+    TZQuery& q = m_muveletek->query();
+
+    auto* box = new QWidget(host);
+    box->setObjectName(QStringLiteral("Panel_muvelet"));
+    auto* bl = new QVBoxLayout(box);
+    bl->setContentsMargins(0, 0, 0, 0);
+    DBGrid_muvelet = new QTableView(box);
+    DBGrid_muvelet->setObjectName(QStringLiteral("DBGrid_muvelet"));
+    DBGrid_muvelet->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid_muvelet->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid_muvelet->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid_muvelet->verticalHeader()->hide();
+    DBGrid_muvelet->setMaximumHeight(120);
+    auto* model = new platform::ui::DatasetModel(&q, DBGrid_muvelet);
+    model->setColumns(m_muveletek->profile().columns);
+    DBGrid_muvelet->setModel(model);
+    model->followCurrent(DBGrid_muvelet->selectionModel());
+    bl->addWidget(DBGrid_muvelet);
+
+    auto* nav = new QHBoxLayout;
+    auto gomb = [&](QToolButton*& b, const char* name, const QString& text, const QString& tip,
+                    std::function<void()> run) {
+        b = new QToolButton(box);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(text);
+        b->setToolTip(tip);
+        nav->addWidget(b);
+        connect(b, &QToolButton::clicked, this, platform::ui::guarded(std::move(run)));
+    };
+    gomb(DBNavigator_muvelet_Insert, "DBNavigator_muvelet_Insert", QStringLiteral("+"), QStringLiteral("Új művelet"),
+         [this] {
+             m_muveletek->Ujtetel();
+             DBEdit_muvelet_nev->setFocus();
+         });
+    gomb(DBNavigator_muvelet_Delete, "DBNavigator_muvelet_Delete", QStringLiteral("-"), QStringLiteral("Törlés"),
+         [this] { m_muveletek->Torles(); });
+    gomb(DBNavigator_muvelet_Post, "DBNavigator_muvelet_Post", QStringLiteral("✓"), QStringLiteral("Rögzítés"),
+         [this] { m_muveletek->Rogzites(); });
+    gomb(DBNavigator_muvelet_Cancel, "DBNavigator_muvelet_Cancel", QStringLiteral("✗"), QStringLiteral("Visszavonás"),
+         [this] { m_muveletek->Visszavonas(); });
+    gomb(DBNavigator_muvelet_Refresh, "DBNavigator_muvelet_Refresh", QStringLiteral("↻"), QStringLiteral("Frissítés"),
+         [this] { m_muveletek->Frissit(); });
+    nav->addStretch(1);
+    bl->addLayout(nav);
+
+    auto* mezok = new QFormLayout;
+    DBEdit_muvelet_nev = new QLineEdit(box);
+    DBEdit_muvelet_nev->setObjectName(QStringLiteral("DBEdit_muvelet_nev"));
+    DBEdit_muvelet_nev->setMaxLength(50);
+    platform::ui::bindLineEdit(DBEdit_muvelet_nev, &q, QStringLiteral("nev"));
+    DBEdit_muvelet_sorrend = new QLineEdit(box);
+    DBEdit_muvelet_sorrend->setObjectName(QStringLiteral("DBEdit_muvelet_sorrend"));
+    platform::ui::bindLineEdit(DBEdit_muvelet_sorrend, &q, QStringLiteral("sorrend_id"));
+    mezok->addRow(QStringLiteral("Művelet:"), DBEdit_muvelet_nev);
+    mezok->addRow(QStringLiteral("Sorrend:"), DBEdit_muvelet_sorrend);
+    bl->addLayout(mezok);
+    host->layout()->addWidget(box);
+
+    connect(m_muveletek.get(), &master::MasterEditor::editingChanged, this, [this] { muveletAllapot(); });
+    connect(m_muveletek.get(), &master::MasterEditor::listOpened, this, [this] { muveletAllapot(); });
+    connect(m_muveletek.get(), &master::MasterEditor::focusField, this, [this](const QString& field) {
+        if (field == QLatin1String("nev")) DBEdit_muvelet_nev->setFocus();
+    });
+    muveletAllapot();
+}
+
+void TGyartasForm::muveletAllapot()
+{
+    const bool szerkeszt = m_muveletek->isEditing();
+    const bool van = m_muveletek->query().isActive() && !m_muveletek->query().isEmpty();
+    DBNavigator_muvelet_Insert->setEnabled(!szerkeszt && KeszTermekKod != 0);
+    DBNavigator_muvelet_Delete->setEnabled(!szerkeszt && van);
+    DBNavigator_muvelet_Post->setEnabled(szerkeszt);
+    DBNavigator_muvelet_Cancel->setEnabled(szerkeszt);
+    DBNavigator_muvelet_Refresh->setEnabled(!szerkeszt);
 }
 
 void TGyartasForm::setTermek(int kod)
@@ -156,6 +282,25 @@ void TGyartasForm::setTermek(int kod)
     editor().query().close();
     editor().query().setParam(QStringLiteral("kesztermek"), KeszTermekKod);
     editor().query().open();
+    // The product's operations follow it; a change not posted is given up.
+    m_muveletek->Visszavonas();
+    m_muveletek->query().close();
+    m_muveletek->query().open();
+    muveletAllapot();
+}
+
+void TGyartasForm::done(int result)
+{
+    bool mayClose = true;
+    if (!platform::ui::runAction([&] { mayClose = m_muveletek->canClose(); })) mayClose = !m_muveletek->isEditing();
+    if (!mayClose) return;
+    MasterWindow::done(result);
+}
+
+void TGyartasForm::FormClose()
+{
+    m_muveletek->close();
+    MasterWindow::FormClose();
 }
 
 void TGyartasForm::FormShow()

@@ -1,7 +1,11 @@
 #include "planning/production/window/gyartas_inditas_form.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QScopeGuard>
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QWindow>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QFormLayout>
@@ -13,6 +17,7 @@
 #include "data/dm.h"
 #include "data/dm_info_records.h"
 #include "data/pick_contract.h"
+#include "data/windows/progress_form.h"
 #include "planning/production/window/gyartas_szukseglet_form.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -259,7 +264,29 @@ void TGyartas_inditasForm::InditasExecute()
         reset();
         return;
     }
-    const GyartasEredmeny e = g.futtat(l, sz);
+    // The progress window comes up before the run's transaction begins;
+    // from inside it is only repainted: no event runs there, so nothing else
+    // reaches the connection while the run holds it.
+    TProgress_Form& progress = Progress_Form();
+    progress.show();
+    QElapsedTimer fel;
+    fel.start();
+    while (!(progress.windowHandle() && progress.windowHandle()->isExposed()) && fel.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    progress.SetHeading(GyartasInditas::elsoFejlec(l));
+    progress.DuckInit(int(sz.sorok().size()));
+    GyartasEredmeny e;
+    {
+        const auto rejt = qScopeGuard([] { Progress_Form().hide(); });
+        e = g.futtat(l, sz, [](const QString& fejlec, int sor, int sorok) {
+            TProgress_Form& p = Progress_Form();
+            if (p.Heading() != fejlec || p.Count() != sorok) {
+                p.SetHeading(fejlec);
+                p.DuckInit(sorok);
+            }
+            p.DuckRepaint(sor);
+        });
+    }
     if (!e.sikeres) {
         // The sheet stays for correction.
         if (!e.uzenet.isEmpty()) platform::ui::showMessage(e.uzenet, e.cim);

@@ -44,12 +44,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The printed list: through the list-report engine, layout 99.
+    void jelentes(const SzuksegletListaSzuro& s);
     void termekValasztas();
     void beepuloValasztas();
     void allapot();
     int m_termek = 0;
     int m_beepulo = 0;
     QList<SzuksegletListaSor> m_sorok;
+    QStringList m_nevsorok; // the captions of the item's extra name lines
 };
 
 } // namespace planning::production

@@ -1,6 +1,9 @@
 // The list of runs and their revocation, the requirement list, and the
 // items a bill names kept.
 
+#include <QtCore/QFile>
+
+#include "data/temp_folder.h"
 #include "planning/production/gyartas_lista.h"
 #include "planning/production/gyartas_szukseglet_lista.h"
 #include "planning/production/gyartas_torzs.h"
@@ -147,6 +150,10 @@ TEST_F(ListTest, RequirementListAgainstTheWarehousesFreeStock)
                               s.piros() ? QStringLiteral("!") : QString());
         EXPECT_EQ(sorok.join(u' ').toStdString(), c.sorok) << c.nev;
     }
+    // The statement sent last is kept in the temporary folder.
+    QFile sql(IniFunct::GetTempDir() + QStringLiteral("Gyartas_szukseglet_listaForm_BeepulesZReadOnlyQuery.sql"));
+    ASSERT_TRUE(sql.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(sql.readAll()).contains(QStringLiteral("FROM gyartas gy")));
     EXPECT_EQ(GyartasSzuksegletLista::ellenoriz(SzuksegletListaSzuro{}), QStringLiteral("A listához meg kell adni egy raktárat!"));
     EXPECT_TRUE(GyartasSzuksegletLista::ellenoriz(mind).isEmpty());
 }
