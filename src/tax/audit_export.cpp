@@ -1,5 +1,6 @@
 #include "tax/audit_export.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QSaveFile>
 
 #include "data/dm.h"
@@ -70,6 +71,41 @@ TXMLSzamlakibocsato_tipus issuer(platform::db::Connection& conn)
     k.ev_nyilv_tart_szam = nonEmpty(8);
     k.ev_neve = nonEmpty(9);
     return k;
+}
+
+// The VAT groups of every invoice, each invoice's ordered by its key, read
+// by one statement for all the exported headers (`keys`, one per invoice).
+void addVatGroups(platform::db::Connection& conn, const std::vector<qlonglong>& keys,
+                  std::vector<TXMLSzamla_tipus>& invoices)
+{
+    if (keys.empty()) return;
+    QHash<qlonglong, size_t> byKey;
+    byKey.reserve(qsizetype(keys.size()));
+    QByteArray list = "{";
+    for (size_t i = 0; i < keys.size(); ++i) {
+        byKey.insert(keys[i], i);
+        if (i > 0) list += ',';
+        list += QByteArray::number(keys[i]);
+    }
+    list += '}';
+    const platform::db::Result vat = conn.exec(
+        QStringLiteral("SELECT rm.fej_kod, rm.afakulcs, max(ak.afakulcs) AS afa, sum(rm.brutto_arbevetel) AS brutto_arbevetel, "
+                       "sum(rm.netto_arbevetel) AS netto_arbevetel, "
+                       "sum(rm.brutto_arbevetel - rm.netto_arbevetel) AS afa_arbevetel "
+                       "FROM raktar_mozgas rm LEFT JOIN afa_kulcs ak ON ak.kod = rm.afakulcs "
+                       "WHERE rm.fej_kod = ANY (CAST($1 AS integer[])) "
+                       "GROUP BY rm.fej_kod, rm.afakulcs ORDER BY rm.fej_kod, rm.afakulcs"),
+        {QString::fromLatin1(list)});
+    for (int v = 0; v < vat.rowCount(); ++v) {
+        const auto it = byKey.constFind(vat.asInteger(v, 0));
+        if (it == byKey.constEnd()) continue;
+        TXMLAfarovat_tipus a;
+        a.nettoar = decimal_tipus(vat.value(v, 4));
+        a.adokulcs = decimal_tipus(vat.value(v, 2));
+        a.adoertek = decimal_tipus(vat.value(v, 5));
+        a.bruttoar = decimal_tipus(vat.value(v, 3));
+        invoices[*it].osszesites.afarovat.push_back(std::move(a));
+    }
 }
 
 bool cashAccounting(platform::db::Connection& conn)
@@ -199,8 +235,10 @@ TXMLSzamlak_tipus BuildAuditExport(TDM& dm, const AuditSelection& sel, const QDa
     PrepareAuditQuery(count, sel);
     dumpStatement(count);
 
+    // Every selected header has at least one row of the line statement (its
+    // joins are outer ones), so the headers counted are the invoices cut from
+    // it: the count's statement is written out with the other but not run.
     const platform::db::Result r = run(conn, lines);
-    const platform::db::Result c = run(conn, count);
     step(QStringLiteral("Adatok előkészítése"), 2, 5);
 
     const auto col = [&](const char* name) { return r.requireColumn(QLatin1String(name)); };
@@ -216,7 +254,6 @@ TXMLSzamlak_tipus BuildAuditExport(TDM& dm, const AuditSelection& sel, const QDa
 
     TXMLSzamlak_tipus doc;
     doc.export_datuma = DateText(today);
-    doc.export_szla_db = c.rowCount() > 0 ? c.asString(0, 0) : QStringLiteral("0");
     const int rows = r.rowCount();
     if (sel.byNumber) {
         doc.kezdo_ido = rows > 0 && !r.isNull(0, cKelte) ? DateText(r.asDate(0, cKelte)) : QString();
@@ -231,17 +268,12 @@ TXMLSzamlak_tipus BuildAuditExport(TDM& dm, const AuditSelection& sel, const QDa
     const TXMLSzamlakibocsato_tipus kibocsato = issuer(conn);
     const bool penzforgelsz = cashAccounting(conn);
     const QString heading = QStringLiteral("Számlák másolása a NAV adatformátumba...");
-    const QString vatSql = QStringLiteral(
-        "SELECT rm.afakulcs, max(ak.afakulcs) AS afa, sum(rm.brutto_arbevetel) AS brutto_arbevetel, "
-        "sum(rm.netto_arbevetel) AS netto_arbevetel, sum(rm.brutto_arbevetel - rm.netto_arbevetel) AS afa_arbevetel "
-        "FROM raktar_mozgas rm LEFT JOIN afa_kulcs ak ON ak.kod = rm.afakulcs "
-        "WHERE rm.fej_kod = $1 GROUP BY rm.afakulcs ORDER BY rm.afakulcs");
     const auto date = [&](int row, int column) { return r.isNull(row, column) ? QString() : DateText(r.asDate(row, column)); };
 
-    doc.szamla.reserve(size_t(std::max(0, c.rowCount() > 0 ? int(c.asInteger(0, 0)) : 0)));
+    std::vector<qlonglong> keys; // the header key of each invoice, in file order
     int row = 0;
     while (row < rows) {
-        step(heading + u'\r' + QString::number(row + 1) + u'/' + QString::number(rows), row + 1, rows);
+        if (progress) step(heading + u'\r' + QString::number(row + 1) + u'/' + QString::number(rows), row + 1, rows);
         const qlonglong kod = r.asInteger(row, cKod);
         TXMLSzamla_tipus s;
         s.fejlec.szlasorszam = text(r, row, cSzam);
@@ -279,17 +311,11 @@ TXMLSzamlak_tipus BuildAuditExport(TDM& dm, const AuditSelection& sel, const QDa
         }
         if (!sztorno.isEmpty()) s.modosito_szla.push_back({sztorno});
         s.zaradekok.penzforgelsz = penzforgelsz;
-        const platform::db::Result vat = conn.execPrepared(vatSql, {kod});
-        for (int v = 0; v < vat.rowCount(); ++v) {
-            TXMLAfarovat_tipus a;
-            a.nettoar = decimal_tipus(vat.value(v, 3));
-            a.adokulcs = decimal_tipus(vat.value(v, 1));
-            a.adoertek = decimal_tipus(vat.value(v, 4));
-            a.bruttoar = decimal_tipus(vat.value(v, 2));
-            s.osszesites.afarovat.push_back(std::move(a));
-        }
         doc.szamla.push_back(std::move(s));
+        keys.push_back(kod);
     }
+    doc.export_szla_db = QString::number(doc.szamla.size());
+    addVatGroups(conn, keys, doc.szamla);
     return doc;
 }
 

@@ -372,8 +372,14 @@ LeltarKonyvelesEredmeny LeltarKonyveles::konyvel(const LeltarKonyvelesBeallitas&
                        [&](docbuild::DocumentBuilder& doc, const KonyvelendoSor& s) {
                            TTetelInfo info;
                            m_dm.GetTetelInfo(s.tetelKod, QString(), QString(), QString::number(kRaktariBevet), info);
-                           const TobbletAr ar = tobbletAr(s.utolsobeszerzesiar, info.afa_kulcs_szaz, brutto,
-                                                          arak.value(s.tetelKod, felajanlottAr(s.tetelKod)));
+                           // The answered or proposed price counts only for an item
+                           // without a last purchase price.
+                           Decimal doboz;
+                           if (s.utolsobeszerzesiar.isZero()) {
+                               const auto valasz = arak.constFind(s.tetelKod);
+                               doboz = valasz != arak.constEnd() ? *valasz : felajanlottAr(s.tetelKod);
+                           }
+                           const TobbletAr ar = tobbletAr(s.utolsobeszerzesiar, info.afa_kulcs_szaz, brutto, doboz);
                            const QString mezo = doc.OsszegMezo();
                            std::optional<Decimal> osszeg;
                            if (mezo == QLatin1String("netto_egysegar")) osszeg = ar.netto;

@@ -111,6 +111,10 @@ bool PartnerLimits::KvotaTeszt(bool Force)
 
 bool PartnerLimits::Partner_kp_forgalom_teszt(bool Ask)
 {
+    // Only a document paid on the spot moves cash with the partner: a stock
+    // receipt or issue, a delivery note or an order with the cash method
+    // pays nothing, so it neither adds to the turnover nor goes over it.
+    if (!has(headerInt(m_limitsHeader, "bizonylat_fajta"), KindTrait::ImmediatePayment)) return true;
     const int partner = headerInt(m_limitsHeader, "partner_kod");
     const Decimal forgalom = m_limitsDm.kp_forgalom_honapban_osszesitve(partner, headerDate(m_limitsHeader, "kelte"));
     const Decimal bizonylat = m_limitsHeader.isActive()

@@ -34,7 +34,8 @@ public:
     bool KvotaTeszt(bool Force = false);
     // The month's cash turnover with this document against the legal limit;
     // over it, Ask puts the question (false: the user stops), otherwise a
-    // notice is shown and the answer is true.
+    // notice is shown and the answer is true. A kind not paid on the spot
+    // passes untested.
     bool Partner_kp_forgalom_teszt(bool Ask = false);
     // Forgets the kept quota answer: the next test asks again.
     void forgetCreditQuota()

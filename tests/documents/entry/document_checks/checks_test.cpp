@@ -69,6 +69,16 @@ void korabbiKpSzamla(const char* brutto)
         {QString::fromLatin1(brutto)});
 }
 
+// A cash invoice of 1 400 000 forint to the partner this month, and this
+// document's gross total.
+HeadFn mellettKpSzamla(int brutto)
+{
+    return [brutto](DocumentSession& s) {
+        korabbiKpSzamla("1400000");
+        setHead("brutto_arbevetel_vegosszeg_HUF", QVariant::fromValue(Decimal(brutto)))(s);
+    };
+}
+
 TEST_F(ChecksTest, RefusalsShowTheirMessageAndWriteNothing)
 {
     const std::vector<Case> cases = {
@@ -182,6 +192,12 @@ TEST_F(ChecksTest, BoundaryCasesReachTheWriter)
          }, {}},
         {"cash up to the limit", 5, kKeszpenz, "", setHead("brutto_arbevetel_vegosszeg_HUF", QVariant::fromValue(Decimal(1500000))), {}},
         {"cash over the limit answered Yes", 5, kKeszpenz, "", setHead("brutto_arbevetel_vegosszeg_HUF", QVariant::fromValue(Decimal(1500001))),
+         kHatarKerdes},
+        // A stock receipt in cash pays nothing: no cash limit, whatever the
+        // month's cash invoices with the partner.
+        {"cash stock receipt over the limit", 1, kKeszpenz, "UPDATE partner SET partner_tipus = 3 WHERE kod = 600",
+         mellettKpSzamla(1500001), {}},
+        {"cash invoice over the limit with the month's invoices", 5, kKeszpenz, "", mellettKpSzamla(100001),
          kHatarKerdes},
         {"supplier order without payment method", 11, 0, "UPDATE partner SET partner_tipus = 2 WHERE kod = 600", nullptr,
          {}},

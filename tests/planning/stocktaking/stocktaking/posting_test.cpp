@@ -66,6 +66,31 @@ TEST_F(CountPosting, SurplusAndShortageBecomeAReceiptAndAnIssueAndTheStockTheCou
     EXPECT_TRUE(LeltarLista::olvas(dm().ZConnection, l).isEmpty());
 }
 
+// The posting's documents carry the cash method but move no money: the
+// month's cash limit with the owner's partner is not asked, however large the
+// documents and whatever cash invoices the partner had this month.
+TEST_F(CountPosting, ALargePostingIsNoCashTurnoverWithTheOwnersPartner)
+{
+    dm().ZConnection.exec(QStringLiteral(
+        "INSERT INTO raktar_mozgas_fej (bizonylat_fajta, partner_kod, fizetesmod_kod, kelte, datum, telj_datum, "
+        "forras_raktar_kod, cel_raktar_kod, brutto_arbevetel_vegosszeg_huf) "
+        "VALUES (5, 504, 1, current_date, current_date, current_date, 1, 0, 1400000)"));
+    ASSERT_EQ(dm().kp_forgalom_honapban_osszesitve(504, QDate::currentDate()), Decimal(1400000));
+    receipt(104, Decimal(30000));
+    enter(100, Decimal(20000)); // surplus 20 000 at 80
+    enter(104, Decimal(0));     // shortage 30 000
+    const LeltarKonyvelesEredmeny e = post(normal());
+    ASSERT_EQ(int(e.allapot), int(LeltarKonyvelesEredmeny::Allapot::Kesz)) << e.uzenet.toStdString();
+    ASSERT_EQ(e.bizonylatok.size(), 2);
+    EXPECT_GT(Decimal::parse(one(QStringLiteral("SELECT max(brutto_arbevetel_vegosszeg_huf) FROM raktar_mozgas_fej "
+                                                "WHERE kod IN ($1, $2)"),
+                                 {e.bizonylatok[0].kod, e.bizonylatok[1].kod}))
+                  .value_or(Decimal()),
+              Decimal(1500000));
+    EXPECT_EQ(stock(100), Decimal(20000));
+    EXPECT_EQ(stock(104), Decimal(0));
+}
+
 TEST_F(CountPosting, NothingToPostMakesNoDocument)
 {
     receipt(100, Decimal(5));
