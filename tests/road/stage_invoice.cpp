@@ -4,6 +4,7 @@
 #include "road.h"
 #include "road_print.h"
 
+#include <algorithm>
 #include <map>
 
 #include <QtCore/QDirIterator>
@@ -493,7 +494,16 @@ void StageInvoice(Road& road)
         // voucher of the payment, which the settings print as it is booked
         // (the firm prints receipt vouchers on creation).
         QStringList pdfs;
-        EXPECT_TRUE(waitFor([&] { pdfs = cupsPdfs(since); return pdfs.size() >= 3; }, 60000)) << pdfs.join(u' ').toStdString();
+        // A file shows as soon as the printer starts it: each must also be
+        // whole (readable) before it is looked at.
+        EXPECT_TRUE(waitFor(
+            [&] {
+                pdfs = cupsPdfs(since);
+                return pdfs.size() >= 3
+                       && std::all_of(pdfs.begin(), pdfs.end(), [](const QString& f) { return pdfPages(f) > 0; });
+            },
+            60000))
+            << pdfs.join(u' ').toStdString();
         ASSERT_EQ(pdfs.size(), 3) << pdfs.join(u' ').toStdString();
         {
             const QString voucher = QString::fromStdString(road.scalar(

@@ -205,8 +205,9 @@ TEST_F(CountPosting, AFailureAnywhereLeavesNoDocumentNoNumberAndTheCountRows)
         EXPECT_EQ(int(e.allapot), int(c.allapot)) << e.uzenet.toStdString();
         EXPECT_TRUE(e.bizonylatok.isEmpty());
         EXPECT_FALSE(e.uzenet.isEmpty());
-        if (c.allapot == LeltarKonyvelesEredmeny::Allapot::Hiba)
+        if (c.allapot == LeltarKonyvelesEredmeny::Allapot::Hiba) {
             EXPECT_TRUE(e.uzenet.startsWith(QStringLiteral("A könyvelés nem történt meg"))) << e.uzenet.toStdString();
+        }
         EXPECT_EQ(documents(), docsBefore);
         EXPECT_EQ(counters(), before);
         EXPECT_EQ(countRows(), QStringLiteral("104:3"));
