@@ -107,6 +107,9 @@ QString NumberingService::AddNewBizszam2(int key, bool yearFirst, const QDate& d
     // creates or seeds the row, or answers 0). A waiter on the locked row
     // sees the raised counter when it gets the row, so no number is handed
     // out twice and a rolled-back save gives its number back.
+    // The journal probe is kept a sub-plan (OFFSET 0): as an anti-join the
+    // cached plan, made while the journal was small, looked up the number
+    // among all of the year's rows, which grew with every number given.
     const QString fast = QStringLiteral(
         "WITH u AS (UPDATE szszb_max m SET szam = m.szam + 1"
         " WHERE m.bizonylat_fajta = $1::integer AND m.ev = $3::integer"
@@ -114,7 +117,7 @@ QString NumberingService::AddNewBizszam2(int key, bool yearFirst, const QDate& d
         " WHERE r.kod = $2::integer AND $2::integer <> 0), 0), $2::integer)"
         " AND m.szam > 0 AND (m.bizonylat_fajta = 50 OR m.szam < 9999999)"
         " AND NOT EXISTS (SELECT 1 FROM szszb s WHERE s.bizonylat_fajta = m.bizonylat_fajta"
-        " AND s.raktar_kod = m.raktar_kod AND s.ev = m.ev AND s.szam = m.szam + 1)"
+        " AND s.raktar_kod = m.raktar_kod AND s.ev = m.ev AND s.szam = m.szam + 1 OFFSET 0)"
         " RETURNING m.szam, m.raktar_kod),"
         " j AS (INSERT INTO szszb (bizonylat_fajta, ev, szam, raktar_kod, datum, ido)"
         " SELECT $1::integer, $3::integer, u.szam, u.raktar_kod, current_date, localtime FROM u"
