@@ -139,6 +139,24 @@ TEST_F(Numbering, ANumberOfAnExistingCounterIsOneStatement)
     EXPECT_EQ(one(dm(), "SELECT szam FROM szszb_max WHERE bizonylat_fajta = 5 AND ev = 2024"), "3");
 }
 
+// The statement is prepared while the journal is nearly empty and then
+// serves a year of numbers: the journal probe must stay a look-up of the one
+// next number, not read every number of the year (which grew with each one).
+TEST_F(Numbering, TheJournalProbeReadsOneNumberHoweverLongTheYear)
+{
+    const QDate d(2024, 5, 10);
+    for (int i = 1; i <= 8; ++i) ASSERT_EQ(next(5, d), QStringLiteral("SZ2024/%1").arg(i, 7, 10, QLatin1Char('0')));
+    // A long year journalled meanwhile (numbers far above the counter's).
+    dm().ZConnection.exec(QStringLiteral(
+        "INSERT INTO szszb (bizonylat_fajta, ev, szam, raktar_kod, datum, ido) "
+        "SELECT 5, 2024, g, 0, current_date, localtime FROM generate_series(1000, 6000) g"));
+    Transaction tr(dm().ZConnection);
+    EXPECT_EQ(next(5, d), "SZ2024/0000009");
+    const int read = one(dm(), "SELECT pg_stat_get_xact_tuples_returned('szszb_number_uq'::regclass)").toInt();
+    EXPECT_LE(read, 2);
+    tr.commit();
+}
+
 TEST_F(Numbering, RolledBackSaveGivesTheNumberBack)
 {
     const QDate d(2024, 5, 10);
