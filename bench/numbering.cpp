@@ -3,6 +3,10 @@
 // it), against the same count of plain "UPDATE ... RETURNING" on one counter
 // row in the same run. Both sides run three times, interleaved level by
 // level; one ratio line per level (goal: at most 1.3x the plain statement).
+// A third side sends the program's own statement bare (its text read back
+// from the server, prepared on each workstation's session): AddNewBizszam2
+// against it is what the program's layers add, the bare statement against
+// the plain update is the server's own extra work (the journal row).
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -69,6 +73,43 @@ void BM_PlainUpdateReturning(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// The program's numbering statement as the server holds it, read back after
+// the program prepared it on the first workstation.
+std::string g_programStatement;
+
+void readProgramStatement()
+{
+    PGconn* pg = g_stations.front()->ZConnection.handle();
+    PGresult* r = PQexec(pg, "SELECT statement FROM pg_prepared_statements "
+                             "WHERE statement LIKE 'WITH u AS (UPDATE szszb_max %' LIMIT 1");
+    if (benchsupport::baselineOk(r, "pg_prepared_statements") && PQntuples(r) == 1)
+        g_programStatement = PQgetvalue(r, 0, 0);
+    PQclear(r);
+    if (g_programStatement.empty()) {
+        std::printf("the program's numbering statement was not found among the prepared ones\n");
+        benchsupport::baselineDone(nullptr, "program statement");
+    }
+}
+
+void BM_BareStatement(benchmark::State& state)
+{
+    PGconn* pg = g_stations[size_t(state.thread_index())]->ZConnection.handle();
+    benchsupport::baselineDone(PQprepare(pg, "bench_bare_number", g_programStatement.c_str(), 0, nullptr),
+                               "bench_bare_number");
+    const char* values[] = {"5", "0", "2024"};
+    for (auto _ : state) {
+        benchsupport::baselineDone(PQexec(pg, "BEGIN"), "BEGIN");
+        PGresult* r = PQexecPrepared(pg, "bench_bare_number", 3, values, nullptr, nullptr, 0);
+        if (!benchsupport::baselineOk(r, "bench_bare_number") || PQntuples(r) != 1)
+            state.SkipWithError("bare numbering statement failed");
+        benchmark::DoNotOptimize(PQgetvalue(r, 0, 0));
+        PQclear(r);
+        benchsupport::baselineDone(PQexec(pg, "COMMIT"), "COMMIT");
+    }
+    benchsupport::baselineDone(PQexec(pg, "DEALLOCATE bench_bare_number"), "DEALLOCATE");
+    state.SetItemsProcessed(state.iterations());
+}
+
 void BM_AddNewBizszam2(benchmark::State& state)
 {
     TDM& dm = *g_stations[size_t(state.thread_index())];
@@ -116,6 +157,8 @@ int main(int argc, char** argv)
                 ->Threads(level)->Iterations(perThread)->UseRealTime()->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark("AddNewBizszam2", BM_AddNewBizszam2)
                 ->Threads(level)->Iterations(perThread)->UseRealTime()->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("bare", BM_BareStatement)
+                ->Threads(level)->Iterations(perThread)->UseRealTime()->Unit(benchmark::kMillisecond);
         }
     }
     // Round trips of one number in its own transaction, once the statements
@@ -130,6 +173,7 @@ int main(int argc, char** argv)
         one();
         std::printf("round trips per number: AddNewBizszam2 %d, plain UPDATE ... RETURNING 3\n",
                     benchsupport::countStatements({dm.ZConnection.handle()}, one));
+        readProgramStatement();
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
@@ -145,6 +189,15 @@ int main(int argc, char** argv)
         std::printf("ratio document numbers, %d connection(s), AddNewBizszam2 / plain UPDATE ... RETURNING: %sx "
                     "(goal <= 1.3x)\n",
                     level, benchsupport::fixed(perSecPlain / perSecOurs, 2).c_str());
+        const double bare = reporter.seconds["bare/" + l];
+        const long long nBare = reporter.counts["bare/" + l];
+        if (bare <= 0 || nBare == 0) continue;
+        const double perSecBare = double(nBare) / bare;
+        std::printf("document numbers, %d connection(s): AddNewBizszam2 / its own statement sent bare %sx (the "
+                    "program's layers); the bare statement / plain UPDATE ... RETURNING %sx (the server's own "
+                    "work)\n",
+                    level, benchsupport::fixed(perSecBare / perSecOurs, 2).c_str(),
+                    benchsupport::fixed(perSecPlain / perSecBare, 2).c_str());
     }
     g_stations.clear();
     benchmark::Shutdown();
