@@ -53,24 +53,29 @@ void setUpStations()
     c.exec(QStringLiteral("SELECT szszb_kiosztas(5, 0, 2024)"));
 }
 
-void BM_PlainUpdateReturning(benchmark::State& state)
+// One statement prepared on the thread's workstation, run once per
+// iteration in its own committed transaction, returning one row.
+void runPreparedPerTransaction(benchmark::State& state, const char* name, const char* text, int nValues,
+                               const char* const* values)
 {
     PGconn* pg = g_stations[size_t(state.thread_index())]->ZConnection.handle();
-    benchsupport::baselineDone(PQprepare(pg, "bench_plain_counter",
-                                         "UPDATE bench_counter SET szam = szam + 1 WHERE id = 1 RETURNING szam", 0,
-                                         nullptr),
-                               "bench_plain_counter");
+    benchsupport::baselineDone(PQprepare(pg, name, text, 0, nullptr), name);
     for (auto _ : state) {
         benchsupport::baselineDone(PQexec(pg, "BEGIN"), "BEGIN");
-        PGresult* r = PQexecPrepared(pg, "bench_plain_counter", 0, nullptr, nullptr, nullptr, 0);
-        if (!benchsupport::baselineOk(r, "bench_plain_counter") || PQntuples(r) != 1)
-            state.SkipWithError("counter update failed");
+        PGresult* r = PQexecPrepared(pg, name, nValues, values, nullptr, nullptr, 0);
+        if (!benchsupport::baselineOk(r, name) || PQntuples(r) != 1) state.SkipWithError("baseline statement failed");
         benchmark::DoNotOptimize(PQgetvalue(r, 0, 0));
         PQclear(r);
         benchsupport::baselineDone(PQexec(pg, "COMMIT"), "COMMIT");
     }
-    benchsupport::baselineDone(PQexec(pg, "DEALLOCATE bench_plain_counter"), "DEALLOCATE");
+    benchsupport::baselineDone(PQexec(pg, (std::string("DEALLOCATE ") + name).c_str()), "DEALLOCATE");
     state.SetItemsProcessed(state.iterations());
+}
+
+void BM_PlainUpdateReturning(benchmark::State& state)
+{
+    runPreparedPerTransaction(state, "bench_plain_counter",
+                              "UPDATE bench_counter SET szam = szam + 1 WHERE id = 1 RETURNING szam", 0, nullptr);
 }
 
 // The program's numbering statement as the server holds it, read back after
@@ -93,21 +98,8 @@ void readProgramStatement()
 
 void BM_BareStatement(benchmark::State& state)
 {
-    PGconn* pg = g_stations[size_t(state.thread_index())]->ZConnection.handle();
-    benchsupport::baselineDone(PQprepare(pg, "bench_bare_number", g_programStatement.c_str(), 0, nullptr),
-                               "bench_bare_number");
     const char* values[] = {"5", "0", "2024"};
-    for (auto _ : state) {
-        benchsupport::baselineDone(PQexec(pg, "BEGIN"), "BEGIN");
-        PGresult* r = PQexecPrepared(pg, "bench_bare_number", 3, values, nullptr, nullptr, 0);
-        if (!benchsupport::baselineOk(r, "bench_bare_number") || PQntuples(r) != 1)
-            state.SkipWithError("bare numbering statement failed");
-        benchmark::DoNotOptimize(PQgetvalue(r, 0, 0));
-        PQclear(r);
-        benchsupport::baselineDone(PQexec(pg, "COMMIT"), "COMMIT");
-    }
-    benchsupport::baselineDone(PQexec(pg, "DEALLOCATE bench_bare_number"), "DEALLOCATE");
-    state.SetItemsProcessed(state.iterations());
+    runPreparedPerTransaction(state, "bench_bare_number", g_programStatement.c_str(), 3, values);
 }
 
 void BM_AddNewBizszam2(benchmark::State& state)
