@@ -33,6 +33,16 @@ struct TPenzeszkozTetel {
     int szallitoiSzamlakKod = 0;
 };
 
+// What a voucher's posting learnt under its direction's lock, for the steps
+// that follow its commit.
+struct TPenztarBizonylatRogzites {
+    // The direction's setting: the voucher is printed once committed.
+    bool nyomtatando = false;
+    // The direction's latest voucher date with this voucher's rows booked;
+    // invalid unless the date rule was read.
+    QDate utolsoDatum;
+};
+
 class CashService {
 public:
     // Postings are written on `conn`; voucher numbers come from `numbers`
@@ -46,8 +56,11 @@ public:
                                   const QString& fokonyviszam, int raktarMozgasFejKod, int szallitoiSzamlakKod,
                                   int irany, const QString& penztarBizonylat, bool ownTransaction,
                                   QString* voucherOut);
-    QString AddNew_PenztarBizonylat(std::vector<TPenzeszkozTetel>& tetelek, int irany, bool datumSzabaly);
+    QString AddNew_PenztarBizonylat(std::vector<TPenzeszkozTetel>& tetelek, int irany, bool datumSzabaly,
+                                    TPenztarBizonylatRogzites* rogzites = nullptr);
     bool Print_Penztarbizonylat(int irany, const QString& penztarBizonylat);
+    // Print_Penztarbizonylat with the direction's setting known already.
+    static bool Print_Penztarbizonylat(int irany, const QString& penztarBizonylat, bool nyomtatando);
     QString PenzeszkozSztorno(const QString& penztarBizonylat, int irany, const QDate& datum, QString* newVoucherOut);
     QDate GetLastPenztBizKelt(int irany);
     platform::Decimal kp_forgalom_honapban_osszesitve(int partnerKod, const QDate& datum);
@@ -74,13 +87,18 @@ namespace dmcash {
 // read under the lock. A date before 2000 (or none) becomes the server's
 // date. The dates as booked are written back into `tetelek`. Returns the
 // number (empty for direction 0). A failure raises; the caller's rollback
-// takes it all back.
-QString AddNew_PenztarBizonylat(TDM& dm, std::vector<TPenzeszkozTetel>& tetelek, int irany, bool datumSzabaly);
+// takes it all back. `rogzites` (optional) receives the direction's print
+// setting, read along with its lock, and the latest date the rule saw.
+QString AddNew_PenztarBizonylat(TDM& dm, std::vector<TPenzeszkozTetel>& tetelek, int irany, bool datumSzabaly,
+                                TPenztarBizonylatRogzites* rogzites = nullptr);
 
 // TDM::Print_Penztarbizonylat for a voucher its caller has committed: a
 // printer that fails cannot take the booking back, so the user is told the
 // voucher stands and where it can be printed again; false then.
 bool Print_PenztarbizonylatRogzitve(TDM& dm, int irany, const QString& penztarBizonylat);
+// The same with the direction's print setting read under the posting's
+// transaction (TPenztarBizonylatRogzites::nyomtatando).
+bool Print_PenztarbizonylatRogzitve(TDM& dm, int irany, const QString& penztarBizonylat, bool nyomtatando);
 
 // Installs the program's voucher printer (app::services().voucherPrinter)
 // for every writer of vouchers, unless one is in place already (a test's

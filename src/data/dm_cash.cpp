@@ -86,7 +86,8 @@ QString CashService::AddNew_PenzeszkozValt(int partnerKod, const QString& bizony
     return voucher;
 }
 
-QString CashService::AddNew_PenztarBizonylat(std::vector<TPenzeszkozTetel>& tetelek, int irany, bool datumSzabaly)
+QString CashService::AddNew_PenztarBizonylat(std::vector<TPenzeszkozTetel>& tetelek, int irany, bool datumSzabaly,
+                                             TPenztarBizonylatRogzites* rogzites)
 {
     if (tetelek.empty()) return {};
     if (!m_conn.inTransaction()) throw std::logic_error("AddNew_PenztarBizonylat needs the caller's transaction");
@@ -96,10 +97,18 @@ QString CashService::AddNew_PenztarBizonylat(std::vector<TPenzeszkozTetel>& tete
         if (!ma.isValid()) ma = serverDate(m_conn);
         return ma;
     };
+    if (rogzites) *rogzites = TPenztarBizonylatRogzites{};
     if (irany != 0) {
         // The direction first, then what it guards: the latest date and the
-        // number, both read once the lock is ours.
-        m_conn.execPrepared(QStringLiteral("SELECT penztar_zarolas($1::integer)"), {qlonglong(irany)});
+        // number, both read once the lock is ours (a statement of its own,
+        // so that its snapshot is taken after the wait). The direction's
+        // print setting guards nothing and comes along with the lock.
+        const auto lock = m_conn.execPrepared(
+            QStringLiteral("SELECT penztar_zarolas($1::integer), (SELECT COALESCE(CASE WHEN $1::integer = 1 "
+                           "THEN s.penztarbiz_be_nyomtatas_letrejottekor ELSE s.penztarbiz_ki_nyomtatas_letrejottekor "
+                           "END, 0) = 1 FROM _setup_main s ORDER BY s.kod LIMIT 1)"),
+            {qlonglong(irany)});
+        if (rogzites) rogzites->nyomtatando = (irany == 1 || irany == -1) && !lock.isNull(0, 1) && lock.asBool(0, 1);
         QDate utolso;
         if (datumSzabaly) {
             const auto r = m_conn.execPrepared(
@@ -109,10 +118,16 @@ QString CashService::AddNew_PenztarBizonylat(std::vector<TPenzeszkozTetel>& tete
             if (!r.isNull(0, 0)) utolso = r.asDate(0, 0);
             ma = r.asDate(0, 1);
         }
+        QDate utana = utolso;
         for (TPenzeszkozTetel& t : tetelek) {
             if (!t.datum.isValid() || t.datum < kEarliestPostingDate) t.datum = today();
             else if (t.datum > kEarliestPostingDate && utolso.isValid() && t.datum < utolso) t.datum = utolso;
+            if (!utana.isValid() || t.datum > utana) utana = t.datum;
         }
+        // What the rule read plus these rows: the direction's latest date
+        // once this voucher commits, as no other voucher writer can book
+        // before then.
+        if (rogzites && datumSzabaly) rogzites->utolsoDatum = utana;
         voucher = m_numbers.AddNewBizszam2(TDM::PenztarBizszamKey(irany), true, tetelek.front().datum, true, false, 0);
         if (voucher.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::penztarbizonylat());
     } else {
@@ -158,7 +173,12 @@ bool CashService::Print_Penztarbizonylat(int irany, const QString& penztarBizony
         "FROM _setup_main ORDER BY kod LIMIT 1"));
     if (r.rowCount() == 0) return false;
     const int setting = int(r.isNull(0, irany == 1 ? 0 : 1) ? 0 : r.asInteger(0, irany == 1 ? 0 : 1));
-    if (setting != 1) return false;
+    return Print_Penztarbizonylat(irany, penztarBizonylat, setting == 1);
+}
+
+bool CashService::Print_Penztarbizonylat(int irany, const QString& penztarBizonylat, bool nyomtatando)
+{
+    if ((irany != 1 && irany != -1) || penztarBizonylat.isEmpty() || !nyomtatando) return false;
     if (const auto& printer = app::services().voucherPrinter) printer(irany, penztarBizonylat);
     return true;
 }
@@ -292,15 +312,23 @@ Decimal TDM::GetPartner_kp_forgalom(int partnerKod, int ev, int honap)
 
 namespace dmcash {
 
-QString AddNew_PenztarBizonylat(TDM& dm, std::vector<TPenzeszkozTetel>& tetelek, int irany, bool datumSzabaly)
+QString AddNew_PenztarBizonylat(TDM& dm, std::vector<TPenzeszkozTetel>& tetelek, int irany, bool datumSzabaly,
+                                TPenztarBizonylatRogzites* rogzites)
 {
-    return withCash(dm, [&](CashService& cash) { return cash.AddNew_PenztarBizonylat(tetelek, irany, datumSzabaly); });
+    return withCash(dm, [&](CashService& cash) {
+        return cash.AddNew_PenztarBizonylat(tetelek, irany, datumSzabaly, rogzites);
+    });
 }
 
-bool Print_PenztarbizonylatRogzitve(TDM& dm, int irany, const QString& penztarBizonylat)
+namespace {
+
+// A printer that fails cannot take the committed booking back: the user is
+// told the voucher stands and where it can be printed again.
+template <typename Print>
+bool printCommitted(Print&& print)
 {
     try {
-        dm.Print_Penztarbizonylat(irany, penztarBizonylat);
+        print();
         return true;
     } catch (const std::exception& e) {
         platform::ui::showMessage(QStringLiteral("A pénztárbizonylat rögzítve, de nem sikerült kinyomtatni: ")
@@ -308,6 +336,18 @@ bool Print_PenztarbizonylatRogzitve(TDM& dm, int irany, const QString& penztarBi
                                   + QStringLiteral("\rA bizonylat a pénzeszköz mozgások tételei ablakból újra nyomtatható."));
         return false;
     }
+}
+
+} // namespace
+
+bool Print_PenztarbizonylatRogzitve(TDM& dm, int irany, const QString& penztarBizonylat)
+{
+    return printCommitted([&] { dm.Print_Penztarbizonylat(irany, penztarBizonylat); });
+}
+
+bool Print_PenztarbizonylatRogzitve(TDM&, int irany, const QString& penztarBizonylat, bool nyomtatando)
+{
+    return printCommitted([&] { CashService::Print_Penztarbizonylat(irany, penztarBizonylat, nyomtatando); });
 }
 
 void SetPenztarbizonylatPrinter(std::function<void(int irany, const QString& voucher)> printer)

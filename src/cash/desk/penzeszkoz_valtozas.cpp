@@ -182,7 +182,8 @@ QDate PenzeszkozValtozas::szabalyosDatum(const QDate& d, int irany, bool* moved)
 {
     if (moved) *moved = false;
     if (!d.isValid() || !datumSzabaly()) return d;
-    const QDate last = m_dm.GetLastPenztBizKelt(irany);
+    const QDate last = m_ismertUtolso && m_ismertUtolso->first == irany ? m_ismertUtolso->second
+                                                                        : m_dm.GetLastPenztBizKelt(irany);
     if (last.isValid() && d < last && d > kDatumAlja) {
         if (moved) *moved = true;
         return last;
@@ -256,13 +257,13 @@ void PenzeszkozValtozas::ObjectRefresh()
 
 bool PenzeszkozValtozas::ellenorzes(PenzeszkozSor& s)
 {
-    const QString forrasDeviza = penzeszkozDeviza(s.forras_penzeszkoz);
-    if (forrasEngedett() && celEngedett() && forrasDeviza != penzeszkozDeviza(s.cel_penzeszkoz)) {
+    if (forrasEngedett() && celEngedett()
+        && penzeszkozDeviza(s.forras_penzeszkoz) != penzeszkozDeviza(s.cel_penzeszkoz)) {
         refuse(QStringLiteral("A cél és a forrás pénzeszköz csak azonos devizanemű lehet!"),
                platform::ui::applicationTitle());
         return false;
     }
-    if (s.forras_penzeszkoz != 0) s.deviza_nev = forrasDeviza;
+    if (s.forras_penzeszkoz != 0) s.deviza_nev = penzeszkozDeviza(s.forras_penzeszkoz);
     if (s.forras_penzeszkoz == s.cel_penzeszkoz) {
         refuse(QStringLiteral("Azonos forrás és cél pénzeszköz beállítás mellett nem lehet mozgást kezdeményezni!"));
         return false;
@@ -399,11 +400,15 @@ void PenzeszkozValtozas::post()
         t.szallitoiSzamlakKod = s.szallitoi_szamlak_kod;
         tetelek.push_back(std::move(t));
     }
-    const QString voucher = dmcash::AddNew_PenztarBizonylat(m_dm, tetelek, irany, irany != 0 && datumSzabaly());
+    TPenztarBizonylatRogzites rogzites;
+    const QString voucher =
+        dmcash::AddNew_PenztarBizonylat(m_dm, tetelek, irany, irany != 0 && datumSzabaly(), &rogzites);
     if (probe) probe(PostingStage::BeforeCommit, -1);
     tr.commit();
     m_lastVoucher = voucher;
     m_lastIrany = irany;
+    m_lastNyomtatando = rogzites.nyomtatando;
+    m_lastUtolsoDatum = rogzites.utolsoDatum;
 }
 
 bool PenzeszkozValtozas::BizonylatRogzites()
@@ -433,6 +438,8 @@ bool PenzeszkozValtozas::BizonylatRogzites()
 
     m_lastVoucher.clear();
     m_lastIrany = 0;
+    m_lastNyomtatando = false;
+    m_lastUtolsoDatum = QDate();
     try {
         post();
     } catch (const EgyenlegValtozott& e) {
@@ -448,7 +455,8 @@ bool PenzeszkozValtozas::BizonylatRogzites()
     }
 
     // Booked: a printer failing now leaves the voucher standing.
-    if (m_lastIrany != 0 && !m_lastVoucher.isEmpty()) dmcash::Print_PenztarbizonylatRogzitve(m_dm, m_lastIrany, m_lastVoucher);
+    const bool nyomtat = m_lastIrany != 0 && !m_lastVoucher.isEmpty() && m_lastNyomtatando;
+    if (nyomtat) dmcash::Print_PenztarbizonylatRogzitve(m_dm, m_lastIrany, m_lastVoucher, true);
 
     FejMemoryTable.clear();
     FelhasznaltBizonylatok.clear();
@@ -456,6 +464,14 @@ bool PenzeszkozValtozas::BizonylatRogzites()
     AktualisPartner = 0;
     AktualisPartnerNev.clear();
     ObjectRefresh();
+    // The next voucher's first line meets the date rule at once: straight
+    // after the commit the direction's latest date is the one the posting
+    // left, unless a print (and its messages) ran in between.
+    if (!nyomtat && m_lastUtolsoDatum.isValid()) m_ismertUtolso.emplace(m_lastIrany, m_lastUtolsoDatum);
+    struct Elfelejt {
+        std::optional<std::pair<int, QDate>>& ismert;
+        ~Elfelejt() { ismert.reset(); }
+    } elfelejt{m_ismertUtolso};
     UjSor();
     return true;
 }

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QtCore/QDate>
@@ -179,6 +180,14 @@ private:
     mutable std::optional<bool> m_datumSzabaly;
     QString m_lastVoucher;
     int m_lastIrany = 0;
+    // The last posting's direction print setting, read in its transaction.
+    bool m_lastNyomtatando = false;
+    // The direction's latest voucher date as the last posting left it
+    // (invalid when the date rule was not read).
+    QDate m_lastUtolsoDatum;
+    // While the entry opens the next voucher straight after a posting: the
+    // direction and its latest date, known without asking again.
+    std::optional<std::pair<int, QDate>> m_ismertUtolso;
 };
 
 } // namespace cash

@@ -161,6 +161,86 @@ TEST_F(VoucherPosting, AnEarlierDateMovesToTheLatestVoucherExceptForTheExemptOwn
     EXPECT_EQ(x->sor.Datum, x->MaiNap.addDays(-10));
 }
 
+TEST_F(VoucherPosting, TheNextVouchersFirstLineMeetsTheDateRuleAsThePostingLeftIt)
+{
+    struct Case {
+        const char* name;
+        bool exempt;        // the owner the rule leaves alone
+        bool printed;       // the voucher is printed once committed ...
+        int laterByPrinter; // ... and meanwhile another desk books a receipt this many days back (0: none)
+        int bookedBack, nextBack; // days back: the voucher's date as booked, the next line's date
+    } cases[] = {
+        {"moved under the lock, no print", false, false, 0, 3, 3},
+        {"moved under the lock, printed", false, true, 0, 3, 3},
+        {"a later receipt booked while printing", false, true, 1, 3, 1},
+        {"exempt owner", true, false, 0, 10, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM penzeszkoz_iktato");
+        exec("UPDATE tulajdonos SET adoszam = $1",
+             {c.exempt ? cash::PenzeszkozValtozas::kivetelAdoszam() : QStringLiteral("12345678-2-41")});
+        exec("UPDATE _setup_main SET penztarbiz_be_nyomtatas_letrejottekor = $1", {c.printed ? 1 : 0});
+        prints.clear();
+        app::services().voucherPrinter = [this, c](int irany, const QString& v) {
+            prints << QString::number(irany) + u' ' + v;
+            if (c.laterByPrinter)
+                exec("INSERT INTO penzeszkoz_iktato (datum, penztar_bizonylat_irany, penztar_bizonylat, osszeg) "
+                     "VALUES (current_date - $1::int, 1, 'Y', 1)",
+                     {c.laterByPrinter});
+        };
+        auto e = entry(0, 1, true);
+        e->SetDatum(e->MaiNap.addDays(-10));
+        ASSERT_TRUE(line(*e, "1000"));
+        // Another desk books a receipt after the line was dated.
+        exec("INSERT INTO penzeszkoz_iktato (datum, penztar_bizonylat_irany, penztar_bizonylat, osszeg) "
+             "VALUES (current_date - 3, 1, 'X', 1)");
+        ASSERT_TRUE(e->BizonylatRogzites());
+        EXPECT_EQ(prints.size(), c.printed ? 1 : 0);
+        EXPECT_EQ(scalar("SELECT string_agg(DISTINCT (current_date - datum)::text, ',') FROM penzeszkoz_iktato "
+                         "WHERE penztar_bizonylat = $1",
+                         {e->lastVoucher()}),
+                  QString::number(c.bookedBack));
+        EXPECT_EQ(e->sor.Datum, e->MaiNap.addDays(-c.nextBack));
+        // The next voucher asks again.
+        exec("INSERT INTO penzeszkoz_iktato (datum, penztar_bizonylat_irany, penztar_bizonylat, osszeg) "
+             "VALUES (current_date, 1, 'Z', 1)");
+        e->SetDatum(e->MaiNap.addDays(-10));
+        EXPECT_EQ(e->sor.Datum, c.exempt ? e->MaiNap.addDays(-10) : e->MaiNap);
+    }
+}
+
+TEST_F(VoucherPosting, EachDirectionPrintsByItsOwnSetting)
+{
+    struct Case {
+        const char* name;
+        QVariant be, ki;
+        bool receiptPrinted, paymentPrinted;
+    } cases[] = {
+        {"both", 1, 1, true, true},
+        {"receipts only", 1, 0, true, false},
+        {"payments only", 0, 1, false, true},
+        {"none set", QVariant(), QVariant(), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("UPDATE _setup_main SET penztarbiz_be_nyomtatas_letrejottekor = $1::smallint, "
+             "penztarbiz_ki_nyomtatas_letrejottekor = $2::smallint",
+             {c.be, c.ki});
+        prints.clear();
+        auto be = entry(0, 1, true);
+        ASSERT_TRUE(line(*be, "1000"));
+        ASSERT_TRUE(be->BizonylatRogzites());
+        auto ki = entry(1, 0, true);
+        ASSERT_TRUE(line(*ki, "500"));
+        ASSERT_TRUE(ki->BizonylatRogzites());
+        QStringList expected;
+        if (c.receiptPrinted) expected << "1 " + be->lastVoucher();
+        if (c.paymentPrinted) expected << "-1 " + ki->lastVoucher();
+        EXPECT_EQ(prints, expected);
+    }
+}
+
 TEST_F(VoucherPosting, AFailureAnywhereLeavesNothingAndKeepsTheLines)
 {
     const QString y = year();
