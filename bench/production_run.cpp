@@ -30,6 +30,7 @@
 #include "platform/db/result.h"
 #include "platform/ui/dialog_service.h"
 #include "scale_firm.h"
+#include "statement_trace.h"
 #include "support/db_params.h"
 
 using namespace planning::production;
@@ -163,6 +164,10 @@ int main(int argc, char** argv)
     documents::entry::installDocumentBuilder(dm);
     g_bare = db.connect();
 
+    // The firm is generated once per cluster and kept; the document tables'
+    // indexes and stock functions measured are this tree's, whichever tree
+    // generated it.
+    dm.ZConnection.execScript(QString::fromStdString(testsupport::readSourceFile("database/schema/04_documents.sql")));
     // Untimed: the owner's partner, a plant with its partner, the movement
     // types of production, the product and its bill of 40 stocked items of
     // warehouse 1 with the busy item among them.
@@ -268,46 +273,49 @@ int main(int argc, char** argv)
     benchsupport::Times ours{}, bare{};
     int documents = 0;
     QString lines;
-    bool oneCommit = true;
+    // The program's run: the sheet exploded and checked, then posted.
+    const auto run = [&]() -> QList<TBizonylat> {
+        GyartasInditas g(dm);
+        GyartasSzukseglet sz(dm);
+        g.szukseglet(lap, sz);
+        sz.Egyed_feltoltes();
+        if (const auto hiba = sz.ellenoriz()) {
+            std::printf("FAILED: the requirement was refused: %s\n", hiba->uzenet.toUtf8().constData());
+            ++g_failed;
+            return {};
+        }
+        const GyartasEredmeny e = g.futtat(lap, sz);
+        if (!e.sikeres) {
+            std::printf("FAILED: the run ended with \"%s\"\n", e.uzenet.toUtf8().constData());
+            ++g_failed;
+            return {};
+        }
+        return e.bizonylatok;
+    };
     benchsupport::turnByTurn(
         kRounds, ours,
         [&] {
-            GyartasInditas g(dm);
-            GyartasSzukseglet sz(dm);
-            g.szukseglet(lap, sz);
-            sz.Egyed_feltoltes();
-            if (const auto hiba = sz.ellenoriz()) {
-                std::printf("FAILED: the requirement was refused: %s\n", hiba->uzenet.toUtf8().constData());
-                ++g_failed;
-                return;
-            }
-            const GyartasEredmeny e = g.futtat(lap, sz);
-            if (!e.sikeres) {
-                std::printf("FAILED: the run ended with \"%s\"\n", e.uzenet.toUtf8().constData());
-                ++g_failed;
-                return;
-            }
-            documents = int(e.bizonylatok.size());
+            const QList<TBizonylat> saved = run();
+            if (saved.isEmpty()) return;
+            documents = int(saved.size());
             QStringList keys;
-            for (const TBizonylat& d : e.bizonylatok) keys << QString::number(d.kod);
-            const QString in = keys.join(u',');
-            // The lines are written once, by the run's transaction (the
-            // headers take follow-up updates after the commit).
-            if (dm.ZConnection.exec(QStringLiteral("SELECT count(DISTINCT xmin::text) FROM raktar_mozgas WHERE fej_kod IN (%1)")
-                                        .arg(in))
-                    .asInteger(0, 0)
-                != 1)
-                oneCommit = false;
+            for (const TBizonylat& d : saved) keys << QString::number(d.kod);
             const platform::db::Result n = dm.ZConnection.exec(
                 QStringLiteral("SELECT string_agg(c::text, ', ' ORDER BY fej_kod) FROM (SELECT fej_kod, count(*) c FROM "
                                "raktar_mozgas WHERE fej_kod IN (%1) GROUP BY fej_kod) x")
-                    .arg(in));
+                    .arg(keys.join(u',')));
             lines = n.asString(0, 0);
         },
         bare, [&] { bareRun(firm); });
-    std::printf("production run: %d documents per run, lines %s, one commit: %s\n", documents,
-                lines.toUtf8().constData(), oneCommit ? "yes" : "NO");
-    if (!oneCommit || documents != 4) ++g_failed;
+    // One more run, untimed and traced: it commits once, over all of the
+    // data module's connections. (Its documents are saved in savepoints of
+    // that one transaction, so their lines carry the savepoints' own ids.)
+    const int commits = benchsupport::countCommits(
+        {dm.ZConnection.handle(), dm.ZConnection_nonAutoCommit.handle(), dm.ZConnection_behind.handle()},
+        [&] { run(); });
+    std::printf("production run: %d documents per run, lines %s, commits per run: %d\n", documents,
+                lines.toUtf8().constData(), commits);
+    if (commits != 1 || documents != 4) ++g_failed;
     benchsupport::printRatio("production run", ours, bare, 2.0);
     PQfinish(g_bare);
     g_bare = nullptr;

@@ -1,5 +1,6 @@
-// Counts the statements (every Bind and every simple Query) a piece of work
-// sends over some connections, from libpq's protocol trace.
+// Counts what a piece of work sends over some connections, from libpq's
+// protocol trace: the statements (every Bind and every simple Query), or the
+// commits.
 #pragma once
 
 #include <cstdio>
@@ -13,7 +14,11 @@
 
 namespace benchsupport {
 
-inline int countStatements(const std::vector<PGconn*>& connections, const std::function<void()>& work)
+// Counts the messages a piece of work sends over some connections that
+// `counted` accepts (the tab-separated fields of one trace line: direction,
+// length, message type, contents).
+inline int countTraced(const std::vector<PGconn*>& connections, const std::function<void()>& work,
+                       const std::function<bool(const QList<QByteArray>&)>& counted)
 {
     struct Traced {
         PGconn* conn;
@@ -38,12 +43,29 @@ inline int countStatements(const std::vector<PGconn*>& connections, const std::f
         std::fclose(t.handle);
         QFile f(t.file->fileName());
         if (!f.open(QIODevice::ReadOnly)) continue;
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            const QList<QByteArray> parts = line.split('\t');
-            if (parts.size() >= 3 && parts[0] == "F" && (parts[2] == "Bind" || parts[2] == "Query")) ++count;
-        }
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (counted(line.split('\t'))) ++count;
     }
     return count;
+}
+
+inline int countStatements(const std::vector<PGconn*>& connections, const std::function<void()>& work)
+{
+    return countTraced(connections, work, [](const QList<QByteArray>& parts) {
+        return parts.size() >= 3 && parts[0] == "F" && (parts[2] == "Bind" || parts[2] == "Query");
+    });
+}
+
+// Counts the transactions a piece of work commits over some connections
+// (COMMIT sent as a simple query or prepared).
+inline int countCommits(const std::vector<PGconn*>& connections, const std::function<void()>& work)
+{
+    return countTraced(connections, work, [](const QList<QByteArray>& parts) {
+        if (parts.size() < 4 || parts[0] != "F") return false;
+        const QByteArray text = parts[3].trimmed().toUpper();
+        if (parts[2] == "Query") return text == "\"COMMIT\"" || text == "\"END\"";
+        return parts[2] == "Parse" && (text.contains("\"COMMIT\"") || text.contains("\"END\""));
+    });
 }
 
 } // namespace benchsupport

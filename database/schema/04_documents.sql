@@ -169,6 +169,11 @@ CREATE INDEX IF NOT EXISTS raktar_mozgas_fej_partner_idx ON raktar_mozgas_fej (p
 CREATE INDEX IF NOT EXISTS raktar_mozgas_fej_bizonylatszam_idx ON raktar_mozgas_fej (bizonylatszam);
 CREATE INDEX IF NOT EXISTS raktar_mozgas_fej_rm_bizonylat_idx ON raktar_mozgas_fej (raktar_mozgas_bizonylat);
 CREATE INDEX IF NOT EXISTS raktar_mozgas_fej_datum_idx ON raktar_mozgas_fej (datum);
+-- The newest document's stamp (date, then time), which every new document's
+-- dates are checked against: read from the top of this index, not by sorting
+-- every header.
+CREATE INDEX IF NOT EXISTS raktar_mozgas_fej_datum_ido_idx
+    ON raktar_mozgas_fej (datum DESC NULLS LAST, ido DESC NULLS LAST);
 CREATE INDEX IF NOT EXISTS raktar_mozgas_fej_forras_bizonylat_idx ON raktar_mozgas_fej (forras_bizonylat_kod);
 CREATE INDEX IF NOT EXISTS raktar_mozgas_fej_projekt_idx ON raktar_mozgas_fej (projekt);
 CREATE INDEX IF NOT EXISTS raktar_mozgas_fej_nav_idx ON raktar_mozgas_fej (nav_kuldendo);

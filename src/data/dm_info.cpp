@@ -9,6 +9,7 @@
 
 #include "data/dm.h"
 #include "data/dm_support.h"
+#include "data/document_lookups_cache.h"
 #include "platform/password/password.h"
 
 using platform::Decimal;
@@ -187,8 +188,11 @@ void TDM::GetRaktarInfo(int kod, TRaktarInfo& info)
     info.kapcsolt_raktar = toInt(r["kapcsolt_raktar"]);
     info.partner_tipus = 0;
     if (info.Partner_kod != 0) {
-        const Result p = ZConnection.execPrepared(QStringLiteral("SELECT partner_tipus FROM partner WHERE kod = $1::int"),
-                                                  {info.Partner_kod});
+        // A line asks for its warehouses several times while it is filled:
+        // the partner's type is read once per open document.
+        static const QString sql = QStringLiteral("SELECT partner_tipus FROM partner WHERE kod = $1::int");
+        const QVariantList params{info.Partner_kod};
+        const Result p = dmcache::documentConstant(sql, params, [&] { return ZConnection.execPrepared(sql, params); });
         if (p.rowCount() > 0) info.partner_tipus = intAt(p, 0, 0);
     }
 }

@@ -8,6 +8,7 @@
 
 #include "platform/db/mem_table.h"
 #include "data/dm_support.h"
+#include "data/document_lookups_cache.h"
 #include "data/message_box.h"
 
 using platform::Decimal;
@@ -16,15 +17,23 @@ using namespace dmsupport;
 
 namespace {
 
+// A read of the partner's records: a document that is being built asks for
+// its partner several times (header, warehouses, save) and reads them once.
+Result partnerRead(platform::db::Connection& conn, const QString& sql, const QVariantList& params)
+{
+    return dmcache::documentConstant(sql, params, [&] { return conn.execPrepared(sql, params); });
+}
+
 // The first non-empty value of a column of the partner's rows in a side
 // table, by key; "" when there is none. Table and column come from the
 // callers below only.
 QString firstFilled(platform::db::Connection& conn, const char* table, const char* column, int partnerKod)
 {
-    const Result r = conn.execPrepared(QStringLiteral("SELECT %2 FROM %1 WHERE partner_kod = $1::int"
-                                                      " AND coalesce(%2, '') <> '' ORDER BY kod LIMIT 1")
-                                           .arg(QLatin1String(table), QLatin1String(column)),
-                                       {partnerKod});
+    const Result r = partnerRead(conn,
+                                 QStringLiteral("SELECT %2 FROM %1 WHERE partner_kod = $1::int"
+                                                " AND coalesce(%2, '') <> '' ORDER BY kod LIMIT 1")
+                                     .arg(QLatin1String(table), QLatin1String(column)),
+                                 {partnerKod});
     return r.rowCount() == 0 ? QString() : strAt(r, 0, 0);
 }
 
@@ -89,7 +98,7 @@ void TDM::GetPartnerInfo(int partnerKod, int szamlazasiCimKod, int postaCimKod, 
         info.Kod = 0;
         return;
     }
-    const Result r = ZConnection.execPrepared(QStringLiteral("SELECT * FROM partner WHERE kod = $1::int"), {partnerKod});
+    const Result r = partnerRead(ZConnection, QStringLiteral("SELECT * FROM partner WHERE kod = $1::int"), {partnerKod});
     if (r.rowCount() != 1) {
         info.Kod = -1;
         return;
@@ -174,7 +183,8 @@ void TDM::GetPartnerInfo(int partnerKod, int szamlazasiCimKod, int postaCimKod, 
     info.posta_cim_sorok = QStringList{info.posta_cim.nev, info.posta_cim.Telepules, info.posta_cim.Cim,
                                        info.posta_cim.Iszam, info.posta_cim.orszag};
 
-    const Result contact = ZConnection.execPrepared(
+    const Result contact = partnerRead(
+        ZConnection,
         QStringLiteral("SELECT nev, adoazonosito FROM partner_emailtar WHERE partner_kod = $1::int"
                        " ORDER BY alapertelmezett DESC, kod DESC LIMIT 1"),
         {partnerKod});
@@ -182,7 +192,8 @@ void TDM::GetPartnerInfo(int partnerKod, int szamlazasiCimKod, int postaCimKod, 
         info.kapcsolattarto_nev = strAt(contact, 0, 0);
         info.kapcsolattarto_adoazonosito = strAt(contact, 0, 1);
     }
-    const Result invoiceMail = ZConnection.execPrepared(
+    const Result invoiceMail = partnerRead(
+        ZConnection,
         QStringLiteral("SELECT email FROM partner_emailtar WHERE partner_kod = $1::int AND szamla_cimzett = 1"
                        " ORDER BY kod DESC LIMIT 1"),
         {partnerKod});

@@ -11,6 +11,7 @@
 #include "data/dm_info_records.h"
 #include "data/document_builder.h"
 #include "data/document_kinds.h"
+#include "data/document_lookups_cache.h"
 #include "data/ini_funct_print.h"
 #include "data/ini_funct_settings.h"
 #include "data/owner_switches.h"
@@ -79,6 +80,7 @@ struct Sor {
     QString nev;
     Decimal mennyiseg;
     Decimal osszesIgeny;            // what the free stock is compared with
+    int tipus = -1;                 // the item's type, when known (-1: a product)
     std::optional<Decimal> osszeg;
     QList<docbuild::EgyediSor> egyedek;
     bool egyedEllenorzes = false;   // the split must cover the quantity
@@ -237,6 +239,11 @@ public:
         // The entry's own check would refuse a document without lines with a
         // box while the run's transaction is open; the run says it after.
         if (sorok.isEmpty()) throw Leallas{QStringLiteral("Legalább egy tétel szükséges a bizonylaton!"), kHibaCim};
+        // The settings and master rows the document reads again and again
+        // while it is opened, filled in and saved stay the same for that
+        // moment: each is read once.
+        dmcache::DocumentLookups beallitasok;
+        const dmcache::ActiveLookups kesz(beallitasok);
         std::unique_ptr<docbuild::DocumentBuilder> doc = docbuild::create();
         if (!doc) throw Leallas{QStringLiteral("A bizonylatkészítés nem érhető el."), kHibaCim};
         doc->openAutomatic(f.kind);
@@ -260,12 +267,20 @@ public:
         }
         {
             auto csendes = doc->detachLinePostHandler();
+            // The free stock of every line's item at once: nothing this
+            // document does moves stock before it is saved.
+            QHash<int, Decimal> szabadKeszlet;
+            if (!f.keszletVege.isEmpty()) {
+                QList<int> tetelek;
+                for (const Sor& s : sorok) tetelek << s.tetelKod;
+                szabadKeszlet = szabadKeszletek(m_dm, tetelek, f.forras);
+            }
             int n = 0;
             for (const Sor& s : sorok) {
                 ++n;
                 if (m_halad) m_halad(f.fejlec, n, int(sorok.size()));
                 if (!f.keszletVege.isEmpty()) {
-                    const Decimal szabad = m_dm.GetKeszlet(s.tetelKod, f.forras, true);
+                    const Decimal szabad = szabadKeszlet.value(s.tetelKod);
                     if (s.osszesIgeny > szabad) {
                         doc->cancel();
                         throw Leallas{QStringLiteral("A ") + s.nev + QStringLiteral(" termék nem elérhető (")
@@ -284,25 +299,27 @@ public:
                                       QStringLiteral("Részleges egyedfelosztás.")};
                     }
                 }
-                TTetelInfo info;
-                m_dm.GetTetelInfo(s.tetelKod, QString(), QString(), QString::number(f.kind), info);
                 std::optional<Decimal> osszeg;
                 if (s.osszeg) {
                     const QString mezo = doc->OsszegMezo();
+                    const auto brutto = [&](const Decimal& netto) {
+                        TTetelInfo info;
+                        m_dm.GetTetelInfo(s.tetelKod, QString(), QString(), QString::number(f.kind), info);
+                        return netto * (info.afa_kulcs_szaz + Decimal(100)) / Decimal(100);
+                    };
                     if (mezo == QLatin1String("netto_egysegar")) osszeg = *s.osszeg / s.mennyiseg;
-                    else if (mezo == QLatin1String("brutto_osszeg"))
-                        osszeg = *s.osszeg * (info.afa_kulcs_szaz + Decimal(100)) / Decimal(100);
-                    else if (mezo == QLatin1String("brutto_egysegar"))
-                        osszeg = *s.osszeg / s.mennyiseg * (info.afa_kulcs_szaz + Decimal(100)) / Decimal(100);
+                    else if (mezo == QLatin1String("brutto_osszeg")) osszeg = brutto(*s.osszeg);
+                    else if (mezo == QLatin1String("brutto_egysegar")) osszeg = brutto(*s.osszeg / s.mennyiseg);
                     else osszeg = s.osszeg;
                 }
+                // The line takes the item's type from the item: a service
+                // line is marked as moving no stock there.
                 doc->addLine(s.tetelKod, s.mennyiseg, osszeg, s.egyedek);
                 MemTable& t = doc->MemoryTable();
                 t.last();
                 t.edit();
                 t.fieldByName(QStringLiteral("megjegyzes")).setAsString(QString());
-                if (info.tetel_tipus == kSzolgaltatas)
-                    t.fieldByName(QStringLiteral("csak_fobizonylat_tetel")).setAsInteger(1);
+                if (s.tipus == kSzolgaltatas) t.fieldByName(QStringLiteral("csak_fobizonylat_tetel")).setAsInteger(1);
                 t.post();
             }
         }
@@ -371,6 +388,7 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
         sor.nev = s.nev;
         sor.mennyiseg = s.mennyiseg;
         sor.osszesIgeny = sz.osszesIgeny(s.tetelKod);
+        sor.tipus = s.tipus;
         if (s.egyedi == 1) {
             sor.egyedEllenorzes = true;
             for (const EgyedFelosztas& f : sz.felosztas(s.kod))

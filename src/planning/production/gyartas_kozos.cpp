@@ -2,10 +2,13 @@
 
 #include <stdexcept>
 
+#include <QtCore/QStringList>
+
 #include "data/dm.h"
 #include "data/dm_info_records.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_print.h"
+#include "platform/db/result.h"
 #include "platform/ui/dialog_service.h"
 
 namespace planning::production {
@@ -22,6 +25,20 @@ QString tetelNev(TDM& dm, int kod)
     TTetelInfo info;
     dm.GetTetelInfo(kod, QString(), QString(), QString(), info);
     return info.nev;
+}
+
+QHash<int, platform::Decimal> szabadKeszletek(TDM& dm, const QList<int>& tetelek, int raktarKod)
+{
+    QHash<int, platform::Decimal> out;
+    if (tetelek.isEmpty()) return out;
+    QStringList kodok;
+    for (int k : tetelek) kodok << QString::number(k);
+    const platform::db::Result r = dm.ZConnection.execPrepared(
+        QStringLiteral("SELECT tetel_kod, coalesce(sum(szabad), 0) FROM tetel_raktar "
+                       "WHERE tetel_kod = ANY($1::int[]) AND ($2::int <= 0 OR raktar_kod = $2::int) GROUP BY tetel_kod"),
+        {QStringLiteral("{") + kodok.join(u',') + QStringLiteral("}"), raktarKod});
+    for (int i = 0; i < r.rowCount(); ++i) out.insert(int(r.asInteger(i, 0)), r.asDecimal(i, 1));
+    return out;
 }
 
 void nyomtat(const QList<TBizonylat>& bizonylatok)

@@ -4,10 +4,12 @@
 // item's name, and the print of saved documents once their transaction
 // stands.
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 
 #include "data/bizonylat.h"
+#include "platform/decimal/decimal.h"
 
 class TDM;
 
@@ -17,6 +19,10 @@ namespace planning::production {
 QString tulajdonosAdoszam(TDM& dm);
 // The item's name (empty for an unknown item).
 QString tetelNev(TDM& dm, int kod);
+// The free stock of several items in one warehouse (every warehouse when
+// `raktarKod` <= 0), read at once: an item without a stock row is missing
+// (its free stock is 0).
+QHash<int, platform::Decimal> szabadKeszletek(TDM& dm, const QList<int>& tetelek, int raktarKod);
 // Prints each document on its layout; a failed print is told and the rest
 // still print (the documents stand either way).
 void nyomtat(const QList<TBizonylat>& bizonylatok);

@@ -5,6 +5,7 @@
 
 #include "data/dm.h"
 #include "data/dm_info_records.h"
+#include "data/document_lookups_cache.h"
 #include "data/owner_switches.h"
 #include "platform/db/result.h"
 
@@ -67,6 +68,12 @@ void GyartasSzukseglet::Insert_szukseglet()
     const platform::db::Result r = m_dm.ZConnection.execPrepared(
         QStringLiteral("SELECT beepulo, mennyiseg FROM gyartas WHERE kesztermek = $1 ORDER BY mennyiseg DESC, kod"),
         {t.tetelKod});
+    // The naming settings every item's name is built with are read once for
+    // the whole bill, and the free stock of all its components at once.
+    dmcache::DocumentLookups nevek;
+    const dmcache::ActiveLookups kesz(nevek);
+    const qsizetype elso = m_sorok.size();
+    QList<int> tetelek;
     for (int i = 0; i < r.rowCount(); ++i) {
         const Decimal q = r.asDecimal(i, 1);
         if (q.isZero()) continue;
@@ -88,9 +95,14 @@ void GyartasSzukseglet::Insert_szukseglet()
         s.afaSzazalek = info.afa_kulcs_szaz;
         s.akcios = info.Akcios;
         s.egyedi = info.egyedi;
-        s.szabad = m_dm.GetKeszlet(s.tetelKod, forrasRaktar, true);
-        s.keszlet = s.szabad;
         m_sorok << s;
+        tetelek << s.tetelKod;
+    }
+    const QHash<int, Decimal> szabad = szabadKeszletek(m_dm, tetelek, forrasRaktar);
+    for (qsizetype i = elso; i < m_sorok.size(); ++i) {
+        SzuksegletSor& s = m_sorok[i];
+        s.szabad = szabad.value(s.tetelKod);
+        s.keszlet = s.szabad;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QtCore/QDateTime>
 
+#include "data/document_lookups_cache.h"
 #include "data/ini_funct_settings.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/header_access.h"
@@ -46,16 +47,17 @@ struct DatumBeallitas {
 DatumBeallitas datumBeallitas(TDM& dm)
 {
     DatumBeallitas b;
-    auto q = dm.GetSQLResultTable(
+    // Each date set on the header asks again: while a document is built, it
+    // is read once.
+    static const QString sql =
         QStringLiteral("SELECT (SELECT bizonylat_eloredatumozas FROM _setup WHERE userid = $1 LIMIT 1), "
                        "(SELECT bizonylat_visszadatumozas FROM _setup WHERE userid = $1 LIMIT 1), "
-                       "(SELECT fizetesi_hatarido_automatikus_szamitas FROM _setup_main LIMIT 1)"),
-        {IniFunct::MainTable.UserId});
-    if (!q->isEmpty()) {
-        auto num = [&](int i) {
-            const Field& f = q->field(i);
-            return f.isNull() ? 0 : int(f.asInteger());
-        };
+                       "(SELECT fizetesi_hatarido_automatikus_szamitas FROM _setup_main LIMIT 1)");
+    const QVariantList params{IniFunct::MainTable.UserId};
+    const platform::db::Result q =
+        dmcache::documentConstant(sql, params, [&] { return dm.ZConnection.execPrepared(sql, params); });
+    if (q.rowCount() > 0) {
+        auto num = [&](int i) { return q.isNull(0, i) ? 0 : int(q.asInteger(0, i)); };
         b.eloredatumozas = num(0);
         b.visszadatumozas = num(1);
         b.fizHataridoAutomatikus = num(2);

@@ -461,6 +461,8 @@ bool DocumentLines::TetelKivalasztas(const QString& kod)
 
 void DocumentLines::MemoryTableBeforeInsert()
 {
+    // The warehouses' look-ups below stay while the document is open.
+    const dmcache::ActiveLookups keptLookups(lineLookups());
     const int forras = header("forras_raktar_kod").toInt();
     const int cel = header("cel_raktar_kod").toInt();
     const int kind = header("bizonylat_fajta").toInt();
@@ -526,6 +528,9 @@ void DocumentLines::MemoryTableBeforeEdit() { SzerkesztettTetelKod = txt(documen
 
 void DocumentLines::MemoryTableBeforePost()
 {
+    // The settings and warehouses the checks below read stay while the
+    // document is open.
+    const dmcache::ActiveLookups keptLookups(lineLookups());
     platform::db::MemTable& t = document().MemoryTable;
     const TetelBeallitasok& b = tetelBeallitasok();
     const int kind = header("bizonylat_fajta").toInt();

@@ -3,6 +3,7 @@
 // user bound to one warehouse, the warehouse owned by a partner and the
 // warehouse lists with their partner buttons.
 
+#include "data/document_lookups_cache.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
 #include "documents/entry/session/bizonylat_fajta.h"
@@ -47,16 +48,17 @@ void DocumentSession::connectMovementAndPartner()
 DocumentSession::MozgasBeallitas DocumentSession::mozgasBeallitas()
 {
     MozgasBeallitas b;
-    auto q = m_dm.GetSQLResultTable(
+    // Every warehouse and movement type set on the header asks again: while
+    // a document is built, it is read once.
+    static const QString sql =
         QStringLiteral("SELECT (SELECT kizarolagos_raktar FROM _setup WHERE userid = $1 LIMIT 1), "
                        "(SELECT kizarolagos_raktar_kod FROM _setup WHERE userid = $1 LIMIT 1), "
-                       "(SELECT kiemelt_mozgasnem_korlatozas FROM _setup_main LIMIT 1)"),
-        {IniFunct::MainTable.UserId});
-    if (q->isEmpty()) return b;
-    auto val = [&q](int i) {
-        const platform::db::Field& f = q->field(i);
-        return f.isNull() ? 0 : int(f.asInteger());
-    };
+                       "(SELECT kiemelt_mozgasnem_korlatozas FROM _setup_main LIMIT 1)");
+    const QVariantList params{IniFunct::MainTable.UserId};
+    const platform::db::Result q =
+        dmcache::documentConstant(sql, params, [&] { return m_dm.ZConnection.execPrepared(sql, params); });
+    if (q.rowCount() == 0) return b;
+    auto val = [&q](int i) { return q.isNull(0, i) ? 0 : int(q.asInteger(0, i)); };
     b.kizarolagos_raktar = val(0);
     b.kizarolagos_raktar_kod = val(1);
     b.kiemelt_mozgasnem_korlatozas = val(2);

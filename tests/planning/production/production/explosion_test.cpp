@@ -59,6 +59,21 @@ TEST_F(ExplosionTest, OneLevelLargestFirstSkippingZeroWithFreeStock)
     EXPECT_EQ(sz.osszesIgeny(101), Decimal(14));
 }
 
+TEST_F(ExplosionTest, FreeStockIsTheMaterialWarehousesOnly)
+{
+    // Lap lies only in the finished-goods warehouse, Csavar nowhere.
+    receipt(100, 5, 1000, 2);
+    receipt(101, 40, 250);
+    GyartasSzukseglet sz(dm());
+    GyartasInditas(dm()).szukseglet(lap({termek(200, 1)}), sz);
+    ASSERT_EQ(sz.sorok().size(), 3);
+    QHash<int, Decimal> szabad;
+    for (const SzuksegletSor& s : sz.sorok()) szabad.insert(s.tetelKod, s.szabad);
+    EXPECT_EQ(szabad.value(100, D("-1")), Decimal(0));
+    EXPECT_EQ(szabad.value(101, D("-1")), Decimal(40));
+    EXPECT_EQ(szabad.value(102, D("-1")), Decimal(0));
+}
+
 TEST_F(ExplosionTest, OwnerOfWholePiecesRoundsUp)
 {
     dm().ZConnection.exec(QStringLiteral("UPDATE tulajdonos SET adoszam = '91963882-2-13'"));
