@@ -4,8 +4,9 @@
 #include <iconv.h>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
-#include <QtCore/QHash>
+#include <QtCore/QChar>
 
 namespace IniFunct {
 
@@ -15,7 +16,10 @@ namespace {
 // the character of each byte and the byte of each character.
 struct CodePageTable {
     std::array<char16_t, 128> toUnicode{};  // 0 where the byte is unassigned
-    QHash<char16_t, char> fromUnicode;
+    // The byte of each UTF-16 unit from 0x80 on; 0 where the code page has
+    // none (every byte of the upper half is 0x80 or more). Looked up by
+    // index: files of hundreds of thousands of fields go through here.
+    std::vector<unsigned char> fromUnicode = std::vector<unsigned char>(0x10000, 0);
 
     explicit CodePageTable(const char* codePage)
     {
@@ -35,27 +39,38 @@ struct CodePageTable {
                 const char16_t u = static_cast<char16_t>(static_cast<unsigned char>(out[0])
                                                          | (static_cast<unsigned char>(out[1]) << 8));
                 toUnicode[static_cast<std::size_t>(b - 0x80)] = u;
-                fromUnicode.insert(u, static_cast<char>(b));
+                fromUnicode[u] = static_cast<unsigned char>(b);
             }
         }
         iconv_close(cd);
     }
 
     // A character the code page lacks becomes one '?', so the output has one
-    // byte per character of the text.
+    // byte per character of the text (a surrogate pair is one character).
+    void append(QByteArray& out, QStringView text) const
+    {
+        const qsizetype start = out.size();
+        out.resize(start + text.size());
+        char* p = out.data() + start;
+        const char16_t* s = text.utf16();
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = s[i];
+            if (c < 0x80) {
+                *p++ = static_cast<char>(c);
+                continue;
+            }
+            if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) ++i;
+            const unsigned char b = fromUnicode[c];
+            *p++ = b ? static_cast<char>(b) : '?';
+        }
+        out.resize(p - out.constData());
+    }
+
     QByteArray encode(const QString& text) const
     {
         QByteArray out;
-        out.reserve(text.size());
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar c = text.at(i);
-            if (c.unicode() < 0x80) {
-                out.append(static_cast<char>(c.unicode()));
-                continue;
-            }
-            if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;
-            out.append(fromUnicode.value(c.unicode(), '?'));
-        }
+        append(out, text);
         return out;
     }
 
@@ -91,6 +106,7 @@ const CodePageTable& cp852()
 } // namespace
 
 QByteArray ToCp1250(const QString& text) { return cp1250().encode(text); }
+void AppendCp1250(QByteArray& out, QStringView text) { cp1250().append(out, text); }
 QString FromCp1250(const QByteArray& bytes) { return cp1250().decode(bytes); }
 QByteArray ToCp852(const QString& text) { return cp852().encode(text); }
 QString FromCp852(const QByteArray& bytes) { return cp852().decode(bytes); }

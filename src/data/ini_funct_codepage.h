@@ -7,10 +7,13 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <QtCore/QStringView>
 
 namespace IniFunct {
 
 QByteArray ToCp1250(const QString& text);
+// The text in Windows-1250 added at the end of `out` (as ToCp1250).
+void AppendCp1250(QByteArray& out, QStringView text);
 QString FromCp1250(const QByteArray& bytes);
 
 QByteArray ToCp852(const QString& text);

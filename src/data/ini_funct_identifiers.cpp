@@ -3,6 +3,7 @@
 #include <limits>
 
 #include <QtCore/QStringList>
+#include <QtCore/QStringView>
 
 namespace IniFunct {
 
@@ -146,21 +147,45 @@ QString CheckSzszbTomb(const QString& /*szszbKod*/, const QString& szszbSzam1, c
     return marks;
 }
 
+namespace {
+
+// The n-th piece (from 0) of the text cut at `sep`; empty when it has fewer.
+QStringView piece(QStringView text, QChar sep, int n)
+{
+    qsizetype from = 0;
+    for (int i = 0; i < n; ++i) {
+        const qsizetype at = text.indexOf(sep, from);
+        if (at < 0) return {};
+        from = at + 1;
+    }
+    const qsizetype to = text.indexOf(sep, from);
+    return to < 0 ? text.sliced(from) : text.sliced(from, to - from);
+}
+
+// Everything after the first `sep`; empty when there is none.
+QStringView afterFirst(QStringView text, QChar sep)
+{
+    const qsizetype at = text.indexOf(sep);
+    return at < 0 ? QStringView() : text.sliced(at + 1);
+}
+
+} // namespace
+
 Tszszbadatok ParseSzszbAdatok(const QString& remark)
 {
     // Fields are taken by their place between the ';' signs, so an empty
-    // contact name does not move the tax id into the name.
-    const QStringList parts = remark.split(QLatin1Char(';'));
+    // contact name does not move the tax id into the name. Read in place:
+    // a quarter's sheet reads tens of thousands of these.
     Tszszbadatok out;
-    out.kapcsolattarto_neve = parts.value(1);
-    out.kapcsolattarto_adoazon = parts.value(2);
+    out.kapcsolattarto_neve = piece(remark, u';', 1).toString();
+    out.kapcsolattarto_adoazon = piece(remark, u';', 2).toString();
 
     // Kind code up to the first blank, then first and last serial around a dash.
-    const QString head = parts.value(0);
-    const QString serials = head.section(QLatin1Char(' '), 1);
-    out.szszb_kod = head.section(QLatin1Char(' '), 0, 0);
-    out.szszb_szam1 = serials.section(QLatin1Char('-'), 0, 0);
-    out.szszb_szam2 = serials.section(QLatin1Char('-'), 1, 1);
+    const QStringView head = piece(remark, u';', 0);
+    const QStringView serials = afterFirst(head, u' ');
+    out.szszb_kod = piece(head, u' ', 0).toString();
+    out.szszb_szam1 = piece(serials, u'-', 0).toString();
+    out.szszb_szam2 = piece(serials, u'-', 1).toString();
     return out;
 }
 

@@ -1,10 +1,15 @@
 #include "tax/anyk_sheet.h"
 
+#include <array>
+#include <limits>
+#include <optional>
+
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtCore/QPair>
 #include <QtCore/QSaveFile>
+#include <QtCore/QStringBuilder>
 
 #include "data/dm.h"
 #include "data/ini_funct_codepage.h"
@@ -27,7 +32,18 @@ namespace {
 
 constexpr int kRowsPerPage = 20;
 
-QString shortDateDigits(const QDate& d) { return d.toString(QStringLiteral("yyyy.MM.dd.")).remove(u'.'); }
+// The short date without its dots, "20240331"; empty for no date.
+QString shortDateDigits(const QDate& d)
+{
+    if (!d.isValid()) return QString();
+    const int y = d.year(), m = d.month(), day = d.day();
+    if (y < 1 || y > 9999) return d.toString(QStringLiteral("yyyy.MM.dd.")).remove(u'.');
+    // Written digit by digit: a year's sheets write a date on every row.
+    const char16_t digits[8] = {char16_t(u'0' + y / 1000),      char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                                char16_t(u'0' + y % 10),        char16_t(u'0' + m / 10),       char16_t(u'0' + m % 10),
+                                char16_t(u'0' + day / 10),      char16_t(u'0' + day % 10)};
+    return QString(reinterpret_cast<const QChar*>(digits), 8);
+}
 
 const char* const kFirmFields[] = {
     "név", "székhely_irányítószám", "székhely_település", "székhely_közterület_neve", "székhely_közterület_jellege",
@@ -47,15 +63,28 @@ const char* const kPageFields[] = {
 
 QByteArray AnykSheetBytes(const AnykSheet& sheet)
 {
-    QStringList pages;
-    for (int p = 1; p <= sheet.pages; ++p) pages << QString::number(p);
-    QStringList all{QStringLiteral("$ny_azon=") + sheet.form,
-                    QStringLiteral("$sorok_száma=") + QString::number(sheet.lines.size() + 5),
-                    QStringLiteral("$d_lapok_száma=1"), QStringLiteral("$d_lap1=") + pages.join(u','),
-                    QStringLiteral("$info=")};
-    all += sheet.lines;
+    QString pages;
+    for (int p = 1; p <= sheet.pages; ++p) {
+        if (p > 1) pages += u',';
+        pages += QString::number(p);
+    }
+    const QString head[] = {QStringLiteral("$ny_azon=") + sheet.form,
+                            QStringLiteral("$sorok_száma=") + QString::number(sheet.lines.size() + 5),
+                            QStringLiteral("$d_lapok_száma=1"), QStringLiteral("$d_lap1=") + pages,
+                            QStringLiteral("$info=")};
+    // One byte per character and two for each line end: the whole file is
+    // sized once and each line encoded straight into it.
+    qsizetype size = 0;
+    for (const QString& l : head) size += l.size() + 2;
+    for (const QString& l : sheet.lines) size += l.size() + 2;
     QByteArray out;
-    for (const QString& l : all) out += IniFunct::ToCp1250(l) + "\r\n";
+    out.reserve(size);
+    const auto line = [&](const QString& l) {
+        IniFunct::AppendCp1250(out, l);
+        out.append("\r\n", 2);
+    };
+    for (const QString& l : head) line(l);
+    for (const QString& l : sheet.lines) line(l);
     return out;
 }
 
@@ -185,7 +214,8 @@ namespace {
 
 // The loaded field list's codes, each looked up once per sheet: the list is
 // searched row by row, and a year's sheet asks for the same few hundred
-// cells tens of thousands of times.
+// cells tens of thousands of times. The cells of a table page are kept in
+// an array, the rest by name and place.
 class FieldCodes {
 public:
     explicit FieldCodes(TDM& dm) : m_dm(dm) {}
@@ -197,6 +227,11 @@ public:
     }
     QString cell(int row, int column)
     {
+        if (row >= 1 && row <= kPageRows && column >= 1 && column <= kPageColumns) {
+            std::optional<QString>& known = m_page[std::size_t((row - 1) * kPageColumns + column - 1)];
+            if (!known) known = m_dm.ANYK_GetSorszam_SorOszlop(row, column);
+            return *known;
+        }
         const QPair<int, int> key(row, column);
         auto it = m_cells.constFind(key);
         if (it == m_cells.constEnd()) it = m_cells.insert(key, m_dm.ANYK_GetSorszam_SorOszlop(row, column));
@@ -204,8 +239,10 @@ public:
     }
 
 private:
+    static constexpr int kPageRows = 20, kPageColumns = 12;
     TDM& m_dm;
     QHash<QString, QString> m_names;
+    std::array<std::optional<QString>, std::size_t(kPageRows * kPageColumns)> m_page;
     QHash<QPair<int, int>, QString> m_cells;
 };
 
@@ -360,6 +397,34 @@ qint64 SerialNumber(const QString& serial)
     return ok ? v : 0;
 }
 
+namespace {
+
+// Sheets per pad: the serials' span over the quantity rounded half to even,
+// the quotient rounded half to even, without sign; a quantity of 0 gives 0.
+qint64 sheetsPerPad(qint64 span, const platform::Decimal& quantity)
+{
+    // A whole quantity (every real one) in plain integers, with the same
+    // result as the decimal way below, which is many times slower.
+    static const platform::Decimal kLimit(qint64(1) << 40);
+    if (span != std::numeric_limits<qint64>::min() && quantity < kLimit && -kLimit < quantity) {
+        const qint64 whole = quantity.toInt64();
+        if (platform::Decimal(whole) == quantity) {
+            if (whole == 0) return 0;
+            const quint64 a = span < 0 ? quint64(-span) : quint64(span);
+            const quint64 d = whole < 0 ? quint64(-whole) : quint64(whole);
+            quint64 q = a / d;
+            const quint64 r = a % d;
+            if (r > d - r || (r == d - r && (q & 1) != 0)) ++q;
+            return qint64(q);
+        }
+    }
+    const platform::Decimal qty = quantity.rounded(0, platform::RoundingMode::HalfEven);
+    if (qty.isZero()) return 0;
+    return (platform::Decimal(span) / qty).rounded(0, platform::RoundingMode::HalfEven).abs().toInt64();
+}
+
+} // namespace
+
 EszigBuild BuildEszig(TDM& dm, const EszigSelection& sel, const std::vector<EszigLine>& lines)
 {
     constexpr int kEszigRows = 15;
@@ -382,33 +447,38 @@ EszigBuild BuildEszig(TDM& dm, const EszigSelection& sel, const std::vector<Eszi
     out << code("adatszolg_sorszáma") + QStringLiteral("=1");
     out << code("tételek_száma") + u'=' + QString::number(lines.size());
 
+    // The file has a line per cell: room for all of them at once.
+    const qsizetype pageCount = (qsizetype(lines.size()) + kEszigRows - 1) / kEszigRows;
+    out.reserve(out.size() + pageCount * 4 + qsizetype(lines.size()) * 12);
     int page = 0, row = 0;
+    QString p; // "[page]="
     for (const EszigLine& l : lines) {
         if (page == 0 || row == kEszigRows) {
             ++page;
             row = 0;
-            const QString p = u'[' + QString::number(page) + QStringLiteral("]=");
+            p = u'[' + QString::number(page) + QStringLiteral("]=");
             out << code("időszak") + p + QString::number(sel.year);
             out << code("___114") + p + QString::number(sel.quarter);
             out << code("név_a") + p + owner(1);
             out << code("adószám_a") + p + ownerTax;
         }
         ++row;
-        const QString p = u'[' + QString::number(page) + QStringLiteral("]=");
         const auto cell = [&](int column, const QString& value) {
-            out << codes.cell(row, column) + p + value;
+            out.append(QString(codes.cell(row, column) % p % value));
         };
         IniFunct::Tszszbadatok pad = IniFunct::ParseSzszbAdatok(l.megjegyzes);
-        if (SerialNumber(pad.szszb_szam2) < SerialNumber(pad.szszb_szam1)) std::swap(pad.szszb_szam1, pad.szszb_szam2);
-        // Sheets per pad; a quantity of 0 gives 0 sheets and the warning.
-        const platform::Decimal qty = l.mennyiseg.rounded(0, platform::RoundingMode::HalfEven);
-        const platform::Decimal span(SerialNumber(pad.szszb_szam2) - SerialNumber(pad.szszb_szam1) + 1);
-        const qint64 sheets = qty.isZero() ? 0 : (span / qty).rounded(0, platform::RoundingMode::HalfEven).abs().toInt64();
-        cell(1, l.kelte.toString(QStringLiteral("yyyy.MM.dd.")).remove(u'.'));
+        qint64 first = SerialNumber(pad.szszb_szam1), last = SerialNumber(pad.szszb_szam2);
+        if (last < first) {
+            std::swap(pad.szszb_szam1, pad.szszb_szam2);
+            std::swap(first, last);
+        }
+        // A quantity of 0 gives 0 sheets and the warning.
+        const qint64 sheets = sheetsPerPad(last - first + 1, l.mennyiseg);
+        cell(1, shortDateDigits(l.kelte));
         cell(2, l.bizonylatszam);
         cell(3, QString(l.adoszam).remove(u'-'));
         cell(4, l.nev.left(40));
-        cell(5, (l.telepules + QStringLiteral(", ") + l.cim).left(50));
+        cell(5, QString(l.telepules % QStringLiteral(", ") % l.cim).left(50));
         cell(6, pad.kapcsolattarto_adoazon);
         cell(7, pad.kapcsolattarto_neve.left(40));
         cell(8, pad.szszb_kod);

@@ -3,6 +3,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QSet>
+#include <QtCore/QStringBuilder>
+#include <QtCore/QStringView>
 
 #include "data/dm.h"
 #include "data/ini_funct_codepage.h"
@@ -165,26 +167,31 @@ std::vector<PurchaseTicketRow> PurchaseTicketRows(TDM& dm, const PurchaseTicketP
     const QString ownerName = owner.rowCount() ? owner.asString(0, 0) : QString();
     const QString ownerTax = owner.rowCount() ? NumFilteredText(owner.asString(0, 1)) : QString();
 
+    // The columns' names and places once, not on every row.
+    QStringList names;
+    for (int c = 0; c < r.columnCount(); ++c) names << r.columnName(c).toLower();
+    const int netCol = r.requireColumn(QStringLiteral("kedvosszeg")), vatCol = r.requireColumn(QStringLiteral("kedvafa")),
+              birthCol = r.requireColumn(QStringLiteral("partner_szulido"));
+    const QString datum1 = NumFilteredText(shortDate(period.first())), datum2 = NumFilteredText(shortDate(period.last()));
     std::vector<PurchaseTicketRow> rows;
+    rows.reserve(std::size_t(r.rowCount()));
     for (int i = 0; i < r.rowCount(); ++i) {
         PurchaseTicketRow row;
-        for (int c = 0; c < r.columnCount(); ++c)
-            row.insert(r.columnName(c).toLower(), r.isNull(i, c) ? QString() : r.asString(i, c));
+        for (int c = 0; c < r.columnCount(); ++c) row.insert(names[c], r.isNull(i, c) ? QString() : r.asString(i, c));
         const auto text = [&](const char* name) { return row.value(QLatin1String(name)); };
-        const platform::Decimal net = decimalAt(r, i, r.requireColumn(QStringLiteral("kedvosszeg")));
-        const platform::Decimal vat = decimalAt(r, i, r.requireColumn(QStringLiteral("kedvafa")));
+        const platform::Decimal net = decimalAt(r, i, netCol);
+        const platform::Decimal vat = decimalAt(r, i, vatCol);
         row.insert(QStringLiteral("kedvosszeg"), HungarianGeneralNumber(net));
         row.insert(QStringLiteral("kedvafa"), HungarianGeneralNumber(vat));
         row.insert(QStringLiteral("brutto"), HungarianGeneralNumber((net + vat).rounded(0, platform::RoundingMode::HalfEven)));
-        const int birthCol = r.requireColumn(QStringLiteral("partner_szulido"));
         const QDate birth = r.isNull(i, birthCol) ? QDate() : r.asDate(i, birthCol);
         row.insert(QStringLiteral("partner_szulido"), shortDate(birth));
         row.insert(QStringLiteral("szuletett"), NumFilteredText(shortDate(birth)));
         row.insert(QStringLiteral("adozo_nev"), ownerName);
         row.insert(QStringLiteral("adozo_adoszam"), ownerTax);
         row.insert(QStringLiteral("partneradoszam"), NumFilteredText(text("szamla_partneradoszam")));
-        row.insert(QStringLiteral("datum1"), NumFilteredText(shortDate(period.first())));
-        row.insert(QStringLiteral("datum2"), NumFilteredText(shortDate(period.last())));
+        row.insert(QStringLiteral("datum1"), datum1);
+        row.insert(QStringLiteral("datum2"), datum2);
         const QString birthName = text("partner_szulnev").isEmpty() ? text("partnernev") : text("partner_szulnev");
         row.insert(QStringLiteral("partner_szulnev_jav"), birthName);
         row.insert(QStringLiteral("nem"), QString::number(IniFunct::GetNemKod()));
@@ -217,29 +224,74 @@ QString MissingTemplateMessage()
     return QStringLiteral("Nincs elérhető sablon ehhez az évhez! Kérjen tanácsot a fejlesztőtől!");
 }
 
+namespace {
+
+// A template read once for all the rows of a run: its lines as far as any
+// filling can reach (to the first empty line, else one empty line past the
+// end), each with its first placeholder found.
+class TicketTemplate {
+public:
+    explicit TicketTemplate(const QByteArray& templateBytes)
+    {
+        const QStringList lines = IniFunct::FromCp1250(templateBytes).split(u'\n');
+        for (QString text : lines) {
+            if (text.endsWith(u'\r')) text.chop(1);
+            Line l;
+            l.open = text.indexOf(u'{');
+            l.close = text.indexOf(u'}');
+            if (l.open >= 0 && l.close > l.open) {
+                l.name = text.mid(l.open + 1, l.close - l.open - 1);
+                l.key = l.name.toLower();
+            } else {
+                l.open = -1;
+            }
+            l.text = std::move(text);
+            const bool empty = l.text.isEmpty();
+            m_lines.push_back(std::move(l));
+            if (empty) return;
+        }
+        // Past the last line the template reads as an empty line.
+        m_lines.push_back(Line{});
+    }
+
+    QByteArray fill(const PurchaseTicketRow& row) const
+    {
+        QByteArray out;
+        const auto put = [&](QStringView line) {
+            IniFunct::AppendCp1250(out, line);
+            out.append("\r\n", 2);
+        };
+        for (const Line& l : m_lines) {
+            if (l.open < 0) {
+                put(l.text);
+                if (l.text.isEmpty()) break;
+                continue;
+            }
+            const auto it = row.constFind(l.key);
+            if (it == row.constEnd())
+                throw platform::UserError(QStringLiteral("A sablon ismeretlen mezőt tartalmaz: {%1}").arg(l.name),
+                                          QStringLiteral("Feldolgozási hiba"));
+            const QString line = QStringView(l.text).first(l.open) % *it % QStringView(l.text).sliced(l.close + 1);
+            put(line);
+            if (line.isEmpty()) break;
+        }
+        return out;
+    }
+
+private:
+    struct Line {
+        QString text;
+        qsizetype open = -1, close = -1; // the first placeholder's braces; open -1: none
+        QString name, key;               // its name as written and lower-cased
+    };
+    std::vector<Line> m_lines;
+};
+
+} // namespace
+
 QByteArray FillTemplate(const QByteArray& templateBytes, const PurchaseTicketRow& row)
 {
-    QStringList lines = IniFunct::FromCp1250(templateBytes).split(u'\n');
-    for (QString& l : lines)
-        if (l.endsWith(u'\r')) l.chop(1);
-    QByteArray out;
-    for (int i = 0;; ++i) {
-        // Past the last line the template reads as an empty line.
-        QString line = i < lines.size() ? lines[i] : QString();
-        const qsizetype open = line.indexOf(u'{');
-        const qsizetype close = line.indexOf(u'}');
-        if (open >= 0 && close > open) {
-            const QString name = line.mid(open + 1, close - open - 1);
-            const auto it = row.constFind(name.toLower());
-            if (it == row.constEnd())
-                throw platform::UserError(QStringLiteral("A sablon ismeretlen mezőt tartalmaz: {%1}").arg(name),
-                                          QStringLiteral("Feldolgozási hiba"));
-            line.replace(open, close - open + 1, *it);
-        }
-        out += IniFunct::ToCp1250(line) + "\r\n";
-        if (line.isEmpty()) break;
-    }
-    return out;
+    return TicketTemplate(templateBytes).fill(row);
 }
 
 QString PurchaseTicketFileName(const PurchaseTicketRow& row, bool withKey)
@@ -265,14 +317,14 @@ PurchaseTicketRun WritePurchaseTicketFiles(const std::vector<PurchaseTicketRow>&
         run.message = MissingTemplateMessage();
         return run;
     }
-    const QByteArray bytes = templ.readAll();
+    const TicketTemplate filler(templ.readAll());
     // A partner with more than one VAT key gets one file per key.
     QHash<QString, int> keys;
     for (const PurchaseTicketRow& r : rows) ++keys[r.value(QStringLiteral("partner_kod"))];
     const QDir dir(folder);
     for (const PurchaseTicketRow& r : rows) {
         const QString path = dir.filePath(PurchaseTicketFileName(r, keys.value(r.value(QStringLiteral("partner_kod"))) > 1));
-        const QByteArray content = FillTemplate(bytes, r);
+        const QByteArray content = filler.fill(r);
         // Made owner-only from the start; a file that could not be written
         // whole is taken away again. Not synced to disk one by one: a month
         // can hold thousands of sellers, and the run is simply made again.

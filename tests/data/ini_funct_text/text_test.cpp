@@ -138,6 +138,17 @@ TEST(CodePages, MissingCharactersKeepOneBytePerCharacter)
     EXPECT_EQ(IniFunct::ToCp852(text), QByteArray("a?b?c?d"));
 }
 
+TEST(CodePages, AppendedTextKeepsWhatWasThere)
+{
+    QByteArray out("$ny=");
+    IniFunct::AppendCp1250(out, U("ő€"));
+    IniFunct::AppendCp1250(out, QString());
+    IniFunct::AppendCp1250(out, U("x😀"));
+    IniFunct::AppendCp1250(out, QString(QChar(0xD83D)));  // a lone half of a pair
+    EXPECT_EQ(out, QByteArray("$ny=\xF5\x80x??"));
+    EXPECT_EQ(IniFunct::ToCp1250(U("😀ő")), QByteArray("?\xF5"));
+}
+
 TEST(TermekdijZaradek, KnownAndUnknownCodes)
 {
     EXPECT_EQ(IniFunct::GetTermekdijZaradek(QStringLiteral("01")),

@@ -221,6 +221,40 @@ TEST_F(Eszig, PagesOfFifteenSwapsAndSheetsPerPad)
                                        QStringLiteral(" fajta = 0[1,25,50 től eltérő fajta] bizonylatszám: A1")}));
 }
 
+TEST_F(Eszig, SheetsPerPadRoundHalfToEven)
+{
+    struct Case {
+        const char* remark;
+        const char* qty;
+        const char* sheets;
+    };
+    const Case cases[] = {
+        {"AB X001-X050", "1", "50"},
+        {"AB X001-X050", "2.5", "25"},       // the quantity rounds to 2
+        {"AB X001-X050", "0.6", "50"},       // ... to 1
+        {"AB X001-X050", "0.4", "0"},        // ... to 0: no quantity
+        {"AB X001-X050", "3.5", "12"},       // 4; 12.5 goes to 12
+        {"AB X001-X030", "4", "8"},          // 7.5 goes to 8
+        {"AB X001-X050", "100", "0"},        // 0.5 goes to 0
+        {"AB X001-X150", "100", "2"},        // 1.5 goes to 2
+        {"AB X001-X050", "-2", "25"},        // without sign
+        {"AB X001-X050", "200", "0"},
+        {"AB X001-X050", "1000000000000000", "0"},
+        {"AB X001-X050", "-1000000000000000.5", "0"},
+        {"AB Xabc-X050", "2", "26"},         // no number: 0
+    };
+    std::vector<tax::EszigLine> lines;
+    for (const Case& c : cases) lines.push_back(pad(QString::fromLatin1(c.remark), c.qty));
+    lines[1].kelte = QDate();
+    lines[2].kelte = QDate(999, 1, 2);
+    const tax::EszigBuild b = tax::BuildEszig(dm(), q1(), lines);
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(cell(b.sheet.lines, 1, i + 1, 11), QString::fromLatin1(cases[i].sheets)) << cases[i].qty;
+    EXPECT_EQ(cell(b.sheet.lines, 1, 2, 1), "");
+    EXPECT_EQ(cell(b.sheet.lines, 1, 3, 1), "09990102");
+    EXPECT_EQ(cell(b.sheet.lines, 1, 2, 12), "2,5");
+}
+
 TEST_F(Eszig, QuarterLinesAndExclusions)
 {
     exec(QStringLiteral("INSERT INTO raktar_mozgas_fej (kod, bizonylat_fajta, bizonylatszam, kelte, datum, "

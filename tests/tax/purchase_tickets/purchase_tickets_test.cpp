@@ -49,7 +49,8 @@ TEST(PurchaseTicketTexts, FiltersSplitsCountriesAndFunds)
 TEST(PurchaseTicketTexts, TemplateFillingStopsAtTheFirstEmptyLine)
 {
     tax::PurchaseTicketRow row{{QStringLiteral("kedvosszeg"), QStringLiteral("100,5")},
-                               {QStringLiteral("kedvafa"), QStringLiteral("27")}};
+                               {QStringLiteral("kedvafa"), QStringLiteral("27")},
+                               {QStringLiteral("ures"), QString()}};
     struct Case {
         const char* what;
         QByteArray templ;
@@ -60,6 +61,10 @@ TEST(PurchaseTicketTexts, TemplateFillingStopsAtTheFirstEmptyLine)
         {"no final empty line", "X={kedvafa}", "X=27\r\n\r\n"},
         {"empty line inside", "A\r\n\r\nB\r\n", "A\r\n\r\n"},
         {"accent in cp1250", "\xE1={KEDVAFA}\n", "\xE1=27\r\n\r\n"},
+        {"filled empty stops", "{ures}\r\nB\r\n", "\r\n"},
+        {"closing brace first", "}{kedvafa}\r\n", "}{kedvafa}\r\n\r\n"},
+        {"nothing read past the stop", "A\r\n\r\n{Nincs}\r\n", "A\r\n\r\n"},
+        {"empty template", "", "\r\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(tax::FillTemplate(c.templ, row), c.out) << c.what;
     try {
