@@ -322,8 +322,20 @@ PurchaseTicketRun WritePurchaseTicketFiles(const std::vector<PurchaseTicketRow>&
     QHash<QString, int> keys;
     for (const PurchaseTicketRow& r : rows) ++keys[r.value(QStringLiteral("partner_kod"))];
     const QDir dir(folder);
+    // The name filter drops digits, so two sellers whose names differ only in
+    // digits (or in characters a file name may not hold) would be given one
+    // name and the second file would silently replace the first: a name
+    // already written in this run takes the partner's code before ".imp".
+    // Compared without letter case, as a shared Windows folder would.
+    QSet<QString> used;
     for (const PurchaseTicketRow& r : rows) {
-        const QString path = dir.filePath(PurchaseTicketFileName(r, keys.value(r.value(QStringLiteral("partner_kod"))) > 1));
+        QString name = PurchaseTicketFileName(r, keys.value(r.value(QStringLiteral("partner_kod"))) > 1);
+        if (used.contains(name.toLower())) {
+            name.chop(4); // ".imp"
+            name += u'_' + r.value(QStringLiteral("partner_kod")) + QStringLiteral(".imp");
+        }
+        used.insert(name.toLower());
+        const QString path = dir.filePath(name);
         const QByteArray content = filler.fill(r);
         // Made owner-only from the start; a file that could not be written
         // whole is taken away again. Not synced to disk one by one: a month

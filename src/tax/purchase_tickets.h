@@ -67,6 +67,8 @@ QByteArray FillTemplate(const QByteArray& templateBytes, const PurchaseTicketRow
 // The file name of a row, inside `folder`: the name filter, then every
 // character a file name may not hold and leading dots removed; "_" + the
 // VAT key before ".imp" when the partner has more than one key.
+// WritePurchaseTicketFiles adds "_" + the partner's code to a name that an
+// earlier row of the same run was already given.
 QString PurchaseTicketFileName(const PurchaseTicketRow& row, bool withKey);
 
 struct PurchaseTicketRun {

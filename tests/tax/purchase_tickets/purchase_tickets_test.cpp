@@ -180,6 +180,25 @@ TEST_F(PurchaseTickets, FulfilmentDateBasisAndTwoKeysGiveTwoFiles)
     EXPECT_EQ(rows[0].value(QStringLiteral("kedvosszeg")), "20");
 }
 
+// Names that differ only in digits meet after the name filter: each seller
+// keeps a file of its own and the count says what is on disk.
+TEST_F(PurchaseTickets, SellersWhoseNamesDifferOnlyInDigitsKeepTheirFiles)
+{
+    exec(QStringLiteral("INSERT INTO partner (kod, nev) VALUES (503, 'Kovács 1 Béla'), (504, 'Kovács 2 Béla')"));
+    ticket(1, 503, QStringLiteral("2024-08-05"), QStringLiteral("2024-08-05"), 911, QStringLiteral("10"), QStringLiteral("12.7"));
+    ticket(2, 504, QStringLiteral("2024-08-06"), QStringLiteral("2024-08-06"), 911, QStringLiteral("20"), QStringLiteral("25.4"));
+    const auto rows = tax::PurchaseTicketRows(dm(), august());
+    ASSERT_EQ(rows.size(), 2u);
+    QTemporaryDir dir;
+    const auto run = tax::WritePurchaseTicketFiles(rows, 2024, dir.path());
+    ASSERT_EQ(run.files.size(), 2);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(QFileInfo(run.files[0]).fileName(), "ABEV_IMPORT_20240801-20240831_Kovács  Béla.imp");
+    EXPECT_EQ(QFileInfo(run.files[1]).fileName(), "ABEV_IMPORT_20240801-20240831_Kovács  Béla_504.imp");
+    EXPECT_EQ(run.message, "Import fájlok létrejöttek. 2 db.");
+    EXPECT_NE(readAll(run.files[0]), readAll(run.files[1]));
+}
+
 TEST_F(PurchaseTickets, WindowMissingTemplateAndCancel)
 {
     ticket(1, 501, QStringLiteral("2023-05-10"), QStringLiteral("2023-05-10"), 911, QStringLiteral("10"), QStringLiteral("12.7"));
