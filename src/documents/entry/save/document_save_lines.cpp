@@ -8,6 +8,7 @@
 #include <QtCore/QHash>
 
 #include "data/dm.h"
+#include "data/document_lookups_cache.h"
 #include "data/ini_funct_copy_record.h"
 #include "data/ini_funct_numbers.h"
 #include "data/owner_switches.h"
@@ -282,6 +283,10 @@ void tetelekRogzitese(DocumentWriter& s, SaveRun& run, const SaveSettings& b)
             if ((q < Decimal(0)) == (negativ == 1)) sorrend.push_back(r + 1);
         }
     }
+    // What every line's writes look up alike (the price kinds the automatic
+    // prices follow) is read once for the lines of this save.
+    dmcache::DocumentLookups lookups;
+    const dmcache::ActiveLookups keptLookups(lookups);
     for (int recNo : sorrend) {
         t.setRecNo(recNo);
         writeOneLine(s, run, b, kind);
