@@ -12,6 +12,7 @@
 
 #include "data/dm.h"
 #include "data/arak_elore.h"
+#include "data/beszerzesi_ar.h"
 #include "data/dm_support.h"
 #include "data/document_lookups_cache.h"
 #include "data/ini_funct_numbers.h"
@@ -576,10 +577,11 @@ namespace {
 int refreshEgysegArEbben(TDM& dm, int tetelKod, int mod);
 }
 
-int TDM::SetTetelUtolsoBeszerzesiAr(int tetelKod, const QString& deviza, const Decimal& arHuf, const QDate& datum,
-                                    const Decimal& arDeviza, const Decimal& alapArHuf, const Decimal& alapArDeviza)
+int dmprices::utolsoBeszerzesiArEbben(TDM& dm, int tetelKod, const QString& deviza, const Decimal& arHuf,
+                                       const QDate& datum, const Decimal& arDeviza, const Decimal& alapArHuf,
+                                       const Decimal& alapArDeviza)
 {
-    auto tx = platform::db::Transaction::joinOrBegin(ZConnection);
+    platform::db::Connection& ZConnection = dm.ZConnection;
     QString sql = QStringLiteral(
         "UPDATE tetel SET utolsobeszerzesiar = $2::numeric, utolsobeszerzesiar_alap = $3::numeric,"
         " utolsobeszerzesiardatuma = $4::date");
@@ -596,10 +598,18 @@ int TDM::SetTetelUtolsoBeszerzesiAr(int tetelKod, const QString& deviza, const D
     }
     sql += QStringLiteral(" WHERE kod = $1::int");
     const int updated = ZConnection.exec(sql, params).affectedRows();
-    // Under this write's own savepoint: one for both.
-    refreshEgysegArEbben(*this, tetelKod, 1);
-    tx.commit();
+    refreshEgysegArEbben(dm, tetelKod, 1);
     return updated > 0 ? 1 : 0;
+}
+
+int TDM::SetTetelUtolsoBeszerzesiAr(int tetelKod, const QString& deviza, const Decimal& arHuf, const QDate& datum,
+                                    const Decimal& arDeviza, const Decimal& alapArHuf, const Decimal& alapArDeviza)
+{
+    // Under this write's own savepoint, the automatic prices with it.
+    auto tx = platform::db::Transaction::joinOrBegin(ZConnection);
+    const int r = dmprices::utolsoBeszerzesiArEbben(*this, tetelKod, deviza, arHuf, datum, arDeviza, alapArHuf, alapArDeviza);
+    tx.commit();
+    return r;
 }
 
 int TDM::RefreshEgysegAr(int tetelKod, int mod)

@@ -7,6 +7,7 @@
 
 #include <QtCore/QHash>
 
+#include "data/beszerzesi_ar.h"
 #include "data/dm.h"
 #include "data/document_lookups_cache.h"
 #include "data/ini_funct_copy_record.h"
@@ -250,9 +251,10 @@ void writeOneLine(DocumentWriter& s, SaveRun& run, const savesteps::SaveSettings
         const auto egysegre = [&](const char* mezo) {
             return IniFunct::RoundDecimals(4, dec(t, mezo) / mennyiseg);
         };
-        dm.SetTetelUtolsoBeszerzesiAr(num(t, "tetel_kod"), fld(h, "deviza_nev").asString().trimmed(),
-                                      egysegre("netto_osszeg_HUF"), fld(h, "Datum").asDate(), egysegre("netto_osszeg"),
-                                      egysegre("netto_osszeg_HUF_alap"), egysegre("netto_osszeg_alap"));
+        // The save's transaction undoes it with the rest on a failure.
+        dmprices::utolsoBeszerzesiArEbben(dm, num(t, "tetel_kod"), fld(h, "deviza_nev").asString().trimmed(),
+                                          egysegre("netto_osszeg_HUF"), fld(h, "Datum").asDate(), egysegre("netto_osszeg"),
+                                          egysegre("netto_osszeg_HUF_alap"), egysegre("netto_osszeg_alap"));
         if (owners::ownerSwitches(b.tulajdonosAdoszam).receiptSetsItemSupplier)
             dm.SetTetelJellemzo_beszallito(num(t, "tetel_kod"), int(fld(h, "partner_kod").asInteger()));
     }
