@@ -8,8 +8,10 @@
 // - the posting: the program's whole road (the stock lock, the list read
 //   again, a receipt and an issue built through the document builder and
 //   saved with their stock triggers, one commit, asserted) against the list
-//   statement and the header, snapshot and line rows written by prepared
-//   statements in one transaction.
+//   statement and the header and its snapshot, and each line with its text
+//   snapshot, written by prepared statements in one transaction.
+// LUMARO_BENCH_COUNT_ITEMS=n counts only the first n items (the others are
+// taken out of use on the bench's copy), for a shorter run.
 // Before every turn the count is set off the then book stock again, so
 // every posting has the same work. The documents are made to the owner's
 // own partner, as in the program; the bench gives the firm one.
@@ -105,8 +107,11 @@ void barePosting(int surplusType, int shortageType, int partner)
             const double q = surplus ? l - k : k - l;
             if (q <= 0) continue;
             const std::string ar = PQgetvalue(list, i, cAr);
-            PQclear(barePrepared("sor", {fej, PQgetvalue(list, i, cKod), benchsupport::fixed(q, 4), std::to_string(forras),
-                                         std::to_string(cel), ar}));
+            PGresult* sor = barePrepared("sor", {fej, PQgetvalue(list, i, cKod), benchsupport::fixed(q, 4),
+                                                 std::to_string(forras), std::to_string(cel), ar});
+            const std::string sorKod = PQgetvalue(sor, 0, 0);
+            PQclear(sor);
+            PQclear(barePrepared("sorszoveg", {sorKod, PQgetvalue(list, i, cKod)}));
         }
     };
     document(1, surplusType, 0, 1, true);
@@ -146,6 +151,11 @@ int main(int argc, char** argv)
         "DELETE FROM leltar;"
         "INSERT INTO leltar (raktar_kod, tetel_kod, mennyiseg) "
         "SELECT 1, t.kod, 0 FROM tetel t WHERE t.tetel_tipus <> 0 AND t.hasznalatban >= 1 ORDER BY t.kod;"));
+    if (const int n = qEnvironmentVariableIntValue("LUMARO_BENCH_COUNT_ITEMS"); n > 0) {
+        dm.ZConnection.exec(QStringLiteral("DELETE FROM leltar WHERE kod NOT IN (SELECT kod FROM leltar ORDER BY kod LIMIT $1)"),
+                            {n});
+        dm.ZConnection.exec(QStringLiteral("UPDATE tetel SET hasznalatban = 0 WHERE kod NOT IN (SELECT tetel_kod FROM leltar)"));
+    }
     const QString eltolas = QStringLiteral(
         "UPDATE leltar l SET mennyiseg = coalesce(tr.keszlet, 0) + CASE WHEN l.tetel_kod % 2 = 0 OR coalesce(tr.keszlet, 0) < 1 "
         "THEN 1 ELSE -1 END FROM leltar l2 LEFT JOIN tetel_raktar tr ON tr.tetel_kod = l2.tetel_kod AND tr.raktar_kod = 1 "
@@ -178,7 +188,17 @@ int main(int argc, char** argv)
     PQclear(PQprepare(g_bare, "szoveg", "INSERT INTO bizonylatszoveg_fej (fej_kod, partner_kod) VALUES ($1, $2)", 0, nullptr));
     PQclear(PQprepare(g_bare, "sor",
                       "INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, forras_raktar_kod, cel_raktar_kod, "
-                      "netto_egysegar, netto_osszeg) VALUES ($1, $2, $3::numeric, $4, $5, $6::numeric, $3::numeric * $6::numeric)",
+                      "netto_egysegar, netto_osszeg) VALUES ($1, $2, $3::numeric, $4, $5, $6::numeric, $3::numeric * $6::numeric) "
+                      "RETURNING kod",
+                      0, nullptr));
+    // The line's printed texts, as the save keeps them.
+    PQclear(PQprepare(g_bare, "sorszoveg",
+                      "INSERT INTO bizonylatszoveg (sor_kod, nev, sor2, sor3, sor4, tetel_azonosito_kod, mee, afa_leiras, "
+                      "szoveges_kod, nev_teljes, zaradek, csomagolasi_egyseg) "
+                      "SELECT $1::int, t.lang_0000040e, t.sor2, t.sor3, t.sor4, t.tetel_azonosito_kod, m.lang_0000040e, "
+                      "a.lang_0000040e, t.szoveges_kod, t.lang_0000040e, t.zaradek_lang_0000040e, t.csomagolasi_egyseg "
+                      "FROM tetel t LEFT JOIN mennyisegi_egyseg m ON m.kod = t.mennyisegi_egyseg "
+                      "LEFT JOIN afa_kulcs a ON a.kod = t.afa_kulcs WHERE t.kod = $2::int",
                       0, nullptr));
 
     // The count list.
@@ -197,21 +217,28 @@ int main(int argc, char** argv)
     for (int i = 0; i < kPostingRounds; ++i) {
         auto ours = [&] {
             dm.ZConnection.exec(eltolas);
+            // One commit: when the shortage's document is begun the surplus's
+            // is saved, yet another connection sees none of them.
+            const int elotte =
+                int(dm.ZConnection.exec(QStringLiteral("SELECT coalesce(max(kod), 0) FROM raktar_mozgas_fej")).asInteger(0, 0));
+            bool megnezve = false;
+            const auto halad = [&](const QString& fejlec, int, int) {
+                if (megnezve || !fejlec.startsWith(QStringLiteral("készlethiány"))) return;
+                megnezve = true;
+                PGresult* r = bareExec("SELECT count(*) FROM raktar_mozgas_fej WHERE kod > $1::int", {std::to_string(elotte)});
+                if (std::string(PQgetvalue(r, 0, 0)) != "0") egyCommit = false;
+                PQclear(r);
+            };
             benchsupport::timed(postOurs, [&] {
-                const LeltarKonyvelesEredmeny e = LeltarKonyveles(dm).konyvel(b, {});
+                const LeltarKonyvelesEredmeny e = LeltarKonyveles(dm).konyvel(b, {}, {}, halad);
                 if (e.allapot != LeltarKonyvelesEredmeny::Allapot::Kesz) {
                     std::printf("FAILED: the posting ended with \"%s\"\n", e.uzenet.toUtf8().constData());
                     ++g_failed;
                     return;
                 }
                 documents = int(e.bizonylatok.size());
-                QStringList keys;
-                for (const TBizonylat& d : e.bizonylatok) keys << QString::number(d.kod);
-                // Every document of the posting came from one transaction.
-                const QString xmins = QStringLiteral("SELECT count(DISTINCT xmin::text) FROM raktar_mozgas_fej WHERE kod IN (%1)")
-                                          .arg(keys.join(u','));
-                if (dm.ZConnection.exec(xmins).asInteger(0, 0) != 1) egyCommit = false;
             });
+            if (!megnezve) egyCommit = false;
         };
         auto bare = [&] {
             dm.ZConnection.exec(eltolas);

@@ -9,6 +9,7 @@
 #include "platform/db/mem_table.h"
 #include "data/dm_support.h"
 #include "data/document_lookups_cache.h"
+#include "data/tetel_infok.h"
 #include "data/message_box.h"
 
 using platform::Decimal;
@@ -238,13 +239,16 @@ void TDM::GetPartner_Tartozas(int partnerKod, bool datumig, const QDate& datum, 
     info.kvota_statusz = intAt(r, 0, 5);
 }
 
-void TDM::GetTetelInfo(int tetelKod, const QString& nyelv, const QString& masodikNyelv, const QString& bizonylatFajta,
-                       TTetelInfo& info)
+namespace {
+
+// The item record's statement: the item row with its VAT rates, unit,
+// category names and product-fee row count, for the items `where` picks.
+QString tetelInfoSql(const QString& nyelv, const char* where)
 {
     const QString lang = langColumn(nyelv);
     const QString clause = langColumn(nyelv, "zaradek_lang_");
     // Column names come from the fixed language list only.
-    const QString sql = QStringLiteral(
+    return QStringLiteral(
         "SELECT t.*, t.%2 AS zaradek, t.%1 AS nev,"
         "       a1.%1 AS afa_leiras, a1.afakulcs AS afa_kulcs_szaz,"
         "       a2.%1 AS kompenzacio_mezogazd_leiras, a2.afakulcs AS kompenzacio_mezogazd_szaz,"
@@ -259,13 +263,22 @@ void TDM::GetTetelInfo(int tetelKod, const QString& nyelv, const QString& masodi
         "  LEFT JOIN tetel_fajtak f1 ON f1.kod = t.fajta1 LEFT JOIN tetel_fajtak f2 ON f2.kod = t.fajta2"
         "  LEFT JOIN tetel_fajtak f3 ON f3.kod = t.fajta3 LEFT JOIN tetel_fajtak f4 ON f4.kod = t.fajta4"
         "  LEFT JOIN tetel_fajtak f5 ON f5.kod = t.fajta5 LEFT JOIN tetel_fajtak f6 ON f6.kod = t.fajta6"
-        " WHERE t.kod = $1::int").arg(lang, clause);
-    const Result r = ZConnection.execPrepared(sql, {tetelKod});
-    info = TTetelInfo{};
-    if (r.rowCount() == 0) return;
-    auto s = [&r](const char* c) { return toStr(field(r, 0, c)); };
-    auto i = [&r](const char* c) { return toInt(field(r, 0, c)); };
-    auto d = [&r](const char* c) { return toDec(field(r, 0, c)); };
+        " WHERE %3").arg(lang, clause, QLatin1String(where));
+}
+
+// One row of tetelInfoSql into `info`; `oszlopok` keeps the columns found by
+// name for the next rows of the same result.
+void tetelInfoSorbol(TDM& dm, const Result& r, int row, QHash<const char*, int>& oszlopok, const QString& nyelv,
+                     const QString& masodikNyelv, const QString& bizonylatFajta, TTetelInfo& info)
+{
+    const auto at = [&](const char* c) {
+        auto it = oszlopok.constFind(c);
+        if (it == oszlopok.constEnd()) it = oszlopok.insert(c, r.columnIndex(QLatin1String(c)));
+        return *it < 0 ? QVariant() : r.value(row, *it);
+    };
+    auto s = [&](const char* c) { return toStr(at(c)); };
+    auto i = [&](const char* c) { return toInt(at(c)); };
+    auto d = [&](const char* c) { return toDec(at(c)); };
 
     info.Kod = i("kod");
     info.nev = s("nev");
@@ -315,7 +328,41 @@ void TDM::GetTetelInfo(int tetelKod, const QString& nyelv, const QString& masodi
     info.figyelmeztetes_bizonylatra_keruleskor = s("figyelmeztetes_bizonylatra_keruleskor");
     info.termekdij_sor = i("termekdij_sor");
     info.min_ert_egyseg = d("min_ert_egyseg");
-    info.bizonylat_nev = GetBizonylatNev(*rowAsDataset(r, 0), bizonylatFajta, nyelv, masodikNyelv);
+    info.bizonylat_nev = dm.GetBizonylatNev(*rowAsDataset(r, row), bizonylatFajta, nyelv, masodikNyelv);
+}
+
+} // namespace
+
+void TDM::GetTetelInfo(int tetelKod, const QString& nyelv, const QString& masodikNyelv, const QString& bizonylatFajta,
+                       TTetelInfo& info)
+{
+    const Result r = ZConnection.execPrepared(tetelInfoSql(nyelv, "t.kod = $1::int"), {tetelKod});
+    info = TTetelInfo{};
+    if (r.rowCount() == 0) return;
+    QHash<const char*, int> oszlopok;
+    tetelInfoSorbol(*this, r, 0, oszlopok, nyelv, masodikNyelv, bizonylatFajta, info);
+}
+
+QHash<int, TTetelInfo> dminfo::GetTetelInfok(TDM& dm, const QList<int>& tetelKodok, const QString& nyelv,
+                                            const QString& masodikNyelv, const QString& bizonylatFajta)
+{
+    QHash<int, TTetelInfo> out;
+    if (tetelKodok.isEmpty()) return out;
+    QVariantList kodok;
+    kodok.reserve(tetelKodok.size());
+    for (int k : tetelKodok) kodok << k;
+    const Result r = dm.ZConnection.execPrepared(tetelInfoSql(nyelv, "t.kod = ANY($1::int[])"), {QVariant(kodok)});
+    // The naming settings are the same for every row: read once.
+    dmcache::DocumentLookups naming;
+    const dmcache::ActiveLookups keptNaming(naming);
+    QHash<const char*, int> oszlopok;
+    out.reserve(r.rowCount());
+    for (int i = 0; i < r.rowCount(); ++i) {
+        TTetelInfo info;
+        tetelInfoSorbol(dm, r, i, oszlopok, nyelv, masodikNyelv, bizonylatFajta, info);
+        out.insert(info.Kod, info);
+    }
+    return out;
 }
 
 void TDM::GetTetelInfo_via_vonalkod(const QString& vonalkod, const QString& bizonylatFajta, TTetelInfo& info)

@@ -11,6 +11,8 @@
 #include <QtCore/QRandomGenerator>
 
 #include "data/dm.h"
+#include "data/arak_elore.h"
+#include "data/beszerzesi_ar.h"
 #include "data/dm_support.h"
 #include "data/document_lookups_cache.h"
 #include "data/ini_funct_numbers.h"
@@ -73,6 +75,67 @@ Decimal wholeQuantity(const Decimal& q)
 {
     return q.rounded(0, RoundingMode::HalfEven);
 }
+
+// The partner price's statements. The item, its group's rows for the
+// quantity band and the partner's valid quotes, of the item `%1`; $2 group,
+// $3 today, $4 whole quantity, $5 partner, $6 the document's date.
+const QString kPartnerArTetelSql = QStringLiteral(
+    "SELECT t.akcios, t.fajta1, t.fajta2, t.fajta3, t.fajta4, t.fajta5, t.fajta6,"
+    "       t.forditottan_adozhat, t.afa_kulcs, coalesce(a.afakulcs, 0), g.n, g.ar");
+
+QString csoportSorai(const char* tetel)
+{
+    return QStringLiteral(
+               "(SELECT count(*) AS n, min(CASE WHEN (p.mennyiseg1 IS NULL OR p.mennyiseg1 = 0"
+               "                  OR p.mennyiseg1 <= $4::numeric)"
+               "              AND (p.mennyiseg2 IS NULL OR p.mennyiseg2 = 0 OR p.mennyiseg2 >= $4::numeric)"
+               "             THEN coalesce(p.egysegar, 0)::numeric(16,2) END) AS ar"
+               "        FROM partner_csoport_tetel p LEFT JOIN partner_csoport_tetel_kampany k2 ON k2.kod = p.kampany_kod"
+               "       WHERE p.partner_csoport_kod = $2::int AND p.tetel_kod = %1"
+               "         AND (k2.datum1 IS NULL OR k2.datum1 <= $3::date) AND (k2.datum2 IS NULL OR k2.datum2 >= $3::date)) g")
+        .arg(QLatin1String(tetel));
+}
+
+QString ajanlatok(const char* tetel)
+{
+    return QStringLiteral("SELECT rm.kod, rm.mennyiseg, rm.netto_egysegar, rm.brutto_egysegar, rm.afakulcs,"
+                          "                  f.deviza_nev"
+                          "  FROM raktar_mozgas rm JOIN raktar_mozgas_fej f ON f.kod = rm.fej_kod"
+                          " WHERE f.bizonylat_fajta = 10 AND f.rendben = 2"
+                          "   AND f.sztornozott_bizonylat_kod = 0 AND f.sztornozo_bizonylat_kod = 0"
+                          "   AND f.partner_kod = $5::int AND rm.tetel_kod = %1"
+                          "   AND f.datum1 <= $6::date AND f.datum2 >= $6::date")
+        .arg(QLatin1String(tetel));
+}
+
+const QString kPartnerArTetelFrom = QStringLiteral("  FROM (SELECT $1::int AS kod) k LEFT JOIN tetel t ON t.kod = k.kod"
+                                                   "  LEFT JOIN afa_kulcs a ON a.kod = t.afa_kulcs CROSS JOIN ")
+                                    + csoportSorai("$1::int");
+
+// The three of one item ($1) in one statement.
+const QString kPartnerArEgybenSql =
+    QStringLiteral("WITH q AS (") + ajanlatok("$1::int") + QStringLiteral(") ") + kPartnerArTetelSql
+    + QStringLiteral(", (SELECT count(*) FROM q), b.kod IS NOT NULL, b.netto_egysegar, b.brutto_egysegar,"
+                     " b.afakulcs, b.deviza_nev")
+    + kPartnerArTetelFrom
+    + QStringLiteral(" LEFT JOIN (SELECT * FROM q WHERE q.mennyiseg <= $4::numeric"
+                     "  ORDER BY q.mennyiseg DESC, q.kod DESC LIMIT 1) b ON true");
+
+// The same columns for each item of the array $1, the item's key last.
+const QString kPartnerArTobbSql =
+    kPartnerArTetelSql
+    + QStringLiteral(", (SELECT count(*) FROM (%1) q), b.kod IS NOT NULL, b.netto_egysegar, b.brutto_egysegar,"
+                     " b.afakulcs, b.deviza_nev, k.kod"
+                     "  FROM unnest($1::int[]) AS k(kod) LEFT JOIN tetel t ON t.kod = k.kod"
+                     "  LEFT JOIN afa_kulcs a ON a.kod = t.afa_kulcs CROSS JOIN LATERAL %2"
+                     "  LEFT JOIN LATERAL (SELECT * FROM (%1) q WHERE q.mennyiseg <= $4::numeric"
+                     "  ORDER BY q.mennyiseg DESC, q.kod DESC LIMIT 1) b ON true")
+          .arg(ajanlatok("k.kod"), csoportSorai("k.kod"));
+
+// The group's price rules by category.
+const QString kCsoportSzabalySql =
+    QStringLiteral("SELECT egysegar, szorzo, fajta1, fajta2, fajta3, fajta4, fajta5, fajta6"
+                   "  FROM partner_csoport_egysegarak WHERE partner_csoport_kod = $1::int ORDER BY kod");
 
 // Gross price by the bands of the one customer whose automatic prices are
 // rounded to retail-looking amounts.
@@ -188,13 +251,19 @@ void TDM::GetTetelEgysegar(int tetelKod, int egysegarKod, TEgysegar& eredmeny)
         QStringLiteral("SELECT te.egysegar, te.egysegar_brutto, te.afa_kulcs, e.deviza_nev"
                        "  FROM tetel_egysegar te JOIN egysegarak e ON e.kod = te.egysegar_kod"
                        " WHERE te.tetel_kod = $1::int AND te.egysegar_kod = $2::int");
-    const QVariantList params{tetelKod, egysegarKod};
-    const Result r = dmcache::lineConstant(sql, params, [&] { return ZConnection.execPrepared(sql, params); });
-    if (r.rowCount() > 0) {
-        eredmeny.netto = decAt(r, 0, 0);
-        eredmeny.brutto = decAt(r, 0, 1);
-        eredmeny.afa_kulcs = intAt(r, 0, 2);
-        eredmeny.deviza_nev = strAt(r, 0, 3);
+    Result r;
+    int sor = 0;
+    const dmprices::ArakElore* elore = dmprices::aktivArakElore();
+    if (!elore || !elore->egysegar(tetelKod, egysegarKod, r, sor)) {
+        const QVariantList params{tetelKod, egysegarKod};
+        r = dmcache::lineConstant(sql, params, [&] { return ZConnection.execPrepared(sql, params); });
+        sor = r.rowCount() > 0 ? 0 : -1;
+    }
+    if (sor >= 0) {
+        eredmeny.netto = decAt(r, sor, 0);
+        eredmeny.brutto = decAt(r, sor, 1);
+        eredmeny.afa_kulcs = intAt(r, sor, 2);
+        eredmeny.deviza_nev = strAt(r, sor, 3);
     }
     if (eredmeny.deviza_nev.isEmpty()) eredmeny.deviza_nev = kHuf;
 }
@@ -305,61 +374,49 @@ void TDM::GetPartnerEgysegar(int tetelKod, int partnerKod, int fizmodKod, int pr
     Decimal csoportAr;
     TEgysegar ajanlat;
     ajanlat.deviza_nev = QStringLiteral("???");
-    const auto tetelEsCsoport = [&](const Result& r) {
-        if (r.rowCount() == 0) return;
-        akciosTetel = intAt(r, 0, 0);
-        for (int i = 0; i < 6; ++i) fajta[size_t(i)] = intAt(r, 0, 1 + i);
-        forditottanAdozhat = intAt(r, 0, 7);
-        tetelAfa = intAt(r, 0, 8);
-        tetelAfaSzaz = decAt(r, 0, 9);
-        kampany = intAt(r, 0, 10);
-        csoportAr = decAt(r, 0, 11);
+    const auto tetelEsCsoport = [&](const Result& r, int sor) {
+        if (sor >= r.rowCount()) return;
+        akciosTetel = intAt(r, sor, 0);
+        for (int i = 0; i < 6; ++i) fajta[size_t(i)] = intAt(r, sor, 1 + i);
+        forditottanAdozhat = intAt(r, sor, 7);
+        tetelAfa = intAt(r, sor, 8);
+        tetelAfaSzaz = decAt(r, sor, 9);
+        kampany = intAt(r, sor, 10);
+        csoportAr = decAt(r, sor, 11);
     };
-    static const QString tetelSql = QStringLiteral(
-        "SELECT t.akcios, t.fajta1, t.fajta2, t.fajta3, t.fajta4, t.fajta5, t.fajta6,"
-        "       t.forditottan_adozhat, t.afa_kulcs, coalesce(a.afakulcs, 0), g.n, g.ar");
-    static const QString tetelFrom = QStringLiteral(
-        "  FROM (SELECT $1::int AS kod) k LEFT JOIN tetel t ON t.kod = k.kod"
-        "  LEFT JOIN afa_kulcs a ON a.kod = t.afa_kulcs"
-        " CROSS JOIN (SELECT count(*) AS n, min(CASE WHEN (p.mennyiseg1 IS NULL OR p.mennyiseg1 = 0"
-        "                  OR p.mennyiseg1 <= $4::numeric)"
-        "              AND (p.mennyiseg2 IS NULL OR p.mennyiseg2 = 0 OR p.mennyiseg2 >= $4::numeric)"
-        "             THEN coalesce(p.egysegar, 0)::numeric(16,2) END) AS ar"
-        "        FROM partner_csoport_tetel p LEFT JOIN partner_csoport_tetel_kampany k2 ON k2.kod = p.kampany_kod"
-        "       WHERE p.partner_csoport_kod = $2::int AND p.tetel_kod = $1::int"
-        "         AND (k2.datum1 IS NULL OR k2.datum1 <= $3::date) AND (k2.datum2 IS NULL OR k2.datum2 >= $3::date)) g");
+    const auto ajanlatbol = [&](const Result& r, int sor) {
+        if (intAt(r, sor, 12) > 0) ajanlat.akcios = true;
+        if (r.asBool(sor, 13)) {
+            ajanlat.netto = decAt(r, sor, 14);
+            ajanlat.brutto = decAt(r, sor, 15);
+            ajanlat.afa_kulcs = intAt(r, sor, 16);
+            ajanlat.deviza_nev = strAt(r, sor, 17);
+        }
+    };
+    const dmprices::ArakElore* elore = dmprices::aktivArakElore();
     // All three in one statement, as a line is priced for every scan; the
     // quotes alone are read apart when that fails, so that a quote that
     // cannot be read does not stop the pricing.
-    const bool egyben = tryQuietly(ZConnection, [&] {
-        static const QString sql =
-            QStringLiteral("WITH q AS (SELECT rm.kod, rm.mennyiseg, rm.netto_egysegar, rm.brutto_egysegar, rm.afakulcs,"
-                           "                  f.deviza_nev"
-                           "  FROM raktar_mozgas rm JOIN raktar_mozgas_fej f ON f.kod = rm.fej_kod"
-                           " WHERE f.bizonylat_fajta = 10 AND f.rendben = 2"
-                           "   AND f.sztornozott_bizonylat_kod = 0 AND f.sztornozo_bizonylat_kod = 0"
-                           "   AND f.partner_kod = $5::int AND rm.tetel_kod = $1::int"
-                           "   AND f.datum1 <= $6::date AND f.datum2 >= $6::date) ")
-            + tetelSql
-            + QStringLiteral(", (SELECT count(*) FROM q), b.kod IS NOT NULL, b.netto_egysegar, b.brutto_egysegar,"
-                             " b.afakulcs, b.deviza_nev")
-            + tetelFrom
-            + QStringLiteral(" LEFT JOIN (SELECT * FROM q WHERE q.mennyiseg <= $4::numeric"
-                             "  ORDER BY q.mennyiseg DESC, q.kod DESC LIMIT 1) b ON true");
-        const Result r = ZConnection.execPrepared(
-            sql, {tetelKod, csoport, ma, QVariant::fromValue(n), partnerKod, datum.date()});
-        tetelEsCsoport(r);
-        if (intAt(r, 0, 12) > 0) ajanlat.akcios = true;
-        if (r.asBool(0, 13)) {
-            ajanlat.netto = decAt(r, 0, 14);
-            ajanlat.brutto = decAt(r, 0, 15);
-            ajanlat.afa_kulcs = intAt(r, 0, 16);
-            ajanlat.deviza_nev = strAt(r, 0, 17);
-        }
-    });
+    Result eloreOlvasott;
+    int eloreSor = 0;
+    bool egyben = false;
+    if (elore && elore->tetelSor(tetelKod, csoport, ma, n, partnerKod, datum.date(), eloreOlvasott, eloreSor)) {
+        tetelEsCsoport(eloreOlvasott, eloreSor);
+        ajanlatbol(eloreOlvasott, eloreSor);
+        egyben = true;
+    } else {
+        egyben = tryQuietly(ZConnection, [&] {
+            const Result r = ZConnection.execPrepared(
+                kPartnerArEgybenSql, {tetelKod, csoport, ma, QVariant::fromValue(n), partnerKod, datum.date()});
+            tetelEsCsoport(r, 0);
+            ajanlatbol(r, 0);
+        });
+    }
     if (!egyben) {
         ajanlat = TEgysegar{};
-        tetelEsCsoport(ZConnection.execPrepared(tetelSql + tetelFrom, {tetelKod, csoport, ma, QVariant::fromValue(n)}));
+        tetelEsCsoport(
+            ZConnection.execPrepared(kPartnerArTetelSql + kPartnerArTetelFrom, {tetelKod, csoport, ma, QVariant::fromValue(n)}),
+            0);
         GetPartnerArajanlatAr(partnerKod, tetelKod, datum.date(), mennyiseg, ajanlat);
     }
 
@@ -378,12 +435,11 @@ void TDM::GetPartnerEgysegar(int tetelKod, int partnerKod, int fizmodKod, int pr
         // placeholder or the item's own category; the rule naming most of the
         // item's categories wins, the later one among equals.
         const auto& ures = IniFunct::MainTable.UresFajtaKod;
-        static const QString rulesSql =
-            QStringLiteral("SELECT egysegar, szorzo, fajta1, fajta2, fajta3, fajta4, fajta5, fajta6"
-                           "  FROM partner_csoport_egysegarak WHERE partner_csoport_kod = $1::int ORDER BY kod");
-        // Read for every line, not kept for the open document: a rule entered
-        // in the group window meanwhile prices the document's next line.
-        const Result rules = ZConnection.execPrepared(rulesSql, {csoport});
+        // Read for every line (or with the lines read ahead together), not
+        // kept for the open document: a rule entered in the group window
+        // meanwhile prices the document's next line.
+        Result rules;
+        if (!elore || !elore->szabalyok(csoport, rules)) rules = ZConnection.execPrepared(kCsoportSzabalySql, {csoport});
         int best = 0;
         bool taken = false;
         for (int i = 0; i < rules.rowCount(); ++i) {
@@ -517,10 +573,15 @@ Decimal TDM::GetUtolsoAtlagar(int tetelKod, int raktarKod)
 
 // ---- Writers ------------------------------------------------------------------------------------
 
-int TDM::SetTetelUtolsoBeszerzesiAr(int tetelKod, const QString& deviza, const Decimal& arHuf, const QDate& datum,
-                                    const Decimal& arDeviza, const Decimal& alapArHuf, const Decimal& alapArDeviza)
+namespace {
+int refreshEgysegArEbben(TDM& dm, int tetelKod, int mod);
+}
+
+int dmprices::utolsoBeszerzesiArEbben(TDM& dm, int tetelKod, const QString& deviza, const Decimal& arHuf,
+                                       const QDate& datum, const Decimal& arDeviza, const Decimal& alapArHuf,
+                                       const Decimal& alapArDeviza)
 {
-    auto tx = platform::db::Transaction::joinOrBegin(ZConnection);
+    platform::db::Connection& ZConnection = dm.ZConnection;
     QString sql = QStringLiteral(
         "UPDATE tetel SET utolsobeszerzesiar = $2::numeric, utolsobeszerzesiar_alap = $3::numeric,"
         " utolsobeszerzesiardatuma = $4::date");
@@ -537,21 +598,43 @@ int TDM::SetTetelUtolsoBeszerzesiAr(int tetelKod, const QString& deviza, const D
     }
     sql += QStringLiteral(" WHERE kod = $1::int");
     const int updated = ZConnection.exec(sql, params).affectedRows();
-    RefreshEgysegAr(tetelKod, 1);
-    tx.commit();
+    refreshEgysegArEbben(dm, tetelKod, 1);
     return updated > 0 ? 1 : 0;
+}
+
+int TDM::SetTetelUtolsoBeszerzesiAr(int tetelKod, const QString& deviza, const Decimal& arHuf, const QDate& datum,
+                                    const Decimal& arDeviza, const Decimal& alapArHuf, const Decimal& alapArDeviza)
+{
+    // Under this write's own savepoint, the automatic prices with it.
+    auto tx = platform::db::Transaction::joinOrBegin(ZConnection);
+    const int r = dmprices::utolsoBeszerzesiArEbben(*this, tetelKod, deviza, arHuf, datum, arDeviza, alapArHuf, alapArDeviza);
+    tx.commit();
+    return r;
 }
 
 int TDM::RefreshEgysegAr(int tetelKod, int mod)
 {
+    auto tx = platform::db::Transaction::joinOrBegin(ZConnection);
+    const int result = refreshEgysegArEbben(*this, tetelKod, mod);
+    tx.commit();
+    return result;
+}
+
+namespace {
+
+// The automatic prices of the item from its last purchase price, in the
+// transaction the caller holds.
+int refreshEgysegArEbben(TDM& dm, int tetelKod, int mod)
+{
+    platform::db::Connection& ZConnection = dm.ZConnection;
     auto modeIn = [mod](std::initializer_list<int> modes) {
         for (int m : modes)
             if (m == mod) return true;
         return false;
     };
-    auto tx = platform::db::Transaction::joinOrBegin(ZConnection);
-    const Result kinds = ZConnection.execPrepared(
-        QStringLiteral("SELECT kod, automatikus_ertek, deviza_nev FROM egysegarak ORDER BY kod"));
+    // The price kinds: once per save when the writer keeps its look-ups.
+    static const QString kindsSql = QStringLiteral("SELECT kod, automatikus_ertek, deviza_nev FROM egysegarak ORDER BY kod");
+    const Result kinds = dmcache::documentConstant(kindsSql, {}, [&] { return ZConnection.execPrepared(kindsSql); });
 
     struct Item {
         Decimal uba, haszon, minHaszon, afaSzaz;
@@ -596,7 +679,7 @@ int TDM::RefreshEgysegAr(int tetelKod, int mod)
         huf.netto = item->uba;
         huf.deviza_nev = kHuf;
         TEgysegar converted;
-        ConvertEgysegar(kindCurrency, huf, QDateTime::currentDateTime(), converted);
+        dm.ConvertEgysegar(kindCurrency, huf, QDateTime::currentDateTime(), converted);
         const Decimal p = converted.netto;
 
         std::optional<Decimal> n;
@@ -630,9 +713,10 @@ int TDM::RefreshEgysegAr(int tetelKod, int mod)
                            " afa_kulcs = $5::int WHERE tetel_kod = $1::int AND egysegar_kod = $2::int"),
             {tetelKod, kind, QVariant::fromValue(round4(*n)), QVariant::fromValue(round4(g)), item->afa});
     }
-    tx.commit();
     return result;
 }
+
+} // namespace
 
 int TDM::SetNewEgysegar(int tetelKod, int egysegarKod, const Decimal& netto, const Decimal& brutto)
 {
@@ -647,3 +731,88 @@ int TDM::SetNewEgysegar(int tetelKod, int egysegarKod, const Decimal& netto, con
     tx.commit();
     return n > 0 ? 1 : 0;
 }
+
+// ---- Prices read ahead ----------------------------------------------------------------------
+
+namespace dmprices {
+
+const ArakElore*& aktivArakElore()
+{
+    thread_local const ArakElore* active = nullptr;
+    return active;
+}
+
+ArakElore::ArakElore(TDM& dm, const QList<int>& tetelKodok, int partnerKod, const QDate& datum, const QString& deviza,
+                     const Decimal& mennyiseg)
+{
+    platform::db::Connection& conn = dm.ZConnection;
+    QVariantList kodok;
+    kodok.reserve(tetelKodok.size());
+    for (int k : tetelKodok) kodok << k;
+    const Result p = conn.execPrepared(QStringLiteral("SELECT partner_csoport_kod FROM partner WHERE kod = $1::int"),
+                                       {partnerKod});
+    m_csoport = p.rowCount() > 0 ? intAt(p, 0, 0) : 0;
+    m_ma = QDate::currentDate();
+    m_n = wholeQuantity(mennyiseg);
+    m_partnerKod = partnerKod;
+    m_datum = datum;
+    // As a line's own read: quotes that cannot be read leave the lines to
+    // read theirs.
+    m_egyben = tryQuietly(conn, [&] {
+        m_tetelek = conn.execPrepared(kPartnerArTobbSql,
+                                      {QVariant(kodok), m_csoport, m_ma, QVariant::fromValue(m_n), partnerKod, datum});
+    });
+    if (m_egyben) {
+        const int kulcs = m_tetelek.columnCount() - 1;
+        m_tetelSor.reserve(m_tetelek.rowCount());
+        for (int i = 0; i < m_tetelek.rowCount(); ++i) m_tetelSor.insert(intAt(m_tetelek, i, kulcs), i);
+    }
+    m_szabalyok = conn.execPrepared(kCsoportSzabalySql, {m_csoport});
+    m_vanSzabaly = true;
+    // The price kinds a line may ask: the currency's default (and the
+    // forint one of the list price) and those of the group's rules.
+    const int alapListaar = readPriceSettings(conn).alapListaar;
+    m_arfajtak << defaultPriceKind(conn, deviza, alapListaar) << defaultPriceKind(conn, QString(), alapListaar);
+    for (int i = 0; i < m_szabalyok.rowCount(); ++i) m_arfajtak << intAt(m_szabalyok, i, 0);
+    QVariantList fajtak;
+    for (int f : std::as_const(m_arfajtak)) fajtak << f;
+    m_egysegarak = conn.execPrepared(
+        QStringLiteral("SELECT te.egysegar, te.egysegar_brutto, te.afa_kulcs, e.deviza_nev, te.tetel_kod, te.egysegar_kod"
+                       "  FROM tetel_egysegar te JOIN egysegarak e ON e.kod = te.egysegar_kod"
+                       " WHERE te.tetel_kod = ANY($1::int[]) AND te.egysegar_kod = ANY($2::int[])"),
+        {QVariant(kodok), QVariant(fajtak)});
+    for (int i = 0; i < m_egysegarak.rowCount(); ++i) {
+        const QPair<int, int> k(intAt(m_egysegarak, i, 4), intAt(m_egysegarak, i, 5));
+        if (!m_egysegarSor.contains(k)) m_egysegarSor.insert(k, i);
+    }
+    for (int k : tetelKodok) m_egysegarTetelek.insert(k);
+}
+
+bool ArakElore::tetelSor(int tetelKod, int csoport, const QDate& ma, const Decimal& n, int partnerKod,
+                         const QDate& datum, Result& r, int& sor) const
+{
+    if (!m_egyben || csoport != m_csoport || ma != m_ma || n != m_n || partnerKod != m_partnerKod || datum != m_datum)
+        return false;
+    const auto it = m_tetelSor.constFind(tetelKod);
+    if (it == m_tetelSor.constEnd()) return false;
+    r = m_tetelek;
+    sor = *it;
+    return true;
+}
+
+bool ArakElore::szabalyok(int csoport, Result& r) const
+{
+    if (!m_vanSzabaly || csoport != m_csoport) return false;
+    r = m_szabalyok;
+    return true;
+}
+
+bool ArakElore::egysegar(int tetelKod, int egysegarKod, Result& r, int& sor) const
+{
+    if (!m_arfajtak.contains(egysegarKod) || !m_egysegarTetelek.contains(tetelKod)) return false;
+    r = m_egysegarak;
+    sor = m_egysegarSor.value(QPair<int, int>(tetelKod, egysegarKod), -1);
+    return true;
+}
+
+} // namespace dmprices

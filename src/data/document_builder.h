@@ -92,6 +92,11 @@ public:
     virtual void addLine(int tetelKod, const platform::Decimal& mennyiseg,
                          const std::optional<platform::Decimal>& osszeg = std::nullopt,
                          const QList<EgyediSor>& egyedi = {}) = 0;
+    // The items of the lines about to be added, in their order, once the
+    // header is set: addLine then reads their records, stock and partner
+    // data a few thousand items at a time instead of once per line. Only a
+    // speed-up: lines of other items, or after a header change, read their own.
+    virtual void TetelekElore(const QList<int>& tetelKodok) { (void)tetelKodok; }
     virtual void Partner_rogzitese_a_bizonylatra(const TPartnerInfo& partner) = 0;
     virtual void setElozmenyKod(int kod) = 0;
     virtual void setBizomanyosMod(bool on) = 0;

@@ -67,6 +67,35 @@ int setupInt(TDM& dm, const char* column)
     return r.rowCount() ? r.asString(0, 0).trimmed().toInt() : 0;
 }
 
+QVariantList kulcsok(const QList<int>& kodok)
+{
+    QVariantList v;
+    v.reserve(kodok.size());
+    for (int k : kodok) v << k;
+    return v;
+}
+
+// A value of each of the items in one statement: `sql` gives rows of the
+// item key and the value for the keys in the array $1 (further values from
+// $2 on); an item without a row gets none.
+QHash<int, QVariant> tetelenkent(platform::db::Connection& conn, const QString& sql, const QList<int>& kodok,
+                                 const QVariantList& tovabbi = {})
+{
+    QHash<int, QVariant> out;
+    if (kodok.isEmpty()) return out;
+    const platform::db::Result r = conn.execPrepared(sql, QVariantList{QVariant(kulcsok(kodok))} + tovabbi);
+    out.reserve(r.rowCount());
+    for (int i = 0; i < r.rowCount(); ++i) out.insert(int(r.asInteger(i, 0)), r.value(i, 1));
+    return out;
+}
+
+Decimal decimalis(const QVariant& v)
+{
+    if (platform::db::isNullValue(v)) return Decimal();
+    if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>();
+    return Decimal::parse(v.toString()).value_or(Decimal());
+}
+
 } // namespace
 
 const LeltarAblakJellemzok& leltarAblakJellemzok(LeltarAblak a)
@@ -144,11 +173,20 @@ QList<KonyvelendoSor> LeltarKonyveles::sorok(const LeltarKonyvelesBeallitas& b)
     return out;
 }
 
-Decimal LeltarKonyveles::felajanlottAr(int tetelKod)
+QHash<int, Decimal> LeltarKonyveles::felajanlottArak(const QList<int>& tetelKodok)
 {
-    TEgysegar ar;
-    m_dm.GetTetelEgysegar(tetelKod, m_dm.GetAlapertelmezettEgysegar(QStringLiteral("HUF")), ar);
-    return Decimal(6) / Decimal(10) * ar.netto;
+    // As felajanlottAr for each: the net price of the default forint price
+    // kind (none: 0), read for all the items at once.
+    const QHash<int, QVariant> netto = tetelenkent(
+        m_dm.ZConnection,
+        QStringLiteral("SELECT DISTINCT ON (te.tetel_kod) te.tetel_kod, te.egysegar"
+                       "  FROM tetel_egysegar te JOIN egysegarak e ON e.kod = te.egysegar_kod"
+                       " WHERE te.tetel_kod = ANY($1::int[]) AND te.egysegar_kod = $2::int"),
+        tetelKodok, {m_dm.GetAlapertelmezettEgysegar(QStringLiteral("HUF"))});
+    QHash<int, Decimal> out;
+    out.reserve(tetelKodok.size());
+    for (int kod : tetelKodok) out.insert(kod, Decimal(6) / Decimal(10) * decimalis(netto.value(kod)));
+    return out;
 }
 
 TobbletAr tobbletAr(const Decimal& n, const Decimal& r, bool brutto, const Decimal& doboz)
@@ -179,8 +217,13 @@ QList<TobbletArKerdes> LeltarKonyveles::arKerdesek(const LeltarKonyvelesBeallita
         k.tetelKod = s.tetelKod;
         k.nev = s.nev;
         k.brutto = brutto;
-        if (felajanlott) k.felajanlott = felajanlottAr(s.tetelKod);
         out << k;
+    }
+    if (felajanlott) {
+        QList<int> kodok;
+        for (const TobbletArKerdes& k : out) kodok << k.tetelKod;
+        const QHash<int, Decimal> arak = felajanlottArak(kodok);
+        for (TobbletArKerdes& k : out) k.felajanlott = arak.value(k.tetelKod);
     }
     return out;
 }
@@ -245,6 +288,12 @@ public:
             if (f.helyesbito) setHead(h, "forras_bizonylat_fajta", f.kind);
             if (h.state() != DatasetState::Browse) h.post();
         }
+        // The lines' items, read ahead by the builder a part at a time.
+        QList<int> kodok;
+        kodok.reserve(db);
+        for (const KonyvelendoSor& s : rows)
+            if (kell(s)) kodok << s.tetelKod;
+        doc->TetelekElore(kodok);
         {
             auto csendes = doc->detachLinePostHandler();
             int n = 0;
@@ -368,18 +417,31 @@ LeltarKonyvelesEredmeny LeltarKonyveles::konyvel(const LeltarKonyvelesBeallitas&
             Epito::Fej f{kRaktariBevet, b.tobbletMozgasnem, 0, b.raktarKod, tulajdonosPartner.toInt(),
                          m_dm.GetKpFizmodKod(), nullptr,
                          QStringLiteral("Leltári készlettöbbletet helyesbítő bevételi bizonylat")};
+            // The items' VAT rates, and the proposed price of those without a
+            // last purchase price and an answered one, for all lines at once.
+            QList<int> tobbletKodok, ajanlando;
+            for (const KonyvelendoSor& s : elso) {
+                if (!tobblet(s)) continue;
+                tobbletKodok << s.tetelKod;
+                if (s.utolsobeszerzesiar.isZero() && !arak.contains(s.tetelKod)) ajanlando << s.tetelKod;
+            }
+            const QHash<int, QVariant> afaSzaz = tetelenkent(
+                conn,
+                QStringLiteral("SELECT t.kod, a.afakulcs FROM tetel t LEFT JOIN afa_kulcs a ON a.kod = t.afa_kulcs"
+                               " WHERE t.kod = ANY($1::int[])"),
+                tobbletKodok);
+            const QHash<int, Decimal> ajanlott = felajanlottArak(ajanlando);
             epito.epit(mentett, elso, f, QStringLiteral("készlettöbblet könyvelése folyamatban"), tobblet,
                        [&](docbuild::DocumentBuilder& doc, const KonyvelendoSor& s) {
-                           TTetelInfo info;
-                           m_dm.GetTetelInfo(s.tetelKod, QString(), QString(), QString::number(kRaktariBevet), info);
                            // The answered or proposed price counts only for an item
                            // without a last purchase price.
                            Decimal doboz;
                            if (s.utolsobeszerzesiar.isZero()) {
                                const auto valasz = arak.constFind(s.tetelKod);
-                               doboz = valasz != arak.constEnd() ? *valasz : felajanlottAr(s.tetelKod);
+                               doboz = valasz != arak.constEnd() ? *valasz : ajanlott.value(s.tetelKod);
                            }
-                           const TobbletAr ar = tobbletAr(s.utolsobeszerzesiar, info.afa_kulcs_szaz, brutto, doboz);
+                           const TobbletAr ar =
+                               tobbletAr(s.utolsobeszerzesiar, decimalis(afaSzaz.value(s.tetelKod)), brutto, doboz);
                            const QString mezo = doc.OsszegMezo();
                            std::optional<Decimal> osszeg;
                            if (mezo == QLatin1String("netto_egysegar")) osszeg = ar.netto;
@@ -396,9 +458,27 @@ LeltarKonyvelesEredmeny LeltarKonyveles::konyvel(const LeltarKonyvelesBeallitas&
         // by shelf package reads its analysis once for both.
         const QList<KonyvelendoSor> masodik = b.ablak == LeltarAblak::Polcos ? elso : sorok(b);
         auto hiany = [](const KonyvelendoSor& s) { return s.hiany > Decimal(); };
+        // The stock the shortages may take, as the surplus left it, of all
+        // the items at once.
+        QHash<int, QVariant> keszlet;
+        if (j.szabadKeszletEllenorzes || j.teljesKeszletEllenorzes) {
+            QList<int> hianyKodok;
+            for (const KonyvelendoSor& s : masodik)
+                if (hiany(s)) hianyKodok << s.tetelKod;
+            keszlet = tetelenkent(
+                conn,
+                j.szabadKeszletEllenorzes
+                    ? QStringLiteral("SELECT tetel_kod, coalesce(sum(szabad), 0) FROM tetel_raktar"
+                                     " WHERE tetel_kod = ANY($1::int[]) AND ($2::int <= 0 OR raktar_kod = $2::int)"
+                                     " GROUP BY tetel_kod")
+                    : QStringLiteral("SELECT tetel_kod, coalesce(sum(keszlet), 0) FROM tetel_raktar"
+                                     " WHERE tetel_kod = ANY($1::int[]) AND ($2::int <= 0 OR raktar_kod = $2::int)"
+                                     " GROUP BY tetel_kod"),
+                hianyKodok, {b.raktarKod});
+        }
         auto hianySor = [&](docbuild::DocumentBuilder& doc, const KonyvelendoSor& s) {
             if (j.szabadKeszletEllenorzes || j.teljesKeszletEllenorzes) {
-                const Decimal van = m_dm.GetKeszlet(s.tetelKod, b.raktarKod, j.szabadKeszletEllenorzes);
+                const Decimal van = decimalis(keszlet.value(s.tetelKod));
                 if (s.hiany > van) {
                     doc.cancel();
                     throw Leallas{Allapot::Megszakitva,
@@ -430,14 +510,21 @@ LeltarKonyvelesEredmeny LeltarKonyveles::konyvel(const LeltarKonyvelesBeallitas&
         if (b.bizomanyos && b.visszavet) {
             Epito::Fej f{kRaktarkozi, b.visszavetMozgasnem, b.raktarKod, b.celRaktar, raktar.Partner_kod, 0, nullptr,
                          QStringLiteral("A bizományosi készlet visszavételezése."), true};
-            epito.epit(mentett, masodik, f, QStringLiteral("Készlet visszavét könyvelése folyamatban"),
-                       [](const KonyvelendoSor& s) { return s.keszlet > Decimal() && !s.leltarozott.isZero(); },
+            auto vissza = [](const KonyvelendoSor& s) { return s.keszlet > Decimal() && !s.leltarozott.isZero(); };
+            QList<int> visszaKodok;
+            for (const KonyvelendoSor& s : masodik)
+                if (vissza(s)) visszaKodok << s.tetelKod;
+            // The item types of all the lines at once; an unknown item counts
+            // as one without stock.
+            const QHash<int, QVariant> tipus = tetelenkent(
+                conn, QStringLiteral("SELECT kod, tetel_tipus FROM tetel WHERE kod = ANY($1::int[])"), visszaKodok);
+            epito.epit(mentett, masodik, f, QStringLiteral("Készlet visszavét könyvelése folyamatban"), vissza,
                        [&](docbuild::DocumentBuilder& doc, const KonyvelendoSor& s) {
-                           TTetelInfo info;
-                           m_dm.GetTetelInfo(s.tetelKod, QString(), QString(), QString::number(kRaktarkozi), info);
+                           const QVariant t = tipus.value(s.tetelKod);
+                           const int tetelTipus = platform::db::isNullValue(t) ? 0 : t.toInt();
                            doc.addLine(s.tetelKod, s.leltarozott);
-                           sorMezok(doc, {}, info.tetel_tipus == 0 || info.tetel_tipus == kNemKeszletkezelt
-                                                 || info.tetel_tipus == kSzallitasTetel);
+                           sorMezok(doc, {}, tetelTipus == 0 || tetelTipus == kNemKeszletkezelt
+                                                 || tetelTipus == kSzallitasTetel);
                        });
         }
         tx.commit();

@@ -121,7 +121,7 @@ public:
 private:
     // The price box's proposal: 0.6 × the item's net price of the default
     // forint price kind.
-    platform::Decimal felajanlottAr(int tetelKod);
+    QHash<int, platform::Decimal> felajanlottArak(const QList<int>& tetelKodok);
 
     TDM& m_dm;
 };

@@ -7,7 +7,9 @@
 
 #include <QtCore/QHash>
 
+#include "data/beszerzesi_ar.h"
 #include "data/dm.h"
+#include "data/document_lookups_cache.h"
 #include "data/ini_funct_copy_record.h"
 #include "data/ini_funct_numbers.h"
 #include "data/owner_switches.h"
@@ -249,9 +251,10 @@ void writeOneLine(DocumentWriter& s, SaveRun& run, const savesteps::SaveSettings
         const auto egysegre = [&](const char* mezo) {
             return IniFunct::RoundDecimals(4, dec(t, mezo) / mennyiseg);
         };
-        dm.SetTetelUtolsoBeszerzesiAr(num(t, "tetel_kod"), fld(h, "deviza_nev").asString().trimmed(),
-                                      egysegre("netto_osszeg_HUF"), fld(h, "Datum").asDate(), egysegre("netto_osszeg"),
-                                      egysegre("netto_osszeg_HUF_alap"), egysegre("netto_osszeg_alap"));
+        // The save's transaction undoes it with the rest on a failure.
+        dmprices::utolsoBeszerzesiArEbben(dm, num(t, "tetel_kod"), fld(h, "deviza_nev").asString().trimmed(),
+                                          egysegre("netto_osszeg_HUF"), fld(h, "Datum").asDate(), egysegre("netto_osszeg"),
+                                          egysegre("netto_osszeg_HUF_alap"), egysegre("netto_osszeg_alap"));
         if (owners::ownerSwitches(b.tulajdonosAdoszam).receiptSetsItemSupplier)
             dm.SetTetelJellemzo_beszallito(num(t, "tetel_kod"), int(fld(h, "partner_kod").asInteger()));
     }
@@ -282,6 +285,10 @@ void tetelekRogzitese(DocumentWriter& s, SaveRun& run, const SaveSettings& b)
             if ((q < Decimal(0)) == (negativ == 1)) sorrend.push_back(r + 1);
         }
     }
+    // What every line's writes look up alike (the price kinds the automatic
+    // prices follow) is read once for the lines of this save.
+    dmcache::DocumentLookups lookups;
+    const dmcache::ActiveLookups keptLookups(lookups);
     for (int recNo : sorrend) {
         t.setRecNo(recNo);
         writeOneLine(s, run, b, kind);

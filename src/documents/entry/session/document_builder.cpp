@@ -177,6 +177,8 @@ public:
         }
     }
 
+    void TetelekElore(const QList<int>& tetelKodok) override { session().TetelekElore(tetelKodok); }
+
     void Partner_rogzitese_a_bizonylatra(const TPartnerInfo& partner) override
     {
         session().Partner_rogzitese_a_bizonylatra(partner);

@@ -9,6 +9,7 @@
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_text.h"
 #include "data/owner_switches.h"
+#include "data/tetel_infok.h"
 #include "data/z_query.h"
 #include "documents/entry/session/bizonylat_fajta.h"
 #include "documents/entry/session/document_lines.h"
@@ -55,6 +56,29 @@ const QString kTetelAdatSql = QStringLiteral(
     "       (SELECT count(*) FROM partner_csoport_tetel WHERE partner_csoport_kod = $4::integer"
     "         AND tetel_kod = $2::integer AND (coalesce(mennyiseg1, 0) <> 0 OR coalesce(mennyiseg2, 0) <> 0))"
     "         AS mennyiseg_fuggo");
+
+// The same for many items at once: a row per item of the array $2, keyed by
+// `elore_kod`.
+const QString kTetelAdatTobbSql = QString(kTetelAdatSql)
+                                      .replace(QStringLiteral("$2::integer"), QStringLiteral("k.kod"))
+                                      .replace(0, 7, QStringLiteral("SELECT k.kod AS elore_kod, "))
+                                  + QStringLiteral(" FROM unnest($2::integer[]) AS k(kod)");
+
+// Items read ahead at a time: a statement per this many lines, with the
+// records held no longer than their part is being filled.
+constexpr int kEloreResz = 2000;
+
+DocumentLines::TetelAdat tetelAdatSorbol(const platform::db::Result& r, int row)
+{
+    DocumentLines::TetelAdat a;
+    a.megjegyzes = r.asString(row, QStringLiteral("megjegyzes"));
+    a.szabad = r.asDecimal(row, QStringLiteral("szabad"));
+    a.keszlet = r.asDecimal(row, QStringLiteral("keszlet"));
+    a.foglalt = r.asDecimal(row, QStringLiteral("foglalt"));
+    a.rendelesek = r.asString(row, QStringLiteral("rendelesek"));
+    a.mennyisegFuggo = int(r.asInteger(row, QStringLiteral("mennyiseg_fuggo")));
+    return a;
+}
 
 [[noreturn]] void refuse(const QString& text, const QString& caption = {})
 {
@@ -115,6 +139,64 @@ void DocumentLines::reloadLineSettings()
 {
     m_tetelBeallitasok.betoltve = false;
     m_lineLookups.clear();
+    m_elore.clear();
+    m_eloreArak.reset();
+}
+
+void DocumentLines::TetelekElore(const QList<int>& tetelKodok)
+{
+    eloreOlvasottTetelekTorlese();
+    for (int kod : tetelKodok) {
+        if (kod == 0 || m_eloreHely.contains(kod)) continue;
+        m_eloreHely.insert(kod, int(m_eloreKodok.size()));
+        m_eloreKodok << kod;
+    }
+}
+
+void DocumentLines::eloreOlvasottTetelekTorlese()
+{
+    m_eloreKodok.clear();
+    m_eloreHely.clear();
+    m_elore.clear();
+    m_eloreArak.reset();
+}
+
+const DocumentLines::EloreOlvasottTetel* DocumentLines::eloreOlvasott(int tetelKod)
+{
+    const auto hely = m_eloreHely.constFind(tetelKod);
+    if (hely == m_eloreHely.constEnd()) return nullptr;
+    auto it = m_elore.constFind(tetelKod);
+    if (it != m_elore.constEnd()) return &*it;
+    // The next part of the announced items, from this one on, for the header
+    // as it stands now.
+    const QList<int> resz = m_eloreKodok.mid(*hely, kEloreResz);
+    m_elore.clear();
+    m_eloreArak.reset();
+    const TPartnerInfo& partner = partnerAdat();
+    const QHash<int, TTetelInfo> infok = dminfo::GetTetelInfok(m_linesDm, resz, QString(), partner.masodik_nyelv,
+                                                               QString::number(header("bizonylat_fajta").toInt()));
+    QVariantList kodok;
+    kodok.reserve(resz.size());
+    for (int kod : resz) kodok << kod;
+    const platform::db::Result adat = m_linesDm.ZConnection.execPrepared(
+        kTetelAdatTobbSql,
+        {header("partner_kod").toInt(), QVariant(kodok), header("forras_raktar_kod").toInt(), partner.Partner_csoport_kod});
+    m_elore.reserve(adat.rowCount());
+    for (int i = 0; i < adat.rowCount(); ++i) {
+        const int kod = int(adat.asInteger(i, QStringLiteral("elore_kod")));
+        const auto info = infok.constFind(kod);
+        if (info != infok.constEnd()) m_elore.insert(kod, EloreOlvasottTetel{*info, tetelAdatSorbol(adat, i)});
+    }
+    // Their prices as the lines ask them (quantity 1, the fulfilment date).
+    m_eloreArak = std::make_shared<const dmprices::ArakElore>(
+        m_linesDm, resz, header("partner_kod").toInt(), header("telj_datum").toDate(),
+        header("deviza_nev").toString().trimmed(), Decimal(1));
+    // An item without a record is read by its line as any other, not again
+    // with its part.
+    for (int kod : resz)
+        if (!m_elore.contains(kod)) m_eloreHely.remove(kod);
+    it = m_elore.constFind(tetelKod);
+    return it == m_elore.constEnd() ? nullptr : &*it;
 }
 
 dmcache::DocumentLookups& DocumentLines::lineLookups()
@@ -127,6 +209,8 @@ dmcache::DocumentLookups& DocumentLines::lineLookups()
         fej += header(f).toString() + QChar(0x1f);
     if (fej != m_lineLookupsHeader) {
         m_lineLookups.clear();
+        m_elore.clear();
+        m_eloreArak.reset();
         m_lineLookupsHeader = fej;
     }
     return m_lineLookups;
@@ -217,8 +301,15 @@ void DocumentLines::GetTetelData(int tetelKod, QString& progress, const TTetelIn
     };
 
     progress = QStringLiteral("1.");
+    std::optional<EloreOlvasottTetel> elore;
+    if (!known)
+        if (const EloreOlvasottTetel* e = eloreOlvasott(tetelKod)) elore = *e;
+    // Its prices too, when read ahead with it.
+    const std::shared_ptr<const dmprices::ArakElore> eloreArak = elore ? m_eloreArak : nullptr;
+    const dmprices::AktivArakElore aktivArak(eloreArak.get());
     TTetelInfo info;
     if (known) info = *known;
+    else if (elore) info = elore->info;
     else m_linesDm.GetTetelInfo(tetelKod, QString(), partner.masodik_nyelv, QString::number(kind), info);
     if (info.Kod != tetelKod)
         IniFunct::WriteLog(QStringLiteral("Tétel adatok lekérdezése hibás; Tételkód: ") + QString::number(tetelKod));
@@ -269,10 +360,12 @@ void DocumentLines::GetTetelData(int tetelKod, QString& progress, const TTetelIn
     setNum(t, "termekdij_aktiv", info.termekdij_sor > 0 ? 1 : 0);
     // The partner's remark, read together with the stock figures used below.
     const int forras = header("forras_raktar_kod").toInt();
-    const platform::db::Result adat =
-        m_linesDm.ZConnection.execPrepared(kTetelAdatSql, {partnerKod, tetelKod, forras, partner.Partner_csoport_kod});
+    const TetelAdat adat = elore ? elore->adat
+                                 : tetelAdatSorbol(m_linesDm.ZConnection.execPrepared(
+                                                       kTetelAdatSql, {partnerKod, tetelKod, forras, partner.Partner_csoport_kod}),
+                                                   0);
     {
-        const QString megjegyzes = adat.asString(0, QStringLiteral("megjegyzes"));
+        const QString& megjegyzes = adat.megjegyzes;
         if (!megjegyzes.isEmpty()) setTxt(t, "megjegyzes", txt(t, "megjegyzes") + QStringLiteral(", ") + megjegyzes);
     }
     if (has(kind, KindTrait::ItemRemarkCopied) && !info.megjegyzes_bizonylatra.isEmpty()) {
@@ -342,7 +435,7 @@ void DocumentLines::GetTetelData(int tetelKod, QString& progress, const TTetelIn
             m_linesDm.GetPartnerEgysegar(tetelKod, partnerKod, fizmodGomb ? fizmod : -1, projekt, !linesHost().interactive(), teljDatum,
                                     deviza, Decimal(1), ar);
             fld(t, "mennyiseg_fuggo_egysegar")
-                .setAsBool(partner.Partner_csoport_kod != 0 && adat.asInteger(0, QStringLiteral("mennyiseg_fuggo")) > 0);
+                .setAsBool(partner.Partner_csoport_kod != 0 && adat.mennyisegFuggo > 0);
             progress = QStringLiteral("4.3. GetPartnerEgysegar kész.");
         }
         const bool arHiba = ar.deviza_nev == QLatin1String("???");
@@ -386,8 +479,8 @@ void DocumentLines::GetTetelData(int tetelKod, QString& progress, const TTetelIn
     progress = QStringLiteral("5. listaár");
     setDec(t, "lista_egysegar_netto", listaar(tetelKod, datum));
     progress = QStringLiteral("6. szabadkészlet");
-    const Decimal szabad = adat.asDecimal(0, QStringLiteral("szabad"));
-    const Decimal keszlet = adat.asDecimal(0, QStringLiteral("keszlet"));
+    const Decimal szabad = adat.szabad;
+    const Decimal keszlet = adat.keszlet;
     if ((forras == 0 || linesHost().stockDirection() == 0)
         && linesHost().profile().labels.value(QStringLiteral("Label_szabadk")) != QLatin1String("Szabadkészlet:")) {
         setDec(t, "szabad", Decimal());
@@ -399,8 +492,8 @@ void DocumentLines::GetTetelData(int tetelKod, QString& progress, const TTetelIn
     } else {
         const owners::OwnerSwitches& a = owners::ownerSwitches(b.adoszam);
         if (!a.lineIgnoresReservations) {
-            const Decimal foglalt = adat.asDecimal(0, QStringLiteral("foglalt"));
-            const QString rendelesLista = adat.asString(0, QStringLiteral("rendelesek"));
+            const Decimal foglalt = adat.foglalt;
+            const QString rendelesLista = adat.rendelesek;
             if (foglalt > Decimal(0)) {
                 setDec(t, "mennyiseg", foglalt);
                 if (foglalt >= keszlet) setDec(t, "szabad", keszlet);

@@ -8,13 +8,17 @@
 // session implements.
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
+#include "data/arak_elore.h"
 #include "data/dm_info_records.h"
 #include "data/document_lookups_cache.h"
 #include "platform/decimal/decimal.h"
@@ -123,6 +127,14 @@ public:
     // Filling a line from its item; `progress` names the step while it runs.
     // `known`: the item's record when the caller has just read it for this line.
     void GetTetelData(int tetelKod, QString& progress, const TTetelInfo* known = nullptr);
+    // The items of the lines a caller is about to add in a row: GetTetelData
+    // then reads their records and what it reads of partner and warehouse
+    // for many of them in one statement each (a few thousand at a time, in
+    // this order) instead of once per line. Forgotten when a header value
+    // they were read for changes, when the settings are read again and when
+    // a new document starts.
+    void TetelekElore(const QList<int>& tetelKodok);
+    void eloreOlvasottTetelekTorlese();
     // The picked item onto the current line and filled; false when none was chosen.
     bool TetelKivalasztas(const QString& kod);
     void MemoryTableBeforeInsert();
@@ -196,6 +208,26 @@ public:
     dmcache::DocumentLookups m_lineLookups;
     QString m_lineLookupsHeader;
     dmcache::DocumentLookups& lineLookups();
+    // What GetTetelData reads of an item's partner and warehouse.
+    struct TetelAdat {
+        QString megjegyzes;
+        platform::Decimal szabad;
+        platform::Decimal keszlet;
+        platform::Decimal foglalt;
+        QString rendelesek;
+        int mennyisegFuggo = 0;
+    };
+    struct EloreOlvasottTetel {
+        TTetelInfo info;
+        TetelAdat adat;
+    };
+    // The items announced by TetelekElore (key -> place in their order) and
+    // the records read so far of the part being filled.
+    QList<int> m_eloreKodok;
+    QHash<int, int> m_eloreHely;
+    QHash<int, EloreOlvasottTetel> m_elore;
+    std::shared_ptr<const dmprices::ArakElore> m_eloreArak;
+    const EloreOlvasottTetel* eloreOlvasott(int tetelKod);
     // The document partner's record, read again when the header names another.
     const TPartnerInfo& partnerAdat();
     // True when the partner's group prices the item by quantity bands.

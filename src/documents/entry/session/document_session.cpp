@@ -571,6 +571,7 @@ void DocumentSession::ClearTempTable()
     RendelesTetelekBetoltve = false;
     BizomanyosTetelLista.clear();
     m_lineLookups.clear();
+    eloreOlvasottTetelekTorlese();
     emit busy(true);
     emptyTables();
     FejMemoryTable.append();

@@ -1,0 +1,72 @@
+#pragma once
+// Item prices read ahead for many lines priced in a row (a document filled
+// from a list): what TDM::GetPartnerEgysegar and TDM::GetTetelEgysegar read
+// of each item, read for all the items in a few statements. While one is
+// active on the thread, those two answer from it for exactly the items,
+// partner, dates, quantity and price kinds it was read for, and read as
+// ever for anything else.
+
+#include <QtCore/QDate>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QPair>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+
+#include "platform/db/result.h"
+#include "platform/decimal/decimal.h"
+
+class TDM;
+
+namespace dmprices {
+
+class ArakElore {
+public:
+    ArakElore() = default;
+    // Reads ahead the prices of `tetelKodok` for lines of quantity
+    // `mennyiseg` to `partnerKod` on `datum` in `deviza`.
+    ArakElore(TDM& dm, const QList<int>& tetelKodok, int partnerKod, const QDate& datum, const QString& deviza,
+              const platform::Decimal& mennyiseg);
+
+    // The item, group and quote row of an item (the columns of the per-line
+    // statement) when read for these values; false otherwise.
+    bool tetelSor(int tetelKod, int csoport, const QDate& ma, const platform::Decimal& n, int partnerKod,
+                  const QDate& datum, platform::db::Result& r, int& sor) const;
+    // The group's price rules when read for that group.
+    bool szabalyok(int csoport, platform::db::Result& r) const;
+    // The item's price of a price kind when read: `sor` -1 when it has none.
+    bool egysegar(int tetelKod, int egysegarKod, platform::db::Result& r, int& sor) const;
+
+private:
+    bool m_egyben = false; // the item rows were read
+    int m_csoport = 0;
+    QDate m_ma;
+    platform::Decimal m_n;
+    int m_partnerKod = 0;
+    QDate m_datum;
+    platform::db::Result m_tetelek;
+    QHash<int, int> m_tetelSor;
+    bool m_vanSzabaly = false;
+    platform::db::Result m_szabalyok;
+    QSet<int> m_arfajtak;
+    platform::db::Result m_egysegarak;
+    QHash<QPair<int, int>, int> m_egysegarSor;
+    QSet<int> m_egysegarTetelek;
+};
+
+// The read-ahead prices consulted on this thread (none: nullptr).
+const ArakElore*& aktivArakElore();
+
+// Makes `arak` the consulted one for its lifetime (nullptr: none).
+class AktivArakElore {
+public:
+    explicit AktivArakElore(const ArakElore* arak) : m_previous(aktivArakElore()) { aktivArakElore() = arak; }
+    ~AktivArakElore() { aktivArakElore() = m_previous; }
+    AktivArakElore(const AktivArakElore&) = delete;
+    AktivArakElore& operator=(const AktivArakElore&) = delete;
+
+private:
+    const ArakElore* m_previous;
+};
+
+} // namespace dmprices
