@@ -1,5 +1,7 @@
 #include "planning/stocktaking/leltar_lista.h"
 
+#include <cstring>
+
 #include "data/temp_folder.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
@@ -111,7 +113,8 @@ void LeltarLista::szamol(LeltarListaSor& s, bool beszerzesiArLathato)
     s.tobblet = Decimal();
     if (l >= k) s.tobblet = l - k;
     else s.hiany = k - l;
-    s.vonal = QString(20, u'_');
+    static const QString vonal(20, u'_');
+    s.vonal = vonal;
     if (beszerzesiArLathato) {
         s.hianyErtek = s.hiany * s.utolsobeszerzesiar;
         s.tobbletErtek = s.tobblet * s.utolsobeszerzesiar;
@@ -132,6 +135,25 @@ QList<LeltarListaSor> LeltarLista::olvas(platform::db::Connection& conn, const L
     const Result r = conn.exec(text, {b.raktarKod, b.datum});
     QList<LeltarListaSor> out;
     out.reserve(r.rowCount());
+    // VAT key, unit and the movement kinds' names repeat from row to row: a
+    // value equal to the row before's shares its text instead of a copy per row.
+    struct Ismetlodo {
+        QByteArray nyers;
+        QString szoveg;
+        bool ures = true;
+    };
+    std::array<Ismetlodo, 8> ismetlodok;
+    const auto ismetlodo = [&r](Ismetlodo& m, int i, int c) {
+        const char* t = r.rawText(i, c);
+        if (!t) return QString();
+        const int n = r.rawLength(i, c);
+        if (m.ures || m.nyers.size() != n || std::memcmp(m.nyers.constData(), t, size_t(n)) != 0) {
+            m.nyers = QByteArray(t, n);
+            m.szoveg = r.asString(i, c);
+            m.ures = false;
+        }
+        return m.szoveg;
+    };
     for (int i = 0; i < r.rowCount(); ++i) {
         LeltarListaSor s;
         s.kod = int(r.asInteger(i, 0));
@@ -139,18 +161,18 @@ QList<LeltarListaSor> LeltarLista::olvas(platform::db::Connection& conn, const L
         s.sor2 = r.asString(i, 2);
         s.sor3 = r.asString(i, 3);
         s.sor4 = r.asString(i, 4);
-        s.afakulcs = r.asString(i, 5);
-        s.mee = r.asString(i, 6);
+        s.afakulcs = ismetlodo(ismetlodok[6], i, 5);
+        s.mee = ismetlodo(ismetlodok[7], i, 6);
         s.leltarozott = optDecimal(r, i, 7);
         s.keszlet = optDecimal(r, i, 8);
         s.ertek = optDecimal(r, i, 9);
         s.utolsobeszerzesiar = r.asDecimal(i, 10);
         for (int f = 0; f < 6; ++f) {
             s.fajta[f] = r.isNull(i, 11 + 2 * f) ? 0 : int(r.asInteger(i, 11 + 2 * f));
-            s.fajtaNev[f] = r.asString(i, 12 + 2 * f);
+            s.fajtaNev[f] = ismetlodo(ismetlodok[size_t(f)], i, 12 + 2 * f);
         }
         szamol(s, b.beszerzesiArLathato);
-        out << s;
+        out << std::move(s);
     }
     return out;
 }

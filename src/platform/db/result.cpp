@@ -8,6 +8,7 @@
 #include <libpq-fe.h>
 
 #include "platform/db/db_error.h"
+#include "platform/db/pg_text.h"
 
 namespace platform::db {
 
@@ -132,17 +133,33 @@ QVariant Result::value(int row, int column) const
 
 QVariant Result::value(int row, const QString& column) const { return value(row, requireColumn(column)); }
 
-QString Result::asString(int row, int column) const { return valueToString(value(row, column)); }
+// The three getters lists call on every cell read a column of their own kind
+// straight from the server's text: the same value valueFromPg() and
+// convertValue() would give, without a QVariant and the column's name made
+// for every cell. Other kinds take the general road.
+QString Result::asString(int row, int column) const
+{
+    if (isNull(row, column)) return {};
+    if (fieldTypeForOid(PQftype(m_res.get(), column)) == FieldType::String)
+        return QString::fromUtf8(PQgetvalue(m_res.get(), row, column), PQgetlength(m_res.get(), row, column));
+    return valueToString(value(row, column));
+}
 
 qlonglong Result::asInteger(int row, int column) const
 {
+    if (isNull(row, column)) return 0;
+    if (fieldTypeForOid(PQftype(m_res.get(), column)) == FieldType::Integer)
+        return integerFromPg(PQgetvalue(m_res.get(), row, column), PQgetlength(m_res.get(), row, column));
     return convertValue(FieldType::Integer, value(row, column), columnName(column)).toLongLong();
 }
 
 Decimal Result::asDecimal(int row, int column) const
 {
-    const QVariant v = convertValue(FieldType::Decimal, value(row, column), columnName(column));
-    return v.isValid() ? v.value<Decimal>() : Decimal();
+    if (isNull(row, column)) return Decimal();
+    if (fieldTypeForOid(PQftype(m_res.get(), column)) == FieldType::Decimal)
+        return decimalFromPg(PQgetvalue(m_res.get(), row, column), PQgetlength(m_res.get(), row, column));
+    const QVariant d = convertValue(FieldType::Decimal, value(row, column), columnName(column));
+    return d.isValid() ? d.value<Decimal>() : Decimal();
 }
 
 QDate Result::asDate(int row, int column) const

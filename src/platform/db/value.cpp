@@ -1,4 +1,5 @@
 #include "platform/db/value.h"
+#include "platform/db/pg_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -220,24 +221,31 @@ QString fieldTypeName(FieldType type)
     return {};
 }
 
+long long integerFromPg(const char* s, int len)
+{
+    long long n = 0;
+    std::from_chars(s, s + len, n);
+    return n;
+}
+
+Decimal decimalFromPg(const char* s, int len)
+{
+    try {
+        return Decimal::fromPg(std::string_view(s, size_t(len)));
+    } catch (const std::exception&) {
+        // NaN or infinity in a numeric column: no amount the program may
+        // compute with.
+        throw DbError(QString(), QStringLiteral("the database holds '%1' in a numeric column").arg(QString::fromLatin1(s, len)),
+                      QStringLiteral("22P03"));
+    }
+}
+
 QVariant valueFromPg(FieldType type, const char* s, int len)
 {
     switch (type) {
     case FieldType::String: return QString::fromUtf8(s, len);
-    case FieldType::Integer: {
-        long long n = 0;
-        std::from_chars(s, s + len, n);
-        return QVariant(qlonglong(n));
-    }
-    case FieldType::Decimal:
-        try {
-            return QVariant::fromValue(Decimal::fromPg(std::string_view(s, size_t(len))));
-        } catch (const std::exception&) {
-            // NaN or infinity in a numeric column: no amount the program may
-            // compute with.
-            throw DbError(QString(), QStringLiteral("the database holds '%1' in a numeric column").arg(QString::fromLatin1(s, len)),
-                          QStringLiteral("22P03"));
-        }
+    case FieldType::Integer: return QVariant(qlonglong(integerFromPg(s, len)));
+    case FieldType::Decimal: return QVariant::fromValue(decimalFromPg(s, len));
     case FieldType::Float: {
         double d = 0;
         const char* b = s;

@@ -40,6 +40,32 @@ TEST_F(ConnectionTest, BoundValuesComeBackTyped)
     EXPECT_EQ(r.asDecimal(0, 10), dbtest::dec("0.1"));
 }
 
+TEST_F(ConnectionTest, TypedGettersReadEveryKindOfColumnAlikeAndNullsAsEmpty)
+{
+    // Each getter on a column of its own kind and on the other kinds, nulls
+    // of every kind included.
+    const Result r = conn->exec(QStringLiteral(
+        "SELECT 7::int, 2.50::numeric, '12,5'::text, 3.0::numeric, true, 'x'::varchar(3), "
+        "NULL::int, NULL::numeric, NULL::text, '-0'::numeric, '9000000000'::text"));
+    EXPECT_EQ(r.asString(0, 0), QStringLiteral("7"));
+    EXPECT_EQ(r.asDecimal(0, 0), dbtest::dec("7"));
+    EXPECT_EQ(r.asString(0, 1), QStringLiteral("2.5"));
+    EXPECT_EQ(r.asDecimal(0, 1), dbtest::dec("2.5"));
+    EXPECT_THROW(r.asInteger(0, 1), DbError);
+    EXPECT_EQ(r.asDecimal(0, 2), dbtest::dec("12.5"));
+    EXPECT_THROW(r.asInteger(0, 2), DbError);
+    EXPECT_EQ(r.asInteger(0, 3), 3);
+    EXPECT_EQ(r.asString(0, 4), QStringLiteral("True"));
+    EXPECT_EQ(r.asString(0, 5), QStringLiteral("x"));
+    for (int c = 6; c <= 8; ++c) {
+        EXPECT_TRUE(r.asString(0, c).isNull()) << c;
+        EXPECT_EQ(r.asInteger(0, c), 0) << c;
+        EXPECT_EQ(r.asDecimal(0, c), dbtest::dec("0")) << c;
+    }
+    EXPECT_EQ(r.asDecimal(0, 9), dbtest::dec("0"));
+    EXPECT_EQ(r.asInteger(0, 10), 9000000000LL);
+}
+
 TEST_F(ConnectionTest, ColumnsReadByNameAndAMissingNameIsNamedInTheError)
 {
     const Result r = conn->exec(QStringLiteral("SELECT 7 AS Kod, 'x'::text AS nev, NULL::date AS kelte, "
