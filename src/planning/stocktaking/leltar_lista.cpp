@@ -155,7 +155,9 @@ QList<LeltarListaSor> LeltarLista::olvas(platform::db::Connection& conn, const L
         return m.szoveg;
     };
     for (int i = 0; i < r.rowCount(); ++i) {
-        LeltarListaSor s;
+        // Filled where it stays: a row is wide (a dozen amounts), a copy of
+        // each would cost as much as reading it.
+        LeltarListaSor& s = out.emplace_back();
         s.kod = int(r.asInteger(i, 0));
         s.nev = r.asString(i, 1);
         s.sor2 = r.asString(i, 2);
@@ -172,7 +174,6 @@ QList<LeltarListaSor> LeltarLista::olvas(platform::db::Connection& conn, const L
             s.fajtaNev[f] = ismetlodo(ismetlodok[size_t(f)], i, 12 + 2 * f);
         }
         szamol(s, b.beszerzesiArLathato);
-        out << std::move(s);
     }
     return out;
 }
