@@ -116,6 +116,7 @@ public:
         // Most builds end with their one save: a next document's empty
         // header is read only when this builder is used again.
         s.UresBizonylatIgenyre = true;
+        s.AblakNelkul = true;
         s.pressTypeButton(kind);
         s.BizomanyosMod = false;
         s.FormShow();

@@ -513,7 +513,7 @@ void DocumentSession::FormShow()
     emit timer5Started();
     KeszpenzFizmodKod = m_dm.GetKpFizmodKod();
     munkalap_statuszokZQuery.close();
-    munkalap_statuszokZQuery.open();
+    if (!AblakNelkul) munkalap_statuszokZQuery.open();
     emit startSetFocusRequested();
     BizonylatSavNyitva = false;
     emit profileApplied();

@@ -141,6 +141,9 @@ public:
     // it forgets the saved document at once, but reads what a new empty
     // document needs only when one is asked for (UresBizonylatElokeszitese).
     bool UresBizonylatIgenyre = false;
+    // A session no window shows (an automatic build): the lists only a
+    // window offers are not read.
+    bool AblakNelkul = false;
     // The emptying after a save: the whole of ClearTempTable, or, with
     // UresBizonylatIgenyre, the saved document forgotten and the empty one
     // left for later.

@@ -228,16 +228,18 @@ TEST_F(BuilderSaveTest, TheNextDocumentOfABuilderStartsEmptyAfterASave)
 {
     auto b = docbuild::create();
     b->openAutomatic(1);
-    header(*b, 1, 0, 1, 601);
-    b->addLine(100, Decimal(3), Decimal(90));
-    TBizonylat elso;
-    {
+    // A receipt of item 100 saved and committed in a caller's transaction.
+    const auto mentes = [&](int mennyiseg) {
+        header(*b, 1, 0, 1, 601);
+        b->addLine(100, Decimal(mennyiseg), Decimal(30 * mennyiseg));
         platform::db::Transaction tr(dm().ZConnection);
-        elso = b->saveInCallerTransaction();
-        ASSERT_NE(elso.kod, 0) << b->refusalText().toStdString();
+        const TBizonylat saved = b->saveInCallerTransaction();
         tr.commit();
-    }
-    dm().AfterCallersTransaction(true);
+        dm().AfterCallersTransaction(true);
+        return saved;
+    };
+    const TBizonylat elso = mentes(3);
+    ASSERT_NE(elso.kod, 0) << b->refusalText().toStdString();
     EXPECT_EQ(b->UtolsoFejKod(), elso.kod);
     EXPECT_EQ(b->MemoryTable().recordCount(), 0);
     ASSERT_EQ(b->FejMemoryTable().recordCount(), 1);
@@ -254,16 +256,8 @@ TEST_F(BuilderSaveTest, TheNextDocumentOfABuilderStartsEmptyAfterASave)
     EXPECT_EQ(b->FejMemoryTable().fieldByName(QStringLiteral("partner_kod")).asInteger(), 601);
     friss.reset();
 
-    header(*b, 1, 0, 1, 601);
-    b->addLine(100, Decimal(2), Decimal(60));
-    TBizonylat masodik;
-    {
-        platform::db::Transaction tr(dm().ZConnection);
-        masodik = b->saveInCallerTransaction();
-        ASSERT_NE(masodik.kod, 0) << b->refusalText().toStdString();
-        tr.commit();
-    }
-    dm().AfterCallersTransaction(true);
+    const TBizonylat masodik = mentes(2);
+    ASSERT_NE(masodik.kod, 0) << b->refusalText().toStdString();
     EXPECT_NE(masodik.kod, elso.kod);
     EXPECT_EQ(one(QStringLiteral("SELECT string_agg(f.partner_kod || ':' || m.mennyiseg::numeric(18,2), ',' ORDER BY "
                                  "f.kod) FROM raktar_mozgas_fej f JOIN raktar_mozgas m ON m.fej_kod = f.kod")),
