@@ -7,6 +7,7 @@
 #include <QtCore/QSet>
 
 #include "platform/db/mem_table.h"
+#include "platform/db/value.h"
 #include "data/dm_support.h"
 #include "data/document_lookups_cache.h"
 #include "data/tetel_infok.h"
@@ -23,19 +24,6 @@ namespace {
 Result partnerRead(platform::db::Connection& conn, const QString& sql, const QVariantList& params)
 {
     return dmcache::documentConstant(sql, params, [&] { return conn.execPrepared(sql, params); });
-}
-
-// The first non-empty value of a column of the partner's rows in a side
-// table, by key; "" when there is none. Table and column come from the
-// callers below only.
-QString firstFilled(platform::db::Connection& conn, const char* table, const char* column, int partnerKod)
-{
-    const Result r = partnerRead(conn,
-                                 QStringLiteral("SELECT %2 FROM %1 WHERE partner_kod = $1::int"
-                                                " AND coalesce(%2, '') <> '' ORDER BY kod LIMIT 1")
-                                     .arg(QLatin1String(table), QLatin1String(column)),
-                                 {partnerKod});
-    return r.rowCount() == 0 ? QString() : strAt(r, 0, 0);
 }
 
 // Reads a partner_cimtar row into `cim` when there is one; `onlyPostal`
@@ -99,7 +87,27 @@ void TDM::GetPartnerInfo(int partnerKod, int szamlazasiCimKod, int postaCimKod, 
         info.Kod = 0;
         return;
     }
-    const Result r = partnerRead(ZConnection, QStringLiteral("SELECT * FROM partner WHERE kod = $1::int"), {partnerKod});
+    // The partner's row with what its side tables add (the first phone,
+    // bank account and e-mail filled in, the default contact, the invoice
+    // address), in one round trip.
+    const Result r = partnerRead(
+        ZConnection,
+        QStringLiteral(
+            "SELECT p.*, "
+            "(SELECT e.telefon FROM partner_emailtar e WHERE e.partner_kod = p.kod AND coalesce(e.telefon, '') <> '' "
+            "ORDER BY e.kod LIMIT 1) AS oldal_telefon, "
+            "(SELECT b.bankszamla FROM partner_bank b WHERE b.partner_kod = p.kod AND coalesce(b.bankszamla, '') <> '' "
+            "ORDER BY b.kod LIMIT 1) AS oldal_bankszamla, "
+            "(SELECT e.email FROM partner_emailtar e WHERE e.partner_kod = p.kod AND coalesce(e.email, '') <> '' "
+            "ORDER BY e.kod LIMIT 1) AS oldal_email, "
+            "k.nev AS oldal_kapcsolattarto_nev, k.adoazonosito AS oldal_kapcsolattarto_adoazonosito, "
+            "k.kod IS NOT NULL AS oldal_van_kapcsolattarto, "
+            "(SELECT coalesce(e.email, '') FROM partner_emailtar e WHERE e.partner_kod = p.kod AND e.szamla_cimzett = 1 "
+            "ORDER BY e.kod DESC LIMIT 1) AS oldal_szamla_email "
+            "FROM partner p LEFT JOIN LATERAL (SELECT e.kod, e.nev, e.adoazonosito FROM partner_emailtar e "
+            "WHERE e.partner_kod = p.kod ORDER BY e.alapertelmezett DESC, e.kod DESC LIMIT 1) k ON true "
+            "WHERE p.kod = $1::int"),
+        {partnerKod});
     if (r.rowCount() != 1) {
         info.Kod = -1;
         return;
@@ -170,9 +178,9 @@ void TDM::GetPartnerInfo(int partnerKod, int szamlazasiCimKod, int postaCimKod, 
         if (l.rowCount() == 0 || strAt(l, 0, 0).isEmpty()) info.masodik_nyelv.clear();
     }
 
-    if (info.telefon.isEmpty()) info.telefon = firstFilled(ZConnection, "partner_emailtar", "telefon", partnerKod);
-    info.bankszamla = firstFilled(ZConnection, "partner_bank", "bankszamla", partnerKod);
-    info.email = firstFilled(ZConnection, "partner_emailtar", "email", partnerKod);
+    if (info.telefon.isEmpty()) info.telefon = s("oldal_telefon");
+    info.bankszamla = s("oldal_bankszamla");
+    info.email = s("oldal_email");
 
     const TPartnerCim own{0, 0, info.nev, info.Iszam, info.Telepules, info.Cim, info.Orszag};
     info.szamlazasi_cim = own;
@@ -184,21 +192,11 @@ void TDM::GetPartnerInfo(int partnerKod, int szamlazasiCimKod, int postaCimKod, 
     info.posta_cim_sorok = QStringList{info.posta_cim.nev, info.posta_cim.Telepules, info.posta_cim.Cim,
                                        info.posta_cim.Iszam, info.posta_cim.orszag};
 
-    const Result contact = partnerRead(
-        ZConnection,
-        QStringLiteral("SELECT nev, adoazonosito FROM partner_emailtar WHERE partner_kod = $1::int"
-                       " ORDER BY alapertelmezett DESC, kod DESC LIMIT 1"),
-        {partnerKod});
-    if (contact.rowCount() > 0) {
-        info.kapcsolattarto_nev = strAt(contact, 0, 0);
-        info.kapcsolattarto_adoazonosito = strAt(contact, 0, 1);
+    if (r.asBool(0, QStringLiteral("oldal_van_kapcsolattarto"))) {
+        info.kapcsolattarto_nev = s("oldal_kapcsolattarto_nev");
+        info.kapcsolattarto_adoazonosito = s("oldal_kapcsolattarto_adoazonosito");
     }
-    const Result invoiceMail = partnerRead(
-        ZConnection,
-        QStringLiteral("SELECT email FROM partner_emailtar WHERE partner_kod = $1::int AND szamla_cimzett = 1"
-                       " ORDER BY kod DESC LIMIT 1"),
-        {partnerKod});
-    if (invoiceMail.rowCount() > 0) info.szamla_email = strAt(invoiceMail, 0, 0);
+    if (!platform::db::isNullValue(field(r, 0, "oldal_szamla_email"))) info.szamla_email = s("oldal_szamla_email");
 
     if (info.Partner_csoport_kod != 0) {
         const Result g = ZConnection.execPrepared(

@@ -294,61 +294,61 @@ void TDM::GetKiallito(int fejKod, int prev, TKiallito& k)
 {
     k = TKiallito();
     k.fej_kod = fejKod;
-    const auto h = ZConnection.exec(QStringLiteral("SELECT forras_raktar_kod, cel_raktar_kod, penzeszkoz_kod, "
-                                                   "bizonylat_fajta FROM ") +
-                                        table("raktar_mozgas_fej", prev) + QStringLiteral(" WHERE kod = $1::integer"),
-                                    {qlonglong(fejKod)});
-    const int forras = integer(h, "forras_raktar_kod");
-    k.raktar_kod = forras != 0 ? forras : integer(h, "cel_raktar_kod");
-    k.penzeszkoz_kod = integer(h, "penzeszkoz_kod");
-    k.bizonylat_fajta = integer(h, "bizonylat_fajta");
-
-    const auto p = ZConnection.exec(QStringLiteral("SELECT tipus, bank_neve, bank_szamlaszam, bank_szamlaszam_iban, "
-                                                   "bank_swift, deviza_nev FROM penzeszkoz_nevek WHERE kod = $1::integer"),
-                                    {qlonglong(k.penzeszkoz_kod)});
-    if (integer(p, "tipus") == 2) {
-        k.bank_neve = text(p, "bank_neve");
-        k.bank_szamlaszam = text(p, "bank_szamlaszam");
-        k.bank_szamlaszam_iban = text(p, "bank_szamlaszam_iban");
-        k.bank_swift = text(p, "bank_swift");
-        k.deviza_nev = text(p, "deviza_nev");
+    // The header, its cash means, its warehouse (a consignment warehouse
+    // issues as its linked one), the owner and the warehouse's partner, in
+    // one round trip. A missing row reads as zeros and empty texts.
+    const auto r = ZConnection.exec(
+        QStringLiteral(
+            "SELECT h.forras_raktar_kod, h.cel_raktar_kod, h.penzeszkoz_kod, h.bizonylat_fajta, "
+            "p.tipus AS p_tipus, p.bank_neve, p.bank_szamlaszam, p.bank_szamlaszam_iban, p.bank_swift, p.deviza_nev, "
+            "w.kod AS w_kod, w.raktar_tipus AS w_tipus, w.kapcsolt_raktar AS w_kapcsolt, w.partner_kod AS w_partner, "
+            "l.partner_kod AS l_partner, "
+            "o.nev1, o.nev2, o.iszam, o.telepules, o.utca, o.adoszam, o.adoszam_eu, o.egyeb_adat_a_szamlan, "
+            "s.nev AS s_nev, s.iszam AS s_iszam, s.telepules AS s_telepules, s.cim AS s_cim, "
+            "s.megjegyzes AS s_megjegyzes "
+            "FROM (SELECT 1) egy "
+            "LEFT JOIN ") + table("raktar_mozgas_fej", prev) + QStringLiteral(
+            " h ON h.kod = $1::integer "
+            "LEFT JOIN penzeszkoz_nevek p ON p.kod = coalesce(h.penzeszkoz_kod, 0) "
+            "LEFT JOIN raktar_nevek w ON w.kod = CASE WHEN coalesce(h.forras_raktar_kod, 0) <> 0 "
+            "THEN h.forras_raktar_kod ELSE coalesce(h.cel_raktar_kod, 0) END "
+            "LEFT JOIN raktar_nevek l ON w.raktar_tipus = 3 AND l.kod = coalesce(w.kapcsolt_raktar, 0) "
+            "LEFT JOIN LATERAL (SELECT nev1, nev2, iszam, telepules, utca, adoszam, adoszam_eu, egyeb_adat_a_szamlan "
+            "FROM tulajdonos ORDER BY kod LIMIT 1) o ON true "
+            "LEFT JOIN partner s ON s.kod <> 0 AND s.kod = CASE WHEN w.raktar_tipus = 3 THEN coalesce(l.partner_kod, 0) "
+            "ELSE coalesce(w.partner_kod, 0) END"),
+        {qlonglong(fejKod)});
+    const int forras = integer(r, "forras_raktar_kod");
+    k.raktar_kod = forras != 0 ? forras : integer(r, "cel_raktar_kod");
+    k.penzeszkoz_kod = integer(r, "penzeszkoz_kod");
+    k.bizonylat_fajta = integer(r, "bizonylat_fajta");
+    if (integer(r, "p_tipus") == 2) {
+        k.bank_neve = text(r, "bank_neve");
+        k.bank_szamlaszam = text(r, "bank_szamlaszam");
+        k.bank_szamlaszam_iban = text(r, "bank_szamlaszam_iban");
+        k.bank_swift = text(r, "bank_swift");
+        k.deviza_nev = text(r, "deviza_nev");
     }
-
-    // A consignment warehouse issues as its linked warehouse.
-    auto w = ZConnection.exec(QStringLiteral("SELECT raktar_tipus, kapcsolt_raktar, partner_kod FROM raktar_nevek "
-                                             "WHERE kod = $1::integer"),
-                              {qlonglong(k.raktar_kod)});
-    if (integer(w, "raktar_tipus") == 3) {
-        k.raktar_kod = integer(w, "kapcsolt_raktar");
-        w = ZConnection.exec(QStringLiteral("SELECT raktar_tipus, kapcsolt_raktar, partner_kod FROM raktar_nevek "
-                                            "WHERE kod = $1::integer"),
-                             {qlonglong(k.raktar_kod)});
-    }
-    k.partner_kod = integer(w, "partner_kod");
+    const bool bizomanyos = integer(r, "w_tipus") == 3;
+    if (bizomanyos) k.raktar_kod = integer(r, "w_kapcsolt");
+    k.partner_kod = integer(r, bizomanyos ? "l_partner" : "w_partner");
     k.idegen = k.partner_kod != 0 ? 1 : 0;
 
-    const auto o = ZConnection.exec(QStringLiteral(
-        "SELECT nev1, nev2, iszam, telepules, utca, adoszam, adoszam_eu, egyeb_adat_a_szamlan FROM tulajdonos "
-        "ORDER BY kod LIMIT 1"));
-    k.adoszam = text(o, "adoszam");
-    k.adoszam_eu = text(o, "adoszam_eu");
+    k.adoszam = text(r, "adoszam");
+    k.adoszam_eu = text(r, "adoszam_eu");
+    k.nev1 = text(r, "nev1");
     if (k.idegen) {
-        const auto s = ZConnection.exec(
-            QStringLiteral("SELECT nev, iszam, telepules, cim, megjegyzes FROM partner WHERE kod = $1::integer"),
-            {qlonglong(k.partner_kod)});
-        k.nev1 = text(o, "nev1");
-        k.nev2 = (text(o, "nev2") + QLatin1Char(' ') + text(s, "nev")).trimmed();
-        k.iszam = text(s, "iszam");
-        k.telepules = text(s, "telepules");
-        k.utca = text(s, "cim");
-        k.egyeb_adat_a_szamlan = text(s, "megjegyzes");
+        k.nev2 = (text(r, "nev2") + QLatin1Char(' ') + text(r, "s_nev")).trimmed();
+        k.iszam = text(r, "s_iszam");
+        k.telepules = text(r, "s_telepules");
+        k.utca = text(r, "s_cim");
+        k.egyeb_adat_a_szamlan = text(r, "s_megjegyzes");
     } else {
-        k.nev1 = text(o, "nev1");
-        k.nev2 = text(o, "nev2");
-        k.iszam = text(o, "iszam");
-        k.telepules = text(o, "telepules");
-        k.utca = text(o, "utca");
-        k.egyeb_adat_a_szamlan = text(o, "egyeb_adat_a_szamlan");
+        k.nev2 = text(r, "nev2");
+        k.iszam = text(r, "iszam");
+        k.telepules = text(r, "telepules");
+        k.utca = text(r, "utca");
+        k.egyeb_adat_a_szamlan = text(r, "egyeb_adat_a_szamlan");
     }
 }
 

@@ -193,7 +193,15 @@ std::optional<Elutasitas> GyartasInditas::mennyisegEllenoriz(const Decimal& menn
 
 std::optional<Elutasitas> GyartasInditas::ellenoriz(const GyartasLap& lap)
 {
-    if (beallitas().kizarolagosRaktar)
+    TRaktarInfo uzem;
+    if (lap.uzemRaktar != 0) m_dm.GetRaktarInfo(lap.uzemRaktar, uzem);
+    return ellenoriz(lap, beallitas(), uzem);
+}
+
+std::optional<Elutasitas> GyartasInditas::ellenoriz(const GyartasLap& lap, const LapBeallitas& b,
+                                                    const TRaktarInfo& uzem)
+{
+    if (b.kizarolagosRaktar)
         return Elutasitas{QStringLiteral("Önnek kizárólag egy meghatározott raktárban van joga eljárni!\rA gyártási "
                                          "folyamat pegig több raktárat is érint, ezért gyártásra nem jogosult!\rA "
                                          "jogosultságok módosítására az Adminisztrátor jogú felhasználónak van "
@@ -207,8 +215,6 @@ std::optional<Elutasitas> GyartasInditas::ellenoriz(const GyartasLap& lap)
         return Elutasitas{QStringLiteral("A gyártáshoz szükséges raktárak mindegyikét kötelező megadni!"), kHibaCim};
     if (lap.felhasznalasMozgasnem == 0 || lap.keszletrevetelMozgasnem == 0 || lap.raktarakkozottMozgasnem == 0)
         return Elutasitas{QStringLiteral("A gyártáshoz szükséges mozgásnemek mindegyikét kötelező megadni!"), kHibaCim};
-    TRaktarInfo uzem;
-    m_dm.GetRaktarInfo(lap.uzemRaktar, uzem);
     if (uzem.Partner_kod == 0)
         return Elutasitas{QStringLiteral("A gyártó üzem raktárhoz belső partnert kell rendelni! Ezt a raktárak "
                                          "törzsben teheti meg!"),
@@ -366,15 +372,17 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
                                        const std::function<void(const QString&, int, int)>& halad)
 {
     GyartasEredmeny e;
-    if (const auto hiba = ellenoriz(lapBe)) {
+    // The settings and the plant as the checks read them serve the run.
+    const LapBeallitas b = beallitas();
+    TRaktarInfo uzem;
+    if (lapBe.uzemRaktar != 0) m_dm.GetRaktarInfo(lapBe.uzemRaktar, uzem);
+    if (const auto hiba = ellenoriz(lapBe, b, uzem)) {
         e.uzenet = hiba->uzenet;
         e.cim = hiba->cim;
         return e;
     }
-    const bool automatikusNyomtatas = beallitas().automatikusNyomtatas;
+    const bool automatikusNyomtatas = b.automatikusNyomtatas;
     GyartasLap lap = lapBe;
-    TRaktarInfo uzem;
-    m_dm.GetRaktarInfo(lap.uzemRaktar, uzem);
     QString tulajdonosPartner;
     m_dm.GetSQLResult(QStringLiteral("SELECT partner_kod FROM tulajdonos LIMIT 1"), tulajdonosPartner);
     const int kp = m_dm.GetKpFizmodKod();

@@ -20,6 +20,7 @@
 #include "platform/decimal/decimal.h"
 
 class TDM;
+struct TRaktarInfo;
 
 namespace planning::production {
 
@@ -105,6 +106,8 @@ public:
                            const std::function<void(const QString&, int, int)>& halad = {});
 
 private:
+    // The checks with the settings and the plant warehouse as read once.
+    std::optional<Elutasitas> ellenoriz(const GyartasLap& lap, const LapBeallitas& b, const TRaktarInfo& uzem);
     TDM& m_dm;
 };
 

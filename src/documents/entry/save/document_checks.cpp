@@ -105,7 +105,7 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
             });
         // The window is emptied for the next document now: it holds nothing
         // of the saved one, whatever the caller does with its transaction.
-        afterCommitStep(QStringLiteral("Ideiglenes táblák ürítése"), [this] { ClearTempTable(); });
+        afterCommitStep(QStringLiteral("Ideiglenes táblák ürítése"), [this] { MentesUtaniUrites(); });
         MentesiLepes.clear();
         Bizonylat = mentett;
     }

@@ -86,16 +86,6 @@ void abortSave(const QString& text, const QString& caption)
     throw SaveAbort(text, {{text, caption}});
 }
 
-} // namespace savesteps
-
-namespace {
-
-using namespace savesteps;
-
-const QString kPrev = QStringLiteral("_prev_");
-
-// Points one write dataset at its table (or the preview copy) and opens it;
-// an open dataset already on that table is kept.
 void irasraNyit(TZQuery& q, platform::db::Connection& conn, const QString& prefix, const char* tabla,
                 const char* nev)
 {
@@ -110,6 +100,14 @@ void irasraNyit(TZQuery& q, platform::db::Connection& conn, const QString& prefi
     q.setUpdateTable(table);
     q.open();
 }
+
+} // namespace savesteps
+
+namespace {
+
+using namespace savesteps;
+
+const QString kPrev = QStringLiteral("_prev_");
 
 void visszavon(platform::db::Dataset& ds)
 {
@@ -473,10 +471,9 @@ void copyHeader(SaveContext& c, platform::db::Connection& conn)
     s.setSaveStep(QStringLiteral("Bizonylat fej másolása"));
     irasraNyit(s.Raktar_mozgas_fejZQuery, conn, c.run.prefix, "raktar_mozgas_fej", "Raktar_mozgas_fejZQuery");
     irasraNyit(s.Raktar_mozgasZQuery, conn, c.run.prefix, "raktar_mozgas", "Raktar_mozgasZQuery");
-    irasraNyit(s.raktar_mozgas_egyediZQuery, conn, c.run.prefix, "raktar_mozgas_egyedi", "raktar_mozgas_egyediZQuery");
-    irasraNyit(s.raktar_mozgas_polcZQuery, conn, c.run.prefix, "raktar_mozgas_polc", "raktar_mozgas_polcZQuery");
-    irasraNyit(s.raktar_mozgas_termekdijZQuery, conn, c.run.prefix, "raktar_mozgas_termekdij",
-               "raktar_mozgas_termekdijZQuery");
+    // The unit, shelf and product-fee rows are few: their datasets open
+    // with their first row (writeOneLine).
+    c.run.conn = &conn;
     TZQuery& fej = s.Raktar_mozgas_fejZQuery;
     c.h.first();
     fej.append();

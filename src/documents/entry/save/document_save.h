@@ -16,12 +16,17 @@
 #include "data/raktar_mozgas_fej_info.h"
 #include "data/dm_storno_tx.h"
 
+namespace platform::db {
+class Connection;
+}
+
 namespace documents::entry {
 
 struct SaveRun {
     int prev = 0;            // 1: the preview copy under "_prev_"
     bool tranz = true;       // the writer owns the transaction
     QString prefix;          // "_prev_" or empty
+    platform::db::Connection* conn = nullptr; // the connection the document is written on
     bool visszadatumozott = false; // the server's date differs from the header's Datum
     TPenzeszkozInfo penzeszkoz;    // the header's cash means
     TFizmodInfo fizmod;            // the header's payment method

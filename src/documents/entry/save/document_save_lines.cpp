@@ -153,6 +153,7 @@ void writeOneLine(DocumentWriter& s, SaveRun& run, const savesteps::SaveSettings
             dm.GetTetelEgyediInfo(ertek(doc(s).EgyediMemoryTable, r, "egyedi_azonosito").toString(), true, info);
             egyedKod.insert(r, info.kod);
             const Decimal m = ertekDec(doc(s).EgyediMemoryTable, r, "Mennyiseg");
+            irasraNyit(egyedi, *run.conn, run.prefix, "raktar_mozgas_egyedi", "raktar_mozgas_egyediZQuery");
             egyedi.append();
             fld(egyedi, "rm_kod").setAsInteger(rmKod);
             fld(egyedi, "egyedi_azonosito_kod").setAsInteger(info.kod);
@@ -171,6 +172,7 @@ void writeOneLine(DocumentWriter& s, SaveRun& run, const savesteps::SaveSettings
     s.setSaveStep(QStringLiteral("Polc"));
     for (int r : sorai(doc(s).PolcMemoryTable, memKod)) {
         TZQuery& polc = s.raktar_mozgas_polcZQuery;
+        irasraNyit(polc, *run.conn, run.prefix, "raktar_mozgas_polc", "raktar_mozgas_polcZQuery");
         polc.append();
         fld(polc, "rm_kod").setAsInteger(rmKod);
         fld(polc, "polc_cim").setValue(ertek(doc(s).PolcMemoryTable, r, "polc_cim"));
@@ -183,6 +185,7 @@ void writeOneLine(DocumentWriter& s, SaveRun& run, const savesteps::SaveSettings
     s.setSaveStep(QStringLiteral("Termekdij"));
     for (int r : sorai(doc(s).TermekdijMemoryTable, memKod)) {
         TZQuery& dij = s.raktar_mozgas_termekdijZQuery;
+        irasraNyit(dij, *run.conn, run.prefix, "raktar_mozgas_termekdij", "raktar_mozgas_termekdijZQuery");
         dij.append();
         fld(dij, "rm_kod").setAsInteger(rmKod);
         for (const char* m : {"termekdij_ft_kg", "termekdij_aktiv", "termek_kod_kategoria", "termekdij_kod", "mennyiseg",

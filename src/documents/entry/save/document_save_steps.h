@@ -15,6 +15,7 @@
 
 class TDM;
 namespace platform::db {
+class Connection;
 class Dataset;
 class Query;
 } // namespace platform::db
@@ -73,6 +74,10 @@ private:
     std::vector<Box> m_boxes;
     bool m_logged = true;
 };
+
+// Points one write dataset at its table (or the preview copy under
+// `prefix`) and opens it; an open dataset already on that table is kept.
+void irasraNyit(TZQuery& q, platform::db::Connection& conn, const QString& prefix, const char* tabla, const char* nev);
 
 // Stops the save; `text` is shown under `caption` once it is rolled back.
 [[noreturn]] void abortSave(const QString& text, const QString& caption);

@@ -113,6 +113,10 @@ public:
         DocumentSession& s = *m_own;
         m_s = &s;
         s.installActionHandlers();
+        // Most builds end with their one save: a next document's empty
+        // header is read only when this builder is used again.
+        s.UresBizonylatIgenyre = true;
+        s.AblakNelkul = true;
         s.pressTypeButton(kind);
         s.BizomanyosMod = false;
         s.FormShow();
@@ -276,6 +280,7 @@ private:
     DocumentSession& session()
     {
         if (!m_s) throw std::logic_error("document builder: no document opened");
+        m_s->UresBizonylatElokeszitese();
         return *m_s;
     }
     void reset()

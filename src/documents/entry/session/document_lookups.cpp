@@ -144,21 +144,38 @@ bool DocumentSession::DBEdit_fizetesmod_strKeyDown(int key)
 
 // ---- cash desks and bank accounts -----------------------------------------------------
 
-void DocumentSession::PenzeszkozListaFrissites()
-{
-    if (!penzeszkoz_nevekZQuery || !FejMemoryTable.isActive() || FejMemoryTable.isEmpty()) return;
-    penzeszkoz_nevekZQuery->close();
-    penzeszkoz_nevekZQuery->open();
-}
-
-void DocumentSession::penzeszkoz_nevekZQueryBeforeOpen()
+std::pair<int, QString> DocumentSession::penzeszkozSzuro()
 {
     TFizmodInfo fm;
     m_dm.GetFizmodInfo(headerInt(FejMemoryTable, "fizetesmod_kod"), QString(), fm);
     // A card is paid at once, yet into a bank account.
     const int tipus = fm.bankkartya == 1 ? 2 : 1 + fm.halasztott_fizetesu;
-    penzeszkoz_nevekZQuery->setParam(QStringLiteral("tipus"), tipus);
-    penzeszkoz_nevekZQuery->setParam(QStringLiteral("deviza_nev"), headerText(FejMemoryTable, "deviza_nev").trimmed());
+    return {tipus, headerText(FejMemoryTable, "deviza_nev").trimmed()};
+}
+
+void DocumentSession::PenzeszkozListaFrissites()
+{
+    if (!penzeszkoz_nevekZQuery || !FejMemoryTable.isActive() || FejMemoryTable.isEmpty()) return;
+    TZQuery& q = *penzeszkoz_nevekZQuery;
+    // The rows depend on the kind of instrument and the currency only: read
+    // for this document with the same two, they are chosen from again (the
+    // warehouses and the partner decide the choice); a new document reads
+    // them afresh.
+    if (q.isActive() && m_penzeszkozSzuro && *m_penzeszkozSzuro == penzeszkozSzuro()) {
+        penzeszkoz_nevekZQueryAfterOpen();
+        return;
+    }
+    q.close();
+    q.open();
+}
+
+void DocumentSession::penzeszkoz_nevekZQueryBeforeOpen()
+{
+    m_penzeszkozSzuro.reset();
+    const auto szuro = penzeszkozSzuro();
+    penzeszkoz_nevekZQuery->setParam(QStringLiteral("tipus"), szuro.first);
+    penzeszkoz_nevekZQuery->setParam(QStringLiteral("deviza_nev"), szuro.second);
+    m_penzeszkozSzuro = szuro;
 }
 
 void DocumentSession::penzeszkoz_nevekZQueryAfterOpen()

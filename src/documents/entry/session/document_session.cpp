@@ -513,7 +513,7 @@ void DocumentSession::FormShow()
     emit timer5Started();
     KeszpenzFizmodKod = m_dm.GetKpFizmodKod();
     munkalap_statuszokZQuery.close();
-    munkalap_statuszokZQuery.open();
+    if (!AblakNelkul) munkalap_statuszokZQuery.open();
     emit startSetFocusRequested();
     BizonylatSavNyitva = false;
     emit profileApplied();
@@ -560,7 +560,7 @@ void DocumentSession::Timer5Timer()
     emit busy(false);
 }
 
-void DocumentSession::ClearTempTable()
+void DocumentSession::bizonylatElfelejtese()
 {
     GlobalGapValasz = 0;
     BizonylatSavNyitva = false;
@@ -572,6 +572,29 @@ void DocumentSession::ClearTempTable()
     BizomanyosTetelLista.clear();
     m_lineLookups.clear();
     eloreOlvasottTetelekTorlese();
+    m_penzeszkozSzuro.reset();
+}
+
+void DocumentSession::MentesUtaniUrites()
+{
+    if (!UresBizonylatIgenyre) {
+        ClearTempTable();
+        return;
+    }
+    bizonylatElfelejtese();
+    emptyTables();
+    m_uresBizonylatVar = true;
+}
+
+void DocumentSession::UresBizonylatElokeszitese()
+{
+    if (m_uresBizonylatVar) ClearTempTable();
+}
+
+void DocumentSession::ClearTempTable()
+{
+    m_uresBizonylatVar = false;
+    bizonylatElfelejtese();
     emit busy(true);
     emptyTables();
     FejMemoryTable.append();
@@ -635,6 +658,7 @@ bool DocumentSession::FormCloseQuery()
 void DocumentSession::FormClose()
 {
     m_timer5Pending = false;
+    m_uresBizonylatVar = false;
     emit timer5Stopped();
     BizomanyosMod = false;
     KulsoFeltoltes = false;

@@ -19,6 +19,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include <QtCore/QDate>
 #include <QtCore/QHash>
@@ -135,6 +137,21 @@ public:
     bool timer5Pending() const { return m_timer5Pending; }
     void Timer5Timer();
     void ClearTempTable();
+    // A session made for one document at a time (a builder's): after a save
+    // it forgets the saved document at once, but reads what a new empty
+    // document needs only when one is asked for (UresBizonylatElokeszitese).
+    bool UresBizonylatIgenyre = false;
+    // A session no window shows (an automatic build): the lists only a
+    // window offers are not read.
+    bool AblakNelkul = false;
+    // The emptying after a save: the whole of ClearTempTable, or, with
+    // UresBizonylatIgenyre, the saved document forgotten and the empty one
+    // left for later.
+    void MentesUtaniUrites();
+    // Prepares the empty document a save left for later (ClearTempTable);
+    // nothing when none waits.
+    void UresBizonylatElokeszitese();
+    bool uresBizonylatVar() const { return m_uresBizonylatVar; }
     // The close query: asks when the line table has rows; true to close.
     bool FormCloseQuery();
     void FormClose();
@@ -352,6 +369,8 @@ public:
     // connectHeaderLookups().
     std::unique_ptr<TZQuery> penzeszkoz_nevekZQuery;
     void penzeszkoz_nevekZQueryBeforeOpen();
+    // The list's kind of instrument and currency, by the header.
+    std::pair<int, QString> penzeszkozSzuro();
     void penzeszkoz_nevekZQueryAfterOpen();
     // Reopens the cash-instrument list (and so chooses its default).
     void PenzeszkozListaFrissites();
@@ -562,6 +581,8 @@ signals:
     void columnsChanged();
 
 private:
+    // The saved or dropped document's traces the next one must not inherit.
+    void bizonylatElfelejtese();
     void applyKindSettings(const KindProfile& p, int kind);
     void applyPartnerRule(const KindProfile& p, int kind);
     void clearPartner();
@@ -579,6 +600,9 @@ private:
     int m_profileKind = 0;
     ProfileView m_profile;
     bool m_timer5Pending = false;
+    bool m_uresBizonylatVar = false;
+    // What the open cash-instrument list was read for in this document.
+    std::optional<std::pair<int, QString>> m_penzeszkozSzuro;
     QSet<QString> m_disabledActions;
     // The session as its lines and its writer see it (document_session.cpp).
     class LinesLink;

@@ -222,6 +222,48 @@ TEST_F(BuilderSaveTest, InsideARolledBackCallerTransactionNothingRemains)
               QStringLiteral("50.00"));
 }
 
+// A build saved in a caller's transaction forgets its document at once; a
+// next document built with the same builder starts from a fresh empty header.
+TEST_F(BuilderSaveTest, TheNextDocumentOfABuilderStartsEmptyAfterASave)
+{
+    auto b = docbuild::create();
+    b->openAutomatic(1);
+    // A receipt of item 100 saved and committed in a caller's transaction.
+    const auto mentes = [&](int mennyiseg) {
+        header(*b, 1, 0, 1, 601);
+        b->addLine(100, Decimal(mennyiseg), Decimal(30 * mennyiseg));
+        platform::db::Transaction tr(dm().ZConnection);
+        const TBizonylat saved = b->saveInCallerTransaction();
+        tr.commit();
+        dm().AfterCallersTransaction(true);
+        return saved;
+    };
+    const TBizonylat elso = mentes(3);
+    ASSERT_NE(elso.kod, 0) << b->refusalText().toStdString();
+    EXPECT_EQ(b->UtolsoFejKod(), elso.kod);
+    EXPECT_EQ(b->MemoryTable().recordCount(), 0);
+    ASSERT_EQ(b->FejMemoryTable().recordCount(), 1);
+    // The same empty document a builder opened now starts with (an empty
+    // receipt takes the newest receipt's partner).
+    auto friss = docbuild::create();
+    friss->openAutomatic(1);
+    for (const char* f : {"partner_kod", "mozgasnem_kod", "forras_raktar_kod", "cel_raktar_kod", "fizetesmod_kod",
+                          "Bizonylatszam", "kelte", "telj_datum", "fiz_hatarido", "deviza_nev"}) {
+        SCOPED_TRACE(f);
+        const QString nev = QString::fromLatin1(f);
+        EXPECT_EQ(b->FejMemoryTable().fieldByName(nev).value(), friss->FejMemoryTable().fieldByName(nev).value());
+    }
+    EXPECT_EQ(b->FejMemoryTable().fieldByName(QStringLiteral("partner_kod")).asInteger(), 601);
+    friss.reset();
+
+    const TBizonylat masodik = mentes(2);
+    ASSERT_NE(masodik.kod, 0) << b->refusalText().toStdString();
+    EXPECT_NE(masodik.kod, elso.kod);
+    EXPECT_EQ(one(QStringLiteral("SELECT string_agg(f.partner_kod || ':' || m.mennyiseg::numeric(18,2), ',' ORDER BY "
+                                 "f.kod) FROM raktar_mozgas_fej f JOIN raktar_mozgas m ON m.fej_kod = f.kod")),
+              QStringLiteral("601:3.00,601:2.00"));
+}
+
 TEST_F(BuilderSaveTest, InteractiveBuildSavedByF11ClosesTheWindow)
 {
     auto b = docbuild::create();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
@@ -175,6 +176,42 @@ TEST_F(LookupsTest, TheListFollowsThePaymentMethodAndTheWarehouses)
     head(*s, "forras_raktar_kod", 0);
     head(*s, "cel_raktar_kod", 2);
     EXPECT_EQ(num(*s, "penzeszkoz_kod"), 7);
+}
+
+// The list's rows depend on the kind of instrument and the currency only:
+// while those stay, a new warehouse chooses again from the rows this document
+// read; another kind or currency, or the next document, reads the table again.
+TEST_F(LookupsTest, TheListIsReadAgainForAnotherKindCurrencyOrDocument)
+{
+    auto s = session(5, kVevo, 1, 0);
+    head(*s, "fizetesmod_kod", 1);
+    EXPECT_EQ(num(*s, "penzeszkoz_kod"), 2);
+    const auto ujPenztar = [&s] {
+        TZQuery& q = *s->penzeszkoz_nevekZQuery;
+        for (q.first(); !q.eof(); q.next())
+            if (q.fieldByName(QStringLiteral("kod")).asInteger() == 8) return true;
+        return false;
+    };
+    dm().ExecSQL(QStringLiteral("INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev, alapertelmezett, "
+                                "kapcsolt_telephely) VALUES (8, 'Új pénztár', 1, 'HUF', 0, 2)"));
+    const auto torles = qScopeGuard([] { dm().ExecSQL(QStringLiteral("DELETE FROM penzeszkoz_nevek WHERE kod = 8")); });
+    head(*s, "forras_raktar_kod", 0);
+    head(*s, "cel_raktar_kod", 2);
+    EXPECT_EQ(num(*s, "penzeszkoz_kod"), 7);
+    EXPECT_FALSE(ujPenztar());
+    head(*s, "fizetesmod_kod", 2);
+    EXPECT_EQ(num(*s, "penzeszkoz_kod"), 3);
+    head(*s, "fizetesmod_kod", 1);
+    EXPECT_TRUE(ujPenztar());
+
+    dm().ExecSQL(QStringLiteral("DELETE FROM penzeszkoz_nevek WHERE kod = 8"));
+    s->ClearTempTable();
+    head(*s, "partner_kod", kVevo);
+    head(*s, "forras_raktar_kod", 1);
+    head(*s, "fizetesmod_kod", 1);
+    s->FejMemoryTable.post();
+    EXPECT_FALSE(ujPenztar());
+    EXPECT_EQ(num(*s, "penzeszkoz_kod"), 2);
 }
 
 // ---- payment method and deadline ---------------------------------------------------------------
