@@ -36,7 +36,6 @@ constexpr int kRaktariKiadas = 7;
 // Item types a product may be.
 constexpr int kKesztermek = 2;
 constexpr int kFelkesztermek = 3;
-constexpr int kSzolgaltatas = 0;
 // Movement types offered for a run are limited to production sheets.
 constexpr int kGyartasiLap = 8;
 
@@ -80,7 +79,6 @@ struct Sor {
     QString nev;
     Decimal mennyiseg;
     Decimal osszesIgeny;            // what the free stock is compared with
-    int tipus = -1;                 // the item's type, when known (-1: a product)
     std::optional<Decimal> osszeg;
     QList<docbuild::EgyediSor> egyedek;
     bool egyedEllenorzes = false;   // the split must cover the quantity
@@ -273,6 +271,13 @@ public:
         }
         {
             auto csendes = doc->detachLinePostHandler();
+            // The lines' items, their stock and prices are read for all the
+            // lines at once, for the header as set above.
+            {
+                QList<int> tetelek;
+                for (const Sor& s : sorok) tetelek << s.tetelKod;
+                doc->TetelekElore(tetelek);
+            }
             // The free stock of every line's item at once: nothing this
             // document does moves stock before it is saved.
             QHash<int, Decimal> szabadKeszlet;
@@ -318,14 +323,11 @@ public:
                     else if (mezo == QLatin1String("brutto_egysegar")) osszeg = brutto(*s.osszeg / s.mennyiseg);
                     else osszeg = s.osszeg;
                 }
-                // The line takes the item's type from the item: a service
-                // line is marked as moving no stock there.
                 doc->addLine(s.tetelKod, s.mennyiseg, osszeg, s.egyedek);
                 MemTable& t = doc->MemoryTable();
                 t.last();
                 t.edit();
                 t.fieldByName(QStringLiteral("megjegyzes")).setAsString(QString());
-                if (s.tipus == kSzolgaltatas) t.fieldByName(QStringLiteral("csak_fobizonylat_tetel")).setAsInteger(1);
                 t.post();
             }
         }
@@ -381,6 +383,13 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
         e.cim = hiba->cim;
         return e;
     }
+    // A service component would be refused by its stock document inside
+    // the run's transaction: it is refused here, before anything is begun.
+    if (const auto hiba = sz.szolgaltatasEllenoriz()) {
+        e.uzenet = hiba->uzenet;
+        e.cim = hiba->cim;
+        return e;
+    }
     const bool automatikusNyomtatas = b.automatikusNyomtatas;
     GyartasLap lap = lapBe;
     QString tulajdonosPartner;
@@ -396,7 +405,6 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
         sor.nev = s.nev;
         sor.mennyiseg = s.mennyiseg;
         sor.osszesIgeny = sz.osszesIgeny(s.tetelKod);
-        sor.tipus = s.tipus;
         if (s.egyedi == 1) {
             sor.egyedEllenorzes = true;
             for (const EgyedFelosztas& f : sz.felosztas(s.kod))

@@ -5,8 +5,8 @@
 
 #include "data/dm.h"
 #include "data/dm_info_records.h"
-#include "data/document_lookups_cache.h"
 #include "data/owner_switches.h"
+#include "data/tetel_infok.h"
 #include "platform/db/result.h"
 
 using platform::Decimal;
@@ -14,6 +14,9 @@ using platform::Decimal;
 namespace planning::production {
 
 namespace {
+
+// The item type of services: they keep no stock.
+constexpr int kSzolgaltatasiTetel = 0;
 
 QString idezve(const QString& nev) { return QStringLiteral("A \"") + nev + QLatin1Char('"'); }
 
@@ -68,12 +71,13 @@ void GyartasSzukseglet::Insert_szukseglet()
     const platform::db::Result r = m_dm.ZConnection.execPrepared(
         QStringLiteral("SELECT beepulo, mennyiseg FROM gyartas WHERE kesztermek = $1 ORDER BY mennyiseg DESC, kod"),
         {t.tetelKod});
-    // The naming settings every item's name is built with are read once for
-    // the whole bill, and the free stock of all its components at once.
-    dmcache::DocumentLookups nevek;
-    const dmcache::ActiveLookups kesz(nevek);
+    // The item records and the free stock of all the bill's components are
+    // read at once.
     const qsizetype elso = m_sorok.size();
     QList<int> tetelek;
+    for (int i = 0; i < r.rowCount(); ++i)
+        if (!r.asDecimal(i, 1).isZero()) tetelek << int(r.asInteger(i, 0));
+    const QHash<int, TTetelInfo> infok = dminfo::GetTetelInfok(m_dm, tetelek, QString(), QString(), QString());
     for (int i = 0; i < r.rowCount(); ++i) {
         const Decimal q = r.asDecimal(i, 1);
         if (q.isZero()) continue;
@@ -82,8 +86,7 @@ void GyartasSzukseglet::Insert_szukseglet()
         s.keszaruKod = t.kod;
         s.tetelKod = int(r.asInteger(i, 0));
         s.mennyiseg = szuksegletMennyiseg(t.mennyiseg, q, egeszre);
-        TTetelInfo info;
-        m_dm.GetTetelInfo(s.tetelKod, QString(), QString(), QString(), info);
+        const TTetelInfo info = infok.value(s.tetelKod);
         s.afakulcs = info.afa_kulcs;
         s.nev = info.nev;
         s.sor2 = info.sor2;
@@ -96,7 +99,6 @@ void GyartasSzukseglet::Insert_szukseglet()
         s.akcios = info.Akcios;
         s.egyedi = info.egyedi;
         m_sorok << s;
-        tetelek << s.tetelKod;
     }
     const QHash<int, Decimal> szabad = szabadKeszletek(m_dm, tetelek, forrasRaktar);
     for (qsizetype i = elso; i < m_sorok.size(); ++i) {
@@ -155,8 +157,20 @@ Decimal GyartasSzukseglet::osszesIgeny(int tetelKod) const
     return q;
 }
 
+std::optional<Elutasitas> GyartasSzukseglet::szolgaltatasEllenoriz() const
+{
+    for (const SzuksegletSor& s : m_sorok)
+        if (s.tipus == kSzolgaltatasiTetel)
+            return Elutasitas{idezve(s.nev)
+                                  + QStringLiteral(" nevű tétel szolgáltatási tétel típusú, ezért a készletkezelése nem "
+                                                   "lehetséges, gyártáshoz nem használható fel!"),
+                              QStringLiteral("Tétel hiba")};
+    return std::nullopt;
+}
+
 std::optional<Elutasitas> GyartasSzukseglet::ellenoriz() const
 {
+    if (auto hiba = szolgaltatasEllenoriz()) return hiba;
     for (const SzuksegletSor& s : m_sorok) {
         // Two products needing one component draw on one free stock.
         if (s.szabad < osszesIgeny(s.tetelKod))

@@ -104,8 +104,12 @@ public:
 
     // The whole need of a component across the products.
     platform::Decimal osszesIgeny(int tetelKod) const;
-    // The final check (InditasExecute): free stock against the component's
-    // whole need, then the split of each unit-tracked row.
+    // A service component: it keeps no stock, so no stock document of the
+    // run may carry it. The first one found, refused.
+    std::optional<Elutasitas> szolgaltatasEllenoriz() const;
+    // The final check (InditasExecute): no service component, free stock
+    // against the component's whole need, then the split of each
+    // unit-tracked row.
     std::optional<Elutasitas> ellenoriz() const;
 
 private:

@@ -2,6 +2,8 @@
 // the consumption's cost carried to the products, units, warehouses, the
 // rollback of a failed run and the numbers.
 
+#include <QtCore/QScopeGuard>
+
 #include "production_fixture.h"
 
 namespace productiontest {
@@ -202,6 +204,48 @@ TEST_F(RunTest, AFailedRunLeavesNothing)
         EXPECT_FALSE(dm().ZConnection.inTransaction()) << c.nev;
         // The sheet is the caller's and stays as it was.
         EXPECT_EQ(l.bizonylatszam, QStringLiteral("L-1")) << c.nev;
+    }
+}
+
+TEST_F(RunTest, AServiceComponentIsRefusedBeforeTheRun)
+{
+    // Szék's bill names a service (no stock kept): its stock documents could
+    // not carry it, so the check and the run refuse it before anything is
+    // written, with or without a stray stock row of it.
+    dm().ZConnection.execScript(QStringLiteral(
+        "INSERT INTO tetel (kod, lang_0000040e, sor2, tetel_tipus, hasznalatban, afa_kulcs, mennyisegi_egyseg, tizedesjegy) "
+        "VALUES (104, 'Szerelés', 'z2', 0, 1, 1, 1, 2);"
+        "INSERT INTO gyartas (kesztermek, beepulo, mennyiseg) VALUES (201, 104, 1);"));
+    const auto vissza = qScopeGuard([] {
+        dm().ZConnection.execScript(
+            QStringLiteral("DELETE FROM tetel_raktar WHERE tetel_kod = 104; DELETE FROM gyartas WHERE beepulo = 104; "
+                           "DELETE FROM tetel WHERE kod = 104;"));
+    });
+    const QString uzenet = QStringLiteral(
+        "A \"Szerelés\" nevű tétel szolgáltatási tétel típusú, ezért a készletkezelése nem lehetséges, gyártáshoz "
+        "nem használható fel!");
+    for (const bool keszletSor : {false, true}) {
+        clean();
+        stockUp();
+        if (keszletSor)
+            dm().ZConnection.exec(QStringLiteral(
+                "INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUES (104, 1, 10, 0, 10)"));
+        const int elotte = headers();
+        const GyartasLap l = lap({termek(201, 1)});
+        GyartasSzukseglet sz(dm());
+        explode(l, sz);
+        const auto hiba = sz.ellenoriz();
+        ASSERT_TRUE(hiba) << keszletSor;
+        EXPECT_EQ(hiba->uzenet, uzenet) << keszletSor;
+        EXPECT_EQ(hiba->cim, QStringLiteral("Tétel hiba")) << keszletSor;
+        const GyartasEredmeny e = GyartasInditas(dm()).futtat(l, sz);
+        EXPECT_FALSE(e.sikeres) << keszletSor;
+        EXPECT_EQ(e.uzenet, uzenet) << keszletSor;
+        EXPECT_EQ(e.cim, QStringLiteral("Tétel hiba")) << keszletSor;
+        EXPECT_EQ(headers(), elotte) << keszletSor;
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM szszb_max WHERE bizonylat_fajta = 50")), 0) << keszletSor;
+        EXPECT_EQ(stock(101, 1), Decimal(40)) << keszletSor;
+        EXPECT_FALSE(dm().ZConnection.inTransaction()) << keszletSor;
     }
 }
 
