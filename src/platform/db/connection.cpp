@@ -1,6 +1,9 @@
 #include "platform/db/connection.h"
 
 #include <algorithm>
+#include <cctype>
+
+#include <QtCore/QSet>
 
 #include <libpq-fe.h>
 
@@ -13,6 +16,17 @@ namespace platform::db {
 namespace {
 
 void ignoreNotice(void*, const char*) {}
+
+bool runAgain(const QByteArray& sql);
+
+// A kept statement is known by its text and its parameters' types.
+QByteArray preparedKey(const QByteArray& sql, const std::vector<unsigned>& types)
+{
+    QByteArray key = sql;
+    key.append('\0');
+    key.append(reinterpret_cast<const char*>(types.data()), qsizetype(types.size() * sizeof(unsigned)));
+    return key;
+}
 
 QString diag(const PGresult* res, int field)
 {
@@ -294,7 +308,8 @@ Result Connection::checked(PGresult* res, const QByteArray& sql)
 
 Result Connection::exec(const QString& sql, const QVariantList& params)
 {
-    return run(sql.toUtf8(), params, false);
+    const QByteArray text = sql.toUtf8();
+    return run(text, params, runAgain(text));
 }
 
 // A statement whose plan depends on its values (planDependsOnValues: a
@@ -342,6 +357,46 @@ bool runsUnnamed(const QByteArray& sql)
     return unnamed;
 }
 
+// Whether a statement text is a plain read or write (a query, an insert,
+// update or delete, with or without a WITH) rather than a command such as
+// SET, LOCK, a savepoint or a definition.
+bool plainStatement(const QByteArray& sql)
+{
+    const char* p = sql.constData();
+    const char* end = p + sql.size();
+    while (p < end) {
+        if (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n' || *p == '(') {
+            ++p;
+        } else if (p + 1 < end && p[0] == '-' && p[1] == '-') {
+            while (p < end && *p != '\n') ++p;
+        } else {
+            break;
+        }
+    }
+    const auto word = [&](const char* w) {
+        const qsizetype n = qsizetype(qstrlen(w));
+        if (end - p < n || qstrnicmp(p, w, n) != 0) return false;
+        return p + n == end || !(std::isalnum(static_cast<unsigned char>(p[n])) || p[n] == '_');
+    };
+    return word("select") || word("insert") || word("update") || word("delete") || word("with") || word("values");
+}
+
+// exec() runs a text unnamed the first time it meets it; a text met again
+// (on any of the thread's connections) is a statement of the program's
+// daily work, not a one-off, and is kept prepared from then on like an
+// execPrepared() one, so that the server parses it once per session and may
+// keep its plan. Commands and statements whose plan depends on their values
+// still go unnamed every time.
+bool runAgain(const QByteArray& sql)
+{
+    thread_local QSet<QByteArray> met;
+    if (met.contains(sql)) return true;
+    if (!plainStatement(sql)) return false;
+    if (met.size() >= 5000) met.clear(); // texts with spliced values vary; keep the memo bounded
+    met.insert(sql);
+    return false;
+}
+
 } // namespace
 
 // The name of the kept statement; empty when it is to run unnamed.
@@ -353,9 +408,7 @@ QByteArray Connection::prepare(const QByteArray& sql, const std::vector<unsigned
     // trips are the same; only the parse is repeated. A text kept for a
     // KeepPlans reader stays unnamed for every other caller.
     if (!KeepPlans::active() && runsUnnamed(sql)) return {};
-    QByteArray key = sql;
-    key.append('\0');
-    key.append(reinterpret_cast<const char*>(types.data()), qsizetype(types.size() * sizeof(unsigned)));
+    const QByteArray key = preparedKey(sql, types);
     auto it = m_prepared.find(key);
     if (it != m_prepared.end()) {
         it->lastUse = ++m_useClock;
@@ -412,8 +465,9 @@ Result Connection::run(const QByteArray& sql, const QVariantList& params, bool p
         types[size_t(i)] = p.type;
     }
     PGresult* res = nullptr;
+    QByteArray name;
     try {
-        const QByteArray name = prepared ? prepare(text, types) : QByteArray();
+        name = prepared ? prepare(text, types) : QByteArray();
         if (!name.isEmpty()) {
             res = PQexecPrepared(m_conn, name.constData(), m, values.data(), lengths.data(), formats.data(), 0);
         } else {
@@ -421,6 +475,21 @@ Result Connection::run(const QByteArray& sql, const QVariantList& params, bool p
                                formats.data(), 0);
         }
         Result r = checked(res, text);
+        syncTransaction();
+        return r;
+    } catch (const DbError& e) {
+        syncTransaction();
+        // A kept statement whose table changed its columns meanwhile (another
+        // workstation updated the database) cannot run any more: it is
+        // forgotten, and outside a transaction run once more from its text.
+        if (name.isEmpty() || e.sqlState() != QLatin1String("0A000") || PQstatus(m_conn) != CONNECTION_OK) throw;
+        // (A transaction that failed takes no DEALLOCATE; the name is never
+        // used again either way.)
+        m_prepared.remove(preparedKey(text, types));
+        if (inTransaction()) throw;
+        Result r = checked(PQexecParams(m_conn, text.constData(), m, types.data(), values.data(), lengths.data(),
+                                        formats.data(), 0),
+                           text);
         syncTransaction();
         return r;
     } catch (...) {

@@ -265,6 +265,32 @@ TEST_F(ConnectionTest, AutocommitOffKeepsWorkUntilCommit)
     EXPECT_EQ(scalar("SELECT string_agg(n::text, ',' ORDER BY n) FROM ac"), "1,3");
 }
 
+// A text exec() meets again is kept prepared from then on; a command or a
+// text met once is not. A kept statement whose table meanwhile changed its
+// columns (another workstation updated the database) still answers outside
+// a transaction, with the new columns.
+TEST_F(ConnectionTest, TextsRunAgainAreKeptAndFollowAChangedTable)
+{
+    conn->exec(QStringLiteral("CREATE TABLE kept_t (a int)"));
+    conn->exec(QStringLiteral("INSERT INTO kept_t VALUES (1)"));
+    const int before = conn->preparedCount();
+    const QString read = QStringLiteral("SELECT * FROM kept_t WHERE a = $1::int");
+    EXPECT_EQ(conn->exec(read, {1}).rowCount(), 1);
+    EXPECT_EQ(conn->preparedCount(), before); // met once: unnamed
+    for (int i = 0; i < 2; ++i) conn->exec(QStringLiteral("SET search_path TO public"));
+    EXPECT_EQ(conn->preparedCount(), before); // commands are never kept
+    EXPECT_EQ(conn->exec(read, {1}).columnCount(), 1);
+    EXPECT_EQ(conn->preparedCount(), before + 1);
+    conn->exec(QStringLiteral("ALTER TABLE kept_t ADD COLUMN b int DEFAULT 7"));
+    const Result r = conn->exec(read, {1});
+    ASSERT_EQ(r.columnCount(), 2);
+    EXPECT_EQ(r.asInteger(0, 1), 7);
+    EXPECT_FALSE(conn->inTransaction());
+    // Kept again from its text, it serves the new shape from now on.
+    EXPECT_EQ(conn->exec(read, {1}).columnCount(), 2);
+    EXPECT_EQ(conn->exec(read, {1}).columnCount(), 2);
+}
+
 TEST_F(ConnectionTest, PreparedStatementsAreReusedAndSurviveReconnect)
 {
     for (int i = 0; i < 3; ++i)
