@@ -1,6 +1,7 @@
 // Audit stamps, the audit log, code proposals and the one-off SQL helpers of
 // the data module.
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
 #include <QtGui/QCursor>
@@ -411,19 +412,77 @@ void TDM::SetDataRecLimit(Query& query, int page, bool off)
 
 // ---- server time ---------------------------------------------------------------------
 
+namespace {
+
+// The server's clock as last read over one session of the side connection,
+// with this workstation's steady clock at that moment.
+struct ServerClock {
+    const Connection* conn = nullptr;
+    quint64 session = 0;
+    QString where; // host, port, database and time zone of the session
+    QDateTime read;
+    QElapsedTimer since;
+};
+
+// How long a reading of the server's clock answers: the time elapsed on the
+// steady clock is added to it. Short, so that a change of the server's clock
+// shows soon, and never past the half hour the reading was taken in, where
+// a change to or from summer time may fall.
+constexpr qint64 kServerClockMs = 10000;
+
+QString sessionPlace(const Connection& conn)
+{
+    const auto& p = conn.params();
+    return p.host + u':' + QString::number(p.port) + u'/' + p.database + u' ' + p.timeZone;
+}
+
+// The wall-clock time `ms` later, counted without regard to any zone (the
+// half-hour rule above keeps it clear of a clock change).
+QDateTime later(const QDateTime& t, qint64 ms)
+{
+    const QDateTime naive = QDateTime(t.date(), t.time(), Qt::UTC).addMSecs(ms);
+    if (naive.date() != t.date() || naive.time().hour() != t.time().hour()
+        || naive.time().minute() / 30 != t.time().minute() / 30)
+        return {};
+    QDateTime r = t;
+    r.setTime(naive.time());
+    return r.isValid() && r.time() == naive.time() ? r : QDateTime();
+}
+
+} // namespace
+
+// Documents stamp their date and time several times while they are made
+// and saved: the server's clock is read once and then followed on the
+// workstation's steady clock for a few seconds.
 void TDM::GetDateTime(TDateTimeRec& rec)
 {
-    static const QString sql = QStringLiteral("SELECT date_trunc('second', LOCALTIMESTAMP)");
+    static const QString sql = QStringLiteral("SELECT LOCALTIMESTAMP");
+    thread_local ServerClock clock;
+    Connection& conn = ZConnection_nonAutoCommit;
     QDateTime moment;
-    try {
-        const Result r = execKeptOpen(ZConnection_nonAutoCommit, sql, {});
-        moment = r.asDateTime(0, 0);
-    } catch (const std::exception& e) {
-        moment = QDateTime::currentDateTime();
-        IniFunct::WriteLog(QStringLiteral("A szerver ideje nem olvasható, a munkaállomás órája szerint: ")
-                         + moment.toString(QStringLiteral("yyyy.MM.dd hh:mm:ss.zzz")) + QStringLiteral(" (")
-                         + QString::fromUtf8(e.what()) + u')');
+    if (clock.conn == &conn && conn.isConnected() && clock.session == conn.sessionNumber() && clock.since.isValid()
+        && clock.since.elapsed() < kServerClockMs && clock.where == sessionPlace(conn))
+        moment = later(clock.read, clock.since.elapsed());
+    if (!moment.isValid()) {
+        clock.conn = nullptr;
+        try {
+            const Result r = execKeptOpen(conn, sql, {});
+            moment = r.asDateTime(0, 0);
+            clock.read = moment;
+            clock.since.start();
+            clock.conn = &conn;
+            clock.session = conn.sessionNumber();
+            clock.where = sessionPlace(conn);
+        } catch (const std::exception& e) {
+            moment = QDateTime::currentDateTime();
+            IniFunct::WriteLog(QStringLiteral("A szerver ideje nem olvasható, a munkaállomás órája szerint: ")
+                             + moment.toString(QStringLiteral("yyyy.MM.dd hh:mm:ss.zzz")) + QStringLiteral(" (")
+                             + QString::fromUtf8(e.what()) + u')');
+        }
     }
+    // In whole seconds, as the server's date_trunc('second', ...) gives it.
+    const QTime t = moment.time();
+    moment.setTime(QTime(t.hour(), t.minute(), t.second()));
     rec.Date = moment.date();
     rec.Time = moment.time();
     rec.DateTime = moment;

@@ -1,3 +1,5 @@
+#include <QtCore/QThread>
+
 #include <QtWidgets/QLabel>
 
 #include "data/z_query.h"
@@ -74,6 +76,32 @@ TEST_F(SqlHelpers, ServerDateAndTimeInWholeSeconds)
     EXPECT_EQ(rec.Time, rec.DateTime.time());
     EXPECT_EQ(dm().GetDate(), server.date());
     EXPECT_TRUE(logEntries().isEmpty());
+}
+
+// Between readings of the server's clock the time goes on with the
+// workstation's steady clock: never behind what the server said before,
+// never ahead of what it says after, and never standing still.
+TEST_F(SqlHelpers, TheServersClockIsFollowedBetweenReadings)
+{
+    const auto server = [&] {
+        return main().exec(QStringLiteral("SELECT date_trunc('second', LOCALTIMESTAMP)")).asDateTime(0, 0);
+    };
+    TDateTimeRec first, second, third;
+    const QDateTime before = server();
+    dm().GetDateTime(first);
+    QThread::msleep(1100);
+    dm().GetDateTime(second);
+    const QDateTime after = server();
+    EXPECT_LE(before, first.DateTime);
+    EXPECT_LT(first.DateTime, second.DateTime);
+    EXPECT_LE(second.DateTime, after);
+    EXPECT_EQ(second.Time.msec(), 0);
+    // A new session of the connection reads the clock again.
+    dm().ZConnection_nonAutoCommit.disconnect();
+    dm().GetDateTime(third);
+    EXPECT_LE(second.DateTime, third.DateTime);
+    EXPECT_LE(third.DateTime, server());
+    EXPECT_TRUE(dm().ZConnection_nonAutoCommit.isConnected());
 }
 
 TEST_F(SqlHelpers, StampsFollowTheStateAndTheFieldTypes)
