@@ -80,6 +80,9 @@ struct TDM::InfoLookups {
     // VAT records as built from the open "afa_kulcs" table, by name column
     // and code: lists ask for the same few keys on every row.
     QHash<QString, TAFAInfo> afaInfo;
+    // The same in the program's own language by code alone: every change of
+    // a document line asks for its line's rate.
+    QHash<int, TAFAInfo> afaInfoAlap;
     // Category names from the open "tetel_fajtak" table, by code (empty: no row).
     QHash<int, QString> fajtaNev;
 };
@@ -123,7 +126,10 @@ LookupRow lookupRow(platform::db::Connection& conn, TDM::InfoLookups& l, const c
 void readTable(platform::db::Connection& conn, const LookupDef& def, TDM::InfoLookups& l)
 {
     auto& t = l.tables[QLatin1String(def.table)];
-    if (qstrcmp(def.table, "afa_kulcs") == 0) l.afaInfo.clear();
+    if (qstrcmp(def.table, "afa_kulcs") == 0) {
+        l.afaInfo.clear();
+        l.afaInfoAlap.clear();
+    }
     if (qstrcmp(def.table, "tetel_fajtak") == 0) l.fajtaNev.clear();
     t.rows = conn.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                            .arg(QLatin1String(def.columns), QLatin1String(def.table), QLatin1String(def.key)));
@@ -148,7 +154,10 @@ void TDM::CloseLookup(const QString& tabla)
     it->second.open = false;
     it->second.rows = Result();
     it->second.byKey.clear();
-    if (qstrcmp(def->table, "afa_kulcs") == 0) lookups().afaInfo.clear();
+    if (qstrcmp(def->table, "afa_kulcs") == 0) {
+        lookups().afaInfo.clear();
+        lookups().afaInfoAlap.clear();
+    }
     if (qstrcmp(def->table, "tetel_fajtak") == 0) lookups().fajtaNev.clear();
 }
 
@@ -228,11 +237,20 @@ void TDM::GetProjektStatuszInfo(int kod, TProjektStatuszInfo& info)
 
 void TDM::GetAFAInfo(int kod, const QString& nyelv, TAFAInfo& info)
 {
-    const QString nameColumn = langColumn(nyelv);
     InfoLookups& l = lookups();
-    const QString key = nameColumn + u' ' + QString::number(kod);
     const auto table = l.tables.find(QStringLiteral("afa_kulcs"));
-    if (table != l.tables.end() && table->second.open) {
+    const bool open = table != l.tables.end() && table->second.open;
+    const bool alap = nyelv.isEmpty();
+    if (open && alap) {
+        const auto kept = l.afaInfoAlap.constFind(kod);
+        if (kept != l.afaInfoAlap.constEnd()) {
+            info = *kept;
+            return;
+        }
+    }
+    const QString nameColumn = langColumn(nyelv);
+    const QString key = nameColumn + u' ' + QString::number(kod);
+    if (open) {
         const auto kept = l.afaInfo.constFind(key);
         if (kept != l.afaInfo.constEnd()) {
             info = *kept;
@@ -254,6 +272,7 @@ void TDM::GetAFAInfo(int kod, const QString& nyelv, TAFAInfo& info)
         info.reszosszeg_felirat = info.nev + QStringLiteral(" (") + rate.toString() + QStringLiteral("%)")
                                   + QStringLiteral(" részösszeg");
     l.afaInfo.insert(key, info);
+    if (alap) l.afaInfoAlap.insert(kod, info);
 }
 
 void TDM::GetMennyisegiEgysegInfo(int kod, const QString& nyelv, TMennyisegiEgysegInfo& info)

@@ -31,6 +31,33 @@ TEST_F(InfoTest, VatRecordHasNetShareAndSubtotalCaptionInTheAskedLanguage)
     EXPECT_THROW(dm().GetAFAInfo(1, QStringLiteral("x; DROP TABLE afa_kulcs"), en), std::invalid_argument);
 }
 
+// A line's rate is answered from memory until the table is read again;
+// then every language sees the new row.
+TEST_F(InfoTest, VatRecordFollowsItsTableOnceItIsReadAgain)
+{
+    TAFAInfo a, en;
+    dm().GetAFAInfo(1, QString(), a);
+    dm().GetAFAInfo(1, QStringLiteral("00000409"), en);
+    sql(QStringLiteral("UPDATE afa_kulcs SET afakulcs = 18, lang_0000040e = '18%', lang_00000409 = 'VAT 18%' WHERE kod = 1"));
+    dm().GetAFAInfo(1, QString(), a);
+    EXPECT_EQ(a.afakulcs, Decimal(27));
+    for (const char* closes : {"afa_kulcs", "reopen"}) {
+        if (qstrcmp(closes, "reopen") == 0) {
+            sql(QStringLiteral("UPDATE afa_kulcs SET afakulcs = 5, lang_0000040e = '5%' WHERE kod = 1"));
+            dm().ReopenAll();
+        } else {
+            dm().CloseLookup(QLatin1String(closes));
+        }
+        dm().GetAFAInfo(1, QString(), a);
+        dm().GetAFAInfo(1, QStringLiteral("00000409"), en);
+        const bool reopened = qstrcmp(closes, "reopen") == 0;
+        EXPECT_EQ(a.afakulcs, Decimal(reopened ? 5 : 18)) << closes;
+        EXPECT_EQ(a.nev, reopened ? "5%" : "18%") << closes;
+        EXPECT_EQ(en.nev, "VAT 18%") << closes;
+        EXPECT_EQ(en.afakulcs, a.afakulcs) << closes;
+    }
+}
+
 TEST_F(InfoTest, NotFoundRulesOfTheGetters)
 {
     TFizmodInfo f;
