@@ -241,27 +241,37 @@ namespace {
 
 // The item record's statement: the item row with its VAT rates, unit,
 // category names and product-fee row count, for the items `where` picks.
+// The names come by key from tables keyed by their code, one small look-up
+// each: ten joins would make the server weigh every order of them before
+// each run (milliseconds, at every run of a fresh session's first five).
 QString tetelInfoSql(const QString& nyelv, const char* where)
 {
+    // Column names come from the fixed language list only.
     const QString lang = langColumn(nyelv);
     const QString clause = langColumn(nyelv, "zaradek_lang_");
-    // Column names come from the fixed language list only.
-    return QStringLiteral(
-        "SELECT t.*, t.%2 AS zaradek, t.%1 AS nev,"
-        "       a1.%1 AS afa_leiras, a1.afakulcs AS afa_kulcs_szaz,"
-        "       a2.%1 AS kompenzacio_mezogazd_leiras, a2.afakulcs AS kompenzacio_mezogazd_szaz,"
-        "       m.%1 AS mee_nev,"
-        "       f1.lang_0000040e AS fajta1_nev, f2.lang_0000040e AS fajta2_nev, f3.lang_0000040e AS fajta3_nev,"
-        "       f4.lang_0000040e AS fajta4_nev, f5.lang_0000040e AS fajta5_nev, f6.lang_0000040e AS fajta6_nev,"
-        "       (SELECT count(*) FROM tetel_termekdij d WHERE d.tetel_kod = t.kod) AS termekdij_sor"
-        "  FROM tetel t"
-        "  LEFT JOIN afa_kulcs a1 ON a1.kod = t.afa_kulcs"
-        "  LEFT JOIN afa_kulcs a2 ON a2.kod = t.kompenzacio_mezogazd"
-        "  LEFT JOIN mennyisegi_egyseg m ON m.kod = t.mennyisegi_egyseg"
-        "  LEFT JOIN tetel_fajtak f1 ON f1.kod = t.fajta1 LEFT JOIN tetel_fajtak f2 ON f2.kod = t.fajta2"
-        "  LEFT JOIN tetel_fajtak f3 ON f3.kod = t.fajta3 LEFT JOIN tetel_fajtak f4 ON f4.kod = t.fajta4"
-        "  LEFT JOIN tetel_fajtak f5 ON f5.kod = t.fajta5 LEFT JOIN tetel_fajtak f6 ON f6.kod = t.fajta6"
-        " WHERE %3").arg(lang, clause, QLatin1String(where));
+    thread_local QHash<QString, QString> kesz; // by language column and condition
+    const QString kulcs = lang + u' ' + QLatin1String(where);
+    if (const auto it = kesz.constFind(kulcs); it != kesz.constEnd()) return *it;
+    const auto nevBol = [&lang](const char* tabla, const char* oszlop, const char* kulcs, const char* mint) {
+        return QStringLiteral(" (SELECT x.%1 FROM %2 x WHERE x.kod = t.%3) AS %4,")
+            .arg(QLatin1String(oszlop) == QLatin1String("nev") ? lang : QLatin1String(oszlop), QLatin1String(tabla),
+                 QLatin1String(kulcs), QLatin1String(mint));
+    };
+    QString sql = QStringLiteral("SELECT t.*, t.%2 AS zaradek, t.%1 AS nev,").arg(lang, clause);
+    sql += nevBol("afa_kulcs", "nev", "afa_kulcs", "afa_leiras");
+    sql += nevBol("afa_kulcs", "afakulcs", "afa_kulcs", "afa_kulcs_szaz");
+    sql += nevBol("afa_kulcs", "nev", "kompenzacio_mezogazd", "kompenzacio_mezogazd_leiras");
+    sql += nevBol("afa_kulcs", "afakulcs", "kompenzacio_mezogazd", "kompenzacio_mezogazd_szaz");
+    sql += nevBol("mennyisegi_egyseg", "nev", "mennyisegi_egyseg", "mee_nev");
+    // Category names are kept in the program's own language only.
+    for (const char* f : {"fajta1", "fajta2", "fajta3", "fajta4", "fajta5", "fajta6"})
+        sql += QStringLiteral(" (SELECT x.lang_0000040e FROM tetel_fajtak x WHERE x.kod = t.%1) AS %1_nev,")
+                   .arg(QLatin1String(f));
+    sql += QStringLiteral(" (SELECT count(*) FROM tetel_termekdij d WHERE d.tetel_kod = t.kod) AS termekdij_sor"
+                          "  FROM tetel t WHERE %1")
+               .arg(QLatin1String(where));
+    kesz.insert(kulcs, sql);
+    return sql;
 }
 
 // One row of tetelInfoSql into `info`; `oszlopok` keeps the columns found by
