@@ -2,10 +2,15 @@
 // frozen at saving, so that a reprint shows the partner, the items and the
 // issuer as they were.
 
+#include <array>
+#include <functional>
+#include <optional>
+
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 
 #include "data/dm.h"
+#include "data/document_snapshot.h"
 #include "data/dm_topic_helpers.h"
 #include "data/dm_local_tx.h"
 #include "data/document_kinds.h"
@@ -78,7 +83,9 @@ const char* const kHeaderColumns[] = {
 // The document header's own values the snapshot freezes, with the chosen
 // billing and postal address rows of the header's partner ($1 the document
 // key, $2 and $3 the billing and postal address codes) and the partner's
-// own bank and e-mail columns, which come before its lists'.
+// own bank and e-mail columns, which come before its lists'; with the
+// document's kind and the owner's block settings the snapshot's blocks
+// follow, so that one round trip reads them all.
 QString headerValuesSql(int prev)
 {
     return QStringLiteral(
@@ -93,12 +100,21 @@ QString headerValuesSql(int prev)
                " (SELECT COALESCE(NULLIF(z.zaradek_lang_0000040e, ''), z.zaradek) FROM fizetesmod z"
                "   WHERE z.kod = f.fizetesmod_kod) AS fizetesmod_zaradek,"
                " (SELECT w.nev FROM munkatars w WHERE w.kod = f.atvevo_kod) AS munkatars_nev,"
-               " (SELECT sm.lang_0000040e FROM szallitasmod sm WHERE sm.kod = f.szallitasmod_kod) AS szallitasmod_nev"
+               " (SELECT sm.lang_0000040e FROM szallitasmod sm WHERE sm.kod = f.szallitasmod_kod) AS szallitasmod_nev,"
+               " f.bizonylat_fajta AS h_bizonylat_fajta,"
+               " COALESCE((SELECT t.kiallito_sorok FROM tulajdonos t ORDER BY t.kod LIMIT 1), '') AS tul_kiallito_sorok,"
+               " COALESCE((SELECT t.vevo_sorok FROM tulajdonos t ORDER BY t.kod LIMIT 1), '') AS tul_vevo_sorok,"
+               " COALESCE((SELECT t.adoszam FROM tulajdonos t ORDER BY t.kod LIMIT 1), '') AS tul_adoszam,"
+               " sb.szallitasi_cim_sorok_a_szamlan AS tul_szallitasi_cim_szamlan,"
+               " sb.szallitasi_cim_sorok_az_exportszamlan AS tul_szallitasi_cim_exportszamlan,"
+               " sb.szallitasi_cim_sorok_a_szalliton AS tul_szallitasi_cim_szalliton"
                " FROM ") +
            table("raktar_mozgas_fej", prev) +
            QStringLiteral(" f LEFT JOIN partner p ON p.kod = f.partner_kod"
                           " LEFT JOIN partner_cimtar b ON b.kod = $2::integer AND b.partner_kod = f.partner_kod"
                           " LEFT JOIN partner_cimtar s ON s.kod = $3::integer AND s.partner_kod = f.partner_kod"
+                          " LEFT JOIN (SELECT szallitasi_cim_sorok_a_szamlan, szallitasi_cim_sorok_az_exportszamlan,"
+                          "   szallitasi_cim_sorok_a_szalliton FROM _setup_main ORDER BY kod LIMIT 1) sb ON true"
                           " WHERE f.kod = $1::integer");
 }
 
@@ -182,74 +198,308 @@ QString fieldText(Dataset& row, const char* name)
 
 } // namespace
 
+namespace {
+
+// The issuer block of `k` in the order of the owner's block setting.
+QStringList kiallitoSorok(const TKiallito& k, const QString& setting)
+{
+    const int fajta = k.bizonylat_fajta;
+    QStringList lines;
+    for (const QString& key : blockKeys(setting)) {
+        if (key == QLatin1String("kiallito_nev1") || key == QLatin1String("kiallito_nev")) {
+            if (!k.nev1.isEmpty()) lines << labelled(QStringLiteral("Név:"), k.nev1);
+        } else if (key == QLatin1String("kiallito_nev2")) {
+            if (!k.nev2.isEmpty())
+                lines << (k.nev1.isEmpty() ? labelled(QStringLiteral("Név: "), k.nev2) : unlabelled(k.nev2));
+        } else if (key == QLatin1String("kiallito_cim") || key == QLatin1String("kiallito_cim_egysorban")) {
+            lines << labelled(QStringLiteral("Cím:"), k.iszam + QLatin1Char(' ') + k.telepules) << unlabelled(k.utca);
+        } else if (key == QLatin1String("kiallito_adoszam")) {
+            if (fajta != Fajta::Nyugta && fajta != Fajta::ExportSzamla) lines << labelled(QStringLiteral("Adósz:"), k.adoszam);
+        } else if (key == QLatin1String("kiallito_adoszam_eu")) {
+            if (fajta == Fajta::ProformaSzamla || fajta == Fajta::ExportSzamla) lines << labelled(QStringLiteral("EU tax:"), k.adoszam_eu);
+        } else if (key == QLatin1String("kiallito_adoszam_es_eu_adoszam")) {
+            if (fajta != Fajta::Nyugta)
+                lines << labelled(QStringLiteral("Adósz:"), k.adoszam + QStringLiteral(", ") + QStringLiteral("EU tax:") +
+                                                                k.adoszam_eu);
+        } else if (key == QLatin1String("kiallito_bank")) {
+            static const QList<int> noBank = {1, 3, 4, 10, 11, 15, 17};
+            if (noBank.contains(fajta)) continue;
+            if (!k.bank_neve.trimmed().isEmpty() || !k.bank_szamlaszam.trimmed().isEmpty())
+                lines << labelled(QStringLiteral("Bank:"), k.bank_neve.trimmed()) << unlabelled(k.bank_szamlaszam.trimmed());
+            if (!k.bank_szamlaszam_iban.trimmed().isEmpty())
+                lines << labelled(QStringLiteral("IBAN:"), k.bank_szamlaszam_iban.trimmed());
+            if (!k.bank_swift.isEmpty()) lines << labelled(QStringLiteral("SWIFT:"), k.bank_swift);
+        } else if (key == QLatin1String("kiallito_egyeb_adat_a_szamlan")) {
+            if (!k.egyeb_adat_a_szamlan.trimmed().isEmpty()) lines << k.egyeb_adat_a_szamlan.trimmed();
+        }
+    }
+    return lines;
+}
+
+// What the customer block reads of a snapshot row: a column's text (empty
+// for null), date (invalid for null) and number (0 for null), and the
+// document's kind.
+struct VevoForras {
+    std::function<QString(const char*)> text;
+    std::function<QDate(const char*)> date;
+    std::function<qlonglong(const char*)> integer;
+    int kind = 0;
+};
+
+// The owner's customer-block keys and tax number, and the settings that show
+// the shipping address (read when first needed when not given).
+struct VevoBeallitas {
+    QString kulcsok;
+    QString tulajdonosAdoszam;
+    std::optional<std::array<qlonglong, 3>> szallitasiCim;
+};
+
+// The customer block of a snapshot row in the order of the owner's settings.
+QStringList vevoSorok(TDM& dm, const VevoForras& row, const QString& nyelv, VevoBeallitas& b)
+{
+    const QString& keysSetting = b.kulcsok;
+    const QString& ownerTax = b.tulajdonosAdoszam;
+    const auto& f = row.text;
+    const auto when = [](QStringList& out, const QString& line, const QString& value) {
+        if (!value.isEmpty()) out << line;
+    };
+    // Keys whose label carries its own separator: key, label, snapshot column.
+    struct Plain {
+        const char* key;
+        const char* label;
+        const char* column;
+    };
+    static const Plain plain[] = {
+        {"eng_szam", "Eng.szám: ", "partner_eng_szam"},
+        {"ostermeloi_szam", "Ősterm.sz.: ", "partner_ostermeloi_szam"},
+        {"adoazonosito", "Adóazon.: ", "partner_adoazonosito"},
+        {"osterm_regszam", "MVH reg.szám: ", "partner_osterm_regszam"},
+        {"csalgazd_nyilv_szam", "Csal.gazd.sz.: ", "partner_csalgazd_nyilv_szam"},
+        {"taj_szam", "TAJ szám: ", "partner_taj_szam"},
+        {"szuletesi_hely", "Szül.hely: ", "partner_szuletesi_hely"},
+        {"szuletesi_nev", "Szül.név: ", "partner_szuletesi_nev"},
+        {"anyja_neve", "Anyja neve: ", "partner_anyja_neve"},
+        {"szoveges_kod", "Kód: ", "partner_szoveges_kod"},
+        {"kod", "Partnerkód: ", "partner_kod"},
+        {"agrar_kamarai_reg_szam", "Agr.kam.sz: ", "partner_agrar_kamarai_reg_szam"},
+        {"ggn_szam", "GGN: ", "partner_ggn_szam"},
+        {"felir", "FELIR:", "partner_felir"},
+        {"nebih", "NEBIH:", "partner_nebih_ostermeloi_tevekenyseg_azonosito"},
+    };
+    struct Contact {
+        const char* key;
+        const char* label;
+        const char* column;
+    };
+    static const Contact contact[] = {{"telefon", "Tel.:", "partner_telefon"},
+                                      {"fax", "Fax.:", "partner_fax"},
+                                      {"bank", "Bank:", "partner_bank"},
+                                      {"email", "Email:", "partner_email"}};
+    QStringList lines;
+    for (const QString& key : blockKeys(keysSetting)) {
+        if (key == QLatin1String("nev")) {
+            lines << labelled(QStringLiteral("Név:"), f("partner_nev"));
+        } else if (key == QLatin1String("iszam telepules")) {
+            lines << labelled(QStringLiteral("Cím:"), f("partner_iszam") + QLatin1Char(' ') + f("partner_telepules"));
+        } else if (key == QLatin1String("cim")) {
+            lines << unlabelled(f("partner_cim"));
+        } else if (key == QLatin1String("orszag")) {
+            lines << unlabelled(f("partner_orszag"));
+        } else if (key == QLatin1String("adoszam")) {
+            when(lines, labelled(QStringLiteral("Adósz:"), f("partner_adoszam")), f("partner_adoszam"));
+            when(lines, labelled(QStringLiteral("CsAdó:"), f("partner_adoszam_csoportos")), f("partner_adoszam_csoportos"));
+        } else if (key == QLatin1String("adoszam_eu")) {
+            const QString label = owners::ownerSwitches(ownerTax).groupTaxNumberLabel ? QStringLiteral("Csop.adósz.:")
+                                                                              : QStringLiteral("TaxNr:");
+            when(lines, labelled(label, f("partner_adoszam_eu")), f("partner_adoszam_eu"));
+        } else if (key == QLatin1String("szuletesi_datum")) {
+            const QDate d = row.date("partner_szuletesi_datum");
+            if (d.isValid()) lines << QStringLiteral("Szül.dátum: \t") + d.toString(QStringLiteral("yyyy.MM.dd."));
+        } else if (key == QLatin1String("magannyugdijp")) {
+            if (!f("partner_magannyugdijp").isEmpty() && row.integer("partner_magannyugdijp_tag") != 0)
+                lines << QStringLiteral("Magán ny.pt: \t") + f("partner_magannyugdijp");
+        } else {
+            bool done = false;
+            for (const Contact& c : contact)
+                if (key == QLatin1String(c.key)) {
+                    when(lines, labelled(QString::fromUtf8(c.label), f(c.column)), f(c.column));
+                    done = true;
+                }
+            if (done) continue;
+            for (const Plain& p : plain)
+                if (key == QLatin1String(p.key)) {
+                    const QString v = f(p.column);
+                    if (!v.isEmpty() && !(key == QLatin1String("kod") && v == QLatin1String("0")))
+                        lines << QString::fromUtf8(p.label) + QLatin1Char('\t') + v;
+                }
+        }
+    }
+
+    // The shipping address closes the block where the settings ask for it.
+    const int kind = row.kind;
+    if (!f("partner_postacim_nev").isEmpty()) {
+        if (!b.szallitasiCim) {
+            const auto st = dm.ZConnection.exec(QStringLiteral(
+                "SELECT szallitasi_cim_sorok_a_szamlan, szallitasi_cim_sorok_az_exportszamlan, szallitasi_cim_sorok_a_szalliton "
+                "FROM _setup_main ORDER BY kod LIMIT 1"));
+            std::array<qlonglong, 3> v{};
+            for (int c = 0; c < 3; ++c) v[size_t(c)] = st.rowCount() > 0 && !st.isNull(0, c) ? st.asInteger(0, c) : 0;
+            b.szallitasiCim = v;
+        }
+        const auto setting = [&](int c) { return (*b.szallitasiCim)[size_t(c)]; };
+        const bool show = (setting(0) == 1 && kinds::isOrPicks(kind, Fajta::Szamla)) || (setting(1) == 1 && kind == Fajta::ExportSzamla) ||
+                          (setting(2) == 1 && kinds::isOrPicks(kind, Fajta::Szallito)) ||
+                          (owners::ownerSwitches(ownerTax).orderShowsShippingAddress && kind == Fajta::VevoiRendeles);
+        if (show) {
+            lines << QString();
+            QString heading = QStringLiteral("Szállítási cím:");
+            if (!nyelv.trimmed().isEmpty()) {
+                const QString phrase = dmtopic::DocumentPhrase(dm, 10190, nyelv);
+                if (!phrase.isEmpty()) heading = QStringLiteral("Szállítási cím: / ") + phrase;
+            }
+            lines << heading << f("partner_postacim_nev");
+            const QString iszam = f("partner_postacim_iszam");
+            const QString place = f("partner_postacim_telepules") + QStringLiteral(", ") + f("partner_postacim_cim");
+            lines << (iszam.isEmpty() ? place : iszam + QLatin1Char(' ') + place);
+            const QString country = f("partner_postacim_orszag");
+            if (!country.isEmpty() && country != QStringLiteral("Magyarország") && country != QLatin1String("Magyar"))
+                lines << country;
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+namespace dmsnapshot {
+
+void fejSzoveg(TDM& dm, int fejKod, const QString& nev, const QString& iszam, const QString& telepules,
+               const QString& cim, const QString& adoszam, int szamlazasiCimKod, int postaCimKod,
+               const QString& egyediZaradek, const QString& nyelv, int prev)
+{
+    Connection& conn = dm.ZConnection;
+    const auto r = conn.execPrepared(headerValuesSql(prev),
+                                     {qlonglong(fejKod), qlonglong(szamlazasiCimKod), qlonglong(postaCimKod)});
+    if (r.rowCount() == 0) return;
+    TPartnerInfo partner;
+    dm.GetPartnerInfo(integer(r, "partner_kod"), 0, 0, partner);
+    // The "no partner" row (code 0) is not a partner, but its country
+    // still heads the printed address.
+    if (partner.Kod == 0) partner.Orszag = text(r, "ures_partner_orszag");
+    const QHash<QString, QVariant> header = headerValues(r, partner);
+    const bool collective = partner.Kod > 0 && partner.gyujto == 1;
+    // The values as the row will hold them, by column.
+    QHash<QString, QVariant> row;
+    QStringList columns;
+    QVariantList values{qlonglong(fejKod)};
+    QStringList placeholders{QStringLiteral("$1")};
+    QStringList updates;
+    const auto add = [&](const QString& col, const QVariant& v) {
+        row.insert(col, v);
+        values << v;
+        columns << col;
+        placeholders << QStringLiteral("$") + QString::number(values.size());
+        updates << col + QStringLiteral(" = EXCLUDED.") + col;
+    };
+    for (const char* c : kHeaderColumns) {
+        const QString col = QLatin1String(c);
+        QVariant v = header.value(col);
+        if (col == QLatin1String("egyedi_zaradek")) v = egyediZaradek;
+        if (collective) {
+            if (col == QLatin1String("partner_nev")) v = nev;
+            else if (col == QLatin1String("partner_iszam")) v = iszam;
+            else if (col == QLatin1String("partner_telepules")) v = telepules;
+            else if (col == QLatin1String("partner_cim")) v = cim;
+            else if (col == QLatin1String("partner_adoszam")) v = adoszam.trimmed();
+            else if (col == QLatin1String("partner_adoszam_fajta")) v = qlonglong(0);
+            else if (col == QLatin1String("partner_szuletesi_datum") && emptiedForCollective(col)) v = QVariant();
+            else if (emptiedForCollective(col)) v = QString();
+        }
+        if (!v.isValid() && col != QLatin1String("partner_szuletesi_datum")) {
+            // Names of reference rows that do not exist print empty.
+            v = col == QLatin1String("partner_kod") ? QVariant(qlonglong(0)) : QVariant(QString());
+        }
+        add(col, v);
+    }
+    TKiallito kiallito;
+    dm.GetKiallito(fejKod, prev, kiallito);
+    add(QStringLiteral("kiallito_sorok"), kiallitoSorok(kiallito, text(r, "tul_kiallito_sorok")).join(QStringLiteral("\r\n")));
+    // The customer block from the values the row is written with, as a
+    // reprint reads them back.
+    VevoBeallitas beallitas{text(r, "tul_vevo_sorok"), text(r, "tul_adoszam"),
+                            std::array<qlonglong, 3>{qlonglong(integer(r, "tul_szallitasi_cim_szamlan")),
+                                                     qlonglong(integer(r, "tul_szallitasi_cim_exportszamlan")),
+                                                     qlonglong(integer(r, "tul_szallitasi_cim_szalliton"))}};
+    const auto ertek = [&row](const char* c) { return row.value(QLatin1String(c)); };
+    const VevoForras forras{
+        [&ertek](const char* c) {
+            const QVariant v = ertek(c);
+            return platform::db::isNullValue(v) ? QString() : v.toString();
+        },
+        [&ertek](const char* c) {
+            const QVariant v = ertek(c);
+            return platform::db::isNullValue(v) ? QDate() : v.toDate();
+        },
+        [&ertek](const char* c) {
+            const QVariant v = ertek(c);
+            return platform::db::isNullValue(v) ? qlonglong(0) : v.toLongLong();
+        },
+        integer(r, "h_bizonylat_fajta")};
+    add(QStringLiteral("vevo_sorok"), vevoSorok(dm, forras, nyelv, beallitas).join(QStringLiteral("\r\n")));
+    conn.execPrepared(QStringLiteral("INSERT INTO ") + table("bizonylatszoveg_fej", prev) + QStringLiteral(" (fej_kod, ")
+                          + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                          + placeholders.join(QStringLiteral(", ")) + QStringLiteral(") ON CONFLICT (fej_kod) DO UPDATE SET ")
+                          + updates.join(QStringLiteral(", ")),
+                      values);
+}
+
+void sorSzovegek(TDM& dm, const std::vector<SorSzoveg>& sorok, int prev)
+{
+    if (sorok.empty()) return;
+    // A line named twice keeps its last texts, as writing them one by one would.
+    QHash<int, size_t> utolso;
+    for (size_t i = 0; i < sorok.size(); ++i) utolso.insert(sorok[i].sorKod, i);
+    QVariantList kod;
+    QStringList nev, sor2, sor3, sor4, azonosito, mee, afa, szoveges, teljes, zaradek, csomagolas;
+    for (size_t i = 0; i < sorok.size(); ++i) {
+        const SorSzoveg& s = sorok[i];
+        if (utolso.value(s.sorKod) != i) continue;
+        kod << qlonglong(s.sorKod);
+        nev << s.nev;
+        sor2 << s.sor2;
+        sor3 << s.sor3;
+        sor4 << s.sor4;
+        azonosito << s.tetelAzonositoKod;
+        mee << s.mee;
+        afa << s.afaLeiras;
+        szoveges << s.szovegesKod;
+        teljes << s.nevTeljes;
+        zaradek << s.zaradek;
+        csomagolas << s.csomagolasiEgyseg;
+    }
+    dm.ZConnection.execPrepared(
+        QStringLiteral("INSERT INTO ") + table("bizonylatszoveg", prev) +
+            QStringLiteral(" (sor_kod, nev, sor2, sor3, sor4, tetel_azonosito_kod, mee, afa_leiras, szoveges_kod, "
+                           "nev_teljes, zaradek, csomagolasi_egyseg) "
+                           "SELECT * FROM unnest($1::integer[], $2::text[], $3::text[], $4::text[], $5::text[], "
+                           "$6::text[], $7::text[], $8::text[], $9::text[], $10::text[], $11::text[], $12::text[]) "
+                           "ON CONFLICT (sor_kod) DO UPDATE SET nev = EXCLUDED.nev, sor2 = EXCLUDED.sor2, "
+                           "sor3 = EXCLUDED.sor3, sor4 = EXCLUDED.sor4, tetel_azonosito_kod = "
+                           "EXCLUDED.tetel_azonosito_kod, mee = EXCLUDED.mee, afa_leiras = EXCLUDED.afa_leiras, "
+                           "szoveges_kod = EXCLUDED.szoveges_kod, nev_teljes = EXCLUDED.nev_teljes, "
+                           "zaradek = EXCLUDED.zaradek, csomagolasi_egyseg = EXCLUDED.csomagolasi_egyseg"),
+        {kod, nev, sor2, sor3, sor4, azonosito, mee, afa, szoveges, teljes, zaradek, csomagolas});
+}
+
+} // namespace dmsnapshot
+
 void TDM::AddBizonylatszoveg_fej(int fejKod, const QString& nev, const QString& iszam, const QString& telepules,
                                  const QString& cim, const QString& adoszam, int szamlazasiCimKod, int postaCimKod,
                                  const QString& egyediZaradek, const QString& nyelv, int prev)
 {
     dmtx::InCallerTransaction(ZConnection, [&] {
-        const auto r = ZConnection.exec(headerValuesSql(prev),
-                                        {qlonglong(fejKod), qlonglong(szamlazasiCimKod), qlonglong(postaCimKod)});
-        if (r.rowCount() == 0) return;
-        TPartnerInfo partner;
-        GetPartnerInfo(integer(r, "partner_kod"), 0, 0, partner);
-        // The "no partner" row (code 0) is not a partner, but its country
-        // still heads the printed address.
-        if (partner.Kod == 0) partner.Orszag = text(r, "ures_partner_orszag");
-        const QHash<QString, QVariant> header = headerValues(r, partner);
-        const bool collective = partner.Kod > 0 && partner.gyujto == 1;
-        QStringList columns;
-        QVariantList values{qlonglong(fejKod)};
-        QStringList placeholders{QStringLiteral("$1")};
-        QStringList updates;
-        for (const char* c : kHeaderColumns) {
-            const QString col = QLatin1String(c);
-            QVariant v = header.value(col);
-            if (col == QLatin1String("egyedi_zaradek")) v = egyediZaradek;
-            if (collective) {
-                if (col == QLatin1String("partner_nev")) v = nev;
-                else if (col == QLatin1String("partner_iszam")) v = iszam;
-                else if (col == QLatin1String("partner_telepules")) v = telepules;
-                else if (col == QLatin1String("partner_cim")) v = cim;
-                else if (col == QLatin1String("partner_adoszam")) v = adoszam.trimmed();
-                else if (col == QLatin1String("partner_adoszam_fajta")) v = qlonglong(0);
-                else if (col == QLatin1String("partner_szuletesi_datum") && emptiedForCollective(col)) v = QVariant();
-                else if (emptiedForCollective(col)) v = QString();
-            }
-            if (!v.isValid() && col != QLatin1String("partner_szuletesi_datum")) {
-                // Names of reference rows that do not exist print empty.
-                v = col == QLatin1String("partner_kod") ? QVariant(qlonglong(0)) : QVariant(QString());
-            }
-            values << v;
-            columns << col;
-            placeholders << QStringLiteral("$") + QString::number(values.size());
-            updates << col + QStringLiteral(" = EXCLUDED.") + col;
-        }
-        values << GetKiallitoStringList(fejKod, prev).join(QStringLiteral("\r\n"));
-        columns << QStringLiteral("kiallito_sorok");
-        placeholders << QStringLiteral("$") + QString::number(values.size());
-        updates << QStringLiteral("kiallito_sorok = EXCLUDED.kiallito_sorok");
-        ZConnection.exec(QStringLiteral("INSERT INTO ") + table("bizonylatszoveg_fej", prev) +
-                             QStringLiteral(" (fej_kod, ") + columns.join(QStringLiteral(", ")) +
-                             QStringLiteral(") VALUES (") + placeholders.join(QStringLiteral(", ")) +
-                             QStringLiteral(") ON CONFLICT (fej_kod) DO UPDATE SET ") +
-                             updates.join(QStringLiteral(", ")),
-                         values);
-
-        // The customer block is made from the row just written, as a reprint
-        // would read it.
-        TZQuery q(&ZConnection);
-        q.setPingServerBeforeOpen(false);
-        q.sql().add(QStringLiteral("select *, (SELECT bizonylat_fajta FROM ") + table("raktar_mozgas_fej", prev) +
-                    QStringLiteral(" rmf WHERE rmf.kod = bf.fej_kod) as bizonylat_fajta"));
-        q.sql().add(QStringLiteral("   from ") + table("bizonylatszoveg_fej", prev) + QStringLiteral(" bf"));
-        q.sql().add(QStringLiteral(" where fej_kod = :kod"));
-        q.setParam(QStringLiteral("kod"), qlonglong(fejKod));
-        q.open();
-        const QString vevo = GetVevoStringList(q, nyelv).join(QStringLiteral("\r\n"));
-        q.close();
-        ZConnection.exec(QStringLiteral("UPDATE ") + table("bizonylatszoveg_fej", prev) +
-                             QStringLiteral(" SET vevo_sorok = $2 WHERE fej_kod = $1::integer"),
-                         {qlonglong(fejKod), vevo});
+        dmsnapshot::fejSzoveg(*this, fejKod, nev, iszam, telepules, cim, adoszam, szamlazasiCimKod, postaCimKod,
+                              egyediZaradek, nyelv, prev);
     });
 }
 
@@ -258,18 +508,10 @@ void TDM::AddBizonylatszoveg_str(int sorKod, const QString& nev, const QString& 
                                  const QString& afaLeiras, const QString& szovegesKod, const QString& nevTeljes,
                                  const QString& zaradek, const QString& csomagolasiEgyseg, int prev)
 {
-    ZConnection.exec(
-        QStringLiteral("INSERT INTO ") + table("bizonylatszoveg", prev) +
-            QStringLiteral(" (sor_kod, nev, sor2, sor3, sor4, tetel_azonosito_kod, mee, afa_leiras, szoveges_kod, "
-                           "nev_teljes, zaradek, csomagolasi_egyseg) "
-                           "VALUES ($1::integer, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12) "
-                           "ON CONFLICT (sor_kod) DO UPDATE SET nev = EXCLUDED.nev, sor2 = EXCLUDED.sor2, "
-                           "sor3 = EXCLUDED.sor3, sor4 = EXCLUDED.sor4, tetel_azonosito_kod = "
-                           "EXCLUDED.tetel_azonosito_kod, mee = EXCLUDED.mee, afa_leiras = EXCLUDED.afa_leiras, "
-                           "szoveges_kod = EXCLUDED.szoveges_kod, nev_teljes = EXCLUDED.nev_teljes, "
-                           "zaradek = EXCLUDED.zaradek, csomagolasi_egyseg = EXCLUDED.csomagolasi_egyseg"),
-        {qlonglong(sorKod), nev, sor2, sor3, sor4, tetelAzonositoKod, mee, afaLeiras, szovegesKod, nevTeljes, zaradek,
-         csomagolasiEgyseg});
+    dmsnapshot::sorSzovegek(*this,
+                            {{sorKod, nev, sor2, sor3, sor4, tetelAzonositoKod, mee, afaLeiras, szovegesKod, nevTeljes,
+                              zaradek, csomagolasiEgyseg}},
+                            prev);
 }
 
 void TDM::AddBizonylatszoveg(int sorKod, int tetelKod, int meeKod, int afaKod, const QString& nevTeljes, int prev)
@@ -297,7 +539,7 @@ void TDM::GetKiallito(int fejKod, int prev, TKiallito& k)
     // The header, its cash means, its warehouse (a consignment warehouse
     // issues as its linked one), the owner and the warehouse's partner, in
     // one round trip. A missing row reads as zeros and empty texts.
-    const auto r = ZConnection.exec(
+    const auto r = ZConnection.execPrepared(
         QStringLiteral(
             "SELECT h.forras_raktar_kod, h.cel_raktar_kod, h.penzeszkoz_kod, h.bizonylat_fajta, "
             "p.tipus AS p_tipus, p.bank_neve, p.bank_szamlaszam, p.bank_szamlaszam_iban, p.bank_swift, p.deviza_nev, "
@@ -357,151 +599,29 @@ QStringList TDM::GetKiallitoStringList(int fejKod, int prev)
     TKiallito k;
     GetKiallito(fejKod, prev, k);
     const auto s = ZConnection.exec(QStringLiteral("SELECT COALESCE(kiallito_sorok, '') FROM tulajdonos ORDER BY kod LIMIT 1"));
-    const int fajta = k.bizonylat_fajta;
-    QStringList lines;
-    for (const QString& key : blockKeys(s.rowCount() ? s.asString(0, 0) : QString())) {
-        if (key == QLatin1String("kiallito_nev1") || key == QLatin1String("kiallito_nev")) {
-            if (!k.nev1.isEmpty()) lines << labelled(QStringLiteral("Név:"), k.nev1);
-        } else if (key == QLatin1String("kiallito_nev2")) {
-            if (!k.nev2.isEmpty())
-                lines << (k.nev1.isEmpty() ? labelled(QStringLiteral("Név: "), k.nev2) : unlabelled(k.nev2));
-        } else if (key == QLatin1String("kiallito_cim") || key == QLatin1String("kiallito_cim_egysorban")) {
-            lines << labelled(QStringLiteral("Cím:"), k.iszam + QLatin1Char(' ') + k.telepules) << unlabelled(k.utca);
-        } else if (key == QLatin1String("kiallito_adoszam")) {
-            if (fajta != Fajta::Nyugta && fajta != Fajta::ExportSzamla) lines << labelled(QStringLiteral("Adósz:"), k.adoszam);
-        } else if (key == QLatin1String("kiallito_adoszam_eu")) {
-            if (fajta == Fajta::ProformaSzamla || fajta == Fajta::ExportSzamla) lines << labelled(QStringLiteral("EU tax:"), k.adoszam_eu);
-        } else if (key == QLatin1String("kiallito_adoszam_es_eu_adoszam")) {
-            if (fajta != Fajta::Nyugta)
-                lines << labelled(QStringLiteral("Adósz:"), k.adoszam + QStringLiteral(", ") + QStringLiteral("EU tax:") +
-                                                                k.adoszam_eu);
-        } else if (key == QLatin1String("kiallito_bank")) {
-            static const QList<int> noBank = {1, 3, 4, 10, 11, 15, 17};
-            if (noBank.contains(fajta)) continue;
-            if (!k.bank_neve.trimmed().isEmpty() || !k.bank_szamlaszam.trimmed().isEmpty())
-                lines << labelled(QStringLiteral("Bank:"), k.bank_neve.trimmed()) << unlabelled(k.bank_szamlaszam.trimmed());
-            if (!k.bank_szamlaszam_iban.trimmed().isEmpty())
-                lines << labelled(QStringLiteral("IBAN:"), k.bank_szamlaszam_iban.trimmed());
-            if (!k.bank_swift.isEmpty()) lines << labelled(QStringLiteral("SWIFT:"), k.bank_swift);
-        } else if (key == QLatin1String("kiallito_egyeb_adat_a_szamlan")) {
-            if (!k.egyeb_adat_a_szamlan.trimmed().isEmpty()) lines << k.egyeb_adat_a_szamlan.trimmed();
-        }
-    }
-    return lines;
+    return kiallitoSorok(k, s.rowCount() ? s.asString(0, 0) : QString());
 }
 
 QStringList TDM::GetVevoStringList(Dataset& row, const QString& nyelv)
 {
     const auto s = ZConnection.exec(QStringLiteral("SELECT COALESCE(vevo_sorok, ''), COALESCE(adoszam, '') FROM tulajdonos "
                                                    "ORDER BY kod LIMIT 1"));
-    const QString keysSetting = s.rowCount() ? s.asString(0, 0) : QString();
-    const QString ownerTax = s.rowCount() ? s.asString(0, 1) : QString();
-    const auto f = [&](const char* name) { return fieldText(row, name); };
-    const auto when = [](QStringList& out, const QString& line, const QString& value) {
-        if (!value.isEmpty()) out << line;
-    };
-    // Keys whose label carries its own separator: key, label, snapshot column.
-    struct Plain {
-        const char* key;
-        const char* label;
-        const char* column;
-    };
-    static const Plain plain[] = {
-        {"eng_szam", "Eng.szám: ", "partner_eng_szam"},
-        {"ostermeloi_szam", "Ősterm.sz.: ", "partner_ostermeloi_szam"},
-        {"adoazonosito", "Adóazon.: ", "partner_adoazonosito"},
-        {"osterm_regszam", "MVH reg.szám: ", "partner_osterm_regszam"},
-        {"csalgazd_nyilv_szam", "Csal.gazd.sz.: ", "partner_csalgazd_nyilv_szam"},
-        {"taj_szam", "TAJ szám: ", "partner_taj_szam"},
-        {"szuletesi_hely", "Szül.hely: ", "partner_szuletesi_hely"},
-        {"szuletesi_nev", "Szül.név: ", "partner_szuletesi_nev"},
-        {"anyja_neve", "Anyja neve: ", "partner_anyja_neve"},
-        {"szoveges_kod", "Kód: ", "partner_szoveges_kod"},
-        {"kod", "Partnerkód: ", "partner_kod"},
-        {"agrar_kamarai_reg_szam", "Agr.kam.sz: ", "partner_agrar_kamarai_reg_szam"},
-        {"ggn_szam", "GGN: ", "partner_ggn_szam"},
-        {"felir", "FELIR:", "partner_felir"},
-        {"nebih", "NEBIH:", "partner_nebih_ostermeloi_tevekenyseg_azonosito"},
-    };
-    struct Contact {
-        const char* key;
-        const char* label;
-        const char* column;
-    };
-    static const Contact contact[] = {{"telefon", "Tel.:", "partner_telefon"},
-                                      {"fax", "Fax.:", "partner_fax"},
-                                      {"bank", "Bank:", "partner_bank"},
-                                      {"email", "Email:", "partner_email"}};
-    QStringList lines;
-    for (const QString& key : blockKeys(keysSetting)) {
-        if (key == QLatin1String("nev")) {
-            lines << labelled(QStringLiteral("Név:"), f("partner_nev"));
-        } else if (key == QLatin1String("iszam telepules")) {
-            lines << labelled(QStringLiteral("Cím:"), f("partner_iszam") + QLatin1Char(' ') + f("partner_telepules"));
-        } else if (key == QLatin1String("cim")) {
-            lines << unlabelled(f("partner_cim"));
-        } else if (key == QLatin1String("orszag")) {
-            lines << unlabelled(f("partner_orszag"));
-        } else if (key == QLatin1String("adoszam")) {
-            when(lines, labelled(QStringLiteral("Adósz:"), f("partner_adoszam")), f("partner_adoszam"));
-            when(lines, labelled(QStringLiteral("CsAdó:"), f("partner_adoszam_csoportos")), f("partner_adoszam_csoportos"));
-        } else if (key == QLatin1String("adoszam_eu")) {
-            const QString label = owners::ownerSwitches(ownerTax).groupTaxNumberLabel ? QStringLiteral("Csop.adósz.:")
-                                                                              : QStringLiteral("TaxNr:");
-            when(lines, labelled(label, f("partner_adoszam_eu")), f("partner_adoszam_eu"));
-        } else if (key == QLatin1String("szuletesi_datum")) {
-            platform::db::Field* d = row.findField(QStringLiteral("partner_szuletesi_datum"));
-            if (d && !d->isNull() && d->asDate().isValid())
-                lines << QStringLiteral("Szül.dátum: \t") + d->asDate().toString(QStringLiteral("yyyy.MM.dd."));
-        } else if (key == QLatin1String("magannyugdijp")) {
-            platform::db::Field* tag = row.findField(QStringLiteral("partner_magannyugdijp_tag"));
-            if (!f("partner_magannyugdijp").isEmpty() && tag && tag->asInteger() != 0)
-                lines << QStringLiteral("Magán ny.pt: \t") + f("partner_magannyugdijp");
-        } else {
-            bool done = false;
-            for (const Contact& c : contact)
-                if (key == QLatin1String(c.key)) {
-                    when(lines, labelled(QString::fromUtf8(c.label), f(c.column)), f(c.column));
-                    done = true;
-                }
-            if (done) continue;
-            for (const Plain& p : plain)
-                if (key == QLatin1String(p.key)) {
-                    const QString v = f(p.column);
-                    if (!v.isEmpty() && !(key == QLatin1String("kod") && v == QLatin1String("0")))
-                        lines << QString::fromUtf8(p.label) + QLatin1Char('\t') + v;
-                }
-        }
-    }
-
-    // The shipping address closes the block where the settings ask for it.
-    platform::db::Field* kindField = row.findField(QStringLiteral("bizonylat_fajta"));
-    const int kind = kindField && !kindField->isNull() ? int(kindField->asInteger()) : 0;
-    if (!f("partner_postacim_nev").isEmpty()) {
-        const auto st = ZConnection.exec(QStringLiteral(
-            "SELECT szallitasi_cim_sorok_a_szamlan, szallitasi_cim_sorok_az_exportszamlan, szallitasi_cim_sorok_a_szalliton "
-            "FROM _setup_main ORDER BY kod LIMIT 1"));
-        const auto setting = [&](int c) { return st.rowCount() > 0 && !st.isNull(0, c) ? st.asInteger(0, c) : 0; };
-        const bool show = (setting(0) == 1 && kinds::isOrPicks(kind, Fajta::Szamla)) || (setting(1) == 1 && kind == Fajta::ExportSzamla) ||
-                          (setting(2) == 1 && kinds::isOrPicks(kind, Fajta::Szallito)) ||
-                          (owners::ownerSwitches(ownerTax).orderShowsShippingAddress && kind == Fajta::VevoiRendeles);
-        if (show) {
-            lines << QString();
-            QString heading = QStringLiteral("Szállítási cím:");
-            if (!nyelv.trimmed().isEmpty()) {
-                const QString phrase = dmtopic::DocumentPhrase(*this, 10190, nyelv);
-                if (!phrase.isEmpty()) heading = QStringLiteral("Szállítási cím: / ") + phrase;
-            }
-            lines << heading << f("partner_postacim_nev");
-            const QString iszam = f("partner_postacim_iszam");
-            const QString place = f("partner_postacim_telepules") + QStringLiteral(", ") + f("partner_postacim_cim");
-            lines << (iszam.isEmpty() ? place : iszam + QLatin1Char(' ') + place);
-            const QString country = f("partner_postacim_orszag");
-            if (!country.isEmpty() && country != QStringLiteral("Magyarország") && country != QLatin1String("Magyar"))
-                lines << country;
-        }
-    }
-    return lines;
+    VevoBeallitas b{s.rowCount() ? s.asString(0, 0) : QString(), s.rowCount() ? s.asString(0, 1) : QString(), std::nullopt};
+    const VevoForras forras{
+        [&row](const char* name) { return fieldText(row, name); },
+        [&row](const char* name) {
+            platform::db::Field* d = row.findField(QLatin1String(name));
+            return d && !d->isNull() ? d->asDate() : QDate();
+        },
+        [&row](const char* name) {
+            platform::db::Field* n = row.findField(QLatin1String(name));
+            return n && !n->isNull() ? qlonglong(n->asInteger()) : qlonglong(0);
+        },
+        [&row] {
+            platform::db::Field* k = row.findField(QStringLiteral("bizonylat_fajta"));
+            return k && !k->isNull() ? int(k->asInteger()) : 0;
+        }()};
+    return vevoSorok(*this, forras, nyelv, b);
 }
 
 bool TDM::ErasePrev(int fejKod)

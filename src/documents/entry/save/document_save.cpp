@@ -15,6 +15,7 @@
 #include "data/bizonylatszam_kiosztas_error.h"
 #include "data/dm.h"
 #include "data/dm_storno_tx.h"
+#include "data/document_snapshot.h"
 #include "data/ini_funct_copy_record.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_numbers.h"
@@ -565,10 +566,10 @@ void writeHeaderText(SaveContext& c)
     s.setSaveStep(QStringLiteral("Bizonylat fej szöveg"));
     const auto t = [&s](const char* f) { return fejErtek(s, f).toString(); };
     const auto n = [&s](const char* f) { return fejErtek(s, f).toInt(); };
-    host(s).dm().AddBizonylatszoveg_fej(c.run.fejKod, t("partner_nev"), t("partner_iszam"), t("partner_telepules"),
-                                  t("partner_cim"), t("partner_adoszam"), n("partner_szamlazasi_cim"),
-                                  n("partner_posta_cim"), t("egyedi_zaradek"), host(s).partner().masodik_nyelv,
-                                  c.run.prev == 1 ? TDM::kPreview : 0);
+    // Inside the document's own transaction: a failure rolls it all back.
+    dmsnapshot::fejSzoveg(host(s).dm(), c.run.fejKod, t("partner_nev"), t("partner_iszam"), t("partner_telepules"),
+                          t("partner_cim"), t("partner_adoszam"), n("partner_szamlazasi_cim"), n("partner_posta_cim"),
+                          t("egyedi_zaradek"), host(s).partner().masodik_nyelv, c.run.prev == 1 ? TDM::kPreview : 0);
 }
 
 // After the lines: a main document needs a line that appears on it.
