@@ -118,6 +118,76 @@ QString headerValuesSql(int prev)
                           " WHERE f.kod = $1::integer");
 }
 
+// The issuer of document $1: the header, its cash means, its warehouse (a
+// consignment warehouse issues as its linked one), the owner and the
+// warehouse's partner, in one row (columns named k_...). A missing row reads
+// as zeros and empty texts.
+QString kiallitoSql(int prev)
+{
+    return QStringLiteral(
+               "SELECT h.forras_raktar_kod AS k_forras_raktar_kod, h.cel_raktar_kod AS k_cel_raktar_kod,"
+               " h.penzeszkoz_kod AS k_penzeszkoz_kod, h.bizonylat_fajta AS k_bizonylat_fajta,"
+               " p.tipus AS k_p_tipus, p.bank_neve AS k_bank_neve, p.bank_szamlaszam AS k_bank_szamlaszam,"
+               " p.bank_szamlaszam_iban AS k_bank_szamlaszam_iban, p.bank_swift AS k_bank_swift,"
+               " p.deviza_nev AS k_deviza_nev,"
+               " w.kod AS k_w_kod, w.raktar_tipus AS k_w_tipus, w.kapcsolt_raktar AS k_w_kapcsolt,"
+               " w.partner_kod AS k_w_partner, l.partner_kod AS k_l_partner,"
+               " o.nev1 AS k_nev1, o.nev2 AS k_nev2, o.iszam AS k_iszam, o.telepules AS k_telepules, o.utca AS k_utca,"
+               " o.adoszam AS k_adoszam, o.adoszam_eu AS k_adoszam_eu, o.egyeb_adat_a_szamlan AS k_egyeb_adat_a_szamlan,"
+               " s.nev AS k_s_nev, s.iszam AS k_s_iszam, s.telepules AS k_s_telepules, s.cim AS k_s_cim,"
+               " s.megjegyzes AS k_s_megjegyzes"
+               " FROM (SELECT 1) egy"
+               " LEFT JOIN ") + table("raktar_mozgas_fej", prev) + QStringLiteral(
+               " h ON h.kod = $1::integer"
+               " LEFT JOIN penzeszkoz_nevek p ON p.kod = coalesce(h.penzeszkoz_kod, 0)"
+               " LEFT JOIN raktar_nevek w ON w.kod = CASE WHEN coalesce(h.forras_raktar_kod, 0) <> 0"
+               " THEN h.forras_raktar_kod ELSE coalesce(h.cel_raktar_kod, 0) END"
+               " LEFT JOIN raktar_nevek l ON w.raktar_tipus = 3 AND l.kod = coalesce(w.kapcsolt_raktar, 0)"
+               " LEFT JOIN LATERAL (SELECT nev1, nev2, iszam, telepules, utca, adoszam, adoszam_eu, egyeb_adat_a_szamlan"
+               " FROM tulajdonos ORDER BY kod LIMIT 1) o ON true"
+               " LEFT JOIN partner s ON s.kod <> 0 AND s.kod = CASE WHEN w.raktar_tipus = 3 THEN coalesce(l.partner_kod, 0)"
+               " ELSE coalesce(w.partner_kod, 0) END");
+}
+
+// The issuer from the first row of a result with kiallitoSql's columns.
+void kiallitoSorbol(const platform::db::Result& r, int fejKod, TKiallito& k)
+{
+    k = TKiallito();
+    k.fej_kod = fejKod;
+    const int forras = integer(r, "k_forras_raktar_kod");
+    k.raktar_kod = forras != 0 ? forras : integer(r, "k_cel_raktar_kod");
+    k.penzeszkoz_kod = integer(r, "k_penzeszkoz_kod");
+    k.bizonylat_fajta = integer(r, "k_bizonylat_fajta");
+    if (integer(r, "k_p_tipus") == 2) {
+        k.bank_neve = text(r, "k_bank_neve");
+        k.bank_szamlaszam = text(r, "k_bank_szamlaszam");
+        k.bank_szamlaszam_iban = text(r, "k_bank_szamlaszam_iban");
+        k.bank_swift = text(r, "k_bank_swift");
+        k.deviza_nev = text(r, "k_deviza_nev");
+    }
+    const bool bizomanyos = integer(r, "k_w_tipus") == 3;
+    if (bizomanyos) k.raktar_kod = integer(r, "k_w_kapcsolt");
+    k.partner_kod = integer(r, bizomanyos ? "k_l_partner" : "k_w_partner");
+    k.idegen = k.partner_kod != 0 ? 1 : 0;
+
+    k.adoszam = text(r, "k_adoszam");
+    k.adoszam_eu = text(r, "k_adoszam_eu");
+    k.nev1 = text(r, "k_nev1");
+    if (k.idegen) {
+        k.nev2 = (text(r, "k_nev2") + QLatin1Char(' ') + text(r, "k_s_nev")).trimmed();
+        k.iszam = text(r, "k_s_iszam");
+        k.telepules = text(r, "k_s_telepules");
+        k.utca = text(r, "k_s_cim");
+        k.egyeb_adat_a_szamlan = text(r, "k_s_megjegyzes");
+    } else {
+        k.nev2 = text(r, "k_nev2");
+        k.iszam = text(r, "k_iszam");
+        k.telepules = text(r, "k_telepules");
+        k.utca = text(r, "k_utca");
+        k.egyeb_adat_a_szamlan = text(r, "k_egyeb_adat_a_szamlan");
+    }
+}
+
 // The snapshot's values by column: the partner from its record, the chosen
 // addresses from the header's statement (an address of the partner of any
 // type stands for the billing or postal one), the header's own names.
@@ -378,7 +448,9 @@ void fejSzoveg(TDM& dm, int fejKod, const QString& nev, const QString& iszam, co
                const QString& egyediZaradek, const QString& nyelv, int prev)
 {
     Connection& conn = dm.ZConnection;
-    const auto r = conn.execPrepared(headerValuesSql(prev),
+    // The header's values, the settings and the issuer in one round trip.
+    const auto r = conn.execPrepared(QStringLiteral("SELECT * FROM (") + headerValuesSql(prev)
+                                         + QStringLiteral(") hv CROSS JOIN (") + kiallitoSql(prev) + QStringLiteral(") k"),
                                      {qlonglong(fejKod), qlonglong(szamlazasiCimKod), qlonglong(postaCimKod)});
     if (r.rowCount() == 0) return;
     TPartnerInfo partner;
@@ -422,7 +494,7 @@ void fejSzoveg(TDM& dm, int fejKod, const QString& nev, const QString& iszam, co
         add(col, v);
     }
     TKiallito kiallito;
-    dm.GetKiallito(fejKod, prev, kiallito);
+    kiallitoSorbol(r, fejKod, kiallito);
     add(QStringLiteral("kiallito_sorok"), kiallitoSorok(kiallito, text(r, "tul_kiallito_sorok")).join(QStringLiteral("\r\n")));
     // The customer block from the values the row is written with, as a
     // reprint reads them back.
@@ -534,64 +606,7 @@ void TDM::AddBizonylatszoveg(int sorKod, int tetelKod, int meeKod, int afaKod, c
 
 void TDM::GetKiallito(int fejKod, int prev, TKiallito& k)
 {
-    k = TKiallito();
-    k.fej_kod = fejKod;
-    // The header, its cash means, its warehouse (a consignment warehouse
-    // issues as its linked one), the owner and the warehouse's partner, in
-    // one round trip. A missing row reads as zeros and empty texts.
-    const auto r = ZConnection.execPrepared(
-        QStringLiteral(
-            "SELECT h.forras_raktar_kod, h.cel_raktar_kod, h.penzeszkoz_kod, h.bizonylat_fajta, "
-            "p.tipus AS p_tipus, p.bank_neve, p.bank_szamlaszam, p.bank_szamlaszam_iban, p.bank_swift, p.deviza_nev, "
-            "w.kod AS w_kod, w.raktar_tipus AS w_tipus, w.kapcsolt_raktar AS w_kapcsolt, w.partner_kod AS w_partner, "
-            "l.partner_kod AS l_partner, "
-            "o.nev1, o.nev2, o.iszam, o.telepules, o.utca, o.adoszam, o.adoszam_eu, o.egyeb_adat_a_szamlan, "
-            "s.nev AS s_nev, s.iszam AS s_iszam, s.telepules AS s_telepules, s.cim AS s_cim, "
-            "s.megjegyzes AS s_megjegyzes "
-            "FROM (SELECT 1) egy "
-            "LEFT JOIN ") + table("raktar_mozgas_fej", prev) + QStringLiteral(
-            " h ON h.kod = $1::integer "
-            "LEFT JOIN penzeszkoz_nevek p ON p.kod = coalesce(h.penzeszkoz_kod, 0) "
-            "LEFT JOIN raktar_nevek w ON w.kod = CASE WHEN coalesce(h.forras_raktar_kod, 0) <> 0 "
-            "THEN h.forras_raktar_kod ELSE coalesce(h.cel_raktar_kod, 0) END "
-            "LEFT JOIN raktar_nevek l ON w.raktar_tipus = 3 AND l.kod = coalesce(w.kapcsolt_raktar, 0) "
-            "LEFT JOIN LATERAL (SELECT nev1, nev2, iszam, telepules, utca, adoszam, adoszam_eu, egyeb_adat_a_szamlan "
-            "FROM tulajdonos ORDER BY kod LIMIT 1) o ON true "
-            "LEFT JOIN partner s ON s.kod <> 0 AND s.kod = CASE WHEN w.raktar_tipus = 3 THEN coalesce(l.partner_kod, 0) "
-            "ELSE coalesce(w.partner_kod, 0) END"),
-        {qlonglong(fejKod)});
-    const int forras = integer(r, "forras_raktar_kod");
-    k.raktar_kod = forras != 0 ? forras : integer(r, "cel_raktar_kod");
-    k.penzeszkoz_kod = integer(r, "penzeszkoz_kod");
-    k.bizonylat_fajta = integer(r, "bizonylat_fajta");
-    if (integer(r, "p_tipus") == 2) {
-        k.bank_neve = text(r, "bank_neve");
-        k.bank_szamlaszam = text(r, "bank_szamlaszam");
-        k.bank_szamlaszam_iban = text(r, "bank_szamlaszam_iban");
-        k.bank_swift = text(r, "bank_swift");
-        k.deviza_nev = text(r, "deviza_nev");
-    }
-    const bool bizomanyos = integer(r, "w_tipus") == 3;
-    if (bizomanyos) k.raktar_kod = integer(r, "w_kapcsolt");
-    k.partner_kod = integer(r, bizomanyos ? "l_partner" : "w_partner");
-    k.idegen = k.partner_kod != 0 ? 1 : 0;
-
-    k.adoszam = text(r, "adoszam");
-    k.adoszam_eu = text(r, "adoszam_eu");
-    k.nev1 = text(r, "nev1");
-    if (k.idegen) {
-        k.nev2 = (text(r, "nev2") + QLatin1Char(' ') + text(r, "s_nev")).trimmed();
-        k.iszam = text(r, "s_iszam");
-        k.telepules = text(r, "s_telepules");
-        k.utca = text(r, "s_cim");
-        k.egyeb_adat_a_szamlan = text(r, "s_megjegyzes");
-    } else {
-        k.nev2 = text(r, "nev2");
-        k.iszam = text(r, "iszam");
-        k.telepules = text(r, "telepules");
-        k.utca = text(r, "utca");
-        k.egyeb_adat_a_szamlan = text(r, "egyeb_adat_a_szamlan");
-    }
+    kiallitoSorbol(ZConnection.execPrepared(kiallitoSql(prev), {qlonglong(fejKod)}), fejKod, k);
 }
 
 QStringList TDM::GetKiallitoStringList(int fejKod, int prev)
