@@ -2,10 +2,15 @@
 // frozen at saving, so that a reprint shows the partner, the items and the
 // issuer as they were.
 
+#include <array>
+#include <functional>
+#include <optional>
+
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 
 #include "data/dm.h"
+#include "data/document_snapshot.h"
 #include "data/dm_topic_helpers.h"
 #include "data/dm_local_tx.h"
 #include "data/document_kinds.h"
@@ -78,7 +83,9 @@ const char* const kHeaderColumns[] = {
 // The document header's own values the snapshot freezes, with the chosen
 // billing and postal address rows of the header's partner ($1 the document
 // key, $2 and $3 the billing and postal address codes) and the partner's
-// own bank and e-mail columns, which come before its lists'.
+// own bank and e-mail columns, which come before its lists'; with the
+// document's kind and the owner's block settings the snapshot's blocks
+// follow, so that one round trip reads them all.
 QString headerValuesSql(int prev)
 {
     return QStringLiteral(
@@ -93,13 +100,92 @@ QString headerValuesSql(int prev)
                " (SELECT COALESCE(NULLIF(z.zaradek_lang_0000040e, ''), z.zaradek) FROM fizetesmod z"
                "   WHERE z.kod = f.fizetesmod_kod) AS fizetesmod_zaradek,"
                " (SELECT w.nev FROM munkatars w WHERE w.kod = f.atvevo_kod) AS munkatars_nev,"
-               " (SELECT sm.lang_0000040e FROM szallitasmod sm WHERE sm.kod = f.szallitasmod_kod) AS szallitasmod_nev"
+               " (SELECT sm.lang_0000040e FROM szallitasmod sm WHERE sm.kod = f.szallitasmod_kod) AS szallitasmod_nev,"
+               " f.bizonylat_fajta AS h_bizonylat_fajta,"
+               " COALESCE((SELECT t.kiallito_sorok FROM tulajdonos t ORDER BY t.kod LIMIT 1), '') AS tul_kiallito_sorok,"
+               " COALESCE((SELECT t.vevo_sorok FROM tulajdonos t ORDER BY t.kod LIMIT 1), '') AS tul_vevo_sorok,"
+               " COALESCE((SELECT t.adoszam FROM tulajdonos t ORDER BY t.kod LIMIT 1), '') AS tul_adoszam,"
+               " sb.szallitasi_cim_sorok_a_szamlan AS tul_szallitasi_cim_szamlan,"
+               " sb.szallitasi_cim_sorok_az_exportszamlan AS tul_szallitasi_cim_exportszamlan,"
+               " sb.szallitasi_cim_sorok_a_szalliton AS tul_szallitasi_cim_szalliton"
                " FROM ") +
            table("raktar_mozgas_fej", prev) +
            QStringLiteral(" f LEFT JOIN partner p ON p.kod = f.partner_kod"
                           " LEFT JOIN partner_cimtar b ON b.kod = $2::integer AND b.partner_kod = f.partner_kod"
                           " LEFT JOIN partner_cimtar s ON s.kod = $3::integer AND s.partner_kod = f.partner_kod"
+                          " LEFT JOIN (SELECT szallitasi_cim_sorok_a_szamlan, szallitasi_cim_sorok_az_exportszamlan,"
+                          "   szallitasi_cim_sorok_a_szalliton FROM _setup_main ORDER BY kod LIMIT 1) sb ON true"
                           " WHERE f.kod = $1::integer");
+}
+
+// The issuer of document $1: the header, its cash means, its warehouse (a
+// consignment warehouse issues as its linked one), the owner and the
+// warehouse's partner, in one row (columns named k_...). A missing row reads
+// as zeros and empty texts.
+QString kiallitoSql(int prev)
+{
+    return QStringLiteral(
+               "SELECT h.forras_raktar_kod AS k_forras_raktar_kod, h.cel_raktar_kod AS k_cel_raktar_kod,"
+               " h.penzeszkoz_kod AS k_penzeszkoz_kod, h.bizonylat_fajta AS k_bizonylat_fajta,"
+               " p.tipus AS k_p_tipus, p.bank_neve AS k_bank_neve, p.bank_szamlaszam AS k_bank_szamlaszam,"
+               " p.bank_szamlaszam_iban AS k_bank_szamlaszam_iban, p.bank_swift AS k_bank_swift,"
+               " p.deviza_nev AS k_deviza_nev,"
+               " w.kod AS k_w_kod, w.raktar_tipus AS k_w_tipus, w.kapcsolt_raktar AS k_w_kapcsolt,"
+               " w.partner_kod AS k_w_partner, l.partner_kod AS k_l_partner,"
+               " o.nev1 AS k_nev1, o.nev2 AS k_nev2, o.iszam AS k_iszam, o.telepules AS k_telepules, o.utca AS k_utca,"
+               " o.adoszam AS k_adoszam, o.adoszam_eu AS k_adoszam_eu, o.egyeb_adat_a_szamlan AS k_egyeb_adat_a_szamlan,"
+               " s.nev AS k_s_nev, s.iszam AS k_s_iszam, s.telepules AS k_s_telepules, s.cim AS k_s_cim,"
+               " s.megjegyzes AS k_s_megjegyzes"
+               " FROM (SELECT 1) egy"
+               " LEFT JOIN ") + table("raktar_mozgas_fej", prev) + QStringLiteral(
+               " h ON h.kod = $1::integer"
+               " LEFT JOIN penzeszkoz_nevek p ON p.kod = coalesce(h.penzeszkoz_kod, 0)"
+               " LEFT JOIN raktar_nevek w ON w.kod = CASE WHEN coalesce(h.forras_raktar_kod, 0) <> 0"
+               " THEN h.forras_raktar_kod ELSE coalesce(h.cel_raktar_kod, 0) END"
+               " LEFT JOIN raktar_nevek l ON w.raktar_tipus = 3 AND l.kod = coalesce(w.kapcsolt_raktar, 0)"
+               " LEFT JOIN LATERAL (SELECT nev1, nev2, iszam, telepules, utca, adoszam, adoszam_eu, egyeb_adat_a_szamlan"
+               " FROM tulajdonos ORDER BY kod LIMIT 1) o ON true"
+               " LEFT JOIN partner s ON s.kod <> 0 AND s.kod = CASE WHEN w.raktar_tipus = 3 THEN coalesce(l.partner_kod, 0)"
+               " ELSE coalesce(w.partner_kod, 0) END");
+}
+
+// The issuer from the first row of a result with kiallitoSql's columns.
+void kiallitoSorbol(const platform::db::Result& r, int fejKod, TKiallito& k)
+{
+    k = TKiallito();
+    k.fej_kod = fejKod;
+    const int forras = integer(r, "k_forras_raktar_kod");
+    k.raktar_kod = forras != 0 ? forras : integer(r, "k_cel_raktar_kod");
+    k.penzeszkoz_kod = integer(r, "k_penzeszkoz_kod");
+    k.bizonylat_fajta = integer(r, "k_bizonylat_fajta");
+    if (integer(r, "k_p_tipus") == 2) {
+        k.bank_neve = text(r, "k_bank_neve");
+        k.bank_szamlaszam = text(r, "k_bank_szamlaszam");
+        k.bank_szamlaszam_iban = text(r, "k_bank_szamlaszam_iban");
+        k.bank_swift = text(r, "k_bank_swift");
+        k.deviza_nev = text(r, "k_deviza_nev");
+    }
+    const bool bizomanyos = integer(r, "k_w_tipus") == 3;
+    if (bizomanyos) k.raktar_kod = integer(r, "k_w_kapcsolt");
+    k.partner_kod = integer(r, bizomanyos ? "k_l_partner" : "k_w_partner");
+    k.idegen = k.partner_kod != 0 ? 1 : 0;
+
+    k.adoszam = text(r, "k_adoszam");
+    k.adoszam_eu = text(r, "k_adoszam_eu");
+    k.nev1 = text(r, "k_nev1");
+    if (k.idegen) {
+        k.nev2 = (text(r, "k_nev2") + QLatin1Char(' ') + text(r, "k_s_nev")).trimmed();
+        k.iszam = text(r, "k_s_iszam");
+        k.telepules = text(r, "k_s_telepules");
+        k.utca = text(r, "k_s_cim");
+        k.egyeb_adat_a_szamlan = text(r, "k_s_megjegyzes");
+    } else {
+        k.nev2 = text(r, "k_nev2");
+        k.iszam = text(r, "k_iszam");
+        k.telepules = text(r, "k_telepules");
+        k.utca = text(r, "k_utca");
+        k.egyeb_adat_a_szamlan = text(r, "k_egyeb_adat_a_szamlan");
+    }
 }
 
 // The snapshot's values by column: the partner from its record, the chosen
@@ -182,184 +268,14 @@ QString fieldText(Dataset& row, const char* name)
 
 } // namespace
 
-void TDM::AddBizonylatszoveg_fej(int fejKod, const QString& nev, const QString& iszam, const QString& telepules,
-                                 const QString& cim, const QString& adoszam, int szamlazasiCimKod, int postaCimKod,
-                                 const QString& egyediZaradek, const QString& nyelv, int prev)
+namespace {
+
+// The issuer block of `k` in the order of the owner's block setting.
+QStringList kiallitoSorok(const TKiallito& k, const QString& setting)
 {
-    dmtx::InCallerTransaction(ZConnection, [&] {
-        const auto r = ZConnection.exec(headerValuesSql(prev),
-                                        {qlonglong(fejKod), qlonglong(szamlazasiCimKod), qlonglong(postaCimKod)});
-        if (r.rowCount() == 0) return;
-        TPartnerInfo partner;
-        GetPartnerInfo(integer(r, "partner_kod"), 0, 0, partner);
-        // The "no partner" row (code 0) is not a partner, but its country
-        // still heads the printed address.
-        if (partner.Kod == 0) partner.Orszag = text(r, "ures_partner_orszag");
-        const QHash<QString, QVariant> header = headerValues(r, partner);
-        const bool collective = partner.Kod > 0 && partner.gyujto == 1;
-        QStringList columns;
-        QVariantList values{qlonglong(fejKod)};
-        QStringList placeholders{QStringLiteral("$1")};
-        QStringList updates;
-        for (const char* c : kHeaderColumns) {
-            const QString col = QLatin1String(c);
-            QVariant v = header.value(col);
-            if (col == QLatin1String("egyedi_zaradek")) v = egyediZaradek;
-            if (collective) {
-                if (col == QLatin1String("partner_nev")) v = nev;
-                else if (col == QLatin1String("partner_iszam")) v = iszam;
-                else if (col == QLatin1String("partner_telepules")) v = telepules;
-                else if (col == QLatin1String("partner_cim")) v = cim;
-                else if (col == QLatin1String("partner_adoszam")) v = adoszam.trimmed();
-                else if (col == QLatin1String("partner_adoszam_fajta")) v = qlonglong(0);
-                else if (col == QLatin1String("partner_szuletesi_datum") && emptiedForCollective(col)) v = QVariant();
-                else if (emptiedForCollective(col)) v = QString();
-            }
-            if (!v.isValid() && col != QLatin1String("partner_szuletesi_datum")) {
-                // Names of reference rows that do not exist print empty.
-                v = col == QLatin1String("partner_kod") ? QVariant(qlonglong(0)) : QVariant(QString());
-            }
-            values << v;
-            columns << col;
-            placeholders << QStringLiteral("$") + QString::number(values.size());
-            updates << col + QStringLiteral(" = EXCLUDED.") + col;
-        }
-        values << GetKiallitoStringList(fejKod, prev).join(QStringLiteral("\r\n"));
-        columns << QStringLiteral("kiallito_sorok");
-        placeholders << QStringLiteral("$") + QString::number(values.size());
-        updates << QStringLiteral("kiallito_sorok = EXCLUDED.kiallito_sorok");
-        ZConnection.exec(QStringLiteral("INSERT INTO ") + table("bizonylatszoveg_fej", prev) +
-                             QStringLiteral(" (fej_kod, ") + columns.join(QStringLiteral(", ")) +
-                             QStringLiteral(") VALUES (") + placeholders.join(QStringLiteral(", ")) +
-                             QStringLiteral(") ON CONFLICT (fej_kod) DO UPDATE SET ") +
-                             updates.join(QStringLiteral(", ")),
-                         values);
-
-        // The customer block is made from the row just written, as a reprint
-        // would read it.
-        TZQuery q(&ZConnection);
-        q.setPingServerBeforeOpen(false);
-        q.sql().add(QStringLiteral("select *, (SELECT bizonylat_fajta FROM ") + table("raktar_mozgas_fej", prev) +
-                    QStringLiteral(" rmf WHERE rmf.kod = bf.fej_kod) as bizonylat_fajta"));
-        q.sql().add(QStringLiteral("   from ") + table("bizonylatszoveg_fej", prev) + QStringLiteral(" bf"));
-        q.sql().add(QStringLiteral(" where fej_kod = :kod"));
-        q.setParam(QStringLiteral("kod"), qlonglong(fejKod));
-        q.open();
-        const QString vevo = GetVevoStringList(q, nyelv).join(QStringLiteral("\r\n"));
-        q.close();
-        ZConnection.exec(QStringLiteral("UPDATE ") + table("bizonylatszoveg_fej", prev) +
-                             QStringLiteral(" SET vevo_sorok = $2 WHERE fej_kod = $1::integer"),
-                         {qlonglong(fejKod), vevo});
-    });
-}
-
-void TDM::AddBizonylatszoveg_str(int sorKod, const QString& nev, const QString& sor2, const QString& sor3,
-                                 const QString& sor4, const QString& tetelAzonositoKod, const QString& mee,
-                                 const QString& afaLeiras, const QString& szovegesKod, const QString& nevTeljes,
-                                 const QString& zaradek, const QString& csomagolasiEgyseg, int prev)
-{
-    ZConnection.exec(
-        QStringLiteral("INSERT INTO ") + table("bizonylatszoveg", prev) +
-            QStringLiteral(" (sor_kod, nev, sor2, sor3, sor4, tetel_azonosito_kod, mee, afa_leiras, szoveges_kod, "
-                           "nev_teljes, zaradek, csomagolasi_egyseg) "
-                           "VALUES ($1::integer, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12) "
-                           "ON CONFLICT (sor_kod) DO UPDATE SET nev = EXCLUDED.nev, sor2 = EXCLUDED.sor2, "
-                           "sor3 = EXCLUDED.sor3, sor4 = EXCLUDED.sor4, tetel_azonosito_kod = "
-                           "EXCLUDED.tetel_azonosito_kod, mee = EXCLUDED.mee, afa_leiras = EXCLUDED.afa_leiras, "
-                           "szoveges_kod = EXCLUDED.szoveges_kod, nev_teljes = EXCLUDED.nev_teljes, "
-                           "zaradek = EXCLUDED.zaradek, csomagolasi_egyseg = EXCLUDED.csomagolasi_egyseg"),
-        {qlonglong(sorKod), nev, sor2, sor3, sor4, tetelAzonositoKod, mee, afaLeiras, szovegesKod, nevTeljes, zaradek,
-         csomagolasiEgyseg});
-}
-
-void TDM::AddBizonylatszoveg(int sorKod, int tetelKod, int meeKod, int afaKod, const QString& nevTeljes, int prev)
-{
-    const auto r = ZConnection.exec(
-        QStringLiteral("SELECT t.lang_0000040e, t.sor2, t.sor3, t.sor4, t.tetel_azonosito_kod, t.szoveges_kod, "
-                       "t.zaradek_lang_0000040e, t.csomagolasi_egyseg, "
-                       "(SELECT m.lang_0000040e FROM mennyisegi_egyseg m WHERE m.kod = $2::integer) AS mee, "
-                       "(SELECT a.lang_0000040e FROM afa_kulcs a WHERE a.kod = $3::integer) AS afa_leiras "
-                       "FROM (SELECT 1) one LEFT JOIN tetel t ON t.kod = $1::integer"),
-        {qlonglong(tetelKod), qlonglong(meeKod), qlonglong(afaKod)});
-    const auto s = [&](const char* c) {
-        const QString n = QLatin1String(c);
-        return r.isNull(0, n) ? QString() : r.asString(0, n);
-    };
-    AddBizonylatszoveg_str(sorKod, s("lang_0000040e"), s("sor2"), s("sor3"), s("sor4"), s("tetel_azonosito_kod"),
-                           s("mee"), s("afa_leiras"), s("szoveges_kod"), nevTeljes, s("zaradek_lang_0000040e"),
-                           s("csomagolasi_egyseg"), prev);
-}
-
-void TDM::GetKiallito(int fejKod, int prev, TKiallito& k)
-{
-    k = TKiallito();
-    k.fej_kod = fejKod;
-    // The header, its cash means, its warehouse (a consignment warehouse
-    // issues as its linked one), the owner and the warehouse's partner, in
-    // one round trip. A missing row reads as zeros and empty texts.
-    const auto r = ZConnection.exec(
-        QStringLiteral(
-            "SELECT h.forras_raktar_kod, h.cel_raktar_kod, h.penzeszkoz_kod, h.bizonylat_fajta, "
-            "p.tipus AS p_tipus, p.bank_neve, p.bank_szamlaszam, p.bank_szamlaszam_iban, p.bank_swift, p.deviza_nev, "
-            "w.kod AS w_kod, w.raktar_tipus AS w_tipus, w.kapcsolt_raktar AS w_kapcsolt, w.partner_kod AS w_partner, "
-            "l.partner_kod AS l_partner, "
-            "o.nev1, o.nev2, o.iszam, o.telepules, o.utca, o.adoszam, o.adoszam_eu, o.egyeb_adat_a_szamlan, "
-            "s.nev AS s_nev, s.iszam AS s_iszam, s.telepules AS s_telepules, s.cim AS s_cim, "
-            "s.megjegyzes AS s_megjegyzes "
-            "FROM (SELECT 1) egy "
-            "LEFT JOIN ") + table("raktar_mozgas_fej", prev) + QStringLiteral(
-            " h ON h.kod = $1::integer "
-            "LEFT JOIN penzeszkoz_nevek p ON p.kod = coalesce(h.penzeszkoz_kod, 0) "
-            "LEFT JOIN raktar_nevek w ON w.kod = CASE WHEN coalesce(h.forras_raktar_kod, 0) <> 0 "
-            "THEN h.forras_raktar_kod ELSE coalesce(h.cel_raktar_kod, 0) END "
-            "LEFT JOIN raktar_nevek l ON w.raktar_tipus = 3 AND l.kod = coalesce(w.kapcsolt_raktar, 0) "
-            "LEFT JOIN LATERAL (SELECT nev1, nev2, iszam, telepules, utca, adoszam, adoszam_eu, egyeb_adat_a_szamlan "
-            "FROM tulajdonos ORDER BY kod LIMIT 1) o ON true "
-            "LEFT JOIN partner s ON s.kod <> 0 AND s.kod = CASE WHEN w.raktar_tipus = 3 THEN coalesce(l.partner_kod, 0) "
-            "ELSE coalesce(w.partner_kod, 0) END"),
-        {qlonglong(fejKod)});
-    const int forras = integer(r, "forras_raktar_kod");
-    k.raktar_kod = forras != 0 ? forras : integer(r, "cel_raktar_kod");
-    k.penzeszkoz_kod = integer(r, "penzeszkoz_kod");
-    k.bizonylat_fajta = integer(r, "bizonylat_fajta");
-    if (integer(r, "p_tipus") == 2) {
-        k.bank_neve = text(r, "bank_neve");
-        k.bank_szamlaszam = text(r, "bank_szamlaszam");
-        k.bank_szamlaszam_iban = text(r, "bank_szamlaszam_iban");
-        k.bank_swift = text(r, "bank_swift");
-        k.deviza_nev = text(r, "deviza_nev");
-    }
-    const bool bizomanyos = integer(r, "w_tipus") == 3;
-    if (bizomanyos) k.raktar_kod = integer(r, "w_kapcsolt");
-    k.partner_kod = integer(r, bizomanyos ? "l_partner" : "w_partner");
-    k.idegen = k.partner_kod != 0 ? 1 : 0;
-
-    k.adoszam = text(r, "adoszam");
-    k.adoszam_eu = text(r, "adoszam_eu");
-    k.nev1 = text(r, "nev1");
-    if (k.idegen) {
-        k.nev2 = (text(r, "nev2") + QLatin1Char(' ') + text(r, "s_nev")).trimmed();
-        k.iszam = text(r, "s_iszam");
-        k.telepules = text(r, "s_telepules");
-        k.utca = text(r, "s_cim");
-        k.egyeb_adat_a_szamlan = text(r, "s_megjegyzes");
-    } else {
-        k.nev2 = text(r, "nev2");
-        k.iszam = text(r, "iszam");
-        k.telepules = text(r, "telepules");
-        k.utca = text(r, "utca");
-        k.egyeb_adat_a_szamlan = text(r, "egyeb_adat_a_szamlan");
-    }
-}
-
-QStringList TDM::GetKiallitoStringList(int fejKod, int prev)
-{
-    TKiallito k;
-    GetKiallito(fejKod, prev, k);
-    const auto s = ZConnection.exec(QStringLiteral("SELECT COALESCE(kiallito_sorok, '') FROM tulajdonos ORDER BY kod LIMIT 1"));
     const int fajta = k.bizonylat_fajta;
     QStringList lines;
-    for (const QString& key : blockKeys(s.rowCount() ? s.asString(0, 0) : QString())) {
+    for (const QString& key : blockKeys(setting)) {
         if (key == QLatin1String("kiallito_nev1") || key == QLatin1String("kiallito_nev")) {
             if (!k.nev1.isEmpty()) lines << labelled(QStringLiteral("Név:"), k.nev1);
         } else if (key == QLatin1String("kiallito_nev2")) {
@@ -390,13 +306,30 @@ QStringList TDM::GetKiallitoStringList(int fejKod, int prev)
     return lines;
 }
 
-QStringList TDM::GetVevoStringList(Dataset& row, const QString& nyelv)
+// What the customer block reads of a snapshot row: a column's text (empty
+// for null), date (invalid for null) and number (0 for null), and the
+// document's kind.
+struct VevoForras {
+    std::function<QString(const char*)> text;
+    std::function<QDate(const char*)> date;
+    std::function<qlonglong(const char*)> integer;
+    int kind = 0;
+};
+
+// The owner's customer-block keys and tax number, and the settings that show
+// the shipping address (read when first needed when not given).
+struct VevoBeallitas {
+    QString kulcsok;
+    QString tulajdonosAdoszam;
+    std::optional<std::array<qlonglong, 3>> szallitasiCim;
+};
+
+// The customer block of a snapshot row in the order of the owner's settings.
+QStringList vevoSorok(TDM& dm, const VevoForras& row, const QString& nyelv, VevoBeallitas& b)
 {
-    const auto s = ZConnection.exec(QStringLiteral("SELECT COALESCE(vevo_sorok, ''), COALESCE(adoszam, '') FROM tulajdonos "
-                                                   "ORDER BY kod LIMIT 1"));
-    const QString keysSetting = s.rowCount() ? s.asString(0, 0) : QString();
-    const QString ownerTax = s.rowCount() ? s.asString(0, 1) : QString();
-    const auto f = [&](const char* name) { return fieldText(row, name); };
+    const QString& keysSetting = b.kulcsok;
+    const QString& ownerTax = b.tulajdonosAdoszam;
+    const auto& f = row.text;
     const auto when = [](QStringList& out, const QString& line, const QString& value) {
         if (!value.isEmpty()) out << line;
     };
@@ -450,12 +383,10 @@ QStringList TDM::GetVevoStringList(Dataset& row, const QString& nyelv)
                                                                               : QStringLiteral("TaxNr:");
             when(lines, labelled(label, f("partner_adoszam_eu")), f("partner_adoszam_eu"));
         } else if (key == QLatin1String("szuletesi_datum")) {
-            platform::db::Field* d = row.findField(QStringLiteral("partner_szuletesi_datum"));
-            if (d && !d->isNull() && d->asDate().isValid())
-                lines << QStringLiteral("Szül.dátum: \t") + d->asDate().toString(QStringLiteral("yyyy.MM.dd."));
+            const QDate d = row.date("partner_szuletesi_datum");
+            if (d.isValid()) lines << QStringLiteral("Szül.dátum: \t") + d.toString(QStringLiteral("yyyy.MM.dd."));
         } else if (key == QLatin1String("magannyugdijp")) {
-            platform::db::Field* tag = row.findField(QStringLiteral("partner_magannyugdijp_tag"));
-            if (!f("partner_magannyugdijp").isEmpty() && tag && tag->asInteger() != 0)
+            if (!f("partner_magannyugdijp").isEmpty() && row.integer("partner_magannyugdijp_tag") != 0)
                 lines << QStringLiteral("Magán ny.pt: \t") + f("partner_magannyugdijp");
         } else {
             bool done = false;
@@ -475,13 +406,17 @@ QStringList TDM::GetVevoStringList(Dataset& row, const QString& nyelv)
     }
 
     // The shipping address closes the block where the settings ask for it.
-    platform::db::Field* kindField = row.findField(QStringLiteral("bizonylat_fajta"));
-    const int kind = kindField && !kindField->isNull() ? int(kindField->asInteger()) : 0;
+    const int kind = row.kind;
     if (!f("partner_postacim_nev").isEmpty()) {
-        const auto st = ZConnection.exec(QStringLiteral(
-            "SELECT szallitasi_cim_sorok_a_szamlan, szallitasi_cim_sorok_az_exportszamlan, szallitasi_cim_sorok_a_szalliton "
-            "FROM _setup_main ORDER BY kod LIMIT 1"));
-        const auto setting = [&](int c) { return st.rowCount() > 0 && !st.isNull(0, c) ? st.asInteger(0, c) : 0; };
+        if (!b.szallitasiCim) {
+            const auto st = dm.ZConnection.exec(QStringLiteral(
+                "SELECT szallitasi_cim_sorok_a_szamlan, szallitasi_cim_sorok_az_exportszamlan, szallitasi_cim_sorok_a_szalliton "
+                "FROM _setup_main ORDER BY kod LIMIT 1"));
+            std::array<qlonglong, 3> v{};
+            for (int c = 0; c < 3; ++c) v[size_t(c)] = st.rowCount() > 0 && !st.isNull(0, c) ? st.asInteger(0, c) : 0;
+            b.szallitasiCim = v;
+        }
+        const auto setting = [&](int c) { return (*b.szallitasiCim)[size_t(c)]; };
         const bool show = (setting(0) == 1 && kinds::isOrPicks(kind, Fajta::Szamla)) || (setting(1) == 1 && kind == Fajta::ExportSzamla) ||
                           (setting(2) == 1 && kinds::isOrPicks(kind, Fajta::Szallito)) ||
                           (owners::ownerSwitches(ownerTax).orderShowsShippingAddress && kind == Fajta::VevoiRendeles);
@@ -489,7 +424,7 @@ QStringList TDM::GetVevoStringList(Dataset& row, const QString& nyelv)
             lines << QString();
             QString heading = QStringLiteral("Szállítási cím:");
             if (!nyelv.trimmed().isEmpty()) {
-                const QString phrase = dmtopic::DocumentPhrase(*this, 10190, nyelv);
+                const QString phrase = dmtopic::DocumentPhrase(dm, 10190, nyelv);
                 if (!phrase.isEmpty()) heading = QStringLiteral("Szállítási cím: / ") + phrase;
             }
             lines << heading << f("partner_postacim_nev");
@@ -502,6 +437,206 @@ QStringList TDM::GetVevoStringList(Dataset& row, const QString& nyelv)
         }
     }
     return lines;
+}
+
+} // namespace
+
+namespace dmsnapshot {
+
+void fejSzoveg(TDM& dm, int fejKod, const QString& nev, const QString& iszam, const QString& telepules,
+               const QString& cim, const QString& adoszam, int szamlazasiCimKod, int postaCimKod,
+               const QString& egyediZaradek, const QString& nyelv, int prev)
+{
+    Connection& conn = dm.ZConnection;
+    // The header's values, the settings and the issuer in one round trip.
+    const auto r = conn.execPrepared(QStringLiteral("SELECT * FROM (") + headerValuesSql(prev)
+                                         + QStringLiteral(") hv CROSS JOIN (") + kiallitoSql(prev) + QStringLiteral(") k"),
+                                     {qlonglong(fejKod), qlonglong(szamlazasiCimKod), qlonglong(postaCimKod)});
+    if (r.rowCount() == 0) return;
+    TPartnerInfo partner;
+    dm.GetPartnerInfo(integer(r, "partner_kod"), 0, 0, partner);
+    // The "no partner" row (code 0) is not a partner, but its country
+    // still heads the printed address.
+    if (partner.Kod == 0) partner.Orszag = text(r, "ures_partner_orszag");
+    const QHash<QString, QVariant> header = headerValues(r, partner);
+    const bool collective = partner.Kod > 0 && partner.gyujto == 1;
+    // The values as the row will hold them, by column.
+    QHash<QString, QVariant> row;
+    QStringList columns;
+    QVariantList values{qlonglong(fejKod)};
+    QStringList placeholders{QStringLiteral("$1")};
+    QStringList updates;
+    const auto add = [&](const QString& col, const QVariant& v) {
+        row.insert(col, v);
+        values << v;
+        columns << col;
+        placeholders << QStringLiteral("$") + QString::number(values.size());
+        updates << col + QStringLiteral(" = EXCLUDED.") + col;
+    };
+    for (const char* c : kHeaderColumns) {
+        const QString col = QLatin1String(c);
+        QVariant v = header.value(col);
+        if (col == QLatin1String("egyedi_zaradek")) v = egyediZaradek;
+        if (collective) {
+            if (col == QLatin1String("partner_nev")) v = nev;
+            else if (col == QLatin1String("partner_iszam")) v = iszam;
+            else if (col == QLatin1String("partner_telepules")) v = telepules;
+            else if (col == QLatin1String("partner_cim")) v = cim;
+            else if (col == QLatin1String("partner_adoszam")) v = adoszam.trimmed();
+            else if (col == QLatin1String("partner_adoszam_fajta")) v = qlonglong(0);
+            else if (col == QLatin1String("partner_szuletesi_datum") && emptiedForCollective(col)) v = QVariant();
+            else if (emptiedForCollective(col)) v = QString();
+        }
+        if (!v.isValid() && col != QLatin1String("partner_szuletesi_datum")) {
+            // Names of reference rows that do not exist print empty.
+            v = col == QLatin1String("partner_kod") ? QVariant(qlonglong(0)) : QVariant(QString());
+        }
+        add(col, v);
+    }
+    TKiallito kiallito;
+    kiallitoSorbol(r, fejKod, kiallito);
+    add(QStringLiteral("kiallito_sorok"), kiallitoSorok(kiallito, text(r, "tul_kiallito_sorok")).join(QStringLiteral("\r\n")));
+    // The customer block from the values the row is written with, as a
+    // reprint reads them back.
+    VevoBeallitas beallitas{text(r, "tul_vevo_sorok"), text(r, "tul_adoszam"),
+                            std::array<qlonglong, 3>{qlonglong(integer(r, "tul_szallitasi_cim_szamlan")),
+                                                     qlonglong(integer(r, "tul_szallitasi_cim_exportszamlan")),
+                                                     qlonglong(integer(r, "tul_szallitasi_cim_szalliton"))}};
+    const auto ertek = [&row](const char* c) { return row.value(QLatin1String(c)); };
+    const VevoForras forras{
+        [&ertek](const char* c) {
+            const QVariant v = ertek(c);
+            return platform::db::isNullValue(v) ? QString() : v.toString();
+        },
+        [&ertek](const char* c) {
+            const QVariant v = ertek(c);
+            return platform::db::isNullValue(v) ? QDate() : v.toDate();
+        },
+        [&ertek](const char* c) {
+            const QVariant v = ertek(c);
+            return platform::db::isNullValue(v) ? qlonglong(0) : v.toLongLong();
+        },
+        integer(r, "h_bizonylat_fajta")};
+    add(QStringLiteral("vevo_sorok"), vevoSorok(dm, forras, nyelv, beallitas).join(QStringLiteral("\r\n")));
+    conn.execPrepared(QStringLiteral("INSERT INTO ") + table("bizonylatszoveg_fej", prev) + QStringLiteral(" (fej_kod, ")
+                          + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                          + placeholders.join(QStringLiteral(", ")) + QStringLiteral(") ON CONFLICT (fej_kod) DO UPDATE SET ")
+                          + updates.join(QStringLiteral(", ")),
+                      values);
+}
+
+void sorSzovegek(TDM& dm, const std::vector<SorSzoveg>& sorok, int prev)
+{
+    if (sorok.empty()) return;
+    // A line named twice keeps its last texts, as writing them one by one would.
+    QHash<int, size_t> utolso;
+    for (size_t i = 0; i < sorok.size(); ++i) utolso.insert(sorok[i].sorKod, i);
+    QVariantList kod;
+    QStringList nev, sor2, sor3, sor4, azonosito, mee, afa, szoveges, teljes, zaradek, csomagolas;
+    for (size_t i = 0; i < sorok.size(); ++i) {
+        const SorSzoveg& s = sorok[i];
+        if (utolso.value(s.sorKod) != i) continue;
+        kod << qlonglong(s.sorKod);
+        nev << s.nev;
+        sor2 << s.sor2;
+        sor3 << s.sor3;
+        sor4 << s.sor4;
+        azonosito << s.tetelAzonositoKod;
+        mee << s.mee;
+        afa << s.afaLeiras;
+        szoveges << s.szovegesKod;
+        teljes << s.nevTeljes;
+        zaradek << s.zaradek;
+        csomagolas << s.csomagolasiEgyseg;
+    }
+    dm.ZConnection.execPrepared(
+        QStringLiteral("INSERT INTO ") + table("bizonylatszoveg", prev) +
+            QStringLiteral(" (sor_kod, nev, sor2, sor3, sor4, tetel_azonosito_kod, mee, afa_leiras, szoveges_kod, "
+                           "nev_teljes, zaradek, csomagolasi_egyseg) "
+                           "SELECT * FROM unnest($1::integer[], $2::text[], $3::text[], $4::text[], $5::text[], "
+                           "$6::text[], $7::text[], $8::text[], $9::text[], $10::text[], $11::text[], $12::text[]) "
+                           "ON CONFLICT (sor_kod) DO UPDATE SET nev = EXCLUDED.nev, sor2 = EXCLUDED.sor2, "
+                           "sor3 = EXCLUDED.sor3, sor4 = EXCLUDED.sor4, tetel_azonosito_kod = "
+                           "EXCLUDED.tetel_azonosito_kod, mee = EXCLUDED.mee, afa_leiras = EXCLUDED.afa_leiras, "
+                           "szoveges_kod = EXCLUDED.szoveges_kod, nev_teljes = EXCLUDED.nev_teljes, "
+                           "zaradek = EXCLUDED.zaradek, csomagolasi_egyseg = EXCLUDED.csomagolasi_egyseg"),
+        {kod, nev, sor2, sor3, sor4, azonosito, mee, afa, szoveges, teljes, zaradek, csomagolas});
+}
+
+} // namespace dmsnapshot
+
+void TDM::AddBizonylatszoveg_fej(int fejKod, const QString& nev, const QString& iszam, const QString& telepules,
+                                 const QString& cim, const QString& adoszam, int szamlazasiCimKod, int postaCimKod,
+                                 const QString& egyediZaradek, const QString& nyelv, int prev)
+{
+    dmtx::InCallerTransaction(ZConnection, [&] {
+        dmsnapshot::fejSzoveg(*this, fejKod, nev, iszam, telepules, cim, adoszam, szamlazasiCimKod, postaCimKod,
+                              egyediZaradek, nyelv, prev);
+    });
+}
+
+void TDM::AddBizonylatszoveg_str(int sorKod, const QString& nev, const QString& sor2, const QString& sor3,
+                                 const QString& sor4, const QString& tetelAzonositoKod, const QString& mee,
+                                 const QString& afaLeiras, const QString& szovegesKod, const QString& nevTeljes,
+                                 const QString& zaradek, const QString& csomagolasiEgyseg, int prev)
+{
+    dmsnapshot::sorSzovegek(*this,
+                            {{sorKod, nev, sor2, sor3, sor4, tetelAzonositoKod, mee, afaLeiras, szovegesKod, nevTeljes,
+                              zaradek, csomagolasiEgyseg}},
+                            prev);
+}
+
+void TDM::AddBizonylatszoveg(int sorKod, int tetelKod, int meeKod, int afaKod, const QString& nevTeljes, int prev)
+{
+    const auto r = ZConnection.exec(
+        QStringLiteral("SELECT t.lang_0000040e, t.sor2, t.sor3, t.sor4, t.tetel_azonosito_kod, t.szoveges_kod, "
+                       "t.zaradek_lang_0000040e, t.csomagolasi_egyseg, "
+                       "(SELECT m.lang_0000040e FROM mennyisegi_egyseg m WHERE m.kod = $2::integer) AS mee, "
+                       "(SELECT a.lang_0000040e FROM afa_kulcs a WHERE a.kod = $3::integer) AS afa_leiras "
+                       "FROM (SELECT 1) one LEFT JOIN tetel t ON t.kod = $1::integer"),
+        {qlonglong(tetelKod), qlonglong(meeKod), qlonglong(afaKod)});
+    const auto s = [&](const char* c) {
+        const QString n = QLatin1String(c);
+        return r.isNull(0, n) ? QString() : r.asString(0, n);
+    };
+    AddBizonylatszoveg_str(sorKod, s("lang_0000040e"), s("sor2"), s("sor3"), s("sor4"), s("tetel_azonosito_kod"),
+                           s("mee"), s("afa_leiras"), s("szoveges_kod"), nevTeljes, s("zaradek_lang_0000040e"),
+                           s("csomagolasi_egyseg"), prev);
+}
+
+void TDM::GetKiallito(int fejKod, int prev, TKiallito& k)
+{
+    kiallitoSorbol(ZConnection.execPrepared(kiallitoSql(prev), {qlonglong(fejKod)}), fejKod, k);
+}
+
+QStringList TDM::GetKiallitoStringList(int fejKod, int prev)
+{
+    TKiallito k;
+    GetKiallito(fejKod, prev, k);
+    const auto s = ZConnection.exec(QStringLiteral("SELECT COALESCE(kiallito_sorok, '') FROM tulajdonos ORDER BY kod LIMIT 1"));
+    return kiallitoSorok(k, s.rowCount() ? s.asString(0, 0) : QString());
+}
+
+QStringList TDM::GetVevoStringList(Dataset& row, const QString& nyelv)
+{
+    const auto s = ZConnection.exec(QStringLiteral("SELECT COALESCE(vevo_sorok, ''), COALESCE(adoszam, '') FROM tulajdonos "
+                                                   "ORDER BY kod LIMIT 1"));
+    VevoBeallitas b{s.rowCount() ? s.asString(0, 0) : QString(), s.rowCount() ? s.asString(0, 1) : QString(), std::nullopt};
+    const VevoForras forras{
+        [&row](const char* name) { return fieldText(row, name); },
+        [&row](const char* name) {
+            platform::db::Field* d = row.findField(QLatin1String(name));
+            return d && !d->isNull() ? d->asDate() : QDate();
+        },
+        [&row](const char* name) {
+            platform::db::Field* n = row.findField(QLatin1String(name));
+            return n && !n->isNull() ? qlonglong(n->asInteger()) : qlonglong(0);
+        },
+        [&row] {
+            platform::db::Field* k = row.findField(QStringLiteral("bizonylat_fajta"));
+            return k && !k->isNull() ? int(k->asInteger()) : 0;
+        }()};
+    return vevoSorok(*this, forras, nyelv, b);
 }
 
 bool TDM::ErasePrev(int fejKod)

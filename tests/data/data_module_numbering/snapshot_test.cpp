@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/dm.h"
+#include "data/document_snapshot.h"
 #include "data/z_query.h"
 #include "dm_fixture.h"
 #include "support/test_dm.h"
@@ -235,4 +236,72 @@ TEST_F(Snapshot, LineSnapshotFromTheItemAndTheLinesQueryWithItsDetail)
     ASSERT_TRUE(detail->isActive());
     EXPECT_EQ(detail->fieldByName(QStringLiteral("nev_teljes")).asString(), "Csavar M6");
     lines->close();
+}
+
+TEST_F(Snapshot, CustomerBlockWrittenIsTheOneTheStoredRowReadsBackAs)
+{
+    // Every key of the block, on a partner that has a value for each.
+    sql("UPDATE tulajdonos SET vevo_sorok = E'nev\\niszam telepules\\ncim\\norszag\\nadoszam\\nadoszam_eu\\n"
+        "szuletesi_datum\\nmagannyugdijp\\ntelefon\\nfax\\nbank\\nemail\\neng_szam\\ntaj_szam\\nkod\\nismeretlen'");
+    sql("UPDATE partner SET adoszam_eu = 'HU87654321', szuletesi_datum = '1970-03-04', magannyugdijp_tag = 1, "
+        "magannyugdijp = 'Első pénztár', fax = '+36 1 999', eng_szam = 'E-1' WHERE kod = 10");
+    sql("UPDATE _setup_main SET szallitasi_cim_sorok_a_szamlan = 1");
+    struct Case {
+        int partner;
+        int postal;
+        const char* nev;
+    };
+    const Case cases[] = {{10, 0, ""}, {10, 502, ""}, {11, 0, "Kiss Péter"}, {0, 0, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.partner);
+        const int fej = document(5, c.partner, 1, 2);
+        d->AddBizonylatszoveg_fej(fej, QString::fromUtf8(c.nev), QStringLiteral("4024"), QStringLiteral("Debrecen"),
+                                  QStringLiteral("Piac u. 1."), QStringLiteral("1-1"), 0, c.postal, {}, {}, 0);
+        TZQuery q(&d->ZConnection);
+        q.sql().setText(QStringLiteral("SELECT *, 5 AS bizonylat_fajta FROM bizonylatszoveg_fej WHERE fej_kod = :kod"));
+        q.setParam(QStringLiteral("kod"), fej);
+        q.open();
+        const QString visszaolvasva = d->GetVevoStringList(q, {}).join(QStringLiteral("\r\n"));
+        EXPECT_FALSE(visszaolvasva.isEmpty());
+        EXPECT_EQ(q.fieldByName(QStringLiteral("vevo_sorok")).asString(), visszaolvasva);
+        EXPECT_EQ(q.fieldByName(QStringLiteral("kiallito_sorok")).asString(),
+                  d->GetKiallitoStringList(fej, 0).join(QStringLiteral("\r\n")));
+    }
+}
+
+TEST_F(Snapshot, LinesOfADocumentAreWrittenInOneStatementAsOneByOne)
+{
+    const int fej = document(5, 10, 1, 2);
+    QList<int> sor;
+    for (int i = 0; i < 4; ++i)
+        sor << int(d->ZConnection
+                       .exec(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod) VALUES ($1::integer) RETURNING kod"), {fej})
+                       .asInteger(0, 0));
+    // A line written before keeps nothing of its old texts.
+    d->AddBizonylatszoveg_str(sor[0], QStringLiteral("Régi"), QStringLiteral("régi 2"), {}, {}, {}, {}, {}, {}, {}, {},
+                              {}, 0);
+    const std::vector<dmsnapshot::SorSzoveg> sorok{
+        // texts an array literal must carry as they are
+        {sor[0], QStringLiteral("Csavar \"M6\", {horganyzott}"), QStringLiteral("a\\b"), QStringLiteral("NULL"),
+         QString(), QStringLiteral("7318"), QStringLiteral("db"), QStringLiteral("27%"), QStringLiteral("CS-6"),
+         QStringLiteral("Csavar M6"), QStringLiteral("Tűzveszélyes!\r\nKülön sor"), QStringLiteral("6|12")},
+        {sor[1], QStringLiteral("Anya"), {}, {}, {}, {}, QStringLiteral("db"), QStringLiteral("27%"), {}, {}, {}, {}},
+        {sor[2], QStringLiteral("Első"), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}},
+        // the same line again: its last texts stay, as written one by one
+        {sor[2], QStringLiteral("Második"), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}},
+    };
+    dmsnapshot::sorSzovegek(*d, sorok, 0);
+    dmsnapshot::sorSzovegek(*d, {}, 0); // nothing to write
+    dmsnapshot::sorSzovegek(*d, {{sor[3], QStringLiteral("Előnézet")}}, TDM::kPreview);
+    const QString sql = QStringLiteral("SELECT concat_ws(';', nev, sor2, sor3, quote_nullable(sor4), tetel_azonosito_kod, mee, "
+                                       "afa_leiras, szoveges_kod, nev_teljes, zaradek, csomagolasi_egyseg) FROM %1 "
+                                       "WHERE sor_kod = $1");
+    const QString mentett = sql.arg(QStringLiteral("bizonylatszoveg"));
+    EXPECT_EQ(one(mentett, {sor[0]}), "Csavar \"M6\", {horganyzott};a\\b;NULL;'';7318;db;27%;CS-6;Csavar M6;"
+                                      "Tűzveszélyes!\r\nKülön sor;6|12");
+    EXPECT_EQ(one(mentett, {sor[1]}), "Anya;;;'';;db;27%;;;;");
+    EXPECT_EQ(one(mentett, {sor[2]}), "Második;;;'';;;;;;;");
+    EXPECT_EQ(one(mentett, {sor[3]}), "<none>");
+    EXPECT_EQ(one(sql.arg(QStringLiteral("_prev_bizonylatszoveg")), {sor[3]}), "Előnézet;;;'';;;;;;;");
+    EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM bizonylatszoveg")), "3");
 }

@@ -15,6 +15,8 @@
 #include "data/bizonylatszam_kiosztas_error.h"
 #include "data/dm.h"
 #include "data/dm_storno_tx.h"
+#include "data/document_lookups_cache.h"
+#include "data/document_snapshot.h"
 #include "data/ini_funct_copy_record.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_numbers.h"
@@ -44,8 +46,7 @@ namespace savesteps {
 SaveSettings SaveSettings::read(TDM& dm, const QString& userId)
 {
     SaveSettings b;
-    const auto r = dm.ZConnection.execPrepared(
-        QStringLiteral("SELECT m.arazasimod, m.egysegar_tizedes_jegyeinek_szama,"
+    const QString sql = QStringLiteral("SELECT m.arazasimod, m.egysegar_tizedes_jegyeinek_szama,"
                        " m.bizatadas_bizraktarbol_kiadas_tetelazonositassal,"
                        " m.szamla_sorszam_telephelyenkent_elkulonitve, m.exportszamla_sorszam_telephelyenkent_elkulonitve,"
                        " m.szallito_sorszam_telephelyenkent_elkulonitve, m.szamla_bizonylat_hivatkozas_szallito,"
@@ -55,8 +56,10 @@ SaveSettings SaveSettings::read(TDM& dm, const QString& userId)
                        " (SELECT s.bizonylat_visszadatumozas FROM _setup s WHERE s.userid = $1 LIMIT 1)"
                        "   AS bizonylat_visszadatumozas,"
                        " (SELECT t.adoszam FROM tulajdonos t LIMIT 1) AS tulajdonos_adoszam"
-                       " FROM (SELECT 1) egy LEFT JOIN (SELECT * FROM _setup_main ORDER BY kod LIMIT 1) m ON true"),
-        {userId});
+                       " FROM (SELECT 1) egy LEFT JOIN (SELECT * FROM _setup_main ORDER BY kod LIMIT 1) m ON true");
+    // Read once for the documents an automatic build saves under one look-up cache.
+    const QVariantList params{userId};
+    const auto r = dmcache::documentConstant(sql, params, [&] { return dm.ZConnection.execPrepared(sql, params); });
     if (r.rowCount() == 0) return b;
     // By name: a setting added to the list cannot shift the others.
     const auto n = [&r](const char* c) {
@@ -565,10 +568,10 @@ void writeHeaderText(SaveContext& c)
     s.setSaveStep(QStringLiteral("Bizonylat fej szöveg"));
     const auto t = [&s](const char* f) { return fejErtek(s, f).toString(); };
     const auto n = [&s](const char* f) { return fejErtek(s, f).toInt(); };
-    host(s).dm().AddBizonylatszoveg_fej(c.run.fejKod, t("partner_nev"), t("partner_iszam"), t("partner_telepules"),
-                                  t("partner_cim"), t("partner_adoszam"), n("partner_szamlazasi_cim"),
-                                  n("partner_posta_cim"), t("egyedi_zaradek"), host(s).partner().masodik_nyelv,
-                                  c.run.prev == 1 ? TDM::kPreview : 0);
+    // Inside the document's own transaction: a failure rolls it all back.
+    dmsnapshot::fejSzoveg(host(s).dm(), c.run.fejKod, t("partner_nev"), t("partner_iszam"), t("partner_telepules"),
+                          t("partner_cim"), t("partner_adoszam"), n("partner_szamlazasi_cim"), n("partner_posta_cim"),
+                          t("egyedi_zaradek"), host(s).partner().masodik_nyelv, c.run.prev == 1 ? TDM::kPreview : 0);
 }
 
 // After the lines: a main document needs a line that appears on it.

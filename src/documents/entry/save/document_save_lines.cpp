@@ -9,6 +9,7 @@
 
 #include "data/beszerzesi_ar.h"
 #include "data/dm.h"
+#include "data/document_snapshot.h"
 #include "data/document_lookups_cache.h"
 #include "data/ini_funct_copy_record.h"
 #include "data/ini_funct_numbers.h"
@@ -111,8 +112,10 @@ bool hivatkozando(int kind, int forras, const savesteps::SaveSettings& b, bool g
     return false;
 }
 
-// One line of the in-memory document (the current record of MemoryTable).
-void writeOneLine(DocumentWriter& s, SaveRun& run, const savesteps::SaveSettings& b, int kind)
+// One line of the in-memory document (the current record of MemoryTable);
+// its printed texts are added to `szovegek`.
+void writeOneLine(DocumentWriter& s, SaveRun& run, const savesteps::SaveSettings& b, int kind,
+                  std::vector<dmsnapshot::SorSzoveg>& szovegek)
 {
     TDM& dm = host(s).dm();
     platform::db::MemTable& t = doc(s).MemoryTable;
@@ -197,14 +200,14 @@ void writeOneLine(DocumentWriter& s, SaveRun& run, const savesteps::SaveSettings
 
     if (num(t, "fobizonylaton_nem_jelenik_meg") != 1) ++run.fobizonylatonMegjeleno;
 
+    // The line's printed texts, written with the other lines' at the end.
     s.setSaveStep(QStringLiteral("Bizonylat tétel szöveg"));
     {
         TAFAInfo afa;
         dm.GetAFAInfo(num(t, "afakulcs"), QString(), afa);
-        dm.AddBizonylatszoveg_str(rmKod, txt(t, "tetel_nev"), txt(t, "sor2"), txt(t, "sor3"), txt(t, "sor4"),
-                                  txt(t, "tetel_azonosito_kod"), txt(t, "Tetel_mee"), afa.nev, txt(t, "szoveges_kod"),
-                                  txt(t, "Nev_teljes"), txt(t, "zaradek"), txt(t, "csomagolasi_egyseg"),
-                                  elonezet ? TDM::kPreview : 0);
+        szovegek.push_back({rmKod, txt(t, "tetel_nev"), txt(t, "sor2"), txt(t, "sor3"), txt(t, "sor4"),
+                            txt(t, "tetel_azonosito_kod"), txt(t, "Tetel_mee"), afa.nev, txt(t, "szoveges_kod"),
+                            txt(t, "Nev_teljes"), txt(t, "zaradek"), txt(t, "csomagolasi_egyseg")});
     }
 
     // The delivery-note line this line invoices.
@@ -292,10 +295,15 @@ void tetelekRogzitese(DocumentWriter& s, SaveRun& run, const SaveSettings& b)
     // prices follow) is read once for the lines of this save.
     dmcache::DocumentLookups lookups;
     const dmcache::ActiveLookups keptLookups(lookups);
+    std::vector<dmsnapshot::SorSzoveg> szovegek;
+    szovegek.reserve(sorrend.size());
     for (int recNo : sorrend) {
         t.setRecNo(recNo);
-        writeOneLine(s, run, b, kind);
+        writeOneLine(s, run, b, kind, szovegek);
     }
+    // Every line's printed texts in one statement.
+    s.setSaveStep(QStringLiteral("Bizonylat tétel szöveg"));
+    dmsnapshot::sorSzovegek(host(s).dm(), szovegek, run.prev == 1 ? TDM::kPreview : 0);
 }
 
 void hivatkozottSzallitokMegjegyzes(DocumentWriter& s, SaveRun&, const SaveSettings& b)
