@@ -99,7 +99,9 @@ void irasraNyit(TZQuery& q, platform::db::Connection& conn, const QString& prefi
     q.close();
     if (q.connection() != &conn) q.setConnection(&conn);
     if (q.name().isEmpty()) q.setName(QLatin1String(nev));
-    q.sql().setLines({QStringLiteral("select *"), sor, QStringLiteral("  limit 1")});
+    // No row is wanted, only the table's fields to append to: "limit 0" reads
+    // none (a first row can lie behind many pages of removed ones).
+    q.sql().setLines({QStringLiteral("select *"), sor, QStringLiteral("  limit 0")});
     q.setUpdateTable(table);
     q.open();
 }

@@ -136,7 +136,7 @@ public:
     };
     MentesDialogusok mentesDialogusok;
     // The writer's datasets on the main connection: "select *" from the
-    // document table (or its "_prev_" copy for a preview), "limit 1"; rows
+    // document table (or its "_prev_" copy for a preview), "limit 0"; rows
     // are appended and posted (document_save.cpp).
     TZQuery Raktar_mozgas_fejZQuery;
     TZQuery Raktar_mozgasZQuery;

@@ -35,6 +35,21 @@ TEST_F(LineRowsTest, DerivedPricesAreRoundedHalfToEvenAtTheColumnsScale)
     EXPECT_EQ(r.asDecimal(0, 2), D("0.015"));
 }
 
+// The writer's tables hold what this session wrote, never a row of another
+// document read along when they were opened.
+TEST_F(LineRowsTest, TheWriterReadsNoRowOfTheTablesItWritesTo)
+{
+    for (int round = 0; round < 2; ++round) {
+        auto s = session(5);
+        addLine(*s, Aru, "1");
+        const TBizonylat b = save(*s);
+        ASSERT_NE(b.kod, 0) << round;
+        ASSERT_EQ(s->Raktar_mozgas_fejZQuery.recordCount(), 1) << round;
+        ASSERT_EQ(s->Raktar_mozgasZQuery.recordCount(), 1) << round;
+        EXPECT_EQ(s->Raktar_mozgas_fejZQuery.fieldByName(QStringLiteral("kod")).asInteger(), b.kod) << round;
+    }
+}
+
 TEST_F(LineRowsTest, StrictAccountabilityLineKeepsThePartnersContactButNotInAPreview)
 {
     dm().ExecSQL(QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
