@@ -7,6 +7,7 @@
 #include "data/dm.h"
 #include "data/dm_info_records.h"
 #include "data/document_kinds.h"
+#include "data/document_series.h"
 #include "data/ini_funct_print.h"
 #include "platform/db/result.h"
 #include "platform/ui/dialog_service.h"
@@ -15,9 +16,10 @@ namespace planning::production {
 
 QString tulajdonosAdoszam(TDM& dm)
 {
-    QString adoszam;
-    dm.GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
-    return adoszam.trimmed();
+    // The same read as a document's settings: a run's documents share it.
+    static const QString sql = QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1");
+    const platform::db::Result r = dmcache::seriesConstant(sql, {}, [&dm] { return dm.ZConnection.execPrepared(sql); });
+    return r.rowCount() > 0 ? r.asString(0, 0).trimmed() : QString();
 }
 
 QString tetelNev(TDM& dm, int kod)
