@@ -18,6 +18,9 @@
 // holds at once (a caller that changes a setting in the middle of a run).
 
 #include "data/document_lookups_cache.h"
+#include "data/ini_funct_settings.h"
+#include "data/z_query.h"
+#include "platform/db/connection.h"
 
 namespace dmcache {
 
@@ -66,6 +69,26 @@ platform::db::Result seriesConstant(const QString& sql, const QVariantList& para
 {
     if (DocumentSeries* s = activeSeries()) return s->reads().get(sql, params, read);
     return documentConstant(sql, params, read);
+}
+
+// seriesConstant of a one-off read of the program's settings, read as the
+// data module's one-off reads are: a ping first when the user asked for it.
+inline platform::db::Result settingsRead(platform::db::Connection& conn, const QString& sql,
+                                         const QVariantList& params = {})
+{
+    return seriesConstant(sql, params, [&] {
+        TZQuery ping(&conn);
+        ping.setPingServerBeforeOpen(IniFunct::MainTable.PingBeforeOpen);
+        ping.PingServerAndReconnect();
+        return conn.execPrepared(sql, params);
+    });
+}
+
+// The first column of the first row as text ("" when there is none or it is
+// null), as the data module's GetSQLResult gives a one-column read.
+inline QString firstText(const platform::db::Result& r)
+{
+    return r.rowCount() > 0 && !r.isNull(0, 0) ? r.asString(0, 0) : QString();
 }
 
 // Drops what the active series holds (after a setting was changed within it).

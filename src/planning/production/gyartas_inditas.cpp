@@ -401,9 +401,7 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
     int tulajdonosPartner = 0;
     {
         static const QString sql = QStringLiteral("SELECT partner_kod FROM tulajdonos LIMIT 1");
-        const platform::db::Result r =
-            dmcache::seriesConstant(sql, {}, [this] { return m_dm.ZConnection.execPrepared(sql); });
-        if (r.rowCount() > 0) tulajdonosPartner = int(r.asInteger(0, 0));
+        tulajdonosPartner = dmcache::firstText(dmcache::settingsRead(m_dm.ZConnection, sql)).toInt();
     }
     const int kp = m_dm.GetKpFizmodKod();
     const int user = userKod(m_dm);

@@ -18,8 +18,7 @@ QString tulajdonosAdoszam(TDM& dm)
 {
     // The same read as a document's settings: a run's documents share it.
     static const QString sql = QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1");
-    const platform::db::Result r = dmcache::seriesConstant(sql, {}, [&dm] { return dm.ZConnection.execPrepared(sql); });
-    return r.rowCount() > 0 ? r.asString(0, 0).trimmed() : QString();
+    return dmcache::firstText(dmcache::settingsRead(dm.ZConnection, sql)).trimmed();
 }
 
 QString tetelNev(TDM& dm, int kod)

@@ -319,9 +319,9 @@ void DocumentSession::afa_teljesites_datum_betoltes()
     a.kelte = fejDatum(*this, "kelte");
     a.fizHatarido = fejDatum(*this, "fiz_hatarido");
     a.teljDatum = fejDatum(*this, "telj_datum");
-    QString beallitas;
-    m_dm.GetSQLResult(QStringLiteral("SELECT szallitobol_szamlazaskor_teljesites_datum FROM _setup_main LIMIT 1"),
-                      beallitas);
+    static const QString beallitasSql =
+        QStringLiteral("SELECT szallitobol_szamlazaskor_teljesites_datum FROM _setup_main LIMIT 1");
+    const QString beallitas = dmcache::firstText(dmcache::settingsRead(m_dm.ZConnection, beallitasSql));
     a.utolsoNapMod = beallitas.toInt() == 4
         || (beallitas.toInt() == 3 && partnerAdat().szallitobol_szamlazaskor_teljesites_datum == 4);
 }

@@ -224,9 +224,7 @@ const DocumentLines::TetelBeallitasok& DocumentLines::tetelBeallitasok()
     b = TetelBeallitasok();
     // The same for every document of a series (see data/document_series.h).
     platform::db::Connection& conn = m_linesDm.ZConnection;
-    const auto read = [&conn](const QString& sql) {
-        return dmcache::seriesConstant(sql, {}, [&] { return conn.execPrepared(sql); });
-    };
+    const auto read = [&conn](const QString& sql) { return dmcache::settingsRead(conn, sql); };
     static const QString beallitasSql = QStringLiteral(
         "SELECT egysegar_tizedes_jegyeinek_szama, arazasimod, projektkezeles,"
         "       bizatadas_bizraktarbol_kiadas_tetelazonositassal, vevoi_foglalasban_levo_tetel_mozgatas_raktarakkozott,"

@@ -273,8 +273,8 @@ void DocumentSession::FejMemoryTablecel_raktar_kodChange()
         if (CelRaktarAdat.idegen == 1) {
             if (isOrPicks(kind, Fajta::RaktarkoziMozgas) || CelRaktarAdat.partner_tipus == 5) putWarehouseOwner(CelRaktarAdat);
         } else if (isOrPicks(kind, Fajta::RaktarkoziMozgas)) {
-            QString sajat;
-            m_dm.GetSQLResult(QStringLiteral("SELECT partner_kod FROM tulajdonos LIMIT 1"), sajat);
+            static const QString sajatSql = QStringLiteral("SELECT partner_kod FROM tulajdonos LIMIT 1");
+            const QString sajat = dmcache::firstText(dmcache::settingsRead(m_dm.ZConnection, sajatSql));
             if (sajat.toInt() != 0) {
                 setHeader("partner_kod", sajat.toInt());
             } else {

@@ -43,7 +43,7 @@ DocumentSettings DocumentSettings::load(TDM& dm)
     DocumentSettings s;
     // The same for every document of a series (see data/document_series.h).
     const auto read = [&dm](const QString& sql, const QVariantList& params = {}) {
-        return dmcache::seriesConstant(sql, params, [&] { return dm.ZConnection.execPrepared(sql, params); });
+        return dmcache::settingsRead(dm.ZConnection, sql, params);
     };
     {
         static const QString sql = QStringLiteral("SELECT * FROM _setup WHERE userid = $1 LIMIT 1");
@@ -616,9 +616,7 @@ void DocumentSession::ClearTempTable()
     setHeader("statusz", 0);
     if (ElozmenyKod == 0) {
         static const QString sql = QStringLiteral("SELECT kod FROM munkalap_statuszok WHERE alapertelmezett = 1 LIMIT 1");
-        const platform::db::Result r =
-            dmcache::seriesConstant(sql, {}, [this] { return m_dm.ZConnection.execPrepared(sql); });
-        setHeader("munkalap_statusz", r.rowCount() > 0 && !r.isNull(0, 0) ? r.asString(0, 0) : QString());
+        setHeader("munkalap_statusz", dmcache::firstText(dmcache::settingsRead(m_dm.ZConnection, sql)));
     }
     progress(4, kUrites + QStringLiteral("\nFelhasználó adatok beállítása"));
     TUserInfo user;
