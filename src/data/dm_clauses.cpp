@@ -5,7 +5,7 @@
 #include "data/dm.h"
 #include "data/dm_topic_helpers.h"
 #include "data/document_kinds.h"
-#include "data/document_lookups_cache.h"
+#include "data/document_series.h"
 #include "data/ini_funct_numbers.h"
 #include "data/owner_switches.h"
 #include "platform/core/display_format.h"
@@ -108,7 +108,7 @@ QString TDM::GetBizonylatNev(Dataset& row, const QString& bizonylatFajta, const 
     const QString namingSql = QStringLiteral("SELECT COALESCE(tetel_megnevezes") + kind +
                               QStringLiteral(", ''), COALESCE(tetel_megnevezes_delimiter") + kind +
                               QStringLiteral(", '') FROM _setup_main ORDER BY kod LIMIT 1");
-    const auto s = dmcache::documentConstant(namingSql, {}, [&] { return ZConnection.exec(namingSql); });
+    const auto s = dmcache::seriesConstant(namingSql, {}, [&] { return ZConnection.execPrepared(namingSql); });
     QString code = s.rowCount() ? s.asString(0, 0) : QString();
     QString separator = s.rowCount() ? s.asString(0, 1) : QString();
     if (code.trimmed().isEmpty() && !kind.isEmpty()) {
@@ -117,7 +117,7 @@ QString TDM::GetBizonylatNev(Dataset& row, const QString& bizonylatFajta, const 
         static const QString plainSql = QStringLiteral(
             "SELECT COALESCE(tetel_megnevezes, ''), COALESCE(tetel_megnevezes_delimiter, '') FROM _setup_main "
             "ORDER BY kod LIMIT 1");
-        const auto plain = dmcache::documentConstant(plainSql, {}, [&] { return ZConnection.exec(plainSql); });
+        const auto plain = dmcache::seriesConstant(plainSql, {}, [&] { return ZConnection.execPrepared(plainSql); });
         code = plain.rowCount() ? plain.asString(0, 0) : QString();
         separator = plain.rowCount() ? plain.asString(0, 1) : QString();
     }

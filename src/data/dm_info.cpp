@@ -9,7 +9,7 @@
 
 #include "data/dm.h"
 #include "data/dm_support.h"
-#include "data/document_lookups_cache.h"
+#include "data/document_series.h"
 #include "platform/password/password.h"
 
 using platform::Decimal;
@@ -201,7 +201,7 @@ void TDM::GetRaktarInfo(int kod, TRaktarInfo& info)
         // the partner's type is read once per open document.
         static const QString sql = QStringLiteral("SELECT partner_tipus FROM partner WHERE kod = $1::int");
         const QVariantList params{info.Partner_kod};
-        const Result p = dmcache::documentConstant(sql, params, [&] { return ZConnection.execPrepared(sql, params); });
+        const Result p = dmcache::seriesConstant(sql, params, [&] { return ZConnection.execPrepared(sql, params); });
         if (p.rowCount() > 0) info.partner_tipus = intAt(p, 0, 0);
     }
 }

@@ -14,7 +14,7 @@
 #include "data/arak_elore.h"
 #include "data/beszerzesi_ar.h"
 #include "data/dm_support.h"
-#include "data/document_lookups_cache.h"
+#include "data/document_series.h"
 #include "data/ini_funct_numbers.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
@@ -45,7 +45,7 @@ PriceSettings readPriceSettings(platform::db::Connection& conn)
 {
     static const QString sql =
         QStringLiteral("SELECT arazasimod, arazasimod_alap_listaar, projektkezeles FROM _setup_main LIMIT 1");
-    const Result r = dmcache::documentConstant(sql, {}, [&] { return conn.execPrepared(sql); });
+    const Result r = dmcache::seriesConstant(sql, {}, [&] { return conn.execPrepared(sql); });
     PriceSettings s;
     if (r.rowCount() == 0) return s;
     s.arazasimod = intAt(r, 0, 0);
@@ -61,7 +61,7 @@ int defaultPriceKind(platform::db::Connection& conn, QString deviza, int alapLis
     static const QString sql = QStringLiteral(
         "SELECT kod FROM egysegarak WHERE alapertelmezett = 1 AND deviza_nev = $1 ORDER BY kod LIMIT 1");
     const auto read = [&](const QString& d) {
-        return dmcache::documentConstant(sql, {d}, [&] { return conn.execPrepared(sql, {d}); });
+        return dmcache::seriesConstant(sql, {d}, [&] { return conn.execPrepared(sql, {d}); });
     };
     Result r = read(deviza);
     if (r.rowCount() > 0) return intAt(r, 0, 0);
@@ -335,8 +335,8 @@ void TDM::GetPartnerEgysegar(int tetelKod, int partnerKod, int fizmodKod, int pr
         static const QString sql =
             QStringLiteral("SELECT partner_csoport_kod, afa_mentes_forgalom, afa_mentes_forgalom_eu, adoszam,"
                            "       forditott_ados_nyiltkozat FROM partner WHERE kod = $1::int");
-        const Result r = dmcache::documentConstant(sql, {partnerKod},
-                                                   [&] { return ZConnection.execPrepared(sql, {partnerKod}); });
+        const Result r = dmcache::seriesConstant(sql, {partnerKod},
+                                                 [&] { return ZConnection.execPrepared(sql, {partnerKod}); });
         if (r.rowCount() > 0) {
             csoport = intAt(r, 0, 0);
             mentes = intAt(r, 0, 1);
@@ -521,8 +521,8 @@ Decimal TDM::GetPartnerKedvezmeny(int partnerKod, int fizmodKod)
                          sql);
     // The discount rows only: the turnover a limited row compares with is
     // read afresh each time.
-    const Result r = dmcache::documentConstant(sql, {partnerKod},
-                                               [&] { return ZConnection.execPrepared(sql, {partnerKod}); });
+    const Result r = dmcache::seriesConstant(sql, {partnerKod},
+                                             [&] { return ZConnection.execPrepared(sql, {partnerKod}); });
     std::optional<Decimal> forgalom; // read only when a row has a limit
     Decimal d;
     for (int i = 0; i < r.rowCount(); ++i) {
@@ -634,7 +634,7 @@ int refreshEgysegArEbben(TDM& dm, int tetelKod, int mod)
     };
     // The price kinds: once per save when the writer keeps its look-ups.
     static const QString kindsSql = QStringLiteral("SELECT kod, automatikus_ertek, deviza_nev FROM egysegarak ORDER BY kod");
-    const Result kinds = dmcache::documentConstant(kindsSql, {}, [&] { return ZConnection.execPrepared(kindsSql); });
+    const Result kinds = dmcache::seriesConstant(kindsSql, {}, [&] { return ZConnection.execPrepared(kindsSql); });
 
     struct Item {
         Decimal uba, haszon, minHaszon, afaSzaz;
@@ -749,8 +749,9 @@ ArakElore::ArakElore(TDM& dm, const QList<int>& tetelKodok, int partnerKod, cons
     QVariantList kodok;
     kodok.reserve(tetelKodok.size());
     for (int k : tetelKodok) kodok << k;
-    const Result p = conn.execPrepared(QStringLiteral("SELECT partner_csoport_kod FROM partner WHERE kod = $1::int"),
-                                       {partnerKod});
+    static const QString csoportSql = QStringLiteral("SELECT partner_csoport_kod FROM partner WHERE kod = $1::int");
+    const Result p =
+        dmcache::seriesConstant(csoportSql, {partnerKod}, [&] { return conn.execPrepared(csoportSql, {partnerKod}); });
     m_csoport = p.rowCount() > 0 ? intAt(p, 0, 0) : 0;
     m_ma = QDate::currentDate();
     m_n = wholeQuantity(mennyiseg);
@@ -767,7 +768,8 @@ ArakElore::ArakElore(TDM& dm, const QList<int>& tetelKodok, int partnerKod, cons
         m_tetelSor.reserve(m_tetelek.rowCount());
         for (int i = 0; i < m_tetelek.rowCount(); ++i) m_tetelSor.insert(intAt(m_tetelek, i, kulcs), i);
     }
-    m_szabalyok = conn.execPrepared(kCsoportSzabalySql, {m_csoport});
+    m_szabalyok = dmcache::seriesConstant(kCsoportSzabalySql, {m_csoport},
+                                          [&] { return conn.execPrepared(kCsoportSzabalySql, {m_csoport}); });
     m_vanSzabaly = true;
     // The price kinds a line may ask: the currency's default (and the
     // forint one of the list price) and those of the group's rules.

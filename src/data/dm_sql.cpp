@@ -10,6 +10,7 @@
 #include "data/dm.h"
 #include "platform/db/value.h"
 #include "data/dm_sql_internal.h"
+#include "data/document_series.h"
 #include "data/ini_funct_log.h"
 #include "data/message_box.h"
 #include "data/z_query.h"
@@ -542,20 +543,17 @@ void TDM::EmptyAllTables()
     tr.commit();
 }
 
+// The postal codes are reference data: a series of documents reads each once.
 QString TDM::GetIszam(const QString& telepules)
 {
-    auto q = tempQuery(ZConnection, QStringLiteral("GetIszamSQL"),
-                       QStringLiteral("select cit_zip\n   from wsh_co_city\n   where cit_name = $1"), {telepules});
-    q->open();
-    return q->isEmpty() ? QString() : q->field(0).asString();
+    static const QString sql = QStringLiteral("select cit_zip\n   from wsh_co_city\n   where cit_name = $1");
+    return dmcache::firstText(dmcache::settingsRead(ZConnection, sql, {telepules}));
 }
 
 QString TDM::GetTelepules(const QString& iszam)
 {
-    auto q = tempQuery(ZConnection, QStringLiteral("GetTelepulesSQL"),
-                       QStringLiteral("select cit_name\n   from wsh_co_city\n   where cit_zip = $1"), {iszam});
-    q->open();
-    return q->isEmpty() ? QString() : q->field(0).asString();
+    static const QString sql = QStringLiteral("select cit_name\n   from wsh_co_city\n   where cit_zip = $1");
+    return dmcache::firstText(dmcache::settingsRead(ZConnection, sql, {iszam}));
 }
 
 void TDM::StopDataSource(Dataset& ds, bool enabled)

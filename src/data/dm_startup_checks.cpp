@@ -2,6 +2,7 @@
 // cash payment method and the default supplier status.
 
 #include "data/dm.h"
+#include "data/document_series.h"
 #include "data/ini_funct_settings.h"
 
 void TDM::FajtaTeszt()
@@ -32,9 +33,11 @@ void TDM::DevizaCheckAndRebuild()
 
 int TDM::GetKpFizmodKod()
 {
-    const auto r = ZConnection.exec(QStringLiteral(
+    // Every document opened asks: a series of documents reads it once.
+    static const QString sql = QStringLiteral(
         "SELECT kod, upper(lang_0000040e), alapertelmezett FROM fizetesmod WHERE keszpenzes = 1 AND hatarido = 0 "
-        "AND halasztott_fizetesu = 0 AND kod <> 0"));
+        "AND halasztott_fizetesu = 0 AND kod <> 0");
+    const auto r = dmcache::seriesConstant(sql, {}, [&] { return ZConnection.execPrepared(sql); });
     const int n = r.rowCount();
     if (n < 2) return n == 1 ? int(r.asInteger(0, 0)) : 0;
     int byDefault = -1, byName = -1;

@@ -8,7 +8,7 @@
 
 #include "data/dm.h"
 #include "data/dm_sql_internal.h"
-#include "data/document_lookups_cache.h"
+#include "data/document_series.h"
 #include "data/ini_funct_settings.h"
 #include "data/z_query.h"
 #include "platform/db/db_error.h"
@@ -500,7 +500,7 @@ void TDM::get_engedelyezet_raktar_filter_sql(const QString& column, QString& con
     // A document asks for each warehouse list it opens: while one is built,
     // the setting is read once.
     static const QString sql = QStringLiteral("SELECT kiemelt_raktar_korlatozas FROM _setup_main ORDER BY kod LIMIT 1");
-    const Result s = dmcache::documentConstant(sql, {}, [&] { return ZConnection.exec(sql); });
+    const Result s = dmcache::seriesConstant(sql, {}, [&] { return ZConnection.execPrepared(sql); });
     const bool restricted = s.rowCount() > 0 && !s.isNull(0, 0) && s.asInteger(0, 0) == 1;
     if (!restricted || MT().UserSuperuser == 1) return;
     const Result r = ZConnection.exec(QStringLiteral("SELECT raktar_kod FROM _raktar_engedely "

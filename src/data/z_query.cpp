@@ -3,11 +3,14 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QSet>
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
 
 #include "data/temp_folder.h"
 #include "platform/db/connection.h"
+
+#include <libpq-fe.h>
 
 namespace {
 
@@ -53,10 +56,49 @@ TZQuery::TZQuery(platform::db::Connection* conn, QObject* parent)
     m_pingTimeout = 30;
 }
 
+namespace {
+
+// The sessions whose open transaction has answered a ping: a session lost
+// after that has lost its transaction too, which no ping can save (its next
+// statement and its commit fail); the next open outside a transaction
+// connects again. By connection, session and server process.
+struct PingedSession {
+    const platform::db::Connection* conn;
+    quint64 session;
+    int backend;
+    bool operator==(const PingedSession&) const = default;
+};
+size_t qHash(const PingedSession& p, size_t seed = 0) { return qHashMulti(seed, p.conn, p.session, p.backend); }
+
+PingedSession pingedSession(const platform::db::Connection& conn)
+{
+    return {&conn, conn.sessionNumber(), conn.handle() ? PQbackendPID(conn.handle()) : 0};
+}
+
+QSet<PingedSession>& pingedInTransaction()
+{
+    thread_local QSet<PingedSession> pinged;
+    return pinged;
+}
+
+} // namespace
+
 void TZQuery::DoBeforeOpen()
 {
     platform::db::Query::DoBeforeOpen();
+    platform::db::Connection* conn = connection();
+    if (!m_pingBeforeOpen || !conn || !conn->isConnected()) {
+        PingServerAndReconnect();
+        return;
+    }
+    if (!conn->inTransaction()) {
+        pingedInTransaction().remove(pingedSession(*conn));
+        PingServerAndReconnect();
+        return;
+    }
+    if (pingedInTransaction().contains(pingedSession(*conn))) return;
     PingServerAndReconnect();
+    if (conn->isConnected() && !conn->transactionLost()) pingedInTransaction().insert(pingedSession(*conn));
 }
 
 void TZQuery::WriteDebugLine(const QString& connectionName, const QString& queryName, const QString& className,

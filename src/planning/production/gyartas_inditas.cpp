@@ -2,6 +2,7 @@
 #include "planning/production/gyartas_kozos.h"
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include <QtCore/QHash>
@@ -11,7 +12,7 @@
 #include "data/dm_info_records.h"
 #include "data/document_builder.h"
 #include "data/document_kinds.h"
-#include "data/document_lookups_cache.h"
+#include "data/document_series.h"
 #include "data/ini_funct_print.h"
 #include "data/ini_funct_settings.h"
 #include "data/owner_switches.h"
@@ -374,6 +375,11 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
                                        const std::function<void(const QString&, int, int)>& halad)
 {
     GyartasEredmeny e;
+    // The run's documents are made one after another in one transaction:
+    // the settings and code tables each of them reads are read once, until
+    // the run ends.
+    std::optional<dmcache::DocumentSeries> sorozat;
+    sorozat.emplace();
     // The settings and the plant as the checks read them serve the run.
     const LapBeallitas b = beallitas();
     TRaktarInfo uzem;
@@ -392,8 +398,11 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
     }
     const bool automatikusNyomtatas = b.automatikusNyomtatas;
     GyartasLap lap = lapBe;
-    QString tulajdonosPartner;
-    m_dm.GetSQLResult(QStringLiteral("SELECT partner_kod FROM tulajdonos LIMIT 1"), tulajdonosPartner);
+    int tulajdonosPartner = 0;
+    {
+        static const QString sql = QStringLiteral("SELECT partner_kod FROM tulajdonos LIMIT 1");
+        tulajdonosPartner = dmcache::firstText(dmcache::settingsRead(m_dm.ZConnection, sql)).toInt();
+    }
     const int kp = m_dm.GetKpFizmodKod();
     const int user = userKod(m_dm);
 
@@ -460,7 +469,7 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
         // B: their consumption in the plant.
         const TBizonylat b = futas.epit(
             lap,
-            {kRaktariKiadas, lap.felhasznalasMozgasnem, tulajdonosPartner.toInt(), lap.uzemRaktar, 0, kp,
+            {kRaktariKiadas, lap.felhasznalasMozgasnem, tulajdonosPartner, lap.uzemRaktar, 0, kp,
              QStringLiteral("Gyártáshoz felhasznált anyagok kivételezés a gyártóüzem raktárából."),
              kFejlecFelhasznalas,
              QStringLiteral(") mennyiségben a gyártóüzem raktárából!")},
@@ -511,7 +520,7 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
         QList<Sor> cSorok = termekek;
         for (int i = 0; i < cSorok.size(); ++i) cSorok[i].osszeg = reszek.value(i);
         mentett << futas.epit(lap,
-                              {kRaktariBevet, lap.keszletrevetelMozgasnem, tulajdonosPartner.toInt(), 0,
+                              {kRaktariBevet, lap.keszletrevetelMozgasnem, tulajdonosPartner, 0,
                                lap.uzemRaktar, kp, QStringLiteral("Gyártott tételek bevételezése a gyártóüzem raktárába."),
                                kFejlecKeszletrevetel, QString()},
                               cSorok);
@@ -533,6 +542,7 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
         e.uzenet = QString::fromUtf8(err.what());
         e.cim = kHibaCim;
     }
+    sorozat.reset();
     if (!e.sikeres) {
         // A document's own refusal waits for the rollback and is shown then;
         // the run does not say it twice.

@@ -7,6 +7,7 @@
 #include "data/dm.h"
 #include "data/dm_info_records.h"
 #include "data/document_kinds.h"
+#include "data/document_series.h"
 #include "data/ini_funct_print.h"
 #include "platform/db/result.h"
 #include "platform/ui/dialog_service.h"
@@ -15,9 +16,9 @@ namespace planning::production {
 
 QString tulajdonosAdoszam(TDM& dm)
 {
-    QString adoszam;
-    dm.GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
-    return adoszam.trimmed();
+    // The same read as a document's settings: a run's documents share it.
+    static const QString sql = QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1");
+    return dmcache::firstText(dmcache::settingsRead(dm.ZConnection, sql)).trimmed();
 }
 
 QString tetelNev(TDM& dm, int kod)

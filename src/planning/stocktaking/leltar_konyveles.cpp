@@ -8,6 +8,7 @@
 #include "data/dm_formula.h"
 #include "data/dm_info_records.h"
 #include "data/document_builder.h"
+#include "data/document_series.h"
 #include "data/ini_funct_print.h"
 #include "data/ini_funct_settings.h"
 #include "data/document_kinds.h"
@@ -393,6 +394,8 @@ LeltarKonyvelesEredmeny LeltarKonyveles::konyvel(const LeltarKonyvelesBeallitas&
     platform::db::Connection& conn = m_dm.ZConnection;
     try {
         platform::db::Transaction tx(conn);
+        // The posting's documents read their settings and code tables once.
+        const dmcache::DocumentSeries sorozat;
         // Stock first: from here no other booking moves the book stock that
         // the list reads, so the documents bring the stock to the count.
         conn.exec(QStringLiteral("SELECT keszlet_zarolas()"));

@@ -154,6 +154,55 @@ TEST_F(ZQueryTest, AReconnectDoesNotLetAHalfSavedDocumentThrough)
     EXPECT_EQ(conn->exec(QStringLiteral("SELECT count(*) FROM doc_t")).asInteger(0, 0), 0);
 }
 
+TEST_F(ZQueryTest, InsideATransactionWhoseSessionAnsweredOnlyTheFirstOpenPings)
+{
+    // The clock is read only around a ping.
+    int clockReads = 0;
+    q->setClock([&clockReads] {
+        ++clockReads;
+        return qint64(0);
+    });
+    const auto pings = [&] {
+        const int before = clockReads;
+        q->close();
+        q->open();
+        return clockReads > before;
+    };
+    EXPECT_TRUE(pings()); // outside a transaction: every open
+    EXPECT_TRUE(pings());
+    {
+        platform::db::Transaction tx(*conn);
+        EXPECT_TRUE(pings());
+        EXPECT_FALSE(pings()); // the session of this transaction answered
+        EXPECT_FALSE(pings());
+        tx.commit();
+    }
+    EXPECT_TRUE(pings());
+    {
+        platform::db::Transaction tx(*conn);
+        EXPECT_TRUE(pings());
+    }
+}
+
+TEST_F(ZQueryTest, ASessionLostAfterTheTransactionsPingFailsTheTransactionAndTheNextOpenReconnects)
+{
+    conn->exec(QStringLiteral("CREATE TABLE later_t (id int PRIMARY KEY)"));
+    {
+        platform::db::Transaction tx(*conn);
+        q->open();
+        conn->exec(QStringLiteral("INSERT INTO later_t VALUES (1)"));
+        terminateSession();
+        q->close();
+        EXPECT_THROW(q->open(), DbError); // a ping could not have saved it
+        EXPECT_THROW(tx.commit(), DbError);
+    }
+    q->close();
+    q->open(); // outside the transaction: pings and connects again
+    EXPECT_TRUE(conn->isReestablished());
+    EXPECT_EQ(q->fieldByName(QStringLiteral("egy")).asInteger(), 1);
+    EXPECT_EQ(conn->exec(QStringLiteral("SELECT count(*) FROM later_t")).asInteger(0, 0), 0);
+}
+
 TEST_F(ZQueryTest, AReconnectKeepsDatasetsAndTheirEditBuffers)
 {
     conn->exec(QStringLiteral("CREATE TABLE edit_t (id int PRIMARY KEY, nev text)"));

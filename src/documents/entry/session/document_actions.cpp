@@ -7,7 +7,7 @@
 
 #include <QtCore/QScopeGuard>
 
-#include "data/document_lookups_cache.h"
+#include "data/document_series.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
 #include "documents/entry/session/bizonylat_fajta.h"
@@ -68,7 +68,7 @@ GombBeallitasok gombBeallitasok(TDM& dm)
     }();
     const QVariantList params{IniFunct::MainTable.UserId};
     const platform::db::Result r =
-        dmcache::documentConstant(sql, params, [&] { return dm.ZConnection.execPrepared(sql, params); });
+        dmcache::seriesConstant(sql, params, [&] { return dm.ZConnection.execPrepared(sql, params); });
     if (r.rowCount() == 0) return b;
     for (int i = 0; i < int(std::size(columns)); ++i) b.ertek.insert(QString::fromLatin1(columns[i]), int(r.asInteger(0, i)));
     return b;

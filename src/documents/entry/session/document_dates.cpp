@@ -7,7 +7,7 @@
 
 #include <QtCore/QDateTime>
 
-#include "data/document_lookups_cache.h"
+#include "data/document_series.h"
 #include "data/ini_funct_settings.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/header_access.h"
@@ -55,7 +55,7 @@ DatumBeallitas datumBeallitas(TDM& dm)
                        "(SELECT fizetesi_hatarido_automatikus_szamitas FROM _setup_main LIMIT 1)");
     const QVariantList params{IniFunct::MainTable.UserId};
     const platform::db::Result q =
-        dmcache::documentConstant(sql, params, [&] { return dm.ZConnection.execPrepared(sql, params); });
+        dmcache::seriesConstant(sql, params, [&] { return dm.ZConnection.execPrepared(sql, params); });
     if (q.rowCount() > 0) {
         auto num = [&](int i) { return q.isNull(0, i) ? 0 : int(q.asInteger(0, i)); };
         b.eloredatumozas = num(0);
@@ -261,8 +261,9 @@ void DocumentSession::FejMemoryTable_olddeviza_nevChange()
             irFej(*this, "deviza_arfolyam", QVariant());
     }
     ForintPanelekLathatok = deviza != kHuf;
-    // The currencies are read again next time.
-    m_dm.CloseLookup(QStringLiteral("deviza"));
+    // The currencies are read again next time; documents made in one series
+    // read them once for the series.
+    if (!dmcache::activeSeries()) m_dm.CloseLookup(QStringLiteral("deviza"));
     emit currencyChanged();
 }
 
@@ -318,9 +319,9 @@ void DocumentSession::afa_teljesites_datum_betoltes()
     a.kelte = fejDatum(*this, "kelte");
     a.fizHatarido = fejDatum(*this, "fiz_hatarido");
     a.teljDatum = fejDatum(*this, "telj_datum");
-    QString beallitas;
-    m_dm.GetSQLResult(QStringLiteral("SELECT szallitobol_szamlazaskor_teljesites_datum FROM _setup_main LIMIT 1"),
-                      beallitas);
+    static const QString beallitasSql =
+        QStringLiteral("SELECT szallitobol_szamlazaskor_teljesites_datum FROM _setup_main LIMIT 1");
+    const QString beallitas = dmcache::firstText(dmcache::settingsRead(m_dm.ZConnection, beallitasSql));
     a.utolsoNapMod = beallitas.toInt() == 4
         || (beallitas.toInt() == 3 && partnerAdat().szallitobol_szamlazaskor_teljesites_datum == 4);
 }

@@ -5,6 +5,7 @@
 #include <QtCore/QScopeGuard>
 
 #include "data/dm.h"
+#include "data/document_series.h"
 #include "data/ini_funct_identifiers.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_text.h"
@@ -221,28 +222,34 @@ const DocumentLines::TetelBeallitasok& DocumentLines::tetelBeallitasok()
     TetelBeallitasok& b = m_tetelBeallitasok;
     if (b.betoltve || !m_linesDm.ZConnection.isConnected()) return b;
     b = TetelBeallitasok();
-    auto q = m_linesDm.GetSQLResultTable(QStringLiteral(
+    // The same for every document of a series (see data/document_series.h).
+    platform::db::Connection& conn = m_linesDm.ZConnection;
+    const auto read = [&conn](const QString& sql) { return dmcache::settingsRead(conn, sql); };
+    static const QString beallitasSql = QStringLiteral(
         "SELECT egysegar_tizedes_jegyeinek_szama, arazasimod, projektkezeles,"
         "       bizatadas_bizraktarbol_kiadas_tetelazonositassal, vevoi_foglalasban_levo_tetel_mozgatas_raktarakkozott,"
         "       termek_visszahozast_kezelo_rendszer, termek_visszahozas_a_legutobbi_eladasiaron, minusz_keszlet,"
         "       bizonylat_tetel_drasztikus_kerekites_huf, egyedi_67_raklapsuly_kg"
-        "  FROM _setup_main LIMIT 1"));
-    if (!q->isEmpty()) {
-        b.egysegarTizedes = num(*q, "egysegar_tizedes_jegyeinek_szama");
-        b.arazasimod = num(*q, "arazasimod");
-        b.projektkezeles = num(*q, "projektkezeles");
-        b.bizatadasTetelazonositassal = num(*q, "bizatadas_bizraktarbol_kiadas_tetelazonositassal");
-        b.foglaltMozgatasRaktarakKozott = num(*q, "vevoi_foglalasban_levo_tetel_mozgatas_raktarakkozott");
-        b.visszahozasKezeles = num(*q, "termek_visszahozast_kezelo_rendszer");
-        b.visszahozasLegutobbiAron = num(*q, "termek_visszahozas_a_legutobbi_eladasiaron");
-        b.minuszKeszlet = num(*q, "minusz_keszlet");
-        b.drasztikusKerekitesHuf = num(*q, "bizonylat_tetel_drasztikus_kerekites_huf");
-        b.raklapsulyKg = dec(*q, "egyedi_67_raklapsuly_kg");
+        "  FROM _setup_main LIMIT 1");
+    const platform::db::Result q = read(beallitasSql);
+    if (q.rowCount() > 0) {
+        const auto n = [&q](int c) { return int(q.asInteger(0, c)); };
+        b.egysegarTizedes = n(0);
+        b.arazasimod = n(1);
+        b.projektkezeles = n(2);
+        b.bizatadasTetelazonositassal = n(3);
+        b.foglaltMozgatasRaktarakKozott = n(4);
+        b.visszahozasKezeles = n(5);
+        b.visszahozasLegutobbiAron = n(6);
+        b.minuszKeszlet = n(7);
+        b.drasztikusKerekitesHuf = n(8);
+        b.raklapsulyKg = q.asDecimal(0, 9);
     }
-    auto o = m_linesDm.GetSQLResultTable(QStringLiteral("SELECT adoszam, partner_kod FROM tulajdonos LIMIT 1"));
-    if (!o->isEmpty()) {
-        b.adoszam = txt(*o, "adoszam").trimmed();
-        b.tulajdonosPartner = num(*o, "partner_kod");
+    static const QString tulajdonosSql = QStringLiteral("SELECT adoszam, partner_kod FROM tulajdonos LIMIT 1");
+    const platform::db::Result o = read(tulajdonosSql);
+    if (o.rowCount() > 0) {
+        b.adoszam = o.asString(0, 0).trimmed();
+        b.tulajdonosPartner = int(o.asInteger(0, 1));
     }
     b.betoltve = true;
     return b;

@@ -3,6 +3,7 @@
 // desks and bank accounts offered for the payment with their default, and
 // what a new payment method changes on the document.
 
+#include "data/document_series.h"
 #include "data/pick_reference.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/header_access.h"
@@ -82,8 +83,8 @@ void DocumentSession::FizetesiHataridoSzamitas()
 
 QDate DocumentSession::FizHataridoAlap(const TFizmodInfo& fm)
 {
-    QString automatikus;
-    m_dm.GetSQLResult(QStringLiteral("SELECT fizetesi_hatarido_automatikus_szamitas FROM _setup_main LIMIT 1"), automatikus);
+    static const QString sql = QStringLiteral("SELECT fizetesi_hatarido_automatikus_szamitas FROM _setup_main LIMIT 1");
+    const QString automatikus = dmcache::firstText(dmcache::settingsRead(m_dm.ZConnection, sql));
     QDate alap = headerDate(FejMemoryTable, "kelte");
     if (automatikus.toInt() != 1 && fm.halasztott_fizetesu != 0) alap = headerDate(FejMemoryTable, "telj_datum");
     FizHataridoAlapDatum = alap;

@@ -3,7 +3,7 @@
 // user bound to one warehouse, the warehouse owned by a partner and the
 // warehouse lists with their partner buttons.
 
-#include "data/document_lookups_cache.h"
+#include "data/document_series.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
 #include "documents/entry/session/bizonylat_fajta.h"
@@ -56,7 +56,7 @@ DocumentSession::MozgasBeallitas DocumentSession::mozgasBeallitas()
                        "(SELECT kiemelt_mozgasnem_korlatozas FROM _setup_main LIMIT 1)");
     const QVariantList params{IniFunct::MainTable.UserId};
     const platform::db::Result q =
-        dmcache::documentConstant(sql, params, [&] { return m_dm.ZConnection.execPrepared(sql, params); });
+        dmcache::seriesConstant(sql, params, [&] { return m_dm.ZConnection.execPrepared(sql, params); });
     if (q.rowCount() == 0) return b;
     auto val = [&q](int i) { return q.isNull(0, i) ? 0 : int(q.asInteger(0, i)); };
     b.kizarolagos_raktar = val(0);
@@ -273,8 +273,8 @@ void DocumentSession::FejMemoryTablecel_raktar_kodChange()
         if (CelRaktarAdat.idegen == 1) {
             if (isOrPicks(kind, Fajta::RaktarkoziMozgas) || CelRaktarAdat.partner_tipus == 5) putWarehouseOwner(CelRaktarAdat);
         } else if (isOrPicks(kind, Fajta::RaktarkoziMozgas)) {
-            QString sajat;
-            m_dm.GetSQLResult(QStringLiteral("SELECT partner_kod FROM tulajdonos LIMIT 1"), sajat);
+            static const QString sajatSql = QStringLiteral("SELECT partner_kod FROM tulajdonos LIMIT 1");
+            const QString sajat = dmcache::firstText(dmcache::settingsRead(m_dm.ZConnection, sajatSql));
             if (sajat.toInt() != 0) {
                 setHeader("partner_kod", sajat.toInt());
             } else {

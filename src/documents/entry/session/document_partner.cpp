@@ -6,6 +6,7 @@
 
 #include <QtCore/QDateTime>
 
+#include "data/document_series.h"
 #include "data/ini_funct_identifiers.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
@@ -94,10 +95,8 @@ void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
     const bool masikPartner = p.Kod != headerInt(FejMemoryTable, "partner_kod");
 
     // The country by its name; the name goes in as a value.
-    QString orszag;
-    m_dm.GetSQLResult(QStringLiteral("SELECT ctr_country_code FROM wsh_co_country WHERE ctr_name = $1"), orszag,
-                      {p.Orszag});
-    orszag = orszag.trimmed();
+    static const QString orszagSql = QStringLiteral("SELECT ctr_country_code FROM wsh_co_country WHERE ctr_name = $1");
+    QString orszag = dmcache::firstText(dmcache::settingsRead(m_dm.ZConnection, orszagSql, {p.Orszag})).trimmed();
     const bool eus = IniFunct::EUCountryCodes.contains(orszag);
     if (orszag.isEmpty()) {
         showInfo(QStringLiteral("Az ország adat nincs megadva a partner adatlapján!\rÍgy a program automatikusan "
@@ -248,9 +247,9 @@ void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
 
     if (fm.keszpenzes == 1 && headerInt(FejMemoryTable, "partner_gyujto") != 1) Partner_kp_forgalom_teszt();
 
-    QString folyamatos;
-    m_dm.GetSQLResult(QStringLiteral("SELECT szallitobol_szamlazaskor_teljesites_datum FROM _setup_main LIMIT 1"),
-                      folyamatos);
+    static const QString folyamatosSql =
+        QStringLiteral("SELECT szallitobol_szamlazaskor_teljesites_datum FROM _setup_main LIMIT 1");
+    const QString folyamatos = dmcache::firstText(dmcache::settingsRead(m_dm.ZConnection, folyamatosSql));
     FolyamatosTeljesites =
         folyamatos.toInt() == 2 || (folyamatos.toInt() == 3 && p.szallitobol_szamlazaskor_teljesites_datum == 2);
 

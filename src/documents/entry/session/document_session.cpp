@@ -1,5 +1,6 @@
 #include "documents/entry/session/document_session.h"
 
+#include "data/document_series.h"
 #include "data/ini_funct_settings.h"
 #include "documents/entry/session/bizonylat_fajta.h"
 #include "platform/ui/dialog_service.h"
@@ -14,16 +15,16 @@ namespace {
 const QString kElokeszites = QStringLiteral("Bizonylat készítő ablak előkészítése ...");
 const QString kUrites = kElokeszites + QStringLiteral("\nTárolók ürítése");
 
-int intOf(TZQuery& q, const QString& column)
+int intOf(const platform::db::Result& q, const QString& column)
 {
-    platform::db::Field* f = q.findField(column);
-    return f && !f->isNull() ? int(f->asInteger()) : 0;
+    const int c = q.columnIndex(column);
+    return c >= 0 && !q.isNull(0, c) ? int(q.asInteger(0, c)) : 0;
 }
 
-QString textOf(TZQuery& q, const QString& column)
+QString textOf(const platform::db::Result& q, const QString& column)
 {
-    platform::db::Field* f = q.findField(column);
-    return f ? f->asString() : QString();
+    const int c = q.columnIndex(column);
+    return c >= 0 && !q.isNull(0, c) ? q.asString(0, c) : QString();
 }
 
 } // namespace
@@ -40,33 +41,40 @@ QStringList mozgasnemPresetColumns()
 DocumentSettings DocumentSettings::load(TDM& dm)
 {
     DocumentSettings s;
+    // The same for every document of a series (see data/document_series.h).
+    const auto read = [&dm](const QString& sql, const QVariantList& params = {}) {
+        return dmcache::settingsRead(dm.ZConnection, sql, params);
+    };
     {
-        auto q = dm.GetSQLResultTable(QStringLiteral("SELECT * FROM _setup WHERE userid = $1 LIMIT 1"),
-                                      {IniFunct::MainTable.UserId});
-        if (!q->isEmpty()) {
-            s.kiskermod = intOf(*q, QStringLiteral("kiskermod"));
-            for (const QString& c : mozgasnemPresetColumns()) s.mozgasnemPresets.insert(c, intOf(*q, c));
-            s.nyugta_default_partner = intOf(*q, QStringLiteral("nyugta_default_partner"));
-            s.arajanlat_default_partner = intOf(*q, QStringLiteral("arajanlat_default_partner"));
-            s.projektszallito_default_partner = intOf(*q, QStringLiteral("projektszallito_default_partner"));
-            s.nyugta_partnermezo_modosithato = intOf(*q, QStringLiteral("nyugta_partnermezo_modosithato"));
+        static const QString sql = QStringLiteral("SELECT * FROM _setup WHERE userid = $1 LIMIT 1");
+        const platform::db::Result q = read(sql, {IniFunct::MainTable.UserId});
+        if (q.rowCount() > 0) {
+            s.kiskermod = intOf(q, QStringLiteral("kiskermod"));
+            for (const QString& c : mozgasnemPresetColumns()) s.mozgasnemPresets.insert(c, intOf(q, c));
+            s.nyugta_default_partner = intOf(q, QStringLiteral("nyugta_default_partner"));
+            s.arajanlat_default_partner = intOf(q, QStringLiteral("arajanlat_default_partner"));
+            s.projektszallito_default_partner = intOf(q, QStringLiteral("projektszallito_default_partner"));
+            s.nyugta_partnermezo_modosithato = intOf(q, QStringLiteral("nyugta_partnermezo_modosithato"));
         }
     }
     {
-        auto q = dm.GetSQLResultTable(QStringLiteral("SELECT * FROM _setup_main LIMIT 1"));
-        if (!q->isEmpty()) {
-            s.egysegar_tizedes_jegyeinek_szama = intOf(*q, QStringLiteral("egysegar_tizedes_jegyeinek_szama"));
-            s.deviza_nev = textOf(*q, QStringLiteral("deviza_nev")).trimmed();
-            s.projektkezeles = intOf(*q, QStringLiteral("projektkezeles"));
-            s.kezbesitesi_rendszer = intOf(*q, QStringLiteral("kezbesitesi_rendszer"));
-            s.arazasimod = intOf(*q, QStringLiteral("arazasimod"));
-            for (int i = 1; i <= 6; ++i) s.fajtaNev << textOf(*q, QStringLiteral("fajta%1_nev").arg(i));
-            for (int i = 2; i <= 4; ++i) s.tetelNevsor << textOf(*q, QStringLiteral("tetel_nevsor%1").arg(i));
+        static const QString sql = QStringLiteral("SELECT * FROM _setup_main LIMIT 1");
+        const platform::db::Result q = read(sql);
+        if (q.rowCount() > 0) {
+            s.egysegar_tizedes_jegyeinek_szama = intOf(q, QStringLiteral("egysegar_tizedes_jegyeinek_szama"));
+            s.deviza_nev = textOf(q, QStringLiteral("deviza_nev")).trimmed();
+            s.projektkezeles = intOf(q, QStringLiteral("projektkezeles"));
+            s.kezbesitesi_rendszer = intOf(q, QStringLiteral("kezbesitesi_rendszer"));
+            s.arazasimod = intOf(q, QStringLiteral("arazasimod"));
+            for (int i = 1; i <= 6; ++i) s.fajtaNev << textOf(q, QStringLiteral("fajta%1_nev").arg(i));
+            for (int i = 2; i <= 4; ++i) s.tetelNevsor << textOf(q, QStringLiteral("tetel_nevsor%1").arg(i));
         }
     }
-    QString adoszam;
-    dm.GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
-    s.tulajdonosAdoszam = adoszam.trimmed();
+    {
+        static const QString sql = QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1");
+        const platform::db::Result q = read(sql);
+        s.tulajdonosAdoszam = q.rowCount() > 0 ? q.asString(0, 0).trimmed() : QString();
+    }
     while (s.fajtaNev.size() < 6) s.fajtaNev << QString();
     while (s.tetelNevsor.size() < 3) s.tetelNevsor << QString();
     return s;
@@ -531,10 +539,15 @@ void DocumentSession::Timer5Timer()
     UtolsoFejKod = 0;
     setActionEnabled(QStringLiteral("Prev"), m_settings.arazasimod == 1 || m_settings.arazasimod == 2);
     for (const char* a : {"Ujtetel", "Torles", "Visszavonas", "Rogzites_egy"}) setActionEnabled(QString::fromLatin1(a), true);
-    // The look-ups read their tables again.
+    // The look-ups read their tables again: once per series of documents
+    // made in one transaction.
     progress(1, kElokeszites + QStringLiteral("\nTörzsadattáblák megnyitása"));
-    for (const char* t : {"szallitasmod", "fizetesmod", "mozgasnem", "raktar_nevek", "deviza", "afa_kulcs"})
-        m_dm.CloseLookup(QString::fromLatin1(t));
+    dmcache::DocumentSeries* sorozat = dmcache::activeSeries();
+    if (!sorozat || !sorozat->lookupsReadAfresh()) {
+        for (const char* t : {"szallitasmod", "fizetesmod", "mozgasnem", "raktar_nevek", "deviza", "afa_kulcs"})
+            m_dm.CloseLookup(QString::fromLatin1(t));
+        if (sorozat) sorozat->setLookupsReadAfresh();
+    }
     if (!KulsoFeltoltes) {
         progress(2, kElokeszites + QStringLiteral("\nFőadattbálák előkészítése"));
         openTables();
@@ -602,9 +615,8 @@ void DocumentSession::ClearTempTable()
     setHeader("Bizonylatszam", QStringLiteral("-"));
     setHeader("statusz", 0);
     if (ElozmenyKod == 0) {
-        QString statusz;
-        m_dm.GetSQLResult(QStringLiteral("SELECT kod FROM munkalap_statuszok WHERE alapertelmezett = 1 LIMIT 1"), statusz);
-        setHeader("munkalap_statusz", statusz);
+        static const QString sql = QStringLiteral("SELECT kod FROM munkalap_statuszok WHERE alapertelmezett = 1 LIMIT 1");
+        setHeader("munkalap_statusz", dmcache::firstText(dmcache::settingsRead(m_dm.ZConnection, sql)));
     }
     progress(4, kUrites + QStringLiteral("\nFelhasználó adatok beállítása"));
     TUserInfo user;

@@ -3,6 +3,9 @@
 // rollback of a failed run and the numbers.
 
 #include <QtCore/QScopeGuard>
+#include <libpq-fe.h>
+
+#include "support/test_database.h"
 
 #include "production_fixture.h"
 
@@ -111,6 +114,42 @@ TEST_F(RunTest, TwoProductsTakeTheirOwnCostSummingToTheConsumption)
                                  "FROM raktar_mozgas WHERE fej_kod = $1"),
                   {c}),
               QStringLiteral("200=2020.00 201=1500.00"));
+}
+
+TEST_F(RunTest, TheRunsDocumentsReadTheirSettingsOnceAndTheNextRunReadsThemAfresh)
+{
+    stockUp();
+    dm().ZConnection.execScript(QStringLiteral(
+        "UPDATE munkalap_statuszok SET alapertelmezett = 0;"
+        "INSERT INTO munkalap_statuszok (kod, statusz, alapertelmezett) VALUES (71, 'Nyitott', 1), (72, 'Lezárt', 0);"));
+    const auto vissza = qScopeGuard(
+        [] { dm().ZConnection.exec(QStringLiteral("DELETE FROM munkalap_statuszok WHERE kod IN (71, 72)")); });
+    const auto statuszok = [](const QString& szam) {
+        return one(QStringLiteral("SELECT string_agg(munkalap_statusz, ' ' ORDER BY kod) FROM raktar_mozgas_fej "
+                                  "WHERE gyartasiszam = $1"),
+                   {szam});
+    };
+    // Another workstation makes another status the default while the run's
+    // first document is being filled: the run keeps what it read.
+    PGconn* masik = s_db->database().connect();
+    const auto zar = qScopeGuard([masik] { PQfinish(masik); });
+    bool atallitva = false;
+    const GyartasLap l = lap({termek(200, 1)});
+    GyartasSzukseglet sz(dm());
+    explode(l, sz);
+    const GyartasEredmeny e = GyartasInditas(dm()).futtat(l, sz, [&](const QString&, int, int) {
+        if (atallitva) return;
+        atallitva = true;
+        testsupport::execScalar(
+            masik, "UPDATE munkalap_statuszok SET alapertelmezett = CASE WHEN kod = 72 THEN 1 ELSE 0 END RETURNING 1");
+    });
+    ASSERT_TRUE(e.sikeres) << e.uzenet.toStdString();
+    ASSERT_TRUE(atallitva);
+    EXPECT_EQ(statuszok(e.gyartasiszam), QStringLiteral("71 71 71 71"));
+    // The next run reads it afresh.
+    const GyartasEredmeny masodik = run(lap({termek(200, 1)}));
+    ASSERT_TRUE(masodik.sikeres) << masodik.uzenet.toStdString();
+    EXPECT_EQ(statuszok(masodik.gyartasiszam), QStringLiteral("72 72 72 72"));
 }
 
 struct Raktarak {
