@@ -489,9 +489,11 @@ void DocumentSession::reopenLists()
     MozgasnemZQuery.open();
     if (header("mozgasnem_kod").toInt() == 0 && MozgasnemZQuery.recordCount() == 1)
         setHeader("mozgasnem_kod", MozgasnemZQuery.fieldByName(QStringLiteral("kod")).asInteger());
+    // The warehouse lists only offer the window's choices.
     Raktar_nevek_forrasZQuery.close();
-    Raktar_nevek_forrasZQuery.open();
     Raktar_nevek_celZQuery.close();
+    if (AblakNelkul) return;
+    Raktar_nevek_forrasZQuery.open();
     Raktar_nevek_celZQuery.open();
 }
 
