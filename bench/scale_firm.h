@@ -94,6 +94,9 @@ public:
         PGconn* admin = scaleConnect("postgres");
         scaleExec(admin, "DROP DATABASE IF EXISTS \"" + m_name + "\"");
         scaleExec(admin, "CREATE DATABASE \"" + m_name + "\" TEMPLATE \"" + kScaleTemplate + "\"");
+        // The copy's writes are flushed now, not by a checkpoint falling into
+        // a measurement (best effort: a role without the right skips it).
+        PQclear(PQexec(admin, "CHECKPOINT"));
         PQfinish(admin);
     }
     ~ScaleDatabase()

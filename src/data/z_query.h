@@ -14,10 +14,13 @@ public:
     EPingServerError() : std::runtime_error("PingServer error!") {}
 };
 
-// The program's updatable query. Before every open it checks that the server
+// The program's updatable query. Before an open it checks that the server
 // still answers and, when it does not, re-establishes the connection for a
 // bounded time (PingServerAndReconnect), so that a dropped session (a hosted
-// server, a machine waking from sleep) does not end the program. Each step
+// server, a machine waking from sleep) does not end the program. Inside a
+// transaction only the first open of the session checks: a session lost
+// after that has lost the transaction too, which no reconnect can save (its
+// next statement and its commit fail). Each step
 // is written to the connection's debug file in the temporary folder
 // ("<connection name>_debug.txt").
 class TZQuery : public platform::db::Query {
@@ -29,7 +32,8 @@ public:
     // Kept with the query; ping and debug file do not depend on it.
     bool Debug() const { return m_debug; }
     void setDebug(bool on) { m_debug = on; }
-    // When on (the default), every open first runs PingServerAndReconnect.
+    // When on (the default), an open first runs PingServerAndReconnect (in a
+    // transaction: only until the session has answered once in it).
     bool PingServerBeforeOpen() const { return m_pingBeforeOpen; }
     void setPingServerBeforeOpen(bool on) { m_pingBeforeOpen = on; }
     // Seconds the reconnect loop may run (default 30).
