@@ -16,6 +16,7 @@
 #include "data/dm.h"
 #include "data/dm_storno_tx.h"
 #include "data/document_lookups_cache.h"
+#include "data/document_series.h"
 #include "data/document_snapshot.h"
 #include "data/ini_funct_copy_record.h"
 #include "data/ini_funct_log.h"
@@ -57,9 +58,10 @@ SaveSettings SaveSettings::read(TDM& dm, const QString& userId)
                        "   AS bizonylat_visszadatumozas,"
                        " (SELECT t.adoszam FROM tulajdonos t LIMIT 1) AS tulajdonos_adoszam"
                        " FROM (SELECT 1) egy LEFT JOIN (SELECT * FROM _setup_main ORDER BY kod LIMIT 1) m ON true");
-    // Read once for the documents an automatic build saves under one look-up cache.
+    // Settings no save writes: read once for the documents of a series (a
+    // production run's), else once under an automatic build's look-up cache.
     const QVariantList params{userId};
-    const auto r = dmcache::documentConstant(sql, params, [&] { return dm.ZConnection.execPrepared(sql, params); });
+    const auto r = dmcache::seriesConstant(sql, params, [&] { return dm.ZConnection.execPrepared(sql, params); });
     if (r.rowCount() == 0) return b;
     // By name: a setting added to the list cannot shift the others.
     const auto n = [&r](const char* c) {
