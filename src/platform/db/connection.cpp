@@ -8,6 +8,7 @@
 #include <libpq-fe.h>
 
 #include "platform/db/dataset.h"
+#include "platform/db/fresh_plans.h"
 #include "platform/db/kept_plans.h"
 #include "platform/db/sql_text.h"
 
@@ -385,10 +386,11 @@ bool plainStatement(const QByteArray& sql)
 // (on any of the thread's connections) is a statement of the program's
 // daily work, not a one-off, and is kept prepared from then on like an
 // execPrepared() one, so that the server parses it once per session and may
-// keep its plan. Commands and statements whose plan depends on their values
-// still go unnamed every time.
+// keep its plan. Commands, statements whose plan depends on their values and
+// the datasets' own statements (FreshPlans) still go unnamed every time.
 bool runAgain(const QByteArray& sql)
 {
+    if (FreshPlans::active()) return false;
     thread_local QSet<QByteArray> met;
     if (met.contains(sql)) return true;
     if (!plainStatement(sql)) return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/db/connection.h"
+#include "platform/db/fresh_plans.h"
 #include "platform/db/sql_text.h"
 
 namespace platform::db {
@@ -86,7 +87,10 @@ void Query::openData()
 {
     QVariantList values;
     const QString text = boundSql(&values);
-    const Result r = conn().exec(text, values);
+    const Result r = [&] {
+        const FreshPlans fresh;
+        return conn().exec(text, values);
+    }();
     std::vector<FieldDef> defs;
     const int n = r.columnCount();
     defs.reserve(size_t(n));
@@ -111,6 +115,7 @@ int Query::execSql()
 {
     QVariantList values;
     const QString text = boundSql(&values);
+    const FreshPlans fresh;
     return conn().exec(text, values).affectedRows();
 }
 

@@ -4,6 +4,7 @@
 #include <QtCore/QDate>
 
 #include "db_fixture.h"
+#include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
 using namespace platform::db;
@@ -289,6 +290,18 @@ TEST_F(ConnectionTest, TextsRunAgainAreKeptAndFollowAChangedTable)
     // Kept again from its text, it serves the new shape from now on.
     EXPECT_EQ(conn->exec(read, {1}).columnCount(), 2);
     EXPECT_EQ(conn->exec(read, {1}).columnCount(), 2);
+    // A dataset's own reads are planned with their values every time: its
+    // table may grow from nothing under one session.
+    const int kept = conn->preparedCount();
+    Query q(conn.get());
+    q.sql().setText(QStringLiteral("SELECT * FROM kept_t WHERE a = :a"));
+    for (int i = 0; i < 3; ++i) {
+        q.close();
+        q.setParam(QStringLiteral("a"), 1);
+        q.open();
+        EXPECT_EQ(q.recordCount(), 1);
+    }
+    EXPECT_EQ(conn->preparedCount(), kept);
 }
 
 TEST_F(ConnectionTest, PreparedStatementsAreReusedAndSurviveReconnect)
