@@ -19,7 +19,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
 #include "data/owner_switches.h"
-#include "platform/db/kept_plans.h"
+#include "platform/db/plan_scopes.h"
 
 using platform::Decimal;
 using platform::RoundingMode;

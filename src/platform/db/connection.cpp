@@ -8,8 +8,7 @@
 #include <libpq-fe.h>
 
 #include "platform/db/dataset.h"
-#include "platform/db/fresh_plans.h"
-#include "platform/db/kept_plans.h"
+#include "platform/db/plan_scopes.h"
 #include "platform/db/sql_text.h"
 
 namespace platform::db {

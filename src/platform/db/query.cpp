@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/db/connection.h"
-#include "platform/db/fresh_plans.h"
+#include "platform/db/plan_scopes.h"
 #include "platform/db/sql_text.h"
 
 namespace platform::db {

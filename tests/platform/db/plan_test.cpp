@@ -7,7 +7,7 @@
 #include <libpq-fe.h>
 
 #include "db_fixture.h"
-#include "platform/db/kept_plans.h"
+#include "platform/db/plan_scopes.h"
 #include "platform/db/query.h"
 #include "platform/db/sql_text.h"
 

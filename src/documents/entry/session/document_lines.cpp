@@ -14,7 +14,7 @@
 #include "data/z_query.h"
 #include "documents/entry/session/bizonylat_fajta.h"
 #include "documents/entry/session/document_lines.h"
-#include "platform/db/kept_plans.h"
+#include "platform/db/plan_scopes.h"
 #include "documents/entry/session/document_model.h"
 #include "documents/entry/session/document_settings.h"
 #include "documents/entry/session/kind_profile.h"
