@@ -6,6 +6,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
 
 #include "data/ini_funct_print.h"
 #include "data/services.h"
@@ -23,6 +24,24 @@ const QStringList kPrevTablak = {"_prev_raktar_mozgas_fej", "_prev_raktar_mozgas
 
 class PrintAllTest : public InvoicePrintTest {
 protected:
+    // A temporary folder of this test's own: other suites running at the
+    // same time write their own temporary PDFs under the shared one.
+    void SetUp() override
+    {
+        m_tmpdirElotte = qgetenv("TMPDIR");
+        ASSERT_TRUE(m_sajatTmp.isValid());
+        qputenv("TMPDIR", QFile::encodeName(m_sajatTmp.path()));
+        InvoicePrintTest::SetUp();
+    }
+    void TearDown() override
+    {
+        InvoicePrintTest::TearDown();
+        if (m_tmpdirElotte.isNull()) qunsetenv("TMPDIR");
+        else qputenv("TMPDIR", m_tmpdirElotte);
+    }
+    QByteArray m_tmpdirElotte;
+    QTemporaryDir m_sajatTmp;
+
     // The saved document copied into the draft tables, as the entry window
     // writes a draft before its print.
     static void piszkozat(int kod)
