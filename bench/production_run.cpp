@@ -292,6 +292,11 @@ int main(int argc, char** argv)
         }
         return e.bizonylatok;
     };
+    // One warm-up turn of each side, as a workstation that has been logged
+    // in a while: look-ups read, catalogues of the touched tables loaded and
+    // statements prepared (the bare side prepares its statements above).
+    run();
+    bareRun(firm);
     benchsupport::turnByTurn(
         kRounds, ours,
         [&] {
