@@ -59,25 +59,40 @@ bool namingColumn(const QString& name)
     return names.contains(name);
 }
 
-// The open statement's row as a one-record dataset of the naming's columns,
-// so that the printed item naming reads the same fields it reads on a
-// document line.
-std::unique_ptr<platform::db::MemTable> rowAsDataset(const Result& r, int row)
-{
-    auto t = std::make_unique<platform::db::MemTable>();
-    QVariantList values;
-    for (int c = 0; c < r.columnCount(); ++c) {
-        if (!namingColumn(r.columnName(c))) continue;
-        // A joined column may repeat a name of tetel's own (the first wins,
-        // as a field look-up by name would find it).
-        if (t->findField(r.columnName(c))) continue;
-        t->addField(r.columnName(c), r.columnType(c));
-        values << r.value(row, c);
+// A row of the item statement as a one-record dataset of the naming's
+// columns, so that the printed item naming reads the same fields it reads on
+// a document line. The columns are picked once per result and the one
+// dataset is refilled for each of its rows.
+class NevSorok {
+public:
+    platform::db::MemTable& sor(const Result& r, int row)
+    {
+        if (!m_t) {
+            m_t = std::make_unique<platform::db::MemTable>();
+            for (int c = 0; c < r.columnCount(); ++c) {
+                const QString name = r.columnName(c);
+                if (!namingColumn(name)) continue;
+                // A joined column may repeat a name of tetel's own (the first
+                // wins, as a field look-up by name would find it).
+                if (m_t->findField(name)) continue;
+                m_t->addField(name, r.columnType(c));
+                m_oszlopok.push_back(c);
+            }
+            m_t->open();
+        } else {
+            m_t->emptyTable();
+        }
+        QVariantList values;
+        values.reserve(qsizetype(m_oszlopok.size()));
+        for (int c : m_oszlopok) values << r.value(row, c);
+        m_t->appendRecord(values);
+        return *m_t;
     }
-    t->open();
-    t->appendRecord(values);
-    return t;
-}
+
+private:
+    std::unique_ptr<platform::db::MemTable> m_t;
+    std::vector<int> m_oszlopok;
+};
 
 } // namespace
 
@@ -239,11 +254,11 @@ void TDM::GetPartner_Tartozas(int partnerKod, bool datumig, const QDate& datum, 
 
 namespace {
 
-// The item record's statement: the item row with its VAT rates, unit,
-// category names and product-fee row count, for the items `where` picks.
-// The names come by key from tables keyed by their code, one small look-up
-// each: ten joins would make the server weigh every order of them before
-// each run (milliseconds, at every run of a fresh session's first five).
+// The item record's statement: the item row with its product-fee row count,
+// for the items `where` picks. The names of its VAT rates, unit and
+// categories come from the data module's look-up tables (the code tables a
+// document reads its other names from), not from a look-up per name and
+// item in the statement.
 QString tetelInfoSql(const QString& nyelv, const char* where)
 {
     // Column names come from the fixed language list only.
@@ -252,32 +267,18 @@ QString tetelInfoSql(const QString& nyelv, const char* where)
     thread_local QHash<QString, QString> kesz; // by language column and condition
     const QString kulcs = lang + u' ' + QLatin1String(where);
     if (const auto it = kesz.constFind(kulcs); it != kesz.constEnd()) return *it;
-    const auto nevBol = [&lang](const char* tabla, const char* oszlop, const char* kulcs, const char* mint) {
-        return QStringLiteral(" (SELECT x.%1 FROM %2 x WHERE x.kod = t.%3) AS %4,")
-            .arg(QLatin1String(oszlop) == QLatin1String("nev") ? lang : QLatin1String(oszlop), QLatin1String(tabla),
-                 QLatin1String(kulcs), QLatin1String(mint));
-    };
-    QString sql = QStringLiteral("SELECT t.*, t.%2 AS zaradek, t.%1 AS nev,").arg(lang, clause);
-    sql += nevBol("afa_kulcs", "nev", "afa_kulcs", "afa_leiras");
-    sql += nevBol("afa_kulcs", "afakulcs", "afa_kulcs", "afa_kulcs_szaz");
-    sql += nevBol("afa_kulcs", "nev", "kompenzacio_mezogazd", "kompenzacio_mezogazd_leiras");
-    sql += nevBol("afa_kulcs", "afakulcs", "kompenzacio_mezogazd", "kompenzacio_mezogazd_szaz");
-    sql += nevBol("mennyisegi_egyseg", "nev", "mennyisegi_egyseg", "mee_nev");
-    // Category names are kept in the program's own language only.
-    for (const char* f : {"fajta1", "fajta2", "fajta3", "fajta4", "fajta5", "fajta6"})
-        sql += QStringLiteral(" (SELECT x.lang_0000040e FROM tetel_fajtak x WHERE x.kod = t.%1) AS %1_nev,")
-                   .arg(QLatin1String(f));
-    sql += QStringLiteral(" (SELECT count(*) FROM tetel_termekdij d WHERE d.tetel_kod = t.kod) AS termekdij_sor"
-                          "  FROM tetel t WHERE %1")
-               .arg(QLatin1String(where));
+    const QString sql = QStringLiteral("SELECT t.*, t.%2 AS zaradek, t.%1 AS nev,"
+                                       " (SELECT count(*) FROM tetel_termekdij d WHERE d.tetel_kod = t.kod) AS termekdij_sor"
+                                       "  FROM tetel t WHERE %3")
+                            .arg(lang, clause, QLatin1String(where));
     kesz.insert(kulcs, sql);
     return sql;
 }
 
 // One row of tetelInfoSql into `info`; `oszlopok` keeps the columns found by
 // name for the next rows of the same result.
-void tetelInfoSorbol(TDM& dm, const Result& r, int row, QHash<const char*, int>& oszlopok, const QString& nyelv,
-                     const QString& masodikNyelv, const QString& bizonylatFajta, TTetelInfo& info)
+void tetelInfoSorbol(TDM& dm, const Result& r, int row, QHash<const char*, int>& oszlopok, NevSorok& nevSorok,
+                     const QString& nyelv, const QString& masodikNyelv, const QString& bizonylatFajta, TTetelInfo& info)
 {
     const auto at = [&](const char* c) {
         auto it = oszlopok.constFind(c);
@@ -300,18 +301,37 @@ void tetelInfoSorbol(TDM& dm, const Result& r, int row, QHash<const char*, int>&
     info.fajta4 = i("fajta4");
     info.fajta5 = i("fajta5");
     info.fajta6 = i("fajta6");
-    info.fajta1_nev = s("fajta1_nev");
-    info.fajta2_nev = s("fajta2_nev");
-    info.fajta3_nev = s("fajta3_nev");
-    info.fajta4_nev = s("fajta4_nev");
-    info.fajta5_nev = s("fajta5_nev");
-    info.fajta6_nev = s("fajta6_nev");
+    // A name by a code the item leaves empty is empty.
+    const auto fajtaNev = [&](const char* c) {
+        const QVariant v = at(c);
+        return platform::db::isNullValue(v) ? QString() : dm.GetFajtaNev(toInt(v));
+    };
+    const auto afa = [&](const char* c) {
+        TAFAInfo a;
+        const QVariant v = at(c);
+        if (!platform::db::isNullValue(v)) dm.GetAFAInfo(toInt(v), nyelv, a);
+        return a;
+    };
+    info.fajta1_nev = fajtaNev("fajta1");
+    info.fajta2_nev = fajtaNev("fajta2");
+    info.fajta3_nev = fajtaNev("fajta3");
+    info.fajta4_nev = fajtaNev("fajta4");
+    info.fajta5_nev = fajtaNev("fajta5");
+    info.fajta6_nev = fajtaNev("fajta6");
     info.tetel_tipus = i("tetel_tipus");
     info.mennyisegi_egyseg = i("mennyisegi_egyseg");
-    info.mee_nev = s("mee_nev");
+    {
+        TMennyisegiEgysegInfo mee;
+        if (!platform::db::isNullValue(at("mennyisegi_egyseg")))
+            dm.GetMennyisegiEgysegInfo(info.mennyisegi_egyseg, nyelv, mee);
+        info.mee_nev = mee.nev;
+    }
     info.afa_kulcs = i("afa_kulcs");
-    info.afa_kulcs_szaz = d("afa_kulcs_szaz");
-    info.afa_leiras = s("afa_leiras");
+    {
+        const TAFAInfo a = afa("afa_kulcs");
+        info.afa_kulcs_szaz = a.afakulcs;
+        info.afa_leiras = a.nev;
+    }
     info.UtolsoBeszerzesiAr = d("utolsobeszerzesiar");
     info.Vonalkod = s("vonalkod");
     info.Tizedesjegy = i("tizedesjegy");
@@ -321,8 +341,11 @@ void tetelInfoSorbol(TDM& dm, const Result& r, int row, QHash<const char*, int>&
     info.egyedi = i("egyedi");
     info.Kompenzacio_mezogazd = i("kompenzacio_mezogazd");
     info.Pontertek = i("pontertek");
-    info.kompenzacio_mezogazd_szaz = d("kompenzacio_mezogazd_szaz");
-    info.kompenzacio_mezogazd_leiras = s("kompenzacio_mezogazd_leiras");
+    {
+        const TAFAInfo a = afa("kompenzacio_mezogazd");
+        info.kompenzacio_mezogazd_szaz = a.afakulcs;
+        info.kompenzacio_mezogazd_leiras = a.nev;
+    }
     info.fobizonylaton_nem_latszik = i("fobizonylaton_nem_latszik");
     info.tetel_azonosito_kod = s("tetel_azonosito_kod");
     info.szoveges_kod = s("szoveges_kod");
@@ -336,7 +359,7 @@ void tetelInfoSorbol(TDM& dm, const Result& r, int row, QHash<const char*, int>&
     info.figyelmeztetes_bizonylatra_keruleskor = s("figyelmeztetes_bizonylatra_keruleskor");
     info.termekdij_sor = i("termekdij_sor");
     info.min_ert_egyseg = d("min_ert_egyseg");
-    info.bizonylat_nev = dm.GetBizonylatNev(*rowAsDataset(r, row), bizonylatFajta, nyelv, masodikNyelv);
+    info.bizonylat_nev = dm.GetBizonylatNev(nevSorok.sor(r, row), bizonylatFajta, nyelv, masodikNyelv);
 }
 
 } // namespace
@@ -348,7 +371,8 @@ void TDM::GetTetelInfo(int tetelKod, const QString& nyelv, const QString& masodi
     info = TTetelInfo{};
     if (r.rowCount() == 0) return;
     QHash<const char*, int> oszlopok;
-    tetelInfoSorbol(*this, r, 0, oszlopok, nyelv, masodikNyelv, bizonylatFajta, info);
+    NevSorok nevSorok;
+    tetelInfoSorbol(*this, r, 0, oszlopok, nevSorok, nyelv, masodikNyelv, bizonylatFajta, info);
 }
 
 QHash<int, TTetelInfo> dminfo::GetTetelInfok(TDM& dm, const QList<int>& tetelKodok, const QString& nyelv,
@@ -364,10 +388,11 @@ QHash<int, TTetelInfo> dminfo::GetTetelInfok(TDM& dm, const QList<int>& tetelKod
     dmcache::DocumentLookups naming;
     const dmcache::ActiveLookups keptNaming(naming);
     QHash<const char*, int> oszlopok;
+    NevSorok nevSorok;
     out.reserve(r.rowCount());
     for (int i = 0; i < r.rowCount(); ++i) {
         TTetelInfo info;
-        tetelInfoSorbol(dm, r, i, oszlopok, nyelv, masodikNyelv, bizonylatFajta, info);
+        tetelInfoSorbol(dm, r, i, oszlopok, nevSorok, nyelv, masodikNyelv, bizonylatFajta, info);
         out.insert(info.Kod, info);
     }
     return out;

@@ -429,6 +429,127 @@ QByteArray Connection::prepare(const QByteArray& sql, const std::vector<unsigned
     return name;
 }
 
+std::vector<Result> Connection::execPreparedBatch(const std::vector<BatchStatement>& statements)
+{
+    std::vector<Result> out;
+    if (statements.empty()) return out;
+    checkSession();
+    if (!m_autoCommit && !inTransaction()) control("BEGIN");
+    const auto oneByOne = [&] {
+        out.clear();
+        for (const BatchStatement& st : statements) out.push_back(run(st.sql, st.params, true));
+        return out;
+    };
+    if (statements.size() == 1 || !inTransaction()) return oneByOne();
+
+    // Each statement's values as run() sends them: nulls written into the text.
+    struct Bound {
+        QByteArray text, name;
+        std::vector<PgParam> conv;
+        std::vector<const char*> values;
+        std::vector<int> lengths, formats;
+        std::vector<unsigned> types;
+    };
+    std::vector<Bound> bound(statements.size());
+    for (size_t s = 0; s < statements.size(); ++s) {
+        const QVariantList& params = statements[s].params;
+        Bound& b = bound[s];
+        const int n = int(params.size());
+        b.conv.resize(size_t(n));
+        bool anyNull = false;
+        for (int i = 0; i < n; ++i) {
+            try {
+                b.conv[size_t(i)] = paramToPg(params[i]);
+            } catch (const DbError& e) {
+                throw DbError(m_name, QStringLiteral("parameter $%1: %2").arg(i + 1).arg(e.message()), e.sqlState());
+            }
+            anyNull = anyNull || b.conv[size_t(i)].null;
+        }
+        b.text = statements[s].sql;
+        if (anyNull) {
+            std::vector<bool> keep(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) keep[size_t(i)] = !b.conv[size_t(i)].null;
+            b.text = inlineNullParameters(b.text, keep);
+            b.conv.erase(std::remove_if(b.conv.begin(), b.conv.end(), [](const PgParam& p) { return p.null; }),
+                         b.conv.end());
+        }
+        for (const PgParam& p : b.conv) {
+            b.values.push_back(p.data.constData());
+            b.lengths.push_back(int(p.data.size()));
+            b.formats.push_back(p.binary ? 1 : 0);
+            b.types.push_back(p.type);
+        }
+    }
+    // Statements are prepared before the batch is sent (a round trip each,
+    // the first time only). Should preparing a later one have pushed out an
+    // earlier one (a batch of very many different texts), they run one by one.
+    try {
+        for (Bound& b : bound) b.name = prepare(b.text, b.types);
+    } catch (...) {
+        syncTransaction();
+        throw;
+    }
+    for (const Bound& b : bound)
+        if (!b.name.isEmpty() && !m_prepared.contains(preparedKey(b.text, b.types))) return oneByOne();
+
+    if (PQenterPipelineMode(m_conn) != 1) return oneByOne();
+    for (const Bound& b : bound) {
+        const int m = int(b.conv.size());
+        const int ok = b.name.isEmpty()
+            ? PQsendQueryParams(m_conn, b.text.constData(), m, b.types.data(), b.values.data(), b.lengths.data(),
+                                b.formats.data(), 0)
+            : PQsendQueryPrepared(m_conn, b.name.constData(), m, b.values.data(), b.lengths.data(), b.formats.data(), 0);
+        if (ok != 1) break;
+    }
+    const bool synced = PQpipelineSync(m_conn) == 1;
+    // Each statement answers with one result followed by a null; the sync
+    // point closes the batch. A statement after a failed one answers
+    // "aborted".
+    std::vector<PGresult*> results(bound.size(), nullptr);
+    size_t q = 0;
+    int idle = 0;
+    while (synced) {
+        PGresult* r = PQgetResult(m_conn);
+        if (!r) {
+            if (q < results.size() && results[q]) ++q;
+            if (PQstatus(m_conn) != CONNECTION_OK || ++idle > int(bound.size()) + 2) break;
+            continue;
+        }
+        idle = 0;
+        if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+            PQclear(r);
+            break;
+        }
+        if (q < results.size() && !results[q]) results[q] = r;
+        else PQclear(r);
+    }
+    if (PQexitPipelineMode(m_conn) != 1) {
+        // Whatever the server still owes is read and dropped.
+        while (PGresult* r = PQgetResult(m_conn)) PQclear(r);
+        PQexitPipelineMode(m_conn);
+    }
+    syncTransaction();
+    out.reserve(bound.size());
+    for (size_t i = 0; i < bound.size(); ++i) {
+        PGresult* r = results[i];
+        results[i] = nullptr;
+        const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+        if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) {
+            out.emplace_back(r);
+            continue;
+        }
+        for (PGresult* rest : results)
+            if (rest) PQclear(rest);
+        const Bound& b = bound[i];
+        // A kept statement whose table changed its columns is forgotten, as
+        // run() forgets it.
+        if (r && !b.name.isEmpty() && QString::fromUtf8(PQresultErrorField(r, PG_DIAG_SQLSTATE)) == QLatin1String("0A000"))
+            m_prepared.remove(preparedKey(b.text, b.types));
+        checked(r, b.text); // throws: the server's error, or the connection's when none came
+    }
+    return out;
+}
+
 Result Connection::run(const QByteArray& sql, const QVariantList& params, bool prepared)
 {
     checkSession();

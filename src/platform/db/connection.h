@@ -34,6 +34,13 @@ struct ConnectionParams {
     QString timeZone = QStringLiteral("Europe/Budapest");
 };
 
+// One statement of a batch (Connection::execPreparedBatch): its text and
+// values, as execPrepared takes them.
+struct BatchStatement {
+    QByteArray sql;
+    QVariantList params;
+};
+
 enum class IsolationLevel { ReadCommitted, Serializable };
 enum class TransactionAccess { ReadWrite, ReadOnly };
 
@@ -145,6 +152,14 @@ public:
     Result execPrepared(const QString& sql, const QVariantList& params = {});
     Result execPrepared(const QByteArray& utf8Sql, const QVariantList& params = {});
     static constexpr int preparedLimit() { return 200; }
+    // Runs the statements one after another as execPrepared would, in the
+    // same order, but sends them all before waiting for the first answer
+    // (one exchange with the server instead of one per statement). Returns
+    // their results in order. The first statement that fails throws as
+    // execPrepared would and none after it runs; the transaction is then
+    // failed as after any failed statement. Only inside a transaction: in
+    // autocommit each statement runs on its own, as with execPrepared.
+    std::vector<Result> execPreparedBatch(const std::vector<BatchStatement>& statements);
     int preparedCount() const { return int(m_prepared.size()); }
     // Runs a script of several statements without parameters (trusted text
     // from the program's own files only, e.g. update scripts).

@@ -241,9 +241,12 @@ Field* Dataset::findField(const QString& name) const
     if (Field* f = m_byName.value(name, nullptr)) return f;
     // Calculated fields and grid columns are often named in mixed case: the
     // name as written is kept, so that painting a cell lowers no text.
-    if (Field* f = m_byOtherCase.value(name, nullptr)) return f;
+    // A name the structure lacks is remembered too (as no field), so that
+    // copying between datasets of different columns lowers no text twice;
+    // both maps start afresh with a new structure.
+    if (const auto kept = m_byOtherCase.constFind(name); kept != m_byOtherCase.constEnd()) return *kept;
     Field* f = m_byName.value(name.toLower(), nullptr);
-    if (f) m_byOtherCase.insert(name, f);
+    if (f || m_byOtherCase.size() < 4096) m_byOtherCase.insert(name, f);
     return f;
 }
 

@@ -274,6 +274,10 @@ void Query::writeInsert(std::vector<QVariant>& values, const std::vector<bool>& 
         }
         sql = p.insertSql.insert(mask, text);
     }
+    if (m_insertBatch) {
+        m_insertBatch->push_back({*sql, params});
+        return;
+    }
     // Keys from sequences, defaults and trigger changes come back; they are
     // converted only when read.
     setReturnedRow(conn().execPrepared(*sql, params), p.resultColumn);

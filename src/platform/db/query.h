@@ -84,6 +84,13 @@ public:
     // returns the rows affected.
     int execSql();
 
+    // While a batch is set, an insert this dataset posts is not sent: its
+    // statement (the text and values post() would send) is added to the
+    // batch, for the caller to run with Connection::execPreparedBatch. The
+    // posted record then holds the values it was given only, none from the
+    // server (no key, no default). nullptr sends inserts again.
+    void setInsertBatch(std::vector<BatchStatement>* batch) { m_insertBatch = batch; }
+
 protected:
     void openData() override;
     void writeInsert(std::vector<QVariant>& values, const std::vector<bool>& assigned) override;
@@ -120,6 +127,7 @@ private:
     bool m_readOnly = false;
     WritePlan m_plan;
     std::vector<std::pair<unsigned, int>> m_structureKey; // origin of each data field
+    std::vector<BatchStatement>* m_insertBatch = nullptr;
 };
 
 // A query that only reads: edit, insert and delete raise DbError.

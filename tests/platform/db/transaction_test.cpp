@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "db_fixture.h"
+#include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
 using namespace platform::db;
@@ -225,6 +226,108 @@ TEST_F(TransactionTest, PreparedStatementsStayWithinTheirLimit)
     EXPECT_EQ(conn->exec(QStringLiteral("SELECT count(*) FROM pg_prepared_statements")).asInteger(0, 0),
               Connection::preparedLimit());
     EXPECT_EQ(conn->execPrepared(QStringLiteral("SELECT 0 + $1::int"), {1}).asInteger(0, 0), 1);
+}
+
+// A batch: statements sent together, answered in order.
+class BatchTest : public dbtest::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        conn->exec(QStringLiteral("DROP TABLE IF EXISTS tx_b"));
+        conn->exec(QStringLiteral("CREATE TABLE tx_b (kod serial PRIMARY KEY, v int, megj text DEFAULT 'alap')"));
+    }
+    static BatchStatement insert(const QVariant& v)
+    {
+        return {QByteArrayLiteral("INSERT INTO tx_b (v) VALUES ($1::int) RETURNING kod, v, megj"), {v}};
+    }
+    std::string stored() { return scalar("SELECT coalesce(string_agg(coalesce(v::text, '-'), ',' ORDER BY kod), '') FROM tx_b"); }
+};
+
+TEST_F(BatchTest, StatementsRunInTheirOrderAndAnswerInIt)
+{
+    Transaction tx(*conn);
+    const std::vector<Result> r = conn->execPreparedBatch(
+        {insert(1), insert(QVariant()), insert(3),
+         {QByteArrayLiteral("UPDATE tx_b SET v = v + 10 WHERE kod = (SELECT max(kod) FROM tx_b) RETURNING v"), {}}});
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[0].asInteger(0, 0) + 1, r[1].asInteger(0, 0)); // keys in the order sent
+    EXPECT_EQ(r[1].asInteger(0, 0) + 1, r[2].asInteger(0, 0));
+    EXPECT_EQ(r[0].asInteger(0, 1), 1);
+    EXPECT_TRUE(r[1].isNull(0, 1)); // a null value
+    EXPECT_EQ(r[2].asString(0, 2), QStringLiteral("alap"));
+    EXPECT_EQ(r[3].asInteger(0, 0), 13); // the update saw the insert before it
+    // The session goes on as before.
+    EXPECT_EQ(conn->exec(QStringLiteral("SELECT count(*) FROM tx_b")).asInteger(0, 0), 3);
+    tx.commit();
+    EXPECT_EQ(stored(), "1,-,13");
+    EXPECT_TRUE(conn->execPreparedBatch({}).empty());
+}
+
+TEST_F(BatchTest, AFailedStatementStopsTheRestAndTheTransaction)
+{
+    {
+        Transaction tx(*conn);
+        conn->exec(QStringLiteral("INSERT INTO tx_b (kod, v) VALUES (1000, 0)"));
+        try {
+            conn->execPreparedBatch({insert(1),
+                                     {QByteArrayLiteral("INSERT INTO tx_b (kod, v) VALUES ($1::int, 2)"), {1000}},
+                                     insert(3)});
+            ADD_FAILURE() << "a duplicate key went through";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.sqlState(), QStringLiteral("23505"));
+            EXPECT_EQ(e.constraintName(), QStringLiteral("tx_b_pkey"));
+        }
+        // The transaction failed as after any failed statement.
+        EXPECT_THROW(conn->exec(QStringLiteral("SELECT 1")), DbError);
+    }
+    EXPECT_FALSE(conn->inTransaction());
+    EXPECT_EQ(stored(), "");
+    // The connection takes statements and batches again.
+    Transaction tx(*conn);
+    EXPECT_EQ(conn->execPreparedBatch({insert(5), insert(6)}).size(), 2u);
+    tx.commit();
+    EXPECT_EQ(stored(), "5,6");
+}
+
+TEST_F(BatchTest, InAutocommitEachStatementStandsAlone)
+{
+    conn->exec(QStringLiteral("INSERT INTO tx_b (kod, v) VALUES (1000, 0)"));
+    EXPECT_THROW(conn->execPreparedBatch(
+                     {insert(1), {QByteArrayLiteral("INSERT INTO tx_b (kod, v) VALUES ($1::int, 2)"), {1000}}, insert(3)}),
+                 DbError);
+    // The first was stored on its own; the one after the failure never ran.
+    EXPECT_EQ(stored(), "1,0");
+}
+
+TEST_F(BatchTest, AQueryCollectsItsInsertsForABatch)
+{
+    Query q(conn.get());
+    q.sql().setText(QStringLiteral("SELECT * FROM tx_b LIMIT 0"));
+    q.setUpdateTable(QStringLiteral("tx_b"));
+    q.open();
+    Transaction tx(*conn);
+    std::vector<BatchStatement> batch;
+    q.setInsertBatch(&batch);
+    for (int v : {7, 8}) {
+        q.append();
+        q.fieldByName(QStringLiteral("v")).setAsInteger(v);
+        q.post();
+    }
+    q.setInsertBatch(nullptr);
+    ASSERT_EQ(batch.size(), 2u);
+    EXPECT_EQ(conn->exec(QStringLiteral("SELECT count(*) FROM tx_b")).asInteger(0, 0), 0); // nothing sent yet
+    const std::vector<Result> r = conn->execPreparedBatch(batch);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[1].asString(0, r[1].columnIndex(QStringLiteral("megj"))), QStringLiteral("alap"));
+    EXPECT_GT(r[1].asInteger(0, r[1].columnIndex(QStringLiteral("kod"))), 0);
+    // Without a batch the next insert goes at once and keeps the server's values.
+    q.append();
+    q.fieldByName(QStringLiteral("v")).setAsInteger(9);
+    q.post();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("megj")).asString(), QStringLiteral("alap"));
+    tx.commit();
+    EXPECT_EQ(stored(), "7,8,9");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QtCore/QHash>
+#include <QtCore/QScopeGuard>
 
 #include "data/beszerzesi_ar.h"
 #include "data/dm.h"
@@ -112,10 +113,47 @@ bool hivatkozando(int kind, int forras, const savesteps::SaveSettings& b, bool g
     return false;
 }
 
+// Lines whose row is all they write wait here and go to the server together
+// (one exchange instead of one per line), in their order, before anything
+// else the save writes; their keys, which their printed texts need, come
+// back with them.
+struct VaroSorok {
+    std::vector<platform::db::BatchStatement> utasitasok;
+    std::vector<dmsnapshot::SorSzoveg> szovegek; // their keys filled when sent
+
+    void kuld(DocumentWriter& s, std::vector<dmsnapshot::SorSzoveg>& kesz)
+    {
+        if (utasitasok.empty()) return;
+        s.setSaveStep(QStringLiteral("Bizonylat tétel másolása"));
+        platform::db::Connection* c = s.Raktar_mozgasZQuery.connection();
+        const std::vector<platform::db::Result> r = c->execPreparedBatch(utasitasok);
+        for (size_t i = 0; i < r.size(); ++i) {
+            const int kulcs = r[i].columnIndex(QStringLiteral("kod"));
+            if (r[i].rowCount() < 1 || kulcs < 0 || r[i].isNull(0, kulcs))
+                throw platform::db::DbError(c->name(), QStringLiteral("a document line was stored without a key"));
+            szovegek[i].sorKod = int(r[i].asInteger(0, kulcs));
+            kesz.push_back(std::move(szovegek[i]));
+        }
+        utasitasok.clear();
+        szovegek.clear();
+    }
+};
+
+// The line's printed texts; `rmKod` is its stored row's key.
+dmsnapshot::SorSzoveg sorSzovege(TDM& dm, platform::db::MemTable& t, int rmKod)
+{
+    TAFAInfo afa;
+    dm.GetAFAInfo(num(t, "afakulcs"), QString(), afa);
+    return {rmKod, txt(t, "tetel_nev"), txt(t, "sor2"), txt(t, "sor3"), txt(t, "sor4"), txt(t, "tetel_azonosito_kod"),
+            txt(t, "Tetel_mee"), afa.nev, txt(t, "szoveges_kod"), txt(t, "Nev_teljes"), txt(t, "zaradek"),
+            txt(t, "csomagolasi_egyseg")};
+}
+
 // One line of the in-memory document (the current record of MemoryTable);
-// its printed texts are added to `szovegek`.
+// its printed texts are added to `szovegek`. A line that writes nothing but
+// its row waits in `varo`; any other sends the waiting ones first.
 void writeOneLine(DocumentWriter& s, SaveRun& run, const savesteps::SaveSettings& b, int kind,
-                  std::vector<dmsnapshot::SorSzoveg>& szovegek)
+                  std::vector<dmsnapshot::SorSzoveg>& szovegek, VaroSorok& varo)
 {
     TDM& dm = host(s).dm();
     platform::db::MemTable& t = doc(s).MemoryTable;
@@ -124,6 +162,16 @@ void writeOneLine(DocumentWriter& s, SaveRun& run, const savesteps::SaveSettings
     const bool elonezet = run.prev == 1;
     const qlonglong memKod = fld(t, "kod").asInteger();
     const Decimal mennyiseg = dec(t, "mennyiseg");
+
+    // Whether the line writes nothing but its row: no unit, shelf or fee
+    // rows, no contact person, no delivery-note settlement, no purchase
+    // price, no average-price history.
+    const bool csakSor = num(t, "szigoruszamadasu_nyomtatvany") != 1 && num(t, "egyedi") != 1
+        && sorai(doc(s).PolcMemoryTable, memKod).empty() && sorai(doc(s).TermekdijMemoryTable, memKod).empty()
+        && !(has(kind, KindTrait::InvoicesDeliveryNoteLines) && !txt(t, "szallito_szama").isEmpty())
+        && !(isOrPicks(kind, Fajta::RaktariBevet) && !elonezet && !mennyiseg.isZero())
+        && !(run.visszadatumozott && !elonezet && num(t, "tetel_kod") != 0);
+    if (!csakSor) varo.kuld(s, szovegek);
 
     s.setSaveStep(QStringLiteral("Bizonylat tétel másolása"));
     sor.append();
@@ -141,6 +189,14 @@ void writeOneLine(DocumentWriter& s, SaveRun& run, const savesteps::SaveSettings
                                            + QStringLiteral(";") + adoazon);
         // A preview changes no master data.
         if (!elonezet) kapcsolattarto(s, nev, adoazon);
+    }
+    if (csakSor) {
+        sor.setInsertBatch(&varo.utasitasok);
+        const auto kuldesVissza = qScopeGuard([&sor] { sor.setInsertBatch(nullptr); });
+        sor.post();
+        if (num(t, "fobizonylaton_nem_jelenik_meg") != 1) ++run.fobizonylatonMegjeleno;
+        varo.szovegek.push_back(sorSzovege(dm, t, 0));
+        return;
     }
     sor.post();
     const int rmKod = num(sor, "kod");
@@ -202,13 +258,7 @@ void writeOneLine(DocumentWriter& s, SaveRun& run, const savesteps::SaveSettings
 
     // The line's printed texts, written with the other lines' at the end.
     s.setSaveStep(QStringLiteral("Bizonylat tétel szöveg"));
-    {
-        TAFAInfo afa;
-        dm.GetAFAInfo(num(t, "afakulcs"), QString(), afa);
-        szovegek.push_back({rmKod, txt(t, "tetel_nev"), txt(t, "sor2"), txt(t, "sor3"), txt(t, "sor4"),
-                            txt(t, "tetel_azonosito_kod"), txt(t, "Tetel_mee"), afa.nev, txt(t, "szoveges_kod"),
-                            txt(t, "Nev_teljes"), txt(t, "zaradek"), txt(t, "csomagolasi_egyseg")});
-    }
+    szovegek.push_back(sorSzovege(dm, t, rmKod));
 
     // The delivery-note line this line invoices.
     const QString szallitoSzama = txt(t, "szallito_szama");
@@ -297,10 +347,12 @@ void tetelekRogzitese(DocumentWriter& s, SaveRun& run, const SaveSettings& b)
     const dmcache::ActiveLookups keptLookups(lookups);
     std::vector<dmsnapshot::SorSzoveg> szovegek;
     szovegek.reserve(sorrend.size());
+    VaroSorok varo;
     for (int recNo : sorrend) {
         t.setRecNo(recNo);
-        writeOneLine(s, run, b, kind, szovegek);
+        writeOneLine(s, run, b, kind, szovegek, varo);
     }
+    varo.kuld(s, szovegek);
     // Every line's printed texts in one statement.
     s.setSaveStep(QStringLiteral("Bizonylat tétel szöveg"));
     dmsnapshot::sorSzovegek(host(s).dm(), szovegek, run.prev == 1 ? TDM::kPreview : 0);

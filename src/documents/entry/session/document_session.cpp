@@ -412,7 +412,9 @@ void DocumentSession::applyKindSettings(const KindProfile& p, int kind)
         // The serial field of a line holds a pallet address in this layout.
         v.palletLayout = true;
         v.panelFej2Visible = false;
-        if (!KulsoFeltoltes) palletPartner(p.palletPairKind);
+        // A preset for the user's next document: a document built without
+        // a window gets its partner from its caller.
+        if (!KulsoFeltoltes && !AblakNelkul) palletPartner(p.palletPairKind);
     }
     if (!p.predecessorKinds.isEmpty()) {
         const int forrasKod = header("forras_bizonylat_kod").toInt();
@@ -630,11 +632,12 @@ void DocumentSession::ClearTempTable()
                           "projekt", "szallitasmod_kod"})
         setHeader(f, 0);
     setHeader("projekt_str", QStringLiteral("-"));
-    QString helyszin;
-    m_dm.GetSQLResult(QStringLiteral("SELECT munkalap_helyszin_kod  FROM raktar_mozgas_fej WHERE bizonylat_fajta = 25 "
-                                     "GROUP BY munkalap_helyszin_kod ORDER BY COUNT(munkalap_helyszin_kod) DESC LIMIT 1"),
-                      helyszin);
-    setHeader("munkalap_helyszin_kod", helyszin.toInt());
+    // The site most work sheets name, as a preset: the documents of a series
+    // (a production run's, a count posting's) make no work sheets.
+    static const QString helyszinSql = QStringLiteral(
+        "SELECT munkalap_helyszin_kod  FROM raktar_mozgas_fej WHERE bizonylat_fajta = 25 "
+        "GROUP BY munkalap_helyszin_kod ORDER BY COUNT(munkalap_helyszin_kod) DESC LIMIT 1");
+    setHeader("munkalap_helyszin_kod", dmcache::firstText(dmcache::settingsRead(m_dm.ZConnection, helyszinSql)).toInt());
     // Dates from the server's clock.
     progress(6, kUrites + QStringLiteral("\nDátumok beállítása"));
     m_dm.GetLastBizKelt(UtolsoBizDatum, UtolsoBizIdo);

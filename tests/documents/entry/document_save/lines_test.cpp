@@ -109,5 +109,56 @@ TEST_F(LineRowsTest, OnScreenAShippingCostNotSpreadOverEveryLineCanBeSpreadAgain
     EXPECT_EQ(hivasok, QStringList{QStringLiteral("505 FUV-1 1500")});
 }
 
+// Lines that write nothing but their row go to the server together; a line
+// with more to write (here its unit row) goes between them in its place, and
+// every line's printed texts belong to its own row.
+TEST_F(LineRowsTest, PlainLinesAndALineWithAUnitRowKeepTheirOrderAndTheirTexts)
+{
+    const auto egyed = [](DocumentSession& s, const char* azonosito) {
+        s.MemoryTable.edit();
+        line(s, "egyedi").setValue(1);
+        s.MemoryTable.post();
+        auto& e = s.EgyediMemoryTable;
+        ASSERT_TRUE(e.locate(QStringLiteral("rm_kod"), line(s, "kod").asInteger()));
+        e.edit();
+        e.fieldByName(QStringLiteral("egyedi_azonosito")).setValue(QString::fromLatin1(azonosito));
+        e.fieldByName(QStringLiteral("Mennyiseg")).setValue(QVariant::fromValue(D("1")));
+        e.post();
+    };
+    {
+        auto be = session(1, 0, 1);
+        addLine(*be, Sorszamos, "1");
+        egyed(*be, "SN-7");
+        ASSERT_NE(save(*be).kod, 0);
+    }
+    auto s = session(5);
+    addLine(*s, Aru, "1");
+    addLine(*s, Sorszamos, "1");
+    egyed(*s, "SN-7");
+    addLine(*s, Szolgaltatas, "2");
+    QHash<int, QString> nevek;
+    for (int r = 1; r <= s->MemoryTable.recordCount(); ++r) {
+        s->MemoryTable.setRecNo(r);
+        nevek.insert(int(line(*s, "tetel_kod").asInteger()), line(*s, "tetel_nev").asString());
+    }
+    const TBizonylat b = save(*s);
+    ASSERT_NE(b.kod, 0);
+    const auto r = dm().ZConnection.exec(
+        QStringLiteral("SELECT rm.tetel_kod, b.nev, (SELECT count(*) FROM raktar_mozgas_egyedi e WHERE e.rm_kod = rm.kod) "
+                       "FROM raktar_mozgas rm LEFT JOIN bizonylatszoveg b ON b.sor_kod = rm.kod "
+                       "WHERE rm.fej_kod = $1::integer ORDER BY rm.kod"),
+        {b.kod});
+    ASSERT_EQ(r.rowCount(), 3);
+    // Written from the last line to the first.
+    const int sorrend[] = {Szolgaltatas, Sorszamos, Aru};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.asInteger(i, 0), sorrend[i]);
+        EXPECT_FALSE(r.isNull(i, 1));
+        EXPECT_EQ(r.asString(i, 1), nevek.value(sorrend[i]));
+        EXPECT_EQ(r.asInteger(i, 2), sorrend[i] == Sorszamos ? 1 : 0);
+    }
+}
+
 } // namespace
 } // namespace savetest
