@@ -412,9 +412,7 @@ void DocumentSession::applyKindSettings(const KindProfile& p, int kind)
         // The serial field of a line holds a pallet address in this layout.
         v.palletLayout = true;
         v.panelFej2Visible = false;
-        // A preset for the user's next document: a document built without
-        // a window gets its partner from its caller.
-        if (!KulsoFeltoltes && !AblakNelkul) palletPartner(p.palletPairKind);
+        if (!KulsoFeltoltes) palletPartner(p.palletPairKind);
     }
     if (!p.predecessorKinds.isEmpty()) {
         const int forrasKod = header("forras_bizonylat_kod").toInt();
