@@ -88,6 +88,7 @@ void Query::openData()
     QVariantList values;
     const QString text = boundSql(&values);
     const Result r = [&] {
+        if (m_keepPlan) return conn().exec(text, values);
         const FreshPlans fresh;
         return conn().exec(text, values);
     }();

@@ -91,6 +91,12 @@ public:
     // server (no key, no default). nullptr sends inserts again.
     void setInsertBatch(std::vector<BatchStatement>* batch) { m_insertBatch = batch; }
 
+    // Its read is kept prepared for the session once met again, as the
+    // statements of the daily work are, instead of being planned anew at
+    // every open: for a read of a small code table, or one that reads no
+    // rows (a writer's "limit 0"), whose plan cannot go stale as tables grow.
+    void setKeepPlan(bool on) { m_keepPlan = on; }
+
 protected:
     void openData() override;
     void writeInsert(std::vector<QVariant>& values, const std::vector<bool>& assigned) override;
@@ -128,6 +134,7 @@ private:
     WritePlan m_plan;
     std::vector<std::pair<unsigned, int>> m_structureKey; // origin of each data field
     std::vector<BatchStatement>* m_insertBatch = nullptr;
+    bool m_keepPlan = false;
 };
 
 // A query that only reads: edit, insert and delete raise DbError.

@@ -302,6 +302,16 @@ TEST_F(ConnectionTest, TextsRunAgainAreKeptAndFollowAChangedTable)
         EXPECT_EQ(q.recordCount(), 1);
     }
     EXPECT_EQ(conn->preparedCount(), kept);
+    // Unless it asks to keep its plan (a small code table, a writer's
+    // "limit 0"): then it is kept like any text met again.
+    q.setKeepPlan(true);
+    for (int i = 0; i < 3; ++i) {
+        q.close();
+        q.setParam(QStringLiteral("a"), 1);
+        q.open();
+        EXPECT_EQ(q.recordCount(), 1);
+    }
+    EXPECT_EQ(conn->preparedCount(), kept + 1);
 }
 
 TEST_F(ConnectionTest, PreparedStatementsAreReusedAndSurviveReconnect)

@@ -105,6 +105,7 @@ void irasraNyit(TZQuery& q, platform::db::Connection& conn, const QString& prefi
     // none (a first row can lie behind many pages of removed ones).
     q.sql().setLines({QStringLiteral("select *"), sor, QStringLiteral("  limit 0")});
     q.setUpdateTable(table);
+    q.setKeepPlan(true);
     q.open();
 }
 

@@ -51,6 +51,7 @@ void DocumentSession::connectHeaderLookups()
     TZQuery& q = *penzeszkoz_nevekZQuery;
     q.setName(QStringLiteral("penzeszkoz_nevekZQuery"));
     q.setReadOnly(true);
+    q.setKeepPlan(true); // read again for every document: a small code table
     QStringList lines = {QStringLiteral("select 1 as ok, *"),         QStringLiteral("  from penzeszkoz_nevek"),
                          QStringLiteral("  where (kod <> 0)"),        QStringLiteral("    and tipus = :tipus"),
                          QStringLiteral("    and deviza_nev = :deviza_nev"), QStringLiteral("union"),

@@ -37,6 +37,8 @@ void DocumentSession::connectMovementAndPartner()
     FejMemoryTable.fieldByName(QStringLiteral("partner_adoszam")).setOnValidate([this](Field&, QVariant& value) {
         FejMemoryTablepartner_adoszamValidate(value);
     });
+    // Read again for every document: a small code table.
+    MozgasnemZQuery.setKeepPlan(true);
     MozgasnemZQuery.events().beforeOpen = [this](platform::db::Dataset&) { MozgasnemZQueryBeforeOpen(); };
     MozgasnemZQuery.events().afterOpen = [this](platform::db::Dataset&) { MozgasnemZQueryAfterOpen(); };
     Raktar_nevek_forrasZQuery.events().beforeOpen = [this](platform::db::Dataset&) { Raktar_nevek_forrasZQueryBeforeOpen(); };
