@@ -429,6 +429,52 @@ QByteArray Connection::prepare(const QByteArray& sql, const std::vector<unsigned
     return name;
 }
 
+namespace {
+
+// A statement's values as libpq takes them. A NULL goes into the text as a
+// literal: it carries no data, and a bound NULL has no type the server could
+// deduce in "$1 IS NULL OR ...".
+struct BoundStatement {
+    QByteArray text, name;
+    std::vector<PgParam> conv;
+    std::vector<const char*> values;
+    std::vector<int> lengths, formats;
+    std::vector<unsigned> types;
+    int count() const { return int(conv.size()); }
+};
+
+BoundStatement bindStatement(const QString& connectionName, const QByteArray& sql, const QVariantList& params)
+{
+    BoundStatement b;
+    const int n = int(params.size());
+    b.conv.resize(size_t(n));
+    bool anyNull = false;
+    for (int i = 0; i < n; ++i) {
+        try {
+            b.conv[size_t(i)] = paramToPg(params[i]);
+        } catch (const DbError& e) {
+            throw DbError(connectionName, QStringLiteral("parameter $%1: %2").arg(i + 1).arg(e.message()), e.sqlState());
+        }
+        anyNull = anyNull || b.conv[size_t(i)].null;
+    }
+    b.text = sql;
+    if (anyNull) {
+        std::vector<bool> keep(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) keep[size_t(i)] = !b.conv[size_t(i)].null;
+        b.text = inlineNullParameters(sql, keep);
+        b.conv.erase(std::remove_if(b.conv.begin(), b.conv.end(), [](const PgParam& p) { return p.null; }), b.conv.end());
+    }
+    for (const PgParam& p : b.conv) {
+        b.values.push_back(p.data.constData());
+        b.lengths.push_back(int(p.data.size()));
+        b.formats.push_back(p.binary ? 1 : 0);
+        b.types.push_back(p.type);
+    }
+    return b;
+}
+
+} // namespace
+
 std::vector<Result> Connection::execPreparedBatch(const std::vector<BatchStatement>& statements)
 {
     std::vector<Result> out;
@@ -442,59 +488,24 @@ std::vector<Result> Connection::execPreparedBatch(const std::vector<BatchStateme
     };
     if (statements.size() == 1 || !inTransaction()) return oneByOne();
 
-    // Each statement's values as run() sends them: nulls written into the text.
-    struct Bound {
-        QByteArray text, name;
-        std::vector<PgParam> conv;
-        std::vector<const char*> values;
-        std::vector<int> lengths, formats;
-        std::vector<unsigned> types;
-    };
-    std::vector<Bound> bound(statements.size());
-    for (size_t s = 0; s < statements.size(); ++s) {
-        const QVariantList& params = statements[s].params;
-        Bound& b = bound[s];
-        const int n = int(params.size());
-        b.conv.resize(size_t(n));
-        bool anyNull = false;
-        for (int i = 0; i < n; ++i) {
-            try {
-                b.conv[size_t(i)] = paramToPg(params[i]);
-            } catch (const DbError& e) {
-                throw DbError(m_name, QStringLiteral("parameter $%1: %2").arg(i + 1).arg(e.message()), e.sqlState());
-            }
-            anyNull = anyNull || b.conv[size_t(i)].null;
-        }
-        b.text = statements[s].sql;
-        if (anyNull) {
-            std::vector<bool> keep(static_cast<size_t>(n));
-            for (int i = 0; i < n; ++i) keep[size_t(i)] = !b.conv[size_t(i)].null;
-            b.text = inlineNullParameters(b.text, keep);
-            b.conv.erase(std::remove_if(b.conv.begin(), b.conv.end(), [](const PgParam& p) { return p.null; }),
-                         b.conv.end());
-        }
-        for (const PgParam& p : b.conv) {
-            b.values.push_back(p.data.constData());
-            b.lengths.push_back(int(p.data.size()));
-            b.formats.push_back(p.binary ? 1 : 0);
-            b.types.push_back(p.type);
-        }
-    }
+    std::vector<BoundStatement> bound;
+    bound.reserve(statements.size());
+    for (const BatchStatement& st : statements) bound.push_back(bindStatement(m_name, st.sql, st.params));
     // Statements are prepared before the batch is sent (a round trip each,
     // the first time only). Should preparing a later one have pushed out an
     // earlier one (a batch of very many different texts), they run one by one.
     try {
-        for (Bound& b : bound) b.name = prepare(b.text, b.types);
+        for (BoundStatement& b : bound) b.name = prepare(b.text, b.types);
     } catch (...) {
         syncTransaction();
         throw;
     }
-    for (const Bound& b : bound)
+    for (const BoundStatement& b : bound)
         if (!b.name.isEmpty() && !m_prepared.contains(preparedKey(b.text, b.types))) return oneByOne();
 
     if (PQenterPipelineMode(m_conn) != 1) return oneByOne();
-    for (const Bound& b : bound) {
-        const int m = int(b.conv.size());
+    for (const BoundStatement& b : bound) {
+        const int m = b.count();
         const int ok = b.name.isEmpty()
             ? PQsendQueryParams(m_conn, b.text.constData(), m, b.types.data(), b.values.data(), b.lengths.data(),
                                 b.formats.data(), 0)
@@ -540,7 +551,7 @@ std::vector<Result> Connection::execPreparedBatch(const std::vector<BatchStateme
         }
         for (PGresult* rest : results)
             if (rest) PQclear(rest);
-        const Bound& b = bound[i];
+        const BoundStatement& b = bound[i];
         // A kept statement whose table changed its columns is forgotten, as
         // run() forgets it.
         if (r && !b.name.isEmpty() && QString::fromUtf8(PQresultErrorField(r, PG_DIAG_SQLSTATE)) == QLatin1String("0A000"))
@@ -555,46 +566,18 @@ Result Connection::run(const QByteArray& sql, const QVariantList& params, bool p
     checkSession();
     if (!m_autoCommit && !inTransaction()) control("BEGIN");
 
-    const int n = int(params.size());
-    std::vector<PgParam> conv(static_cast<size_t>(n));
-    bool anyNull = false;
-    for (int i = 0; i < n; ++i) {
-        try {
-            conv[size_t(i)] = paramToPg(params[i]);
-        } catch (const DbError& e) {
-            throw DbError(m_name, QStringLiteral("parameter $%1: %2").arg(i + 1).arg(e.message()), e.sqlState());
-        }
-        anyNull = anyNull || conv[size_t(i)].null;
-    }
-    // A NULL goes into the text as a literal: it carries no data, and a
-    // bound NULL has no type the server could deduce in "$1 IS NULL OR ...".
-    QByteArray text = sql;
-    if (anyNull) {
-        std::vector<bool> keep(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) keep[size_t(i)] = !conv[size_t(i)].null;
-        text = inlineNullParameters(sql, keep);
-        conv.erase(std::remove_if(conv.begin(), conv.end(), [](const PgParam& p) { return p.null; }), conv.end());
-    }
-    const int m = int(conv.size());
-    std::vector<const char*> values(static_cast<size_t>(m));
-    std::vector<int> lengths(static_cast<size_t>(m)), formats(static_cast<size_t>(m));
-    std::vector<unsigned> types(static_cast<size_t>(m));
-    for (int i = 0; i < m; ++i) {
-        const PgParam& p = conv[size_t(i)];
-        values[size_t(i)] = p.data.constData();
-        lengths[size_t(i)] = int(p.data.size());
-        formats[size_t(i)] = p.binary ? 1 : 0;
-        types[size_t(i)] = p.type;
-    }
+    const BoundStatement b = bindStatement(m_name, sql, params);
+    const QByteArray& text = b.text;
+    const int m = b.count();
     PGresult* res = nullptr;
     QByteArray name;
     try {
-        name = prepared ? prepare(text, types) : QByteArray();
+        name = prepared ? prepare(text, b.types) : QByteArray();
         if (!name.isEmpty()) {
-            res = PQexecPrepared(m_conn, name.constData(), m, values.data(), lengths.data(), formats.data(), 0);
+            res = PQexecPrepared(m_conn, name.constData(), m, b.values.data(), b.lengths.data(), b.formats.data(), 0);
         } else {
-            res = PQexecParams(m_conn, text.constData(), m, types.data(), values.data(), lengths.data(),
-                               formats.data(), 0);
+            res = PQexecParams(m_conn, text.constData(), m, b.types.data(), b.values.data(), b.lengths.data(),
+                               b.formats.data(), 0);
         }
         Result r = checked(res, text);
         syncTransaction();
@@ -607,10 +590,10 @@ Result Connection::run(const QByteArray& sql, const QVariantList& params, bool p
         if (name.isEmpty() || e.sqlState() != QLatin1String("0A000") || PQstatus(m_conn) != CONNECTION_OK) throw;
         // (A transaction that failed takes no DEALLOCATE; the name is never
         // used again either way.)
-        m_prepared.remove(preparedKey(text, types));
+        m_prepared.remove(preparedKey(text, b.types));
         if (inTransaction()) throw;
-        Result r = checked(PQexecParams(m_conn, text.constData(), m, types.data(), values.data(), lengths.data(),
-                                        formats.data(), 0),
+        Result r = checked(PQexecParams(m_conn, text.constData(), m, b.types.data(), b.values.data(), b.lengths.data(),
+                                        b.formats.data(), 0),
                            text);
         syncTransaction();
         return r;

@@ -166,8 +166,10 @@ void writeOneLine(DocumentWriter& s, SaveRun& run, const savesteps::SaveSettings
     // Whether the line writes nothing but its row: no unit, shelf or fee
     // rows, no contact person, no delivery-note settlement, no purchase
     // price, no average-price history.
-    const bool csakSor = num(t, "szigoruszamadasu_nyomtatvany") != 1 && num(t, "egyedi") != 1
-        && sorai(doc(s).PolcMemoryTable, memKod).empty() && sorai(doc(s).TermekdijMemoryTable, memKod).empty()
+    const std::vector<int> polcSorok = sorai(doc(s).PolcMemoryTable, memKod);
+    const std::vector<int> dijSorok = sorai(doc(s).TermekdijMemoryTable, memKod);
+    const bool csakSor = num(t, "szigoruszamadasu_nyomtatvany") != 1 && num(t, "egyedi") != 1 && polcSorok.empty()
+        && dijSorok.empty()
         && !(has(kind, KindTrait::InvoicesDeliveryNoteLines) && !txt(t, "szallito_szama").isEmpty())
         && !(isOrPicks(kind, Fajta::RaktariBevet) && !elonezet && !mennyiseg.isZero())
         && !(run.visszadatumozott && !elonezet && num(t, "tetel_kod") != 0);
@@ -229,7 +231,7 @@ void writeOneLine(DocumentWriter& s, SaveRun& run, const savesteps::SaveSettings
     }
 
     s.setSaveStep(QStringLiteral("Polc"));
-    for (int r : sorai(doc(s).PolcMemoryTable, memKod)) {
+    for (int r : polcSorok) {
         TZQuery& polc = s.raktar_mozgas_polcZQuery;
         irasraNyit(polc, *run.conn, run.prefix, "raktar_mozgas_polc", "raktar_mozgas_polcZQuery");
         polc.append();
@@ -242,7 +244,7 @@ void writeOneLine(DocumentWriter& s, SaveRun& run, const savesteps::SaveSettings
     }
 
     s.setSaveStep(QStringLiteral("Termekdij"));
-    for (int r : sorai(doc(s).TermekdijMemoryTable, memKod)) {
+    for (int r : dijSorok) {
         TZQuery& dij = s.raktar_mozgas_termekdijZQuery;
         irasraNyit(dij, *run.conn, run.prefix, "raktar_mozgas_termekdij", "raktar_mozgas_termekdijZQuery");
         dij.append();
