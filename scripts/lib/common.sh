@@ -100,7 +100,26 @@ load_database() {
   local files=("$LUMARO_ROOT"/database/schema/*.sql "$LUMARO_ROOT"/database/seed/*.sql)
   [ "$with_demo" = demo ] && files+=("$LUMARO_ROOT"/database/info/reference/*.sql "$LUMARO_ROOT"/database/demo/*.sql)
   shopt -u nullglob
-  psql_files "$db" "${files[@]}"
+  psql_files "$db" "${files[@]}" && record_update_scripts "$db"
+}
+
+# record_update_scripts DB: a database made from database/schema already has
+# every change of database/updates, so each of those scripts is recorded in
+# its _scriptlog as done, and the program does not run them on it.
+record_update_scripts() {
+  local db=$1 f i=0 args=() sql=""
+  shopt -s nullglob
+  for f in "$LUMARO_ROOT"/database/updates/*.sql; do
+    i=$((i + 1))
+    args+=(-v "s$i=$(basename "$f")")
+    sql+="INSERT INTO _scriptlog (script, statusz) VALUES (:'s$i', 1)
+  ON CONFLICT (script) DO UPDATE SET statusz = 1;
+"
+  done
+  shopt -u nullglob
+  [ "$i" -eq 0 ] && return 0
+  printf '%s' "$sql" | psql -X -q -v ON_ERROR_STOP=1 --single-transaction -d "$db" "${args[@]}" >/dev/null \
+    || { echo "recording the update scripts in $db failed" >&2; return 1; }
 }
 
 # Every firm database sorts names the Hungarian way (abel, Ábel, Cukor, Csaba,

@@ -358,12 +358,15 @@ public:
 
     // ==== Update scripts and version check (dm_scripts.cpp) ==================
 
-    // Runs the scripts this database has not run yet; false when the program
-    // must end (the main connection is then disconnected).
+    // Runs the scripts this database has not run yet: first the program's
+    // own schema scripts, in order, stopping at the first that fails; then
+    // those of the script folder. False when the program must end (the main
+    // connection is then disconnected).
     bool QueryingUpdateScript();
     // Runs one script file in one transaction; with `log` records the
-    // outcome. True when it ran.
-    bool StartUpdateScript(const QString& path, bool log);
+    // outcome (a success in the script's own transaction). True when it ran;
+    // otherwise `error`, when given, receives the reason.
+    bool StartUpdateScript(const QString& path, bool log, QString* error = nullptr);
     void SetNewScriptLogOK();
     // -2 no log table, -1 no row, else the row's status.
     int FindScriptlogItem(const QString& name);
@@ -382,6 +385,12 @@ public:
     // The folder holding the update scripts (read only).
     QString ScriptFolder() const;
     void SetScriptFolder(const QString& folder) { m_scriptFolder = folder; }
+    // The program's own schema scripts (database/updates, compiled into the
+    // program): the folder holding them and their names in running order.
+    // Tests point the folder elsewhere; an empty text restores the built-in one.
+    QString SchemaScriptFolder() const;
+    void SetSchemaScriptFolder(const QString& folder) { m_schemaScriptFolder = folder; }
+    QStringList SchemaScripts() const;
     // The last start-up status line (the splash shows it).
     QString SplashStatus() const { return m_splashStatus; }
 
@@ -1204,6 +1213,7 @@ private:
     bool m_scriptLogOK = false;
     bool m_scriptLogStatus = false;
     QString m_scriptFolder;
+    QString m_schemaScriptFolder;
     QString m_splashStatus;
     // The status line of the splash (also kept for SplashStatus()).
     void splashStatus(const QString& text);

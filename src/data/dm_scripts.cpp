@@ -7,6 +7,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 
 #include "data/dm.h"
 #include "data/dm_seams.h"
@@ -104,6 +105,21 @@ QString TDM::ScriptFolder() const
     return IniFunct::ExeDir() + QStringLiteral("database_scripts");
 }
 
+QString TDM::SchemaScriptFolder() const
+{
+    // Compiled in: the program folder is read only and need not hold them.
+    return m_schemaScriptFolder.isEmpty() ? QStringLiteral(":/database/updates") : m_schemaScriptFolder;
+}
+
+QStringList TDM::SchemaScripts() const
+{
+    // Their names begin with their four-digit number: the name order is the
+    // running order.
+    QStringList names = QDir(SchemaScriptFolder()).entryList({QStringLiteral("*.sql")}, QDir::Files);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 QString TDM::ProgramVersionText()
 {
     if (!programVersionOverride().isEmpty()) return programVersionOverride();
@@ -167,7 +183,7 @@ bool TDM::FindLogItem(const QString& muvelet, const QString& leiras)
     return !q->isEmpty();
 }
 
-bool TDM::StartUpdateScript(const QString& path, bool log)
+bool TDM::StartUpdateScript(const QString& path, bool log, QString* error)
 {
     const QString name = QFileInfo(path).fileName();
     splashStatus(QStringLiteral("Szkript fájl futtatása: ") + name);
@@ -179,14 +195,22 @@ bool TDM::StartUpdateScript(const QString& path, bool log)
         const QString text = QString::fromUtf8(f.readAll());
         platform::db::Transaction tr(ZConnection);
         ZConnection.execScript(text);
+        // Recorded in the script's own transaction: a start broken off
+        // between the two would otherwise run the script again next time.
+        if (log) AddScriptLogItem(name, 1);
         tr.commit();
         ok = true;
     } catch (const std::exception& e) {
-        IniFunct::WriteLog(QStringLiteral("Szkript fájl futtatása HIBA: ") + name + QStringLiteral(": ")
-                         + QString::fromUtf8(e.what()));
+        const QString reason = QString::fromUtf8(e.what());
+        // The server's own words for the user, without the connection's name.
+        if (error) {
+            const auto* db = dynamic_cast<const platform::db::DbError*>(&e);
+            *error = db ? db->message() : reason;
+        }
+        IniFunct::WriteLog(QStringLiteral("Szkript fájl futtatása HIBA: ") + name + QStringLiteral(": ") + reason);
     }
     if (!ZConnection.autoCommit()) ZConnection.setAutoCommit(true);
-    if (log) AddScriptLogItem(name, ok ? 1 : 0);
+    if (log && !ok) AddScriptLogItem(name, 0);
     splashStatus(ok ? QStringLiteral("Szkript fájl futtatása: ") + name + QStringLiteral(" (OK)")
               : QStringLiteral("Szkript fájl futtatása HIBA: ") + name);
     return ok;
@@ -204,11 +228,30 @@ bool TDM::QueryingUpdateScript()
     }
     if (m_tulajdonos) m_tulajdonos->close();
 
+    // The program's own schema changes. Done means run successfully: one
+    // that failed runs again at the next start, since the program cannot
+    // work on a schema that lacks it.
+    const auto ownDone = [this](const QString& name) {
+        const int status = FindScriptlogItem(name);
+        return status == 1 || (status == 0 && !m_scriptLogStatus);
+    };
+    QSet<QString> done; // read at once: the list grows with every release
+    if (m_scriptLogOK) {
+        const Result r = ZConnection.exec(m_scriptLogStatus
+                                              ? QStringLiteral("SELECT script FROM _scriptlog WHERE statusz = 1")
+                                              : QStringLiteral("SELECT script FROM _scriptlog"));
+        for (int i = 0; i < r.rowCount(); ++i) done.insert(r.asString(i, 0));
+    }
+    const QDir ownDir(SchemaScriptFolder());
+    QStringList own;
+    for (const QString& n : SchemaScripts())
+        if (!done.contains(n)) own << n;
+
     const QDir dir(ScriptFolder());
-    if (!dir.exists()) return true;
     std::vector<ScriptName> scripts;
-    for (const QString& n : dir.entryList({QStringLiteral("*.sql")}, QDir::Files)) scripts.push_back(parseScriptName(n));
-    if (scripts.empty()) return true;
+    if (dir.exists())
+        for (const QString& n : dir.entryList({QStringLiteral("*.sql")}, QDir::Files)) scripts.push_back(parseScriptName(n));
+    if (own.isEmpty() && scripts.empty()) return true;
     std::sort(scripts.begin(), scripts.end(), scriptBefore);
 
     // A workstation starting at the same moment waits here and then finds
@@ -225,7 +268,52 @@ bool TDM::QueryingUpdateScript()
         }
     } unlock{ZConnection};
 
+    // Whether a script may run now: asks once when other workstations are
+    // signed in; false (the connection closed) when the user declines.
     enum class Decision { Undecided, Yes, No } decision = Decision::Undecided;
+    const auto mayRun = [&] {
+        if (others.isEmpty()) return true;
+        if (decision == Decision::Undecided) {
+            IniFunct::ShowBox(
+                QStringLiteral("Az új verzióra való átállás során nem lehet más kliens nem lehet aktív!\n"
+                               "Jelenleg a következő felhasználók vannak a rendszerben: \n")
+                    + others.join(u'\n')
+                    + QStringLiteral("\n\nGondoskodjon arról, hogy a fenti felhasználók elhagyják a rendszert és "
+                                     "indítsa újra a programot!"),
+                QStringLiteral("Más kliensek a rendszerben."));
+            decision = IniFunct::ShowBox(
+                           QStringLiteral("A figyelmeztetés ellenére megpróbálja a felhasználók jelenléte mellett "
+                                          "a frissítést elvégezni? (legtöbbször nincs következémnye)"),
+                           QStringLiteral("Kényszerített frissítés"),
+                           platform::ui::DialogButtons(platform::ui::DialogButton::Yes) | platform::ui::DialogButton::No)
+                               == platform::ui::DialogButton::Yes
+                           ? Decision::Yes
+                           : Decision::No;
+        }
+        if (decision == Decision::Yes) return true;
+        ZConnection.disconnect();
+        return false;
+    };
+
+    for (const QString& name : own) {
+        if (ownDone(name)) continue; // another workstation ran it meanwhile
+        if (!mayRun()) return false;
+        QString error;
+        if (!StartUpdateScript(ownDir.filePath(name), true, &error)) {
+            // Nothing after it runs, and the program does not start on a
+            // schema only partly brought up to date.
+            ZConnection.disconnect();
+            IniFunct::ShowBox(
+                QStringLiteral("Az adatbázis frissítése nem sikerült: a(z) „%1” frissítő szkript hibát jelzett, "
+                               "a módosításai visszavonásra kerültek.\n\n%2\n\n"
+                               "A program a félig frissített adatbázison nem indul el. A hiba elhárítása után "
+                               "indítsa újra a programot: a frissítés ettől a szkripttől folytatódik.")
+                    .arg(name, error),
+                QStringLiteral("Adatbázis frissítése"));
+            return false;
+        }
+    }
+
     for (const ScriptName& s : scripts) {
         if (kRecordedUnrun.contains(s.name, Qt::CaseInsensitive)) {
             AddScriptLogItem(s.name, 1);
@@ -237,29 +325,7 @@ bool TDM::QueryingUpdateScript()
             AddScriptLogItem(s.name, 1);
             continue;
         }
-        if (!others.isEmpty()) {
-            if (decision == Decision::Undecided) {
-                IniFunct::ShowBox(
-                    QStringLiteral("Az új verzióra való átállás során nem lehet más kliens nem lehet aktív!\n"
-                                   "Jelenleg a következő felhasználók vannak a rendszerben: \n")
-                        + others.join(u'\n')
-                        + QStringLiteral("\n\nGondoskodjon arról, hogy a fenti felhasználók elhagyják a rendszert és "
-                                         "indítsa újra a programot!"),
-                    QStringLiteral("Más kliensek a rendszerben."));
-                decision = IniFunct::ShowBox(
-                               QStringLiteral("A figyelmeztetés ellenére megpróbálja a felhasználók jelenléte mellett "
-                                              "a frissítést elvégezni? (legtöbbször nincs következémnye)"),
-                               QStringLiteral("Kényszerített frissítés"),
-                               platform::ui::DialogButtons(platform::ui::DialogButton::Yes) | platform::ui::DialogButton::No)
-                                   == platform::ui::DialogButton::Yes
-                               ? Decision::Yes
-                               : Decision::No;
-            }
-            if (decision == Decision::No) {
-                ZConnection.disconnect();
-                return false;
-            }
-        }
+        if (!mayRun()) return false;
         StartUpdateScript(dir.filePath(s.name), true);
     }
     return true;

@@ -18,6 +18,9 @@ protected:
         DmFixture::SetUp();
         ASSERT_TRUE(m_dir.isValid());
         dm().SetScriptFolder(m_dir.path());
+        // Only the folder's scripts here: the program's own schema scripts
+        // have their tests in update_road_test.cpp.
+        dm().SetSchemaScriptFolder(m_dir.path() + QStringLiteral("/no_schema_scripts"));
         main().exec(QStringLiteral("CREATE TABLE futas (kod serial, nev text)"));
     }
     void script(const QString& name, const QString& text)

@@ -181,6 +181,27 @@ TEST_F(StartupTest, UpdateScriptsMayEndTheStart)
     EXPECT_FALSE(dm->ZConnection.isConnected());
 }
 
+TEST_F(StartupTest, AFailingSchemaScriptEndsTheStartNamingIt)
+{
+    QTemporaryDir scripts;
+    ASSERT_TRUE(scripts.isValid());
+    QFile f(scripts.path() + "/0001_hibas.sql");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("CREATE TABLE hibas_proba (x integer);\nSELECT 1 / 0;\n");
+    f.close();
+    writeConnectionFile();
+    dm->SetSchemaScriptFolder(scripts.path());
+    EXPECT_EQ(dm->DataModuleCreate(), TDMStartOutcome::EndedByScripts);
+    EXPECT_FALSE(dm->ZConnection.isConnected());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Adatbázis frissítése");
+    EXPECT_TRUE(boxes[0].text.startsWith("Az adatbázis frissítése nem sikerült: a(z) „0001_hibas.sql” frissítő "
+                                         "szkript hibát jelzett"))
+        << boxes[0].text.toStdString();
+    EXPECT_EQ(sql("SELECT to_regclass('hibas_proba') IS NULL"), "t");
+    EXPECT_EQ(sql("SELECT statusz FROM _scriptlog WHERE script = '0001_hibas.sql'"), "0");
+}
+
 TEST_F(StartupTest, SharedQueriesThatFailEndTheStart)
 {
     writeConnectionFile();
