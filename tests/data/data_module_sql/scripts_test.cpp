@@ -151,7 +151,8 @@ TEST_F(UpdateScripts, LogLookUpsBindTheirValues)
     dm().AddScriptLogItem(QStringLiteral("it's.sql"), 0);
     dm().AddScriptLogItem(QStringLiteral("it's.sql"), 1);
     EXPECT_EQ(dm().FindScriptlogItem(QStringLiteral("it's.sql")), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _scriptlog")), 1);
+    // (a database made from the schema also holds the program's own scripts)
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _scriptlog WHERE script = $1"), {QStringLiteral("it's.sql")}), 1);
     main().exec(QStringLiteral("INSERT INTO _masterlog (muvelet, leiras) VALUES ('UpdateScript', 'a''b')"));
     EXPECT_TRUE(dm().FindLogItem(QStringLiteral("UpdateScript"), QStringLiteral("a'b")));
     EXPECT_FALSE(dm().FindLogItem(QStringLiteral("UpdateScript"), QStringLiteral("x' OR '1'='1")));
