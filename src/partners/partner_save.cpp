@@ -268,6 +268,7 @@ void PartnerSaveRules::writeWebshopPassword(platform::db::Connection& conn, int 
 {
     if (!m_passwordToStore || kod == 0) return;
     conn.exec(QStringLiteral("UPDATE partner SET webbolt_password = $1 WHERE kod = $2"), {*m_passwordToStore, kod});
+    m_passwordToStore.reset();
 }
 
 void PartnerSaveRules::afterPost(Dataset& row)
@@ -300,6 +301,9 @@ void installPartnerSaveRules(master::MasterEditor& editor, PartnerSaveRules& rul
     auto after = hooks.afterPostCommitted;
     hooks.afterPostCommitted = [&rules, after](master::MasterEditor& e) {
         if (after) after(e);
+        // A row whose columns were all as stored is not written at all: the
+        // password then goes alone, in one statement.
+        rules.writeWebshopPassword(e.connection(), svNum(e.query(), "kod"));
         rules.forgetWebshopPassword();
         rules.afterPost(e.query());
     };

@@ -66,7 +66,8 @@ public:
     // Whether the partner has one stored; `address` (when given) gets the
     // stored text, which only the address variant asks for.
     bool webshopPasswordStored(int kod, QString* address) const;
-    // Inside the save's transaction, once the row's key is known.
+    // Inside the save's transaction, once the row's key is known (or alone
+    // after the save when the row itself had nothing to write); once.
     void writeWebshopPassword(platform::db::Connection& conn, int kod);
 
 private:

@@ -440,14 +440,14 @@ void TPartnerForm::buildSheet()
         DBEdit_webbolt_password->setEchoMode(QLineEdit::Password);
         Label_webbolt_password = new QLabel(QStringLiteral("jelszó:"), GroupBox_webbolt);
         wf->addRow(Label_webbolt_password, DBEdit_webbolt_password);
-        connect(DBEdit_webbolt_password, &QLineEdit::textEdited, this, [this](const QString& t) {
+        connect(DBEdit_webbolt_password, &QLineEdit::textEdited, this, [this] {
             runAction([&] {
                 if (!editor().isEditing()) editor().Modositas();
                 if (!editor().isEditing()) {
                     showWebshopPassword();
                     return;
                 }
-                m_saveRules->webshopPasswordTyped(t);
+                m_saveRules->webshopPasswordTyped(DBEdit_webbolt_password->text());
             });
         });
         forms[kTabEgyeb]->addRow(GroupBox_webbolt);
