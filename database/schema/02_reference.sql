@@ -333,7 +333,7 @@ CREATE TABLE IF NOT EXISTS partner (
     szallitolevel_ar_tiltasa smallint NOT NULL DEFAULT 0,
     kedvezmeny_megj_tiltasa smallint NOT NULL DEFAULT 0,
     webbolt_userid varchar(50),
-    webbolt_password varchar(50),
+    webbolt_password varchar(128),
     adoazonosito varchar(20),
     taj_szam varchar(20),
     szuletesi_datum date,

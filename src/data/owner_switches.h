@@ -63,6 +63,9 @@ struct OwnerSwitches {
     bool itemListOwnWarehouseStock = false;    // the item list shows the stock of one warehouse
     bool itemListBrelkFilter = false;          // the "BRELK" warehouse's users see only its item codes
     bool partnerEmailSearchesWebshopLogin = false; // the partner e-mail filter also searches the web-shop login
+    bool partnerWebshopAddresses = false;      // the partner's web-shop pair holds its two web-shop addresses, in clear
+    bool partnerGroupOpensOnItemPrices = false; // the partner group window opens on the groups' item prices
+    bool partnerKelmarionType = false;         // the partner sheet offers the "Kelmarion típus:" classification
     bool retailPriceBands = false;             // automatic forint prices round to retail amounts, only rising
     bool packagingUnitDialog = false;          // an item's packaging units are edited in their dialog only
     bool itemHiddenOnMainDocumentBox = false;  // the item window offers "Főbizonylaton nem látszik"

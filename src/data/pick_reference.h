@@ -35,5 +35,16 @@ using PenzeszkozPicker = PickSlot<PenzeszkozTag>;
 // Document discounts.
 struct KedvezmenyTag;
 using KedvezmenyPicker = PickSlot<KedvezmenyTag>;
+// Sales agents (the agent master in pick mode).
+struct UzletkotoTag;
+using UzletkotoPicker = PickSlot<UzletkotoTag>;
+// Suppliers' ISO statuses.
+struct IsoStatuszTag;
+using IsoStatuszPicker = PickSlot<IsoStatuszTag>;
+// The register of settlements and postal codes: presets "Iszam" and
+// "Telepules" (the two filters), "VisszaadottMezo" (1: the result is the
+// postal code, 2: the settlement name).
+struct IranyitoszamTag;
+using IranyitoszamPicker = PickSlot<IranyitoszamTag>;
 
 } // namespace pick

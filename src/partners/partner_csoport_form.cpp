@@ -1,6 +1,9 @@
 #include "partners/partner_csoport_form.h"
 
+#include <algorithm>
+
 #include <QtCore/QEvent>
+#include <QtGui/QResizeEvent>
 #include <QtGui/QAction>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -8,16 +11,20 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
+#include "data/owner_switches.h"
 #include "masters/memo_editor_form.h"
 #include "partners/partner_csoport_rule_grid.h"
 #include "partners/partner_csoport_rules.h"
 #include "partners/partner_csoport_sablon_form.h"
 #include "partners/partner_csoport_tetel_tab.h"
 #include "platform/db/connection.h"
+#include "platform/db/result.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/field_binder.h"
@@ -156,6 +163,47 @@ TPartner_csoportForm::TPartner_csoportForm(QWidget* parent, platform::db::Connec
                 Rules->setEnabled(st != DatasetState::Insert);
                 if (st == DatasetState::Browse) followGroup();
             }));
+
+    // A click in one of the three grids sizes the lower panel for it.
+    for (QTableView* g : {DBGridMAIN, Rules->RxDBGrid_egysegarak, Items->RxDBGrid_partner_csoport_tetel})
+        g->viewport()->installEventFilter(this);
+    connect(Becsuk, &QAction::triggered, this, [this] { Panel_Also->setMinimumHeight(0); });
+    connect(Kinyit, &QAction::triggered, this, [this] {
+        if (m_panelHeight > 0) Panel_Also->setFixedHeight(m_panelHeight);
+    });
+}
+
+QWidget* TPartner_csoportForm::gridOf(QObject* o) const
+{
+    for (QTableView* g : {DBGridMAIN, Rules->RxDBGrid_egysegarak, Items->RxDBGrid_partner_csoport_tetel})
+        if (o == g || o == g->viewport()) return g;
+    return nullptr;
+}
+
+int TPartner_csoportForm::panelHeightFor(const QWidget* grid) const
+{
+    if (grid == DBGridMAIN) return 259;
+    if (grid != Rules->RxDBGrid_egysegarak && grid != Items->RxDBGrid_partner_csoport_tetel) return 0;
+    const auto* bar = findChild<QToolBar*>(QStringLiteral("ActionToolBar1"));
+    const int title = PanelFej && PanelFej->isVisible() ? PanelFej->height() : 0;
+    return std::max(0, height() - (bar ? bar->height() : 0) - title - 134);
+}
+
+void TPartner_csoportForm::applyPanelHeight(const QWidget* grid)
+{
+    // Only while the panel is open (pick mode keeps it collapsed).
+    if (!isEditPanelOpen()) return;
+    const int h = panelHeightFor(grid);
+    if (h <= 0) return;
+    m_panelHeight = h;
+    Panel_Also->setFixedHeight(h);
+}
+
+void TPartner_csoportForm::resizeEvent(QResizeEvent* event)
+{
+    master::MasterForm::resizeEvent(event);
+    // The grid with the focus keeps its rule.
+    if (QWidget* g = gridOf(focusWidget())) applyPanelHeight(g);
 }
 
 TPartner_csoportForm::~TPartner_csoportForm() = default;
@@ -209,6 +257,8 @@ void TPartner_csoportForm::Sablnok()
 
 bool TPartner_csoportForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonPress)
+        if (QWidget* g = gridOf(watched)) applyPanelHeight(g);
     if (event->type() == QEvent::MouseButtonDblClick && watched->property("memoField").isValid()) {
         if (auto* memo = qobject_cast<QPlainTextEdit*>(static_cast<QWidget*>(watched)->parentWidget()))
             platform::ui::runAction([&] {
@@ -241,7 +291,18 @@ void TPartner_csoportForm::FormShow()
     dm.CloseLookup(QStringLiteral("egysegarak"));
     Rules->Masolt = 0;
     m_followed = -1;
-    Tabs->setCurrentIndex(0);
+    // Every showing starts from the panel's own height.
+    m_panelHeight = 0;
+    Panel_Also->setMinimumHeight(0);
+    Panel_Also->setMaximumHeight(QWIDGETSIZE_MAX);
+    // One owner works mostly with item prices: the window opens on them.
+    QString owner;
+    platform::ui::runAction([&] {
+        const platform::db::Result r =
+            editor().connection().exec(QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"));
+        if (r.rowCount() && !r.isNull(0, 0)) owner = r.asString(0, 0).trimmed();
+    });
+    Tabs->setCurrentIndex(owners::ownerSwitches(owner).partnerGroupOpensOnItemPrices ? Tabs->indexOf(Items) : 0);
     master::MasterForm::FormShow();
     followGroup();
     Rules->enableByRights();

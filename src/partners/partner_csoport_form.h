@@ -56,10 +56,16 @@ public:
     QPlainTextEdit* Memo_biz = nullptr;
     QPlainTextEdit* Memo_figyelmeztetes = nullptr;
 
+    // The lower panel's height for a click in `grid`: 259 for the group
+    // list, the window's height less the tool bar, the title and 134 for
+    // the rule and item-price grids (0: none of them).
+    int panelHeightFor(const QWidget* grid) const;
+
 protected:
     void FormShow() override;
     void FormClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The larger memo editor on one of the three texts; OK puts the group
@@ -69,6 +75,10 @@ private:
     TPartner_csoport_sablonForm& sablonForm();
     TPartner_csoport_sablonForm* m_sablonForm = nullptr;
     int m_followed = -1;
+    // The height the last click gave the lower panel (0: its own).
+    int m_panelHeight = 0;
+    void applyPanelHeight(const QWidget* grid);
+    QWidget* gridOf(QObject* o) const;
 };
 
 } // namespace partners

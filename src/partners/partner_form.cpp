@@ -113,6 +113,13 @@ TPartnerForm::TPartnerForm(TDM& dm, QWidget* parent)
     // Frissit reloads from page 1 and clears the refresh mark.
     disconnect(Frissit, &QAction::triggered, this, nullptr);
     connect(Frissit, &QAction::triggered, this, [this] { RefreshData(true, true); });
+    // A delete takes the current partner only: the multi-selection is
+    // emptied first, so that nothing selected outlives it.
+    disconnect(Torles, &QAction::triggered, this, nullptr);
+    connect(Torles, &QAction::triggered, this, guarded([this] {
+                DBGridMAIN->clearSelection();
+                editor().Torles();
+            }));
     // A pick goes through the list, which fills the partner and the lists
     // from the grid's selection before the window closes.
     disconnect(&editor(), &master::MasterEditor::picked, this, nullptr);
@@ -311,8 +318,18 @@ void TPartnerForm::buildEditPanel()
     text(FirstField, QStringLiteral("Név:"), QStringLiteral("nev"));
     FirstField->setObjectName(QStringLiteral("FirstField"));
     text(DBEdit_orszag, QStringLiteral("Ország:"), QStringLiteral("orszag"));
-    text(DBEdit_iszam, QStringLiteral("Irányítószám:"), QStringLiteral("iszam"));
-    text(DBEdit_telepules, QStringLiteral("Település:"), QStringLiteral("telepules"));
+    // The postal code and the settlement, each with the settlement register.
+    auto address = [&](QLineEdit*& e, QToolButton*& b, const char* button, const QString& label, const QString& field,
+                       int visszaadott) {
+        QWidget* row =
+            editWithButton(e, b, QStringLiteral("DBEdit_") + field, [this, visszaadott] { pickSettlement(visszaadott); });
+        platform::ui::bindLineEdit(e, &q, field);
+        b->setObjectName(QString::fromLatin1(button));
+        b->setToolTip(QStringLiteral("Település törzs"));
+        addEditRow(label, row, field);
+    };
+    address(DBEdit_iszam, SpeedButton1, "SpeedButton1", QStringLiteral("Irányítószám:"), QStringLiteral("iszam"), 1);
+    address(DBEdit_telepules, SpeedButton2, "SpeedButton2", QStringLiteral("Település:"), QStringLiteral("telepules"), 2);
     text(DBEdit_cim, QStringLiteral("Cím:"), QStringLiteral("cim"));
     text(DBEdit_telefon, QStringLiteral("Telefon:"), QStringLiteral("telefon"));
     text(DBEdit_adoszam, QStringLiteral("Adószám:"), QStringLiteral("adoszam"));
@@ -330,29 +347,11 @@ void TPartnerForm::buildEditPanel()
     codeCombo(DBComboBox_hasznalatban, "DBComboBox_hasznalatban", QStringLiteral("Státusz:"),
               QStringLiteral("hasznalatban"), PartnerHasznalat());
 
-    auto lookup = [&](QLineEdit*& e, QToolButton*& b, const char* name, const QString& label, PartnerLookupTable table) {
-        auto* row = new QWidget(this);
-        auto* l = new QHBoxLayout(row);
-        l->setContentsMargins(0, 0, 0, 0);
-        e = new QLineEdit(row);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(true);
-        e->installEventFilter(this);
-        b = new QToolButton(row);
-        b->setObjectName(QString::fromLatin1(name).replace(QStringLiteral("DBEdit_"), QStringLiteral("DBButton_")));
-        b->setText(QStringLiteral("..."));
-        connect(b, &QToolButton::clicked, this, guarded([this, table] { pickForRow(table); }));
-        l->addWidget(e, 1);
-        l->addWidget(b);
-        row->setFocusProxy(e);
-        addEditRow(label, row, rowField(table));
-    };
-    lookup(DBEdit_partner_csoport, DBButton_partner_csoport, "DBEdit_partner_csoport", QStringLiteral("Csoport:"),
-           PartnerLookupTable::PartnerCsoport);
-    lookup(DBEdit_iso_engedely, DBButton_iso_engedely, "DBEdit_iso_engedely", QStringLiteral("ISO státusz:"),
-           PartnerLookupTable::IsoStatusz);
-    lookup(DBEdit_uzletkoto, DBButton_uzletkoto, "DBEdit_uzletkoto", QStringLiteral("Üzletkötő:"),
-           PartnerLookupTable::Uzletkoto);
+    // The group here; the ISO status and the agent stand on their tabs.
+    addEditRow(QStringLiteral("Csoport:"),
+               makeRowLookup(DBEdit_partner_csoport, DBButton_partner_csoport, "DBEdit_partner_csoport",
+                             [this] { pickForRow(PartnerLookupTable::PartnerCsoport); }),
+               rowField(PartnerLookupTable::PartnerCsoport));
 
     DBMemo_megjegyzes = new QPlainTextEdit(this);
     DBMemo_megjegyzes->setObjectName(QStringLiteral("DBMemo_megjegyzes"));
@@ -360,6 +359,34 @@ void TPartnerForm::buildEditPanel()
     DBMemo_megjegyzes->setMaximumHeight(60);
     platform::ui::bindMemo(DBMemo_megjegyzes, &q, QStringLiteral("megjegyzes"));
     addEditRow(QStringLiteral("Megjegyzés:"), DBMemo_megjegyzes, QStringLiteral("megjegyzes"));
+}
+
+QWidget* TPartnerForm::editWithButton(QLineEdit*& e, QToolButton*& b, const QString& name, std::function<void()> onClick)
+{
+    auto* row = new QWidget(this);
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(0, 0, 0, 0);
+    e = new QLineEdit(row);
+    e->setObjectName(name);
+    b = new QToolButton(row);
+    b->setObjectName(QString(name).replace(QStringLiteral("DBEdit_"), QStringLiteral("DBButton_")));
+    b->setText(QStringLiteral("..."));
+    connect(b, &QToolButton::clicked, this, guarded(std::move(onClick)));
+    l->addWidget(e, 1);
+    l->addWidget(b);
+    row->setFocusProxy(e);
+    return row;
+}
+
+QWidget* TPartnerForm::makeRowLookup(QLineEdit*& e, QToolButton*& b, const char* name, std::function<void()> onPick)
+{
+    QWidget* row = editWithButton(e, b, QString::fromLatin1(name), std::move(onPick));
+    e->setReadOnly(true);
+    QPalette pal = e->palette();
+    pal.setColor(QPalette::Base, QColor(0xff, 0xff, 0xe0)); // light yellow: a look-up
+    e->setPalette(pal);
+    e->installEventFilter(this); // F2 picks, Delete empties
+    return row;
 }
 
 // ---- the filters --------------------------------------------------------------------------
@@ -475,19 +502,22 @@ void TPartnerForm::showFilterName(PartnerLookupTable table)
     lookupFilterEdit(table)->setText(name);
 }
 
-TPartnerLookupForm& TPartnerForm::lookupForm(PartnerLookupTable table)
+pick::PickResult TPartnerForm::pickLookup(PartnerLookupTable table, const pick::PickRequest& request)
 {
-    auto& form = m_lookups[index(table)];
-    // Its parent is this window: a picker on top of it keeps a pending edit.
-    if (!form) form = std::make_unique<TPartnerLookupForm>(table, this, &m_dm.ZConnection);
-    return *form;
+    // Each table is picked in its own window, which the shell wires.
+    switch (table) {
+    case PartnerLookupTable::PartnerCsoport: return pick::PartnerCsoportPicker::pick(request);
+    case PartnerLookupTable::IsoStatusz: return pick::IsoStatuszPicker::pick(request);
+    case PartnerLookupTable::Uzletkoto: break;
+    }
+    return pick::UzletkotoPicker::pick(request);
 }
 
 void TPartnerForm::pickFilter(PartnerLookupTable table)
 {
     pick::PickRequest request;
     request.KeresettKod = filterCode(table);
-    const pick::PickResult r = lookupForm(table).pickRow(request);
+    const pick::PickResult r = pickLookup(table, request);
     if (!r.picked()) return;
     filterCode(table) = r.KivalasztottKod.toInt();
     showFilterName(table);
@@ -505,8 +535,8 @@ void TPartnerForm::clearPickedFilter(PartnerLookupTable table)
 
 void TPartnerForm::pickForRow(PartnerLookupTable table)
 {
-    // Groups are chosen in the group window where the shell wires it.
-    if (table == PartnerLookupTable::PartnerCsoport && pick::PartnerCsoportPicker::isWired()) {
+    // The group's picker starts from the first letter of many groups.
+    if (table == PartnerLookupTable::PartnerCsoport) {
         pickGroup();
         return;
     }
@@ -515,7 +545,7 @@ void TPartnerForm::pickForRow(PartnerLookupTable table)
     const QString field = rowField(table);
     pick::PickRequest request;
     request.KeresettKod = int(q.fieldByName(field).asInteger());
-    const pick::PickResult r = lookupForm(table).pickRow(request);
+    const pick::PickResult r = pickLookup(table, request);
     if (!r.picked()) return;
     // The chosen code goes into the row, which enters edit for it.
     if (!editor().isEditing()) editor().Modositas();
@@ -523,6 +553,25 @@ void TPartnerForm::pickForRow(PartnerLookupTable table)
     q.fieldByName(field).setValue(r.KivalasztottKod.toInt());
     m_lookupChanged = true;
     showLookupNames();
+    (table == PartnerLookupTable::IsoStatusz ? DBEdit_iso_engedely : DBEdit_uzletkoto)->setFocus();
+}
+
+void TPartnerForm::pickSettlement(int visszaadott)
+{
+    auto& q = editor().query();
+    if (!q.isActive() || (q.isEmpty() && !editor().isEditing())) return;
+    const QString field = visszaadott == 1 ? QStringLiteral("iszam") : QStringLiteral("telepules");
+    // The register opens filtered by the field's own value only.
+    pick::PickRequest request;
+    request.presets.insert(QStringLiteral("VisszaadottMezo"), visszaadott);
+    request.presets.insert(QStringLiteral("Iszam"), visszaadott == 1 ? q.fieldByName(field).asString() : QString());
+    request.presets.insert(QStringLiteral("Telepules"), visszaadott == 2 ? q.fieldByName(field).asString() : QString());
+    const pick::PickResult r = pick::IranyitoszamPicker::pick(request);
+    if (!r.picked()) return;
+    if (!editor().isEditing()) editor().Modositas();
+    if (!editor().isEditing()) return;
+    q.fieldByName(field).setValue(r.KivalasztottKod);
+    (visszaadott == 1 ? DBEdit_iszam : DBEdit_telepules)->setFocus();
 }
 
 void TPartnerForm::showLookupNames()
@@ -698,6 +747,11 @@ bool TPartnerForm::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    if (watched == DBGridMAIN && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // The delete takes the current partner only.
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) DBGridMAIN->clearSelection();
+    }
     if (watched == Label_Of_No && event->type() == QEvent::MouseButtonDblClick) {
         showPageEditor();
         return true;
@@ -715,7 +769,7 @@ bool TPartnerForm::eventFilter(QObject* watched, QEvent* event)
         }
         return master::MasterForm::eventFilter(watched, event);
     }
-    // The look-up edits of the edit panel: F2 picks, Delete empties.
+    // The group, ISO-status and agent edits: F2 picks, Delete empties.
     const std::pair<QLineEdit*, PartnerLookupTable> rowLookups[] = {
         {DBEdit_partner_csoport, PartnerLookupTable::PartnerCsoport},
         {DBEdit_iso_engedely, PartnerLookupTable::IsoStatusz},
@@ -728,7 +782,8 @@ bool TPartnerForm::eventFilter(QObject* watched, QEvent* event)
             runAction([&] { pickForRow(table); });
             return true;
         }
-        if (key == Qt::Key_Delete) {
+        // The ISO status is never emptied.
+        if (key == Qt::Key_Delete && table != PartnerLookupTable::IsoStatusz) {
             runAction([&] {
                 if (!editor().isEditing()) editor().Modositas();
                 if (!editor().isEditing()) return;

@@ -15,6 +15,7 @@
 //   KivalasztottKod empty: nothing chosen; otherwise KivalasztottPartner,
 //   or KivalasztottKodok / KivalasztottNevek where several are accepted.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,7 +25,6 @@
 #include "data/windows/master_form.h"
 #include "platform/db/query.h"
 #include "partners/partner_list.h"
-#include "partners/partner_lookup_forms.h"
 
 class QCheckBox;
 class QComboBox;
@@ -32,6 +32,7 @@ class QTabWidget;
 class QLabel;
 class QPushButton;
 class QDateEdit;
+class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
@@ -40,6 +41,10 @@ class QToolButton;
 class TDM;
 
 namespace partners {
+
+// The three look-up tables the list filters by and the row points at; each
+// is picked in its own registered window.
+enum class PartnerLookupTable { PartnerCsoport, IsoStatusz, Uzletkoto };
 
 class PartnerSaveRules;
 class PartnerSubRows;
@@ -103,6 +108,8 @@ public:
     QLineEdit* DBEdit_orszag = nullptr;
     QLineEdit* DBEdit_iszam = nullptr;
     QLineEdit* DBEdit_telepules = nullptr;
+    QToolButton* SpeedButton1 = nullptr; // "Település törzs": the postal code
+    QToolButton* SpeedButton2 = nullptr; // "Település törzs": the settlement
     QLineEdit* DBEdit_cim = nullptr;
     QLineEdit* DBEdit_telefon = nullptr;
     QLineEdit* DBEdit_adoszam = nullptr;
@@ -127,6 +134,9 @@ public:
     QLineEdit* DBEdit_masodik_nyelv = nullptr;
     QCheckBox* DBCheckBox_gyujto = nullptr;
     QLineEdit* DBEdit_cegjegyzekszam = nullptr;
+    QLineEdit* DBEdit_szoveges_kod = nullptr;
+    QCheckBox* DBCheckBox_penzforgalmi_afas_adoalany = nullptr;
+    QCheckBox* DBCheckBox_kata_adoalany = nullptr; // shown, not editable
     // "Bank és fizetés"
     QLineEdit* DBEdit_fizetesmod_str = nullptr;
     QToolButton* SpeedButton_Fizmod = nullptr;
@@ -135,8 +145,14 @@ public:
     QToolButton* SpeedButton_jellemzo_deviza_nev = nullptr;
     QLineEdit* DBEdit_jellemzo_penzeszkoz_str = nullptr;
     QToolButton* SpeedButton14 = nullptr;
+    QLineEdit* DBEdit_kesedelmi_kamat_fix = nullptr;
+    QComboBox* DBComboBox_teljesites_datum = nullptr;
+    QCheckBox* DBCheckBox_gyujtoszamla = nullptr;
     // "ISO lap"
     QPlainTextEdit* DBMemo_termekek = nullptr;
+    QLineEdit* DBEdit_iso_minosites = nullptr;
+    QDateEdit* DBDateEdit_iso_minosites_datuma = nullptr;
+    QLineEdit* DBEdit_iso_minosito = nullptr;
     // "Megjegyzés"
     QPlainTextEdit* DBMemo_figyelmezteto_uzenet = nullptr;
     QPlainTextEdit* DBMemo_megjegyzes_biz = nullptr;
@@ -146,10 +162,44 @@ public:
     QLineEdit* DBEdit_Munkatars_id = nullptr;
     QToolButton* SpeedButton15 = nullptr;
     QComboBox* DBComboBox_szamla_kuldese_emailban = nullptr;
+    QLineEdit* DBEdit_lejart_tartozas = nullptr;
+    QLineEdit* DBEdit_osszes_tartozas = nullptr;
+    QLineEdit* DBEdit_uzletkoto_jutalek = nullptr;
+    QLineEdit* DBEdit_eng_szam = nullptr;
+    QLineEdit* DBEdit_rendelesihatar_huf = nullptr;
+    QCheckBox* DBCheckBox_afa_mentes_forgalom_eu = nullptr;
+    QCheckBox* DBCheckBox_afa_mentes_forgalom = nullptr;
+    QCheckBox* DBCheckBox_forditott_ados_nyiltkozat = nullptr;
+    QCheckBox* DBCheckBox_szallitolevel_tiltasa = nullptr;
+    QCheckBox* DBCheckBox_szallitolevel_ar_tiltasa = nullptr;
+    QCheckBox* DBCheckBox_kedvezmeny_megj_tiltasa = nullptr;
+    // The web-shop pair. The password is not a column of the list: what is
+    // typed goes to the save rules, which store it (hashed) with the row.
+    QGroupBox* GroupBox_webbolt = nullptr;
+    QLabel* Label_webbolt_userid = nullptr;
+    QLabel* Label_webbolt_password = nullptr;
+    QLineEdit* DBEdit_webbolt_userid = nullptr;
+    QLineEdit* DBEdit_webbolt_password = nullptr;
     // "Magán"
     QLineEdit* DBEdit_adoazonosito = nullptr;
     QLineEdit* DBEdit_taj_szam = nullptr;
+    QDateEdit* DBDateEdit_szuletesi_datum = nullptr;
+    QLineEdit* DBEdit_szuletesi_hely = nullptr;
+    QLineEdit* DBEdit_szuletesi_nev = nullptr;
+    QLineEdit* DBEdit_anyja_neve = nullptr;
+    QLineEdit* DBEdit_ostermeloi_szam = nullptr;
+    QDateEdit* DBDateEdit_ostermeloi_szam_lejarat = nullptr;
+    QLineEdit* DBEdit_osterm_regszam = nullptr;
+    QLineEdit* DBEdit_csalgazd_nyilv_szam = nullptr;
+    QLineEdit* DBEdit_agrar_kamarai_reg_szam = nullptr;
+    QLineEdit* DBEdit_ggn_szam = nullptr;
+    QLineEdit* DBEdit_felir = nullptr;
+    QLineEdit* DBEdit_nebih = nullptr;
+    QCheckBox* DBCheckBox_magannyugdijp_tag = nullptr;
+    QComboBox* DBComboBox_magannyugdijp = nullptr;
+    // The customer classification, for one owner firm only.
     QWidget* Panel_kelmarion = nullptr;
+    QComboBox* DBComboBox_kelmarion_customer_type = nullptr;
     // The sub-lists of "Címek", "Kapcsolat" and "Bank és fizetés".
     PartnerSubList* CimtarLista = nullptr;
     PartnerSubList* EmailtarLista = nullptr;
@@ -211,8 +261,6 @@ public:
     bool isRefreshMarked() const { return m_frissitJelolt; }
     // The page the page editor's entry stands for, shown and opened.
     void applyPageEntry();
-    // The picker window of a look-up table (made on first use, owned here).
-    TPartnerLookupForm& lookupForm(PartnerLookupTable table);
     // One step of Timer1.
     void Timer1Timer();
 
@@ -235,6 +283,15 @@ private:
     void pickFilter(PartnerLookupTable table);
     void clearPickedFilter(PartnerLookupTable table);
     void pickForRow(PartnerLookupTable table);
+    // "Település törzs": the settlement register picks the postal code (1)
+    // or the settlement (2) of the main address.
+    void pickSettlement(int visszaadott);
+    // An edit with a "..." button beside it, as one row.
+    QWidget* editWithButton(QLineEdit*& edit, QToolButton*& button, const QString& name, std::function<void()> onClick);
+    // The read-only (light yellow) edit of a look-up with its picker button;
+    // F2 in it picks, Delete empties.
+    QWidget* makeRowLookup(QLineEdit*& edit, QToolButton*& button, const char* name, std::function<void()> onPick);
+    pick::PickResult pickLookup(PartnerLookupTable table, const pick::PickRequest& request);
     void showLookupNames();
     void showFilterName(PartnerLookupTable table);
     int& filterCode(PartnerLookupTable table);
@@ -260,11 +317,11 @@ private:
     void pickGroup();
     void sheetBlink();
     void applyOwnerVariants();
+    void showWebshopPassword();
     void buildPartnerActions();
     void updateMailingButtons();
     int currentKod() const;
 
-    std::unique_ptr<TPartnerLookupForm> m_lookups[3];
     bool m_frissitJelolt = false;
     bool m_frissitPhase = false;
     bool m_picking = false;

@@ -4,11 +4,13 @@
 #include "data/ini_funct_identifiers.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
+#include "data/owner_switches.h"
 #include "data/windows/master_editor.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/db_error.h"
 #include "platform/db/result.h"
+#include "platform/password/password.h"
 #include "platform/ui/dialog_service.h"
 
 namespace partners {
@@ -231,10 +233,42 @@ void PartnerSaveRules::beforePost(Dataset& row)
         svSet(row, "iso_engedely", m_dm.GetDefaultISO_statusz());
     }
 
-    if (ownerTaxNumber == kWebshopOwnerTaxNumber) {
+    const bool addresses = owners::ownerSwitches(ownerTaxNumber).partnerWebshopAddresses;
+    if (addresses) {
         const QString user = svStr(row, "webbolt_userid");
         if (user.isEmpty() || user == QLatin1String("-")) svSet(row, "webbolt_userid", QVariant());
     }
+
+    // The typed web-shop password is hashed here, before the write's
+    // transaction; the clear text is not kept.
+    m_passwordToStore.reset();
+    if (m_typedPassword) {
+        const QString typed = *m_typedPassword;
+        if (typed.isEmpty()) m_passwordToStore = QVariant();
+        else if (addresses) m_passwordToStore = QVariant(typed);
+        else m_passwordToStore = QVariant(platform::hashPassword(typed));
+    }
+}
+
+void PartnerSaveRules::forgetWebshopPassword()
+{
+    m_typedPassword.reset();
+    m_passwordToStore.reset();
+}
+
+bool PartnerSaveRules::webshopPasswordStored(int kod, QString* address) const
+{
+    QString stored;
+    m_dm.GetSQLResult(QStringLiteral("SELECT webbolt_password FROM partner WHERE kod = $1::integer"), stored, {kod});
+    if (address) *address = stored;
+    return !stored.isEmpty();
+}
+
+void PartnerSaveRules::writeWebshopPassword(platform::db::Connection& conn, int kod)
+{
+    if (!m_passwordToStore || kod == 0) return;
+    conn.exec(QStringLiteral("UPDATE partner SET webbolt_password = $1 WHERE kod = $2"), {*m_passwordToStore, kod});
+    m_passwordToStore.reset();
 }
 
 void PartnerSaveRules::afterPost(Dataset& row)
@@ -259,9 +293,18 @@ void installPartnerSaveRules(master::MasterEditor& editor, PartnerSaveRules& rul
         if (checks) checks(e);
         rules.beforePost(e.query());
     };
+    auto written = hooks.afterWrite;
+    hooks.afterWrite = [&rules, written](master::MasterEditor& e, platform::db::Connection& conn) {
+        if (written) written(e, conn);
+        rules.writeWebshopPassword(conn, svNum(e.query(), "kod"));
+    };
     auto after = hooks.afterPostCommitted;
     hooks.afterPostCommitted = [&rules, after](master::MasterEditor& e) {
         if (after) after(e);
+        // A row whose columns were all as stored is not written at all: the
+        // password then goes alone, in one statement.
+        rules.writeWebshopPassword(e.connection(), svNum(e.query(), "kod"));
+        rules.forgetWebshopPassword();
         rules.afterPost(e.query());
     };
     Dataset& q = editor.query();

@@ -8,11 +8,14 @@
 // (the other mandatory fields are the editor's).
 
 #include <functional>
+#include <optional>
 
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 
 class TDM;
 namespace platform::db {
+class Connection;
 class Dataset;
 }
 namespace master {
@@ -26,9 +29,6 @@ inline const QString kTabAdatok = QStringLiteral("Adatok");
 inline const QString kTabKapcsolat = QStringLiteral("Kapcsolat");
 inline const QString kTabBank = QStringLiteral("Bank és fizetés");
 inline const QString kTabEgyeb = QStringLiteral("Egyéb");
-
-// The owner firm whose web-shop user name "-" is stored as null.
-inline const QString kWebshopOwnerTaxNumber = QStringLiteral("90417326-2-13");
 
 class PartnerSaveRules {
 public:
@@ -57,6 +57,19 @@ public:
     // The owner firm's tax number (read once per window opening).
     QString ownerTaxNumber;
 
+    // The web-shop password is kept apart from the partner's row: the list
+    // never reads it. What the user typed waits here until the save writes
+    // it with the row: as a password hash, or, for the owner whose pair holds
+    // two web-shop addresses, as typed. Empty text removes it.
+    void webshopPasswordTyped(const QString& text) { m_typedPassword = text; }
+    void forgetWebshopPassword();
+    // Whether the partner has one stored; `address` (when given) gets the
+    // stored text, which only the address variant asks for.
+    bool webshopPasswordStored(int kod, QString* address) const;
+    // Inside the save's transaction, once the row's key is known (or alone
+    // after the save when the row itself had nothing to write); once.
+    void writeWebshopPassword(platform::db::Connection& conn, int kod);
+
 private:
     void taxNumberTyped(platform::db::Dataset& row);
     void groupTaxNumberTyped(platform::db::Dataset& row);
@@ -64,6 +77,9 @@ private:
 
     TDM& m_dm;
     bool m_saving = false;
+    std::optional<QString> m_typedPassword;
+    // What the save writes: null, a hash or the address as typed.
+    std::optional<QVariant> m_passwordToStore;
 };
 
 // Wires the rules into the partner editor's hooks (checks, after the

@@ -7,6 +7,8 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -21,6 +23,7 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
+#include "data/owner_switches.h"
 #include "data/pick_reference.h"
 #include "masters/memo_editor_form.h"
 #include "partners/partner_form.h"
@@ -59,21 +62,6 @@ const QStringList& sheetAdatokHiddenForInternal()
                                        QStringLiteral("gyujto")};
     return fields;
 }
-
-// What the owner firm changes on the sheet, by its tax number.
-struct OwnerVariant {
-    const char* adoszam;
-    bool kelmarion;        // "Kelmarion típus:" on "Magán"
-    const char* webTitle;  // the web-shop group on "Egyéb"
-    const char* userLabel;
-    const char* passwordLabel;
-    bool passwordInClear;
-};
-const OwnerVariant kOwnerVariants[] = {
-    {"90740657-2-13", true, " Webáruház ", "Felh. név:", "jelszó:", false},
-    {"90417326-2-13", false, " Emailcím ", "Pradshop:", "Fenvarsz:", true},
-};
-const OwnerVariant kOtherOwners = {"", false, " Webáruház ", "Felh. név:", "jelszó:", false};
 
 QString sheetRowText(platform::db::Dataset& row, const char* field)
 {
@@ -169,28 +157,26 @@ void TPartnerForm::buildSheet()
         platform::ui::bindCodeCombo(c, &q, field, codes);
         forms[tab]->addRow(label, c);
     };
+    auto check = [&](const QString& tab, QCheckBox*& c, const QString& caption, const QString& field) {
+        c = new QCheckBox(caption, this);
+        c->setObjectName(QStringLiteral("DBCheckBox_") + field);
+        platform::ui::bindCheckBox(c, &q, field);
+        forms[tab]->addRow(QString(), c);
+    };
+    auto date = [&](const QString& tab, QDateEdit*& d, const QString& label, const QString& field) {
+        d = new QDateEdit(this);
+        d->setObjectName(QStringLiteral("DBDateEdit_") + field);
+        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+        d->setCalendarPopup(true);
+        platform::ui::bindDateEdit(d, &q, field);
+        forms[tab]->addRow(label, d);
+    };
     auto lookup = [&](const QString& tab, QLineEdit*& e, QToolButton*& b, const char* name, const QString& label,
                       RowLookup l) {
-        auto* row = new QWidget(this);
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 0, 0, 0);
-        e = new QLineEdit(row);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(true);
-        QPalette pal = e->palette();
-        pal.setColor(QPalette::Base, QColor(0xff, 0xff, 0xe0)); // light yellow: a look-up
-        e->setPalette(pal);
-        e->installEventFilter(this);
-        b = new QToolButton(row);
-        b->setText(QStringLiteral("..."));
-        h->addWidget(e, 1);
-        h->addWidget(b);
-        row->setFocusProxy(e);
-        forms[tab]->addRow(label, row);
-        l.edit = e;
         m_rowLookups.push_back(std::make_unique<RowLookup>(std::move(l)));
         RowLookup* stored = m_rowLookups.back().get();
-        connect(b, &QToolButton::clicked, this, guarded([this, stored] { pickRowLookup(*stored); }));
+        forms[tab]->addRow(label, makeRowLookup(e, b, name, [this, stored] { pickRowLookup(*stored); }));
+        stored->edit = e;
     };
 
     // "Adatok"
@@ -226,6 +212,12 @@ void TPartnerForm::buildSheet()
     platform::ui::bindCheckBox(DBCheckBox_gyujto, &q, QStringLiteral("gyujto"));
     forms[kTabAdatok]->addRow(QString(), DBCheckBox_gyujto);
     text(kTabAdatok, DBEdit_cegjegyzekszam, QStringLiteral("Cégjegyzékszám:"), QStringLiteral("cegjegyzekszam"));
+    text(kTabAdatok, DBEdit_szoveges_kod, QString(), QStringLiteral("szoveges_kod"))
+        ->setToolTip(QStringLiteral("Partner kódmező."));
+    check(kTabAdatok, DBCheckBox_penzforgalmi_afas_adoalany, QStringLiteral("Pénzforgalmi áfás adóalany"),
+          QStringLiteral("penzforgalmi_afas_adoalany"));
+    check(kTabAdatok, DBCheckBox_kata_adoalany, QStringLiteral("KATA adóalany"), QStringLiteral("kata_adoalany"));
+    DBCheckBox_kata_adoalany->setEnabled(false); // shown, never typed
 
     // "Kapcsolat", "Címek"
     EmailtarLista = new PartnerSubList(SubRowKind::Kapcsolat, m_dm, *m_subRows, this);
@@ -308,8 +300,21 @@ void TPartnerForm::buildSheet()
     };
     lookup(kTabBank, DBEdit_jellemzo_penzeszkoz_str, SpeedButton14, "DBEdit_jellemzo_penzeszkoz_str",
            QStringLiteral("Jellemző pénzeszköz:"), std::move(penzeszkoz));
+    text(kTabBank, DBEdit_kesedelmi_kamat_fix, QStringLiteral("Késedelmi kamat:"), QStringLiteral("kesedelmi_kamat_fix"));
+    codeCombo(kTabBank, DBComboBox_teljesites_datum, "DBComboBox_szallitobol_szamlazaskor_teljesites_datum",
+              QStringLiteral("Teljesítés dátum meghatározása:"), QStringLiteral("szallitobol_szamlazaskor_teljesites_datum"),
+              TeljesitesDatumMeghatarozasa());
+    check(kTabBank, DBCheckBox_gyujtoszamla, QStringLiteral("Megállapodás gyűjtőszámla használatára"),
+          QStringLiteral("szamla_gyujtoszamla_formatum_megallapodas"));
 
     // "ISO lap"
+    forms[kTabIso]->addRow(QStringLiteral("Státusz:"),
+                           makeRowLookup(DBEdit_iso_engedely, DBButton_iso_engedely, "DBEdit_iso_engedely",
+                                         [this] { pickForRow(PartnerLookupTable::IsoStatusz); }));
+    text(kTabIso, DBEdit_iso_minosites, QStringLiteral("ISO minősítés:"), QStringLiteral("iso_minosites"));
+    date(kTabIso, DBDateEdit_iso_minosites_datuma, QStringLiteral("ISO minősítés dátuma:"),
+         QStringLiteral("iso_minosites_datuma"));
+    text(kTabIso, DBEdit_iso_minosito, QStringLiteral("Minősítő neve:"), QStringLiteral("iso_minosito"));
     memo(kTabIso, DBMemo_termekek, QStringLiteral("Beszállított termékek:"), QStringLiteral("iso_beszallitott_termekek"),
          QStringLiteral("Partner - beszállított termékek (ISO)"));
 
@@ -398,6 +403,55 @@ void TPartnerForm::buildSheet()
     }
 
     // "Egyéb"
+    text(kTabEgyeb, DBEdit_lejart_tartozas, QStringLiteral("Lejárt tartozás:"), QStringLiteral("lejart_tartozas"));
+    text(kTabEgyeb, DBEdit_osszes_tartozas, QStringLiteral("Összes tartozás:"), QStringLiteral("osszes_tartozas"));
+    forms[kTabEgyeb]->addRow(QStringLiteral("Üzletkötő:"),
+                             makeRowLookup(DBEdit_uzletkoto, DBButton_uzletkoto, "DBEdit_uzletkoto",
+                                           [this] { pickForRow(PartnerLookupTable::Uzletkoto); }));
+    text(kTabEgyeb, DBEdit_uzletkoto_jutalek, QStringLiteral("Üzletkötöi jutalék:"), QStringLiteral("uzletkoto_jutalek"));
+    text(kTabEgyeb, DBEdit_eng_szam, QStringLiteral("Engedély szám:"), QStringLiteral("eng_szam"));
+    text(kTabEgyeb, DBEdit_rendelesihatar_huf, QStringLiteral("Rendelési határ:"), QStringLiteral("rendelesihatar_huf"));
+    check(kTabEgyeb, DBCheckBox_afa_mentes_forgalom_eu,
+          QStringLiteral("Rendeltetési ország elv alkalmazása Európai tagállam esetén "),
+          QStringLiteral("afa_mentes_forgalom_eu"));
+    check(kTabEgyeb, DBCheckBox_afa_mentes_forgalom,
+          QStringLiteral("Külföldön teljesített termékértékesítés, szolgáltatás esete"), QStringLiteral("afa_mentes_forgalom"));
+    check(kTabEgyeb, DBCheckBox_forditott_ados_nyiltkozat, QStringLiteral("Fordított adóra jogosult"),
+          QStringLiteral("forditott_ados_nyiltkozat"));
+    check(kTabEgyeb, DBCheckBox_szallitolevel_tiltasa, QStringLiteral("Szállítólevél tiltása"),
+          QStringLiteral("szallitolevel_tiltasa"));
+    check(kTabEgyeb, DBCheckBox_szallitolevel_ar_tiltasa, QStringLiteral("Szállítólevél ár tiltása"),
+          QStringLiteral("szallitolevel_ar_tiltasa"));
+    check(kTabEgyeb, DBCheckBox_kedvezmeny_megj_tiltasa,
+          QStringLiteral("Kedvezmény megjelenítésének tiltása minden főbizonylaton"), QStringLiteral("kedvezmeny_megj_tiltasa"));
+    {
+        // The web-shop pair: a login, or the customer's two web-shop addresses.
+        GroupBox_webbolt = new QGroupBox(QStringLiteral(" Webáruház "), this);
+        GroupBox_webbolt->setObjectName(QStringLiteral("GroupBox_webbolt"));
+        auto* wf = new QFormLayout(GroupBox_webbolt);
+        DBEdit_webbolt_userid = new QLineEdit(GroupBox_webbolt);
+        DBEdit_webbolt_userid->setObjectName(QStringLiteral("DBEdit_webbolt_userid"));
+        platform::ui::bindLineEdit(DBEdit_webbolt_userid, &q, QStringLiteral("webbolt_userid"));
+        Label_webbolt_userid = new QLabel(QStringLiteral("Felh. név:"), GroupBox_webbolt);
+        wf->addRow(Label_webbolt_userid, DBEdit_webbolt_userid);
+        DBEdit_webbolt_password = new QLineEdit(GroupBox_webbolt);
+        DBEdit_webbolt_password->setObjectName(QStringLiteral("DBEdit_webbolt_password"));
+        DBEdit_webbolt_password->setMaxLength(50);
+        DBEdit_webbolt_password->setEchoMode(QLineEdit::Password);
+        Label_webbolt_password = new QLabel(QStringLiteral("jelszó:"), GroupBox_webbolt);
+        wf->addRow(Label_webbolt_password, DBEdit_webbolt_password);
+        connect(DBEdit_webbolt_password, &QLineEdit::textEdited, this, [this] {
+            runAction([&] {
+                if (!editor().isEditing()) editor().Modositas();
+                if (!editor().isEditing()) {
+                    showWebshopPassword();
+                    return;
+                }
+                m_saveRules->webshopPasswordTyped(DBEdit_webbolt_password->text());
+            });
+        });
+        forms[kTabEgyeb]->addRow(GroupBox_webbolt);
+    }
     codeCombo(kTabEgyeb, DBComboBox_Kvota_engedely, "DBComboBox_Kvota_engedely", QStringLiteral("Kvóta státusz:"),
               QStringLiteral("kvota_engedely"), KvotaEngedely());
     codeCombo(kTabEgyeb, DBComboBox_szamla_kuldese_emailban, "DBComboBox_szamla_kuldese_emailban",
@@ -417,9 +471,71 @@ void TPartnerForm::buildSheet()
 
     // "Magán"
     text(kTabMagan, DBEdit_adoazonosito, QStringLiteral("Adóazonosító jel:"), QStringLiteral("adoazonosito"));
-    text(kTabMagan, DBEdit_taj_szam, QStringLiteral("TAJ szám:"), QStringLiteral("taj_szam"));
+    DBEdit_taj_szam = new QLineEdit(this);
+    DBEdit_taj_szam->setObjectName(QStringLiteral("DBEdit_taj_szam"));
+    platform::ui::bindLineEdit(DBEdit_taj_szam, &q, QStringLiteral("taj_szam"), QStringLiteral("999999999;1;_"));
+    forms[kTabMagan]->addRow(QStringLiteral("TAJ szám:"), DBEdit_taj_szam);
+    date(kTabMagan, DBDateEdit_szuletesi_datum, QStringLiteral("Születési dátum:"), QStringLiteral("szuletesi_datum"));
+    text(kTabMagan, DBEdit_szuletesi_hely, QStringLiteral("Születési hely:"), QStringLiteral("szuletesi_hely"));
+    text(kTabMagan, DBEdit_szuletesi_nev, QStringLiteral("Születési név:"), QStringLiteral("szuletesi_nev"));
+    text(kTabMagan, DBEdit_anyja_neve, QStringLiteral("Anyja neve:"), QStringLiteral("anyja_neve"));
+    text(kTabMagan, DBEdit_ostermeloi_szam, QStringLiteral("Őstermelői szám:"), QStringLiteral("ostermeloi_szam"));
+    date(kTabMagan, DBDateEdit_ostermeloi_szam_lejarat, QStringLiteral("lejárati dátuma:"),
+         QStringLiteral("ostermeloi_szam_lejarat"));
+    text(kTabMagan, DBEdit_osterm_regszam, QStringLiteral("MVH reg. szám:"), QStringLiteral("osterm_regszam"));
+    text(kTabMagan, DBEdit_csalgazd_nyilv_szam, QStringLiteral("Családigazd. nyilv.sz:"),
+         QStringLiteral("csalgazd_nyilv_szam"));
+    text(kTabMagan, DBEdit_agrar_kamarai_reg_szam, QStringLiteral("Agrárkamarai reg.:"),
+         QStringLiteral("agrar_kamarai_reg_szam"));
+    text(kTabMagan, DBEdit_ggn_szam, QStringLiteral("GGN:"), QStringLiteral("ggn_szam"));
+    DBEdit_felir = new QLineEdit(this);
+    DBEdit_felir->setObjectName(QStringLiteral("DBEdit_felir"));
+    platform::ui::bindLineEdit(DBEdit_felir, &q, QStringLiteral("felir"), QStringLiteral("AA9999999;1;_"));
+    forms[kTabMagan]->addRow(QStringLiteral("FELIR:"), DBEdit_felir);
+    text(kTabMagan, DBEdit_nebih, QStringLiteral("NÉBIH őst.tev.azon:"),
+         QStringLiteral("nebih_ostermeloi_tevekenyseg_azonosito"));
+    {
+        // Member of a pension fund, and the fund: typed or one of the list.
+        auto* row = new QWidget(this);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        DBCheckBox_magannyugdijp_tag = new QCheckBox(row);
+        DBCheckBox_magannyugdijp_tag->setObjectName(QStringLiteral("DBCheckBox_magannyugdijp_tag"));
+        platform::ui::bindCheckBox(DBCheckBox_magannyugdijp_tag, &q, QStringLiteral("magannyugdijp_tag"));
+        DBComboBox_magannyugdijp = new QComboBox(row);
+        DBComboBox_magannyugdijp->setObjectName(QStringLiteral("DBComboBox_magannyugdijp"));
+        DBComboBox_magannyugdijp->setEditable(true);
+        DBComboBox_magannyugdijp->setInsertPolicy(QComboBox::NoInsert);
+        DBComboBox_magannyugdijp->addItems(MagannyugdijPenztarak());
+        DBComboBox_magannyugdijp->lineEdit()->setMaxLength(50);
+        platform::ui::bindLineEdit(DBComboBox_magannyugdijp->lineEdit(), &q, QStringLiteral("magannyugdijp"));
+        connect(DBComboBox_magannyugdijp, &QComboBox::textActivated, this, [this](const QString& t) {
+            runAction([&] {
+                if (!editor().isEditing()) editor().Modositas();
+                if (editor().isEditing()) editor().query().fieldByName(QStringLiteral("magannyugdijp")).setValue(t);
+            });
+        });
+        h->addWidget(DBCheckBox_magannyugdijp_tag);
+        h->addWidget(DBComboBox_magannyugdijp, 1);
+        forms[kTabMagan]->addRow(QStringLiteral("Magánnyugdíj pt.tag:"), row);
+    }
     Panel_kelmarion = new QWidget(this);
     Panel_kelmarion->setObjectName(QStringLiteral("Panel_kelmarion"));
+    {
+        auto* h = new QHBoxLayout(Panel_kelmarion);
+        h->setContentsMargins(0, 0, 0, 0);
+        QStringList texts;
+        QVariantList keys;
+        for (const KeyText& k : KelmarionTipus()) {
+            texts << QString::fromUtf8(k.text);
+            keys << QString::fromLatin1(k.key);
+        }
+        DBComboBox_kelmarion_customer_type = new QComboBox(Panel_kelmarion);
+        DBComboBox_kelmarion_customer_type->setObjectName(QStringLiteral("DBComboBox_kelmarion_customer_type"));
+        platform::ui::bindValueCombo(DBComboBox_kelmarion_customer_type, &q, QStringLiteral("kelmarion_customer_type"),
+                                     texts, keys);
+        h->addWidget(DBComboBox_kelmarion_customer_type, 1);
+    }
     forms[kTabMagan]->addRow(QStringLiteral("Kelmarion típus:"), Panel_kelmarion);
 
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { runAction([this] { tabChanged(); }); });
@@ -440,6 +556,11 @@ void TPartnerForm::buildSheet()
         showSheetLookups();
     });
     connect(&editor(), &master::MasterEditor::editingChanged, this, [this](bool editing) {
+        if (!editing) {
+            // Saved or given up: what was typed is gone either way.
+            m_saveRules->forgetWebshopPassword();
+            showWebshopPassword();
+        }
         if (editing && editor().isInserting()) {
             // A new partner opens its sheet on "Adatok".
             PageControl1->setCurrentIndex(0);
@@ -492,6 +613,7 @@ void TPartnerForm::sheetRowChanged()
     updateAdoszamButton();
     setTabsByType();
     showSheetLookups();
+    if (!editor().isEditing()) showWebshopPassword();
     PageControl1->tabBar()->update();
 }
 
@@ -716,14 +838,32 @@ void TPartnerForm::applyOwnerVariants()
     });
     owner = owner.trimmed();
     m_saveRules->ownerTaxNumber = owner;
-    const OwnerVariant* variant = &kOtherOwners;
-    for (const OwnerVariant& v : kOwnerVariants)
-        if (owner == QLatin1String(v.adoszam)) variant = &v;
-    Panel_kelmarion->setVisible(variant->kelmarion);
+    const owners::OwnerSwitches& sw = owners::ownerSwitches(owner);
+    Panel_kelmarion->setVisible(sw.partnerKelmarionType);
     if (auto* form = PageControl1->widget(tabNames().indexOf(kTabMagan))->findChild<QFormLayout*>())
-        form->setRowVisible(Panel_kelmarion, variant->kelmarion);
+        form->setRowVisible(Panel_kelmarion, sw.partnerKelmarionType);
+    // The web-shop pair: a login with its password masked, or the
+    // customer's two web-shop addresses in clear.
+    const bool addresses = sw.partnerWebshopAddresses;
+    GroupBox_webbolt->setTitle(addresses ? QStringLiteral(" Emailcím ") : QStringLiteral(" Webáruház "));
+    Label_webbolt_userid->setText(addresses ? QStringLiteral("Pradshop:") : QStringLiteral("Felh. név:"));
+    Label_webbolt_password->setText(addresses ? QStringLiteral("Fenvarsz:") : QStringLiteral("jelszó:"));
+    DBEdit_webbolt_password->setEchoMode(addresses ? QLineEdit::Normal : QLineEdit::Password);
     // Quota states are set by superusers only.
     DBComboBox_Kvota_engedely->setEnabled(IniFunct::MainTable.UserSuperuser == 1);
+}
+
+void TPartnerForm::showWebshopPassword()
+{
+    auto& row = editor().query();
+    const int kod = row.isActive() && !row.isEmpty() && !editor().isInserting() ? sheetRowText(row, "kod").toInt() : 0;
+    const bool addresses = owners::ownerSwitches(m_saveRules->ownerTaxNumber).partnerWebshopAddresses;
+    QString text;
+    bool stored = false;
+    if (kod != 0) runAction([&] { stored = m_saveRules->webshopPasswordStored(kod, addresses ? &text : nullptr); });
+    // A password is never shown, only that one is stored.
+    DBEdit_webbolt_password->setText(text);
+    DBEdit_webbolt_password->setPlaceholderText(stored && !addresses ? QStringLiteral("********") : QString());
 }
 
 } // namespace partners

@@ -284,6 +284,9 @@ void RegisterWindows()
     wireMasterPicker<pick::SzallitasmodPicker>(QStringLiteral("TszallitasmodForm"));
     wireMasterPicker<pick::DevizaPicker>(QStringLiteral("TDevizaForm"));
     wireMasterPicker<pick::FokonyviszamPicker>(QStringLiteral("TfokonyviszamForm"));
+    // The partner window's ISO-status and settlement pickers.
+    wireMasterPicker<pick::IsoStatuszPicker>(QStringLiteral("TISO_statuszForm"));
+    wireMasterPicker<pick::IranyitoszamPicker>(QStringLiteral("TIrszkodForm"));
     WireItemRecordWindows();
     // The project picker stands in for the projects window until it is built.
     reg.RegisterWindow(QStringLiteral("TProjektValasztoForm"), [] { return new TProjektValasztoForm; });

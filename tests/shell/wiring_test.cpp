@@ -1,6 +1,8 @@
 // What the shell wires besides the menu: the program's services, the outside
 // programs, the pickers by window class, and the README's list of items this
 // version lacks.
+#include <functional>
+
 #include <QtCore/QFile>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
@@ -14,6 +16,7 @@
 #include "data/windows/master_form.h"
 
 #include "data/pick_documents.h"
+#include "data/pick_reference.h"
 #include "data/services.h"
 #include "documents/registers/szallitoi_szamlak_form.h"
 #include "platform/ini/ini_file.h"
@@ -300,6 +303,43 @@ TEST_F(Pickers, AMasterWindowPicksInItsPickMode)
     answerPicker(false, "TTermekdijForm");
     EXPECT_FALSE(pick::TermekdijPicker::pick().picked());
     EXPECT_FALSE(shell::Windows().Existing("TTermekdijForm")->isVisible());
+}
+
+TEST_F(Pickers, ThePartnerSheetsLookupsPickInTheirOwnWindows)
+{
+    sql("INSERT INTO iso_statusz (lang_0000040e, engedely) VALUES ('Minősített', 1)");
+    sql("INSERT INTO uzletkoto (nev) VALUES ('Kovács Anna')");
+    sql("INSERT INTO partner_csoport (lang_0000040e) VALUES ('Nagyker')");
+    sql("INSERT INTO wsh_co_city (cit_zip, cit_name) VALUES ('99999', 'Próbafalva')");
+    struct Case {
+        const char* window;
+        std::function<pick::PickResult(const pick::PickRequest&)> pick;
+        const char* kodSql;
+    };
+    const Case cases[] = {
+        {"TISO_statuszForm", [](const pick::PickRequest& r) { return pick::IsoStatuszPicker::pick(r); },
+         "SELECT kod FROM iso_statusz WHERE lang_0000040e = 'Minősített'"},
+        {"TUzletkotoForm", [](const pick::PickRequest& r) { return pick::UzletkotoPicker::pick(r); },
+         "SELECT kod FROM uzletkoto WHERE nev = 'Kovács Anna'"},
+        {"TPartner_csoportForm", [](const pick::PickRequest& r) { return pick::PartnerCsoportPicker::pick(r); },
+         "SELECT kod FROM partner_csoport WHERE lang_0000040e = 'Nagyker'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        pick::PickRequest r;
+        r.KeresettKod = std::stoi(sql(c.kodSql));
+        answerPicker(true, c.window);
+        EXPECT_EQ(c.pick(r).KivalasztottKod.toInt(), r.KeresettKod);
+    }
+    // The settlement register returns the postal code or the settlement.
+    for (const int visszaadott : {1, 2}) {
+        pick::PickRequest r;
+        r.presets.insert("Iszam", "99999");
+        r.presets.insert("Telepules", "");
+        r.presets.insert("VisszaadottMezo", visszaadott);
+        answerPicker(true, "TIrszkodForm");
+        EXPECT_EQ(pick::IranyitoszamPicker::pick(r).KivalasztottKod, visszaadott == 1 ? "99999" : "Próbafalva");
+    }
 }
 
 TEST_F(Pickers, ACashMovementOpensTheSupplierInvoiceRegisterOnItsInvoice)

@@ -2,8 +2,10 @@
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
 
+#include "data/ini_funct_themes.h"
 #include "data/pick_reference.h"
 #include "data/z_query.h"
 #include "partners/kedvezmeny_form.h"
@@ -56,6 +58,21 @@ TEST_F(CampaignWindowTest, TheListShowsTheCampaignsValidOnTheChosenDay)
     emit form->Edit_kampany_szuro->textEdited(QStringLiteral("F"));
     form->Frissit->trigger();
     EXPECT_EQ(columnTexts(form->model(), 0), QStringList({"Futó"}));
+}
+
+TEST_F(CampaignWindowTest, TheGridIsLightenedWhileItHasTheFocus)
+{
+    campaign("Futó", today.addDays(-5), today.addDays(5));
+    showForm(*form);
+    const QColor normal = form->DBGridMAIN->palette().color(QPalette::Base);
+    form->DBGridMAIN->setFocus();
+    QTest::qWait(10);
+    ASSERT_TRUE(form->DBGridMAIN->hasFocus());
+    EXPECT_EQ(form->DBGridMAIN->palette().color(QPalette::Base),
+              IniFunct::ShiftColor(form->palette().color(QPalette::Window), 50));
+    form->Edit_kampany_szuro->setFocus();
+    QTest::qWait(10);
+    EXPECT_EQ(form->DBGridMAIN->palette().color(QPalette::Base), normal);
 }
 
 TEST_F(CampaignWindowTest, SaveChecksRunInOrderAndEqualDatesPass)

@@ -4,9 +4,13 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QToolBar>
 
 #include "data/z_query.h"
 #include "partners/partner_csoport_form.h"
+#include "partners/partner_csoport_rule_grid.h"
 #include "partners/partner_csoport_rules.h"
 #include "partners/partner_csoport_tetel_karbantarto.h"
 #include "partners/partner_csoport_tetel_tab.h"
@@ -201,6 +205,52 @@ TEST_F(ItemTabTest, TheCampaignFilterPicksFromTheCampaignWindow)
     EXPECT_EQ(tab->model()->rowCount(), 5);
     QTest::keyClick(tab->Edit_kampany_szuro, Qt::Key_Delete);
     EXPECT_EQ(tab->KampanySzuroKod, 0);
+}
+
+TEST_F(ItemTabTest, TheItemPriceOwnerOpensOnItemPricesOthersOnTheRules)
+{
+    EXPECT_EQ(form->Tabs->currentIndex(), 0);
+    exec("UPDATE tulajdonos SET adoszam = '90417326-2-13'");
+    form->close();
+    showForm(*form);
+    EXPECT_EQ(form->Tabs->currentWidget(), form->Items);
+    exec("UPDATE tulajdonos SET adoszam = '90740657-2-13'");
+    form->close();
+    showForm(*form);
+    EXPECT_EQ(form->Tabs->currentIndex(), 0);
+}
+
+TEST_F(ItemTabTest, AClickInAGridSizesTheLowerPanel)
+{
+    form->resize(900, 700);
+    QTest::qWait(10);
+    auto click = [](QTableView* grid) { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(5, 5)); };
+    click(form->DBGridMAIN);
+    EXPECT_EQ(form->Panel_Also->maximumHeight(), 259);
+    EXPECT_EQ(form->Panel_Also->minimumHeight(), 259);
+
+    auto* bar = form->findChild<QToolBar*>(QStringLiteral("ActionToolBar1"));
+    ASSERT_NE(bar, nullptr);
+    const int expected = form->height() - bar->height() - form->PanelFej->height() - 134;
+    form->Tabs->setCurrentWidget(form->Items);
+    click(tab->RxDBGrid_partner_csoport_tetel);
+    EXPECT_EQ(form->Panel_Also->maximumHeight(), expected);
+    form->Tabs->setCurrentIndex(0);
+    click(form->Rules->RxDBGrid_egysegarak);
+    EXPECT_EQ(form->Panel_Also->maximumHeight(), expected);
+
+    // A resize keeps the rule of the grid with the focus.
+    form->Rules->RxDBGrid_egysegarak->setFocus();
+    form->resize(900, 800);
+    QTest::qWait(10);
+    EXPECT_EQ(form->Panel_Also->maximumHeight(), expected + 100);
+
+    // Collapsed, the panel has no height; opened, the last one again.
+    form->Becsuk->trigger();
+    EXPECT_EQ(form->Panel_Also->maximumHeight(), 0);
+    EXPECT_EQ(form->Panel_Also->minimumHeight(), 0);
+    form->Kinyit->trigger();
+    EXPECT_EQ(form->Panel_Also->maximumHeight(), expected + 100);
 }
 
 } // namespace

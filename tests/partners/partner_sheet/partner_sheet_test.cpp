@@ -12,10 +12,14 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -26,6 +30,10 @@
 #include "data/ini_funct_settings.h"
 #include "data/pick_reference.h"
 #include "data/services.h"
+#include "data/windows/master_form.h"
+#include "masters/irszkod_form.h"
+#include "masters/iso_statusz_form.h"
+#include "masters/uzletkoto_form.h"
 #include "masters/memo_editor_form.h"
 #include "partners/partner_form.h"
 #include "partners/partner_save.h"
@@ -622,6 +630,321 @@ TEST_F(PartnerSheetTest, MemoEditorTitlesAndWritesTheMemo)
     EXPECT_EQ(heading, "Partner - beszállított termékek (ISO)");
     ASSERT_TRUE(form->editor().isEditing());
     EXPECT_EQ(row().fieldByName("iso_beszallitott_termekek").asString(), "új\nsor");
+}
+
+// ---- every column of the sheet, pickers and the settlement register -----------------------
+
+// Runs `steps` once a picker window shows modally (a window left open fails
+// the test instead of hanging it).
+void whenPickerShown(QDialog* dialog, std::function<void()> steps)
+{
+    QTimer::singleShot(0, dialog, [dialog, steps = std::move(steps)] {
+        if (!QTest::qWaitForWindowExposed(dialog)) ADD_FAILURE() << "the picker did not show";
+        steps();
+    });
+    QTimer::singleShot(10000, dialog, [dialog] {
+        if (!dialog->isVisible()) return;
+        ADD_FAILURE() << "the picker stayed open";
+        dialog->hide();
+    });
+}
+
+TEST_F(PartnerSheetTest, EveryColumnTypedOnTheSheetIsSavedAndReadBack)
+{
+    exec("UPDATE partner SET kata_adoalany = 1 WHERE kod = $1", {partner});
+    struct Typed {
+        const char* tab;
+        QLineEdit* TPartnerForm::*edit;
+        const char* column;
+        const char* typed;
+        const char* stored; // as the database gives it back as text
+    };
+    const Typed typed[] = {
+        {"Adatok", &TPartnerForm::DBEdit_szoveges_kod, "szoveges_kod", "SZK-17", "SZK-17"},
+        {"Bank és fizetés", &TPartnerForm::DBEdit_kesedelmi_kamat_fix, "kesedelmi_kamat_fix", "12,5", "12.5"},
+        {"ISO lap", &TPartnerForm::DBEdit_iso_minosites, "iso_minosites", "ISO 9001", "ISO 9001"},
+        {"ISO lap", &TPartnerForm::DBEdit_iso_minosito, "iso_minosito", "TÜV Rheinland", "TÜV Rheinland"},
+        {"Egyéb", &TPartnerForm::DBEdit_lejart_tartozas, "lejart_tartozas", "1500", "1500"},
+        {"Egyéb", &TPartnerForm::DBEdit_osszes_tartozas, "osszes_tartozas", "25000", "25000"},
+        {"Egyéb", &TPartnerForm::DBEdit_uzletkoto_jutalek, "uzletkoto_jutalek", "3,25", "3.25"},
+        {"Egyéb", &TPartnerForm::DBEdit_eng_szam, "eng_szam", "ENG/7", "ENG/7"},
+        {"Egyéb", &TPartnerForm::DBEdit_rendelesihatar_huf, "rendelesihatar_huf", "100000", "100000"},
+        {"Egyéb", &TPartnerForm::DBEdit_webbolt_userid, "webbolt_userid", "vevo1", "vevo1"},
+        {"Magán", &TPartnerForm::DBEdit_taj_szam, "taj_szam", "123456788", "123456788"},
+        {"Magán", &TPartnerForm::DBEdit_szuletesi_hely, "szuletesi_hely", "Győr", "Győr"},
+        {"Magán", &TPartnerForm::DBEdit_szuletesi_nev, "szuletesi_nev", "Kiss Éva", "Kiss Éva"},
+        {"Magán", &TPartnerForm::DBEdit_anyja_neve, "anyja_neve", "Nagy Mária", "Nagy Mária"},
+        {"Magán", &TPartnerForm::DBEdit_ostermeloi_szam, "ostermeloi_szam", "OST-123", "OST-123"},
+        {"Magán", &TPartnerForm::DBEdit_osterm_regszam, "osterm_regszam", "MVH-9", "MVH-9"},
+        {"Magán", &TPartnerForm::DBEdit_csalgazd_nyilv_szam, "csalgazd_nyilv_szam", "CSG-1", "CSG-1"},
+        {"Magán", &TPartnerForm::DBEdit_agrar_kamarai_reg_szam, "agrar_kamarai_reg_szam", "AK-5", "AK-5"},
+        {"Magán", &TPartnerForm::DBEdit_ggn_szam, "ggn_szam", "4049928", "4049928"},
+        {"Magán", &TPartnerForm::DBEdit_felir, "felir", "AB1234567", "AB1234567"},
+        {"Magán", &TPartnerForm::DBEdit_nebih, "nebih_ostermeloi_tevekenyseg_azonosito", "NB-77", "NB-77"},
+    };
+    struct Ticked {
+        const char* tab;
+        QCheckBox* TPartnerForm::*box;
+        const char* column;
+        const char* stored;
+    };
+    // The destination principle is ticked first and given up by the abroad
+    // supply: the two exclude each other.
+    const Ticked ticked[] = {
+        {"Adatok", &TPartnerForm::DBCheckBox_penzforgalmi_afas_adoalany, "penzforgalmi_afas_adoalany", "1"},
+        {"Bank és fizetés", &TPartnerForm::DBCheckBox_gyujtoszamla, "szamla_gyujtoszamla_formatum_megallapodas", "1"},
+        {"Egyéb", &TPartnerForm::DBCheckBox_afa_mentes_forgalom_eu, "afa_mentes_forgalom_eu", "0"},
+        {"Egyéb", &TPartnerForm::DBCheckBox_afa_mentes_forgalom, "afa_mentes_forgalom", "1"},
+        {"Egyéb", &TPartnerForm::DBCheckBox_forditott_ados_nyiltkozat, "forditott_ados_nyiltkozat", "1"},
+        {"Egyéb", &TPartnerForm::DBCheckBox_szallitolevel_tiltasa, "szallitolevel_tiltasa", "1"},
+        {"Egyéb", &TPartnerForm::DBCheckBox_szallitolevel_ar_tiltasa, "szallitolevel_ar_tiltasa", "1"},
+        {"Egyéb", &TPartnerForm::DBCheckBox_kedvezmeny_megj_tiltasa, "kedvezmeny_megj_tiltasa", "1"},
+        {"Magán", &TPartnerForm::DBCheckBox_magannyugdijp_tag, "magannyugdijp_tag", "1"},
+    };
+    struct Dated {
+        const char* tab;
+        QDateEdit* TPartnerForm::*edit;
+        const char* column;
+        QDate date;
+    };
+    const Dated dated[] = {
+        {"ISO lap", &TPartnerForm::DBDateEdit_iso_minosites_datuma, "iso_minosites_datuma", QDate(2024, 3, 15)},
+        {"Magán", &TPartnerForm::DBDateEdit_szuletesi_datum, "szuletesi_datum", QDate(1980, 12, 1)},
+        {"Magán", &TPartnerForm::DBDateEdit_ostermeloi_szam_lejarat, "ostermeloi_szam_lejarat", QDate(2027, 6, 30)},
+    };
+
+    showOn(partner);
+    EXPECT_TRUE(form->DBCheckBox_kata_adoalany->isChecked());
+    EXPECT_FALSE(form->DBCheckBox_kata_adoalany->isEnabled()) << "shown, never typed";
+    for (const Typed& t : typed) {
+        form->showSheetTab(QString::fromUtf8(t.tab));
+        QLineEdit* e = (*form).*(t.edit);
+        ASSERT_TRUE(e->isVisible()) << t.column;
+        e->setFocus();
+        e->selectAll();
+        typeText(e, QString::fromUtf8(t.typed));
+        QTest::keyClick(e, Qt::Key_Tab);
+        ASSERT_TRUE(form->editor().isEditing()) << t.column;
+    }
+    for (const Ticked& t : ticked) {
+        form->showSheetTab(QString::fromUtf8(t.tab));
+        QCheckBox* box = (*form).*(t.box);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+    }
+    for (const Dated& d : dated) {
+        form->showSheetTab(QString::fromUtf8(d.tab));
+        QDateEdit* e = (*form).*(d.edit);
+        e->setFocus();
+        e->setDate(d.date);
+        QTest::keyClick(e, Qt::Key_Tab);
+    }
+    // The fulfilment-date rule one step down the list; the fund typed.
+    form->showSheetTab(QStringLiteral("Bank és fizetés"));
+    form->DBComboBox_teljesites_datum->setFocus();
+    QTest::keyClick(form->DBComboBox_teljesites_datum, Qt::Key_Down);
+    form->showSheetTab(QStringLiteral("Magán"));
+    form->DBComboBox_magannyugdijp->lineEdit()->setFocus();
+    typeText(form->DBComboBox_magannyugdijp->lineEdit(), "Saját pénztár");
+    QTest::keyClick(form->DBComboBox_magannyugdijp->lineEdit(), Qt::Key_Tab);
+    save();
+    ASSERT_FALSE(form->editor().isEditing());
+
+    for (const Typed& t : typed) EXPECT_EQ(stored(t.column, partner), QString::fromUtf8(t.stored)) << t.column;
+    for (const Ticked& t : ticked) EXPECT_EQ(stored(t.column, partner), QString::fromUtf8(t.stored)) << t.column;
+    for (const Dated& d : dated)
+        EXPECT_EQ(stored(d.column, partner), d.date.toString(Qt::ISODate)) << d.column;
+    EXPECT_EQ(stored("szallitobol_szamlazaskor_teljesites_datum", partner), "2");
+    EXPECT_EQ(stored("magannyugdijp", partner), "Saját pénztár");
+
+    // Read back by a window opened afresh.
+    form.reset(partners::CreatePartnerForm());
+    showOn(partner);
+    for (const Typed& t : typed) {
+        const QString shown = ((*form).*(t.edit))->text();
+        if (QString::fromUtf8(t.typed) == QString::fromUtf8(t.stored)) EXPECT_EQ(shown, QString::fromUtf8(t.typed)) << t.column;
+        else EXPECT_FALSE(shown.isEmpty()) << t.column;
+    }
+    for (const Ticked& t : ticked)
+        EXPECT_EQ(((*form).*(t.box))->isChecked(), QString::fromUtf8(t.stored) == "1") << t.column;
+    for (const Dated& d : dated) EXPECT_EQ(((*form).*(d.edit))->date(), d.date) << d.column;
+    EXPECT_EQ(form->DBComboBox_teljesites_datum->currentIndex(), 1);
+    EXPECT_EQ(form->DBComboBox_magannyugdijp->currentText(), "Saját pénztár");
+}
+
+TEST_F(PartnerSheetTest, IsoStatusAndAgentArePickedInTheirOwnWindows)
+{
+    exec("INSERT INTO uzletkoto (nev, telepules, cim) VALUES ('Kovács Anna', 'Pécs', 'Fő tér 2')");
+    TISO_statuszForm isoForm(nullptr, &dm().ZConnection);
+    TUzletkotoForm agentForm(nullptr, &dm().ZConnection);
+    app::services().picker<pick::IsoStatuszPicker>() = std::make_shared<master::FormPicker>([&] { return &isoForm; });
+    app::services().picker<pick::UzletkotoPicker>() = std::make_shared<master::FormPicker>([&] { return &agentForm; });
+    showOn(partner);
+
+    form->showSheetTab(QStringLiteral("ISO lap"));
+    whenPickerShown(&isoForm, [&isoForm] {
+        EXPECT_TRUE(isoForm.editor().KivalasztoMod);
+        ASSERT_TRUE(isoForm.editor().query().locate("lang_0000040e", "Tiltott"));
+        QTest::keyClick(isoForm.DBGridMAIN, Qt::Key_Return);
+    });
+    form->DBEdit_iso_engedely->setFocus();
+    QTest::keyClick(form->DBEdit_iso_engedely, Qt::Key_F2);
+    ASSERT_TRUE(form->editor().isEditing());
+    EXPECT_EQ(form->DBEdit_iso_engedely->text(), "Tiltott");
+    // The ISO status is never emptied by Delete.
+    QTest::keyClick(form->DBEdit_iso_engedely, Qt::Key_Delete);
+    EXPECT_EQ(row().fieldByName("iso_engedely").asInteger(), 2);
+
+    form->showSheetTab(QStringLiteral("Egyéb"));
+    whenPickerShown(&agentForm, [&agentForm] {
+        EXPECT_TRUE(agentForm.editor().KivalasztoMod);
+        ASSERT_TRUE(agentForm.editor().query().locate("nev", "Kovács Anna"));
+        QTest::keyClick(agentForm.DBGridMAIN, Qt::Key_Return);
+    });
+    form->DBEdit_uzletkoto->setFocus();
+    QTest::keyClick(form->DBEdit_uzletkoto, Qt::Key_F2);
+    EXPECT_TRUE(form->DBEdit_uzletkoto->text().startsWith("Kovács Anna (Pécs, Fő tér 2)"));
+    EXPECT_EQ(form->focusWidget(), form->DBEdit_uzletkoto);
+    // Leaving the picker without a choice changes nothing.
+    whenPickerShown(&agentForm, [&agentForm] { agentForm.Kilepes->trigger(); });
+    form->DBButton_uzletkoto->click();
+    EXPECT_TRUE(form->DBEdit_uzletkoto->text().startsWith("Kovács Anna"));
+    save();
+    EXPECT_EQ(stored("iso_engedely", partner), "2");
+    EXPECT_EQ(stored("uzletkoto_kod", partner), scalar("SELECT kod FROM uzletkoto WHERE nev = 'Kovács Anna'"));
+}
+
+TEST_F(PartnerSheetTest, SettlementRegisterPicksThePostalCodeAndTheSettlement)
+{
+    exec("INSERT INTO wsh_co_city (cit_zip, cit_name) VALUES ('6720', 'Szeged'), ('6721', 'Szeged'), "
+         "('6600', 'Szentes'), ('1011', 'Budapest')");
+    exec("UPDATE partner SET iszam = '672', telepules = 'Sz' WHERE kod = $1", {partner});
+    TIrszkodForm register_(nullptr, &dm().ZConnection);
+    app::services().picker<pick::IranyitoszamPicker>() =
+        std::make_shared<master::FormPicker>([&] { return &register_; });
+    showOn(partner);
+    EXPECT_EQ(form->SpeedButton1->toolTip(), "Település törzs");
+    EXPECT_EQ(form->SpeedButton2->toolTip(), "Település törzs");
+
+    // The postal code: filtered by the partner's own, the settlement filter empty.
+    whenPickerShown(&register_, [&register_] {
+        EXPECT_EQ(register_.filterEdit("Iszam")->text(), "672");
+        EXPECT_EQ(register_.filterEdit("Telepules")->text(), "");
+        EXPECT_EQ(register_.model()->rowCount(), 2);
+        ASSERT_TRUE(register_.editor().query().locate("cit_zip", "6721"));
+        QTest::keyClick(register_.DBGridMAIN, Qt::Key_Return);
+    });
+    form->SpeedButton1->click();
+    ASSERT_TRUE(form->editor().isEditing());
+    EXPECT_EQ(row().fieldByName("iszam").asString(), "6721");
+    EXPECT_EQ(row().fieldByName("telepules").asString(), "Sz") << "a filled settlement is kept";
+    EXPECT_EQ(form->focusWidget(), form->DBEdit_iszam);
+
+    // The settlement: filtered by the partner's own, the postal-code filter empty.
+    whenPickerShown(&register_, [&register_] {
+        EXPECT_EQ(register_.filterEdit("Iszam")->text(), "");
+        EXPECT_EQ(register_.filterEdit("Telepules")->text(), "Sz");
+        ASSERT_TRUE(register_.editor().query().locate("cit_name", "Szentes"));
+        QTest::keyClick(register_.DBGridMAIN, Qt::Key_Return);
+    });
+    form->SpeedButton2->click();
+    EXPECT_EQ(row().fieldByName("telepules").asString(), "Szentes");
+    EXPECT_EQ(form->focusWidget(), form->DBEdit_telepules);
+
+    // Left without a choice: nothing changes.
+    whenPickerShown(&register_, [&register_] { register_.Kilepes->trigger(); });
+    form->SpeedButton2->click();
+    EXPECT_EQ(row().fieldByName("telepules").asString(), "Szentes");
+    save();
+    EXPECT_EQ(stored("iszam", partner) + " " + stored("telepules", partner), "6721 Szentes");
+}
+
+TEST_F(PartnerSheetTest, ASettlementMissingFromTheRegisterFillsNothingAndAsksNothing)
+{
+    exec("INSERT INTO wsh_co_city (cit_zip, cit_name) VALUES ('6720', 'Szeged')");
+    showOn(partner);
+    edit();
+    set("iszam", "");
+    form->DBEdit_telepules->setFocus();
+    form->DBEdit_telepules->selectAll();
+    typeText(form->DBEdit_telepules, "Kisvárda-Nemlétező");
+    QTest::keyClick(form->DBEdit_telepules, Qt::Key_Tab);
+    // No box while typing: the postal code simply stays empty ...
+    EXPECT_EQ(row().fieldByName("iszam").asString(), "");
+    // ... and the save asks for it.
+    dialogs->expect({QStringLiteral("Az irányítószám mező nem maradhat üresen!"), DialogButton::Ok,
+                     platform::ui::ScriptedDialogService::Match::Exact, QStringLiteral("Tétel felviteli hiba")});
+    QTest::mouseClick(form->RogzitesButton, Qt::LeftButton);
+    EXPECT_TRUE(form->editor().isEditing());
+    EXPECT_EQ(form->focusWidget(), form->DBEdit_iszam);
+    // A known settlement fills the empty postal code.
+    form->DBEdit_telepules->setFocus();
+    form->DBEdit_telepules->selectAll();
+    typeText(form->DBEdit_telepules, "Szeged");
+    QTest::keyClick(form->DBEdit_telepules, Qt::Key_Tab);
+    EXPECT_EQ(row().fieldByName("iszam").asString(), "6720");
+}
+
+TEST_F(PartnerSheetTest, WebshopPasswordIsStoredHashedAndShownMasked)
+{
+    showOn(partner);
+    form->showSheetTab(QStringLiteral("Egyéb"));
+    EXPECT_EQ(form->GroupBox_webbolt->title(), " Webáruház ");
+    EXPECT_EQ(form->Label_webbolt_userid->text(), "Felh. név:");
+    EXPECT_EQ(form->Label_webbolt_password->text(), "jelszó:");
+    EXPECT_EQ(form->DBEdit_webbolt_password->echoMode(), QLineEdit::Password);
+    form->DBEdit_webbolt_password->setFocus();
+    typeText(form->DBEdit_webbolt_password, "titok-123");
+    ASSERT_TRUE(form->editor().isEditing());
+    save();
+    const QString hash = stored("webbolt_password", partner);
+    EXPECT_TRUE(hash.startsWith("$argon2")) << "stored as a password hash";
+    EXPECT_FALSE(hash.contains("titok-123"));
+    EXPECT_EQ(count("SELECT count(*) FROM _masterlog WHERE leiras LIKE '%titok%'"), 0);
+    // Shown masked: nothing of it is in the edit, only that one is stored.
+    EXPECT_TRUE(form->DBEdit_webbolt_password->text().isEmpty());
+    EXPECT_EQ(form->DBEdit_webbolt_password->placeholderText(), "********");
+    // Another edit leaves it alone; a given-up one too.
+    edit();
+    set("eng_szam", "E-1");
+    save();
+    EXPECT_EQ(stored("webbolt_password", partner), hash);
+    form->DBEdit_webbolt_password->setFocus();
+    typeText(form->DBEdit_webbolt_password, "masik");
+    form->editor().Visszavonas();
+    EXPECT_EQ(stored("webbolt_password", partner), hash);
+    EXPECT_TRUE(form->DBEdit_webbolt_password->text().isEmpty());
+
+    // The owner whose pair holds two web-shop addresses sees and stores them as typed.
+    exec("UPDATE tulajdonos SET adoszam = '90417326-2-13'");
+    exec("UPDATE partner SET webbolt_password = 'vevo@fenvarsz.hu' WHERE kod = $1", {partner});
+    form.reset(partners::CreatePartnerForm());
+    showOn(partner);
+    EXPECT_EQ(form->GroupBox_webbolt->title(), " Emailcím ");
+    EXPECT_EQ(form->Label_webbolt_userid->text(), "Pradshop:");
+    EXPECT_EQ(form->Label_webbolt_password->text(), "Fenvarsz:");
+    EXPECT_EQ(form->DBEdit_webbolt_password->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(form->DBEdit_webbolt_password->text(), "vevo@fenvarsz.hu");
+    form->showSheetTab(QStringLiteral("Egyéb"));
+    form->DBEdit_webbolt_password->setFocus();
+    form->DBEdit_webbolt_password->selectAll();
+    typeText(form->DBEdit_webbolt_password, "uj@fenvarsz.hu");
+    save();
+    EXPECT_EQ(stored("webbolt_password", partner), "uj@fenvarsz.hu");
+}
+
+TEST_F(PartnerSheetTest, KelmarionTypeIsChosenForItsOwnerOnly)
+{
+    exec("UPDATE tulajdonos SET adoszam = '90740657-2-13'");
+    form.reset(partners::CreatePartnerForm());
+    showOn(partner);
+    form->showSheetTab(QStringLiteral("Magán"));
+    ASSERT_TRUE(form->DBComboBox_kelmarion_customer_type->isVisible());
+    EXPECT_EQ(form->DBComboBox_kelmarion_customer_type->itemText(1), "Nagykereskedő");
+    form->DBComboBox_kelmarion_customer_type->setFocus();
+    QTest::keyClick(form->DBComboBox_kelmarion_customer_type, Qt::Key_Down);
+    QTest::keyClick(form->DBComboBox_kelmarion_customer_type, Qt::Key_Down);
+    save();
+    EXPECT_EQ(stored("kelmarion_customer_type", partner), "WD");
 }
 
 } // namespace

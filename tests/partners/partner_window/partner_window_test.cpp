@@ -23,6 +23,11 @@
 #include <QtWidgets/QToolButton>
 
 #include "data/ini_funct_settings.h"
+#include "data/pick_reference.h"
+#include "data/services.h"
+#include "masters/iso_statusz_form.h"
+#include "masters/uzletkoto_form.h"
+#include "partners/partner_csoport_form.h"
 #include "partners/partner_form.h"
 #include "partners/partner_pick.h"
 #include "platform/db/connection.h"
@@ -65,7 +70,11 @@ protected:
 
     void TearDown() override
     {
+        app::services().pickers.clear();
         form.reset();
+        groupForm.reset();
+        agentForm.reset();
+        isoForm.reset();
         FirmTest::TearDown();
     }
 
@@ -131,7 +140,24 @@ protected:
         QTest::keyClick(w, Qt::Key_Return);
     }
 
+    // The group, agent and ISO-status windows wired as the shell wires them.
+    void wireLookupWindows()
+    {
+        groupForm = std::make_unique<partners::TPartner_csoportForm>(nullptr, &dm().ZConnection);
+        agentForm = std::make_unique<TUzletkotoForm>(nullptr, &dm().ZConnection);
+        isoForm = std::make_unique<TISO_statuszForm>(nullptr, &dm().ZConnection);
+        app::services().picker<pick::PartnerCsoportPicker>() =
+            std::make_shared<master::FormPicker>([this] { return groupForm.get(); });
+        app::services().picker<pick::UzletkotoPicker>() =
+            std::make_shared<master::FormPicker>([this] { return agentForm.get(); });
+        app::services().picker<pick::IsoStatuszPicker>() =
+            std::make_shared<master::FormPicker>([this] { return isoForm.get(); });
+    }
+
     std::unique_ptr<TPartnerForm> form;
+    std::unique_ptr<partners::TPartner_csoportForm> groupForm;
+    std::unique_ptr<TUzletkotoForm> agentForm;
+    std::unique_ptr<TISO_statuszForm> isoForm;
 };
 
 // ---- pick mode ---------------------------------------------------------------------------------
@@ -319,10 +345,14 @@ TEST_F(PartnerWindowTest, GroupAndAgentPickersSetTheirFilters)
          "WHERE nev IN ('Béta Bt', 'Omega Bt')");
     exec("UPDATE partner SET uzletkoto_kod = (SELECT kod FROM uzletkoto WHERE nev = 'Kovács Anna') "
          "WHERE nev IN ('Omega Bt', 'Alfa Kft')");
+    exec("INSERT INTO iso_statusz (lang_0000040e, engedely) VALUES ('Minősített', 1)");
+    exec("UPDATE partner SET iso_engedely = (SELECT kod FROM iso_statusz WHERE lang_0000040e = 'Minősített') "
+         "WHERE nev = 'Gamma Zrt'");
+    wireLookupWindows();
     showForm();
 
     // F2 in the group filter: the group window in pick mode on top.
-    auto& groups = form->lookupForm(partners::PartnerLookupTable::PartnerCsoport);
+    auto& groups = *groupForm;
     whenModal(&groups, [&groups] {
         EXPECT_TRUE(groups.editor().KivalasztoMod);
         ASSERT_TRUE(groups.editor().query().locate("lang_0000040e", "Nagyker"));
@@ -336,7 +366,7 @@ TEST_F(PartnerWindowTest, GroupAndAgentPickersSetTheirFilters)
     EXPECT_EQ(names(), (QStringList{"Béta Bt", "Omega Bt"}));
 
     // The agent by its button.
-    auto& agents = form->lookupForm(partners::PartnerLookupTable::Uzletkoto);
+    auto& agents = *agentForm;
     whenModal(&agents, [&agents] {
         ASSERT_TRUE(agents.editor().query().locate("nev", "Kovács Anna"));
         QTest::keyClick(agents.DBGridMAIN, Qt::Key_Return);
@@ -352,6 +382,44 @@ TEST_F(PartnerWindowTest, GroupAndAgentPickersSetTheirFilters)
     EXPECT_TRUE(form->Edit_partner_csoport_kod->text().isEmpty());
     QTest::keyClick(form->Edit_partner_csoport_kod, Qt::Key_Return);
     EXPECT_EQ(names(), (QStringList{"Alfa Kft", "Omega Bt"}));
+
+    // The ISO status in the ISO-status window.
+    form->Edit_uzletkoto_kod->setFocus();
+    QTest::keyClick(form->Edit_uzletkoto_kod, Qt::Key_Delete);
+    auto& statuses = *isoForm;
+    whenModal(&statuses, [&statuses] {
+        EXPECT_TRUE(statuses.editor().KivalasztoMod);
+        ASSERT_TRUE(statuses.editor().query().locate("lang_0000040e", "Minősített"));
+        QTest::keyClick(statuses.DBGridMAIN, Qt::Key_Return);
+    });
+    QTest::mouseClick(form->Button_iso_statusz, Qt::LeftButton);
+    EXPECT_EQ(form->Edit_iso_statusz_kod->text(), "Minősített");
+    QTest::keyClick(form->Edit_iso_statusz_kod, Qt::Key_Return);
+    EXPECT_EQ(names(), QStringList{"Gamma Zrt"});
+}
+
+TEST_F(PartnerWindowTest, DeleteTakesTheCurrentPartnerOnlyAndEmptiesTheSelection)
+{
+    showForm();
+    clickRow(0);
+    clickRow(1, Qt::ControlModifier);
+    clickRow(3, Qt::ControlModifier);
+    ASSERT_EQ(form->DBGridMAIN->selectionModel()->selectedRows().size(), 3);
+    ASSERT_EQ(form->editor().query().fieldByName("nev").asString(), "Gamma Zrt");
+    dialogs->expect({QStringLiteral("Törölhető a kijelölt tétel?"), DialogButton::Yes});
+    form->Torles->trigger();
+    EXPECT_EQ(names(), (QStringList{"Alfa Kft", "Béta Bt", "Delta Kft", "Omega Bt"}));
+    EXPECT_TRUE(form->DBGridMAIN->selectionModel()->selectedRows().size() <= 1) << "the multi-selection is gone";
+
+    // The Del key the same way.
+    clickRow(0);
+    clickRow(1, Qt::ControlModifier);
+    clickRow(2, Qt::ControlModifier);
+    ASSERT_EQ(form->editor().query().fieldByName("nev").asString(), "Delta Kft");
+    dialogs->expect({QStringLiteral("Törölhető a kijelölt tétel?"), DialogButton::Yes});
+    QTest::keyClick(form->DBGridMAIN, Qt::Key_Delete);
+    EXPECT_EQ(names(), (QStringList{"Alfa Kft", "Béta Bt", "Omega Bt"}));
+    EXPECT_TRUE(form->DBGridMAIN->selectionModel()->selectedRows().size() <= 1);
 }
 
 TEST_F(PartnerWindowTest, TypingMarksForRefreshAndTheAutoRefreshAppliesItAfterASecond)
@@ -484,7 +552,8 @@ TEST_F(PartnerWindowTest, OwnPickerKeepsThePendingEditAnotherWindowCancelsIt)
     form->FirstField->selectAll();
     typeText(form->FirstField, "Béta Bt.");
 
-    auto& groups = form->lookupForm(partners::PartnerLookupTable::PartnerCsoport);
+    wireLookupWindows();
+    auto& groups = *groupForm;
     whenModal(&groups, [&groups] {
         QApplication::setActiveWindow(&groups);
         QTest::qWait(20);
