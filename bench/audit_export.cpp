@@ -1,7 +1,8 @@
 // The audit-data export of the generated firm's last full year of invoices
 // by the service (statements, values, writer, file) against the same
 // statements over bare libpq written by a plain QXmlStreamWriter loop,
-// interleaved.
+// interleaved. The program's file is then checked against the tax
+// authority's schema, outside the timed part.
 #include <QtCore/QCoreApplication>
 #include <QtCore/QSaveFile>
 #include <QtCore/QTemporaryDir>
@@ -12,6 +13,7 @@
 #include "interleave.h"
 #include "platform/db/query.h"
 #include "scale_firm.h"
+#include "support/audit_schema.h"
 #include "support/db_params.h"
 #include "tax/audit_export.h"
 
@@ -151,5 +153,11 @@ int main(int argc, char** argv)
     program.wall /= rounds, program.cpu /= rounds, base.wall /= rounds, base.cpu /= rounds;
     benchsupport::printRatio("audit export year", program, base, 1.5);
     PQfinish(bare);
+    const QString errors = testsupport::auditSchemaErrors(ours);
+    if (!errors.isEmpty()) {
+        std::fprintf(stderr, "audit export year: the file fails the schema:\n%s\n", qPrintable(errors.left(4000)));
+        return 1;
+    }
+    std::printf("audit export year: the file validates against the schema\n");
     return benchsupport::baselineStatus();
 }

@@ -29,8 +29,13 @@ std::unique_ptr<TZQuery> fejOlvas(StornoAccess& data, int kod, bool zarolva)
                      {kod});
 }
 
+// Every total of the header: the document changes dates only, so none of
+// the negated copy's amounts may stand (its VAT would cancel the invoice's).
 const char* const kVegosszegek[] = {"netto_arbevetel_vegosszeg", "netto_arbevetel_vegosszeg_huf",
                                     "brutto_arbevetel_vegosszeg", "brutto_arbevetel_vegosszeg_huf",
+                                    "afa_arbevetel_vegosszeg", "afa_arbevetel_vegosszeg_huf",
+                                    "netto_vegosszeg", "netto_vegosszeg_huf", "brutto_vegosszeg", "brutto_vegosszeg_huf",
+                                    "afa_vegosszeg", "afa_vegosszeg_huf", "netto_kedvezmeny", "netto_kedvezmeny_huf",
                                     "kerekites", "kerekites_huf"};
 
 } // namespace

@@ -22,6 +22,20 @@ namespace {
 const QString kHibaCim = QStringLiteral("Tétel felviteli hiba");
 
 bool emptyText(const Field* f) { return !f || f->isNull() || f->asString().isEmpty(); }
+
+// The length of a text as a document line takes it: without trailing blanks.
+qsizetype lineLength(const Field* f)
+{
+    if (!f || f->isNull()) return 0;
+    QString s = f->asString();
+    while (!s.isEmpty() && s.back().isSpace()) s.chop(1);
+    return s.size();
+}
+
+// What a document line holds of an item's name: the name (in every
+// language the item has one) and its lines 2 to 4.
+constexpr qsizetype kSorNevHossz = 100;
+constexpr qsizetype kSorNevSorHossz = 60;
 bool nullOrZero(const Field* f) { return !f || f->isNull() || f->asInteger() == 0; }
 
 } // namespace
@@ -233,6 +247,20 @@ void TetelTorzs::checks()
     Dataset& ds = TetelZQuery();
     if (emptyText(ds.findField(QStringLiteral("lang_0000040e"))))
         refuse(QStringLiteral("A név mező nem maradhat üresen!"), TetelFokusz::Nev);
+    // A name no document line can carry would stop the item at invoicing.
+    for (const char* nev : {"lang_0000040e", "lang_00000409", "lang_00000407", "lang_0000040c", "lang_00000419"})
+        if (lineLength(ds.findField(QString::fromLatin1(nev))) > kSorNevHossz)
+            refuse(QStringLiteral("A tétel neve legfeljebb %1 karakter hosszú lehet (minden nyelven), mert a bizonylatok "
+                                  "tételsora ennél hosszabb nevet nem tud hordozni!")
+                       .arg(kSorNevHossz),
+                   TetelFokusz::Nev);
+    for (int sor = 2; sor <= 4; ++sor)
+        if (lineLength(ds.findField(QStringLiteral("sor%1").arg(sor))) > kSorNevSorHossz)
+            refuse(QStringLiteral("A név %1. sora legfeljebb %2 karakter hosszú lehet, mert a bizonylatok tételsora ennél "
+                                  "hosszabbat nem tud hordozni!")
+                       .arg(sor)
+                       .arg(kSorNevSorHossz),
+                   TetelFokusz::Nev);
     const Field* tipus = ds.findField(QStringLiteral("tetel_tipus"));
     if (!tipus || tipus->isNull()) refuse(QStringLiteral("A tétel típus mező nem maradhat üresen!"), TetelFokusz::TetelTipus);
     if (nullOrZero(ds.findField(QStringLiteral("afa_kulcs"))))

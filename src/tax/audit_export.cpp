@@ -4,6 +4,7 @@
 #include <QtCore/QSaveFile>
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_dates.h"
 #include "data/ini_funct_identifiers.h"
 #include "data/temp_folder.h"
@@ -35,6 +36,35 @@ QString text(const platform::db::Result& r, int row, int col) { return r.isNull(
 QString orPlaceholder(const QString& value, const QString& placeholder)
 {
     return value.isEmpty() ? placeholder : value;
+}
+
+// The invoice types of the file.
+constexpr int kSzamla = 1;     // an invoice
+constexpr int kModosito = 3;   // a correcting or credit invoice
+constexpr int kSztorno = 4;    // a cancelling invoice
+constexpr int kOkirat = 6;     // a document treated as an invoice: it only changes dates
+
+// A text of the file's kind: no blanks around it and at most 100 characters.
+QString fileText(const QString& value) { return value.trimmed().left(100).trimmed(); }
+
+std::optional<QString> optionalText(const QString& value)
+{
+    const QString t = fileText(value);
+    return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
+}
+
+bool foreignCurrency(const QString& currency)
+{
+    const QString c = currency.trimmed();
+    return !c.isEmpty() && c.compare(QLatin1String("HUF"), Qt::CaseInsensitive) != 0;
+}
+
+bool foreignCurrency(const TXMLSzamla_tipus& s) { return s.nem_kotelezo.penznem && foreignCurrency(*s.nem_kotelezo.penznem); }
+
+std::optional<platform::Decimal> decimalValue(const platform::db::Result& r, int row, int col)
+{
+    if (r.isNull(row, col)) return std::nullopt;
+    return r.asDecimal(row, col);
 }
 
 void dumpStatement(const platform::db::Query& q)
@@ -75,6 +105,7 @@ TXMLSzamlakibocsato_tipus issuer(platform::db::Connection& conn)
 
 // The VAT groups of every invoice, each invoice's ordered by its key, read
 // by one statement for all the exported headers (`keys`, one per invoice).
+// The groups' VAT is in forint, as on the lines.
 void addVatGroups(platform::db::Connection& conn, const std::vector<qlonglong>& keys,
                   std::vector<TXMLSzamla_tipus>& invoices)
 {
@@ -91,20 +122,26 @@ void addVatGroups(platform::db::Connection& conn, const std::vector<qlonglong>& 
     const platform::db::Result vat = conn.exec(
         QStringLiteral("SELECT rm.fej_kod, rm.afakulcs, max(ak.afakulcs) AS afa, sum(rm.brutto_arbevetel) AS brutto_arbevetel, "
                        "sum(rm.netto_arbevetel) AS netto_arbevetel, "
+                       "sum(COALESCE(rm.brutto_arbevetel_huf - rm.netto_arbevetel_huf, "
+                       "(rm.brutto_arbevetel - rm.netto_arbevetel) * rmf.deviza_arfolyam)) AS afa_arbevetel_huf, "
                        "sum(rm.brutto_arbevetel - rm.netto_arbevetel) AS afa_arbevetel "
-                       "FROM raktar_mozgas rm LEFT JOIN afa_kulcs ak ON ak.kod = rm.afakulcs "
+                       "FROM raktar_mozgas rm JOIN raktar_mozgas_fej rmf ON rmf.kod = rm.fej_kod "
+                       "LEFT JOIN afa_kulcs ak ON ak.kod = rm.afakulcs "
                        "WHERE rm.fej_kod = ANY (CAST($1 AS integer[])) "
                        "GROUP BY rm.fej_kod, rm.afakulcs ORDER BY rm.fej_kod, rm.afakulcs"),
         {QString::fromLatin1(list)});
     for (int v = 0; v < vat.rowCount(); ++v) {
         const auto it = byKey.constFind(vat.asInteger(v, 0));
         if (it == byKey.constEnd()) continue;
+        TXMLSzamla_tipus& s = invoices[*it];
+        // A document that only changes dates has no amounts.
+        if (s.fejlec.szlatipus == kOkirat) continue;
         TXMLAfarovat_tipus a;
         a.nettoar = decimal_tipus(vat.value(v, 4));
         a.adokulcs = decimal_tipus(vat.value(v, 2));
-        a.adoertek = decimal_tipus(vat.value(v, 5));
+        a.adoertek = decimal_tipus(vat.value(v, foreignCurrency(s) ? 5 : 6));
         a.bruttoar = decimal_tipus(vat.value(v, 3));
-        invoices[*it].osszesites.afarovat.push_back(std::move(a));
+        s.osszesites.afarovat.push_back(std::move(a));
     }
 }
 
@@ -165,7 +202,18 @@ QStringList AuditLinesTemplate()
             QStringLiteral("       bszf.partner_adoszam, bszf.partner_adoszam_eu, bszf.fizetesmod_nev,"),
             QStringLiteral("       bsz.nev_teljes AS nev, bsz.tetel_azonosito_kod, bsz.mee, rm.kod AS sor_kod,"),
             QStringLiteral("       rm.mennyiseg, rm.netto_egysegar, rm.netto_arbevetel, rm.brutto_arbevetel,"),
-            QStringLiteral("       (rm.brutto_arbevetel - rm.netto_arbevetel) AS afa_arbevetel, ak.afakulcs"),
+            // After the line's rate: the cash rounding, the forint VAT of the
+            // header and of the line (at the invoice's rate where the line
+            // has no forint amounts), and the printed numbers of the
+            // cancelled or modified invoice and of the corrected one.
+            QStringLiteral("       (rm.brutto_arbevetel - rm.netto_arbevetel) AS afa_arbevetel, ak.afakulcs,"
+                           " rmf.kerekites,"
+                           " COALESCE(rmf.afa_arbevetel_vegosszeg_huf, rmf.afa_arbevetel_vegosszeg * rmf.deviza_arfolyam)"
+                           " AS afa_arbevetel_vegosszeg_huf,"
+                           " COALESCE(rm.brutto_arbevetel_huf - rm.netto_arbevetel_huf,"
+                           " (rm.brutto_arbevetel - rm.netto_arbevetel) * rmf.deviza_arfolyam) AS afa_arbevetel_huf,"
+                           " eredeti.bizonylatszam AS eredeti_szam, forras.bizonylatszam AS forras_szam,"
+                           " forras.bizonylat_fajta AS forras_fajta"),
             QStringLiteral("  FROM raktar_mozgas_fej rmf"),
             // Every counted header is exported: a header without lines or
             // printed texts still gets its invoice, with placeholders.
@@ -173,7 +221,8 @@ QStringList AuditLinesTemplate()
             QStringLiteral("  LEFT JOIN bizonylatszoveg bsz ON bsz.sor_kod = rm.kod"),
             QStringLiteral("  LEFT JOIN bizonylatszoveg_fej bszf ON bszf.fej_kod = rmf.kod"),
             QStringLiteral("  LEFT JOIN afa_kulcs ak ON ak.kod = rm.afakulcs"),
-            QString(),
+            QStringLiteral("  LEFT JOIN raktar_mozgas_fej eredeti ON eredeti.kod = NULLIF(rmf.sztornozott_bizonylat_kod, 0)"
+                           "  LEFT JOIN raktar_mozgas_fej forras ON forras.kod = NULLIF(rmf.forras_bizonylat_kod, 0)"),
         },
         // Cut by the header's key: two documents of one number stay two.
         QStringLiteral("ORDER BY rmf.bizonylatszam, rmf.kod, rm.kod"));
@@ -250,7 +299,10 @@ TXMLSzamlak_tipus BuildAuditExport(TDM& dm, const AuditSelection& sel, const QDa
               cPAdo = col("partner_adoszam"), cPAdoEu = col("partner_adoszam_eu"), cFizMod = col("fizetesmod_nev"),
               cNev = col("nev"), cBesor = col("tetel_azonosito_kod"), cMee = col("mee"), cSor = col("sor_kod"),
               cMenny = col("mennyiseg"), cEgysar = col("netto_egysegar"), cLNetto = col("netto_arbevetel"),
-              cLBrutto = col("brutto_arbevetel"), cLAfa = col("afa_arbevetel"), cKulcs = col("afakulcs");
+              cLBrutto = col("brutto_arbevetel"), cLAfa = col("afa_arbevetel"), cKulcs = col("afakulcs"),
+              cKerekites = col("kerekites"), cAfaHuf = col("afa_arbevetel_vegosszeg_huf"),
+              cLAfaHuf = col("afa_arbevetel_huf"), cEredeti = col("eredeti_szam"), cForras = col("forras_szam"),
+              cForrasFajta = col("forras_fajta");
 
     TXMLSzamlak_tipus doc;
     doc.export_datuma = DateText(today);
@@ -275,41 +327,87 @@ TXMLSzamlak_tipus BuildAuditExport(TDM& dm, const AuditSelection& sel, const QDa
     while (row < rows) {
         if (progress) step(heading + u'\r' + QString::number(row + 1) + u'/' + QString::number(rows), row + 1, rows);
         const qlonglong kod = r.asInteger(row, cKod);
+        const bool hasLines = !r.isNull(row, cSor);
         TXMLSzamla_tipus s;
         s.fejlec.szlasorszam = text(r, row, cSzam);
+        // What the document is and which invoice it refers to, by the number
+        // printed on that invoice. A cancelling or date-changing document
+        // names its original by key; one stored without the key keeps the
+        // number it carries.
         const QString sztorno = text(r, row, cSztorno);
-        s.fejlec.szlatipus = sztorno.isEmpty() ? 1 : 4;
+        const QString eredeti = text(r, row, cEredeti);
+        QString hivatkozas;
+        if (!eredeti.isEmpty() || !sztorno.isEmpty()) {
+            hivatkozas = eredeti.isEmpty() ? sztorno : eredeti;
+            s.fejlec.szlatipus = hasLines ? kSztorno : kOkirat;
+        } else if (!r.isNull(row, cForrasFajta) && kinds::has(int(r.asInteger(row, cForrasFajta)), kinds::KindTrait::Invoice)
+                   && !text(r, row, cForras).isEmpty()) {
+            hivatkozas = text(r, row, cForras);
+            s.fejlec.szlatipus = kModosito;
+        } else {
+            s.fejlec.szlatipus = kSzamla;
+        }
         s.fejlec.szladatum = date(row, cKelte);
-        s.fejlec.teljdatum = date(row, cTelj);
+        // Without a fulfilment date the invoice was fulfilled when issued.
+        s.fejlec.teljdatum = r.isNull(row, cTelj) ? s.fejlec.szladatum : date(row, cTelj);
         s.szamlakibocsato = kibocsato;
         const QString adoszam = text(r, row, cPAdo);
         if (!adoszam.isEmpty() && IniFunct::CheckAdoszam(adoszam) == 0) s.vevo.adoszam = adoszam;
-        const QString adoszamEu = text(r, row, cPAdoEu);
+        const QString adoszamEu = text(r, row, cPAdoEu).trimmed();
         if (!adoszamEu.isEmpty()) s.vevo.kozadoszam = adoszamEu;
-        s.vevo.nev = text(r, row, cPNev).left(100);
-        s.vevo.cim = {text(r, row, cPIszam), text(r, row, cPTel), text(r, row, cPCim)};
-        s.nem_kotelezo.fiz_hatarido = date(row, cFiz);
-        s.nem_kotelezo.fiz_mod = text(r, row, cFizMod);
-        s.nem_kotelezo.penznem = text(r, row, cDeviza);
-        s.osszesites.vegosszeg.nettoarossz = decimal_tipus(r.value(row, cNetto));
-        s.osszesites.vegosszeg.afaertekossz = decimal_tipus(r.value(row, cAfa));
-        s.osszesites.vegosszeg.bruttoarossz = decimal_tipus(r.value(row, cBrutto));
+        s.vevo.nev = fileText(text(r, row, cPNev));
+        s.vevo.cim = {text(r, row, cPIszam).trimmed(), fileText(text(r, row, cPTel)), fileText(text(r, row, cPCim))};
+        s.nem_kotelezo.fiz_hatarido = optionalText(date(row, cFiz));
+        s.nem_kotelezo.fiz_mod = optionalText(text(r, row, cFizMod));
+        s.nem_kotelezo.penznem = optionalText(text(r, row, cDeviza));
+        const bool foreign = foreignCurrency(s);
+        if (s.fejlec.szlatipus == kOkirat) {
+            // It changes dates only: every total is zero, whatever was stored.
+            s.osszesites.vegosszeg = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+        } else {
+            // The gross is net + VAT; a cash payment's rounding is a matter
+            // of the payment, not of the invoice's amounts.
+            const platform::Decimal netto = decimalValue(r, row, cNetto).value_or(platform::Decimal(0));
+            const platform::Decimal brutto = decimalValue(r, row, cBrutto).value_or(platform::Decimal(0))
+                                             - decimalValue(r, row, cKerekites).value_or(platform::Decimal(0));
+            s.osszesites.vegosszeg.nettoarossz = decimal_tipus(std::optional<platform::Decimal>(netto));
+            s.osszesites.vegosszeg.afaertekossz = decimal_tipus(decimalValue(r, row, foreign ? cAfaHuf : cAfa));
+            s.osszesites.vegosszeg.bruttoarossz = decimal_tipus(std::optional<platform::Decimal>(brutto));
+        }
         // The lines of this header: the rows up to the next header's key.
         for (; row < rows && r.asInteger(row, cKod) == kod; ++row) {
             if (r.isNull(row, cSor)) continue; // a header without lines
             TXMLTermek_szolgaltatas_tetelek_tipus t;
-            t.termeknev = orPlaceholder(text(r, row, cNev).left(100), QStringLiteral("???"));
-            t.besorszam = orPlaceholder(text(r, row, cBesor), QStringLiteral("?"));
+            t.termeknev = orPlaceholder(fileText(text(r, row, cNev)), QStringLiteral("???"));
+            t.besorszam = orPlaceholder(fileText(text(r, row, cBesor)), QStringLiteral("?"));
+            // A quantity of three decimals is written to two; the net stands
+            // as the invoice printed it.
             t.menny = decimal_tipus(r.value(row, cMenny));
-            t.mertekegys = text(r, row, cMee);
+            t.mertekegys = orPlaceholder(fileText(text(r, row, cMee)), QStringLiteral("?"));
             t.nettoar = decimal_tipus(r.value(row, cLNetto));
             t.nettoegysar = decimal_tipus(r.value(row, cEgysar));
-            t.adokulcs = RateText(r.value(row, cKulcs));
-            t.adoertek = decimal_tipus(r.value(row, cLAfa));
+            const QString kulcs = RateText(r.value(row, cKulcs));
+            if (!kulcs.isEmpty()) t.adokulcs = kulcs;
+            t.adoertek = decimal_tipus(r.value(row, foreign ? cLAfaHuf : cLAfa));
             t.bruttoar = decimal_tipus(r.value(row, cLBrutto));
             s.termek_szolgaltatas_tetelek.push_back(std::move(t));
         }
-        if (!sztorno.isEmpty()) s.modosito_szla.push_back({sztorno});
+        if (s.termek_szolgaltatas_tetelek.empty()) {
+            // Every invoice of the file has a line: a document without lines
+            // gets one that says what it is, with no amounts.
+            TXMLTermek_szolgaltatas_tetelek_tipus t;
+            t.termeknev = s.fejlec.szlatipus == kOkirat
+                ? fileText(QStringLiteral("A(z) %1 számú számla adatainak módosítása").arg(hivatkozas))
+                : QStringLiteral("Tétel nélküli bizonylat");
+            t.besorszam = QStringLiteral("?");
+            t.menny = QStringLiteral("0");
+            t.mertekegys = QStringLiteral("db");
+            t.nettoar = QStringLiteral("0");
+            t.adoertek = QStringLiteral("0");
+            t.bruttoar = QStringLiteral("0");
+            s.termek_szolgaltatas_tetelek.push_back(std::move(t));
+        }
+        if (!hivatkozas.isEmpty()) s.modosito_szla.push_back({fileText(hivatkozas)});
         s.zaradekok.penzforgelsz = penzforgelsz;
         doc.szamla.push_back(std::move(s));
         keys.push_back(kod);

@@ -56,9 +56,9 @@ struct TXMLTermek_szolgaltatas_tetelek_tipus {
     QString mertekegys;
     bool kozv_szolgaltatas = false;
     QString nettoar;
-    QString nettoegysar;
-    QString adokulcs;
-    QString adoertek;
+    std::optional<QString> nettoegysar;
+    std::optional<QString> adokulcs;      // absent for a line without a VAT key
+    QString adoertek;                     // in forint, whatever the invoice's currency
     QString bruttoar;
 };
 
@@ -71,22 +71,22 @@ struct TXMLZaradekok_tipus {
 };
 
 struct TXMLNem_kotelezo_tipus {
-    QString fiz_hatarido;
-    QString fiz_mod;
-    QString penznem;
+    std::optional<QString> fiz_hatarido; // each absent when its source is empty
+    std::optional<QString> fiz_mod;
+    std::optional<QString> penznem;
 };
 
 struct TXMLAfarovat_tipus {
     QString nettoar;
     QString adokulcs;
-    QString adoertek;
+    QString adoertek; // in forint
     QString bruttoar;
 };
 
 struct TXMLVegosszeg_tipus {
     QString nettoarossz;
-    QString afaertekossz;
-    QString bruttoarossz;
+    QString afaertekossz; // in forint
+    QString bruttoarossz; // net + VAT: a cash payment's rounding is not part of it
 };
 
 struct TXMLOsszesites_tipus {

@@ -50,6 +50,13 @@ TEST_F(Muveletek, StornoCorrectionAndModifyingDocumentDiffer)
     for (const Eset& e : esetek) {
         SCOPED_TRACE(e.nev);
         const int kod = e.bizonylat();
+        // The document's VAT and cost totals, as a save stores them.
+        d->ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET afa_arbevetel_vegosszeg = brutto_arbevetel_vegosszeg "
+                                           "- netto_arbevetel_vegosszeg, afa_arbevetel_vegosszeg_huf = brutto_arbevetel_vegosszeg_huf "
+                                           "- netto_arbevetel_vegosszeg_huf, netto_vegosszeg = netto_arbevetel_vegosszeg, "
+                                           "brutto_vegosszeg = brutto_arbevetel_vegosszeg, afa_vegosszeg = 1, netto_kedvezmeny = 1 "
+                                           "WHERE kod = $1::integer"),
+                            {kod});
         const QString keszletElotte = keszlet(kCsavar);
         const int ujKod = e.muvelet == Sztorno       ? d->BizonylatSztorno(kod, false, true, true)
                           : e.muvelet == Helyesbites ? d->BizonylatHelyesbites(kod, false, true, true)
@@ -60,6 +67,11 @@ TEST_F(Muveletek, StornoCorrectionAndModifyingDocumentDiffer)
         EXPECT_EQ(num("SELECT sztornozott_bizonylat_kod FROM raktar_mozgas_fej WHERE kod = $1::integer", {ujKod}), kod);
         if (e.muvelet == Okirat) {
             EXPECT_EQ(keszlet(kCsavar), keszletElotte);
+            // It changes dates only: no total of the original stands negated.
+            EXPECT_EQ(one("SELECT concat_ws('|', afa_arbevetel_vegosszeg, afa_arbevetel_vegosszeg_huf, netto_vegosszeg, "
+                          "brutto_vegosszeg, afa_vegosszeg, netto_kedvezmeny) FROM raktar_mozgas_fej WHERE kod = $1::integer",
+                          {ujKod}),
+                      "0.00|0.00|0.00|0.00|0.00|0.00");
         }
         // Replaced once: a second try writes nothing.
         EXPECT_EQ(d->BizonylatSzEgytekOkirat(kod, false, false, true), 0);

@@ -118,6 +118,7 @@ TEST_F(TetelEditTest, ChecksRunInOrderAndRefuseThePost)
     set(t, "afa_kulcs", 0);
     set(t, "tetel_azonosito_kod", QString());
     set(t, "mennyisegi_egyseg", 0);
+    set(t, "sor2", QString(61, u'S'));
     struct Step {
         const char* message;
         items::TetelFokusz focus;
@@ -125,7 +126,14 @@ TEST_F(TetelEditTest, ChecksRunInOrderAndRefuseThePost)
         QVariant fix;
     };
     const Step steps[] = {
-        {"A név mező nem maradhat üresen!", items::TetelFokusz::Nev, "lang_0000040e", QStringLiteral("   ")},
+        {"A név mező nem maradhat üresen!", items::TetelFokusz::Nev, "lang_0000040e", QString(101, u'N')},
+        // No longer than a document line carries: the item can be invoiced.
+        {"A tétel neve legfeljebb 100 karakter hosszú lehet (minden nyelven), mert a bizonylatok tételsora ennél "
+         "hosszabb nevet nem tud hordozni!",
+         items::TetelFokusz::Nev, "lang_0000040e", QStringLiteral("   ")},
+        {"A név 2. sora legfeljebb 60 karakter hosszú lehet, mert a bizonylatok tételsora ennél hosszabbat nem tud "
+         "hordozni!",
+         items::TetelFokusz::Nev, "sor2", QString(60, u'S') + QStringLiteral("  ")},
         {"A tétel típus mező nem maradhat üresen!", items::TetelFokusz::TetelTipus, "tetel_tipus", 1},
         {"Az ÁFA kulcs mező nem maradhat üresen!", items::TetelFokusz::AfaKulcs, "afa_kulcs", 1},
         {"A tétel azonosító mező nem maradhat üresen!", items::TetelFokusz::TetelAzonosito, "tetel_azonosito_kod",

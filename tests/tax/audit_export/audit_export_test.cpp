@@ -1,12 +1,15 @@
-// The audit-data export: the file byte for byte and against its schema, the
+// The audit-data export: the file byte for byte and against the tax
+// authority's schema, a table of invoices as a month brings them (each file
+// checked against the schema and for what an inspector sums and matches), the
 // amounts' text, and which invoices a run selects.
 
 #include <clocale>
+#include <functional>
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
-#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
@@ -15,6 +18,7 @@
 
 #include "data/ini_funct_identifiers.h"
 #include "platform/core/user_error.h"
+#include "support/audit_schema.h"
 #include "support/firm_fixture.h"
 #include "tax/audit_export.h"
 #include "tax/audit_xml.h"
@@ -138,12 +142,234 @@ TEST_F(AuditExport, FileMatchesTheGoldenCopyAndTheSchema)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("export.xml"));
     tax::SaveAuditFile(xml, file);
-    QProcess lint;
-    lint.start(QStringLiteral("xmllint"),
-               {QStringLiteral("--noout"), QStringLiteral("--schema"),
-                QStringLiteral(LUMARO_SOURCE_DIR "/tests/tax/szamlak.xsd"), file});
-    ASSERT_TRUE(lint.waitForFinished(30000));
-    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+    EXPECT_EQ(testsupport::auditSchemaErrors(file), QString());
+}
+
+// A month as a user makes it: an ordinary invoice, one of three rates, a
+// euro invoice, one to a private buyer, the storno of the first, a
+// correcting invoice of the second, a document that only changes the
+// fourth's dates, a cash invoice rounded to the forint, one with a long item
+// name and one of 1.375 kg. Originals carry their stock-movement numbers, as
+// saved documents do; the storno and the date change name them by those.
+using Dec = platform::Decimal;
+
+Dec amount(const QString& text)
+{
+    const std::optional<Dec> d = Dec::parse(text);
+    EXPECT_TRUE(d.has_value()) << text.toStdString();
+    return d.value_or(Dec(0));
+}
+
+// An amount as the schema takes it: at most ten whole digits and two decimals.
+void twoPlaces(const QString& text, const std::string& where)
+{
+    static const QRegularExpression form(QStringLiteral("^-?[0-9]{1,10}(\\.[0-9]{1,2})?$"));
+    EXPECT_TRUE(form.match(text).hasMatch()) << where << ": " << text.toStdString();
+}
+
+// What an inspector sums and matches in a file.
+void addsUp(const tax::TXMLSzamlak_tipus& doc, bool byNumber)
+{
+    ASSERT_FALSE(doc.szamla.empty());
+    EXPECT_EQ(doc.export_szla_db, QString::number(doc.szamla.size()));
+    EXPECT_EQ(doc.kezdo_szla_szam, doc.szamla.front().fejlec.szlasorszam);
+    EXPECT_EQ(doc.zaro_szla_szam, doc.szamla.back().fejlec.szlasorszam);
+    if (byNumber) {
+        EXPECT_EQ(doc.kezdo_ido, doc.szamla.front().fejlec.szladatum);
+        EXPECT_EQ(doc.zaro_ido, doc.szamla.back().fejlec.szladatum);
+    }
+    for (const auto& s : doc.szamla) {
+        const std::string n = s.fejlec.szlasorszam.toStdString();
+        if (!byNumber) {
+            EXPECT_LE(doc.kezdo_ido, s.fejlec.szladatum) << n;
+            EXPECT_GE(doc.zaro_ido, s.fejlec.szladatum) << n;
+        }
+        ASSERT_FALSE(s.termek_szolgaltatas_tetelek.empty()) << n;
+        Dec netto, afa, brutto;
+        for (const auto& t : s.termek_szolgaltatas_tetelek) {
+            for (const QString& v : {t.menny, t.nettoar, t.adoertek, t.bruttoar, t.nettoegysar.value_or(QStringLiteral("0"))})
+                twoPlaces(v, n);
+            netto += amount(t.nettoar);
+            afa += amount(t.adoertek);
+            brutto += amount(t.bruttoar);
+            EXPECT_EQ(t.termeknev, t.termeknev.trimmed()) << n;
+            EXPECT_LE(t.termeknev.size(), 100) << n;
+        }
+        const auto& v = s.osszesites.vegosszeg;
+        for (const QString& x : {v.nettoarossz, v.afaertekossz, v.bruttoarossz}) twoPlaces(x, n);
+        EXPECT_EQ(amount(v.nettoarossz), netto) << n;
+        EXPECT_EQ(amount(v.afaertekossz), afa) << n;
+        EXPECT_EQ(amount(v.bruttoarossz), brutto) << n;
+        if (s.nem_kotelezo.penznem.value_or(QStringLiteral("HUF")) == u"HUF") {
+            EXPECT_EQ(amount(v.nettoarossz) + amount(v.afaertekossz), amount(v.bruttoarossz)) << n;
+        }
+        Dec gNetto, gAfa, gBrutto;
+        for (const auto& a : s.osszesites.afarovat) {
+            for (const QString& x : {a.nettoar, a.adokulcs, a.adoertek, a.bruttoar}) twoPlaces(x, n);
+            gNetto += amount(a.nettoar);
+            gAfa += amount(a.adoertek);
+            gBrutto += amount(a.bruttoar);
+        }
+        if (!s.osszesites.afarovat.empty()) {
+            EXPECT_EQ(gNetto, netto) << n;
+            EXPECT_EQ(gAfa, afa) << n;
+            EXPECT_EQ(gBrutto, brutto) << n;
+        }
+        const int tipus = s.fejlec.szlatipus;
+        EXPECT_EQ(s.modosito_szla.size(), tipus == 3 || tipus == 4 || tipus == 6 ? 1u : 0u) << n;
+    }
+}
+
+TEST_F(AuditExport, AMonthOfInvoicesValidatesAndAddsUp)
+{
+    const QString tax = validTaxNumber();
+    const auto header = [&](int kod, const QString& number, const QString& extra, const QString& buyer = QStringLiteral("Vevő Bt."),
+                            const QString& taxNumber = QString()) {
+        invoice(kod, number, 5, QStringLiteral("2026-03-%1").arg(kod + 1, 2, 10, QLatin1Char('0')),
+                QStringLiteral("raktar_mozgas_bizonylat = '2026/%1', ").arg(kod, 7, 10, QLatin1Char('0')) + extra, buyer,
+                taxNumber.isNull() ? tax : taxNumber);
+    };
+    header(1, QStringLiteral("SZ2026/0000001"),
+           QStringLiteral("netto_arbevetel_vegosszeg = 100, afa_arbevetel_vegosszeg = 27, brutto_arbevetel_vegosszeg = 127"));
+    line(1, 901, QStringLiteral("2"), QStringLiteral("50"), QStringLiteral("100"), QStringLiteral("127"));
+    header(2, QStringLiteral("SZ2026/0000002"),
+           QStringLiteral("netto_arbevetel_vegosszeg = 240, afa_arbevetel_vegosszeg = 32, brutto_arbevetel_vegosszeg = 272"));
+    line(2, 901, QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("127"));
+    line(2, 902, QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("105"), QStringLiteral("Könyv"));
+    line(2, 904, QStringLiteral("4"), QStringLiteral("10"), QStringLiteral("40"), QStringLiteral("40"), QStringLiteral("Export"));
+    // 10 EUR + 27 % at 400 Ft: the printed invoice shows 1080 Ft of VAT.
+    header(3, QStringLiteral("SZ2026/0000003"),
+           QStringLiteral("deviza_nev = 'EUR', deviza_arfolyam = 400, netto_arbevetel_vegosszeg = 10, "
+                          "afa_arbevetel_vegosszeg = 2.7, brutto_arbevetel_vegosszeg = 12.7, "
+                          "netto_arbevetel_vegosszeg_huf = 4000, afa_arbevetel_vegosszeg_huf = 1080, "
+                          "brutto_arbevetel_vegosszeg_huf = 5080"));
+    line(3, 901, QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("12.7"));
+    exec(QStringLiteral("UPDATE raktar_mozgas SET netto_arbevetel_huf = 4000, brutto_arbevetel_huf = 5080 WHERE fej_kod = 3"));
+    header(4, QStringLiteral("SZ2026/0000004"),
+           QStringLiteral("netto_arbevetel_vegosszeg = 18.2, afa_arbevetel_vegosszeg = 4.91, brutto_arbevetel_vegosszeg = 23.11"),
+           QStringLiteral("Kiss Anna"), QStringLiteral(""));
+    line(4, 901, QStringLiteral("1"), QStringLiteral("18.2"), QStringLiteral("18.2"), QStringLiteral("23.11"));
+    // The storno of the first, as the storno writes it.
+    header(5, QStringLiteral("SZ2026/0000005"),
+           QStringLiteral("sztornozott_bizonylat = '2026/0000001', sztornozott_bizonylat_kod = 1, "
+                          "netto_arbevetel_vegosszeg = -100, afa_arbevetel_vegosszeg = -27, brutto_arbevetel_vegosszeg = -127"));
+    line(5, 901, QStringLiteral("-2"), QStringLiteral("50"), QStringLiteral("-100"), QStringLiteral("-127"));
+    exec(QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozo_bizonylat = '2026/0000005', sztornozo_bizonylat_kod = 5 WHERE kod = 1"));
+    // A correcting invoice of the second, made from the documents window.
+    header(6, QStringLiteral("SZ2026/0000006"),
+           QStringLiteral("forras_bizonylat = 'SZ2026/0000002', forras_bizonylat_kod = 2, forras_bizonylat_fajta = 5, "
+                          "netto_arbevetel_vegosszeg = -100, afa_arbevetel_vegosszeg = -27, brutto_arbevetel_vegosszeg = -127"));
+    line(6, 901, QStringLiteral("-1"), QStringLiteral("100"), QStringLiteral("-100"), QStringLiteral("-127"));
+    // The fourth's dates changed: no lines, and a VAT total stored negated
+    // as the date change wrote it before.
+    header(7, QStringLiteral("SZ2026/0000007"),
+           QStringLiteral("sztornozott_bizonylat = '2026/0000004', sztornozott_bizonylat_kod = 4, "
+                          "netto_arbevetel_vegosszeg = 0, afa_arbevetel_vegosszeg = -4.91, brutto_arbevetel_vegosszeg = 0"));
+    exec(QStringLiteral("UPDATE raktar_mozgas_fej SET raktar_mozgas_bizonylat = NULL WHERE kod = 7"));
+    // Paid in cash: 126.54 rounded to 127 for the payment.
+    header(8, QStringLiteral("SZ2026/0000008"),
+           QStringLiteral("netto_arbevetel_vegosszeg = 99.64, afa_arbevetel_vegosszeg = 26.9, "
+                          "brutto_arbevetel_vegosszeg = 127, kerekites = 0.46"));
+    line(8, 901, QStringLiteral("1"), QStringLiteral("99.64"), QStringLiteral("99.64"), QStringLiteral("126.54"));
+    const QString longName = QStringLiteral("Hosszú nevű termék ") + QString(99, u'x') + QStringLiteral(" vége   ");
+    header(9, QStringLiteral("SZ2026/0000009"),
+           QStringLiteral("netto_arbevetel_vegosszeg = 200, afa_arbevetel_vegosszeg = 54, brutto_arbevetel_vegosszeg = 254"));
+    line(9, 901, QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("127"), longName);
+    line(9, 901, QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("127"),
+         QStringLiteral("Körte   ") + QString(92, u' ') + QStringLiteral("!"));
+    header(10, QStringLiteral("SZ2026/0000010"),
+           QStringLiteral("netto_arbevetel_vegosszeg = 110, afa_arbevetel_vegosszeg = 29.7, brutto_arbevetel_vegosszeg = 139.7"));
+    line(10, 901, QStringLiteral("1.375"), QStringLiteral("80"), QStringLiteral("110"), QStringLiteral("139.7"));
+
+    using Szamla = tax::TXMLSzamla_tipus;
+    const auto modifies = [](const Szamla& s, int tipus, const char* original) {
+        EXPECT_EQ(s.fejlec.szlatipus, tipus);
+        ASSERT_EQ(s.modosito_szla.size(), 1u);
+        EXPECT_EQ(s.modosito_szla[0].eredeti_sorszam, QString::fromLatin1(original));
+    };
+    const struct {
+        const char* number;
+        std::function<void(const Szamla&)> check;
+    } cases[] = {
+        {"SZ2026/0000001", [&](const Szamla& s) {
+             EXPECT_EQ(s.fejlec.szlatipus, 1);
+             EXPECT_EQ(s.vevo.adoszam.value_or(QString()), tax);
+         }},
+        {"SZ2026/0000002", [](const Szamla& s) {
+             ASSERT_EQ(s.osszesites.afarovat.size(), 3u);
+             EXPECT_EQ(s.osszesites.afarovat[1].adokulcs, "5");
+             EXPECT_EQ(s.osszesites.afarovat[2].adoertek, "0");
+         }},
+        {"SZ2026/0000003", [](const Szamla& s) {
+             // The amounts in euro, the VAT in forint.
+             EXPECT_EQ(s.nem_kotelezo.penznem.value_or(QString()), "EUR");
+             EXPECT_EQ(s.termek_szolgaltatas_tetelek.at(0).nettoar, "10");
+             EXPECT_EQ(s.termek_szolgaltatas_tetelek.at(0).adoertek, "1080");
+             EXPECT_EQ(s.osszesites.afarovat.at(0).adoertek, "1080");
+             EXPECT_EQ(s.osszesites.vegosszeg.afaertekossz, "1080");
+             EXPECT_EQ(s.osszesites.vegosszeg.bruttoarossz, "12.7");
+         }},
+        {"SZ2026/0000004", [](const Szamla& s) {
+             EXPECT_FALSE(s.vevo.adoszam.has_value());
+             EXPECT_EQ(s.vevo.nev, "Kiss Anna");
+         }},
+        {"SZ2026/0000005", [&](const Szamla& s) { modifies(s, 4, "SZ2026/0000001"); }},
+        {"SZ2026/0000006", [&](const Szamla& s) { modifies(s, 3, "SZ2026/0000002"); }},
+        {"SZ2026/0000007", [&](const Szamla& s) {
+             modifies(s, 6, "SZ2026/0000004");
+             ASSERT_EQ(s.termek_szolgaltatas_tetelek.size(), 1u);
+             EXPECT_EQ(s.termek_szolgaltatas_tetelek[0].termeknev, "A(z) SZ2026/0000004 számú számla adatainak módosítása");
+             EXPECT_EQ(s.osszesites.vegosszeg.afaertekossz, "0");
+             EXPECT_EQ(s.osszesites.vegosszeg.nettoarossz, "0");
+             EXPECT_EQ(s.osszesites.vegosszeg.bruttoarossz, "0");
+         }},
+        {"SZ2026/0000008", [](const Szamla& s) { EXPECT_EQ(s.osszesites.vegosszeg.bruttoarossz, "126.54"); }},
+        {"SZ2026/0000009", [&](const Szamla& s) {
+             ASSERT_EQ(s.termek_szolgaltatas_tetelek.size(), 2u);
+             EXPECT_EQ(s.termek_szolgaltatas_tetelek[0].termeknev, longName.left(100));
+             EXPECT_EQ(s.termek_szolgaltatas_tetelek[1].termeknev, "Körte");
+         }},
+        {"SZ2026/0000010", [](const Szamla& s) {
+             // The quantity to two places, the net as printed.
+             EXPECT_EQ(s.termek_szolgaltatas_tetelek.at(0).menny, "1.38");
+             EXPECT_EQ(s.termek_szolgaltatas_tetelek.at(0).nettoar, "110");
+             EXPECT_EQ(s.termek_szolgaltatas_tetelek.at(0).nettoegysar.value_or(QString()), "80");
+         }},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        AuditSelection sel;
+        sel.byNumber = true;
+        sel.number1 = sel.number2 = QString::fromLatin1(c.number);
+        sel.kinds = {5, 16, 18};
+        const tax::TXMLSzamlak_tipus doc = tax::BuildAuditExport(dm(), sel, kToday);
+        const QString file = dir.filePath(QString::fromLatin1(c.number).remove(u'/') + QStringLiteral(".xml"));
+        tax::SaveAuditFile(tax::WriteSzamlak(doc), file);
+        EXPECT_EQ(testsupport::auditSchemaErrors(file), QString());
+        ASSERT_EQ(doc.szamla.size(), 1u);
+        addsUp(doc, true);
+        c.check(doc.szamla[0]);
+    }
+    // The month at once.
+    const tax::TXMLSzamlak_tipus month = tax::BuildAuditExport(dm(), dates(QDate(2026, 3, 1), QDate(2026, 3, 31)), kToday);
+    EXPECT_EQ(month.szamla.size(), std::size(cases));
+    addsUp(month, false);
+    const QString file = dir.filePath(QStringLiteral("month.xml"));
+    tax::SaveAuditFile(tax::WriteSzamlak(month), file);
+    EXPECT_EQ(testsupport::auditSchemaErrors(file), QString());
+}
+
+TEST(AuditSchema, AFileTheSchemaRefusesIsReported)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bad.xml"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<szamlak xmlns=\"http://schemas.nav.gov.hu/2013/szamla\">"
+            "<export_datuma>2026-03-20</export_datuma></szamlak>\n");
+    f.close();
+    EXPECT_NE(testsupport::auditSchemaErrors(file), QString());
 }
 
 TEST_F(AuditExport, IssuerAndBuyerVariants)
@@ -193,8 +419,8 @@ TEST_F(AuditExport, LinesOfTwoKeysOfOneRateAndMissingTexts)
     ASSERT_EQ(s.termek_szolgaltatas_tetelek.size(), 3u);
     EXPECT_EQ(s.termek_szolgaltatas_tetelek[1].termeknev, "???");
     EXPECT_EQ(s.termek_szolgaltatas_tetelek[1].besorszam, "?");
-    EXPECT_EQ(s.termek_szolgaltatas_tetelek[0].adokulcs, "27");
-    EXPECT_EQ(s.termek_szolgaltatas_tetelek[2].adokulcs, "");
+    EXPECT_EQ(s.termek_szolgaltatas_tetelek[0].adokulcs.value_or(QString()), "27");
+    EXPECT_FALSE(s.termek_szolgaltatas_tetelek[2].adokulcs.has_value());
     // One group per key, ordered by key; the line without a key has its own.
     ASSERT_EQ(s.osszesites.afarovat.size(), 3u);
     EXPECT_EQ(s.osszesites.afarovat[0].nettoar, "20");
@@ -266,7 +492,10 @@ TEST_F(AuditExport, NumberModeIsATextRangeAndDocumentsOfOneNumberStayTwo)
     EXPECT_EQ(doc.szamla[2].termek_szolgaltatas_tetelek[0].nettoar, "10");
     ASSERT_EQ(doc.szamla[3].termek_szolgaltatas_tetelek.size(), 1u);
     EXPECT_EQ(doc.szamla[3].osszesites.afarovat.at(0).adokulcs, "5");
-    EXPECT_TRUE(doc.szamla[4].termek_szolgaltatas_tetelek.empty());
+    // A header without lines is written with one line of no amounts.
+    ASSERT_EQ(doc.szamla[4].termek_szolgaltatas_tetelek.size(), 1u);
+    EXPECT_EQ(doc.szamla[4].termek_szolgaltatas_tetelek[0].nettoar, "0");
+    EXPECT_EQ(doc.szamla[4].fejlec.szlatipus, 1);
     // The typed bounds are values, never SQL.
     s.number1 = QStringLiteral("A' OR '1'='1");
     EXPECT_NO_THROW(tax::BuildAuditExport(dm(), s, kToday));

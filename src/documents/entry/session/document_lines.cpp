@@ -19,6 +19,7 @@
 #include "documents/entry/session/document_settings.h"
 #include "documents/entry/session/kind_profile.h"
 #include "documents/entry/session/line_fields.h"
+#include "platform/core/user_error.h"
 #include "platform/db/db_error.h"
 #include "platform/db/result.h"
 #include "platform/ui/dialog_service.h"
@@ -34,6 +35,26 @@ namespace {
 
 const QString kFelviteliHiba = QStringLiteral("Tétel felviteli hiba");
 const QString kTetelHiba = QStringLiteral("Tétel hiba");
+
+// An item's name as a line carries it: without trailing blanks.
+QString sorNev(QString nev)
+{
+    while (!nev.isEmpty() && nev.back().isSpace()) nev.chop(1);
+    return nev;
+}
+
+// The refusal of a name (or name line) longer than the line's field holds;
+// empty when it fits. Items stored before the item master limited them.
+QString tulHosszuNev(const platform::db::Field& f, const QString& nev)
+{
+    if (f.size() <= 0 || nev.size() <= f.size()) return {};
+    return QStringLiteral("A(z) \"%1…\" tétel %2 %3 karakter hosszú, a bizonylat tételsora legfeljebb %4 karaktert "
+                          "tud hordozni. Rövidítse a tételtörzsben!")
+        .arg(nev.left(40), f.name() == QLatin1String("tetel_nev") ? QStringLiteral("neve")
+                                                                   : QStringLiteral("nevének %1. sora").arg(f.name().right(1)))
+        .arg(nev.size())
+        .arg(f.size());
+}
 
 // What a line reads of its partner and warehouse, in one round trip: the
 // partner's remark on the item, the free stock of the source warehouse (of
@@ -126,6 +147,15 @@ void DocumentLines::installLineHandlers()
     // The line controls follow the item the line now holds: a field shows its
     // new value only once validated, so they are set when the value is in.
     fld(document().MemoryTable, "tetel_kod").setOnChange([this](platform::db::Field&) { MemoryTabletetel_kodValidate(); });
+    // A name is taken without trailing blanks; one longer than the line holds
+    // is refused with a message, whichever road it comes by.
+    for (const char* nev : {"tetel_nev", "sor2", "sor3", "sor4"})
+        fld(document().MemoryTable, nev).setOnValidate([](platform::db::Field& f, QVariant& v) {
+            if (platform::db::isNullValue(v)) return;
+            v = sorNev(v.toString());
+            const QString hiba = tulHosszuNev(f, v.toString());
+            if (!hiba.isEmpty()) throw platform::UserError(hiba);
+        });
     fld(document().MemoryTable, "ekaer_szam").setOnValidate([this](platform::db::Field&, QVariant& v) { MemoryTableekaer_szamValidate(v); });
     fld(document().MemoryTable, "netto_osszeg_szallitas").setOnValidate([this](platform::db::Field&, QVariant& v) {
         MemoryTablenetto_osszeg_szallitasValidate(v);
@@ -322,6 +352,11 @@ void DocumentLines::GetTetelData(int tetelKod, QString& progress, const TTetelIn
         IniFunct::WriteLog(QStringLiteral("Tétel adatok lekérdezése hibás; Tételkód: ") + QString::number(tetelKod));
     if (kind == Fajta::ElolegSzamla && info.tetel_tipus != kElolegTipus)
         cancelAndAbort(QStringLiteral("Előleg számlára csak előleg típusú tételeket lehet rögzíteni!"), kTetelHiba);
+    for (const auto& [mezo, nev] : {std::pair{"tetel_nev", &info.nev}, std::pair{"sor2", &info.sor2},
+                                    std::pair{"sor3", &info.sor3}, std::pair{"sor4", &info.sor4}}) {
+        const QString hiba = tulHosszuNev(fld(t, mezo), sorNev(*nev));
+        if (!hiba.isEmpty()) cancelAndAbort(hiba, kTetelHiba);
+    }
     if (owners::ownerSwitches(b.adoszam).barcodeReminderOnReceipt
         && isOrPicks(kind, Fajta::RaktariBevet) && linesHost().interactive() && info.Vonalkod.trimmed().isEmpty())
         platform::ui::showMessage(QStringLiteral("A ") + info.nev + QStringLiteral("(") + info.sor2

@@ -145,6 +145,28 @@ TEST_F(BuilderTest, RefusedLineLeavesNothing)
     EXPECT_EQ(b->EgyediMemoryTable().recordCount(), 0);
 }
 
+// An item whose name was stored longer than a line carries is refused with
+// a message naming the limit; a name with trailing blanks goes on trimmed.
+TEST_F(BuilderTest, AnItemNameLongerThanALineHoldsIsRefusedWithAMessage)
+{
+    const QString hosszu = QString(150, u'H');
+    dm().ExecSQL(QStringLiteral("UPDATE tetel SET lang_0000040e = $1 WHERE kod = 100"), {hosszu});
+    auto b = docbuild::create();
+    b->openAutomatic(5);
+    invoiceHeader(*b);
+    m_boxes.expect(QStringLiteral("A(z) \"") + hosszu.left(40)
+                   + QStringLiteral("…\" tétel neve 150 karakter hosszú, a bizonylat tételsora legfeljebb 100 karaktert "
+                                    "tud hordozni. Rövidítse a tételtörzsben!"));
+    EXPECT_THROW(b->addLine(100, Decimal(1)), platform::db::SilentAbort);
+    EXPECT_EQ(b->MemoryTable().recordCount(), 0);
+
+    dm().ExecSQL(QStringLiteral("UPDATE tetel SET lang_0000040e = $1 WHERE kod = 100"),
+                 {QString(100, u'H') + QStringLiteral("   ")});
+    b->addLine(100, Decimal(1));
+    ASSERT_EQ(b->MemoryTable().recordCount(), 1);
+    EXPECT_EQ(b->MemoryTable().fieldByName(QStringLiteral("tetel_nev")).asString(), QString(100, u'H'));
+}
+
 TEST_F(BuilderTest, BuildsShareNothingAndLeaveTheUsersDocumentAlone)
 {
     auto user = preparedSession(5);
