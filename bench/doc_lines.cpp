@@ -6,7 +6,9 @@
 // statements are taken from the client's protocol trace of one fill, so the
 // baseline is what the program asks of the server and nothing else; the
 // ratio (goal: at most 2x) is what the program's layers add. Also prints the
-// statements the program sends per line.
+// statements the program sends per line and whether the last typed lines take
+// at most 1.5 times the first ones (a document must not slow down as it grows).
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -31,10 +33,14 @@ namespace {
 
 constexpr int kLines = 200;
 constexpr int kFirstItem = 1000;
+// The lines compared at the start and at the end of the document.
+constexpr int kEdge = 40;
 
 documents::entry::DocumentSession* g_session = nullptr;
 PGconn* g_bare = nullptr;
 benchsupport::Times g_ours, g_baseline;
+// The seconds the first and the last kEdge typed lines took, over every fill.
+double g_firstLines = 0, g_lastLines = 0;
 
 
 // One statement the program sent: its text, whether it was prepared (named)
@@ -177,11 +183,16 @@ void ourLines()
 {
     auto& t = g_session->MemoryTable;
     QString progress;
+    auto start = std::chrono::steady_clock::now();
     for (int n = 0; n < kLines; ++n) {
+        if (n == kLines - kEdge) start = std::chrono::steady_clock::now();
         t.append();
         t.fieldByName(QStringLiteral("tetel_kod")).setAsInteger(kFirstItem + n);
         g_session->GetTetelData(kFirstItem + n, progress);
         t.post();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (n == kEdge - 1) g_firstLines += seconds;
+        if (n == kLines - 1) g_lastLines += seconds;
     }
     g_session->RefreshOsszeg();
 }
@@ -266,6 +277,8 @@ int main(int argc, char** argv)
 
     const int statements = recordStatements(dm.ZConnection.handle());
     prepareBaseline();
+    // The traced fill is not timed.
+    g_firstLines = g_lastLines = 0;
     std::printf("lines: %d, net revenue total: %s\n", session.MemoryTable.recordCount(),
                 session.FejMemoryTable.fieldByName(QStringLiteral("netto_arbevetel_vegosszeg")).asString().toUtf8().constData());
     std::printf("statements per line: %s\n", benchsupport::fixed(double(statements) / kLines, 2).c_str());
@@ -273,6 +286,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchsupport::printRatio("200 document lines filled and totalled", g_ours, g_baseline, 2.0);
+    std::printf("typed lines, first %d: %s ms, last %d: %s ms\n", kEdge, benchsupport::fixed(g_firstLines * 1e3, 1).c_str(),
+                kEdge, benchsupport::fixed(g_lastLines * 1e3, 1).c_str());
+    if (g_firstLines > 0)
+        std::printf("ratio typed lines last / first: %sx (goal <= 1.5x)\n",
+                    benchsupport::fixed(g_lastLines / g_firstLines, 2).c_str());
     benchmark::Shutdown();
     PQfinish(g_bare);
     return benchsupport::baselineStatus();

@@ -274,7 +274,11 @@ QVariant SzamlaLayout::Tetel(const QString& field) const
     return f ? f->value() : QVariant();
 }
 
-bool SzamlaLayout::VanTetel() const { return m_tetel && m_tetel->isActive() && !m_tetel->isEmpty(); }
+bool SzamlaLayout::VanTetel() const
+{
+    if (!SorokatNyomtat()) return m_vanSor;
+    return m_tetel && m_tetel->isActive() && !m_tetel->isEmpty();
+}
 
 QVariant SzamlaLayout::Beallitas(const QString& column) const { return m_setup.value(column.toLower()); }
 
@@ -358,6 +362,21 @@ void SzamlaLayout::nyitLekerdezesek()
     m_fej->open();
     // Lines.
     m_tetel->close();
+    if (!SorokatNyomtat()) {
+        // The two counts in one statement; the lines stay closed.
+        const auto r = m_dm.ZConnection.exec(
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM ") + P()
+                + QStringLiteral("raktar_mozgas WHERE (not(eredeti_szallito_telj_datum is NULL)) AND fej_kod = $1::int), "
+                                 "EXISTS (SELECT 1") + TetelTablaSor()
+                + QStringLiteral(" WHERE rm.kod = bsz.sor_kod AND rm.afakulcs = afa_kulcs.kod AND rm.fej_kod = $2::int"
+                                 " AND fobizonylaton_nem_jelenik_meg = 0)"),
+            {BizonylatKod, toInt(Fej(QStringLiteral("kod")))});
+        const int gyujto = r.rowCount() > 0 ? r.asString(0, 0).toInt() : 0;
+        m_vanSor = r.rowCount() > 0 && r.value(0, 1).toBool();
+        if (Band* g = Sav(QStringLiteral("QRGroup_gyujtoszamla")))
+            g->enabled = gyujto > 0 && toInt(Fej(QStringLiteral("gyujtoszamla_formatum_szallito"))) == 1;
+        return;
+    }
     m_tetel->sql().setLine(TetelTablaSorSzama(), TetelTablaSor());
     m_tetel->setParam(QStringLiteral("prev"), Prev);
     m_tetel->setParam(QStringLiteral("kod"), toInt(Fej(QStringLiteral("kod"))));

@@ -130,6 +130,10 @@ protected:
     // tables (a draft's or the saved document's).
     virtual QString TetelTablaSor() const;
     virtual int TetelTablaSorSzama() const { return 1; }
+    // Whether the layout prints the document's lines. A cover or a text page
+    // prints none: it reads only whether the document has a line shown on
+    // the main document, not every line with its unit identifiers.
+    virtual bool SorokatNyomtat() const { return true; }
     // Rows of a caption and its translation on one line: Hungarian label,
     // "/" label, translated label and (optionally) the value label, chained
     // left to right 4 pixels apart; without a language the "/" and the
@@ -289,6 +293,8 @@ private:
     std::unique_ptr<platform::report::DataSource> m_fejForras, m_tetelForras, m_termekdijForras;
     QVariantHash m_setup;
     bool m_gf2 = false;
+    // A layout that prints no line: whether the document has one.
+    bool m_vanSor = false;
     bool m_termekdijNyitva = false;
     int m_termekdijSor = 0;
     bool m_preview = true;

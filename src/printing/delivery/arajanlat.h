@@ -145,6 +145,7 @@ protected:
     void Tervez(platform::report::Report& r) override;
     void ElotteNyomtat() override;
     std::vector<QStringList> SorLancok() const override;
+    bool SorokatNyomtat() const override { return false; }
 };
 
 // The text pages: the quote's remark and the firm's constant quote text.
@@ -155,6 +156,7 @@ public:
 protected:
     void Tervez(platform::report::Report& r) override;
     void ElotteNyomtat() override;
+    bool SorokatNyomtat() const override { return false; }
 };
 
 // The pages of several quote reports one after the other, each from a new
