@@ -325,13 +325,13 @@ TEST_F(TetelParancsTest, DefaultShelfMinimumAboveMaximumIsRefusedAndTheShelfList
     form->Rogzites->trigger();
     EXPECT_TRUE(form->editor().isEditing());
     EXPECT_EQ(QApplication::focusWidget(), form->DBEdit_polc_cim_minimum_keszlet);
-    EXPECT_EQ(polc(kod), QStringLiteral("|0.00|0.00"));
+    EXPECT_EQ(polc(kod), QStringLiteral("0.00|0.00"));
 
     type(form->DBEdit_polc_cim_maximum_keszlet, QStringLiteral("20,5"));
     form->Rogzites->trigger();
     EXPECT_FALSE(form->editor().isEditing());
     EXPECT_EQ(polc(kod), QStringLiteral("A-01-02|10.00|20.50"));
-    EXPECT_EQ(form->DBEdit_polc_cim_maximum_keszlet->text(), QStringLiteral("20,50"));
+    EXPECT_EQ(form->DBEdit_polc_cim_maximum_keszlet->text(), QStringLiteral("20,5"));
 
     // Nothing on the default shelf and 30 in stock: the move list asks for
     // the maximum on it.

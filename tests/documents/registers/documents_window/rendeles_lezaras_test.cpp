@@ -50,6 +50,8 @@ protected:
         dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas"));
         dm().ExecSQL(QStringLiteral("DELETE FROM bizonylatszoveg_fej"));
         dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas_fej"));
+        // The headers here take their keys by hand; the copy's comes after.
+        dm().ExecSQL(QStringLiteral("SELECT setval(pg_get_serial_sequence('raktar_mozgas_fej', 'kod'), 1000)"));
         InstallRendelesLezaras();
     }
     void TearDown() override

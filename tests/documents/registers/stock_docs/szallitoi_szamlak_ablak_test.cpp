@@ -3,7 +3,10 @@
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
 
 #include "data/windows/master_editor.h"
 #include "documents/registers/szallitoi_szamlak_form.h"
@@ -171,6 +174,8 @@ TEST_F(SzallitoiSzamlakSorokTest, TheLineButtonsSplitAnInvoiceAcrossTwoRates)
     bool kesz = false;
     GiveUp giveUp(w);
     QTimer::singleShot(0, [&] {
+        // Active, so that leaving an edit finishes it as it does on screen.
+        QApplication::setActiveWindow(&w);
         auto& q = w.editor().query();
         ASSERT_EQ(q.fieldByName(QStringLiteral("kod")).asInteger(), sz.kod);
         EXPECT_TRUE(w.DBEdit_netto->isEnabled());
@@ -224,12 +229,14 @@ TEST_F(SzallitoiSzamlakSorokTest, AHeaderWhoseTotalsAreNotItsLinesIsRefusedWithN
     bool kesz = false;
     GiveUp giveUp(w);
     QTimer::singleShot(0, [&] {
+        // Active, so that leaving an edit finishes it as it does on screen.
+        QApplication::setActiveWindow(&w);
         auto& q = w.editor().query();
         ASSERT_EQ(q.fieldByName(QStringLiteral("netto_vegosszeg")).asDecimal(), Decimal(1200));
         // The user edits the remark; meanwhile another workstation splits
         // the invoice further.
         w.DBMemo_megjegyzes->setFocus();
-        QTest::keyClicks(w.DBMemo_megjegyzes, QStringLiteral("átnézve"));
+        QTest::keyClicks(w.DBMemo_megjegyzes, QStringLiteral("rendben"));
         r.TetelRogzites(sz.kod, 0, 3, SzsOsszegek{Decimal(100), Decimal(5), Decimal(105), {}});
         m_boxes.expect({QStringLiteral("A számla végösszegei nem egyeznek az áfa bontás sorainak összegével!"),
                         platform::ui::DialogButton::Ok, platform::ui::ScriptedDialogService::Match::Contains,
@@ -242,7 +249,7 @@ TEST_F(SzallitoiSzamlakSorokTest, AHeaderWhoseTotalsAreNotItsLinesIsRefusedWithN
         w.Visszavonas->trigger();
         w.Frissit->trigger();
         w.DBMemo_megjegyzes->setFocus();
-        QTest::keyClicks(w.DBMemo_megjegyzes, QStringLiteral("átnézve"));
+        QTest::keyClicks(w.DBMemo_megjegyzes, QStringLiteral("rendben"));
         w.Rogzites->trigger();
         EXPECT_EQ(q.state(), platform::db::DatasetState::Browse);
         kesz = true;
@@ -250,7 +257,7 @@ TEST_F(SzallitoiSzamlakSorokTest, AHeaderWhoseTotalsAreNotItsLinesIsRefusedWithN
     });
     w.exec();
     EXPECT_TRUE(kesz);
-    EXPECT_EQ(fej(sz.kod), QStringLiteral("átnézve|1300|285|1585|1585|1585"));
+    EXPECT_EQ(fej(sz.kod), QStringLiteral("rendben|1300|285|1585|1585|1585"));
     EXPECT_EQ(sorok(sz.kod), QStringLiteral("1/1000/270/1270 3/200/10/210 3/100/5/105"));
 }
 
