@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
@@ -157,6 +159,22 @@ protected:
                                     "FROM szallitoi_szamlak_tetel WHERE fej_kod = $1"),
                      {kod});
     }
+    // Shows the window, runs `lepesek` in it (active, so that leaving an
+    // edit finishes it as it does on screen) and leaves it; a script that
+    // stopped half-way fails.
+    static void ablakban(TSzallitoi_szamlakForm& w, const std::function<void()>& lepesek)
+    {
+        bool kesz = false;
+        GiveUp giveUp(w);
+        QTimer::singleShot(0, [&] {
+            QApplication::setActiveWindow(&w);
+            lepesek();
+            kesz = true;
+            w.Kilepes->trigger();
+        });
+        w.exec();
+        EXPECT_TRUE(kesz);
+    }
     static QString fej(int kod)
     {
         return ertek(QStringLiteral("SELECT concat_ws('|', megjegyzes, netto_vegosszeg::numeric(18,0), "
@@ -171,11 +189,7 @@ TEST_F(SzallitoiSzamlakSorokTest, TheLineButtonsSplitAnInvoiceAcrossTwoRates)
 {
     const SzallitoiSzamla sz = szamla(QStringLiteral("SPLIT-1"));
     TSzallitoi_szamlakForm w;
-    bool kesz = false;
-    GiveUp giveUp(w);
-    QTimer::singleShot(0, [&] {
-        // Active, so that leaving an edit finishes it as it does on screen.
-        QApplication::setActiveWindow(&w);
+    ablakban(w, [&] {
         auto& q = w.editor().query();
         ASSERT_EQ(q.fieldByName(QStringLiteral("kod")).asInteger(), sz.kod);
         EXPECT_TRUE(w.DBEdit_netto->isEnabled());
@@ -212,11 +226,7 @@ TEST_F(SzallitoiSzamlakSorokTest, TheLineButtonsSplitAnInvoiceAcrossTwoRates)
         EXPECT_EQ(sorok(sz.kod), QStringLiteral("1/800/216/1016 3/200/10/210"));
         EXPECT_EQ(w.DBEdit_tetel_brutto->text(), QStringLiteral("200"));
         QTest::mouseClick(w.Button_tetel_visszavonas, Qt::LeftButton);
-        kesz = true;
-        w.Kilepes->trigger();
     });
-    w.exec();
-    EXPECT_TRUE(kesz);
     EXPECT_EQ(fej(sz.kod), QStringLiteral("|1000|226|1226|1226|1226"));
 }
 
@@ -226,11 +236,7 @@ TEST_F(SzallitoiSzamlakSorokTest, AHeaderWhoseTotalsAreNotItsLinesIsRefusedWithN
     SzallitoiSzamlak r(dm());
     r.TetelRogzites(sz.kod, 0, 3, SzsOsszegek{Decimal(200), Decimal(10), Decimal(210), {}});
     TSzallitoi_szamlakForm w;
-    bool kesz = false;
-    GiveUp giveUp(w);
-    QTimer::singleShot(0, [&] {
-        // Active, so that leaving an edit finishes it as it does on screen.
-        QApplication::setActiveWindow(&w);
+    ablakban(w, [&] {
         auto& q = w.editor().query();
         ASSERT_EQ(q.fieldByName(QStringLiteral("netto_vegosszeg")).asDecimal(), Decimal(1200));
         // The user edits the remark; meanwhile another workstation splits
@@ -252,11 +258,7 @@ TEST_F(SzallitoiSzamlakSorokTest, AHeaderWhoseTotalsAreNotItsLinesIsRefusedWithN
         QTest::keyClicks(w.DBMemo_megjegyzes, QStringLiteral("rendben"));
         w.Rogzites->trigger();
         EXPECT_EQ(q.state(), platform::db::DatasetState::Browse);
-        kesz = true;
-        w.Kilepes->trigger();
     });
-    w.exec();
-    EXPECT_TRUE(kesz);
     EXPECT_EQ(fej(sz.kod), QStringLiteral("rendben|1300|285|1585|1585|1585"));
     EXPECT_EQ(sorok(sz.kod), QStringLiteral("1/1000/270/1270 3/200/10/210 3/100/5/105"));
 }
