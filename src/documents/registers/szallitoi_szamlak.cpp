@@ -431,13 +431,23 @@ bool SzallitoiSzamlak::jog(char fajta) const
     return r.rowCount() > 0 && r.asInteger(0, 0) == 1;
 }
 
+QString SzallitoiSzamlak::nincsJogSzoveg()
+{
+    QString szoveg = QStringLiteral("Nincs jogosultsága ehhez a művelethez!");
+    m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("Nincsjog!"), szoveg, szoveg);
+    return szoveg;
+}
+
 bool SzallitoiSzamlak::jogUzenettel(char fajta)
 {
     if (jog(fajta)) return true;
-    QString szoveg = QStringLiteral("Nincs jogosultsága ehhez a művelethez!");
-    m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("Nincsjog!"), szoveg, szoveg);
-    platform::ui::showMessage(szoveg, IniFunct::DialogCaption());
+    platform::ui::showMessage(nincsJogSzoveg(), IniFunct::DialogCaption());
     return false;
+}
+
+void SzallitoiSzamlak::jogKell(char fajta)
+{
+    if (!jog(fajta)) throw platform::UserError(nincsJogSzoveg(), IniFunct::DialogCaption());
 }
 
 void SzallitoiSzamlak::UjFejlec(SzallitoiSzamla& sz)
@@ -599,6 +609,7 @@ void SzallitoiSzamlak::SorokIrasa(const SzallitoiSzamla& sz, bool uj)
 
 int SzallitoiSzamlak::TetelRogzites(int fejKod, int tetelKod, int afakulcs, const SzsOsszegek& o)
 {
+    jogKell('e');
     const QString hiba = SzsTetelHiba(o);
     if (!hiba.isEmpty()) throw platform::UserError(hiba, kFelviteliHiba);
     platform::db::Transaction tx(m_dm.ZConnection);
@@ -629,6 +640,7 @@ int SzallitoiSzamlak::TetelRogzites(int fejKod, int tetelKod, int afakulcs, cons
 
 void SzallitoiSzamlak::TetelTorles(int tetelKod)
 {
+    jogKell('e');
     platform::db::Transaction tx(m_dm.ZConnection);
     const auto r = m_dm.ZConnection.exec(
         QStringLiteral("DELETE FROM szallitoi_szamlak_tetel WHERE kod = $1 RETURNING fej_kod"), {tetelKod});

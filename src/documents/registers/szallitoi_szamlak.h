@@ -149,8 +149,9 @@ public:
     // refused, nothing written). The immediate payment of a new invoice follows its commit.
     bool Rogzites(SzallitoiSzamla& sz, bool uj);
     // A VAT line added, changed or removed: header totals rebuilt with it.
-    // A line whose gross is not its net plus VAT is refused
-    // (platform::UserError) before anything is written.
+    // A line whose gross is not its net plus VAT, or a user without the
+    // edit right, is refused (platform::UserError) before anything is
+    // written.
     int TetelRogzites(int fejKod, int tetelKod, int afakulcs, const SzsOsszegek& o);
     void TetelTorles(int tetelKod);
     // Asks, then deletes (the linked movements too when the second question
@@ -167,8 +168,11 @@ public:
     bool jog(char fajta) const;
     // The same, telling the user when the right is missing.
     bool jogUzenettel(char fajta);
+    // The same, refusing (platform::UserError) when it is missing.
+    void jogKell(char fajta);
 
 private:
+    QString nincsJogSzoveg();
     void fejTotalok(int kod);
     TDM& m_dm;
 };

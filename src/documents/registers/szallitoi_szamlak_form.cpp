@@ -593,7 +593,6 @@ void TSzallitoi_szamlakForm::tetelRogzit()
     const int fej = tetelFejKod();
     if (fej == 0 || m_sor->state() == DatasetState::Browse) return;
     SzallitoiSzamlak r(TDM::instance());
-    if (!r.jogUzenettel('e')) return;
     // What is still being typed goes into the line first.
     m_sor->post();
     const auto d = [this](const char* f) -> OptDecimal {
@@ -623,7 +622,7 @@ void TSzallitoi_szamlakForm::tetelTorol()
     const int kod = m_sor ? int(m_sor->fieldByName(QStringLiteral("kod")).asInteger()) : 0;
     if (fej == 0 || kod == 0) return;
     SzallitoiSzamlak r(TDM::instance());
-    if (!r.jogUzenettel('e')) return;
+    r.jogKell('e');
     if (platform::ui::askQuestion(QStringLiteral("Törölhető a kijelölt áfa bontás sor?"), IniFunct::DialogCaption(),
                                   platform::ui::DialogButton::Yes | platform::ui::DialogButton::No,
                                   platform::ui::DialogButton::No)
