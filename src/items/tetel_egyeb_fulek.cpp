@@ -183,7 +183,6 @@ TetelEgyebFulek::TetelEgyebFulek(TetelTorzs& torzs, QWidget* form, QWidget* egye
     e->addRow(si);
     e->addRow(QStringLiteral("Minimum készlet:"), edit(egyeb, "DBEdit_minimum_keszlet", "minimum_keszlet"));
     e->addRow(QStringLiteral("Maximum készlet:"), edit(egyeb, "DBEdit_maximum_keszlet", "maximum_keszlet"));
-    e->addRow(QStringLiteral("Polc cím:"), edit(egyeb, "DBEdit_polc_cim", "polc_cim"));
     e->addRow(check(egyeb, "DBCheckBox_engedely_koteles", "engedely_koteles", QStringLiteral("Engedély-köteles termék")));
     e->addRow(check(egyeb, "DBCheckBox_arlistaban", "arlistaban", QStringLiteral("Árlistában megjelenik.")));
     e->addRow(check(egyeb, "DBCheckBox_akcios", "akcios", QStringLiteral("Akciós árú tétel")));

@@ -522,6 +522,20 @@ void TTetelForm::buildTabs()
                              {"hiany_megjegyzes", "Utolsó hiány megjegyzés"}}));
     RxDBGrid_raktarak->setModel(rModel);
     keszlet->addWidget(RxDBGrid_raktarak);
+    auto* polc = new QHBoxLayout;
+    const auto polcMezo = [&](QLineEdit*& e, const char* name, const char* field, const QString& label) {
+        polc->addWidget(new QLabel(label, TabSheet_keszlet));
+        e = new QLineEdit(TabSheet_keszlet);
+        e->setObjectName(QString::fromLatin1(name));
+        platform::ui::bindLineEdit(e, q, QString::fromLatin1(field));
+        polc->addWidget(e);
+    };
+    polcMezo(DBEdit_polc_cim, "DBEdit_polc_cim", "polc_cim", QStringLiteral("Alapértelmezett polc:"));
+    polcMezo(DBEdit_polc_cim_minimum_keszlet, "DBEdit_polc_cim_minimum_keszlet", "polc_cim_minimum_keszlet",
+             QStringLiteral("~  min. készlet:"));
+    polcMezo(DBEdit_polc_cim_maximum_keszlet, "DBEdit_polc_cim_maximum_keszlet", "polc_cim_maximum_keszlet",
+             QStringLiteral("~  max. készlet:"));
+    keszlet->addLayout(polc);
     auto sortable = [this](QTableView* grid, platform::ui::DatasetModel* model, bool oldal) {
         grid->horizontalHeader()->setSectionsClickable(true);
         connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, guarded([this, model, oldal](int section) {
@@ -995,9 +1009,10 @@ void TTetelForm::priceEditorState()
 
 void TTetelForm::focusField(TetelFokusz f)
 {
-    PageControl1->setCurrentWidget(TabSheet_adatok);
+    PageControl1->setCurrentWidget(f == TetelFokusz::PolcMinimum ? TabSheet_keszlet : TabSheet_adatok);
     Kinyit->trigger();
     switch (f) {
+    case TetelFokusz::PolcMinimum: DBEdit_polc_cim_minimum_keszlet->setFocus(); break;
     case TetelFokusz::Nev: DBEdit_nev->setFocus(); break;
     case TetelFokusz::TetelTipus: DBComboBox_tetel_tipus->setFocus(); break;
     case TetelFokusz::AfaKulcs: DBEdit_afa_kulcs->setFocus(); break;

@@ -102,6 +102,10 @@ public:
     QComboBox* DBComboBox_hasznalatban = nullptr;
     QCheckBox* DBCheckBox_egyedi = nullptr;
     QTableView* RxDBGrid_raktarak = nullptr;
+    // The default shelf and the quantities wanted on it.
+    QLineEdit* DBEdit_polc_cim = nullptr;
+    QLineEdit* DBEdit_polc_cim_minimum_keszlet = nullptr;
+    QLineEdit* DBEdit_polc_cim_maximum_keszlet = nullptr;
     QTableView* DBCtrlGrid_artabla = nullptr;
     QLineEdit* DBEdit_Egysegar = nullptr;
     QLabel* Label_egysegar = nullptr;

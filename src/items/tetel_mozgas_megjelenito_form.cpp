@@ -29,6 +29,7 @@
 #include "data/windows/ini_funct_forms.h"
 #include "data/windows/ini_funct_widgets.h"
 #include "data/z_query.h"
+#include "items/tetel_ablakok.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/dataset_model.h"
@@ -321,7 +322,36 @@ void Ttetel_mozgas_megjelenitoForm::buildLayout()
     m_raktarModel->setColumns(
         gridOszlopok({"raktar", "szabad", "foglalt", "atl_atlagar", "maximum_keszlet", "minimum_keszlet"}));
     DBGrid_raktar->setModel(m_raktarModel);
+    m_raktarModel->followCurrent(DBGrid_raktar->selectionModel());
     keszletOszlop->addWidget(DBGrid_raktar);
+    PopupMenu_raktar = new QMenu(this);
+    PopupMenu_raktar->setObjectName(QStringLiteral("PopupMenu_raktar"));
+    FuggoSzallitoiRendelesek = PopupMenu_raktar->addAction(QStringLiteral("Függő szállítói rendelések"));
+    FuggoSzallitoiRendelesek->setObjectName(QStringLiteral("FuggoSzallitoiRendelesek"));
+    FuggoVevoiRendelesek = PopupMenu_raktar->addAction(QStringLiteral("Függő vevői rendelések (visszaigazolás)"));
+    FuggoVevoiRendelesek->setObjectName(QStringLiteral("FuggoVevoiRendelesek"));
+    const auto fuggo = [this](TetelAblakok::Open TetelAblakok::*ablak) {
+        return [this, ablak] {
+            platform::ui::runAction([this, ablak] {
+                const Dataset& r = m_forgalom->Tetel_raktarZQuery();
+                if (!r.isActive() || r.isEmpty()) return;
+                TetelAblakok::open(tetelAblakok().*ablak, TetelKod,
+                                   int(r.fieldByName(QStringLiteral("raktar_kod")).asInteger()));
+            });
+        };
+    };
+    connect(FuggoSzallitoiRendelesek, &QAction::triggered, this, fuggo(&TetelAblakok::fuggoSzallitoiRendelesek));
+    connect(FuggoVevoiRendelesek, &QAction::triggered, this, fuggo(&TetelAblakok::fuggoVevoiRendelesek));
+    DBGrid_raktar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid_raktar, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        // The row under the pointer is the one the entries open.
+        const QModelIndex at = DBGrid_raktar->indexAt(p);
+        if (at.isValid()) DBGrid_raktar->setCurrentIndex(at);
+        const Dataset& r = m_forgalom->Tetel_raktarZQuery();
+        const bool sor = r.isActive() && !r.isEmpty();
+        for (QAction* a : {FuggoSzallitoiRendelesek, FuggoVevoiRendelesek}) a->setEnabled(sor);
+        PopupMenu_raktar->popup(DBGrid_raktar->viewport()->mapToGlobal(p));
+    });
     also->addLayout(keszletOszlop, 1);
     root->addWidget(Panel_also);
     Panel_also->setFixedHeight(m_panelMagassag);

@@ -14,6 +14,7 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QTableView;
 class QToolButton;
 class QWidget;
@@ -59,6 +60,10 @@ public:
     QCheckBox *DBCheckBox_webboltban = nullptr, *DBCheckBox_webboltban_akcios = nullptr,
               *DBCheckBox_webboltban_kiemelt = nullptr;
     QTableView *DBGrid_egysegar = nullptr, *DBGrid_raktar = nullptr;
+    // The stock grid's pop-up: the item's pending orders in the stock row's
+    // warehouse.
+    QMenu* PopupMenu_raktar = nullptr;
+    QAction *FuggoSzallitoiRendelesek = nullptr, *FuggoVevoiRendelesek = nullptr;
 
 protected:
     void FormShow() override;

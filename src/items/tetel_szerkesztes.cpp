@@ -136,6 +136,8 @@ void TetelTorzs::wireFields()
     auto afterOpen = ev.afterOpen;
     ev.afterOpen = [this, afterOpen](Dataset& ds) {
         if (afterOpen) afterOpen(ds);
+        for (const QString& n : {QStringLiteral("polc_cim_minimum_keszlet"), QStringLiteral("polc_cim_maximum_keszlet")})
+            if (Field* f = ds.findField(n)) f->setDisplayFormat(QStringLiteral("###,###,##0.00##"));
         Field* hasznalatban = ds.findField(QStringLiteral("hasznalatban"));
         if (!hasznalatban || hasznalatban->onValidate()) return;
         for (const QString& n : {QStringLiteral("jellemzo_beszallito_nev_pre"), QStringLiteral("keszlet"),
@@ -269,6 +271,12 @@ void TetelTorzs::checks()
         refuse(QStringLiteral("A tétel azonosító mező nem maradhat üresen!"), TetelFokusz::TetelAzonosito);
     if (nullOrZero(ds.findField(QStringLiteral("mennyisegi_egyseg"))))
         refuse(QStringLiteral("A mennyiségi egység mező nem maradhat üresen!"), TetelFokusz::MennyisegiEgyseg);
+    // The shelf lists move stock onto the default shelf between these two.
+    const Field* polcMin = ds.findField(QStringLiteral("polc_cim_minimum_keszlet"));
+    const Field* polcMax = ds.findField(QStringLiteral("polc_cim_maximum_keszlet"));
+    if (polcMin && polcMax && !polcMin->isNull() && !polcMax->isNull() && polcMin->asDecimal() > polcMax->asDecimal())
+        refuse(QStringLiteral("Az alapértelmezett polc minimum készlete nem lehet nagyobb a maximum készleténél!"),
+               TetelFokusz::PolcMinimum);
     if (ds.state() == DatasetState::Insert) {
         QString db = IniFunct::MainTable.Database;
         if (db.isEmpty()) db = m_dm.ZConnection.params().database;

@@ -63,7 +63,7 @@ bool arCsakOlvashato(const QString& k, bool c, int t, const platform::Decimal& h
                      const platform::Decimal& minimumHaszonkulcs);
 
 // A field of the record the window wants focused after a refused check.
-enum class TetelFokusz { Nev, TetelTipus, AfaKulcs, TetelAzonosito, MennyisegiEgyseg, Hasznalatban, Egyedi };
+enum class TetelFokusz { Nev, TetelTipus, AfaKulcs, TetelAzonosito, MennyisegiEgyseg, Hasznalatban, Egyedi, PolcMinimum };
 
 class TetelTorzs : public QObject {
     Q_OBJECT

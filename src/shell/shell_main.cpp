@@ -46,6 +46,7 @@
 #include "printing/bizonylat_nyomtatas.h"
 #include "printing/delivery/szallito_layout.h"
 #include "documents/registers/bizonylat_fordito_muveletek.h"
+#include "documents/registers/rendeles_lezaras_muvelet.h"
 #include "printing/nyugtabizonylat.h"
 #include "printing/window/csekk_nyomtatas_form.h"
 #include "printing/window/ini_funct_report_formats.h"
@@ -442,6 +443,7 @@ int ShellMain(const QStringList& arguments)
             documents::registers::InstallAdatlapokMuveletek();
             printing::InstallSzamlaLayouts();
             documents::registers::InstallForditoProjektCsere();
+            documents::registers::InstallRendelesLezaras();
             printing::InstallExportNyugtaLayouts();
             printing::InstallSzallitoLayouts();
             const auto mailSender = StartMailSender();

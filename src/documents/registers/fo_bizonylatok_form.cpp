@@ -109,6 +109,7 @@ const std::vector<FoBizonylatAkcio>& FoBizonylatAkciok()
         {"BizonylatSztorno", "Bizonylat sztornózás", "Bizonylat sztornózás"},
         {"BizonylatJavitas", "Bizonylat javítás", "(az eredeti alapján)"},
         {"BizonylatMasolas", "Bizonylat másolás", "(új bizonylat az eredeti alapján)"},
+        {"Lezaras", "Lezárás", ""},
         {"Jovairoszamla", "Jóváíró számla készítés (kiválaszott számláról)", ""},
         {"Helyesbitoszamla", "Helyesbítő számla készítés (kiválaszott számláról)", ""},
         {"KomissioFordito", "Komissió bizonylattá fordítása", ""},
@@ -149,7 +150,8 @@ const QStringList& FoBizonylatGridMenu()
         QStringLiteral("Listazas"), QStringLiteral("ProjektUjrasorolas"), QStringLiteral("Torolve"),
         QStringLiteral("BizMegjMod"), QStringLiteral("SzallitoSzamlazasa"), QStringLiteral("MindentKijelol"),
         QStringLiteral("BoritekNyomtatas"), QStringLiteral("Csekk_print"), QStringLiteral("BizonylatSztorno"),
-        QStringLiteral("Jovairoszamla"), QStringLiteral("Helyesbitoszamla"), QStringLiteral("BizonylatMasolas"),
+        QStringLiteral("Lezaras"), QStringLiteral("Jovairoszamla"), QStringLiteral("Helyesbitoszamla"),
+        QStringLiteral("BizonylatMasolas"),
         QStringLiteral("BizonylatJavitas"), QStringLiteral("KomissioFordito"), QStringLiteral("BizFord"),
         QStringLiteral("AtveteliJegyAdatlap"), QStringLiteral("ArajanlatAdatlap"), QStringLiteral("MunkalapAdatlap"),
         QStringLiteral("Atveteli_elismerveny_nyomtatas"), QStringLiteral("ElolegszamlaBeszamitott"),
@@ -175,7 +177,7 @@ const QStringList& FoBizonylatToolBar(int bar)
     static const QStringList b1 = {QStringLiteral("FobizonylatNezet"), QStringLiteral("RaktarbizonylatNezet"),
                                    QStringLiteral("Komissio"),         QStringLiteral("Listazas"),
                                    QStringLiteral("BizonylatSztorno"), QStringLiteral("UjraNyomtatas"),
-                                   QStringLiteral("BizonylatMasolas")};
+                                   QStringLiteral("BizonylatMasolas"), QStringLiteral("Lezaras")};
     static const QStringList b2 = {QStringLiteral("Kilepes"), QStringLiteral("Frissit"), QStringLiteral("Segitseg")};
     static const QStringList b3 = {QStringLiteral("KomissioFordito"), QStringLiteral("MunkalapAdatlap"),
                                    QStringLiteral("ArajanlatAdatlap"), QStringLiteral("Jovairoszamla"),
@@ -204,6 +206,7 @@ bool FoBizonylatElemLathato(const QString& e, int f, bool projektkezeles, bool s
         {{QStringLiteral("AtveteliJegyAdatlap")}, [](int k) { return k == Fajta::AtveteliJegy; }},
         {{QStringLiteral("BizFord"), QStringLiteral("CheckBox_forditottak")}, [](int k) { return has(k, KindTrait::Convertible); }},
         {{QStringLiteral("SzallitoSzamlazasa")}, [](int k) { return k == Fajta::Szallito; }},
+        {{QStringLiteral("Lezaras")}, [](int k) { return k == Fajta::SzallitoiRendeles; }},
         {{QStringLiteral("RaktarbizonylatNezet")}, [](int k) { return !has(k, KindTrait::Convertible) && k != Fajta::KomissioBevet; }},
         {{QStringLiteral("Panel_mozgasnem"), QStringLiteral("Panel_forras_raktar"), QStringLiteral("Panel_cel_raktar")},
          [](int k) { return !has(k, KindTrait::Convertible); }},
@@ -225,7 +228,7 @@ bool FoBizonylatAkcioEngedelyezett(const QString& a, const FoBizonylatSorAllapot
         QStringLiteral("ArajanlatAdatlap"), QStringLiteral("AtveteliJegyAdatlap"),
         QStringLiteral("ElolegszamlaBeszamitott"), QStringLiteral("BizonylatMasolas"),
         QStringLiteral("BizonylatJavitas"), QStringLiteral("UjraNyomtatas"), QStringLiteral("Jovairoszamla"),
-        QStringLiteral("Helyesbitoszamla"), QStringLiteral("Csekk_print"),
+        QStringLiteral("Helyesbitoszamla"), QStringLiteral("Csekk_print"), QStringLiteral("Lezaras"),
     };
     if (sorKell.contains(a)) return sor;
     if (a == QStringLiteral("RaktarbizonylatNezet")) return sor && !s.rmBizonylat.isEmpty();

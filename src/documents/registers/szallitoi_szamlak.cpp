@@ -15,6 +15,9 @@
 #include "platform/db/query.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
+#include "platform/core/display_format.h"
+#include "platform/core/user_error.h"
+#include "data/projekt_info.h"
 #include "platform/ui/dialog_service.h"
 
 namespace documents::registers {
@@ -110,6 +113,119 @@ SzsHiba SzsEllenorzes(const SzallitoiSzamla& sz)
     if (!sz.fiz_hatarido.isValid())
         return {QStringLiteral("A fizetési határidő mező nem maradhat üresen!"), QStringLiteral("fiz_hatarido")};
     return {};
+}
+
+QString SzsTetelHiba(const SzsOsszegek& o)
+{
+    const Decimal netto = o.netto.value_or(Decimal(0));
+    const Decimal afa = o.afa.value_or(Decimal(0));
+    const Decimal brutto = o.brutto.value_or(Decimal(0));
+    if (netto + afa == brutto) return {};
+    const auto n = [](const Decimal& d) { return platform::formatNumber(QStringLiteral("###,###,###,##0.####"), d); };
+    return QStringLiteral("Az áfa bontás sorának bruttó összege (%1) nem egyezik a nettó (%2) és az áfa (%3) "
+                          "összegével!")
+        .arg(n(brutto), n(netto), n(afa));
+}
+
+SzsSorosszeg SzsSorokOsszege(platform::db::Connection& conn, int fejKod)
+{
+    const auto r = conn.exec(QStringLiteral("SELECT count(*), COALESCE(SUM(netto_vegosszeg), 0), "
+                                            "COALESCE(SUM(afa_vegosszeg), 0), COALESCE(SUM(brutto_vegosszeg), 0) "
+                                            "FROM szallitoi_szamlak_tetel WHERE fej_kod = $1"),
+                             {fejKod});
+    SzsSorosszeg s;
+    s.db = int(r.asInteger(0, 0));
+    s.netto = r.asDecimal(0, 1);
+    s.afa = r.asDecimal(0, 2);
+    s.brutto = r.asDecimal(0, 3);
+    return s;
+}
+
+QString SzsOsszegEgyezes(const SzsOsszegek& fej, const SzsSorosszeg& sorok)
+{
+    if (sorok.db < 2) return {};
+    const Decimal netto = fej.netto.value_or(Decimal(0));
+    const Decimal afa = fej.afa.value_or(Decimal(0));
+    const Decimal brutto = fej.brutto.value_or(Decimal(0));
+    if (netto == sorok.netto && afa == sorok.afa && brutto == sorok.brutto) return {};
+    const auto n = [](const Decimal& d) { return platform::formatNumber(QStringLiteral("###,###,###,##0.####"), d); };
+    return QStringLiteral("A számla végösszegei nem egyeznek az áfa bontás sorainak összegével!\r"
+                          "A számlán: nettó %1, áfa %2, bruttó %3.\r"
+                          "Az áfa bontás %4 sora szerint: nettó %5, áfa %6, bruttó %7.\r"
+                          "Frissítse a számlát, vagy javítsa az áfa bontás sorait!")
+        .arg(n(netto), n(afa), n(brutto), QString::number(sorok.db), n(sorok.netto), n(sorok.afa), n(sorok.brutto));
+}
+
+QString SzsOsszegEgyezes(platform::db::Connection& conn, int fejKod, const SzsOsszegek& fej)
+{
+    if (fejKod == 0) return {};
+    return SzsOsszegEgyezes(fej, SzsSorokOsszege(conn, fejKod));
+}
+
+void EpitSzsPenzeszkozLista(platform::db::Query& q, int fizetesmodKod, const QString& deviza)
+{
+    q.sql().setLines({
+        QStringLiteral("select 1 as ok, kod, lang_0000040e, deviza_nev, alapertelmezett,"),
+        QStringLiteral("       lang_0000040e || ' (' || coalesce(deviza_nev, '') || ')' as szoveg"),
+        QStringLiteral("  from penzeszkoz_nevek"),
+        QStringLiteral("  where (kod <> 0) and tipus = :tipus and deviza_nev = :deviza_nev"),
+        QStringLiteral("union all"),
+        QStringLiteral("select 2 as ok, kod, lang_0000040e, deviza_nev, alapertelmezett,"),
+        QStringLiteral("       lang_0000040e || ' (' || coalesce(deviza_nev, '') || ')' as szoveg"),
+        QStringLiteral("  from penzeszkoz_nevek"),
+        QStringLiteral("  where (kod <> 0) and tipus = :tipus and deviza_nev <> :deviza_nev"),
+        QStringLiteral("  order by ok, lang_0000040e"),
+    });
+    // A deferred payment is settled through a bank account (kind 2), any
+    // other from a cash desk (kind 1).
+    int tipus = 1;
+    if (fizetesmodKod != 0) {
+        const auto r = q.connection()->exec(
+            QStringLiteral("SELECT COALESCE(halasztott_fizetesu, 0) FROM fizetesmod WHERE kod = $1"), {fizetesmodKod});
+        if (r.rowCount() > 0) tipus = int(r.asInteger(0, 0)) + 1;
+    }
+    q.clearParams();
+    q.setParam(QStringLiteral("tipus"), tipus);
+    q.setParam(QStringLiteral("deviza_nev"), deviza.trimmed().isEmpty() ? QStringLiteral("HUF") : deviza.trimmed());
+}
+
+int SzsAlapPenzeszkoz(platform::db::Dataset& lista, const QString& deviza)
+{
+    if (!lista.isActive() || lista.isEmpty()) return 0;
+    const QString dv = deviza.trimmed().isEmpty() ? QStringLiteral("HUF") : deviza.trimmed();
+    const int kod = lista.fieldByName(QStringLiteral("kod")).index();
+    const int dev = lista.fieldByName(QStringLiteral("deviza_nev")).index();
+    const int alap = lista.fieldByName(QStringLiteral("alapertelmezett")).index();
+    for (int r = 0; r < lista.recordCount(); ++r)
+        if (lista.valueAt(r, dev).toString().trimmed() == dv && lista.valueAt(r, alap).toInt() == 1)
+            return lista.valueAt(r, kod).toInt();
+    return lista.valueAt(0, kod).toInt();
+}
+
+void EpitSzsPartnerBankLista(platform::db::Query& q, int partnerKod)
+{
+    q.sql().setLines({
+        QStringLiteral("select 0 as kod, '' as bank_neve, '' as bankszamla, '' as iban, '' as swift,"),
+        QStringLiteral("       0 as alapertelmezetett, '' as info_sor, 0 as ures"),
+        QStringLiteral("union all"),
+        QStringLiteral("select kod, coalesce(bank_neve, ''), coalesce(bankszamla, ''), coalesce(iban, ''),"),
+        QStringLiteral("       coalesce(swift, ''), alapertelmezetett,"),
+        QStringLiteral("       case when coalesce(bankszamla, '') = '' then ''"),
+        QStringLiteral("            else bankszamla || ' / ' || coalesce(bank_neve, '') end, 1"),
+        QStringLiteral("  from partner_bank where partner_kod = :partner_kod"),
+        QStringLiteral("  order by ures, alapertelmezetett desc, kod"),
+    });
+    q.clearParams();
+    q.setParam(QStringLiteral("partner_kod"), partnerKod);
+}
+
+QString SzsProjektSzoveg(TDM& dm, int projekt)
+{
+    if (projekt == 0) return QStringLiteral("-");
+    TProjektInfo p;
+    dm.GetProjektInfo(projekt, p);
+    if (p.kod == 0) return QStringLiteral("-");
+    return p.helyszin + QStringLiteral("; ") + p.leiras + QStringLiteral("; ") + p.megjegyzes;
 }
 
 void EpitSzallitoiSzamlakLista(const SzsSzuro& s, platform::db::Query& q)
@@ -210,47 +326,58 @@ SzallitoiSzamla SzsSorbol(platform::db::Dataset& ds)
     return sz;
 }
 
-void SzsMezoSzabalyok(TDM& dm, platform::db::Dataset& ds)
+namespace {
+
+// The amount rules on the net, gross, VAT-key (and on a header, payable)
+// fields of `ds`; `deviza` gives the currency amounts are rounded in.
+void szsOsszegSzabalyok(TDM& dm, platform::db::Dataset& ds, bool fejlec,
+                        std::function<QString(platform::db::Dataset&)> deviza)
 {
     auto kotes = std::make_shared<bool>(false);
-    const auto osszegek = [&dm, kotes](platform::db::Dataset& d, auto szabaly) {
+    const auto osszegek = [&dm, kotes, fejlec, deviza](platform::db::Dataset& d, auto szabaly) {
         if (*kotes) return;
         *kotes = true;
         const auto vege = qScopeGuard([kotes] { *kotes = false; });
         TAFAInfo afa;
         dm.GetAFAInfo(int(d.fieldByName(QStringLiteral("afakulcs_kod")).asInteger()), QString(), afa);
-        const bool kulfoldi = SzsKulfoldi(d.fieldByName(QStringLiteral("partner_orszag")).asString());
+        const platform::db::Field* orszag = d.findField(QStringLiteral("partner_orszag"));
+        const bool kulfoldi = fejlec && orszag && SzsKulfoldi(orszag->asString());
+        platform::db::Field* fizetendo = fejlec ? d.findField(QStringLiteral("fizetendo")) : nullptr;
         SzsOsszegek o{szsOlvas(d, "netto_vegosszeg"), szsOlvas(d, "afa_vegosszeg"), szsOlvas(d, "brutto_vegosszeg"),
-                      szsOlvas(d, "fizetendo")};
-        szabaly(o, afa.afakulcs, kulfoldi, d.fieldByName(QStringLiteral("deviza_nev")).asString());
+                      fizetendo ? szsOlvas(d, "fizetendo") : OptDecimal()};
+        szabaly(o, afa.afakulcs, kulfoldi, deviza(d), fejlec);
         szsIr(d, "netto_vegosszeg", o.netto);
         szsIr(d, "afa_vegosszeg", o.afa);
         szsIr(d, "brutto_vegosszeg", o.brutto);
-        szsIr(d, "fizetendo", o.fizetendo);
+        if (fizetendo) szsIr(d, "fizetendo", o.fizetendo);
     };
     const auto mezo = [&ds](const char* f) -> platform::db::Field* { return ds.findField(QLatin1String(f)); };
     if (auto* f = mezo("netto_vegosszeg"))
-        f->setOnChange([osszegek](platform::db::Field& m) {
-            osszegek(m.dataset(), [](SzsOsszegek& o, const Decimal& r, bool k, const QString& dv) {
-                SzsNettoValtozott(o, r, k, dv);
-            });
-        });
+        f->setOnChange([osszegek](platform::db::Field& m) { osszegek(m.dataset(), SzsNettoValtozott); });
     if (auto* f = mezo("brutto_vegosszeg"))
-        f->setOnChange([osszegek](platform::db::Field& m) {
-            osszegek(m.dataset(), [](SzsOsszegek& o, const Decimal& r, bool k, const QString& dv) {
-                SzsBruttoValtozott(o, r, k, dv);
-            });
-        });
+        f->setOnChange([osszegek](platform::db::Field& m) { osszegek(m.dataset(), SzsBruttoValtozott); });
     if (auto* f = mezo("afakulcs_kod"))
-        f->setOnChange([osszegek](platform::db::Field& m) {
-            osszegek(m.dataset(), [](SzsOsszegek& o, const Decimal& r, bool k, const QString& dv) {
-                SzsAfakulcsValtozott(o, r, k, dv);
-            });
-        });
+        f->setOnChange([osszegek](platform::db::Field& m) { osszegek(m.dataset(), SzsAfakulcsValtozott); });
+    if (!fejlec) return;
     if (auto* f = mezo("fizetendo"))
         f->setOnChange([osszegek](platform::db::Field& m) {
-            osszegek(m.dataset(), [](SzsOsszegek& o, const Decimal&, bool, const QString&) { SzsFizetendoValtozott(o); });
+            osszegek(m.dataset(), [](SzsOsszegek& o, const Decimal&, bool, const QString&, bool) { SzsFizetendoValtozott(o); });
         });
+}
+
+} // namespace
+
+void SzsSorSzabalyok(TDM& dm, platform::db::Dataset& sor, std::function<QString()> deviza)
+{
+    szsOsszegSzabalyok(dm, sor, false, [deviza](platform::db::Dataset&) { return deviza ? deviza() : QString(); });
+}
+
+void SzsMezoSzabalyok(TDM& dm, platform::db::Dataset& ds)
+{
+    szsOsszegSzabalyok(dm, ds, true, [](platform::db::Dataset& d) {
+        return d.fieldByName(QStringLiteral("deviza_nev")).asString();
+    });
+    const auto mezo = [&ds](const char* f) -> platform::db::Field* { return ds.findField(QLatin1String(f)); };
     if (auto* f = mezo("partner_kod"))
         f->setOnChange([&dm](platform::db::Field& m) {
             TPartnerInfo p;
@@ -304,6 +431,25 @@ bool SzallitoiSzamlak::jog(char fajta) const
     return r.rowCount() > 0 && r.asInteger(0, 0) == 1;
 }
 
+QString SzallitoiSzamlak::nincsJogSzoveg()
+{
+    QString szoveg = QStringLiteral("Nincs jogosultsága ehhez a művelethez!");
+    m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("Nincsjog!"), szoveg, szoveg);
+    return szoveg;
+}
+
+bool SzallitoiSzamlak::jogUzenettel(char fajta)
+{
+    if (jog(fajta)) return true;
+    platform::ui::showMessage(nincsJogSzoveg(), IniFunct::DialogCaption());
+    return false;
+}
+
+void SzallitoiSzamlak::jogKell(char fajta)
+{
+    if (!jog(fajta)) throw platform::UserError(nincsJogSzoveg(), IniFunct::DialogCaption());
+}
+
 void SzallitoiSzamlak::UjFejlec(SzallitoiSzamla& sz)
 {
     sz = SzallitoiSzamla{};
@@ -330,16 +476,18 @@ void SzallitoiSzamlak::fejTotalok(int kod)
 
 bool SzallitoiSzamlak::Rogzites(SzallitoiSzamla& sz, bool uj)
 {
-    if (!jog(uj ? 'i' : 'e')) {
-        QString szoveg = QStringLiteral("Nincs jogosultsága ehhez a művelethez!");
-        m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("Nincsjog!"), szoveg, szoveg);
-        platform::ui::showMessage(szoveg, IniFunct::DialogCaption());
-        return false;
-    }
+    if (!jogUzenettel(uj ? 'i' : 'e')) return false;
     const SzsHiba h = SzsEllenorzes(sz);
     if (!h.szoveg.isEmpty()) {
         platform::ui::showMessage(h.szoveg, kFelviteliHiba);
         return false;
+    }
+    if (!uj) {
+        const QString elteres = SzsOsszegEgyezes(m_dm.ZConnection, sz.kod, sz.osszeg);
+        if (!elteres.isEmpty()) {
+            platform::ui::showMessage(elteres, kFelviteliHiba);
+            return false;
+        }
     }
     TPartnerInfo p;
     if (sz.partner_kod != 0) m_dm.GetPartnerInfo(sz.partner_kod, 0, 0, p);
@@ -352,6 +500,7 @@ bool SzallitoiSzamlak::Rogzites(SzallitoiSzamla& sz, bool uj)
         szsPenz(o.netto), szsPenz(o.afa), szsPenz(o.brutto), szsPenz(o.fizetendo), huf(o.netto), huf(o.afa),
         huf(o.brutto), huf(o.fizetendo), sz.deviza_nev, QVariant::fromValue(arf), sz.megjegyzes, sz.projekt,
         sz.penzeszkoz_kod, sz.partner_bank, sz.kapcsolt_fokonyviszam, IniFunct::MainTable.UserId};
+    QString elteres;
     {
         platform::db::Transaction tx(m_dm.ZConnection);
         if (uj) {
@@ -382,9 +531,18 @@ bool SzallitoiSzamlak::Rogzites(SzallitoiSzamla& sz, bool uj)
                     "kapcsolt_fokonyviszam = $28, m_userid = $29, m_date = current_date, m_time = localtime(0) "
                     "WHERE kod = $30"),
                 e);
+            // The header row is locked now: lines written meanwhile by
+            // another workstation count.
+            elteres = SzsOsszegEgyezes(m_dm.ZConnection, sz.kod, sz.osszeg);
         }
-        SorokIrasa(sz, uj);
-        tx.commit();
+        if (elteres.isEmpty()) {
+            SorokIrasa(sz, uj);
+            tx.commit();
+        }
+    }
+    if (!elteres.isEmpty()) {
+        platform::ui::showMessage(elteres, kFelviteliHiba);
+        return false;
     }
     m_dm.AddLogItem(kNaplo, (uj ? QStringLiteral("Új tétel rögzítve: ") : QStringLiteral("Módosítás rögzítve: "))
                                 + sz.bizonylatszam + QStringLiteral("; ") + QString::number(sz.kod));
@@ -451,6 +609,9 @@ void SzallitoiSzamlak::SorokIrasa(const SzallitoiSzamla& sz, bool uj)
 
 int SzallitoiSzamlak::TetelRogzites(int fejKod, int tetelKod, int afakulcs, const SzsOsszegek& o)
 {
+    jogKell('e');
+    const QString hiba = SzsTetelHiba(o);
+    if (!hiba.isEmpty()) throw platform::UserError(hiba, kFelviteliHiba);
     platform::db::Transaction tx(m_dm.ZConnection);
     int kod = tetelKod;
     if (tetelKod == 0) {
@@ -479,6 +640,7 @@ int SzallitoiSzamlak::TetelRogzites(int fejKod, int tetelKod, int afakulcs, cons
 
 void SzallitoiSzamlak::TetelTorles(int tetelKod)
 {
+    jogKell('e');
     platform::db::Transaction tx(m_dm.ZConnection);
     const auto r = m_dm.ZConnection.exec(
         QStringLiteral("DELETE FROM szallitoi_szamlak_tetel WHERE kod = $1 RETURNING fej_kod"), {tetelKod});
@@ -489,12 +651,7 @@ void SzallitoiSzamlak::TetelTorles(int tetelKod)
 bool SzallitoiSzamlak::Torles(int kod)
 {
     if (kod == 0) return false;
-    if (!jog('d')) {
-        QString szoveg = QStringLiteral("Nincs jogosultsága ehhez a művelethez!");
-        m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("Nincsjog!"), szoveg, szoveg);
-        platform::ui::showMessage(szoveg, IniFunct::DialogCaption());
-        return false;
-    }
+    if (!jogUzenettel('d')) return false;
     if (platform::ui::askQuestion(QStringLiteral("Törölhető a kijelölt tétel?"), IniFunct::DialogCaption(),
                                   DialogButton::Yes | DialogButton::No, DialogButton::No)
         != DialogButton::Yes)

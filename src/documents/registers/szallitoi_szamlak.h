@@ -7,6 +7,7 @@
 // transaction; the immediate payment of a new invoice after it stands; the
 // list statement with every filter value bound.
 
+#include <functional>
 #include <optional>
 
 #include <QtCore/QDate>
@@ -18,6 +19,7 @@
 class TDM;
 
 namespace platform::db {
+class Connection;
 class Dataset;
 class Query;
 }
@@ -76,6 +78,36 @@ struct SzsHiba {
 };
 SzsHiba SzsEllenorzes(const SzallitoiSzamla& sz);
 
+// A VAT line's gross is its net plus its VAT (an empty amount counts as 0):
+// the refusal, or empty.
+QString SzsTetelHiba(const SzsOsszegek& o);
+
+// The VAT lines of an invoice, summed.
+struct SzsSorosszeg {
+    int db = 0;
+    platform::Decimal netto, afa, brutto;
+};
+SzsSorosszeg SzsSorokOsszege(platform::db::Connection& conn, int fejKod);
+// With two VAT lines or more the header's net, VAT and gross are the sums
+// of its lines (one line follows the header, none leaves it free): the
+// refusal naming both, or empty.
+QString SzsOsszegEgyezes(const SzsOsszegek& fej, const SzsSorosszeg& sorok);
+// The same, with the lines as the database holds them now.
+QString SzsOsszegEgyezes(platform::db::Connection& conn, int fejKod, const SzsOsszegek& fej);
+
+// The cash desks and bank accounts a supplier invoice may debit: those of
+// the payment method's kind (deferred payment: bank), the invoice's currency
+// first; columns kod, szoveg ("name (currency)"), deviza_nev, alapertelmezett.
+void EpitSzsPenzeszkozLista(platform::db::Query& q, int fizetesmodKod, const QString& deviza);
+// The account taken when an invoice has none: the first default one in the
+// invoice's currency, else the first of the list; 0 for an empty list.
+int SzsAlapPenzeszkoz(platform::db::Dataset& lista, const QString& deviza);
+// The supplier's bank accounts after an empty first row of key 0; columns
+// kod and info_sor ("account / bank", empty without an account number).
+void EpitSzsPartnerBankLista(platform::db::Query& q, int partnerKod);
+// The project as the panel names it: place; description; remark, or "-".
+QString SzsProjektSzoveg(TDM& dm, int projekt);
+
 // The list's filters.
 enum class SzsDatumMezo { Kelte, TeljDatum, FizHatarido };
 struct SzsSzuro {
@@ -98,6 +130,10 @@ void EpitSzallitoiSzamlakLista(const SzsSzuro& s, platform::db::Query& q);
 // snapshot, the dates filling each other's empty places, the rate of a new
 // currency. Installed again after every opening (the fields are new then).
 void SzsMezoSzabalyok(TDM& dm, platform::db::Dataset& ds);
+// The same amount rules on a VAT line being edited in `sor` (fields
+// afakulcs_kod, netto_vegosszeg, afa_vegosszeg, brutto_vegosszeg), rounded in
+// the invoice's currency that `deviza` gives.
+void SzsSorSzabalyok(TDM& dm, platform::db::Dataset& sor, std::function<QString()> deviza);
 // The header row of `ds` as the writer takes it.
 SzallitoiSzamla SzsSorbol(platform::db::Dataset& ds);
 
@@ -109,9 +145,13 @@ public:
     void UjFejlec(SzallitoiSzamla& sz);
     // The whole save: checks (refusal shown, false), then one transaction.
     // A new invoice gets its VAT line with it; an edited one rewrites its
-    // single line. The immediate payment of a new invoice follows its commit.
+    // single line, and with several lines its totals must be theirs (else
+    // refused, nothing written). The immediate payment of a new invoice follows its commit.
     bool Rogzites(SzallitoiSzamla& sz, bool uj);
     // A VAT line added, changed or removed: header totals rebuilt with it.
+    // A line whose gross is not its net plus VAT, or a user without the
+    // edit right, is refused (platform::UserError) before anything is
+    // written.
     int TetelRogzites(int fejKod, int tetelKod, int afakulcs, const SzsOsszegek& o);
     void TetelTorles(int tetelKod);
     // Asks, then deletes (the linked movements too when the second question
@@ -126,8 +166,13 @@ public:
 
     // The rights of the logged user (torzs_jog_szallitoi_szamlak_i/_e/_d).
     bool jog(char fajta) const;
+    // The same, telling the user when the right is missing.
+    bool jogUzenettel(char fajta);
+    // The same, refusing (platform::UserError) when it is missing.
+    void jogKell(char fajta);
 
 private:
+    QString nincsJogSzoveg();
     void fejTotalok(int kod);
     TDM& m_dm;
 };

@@ -7,13 +7,17 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableView>
 
 #include "data/dm.h"
 #include "data/dm_info_records.h"
+#include "data/message_box.h"
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
+#include "platform/core/user_error.h"
 #include "platform/db/db_error.h"
+#include "platform/db/mem_table.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -58,7 +62,7 @@ MasterProfile TSzallitoi_szamlakForm::Profile()
     p.laterForm = true;
     p.keepEditOnPostError = true;
     p.firstField = QStringLiteral("bizonylatszam");
-    p.calcFields = {{QStringLiteral("fizetesmod_str")}, {QStringLiteral("AFA_kulcs_str")}};
+    p.calcFields = {{QStringLiteral("fizetesmod_str")}, {QStringLiteral("AFA_kulcs_str")}, {QStringLiteral("projekt_str")}};
     p.columns = master::gridColumns({
         {QStringLiteral("kod"), QStringLiteral("Iktató")},
         {QStringLiteral("bizonylatszam"), QStringLiteral("Bizonylatszám")},
@@ -106,6 +110,8 @@ master::MasterHooks TSzallitoi_szamlakForm::Hooks(std::shared_ptr<SzsAblakAllapo
         dm.GetAFAInfo(kulcs, QString(), afa);
         ds.fieldByName(QStringLiteral("AFA_kulcs_str"))
             .setAsString(kulcs == 0 ? afa.nev : afa.nev + QStringLiteral(" (") + afa.afakulcs.toString() + QStringLiteral("%)"));
+        ds.fieldByName(QStringLiteral("projekt_str"))
+            .setAsString(SzsProjektSzoveg(dm, int(ds.fieldByName(QStringLiteral("projekt")).asInteger())));
     };
     h.checks = [a](master::MasterEditor& e) {
         Dataset& ds = e.query();
@@ -114,6 +120,15 @@ master::MasterHooks TSzallitoi_szamlakForm::Hooks(std::shared_ptr<SzsAblakAllapo
         if (!hiba.szoveg.isEmpty()) {
             platform::ui::showMessage(hiba.szoveg, QStringLiteral("Tétel felviteli hiba"));
             throw platform::db::SilentAbort();
+        }
+        // With several VAT lines the totals are theirs.
+        if (!a->uj) {
+            const QString elteres = SzsOsszegEgyezes(*ds.connection(), int(ds.fieldByName(QStringLiteral("kod")).asInteger()),
+                                                     SzsSorbol(ds).osszeg);
+            if (!elteres.isEmpty()) {
+                platform::ui::showMessage(elteres, QStringLiteral("Tétel felviteli hiba"));
+                throw platform::db::SilentAbort();
+            }
         }
         // The forint columns: the currency's times the rate, unrounded.
         const Decimal arf = ds.fieldByName(QStringLiteral("deviza_arfolyam")).asDecimal();
@@ -125,6 +140,12 @@ master::MasterHooks TSzallitoi_szamlakForm::Hooks(std::shared_ptr<SzsAblakAllapo
         // A new row's key is the one the server gave it while it was written.
         SzallitoiSzamla sz = SzsSorbol(e.query());
         sz.kod = e.rowValue(QStringLiteral("kod")).toInt();
+        // Again under the header row's lock: lines another workstation
+        // wrote since the check count.
+        if (!a->uj) {
+            const QString elteres = SzsOsszegEgyezes(*e.query().connection(), sz.kod, sz.osszeg);
+            if (!elteres.isEmpty()) throw platform::UserError(elteres, QStringLiteral("Tétel felviteli hiba"));
+        }
         SzallitoiSzamlak(TDM::instance()).SorokIrasa(sz, a->uj);
     };
     h.afterPostCommitted = [a](master::MasterEditor& e) {
@@ -259,6 +280,30 @@ TSzallitoi_szamlakForm::TSzallitoi_szamlakForm(std::shared_ptr<SzsAblakAllapot> 
                                   QStringLiteral("kod"), QStringLiteral("lang_0000040e"));
     addEditRow(QStringLiteral("ÁFA"), DBLookup_afakulcs, QStringLiteral("afakulcs_kod"));
     sor(DBEdit_fokonyviszam, "DBEdit_fokonyviszam", QStringLiteral("Főkönyvi szám"), "kapcsolt_fokonyviszam", true);
+    m_penzeszkozok = new TZReadOnlyQuery(q.connection(), this);
+    m_penzeszkozok->setTag(-1);
+    EpitSzsPenzeszkozLista(*m_penzeszkozok, 0, QStringLiteral("HUF"));
+    DBLookup_penzeszkoz = new QComboBox(this);
+    DBLookup_penzeszkoz->setObjectName(QStringLiteral("DBLookup_penzeszkoz"));
+    platform::ui::bindLookupCombo(DBLookup_penzeszkoz, &q, QStringLiteral("penzeszkoz_kod"), m_penzeszkozok,
+                                  QStringLiteral("kod"), QStringLiteral("szoveg"));
+    addEditRow(QStringLiteral("Terhelendő pe."), DBLookup_penzeszkoz, QStringLiteral("penzeszkoz_kod"));
+    m_partnerBankok = new TZReadOnlyQuery(q.connection(), this);
+    m_partnerBankok->setTag(-1);
+    EpitSzsPartnerBankLista(*m_partnerBankok, 0);
+    DBLookup_partner_bank = new QComboBox(this);
+    DBLookup_partner_bank->setObjectName(QStringLiteral("DBLookup_partner_bank"));
+    platform::ui::bindLookupCombo(DBLookup_partner_bank, &q, QStringLiteral("partner_bank"), m_partnerBankok,
+                                  QStringLiteral("kod"), QStringLiteral("info_sor"));
+    addEditRow(QStringLiteral("Kedvezményezett bankszámla"), DBLookup_partner_bank, QStringLiteral("partner_bank"));
+    DBComboBox_tipus = new QComboBox(this);
+    DBComboBox_tipus->setObjectName(QStringLiteral("DBComboBox_tipus"));
+    platform::ui::bindValueCombo(DBComboBox_tipus, &q, QStringLiteral("bizonylat_fajta"),
+                                 {QStringLiteral("számla"), QStringLiteral("előleg számla"), QStringLiteral("proforma számla")},
+                                 {0, 1, 2});
+    addEditRow(QStringLiteral("Tipus"), DBComboBox_tipus, QStringLiteral("bizonylat_fajta"));
+    sor(Edit_projekt, "Edit_projekt", QStringLiteral("Projekt"), "projekt_str", true);
+    sor(DBEdit_iktato, "DBEdit_iktato", QStringLiteral("Iktató"), "kod", true);
     DBMemo_megjegyzes = new QPlainTextEdit(this);
     DBMemo_megjegyzes->setObjectName(QStringLiteral("DBMemo_megjegyzes"));
     platform::ui::bindMemo(DBMemo_megjegyzes, &q, QStringLiteral("megjegyzes"));
@@ -279,7 +324,9 @@ TSzallitoi_szamlakForm::TSzallitoi_szamlakForm(std::shared_ptr<SzsAblakAllapot> 
         {QStringLiteral("brutto_vegosszeg"), QStringLiteral("Bruttó összeg")},
     }));
     DBGrid_tetel->setModel(tetelModel);
+    tetelModel->followCurrent(DBGrid_tetel->selectionModel());
     addEditRow(QStringLiteral("Áfa bontás"), DBGrid_tetel, QString());
+    tetelBuildUi();
 
     // The list's filters, in the heading.
     if (auto* fej = qobject_cast<QHBoxLayout*>(PanelFej->layout())) {
@@ -323,6 +370,14 @@ TSzallitoi_szamlakForm::TSzallitoi_szamlakForm(std::shared_ptr<SzsAblakAllapot> 
     });
     connect(&q, &Dataset::currentChanged, this, [this] { sorValtozott(); });
     connect(&q, &Dataset::rowsReset, this, [this] { sorValtozott(); });
+    connect(&q, &Dataset::stateChanged, this, [this] { tetelGombok(); });
+    // A supplier, payment method or currency chosen: the accounts follow.
+    connect(&q, &Dataset::fieldChanged, this, [this, &q](int mezo) {
+        const QString n = q.field(mezo).name().toLower();
+        if (n == QLatin1String("partner_kod")) platform::ui::runAction([this] { partnerBankFrissit(); });
+        if (n == QLatin1String("fizetesmod_kod") || n == QLatin1String("deviza_nev"))
+            platform::ui::runAction([this] { penzeszkozFrissit(); });
+    });
 }
 
 void TSzallitoi_szamlakForm::SzuresFrissit()
@@ -396,6 +451,185 @@ void TSzallitoi_szamlakForm::sorValtozott()
     const bool tobbSor = m_tetelek->isActive() && m_tetelek->recordCount() >= 2;
     for (QLineEdit* e : {DBEdit_netto, DBEdit_afa, DBEdit_brutto}) e->setEnabled(!tobbSor);
     DBLookup_afakulcs->setVisible(!tobbSor);
+    platform::ui::runAction([this] {
+        penzeszkozFrissit();
+        partnerBankFrissit();
+    });
+    tetelBetolt();
+}
+
+void TSzallitoi_szamlakForm::penzeszkozFrissit()
+{
+    TZQuery& q = editor().query();
+    const bool sor = q.isActive() && (!q.isEmpty() || q.state() == DatasetState::Insert);
+    const int fizetesmod = sor ? int(q.fieldByName(QStringLiteral("fizetesmod_kod")).asInteger()) : 0;
+    const QString deviza = sor ? q.fieldByName(QStringLiteral("deviza_nev")).asString() : QStringLiteral("HUF");
+    m_penzeszkozok->close();
+    EpitSzsPenzeszkozLista(*m_penzeszkozok, fizetesmod, deviza);
+    m_penzeszkozok->open();
+    // An invoice being entered without an account gets the default one.
+    const bool szerkesztes = q.state() == DatasetState::Edit || q.state() == DatasetState::Insert;
+    if (szerkesztes && q.fieldByName(QStringLiteral("penzeszkoz_kod")).asInteger() == 0) {
+        const int alap = SzsAlapPenzeszkoz(*m_penzeszkozok, deviza);
+        if (alap != 0) q.fieldByName(QStringLiteral("penzeszkoz_kod")).setAsInteger(alap);
+    }
+}
+
+void TSzallitoi_szamlakForm::partnerBankFrissit()
+{
+    TZQuery& q = editor().query();
+    const bool sor = q.isActive() && (!q.isEmpty() || q.state() == DatasetState::Insert);
+    m_partnerBankok->close();
+    EpitSzsPartnerBankLista(*m_partnerBankok, sor ? int(q.fieldByName(QStringLiteral("partner_kod")).asInteger()) : 0);
+    m_partnerBankok->open();
+}
+
+// ---- the VAT lines -------------------------------------------------------------------------
+
+void TSzallitoi_szamlakForm::tetelBuildUi()
+{
+    using platform::db::FieldType;
+    m_sor = new platform::db::MemTable(this);
+    m_sor->setObjectName(QStringLiteral("Szallitoi_szamlak_tetelMemoryTable"));
+    m_sor->addField(QStringLiteral("kod"), FieldType::Integer);
+    m_sor->addField(QStringLiteral("afakulcs_kod"), FieldType::Integer);
+    for (const char* f : {"netto_vegosszeg", "afa_vegosszeg", "brutto_vegosszeg"})
+        m_sor->addField(QLatin1String(f), FieldType::Decimal);
+    m_sor->createFields();
+    m_sor->open();
+    SzsSorSzabalyok(TDM::instance(), *m_sor, [this] {
+        const TZQuery& q = editor().query();
+        return q.isActive() && !q.isEmpty() ? q.fieldByName(QStringLiteral("deviza_nev")).asString() : QString();
+    });
+    auto* sor = new QWidget(this);
+    sor->setObjectName(QStringLiteral("Panel_tetel"));
+    auto* l = new QHBoxLayout(sor);
+    l->setContentsMargins(0, 0, 0, 0);
+    DBLookup_tetel_afakulcs = new QComboBox(sor);
+    DBLookup_tetel_afakulcs->setObjectName(QStringLiteral("DBLookup_tetel_afakulcs"));
+    platform::ui::bindLookupCombo(DBLookup_tetel_afakulcs, m_sor, QStringLiteral("afakulcs_kod"), m_afaKulcsok,
+                                  QStringLiteral("kod"), QStringLiteral("lang_0000040e"));
+    l->addWidget(DBLookup_tetel_afakulcs);
+    const auto osszeg = [this, sor, l](QLineEdit*& e, const char* name, const QString& cim, const char* mezo) {
+        e = new QLineEdit(sor);
+        e->setObjectName(QLatin1String(name));
+        e->setPlaceholderText(cim);
+        e->setToolTip(cim);
+        platform::ui::bindLineEdit(e, m_sor, QLatin1String(mezo));
+        l->addWidget(e);
+    };
+    osszeg(DBEdit_tetel_netto, "DBEdit_tetel_netto", QStringLiteral("Nettó összeg"), "netto_vegosszeg");
+    osszeg(DBEdit_tetel_afa, "DBEdit_tetel_afa", QStringLiteral("Áfa összeg"), "afa_vegosszeg");
+    osszeg(DBEdit_tetel_brutto, "DBEdit_tetel_brutto", QStringLiteral("Bruttó összeg"), "brutto_vegosszeg");
+    const auto gomb = [this, sor, l](QPushButton*& b, const char* name, const QString& cim, void (TSzallitoi_szamlakForm::*f)()) {
+        b = new QPushButton(cim, sor);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, f] { platform::ui::runAction([this, f] { (this->*f)(); }); });
+        l->addWidget(b);
+    };
+    gomb(Button_tetel_uj, "Button_tetel_uj", QStringLiteral("Új sor"), &TSzallitoi_szamlakForm::tetelUj);
+    gomb(Button_tetel_torles, "Button_tetel_torles", QStringLiteral("Sor törlés"), &TSzallitoi_szamlakForm::tetelTorol);
+    gomb(Button_tetel_rogzites, "Button_tetel_rogzites", QStringLiteral("Sor rögzítés"),
+         &TSzallitoi_szamlakForm::tetelRogzit);
+    gomb(Button_tetel_visszavonas, "Button_tetel_visszavonas", QStringLiteral("Sor visszavonás"),
+         &TSzallitoi_szamlakForm::tetelBetolt);
+    addEditRow(QString(), sor, QString());
+    connect(m_tetelek, &Dataset::currentChanged, this, [this] { tetelBetolt(); });
+    connect(m_sor, &Dataset::stateChanged, this, [this] { tetelGombok(); });
+    tetelGombok();
+}
+
+int TSzallitoi_szamlakForm::tetelFejKod() const
+{
+    // Lines belong to a stored invoice whose header is not being edited.
+    const TZQuery& q = editor().query();
+    if (!q.isActive() || q.isEmpty() || q.state() != DatasetState::Browse) return 0;
+    return int(q.fieldByName(QStringLiteral("kod")).asInteger());
+}
+
+void TSzallitoi_szamlakForm::tetelBetolt()
+{
+    if (!m_sor) return;
+    if (m_sor->state() != DatasetState::Browse) m_sor->cancel();
+    m_sor->emptyTable();
+    const bool van = m_tetelek->isActive() && !m_tetelek->isEmpty();
+    const auto v = [this, van](const char* f) {
+        return van ? m_tetelek->fieldByName(QLatin1String(f)).value() : QVariant();
+    };
+    m_sor->appendRecord({v("kod"), v("afakulcs_kod"), v("netto_vegosszeg"), v("afa_vegosszeg"), v("brutto_vegosszeg")});
+    tetelGombok();
+}
+
+void TSzallitoi_szamlakForm::tetelGombok()
+{
+    if (!m_sor) return;
+    const bool fej = tetelFejKod() > 0;
+    const bool van = fej && m_sor->fieldByName(QStringLiteral("kod")).asInteger() > 0;
+    const bool szerkesztes = fej && m_sor->state() != DatasetState::Browse;
+    for (QWidget* w : std::initializer_list<QWidget*>{DBLookup_tetel_afakulcs, DBEdit_tetel_netto, DBEdit_tetel_afa,
+                                                      DBEdit_tetel_brutto})
+        w->setEnabled(fej);
+    Button_tetel_uj->setEnabled(fej);
+    Button_tetel_torles->setEnabled(van && !szerkesztes);
+    Button_tetel_rogzites->setEnabled(szerkesztes);
+    Button_tetel_visszavonas->setEnabled(szerkesztes);
+}
+
+void TSzallitoi_szamlakForm::tetelUj()
+{
+    if (tetelFejKod() == 0) return;
+    if (m_sor->state() != DatasetState::Browse) m_sor->cancel();
+    m_sor->emptyTable();
+    m_sor->appendRecord({0, QVariant(), QVariant(), QVariant(), QVariant()});
+    m_sor->edit();
+    m_sor->fieldByName(QStringLiteral("afakulcs_kod")).setAsInteger(TDM::instance().GetAlapertelmezettAfa());
+    tetelGombok();
+    DBEdit_tetel_netto->setFocus();
+}
+
+void TSzallitoi_szamlakForm::tetelRogzit()
+{
+    const int fej = tetelFejKod();
+    if (fej == 0 || m_sor->state() == DatasetState::Browse) return;
+    SzallitoiSzamlak r(TDM::instance());
+    // What is still being typed goes into the line first.
+    m_sor->post();
+    const auto d = [this](const char* f) -> OptDecimal {
+        const platform::db::Field& m = m_sor->fieldByName(QLatin1String(f));
+        if (m.isNull()) return std::nullopt;
+        return m.asDecimal();
+    };
+    const SzsOsszegek o{d("netto_vegosszeg"), d("afa_vegosszeg"), d("brutto_vegosszeg"), {}};
+    int kod = 0;
+    try {
+        kod = r.TetelRogzites(fej, int(m_sor->fieldByName(QStringLiteral("kod")).asInteger()),
+                              int(m_sor->fieldByName(QStringLiteral("afakulcs_kod")).asInteger()), o);
+    } catch (...) {
+        // A refused line stays as typed.
+        m_sor->edit();
+        throw;
+    }
+    // The header's totals came from the lines: the list shows them again.
+    editor().Frissit();
+    m_tetelek->locate(QStringLiteral("kod"), kod);
+    tetelBetolt();
+}
+
+void TSzallitoi_szamlakForm::tetelTorol()
+{
+    const int fej = tetelFejKod();
+    const int kod = m_sor ? int(m_sor->fieldByName(QStringLiteral("kod")).asInteger()) : 0;
+    if (fej == 0 || kod == 0) return;
+    SzallitoiSzamlak r(TDM::instance());
+    r.jogKell('e');
+    if (platform::ui::askQuestion(QStringLiteral("Törölhető a kijelölt áfa bontás sor?"), IniFunct::DialogCaption(),
+                                  platform::ui::DialogButton::Yes | platform::ui::DialogButton::No,
+                                  platform::ui::DialogButton::No)
+        != platform::ui::DialogButton::Yes)
+        return;
+    r.TetelTorles(kod);
+    editor().Frissit();
 }
 
 void TSzallitoi_szamlakForm::szerkeszt()
@@ -451,6 +685,17 @@ void TSzallitoi_szamlakForm::fokonyviszamValasztas()
     q.fieldByName(QStringLiteral("kapcsolt_fokonyviszam")).setAsString(e.KivalasztottKod);
 }
 
+void TSzallitoi_szamlakForm::projektValasztas()
+{
+    TZQuery& q = editor().query();
+    pick::PickRequest r;
+    r.KeresettKod = q.isActive() && !q.isEmpty() ? int(q.fieldByName(QStringLiteral("projekt")).asInteger()) : 0;
+    const pick::PickResult e = pick::ProjektPicker::pick(r);
+    if (!e.picked()) return;
+    szerkeszt();
+    q.fieldByName(QStringLiteral("projekt")).setAsInteger(e.KivalasztottKod.toInt());
+}
+
 bool TSzallitoi_szamlakForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
@@ -460,11 +705,19 @@ bool TSzallitoi_szamlakForm::eventFilter(QObject* watched, QEvent* event)
             if (watched == Edit_fizetesmod) return platform::ui::runAction([this] { fizetesmodValasztas(); }), true;
             if (watched == DBEdit_deviza) return platform::ui::runAction([this] { devizaValasztas(); }), true;
             if (watched == DBEdit_fokonyviszam) return platform::ui::runAction([this] { fokonyviszamValasztas(); }), true;
+            if (watched == Edit_projekt) return platform::ui::runAction([this] { projektValasztas(); }), true;
         }
         const bool szuro = watched == DateTimePicker1 || watched == DateTimePicker2 || watched == ComboBox_datum
                            || watched == Edit_szuro_bizonylatszam || watched == Edit_szuro_iktato || watched == ComboBox_kor;
         if (szuro && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
             SzuresFrissit();
+            return true;
+        }
+        if (key == Qt::Key_Delete && watched == Edit_projekt) {
+            platform::ui::runAction([this] {
+                szerkeszt();
+                editor().query().fieldByName(QStringLiteral("projekt")).setAsInteger(0);
+            });
             return true;
         }
         if (key == Qt::Key_Delete && watched == DBEdit_fokonyviszam) {

@@ -12,7 +12,12 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QTableView;
+
+namespace platform::db {
+class MemTable;
+}
 
 namespace documents::registers {
 
@@ -47,8 +52,23 @@ public:
     QLineEdit* DBEdit_fizetendo = nullptr;
     QComboBox* DBLookup_afakulcs = nullptr;
     QLineEdit* DBEdit_fokonyviszam = nullptr;
+    QComboBox* DBLookup_penzeszkoz = nullptr;    // "Terhelendő pe."
+    QComboBox* DBLookup_partner_bank = nullptr;  // "Kedvezményezett bankszámla"
+    QComboBox* DBComboBox_tipus = nullptr;       // "Tipus"
+    QLineEdit* Edit_projekt = nullptr;           // "Projekt": F2 picks, Delete clears
+    QLineEdit* DBEdit_iktato = nullptr;
     QPlainTextEdit* DBMemo_megjegyzes = nullptr;
+    // "Áfa bontás": the lines of the current invoice, and the line being
+    // edited under them with its buttons.
     QTableView* DBGrid_tetel = nullptr;
+    QComboBox* DBLookup_tetel_afakulcs = nullptr;
+    QLineEdit* DBEdit_tetel_netto = nullptr;
+    QLineEdit* DBEdit_tetel_afa = nullptr;
+    QLineEdit* DBEdit_tetel_brutto = nullptr;
+    QPushButton* Button_tetel_uj = nullptr;
+    QPushButton* Button_tetel_torles = nullptr;
+    QPushButton* Button_tetel_rogzites = nullptr;
+    QPushButton* Button_tetel_visszavonas = nullptr;
     // The filters of the list.
     QDateEdit* DateTimePicker1 = nullptr;
     QDateEdit* DateTimePicker2 = nullptr;
@@ -74,11 +94,27 @@ private:
     void fizetesmodValasztas();
     void devizaValasztas();
     void fokonyviszamValasztas();
+    void projektValasztas();
     void szerkeszt();
+    // The look-ups that follow the invoice: its cash accounts (by payment
+    // method and currency) and its supplier's bank accounts.
+    void penzeszkozFrissit();
+    void partnerBankFrissit();
+    // The VAT line editor.
+    void tetelBuildUi();
+    void tetelBetolt();
+    void tetelUj();
+    void tetelRogzit();
+    void tetelTorol();
+    void tetelGombok();
+    int tetelFejKod() const;
 
     std::shared_ptr<SzsAblakAllapot> m_allapot;
     TZReadOnlyQuery* m_afaKulcsok = nullptr;
     TZReadOnlyQuery* m_tetelek = nullptr;
+    TZReadOnlyQuery* m_penzeszkozok = nullptr;
+    TZReadOnlyQuery* m_partnerBankok = nullptr;
+    platform::db::MemTable* m_sor = nullptr;
 };
 
 } // namespace documents::registers

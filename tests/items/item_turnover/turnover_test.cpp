@@ -4,15 +4,19 @@
 #include <functional>
 
 #include <QtCore/QFile>
+#include <QtCore/QScopeGuard>
 
 #include <QtGui/QAction>
+#include <QtGui/QContextMenuEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QTableView>
 
 #include "data/temp_folder.h"
 #include "data/z_query.h"
+#include "items/tetel_ablakok.h"
 #include "items/tetel_forgalom.h"
 #include "items/tetel_mozgas_megjelenito_form.h"
 #include "platform/widgets/dataset_model.h"
@@ -384,4 +388,39 @@ TEST_F(TurnoverWindowTest, WithoutThePartnerEditRightNothingIsWritten)
     EXPECT_THROW(f.Tetel_raktarZQuery().edit(), platform::db::SilentAbort);
 }
 
+TEST_F(TurnoverWindowTest, StockGridMenuOpensThePendingOrdersOfTheRowsWarehouse)
+{
+    QStringList megnyitott;
+    auto& ablakok = items::tetelAblakok();
+    ablakok.fuggoSzallitoiRendelesek = [&](int tetel, int raktar) {
+        megnyitott << QStringLiteral("szállítói %1/%2").arg(tetel).arg(raktar);
+    };
+    ablakok.fuggoVevoiRendelesek = [&](int tetel, int raktar) {
+        megnyitott << QStringLiteral("vevői %1/%2").arg(tetel).arg(raktar);
+    };
+    const auto vissza = qScopeGuard([&ablakok] {
+        ablakok.fuggoSzallitoiRendelesek = nullptr;
+        ablakok.fuggoVevoiRendelesek = nullptr;
+    });
+    show(0, 1);
+    TZQuery& raktar = form->forgalom().Tetel_raktarZQuery();
+    ASSERT_GE(raktar.recordCount(), 2);
+    const int hely = raktar.fieldByName(QStringLiteral("raktar_kod")).index();
+    QTableView* g = form->DBGrid_raktar;
+    // Right-click on a row, then the entry: the row's warehouse and the item.
+    const auto menubol = [&](int sor, QAction* a) {
+        const QPoint p = g->visualRect(g->model()->index(sor, 0)).center();
+        QContextMenuEvent ev(QContextMenuEvent::Mouse, p, g->viewport()->mapToGlobal(p));
+        QApplication::sendEvent(g->viewport(), &ev);
+        ASSERT_TRUE(form->PopupMenu_raktar->isVisible());
+        ASSERT_TRUE(a->isEnabled());
+        QTest::mouseClick(form->PopupMenu_raktar, Qt::LeftButton, {}, form->PopupMenu_raktar->actionGeometry(a).center());
+    };
+    menubol(1, form->FuggoSzallitoiRendelesek);
+    menubol(0, form->FuggoVevoiRendelesek);
+    EXPECT_EQ(megnyitott, (QStringList{QStringLiteral("szállítói 100/%1").arg(raktar.valueAt(1, hely).toInt()),
+                                        QStringLiteral("vevői 100/%1").arg(raktar.valueAt(0, hely).toInt())}));
+}
+
 } // namespace
+

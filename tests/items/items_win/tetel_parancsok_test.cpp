@@ -1,5 +1,5 @@
-// The item window's keys and filter reset, the shortage mark and the price
-// back-computation.
+// The item window's keys and filter reset, the shortage mark, the price
+// back-computation and the default shelf of the "Készlet" tab.
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QMenu>
@@ -18,6 +18,7 @@
 #include "items/tetel_form.h"
 #include "items/tetel_kapcsolat_szulo_form.h"
 #include "items/tetel_hiany_rogzites_form.h"
+#include "planning/shelves/polc_listak.h"
 #include "items/items_tetel/tetel_fixture.h"
 #include "modal.h"
 
@@ -44,6 +45,19 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         QApplication::setActiveWindow(form.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    // Types into an edit as the user does, replacing its text.
+    static void type(QLineEdit* e, const QString& text)
+    {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+    }
+    QString polc(int kod)
+    {
+        return scalar(QStringLiteral("SELECT concat_ws('|', polc_cim, polc_cim_minimum_keszlet::numeric(18,2), "
+                                     "polc_cim_maximum_keszlet::numeric(18,2)) FROM tetel WHERE kod = $1"),
+                      {kod});
     }
     std::unique_ptr<TTetelForm> form;
 };
@@ -294,6 +308,40 @@ TEST_F(VisszaszamitasTest, TheWantedPriceSetsTheFormulasInput)
     expect(QStringLiteral("Az utolsó beszerzési ár 0, ebből a haszonkulcs nem számolható vissza."));
     EXPECT_FALSE(items::egysegarVisszaszamitas(*t, QStringLiteral("2"), Decimal(1250)));
     EXPECT_EQ(t->TetelZQuery().fieldByName(QStringLiteral("haszonkulcs")).asDecimal(), Decimal(10));
+}
+
+TEST_F(TetelParancsTest, DefaultShelfMinimumAboveMaximumIsRefusedAndTheShelfListsShowTheValues)
+{
+    for (const char* op : {"i", "e", "d"}) setRight(QLatin1String(op), 1);
+    const int kod = item(QStringLiteral("Csavar"));
+    stock(kod, 1, "30");
+    showForm();
+    form->PageControl1->setCurrentWidget(form->TabSheet_keszlet);
+    ASSERT_TRUE(form->DBEdit_polc_cim->isVisible());
+    type(form->DBEdit_polc_cim, QStringLiteral("A-01-02"));
+    type(form->DBEdit_polc_cim_minimum_keszlet, QStringLiteral("10"));
+    type(form->DBEdit_polc_cim_maximum_keszlet, QStringLiteral("5"));
+    expect(QStringLiteral("Az alapértelmezett polc minimum készlete nem lehet nagyobb a maximum készleténél!"));
+    form->Rogzites->trigger();
+    EXPECT_TRUE(form->editor().isEditing());
+    EXPECT_EQ(QApplication::focusWidget(), form->DBEdit_polc_cim_minimum_keszlet);
+    EXPECT_EQ(polc(kod), QStringLiteral("0.00|0.00"));
+
+    type(form->DBEdit_polc_cim_maximum_keszlet, QStringLiteral("20,5"));
+    form->Rogzites->trigger();
+    EXPECT_FALSE(form->editor().isEditing());
+    EXPECT_EQ(polc(kod), QStringLiteral("A-01-02|10.00|20.50"));
+    EXPECT_EQ(form->DBEdit_polc_cim_maximum_keszlet->text(), QStringLiteral("20,5"));
+
+    // Nothing on the default shelf and 30 in stock: the move list asks for
+    // the maximum on it.
+    const QList<planning::shelves::AtrakoSor> lista = planning::shelves::PolcListak::atrakolista(conn());
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista.at(0).kod, kod);
+    EXPECT_EQ(lista.at(0).polcraAtrakni, QStringLiteral("A-01-02"));
+    EXPECT_EQ(lista.at(0).minimum, Decimal(10));
+    EXPECT_EQ(lista.at(0).maximum, *Decimal::parse(QStringLiteral("20.5")));
+    EXPECT_EQ(lista.at(0).mennyisegAtrakni, *Decimal::parse(QStringLiteral("20.5")));
 }
 
 } // namespace

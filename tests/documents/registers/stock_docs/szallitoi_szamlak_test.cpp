@@ -3,6 +3,7 @@
 #include "data/services.h"
 #include "data/z_query.h"
 #include "documents/registers/szallitoi_szamlak.h"
+#include "platform/core/user_error.h"
 #include "platform/decimal/decimal.h"
 #include "stock_docs_fixture.h"
 #include "support/recorded_prints.h"
@@ -162,7 +163,8 @@ TEST_F(SzallitoiSzamlakTest, NewInvoiceComesWithOneVatLineAndTwoLinesMakeTheHead
                                    "'|' || fizetendo_huf::numeric(18,0) FROM szallitoi_szamlak WHERE kod = $1"),
                     {sz.kod}),
               QStringLiteral("2100|2645|2645"));
-    // with two lines a header save leaves them alone
+    // with two lines a header save leaves them alone; its totals are theirs
+    sz.osszeg = SzsOsszegek{Decimal(2100), Decimal(545), Decimal(2645), Decimal(2645)};
     ASSERT_TRUE(r.Rogzites(sz, false));
     EXPECT_EQ(ertek(QStringLiteral("SELECT string_agg(netto_vegosszeg::numeric(18,0)::text, ',' ORDER BY kod) FROM "
                                    "szallitoi_szamlak_tetel WHERE fej_kod = $1"),
@@ -288,6 +290,74 @@ CREATE TRIGGER stockdocs_tilt BEFORE DELETE ON szallitoi_szamlak FOR EACH ROW EX
     m_boxes.expect({mozgasok, DialogButton::Yes, platform::ui::ScriptedDialogService::Match::Exact, {}});
     EXPECT_TRUE(r.Torles(masik.kod));
     EXPECT_EQ(ertek(QStringLiteral("SELECT count(*) FROM penzeszkoz_iktato")), QStringLiteral("0"));
+}
+
+TEST_F(SzallitoiSzamlakTest, SplitAcrossTwoRatesStoresTheLinesAndTheirTotals)
+{
+    SzallitoiSzamlak r(dm());
+    SzallitoiSzamla sz = szamla(QStringLiteral("SPLIT-1"));
+    ASSERT_TRUE(r.Rogzites(sz, true));
+    const int elso = ertek(QStringLiteral("SELECT kod FROM szallitoi_szamlak_tetel WHERE fej_kod = $1"), {sz.kod}).toInt();
+    // 800 at 27 % and 200 at 5 %, each by the line's own rule
+    SzsOsszegek a{Decimal(800), {}, {}, {}};
+    SzsNettoValtozott(a, Decimal(27), false, sz.deviza_nev, false);
+    SzsOsszegek b{Decimal(200), {}, {}, {}};
+    SzsNettoValtozott(b, Decimal(5), false, sz.deviza_nev, false);
+    EXPECT_EQ(r.TetelRogzites(sz.kod, elso, 1, a), elso);
+    r.TetelRogzites(sz.kod, 0, 3, b);
+    EXPECT_EQ(ertek(QStringLiteral("SELECT string_agg(concat_ws('/', afakulcs_kod, netto_vegosszeg::numeric(18,0), "
+                                   "afa_vegosszeg::numeric(18,0), brutto_vegosszeg::numeric(18,0), "
+                                   "brutto_vegosszeg_huf::numeric(18,0)), ' ' ORDER BY kod) FROM szallitoi_szamlak_tetel "
+                                   "WHERE fej_kod = $1"),
+                    {sz.kod}),
+              QStringLiteral("1/800/216/1016/1016 3/200/10/210/210"));
+    EXPECT_EQ(ertek(QStringLiteral("SELECT concat_ws('|', netto_vegosszeg::numeric(18,0), afa_vegosszeg::numeric(18,0), "
+                                   "brutto_vegosszeg::numeric(18,0), fizetendo::numeric(18,0), fizetendo_huf::numeric(18,0)) "
+                                   "FROM szallitoi_szamlak WHERE kod = $1"),
+                    {sz.kod}),
+              QStringLiteral("1000|226|1226|1226|1226"));
+}
+
+TEST_F(SzallitoiSzamlakTest, TotalsThatAreNotTheLinesAreRefusedWithNothingWritten)
+{
+    SzallitoiSzamlak r(dm());
+    SzallitoiSzamla sz = szamla(QStringLiteral("SPLIT-2"));
+    ASSERT_TRUE(r.Rogzites(sz, true));
+    r.TetelRogzites(sz.kod, 0, 3, SzsOsszegek{Decimal(200), Decimal(10), Decimal(210), {}});
+    const auto allapot = [&] {
+        return ertek(QStringLiteral("SELECT concat_ws('|', s.megjegyzes, s.netto_vegosszeg::numeric(18,0), "
+                                    "s.brutto_vegosszeg::numeric(18,0), (SELECT string_agg(netto_vegosszeg::numeric(18,0)::text, "
+                                    "',' ORDER BY kod) FROM szallitoi_szamlak_tetel WHERE fej_kod = s.kod)) "
+                                    "FROM szallitoi_szamlak s WHERE s.kod = $1"),
+                     {sz.kod});
+    };
+    const QString elotte = allapot();
+    EXPECT_EQ(elotte, QStringLiteral("|1200|1480|1000,200"));
+    // The header as it was typed before the second line: 1000 net.
+    sz.megjegyzes = QStringLiteral("módosítva");
+    m_boxes.expect({QStringLiteral("A számla végösszegei nem egyeznek az áfa bontás sorainak összegével!\r"
+                                   "A számlán: nettó 1 000, áfa 270, bruttó 1 270.\r"
+                                   "Az áfa bontás 2 sora szerint: nettó 1 200, áfa 280, bruttó 1 480."),
+                    DialogButton::Ok, platform::ui::ScriptedDialogService::Match::Contains, QStringLiteral("Tétel felviteli hiba")});
+    EXPECT_FALSE(r.Rogzites(sz, false));
+    EXPECT_EQ(allapot(), elotte);
+    EXPECT_EQ(ertek(QStringLiteral("SELECT count(*) FROM _masterlog WHERE leiras LIKE 'Módosítás rögzítve: SPLIT-2%'")),
+              QStringLiteral("0"));
+
+    // A line whose gross is not its net and VAT is refused before anything
+    // is written.
+    try {
+        r.TetelRogzites(sz.kod, 0, 3, SzsOsszegek{Decimal(100), Decimal(5), Decimal(200), {}});
+        ADD_FAILURE() << "the line was not refused";
+    } catch (const platform::UserError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("nem egyezik"))) << e.text().toStdString();
+    }
+    EXPECT_EQ(allapot(), elotte);
+
+    // With the lines' totals the header is saved.
+    sz.osszeg = SzsOsszegek{Decimal(1200), Decimal(280), Decimal(1480), Decimal(1480)};
+    ASSERT_TRUE(r.Rogzites(sz, false));
+    EXPECT_EQ(allapot(), QStringLiteral("módosítva|1200|1480|1000,200"));
 }
 
 TEST_F(SzallitoiSzamlakTest, ListFiltersBoundAndReverseChargeByEveryKey)
