@@ -35,5 +35,10 @@ using PenzeszkozPicker = PickSlot<PenzeszkozTag>;
 // Document discounts.
 struct KedvezmenyTag;
 using KedvezmenyPicker = PickSlot<KedvezmenyTag>;
+// Settlements and postal codes: presets "Iszam" and "Telepules" (the
+// filters' texts) and "VisszaadottMezo" (1: the postal code is returned, 2:
+// the settlement's name); the result is that text.
+struct IrszkodTag;
+using IrszkodPicker = PickSlot<IrszkodTag>;
 
 } // namespace pick

@@ -284,6 +284,7 @@ void RegisterWindows()
     wireMasterPicker<pick::SzallitasmodPicker>(QStringLiteral("TszallitasmodForm"));
     wireMasterPicker<pick::DevizaPicker>(QStringLiteral("TDevizaForm"));
     wireMasterPicker<pick::FokonyviszamPicker>(QStringLiteral("TfokonyviszamForm"));
+    wireMasterPicker<pick::IrszkodPicker>(QStringLiteral("TIrszkodForm"));
     WireItemRecordWindows();
     // The project picker stands in for the projects window until it is built.
     reg.RegisterWindow(QStringLiteral("TProjektValasztoForm"), [] { return new TProjektValasztoForm; });
