@@ -137,16 +137,15 @@ TEST_F(AnykTest, AFormsValuesGoThroughTheTemporaryFileAndAnUnwritableOneIsSaid)
     EXPECT_EQ(QString::fromUtf8(written.readAll()), "ceg=Alfa Kft\r\n\r\nvaros=Győr\r\n");
     EXPECT_EQ((written.permissions() & (QFile::ReadGroup | QFile::ReadOther)).toInt(), 0);
 
-    // No temporary folder can be made under a plain file: the form's values
-    // are not loaded, and the user is told which file failed.
-    const QByteArray tmpdir = qgetenv("TMPDIR");
-    const QString blocked = file("nem_mappa", "x") + "/al";
-    qputenv("TMPDIR", QFile::encodeName(blocked));
-    struct Restore {
-        QByteArray value;
-        ~Restore() { value.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", value); }
-    } restore{tmpdir};
+    // The file cannot be written (a folder stands in its place): the form's
+    // values are not loaded, and the user is told which file failed.
     const QString path = IniFunct::GetTempDir() + "abev_fields.txt";
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkdir(path));
+    struct Restore {
+        QString path;
+        ~Restore() { QDir().rmdir(path); }
+    } restore{path};
     dialogs->expect("A(z) PTGSZLAH nyomtatvány mezőértékei nem tölthetők be: az átmeneti fájl (" + path
                     + ") nem írható vagy nem olvasható.");
     EXPECT_FALSE(dm().RefillANYKMezok("PTGSZLAH"));

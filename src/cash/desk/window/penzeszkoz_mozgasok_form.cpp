@@ -2,6 +2,7 @@
 
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QFormLayout>
@@ -112,6 +113,13 @@ Tpenzeszkoz_mozgasokForm::Tpenzeszkoz_mozgasokForm(TDM& dm, QWidget* parent)
     CsokkenesRadio = new QRadioButton(QStringLiteral("Csökkenés"), this);
     MindRadio->setChecked(true);
     for (QRadioButton* b : {MindRadio, NovekedesRadio, CsokkenesRadio}) full->addWidget(b);
+    // The direction and the completeness are two choices: each its own group.
+    auto* irany = new QButtonGroup(this);
+    irany->addButton(BeRadio);
+    irany->addButton(KiRadio);
+    auto* teljesseg = new QButtonGroup(this);
+    for (QRadioButton* b : {MindRadio, NovekedesRadio, CsokkenesRadio}) teljesseg->addButton(b);
+    BeRadio->setChecked(true);
     f->addRow(QStringLiteral("Teljesség:"), full);
     root->addLayout(f);
 
