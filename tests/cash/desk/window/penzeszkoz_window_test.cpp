@@ -312,7 +312,7 @@ TEST_F(CashWindowTest, TheBatchPrintTakesEveryVoucherOfTheDirectionInTheDateRang
     QTimer::singleShot(0, [&] {
         auto* batch = qobject_cast<cash::Tpenztarbizonylat_nyomtatasForm*>(QApplication::activeModalWidget());
         ASSERT_NE(batch, nullptr);
-        QTest::mouseClick(batch->KiRadio, Qt::LeftButton);
+        QTest::mouseClick(batch->KiRadio, Qt::LeftButton, {}, QPoint(6, batch->KiRadio->height() / 2));
         QTest::mouseClick(button(batch, "NyomtatasButton"), Qt::LeftButton);
         batch->reject();
     });
