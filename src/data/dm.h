@@ -717,8 +717,10 @@ public:
     // that row and column of ANYK_kbmMemTable(); "???" when there is none.
     QString ANYK_GetSorszam_MezoNev(const QString& mezoNev);
     QString ANYK_GetSorszam_SorOszlop(int sor, int oszlop);
-    // The stored values of a form (_abev, name=value lines); a form without
-    // a row gives none. True.
+    // The stored values of a form (_abev, name=value lines), written to
+    // "abev_fields.txt" of the temporary folder and loaded from there; a form
+    // without a row gives none. False, after a message, when that file
+    // cannot be written or read (the list stays empty).
     bool RefillANYKMezok(const QString& nev);
     QStringList ANYKMezok;
     // The value of that name in ANYKMezok (the name compared ignoring case,

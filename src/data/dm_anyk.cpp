@@ -6,17 +6,22 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QStringConverter>
 #include <QtCore/QStringList>
+#include <QtCore/QTextStream>
 
 #include "data/dm.h"
 #include "data/ini_funct_codepage.h"
 #include "data/ini_funct_text.h"
 #include "data/message_box.h"
+#include "data/temp_folder.h"
 #include "platform/db/mem_table.h"
 #include "platform/db/result.h"
 
 namespace {
 
 const QString kAnykNincs = QStringLiteral("???");
+// The form's values pass through this file of the temporary folder, as in
+// the values window: what is loaded is what the file holds.
+const QString kAbevFields = QStringLiteral("abev_fields.txt");
 
 // The template's text: UTF-8 when it reads as such, else the Windows code
 // page the form program's own files come in.
@@ -85,11 +90,30 @@ bool TDM::RefillANYKMezok(const QString& nev)
     ANYKMezok.clear();
     const platform::db::Result r
         = ZConnection.exec(QStringLiteral("SELECT mezok FROM _abev WHERE nev = $1 ORDER BY kod LIMIT 1"), {nev});
-    const QString text = r.rowCount() ? r.asString(0, 0) : QString();
-    for (QString line : text.split(u'\n', Qt::SkipEmptyParts)) {
-        if (line.endsWith(u'\r')) line.chop(1);
-        if (!line.isEmpty()) ANYKMezok.append(line);
+    const QString text = r.rowCount() && !r.isNull(0, 0) ? r.asString(0, 0) : QString();
+    // A form without stored values writes and loads an empty file.
+    const QString path = IniFunct::GetTempDir() + kAbevFields;
+    bool ok = false;
+    {
+        QFile out(path);
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            out.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            const QByteArray bytes = text.toUtf8();
+            ok = out.write(bytes) == bytes.size() && out.flush();
+        }
     }
+    QFile in(path);
+    if (!ok || !in.open(QIODevice::ReadOnly)) {
+        IniFunct::ShowBox(QStringLiteral("A(z) ") + nev
+                              + QStringLiteral(" nyomtatvány mezőértékei nem tölthetők be: az átmeneti fájl (") + path
+                              + QStringLiteral(") nem írható vagy nem olvasható."),
+                          IniFunct::DialogCaption());
+        return false;
+    }
+    QTextStream lines(&in);
+    lines.setEncoding(QStringConverter::Utf8);
+    while (!lines.atEnd())
+        if (const QString line = lines.readLine(); !line.isEmpty()) ANYKMezok << line;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QFormLayout>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
@@ -45,6 +46,17 @@ QCheckBox* MasterWindow::addCheckRow(const QString& text, const QString& field, 
     platform::ui::bindCheckBox(box, &editor().query(), field);
     addEditRow(QString(), box, field);
     return box;
+}
+
+void MasterWindow::moveEditRow(QWidget* control, QWidget* page)
+{
+    const QFormLayout::TakeRowResult row = editLayout()->takeRow(control);
+    auto* layout = static_cast<QFormLayout*>(page->layout());
+    QWidget* labelWidget = row.labelItem ? row.labelItem->widget() : nullptr;
+    if (labelWidget) layout->addRow(labelWidget, control);
+    else layout->addRow(control);
+    delete row.labelItem;
+    delete row.fieldItem;
 }
 
 } // namespace masters

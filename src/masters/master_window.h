@@ -27,6 +27,10 @@ protected:
     void openFilterPanel();
     // A check box of the edit panel bound to a 1/0 field.
     QCheckBox* addCheckRow(const QString& text, const QString& field, const QString& objectName);
+    // Moves a row of the edit panel (its control, as added with addEditRow
+    // or addNameRow) with its label onto `page`, a widget laid out by a
+    // QFormLayout (a page of the panel's tabs); the row stays the panel's.
+    void moveEditRow(QWidget* control, QWidget* page);
 };
 
 } // namespace masters

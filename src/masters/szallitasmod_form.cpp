@@ -121,13 +121,7 @@ void TszallitasmodForm::pageRow(QWidget* page, const QString& label, QWidget* co
 {
     // Registered with the panel (the mandatory check focuses it), shown on its page.
     addEditRow(label, control, field);
-    const QFormLayout::TakeRowResult row = editLayout()->takeRow(control);
-    auto* layout = static_cast<QFormLayout*>(page->layout());
-    QWidget* labelWidget = row.labelItem ? row.labelItem->widget() : nullptr;
-    if (labelWidget) layout->addRow(labelWidget, control);
-    else layout->addRow(control);
-    delete row.labelItem;
-    delete row.fieldItem;
+    moveEditRow(control, page);
 }
 
 TszallitasmodForm::TszallitasmodForm(QWidget* parent, platform::db::Connection* conn)
@@ -163,13 +157,7 @@ TszallitasmodForm::TszallitasmodForm(QWidget* parent, platform::db::Connection* 
 
     // Page 1: the name, the fee item and the payment method.
     FirstField = addNameRow(QStringLiteral("Szállításmód:"), NyelvButton);
-    {
-        QWidget* nameRow = FirstField->parentWidget();
-        const QFormLayout::TakeRowResult row = editLayout()->takeRow(nameRow);
-        static_cast<QFormLayout*>(p1->layout())->addRow(row.labelItem ? row.labelItem->widget() : nullptr, nameRow);
-        delete row.labelItem;
-        delete row.fieldItem;
-    }
+    moveEditRow(FirstField->parentWidget(), p1);
     {
         auto [w, l] = rowWidget(p1);
         TetelNevEdit = new QLineEdit(w);

@@ -7,6 +7,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
 #include "data/temp_folder.h"
+#include "data/windows/progress_form.h"
 #include "platform/ui/dialog_service.h"
 
 namespace partners {
@@ -35,6 +36,41 @@ QList<int> korlevelSorrend(int cursor, const QList<int>& selected)
 }
 
 QString korlevelFajl() { return IniFunct::GetTempDir() + QStringLiteral("Körlével.rtf"); }
+
+namespace {
+
+class ProgressFormHaladas : public KorlevelHaladas {
+public:
+    void kezdes(int osszes) override
+    {
+        m_osszes = osszes;
+        TProgress_Form& p = Progress_Form();
+        p.SetHeading(QStringLiteral("Körlevél nyomtatása ..."));
+        p.DuckInit(osszes);
+        p.SetMegszakithato(true);
+        p.show();
+    }
+    void level(int sorszam, const QString& partnerNev) override
+    {
+        TProgress_Form& p = Progress_Form();
+        p.SetHeading(QStringLiteral("Körlevél nyomtatása: %1 / %2\n%3").arg(sorszam).arg(m_osszes).arg(partnerNev));
+        p.DuckRepaint(sorszam - 1);
+    }
+    bool megszakitva() override { return Progress_Form().Megszakitva(); }
+    void vege() override
+    {
+        TProgress_Form& p = Progress_Form();
+        p.SetMegszakithato(false);
+        p.hide();
+    }
+
+private:
+    int m_osszes = 0;
+};
+
+} // namespace
+
+std::unique_ptr<KorlevelHaladas> korlevelHaladasAblak() { return std::make_unique<ProgressFormHaladas>(); }
 
 bool PartnerMuveletek::szabad(const QString& hook)
 {
@@ -94,8 +130,29 @@ int PartnerMuveletek::korlevel(int cursor, const QList<int>& selected)
     if (level.kod == 0) return 0;
     const QString fajl = korlevelFajl();
     const QString megjegyzes = (level.nev + QStringLiteral("; ") + level.leiras).left(kEsemenyMegjegyzesHossz);
+    const QList<int> partnerek = korlevelSorrend(cursor, selected);
+    const std::unique_ptr<KorlevelHaladas> haladas = a.korlevelHaladas ? a.korlevelHaladas() : korlevelHaladasAblak();
+    // The window goes whatever ends the run.
+    struct Vege {
+        KorlevelHaladas* h;
+        ~Vege()
+        {
+            if (h) h->vege();
+        }
+    } vege{haladas.get()};
+    if (haladas) haladas->kezdes(int(partnerek.size()));
     int nyomtatva = 0;
-    for (int partnerKod : korlevelSorrend(cursor, selected)) {
+    bool megszakitva = false;
+    for (int partnerKod : partnerek) {
+        if (haladas && haladas->megszakitva()) {
+            megszakitva = true;
+            break;
+        }
+        if (haladas) {
+            TPartnerInfo info;
+            m_dm.GetPartnerInfo(partnerKod, 0, 0, info);
+            haladas->level(nyomtatva + 1, info.nev);
+        }
         // A file left by an earlier print must not pass for this one's.
         QFile::remove(fajl);
         const QStringList cimzett = a.korlevelNyomtat(partnerKod, level.kod, 0, fajl);
@@ -105,6 +162,12 @@ int PartnerMuveletek::korlevel(int cursor, const QList<int>& selected)
                             QStringLiteral("RTF"), 0);
     }
     QFile::remove(fajl);
+    if (haladas) haladas->vege();
+    vege.h = nullptr;
+    if (megszakitva)
+        platform::ui::showMessage(QStringLiteral("A körlevél nyomtatása megszakítva: %1 levél készült el a(z) %2 közül.")
+                                      .arg(nyomtatva)
+                                      .arg(partnerek.size()));
     return nyomtatva;
 }
 

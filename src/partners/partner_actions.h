@@ -7,6 +7,7 @@
 // item decides: a hidden item refuses with the program's no-right message.
 
 #include <functional>
+#include <memory>
 
 #include <QtCore/QDate>
 #include <QtCore/QHash>
@@ -36,6 +37,25 @@ struct KorlevelValasztas {
     QString leiras;
 };
 
+// Where a form-letter run shows how far it has got, and whether the user
+// has stopped it. The run asks only between two letters: a letter once
+// begun is printed and recorded whole.
+class KorlevelHaladas {
+public:
+    virtual ~KorlevelHaladas() = default;
+    // Before the first letter: how many the run prints.
+    virtual void kezdes(int osszes) = 0;
+    // Before the letter `sorszam` (from 1) to the partner.
+    virtual void level(int sorszam, const QString& partnerNev) = 0;
+    // Whether the user has asked to stop.
+    virtual bool megszakitva() = 0;
+    // After the last letter, or the stop.
+    virtual void vege() = 0;
+};
+
+// The shared progress window with its "Megszakítás" button.
+std::unique_ptr<KorlevelHaladas> korlevelHaladasAblak();
+
 struct PartnerAblakok {
     using Open = std::function<void(int partnerKod)>;
     // The partner list report, with the window's filters.
@@ -53,6 +73,8 @@ struct PartnerAblakok {
     // Prints the letter for the partner at once (mode 0); the print writes
     // the letter's text into `rtfFile`. The printed addressee lines.
     std::function<QStringList(int partnerKod, int levelKod, int mod, const QString& rtfFile)> korlevelNyomtat;
+    // The progress of a form-letter run (unset: the shared progress window).
+    std::function<std::unique_ptr<KorlevelHaladas>()> korlevelHaladas;
     // The envelope layout chosen (0: none), and its print for a partner.
     std::function<int()> boritekValaszt;
     std::function<void(int boritekKod, int partnerKod)> boritekNyomtat;
@@ -94,7 +116,9 @@ public:
     // screen; `ma` gives the month and the year.
     void foBizonylatok(int fajta, int partnerKod, const QDate& ma);
     // The form letter for each partner of the run; an event is recorded for
-    // each partner whose print wrote the letter. The letters printed.
+    // each partner whose print wrote the letter. The run shows its progress
+    // and may be stopped between two letters (then it says how far it got).
+    // The letters printed.
     int korlevel(int cursor, const QList<int>& selected);
     // The envelopes; the envelopes printed.
     int boritek(int cursor, const QList<int>& selected);

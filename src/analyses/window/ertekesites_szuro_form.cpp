@@ -445,6 +445,16 @@ void TErtekesitesSzuroForm::BeszallitoValasztas()
     Edit_partner_kod->setText(lookup(QStringLiteral("SELECT nev FROM partner WHERE kod = $1"), JellemzoBeszallitoKod));
 }
 
+void TErtekesitesSzuroForm::IranyitoszamValasztas()
+{
+    pick::PickRequest req;
+    req.presets.insert(QStringLiteral("Iszam"), Edit_iranyitoszam_kod->text().trimmed());
+    req.presets.insert(QStringLiteral("Telepules"), QString());
+    req.presets.insert(QStringLiteral("VisszaadottMezo"), 1);
+    const pick::PickResult r = pick::IranyitoszamPicker::pick(req);
+    if (r.picked()) Edit_iranyitoszam_kod->setText(r.KivalasztottKod);
+}
+
 bool TErtekesitesSzuroForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress) return LumaroForm::eventFilter(watched, event);
@@ -473,6 +483,8 @@ bool TErtekesitesSzuroForm::eventFilter(QObject* watched, QEvent* event)
         {Edit_partner_kod, [this] { BeszallitoValasztas(); },
          [this] { JellemzoBeszallitoKod = 0; Edit_partner_kod->clear(); }},
     };
+    // The postal code is typed; only F2 is its own.
+    if (f2 && watched == Edit_iranyitoszam_kod) return run([this] { IranyitoszamValasztas(); });
     if (f2 && panelAdat(m_valtozat).fajtaF2)
         for (QLineEdit* e : Edit_Fajta)
             if (watched == e) return run([this] { FajtaValasztas(); });

@@ -64,6 +64,9 @@ public:
     void TetelValasztas();
     void FajtaValasztas();
     void BeszallitoValasztas();
+    // The postal-code register searching the typed text; the picked code
+    // replaces it.
+    void IranyitoszamValasztas();
 
     // Kept codes.
     int TetelKod = 0;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 TProgress_Form::TProgress_Form(QWidget* parent)
@@ -18,9 +20,14 @@ TProgress_Form::TProgress_Form(QWidget* parent)
     Label_Fejresz->setText(QStringLiteral("Kis türlemet...\r\nOptimális oszlopszélesség felderítése folyamatban."));
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    Button_Megszakitas = new QPushButton(QStringLiteral("Megszakítás"), this);
+    Button_Megszakitas->setObjectName(QStringLiteral("Button_Megszakitas"));
+    Button_Megszakitas->hide();
+    connect(Button_Megszakitas, &QPushButton::clicked, this, [this] { m_megszakitva = true; });
     auto* l = new QVBoxLayout(this);
     l->addWidget(Label_Fejresz);
     l->addWidget(ProgressBar);
+    l->addWidget(Button_Megszakitas, 0, Qt::AlignHCenter);
     resize(400, 90);
     if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
 }
@@ -52,6 +59,19 @@ void TProgress_Form::SetHeading(const QString& text)
 QString TProgress_Form::Heading() const
 {
     return Label_Fejresz->text();
+}
+
+void TProgress_Form::SetMegszakithato(bool on)
+{
+    m_megszakitva = false;
+    Button_Megszakitas->setVisible(on);
+    Button_Megszakitas->setEnabled(on);
+}
+
+bool TProgress_Form::Megszakitva()
+{
+    if (Button_Megszakitas->isVisible()) QCoreApplication::processEvents();
+    return m_megszakitva;
 }
 
 TProgress_Form& Progress_Form()

@@ -4,6 +4,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 // The shared progress window: a heading over a bar. The caller sets the
 // heading, calls DuckInit with the count, shows the window, moves the bar
@@ -25,12 +26,20 @@ public:
     // Sets the heading text and repaints it.
     void SetHeading(const QString& text);
     QString Heading() const;
+    // A run the user may stop: the "Megszakítás" button shows under the bar
+    // while `on`, and its click is kept until the next call with `on`.
+    void SetMegszakithato(bool on);
+    // Whether the user has clicked "Megszakítás"; the clicks waiting are
+    // taken first. The run asks this where stopping leaves nothing half done.
+    bool Megszakitva();
 
     QLabel* Label_Fejresz = nullptr;
     QProgressBar* ProgressBar = nullptr;
+    QPushButton* Button_Megszakitas = nullptr;
 
 private:
     int m_count = 0;
+    bool m_megszakitva = false;
 };
 
 // The one progress window of the program (made on first use).

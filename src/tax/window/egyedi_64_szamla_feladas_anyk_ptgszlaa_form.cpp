@@ -160,7 +160,7 @@ QString TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::ANYK_exportExecute()
     if (!IniFunct::CheckAbevSettings(true)) return {};
     TDM& dm = TDM::instance();
     if (!dm.ANYK_ReadData(dm.ANYK_kbmMemTable(), IniFunct::ExeDir() + QStringLiteral("abev/PTGSZLAH.csv"))) return {};
-    dm.RefillANYKMezok(QStringLiteral("PTGSZLAH"));
+    if (!dm.RefillANYKMezok(QStringLiteral("PTGSZLAH"))) return {};
     const AnykSheet sheet = BuildPtgszlah(dm, DateTimePicker_honap->date(), m_invoices);
     const QString path = WriteAnykSheet(sheet, now(), IniFunct::GetExeVersion());
     if (platform::ui::askQuestion(HandOverQuestion(), QStringLiteral("ABEV Import")) == platform::ui::DialogButton::Yes) {

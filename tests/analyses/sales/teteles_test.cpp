@@ -1,10 +1,14 @@
+#include <QtTest/QTest>
 #include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 
 #include "analyses/sales/teteles_lista.h"
 #include "analyses/window/teteles_lista_form.h"
+#include "data/pick_reference.h"
+#include "data/services.h"
 #include "data/windows/master_editor.h"
 #include "platform/report/data_source.h"
 #include "platform/report/page_model.h"
@@ -153,5 +157,37 @@ TEST_F(TetelesTest, WindowPrintsReport93WithTheTickedWarehouseNames)
     EXPECT_EQ(szuro, QStringLiteral("Szűrő:Bizonylat kelte: 2024.03.10. - 2024.03.10.  *  Raktár: Bolt, Központi  *  "
                                     "Kód: 12a  *  Státusz: Normál, Elfekvő, Rendelésre  *  [Nyugta kísérők]  *  "
                                     "[Számlák]  *  [Előlegszámla]  *  [Export számla]"));
+    form.close();
+}
+
+TEST_F(TetelesTest, F2OnThePostalCodeOpensThePostalRegisterOnTheTypedText)
+{
+    QList<pick::PickRequest> asked;
+    QString answer = QStringLiteral("2000");
+    app::services().picker<pick::IranyitoszamPicker>() = std::make_shared<pick::FunctionPicker>([&](const pick::PickRequest& r) {
+        asked << r;
+        return pick::PickResult{answer, {}};
+    });
+    struct Unwire {
+        ~Unwire() { app::services().pickers.clear(); }
+    } unwire;
+    Tertekesites_teteles_listaForm form(nullptr, &conn());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.Lapok->setCurrentIndex(0);
+    form.Edit_iranyitoszam_kod->setFocus();
+    QTest::keyClicks(form.Edit_iranyitoszam_kod, QStringLiteral("20"));
+    QTest::keyClick(form.Edit_iranyitoszam_kod, Qt::Key_F2);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].presets.value(QStringLiteral("Iszam")).toString(), QStringLiteral("20"));
+    EXPECT_EQ(asked[0].presets.value(QStringLiteral("Telepules")).toString(), QString());
+    EXPECT_EQ(asked[0].presets.value(QStringLiteral("VisszaadottMezo")).toInt(), 1);
+    EXPECT_EQ(form.Edit_iranyitoszam_kod->text(), QStringLiteral("2000"));
+    EXPECT_EQ(form.szuro().iranyitoszam, QStringLiteral("2000"));
+    // Left without a choice: the typed code stays.
+    answer.clear();
+    QTest::keyClick(form.Edit_iranyitoszam_kod, Qt::Key_F2);
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(form.Edit_iranyitoszam_kod->text(), QStringLiteral("2000"));
     form.close();
 }

@@ -10,6 +10,7 @@
 #include "data/ini_funct_abev.h"
 #include "data/ini_funct_codepage.h"
 #include "data/ini_funct_settings.h"
+#include "data/temp_folder.h"
 #include "platform/db/mem_table.h"
 #include "support/firm_fixture.h"
 
@@ -123,6 +124,33 @@ TEST_F(AnykTest, AFormsStoredValuesAreReadByName)
     // A name with a quote is just a name.
     EXPECT_TRUE(dm().RefillANYKMezok("08A' OR '1'='1"));
     EXPECT_TRUE(dm().ANYKMezok.isEmpty());
+}
+
+TEST_F(AnykTest, AFormsValuesGoThroughTheTemporaryFileAndAnUnwritableOneIsSaid)
+{
+    exec("INSERT INTO _abev (nev, mezok) VALUES ('PTGSZLAH', $1)", {QStringLiteral("ceg=Alfa Kft\r\n\r\nvaros=Győr\r\n")});
+    ASSERT_TRUE(dm().RefillANYKMezok("PTGSZLAH"));
+    EXPECT_EQ(dm().ANYKMezok, (QStringList{"ceg=Alfa Kft", "varos=Győr"}));
+    // What was loaded is the temporary file, closed to other users.
+    QFile written(IniFunct::GetTempDir() + "abev_fields.txt");
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(written.readAll()), "ceg=Alfa Kft\r\n\r\nvaros=Győr\r\n");
+    EXPECT_EQ((written.permissions() & (QFile::ReadGroup | QFile::ReadOther)).toInt(), 0);
+
+    // The file cannot be written (a folder stands in its place): the form's
+    // values are not loaded, and the user is told which file failed.
+    const QString path = IniFunct::GetTempDir() + "abev_fields.txt";
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkdir(path));
+    struct Restore {
+        QString path;
+        ~Restore() { QDir().rmdir(path); }
+    } restore{path};
+    dialogs->expect("A(z) PTGSZLAH nyomtatvány mezőértékei nem tölthetők be: az átmeneti fájl (" + path
+                    + ") nem írható vagy nem olvasható.");
+    EXPECT_FALSE(dm().RefillANYKMezok("PTGSZLAH"));
+    EXPECT_TRUE(dm().ANYKMezok.isEmpty());
+    EXPECT_EQ(dm().GetANYKMezo("ceg"), "");
 }
 
 // The form program's settings on a workstation whose home and PATH the test

@@ -15,10 +15,12 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
 
 #include "data/ini_funct_settings.h"
+#include "data/windows/progress_form.h"
 #include "partners/partner_actions.h"
 #include "partners/partner_form.h"
 #include "platform/widgets/dataset_model.h"
@@ -156,6 +158,49 @@ TEST_F(PartnerActionsTest, APrintThatWroteNoLetterRecordsNoEventAndTheNoteFitsIt
     wireLetters(0, QString(), QString());
     form->Krlevlnyomtats1->trigger();
     EXPECT_TRUE(printed.isEmpty());
+}
+
+TEST_F(PartnerActionsTest, AFormLetterRunShowsItsProgressAndStopsBetweenLettersWhenTheUserCancels)
+{
+    wireLetters(7, QStringLiteral("Nyári akció"), QStringLiteral("Kedvezmény"));
+    clickRow(0);                      // Alfa
+    clickRow(1, Qt::ControlModifier); // Béta
+    clickRow(3, Qt::ControlModifier); // Gamma, the cursor too
+    ASSERT_EQ(current(), "Gamma Zrt");
+    TProgress_Form& p = Progress_Form();
+    QStringList seen;
+    bool cancel = true;
+    auto& a = partners::partnerAblakok();
+    const auto print = a.korlevelNyomtat;
+    a.korlevelNyomtat = [&, print](int kod, int level, int mod, const QString& file) {
+        EXPECT_TRUE(p.isVisible());
+        EXPECT_TRUE(p.Button_Megszakitas->isVisible());
+        seen << p.Heading() + QStringLiteral(" @") + QString::number(p.Position());
+        const QStringList cimzett = print(kod, level, mod, file);
+        // The user stops the run while the first letter prints: that letter
+        // is finished and recorded, no other begins.
+        if (cancel) QTest::mouseClick(p.Button_Megszakitas, Qt::LeftButton);
+        return cimzett;
+    };
+    dialogs->expect(QStringLiteral("A körlevél nyomtatása megszakítva: 1 levél készült el a(z) 3 közül."));
+    form->Krlevlnyomtats1->trigger();
+    EXPECT_EQ(printed, QList<int>{kodOf("Alfa Kft")});
+    EXPECT_EQ(eventPartners(), QList<int>{kodOf("Alfa Kft")});
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Körlevél nyomtatása: 1 / 3\nAlfa Kft @0")});
+    EXPECT_FALSE(p.isVisible());
+    EXPECT_FALSE(QFile::exists(partners::korlevelFajl()));
+
+    // The next run starts afresh and goes to the end.
+    cancel = false;
+    printed.clear();
+    seen.clear();
+    form->Krlevlnyomtats1->trigger();
+    EXPECT_EQ(printed, (QList<int>{kodOf("Alfa Kft"), kodOf("Béta Bt"), kodOf("Gamma Zrt")}));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Körlevél nyomtatása: 1 / 3\nAlfa Kft @0"),
+                                 QStringLiteral("Körlevél nyomtatása: 2 / 3\nBéta Bt @1"),
+                                 QStringLiteral("Körlevél nyomtatása: 3 / 3\nGamma Zrt @2")}));
+    EXPECT_EQ(eventPartners().size(), 4);
+    EXPECT_FALSE(p.isVisible());
 }
 
 TEST_F(PartnerActionsTest, InvoicesOpenTheDocumentsWindowOnThePartnersMonthUnlessItIsOpen)

@@ -2,6 +2,7 @@
 
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QFormLayout>
@@ -11,7 +12,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
-#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -26,6 +27,11 @@
 #include "data/pick_documents.h"
 #include "data/pick_reference.h"
 #include "data/services.h"
+#include "data/windows/grid_column_edit_form.h"
+#include "data/windows/master_editor.h"
+#include "data/windows/ini_funct_forms.h"
+#include "platform/db/mem_table.h"
+#include "platform/widgets/dataset_model.h"
 #include "platform/report/data_source.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -107,21 +113,58 @@ Tpenzeszkoz_mozgasokForm::Tpenzeszkoz_mozgasokForm(TDM& dm, QWidget* parent)
     CsokkenesRadio = new QRadioButton(QStringLiteral("Csökkenés"), this);
     MindRadio->setChecked(true);
     for (QRadioButton* b : {MindRadio, NovekedesRadio, CsokkenesRadio}) full->addWidget(b);
+    // The direction and the completeness are two choices: each its own group.
+    auto* irany = new QButtonGroup(this);
+    irany->addButton(BeRadio);
+    irany->addButton(KiRadio);
+    auto* teljesseg = new QButtonGroup(this);
+    for (QRadioButton* b : {MindRadio, NovekedesRadio, CsokkenesRadio}) teljesseg->addButton(b);
+    BeRadio->setChecked(true);
     f->addRow(QStringLiteral("Teljesség:"), full);
     root->addLayout(f);
 
-    DBGrid1 = new QTableWidget(0, 9, this);
+    // The rows as read, in the list's fixed order.
+    m_racs = std::make_unique<platform::db::MemTable>();
+    m_racs->setObjectName(QStringLiteral("penzeszkoz_iktato_ZQuery"));
+    using platform::db::FieldType;
+    m_racs->addField(QStringLiteral("kod"), FieldType::Integer);
+    m_racs->addField(QStringLiteral("datum"), FieldType::Date);
+    m_racs->addField(QStringLiteral("penztar_bizonylat_teljes"), FieldType::String);
+    m_racs->addField(QStringLiteral("nev_str"), FieldType::String);
+    m_racs->addField(QStringLiteral("bizonylatszam"), FieldType::String);
+    m_racs->addField(QStringLiteral("ertek"), FieldType::Decimal);
+    m_racs->addField(QStringLiteral("megjegyzes_str"), FieldType::String);
+    m_racs->addField(QStringLiteral("fokonyviszam"), FieldType::String);
+    m_racs->addField(QStringLiteral("c_date"), FieldType::Date);
+    m_racs->addField(QStringLiteral("c_time"), FieldType::String);
+    m_racs->createFields();
+    m_racs->fieldByName(QStringLiteral("ertek")).setDisplayFormat(QStringLiteral("### ### ### ##0.00"));
+    m_racs->open();
+    DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Dátum"), QStringLiteral("Pénztár bizonylat"),
-                                        QStringLiteral("Partner név"), QStringLiteral("Bizonylatszám"),
-                                        QStringLiteral("Összeg"), QStringLiteral("Megjegyzés"),
-                                        QStringLiteral("Főkönyvi szám"), QStringLiteral("Létrehozás dátuma"),
-                                        QStringLiteral("Létrehozás időpontja")});
+    m_model = new platform::ui::DatasetModel(m_racs.get(), this);
+    m_model->setColumns(master::gridColumns({{QStringLiteral("datum"), QStringLiteral("Dátum")},
+                                             {QStringLiteral("penztar_bizonylat_teljes"), QStringLiteral("Pénztár bizonylat")},
+                                             {QStringLiteral("nev_str"), QStringLiteral("Partner név")},
+                                             {QStringLiteral("bizonylatszam"), QStringLiteral("Bizonylatszám")},
+                                             {QStringLiteral("ertek"), QStringLiteral("Összeg")},
+                                             {QStringLiteral("megjegyzes_str"), QStringLiteral("Megjegyzés")},
+                                             {QStringLiteral("fokonyviszam"), QStringLiteral("Főkönyvi szám")},
+                                             {QStringLiteral("c_date"), QStringLiteral("Létrehozás dátuma")},
+                                             {QStringLiteral("c_time"), QStringLiteral("Létrehozás időpontja")}}));
+    DBGrid1->setModel(m_model);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->verticalHeader()->hide();
+    m_model->attachHeader(DBGrid1->horizontalHeader());
+    m_model->followCurrent(DBGrid1->selectionModel());
+    DBGrid1->horizontalHeader()->setSectionsClickable(true);
+    DBGrid1->horizontalHeader()->setSortIndicatorShown(true);
+    DBGrid1->installEventFilter(this);
     root->addWidget(DBGrid1);
+    AddLayoutGrid(DBGrid1);
+    KeresoMezo = QStringLiteral("datum");
 
     auto* buttons = new QHBoxLayout;
     auto add = [&](QAction*& a, const char* name, const QString& caption, void (Tpenzeszkoz_mozgasokForm::*slot)()) {
@@ -144,6 +187,24 @@ Tpenzeszkoz_mozgasokForm::Tpenzeszkoz_mozgasokForm(TDM& dm, QWidget* parent)
     add(Nyomtatas, "Nyomtatas", QStringLiteral("Nyomtatás"), &Tpenzeszkoz_mozgasokForm::NyomtatasExecute);
     add(Kilepes, "Kilepes", QStringLiteral("Kilépés"), nullptr);
     root->addLayout(buttons);
+    auto* torles = new QPushButton(QStringLiteral("Szűrési feltételek törlése"), this);
+    torles->setObjectName(QStringLiteral("SzuresTorlesButton"));
+    f->addRow(torles);
+    connect(torles, &QPushButton::clicked, this, [this] { platform::ui::runAction([this] { SzuresTorles(); }); });
+    addWindowAction(OszlopKarbantartas, "OszlopKarbantartas", QStringLiteral("Táblázat oszlopainak karbantartása"));
+    addWindowAction(OszlopMentes, "OszlopMentes", QStringLiteral("Táblázat oszlopbeállításainak mentése"));
+    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    DBGrid1->addActions({OszlopKarbantartas, OszlopMentes});
+    connect(OszlopKarbantartas, &QAction::triggered, this, [this] {
+        platform::ui::runAction([this] {
+            TGridColumnEditForm& editor = GridColumnEditForm();
+            editor.AktivTablazat = DBGrid1;
+            editor.exec();
+        });
+    });
+    connect(OszlopMentes, &QAction::triggered, this, [this] { platform::ui::runAction([this] { SaveGridLayouts(); }); });
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int section) { platform::ui::runAction([this, section] { CimKattintas(section); }); });
     Frissit->setShortcut(QKeySequence(Qt::Key_F12));
     Nyomtatas->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
     connect(Kilepes, &QAction::triggered, this, &QDialog::reject);
@@ -155,8 +216,8 @@ Tpenzeszkoz_mozgasokForm::Tpenzeszkoz_mozgasokForm(TDM& dm, QWidget* parent)
         (szuro.penztarBe ? batch.BeRadio : batch.KiRadio)->setChecked(true);
         batch.exec();
     });
-    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int, int) { Bizonylat->trigger(); });
-    connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this] { updateActions(); });
+    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { Bizonylat->trigger(); });
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateActions(); });
     connect(PenzeszkozButton, &QToolButton::clicked, this, [this] {
         platform::ui::runAction([this] {
             const pick::PickResult r = pick::PenzeszkozPicker::pick({});
@@ -179,6 +240,13 @@ Tpenzeszkoz_mozgasokForm::Tpenzeszkoz_mozgasokForm(TDM& dm, QWidget* parent)
     FormCreate();
 }
 
+Tpenzeszkoz_mozgasokForm::~Tpenzeszkoz_mozgasokForm()
+{
+    // The model goes before the rows it shows.
+    delete m_model;
+    m_model = nullptr;
+}
+
 void Tpenzeszkoz_mozgasokForm::FormShow()
 {
     const int desk = m_rules.telephelyPenztar();
@@ -186,7 +254,32 @@ void Tpenzeszkoz_mozgasokForm::FormShow()
     if (m_telephelyZarolt) szuro.peszk = desk;
     PenzeszkozButton->setEnabled(!m_telephelyZarolt);
     toScreen();
+    // Each opening searches in the date column first.
+    KeresoMezo = QStringLiteral("datum");
+    m_keresoCsokkeno = false;
+    keresoJel();
     platform::ui::runAction([this] { FrissitExecute(); });
+}
+
+void Tpenzeszkoz_mozgasokForm::keresoJel()
+{
+    const int section = m_model->columnOf(KeresoMezo);
+    DBGrid1->horizontalHeader()->setSortIndicator(section, m_keresoCsokkeno ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void Tpenzeszkoz_mozgasokForm::CimKattintas(int section)
+{
+    const platform::ui::GridColumn* c = m_model->columnAt(section);
+    // The amount is computed for the chosen cash means: no search in it.
+    if (c && c->fieldName != QLatin1String("ertek")) {
+        if (c->fieldName == KeresoMezo) {
+            m_keresoCsokkeno = !m_keresoCsokkeno;
+        } else {
+            KeresoMezo = c->fieldName;
+            m_keresoCsokkeno = false;
+        }
+    }
+    keresoJel();
 }
 
 void Tpenzeszkoz_mozgasokForm::fromScreen()
@@ -235,22 +328,26 @@ void Tpenzeszkoz_mozgasokForm::FrissitExecute()
     fromScreen();
     sorok = m_rules.lista(szuro);
     toScreen();
-    DBGrid1->setRowCount(int(sorok.size()));
+    m_racs->disableControls();
+    m_racs->emptyTable();
+    int hely = 0;
     for (int i = 0; i < int(sorok.size()); ++i) {
         const MozgasSor& s = sorok[size_t(i)];
-        const QStringList cells{s.datum.toString(QStringLiteral("yyyy.MM.dd.")), s.penztar_bizonylat_teljes, s.nev,
-                                s.bizonylatszam, s.ertek.toString(2), s.megjegyzes, s.fokonyviszam,
-                                s.c_date.toString(QStringLiteral("yyyy.MM.dd.")), s.c_time};
-        for (int c = 0; c < cells.size(); ++c) DBGrid1->setItem(i, c, new QTableWidgetItem(cells[c]));
-        if (s.kod == keep) DBGrid1->setCurrentCell(i, 0);
+        m_racs->appendRecord({s.kod, s.datum, s.penztar_bizonylat_teljes, s.nev, s.bizonylatszam, QVariant::fromValue(s.ertek),
+                              s.megjegyzes, s.fokonyviszam, s.c_date, s.c_time});
+        if (s.kod == keep) hely = i + 1;
     }
-    if (DBGrid1->currentRow() < 0 && !sorok.empty()) DBGrid1->setCurrentCell(0, 0);
+    m_racs->enableControls();
+    if (hely > 0) m_racs->setRecNo(hely);
+    else m_racs->first();
     updateActions();
 }
 
 const MozgasSor* Tpenzeszkoz_mozgasokForm::aktualis() const
 {
-    const int row = DBGrid1 ? DBGrid1->currentRow() : -1;
+    // The rows stand in the list's order, one per movement line.
+    if (!m_racs || !m_racs->isActive() || m_racs->isEmpty()) return nullptr;
+    const int row = m_racs->recNo() - 1;
     return row >= 0 && row < int(sorok.size()) ? &sorok[size_t(row)] : nullptr;
 }
 
@@ -372,6 +469,20 @@ void Tpenzeszkoz_mozgasokForm::SzuresTorles()
 
 bool Tpenzeszkoz_mozgasokForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == DBGrid1) {
+        // Typing on the list searches in the marked column.
+        if (event->type() == QEvent::KeyPress) {
+            const QString text = static_cast<QKeyEvent*>(event)->text();
+            if (text.size() == 1 && text.at(0).isLetterOrNumber()) {
+                platform::ui::runAction([this, c = text.at(0)] {
+                    IniFunct::ShowKeresesPopup(c, this, m_racs.get(), KeresoMezo);
+                    updateActions();
+                });
+                return true;
+            }
+        }
+        return LumaroForm::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "cash/desk/penzeszkoz_mozgasok.h"
@@ -11,8 +12,15 @@ class QDateEdit;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
-class QTableWidget;
+class QTableView;
 class QToolButton;
+
+namespace platform::db {
+class MemTable;
+}
+namespace platform::ui {
+class DatasetModel;
+}
 
 namespace cash {
 
@@ -24,6 +32,7 @@ class Tpenzeszkoz_mozgasokForm : public LumaroForm {
     Q_OBJECT
 public:
     explicit Tpenzeszkoz_mozgasokForm(TDM& dm, QWidget* parent = nullptr);
+    ~Tpenzeszkoz_mozgasokForm() override;
 
     MozgasSzuro szuro;
     std::vector<MozgasSor> sorok;
@@ -48,7 +57,12 @@ public:
     QRadioButton* MindRadio = nullptr;
     QRadioButton* NovekedesRadio = nullptr;
     QRadioButton* CsokkenesRadio = nullptr;
-    QTableWidget* DBGrid1 = nullptr;
+    // The list in its fixed order; a click on a column title makes that
+    // column the one typing searches in (the title shows the mark, a second
+    // click turns it), the amount excepted.
+    QTableView* DBGrid1 = nullptr;
+    platform::ui::DatasetModel* model() const { return m_model; }
+    QString KeresoMezo;
     QAction* Frissit = nullptr;
     QAction* Bizonylat = nullptr;
     QAction* BizonylatSztorno = nullptr;
@@ -57,6 +71,8 @@ public:
     QAction* Torles = nullptr;
     QAction* Nyomtatas = nullptr;
     QAction* Kilepes = nullptr;
+    QAction* OszlopKarbantartas = nullptr;
+    QAction* OszlopMentes = nullptr;
 
     void FrissitExecute();
     void BizonylatExecute();
@@ -65,6 +81,8 @@ public:
     void TorlesExecute();
     void NyomtatasExecute();
     void SzuresTorles();
+    // A title click: the column of the search.
+    void CimKattintas(int section);
     const MozgasSor* aktualis() const;
 
 protected:
@@ -75,8 +93,12 @@ private:
     void fromScreen();
     void toScreen();
     void updateActions();
+    void keresoJel();
 
     TDM& m_dm;
+    std::unique_ptr<platform::db::MemTable> m_racs;
+    platform::ui::DatasetModel* m_model = nullptr;
+    bool m_keresoCsokkeno = false;
     PenzeszkozMozgasok m_rules;
     bool m_telephelyZarolt = false;
 };

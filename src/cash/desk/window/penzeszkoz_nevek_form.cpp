@@ -4,12 +4,15 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 
 #include "cash/desk/penzeszkoz_nevek_rules.h"
 #include "data/dm.h"
 #include "data/pick_contract.h"
+#include "data/windows/tobbnyelvu_adatlap_form.h"
 #include "data/z_query.h"
 #include "platform/db/connection.h"
 #include "platform/ui/action_boundary.h"
@@ -128,7 +131,22 @@ Tpenzeszkoz_nevekForm::Tpenzeszkoz_nevekForm(QWidget* parent, platform::db::Conn
 void Tpenzeszkoz_nevekForm::buildEditPanel()
 {
     auto& q = editor().query();
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    auto page = [this](const QString& title, const char* name) {
+        auto* w = new QWidget(PageControl1);
+        w->setObjectName(QString::fromLatin1(name));
+        new QFormLayout(w);
+        PageControl1->addTab(w, title);
+        return w;
+    };
+    QWidget* adatok = page(QStringLiteral("Pézeszköz adatok"), "TabSheet1");
+    QWidget* beallitasok = page(QStringLiteral("Beállítások"), "TabSheet2");
+    editLayout()->addRow(PageControl1);
+
     FirstField = addNameRow(QStringLiteral("Pénzeszköz név:"), NyelvButton);
+    disconnect(NyelvButton, &QToolButton::clicked, this, nullptr);
+    connect(NyelvButton, &QToolButton::clicked, this, guarded([this] { NyelvClick(); }));
 
     TipusCombo = new QComboBox(this);
     TipusCombo->setObjectName(QStringLiteral("TipusCombo"));
@@ -211,6 +229,23 @@ void Tpenzeszkoz_nevekForm::buildEditPanel()
                                  AzonnaliFizetesKezelesLabels(), {1, 2, 3, 4, 5});
     addEditRow(QStringLiteral("Azonnali fizetésű bizonylat készítésekor:"), AzonnaliCombo,
                QStringLiteral("penztarbiz_kezeles_azonnaliszamla_eseten"));
+
+    for (QWidget* w : std::initializer_list<QWidget*>{FirstField->parentWidget(), TipusCombo, BankNeveCombo, BankszamlaEdit,
+                                                      IbanEdit, SwiftEdit, DevizaCombo, MegjegyzesEdit, AzonositoEdit,
+                                                      AlapertelmezettCheck})
+        moveEditRow(w, adatok);
+    moveEditRow(telephelyRow, beallitasok);
+    moveEditRow(AzonnaliCombo, beallitasok);
+}
+
+void Tpenzeszkoz_nevekForm::NyelvClick()
+{
+    TTobbNyelvuAdatlapForm sheet(editor().connection(), this);
+    sheet.DataSource = &editor().query();
+    sheet.AblakCim = windowTitle();
+    sheet.rogzit = [this] { editor().Rogzites(); };
+    sheet.visszavon = [this] { editor().Visszavonas(); };
+    sheet.exec();
 }
 
 void Tpenzeszkoz_nevekForm::FormShow()

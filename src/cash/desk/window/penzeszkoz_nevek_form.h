@@ -5,6 +5,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QTabWidget;
 class QToolButton;
 class TZQuery;
 
@@ -28,6 +29,10 @@ public:
     // "Raktár törzs" / F2 on the site box, Delete clears it.
     void TelephelyValasztas();
     void TelephelyTorles();
+    // The "..." of the name: the multilingual data sheet on the current row.
+    void NyelvClick();
+
+    QTabWidget* PageControl1 = nullptr; // "Pézeszköz adatok", "Beállítások"
 
     QLineEdit* FirstField = nullptr;
     QToolButton* NyelvButton = nullptr;

@@ -14,6 +14,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
@@ -146,6 +147,14 @@ void TVakleltar_kezelesForm::build()
     Button_vonalkod = new QPushButton(QStringLiteral("Vonalkód"), entry);
     Button_vonalkod->setObjectName(QStringLiteral("Button_vonalkod"));
     Button_kod = button(Kodbekeres, entry);
+    addWindowAction(KodbekeresAllando, "KodbekeresAllando", QStringLiteral("Kódbekérés állandósítása"));
+    KodbekeresAllando->setCheckable(true);
+    PopupMenu_kod = new QMenu(this);
+    PopupMenu_kod->setObjectName(QStringLiteral("PopupMenu_kod"));
+    PopupMenu_kod->addAction(KodbekeresAllando);
+    Button_kod->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Button_kod, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu_kod->popup(Button_kod->mapToGlobal(at)); });
     Edit_vonalkod = new QLineEdit(entry);
     Edit_vonalkod->setObjectName(QStringLiteral("Edit_vonalkod"));
     CheckBox_auto = new QCheckBox(QStringLiteral("Automatikus rögzítés"), entry);
@@ -650,7 +659,6 @@ void TVakleltar_kezelesForm::RogzitesExecute()
     const QString nev = QStringList{Edit_tetel->text(), Edit_egyeb->text()}.join(u' ').trimmed();
     Edit_vonalkod->hide();
     CheckBox_auto->hide();
-    const bool kodNyitva = !Edit_kod->isHidden();
     Edit_kod->hide();
     m_tetel = 0;
     Edit_tetel->clear();
@@ -676,10 +684,16 @@ void TVakleltar_kezelesForm::RogzitesExecute()
         Edit_vonalkod->show();
         CheckBox_auto->show();
         Edit_vonalkod->setFocus();
-    } else if (kodNyitva) {
+    }
+    // The kept code entry opens last, so it hides the barcode entry as its
+    // key would.
+    if (KodbekeresAllando->isChecked()) {
+        Edit_vonalkod->hide();
+        CheckBox_auto->hide();
         Edit_kod->setText(QStringLiteral("0"));
         Edit_kod->show();
         Edit_kod->setFocus();
+        Edit_kod->selectAll();
     }
 }
 

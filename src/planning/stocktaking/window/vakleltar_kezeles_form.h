@@ -17,6 +17,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -87,6 +88,10 @@ public:
     QAction* Segitseg = nullptr;
     QAction* Kilepes = nullptr;
     QAction* UjTetel = nullptr; // Insert: the item picker when no item is chosen
+    // The code button's pop-up: "Kódbekérés állandósítása", a check item
+    // that opens the item-code entry again after every posted line.
+    QMenu* PopupMenu_kod = nullptr;
+    QAction* KodbekeresAllando = nullptr;
 
     // The handlers (tests call them as the buttons do).
     void KapcsolodasExecute();

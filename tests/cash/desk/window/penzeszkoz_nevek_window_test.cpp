@@ -1,15 +1,20 @@
 #include <thread>
 
 #include <QtCore/QThread>
+#include <QtCore/QTimer>
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
 
 #include "cash/desk/penzeszkoz_nevek_rules.h"
 #include "cash/desk/window/penzeszkoz_nevek_form.h"
 #include "data/windows/master_editor/master_fixture.h"
+#include "data/windows/tobbnyelvu_adatlap_form.h"
 #include "platform/db/transaction.h"
 
 using platform::db::DatasetState;
@@ -120,6 +125,59 @@ TEST_F(PenzeszkozNevekTest, AListedBankFillsAnEmptySwiftCodeOnly)
     selectRow("Kispénztár");
     EXPECT_FALSE(form->BankNeveCombo->isEnabled());
     EXPECT_EQ(cash::SwiftOfBank("Nincs ilyen bank"), "");
+}
+
+TEST_F(PenzeszkozNevekTest, TheEditPanelHasItsTwoPagesAndTheNamesAreTypedInEveryLanguage)
+{
+    showForm(*form);
+    // "Pézeszköz adatok" holds the means, "Beállítások" its site and what an
+    // immediately paid document books.
+    QTabWidget* pages = form->PageControl1;
+    ASSERT_EQ(pages->count(), 2);
+    EXPECT_EQ(pages->tabText(0), "Pézeszköz adatok");
+    EXPECT_EQ(pages->tabText(1), "Beállítások");
+    EXPECT_TRUE(pages->widget(0)->isAncestorOf(form->FirstField));
+    EXPECT_TRUE(pages->widget(0)->isAncestorOf(form->SwiftEdit));
+    EXPECT_TRUE(pages->widget(0)->isAncestorOf(form->AlapertelmezettCheck));
+    EXPECT_TRUE(pages->widget(1)->isAncestorOf(form->TelephelyEdit));
+    EXPECT_TRUE(pages->widget(1)->isAncestorOf(form->AzonnaliCombo));
+
+    selectRow("Kispénztár");
+    QStringList labels;
+    QString hungarian, title;
+    bool hungarianLocked = false;
+    QTimer::singleShot(0, [&] {
+        auto* sheet = qobject_cast<TTobbNyelvuAdatlapForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(sheet, nullptr);
+        title = sheet->Label_cim->text();
+        for (int i = 0; i < 5; ++i)
+            if (!sheet->LabelForField[size_t(i)]->isHidden()) labels << sheet->LabelForField[size_t(i)]->text();
+        hungarian = sheet->DataField[0]->text();
+        hungarianLocked = !sheet->DataField[0]->isEnabled();
+        QTest::keyClicks(sheet->DataField[1], "Petty cash");
+        QTest::keyClicks(sheet->DataField[2], "Kleine Kasse");
+        QTest::mouseClick(sheet->findChild<QPushButton*>("Button_Rogzites"), Qt::LeftButton);
+    });
+    QTest::mouseClick(form->NyelvButton, Qt::LeftButton);
+    EXPECT_EQ(title, "Pénzeszközök");
+    EXPECT_EQ(labels, (QStringList{"Magyar", "Angol", "Német"}));
+    EXPECT_EQ(hungarian, "Kispénztár");
+    EXPECT_TRUE(hungarianLocked);
+    EXPECT_EQ(ds().state(), DatasetState::Browse);
+    EXPECT_EQ(scalar("SELECT lang_00000409 || '|' || lang_00000407 FROM penzeszkoz_nevek WHERE kod = 2"),
+              "Petty cash|Kleine Kasse");
+    EXPECT_EQ(audit("PÉNZESZKÖZNEVEK"), QStringList{"Módosítás rögzítve: Kispénztár; 2"});
+
+    // Given up: nothing is stored.
+    QTimer::singleShot(0, [&] {
+        auto* sheet = qobject_cast<TTobbNyelvuAdatlapForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(sheet, nullptr);
+        QTest::keyClicks(sheet->DataField[1], " 2");
+        QTest::mouseClick(sheet->findChild<QPushButton*>("Button_Visszavonas"), Qt::LeftButton);
+    });
+    QTest::mouseClick(form->NyelvButton, Qt::LeftButton);
+    EXPECT_EQ(ds().state(), DatasetState::Browse);
+    EXPECT_EQ(scalar("SELECT lang_00000409 FROM penzeszkoz_nevek WHERE kod = 2"), "Petty cash");
 }
 
 } // namespace

@@ -1,5 +1,11 @@
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
@@ -13,6 +19,10 @@
 #include "data/ini_funct_settings.h"
 #include "data/pick_documents.h"
 #include "data/services.h"
+#include "data/windows/kereses_form.h"
+#include "platform/report/painter.h"
+#include "platform/report/report.h"
+#include "platform/widgets/dataset_model.h"
 #include "printing/print_settings.h"
 #include "platform/ui/typing.h"
 #include "support/firm_fixture.h"
@@ -111,14 +121,14 @@ TEST_F(CashWindowTest, TheMovementLinesShowTheChangeOfTheChosenMeans)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     f.szuro.peszk = 1;
     f.FrissitExecute();
-    ASSERT_EQ(f.DBGrid1->rowCount(), 1);
-    EXPECT_EQ(f.DBGrid1->item(0, 4)->text(), "-500.00");
+    ASSERT_EQ(f.DBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(f.DBGrid1->model()->index(0, 4).data().toString(), "-500,00");
     EXPECT_EQ(f.PenzeszkozEdit->text(), "Házipénztár");
     EXPECT_FALSE(f.Bizonylat->isEnabled());
     f.szuro.peszk = 4;
     QTest::mouseClick(button(&f, "FrissitButton"), Qt::LeftButton);
-    ASSERT_EQ(f.DBGrid1->rowCount(), 2);
-    EXPECT_EQ(f.DBGrid1->item(0, 4)->text(), "500.00");
+    ASSERT_EQ(f.DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(f.DBGrid1->model()->index(0, 4).data().toString(), "500,00");
     f.close();
 }
 
@@ -139,8 +149,8 @@ TEST_F(CashWindowTest, ASupplierInvoiceRowOpensTheSupplierInvoiceRegisterOnThatI
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     f.szuro.peszk = 1;
     f.FrissitExecute();
-    ASSERT_EQ(f.DBGrid1->rowCount(), 1);
-    f.DBGrid1->setCurrentCell(0, 0);
+    ASSERT_EQ(f.DBGrid1->model()->rowCount(), 1);
+    f.DBGrid1->setCurrentIndex(f.DBGrid1->model()->index(0, 0));
     ASSERT_TRUE(f.KapcsolodoBizonylat->isEnabled());
     f.KapcsolodoBizonylat->trigger();
     ASSERT_EQ(asked.size(), 1);
@@ -150,6 +160,170 @@ TEST_F(CashWindowTest, ASupplierInvoiceRowOpensTheSupplierInvoiceRegisterOnThatI
     EXPECT_EQ(asked[0].presets.value("datum2").toDate(), QDate::currentDate());
     EXPECT_EQ(asked[0].presets.value("bizonylatszam").toString(), "SZ-2024/01");
     app::services().pickers.clear();
+    f.close();
+}
+
+TEST_F(CashWindowTest, TheMovementLinesSearchInTheMarkedColumnAndKeepTheUsersColumns)
+{
+    exec("INSERT INTO penzeszkoz_iktato (kod, datum, forras_penzeszkoz, cel_penzeszkoz, osszeg, partner_kod, "
+         "bizonylatszam, megjegyzes) VALUES "
+         "(1, current_date, 0, 1, 100, 10, 'C-7', 'első'), (2, current_date, 0, 1, 200, 10, 'A-3', 'második'), "
+         "(3, current_date, 0, 1, 300, 10, 'B-5', 'harmadik')");
+    auto f = std::make_unique<cash::Tpenzeszkoz_mozgasokForm>(dm());
+    f->szuro.peszk = 1;
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    auto* model = f->model();
+    auto kods = [&] {
+        QStringList out;
+        for (int r = 0; r < model->rowCount(); ++r) out << model->index(r, 3).data().toString();
+        return out;
+    };
+    ASSERT_EQ(kods(), (QStringList{"C-7", "A-3", "B-5"}));
+    QHeaderView* header = f->DBGrid1->horizontalHeader();
+    // The date column is marked when the window opens.
+    EXPECT_EQ(f->KeresoMezo, "datum");
+    EXPECT_EQ(header->sortIndicatorSection(), model->columnOf("datum"));
+    auto clickTitle = [&](const char* field) {
+        const int section = model->columnOf(QString::fromLatin1(field));
+        const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    };
+    clickTitle("bizonylatszam");
+    EXPECT_EQ(f->KeresoMezo, "bizonylatszam");
+    EXPECT_EQ(header->sortIndicatorSection(), model->columnOf("bizonylatszam"));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    clickTitle("bizonylatszam");
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    // The amount is no search column: the mark stays.
+    clickTitle("ertek");
+    EXPECT_EQ(f->KeresoMezo, "bizonylatszam");
+    EXPECT_EQ(header->sortIndicatorSection(), model->columnOf("bizonylatszam"));
+    // The list keeps its fixed order.
+    EXPECT_EQ(kods(), (QStringList{"C-7", "A-3", "B-5"}));
+
+    // Typing on the list searches in the marked column.
+    QTimer::singleShot(0, [] {
+        TKeresesForm& k = KeresesForm();
+        EXPECT_EQ(k.Edit_kereses->text(), "b");
+        k.Edit_kereses->setText("b-5");
+        k.accept();
+    });
+    f->DBGrid1->setFocus();
+    QTest::keyClick(f->DBGrid1, Qt::Key_B);
+    ASSERT_NE(f->aktualis(), nullptr);
+    EXPECT_EQ(f->aktualis()->kod, 3);
+    EXPECT_EQ(f->DBGrid1->currentIndex().row(), 2);
+
+    // The user's columns: one hidden and saved through the grid's action,
+    // the window shows them so the next time.
+    std::vector<platform::ui::GridColumn> cols = model->columns();
+    for (auto& c : cols)
+        if (c.fieldName == "megjegyzes_str") c.visible = false;
+    model->setColumns(cols);
+    f->OszlopMentes->trigger();
+    f->close();
+    f = std::make_unique<cash::Tpenzeszkoz_mozgasokForm>(dm());
+    f->szuro.peszk = 1;
+    EXPECT_GE(f->model()->columnOf("megjegyzes_str"), 0);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    EXPECT_EQ(f->model()->columnOf("megjegyzes_str"), -1);
+    EXPECT_GE(f->model()->columnOf("bizonylatszam"), 0);
+    // A new opening searches in the date column again.
+    EXPECT_EQ(f->KeresoMezo, "datum");
+    f->close();
+}
+
+// Shows a report's preview by writing the pages it would show as the
+// program's own PDF.
+class PdfPreview : public platform::report::PreviewInterface {
+public:
+    explicit PdfPreview(QString file) : m_file(std::move(file)) {}
+    QWidget* Show(platform::report::Report& report) override
+    {
+        ++shown;
+        platform::report::writePdf(report.layout(), m_file);
+        return nullptr;
+    }
+    QPointer<QWidget> ShowModal(platform::report::Report& report) override
+    {
+        Show(report);
+        return {};
+    }
+    int shown = 0;
+
+private:
+    QString m_file;
+};
+
+TEST_F(CashWindowTest, TheBatchPrintTakesEveryVoucherOfTheDirectionInTheDateRange)
+{
+    // Receipts on both ends of March and one after it, a payment inside it.
+    exec("INSERT INTO penzeszkoz_iktato (datum, partner_kod, bizonylatszam, forras_penzeszkoz, cel_penzeszkoz, osszeg, "
+         "megjegyzes, penztar_bizonylat_irany, penztar_bizonylat) VALUES "
+         "('2024-03-01', 10, 'SZ-1', 0, 1, 1000, 'eleje', 1, 'B2024/0000001'), "
+         "('2024-03-31', 10, 'SZ-2', 0, 1, 2000, 'vége', 1, 'B2024/0000002'), "
+         "('2024-04-01', 10, 'SZ-3', 0, 1, 3000, 'április', 1, 'B2024/0000003'), "
+         "('2024-03-15', 10, 'SZ-4', 1, 0, 400, 'kiadás', -1, 'K2024/0000001')");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    PdfPreview preview(dir.filePath("batch.pdf"));
+    platform::report::setPreviewInterface(&preview);
+    struct Unset {
+        ~Unset() { platform::report::setPreviewInterface(nullptr); }
+    } unset;
+
+    cash::Tpenzeszkoz_mozgasokForm f(dm());
+    f.szuro.peszk = 1;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.Datum1->setDate(QDate(2024, 3, 1));
+    f.Datum2->setDate(QDate(2024, 3, 31));
+    // The batch window opens with this window's dates and direction; its
+    // "Nyomtatás" shows the vouchers.
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto* batch = qobject_cast<cash::Tpenztarbizonylat_nyomtatasForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(batch, nullptr);
+        EXPECT_EQ(batch->Datum1->date(), QDate(2024, 3, 1));
+        EXPECT_EQ(batch->Datum2->date(), QDate(2024, 3, 31));
+        EXPECT_TRUE(batch->BeRadio->isChecked());
+        QTest::mouseClick(button(batch, "NyomtatasButton"), Qt::LeftButton);
+        checked = true;
+        batch->reject();
+    });
+    QTest::mouseClick(button(&f, "CsoportosNyomtatasButton"), Qt::LeftButton);
+    ASSERT_TRUE(checked);
+    ASSERT_EQ(preview.shown, 1);
+
+    QProcess p;
+    p.start("pdftotext", {"-layout", dir.filePath("batch.pdf"), "-"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains("BE B2024/0000001")) << text.toStdString();
+    EXPECT_TRUE(text.contains("BE B2024/0000002"));
+    EXPECT_FALSE(text.contains("B2024/0000003")); // after the range
+    EXPECT_FALSE(text.contains("K2024/0000001")); // the other direction
+    EXPECT_TRUE(text.contains("Bevételi pénztárbizonylat"));
+    EXPECT_FALSE(text.contains("Kiadási pénztárbizonylat"));
+
+    // "KI" takes the payments of the same range.
+    QTimer::singleShot(0, [&] {
+        auto* batch = qobject_cast<cash::Tpenztarbizonylat_nyomtatasForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(batch, nullptr);
+        QTest::mouseClick(batch->KiRadio, Qt::LeftButton, {}, QPoint(6, batch->KiRadio->height() / 2));
+        QTest::mouseClick(button(batch, "NyomtatasButton"), Qt::LeftButton);
+        batch->reject();
+    });
+    QTest::mouseClick(button(&f, "CsoportosNyomtatasButton"), Qt::LeftButton);
+    ASSERT_EQ(preview.shown, 2);
+    p.start("pdftotext", {"-layout", dir.filePath("batch.pdf"), "-"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString ki = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(ki.contains("KI K2024/0000001")) << ki.toStdString();
+    EXPECT_TRUE(ki.contains("Kiadási pénztárbizonylat"));
+    EXPECT_FALSE(ki.contains("B2024/0000001"));
     f.close();
 }
 

@@ -3,12 +3,14 @@
 // its message after the transaction (a box inside it fails the test).
 
 #include <QtCore/QTimer>
+#include <QtGui/QContextMenuEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
 
@@ -110,6 +112,50 @@ TEST_F(CountWindow, TypedQuantityThatIsNoNumberStoresNothingAndKeepsTheEntry)
     f.Edit_egyeb->setText(QStringLiteral("polc"));
     f.Rogzites->trigger();
     EXPECT_EQ(one(QStringLiteral("SELECT mennyiseg::numeric(18,1)::text || megjegyzes FROM leltar")), QStringLiteral("2.5polc"));
+    f.close();
+}
+
+TEST_F(CountWindow, TheKeptCodeEntryOpensAgainAfterEachPostedLineOnlyWhileTicked)
+{
+    TVakleltar_kezelesForm f;
+    open(f, 1);
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    // The code button's pop-up menu toggles the check item.
+    auto choose = [&f] {
+        const QPoint at(5, 5);
+        QContextMenuEvent right(QContextMenuEvent::Mouse, at, f.Button_kod->mapToGlobal(at));
+        QApplication::sendEvent(f.Button_kod, &right);
+        QTRY_VERIFY_WITH_TIMEOUT(f.PopupMenu_kod->isVisible(), 5000);
+        QTest::mouseClick(f.PopupMenu_kod, Qt::LeftButton, {}, f.PopupMenu_kod->actionGeometry(f.KodbekeresAllando).center());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.PopupMenu_kod->isVisible(), 5000);
+    };
+    auto postByCode = [&f] {
+        if (f.Edit_kod->isHidden()) QTest::keyClick(&f, Qt::Key_F8);
+        ASSERT_FALSE(f.Edit_kod->isHidden());
+        f.Edit_kod->selectAll();
+        QTest::keyClicks(f.Edit_kod, QStringLiteral("100"));
+        QTest::keyClick(f.Edit_kod, Qt::Key_Return);
+        ASSERT_EQ(f.ValasztottTetel(), 100);
+        QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("Button_Rogzites")), Qt::LeftButton);
+    };
+    EXPECT_FALSE(f.KodbekeresAllando->isChecked()); // off when the window is made
+    choose();
+    ASSERT_TRUE(f.KodbekeresAllando->isChecked());
+    postByCode();
+    EXPECT_EQ(countRows(), QStringLiteral("100:1"));
+    EXPECT_FALSE(f.Edit_kod->isHidden());
+    EXPECT_EQ(f.Edit_kod->text(), QStringLiteral("0"));
+    // The next code goes straight in.
+    postByCode();
+    EXPECT_EQ(countRows(), QStringLiteral("100:2"));
+    EXPECT_FALSE(f.Edit_kod->isHidden());
+
+    choose();
+    ASSERT_FALSE(f.KodbekeresAllando->isChecked());
+    postByCode();
+    EXPECT_EQ(countRows(), QStringLiteral("100:3"));
+    EXPECT_TRUE(f.Edit_kod->isHidden());
     f.close();
 }
 
