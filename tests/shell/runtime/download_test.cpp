@@ -50,6 +50,7 @@ protected:
         m_http.page(QStringLiteral("/updater.exe.sig"), 200, signature);
     }
     QByteArray rightSignature() const { return m_key.sign(m_program); }
+    QByteArray otherSignature() const { return m_key.sign("something else"); }
     bool ran(int ms)
     {
         return QTest::qWaitFor([this] { return QFile::exists(m_marker); }, ms);
@@ -122,7 +123,7 @@ TEST_F(DownloadWindow, TheWindowGoesAlsoWhenTheDownloadFails)
     for (const Case& c : cases) {
         boxes.clear();
         shownAtBox.clear();
-        publish(c.program, c.rightSignature ? rightSignature() : m_key.sign("something else"));
+        publish(c.program, c.rightSignature ? rightSignature() : otherSignature());
         std::vector<Step> steps;
         EXPECT_FALSE(download(steps)) << c.what;
         EXPECT_FALSE(TForm_D::instance().isVisible()) << c.what;

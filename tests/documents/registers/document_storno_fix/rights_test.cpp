@@ -9,6 +9,7 @@
 #include "documents/registers/raktarmozgas_bizonylatok.h"
 #include "documents/registers/sztorno_javitas.h"
 #include "data/dm_storno_tx.h"
+#include "platform/core/user_error.h"
 #include "storno_fix_fixture.h"
 #include "tax/nav_log.h"
 
