@@ -90,6 +90,7 @@ enum class TDMStartOutcome {
     ReconnectFailed,     // the reconnect after the scripts failed
     SharedQueriesFailed, // opening the shared queries failed
     LeftConnected,       // the main connection was already connected
+    MissingSetting,      // the connection file has no database password
 };
 
 // ---- Delivery-note invoicing, picking activation, label files ----
@@ -903,8 +904,13 @@ public:
     // Cancels a document by a negating document of the same kind, linked
     // both ways, with its own numbers, the opposite stock movement and the
     // negating cash entries of its payments. A fully invoiced delivery note
-    // raises platform::db::SilentAbort before anything is written.
-    int BizonylatSztorno(int kod, bool interaktiv, bool datumMegtartas, bool sajatTranzakcio);
+    // raises platform::db::SilentAbort before anything is written. With
+    // `letrehozoJoga` (a storno the user starts from a register) only the
+    // document's creator or a superuser may cancel it: anyone else gets
+    // "Egy bizonylatot csak a létrehozója, …" and nothing is written; the
+    // right is read from the header row locked by the storno's transaction.
+    int BizonylatSztorno(int kod, bool interaktiv, bool datumMegtartas, bool sajatTranzakcio,
+                         bool letrehozoJoga = false);
     // The storno written for a correction.
     int BizonylatHelyesbites(int kod, bool interaktiv, bool datumMegtartas, bool sajatTranzakcio);
     // The header-only document that modifies an invoice's dates (zero

@@ -15,6 +15,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/temp_folder.h"
 #include "platform/core/display_format.h"
+#include "platform/core/owner_only_file.h"
 #include "platform/ui/dialog_service.h"
 
 using platform::Decimal;
@@ -105,7 +106,7 @@ QString clockDateText(const QDateTime& now)
 bool writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    if (!platform::openOwnerOnly(f, QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     const bool ok = f.write(bytes) == bytes.size();
     f.close();
     return ok && f.error() == QFileDevice::NoError;
@@ -333,7 +334,7 @@ int TDM::MPL_Import_fajl(int kod)
 
     const QString path = QDir(folder).filePath(QStringLiteral("LM-") + QString::number(kod) + QStringLiteral(".xml"));
     QSaveFile f(path);
-    const bool written = f.open(QIODevice::WriteOnly) && f.write(xml) == xml.size() && f.commit();
+    const bool written = platform::openOwnerOnly(f) && f.write(xml) == xml.size() && f.commit();
     if (!written) {
         platform::ui::showMessage(QStringLiteral("A MPL címkefájl nem jött létre: ") + path);
         return 0;

@@ -219,6 +219,14 @@ TDMStartOutcome TDM::DataModuleCreate()
     m_legtobbTetelTipus = -1;
     IniFunct::InitFormatSettings();
     IniFunct::ReadSettings();
+    // The program holds no database password of its own: without the
+    // setting it does not start.
+    if (t.DatabasePasswordMissing) {
+        const QString why = IniFunct::MissingSettingMessage(QStringLiteral("DataBase"), QStringLiteral("Password"));
+        IniFunct::WriteLog(why);
+        IniFunct::ShowBox(why, IniFunct::DialogCaption());
+        return TDMStartOutcome::MissingSetting;
+    }
     // The public address: local-network operation makes no internet look-ups;
     // without a maker's echo server in the settings there is nothing to ask.
     const bool localSafe = IniFunct::HasParam(QStringLiteral("/LOCALSAFE"));

@@ -51,7 +51,10 @@ TDMStartOutcome TDM::afterConnectedSteps()
     auto& t = IniFunct::MainTable;
     // Version information and reference tables
     t.LastVersion.clear();
-    if (t.InternetOk && !t.Maker.InfoHost.isEmpty()) {
+    const bool infoPassword = !t.Maker.InfoPassword.isEmpty();
+    if (t.InternetOk && !t.Maker.InfoHost.isEmpty() && !infoPassword)
+        IniFunct::WriteLog(IniFunct::MissingSettingMessage(QStringLiteral("Maker"), QStringLiteral("InfoPassword")));
+    if (t.InternetOk && !t.Maker.InfoHost.isEmpty() && infoPassword) {
         ZConnection_info.setParams(InfoConnectionParams());
         if (SafeZConnection(ZConnection_info)) {
             splash(QStringLiteral("Utolsó verzió számának lekérdezése..."));

@@ -151,9 +151,9 @@ StornoService::StornoService(StornoAccess& data, dmop::CallerFollowUp& later)
 {
 }
 
-int StornoService::BizonylatSztorno(int kod, bool interaktiv, bool datumMegtartas)
+int StornoService::BizonylatSztorno(int kod, bool interaktiv, bool datumMegtartas, bool letrehozoJoga)
 {
-    return write(kod, interaktiv, datumMegtartas, dmop::SztornoValtozat{});
+    return write(kod, interaktiv, datumMegtartas, dmop::SztornoValtozat{}, letrehozoJoga);
 }
 
 int StornoService::BizonylatHelyesbites(int kod, bool interaktiv, bool datumMegtartas)
@@ -168,9 +168,11 @@ int StornoService::BizonylatHelyesbites(int kod, bool interaktiv, bool datumMegt
 
 // Without a transaction open the operation runs in one of its own, inside
 // the caller's under a savepoint (see dmop::runOperation).
-int StornoService::write(int kod, bool interaktiv, bool datumMegtartas, const dmop::SztornoValtozat& v)
+int StornoService::write(int kod, bool interaktiv, bool datumMegtartas, const dmop::SztornoValtozat& v,
+                         bool letrehozoJoga)
 {
     dmop::SztornoKeres keres;
+    keres.letrehozoJoga = letrehozoJoga;
     if (!m_data.prepareStorno(kod, interaktiv, datumMegtartas, keres)) return 0;
     return dmop::runOperation(
         m_data.connection(),
@@ -181,9 +183,10 @@ int StornoService::write(int kod, bool interaktiv, bool datumMegtartas, const dm
 
 // The own-transaction flag needs no branch: the service joins the caller's
 // transaction when one is open.
-int TDM::BizonylatSztorno(int kod, bool interaktiv, bool datumMegtartas, bool /*sajatTranzakcio*/)
+int TDM::BizonylatSztorno(int kod, bool interaktiv, bool datumMegtartas, bool /*sajatTranzakcio*/, bool letrehozoJoga)
 {
-    return StornoService(*stornoAccessOf(*this), callerFollowUp()).BizonylatSztorno(kod, interaktiv, datumMegtartas);
+    return StornoService(*stornoAccessOf(*this), callerFollowUp())
+        .BizonylatSztorno(kod, interaktiv, datumMegtartas, letrehozoJoga);
 }
 
 int TDM::BizonylatHelyesbites(int kod, bool interaktiv, bool datumMegtartas, bool /*sajatTranzakcio*/)
@@ -247,13 +250,22 @@ int SztornoIrasa(TDM& dm, const SztornoKeres& keres, AfterCommitSteps& utana)
 // the checks that need no lock.
 bool SztornoElokeszites(TDM& dm, int kod, bool interaktiv, bool datumMegtartas, SztornoKeres& keres)
 {
+    const bool letrehozoJoga = keres.letrehozoJoga;
     keres = SztornoKeres{};
+    keres.letrehozoJoga = letrehozoJoga;
     keres.kod = kod;
     keres.interaktiv = interaktiv;
     keres.datumMegtartas = datumMegtartas;
     // The document as it is now; read again under the lock when written.
     auto fej = dmop::openQuery(dm, QStringLiteral("SztornoFejSQL"),
                            QStringLiteral("SELECT * FROM raktar_mozgas_fej WHERE kod = $1::integer"), {kod});
+
+    // Not the user's to cancel: refused before the dialog asks for a reason
+    // (checked again on the locked row when written).
+    if (letrehozoJoga && !fej->isEmpty() && !SztornozhatjaAFelhasznalo(*fej)) {
+        IniFunct::ShowBox(SztornoJogSzoveg(), SztornoTiltvaCim());
+        return false;
+    }
 
     // The dialog, before anything is locked.
     if (interaktiv) {
@@ -304,6 +316,8 @@ int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, A
                            QStringLiteral("SELECT * FROM raktar_mozgas_fej WHERE kod = $1::integer FOR UPDATE"),
                            {kod});
     if (fej->isEmpty() || Num(*fej, "sztornozo_bizonylat_kod") != 0) return 0;
+    // The right as the row is now, whatever the caller's list showed.
+    if (keres.letrehozoJoga && !SztornozhatjaAFelhasznalo(*fej)) throw Refusal(SztornoJogSzoveg(), SztornoTiltvaCim());
     const int fajta = Num(*fej, "bizonylat_fajta");
     // The lines too, so that no invoice books on them meanwhile.
     auto sorok = sorokOlvas(dm, kod, true);

@@ -10,6 +10,7 @@
 #include "data/bizonylatszam_kiosztas_error.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_log.h"
+#include "data/ini_funct_settings.h"
 #include "data/message_box.h"
 #include "data/dm.h"
 #include "data/dm_local_tx.h"
@@ -17,6 +18,7 @@
 #include "data/ini_funct_copy_record.h"
 #include "data/z_query.h"
 #include "platform/db/connection.h"
+#include "platform/db/result.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
 
@@ -80,6 +82,7 @@ int runOperation(Connection& conn, const std::function<int(AfterCommitSteps& uta
 {
     AfterCommitSteps utana;
     QString uzenet;
+    QString cim = IniFunct::DialogCaption();
     bool callers = false;
     {
         auto tx = JoinCallersTransaction(conn);
@@ -101,6 +104,7 @@ int runOperation(Connection& conn, const std::function<int(AfterCommitSteps& uta
             throw;
         } catch (const Refusal& e) {
             uzenet = e.text();
+            if (!e.caption().isEmpty()) cim = e.caption();
         } catch (const std::exception& e) {
             uzenet = RogzitesiHibaSzoveg(e);
         }
@@ -112,10 +116,33 @@ int runOperation(Connection& conn, const std::function<int(AfterCommitSteps& uta
         }
     }
     // The caller's transaction is still open: the caller shows it later.
-    if (callers) later.failures.push_back({uzenet, [uzenet] { IniFunct::ShowBox(uzenet, IniFunct::DialogCaption()); }});
-    else IniFunct::ShowBox(uzenet, IniFunct::DialogCaption());
+    if (callers) later.failures.push_back({uzenet, [uzenet, cim] { IniFunct::ShowBox(uzenet, cim); }});
+    else IniFunct::ShowBox(uzenet, cim);
     return 0;
 }
+
+bool LetrehozoVagyAdmin(const QString& letrehozo)
+{
+    const auto& t = IniFunct::MainTable;
+    return t.UserSuperuser != 0 || (!t.UserId.isEmpty() && letrehozo == t.UserId);
+}
+
+bool SztornozhatjaAFelhasznalo(const platform::db::Dataset& fej) { return LetrehozoVagyAdmin(Str(fej, "c_userid")); }
+
+bool SztornozhatjaAFelhasznalo(platform::db::Connection& conn, int kod)
+{
+    const platform::db::Result r =
+        conn.exec(QStringLiteral("SELECT coalesce(c_userid, '') FROM raktar_mozgas_fej WHERE kod = $1::integer"), {kod});
+    return r.rowCount() == 1 && LetrehozoVagyAdmin(r.asString(0, 0));
+}
+
+QString SztornoJogSzoveg()
+{
+    return QStringLiteral("Egy bizonylatot csak a létrehozója, vagy egy adminisztrátori jogokkal ellátott "
+                          "felhasználó sztornózhatja!");
+}
+
+QString SztornoTiltvaCim() { return QStringLiteral("Sztornózás nem engedélyezett!"); }
 
 void EgyMasodpercelKesobb(QDate& datum, QTime& ido)
 {

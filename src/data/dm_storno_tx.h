@@ -31,11 +31,17 @@ namespace dmop {
 // take): the operation is rolled back, then `text` is shown.
 class Refusal : public std::runtime_error {
 public:
-    explicit Refusal(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    explicit Refusal(const QString& text, const QString& caption = {})
+        : std::runtime_error(text.toStdString()), m_text(text), m_caption(caption)
+    {
+    }
     const QString& text() const { return m_text; }
+    // Empty: the program's dialog caption.
+    const QString& caption() const { return m_caption; }
 
 private:
     QString m_text;
+    QString m_caption;
 };
 
 // Steps that may run only once the operation's work is kept (printing a
@@ -92,7 +98,24 @@ struct SztornoKeres {
     bool datumMegtartas = false;
     bool penzugy = true; // the payments are revoked too
     QString ok;          // the reason typed in the dialog
+    // Only the document's creator or a superuser may cancel it (a storno a
+    // user starts from a register): checked before the dialog and again on
+    // the locked header row.
+    bool letrehozoJoga = false;
 };
+
+// Whether the logged-in user is the document's creator (`letrehozo`, its
+// `c_userid`) or a superuser: who may cancel or mark a document.
+bool LetrehozoVagyAdmin(const QString& letrehozo);
+// Whether the logged-in user may cancel the document `fej` (its current
+// header row): its creator (`c_userid`) or a superuser.
+bool SztornozhatjaAFelhasznalo(const platform::db::Dataset& fej);
+// The same for the document of key `kod` as the database holds it now
+// (false when there is no such document).
+bool SztornozhatjaAFelhasznalo(platform::db::Connection& conn, int kod);
+// "Egy bizonylatot csak a létrehozója, …" and its caption.
+QString SztornoJogSzoveg();
+QString SztornoTiltvaCim();
 // Before any transaction: the dialog and the checks that need no lock.
 // False when the document is not to be cancelled (a cancelled dialog has
 // told the user why); a fully invoiced delivery note throws

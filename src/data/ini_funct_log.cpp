@@ -7,6 +7,7 @@
 #include <QtCore/QRegularExpression>
 
 #include "data/ini_funct_settings.h"
+#include "platform/core/owner_only_file.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/dialog_service.h"
 
@@ -32,8 +33,11 @@ void WriteLog(const QString& message, const QDateTime& at)
     const QByteArray entry = (stamp + u'\n' + message + QStringLiteral("\n\n")).toUtf8();
     const QString path = LogFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
+    // The log also keeps audit entries the database refused: its owner's only.
     QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Append) && f.write(entry) == entry.size() && f.flush()) return;
+    if (platform::openOwnerOnly(f, QIODevice::WriteOnly | QIODevice::Append) && f.write(entry) == entry.size()
+        && f.flush())
+        return;
     std::fputs(entry.constData(), stderr);
     std::fflush(stderr);
 }

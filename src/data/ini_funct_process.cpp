@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include <libpq-fe.h>
+#include <sodium.h>
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
@@ -602,21 +602,41 @@ QString GetAutostartEntry(const QString& name)
 
 // --- The updater ---------------------------------------------------------------------
 
+QString UpdaterSignatureMissingText()
+{
+    return QStringLiteral("A frissítő program aláírása nem érhető el, ezért a letöltött program nem indul el.");
+}
+
+QString UpdaterSignatureWrongText()
+{
+    return QStringLiteral("A letöltött frissítő program aláírása nem a program készítőjétől származik, "
+                          "vagy a program megváltozott, ezért nem indul el.");
+}
+
+QByteArray UpdaterPublicKey()
+{
+    // The maker's Ed25519 public key (README, "Signing the updater").
+    return QByteArray::fromHex("67945da52f0b65a39ee9f0b9c5f1f2cf52582fadfb856dc604bdbf20f5165872");
+}
+
 CheckedDownload DownloadCheckedProgram(QNetworkAccessManager& client, const QString& url, const QString& target,
-                                       bool requireHttps, const DownloadProgress& progress)
+                                       bool requireHttps, const DownloadProgress& progress, const QByteArray& publicKey)
 {
     if (requireHttps && QUrl(url).scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) != 0)
         return CheckedDownload::NotHttps;
     const HttpAnswer program = HttpGet(client, url, 300000, progress);
     if (!program.ok || program.status != 200 || program.body.isEmpty()) return CheckedDownload::DownloadFailed;
-    const HttpAnswer sum = HttpGet(client, url + kChecksumSuffix, 30000);
-    if (!sum.ok || sum.status != 200) return CheckedDownload::ChecksumMissing;
-    // "hex  file name" as sha512sum writes it, or the bare hexadecimal.
-    const QByteArray published = sum.body.trimmed().split(' ').value(0).trimmed().toLower();
-    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{128}$"));
-    if (!hex.match(QString::fromLatin1(published)).hasMatch()) return CheckedDownload::ChecksumMissing;
-    if (QCryptographicHash::hash(program.body, QCryptographicHash::Sha512).toHex() != published)
-        return CheckedDownload::ChecksumWrong;
+    // A checksum from the same server proves the download whole, not who
+    // made it: the maker's signature proves both.
+    const HttpAnswer sig = HttpGet(client, url + kSignatureSuffix, 30000);
+    if (!sig.ok || sig.status != 200 || sig.body.size() != crypto_sign_BYTES) return CheckedDownload::SignatureMissing;
+    if (publicKey.size() != crypto_sign_PUBLICKEYBYTES || sodium_init() < 0) return CheckedDownload::SignatureWrong;
+    if (crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(sig.body.constData()),
+                                    reinterpret_cast<const unsigned char*>(program.body.constData()),
+                                    static_cast<unsigned long long>(program.body.size()),
+                                    reinterpret_cast<const unsigned char*>(publicKey.constData()))
+        != 0)
+        return CheckedDownload::SignatureWrong;
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly) || out.write(program.body) != program.body.size()) return CheckedDownload::WriteFailed;
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -630,7 +650,8 @@ bool DownloadUpdater(const DownloadProgress& progress)
     return DownloadUpdaterFrom(noSlash(server) + kUpdaterPath, true, progress);
 }
 
-bool DownloadUpdaterFrom(const QString& url, bool requireHttps, const DownloadProgress& progress)
+bool DownloadUpdaterFrom(const QString& url, bool requireHttps, const DownloadProgress& progress,
+                         const QByteArray& publicKey)
 {
     const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
     if (gui) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -641,7 +662,7 @@ bool DownloadUpdaterFrom(const QString& url, bool requireHttps, const DownloadPr
         // An older download is never started in place of this one.
         QFile::remove(target);
         const auto client = CreateNetworkClient();
-        result = DownloadCheckedProgram(*client, url, target, requireHttps, progress);
+        result = DownloadCheckedProgram(*client, url, target, requireHttps, progress, publicKey);
     }
     if (gui) QGuiApplication::restoreOverrideCursor();
     switch (result) {
@@ -652,15 +673,11 @@ bool DownloadUpdaterFrom(const QString& url, bool requireHttps, const DownloadPr
                                "ezért a letöltés elmaradt."),
                 DialogCaption());
         return false;
-    case CheckedDownload::ChecksumMissing:
-        ShowBox(QStringLiteral("A frissítő program ellenőrző összege nem érhető el, "
-                               "ezért a letöltött program nem indul el."),
-                DialogCaption());
+    case CheckedDownload::SignatureMissing:
+        ShowBox(UpdaterSignatureMissingText(), DialogCaption());
         return false;
-    case CheckedDownload::ChecksumWrong:
-        ShowBox(QStringLiteral("A letöltött frissítő program ellenőrző összege nem egyezik a közzétettel, "
-                               "ezért a program nem indul el."),
-                DialogCaption());
+    case CheckedDownload::SignatureWrong:
+        ShowBox(UpdaterSignatureWrongText(), DialogCaption());
         return false;
     case CheckedDownload::DownloadFailed:
     case CheckedDownload::WriteFailed:

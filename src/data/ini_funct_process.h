@@ -112,28 +112,42 @@ QString GetAutostartEntry(const QString& name);
 
 // --- The updater ---------------------------------------------------------------------
 
-// The updater's path on the maker's web server and the checksum file the
-// maker publishes beside it (SHA-512, hexadecimal, as sha512sum writes it).
+// The updater's path on the maker's web server and the detached signature the
+// maker publishes beside it: 64 bytes, Ed25519 over the program's bytes (see
+// README, "Signing the updater").
 inline const QString kUpdaterPath = QStringLiteral("/tarvonic%20r.%202007/update/updater_files/updater.exe");
-inline const QString kChecksumSuffix = QStringLiteral(".sha512");
+inline const QString kSignatureSuffix = QStringLiteral(".sig");
 
-enum class CheckedDownload { Ok, NotHttps, DownloadFailed, ChecksumMissing, ChecksumWrong, WriteFailed };
+// The maker's public key (32 bytes) the updater's signature is checked
+// against; built into the program, never read from a setting.
+QByteArray UpdaterPublicKey();
 
-// Downloads `url` and the checksum published at `url` + kChecksumSuffix and
-// writes the program to `target` (mode 0700) only when the checksums agree.
-// With `requireHttps`, an address that is not https:// downloads nothing.
-// `progress` follows the program's own download.
+// Why the updater did not start: no signature published, or one that does
+// not match the program or the maker's key.
+QString UpdaterSignatureMissingText();
+QString UpdaterSignatureWrongText();
+
+enum class CheckedDownload { Ok, NotHttps, DownloadFailed, SignatureMissing, SignatureWrong, WriteFailed };
+
+// Downloads `url` and the signature published at `url` + kSignatureSuffix and
+// writes the program to `target` (mode 0700) only when the signature is the
+// one `publicKey` made over exactly these bytes. With `requireHttps`, an
+// address that is not https:// downloads nothing. `progress` follows the
+// program's own download.
 CheckedDownload DownloadCheckedProgram(QNetworkAccessManager& client, const QString& url, const QString& target,
-                                       bool requireHttps = true, const DownloadProgress& progress = {});
+                                       bool requireHttps = true, const DownloadProgress& progress = {},
+                                       const QByteArray& publicKey = UpdaterPublicKey());
 
 // Downloads the updater from the maker's web server into the data folder,
 // checks it and starts it without waiting; true when it started (the caller
-// then disconnects and ends the program). A wrong or missing checksum runs
+// then disconnects and ends the program). A wrong or missing signature runs
 // nothing and says so; a failed download returns false without a message.
 // `progress` follows the download (the shell's download window).
 bool DownloadUpdater(const DownloadProgress& progress = {});
-// The same from any address (tests use a local one over plain HTTP).
-bool DownloadUpdaterFrom(const QString& url, bool requireHttps, const DownloadProgress& progress = {});
+// The same from any address (tests use a local one over plain HTTP, and a
+// key pair of their own in place of the maker's: `publicKey` is for them).
+bool DownloadUpdaterFrom(const QString& url, bool requireHttps, const DownloadProgress& progress = {},
+                         const QByteArray& publicKey = UpdaterPublicKey());
 
 // --- Files, paths, sound ------------------------------------------------------------
 

@@ -78,7 +78,8 @@ void readMaker(const IniFile& ini, TMakerSettings& m)
     m.InfoPort = lenientInt(ini, s, QStringLiteral("InfoPort"), d.InfoPort);
     m.InfoDatabase = ini.value(s, QStringLiteral("InfoDatabase"), d.InfoDatabase);
     m.InfoUser = ini.value(s, QStringLiteral("InfoUser"), d.InfoUser);
-    m.InfoPassword = ini.value(s, QStringLiteral("InfoPassword"), d.InfoPassword);
+    // The passwords have no value in the program: only the file gives them.
+    m.InfoPassword = ini.value(s, QStringLiteral("InfoPassword"));
     m.WebServer = ini.value(s, QStringLiteral("WebServer"));
     m.EchoService = ini.value(s, QStringLiteral("EchoService"));
     m.HostedServers.clear();
@@ -88,7 +89,7 @@ void readMaker(const IniFile& ini, TMakerSettings& m)
     m.SupportPhone = ini.value(s, QStringLiteral("SupportPhone"));
     m.ProxyTestUrl = ini.value(s, QStringLiteral("ProxyTestUrl"));
     m.MnbService = ini.value(s, QStringLiteral("MnbService"));
-    m.TradeCardPassword = ini.value(s, QStringLiteral("TradeCardPassword"), d.TradeCardPassword);
+    m.TradeCardPassword = ini.value(s, QStringLiteral("TradeCardPassword"));
     m.TradeCardVatNumber = ini.value(s, QStringLiteral("TradeCardVatNumber"), d.TradeCardVatNumber);
 }
 
@@ -100,7 +101,10 @@ void readDatabaseKeys(const IniFile& ini, TMainTable& t)
     t.Database = ini.value(db, QStringLiteral("Database"), QStringLiteral("Lumaro_Data"));
     t.Protocol = ini.value(db, QStringLiteral("Protocol"), QStringLiteral("postgresql-7.3"));
     t.User = ini.value(db, QStringLiteral("User"), QStringLiteral("LumUser"));
-    t.Password = ini.value(db, QStringLiteral("Password"), QStringLiteral("qzt718"));
+    // No password in the program: a file without one is named at start-up
+    // (an empty value is a role without a password, and is kept).
+    t.DatabasePasswordMissing = !ini.contains(db, QStringLiteral("Password"));
+    t.Password = ini.value(db, QStringLiteral("Password"));
     t.Port = ini.value(db, QStringLiteral("Port"), QStringLiteral("0"));
 }
 
@@ -235,6 +239,15 @@ QString DataDir()
     return withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) + QStringLiteral("Lumaro/");
 }
 
+QString MissingSettingMessage(const QString& section, const QString& key)
+{
+    QString file = connectionFilePath();
+    if (file.isEmpty()) file = UserSettingsDir() + ConnectionFileName;
+    return QStringLiteral("Hiányzó beállítás: a(z) %1 fájl [%2] szakaszában nincs megadva a(z) %3 érték.\n"
+                          "A jelszót a program nem tartalmazza, csak ebből a beállításból olvassa.")
+        .arg(file, section, key);
+}
+
 bool ReadDatabaseSettings()
 {
     createDataFolders();
@@ -291,7 +304,9 @@ bool WriteSettings()
     conn.setValue(db, QStringLiteral("Database"), t.Database);
     conn.setValue(db, QStringLiteral("Protocol"), t.Protocol);
     conn.setValue(db, QStringLiteral("User"), t.User);
-    conn.setValue(db, QStringLiteral("Password"), t.Password);
+    // A missing password stays missing: an empty one written here would
+    // read as "no password" next time.
+    if (!t.DatabasePasswordMissing) conn.setValue(db, QStringLiteral("Password"), t.Password);
     conn.setValue(db, QStringLiteral("Port"), t.Port);
     const QString sk = QStringLiteral("specialis_kiegeszitesek");
     const auto& s = t.specialis_kiegeszitesek;

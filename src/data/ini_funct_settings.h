@@ -29,16 +29,17 @@ struct Tspecialis_kiegeszitesek {
     QString szamla_archivalas;
 };
 
-// Where the maker's services are. The information database's values default
-// to the ones the program has always used; the web addresses have no default
-// (an empty one makes its look-up fail at once). Section [Maker] of the
-// connection file; read only, never written.
+// Where the maker's services are. The information database's address values
+// default to the ones the program has always used; its password and the
+// trade-card credential come from the file only; the web addresses have no
+// default (an empty one makes its look-up fail at once). Section [Maker] of
+// the connection file; read only, never written.
 struct TMakerSettings {
     QString InfoHost;
     int InfoPort = 65432;
     QString InfoDatabase = QStringLiteral("ZidaZavaze_Data");
     QString InfoUser = QStringLiteral("ZidaZavazeUser");
-    QString InfoPassword = QStringLiteral("w7Rk2pQz5");
+    QString InfoPassword; // from the file only; no value in the program
     QString WebServer;      // "https://host": echo page, help pages, downloads
     QString EchoService;    // address of the public IP-echo page
     QStringList HostedServers; // the hosted database servers (port 65432)
@@ -47,7 +48,7 @@ struct TMakerSettings {
     QString ProxyTestUrl;   // a public page that proves a proxy works
     QString MnbService;     // the central bank's rate service; empty: the bank's own
     // The sender's credential and tax number of the trade-card request.
-    QString TradeCardPassword = QStringLiteral("titkosan:-");
+    QString TradeCardPassword; // from the file only; no value in the program
     QString TradeCardVatNumber = QStringLiteral("77526812");
 };
 
@@ -92,6 +93,9 @@ struct TMainTable {
     int UserSuperuser = 0;
     // The connection
     QString Host, Protocol, Database, User, Password, Port;
+    // The connection file was read and has no Password key: the program does
+    // not start (it holds no password of its own to fall back on).
+    bool DatabasePasswordMissing = false;
     // Internet reached; the placeholder categories of the item types
     bool InternetOk = false;
     std::array<int, 6> UresFajtaKod{};
@@ -132,6 +136,10 @@ QString DataDir();             // per-user data folder
 // For tests and relocated installs: where ExeDir() points (empty: the
 // program file's folder).
 void SetExeDir(const QString& folder);
+
+// "Hiányzó beállítás: …": the connection file, section and key of a password
+// setting that is not given.
+QString MissingSettingMessage(const QString& section, const QString& key);
 
 // Reads only TestedVersion and the DataBase keys (and [Maker]) of the
 // connection file and applies the hosted-server rule. Always true.

@@ -73,13 +73,14 @@ public:
     StornoService(StornoAccess& data, dmop::CallerFollowUp& later);
 
     // What TDM's methods of the same names promise (dm.h).
-    int BizonylatSztorno(int kod, bool interaktiv, bool datumMegtartas);
+    int BizonylatSztorno(int kod, bool interaktiv, bool datumMegtartas, bool letrehozoJoga = false);
     int BizonylatHelyesbites(int kod, bool interaktiv, bool datumMegtartas);
     int BizonylatSzEgytekOkirat(int kod, bool interaktiv);
     int RendelesLezaras(int kod);
 
 private:
-    int write(int kod, bool interaktiv, bool datumMegtartas, const dmop::SztornoValtozat& valtozat);
+    int write(int kod, bool interaktiv, bool datumMegtartas, const dmop::SztornoValtozat& valtozat,
+              bool letrehozoJoga = false);
 
     StornoAccess& m_data;
     dmop::CallerFollowUp& m_later;

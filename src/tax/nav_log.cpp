@@ -153,8 +153,15 @@ QString SuppressQuestion()
 }
 QString SuppressCaption() { return QStringLiteral("Hiba elnyomása"); }
 
+bool MaySuppress() { return IniFunct::MainTable.UserSuperuser == 1; }
+
+QString HideRightMessage() { return QStringLiteral("A tranzakció elrejtéséhez rendszergazdai jogosultság szükséges!"); }
+
 NavChange HideTransaction(TDM& dm, const NavLogRow& row)
 {
+    // Hiding makes the invoice be reported again: a superuser's decision,
+    // as suppressing a refusal is.
+    if (!MaySuppress()) throw platform::UserError(HideRightMessage(), HideCaption());
     // Only while the sender has not changed the row's status since it was
     // read, and it is not hidden already.
     const platform::db::Result r = dm.ZConnection.exec(
@@ -165,8 +172,6 @@ NavChange HideTransaction(TDM& dm, const NavLogRow& row)
     audit(dm, QStringLiteral("NAV tranzakció elrejtése"), row);
     return NavChange::Done;
 }
-
-bool MaySuppress() { return IniFunct::MainTable.UserSuperuser == 1; }
 
 bool Suppressible(const NavLogRow& row) { return row.logId != 0 && row.invoiceStatus == u"ABORTED"; }
 

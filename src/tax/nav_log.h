@@ -67,8 +67,11 @@ QString NavChangedMessage();
 
 // Hides the transaction (deleted_trans = 1) while the row is still as read
 // and not hidden; the document header is not touched. An audit row tells
-// who hid which log row of which document, and its status then.
+// who hid which log row of which document, and its status then. Like a
+// suppression, only for a superuser (MaySuppress): anyone else gets
+// platform::UserError with HideRightMessage() and nothing is written.
 NavChange HideTransaction(TDM& dm, const NavLogRow& row);
+QString HideRightMessage();
 
 // Whether the current user may suppress a refusal (a superuser), and
 // whether `row` can be suppressed at all (a refused, "ABORTED" row).

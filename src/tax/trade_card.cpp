@@ -5,6 +5,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
 #include "data/temp_folder.h"
+#include "platform/core/user_error.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "tax/audit_export.h"
@@ -230,6 +231,10 @@ QStringList TradeCardQueryTemplate()
 
 QString RunTradeCardRequest(TDM& dm, const AuditSelection& selection, const QString& fileName)
 {
+    // The credential is a setting only: without it no request is made.
+    if (IniFunct::MainTable.Maker.TradeCardPassword.isEmpty())
+        throw platform::UserError(
+            IniFunct::MissingSettingMessage(QStringLiteral("Maker"), QStringLiteral("TradeCardPassword")));
     platform::db::Query q(&dm.ZConnection);
     q.setName(QStringLiteral("SzamlaZQuery"));
     q.setReadOnly(true);

@@ -81,6 +81,9 @@ def main():
             return "250 2.0.0 Message accepted for delivery"
 
     def authenticator(server, session, envelope, mechanism, auth_data):
+        # Every login attempt leaves a line, so that a test can prove none came.
+        with open(os.path.join(args.out, "auth.log"), "a") as log:
+            log.write(mechanism + "\n")
         ok = (isinstance(auth_data, LoginPassword)
               and auth_data.login == args.user.encode("utf-8")
               and auth_data.password == args.password.encode("utf-8"))

@@ -148,6 +148,13 @@ public:
         return m;
     }
 
+    // How many logins (AUTH) clients attempted so far.
+    int authAttempts() const
+    {
+        QFile f(outDir() + QStringLiteral("/auth.log"));
+        return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
+    }
+
     QString certFile() const { return m_dir.path() + QStringLiteral("/cert.pem"); }
 
 private:

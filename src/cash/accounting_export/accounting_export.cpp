@@ -17,6 +17,7 @@
 #include "cash/accounting_export/export_fields.h"
 #include "cash/accounting_export/export_records.h"
 #include "data/ini_funct_codepage.h"
+#include "platform/core/owner_only_file.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
@@ -47,7 +48,7 @@ class WholeFile {
 public:
     explicit WholeFile(const QString& path) : m_file(path)
     {
-        if (!m_file.open(QIODevice::WriteOnly))
+        if (!platform::openOwnerOnly(m_file))
             throw UserError(QStringLiteral("A(z) „%1” fájl nem hozható létre: %2").arg(path, m_file.errorString()));
     }
     void write(const QByteArray& bytes)
@@ -250,7 +251,7 @@ void AccountingExport::warnTruncatedCodes(const QList<int>& codes, int digits, b
 void AccountingExport::PackArchive(const QStringList& files, const QString& archive)
 {
     QSaveFile save(archive);
-    if (!save.open(QIODevice::WriteOnly))
+    if (!platform::openOwnerOnly(save))
         throw std::runtime_error(QStringLiteral("a(z) „%1” fájl nem írható (%2)").arg(archive, save.errorString()).toStdString());
     QuaZip zip(&save);
     zip.setAutoClose(false);
@@ -431,6 +432,11 @@ QString AccountingExport::BuildDbase(const ExportSettings& s, const QDate& heade
     const QString table = path(kRlbTable);
     const QString building = path(QStringLiteral("RLB_FELADAS.new.dbf"));
     QFile::remove(building);
+    // Made owner-only before shapelib writes into it (it keeps the mode).
+    {
+        QFile empty(building);
+        if (!platform::openOwnerOnly(empty)) throw UserError(QStringLiteral("A(z) „%1” tábla nem hozható létre.").arg(table));
+    }
     DBFHandle h = DBFCreateEx(QFile::encodeName(building).constData(), "LDID/200");
     if (!h) throw UserError(QStringLiteral("A(z) „%1” tábla nem hozható létre.").arg(table));
     for (const DbfField& f : kRlbFields) DBFAddNativeFieldType(h, f.name, f.type, f.width, f.decimals);
@@ -471,6 +477,10 @@ QString AccountingExport::BuildDbase(const ExportSettings& s, const QDate& heade
         }
     }
     DBFClose(h);
+    if (!platform::makeOwnerOnly(building)) {
+        QFile::remove(building);
+        throw UserError(QStringLiteral("A(z) „%1” tábla nem írható.").arg(table));
+    }
     if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(table).constData()) != 0) {
         QFile::remove(building);
         throw UserError(QStringLiteral("A(z) „%1” tábla nem írható.").arg(table));
@@ -492,7 +502,7 @@ bool AccountingExport::CopyDbase(const QString& table, const QString& target)
     QSaveFile out(target);
     QString why;
     if (!in.open(QIODevice::ReadOnly)) why = in.errorString();
-    else if (!out.open(QIODevice::WriteOnly)) why = out.errorString();
+    else if (!platform::openOwnerOnly(out)) why = out.errorString();
     else {
         const QByteArray bytes = in.readAll();
         if (out.write(bytes) != bytes.size() || !out.commit()) why = out.errorString();

@@ -7,6 +7,7 @@
 
 #include "data/dm.h"
 #include "data/dm_info_records.h"
+#include "data/dm_storno_tx.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_print.h"
 #include "data/ini_funct_settings.h"
@@ -28,6 +29,8 @@ namespace {
 
 namespace Fajta = ::kinds::Fajta;
 const QString kSzallitoKivetele = QStringLiteral("SZÁLLÍTÓ KIVÉTELE");
+const QString kSzigoruJel = QStringLiteral("SZIGORÚ SZÁMADÁSÚ TÉTEL");
+const QString kTorolveJel = QStringLiteral("BIZONYLAT TÖRÖLVE JEL");
 
 // What the operations need of the header, read from the database (the list
 // row may be stale).
@@ -40,6 +43,7 @@ struct Fej {
     int sztornozoKod = 0;   // the document that cancelled this one
     int szallitasmod = 0;
     int torolve = 0;
+    QString letrehozo; // c_userid
 };
 
 int intOf(const Result& r, int col)
@@ -61,7 +65,7 @@ Fej fejOlvas(TDM& dm, int kod, bool zarolva = false)
     if (kod == 0) return f;
     const Result r = dm.ZConnection.exec(
         QStringLiteral("SELECT bizonylat_fajta, bizonylatszam, raktar_mozgas_bizonylat, sztornozott_bizonylat_kod, "
-                       "sztornozo_bizonylat_kod, szallitasmod_kod, torolve FROM raktar_mozgas_fej WHERE kod = $1::integer")
+                       "sztornozo_bizonylat_kod, szallitasmod_kod, torolve, c_userid FROM raktar_mozgas_fej WHERE kod = $1::integer")
             + (zarolva ? QStringLiteral(" FOR UPDATE") : QString()),
         {kod});
     if (r.rowCount() == 0) return f;
@@ -73,6 +77,7 @@ Fej fejOlvas(TDM& dm, int kod, bool zarolva = false)
     f.sztornozoKod = intOf(r, "sztornozo_bizonylat_kod");
     f.szallitasmod = intOf(r, "szallitasmod_kod");
     f.torolve = intOf(r, "torolve");
+    f.letrehozo = textOf(r, "c_userid");
     return f;
 }
 
@@ -268,18 +273,37 @@ bool SzigoruszamadasuJel(FoBizonylatKornyezet& env)
     if (env.tetelKod == 0) return false;
     if (!platform::ui::confirm(QStringLiteral("Biztos benne, hogy szogorúszámadású tétel státuszt kíván változtatni?")))
         return false;
-    int most = 0;
-    if (env.tetel) {
-        most = env.tetel(QStringLiteral("szigoruszamadasu_nyomtatvany")).toInt();
-    } else {
+    // The line and its document locked and read as they are now (the grid's
+    // row may be stale): the right and the flag to flip come from there.
+    QString naplo;
+    {
+        auto tx = platform::db::Transaction::joinOrBegin(env.dm->ZConnection);
         const Result r = env.dm->ZConnection.exec(
-            QStringLiteral("SELECT szigoruszamadasu_nyomtatvany FROM raktar_mozgas WHERE kod = $1::integer"),
+            QStringLiteral("SELECT m.szigoruszamadasu_nyomtatvany, m.fej_kod, f.bizonylatszam, f.c_userid "
+                           "FROM raktar_mozgas m JOIN raktar_mozgas_fej f ON f.kod = m.fej_kod "
+                           "WHERE m.kod = $1::integer FOR UPDATE"),
             {env.tetelKod});
-        most = r.rowCount() ? intOf(r, 0) : 0;
+        if (r.rowCount() == 0) return false;
+        if (!dmop::LetrehozoVagyAdmin(textOf(r, "c_userid"))) {
+            tx.rollback();
+            platform::ui::showMessage(nincsJog());
+            return false;
+        }
+        const int most = intOf(r, "szigoruszamadasu_nyomtatvany");
+        const int uj = most == 1 ? 0 : 1;
+        env.dm->ZConnection.exec(
+            QStringLiteral("UPDATE raktar_mozgas SET szigoruszamadasu_nyomtatvany = $2::integer WHERE kod = $1::integer"),
+            {env.tetelKod, uj});
+        tx.commit();
+        naplo = QStringLiteral("Bizonylat: %1; %2; tétel: %3; szigorú számadású: %4 -> %5")
+                    .arg(intOf(r, "fej_kod"))
+                    .arg(textOf(r, "bizonylatszam"))
+                    .arg(env.tetelKod)
+                    .arg(most)
+                    .arg(uj);
     }
-    env.dm->ZConnection.exec(
-        QStringLiteral("UPDATE raktar_mozgas SET szigoruszamadasu_nyomtatvany = $2::integer WHERE kod = $1::integer"),
-        {env.tetelKod, most == 1 ? 0 : 1});
+    // The audit row goes to its own connection: only after the commit.
+    env.dm->AddLogItem(kSzigoruJel, naplo);
     frissit(env);
     return true;
 }
@@ -287,15 +311,33 @@ bool SzigoruszamadasuJel(FoBizonylatKornyezet& env)
 bool TorolveJel(FoBizonylatKornyezet& env)
 {
     if (env.kod == 0) return false;
-    const int torolve = env.fej ? env.fej(QStringLiteral("torolve")).toInt() : fejOlvas(*env.dm, env.kod).torolve;
-    if (torolve == 1)
-        env.dm->ZConnection.exec(
-            QStringLiteral("update raktar_mozgas_fej set torolve = 0, torolve_datum = null where kod = $1::integer"),
-            {env.kod});
-    else
-        env.dm->ZConnection.exec(QStringLiteral("update raktar_mozgas_fej set torolve = 1, torolve_datum = "
-                                                "LOCALTIMESTAMP where kod = $1::integer"),
-                                 {env.kod});
+    QString naplo;
+    {
+        auto tx = platform::db::Transaction::joinOrBegin(env.dm->ZConnection);
+        const Fej f = fejOlvas(*env.dm, env.kod, true);
+        if (!f.van) return false;
+        if (!dmop::LetrehozoVagyAdmin(f.letrehozo)) {
+            tx.rollback();
+            platform::ui::showMessage(nincsJog());
+            return false;
+        }
+        // Flipped from the row as it is now, not as the list read it.
+        if (f.torolve == 1)
+            env.dm->ZConnection.exec(
+                QStringLiteral("update raktar_mozgas_fej set torolve = 0, torolve_datum = null where kod = $1::integer"),
+                {env.kod});
+        else
+            env.dm->ZConnection.exec(QStringLiteral("update raktar_mozgas_fej set torolve = 1, torolve_datum = "
+                                                    "LOCALTIMESTAMP where kod = $1::integer"),
+                                     {env.kod});
+        tx.commit();
+        naplo = QStringLiteral("Bizonylat: %1; %2; törölve: %3 -> %4")
+                    .arg(env.kod)
+                    .arg(f.bizonylatszam)
+                    .arg(f.torolve == 1 ? 1 : 0)
+                    .arg(f.torolve == 1 ? 0 : 1);
+    }
+    env.dm->AddLogItem(kTorolveJel, naplo);
     frissit(env);
     return true;
 }

@@ -30,10 +30,14 @@ bool SzallitoSzamlazasa(FoBizonylatKornyezet& env);
 // nothing.
 bool ElolegszamlaBeszamitott(FoBizonylatKornyezet& env);
 
-// Flips the strict-accountability mark of the selected line.
+// Flips the strict-accountability mark of the selected line, as the
+// database holds it. Only the document's creator or a superuser: anyone else
+// gets "Nincs jogosultsága ehhez a művelethez!" and nothing changes. An audit
+// row follows the change.
 bool SzigoruszamadasuJel(FoBizonylatKornyezet& env);
 
-// Flips the deleted mark of the selected proforma by the row's `torolve`.
+// Flips the deleted mark of the selected proforma, as the database holds it;
+// the same right and audit row as the line's mark.
 bool TorolveJel(FoBizonylatKornyezet& env);
 
 // The courier label file of the document's shipping method; the hand-over

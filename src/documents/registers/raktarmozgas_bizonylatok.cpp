@@ -9,6 +9,7 @@
 #include "data/document_kinds.h"
 #include "data/dm.h"
 #include "data/dm_info_records.h"
+#include "data/dm_storno_tx.h"
 #include "data/ini_funct_copy_record.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_print.h"
@@ -137,8 +138,9 @@ bool RaktarmozgasRendezheto(const QString& field)
 
 QString RaktarSzamMinta(const QString& betujel, int ev, const QString& szam)
 {
-    return (betujel.isEmpty() ? QStringLiteral("%") : betujel) + QString::number(ev) + u'%'
-           + (QStringLiteral("0000000") + szam.trimmed()).right(7) + u'%';
+    // Typed text matches itself: a % or _ in it is no wildcard.
+    return (betujel.isEmpty() ? QStringLiteral("%") : platform::db::likePattern(betujel)) + QString::number(ev) + u'%'
+           + platform::db::likePattern((QStringLiteral("0000000") + szam.trimmed()).right(7)) + u'%';
 }
 
 void EpitRaktarmozgasFej(RaktarSzuro& s, Query& q)
@@ -547,17 +549,18 @@ int RaktarmozgasBizonylatok::BizonylatSztorno()
                                   kSztornoTiltva);
         return 0;
     }
-    if (fej("c_userid").toString() != IniFunct::MainTable.UserId && IniFunct::MainTable.UserSuperuser == 0) {
-        platform::ui::showMessage(QStringLiteral("Egy bizonylatot csak a létrehozója, vagy egy adminisztrátori "
-                                                 "jogokkal ellátott felhasználó sztornózhatja!"),
-                                  kSztornoTiltva);
+    // The creator and the user's right are read from the database, not from
+    // the list's row, which may be stale; the storno checks them again on
+    // the row it locks.
+    if (!dmop::SztornozhatjaAFelhasznalo(m_dm.ZConnection, k)) {
+        platform::ui::showMessage(dmop::SztornoJogSzoveg(), kSztornoTiltva);
         return 0;
     }
     if (!rmIgen(QStringLiteral("Elvégezhető a ") + fej("raktar_mozgas_bizonylat").toString()
                     + QStringLiteral(" számú raktárbizonylat sztornózása."),
                 kSztornoJovahagyas))
         return 0;
-    const int uj = m_dm.BizonylatSztorno(k, true, true, true);
+    const int uj = m_dm.BizonylatSztorno(k, true, true, true, true);
     if (uj == 0) return 0;
     if (rmIgen(QStringLiteral("Az elkészült bizonylat nyomtatásra kerüljön?"),
                QStringLiteral("Sztornózás bizonylat nyomtatásának jóváhagyása"))) {

@@ -6,6 +6,7 @@
 #include <QtWidgets/QWidget>
 
 #include "data/dm.h"
+#include "data/dm_storno_tx.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_print.h"
 #include "data/ini_funct_settings.h"
@@ -76,6 +77,9 @@ void BizonylatSztorno(FoBizonylatKornyezet& env)
                 QStringLiteral("Ez egy főbizonylattá fordított komissió, sztornózni csak a főbizonylat ablakban lehet!"));
         if (b.c_userid.trimmed().toUpper() == QLatin1String("IMPORTED"))
             return elutasit(QStringLiteral("IMportált bizonylat nem sztornózható!"));
+        // As in the stock register: the creator or a superuser, as the
+        // database holds the row now (the list's row may be stale).
+        if (!dmop::SztornozhatjaAFelhasznalo(dm.ZConnection, env.kod)) return elutasit(dmop::SztornoJogSzoveg());
         if (b.sztornozott_bizonylat_kod != 0)
             platform::ui::showMessage(
                 QStringLiteral("Figyelem! Sztornózó bizonylat sztornózása a sztornó visszavonását jelenti!"),
@@ -84,7 +88,8 @@ void BizonylatSztorno(FoBizonylatKornyezet& env)
                   QStringLiteral("Sztornózás jóváhagyása")))
             return;
         // Nothing made (dialog cancelled, refused): no print, no refresh.
-        const int uj = dm.BizonylatSztorno(env.kod, true, true, true);
+        // Only the creator or a superuser, read from the row the storno locks.
+        const int uj = dm.BizonylatSztorno(env.kod, true, true, true, true);
         vegigfutott = true;
         if (uj == 0) return;
         const bool nyomtat = env.Fajta == Fajta::Szamla

@@ -53,6 +53,7 @@ int sendDueMail(db::Connection& conn, const SmtpSettings& settings, const SendFu
             }
             const int tries = int(r.asInteger(0, QStringLiteral("send_tries"))) + 1;
             const SendResult s = send(settings, m);
+            if (!s.warning.isEmpty() && log) log(QStringLiteral("A(z) %1. levél: %2").arg(kod).arg(s.warning));
             if (s.ok) {
                 conn.exec(QStringLiteral("UPDATE sending_mail SET send_state = 1, send_tries = $2::integer, "
                                          "send_reply = $3, sent_at = now() WHERE kod = $1::integer"),

@@ -47,6 +47,7 @@ std::optional<SmtpSettings> readMailSettings(const QString& iniPath, QString* er
     s.startTls = number("StartTLS", 1) != 0;
     s.caFile = v("CAFile");
     s.verifyPeer = number("VerifyPeer", 1) != 0;
+    s.unverifiedLogin = number("UnverifiedLogin", 0) == 1;
     s.timeoutSeconds = number("Timeout", s.timeoutSeconds);
     s.pollSeconds = number("Poll", s.pollSeconds);
     s.retrySeconds = number("Retry", s.retrySeconds);
@@ -238,10 +239,31 @@ struct CurlGlobal {
 
 } // namespace
 
+QString unverifiedLoginRefusal()
+{
+    return QStringLiteral("A levelezőszerver tanúsítványának ellenőrzése ki van kapcsolva (VerifyPeer=0), ezért a "
+                          "program nem küldi el neki a jelszót. Kapcsolja be az ellenőrzést (VerifyPeer=1, szükség "
+                          "esetén CAFile), vagy engedélyezze kifejezetten: UnverifiedLogin=1.");
+}
+
 SendResult sendSmtp(const SmtpSettings& s, const Message& m)
 {
     static CurlGlobal global;
     SendResult result;
+    // Without the server's certificate checked, whoever answers gets the
+    // password: only when the settings say so on purpose, and never quietly.
+    if (!s.verifyPeer && !s.user.isEmpty()) {
+        if (!s.unverifiedLogin) {
+            result.reply = unverifiedLoginRefusal();
+            result.warning = result.reply;
+            // The settings, not the message: the row waits for them.
+            result.transient = true;
+            return result;
+        }
+        result.warning = QStringLiteral("Figyelmeztetés: a(z) %1 levelezőszerver tanúsítványát a program nem "
+                                        "ellenőrzi (VerifyPeer=0), mégis elküldi neki a jelszót (UnverifiedLogin=1).")
+                             .arg(s.host);
+    }
     Upload upload;
     try {
         upload.data = buildMime(m);

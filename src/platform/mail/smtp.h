@@ -24,7 +24,12 @@ struct SmtpSettings {
     bool startTls = true;
     // Extra CA file (a company's own certificate authority), empty: the system's.
     QString caFile;
+    // Off (VerifyPeer=0): the server's certificate and name are not checked.
+    // The login is then refused, since anyone in between could read the
+    // password, unless UnverifiedLogin=1 allows it on purpose; each such send
+    // carries a warning for the log (SendResult::warning).
     bool verifyPeer = true;
+    bool unverifiedLogin = false;
     int timeoutSeconds = 30;
     // The queue: seconds between passes, seconds before a passing failure is
     // tried again, and tries before a row fails for good.
@@ -34,7 +39,7 @@ struct SmtpSettings {
 };
 
 // Reads the [Mail] section of the machine's ini file: Host, Port, User,
-// Password, StartTLS (1/0), CAFile, VerifyPeer, Timeout, Poll, Retry,
+// Password, StartTLS (1/0), CAFile, VerifyPeer, UnverifiedLogin, Timeout, Poll, Retry,
 // MaxTries. The section holds a password, so a file with it is refused
 // (nothing returned, `error` says why in Hungarian) when others than its
 // owner may read it, and so is a section without Host. Nothing returned and
@@ -73,7 +78,13 @@ struct SendResult {
     bool transient = false;
     long code = 0;   // the server's last reply code (0: none)
     QString reply;   // the server's last reply line, or libcurl's error text
+    // What the log must keep of this send even when it went well (a login
+    // over a connection whose server was not verified); empty: nothing.
+    QString warning;
 };
+
+// The refusal of a login over a connection whose server is not verified.
+QString unverifiedLoginRefusal();
 
 // Sends one message. The password never reaches the reply text.
 SendResult sendSmtp(const SmtpSettings& settings, const Message& message);

@@ -9,6 +9,7 @@
 #include <QtCore/QSaveFile>
 #include <xlsxwriter.h>
 
+#include "platform/core/owner_only_file.h"
 #include "platform/decimal/decimal.h"
 #include "platform/rtf/rtf.h"
 
@@ -45,7 +46,7 @@ namespace {
 bool writeAll(const QString& fileName, const QByteArray& data)
 {
     QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly)) return false;
+    if (!openOwnerOnly(f)) return false;
     f.write(data);
     return f.commit();
 }
@@ -66,6 +67,14 @@ bool exportXlsx(const Document& doc, const QString& fileName, QString* error)
             if (it.kind == PageItem::Kind::Text && !it.text.isEmpty()) edges.insert(std::lround(it.rect.left()));
     const std::vector<long> cols(edges.begin(), edges.end());
     const QByteArray path = QFile::encodeName(fileName);
+    // Made owner-only before the library writes into it (it keeps the mode).
+    {
+        QFile empty(fileName);
+        if (!openOwnerOnly(empty)) {
+            if (error) *error = QStringLiteral("Az XLSX fájl nem hozható létre: ") + empty.errorString();
+            return false;
+        }
+    }
     CNumericLocaleScope cNumbers;
     lxw_workbook* wb = workbook_new(path.constData());
     if (!wb) {
@@ -99,7 +108,7 @@ bool exportXlsx(const Document& doc, const QString& fileName, QString* error)
         if (error) *error = QString::fromLatin1(lxw_strerror(rc));
         return false;
     }
-    return true;
+    return makeOwnerOnly(fileName);
 }
 
 bool exportRtf(const Document& doc, const QString& fileName)

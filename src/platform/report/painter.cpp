@@ -1,9 +1,11 @@
 #include "platform/report/painter.h"
 
+#include <QtCore/QSaveFile>
 #include <QtGui/QAbstractTextDocumentLayout>
 #include <QtGui/QPdfWriter>
 #include <QtGui/QTextDocument>
 
+#include "platform/core/owner_only_file.h"
 #include "platform/report/text_metrics.h"
 
 namespace platform::report {
@@ -101,11 +103,19 @@ bool paintPages(QPagedPaintDevice& dev, int resolution, const Document& doc, int
 bool writePdf(const Document& doc, const QString& fileName, int fromPage, int toPage)
 {
     if (doc.pages.empty()) return false;
-    QPdfWriter w(fileName);
-    w.setTitle(doc.title);
-    w.setCreator(QStringLiteral("Lumaro"));
-    w.setResolution(600);
-    return paintPages(w, w.resolution(), doc, fromPage, toPage);
+    // Invoices and reports hold partners' data: owner-only, and whole or
+    // not at all.
+    QSaveFile file(fileName);
+    if (!openOwnerOnly(file)) return false;
+    bool painted = false;
+    {
+        QPdfWriter w(&file);
+        w.setTitle(doc.title);
+        w.setCreator(QStringLiteral("Lumaro"));
+        w.setResolution(600);
+        painted = paintPages(w, w.resolution(), doc, fromPage, toPage);
+    }
+    return painted && file.commit();
 }
 
 } // namespace platform::report

@@ -449,6 +449,10 @@ void Tnav_invoicesForm::TorlesExecute()
 {
     const NavLogRow row = CurrentRow();
     if (row.logId == 0 || row.deletedTrans != 0) return;
+    if (!MaySuppress()) {
+        platform::ui::showMessage(HideRightMessage(), HideCaption());
+        return;
+    }
     if (platform::ui::askQuestion(HideQuestion(), HideCaption()) != platform::ui::DialogButton::Yes) return;
     if (HideTransaction(TDM::instance(), row) == NavChange::ChangedMeanwhile)
         platform::ui::showMessage(NavChangedMessage(), HideCaption());

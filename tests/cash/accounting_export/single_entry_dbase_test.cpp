@@ -1,6 +1,8 @@
 // The single-entry files and the dBase table of customer invoices, read back
 // byte by byte and through shapelib.
 
+#include <sys/stat.h>
+
 #include "export_fixture.h"
 
 #include <shapefil.h>
@@ -73,6 +75,12 @@ TEST_F(SingleEntry, InvoicesAndCustomers)
 
     const QStringList listing = zipListing(out(QStringLiteral("nap.zip")));
     EXPECT_EQ(listing.filter(QStringLiteral("defX")).size(), 2);
+    // Partners' data: the archive and every file of the folder are the owner's only.
+    for (const QString& f : {out(QStringLiteral("nap.zip")), file(cash::kSzamlaTxt), file(cash::kVevoTxt)}) {
+        struct stat st {};
+        ASSERT_EQ(stat(QFile::encodeName(f).constData(), &st), 0) << f.toStdString();
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << f.toStdString();
+    }
 }
 
 TEST_F(SingleEntry, BoxesDecideWhichFilesAreWritten)
@@ -275,6 +283,12 @@ TEST_F(Dbase, AnExistingTargetIsReplacedOnlyWhenTheUserSaysSo)
     dialogs->expect(question, DialogButton::Yes);
     EXPECT_TRUE(runner(true).CopyDbase(table, target));
     EXPECT_EQ(readAll(target), readAll(table));
+    // The table and its copy, the copy replacing a file others could read.
+    for (const QString& f : {table, target}) {
+        struct stat st {};
+        ASSERT_EQ(stat(QFile::encodeName(f).constData(), &st), 0) << f.toStdString();
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << f.toStdString();
+    }
     // Headless, an existing file is left as it is.
     EXPECT_FALSE(runner(false).CopyDbase(table, target));
     // A target that cannot be written is reported.

@@ -1,5 +1,7 @@
 // Courier and postal label files and the street-address split.
 
+#include <sys/stat.h>
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -104,6 +106,9 @@ TEST_F(Labels, GlsFileAgainstGoldenBytes)
                             ";Kiss \xD6""d\xF6""n Kft  rakt\xE1""r;F\xF5"" utca 12.  2. em;Gy\xF5""r;9021;"
                             "Magyarorsz\xE1""g;+36 30 111 2222;uj@pelda.hu\r\n";
     EXPECT_EQ(read(folder.filePath(glsName)), kGoldenHeader + line);
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(folder.filePath(glsName)).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(log(), QStringLiteral("GLS címke | létrejött: SZ-2024/0000007; utánvétösszege: 12345,5; partner: "
                                     "Kiss Ödön Kft;\nraktár, Győr, Fő utca 12.\r\n2. em, fájl: ") +
                          glsName);
@@ -258,6 +263,10 @@ TEST_F(Labels, MplLabelHomeDelivery)
     EXPECT_EQ(dm().MPL_Import_fajl(kod), 1);
     EXPECT_EQ(files(), QStringList{QStringLiteral("LM-%1.xml").arg(kod)});
     EXPECT_TRUE(mplElements(read(path)).contains(QStringLiteral("tomeg=2000")));
+    // The partner's name and address: the owner's only.
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(Labels, MplLabelAtThePostOffice)

@@ -1,11 +1,12 @@
 // The updater download on a local stand-in of the maker's web server: only a
-// program whose published checksum matches is written and started.
+// program whose published signature is the maker's is written and started.
 #include <QtCore/QCoreApplication>
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtNetwork/QNetworkAccessManager>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "data/windows/message_box.h"
 #include "data/process/process_support.h"
 #include "support/fake_http.h"
+#include "support/signing_key.h"
 
 using namespace IniFunct;
 
@@ -58,57 +60,104 @@ protected:
     QTemporaryDir m_dir;
     std::unique_ptr<ScopedEnv> m_data, m_config;
     testsupport::FakeHttp m_http;
+    testsupport::SigningKey m_key;
     QString m_marker;
     QByteArray m_program;
     QStringList m_boxes;
     IniFunct::BoxAnswer m_previous;
 };
 
-TEST_F(Updater, RightChecksumRunsIt)
+TEST_F(Updater, TheMakersSignatureRunsIt)
 {
     m_http.page(QStringLiteral("/updater.exe"), 200, m_program);
-    // As sha512sum writes it, upper-case hexadecimal accepted too.
-    m_http.page(QStringLiteral("/updater.exe.sha512"), 200, sha512(m_program).toUpper() + "  updater.exe\n");
-    EXPECT_TRUE(DownloadUpdaterFrom(url(), false));
+    m_http.page(QStringLiteral("/updater.exe.sig"), 200, m_key.sign(m_program));
+    EXPECT_TRUE(DownloadUpdaterFrom(url(), false, {}, m_key.publicKey()));
     EXPECT_TRUE(ran());
     EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join(u'\n').toStdString();
     EXPECT_EQ(QFileInfo(target()).permissions() & (QFileDevice::ExeOther | QFileDevice::WriteOther), 0);
 }
 
-TEST_F(Updater, WrongOrMissingChecksumRunsNothing)
+TEST_F(Updater, AWrongOrMissingSignatureRunsNothingAndSaysWhy)
 {
     struct Case {
         const char* what;
         int status;
-        QByteArray checksum;
+        QByteArray signature;
         QString message;
     };
-    const QString wrong = QStringLiteral("A letöltött frissítő program ellenőrző összege nem egyezik a közzétettel, "
-                                         "ezért a program nem indul el.");
-    const QString missing = QStringLiteral("A frissítő program ellenőrző összege nem érhető el, "
-                                           "ezért a letöltött program nem indul el.");
+    const testsupport::SigningKey stranger;
+    QByteArray changed = m_program;
+    changed.append('\n');
     const Case cases[] = {
-        {"another program's checksum", 200, sha512("something else"), wrong},
-        {"no checksum published", 404, QByteArray(), missing},
-        {"an empty checksum file", 200, QByteArray(), missing},
-        {"not a SHA-512", 200, QCryptographicHash::hash(m_program, QCryptographicHash::Sha256).toHex(), missing},
+        {"another program's signature", 200, m_key.sign("something else"), UpdaterSignatureWrongText()},
+        {"the program changed after signing", 200, m_key.sign(changed), UpdaterSignatureWrongText()},
+        {"signed by someone else", 200, stranger.sign(m_program), UpdaterSignatureWrongText()},
+        {"no signature published", 404, QByteArray(), UpdaterSignatureMissingText()},
+        {"an empty signature file", 200, QByteArray(), UpdaterSignatureMissingText()},
+        {"a checksum instead of a signature", 200, sha512(m_program), UpdaterSignatureMissingText()},
     };
     for (const Case& c : cases) {
         m_boxes.clear();
         m_http.page(QStringLiteral("/updater.exe"), 200, m_program);
-        m_http.page(QStringLiteral("/updater.exe.sha512"), c.status, c.checksum);
-        EXPECT_FALSE(DownloadUpdaterFrom(url(), false)) << c.what;
+        m_http.page(QStringLiteral("/updater.exe.sig"), c.status, c.signature);
+        EXPECT_FALSE(DownloadUpdaterFrom(url(), false, {}, m_key.publicKey())) << c.what;
         EXPECT_EQ(m_boxes, QStringList{c.message}) << c.what;
         EXPECT_FALSE(QFile::exists(target())) << c.what;
         EXPECT_FALSE(ran(300)) << c.what;
     }
 }
 
+TEST_F(Updater, OnlyTheKeyBuiltIntoTheProgramCountsOutsideTests)
+{
+    // Signed by a key that is not the program's own: the program's own road
+    // (no key handed in) runs nothing.
+    m_http.page(QStringLiteral("/updater.exe"), 200, m_program);
+    m_http.page(QStringLiteral("/updater.exe.sig"), 200, m_key.sign(m_program));
+    EXPECT_EQ(UpdaterPublicKey().size(), 32);
+    EXPECT_FALSE(DownloadUpdaterFrom(url(), false));
+    EXPECT_EQ(m_boxes, QStringList{UpdaterSignatureWrongText()});
+    EXPECT_FALSE(ran(300));
+}
+
+TEST_F(Updater, ASignatureMadeTheWayTheReadmeSaysIsAccepted)
+{
+    // The maker's road: an Ed25519 key of openssl, its raw public key, and
+    // "openssl pkeyutl -sign -rawin" over the program.
+    const QString key = m_dir.filePath(QStringLiteral("maker.pem"));
+    const QString program = m_dir.filePath(QStringLiteral("updater.exe"));
+    const QString sig = program + QStringLiteral(".sig");
+    QFile p(program);
+    ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+    p.write(m_program);
+    p.close();
+    const auto run = [](const QStringList& args) {
+        QProcess o;
+        o.start(QStringLiteral("openssl"), args);
+        return o.waitForFinished(30000) && o.exitCode() == 0 ? o.readAllStandardOutput() : QByteArray("failed");
+    };
+    ASSERT_NE(run({QStringLiteral("genpkey"), QStringLiteral("-algorithm"), QStringLiteral("ed25519"),
+                   QStringLiteral("-out"), key}),
+              "failed");
+    const QByteArray der = run({QStringLiteral("pkey"), QStringLiteral("-in"), key, QStringLiteral("-pubout"),
+                                QStringLiteral("-outform"), QStringLiteral("DER")});
+    ASSERT_NE(der, "failed");
+    ASSERT_NE(run({QStringLiteral("pkeyutl"), QStringLiteral("-sign"), QStringLiteral("-inkey"), key,
+                   QStringLiteral("-rawin"), QStringLiteral("-in"), program, QStringLiteral("-out"), sig}),
+              "failed");
+    QFile s(sig);
+    ASSERT_TRUE(s.open(QIODevice::ReadOnly));
+    m_http.page(QStringLiteral("/updater.exe"), 200, m_program);
+    m_http.page(QStringLiteral("/updater.exe.sig"), 200, s.readAll());
+    EXPECT_TRUE(DownloadUpdaterFrom(url(), false, {}, der.right(32)));
+    EXPECT_TRUE(ran());
+    EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join(u'\n').toStdString();
+}
+
 TEST_F(Updater, OnlyOverHttps)
 {
     m_http.page(QStringLiteral("/updater.exe"), 200, m_program);
-    m_http.page(QStringLiteral("/updater.exe.sha512"), 200, sha512(m_program));
-    EXPECT_FALSE(DownloadUpdaterFrom(url(), true));
+    m_http.page(QStringLiteral("/updater.exe.sig"), 200, m_key.sign(m_program));
+    EXPECT_FALSE(DownloadUpdaterFrom(url(), true, {}, m_key.publicKey()));
     EXPECT_EQ(m_boxes.size(), 1);
     EXPECT_TRUE(m_http.requests().isEmpty());
     EXPECT_FALSE(QFile::exists(target()));
@@ -118,8 +167,8 @@ TEST_F(Updater, OnlyOverHttps)
 
 TEST_F(Updater, FailedDownloadIsQuiet)
 {
-    m_http.page(QStringLiteral("/updater.exe.sha512"), 200, sha512(m_program));
-    EXPECT_FALSE(DownloadUpdaterFrom(url(), false));
+    m_http.page(QStringLiteral("/updater.exe.sig"), 200, m_key.sign(m_program));
+    EXPECT_FALSE(DownloadUpdaterFrom(url(), false, {}, m_key.publicKey()));
     EXPECT_TRUE(m_boxes.isEmpty());
     EXPECT_FALSE(QFile::exists(target()));
     // No maker's server set: nothing is tried.

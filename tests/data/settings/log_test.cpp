@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include "data/ini_funct_log.h"
 #include "platform/db/db_error.h"
 #include "settings_fixture.h"
@@ -13,6 +15,22 @@ TEST_F(SettingsTest, ThreeEntriesGiveNineLinesAndMidnightHasNoTime)
     EXPECT_EQ(IniFunct::LogFilePath(), IniFunct::DataDir() + "Lumaro.log");
     EXPECT_EQ(QString::fromUtf8(read(IniFunct::LogFilePath())),
               "2024.03.01. 14:05:09\nelső\n\n2024.03.02.\nmásodik\n\n2024.03.02. 00:00:01\nharmadik\n\n");
+}
+
+TEST_F(SettingsTest, TheLogIsItsOwnersOnlyAlsoWhenItWasNot)
+{
+    // It keeps audit entries the database refused: 0600, whatever the umask,
+    // and a log left readable by an older version is closed too.
+    const mode_t old = umask(022);
+    IniFunct::WriteLog("első");
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(IniFunct::LogFilePath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(chmod(QFile::encodeName(IniFunct::LogFilePath()).constData(), 0644), 0);
+    IniFunct::WriteLog("második");
+    ASSERT_EQ(stat(QFile::encodeName(IniFunct::LogFilePath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    umask(old);
 }
 
 TEST_F(SettingsTest, AnUnwritableLogDoesNotStopTheProgram)

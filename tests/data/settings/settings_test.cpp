@@ -18,7 +18,9 @@ TEST_F(SettingsTest, MissingKeysTakeTheirDefaultsAndFallBackToOtherPrinters)
     EXPECT_EQ(t.Database, "Lumaro_Data");
     EXPECT_EQ(t.Protocol, "postgresql-7.3");
     EXPECT_EQ(t.User, "LumUser");
-    EXPECT_EQ(t.Password, "qzt718");
+    // No password of the program's own: the file's missing key is noted.
+    EXPECT_EQ(t.Password, "");
+    EXPECT_TRUE(t.DatabasePasswordMissing);
     EXPECT_EQ(t.Port, "0");
     EXPECT_EQ(t.SqlDebug, 0);
     EXPECT_EQ(t.specialis_kiegeszitesek.tetel_kereses_sor2, "sor2");
@@ -39,11 +41,36 @@ TEST_F(SettingsTest, MissingKeysTakeTheirDefaultsAndFallBackToOtherPrinters)
     EXPECT_EQ(t.SaveDir, IniFunct::DataDir() + "save");
     EXPECT_TRUE(QFileInfo(t.SaveDir).isDir());
     EXPECT_TRUE(QFileInfo(IniFunct::DataDir() + "FRX").isDir());
-    // The information database keeps its long-standing values by default.
+    // The information database keeps its long-standing address by default;
+    // its password and the trade-card credential come from the file only.
     EXPECT_EQ(t.Maker.InfoPort, 65432);
     EXPECT_EQ(t.Maker.InfoDatabase, "ZidaZavaze_Data");
     EXPECT_EQ(t.Maker.InfoUser, "ZidaZavazeUser");
-    EXPECT_EQ(t.Maker.InfoPassword, "w7Rk2pQz5");
+    EXPECT_EQ(t.Maker.InfoPassword, "");
+    EXPECT_EQ(t.Maker.TradeCardPassword, "");
+}
+
+TEST_F(SettingsTest, PasswordsComeFromTheFileOnlyAndAMissingOneStaysMissing)
+{
+    write(userDir() + "Lumaro.ini",
+          "[DataBase]\nHost=h\nPassword=\n[Maker]\nInfoPassword=info-titok\nTradeCardPassword=kartya-titok\n");
+    ASSERT_TRUE(IniFunct::ReadSettings());
+    // An empty value is a role without a password, not a missing setting.
+    EXPECT_FALSE(MainTable.DatabasePasswordMissing);
+    EXPECT_EQ(MainTable.Password, "");
+    EXPECT_EQ(MainTable.Maker.InfoPassword, "info-titok");
+    EXPECT_EQ(MainTable.Maker.TradeCardPassword, "kartya-titok");
+
+    // Written back, a missing password is not turned into an empty one.
+    write(userDir() + "Lumaro.ini", "[DataBase]\nHost=h\n");
+    ASSERT_TRUE(IniFunct::ReadSettings());
+    EXPECT_TRUE(MainTable.DatabasePasswordMissing);
+    IniFunct::WriteSettings();
+    EXPECT_FALSE(read(userDir() + "Lumaro.ini").contains("Password"));
+    const QString message = IniFunct::MissingSettingMessage("DataBase", "Password");
+    EXPECT_TRUE(message.startsWith("Hiányzó beállítás: a(z) " + userDir() + "Lumaro.ini fájl [DataBase] szakaszában "
+                                   "nincs megadva a(z) Password érték."))
+        << message.toStdString();
 }
 
 TEST_F(SettingsTest, HostedServersAlwaysUsePort65432)

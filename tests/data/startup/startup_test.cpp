@@ -35,6 +35,28 @@ TEST_F(StartupTest, WithoutAConnectionFileTheEmptyWindowComesAndCancelEndsIt)
     EXPECT_EQ(sql("SELECT count(*) FROM partner WHERE partner_tipus = 3"), "0");
 }
 
+TEST_F(StartupTest, WithoutTheDatabasePasswordSettingTheProgramDoesNotStartAndNamesIt)
+{
+    writeConnectionFile();
+    {
+        platform::ini::IniFile ini(userDir() + "Lumaro.ini");
+        ASSERT_TRUE(ini.load());
+        ini.removeKey("DataBase", "Password");
+        ini.save(true);
+    }
+    EXPECT_EQ(dm->DataModuleCreate(), TDMStartOutcome::MissingSetting);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Hiányzó beállítás: a(z) " + userDir() + "Lumaro.ini fájl [DataBase] szakaszában nincs "
+                             "megadva a(z) Password érték.\nA jelszót a program nem tartalmazza, csak ebből a "
+                             "beállításból olvassa.");
+    // Neither a connection attempt nor its window, and the file is left as it was.
+    EXPECT_EQ(formShown, 0);
+    EXPECT_FALSE(dm->ZConnection.isConnected());
+    platform::ini::IniFile after(userDir() + "Lumaro.ini");
+    ASSERT_TRUE(after.load());
+    EXPECT_FALSE(after.contains("DataBase", "Password"));
+}
+
 TEST_F(StartupTest, LocalHostAndLocalSafeMeanThisMachineOnPort5432)
 {
     for (const bool localSafe : {false, true}) {

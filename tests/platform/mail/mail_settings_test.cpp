@@ -40,6 +40,8 @@ TEST(MailSettings, OnlyAPrivateFileIsRead)
     EXPECT_TRUE(s->startTls);
     EXPECT_EQ(s->retrySeconds, 30);
     EXPECT_EQ(s->maxTries, 4);
+    EXPECT_TRUE(s->verifyPeer);
+    EXPECT_FALSE(s->unverifiedLogin);
 
     // Readable by others: refused with a message that names the file and
     // the mend, and never the password.

@@ -99,6 +99,36 @@ TEST_F(SmtpSendTest, AttachmentsSubjectAndSenderArriveAsQueued)
     EXPECT_TRUE(m_log.isEmpty());
 }
 
+TEST_F(SmtpSendTest, AnUnverifiedServerGetsNoLoginUnlessAllowedAndThenEverySendIsLogged)
+{
+    platform::mail::SmtpSettings s = m_server->settings();
+    s.verifyPeer = false;
+    s.caFile.clear();
+    queue(QStringLiteral("Ellenőrzés nélkül"), QStringLiteral("vevo@vevo.hu"));
+    EXPECT_EQ(pass(s), 1);
+    // Refused before anything reached the server: no login, no message; the
+    // row waits for the settings to be mended, and the log says why.
+    EXPECT_EQ(m_server->authAttempts(), 0);
+    EXPECT_TRUE(m_server->messages().isEmpty());
+    auto sor = rows();
+    ASSERT_EQ(sor.size(), 1u);
+    EXPECT_EQ(sor[0].state, 0);
+    EXPECT_EQ(sor[0].reply, platform::mail::unverifiedLoginRefusal());
+    ASSERT_EQ(m_log.size(), 1);
+    EXPECT_TRUE(m_log[0].contains(QStringLiteral("VerifyPeer=0"))) << m_log[0].toStdString();
+    EXPECT_FALSE(m_log[0].contains(testsupport::SmtpTestServer::password));
+
+    // Allowed on purpose: sent, and the log warns each time.
+    s.unverifiedLogin = true;
+    m_log.clear();
+    EXPECT_EQ(pass(s), 1);
+    ASSERT_EQ(m_server->waitFor(1).size(), 1);
+    EXPECT_EQ(m_server->authAttempts(), 1);
+    ASSERT_EQ(m_log.size(), 1);
+    EXPECT_TRUE(m_log[0].contains(QStringLiteral("UnverifiedLogin=1"))) << m_log[0].toStdString();
+    EXPECT_EQ(rows()[0].state, int(platform::mail::MailState::Sent));
+}
+
 TEST_F(SmtpSendTest, ARefusalFailsForGoodWithItsReply)
 {
     queue(QStringLiteral("Nem kell"), QStringLiteral("reject@vevo.hu"));

@@ -1,3 +1,7 @@
+#include <sys/stat.h>
+
+#include <functional>
+
 #include <QtCore/QBuffer>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -205,6 +209,34 @@ TEST_F(ExportTest, RtfReadsBackAsTheLines)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(platform::rtf::rtfToPlainText(f.readAll()),
               QString("Név\tÁr\nCsavar; M6\t12,50\nAnya \"nagy\"\t1 234,00"));
+}
+
+TEST_F(ExportTest, EveryExportIsItsOwnersOnlyAlsoOverAFileOthersCouldRead)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(const QString&)> write;
+    };
+    const Case cases[] = {
+        {"a.csv", [this](const QString& f) { return exportDelimitedText(doc, f); }},
+        {"a.xlsx", [this](const QString& f) { return exportXlsx(doc, f); }},
+        {"a.rtf", [this](const QString& f) { return exportRtf(doc, f); }},
+        {"a.pdf", [this](const QString& f) { return writePdf(doc, f); }},
+    };
+    const mode_t old = umask(022);
+    for (const Case& c : cases) {
+        const QString file = dir.filePath(QString::fromLatin1(c.name));
+        for (bool existed : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (existed ? ", replacing a 0644 file" : ", new"));
+            if (existed) ASSERT_EQ(chmod(QFile::encodeName(file).constData(), 0644), 0);
+            ASSERT_TRUE(c.write(file));
+            struct stat st {};
+            ASSERT_EQ(stat(QFile::encodeName(file).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0600u);
+            EXPECT_GT(st.st_size, 0);
+        }
+    }
+    umask(old);
 }
 
 TEST_F(ExportTest, PreviewZoomsWithCtrlWheelWithinLimits)

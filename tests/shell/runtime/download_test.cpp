@@ -2,7 +2,6 @@
 // caption while the bytes come, the bar following them, and gone at the end
 // whatever the outcome.
 #include <QtCore/QCoreApplication>
-#include <QtCore/QCryptographicHash>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
@@ -15,6 +14,7 @@
 #include "data/services.h"
 #include "shell/download_form.h"
 #include "support/fake_http.h"
+#include "support/signing_key.h"
 
 namespace {
 
@@ -44,12 +44,13 @@ protected:
     }
 
     QString url() const { return m_http.url() + IniFunct::kUpdaterPath; }
-    void publish(bool program, const QByteArray& checksum)
+    void publish(bool program, const QByteArray& signature)
     {
         if (program) m_http.page(QStringLiteral("/updater.exe"), 200, m_program);
-        m_http.page(QStringLiteral("/updater.exe.sha512"), 200, checksum);
+        m_http.page(QStringLiteral("/updater.exe.sig"), 200, signature);
     }
-    QByteArray rightSum() const { return QCryptographicHash::hash(m_program, QCryptographicHash::Sha512).toHex(); }
+    QByteArray rightSignature() const { return m_key.sign(m_program); }
+    QByteArray otherSignature() const { return m_key.sign("something else"); }
     bool ran(int ms)
     {
         return QTest::qWaitFor([this] { return QFile::exists(m_marker); }, ms);
@@ -65,12 +66,14 @@ protected:
     {
         return shell::WithDownloadWindow(QStringLiteral("Frissítő program letöltése"),
                                          [&](const IniFunct::DownloadProgress& progress) {
-                                             return IniFunct::DownloadUpdaterFrom(url(), false, [&](qint64 d, qint64 t) {
+                                             const auto follow = [&](qint64 d, qint64 t) {
                                                  progress(d, t);
                                                  const TForm_D& f = TForm_D::instance();
                                                  steps.push_back({f.isVisible(), f.windowTitle(),
                                                                   f.ProgressBar1->value(), f.ProgressBar1->maximum()});
-                                             });
+                                             };
+                                             return IniFunct::DownloadUpdaterFrom(url(), false, follow,
+                                                                                  m_key.publicKey());
                                          });
     }
 
@@ -82,6 +85,7 @@ private:
     QTemporaryDir m_dir;
     QByteArray m_savedData;
     testsupport::FakeHttp m_http;
+    testsupport::SigningKey m_key;
     QString m_marker;
     QByteArray m_program;
     IniFunct::BoxAnswer m_previous;
@@ -89,7 +93,7 @@ private:
 
 TEST_F(DownloadWindow, TheBarFollowsTheDownloadAndTheWindowGoesWhenTheUpdaterStarts)
 {
-    publish(true, rightSum());
+    publish(true, rightSignature());
     std::vector<Step> steps;
     EXPECT_TRUE(download(steps));
     ASSERT_FALSE(steps.empty());
@@ -109,17 +113,17 @@ TEST_F(DownloadWindow, TheWindowGoesAlsoWhenTheDownloadFails)
     struct Case {
         const char* what;
         bool program;
-        bool rightChecksum;
+        bool rightSignature;
         int boxes;
     };
     const Case cases[] = {
         {"no program on the server", false, true, 0},
-        {"a checksum of another program", true, false, 1},
+        {"a signature of another program", true, false, 1},
     };
     for (const Case& c : cases) {
         boxes.clear();
         shownAtBox.clear();
-        publish(c.program, c.rightChecksum ? rightSum() : QByteArray(128, 'a'));
+        publish(c.program, c.rightSignature ? rightSignature() : otherSignature());
         std::vector<Step> steps;
         EXPECT_FALSE(download(steps)) << c.what;
         EXPECT_FALSE(TForm_D::instance().isVisible()) << c.what;

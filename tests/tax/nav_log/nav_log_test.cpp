@@ -211,6 +211,7 @@ TEST_F(NavLog, TitleClickFlipsTheSameColumnAndKeepsTheDirectionForAnother)
 
 TEST_F(NavLog, HidingMarksOneRowAuditsAndLeavesTheDocumentAlone)
 {
+    IniFunct::MainTable.UserSuperuser = 1;
     const int id = logRow(1, QStringLiteral("T1"), QStringLiteral("2024-03-14 09:00"), QStringLiteral("ABORTED"));
     logRow(2, QStringLiteral("T2"), QStringLiteral("2024-03-14 09:00"), QStringLiteral("ABORTED"));
     listed();
@@ -236,6 +237,7 @@ TEST_F(NavLog, HidingMarksOneRowAuditsAndLeavesTheDocumentAlone)
 
 TEST_F(NavLog, ARowTheSenderChangedAfterTheReadIsNotWritten)
 {
+    IniFunct::MainTable.UserSuperuser = 1;
     const int id = logRow(1, QStringLiteral("T1"), QStringLiteral("2024-03-14 09:00"), QStringLiteral("0"));
     listed();
     goTo(id);
@@ -243,6 +245,24 @@ TEST_F(NavLog, ARowTheSenderChangedAfterTheReadIsNotWritten)
     dialogs->expect(tax::HideQuestion(), DialogButton::Yes);
     dialogs->expect(tax::NavChangedMessage());
     form->Torles->trigger();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT deleted_trans FROM nav_invoices WHERE log_id = $1"), {id}), "0");
+    EXPECT_TRUE(audit(QStringLiteral("NAV tranzakció elrejtése")).isEmpty());
+}
+
+TEST_F(NavLog, HidingNeedsASuperuserInTheWindowAndInTheService)
+{
+    const int id = logRow(1, QStringLiteral("T1"), QStringLiteral("2024-03-14 09:00"), QStringLiteral("ABORTED"));
+    listed();
+    goTo(id);
+    // The window refuses before it asks; the service refuses on its own too.
+    dialogs->expect(tax::HideRightMessage());
+    form->Torles->trigger();
+    try {
+        tax::HideTransaction(dm(), {id, 1, QStringLiteral("ABORTED"), 0});
+        ADD_FAILURE() << "a user who is not a superuser hid a transaction";
+    } catch (const platform::UserError& e) {
+        EXPECT_EQ(e.text(), tax::HideRightMessage());
+    }
     EXPECT_EQ(scalar(QStringLiteral("SELECT deleted_trans FROM nav_invoices WHERE log_id = $1"), {id}), "0");
     EXPECT_TRUE(audit(QStringLiteral("NAV tranzakció elrejtése")).isEmpty());
 }

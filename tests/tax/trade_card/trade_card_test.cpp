@@ -104,4 +104,20 @@ TEST_F(TradeCardWindow, WritesTheChosenFileWithTheConfiguredCredential)
     form.close();
 }
 
+TEST_F(TradeCardWindow, WithoutTheCredentialSettingNothingIsWrittenAndTheSettingIsNamed)
+{
+    // The program holds no credential of its own.
+    IniFunct::MainTable.Maker.TradeCardPassword.clear();
+    tax::Tekaer_szallito_kuld_ablakForm form;
+    form.clock = [] { return QDateTime(QDate(2024, 5, 10), QTime(8, 0)); };
+    QTemporaryDir dir;
+    const QString chosen = dir.filePath(QStringLiteral("ekaer.xml"));
+    form.SaveDialog1 = [&] { return chosen; };
+    form.show();
+    dialogs->expect(IniFunct::MissingSettingMessage(QStringLiteral("Maker"), QStringLiteral("TradeCardPassword")));
+    form.Start->trigger();
+    EXPECT_FALSE(QFile::exists(chosen));
+    form.close();
+}
+
 } // namespace

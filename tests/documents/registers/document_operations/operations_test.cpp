@@ -251,6 +251,9 @@ TEST_F(OperationsTest, DeletedAndStrictAccountabilityMarksFlip)
 {
     const int proforma = fej(9, QStringLiteral("P-1"));
     const int sorKod = sor(proforma, QStringLiteral("1"));
+    // The user's own document: the marks are its creator's (or a superuser's).
+    one(QStringLiteral("UPDATE raktar_mozgas_fej SET c_userid = $2 WHERE kod = $1 RETURNING kod"),
+        {proforma, IniFunct::MainTable.UserId});
     auto en = env(proforma, 9);
     const QDateTime elotte = QDateTime::currentDateTime().addSecs(-5);
     run("Torolve", en);

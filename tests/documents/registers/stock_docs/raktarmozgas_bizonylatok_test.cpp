@@ -85,6 +85,8 @@ TEST_F(RaktarBongeszoTest, StockNumberFilterBuildsItsPatternAndTakesTheWholeYear
         {{}, QStringLiteral("123"), 2015, QStringLiteral("%2015%0000123%")},
         {QStringLiteral("RB"), QStringLiteral("45"), 2026, QStringLiteral("RB2026%0000045%")},
         {{}, QStringLiteral("123456789"), 2020, QStringLiteral("%2020%3456789%")},
+        // Typed wildcards match themselves.
+        {QStringLiteral("R_"), QStringLiteral("1%3"), 2026, QStringLiteral("R\\_2026%00001\\%3%")},
     };
     for (const Eset& e : esetek) {
         SCOPED_TRACE(e.minta.toStdString());
@@ -114,6 +116,10 @@ TEST_F(RaktarBongeszoTest, StockNumberFilterBuildsItsPatternAndTakesTheWholeYear
     l->Szuro.ev = 2015;
     l->Frissit();
     EXPECT_EQ(szamok(*l), QStringList{QStringLiteral("RB2015/0000123")});
+    // A typed "_" is no wildcard: "1_3" finds nothing, although "123" would.
+    l->Szuro.raktarSzam = QStringLiteral("1_3");
+    l->Frissit();
+    EXPECT_TRUE(szamok(*l).isEmpty());
 }
 
 TEST_F(RaktarBongeszoTest, ListShowsStockDocumentsButNeverPickingReceiptsAndNamesTransfersAsReceipts)
