@@ -475,9 +475,9 @@ bool PenzeszkozValtozas::BizonylatRogzites()
             return false;
         } catch (const platform::db::CommitUncertain&) {
             // The lines stay on screen; the next posting asks the server.
+            // No new line is prepared: its presets would need the server.
             if (kerekitett) FejMemoryTable.pop_back();
             refuse(platform::db::CommitUncertain::text());
-            UjSor();
             return false;
         } catch (const std::exception& e) {
             if (kerekitett) FejMemoryTable.pop_back();
