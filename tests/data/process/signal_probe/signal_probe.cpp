@@ -25,7 +25,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "box: %s\n", text.toLocal8Bit().constData());
         return QMessageBox::Ok;
     });
-    platform::TerminationSignals signals;
+    platform::TerminationSignals termination;
     if (!IniFunct::StartLocalPgServer()) return 1;
     int code = 0;
     {
@@ -34,7 +34,7 @@ int main(int argc, char** argv)
             conn.connect();
             std::printf("connected\n");
             std::fflush(stdout);
-            if (!signals.received()) QApplication::exec();
+            if (!termination.received()) QApplication::exec();
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s\n", e.what());
             code = 1;
