@@ -245,6 +245,7 @@ TEST_F(LocalServer, EndedByASignalTheProgramStopsItsServerUnlessAnotherProgramUs
 {
     ASSERT_TRUE(QFileInfo(PgBinDir() + QStringLiteral("pg_ctl")).isExecutable()) << "PostgreSQL 15 is not installed";
     writeIni(QStringLiteral("localhost"));
+    ReadSettings(); // the other program's settings are the same
     struct Case {
         int signal;
         bool anotherProgram; // a session of another program on the server
