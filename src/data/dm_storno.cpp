@@ -171,12 +171,16 @@ int StornoService::BizonylatHelyesbites(int kod, bool interaktiv, bool datumMegt
 int StornoService::write(int kod, bool interaktiv, bool datumMegtartas, const dmop::SztornoValtozat& v,
                          bool letrehozoJoga)
 {
+    // An earlier operation on the document whose outcome is not known yet
+    // is settled first: it may have done the work already.
+    int earlier = 0;
+    if (dmop::resolveUncertain(m_data.connection(), m_later, kod, earlier)) return earlier;
     dmop::SztornoKeres keres;
     keres.letrehozoJoga = letrehozoJoga;
     if (!m_data.prepareStorno(kod, interaktiv, datumMegtartas, keres)) return 0;
     return dmop::runOperation(
         m_data.connection(),
-        [&](dmop::AfterCommitSteps& utana) -> int { return m_data.writeStorno(keres, v, utana); }, m_later);
+        [&](dmop::AfterCommitSteps& utana) -> int { return m_data.writeStorno(keres, v, utana); }, m_later, kod);
 }
 
 // ---- the data module's storno --------------------------------------------------------------

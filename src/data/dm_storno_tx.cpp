@@ -78,7 +78,26 @@ void CallerFollowUp::run(bool committed)
     if (committed) runSteps(lepesek);
 }
 
-int runOperation(Connection& conn, const std::function<int(AfterCommitSteps& utana)>& work, CallerFollowUp& later)
+bool resolveUncertain(Connection& conn, CallerFollowUp& later, int document, int& result)
+{
+    result = 0;
+    const auto it = later.uncertain.find(document);
+    if (it == later.uncertain.end()) return false;
+    const platform::db::CommitOutcome outcome = it->second.commit->resolve(conn);
+    if (outcome == platform::db::CommitOutcome::Unknown) {
+        IniFunct::ShowBox(platform::db::CommitUncertain::text(), IniFunct::DialogCaption());
+        return true;
+    }
+    const CallerFollowUp::Uncertain earlier = std::move(it->second);
+    later.uncertain.erase(it);
+    if (outcome == platform::db::CommitOutcome::Aborted) return false;
+    runSteps(earlier.steps);
+    result = earlier.kod;
+    return true;
+}
+
+int runOperation(Connection& conn, const std::function<int(AfterCommitSteps& utana)>& work, CallerFollowUp& later,
+                 int document)
 {
     AfterCommitSteps utana;
     QString uzenet;
@@ -87,8 +106,9 @@ int runOperation(Connection& conn, const std::function<int(AfterCommitSteps& uta
     {
         auto tx = JoinCallersTransaction(conn);
         callers = tx.joined();
+        int kod = 0;
         try {
-            const int kod = work(utana);
+            kod = work(utana);
             if (kod == 0) {
                 tx.rollback();
                 return 0;
@@ -105,6 +125,16 @@ int runOperation(Connection& conn, const std::function<int(AfterCommitSteps& uta
         } catch (const Refusal& e) {
             uzenet = e.text();
             if (!e.caption().isEmpty()) cim = e.caption();
+        } catch (const platform::db::CommitUncertain& e) {
+            // The work may be stored: nothing to roll back, and the next
+            // operation on the document asks the server first.
+            IniFunct::WriteLog(QString::fromUtf8(e.what()));
+            if (document != 0) {
+                auto pending = std::make_shared<platform::db::PendingCommit>();
+                pending->remember(e);
+                later.uncertain[document] = {std::move(pending), kod, std::move(utana)};
+            }
+            uzenet = platform::db::CommitUncertain::text();
         } catch (const std::exception& e) {
             uzenet = RogzitesiHibaSzoveg(e);
         }

@@ -5,6 +5,7 @@
 // so that each operation only says what it writes.
 
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -22,6 +23,7 @@ class TZQuery;
 namespace platform::db {
 class Connection;
 class Dataset;
+class PendingCommit;
 class Transaction;
 } // namespace platform::db
 
@@ -61,6 +63,16 @@ struct CallerFollowUp {
     };
     std::vector<Failure> failures;
     AfterCommitSteps steps;
+    // Operations whose COMMIT answer was lost with no server to ask, by the
+    // document they worked on: the key they wrote and what was to follow
+    // the commit. The next operation on that document asks the server first
+    // (resolveUncertain).
+    struct Uncertain {
+        std::shared_ptr<platform::db::PendingCommit> commit;
+        int kod = 0;
+        AfterCommitSteps steps;
+    };
+    std::map<int, Uncertain> uncertain;
     // Shows the failures, and runs the steps when the caller's transaction
     // was committed; then forgets both. A failing step is logged.
     void run(bool committed);
@@ -81,8 +93,20 @@ struct CallerFollowUp {
 // Inside the caller's transaction the failure's text and the after-commit
 // steps go to `later` instead, for the caller to run once its transaction is
 // over; with a transaction of its own `later` is left as it is.
+//
+// When the answer to its COMMIT is lost and no server can be asked
+// (platform::db::CommitUncertain), the user is told to check the outcome, 0
+// is returned and, for a `document` other than 0, the operation is kept in
+// `later.uncertain` for resolveUncertain.
 int runOperation(platform::db::Connection& conn, const std::function<int(AfterCommitSteps& utana)>& work,
-           CallerFollowUp& later);
+           CallerFollowUp& later, int document = 0);
+
+// Before an operation on `document` runs again: when an earlier one's
+// outcome is pending, asks the server. True when the operation must not run
+// (`result` is the earlier one's key when it proved stored, its follow-up
+// steps run; 0 when the server still cannot tell, which the user is told);
+// false when there was nothing pending or it proved rolled back.
+bool resolveUncertain(platform::db::Connection& conn, CallerFollowUp& later, int document, int& result);
 
 // The transaction a document operation writes in: the caller's (under a
 // savepoint) when one is open, or when the caller switched autocommit off

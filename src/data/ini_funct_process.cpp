@@ -318,15 +318,25 @@ QString pqError(PGconn* c)
 // settings, so the program's own login works. The role is no superuser; it
 // owns its database. Names are quoted by the client library, the password
 // goes over as its SCRAM verifier, never in clear.
-void createConnectionRole(const QString& folder, int port)
+// The cluster's superuser (the program's system user) over the server's
+// socket in the folder; the caller finishes it.
+PGconn* superuserConnection(const QString& folder, int port, int timeoutSeconds)
 {
-    const auto& t = MainTable;
     const QByteArray host = QFile::encodeName(noSlash(folder));
     const QByteArray portText = QByteArray::number(port);
     const QByteArray user = programUserName().toUtf8();
+    const QByteArray timeout = QByteArray::number(timeoutSeconds);
     const char* keys[] = {"host", "port", "user", "dbname", "connect_timeout", nullptr};
-    const char* values[] = {host.constData(), portText.constData(), user.constData(), "postgres", "10", nullptr};
-    PGconn* c = PQconnectdbParams(keys, values, 0);
+    const char* values[] = {host.constData(), portText.constData(), user.constData(), "postgres", timeout.constData(),
+                            nullptr};
+    return PQconnectdbParams(keys, values, 0);
+}
+
+void createConnectionRole(const QString& folder, int port)
+{
+    const auto& t = MainTable;
+    const QByteArray user = programUserName().toUtf8();
+    PGconn* c = superuserConnection(folder, port, 10);
     const auto done = qScopeGuard([c] { PQfinish(c); });
     if (PQstatus(c) != CONNECTION_OK) {
         WriteLog(QStringLiteral("Helyi szerver: ") + pqError(c));
@@ -372,6 +382,23 @@ void createConnectionRole(const QString& folder, int port)
         if (!owner.isEmpty()) sql += " OWNER " + owner;
         exec(sql);
     }
+}
+
+// Whether sessions of other programs are open on the server (on any of its
+// databases): the server serves them too and is left running. Asked as the
+// cluster's superuser over its socket; a server that cannot be asked is
+// stopped as before.
+bool otherClientsConnected(const QString& folder, int port)
+{
+    PGconn* c = superuserConnection(folder, port, 5);
+    const auto done = qScopeGuard([c] { PQfinish(c); });
+    if (PQstatus(c) != CONNECTION_OK) return false;
+    PGresult* r = PQexec(c, "SELECT count(*) FROM pg_stat_activity "
+                            "WHERE backend_type = 'client backend' AND pid <> pg_backend_pid()");
+    const bool others = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1
+        && QByteArray(PQgetvalue(r, 0, 0)).toInt() > 0;
+    PQclear(r);
+    return others;
 }
 
 bool defaultTestConnect()
@@ -473,6 +500,10 @@ void StopLocalPgServer()
     if (!localServerApplies()) return;
     const QString folder = LocalPgFolder();
     if (!safeForServerTools(folder) || !QFileInfo::exists(folder + QStringLiteral("data/postmaster.pid"))) return;
+    if (otherClientsConnected(folder, serverPort())) {
+        WriteLog(QStringLiteral("Helyi szerver: más program is használja, tovább fut."));
+        return;
+    }
     const ToolResult r = runServerTool(QStringLiteral("pg_ctl"), pgCtlArguments(folder, QStringLiteral("stop")));
     if (!r.started || r.exitCode != 0) logTool(QStringLiteral("pg_ctl stop"), r);
 }

@@ -84,6 +84,7 @@ struct LocalServerHooks {
 bool StartLocalPgServer();
 // Stops the local server under the same two conditions (settings not read
 // again, no window).
+// Left running while other programs have sessions on it.
 void StopLocalPgServer();
 // The tries of the start: up to `tries` times wait `stepMs`, then try a test
 // connection; true at the first success.

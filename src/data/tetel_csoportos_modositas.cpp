@@ -255,6 +255,12 @@ TetelCsoportosModositas::Futas TetelCsoportosModositas::futtat(const std::functi
         }
         tr.commit();
         f.db = db;
+    } catch (const platform::db::CommitUncertain& e) {
+        // The change may be stored: the user is told to check it.
+        f.eredmeny = Eredmeny::Hiba;
+        f.hiba = platform::db::CommitUncertain::text();
+        IniFunct::WriteLog(cim() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        return f;
     } catch (const std::exception& e) {
         f.eredmeny = Eredmeny::Hiba;
         f.hiba = QString::fromUtf8(e.what());

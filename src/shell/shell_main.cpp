@@ -41,6 +41,7 @@
 #include "shell/wire_turnover.h"
 #include "shell/wire_document_fill.h"
 #include "shell/wire_forms.h"
+#include "platform/core/termination_signals.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/window_placement.h"
 #include "printing/bizonylat_nyomtatas.h"
@@ -397,6 +398,9 @@ int ShellMain(const QStringList& arguments)
         return 0;
     }
     InstanceServer server(key);
+    // Ended by a signal, the program closes down as after its window's
+    // close: the windows, the connection, then the local server it started.
+    platform::TerminationSignals terminationSignals;
     const bool printer = outside.installedPrinters ? IniFunct::CheckPrinter(outside.installedPrinters())
                                                  : IniFunct::CheckPrinter();
     if (!printer) return 0;
@@ -414,7 +418,8 @@ int ShellMain(const QStringList& arguments)
         const TDMStartOutcome outcome = dm->DataModuleCreate();
         dm->SetSplash(nullptr);
         splash->hide();
-        if (outcome == TDMStartOutcome::Connected && dm->ZConnection.isConnected() && dm->CheckProgramVersion()) {
+        if (!terminationSignals.received() && outcome == TDMStartOutcome::Connected && dm->ZConnection.isConnected()
+            && dm->CheckProgramVersion()) {
             QApplication::setApplicationDisplayName(QStringLiteral("Velkoran Rendszer 2020"));
             // Windows open at their design size within the screen, centred,
             // and then where each user left them.
@@ -453,7 +458,8 @@ int ShellMain(const QStringList& arguments)
             menuForm->SetLoginForm(login.get());
             menuForm->showMaximized();
             if (outside.running) QTimer::singleShot(0, [&outside] { outside.running(); });
-            code = QApplication::exec();
+            // A signal that came during the start ends the program at once.
+            if (!terminationSignals.received()) code = QApplication::exec();
             menuForm->SetLoginForm(nullptr);
             menuForm->hide();
             Windows().DestroyWindows();
@@ -461,6 +467,9 @@ int ShellMain(const QStringList& arguments)
             dmmail::hooks().queued = {};
         }
     }
+    // The main window's background jobs end with it: no session of this
+    // program is left when the server is asked who else uses it.
+    menuForm.reset();
     if (outside.stopLocalPgServer) outside.stopLocalPgServer();
     else IniFunct::StopLocalPgServer();
     return code;

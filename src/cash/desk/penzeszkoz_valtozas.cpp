@@ -404,7 +404,14 @@ void PenzeszkozValtozas::post()
     const QString voucher =
         dmcash::AddNew_PenztarBizonylat(m_dm, tetelek, irany, irany != 0 && datumSzabaly(), &rogzites);
     if (probe) probe(PostingStage::BeforeCommit, -1);
-    tr.commit();
+    try {
+        tr.commit();
+    } catch (const platform::db::CommitUncertain& e) {
+        auto pending = std::make_shared<platform::db::PendingCommit>();
+        pending->remember(e);
+        m_bizonytalan = Bizonytalan{std::move(pending), voucher, irany, rogzites.nyomtatando, rogzites.utolsoDatum};
+        throw;
+    }
     m_lastVoucher = voucher;
     m_lastIrany = irany;
     m_lastNyomtatando = rogzites.nyomtatando;
@@ -414,44 +421,70 @@ void PenzeszkozValtozas::post()
 bool PenzeszkozValtozas::BizonylatRogzites()
 {
     szerkesztes = false;
-    if (FejMemoryTable.empty()) {
+    // An earlier posting whose outcome is not known yet is settled first:
+    // stored, it is the booking; rolled back, this one books afresh.
+    bool korabbi = false;
+    if (m_bizonytalan) {
+        const platform::db::CommitOutcome outcome = m_bizonytalan->commit->resolve(m_dm.ZConnection);
+        if (outcome == platform::db::CommitOutcome::Unknown) {
+            refuse(platform::db::CommitUncertain::text());
+            return false;
+        }
+        const Bizonytalan earlier = *std::exchange(m_bizonytalan, std::nullopt);
+        if (outcome == platform::db::CommitOutcome::Committed) {
+            korabbi = true;
+            m_lastVoucher = earlier.voucher;
+            m_lastIrany = earlier.irany;
+            m_lastNyomtatando = earlier.nyomtatando;
+            m_lastUtolsoDatum = earlier.utolsoDatum;
+        }
+    }
+    if (!korabbi && FejMemoryTable.empty()) {
         UjSor();
         return false;
     }
-    Decimal total;
-    for (const PenzeszkozSor& s : FejMemoryTable) total += s.osszeg;
-    const int code = CelDeviza.bizonylat_vegosszeg_kerekites;
-    const Decimal diff = IniFunct::RoundDecimals(code, total) - total;
-    bool kerekitett = false;
-    if (code == IniFunct::kRoundToFive && CelTipus == 1 && !diff.isZero()) {
-        PenzeszkozSor k = FejMemoryTable.back();
-        k.Bizonylatszam.clear();
-        k.raktar_mozgas_fej_kod = 0;
-        k.szallitoi_szamlak_kod = 0;
-        k.tartozasRogzitve = false;
-        k.fokonyviszam = AlapFokonyviszam;
-        k.megjegyzes = kKerekites;
-        k.osszeg = diff;
-        FejMemoryTable.push_back(k);
-        kerekitett = true;
-    }
+    if (!korabbi) {
+        Decimal total;
+        for (const PenzeszkozSor& s : FejMemoryTable) total += s.osszeg;
+        const int code = CelDeviza.bizonylat_vegosszeg_kerekites;
+        const Decimal diff = IniFunct::RoundDecimals(code, total) - total;
+        bool kerekitett = false;
+        if (code == IniFunct::kRoundToFive && CelTipus == 1 && !diff.isZero()) {
+            PenzeszkozSor k = FejMemoryTable.back();
+            k.Bizonylatszam.clear();
+            k.raktar_mozgas_fej_kod = 0;
+            k.szallitoi_szamlak_kod = 0;
+            k.tartozasRogzitve = false;
+            k.fokonyviszam = AlapFokonyviszam;
+            k.megjegyzes = kKerekites;
+            k.osszeg = diff;
+            FejMemoryTable.push_back(k);
+            kerekitett = true;
+        }
 
-    m_lastVoucher.clear();
-    m_lastIrany = 0;
-    m_lastNyomtatando = false;
-    m_lastUtolsoDatum = QDate();
-    try {
-        post();
-    } catch (const EgyenlegValtozott& e) {
-        if (kerekitett) FejMemoryTable.pop_back();
-        refuse(e.text());
-        UjSor();
-        return false;
-    } catch (const std::exception& e) {
-        if (kerekitett) FejMemoryTable.pop_back();
-        refuse(QStringLiteral("Hiba a rögzítéskor e:") + QString::fromUtf8(e.what()));
-        UjSor();
-        return false;
+        m_lastVoucher.clear();
+        m_lastIrany = 0;
+        m_lastNyomtatando = false;
+        m_lastUtolsoDatum = QDate();
+        try {
+            post();
+        } catch (const EgyenlegValtozott& e) {
+            if (kerekitett) FejMemoryTable.pop_back();
+            refuse(e.text());
+            UjSor();
+            return false;
+        } catch (const platform::db::CommitUncertain&) {
+            // The lines stay on screen; the next posting asks the server.
+            // No new line is prepared: its presets would need the server.
+            if (kerekitett) FejMemoryTable.pop_back();
+            refuse(platform::db::CommitUncertain::text());
+            return false;
+        } catch (const std::exception& e) {
+            if (kerekitett) FejMemoryTable.pop_back();
+            refuse(QStringLiteral("Hiba a rögzítéskor e:") + QString::fromUtf8(e.what()));
+            UjSor();
+            return false;
+        }
     }
 
     // Booked: a printer failing now leaves the voucher standing.

@@ -9,6 +9,7 @@
 // and warnings only when `interactive`.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -22,6 +23,9 @@
 #include "platform/decimal/decimal.h"
 
 class TDM;
+namespace platform::db {
+class PendingCommit;
+}
 
 namespace cash {
 
@@ -188,6 +192,17 @@ private:
     // While the entry opens the next voucher straight after a posting: the
     // direction and its latest date, known without asking again.
     std::optional<std::pair<int, QDate>> m_ismertUtolso;
+    // A posting whose COMMIT answer was lost with no server to ask: the
+    // next posting asks the server first, and a stored one is taken as
+    // booked instead of being booked again.
+    struct Bizonytalan {
+        std::shared_ptr<platform::db::PendingCommit> commit;
+        QString voucher;
+        int irany = 0;
+        bool nyomtatando = false;
+        QDate utolsoDatum;
+    };
+    std::optional<Bizonytalan> m_bizonytalan;
 };
 
 } // namespace cash

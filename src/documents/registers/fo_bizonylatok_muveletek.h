@@ -9,6 +9,7 @@
 #include <functional>
 
 #include <QtCore/QList>
+#include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
@@ -16,6 +17,27 @@ class QWidget;
 class TDM;
 
 namespace documents::registers {
+
+// The window an operation runs in, as the operation's rules see it: an
+// object to look its actions up in, and the parent its dialogs take. The
+// rules need no widget header for either; the window that sets it has one.
+class OperationWindow {
+public:
+    OperationWindow() = default;
+    template <typename Window>
+    OperationWindow(Window* window)
+        : m_widget(window)
+        , m_object(window)
+    {
+    }
+    operator QWidget*() const { return m_widget; }
+    explicit operator bool() const { return m_object != nullptr; }
+    QObject* operator->() const { return m_object; }
+
+private:
+    QWidget* m_widget = nullptr;
+    QObject* m_object = nullptr;
+};
 
 // What the window adds to its printed list: the filter caption and the
 // name of its sort field (empty: none).
@@ -34,7 +56,7 @@ struct FoBizonylatKornyezet {
     // Key of the selected line in the line grid; 0: none.
     int tetelKod = 0;
     // The window (parent of the operation's dialogs); null when headless.
-    QWidget* parent = nullptr;
+    OperationWindow parent;
     // A column of the selected header row, as the list query reads it.
     std::function<QVariant(const QString& field)> fej;
     // A column of the selected line row.

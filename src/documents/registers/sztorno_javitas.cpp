@@ -3,7 +3,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QScopeGuard>
 #include <QtGui/QAction>
-#include <QtWidgets/QWidget>
 
 #include "data/dm.h"
 #include "data/dm_storno_tx.h"

@@ -13,6 +13,7 @@
 #include "data/document_builder.h"
 #include "data/document_kinds.h"
 #include "data/document_series.h"
+#include "data/ini_funct_log.h"
 #include "data/ini_funct_print.h"
 #include "data/ini_funct_settings.h"
 #include "data/owner_switches.h"
@@ -538,6 +539,11 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
         e.uzenet = l.uzenet;
         e.cim = l.cim;
     } catch (const platform::db::SilentAbort&) {
+    } catch (const platform::db::CommitUncertain& err) {
+        // The run may be stored: the user is told to check it.
+        IniFunct::WriteLog(QString::fromUtf8(err.what()));
+        e.uzenet = platform::db::CommitUncertain::text();
+        e.cim = kHibaCim;
     } catch (const std::exception& err) {
         e.uzenet = QString::fromUtf8(err.what());
         e.cim = kHibaCim;

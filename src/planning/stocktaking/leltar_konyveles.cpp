@@ -9,6 +9,7 @@
 #include "data/dm_info_records.h"
 #include "data/document_builder.h"
 #include "data/document_series.h"
+#include "data/ini_funct_log.h"
 #include "data/ini_funct_print.h"
 #include "data/ini_funct_settings.h"
 #include "data/document_kinds.h"
@@ -542,6 +543,12 @@ LeltarKonyvelesEredmeny LeltarKonyveles::konyvel(const LeltarKonyvelesBeallitas&
             }
         m_dm.AfterCallersTransaction(false);
         return {l.allapot, uzenet, l.cim, {}, e.utolsoLeltarKod};
+    } catch (const platform::db::CommitUncertain& err) {
+        // The documents may be stored: the user is told to check them
+        // rather than that they were not made.
+        IniFunct::WriteLog(QString::fromUtf8(err.what()));
+        m_dm.AfterCallersTransaction(false);
+        return {Allapot::Hiba, platform::db::CommitUncertain::text(), hibaCim, {}, e.utolsoLeltarKod};
     } catch (const std::exception& err) {
         m_dm.AfterCallersTransaction(false);
         return {Allapot::Hiba, QString::fromUtf8(err.what()) + Epito::nemKeszult(), hibaCim, {}, e.utolsoLeltarKod};

@@ -235,11 +235,31 @@ Result Connection::control(const char* sql)
     return r;
 }
 
-void Connection::begin(TransactionAccess access)
+void Connection::begin(TransactionAccess access, bool learnId)
 {
     checkSession();
     if (inTransaction()) throw DbError(m_name, QStringLiteral("a transaction is already open"), QStringLiteral("25001"));
+    m_txId = 0;
+    if (learnId && access == TransactionAccess::ReadWrite) {
+        // One simple query of two statements: the id costs no round trip
+        // of its own.
+        const Result r = control("BEGIN; SELECT pg_current_xact_id()::text");
+        bool ok = false;
+        if (r.rowCount() == 1) m_txId = r.asString(0, 0).toULongLong(&ok);
+        if (!ok) m_txId = 0;
+        return;
+    }
     control(access == TransactionAccess::ReadOnly ? "BEGIN READ ONLY" : "BEGIN");
+}
+
+int Connection::backendPid() const
+{
+    return m_conn ? PQbackendPID(m_conn) : 0;
+}
+
+bool Connection::sessionBroken() const
+{
+    return m_conn && PQstatus(m_conn) != CONNECTION_OK;
 }
 
 void Connection::commit()

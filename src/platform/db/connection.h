@@ -133,7 +133,12 @@ public:
     // it (the server has rolled it back already); inside an after-connect
     // hook it does not even that, so the code that opened the transaction
     // still finds it lost.
-    void begin(TransactionAccess access = TransactionAccess::ReadWrite);
+    //
+    // begin() with `learnId` also learns the transaction's id in the same
+    // round trip (transactionId()), so that the outcome of a COMMIT whose
+    // answer was lost can be asked later (pg_xact_status). The id is
+    // assigned at once, as the first write would assign it.
+    void begin(TransactionAccess access = TransactionAccess::ReadWrite, bool learnId = false);
     void commit();
     void rollback();
     // True while a transaction is open, and while a lost one has not been
@@ -141,6 +146,14 @@ public:
     bool inTransaction() const;
     // True when the open transaction's session is gone.
     bool transactionLost() const { return m_txSession != 0 && m_txSession != m_session; }
+    // The id of the transaction the last begin(..., true) opened; 0 when
+    // none was learnt.
+    quint64 transactionId() const { return m_txId; }
+    // The server process of the session; 0 when not connected.
+    int backendPid() const;
+    // True when the client library holds the session for broken (a
+    // statement found the server gone).
+    bool sessionBroken() const;
 
     // Runs one statement with bound parameters and returns its rows. A
     // failure throws DbError with the server's SQLSTATE, message, detail
@@ -203,6 +216,7 @@ private:
     IsolationLevel m_isolation = IsolationLevel::ReadCommitted;
     quint64 m_session = 0;
     quint64 m_txSession = 0; // session of the open transaction, 0 when none
+    quint64 m_txId = 0;      // id learnt by the last begin(..., true)
     bool m_inHooks = false;
     std::vector<Dataset*> m_datasets;
     std::vector<std::pair<int, AfterConnect>> m_hooks;

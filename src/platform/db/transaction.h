@@ -25,6 +25,14 @@ class Savepoint;
 // commit() throws DbError 25P02 when the server rolled back instead (a
 // statement of the transaction failed and was caught), and 08007 when the
 // session the transaction began in is gone (see Connection).
+//
+// A writing transaction of its own learns its id when it begins. When the
+// session breaks under its COMMIT (the answer never came), commit() does not
+// guess: it connects again and asks the server what became of the
+// transaction. Committed: commit() returns as after any commit. Rolled back:
+// it throws the connection's error as before. No answer: it throws
+// CommitUncertain, which carries the id so that the writer can ask again
+// (PendingCommit) before it writes the same work a second time.
 class Transaction {
 public:
     explicit Transaction(Connection& conn, TransactionAccess access = TransactionAccess::ReadWrite);
@@ -52,8 +60,65 @@ private:
 
     Connection& m_conn;
     quint64 m_session = 0;
+    quint64 m_xid = 0;       // the transaction's id, when learnt
+    int m_backendPid = 0;    // the server process it runs in
     bool m_open = false;
     Savepoint* m_savepoint = nullptr; // owned; set when joined
+};
+
+// What the server says of a transaction whose COMMIT answer was lost.
+enum class CommitOutcome { Committed, Aborted, Unknown };
+
+// The session broke under a COMMIT and the server could not be asked what
+// became of the transaction: the work may or may not be stored. Its text is
+// the one the user is shown; SQLSTATE 08007 (transaction resolution unknown).
+class CommitUncertain : public DbError {
+public:
+    CommitUncertain(const QString& connectionName, quint64 transactionId, int backendPid, const QString& cause);
+    quint64 transactionId() const { return m_xid; }
+    int backendPid() const { return m_backendPid; }
+    // What the user is told: the save's outcome must be checked.
+    static QString text();
+
+private:
+    quint64 m_xid;
+    int m_backendPid;
+};
+
+// Asks the server what became of transaction `transactionId`. A broken
+// session is connected again first (a few tries). While the transaction is
+// still in progress in the session that lost its client (`backendPid`),
+// that process is ended, so that the answer cannot change afterwards.
+// Unknown when no server answers or the server no longer knows the id.
+CommitOutcome askCommitOutcome(Connection& conn, quint64 transactionId, int backendPid = 0);
+
+// A writer's memory of work whose commit is uncertain (CommitUncertain):
+// the writer refuses to write the same work again until the server has
+// answered. The work's own data (its key, what follows the commit) stays
+// with the writer.
+class PendingCommit {
+public:
+    bool pending() const { return m_xid != 0; }
+    void remember(const CommitUncertain& e)
+    {
+        m_xid = e.transactionId();
+        m_backendPid = e.backendPid();
+    }
+    void forget() { m_xid = 0, m_backendPid = 0; }
+    // Asks the server; a known outcome (committed or rolled back) ends the
+    // pending state, Unknown keeps it. Nothing pending: Aborted (there is
+    // no stored work to account for).
+    CommitOutcome resolve(Connection& conn)
+    {
+        if (!pending()) return CommitOutcome::Aborted;
+        const CommitOutcome o = askCommitOutcome(conn, m_xid, m_backendPid);
+        if (o != CommitOutcome::Unknown) forget();
+        return o;
+    }
+
+private:
+    quint64 m_xid = 0;
+    int m_backendPid = 0;
 };
 
 // A savepoint inside an open transaction, for a step that must be able to

@@ -1,11 +1,13 @@
 // The program's own local database server: made on a fresh data folder,
 // started, reached by the program's connection, stopped; and the tries of
 // the start.
+#include <csignal>
 #include <utility>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtNetwork/QTcpServer>
@@ -214,6 +216,87 @@ TEST_F(LocalServer, UnusableSettingsSayTheStartFailed)
         EXPECT_EQ(boxes.texts, QStringList{kFailure});
         EXPECT_FALSE(QFileInfo::exists(LocalPgFolder() + QStringLiteral("data")));
     }
+}
+
+// Whether process `pid` runs, and how many processes it has as children.
+bool running(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (pid <= 0 || !status.open(QIODevice::ReadOnly)) return false;
+    // A process that ended but was not reaped yet is no longer running.
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("State:")) return !line.contains("zombie");
+    return true;
+}
+
+int children(qint64 pid)
+{
+    int n = 0;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(QStringLiteral("/proc/") + entry + QStringLiteral("/status"));
+        if (!status.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("PPid:") && line.mid(5).trimmed().toLongLong() == pid) ++n;
+    }
+    return n;
+}
+
+TEST_F(LocalServer, EndedByASignalTheProgramStopsItsServerUnlessAnotherProgramUsesIt)
+{
+    ASSERT_TRUE(QFileInfo(PgBinDir() + QStringLiteral("pg_ctl")).isExecutable()) << "PostgreSQL 15 is not installed";
+    writeIni(QStringLiteral("localhost"));
+    ReadSettings(); // the other program's settings are the same
+    struct Case {
+        int signal;
+        bool anotherProgram; // a session of another program on the server
+    };
+    // The first run makes and starts the cluster, the second finds it running.
+    for (const Case c : {Case{SIGHUP, true}, Case{SIGTERM, false}, Case{SIGINT, false}}) {
+        SCOPED_TRACE(c.signal);
+        QProcess program;
+        program.start(QStringLiteral(LUMARO_SIGNAL_PROBE), {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        QByteArray said;
+        while (!said.contains("connected\n") && program.waitForReadyRead(120000)) said += program.readAllStandardOutput();
+        ASSERT_TRUE(said.contains("connected")) << program.readAllStandardError().toStdString();
+        const QString folder = LocalPgFolder();
+        QFile pidFile(folder + QStringLiteral("data/postmaster.pid"));
+        ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+        const qint64 server = pidFile.readLine().trimmed().toLongLong();
+        pidFile.close();
+        ASSERT_TRUE(running(server));
+
+        std::unique_ptr<platform::db::Connection> other;
+        if (c.anotherProgram) {
+            other = std::make_unique<platform::db::Connection>(QStringLiteral("other"), TDM::MainTableConnectionParams());
+            other->connect();
+        }
+        ASSERT_EQ(::kill(pid_t(program.processId()), c.signal), 0);
+        ASSERT_TRUE(program.waitForFinished(60000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        if (c.anotherProgram) {
+            // The other program's session goes on.
+            EXPECT_TRUE(running(server));
+            EXPECT_TRUE(other->ping());
+            // It ends before the next run, and the server sees it gone.
+            other.reset();
+            platform::db::Connection probe(QStringLiteral("probe"), TDM::MainTableConnectionParams());
+            probe.connect();
+            for (int i = 0; i < 100; ++i) {
+                const auto r = probe.exec(QStringLiteral("SELECT count(*) FROM pg_stat_activity "
+                                                         "WHERE backend_type = 'client backend' AND pid <> pg_backend_pid()"));
+                if (r.asInteger(0, 0) == 0) break;
+                QThread::msleep(50);
+            }
+        } else {
+            // No process of the cluster is left.
+            EXPECT_FALSE(running(server));
+            EXPECT_EQ(children(server), 0);
+            EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("data/postmaster.pid")));
+        }
+    }
+    EXPECT_FALSE(programConnects());
 }
 
 } // namespace

@@ -609,20 +609,32 @@ void refuseSourceOverrun(SaveContext& c)
 
 // The replaced document's storno on paper, and what its own operation left
 // for after the commit (voucher prints, notices).
-void printPredecessorStorno(SaveContext& c)
+void printPredecessorStorno(DocumentWriter& s, SaveRun& run)
 {
     const QString step = QStringLiteral("Előzmény bizonylat sztornózása");
-    if (c.run.sztornoKod != 0 && c.run.sztornoNyomtatas) {
-        const IniFunct::PrintRequest request{.kod = c.run.sztornoKod,
-                                             .role = c.run.kind > Fajta::Komissio ? IniFunct::PrintRole::Picking
-                                                                                  : IniFunct::PrintRole::Document};
-        c.s.afterCallersCommit(step, [request] { IniFunct::PrintBizonylat(request); });
+    if (run.sztornoKod != 0 && run.sztornoNyomtatas) {
+        const IniFunct::PrintRequest request{.kod = run.sztornoKod,
+                                             .role = run.kind > Fajta::Komissio ? IniFunct::PrintRole::Picking
+                                                                                : IniFunct::PrintRole::Document};
+        s.afterCallersCommit(step, [request] { IniFunct::PrintBizonylat(request); });
     }
-    for (auto& lepes : c.run.utana) c.s.afterCallersCommit(step, std::move(lepes));
-    c.run.utana.clear();
+    for (auto& lepes : run.utana) s.afterCallersCommit(step, std::move(lepes));
+    run.utana.clear();
 }
 
 } // namespace
+
+// A save whose COMMIT answer was lost and whose outcome the server could not
+// tell: what its after-commit stage needs, should it prove stored.
+struct PendingSave {
+    platform::db::PendingCommit commit;
+    SaveRun run;
+    TBizonylat bizonylat;
+    int penztarIrany = 0;
+    QString penztarBizonylatszam;
+    // Puts back the prices the user saw, should it prove rolled back.
+    std::function<void()> restorePrices;
+};
 
 DocumentWriter::DocumentWriter(TDM& dm)
     : m_writerDm(dm)
@@ -630,6 +642,46 @@ DocumentWriter::DocumentWriter(TDM& dm)
 }
 
 DocumentWriter::~DocumentWriter() = default;
+
+bool DocumentWriter::resolvePendingSave(TBizonylat& Bizonylat)
+{
+    WriterHost& host = *m_host;
+    const platform::db::CommitOutcome outcome = m_pendingSave->commit.resolve(m_writerDm.ZConnection);
+    if (outcome == platform::db::CommitOutcome::Unknown) {
+        IniFunct::WriteLog(QStringLiteral("Bizonylat rögzítése: az előző mentés eredménye még mindig nem ismert."));
+        platform::ui::showMessage(platform::db::CommitUncertain::text());
+        return false;
+    }
+    const std::unique_ptr<PendingSave> p = std::move(m_pendingSave);
+    if (outcome == platform::db::CommitOutcome::Aborted) {
+        IniFunct::WriteLog(QStringLiteral("Bizonylat rögzítése: az előző, bizonytalan mentés nem történt meg; "
+                                          "a bizonylat most kerül mentésre."));
+        if (p->restorePrices) p->restorePrices();
+        return true;
+    }
+    IniFunct::WriteLog(QStringLiteral("Bizonylat rögzítése: az előző, bizonytalan mentés megtörtént (")
+                       + p->bizonylat.bizonylatszam + QStringLiteral(")."));
+    Bizonylat = p->bizonylat;
+    UtolsoPenztarIrany = p->penztarIrany;
+    UtolsoPenztarBizonylatszam = p->penztarBizonylatszam;
+    host.predecessor() = 0;
+    if (p->run.prev == 1 && p->restorePrices) p->restorePrices();
+    afterSaveCommitted(p->run, Bizonylat, false);
+    return false;
+}
+
+void DocumentWriter::afterSaveCommitted(SaveRun& run, TBizonylat& Bizonylat, bool callersTransaction)
+{
+    // Inside the caller's transaction nothing is kept yet: what shows or
+    // prints waits for the caller's commit. A nested save (the project's
+    // consumption) sets this for its own steps.
+    const bool outer = std::exchange(m_insideCallersTransaction, callersTransaction);
+    auto restore = qScopeGuard([&] { m_insideCallersTransaction = outer; });
+    printPredecessorStorno(*this, run);
+    afterCommitStep(QStringLiteral("Commit"), [&] { RogzitesUtaniLepesek(run, Bizonylat); });
+    MentesiLepes.clear();
+    m_host->busy(false);
+}
 
 void DocumentWriter::setSaveStep(const QString& step)
 {
@@ -680,6 +732,9 @@ void DocumentWriter::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat
     if (t.state() == DatasetState::Edit || t.state() == DatasetState::Insert) t.post();
     if (h.isEmpty()) return;
     h.first();
+    // An earlier save of this document may be stored: the server is asked
+    // before anything is written again.
+    if (m_pendingSave && !resolvePendingSave(Bizonylat)) return;
 
     SaveRun run;
     run.prev = Prev;
@@ -790,6 +845,30 @@ void DocumentWriter::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat
     } catch (const SilentAbort&) {
         kudarc({}, QStringLiteral("Bizonylat rögzítése megszakítva (") + MentesiLepes + QStringLiteral(")"));
         return;
+    } catch (const platform::db::CommitUncertain& e) {
+        // The document may be stored: it stays on screen as the save left
+        // it, with the key 0, and the next save asks the server first.
+        for (platform::db::Query* q : irok) {
+            visszavon(*q);
+            q->close();
+        }
+        auto p = std::make_unique<PendingSave>();
+        p->commit.remember(e);
+        p->bizonylat = Bizonylat;
+        p->penztarIrany = UtolsoPenztarIrany;
+        p->penztarBizonylatszam = UtolsoPenztarBizonylatszam;
+        p->restorePrices = [m = std::make_shared<MemoriaAllapot>(std::move(memoria)), &t, &h] { m->visszaallit(t, h); };
+        p->run = std::move(run);
+        m_pendingSave = std::move(p);
+        Bizonylat = TBizonylat{};
+        UtolsoPenztarBizonylatszam.clear();
+        UtolsoPenztarIrany = 0;
+        IniFunct::WriteLog(QStringLiteral("Bizonylat rögzítése (") + MentesiLepes + QStringLiteral("): ")
+                           + QString::fromUtf8(e.what()));
+        MentesiLepes.clear();
+        host.busy(false);
+        platform::ui::showMessage(platform::db::CommitUncertain::text());
+        return;
     } catch (const std::exception& e) {
         const HibaUzenet uzenet = hibaUzenet(MentesiLepes, hibaOlvas(e));
         kudarc({{uzenet.doboz, QString()}}, uzenet.naplo);
@@ -799,15 +878,7 @@ void DocumentWriter::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat
     host.predecessor() = 0;
     if (saveTrace.committed) saveTrace.committed();
     if (Prev == 1) memoria.visszaallit(t, h);
-    // Inside the caller's transaction nothing is kept yet: what shows or
-    // prints waits for the caller's commit. A nested save (the project's
-    // consumption) sets this for its own steps.
-    const bool outer = std::exchange(m_insideCallersTransaction, callersTransaction);
-    auto restore = qScopeGuard([&] { m_insideCallersTransaction = outer; });
-    printPredecessorStorno(c);
-    afterCommitStep(QStringLiteral("Commit"), [&] { RogzitesUtaniLepesek(run, Bizonylat); });
-    MentesiLepes.clear();
-    host.busy(false);
+    afterSaveCommitted(run, Bizonylat, callersTransaction);
 }
 
 } // namespace documents::entry

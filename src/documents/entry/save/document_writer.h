@@ -26,6 +26,7 @@ namespace documents::entry {
 
 class DocumentModel;
 struct SaveRun;
+struct PendingSave;
 
 // What the writer reads and calls of the session that holds the document.
 class WriterHost {
@@ -90,7 +91,16 @@ public:
     // before the commit is shown and leaves key 0 (inside the caller's
     // transaction its box waits for TDM::AfterCallersTransaction); one after
     // it leaves the key.
+    //
+    // When the answer to the COMMIT is lost and the server cannot be asked
+    // (platform::db::CommitUncertain), the save may have been stored: the
+    // user is told to check it, the document stays on screen as it is and
+    // the key is 0. The next save then asks the server first: stored, it
+    // answers with that document's key and runs what follows a commit;
+    // rolled back, it saves afresh; still no answer, it refuses again.
     void AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat);
+    // A save whose outcome the server has not told yet.
+    bool saveOutcomePending() const { return m_pendingSave != nullptr; }
     // The current save step, named in the failure message.
     QString MentesiLepes;
     // Names the save step now running (MentesiLepes) and tells the trace.
@@ -155,7 +165,15 @@ protected:
     bool m_insideCallersTransaction = false;
 
 private:
+    // What follows a committed save: the predecessor's storno on paper, the
+    // follow-ups of the document.
+    void afterSaveCommitted(SaveRun& run, TBizonylat& Bizonylat, bool callersTransaction);
+    // Asks the server about the pending save; true when this save is to go
+    // on writing (the earlier one was rolled back).
+    bool resolvePendingSave(TBizonylat& Bizonylat);
+
     TDM& m_writerDm;
+    std::unique_ptr<PendingSave> m_pendingSave;
     WriterHost* m_host = nullptr;
     // Held after-commit steps check that the writer still lives.
     std::shared_ptr<int> m_writerAlive = std::make_shared<int>(0);
