@@ -7,6 +7,7 @@
 #include <QtWidgets/QApplication>
 
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/guarded_application.h"
 #include "shell/shell_main.h"
 
 namespace {
@@ -36,7 +37,7 @@ public:
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    platform::ui::GuardedApplication<QApplication> app(argc, argv);
     // Numbers, dates and the calendar read the Hungarian way whatever the
     // machine's own locale.
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));

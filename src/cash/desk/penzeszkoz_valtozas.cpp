@@ -98,8 +98,7 @@ void PenzeszkozValtozas::FormShow()
     forrasLista = lista(ForrasTipus);
     celLista = lista(CelTipus);
     MindenSzamla = false;
-    AktualisPartner = 0;
-    AktualisPartnerNev.clear();
+    setAktualisPartner(0, {});
 
     MaiNap = m_dm.GetDate();
     if (!MaiNap.isValid()) MaiNap = QDate::currentDate();
@@ -494,8 +493,7 @@ bool PenzeszkozValtozas::BizonylatRogzites()
     FejMemoryTable.clear();
     FelhasznaltBizonylatok.clear();
     FelhasznaltSzallitoiSzamlak.clear();
-    AktualisPartner = 0;
-    AktualisPartnerNev.clear();
+    setAktualisPartner(0, {});
     ObjectRefresh();
     // The next voucher's first line meets the date rule at once: straight
     // after the commit the direction's latest date is the one the posting
@@ -514,8 +512,7 @@ void PenzeszkozValtozas::BizonylatTorles()
     szerkesztes = false;
     FejMemoryTable.clear();
     ObjectRefresh();
-    AktualisPartner = 0;
-    AktualisPartnerNev.clear();
+    setAktualisPartner(0, {});
     tartozoSzamlak.clear();
     FelhasznaltBizonylatok.clear();
     FelhasznaltSzallitoiSzamlak.clear();
@@ -539,12 +536,24 @@ void PenzeszkozValtozas::setMindenSzamla(bool on)
     TartozoSzamlakFrissites();
 }
 
+void PenzeszkozValtozas::setAktualisPartner(int kod, const QString& nev)
+{
+    AktualisPartner = kod;
+    AktualisPartnerNev = nev;
+    AktualisPartnerCim = {};
+    if (kod == 0) return;
+    TPartnerInfo info;
+    m_dm.GetPartnerInfo(kod, 0, 0, info);
+    AktualisPartnerCim.Iszam = info.Iszam;
+    AktualisPartnerCim.Telepules = info.Telepules;
+    AktualisPartnerCim.Cim = info.Cim;
+}
+
 void PenzeszkozValtozas::PartnerValasztas(int kod, const QString& nev)
 {
     sor.partner_kod = kod;
     sor.partner_nev = nev;
-    AktualisPartner = kod;
-    AktualisPartnerNev = nev;
+    setAktualisPartner(kod, nev);
     TartozoSzamlakFrissites();
 }
 
@@ -576,8 +585,7 @@ void PenzeszkozValtozas::takeDocument(const TartozoSzamla& doc, bool fromSearch)
     if (fromSearch) {
         sor.partner_kod = doc.partner_kod;
         sor.partner_nev = doc.partner_nev;
-        AktualisPartner = doc.partner_kod;
-        AktualisPartnerNev = doc.partner_nev;
+        setAktualisPartner(doc.partner_kod, doc.partner_nev);
         TartozoSzamlakFrissites();
         if (doc.brutto_vegosszeg != doc.Tartozas)
             platform::ui::showWarningIf(

@@ -91,6 +91,8 @@ public:
     int MaxSorIndex = 5;
     int AktualisPartner = 0;
     QString AktualisPartnerNev;
+    // The current partner's postcode, settlement and street address.
+    TPartnerCim AktualisPartnerCim;
     bool MindenSzamla = false; // "Minden számla megjelenítése"
     QList<int> FelhasznaltBizonylatok;
     QList<int> FelhasznaltSzallitoiSzamlak;
@@ -169,6 +171,8 @@ public:
     int lastIrany() const { return m_lastIrany; }
 
 private:
+    // The current partner, its name and address.
+    void setAktualisPartner(int kod, const QString& nev);
     QString penzeszkozDeviza(int kod) const;
     // Whether the date rule holds for this owner (read once an opening).
     bool datumSzabaly() const;

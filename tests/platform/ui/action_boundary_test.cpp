@@ -12,6 +12,7 @@
 #include "platform/db/db_error.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/guarded_application.h"
 #include "platform/widgets/screen_dialog_service.h"
 #include "support/dialog_script.h"
 
@@ -73,6 +74,39 @@ TEST(ActionBoundary, GuardsSignalConnections)
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(checkedSeen);
+}
+
+// A handler connected without `guarded`: the application object catches what
+// it throws where the event is delivered, and reports it like the boundary;
+// the program goes on.
+TEST(ActionBoundary, TheApplicationCatchesWhatLeavesAnEventHandler)
+{
+    ASSERT_NE(dynamic_cast<GuardedApplication<QApplication>*>(QCoreApplication::instance()), nullptr);
+    testsupport::DialogScript dialogs;
+    QPushButton button(QStringLiteral("Rögzítés"));
+    int runs = 0;
+    QObject::connect(&button, &QPushButton::clicked, &button, [&runs] {
+        ++runs;
+        throw platform::db::DbError(QStringLiteral("ZConnection"), QStringLiteral("column \"x\" does not exist"),
+                                    QStringLiteral("42703"));
+    });
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    dialogs.expect(QStringLiteral("ZConnection: column \"x\" does not exist [DbError]"), DialogButton::Ok,
+                   ScriptedDialogService::Match::Contains);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    dialogs.expect(QStringLiteral("ZConnection: column \"x\" does not exist [DbError]"), DialogButton::Ok,
+                   ScriptedDialogService::Match::Contains);
+    QTest::keyClick(&button, Qt::Key_Space);
+    EXPECT_EQ(runs, 2);
+
+    // From the event loop too: a timer whose handler throws.
+    bool after = false;
+    dialogs.expect(QStringLiteral("Nincs kiválasztva tétel!"));
+    QTimer::singleShot(0, &button, [] { throw platform::UserError(QStringLiteral("Nincs kiválasztva tétel!")); });
+    QTimer::singleShot(0, &button, [&after] { after = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&after] { return after; }));
+    EXPECT_EQ(dialogs.shown().size(), 3u);
 }
 
 TEST(DialogService, ScriptAnswersQuestionsInOrder)

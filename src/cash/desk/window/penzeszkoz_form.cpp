@@ -236,7 +236,12 @@ void TPenzeszkozForm::run(const std::function<void()>& step)
 {
     fromScreen();
     platform::ui::runAction(step);
-    toScreen();
+    refresh();
+}
+
+void TPenzeszkozForm::refresh()
+{
+    platform::ui::runAction([this] { toScreen(); });
 }
 
 void TPenzeszkozForm::fromScreen()
@@ -251,7 +256,13 @@ void TPenzeszkozForm::fromScreen()
 
 void TPenzeszkozForm::toScreen()
 {
+    // Whatever stops the refresh half-way, the fields are read again next
+    // time: a field left unread would lose what the user types into it.
     m_loading = true;
+    struct Loaded {
+        bool& loading;
+        ~Loaded() { loading = false; }
+    } loaded{m_loading};
     const PenzeszkozValtozas& r = *m_rules;
     const PenzeszkozSor& s = r.sor;
     const auto fillCombo = [](QComboBox* combo, const std::vector<PenzeszkozValasztek>& list, int current) {
@@ -274,17 +285,9 @@ void TPenzeszkozForm::toScreen()
     DBEdit_bizszam->setStyleSheet(r.nemTalalt ? QStringLiteral("color: red") : QString());
     FajtaLabel->setText(r.talaltFajta ? QString::number(r.talaltFajta) : QString());
     PartnerNevEdit->setText(s.partner_nev);
-    QStringList address(3);
-    if (r.AktualisPartner != 0) {
-        const platform::db::Result a = m_dm.ZConnection.exec(
-            QStringLiteral("SELECT iranyitoszam, telepules, cim FROM partner WHERE kod = $1::integer"),
-            {qlonglong(r.AktualisPartner)});
-        if (a.rowCount())
-            for (int c = 0; c < 3; ++c) address[c] = a.asString(0, c);
-    }
-    IrszEdit->setText(address[0]);
-    TelepulesEdit->setText(address[1]);
-    CimEdit->setText(address[2]);
+    IrszEdit->setText(r.AktualisPartnerCim.Iszam);
+    TelepulesEdit->setText(r.AktualisPartnerCim.Telepules);
+    CimEdit->setText(r.AktualisPartnerCim.Cim);
     OsszegEdit->setText(r.szerkesztes ? MoneyText(s.osszeg) : QString());
     DevizaLabel->setText(s.deviza_nev);
     MegjegyzesMemo->setPlainText(s.megjegyzes);
@@ -334,7 +337,6 @@ void TPenzeszkozForm::toScreen()
     BizonylatRogzites->setEnabled(r.bizonylatRogzitesEngedett());
     BizonylatTorles->setEnabled(!r.FejMemoryTable.empty() || r.szerkesztes);
     MindenSzamla->setChecked(r.MindenSzamla);
-    m_loading = false;
 }
 
 void TPenzeszkozForm::FormShow()
@@ -344,7 +346,7 @@ void TPenzeszkozForm::FormShow()
     CimPanel->setText(caption);
     m_rules->interactive = true;
     platform::ui::runAction([this] { m_rules->FormShow(); });
-    toScreen();
+    refresh();
     if (m_rules->datumZarolt())
         FokonyviszamEdit->setFocus();
     else
@@ -425,9 +427,7 @@ bool TPenzeszkozForm::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (watched == FokonyviszamEdit && key == Qt::Key_Delete) {
-            fromScreen();
-            m_rules->sor.fokonyviszam.clear();
-            toScreen();
+            run([this] { m_rules->sor.fokonyviszam.clear(); });
             return true;
         }
     }

@@ -72,7 +72,11 @@ private:
     void build();
     void toScreen();
     void fromScreen();
+    // Reads the fields, runs `step` inside the action boundary, shows the
+    // result; a failing step or refresh leaves the window usable.
     void run(const std::function<void()>& step);
+    // toScreen inside the action boundary.
+    void refresh();
 
     std::unique_ptr<PenzeszkozValtozas> m_rules;
     TDM& m_dm;

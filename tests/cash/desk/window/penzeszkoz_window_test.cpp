@@ -12,10 +12,13 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolButton>
 
 #include "cash/desk/window/penzeszkoz_form.h"
 #include "cash/desk/window/penzeszkoz_mozgasok_form.h"
 #include "cash/desk/window/penztarbizonylat_nyomtatas_form.h"
+#include "cash/desk/tartozo_szamlak.h"
+#include "data/pick_reference.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_documents.h"
 #include "data/services.h"
@@ -90,6 +93,86 @@ TEST_F(CashWindowTest, AReceiptVoucherIsEnteredLineByLineAndBookedWithItsRoundin
     EXPECT_EQ(scalar("SELECT sum(osszeg) FROM penzeszkoz_iktato"), "3235");
     EXPECT_EQ(prints.size(), 1);
     f.close();
+}
+
+// A customer picked by name, then its invoice by number: the address and the
+// open amount show, the amount records, the voucher settles the invoice and
+// the window closes like any other.
+TEST_F(CashWindowTest, AReceiptForAnInvoiceOfAPickedPartnerSettlesIt)
+{
+    exec("INSERT INTO partner (kod, nev, iszam, telepules, cim, partner_tipus) VALUES "
+         "(20, 'Minta Kereskedelmi Bt.', '1117', 'Budapest', 'Október huszonharmadika utca 8.', 1)");
+    exec("INSERT INTO raktar_mozgas_fej (kod, bizonylat_fajta, bizonylatszam, partner_kod, kelte, deviza_nev, "
+         "brutto_arbevetel_vegosszeg, netto_arbevetel_vegosszeg) "
+         "VALUES (50, 5, 'SZ2026/0000005', 20, current_date, 'HUF', 12500, 9842.52)");
+    QList<pick::PickRequest> asked;
+    app::services().picker<pick::PartnerPicker>() = std::make_shared<pick::FunctionPicker>(
+        [&](const pick::PickRequest& r) {
+            asked << r;
+            return pick::PickResult{QStringLiteral("20"), {}};
+        });
+    struct Restore {
+        ~Restore() { app::services().pickers.clear(); }
+    } restore;
+
+    cash::TPenzeszkozForm f(dm());
+    f.setPresets(0, 1, true, "Pénztári bevétel");
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QTest::mouseClick(f.PartnerButton, Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].presets.value("partner_tipus").toInt(), 1); // customers for money in
+    EXPECT_EQ(f.PartnerNevEdit->text(), "Minta Kereskedelmi Bt.");
+    EXPECT_EQ(f.IrszEdit->text(), "1117");
+    EXPECT_EQ(f.TelepulesEdit->text(), "Budapest");
+    EXPECT_EQ(f.CimEdit->text(), "Október huszonharmadika utca 8.");
+    ASSERT_EQ(f.DBGrid2->rowCount(), 1); // the partner's open invoice
+
+    f.DBEdit_bizszam->setFocus();
+    QTest::keyClicks(f.DBEdit_bizszam, "SZ2026/0000005");
+    QTest::keyClick(f.DBEdit_bizszam, Qt::Key_Tab);
+    EXPECT_EQ(f.DBEdit_bizszam->text(), "SZ2026/0000005");
+    EXPECT_EQ(f.IrszEdit->text(), "1117");
+    EXPECT_EQ(f.OsszegEdit->text().remove(u' ').remove(u'\u00a0').section(u',', 0, 0), "12500");
+    ASSERT_TRUE(f.Rogzites->isEnabled());
+    QTest::mouseClick(button(&f, "RogzitesButton"), Qt::LeftButton);
+    ASSERT_EQ(f.DBGrid1->rowCount(), 1);
+    QTest::mouseClick(button(&f, "BizonylatRogzitesButton"), Qt::LeftButton);
+    EXPECT_EQ(f.DBGrid1->rowCount(), 0);
+    EXPECT_EQ(scalar("SELECT partner_kod || '|' || osszeg::numeric(12,0) FROM penzeszkoz_iktato "
+                     "WHERE raktar_mozgas_fej_kod = 50"),
+              "20|12500");
+    EXPECT_TRUE(cash::TartozoSzamlak(dm(), true).nyitottak(20, false).empty());
+    EXPECT_EQ(prints.size(), 1);
+
+    f.close();
+    EXPECT_FALSE(f.isVisible());
+    QCoreApplication::processEvents();
+}
+
+// A statement that fails while a number is looked up shows its box; the
+// window goes on taking what the user types.
+TEST_F(CashWindowTest, AWindowWhoseStatementFailedStaysUsable)
+{
+    cash::TPenzeszkozForm f(dm());
+    f.setPresets(0, 1, true, "Pénztári bevétel");
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    exec("ALTER TABLE raktar_mozgas_fej RENAME TO raktar_mozgas_fej_el");
+    dialogs->expect(QStringLiteral(""), DialogButton::Ok, platform::ui::ScriptedDialogService::Match::Contains);
+    f.DBEdit_bizszam->setFocus();
+    QTest::keyClicks(f.DBEdit_bizszam, "2026/7");
+    QTest::keyClick(f.DBEdit_bizszam, Qt::Key_Tab);
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown().back().kind, platform::ui::DialogKind::Error);
+    exec("ALTER TABLE raktar_mozgas_fej_el RENAME TO raktar_mozgas_fej");
+    typeAmount(f, "700");
+    QTest::mouseClick(button(&f, "RogzitesButton"), Qt::LeftButton);
+    ASSERT_EQ(f.DBGrid1->rowCount(), 1);
+    QTest::mouseClick(button(&f, "BizonylatRogzitesButton"), Qt::LeftButton);
+    EXPECT_EQ(scalar("SELECT sum(osszeg)::numeric(12,0) FROM penzeszkoz_iktato"), "700");
+    f.close();
+    EXPECT_FALSE(f.isVisible());
 }
 
 TEST_F(CashWindowTest, ClosingWithEnteredLinesAsksFirst)
