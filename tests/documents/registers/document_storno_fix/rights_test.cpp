@@ -17,7 +17,6 @@ using namespace stornofix;
 
 namespace {
 
-const QString kNemEngedelyezett = QStringLiteral("Sztornózás nem engedélyezett!");
 const QString kNincsJog = QStringLiteral("Nincs jogosultsága ehhez a művelethez!");
 
 enum class Felhasznalo { Letrehozo, Masik, Admin };
@@ -43,12 +42,6 @@ const char* nev(Felhasznalo f)
     case Felhasznalo::Admin: return "a superuser";
     }
     return "";
-}
-
-platform::ui::ScriptedDialogService::Expectation doboz(const QString& szoveg, const QString& cim = {},
-                                                        DialogButton valasz = DialogButton::Ok)
-{
-    return {szoveg, valasz, Match::Exact, cim};
 }
 
 class Rights : public StornoFixTest {

@@ -39,6 +39,15 @@ namespace stornofix {
 using platform::ui::DialogButton;
 using Match = platform::ui::ScriptedDialogService::Match;
 
+// The storno's refusal caption, and a box expected with its exact text.
+inline const QString kNemEngedelyezett = QStringLiteral("Sztornózás nem engedélyezett!");
+
+inline platform::ui::ScriptedDialogService::Expectation doboz(const QString& szoveg, const QString& cim = {},
+                                                               DialogButton valasz = DialogButton::Ok)
+{
+    return {szoveg, valasz, Match::Exact, cim};
+}
+
 class StornoFixTest : public testsupport::FirmSuiteTest {
 protected:
     static constexpr int kRaktar = 1;

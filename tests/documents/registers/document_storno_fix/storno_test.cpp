@@ -14,13 +14,6 @@ using documents::registers::BizonylatJavitas;
 
 namespace {
 
-const QString kNemEngedelyezett = QStringLiteral("Sztornózás nem engedélyezett!");
-
-platform::ui::ScriptedDialogService::Expectation doboz(const QString& szoveg, const QString& cim,
-                                                        DialogButton valasz = DialogButton::Ok)
-{
-    return {szoveg, valasz, Match::Exact, cim};
-}
 
 platform::ui::ScriptedDialogService::Expectation jovahagyas(const QString& szam, DialogButton valasz = DialogButton::Yes)
 {
