@@ -62,6 +62,9 @@ public:
     // it with the row: as a password hash, or, for the owner whose pair holds
     // two web-shop addresses, as typed. Empty text removes it.
     void webshopPasswordTyped(const QString& text) { m_typedPassword = text; }
+    // The typed text is given up (the sheet left editing); a password already
+    // taken by the save is still written once the save has ended.
+    void forgetTypedWebshopPassword() { m_typedPassword.reset(); }
     void forgetWebshopPassword();
     // Whether the partner has one stored; `address` (when given) gets the
     // stored text, which only the address variant asks for.

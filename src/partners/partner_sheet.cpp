@@ -558,7 +558,7 @@ void TPartnerForm::buildSheet()
     connect(&editor(), &master::MasterEditor::editingChanged, this, [this](bool editing) {
         if (!editing) {
             // Saved or given up: what was typed is gone either way.
-            m_saveRules->forgetWebshopPassword();
+            m_saveRules->forgetTypedWebshopPassword();
             showWebshopPassword();
         }
         if (editing && editor().isInserting()) {
