@@ -25,7 +25,7 @@ void wireStockDocs(WindowRegistry& reg)
                        [] { return new TNAV_szallitoiszamlak_Form(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("Trendszeres_szamlaForm"),
                        [] { return new Trendszeres_szamlaForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TSzallitoi_szamlakForm"), [] { return new TSzallitoi_szamlakForm; });
+    reg.RegisterWindow(QStringLiteral("TSzallitoi_szamlakForm"), [] { return new TSzallitoi_szamlakForm(TDM::instance()); });
     TRaktarmozgasForm::egysegarEllenorzoAblak() = [](int kod) {
         Tegysegar_ellenorzo_ablakForm w(TDM::instance(), QApplication::activeWindow());
         w.setBizKod(kod);

@@ -91,17 +91,17 @@ master::MasterHooks TSzallitoi_szamlakForm::Hooks(std::shared_ptr<SzsAblakAllapo
 {
     master::MasterHooks h;
     h.beforeOpen = [a](master::MasterEditor&, platform::db::Query& q) { EpitSzallitoiSzamlakLista(a->szuro, q); };
-    h.newRecord = [](master::MasterEditor& e) {
+    h.newRecord = [a](master::MasterEditor& e) {
         Dataset& ds = e.query();
-        TDM& dm = TDM::instance();
+        TDM& dm = (*a->dm);
         ds.fieldByName(QStringLiteral("afakulcs_kod")).setAsInteger(dm.GetAlapertelmezettAfa());
         ds.fieldByName(QStringLiteral("fizetesmod_kod")).setAsInteger(dm.GetAlapertelmezettFizetesmod());
         ds.fieldByName(QStringLiteral("deviza_nev")).setAsString(QStringLiteral("HUF"));
         ds.fieldByName(QStringLiteral("deviza_arfolyam")).setAsDecimal(Decimal(1));
         ds.fieldByName(QStringLiteral("bizonylat_fajta")).setAsInteger(0);
     };
-    h.calcFields = [](Dataset& ds) {
-        TDM& dm = TDM::instance();
+    h.calcFields = [a](Dataset& ds) {
+        TDM& dm = (*a->dm);
         TFizmodInfo fm;
         dm.GetFizmodInfo(int(ds.fieldByName(QStringLiteral("fizetesmod_kod")).asInteger()), QString(), fm);
         ds.fieldByName(QStringLiteral("fizetesmod_str")).setAsString(fm.nev);
@@ -146,17 +146,17 @@ master::MasterHooks TSzallitoi_szamlakForm::Hooks(std::shared_ptr<SzsAblakAllapo
             const QString elteres = SzsOsszegEgyezes(*e.query().connection(), sz.kod, sz.osszeg);
             if (!elteres.isEmpty()) throw platform::UserError(elteres, QStringLiteral("Tétel felviteli hiba"));
         }
-        SzallitoiSzamlak(TDM::instance()).SorokIrasa(sz, a->uj);
+        SzallitoiSzamlak((*a->dm)).SorokIrasa(sz, a->uj);
     };
     h.afterPostCommitted = [a](master::MasterEditor& e) {
         if (!a->uj) return;
         a->uj = false;
         const SzallitoiSzamla sz = SzsSorbol(e.query());
-        SzallitoiSzamlak(TDM::instance()).AzonnaliFizetes(sz);
+        SzallitoiSzamlak((*a->dm)).AzonnaliFizetes(sz);
         // The new invoice alone in the list.
         a->szuro = SzsSzuro{};
         a->szuro.iktato = QString::number(sz.kod);
-        a->szuro.datum2 = TDM::instance().GetDate();
+        a->szuro.datum2 = (*a->dm).GetDate();
         a->szuro.datum1 = a->szuro.datum2.addDays(-5475);
         e.Frissit();
     };
@@ -165,7 +165,7 @@ master::MasterHooks TSzallitoi_szamlakForm::Hooks(std::shared_ptr<SzsAblakAllapo
         a->mozgasokkal = false;
         const int kod = int(e.query().fieldByName(QStringLiteral("kod")).asInteger());
         QString db;
-        TDM::instance().GetSQLResult(QStringLiteral("SELECT count(*) FROM penzeszkoz_iktato WHERE szallitoi_szamlak_kod = $1"),
+        (*a->dm).GetSQLResult(QStringLiteral("SELECT count(*) FROM penzeszkoz_iktato WHERE szallitoi_szamlak_kod = $1"),
                                      db, {kod});
         if (db.toInt() > 0)
             a->mozgasokkal = platform::ui::askQuestion(QStringLiteral("Törölhető a ") + db
@@ -234,8 +234,19 @@ master::MasterHooks TSzallitoi_szamlakForm::Hooks(std::shared_ptr<SzsAblakAllapo
     return h;
 }
 
-TSzallitoi_szamlakForm::TSzallitoi_szamlakForm(QWidget* parent, platform::db::Connection* conn)
-    : TSzallitoi_szamlakForm(std::make_shared<SzsAblakAllapot>(), parent, conn)
+namespace {
+
+std::shared_ptr<SzsAblakAllapot> ujAllapot(TDM& dm)
+{
+    auto a = std::make_shared<SzsAblakAllapot>();
+    a->dm = &dm;
+    return a;
+}
+
+} // namespace
+
+TSzallitoi_szamlakForm::TSzallitoi_szamlakForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : TSzallitoi_szamlakForm(ujAllapot(dm), parent, conn)
 {
 }
 
@@ -366,7 +377,7 @@ TSzallitoi_szamlakForm::TSzallitoi_szamlakForm(std::shared_ptr<SzsAblakAllapot> 
         Edit_szuro_iktato->setText(s.iktato);
     });
     connect(&q, &Dataset::structureChanged, this, [this, &q] {
-        if (q.isActive()) SzsMezoSzabalyok(TDM::instance(), q);
+        if (q.isActive()) SzsMezoSzabalyok((*m_allapot->dm), q);
     });
     connect(&q, &Dataset::currentChanged, this, [this] { sorValtozott(); });
     connect(&q, &Dataset::rowsReset, this, [this] { sorValtozott(); });
@@ -497,7 +508,7 @@ void TSzallitoi_szamlakForm::tetelBuildUi()
         m_sor->addField(QLatin1String(f), FieldType::Decimal);
     m_sor->createFields();
     m_sor->open();
-    SzsSorSzabalyok(TDM::instance(), *m_sor, [this] {
+    SzsSorSzabalyok((*m_allapot->dm), *m_sor, [this] {
         const TZQuery& q = editor().query();
         return q.isActive() && !q.isEmpty() ? q.fieldByName(QStringLiteral("deviza_nev")).asString() : QString();
     });
@@ -583,7 +594,7 @@ void TSzallitoi_szamlakForm::tetelUj()
     m_sor->emptyTable();
     m_sor->appendRecord({0, QVariant(), QVariant(), QVariant(), QVariant()});
     m_sor->edit();
-    m_sor->fieldByName(QStringLiteral("afakulcs_kod")).setAsInteger(TDM::instance().GetAlapertelmezettAfa());
+    m_sor->fieldByName(QStringLiteral("afakulcs_kod")).setAsInteger((*m_allapot->dm).GetAlapertelmezettAfa());
     tetelGombok();
     DBEdit_tetel_netto->setFocus();
 }
@@ -592,7 +603,7 @@ void TSzallitoi_szamlakForm::tetelRogzit()
 {
     const int fej = tetelFejKod();
     if (fej == 0 || m_sor->state() == DatasetState::Browse) return;
-    SzallitoiSzamlak r(TDM::instance());
+    SzallitoiSzamlak r((*m_allapot->dm));
     // What is still being typed goes into the line first.
     m_sor->post();
     const auto d = [this](const char* f) -> OptDecimal {
@@ -621,7 +632,7 @@ void TSzallitoi_szamlakForm::tetelTorol()
     const int fej = tetelFejKod();
     const int kod = m_sor ? int(m_sor->fieldByName(QStringLiteral("kod")).asInteger()) : 0;
     if (fej == 0 || kod == 0) return;
-    SzallitoiSzamlak r(TDM::instance());
+    SzallitoiSzamlak r((*m_allapot->dm));
     r.jogKell('e');
     if (platform::ui::askQuestion(QStringLiteral("Törölhető a kijelölt áfa bontás sor?"), IniFunct::DialogCaption(),
                                   platform::ui::DialogButton::Yes | platform::ui::DialogButton::No,

@@ -23,6 +23,7 @@ namespace documents::registers {
 
 // What the window's hooks share.
 struct SzsAblakAllapot {
+    TDM* dm = nullptr; // the data module the window was wired with
     SzsSzuro szuro;
     bool uj = false;
     bool mozgasokkal = false;
@@ -32,7 +33,7 @@ struct SzsAblakAllapot {
 class TSzallitoi_szamlakForm : public master::MasterForm {
     Q_OBJECT
 public:
-    explicit TSzallitoi_szamlakForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TSzallitoi_szamlakForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
     static master::MasterHooks Hooks(std::shared_ptr<SzsAblakAllapot> allapot);

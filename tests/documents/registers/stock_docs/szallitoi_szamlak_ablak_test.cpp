@@ -43,7 +43,7 @@ TEST_F(SzallitoiSzamlakAblakTest, NewInvoiceTypedGrossStaysAndComesWithItsLineLi
     regi.fizetesmod_kod = 2;
     ASSERT_TRUE(r.Rogzites(regi, true));
 
-    TSzallitoi_szamlakForm w;
+    TSzallitoi_szamlakForm w(TDM::instance());
     bool kesz = false;
     GiveUp giveUp(w);
     QTimer::singleShot(0, [&] {
@@ -98,7 +98,7 @@ TEST_F(SzallitoiSzamlakAblakTest, PrintGroupsByCurrencyOnlyWhenCurrenciesMix)
         ASSERT_TRUE(r.Rogzites(sz, true));
     };
     szamla("H-1", "HUF");
-    TSzallitoi_szamlakForm w;
+    TSzallitoi_szamlakForm w(TDM::instance());
     QList<bool> csoportok;
     QStringList sorrendek;
     const auto regi = master::listReportRunner();
@@ -188,7 +188,7 @@ protected:
 TEST_F(SzallitoiSzamlakSorokTest, TheLineButtonsSplitAnInvoiceAcrossTwoRates)
 {
     const SzallitoiSzamla sz = szamla(QStringLiteral("SPLIT-1"));
-    TSzallitoi_szamlakForm w;
+    TSzallitoi_szamlakForm w(TDM::instance());
     ablakban(w, [&] {
         auto& q = w.editor().query();
         ASSERT_EQ(q.fieldByName(QStringLiteral("kod")).asInteger(), sz.kod);
@@ -235,7 +235,7 @@ TEST_F(SzallitoiSzamlakSorokTest, AHeaderWhoseTotalsAreNotItsLinesIsRefusedWithN
     const SzallitoiSzamla sz = szamla(QStringLiteral("SPLIT-2"));
     SzallitoiSzamlak r(dm());
     r.TetelRogzites(sz.kod, 0, 3, SzsOsszegek{Decimal(200), Decimal(10), Decimal(210), {}});
-    TSzallitoi_szamlakForm w;
+    TSzallitoi_szamlakForm w(TDM::instance());
     ablakban(w, [&] {
         auto& q = w.editor().query();
         ASSERT_EQ(q.fieldByName(QStringLiteral("netto_vegosszeg")).asDecimal(), Decimal(1200));
