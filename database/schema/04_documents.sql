@@ -610,9 +610,31 @@ $$;
 -- line by line in the order a document names its items, and two documents naming the same
 -- items in opposite order would wait for each other for good (deadlock). Holding this lock,
 -- a transaction is the only one changing stock rows until it ends.
+-- A transaction that has locked the items it books beforehand, in key order
+-- (keszlet_tetelek_zarolasa), shares the lock instead: such transactions book stock side by
+-- side and wait on each other only for an item both of them book. Whoever freezes the whole
+-- stock (a stock-count posting) still takes it alone.
 CREATE OR REPLACE FUNCTION keszlet_zarolas()
 RETURNS void LANGUAGE sql AS $$
-    SELECT pg_advisory_xact_lock(4705916300000001)
+    SELECT CASE WHEN current_setting('lumaro.keszlet_tetelek', true) = 'on'
+                THEN pg_advisory_xact_lock_shared(4705916300000001)
+                ELSE pg_advisory_xact_lock(4705916300000001) END
+$$;
+
+-- Locks the stock of the given items until the transaction ends, one lock per item taken in
+-- item key order, so that two transactions booking the same items never wait on each other
+-- in a circle; the transaction's later bookings then share keszlet_zarolas.
+CREATE OR REPLACE FUNCTION keszlet_tetelek_zarolasa(p_tetelek integer[])
+RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+    t integer;
+BEGIN
+    PERFORM pg_advisory_xact_lock_shared(4705916300000001);
+    FOR t IN SELECT DISTINCT x FROM unnest(p_tetelek) x WHERE x IS NOT NULL ORDER BY x LOOP
+        PERFORM pg_advisory_xact_lock(470591630, t);
+    END LOOP;
+    PERFORM set_config('lumaro.keszlet_tetelek', 'on', true);
+END
 $$;
 
 -- FIFO: puts p_mennyiseg into the layers of an item in a warehouse at p_egysegar. Layers left

@@ -205,6 +205,11 @@ int ActivationService::BizonylatAktivalas(int kod)
 
         const int vegso = fajta - 100;
         const bool perWarehouse = dmop::SorszamRaktarankent(c, vegso);
+        // The turned kind books the lines' stock: their items are locked
+        // before the number, in item key order, as a document save does.
+        c.execPrepared(QStringLiteral("SELECT keszlet_tetelek_zarolasa(ARRAY(SELECT tetel_kod FROM raktar_mozgas"
+                                      " WHERE fej_kod = $1::integer))"),
+                       {qlonglong(kod)});
         const QString szam = m_numbers.AddNewBizszam2(vegso, true, ujKelte, true, perWarehouse, forras);
         if (szam.isEmpty()) return {}; // silently undone, like any database failure
 

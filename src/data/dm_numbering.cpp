@@ -9,6 +9,7 @@
 #include "data/dm_local_tx.h"
 #include "data/dm_service_access.h"
 #include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
 
 
 namespace {
@@ -137,6 +138,9 @@ QString NumberingService::AddNewBizszam2(int key, bool yearFirst, const QDate& d
         return FormatBizszam(r.isNull(0, 2) ? QString() : r.asString(0, 2), counter, yearFirst, sevenDigits,
                              perWarehouse, int(r.asInteger(0, 1)), year);
     } catch (const platform::db::DbError& e) {
+        // A deadlock or serialization failure ended the caller's transaction:
+        // the caller may run it again, so it learns what happened.
+        if (platform::db::isRetryableConflict(e)) throw;
         // The counter did not refuse: the database could not be asked. An
         // empty number would read as a refusal of the counter, so the cause
         // is passed on; a lost connection says so.

@@ -325,6 +325,13 @@ int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, A
     const int fajta = Num(*fej, "bizonylat_fajta");
     // The lines too, so that no invoice books on them meanwhile.
     auto sorok = sorokOlvas(dm, kod, true);
+    // The stock of its items before the numbers, in item key order, as a
+    // document save takes them: a save holding these items and waiting for
+    // the series' row never waits on a storno that holds the row and waits
+    // for the items.
+    dm.ZConnection.execPrepared(QStringLiteral("SELECT keszlet_tetelek_zarolasa(ARRAY(SELECT tetel_kod FROM raktar_mozgas"
+                                               " WHERE fej_kod = $1::integer))"),
+                                {kod});
     SzallitoAllapot szallito;
     if (fajta == Fajta::Szallito) {
         szallito = szallitoAllapot(dm, *sorok);

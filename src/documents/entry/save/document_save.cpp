@@ -6,11 +6,15 @@
 // rolls everything back and is reported in one place, once the rollback has
 // freed the number counters.
 
+#include <chrono>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include <QtCore/QHash>
+#include <QtCore/QRandomGenerator>
 #include <QtCore/QScopeGuard>
+#include <QtCore/QStringList>
 
 #include "data/bizonylatszam_kiosztas_error.h"
 #include "data/dm.h"
@@ -32,6 +36,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/scoped_detach.h"
 #include "platform/db/transaction.h"
+#include "platform/db/value.h"
 #include "platform/ui/dialog_service.h"
 
 namespace documents::entry {
@@ -116,6 +121,8 @@ namespace {
 using namespace savesteps;
 
 const QString kPrev = QStringLiteral("_prev_");
+// How many times a save ended by a deadlock or serialization failure runs.
+constexpr int kUjraKiserletek = 5;
 
 void visszavon(platform::db::Dataset& ds)
 {
@@ -499,40 +506,85 @@ void copyHeader(SaveContext& c, platform::db::Connection& conn)
     fld(fej, "ido").setValue(host(s).serverTime().Time);
 }
 
-// "Bizonylat fej másolása II": the numbers, under the series' row lock
-// until the end of the transaction. A preview takes none.
-void allocateNumbers(SaveContext& c)
+// The items the lines book, their stock locked in item key order before the
+// first line is written: two saves selling the same goods in opposite order
+// wait for each other at most once, never in a circle. A preview books no
+// stock.
+void lockStock(SaveContext& c, platform::db::Connection& conn)
+{
+    if (c.run.prev == 1 || !c.t.isActive() || c.t.isEmpty()) return;
+    const int oszlop = fld(c.t, "tetel_kod").index();
+    QStringList tetelek;
+    for (int r = 0; r < c.t.recordCount(); ++r) {
+        const QVariant v = c.t.valueAt(r, oszlop);
+        if (!platform::db::isNullValue(v) && v.toLongLong() != 0) tetelek << QString::number(v.toLongLong());
+    }
+    if (tetelek.isEmpty()) return;
+    c.s.setSaveStep(QStringLiteral("Készlet zárolása"));
+    conn.execPrepared(QStringLiteral("SELECT keszlet_tetelek_zarolasa($1::integer[])"),
+                      {QStringLiteral("{") + tetelek.join(u',') + QStringLiteral("}")});
+}
+
+// "Bizonylat fej másolása II": the numbers, claimed as the last thing the
+// save does before its commit: the series' rows stay locked from here to the
+// end of the transaction, so everything else is written already (the header
+// and lines carry no number yet). The header and the lines get theirs in one
+// statement, which also raises the issue date to the newest of the kind as
+// it is now, under the series' lock. A preview takes none.
+void claimNumbers(SaveContext& c, platform::db::Connection& conn)
 {
     if (c.run.prev == 1) return;
     DocumentWriter& s = c.s;
     TDM& dm = host(s).dm();
-    TZQuery& fej = s.Raktar_mozgas_fejZQuery;
     const int kind = c.run.kind;
     const SaveSettings& b = c.b;
     s.setSaveStep(QStringLiteral("Bizonylat fej másolása II"));
+    QString raktarMozgas, foszam, hivszam;
     if (c.run.vanRaktarmozgatoTetel || kind == Fajta::KomissioBevet) {
         s.setSaveStep(QStringLiteral("Bizonylat fej másolása II - raktármozgás bizonylatszám kiosztás"));
-        const QString szam = dm.AddNewBizszam2(TDM::kBizszamRaktarMozgas, true, host(s).serverTime().Date, true, false, 0);
-        if (szam.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::raktarMozgas());
-        fld(fej, "raktar_mozgas_bizonylat").setAsString(szam);
+        raktarMozgas = dm.AddNewBizszam2(TDM::kBizszamRaktarMozgas, true, host(s).serverTime().Date, true, false, 0);
+        if (raktarMozgas.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::raktarMozgas());
     }
-    const QDate kelte = fejErtek(s, "kelte").toDate();
-    if (has(kind, KindTrait::MainSeries)) {
+    const QDate kelte = c.run.kelte;
+    if (has(kind, KindTrait::MainSeries) && !(kind == Fajta::Munkalap && host(s).predecessor() != 0)) {
         s.setSaveStep(QStringLiteral("Bizonylat fej másolása II - főbizonylatszám kiosztás"));
-        if (!(kind == Fajta::Munkalap && host(s).predecessor() != 0)) {
-            const bool telephely = (b.szamlaTelephelyenkent == 1 && kind == Fajta::Szamla)
-                || (b.exportszamlaTelephelyenkent == 1 && kind == Fajta::ExportSzamla)
-                || (b.szallitoTelephelyenkent == 1 && kind == Fajta::Szallito);
-            const QString szam = dm.AddNewBizszam2(kind, true, kelte, true, telephely,
-                                                   telephely ? fejErtek(s, "forras_raktar_kod").toInt() : 0);
-            if (szam.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::bizonylatszam());
-            fld(fej, "bizonylatszam").setAsString(szam);
-        }
+        const bool telephely = (b.szamlaTelephelyenkent == 1 && kind == Fajta::Szamla)
+            || (b.exportszamlaTelephelyenkent == 1 && kind == Fajta::ExportSzamla)
+            || (b.szallitoTelephelyenkent == 1 && kind == Fajta::Szallito);
+        foszam = dm.AddNewBizszam2(kind, true, kelte, true, telephely, telephely ? c.run.forrasRaktar : 0);
+        if (foszam.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::bizonylatszam());
     }
-    if (kind == Fajta::Munkalap && txt(fej, "hivszam").isEmpty()) {
-        const QString szam = dm.AddNewBizszam2(TDM::kBizszamHivszam, true, kelte, true, false, 0);
-        if (!szam.isEmpty()) fld(fej, "hivszam").setAsString(szam);
-    }
+    if (kind == Fajta::Munkalap && c.run.hivszamUres)
+        hivszam = dm.AddNewBizszam2(TDM::kBizszamHivszam, true, kelte, true, false, 0);
+
+    s.setSaveStep(QStringLiteral("Bizonylat fej másolása II - számok beírása"));
+    const bool emel = has(kind, KindTrait::IssueDateRaisedToLatest) && b.visszadatumozas == 0;
+    const auto r = conn.execPrepared(
+        QStringLiteral(
+            "WITH f AS (UPDATE raktar_mozgas_fej SET"
+            " raktar_mozgas_bizonylat = COALESCE($2::text, raktar_mozgas_bizonylat),"
+            " bizonylatszam = COALESCE($3::text, bizonylatszam), hivszam = COALESCE($4::text, hivszam),"
+            " kelte = CASE WHEN $5::boolean THEN GREATEST(kelte, (SELECT max(m.kelte) FROM raktar_mozgas_fej m"
+            "   WHERE m.bizonylat_fajta = $6::integer AND m.kod <> $1::integer)) ELSE kelte END"
+            " WHERE kod = $1::integer RETURNING kelte),"
+            " l AS (UPDATE raktar_mozgas SET raktar_mozgas_bizonylat = $2::text"
+            "   WHERE fej_kod = $1::integer AND $2::text IS NOT NULL)"
+            " SELECT kelte FROM f"),
+        {c.run.fejKod, raktarMozgas.isEmpty() ? QVariant() : QVariant(raktarMozgas),
+         foszam.isEmpty() ? QVariant() : QVariant(foszam), hivszam.isEmpty() ? QVariant() : QVariant(hivszam), emel,
+         kind});
+    if (r.rowCount() != 1) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::bizonylatszam());
+    // A document of the kind issued meanwhile with a date in the next year:
+    // this one's number belongs to the year it no longer has. Nothing is
+    // kept, no number is lost; saved again, it takes the new year's.
+    const QDate vegso = r.isNull(0, 0) ? kelte : r.asDate(0, 0);
+    if (!foszam.isEmpty() && kelte.isValid() && vegso.isValid() && vegso.year() != kelte.year())
+        abortSave(QStringLiteral("Időközben %1. évi keltezésű bizonylat készült, ezért a bizonylat kelte új évre változna.\r"
+                                 "A bizonylat nem került mentésre, kérem mentse újra!")
+                      .arg(vegso.year()),
+                  QStringLiteral("Bizonylat kelte"));
+    if (!raktarMozgas.isEmpty()) c.run.raktarMozgasBizonylat = raktarMozgas;
+    if (!foszam.isEmpty()) c.run.bizonylatszam = foszam;
 }
 
 // "Bizonylat fej másolása II - fej sor postolása": the partner's balance at
@@ -558,8 +610,12 @@ void postHeader(SaveContext& c)
     }
     c.run.fejKod = num(fej, "kod");
     host(s).lastHeaderKey(c.run.fejKod);
+    // The numbers as copied; those claimed at the end replace them.
     c.run.raktarMozgasBizonylat = txt(fej, "raktar_mozgas_bizonylat");
     c.run.bizonylatszam = txt(fej, "bizonylatszam");
+    c.run.kelte = fld(fej, "kelte").asDate();
+    c.run.forrasRaktar = fejErtek(s, "forras_raktar_kod").toInt();
+    c.run.hivszamUres = txt(fej, "hivszam").isEmpty();
     const int projekt = fejErtek(s, "projekt").toInt();
     if (c.run.prev != 1 && projekt != 0)
         dm.AddLogItem(QStringLiteral("PROJEKT BESOROLÁS"), QStringLiteral("Rögzítés: ") + QString::number(c.run.fejKod)
@@ -628,6 +684,8 @@ void printPredecessorStorno(DocumentWriter& s, SaveRun& run)
 // tell: what its after-commit stage needs, should it prove stored.
 struct PendingSave {
     platform::db::PendingCommit commit;
+    // The document it saved (DocumentModel::documentId).
+    quint64 documentId = 0;
     SaveRun run;
     TBizonylat bizonylat;
     int penztarIrany = 0;
@@ -653,6 +711,24 @@ bool DocumentWriter::resolvePendingSave(TBizonylat& Bizonylat)
         return false;
     }
     const std::unique_ptr<PendingSave> p = std::move(m_pendingSave);
+    if (p->documentId != host.model().documentId()) {
+        // The window holds another document by now: the earlier one's
+        // outcome is told, and nothing of it touches the tables on screen
+        // (its prices, its follow-ups); this document is saved as it is.
+        if (outcome == platform::db::CommitOutcome::Aborted) {
+            IniFunct::WriteLog(QStringLiteral("Bizonylat rögzítése: az előző, bizonytalan mentés nem történt meg; "
+                                              "azóta másik bizonylat került az ablakba."));
+            platform::ui::showMessage(QStringLiteral("Az előző bizonylat mentése, amelynek eredménye bizonytalan volt, "
+                                                     "nem történt meg: azt újra el kell készíteni."));
+        } else {
+            IniFunct::WriteLog(QStringLiteral("Bizonylat rögzítése: az előző, bizonytalan mentés megtörtént (")
+                               + p->bizonylat.bizonylatszam + QStringLiteral("); azóta másik bizonylat került az ablakba."));
+            platform::ui::showMessage(QStringLiteral("Az előző bizonylat mentése, amelynek eredménye bizonytalan volt, "
+                                                     "megtörtént: ")
+                                      + p->bizonylat.bizonylatszam);
+        }
+        return true;
+    }
     if (outcome == platform::db::CommitOutcome::Aborted) {
         IniFunct::WriteLog(QStringLiteral("Bizonylat rögzítése: az előző, bizonytalan mentés nem történt meg; "
                                           "a bizonylat most kerül mentésre."));
@@ -800,42 +876,67 @@ void DocumentWriter::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat
             AskSupplierInvoice(run);
         }
 
-        setSaveStep(QStringLiteral("Tranzakció indítási folyamat"));
-        auto tx = dmop::JoinCallersTransaction(conn);
-        callersTransaction = tx.joined();
-        try {
-            cancelPredecessor(c);
-            copyHeader(c, conn);
-            allocateNumbers(c);
-            postHeader(c);
-            writeHeaderText(c);
-            tetelekRogzitese(*this, run, b);
-            checkShownLines(c);
-            hivatkozottSzallitokMegjegyzes(*this, run, b);
-            refuseSourceOverrun(c);
-
-            Bizonylat.kod = run.fejKod;
-            Bizonylat.bizonylatszam = run.bizonylatszam;
-            Bizonylat.bizonylat_fajta = run.kind;
-            Bizonylat.fizetesmod = run.fizmod.nev;
-            Bizonylat.szamla_kuldese_emailban = host.partner().szamla_kuldese_emailban;
-            Bizonylat.vegosszeg = vegosszegSzoveg(dec(Raktar_mozgas_fejZQuery, "brutto_arbevetel_vegosszeg"),
-                                                  txt(Raktar_mozgas_fejZQuery, "deviza_nev"));
-            PenzugyiKapcsolatok(run);
-
-            setSaveStep(QStringLiteral("Commit"));
-            tx.commit();
-        } catch (...) {
-            // Roll back before anything is shown: other workstations wait
-            // on the number counters until then.
-            for (platform::db::Query* q : irok) visszavon(*q);
+        // A deadlock or a serialization failure the server ended the
+        // transaction with is not the user's: the save runs again from its
+        // transaction's start, the rollback having undone every row of the
+        // try. Inside a caller's transaction it cannot be repeated.
+        const SaveRun kiindulas = run;
+        for (int kiserlet = 1;; ++kiserlet) {
+            setSaveStep(QStringLiteral("Tranzakció indítási folyamat"));
+            auto tx = dmop::JoinCallersTransaction(conn);
+            callersTransaction = tx.joined();
+            const auto visszagorget = [&] {
+                // Roll back before anything is shown: other workstations
+                // wait on the number counters until then.
+                for (platform::db::Query* q : irok) visszavon(*q);
+                try {
+                    tx.rollback();
+                } catch (const std::exception& e) {
+                    // The session is gone: the server has undone the work already.
+                    IniFunct::WriteLog(QString::fromUtf8(e.what()));
+                }
+            };
             try {
-                tx.rollback();
-            } catch (const std::exception& e) {
-                // The session is gone: the server has undone the work already.
-                IniFunct::WriteLog(QString::fromUtf8(e.what()));
+                lockStock(c, conn);
+                cancelPredecessor(c);
+                copyHeader(c, conn);
+                postHeader(c);
+                writeHeaderText(c);
+                tetelekRogzitese(*this, run, b);
+                checkShownLines(c);
+                hivatkozottSzallitokMegjegyzes(*this, run, b);
+                refuseSourceOverrun(c);
+                // From here the series' rows are locked: only ready
+                // statements follow until the commit.
+                claimNumbers(c, conn);
+
+                Bizonylat.kod = run.fejKod;
+                Bizonylat.bizonylatszam = run.bizonylatszam;
+                Bizonylat.bizonylat_fajta = run.kind;
+                Bizonylat.fizetesmod = run.fizmod.nev;
+                Bizonylat.szamla_kuldese_emailban = host.partner().szamla_kuldese_emailban;
+                Bizonylat.vegosszeg = vegosszegSzoveg(dec(Raktar_mozgas_fejZQuery, "brutto_arbevetel_vegosszeg"),
+                                                      txt(Raktar_mozgas_fejZQuery, "deviza_nev"));
+                PenzugyiKapcsolatok(run);
+
+                setSaveStep(QStringLiteral("Commit"));
+                tx.commit();
+                break;
+            } catch (const DbError& e) {
+                visszagorget();
+                if (callersTransaction || !platform::db::isRetryableConflict(e) || kiserlet >= kUjraKiserletek) throw;
+                IniFunct::WriteLog(QStringLiteral("Bizonylat rögzítése (") + MentesiLepes
+                                   + QStringLiteral("): ütközés egy másik munkaállomással, újra: ") + e.message());
+            } catch (...) {
+                visszagorget();
+                throw;
             }
-            throw;
+            for (platform::db::Query* q : irok) q->close();
+            run = kiindulas;
+            Bizonylat = TBizonylat{};
+            host.referencedDeliveryNotes().clear();
+            // The other transaction gets a head start; each try waits longer.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5 * kiserlet + QRandomGenerator::global()->bounded(10)));
         }
     } catch (const SaveAbort& e) {
         kudarc(e.boxes(), e.logged() ? QStringLiteral("Bizonylat rögzítése megszakítva (") + MentesiLepes
@@ -854,6 +955,7 @@ void DocumentWriter::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat
         }
         auto p = std::make_unique<PendingSave>();
         p->commit.remember(e);
+        p->documentId = host.model().documentId();
         p->bizonylat = Bizonylat;
         p->penztarIrany = UtolsoPenztarIrany;
         p->penztarBizonylatszam = UtolsoPenztarBizonylatszam;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include <QtCore/QDate>
 #include <QtCore/QString>
 
 #include "data/bizonylat.h"
@@ -44,6 +45,11 @@ struct SaveRun {
     int fejKod = 0;                     // the header row written
     QString raktarMozgasBizonylat;      // numbers as written on the header
     QString bizonylatszam;
+    // What the numbers are claimed by at the end: the header's issue date,
+    // its source warehouse, whether its call number is still to be given.
+    QDate kelte;
+    int forrasRaktar = 0;
+    bool hivszamUres = false;
     int kind = 0;                       // the header's bizonylat_fajta
     // The predecessor this document replaces: asked about before the
     // transaction, cancelled inside it, its storno printed after the commit.

@@ -25,6 +25,7 @@ void DocumentModel::openTables()
 
 void DocumentModel::emptyTables()
 {
+    ++m_documentId;
     for (MemTable* t : {&EgyediMemoryTable, &PolcMemoryTable, &TermekdijMemoryTable, &FejMemoryTable, &MemoryTable}) {
         t->cancel();
         t->close();
@@ -34,6 +35,7 @@ void DocumentModel::emptyTables()
 
 void DocumentModel::closeTables()
 {
+    ++m_documentId;
     for (MemTable* t : {&FejMemoryTable, &MemoryTable, &EgyediMemoryTable, &PolcMemoryTable, &TermekdijMemoryTable}) {
         t->cancel();
         t->close();

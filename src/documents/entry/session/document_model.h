@@ -35,6 +35,10 @@ public:
     // Cancels any edit and closes the five document tables.
     void closeTables();
 
+    // Which document the tables hold: a new number each time they are
+    // emptied or closed for another one.
+    quint64 documentId() const { return m_documentId; }
+
     // The document has at least one line.
     bool hasLines() const { return MemoryTable.isActive() && !MemoryTable.isEmpty(); }
     // Puts the header row into edit state unless it is being edited or
@@ -45,6 +49,9 @@ public:
     void setHeaderValue(const char* field, const QVariant& value);
     // A header field's value; null while the header is closed.
     QVariant headerValue(const char* field) const;
+
+private:
+    quint64 m_documentId = 1;
 };
 
 } // namespace documents::entry

@@ -130,5 +130,63 @@ TEST_F(LostCommitTest, ACommitThatNeverReachedTheServerIsNotSaved)
     EXPECT_EQ(invoices(), 1);
 }
 
+TEST_F(LostCommitTest, AnotherDocumentLoadedMeanwhileIsSavedAsItselfOnceTheFirstIsKnown)
+{
+    // The outcome of the first invoice's save is uncertain; the user loads
+    // another document into the window and saves it. Stored or not, the
+    // first is told, and the one on screen is saved as itself, once.
+    struct Case {
+        PgProxy::Drop drop;
+        bool stored;
+        const char* told;
+    };
+    const Case cases[] = {{PgProxy::Drop::AfterCommitAnswer, true, "megtörtént"},
+                          {PgProxy::Drop::BeforeCommit, false, "nem történt meg"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const int elotte = invoices();
+        auto s = session(5);
+        addLine(*s, Aru, "1");
+        const std::size_t before = m_boxes.shown().size();
+        m_proxy.refuseNew(true);
+        m_proxy.arm(c.drop);
+        EXPECT_EQ(save(*s).kod, 0);
+        ASSERT_TRUE(s->saveOutcomePending());
+
+        // The server answers again; meanwhile the user has loaded another
+        // document into the same window: its header and one line of two
+        // pieces of another item.
+        m_proxy.refuseNew(false);
+        s->ClearTempTable();
+        head(*s, "partner_kod", kVevo);
+        head(*s, "mozgasnem_kod", 6);
+        head(*s, "forras_raktar_kod", 1);
+        head(*s, "fizetesmod_kod", 1);
+        head(*s, "telj_datum", s->SzerverIdo.Date);
+        head(*s, "fiz_hatarido", s->SzerverIdo.Date);
+        head(*s, "megjegyzes", QStringLiteral("a második"));
+        s->FejMemoryTable.post();
+        addLine(*s, Szolgaltatas, "2");
+
+        EXPECT_TRUE(s->saveOutcomePending());
+        const TBizonylat b = save(*s);
+        ASSERT_NE(b.kod, 0);
+        EXPECT_FALSE(s->saveOutcomePending());
+        EXPECT_EQ(invoices(), elotte + (c.stored ? 2 : 1));
+        // The key returned is the second document's.
+        EXPECT_EQ(scalar(QStringLiteral("SELECT megjegyzes FROM raktar_mozgas_fej WHERE kod = $1::integer"), {b.kod}),
+                  QStringLiteral("a második"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(tetel_kod || ':' || mennyiseg::numeric(9, 0), ',')"
+                                        " FROM raktar_mozgas WHERE fej_kod = $1::integer"),
+                         {b.kod}),
+                  QStringLiteral("%1:2").arg(int(Szolgaltatas)));
+        // The uncertain save's box, then what became of it.
+        ASSERT_EQ(boxes(before).size(), 2);
+        EXPECT_TRUE(boxes(before).back().contains(QString::fromUtf8(c.told))) << boxes(before).back().toStdString();
+    }
+    // The first invoice stored once, the other never; no second copy.
+    EXPECT_EQ(stock(Aru, 1), D("9"));
+}
+
 } // namespace
 } // namespace savetest

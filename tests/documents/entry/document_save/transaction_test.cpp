@@ -206,5 +206,32 @@ TEST_F(TransactionTest, EightWorkstationsNumberWithoutGapOrRepeat)
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM raktar_mozgas")).toInt(), 2 * ok);
 }
 
+TEST_F(TransactionTest, TwoTillsSellingTheSameItemsInOppositeOrderBothSave)
+{
+    dm().ExecSQL(QStringLiteral("UPDATE tetel_raktar SET keszlet = 100, szabad = 100 WHERE tetel_kod = 100 AND raktar_kod = 1"));
+    dm().ExecSQL(QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (101, 1, 100, 100)"));
+    constexpr int kSzamlak = 15;
+    testsupport::Workstations allomasok(QStringLiteral(LUMARO_SAVE_WORKER));
+    for (const char* sorrend : {"100:1,101:1", "101:1,100:1"}) {
+        QStringList args;
+        for (int i = 0; i < kSzamlak; ++i) args << QString::fromLatin1(sorrend);
+        allomasok.start(s_db->database().name(), args);
+    }
+    ASSERT_TRUE(allomasok.ready());
+    allomasok.go();
+    ASSERT_TRUE(allomasok.finish({}, 120000));
+    int ok = 0;
+    QStringList egyeb;
+    for (int w = 0; w < 2; ++w)
+        for (const QByteArray& sor : allomasok.lines(w)) {
+            if (sor.startsWith("OK ")) ++ok;
+            else egyeb << QString::fromUtf8(sor);
+        }
+    EXPECT_EQ(ok, 2 * kSzamlak) << egyeb.join(u'|').toStdString();
+    EXPECT_EQ(stock(Aru, 1), Decimal(100 - 2 * kSzamlak));
+    EXPECT_EQ(stock(Ures, 1), Decimal(100 - 2 * kSzamlak));
+    EXPECT_EQ(counters(), QStringLiteral("1/0/%1,5/0/%1").arg(2 * kSzamlak));
+}
+
 } // namespace
 } // namespace savetest
