@@ -157,6 +157,11 @@ TEST_F(LostCommitTest, AnotherDocumentLoadedMeanwhileIsSavedAsItselfOnceTheFirst
         // document into the same window: its header and one line of two
         // pieces of another item.
         m_proxy.refuseNew(false);
+        platform::db::Connection& kapcsolat = dm().ZConnection;
+        if (!kapcsolat.ping()) {
+            kapcsolat.closeSession();
+            kapcsolat.connect();
+        }
         s->ClearTempTable();
         head(*s, "partner_kod", kVevo);
         head(*s, "mozgasnem_kod", 6);
