@@ -32,6 +32,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
@@ -74,6 +75,15 @@ constexpr int kScreenHeight = 768;
 // Windows the walk does not press through yet, each with its reason. Keep
 // this list short: a window leaves it as soon as its fault is mended.
 const std::map<QString, QString>& KnownFailures()
+{
+    static const std::map<QString, QString> known = {};
+    return known;
+}
+
+// Windows that do not fit the screens yet: the walk still walks them and
+// presses everything, but their size is only noted. Each names what is
+// wrong; a window leaves the list as soon as it fits.
+const std::map<QString, QString>& KnownMisfits()
 {
     static const std::map<QString, QString> known = {};
     return known;
@@ -238,8 +248,21 @@ protected:
 
     // A window fits when it is on this 1366×768 screen whole and could be
     // made small enough for a 1280×1024 one as well, its buttons inside.
-    void CheckFits(QWidget* w, const QString& name)
+    // The registered name of a window, else its object name.
+    static QString NameOf(QWidget* w)
     {
+        for (const QString& n : shell::Windows().WindowNames())
+            if (shell::Windows().Existing(n) == w) return n;
+        return w->objectName();
+    }
+
+    void CheckFits(QWidget* w, const QString& shownAs)
+    {
+        const QString name = NameOf(w).isEmpty() ? shownAs : NameOf(w);
+        if (KnownMisfits().count(name)) {
+            m_misfitsSeen.insert(name);
+            return;
+        }
         const QSize s = w->frameGeometry().size();
         const QRect screen = w->screen() ? w->screen()->availableGeometry() : QRect(0, 0, 1366, 768);
         if (s.width() > screen.width() || s.height() > screen.height())
@@ -253,8 +276,9 @@ protected:
             if (!b->isVisibleTo(w) || b->objectName().startsWith("qt_")) continue;
             const QRect r(b->mapTo(w, QPoint(0, 0)), b->size());
             if (!inside.contains(r.center()))
-                Fault(QString("%1's button \"%2\" lies outside the window")
-                          .arg(name, b->text().isEmpty() ? b->objectName() : b->text()));
+                Fault(QString("%1's button \"%2\" lies outside the window (at %3,%4 of %5×%6)")
+                          .arg(name, b->text().isEmpty() ? b->objectName() : b->text())
+                          .arg(r.center().x()).arg(r.center().y()).arg(w->width()).arg(w->height()));
         }
     }
 
@@ -397,6 +421,7 @@ protected:
     QString m_window, m_action;
     QPointer<QWidget> m_current;
     QStringList m_faults;
+    std::set<QString> m_misfitsSeen;
     int m_windows = 0, m_actions = 0, m_subWindows = 0, m_notShown = 0;
 };
 
@@ -459,7 +484,8 @@ TEST_F(WindowWalk, EveryWindowOpensFitsAndTakesEveryPress)
     std::cout << "walk " << qPrintable(qEnvironmentVariable("LUMARO_WALK_SLICE", "1/1")) << ": " << m_windows
               << " of " << slice.size() << " windows walked (" << m_notShown << " did not show), " << m_actions
               << " actions and buttons pressed, " << m_subWindows << " sub-windows closed, "
-              << KnownFailures().size() << " known failures, " << m_faults.size() << " faults" << std::endl;
+              << KnownFailures().size() << " known failures, " << m_misfitsSeen.size()
+              << " known misfits met, " << m_faults.size() << " faults" << std::endl;
     for (const QString& f : m_faults) std::cout << "  " << f.toStdString() << '\n';
 }
 

@@ -2,6 +2,7 @@
 // folder per purpose, and speak Hungarian once Qt's translations are in.
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QMetaObject>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtCore/QTranslator>
@@ -73,7 +74,7 @@ TEST_F(FileDialogs, ADialogOpensInThePurposesFolderWithQtsTextsInHungarian)
             shownIn = d->directory().absolutePath();
             for (QPushButton* b : d->findChildren<QPushButton*>()) buttons << b->text();
             d->selectFile(folder("pdf") + "/uj.pdf");
-            d->accept();
+            QMetaObject::invokeMethod(d, "accept");
         }
     });
     const QString chosen = platform::ui::saveFileName(nullptr, "PDF export", QString(), "PDF (*.pdf)", "uj.pdf",
