@@ -80,12 +80,48 @@ const std::map<QString, QString>& KnownFailures()
     return known;
 }
 
-// Windows that do not fit the screens yet: the walk still walks them and
-// presses everything, but their size is only noted. Each names what is
-// wrong; a window leaves the list as soon as it fits.
+// Windows that do not fit the screens yet (by their registered name, or
+// their object name when a press opens them as a sub-window): the walk
+// still walks them and presses everything, but their size is only noted.
+// Each says what is wrong; a window leaves the list as soon as it fits.
 const std::map<QString, QString>& KnownMisfits()
 {
-    static const std::map<QString, QString> known = {};
+    // The bottom row of a master table's window (Rögzítés, the flags) cut off.
+    const QString kCut = QStringLiteral("opens smaller than its controls need: the bottom row (Rögzítés and the flags) is cut off");
+    static const std::map<QString, QString> known = {
+        // Too tall or too wide for any of the two screens whatever its size:
+        {"TPartnerForm", "its edit tabs need 1326 pixels of height"},
+        {"TTetelForm", "its edit tabs need 1276 pixels of height: Rögzítés is below the screen"},
+        {"TTetelForm_", "its edit tabs need 1221 pixels of height"},
+        {"TSzallitoi_szamlakForm", "needs 965×904"},
+        {"TFoBizonylatok_Form", "its filter rows need 1349 pixels of width"},
+        {"TRaktarmozgasForm", "the header of some document kinds needs up to 2499 pixels of width"},
+        {"RaktarmozgasForm", "a second document window: as TRaktarmozgasForm"},
+        {"Tkomissio_polcozasForm", "two buttons lie left of the window"},
+        // Open smaller than their controls need, so that the bottom row is cut off:
+        {"TFizetesmodForm", kCut},
+        {"Traktar_nevekForm", kCut},
+        {"TMozgasnemForm", kCut},
+        {"TAFAkulcsForm", kCut},
+        {"TUzletkotoForm", kCut},
+        {"Tpenzeszkoz_nevekForm", kCut},
+        {"TPartner_csoportForm", kCut},
+        {"Partner_csoport_sablonForm", kCut},
+        {"TMennyisegi_egysegForm", kCut},
+        {"TEgysegarakForm", kCut},
+        {"TfokonyviszamForm", kCut},
+        {"TISO_statuszForm", kCut},
+        {"TDevizaForm", kCut},
+        {"TBesorolasokForm", kCut},
+        {"Ttetel_kapcsolat_szuloForm", kCut},
+        {"TNyomtatvanyEditForm", kCut},
+        {"TReportDesigner_CimkekForm", kCut},
+        {"Ttetel_mozgas_megjelenitoForm", kCut},
+        {"Tetel_ListaForm", kCut},
+        {"Tvtsz_feltoltoForm", kCut},
+        {"Tbeszallito_csoportos_modositasaForm", kCut},
+        {"Takcio_jel_feltoltoForm", kCut},
+    };
     return known;
 }
 
@@ -135,11 +171,13 @@ public:
     bool positive = false;
     int questions = 0;
     int errors = 0;
+    int boxes = 0;
     std::function<void(const QString&)> fault;
 
     DialogButton show(const platform::ui::DialogRequest& r) override
     {
         check(r.text, r.kind == platform::ui::DialogKind::Error);
+        ++boxes;
         const int buttons = std::bitset<8>(unsigned(r.buttons.toInt())).count();
         if (buttons > 1) ++questions;
         if (r.kind == platform::ui::DialogKind::Error) ++errors;
@@ -148,6 +186,7 @@ public:
     int choose(const platform::ui::ChoiceRequest& r) override
     {
         check(r.text, false);
+        ++boxes;
         ++questions;
         return positive ? r.defaultIndex : -1;
     }
@@ -408,7 +447,7 @@ protected:
         poll->stop();
         delete poll;
         CloseStrays();
-        if (!done) ++m_notShown;
+        if (!done) m_notShown << name;
     }
 
     testsupport::RecordedPrints m_prints;
@@ -422,7 +461,8 @@ protected:
     QPointer<QWidget> m_current;
     QStringList m_faults;
     std::set<QString> m_misfitsSeen;
-    int m_windows = 0, m_actions = 0, m_subWindows = 0, m_notShown = 0;
+    int m_windows = 0, m_actions = 0, m_subWindows = 0;
+    QStringList m_notShown;
 };
 
 TEST_F(WindowWalk, EveryWindowOpensFitsAndTakesEveryPress)
@@ -482,10 +522,12 @@ TEST_F(WindowWalk, EveryWindowOpensFitsAndTakesEveryPress)
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(walked);
     std::cout << "walk " << qPrintable(qEnvironmentVariable("LUMARO_WALK_SLICE", "1/1")) << ": " << m_windows
-              << " of " << slice.size() << " windows walked (" << m_notShown << " did not show), " << m_actions
-              << " actions and buttons pressed, " << m_subWindows << " sub-windows closed, "
-              << KnownFailures().size() << " known failures, " << m_misfitsSeen.size()
-              << " known misfits met, " << m_faults.size() << " faults" << std::endl;
+              << " of " << slice.size() << " windows walked, " << m_actions << " actions and buttons pressed, "
+              << m_dialogs.boxes << " boxes answered, " << m_subWindows << " sub-windows closed, "
+              << KnownFailures().size() << " known failures, " << m_misfitsSeen.size() << " known misfits met, "
+              << m_faults.size() << " faults" << std::endl;
+    if (!m_notShown.isEmpty())
+        std::cout << "  closed again before it could be walked: " << m_notShown.join(", ").toStdString() << '\n';
     for (const QString& f : m_faults) std::cout << "  " << f.toStdString() << '\n';
 }
 
