@@ -269,15 +269,8 @@ TFoBizonylatok_Form::TFoBizonylatok_Form(TDM& dm, QWidget* parent)
     root->addWidget(PanelFej);
 
     buildActions();
-    // The document actions on one row, the list's own tools and Kilépés on
-    // the next: in one row the window could not be narrower than 1349 pixels,
-    // wider than a 1280 screen.
     auto* bars = new QHBoxLayout;
-    bars->addWidget(ActionToolBar1);
-    bars->addStretch();
-    root->addLayout(bars);
-    bars = new QHBoxLayout;
-    for (QToolBar* b : {ActionToolBar3, ActionToolBar2}) bars->addWidget(b);
+    for (QToolBar* b : {ActionToolBar1, ActionToolBar3, ActionToolBar2}) bars->addWidget(b);
     bars->addStretch();
     root->addLayout(bars);
 
