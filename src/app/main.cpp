@@ -8,6 +8,7 @@
 
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/guarded_application.h"
+#include "platform/widgets/file_dialogs.h"
 #include "shell/shell_main.h"
 
 namespace {
@@ -43,6 +44,8 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
     QApplication::setApplicationName(QStringLiteral("Lumaro"));
     QApplication::setOrganizationName(QStringLiteral("Lumaro"));
+    // Qt's own texts (file and print dialogs) in Hungarian too.
+    platform::ui::installQtTranslations();
     std::unique_ptr<ScriptedRun> scripted;
     const QString script = qEnvironmentVariable("LUMARO_DIALOG_SCRIPT");
     if (!script.isEmpty()) {

@@ -15,6 +15,7 @@
 #include "platform/core/user_error.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/widgets/file_dialogs.h"
 
 using platform::ui::guarded;
 
@@ -45,12 +46,12 @@ KepKeret buildKepKeret(QDialog* owner, QVBoxLayout* root, QAction* betoltes, QAc
     root->addWidget(k.KepPanel, 1);
 
     betoltendo = [owner] {
-        return QFileDialog::getOpenFileName(owner, QStringLiteral("Képfájl betöltés"), QString(),
-                                            QStringLiteral("JPEG (*.jpg)"));
+        return platform::ui::openFileName(owner, QStringLiteral("Képfájl"), QStringLiteral("Képfájl betöltés"),
+                                          QStringLiteral("JPEG (*.jpg)"));
     };
     mentendo = [owner] {
-        QString path = QFileDialog::getSaveFileName(owner, QStringLiteral("Képfájl mentés"), QString(),
-                                                    QStringLiteral("JPEG (*.jpg)"));
+        QString path = platform::ui::saveFileName(owner, QStringLiteral("Képfájl"), QStringLiteral("Képfájl mentés"),
+                                                  QStringLiteral("JPEG (*.jpg)"));
         if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".JPG");
         return path;
     };

@@ -1,6 +1,8 @@
 // The main window's message board, its blinking title, the online-invoice
 // sender's age and the background slides.
 
+#include <algorithm>
+
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtGui/QPixmap>
@@ -40,7 +42,14 @@ QString TMenuForm::InfoKey(const QDate& date, int number)
 void TMenuForm::RefreshInfoBoard()
 {
     const int n = ButtonGroup_info->count();
-    Panel_BG->setFixedHeight(n * 20 + 26);
+    // The board is as tall as what it holds: its title, a line per item (a
+    // line's room when there is none, a dozen lines at most, the rest
+    // scrolled) and the signs below it. A height reckoned from the count
+    // alone squeezed all of it into a strip.
+    const int row = std::max(1, n > 0 ? ButtonGroup_info->sizeHintForRow(0) : ButtonGroup_info->fontMetrics().height());
+    ButtonGroup_info->setFixedHeight(std::clamp(n, 1, 12) * row + 2 * ButtonGroup_info->frameWidth() + 2);
+    Panel_BG->setFixedHeight(Panel_BG->layout()->sizeHint().height());
+    FlowPanel_BG->resize(FlowPanel_BG->width(), FlowPanel_BG->layout()->sizeHint().height());
     Label_BG->setText(n == 0 ? kBoardTitle + QStringLiteral(" (nincs új esemény)") : kBoardTitle);
     if (n == 0) boardColour(Label_BG, "black");
 }

@@ -31,6 +31,7 @@
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/field_binder.h"
+#include "platform/widgets/file_dialogs.h"
 
 using platform::db::Dataset;
 using platform::db::DatasetState;
@@ -534,11 +535,13 @@ int Tfobizonylat_kezbesitesi_azonosito_adatlapForm::CsoportosBetoltesExecute()
     QString fajl;
     if (fajlValasztas) fajl = fajlValasztas();
     else {
-        QFileDialog d(this, QStringLiteral("Táblázat"));
+        const QString purpose = QStringLiteral("Kézbesítési fájl");
+        QFileDialog d(this, QStringLiteral("Táblázat"), platform::ui::startFolder(purpose));
         d.setNameFilters({QStringLiteral("MS-Excell (*.xls)"), QStringLiteral("OpenOffice/LibreOffice (*.ods)")});
         d.setDefaultSuffix(QStringLiteral("XLS"));
         d.setFileMode(QFileDialog::ExistingFile);
         if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) fajl = d.selectedFiles().first();
+        platform::ui::rememberFolder(purpose, fajl);
     }
     if (fajl.isEmpty()) return 0;
     return Betoltes(fajl);

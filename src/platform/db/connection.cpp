@@ -9,6 +9,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/plan_scopes.h"
+#include "platform/db/refusal_observer.h"
 #include "platform/db/sql_text.h"
 
 namespace platform::db {
@@ -16,6 +17,12 @@ namespace platform::db {
 namespace {
 
 void ignoreNotice(void*, const char*) {}
+
+RefusalObserver& refusalObserver()
+{
+    static RefusalObserver observer;
+    return observer;
+}
 
 bool runAgain(const QByteArray& sql);
 
@@ -322,8 +329,14 @@ Result Connection::checked(PGresult* res, const QByteArray& sql)
     }
     if (message.isEmpty()) message = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
     if (state.isEmpty() && PQstatus(m_conn) != CONNECTION_OK) state = QStringLiteral("08006");
-    Q_UNUSED(sql);
-    throw DbError(m_name, message, state, detail, constraint);
+    DbError error(m_name, message, state, detail, constraint);
+    if (refusalObserver()) refusalObserver()(error, sql);
+    throw error;
+}
+
+void setRefusalObserver(RefusalObserver observer)
+{
+    refusalObserver() = std::move(observer);
 }
 
 Result Connection::exec(const QString& sql, const QVariantList& params)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 
 #include <QtCore/QEvent>
 #include <QtCore/QObject>
+#include <QtCore/QString>
 
 namespace platform::ui {
 
@@ -11,6 +13,11 @@ namespace detail {
 // Logs and shows an exception that left an event handler; never throws.
 void reportEscapedException(std::exception_ptr error);
 } // namespace detail
+
+// Told of every exception that left an event handler, with the text its box
+// shows, before it is reported (a test walking the windows fails on it);
+// empty: nobody is told.
+void setEscapedExceptionObserver(std::function<void(const QString& text)> observer);
 
 // The last net under every event handler: an exception that leaves a
 // handler without passing the action boundary is caught where Qt delivers

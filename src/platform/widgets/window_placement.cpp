@@ -5,6 +5,7 @@
 #include <QtCore/QEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QWidget>
@@ -61,17 +62,24 @@ void WindowPlacement::place(QWidget* w)
 {
     w->setProperty(kPlacedProperty, true);
     if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
-    const QRect available = availableFor(w);
+    QRect available = availableFor(w);
     if (!available.isValid()) return;
+    // The frame (title bar, borders) has to fit as well, where the window
+    // system has told its size.
+    if (const QWindow* h = w->windowHandle()) available = available.marginsRemoved(h->frameMargins());
+    // Never smaller than what its layout needs to show every control (an
+    // explicit minimum size would let the window cut off its own buttons),
+    // as far as the screen allows.
+    const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
     const QRect kept = m_store.load ? m_store.load(w->objectName()) : QRect();
     if (kept.isValid()) {
-        w->setGeometry(keptPlace(kept, available));
+        w->setGeometry(keptPlace(QRect(kept.topLeft(), kept.size().expandedTo(least)), available));
         return;
     }
     // The design size: what the window was given, else what its layout asks.
     const QSize design = w->testAttribute(Qt::WA_Resized) ? w->size()
                                                           : w->sizeHint().expandedTo(w->minimumSize());
-    w->setGeometry(designPlace(design, available));
+    w->setGeometry(designPlace(design.expandedTo(least), available));
 }
 
 bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)

@@ -20,6 +20,7 @@
 #include "data/ini_funct_mail.h"
 #include "data/temp_folder.h"
 #include "platform/report/exporters.h"
+#include "platform/widgets/file_dialogs.h"
 
 namespace printing {
 
@@ -40,7 +41,7 @@ TPreviewForm::TPreviewForm(const platform::report::Document& doc, PrintSettings&
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    auto button = [this, bar](const QString& text) {
+    auto button = [this, &bar](const QString& text) {
         auto* b = new QToolButton(this);
         b->setText(text);
         bar->addWidget(b);
@@ -66,6 +67,11 @@ TPreviewForm::TPreviewForm(const platform::report::Document& doc, PrintSettings&
     SpinEdit2 = new QSpinBox(this);
     SpinEdit2->setMinimum(1);
     bar->addWidget(SpinEdit2);
+    bar->addStretch();
+    layout->addLayout(bar);
+    // The output choices on a row of their own: in one row with the page
+    // controls the window could not be narrower than a 1280 screen.
+    bar = new QHBoxLayout;
     bar->addWidget(new QLabel(QStringLiteral("Példány:"), this));
     SpinEdit3 = new QSpinBox(this);
     SpinEdit3->setRange(1, 999);
@@ -119,7 +125,7 @@ TPreviewForm::TPreviewForm(const platform::report::Document& doc, PrintSettings&
     connect(SpeedButtonClose, &QToolButton::clicked, this, &QWidget::close);
 
     askSaveFile = [this](const QString& filter, const QString&) {
-        return QFileDialog::getSaveFileName(this, QString(), QString(), filter);
+        return platform::ui::saveFileName(this, QStringLiteral("Nyomtatási kép mentése"), QString(), filter);
     };
     showError = [this](const QString& text) {
         QMessageBox::warning(this, QApplication::applicationName() + QStringLiteral(" dialog"), text);

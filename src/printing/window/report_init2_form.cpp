@@ -12,6 +12,7 @@
 
 #include "platform/report/exporters.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/widgets/file_dialogs.h"
 
 namespace printing {
 
@@ -94,8 +95,8 @@ TReport_init2_Form::TReport_init2_Form(PrintSettings& settings, QWidget* parent)
     connect(ListBox_printers, &QListWidget::itemClicked, this, [this] { ListBox_printersClick(); });
     connect(ListBox_printers, &QListWidget::currentRowChanged, this, [this] { ListBox_printersClick(); });
     askExportFile = [this] {
-        return QFileDialog::getSaveFileName(this, QString(), QString(),
-                                            QStringLiteral("Adobe Portable Document Format (*.PDF)"));
+        return platform::ui::saveFileName(this, QStringLiteral("PDF export"), QString(),
+                                          QStringLiteral("Adobe Portable Document Format (*.PDF)"));
     };
 }
 

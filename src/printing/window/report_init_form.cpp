@@ -26,6 +26,7 @@
 #include "platform/report/exporters.h"
 #include "platform/report/text_metrics.h"
 #include "printing/window/report_init_oszlop_tul_form.h"
+#include "platform/widgets/file_dialogs.h"
 
 namespace printing {
 
@@ -142,9 +143,9 @@ TReport_Init_Form::TReport_Init_Form(PrintSettings& settings, ReportFormats& for
         QMessageBox::information(this, caption, text);
     };
     askExportFile = [this] {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Kérem adja meg az exportálni kívánt adat fájlnevét"),
-                                            QString(),
-                                            QStringLiteral("CSV Szöveg (*.CSV);;Microsoft Excel (*.XLS);;RichText (*.RTF);;Adobe Acrobat (*.PDF)"));
+        return platform::ui::saveFileName(this, QStringLiteral("Lista export"),
+                                          QStringLiteral("Kérem adja meg az exportálni kívánt adat fájlnevét"),
+                                          QStringLiteral("CSV Szöveg (*.CSV);;Microsoft Excel (*.XLS);;RichText (*.RTF);;Adobe Acrobat (*.PDF)"));
     };
 }
 

@@ -12,6 +12,7 @@
 #include "data/windows/ini_funct_forms.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/widgets/file_dialogs.h"
 
 namespace tax {
 
@@ -23,7 +24,8 @@ TAbev_felvasarlasi_jegyekForm::TAbev_felvasarlasi_jegyekForm(QWidget* parent) : 
     setWindowTitle(QStringLiteral("Felvásárlási jegyek forgalmának elektronikus feladása"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     chooseFolder = [this] {
-        return QFileDialog::getExistingDirectory(this, QStringLiteral("Kérem válasszon cél-könyvtárat"));
+        return platform::ui::existingDirectory(this, QStringLiteral("ABEV feladás"),
+                                               QStringLiteral("Kérem válasszon cél-könyvtárat"));
     };
     auto* root = new QVBoxLayout(this);
     auto* period = new QHBoxLayout;

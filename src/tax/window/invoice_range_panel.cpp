@@ -1,4 +1,5 @@
 #include "tax/window/invoice_range_panel.h"
+#include "platform/widgets/file_dialogs.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QDateEdit>
@@ -94,9 +95,10 @@ void addExportBar(QWidget* owner, QBoxLayout* root, QAction* start, QAction* kil
 
 QString AskExportFile(QWidget* parent)
 {
-    QString name = QFileDialog::getSaveFileName(parent, QStringLiteral("Az adatszolgáltatás helye"), QString(),
-                                                QStringLiteral("Xml formátumú NAV feladás (*.xml)"), nullptr,
-                                                QFileDialog::DontConfirmOverwrite);
+    QString name = platform::ui::saveFileName(parent, QStringLiteral("NAV adatszolgáltatás"),
+                                              QStringLiteral("Az adatszolgáltatás helye"),
+                                              QStringLiteral("Xml formátumú NAV feladás (*.xml)"), {},
+                                              QFileDialog::DontConfirmOverwrite);
     if (!name.isEmpty() && !name.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive)) name += QStringLiteral(".XML");
     return name;
 }

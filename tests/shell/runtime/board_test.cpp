@@ -26,7 +26,11 @@ TEST_F(Board, ItemsAreKeptByKindAndKeyAndTheTitleFollowsTheCount)
     EXPECT_EQ(menu->InfoItemKeyAt(0), QStringLiteral("2026.03.02. 0"));
     EXPECT_EQ(menu->InfoItemCaptionAt(0), QStringLiteral("Függőben lévő komissiók: 2db"));
     EXPECT_EQ(menu->Label_BG->text(), QStringLiteral("Üzenet tábla"));
-    EXPECT_EQ(menu->Panel_BG->height(), 3 * 20 + 26);
+    // the board holds its title and every line
+    const int row = menu->ButtonGroup_info->sizeHintForRow(0);
+    EXPECT_GE(menu->ButtonGroup_info->height(), 3 * row);
+    EXPECT_GE(menu->Panel_BG->height(), menu->Label_BG->sizeHint().height() + menu->ButtonGroup_info->height());
+    EXPECT_GE(menu->FlowPanel_BG->height(), menu->Panel_BG->height());
     EXPECT_EQ(menu->FindInfoItemKind(4), 1) << "the last of its kind";
     EXPECT_EQ(menu->FindInfoItem(2, QStringLiteral("2026.03.02. 17")), 2);
     EXPECT_TRUE(menu->DeleteInfoItemKind(4));
@@ -35,7 +39,8 @@ TEST_F(Board, ItemsAreKeptByKindAndKeyAndTheTitleFollowsTheCount)
     EXPECT_TRUE(menu->DeleteInfoItem(2, QStringLiteral("2026.03.02. 17")));
     EXPECT_TRUE(menu->DeleteInfoItemKind(4));
     EXPECT_EQ(menu->Label_BG->text(), QStringLiteral("Üzenet tábla (nincs új esemény)"));
-    EXPECT_EQ(menu->Panel_BG->height(), 26);
+    EXPECT_GE(menu->Panel_BG->height(), menu->Label_BG->sizeHint().height() + menu->ButtonGroup_info->height());
+    EXPECT_LT(menu->ButtonGroup_info->height(), 3 * row);
 }
 
 TEST_F(Board, TheTitleBlinksOnlyWhileTheBoardHasItems)

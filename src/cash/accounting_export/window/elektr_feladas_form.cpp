@@ -26,6 +26,7 @@
 #include "data/windows/progress_form.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/field_binder.h"
+#include "platform/widgets/file_dialogs.h"
 
 namespace cash {
 
@@ -55,7 +56,7 @@ public:
 
 QString askFile(QWidget* parent, const QString& filter, const QString& suffix, QFileDialog::Options options)
 {
-    QString name = QFileDialog::getSaveFileName(parent, QString(), QString(), filter, nullptr, options);
+    QString name = platform::ui::saveFileName(parent, QStringLiteral("Főkönyvi feladás"), QString(), filter, {}, options);
     if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty()) name += u'.' + suffix;
     return name;
 }

@@ -12,6 +12,7 @@
 #include "data/dm.h"
 #include "planning/stocktaking/leltar_ertekeles.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/widgets/file_dialogs.h"
 
 using platform::Decimal;
 
@@ -64,8 +65,8 @@ Tleltar_dunelvoltForm::Tleltar_dunelvoltForm(QWidget* parent)
     ProgressBar1 = new QProgressBar(this);
     g->addWidget(ProgressBar1, 7, 0, 1, 2);
     fileChooser = [this] {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Lista export"), QString(),
-                                            QStringLiteral("Excel munkafüzet (*.xlsx)"));
+        return platform::ui::saveFileName(this, QStringLiteral("Lista export"), QStringLiteral("Lista export"),
+                                          QStringLiteral("Excel munkafüzet (*.xlsx)"));
     };
     connect(Button_osszegek, &QPushButton::clicked, this, &Tleltar_dunelvoltForm::OsszegekClick);
     connect(Button_export, &QPushButton::clicked, this, &Tleltar_dunelvoltForm::ExportClick);

@@ -16,6 +16,7 @@
 #include "platform/report/painter.h"
 #include "platform/report/report.h"
 #include "printing/print_settings.h"
+#include "platform/widgets/file_dialogs.h"
 
 namespace printing::forms {
 
@@ -55,8 +56,8 @@ TRichPreviewForm::TRichPreviewForm(TDM& dm, QWidget* parent) : QDialog(parent), 
     connect(elonezet, &QPushButton::clicked, this, &TRichPreviewForm::Elonezet);
     connect(new QShortcut(Qt::Key_F12, this), &QShortcut::activated, this, &TRichPreviewForm::Elonezet);
     const auto pdfKerdes = [this] {
-        const QString f = QFileDialog::getSaveFileName(this, QString(), QString(),
-                                                       QStringLiteral("Adobe Portable Document Format (*.PDF *.pdf)"));
+        const QString f = platform::ui::saveFileName(this, QStringLiteral("PDF export"), QString(),
+                                                     QStringLiteral("Adobe Portable Document Format (*.PDF *.pdf)"));
         if (!f.isEmpty()) PdfExport(f);
     };
     connect(pdf, &QPushButton::clicked, this, pdfKerdes);

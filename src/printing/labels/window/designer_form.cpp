@@ -31,6 +31,7 @@
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 #include "printing/labels/cimke_picker.h"
+#include "platform/widgets/file_dialogs.h"
 
 namespace printing::labels {
 
@@ -623,8 +624,8 @@ bool TDesignerForm::ObjectData(int index)
 {
     TRD_Objects_Properties& o = m_model.RD_Objects[size_t(index)];
     if (o.ObjectType == kPic) {
-        const QString file = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                          QStringLiteral("JPEG Image File (*.jpg)"));
+        const QString file = platform::ui::openFileName(this, QStringLiteral("Képfájl"), QString(),
+                                                        QStringLiteral("JPEG Image File (*.jpg)"));
         if (file.isEmpty()) return false;
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly)) return false;

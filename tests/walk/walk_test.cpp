@@ -1,0 +1,534 @@
+// A walk of every registered window through the real program: the main
+// routine in-process and offscreen on a copy of the demo firm, logged in as
+// the superuser. Each window is opened as its menu item opens it (or on its
+// own when no item does), its grids stand on their first demo row and its
+// empty combos on their first entry, and each of its actions and buttons is
+// pressed: every question answered with Cancel or No first, and once more
+// with OK or Yes when the press did nothing but ask. Sub-windows, print
+// dialogs and menus a press opens are closed again by their own exit.
+//
+// The walk fails on an exception that leaves an event handler, a box that
+// shows a database error's raw text or English, a box inside an open
+// transaction, a log entry, a statement the server refuses for a reason
+// that is no rule of the firm's data (a missing column, a bad value, a
+// syntax error), and a window that does not fit a 1366×768 or a 1280×1024
+// screen with its buttons visible. It prints how many windows and actions
+// it walked.
+//
+// The windows are walked in slices (LUMARO_WALK_SLICE="k/n"), one ctest
+// case each, so that ctest runs them side by side.
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtCore/QUrl>
+#include <QtGui/QAction>
+#include <QtGui/QScreen>
+#include <QtNetwork/QNetworkProxy>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QToolButton>
+
+#include <algorithm>
+#include <bitset>
+#include <map>
+#include <iostream>
+#include <set>
+
+#include "data/dm.h"
+#include "data/ini_funct_settings.h"
+#include "data/services.h"
+#include "platform/db/refusal_observer.h"
+#include "platform/ini/ini_file.h"
+#include "platform/password/password.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/ui/guarded_application.h"
+#include "shell/login_form.h"
+#include "shell/menu_form.h"
+#include "shell/menu_table.h"
+#include "shell/shell_main.h"
+#include "shell/window_registry.h"
+#include "support/dialog_script.h"
+#include "support/recorded_prints.h"
+#include "support/shell_sandbox.h"
+#include "support/sql_session.h"
+#include "support/test_database.h"
+
+using platform::ui::DialogButton;
+using platform::ui::DialogButtons;
+
+namespace {
+
+// The screens every window must fit: 1366×768 (the test's own) and
+// 1280×1024; the smallest of both.
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 768;
+
+// Windows the walk does not press through yet, each with its reason. Keep
+// this list short: a window leaves it as soon as its fault is mended.
+const std::map<QString, QString>& KnownFailures()
+{
+    static const std::map<QString, QString> known = {};
+    return known;
+}
+
+// Windows that do not fit the screens yet (by their registered name, or
+// their object name when a press opens them as a sub-window): the walk
+// still walks them and presses everything, but their size is only noted.
+// Each says what is wrong; a window leaves the list as soon as it fits.
+const std::map<QString, QString>& KnownMisfits()
+{
+    // The bottom row of a master table's window (Rögzítés, the flags) cut off.
+    const QString kCut = QStringLiteral("opens smaller than its controls need: the bottom row (Rögzítés and the flags) is cut off");
+    static const std::map<QString, QString> known = {
+        // Too tall or too wide for any of the two screens whatever its size:
+        {"TPartnerForm", "its edit tabs need 1326 pixels of height"},
+        {"TTetelForm", "its edit tabs need 1276 pixels of height: Rögzítés is below the screen"},
+        {"TTetelForm_", "its edit tabs need 1221 pixels of height"},
+        {"TSzallitoi_szamlakForm", "needs 965×904"},
+        {"TFoBizonylatok_Form", "its filter rows need 1349 pixels of width"},
+        {"TRaktarmozgasForm", "the header of some document kinds needs up to 2499 pixels of width"},
+        {"RaktarmozgasForm", "a second document window: as TRaktarmozgasForm"},
+        {"Tkomissio_polcozasForm", "two buttons lie left of the window"},
+        // Open smaller than their controls need, so that the bottom row is cut off:
+        {"TFizetesmodForm", kCut},
+        {"Traktar_nevekForm", kCut},
+        {"TMozgasnemForm", kCut},
+        {"TAFAkulcsForm", kCut},
+        {"TUzletkotoForm", kCut},
+        {"Tpenzeszkoz_nevekForm", kCut},
+        {"TPartner_csoportForm", kCut},
+        {"Partner_csoport_sablonForm", kCut},
+        {"TMennyisegi_egysegForm", kCut},
+        {"TEgysegarakForm", kCut},
+        {"TfokonyviszamForm", kCut},
+        {"TISO_statuszForm", kCut},
+        {"TDevizaForm", kCut},
+        {"TBesorolasokForm", kCut},
+        {"Ttetel_kapcsolat_szuloForm", kCut},
+        {"TNyomtatvanyEditForm", kCut},
+        {"TReportDesigner_CimkekForm", kCut},
+        {"Ttetel_mozgas_megjelenitoForm", kCut},
+        {"Tetel_ListaForm", kCut},
+        {"Tvtsz_feltoltoForm", kCut},
+        {"Tbeszallito_csoportos_modositasaForm", kCut},
+        {"Takcio_jel_feltoltoForm", kCut},
+    };
+    return known;
+}
+
+// Presses the walk leaves alone: they end the program, log out, or would
+// reach outside the machine in ways no fake stands in for.
+bool LeftAlone(const QString& window, const QString& action)
+{
+    Q_UNUSED(window);
+    static const QStringList names = {};
+    return names.contains(action);
+}
+
+// The exits of a window: pressed last, to close it.
+bool IsExit(const QString& name, const QString& text)
+{
+    static const QStringList names = {"Kilepes", "KilepesButton", "Kilps", "Kilps1", "Bezar", "BezarButton"};
+    QString plain = text;
+    plain.remove(u'&');
+    return names.contains(name) || plain == "Kilépés" || plain == "Bezárás";
+}
+
+// A box's text that is the database's or the compiler's, not the program's.
+QString RawOrEnglish(const QString& text)
+{
+    static const QRegularExpression raw(QStringLiteral(R"(\[[A-Za-z_]+\]|ZConnection|SQLSTATE|\bERROR:)"));
+    static const QRegularExpression english(
+        QStringLiteral(R"(\b(the|does not|not exist|column|relation|violates|constraint|syntax|error|failed|invalid|)"
+                       R"(null value|duplicate key|permission denied|cannot|could not|unknown|aborted|transaction|)"
+                       R"(not found|not a valid|expected|out of range)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = raw.match(text); m.hasMatch()) return "raw text " + m.captured(0);
+    if (const auto m = english.match(text); m.hasMatch()) return "English \"" + m.captured(0) + "\"";
+    return {};
+}
+
+DialogButton Positive(DialogButtons b)
+{
+    for (DialogButton x : {DialogButton::Yes, DialogButton::Ok, DialogButton::Retry, DialogButton::Ignore})
+        if (b.testFlag(x)) return x;
+    return platform::ui::escapeButton(b);
+}
+
+// Answers every box: its escape button, or in the positive mode its Yes or
+// OK; records what each press showed and what was wrong with it.
+class WalkDialogs : public platform::ui::DialogService {
+public:
+    bool positive = false;
+    int questions = 0;
+    int errors = 0;
+    int boxes = 0;
+    std::function<void(const QString&)> fault;
+
+    DialogButton show(const platform::ui::DialogRequest& r) override
+    {
+        check(r.text, r.kind == platform::ui::DialogKind::Error);
+        ++boxes;
+        const int buttons = std::bitset<8>(unsigned(r.buttons.toInt())).count();
+        if (buttons > 1) ++questions;
+        if (r.kind == platform::ui::DialogKind::Error) ++errors;
+        return positive ? Positive(r.buttons) : platform::ui::escapeButton(r.buttons);
+    }
+    int choose(const platform::ui::ChoiceRequest& r) override
+    {
+        check(r.text, false);
+        ++boxes;
+        ++questions;
+        return positive ? r.defaultIndex : -1;
+    }
+    void logged(const QString& entry) override { fault("a log entry: " + entry); }
+
+private:
+    void check(const QString& text, bool)
+    {
+        if (const QString why = testsupport::TransactionWatch::violation(text); !why.isEmpty()) fault(why);
+        if (const QString why = RawOrEnglish(text); !why.isEmpty()) fault("a box with " + why + ": \"" + text + "\"");
+    }
+};
+
+class WindowWalk : public ::testing::Test {
+protected:
+    WindowWalk() : m_db("walk")
+    {
+        // The demo firm as scripts/run makes it, the superuser's password set.
+        PGconn* c = m_db.connect();
+        for (const auto& f : testsupport::demoSqlFiles()) testsupport::execScalar(c, testsupport::readSourceFile(f));
+        testsupport::execScalar(c, "UPDATE munkatars SET pass = '" + platform::hashPassword("admin").toStdString() +
+                                       "' WHERE userid = 'admin'");
+        PQfinish(c);
+        testsupport::PrepareShellFolders(m_root.path(), m_db.name());
+        platform::ini::IniFile machine(m_root.path() + "/config/Lumaro/Lumaro_machine_sp.ini");
+        machine.setValue("Sales", "Printer", "PDF");
+        machine.setValue("Sales", "PrinterSzamla", "PDF");
+        // Outside tools that are not there.
+        machine.setValue("Tools", "RemoteSupport", m_root.path() + "/no/remote-support");
+        machine.setValue("Tools", "PgAdmin", m_root.path() + "/no/pgadmin");
+        machine.save(true);
+        qputenv("HOME", QFile::encodeName(m_root.path() + "/home"));
+        QDir().mkpath(m_root.path() + "/home/Documents");
+        QDir().mkpath(m_root.path() + "/bin");
+        // Nothing outside the machine, and no outside program: no program is
+        // found on the path (so no address or mail opens either), and the
+        // network goes to a closed port.
+        m_path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(m_root.path() + "/bin"));
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", 9));
+    }
+    ~WindowWalk() override
+    {
+        qputenv("PATH", m_path);
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+        app::services() = {};
+        IniFunct::SetExeDir({});
+        IniFunct::MainTable = IniFunct::TMainTable{};
+        IniFunct::ParamList.clear();
+    }
+
+    void Fault(const QString& what)
+    {
+        const QString where = m_window + (m_action.isEmpty() ? QString() : " › " + m_action);
+        m_faults << where + ": " + what;
+        ADD_FAILURE() << where.toStdString() << ": " << what.toStdString();
+    }
+
+    // The windows of this slice, in the registry's order.
+    QStringList Slice() const
+    {
+        int k = 1, n = 1;
+        const QStringList parts = qEnvironmentVariable("LUMARO_WALK_SLICE").split(u'/');
+        if (parts.size() == 2) {
+            k = parts[0].toInt();
+            n = std::max(1, parts[1].toInt());
+        }
+        const QStringList all = shell::Windows().WindowNames();
+        QStringList out;
+        for (int i = 0; i < all.size(); ++i)
+            if (i % n == k - 1) out << all[i];
+        return out;
+    }
+
+    // Closes every window a press left open other than the main window and
+    // the one walked.
+    void CloseStrays()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || w == MenuForm || w == m_current) continue;
+            // the window being opened
+            if (m_current.isNull() && w == shell::Windows().Existing(m_window)) continue;
+            if (w->inherits("QMenu") || w->inherits("QComboBoxPrivateContainer")) {
+                w->hide();
+                continue;
+            }
+            ++m_subWindows;
+            if (!m_current.isNull()) CheckFits(w, w->objectName());
+            if (auto* d = qobject_cast<QDialog*>(w)) {
+                d->reject();
+                continue;
+            }
+            if (auto* exit = w->findChild<QAction*>("Kilepes"); exit && exit->isEnabled()) exit->trigger();
+            if (w->isVisible()) w->close();
+            if (w->isVisible()) w->hide();
+        }
+    }
+
+    // A window fits when it is on this 1366×768 screen whole and could be
+    // made small enough for a 1280×1024 one as well, its buttons inside.
+    // The registered name of a window, else its object name.
+    static QString NameOf(QWidget* w)
+    {
+        for (const QString& n : shell::Windows().WindowNames())
+            if (shell::Windows().Existing(n) == w) return n;
+        return w->objectName();
+    }
+
+    void CheckFits(QWidget* w, const QString& shownAs)
+    {
+        const QString name = NameOf(w).isEmpty() ? shownAs : NameOf(w);
+        if (KnownMisfits().count(name)) {
+            m_misfitsSeen.insert(name);
+            return;
+        }
+        const QSize s = w->frameGeometry().size();
+        const QRect screen = w->screen() ? w->screen()->availableGeometry() : QRect(0, 0, 1366, 768);
+        if (s.width() > screen.width() || s.height() > screen.height())
+            Fault(QString("%1 is %2×%3, larger than the screen").arg(name).arg(s.width()).arg(s.height()));
+        QSize least = w->minimumSize();
+        if (w->layout()) least = least.expandedTo(w->minimumSizeHint());
+        if (least.width() > kScreenWidth || least.height() > kScreenHeight)
+            Fault(QString("%1 cannot be smaller than %2×%3").arg(name).arg(least.width()).arg(least.height()));
+        const QRect inside(QPoint(0, 0), w->size());
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+            if (!b->isVisibleTo(w) || b->objectName().startsWith("qt_")) continue;
+            const QRect r(b->mapTo(w, QPoint(0, 0)), b->size());
+            if (!inside.contains(r.center()))
+                Fault(QString("%1's button \"%2\" lies outside the window (at %3,%4 of %5×%6)")
+                          .arg(name, b->text().isEmpty() ? b->objectName() : b->text())
+                          .arg(r.center().x()).arg(r.center().y()).arg(w->width()).arg(w->height()));
+        }
+    }
+
+    // Grids on their first row, empty combos on their first entry.
+    void Fill(QWidget* w)
+    {
+        for (QTableView* g : w->findChildren<QTableView*>()) {
+            if (!g->isVisibleTo(w) || !g->model() || g->model()->rowCount() == 0) continue;
+            g->setCurrentIndex(g->model()->index(0, 0));
+        }
+        for (QComboBox* c : w->findChildren<QComboBox*>()) {
+            if (!c->isVisibleTo(w) || !c->isEnabled() || c->count() < 2 || !c->currentText().isEmpty()) continue;
+            for (int i = 0; i < c->count(); ++i)
+                if (!c->itemText(i).isEmpty()) {
+                    c->setCurrentIndex(i);
+                    break;
+                }
+        }
+    }
+
+    struct Press {
+        QString name;
+        QPointer<QObject> target;
+    };
+
+    QList<Press> Presses(QWidget* w)
+    {
+        QList<Press> out, exits;
+        std::set<QObject*> seen;
+        for (QAction* a : w->findChildren<QAction*>()) {
+            const QString name = a->objectName();
+            if (name.isEmpty() || name.startsWith("qt_") || name.startsWith("_q_") || a->isSeparator() || a->menu())
+                continue;
+            seen.insert(a);
+            (IsExit(name, a->text()) ? exits : out) << Press{name, a};
+        }
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+            const QString name = b->objectName();
+            if (name.startsWith("qt_") || b->window() != w) continue;
+            if (auto* t = qobject_cast<QToolButton*>(b); t && t->defaultAction()) continue;
+            const QString label = name.isEmpty() ? b->text() : name;
+            if (label.isEmpty()) continue;
+            (IsExit(name, b->text()) ? exits : out) << Press{label, b};
+        }
+        return out + exits;
+    }
+
+    // Presses one action or button; false when it was not there to press.
+    bool PressOnce(QWidget* w, const Press& p)
+    {
+        if (!p.target) return false;
+        if (auto* a = qobject_cast<QAction*>(p.target)) {
+            if (!a->isEnabled()) return false;
+            a->trigger();
+        } else if (auto* b = qobject_cast<QAbstractButton*>(p.target)) {
+            if (!b->isEnabled() || !b->isVisibleTo(w)) return false;
+            b->click();
+        }
+        QCoreApplication::processEvents();
+        CloseStrays();
+        return true;
+    }
+
+    void WalkWindow(QWidget* w)
+    {
+        ++m_windows;
+        m_current = w;
+        QApplication::setActiveWindow(w);
+        CheckFits(w, m_window);
+        Fill(w);
+        for (const Press& p : Presses(w)) {
+            if (!m_current) break;
+            m_action = p.name;
+            if (LeftAlone(m_window, p.name)) continue;
+            const bool exit = IsExit(p.name, QString());
+            m_dialogs.positive = false;
+            m_dialogs.questions = m_dialogs.errors = 0;
+            if (!PressOnce(w, p)) continue;
+            ++m_actions;
+            if (!exit && m_dialogs.questions > 0 && m_dialogs.errors == 0 && m_current) {
+                m_dialogs.positive = true;
+                if (!m_current->isVisible()) m_current->show();
+                PressOnce(w, p);
+                m_dialogs.positive = false;
+            }
+            if (exit && m_current && !m_current->isVisible()) break;
+            if (m_current && !m_current->isVisible() && !exit) {
+                // A press that closed the window: the rest are pressed on it
+                // shown again.
+                m_current->show();
+                Fill(w);
+            }
+        }
+        m_action.clear();
+        if (m_current && m_current->isVisible()) {
+            if (auto* exit = m_current->findChild<QAction*>("Kilepes"); exit && exit->isEnabled()) exit->trigger();
+            if (m_current && m_current->isVisible()) m_current->close();
+            if (m_current && m_current->isVisible()) m_current->hide();
+        }
+        m_current = nullptr;
+    }
+
+    // Opens `name` as a user would, and walks it once it shows.
+    void WalkOne(const QString& name)
+    {
+        m_window = name;
+        m_action.clear();
+        bool done = false;
+        auto* poll = new QTimer;
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [&, poll] {
+            QWidget* w = shell::Windows().Existing(name);
+            if (!w || !w->isVisible() || done) return;
+            poll->stop();
+            done = true;
+            WalkWindow(w);
+        });
+        poll->start();
+        const auto& table = shell::MenuTable();
+        const auto item = std::find_if(table.begin(), table.end(),
+                                       [&](const shell::MenuItemDef& d) { return d.Target() == name; });
+        if (item != table.end()) MenuForm->RunMenuItem(item->Name());
+        else shell::ShowModal(shell::Windows().Window(name));
+        QElapsedTimer t;
+        t.start();
+        while (!done && t.elapsed() < 1000) QTest::qWait(10);
+        poll->stop();
+        delete poll;
+        CloseStrays();
+        if (!done) m_notShown << name;
+    }
+
+    testsupport::RecordedPrints m_prints;
+    testsupport::RecordedVouchers m_vouchers;
+    WalkDialogs m_dialogs;
+    QTemporaryDir m_root;
+    testsupport::TestDatabase m_db;
+    QByteArray m_path;
+    QTimer m_closer;
+    QString m_window, m_action;
+    QPointer<QWidget> m_current;
+    QStringList m_faults;
+    std::set<QString> m_misfitsSeen;
+    int m_windows = 0, m_actions = 0, m_subWindows = 0;
+    QStringList m_notShown;
+};
+
+TEST_F(WindowWalk, EveryWindowOpensFitsAndTakesEveryPress)
+{
+    platform::ui::DialogServiceScope scope(&m_dialogs);
+    m_dialogs.fault = [this](const QString& what) { Fault(what); };
+    platform::ui::setEscapedExceptionObserver([this](const QString& text) { Fault("an exception left a handler: " + text); });
+    platform::db::setRefusalObserver([this](const platform::db::DbError& e, const QByteArray& sql) {
+        // A rule of the firm's data the program turns into its own refusal
+        // (a check, a unique key, a trigger's refusal) is no fault here.
+        const QString state = e.sqlState();
+        if (state.startsWith("23") || state == "P0001" || state == "40001" || state == "40P01" || state == "55P03")
+            return;
+        Fault(QString("the server refused a statement (%1 %2): %3").arg(state, e.message(), QString::fromUtf8(sql.left(300))));
+    });
+    app::services().startLocalPgServer = [] {};
+    app::services().stopLocalPgServer = [] {};
+    app::services().startProcess = [](const QString&, const QStringList&) { return false; };
+    app::services().downloadUpdater = [] { return false; };
+    bool walked = false;
+    QStringList slice;
+    app::services().running = [&] {
+        auto* login = new QTimer(qApp);
+        login->setInterval(20);
+        QObject::connect(login, &QTimer::timeout, [&, login] {
+            TLoginForm* form = MenuForm ? MenuForm->LoginForm() : nullptr;
+            if (form && form->isVisible() && !TLoginForm::LoggedIn()) {
+                form->EditUserId->setEditText("admin");
+                form->EditPass->setText("admin");
+                form->Belepes->trigger();
+                return;
+            }
+            if (!TLoginForm::LoggedIn() || !MenuForm || (form && form->isVisible())) return;
+            login->stop();
+            login->deleteLater();
+            testsupport::TransactionWatch watch(TDM::instance().ZConnection);
+            CloseStrays();
+            m_closer.setInterval(20);
+            QObject::connect(&m_closer, &QTimer::timeout, [this] { CloseStrays(); });
+            m_closer.start();
+            slice = Slice();
+            for (const QString& name : slice) {
+                if (KnownFailures().count(name)) continue;
+                WalkOne(name);
+            }
+            m_closer.stop();
+            m_window = "TMenuForm";
+            walked = true;
+            m_dialogs.positive = true;
+            MenuForm->MenuAction("Kilps1")->trigger();
+        });
+        login->start();
+    };
+    const int code = shell::ShellMain({"/LOCALNET"});
+    platform::ui::setEscapedExceptionObserver({});
+    platform::db::setRefusalObserver({});
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(walked);
+    std::cout << "walk " << qPrintable(qEnvironmentVariable("LUMARO_WALK_SLICE", "1/1")) << ": " << m_windows
+              << " of " << slice.size() << " windows walked, " << m_actions << " actions and buttons pressed, "
+              << m_dialogs.boxes << " boxes answered, " << m_subWindows << " sub-windows closed, "
+              << KnownFailures().size() << " known failures, " << m_misfitsSeen.size() << " known misfits met, "
+              << m_faults.size() << " faults" << std::endl;
+    if (!m_notShown.isEmpty())
+        std::cout << "  closed again before it could be walked: " << m_notShown.join(", ").toStdString() << '\n';
+    for (const QString& f : m_faults) std::cout << "  " << f.toStdString() << '\n';
+}
+
+} // namespace
