@@ -95,7 +95,9 @@ function(lumaro_library name)
   # The shared header holds only the standard library, Qt Core and Boost: the
   # definitions other Qt modules add do not touch it, so every library reuses it.
   target_precompile_headers(${name} REUSE_FROM lumaro_pch)
-  lumaro_unity(${name})
+  # One batch per library, however many sources it has: each batch costs a
+  # compiler start and a pass over the headers it shares with the others.
+  lumaro_unity(${name} BATCH 0)
   # An installer is compiled once, into the library, outside the unity
   # batches; every program linking the library asks the linker for its
   # symbol (lumaro_<file name>), which pulls the installer's object out of
@@ -105,11 +107,29 @@ function(lumaro_library name)
     get_filename_component(_stem ${_install} NAME_WE)
     target_link_options(${name} INTERFACE "LINKER:--undefined=lumaro_${_stem}")
   endforeach()
+  list(TRANSFORM ARG_INSTALLS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE _installs)
+  _lumaro_moc_only_if_needed(${name} ${_src} ${_hdr} ${_installs})
 endfunction()
 
-# Unity builds: the sources of a big library (or of a test area) compile as a
-# few files that each include several of them, so the headers they share are
-# read once per batch instead of once per source. A source whose file-local
+# moc runs over a library only when one of its files declares a meta-object
+# (Q_OBJECT, Q_GADGET, Q_NAMESPACE): otherwise it costs two build steps (the
+# scan and the compilation of its empty output) for nothing. The files of a
+# library without one are watched, so that the first Q_OBJECT written into
+# one turns moc on at the next build.
+function(_lumaro_moc_only_if_needed target)
+  foreach(_file IN LISTS ARGN)
+    file(STRINGS ${_file} _declares REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+    if(_declares)
+      return()
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARGN})
+endfunction()
+
+# Unity builds: the sources of a library (or of a test area) compile as one
+# file that includes them all, so the headers they share are read once per
+# batch instead of once per source. A source whose file-local
 # names (anonymous namespaces, statics) clash with a neighbour's stays out of
 # the batches: add the end of its path to LUMARO_UNITY_SKIP ("folder/file.cpp",
 # or "folder/" for a whole folder). An overload of the same name from a
@@ -127,6 +147,14 @@ set(LUMARO_UNITY_SKIP
     # helpers of the same name as a neighbour's, file-local on one side
     dm_info.cpp dm_projects.cpp document_lines.cpp raktar_nevek_form.cpp
     bizonylat_masolas.cpp fo_bizonylatok_lista.cpp menu_manager_form.cpp
+    vevoi_szla_nyilv.cpp dm_label_staging.cpp mpl_valaszto_dialogus_form.cpp
+    rendeles_lezaras_muvelet.cpp projekt_csere_form.cpp tetel_torzs.cpp
+    tetel_info_ablak_form.cpp orders/rendelesek.cpp gyartas_inditas_form.cpp
+    gyartas_szukseglet_lista_form.cpp tetel_atrako_form.cpp polcos_leltar.cpp
+    exportszamlabizonylat.cpp
+    # file-local helpers that hide the data module's shared ones
+    # (dm_support.h) from the sources after them
+    dm_documents.cpp dm_clauses.cpp dm_labels.cpp
     # test helpers and fixtures of the same name in one area
     formula/dm_formula_db_test.cpp formula/dm_formula_test.cpp
     ini_funct_text/names_db_test.cpp ini_funct_text/names_test.cpp
@@ -195,6 +223,13 @@ function(lumaro_unity target)
     _lumaro_unity_write(${_dir}/${target}_${_batch}.cpp "${_text}")
     list(APPEND _files ${_dir}/${target}_${_batch}.cpp)
   endif()
+  # Batches an earlier configuration wrote beyond these are left behind.
+  file(GLOB _old ${_dir}/${target}_*.cpp)
+  foreach(_file IN LISTS _old)
+    if(_file MATCHES "/${target}_[0-9]+\\.cpp$" AND NOT _file IN_LIST _files)
+      file(REMOVE ${_file})
+    endif()
+  endforeach()
   set_source_files_properties(${_src} PROPERTIES HEADER_FILE_ONLY ON)
   set_source_files_properties(${_files} PROPERTIES SKIP_AUTOMOC ON)
   target_sources(${target} PRIVATE ${_files})
@@ -269,6 +304,12 @@ set(LUMARO_QT_MODULES Core Gui Widgets PrintSupport Network Test)
 # configured.
 function(lumaro_share_test_pch target)
   target_compile_options(${target} PRIVATE -UQT_TESTCASE_SOURCEDIR)
+  # The programs drop their debug information when linked (lumaro_lean_program):
+  # their own sources need not make it. The precompiled headers are built the
+  # same way, since their users must match them.
+  if(NOT LUMARO_TEST_DEBUG_INFO)
+    target_compile_options(${target} PRIVATE -g0)
+  endif()
   set_target_properties(${target} PROPERTIES QT_TESTCASE_BUILDDIR ${PROJECT_BINARY_DIR})
   set_property(GLOBAL APPEND PROPERTY LUMARO_TEST_PCH_USERS ${target})
 endfunction()
