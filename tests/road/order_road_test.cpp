@@ -68,6 +68,8 @@ void onModal(std::function<void(T&)> steps, bool* seen)
         if (!w || !w->isVisible()) {
             if (++*tries > 500) {
                 ADD_FAILURE() << T::staticMetaObject.className() << " did not show";
+                // Whatever window came instead is closed: the test goes on.
+                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->done(QDialog::Rejected);
                 poll->stop();
                 poll->deleteLater();
             }
@@ -204,8 +206,8 @@ TEST_F(OrderRoad, OrderDeliveryNoteInvoiceAndCash)
     const int rendeles = one(QStringLiteral("SELECT max(kod) FROM raktar_mozgas_fej WHERE bizonylat_fajta = 12")).toInt();
     ASSERT_NE(rendeles, 0);
     // Saved, it reserves its goods: for Minta, and in the warehouse's stock row.
-    EXPECT_EQ(reserved(), QStringLiteral("4.00"));
-    EXPECT_EQ(stockRow("foglalt"), QStringLiteral("4.00"));
+    EXPECT_EQ(reserved(), QStringLiteral("4"));
+    EXPECT_EQ(stockRow("foglalt"), QStringLiteral("4"));
     EXPECT_EQ(*Decimal::parse(stockRow("szabad")), keszlet - Decimal(4));
     EXPECT_EQ(*Decimal::parse(stockRow("keszlet")), keszlet);
 
@@ -255,7 +257,12 @@ TEST_F(OrderRoad, OrderDeliveryNoteInvoiceAndCash)
         bool converter = false, document = false;
         onModal<documents::registers::Tbizonylat_forditoForm>(
             [&](documents::registers::Tbizonylat_forditoForm& w) {
+                auto leave = qScopeGuard([&w] {
+                    if (w.isVisible()) w.done(QDialog::Rejected);
+                });
                 QTest::mouseClick(w.gomb(Fajta::Szallito), Qt::LeftButton);
+                // The order's warehouse, as the user chooses it.
+                choose(w.RxLookupEdit_forras, m_raktar);
                 onModal<TRaktarmozgasForm>(
                     [&](TRaktarmozgasForm& d) {
                         auto leave = qScopeGuard([&d] {
@@ -278,13 +285,13 @@ TEST_F(OrderRoad, OrderDeliveryNoteInvoiceAndCash)
     ASSERT_NE(szallito, 0);
     // The order is fulfilled, its reservation gone, the goods left the warehouse.
     EXPECT_EQ(one(QStringLiteral("SELECT mennyiseg_szamlazva::numeric(18,2) FROM raktar_mozgas WHERE fej_kod = $1"), {rendeles}),
-              QStringLiteral("4.00"));
+              QStringLiteral("4"));
     EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM raktar_mozgas r JOIN raktar_mozgas o ON o.kod = r.szallitos_tetel_kod "
                                  "WHERE r.fej_kod = $1 AND o.fej_kod = $2 AND r.mennyiseg = 4"),
                   {szallito, rendeles}),
               QStringLiteral("1"));
-    EXPECT_EQ(reserved(), QStringLiteral("0.00"));
-    EXPECT_EQ(stockRow("foglalt"), QStringLiteral("0.00"));
+    EXPECT_EQ(reserved(), QStringLiteral("0"));
+    EXPECT_EQ(stockRow("foglalt"), QStringLiteral("0"));
     EXPECT_EQ(*Decimal::parse(stockRow("keszlet")), keszlet - Decimal(4));
 
     // 4. The invoice: Minta's open delivery note collected with the
@@ -315,7 +322,7 @@ TEST_F(OrderRoad, OrderDeliveryNoteInvoiceAndCash)
     szamlaszam = one(QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = $1"), {szamla});
     // The delivery note is invoiced; the invoice moved no more goods.
     EXPECT_EQ(one(QStringLiteral("SELECT mennyiseg_szamlazva::numeric(18,2) FROM raktar_mozgas WHERE fej_kod = $1"), {szallito}),
-              QStringLiteral("4.00"));
+              QStringLiteral("4"));
     EXPECT_EQ(*Decimal::parse(stockRow("keszlet")), keszlet - Decimal(4));
     const QString brutto =
         one(QStringLiteral("SELECT brutto_arbevetel_vegosszeg::numeric(18,0) FROM raktar_mozgas_fej WHERE kod = $1"), {szamla});

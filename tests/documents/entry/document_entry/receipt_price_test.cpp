@@ -30,6 +30,12 @@ protected:
                                     "mennyisegi_egyseg, tizedesjegy, utolsobeszerzesiar) "
                                     "VALUES (710, 'Mosópor', 1, 1, 1, 1, 2, 2150) ON CONFLICT (kod) DO UPDATE "
                                     "SET utolsobeszerzesiar = 2150"));
+        // A supplier whose quality status lets it deliver.
+        dm().ExecSQL(QStringLiteral("INSERT INTO iso_statusz (kod, lang_0000040e, engedely) VALUES (1, 'Minősített', 1) "
+                                    "ON CONFLICT DO NOTHING"));
+        dm().ExecSQL(QStringLiteral("INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, "
+                                    "partner_tipus, iso_engedely) VALUES (506, 'Beszállító Kft', 1, 1, '6666', 'Szeged', "
+                                    "'Fő u. 6', 2, 1) ON CONFLICT DO NOTHING"));
     }
 
     void open(TRaktarmozgasForm& form)
@@ -49,7 +55,7 @@ protected:
         auto& h = s.FejMemoryTable;
         if (h.state() == platform::db::DatasetState::Browse) h.edit();
         h.fieldByName(QStringLiteral("cel_raktar_kod")).setAsInteger(1);
-        h.fieldByName(QStringLiteral("partner_kod")).setAsInteger(504);
+        h.fieldByName(QStringLiteral("partner_kod")).setAsInteger(506);
         h.post();
         s.MemoryTable.append();
         s.MemoryTable.fieldByName(QStringLiteral("tetel_kod")).setAsInteger(710);
@@ -77,6 +83,7 @@ TEST_F(ReceiptPriceTest, EnteringTheAmountProposesTheLastPurchasePriceTimesTheQu
     EXPECT_EQ(Decimal::parseHungarian(form.DBEdit_Osszeg->text()).value_or(Decimal()), Decimal(4300))
         << form.DBEdit_Osszeg->text().toStdString();
     // Typed over, the user's amount goes in without a question.
+    form.DBEdit_Osszeg->selectAll();
     QTest::keyClicks(form.DBEdit_Osszeg, QStringLiteral("4400"));
     QTest::mouseClick(form.control(QStringLiteral("BitBtnPost")), Qt::LeftButton);
     EXPECT_EQ(t.state(), platform::db::DatasetState::Browse);
@@ -98,7 +105,8 @@ TEST_F(ReceiptPriceTest, ALineAtZeroAsksFirstAndStaysAsTypedOnNo)
     EXPECT_EQ(m_boxes.shown().back().defaultButton, DialogButton::No);
     EXPECT_EQ(t.state(), platform::db::DatasetState::Insert);
     EXPECT_EQ(t.fieldByName(QStringLiteral("mennyiseg")).asDecimal(), Decimal(3));
-    QTRY_VERIFY(form.DBEdit_Osszeg->hasFocus());
+    for (int i = 0; i < 100 && !form.DBEdit_Osszeg->hasFocus(); ++i) QTest::qWait(20);
+    EXPECT_TRUE(form.DBEdit_Osszeg->hasFocus());
 
     // Yes: the line goes in at 0, as the user said.
     m_boxes.expect(kNullasKerdes, DialogButton::Yes);
