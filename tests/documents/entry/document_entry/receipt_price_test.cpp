@@ -30,6 +30,8 @@ protected:
                                     "mennyisegi_egyseg, tizedesjegy, utolsobeszerzesiar) "
                                     "VALUES (710, 'Mosópor', 1, 1, 1, 1, 2, 2150) ON CONFLICT (kod) DO UPDATE "
                                     "SET utolsobeszerzesiar = 2150"));
+        dm().ExecSQL(QStringLiteral("INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev) "
+                                    "VALUES (20, 'Bankszámla', 2, 'HUF') ON CONFLICT DO NOTHING"));
         // A supplier whose quality status lets it deliver.
         dm().ExecSQL(QStringLiteral("INSERT INTO iso_statusz (kod, lang_0000040e, engedely) VALUES (1, 'Minősített', 1) "
                                     "ON CONFLICT DO NOTHING"));
@@ -56,6 +58,11 @@ protected:
         if (h.state() == platform::db::DatasetState::Browse) h.edit();
         h.fieldByName(QStringLiteral("cel_raktar_kod")).setAsInteger(1);
         h.fieldByName(QStringLiteral("partner_kod")).setAsInteger(506);
+        h.post();
+        // Paid by transfer to the firm's bank account.
+        h.edit();
+        h.fieldByName(QStringLiteral("fizetesmod_kod")).setAsInteger(2);
+        h.fieldByName(QStringLiteral("penzeszkoz_kod")).setAsInteger(20);
         h.post();
         s.MemoryTable.append();
         s.MemoryTable.fieldByName(QStringLiteral("tetel_kod")).setAsInteger(710);
@@ -130,7 +137,7 @@ TEST_F(ReceiptPriceTest, TheNextReceiptStartsWithTheMovementTypeOfTheSetting)
     form.action(QStringLiteral("Rogzites"))->trigger();
     EXPECT_EQ(one(QStringLiteral("SELECT netto_osszeg::numeric(18,2) FROM raktar_mozgas m JOIN raktar_mozgas_fej f "
                                  "ON f.kod = m.fej_kod WHERE f.bizonylat_fajta = 1 AND m.tetel_kod = 710")),
-              QStringLiteral("4300.00"));
+              QStringLiteral("4300"));
     // The new empty receipt: the setting's movement type again.
     EXPECT_EQ(s.MemoryTable.recordCount(), 0);
     EXPECT_EQ(s.FejMemoryTable.fieldByName(QStringLiteral("mozgasnem_kod")).asInteger(), 1);
