@@ -9,6 +9,7 @@
 #include "data/cash_service.h"
 #include "data/dm.h"
 #include "data/dm_storno_tx.h"
+#include "data/foglalas_frissites.h"
 #include "data/dm_windows.h"
 #include "data/document_kinds.h"
 #include "data/storno_service.h"
@@ -537,6 +538,10 @@ int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, A
             utana.push_back([&dm, irany, bizonylat] { dmcash::Print_PenztarbizonylatRogzitve(dm, irany, bizonylat); });
         }
     }
+
+    // A cancelled order no longer reserves; a cancelled delivery gives its
+    // order lines back to the reservations.
+    FoglalasokFrissitese(dm.ZConnection, kod);
 
     if (v.szallitoUzenet && szallitohozAdott)
         utana.push_back([] {

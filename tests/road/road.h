@@ -8,6 +8,7 @@
 #include <functional>
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
@@ -42,6 +43,18 @@ namespace road {
 using platform::ui::DialogButton;
 using platform::ui::ScriptedDialogService;
 using testsupport::StageExpectation;
+
+// Spins the event loop until `done` holds or `ms` pass; whether it held.
+inline bool waitFor(const std::function<bool()>& done, int ms = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms) return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
 
 // What the stages hand on: keys and numbers of the rows they made.
 struct RoadState {

@@ -40,18 +40,6 @@ using platform::Decimal;
 
 Decimal D(const std::string& text) { return *Decimal::parse(std::string_view(text)); }
 
-// Spins the event loop until `done` holds or `ms` pass; whether it held.
-bool waitFor(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
 // Runs `steps` on the first visible top-level window of type T once it
 // shows (a dialog the program makes for itself, not one of the registry).
 template <typename T>

@@ -150,6 +150,7 @@ QList<KonyvelendoSor> LeltarKonyveles::sorok(const LeltarKonyvelesBeallitas& b)
             k.hianyPolc = s.trpcsPolcCim;
             k.tobbletLejarat = s.lLejarat;
             k.hianyLejarat = s.trpcsLejarat;
+            k.szamolatlan = !s.lMennyiseg.has_value();
             out << k;
         }
         return out;
@@ -170,6 +171,7 @@ QList<KonyvelendoSor> LeltarKonyveles::sorok(const LeltarKonyvelesBeallitas& b)
         k.hiany = s.hiany;
         k.tobblet = s.tobblet;
         k.utolsobeszerzesiar = s.utolsobeszerzesiar;
+        k.szamolatlan = !s.leltarozott.has_value();
         out << k;
     }
     return out;
@@ -201,6 +203,42 @@ TobbletAr tobbletAr(const Decimal& n, const Decimal& r, bool brutto, const Decim
         return {fillerre(s / szaz * doboz), doboz};
     }
     return {doboz, fillerre((r + szaz) / szaz * doboz)};
+}
+
+LeltarKonyvelesOsszegzes leltarKonyvelesOsszegzes(const QList<KonyvelendoSor>& sorok)
+{
+    LeltarKonyvelesOsszegzes o;
+    for (const KonyvelendoSor& s : sorok) {
+        if (!(s.hiany > Decimal())) continue;
+        const Decimal ertek = s.hiany * s.utolsobeszerzesiar;
+        ++o.hianySorok;
+        o.hianyErtek += ertek;
+        if (s.szamolatlan) {
+            ++o.szamolatlan;
+            o.szamolatlanHiany += ertek;
+        }
+    }
+    return o;
+}
+
+QString leltarKonyvelesKerdes(const LeltarKonyvelesOsszegzes& o, bool ertekLathato, const QString& kerdes)
+{
+    const auto ft = [](const Decimal& d) { return d.rounded(0).toHungarian(0) + QStringLiteral(" Ft"); };
+    QStringList sorok;
+    if (o.szamolatlan > 0) {
+        QString s = QStringLiteral("Nem leltározott, készleten levő tételek: %1 db. Ezek készlete nullára lesz "
+                                   "könyvelve (hiányként kiadva)")
+                        .arg(o.szamolatlan);
+        if (ertekLathato) s += QStringLiteral(", értékük ") + ft(o.szamolatlanHiany);
+        sorok << s + QLatin1Char('.');
+    }
+    if (o.hianySorok > 0) {
+        QString s = QStringLiteral("Hiányos tételek összesen: %1 db").arg(o.hianySorok);
+        if (ertekLathato) s += QStringLiteral(", a hiány értéke ") + ft(o.hianyErtek);
+        sorok << s + QLatin1Char('.');
+    }
+    if (sorok.isEmpty()) return kerdes;
+    return sorok.join(QLatin1Char('\r')) + QStringLiteral("\r\r") + kerdes;
 }
 
 QList<TobbletArKerdes> LeltarKonyveles::arKerdesek(const LeltarKonyvelesBeallitas& b, const QList<KonyvelendoSor>& sorok)

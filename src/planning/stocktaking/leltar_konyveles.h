@@ -43,6 +43,7 @@ struct KonyvelendoSor {
     QString nev;
     platform::Decimal leltarozott, keszlet, hiany, tobblet;
     platform::Decimal utolsobeszerzesiar;
+    bool szamolatlan = false;            // nothing counted: posted as counted 0
     // Shelf rows (the count by shelf package): the line's remark and shelf.
     QString tobbletMegjegyzes, hianyMegjegyzes;
     QString tobbletPolc, hianyPolc;
@@ -94,6 +95,20 @@ struct LeltarKonyvelesEredmeny {
     QList<TBizonylat> bizonylatok;       // saved and committed
     int utolsoLeltarKod = 0;             // the highest count row present at the start
 };
+
+// What a posting is about to write off, told before the user confirms it:
+// the rows with stock that nobody counted (posted as counted 0) and the value
+// of all shortages at the last purchase price.
+struct LeltarKonyvelesOsszegzes {
+    int szamolatlan = 0;                 // uncounted rows with stock
+    platform::Decimal szamolatlanHiany;  // their shortage value
+    platform::Decimal hianyErtek;        // the value of every shortage
+    int hianySorok = 0;                  // rows with a shortage
+};
+LeltarKonyvelesOsszegzes leltarKonyvelesOsszegzes(const QList<KonyvelendoSor>& sorok);
+// The posting's confirmation: the summary's lines (the values only when the
+// user may see purchase prices), then the question `kerdes`.
+QString leltarKonyvelesKerdes(const LeltarKonyvelesOsszegzes& o, bool ertekLathato, const QString& kerdes);
 
 class LeltarKonyveles {
 public:

@@ -19,6 +19,7 @@
 #include "data/bizonylatszam_kiosztas_error.h"
 #include "data/dm.h"
 #include "data/dm_storno_tx.h"
+#include "data/foglalas_frissites.h"
 #include "data/document_lookups_cache.h"
 #include "data/document_series.h"
 #include "data/document_snapshot.h"
@@ -906,6 +907,10 @@ void DocumentWriter::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat
                 checkShownLines(c);
                 hivatkozottSzallitokMegjegyzes(*this, run, b);
                 refuseSourceOverrun(c);
+                if (run.prev == 0) {
+                    setSaveStep(QStringLiteral("Foglalások frissítése"));
+                    dmop::FoglalasokFrissitese(conn, run.fejKod);
+                }
                 // From here the series' rows are locked: only ready
                 // statements follow until the commit.
                 claimNumbers(c, conn);

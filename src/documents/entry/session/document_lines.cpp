@@ -789,6 +789,20 @@ void DocumentLines::MemoryTableBeforePost()
     if ((linesHost().consignment() || forrasRaktar.Raktar_tipus == 3 || celRaktar.Raktar_tipus == 3 || bevet)
         && header("forras_bizonylat_fajta").toInt() != kind && q < Decimal(0))
         refuseQuantity(QStringLiteral("A mennyiség mező értéke nem lehet negatív!"));
+    // A receipt at no value drags the item's average cost down: on screen
+    // the user confirms it first (the line stays as typed on No).
+    if (isOrPicks(kind, Fajta::RaktariBevet) && linesHost().interactive() && num(t, "tetel_kod") != 0
+        && !nemKeszletes(tipus) && !q.isZero() && dec(t, "netto_osszeg").isZero() && dec(t, "brutto_osszeg").isZero()
+        && dec(t, "netto_egysegar").isZero() && dec(t, "brutto_egysegar").isZero()
+        && platform::ui::askQuestion(QStringLiteral("A tétel beszerzési értéke 0 Ft. Valóban érték nélkül veszi "
+                                                    "készletre?\r(A 0 Ft-os bevét a tétel átlagárát is lehúzza.)"),
+                                     QStringLiteral("Érték nélküli bevét"),
+                                     platform::ui::DialogButtons(platform::ui::DialogButton::Yes) | platform::ui::DialogButton::No,
+                                     platform::ui::DialogButton::No)
+               != platform::ui::DialogButton::Yes) {
+        FokuszKeres = QStringLiteral("DBEdit_Osszeg");
+        throw SilentAbort();
+    }
     // A package size that rounds to 0 leaves nothing to check against.
     if (has(kind, KindTrait::SoldInWholeUnits) && !dec(t, "min_ert_egyseg").isZero()) {
         const Decimal csomag = RD(0, dec(t, "min_ert_egyseg"));

@@ -364,9 +364,14 @@ void DocumentSession::ChangeProfile(int button)
     if (m_settings.kezbesitesi_rendszer == 0) m_profile.hiddenGroups |= GrpShipping;
     m_profile.hiddenControls.clear();
     for (const QString& c : controlsOfGroups(m_profile.hiddenGroups)) m_profile.hiddenControls.insert(c);
-    if (m_profile.palletLayout)
-        for (const char* c : {"Label_fokszam", "DBEdit_fokszam", "SpeedButton_fokonyviszam", "Label_osszeg", "DBEdit_Osszeg"})
+    if (m_profile.palletLayout) {
+        for (const char* c : {"Label_fokszam", "DBEdit_fokszam", "SpeedButton_fokonyviszam"})
             m_profile.hiddenControls.insert(QString::fromLatin1(c));
+        // A receipt's line keeps its amount: the purchase value the goods
+        // come in at (and the average cost follows), never a silent 0 Ft.
+        if (!isOrPicks(kind, Fajta::RaktariBevet))
+            for (const char* c : {"Label_osszeg", "DBEdit_Osszeg"}) m_profile.hiddenControls.insert(QString::fromLatin1(c));
+    }
     m_profile.gridLayoutKey = QStringLiteral("RaktarmozgasForm") + QString::number(kind);
     emit profileApplied();
 }

@@ -165,6 +165,9 @@ void TRaktarmozgasForm::buildActions(QVBoxLayout* root)
     on("PartnerTorzs", [&s] { s.PartnerTorzsExecute(); });
     on("Foglalt_tetelek_betoltese", [&s] { s.Foglalt_tetelek_betolteseExecute(); });
     on("SzallitoBetoltes", [&s] { s.SzallitoBetoltesExecute(); });
+    // The header's "Szállítók" button is the delivery-note load's button.
+    if (auto* szall = qobject_cast<QAbstractButton*>(control(QStringLiteral("SpeedButton_szall"))))
+        connect(szall, &QAbstractButton::clicked, m_actions.value(QStringLiteral("SzallitoBetoltes")), &QAction::trigger);
     on("FeljegyzesRogzites", [&s] { s.FeljegyzesRogzitesExecute(); });
     on("FeljegyzesBetoltes", [&s] { s.FeljegyzesBetoltesExecute(); });
     on("Rendeles_alatt_allo_tetelek_betoltese", [&s] { s.Rendeles_alatt_allo_tetelek_betolteseExecute(); });

@@ -3,6 +3,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableView>
 
 #include "data/owner_switches.h"
@@ -15,8 +16,34 @@
 #include "documents/entry/window/szallitok_gyujtese_form.h"
 #include "items/vonalkod_bekeres.h"
 #include "platform/ui/action_boundary.h"
+#include "platform/widgets/field_binder.h"
 
 namespace documents::entry {
+
+namespace {
+
+// Entering the amount of a receipt line that has none proposes the item's
+// last purchase price × quantity (the rules decide; the edit shows it).
+class OsszegBelepes : public QObject {
+public:
+    OsszegBelepes(TRaktarmozgasForm& form, QObject* parent) : QObject(parent), m_form(form) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn) {
+            platform::ui::runAction([this] { m_form.session().DBEdit_OsszegEnter(); });
+            if (auto* b = watched->findChild<platform::ui::FieldBinder*>()) b->refresh();
+            if (auto* edit = qobject_cast<QLineEdit*>(watched)) edit->selectAll();
+        }
+        return false;
+    }
+
+private:
+    TRaktarmozgasForm& m_form;
+};
+
+} // namespace
 
 void attachPriceDialogs(TRaktarmozgasForm& form)
 {
@@ -33,6 +60,7 @@ void attachPriceDialogs(TRaktarmozgasForm& form)
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.adatok.eredmeny;
     };
+    form.DBEdit_Osszeg->installEventFilter(new OsszegBelepes(form, form.DBEdit_Osszeg));
     s.tetelDialogusok.felosztas = [&form](int, const QString&, const platform::Decimal&) { openShippingSplit(form); };
     // The item of the line from the item window, or from the barcode prompt.
     if (auto* gomb = qobject_cast<QAbstractButton*>(form.control(QStringLiteral("SpeedButton_EditItemName"))))

@@ -25,6 +25,7 @@
 #include "data/z_query.h"
 #include "planning/orders/foglalasok.h"
 #include "planning/orders/window/rendeles_racs.h"
+#include "platform/db/mem_table.h"
 #include "platform/db/result.h"
 #include "platform/ui/action_boundary.h"
 
@@ -332,6 +333,25 @@ void Tfoglalasok_miniForm::UjBizonylat(int fajta)
     if (!b) return;
     b->openInteractive(fajta);
     b->setBizomanyosMod(false);
+    // The new document is for the current line's customer, from the order's
+    // warehouse: it offers that customer's reserved goods for loading
+    // ("Foglalásban levő tételek betöltése") as soon as it shows.
+    if (m_sorok->isActive() && !m_sorok->isEmpty() && b->FejMemoryTable().isActive()) {
+        const int raktar = m_sorok->fieldByName(QStringLiteral("raktar_kod")).asInteger();
+        const int partner = m_sorok->fieldByName(QStringLiteral("partner_kod")).asInteger();
+        platform::db::MemTable& fej = b->FejMemoryTable();
+        if (raktar != 0) {
+            fej.edit();
+            fej.fieldByName(QStringLiteral("forras_raktar_kod")).setAsInteger(raktar);
+            fej.post();
+        }
+        if (partner != 0) {
+            TPartnerInfo info;
+            TDM::instance().GetPartnerInfo(partner, 0, 0, info);
+            b->Partner_rogzitese_a_bizonylatra(info);
+        }
+        b->foglalas_rendeles_frissit();
+    }
     b->showModal();
 }
 

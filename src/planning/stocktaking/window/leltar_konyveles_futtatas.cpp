@@ -16,6 +16,18 @@ using platform::Decimal;
 
 namespace planning::stocktaking {
 
+bool konyvelesMegerositese(const LeltarKonyvelesBeallitas& b, bool ertekLathato, const QString& kerdes)
+{
+    // Read outside any transaction, before the question: nothing is written yet.
+    const LeltarKonyvelesOsszegzes o = leltarKonyvelesOsszegzes(LeltarKonyveles(TDM::instance()).sorok(b));
+    // Writing off uncounted stock is not the safe choice: No is the default then.
+    const platform::ui::DialogButton alap = o.szamolatlan > 0 ? platform::ui::DialogButton::No : platform::ui::DialogButton::Yes;
+    return platform::ui::askQuestion(leltarKonyvelesKerdes(o, ertekLathato, kerdes), QStringLiteral("Leltár könyvelés."),
+                                     platform::ui::DialogButtons(platform::ui::DialogButton::Yes) | platform::ui::DialogButton::No,
+                                     alap)
+           == platform::ui::DialogButton::Yes;
+}
+
 void leltarKonyvelesFuttatas(const LeltarKonyvelesBeallitas& b, const LeltarKonyvelesFelulet& f)
 {
     TDM& dm = TDM::instance();

@@ -25,6 +25,11 @@ struct LeltarKonyvelesFelulet {
     QString menuPont;              // the right the deletion needs
 };
 
+// The posting's confirmation: `kerdes` after what the posting will write
+// off (uncounted items, the shortage value), read before anything is
+// written; true for Yes.
+bool konyvelesMegerositese(const LeltarKonyvelesBeallitas& b, bool ertekLathato, const QString& kerdes);
+
 // After the window's own checks and questions.
 void leltarKonyvelesFuttatas(const LeltarKonyvelesBeallitas& b, const LeltarKonyvelesFelulet& f);
 

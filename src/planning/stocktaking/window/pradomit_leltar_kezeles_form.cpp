@@ -518,10 +518,10 @@ void TPradomitLeltar_kezelesForm::KonyvelesExecute()
         (b.hianyMozgasnem == 0 ? ComboBox_hiany : ComboBox_tobblet)->setFocus();
         return;
     }
-    if (!platform::ui::confirm(QStringLiteral("A leltárlista kinyomtátásra került? Ellenőrzése lezárult?\rA hiány és "
+    if (!konyvelesMegerositese(b, b.polcos.beszerzesiArLathato,
+                               QStringLiteral("A leltárlista kinyomtátásra került? Ellenőrzése lezárult?\rA hiány és "
                                               "többlet tételeinek megszüntetésére irányuló\rraktári bizonylatok "
-                                              "elkészítése folyatatódhat?\rA művelet végén a leltár automatikusan törlődik!"),
-                               QStringLiteral("Leltár könyvelés.")))
+                                              "elkészítése folyatatódhat?\rA művelet végén a leltár automatikusan törlődik!")))
         return;
     ComboBox_hiany->setEnabled(false);
     ComboBox_tobblet->setEnabled(false);

@@ -286,9 +286,14 @@ void TVakleltar_kezelesForm::build()
     pg->addWidget(Label_tobblet, 2, 0);
     pg->addWidget(ComboBox_tobblet, 2, 1);
     pg->addWidget(CheckBox_visszavet, 3, 0, 1, 2);
-    pg->addWidget(new QLabel(QStringLiteral("Egyeztetett, fennmaradó készlet visszavétele mn.:"), post), 4, 0);
+    // The return's two choices, with their labels, belong to consignment mode.
+    Label_visszavet = new QLabel(QStringLiteral("Egyeztetett, fennmaradó készlet visszavétele mn.:"), post);
+    Label_visszavet->setBuddy(ComboBox_visszavet);
+    Label_celraktar = new QLabel(QStringLiteral("Cél raktár:"), post);
+    Label_celraktar->setBuddy(ComboBox_celraktar);
+    pg->addWidget(Label_visszavet, 4, 0);
     pg->addWidget(ComboBox_visszavet, 4, 1);
-    pg->addWidget(new QLabel(QStringLiteral("Cél raktár:"), post), 5, 0);
+    pg->addWidget(Label_celraktar, 5, 0);
     pg->addWidget(ComboBox_celraktar, 5, 1);
     pg->addWidget(CheckBox_nyomtatas, 6, 0, 1, 2);
     auto* konyvelesGomb = button(Konyveles, post);
@@ -429,6 +434,8 @@ void TVakleltar_kezelesForm::FormShow()
     CheckBox_visszavet->setChecked(false);
     ComboBox_visszavet->setVisible(biz);
     ComboBox_celraktar->setVisible(biz);
+    Label_visszavet->setVisible(biz);
+    Label_celraktar->setVisible(biz);
     resize(780, 486);
     DateEdit_datum->setDate(QDate::currentDate());
     Edit_vonalkod->hide();
@@ -918,11 +925,13 @@ void TVakleltar_kezelesForm::KonyvelesExecute()
             ->setFocus();
         return;
     }
+    // The question tells what the posting will write off (uncounted items
+    // go to 0) before anything is written.
     if (!idokozi()
-        && !platform::ui::confirm(QStringLiteral("A leltárlista kinyomtátásra került? Ellenőrzése lezárult?\rA hiány és "
+        && !konyvelesMegerositese(b, b.lista.beszerzesiArLathato,
+                                  QStringLiteral("A leltárlista kinyomtátásra került? Ellenőrzése lezárult?\rA hiány és "
                                                  "többlet tételeinek megszüntetésére irányuló\rraktári bizonylatok "
-                                                 "elkészítése folyatatódhat?"),
-                                  QStringLiteral("Leltár könyvelés.")))
+                                                 "elkészítése folyatatódhat?")))
         return;
 
     leltarKonyvelesFuttatas(b, {.megszakitas = Megszakitas,

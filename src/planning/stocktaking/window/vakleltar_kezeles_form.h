@@ -75,6 +75,8 @@ public:
     QCheckBox* CheckBox_visszavet = nullptr;
     QComboBox* ComboBox_visszavet = nullptr;
     QComboBox* ComboBox_celraktar = nullptr;
+    QLabel* Label_visszavet = nullptr;
+    QLabel* Label_celraktar = nullptr;
     QCheckBox* CheckBox_nyomtatas = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
 

@@ -82,8 +82,10 @@ QSet<QString> expectedHidden(const ProfileCase& c)
     QSet<QString> out;
     for (const QString& n : controlsOfGroups(c.hidden)) out.insert(n);
     if (c.pallet)
-        for (const char* n : {"Label_fokszam", "DBEdit_fokszam", "SpeedButton_fokonyviszam", "Label_osszeg", "DBEdit_Osszeg"})
-            out.insert(QString::fromLatin1(n));
+        for (const char* n : {"Label_fokszam", "DBEdit_fokszam", "SpeedButton_fokonyviszam"}) out.insert(QString::fromLatin1(n));
+    // A receipt keeps its amount in this layout (the goods' purchase value).
+    if (c.pallet && c.kind % 100 != 1)
+        for (const char* n : {"Label_osszeg", "DBEdit_Osszeg"}) out.insert(QString::fromLatin1(n));
     return out;
 }
 

@@ -38,6 +38,38 @@ TEST_F(RebuildTest, ReservationsOfLiveOrdersPerCustomer)
     EXPECT_EQ(num(QStringLiteral("SELECT sum(foglalt) FROM tetel_foglalas")), QStringLiteral("8"));
 }
 
+// Reservations follow the orders as they are written: a saved order
+// reserves, its storno releases, without anyone pressing the rebuild.
+TEST_F(RebuildTest, ASavedOrderReservesAndItsStornoReleasesIt)
+{
+    stock(100, 10);
+    order(12, 602, 1, {{100, "2"}}); // another customer's, not rebuilt yet
+    auto b = docbuild::create();
+    b->openAutomatic(12);
+    auto& h = b->FejMemoryTable();
+    if (h.state() == platform::db::DatasetState::Browse) h.edit();
+    h.fieldByName(QStringLiteral("partner_kod")).setValue(601);
+    h.fieldByName(QStringLiteral("forras_raktar_kod")).setValue(1);
+    h.fieldByName(QStringLiteral("fizetesmod_kod")).setValue(1);
+    h.post();
+    b->addLine(100, Decimal(4), Decimal(400));
+    const TBizonylat saved = b->Rogzites();
+    ASSERT_NE(saved.kod, 0) << b->refusalText().toStdString();
+    // The item is rebuilt as a whole: the other customer's order counts too.
+    EXPECT_EQ(one(QStringLiteral("SELECT string_agg(partner_kod || ':' || trim_scale(foglalt), ' ' ORDER BY partner_kod) "
+                                 "FROM tetel_foglalas WHERE tetel_kod = 100 AND raktar_kod = 1")),
+              QStringLiteral("601:4 602:2"));
+    EXPECT_EQ(stockField("foglalt", 100), QStringLiteral("6"));
+    EXPECT_EQ(stockField("szabad", 100), QStringLiteral("4"));
+
+    ASSERT_NE(dm().BizonylatSztorno(saved.kod, false, true, true), 0);
+    EXPECT_EQ(one(QStringLiteral("SELECT string_agg(partner_kod || ':' || trim_scale(foglalt), ' ' ORDER BY partner_kod) "
+                                 "FROM tetel_foglalas WHERE tetel_kod = 100 AND raktar_kod = 1 AND foglalt <> 0")),
+              QStringLiteral("602:2"));
+    EXPECT_EQ(stockField("foglalt", 100), QStringLiteral("2"));
+    EXPECT_EQ(stockField("keszlet", 100), QStringLiteral("10"));
+}
+
 TEST_F(RebuildTest, GoodsOnOrderOfLiveSupplierOrders)
 {
     order(11, 700, 1, {{100, "10", "4"}, {101, "3", "3"}});

@@ -182,6 +182,82 @@ TEST_F(CountWindow, PostingAsksBeforeAndTellsAfterItsTransaction)
     f.close();
 }
 
+TEST_F(CountWindow, TheQuestionTellsTheUncountedItemsAndTheShortageValueBeforeAnythingIsWritten)
+{
+    receipt(100, Decimal(5));
+    receipt(104, Decimal(4));
+    enter(100, Decimal(3)); // 104 is not counted: the posting takes it to 0
+    const Decimal ar100 = *Decimal::parse(one(QStringLiteral("SELECT utolsobeszerzesiar FROM tetel WHERE kod = 100")));
+    const Decimal ar104 = *Decimal::parse(one(QStringLiteral("SELECT utolsobeszerzesiar FROM tetel WHERE kod = 104")));
+    const auto ft = [](const Decimal& d) { return d.rounded(0).toHungarian(0) + QStringLiteral(" Ft"); };
+    const QString uncounted = QStringLiteral("Nem leltározott, készleten levő tételek: 1 db. Ezek készlete nullára lesz "
+                                             "könyvelve (hiányként kiadva), értékük ")
+                              + ft(Decimal(4) * ar104) + QStringLiteral(".");
+    const QString shortages = QStringLiteral("Hiányos tételek összesen: 2 db, a hiány értéke ")
+                              + ft(Decimal(2) * ar100 + Decimal(4) * ar104) + QStringLiteral(".");
+    const QString question = QStringLiteral("A leltárlista kinyomtátásra került? Ellenőrzése lezárult?\rA hiány és "
+                                            "többlet tételeinek megszüntetésére irányuló\rraktári bizonylatok "
+                                            "elkészítése folyatatódhat?");
+    TVakleltar_kezelesForm f;
+    open(f, 1);
+    // No: nothing written, not even a number.
+    m_boxes.expect(uncounted + QStringLiteral("\r") + shortages + QStringLiteral("\r\r") + question, DialogButton::No);
+    QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("Button_Konyveles")), Qt::LeftButton);
+    ASSERT_FALSE(m_boxes.shown().empty());
+    // Writing off uncounted stock is not what Enter does.
+    EXPECT_EQ(m_boxes.shown().back().defaultButton, DialogButton::No);
+    EXPECT_EQ(m_boxes.shown().back().caption, QStringLiteral("Leltár könyvelés."));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM szszb WHERE bizonylat_fajta = 7")), 0);
+    EXPECT_EQ(stock(104), Decimal(4));
+
+    // Yes: the issue takes both shortages, the uncounted item to 0.
+    m_boxes.expect(question, DialogButton::Yes, platform::ui::ScriptedDialogService::Match::Contains);
+    m_boxes.expect(QStringLiteral("A könyvelési folyamat rendben lezárult."));
+    QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("Button_Konyveles")), Qt::LeftButton);
+    EXPECT_EQ(stock(100), Decimal(3));
+    EXPECT_EQ(stock(104), Decimal());
+    f.close();
+}
+
+TEST_F(CountWindow, EverythingCountedAsksThePlainQuestionWithYesFirst)
+{
+    receipt(100, Decimal(5));
+    enter(100, Decimal(5));
+    TVakleltar_kezelesForm f;
+    open(f, 1);
+    m_boxes.expect(QStringLiteral("A leltárlista kinyomtátásra került? Ellenőrzése lezárult?\rA hiány és "
+                                  "többlet tételeinek megszüntetésére irányuló\rraktári bizonylatok "
+                                  "elkészítése folyatatódhat?"),
+                   DialogButton::No);
+    QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("Button_Konyveles")), Qt::LeftButton);
+    ASSERT_FALSE(m_boxes.shown().empty());
+    EXPECT_EQ(m_boxes.shown().back().defaultButton, DialogButton::Yes);
+    f.close();
+}
+
+TEST_F(CountWindow, TheReturnChoicesAndTheirLabelsShowOnlyInConsignmentMode)
+{
+    for (const bool bizomanyos : {false, true}) {
+        TVakleltar_kezelesForm f;
+        f.BizomanyosLeltar = bizomanyos;
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        f.PageControl1->setCurrentIndex(f.PageControl1->count() - 1);
+        for (const QString& text : {QStringLiteral("Egyeztetett, fennmaradó készlet visszavétele mn.:"), QStringLiteral("Cél raktár:")}) {
+            QLabel* label = nullptr;
+            for (QLabel* l : f.findChildren<QLabel*>())
+                if (l->text() == text) label = l;
+            ASSERT_NE(label, nullptr) << text.toStdString();
+            // A label always has its field beside it, and both show together.
+            ASSERT_NE(label->buddy(), nullptr) << text.toStdString();
+            EXPECT_EQ(label->isVisible(), bizomanyos) << text.toStdString();
+            EXPECT_EQ(label->buddy()->isVisible(), bizomanyos) << text.toStdString();
+        }
+        f.close();
+    }
+}
+
 TEST_F(CountWindow, CancelledSurplusPriceStopsTheWholePosting)
 {
     receipt(100, Decimal(5));
