@@ -78,6 +78,12 @@ pg_stop() {
   as_pg "$PG_BIN/pg_ctl" -D "$dir" -m fast -w stop >/dev/null 2>&1 || true
 }
 
+# The scripts' own statements (schema loads, role and database checks) say
+# nothing unless something is wrong: the server's NOTICE lines ("… does not
+# exist, skipping", "… will create implicit sequence") are no news to whoever
+# runs scripts/run. Warnings and errors still come through.
+psql() { PGOPTIONS="${PGOPTIONS:+$PGOPTIONS }-c client_min_messages=warning" command psql "$@"; }
+
 # psql_run DB FILE...: runs each file in one transaction, stopping at the first error.
 # Expects PGHOST, PGPORT, PGUSER and PGPASSWORD in the environment.
 psql_files() {

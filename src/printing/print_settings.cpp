@@ -1,7 +1,10 @@
 #include "printing/print_settings.h"
 
+#include <algorithm>
+
 #include "data/dm_windows.h"
 #include "data/ini_funct_settings.h"
+#include "platform/ui/dialog_service.h"
 #include "printing/print_windows.h"
 
 namespace printing {
@@ -40,9 +43,39 @@ bool PrintOutput::print(const platform::report::Document& doc, const platform::r
                         QString* error)
 {
     const PrintWindows& w = printWindows();
-    if (w.printDocument) return w.printDocument(doc, job, error);
-    if (error) *error = QStringLiteral("Nincs beállított nyomtató, vagy hibás...!");
-    return false;
+    if (!w.printDocument) {
+        if (error) *error = QStringLiteral("Nincs beállított nyomtató, vagy hibás...!");
+        return false;
+    }
+    if (!job.printerName.isEmpty() || doc.pages.empty() || job.copies <= 0) return w.printDocument(doc, job, error);
+    // No printer set (a new machine, nothing chosen): the user chooses one
+    // in the print dialog. The job never goes silently to whatever queue the
+    // system calls its default, which may be a raw dot-matrix one.
+    platform::report::PrintJob chosen = job;
+    chosen.printerName = askPrinter();
+    if (chosen.printerName.isEmpty()) {
+        if (error) *error = QStringLiteral("A nyomtatás elmaradt: nem választott nyomtatót.");
+        return false;
+    }
+    return w.printDocument(doc, chosen, error);
+}
+
+QString PrintOutput::askPrinter() const
+{
+    const QStringList printers = installedPrinters();
+    if (printers.isEmpty()) return {};
+    const dmwindows::Windows& dw = dmwindows::windows();
+    const QString preset = dw.defaultPrinter ? dw.defaultPrinter() : QString();
+    platform::ui::ChoiceRequest r;
+    r.text = QStringLiteral("Nincs beállított nyomtató. Melyik nyomtatóra kerüljön a nyomat?");
+    r.caption = QStringLiteral("Nyomtató választás");
+    r.buttons = printers;
+    r.buttons << QStringLiteral("Mégse");
+    r.defaultIndex = std::max<int>(0, int(printers.indexOf(preset)));
+    if (const auto& dialog = printWindows().choosePrinter)
+        r.present = [&] { return int(printers.indexOf(dialog(preset))); };
+    const int i = platform::ui::choose(r);
+    return i >= 0 && i < printers.size() ? printers[i] : QString();
 }
 
 PrintOutput& defaultPrintOutput()

@@ -44,9 +44,14 @@ class PrintOutput {
 public:
     virtual ~PrintOutput() = default;
     virtual QStringList installedPrinters() const;
-    // printerName empty: the system's default printer.
+    // printerName empty: no printer is set, and the user is asked for one
+    // (the print dialog on screen); nothing prints when he chooses none.
     virtual bool print(const platform::report::Document& doc, const platform::report::PrintJob& job,
                        QString* error);
+
+protected:
+    // The printer the user chooses among the installed ones; empty: none.
+    QString askPrinter() const;
 };
 
 // The CUPS output the program uses unless told otherwise.

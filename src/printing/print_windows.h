@@ -32,6 +32,9 @@ struct PrintWindows {
     // printing or exporting are the only ways out of it. True when the user
     // printed or exported; false when the dialog was left (or none is linked).
     std::function<bool(platform::report::Report& report, PrintOutput* out, bool forced)> printDialog;
+    // The system's print dialog, for a print that names no printer: the
+    // printer chosen there (`preset` offered first), empty when cancelled.
+    std::function<QString(const QString& preset)> choosePrinter;
 };
 
 // The seams in use (empty until the window library fills them).

@@ -125,7 +125,9 @@ TEST_F(ListReportTest, WidthsFromTheDataEmptyColumnsAndSums)
     EXPECT_EQ(form->columnWidths()[3], px("1 500 250,50", f) + 10);
 }
 
-TEST_F(ListReportTest, ColumnsThatDoNotFitAreHiddenLaterNarrowOnesStillFit)
+// Columns wider together than the page are narrowed, type and all, so that
+// every ticked column is printed (the rightmost ones were left off).
+TEST_F(ListReportTest, ColumnsWiderThanThePageAreNarrowedNotLeftOff)
 {
     form->FormShow();
     form->ComboBox_Meret->setCurrentIndex(2); // A5: 128 mm between the margins
@@ -133,17 +135,31 @@ TEST_F(ListReportTest, ColumnsThatDoNotFitAreHiddenLaterNarrowOnesStillFit)
     formats[8].sizeMin[1] = 200;
     formats[8].sizeMin[2] = 250;
     formats[8].sizeMin[3] = 100;
-    formats[8].sizeMin[4] = int(band) - 200 - 10 - 250 - 10 - 10; // just fits after the hidden one
+    formats[8].sizeMin[4] = int(band) - 200 - 10 - 250 - 10 - 10;
     formats[8].sizeMax[4] = formats[8].sizeMin[4];
     formats[8].sizeMax[2] = 250;
     report.control("QRExpr_hitel")->tag = 0; // a sum would widen the last column past its maximum
     form->Refresh_CrossTables(detail);
-    ASSERT_TRUE(form->ReportPrepare());
-    EXPECT_TRUE(report.control("QRLabel1")->enabled);
-    EXPECT_TRUE(report.control("QRLabel2")->enabled);
-    EXPECT_FALSE(report.control("QRLabel3")->enabled);
-    EXPECT_TRUE(report.control("QRLabel4")->enabled);
-    EXPECT_DOUBLE_EQ(report.control("QRLabel4")->geometry.left(), pxToMm(470));
+    const double type = report.control("QRDBText4")->font.pointSizeF();
+    for (int round = 0; round < 2; ++round) { // a second preparation narrows no further
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(form->ReportPrepare());
+        for (int i = 1; i <= 4; ++i) {
+            EXPECT_TRUE(report.control(QStringLiteral("QRLabel%1").arg(i))->enabled) << i;
+            EXPECT_TRUE(report.control(QStringLiteral("QRDBText%1").arg(i))->enabled) << i;
+        }
+        const QRectF last = report.control("QRLabel4")->geometry;
+        EXPECT_LE(mmToPx(last.right()), band + 1);
+        EXPECT_GT(mmToPx(last.right()), band - 20); // the page's width is used
+        // Narrowed by one factor, the type with the widths.
+        const double factor = report.control("QRDBText4")->font.pointSizeF() / type;
+        EXPECT_LT(factor, 0.9);
+        EXPECT_NEAR(mmToPx(report.control("QRLabel2")->geometry.width()), 250 * factor, 2.0);
+        EXPECT_NEAR(report.control("QRLabel2")->font.pointSizeF() / factor,
+                    report.control("QRLabel1")->font.pointSizeF() / factor, 0.01);
+        EXPECT_EQ(report.control("QRDBText4")->geometry, QRectF(last.left(), report.control("QRDBText4")->geometry.top(),
+                                                                 last.width(), report.control("QRDBText4")->geometry.height()));
+    }
 }
 
 TEST_F(ListReportTest, StoredOrderRestoredNewColumnsAppended)

@@ -131,7 +131,9 @@ std::vector<PaymentMethodLine> PaymentMethodLines(platform::db::Connection& conn
     const Result r = conn.exec(QStringLiteral("SELECT kod, lang_0000040e, alapertelmezett FROM fizetesmod"));
     std::vector<PaymentMethodLine> out;
     for (int i = 0; i < r.rowCount(); ++i)
-        out.push_back({int(r.asInteger(i, 0)), r.asString(i, 1), num(r, i, QStringLiteral("alapertelmezett")) == 1});
+        // Row 0 is the register's empty "none" row: no payment method to tick.
+        if (r.asInteger(i, 0) != 0)
+            out.push_back({int(r.asInteger(i, 0)), r.asString(i, 1), num(r, i, QStringLiteral("alapertelmezett")) == 1});
     return out;
 }
 

@@ -1,6 +1,9 @@
 #include "platform/widgets/field_binder.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QValidator>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
@@ -140,6 +143,55 @@ bool sameText(const QVariant& a, const QVariant& b)
     return platform::db::valueToString(a) == platform::db::valueToString(b);
 }
 
+// What a number field's edit takes as it is typed: digits, blanks as digit
+// groups, a sign in front and, unless the field holds whole numbers, one
+// decimal sign (',' or '.'). Letters and anything else are refused at the
+// key, so they never reach the field. Characters of the text the binder
+// itself showed are let through, so that a formatted value stays editable.
+class NumberValidator : public QValidator {
+public:
+    explicit NumberValidator(QObject* parent)
+        : QValidator(parent)
+    {
+    }
+
+    void setWholeNumbers(bool whole) { m_whole = whole; }
+    void setShown(const QString& shown) { m_shown = shown; }
+
+    State validate(QString& input, int&) const override
+    {
+        if (input == m_shown) return Acceptable;
+        int separators = 0;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            const QChar c = input.at(i);
+            if (c.isDigit() || c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F) || c == QChar(0x2009))
+                continue;
+            if (c == QLatin1Char('-') || c == QLatin1Char('+')) {
+                if (input.left(i).trimmed().isEmpty()) continue;
+                return Invalid;
+            }
+            if (!m_whole && (c == QLatin1Char(',') || c == QLatin1Char('.'))) {
+                if (++separators > 1) return Invalid;
+                continue;
+            }
+            if (m_shown.contains(c)) continue;
+            return Invalid;
+        }
+        // A lone sign is let through as typed; writing it is refused with a
+        // message (the edit must report its end to be written at all).
+        return Acceptable;
+    }
+
+private:
+    bool m_whole = false;
+    QString m_shown;
+};
+
+bool isNumberField(const Field* f)
+{
+    return f && (f->type() == FieldType::Integer || f->type() == FieldType::Decimal || f->type() == FieldType::Float);
+}
+
 class LineEditBinder : public FieldBinder {
 public:
     LineEditBinder(QLineEdit* edit, Dataset* ds, const QString& name, const QString& editMask)
@@ -161,6 +213,7 @@ protected:
         // As the control shows it: a value that does not fit the mask comes
         // out reshaped by it.
         m_shown = m_edit->text();
+        if (m_numbers) m_numbers->setShown(m_shown);
     }
 
     void flush() override
@@ -184,6 +237,17 @@ protected:
         } else {
             if (text == fieldText(f, true)) return;
             value = f->type() != FieldType::String && text.trimmed().isEmpty() ? QVariant() : QVariant(text);
+            // A number is read here, the Hungarian way: what cannot be read
+            // is refused with a message the user understands, before the
+            // field's own conversion would refuse it in its own words.
+            if (isNumberField(f) && value.isValid()) {
+                const std::optional<platform::Decimal> number = platform::Decimal::parseHungarian(text);
+                if (!number || (f->type() == FieldType::Integer && *number != number->truncated())) {
+                    refuse(std::make_exception_ptr(platform::UserError(QStringLiteral("Érvénytelen bevitt érték!"))));
+                    return;
+                }
+                value = QVariant::fromValue(*number);
+            }
         }
         write(value);
     }
@@ -192,12 +256,29 @@ private:
     void applyMask(Field* f)
     {
         const QString wanted = !m_maskText.isEmpty() ? m_maskText : f ? fieldEditMask(*f) : QString();
+        applyNumberValidator(f, wanted);
         if (wanted == m_mask.text()) return;
         m_mask = platform::EditMask(wanted);
         m_edit->setInputMask(m_mask.inputMask());
     }
 
+    // A number field without a mask refuses what is no number as it is
+    // typed. A validator the window set itself is left alone.
+    void applyNumberValidator(Field* f, const QString& mask)
+    {
+        const bool wanted = isNumberField(f) && mask.isEmpty();
+        if (m_edit->validator() && m_edit->validator() != m_numbers) return;
+        if (!wanted) {
+            if (m_numbers) m_edit->setValidator(nullptr);
+            return;
+        }
+        if (!m_numbers) m_numbers = new NumberValidator(this);
+        m_numbers->setWholeNumbers(f->type() == FieldType::Integer);
+        if (m_edit->validator() != m_numbers) m_edit->setValidator(m_numbers);
+    }
+
     QLineEdit* m_edit;
+    QPointer<NumberValidator> m_numbers;
     QString m_maskText;
     platform::EditMask m_mask;
     QString m_shown; // the text show() left in the control
@@ -292,7 +373,64 @@ public:
             if (!updating()) beginEdit();
         });
         connect(edit, &QDateEdit::editingFinished, this, [this] { flush(); });
+        edit->installEventFilter(this);
         refresh();
+    }
+
+    // The editor itself takes a day or month that cannot be as a nearer one
+    // without a word (2026.02.30 turns into 2026.02.03, 02.29 of a common
+    // year into 02.28). The binder follows the two digits typed into the day
+    // or the month; when the editor does not show what was typed, the date
+    // is refused with a message and the field's date comes back.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_edit || m_keyInside) return false;
+        if (event->type() == QEvent::FocusIn) m_typed.clear();
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QDateTimeEdit::Section section = m_edit->currentSection();
+        const bool digit = key->text().size() == 1 && key->text().at(0).isDigit()
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        const bool dateSection = section == QDateTimeEdit::DaySection || section == QDateTimeEdit::MonthSection
+            || section == QDateTimeEdit::YearSection;
+        if (!digit || !dateSection) {
+            m_typed.clear();
+            return false;
+        }
+        const int width = section == QDateTimeEdit::YearSection ? 4 : 2;
+        if (section != m_typedSection || m_typed.size() >= width) m_typed.clear();
+        m_typedSection = section;
+        m_typed += key->text();
+        m_keyInside = true;
+        QCoreApplication::sendEvent(m_edit, event);
+        m_keyInside = false;
+        // Over a selected date the editor does not take a new year at all
+        // (2027 typed, 2026 kept): the four digits typed are the year.
+        if (section == QDateTimeEdit::YearSection) {
+            if (m_typed.size() == 4 && m_edit->sectionText(section).toInt() != m_typed.toInt()) {
+                const QDate shown = m_edit->date();
+                const QDate wanted(m_typed.toInt(), shown.month(), shown.day());
+                if (wanted.isValid() && wanted >= m_edit->minimumDate() && wanted <= m_edit->maximumDate()) {
+                    m_edit->setDate(wanted);
+                    m_edit->setCurrentSection(QDateTimeEdit::YearSection);
+                } else {
+                    const QString text = QStringLiteral("%1.%2.%3.").arg(m_typed, m_edit->sectionText(QDateTimeEdit::MonthSection),
+                                                                     m_edit->sectionText(QDateTimeEdit::DaySection));
+                    m_typed.clear();
+                    refuse(std::make_exception_ptr(platform::UserError(QStringLiteral("Nem létező dátum: %1").arg(text))));
+                }
+            }
+            return true;
+        }
+        if (m_typed.size() == 2 && m_edit->sectionText(section).toInt() != m_typed.toInt()) {
+            const QString year = m_edit->sectionText(QDateTimeEdit::YearSection);
+            const QString month = section == QDateTimeEdit::MonthSection ? m_typed : m_edit->sectionText(QDateTimeEdit::MonthSection);
+            const QString day = section == QDateTimeEdit::DaySection ? m_typed : QString();
+            m_typed.clear();
+            refuse(std::make_exception_ptr(platform::UserError(
+                QStringLiteral("Nem létező dátum: %1.%2.%3").arg(year, month, day.isEmpty() ? QString() : day + u'.'))));
+        }
+        return true;
     }
 
 protected:
@@ -315,6 +453,9 @@ protected:
 
 private:
     QDateEdit* m_edit;
+    QString m_typed; // digits typed into the day or month so far
+    QDateTimeEdit::Section m_typedSection = QDateTimeEdit::NoSection;
+    bool m_keyInside = false;
 };
 
 // The index of the first item whose value reads as the field's.

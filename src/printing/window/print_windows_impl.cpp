@@ -3,6 +3,9 @@
 
 #include "printing/window/print_windows_impl.h"
 
+#include <QtPrintSupport/QPrintDialog>
+#include <QtPrintSupport/QPrinter>
+
 #include "data/windows/data_windows.h"
 #include "platform/widgets/printer.h"
 #include "printing/print_settings.h"
@@ -24,6 +27,14 @@ void installPrintWindows()
         dialog.SetReport(&report, forced);
         dialog.RunPrint();
         return dialog.result() == QDialog::Accepted;
+    };
+    w.choosePrinter = [](const QString& preset) {
+        QPrinter printer;
+        if (!preset.isEmpty()) printer.setPrinterName(preset);
+        QPrintDialog dialog(&printer);
+        dialog.setWindowTitle(QStringLiteral("Nyomtató választás"));
+        if (dialog.exec() != QDialog::Accepted) return QString();
+        return printer.printerName();
     };
 }
 

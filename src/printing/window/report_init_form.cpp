@@ -284,6 +284,10 @@ double TReport_Init_Form::bandWidthPx() const
 bool TReport_Init_Form::ReportPrepare()
 {
     if (!Handled_Report) return false;
+    if (m_fontsOf != Handled_Report) {
+        m_baseFontSizes.clear();
+        m_fontsOf = Handled_Report;
+    }
     applyPage();
     ReportFormat& f = format();
     f.page = QString::number(ComboBox_Meret->currentIndex());
@@ -365,17 +369,29 @@ bool TReport_Init_Form::ReportPrepare()
     }
 
     const double bandWidth = bandWidthPx();
+    // The ticked columns narrower, with their type, when together they are
+    // wider than the page: a printed list keeps every column it was asked
+    // for (the rightmost ones, Többlet of a stock count, were left off).
+    double need = 0;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].checked && m_widths[i] > 0) need += m_widths[i] + 10;
+    const double factor = need > bandWidth && need > 0 ? bandWidth / need : 1.0;
     int x = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         Control* h = list[i].header;
-        const int w = m_widths[i];
-        const bool hidden = x + w + 10 > bandWidth || w == 0;
+        const int w = int(m_widths[i] * factor);
+        const int gap = int(10 * factor);
+        const bool hidden = x + w + gap > bandWidth + 0.5 || w == 0;
         h->enabled = list[i].checked && !hidden;
         h->geometry.moveLeft(platform::report::pxToMm(x));
         h->geometry.setWidth(platform::report::pxToMm(w));
-        if (list[i].checked && !hidden) x += w + 10;
-        for (Control* c : {detailOf(h->tag), summaryOf(h->tag)}) {
+        if (list[i].checked && !hidden) x += w + gap;
+        for (Control* c : {h, detailOf(h->tag), summaryOf(h->tag)}) {
             if (!c) continue;
+            // The type shrinks with the columns, from its own size each time.
+            const auto base = m_baseFontSizes.try_emplace(c, c->font.pointSizeF()).first->second;
+            if (base > 0) c->font.setPointSizeF(std::max(4.0, base * factor));
+            if (c == h) continue;
             c->enabled = h->enabled;
             c->geometry.moveLeft(h->geometry.left());
             c->geometry.setWidth(h->geometry.width());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include <functional>
 #include <vector>
 
@@ -115,6 +117,10 @@ private:
     PrintOutput* m_out;
     QMap<int, platform::report::Control*> m_headerMap, m_detailMap, m_summaryMap;
     std::vector<int> m_widths;
+    // The point size each column control had before the columns were first
+    // narrowed to fit the page.
+    std::map<const platform::report::Control*, double> m_baseFontSizes;
+    const platform::report::Report* m_fontsOf = nullptr;
     bool m_abort = false;
     bool m_preparing = false;
 };

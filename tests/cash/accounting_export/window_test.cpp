@@ -3,6 +3,7 @@
 
 #include "export_fixture.h"
 
+#include <QtCore/QDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
@@ -61,8 +62,13 @@ TEST_F(ExportWindow, DefaultsAndThePaymentMethodList)
     EXPECT_EQ(form->ComboBox_tensoft_tizedes->currentText(), QStringLiteral(","));
     EXPECT_EQ(form->PageControl1->currentIndex(), 0);
     EXPECT_EQ(form->Create->text(), QStringLiteral("Feladás fájlok létrehozása"));
-    // One line per payment method; the default one ticked.
+    // One line per payment method; the default one ticked; the register's
+    // empty row 0 is no payment method and is not offered.
     ASSERT_EQ(form->CheckListBox_fizetesmod_kod->count(), form->FizetesmodKodok().size());
+    ASSERT_GT(form->CheckListBox_fizetesmod_kod->count(), 0);
+    EXPECT_FALSE(form->FizetesmodKodok().contains(0));
+    for (int i = 0; i < form->CheckListBox_fizetesmod_kod->count(); ++i)
+        EXPECT_FALSE(form->CheckListBox_fizetesmod_kod->item(i)->text().trimmed().isEmpty()) << i;
     const int cash = int(form->FizetesmodKodok().indexOf(1));
     ASSERT_GE(cash, 0);
     EXPECT_EQ(form->CheckListBox_fizetesmod_kod->item(cash)->text(), QStringLiteral("Készpénz"));
@@ -91,6 +97,8 @@ TEST_F(ExportWindow, EachTabRunsThroughItsDialog)
     // On screen, the shortened partner code is told before the files are written.
     dialogs->expect(QStringLiteral("123456 → 23456"), platform::ui::DialogButton::Ok,
                     platform::ui::ScriptedDialogService::Match::Contains);
+    // When done, the user is told where the files are.
+    dialogs->expect(QStringLiteral("A feladás elkészült: ") + QDir::toNativeSeparators(archive));
     form->Create->trigger();
     EXPECT_TRUE(QFile::exists(archive));
     EXPECT_EQ(scalar(QStringLiteral("SELECT tensoft_kod FROM tulajdonos")), QStringLiteral("42"));
@@ -110,12 +118,14 @@ TEST_F(ExportWindow, EachTabRunsThroughItsDialog)
     form->SaveDialog1 = [&] { return nap; };
     dialogs->expect(QStringLiteral("123456 → 3456"), platform::ui::DialogButton::Ok,
                     platform::ui::ScriptedDialogService::Match::Contains);
+    dialogs->expect(QStringLiteral("A feladás elkészült: ") + QDir::toNativeSeparators(nap));
     form->Create->trigger();
     EXPECT_TRUE(QFile::exists(nap));
 
     form->PageControl1->setCurrentIndex(1);
     const QString target = out(QStringLiteral("RLB.DBF"));
     form->SaveDialog2 = [&] { return target; };
+    dialogs->expect(QStringLiteral("A feladás elkészült: ") + QDir::toNativeSeparators(target));
     form->Create->trigger();
     EXPECT_EQ(readAll(target), readAll(IniFunct::GetTempDir() + cash::kRlbTable));
 

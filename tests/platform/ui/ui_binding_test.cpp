@@ -130,18 +130,24 @@ TEST_F(UiBindingTest, RefusedChangesReturnToTheFieldValue)
     EXPECT_EQ(name->text(), QStringLiteral("Ábel Kft."));
     partners.events().beforeEdit = nullptr;
 
-    // A value the field cannot take is shown through the dialog service.
-    dialogs.expect(QStringLiteral("'sok' is not a valid"), platform::ui::DialogButton::Ok,
-                   platform::ui::ScriptedDialogService::Match::Contains);
+    // Letters never get into a number field: refused as they are typed.
     QSignalSpy errors(limit->findChild<FieldBinder*>(), &FieldBinder::error);
     limit->selectAll();
     QTest::keyClicks(limit, QStringLiteral("sok"));
+    EXPECT_EQ(limit->text(), QStringLiteral("1000,5"));
+    QTest::keyClick(limit, Qt::Key_Return);
+    EXPECT_EQ(errors.count(), 0);
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    // What still cannot be read as a number is refused with a Hungarian
+    // message, and the control shows the field's value again.
+    dialogs.expect(QStringLiteral("Érvénytelen bevitt érték!"));
+    limit->selectAll();
+    QTest::keyClicks(limit, QStringLiteral("-"));
     QTest::keyClick(limit, Qt::Key_Return);
     EXPECT_EQ(errors.count(), 1);
     EXPECT_EQ(limit->text(), QStringLiteral("1000,5"));
     ASSERT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_EQ(dialogs.shown()[0].kind, platform::ui::DialogKind::Error);
-    EXPECT_TRUE(dialogs.shown()[0].text.endsWith(QStringLiteral("[DbError]")));
 }
 
 TEST_F(UiBindingTest, GridShowsRowsAndFollowsTheDataset)

@@ -6,6 +6,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QFileDialog>
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGridLayout>
@@ -25,6 +26,7 @@
 #include "data/windows/ini_funct_forms.h"
 #include "data/windows/progress_form.h"
 #include "platform/ui/action_boundary.h"
+#include "platform/ui/dialog_service.h"
 #include "platform/widgets/field_binder.h"
 #include "platform/widgets/file_dialogs.h"
 
@@ -260,12 +262,16 @@ void Telektr_feladasForm::CreateExecute()
     FormProgress progress;
     run.setProgress(&progress);
     run.setInteractive(true);
+    // The user is told where the finished files are: a run that ends
+    // without a word leaves him wondering whether anything happened.
+    QString done;
     switch (PageControl1->currentIndex()) {
     case 0: {
         AccountingExport::CheckDoubleEntry(s);
         const QString archive = SaveDialog1 ? SaveDialog1() : QString();
         if (archive.isEmpty()) return;
         run.RunDoubleEntry(s, archive);
+        if (QFileInfo::exists(archive)) done = archive;
         break;
     }
     case 1: {
@@ -273,7 +279,7 @@ void Telektr_feladasForm::CreateExecute()
         const QString table = run.BuildDbase(s, QDate::currentDate());
         const QString target = SaveDialog2 ? SaveDialog2() : QString();
         if (target.isEmpty()) return;
-        run.CopyDbase(table, target);
+        if (run.CopyDbase(table, target)) done = target;
         break;
     }
     case 2: {
@@ -281,10 +287,13 @@ void Telektr_feladasForm::CreateExecute()
         const QString archive = SaveDialog1 ? SaveDialog1() : QString();
         if (archive.isEmpty()) return;
         run.RunSingleEntry(s, archive);
+        if (QFileInfo::exists(archive)) done = archive;
         break;
     }
     default: break;
     }
+    platform::ui::showMessage(done.isEmpty() ? QStringLiteral("A megadott feltételekkel nem készült feladás fájl.")
+                                             : QStringLiteral("A feladás elkészült: %1").arg(QDir::toNativeSeparators(done)));
 }
 
 } // namespace cash

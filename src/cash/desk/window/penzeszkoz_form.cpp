@@ -386,8 +386,10 @@ void TPenzeszkozForm::PartnerValasztas()
     pick::PickRequest req;
     req.KeresettKod = m_rules->AktualisPartner;
     req.presets.insert(QStringLiteral("KezdoNevSzuro"), m_rules->AktualisPartnerNev.left(5));
-    // Suppliers when money goes out, customers otherwise; active ones.
-    req.presets.insert(QStringLiteral("partner_tipus"), m_rules->ForrasTipus != 0 ? 2 : 1);
+    // Suppliers when money goes out, customers otherwise; active ones. The
+    // preset is the index of the window's type filter ("Vevő" 0, "Szállító"
+    // 1), not a partner type: as a type a cash receipt offered suppliers only.
+    req.presets.insert(QStringLiteral("partner_tipus"), m_rules->ForrasTipus != 0 ? 1 : 0);
     req.presets.insert(QStringLiteral("hasznalatban"), 0);
     const pick::PickResult res = pick::PartnerPicker::pick(req);
     if (!res.picked()) return;

@@ -663,6 +663,11 @@ void DocumentLines::MemoryTableBeforeEdit() { SzerkesztettTetelKod = txt(documen
 
 void DocumentLines::MemoryTableBeforePost()
 {
+    // The post works both prices out itself, in its own order (rounding,
+    // drastic rounding): the typed price's other side keeps out of it.
+    const bool korabbi = m_postolas;
+    m_postolas = true;
+    const auto vissza = qScopeGuard([this, korabbi] { m_postolas = korabbi; });
     // The settings and warehouses the checks below read stay while the
     // document is open.
     const dmcache::ActiveLookups keptLookups(lineLookups());
@@ -968,12 +973,40 @@ void DocumentLines::MemoryTablenetto_egysegarChange()
 {
     platform::db::MemTable& t = document().MemoryTable;
     setDec(t, "netto_arbevetel", RD(2, dec(t, "mennyiseg") * dec(t, "netto_egysegar")));
+    // The other side follows every typed price, its sign included, as the
+    // line's posting works it out: the grid and the totals never show a
+    // gross of the old price until the line is recorded.
+    if (!bruttoBevitel()) masikOldal();
 }
 
 void DocumentLines::MemoryTablebrutto_egysegarChange()
 {
     platform::db::MemTable& t = document().MemoryTable;
     setDec(t, "brutto_arbevetel", RD(2, dec(t, "mennyiseg") * dec(t, "brutto_egysegar")));
+    if (bruttoBevitel()) masikOldal();
+}
+
+QString DocumentLines::afaKulcsNev(int kod)
+{
+    TAFAInfo afa;
+    m_linesDm.GetAFAInfo(kod, QString(), afa);
+    return afa.nev.isEmpty() ? QString::number(kod) : afa.nev;
+}
+
+void DocumentLines::masikOldal()
+{
+    if (m_postolas) return;
+    platform::db::MemTable& t = document().MemoryTable;
+    TAFAInfo afa;
+    m_linesDm.GetAFAInfo(num(t, "afakulcs"), QString(), afa);
+    const Decimal r = afa.afakulcs;
+    if (bruttoBevitel()) {
+        setDec(t, "netto_egysegar", nettoBruttobol(dec(t, "brutto_egysegar"), r));
+        setDec(t, "netto_arbevetel", RD(2, nettoBruttobol(dec(t, "brutto_arbevetel"), r)));
+    } else {
+        setDec(t, "brutto_egysegar", bruttoNettobol(dec(t, "netto_egysegar"), r));
+        setDec(t, "brutto_arbevetel", RD(2, bruttoNettobol(dec(t, "netto_arbevetel"), r)));
+    }
 }
 
 void DocumentLines::MemoryTabletetel_kodValidate() { linesHost().updateLineControls(); }

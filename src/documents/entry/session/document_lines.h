@@ -96,6 +96,8 @@ public:
 
     // The header's totals from the lines, with the currency's rounding.
     void RefreshOsszeg();
+    // The name a VAT key is shown by (the code when the key is unknown).
+    QString afaKulcsNev(int kod);
     // Set while the totals are being worked out.
     bool OsszegFrissitesFolyamatban = false;
     // A line of the document came from a supplier's delivery note (the
@@ -172,6 +174,9 @@ public:
     void FelosztasExecute();
     // Gross entry: the price edit is bound to a gross field.
     bool bruttoBevitel() const;
+    // The price not typed (gross in net entry, net in gross entry) and its
+    // line amount, worked out from the typed one.
+    void masikOldal();
     // The rounding code of the header with -500 resolved.
     int kerekitesKod();
     static int feloldottKerekitesKod(int kod, int bizonylatFajta, bool keszpenzes);
@@ -247,6 +252,7 @@ private:
     QVariant header(const char* field) const;
 
     TDM& m_linesDm;
+    bool m_postolas = false; // a line post is working its amounts out
     LinesHost* m_linesHost = nullptr;
 };
 

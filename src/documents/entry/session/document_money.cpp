@@ -228,9 +228,9 @@ void DocumentLines::RefreshOsszeg()
         setDec(h, "kerekites_huf", RHuf - bruttoHuf);
         setDec(h, "brutto_arbevetel_vegosszeg", R);
         setDec(h, "brutto_arbevetel_vegosszeg_HUF", RHuf);
-        const int tizedes = kod == IniFunct::kRoundToFive ? 0 : kod;
-        setDec(h, "netto_kedvezmeny", RD(tizedes, dec(h, "netto_kedvezmeny")));
-        setDec(h, "netto_kedvezmeny_huf", RD(tizedes, dec(h, "netto_kedvezmeny_huf")));
+        // The discount is not paid: it keeps the exact sum of the lines'
+        // discounts (4 869,11, not 4 869,00 by the forint's whole-number
+        // rounding), as the documents print it.
     }
     linesHost().profile().projectButtonEnabled = header("partner_kod").toLongLong() != 0 && !SzallitorolTetelVan;
     linesHost().actionsChanged();

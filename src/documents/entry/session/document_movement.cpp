@@ -55,7 +55,8 @@ DocumentSession::MozgasBeallitas DocumentSession::mozgasBeallitas()
     static const QString sql =
         QStringLiteral("SELECT (SELECT kizarolagos_raktar FROM _setup WHERE userid = $1 LIMIT 1), "
                        "(SELECT kizarolagos_raktar_kod FROM _setup WHERE userid = $1 LIMIT 1), "
-                       "(SELECT kiemelt_mozgasnem_korlatozas FROM _setup_main LIMIT 1)");
+                       "(SELECT kiemelt_mozgasnem_korlatozas FROM _setup_main LIMIT 1), "
+                       "(SELECT kod FROM raktar_nevek WHERE (kod <> 0) AND (alapertelmezett = 1) ORDER BY 1 LIMIT 1)");
     const QVariantList params{IniFunct::MainTable.UserId};
     const platform::db::Result q =
         dmcache::seriesConstant(sql, params, [&] { return m_dm.ZConnection.execPrepared(sql, params); });
@@ -64,6 +65,10 @@ DocumentSession::MozgasBeallitas DocumentSession::mozgasBeallitas()
     b.kizarolagos_raktar = val(0);
     b.kizarolagos_raktar_kod = val(1);
     b.kiemelt_mozgasnem_korlatozas = val(2);
+    // A user bound to no warehouse of his own fills an empty warehouse of a
+    // new document with the firm's default one ("Alapértelmezett" in the
+    // warehouse register), so that a new invoice issues from it.
+    if (b.kizarolagos_raktar != 1 && b.kizarolagos_raktar_kod == 0) b.kizarolagos_raktar_kod = val(3);
     return b;
 }
 

@@ -666,7 +666,17 @@ void DocumentSession::ClearTempTable()
 
 bool DocumentSession::FormCloseQuery()
 {
-    if (!MemoryTable.isActive() || MemoryTable.isEmpty()) return true;
+    if (!MemoryTable.isActive()) return true;
+    // A line being typed counts as work as much as the recorded ones: an
+    // edited line, or a new one that holds anything yet.
+    const DatasetState state = MemoryTable.state();
+    const auto holds = [this](const char* field) {
+        const platform::db::Field& f = MemoryTable.fieldByName(QString::fromLatin1(field));
+        return !f.isNull() && !f.asString().trimmed().isEmpty() && f.asString() != QLatin1String("0");
+    };
+    const bool pendingLine = state == DatasetState::Edit
+        || (state == DatasetState::Insert && (holds("tetel_kod") || holds("tetel_nev") || holds("mennyiseg")));
+    if (MemoryTable.isEmpty() && !pendingLine) return true;
     // Closing throws the typed lines away: a hasty Enter keeps them.
     return platform::ui::askQuestion(QStringLiteral("Nem rögzített bizonylat van a panelon, mégis be akarja zárni?"), {},
                                      platform::ui::DialogButtons(platform::ui::DialogButton::Yes)

@@ -368,6 +368,10 @@ void TRaktarmozgasForm::build()
     // Of the line's hundred fields the grid shows those with a Hungarian
     // title, never a key.
     m_model->setTitledColumnsOnly(true);
+    // A VAT key reads by its name ("27%", "AAM"), not by its code.
+    m_model->setFormatter(QStringLiteral("afakulcs"), [this](const QVariant& v) {
+        return platform::db::isNullValue(v) ? QString() : m_session->afaKulcsNev(v.toInt());
+    });
     DBGridMAIN->setModel(m_model);
     DBGridMAIN->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridMAIN->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -393,10 +397,13 @@ void TRaktarmozgasForm::build()
     lp->addWidget(tagged(DBEdit_Osszeg), 0, 7);
     lp->addWidget(button(QStringLiteral("SpeedButton_osszeg"), QStringLiteral("...")), 0, 8);
     lp->addWidget(tagged(label(QStringLiteral("Label_szabadk"), QStringLiteral("Forráskészlet:"))), 0, 9);
-    // The stock is read from the warehouse, never typed.
+    // The stock is read from the warehouse, never typed. A click still gives
+    // it the focus (Tab passes it by): its text can be selected and copied,
+    // and keys pressed there stay there instead of editing the field the
+    // focus was left in.
     auto* szabad = lineEdit(QStringLiteral("DBEdit_szabad"), "szabad");
     szabad->setReadOnly(true);
-    szabad->setFocusPolicy(Qt::NoFocus);
+    szabad->setFocusPolicy(Qt::ClickFocus);
     lp->addWidget(tagged(szabad), 0, 10);
     lp->addWidget(label(QStringLiteral("Label_megjegyzes_tetel"), QStringLiteral("Megjegyzés:")), 1, 0);
     auto* lineMemo = new QPlainTextEdit;
@@ -750,6 +757,11 @@ void TRaktarmozgasForm::FormKeyPress(QKeyEvent* e)
             close();
         return;
     }
+    // Every other key belongs to the focused control: a key it leaves alone
+    // (a read-only field's letters, a date editor's extra separator) goes
+    // nowhere, and above all never moves the focus, or the rest of the
+    // typing would land in another field.
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return;
     QWidget* focus = QApplication::focusWidget();
     if (focus == DBGridMAIN || (focus && DBGridMAIN->isAncestorOf(focus))) return;
     for (QComboBox* c : {DBLookupComboBox_forras, DBLookupComboBox_cel})
@@ -769,6 +781,11 @@ void TRaktarmozgasForm::reject()
 
 void TRaktarmozgasForm::closeEvent(QCloseEvent* e)
 {
+    // Text still in the focused editor goes into its field first, so that
+    // the question below knows of a line typed but not recorded.
+    if (!m_closeAfterSave && !m_closing)
+        if (QWidget* focus = focusWidget(); focus && (qobject_cast<QLineEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus)))
+            focus->clearFocus();
     if (!m_closeAfterSave && !m_session->FormCloseQuery()) {
         e->ignore();
         return;

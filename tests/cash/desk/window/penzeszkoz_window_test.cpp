@@ -121,7 +121,9 @@ TEST_F(CashWindowTest, AReceiptForAnInvoiceOfAPickedPartnerSettlesIt)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     QTest::mouseClick(f.PartnerButton, Qt::LeftButton);
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked[0].presets.value("partner_tipus").toInt(), 1); // customers for money in
+    // Customers for money in: "Vevő", item 0 of the partner window's type
+    // filter (item 1, "Szállító", offered a cash receipt no customer).
+    EXPECT_EQ(asked[0].presets.value("partner_tipus").toInt(), 0);
     EXPECT_EQ(f.PartnerNevEdit->text(), "Minta Kereskedelmi Bt.");
     EXPECT_EQ(f.IrszEdit->text(), "1117");
     EXPECT_EQ(f.TelepulesEdit->text(), "Budapest");

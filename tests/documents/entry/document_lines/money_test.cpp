@@ -159,6 +159,22 @@ TEST_F(MoneyTest, TotalsRoundedByTheCurrencysCode)
     }
 }
 
+// The payable gross total takes the forint's whole-number rounding; the
+// discount total, which nobody pays, keeps its exact sum.
+TEST_F(MoneyTest, TheDiscountTotalKeepsItsExactSum)
+{
+    dm().ExecSQL(QStringLiteral("UPDATE deviza SET bizonylat_vegosszeg_kerekites = -500 WHERE nev = 'HUF'"));
+    auto s = session(5, false, 0, 2);
+    post(*s, Aru, "3", "100", false, [&] { line(*s, "lista_egysegar_netto").setValue(QVariant::fromValue(D("1723.0367"))); });
+    post(*s, Aru, "1", "100", false, [&] { line(*s, "lista_egysegar_netto").setValue(QVariant::fromValue(D("0"))); });
+    ASSERT_EQ(lineDec(*s, "netto_kedvezmeny"), D("-100"));
+    s->RefreshOsszeg();
+    // 3 x (1723.0367 - 100) - 100
+    EXPECT_EQ(headDec(*s, "netto_kedvezmeny"), D("4769.1101"));
+    EXPECT_EQ(headDec(*s, "netto_kedvezmeny_huf"), D("4769.1101"));
+    EXPECT_EQ(headDec(*s, "brutto_arbevetel_vegosszeg"), D("508"));
+}
+
 TEST_F(MoneyTest, EuroDocumentAndANewRate)
 {
     auto s = session(5);
