@@ -8,7 +8,7 @@
 #include "data/activation_service.h"
 #include "data/dm.h"
 #include "data/dm_service_access.h"
-#include "data/dm_sql_internal.h"
+#include "data/module/dm_sql_internal.h"
 #include "data/dm_storno_tx.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_log.h"

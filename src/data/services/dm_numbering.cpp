@@ -6,7 +6,7 @@
 
 #include "data/bizonylatszam_kiosztas_error.h"
 #include "data/dm.h"
-#include "data/dm_local_tx.h"
+#include "data/module/dm_local_tx.h"
 #include "data/dm_service_access.h"
 #include "platform/db/db_error.h"
 
