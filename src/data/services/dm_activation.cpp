@@ -92,6 +92,14 @@ ActivationService::ActivationService(Connection& conn, NumberingService& numbers
 {
 }
 
+ActivationService::ActivationService(Connection& conn, std::shared_ptr<NumberingService> numbers, Parts parts)
+    : m_conn(conn)
+    , m_ownNumbers(std::move(numbers))
+    , m_numbers(*m_ownNumbers)
+    , m_parts(std::move(parts))
+{
+}
+
 // The columns both tables have, in the first one's order.
 QStringList ActivationService::commonColumns(const QString& a, const QString& b) const
 {
@@ -236,13 +244,11 @@ int ActivationService::BizonylatAktivalas(int kod)
     return out.result;
 }
 
-int TDM::BizonylatAktivalas(int kod)
+ActivationService activationOf(TDM& dm)
 {
-    NumberingService numbers = numberingOf(*this);
-    ActivationService activation(
-        ZConnection, numbers,
-        {.columns = [this](const QString& table) { return GetTableColumnNames(table, QString()); },
-         .glsLabel = [this](int document) { GLS_Import_fajl(document); },
+    return ActivationService(
+        dm.ZConnection, std::make_shared<NumberingService>(numberingOf(dm)),
+        {.columns = [&dm](const QString& table) { return dm.GetTableColumnNames(table, QString()); },
+         .glsLabel = [&dm](int document) { dm.GLS_Import_fajl(document); },
          .pickingWarehouse = [] { return dmsql::MT().komissiopolckezelesraktar; }});
-    return activation.BizonylatAktivalas(kod);
 }

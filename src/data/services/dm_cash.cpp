@@ -39,6 +39,13 @@ CashService::CashService(Connection& conn, NumberingService& numbers)
 {
 }
 
+CashService::CashService(Connection& conn, std::shared_ptr<NumberingService> numbers)
+    : m_conn(conn)
+    , m_ownNumbers(std::move(numbers))
+    , m_numbers(*m_ownNumbers)
+{
+}
+
 QString CashService::voucherNumber(int irany, const QDate& datum)
 {
     // Every writer of vouchers takes the direction's lock before it allocates
@@ -269,6 +276,11 @@ auto withCash(TDM& dm, F&& f)
 
 } // namespace
 
+CashService cashOf(TDM& dm)
+{
+    return CashService(dm.ZConnection, std::make_shared<NumberingService>(numberingOf(dm)));
+}
+
 QString TDM::AddNew_PenzeszkozValt(int partnerKod, const QString& bizonylatszam, const QDate& datum, int forras,
                                    int cel, const Decimal& osszeg, const QString& megjegyzes,
                                    const QString& fokonyviszam, int raktarMozgasFejKod, int szallitoiSzamlakKod,
@@ -280,32 +292,6 @@ QString TDM::AddNew_PenzeszkozValt(int partnerKod, const QString& bizonylatszam,
                                           fokonyviszam, raktarMozgasFejKod, szallitoiSzamlakKod, irany,
                                           penztarBizonylat, ownTransaction, voucherOut);
     });
-}
-
-bool TDM::Print_Penztarbizonylat(int irany, const QString& penztarBizonylat)
-{
-    return withCash(*this, [&](CashService& cash) { return cash.Print_Penztarbizonylat(irany, penztarBizonylat); });
-}
-
-QString TDM::PenzeszkozSztorno(const QString& penztarBizonylat, int irany, const QDate& datum, QString* newVoucherOut)
-{
-    return withCash(*this,
-                    [&](CashService& cash) { return cash.PenzeszkozSztorno(penztarBizonylat, irany, datum, newVoucherOut); });
-}
-
-QDate TDM::GetLastPenztBizKelt(int irany)
-{
-    return withCash(*this, [&](CashService& cash) { return cash.GetLastPenztBizKelt(irany); });
-}
-
-Decimal TDM::kp_forgalom_honapban_osszesitve(int partnerKod, const QDate& datum)
-{
-    return withCash(*this, [&](CashService& cash) { return cash.kp_forgalom_honapban_osszesitve(partnerKod, datum); });
-}
-
-Decimal TDM::GetPartner_kp_forgalom(int partnerKod, int ev, int honap)
-{
-    return withCash(*this, [&](CashService& cash) { return cash.GetPartner_kp_forgalom(partnerKod, ev, honap); });
 }
 
 // ---- the voucher services besides dm.h's ------------------------------------------------
@@ -342,7 +328,7 @@ bool printCommitted(Print&& print)
 
 bool Print_PenztarbizonylatRogzitve(TDM& dm, int irany, const QString& penztarBizonylat)
 {
-    return printCommitted([&] { dm.Print_Penztarbizonylat(irany, penztarBizonylat); });
+    return printCommitted([&] { cashOf(dm).Print_Penztarbizonylat(irany, penztarBizonylat); });
 }
 
 bool Print_PenztarbizonylatRogzitve(TDM&, int irany, const QString& penztarBizonylat, bool nyomtatando)
