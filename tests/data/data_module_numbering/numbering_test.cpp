@@ -74,18 +74,18 @@ TEST(NumberFormat, PrefixesFromTheSettings)
     setPrefix(t.dm(), 5, QStringLiteral("SZ"));
     setPrefix(t.dm(), 1, QStringLiteral(" R"));
     setPrefix(t.dm(), 105, QStringLiteral("E"));
-    EXPECT_EQ(numberingOf(*t).GetBetujel(5), "SZ");
-    EXPECT_EQ(numberingOf(*t).GetBetujel(1), "R");
-    EXPECT_EQ(numberingOf(*t).GetBetujel(105), "E");
-    EXPECT_EQ(numberingOf(*t).GetBetujel(4), "");
+    EXPECT_EQ(numberingOf(t.dm()).GetBetujel(5), "SZ");
+    EXPECT_EQ(numberingOf(t.dm()).GetBetujel(1), "R");
+    EXPECT_EQ(numberingOf(t.dm()).GetBetujel(105), "E");
+    EXPECT_EQ(numberingOf(t.dm()).GetBetujel(4), "");
     for (int key : {925, 99, 101, 50, 21, 0})
-        EXPECT_EQ(numberingOf(*t).GetBetujel(key), "") << key;
-    EXPECT_EQ(numberingOf(*t).AddNewBizszam_calc(5, 123, true, true, false, 0, 2024), "SZ2024/0000123");
-    EXPECT_EQ(numberingOf(*t).AddNewBizszam_calc(5, 123, true, true, true, 3, 2024), "SZ2024/3/0000123");
-    EXPECT_EQ(numberingOf(*t).AddNewBizszam_calc(925, 8, true, true, false, 0, 2024), "2024/0000008");
-    EXPECT_EQ(numberingOf(*t).AddNewBizszam_calc(99, 8, true, true, false, 0, 2024), "2024/0000008");
-    EXPECT_EQ(numberingOf(*t).AddNewBizszam_calc(50, 12, false, false, false, 0, 2024), "12/2024");
-    EXPECT_EQ(numberingOf(*t).AddNewBizszam_calc(5, 0, true, true, false, 0, 2024), "");
+        EXPECT_EQ(numberingOf(t.dm()).GetBetujel(key), "") << key;
+    EXPECT_EQ(numberingOf(t.dm()).AddNewBizszam_calc(5, 123, true, true, false, 0, 2024), "SZ2024/0000123");
+    EXPECT_EQ(numberingOf(t.dm()).AddNewBizszam_calc(5, 123, true, true, true, 3, 2024), "SZ2024/3/0000123");
+    EXPECT_EQ(numberingOf(t.dm()).AddNewBizszam_calc(925, 8, true, true, false, 0, 2024), "2024/0000008");
+    EXPECT_EQ(numberingOf(t.dm()).AddNewBizszam_calc(99, 8, true, true, false, 0, 2024), "2024/0000008");
+    EXPECT_EQ(numberingOf(t.dm()).AddNewBizszam_calc(50, 12, false, false, false, 0, 2024), "12/2024");
+    EXPECT_EQ(numberingOf(t.dm()).AddNewBizszam_calc(5, 0, true, true, false, 0, 2024), "");
 }
 
 class Numbering : public ::testing::Test {
