@@ -1,10 +1,10 @@
 #pragma once
 
 // Turning a picking document ("Komissió", kind 100 + final kind) into its
-// final document in place. The data module's BizonylatAktivalas forwards
-// here.
+// final document in place. Callers reach it through activationOf(TDM&).
 
 #include <functional>
+#include <memory>
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -28,8 +28,13 @@ public:
 
     // Works on `conn`; the final number comes from `numbers`.
     ActivationService(platform::db::Connection& conn, NumberingService& numbers, Parts parts);
+    // The same keeping `numbers` alive as long as the service.
+    ActivationService(platform::db::Connection& conn, std::shared_ptr<NumberingService> numbers, Parts parts);
 
-    // What TDM::BizonylatAktivalas promises (dm.h).
+    // Turns a picking document (kind 100 + final kind) into its final
+    // document: 1 when turned, 0 otherwise (refusals show their message
+    // after everything was undone; database and numbering failures are
+    // silent). Inside the caller's transaction it works under a savepoint.
     int BizonylatAktivalas(int kod);
 
 private:
@@ -37,6 +42,14 @@ private:
     void activateReceipt(int kod, int fajta);
 
     platform::db::Connection& m_conn;
+    std::shared_ptr<NumberingService> m_ownNumbers;
     NumberingService& m_numbers;
     Parts m_parts;
 };
+
+class TDM;
+
+// The activation of a data module: on its main connection, numbers from its
+// numbering, the column names, the GLS file and the picking warehouse read
+// through it.
+ActivationService activationOf(TDM& dm);

@@ -2,9 +2,10 @@
 
 // Cash postings: the cash journal penzeszkoz_iktato, cash voucher numbers,
 // their printing and cancelling, and the monthly cash turnover of a partner.
-// The data module's cash methods forward here.
+// Callers reach it through cashOf(TDM&).
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QtCore/QDate>
@@ -49,8 +50,10 @@ public:
     // (the same connection, so that a voucher's counter row belongs to the
     // posting's transaction).
     CashService(platform::db::Connection& conn, NumberingService& numbers);
+    // The same keeping `numbers` alive as long as the service.
+    CashService(platform::db::Connection& conn, std::shared_ptr<NumberingService> numbers);
 
-    // What TDM's methods of the same names promise (dm.h).
+    // What TDM::AddNew_PenzeszkozValt promises (dm.h).
     QString AddNew_PenzeszkozValt(int partnerKod, const QString& bizonylatszam, const QDate& datum, int forras,
                                   int cel, const platform::Decimal& osszeg, const QString& megjegyzes,
                                   const QString& fokonyviszam, int raktarMozgasFejKod, int szallitoiSzamlakKod,
@@ -58,12 +61,29 @@ public:
                                   QString* voucherOut);
     QString AddNew_PenztarBizonylat(std::vector<TPenzeszkozTetel>& tetelek, int irany, bool datumSzabaly,
                                     TPenztarBizonylatRogzites* rogzites = nullptr);
+    // Prints a voucher at once, without preview, through the voucher
+    // printer of app::services() when its direction's "print when created"
+    // setting is on; true when it was due (and sent to that printer, when
+    // one is set).
     bool Print_Penztarbizonylat(int irany, const QString& penztarBizonylat);
     // Print_Penztarbizonylat with the direction's setting known already.
     static bool Print_Penztarbizonylat(int irany, const QString& penztarBizonylat, bool nyomtatando);
-    QString PenzeszkozSztorno(const QString& penztarBizonylat, int irany, const QDate& datum, QString* newVoucherOut);
+    // Cancels the rows of a voucher that are not cancelled yet by negating
+    // rows under one new voucher number, linked both ways; returns that
+    // number (empty when nothing was cancelled). The rows are locked first,
+    // so two workstations cancelling the same voucher give one storno.
+    // Errors reach the caller; inside the caller's transaction.
+    QString PenzeszkozSztorno(const QString& penztarBizonylat, int irany, const QDate& datum,
+                              QString* newVoucherOut = nullptr);
+    // The latest date of the rows of that direction; null when none.
     QDate GetLastPenztBizKelt(int irany);
+    // The partner's cash-paid turnover (invoices, receipts and advance
+    // invoices without a target warehouse, purchase tickets without a source
+    // warehouse) in the calendar month of `datum`: gross forint, rounded to a
+    // whole number with halves to the even neighbour.
     platform::Decimal kp_forgalom_honapban_osszesitve(int partnerKod, const QDate& datum);
+    // The partner's cash-paid gross turnover of kinds 3, 5, 14 and 16 in a
+    // month, in document currency, rounded by the database.
     platform::Decimal GetPartner_kp_forgalom(int partnerKod, int ev, int honap);
 
 private:
@@ -72,8 +92,13 @@ private:
     QString voucherNumber(int irany, const QDate& datum);
 
     platform::db::Connection& m_conn;
+    std::shared_ptr<NumberingService> m_ownNumbers;
     NumberingService& m_numbers;
 };
+
+// The cash service of a data module: postings on its main connection,
+// voucher numbers from its numbering.
+CashService cashOf(TDM& dm);
 
 // The data module's voucher services besides those of dm.h, on its main
 // connection.
@@ -92,7 +117,7 @@ namespace dmcash {
 QString AddNew_PenztarBizonylat(TDM& dm, std::vector<TPenzeszkozTetel>& tetelek, int irany, bool datumSzabaly,
                                 TPenztarBizonylatRogzites* rogzites = nullptr);
 
-// TDM::Print_Penztarbizonylat for a voucher its caller has committed: a
+// CashService::Print_Penztarbizonylat for a voucher its caller has committed: a
 // printer that fails cannot take the booking back, so the user is told the
 // voucher stands and where it can be printed again; false then.
 bool Print_PenztarbizonylatRogzitve(TDM& dm, int irany, const QString& penztarBizonylat);

@@ -28,6 +28,9 @@
 #include <QtCore/QVariantList>
 
 #include "data/dm_info_records.h"
+#include "data/dm_types.h"
+#include "data/file_store_records.h"
+#include "data/label_records.h"
 #include "data/dm_windows.h"
 #include "platform/db/connection.h"
 #include "platform/decimal/decimal.h"
@@ -60,95 +63,6 @@ class Query;
 class MemTable;
 class Result;
 } // namespace platform::db
-
-// A language of printed documents (one lang_key row).
-struct TLangKeyInfo {
-    QString key_code;
-    int key_order = 0;
-    QString key_name;
-    QString font;
-    QString carset;
-    QString key_code_withname;
-};
-
-// The server's date and time: the date (time 0), the time of day, and both.
-struct TDateTimeRec {
-    QDate Date;
-    QTime Time;
-    QDateTime DateTime;
-};
-
-// What the delete-error handler tells the dataset to do.
-enum class TDataAction { daFail, daAbort, daRetry };
-
-// How the data module's start-up ended; the main routine goes on creating
-// windows only after Connected.
-enum class TDMStartOutcome {
-    Connected,           // connected, scripts run, shared queries open
-    Cancelled,           // the user cancelled the connection window
-    EndedByScripts,      // the update scripts decided to end the program
-    ReconnectFailed,     // the reconnect after the scripts failed
-    SharedQueriesFailed, // opening the shared queries failed
-    LeftConnected,       // the main connection was already connected
-    MissingSetting,      // the connection file has no database password
-};
-
-// ---- Delivery-note invoicing, picking activation, label files ----
-
-// A street address split by TDM::cim_bontas.
-struct Tbontott_cim {
-    QString kozterulet_nev;    // street name
-    QString kozterulet_jelleg; // public-space kind as listed in _kozterulet
-    QString kozterulet_hsz;    // house number, floor, door
-};
-
-// A stored file of the file store (fajl_tar), as TDM::GetFileEgysegInfo
-// reads it.
-struct TFileEgyseg {
-    int kod = 0;
-    QString nev;
-    QString kiterjesztes;
-    int mappa = 0;
-    int mappa_kod = 0;
-    QDateTime betoltve;
-    QDateTime modositva;
-    int tulajdonos = 0;
-    int jogosultsag_olvasas = 0, jogosultsag_modositas = 0, jogosultsag_torles = 0;
-    int jogosultsag_tulaj_olvasas = 0, jogosultsag_tulaj_modositas = 0, jogosultsag_tulaj_torles = 0;
-    QString tulajdonos_userid;
-};
-
-// A process definition header (folyamat_def_fej).
-struct Tfolyamat_def_fej {
-    int kod = 0;
-    QString nev;
-    int felelos_kod = 0;
-};
-
-// The fields of the postal label dialog ("MPL postai címke létrehozása")
-// that the data module fills and reads back.
-struct Tmpl_valaszto_dialogusValues {
-    QString Edit_nev;
-    QString Edit_Iranyitoszam;
-    QString Edit_Telepules;
-    platform::Decimal NumEdit_Tomeg;
-    platform::Decimal NumEdit_Erteknyilvanitas;
-    platform::Decimal NumEdit_Arufizetes;
-    QString Edit_megjegyzes;
-    QString Edit_Ugyfeladat1;
-    QString Edit_Ugyfeladat2;
-    QString Edit_Email;
-    QString Edit_Telefon;
-    QString Edit_Cimzett_kozterulet_nev;
-    QString Edit_Cimzett_kozterulet_jelleg;
-    QString Edit_kozterulet_hsz;
-    QString Edit_szolgaltatasok;
-    bool RadioButton_haznal = false;       // home delivery
-    bool RadioButton_postanmarado = false; // post office counter
-    bool RadioButton_postapont = false;    // PostaPont pick-up point
-    QString RxLookupEdit_postanev;         // chosen post office (postanev)
-    QString RxLookupEdit_postapont;        // chosen pick-up point (pontnev)
-};
 
 class TDM {
 public:
@@ -572,25 +486,9 @@ public:
     // is then to be rolled back.
     QString AddNewBizszam2(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
                            int warehouse);
-    // The number for a counter: prefix of the key, year, warehouse (per
-    // warehouse and not 0) and counter joined by "/", year or counter first;
-    // empty for counter 0.
-    QString AddNewBizszam_calc(int key, int counter, bool yearFirst, bool sevenDigits, bool perWarehouse,
-                               int warehouse, int year);
-    // The key's letter prefix from the global settings, trimmed; empty for
-    // keys without one.
-    QString GetBetujel(int key);
-    // The formatting of AddNewBizszam_calc with the prefix given.
-    static QString FormatBizszam(const QString& prefix, int counter, bool yearFirst, bool sevenDigits,
-                                 bool perWarehouse, int warehouse, int year);
-    // A number taken straight from the register (highest + 1) without the
-    // counter table; up to 11 attempts. Empty on failure.
-    QString AddNewBizszam(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
-                          int warehouse);
-    // The highest registered number of the key, or empty when there is none
-    // or a document of kind `key` already bears it.
-    QString TestCurrentBizszam(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
-                               int warehouse);
+    // The other numbering methods (the prefix, the formatting, a number
+    // from the register, the test of the current one) are NumberingService's
+    // (numbering_service.h, numberingOf(TDM&)).
 
     // ==== Printed-text snapshot (dm_snapshot.cpp) ============================
 
@@ -832,28 +730,9 @@ public:
                                   const QString& fokonyviszam, int raktarMozgasFejKod, int szallitoiSzamlakKod,
                                   int irany, const QString& penztarBizonylat, bool ownTransaction,
                                   QString* voucherOut = nullptr);
-    // Prints a voucher at once, without preview, through the voucher
-    // printer of app::services() when its direction's "print when created"
-    // setting is on; true when it was due (and sent to that printer, when
-    // one is set).
-    bool Print_Penztarbizonylat(int irany, const QString& penztarBizonylat);
-    // Cancels the rows of a voucher that are not cancelled yet by negating
-    // rows under one new voucher number, linked both ways; returns that
-    // number (empty when nothing was cancelled). The rows are locked first,
-    // so two workstations cancelling the same voucher give one storno.
-    // Errors reach the caller; inside the caller's transaction.
-    QString PenzeszkozSztorno(const QString& penztarBizonylat, int irany, const QDate& datum,
-                              QString* newVoucherOut = nullptr);
-    // The latest date of the rows of that direction; null when none.
-    QDate GetLastPenztBizKelt(int irany);
-    // The partner's cash-paid turnover (invoices, receipts and advance
-    // invoices without a target warehouse, purchase tickets without a source
-    // warehouse) in the calendar month of `datum`: gross forint, rounded to a
-    // whole number with halves to the even neighbour.
-    platform::Decimal kp_forgalom_honapban_osszesitve(int partnerKod, const QDate& datum);
-    // The partner's cash-paid gross turnover of kinds 3, 5, 14 and 16 in a
-    // month, in document currency, rounded by the database.
-    platform::Decimal GetPartner_kp_forgalom(int partnerKod, int ev, int honap);
+    // The voucher's print, cancelling and the partner's cash turnover are
+    // CashService's (cash_service.h, cashOf(TDM&)); the document save posts
+    // its payments through this one.
 
     // ==== Project and event look-ups (dm_projects.cpp) =======================
 
@@ -874,20 +753,14 @@ public:
     int AddNew_Esemeny(int partnerKod, const QString& megjegyzes, const QString& leiras, const QDate& datum,
                        const QString& fileName, const QString& fileKind, int emailKuldemenySzam);
 
-    // ==== Storno, correction, modifying document, order closing (dm_storno.cpp)
+    // ==== After the caller's transaction; storno dialogs (dm_storno.cpp) ====
 
-    // Each works on the main connection in one transaction: with no
-    // transaction open it begins and commits its own; inside the caller's
-    // transaction it works under a savepoint and leaves that transaction for
-    // the caller to end. The document's header is locked first and its state
-    // checked again under the lock, so two workstations working on one
-    // document get one result and one 0. They return the new document's key,
-    // or 0 when nothing was written (a failure is rolled back and, where the
-    // operation says so, shown after the rollback). Inside the caller's
-    // transaction no box is shown and nothing is printed while it is open:
-    // the failure and the steps that follow the commit (voucher prints,
-    // notices) wait until the caller, having ended its transaction, calls
-    // AfterCallersTransaction.
+    // The storno, correction, modifying document and order closing are
+    // StornoService's (storno_service.h, stornoOf(TDM&)). Inside the caller's
+    // transaction they, like the other writers that work under a savepoint
+    // there, show no box and print nothing: their failures and the steps that
+    // follow the commit wait here until the caller, having ended its
+    // transaction, calls AfterCallersTransaction.
     void AfterCallersTransaction(bool committed);
     // For the other writers that work under a savepoint in the caller's
     // transaction: `show` (the failure box reading `text`) waits for
@@ -901,25 +774,9 @@ public:
     // first.
     QStringList CallersTransactionFailures() const;
 
-    // Cancels a document by a negating document of the same kind, linked
-    // both ways, with its own numbers, the opposite stock movement and the
-    // negating cash entries of its payments. A fully invoiced delivery note
-    // raises platform::db::SilentAbort before anything is written. With
-    // `letrehozoJoga` (a storno the user starts from a register) only the
-    // document's creator or a superuser may cancel it: anyone else gets
-    // "Egy bizonylatot csak a létrehozója, …" and nothing is written; the
-    // right is read from the header row locked by the storno's transaction.
-    int BizonylatSztorno(int kod, bool interaktiv, bool datumMegtartas, bool sajatTranzakcio,
-                         bool letrehozoJoga = false);
-    // The storno written for a correction.
-    int BizonylatHelyesbites(int kod, bool interaktiv, bool datumMegtartas, bool sajatTranzakcio);
-    // The header-only document that modifies an invoice's dates (zero
-    // totals, new number); the third argument is not used.
-    int BizonylatSzEgytekOkirat(int kod, bool interaktiv, bool nemHasznalt, bool sajatTranzakcio);
-    // Closes a supplier order: keeps a replaced copy of it as it was and cuts
-    // its lines to the quantities received since; the copy's key. The last
-    // argument is not used.
-    int RendelesLezaras(int kod, bool sajatTranzakcio, bool nemHasznalt);
+    // The failures and steps waiting for AfterCallersTransaction (the
+    // services working in the caller's transaction add theirs).
+    dmop::CallerFollowUp& callerFollowUp();
 
     // The two dialogs, shown modally; true for OK. Tests answer them here.
     std::function<bool(TSztorno_dialogForm& form)> RunSztornoDialog;
@@ -949,11 +806,8 @@ public:
     // `sorKod`, one entry per line.
     QStringList GetSzamlaNev(int sorKod);
 
-    // Turns a picking document (kind 100 + final kind) into its final
-    // document: 1 when turned, 0 otherwise (refusals show their message
-    // after everything was undone; database and numbering failures are
-    // silent). Inside the caller's transaction it works under a savepoint.
-    int BizonylatAktivalas(int kod);
+    // Turning a picking document into its final document is
+    // ActivationService's (activation_service.h, activationOf(TDM&)).
 
     // The courier label files of a document. GLS and Express One: 1 when the
     // document was written or needs no file of that carrier; 0 when the
@@ -1253,7 +1107,6 @@ private:
     std::shared_ptr<TSztorno_dialogForm> m_sztornoDialog;
     std::shared_ptr<TSzEgytekOkirat_dialogForm> m_szEgytekOkiratDialog;
     std::shared_ptr<dmop::CallerFollowUp> m_callerFollowUp;
-    dmop::CallerFollowUp& callerFollowUp();
 
     // ---- Delivery-note invoicing, picking activation, label files ----
     MplDialog m_mplDialog;

@@ -1,12 +1,8 @@
 #pragma once
 
 // The services the data module forwards to, as its methods build them: on
-// its main connection, reading what they need through the data module.
+// its main connection, reading what they need through the data module. Each
+// service's header declares its own (numberingOf, cashOf, stornoOf,
+// activationOf).
 
 #include "data/numbering_service.h"
-
-class TDM;
-
-// Numbers on ZConnection; a linked warehouse is read through the data
-// module's cached warehouse look-up.
-NumberingService numberingOf(TDM& dm);

@@ -115,7 +115,7 @@ bool resolveUncertain(platform::db::Connection& conn, CallerFollowUp& later, int
 platform::db::Transaction JoinCallersTransaction(platform::db::Connection& conn);
 
 // The storno in two stages, for a writer that cancels the document it
-// replaces inside its own transaction (TDM::BizonylatSztorno is both in one).
+// replaces inside its own transaction (StornoService::BizonylatSztorno is both in one).
 struct SztornoKeres {
     int kod = 0;
     bool interaktiv = false;

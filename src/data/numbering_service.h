@@ -1,8 +1,8 @@
 #pragma once
 
 // Document numbering: every number printed on a document comes from one
-// counter per key, warehouse and year that all workstations share. The data
-// module's numbering methods forward here.
+// counter per key, warehouse and year that all workstations share. Callers
+// reach it through numberingOf(TDM&); TDM::AddNewBizszam2 forwards here.
 
 #include <functional>
 
@@ -23,16 +23,26 @@ public:
     // is open, holds the counter row).
     NumberingService(platform::db::Connection& conn, LinkedWarehouse linkedWarehouse);
 
-    // What TDM's methods of the same names promise (dm.h).
+    // The formatting of AddNewBizszam_calc with the prefix given.
     static QString FormatBizszam(const QString& prefix, int counter, bool yearFirst, bool sevenDigits,
                                  bool perWarehouse, int warehouse, int year);
+    // The key's letter prefix from the global settings, trimmed; empty for
+    // keys without one.
     QString GetBetujel(int key);
+    // The number for a counter: prefix of the key, year, warehouse (per
+    // warehouse and not 0) and counter joined by "/", year or counter first;
+    // empty for counter 0.
     QString AddNewBizszam_calc(int key, int counter, bool yearFirst, bool sevenDigits, bool perWarehouse,
                                int warehouse, int year);
+    // What TDM::AddNewBizszam2 promises (dm.h).
     QString AddNewBizszam2(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
                            int warehouse);
+    // A number taken straight from the register (highest + 1) without the
+    // counter table; up to 11 attempts. Empty on failure.
     QString AddNewBizszam(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
                           int warehouse);
+    // The highest registered number of the key, or empty when there is none
+    // or a document of kind `key` already bears it.
     QString TestCurrentBizszam(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
                                int warehouse);
 
@@ -42,3 +52,9 @@ private:
     platform::db::Connection& m_conn;
     LinkedWarehouse m_linkedWarehouse;
 };
+
+class TDM;
+
+// Numbers on the data module's ZConnection; a linked warehouse is read
+// through its cached warehouse look-up.
+NumberingService numberingOf(TDM& dm);

@@ -1,6 +1,6 @@
 #pragma once
 
-// Whether a supplier order may be closed (TDM::RendelesLezaras), read from
+// Whether a supplier order may be closed (StornoService::RendelesLezaras), read from
 // the database as it stands now rather than from a list read earlier.
 
 #include <QtCore/QString>

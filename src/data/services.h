@@ -75,7 +75,7 @@ struct Services {
 
     // Prints a cash voucher at once, without preview, by its direction (1
     // in, -1 out) and number (unset: nothing is printed; this version has no
-    // voucher layout). TDM::Print_Penztarbizonylat decides whether it is due.
+    // voucher layout). CashService::Print_Penztarbizonylat decides whether it is due.
     std::function<void(int irany, const QString& voucher)> voucherPrinter;
 
     // Where paper copies of the invoice and receipt layouts go (null: CUPS).

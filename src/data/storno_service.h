@@ -2,8 +2,8 @@
 
 // Storno and correction of a saved document, the document that modifies an
 // invoice's dates and the closing of a supplier order: each replaces a
-// document by a new header linked to it. The data module's methods of the
-// same names forward here.
+// document by a new header linked to it. Callers reach it through
+// stornoOf(TDM&).
 
 #include <functional>
 #include <memory>
@@ -71,17 +71,49 @@ public:
     // Writes and reads through `data`. Failures and after-commit steps of
     // an operation made inside the caller's transaction go to `later`.
     StornoService(StornoAccess& data, dmop::CallerFollowUp& later);
+    // The same keeping `data` alive as long as the service.
+    StornoService(std::shared_ptr<StornoAccess> data, dmop::CallerFollowUp& later);
 
-    // What TDM's methods of the same names promise (dm.h).
+    // Each works on the main connection in one transaction: with no
+    // transaction open it begins and commits its own; inside the caller's
+    // transaction it works under a savepoint and leaves that transaction for
+    // the caller to end. The document's header is locked first and its state
+    // checked again under the lock, so two workstations working on one
+    // document get one result and one 0. They return the new document's key,
+    // or 0 when nothing was written (a failure is rolled back and, where the
+    // operation says so, shown after the rollback). Inside the caller's
+    // transaction no box is shown and nothing is printed while it is open:
+    // the failure and the steps that follow the commit (voucher prints,
+    // notices) wait until the caller, having ended its transaction, calls
+    // TDM::AfterCallersTransaction.
+
+    // Cancels a document by a negating document of the same kind, linked
+    // both ways, with its own numbers, the opposite stock movement and the
+    // negating cash entries of its payments. A fully invoiced delivery note
+    // raises platform::db::SilentAbort before anything is written. With
+    // `letrehozoJoga` (a storno the user starts from a register) only the
+    // document's creator or a superuser may cancel it: anyone else gets
+    // "Egy bizonylatot csak a létrehozója, …" and nothing is written; the
+    // right is read from the header row locked by the storno's transaction.
     int BizonylatSztorno(int kod, bool interaktiv, bool datumMegtartas, bool letrehozoJoga = false);
+    // The storno written for a correction.
     int BizonylatHelyesbites(int kod, bool interaktiv, bool datumMegtartas);
+    // The header-only document that modifies an invoice's dates (zero
+    // totals, new number).
     int BizonylatSzEgytekOkirat(int kod, bool interaktiv);
+    // Closes a supplier order: keeps a replaced copy of it as it was and cuts
+    // its lines to the quantities received since; the copy's key.
     int RendelesLezaras(int kod);
 
 private:
     int write(int kod, bool interaktiv, bool datumMegtartas, const dmop::SztornoValtozat& valtozat,
               bool letrehozoJoga = false);
 
+    std::shared_ptr<StornoAccess> m_ownData;
     StornoAccess& m_data;
     dmop::CallerFollowUp& m_later;
 };
+
+// The storno service of a data module: its main connection and windows, its
+// failures and after-commit steps waiting for TDM::AfterCallersTransaction.
+StornoService stornoOf(TDM& dm);

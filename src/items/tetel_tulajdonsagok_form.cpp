@@ -2,7 +2,6 @@
 
 #include <QtWidgets/QLineEdit>
 
-#include "data/dm.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/dialog_service.h"

@@ -11,7 +11,6 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
-#include "data/dm.h"
 #include "data/ini_funct_nyomtatvany.h"
 #include "data/ini_funct_settings.h"
 #include "partners/partner_actions.h"

@@ -4,7 +4,8 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
+#include "platform/decimal/decimal.h"
 #include "data/ini_funct_numbers.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_themes.h"

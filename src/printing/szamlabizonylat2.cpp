@@ -1,6 +1,7 @@
 #include "printing/szamlabizonylat2.h"
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
+#include "platform/decimal/decimal.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_numbers.h"
 #include "data/z_query.h"

@@ -9,6 +9,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPlainTextEdit>
 
+#include "data/activation_service.h"
 #include "data/document_kinds.h"
 #include "data/presence_sign.h"
 #include "data/ini_funct_log.h"
@@ -291,7 +292,7 @@ void Heartbeat::convertPickings()
         if (h.rowCount() == 0 || h.asInteger(0, 0) <= 100) continue;
         const int fajta = int(h.asInteger(0, 0));
         const QString szam = h.asString(0, 1);
-        if (dm.BizonylatAktivalas(kod) == 1) {
+        if (activationOf(dm).BizonylatAktivalas(kod) == 1) {
             m_form.Memo_komissio_automatikus_forditas->appendPlainText(szam);
             if (fajta != ::kinds::Fajta::KomissioBevet) m_hooks.printDocument(kod);
             continue;

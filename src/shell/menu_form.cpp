@@ -22,6 +22,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "data/activation_service.h"
 #include "data/document_kinds.h"
 #include "data/ini_formula.h"
 #include "data/ini_funct_env.h"
@@ -653,7 +654,7 @@ void TMenuForm::Edit_komissioEnter()
         paintPanel(ClockPanel, kKomissioOk);
         const int kod = int(picking.asInteger(0, 0));
         const int fajta = int(picking.asInteger(0, 1));
-        if (dm.BizonylatAktivalas(kod) != 1) {
+        if (activationOf(dm).BizonylatAktivalas(kod) != 1) {
             platform::ui::showMessage(QStringLiteral("Nem sikerült a bizonylattá fordítás!!"),
                                       QStringLiteral("Bizonylat létrehozási hiba!"));
             return;

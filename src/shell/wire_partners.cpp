@@ -4,7 +4,6 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSpinBox>
 
-#include "data/dm.h"
 #include "documents/registers/fo_bizonylatok_form.h"
 #include "masters/megjegyzes_szovegreszek_form.h"
 #include "partners/partner_actions.h"

@@ -7,6 +7,7 @@
 #include "data/document_kinds.h"
 #include "data/ini_funct_dates.h"
 #include "data/ini_funct_identifiers.h"
+#include "data/numbering_service.h"
 #include "data/temp_folder.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
@@ -182,8 +183,8 @@ AuditSelection AuditDefaults(TDM& dm, const QDate& today)
                     perSite);
     const bool apart = perSite.trimmed() == u"1";
     const int site = apart ? AuditDefaultSite(dm) : 0;
-    s.number1 = dm.AddNewBizszam_calc(5, 1, true, true, apart, site, today.year());
-    s.number2 = dm.AddNewBizszam_calc(5, 9999999, true, true, apart, site, today.year());
+    s.number1 = numberingOf(dm).AddNewBizszam_calc(5, 1, true, true, apart, site, today.year());
+    s.number2 = numberingOf(dm).AddNewBizszam_calc(5, 9999999, true, true, apart, site, today.year());
     s.kinds = {5, 16, 18};
     s.byNumber = false;
     return s;

@@ -8,6 +8,7 @@
 #include "data/document_kinds.h"
 #include "data/ini_funct_print.h"
 #include "data/ini_funct_settings.h"
+#include "data/storno_service.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/mem_table.h"
@@ -175,7 +176,7 @@ int SzallitoMegujito::csoport(const Csoport& cs, bool kiskermod)
     // The old notes go first, each by its negating note.
     for (int kod : kodok) {
         if (halad) halad(QStringLiteral("Szállítólevelek sztornózása folyamatban.\r") + QString::number(kod));
-        if (m_dm.BizonylatSztorno(kod, false, true, false) == 0) {
+        if (stornoOf(m_dm).BizonylatSztorno(kod, false, true) == 0) {
             const QStringList okok = m_dm.CallersTransactionFailures();
             throw Hiba(okok.isEmpty() ? "A szállítólevél sztornózása nem sikerült." : okok.last().toStdString());
         }

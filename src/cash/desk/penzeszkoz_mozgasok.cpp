@@ -2,6 +2,7 @@
 
 #include "cash/desk/cash_text.h"
 
+#include "data/cash_service.h"
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "platform/db/connection.h"
@@ -122,10 +123,10 @@ QString PenzeszkozMozgasok::Sztorno(const MozgasSor& row)
 {
     if (row.penztar_bizonylat_irany == 0 || row.penztar_bizonylat.isEmpty()) return {};
     if (!jog()) return {};
-    const QDate last = m_dm.GetLastPenztBizKelt(row.penztar_bizonylat_irany);
+    const QDate last = cashOf(m_dm).GetLastPenztBizKelt(row.penztar_bizonylat_irany);
     QDate datum = m_dm.GetDate();
     if (last.isValid() && last > datum) datum = last;
-    const QString uj = m_dm.PenzeszkozSztorno(row.penztar_bizonylat, row.penztar_bizonylat_irany, datum, nullptr);
+    const QString uj = cashOf(m_dm).PenzeszkozSztorno(row.penztar_bizonylat, row.penztar_bizonylat_irany, datum, nullptr);
     if (uj.isEmpty())
         platform::ui::showMessage(QStringLiteral("A bizonylat minden sora sztornózva van már, nincs mit sztornózni!"));
     return uj;

@@ -182,7 +182,7 @@ QDate PenzeszkozValtozas::szabalyosDatum(const QDate& d, int irany, bool* moved)
     if (moved) *moved = false;
     if (!d.isValid() || !datumSzabaly()) return d;
     const QDate last = m_ismertUtolso && m_ismertUtolso->first == irany ? m_ismertUtolso->second
-                                                                        : m_dm.GetLastPenztBizKelt(irany);
+                                                                        : cashOf(m_dm).GetLastPenztBizKelt(irany);
     if (last.isValid() && d < last && d > kDatumAlja) {
         if (moved) *moved = true;
         return last;

@@ -3,6 +3,7 @@
 #include "data/dm.h"
 #include "data/dm_support.h"
 #include "data/ini_funct_names.h"
+#include "data/numbering_service.h"
 #include "platform/db/connection.h"
 
 using platform::Decimal;
@@ -165,7 +166,7 @@ QString TartozoSzamlak::Kiegeszites(const QString& typed, const QDate& today, bo
     if (!s.contains(u'/')) {
         const QString b = QString::number(today.year()) + u'/' + o.rightJustified(7, u'0');
         QStringList candidates{b};
-        for (const int kind : {5, 9, 3, 16}) candidates << m_dm.GetBetujel(kind) + b;
+        for (const int kind : {5, 9, 3, 16}) candidates << numberingOf(m_dm).GetBetujel(kind) + b;
         candidates << o.rightJustified(10, u'0');
         candidates << QString::number(today.year() - 1) + u'/' + o.rightJustified(7, u'0');
         bool hit = false;

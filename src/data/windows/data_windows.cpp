@@ -25,7 +25,7 @@
 #include "data/windows/progress_connect_form.h"
 #include "data/windows/sz_egytek_okirat_dialog_form.h"
 #include "data/windows/sztorno_dialog_form.h"
-#include "data/grid_column_titles.h"
+#include "data/helpers/grid_column_titles.h"
 #include "platform/widgets/dataset_model.h"
 #include "platform/widgets/screen_dialog_service.h"
 

@@ -31,7 +31,7 @@
 
 #include "data/windows/about_box.h"
 #include "data/dm.h"
-#include "data/dm_sql_internal.h"
+#include "data/module/dm_sql_internal.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_themes.h"

@@ -8,6 +8,8 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "data/dm.h"
+
 using platform::Decimal;
 
 namespace {

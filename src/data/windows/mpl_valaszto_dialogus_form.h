@@ -9,7 +9,8 @@
 
 #include <QtWidgets/QDialog>
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
+#include "data/label_records.h"
 
 class QComboBox;
 class QLineEdit;

@@ -8,7 +8,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/tobbnyelvu_mezok.h"
+#include "data/helpers/tobbnyelvu_mezok.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/field_binder.h"

@@ -5,6 +5,7 @@
 
 #include <QtCore/QPointer>
 
+#include "data/activation_service.h"
 #include "data/dm.h"
 #include "data/dm_info_records.h"
 #include "data/dm_storno_tx.h"
@@ -168,7 +169,7 @@ bool KomissioFordito(FoBizonylatKornyezet& env)
                                    + QStringLiteral(" számú komissió átfordítása végleges bizonylattá?."),
                                QStringLiteral("Bizonylat véglegesítésének jóváhagyása")))
         return false;
-    const bool ok = env.dm->BizonylatAktivalas(env.kod) == 1;
+    const bool ok = activationOf(*env.dm).BizonylatAktivalas(env.kod) == 1;
     if (ok) IniFunct::PrintBizonylat({.kod = env.kod});
     else
         platform::ui::showMessage(QStringLiteral("Nem sikerült a bizonylattá fordítás!!"),

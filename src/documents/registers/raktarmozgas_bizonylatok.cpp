@@ -15,6 +15,7 @@
 #include "data/ini_funct_print.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
+#include "data/storno_service.h"
 #include "data/temp_folder.h"
 #include "data/message_box.h"
 #include "documents/entry/session/entry_windows.h"
@@ -560,7 +561,7 @@ int RaktarmozgasBizonylatok::BizonylatSztorno()
                     + QStringLiteral(" számú raktárbizonylat sztornózása."),
                 kSztornoJovahagyas))
         return 0;
-    const int uj = m_dm.BizonylatSztorno(k, true, true, true, true);
+    const int uj = stornoOf(m_dm).BizonylatSztorno(k, true, true, true);
     if (uj == 0) return 0;
     if (rmIgen(QStringLiteral("Az elkészült bizonylat nyomtatásra kerüljön?"),
                QStringLiteral("Sztornózás bizonylat nyomtatásának jóváhagyása"))) {

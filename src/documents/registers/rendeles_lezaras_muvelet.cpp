@@ -3,6 +3,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_print.h"
 #include "data/rendeles_lezaras.h"
+#include "data/storno_service.h"
 #include "documents/registers/kivalasztott_bizonylat.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -35,7 +36,7 @@ void RendelesLezaras(FoBizonylatKornyezet& env)
                                       QStringLiteral("Lezárás jóváhagyása"))
             != DialogButton::Yes)
             return;
-        const int masolat = dm.RendelesLezaras(env.kod, true, false);
+        const int masolat = stornoOf(dm).RendelesLezaras(env.kod);
         if (masolat == 0) {
             // A failed write has told its error already; an order closed
             // between the question and the lock is said so here.

@@ -9,6 +9,7 @@
 #include "data/document_kinds.h"
 #include "data/ini_funct_print.h"
 #include "data/ini_funct_settings.h"
+#include "data/storno_service.h"
 #include "documents/registers/bizonylat_masolas.h"
 #include "documents/registers/kivalasztott_bizonylat.h"
 #include "platform/core/one_of.h"
@@ -88,7 +89,7 @@ void BizonylatSztorno(FoBizonylatKornyezet& env)
             return;
         // Nothing made (dialog cancelled, refused): no print, no refresh.
         // Only the creator or a superuser, read from the row the storno locks.
-        const int uj = dm.BizonylatSztorno(env.kod, true, true, true, true);
+        const int uj = stornoOf(dm).BizonylatSztorno(env.kod, true, true, true);
         vegigfutott = true;
         if (uj == 0) return;
         const bool nyomtat = env.Fajta == Fajta::Szamla

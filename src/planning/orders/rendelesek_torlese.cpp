@@ -2,6 +2,7 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
+#include "data/storno_service.h"
 #include "platform/db/db_error.h"
 #include "platform/db/result.h"
 
@@ -74,7 +75,7 @@ SztornoFutas csoportosSztorno(TDM& dm, const QString& menuPont, const QList<int>
     for (int kod : kodok) {
         int uj = 0;
         try {
-            uj = dm.BizonylatSztorno(kod, false, true, true);
+            uj = stornoOf(dm).BizonylatSztorno(kod, false, true);
         } catch (const platform::db::SilentAbort&) {
             uj = 0;
         }

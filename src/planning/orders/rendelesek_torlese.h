@@ -42,7 +42,7 @@ struct SztornoFutas {
     QList<int> elutasitott; // orders the storno refused (left as they were)
 };
 
-// Cancels the orders in list order by TDM::BizonylatSztorno (not
+// Cancels the orders in list order by StornoService::BizonylatSztorno (not
 // interactive, dated after the order, each in its own transaction). A
 // refused order is recorded and the run goes on with the next; a database
 // error ends the run (the orders done so far stay cancelled). `utana` runs

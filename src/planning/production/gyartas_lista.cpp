@@ -7,6 +7,7 @@
 #include "data/document_kinds.h"
 #include "data/ini_funct_print.h"
 #include "data/ini_funct_settings.h"
+#include "data/storno_service.h"
 #include "platform/db/db_error.h"
 #include "platform/db/result.h"
 #include "platform/db/transaction.h"
@@ -136,7 +137,7 @@ VisszavonasEredmeny GyartasLista::visszavonas(const QString& gyartasiszam)
             {gyartasiszam});
         for (int i = 0; i < r.rowCount(); ++i) {
             // Each storno works under a savepoint of this transaction.
-            const int uj = m_dm.BizonylatSztorno(int(r.asInteger(i, 0)), false, false, false);
+            const int uj = stornoOf(m_dm).BizonylatSztorno(int(r.asInteger(i, 0)), false, false);
             if (uj == 0) throw platform::db::SilentAbort();
             TBizonylat b;
             b.kod = uj;

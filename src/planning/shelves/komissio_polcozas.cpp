@@ -2,9 +2,11 @@
 
 #include <QtCore/QDate>
 
+#include "data/activation_service.h"
 #include "data/dm.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
+#include "data/numbering_service.h"
 #include "platform/db/result.h"
 #include "platform/db/transaction.h"
 
@@ -42,7 +44,7 @@ QString KomissioPolcozas::bizonylatszam(const QString& text, const QString& betu
 KomissioKereses KomissioPolcozas::keres(const QString& text)
 {
     KomissioKereses k;
-    k.szam = bizonylatszam(text, m_dm.GetBetujel(kinds::Fajta::RaktariBevet), QDate::currentDate().year());
+    k.szam = bizonylatszam(text, numberingOf(m_dm).GetBetujel(kinds::Fajta::RaktariBevet), QDate::currentDate().year());
     const Result r = m_dm.ZConnection.exec(
         QStringLiteral("SELECT kod, bizonylat_fajta FROM raktar_mozgas_fej "
                        "WHERE raktar_mozgas_bizonylat = $1 AND sztornozott_bizonylat_kod = 0 AND sztornozo_bizonylat_kod = 0 "
@@ -151,7 +153,7 @@ KomissioAktivalas KomissioPolcozas::aktivalas(int fejKod)
     const Result r = m_dm.ZConnection.exec(QStringLiteral("SELECT bizonylat_fajta FROM raktar_mozgas_fej WHERE kod = $1"),
                                            {fejKod});
     const int fajta = r.rowCount() ? int(r.asInteger(0, 0)) : 0;
-    if (komissioFajta(fajta) && m_dm.BizonylatAktivalas(fejKod) == 1) {
+    if (komissioFajta(fajta) && activationOf(m_dm).BizonylatAktivalas(fejKod) == 1) {
         a.siker = true;
         a.nyomtatas = fajta != kinds::Fajta::KomissioBevet;
         return a;

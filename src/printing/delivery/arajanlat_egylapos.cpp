@@ -1,4 +1,5 @@
-#include "data/dm.h"
+#include "data/dm_fwd.h"
+#include "platform/decimal/decimal.h"
 #include "data/ini_funct_numbers.h"
 #include "platform/db/dataset.h"
 #include "platform/report/data_source.h"

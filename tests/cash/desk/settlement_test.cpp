@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cash_fixture.h"
+#include "data/numbering_service.h"
 
 using platform::Decimal;
 using Match = platform::ui::ScriptedDialogService::Match;
@@ -29,7 +30,7 @@ TEST_F(Settlement, ABareNumberTriesTheOpenDocumentsInTheFixedOrder)
     const QString cur = QString::number(y) + "/0000123";
     const QString prev = QString::number(y - 1) + "/0000123";
     exec("UPDATE _setup_main SET kod = kod"); // the prefixes stay as the template has them
-    const QString prefix5 = dm().GetBetujel(5);
+    const QString prefix5 = numberingOf(dm()).GetBetujel(5);
     const struct {
         const char* name;
         QStringList numbers;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/bizonylatszam_kiosztas_error.h"
+#include "data/cash_service.h"
 #include "data/dm.h"
 #include "print_qstring.h"
 #include "platform/db/transaction.h"
@@ -51,8 +52,8 @@ TEST_F(Cash, VoucherNumbersRunPerDirection)
     EXPECT_EQ(one("SELECT count(*) FROM penzeszkoz_iktato WHERE c_date = current_date AND fokonyviszam = '381' "
                   "AND raktar_mozgas_fej_kod = 12 AND sztornozo_bizonylat_kod = 0 AND sztornozott_bizonylat_kod = 0"),
               "5");
-    EXPECT_FALSE(dm().Print_Penztarbizonylat(0, QStringLiteral("x")));
-    EXPECT_FALSE(dm().Print_Penztarbizonylat(1, QString()));
+    EXPECT_FALSE(cashOf(dm()).Print_Penztarbizonylat(0, QStringLiteral("x")));
+    EXPECT_FALSE(cashOf(dm()).Print_Penztarbizonylat(1, QString()));
 }
 
 TEST_F(Cash, ADateBefore2000BecomesTheServersDate)
@@ -61,8 +62,8 @@ TEST_F(Cash, ADateBefore2000BecomesTheServersDate)
     post(1, Decimal(1), QDate());
     EXPECT_EQ(one("SELECT count(*) FROM penzeszkoz_iktato WHERE datum = current_date"), "2");
     EXPECT_EQ(one("SELECT count(*) FROM szszb WHERE ev = extract(year FROM current_date)"), "2");
-    EXPECT_EQ(dm().GetLastPenztBizKelt(1), dm().ZConnection.exec(QStringLiteral("SELECT current_date")).asDate(0, 0));
-    EXPECT_FALSE(dm().GetLastPenztBizKelt(-1).isValid());
+    EXPECT_EQ(cashOf(dm()).GetLastPenztBizKelt(1), dm().ZConnection.exec(QStringLiteral("SELECT current_date")).asDate(0, 0));
+    EXPECT_FALSE(cashOf(dm()).GetLastPenztBizKelt(-1).isValid());
 }
 
 TEST_F(Cash, AFailingPostingRaisesAndLeavesNothing)
@@ -111,7 +112,7 @@ TEST_F(Cash, StornoOfATwoRowVoucher)
                                44, 1, v, true);
     post(1, Decimal(99)); // another voucher, untouched
     QString out;
-    const QString s = dm().PenzeszkozSztorno(v, 1, QDate(2024, 4, 1), &out);
+    const QString s = cashOf(dm()).PenzeszkozSztorno(v, 1, QDate(2024, 4, 1), &out);
     EXPECT_EQ(s, "2024/0000003");
     EXPECT_EQ(out, s);
     EXPECT_EQ(one("SELECT string_agg(concat_ws('|', c.partner_kod, c.datum, c.bizonylatszam, c.forras_penzeszkoz, "
@@ -123,9 +124,9 @@ TEST_F(Cash, StornoOfATwoRowVoucher)
               "7|2024-04-01|SZ2024/0000002|0|1|-250.5000|második|0|0|1|2024/0000003|||t|t");
     EXPECT_EQ(one("SELECT count(*) FROM penzeszkoz_iktato WHERE c_date IS NULL"), "2"); // no stamps on the storno
     // a second storno of the same voucher writes nothing
-    EXPECT_EQ(dm().PenzeszkozSztorno(v, 1, QDate(2024, 4, 2)), "");
-    EXPECT_EQ(dm().PenzeszkozSztorno(v, 0, QDate(2024, 4, 2)), "");
-    EXPECT_EQ(dm().PenzeszkozSztorno(QStringLiteral("nincs"), 1, QDate(2024, 4, 2)), "");
+    EXPECT_EQ(cashOf(dm()).PenzeszkozSztorno(v, 1, QDate(2024, 4, 2)), "");
+    EXPECT_EQ(cashOf(dm()).PenzeszkozSztorno(v, 0, QDate(2024, 4, 2)), "");
+    EXPECT_EQ(cashOf(dm()).PenzeszkozSztorno(QStringLiteral("nincs"), 1, QDate(2024, 4, 2)), "");
     EXPECT_EQ(one("SELECT count(*) FROM penzeszkoz_iktato"), "5");
     EXPECT_EQ(one("SELECT count(*) FROM szszb"), "3");
 }
@@ -136,9 +137,9 @@ TEST_F(Cash, TwoWorkstationsCancellingTheSameVoucherGiveOneStorno)
     TDM other(testsupport::connectionParams(t->database().name()));
     other.ZConnection.connect();
     Transaction first(dm().ZConnection);
-    EXPECT_EQ(dm().PenzeszkozSztorno(v, -1, QDate(2024, 5, 5)), "2024/0000002");
+    EXPECT_EQ(cashOf(dm()).PenzeszkozSztorno(v, -1, QDate(2024, 5, 5)), "2024/0000002");
     QString second = QStringLiteral("<not yet>");
-    std::thread th([&] { second = other.PenzeszkozSztorno(v, -1, QDate(2024, 5, 6)); });
+    std::thread th([&] { second = cashOf(other).PenzeszkozSztorno(v, -1, QDate(2024, 5, 6)); });
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the other one waits on the locked rows
     first.commit();
     th.join();
@@ -160,18 +161,18 @@ TEST_F(Cash, PrintingFollowsTheSettingOfItsDirection)
                                              "penztarbiz_ki_nyomtatas_letrejottekor = $2"),
                               {c.be, c.ki});
         const auto before = printed.list().size();
-        EXPECT_EQ(dm().Print_Penztarbizonylat(c.irany, QStringLiteral("2024/0000001")), c.printed);
+        EXPECT_EQ(cashOf(dm()).Print_Penztarbizonylat(c.irany, QStringLiteral("2024/0000001")), c.printed);
         EXPECT_EQ(printed.list().size(), before + (c.printed ? 1 : 0));
     }
     // Each print goes to the printer of its scope.
     {
         testsupport::RecordedVouchers sent;
-        EXPECT_TRUE(dm().Print_Penztarbizonylat(-1, QStringLiteral("2024/0000004")));
+        EXPECT_TRUE(cashOf(dm()).Print_Penztarbizonylat(-1, QStringLiteral("2024/0000004")));
         ASSERT_EQ(sent.list().size(), 1u);
         EXPECT_EQ(sent.list()[0].second, "2024/0000004");
     }
     // The printer before the scope comes back after it.
-    EXPECT_TRUE(dm().Print_Penztarbizonylat(-1, QStringLiteral("2024/0000005")));
+    EXPECT_TRUE(cashOf(dm()).Print_Penztarbizonylat(-1, QStringLiteral("2024/0000005")));
     EXPECT_EQ(printed.list().back().second, "2024/0000005");
 }
 
@@ -195,11 +196,11 @@ TEST_F(Cash, MonthlyCashTurnoverOfAPartner)
         "(4, 1, '2024-03-12', 9.00, 9.00, 1, 0, 50),"         // delivery note
         "(5, 1, '2024-03-12', 7.00, 7.00, 1, 0, 51)"));
     // 1000.50 + 2000 + 300 + 0.50 = 3301.00
-    EXPECT_EQ(dm().kp_forgalom_honapban_osszesitve(50, QDate(2024, 3, 20)).toString(), "3301");
-    EXPECT_EQ(dm().kp_forgalom_honapban_osszesitve(50, QDate(2024, 4, 30)).toString(), "4000"); // 4000.50
-    EXPECT_EQ(dm().kp_forgalom_honapban_osszesitve(50, QDate(2024, 5, 1)).toString(), "0");
+    EXPECT_EQ(cashOf(dm()).kp_forgalom_honapban_osszesitve(50, QDate(2024, 3, 20)).toString(), "3301");
+    EXPECT_EQ(cashOf(dm()).kp_forgalom_honapban_osszesitve(50, QDate(2024, 4, 30)).toString(), "4000"); // 4000.50
+    EXPECT_EQ(cashOf(dm()).kp_forgalom_honapban_osszesitve(50, QDate(2024, 5, 1)).toString(), "0");
     // kinds 3, 5, 14, 16 paid in cash whatever the warehouses: 1000.5+2000+16000+300+600+0.5
-    EXPECT_EQ(dm().GetPartner_kp_forgalom(50, 2024, 3).toString(), "19901");
-    EXPECT_EQ(dm().GetPartner_kp_forgalom(50, 2024, 4).toString(), "4001"); // the server rounds halves up
-    EXPECT_EQ(dm().GetPartner_kp_forgalom(51, 2024, 4).toString(), "0");
+    EXPECT_EQ(cashOf(dm()).GetPartner_kp_forgalom(50, 2024, 3).toString(), "19901");
+    EXPECT_EQ(cashOf(dm()).GetPartner_kp_forgalom(50, 2024, 4).toString(), "4001"); // the server rounds halves up
+    EXPECT_EQ(cashOf(dm()).GetPartner_kp_forgalom(51, 2024, 4).toString(), "0");
 }

@@ -10,6 +10,7 @@
 #include "../../../bench/statement_trace.h"
 #include "data/bizonylatszam_kiosztas_error.h"
 #include "data/dm.h"
+#include "data/numbering_service.h"
 #include "print_qstring.h"
 #include "platform/db/transaction.h"
 #include "support/db_params.h"
@@ -61,7 +62,7 @@ TEST(NumberFormat, TableOfCases)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
-        EXPECT_EQ(TDM::FormatBizszam(QString::fromUtf8(c.prefix), c.counter, c.yearFirst, c.seven, c.perWarehouse,
+        EXPECT_EQ(NumberingService::FormatBizszam(QString::fromUtf8(c.prefix), c.counter, c.yearFirst, c.seven, c.perWarehouse,
                                      c.warehouse, c.year),
                   QString::fromUtf8(c.expected));
     }
@@ -73,18 +74,18 @@ TEST(NumberFormat, PrefixesFromTheSettings)
     setPrefix(t.dm(), 5, QStringLiteral("SZ"));
     setPrefix(t.dm(), 1, QStringLiteral(" R"));
     setPrefix(t.dm(), 105, QStringLiteral("E"));
-    EXPECT_EQ(t->GetBetujel(5), "SZ");
-    EXPECT_EQ(t->GetBetujel(1), "R");
-    EXPECT_EQ(t->GetBetujel(105), "E");
-    EXPECT_EQ(t->GetBetujel(4), "");
+    EXPECT_EQ(numberingOf(t.dm()).GetBetujel(5), "SZ");
+    EXPECT_EQ(numberingOf(t.dm()).GetBetujel(1), "R");
+    EXPECT_EQ(numberingOf(t.dm()).GetBetujel(105), "E");
+    EXPECT_EQ(numberingOf(t.dm()).GetBetujel(4), "");
     for (int key : {925, 99, 101, 50, 21, 0})
-        EXPECT_EQ(t->GetBetujel(key), "") << key;
-    EXPECT_EQ(t->AddNewBizszam_calc(5, 123, true, true, false, 0, 2024), "SZ2024/0000123");
-    EXPECT_EQ(t->AddNewBizszam_calc(5, 123, true, true, true, 3, 2024), "SZ2024/3/0000123");
-    EXPECT_EQ(t->AddNewBizszam_calc(925, 8, true, true, false, 0, 2024), "2024/0000008");
-    EXPECT_EQ(t->AddNewBizszam_calc(99, 8, true, true, false, 0, 2024), "2024/0000008");
-    EXPECT_EQ(t->AddNewBizszam_calc(50, 12, false, false, false, 0, 2024), "12/2024");
-    EXPECT_EQ(t->AddNewBizszam_calc(5, 0, true, true, false, 0, 2024), "");
+        EXPECT_EQ(numberingOf(t.dm()).GetBetujel(key), "") << key;
+    EXPECT_EQ(numberingOf(t.dm()).AddNewBizszam_calc(5, 123, true, true, false, 0, 2024), "SZ2024/0000123");
+    EXPECT_EQ(numberingOf(t.dm()).AddNewBizszam_calc(5, 123, true, true, true, 3, 2024), "SZ2024/3/0000123");
+    EXPECT_EQ(numberingOf(t.dm()).AddNewBizszam_calc(925, 8, true, true, false, 0, 2024), "2024/0000008");
+    EXPECT_EQ(numberingOf(t.dm()).AddNewBizszam_calc(99, 8, true, true, false, 0, 2024), "2024/0000008");
+    EXPECT_EQ(numberingOf(t.dm()).AddNewBizszam_calc(50, 12, false, false, false, 0, 2024), "12/2024");
+    EXPECT_EQ(numberingOf(t.dm()).AddNewBizszam_calc(5, 0, true, true, false, 0, 2024), "");
 }
 
 class Numbering : public ::testing::Test {
@@ -292,14 +293,14 @@ TEST_F(Numbering, LostConnectionIsATypedErrorNotAnEmptyNumber)
 TEST_F(Numbering, WithoutTheCounterTableAndTheRegisterCheck)
 {
     const QDate d(2024, 4, 4);
-    EXPECT_EQ(dm().AddNewBizszam(5, true, d, true, false, 0), "SZ2024/0000001");
-    EXPECT_EQ(dm().AddNewBizszam(5, true, d, true, false, 0), "SZ2024/0000002");
+    EXPECT_EQ(numberingOf(dm()).AddNewBizszam(5, true, d, true, false, 0), "SZ2024/0000001");
+    EXPECT_EQ(numberingOf(dm()).AddNewBizszam(5, true, d, true, false, 0), "SZ2024/0000002");
     EXPECT_EQ(one(dm(), "SELECT count(*) FROM szszb_max"), "0");
-    EXPECT_EQ(dm().TestCurrentBizszam(5, true, d, true, false, 0), "SZ2024/0000002");
+    EXPECT_EQ(numberingOf(dm()).TestCurrentBizszam(5, true, d, true, false, 0), "SZ2024/0000002");
     dm().ZConnection.exec(QStringLiteral(
         "INSERT INTO raktar_mozgas_fej (bizonylat_fajta, bizonylatszam) VALUES (5, 'SZ2024/0000002')"));
-    EXPECT_EQ(dm().TestCurrentBizszam(5, true, d, true, false, 0), "");
-    EXPECT_EQ(dm().TestCurrentBizszam(4, true, d, true, false, 0), "");
+    EXPECT_EQ(numberingOf(dm()).TestCurrentBizszam(5, true, d, true, false, 0), "");
+    EXPECT_EQ(numberingOf(dm()).TestCurrentBizszam(4, true, d, true, false, 0), "");
 }
 
 // Eight workstations save invoices at the same time, from a counter table
@@ -362,7 +363,7 @@ TEST(NumberingConcurrency, EightConnectionsGiveConsecutiveNumbers)
     ASSERT_EQ(int(all.size()), total);
     std::sort(all.begin(), all.end());
     for (int k = 0; k < total; ++k)
-        ASSERT_EQ(all[size_t(k)], TDM::FormatBizszam(QStringLiteral("SZ"), k + 1, true, true, false, 0, 2024)) << k;
+        ASSERT_EQ(all[size_t(k)], NumberingService::FormatBizszam(QStringLiteral("SZ"), k + 1, true, true, false, 0, 2024)) << k;
     EXPECT_EQ(one(t.dm(), "SELECT szam FROM szszb_max WHERE bizonylat_fajta = 5 AND ev = 2024"),
               QString::number(total));
     EXPECT_EQ(one(t.dm(), "SELECT count(*) FROM szszb_max"), "1");

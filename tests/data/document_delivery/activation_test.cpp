@@ -6,6 +6,8 @@
 #include "delivery_fixture.h"
 #include "platform/db/transaction.h"
 #include "support/dialog_script.h"
+#include "data/activation_service.h"
+#include "data/numbering_service.h"
 
 using platform::db::Transaction;
 using platform::ui::DialogButton;
@@ -53,7 +55,7 @@ protected:
     }
     QString number(int kind, int counter, bool perWarehouse = false, int warehouse = 0)
     {
-        return TDM::FormatBizszam(dm().GetBetujel(kind), counter, true, true, perWarehouse, warehouse, today.year());
+        return NumberingService::FormatBizszam(numberingOf(dm()).GetBetujel(kind), counter, true, true, perWarehouse, warehouse, today.year());
     }
 
     QDate today;
@@ -109,7 +111,7 @@ TEST_F(Activation, KindsDatesApprovalAndWarehouses)
             if (c.message)
                 boxes.expect(ScriptedDialogService::Expectation{QString::fromUtf8(c.message).arg(rm), DialogButton::Ok,
                                                                 ScriptedDialogService::Match::Exact, kCaption});
-            EXPECT_EQ(dm().BizonylatAktivalas(kod), c.result);
+            EXPECT_EQ(activationOf(dm()).BizonylatAktivalas(kod), c.result);
         }
         EXPECT_EQ(state(kod), after);
         if (c.result == 1) {
@@ -120,7 +122,7 @@ TEST_F(Activation, KindsDatesApprovalAndWarehouses)
         }
         EXPECT_FALSE(dm().ZConnection.inTransaction());
     }
-    EXPECT_EQ(dm().BizonylatAktivalas(0), 0);
+    EXPECT_EQ(activationOf(dm()).BizonylatAktivalas(0), 0);
 }
 
 TEST_F(Activation, CancelledPickingDocumentIsRefused)
@@ -132,7 +134,7 @@ TEST_F(Activation, CancelledPickingDocumentIsRefused)
         testsupport::DialogScript boxes;
         boxes.expect(ScriptedDialogService::Expectation{QStringLiteral("Sztornózó vagy sztornózott komissió (RM-%1)").arg(rm),
                                                         DialogButton::Ok, ScriptedDialogService::Match::Exact, kCaption});
-        EXPECT_EQ(dm().BizonylatAktivalas(kod), 0);
+        EXPECT_EQ(activationOf(dm()).BizonylatAktivalas(kod), 0);
         EXPECT_EQ(state(kod), QStringLiteral("105|-1|-1|0|K-%1|0").arg(rm));
     }
     EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM szszb")), "0");
@@ -144,9 +146,9 @@ TEST_F(Activation, NumbersPerWarehouseWhereSet)
     const int a = picking(105, kRaktar, 0, 0, 0, 0, 0);
     const int b = picking(105, 3, 0, 0, 0, 0, 0);
     const int c = picking(104, 3, 0, 0, 0, 0, 0);
-    EXPECT_EQ(dm().BizonylatAktivalas(a), 1);
-    EXPECT_EQ(dm().BizonylatAktivalas(b), 1);
-    EXPECT_EQ(dm().BizonylatAktivalas(c), 1);
+    EXPECT_EQ(activationOf(dm()).BizonylatAktivalas(a), 1);
+    EXPECT_EQ(activationOf(dm()).BizonylatAktivalas(b), 1);
+    EXPECT_EQ(activationOf(dm()).BizonylatAktivalas(c), 1);
     EXPECT_EQ(one(QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = $1"), {a}),
               number(5, 1, true, kRaktar));
     EXPECT_EQ(one(QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = $1"), {b}),
@@ -175,7 +177,7 @@ TEST_F(Activation, PickingReceiptBooksItsMainDocumentOnlyLines)
          {l1, l2});
     ASSERT_EQ(stock(item2, kRaktar), "100.00"); // nothing booked yet
 
-    EXPECT_EQ(dm().BizonylatAktivalas(kod), 1);
+    EXPECT_EQ(activationOf(dm()).BizonylatAktivalas(kod), 1);
     EXPECT_EQ(state(kod), "1|-2|-2|-2|BE-1|0"); // no new number, no new dates
     EXPECT_EQ(stock(item2, kRaktar), "110.00");
     EXPECT_EQ(stock(item1, kRaktar), "104.00");
@@ -206,7 +208,7 @@ TEST_F(Activation, PickingReceiptBooksItsMainDocumentOnlyLines)
     boxes.expect(ScriptedDialogService::Expectation{
         QStringLiteral("Nincs jóváhagyva a komissó, ezért nem fordítható bizonylattá! (RM-9)"), DialogButton::Ok,
         ScriptedDialogService::Match::Exact, kCaption});
-    EXPECT_EQ(dm().BizonylatAktivalas(kod), 0);
+    EXPECT_EQ(activationOf(dm()).BizonylatAktivalas(kod), 0);
     EXPECT_EQ(stock(item2, kRaktar), "110.00");
 }
 
@@ -222,9 +224,9 @@ TEST_F(Activation, TwoWorkstationsActivatingOneDocument)
 
     // the first one is still inside its caller's transaction
     Transaction tr(dm().ZConnection);
-    ASSERT_EQ(dm().BizonylatAktivalas(kod), 1);
+    ASSERT_EQ(activationOf(dm()).BizonylatAktivalas(kod), 1);
     int second = -1;
-    std::thread t([&] { second = other.BizonylatAktivalas(kod); });
+    std::thread t([&] { second = activationOf(other).BizonylatAktivalas(kod); });
     EXPECT_TRUE(someoneWaitsForALock());
     tr.commit();
     t.join();
@@ -240,7 +242,7 @@ TEST_F(Activation, FailureInsideTheCallersTransactionKeepsItsWork)
     exec(QStringLiteral("INSERT INTO szszb_max (bizonylat_fajta, ev, szam) VALUES (5, $1, 9999999)"), {today.year()});
     Transaction tr(dm().ZConnection);
     const int sajat = header(9);
-    EXPECT_EQ(dm().BizonylatAktivalas(kod), 0); // silently
+    EXPECT_EQ(activationOf(dm()).BizonylatAktivalas(kod), 0); // silently
     EXPECT_TRUE(dm().ZConnection.inTransaction());
     EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej WHERE kod = $1"), {sajat}), "1");
     EXPECT_EQ(state(kod), QStringLiteral("105|-1|-1|7|K-%1|0").arg(rm));

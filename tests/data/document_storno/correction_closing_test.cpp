@@ -1,4 +1,5 @@
 #include "data/message_box.h"
+#include "data/storno_service.h"
 #include "storno_cases.h"
 
 using Match = platform::ui::ScriptedDialogService::Match;
@@ -58,9 +59,9 @@ TEST_F(Muveletek, StornoCorrectionAndModifyingDocumentDiffer)
                                            "WHERE kod = $1::integer"),
                             {kod});
         const QString keszletElotte = keszlet(kCsavar);
-        const int ujKod = e.muvelet == Sztorno       ? d->BizonylatSztorno(kod, false, true, true)
-                          : e.muvelet == Helyesbites ? d->BizonylatHelyesbites(kod, false, true, true)
-                                                     : d->BizonylatSzEgytekOkirat(kod, false, false, true);
+        const int ujKod = e.muvelet == Sztorno       ? stornoOf(*d).BizonylatSztorno(kod, false, true)
+                          : e.muvelet == Helyesbites ? stornoOf(*d).BizonylatHelyesbites(kod, false, true)
+                                                     : stornoOf(*d).BizonylatSzEgytekOkirat(kod, false);
         ASSERT_GT(ujKod, 0);
         EXPECT_EQ(uj(ujKod), e.vart);
         EXPECT_EQ(num("SELECT sztornozo_bizonylat_kod FROM raktar_mozgas_fej WHERE kod = $1::integer", {kod}), ujKod);
@@ -74,8 +75,8 @@ TEST_F(Muveletek, StornoCorrectionAndModifyingDocumentDiffer)
                       "0.00|0.00|0.00|0.00|0.00|0.00");
         }
         // Replaced once: a second try writes nothing.
-        EXPECT_EQ(d->BizonylatSzEgytekOkirat(kod, false, false, true), 0);
-        EXPECT_EQ(d->BizonylatHelyesbites(kod, false, true, true), 0);
+        EXPECT_EQ(stornoOf(*d).BizonylatSzEgytekOkirat(kod, false), 0);
+        EXPECT_EQ(stornoOf(*d).BizonylatHelyesbites(kod, false, true), 0);
     }
 }
 
@@ -88,7 +89,7 @@ TEST_F(Muveletek, CorrectionTellsThatDeliveryNotesCanBeInvoicedAgain)
     testsupport::DialogScript boxes;
     boxes.expect({QStringLiteral("A bizonylat megjegyzésében felsorolt szállítók érintett tételei újra számlázhatóvá váltak!"),
                   platform::ui::DialogButton::Ok, Match::Exact, QStringLiteral("Szállító rendezés")});
-    const int uj = d->BizonylatHelyesbites(inv, false, true, true);
+    const int uj = stornoOf(*d).BizonylatHelyesbites(inv, false, true);
     ASSERT_GT(uj, 0);
     EXPECT_EQ(one("SELECT mennyiseg_szamlazva FROM raktar_mozgas WHERE kod = $1::integer", {dnSor}), "0");
 }
@@ -115,7 +116,7 @@ TEST_F(Muveletek, ClosingASupplierOrder)
     }
     const QString szamlalok = one("SELECT count(*) FROM szszb");
 
-    const int masolat = d->RendelesLezaras(rendeles, true, false);
+    const int masolat = stornoOf(*d).RendelesLezaras(rendeles);
     ASSERT_GT(masolat, 0);
     const auto sorok = [&](int kod) {
         return one(QStringLiteral("SELECT string_agg(concat_ws('/', tetel_kod, mennyiseg, netto_arbevetel, brutto_arbevetel, "
@@ -144,7 +145,7 @@ TEST_F(Muveletek, ClosingASupplierOrder)
 
     // Closed once: a second closing and the copy itself give 0.
     const QString elotte = pillanatkep();
-    EXPECT_EQ(d->RendelesLezaras(rendeles, true, false), 0);
-    EXPECT_EQ(d->RendelesLezaras(masolat, true, false), 0);
+    EXPECT_EQ(stornoOf(*d).RendelesLezaras(rendeles), 0);
+    EXPECT_EQ(stornoOf(*d).RendelesLezaras(masolat), 0);
     EXPECT_EQ(pillanatkep(), elotte);
 }

@@ -6,6 +6,7 @@
 #include "platform/db/transaction.h"
 #include "storno_cases.h"
 #include "support/pg_proxy.h"
+#include "data/storno_service.h"
 
 using testsupport::PgProxy;
 
@@ -42,7 +43,7 @@ TEST_F(LostStornoCommit, TheStoredStornoKeepsItsKeyAndIsNotMadeTwice)
 {
     const int inv = szamla();
     m_proxy.arm(PgProxy::Drop::AfterCommitAnswer);
-    const int uj = d->BizonylatSztorno(inv, false, true, true);
+    const int uj = stornoOf(*d).BizonylatSztorno(inv, false, true);
     EXPECT_TRUE(m_proxy.fired());
     ASSERT_GT(uj, 0);
     EXPECT_EQ(num("SELECT sztornozo_bizonylat_kod FROM raktar_mozgas_fej WHERE kod = $1::integer", {inv}), uj);
@@ -65,17 +66,17 @@ TEST_F(LostStornoCommit, AnUncertainStornoIsSettledByTheServerBeforeItRunsAgain)
         const std::size_t vouchers = m_vouchers.list().size();
         m_proxy.refuseNew(true);
         m_proxy.arm(c.drop);
-        EXPECT_EQ(d->BizonylatSztorno(inv, false, true, true), 0);
+        EXPECT_EQ(stornoOf(*d).BizonylatSztorno(inv, false, true), 0);
         EXPECT_TRUE(m_proxy.fired());
         ASSERT_EQ(m_boxes.shown().size(), boxes + 1);
         EXPECT_EQ(m_boxes.shown().back().text, platform::db::CommitUncertain::text());
         EXPECT_EQ(m_vouchers.list().size(), vouchers);
         // No server yet: refused again.
-        EXPECT_EQ(d->BizonylatSztorno(inv, false, true, true), 0);
+        EXPECT_EQ(stornoOf(*d).BizonylatSztorno(inv, false, true), 0);
         EXPECT_EQ(m_boxes.shown().size(), boxes + 2);
 
         m_proxy.refuseNew(false);
-        const int uj = d->BizonylatSztorno(inv, false, true, true);
+        const int uj = stornoOf(*d).BizonylatSztorno(inv, false, true);
         ASSERT_GT(uj, 0);
         EXPECT_EQ(m_boxes.shown().size(), boxes + 2);
         EXPECT_EQ(num("SELECT sztornozo_bizonylat_kod FROM raktar_mozgas_fej WHERE kod = $1::integer", {inv}), uj);
@@ -90,7 +91,7 @@ TEST_F(LostStornoCommit, AStornoWhoseCommitNeverArrivedWritesNothing)
     const int inv = szamla();
     const QString elotte = pillanatkep();
     m_proxy.arm(PgProxy::Drop::BeforeCommit);
-    EXPECT_EQ(d->BizonylatSztorno(inv, false, true, true), 0);
+    EXPECT_EQ(stornoOf(*d).BizonylatSztorno(inv, false, true), 0);
     EXPECT_TRUE(m_proxy.fired());
     EXPECT_EQ(pillanatkep(), elotte);
     ASSERT_EQ(m_boxes.shown().size(), 1u);

@@ -126,9 +126,9 @@ TEST_F(Muveletek, AFailingStepAfterTheNewHeaderLeavesNothing)
         EXPECT_FALSE(d->ZConnection.inTransaction());
         EXPECT_TRUE(kesobb.failures.empty());
         // The same operation through the data module still goes through.
-        const int ujra = e.muvelet == Sztorno ? d->BizonylatSztorno(kod, false, true, true)
-                         : e.muvelet == Okirat ? d->BizonylatSzEgytekOkirat(kod, false, false, true)
-                                               : d->RendelesLezaras(kod, true, false);
+        const int ujra = e.muvelet == Sztorno ? stornoOf(*d).BizonylatSztorno(kod, false, true)
+                         : e.muvelet == Okirat ? stornoOf(*d).BizonylatSzEgytekOkirat(kod, false)
+                                               : stornoOf(*d).RendelesLezaras(kod);
         EXPECT_GT(ujra, 0);
     }
 }

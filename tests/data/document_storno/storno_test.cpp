@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "data/message_box.h"
+#include "data/storno_service.h"
 #include "platform/db/transaction.h"
 #include "storno_cases.h"
 
@@ -13,7 +14,7 @@ TEST_F(Storno, InvoiceWithTwoCashPayments)
 {
     const int inv = szamla();
     EXPECT_EQ(keszlet(kCsavar), "97");
-    const int uj = d->BizonylatSztorno(inv, false, true, true);
+    const int uj = stornoOf(*d).BizonylatSztorno(inv, false, true);
     ASSERT_GT(uj, 0);
     EXPECT_FALSE(d->ZConnection.inTransaction());
 
@@ -44,7 +45,7 @@ TEST_F(Storno, InvoiceWithTwoCashPayments)
     EXPECT_EQ(m_vouchers.list()[1].second, "2024/0000004");
 
     // Cancelling the storno makes the invoice active again.
-    const int vissza = d->BizonylatSztorno(uj, false, true, true);
+    const int vissza = stornoOf(*d).BizonylatSztorno(uj, false, true);
     ASSERT_GT(vissza, 0);
     EXPECT_EQ(num("SELECT sztornozo_bizonylat_kod FROM raktar_mozgas_fej WHERE kod = $1::integer", {inv}), 0);
     EXPECT_EQ(num("SELECT sztornozo_bizonylat_kod FROM raktar_mozgas_fej WHERE kod = $1::integer", {uj}), vissza);
@@ -55,7 +56,7 @@ TEST_F(Storno, InvoiceWithTwoCashPayments)
 
     // A cancelled document gives 0 and writes nothing.
     const QString elotte = pillanatkep();
-    EXPECT_EQ(d->BizonylatSztorno(uj, false, true, true), 0);
+    EXPECT_EQ(stornoOf(*d).BizonylatSztorno(uj, false, true), 0);
     EXPECT_EQ(pillanatkep(), elotte);
 }
 
@@ -75,13 +76,13 @@ TEST_F(Storno, InvoiceFromADeliveryNoteGivesItsQuantityBack)
         boxes.expect({QStringLiteral("Szállítólevélen feltüntetett készlet túllépése!\rsor_kod: ") + QString::number(dnSor)
                           + QStringLiteral("; Mennyiseg:-4"),
                       platform::ui::DialogButton::Ok, Match::Contains, IniFunct::DialogCaption()});
-        EXPECT_EQ(d->BizonylatSztorno(inv, false, true, true), 0);
+        EXPECT_EQ(stornoOf(*d).BizonylatSztorno(inv, false, true), 0);
     }
     EXPECT_EQ(pillanatkep(), elotte);
 
     // Accepted: the delivery-note line can be invoiced again.
     d->ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva = 4 WHERE kod = $1::integer"), {dnSor});
-    const int uj = d->BizonylatSztorno(inv, false, true, true);
+    const int uj = stornoOf(*d).BizonylatSztorno(inv, false, true);
     ASSERT_GT(uj, 0);
     EXPECT_EQ(one("SELECT mennyiseg_szamlazva FROM raktar_mozgas WHERE kod = $1::integer", {dnSor}), "0");
     EXPECT_EQ(one("SELECT concat_ws('|', mennyiseg, szallitos_tetel_kod, csak_fobizonylat_tetel, forras_raktar_atlagar) "
@@ -103,7 +104,7 @@ TEST_F(Storno, StockRefusalAndFailingPostingLeaveNothing)
         boxes.expect({QStringLiteral("Rögzítési hiba!\rA művelet hatására a szabadkészlet negatívba lépne az egyik tétel "
                                      "esetén.\r\rTecnikai leírás:\r"),
                       platform::ui::DialogButton::Ok, Match::Contains, IniFunct::DialogCaption()});
-        EXPECT_EQ(d->BizonylatSztorno(bevet, false, true, true), 0);
+        EXPECT_EQ(stornoOf(*d).BizonylatSztorno(bevet, false, true), 0);
     }
     EXPECT_EQ(pillanatkep(), elotte);
     EXPECT_FALSE(d->ZConnection.inTransaction());
@@ -116,7 +117,7 @@ TEST_F(Storno, StockRefusalAndFailingPostingLeaveNothing)
         testsupport::DialogScript boxes;
         boxes.expect({QStringLiteral("Rögzítési hiba!\r\r\rTecnikai leírás:\rSikertelen pénztárbizonylatszám kiosztás !"),
                       platform::ui::DialogButton::Ok, Match::Exact, IniFunct::DialogCaption()});
-        EXPECT_EQ(d->BizonylatSztorno(masik, false, true, true), 0);
+        EXPECT_EQ(stornoOf(*d).BizonylatSztorno(masik, false, true), 0);
     }
     EXPECT_EQ(pillanatkep(), elotte);
     EXPECT_TRUE(m_vouchers.list().empty());
@@ -133,7 +134,7 @@ TEST_F(Storno, InsideTheCallersTransaction)
         // box while the caller's rows and locks are held (the watch fails
         // any).
         testsupport::DialogScript boxes;
-        EXPECT_EQ(d->BizonylatSztorno(bevet, false, true, false), 0);
+        EXPECT_EQ(stornoOf(*d).BizonylatSztorno(bevet, false, true), 0);
         EXPECT_TRUE(d->ZConnection.inTransaction());
         EXPECT_EQ(num("SELECT count(*) FROM partner WHERE kod = 77"), 1);
         caller.commit();
@@ -153,7 +154,7 @@ TEST_F(Storno, InsideTheCallersTransaction)
     const auto nyomtatva = m_vouchers.list().size();
     {
         Transaction caller(d->ZConnection);
-        const int uj = d->BizonylatSztorno(inv, false, true, false);
+        const int uj = stornoOf(*d).BizonylatSztorno(inv, false, true);
         ASSERT_GT(uj, 0);
         EXPECT_TRUE(d->ZConnection.inTransaction());
         EXPECT_EQ(m_vouchers.list().size(), nyomtatva);
@@ -165,20 +166,20 @@ TEST_F(Storno, InsideTheCallersTransaction)
     EXPECT_EQ(num("SELECT count(*) FROM raktar_mozgas_fej WHERE sztornozott_bizonylat_kod = $1::integer", {inv}), 0);
     {
         Transaction caller(d->ZConnection);
-        ASSERT_GT(d->BizonylatSztorno(inv, false, true, false), 0);
+        ASSERT_GT(stornoOf(*d).BizonylatSztorno(inv, false, true), 0);
         caller.commit();
         d->AfterCallersTransaction(true);
     }
     EXPECT_EQ(m_vouchers.list().size(), nyomtatva + 2);
     // Undo the storno for the autocommit case below.
-    ASSERT_GT(d->BizonylatSztorno(num("SELECT kod FROM raktar_mozgas_fej WHERE sztornozott_bizonylat_kod = $1::integer",
+    ASSERT_GT(stornoOf(*d).BizonylatSztorno(num("SELECT kod FROM raktar_mozgas_fej WHERE sztornozott_bizonylat_kod = $1::integer",
                                       {inv}),
-                                  false, true, true),
+                                  false, true),
               0);
 
     // A caller that switched autocommit off keeps its transaction to end.
     d->ZConnection.setAutoCommit(false);
-    const int uj = d->BizonylatSztorno(inv, false, true, true);
+    const int uj = stornoOf(*d).BizonylatSztorno(inv, false, true);
     EXPECT_GT(uj, 0);
     EXPECT_TRUE(d->ZConnection.inTransaction());
     d->ZConnection.commit();
@@ -192,10 +193,10 @@ TEST_F(Storno, TwoWorkstationsCancellingOneInvoice)
     TDM other(testsupport::connectionParams(t->database().name()));
     other.ZConnection.connect();
     Transaction first(d->ZConnection);
-    const int uj = d->BizonylatSztorno(inv, false, true, false);
+    const int uj = stornoOf(*d).BizonylatSztorno(inv, false, true);
     ASSERT_GT(uj, 0);
     int second = -1;
-    std::thread th([&] { second = other.BizonylatSztorno(inv, false, true, true); });
+    std::thread th([&] { second = stornoOf(other).BizonylatSztorno(inv, false, true); });
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the other one waits on the locked header
     EXPECT_EQ(second, -1);
     first.commit();
@@ -230,7 +231,7 @@ TEST_F(Storno, UnitsProformaAndTheLatestDates)
     // takes that newest document's moment, which is later than the server's.
     fej(5, 6, kRaktar, 0, "SZ2030/0000001", "2030/0000001", "2030-01-02", "07:00:00");
 
-    const int uj = d->BizonylatSztorno(inv, false, false, true);
+    const int uj = stornoOf(*d).BizonylatSztorno(inv, false, false);
     ASSERT_GT(uj, 0);
     EXPECT_EQ(one("SELECT kelte || ' ' || datum || ' ' || ido FROM raktar_mozgas_fej WHERE kod = $1::integer", {uj}),
               "2030-01-02 2030-01-02 07:00:00");

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "printing/window/ini_funct_report_formats.h"
 #include "support/firm_fixture.h"

@@ -17,6 +17,7 @@
 #include "printing/szamla_layout.h"
 #include "support/page_reference.h"
 #include "data/services.h"
+#include "data/storno_service.h"
 
 using namespace exporttest;
 using platform::report::Document;
@@ -86,7 +87,7 @@ TEST_F(ExportPrintTest, TwoPageExportAndItsStornoKeepTheHeaderNotesOnTheFirstPag
         for (const char* band : {"ChildBand1", "ChildBandMozgasnemLeiras", "ChildBand10", "ChildBand13", "ChildBand11"})
             EXPECT_TRUE(eredeti.pages[size_t(p)].itemsOfBand(QString::fromLatin1(band)).empty()) << band << " on page " << p + 1;
 
-    const int storno = dm().BizonylatSztorno(kod, false, true, true);
+    const int storno = stornoOf(dm()).BizonylatSztorno(kod, false, true);
     ASSERT_NE(storno, 0);
     const Document sztorno = generic(storno);
     ASSERT_GE(sztorno.pageCount(), 2);

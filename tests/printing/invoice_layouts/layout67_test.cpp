@@ -4,6 +4,7 @@
 
 #include <QtCore/QFile>
 
+#include "data/storno_service.h"
 #include "data/temp_folder.h"
 #include "layouts_fixture.h"
 #include "printing/exportszamlabizonylat.h"
@@ -22,7 +23,7 @@ TEST_F(Layout67Test, ACancellingInvoiceWithoutLinesPrintsItsTotals)
 {
     const int kod = mentSzamla({{100, Decimal(1), std::nullopt}});
     const QString szam = one(QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = %1").arg(kod));
-    const int storno = dm().BizonylatSztorno(kod, false, true, true);
+    const int storno = stornoOf(dm()).BizonylatSztorno(kod, false, true);
     ASSERT_NE(storno, 0);
     exec(QStringLiteral("UPDATE raktar_mozgas SET fobizonylaton_nem_jelenik_meg = 1 WHERE fej_kod = %1").arg(storno));
     exec(QStringLiteral("UPDATE raktar_mozgas_fej SET hivszam = 'REND-42' WHERE kod = %1").arg(storno));

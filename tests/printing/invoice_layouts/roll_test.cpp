@@ -4,6 +4,7 @@
 #include "layouts_fixture.h"
 #include "printing/szamla_tekercs.h"
 #include "printing/szamlabizonylat2.h"
+#include "data/storno_service.h"
 
 using namespace layouttest;
 using printing::TQuickRep_szamlabizonylat2;
@@ -55,7 +56,7 @@ TEST_F(RollTest, CancellingRemarkWithAndWithoutLinesAndTheTitle)
     const int kod = mentSzamla({{100, Decimal(1), std::nullopt}});
     const QString szam = one(QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = %1").arg(kod));
     const QString megjegyzes = QStringLiteral("Ez az okirat érvényteleníti a ") + szam + QStringLiteral(" számú számlát!");
-    const int storno = dm().BizonylatSztorno(kod, false, true, true);
+    const int storno = stornoOf(dm()).BizonylatSztorno(kod, false, true);
     ASSERT_NE(storno, 0);
     {
         const auto d = layoutOf<TQuickRep_szamlabizonylat2>(storno)->Elrendez(1);

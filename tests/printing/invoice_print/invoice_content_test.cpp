@@ -8,6 +8,7 @@
 
 #include "data/ini_funct_numbers.h"
 #include "data/ini_funct_payment_qr.h"
+#include "data/storno_service.h"
 #include "invoice_print_fixture.h"
 
 using namespace invoicetest;
@@ -124,7 +125,7 @@ TEST_F(InvoicePrintTest, TitlesAndRemarks)
     const int kod = mentSzamla({{100, Decimal(1), std::nullopt}});
     const QString szam = one(QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = %1").arg(kod));
     // A real storno of it.
-    const int storno = dm().BizonylatSztorno(kod, false, true, true);
+    const int storno = stornoOf(dm()).BizonylatSztorno(kod, false, true);
     ASSERT_NE(storno, 0);
     {
         const QStringList t = lines(layout(storno)->Elrendez(1));

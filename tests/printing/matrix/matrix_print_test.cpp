@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "data/document_builder.h"
+#include "data/storno_service.h"
 #include "platform/db/mem_table.h"
 #include "documents/entry/session/document_builder.h"
 #include "platform/decimal/decimal.h"
@@ -144,7 +145,7 @@ TEST_F(MatrixPrintTest, InvoicePrintsAsTheReviewedCp852Bytes)
 TEST_F(MatrixPrintTest, StornoWithoutLinesPrintsItsTitleAndRemark)
 {
     const int kod = ment({{110, Decimal(1), std::nullopt}}, QStringLiteral("SZ-0002/2026"));
-    const int storno = dm().BizonylatSztorno(kod, false, true, true);
+    const int storno = stornoOf(dm()).BizonylatSztorno(kod, false, true);
     ASSERT_NE(storno, 0);
     dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = 'SZ-0003/2026', "
                                 "kelte = '2026-03-05' WHERE kod = %1").arg(storno));

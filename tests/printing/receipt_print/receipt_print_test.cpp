@@ -14,6 +14,7 @@
 #include "printing/window/report_init2_form.h"
 #include "receipt_fixture.h"
 #include "data/services.h"
+#include "data/storno_service.h"
 
 using namespace receipttest;
 
@@ -243,7 +244,7 @@ TEST_F(ReceiptPrintTest, A4ReceiptTitleTotalsAndForcedDialog)
     EXPECT_TRUE(sav(d, "ChildBand_sum2").startsWith(QStringLiteral("Fizetendő végösszesen:|"))) << sav(d, "ChildBand_sum2").toStdString();
     dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET deviza_nev = 'HUF' WHERE kod = $1"), {kod});
 
-    const int storno = dm().BizonylatSztorno(kod, false, true, true);
+    const int storno = stornoOf(dm()).BizonylatSztorno(kod, false, true);
     ASSERT_NE(storno, 0);
     const QString szam = one(QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = %1").arg(kod));
     EXPECT_EQ(sav(kep(storno), "ChildBand11"), QStringLiteral("Ez az okirat érvényteleníti a ") + szam + QStringLiteral(" számú számlát!"));

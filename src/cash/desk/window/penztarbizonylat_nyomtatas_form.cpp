@@ -11,7 +11,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "cash/desk/penztarbizonylat_nyomtatas.h"
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/ini_funct_settings.h"
 #include "data/services.h"
 #include "platform/report/painter.h"

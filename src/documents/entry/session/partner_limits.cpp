@@ -6,6 +6,7 @@
 
 #include <QtCore/QDate>
 
+#include "data/cash_service.h"
 #include "data/ini_funct_numbers.h"
 #include "data/owner_switches.h"
 #include "documents/entry/session/bizonylat_fajta.h"
@@ -116,7 +117,7 @@ bool PartnerLimits::Partner_kp_forgalom_teszt(bool Ask)
     // pays nothing, so it neither adds to the turnover nor goes over it.
     if (!has(headerInt(m_limitsHeader, "bizonylat_fajta"), KindTrait::ImmediatePayment)) return true;
     const int partner = headerInt(m_limitsHeader, "partner_kod");
-    const Decimal forgalom = m_limitsDm.kp_forgalom_honapban_osszesitve(partner, headerDate(m_limitsHeader, "kelte"));
+    const Decimal forgalom = cashOf(m_limitsDm).kp_forgalom_honapban_osszesitve(partner, headerDate(m_limitsHeader, "kelte"));
     const Decimal bizonylat = m_limitsHeader.isActive()
                                   ? m_limitsHeader.fieldByName(QStringLiteral("brutto_arbevetel_vegosszeg_HUF")).asDecimal()
                                   : Decimal(0);

@@ -12,7 +12,8 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
+#include "platform/decimal/decimal.h"
 #include "data/windows/ini_funct_forms.h"
 #include "platform/ui/action_boundary.h"
 #include "documents/entry/window/grid_oszlop.h"

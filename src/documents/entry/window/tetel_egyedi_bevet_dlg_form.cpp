@@ -13,7 +13,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "platform/decimal/decimal.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/dataset_model.h"
 #include "platform/ui/dialog_service.h"

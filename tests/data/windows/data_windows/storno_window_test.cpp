@@ -9,6 +9,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "data/message_box.h"
+#include "data/storno_service.h"
 #include "data/windows/sz_egytek_okirat_dialog_form.h"
 #include "data/windows/sztorno_dialog_form.h"
 #include "data/document_storno/storno_cases.h"
@@ -29,7 +30,7 @@ TEST_F(Storno, DialogClearsTheBoxesAndGivesTheReason)
         f.CheckBox_penzugy->setChecked(false);
         return true;
     };
-    const int uj = d->BizonylatSztorno(inv, true, true, true);
+    const int uj = stornoOf(*d).BizonylatSztorno(inv, true, true);
     ASSERT_GT(uj, 0);
     EXPECT_EQ(shown, "A 2024/0000001 számú bizonylat sztornózását kezdte meg!");
     EXPECT_EQ(one("SELECT megjegyzes || '|' || ido FROM raktar_mozgas_fej WHERE kod = $1::integer", {uj}),
@@ -44,7 +45,7 @@ TEST_F(Storno, DialogClearsTheBoxesAndGivesTheReason)
         f.CheckBox_jelen->setChecked(true);
         return true;
     };
-    const int vissza = d->BizonylatSztorno(uj, true, true, true);
+    const int vissza = stornoOf(*d).BizonylatSztorno(uj, true, true);
     ASSERT_GT(vissza, 0);
     EXPECT_EQ(ok, "A 2024/0000001 számu bizonylat tévesen sztornózásra került. Ez a bizonylat a téves sztornózó "
                   "bizonylatot (száma:2024/0000002) érvényteleníti!");
@@ -58,7 +59,7 @@ TEST_F(Storno, DialogClearsTheBoxesAndGivesTheReason)
     d->RunSztornoDialog = [](TSztorno_dialogForm&) { return false; };
     boxes.expect({QStringLiteral("A sztornózás felhasználói megszakítás miatt nem folytatódik."),
                   platform::ui::DialogButton::Ok, Match::Exact, QStringLiteral("Sztornózás leállítva")});
-    EXPECT_EQ(d->BizonylatSztorno(masik, true, true, true), 0);
+    EXPECT_EQ(stornoOf(*d).BizonylatSztorno(masik, true, true), 0);
     EXPECT_EQ(pillanatkep(), elotte);
 }
 
@@ -70,7 +71,7 @@ TEST_F(Storno, TheDialogOnScreenRecordsWithItsButton)
         QTest::keyClicks(f.OkMemo, QStringLiteral("Hibas ar"));
         QTest::mouseClick(f.RogzitesButton, Qt::LeftButton);
     });
-    const int uj = d->BizonylatSztorno(inv, true, true, true);
+    const int uj = stornoOf(*d).BizonylatSztorno(inv, true, true);
     ASSERT_GT(uj, 0);
     EXPECT_EQ(one("SELECT megjegyzes FROM raktar_mozgas_fej WHERE kod = $1::integer", {uj}), "Hibas ar");
 }
@@ -92,7 +93,7 @@ TEST_F(Storno, DeliveryNoteCancelsOnlyItsUninvoicedRest)
     }
     d->ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva = 4 WHERE kod = $1::integer"), {dnSor});
 
-    const int uj = d->BizonylatSztorno(dn, false, true, true);
+    const int uj = stornoOf(*d).BizonylatSztorno(dn, false, true);
     ASSERT_GT(uj, 0);
     EXPECT_EQ(sorok(uj), "1|-6.0000|10.0000|12.7000|-60.00|-76.20|0.0000|100.0000|100.0000|2024/0000001");
     EXPECT_EQ(one("SELECT concat_ws('|', netto_arbevetel_vegosszeg, netto_arbevetel_vegosszeg_huf, brutto_arbevetel_vegosszeg, "
@@ -109,13 +110,13 @@ TEST_F(Storno, DeliveryNoteCancelsOnlyItsUninvoicedRest)
     const int inv = fej(5, 6, kRaktar, 0, "SZ2024/0000053", "", "2024-03-12", "11:00:00");
     sor(inv, kAnya, "5", "20", "25.40", kRaktar, 0, 1, teljesSor, QStringLiteral("SZL2024/0000002"));
     const QString elotte = pillanatkep();
-    EXPECT_THROW(d->BizonylatSztorno(teljes, false, true, true), platform::db::SilentAbort);
+    EXPECT_THROW(stornoOf(*d).BizonylatSztorno(teljes, false, true), platform::db::SilentAbort);
     testsupport::DialogScript boxes;
     boxes.expect({QStringLiteral("A szállító a következő számlá(k)hoz kapcsolódik és maradéktalanul kiszámlázásra került, "
                                  "ezért nem sztornózható: \rSZ2024/0000053"),
                   platform::ui::DialogButton::Ok, Match::Exact, QStringLiteral("Sztornózás nem engedélyezett!")});
     d->RunSztornoDialog = [](TSztorno_dialogForm&) { return true; };
-    EXPECT_THROW(d->BizonylatSztorno(teljes, true, true, true), platform::db::SilentAbort);
+    EXPECT_THROW(stornoOf(*d).BizonylatSztorno(teljes, true, true), platform::db::SilentAbort);
     EXPECT_EQ(pillanatkep(), elotte);
 }
 
@@ -130,7 +131,7 @@ TEST_F(Muveletek, ModifyingDocumentOnScreen)
         f.OkMemo->setPlainText(QStringLiteral("Fizetési határidő: 2024.04.30."));
         return true;
     };
-    const int uj = d->BizonylatSzEgytekOkirat(inv, true, false, true);
+    const int uj = stornoOf(*d).BizonylatSzEgytekOkirat(inv, true);
     ASSERT_GT(uj, 0);
     EXPECT_EQ(shown, "A SZ2024/0000051 számú bizonylat módosítását kezdte meg!");
     EXPECT_EQ(one("SELECT concat_ws('|', bizonylatszam, megjegyzes, mozgasnem_kod = (SELECT kapcsolt_mozgas FROM mozgasnem "
@@ -144,6 +145,6 @@ TEST_F(Muveletek, ModifyingDocumentOnScreen)
     d->RunSzEgytekOkiratDialog = [](TSzEgytekOkirat_dialogForm&) { return false; };
     boxes.expect({QStringLiteral("A sztornózás felhasználói megszakítás miatt nem folytatódik."),
                   platform::ui::DialogButton::Ok, Match::Exact, QStringLiteral("Sztornózás leállítva")});
-    EXPECT_EQ(d->BizonylatSzEgytekOkirat(masik, true, false, true), 0);
+    EXPECT_EQ(stornoOf(*d).BizonylatSzEgytekOkirat(masik, true), 0);
     EXPECT_EQ(pillanatkep(), elotte);
 }

@@ -2,7 +2,9 @@
 // the session: what the lines need of a session is what their LinesHost
 // offers.
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
+#include "data/dm_info_records.h"
+#include "platform/decimal/decimal.h"
 #include "documents/entry/session/document_lines.h"
 #include "documents/entry/session/document_model.h"
 #include "documents/entry/session/document_settings.h"

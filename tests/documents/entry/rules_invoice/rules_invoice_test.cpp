@@ -8,6 +8,7 @@
 #include "data/dm_windows.h"
 #include "data/document_builder.h"
 #include "data/message_box.h"
+#include "data/storno_service.h"
 #include "documents/entry/session/entry_windows.h"
 #include "platform/db/mem_table.h"
 #include "support/builder_document_test.h"
@@ -121,7 +122,7 @@ TEST_F(RulesInvoice, StornoAskedThroughTheSeamCancelsTheInvoiceWithANewNumber)
     ASSERT_NE(inv.kod, 0);
     const QString numberBefore = counter();
     m_storno.answer.ok = QStringLiteral("Téves ár");
-    const int uj = dm().BizonylatSztorno(inv.kod, true, true, true);
+    const int uj = stornoOf(dm()).BizonylatSztorno(inv.kod, true, true);
     ASSERT_GT(uj, 0);
     ASSERT_EQ(m_storno.asked.size(), 1);
     EXPECT_TRUE(m_storno.asked.front().contains(inv.bizonylatszam)) << m_storno.asked.front().toStdString();
@@ -143,7 +144,7 @@ TEST_F(RulesInvoice, StornoRefusedAtTheQuestionWritesNothing)
     const QString stockBefore = stock();
     m_storno.accept = false;
     m_boxes.expect(QStringLiteral("A sztornózás felhasználói megszakítás miatt nem folytatódik."));
-    EXPECT_EQ(dm().BizonylatSztorno(inv.kod, true, true, true), 0);
+    EXPECT_EQ(stornoOf(dm()).BizonylatSztorno(inv.kod, true, true), 0);
     EXPECT_EQ(one(QStringLiteral("SELECT coalesce(sztornozo_bizonylat_kod, 0)::text FROM raktar_mozgas_fej WHERE kod = $1::integer"),
                   {inv.kod}),
               QStringLiteral("0"));

@@ -7,6 +7,7 @@
 #include "orders_fixture.h"
 #include "planning/orders/foglalasok.h"
 #include "support/test_database.h"
+#include "data/storno_service.h"
 
 namespace orderstest {
 namespace {
@@ -143,7 +144,7 @@ TEST_P(ArrivalTest, ReceiptCountsOnTheOrderLine)
     EXPECT_EQ(num(QStringLiteral("SELECT mennyiseg_rendelesre_erkezett FROM raktar_mozgas WHERE kod = %1").arg(bevetSor)),
               QString::fromLatin1(e.beerkezett));
     if (e.sztorno) {
-        EXPECT_NE(dm().BizonylatSztorno(bevet, false, true, true), 0);
+        EXPECT_NE(stornoOf(dm()).BizonylatSztorno(bevet, false, true), 0);
     }
     if (e.torles) dm().ZConnection.exec(QStringLiteral("DELETE FROM raktar_mozgas WHERE fej_kod = $1"), {bevet});
     EXPECT_EQ(fulfilled(sor), QString::fromLatin1(e.teljesult));
@@ -184,7 +185,7 @@ TEST_F(RebuildTest, ClosedOrderExpectsNothingMore)
     const int sor = order(11, 700, 1, {{100, "10"}}).first();
     receipt(100, Decimal(6), sor);
     const int fej = headerOf(sor);
-    EXPECT_NE(dm().RendelesLezaras(fej, true, false), 0);
+    EXPECT_NE(stornoOf(dm()).RendelesLezaras(fej), 0);
     EXPECT_EQ(quantity(sor), QStringLiteral("6"));
     EXPECT_EQ(fulfilled(sor), QStringLiteral("6"));
     rendelesRendezes(dm(), 0);

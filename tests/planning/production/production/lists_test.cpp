@@ -3,6 +3,7 @@
 
 #include <QtCore/QFile>
 
+#include "data/storno_service.h"
 #include "data/temp_folder.h"
 #include "planning/production/gyartas_lista.h"
 #include "planning/production/gyartas_szukseglet_lista.h"
@@ -104,7 +105,7 @@ TEST_F(ListTest, OneDocumentAlreadyCancelledStopsTheRevocation)
     const GyartasEredmeny e = run(lap({termek(200, 1)}));
     ASSERT_TRUE(e.sikeres) << e.uzenet.toStdString();
     // D cancelled on its own before.
-    ASSERT_NE(dm().BizonylatSztorno(e.bizonylatok.last().kod, false, false, true), 0);
+    ASSERT_NE(stornoOf(dm()).BizonylatSztorno(e.bizonylatok.last().kod, false, false), 0);
     dm().AfterCallersTransaction(true);
     const int elotte = headers();
     const VisszavonasEredmeny v = GyartasLista(dm()).visszavonas(e.gyartasiszam);

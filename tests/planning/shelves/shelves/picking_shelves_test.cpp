@@ -6,6 +6,7 @@
 
 #include "../../stocktaking/stocktaking/count_fixture.h"
 #include "planning/shelves/komissio_polcozas.h"
+#include "data/numbering_service.h"
 
 namespace counttest {
 namespace {
@@ -45,7 +46,7 @@ protected:
     }
     static QString full(int n)
     {
-        return dm().GetBetujel(1) + QString::number(QDate::currentDate().year()) + QStringLiteral("/%1").arg(n, 7, 10, QLatin1Char('0'));
+        return numberingOf(dm()).GetBetujel(1) + QString::number(QDate::currentDate().year()) + QStringLiteral("/%1").arg(n, 7, 10, QLatin1Char('0'));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "support/db_params.h"
 
 #include "count_fixture.h"
+#include "data/cash_service.h"
 
 namespace counttest {
 namespace {
@@ -75,7 +76,7 @@ TEST_F(CountPosting, ALargePostingIsNoCashTurnoverWithTheOwnersPartner)
         "INSERT INTO raktar_mozgas_fej (bizonylat_fajta, partner_kod, fizetesmod_kod, kelte, datum, telj_datum, "
         "forras_raktar_kod, cel_raktar_kod, brutto_arbevetel_vegosszeg_huf) "
         "VALUES (5, 504, 1, current_date, current_date, current_date, 1, 0, 1400000)"));
-    ASSERT_EQ(dm().kp_forgalom_honapban_osszesitve(504, QDate::currentDate()), Decimal(1400000));
+    ASSERT_EQ(cashOf(dm()).kp_forgalom_honapban_osszesitve(504, QDate::currentDate()), Decimal(1400000));
     receipt(104, Decimal(30000));
     enter(100, Decimal(20000)); // surplus 20 000 at 80
     enter(104, Decimal(0));     // shortage 30 000

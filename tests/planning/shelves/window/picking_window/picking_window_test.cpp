@@ -11,6 +11,7 @@
 #include "../../../stocktaking/stocktaking/count_fixture.h"
 #include "planning/shelves/window/komissio_polcozas_form.h"
 #include "support/recorded_prints.h"
+#include "data/numbering_service.h"
 
 namespace counttest {
 namespace {
@@ -42,7 +43,7 @@ protected:
     }
     static QString full(int n)
     {
-        return dm().GetBetujel(1) + QString::number(QDate::currentDate().year()) + QStringLiteral("/%1").arg(n, 7, 10, QLatin1Char('0'));
+        return numberingOf(dm()).GetBetujel(1) + QString::number(QDate::currentDate().year()) + QStringLiteral("/%1").arg(n, 7, 10, QLatin1Char('0'));
     }
     static void type(Tkomissio_polcozasForm& f, const QString& text)
     {

@@ -1,4 +1,4 @@
-#include "data/dm_seams.h"
+#include "data/module/dm_seams.h"
 
 #include "data/services.h"
 

@@ -6,7 +6,7 @@
 
 #include "data/bizonylatszam_kiosztas_error.h"
 #include "data/dm.h"
-#include "data/dm_local_tx.h"
+#include "data/module/dm_local_tx.h"
 #include "data/dm_service_access.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
@@ -229,37 +229,8 @@ NumberingService numberingOf(TDM& dm)
     });
 }
 
-QString TDM::FormatBizszam(const QString& prefix, int counter, bool yearFirst, bool sevenDigits, bool perWarehouse,
-                           int warehouse, int year)
-{
-    return NumberingService::FormatBizszam(prefix, counter, yearFirst, sevenDigits, perWarehouse, warehouse, year);
-}
-
-QString TDM::GetBetujel(int key)
-{
-    return numberingOf(*this).GetBetujel(key);
-}
-
-QString TDM::AddNewBizszam_calc(int key, int counter, bool yearFirst, bool sevenDigits, bool perWarehouse,
-                                int warehouse, int year)
-{
-    return numberingOf(*this).AddNewBizszam_calc(key, counter, yearFirst, sevenDigits, perWarehouse, warehouse, year);
-}
-
 QString TDM::AddNewBizszam2(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
                             int warehouse)
 {
     return numberingOf(*this).AddNewBizszam2(key, yearFirst, date, sevenDigits, perWarehouse, warehouse);
-}
-
-QString TDM::AddNewBizszam(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
-                           int warehouse)
-{
-    return numberingOf(*this).AddNewBizszam(key, yearFirst, date, sevenDigits, perWarehouse, warehouse);
-}
-
-QString TDM::TestCurrentBizszam(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
-                                int warehouse)
-{
-    return numberingOf(*this).TestCurrentBizszam(key, yearFirst, date, sevenDigits, perWarehouse, warehouse);
 }

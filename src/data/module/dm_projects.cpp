@@ -6,7 +6,7 @@
 #include <QtCore/QFile>
 
 #include "data/dm.h"
-#include "data/dm_topic_helpers.h"
+#include "data/module/dm_topic_helpers.h"
 #include "data/esemeny_naplo.h"
 #include "platform/db/transaction.h"
 

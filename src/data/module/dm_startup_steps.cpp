@@ -3,7 +3,7 @@
 
 
 #include "data/dm.h"
-#include "data/dm_reference_download.h"
+#include "data/module/dm_reference_download.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"
 #include "data/z_query.h"

@@ -10,8 +10,8 @@
 #include <QtCore/QSet>
 
 #include "data/dm.h"
-#include "data/dm_seams.h"
-#include "data/dm_sql_internal.h"
+#include "data/module/dm_seams.h"
+#include "data/module/dm_sql_internal.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_log.h"
 #include "data/message_box.h"

@@ -9,7 +9,7 @@
 
 #include "data/dm.h"
 #include "platform/db/value.h"
-#include "data/dm_sql_internal.h"
+#include "data/module/dm_sql_internal.h"
 #include "data/document_series.h"
 #include "data/ini_funct_log.h"
 #include "data/message_box.h"

@@ -2,8 +2,8 @@
 // and project, and the supplier invoice recorded with a goods receipt.
 
 #include "data/dm.h"
-#include "data/dm_topic_helpers.h"
-#include "data/dm_local_tx.h"
+#include "data/module/dm_topic_helpers.h"
+#include "data/module/dm_local_tx.h"
 
 using platform::Decimal;
 using platform::db::Result;

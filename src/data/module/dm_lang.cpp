@@ -5,7 +5,7 @@
 #include <QtCore/QRandomGenerator>
 
 #include "data/dm.h"
-#include "data/dm_sql_internal.h"
+#include "data/module/dm_sql_internal.h"
 #include "data/ini_funct_log.h"
 #include "data/message_box.h"
 #include "data/z_query.h"

@@ -6,7 +6,7 @@
 #include <QtCore/QHash>
 
 #include "data/dm.h"
-#include "data/dm_reference_download.h"
+#include "data/module/dm_reference_download.h"
 #include "data/ini_funct_log.h"
 #include "platform/db/transaction.h"
 

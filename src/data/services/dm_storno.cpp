@@ -152,6 +152,13 @@ StornoService::StornoService(StornoAccess& data, dmop::CallerFollowUp& later)
 {
 }
 
+StornoService::StornoService(std::shared_ptr<StornoAccess> data, dmop::CallerFollowUp& later)
+    : m_ownData(std::move(data))
+    , m_data(*m_ownData)
+    , m_later(later)
+{
+}
+
 int StornoService::BizonylatSztorno(int kod, bool interaktiv, bool datumMegtartas, bool letrehozoJoga)
 {
     return write(kod, interaktiv, datumMegtartas, dmop::SztornoValtozat{}, letrehozoJoga);
@@ -186,27 +193,11 @@ int StornoService::write(int kod, bool interaktiv, bool datumMegtartas, const dm
 
 // ---- the data module's storno --------------------------------------------------------------
 
-// The own-transaction flag needs no branch: the service joins the caller's
-// transaction when one is open.
-int TDM::BizonylatSztorno(int kod, bool interaktiv, bool datumMegtartas, bool /*sajatTranzakcio*/, bool letrehozoJoga)
+// The own-transaction flag the old callers passed needs no counterpart: the
+// service joins the caller's transaction when one is open.
+StornoService stornoOf(TDM& dm)
 {
-    return StornoService(*stornoAccessOf(*this), callerFollowUp())
-        .BizonylatSztorno(kod, interaktiv, datumMegtartas, letrehozoJoga);
-}
-
-int TDM::BizonylatHelyesbites(int kod, bool interaktiv, bool datumMegtartas, bool /*sajatTranzakcio*/)
-{
-    return StornoService(*stornoAccessOf(*this), callerFollowUp()).BizonylatHelyesbites(kod, interaktiv, datumMegtartas);
-}
-
-int TDM::BizonylatSzEgytekOkirat(int kod, bool interaktiv, bool /*nemHasznalt*/, bool /*sajatTranzakcio*/)
-{
-    return StornoService(*stornoAccessOf(*this), callerFollowUp()).BizonylatSzEgytekOkirat(kod, interaktiv);
-}
-
-int TDM::RendelesLezaras(int kod, bool /*sajatTranzakcio*/, bool /*nemHasznalt*/)
-{
-    return StornoService(*stornoAccessOf(*this), callerFollowUp()).RendelesLezaras(kod);
+    return StornoService(std::shared_ptr<StornoAccess>(stornoAccessOf(dm)), dm.callerFollowUp());
 }
 
 dmop::CallerFollowUp& TDM::callerFollowUp()

@@ -9,7 +9,7 @@
 #include <QtCore/QXmlStreamWriter>
 
 #include "data/dm.h"
-#include "data/dm_sql_internal.h"
+#include "data/module/dm_sql_internal.h"
 #include "data/ini_funct_codepage.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"

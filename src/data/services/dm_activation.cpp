@@ -8,7 +8,7 @@
 #include "data/activation_service.h"
 #include "data/dm.h"
 #include "data/dm_service_access.h"
-#include "data/dm_sql_internal.h"
+#include "data/module/dm_sql_internal.h"
 #include "data/dm_storno_tx.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_log.h"
@@ -88,6 +88,14 @@ bool approved(int fajta, int forras, int cel, int rendben, int pickWarehouse, bo
 ActivationService::ActivationService(Connection& conn, NumberingService& numbers, Parts parts)
     : m_conn(conn)
     , m_numbers(numbers)
+    , m_parts(std::move(parts))
+{
+}
+
+ActivationService::ActivationService(Connection& conn, std::shared_ptr<NumberingService> numbers, Parts parts)
+    : m_conn(conn)
+    , m_ownNumbers(std::move(numbers))
+    , m_numbers(*m_ownNumbers)
     , m_parts(std::move(parts))
 {
 }
@@ -241,13 +249,11 @@ int ActivationService::BizonylatAktivalas(int kod)
     return out.result;
 }
 
-int TDM::BizonylatAktivalas(int kod)
+ActivationService activationOf(TDM& dm)
 {
-    NumberingService numbers = numberingOf(*this);
-    ActivationService activation(
-        ZConnection, numbers,
-        {.columns = [this](const QString& table) { return GetTableColumnNames(table, QString()); },
-         .glsLabel = [this](int document) { GLS_Import_fajl(document); },
+    return ActivationService(
+        dm.ZConnection, std::make_shared<NumberingService>(numberingOf(dm)),
+        {.columns = [&dm](const QString& table) { return dm.GetTableColumnNames(table, QString()); },
+         .glsLabel = [&dm](int document) { dm.GLS_Import_fajl(document); },
          .pickingWarehouse = [] { return dmsql::MT().komissiopolckezelesraktar; }});
-    return activation.BizonylatAktivalas(kod);
 }

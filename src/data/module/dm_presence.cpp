@@ -2,7 +2,7 @@
 // each other; whether the online-invoice sender runs.
 
 #include "data/dm.h"
-#include "data/dm_sql_internal.h"
+#include "data/module/dm_sql_internal.h"
 #include "data/ini_funct_log.h"
 #include "data/message_box.h"
 

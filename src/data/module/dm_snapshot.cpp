@@ -11,8 +11,8 @@
 
 #include "data/dm.h"
 #include "data/document_snapshot.h"
-#include "data/dm_topic_helpers.h"
-#include "data/dm_local_tx.h"
+#include "data/module/dm_topic_helpers.h"
+#include "data/module/dm_local_tx.h"
 #include "data/document_kinds.h"
 #include "data/owner_switches.h"
 #include "data/z_query.h"

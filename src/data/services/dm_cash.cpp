@@ -4,8 +4,8 @@
 #include "data/bizonylatszam_kiosztas_error.h"
 #include "data/cash_service.h"
 #include "data/dm.h"
-#include "data/dm_topic_helpers.h"
-#include "data/dm_local_tx.h"
+#include "data/module/dm_topic_helpers.h"
+#include "data/module/dm_local_tx.h"
 #include "data/dm_service_access.h"
 #include "data/services.h"
 #include "platform/db/transaction.h"
@@ -36,6 +36,13 @@ QVariant money4(const Decimal& d)
 CashService::CashService(Connection& conn, NumberingService& numbers)
     : m_conn(conn)
     , m_numbers(numbers)
+{
+}
+
+CashService::CashService(Connection& conn, std::shared_ptr<NumberingService> numbers)
+    : m_conn(conn)
+    , m_ownNumbers(std::move(numbers))
+    , m_numbers(*m_ownNumbers)
 {
 }
 
@@ -269,6 +276,11 @@ auto withCash(TDM& dm, F&& f)
 
 } // namespace
 
+CashService cashOf(TDM& dm)
+{
+    return CashService(dm.ZConnection, std::make_shared<NumberingService>(numberingOf(dm)));
+}
+
 QString TDM::AddNew_PenzeszkozValt(int partnerKod, const QString& bizonylatszam, const QDate& datum, int forras,
                                    int cel, const Decimal& osszeg, const QString& megjegyzes,
                                    const QString& fokonyviszam, int raktarMozgasFejKod, int szallitoiSzamlakKod,
@@ -280,32 +292,6 @@ QString TDM::AddNew_PenzeszkozValt(int partnerKod, const QString& bizonylatszam,
                                           fokonyviszam, raktarMozgasFejKod, szallitoiSzamlakKod, irany,
                                           penztarBizonylat, ownTransaction, voucherOut);
     });
-}
-
-bool TDM::Print_Penztarbizonylat(int irany, const QString& penztarBizonylat)
-{
-    return withCash(*this, [&](CashService& cash) { return cash.Print_Penztarbizonylat(irany, penztarBizonylat); });
-}
-
-QString TDM::PenzeszkozSztorno(const QString& penztarBizonylat, int irany, const QDate& datum, QString* newVoucherOut)
-{
-    return withCash(*this,
-                    [&](CashService& cash) { return cash.PenzeszkozSztorno(penztarBizonylat, irany, datum, newVoucherOut); });
-}
-
-QDate TDM::GetLastPenztBizKelt(int irany)
-{
-    return withCash(*this, [&](CashService& cash) { return cash.GetLastPenztBizKelt(irany); });
-}
-
-Decimal TDM::kp_forgalom_honapban_osszesitve(int partnerKod, const QDate& datum)
-{
-    return withCash(*this, [&](CashService& cash) { return cash.kp_forgalom_honapban_osszesitve(partnerKod, datum); });
-}
-
-Decimal TDM::GetPartner_kp_forgalom(int partnerKod, int ev, int honap)
-{
-    return withCash(*this, [&](CashService& cash) { return cash.GetPartner_kp_forgalom(partnerKod, ev, honap); });
 }
 
 // ---- the voucher services besides dm.h's ------------------------------------------------
@@ -342,7 +328,7 @@ bool printCommitted(Print&& print)
 
 bool Print_PenztarbizonylatRogzitve(TDM& dm, int irany, const QString& penztarBizonylat)
 {
-    return printCommitted([&] { dm.Print_Penztarbizonylat(irany, penztarBizonylat); });
+    return printCommitted([&] { cashOf(dm).Print_Penztarbizonylat(irany, penztarBizonylat); });
 }
 
 bool Print_PenztarbizonylatRogzitve(TDM&, int irany, const QString& penztarBizonylat, bool nyomtatando)

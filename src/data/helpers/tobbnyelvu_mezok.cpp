@@ -1,4 +1,4 @@
-#include "data/tobbnyelvu_mezok.h"
+#include "data/helpers/tobbnyelvu_mezok.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"

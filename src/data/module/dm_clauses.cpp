@@ -3,7 +3,7 @@
 #include <QtCore/QSet>
 
 #include "data/dm.h"
-#include "data/dm_topic_helpers.h"
+#include "data/module/dm_topic_helpers.h"
 #include "data/document_kinds.h"
 #include "data/document_series.h"
 #include "data/ini_funct_numbers.h"

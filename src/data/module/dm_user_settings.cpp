@@ -7,7 +7,7 @@
 #include <QtCore/QRegularExpression>
 
 #include "data/dm.h"
-#include "data/dm_sql_internal.h"
+#include "data/module/dm_sql_internal.h"
 #include "data/document_series.h"
 #include "data/ini_funct_settings.h"
 #include "data/z_query.h"

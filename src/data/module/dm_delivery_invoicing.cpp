@@ -3,7 +3,7 @@
 // documents window books as invoiced outside the system.
 
 #include "data/dm.h"
-#include "data/dm_local_tx.h"
+#include "data/module/dm_local_tx.h"
 #include "platform/core/display_format.h"
 #include "platform/db/transaction.h"
 

@@ -9,7 +9,7 @@
 #include "platform/db/mem_table.h"
 #include "data/ini_funct_log.h"
 #include "platform/ui/db_error_text.h"
-#include "data/grid_column_titles.h"
+#include "data/helpers/grid_column_titles.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "data/dm_topic_helpers.h"
+#include "data/module/dm_topic_helpers.h"
 
 #include <array>
 
