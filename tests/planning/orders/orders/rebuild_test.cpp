@@ -63,7 +63,7 @@ TEST_F(RebuildTest, ASavedOrderReservesAndItsStornoReleasesIt)
     EXPECT_EQ(stockField("foglalt", 100), QStringLiteral("6"));
     EXPECT_EQ(stockField("szabad", 100), QStringLiteral("4"));
 
-    ASSERT_NE(dm().BizonylatSztorno(saved.kod, false, true, true), 0);
+    ASSERT_NE(stornoOf(dm()).BizonylatSztorno(saved.kod, false, true), 0);
     EXPECT_EQ(one(QStringLiteral("SELECT string_agg(partner_kod || ':' || trim_scale(foglalt), ' ' ORDER BY partner_kod) "
                                  "FROM tetel_foglalas WHERE tetel_kod = 100 AND raktar_kod = 1 AND foglalt <> 0")),
               QStringLiteral("602:2"));
