@@ -1,0 +1,151 @@
+# cmake -DSRC=<src folder> [-DALLOWLIST=OFF] -P check_dm_instance.cmake
+# Fails when code outside src/shell and src/app asks for the global data
+# module (TDM::instance()): a window gets its data module (or the service it
+# uses) from its wire file in src/shell, and rules get theirs from their
+# caller. A comment naming it does not count.
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT IS_DIRECTORY "${SRC}")
+  message(FATAL_ERROR "check_dm_instance: no source folder ${SRC}")
+endif()
+if(NOT DEFINED ALLOWLIST)
+  set(ALLOWLIST ON)
+endif()
+
+# Files still asking for it, each until its windows take their data module
+# from the wire file. The list only shrinks: a file that no longer asks is
+# refused here until it is taken off.
+set(_allowed
+    # being changed by other work at the time the wall went up
+    planning/orders/window/beszerzes_tervezes_form.cpp
+    planning/orders/window/foglalasok_form.cpp
+    planning/orders/window/foglalasok_mini_form.cpp
+    planning/orders/window/fuggo_rendelesek_form.cpp
+    planning/orders/window/rendeles_elokeszites_form.cpp
+    planning/orders/window/rendeles_racs.cpp
+    planning/orders/window/rendelesek_form.cpp
+    planning/orders/window/rendelesek_torlese_form.cpp
+    planning/stocktaking/window/leltar_dunelvolt_form.cpp
+    planning/stocktaking/window/leltar_konyveles_futtatas.cpp
+    planning/stocktaking/window/leltar_lista_jelentes.cpp
+    planning/stocktaking/window/leltar_raktar_valasztas.cpp
+    planning/stocktaking/window/pradomit_leltar_kezeles_form.cpp
+    planning/stocktaking/window/vakleltar_kezeles_form.cpp
+    # not yet taking their data module from their caller
+    analyses/registers/nyilvantartas_reszek.cpp
+    analyses/registers/window/egyenlegkozlo_level_form.cpp
+    analyses/registers/window/szallitoi_szla_nyilv_listazasa_form.cpp
+    analyses/registers/window/vevoi_szla_nyilv_listazasa_form.cpp
+    analyses/uninvoiced/window/nemszlapszall_lista_form.cpp
+    analyses/uninvoiced/window/nemszlaszall_lista_form.cpp
+    analyses/uninvoiced/window/szlaszall_lista_form.cpp
+    analyses/window/ablak_reszek.cpp
+    analyses/window/egysegar_ellenorzo_lista_form.cpp
+    analyses/window/ertekesites_szuro_form.cpp
+    analyses/window/felvasarlas_osszesites_lista_form.cpp
+    cash/accounting_export/window/elektr_feladas_form.cpp
+    cash/desk/window/cash_list_report.cpp
+    cash/desk/window/penzeszkoz_nevek_form.cpp
+    data/ini_funct_nyomtatvany.cpp
+    data/ini_funct_payment_qr.cpp
+    data/ini_funct_print.cpp
+    data/ini_funct_themes.cpp
+    data/windows/ini_funct_forms.cpp
+    data/windows/lumaro_form.cpp
+    data/windows/master_editor.cpp
+    documents/registers/bizonylat_muveletek.cpp
+    documents/registers/fobizonylatok_adatlapok.cpp
+    items/csoportos_modosito_form.cpp
+    items/egysegarak_form.cpp
+    items/fajta_adatlap_form.cpp
+    items/fajta_form.cpp
+    items/fajta_helpers.h
+    items/fajta_tulajdonsagok_adatlap_form.cpp
+    items/szurt_lista.cpp
+    items/tetel_alrekordok.cpp
+    items/tetel_egyedi_form.cpp
+    items/tetel_form.cpp
+    items/tetel_form_parancsok.cpp
+    items/tetel_kepek_dlg_form.cpp
+    items/tetel_kepek_ful.cpp
+    items/tetel_lista_form.cpp
+    items/tetel_vonalkod_form.cpp
+    items/vonalkod_bekeres.cpp
+    items/vonalkod_form.cpp
+    masters/deviza_arfolyam_form.cpp
+    masters/mozgasnem_form.cpp
+    masters/raktar_nevek_form.cpp
+    masters/szallitasmod_form.cpp
+    masters/uzletkoto_form.cpp
+    partners/kedvezmeny_form.cpp
+    partners/partner_csoport_form.cpp
+    partners/partner_csoport_rule_grid.cpp
+    partners/partner_csoport_sablon_form.cpp
+    partners/partner_csoport_tetel_karbantarto.cpp
+    partners/partner_form.cpp
+    partners/partner_kapcsolat_form.cpp
+    planning/levels/window/keszlet_optimalizalo_form.cpp
+    planning/production/window/gyartas_form.cpp
+    planning/production/window/gyartas_inditas_form.cpp
+    planning/production/window/gyartas_lista_form.cpp
+    planning/production/window/gyartas_szukseglet_form.cpp
+    planning/production/window/gyartas_szukseglet_lista_form.cpp
+    planning/shelves/window/komissio_polcozas_form.cpp
+    planning/shelves/window/tetel_atrako_form.cpp
+    planning/shelves/window/tetel_egyed_nyilvantarto_form.cpp
+    planning/shelves/window/tetel_raktar_polcrendszer_form.cpp
+    printing/bizonylat_nyomtatas.cpp
+    printing/delivery/szallito_install.cpp
+    printing/forms/window/nyomtatvany_ablakok.cpp
+    printing/forms/window/nyomtatvany_edit_form.cpp
+    printing/matrix/dm_fr_biz.cpp
+    printing/nyugtabizonylat_install.cpp
+    printing/szamla_layouts_install.cpp
+    printing/window/ini_funct_report_formats.cpp
+    tax/window/abev_felvasarlasi_jegyek_form.cpp
+    tax/window/abev_nyomtatvanyok_mezoi_form.cpp
+    tax/window/deviza_napi_arfolyam_form.cpp
+    tax/window/egyedi_64_szamla_feladas_anyk_ptgszlaa_form.cpp
+    tax/window/egyedi_65_szigoruszamadasu_bizonylatok_form.cpp
+    tax/window/ekaer_szallito_kuld_ablak_form.cpp
+    tax/window/nav_adohatosagi_ellenorzesi_adatszolgaltatas_ablak_form.cpp
+    tax/window/nav_invoices_form.cpp
+    tax/window/sheet_list.cpp
+)
+
+file(GLOB_RECURSE _files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.hpp ${SRC}/*.cpp)
+set(_wrong "")
+set(_asking "")
+foreach(_file IN LISTS _files)
+  if(_file MATCHES "^(shell|app)/")
+    continue()
+  endif()
+  file(STRINGS ${SRC}/${_file} _lines REGEX "TDM::instance[ \t]*\\(")
+  set(_n 0)
+  foreach(_line IN LISTS _lines)
+    # the comment after the code, and the function's own definition, do not count
+    string(REGEX REPLACE "//.*$" "" _code "${_line}")
+    if(_code MATCHES "TDM::instance[ \t]*\\(" AND NOT _code MATCHES "TDM&[ \t]+TDM::instance[ \t]*\\(")
+      math(EXPR _n "${_n} + 1")
+    endif()
+  endforeach()
+  if(_n EQUAL 0)
+    continue()
+  endif()
+  list(APPEND _asking ${_file})
+  if(NOT (ALLOWLIST AND _file IN_LIST _allowed))
+    string(APPEND _wrong "  ${_file} calls TDM::instance() ${_n}x: take the data module from the caller (a window: from its wire file in src/shell)\n")
+  endif()
+endforeach()
+if(ALLOWLIST)
+  foreach(_file IN LISTS _allowed)
+    if(NOT _file IN_LIST _asking)
+      string(APPEND _wrong "  ${_file} no longer calls TDM::instance(): take it off the list in check_dm_instance.cmake\n")
+    endif()
+  endforeach()
+endif()
+if(_wrong)
+  message(FATAL_ERROR "The global data module asked for outside src/shell and src/app:\n${_wrong}")
+endif()
+list(LENGTH _asking _n)
+message(STATUS "check_dm_instance: TDM::instance() outside src/shell and src/app only in the ${_n} listed files")
