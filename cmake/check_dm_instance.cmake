@@ -33,17 +33,7 @@ set(_allowed
     planning/stocktaking/window/vakleltar_kezeles_form.cpp
     # not yet taking their data module from their caller
     analyses/registers/nyilvantartas_reszek.cpp
-    analyses/registers/window/egyenlegkozlo_level_form.cpp
-    analyses/registers/window/szallitoi_szla_nyilv_listazasa_form.cpp
-    analyses/registers/window/vevoi_szla_nyilv_listazasa_form.cpp
-    analyses/uninvoiced/window/nemszlapszall_lista_form.cpp
-    analyses/uninvoiced/window/nemszlaszall_lista_form.cpp
-    analyses/uninvoiced/window/szlaszall_lista_form.cpp
     analyses/window/ablak_reszek.cpp
-    analyses/window/egysegar_ellenorzo_lista_form.cpp
-    analyses/window/ertekesites_szuro_form.cpp
-    analyses/window/felvasarlas_osszesites_lista_form.cpp
-    cash/accounting_export/window/elektr_feladas_form.cpp
     cash/desk/window/cash_list_report.cpp
     cash/desk/window/penzeszkoz_nevek_form.cpp
     data/ini_funct_nyomtatvany.cpp
@@ -57,24 +47,13 @@ set(_allowed
     documents/registers/fobizonylatok_adatlapok.cpp
     items/csoportos_modosito_form.cpp
     items/egysegarak_form.cpp
-    items/fajta_adatlap_form.cpp
-    items/fajta_form.cpp
     items/fajta_helpers.h
-    items/fajta_tulajdonsagok_adatlap_form.cpp
     items/szurt_lista.cpp
     items/tetel_alrekordok.cpp
     items/tetel_egyedi_form.cpp
-    items/tetel_form.cpp
-    items/tetel_form_parancsok.cpp
-    items/tetel_kepek_dlg_form.cpp
-    items/tetel_kepek_ful.cpp
-    items/tetel_lista_form.cpp
     items/tetel_vonalkod_form.cpp
     items/vonalkod_bekeres.cpp
-    items/vonalkod_form.cpp
-    masters/deviza_arfolyam_form.cpp
     masters/mozgasnem_form.cpp
-    masters/raktar_nevek_form.cpp
     masters/szallitasmod_form.cpp
     masters/uzletkoto_form.cpp
     partners/kedvezmeny_form.cpp
@@ -82,35 +61,7 @@ set(_allowed
     partners/partner_csoport_rule_grid.cpp
     partners/partner_csoport_sablon_form.cpp
     partners/partner_csoport_tetel_karbantarto.cpp
-    partners/partner_form.cpp
     partners/partner_kapcsolat_form.cpp
-    planning/levels/window/keszlet_optimalizalo_form.cpp
-    planning/production/window/gyartas_form.cpp
-    planning/production/window/gyartas_inditas_form.cpp
-    planning/production/window/gyartas_lista_form.cpp
-    planning/production/window/gyartas_szukseglet_form.cpp
-    planning/production/window/gyartas_szukseglet_lista_form.cpp
-    planning/shelves/window/komissio_polcozas_form.cpp
-    planning/shelves/window/tetel_atrako_form.cpp
-    planning/shelves/window/tetel_egyed_nyilvantarto_form.cpp
-    planning/shelves/window/tetel_raktar_polcrendszer_form.cpp
-    printing/bizonylat_nyomtatas.cpp
-    printing/delivery/szallito_install.cpp
-    printing/forms/window/nyomtatvany_ablakok.cpp
-    printing/forms/window/nyomtatvany_edit_form.cpp
-    printing/matrix/dm_fr_biz.cpp
-    printing/nyugtabizonylat_install.cpp
-    printing/szamla_layouts_install.cpp
-    printing/window/ini_funct_report_formats.cpp
-    tax/window/abev_felvasarlasi_jegyek_form.cpp
-    tax/window/abev_nyomtatvanyok_mezoi_form.cpp
-    tax/window/deviza_napi_arfolyam_form.cpp
-    tax/window/egyedi_64_szamla_feladas_anyk_ptgszlaa_form.cpp
-    tax/window/egyedi_65_szigoruszamadasu_bizonylatok_form.cpp
-    tax/window/ekaer_szallito_kuld_ablak_form.cpp
-    tax/window/nav_adohatosagi_ellenorzesi_adatszolgaltatas_ablak_form.cpp
-    tax/window/nav_invoices_form.cpp
-    tax/window/sheet_list.cpp
 )
 
 file(GLOB_RECURSE _files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.hpp ${SRC}/*.cpp)

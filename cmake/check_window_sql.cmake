@@ -17,13 +17,10 @@ endif()
 # until it is taken off.
 set(_allowed
     # being changed by other work at the time the wall went up
-    documents/entry/window/raktarmozgas_munkalap_statusz_form.cpp
     planning/orders/window/beszerzes_tervezes_form.cpp
     planning/orders/window/foglalasok_mini_form.cpp
-    planning/orders/window/rendeles_elokeszites_form.cpp
     planning/orders/window/rendeles_racs.cpp
     planning/orders/window/rendelesek_form.cpp
-    planning/stocktaking/window/leltar_raktar_valasztas.cpp
     planning/stocktaking/window/pradomit_leltar_kezeles_form.cpp
     planning/stocktaking/window/vakleltar_kezeles_form.cpp
     # not yet moved to a rules library
@@ -46,22 +43,18 @@ set(_allowed
     cash/desk/window/penzeszkoz_nevek_form.cpp
     data/windows/master_editor.cpp
     data/windows/mpl_valaszto_dialogus_form.cpp
+    documents/entry/window/raktarmozgas_munkalap_statusz_form.cpp
     documents/registers/bizonylat_fordito_form.cpp
     documents/registers/bizonylat_fordito_muveletek.cpp
-    documents/registers/bizonylat_masolas.cpp
     documents/registers/bizonylat_muveletek.cpp
     documents/registers/egysegar_ellenorzo_ablak_form.cpp
     documents/registers/fo_bizonylatok_form.cpp
-    documents/registers/fo_bizonylatok_lista.cpp
     documents/registers/fo_bizonylatok_listazas.cpp
     documents/registers/fobizonylatok_adatlapok.cpp
     documents/registers/projekt_csere_form.cpp
-    documents/registers/raktarmozgas_bizonylatok.cpp
     documents/registers/raktarmozgas_bizonylatok_form.cpp
     documents/registers/raktarmozgas_bizonylatok_mn_csere_form.cpp
-    documents/registers/rendszeres_szamla.cpp
     documents/registers/rendszeres_szamla_form.cpp
-    documents/registers/szallitoi_szamlak.cpp
     documents/registers/szallitoi_szamlak_form.cpp
     items/csoportos_modosito_form.cpp
     items/egysegarak_form.cpp
@@ -76,13 +69,11 @@ set(_allowed
     items/tetel_forgalom.cpp
     items/tetel_form_valaszto.cpp
     items/tetel_hiany_rogzites_form.cpp
-    items/tetel_info.cpp
     items/tetel_info_ablak_form.cpp
     items/tetel_kapcsolat_szulo_form.cpp
     items/tetel_kepek_dlg_form.cpp
     items/tetel_kepek_ful.cpp
     items/tetel_keszlet.cpp
-    items/tetel_lista.cpp
     items/tetel_lista_form.cpp
     items/tetel_lista_nyomtatas.cpp
     items/tetel_szerkesztes.cpp
@@ -109,23 +100,22 @@ set(_allowed
     partners/partner_csoport_form.cpp
     partners/partner_csoport_kampany_form.cpp
     partners/partner_csoport_rule_grid.cpp
-    partners/partner_csoport_rules.cpp
     partners/partner_csoport_sablon_form.cpp
     partners/partner_csoport_tetel_karbantarto.cpp
     partners/partner_csoport_tetel_tab.cpp
-    partners/partner_data.cpp
     partners/partner_form.cpp
     partners/partner_kapcsolat_form.cpp
     partners/partner_list.cpp
     partners/partner_save.cpp
     partners/partner_sheet.cpp
     partners/partner_sublist.cpp
-    partners/partner_subrows.cpp
     planning/levels/window/keszlet_optimalizalo_form.cpp
+    planning/orders/window/rendeles_elokeszites_form.cpp
     planning/production/window/gyartas_form.cpp
     planning/production/window/gyartas_szukseglet_lista_form.cpp
     planning/shelves/window/raktar_polc_form.cpp
     planning/shelves/window/tetel_raktar_polcrendszer_form.cpp
+    planning/stocktaking/window/leltar_raktar_valasztas.cpp
     printing/forms/window/nyomtatvany_edit_form.cpp
     printing/forms/window/vhl_form.cpp
     printing/labels/window/cimke_forms.cpp

@@ -1,9 +1,9 @@
-#include "documents/registers/rendeles_lezaras_muvelet.h"
+#include "documents/registers/rules/rendeles_lezaras_muvelet.h"
 
 #include "data/dm.h"
 #include "data/ini_funct_print.h"
 #include "data/rendeles_lezaras.h"
-#include "documents/registers/kivalasztott_bizonylat.h"
+#include "documents/registers/rules/kivalasztott_bizonylat.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 
