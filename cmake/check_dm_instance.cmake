@@ -4,17 +4,11 @@
 # uses) from its wire file in src/shell, and rules get theirs from their
 # caller. A comment naming it does not count.
 cmake_minimum_required(VERSION 3.25)
-
-if(NOT IS_DIRECTORY "${SRC}")
-  message(FATAL_ERROR "check_dm_instance: no source folder ${SRC}")
-endif()
-if(NOT DEFINED ALLOWLIST)
-  set(ALLOWLIST ON)
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/LumaroWalls.cmake)
+lumaro_wall_begin(check_dm_instance)
 
 # Files still asking for it, each until its windows take their data module
-# from the wire file. The list only shrinks: a file that no longer asks is
-# refused here until it is taken off.
+# from the wire file.
 set(_allowed
     # being changed by other work at the time the wall went up
     planning/orders/window/beszerzes_tervezes_form.cpp
@@ -88,15 +82,6 @@ foreach(_file IN LISTS _files)
     string(APPEND _wrong "  ${_file} calls TDM::instance() ${_n}x: take the data module from the caller (a window: from its wire file in src/shell)\n")
   endif()
 endforeach()
-if(ALLOWLIST)
-  foreach(_file IN LISTS _allowed)
-    if(NOT _file IN_LIST _asking)
-      string(APPEND _wrong "  ${_file} no longer calls TDM::instance(): take it off the list in check_dm_instance.cmake\n")
-    endif()
-  endforeach()
-endif()
-if(_wrong)
-  message(FATAL_ERROR "The global data module asked for outside src/shell and src/app:\n${_wrong}")
-endif()
-list(LENGTH _asking _n)
-message(STATUS "check_dm_instance: TDM::instance() outside src/shell and src/app only in the ${_n} listed files")
+lumaro_wall_end(check_dm_instance "The global data module asked for outside src/shell and src/app"
+                "no longer calls TDM::instance()" "TDM::instance() outside src/shell and src/app"
+                FOUND ${_asking} ALLOWED ${_allowed} WRONG "${_wrong}")

@@ -4,23 +4,20 @@
 # DELETE FROM in it, in any letter case. What a window reads and writes
 # belongs to a rules library, which the window calls.
 cmake_minimum_required(VERSION 3.25)
-
-if(NOT IS_DIRECTORY "${SRC}")
-  message(FATAL_ERROR "check_window_sql: no source folder ${SRC}")
-endif()
-if(NOT DEFINED ALLOWLIST)
-  set(ALLOWLIST ON)
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/LumaroWalls.cmake)
+lumaro_wall_begin(check_window_sql)
 
 # Window sources still holding SQL, each until its statements move to the
-# rules below it. The list only shrinks: a file without SQL is refused here
-# until it is taken off.
+# rules below it.
 set(_allowed
     # being changed by other work at the time the wall went up
+    documents/entry/window/raktarmozgas_munkalap_statusz_form.cpp
     planning/orders/window/beszerzes_tervezes_form.cpp
     planning/orders/window/foglalasok_mini_form.cpp
+    planning/orders/window/rendeles_elokeszites_form.cpp
     planning/orders/window/rendeles_racs.cpp
     planning/orders/window/rendelesek_form.cpp
+    planning/stocktaking/window/leltar_raktar_valasztas.cpp
     planning/stocktaking/window/pradomit_leltar_kezeles_form.cpp
     planning/stocktaking/window/vakleltar_kezeles_form.cpp
     # not yet moved to a rules library
@@ -43,7 +40,6 @@ set(_allowed
     cash/desk/window/penzeszkoz_nevek_form.cpp
     data/windows/master_editor.cpp
     data/windows/mpl_valaszto_dialogus_form.cpp
-    documents/entry/window/raktarmozgas_munkalap_statusz_form.cpp
     documents/registers/bizonylat_fordito_form.cpp
     documents/registers/bizonylat_fordito_muveletek.cpp
     documents/registers/bizonylat_muveletek.cpp
@@ -110,12 +106,10 @@ set(_allowed
     partners/partner_sheet.cpp
     partners/partner_sublist.cpp
     planning/levels/window/keszlet_optimalizalo_form.cpp
-    planning/orders/window/rendeles_elokeszites_form.cpp
     planning/production/window/gyartas_form.cpp
     planning/production/window/gyartas_szukseglet_lista_form.cpp
     planning/shelves/window/raktar_polc_form.cpp
     planning/shelves/window/tetel_raktar_polcrendszer_form.cpp
-    planning/stocktaking/window/leltar_raktar_valasztas.cpp
     printing/forms/window/nyomtatvany_edit_form.cpp
     printing/forms/window/vhl_form.cpp
     printing/labels/window/cimke_forms.cpp
@@ -186,15 +180,5 @@ foreach(_file IN LISTS _files)
     string(APPEND _wrong "  ${_file} (window library ${_name_of_${_dir}}) holds SQL text on ${_n} lines: move it to the rules library\n")
   endif()
 endforeach()
-if(ALLOWLIST)
-  foreach(_file IN LISTS _allowed)
-    if(NOT _file IN_LIST _holding)
-      string(APPEND _wrong "  ${_file} holds no SQL text any more: take it off the list in check_window_sql.cmake\n")
-    endif()
-  endforeach()
-endif()
-if(_wrong)
-  message(FATAL_ERROR "SQL text in window libraries:\n${_wrong}")
-endif()
-list(LENGTH _holding _n)
-message(STATUS "check_window_sql: SQL text in window libraries only in the ${_n} listed files")
+lumaro_wall_end(check_window_sql "SQL text in window libraries" "holds no SQL text any more"
+                "SQL text in window libraries" FOUND ${_holding} ALLOWED ${_allowed} WRONG "${_wrong}")
