@@ -363,7 +363,7 @@ void TFajtaForm::wireLevel(int n)
         if (ds.isEmpty() || UresSor(n)) throw SilentAbort();
         requireRight("d");
     };
-    ev.onDeleteError = [](Dataset& ds, const platform::db::DbError& e) {
+    ev.onDeleteError = [this](Dataset& ds, const platform::db::DbError& e) {
         TDataAction action = TDataAction::daFail;
         m_dm.DeleteError(ds, e, action);
         return platform::db::ErrorAction::Abort;

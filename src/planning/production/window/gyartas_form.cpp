@@ -99,7 +99,7 @@ TGyartasForm::TGyartasForm(TDM& dm, QWidget* parent, platform::db::Connection* c
     h.beforeOpen = [this](master::MasterEditor&, platform::db::Query& q) {
         q.setParam(QStringLiteral("kesztermek"), KeszTermekKod);
     };
-    h.calcFields = [](Dataset& ds) {
+    h.calcFields = [this](Dataset& ds) {
         TTetelInfo info;
         m_dm.GetTetelInfo(ds.fieldByName(QStringLiteral("beepulo")).asInteger(), QString(), QString(), QString(),
                                      info);

@@ -40,8 +40,6 @@ namespace {
 constexpr int kKesztermekSzuro = 3;
 constexpr int kAlapanyagSzuro = 5;
 
-QString tetelNev(int kod) { return planning::production::tetelNev(m_dm, kod); }
-
 } // namespace
 
 TGyartas_szukseglet_listaForm::TGyartas_szukseglet_listaForm(TDM& dm, QWidget* parent)
@@ -166,14 +164,14 @@ void TGyartas_szukseglet_listaForm::allapot()
 void TGyartas_szukseglet_listaForm::setTermek(int kod)
 {
     m_termek = kod;
-    Edit_kesztermek_kod->setText(kod ? tetelNev(kod) : QString());
+    Edit_kesztermek_kod->setText(kod ? planning::production::tetelNev(m_dm, kod) : QString());
     allapot();
 }
 
 void TGyartas_szukseglet_listaForm::setBeepulo(int kod)
 {
     m_beepulo = kod;
-    Edit_beepulo_kod->setText(kod ? tetelNev(kod) : QString());
+    Edit_beepulo_kod->setText(kod ? planning::production::tetelNev(m_dm, kod) : QString());
     allapot();
 }
 
