@@ -17,7 +17,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "doc_save_run.h"
-#include "documents/registers/raktarmozgas_bizonylatok.h"
+#include "documents/registers/rules/raktarmozgas_bizonylatok.h"
 #include "interleave.h"
 #include "item_list_run.h"
 #include "platform/db/value.h"

@@ -162,7 +162,9 @@ set(LUMARO_UNITY_SKIP
     platform/report/controls_test.cpp document_save/transaction_test.cpp
     items_fajta/egysegarak_test.cpp reference_windows/shipping_rates_test.cpp
     road/stage_receipt.cpp schema_stock/ warehouse_windows/
-    document_kinds/owner_switches_test.cpp)
+    document_kinds/owner_switches_test.cpp
+    # the registers' rules: file-local names of files that were never neighbours
+    registers/rules/)
 
 # lumaro_unity(<target> [BATCH <n>]): batches of <n> sources (0: one batch,
 # whatever the count; otherwise only from LUMARO_UNITY_MIN_SOURCES sources on).

@@ -38,9 +38,10 @@ struct WaitCursor {
 
 } // namespace
 
-Tfajta_adatlapForm::Tfajta_adatlapForm(QWidget* parent, platform::db::Connection* conn)
+Tfajta_adatlapForm::Tfajta_adatlapForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : LumaroForm(parent)
-    , m_conn(conn ? conn : &TDM::instance().ZConnection)
+    , m_dm(dm)
+    , m_conn(conn ? conn : &m_dm.ZConnection)
 {
     setObjectName(QStringLiteral("fajta_adatlapForm"));
     setWindowTitle(QStringLiteral("Fajta webáruház beállításai"));

@@ -8,6 +8,8 @@
 
 #include "data/windows/lumaro_form.h"
 
+class TDM;
+
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -22,8 +24,9 @@ class Connection;
 
 class Tfajta_adatlapForm : public LumaroForm {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit Tfajta_adatlapForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit Tfajta_adatlapForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     // Binds the name, webshop name and description to the level's list and
     // shows the picture of its current row (reopened at every show).

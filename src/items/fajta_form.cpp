@@ -122,9 +122,10 @@ const char* const kHigherCaption[5] = {
 
 } // namespace
 
-TFajtaForm::TFajtaForm(QWidget* parent, platform::db::Connection* conn)
+TFajtaForm::TFajtaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : LumaroForm(parent)
-    , m_conn(conn ? conn : &TDM::instance().ZConnection)
+    , m_dm(dm)
+    , m_conn(conn ? conn : &m_dm.ZConnection)
 {
     setObjectName(QStringLiteral("FajtaForm"));
     setWindowTitle(QStringLiteral("Fajtatörzs"));
@@ -362,9 +363,9 @@ void TFajtaForm::wireLevel(int n)
         if (ds.isEmpty() || UresSor(n)) throw SilentAbort();
         requireRight("d");
     };
-    ev.onDeleteError = [](Dataset& ds, const platform::db::DbError& e) {
+    ev.onDeleteError = [this](Dataset& ds, const platform::db::DbError& e) {
         TDataAction action = TDataAction::daFail;
-        TDM::instance().DeleteError(ds, e, action);
+        m_dm.DeleteError(ds, e, action);
         return platform::db::ErrorAction::Abort;
     };
 }
@@ -372,7 +373,7 @@ void TFajtaForm::wireLevel(int n)
 Tfajta_adatlapForm& TFajtaForm::fajta_adatlapForm()
 {
     if (!m_adatlap) {
-        m_adatlap = std::make_unique<Tfajta_adatlapForm>(this, m_conn);
+        m_adatlap = std::make_unique<Tfajta_adatlapForm>(m_dm, this, m_conn);
         m_adatlap->BezarasEngedelyezett = [this] { return KilepesEngedelyezett(); };
         FreshActions();
     }
@@ -381,7 +382,7 @@ Tfajta_adatlapForm& TFajtaForm::fajta_adatlapForm()
 
 Tfajta_tulajdonsagok_adatlapForm& TFajtaForm::fajta_tulajdonsagok_adatlapForm()
 {
-    if (!m_tulajdonsagok) m_tulajdonsagok = std::make_unique<Tfajta_tulajdonsagok_adatlapForm>(this, m_conn);
+    if (!m_tulajdonsagok) m_tulajdonsagok = std::make_unique<Tfajta_tulajdonsagok_adatlapForm>(m_dm, this, m_conn);
     return *m_tulajdonsagok;
 }
 
@@ -681,7 +682,7 @@ void TFajtaForm::done(int result)
 void TFajtaForm::FormClose()
 {
     // The item windows show category names from the data module's cache.
-    if (TDM::hasInstance()) TDM::instance().CloseLookup(QStringLiteral("tetel_fajtak"));
+    if (TDM::hasInstance()) m_dm.CloseLookup(QStringLiteral("tetel_fajtak"));
     KivalasztoMod = false;
 }
 

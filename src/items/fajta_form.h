@@ -14,6 +14,8 @@
 #include "data/windows/lumaro_form.h"
 #include "data/pick_contract.h"
 
+class TDM;
+
 class QAction;
 class QFrame;
 class QLabel;
@@ -40,10 +42,11 @@ class DatasetModel;
 
 class TFajtaForm : public LumaroForm {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
     static constexpr int Szintek = 6;
 
-    explicit TFajtaForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TFajtaForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
     ~TFajtaForm() override;
 
     // -- the pick interface ------------------------------------------------------

@@ -55,9 +55,10 @@ const char* const kAktualizalas =
 
 } // namespace
 
-Tfajta_tulajdonsagok_adatlapForm::Tfajta_tulajdonsagok_adatlapForm(QWidget* parent, platform::db::Connection* conn)
+Tfajta_tulajdonsagok_adatlapForm::Tfajta_tulajdonsagok_adatlapForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : LumaroForm(parent)
-    , m_conn(conn ? conn : &TDM::instance().ZConnection)
+    , m_dm(dm)
+    , m_conn(conn ? conn : &m_dm.ZConnection)
 {
     setObjectName(QStringLiteral("fajta_tulajdonsagok_adatlapForm"));
     setWindowTitle(QStringLiteral("Fajta-hoz kapcsolódó tulajdonságok "));
@@ -91,7 +92,7 @@ Tfajta_tulajdonsagok_adatlapForm::Tfajta_tulajdonsagok_adatlapForm(QWidget* pare
             langText(QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")));
         throw SilentAbort();
     };
-    ev.beforePost = [](Dataset& ds) { TDM::instance().StoreUserData(ds); };
+    ev.beforePost = [this](Dataset& ds) { m_dm.StoreUserData(ds); };
     ev.beforeDelete = [](Dataset& ds) {
         if (ds.isEmpty()) throw SilentAbort();
         if (platform::ui::askQuestion(langText(QStringLiteral("torolheto?"), QStringLiteral("Törölhető a kijelölt tétel?")))

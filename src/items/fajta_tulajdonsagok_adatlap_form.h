@@ -6,6 +6,8 @@
 
 #include "data/windows/lumaro_form.h"
 
+class TDM;
+
 class QAction;
 class QLineEdit;
 class QTableView;
@@ -21,8 +23,9 @@ class DatasetModel;
 
 class Tfajta_tulajdonsagok_adatlapForm : public LumaroForm {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit Tfajta_tulajdonsagok_adatlapForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit Tfajta_tulajdonsagok_adatlapForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     // The category shown: the level list's current row.
     void Bind(TZQuery* level);

@@ -595,7 +595,7 @@ void TTetelForm::buildTabs()
     egyeb->addRow(QStringLiteral("Pontérték:"), line(pont, "DBEdit_pontertek", "pontertek"));
     // The tabs of the sub-records come with their own step.
     for (QWidget* w : {TabSheet_kepek, TabSheet2, TabSheet_tulajdonsagok, TabSheet4, TabSheet_termekdij}) new QVBoxLayout(w);
-    KepekFul = new TetelKepekFul(TabSheet_kepek, PageControl1, t.TetelZQuery(), *t.TetelZQuery().connection());
+    KepekFul = new TetelKepekFul(t.dataModule(), TabSheet_kepek, PageControl1, t.TetelZQuery(), *t.TetelZQuery().connection());
     EgyebFulek = new TetelEgyebFulek(t, this, TabSheet_egyeb, TabSheet_webleiras);
     Alrekordok = new TetelAlrekordFulek(t, PageControl1, {TabSheet_tulajdonsagok, TabSheet4, TabSheet2, TabSheet_termekdij});
 
@@ -699,7 +699,7 @@ void TTetelForm::buildActions()
                 const TZQuery& tq = t.TetelZQuery();
                 if (!tq.isActive() || tq.isEmpty()) return;
                 TetelAblakok::open(tetelAblakok().arnyilvantartas, int(tq.fieldByName(QStringLiteral("kod")).asInteger()),
-                                   TDM::instance().GetAlapertelmezettEgysegar(QStringLiteral("HUF")));
+                                   t.dataModule().GetAlapertelmezettEgysegar(QStringLiteral("HUF")));
             }));
     if (auto* arak = qobject_cast<QVBoxLayout*>(TabSheet_Egysegarak->layout())) {
         auto* b = new QPushButton(QStringLiteral("Árnyilvántartás"), TabSheet_Egysegarak);

@@ -111,7 +111,7 @@ void TTetelForm::raktarSzuroKiiras()
     QString nev = QStringLiteral("{bármelyik}");
     if (m_torzs->szuro.KeszletRaktarKod != 0) {
         TRaktarInfo info;
-        TDM::instance().GetRaktarInfo(m_torzs->szuro.KeszletRaktarKod, info);
+        m_torzs->dataModule().GetRaktarInfo(m_torzs->szuro.KeszletRaktarKod, info);
         nev = info.nev;
     }
     Edit_csak_keszleten_raktar->setText(QStringLiteral("Raktár: ") + nev);

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "data/windows/lumaro_form.h"
-#include "items/tetel_info.h"
+#include "items/rules/tetel_info.h"
 
 class TDM;
 class QAction;

@@ -14,7 +14,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
 #include "items/racs_betumeret.h"
-#include "items/tetel_lista.h"
+#include "items/rules/tetel_lista.h"
 #include "platform/db/query.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"

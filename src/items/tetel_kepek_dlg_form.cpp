@@ -52,9 +52,10 @@ bool TetelJog(platform::db::Connection& conn, const char* op)
     return r.rowCount() > 0 && !r.isNull(0, 0) && r.asInteger(0, 0) == 1;
 }
 
-TTetel_Kepek_DlgForm::TTetel_Kepek_DlgForm(QWidget* parent, platform::db::Connection* conn)
+TTetel_Kepek_DlgForm::TTetel_Kepek_DlgForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : LumaroForm(parent)
-    , m_conn(conn ? conn : &TDM::instance().ZConnection)
+    , m_dm(dm)
+    , m_conn(conn ? conn : &m_dm.ZConnection)
 {
     setObjectName(QStringLiteral("Tetel_Kepek_DlgForm"));
     setWindowTitle(QStringLiteral("Képadatok"));
@@ -77,13 +78,13 @@ TTetel_Kepek_DlgForm::TTetel_Kepek_DlgForm(QWidget* parent, platform::db::Connec
         const bool uj = ds.state() == DatasetState::Insert;
         // Inserting a picture needs the insert right, changing one the edit right.
         requireRight(uj ? "i" : "e");
-        TDM::instance().StoreUserData(ds);
+        m_dm.StoreUserData(ds);
         m_naplo = (uj ? QStringLiteral("Új kép rögzítve: ") : QStringLiteral("Módosítás rögzítve: "))
                   + ds.fieldByName(QStringLiteral("nev")).asString() + QStringLiteral("; ")
                   + ds.fieldByName(QStringLiteral("leiras")).asString();
     };
     // Logged once the row is written, so that a refused post leaves no line.
-    ev.afterPost = [this](Dataset&) { TDM::instance().AddLogItem(QStringLiteral("TÉTEL, KÉPEK"), m_naplo); };
+    ev.afterPost = [this](Dataset&) { m_dm.AddLogItem(QStringLiteral("TÉTEL, KÉPEK"), m_naplo); };
 
     addWindowAction(KEP_BETOLTES, "KEP_BETOLTES", QStringLiteral("Betöltés"));
     addWindowAction(KEP_MENTES, "KEP_MENTES", QStringLiteral("Mentés"));

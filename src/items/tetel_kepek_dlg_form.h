@@ -9,6 +9,8 @@
 
 #include "data/windows/lumaro_form.h"
 
+class TDM;
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -28,8 +30,9 @@ bool TetelJog(platform::db::Connection& conn, const char* op);
 
 class TTetel_Kepek_DlgForm : public LumaroForm {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit TTetel_Kepek_DlgForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TTetel_Kepek_DlgForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     // Set by the caller before showing: the picture (0: a new one), the item
     // a new picture belongs to, and whether it may be changed.

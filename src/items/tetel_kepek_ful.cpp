@@ -56,8 +56,9 @@ private:
 
 } // namespace
 
-TetelKepekFul::TetelKepekFul(QWidget* tab, QTabWidget* pages, TZQuery& tetel, platform::db::Connection& conn)
+TetelKepekFul::TetelKepekFul(TDM& dm, QWidget* tab, QTabWidget* pages, TZQuery& tetel, platform::db::Connection& conn)
     : QObject(tab)
+    , m_dm(dm)
     , m_tab(tab)
     , m_pages(pages)
     , m_tetel(tetel)
@@ -191,7 +192,7 @@ void TetelKepekFul::kepMutatas()
 
 TTetel_Kepek_DlgForm& TetelKepekFul::Dialog()
 {
-    if (!m_dialog) m_dialog = new TTetel_Kepek_DlgForm(m_tab->window(), &m_conn);
+    if (!m_dialog) m_dialog = new TTetel_Kepek_DlgForm(m_dm, m_tab->window(), &m_conn);
     return *m_dialog;
 }
 
@@ -224,7 +225,7 @@ void TetelKepekFul::KepTorles()
     const QString naplo = QStringLiteral("Törölve: ") + q.fieldByName(QStringLiteral("nev")).asString()
                           + QStringLiteral("; ") + q.fieldByName(QStringLiteral("leiras")).asString();
     q.deleteRecord();
-    TDM::instance().AddLogItem(QStringLiteral("TÉTEL, KÉPEK"), naplo);
+    m_dm.AddLogItem(QStringLiteral("TÉTEL, KÉPEK"), naplo);
     kepMutatas();
     gombok();
 }

@@ -7,6 +7,8 @@
 
 #include <QtCore/QObject>
 
+class TDM;
+
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -24,10 +26,11 @@ class TTetel_Kepek_DlgForm;
 
 class TetelKepekFul : public QObject {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
     // Builds the tab's controls into `tab` (a page of `pages`) for the items
     // of `tetel`.
-    TetelKepekFul(QWidget* tab, QTabWidget* pages, TZQuery& tetel, platform::db::Connection& conn);
+    TetelKepekFul(TDM& dm, QWidget* tab, QTabWidget* pages, TZQuery& tetel, platform::db::Connection& conn);
 
     // Reopens the list on the current item and sets the buttons.
     void Nyitas();

@@ -61,12 +61,14 @@ void select(QButtonGroup* g, int index)
 
 } // namespace
 
-TTetel_ListaForm::TTetel_ListaForm(QWidget* parent, platform::db::Connection* conn) : LumaroForm(parent)
+TTetel_ListaForm::TTetel_ListaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : LumaroForm(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("Tetel_ListaForm"));
     setWindowTitle(QStringLiteral("Tétel lista"));
     TetelBeallitasok b;
-    if (TDM::hasInstance()) b = loadTetelBeallitasok(TDM::instance());
+    if (TDM::hasInstance()) b = loadTetelBeallitasok(m_dm);
     m_sor2Cim = b.tetelNevsor2;
     m_sor3Cim = b.tetelNevsor3;
     m_sor4Cim = b.tetelNevsor4;
@@ -204,7 +206,7 @@ QString TTetel_ListaForm::raktarNev(int kod) const
 {
     if (kod == 0 || !TDM::hasInstance()) return {};
     TRaktarInfo info;
-    TDM::instance().GetRaktarInfo(kod, info);
+    m_dm.GetRaktarInfo(kod, info);
     return info.nev;
 }
 
@@ -224,7 +226,7 @@ void TTetel_ListaForm::keszletRaktarMutat()
 void TTetel_ListaForm::fajtaNevek()
 {
     for (int i = 0; i < 6; ++i)
-        Edit_Fajta[size_t(i)]->setText(TDM::hasInstance() ? TDM::instance().GetFajtaNev(FajtaSzuroKod[size_t(i)])
+        Edit_Fajta[size_t(i)]->setText(TDM::hasInstance() ? m_dm.GetFajtaNev(FajtaSzuroKod[size_t(i)])
                                                           : QString());
 }
 
@@ -238,7 +240,7 @@ void TTetel_ListaForm::atvesz(const TetelSzuro& szuro)
 
 void TTetel_ListaForm::FormShow()
 {
-    AlapRaktarKod = TDM::hasInstance() ? tetelListaAlapRaktar(TDM::instance()) : 0;
+    AlapRaktarKod = TDM::hasInstance() ? tetelListaAlapRaktar(m_dm) : 0;
     ListaRaktarKod = AlapRaktarKod;
     keszletRaktarMutat();
     // Reset; the "Raktár:" choice and the stock mode keep their values.
@@ -256,7 +258,7 @@ void TTetel_ListaForm::FormShow()
     for (QButtonGroup* g : {RadioGroup_teteltipus, RadioGroup_akcios, RadioGroup_engkot, RadioGroup_sorrend})
         select(g, 0);
     if (TDM::hasInstance()) {
-        const auto r = TDM::instance().ZConnection.exec(
+        const auto r = m_dm.ZConnection.exec(
             QStringLiteral("SELECT coalesce(kizarolagos_raktar, 0), coalesce(kizarolagos_raktar_kod, 0) FROM _setup "
                            "WHERE userid = $1 ORDER BY kod LIMIT 1"),
             {IniFunct::MainTable.UserId});
@@ -284,9 +286,9 @@ void TTetel_ListaForm::FormShow()
     }
     fajtaNevek();
     if (TDM::hasInstance()) {
-        ListaEgysegarKod = TDM::instance().GetAlapertelmezettEgysegar(QString());
+        ListaEgysegarKod = m_dm.GetAlapertelmezettEgysegar(QString());
         TEgysegarInfo info;
-        TDM::instance().GetEgysegarInfo(ListaEgysegarKod, info);
+        m_dm.GetEgysegarInfo(ListaEgysegarKod, info);
         Edit_egysegar_kod->setText(info.nev);
     }
 }
@@ -353,7 +355,7 @@ void TTetel_ListaForm::BeszallitoValasztas()
     JellemzoBeszallitoKod = r.KivalasztottKod.toInt();
     QString nev;
     if (TDM::hasInstance())
-        TDM::instance().GetSQLResult(QStringLiteral("SELECT nev FROM partner WHERE kod = $1"), nev,
+        m_dm.GetSQLResult(QStringLiteral("SELECT nev FROM partner WHERE kod = $1"), nev,
                                      {JellemzoBeszallitoKod});
     Edit_partner_kod->setText(nev);
 }
@@ -368,7 +370,7 @@ void TTetel_ListaForm::EgysegarValasztas()
     QString nev = r.extras.value(QStringLiteral("KivalasztottNev")).toString();
     if (nev.isEmpty() && TDM::hasInstance()) {
         TEgysegarInfo info;
-        TDM::instance().GetEgysegarInfo(ListaEgysegarKod, info);
+        m_dm.GetEgysegarInfo(ListaEgysegarKod, info);
         nev = info.nev;
     }
     Edit_egysegar_kod->setText(nev);

@@ -10,6 +10,8 @@
 #include "data/windows/lumaro_form.h"
 #include "items/tetel_lista_nyomtatas.h"
 
+class TDM;
+
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -23,8 +25,9 @@ namespace items {
 
 class TTetel_ListaForm : public LumaroForm {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit TTetel_ListaForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TTetel_ListaForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
     ~TTetel_ListaForm() override;
 
     // Window state.

@@ -12,7 +12,7 @@
 #include <QtCore/QStringList>
 
 #include "items/szurt_lista.h"
-#include "items/tetel_lista.h"
+#include "items/rules/tetel_lista.h"
 
 class TDM;
 

@@ -18,7 +18,7 @@
 #include "data/dm_info_records.h"
 #include "data/windows/master_editor.h"
 #include "data/z_query.h"
-#include "items/tetel_lista.h"
+#include "items/rules/tetel_lista.h"
 #include "platform/db/mem_table.h"
 
 class TDM;
@@ -75,6 +75,7 @@ public:
     ~TetelTorzs() override;
 
     master::MasterEditor& editor() const { return *m_editor; }
+    TDM& dataModule() const { return m_dm; }
     TZQuery& TetelZQuery() const { return m_editor->query(); }
     TZQuery& Tetel_egysegarZQuery() const { return *m_egysegar; }
     TZQuery& Tetel_raktarZQuery() const { return *m_raktar; }

@@ -22,7 +22,9 @@ namespace items {
 
 using platform::ui::guarded;
 
-TVonalkodForm::TVonalkodForm(QWidget* parent, platform::db::Connection* conn) : LumaroForm(parent), m_kereso(conn)
+TVonalkodForm::TVonalkodForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : LumaroForm(parent)
+    , m_dm(dm), m_kereso(conn)
 {
     setObjectName(QStringLiteral("VonalkodForm"));
     setWindowTitle(QStringLiteral("Vonalkód bekérés"));
@@ -111,7 +113,7 @@ void TVonalkodForm::FormShow()
     m_kereso.bezar();
     {
         TetelBeallitasok b;
-        if (TDM::hasInstance()) b = loadTetelBeallitasok(TDM::instance());
+        if (TDM::hasInstance()) b = loadTetelBeallitasok(m_dm);
         auto col = [](const QString& field, const QString& title, const QString& format = {}) {
             platform::ui::GridColumn c;
             c.fieldName = field;

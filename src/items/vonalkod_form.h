@@ -7,6 +7,8 @@
 #include "data/windows/lumaro_form.h"
 #include "items/vonalkod_bekeres.h"
 
+class TDM;
+
 class QAction;
 class QLineEdit;
 class QTableView;
@@ -20,8 +22,9 @@ namespace items {
 
 class TVonalkodForm : public LumaroForm {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit TVonalkodForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TVonalkodForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     // Set by the caller before showing; cleared at close.
     QString KezdoVonalkod;

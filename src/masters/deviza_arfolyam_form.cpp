@@ -95,8 +95,9 @@ master::MasterHooks TDeviza_arfolyamForm::Hooks()
     return h;
 }
 
-TDeviza_arfolyamForm::TDeviza_arfolyamForm(QWidget* parent, platform::db::Connection* conn)
+TDeviza_arfolyamForm::TDeviza_arfolyamForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : masters::MasterWindow(Profile(), Hooks(), parent, conn)
+    , m_dm(dm)
 {
     Dataset& q = editor().query();
     connect(&q, &Dataset::structureChanged, this, [&q] {
@@ -235,7 +236,7 @@ mnb::ImportResult TDeviza_arfolyamForm::MNB1Execute()
         progress.DuckRepaint(1);
     };
     steps.position = [&progress](int pos) { progress.DuckRepaint(pos); };
-    const mnb::ImportResult result = mnb::NapiArfolyamImport(TDM::instance(), steps);
+    const mnb::ImportResult result = mnb::NapiArfolyamImport(m_dm, steps);
     progress.hide();
     // In every case: the filters cleared, the list read again while open.
     for (QLineEdit* e : {filterEdit(QStringLiteral("deviza_nev")), Edit_datum}) {
@@ -271,7 +272,7 @@ void TDeviza_arfolyamForm::InfoClick()
 {
     QString text;
     try {
-        TDM::instance().MNB_GetInfo(text);
+        m_dm.MNB_GetInfo(text);
     } catch (const mnb::Error& e) {
         platform::ui::showError(e.text());
         return;

@@ -5,6 +5,8 @@
 #include "data/mnb_client.h"
 #include "masters/master_window.h"
 
+class TDM;
+
 class QComboBox;
 class QLineEdit;
 class QToolButton;
@@ -14,8 +16,9 @@ class QToolButton;
 // daily rates. A row-limited list, newest first, filtered to EUR when made.
 class TDeviza_arfolyamForm : public masters::MasterWindow {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit TDeviza_arfolyamForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TDeviza_arfolyamForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
     static master::MasterHooks Hooks();

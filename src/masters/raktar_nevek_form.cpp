@@ -38,11 +38,11 @@ const QString kVonalkodBand = QStringLiteral("ChildBand_Vonalkod");
 constexpr int kVonalkodTag = 6;
 
 // The partner's name as the window shows it: name (town, street address).
-QString partnerLine(int partnerKod)
+QString partnerLine(TDM& dm, int partnerKod)
 {
     if (partnerKod == 0) return {};
     TPartnerInfo info;
-    TDM::instance().GetPartnerInfo(partnerKod, 0, 0, info);
+    dm.GetPartnerInfo(partnerKod, 0, 0, info);
     if (info.Kod <= 0) return {};
     return info.nev + QStringLiteral(" (") + info.Telepules + QStringLiteral(", ") + info.Cim + u')';
 }
@@ -108,7 +108,7 @@ master::MasterHooks Traktar_nevekForm::hooks()
         q.sql().setLine(4, StatuszSzuro == 0   ? QStringLiteral(" and (hasznalatban = 1)")
                            : StatuszSzuro == 1 ? QStringLiteral(" and (hasznalatban = 0)")
                                                : QString());
-        q.sql().setLine(9, TDM::instance().get_engedelyezet_raktar_filter_sql(q, QStringLiteral("kod")));
+        q.sql().setLine(9, m_dm.get_engedelyezet_raktar_filter_sql(q, QStringLiteral("kod")));
     };
     h.newRecord = [](MasterEditor& ed) {
         ed.query().fieldByName(QStringLiteral("raktar_tipus")).setValue(1);
@@ -124,7 +124,7 @@ master::MasterHooks Traktar_nevekForm::hooks()
         ds.fieldByName(QStringLiteral("partner_nev"))
             .setValue(partner == 0                      ? QString()
                       : !stored.isEmpty() && !m_editingRow ? stored
-                                                           : partnerLine(partner));
+                                                           : partnerLine(m_dm, partner));
     };
     h.checks = [this](MasterEditor& ed) {
         m_newRow = ed.isInserting();
@@ -143,7 +143,7 @@ master::MasterHooks Traktar_nevekForm::hooks()
                                                   : q.fieldByName(QStringLiteral("kapcsolt_raktar")).oldValue();
             if (link != old.toInt()) {
                 QString text = QStringLiteral("Nincs jogosultsága ehhez a művelethez!");
-                TDM::instance().GetLangText(QStringLiteral("All"), QStringLiteral("Nincsjog!"), text, text);
+                m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("Nincsjog!"), text, text);
                 platform::ui::showMessage(text);
                 throw SilentAbort();
             }
@@ -152,7 +152,7 @@ master::MasterHooks Traktar_nevekForm::hooks()
     // A new warehouse's audit row names it without its key, as written
     // before the key was given.
     h.logText = [this](Dataset& ds) -> QString {
-        const QString lang = TDM::instance().LangInForce();
+        const QString lang = m_dm.LangInForce();
         const platform::db::Field* name = ds.findField(QStringLiteral("Lang_") + lang);
         if (!name) name = ds.findField(QStringLiteral("lang_0000040e"));
         return (name ? name->asString() : QString()) + QStringLiteral("; ")
@@ -181,8 +181,9 @@ master::MasterHooks Traktar_nevekForm::hooks()
     return h;
 }
 
-Traktar_nevekForm::Traktar_nevekForm(QWidget* parent, platform::db::Connection* conn)
+Traktar_nevekForm::Traktar_nevekForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : masters::MasterWindow(Profile(), {}, parent, conn)
+    , m_dm(dm)
 {
     editor().hooks() = hooks();
     auto& q = editor().query();
@@ -368,7 +369,7 @@ void Traktar_nevekForm::PartnerValasztas()
     putRowIntoEdit();
     q.fieldByName(QStringLiteral("partner_kod")).setValue(kod);
     TPartnerInfo info;
-    TDM::instance().GetPartnerInfo(kod, 0, 0, info);
+    m_dm.GetPartnerInfo(kod, 0, 0, info);
     if (bizomanyos && info.Partner_tipus != 5)
         platform::ui::showWarningIf(editor().interactive(),
                                     QStringLiteral("A kiválasztott partner nem \"Bizományosi értékesítőnk\" besorolású!"),

@@ -2,6 +2,8 @@
 
 #include "masters/master_window.h"
 
+class TDM;
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -14,8 +16,9 @@ class TZQuery;
 // the default warehouse; also the warehouse picker of other windows.
 class Traktar_nevekForm : public masters::MasterWindow {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit Traktar_nevekForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit Traktar_nevekForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
 

@@ -15,7 +15,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
-#include "partners/partner_data.h"
+#include "partners/rules/partner_data.h"
 
 class TDM;
 

@@ -20,7 +20,7 @@
 #include "data/owner_switches.h"
 #include "masters/memo_editor_form.h"
 #include "partners/partner_csoport_rule_grid.h"
-#include "partners/partner_csoport_rules.h"
+#include "partners/rules/partner_csoport_rules.h"
 #include "partners/partner_csoport_sablon_form.h"
 #include "partners/partner_csoport_tetel_tab.h"
 #include "platform/db/connection.h"

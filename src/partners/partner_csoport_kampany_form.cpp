@@ -6,7 +6,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 
-#include "partners/partner_csoport_rules.h"
+#include "partners/rules/partner_csoport_rules.h"
 #include "partners/field_refusal.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/action_boundary.h"

@@ -13,7 +13,7 @@
 
 #include "platform/widgets/dataset_model.h"
 
-#include "partners/partner_csoport_rules.h"
+#include "partners/rules/partner_csoport_rules.h"
 
 class QAction;
 class QMenu;

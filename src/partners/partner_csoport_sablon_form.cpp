@@ -9,7 +9,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_themes.h"
 #include "partners/partner_csoport_rule_grid.h"
-#include "partners/partner_csoport_rules.h"
+#include "partners/rules/partner_csoport_rules.h"
 #include "platform/ui/action_boundary.h"
 
 using platform::db::Dataset;

@@ -13,7 +13,7 @@
 #include "data/dm.h"
 #include "data/pick_contract.h"
 #include "partners/partner_csoport_kampany_form.h"
-#include "partners/partner_csoport_rules.h"
+#include "partners/rules/partner_csoport_rules.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"

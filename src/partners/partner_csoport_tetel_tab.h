@@ -7,7 +7,7 @@
 
 #include <QtWidgets/QWidget>
 
-#include "partners/partner_csoport_rules.h"
+#include "partners/rules/partner_csoport_rules.h"
 
 class QAction;
 class QCheckBox;

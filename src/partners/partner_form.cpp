@@ -31,7 +31,7 @@
 #include "partners/partner_save.h"
 #include "partners/partner_sheet.h"
 #include "partners/partner_sublist.h"
-#include "partners/partner_subrows.h"
+#include "partners/rules/partner_subrows.h"
 #include "data/windows/ini_funct_widgets.h"
 #include "platform/db/query.h"
 #include "platform/ui/action_boundary.h"
@@ -147,7 +147,7 @@ TPartnerForm::TPartnerForm(TDM& dm, QWidget* parent)
 
 TPartnerForm::~TPartnerForm() = default;
 
-TPartnerForm* CreatePartnerForm(QWidget* parent) { return new TPartnerForm(TDM::instance(), parent); }
+TPartnerForm* CreatePartnerForm(TDM& dm, QWidget* parent) { return new TPartnerForm(dm, parent); }
 
 // ---- building ---------------------------------------------------------------------------
 

@@ -342,6 +342,6 @@ private:
 };
 
 // Makes the partner window (once, at program start; the shell keeps it).
-TPartnerForm* CreatePartnerForm(QWidget* parent = nullptr);
+TPartnerForm* CreatePartnerForm(TDM& dm, QWidget* parent = nullptr);
 
 } // namespace partners

@@ -11,7 +11,7 @@
 
 #include "data/dm_info_records.h"
 #include "data/windows/master_editor.h"
-#include "partners/partner_data.h"
+#include "partners/rules/partner_data.h"
 
 class TDM;
 

@@ -30,7 +30,7 @@
 #include "partners/partner_save.h"
 #include "partners/partner_sheet.h"
 #include "partners/partner_sublist.h"
-#include "partners/partner_subrows.h"
+#include "partners/rules/partner_subrows.h"
 #include "platform/db/query.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"

@@ -13,7 +13,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
-#include "partners/partner_data.h"
+#include "partners/rules/partner_data.h"
 #include "platform/db/query.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"

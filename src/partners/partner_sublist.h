@@ -12,7 +12,7 @@
 #include <QtCore/QHash>
 #include <QtWidgets/QWidget>
 
-#include "partners/partner_subrows.h"
+#include "partners/rules/partner_subrows.h"
 
 class QCheckBox;
 class QComboBox;

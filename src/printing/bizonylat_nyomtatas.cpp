@@ -105,16 +105,16 @@ NyomtatasKornyezet readEnvironment(TDM& dm)
 
 // The quote with its options: the cover and the text pages go before the
 // quote as one composite job when either is ticked.
-void printQuoteWithOptions(int kod, int prev, bool nyomtat, const QString& printer)
+void printQuoteWithOptions(TDM& dm, int kod, int prev, bool nyomtat, const QString& printer)
 {
     const auto& dialog = app::services().quoteOptions;
     if (!dialog) {
         notAvailable();
         return;
     }
-    auto quote = CreateLayout(QStringLiteral("TQuickRep_arajanlat"));
-    auto cover = CreateLayout(QStringLiteral("TQuickRep_arajanlat_fedel"));
-    auto texts = CreateLayout(QStringLiteral("TQuickRep_arajanlat_megjegyzes"));
+    auto quote = CreateLayout(QStringLiteral("TQuickRep_arajanlat"), dm);
+    auto cover = CreateLayout(QStringLiteral("TQuickRep_arajanlat_fedel"), dm);
+    auto texts = CreateLayout(QStringLiteral("TQuickRep_arajanlat_megjegyzes"), dm);
     for (BizonylatLayout* l : {quote.get(), cover.get(), texts.get()}) {
         l->BizonylatKod = kod;
         l->Prev = prev;
@@ -142,7 +142,7 @@ void printQuoteWithOptions(int kod, int prev, bool nyomtat, const QString& print
     }
 }
 
-void dispatch(int kod, const NyomtatasValasztas& v, const IniFunct::PrintRequest& call)
+void dispatch(TDM& dm, int kod, const NyomtatasValasztas& v, const IniFunct::PrintRequest& call)
 {
     const bool nyomtat = call.kind == IniFunct::PrintKind::Paper;
     const int prev = call.draft ? 1 : 0;
@@ -158,12 +158,12 @@ void dispatch(int kod, const NyomtatasValasztas& v, const IniFunct::PrintRequest
         else notAvailable();
         return;
     case NyomtatasValasztas::Ut::ArajanlatOpciokkal:
-        printQuoteWithOptions(kod, prev, nyomtat, CurrentPrinter);
+        printQuoteWithOptions(dm, kod, prev, nyomtat, CurrentPrinter);
         return;
     case NyomtatasValasztas::Ut::Layout:
         break;
     }
-    std::unique_ptr<BizonylatLayout> l = CreateLayout(v.layout);
+    std::unique_ptr<BizonylatLayout> l = CreateLayout(v.layout, dm);
     l->BizonylatKod = kod;
     l->Prev = prev;
     const QString kindPrinter = v.printerKulcs.isEmpty() ? QString() : machineValue(v.printerKulcs);
@@ -192,10 +192,10 @@ void RegisterLayout(const QString& className, LayoutFactory factory)
 
 bool LayoutRegistered(const QString& className) { return state().registry.contains(className); }
 
-std::unique_ptr<BizonylatLayout> CreateLayout(const QString& className)
+std::unique_ptr<BizonylatLayout> CreateLayout(const QString& className, TDM& dm)
 {
     const auto it = state().registry.constFind(className);
-    if (it != state().registry.constEnd() && *it) return (*it)();
+    if (it != state().registry.constEnd() && *it) return (*it)(dm);
     return std::make_unique<NemElerhetoLayout>();
 }
 
@@ -340,15 +340,15 @@ void PrintBizonylat(TDM& dm, const IniFunct::PrintRequest& call)
     }
     CurrentPrinter = IniFunct::MainTable.Printer;
     const NyomtatasValasztas v = ValasztLayout(kind, mod, readEnvironment(dm));
-    dispatch(call.kod, v, call);
+    dispatch(dm, call.kod, v, call);
 }
 
-void BizonylatNyomtato::print(const IniFunct::PrintRequest& request) { PrintBizonylat(TDM::instance(), request); }
+void BizonylatNyomtato::print(const IniFunct::PrintRequest& request) { PrintBizonylat(m_dm(), request); }
 
-void InstallBizonylatNyomtatas()
+void InstallBizonylatNyomtatas(std::function<TDM&()> dm)
 {
     InstallSzamlaLayouts();
-    app::services().printer = std::make_shared<BizonylatNyomtato>();
+    app::services().printer = std::make_shared<BizonylatNyomtato>(std::move(dm));
 }
 
 } // namespace printing

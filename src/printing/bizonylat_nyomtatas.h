@@ -55,12 +55,13 @@ public:
     }
 };
 
-using LayoutFactory = std::function<std::unique_ptr<BizonylatLayout>()>;
+// Each print gets a fresh layout on the data module it prints from.
+using LayoutFactory = std::function<std::unique_ptr<BizonylatLayout>(TDM&)>;
 
 // Registers (or, with an empty factory, removes) the layout of a class name.
 void RegisterLayout(const QString& className, LayoutFactory factory);
 // The registered layout, or the stand-in that shows the notice.
-std::unique_ptr<BizonylatLayout> CreateLayout(const QString& className);
+std::unique_ptr<BizonylatLayout> CreateLayout(const QString& className, TDM& dm);
 bool LayoutRegistered(const QString& className);
 
 // The dot-matrix module (invoice and delivery-note print and screen view),
@@ -115,14 +116,19 @@ NyomtatasValasztas ValasztLayout(int kind, int mod, const NyomtatasKornyezet& en
 // database's or the layout's error (an erase failure is swallowed).
 void PrintBizonylat(TDM& dm, const IniFunct::PrintRequest& request);
 
-// The dispatcher as the program's document printer (on TDM::instance()).
+// The dispatcher as the program's document printer, on the data module its
+// wiring names.
 class BizonylatNyomtato : public IniFunct::DocumentPrinter {
 public:
+    explicit BizonylatNyomtato(std::function<TDM&()> dm) : m_dm(std::move(dm)) {}
     void print(const IniFunct::PrintRequest& request) override;
+
+private:
+    std::function<TDM&()> m_dm;
 };
 
-// Registers the invoice layouts and makes the dispatcher the printer of the
-// program's services.
-void InstallBizonylatNyomtatas();
+// Registers the invoice layouts and makes the dispatcher, on the data module
+// `dm` returns at each print, the printer of the program's services.
+void InstallBizonylatNyomtatas(std::function<TDM&()> dm);
 
 } // namespace printing

@@ -14,7 +14,7 @@ namespace {
 template <class Layout>
 void regisztral(const char* className)
 {
-    RegisterLayout(QString::fromLatin1(className), [] { return std::make_unique<Layout>(TDM::instance()); });
+    RegisterLayout(QString::fromLatin1(className), [](TDM& dm) { return std::make_unique<Layout>(dm); });
 }
 
 } // namespace

@@ -11,21 +11,21 @@ namespace printing {
 void InstallSzamlaLayouts()
 {
     RegisterLayout(QStringLiteral("TQuickRep_szamlabizonylat"),
-                   [] { return std::make_unique<TQuickRep_szamlabizonylat>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_szamlabizonylat>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_szamlabizonylat2"),
-                   [] { return std::make_unique<TQuickRep_szamlabizonylat2>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_szamlabizonylat2>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_szamlabizonylat_PRAD"),
-                   [] { return std::make_unique<TQuickRep_szamlabizonylat_PRAD>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_szamlabizonylat_PRAD>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_szamlabizonylat_DUNEL"),
-                   [] { return std::make_unique<TQuickRep_szamlabizonylat_DUNEL>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_szamlabizonylat_DUNEL>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_szamlabizonylat_egyedi_67"),
-                   [] { return std::make_unique<TQuickRep_szamlabizonylat_egyedi_67>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_szamlabizonylat_egyedi_67>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_felvasarlasijegy"),
-                   [] { return std::make_unique<TQuickRep_felvasarlasijegy>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_felvasarlasijegy>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_proformabizonylat"),
-                   [] { return std::make_unique<TQuickRep_proformabizonylat>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_proformabizonylat>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_proformabizonylat_67"),
-                   [] { return std::make_unique<TQuickRep_proformabizonylat_67>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_proformabizonylat_67>(dm); });
 }
 
 } // namespace printing

@@ -166,7 +166,7 @@ bool TLoginForm::BelepesExecute()
     if (m_menuForm) m_menuForm->SetUserPanel(QStringLiteral("Felhasználó: ") + userId);
     // Failures of the toolbar and the menu are told by their own code
     // and do not undo the login.
-    IniFunct::LoadReportFormats();
+    IniFunct::LoadReportFormats(dm.ZConnection);
     if (m_menuForm) {
         if (Ini_ButtonManager::LoadButtons(*m_menuForm)) Ini_ButtonManager::RebuildToolbar(*m_menuForm);
     }

@@ -29,7 +29,7 @@
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "documents/registers/bizonylat_muveletek.h"
 #include "documents/registers/fo_bizonylatok_form.h"
-#include "documents/registers/sztorno_javitas.h"
+#include "documents/registers/rules/sztorno_javitas.h"
 #include "items/mennyisegi_egyseg_form.h"
 #include "items/termekdij_form.h"
 #include "shell/download_form.h"
@@ -47,7 +47,7 @@
 #include "printing/bizonylat_nyomtatas.h"
 #include "printing/delivery/szallito_layout.h"
 #include "documents/registers/bizonylat_fordito_muveletek.h"
-#include "documents/registers/rendeles_lezaras_muvelet.h"
+#include "documents/registers/rules/rendeles_lezaras_muvelet.h"
 #include "printing/nyugtabizonylat.h"
 #include "printing/window/csekk_nyomtatas_form.h"
 #include "printing/window/ini_funct_report_formats.h"
@@ -123,7 +123,7 @@ QString InstanceLockPath(const QString& key)
 void BuildServices()
 {
     app::Services& s = app::services();
-    if (!s.printer) s.printer = std::make_shared<printing::BizonylatNyomtato>();
+    if (!s.printer) s.printer = std::make_shared<printing::BizonylatNyomtato>([]() -> TDM& { return TDM::instance(); });
     // Outside programs start detached, with an argument list, never through
     // a shell.
     if (!s.startProcess)
@@ -172,7 +172,7 @@ void runListReport(const master::ListReportRequest& r)
     form.SummaryBand = r.summaryBand;
     form.ReportType = r.reportMode;
     form.ReportNumber = r.reportNumber;
-    form.saveReportFormat = [](int number) { IniFunct::SaveReportFormat(number); };
+    form.saveReportFormat = [](int number) { IniFunct::SaveReportFormat(TDM::instance().ZConnection, number); };
     form.preview = [](platform::report::Report& report) { report.PreviewModal(); };
     form.FormShow();
     form.exec();
@@ -226,7 +226,7 @@ void RegisterWindows()
                            f->session().BizomanyosMod = item.bizomanyos;
                            f->pressTypeButton(item.kind);
                        });
-    reg.RegisterWindow(QStringLiteral("TPartnerForm"), [] { return partners::CreatePartnerForm(MenuForm); },
+    reg.RegisterWindow(QStringLiteral("TPartnerForm"), [] { return partners::CreatePartnerForm(TDM::instance(), MenuForm); },
                        [](QWidget* w, const MenuItemDef&) { partners::PrepareFromMenu(w); });
     partners::WirePartnerPickers(
         [] { return static_cast<partners::TPartnerForm*>(Windows().Window(QStringLiteral("TPartnerForm"))); });
@@ -237,7 +237,7 @@ void RegisterWindows()
     reg.RegisterWindow(QStringLiteral("Tpartner_csoport_tetel_kampanyForm"),
                        [] { return new partners::Tpartner_csoport_tetel_kampanyForm; });
     wireMasterPicker<pick::KampanyPicker>(QStringLiteral("Tpartner_csoport_tetel_kampanyForm"));
-    reg.RegisterWindow(QStringLiteral("TFajtaForm"), [] { return new TFajtaForm; });
+    reg.RegisterWindow(QStringLiteral("TFajtaForm"), [] { return new TFajtaForm(TDM::instance()); });
     app::services().picker<pick::FajtaPicker>() = std::make_shared<FajtaFormPicker>(
         [] { return static_cast<TFajtaForm*>(Windows().Window(QStringLiteral("TFajtaForm"))); });
     reg.RegisterWindow(QStringLiteral("TEgysegarakForm"), [] { return new TEgysegarakForm; });
@@ -266,7 +266,7 @@ void RegisterWindows()
     wireAccounting(reg);
     wireCash(reg);
     // Warehouses, movement types and the reference tables.
-    reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm; });
+    reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm(TDM::instance()); });
     wireMasterPicker<pick::RaktarPicker>(QStringLiteral("Traktar_nevekForm"));
     reg.RegisterWindow(QStringLiteral("TMozgasnemForm"), [] { return new TMozgasnemForm; });
     wireMasterPicker<pick::MozgasnemPicker>(QStringLiteral("TMozgasnemForm"));
@@ -280,7 +280,7 @@ void RegisterWindows()
     reg.RegisterWindow(QStringLiteral("TBesorolasokForm"), [] { return new TBesorolasokForm; });
     reg.RegisterWindow(QStringLiteral("TIrszkodForm"), [] { return new TIrszkodForm; });
     reg.RegisterWindow(QStringLiteral("TszallitasmodForm"), [] { return new TszallitasmodForm; });
-    reg.RegisterWindow(QStringLiteral("TDeviza_arfolyamForm"), [] { return new TDeviza_arfolyamForm; });
+    reg.RegisterWindow(QStringLiteral("TDeviza_arfolyamForm"), [] { return new TDeviza_arfolyamForm(TDM::instance()); });
     // The reference pickers of the document header and of each other.
     wireMasterPicker<pick::FizetesmodPicker>(QStringLiteral("TFizetesmodForm"));
     wireMasterPicker<pick::SzallitasmodPicker>(QStringLiteral("TszallitasmodForm"));

@@ -1,13 +1,14 @@
 #include "shell/wire_accounting.h"
 
 #include "cash/accounting_export/window/elektr_feladas_form.h"
+#include "data/dm.h"
 #include "shell/window_registry.h"
 
 namespace shell {
 
 void wireAccounting(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("Telektr_feladasForm"), [] { return new cash::Telektr_feladasForm(); });
+    reg.RegisterWindow(QStringLiteral("Telektr_feladasForm"), [] { return new cash::Telektr_feladasForm(TDM::instance()); });
 }
 
 } // namespace shell

@@ -6,6 +6,7 @@
 #include "analyses/window/haszon_lista_form.h"
 #include "analyses/window/osszesito_lista_form.h"
 #include "analyses/window/teteles_lista_form.h"
+#include "data/dm.h"
 #include "data/services.h"
 #include "data/windows/master_form.h"
 #include "shell/window_registry.h"
@@ -15,18 +16,18 @@ namespace shell {
 void wireAnalyses(WindowRegistry& reg)
 {
     reg.RegisterWindow(QStringLiteral("TErtekesites_osszesites_listaForm"),
-                       [] { return new analyses::TErtekesites_osszesites_listaForm(); });
+                       [] { return new analyses::TErtekesites_osszesites_listaForm(nullptr, &TDM::instance().ZConnection); });
     reg.RegisterWindow(QStringLiteral("Tbeszerzes_osszesites_listaForm"),
-                       [] { return new analyses::Tbeszerzes_osszesites_listaForm(); });
+                       [] { return new analyses::Tbeszerzes_osszesites_listaForm(nullptr, &TDM::instance().ZConnection); });
     reg.RegisterWindow(QStringLiteral("Tertekesites_teteles_listaForm"),
-                       [] { return new analyses::Tertekesites_teteles_listaForm(); });
-    reg.RegisterWindow(QStringLiteral("Thaszon_listaForm"), [] { return new analyses::Thaszon_listaForm(); });
+                       [] { return new analyses::Tertekesites_teteles_listaForm(nullptr, &TDM::instance().ZConnection); });
+    reg.RegisterWindow(QStringLiteral("Thaszon_listaForm"), [] { return new analyses::Thaszon_listaForm(nullptr, &TDM::instance().ZConnection); });
     reg.RegisterWindow(QStringLiteral("Tertekesites_afabontasos_listaForm"),
-                       [] { return new analyses::Tertekesites_afabontasos_listaForm(); });
+                       [] { return new analyses::Tertekesites_afabontasos_listaForm(nullptr, &TDM::instance().ZConnection); });
     reg.RegisterWindow(QStringLiteral("TEgysegar_ellenorzo_listaForm"),
-                       [] { return new analyses::TEgysegar_ellenorzo_listaForm(); });
+                       [] { return new analyses::TEgysegar_ellenorzo_listaForm(nullptr, &TDM::instance().ZConnection); });
     reg.RegisterWindow(QStringLiteral("Tfelvasarlas_osszesites_listaForm"),
-                       [] { return new analyses::Tfelvasarlas_osszesites_listaForm(); });
+                       [] { return new analyses::Tfelvasarlas_osszesites_listaForm(nullptr, &TDM::instance().ZConnection); });
     app::services().picker<pick::UzletkotoPicker>() = std::make_shared<master::FormPicker>(
         [] { return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("TUzletkotoForm"))); });
 }

@@ -7,6 +7,7 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QVBoxLayout>
 
+#include "data/dm.h"
 #include "printing/forms/window/nyomtatvany_ablakok.h"
 #include "printing/forms/window/nyomtatvany_edit_form.h"
 #include "printing/matrix/dm_fr_biz.h"
@@ -43,11 +44,11 @@ void kepernyosNezet(const QString& cim, const QString& szoveg)
 
 void wireForms(WindowRegistry& reg)
 {
-    printing::matrix::InstallMatrixNyomtatas(kepernyosNezet);
+    printing::matrix::InstallMatrixNyomtatas([]() -> TDM& { return TDM::instance(); }, kepernyosNezet);
     using printing::forms::TNyomtatvanyEditForm;
-    reg.RegisterWindow(QStringLiteral("TNyomtatvanyEditForm"), [] { return new TNyomtatvanyEditForm(); });
+    reg.RegisterWindow(QStringLiteral("TNyomtatvanyEditForm"), [] { return new TNyomtatvanyEditForm(TDM::instance()); });
     // A print picks its form in the register window, in pick mode.
-    printing::forms::InstallNyomtatvanyAblakok([] {
+    printing::forms::InstallNyomtatvanyAblakok([]() -> TDM& { return TDM::instance(); }, [] {
         auto* f = qobject_cast<TNyomtatvanyEditForm*>(Windows().Window(QStringLiteral("TNyomtatvanyEditForm")));
         return f ? f->Valasztas() : 0;
     });

@@ -1,5 +1,6 @@
 #include "shell/wire_items_list.h"
 
+#include "data/dm.h"
 #include "items/tetel_ablakok.h"
 #include "items/tetel_egyedi_form.h"
 #include "items/tetel_form.h"
@@ -17,7 +18,7 @@ void wireItemsList(WindowRegistry& reg)
     reg.RegisterWindow(QStringLiteral("TTetel_egyediForm"), [] { return new items::TTetel_egyediForm; });
     reg.RegisterWindow(QStringLiteral("Ttetel_kizart_vonalkodokForm"),
                        [] { return new items::Ttetel_kizart_vonalkodokForm; });
-    reg.RegisterWindow(QStringLiteral("TVonalkodForm"), [] { return new items::TVonalkodForm; });
+    reg.RegisterWindow(QStringLiteral("TVonalkodForm"), [] { return new items::TVonalkodForm(TDM::instance()); });
 
     // Document entry and stocktaking ask for a barcode through this road.
     items::vonalkodBekeresAblak() = [](const items::VonalkodKeres& keres) {
@@ -31,7 +32,7 @@ void wireItemsList(WindowRegistry& reg)
         form.megnyit(tetelKod);
     };
     a.tetelLista = [](int, int) {
-        items::TTetel_ListaForm form;
+        items::TTetel_ListaForm form(TDM::instance());
         // The list starts from the item window's filters.
         if (auto* t = dynamic_cast<items::TTetelForm*>(Windows().Existing(QStringLiteral("TTetelForm"))))
             form.atvesz(t->torzs().szuro);

@@ -1,5 +1,6 @@
 #include "shell/wire_orders.h"
 
+#include "data/dm.h"
 #include "items/tetel_ablakok.h"
 #include "partners/partner_actions.h"
 #include "planning/levels/window/keszlet_optimalizalo_form.h"
@@ -63,7 +64,7 @@ void wireOrders(WindowRegistry& reg)
         ShowModal(f);
     };
     reg.RegisterWindow(QStringLiteral("Tminimal_maximum_keszlet_optimalizaloForm"),
-                       [] { return new planning::levels::Tminimal_maximum_keszlet_optimalizaloForm; });
+                       [] { return new planning::levels::Tminimal_maximum_keszlet_optimalizaloForm(TDM::instance()); });
     wireOrderAnalysis(reg);
 }
 

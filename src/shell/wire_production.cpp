@@ -1,5 +1,6 @@
 #include "shell/wire_production.h"
 
+#include "data/dm.h"
 #include "data/egyed_valaszto.h"
 #include "data/services.h"
 #include "planning/production/window/gyartas_form.h"
@@ -13,13 +14,13 @@ namespace shell {
 
 void wireProduction(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("TGyartasForm"), [] { return new planning::production::TGyartasForm; });
-    reg.RegisterWindow(QStringLiteral("TGyartas_inditasForm"), [] { return new planning::production::TGyartas_inditasForm; });
-    reg.RegisterWindow(QStringLiteral("Tgyartas_listaForm"), [] { return new planning::production::Tgyartas_listaForm; });
+    reg.RegisterWindow(QStringLiteral("TGyartasForm"), [] { return new planning::production::TGyartasForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TGyartas_inditasForm"), [] { return new planning::production::TGyartas_inditasForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("Tgyartas_listaForm"), [] { return new planning::production::Tgyartas_listaForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TGyartas_szukseglet_listaForm"),
-                       [] { return new planning::production::TGyartas_szukseglet_listaForm; });
+                       [] { return new planning::production::TGyartas_szukseglet_listaForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TTetel_egyed_nyilvantartoForm"),
-                       [] { return new planning::shelves::TTetel_egyed_nyilvantartoForm; });
+                       [] { return new planning::shelves::TTetel_egyed_nyilvantartoForm(TDM::instance()); });
     // A document line's unit is picked in the unit register.
     app::services().unitPicker = [](const QList<egyedvalaszto::EgyedSor>& egyedek, int tetelKod, int raktarKod, int rmKod) {
         auto* form = qobject_cast<planning::shelves::TTetel_egyed_nyilvantartoForm*>(

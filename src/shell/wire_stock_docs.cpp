@@ -5,7 +5,7 @@
 #include "data/dm.h"
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "documents/registers/egysegar_ellenorzo_ablak_form.h"
-#include "documents/registers/fo_bizonylatok_muveletek.h"
+#include "documents/registers/rules/fo_bizonylatok_muveletek.h"
 #include "documents/registers/raktarmozgas_bizonylatok_form.h"
 #include "documents/registers/rendszeres_szamla_form.h"
 #include "documents/registers/szallitoi_szamlak_form.h"

@@ -1,6 +1,7 @@
 #include "shell/wire_stocktaking.h"
 
-#include "documents/registers/fo_bizonylatok_muveletek.h"
+#include "data/dm.h"
+#include "documents/registers/rules/fo_bizonylatok_muveletek.h"
 #include "items/tetel_ablakok.h"
 #include "planning/shelves/window/komissio_polcozas_form.h"
 #include "planning/shelves/window/raktar_polc_form.h"
@@ -29,9 +30,9 @@ void wireStocktaking(WindowRegistry& reg)
     reg.RegisterWindow(QStringLiteral("Traktar_polcForm"), [] { return new planning::shelves::Traktar_polcForm; });
     // The item window's stock grid opens the item's shelves in the row's warehouse.
     reg.RegisterWindow(QStringLiteral("Ttetel_raktar_polcrendszerForm"),
-                       [] { return new planning::shelves::Ttetel_raktar_polcrendszerForm; });
+                       [] { return new planning::shelves::Ttetel_raktar_polcrendszerForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("Tratkar_mozgas_polcrendszerForm"),
-                       [] { return new planning::shelves::Tratkar_mozgas_polcrendszerForm; });
+                       [] { return new planning::shelves::Tratkar_mozgas_polcrendszerForm(TDM::instance()); });
     items::tetelAblakok().polcrendszer = [](int tetelKod, int raktarKod) {
         auto* form = qobject_cast<planning::shelves::Ttetel_raktar_polcrendszerForm*>(
             Windows().Window(QStringLiteral("Ttetel_raktar_polcrendszerForm")));
@@ -51,10 +52,10 @@ void wireStocktaking(WindowRegistry& reg)
             form->RmKod = env.tetelKod;
             ShowModal(form);
         });
-    reg.RegisterWindow(QStringLiteral("Tkomissio_polcozasForm"), [] { return new planning::shelves::Tkomissio_polcozasForm; });
+    reg.RegisterWindow(QStringLiteral("Tkomissio_polcozasForm"), [] { return new planning::shelves::Tkomissio_polcozasForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TPradomitLeltar_kezelesForm"),
                        [] { return new planning::stocktaking::TPradomitLeltar_kezelesForm; });
-    reg.RegisterWindow(QStringLiteral("Ttetel_atrakoForm"), [] { return new planning::shelves::Ttetel_atrakoForm; });
+    reg.RegisterWindow(QStringLiteral("Ttetel_atrakoForm"), [] { return new planning::shelves::Ttetel_atrakoForm(TDM::instance()); });
     items::tetelAblakok().atrako = [](int, int) { ShowModal(Windows().Window(QStringLiteral("Ttetel_atrakoForm"))); };
 }
 

@@ -1,5 +1,6 @@
 #include "shell/wire_tax.h"
 
+#include "data/dm.h"
 #include "masters/deviza_arfolyam_form.h"
 #include "shell/menu_form.h"
 #include "shell/window_registry.h"
@@ -16,22 +17,22 @@ namespace shell {
 
 void wireTax(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("Tnav_invoicesForm"), [] { return new tax::Tnav_invoicesForm(); });
-    reg.RegisterWindow(QStringLiteral("Tdeviza_napi_arfolyamForm"), [] { return new tax::Tdeviza_napi_arfolyamForm(); });
+    reg.RegisterWindow(QStringLiteral("Tnav_invoicesForm"), [] { return new tax::Tnav_invoicesForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("Tdeviza_napi_arfolyamForm"), [] { return new tax::Tdeviza_napi_arfolyamForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm"),
-                       [] { return new tax::TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm(); });
+                       [] { return new tax::TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TAbev_felvasarlasi_jegyekForm"),
-                       [] { return new tax::TAbev_felvasarlasi_jegyekForm(); });
+                       [] { return new tax::TAbev_felvasarlasi_jegyekForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm"),
-                       [] { return new tax::TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm(); });
+                       [] { return new tax::TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TEGYEDI_65_szigoruszamadasu_bizonylatokForm"),
-                       [] { return new tax::TEGYEDI_65_szigoruszamadasu_bizonylatokForm(); });
+                       [] { return new tax::TEGYEDI_65_szigoruszamadasu_bizonylatokForm(TDM::instance()); });
     // The settings window's button opens it.
     reg.RegisterWindow(QStringLiteral("Tabev_nyomtatvanyok_mezoiForm"),
-                       [] { return new tax::Tabev_nyomtatvanyok_mezoiForm(); });
+                       [] { return new tax::Tabev_nyomtatvanyok_mezoiForm(TDM::instance()); });
     // Made with the others; nothing in the program opens it.
     reg.RegisterWindow(QStringLiteral("Tekaer_szallito_kuld_ablakForm"),
-                       [] { return new tax::Tekaer_szallito_kuld_ablakForm(); });
+                       [] { return new tax::Tekaer_szallito_kuld_ablakForm(TDM::instance()); });
     // The exchange-rate window's action goes the menu item's road, so that
     // the item's rights hold for it too.
     TDeviza_arfolyamForm::YearlyRefreshWindow() = [] {

@@ -157,9 +157,9 @@ protected:
     {
         hivasok().clear();
         // The program's own layouts first; the recording ones take their place.
-        printing::InstallBizonylatNyomtatas();
+        printing::InstallBizonylatNyomtatas([]() -> TDM& { return TDM::instance(); });
         for (const QString& name : kLayouts)
-            printing::RegisterLayout(name, [name] { return std::make_unique<RecordingLayout>(name); });
+            printing::RegisterLayout(name, [name](TDM&) { return std::make_unique<RecordingLayout>(name); });
         m_saved = IniFunct::MainTable;
         IniFunct::MainTable.Printer = QStringLiteral("no-such-printer");
         IniFunct::MainTable.PrinterSzamla.clear();
@@ -259,7 +259,7 @@ TEST_F(PrintDispatch, DraftIsErasedAfterThePreviewEvenWhenTheLayoutFails)
     EXPECT_EQ(hivasok()[0].prev, 1);
 
     printing::RegisterLayout(QStringLiteral("TQuickRep_szamlabizonylat"),
-                             [] { return std::make_unique<RecordingLayout>(QStringLiteral("failing"), true); });
+                             [](TDM&) { return std::make_unique<RecordingLayout>(QStringLiteral("failing"), true); });
     const int failing = document(5, 0, true);
     EXPECT_THROW(IniFunct::PrintBizonylat({.kod = failing, .kind = Preview, .draft = true}), std::runtime_error);
     EXPECT_EQ(drafts(failing), 0);

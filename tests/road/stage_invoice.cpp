@@ -419,7 +419,7 @@ void StageInvoice(Road& road)
                   "Azonnali fizetésmódú bizonylat / azonnal fizetve: " + road.state.invoiceNumber);
 
         // What was printed: two copies of the invoice.
-        auto layout = printing::CreateLayout(QStringLiteral("TQuickRep_szamlabizonylat"));
+        auto layout = printing::CreateLayout(QStringLiteral("TQuickRep_szamlabizonylat"), TDM::instance());
         auto* szamla = dynamic_cast<printing::SzamlaLayout*>(layout.get());
         ASSERT_NE(szamla, nullptr);
         std::vector<platform::report::Document> copies;

@@ -6,7 +6,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTableWidget>
 
-#include "documents/registers/fo_bizonylatok_muveletek.h"
+#include "documents/registers/rules/fo_bizonylatok_muveletek.h"
 #include "planning/shelves/window/tetel_raktar_polcrendszer_form.h"
 #include "shell/window_registry.h"
 #include "shell_fixture.h"

@@ -12,7 +12,7 @@
 
 #include "data/services.h"
 #include "documents/entry/window/raktarmozgas_form.h"
-#include "documents/registers/fo_bizonylatok_muveletek.h"
+#include "documents/registers/rules/fo_bizonylatok_muveletek.h"
 #include "shell/shell_main.h"
 #include "shell/window_registry.h"
 #include "shell_fixture.h"

@@ -34,7 +34,7 @@ using platform::ui::guarded;
 
 TEgysegar_ellenorzo_listaForm::TEgysegar_ellenorzo_listaForm(QWidget* parent, platform::db::Connection* conn)
     : LumaroForm(parent)
-    , m_conn(conn ? conn : TDM::hasInstance() ? &TDM::instance().ZConnection : nullptr)
+    , m_conn(conn)
     , m_lista(std::make_unique<EgysegarEllenorzo>(m_conn))
 {
     setObjectName(QStringLiteral("Egysegar_ellenorzo_listaForm"));

@@ -79,7 +79,7 @@ void listaRiportAtad(platform::report::Report& r, platform::db::Dataset& rows, i
 TErtekesitesSzuroForm::TErtekesitesSzuroForm(PanelValtozat valtozat, QWidget* parent, platform::db::Connection* conn)
     : LumaroForm(parent)
     , m_valtozat(valtozat)
-    , m_conn(conn ? conn : TDM::hasInstance() ? &TDM::instance().ZConnection : nullptr)
+    , m_conn(conn)
 {
     const bool sales = valtozat != PanelValtozat::Beszerzes;
     const PanelAdat& pa = panelAdat(valtozat);

@@ -34,7 +34,7 @@ using platform::ui::guarded;
 
 Tfelvasarlas_osszesites_listaForm::Tfelvasarlas_osszesites_listaForm(QWidget* parent, platform::db::Connection* conn)
     : LumaroForm(parent)
-    , m_conn(conn ? conn : TDM::hasInstance() ? &TDM::instance().ZConnection : nullptr)
+    , m_conn(conn)
     , m_lista(std::make_unique<FelvasarlasLista>(m_conn))
 {
     setObjectName(QStringLiteral("felvasarlas_osszesites_listaForm"));

@@ -314,13 +314,14 @@ void MasterEditor::clearOtherDefaults(Connection& conn)
 void MasterEditor::writeInTransaction(std::vector<QVariant>& row, Right right, const std::function<void()>& write)
 {
     auto* q = static_cast<WriteQuery*>(m_query.get());
-    auto tx = Transaction::joinOrBegin(*m_conn);
-    // The right is checked where the row is written, whatever road led here.
+    // The right is checked where the row is written, whatever road led here,
+    // and before the transaction opens: its refusal box is never shown inside it.
     requireRight(right);
     if (right != Right::Insert) {
         if (m_hooks.silentlyProtected && m_hooks.silentlyProtected(*this)) throw SilentAbort();
         requireUnprotected();
     }
+    auto tx = Transaction::joinOrBegin(*m_conn);
     q->written = &row;
     struct Reset {
         WriteQuery* q;

@@ -5,7 +5,7 @@
 #include "data/projekt_info.h"
 #include "data/raktar_mozgas_fej_info.h"
 #include "documents/registers/bizonylat_fordito_form.h"
-#include "documents/registers/fo_bizonylatok_muveletek.h"
+#include "documents/registers/rules/fo_bizonylatok_muveletek.h"
 #include "documents/registers/projekt_csere_form.h"
 #include "platform/ui/dialog_service.h"
 

@@ -7,7 +7,7 @@
 // proforma, and make courier label files. Each runs without the window:
 // questions and messages go through the dialog service.
 
-#include "documents/registers/fo_bizonylatok_muveletek.h"
+#include "documents/registers/rules/fo_bizonylatok_muveletek.h"
 
 namespace documents::registers {
 

@@ -13,8 +13,8 @@
 
 #include "data/windows/lumaro_form.h"
 #include "data/pick_contract.h"
-#include "documents/registers/fo_bizonylatok_lista.h"
-#include "documents/registers/fo_bizonylatok_muveletek.h"
+#include "documents/registers/rules/fo_bizonylatok_lista.h"
+#include "documents/registers/rules/fo_bizonylatok_muveletek.h"
 
 class QAction;
 class QCheckBox;

@@ -10,7 +10,7 @@
 
 #include <QtCore/QString>
 
-#include "documents/registers/fo_bizonylatok_muveletek.h"
+#include "documents/registers/rules/fo_bizonylatok_muveletek.h"
 
 namespace platform::report {
 class Report;

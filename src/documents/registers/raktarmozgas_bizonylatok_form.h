@@ -8,8 +8,8 @@
 #include <QtCore/QString>
 
 #include "data/windows/lumaro_form.h"
-#include "documents/registers/fo_bizonylatok_muveletek.h"
-#include "documents/registers/raktarmozgas_bizonylatok.h"
+#include "documents/registers/rules/fo_bizonylatok_muveletek.h"
+#include "documents/registers/rules/raktarmozgas_bizonylatok.h"
 
 class QAction;
 class QDateEdit;

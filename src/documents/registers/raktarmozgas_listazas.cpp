@@ -6,7 +6,7 @@
 #include "data/ini_funct_text.h"
 #include "data/message_box.h"
 #include "data/windows/master_editor.h"
-#include "documents/registers/raktarmozgas_bizonylatok.h"
+#include "documents/registers/rules/raktarmozgas_bizonylatok.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
 #include "platform/ui/dialog_service.h"

@@ -5,7 +5,7 @@
 #include <QtCore/QMap>
 
 #include "data/windows/lumaro_form.h"
-#include "documents/registers/rendszeres_szamla.h"
+#include "documents/registers/rules/rendszeres_szamla.h"
 
 class QAction;
 class QComboBox;

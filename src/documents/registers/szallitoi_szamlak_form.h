@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "data/windows/master_form.h"
-#include "documents/registers/szallitoi_szamlak.h"
+#include "documents/registers/rules/szallitoi_szamlak.h"
 
 class QComboBox;
 class QDateEdit;

@@ -15,66 +15,66 @@ namespace printing {
 void InstallSzallitoLayouts()
 {
     RegisterLayout(QStringLiteral("TQuickRep_szallitobizonylat"),
-                   [] { return std::make_unique<TQuickRep_szallitobizonylat>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_szallitobizonylat>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_szallitobizonylat2"),
-                   [] { return std::make_unique<TQuickRep_szallitobizonylat2>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_szallitobizonylat2>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_szallitobizonylat_PRAD"),
-                   [] { return std::make_unique<TQuickRep_szallitobizonylat_PRAD>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_szallitobizonylat_PRAD>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_szallitobizonylat_egyedi_67"),
-                   [] { return std::make_unique<TQuickRep_szallitobizonylat_egyedi_67>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_szallitobizonylat_egyedi_67>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_szallitobizonylat_DUNEL"),
-                   [] { return std::make_unique<TQuickRep_szallitobizonylat_DUNEL>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_szallitobizonylat_DUNEL>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_raktarmozgasbizonylat"),
-                   [] { return std::make_unique<TQuickRep_raktarmozgasbizonylat>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_raktarmozgasbizonylat>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_raktarmozgasbizonylat_PRAD"),
-                   [] { return std::make_unique<TQuickRep_raktarmozgasbizonylat_PRAD>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_raktarmozgasbizonylat_PRAD>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_atveteli_jegy"),
-                   [] { return std::make_unique<TQuickRep_atveteli_jegy>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_atveteli_jegy>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_bizomanybaadasbizonylat"),
-                   [] { return std::make_unique<TQuickRep_bizomanybaadasbizonylat>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_bizomanybaadasbizonylat>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_bizomanybaadasbizonylat_PRAD"),
-                   [] { return std::make_unique<TQuickRep_bizomanybaadasbizonylat_PRAD>(TDM::instance()); });
-    RegisterLayout(QStringLiteral("TQuickRep_komissio"), [] { return std::make_unique<TQuickRep_komissio>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_bizomanybaadasbizonylat_PRAD>(dm); });
+    RegisterLayout(QStringLiteral("TQuickRep_komissio"), [](TDM& dm) { return std::make_unique<TQuickRep_komissio>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_komissio_PRAD"),
-                   [] { return std::make_unique<TQuickRep_komissio_PRAD>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_komissio_PRAD>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_komissio_DUNEL"),
-                   [] { return std::make_unique<TQuickRep_komissio_DUNEL>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_komissio_DUNEL>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_komissio_ZUBO"),
-                   [] { return std::make_unique<TQuickRep_komissio_ZUBO>(TDM::instance()); });
-    RegisterLayout(QStringLiteral("TQuickRep_munkalap"), [] { return std::make_unique<TQuickRep_munkalap>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_komissio_ZUBO>(dm); });
+    RegisterLayout(QStringLiteral("TQuickRep_munkalap"), [](TDM& dm) { return std::make_unique<TQuickRep_munkalap>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_munkalap_atvetel"),
-                   [] { return std::make_unique<TQuickRep_munkalap_atvetel>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_munkalap_atvetel>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_tertiveveny"),
-                   [] { return std::make_unique<TQuickRep_tertiveveny>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_tertiveveny>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_projektfelhasznalas"),
-                   [] { return std::make_unique<TQuickRep_projektfelhasznalas>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_projektfelhasznalas>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_projektfelhasznalas_egyedi_68"),
-                   [] { return std::make_unique<TQuickRep_projektfelhasznalas_egyedi_68>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_projektfelhasznalas_egyedi_68>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_visszaigazolas"),
-                   [] { return std::make_unique<TQuickRep_visszaigazolas>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_visszaigazolas>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_visszaigazolas_PRAD"),
-                   [] { return std::make_unique<TQuickRep_visszaigazolas_PRAD>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_visszaigazolas_PRAD>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_visszaigazolas_egyedi_68"),
-                   [] { return std::make_unique<TQuickRep_visszaigazolas_egyedi_68>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_visszaigazolas_egyedi_68>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_kimenomegrendelo"),
-                   [] { return std::make_unique<TQuickRep_kimenomegrendelo>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_kimenomegrendelo>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_kimenomegrendelo_PRAD"),
-                   [] { return std::make_unique<TQuickRep_kimenomegrendelo_PRAD>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_kimenomegrendelo_PRAD>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_kimenomegrendelo_egyedi_69"),
-                   [] { return std::make_unique<TQuickRep_kimenomegrendelo_egyedi_69>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_kimenomegrendelo_egyedi_69>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_arajalatkero"),
-                   [] { return std::make_unique<TQuickRep_arajalatkero>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_arajalatkero>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_arajanlat2"),
-                   [] { return std::make_unique<TQuickRep_arajanlat2>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_arajanlat2>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_arajanlat_egylapos"),
-                   [] { return std::make_unique<TQuickRep_arajanlat_egylapos>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_arajanlat_egylapos>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_arajanlat_PRAD"),
-                   [] { return std::make_unique<TQuickRep_arajanlat_PRAD>(TDM::instance()); });
-    RegisterLayout(QStringLiteral("TQuickRep_arajanlat"), [] { return std::make_unique<TQuickRep_arajanlat>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_arajanlat_PRAD>(dm); });
+    RegisterLayout(QStringLiteral("TQuickRep_arajanlat"), [](TDM& dm) { return std::make_unique<TQuickRep_arajanlat>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_arajanlat_fedel"),
-                   [] { return std::make_unique<TQuickRep_arajanlat_fedel>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_arajanlat_fedel>(dm); });
     RegisterLayout(QStringLiteral("TQuickRep_arajanlat_megjegyzes"),
-                   [] { return std::make_unique<TQuickRep_arajanlat_megjegyzes>(TDM::instance()); });
+                   [](TDM& dm) { return std::make_unique<TQuickRep_arajanlat_megjegyzes>(dm); });
 }
 
 } // namespace printing

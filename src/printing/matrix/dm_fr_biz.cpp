@@ -396,6 +396,12 @@ std::unique_ptr<TDM_FR_BIZ>& modul()
     return m;
 }
 
+std::function<TDM&()>& adatmodul()
+{
+    static std::function<TDM&()> d;
+    return d;
+}
+
 std::function<void(const QString&, const QString&)>& kepernyo()
 {
     static std::function<void(const QString&, const QString&)> k;
@@ -406,7 +412,7 @@ std::function<void(const QString&, const QString&)>& kepernyo()
 TDM_FR_BIZ& kesz()
 {
     if (!modul()) {
-        modul() = std::make_unique<TDM_FR_BIZ>(TDM::instance());
+        modul() = std::make_unique<TDM_FR_BIZ>(adatmodul()());
         modul()->Kepernyo = kepernyo();
     }
     return *modul();
@@ -431,8 +437,9 @@ void futtat(bool szamla, int kod, int prev, bool papir)
 }
 } // namespace
 
-void InstallMatrixNyomtatas(std::function<void(const QString& cim, const QString& szoveg)> kepernyosNezet)
+void InstallMatrixNyomtatas(std::function<TDM&()> dm, std::function<void(const QString& cim, const QString& szoveg)> kepernyosNezet)
 {
+    adatmodul() = std::move(dm);
     kepernyo() = std::move(kepernyosNezet);
     if (modul()) modul()->Kepernyo = kepernyo();
     app::services().matrixInvoice = [](int kod, int prev, bool papir) { futtat(true, kod, prev, papir); };

@@ -90,9 +90,10 @@ private:
 };
 
 // Makes the dispatcher's dot-matrix print and screen view this module's
-// (one instance for the run, on TDM::instance(), made at its first use);
-// the screen view shows its text through `kepernyosNezet`.
-void InstallMatrixNyomtatas(std::function<void(const QString& cim, const QString& szoveg)> kepernyosNezet = {});
+// (one instance for the run, on the data module `dm` returns, made at its
+// first use); the screen view shows its text through `kepernyosNezet`.
+void InstallMatrixNyomtatas(std::function<TDM&()> dm,
+                            std::function<void(const QString& cim, const QString& szoveg)> kepernyosNezet = {});
 // The run's module (made now if no print has made it yet).
 TDM_FR_BIZ* MatrixModul();
 

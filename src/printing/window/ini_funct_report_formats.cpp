@@ -2,13 +2,12 @@
 
 #include <QtWidgets/QApplication>
 
-#include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "data/windows/progress_form.h"
 
 namespace IniFunct {
 
-void LoadReportFormats()
+void LoadReportFormats(platform::db::Connection& conn)
 {
     const bool onScreen = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr
                           && QGuiApplication::platformName() != QLatin1String("offscreen");
@@ -20,17 +19,17 @@ void LoadReportFormats()
         progress->show();
     }
     try {
-        ReportFormats.load(TDM::instance().ZConnection, MainTable.UserId);
+        ReportFormats.load(conn, MainTable.UserId);
     } catch (...) {
         // The slots read so far stay; the others keep their defaults.
     }
     if (progress) progress->hide();
 }
 
-void SaveReportFormat(int slot)
+void SaveReportFormat(platform::db::Connection& conn, int slot)
 {
     if (printing::ReportFormats::reportName(slot).isEmpty()) return;
-    ReportFormats.save(TDM::instance().ZConnection, MainTable.UserId, slot);
+    ReportFormats.save(conn, MainTable.UserId, slot);
 }
 
 } // namespace IniFunct

@@ -18,7 +18,9 @@ namespace tax {
 
 using platform::ui::guarded;
 
-TAbev_felvasarlasi_jegyekForm::TAbev_felvasarlasi_jegyekForm(QWidget* parent) : LumaroForm(parent)
+TAbev_felvasarlasi_jegyekForm::TAbev_felvasarlasi_jegyekForm(TDM& dm, QWidget* parent)
+    : LumaroForm(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("Abev_felvasarlasi_jegyekForm"));
     setWindowTitle(QStringLiteral("Felvásárlási jegyek forgalmának elektronikus feladása"));
@@ -83,7 +85,7 @@ PurchaseTicketPeriod TAbev_felvasarlasi_jegyekForm::CurrentPeriod() const
 void TAbev_felvasarlasi_jegyekForm::CreateExecute()
 {
     const PurchaseTicketPeriod p = CurrentPeriod();
-    const std::vector<PurchaseTicketRow> rows = PurchaseTicketRows(TDM::instance(), p);
+    const std::vector<PurchaseTicketRow> rows = PurchaseTicketRows(m_dm, p);
     if (rows.empty()) return;
     const QString folder = chooseFolder ? chooseFolder() : QString();
     if (folder.isEmpty()) return;

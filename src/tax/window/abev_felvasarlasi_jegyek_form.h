@@ -10,6 +10,8 @@
 #include "data/windows/lumaro_form.h"
 #include "tax/purchase_tickets.h"
 
+class TDM;
+
 class QRadioButton;
 class QSpinBox;
 
@@ -17,8 +19,9 @@ namespace tax {
 
 class TAbev_felvasarlasi_jegyekForm : public LumaroForm {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit TAbev_felvasarlasi_jegyekForm(QWidget* parent = nullptr);
+    explicit TAbev_felvasarlasi_jegyekForm(TDM& dm, QWidget* parent = nullptr);
 
     QSpinBox* RxSpinEdit_ev = nullptr;
     QSpinBox* RxSpinEdit_ho = nullptr;

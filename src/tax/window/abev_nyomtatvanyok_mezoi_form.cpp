@@ -55,8 +55,9 @@ master::MasterHooks Tabev_nyomtatvanyok_mezoiForm::Hooks()
     return h;
 }
 
-Tabev_nyomtatvanyok_mezoiForm::Tabev_nyomtatvanyok_mezoiForm(QWidget* parent, platform::db::Connection* conn)
+Tabev_nyomtatvanyok_mezoiForm::Tabev_nyomtatvanyok_mezoiForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : master::MasterForm(Profile(), Hooks(), parent, conn)
+    , m_dm(dm)
 {
     Edit_Nev = filterEdit(QStringLiteral("nev"));
     Edit_Nev->setObjectName(QStringLiteral("Edit_Nev"));
@@ -126,7 +127,7 @@ void Tabev_nyomtatvanyok_mezoiForm::loadValues()
         ~Done() { flag = false; }
     } done{m_loading};
     m_loadedKod = CurrentKod();
-    const QStringList lines = m_loadedKod ? AbevValues(TDM::instance(), m_loadedKod) : QStringList();
+    const QStringList lines = m_loadedKod ? AbevValues(m_dm, m_loadedKod) : QStringList();
     ValueListEditor1->setRowCount(int(lines.size()));
     for (int i = 0; i < int(lines.size()); ++i) {
         auto* name = new QTableWidgetItem(lines[i].section(u'=', 0, 0));
@@ -174,7 +175,7 @@ void Tabev_nyomtatvanyok_mezoiForm::RogzitesExecute()
 
 void Tabev_nyomtatvanyok_mezoiForm::Mezok_frissiteseExecute()
 {
-    SyncAbevForms(TDM::instance());
+    SyncAbevForms(m_dm);
     editor().Frissit();
     m_loadedKod = -1;
     loadIfMoved();
@@ -185,7 +186,7 @@ void Tabev_nyomtatvanyok_mezoiForm::FormShow()
     m_loadedKod = -1;
     // The forms and field names of the field lists first, so that the list
     // opens with them.
-    platform::ui::runAction([] { SyncAbevForms(TDM::instance()); });
+    platform::ui::runAction([this] { SyncAbevForms(m_dm); });
     master::MasterForm::FormShow();
     for (QAction* a : {Ujtetel, Nyomtatas, Export}) a->setEnabled(false);
     loadIfMoved();
@@ -198,8 +199,8 @@ void Tabev_nyomtatvanyok_mezoiForm::done(int result)
         QString text = QStringLiteral("Az ablak bezárása a jelenlegi tranzakció megszakításával fog járni.\r"
                                       "Jóváhagyja a tranzakció megszakítását?");
         QString caption = QStringLiteral("Folyamatban lévő tranzakció");
-        TDM::instance().GetLangText(QStringLiteral("All"), QStringLiteral("TranzakcioMegszakitas?"), text, text);
-        TDM::instance().GetLangText(QStringLiteral("All"), QStringLiteral("TranzakcioMegszakitas?_cim"), caption, caption);
+        m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("TranzakcioMegszakitas?"), text, text);
+        m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("TranzakcioMegszakitas?_cim"), caption, caption);
         if (platform::ui::askQuestion(text, caption,
                                       platform::ui::DialogButtons(platform::ui::DialogButton::Yes)
                                           | platform::ui::DialogButton::No,

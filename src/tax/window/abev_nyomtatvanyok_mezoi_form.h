@@ -7,14 +7,17 @@
 
 #include "data/windows/master_form.h"
 
+class TDM;
+
 class QTableWidget;
 
 namespace tax {
 
 class Tabev_nyomtatvanyok_mezoiForm : public master::MasterForm {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit Tabev_nyomtatvanyok_mezoiForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit Tabev_nyomtatvanyok_mezoiForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
     static master::MasterHooks Hooks();

@@ -21,7 +21,9 @@ namespace tax {
 
 using platform::ui::guarded;
 
-Tdeviza_napi_arfolyamForm::Tdeviza_napi_arfolyamForm(QWidget* parent) : LumaroForm(parent)
+Tdeviza_napi_arfolyamForm::Tdeviza_napi_arfolyamForm(TDM& dm, QWidget* parent)
+    : LumaroForm(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("deviza_napi_arfolyamForm"));
     setWindowTitle(QStringLiteral("Deviza árfolyam frissítés (tárgyéves)"));
@@ -108,7 +110,7 @@ void Tdeviza_napi_arfolyamForm::Timer1Timer()
     ProgressBar1->setValue(0);
     ProgressBar1->show();
     try {
-        TDM& dm = TDM::instance();
+        TDM& dm = m_dm;
         QString names;
         dm.GetDevizaNames(names);
         const QDate today = (clock ? clock() : QDateTime::currentDateTime()).date();
@@ -129,7 +131,7 @@ void Tdeviza_napi_arfolyamForm::Timer1Timer()
     } catch (const std::exception& e) {
         m_error = QString::fromUtf8(e.what());
     }
-    TDM::instance().MNB_ClearRates();
+    m_dm.MNB_ClearRates();
     if (cursor) QApplication::restoreOverrideCursor();
     ProgressBar1->hide();
     Kilepes->setEnabled(true);
@@ -159,7 +161,7 @@ void Tdeviza_napi_arfolyamForm::FormClose()
 {
     Timer1->stop();
     Timer2->stop();
-    TDM::instance().MNB_ClearRates();
+    m_dm.MNB_ClearRates();
 }
 
 } // namespace tax

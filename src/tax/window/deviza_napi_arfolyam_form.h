@@ -11,6 +11,8 @@
 
 #include "data/windows/lumaro_form.h"
 
+class TDM;
+
 class QLabel;
 class QProgressBar;
 class QTimer;
@@ -19,8 +21,9 @@ namespace tax {
 
 class Tdeviza_napi_arfolyamForm : public LumaroForm {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit Tdeviza_napi_arfolyamForm(QWidget* parent = nullptr);
+    explicit Tdeviza_napi_arfolyamForm(TDM& dm, QWidget* parent = nullptr);
 
     QLabel* Label_date = nullptr;
     QLabel* Label_kesz = nullptr;

@@ -29,8 +29,9 @@ namespace tax {
 
 using platform::ui::guarded;
 
-TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm(QWidget* parent)
+TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm(TDM& dm, QWidget* parent)
     : LumaroForm(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("EGYEDI_64_szamla_feladas_anyk_ptgszlaaForm"));
     setWindowTitle(QStringLiteral("PTGSZLAH adatlap a pénztárgéphasználatra kötelezett, bizonylat-kibocsátási "
@@ -102,7 +103,7 @@ void TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::SetFizetesmod(int kod)
 {
     m_fizetesmod = kod;
     TFizmodInfo info;
-    if (kod != 0) TDM::instance().GetFizmodInfo(kod, QString(), info);
+    if (kod != 0) m_dm.GetFizmodInfo(kod, QString(), info);
     Edit_Fizetesmod_kod->setText(kod != 0 ? info.nev : QString());
     markPending();
 }
@@ -147,7 +148,7 @@ void TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::FrissitExecute()
     for (int i = 0; i < params.size(); ++i)
         text += QStringLiteral("-- $%1 = %2\n").arg(i + 1).arg(platform::db::valueToString(params[i]));
     IniFunct::WriteTempText(objectName() + QStringLiteral("_raktar_mozgas_fej_ZQuery.sql"), text.toUtf8(), true);
-    openSheetList(q, sql, params);
+    openSheetList(m_dm.ZConnection, q, sql, params);
     m_invoices = PtgszlahInvoicesOf(q);
     m_pending = false;
     Frissit->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
@@ -158,7 +159,7 @@ QString TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::ANYK_exportExecute()
 {
     if (m_invoices.empty()) return {};
     if (!IniFunct::CheckAbevSettings(true)) return {};
-    TDM& dm = TDM::instance();
+    TDM& dm = m_dm;
     if (!dm.ANYK_ReadData(dm.ANYK_kbmMemTable(), IniFunct::ExeDir() + QStringLiteral("abev/PTGSZLAH.csv"))) return {};
     if (!dm.RefillANYKMezok(QStringLiteral("PTGSZLAH"))) return {};
     const AnykSheet sheet = BuildPtgszlah(dm, DateTimePicker_honap->date(), m_invoices);
@@ -175,7 +176,7 @@ void TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::FormShow()
 {
     IniFunct::SetFormAppearance(this);
     DateTimePicker_honap->setDate(now().date().addDays(-25));
-    SetFizetesmod(PtgszlahDefaultFizetesmod(TDM::instance()));
+    SetFizetesmod(PtgszlahDefaultFizetesmod(m_dm));
     FrissitExecute();
 }
 

@@ -12,6 +12,8 @@
 #include "data/z_query.h"
 #include "tax/anyk_sheet.h"
 
+class TDM;
+
 class QDateEdit;
 class QLineEdit;
 class QTableView;
@@ -25,8 +27,9 @@ namespace tax {
 
 class TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm : public LumaroForm {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm(QWidget* parent = nullptr);
+    explicit TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm(TDM& dm, QWidget* parent = nullptr);
 
     QLineEdit* Edit_Fizetesmod_kod = nullptr;
     QToolButton* Fizetesmod_torzs = nullptr;

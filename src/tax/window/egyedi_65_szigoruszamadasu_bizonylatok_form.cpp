@@ -61,8 +61,9 @@ public:
 
 } // namespace
 
-TEGYEDI_65_szigoruszamadasu_bizonylatokForm::TEGYEDI_65_szigoruszamadasu_bizonylatokForm(QWidget* parent)
+TEGYEDI_65_szigoruszamadasu_bizonylatokForm::TEGYEDI_65_szigoruszamadasu_bizonylatokForm(TDM& dm, QWidget* parent)
     : LumaroForm(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("EGYEDI_65_szigoruszamadasu_bizonylatokForm"));
     setWindowTitle(QStringLiteral("Szigorúszámadású bizonylatok feladása ANYK - SZIG bevallásba"));
@@ -156,7 +157,7 @@ void TEGYEDI_65_szigoruszamadasu_bizonylatokForm::FrissitExecute()
 {
     const EszigSelection sel = CurrentSelection();
     TZReadOnlyQuery& q = raktar_mozgas_szig_ZQuery;
-    openSheetList(q, EszigLinesSql(sel), EszigLinesParams(sel));
+    openSheetList(m_dm.ZConnection, q, EszigLinesSql(sel), EszigLinesParams(sel));
     m_lines = EszigLinesOf(q);
     // The user's layout again, as the list came back with its own columns.
     IniFunct::LoadGridLayout(FormName(), DBGrid1);
@@ -166,7 +167,7 @@ void TEGYEDI_65_szigoruszamadasu_bizonylatokForm::FrissitExecute()
 
 QString TEGYEDI_65_szigoruszamadasu_bizonylatokForm::ANYK_exportExecute()
 {
-    TDM& dm = TDM::instance();
+    TDM& dm = m_dm;
     if (!dm.ANYK_ReadData(dm.ANYK_kbmMemTable(), IniFunct::ExeDir() + QStringLiteral("abev/ESZIG.csv"))) return {};
     const EszigBuild b = BuildEszig(dm, CurrentSelection(), m_lines);
     for (const QString& w : b.warnings) platform::ui::showMessage(w);

@@ -13,6 +13,8 @@
 #include "data/z_query.h"
 #include "tax/anyk_sheet.h"
 
+class TDM;
+
 class QCheckBox;
 class QSpinBox;
 class QTableView;
@@ -25,8 +27,9 @@ namespace tax {
 
 class TEGYEDI_65_szigoruszamadasu_bizonylatokForm : public LumaroForm {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit TEGYEDI_65_szigoruszamadasu_bizonylatokForm(QWidget* parent = nullptr);
+    explicit TEGYEDI_65_szigoruszamadasu_bizonylatokForm(TDM& dm, QWidget* parent = nullptr);
 
     QSpinBox* SpinEdit_ev = nullptr;
     QSpinBox* SpinEdit_nev = nullptr;

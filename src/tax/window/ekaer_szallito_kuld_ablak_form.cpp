@@ -23,7 +23,9 @@ namespace tax {
 
 using platform::ui::guarded;
 
-Tekaer_szallito_kuld_ablakForm::Tekaer_szallito_kuld_ablakForm(QWidget* parent) : LumaroForm(parent)
+Tekaer_szallito_kuld_ablakForm::Tekaer_szallito_kuld_ablakForm(TDM& dm, QWidget* parent)
+    : LumaroForm(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("ekaer_szallito_kuld_ablakForm"));
     setWindowTitle(QStringLiteral("NAV adóhatósági ellenőrzési adatszolgáltatás"));
@@ -55,7 +57,7 @@ QDateTime Tekaer_szallito_kuld_ablakForm::now() const { return clock ? clock() :
 void Tekaer_szallito_kuld_ablakForm::FormShow()
 {
     IniFunct::SetFormAppearance(this);
-    m_range.setDefaults(AuditDefaults(TDM::instance(), now().date()));
+    m_range.setDefaults(AuditDefaults(m_dm, now().date()));
 }
 
 AuditSelection Tekaer_szallito_kuld_ablakForm::CurrentSelection() const
@@ -79,7 +81,7 @@ void Tekaer_szallito_kuld_ablakForm::StartExecute()
         TProgress_Form& p;
         ~Hide() { p.hide(); }
     } hide{progress};
-    const QString message = RunTradeCardRequest(TDM::instance(), CurrentSelection(), fileName);
+    const QString message = RunTradeCardRequest(m_dm, CurrentSelection(), fileName);
     progress.DuckRepaint(2);
     progress.hide();
     platform::ui::showMessage(message);

@@ -12,6 +12,8 @@
 #include "tax/audit_export.h"
 #include "tax/window/invoice_range_panel.h"
 
+class TDM;
+
 class QDateEdit;
 class QLineEdit;
 class QRadioButton;
@@ -20,8 +22,9 @@ namespace tax {
 
 class Tekaer_szallito_kuld_ablakForm : public LumaroForm {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit Tekaer_szallito_kuld_ablakForm(QWidget* parent = nullptr);
+    explicit Tekaer_szallito_kuld_ablakForm(TDM& dm, QWidget* parent = nullptr);
 
     QRadioButton* RadioButton1 = nullptr;
     QRadioButton* RadioButton2 = nullptr;

@@ -28,9 +28,10 @@ namespace tax {
 
 using platform::ui::guarded;
 
-TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm::TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm(
+TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm::TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm(TDM& dm, 
     QWidget* parent)
     : LumaroForm(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("NAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm"));
     setWindowTitle(QStringLiteral("NAV adóhatósági ellenőrzési adatszolgáltatás"));
@@ -76,7 +77,7 @@ QDateTime TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm::now() const
 void TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm::FormShow()
 {
     IniFunct::SetFormAppearance(this);
-    m_range.setDefaults(AuditDefaults(TDM::instance(), now().date()));
+    m_range.setDefaults(AuditDefaults(m_dm, now().date()));
     // Invoices, advance and export invoices; the purchase ticket keeps its state.
     for (int i = 0; i < CheckListBox_biz->count(); ++i) {
         QListWidgetItem* item = CheckListBox_biz->item(i);
@@ -128,7 +129,7 @@ void TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm::StartExecute()
     } done{this, progress};
     int lastMax = 5;
     const QString message = RunAuditExport(
-        TDM::instance(), s, now().date(), fileName, [&](const QString& heading, int pos, int max) {
+        m_dm, s, now().date(), fileName, [&](const QString& heading, int pos, int max) {
             if (max != lastMax) progress.DuckInit(max), lastMax = max;
             progress.SetHeading(heading);
             progress.DuckRepaint(pos);

@@ -12,6 +12,8 @@
 #include "tax/audit_export.h"
 #include "tax/window/invoice_range_panel.h"
 
+class TDM;
+
 class QDateEdit;
 class QLineEdit;
 class QListWidget;
@@ -21,8 +23,9 @@ namespace tax {
 
 class TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm : public LumaroForm {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm(QWidget* parent = nullptr);
+    explicit TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm(TDM& dm, QWidget* parent = nullptr);
 
     QRadioButton* RadioButton_kelte = nullptr;
     QRadioButton* RadioButton_intervallum = nullptr;

@@ -86,13 +86,15 @@ QDateTimeEdit* datePicker(QWidget* parent, const char* name)
 
 } // namespace
 
-Tnav_invoicesForm::Tnav_invoicesForm(QWidget* parent) : LumaroForm(parent)
+Tnav_invoicesForm::Tnav_invoicesForm(TDM& dm, QWidget* parent)
+    : LumaroForm(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("nav_invoicesForm"));
     setWindowTitle(QStringLiteral("NAV kommunikációs napló"));
     openFile = [](const QString& path) { return IniFunct::ShellOpen(path); };
 
-    nav_invoices_ZQuery = new platform::db::ReadOnlyQuery(&TDM::instance().ZConnection, this);
+    nav_invoices_ZQuery = new platform::db::ReadOnlyQuery(&m_dm.ZConnection, this);
     nav_invoices_ZQuery->setName(QStringLiteral("nav_invoices_ZQuery"));
     // Opened by the window's own refresh, with its filter lines.
     nav_invoices_ZQuery->setTag(10);
@@ -419,7 +421,7 @@ QString Tnav_invoicesForm::ShowXml(const QString& column)
 {
     const NavLogRow row = CurrentRow();
     if (row.logId == 0) return {};
-    const QByteArray xml = NavLogObject(TDM::instance(), row.logId, column);
+    const QByteArray xml = NavLogObject(m_dm, row.logId, column);
     if (xml.isNull()) return {};
     // A file of its own per view, closed to other users, removed with the
     // window: the sender's XML holds the firm's and its partners' data.
@@ -454,7 +456,7 @@ void Tnav_invoicesForm::TorlesExecute()
         return;
     }
     if (platform::ui::askQuestion(HideQuestion(), HideCaption()) != platform::ui::DialogButton::Yes) return;
-    if (HideTransaction(TDM::instance(), row) == NavChange::ChangedMeanwhile)
+    if (HideTransaction(m_dm, row) == NavChange::ChangedMeanwhile)
         platform::ui::showMessage(NavChangedMessage(), HideCaption());
     FrissitExecute();
 }
@@ -469,7 +471,7 @@ void Tnav_invoicesForm::ElnyomasExecute()
         return;
     }
     if (platform::ui::askQuestion(SuppressQuestion(), SuppressCaption()) != platform::ui::DialogButton::Yes) return;
-    if (SuppressError(TDM::instance(), row) == NavChange::ChangedMeanwhile)
+    if (SuppressError(m_dm, row) == NavChange::ChangedMeanwhile)
         platform::ui::showMessage(NavChangedMessage(), SuppressCaption());
     FrissitExecute();
 }
@@ -591,7 +593,7 @@ void Tnav_invoicesForm::NyomtatasExecute()
         szuro = IniFunct::AddFilterLabelText(szuro, QStringLiteral("Teljesség: EREDMÉNY"));
     filter.caption = szuro;
     if (Control* o = r.control(QStringLiteral("QRLabel_Tulajdonos")))
-        o->caption = IniFunct::GetTulajdonosLine(TDM::instance().ZConnection);
+        o->caption = IniFunct::GetTulajdonosLine(m_dm.ZConnection);
 
     DatasetSource source(*nav_invoices_ZQuery);
     r.dataSource = &source;

@@ -15,6 +15,8 @@
 #include "data/windows/lumaro_form.h"
 #include "tax/nav_log.h"
 
+class TDM;
+
 class QCheckBox;
 class QDateTimeEdit;
 class QLineEdit;
@@ -34,8 +36,9 @@ namespace tax {
 
 class Tnav_invoicesForm : public LumaroForm {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit Tnav_invoicesForm(QWidget* parent = nullptr);
+    explicit Tnav_invoicesForm(TDM& dm, QWidget* parent = nullptr);
     ~Tnav_invoicesForm() override;
 
     platform::db::ReadOnlyQuery* nav_invoices_ZQuery = nullptr;

@@ -4,19 +4,18 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTableView>
 
-#include "data/dm.h"
 #include "data/windows/lumaro_form.h"
 #include "platform/widgets/dataset_model.h"
 
 namespace tax {
 
-void openSheetList(TZReadOnlyQuery& q, const QString& sql, const QVariantList& params)
+void openSheetList(platform::db::Connection& conn, TZReadOnlyQuery& q, const QString& sql, const QVariantList& params)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct Restore {
         ~Restore() { QApplication::restoreOverrideCursor(); }
     } restore;
-    if (!q.connection()) q.setConnection(&TDM::instance().ZConnection);
+    if (!q.connection()) q.setConnection(&conn);
     q.close();
     q.sql().setLines(sql.split(u'\n'));
     q.clearParams();

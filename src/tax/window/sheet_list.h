@@ -17,8 +17,8 @@ class QTableView;
 namespace tax {
 
 // Sets the statement ($1, $2, ... for `params`) and opens it under the
-// hourglass.
-void openSheetList(TZReadOnlyQuery& q, const QString& sql, const QVariantList& params);
+// hourglass, on `conn` unless the query has a connection of its own.
+void openSheetList(platform::db::Connection& conn, TZReadOnlyQuery& q, const QString& sql, const QVariantList& params);
 
 // The list's read-only grid named "DBGrid1" on `model`, with its columns;
 // the window keeps the user's layout of it.

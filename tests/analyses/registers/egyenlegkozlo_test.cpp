@@ -82,7 +82,7 @@ protected:
     // The window with the list built for 2000-01-01 - 2024-05-31.
     std::unique_ptr<Tegyenlegkozlo_level_Form> built()
     {
-        auto f = std::make_unique<Tegyenlegkozlo_level_Form>(nullptr, &conn());
+        auto f = std::make_unique<Tegyenlegkozlo_level_Form>(TDM::instance(), nullptr, &conn());
         f->nyilvantartas().setPrintOutput(&output);
         f->FormShow();
         f->DateTimePicker1->setDate(bd("2000-01-01"));

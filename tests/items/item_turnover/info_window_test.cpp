@@ -12,7 +12,7 @@
 #include <QtWidgets/QToolButton>
 
 #include "data/z_query.h"
-#include "items/tetel_info.h"
+#include "items/rules/tetel_info.h"
 #include "items/tetel_info_ablak_form.h"
 #include "support/firm_fixture.h"
 

@@ -207,7 +207,7 @@ TEST_F(TetelListaNyomtatasTest, WindowPrintsReportNineWithItsSubtitleAndFilterLi
         if (auto* c = r.report->control(QStringLiteral("QRLabel_szuro"))) szuro = c->caption;
         for (r.report->dataSource->first(); !r.report->dataSource->eof(); r.report->dataSource->next()) ++sorok;
     });
-    items::TTetel_ListaForm form(nullptr, &conn());
+    items::TTetel_ListaForm form(TDM::instance(), nullptr, &conn());
     form.show();
     form.Edit_nev->setText(QStringLiteral("ab"));
     form.Nyomtatas->trigger();
@@ -233,7 +233,7 @@ TEST_F(TetelListaNyomtatasTest, TheItemWindowsFiltersAreTakenOverOnceAtTheNextSh
     sz.sor4 = QStringLiteral("negyedik");
     sz.keszletMod = 2;
     sz.KeszletRaktarKod = 1;
-    items::TTetel_ListaForm form(nullptr, &conn());
+    items::TTetel_ListaForm form(TDM::instance(), nullptr, &conn());
     form.atvesz(sz);
     form.show();
     EXPECT_EQ(form.Edit_nev->text(), sz.nev);

@@ -4,7 +4,7 @@
 #include <QtCore/QFile>
 
 #include "data/temp_folder.h"
-#include "items/tetel_lista.h"
+#include "items/rules/tetel_lista.h"
 #include "tetel_fixture.h"
 
 using items::TetelSzuro;

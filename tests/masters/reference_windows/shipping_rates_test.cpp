@@ -244,7 +244,7 @@ protected:
     {
         MasterFixture::SetUp();
         seed([this](const QString& s) { exec(s); });
-        form = std::make_unique<TDeviza_arfolyamForm>();
+        form = std::make_unique<TDeviza_arfolyamForm>(TDM::instance());
     }
     void TearDown() override
     {

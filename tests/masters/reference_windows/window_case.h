@@ -7,10 +7,12 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <QtCore/QString>
 
+#include "data/dm.h"
 #include "data/windows/master_form.h"
 #include "platform/db/dataset.h"
 
@@ -39,7 +41,11 @@ struct WindowCase {
 template <typename F>
 std::function<std::unique_ptr<master::MasterForm>()> windowFactory()
 {
-    return [] { return std::unique_ptr<master::MasterForm>(new F()); };
+    // A window wired with its data module gets the suite's.
+    if constexpr (std::is_constructible_v<F, TDM&>)
+        return [] { return std::unique_ptr<master::MasterForm>(new F(TDM::instance())); };
+    else
+        return [] { return std::unique_ptr<master::MasterForm>(new F()); };
 }
 
 // The shipping-method and exchange-rate windows (shipping_rates_test.cpp).

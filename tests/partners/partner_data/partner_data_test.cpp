@@ -4,7 +4,7 @@
 
 #include "data/ini_funct_settings.h"
 #include "data/z_query.h"
-#include "partners/partner_data.h"
+#include "partners/rules/partner_data.h"
 #include "support/test_dm.h"
 
 using namespace partners;

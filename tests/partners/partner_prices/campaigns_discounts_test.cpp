@@ -10,7 +10,7 @@
 #include "data/z_query.h"
 #include "partners/kedvezmeny_form.h"
 #include "partners/partner_csoport_kampany_form.h"
-#include "partners/partner_csoport_rules.h"
+#include "partners/rules/partner_csoport_rules.h"
 #include "prices_fixture.h"
 
 using platform::db::DatasetState;

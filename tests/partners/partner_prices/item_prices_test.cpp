@@ -11,7 +11,7 @@
 #include "data/z_query.h"
 #include "partners/partner_csoport_form.h"
 #include "partners/partner_csoport_rule_grid.h"
-#include "partners/partner_csoport_rules.h"
+#include "partners/rules/partner_csoport_rules.h"
 #include "partners/partner_csoport_tetel_karbantarto.h"
 #include "partners/partner_csoport_tetel_tab.h"
 #include "prices_fixture.h"

@@ -38,7 +38,7 @@
 #include "partners/partner_form.h"
 #include "partners/partner_save.h"
 #include "partners/partner_sublist.h"
-#include "partners/partner_subrows.h"
+#include "partners/rules/partner_subrows.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
@@ -77,7 +77,7 @@ protected:
         exec("INSERT INTO partner_csoport (kod, lang_0000040e) VALUES (1, 'Nagyker'), (2, 'Kisker')");
         dialogs = std::make_unique<testsupport::DialogScript>();
         partner = addPartner("Alfa Kft");
-        form.reset(partners::CreatePartnerForm());
+        form.reset(partners::CreatePartnerForm(TDM::instance()));
         form->resize(1100, 900);
     }
 
@@ -560,14 +560,14 @@ TEST_F(PartnerSheetTest, OwnerVariantsAndWebshopUserName)
     showOn(partner);
     EXPECT_TRUE(form->Panel_kelmarion->isHidden());
     exec("UPDATE tulajdonos SET adoszam = '90740657-2-13'");
-    form.reset(partners::CreatePartnerForm());
+    form.reset(partners::CreatePartnerForm(TDM::instance()));
     showOn(partner);
     EXPECT_FALSE(form->Panel_kelmarion->isHidden());
 
     // The web-shop owner stores a "-" user name as none.
     exec("UPDATE tulajdonos SET adoszam = '90417326-2-13'");
     exec("UPDATE partner SET webbolt_userid = 'x' WHERE kod = $1", {partner});
-    form.reset(partners::CreatePartnerForm());
+    form.reset(partners::CreatePartnerForm(TDM::instance()));
     showOn(partner);
     EXPECT_TRUE(form->Panel_kelmarion->isHidden());
     edit();
@@ -594,7 +594,7 @@ TEST_F(PartnerSheetTest, QuotaForSuperusersOnly)
 {
     for (int superuser : {0, 1}) {
         IniFunct::MainTable.UserSuperuser = superuser;
-        form.reset(partners::CreatePartnerForm());
+        form.reset(partners::CreatePartnerForm(TDM::instance()));
         showOn(partner);
         EXPECT_EQ(form->DBComboBox_Kvota_engedely->isEnabled(), superuser == 1);
     }
@@ -757,7 +757,7 @@ TEST_F(PartnerSheetTest, EveryColumnTypedOnTheSheetIsSavedAndReadBack)
     EXPECT_EQ(stored("magannyugdijp", partner), "Saját pénztár");
 
     // Read back by a window opened afresh.
-    form.reset(partners::CreatePartnerForm());
+    form.reset(partners::CreatePartnerForm(TDM::instance()));
     showOn(partner);
     for (const Typed& t : typed) {
         const QString shown = ((*form).*(t.edit))->text();
@@ -917,7 +917,7 @@ TEST_F(PartnerSheetTest, WebshopPasswordIsStoredHashedAndShownMasked)
     // The owner whose pair holds two web-shop addresses sees and stores them as typed.
     exec("UPDATE tulajdonos SET adoszam = '90417326-2-13'");
     exec("UPDATE partner SET webbolt_password = 'vevo@fenvarsz.hu' WHERE kod = $1", {partner});
-    form.reset(partners::CreatePartnerForm());
+    form.reset(partners::CreatePartnerForm(TDM::instance()));
     showOn(partner);
     EXPECT_EQ(form->GroupBox_webbolt->title(), " Emailcím ");
     EXPECT_EQ(form->Label_webbolt_userid->text(), "Pradshop:");
@@ -935,7 +935,7 @@ TEST_F(PartnerSheetTest, WebshopPasswordIsStoredHashedAndShownMasked)
 TEST_F(PartnerSheetTest, KelmarionTypeIsChosenForItsOwnerOnly)
 {
     exec("UPDATE tulajdonos SET adoszam = '90740657-2-13'");
-    form.reset(partners::CreatePartnerForm());
+    form.reset(partners::CreatePartnerForm(TDM::instance()));
     showOn(partner);
     form->showSheetTab(QStringLiteral("Magán"));
     ASSERT_TRUE(form->DBComboBox_kelmarion_customer_type->isVisible());

@@ -50,7 +50,7 @@ protected:
              "FROM partner WHERE nev = 'Alfa Kft'");
         exec("INSERT INTO partner_emailtar (partner_kod, nev, email) SELECT kod, 'Telefonos', '' "
              "FROM partner WHERE nev = 'Delta Kft'");
-        form.reset(partners::CreatePartnerForm());
+        form.reset(partners::CreatePartnerForm(TDM::instance()));
         form->resize(1100, 800);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));

@@ -49,7 +49,7 @@ protected:
             dm().ZConnection.exec(QStringLiteral("INSERT INTO doc_var (fej_kod, var_id, var_nev, var_type) "
                                                  "VALUES ($1, $2, $3, 'SZÖVEG')"),
                                   {m_level, i * 10, QStringLiteral("V%1").arg(i)});
-        m_form = std::make_unique<TNyomtatvanyEditForm>();
+        m_form = std::make_unique<TNyomtatvanyEditForm>(TDM::instance());
     }
     void TearDown() override
     {

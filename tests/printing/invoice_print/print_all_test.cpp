@@ -184,7 +184,7 @@ TEST_F(PrintAllTest, ArchiveCopiesStayInTheirFolderAndAreNeverOverwritten)
 TEST_F(PrintAllTest, DispatcherArchiveIsRewrittenOnReprintButNotForPreviewDraftOrMissingFolder)
 {
     dm().ExecSQL(QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0"));
-    printing::InstallBizonylatNyomtatas();
+    printing::InstallBizonylatNyomtatas([]() -> TDM& { return TDM::instance(); });
     const int kod = mentSzamla({{100, Decimal(1), std::nullopt}});
     const QString szam = one(QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = %1").arg(kod));
     QTemporaryDir archiv;
@@ -222,7 +222,7 @@ TEST_F(PrintAllTest, DispatcherArchiveIsRewrittenOnReprintButNotForPreviewDraftO
 
 TEST_F(PrintAllTest, OnePrintLaysTheInvoiceOutOnceForTheMailAndBothArchiveCopies)
 {
-    printing::InstallBizonylatNyomtatas();
+    printing::InstallBizonylatNyomtatas([]() -> TDM& { return TDM::instance(); });
     IniFunct::MainTable.PrinterSzamla_MATRIX = QStringLiteral("0");
     IniFunct::MainTable.PrinterSzamlaFormat = QStringLiteral("3");
     dm().ExecSQL(QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
@@ -299,7 +299,7 @@ TEST_F(PrintAllTest, OnePrintLaysTheInvoiceOutOnceForTheMailAndBothArchiveCopies
 
 TEST_F(PrintAllTest, APreviewWhoseLayoutThrowsLeavesNoDraftRowAndTheErrorReachesTheCaller)
 {
-    printing::InstallBizonylatNyomtatas();
+    printing::InstallBizonylatNyomtatas([]() -> TDM& { return TDM::instance(); });
     const int kod = mentSzamla({{100, Decimal(1), std::nullopt}});
     // A draft preview of the real layout.
     piszkozat(kod);
@@ -311,7 +311,7 @@ TEST_F(PrintAllTest, APreviewWhoseLayoutThrowsLeavesNoDraftRowAndTheErrorReaches
         void Print_all(bool) override { throw std::runtime_error("broken"); }
         void Preview() override { throw std::runtime_error("broken"); }
     };
-    printing::RegisterLayout(QStringLiteral("TQuickRep_szamlabizonylat"), [] { return std::make_unique<Hibas>(); });
+    printing::RegisterLayout(QStringLiteral("TQuickRep_szamlabizonylat"), [](TDM&) { return std::make_unique<Hibas>(); });
     piszkozat(kod);
     EXPECT_THROW(IniFunct::PrintBizonylat({.kod = kod, .kind = IniFunct::PrintKind::Preview, .draft = true}),
                  std::runtime_error);

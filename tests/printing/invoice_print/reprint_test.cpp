@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         InvoicePrintTest::SetUp();
-        printing::InstallBizonylatNyomtatas();
+        printing::InstallBizonylatNyomtatas([]() -> TDM& { return TDM::instance(); });
         IniFunct::MainTable.PrinterSzamla_MATRIX = QStringLiteral("0");
         IniFunct::MainTable.PrinterSzamlaFormat = QStringLiteral("3");
         dm().ExecSQL(QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0"));

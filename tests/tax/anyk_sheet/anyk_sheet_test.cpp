@@ -367,7 +367,7 @@ protected:
 
 TEST_F(AbevWindow, SavesAsksBeforeLosingEditsAndDeletesOnlyForASuperuser)
 {
-    tax::Tabev_nyomtatvanyok_mezoiForm form;
+    tax::Tabev_nyomtatvanyok_mezoiForm form(TDM::instance());
     form.show();
     EXPECT_EQ(listed(form), (QStringList{"ESZIG", "PTGSZLAH"}));
     ASSERT_TRUE(form.SelectForm(QStringLiteral("PTGSZLAH")));
@@ -413,7 +413,7 @@ TEST_F(AbevWindow, SavesAsksBeforeLosingEditsAndDeletesOnlyForASuperuser)
 
 TEST_F(AbevWindow, InsertMakesNoRowAndAnotherFormDropsUnsavedValues)
 {
-    tax::Tabev_nyomtatvanyok_mezoiForm form;
+    tax::Tabev_nyomtatvanyok_mezoiForm form(TDM::instance());
     form.show();
     form.DBGridMAIN->setFocus();
     QTest::keyClick(form.DBGridMAIN, Qt::Key_Insert);
@@ -436,7 +436,7 @@ TEST_F(AbevWindow, NameFilterBeginsWithAndTheBarBlinksOnlyWhileItFilters)
 {
     csv(QStringLiteral("A_B"), {QStringLiteral("név")});
     csv(QStringLiteral("AXB"), {QStringLiteral("név")});
-    tax::Tabev_nyomtatvanyok_mezoiForm form;
+    tax::Tabev_nyomtatvanyok_mezoiForm form(TDM::instance());
     form.show();
     // With an empty filter the bar keeps its colour.
     form.blinkStep();
@@ -517,7 +517,7 @@ TEST_F(Ptgszlah, WindowListsTheMonthInItsColumnsAndKeepsTheUsersLayout)
                         "VALUES (1, 'Vevő', 'Pécs', 'Fő u. 1.')"));
     const auto clock = [] { return QDateTime(QDate(2024, 4, 20), QTime(9, 0)); }; // 25 days before: March
     {
-        tax::TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm form;
+        tax::TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm form(TDM::instance());
         form.clock = clock;
         form.show();
         form.SetFizetesmod(0);
@@ -544,7 +544,7 @@ TEST_F(Ptgszlah, WindowListsTheMonthInItsColumnsAndKeepsTheUsersLayout)
         form.SaveGridLayouts();
         form.close();
     }
-    tax::TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm again;
+    tax::TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm again(TDM::instance());
     again.clock = clock;
     again.show();
     EXPECT_FALSE(columnVisible(*again.DBGrid1Model, QStringLiteral("partner_kod")));
@@ -560,7 +560,7 @@ TEST_F(Eszig, WindowDrawsCancelledAndBuyBackLinesAndKeepsTheUsersLayout)
                         "(5, 5, 'V1', '2024-02-06', '2024-02-06', 0, 0)"));
     exec(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, mennyiseg, megjegyzes, szigoruszamadasu_nyomtatvany) VALUES "
                         "(1, 1, 'AB X001-X050', 1), (4, -1, 'AB X001-X050', 1), (5, -1, 'AB X051-X100', 1)"));
-    tax::TEGYEDI_65_szigoruszamadasu_bizonylatokForm form;
+    tax::TEGYEDI_65_szigoruszamadasu_bizonylatokForm form(TDM::instance());
     form.clock = [] { return QDateTime(QDate(2024, 5, 6), QTime(9, 0)); }; // 35 days before: April → quarter 1
     form.show();
     EXPECT_EQ(form.SpinEdit_nev->value(), 1);

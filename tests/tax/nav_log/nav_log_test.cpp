@@ -40,7 +40,7 @@ protected:
         if (HasFatalFailure()) return;
         for (int kod = 1; kod <= 4; ++kod) testsupport::insertDocumentHeader(dm(), kod, 5, QStringLiteral("'2024-03-14'"));
         exec(QStringLiteral("UPDATE raktar_mozgas_fej SET nav_kuldendo = 0"));
-        form = std::make_unique<Tnav_invoicesForm>();
+        form = std::make_unique<Tnav_invoicesForm>(TDM::instance());
         form->clock = [] { return kNow; };
         form->openFile = [this](const QString& path) {
             opened << path;

@@ -202,7 +202,7 @@ TEST_F(PurchaseTickets, SellersWhoseNamesDifferOnlyInDigitsKeepTheirFiles)
 TEST_F(PurchaseTickets, WindowMissingTemplateAndCancel)
 {
     ticket(1, 501, QStringLiteral("2023-05-10"), QStringLiteral("2023-05-10"), 911, QStringLiteral("10"), QStringLiteral("12.7"));
-    tax::TAbev_felvasarlasi_jegyekForm form;
+    tax::TAbev_felvasarlasi_jegyekForm form(TDM::instance());
     form.clock = [] { return QDateTime(QDate(2023, 6, 8), QTime(9, 0)); };
     QTemporaryDir dir;
     QString folder;

@@ -56,10 +56,11 @@ QRadioButton* gomb(QWidget* parent, QHBoxLayout* into, const char* name, const Q
 
 } // namespace
 
-Tegyenlegkozlo_level_Form::Tegyenlegkozlo_level_Form(QWidget* parent, platform::db::Connection* conn,
+Tegyenlegkozlo_level_Form::Tegyenlegkozlo_level_Form(TDM& dm, QWidget* parent, platform::db::Connection* conn,
                                                      TVevoi_szla_nyilv_listazasaForm* nyilvantartas)
     : LumaroForm(parent)
-    , m_conn(conn ? conn : TDM::hasInstance() ? &TDM::instance().ZConnection : nullptr)
+    , m_dm(dm)
+    , m_conn(conn ? conn : &m_dm.ZConnection)
     , m_reg(nyilvantartas)
 {
     if (!m_reg) {
@@ -257,7 +258,7 @@ void Tegyenlegkozlo_level_Form::Inditas_()
                     kimaradt << nev;
                 } else {
                     try {
-                        TDM::instance().SendEmail_Levelfajta(partner, QStringLiteral("egyenlegkozlolevel"), email, fajl,
+                        m_dm.SendEmail_Levelfajta(partner, QStringLiteral("egyenlegkozlolevel"), email, fajl,
                                                              csatolmany);
                     } catch (const platform::db::SilentAbort&) {
                         // The template has no sender: nothing more can go out.

@@ -15,6 +15,8 @@
 #include "data/windows/lumaro_form.h"
 #include "platform/db/mem_table.h"
 
+class TDM;
+
 class QAction;
 class QCheckBox;
 class QDateEdit;
@@ -35,9 +37,10 @@ class TVevoi_szla_nyilv_listazasaForm;
 
 class Tegyenlegkozlo_level_Form : public LumaroForm {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
     // `nyilvantartas`: the register window to drive; nullptr: one of its own.
-    explicit Tegyenlegkozlo_level_Form(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr,
+    explicit Tegyenlegkozlo_level_Form(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr,
                                        TVevoi_szla_nyilv_listazasaForm* nyilvantartas = nullptr);
     ~Tegyenlegkozlo_level_Form() override;
 

@@ -34,9 +34,10 @@ namespace analyses {
 
 using platform::ui::guarded;
 
-Tszallitoi_szla_nyilv_listazasaForm::Tszallitoi_szla_nyilv_listazasaForm(QWidget* parent, platform::db::Connection* conn)
+Tszallitoi_szla_nyilv_listazasaForm::Tszallitoi_szla_nyilv_listazasaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : LumaroForm(parent)
-    , m_conn(conn ? conn : TDM::hasInstance() ? &TDM::instance().ZConnection : nullptr)
+    , m_dm(dm)
+    , m_conn(conn ? conn : &m_dm.ZConnection)
     , m_lista(std::make_unique<SzallitoiSzamlaNyilvantartas>(m_conn))
 {
     setObjectName(QStringLiteral("szallitoi_szla_nyilv_listazasaForm"));
@@ -217,7 +218,7 @@ void Tszallitoi_szla_nyilv_listazasaForm::valaszt(QLineEdit* e)
         if (!r.picked()) return;
         ProjektKod = r.KivalasztottKod.toInt();
         TProjektInfo info;
-        if (TDM::hasInstance()) TDM::instance().GetProjektInfo(ProjektKod, info);
+        if (TDM::hasInstance()) m_dm.GetProjektInfo(ProjektKod, info);
         e->setText(QStringList{info.helyszin, info.leiras, info.megjegyzes}.join(QStringLiteral("; ")));
     }
     e->setFocus();

@@ -9,6 +9,8 @@
 #include "analyses/registers/szallitoi_szla_nyilv.h"
 #include "data/windows/lumaro_form.h"
 
+class TDM;
+
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -25,8 +27,9 @@ namespace analyses {
 
 class Tszallitoi_szla_nyilv_listazasaForm : public LumaroForm {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit Tszallitoi_szla_nyilv_listazasaForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit Tszallitoi_szla_nyilv_listazasaForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
     ~Tszallitoi_szla_nyilv_listazasaForm() override;
 
     SzallitoiSzamlaNyilvantartas& nyilvantartas() { return *m_lista; }

@@ -37,7 +37,7 @@ using platform::ui::guarded;
 
 TVevoi_szla_nyilv_listazasaForm::TVevoi_szla_nyilv_listazasaForm(QWidget* parent, platform::db::Connection* conn)
     : LumaroForm(parent)
-    , m_conn(conn ? conn : TDM::hasInstance() ? &TDM::instance().ZConnection : nullptr)
+    , m_conn(conn)
     , m_lista(std::make_unique<VevoiSzamlaNyilvantartas>(m_conn))
 {
     setObjectName(QStringLiteral("Vevoi_szla_nyilv_listazasaForm"));

@@ -42,9 +42,10 @@ bool vevoPartner(platform::db::Connection& db, int partnerKod)
     return r.rowCount() > 0;
 }
 
-TNemszlapszall_listaForm::TNemszlapszall_listaForm(QWidget* parent, platform::db::Connection* conn)
+TNemszlapszall_listaForm::TNemszlapszall_listaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : LumaroForm(parent)
-    , m_conn(conn ? conn : TDM::hasInstance() ? &TDM::instance().ZConnection : nullptr)
+    , m_dm(dm)
+    , m_conn(conn ? conn : &m_dm.ZConnection)
     , m_lista(std::make_unique<NemSzamlazottLista>(projektSzallitoProfil(), m_conn))
 {
     setObjectName(QStringLiteral("Nemszlapszall_listaForm"));
@@ -209,7 +210,7 @@ void TNemszlapszall_listaForm::valaszt(QLineEdit* e)
         if (!r.picked()) return;
         ProjektKod = r.KivalasztottKod.toInt();
         TProjektInfo info;
-        if (TDM::hasInstance()) TDM::instance().GetProjektInfo(ProjektKod, info);
+        if (TDM::hasInstance()) m_dm.GetProjektInfo(ProjektKod, info);
         e->setText(QStringList{info.helyszin, info.leiras, info.megjegyzes}.join(QStringLiteral("; ")));
     }
 }

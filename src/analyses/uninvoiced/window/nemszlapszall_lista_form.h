@@ -9,6 +9,8 @@
 #include "analyses/uninvoiced/nem_szamlazott.h"
 #include "data/windows/lumaro_form.h"
 
+class TDM;
+
 class QAction;
 class QButtonGroup;
 class QDateEdit;
@@ -28,8 +30,9 @@ bool vevoPartner(platform::db::Connection& db, int partnerKod);
 
 class TNemszlapszall_listaForm : public LumaroForm {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit TNemszlapszall_listaForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TNemszlapszall_listaForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
     ~TNemszlapszall_listaForm() override;
 
     NemSzamlazottLista& lista() { return *m_lista; }

@@ -65,7 +65,7 @@ void megujitasFuttat(TNemszlaszall_listaForm& f)
             TProgress_Form& p;
             ~Elrejt() { p.hide(); }
         } elrejt{p};
-        SzallitoMegujito m(TDM::instance());
+        SzallitoMegujito m(f.dataModule());
         m.halad = [&p](const QString& szoveg) { p.SetHeading(szoveg); };
         m.dobozokElott = [&p] { p.hide(); };
         // A committed group prints with the window out of the way of the
@@ -89,10 +89,11 @@ void megujitasFuttat(TNemszlaszall_listaForm& f)
 
 } // namespace
 
-TNemszlaszall_listaForm::TNemszlaszall_listaForm(QWidget* parent, platform::db::Connection* conn,
+TNemszlaszall_listaForm::TNemszlaszall_listaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn,
                                                  const NemSzamlazottProfil& profil)
     : LumaroForm(parent)
-    , m_conn(conn ? conn : TDM::hasInstance() ? &TDM::instance().ZConnection : nullptr)
+    , m_dm(dm)
+    , m_conn(conn ? conn : &m_dm.ZConnection)
     , m_lista(std::make_unique<NemSzamlazottLista>(profil, m_conn))
 {
     setObjectName(profil.bizonylatFajta == 4 ? QStringLiteral("Nemszlaszall_listaForm") : QStringLiteral("nemszlaeloleg_listaForm"));
@@ -168,8 +169,8 @@ TNemszlaszall_listaForm::TNemszlaszall_listaForm(QWidget* parent, platform::db::
 
 TNemszlaszall_listaForm::~TNemszlaszall_listaForm() = default;
 
-Tnemszlaeloleg_listaForm::Tnemszlaeloleg_listaForm(QWidget* parent, platform::db::Connection* conn)
-    : TNemszlaszall_listaForm(parent, conn, elolegProfil())
+Tnemszlaeloleg_listaForm::Tnemszlaeloleg_listaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : TNemszlaszall_listaForm(dm, parent, conn, elolegProfil())
 {
 }
 
@@ -267,7 +268,7 @@ void TNemszlaszall_listaForm::projektValaszt()
     if (!r.picked()) return;
     ProjektKod = r.KivalasztottKod.toInt();
     TProjektInfo info;
-    if (TDM::hasInstance()) TDM::instance().GetProjektInfo(ProjektKod, info);
+    if (TDM::hasInstance()) m_dm.GetProjektInfo(ProjektKod, info);
     Edit_projekt_kod->setText(QStringList{info.helyszin, info.leiras, info.megjegyzes}.join(QStringLiteral("; ")));
 }
 

@@ -12,6 +12,8 @@
 #include "analyses/window/ablak_reszek.h"
 #include "data/windows/lumaro_form.h"
 
+class TDM;
+
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -27,8 +29,10 @@ namespace analyses {
 
 class TNemszlaszall_listaForm : public LumaroForm {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit TNemszlaszall_listaForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr,
+    TDM& dataModule() const { return m_dm; }
+    explicit TNemszlaszall_listaForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr,
                                      const NemSzamlazottProfil& profil = szallitoProfil());
     ~TNemszlaszall_listaForm() override;
 
@@ -80,7 +84,7 @@ private:
 class Tnemszlaeloleg_listaForm : public TNemszlaszall_listaForm {
     Q_OBJECT
 public:
-    explicit Tnemszlaeloleg_listaForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit Tnemszlaeloleg_listaForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 };
 
 } // namespace analyses

@@ -32,7 +32,7 @@ using platform::ui::guarded;
 
 Tszlaszall_listaForm::Tszlaszall_listaForm(QWidget* parent, platform::db::Connection* conn)
     : LumaroForm(parent)
-    , m_conn(conn ? conn : TDM::hasInstance() ? &TDM::instance().ZConnection : nullptr)
+    , m_conn(conn)
     , m_lista(std::make_unique<SzamlazottSzallitoLista>(m_conn))
 {
     setObjectName(QStringLiteral("szlaszall_listaForm"));

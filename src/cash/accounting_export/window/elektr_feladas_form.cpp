@@ -73,8 +73,9 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, b
 
 } // namespace
 
-Telektr_feladasForm::Telektr_feladasForm(QWidget* parent)
+Telektr_feladasForm::Telektr_feladasForm(TDM& dm, QWidget* parent)
     : LumaroForm(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("elektr_feladasForm"));
     setWindowTitle(QStringLiteral("Elektronikus főkönyvi feladás"));
@@ -197,7 +198,7 @@ Telektr_feladasForm::Telektr_feladasForm(QWidget* parent)
 
 void Telektr_feladasForm::bindOwner()
 {
-    TZQuery* owner = TDM::instance().TulajdonosZQuery();
+    TZQuery* owner = m_dm.TulajdonosZQuery();
     if (owner && owner->isActive())
         platform::ui::bindRadioGroup(DBRadioGroup1, owner, QStringLiteral("szvt_tv_szerinti_telj"), {0, 1});
 }
@@ -205,7 +206,7 @@ void Telektr_feladasForm::bindOwner()
 void Telektr_feladasForm::FormShow()
 {
     IniFunct::SetFormAppearance(this);
-    TDM& dm = TDM::instance();
+    TDM& dm = m_dm;
     QString kod;
     dm.GetSQLResult(QStringLiteral("SELECT tensoft_kod FROM tulajdonos LIMIT 1"), kod);
     Edit_tensoftkod->setText(kod);
@@ -245,7 +246,7 @@ ExportSettings Telektr_feladasForm::Settings() const
     for (int i = 0; i < CheckListBox_fizetesmod_kod->count() && i < m_kodok.size(); ++i)
         if (CheckListBox_fizetesmod_kod->item(i)->checkState() == Qt::Checked) s.fizetesmodok << m_kodok[i];
     // The owner dataset's current value, saved or not.
-    TZQuery* owner = TDM::instance().TulajdonosZQuery();
+    TZQuery* owner = m_dm.TulajdonosZQuery();
     if (owner && owner->isActive() && !owner->isEmpty())
         s.szvtTvSzerintiTelj = int(owner->fieldByName(QStringLiteral("szvt_tv_szerinti_telj")).asInteger());
     s.tensoftKod = Edit_tensoftkod->text();
@@ -257,7 +258,7 @@ ExportSettings Telektr_feladasForm::Settings() const
 void Telektr_feladasForm::CreateExecute()
 {
     const ExportSettings s = Settings();
-    TDM& dm = TDM::instance();
+    TDM& dm = m_dm;
     AccountingExport run(dm.ZConnection, IniFunct::GetTempDir());
     FormProgress progress;
     run.setProgress(&progress);

@@ -11,6 +11,8 @@
 #include "cash/accounting_export/accounting_export.h"
 #include "data/windows/lumaro_form.h"
 
+class TDM;
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -24,8 +26,9 @@ namespace cash {
 
 class Telektr_feladasForm : public LumaroForm {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit Telektr_feladasForm(QWidget* parent = nullptr);
+    explicit Telektr_feladasForm(TDM& dm, QWidget* parent = nullptr);
 
     QTabWidget* PageControl1 = nullptr;
     QDateEdit* DateTimePicker1 = nullptr;

@@ -88,8 +88,9 @@ QVariant opt(const std::optional<Decimal>& d) { return d ? QVariant::fromValue(*
 
 } // namespace
 
-Tminimal_maximum_keszlet_optimalizaloForm::Tminimal_maximum_keszlet_optimalizaloForm(QWidget* parent)
+Tminimal_maximum_keszlet_optimalizaloForm::Tminimal_maximum_keszlet_optimalizaloForm(TDM& dm, QWidget* parent)
     : LumaroForm(parent)
+    , m_dm(dm)
     , m_tabla(std::make_unique<platform::db::MemTable>())
 {
     setObjectName(QStringLiteral("minimal_maximum_keszlet_optimalizaloForm"));
@@ -306,7 +307,7 @@ Tminimal_maximum_keszlet_optimalizaloForm::~Tminimal_maximum_keszlet_optimalizal
 void Tminimal_maximum_keszlet_optimalizaloForm::FormShow()
 {
     resize(770, 381);
-    TDM& dm = TDM::instance();
+    TDM& dm = m_dm;
     PageControl1->setCurrentIndex(0);
     BeszallitoKod = 0;
     CheckBox_jellemzo_beszallito->setChecked(false);
@@ -369,7 +370,7 @@ QString Tminimal_maximum_keszlet_optimalizaloForm::sorrendNev(int i) const
 
 void Tminimal_maximum_keszlet_optimalizaloForm::fajtakKiir()
 {
-    TDM& dm = TDM::instance();
+    TDM& dm = m_dm;
     for (int i = 0; i < 6; ++i) {
         const QString nev = FajtaKod[i] != 0 ? dm.GetFajtaNev(FajtaKod[i]) : QString();
         Edit_Fajta[i]->setText(nev.isEmpty() ? kUres : nev);
@@ -384,7 +385,7 @@ void Tminimal_maximum_keszlet_optimalizaloForm::raktarValaszt()
     if (!r.picked()) return;
     RaktarKod = r.KivalasztottKod.toInt();
     TRaktarInfo info;
-    TDM::instance().GetRaktarInfo(RaktarKod, info);
+    m_dm.GetRaktarInfo(RaktarKod, info);
     Edit_raktar->setText(info.nev);
     Edit_raktar->setFocus();
 }
@@ -460,7 +461,7 @@ void Tminimal_maximum_keszlet_optimalizaloForm::TetelZQueryOpen()
     struct Kurzor {
         ~Kurzor() { QApplication::restoreOverrideCursor(); }
     } kurzor;
-    betolt(optimalizaloSorok(TDM::instance().ZConnection, keres(),
+    betolt(optimalizaloSorok(m_dm.ZConnection, keres(),
                              QStringLiteral("minimal_maximum_keszlet_optimalizaloForm_TetelZQuery.sql")));
 }
 
@@ -468,7 +469,7 @@ void Tminimal_maximum_keszlet_optimalizaloForm::BetoltesExecute()
 {
     if (m_fut) return;
     const OptimalizaloKeres k = keres();
-    const QList<OptSor> sorok = optimalizaloSorok(TDM::instance().ZConnection, k,
+    const QList<OptSor> sorok = optimalizaloSorok(m_dm.ZConnection, k,
                                                   QStringLiteral("minimal_maximum_keszlet_optimalizaloForm_TetelZQuery.sql"));
     betolt(sorok);
     TProgress_Form& p = Progress_Form();
@@ -498,7 +499,7 @@ void Tminimal_maximum_keszlet_optimalizaloForm::BetoltesExecute()
     p.SetHeading(QStringLiteral("Kis türelmet..."));
     p.DuckInit(int(sorok.size()));
     p.show();
-    const IrasEredmeny e = szintekIrasa(TDM::instance(), k, sorok, [this, &p](int sorszam) {
+    const IrasEredmeny e = szintekIrasa(m_dm, k, sorok, [this, &p](int sorszam) {
         p.DuckRepaint(sorszam);
         QApplication::processEvents();
         return !m_megszakit;

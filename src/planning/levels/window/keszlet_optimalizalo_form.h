@@ -13,6 +13,8 @@
 #include "data/windows/lumaro_form.h"
 #include "planning/levels/keszlet_optimalizalo.h"
 
+class TDM;
+
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -32,8 +34,9 @@ namespace planning::levels {
 
 class Tminimal_maximum_keszlet_optimalizaloForm : public LumaroForm {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit Tminimal_maximum_keszlet_optimalizaloForm(QWidget* parent = nullptr);
+    explicit Tminimal_maximum_keszlet_optimalizaloForm(TDM& dm, QWidget* parent = nullptr);
     ~Tminimal_maximum_keszlet_optimalizaloForm() override;
 
     int RaktarKod = 0;

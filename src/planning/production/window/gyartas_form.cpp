@@ -89,18 +89,19 @@ MasterProfile TGyartasForm::MuveletProfile()
     return p;
 }
 
-QString TGyartasForm::tetelNev(int kod) { return planning::production::tetelNev(TDM::instance(), kod); }
+QString TGyartasForm::tetelNev(int kod) { return planning::production::tetelNev(m_dm, kod); }
 
-TGyartasForm::TGyartasForm(QWidget* parent, platform::db::Connection* conn)
+TGyartasForm::TGyartasForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : masters::MasterWindow(Profile(), {}, parent, conn)
+    , m_dm(dm)
 {
     master::MasterHooks& h = editor().hooks();
     h.beforeOpen = [this](master::MasterEditor&, platform::db::Query& q) {
         q.setParam(QStringLiteral("kesztermek"), KeszTermekKod);
     };
-    h.calcFields = [](Dataset& ds) {
+    h.calcFields = [this](Dataset& ds) {
         TTetelInfo info;
-        TDM::instance().GetTetelInfo(ds.fieldByName(QStringLiteral("beepulo")).asInteger(), QString(), QString(), QString(),
+        m_dm.GetTetelInfo(ds.fieldByName(QStringLiteral("beepulo")).asInteger(), QString(), QString(), QString(),
                                      info);
         ds.fieldByName(QStringLiteral("beepulo_szoveg")).setValue(info.nev);
         ds.fieldByName(QStringLiteral("sor2")).setValue(info.sor2);
@@ -307,7 +308,7 @@ void TGyartasForm::FormShow()
 {
     MasterWindow::FormShow();
     if (Kivalaszt) Kivalaszt->setVisible(false);
-    const int elso = elsoKesztermek(TDM::instance());
+    const int elso = elsoKesztermek(m_dm);
     if (elso == 0) {
         platform::ui::showMessage(
             QStringLiteral("A tételtörzsben egyetlen késztermék vagy félkész termék sem található!"),
@@ -349,7 +350,7 @@ void TGyartasForm::BeepuloValasztas()
     if (q.state() == DatasetState::Browse) return; // refused (no right)
     q.fieldByName(QStringLiteral("beepulo")).setValue(e.KivalasztottKod.toInt());
     TTetelInfo info;
-    TDM::instance().GetTetelInfo(e.KivalasztottKod.toInt(), QString(), QString(), QString(), info);
+    m_dm.GetTetelInfo(e.KivalasztottKod.toInt(), QString(), QString(), QString(), info);
     q.fieldByName(QStringLiteral("beepulo_szoveg")).setValue(info.nev);
     DBEdit_mennyiseg->setFocus();
 }

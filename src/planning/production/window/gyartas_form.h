@@ -9,6 +9,8 @@
 
 #include "masters/master_window.h"
 
+class TDM;
+
 class QLineEdit;
 class QTableView;
 class QToolButton;
@@ -17,8 +19,9 @@ namespace planning::production {
 
 class TGyartasForm : public masters::MasterWindow {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit TGyartasForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TGyartasForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
     // The operations of the chosen product (`gyartas_muvelet`), the last in

@@ -40,8 +40,9 @@ QTableWidgetItem* cella(const QString& text, bool szerkesztheto = false)
 
 } // namespace
 
-TGyartas_inditasForm::TGyartas_inditasForm(QWidget* parent)
+TGyartas_inditasForm::TGyartas_inditasForm(TDM& dm, QWidget* parent)
     : LumaroForm(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("Gyartas_inditasForm"));
     setWindowTitle(QStringLiteral("Gyártás előkészítés"));
@@ -119,7 +120,7 @@ TGyartas_inditasForm::TGyartas_inditasForm(QWidget* parent)
         m_lap.sorok[row].mennyiseg = *q;
     });
     szuksegletAblak = [this](GyartasSzukseglet& sz) {
-        TGyartas_szuksegletForm ablak(sz, this);
+        TGyartas_szuksegletForm ablak(m_dm, sz, this);
         return ablak.exec() == QDialog::Accepted;
     };
     FormCreate();
@@ -136,7 +137,7 @@ void TGyartas_inditasForm::combo(QComboBox* c, const QList<Valasztek>& lista, in
 
 void TGyartas_inditasForm::reset()
 {
-    GyartasInditas g(TDM::instance());
+    GyartasInditas g(m_dm);
     const LapBeallitas b = g.beallitas();
     m_lap = g.ujLap();
     const QList<Valasztek> raktarak = g.raktarak();
@@ -172,9 +173,9 @@ GyartasLap TGyartas_inditasForm::lap() const
 
 void TGyartas_inditasForm::FormShow()
 {
-    TDM::instance().CloseLookup(QStringLiteral("raktar_nevek"));
+    m_dm.CloseLookup(QStringLiteral("raktar_nevek"));
     reset();
-    if (GyartasInditas(TDM::instance()).beallitas().kizarolagosRaktar) {
+    if (GyartasInditas(m_dm).beallitas().kizarolagosRaktar) {
         platform::ui::showMessage(
             QStringLiteral("Önnek kizárólag egy meghatározott raktárban van joga eljárni!\rA gyártási folyamat pegig több "
                            "raktárat is érint, ezért gyártásra nem jogosult!\rA jogosultságok módosítására az "
@@ -186,7 +187,7 @@ void TGyartas_inditasForm::FormShow()
 void TGyartas_inditasForm::addTermek(int tetelKod)
 {
     TTetelInfo info;
-    TDM::instance().GetTetelInfo(tetelKod, QString(), QString(), QString(), info);
+    m_dm.GetTetelInfo(tetelKod, QString(), QString(), QString(), info);
     if (const auto hiba = GyartasInditas::termekEllenoriz(info.tetel_tipus)) {
         platform::ui::showMessage(hiba->uzenet, hiba->cim);
         return;
@@ -251,14 +252,14 @@ void TGyartas_inditasForm::EldobasExecute()
 
 void TGyartas_inditasForm::InditasExecute()
 {
-    GyartasInditas g(TDM::instance());
+    GyartasInditas g(m_dm);
     const GyartasLap l = lap();
     if (const auto hiba = g.ellenoriz(l)) {
         platform::ui::showMessage(hiba->uzenet, hiba->cim);
         if (l.sorok.isEmpty()) DBGrid1->setFocus();
         return;
     }
-    GyartasSzukseglet sz(TDM::instance());
+    GyartasSzukseglet sz(m_dm);
     g.szukseglet(l, sz);
     if (!szuksegletAblak || !szuksegletAblak(sz)) {
         reset();

@@ -9,6 +9,8 @@
 #include "data/windows/lumaro_form.h"
 #include "planning/production/gyartas_inditas.h"
 
+class TDM;
+
 class QAction;
 class QComboBox;
 class QDateEdit;
@@ -19,8 +21,9 @@ namespace planning::production {
 
 class TGyartas_inditasForm : public LumaroForm {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit TGyartas_inditasForm(QWidget* parent = nullptr);
+    explicit TGyartas_inditasForm(TDM& dm, QWidget* parent = nullptr);
 
     QComboBox* forras_raktar_kod = nullptr;
     QComboBox* cel_Raktar_kod = nullptr;

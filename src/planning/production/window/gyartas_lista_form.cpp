@@ -23,8 +23,9 @@ const char* const kOszlopok[] = {"gyartasiszam", "tetel_nev", "sor2", "sor3", "s
 
 } // namespace
 
-Tgyartas_listaForm::Tgyartas_listaForm(QWidget* parent)
+Tgyartas_listaForm::Tgyartas_listaForm(TDM& dm, QWidget* parent)
     : LumaroForm(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("gyartas_listaForm"));
     setWindowTitle(QStringLiteral("Gyártások listája"));
@@ -123,7 +124,7 @@ void Tgyartas_listaForm::FrissitExecute()
     m_szuro.tol = DateTimePicker1->date();
     m_szuro.ig = DateTimePicker2->date();
     m_szuro.gyartasiszam = Edit_gyartasiszam->text().trimmed();
-    m_sorok = GyartasLista(TDM::instance()).termekek(m_szuro);
+    m_sorok = GyartasLista(m_dm).termekek(m_szuro);
     mutat(DBGridMAIN, m_sorok, true);
     if (!m_sorok.isEmpty()) DBGridMAIN->setCurrentCell(0, 0);
     sorValtas();
@@ -134,7 +135,7 @@ void Tgyartas_listaForm::sorValtas()
     const int r = DBGridMAIN->currentRow();
     const bool van = r >= 0 && r < m_sorok.size();
     visszavonas->setEnabled(van && GyartasLista::visszavonhato(m_sorok.at(r)));
-    mutat(DBGridTetel, van ? GyartasLista(TDM::instance()).anyagok(m_sorok.at(r).gyartasiszam) : QList<GyartasListaSor>{},
+    mutat(DBGridTetel, van ? GyartasLista(m_dm).anyagok(m_sorok.at(r).gyartasiszam) : QList<GyartasListaSor>{},
           false);
 }
 
@@ -159,7 +160,7 @@ void Tgyartas_listaForm::visszavonasExecute()
         sorValtas();
         return;
     }
-    const VisszavonasEredmeny e = GyartasLista(TDM::instance()).visszavonas(szam);
+    const VisszavonasEredmeny e = GyartasLista(m_dm).visszavonas(szam);
     if (!e.uzenet.isEmpty()) platform::ui::showMessage(e.uzenet);
     // The list shows the run as it was until it is refreshed.
     sorValtas();

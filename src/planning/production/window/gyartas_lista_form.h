@@ -6,6 +6,8 @@
 #include "data/windows/lumaro_form.h"
 #include "planning/production/gyartas_lista.h"
 
+class TDM;
+
 class QAction;
 class QDateEdit;
 class QLineEdit;
@@ -15,8 +17,9 @@ namespace planning::production {
 
 class Tgyartas_listaForm : public LumaroForm {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit Tgyartas_listaForm(QWidget* parent = nullptr);
+    explicit Tgyartas_listaForm(TDM& dm, QWidget* parent = nullptr);
 
     QDateEdit* DateTimePicker1 = nullptr;
     QDateEdit* DateTimePicker2 = nullptr;

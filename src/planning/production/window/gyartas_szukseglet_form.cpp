@@ -33,8 +33,9 @@ QString szam(const Decimal& d) { return d.toHungarian(2); }
 
 } // namespace
 
-TGyartas_szuksegletForm::TGyartas_szuksegletForm(GyartasSzukseglet& sz, QWidget* parent)
+TGyartas_szuksegletForm::TGyartas_szuksegletForm(TDM& dm, GyartasSzukseglet& sz, QWidget* parent)
     : LumaroForm(parent)
+    , m_dm(dm)
     , m_sz(sz)
 {
     setObjectName(QStringLiteral("Gyartas_szuksegletForm"));
@@ -147,7 +148,7 @@ void TGyartas_szuksegletForm::EgyedExecute()
     const int i = DBGrid2->currentRow();
     if (i < 0 || i >= m_sz.sorok().size() || m_sz.sorok().at(i).egyedi != 1) return;
     const SzuksegletSor s = m_sz.sorok().at(i);
-    documents::entry::EgyedFelosztas f(TDM::instance());
+    documents::entry::EgyedFelosztas f(m_dm);
     f.tetelKod = s.tetelKod;
     f.rmKod = s.kod;
     f.mennyiseg = s.mennyiseg;

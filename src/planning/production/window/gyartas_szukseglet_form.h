@@ -7,6 +7,8 @@
 
 #include "data/windows/lumaro_form.h"
 
+class TDM;
+
 class QAction;
 class QPushButton;
 class QTableWidget;
@@ -17,8 +19,9 @@ class GyartasSzukseglet;
 
 class TGyartas_szuksegletForm : public LumaroForm {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit TGyartas_szuksegletForm(GyartasSzukseglet& sz, QWidget* parent = nullptr);
+    explicit TGyartas_szuksegletForm(TDM& dm, GyartasSzukseglet& sz, QWidget* parent = nullptr);
 
     QTableWidget* DBGrid1 = nullptr;   // products
     QTableWidget* DBGrid2 = nullptr;   // requirements

@@ -40,12 +40,11 @@ namespace {
 constexpr int kKesztermekSzuro = 3;
 constexpr int kAlapanyagSzuro = 5;
 
-QString tetelNev(int kod) { return planning::production::tetelNev(TDM::instance(), kod); }
-
 } // namespace
 
-TGyartas_szukseglet_listaForm::TGyartas_szukseglet_listaForm(QWidget* parent)
+TGyartas_szukseglet_listaForm::TGyartas_szukseglet_listaForm(TDM& dm, QWidget* parent)
     : LumaroForm(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("Gyartas_szukseglet_listaForm"));
     setWindowTitle(QStringLiteral("Gyártás szükséglet lista"));
@@ -119,7 +118,7 @@ void TGyartas_szukseglet_listaForm::FormShow()
     const int elozo = Edit_raktar_kod->currentData().toInt();
     Edit_raktar_kod->clear();
     Edit_raktar_kod->addItem(QString(), 0);
-    TDM& dm = TDM::instance();
+    TDM& dm = m_dm;
     const platform::db::Result r = dm.ZConnection.execPrepared(
         QStringLiteral("SELECT kod, lang_0000040e FROM raktar_nevek WHERE kod <> 0 AND hasznalatban = 1 "
                        "ORDER BY lang_0000040e"));
@@ -165,14 +164,14 @@ void TGyartas_szukseglet_listaForm::allapot()
 void TGyartas_szukseglet_listaForm::setTermek(int kod)
 {
     m_termek = kod;
-    Edit_kesztermek_kod->setText(kod ? tetelNev(kod) : QString());
+    Edit_kesztermek_kod->setText(kod ? planning::production::tetelNev(m_dm, kod) : QString());
     allapot();
 }
 
 void TGyartas_szukseglet_listaForm::setBeepulo(int kod)
 {
     m_beepulo = kod;
-    Edit_beepulo_kod->setText(kod ? tetelNev(kod) : QString());
+    Edit_beepulo_kod->setText(kod ? planning::production::tetelNev(m_dm, kod) : QString());
     allapot();
 }
 
@@ -224,7 +223,7 @@ void TGyartas_szukseglet_listaForm::NyomtatasExecute()
         Edit_raktar_kod->setFocus();
         return;
     }
-    m_sorok = GyartasSzuksegletLista(TDM::instance()).sorok(s);
+    m_sorok = GyartasSzuksegletLista(m_dm).sorok(s);
     Lista->setRowCount(int(m_sorok.size()));
     for (int i = 0; i < m_sorok.size(); ++i) {
         const SzuksegletListaSor& r = m_sorok.at(i);
@@ -315,7 +314,7 @@ void TGyartas_szukseglet_listaForm::jelentes(const SzuksegletListaSzuro& s)
     };
     master::addListFooter(r, pxToMm(w));
     if (Control* o = r.control(QStringLiteral("QRLabel_Tulajdonos")))
-        o->caption = IniFunct::GetTulajdonosLine(TDM::instance().ZConnection);
+        o->caption = IniFunct::GetTulajdonosLine(m_dm.ZConnection);
     Band& osszegzes = r.addBand(BandKind::Summary, QStringLiteral("SummaryBand1"), pxToMm(18));
     Control& sorok = osszegzes.addControl(ControlKind::ExprMemo, QStringLiteral("QRExpr_sorok"), {});
     sorok.setPixelGeometry(0, 0, w, 16);

@@ -6,6 +6,8 @@
 #include "data/windows/lumaro_form.h"
 #include "planning/production/gyartas_szukseglet_lista.h"
 
+class TDM;
+
 class QAction;
 class QButtonGroup;
 class QComboBox;
@@ -18,8 +20,9 @@ namespace planning::production {
 
 class TGyartas_szukseglet_listaForm : public LumaroForm {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit TGyartas_szukseglet_listaForm(QWidget* parent = nullptr);
+    explicit TGyartas_szukseglet_listaForm(TDM& dm, QWidget* parent = nullptr);
 
     QLineEdit* Edit_kesztermek_kod = nullptr;
     QToolButton* SpeedButton_kesztermek_kod = nullptr;

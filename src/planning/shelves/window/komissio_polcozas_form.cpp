@@ -38,8 +38,9 @@ const QColor kZold(0x80, 0xFF, 0x00);
 
 } // namespace
 
-Tkomissio_polcozasForm::Tkomissio_polcozasForm(QWidget* parent)
+Tkomissio_polcozasForm::Tkomissio_polcozasForm(TDM& dm, QWidget* parent)
     : LumaroForm(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("komissio_polcozasForm"));
     setWindowTitle(QStringLiteral("Komissió polcozás"));
@@ -223,7 +224,7 @@ void Tkomissio_polcozasForm::KomissioKereses()
         ~Vissza() { e->setEnabled(true); }
     } vissza{Edit_komissio};
     ures();
-    KomissioPolcozas k(TDM::instance());
+    KomissioPolcozas k(m_dm);
     const planning::shelves::KomissioKereses talalat = k.keres(text);
     if (talalat.kod == 0) {
         panelSzin(talalat.vanElo ? QColor(Qt::yellow) : QColor(Qt::red));
@@ -244,7 +245,7 @@ void Tkomissio_polcozasForm::KomissioKereses()
 
 void Tkomissio_polcozasForm::tetelekMegnyitasa(int sor)
 {
-    KomissioPolcozas k(TDM::instance());
+    KomissioPolcozas k(m_dm);
     m_betoltes = true;
     m_tetelek = k.tetelek(m_kod);
     Grid_tetelek->setRowCount(int(m_tetelek.size()));
@@ -298,7 +299,7 @@ void Tkomissio_polcozasForm::DataRead()
     Label_vonalkod->setText(t.vonalkod);
     Label_nev->setText(QStringList{t.nev, t.sor2, t.sor3, t.sor4}.join(u' ').trimmed());
     Label_mennyiseg->setText(szam(t.mennyiseg));
-    const QList<KomissioPolcSor> sorok = KomissioPolcozas(TDM::instance()).polcSorok(t.rmKod);
+    const QList<KomissioPolcSor> sorok = KomissioPolcozas(m_dm).polcSorok(t.rmKod);
     Grid_polc->setRowCount(int(sorok.size()));
     for (int i = 0; i < sorok.size(); ++i) {
         Grid_polc->setItem(i, 0, new QTableWidgetItem(sorok[i].polcCim));
@@ -341,7 +342,7 @@ void Tkomissio_polcozasForm::DataPostExecute()
             platform::ui::showMessage(QStringLiteral("Hibás mennyiség: ") + Grid_polc->item(r, 1)->text());
             return;
         }
-    const QString hiba = KomissioPolcozas(TDM::instance()).mentes(m_tetelek[m_sor].rmKod, szerkesztettSorok());
+    const QString hiba = KomissioPolcozas(m_dm).mentes(m_tetelek[m_sor].rmKod, szerkesztettSorok());
     if (!hiba.isEmpty()) {
         platform::ui::showMessage(hiba);
         return;
@@ -360,7 +361,7 @@ void Tkomissio_polcozasForm::AktivalasExecute()
 {
     if (m_kod == 0 || !Aktivalas->isEnabled()) return;
     const int kod = m_kod;
-    const KomissioAktivalas a = KomissioPolcozas(TDM::instance()).aktivalas(kod);
+    const KomissioAktivalas a = KomissioPolcozas(m_dm).aktivalas(kod);
     if (!a.siker) {
         platform::ui::showMessage(a.uzenet, a.cim);
         return;

@@ -8,6 +8,8 @@
 #include "data/windows/lumaro_form.h"
 #include "planning/shelves/komissio_polcozas.h"
 
+class TDM;
+
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -20,8 +22,9 @@ namespace planning::shelves {
 
 class Tkomissio_polcozasForm : public LumaroForm {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit Tkomissio_polcozasForm(QWidget* parent = nullptr);
+    explicit Tkomissio_polcozasForm(TDM& dm, QWidget* parent = nullptr);
 
     QLineEdit* Edit_komissio = nullptr;
     QLineEdit* Edit_vonalkod_kereses = nullptr;

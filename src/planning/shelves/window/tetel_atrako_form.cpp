@@ -52,8 +52,9 @@ void komissiok(QTableWidget* g, const QList<KomissioSor>& rows, bool kiadas)
 
 } // namespace
 
-Ttetel_atrakoForm::Ttetel_atrakoForm(QWidget* parent)
+Ttetel_atrakoForm::Ttetel_atrakoForm(TDM& dm, QWidget* parent)
     : LumaroForm(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("tetel_atrakoForm"));
     setWindowTitle(QStringLiteral("Raktári eszköz előteszt ablak"));
@@ -79,7 +80,7 @@ Ttetel_atrakoForm::Ttetel_atrakoForm(QWidget* parent)
 
 void Ttetel_atrakoForm::FormShow()
 {
-    platform::db::Connection& conn = TDM::instance().ZConnection;
+    platform::db::Connection& conn = m_dm.ZConnection;
     const QList<AtrakoSor> atrako = PolcListak::atrakolista(conn);
     AtrakoGrid->setSortingEnabled(false);
     AtrakoGrid->setRowCount(int(atrako.size()));

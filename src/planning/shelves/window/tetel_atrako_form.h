@@ -5,6 +5,8 @@
 
 #include "data/windows/lumaro_form.h"
 
+class TDM;
+
 class QTabWidget;
 class QTableWidget;
 
@@ -12,8 +14,9 @@ namespace planning::shelves {
 
 class Ttetel_atrakoForm : public LumaroForm {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit Ttetel_atrakoForm(QWidget* parent = nullptr);
+    explicit Ttetel_atrakoForm(TDM& dm, QWidget* parent = nullptr);
 
     QTabWidget* PageControl1 = nullptr;
     QTableWidget* AtrakoGrid = nullptr;

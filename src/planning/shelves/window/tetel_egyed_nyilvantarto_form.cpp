@@ -14,8 +14,9 @@
 
 namespace planning::shelves {
 
-TTetel_egyed_nyilvantartoForm::TTetel_egyed_nyilvantartoForm(QWidget* parent)
+TTetel_egyed_nyilvantartoForm::TTetel_egyed_nyilvantartoForm(TDM& dm, QWidget* parent)
     : LumaroForm(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("Tetel_egyed_nyilvantartoForm"));
     setWindowTitle(QStringLiteral("Egyed nyilvántartó"));
@@ -65,7 +66,7 @@ void TTetel_egyed_nyilvantartoForm::FormShow()
     Kivalaszt->setVisible(KivalasztoMod);
     Kivalaszt->setEnabled(KivalasztoMod);
     TTetelInfo info;
-    TDM::instance().GetTetelInfo(TetelKod, QString(), QString(), QString(), info);
+    m_dm.GetTetelInfo(TetelKod, QString(), QString(), QString(), info);
     Edit_nev->setText(info.nev);
     Edit_kod->setText(QString::number(TetelKod));
     m_keres = EgyedNyilvantartoKeres{};
@@ -74,7 +75,7 @@ void TTetel_egyed_nyilvantartoForm::FormShow()
     m_keres.rmKod = RmKod;
     // First by the shift, ascending.
     m_keres.rendezes = EgyedNyilvantarto::oszlopok().at(3);
-    Edit_hely->setText(EgyedNyilvantarto(TDM::instance()).fejlec(m_keres));
+    Edit_hely->setText(EgyedNyilvantarto(m_dm).fejlec(m_keres));
     FrissitExecute();
 }
 
@@ -89,7 +90,7 @@ void TTetel_egyed_nyilvantartoForm::rendez(int oszlop)
 
 void TTetel_egyed_nyilvantartoForm::FrissitExecute()
 {
-    m_sorok = EgyedNyilvantarto(TDM::instance()).sorok(m_keres);
+    m_sorok = EgyedNyilvantarto(m_dm).sorok(m_keres);
     DBGrid1->setRowCount(int(m_sorok.size()));
     const QString idoMinta = QStringLiteral("yyyy.MM.dd. hh:mm");
     for (int i = 0; i < m_sorok.size(); ++i) {
@@ -107,7 +108,7 @@ void TTetel_egyed_nyilvantartoForm::KivalasztExecute()
     if (!KivalasztoMod) return;
     const int r = DBGrid1->currentRow();
     if (r < 0 || r >= m_sorok.size()) return;
-    TDM::instance().GetTetelEgyediInfo_via_kod(m_sorok.at(r).egyedi_azonosito_kod, Kivalasztott);
+    m_dm.GetTetelEgyediInfo_via_kod(m_sorok.at(r).egyedi_azonosito_kod, Kivalasztott);
     accept();
 }
 

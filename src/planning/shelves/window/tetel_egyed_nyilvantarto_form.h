@@ -7,6 +7,8 @@
 #include "data/windows/lumaro_form.h"
 #include "planning/shelves/tetel_egyed_nyilvantarto.h"
 
+class TDM;
+
 class QAction;
 class QLineEdit;
 class QTableWidget;
@@ -15,8 +17,9 @@ namespace planning::shelves {
 
 class TTetel_egyed_nyilvantartoForm : public LumaroForm {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit TTetel_egyed_nyilvantartoForm(QWidget* parent = nullptr);
+    explicit TTetel_egyed_nyilvantartoForm(TDM& dm, QWidget* parent = nullptr);
 
     // Set by the caller before showing; cleared when the window closes.
     int TetelKod = 0;

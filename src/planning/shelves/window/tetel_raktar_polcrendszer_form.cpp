@@ -48,8 +48,9 @@ void sortable(QTableWidget* grid, const QStringList& fields, int& column, bool& 
 
 } // namespace
 
-Ttetel_raktar_polcrendszerForm::Ttetel_raktar_polcrendszerForm(QWidget* parent)
+Ttetel_raktar_polcrendszerForm::Ttetel_raktar_polcrendszerForm(TDM& dm, QWidget* parent)
     : LumaroForm(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("tetel_raktar_polcrendszerForm"));
     setWindowTitle(QStringLiteral("Raktári polcrendszer"));
@@ -93,7 +94,7 @@ Ttetel_raktar_polcrendszerForm::Ttetel_raktar_polcrendszerForm(QWidget* parent)
 
 void Ttetel_raktar_polcrendszerForm::FormShow()
 {
-    TDM& dm = TDM::instance();
+    TDM& dm = m_dm;
     TTetelInfo t;
     dm.GetTetelInfo(TetelKod, QString(), QString(), QString(), t);
     Label_tetel->setText(QStringLiteral("%1 (%2)").arg(t.nev).arg(TetelKod));
@@ -116,7 +117,7 @@ void Ttetel_raktar_polcrendszerForm::FormClose()
 void Ttetel_raktar_polcrendszerForm::FrissitExecute()
 {
     const QString order = m_sortColumn == 1 ? QStringLiteral("mennyiseg") : QStringLiteral("polc_cim");
-    const Result r = TDM::instance().ZConnection.exec(
+    const Result r = m_dm.ZConnection.exec(
         QStringLiteral("SELECT polc_cim, mennyiseg FROM tetel_raktar_polc WHERE tetel_kod = $1 AND raktar_kod = $2 "
                        "AND mennyiseg <> 0 ORDER BY %1 %2")
             .arg(order, m_asc ? QStringLiteral("ASC") : QStringLiteral("DESC")),
@@ -136,15 +137,16 @@ void Ttetel_raktar_polcrendszerForm::csomagok()
         CsomagGrid->setRowCount(0);
         return;
     }
-    const Result r = TDM::instance().ZConnection.exec(
+    const Result r = m_dm.ZConnection.exec(
         QStringLiteral("SELECT mennyiseg, letrejott, modosult, lejarat FROM tetel_raktar_polc_csomag "
                        "WHERE tetel_kod = $1 AND raktar_kod = $2 AND polc_cim = $3 ORDER BY kod"),
         {TetelKod, RaktarKod, EgyediDBGrid->item(row, 0)->text()});
     fill(CsomagGrid, r, {0, 1, 2, 3});
 }
 
-Tratkar_mozgas_polcrendszerForm::Tratkar_mozgas_polcrendszerForm(QWidget* parent)
+Tratkar_mozgas_polcrendszerForm::Tratkar_mozgas_polcrendszerForm(TDM& dm, QWidget* parent)
     : LumaroForm(parent)
+    , m_dm(dm)
 {
     // Its grid layout is the item shelf viewer's: the same two columns.
     setObjectName(QStringLiteral("tetel_raktar_polcrendszerForm"));
@@ -175,7 +177,7 @@ void Tratkar_mozgas_polcrendszerForm::FormClose()
 void Tratkar_mozgas_polcrendszerForm::Frissites()
 {
     const QString order = m_sortColumn == 1 ? QStringLiteral("mennyiseg") : QStringLiteral("polc_cim");
-    const Result r = TDM::instance().ZConnection.exec(
+    const Result r = m_dm.ZConnection.exec(
         QStringLiteral("SELECT polc_cim, mennyiseg FROM raktar_mozgas_polc WHERE rm_kod = $1 ORDER BY %1 %2, kod")
             .arg(order, m_asc ? QStringLiteral("ASC") : QStringLiteral("DESC")),
         {RmKod});

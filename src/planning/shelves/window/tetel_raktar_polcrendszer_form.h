@@ -5,6 +5,8 @@
 
 #include "data/windows/lumaro_form.h"
 
+class TDM;
+
 class QAction;
 class QLabel;
 class QTableWidget;
@@ -13,8 +15,9 @@ namespace planning::shelves {
 
 class Ttetel_raktar_polcrendszerForm : public LumaroForm {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit Ttetel_raktar_polcrendszerForm(QWidget* parent = nullptr);
+    explicit Ttetel_raktar_polcrendszerForm(TDM& dm, QWidget* parent = nullptr);
 
     // Given by the item window before the window is shown.
     int TetelKod = 0;
@@ -41,8 +44,9 @@ private:
 
 class Tratkar_mozgas_polcrendszerForm : public LumaroForm {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit Tratkar_mozgas_polcrendszerForm(QWidget* parent = nullptr);
+    explicit Tratkar_mozgas_polcrendszerForm(TDM& dm, QWidget* parent = nullptr);
 
     // The document line, given by the document lists.
     int RmKod = 0;

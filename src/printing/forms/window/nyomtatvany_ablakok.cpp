@@ -16,7 +16,11 @@ namespace {
 
 class Ablakok : public IniFunct::NyomtatvanyAblakok {
 public:
-    explicit Ablakok(std::function<int()> valaszto) : m_valaszto(std::move(valaszto)) {}
+    Ablakok(std::function<TDM&()> dm, std::function<int()> valaszto)
+        : m_dm(std::move(dm))
+        , m_valaszto(std::move(valaszto))
+    {
+    }
 
     // The forms window in pick mode: only the forms in use that are not
     // letterheads can be chosen.
@@ -24,7 +28,7 @@ public:
 
     bool Valtozok(int nyomtatvanyKod, int partnerKod) override
     {
-        TVHLForm f(TDM::instance(), QApplication::activeWindow());
+        TVHLForm f(m_dm(), QApplication::activeWindow());
         f.NyomtatvanyKod = nyomtatvanyKod;
         f.PartnerKod = partnerKod;
         if (!f.Epit()) return false;
@@ -33,7 +37,7 @@ public:
 
     void Elonezet(const IniFunct::NyomtatvanyElonezet& adatok) override
     {
-        TRichPreviewForm f(TDM::instance(), QApplication::activeWindow());
+        TRichPreviewForm f(m_dm(), QApplication::activeWindow());
         RichPreview& r = f.adatok();
         r.PartnerKod = adatok.partnerKod;
         r.DocFejKod = adatok.nyomtatvanyKod;
@@ -52,14 +56,15 @@ public:
     }
 
 private:
+    std::function<TDM&()> m_dm;
     std::function<int()> m_valaszto;
 };
 
 } // namespace
 
-void InstallNyomtatvanyAblakok(std::function<int()> valaszto)
+void InstallNyomtatvanyAblakok(std::function<TDM&()> dm, std::function<int()> valaszto)
 {
-    app::services().nyomtatvanyAblakok = std::make_shared<Ablakok>(std::move(valaszto));
+    app::services().nyomtatvanyAblakok = std::make_shared<Ablakok>(std::move(dm), std::move(valaszto));
 }
 
 } // namespace printing::forms

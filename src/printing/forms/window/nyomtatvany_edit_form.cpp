@@ -192,8 +192,9 @@ master::MasterProfile TNyomtatvanyEditForm::Profile()
     return p;
 }
 
-TNyomtatvanyEditForm::TNyomtatvanyEditForm(QWidget* parent, platform::db::Connection* conn)
+TNyomtatvanyEditForm::TNyomtatvanyEditForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : master::MasterForm(Profile(), {}, parent, conn)
+    , m_dm(dm)
 {
     master::MasterEditor& ed = editor();
     Dataset& q = ed.query();
@@ -387,7 +388,7 @@ bool TNyomtatvanyEditForm::jog(Right right)
 {
     if (editor().hasRight(right)) return true;
     QString szoveg;
-    TDM::instance().GetLangText(QStringLiteral("All"), QStringLiteral("Nincsjog!"), szoveg,
+    m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("Nincsjog!"), szoveg,
                                 QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
     platform::ui::showMessage(szoveg);
     return false;
@@ -609,8 +610,8 @@ void TNyomtatvanyEditForm::UjNyomtatvany()
     // register: the row begun here gives way to it.
     ed.query().cancel();
     if (!jog(Right::Insert)) return;
-    const int kod = NyomtatvanyTorzs(TDM::instance()).UjAlapertelmezettbol();
-    TDM::instance().AddLogItem(kNaplo, QStringLiteral("Új tétel rögzítve: ; névtelen"));
+    const int kod = NyomtatvanyTorzs(m_dm).UjAlapertelmezettbol();
+    m_dm.AddLogItem(kNaplo, QStringLiteral("Új tétel rögzítve: ; névtelen"));
     ed.Frissit();
     ed.query().locate(QStringLiteral("kod"), kod);
     m_kovetett = -1;
@@ -622,10 +623,10 @@ void TNyomtatvanyEditForm::OldalHozzaadas()
 {
     const int kod = AktualisKod();
     if (!kod || !jog(Right::Insert)) return;
-    const int lapKod = NyomtatvanyTorzs(TDM::instance()).UjLap(kod);
+    const int lapKod = NyomtatvanyTorzs(m_dm).UjLap(kod);
     QString lap;
-    TDM::instance().GetSQLResult(QStringLiteral("SELECT lap FROM doc WHERE kod = $1::integer"), lap, {lapKod});
-    TDM::instance().AddLogItem(kNaplo, QStringLiteral("Új tétel rögzítve: ") + formaNeve() + QStringLiteral("; ") + lap);
+    m_dm.GetSQLResult(QStringLiteral("SELECT lap FROM doc WHERE kod = $1::integer"), lap, {lapKod});
+    m_dm.AddLogItem(kNaplo, QStringLiteral("Új tétel rögzítve: ") + formaNeve() + QStringLiteral("; ") + lap);
     oldalakOlvasasa(kod);
 }
 
@@ -637,7 +638,7 @@ void TNyomtatvanyEditForm::OldalTorlese()
     if (platform::ui::askQuestion(QStringLiteral("Törölhető a kijelölt tétel?")) != platform::ui::DialogButton::Yes) return;
     editor().connection().exec(QStringLiteral("DELETE FROM doc WHERE kod = $1::integer AND fej_kod = $2::integer"),
                                {it->data(Qt::UserRole).toInt(), kod});
-    TDM::instance().AddLogItem(kNaplo, QStringLiteral("Törölve: ") + formaNeve() + QStringLiteral("; ")
+    m_dm.AddLogItem(kNaplo, QStringLiteral("Törölve: ") + formaNeve() + QStringLiteral("; ")
                                            + QString::number(it->data(Qt::UserRole + 1).toInt()));
     oldalakOlvasasa(kod);
 }
@@ -647,7 +648,7 @@ void TNyomtatvanyEditForm::MezoHozzaadas()
     if (!MezoRogzit()) return;
     const int kod = AktualisKod();
     if (!kod || !jog(Right::Insert)) return;
-    NyomtatvanyTorzs torzs(TDM::instance());
+    NyomtatvanyTorzs torzs(m_dm);
     const auto r = editor().connection().exec(
         QStringLiteral("INSERT INTO doc_var (fej_kod, var_id, var_type) VALUES ($1::integer, $2::smallint, 'SZÖVEG') "
                        "RETURNING kod"),
@@ -665,7 +666,7 @@ void TNyomtatvanyEditForm::MezoTorlese()
     const int mezoKod = Mezok->item(sor, 0)->data(Qt::UserRole).toInt();
     editor().connection().exec(QStringLiteral("DELETE FROM doc_var WHERE kod = $1::integer AND fej_kod = $2::integer"),
                                {mezoKod, kod});
-    TDM::instance().AddLogItem(QStringLiteral("NYOMTATVANY_MEZO"), QStringLiteral("Törölve: ") + Mezok->item(sor, 0)->text()
+    m_dm.AddLogItem(QStringLiteral("NYOMTATVANY_MEZO"), QStringLiteral("Törölve: ") + Mezok->item(sor, 0)->text()
                                                                         + QStringLiteral("; ") + QString::number(mezoKod));
     mezokOlvasasa(kod);
 }
@@ -677,7 +678,7 @@ void TNyomtatvanyEditForm::MezoMozgatas(bool fel)
     const int sor = Mezok->currentRow();
     if (!kod || sor < 0 || !jog(Right::Edit)) return;
     const int mezoKod = Mezok->item(sor, 0)->data(Qt::UserRole).toInt();
-    NyomtatvanyTorzs(TDM::instance()).ValtozoMozgat(mezoKod, fel);
+    NyomtatvanyTorzs(m_dm).ValtozoMozgat(mezoKod, fel);
     mezokOlvasasa(kod, mezoKod);
 }
 
@@ -686,7 +687,7 @@ void TNyomtatvanyEditForm::TesztNyomtatas()
     const int kod = AktualisKod();
     if (!kod) return;
     QString partner;
-    TDM::instance().GetSQLResult(QStringLiteral("SELECT kod FROM partner ORDER BY nev DESC LIMIT 1"), partner);
+    m_dm.GetSQLResult(QStringLiteral("SELECT kod FROM partner ORDER BY nev DESC LIMIT 1"), partner);
     if (partner.isEmpty()) return;
     IniFunct::PrintNyomtatvany(partner.toInt(), kod);
 }

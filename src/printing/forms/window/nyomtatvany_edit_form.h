@@ -12,6 +12,8 @@
 
 #include "data/windows/master_form.h"
 
+class TDM;
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -52,8 +54,9 @@ private:
 
 class TNyomtatvanyEditForm : public master::MasterForm {
     Q_OBJECT
+    TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit TNyomtatvanyEditForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TNyomtatvanyEditForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
 

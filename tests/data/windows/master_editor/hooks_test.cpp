@@ -82,6 +82,43 @@ TEST_F(HooksTest, AnUndeletableRowIsEditedButItsDeleteRefusedAfterTheRightBefore
     EXPECT_EQ(units(), before - 1);
 }
 
+// A right taken away, or a row protected, while the edit is open is refused
+// where the row is written, and its box comes before the write's
+// transaction opens, never inside it.
+TEST_F(HooksTest, AWriteRefusedAtTheLastMomentShowsItsBoxOutsideTheTransaction)
+{
+    const QString kHeld = QStringLiteral("Ezt a sort épp más kezeli.");
+    struct Case {
+        const char* name;
+        bool protect; // true: the row turns protected; false: the edit right goes
+        QString box;
+    };
+    for (const Case& c : {Case{"right", false, QStringLiteral("Nincs jogosultsága ehhez a művelethez!")},
+                          Case{"protected", true, kHeld}}) {
+        SCOPED_TRACE(c.name);
+        testsupport::TransactionWatch watch(conn());
+        bool held = false;
+        master::MasterHooks h;
+        h.protectedRow = [&](master::MasterEditor&) { return held ? kHeld : QString(); };
+        auto ed = make(h);
+        at(*ed, 3);
+        const QString before = scalar("SELECT lang_0000040e FROM mennyisegi_egyseg WHERE kod = 3");
+        ed->Modositas();
+        ASSERT_EQ(ed->query().state(), DatasetState::Edit);
+        ed->query().fieldByName("lang_0000040e").setValue("későn tiltva");
+        if (c.protect)
+            held = true;
+        else
+            setRight("mee", "e", 0);
+        expect(c.box);
+        EXPECT_THROW(ed->Rogzites(), platform::db::SilentAbort);
+        EXPECT_FALSE(conn().inTransaction());
+        EXPECT_EQ(scalar("SELECT lang_0000040e FROM mennyisegi_egyseg WHERE kod = 3"), before);
+        ed->Visszavonas();
+        setRight("mee", "e", 1);
+    }
+}
+
 TEST_F(HooksTest, ARefusedWriteKeepsTheTypedValuesWhenTheProfileSaysSo)
 {
     for (bool keep : {false, true}) {

@@ -12,7 +12,7 @@
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "documents/registers/bizonylat_fordito_form.h"
 #include "documents/registers/bizonylat_fordito_muveletek.h"
-#include "documents/registers/fo_bizonylatok_muveletek.h"
+#include "documents/registers/rules/fo_bizonylatok_muveletek.h"
 #include "platform/db/dataset.h"
 
 using namespace conversiontest;

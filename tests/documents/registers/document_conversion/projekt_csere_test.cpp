@@ -8,7 +8,7 @@
 
 #include "conversion_fixture.h"
 #include "documents/registers/bizonylat_fordito_muveletek.h"
-#include "documents/registers/fo_bizonylatok_muveletek.h"
+#include "documents/registers/rules/fo_bizonylatok_muveletek.h"
 #include "documents/registers/projekt_csere_form.h"
 
 using namespace conversiontest;

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "data/dm.h"
-#include "documents/registers/fo_bizonylatok_lista.h"
+#include "documents/registers/rules/fo_bizonylatok_lista.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/dialog_service.h"
 #include "support/document_headers.h"

@@ -8,7 +8,7 @@
 
 #include "documents/entry/document_entry/entry_fixture.h"
 #include "documents/registers/bizonylat_muveletek.h"
-#include "documents/registers/fo_bizonylatok_muveletek.h"
+#include "documents/registers/rules/fo_bizonylatok_muveletek.h"
 #include "support/recorded_prints.h"
 
 namespace opstest {

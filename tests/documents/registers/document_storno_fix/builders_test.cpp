@@ -2,8 +2,8 @@
 // the entry window (the header with its new dates and links, the lines, their
 // serial and shelf rows), what each refuses, and that none writes anything.
 
-#include "documents/registers/bizonylat_masolas.h"
-#include "documents/registers/sztorno_javitas.h"
+#include "documents/registers/rules/bizonylat_masolas.h"
+#include "documents/registers/rules/sztorno_javitas.h"
 #include "data/message_box.h"
 #include "platform/db/db_error.h"
 #include "storno_fix_fixture.h"

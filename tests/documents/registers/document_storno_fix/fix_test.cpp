@@ -5,8 +5,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 
-#include "documents/registers/bizonylat_masolas.h"
-#include "documents/registers/sztorno_javitas.h"
+#include "documents/registers/rules/bizonylat_masolas.h"
+#include "documents/registers/rules/sztorno_javitas.h"
 #include "storno_fix_fixture.h"
 
 using namespace stornofix;

@@ -6,8 +6,8 @@
 // nothing written; the right is read from the database, not from the list.
 
 #include "documents/registers/bizonylat_muveletek.h"
-#include "documents/registers/raktarmozgas_bizonylatok.h"
-#include "documents/registers/sztorno_javitas.h"
+#include "documents/registers/rules/raktarmozgas_bizonylatok.h"
+#include "documents/registers/rules/sztorno_javitas.h"
 #include "data/dm_storno_tx.h"
 #include "platform/core/user_error.h"
 #include "storno_fix_fixture.h"

@@ -5,7 +5,7 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QWidget>
 
-#include "documents/registers/sztorno_javitas.h"
+#include "documents/registers/rules/sztorno_javitas.h"
 #include "storno_fix_fixture.h"
 
 using namespace stornofix;

@@ -19,7 +19,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "documents/registers/fo_bizonylatok_form.h"
-#include "documents/registers/rendeles_lezaras_muvelet.h"
+#include "documents/registers/rules/rendeles_lezaras_muvelet.h"
 #include "support/document_headers.h"
 #include "support/firm_fixture.h"
 #include "support/recorded_prints.h"

@@ -15,7 +15,7 @@
 #include "documents/entry/session/entry_windows.h"
 #include "data/ini_funct_names.h"
 #include "data/temp_folder.h"
-#include "documents/registers/raktarmozgas_bizonylatok.h"
+#include "documents/registers/rules/raktarmozgas_bizonylatok.h"
 #include "documents/registers/raktarmozgas_bizonylatok_form.h"
 #include "documents/registers/raktarmozgas_listazas.h"
 #include "data/windows/master_editor.h"

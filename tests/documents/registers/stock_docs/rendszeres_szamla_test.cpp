@@ -2,7 +2,7 @@
 
 #include "data/document_builder.h"
 #include "documents/entry/session/document_builder.h"
-#include "documents/registers/rendszeres_szamla.h"
+#include "documents/registers/rules/rendszeres_szamla.h"
 #include "platform/decimal/decimal.h"
 #include "stock_docs_fixture.h"
 #include "support/recorded_prints.h"

@@ -2,7 +2,7 @@
 
 #include "data/services.h"
 #include "data/z_query.h"
-#include "documents/registers/szallitoi_szamlak.h"
+#include "documents/registers/rules/szallitoi_szamlak.h"
 #include "platform/core/user_error.h"
 #include "platform/decimal/decimal.h"
 #include "stock_docs_fixture.h"

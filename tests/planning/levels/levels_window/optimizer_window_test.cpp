@@ -51,7 +51,7 @@ UPDATE tetel SET hasznalatban = 1;
 
 TEST_F(OptimizerWindow, WriteAfterTheQuestion)
 {
-    Tminimal_maximum_keszlet_optimalizaloForm f;
+    Tminimal_maximum_keszlet_optimalizaloForm f(TDM::instance());
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     // The user's own warehouse, which the user may not change.

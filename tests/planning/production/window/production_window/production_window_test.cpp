@@ -65,7 +65,7 @@ protected:
 
 TEST_F(ProductionWindow, BillOfMaterialsLargestFirstSelfReferenceRefusedAudited)
 {
-    planning::production::TGyartasForm f;
+    planning::production::TGyartasForm f(TDM::instance());
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(f.KeszTermekKod, 200);
@@ -109,7 +109,7 @@ TEST_F(ProductionWindow, BillOfMaterialsLargestFirstSelfReferenceRefusedAudited)
 TEST_F(ProductionWindow, BillOfMaterialsRights)
 {
     dm().ZConnection.exec(QStringLiteral("UPDATE _setup SET torzs_jog_szuksg_i = 0, torzs_jog_szuksg_d = 0"));
-    planning::production::TGyartasForm f;
+    planning::production::TGyartasForm f(TDM::instance());
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_FALSE(f.editor().hasRight(master::Right::Insert));
@@ -125,7 +125,7 @@ TEST_F(ProductionWindow, RunFromTheSheet)
                                          "gyartas_uzem_raktar = 4, gyartas_felhasznalas_mozgasnem = 8, "
                                          "gyartas_keszletrevetel_mozgasnem = 60, gyartas_raktarakkozott_mozgasnem = 61, "
                                          "gyartas_anyag_raktar_mezo_modosithato = 1"));
-    planning::production::TGyartas_inditasForm f;
+    planning::production::TGyartas_inditasForm f(TDM::instance());
     bool ablak = false;
     f.szuksegletAblak = [&](GyartasSzukseglet& sz) {
         ablak = true;
@@ -170,7 +170,7 @@ TEST_F(ProductionWindow, ListAndRevocation)
     explode(l, sz);
     const GyartasEredmeny e = GyartasInditas(dm()).futtat(l, sz);
     ASSERT_TRUE(e.sikeres);
-    planning::production::Tgyartas_listaForm f;
+    planning::production::Tgyartas_listaForm f(TDM::instance());
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     ASSERT_EQ(f.DBGridMAIN->rowCount(), 1);
@@ -195,7 +195,7 @@ TEST_F(ProductionWindow, ListAndRevocation)
 TEST_F(ProductionWindow, RequirementListNeedsAWarehouseAndMarksShortStock)
 {
     receipt(100, 5, 1000);
-    planning::production::TGyartas_szukseglet_listaForm f;
+    planning::production::TGyartas_szukseglet_listaForm f(TDM::instance());
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_FALSE(f.RxSpinEdit_gyart->isEnabled());
@@ -218,7 +218,7 @@ TEST_F(ProductionWindow, RequirementListNeedsAWarehouseAndMarksShortStock)
 
 TEST_F(ProductionWindow, OperationsOfTheProductKeptByTheNavigator)
 {
-    planning::production::TGyartasForm f;
+    planning::production::TGyartasForm f(TDM::instance());
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(f.DBGrid_muvelet->model()->rowCount(), 0);
@@ -287,7 +287,7 @@ TEST_F(ProductionWindow, OperationsNeedTheBillOfMaterialsRights)
     dm().ZConnection.exec(QStringLiteral("INSERT INTO gyartas_muvelet (kesztermek, nev, sorrend_id) VALUES (200, 'Vágás', 1)"));
     dm().ZConnection.exec(QStringLiteral("UPDATE _setup SET torzs_jog_szuksg_i = 0, torzs_jog_szuksg_e = 0, "
                                          "torzs_jog_szuksg_d = 0"));
-    planning::production::TGyartasForm f;
+    planning::production::TGyartasForm f(TDM::instance());
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     ASSERT_EQ(f.DBGrid_muvelet->model()->rowCount(), 1);
@@ -310,7 +310,7 @@ TEST_F(ProductionWindow, TheRunShowsItsProgressPerDocumentAndHidesItAfter)
     dm().ZConnection.exec(QStringLiteral("UPDATE _setup SET gyartas_anyag_raktar = 1, gyartas_keszaru_raktar = 2, "
                                          "gyartas_uzem_raktar = 4, gyartas_felhasznalas_mozgasnem = 8, "
                                          "gyartas_keszletrevetel_mozgasnem = 60, gyartas_raktarakkozott_mozgasnem = 61"));
-    planning::production::TGyartas_inditasForm f;
+    planning::production::TGyartas_inditasForm f(TDM::instance());
     f.szuksegletAblak = [&](GyartasSzukseglet& sz) {
         sz.Egyed_feltoltes();
         // Nothing of the run shows yet.
@@ -378,7 +378,7 @@ TEST_F(ProductionWindow, RequirementListPrintsReportNinetyNineGroupedByProduct)
                 if (i.band == QLatin1String("SummaryBand1")) summary << i.text;
             }
     });
-    planning::production::TGyartas_szukseglet_listaForm f;
+    planning::production::TGyartas_szukseglet_listaForm f(TDM::instance());
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     f.Edit_raktar_kod->setCurrentIndex(f.Edit_raktar_kod->findData(1));
@@ -423,7 +423,7 @@ TEST_F(ProductionWindow, UnitRegisterByWarehouseAndByLineWithItsPick)
 {
     const int fej = receipt(102, 5, 10, 1, {{QStringLiteral("CS-1"), Decimal(2)}, {QStringLiteral("CS-2"), Decimal(3)}});
     const int rm = count(QStringLiteral("SELECT kod FROM raktar_mozgas WHERE fej_kod = $1"), {fej});
-    planning::shelves::TTetel_egyed_nyilvantartoForm f;
+    planning::shelves::TTetel_egyed_nyilvantartoForm f(TDM::instance());
     f.TetelKod = 102;
     f.RaktarKod = 1;
     f.show();

@@ -1,4 +1,4 @@
-#include "documents/registers/szallitoi_szamlak.h"
+#include "documents/registers/rules/szallitoi_szamlak.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "partners/partner_subrows.h"
+#include "partners/rules/partner_subrows.h"
 
 #include <QtCore/QStringList>
 

@@ -1,8 +1,8 @@
-#include "documents/registers/fo_bizonylatok_muveletek.h"
+#include "documents/registers/rules/fo_bizonylatok_muveletek.h"
 
 #include <map>
 
-#include "data/windows/master_editor.h"
+#include "data/message_box.h"
 
 namespace documents::registers {
 

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "documents/registers/fo_bizonylatok_muveletek.h"
+#include "documents/registers/rules/fo_bizonylatok_muveletek.h"
 #include "platform/decimal/decimal.h"
 
 class TDM;

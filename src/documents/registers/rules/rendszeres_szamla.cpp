@@ -1,4 +1,4 @@
-#include "documents/registers/rendszeres_szamla.h"
+#include "documents/registers/rules/rendszeres_szamla.h"
 
 #include <utility>
 

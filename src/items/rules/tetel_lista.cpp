@@ -1,4 +1,4 @@
-#include "items/tetel_lista.h"
+#include "items/rules/tetel_lista.h"
 
 #include <climits>
 

@@ -1,4 +1,4 @@
-#include "documents/registers/raktarmozgas_bizonylatok.h"
+#include "documents/registers/rules/raktarmozgas_bizonylatok.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -19,7 +19,7 @@
 #include "data/temp_folder.h"
 #include "data/message_box.h"
 #include "documents/entry/session/entry_windows.h"
-#include "documents/registers/bizonylat_masolas.h"
+#include "documents/registers/rules/bizonylat_masolas.h"
 #include "platform/db/db_error.h"
 #include "platform/db/mem_table.h"
 #include "platform/db/sql_text.h"

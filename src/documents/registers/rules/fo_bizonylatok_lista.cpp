@@ -1,4 +1,4 @@
-#include "documents/registers/fo_bizonylatok_lista.h"
+#include "documents/registers/rules/fo_bizonylatok_lista.h"
 
 #include <QtCore/QScopeGuard>
 #include <QtCore/QSet>

@@ -1,4 +1,4 @@
-#include "documents/registers/sztorno_javitas.h"
+#include "documents/registers/rules/sztorno_javitas.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QScopeGuard>
@@ -10,8 +10,8 @@
 #include "data/ini_funct_print.h"
 #include "data/ini_funct_settings.h"
 #include "data/storno_service.h"
-#include "documents/registers/bizonylat_masolas.h"
-#include "documents/registers/kivalasztott_bizonylat.h"
+#include "documents/registers/rules/bizonylat_masolas.h"
+#include "documents/registers/rules/kivalasztott_bizonylat.h"
 #include "platform/core/one_of.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"

@@ -1,4 +1,4 @@
-#include "partners/partner_csoport_rules.h"
+#include "partners/rules/partner_csoport_rules.h"
 
 #include "data/ini_funct_settings.h"
 #include "platform/core/user_error.h"

@@ -6,7 +6,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QString>
 
-#include "documents/registers/fo_bizonylatok_muveletek.h"
+#include "documents/registers/rules/fo_bizonylatok_muveletek.h"
 
 class TDM;
 

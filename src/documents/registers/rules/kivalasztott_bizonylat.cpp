@@ -1,4 +1,4 @@
-#include "documents/registers/kivalasztott_bizonylat.h"
+#include "documents/registers/rules/kivalasztott_bizonylat.h"
 
 #include "data/dm.h"
 #include "data/dm_info_records.h"

@@ -1,10 +1,10 @@
-#include "documents/registers/rendeles_lezaras_muvelet.h"
+#include "documents/registers/rules/rendeles_lezaras_muvelet.h"
 
 #include "data/dm.h"
 #include "data/ini_funct_print.h"
 #include "data/rendeles_lezaras.h"
 #include "data/storno_service.h"
-#include "documents/registers/kivalasztott_bizonylat.h"
+#include "documents/registers/rules/kivalasztott_bizonylat.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 

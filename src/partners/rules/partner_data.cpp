@@ -1,4 +1,4 @@
-#include "partners/partner_data.h"
+#include "partners/rules/partner_data.h"
 
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"

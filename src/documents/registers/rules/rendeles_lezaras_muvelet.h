@@ -4,7 +4,7 @@
 // the order through the data module (the order keeps what has arrived, a
 // replaced copy keeps it as it was) and offers to print the copy.
 
-#include "documents/registers/fo_bizonylatok_muveletek.h"
+#include "documents/registers/rules/fo_bizonylatok_muveletek.h"
 
 namespace documents::registers {
 

@@ -1,4 +1,4 @@
-#include "items/tetel_info.h"
+#include "items/rules/tetel_info.h"
 
 #include <QtCore/QDateTime>
 

@@ -6,7 +6,7 @@
 // copy of the document in the entry window, and saving the copy cancels the
 // fixed document.
 
-#include "documents/registers/fo_bizonylatok_muveletek.h"
+#include "documents/registers/rules/fo_bizonylatok_muveletek.h"
 
 namespace documents::registers {
 

@@ -1,4 +1,4 @@
-#include "documents/registers/bizonylat_masolas.h"
+#include "documents/registers/rules/bizonylat_masolas.h"
 
 #include <algorithm>
 
@@ -8,13 +8,12 @@
 #include "data/document_builder.h"
 #include "data/ini_funct_copy_record.h"
 #include "data/ini_funct_settings.h"
-#include "data/windows/master_editor.h"
 #include "data/message_box.h"
 #include "data/owner_switches.h"
 #include "data/services.h"
 #include "data/z_query.h"
-#include "documents/registers/kivalasztott_bizonylat.h"
-#include "documents/registers/sztorno_javitas.h"
+#include "documents/registers/rules/kivalasztott_bizonylat.h"
+#include "documents/registers/rules/sztorno_javitas.h"
 #include "platform/core/one_of.h"
 #include "platform/db/mem_table.h"
 #include "platform/ui/action_boundary.h"

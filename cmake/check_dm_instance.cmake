@@ -1,0 +1,87 @@
+# cmake -DSRC=<src folder> [-DALLOWLIST=OFF] -P check_dm_instance.cmake
+# Fails when code outside src/shell and src/app asks for the global data
+# module (TDM::instance()): a window gets its data module (or the service it
+# uses) from its wire file in src/shell, and rules get theirs from their
+# caller. A comment naming it does not count.
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/LumaroWalls.cmake)
+lumaro_wall_begin(check_dm_instance)
+
+# Files still asking for it, each until its windows take their data module
+# from the wire file.
+set(_allowed
+    # being changed by other work at the time the wall went up
+    planning/orders/window/beszerzes_tervezes_form.cpp
+    planning/orders/window/foglalasok_form.cpp
+    planning/orders/window/foglalasok_mini_form.cpp
+    planning/orders/window/fuggo_rendelesek_form.cpp
+    planning/orders/window/rendeles_elokeszites_form.cpp
+    planning/orders/window/rendeles_racs.cpp
+    planning/orders/window/rendelesek_form.cpp
+    planning/orders/window/rendelesek_torlese_form.cpp
+    planning/stocktaking/window/leltar_dunelvolt_form.cpp
+    planning/stocktaking/window/leltar_konyveles_futtatas.cpp
+    planning/stocktaking/window/leltar_lista_jelentes.cpp
+    planning/stocktaking/window/leltar_raktar_valasztas.cpp
+    planning/stocktaking/window/pradomit_leltar_kezeles_form.cpp
+    planning/stocktaking/window/vakleltar_kezeles_form.cpp
+    # not yet taking their data module from their caller
+    analyses/registers/nyilvantartas_reszek.cpp
+    analyses/window/ablak_reszek.cpp
+    cash/desk/window/cash_list_report.cpp
+    cash/desk/window/penzeszkoz_nevek_form.cpp
+    data/ini_funct_nyomtatvany.cpp
+    data/ini_funct_payment_qr.cpp
+    data/ini_funct_print.cpp
+    data/ini_funct_themes.cpp
+    data/windows/ini_funct_forms.cpp
+    data/windows/lumaro_form.cpp
+    data/windows/master_editor.cpp
+    documents/registers/bizonylat_muveletek.cpp
+    documents/registers/fobizonylatok_adatlapok.cpp
+    items/csoportos_modosito_form.cpp
+    items/egysegarak_form.cpp
+    items/fajta_helpers.h
+    items/szurt_lista.cpp
+    items/tetel_alrekordok.cpp
+    items/tetel_egyedi_form.cpp
+    items/tetel_vonalkod_form.cpp
+    items/vonalkod_bekeres.cpp
+    masters/mozgasnem_form.cpp
+    masters/szallitasmod_form.cpp
+    masters/uzletkoto_form.cpp
+    partners/kedvezmeny_form.cpp
+    partners/partner_csoport_form.cpp
+    partners/partner_csoport_rule_grid.cpp
+    partners/partner_csoport_sablon_form.cpp
+    partners/partner_csoport_tetel_karbantarto.cpp
+    partners/partner_kapcsolat_form.cpp
+)
+
+file(GLOB_RECURSE _files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.hpp ${SRC}/*.cpp)
+set(_wrong "")
+set(_asking "")
+foreach(_file IN LISTS _files)
+  if(_file MATCHES "^(shell|app)/")
+    continue()
+  endif()
+  file(STRINGS ${SRC}/${_file} _lines REGEX "TDM::instance[ \t]*\\(")
+  set(_n 0)
+  foreach(_line IN LISTS _lines)
+    # the comment after the code, and the function's own definition, do not count
+    string(REGEX REPLACE "//.*$" "" _code "${_line}")
+    if(_code MATCHES "TDM::instance[ \t]*\\(" AND NOT _code MATCHES "TDM&[ \t]+TDM::instance[ \t]*\\(")
+      math(EXPR _n "${_n} + 1")
+    endif()
+  endforeach()
+  if(_n EQUAL 0)
+    continue()
+  endif()
+  list(APPEND _asking ${_file})
+  if(NOT (ALLOWLIST AND _file IN_LIST _allowed))
+    string(APPEND _wrong "  ${_file} calls TDM::instance() ${_n}x: take the data module from the caller (a window: from its wire file in src/shell)\n")
+  endif()
+endforeach()
+lumaro_wall_end(check_dm_instance "The global data module asked for outside src/shell and src/app"
+                "no longer calls TDM::instance()" "TDM::instance() outside src/shell and src/app"
+                FOUND ${_asking} ALLOWED ${_allowed} WRONG "${_wrong}")

@@ -1,0 +1,184 @@
+# cmake -DSRC=<src folder> [-DALLOWLIST=OFF] -P check_window_sql.cmake
+# Fails when a source of a window library (a lumaro_library() without RULES)
+# holds SQL text: a string with a SELECT, INSERT INTO, UPDATE ... SET or
+# DELETE FROM in it, in any letter case. What a window reads and writes
+# belongs to a rules library, which the window calls.
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/LumaroWalls.cmake)
+lumaro_wall_begin(check_window_sql)
+
+# Window sources still holding SQL, each until its statements move to the
+# rules below it.
+set(_allowed
+    # being changed by other work at the time the wall went up
+    documents/entry/window/raktarmozgas_munkalap_statusz_form.cpp
+    planning/orders/window/beszerzes_tervezes_form.cpp
+    planning/orders/window/foglalasok_mini_form.cpp
+    planning/orders/window/rendeles_elokeszites_form.cpp
+    planning/orders/window/rendeles_racs.cpp
+    planning/orders/window/rendelesek_form.cpp
+    planning/stocktaking/window/leltar_raktar_valasztas.cpp
+    planning/stocktaking/window/pradomit_leltar_kezeles_form.cpp
+    planning/stocktaking/window/vakleltar_kezeles_form.cpp
+    # not yet moved to a rules library
+    analyses/registers/window/egyenlegkozlo_level_form.cpp
+    analyses/registers/window/szallitoi_szla_nyilv_listazasa_form.cpp
+    analyses/registers/window/vevoi_szla_nyilv_listazasa_form.cpp
+    analyses/uninvoiced/window/nemszlapszall_lista_form.cpp
+    analyses/uninvoiced/window/nemszlaszall_lista_form.cpp
+    analyses/uninvoiced/window/szlaszall_lista_form.cpp
+    analyses/window/ablak_reszek.cpp
+    analyses/window/afabontasos_lista_form.cpp
+    analyses/window/egysegar_ellenorzo_lista_form.cpp
+    analyses/window/ertekesites_szuro_form.cpp
+    analyses/window/felvasarlas_osszesites_lista_form.cpp
+    analyses/window/haszon_lista_form.cpp
+    analyses/window/teteles_lista_form.cpp
+    cash/accounting_export/window/elektr_feladas_form.cpp
+    cash/desk/window/penzeszkoz_form.cpp
+    cash/desk/window/penzeszkoz_naplo_form.cpp
+    cash/desk/window/penzeszkoz_nevek_form.cpp
+    data/windows/master_editor.cpp
+    data/windows/mpl_valaszto_dialogus_form.cpp
+    documents/registers/bizonylat_fordito_form.cpp
+    documents/registers/bizonylat_fordito_muveletek.cpp
+    documents/registers/bizonylat_muveletek.cpp
+    documents/registers/egysegar_ellenorzo_ablak_form.cpp
+    documents/registers/fo_bizonylatok_form.cpp
+    documents/registers/fo_bizonylatok_listazas.cpp
+    documents/registers/fobizonylatok_adatlapok.cpp
+    documents/registers/projekt_csere_form.cpp
+    documents/registers/raktarmozgas_bizonylatok_form.cpp
+    documents/registers/raktarmozgas_bizonylatok_mn_csere_form.cpp
+    documents/registers/rendszeres_szamla_form.cpp
+    documents/registers/szallitoi_szamlak_form.cpp
+    items/csoportos_modosito_form.cpp
+    items/egysegarak_form.cpp
+    items/fajta_adatlap_form.cpp
+    items/fajta_form.cpp
+    items/fajta_tulajdonsagok_adatlap_form.cpp
+    items/mennyisegi_egyseg_form.cpp
+    items/termekdij_form.cpp
+    items/tetel_alrekordok.cpp
+    items/tetel_arak.cpp
+    items/tetel_egyedi_form.cpp
+    items/tetel_forgalom.cpp
+    items/tetel_form_valaszto.cpp
+    items/tetel_hiany_rogzites_form.cpp
+    items/tetel_info_ablak_form.cpp
+    items/tetel_kapcsolat_szulo_form.cpp
+    items/tetel_kepek_dlg_form.cpp
+    items/tetel_kepek_ful.cpp
+    items/tetel_keszlet.cpp
+    items/tetel_lista_form.cpp
+    items/tetel_lista_nyomtatas.cpp
+    items/tetel_szerkesztes.cpp
+    items/tetel_torzs.cpp
+    items/tetel_tulajdonsagok_form.cpp
+    items/tetel_vonalkod_form.cpp
+    items/vonalkod_bekeres.cpp
+    masters/afa_kulcs_form.cpp
+    masters/besorolasok_form.cpp
+    masters/deviza_arfolyam_form.cpp
+    masters/deviza_form.cpp
+    masters/fizetesmod_form.cpp
+    masters/fokonyviszam_form.cpp
+    masters/irszkod_form.cpp
+    masters/iso_statusz_form.cpp
+    masters/megjegyzes_szovegreszek_form.cpp
+    masters/mozgasnem_form.cpp
+    masters/munkalap_statuszok_form.cpp
+    masters/projekt_valaszto_form.cpp
+    masters/raktar_nevek_form.cpp
+    masters/szallitasmod_form.cpp
+    masters/uzletkoto_form.cpp
+    partners/kedvezmeny_form.cpp
+    partners/partner_csoport_form.cpp
+    partners/partner_csoport_kampany_form.cpp
+    partners/partner_csoport_rule_grid.cpp
+    partners/partner_csoport_sablon_form.cpp
+    partners/partner_csoport_tetel_karbantarto.cpp
+    partners/partner_csoport_tetel_tab.cpp
+    partners/partner_form.cpp
+    partners/partner_kapcsolat_form.cpp
+    partners/partner_list.cpp
+    partners/partner_save.cpp
+    partners/partner_sheet.cpp
+    partners/partner_sublist.cpp
+    planning/levels/window/keszlet_optimalizalo_form.cpp
+    planning/production/window/gyartas_form.cpp
+    planning/production/window/gyartas_szukseglet_lista_form.cpp
+    planning/shelves/window/raktar_polc_form.cpp
+    planning/shelves/window/tetel_raktar_polcrendszer_form.cpp
+    printing/forms/window/nyomtatvany_edit_form.cpp
+    printing/forms/window/vhl_form.cpp
+    printing/labels/window/cimke_forms.cpp
+    printing/labels/window/designer_form.cpp
+    printing/labels/window/report_designer_cimkek_form.cpp
+    printing/window/csekk_nyomtatas_form.cpp
+    shell/bm_form.cpp
+    shell/db_watch.cpp
+    shell/heartbeat.cpp
+    shell/ini_button_manager.cpp
+    shell/login_form.cpp
+    shell/menu_form.cpp
+    shell/menu_manager_form.cpp
+    shell/menu_rights.cpp
+    shell/menu_runtime.cpp
+    shell/menu_warnings.cpp
+    shell/wire_items_sub.cpp
+    tax/window/abev_nyomtatvanyok_mezoi_form.cpp
+)
+
+# The window libraries: the folders whose lumaro_library() is not RULES.
+file(GLOB_RECURSE _lists RELATIVE ${SRC} ${SRC}/*/CMakeLists.txt)
+set(_lib_folders "")
+set(_window_folders "")
+foreach(_list IN LISTS _lists)
+  get_filename_component(_folder "${_list}" DIRECTORY)
+  file(READ ${SRC}/${_list} _text)
+  string(REGEX MATCH "lumaro_library\\(([^)]*)\\)" _call "${_text}")
+  if(NOT _call)
+    continue()
+  endif()
+  string(REGEX REPLACE "#[^\n]*" "" _args "${CMAKE_MATCH_1}")
+  string(REGEX REPLACE "[ \t\r\n]+" ";" _args "${_args}")
+  list(FILTER _args EXCLUDE REGEX "^$")
+  list(GET _args 0 _name)
+  set(_name_of_${_folder} ${_name})
+  list(APPEND _lib_folders "${_folder}")
+  if(NOT "RULES" IN_LIST _args)
+    list(APPEND _window_folders "${_folder}")
+  endif()
+endforeach()
+
+file(GLOB_RECURSE _files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.hpp ${SRC}/*.cpp)
+set(_wrong "")
+set(_holding "")
+foreach(_file IN LISTS _files)
+  # the library a file belongs to: the nearest folder holding one
+  get_filename_component(_dir "${_file}" DIRECTORY)
+  while(NOT _dir STREQUAL "" AND NOT "${_dir}" IN_LIST _lib_folders)
+    get_filename_component(_dir "${_dir}" DIRECTORY)
+  endwhile()
+  if(_dir STREQUAL "" OR NOT "${_dir}" IN_LIST _window_folders)
+    continue()
+  endif()
+  file(STRINGS ${SRC}/${_file} _lines)
+  set(_n 0)
+  foreach(_line IN LISTS _lines)
+    string(TOLOWER "${_line}" _line)
+    if(_line MATCHES "\"([^\"]*[^a-z_\"])?(select|insert into|delete from|update [a-z_0-9.]+ set)([^a-z_]|$)")
+      math(EXPR _n "${_n} + 1")
+    endif()
+  endforeach()
+  if(_n EQUAL 0)
+    continue()
+  endif()
+  list(APPEND _holding ${_file})
+  if(NOT (ALLOWLIST AND _file IN_LIST _allowed))
+    string(APPEND _wrong "  ${_file} (window library ${_name_of_${_dir}}) holds SQL text on ${_n} lines: move it to the rules library\n")
+  endif()
+endforeach()
+lumaro_wall_end(check_window_sql "SQL text in window libraries" "holds no SQL text any more"
+                "SQL text in window libraries" FOUND ${_holding} ALLOWED ${_allowed} WRONG "${_wrong}")
