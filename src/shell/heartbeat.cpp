@@ -33,7 +33,7 @@ IniFunct::TMainTable& hbMain() { return IniFunct::MainTable; }
 
 const QString kPendingPicking = QStringLiteral(
     "SELECT count(*) FROM raktar_mozgas_fej WHERE (sztornozo_bizonylat_kod = 0) AND (sztornozott_bizonylat_kod = 0) "
-    "AND (raktar_mozgas_fej.bizonylat_fajta > 100)");
+    "AND (raktar_mozgas_fej.bizonylat_fajta > $1::int)");
 
 // The picking documents ready on the shelf-managed warehouse: every stock
 // line fully covered by its shelf rows.
@@ -43,12 +43,10 @@ const QStringList kReadyPickings = {
     QStringLiteral("INNER JOIN raktar_mozgas rm ON rm.fej_kod = rmf.kod"),
     QStringLiteral("WHERE (rmf.sztornozo_bizonylat_kod = 0) AND (rmf.sztornozott_bizonylat_kod = 0)"),
     QStringLiteral("AND ("),
-    QStringLiteral("( ( ( rmf.bizonylat_fajta = 101 ) OR (rmf.bizonylat_fajta = 106) OR (rmf.bizonylat_fajta = 102) )"),
+    QStringLiteral("( ( rmf.bizonylat_fajta = ANY($2::int[]) )"),
     QStringLiteral("AND (rmf.cel_raktar_kod = $1) )"),
     QStringLiteral("OR"),
-    QStringLiteral("( ( (rmf.bizonylat_fajta = 105) OR (rmf.bizonylat_fajta = 118)"),
-    QStringLiteral("OR (rmf.bizonylat_fajta = 104) OR (rmf.bizonylat_fajta = 102)"),
-    QStringLiteral("OR (rmf.bizonylat_fajta = 107) OR (rmf.bizonylat_fajta = 106) )"),
+    QStringLiteral("( ( rmf.bizonylat_fajta = ANY($3::int[]) )"),
     QStringLiteral("AND (rmf.forras_raktar_kod = $1)"),
     QStringLiteral("AND (rmf.rendben = 1) )"),
     QStringLiteral(")"),
@@ -184,7 +182,7 @@ void Heartbeat::steps(int interval)
                                today);
     }
     QString pending;
-    dm.GetSQLResult(kPendingPicking, pending);
+    dm.GetSQLResult(kPendingPicking, pending, {kinds::Fajta::Komissio});
     if (hbNumber(pending) != 0)
         m_form.AddInfoItem(4, 0, QStringLiteral("Függőben lévő komissiók: ") + pending + QStringLiteral("db"), today);
 
@@ -279,7 +277,9 @@ void Heartbeat::convertPickings()
 {
     TDM& dm = TDM::instance();
     const platform::db::Result ready =
-        dm.ZConnection.exec(kReadyPickings.join(u'\n'), {qlonglong(hbMain().komissiopolckezelesraktar)});
+        dm.ZConnection.exec(kReadyPickings.join(u'\n'), {qlonglong(hbMain().komissiopolckezelesraktar),
+                             kinds::kindsParam(kinds::KindTrait::PickingInbound),
+                             kinds::kindsParam(kinds::KindTrait::PickingOutbound)});
     for (int i = 0; i < ready.rowCount(); ++i) {
         const int kod = int(ready.asInteger(i, 0));
         m_hooks.processEvents();
@@ -324,8 +324,8 @@ QString Heartbeat::PendingPickingMessage(TDM& dm)
 {
     QString total;
     dm.GetSQLResult(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej WHERE sztornozo_bizonylat_kod = 0 AND "
-                                   "sztornozott_bizonylat_kod = 0 AND bizonylat_fajta >= 100"),
-                    total);
+                                   "sztornozott_bizonylat_kod = 0 AND bizonylat_fajta >= $1::int"),
+                    total, {kinds::Fajta::Komissio});
     QString text = QStringLiteral("Függőben lévő komissiók (") + total + QStringLiteral(" db): \n\nEBBŐL: \n");
     const std::pair<int, const char*> kinds[] = {
         {101, "Bevét bizonylat: "},

@@ -10,6 +10,7 @@
 #include "platform/db/result.h"
 #include "platform/db/transaction.h"
 #include "platform/report/report.h"
+#include "data/document_kinds.h"
 
 namespace analyses {
 
@@ -94,7 +95,8 @@ SqlSzoveg felvasarlasStatement(const FelvasarlasKeres& k)
     s.bind(QStringLiteral("datum1"), sz.datum1);
     s.bind(QStringLiteral("datum2"), sz.datum2);
     s.add(QStringLiteral("and (raktar_mozgas_fej.netto_arbevetel_vegosszeg <> 0)"));
-    s.add(QStringLiteral("and (raktar_mozgas_fej.bizonylat_fajta in (14))"));
+    s.add(QStringLiteral("and (raktar_mozgas_fej.bizonylat_fajta = :fajta)"));
+    s.bind(QStringLiteral("fajta"), kinds::Fajta::FelvasarlasiJegy);
     QVariantList raktarak;
     for (int r : sz.jeloltRaktarak()) raktarak << r;
     s.add(QStringLiteral("and (raktar_mozgas.cel_raktar_kod = ANY(:raktarak))"));
