@@ -7,6 +7,7 @@
 #include <QtGui/QTextDocument>
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_numbers.h"
 #include "data/ini_funct_print.h"
@@ -14,7 +15,6 @@
 #include "platform/core/display_format.h"
 #include "platform/db/mem_table.h"
 #include "platform/db/result.h"
-#include "data/document_kinds.h"
 
 using platform::db::FieldType;
 using platform::db::MemTable;

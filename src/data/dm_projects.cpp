@@ -7,9 +7,9 @@
 
 #include "data/dm.h"
 #include "data/dm_topic_helpers.h"
+#include "data/document_kinds.h"
 #include "data/esemeny_naplo.h"
 #include "platform/db/transaction.h"
-#include "data/document_kinds.h"
 
 using platform::Decimal;
 using platform::db::Result;

@@ -1,13 +1,13 @@
 #include "partners/partner_data.h"
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
 #include "data/owner_switches.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/db/sql_text.h"
-#include "data/document_kinds.h"
 
 namespace partners {
 

@@ -1,8 +1,8 @@
 #include "printing/csekk_nyomtatas.h"
 
+#include "data/document_kinds.h"
 #include "data/ini_funct_numbers.h"
 #include "platform/report/display_mask.h"
-#include "data/document_kinds.h"
 
 namespace printing {
 

@@ -328,13 +328,13 @@ QString Heartbeat::PendingPickingMessage(TDM& dm)
                     total, {kinds::Fajta::Komissio});
     QString text = QStringLiteral("Függőben lévő komissiók (") + total + QStringLiteral(" db): \n\nEBBŐL: \n");
     const std::pair<int, const char*> kinds[] = {
-        {101, "Bevét bizonylat: "},
-        {105, "Számla célú komissiók: "},
-        {104, "Szállító célú komissiók: "},
-        {102, "Bizományos célú komissiók: "},
-        {107, "Raktári kiadás célú komissiók: "},
-        {106, "Raktárközi mozgás célú komissiók: "},
-        {118, "Export számla célú komissiók: "},
+        {kinds::Fajta::KomissioBevet, "Bevét bizonylat: "},
+        {kinds::Fajta::KomissioSzamla, "Számla célú komissiók: "},
+        {kinds::Fajta::KomissioSzallito, "Szállító célú komissiók: "},
+        {kinds::Fajta::KomissioBizomany, "Bizományos célú komissiók: "},
+        {kinds::Fajta::KomissioKiadas, "Raktári kiadás célú komissiók: "},
+        {kinds::Fajta::KomissioRaktarkozi, "Raktárközi mozgás célú komissiók: "},
+        {kinds::Fajta::KomissioExport, "Export számla célú komissiók: "},
     };
     for (const auto& [fajta, label] : kinds) {
         const QStringList numbers = dm.GetSQLResultList(
@@ -343,7 +343,7 @@ QString Heartbeat::PendingPickingMessage(TDM& dm)
                            "ORDER BY kod"),
             {fajta});
         text += QString::fromUtf8(label) + QString::number(numbers.size()) + QStringLiteral(" db\n") +
-                numbers.join(fajta == 105 ? QStringLiteral(", ") : QStringLiteral(",")) + QStringLiteral("\n\n");
+                numbers.join(fajta == kinds::Fajta::KomissioSzamla ? QStringLiteral(", ") : QStringLiteral(",")) + QStringLiteral("\n\n");
     }
     return text;
 }

@@ -12,6 +12,7 @@
 #include <QtCore/QStringBuilder>
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_codepage.h"
 #include "data/ini_funct_dates.h"
 #include "data/ini_funct_identifiers.h"
@@ -25,7 +26,6 @@
 #include "platform/db/dataset.h"
 #include "platform/db/result.h"
 #include "tax/purchase_tickets.h"
-#include "data/document_kinds.h"
 
 namespace tax {
 

@@ -7,6 +7,7 @@
 #include <QtCore/QStringView>
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_codepage.h"
 #include "data/ini_funct_dates.h"
 #include "data/ini_funct_identifiers.h"
@@ -16,7 +17,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
 #include "platform/decimal/decimal.h"
-#include "data/document_kinds.h"
 
 namespace tax {
 

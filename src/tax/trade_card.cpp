@@ -2,6 +2,7 @@
 
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
 #include "data/temp_folder.h"
@@ -11,7 +12,6 @@
 #include "tax/audit_export.h"
 #include "tax/audit_xml.h"
 #include "tax/ns_xml_writer.h"
-#include "data/document_kinds.h"
 
 namespace tax {
 

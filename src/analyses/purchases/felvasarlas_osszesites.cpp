@@ -2,6 +2,7 @@
 
 #include "analyses/lista_report.h"
 #include "analyses/osszesito_lista.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_text.h"
 #include "platform/core/display_format.h"
@@ -10,7 +11,6 @@
 #include "platform/db/result.h"
 #include "platform/db/transaction.h"
 #include "platform/report/report.h"
-#include "data/document_kinds.h"
 
 namespace analyses {
 

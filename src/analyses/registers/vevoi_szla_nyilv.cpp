@@ -8,6 +8,7 @@
 #include "analyses/osszesito_lista.h"
 #include "analyses/registers/nyilvantartas_reszek.h"
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_text.h"
 #include "platform/core/display_format.h"
@@ -15,7 +16,6 @@
 #include "platform/db/result.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
-#include "data/document_kinds.h"
 
 namespace analyses {
 

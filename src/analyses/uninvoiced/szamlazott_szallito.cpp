@@ -2,11 +2,11 @@
 
 #include "analyses/lista_report.h"
 #include "analyses/osszesito_lista.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/sql_text.h"
 #include "platform/report/report.h"
-#include "data/document_kinds.h"
 
 namespace analyses {
 

@@ -2,9 +2,9 @@
 
 #include "data/dm.h"
 #include "data/dm_support.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_names.h"
 #include "platform/db/connection.h"
-#include "data/document_kinds.h"
 
 using platform::Decimal;
 

@@ -1,5 +1,5 @@
-#include "planning/orders/foglalasok_mini.h"
 #include "data/document_kinds.h"
+#include "planning/orders/foglalasok_mini.h"
 
 #include <QtCore/QHash>
 

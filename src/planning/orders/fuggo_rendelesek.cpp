@@ -1,9 +1,9 @@
 #include "planning/orders/fuggo_rendelesek.h"
 
+#include "data/document_kinds.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
 #include "platform/db/transaction.h"
-#include "data/document_kinds.h"
 
 namespace planning::orders {
 

@@ -1,5 +1,5 @@
-#include "planning/orders/rendelesek.h"
 #include "data/document_kinds.h"
+#include "planning/orders/rendelesek.h"
 
 #include <QtCore/QStringList>
 

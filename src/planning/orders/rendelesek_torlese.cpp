@@ -1,10 +1,10 @@
 #include "planning/orders/rendelesek_torlese.h"
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
 #include "platform/db/db_error.h"
 #include "platform/db/result.h"
-#include "data/document_kinds.h"
 
 namespace planning::orders {
 

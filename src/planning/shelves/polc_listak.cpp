@@ -1,8 +1,8 @@
 #include "planning/shelves/polc_listak.h"
 
+#include "data/document_kinds.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
-#include "data/document_kinds.h"
 
 using platform::db::Result;
 

@@ -4,6 +4,7 @@
 #include <QtCore/QScopeGuard>
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_dates.h"
 #include "data/owner_switches.h"
 #include "documents/entry/session/bizonylat_fajta.h"
@@ -12,7 +13,6 @@
 #include "documents/entry/session/header_access.h"
 #include "documents/entry/session/line_fields.h"
 #include "platform/db/result.h"
-#include "data/document_kinds.h"
 
 namespace documents::entry {
 

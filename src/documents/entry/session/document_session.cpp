@@ -1,10 +1,10 @@
 #include "documents/entry/session/document_session.h"
 
+#include "data/document_kinds.h"
 #include "data/document_series.h"
 #include "data/ini_funct_settings.h"
 #include "documents/entry/session/bizonylat_fajta.h"
 #include "platform/ui/dialog_service.h"
-#include "data/document_kinds.h"
 
 namespace documents::entry {
 

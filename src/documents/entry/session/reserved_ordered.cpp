@@ -5,6 +5,7 @@
 #include <QtCore/QScopeGuard>
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/owner_switches.h"
 #include "documents/entry/session/bizonylat_fajta.h"
 #include "documents/entry/session/document_session.h"
@@ -15,7 +16,6 @@
 #include "platform/db/db_error.h"
 #include "platform/db/result.h"
 #include "platform/ui/dialog_service.h"
-#include "data/document_kinds.h"
 
 namespace documents::entry {
 
