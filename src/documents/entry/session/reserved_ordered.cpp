@@ -69,7 +69,8 @@ Decimal legalacsonyabbAr(TDM& dm, int fajta, int tetel, int partner, bool brutto
 
 // The base of the order-document queries: the partner's live customer
 // orders with open lines that can be delivered from their warehouse (in
-// stock, or no stock item); the customer order's kind is bound as $`fajta`.
+// stock, or no stock item); the customer order kind is the parameter
+// numbered `fajta`.
 QString fejkodAlap(const QString& mezo, int fajta)
 {
     return QStringLiteral("SELECT ") + mezo
