@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 
 namespace kinds {
 
@@ -132,6 +133,19 @@ enum class KindTrait {
     PickingBecomesFinal,       // a picking kind that becomes a numbered final document
     ActivationNeedsApproval,   // activating the picking document needs approval
     Copyable,                  // a document of the kind may be copied
+    // What the lists, registers and services read from the database.
+    CashSettled,               // receipt and invoices a customer pays off: the debts a cash voucher settles
+    CashSales,                 // receipt, invoice and advance invoice sold for cash
+    CashTurnover,              // receipt, invoice, advance invoice and purchase ticket: the partner's cash turnover
+    RetailTurnover,            // receipt and Számla: the partner's sales turnover and last prices
+    ProjectDelivery,           // delivery notes booked on a project (Szállító, Projekt szállító)
+    ProjectCost,               // the project's delivery notes and invoices: its booked cost
+    InvoicedByCollecting,      // delivery notes and advance invoices an invoice collects
+    DeliveryNoteOrInvoice,     // Számla and Szállító: the documents a printed data sheet lists
+    PickingInbound,            // picking kinds whose goods come into a warehouse
+    PickingOutbound,           // picking kinds whose goods leave a warehouse
+    PickingShelved,            // picking kinds that move goods over the shelves of warehouse 1
+    PickingShelvedOut,         // those of them that issue goods
 };
 
 // True when `kind` is `base` or the picking kind that prepares it (100 + base).
@@ -141,6 +155,8 @@ constexpr bool isOrPicks(int kind, int base) { return kind == base || kind == Fa
 bool has(int kind, KindTrait trait);
 // The kinds that have `trait`, in table order.
 const std::vector<int>& kindsWith(KindTrait trait);
+// The kinds with `trait` as one bound value, for "= ANY($n::int[])".
+QVariant kindsParam(KindTrait trait);
 // Every trait, for walking them.
 std::vector<KindTrait> allTraits();
 // The trait's name, for messages.

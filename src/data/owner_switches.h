@@ -82,6 +82,8 @@ struct OwnerSwitches {
     bool deliveryNoteFourDecimals = false;     // delivery notes print quantities with 4 decimals and no rounding row
     bool transferShowsListPrice = false;       // a printed transfer's line names end with their list price
     bool receiptShowsMovementType = false;     // the receipt prints the movement type
+    // Cash.
+    bool voucherDatesKept = false;             // a cash voucher's date is not moved to the latest voucher's
     // Stock counts.
     bool interimCountUnprinted = false;        // an interim count's documents are saved without printing at first
     // Analyses.

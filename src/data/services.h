@@ -85,10 +85,11 @@ struct Services {
     // Told of each page layout an invoice print makes, by the layout's class
     // name and copy number (unset: nobody listens).
     std::function<void(const QString& layout, int copy)> invoiceLaidOut;
-    // The dot-matrix module's invoice and delivery-note print and screen
-    // view (unset: the notice that this version lacks it).
-    std::function<void(int kod, int prev, bool nyomtat)> matrixInvoice;
-    std::function<void(int kod, int prev, bool nyomtat)> matrixDeliveryNote;
+    // The dot-matrix module's invoice and delivery-note print (paper) and
+    // screen view (preview) of the request's document or draft (unset: the
+    // notice that this version lacks it).
+    std::function<void(const IniFunct::PrintRequest& request)> matrixInvoice;
+    std::function<void(const IniFunct::PrintRequest& request)> matrixDeliveryNote;
     // The quote options dialog: nothing when cancelled (unset: the notice).
     std::function<std::optional<printing::ArajanlatOpciok>()> quoteOptions;
     // Prints or previews the layouts one after the other as one job (unset:

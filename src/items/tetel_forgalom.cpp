@@ -16,6 +16,7 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/dataset_model.h"
+#include "data/document_kinds.h"
 
 using platform::Decimal;
 using platform::db::Dataset;
@@ -36,8 +37,8 @@ const char* const kFajtaFeltetelek[] = {
     "((raktar_mozgas.csak_fobizonylat_tetel = 0) OR (raktar_mozgas.csak_fobizonylat_tetel = 1)) )",
     "((raktar_mozgas.cel_raktar_kod <> 0) AND (raktar_mozgas.forras_raktar_kod <> 0) AND "
     "((raktar_mozgas.csak_fobizonylat_tetel = 0) OR (raktar_mozgas.csak_fobizonylat_tetel = 1)) )",
-    "((raktar_mozgas.bizonylat_fajta = 12) AND (raktar_mozgas.csak_fobizonylat_tetel = 2))",
-    "((raktar_mozgas.bizonylat_fajta = 11) AND (raktar_mozgas.csak_fobizonylat_tetel = 3))",
+    "((raktar_mozgas.bizonylat_fajta = :vevoi_rendeles) AND (raktar_mozgas.csak_fobizonylat_tetel = 2))",
+    "((raktar_mozgas.bizonylat_fajta = :szallitoi_rendeles) AND (raktar_mozgas.csak_fobizonylat_tetel = 3))",
 };
 
 // One selection of the inner union: the line columns with its own cost,
@@ -158,7 +159,7 @@ ForgalomSql forgalomSql(const ForgalomSzuro& sz, const QDate& ma)
              << QStringLiteral("LEFT JOIN partner p ON p.kod = raktar_mozgas.partner_kod")
              << QStringLiteral("WHERE true") + forgalomFajtaFeltetel(sz)
              // Quotes are offers, never movements.
-             << QStringLiteral("  AND (coalesce(raktar_mozgas.bizonylat_fajta, 0) <> 10)")
+             << QStringLiteral("  AND (coalesce(raktar_mozgas.bizonylat_fajta, 0) <> :arajanlat)")
              << (sz.megjegyzes.isEmpty() ? QString()
                                          : QStringLiteral("  AND (raktar_mozgas.megjegyzes LIKE :megjegyzes)"))
              << QStringLiteral("ORDER BY raktar_mozgas.datum, raktar_mozgas.ido, raktar_mozgas.rkmozg_kod");
@@ -167,6 +168,9 @@ ForgalomSql forgalomSql(const ForgalomSzuro& sz, const QDate& ma)
     st.params.insert(QStringLiteral("harmadikkizar"), sz.raktarKod != 0);
     st.params.insert(QStringLiteral("tetel_kod"), sz.tetelKod);
     st.params.insert(QStringLiteral("notetel"), false);
+    st.params.insert(QStringLiteral("vevoi_rendeles"), kinds::Fajta::VevoiRendeles);
+    st.params.insert(QStringLiteral("szallitoi_rendeles"), kinds::Fajta::SzallitoiRendeles);
+    st.params.insert(QStringLiteral("arajanlat"), kinds::Fajta::Arajanlat);
     st.params.insert(QStringLiteral("datum1"), forgalomIdoszakKezdete(sz.idoszak, ma));
     st.params.insert(QStringLiteral("datum2"), ma);
     if (sz.partnerKod != 0) st.params.insert(QStringLiteral("partner_kod"), sz.partnerKod);

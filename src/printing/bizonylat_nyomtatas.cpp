@@ -54,6 +54,23 @@ NyomtatasValasztas layout(const QString& name, const char* printerKulcs = nullpt
 
 namespace Fajta = ::kinds::Fajta;
 using ::kinds::KindTrait;
+using ::kinds::PrintRole;
+
+// The kind the request's document prints as, its own and its source's read
+// together: a picking print of a main document made from a picking one
+// prints as that picking kind.
+int printedKind(TDM& dm, const IniFunct::PrintRequest& call)
+{
+    const platform::db::Result r = dm.ZConnection.exec(
+        (call.draft ? QStringLiteral("SELECT bizonylat_fajta, forras_bizonylat_fajta FROM _prev_raktar_mozgas_fej")
+                    : QStringLiteral("SELECT bizonylat_fajta, forras_bizonylat_fajta FROM raktar_mozgas_fej"))
+            + QStringLiteral(" WHERE kod = $1::integer"),
+        {qlonglong(call.kod)});
+    const auto at = [&](int c) { return r.rowCount() > 0 && !r.isNull(0, c) ? int(r.asInteger(0, c)) : 0; };
+    const int kind = at(0);
+    if (call.role == PrintRole::Picking && kind < Fajta::Komissio && at(1) > Fajta::Komissio) return at(1);
+    return kind;
+}
 
 QString machineValue(const QString& key)
 {
@@ -72,26 +89,28 @@ QString installedOrDefault(const QString& name)
     return printerIndex(defaultPrintOutput().installedPrinters(), name) < 0 ? QString() : name;
 }
 
-int setupMainInt(TDM& dm, const char* column, int otherwise)
-{
-    QString v;
-    dm.GetSQLResult(QStringLiteral("SELECT %1 FROM _setup_main LIMIT 1").arg(QLatin1String(column)), v);
-    bool ok = false;
-    const int n = v.toInt(&ok);
-    return ok ? n : otherwise;
-}
-
+// The owner's tax number and the firm's five layout settings, in one read;
+// a setting that is missing or not a number keeps its default.
 NyomtatasKornyezet readEnvironment(TDM& dm)
 {
     NyomtatasKornyezet env;
-    dm.GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), env.tulajdonosAdoszam);
-    env.nyugta_bizonylat_formatum = setupMainInt(dm, "nyugta_bizonylat_formatum", 1);
-    env.szallito_bizonylat_formatum = setupMainInt(dm, "szallito_bizonylat_formatum", 3);
-    env.szamla_bizonylat_formatum = setupMainInt(dm, "szamla_bizonylat_formatum", 3);
-    env.arajanlat_bizonylat_formatum = setupMainInt(dm, "arajanlat_bizonylat_formatum", 3);
-    QString egyedi;
-    dm.GetSQLResult(QStringLiteral("SELECT egyedi_layoutok FROM _setup_main LIMIT 1"), egyedi);
-    for (const QString& szam : egyedi.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    const platform::db::Result r = dm.ZConnection.exec(QStringLiteral(
+        "SELECT (SELECT adoszam FROM tulajdonos LIMIT 1) AS adoszam, s.nyugta_bizonylat_formatum::text,"
+        " s.szallito_bizonylat_formatum::text, s.szamla_bizonylat_formatum::text,"
+        " s.arajanlat_bizonylat_formatum::text, s.egyedi_layoutok::text"
+        "  FROM (SELECT 1) one LEFT JOIN (SELECT * FROM _setup_main LIMIT 1) s ON true"));
+    const auto text = [&](int c) { return r.rowCount() > 0 && !r.isNull(0, c) ? r.asString(0, c) : QString(); };
+    const auto number = [&](int c, int otherwise) {
+        bool ok = false;
+        const int n = text(c).toInt(&ok);
+        return ok ? n : otherwise;
+    };
+    env.tulajdonosAdoszam = text(0);
+    env.nyugta_bizonylat_formatum = number(1, 1);
+    env.szallito_bizonylat_formatum = number(2, 3);
+    env.szamla_bizonylat_formatum = number(3, 3);
+    env.arajanlat_bizonylat_formatum = number(4, 3);
+    for (const QString& szam : text(5).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
         const int n = szam.trimmed().toInt(&ok);
         if (ok) env.egyediLayoutok << n;
@@ -150,11 +169,11 @@ void dispatch(TDM& dm, int kod, const NyomtatasValasztas& v, const IniFunct::Pri
     case NyomtatasValasztas::Ut::Semmi:
         return;
     case NyomtatasValasztas::Ut::MatrixSzamla:
-        if (const auto& matrix = app::services().matrixInvoice) matrix(kod, prev, nyomtat);
+        if (const auto& matrix = app::services().matrixInvoice) matrix(call);
         else notAvailable();
         return;
     case NyomtatasValasztas::Ut::MatrixSzallito:
-        if (const auto& matrix = app::services().matrixDeliveryNote) matrix(kod, prev, nyomtat);
+        if (const auto& matrix = app::services().matrixDeliveryNote) matrix(call);
         else notAvailable();
         return;
     case NyomtatasValasztas::Ut::ArajanlatOpciokkal:
@@ -205,7 +224,7 @@ void ArajanlatOpciokBeallitasa(const ArajanlatOpciok& opciok) { state().arajanla
 
 QStringList& EgyediLayoutTulajdonosok(int layoutSzam) { return state().egyediTulajdonosok[layoutSzam]; }
 
-NyomtatasValasztas ValasztLayout(int kind, int mod, const NyomtatasKornyezet& env)
+NyomtatasValasztas ValasztLayout(int kind, PrintRole role, const NyomtatasKornyezet& env)
 {
     using Ut = NyomtatasValasztas::Ut;
     const QString& owner = env.tulajdonosAdoszam;
@@ -228,10 +247,10 @@ NyomtatasValasztas ValasztLayout(int kind, int mod, const NyomtatasKornyezet& en
         return v;
     };
 
-    if (kind == Fajta::RaktariBevet || mod == 0)
+    if (kind == Fajta::RaktariBevet || role == PrintRole::StockMovement)
         return layout(a ? QStringLiteral("TQuickRep_raktarmozgasbizonylat_PRAD")
                         : QStringLiteral("TQuickRep_raktarmozgasbizonylat"));
-    if (mod == 1) {
+    if (role == PrintRole::Document) {
         switch (kind) {
         case Fajta::Munkalap:
             return layout(QStringLiteral("TQuickRep_munkalap"));
@@ -306,7 +325,7 @@ NyomtatasValasztas ValasztLayout(int kind, int mod, const NyomtatasKornyezet& en
             return {};
         }
     }
-    if (mod == 2 && has(kind, KindTrait::Picking)) {
+    if (role == PrintRole::Picking && has(kind, KindTrait::Picking)) {
         if (c) return layout(QStringLiteral("TQuickRep_komissio_ZUBO"), "PrinterKomissio");
         if (a) return layout(QStringLiteral("TQuickRep_komissio_PRAD"), "PrinterKomissio");
         if (b) return layout(QStringLiteral("TQuickRep_komissio_DUNEL"), "PrinterKomissio");
@@ -331,15 +350,8 @@ void PrintBizonylat(TDM& dm, const IniFunct::PrintRequest& call)
             }
         }
     } erase{dm, call};
-    const int prev = call.draft ? 1 : 0;
-    const int mod = int(call.role);
-    int kind = dm.GetRaktarBizonylatFajta(call.kod, prev);
-    if (call.role == IniFunct::PrintRole::Picking && kind < Fajta::Komissio) {
-        const int source = dm.GetRaktarForrasBizonylatFajta(call.kod, prev);
-        if (source > Fajta::Komissio) kind = source;
-    }
     CurrentPrinter = IniFunct::MainTable.Printer;
-    const NyomtatasValasztas v = ValasztLayout(kind, mod, readEnvironment(dm));
+    const NyomtatasValasztas v = ValasztLayout(printedKind(dm, call), call.role, readEnvironment(dm));
     dispatch(dm, call.kod, v, call);
 }
 

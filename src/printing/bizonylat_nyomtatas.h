@@ -108,8 +108,9 @@ struct NyomtatasKornyezet {
     QList<int> egyediLayoutok;
 };
 
-// The decision table: kind (already resolved for mode 2) and mode.
-NyomtatasValasztas ValasztLayout(int kind, int mod, const NyomtatasKornyezet& env);
+// The decision table: the document's kind (for a picking print, the picking
+// kind it was made from) and the print's role.
+NyomtatasValasztas ValasztLayout(int kind, ::kinds::PrintRole role, const NyomtatasKornyezet& env);
 
 // The dispatcher itself: prints or previews one request on `dm`'s
 // database; a draft is erased afterwards, whatever happened. Throws the

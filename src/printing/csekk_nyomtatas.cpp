@@ -1,5 +1,6 @@
 #include "printing/csekk_nyomtatas.h"
 
+#include "data/document_kinds.h"
 #include "data/ini_funct_numbers.h"
 #include "platform/report/display_mask.h"
 
@@ -108,8 +109,9 @@ QStringList csekkQueryLines()
         "  where raktar_mozgas_fej.kod = bizonylatszoveg_fej.fej_kod",
         "    and raktar_mozgas_fej.partner_kod = partner.kod",
         "    and raktar_mozgas_fej.kelte >= :datum1 and raktar_mozgas_fej.kelte <= :datum2",
-        "    and raktar_mozgas_fej.bizonylat_fajta = 5",
+        "    and raktar_mozgas_fej.bizonylat_fajta = 5", // kind-literal-kept: numbered line 22 as the query has it
     };
+    static_assert(kinds::Fajta::Szamla == 5);
     while (l.size() < 43) l << QString();
     l << "   order by raktar_mozgas_fej.kelte, raktar_mozgas_fej.kod";
     return l;

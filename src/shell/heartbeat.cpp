@@ -34,7 +34,7 @@ IniFunct::TMainTable& hbMain() { return IniFunct::MainTable; }
 
 const QString kPendingPicking = QStringLiteral(
     "SELECT count(*) FROM raktar_mozgas_fej WHERE (sztornozo_bizonylat_kod = 0) AND (sztornozott_bizonylat_kod = 0) "
-    "AND (raktar_mozgas_fej.bizonylat_fajta > 100)");
+    "AND (raktar_mozgas_fej.bizonylat_fajta > $1::int)");
 
 // The picking documents ready on the shelf-managed warehouse: every stock
 // line fully covered by its shelf rows.
@@ -44,12 +44,10 @@ const QStringList kReadyPickings = {
     QStringLiteral("INNER JOIN raktar_mozgas rm ON rm.fej_kod = rmf.kod"),
     QStringLiteral("WHERE (rmf.sztornozo_bizonylat_kod = 0) AND (rmf.sztornozott_bizonylat_kod = 0)"),
     QStringLiteral("AND ("),
-    QStringLiteral("( ( ( rmf.bizonylat_fajta = 101 ) OR (rmf.bizonylat_fajta = 106) OR (rmf.bizonylat_fajta = 102) )"),
+    QStringLiteral("( ( rmf.bizonylat_fajta = ANY($2::int[]) )"),
     QStringLiteral("AND (rmf.cel_raktar_kod = $1) )"),
     QStringLiteral("OR"),
-    QStringLiteral("( ( (rmf.bizonylat_fajta = 105) OR (rmf.bizonylat_fajta = 118)"),
-    QStringLiteral("OR (rmf.bizonylat_fajta = 104) OR (rmf.bizonylat_fajta = 102)"),
-    QStringLiteral("OR (rmf.bizonylat_fajta = 107) OR (rmf.bizonylat_fajta = 106) )"),
+    QStringLiteral("( ( rmf.bizonylat_fajta = ANY($3::int[]) )"),
     QStringLiteral("AND (rmf.forras_raktar_kod = $1)"),
     QStringLiteral("AND (rmf.rendben = 1) )"),
     QStringLiteral(")"),
@@ -185,7 +183,7 @@ void Heartbeat::steps(int interval)
                                today);
     }
     QString pending;
-    dm.GetSQLResult(kPendingPicking, pending);
+    dm.GetSQLResult(kPendingPicking, pending, {kinds::Fajta::Komissio});
     if (hbNumber(pending) != 0)
         m_form.AddInfoItem(4, 0, QStringLiteral("Függőben lévő komissiók: ") + pending + QStringLiteral("db"), today);
 
@@ -280,7 +278,9 @@ void Heartbeat::convertPickings()
 {
     TDM& dm = TDM::instance();
     const platform::db::Result ready =
-        dm.ZConnection.exec(kReadyPickings.join(u'\n'), {qlonglong(hbMain().komissiopolckezelesraktar)});
+        dm.ZConnection.exec(kReadyPickings.join(u'\n'), {qlonglong(hbMain().komissiopolckezelesraktar),
+                             kinds::kindsParam(kinds::KindTrait::PickingInbound),
+                             kinds::kindsParam(kinds::KindTrait::PickingOutbound)});
     for (int i = 0; i < ready.rowCount(); ++i) {
         const int kod = int(ready.asInteger(i, 0));
         m_hooks.processEvents();
@@ -325,17 +325,17 @@ QString Heartbeat::PendingPickingMessage(TDM& dm)
 {
     QString total;
     dm.GetSQLResult(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej WHERE sztornozo_bizonylat_kod = 0 AND "
-                                   "sztornozott_bizonylat_kod = 0 AND bizonylat_fajta >= 100"),
-                    total);
+                                   "sztornozott_bizonylat_kod = 0 AND bizonylat_fajta >= $1::int"),
+                    total, {kinds::Fajta::Komissio});
     QString text = QStringLiteral("Függőben lévő komissiók (") + total + QStringLiteral(" db): \n\nEBBŐL: \n");
     const std::pair<int, const char*> kinds[] = {
-        {101, "Bevét bizonylat: "},
-        {105, "Számla célú komissiók: "},
-        {104, "Szállító célú komissiók: "},
-        {102, "Bizományos célú komissiók: "},
-        {107, "Raktári kiadás célú komissiók: "},
-        {106, "Raktárközi mozgás célú komissiók: "},
-        {118, "Export számla célú komissiók: "},
+        {kinds::Fajta::KomissioBevet, "Bevét bizonylat: "},
+        {kinds::Fajta::KomissioSzamla, "Számla célú komissiók: "},
+        {kinds::Fajta::KomissioSzallito, "Szállító célú komissiók: "},
+        {kinds::Fajta::KomissioBizomany, "Bizományos célú komissiók: "},
+        {kinds::Fajta::KomissioKiadas, "Raktári kiadás célú komissiók: "},
+        {kinds::Fajta::KomissioRaktarkozi, "Raktárközi mozgás célú komissiók: "},
+        {kinds::Fajta::KomissioExport, "Export számla célú komissiók: "},
     };
     for (const auto& [fajta, label] : kinds) {
         const QStringList numbers = dm.GetSQLResultList(
@@ -344,7 +344,7 @@ QString Heartbeat::PendingPickingMessage(TDM& dm)
                            "ORDER BY kod"),
             {fajta});
         text += QString::fromUtf8(label) + QString::number(numbers.size()) + QStringLiteral(" db\n") +
-                numbers.join(fajta == 105 ? QStringLiteral(", ") : QStringLiteral(",")) + QStringLiteral("\n\n");
+                numbers.join(fajta == kinds::Fajta::KomissioSzamla ? QStringLiteral(", ") : QStringLiteral(",")) + QStringLiteral("\n\n");
     }
     return text;
 }

@@ -644,8 +644,8 @@ void TMenuForm::Edit_komissioEnter()
         const auto any = dm.ZConnection.exec(QStringLiteral("SELECT count(*)") + where, {szam});
         const auto picking = dm.ZConnection.exec(
             QStringLiteral("SELECT kod, bizonylat_fajta") + where
-                + QStringLiteral(" AND bizonylat_fajta IN (101, 104, 105) ORDER BY kod LIMIT 1"),
-            {szam});
+                + QStringLiteral(" AND bizonylat_fajta = ANY($2::integer[]) ORDER BY kod LIMIT 1"),
+            {szam, kinds::kindsParam(kinds::KindTrait::PickingShelved)});
         if (picking.rowCount() == 0) {
             paintPanel(ClockPanel, any.asInteger(0, 0) > 0 ? QColor(Qt::yellow) : QColor(Qt::red));
             Edit_komissio->selectAll();

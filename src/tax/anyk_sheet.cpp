@@ -12,6 +12,7 @@
 #include <QtCore/QStringBuilder>
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_codepage.h"
 #include "data/ini_funct_dates.h"
 #include "data/ini_funct_identifiers.h"
@@ -144,14 +145,14 @@ QString PtgszlahInvoicesSql(bool withMethod)
         "LEFT JOIN partner ON partner.kod = raktar_mozgas_fej.partner_kod "
         "LEFT JOIN bizonylatszoveg_fej bszf ON bszf.fej_kod = raktar_mozgas_fej.kod "
         "WHERE raktar_mozgas_fej.kelte >= $1 AND raktar_mozgas_fej.kelte <= $2 "
-        "AND raktar_mozgas_fej.bizonylat_fajta = 5");
-    if (withMethod) sql += QStringLiteral(" AND raktar_mozgas_fej.fizetesmod_kod = $3");
+        "AND raktar_mozgas_fej.bizonylat_fajta = $3::integer");
+    if (withMethod) sql += QStringLiteral(" AND raktar_mozgas_fej.fizetesmod_kod = $4");
     return sql + QStringLiteral(" ORDER BY kelte, kod");
 }
 
 QVariantList PtgszlahInvoicesParams(const QDate& day, int fizetesmodKod)
 {
-    QVariantList params{IniFunct::MonthStart(day), IniFunct::MonthEnd(day)};
+    QVariantList params{IniFunct::MonthStart(day), IniFunct::MonthEnd(day), kinds::Fajta::Szamla};
     if (fizetesmodKod != 0) params << fizetesmodKod;
     return params;
 }

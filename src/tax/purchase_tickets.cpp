@@ -7,6 +7,7 @@
 #include <QtCore/QStringView>
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_codepage.h"
 #include "data/ini_funct_dates.h"
 #include "data/ini_funct_identifiers.h"
@@ -153,7 +154,7 @@ QString PurchaseTicketRowsSql(const PurchaseTicketPeriod& period)
         "JOIN bizonylatszoveg_fej bszf ON bszf.fej_kod = raktar_mozgas_fej.kod "
         "JOIN raktar_mozgas ON raktar_mozgas.fej_kod = raktar_mozgas_fej.kod "
         "JOIN partner ON partner.kod = raktar_mozgas_fej.partner_kod "
-        "WHERE raktar_mozgas_fej.bizonylat_fajta = 14 AND ")
+        "WHERE raktar_mozgas_fej.bizonylat_fajta = $3::integer AND ")
         + dateColumn + QStringLiteral(" >= $1 AND ") + dateColumn
         + QStringLiteral(" <= $2 GROUP BY raktar_mozgas_fej.partner_kod, raktar_mozgas.afakulcs ORDER BY 3, 2");
 }
@@ -161,7 +162,8 @@ QString PurchaseTicketRowsSql(const PurchaseTicketPeriod& period)
 std::vector<PurchaseTicketRow> PurchaseTicketRows(TDM& dm, const PurchaseTicketPeriod& period)
 {
     platform::db::Connection& conn = dm.ZConnection;
-    const platform::db::Result r = conn.exec(PurchaseTicketRowsSql(period), {period.first(), period.last()});
+    const platform::db::Result r = conn.exec(PurchaseTicketRowsSql(period),
+                                                    {period.first(), period.last(), kinds::Fajta::FelvasarlasiJegy});
     const platform::db::Result owner =
         conn.exec(QStringLiteral("SELECT nev1, adoszam FROM tulajdonos ORDER BY kod LIMIT 1"));
     const QString ownerName = owner.rowCount() ? owner.asString(0, 0) : QString();

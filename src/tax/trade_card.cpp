@@ -2,6 +2,7 @@
 
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
 #include "data/temp_folder.h"
@@ -222,7 +223,7 @@ QStringList TradeCardQueryTemplate()
         QStringLiteral("   INNER JOIN bizonylatszoveg bsz ON bsz.sor_kod = rm.kod"),
         QStringLiteral("   INNER JOIN bizonylatszoveg_fej bszf ON bszf.fej_kod = rmf.kod"),
         QStringLiteral("   INNER JOIN afa_kulcs ak ON ak.kod = rm.afakulcs"),
-        QStringLiteral("   WHERE bizonylat_fajta = 5"),
+        QStringLiteral("   WHERE bizonylat_fajta = :szamla_fajta"),
     };
     while (lines.size() < 24) lines << QString();
     lines << QStringLiteral("     ");
@@ -239,6 +240,7 @@ QString RunTradeCardRequest(TDM& dm, const AuditSelection& selection, const QStr
     q.setName(QStringLiteral("SzamlaZQuery"));
     q.setReadOnly(true);
     q.sql().setLines(TradeCardQueryTemplate());
+    q.setParam(QStringLiteral("szamla_fajta"), kinds::Fajta::Szamla);
     PrepareRangeLines(q, selection);
     // Its own name: the audit export keeps its statement under its own.
     IniFunct::WriteTempText(QStringLiteral("ekaer_szallito_kuld_ablakForm_SzamlaZQuery.sql"), q.sql().text().toUtf8(),

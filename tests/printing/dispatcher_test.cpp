@@ -130,7 +130,7 @@ TEST(PrintDecision, TableOfKindsModesOwnersAndSwitches)
         env.PrinterSzamla_MATRIX = QString::fromLatin1(c.szamlaMatrix);
         env.PrinterSzallito_MATRIX = QString::fromLatin1(c.szallitoMatrix);
         env.nyugta_bizonylat_formatum = c.nyugtaFormat;
-        const NyomtatasValasztas v = ValasztLayout(c.kind, c.mod, env);
+        const NyomtatasValasztas v = ValasztLayout(c.kind, static_cast<kinds::PrintRole>(c.mod), env);
         QString got;
         switch (v.ut) {
         case NyomtatasValasztas::Ut::Semmi: break;

@@ -2,6 +2,7 @@
 
 #include "analyses/lista_report.h"
 #include "analyses/osszesito_lista.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_text.h"
 #include "platform/core/display_format.h"
@@ -94,7 +95,8 @@ SqlSzoveg felvasarlasStatement(const FelvasarlasKeres& k)
     s.bind(QStringLiteral("datum1"), sz.datum1);
     s.bind(QStringLiteral("datum2"), sz.datum2);
     s.add(QStringLiteral("and (raktar_mozgas_fej.netto_arbevetel_vegosszeg <> 0)"));
-    s.add(QStringLiteral("and (raktar_mozgas_fej.bizonylat_fajta in (14))"));
+    s.add(QStringLiteral("and (raktar_mozgas_fej.bizonylat_fajta = :fajta)"));
+    s.bind(QStringLiteral("fajta"), kinds::Fajta::FelvasarlasiJegy);
     QVariantList raktarak;
     for (int r : sz.jeloltRaktarak()) raktarak << r;
     s.add(QStringLiteral("and (raktar_mozgas.cel_raktar_kod = ANY(:raktarak))"));

@@ -8,6 +8,7 @@
 #include "analyses/osszesito_lista.h"
 #include "analyses/registers/nyilvantartas_reszek.h"
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_text.h"
 #include "platform/core/display_format.h"
@@ -118,7 +119,8 @@ SqlSzoveg vevoiSzamlaStatement(const VevoiSzamlaSzuro& sz)
                          "and raktar_mozgas_fej.sztornozott_bizonylat_kod <> 0"));
     s.add(QStringLiteral("LEFT JOIN raktar_mozgas_fej szto ON szto.kod = raktar_mozgas_fej.sztornozo_bizonylat_kod "
                          "and raktar_mozgas_fej.sztornozo_bizonylat_kod <> 0"));
-    s.add(QStringLiteral("WHERE raktar_mozgas_fej.bizonylat_fajta IN (16, 5, 3, 18)"));
+    s.add(QStringLiteral("WHERE raktar_mozgas_fej.bizonylat_fajta = ANY(:fajtak)"));
+    s.bind(QStringLiteral("fajtak"), kinds::kindsParam(kinds::KindTrait::CashSettled));
     s.add(QStringLiteral("and raktar_mozgas_fej.brutto_arbevetel_vegosszeg <> 0"));
     if (sz.MozgasnemKod != 0) {
         s.add(QStringLiteral("and raktar_mozgas_fej.mozgasnem_kod = :mozgasnem"));

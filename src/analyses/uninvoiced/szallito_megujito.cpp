@@ -21,8 +21,6 @@ using platform::Decimal;
 
 namespace {
 
-constexpr int kSzallito = 4;
-
 struct Hiba : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -50,7 +48,7 @@ struct SzallitoMegujito::Csoport {
 SzallitoMegujito::SzallitoMegujito(TDM& dm)
     : m_dm(dm)
 {
-    nyomtat = [](int kod) { IniFunct::PrintBizonylat({.kod = kod, .role = kinds::printRole(kSzallito)}); };
+    nyomtat = [](int kod) { IniFunct::PrintBizonylat({.kod = kod, .role = kinds::printRole(kinds::Fajta::Szallito)}); };
 }
 
 QString SzallitoMegujito::elsoKerdes()
@@ -182,7 +180,7 @@ int SzallitoMegujito::csoport(const Csoport& cs, bool kiskermod)
         }
     }
 
-    b->openAutomatic(kSzallito);
+    b->openAutomatic(kinds::Fajta::Szallito);
     {
         auto datumok = b->detachDateHandlers(true);
         platform::db::MemTable& h = b->FejMemoryTable();

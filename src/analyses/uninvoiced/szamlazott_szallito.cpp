@@ -2,6 +2,7 @@
 
 #include "analyses/lista_report.h"
 #include "analyses/osszesito_lista.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/sql_text.h"
@@ -68,7 +69,9 @@ SqlSzoveg szamlazottSzallitoStatement(const SzamlazottSzallitoSzuro& sz)
     s.add(QStringLiteral("and szaml_fej.bizonylatszam LIKE :szamla_szama and szall_fej.bizonylatszam LIKE :szallito_szama"));
     s.bind(QStringLiteral("szamla_szama"), platform::db::likePattern(sz.szamlaSzama) + QLatin1Char('%'));
     s.bind(QStringLiteral("szallito_szama"), platform::db::likePattern(sz.szallitoSzama) + QLatin1Char('%'));
-    s.add(QStringLiteral("and szaml_fej.bizonylat_fajta = 5 and szall_fej.bizonylat_fajta = 4"));
+    s.add(QStringLiteral("and szaml_fej.bizonylat_fajta = :szamla_fajta and szall_fej.bizonylat_fajta = :szallito_fajta"));
+    s.bind(QStringLiteral("szamla_fajta"), kinds::Fajta::Szamla);
+    s.bind(QStringLiteral("szallito_fajta"), kinds::Fajta::Szallito);
     const QString d1 = QStringLiteral("szall_fej.") + datumMezo(sz.szallitoDatum);
     const QString d2 = QStringLiteral("szaml_fej.") + datumMezo(sz.szamlaDatum);
     s.add(QStringLiteral("and %1 >= :datum1 and %1 <= :datum2 and %2 >= :datum3 and %2 <= :datum4").arg(d1, d2));

@@ -9,6 +9,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_numbers.h"
 #include "data/ini_funct_settings.h"
+#include "data/owner_switches.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialog_service.h"
@@ -172,7 +173,7 @@ bool PenzeszkozValtozas::datumSzabaly() const
     if (!m_datumSzabaly) {
         QString adoszam;
         m_dm.GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"), adoszam);
-        m_datumSzabaly = adoszam.trimmed() != kivetelAdoszam();
+        m_datumSzabaly = !owners::ownerSwitches(adoszam.trimmed()).voucherDatesKept;
     }
     return *m_datumSzabaly;
 }

@@ -159,9 +159,6 @@ public:
     // of the others.
     void SetFokonyviszam(int fejKod);
 
-    // The owner whose dates are not moved by the date rule.
-    static QString kivetelAdoszam() { return QStringLiteral("91630551-2-13"); }
-
     // Test seam: called at each stage of a posting (the row index for
     // BeforeRow); throwing from it fails the posting there.
     std::function<void(PostingStage, int)> probe;

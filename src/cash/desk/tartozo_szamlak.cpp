@@ -2,6 +2,7 @@
 
 #include "data/dm.h"
 #include "data/dm_support.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_names.h"
 #include "data/numbering_service.h"
 #include "platform/db/connection.h"
@@ -12,7 +13,10 @@ namespace cash {
 
 namespace {
 
-const QString kRendezhetoFajtakSql = QStringLiteral("(raktar_mozgas_fej.bizonylat_fajta IN (16, 18, 5, 3))");
+// The customer documents a voucher settles, their kinds bound as $2.
+const QString kRendezhetoFajtakSql = QStringLiteral("(raktar_mozgas_fej.bizonylat_fajta = ANY($2::integer[]))");
+
+QVariant rendezhetoFajtak() { return kinds::kindsParam(kinds::KindTrait::CashSettled); }
 
 QString bejovoSelect()
 {
@@ -85,7 +89,8 @@ std::vector<TartozoSzamla> TartozoSzamlak::run(const QString& where, const QVari
                                         ? QStringLiteral("PenzeszkozForm_TartozoSzamlakZQuery")
                                         : QStringLiteral("PenzeszkozForm_TartozoSzamlakKereseseZQuery"),
                                     sql);
-    const platform::db::Result r = m_dm.ZConnection.exec(sql, {value});
+    const platform::db::Result r =
+        m_dm.ZConnection.exec(sql, m_incoming ? QVariantList{value, rendezhetoFajtak()} : QVariantList{value});
     std::vector<TartozoSzamla> out;
     out.reserve(size_t(r.rowCount()));
     for (int i = 0; i < r.rowCount(); ++i) {
@@ -141,7 +146,7 @@ qint64 TartozoSzamlak::NyitottEgyenleg(const QString& bizonylatszam, int* fajta)
                              "having (MAX(raktar_mozgas_fej.brutto_arbevetel_vegosszeg) <> SUM(penzeszkoz_iktato.osszeg)) "
                              "or (SUM(penzeszkoz_iktato.osszeg) is null) "
                              "order by bizonylat_fajta desc"),
-        {bizonylatszam});
+        {bizonylatszam, rendezhetoFajtak()});
     if (fajta) *fajta = r.rowCount() ? int(r.asInteger(0, 0)) : 0;
     return r.rowCount() && !r.isNull(0, 1) ? r.asInteger(0, 1) : 0;
 }

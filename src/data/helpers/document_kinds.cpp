@@ -153,6 +153,19 @@ const std::vector<TraitRow>& traitRows()
           VevoiRendeles, ProjektSzallito, FelvasarlasiJegy, AjanlatKero, ElolegSzamla, AtveteliJegy, ExportSzamla,
           Munkalap, KomissioBevet, KomissioBizomany, KomissioSzallito, KomissioSzamla, KomissioRaktarkozi,
           KomissioKiadas, KomissioExport}},
+        {KindTrait::CashSettled, "CashSettled", {Nyugta, Szamla, ElolegSzamla, ExportSzamla}},
+        {KindTrait::CashSales, "CashSales", {Nyugta, Szamla, ElolegSzamla}},
+        {KindTrait::CashTurnover, "CashTurnover", {Nyugta, Szamla, FelvasarlasiJegy, ElolegSzamla}},
+        {KindTrait::RetailTurnover, "RetailTurnover", {Nyugta, Szamla}},
+        {KindTrait::ProjectDelivery, "ProjectDelivery", {Szallito, ProjektSzallito}},
+        {KindTrait::ProjectCost, "ProjectCost", {Szallito, Szamla, ProjektSzallito}},
+        {KindTrait::InvoicedByCollecting, "InvoicedByCollecting", {Szallito, ProjektSzallito, ElolegSzamla}},
+        {KindTrait::DeliveryNoteOrInvoice, "DeliveryNoteOrInvoice", {Szallito, Szamla}},
+        {KindTrait::PickingInbound, "PickingInbound", {KomissioBevet, KomissioBizomany, KomissioRaktarkozi}},
+        {KindTrait::PickingOutbound, "PickingOutbound",
+         {KomissioBizomany, KomissioSzallito, KomissioSzamla, KomissioRaktarkozi, KomissioKiadas, KomissioExport}},
+        {KindTrait::PickingShelved, "PickingShelved", {KomissioBevet, KomissioSzallito, KomissioSzamla}},
+        {KindTrait::PickingShelvedOut, "PickingShelvedOut", {KomissioSzallito, KomissioSzamla}},
     };
     return table;
 }
@@ -189,6 +202,13 @@ bool has(int kind, KindTrait trait)
 }
 
 const std::vector<int>& kindsWith(KindTrait trait) { return rowOf(trait).kinds; }
+
+QVariant kindsParam(KindTrait trait)
+{
+    QVariantList out;
+    for (int k : kindsWith(trait)) out << k;
+    return QVariant(out);
+}
 
 std::vector<KindTrait> allTraits()
 {

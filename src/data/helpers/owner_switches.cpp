@@ -90,6 +90,7 @@ const std::vector<std::pair<QString, OwnerSwitches>>& table()
         {QStringLiteral("92074992-2-13"), {.collectedKind6LinesOffMain = true, .collectedNotesKeepNoList = true}},
         {QStringLiteral("91418337-2-13"), {.invoiceSummaryMessage = true, .receiptSetsItemSupplier = true}},
         {QStringLiteral("91529444-2-13"), {.creditKeepsConsignmentLinks = true}},
+        {QStringLiteral("91630551-2-13"), {.voucherDatesKept = true}},
         {QStringLiteral("91741668-2-29"), {.typeStripChangesKind = true}},
         {QStringLiteral("91852775-2-13"), {.typeStripChangesKind = true}},
         {QStringLiteral("92185009-2-13"), {.typeStripChangesKind = true}},

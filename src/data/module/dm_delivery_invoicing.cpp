@@ -4,14 +4,13 @@
 
 #include "data/dm.h"
 #include "data/module/dm_local_tx.h"
+#include "data/document_kinds.h"
 #include "platform/core/display_format.h"
 #include "platform/db/transaction.h"
 
 using platform::Decimal;
 
 namespace {
-
-constexpr int kElolegszamla = 16;
 
 Decimal decOrZero(const platform::db::Result& r, int row, const QString& col)
 {
@@ -74,7 +73,7 @@ bool TDM::SzallitoSzamlazas(int sorKod, bool rendszerenKivul, QString& szoveg, c
             szoveg += QStringLiteral("bizonylat_fajta: ") + QString::number(fajta) + QStringLiteral("; Talált tétel: ") +
                       numText(menny) + u'/' + numText(szamlazva) + QStringLiteral("; ");
 
-            const Decimal d = fajta == kElolegszamla ? -mennyiseg : mennyiseg;
+            const Decimal d = fajta == kinds::Fajta::ElolegSzamla ? -mennyiseg : mennyiseg;
             const Decimal uj = szamlazva + d;
             const Decimal maradek = (menny - uj).rounded(2, platform::RoundingMode::HalfEven);
             if (!fits(menny, uj.rounded(2, platform::RoundingMode::HalfEven), maradek)) return false;
@@ -118,7 +117,7 @@ bool TDM::SzallitoEgyedSzamlazas(int kod, bool rendszerenKivul, const Decimal& m
         const Decimal szamlazva = decOrZero(r, 0, QStringLiteral("mennyiseg_szamlazva"));
         const Decimal kivul = decOrZero(r, 0, QStringLiteral("mennyiseg_szamlazva_bol_rendszeren_kivul"));
         const int fajta = intOrZero(r, 0, QStringLiteral("bizonylat_fajta"));
-        const Decimal d = fajta == kElolegszamla ? -mennyiseg : mennyiseg;
+        const Decimal d = fajta == kinds::Fajta::ElolegSzamla ? -mennyiseg : mennyiseg;
         const Decimal uj = szamlazva + d;
         // unique items are counted exactly: no rounding of the rest
         if (!fits(menny, uj, menny - uj)) return false;

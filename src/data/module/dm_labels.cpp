@@ -10,6 +10,7 @@
 
 #include "data/dm.h"
 #include "data/module/dm_sql_internal.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_codepage.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"
@@ -29,7 +30,6 @@ constexpr int kAtadasPostaPont = 2;
 constexpr int kAtadasHazhoz = 10;
 constexpr int kAtadasPostan = 13;
 
-constexpr int kSzamla = 5;
 const Decimal kMaxErteknyilvanitas(50000);
 
 const QString kCsvHeader = QStringLiteral(
@@ -169,7 +169,7 @@ int TDM::csvLabel(int kod, bool gls)
         }
     }
 
-    const bool utanvet = d.fajta == kSzamla && (gls ? fm.nev == QStringLiteral("Utánvét GLS")
+    const bool utanvet = d.fajta == kinds::Fajta::Szamla && (gls ? fm.nev == QStringLiteral("Utánvét GLS")
                                                     : fm.nev.contains(QStringLiteral("Utánvét")));
     const QString osszeg = utanvet ? platform::formatNumber(QString(), d.bruttoHuf) : QStringLiteral("0");
     const QStringList fields{osszeg,

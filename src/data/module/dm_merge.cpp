@@ -7,6 +7,7 @@
 #include <QtGui/QTextDocument>
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_numbers.h"
 #include "data/ini_funct_print.h"
@@ -196,7 +197,7 @@ int TDM::dunel_volt_atadasijegyzek_nyomtato_automata()
     static const QString claim = QStringLiteral(
         "UPDATE raktar_mozgas_fej f SET m_userid = $1, m_date = $2, m_time = $3 "
         "FROM (SELECT kod, m_date, m_time FROM raktar_mozgas_fej "
-        "      WHERE bizonylat_fajta = 13 AND c_userid LIKE 'bolt%' AND m_userid = '' "
+        "      WHERE bizonylat_fajta = $4::int AND c_userid LIKE 'bolt%' AND m_userid = '' "
         "      ORDER BY kod LIMIT 1 FOR UPDATE SKIP LOCKED) elozo "
         "WHERE f.kod = elozo.kod "
         "RETURNING f.kod, elozo.m_date, elozo.m_time");
@@ -205,7 +206,7 @@ int TDM::dunel_volt_atadasijegyzek_nyomtato_automata()
 
     int printed = 0;
     for (;;) {
-        const Result r = ZConnection.exec(claim, {stamp, most.Date, most.Time});
+        const Result r = ZConnection.exec(claim, {stamp, most.Date, most.Time, kinds::Fajta::ProjektSzallito});
         if (r.rowCount() == 0) break;
         const int kod = int(r.asInteger(0, 0));
         IniFunct::PrintRequest request;

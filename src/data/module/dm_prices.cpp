@@ -20,6 +20,7 @@
 #include "data/message_box.h"
 #include "data/owner_switches.h"
 #include "platform/db/plan_scopes.h"
+#include "data/document_kinds.h"
 
 using platform::Decimal;
 using platform::RoundingMode;
@@ -78,7 +79,8 @@ Decimal wholeQuantity(const Decimal& q)
 
 // The partner price's statements. The item, its group's rows for the
 // quantity band and the partner's valid quotes, of the item `%1`; $2 group,
-// $3 today, $4 whole quantity, $5 partner, $6 the document's date.
+// $3 today, $4 whole quantity, $5 partner, $6 the document's date, $7 the
+// quote's kind.
 const QString kPartnerArTetelSql = QStringLiteral(
     "SELECT t.akcios, t.fajta1, t.fajta2, t.fajta3, t.fajta4, t.fajta5, t.fajta6,"
     "       t.forditottan_adozhat, t.afa_kulcs, coalesce(a.afakulcs, 0), g.n, g.ar");
@@ -101,7 +103,7 @@ QString ajanlatok(const char* tetel)
     return QStringLiteral("SELECT rm.kod, rm.mennyiseg, rm.netto_egysegar, rm.brutto_egysegar, rm.afakulcs,"
                           "                  f.deviza_nev"
                           "  FROM raktar_mozgas rm JOIN raktar_mozgas_fej f ON f.kod = rm.fej_kod"
-                          " WHERE f.bizonylat_fajta = 10 AND f.rendben = 2"
+                          " WHERE f.bizonylat_fajta = $7::int AND f.rendben = 2"
                           "   AND f.sztornozott_bizonylat_kod = 0 AND f.sztornozo_bizonylat_kod = 0"
                           "   AND f.partner_kod = $5::int AND rm.tetel_kod = %1"
                           "   AND f.datum1 <= $6::date AND f.datum2 >= $6::date")
@@ -286,7 +288,7 @@ void TDM::GetPartnerArajanlatAr(int partnerKod, int tetelKod, const QDate& datum
     const bool ok = tryQuietly(ZConnection, [&] {
         static const QString qualifying = QStringLiteral(
             "  FROM raktar_mozgas rm JOIN raktar_mozgas_fej f ON f.kod = rm.fej_kod"
-            " WHERE f.bizonylat_fajta = 10 AND f.rendben = 2"
+            " WHERE f.bizonylat_fajta = $5::int AND f.rendben = 2"
             "   AND f.sztornozott_bizonylat_kod = 0 AND f.sztornozo_bizonylat_kod = 0"
             "   AND f.partner_kod = $1::int AND rm.tetel_kod = $2::int"
             "   AND f.datum1 <= $3::date AND f.datum2 >= $3::date");
@@ -300,7 +302,8 @@ void TDM::GetPartnerArajanlatAr(int partnerKod, int tetelKod, const QDate& datum
                              "   FROM (SELECT 1) one LEFT JOIN (SELECT * FROM q WHERE q.mennyiseg <= $4::numeric"
                              "        ORDER BY q.mennyiseg DESC, q.kod DESC LIMIT 1) b ON true");
         const Result r =
-            ZConnection.execPrepared(sql, {partnerKod, tetelKod, datum, QVariant::fromValue(wholeQuantity(mennyiseg))});
+            ZConnection.execPrepared(sql, {partnerKod, tetelKod, datum, QVariant::fromValue(wholeQuantity(mennyiseg)),
+                                           kinds::Fajta::Arajanlat});
         if (intAt(r, 0, 0) > 0) eredmeny.akcios = true;
         if (r.asBool(0, 1)) {
             eredmeny.netto = decAt(r, 0, 2);
@@ -407,7 +410,8 @@ void TDM::GetPartnerEgysegar(int tetelKod, int partnerKod, int fizmodKod, int pr
     } else {
         egyben = tryQuietly(ZConnection, [&] {
             const Result r = ZConnection.execPrepared(
-                kPartnerArEgybenSql, {tetelKod, csoport, ma, QVariant::fromValue(n), partnerKod, datum.date()});
+                kPartnerArEgybenSql, {tetelKod, csoport, ma, QVariant::fromValue(n), partnerKod, datum.date(),
+                                      kinds::Fajta::Arajanlat});
             tetelEsCsoport(r, 0);
             ajanlatbol(r, 0);
         });
@@ -548,12 +552,12 @@ Decimal TDM::GetPartnerNettoForgalom(int partnerKod)
     // turnover.
     static const QString sql = QStringLiteral(
         "SELECT coalesce(sum(netto_arbevetel_vegosszeg_huf), 0) FROM raktar_mozgas_fej"
-        " WHERE partner_kod = $1::int AND bizonylat_fajta IN (3, 5)"
+        " WHERE partner_kod = $1::int AND bizonylat_fajta = ANY($2::int[])"
         "   AND datum BETWEEN date_trunc('year', current_date)::date"
         "                 AND (date_trunc('year', current_date) + interval '1 year - 1 day')::date");
     saveSqlWhenDebugging(
         QStringLiteral("GetPartnerNettoForgalomSQL%1").arg(QRandomGenerator::global()->bounded(2147483647)), sql);
-    const Result r = ZConnection.execPrepared(sql, {partnerKod});
+    const Result r = ZConnection.execPrepared(sql, {partnerKod, kinds::kindsParam(kinds::KindTrait::RetailTurnover)});
     return decAt(r, 0, 0);
 }
 
@@ -761,7 +765,8 @@ ArakElore::ArakElore(TDM& dm, const QList<int>& tetelKodok, int partnerKod, cons
     // read theirs.
     m_egyben = tryQuietly(conn, [&] {
         m_tetelek = conn.execPrepared(kPartnerArTobbSql,
-                                      {QVariant(kodok), m_csoport, m_ma, QVariant::fromValue(m_n), partnerKod, datum});
+                                      {QVariant(kodok), m_csoport, m_ma, QVariant::fromValue(m_n), partnerKod, datum,
+                                       kinds::Fajta::Arajanlat});
     });
     if (m_egyben) {
         const int kulcs = m_tetelek.columnCount() - 1;

@@ -7,11 +7,15 @@
 
 #include "data/dm.h"
 #include "data/module/dm_topic_helpers.h"
+#include "data/document_kinds.h"
 #include "data/esemeny_naplo.h"
 #include "platform/db/transaction.h"
 
 using platform::Decimal;
 using platform::db::Result;
+using kinds::KindTrait;
+using kinds::kindsParam;
+namespace Fajta = kinds::Fajta;
 
 namespace {
 
@@ -112,10 +116,10 @@ void TDM::GetProjektForgalomInfo(int kod, const QString& mode, TProjektForgalomI
                            "FROM raktar_mozgas_fej f JOIN projektek p ON p.kod = f.projekt "
                            "JOIN projekt_besorolas b ON b.kod = p.besorolas "
                            "JOIN raktar_mozgas m ON m.fej_kod = f.kod %2 "
-                           "WHERE f.bizonylat_fajta IN (4, 13) AND %3 AND %4 AND {F} "
+                           "WHERE f.bizonylat_fajta = ANY($2::integer[]) AND %3 AND %4 AND {F} "
                            "GROUP BY f.bizonylat_fajta, f.partner_kod, b.automata_tervezes")
                 .arg(open, lineRate, active, snap)),
-        params);
+        params + QVariantList{kindsParam(KindTrait::ProjectDelivery)});
     {
         const int kind = notes.requireColumn(QStringLiteral("bizonylat_fajta"));
         const int net = notes.requireColumn(QStringLiteral("netto"));
@@ -123,7 +127,7 @@ void TDM::GetProjektForgalomInfo(int kod, const QString& mode, TProjektForgalomI
         const int bookCol = notes.requireColumn(QStringLiteral("konyv"));
         const int vat = notes.requireColumn(QStringLiteral("afakulcs"));
         for (int i = 0; i < notes.rowCount(); ++i) {
-            const bool delivery = notes.asInteger(i, kind) == 4;
+            const bool delivery = notes.asInteger(i, kind) == Fajta::Szallito;
             const Decimal book = decAt(notes, i, bookCol);
             add(delivery ? out.szallitolevelek : out.projekt_szallitolevelek, decAt(notes, i, net),
                 decAt(notes, i, gross));
@@ -145,9 +149,9 @@ void TDM::GetProjektForgalomInfo(int kod, const QString& mode, TProjektForgalomI
                            "  / f.brutto_arbevetel_vegosszeg * COALESCE(f.brutto_arbevetel_vegosszeg_huf, 0) END "
                            "AS fizetve "
                            "FROM raktar_mozgas_fej f JOIN projektek p ON p.kod = f.projekt "
-                           "WHERE f.bizonylat_fajta = 5 AND %2 AND %3 AND {F}")
+                           "WHERE f.bizonylat_fajta = $2::integer AND %2 AND %3 AND {F}")
                 .arg(lineRate, active, snap)),
-        params);
+        params + QVariantList{Fajta::Szamla});
     {
         const int net = invoices.requireColumn(QStringLiteral("netto_arbevetel_vegosszeg_huf"));
         const int gross = invoices.requireColumn(QStringLiteral("brutto_arbevetel_vegosszeg_huf"));
@@ -186,14 +190,14 @@ void TDM::GetProjektForgalomInfo(int kod, const QString& mode, TProjektForgalomI
                 " SELECT sum(COALESCE(m.netto_egysegar_huf, 0) * %1), sum(COALESCE(m.brutto_egysegar_huf, 0) * %1) "
                 "  FROM raktar_mozgas_fej f JOIN projektek p ON p.kod = f.projekt "
                 "  JOIN projekt_besorolas b ON b.kod = p.besorolas JOIN raktar_mozgas m ON m.fej_kod = f.kod "
-                "  WHERE f.bizonylat_fajta IN (4, 13) AND b.automata_tervezes = 1 AND %2 AND {F} "
+                "  WHERE f.bizonylat_fajta = ANY($2::integer[]) AND b.automata_tervezes = 1 AND %2 AND {F} "
                 " UNION ALL "
                 " SELECT sum(f.netto_arbevetel_vegosszeg_huf), sum(f.brutto_arbevetel_vegosszeg_huf) "
                 "  FROM raktar_mozgas_fej f JOIN projektek p ON p.kod = f.projekt "
                 "  JOIN projekt_besorolas b ON b.kod = p.besorolas "
-                "  WHERE f.bizonylat_fajta = 5 AND b.automata_tervezes = 1 AND %2 AND {F}) x")
+                "  WHERE f.bizonylat_fajta = $3::integer AND b.automata_tervezes = 1 AND %2 AND {F}) x")
                 .arg(open, active)),
-        params);
+        params + QVariantList{kindsParam(KindTrait::ProjectDelivery), Fajta::Szamla});
     add(out.tervezett_bevetel, decAt(planned, 0, 0), decAt(planned, 0, 1));
 
     const auto costs = ZConnection.exec(
@@ -207,10 +211,10 @@ void TDM::GetProjektForgalomInfo(int kod, const QString& mode, TProjektForgalomI
                 "  SELECT sum(COALESCE(m.forras_raktar_atlagar, 0) * %1) AS book, max(COALESCE(a.afakulcs, 0)) AS rate "
                 "   FROM raktar_mozgas_fej f JOIN projektek p ON p.kod = f.projekt "
                 "   JOIN projekt_besorolas b ON b.kod = p.besorolas JOIN raktar_mozgas m ON m.fej_kod = f.kod %2 "
-                "   WHERE f.bizonylat_fajta IN (13, 4, 5) AND b.automata_tervezes = 1 AND %3 AND {F} "
+                "   WHERE f.bizonylat_fajta = ANY($2::integer[]) AND b.automata_tervezes = 1 AND %3 AND {F} "
                 "   GROUP BY f.partner_kod) per_partner) x")
                 .arg(open, lineRate, active)),
-        params);
+        params + QVariantList{kindsParam(KindTrait::ProjectCost)});
     add(out.koltseg, decAt(costs, 0, 0), decAt(costs, 0, 1));
 
     const auto bookings = ZConnection.exec(

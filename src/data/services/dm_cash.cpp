@@ -10,6 +10,7 @@
 #include "data/services.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialog_service.h"
+#include "data/document_kinds.h"
 
 #include <stdexcept>
 
@@ -242,9 +243,10 @@ Decimal CashService::kp_forgalom_honapban_osszesitve(int partnerKod, const QDate
                        "JOIN fizetesmod fm ON fm.kod = f.fizetesmod_kod "
                        "WHERE f.partner_kod = $1::integer AND fm.keszpenzes = 1 "
                        "AND f.kelte BETWEEN $2::date AND $3::date "
-                       "AND ((f.bizonylat_fajta IN (5, 3, 16) AND f.cel_raktar_kod = 0) "
-                       "  OR (f.bizonylat_fajta = 14 AND f.forras_raktar_kod = 0))"),
-        {qlonglong(partnerKod), first, last});
+                       "AND ((f.bizonylat_fajta = ANY($4::integer[]) AND f.cel_raktar_kod = 0) "
+                       "  OR (f.bizonylat_fajta = $5::integer AND f.forras_raktar_kod = 0))"),
+        {qlonglong(partnerKod), first, last, kinds::kindsParam(kinds::KindTrait::CashSales),
+         kinds::Fajta::FelvasarlasiJegy});
     return r.asDecimal(0, 0).rounded(0, platform::RoundingMode::HalfEven);
 }
 
@@ -254,9 +256,9 @@ Decimal CashService::GetPartner_kp_forgalom(int partnerKod, int ev, int honap)
         QStringLiteral("SELECT COALESCE(round(sum(f.brutto_arbevetel_vegosszeg)), 0) FROM raktar_mozgas_fej f "
                        "JOIN fizetesmod fm ON fm.kod = f.fizetesmod_kod "
                        "WHERE f.partner_kod = $1::integer AND fm.keszpenzes = 1 "
-                       "AND f.bizonylat_fajta IN (3, 5, 14, 16) "
+                       "AND f.bizonylat_fajta = ANY($4::integer[]) "
                        "AND extract(year FROM f.kelte) = $2::integer AND extract(month FROM f.kelte) = $3::integer"),
-        {qlonglong(partnerKod), qlonglong(ev), qlonglong(honap)});
+        {qlonglong(partnerKod), qlonglong(ev), qlonglong(honap), kinds::kindsParam(kinds::KindTrait::CashTurnover)});
     return r.asDecimal(0, 0);
 }
 

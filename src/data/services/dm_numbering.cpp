@@ -116,7 +116,7 @@ QString NumberingService::AddNewBizszam2(int key, bool yearFirst, const QDate& d
         " WHERE m.bizonylat_fajta = $1::integer AND m.ev = $3::integer"
         " AND m.raktar_kod = coalesce(nullif((SELECT r.kapcsolt_raktar FROM raktar_nevek r"
         " WHERE r.kod = $2::integer AND $2::integer <> 0), 0), $2::integer)"
-        " AND m.szam > 0 AND (m.bizonylat_fajta = 50 OR m.szam < 9999999)"
+        " AND m.szam > 0 AND (m.bizonylat_fajta = $4::integer OR m.szam < 9999999)"
         " AND NOT EXISTS (SELECT 1 FROM szszb s WHERE s.bizonylat_fajta = m.bizonylat_fajta"
         " AND s.raktar_kod = m.raktar_kod AND s.ev = m.ev AND s.szam = m.szam + 1 OFFSET 0)"
         " RETURNING m.szam, m.raktar_kod),"
@@ -130,7 +130,8 @@ QString NumberingService::AddNewBizszam2(int key, bool yearFirst, const QDate& d
         + QStringLiteral(" FROM szszb_kiosztas($1::integer, $2::integer, $3::integer) a");
     const QVariantList params{qlonglong(key), qlonglong(w), qlonglong(year)};
     try {
-        auto r = m_conn.execPrepared(fast, params);
+        // $4: the production runs' counter, which has no last number.
+        auto r = m_conn.execPrepared(fast, params + QVariantList{qlonglong(TDM::kBizszamGyartas)});
         if (r.rowCount() == 0) r = m_conn.execPrepared(guarded, params);
         if (r.rowCount() != 1 || r.isNull(0, 0)) return {};
         const int counter = int(r.asInteger(0, 0));

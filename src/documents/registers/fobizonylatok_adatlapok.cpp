@@ -32,6 +32,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/field_binder.h"
 #include "platform/widgets/file_dialogs.h"
+#include "data/document_kinds.h"
 
 using platform::db::Dataset;
 using platform::db::DatasetState;
@@ -591,9 +592,9 @@ int Tfobizonylat_kezbesitesi_azonosito_adatlapForm::Betoltes(const QString& fajl
             p.SetHeading(cim + QStringLiteral("\r(") + s.szam + QStringLiteral(" / ") + s.azonosito + u')');
             p.DuckRepaint(5);
             const platform::db::Result r = m_dm.ZConnection.exec(
-                QStringLiteral("SELECT kod FROM raktar_mozgas_fej WHERE ((bizonylat_fajta = 5) OR (bizonylat_fajta = 4)) "
+                QStringLiteral("SELECT kod FROM raktar_mozgas_fej WHERE bizonylat_fajta = ANY($2::integer[]) "
                                "AND bizonylatszam = $1"),
-                {s.szam});
+                {s.szam, kinds::kindsParam(kinds::KindTrait::DeliveryNoteOrInvoice)});
             if (r.rowCount() == 0) continue;
             m_dm.ZConnection.exec(
                 QStringLiteral("UPDATE bizonylatszoveg_fej SET kezbesitesi_azonosito = $1 WHERE fej_kod = $2::integer"),

@@ -1,6 +1,7 @@
 #include "partners/rules/partner_data.h"
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
 #include "data/owner_switches.h"
@@ -221,10 +222,11 @@ PartnerStatement buildPartnerStatement(PartnerFilter f, const PartnerListContext
     if (f.forgalom) {
         l << QStringLiteral("   and (kod ") + (f.vasarolt ? QString() : QStringLiteral("not "))
                  + QStringLiteral("in (SELECT partner_kod FROM raktar_mozgas_fej WHERE (kelte >= :forgalom1 and kelte <= "
-                                  ":forgalom2) and (bizonylat_fajta = 5 or bizonylat_fajta = 3) GROUP BY partner_kod ORDER "
+                                  ":forgalom2) and (bizonylat_fajta = ANY(:forgalom_fajtak)) GROUP BY partner_kod ORDER "
                                   "BY partner_kod))");
         p.insert(QStringLiteral("forgalom1"), f.forgalom1);
         p.insert(QStringLiteral("forgalom2"), f.forgalom2);
+        p.insert(QStringLiteral("forgalom_fajtak"), kinds::kindsParam(kinds::KindTrait::RetailTurnover));
     }
     switch (f.partnerTipusIndex) {
     case 0: l << QStringLiteral("   and ((partner_tipus = 1) or (partner_tipus = 3))"); break;

@@ -1,6 +1,7 @@
 #include "planning/orders/foglalasok.h"
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 
 namespace planning::orders {
 
@@ -60,7 +61,8 @@ Lekerdezes foglalasokSql(const FoglalasSzuro& sz)
         " p2.nev AS partner_nev, rm.kod AS rm_kod, rmf.kod AS fej_kod, me.lang_0000040e AS mee,"
         " p.nev AS beszallito_nev, rm.mennyiseg - rm.mennyiseg_szamlazva AS fennmaradt"));
     q.add(QString::fromLatin1(kRendelesSorok));
-    q.add(QStringLiteral("WHERE rmf.bizonylat_fajta = 12"));
+    q.add(QStringLiteral("WHERE rmf.bizonylat_fajta = :fajta"));
+    q.bind(QStringLiteral("fajta"), kinds::Fajta::VevoiRendeles);
     idoszak(q, sz.idoszak, sz);
     if (sz.partnerKod != 0) {
         q.add(QStringLiteral("  AND p2.kod = :partner"));
@@ -101,13 +103,14 @@ Lekerdezes szuksegletSql(const FoglalasSzuro& sz)
         " JOIN raktar_nevek rn ON rn.kod = tr.raktar_kod"
         " LEFT JOIN (SELECT rm.tetel_kod, max(rmf.kelte) AS legujabb, min(rmf.kelte) AS legregebbi"
         "              FROM raktar_mozgas rm JOIN raktar_mozgas_fej rmf ON rmf.kod = rm.fej_kod"
-        "             WHERE rmf.bizonylat_fajta = 11 AND rmf.sztornozott_bizonylat_kod = 0"
+        "             WHERE rmf.bizonylat_fajta = :fajta AND rmf.sztornozott_bizonylat_kod = 0"
         "               AND rmf.sztornozo_bizonylat_kod = 0 AND rm.mennyiseg > rm.mennyiseg_szamlazva"
         "             GROUP BY rm.tetel_kod) r ON r.tetel_kod = t.kod"));
     q.add(sz.megrendelesAlattiTiltas ? QStringLiteral("WHERE tr.szabad + tr.rendelt < 0")
                                      : QStringLiteral("WHERE tr.szabad < 0"));
     // Only items whose open supplier orders (if any) are all older than the weeks chosen.
     q.add(QStringLiteral("  AND (r.tetel_kod IS NULL OR (r.legujabb < :hatar AND r.legregebbi < :hatar))"));
+    q.bind(QStringLiteral("fajta"), kinds::Fajta::SzallitoiRendeles);
     q.bind(QStringLiteral("hatar"), vege(sz).date().addDays(-7 * qBound(1, sz.hetek, 4)));
     if (sz.tetelKod != 0) {
         q.add(QStringLiteral("  AND t.kod = :tetel"));
@@ -129,7 +132,8 @@ Lekerdezes vevokSql(const FoglalasSzuro& sz)
         " lpad(p2.kod::text, 8, '0') AS partner_kod_szoveg, p2.kod AS partner_kod, rmf.forras_raktar_kod AS raktar_kod,"
         " sum((rm.mennyiseg - rm.mennyiseg_szamlazva) * rm.netto_egysegar) AS fennallo_ertek"));
     q.add(QString::fromLatin1(kRendelesSorok));
-    q.add(QStringLiteral("WHERE rmf.bizonylat_fajta = 12"));
+    q.add(QStringLiteral("WHERE rmf.bizonylat_fajta = :fajta"));
+    q.bind(QStringLiteral("fajta"), kinds::Fajta::VevoiRendeles);
     q.add(QString::fromLatin1(kElo));
     q.add(QString::fromLatin1(kNyitott));
     idoszak(q, sz.vevoIdoszak, sz);

@@ -1,3 +1,4 @@
+#include "data/document_kinds.h"
 #include "planning/orders/foglalasok_mini.h"
 
 #include <QtCore/QHash>
@@ -60,8 +61,9 @@ Lekerdezes foglalasokMiniSql(const MiniSzuro& sz)
         "  JOIN raktar_mozgas_fej rmf ON rmf.kod = rm.fej_kod\n"
         "  JOIN tetel t ON t.kod = rm.tetel_kod\n"
         "  JOIN partner p2 ON p2.kod = rmf.partner_kod\n"
-        " WHERE rmf.bizonylat_fajta = 12 AND rm.mennyiseg_szamlazva <> rm.mennyiseg\n"
+        " WHERE rmf.bizonylat_fajta = :fajta AND rm.mennyiseg_szamlazva <> rm.mennyiseg\n"
         "  AND rmf.kelte BETWEEN :kezdet AND :vege"));
+    q.bind(QStringLiteral("fajta"), kinds::Fajta::VevoiRendeles);
     if (sz.partnerKod != 0) {
         q.add(QStringLiteral("  AND rmf.partner_kod = :partner"));
         q.bind(QStringLiteral("partner"), sz.partnerKod);

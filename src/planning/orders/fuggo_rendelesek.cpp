@@ -1,5 +1,6 @@
 #include "planning/orders/fuggo_rendelesek.h"
 
+#include "data/document_kinds.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
 #include "platform/db/transaction.h"
@@ -44,11 +45,11 @@ QList<FuggoSor> fuggoVevoiRendelesek(platform::db::Connection& conn, int tetelKo
         QStringLiteral("SELECT p.nev, rmf.telj_datum, rm.mennyiseg - rm.mennyiseg_szamlazva "
                        "FROM raktar_mozgas rm JOIN raktar_mozgas_fej rmf ON rmf.kod = rm.fej_kod "
                        "LEFT JOIN partner p ON p.kod = rmf.partner_kod "
-                       "WHERE rmf.bizonylat_fajta = 12 AND rmf.sztornozott_bizonylat_kod = 0 AND rmf.sztornozo_bizonylat_kod = 0 "
+                       "WHERE rmf.bizonylat_fajta = $3::integer AND rmf.sztornozott_bizonylat_kod = 0 AND rmf.sztornozo_bizonylat_kod = 0 "
                        "AND rm.mennyiseg <> rm.mennyiseg_szamlazva AND rm.tetel_kod = $1::integer "
                        "AND rm.forras_raktar_kod = $2::integer "
                        "ORDER BY rmf.telj_datum DESC, rm.kod"),
-        {tetelKod, raktarKod}));
+        {tetelKod, raktarKod, kinds::Fajta::VevoiRendeles}));
 }
 
 } // namespace planning::orders

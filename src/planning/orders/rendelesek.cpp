@@ -1,3 +1,4 @@
+#include "data/document_kinds.h"
 #include "planning/orders/rendelesek.h"
 
 #include <QtCore/QStringList>
@@ -116,7 +117,8 @@ Lekerdezes rendelesSorokSql(const RendelesSzuro& sz)
         " JOIN raktar_mozgas_fej rmf ON rmf.kod = rm.fej_kod"
         " JOIN tetel t ON t.kod = rm.tetel_kod"
         " LEFT JOIN partner p ON p.kod = rmf.partner_kod"));
-    q.add(QStringLiteral("WHERE rmf.bizonylat_fajta = 11 AND rmf.kelte BETWEEN :kezdet AND :vege"));
+    q.add(QStringLiteral("WHERE rmf.bizonylat_fajta = :fajta AND rmf.kelte BETWEEN :kezdet AND :vege"));
+    q.bind(QStringLiteral("fajta"), kinds::Fajta::SzallitoiRendeles);
     const QDate v = vege(sz).date();
     q.bind(QStringLiteral("kezdet"), sz.idoszak == RendelesIdoszak::EgyHonap     ? v.addDays(-30)
                                      : sz.idoszak == RendelesIdoszak::HaromHonap ? v.addDays(-90)
@@ -147,11 +149,12 @@ Lekerdezes beszallitokSql(const RendelesSzuro& sz)
         "  JOIN tetel t ON t.kod = rm.tetel_kod"
         "  JOIN partner p ON p.kod = t.jellemzo_beszallito"
         "  JOIN tetel_raktar tr ON tr.tetel_kod = rm.tetel_kod AND tr.raktar_kod = rmf.forras_raktar_kod"
-        " WHERE rmf.bizonylat_fajta = 12 AND rmf.sztornozott_bizonylat_kod = 0 AND rmf.sztornozo_bizonylat_kod = 0"
+        " WHERE rmf.bizonylat_fajta = :fajta AND rmf.sztornozott_bizonylat_kod = 0 AND rmf.sztornozo_bizonylat_kod = 0"
         "   AND rmf.kelte BETWEEN :kezdet AND :vege AND rm.mennyiseg_szamlazva <> rm.mennyiseg"
         "   AND tr.keszlet + tr.rendelt < rm.mennyiseg - rm.mennyiseg_szamlazva"
         " GROUP BY p.kod, p.nev"
         " ORDER BY p.nev"));
+    q.bind(QStringLiteral("fajta"), kinds::Fajta::VevoiRendeles);
     q.bind(QStringLiteral("kezdet"), QDate(1990, 1, 1));
     q.bind(QStringLiteral("vege"), vege(sz).date());
     return q;

@@ -1,6 +1,7 @@
 #include "planning/orders/rendelesek_torlese.h"
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
 #include "data/storno_service.h"
 #include "platform/db/db_error.h"
@@ -37,7 +38,8 @@ Lekerdezes foglalasTorlesSql(const TorlesSzuro& sz)
         "FROM raktar_mozgas_fej rmf"
         " LEFT JOIN raktar_nevek rn ON rn.kod = rmf.forras_raktar_kod"
         " LEFT JOIN partner p ON p.kod = rmf.partner_kod"));
-    q.add(QStringLiteral("WHERE rmf.bizonylat_fajta = 12"));
+    q.add(QStringLiteral("WHERE rmf.bizonylat_fajta = :fajta"));
+    q.bind(QStringLiteral("fajta"), kinds::Fajta::VevoiRendeles);
     torlesIdoszak(q, sz);
     if (sz.visszaSztorno) {
         // Storno documents still standing: cancelling one revives its order.
@@ -56,7 +58,8 @@ Lekerdezes rendelesTorlesSql(const TorlesSzuro& sz)
     Lekerdezes q;
     q.add(QStringLiteral("SELECT rmf.kod, rmf.bizonylatszam, rmf.kelte, p.nev AS partner_nev"));
     q.add(QStringLiteral("FROM raktar_mozgas_fej rmf LEFT JOIN partner p ON p.kod = rmf.partner_kod"));
-    q.add(QStringLiteral("WHERE rmf.bizonylat_fajta = 11"
+    q.bind(QStringLiteral("fajta"), kinds::Fajta::SzallitoiRendeles);
+    q.add(QStringLiteral("WHERE rmf.bizonylat_fajta = :fajta"
                          " AND rmf.sztornozott_bizonylat_kod = 0 AND rmf.sztornozo_bizonylat_kod = 0"));
     torlesIdoszak(q, sz);
     q.add(QStringLiteral("ORDER BY rmf.kelte DESC, rmf.kod DESC"));

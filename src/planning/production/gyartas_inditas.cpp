@@ -31,15 +31,11 @@ namespace planning::production {
 
 namespace {
 
-// Kinds of the documents a run makes.
-constexpr int kRaktariBevet = 1;
-constexpr int kRaktarkozi = 6;
-constexpr int kRaktariKiadas = 7;
+// The kinds of the documents a run makes.
+namespace Fajta = ::kinds::Fajta;
 // Item types a product may be.
 constexpr int kKesztermek = 2;
 constexpr int kFelkesztermek = 3;
-// Movement types offered for a run are limited to production sheets.
-constexpr int kGyartasiLap = 8;
 
 const QString kHibaCim = QStringLiteral("Rögzítési hiba");
 
@@ -167,6 +163,7 @@ QList<Valasztek> GyartasInditas::uzemek()
                                           "AND raktar_tipus = 4 ORDER BY raktar_tipus, lang_0000040e"));
 }
 
+// The movement types offered for a run: those linked to production sheets.
 QList<Valasztek> GyartasInditas::mozgasnemek(int tipus)
 {
     return valasztek(m_dm,
@@ -175,7 +172,7 @@ QList<Valasztek> GyartasInditas::mozgasnemek(int tipus)
                                     "JOIN raktar_nevek c ON m.cel_raktar = c.kod "
                                     "WHERE m.tipus = $1 AND m.bizonylat_kapcsolat = $2 AND m.sztorno = 0 "
                                     "AND m.hasznalatban = 1 ORDER BY m.lang_0000040e"),
-                     {tipus, kGyartasiLap});
+                     {tipus, Fajta::GyartasiLap});
 }
 
 std::optional<Elutasitas> GyartasInditas::termekEllenoriz(int tetelTipus)
@@ -462,7 +459,7 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
         if (lap.anyagRaktar != lap.uzemRaktar)
             mentett << futas.epit(
                 lap,
-                {kRaktarkozi, lap.raktarakkozottMozgasnem, uzem.Partner_kod, lap.anyagRaktar, lap.uzemRaktar, 0,
+                {Fajta::RaktarkoziMozgas, lap.raktarakkozottMozgasnem, uzem.Partner_kod, lap.anyagRaktar, lap.uzemRaktar, 0,
                  QStringLiteral("Gyártás során felhasználandó alapanyag bevételezése a gyártóüzem raktárába."),
                  kFejlecAnyagMozgatas,
                  QStringLiteral(") mennyiségben a forrásraktárból!")},
@@ -470,7 +467,7 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
         // B: their consumption in the plant.
         const TBizonylat b = futas.epit(
             lap,
-            {kRaktariKiadas, lap.felhasznalasMozgasnem, tulajdonosPartner, lap.uzemRaktar, 0, kp,
+            {Fajta::RaktariKiadas, lap.felhasznalasMozgasnem, tulajdonosPartner, lap.uzemRaktar, 0, kp,
              QStringLiteral("Gyártáshoz felhasznált anyagok kivételezés a gyártóüzem raktárából."),
              kFejlecFelhasznalas,
              QStringLiteral(") mennyiségben a gyártóüzem raktárából!")},
@@ -521,14 +518,14 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
         QList<Sor> cSorok = termekek;
         for (int i = 0; i < cSorok.size(); ++i) cSorok[i].osszeg = reszek.value(i);
         mentett << futas.epit(lap,
-                              {kRaktariBevet, lap.keszletrevetelMozgasnem, tulajdonosPartner, 0,
+                              {Fajta::RaktariBevet, lap.keszletrevetelMozgasnem, tulajdonosPartner, 0,
                                lap.uzemRaktar, kp, QStringLiteral("Gyártott tételek bevételezése a gyártóüzem raktárába."),
                                kFejlecKeszletrevetel, QString()},
                               cSorok);
         // D: the products on to the finished-goods warehouse.
         if (lap.keszaruRaktar != lap.uzemRaktar)
             mentett << futas.epit(lap,
-                                  {kRaktarkozi, lap.raktarakkozottMozgasnem, uzem.Partner_kod, lap.uzemRaktar,
+                                  {Fajta::RaktarkoziMozgas, lap.raktarakkozottMozgasnem, uzem.Partner_kod, lap.uzemRaktar,
                                    lap.keszaruRaktar, 0, QStringLiteral("Gyártott készáru bevételezése a célraktárába."),
                                    kFejlecKeszaruMozgatas,
                                    QStringLiteral(") mennyiségben a gyártóüzem raktárában!")},

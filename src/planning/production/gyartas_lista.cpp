@@ -85,24 +85,24 @@ QList<GyartasListaSor> GyartasLista::termekek(const GyartasListaSzuro& szuro)
     for (const Oszlop& o : kOszlopok)
         if (szuro.rendezes == QLatin1String(o.nev)) rend = QString::fromLatin1(o.kifejezes);
     const QString sql = QString::fromLatin1(kOszlopLista)
-        + QStringLiteral("WHERE raktar_mozgas_fej.datum BETWEEN $1 AND $2 AND raktar_mozgas_fej.bizonylat_fajta = 1 "
+        + QStringLiteral("WHERE raktar_mozgas_fej.datum BETWEEN $1 AND $2 AND raktar_mozgas_fej.bizonylat_fajta = $4::integer "
                          "AND raktar_mozgas_fej.forras_raktar_kod = 0 AND raktar_mozgas_fej.cel_raktar_kod <> 0 "
                          "AND raktar_mozgas_fej.sztornozott_bizonylat_kod = 0 "
                          "AND (($3 = '' AND raktar_mozgas_fej.gyartasiszam <> '') OR raktar_mozgas_fej.gyartasiszam = $3) "
                          "ORDER BY ")
         + rend + (szuro.csokkeno ? QStringLiteral(" DESC") : QStringLiteral(" ASC"))
         + QStringLiteral(", raktar_mozgas.kod");
-    return olvas(m_dm.ZConnection.execPrepared(sql, {szuro.tol, szuro.ig, szuro.gyartasiszam}));
+    return olvas(m_dm.ZConnection.execPrepared(sql, {szuro.tol, szuro.ig, szuro.gyartasiszam, kinds::Fajta::RaktariBevet}));
 }
 
 QList<GyartasListaSor> GyartasLista::anyagok(const QString& gyartasiszam)
 {
     if (gyartasiszam.isEmpty()) return {};
     const QString sql = QString::fromLatin1(kOszlopLista)
-        + QStringLiteral("WHERE raktar_mozgas_fej.gyartasiszam = $1 AND raktar_mozgas_fej.bizonylat_fajta = 7 "
+        + QStringLiteral("WHERE raktar_mozgas_fej.gyartasiszam = $1 AND raktar_mozgas_fej.bizonylat_fajta = $2::integer "
                          "AND raktar_mozgas_fej.forras_raktar_kod <> 0 AND raktar_mozgas_fej.cel_raktar_kod = 0 "
                          "AND raktar_mozgas_fej.sztornozott_bizonylat_kod = 0 ORDER BY raktar_mozgas.kod");
-    QList<GyartasListaSor> out = olvas(m_dm.ZConnection.execPrepared(sql, {gyartasiszam}));
+    QList<GyartasListaSor> out = olvas(m_dm.ZConnection.execPrepared(sql, {gyartasiszam, kinds::Fajta::RaktariKiadas}));
     for (GyartasListaSor& s : out) s.gyartasiszam.clear();
     return out;
 }

@@ -17,10 +17,7 @@ namespace planning::shelves {
 
 namespace {
 
-bool komissioFajta(int f)
-{
-    return f == kinds::Fajta::KomissioBevet || f == kinds::Fajta::KomissioSzallito || f == kinds::Fajta::KomissioSzamla;
-}
+bool komissioFajta(int f) { return kinds::has(f, kinds::KindTrait::PickingShelved); }
 
 Decimal egesz(const Decimal& d) { return d.rounded(0, platform::RoundingMode::HalfEven); }
 
@@ -48,8 +45,8 @@ KomissioKereses KomissioPolcozas::keres(const QString& text)
     const Result r = m_dm.ZConnection.exec(
         QStringLiteral("SELECT kod, bizonylat_fajta FROM raktar_mozgas_fej "
                        "WHERE raktar_mozgas_bizonylat = $1 AND sztornozott_bizonylat_kod = 0 AND sztornozo_bizonylat_kod = 0 "
-                       "ORDER BY (bizonylat_fajta IN (101, 104, 105)) DESC, kod"),
-        {k.szam});
+                       "ORDER BY (bizonylat_fajta = ANY($2::integer[])) DESC, kod"),
+        {k.szam, kinds::kindsParam(kinds::KindTrait::PickingShelved)});
     k.vanElo = r.rowCount() > 0;
     if (k.vanElo && komissioFajta(int(r.asInteger(0, 1)))) {
         k.kod = int(r.asInteger(0, 0));

@@ -1,5 +1,6 @@
 #include "planning/shelves/polc_listak.h"
 
+#include "data/document_kinds.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
 
@@ -75,9 +76,12 @@ SELECT x.*, x.polc_cim_maximum_keszlet - x.alap_polcon AS mennyiseg_atrakni,
 
 static QList<KomissioSor> komissiok(platform::db::Connection& conn, bool kiadas)
 {
-    const QString feltetel = kiadas ? QStringLiteral("f.bizonylat_fajta IN (105, 104) AND f.forras_raktar_kod = 1 AND f.cel_raktar_kod = 0")
-                                    : QStringLiteral("f.bizonylat_fajta = 101 AND f.cel_raktar_kod = 1 AND f.forras_raktar_kod = 0 "
+    // The kinds go in as $1: the issuing picking kinds, or the picking receipt.
+    const QString feltetel = kiadas ? QStringLiteral("f.bizonylat_fajta = ANY($1::integer[]) AND f.forras_raktar_kod = 1 AND f.cel_raktar_kod = 0")
+                                    : QStringLiteral("f.bizonylat_fajta = ANY($1::integer[]) AND f.cel_raktar_kod = 1 AND f.forras_raktar_kod = 0 "
                                                      "AND f.partner_kod <> 0");
+    const QVariant fajtak = kiadas ? kinds::kindsParam(kinds::KindTrait::PickingShelvedOut)
+                                   : QVariant(QVariantList{kinds::Fajta::KomissioBevet});
     const QString sorrend = kiadas ? QStringLiteral("f.statusz DESC, f.c_date DESC, f.c_time DESC, f.kod DESC")
                                    : QStringLiteral("f.kod");
     const Result r = conn.exec(QString::fromUtf8(kSorok) + QStringLiteral(R"SQL(
@@ -104,7 +108,7 @@ SELECT f.kod, rtrim(f.raktar_mozgas_bizonylat),
    AND (SELECT count(*) FROM sorok s WHERE s.fej_kod = f.kod AND s.polcon = s.mennyiseg)
        < (SELECT count(*) FROM sorok s WHERE s.fej_kod = f.kod)
  ORDER BY %2
-)SQL").arg(feltetel, sorrend));
+)SQL").arg(feltetel, sorrend), {fajtak});
     QList<KomissioSor> out;
     for (int i = 0; i < r.rowCount(); ++i) {
         KomissioSor k;

@@ -28,12 +28,7 @@ namespace planning::stocktaking {
 
 namespace {
 
-// Kinds of the documents a posting makes.
-constexpr int kRaktariBevet = 1;
-constexpr int kSzallito = 4;
-constexpr int kSzamla = 5;
-constexpr int kRaktarkozi = 6;
-constexpr int kRaktariKiadas = 7;
+namespace Fajta = ::kinds::Fajta;
 
 // Item types that move no stock on a transfer back.
 constexpr int kNemKeszletkezelt = 8;
@@ -444,7 +439,7 @@ LeltarKonyvelesEredmeny LeltarKonyveles::konyvel(const LeltarKonyvelesBeallitas&
         const QList<KonyvelendoSor> elso = sorok(b);
         auto tobblet = [](const KonyvelendoSor& s) { return s.tobblet > Decimal(); };
         if (b.bizomanyos) {
-            Epito::Fej f{b.szamlazas ? kSzamla : kSzallito, b.hianyMozgasnem, b.raktarKod, 0, raktar.Partner_kod, -1,
+            Epito::Fej f{b.szamlazas ? Fajta::Szamla : Fajta::Szallito, b.hianyMozgasnem, b.raktarKod, 0, raktar.Partner_kod, -1,
                          &bizomanyos,
                          QStringLiteral("Készlettöblet megszüntetése, amely túlszámlázásból adódott. A korábbiakban a "
                                         "bizományos felé olyan tétel is számlázásra került, amely ténylegesen nem került "
@@ -456,7 +451,7 @@ LeltarKonyvelesEredmeny LeltarKonyveles::konyvel(const LeltarKonyvelesBeallitas&
                            sorMezok(doc, {}, false);
                        });
         } else {
-            Epito::Fej f{kRaktariBevet, b.tobbletMozgasnem, 0, b.raktarKod, tulajdonosPartner.toInt(),
+            Epito::Fej f{Fajta::RaktariBevet, b.tobbletMozgasnem, 0, b.raktarKod, tulajdonosPartner.toInt(),
                          m_dm.GetKpFizmodKod(), nullptr,
                          QStringLiteral("Leltári készlettöbbletet helyesbítő bevételi bizonylat")};
             // The items' VAT rates, and the proposed price of those without a
@@ -537,11 +532,11 @@ LeltarKonyvelesEredmeny LeltarKonyveles::konyvel(const LeltarKonyvelesBeallitas&
             polcSor(doc, s.hianyPolc, s.hianyLejarat);
         };
         if (b.bizomanyos) {
-            Epito::Fej f{b.szamlazas ? kSzamla : kSzallito, b.hianyMozgasnem, b.raktarKod, 0, raktar.Partner_kod, -1,
+            Epito::Fej f{b.szamlazas ? Fajta::Szamla : Fajta::Szallito, b.hianyMozgasnem, b.raktarKod, 0, raktar.Partner_kod, -1,
                          &bizomanyos, QStringLiteral("Készlethiány megszüntetése a bizományos nevére szóló számla révén."), true};
             epito.epit(mentett, masodik, f, QStringLiteral("Készlethiány könyvelése folyamatban"), hiany, hianySor);
         } else {
-            Epito::Fej f{kRaktariKiadas, b.hianyMozgasnem, b.raktarKod, 0, tulajdonosPartner.toInt(),
+            Epito::Fej f{Fajta::RaktariKiadas, b.hianyMozgasnem, b.raktarKod, 0, tulajdonosPartner.toInt(),
                          m_dm.GetKpFizmodKod(), nullptr,
                          QStringLiteral("Leltári készlethiányt helyesbítő kiadási bizonylat")};
             epito.epit(mentett, masodik, f, QStringLiteral("készlethiány könyvelése folyamatban"), hiany, hianySor);
@@ -550,7 +545,7 @@ LeltarKonyvelesEredmeny LeltarKonyveles::konyvel(const LeltarKonyvelesBeallitas&
         // The agreed rest back to an own warehouse; a line of nothing moves
         // nothing and stays off the transfer.
         if (b.bizomanyos && b.visszavet) {
-            Epito::Fej f{kRaktarkozi, b.visszavetMozgasnem, b.raktarKod, b.celRaktar, raktar.Partner_kod, 0, nullptr,
+            Epito::Fej f{Fajta::RaktarkoziMozgas, b.visszavetMozgasnem, b.raktarKod, b.celRaktar, raktar.Partner_kod, 0, nullptr,
                          QStringLiteral("A bizományosi készlet visszavételezése."), true};
             auto vissza = [](const KonyvelendoSor& s) { return s.keszlet > Decimal() && !s.leltarozott.isZero(); };
             QList<int> visszaKodok;

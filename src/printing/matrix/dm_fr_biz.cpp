@@ -442,8 +442,13 @@ void InstallMatrixNyomtatas(std::function<TDM&()> dm, std::function<void(const Q
     adatmodul() = std::move(dm);
     kepernyo() = std::move(kepernyosNezet);
     if (modul()) modul()->Kepernyo = kepernyo();
-    app::services().matrixInvoice = [](int kod, int prev, bool papir) { futtat(true, kod, prev, papir); };
-    app::services().matrixDeliveryNote = [](int kod, int prev, bool papir) { futtat(false, kod, prev, papir); };
+    const auto of = [](bool szamla) {
+        return [szamla](const IniFunct::PrintRequest& r) {
+            futtat(szamla, r.kod, r.draft ? 1 : 0, r.kind == IniFunct::PrintKind::Paper);
+        };
+    };
+    app::services().matrixInvoice = of(true);
+    app::services().matrixDeliveryNote = of(false);
 }
 
 TDM_FR_BIZ* MatrixModul() { return &kesz(); }

@@ -179,7 +179,7 @@ TEST_F(VoucherPosting, TheNextVouchersFirstLineMeetsTheDateRuleAsThePostingLeftI
         SCOPED_TRACE(c.name);
         exec("DELETE FROM penzeszkoz_iktato");
         exec("UPDATE tulajdonos SET adoszam = $1",
-             {c.exempt ? cash::PenzeszkozValtozas::kivetelAdoszam() : QStringLiteral("12345678-2-41")});
+             {c.exempt ? QStringLiteral("91630551-2-13") : QStringLiteral("12345678-2-41")});
         exec("UPDATE _setup_main SET penztarbiz_be_nyomtatas_letrejottekor = $1", {c.printed ? 1 : 0});
         prints.clear();
         app::services().voucherPrinter = [this, c](int irany, const QString& v) {

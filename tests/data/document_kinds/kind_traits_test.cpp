@@ -96,6 +96,23 @@ const std::vector<TraitSpec>& specs()
         {KindTrait::ReservationsOffered, {4, 5, 13, 16, 18, 104, 105, 118}},
         {KindTrait::CollectsDeliveryNotes, {3, 5, 18, 103, 105, 118}},
         {KindTrait::Copyable, {2, 3, 4, 5, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 25, 101, 102, 104, 105, 106, 107, 118}},
+        // The sets the statements wrote out: the open debts a voucher settles
+        // and the customer invoice register, the cash turnover (month and
+        // limit), the partner's yearly turnover and list filter, the project
+        // summary, the delivery notes an invoice collects, the data sheets'
+        // numbers, the shelf-managed pickings and the heartbeat's ready ones.
+        {KindTrait::CashSettled, {3, 5, 16, 18}},
+        {KindTrait::CashSales, {3, 5, 16}},
+        {KindTrait::CashTurnover, {3, 5, 14, 16}},
+        {KindTrait::RetailTurnover, {3, 5}},
+        {KindTrait::ProjectDelivery, {4, 13}},
+        {KindTrait::ProjectCost, {4, 5, 13}},
+        {KindTrait::InvoicedByCollecting, {4, 13, 16}},
+        {KindTrait::DeliveryNoteOrInvoice, {4, 5}},
+        {KindTrait::PickingInbound, {101, 102, 106}},
+        {KindTrait::PickingOutbound, {102, 104, 105, 106, 107, 118}},
+        {KindTrait::PickingShelved, {101, 104, 105}},
+        {KindTrait::PickingShelvedOut, {104, 105}},
     };
     return table;
 }
@@ -173,3 +190,14 @@ TEST(KindTraits, NamedKindsAreTheTableNumbers)
 }
 
 } // namespace
+
+// A trait's kinds bound as one array value, in table order.
+TEST(KindTraits, KindsParamIsTheTraitsKindsAsOneArray)
+{
+    for (KindTrait t : kinds::allTraits()) {
+        const QVariantList bound = kinds::kindsParam(t).toList();
+        std::vector<int> kinds;
+        for (const QVariant& v : bound) kinds.push_back(v.toInt());
+        EXPECT_EQ(kinds, kinds::kindsWith(t)) << kinds::traitName(t);
+    }
+}

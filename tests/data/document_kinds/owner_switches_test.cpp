@@ -85,6 +85,7 @@ const std::vector<SwitchSpec>& specs()
         {&OwnerSwitches::noRoundingOnExportInvoice, "noRoundingOnExportInvoice", {tax("90417326-2-13")}},
         {&OwnerSwitches::receiptShowsMovementType, "receiptShowsMovementType", {tax("90639540-2-13")}},
         {&OwnerSwitches::interimCountUnprinted, "interimCountUnprinted", {tax("90740657-2-13")}},
+        {&OwnerSwitches::voucherDatesKept, "voucherDatesKept", {tax("91630551-2-13")}},
     };
     return table;
 }

@@ -298,16 +298,16 @@ TEST_F(VariantTest, DunelPrintsEveryLineAndEveryReverseChargeKey)
 TEST(DeliveryDispatch, InstallationNamesItsCustomLayouts)
 {
     printing::NyomtatasKornyezet env;
-    EXPECT_EQ(printing::ValasztLayout(4, 1, env).layout, QStringLiteral("TQuickRep_szallitobizonylat"));
+    EXPECT_EQ(printing::ValasztLayout(4, kinds::PrintRole::Document, env).layout, QStringLiteral("TQuickRep_szallitobizonylat"));
     env.szallito_bizonylat_formatum = 1;
-    EXPECT_EQ(printing::ValasztLayout(4, 1, env).layout, QStringLiteral("TQuickRep_szallitobizonylat2"));
+    EXPECT_EQ(printing::ValasztLayout(4, kinds::PrintRole::Document, env).layout, QStringLiteral("TQuickRep_szallitobizonylat2"));
     env.egyediLayoutok = {67, 68};
-    EXPECT_EQ(printing::ValasztLayout(4, 1, env).layout, QStringLiteral("TQuickRep_szallitobizonylat_egyedi_67"));
-    EXPECT_EQ(printing::ValasztLayout(13, 1, env).layout, QStringLiteral("TQuickRep_projektfelhasznalas_egyedi_68"));
+    EXPECT_EQ(printing::ValasztLayout(4, kinds::PrintRole::Document, env).layout, QStringLiteral("TQuickRep_szallitobizonylat_egyedi_67"));
+    EXPECT_EQ(printing::ValasztLayout(13, kinds::PrintRole::Document, env).layout, QStringLiteral("TQuickRep_projektfelhasznalas_egyedi_68"));
     env.egyediLayoutok.clear();
-    EXPECT_EQ(printing::ValasztLayout(13, 1, env).layout, QStringLiteral("TQuickRep_projektfelhasznalas"));
+    EXPECT_EQ(printing::ValasztLayout(13, kinds::PrintRole::Document, env).layout, QStringLiteral("TQuickRep_projektfelhasznalas"));
     env.tulajdonosAdoszam = QStringLiteral("90417326-2-13");
-    EXPECT_EQ(printing::ValasztLayout(4, 1, env).layout, QStringLiteral("TQuickRep_szallitobizonylat_PRAD"));
+    EXPECT_EQ(printing::ValasztLayout(4, kinds::PrintRole::Document, env).layout, QStringLiteral("TQuickRep_szallitobizonylat_PRAD"));
 }
 
 } // namespace

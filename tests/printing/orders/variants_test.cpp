@@ -171,7 +171,7 @@ TEST(OrderLayoutChoice, CustomLayoutsWinOverTheCustomersVariant)
         NyomtatasKornyezet env;
         env.tulajdonosAdoszam = QString::fromLatin1(e.adoszam);
         env.egyediLayoutok = e.egyedi;
-        const NyomtatasValasztas v = ValasztLayout(e.fajta, 1, env);
+        const NyomtatasValasztas v = ValasztLayout(e.fajta, kinds::PrintRole::Document, env);
         EXPECT_EQ(v.layout, QString::fromLatin1(e.layout));
         EXPECT_TRUE(LayoutRegistered(v.layout)) << e.layout;
     }

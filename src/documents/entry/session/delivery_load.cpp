@@ -4,6 +4,7 @@
 #include <QtCore/QScopeGuard>
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_dates.h"
 #include "data/owner_switches.h"
 #include "documents/entry/session/bizonylat_fajta.h"
@@ -39,14 +40,16 @@ void DocumentSession::Szallitovane()
         "    and (raktar_mozgas_fej.sztornozott_bizonylat_kod = 0)"
         "    and (raktar_mozgas_fej.sztornozo_bizonylat_kod = 0)");
     if (owner().worksheetsCollectedFromAnyWarehouse)
-        sql += QStringLiteral("    and ( ( (raktar_mozgas_fej.bizonylat_fajta in (4,13,16))"
+        sql += QStringLiteral("    and ( ( (raktar_mozgas_fej.bizonylat_fajta = ANY($3::integer[]))"
                               "    and (raktar_mozgas.forras_raktar_kod = $2::integer) )"
-                              " or ( (raktar_mozgas_fej.bizonylat_fajta in (25)) ) )");
+                              " or ( (raktar_mozgas_fej.bizonylat_fajta = $4::integer) ) )");
     else
-        sql += QStringLiteral("    and (raktar_mozgas_fej.bizonylat_fajta in (4,13,16,25))"
+        sql += QStringLiteral("    and (raktar_mozgas_fej.bizonylat_fajta = ANY($3::integer[]) or"
+                              "         raktar_mozgas_fej.bizonylat_fajta = $4::integer)"
                               "    and (raktar_mozgas.forras_raktar_kod = $2::integer)");
     sql += QStringLiteral("    and ((raktar_mozgas.mennyiseg - raktar_mozgas.mennyiseg_szamlazva) <> 0)");
-    const Result r = m_dm.ZConnection.exec(sql, {partner, raktar});
+    const Result r = m_dm.ZConnection.exec(sql, {partner, raktar, kindsParam(KindTrait::InvoicedByCollecting),
+                                                 Fajta::Munkalap});
     SzallitoVillog = r.rowCount() > 0 && r.asInteger(0, 0) > 0;
 }
 

@@ -23,6 +23,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/result.h"
 #include "platform/ui/dialog_service.h"
+#include "data/document_kinds.h"
 
 namespace documents::entry {
 
@@ -59,7 +60,7 @@ QString tulHosszuNev(const platform::db::Field& f, const QString& nev)
 // What a line reads of its partner and warehouse, in one round trip: the
 // partner's remark on the item, the free stock of the source warehouse (of
 // every warehouse without one), its stock on hand, the partner's reservation
-// there, and the partner's open customer orders of the item.
+// there, and the partner's open customer orders ($5 their kind) of the item.
 const QString kTetelAdatSql = QStringLiteral(
     "SELECT (SELECT megjegyzes FROM tetel_partner WHERE (partner_kod = $1::integer) AND (tetel_kod = $2::integer)"
     "         ORDER BY kod LIMIT 1) AS megjegyzes,"
@@ -71,7 +72,7 @@ const QString kTetelAdatSql = QStringLiteral(
     "       (SELECT string_agg(x.szam, ',' ORDER BY x.szam) FROM ("
     "          SELECT rmf.hivszam ||' ('|| round(rm.mennyiseg - rm.mennyiseg_szamlazva,2) ||')' AS szam"
     "            FROM raktar_mozgas_fej rmf INNER JOIN raktar_mozgas rm ON rm.fej_kod = rmf.kod"
-    "           WHERE rmf.bizonylat_fajta = 12 AND rm.mennyiseg - rm.mennyiseg_szamlazva <> 0"
+    "           WHERE rmf.bizonylat_fajta = $5::integer AND rm.mennyiseg - rm.mennyiseg_szamlazva <> 0"
     "             AND rm.tetel_kod = $2::integer AND rmf.partner_kod = $1::integer AND (not(rmf.hivszam = ''))) x)"
     "         AS rendelesek,"
     // As mennyisegFuggoAr(): whether the partner's group prices the item by quantity bands.
@@ -211,7 +212,8 @@ const DocumentLines::EloreOlvasottTetel* DocumentLines::eloreOlvasott(int tetelK
     for (int kod : resz) kodok << kod;
     const platform::db::Result adat = m_linesDm.ZConnection.execPrepared(
         kTetelAdatTobbSql,
-        {header("partner_kod").toInt(), QVariant(kodok), header("forras_raktar_kod").toInt(), partner.Partner_csoport_kod});
+        {header("partner_kod").toInt(), QVariant(kodok), header("forras_raktar_kod").toInt(), partner.Partner_csoport_kod,
+         Fajta::VevoiRendeles});
     m_elore.reserve(adat.rowCount());
     for (int i = 0; i < adat.rowCount(); ++i) {
         const int kod = int(adat.asInteger(i, QStringLiteral("elore_kod")));
@@ -404,7 +406,8 @@ void DocumentLines::GetTetelData(int tetelKod, QString& progress, const TTetelIn
     const int forras = header("forras_raktar_kod").toInt();
     const TetelAdat adat = elore ? elore->adat
                                  : tetelAdatSorbol(m_linesDm.ZConnection.execPrepared(
-                                                       kTetelAdatSql, {partnerKod, tetelKod, forras, partner.Partner_csoport_kod}),
+                                                       kTetelAdatSql, {partnerKod, tetelKod, forras, partner.Partner_csoport_kod,
+                                                                      Fajta::VevoiRendeles}),
                                                    0);
     {
         const QString& megjegyzes = adat.megjegyzes;
@@ -699,17 +702,14 @@ void DocumentLines::MemoryTableBeforePost()
             QStringLiteral("   FROM raktar_mozgas rm"),
             QStringLiteral("   INNER JOIN raktar_mozgas_fej rmf ON rmf.kod = rm.fej_kod"),
             QStringLiteral("               AND (rmf.partner_kod = $1::integer)"),
-            QStringLiteral("               AND ((rmf.bizonylat_fajta = 3) or (rmf.bizonylat_fajta = 18) or "
-                           "(rmf.bizonylat_fajta = 5) "),
-            QStringLiteral("                or (rmf.bizonylat_fajta = 4) or (rmf.bizonylat_fajta = 105) or "
-                           "(rmf.bizonylat_fajta = 104) "),
-            QStringLiteral("                or (rmf.bizonylat_fajta = 16) or (rmf.bizonylat_fajta = 118))"),
+            QStringLiteral("               AND (rmf.bizonylat_fajta = ANY($3::integer[]))"),
             QStringLiteral("   WHERE"),
             QStringLiteral("        (rmf.datum+(SELECT termek_visszahozas_engedelyezett_idoszaka_napban FROM "
                            "_setup_main LIMIT 1) > current_date)"),
             QStringLiteral("     AND (rm.tetel_kod = $2::integer)"),
             QStringLiteral("     AND (rm.csak_fobizonylat_tetel = 0)")};
-        const QVariantList params = {header("partner_kod").toInt(), num(t, "tetel_kod")};
+        const QVariantList params = {header("partner_kod").toInt(), num(t, "tetel_kod"),
+                                     kindsParam(KindTrait::SalesDocument)};
         QString eladottSzoveg;
         m_linesDm.GetSQLResult_list(QStringList{QStringLiteral("SELECT SUM(rm.mennyiseg)")} + from
                                    + QStringList{QStringLiteral("  GROUP BY rm.tetel_kod")},

@@ -1,5 +1,6 @@
 #include "documents/entry/session/document_session.h"
 
+#include "data/document_kinds.h"
 #include "data/document_series.h"
 #include "data/ini_funct_settings.h"
 #include "documents/entry/session/bizonylat_fajta.h"
@@ -638,9 +639,11 @@ void DocumentSession::ClearTempTable()
     // The site most work sheets name, as a preset: the documents of a series
     // (a production run's, a count posting's) make no work sheets.
     static const QString helyszinSql = QStringLiteral(
-        "SELECT munkalap_helyszin_kod  FROM raktar_mozgas_fej WHERE bizonylat_fajta = 25 "
+        "SELECT munkalap_helyszin_kod  FROM raktar_mozgas_fej WHERE bizonylat_fajta = $1::int "
         "GROUP BY munkalap_helyszin_kod ORDER BY COUNT(munkalap_helyszin_kod) DESC LIMIT 1");
-    setHeader("munkalap_helyszin_kod", dmcache::firstText(dmcache::settingsRead(m_dm.ZConnection, helyszinSql)).toInt());
+    setHeader("munkalap_helyszin_kod", dmcache::firstText(dmcache::settingsRead(m_dm.ZConnection, helyszinSql,
+                                                                                 {kinds::Fajta::Munkalap}))
+                                           .toInt());
     // Dates from the server's clock.
     progress(6, kUrites + QStringLiteral("\nDátumok beállítása"));
     m_dm.GetLastBizKelt(UtolsoBizDatum, UtolsoBizIdo);

@@ -5,6 +5,7 @@
 #include <QtCore/QScopeGuard>
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/owner_switches.h"
 #include "documents/entry/session/bizonylat_fajta.h"
 #include "documents/entry/session/document_session.h"
@@ -30,8 +31,6 @@ namespace {
 const QString kEgyszer = QStringLiteral("Betöltést csak egyszer lehet elvégezni ebben az ablakban.");
 const QString kFoglaltAction = QStringLiteral("Foglalt_tetelek_betoltese");
 const QString kRendeltAction = QStringLiteral("Rendeles_alatt_allo_tetelek_betoltese");
-constexpr int kVevoiRendeles = 12;
-constexpr int kSzallitoiRendeles = 11;
 
 // An order is live while neither cancelled nor cancelling; a line is open
 // while not fully invoiced.
@@ -70,15 +69,17 @@ Decimal legalacsonyabbAr(TDM& dm, int fajta, int tetel, int partner, bool brutto
 
 // The base of the order-document queries: the partner's live customer
 // orders with open lines that can be delivered from their warehouse (in
-// stock, or no stock item).
-QString fejkodAlap(const QString& mezo)
+// stock, or no stock item); the customer order kind is the parameter
+// numbered `fajta`.
+QString fejkodAlap(const QString& mezo, int fajta)
 {
     return QStringLiteral("SELECT ") + mezo
            + QStringLiteral(" FROM raktar_mozgas_fej rmf"
                             " INNER JOIN raktar_mozgas rm ON rm.fej_kod = rmf.kod"
                             " LEFT JOIN tetel_raktar tr ON tr.raktar_kod = rmf.forras_raktar_kod AND tr.tetel_kod = rm.tetel_kod"
                             " LEFT JOIN tetel t ON t.kod = rm.tetel_kod"
-                            " WHERE rmf.bizonylat_fajta = 12")
+                            " WHERE rmf.bizonylat_fajta = $%1::integer")
+                  .arg(fajta)
            + kNyitott + kElo + QStringLiteral(" AND ((tr.keszlet > 0) OR (t.tetel_tipus = 0) OR (t.tetel_tipus >= 8))");
 }
 
@@ -112,11 +113,11 @@ FejAdatok fejAdatok(DocumentSession& s)
 // The customer orders of the partner to load, ascending.
 QList<int> foglalasFejkodok(DocumentSession& s, const FejAdatok& f)
 {
-    QString sql = fejkodAlap(QStringLiteral("rmf.kod")) + QStringLiteral(" AND rmf.partner_kod = $1::integer");
-    QVariantList ertekek{f.partner};
+    QString sql = fejkodAlap(QStringLiteral("rmf.kod"), 2) + QStringLiteral(" AND rmf.partner_kod = $1::integer");
+    QVariantList ertekek{f.partner, Fajta::VevoiRendeles};
     if (s.owner().ordersFromOtherPlaces) {
         ertekek << f.szamlazasiCim << f.postaCim;
-        sql += QStringLiteral(" AND rmf.partner_szamlazasi_cim = $2::integer AND rmf.partner_posta_cim = $3::integer");
+        sql += QStringLiteral(" AND rmf.partner_szamlazasi_cim = $3::integer AND rmf.partner_posta_cim = $4::integer");
     }
     ertekek << f.forras << f.deviza;
     sql += QStringLiteral(" AND rmf.forras_raktar_kod = $%1::integer AND (rmf.deviza_nev = $%2::text)")
@@ -166,12 +167,12 @@ MasHelyek masHelyek(DocumentSession& s, const FejAdatok& f)
          QStringLiteral(" AND (not(rmf.partner_posta_cim = $2::integer))"), f.postaCim, &m.szallitasi},
     };
     for (const Lekerdezes& l : lekerdezesek) {
-        QVariantList ertekek{f.partner, l.ertek, f.deviza};
-        QString sql = fejkodAlap(l.mezok) + QStringLiteral(" AND (rmf.partner_kod = $1::integer)") + l.szuro
+        QVariantList ertekek{f.partner, l.ertek, f.deviza, Fajta::VevoiRendeles};
+        QString sql = fejkodAlap(l.mezok, 4) + QStringLiteral(" AND (rmf.partner_kod = $1::integer)") + l.szuro
                       + QStringLiteral(" AND (rmf.deviza_nev = $3::text)");
         if (f.projekt != 0) {
             ertekek << f.projekt;
-            sql += QStringLiteral(" AND (rmf.projekt = $4::integer)");
+            sql += QStringLiteral(" AND (rmf.projekt = $5::integer)");
         }
         sql += QStringLiteral(" GROUP BY 1, 2 ORDER BY 1");
         mentettLekerdezes(QString::fromLatin1(l.fajl), sql, ertekek);
@@ -271,9 +272,9 @@ void DocumentSession::Foglalt_tetelek_betolteseExecute()
         const Decimal foglalt = r.asDecimal(i, 1);
         const Decimal keszlet = r.asDecimal(i, 3);
         const Decimal mennyiseg = foglalt < keszlet ? foglalt : keszlet;
-        const QString hiv = hivatkozasok(m_dm, kVevoiRendeles, tetel, f.partner);
+        const QString hiv = hivatkozasok(m_dm, Fajta::VevoiRendeles, tetel, f.partner);
         if (!sorBetoltes(tetel)) continue;
-        const Decimal ar = legalacsonyabbAr(m_dm, kVevoiRendeles, tetel, f.partner, brutto);
+        const Decimal ar = legalacsonyabbAr(m_dm, Fajta::VevoiRendeles, tetel, f.partner, brutto);
         if (!ar.isZero()) setDec(t, brutto ? "brutto_egysegar" : "netto_egysegar", ar);
         setDec(t, "mennyiseg", mennyiseg);
         if (!hiv.isEmpty()) setTxt(t, "megjegyzes", QStringLiteral("Rendelési szám(ok): ") + hiv);
@@ -313,9 +314,9 @@ void DocumentSession::Rendeles_alatt_allo_tetelek_betolteseExecute()
         const Decimal rendelt = r.asDecimal(i, 0);
         if (rendelt <= Decimal(0)) continue;
         const int tetel = int(r.asInteger(i, 3));
-        const QString hiv = hivatkozasok(m_dm, kSzallitoiRendeles, tetel, f.partner);
+        const QString hiv = hivatkozasok(m_dm, Fajta::SzallitoiRendeles, tetel, f.partner);
         if (!sorBetoltes(tetel)) continue;
-        const Decimal ar = legalacsonyabbAr(m_dm, kSzallitoiRendeles, tetel, f.partner, brutto);
+        const Decimal ar = legalacsonyabbAr(m_dm, Fajta::SzallitoiRendeles, tetel, f.partner, brutto);
         const Decimal osszeg = !ar.isZero() ? rendelt * ar
                                             : rendelt * dec(t, brutto ? "UtolsoBeszerzesiAr_brutto" : "UtolsoBeszerzesiAr_netto")
                                                   / arfolyam;
@@ -465,7 +466,7 @@ void DocumentSession::foglalasBetoltesBizonylatbol()
             setDec(t, "mennyiseg_szamlazva", Decimal());
             setTxt(t, "szallito_szama", szam);
             setNum(t, "szallitos_tetel_kod", sorKod);
-            setNum(t, "szallitos_bizonylat_tipus", kVevoiRendeles);
+            setNum(t, "szallitos_bizonylat_tipus", Fajta::VevoiRendeles);
             t.post();
             egyediSorok(sorKod);
         }
@@ -482,11 +483,11 @@ void DocumentSession::fuggoRendelesek(int tetel, int raktar, const Decimal& kesz
                        "       p.nev"
                        "  FROM raktar_mozgas_fej rmf INNER JOIN raktar_mozgas rm ON rm.fej_kod = rmf.kod"
                        "  LEFT JOIN partner p ON p.kod = rmf.partner_kod"
-                       " WHERE rmf.bizonylat_fajta = 12")
+                       " WHERE rmf.bizonylat_fajta = $3::integer")
             + kNyitott + kElo
             + QStringLiteral(" AND rm.tetel_kod = $1::integer AND rmf.forras_raktar_kod = $2::integer"
                              " ORDER BY rmf.telj_datum DESC, rm.kod"),
-        {tetel, raktar});
+        {tetel, raktar, Fajta::VevoiRendeles});
     Decimal osszes;
     QStringList lista;
     for (int i = 0; i < r.rowCount(); ++i) {
@@ -542,12 +543,12 @@ void DocumentSession::rendelesBetoltesBizonylatbol()
     const Result fejek = m_dm.ZConnection.exec(
         QStringLiteral("SELECT rmf.kod, rmf.megjegyzes, rmf.bizonylatszam"
                        "  FROM raktar_mozgas_fej rmf INNER JOIN raktar_mozgas rm ON rm.fej_kod = rmf.kod"
-                       " WHERE rmf.bizonylat_fajta = 11")
+                       " WHERE rmf.bizonylat_fajta = $4::integer")
             + kNyitott + kElo
             + QStringLiteral(" AND (rmf.partner_kod = $1::integer) AND (rmf.forras_raktar_kod = $2::integer)"
                              " AND (rmf.deviza_nev = $3::text)"
                              " GROUP BY 1, 2, 3 ORDER BY 1"),
-        {f.partner, f.cel, f.deviza});
+        {f.partner, f.cel, f.deviza, Fajta::SzallitoiRendeles});
     const bool brutto = bruttoBevitel();
     MemTable& t = MemoryTable;
     t.checkBrowseMode();
@@ -616,7 +617,7 @@ void DocumentSession::rendelesBetoltesBizonylatbol()
             setDec(t, "mennyiseg_szamlazva", Decimal());
             setTxt(t, "szallito_szama", szam);
             setNum(t, "szallitos_tetel_kod", sorKod);
-            setNum(t, "szallitos_bizonylat_tipus", kVevoiRendeles);
+            setNum(t, "szallitos_bizonylat_tipus", Fajta::VevoiRendeles);
             t.post();
         }
     }

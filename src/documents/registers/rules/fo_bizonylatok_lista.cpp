@@ -26,9 +26,6 @@ using ::kinds::KindTrait;
 
 const QString kImportalt = QStringLiteral("IMPORTED");
 
-// The kinds that a picking document becomes.
-const QString kKomissioFajtak = QStringLiteral("104, 105, 102, 101, 106, 118, 107");
-
 // Collects the values of the statement's numbered parameters.
 class Kotes {
 public:
@@ -128,7 +125,7 @@ QStringList FoBizonylatFejSablon()
       << QStringLiteral("   LEFT OUTER JOIN bizonylatszoveg_fej ON (raktar_mozgas_fej.kod = bizonylatszoveg_fej.fej_kod)")
       << QString()
       << QStringLiteral("  WHERE raktar_mozgas_fej.datum >= current_date and raktar_mozgas_fej.datum <= current_date")
-      << QStringLiteral("    AND raktar_mozgas_fej.bizonylat_fajta = 5");
+      << QStringLiteral("    AND raktar_mozgas_fej.bizonylat_fajta = :fajta");
     while (l.size() < fej_sor::Sorok) l << QString();
     return l;
 }
@@ -285,7 +282,8 @@ void EpitFoBizonylatFej(const FoBizonylatSzuro& s, Query& q)
     // 34
     l[34] = fajta == Fajta::ProformaSzamla && s.megNemSzamlazottak
                 ? QStringLiteral("     AND NOT EXISTS (SELECT 1 FROM raktar_mozgas_fej szamlak WHERE "
-                                 "szamlak.forras_bizonylat_kod = raktar_mozgas_fej.kod AND szamlak.bizonylat_fajta = 5)")
+                                 "szamlak.forras_bizonylat_kod = raktar_mozgas_fej.kod AND szamlak.bizonylat_fajta = %1)")
+                      .arg(k.ertek(egesz(Fajta::Szamla)))
                 : QString();
     // 35
     l[35] = s.hivszam.isEmpty() ? QString()
@@ -308,9 +306,11 @@ void EpitFoBizonylatFej(const FoBizonylatSzuro& s, Query& q)
     l[39].clear();
     if (has(fajta, KindTrait::PickingRegister)) {
         if (s.komissio == NyitottSzures::Nyitott)
-            l[39] = QStringLiteral("  AND (raktar_mozgas_fej.bizonylat_fajta IN (%1))").arg(kKomissioFajtak);
+            l[39] = QStringLiteral("  AND (raktar_mozgas_fej.bizonylat_fajta = ANY(%1::integer[]))")
+                        .arg(k.ertek(kindsParam(KindTrait::Picking)));
         else if (s.komissio == NyitottSzures::Lezart)
-            l[39] = QStringLiteral("  AND (raktar_mozgas_fej.forras_bizonylat_fajta IN (%1))").arg(kKomissioFajtak);
+            l[39] = QStringLiteral("  AND (raktar_mozgas_fej.forras_bizonylat_fajta = ANY(%1::integer[]))")
+                        .arg(k.ertek(kindsParam(KindTrait::Picking)));
     } else if (fajta == Fajta::Munkalap) {
         if (s.munkalap == NyitottSzures::Nyitott)
             l[39] = QStringLiteral(
@@ -374,6 +374,7 @@ FoBizonylatokLista::FoBizonylatokLista(TDM& dm, QObject* parent)
 {
     raktar_mozgas_fej_ZQuery.setName(QStringLiteral("raktar_mozgas_fej_ZQuery"));
     raktar_mozgas_fej_ZQuery.sql().setLines(FoBizonylatFejSablon());
+    raktar_mozgas_fej_ZQuery.setParam(QStringLiteral("fajta"), Fajta::Szamla);
     raktar_mozgas_fej_ZQuery.setReadOnly(true);
     raktar_mozgas_fej_ZQuery.setKeyFields({QStringLiteral("kod")});
     for (const char* n : {"sztorno_info", "bizonylat_fajta_nev", "Ajanlat_Elfogadva", "munkalap_statusz_atadva_tetel",

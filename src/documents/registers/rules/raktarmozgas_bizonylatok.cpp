@@ -198,8 +198,10 @@ void EpitRaktarmozgasFej(RaktarSzuro& s, Query& q)
     l[raktar_sor::Datum2] = QStringLiteral("    and raktar_mozgas_fej.%1 <= :datum2").arg(mezo);
     p.insert(QStringLiteral("datum1"), s.datum1);
     p.insert(QStringLiteral("datum2"), s.datum2);
-    // 51: picking receipts never show.
-    l[raktar_sor::Nem101] = QStringLiteral("   and (not(raktar_mozgas_fej.bizonylat_fajta = 101))");
+    // 51: picking receipts never show; the numbered line keeps the kind's
+    // number as the support file shows it.
+    static_assert(Fajta::KomissioBevet == 101);
+    l[raktar_sor::Nem101] = QStringLiteral("   and (not(raktar_mozgas_fej.bizonylat_fajta = 101))"); // kind-literal-kept
     // 60: only a listed column, by name.
     const QString rendezo = s.RendezesMezo.trimmed().toLower();
     if (RaktarmozgasRendezheto(rendezo))

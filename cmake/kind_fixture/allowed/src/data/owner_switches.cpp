@@ -1,0 +1,2 @@
+// The owner switches' table holds the tax numbers.
+const char* const kFirm = "91630551-2-13";
