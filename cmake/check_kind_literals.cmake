@@ -6,7 +6,7 @@
 #    kind or "= ANY($n::int[])" for the kinds of a trait;
 #  - holds an owner firm's tax number (12345678-1-12): what a firm asked for is
 #    a named switch of data/owner_switches.h.
-# data/document_kinds.* and data/owner_switches.cpp are the one place of both.
+# data/document_kinds.* and data/helpers/owner_switches.cpp are the one place of both.
 # A numbered SQL line whose text the user sees (a support file, a printed
 # query) may keep its kind as written when the line says so with the words
 # "kind-literal-kept" in a comment; the kind number is then still a name's
@@ -27,7 +27,7 @@ set(_wrong "")
 set(_kinds 0)
 set(_taxes 0)
 foreach(_file IN LISTS _files)
-  if(_file MATCHES "(^|/)data/(document_kinds\\.(h|cpp)|owner_switches\\.cpp)$")
+  if(_file MATCHES "(^|/)data/(helpers/)?(document_kinds\\.(h|cpp)|owner_switches\\.cpp)$")
     continue()
   endif()
   file(STRINGS ${SRC}/${_file} _lines REGEX "bizonylat_fajta|${_tax}")
