@@ -32,7 +32,7 @@
 #include "documents/entry/window/szallitok_gyujtese_form.h"
 #include "documents/registers/bizonylat_fordito_form.h"
 #include "documents/registers/bizonylat_fordito_muveletek.h"
-#include "documents/registers/fo_bizonylatok_muveletek.h"
+#include "documents/registers/rules/fo_bizonylatok_muveletek.h"
 #include "planning/orders/window/foglalasok_mini_form.h"
 #include "road.h"
 #include "platform/decimal/decimal.h"

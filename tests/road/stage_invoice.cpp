@@ -297,8 +297,10 @@ void StageInvoice(Road& road)
             n += shown(cell(nettoCol));
             b += shown(cell(bruttoCol));
         }
-        const QString kulcs27 = QString::fromStdString(road.scalar("SELECT afa_kulcs FROM tetel WHERE kod = " + kave));
-        const QString kulcs5 = QString::fromStdString(road.scalar("SELECT afa_kulcs FROM tetel WHERE kod = " + tej));
+        // The grid shows a VAT key by its name.
+        const QString kulcs27 =
+            s.afaKulcsNev(std::stoi(road.scalar("SELECT afa_kulcs FROM tetel WHERE kod = " + kave)));
+        const QString kulcs5 = s.afaKulcsNev(std::stoi(road.scalar("SELECT afa_kulcs FROM tetel WHERE kod = " + tej)));
         ASSERT_EQ(perRate.size(), 2u);
         EXPECT_EQ(perRate[kulcs27].first, netto27);
         EXPECT_EQ(perRate[kulcs27].second, netto27 + afa27);
@@ -374,7 +376,10 @@ void StageInvoice(Road& road)
                                               {"netto_arbevetel_vegosszeg", netto.toString(2).toStdString()},
                                               {"brutto_arbevetel_vegosszeg", fizetendo.toString(2).toStdString()},
                                               {"kerekites", (fizetendo - brutto).toString(2).toStdString()},
-                                              {"netto_kedvezmeny", "300.00"}}})
+                                              // The lines' discounts summed as they are: the
+                                              // coffee's list price has four decimals and its
+                                              // line keeps the cent its rounding leaves.
+                                              {"netto_kedvezmeny", "300.01"}}})
                 .added("raktar_mozgas", {{{"tetel_kod", road.state.item},
                                           {"mennyiseg", "3.0000"},
                                           {"netto_egysegar", "900.0000"},
@@ -448,7 +453,7 @@ void StageInvoice(Road& road)
             QStringLiteral("1 575,14"), QStringLiteral("1 804,75"), QStringLiteral("90,24"), QStringLiteral("Kerekítés:"),
             QStringLiteral("1,01"), QStringLiteral("Végösszesen:"), QStringLiteral("9 305,00"),
             QStringLiteral("Eredeti listaár: 1 000,00 HUF / db; alkalmazott kedvezmény 10,00 %"),
-            QStringLiteral("Kedvezmény összege: 300,00 HUF"), QStringLiteral("A fenti összegek magyar forintban értendők!"),
+            QStringLiteral("Kedvezmény összege: 300,01 HUF"), QStringLiteral("A fenti összegek magyar forintban értendők!"),
             IniFunct::AmountInWords(vegosszeg).trimmed()};
         EXPECT_EQ(vegosszeg, fizetendo);
         const auto lacks = [&](const QString& text) {

@@ -64,7 +64,7 @@ protected:
         addPartner("Gamma Zrt", "Debrecen", "", "33333333-2-09");
         addPartner("Delta Kft", "Szentendre", "", "");
         addPartner("Omega Bt", "Pécs", "", "");
-        form.reset(partners::CreatePartnerForm());
+        form.reset(partners::CreatePartnerForm(TDM::instance()));
         form->resize(1100, 800);
     }
 

@@ -326,6 +326,9 @@ TEST_F(PaymentTest, AProjectReceiptTurnsIntoTheProjectsConsumption)
         QString progress;
         s->GetTetelData(kAru, progress);
         s->MemoryTable.fieldByName(QStringLiteral("mennyiseg")).setValue(QVariant::fromValue(D(q)));
+        // The receipt takes the goods at no value: the user confirms it.
+        m_boxes.expect({QStringLiteral("A tétel beszerzési értéke 0 Ft."), DialogButton::Yes, Match::Contains,
+                        QStringLiteral("Érték nélküli bevét")});
         s->MemoryTable.post();
     }
     SaveRun run = decided(*s);
