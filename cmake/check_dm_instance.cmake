@@ -28,12 +28,8 @@ set(_allowed
     # not yet taking their data module from their caller
     analyses/registers/nyilvantartas_reszek.cpp
     analyses/window/ablak_reszek.cpp
-    cash/desk/window/cash_list_report.cpp
     cash/desk/window/penzeszkoz_nevek_form.cpp
-    data/helpers/ini_funct_nyomtatvany.cpp
-    data/helpers/ini_funct_payment_qr.cpp
     data/helpers/ini_funct_print.cpp
-    data/helpers/ini_funct_themes.cpp
     data/windows/ini_funct_forms.cpp
     data/windows/lumaro_form.cpp
     data/windows/master_editor.cpp

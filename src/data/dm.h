@@ -53,6 +53,7 @@ struct Control;
 } // namespace platform::report
 namespace dmop {
 struct CallerFollowUp;
+CallerFollowUp& callerFollowUpOf(TDM& dm);
 }
 namespace mnb {
 struct Rate;
@@ -63,6 +64,41 @@ class Query;
 class MemTable;
 class Result;
 } // namespace platform::db
+
+// What the start-up reports to its splash window (may be none; it also shows
+// IniFunct's status texts while it is set), and the last status line.
+class TStartupReport {
+public:
+    void SetSplash(StartupSplash* splash);
+    StartupSplash* Splash() const { return m_splash; }
+    // A start-up step: the splash's progress moves on.
+    void Step(const QString& text);
+    // A status line within a step (also kept for Status()).
+    void StatusLine(const QString& text);
+    QString Status() const { return m_status; }
+
+private:
+    StartupSplash* m_splash = nullptr;
+    QString m_status;
+};
+
+// Where the update scripts come from.
+class TScriptFolders {
+public:
+    // The folder holding the update scripts beside the program (read only).
+    QString ScriptFolder() const;
+    void SetScriptFolder(const QString& folder) { m_scriptFolder = folder; }
+    // The program's own schema scripts (database/updates, compiled into the
+    // program): the folder holding them and their names in running order.
+    // Tests point the folder elsewhere; an empty text restores the built-in one.
+    QString SchemaScriptFolder() const;
+    void SetSchemaScriptFolder(const QString& folder) { m_schemaScriptFolder = folder; }
+    QStringList SchemaScripts() const;
+
+private:
+    QString m_scriptFolder;
+    QString m_schemaScriptFolder;
+};
 
 class TDM {
 public:
@@ -92,10 +128,6 @@ public:
     // The maker's information database.
     platform::db::Connection ZConnection_info;
 
-    // Gives ZConnection, ZConnection_nonAutoCommit and ZConnection_behind
-    // the same parameters (effective at their next connect).
-    void SetConnectionParams(const platform::db::ConnectionParams& params);
-    void SetInfoConnectionParams(const platform::db::ConnectionParams& params);
 
     // ==== Start-up and connections (dm_startup.cpp) ==========================
 
@@ -116,25 +148,19 @@ public:
     // Copies the empty settlement and country tables from the information
     // database, each in one transaction.
     void whs_tabla_teszt();
-    // The firm database's connection parameters from IniFunct's MainTable
-    // (port: 5432 when unreadable or 0).
-    static platform::db::ConnectionParams MainTableConnectionParams();
-    // The information database's, from the [Maker] settings.
-    static platform::db::ConnectionParams InfoConnectionParams();
 
     // The owner firm's single row ("select *" from tulajdonos); opened at
     // start-up.
     TZQuery* TulajdonosZQuery() const { return m_tulajdonos.get(); }
     // The item type most items have (when more than 5 do), else -1.
-    int LegtobbTetelTipus() const { return m_legtobbTetelTipus; }
+    int LegtobbTetelTipus = -1;
 
-    // The splash window the start-up reports to (may be none); it also
-    // shows IniFunct's status texts.
-    void SetSplash(StartupSplash* splash);
+    // The splash window the start-up reports to, and its last status line.
+    TStartupReport Startup;
     // The connection attempts' wait window and the connection settings
     // window (made on first use, by the window library).
-    Tprogress_connect_Form& progressConnectForm();
-    TConnectForm& connectForm();
+    friend Tprogress_connect_Form& progressConnectForm(TDM& dm);
+    friend TConnectForm& connectForm(TDM& dm);
 
     // Steps of the start-up that other topics own. Each has a stand-in
     // until its topic wires the real one here (in the constructor).
@@ -194,13 +220,11 @@ public:
     // ("lang_" + a lang_key code); empty when there is none.
     void GetBizonylat_nyelvInfo(int orderField, const QString& column, QString& text);
     // The language code in force ("0000040E" unless the user's settings row
-    // selects another with multi-language mode on).
-    QString LangInForce();
-    // Reads the logged user's language settings again (after a login or a
-    // change of the settings row).
-    void ReloadLangSettings();
-    // The type code of a component ("LABL" ... "RBTN"); empty for other kinds.
-    static QString LangObjectType(const QObject* component);
+    // selects another with multi-language mode on), and the reload of the
+    // logged user's language settings (after a login or a change of the
+    // settings row).
+    friend QString LangInForce(TDM& dm);
+    friend void ReloadLangSettings(TDM& dm);
 
     // ==== Audit stamps, audit log, keys and SQL helpers (dm_sql.cpp) =========
 
@@ -252,10 +276,6 @@ public:
     // query's "  LIMIT" line (and, from a window, shows the state in `label`).
     void SetDataRecLimit(platform::db::Query& query, int page, bool off);
     void SetDataRecLimit(platform::db::Query& query, QLabel* label, int page, bool off);
-    // The user's row limit (_setup.datareclimit; 50 when not set) and what
-    // the limit label says of it.
-    int DataRecLimit();
-    QString DataRecLimitText(int limit, bool off);
 
     // The server's local date and time (the workstation's clock when the
     // server cannot be reached).
@@ -287,27 +307,11 @@ public:
     int FindScriptlogItem(const QString& name);
     void AddScriptLogItem(const QString& name, int status);
     bool FindLogItem(const QString& muvelet, const QString& leiras);
-    // Reads the newest published version from the information database.
-    void ReadVersionInfo();
     // False when this program may not run on the database (the main
     // connection is then disconnected).
     bool CheckProgramVersion();
-    // The program's version text in its short form ("7.74" for 7.7.4).
-    static QString ProgramVersionText();
-    // Replaces the version the checks compare with (an empty text restores
-    // the built one); for tests and relabelled builds.
-    static void SetProgramVersionText(const QString& version);
-    // The folder holding the update scripts (read only).
-    QString ScriptFolder() const;
-    void SetScriptFolder(const QString& folder) { m_scriptFolder = folder; }
-    // The program's own schema scripts (database/updates, compiled into the
-    // program): the folder holding them and their names in running order.
-    // Tests point the folder elsewhere; an empty text restores the built-in one.
-    QString SchemaScriptFolder() const;
-    void SetSchemaScriptFolder(const QString& folder) { m_schemaScriptFolder = folder; }
-    QStringList SchemaScripts() const;
-    // The last start-up status line (the splash shows it).
-    QString SplashStatus() const { return m_splashStatus; }
+    // Where the update scripts come from.
+    TScriptFolders Scripts;
 
     // ==== Presence of workstations and commands (dm_presence.cpp) ============
 
@@ -378,9 +382,9 @@ public:
 
     // Forgets the in-memory copy of one look-up table (a window changed it);
     // the next look-up reads it again. Unknown names are ignored.
-    void CloseLookup(const QString& tabla);
+    friend void CloseLookup(TDM& dm, const QString& tabla);
     // Reads every open look-up table again (after a dataset error).
-    void ReopenAll();
+    friend void ReopenAll(TDM& dm);
     // The in-memory look-up tables and the user cache.
     struct InfoLookups;
 
@@ -469,7 +473,6 @@ public:
     static constexpr int kBizszamHivszam = 925;
     static constexpr int kBizszamGyartas = 50;
     static constexpr int kBizszamSzallofoglalas = 57;
-    static constexpr int PenztarBizszamKey(int irany) { return 100 + irany; }
 
     // Hands out the next number of counter `key` in the year of `date` (0
     // for a null date), per warehouse when `perWarehouse` and `warehouse` is
@@ -643,9 +646,9 @@ public:
     // The due, unacknowledged alarms of `userId`, by key.
     std::vector<TNaptar_hangjelzes> Naptar_hangjelzes_lekerdezes(const QString& userId);
 
-private:
     struct MergeTables;
-    MergeTables& mergeTables();
+
+private:
     std::shared_ptr<MergeTables> m_mergeTables;
 
 public:
@@ -691,28 +694,12 @@ public:
                                 const platform::Decimal& kerekitesHuf, const platform::Decimal& kerekites,
                                 const QString& devizaNev, const platform::Decimal& devizaArfolyam,
                                 const QString& fokonyviszam);
-    // The two halves of AddNew_szallitoi_szamla, for a writer that may show
-    // no window inside its transaction. SzallitoiSzamlaKerdes, before the
-    // transaction: the dialog with the values proposed (forint totals, and
-    // the currency totals of a forint invoice, rounded to whole numbers,
-    // halves to even); true when the user records the invoice, `values` then
-    // holding what was confirmed. SzallitoiSzamlaIras, inside it: writes the
-    // confirmed values and returns the new kod; a failure raises.
-    bool SzallitoiSzamlaKerdes(TAddNew_szallitoi_szamla_dlgValues& values, const QString& bizonylatszam,
-                               const platform::Decimal& netto, const platform::Decimal& brutto,
-                               const platform::Decimal& nettoHuf, const platform::Decimal& bruttoHuf,
-                               const QString& devizaNev, const QString& fokonyviszam);
-    int SzallitoiSzamlaIras(const TAddNew_szallitoi_szamla_dlgValues& values, int partnerKod, const QDate& teljDatum,
-                            const QDate& fizHatarido, int fizetesmodKod, int atvevoKod, const QDate& kelte,
-                            const QString& megjegyzes, int projekt, int penzeszkozKod,
-                            const platform::Decimal& kerekitesHuf, const platform::Decimal& kerekites,
-                            const platform::Decimal& devizaArfolyam);
     // The supplier-invoice dialog: shows the values modally and answers
     // true when the user records the invoice (values possibly changed),
     // false when it is discarded. The window TAddNew_szallitoi_szamla_dlgForm
-    // unless another is set (tests answer it here).
+    // unless one is set here (tests answer it here).
     using SzallitoiSzamlaDialog = std::function<bool(TAddNew_szallitoi_szamla_dlgValues&)>;
-    void SetSzallitoiSzamlaDialog(SzallitoiSzamlaDialog dialog) { m_szallitoiSzamlaDialog = std::move(dialog); }
+    SzallitoiSzamlaDialog RunSzallitoiSzamlaDialog;
 
     // ==== Cash postings (dm_cash.cpp) ========================================
 
@@ -759,30 +746,16 @@ public:
     // StornoService's (storno_service.h, stornoOf(TDM&)). Inside the caller's
     // transaction they, like the other writers that work under a savepoint
     // there, show no box and print nothing: their failures and the steps that
-    // follow the commit wait here until the caller, having ended its
-    // transaction, calls AfterCallersTransaction.
-    void AfterCallersTransaction(bool committed);
-    // For the other writers that work under a savepoint in the caller's
-    // transaction: `show` (the failure box reading `text`) waits for
-    // AfterCallersTransaction like the operations' own failures.
-    void ShowAfterCallersTransaction(const QString& text, std::function<void()> show);
-    // For those writers too: `step` (a print, a notice) runs once the caller
-    // has committed its transaction, and never when it rolls back. A failing
-    // step is logged.
-    void AfterCallersCommit(std::function<void()> step);
-    // The texts of the failures waiting for AfterCallersTransaction, oldest
-    // first.
-    QStringList CallersTransactionFailures() const;
-
-    // The failures and steps waiting for AfterCallersTransaction (the
-    // services working in the caller's transaction add theirs).
-    dmop::CallerFollowUp& callerFollowUp();
+    // follow the commit wait in dmop::callerFollowUpOf(dm) until the caller,
+    // having ended its transaction, runs them (dm_storno_tx.h).
+    friend dmop::CallerFollowUp& dmop::callerFollowUpOf(TDM& dm);
 
     // The two dialogs, shown modally; true for OK. Tests answer them here.
+    // The windows are made on first use by the window library.
     std::function<bool(TSztorno_dialogForm& form)> RunSztornoDialog;
     std::function<bool(TSzEgytekOkirat_dialogForm& form)> RunSzEgytekOkiratDialog;
-    TSztorno_dialogForm& Sztorno_dialogForm();
-    TSzEgytekOkirat_dialogForm& SzEgytekOkirat_dialogForm();
+    friend TSztorno_dialogForm& Sztorno_dialogForm(TDM& dm);
+    friend TSzEgytekOkirat_dialogForm& SzEgytekOkirat_dialogForm(TDM& dm);
 
     // ==== Delivery-note invoicing, picking activation, label files ==========
     // (dm_delivery_invoicing.cpp, dm_activation.cpp, dm_labels.cpp)
@@ -824,10 +797,10 @@ public:
     // The workstation clock the label file names are made from (tests fix it).
     std::function<QDateTime()> LabelClock;
     // The postal label dialog: shows the values modally and answers true
-    // when confirmed. The window Tmpl_valaszto_dialogusForm unless another is
-    // set (tests answer it here).
+    // when confirmed. The window Tmpl_valaszto_dialogusForm unless one is
+    // set here (tests answer it here).
     using MplDialog = std::function<bool(Tmpl_valaszto_dialogusValues&)>;
-    void SetMplDialog(MplDialog dialog) { m_mplDialog = std::move(dialog); }
+    MplDialog RunMplDialog;
 
     // ---- Reference downloads, small look-ups, label staging ----
     // (dm_downloads.cpp, dm_label_staging.cpp)
@@ -874,19 +847,17 @@ public:
     // A reference table the start-up copies (dm_reference_download.h).
     struct ReferenceDownload;
 
-private:
     struct CimkeTables;
+
+private:
     std::shared_ptr<CimkeTables> m_cimke; // shared: the destructor needs no definition
-    CimkeTables& cimkeTables();
-    void downloadReferenceTable(const ReferenceDownload& rd);
 
 public:
 
     // ==== Per-user layouts: menus, settings rows, grids, list reports =======
     // ==== (dm_user_settings.cpp) ============================================
 
-    // The splash window the start-up reports to (none after it).
-    StartupSplash* Splash() const { return m_splash; }
+    struct UserLayouts;
 
     // The state of a main-menu item for a user: 0 shown, -1 hidden, -2
     // disabled, 3 always shown. A superuser sees every item (and gets a
@@ -897,10 +868,7 @@ public:
     int GetMenuVisible(const QString& user, const QString& menuItem);
     // Closes the menu query GetMenuVisible reads: the next question reads the
     // rows again (after the menu activation and after the rows were rewritten).
-    void CloseMenuQuery();
-    // The marker file that opens the data-maintenance tools on this
-    // workstation (in the per-user settings folder; its content is ignored).
-    static QString MaintenanceMarkerPath();
+    friend void CloseMenuQuery(TDM& dm);
     // The number of the user's quick-start buttons.
     int GetButtonCount(const QString& user);
     // Opens the user's settings row in _setupSQL, creating it with the
@@ -909,9 +877,7 @@ public:
     void SetSetup(const QString& user);
     // The logged user's settings row (open after SetSetup).
     TZQuery* _setupSQL();
-    // A column of the open settings row; `fallback` when the row is not open
-    // or has no such column.
-    QVariant UserSetting(const QString& column, const QVariant& fallback = {});
+    friend QVariant UserSetting(TDM& dm, const QString& column, const QVariant& fallback);
     // The single global settings row, completed with defaults each time it
     // opens (created when the table is empty).
     TZQuery* _setup_mainSQL();
@@ -925,7 +891,7 @@ public:
     void SetGrid(const QString& user, const QString& formName, int visible, int width, int position,
                  const QString& columnName);
     // Writes issued by SetGrid since the data module was made (tests).
-    int GridWriteCount() const { return m_gridWrites; }
+    int GridWrites = 0;
 
     // Page settings of a list report for the user (a _reports row).
     struct TReportPage {
@@ -970,8 +936,6 @@ public:
         QString caption;   // empty: keep the label's own
         QString fontName;  // empty: keep
     };
-    std::vector<TReportLabelPlacement> Reports_bizonylatPlan(int bizonylatFajta, double bandWidth,
-                                                             const std::vector<TReportLabelState>& labels);
     // The plan applied to a band of a printed document (its enabled labels;
     // the band is as wide as the page between the margins). True.
     bool RefresReports_bizonylat_item(int bizonylatFajta, platform::report::Band& band);
@@ -1031,29 +995,15 @@ public:
     int SendEmail_Tulajdonos(int partnerKod, const QString& targy, const QString& szoveg, const QString& cimzett,
                              const QString& csatolmanyUtvonal, const QString& csatolmanyNev);
 
-    // ==== Supplier invoice of a goods receipt (dm_szallitoi_szamla.cpp) ========
-    // The values the supplier-invoice dialog proposes (forint totals, and the
-    // currency totals of a forint invoice, rounded to whole numbers, halves to
-    // even); what a save not on screen writes without asking.
-    TAddNew_szallitoi_szamla_dlgValues SzallitoiSzamlaJavaslat(const QString& bizonylatszam,
-                                                               const platform::Decimal& netto,
-                                                               const platform::Decimal& brutto,
-                                                               const platform::Decimal& nettoHuf,
-                                                               const platform::Decimal& bruttoHuf,
-                                                               const QString& devizaNev, const QString& fokonyviszam);
-
 private:
     // ---- Start-up and connections ----
     std::unique_ptr<TZQuery> m_tulajdonos;
-    int m_legtobbTetelTipus = -1;
-    StartupSplash* m_splash = nullptr;
     // The windows are made and owned by the window library (data/windows).
     std::shared_ptr<Tprogress_connect_Form> m_progressConnect;
     std::shared_ptr<TConnectForm> m_connectForm;
-    void splash(const QString& text);
-    bool connectLoop();
-    TDMStartOutcome afterConnectedSteps();
-    void openTulajdonos();
+    // The start-up's steps after the owner row (dm_startup.cpp).
+    friend TDMStartOutcome afterConnectedSteps(TDM& dm);
+    friend void openTulajdonos(TDM& dm);
 
     // ---- Language texts ----
     std::unique_ptr<TZQuery> m_langText;
@@ -1063,27 +1013,14 @@ private:
     QString m_langUser;
     QString m_langCode;
     bool m_multiLang = false;
-    void insertLangRow(const QString& formName, const QString& type, const QString& object,
-                       const QString& hungarian);
-
-    // ---- Audit log and SQL helpers ----
-    // Runs on a connection kept open, reconnecting once when it was dropped.
-    platform::db::Result execKeptOpen(platform::db::Connection& conn, const QString& sql,
-                                      const QVariantList& params);
 
     // ---- Update scripts and version check ----
     bool m_scriptLogOK = false;
     bool m_scriptLogStatus = false;
-    QString m_scriptFolder;
-    QString m_schemaScriptFolder;
-    QString m_splashStatus;
-    // The status line of the splash (also kept for SplashStatus()).
-    void splashStatus(const QString& text);
 
     // ---- Presence ----
 
     // ---- Info records and look-ups ----
-    InfoLookups& lookups();
     std::shared_ptr<InfoLookups> m_lookups;
 
     // ---- Partner and item records ----
@@ -1099,9 +1036,6 @@ private:
     std::unique_ptr<TZQuery> m_raktarMozgas;
     std::unique_ptr<TZQuery> m_bizonylatszoveg;
 
-    // ---- Document look-ups, cash, projects ----
-    SzallitoiSzamlaDialog m_szallitoiSzamlaDialog;
-
     // ---- Storno, correction, modifying document, order closing ----
     // Shared so that the data module's destructor needs no window headers.
     std::shared_ptr<TSztorno_dialogForm> m_sztornoDialog;
@@ -1109,13 +1043,89 @@ private:
     std::shared_ptr<dmop::CallerFollowUp> m_callerFollowUp;
 
     // ---- Delivery-note invoicing, picking activation, label files ----
-    MplDialog m_mplDialog;
-    int csvLabel(int kod, bool gls);
     // ---- Central bank rates ----
     std::shared_ptr<std::vector<mnb::Rate>> m_mnbRates;
     // ---- Per-user layouts ----
-    struct UserLayouts;
-    UserLayouts& userLayouts();
     std::shared_ptr<UserLayouts> m_userLayouts;
-    int m_gridWrites = 0;
 };
+
+// ==== Free helpers around the data module ===================================
+
+// Gives ZConnection, ZConnection_nonAutoCommit and ZConnection_behind the same
+// parameters (effective at their next connect); the information database's
+// connection its own.
+void SetConnectionParams(TDM& dm, const platform::db::ConnectionParams& params);
+void SetInfoConnectionParams(TDM& dm, const platform::db::ConnectionParams& params);
+// The firm database's connection parameters from IniFunct's MainTable (port:
+// 5432 when unreadable or 0), and the information database's from the [Maker]
+// settings.
+platform::db::ConnectionParams MainTableConnectionParams();
+platform::db::ConnectionParams InfoConnectionParams();
+
+// The language code in force and the reload of the user's language settings.
+QString LangInForce(TDM& dm);
+void ReloadLangSettings(TDM& dm);
+// The type code of a component ("LABL" ... "RBTN"); empty for other kinds.
+QString LangObjectType(const QObject* component);
+
+// The in-memory look-up tables: one forgotten, or every open one read again.
+void CloseLookup(TDM& dm, const QString& tabla);
+void ReopenAll(TDM& dm);
+// Closes the menu query TDM::GetMenuVisible reads.
+void CloseMenuQuery(TDM& dm);
+
+// The data module's windows, made on first use by the window library.
+Tprogress_connect_Form& progressConnectForm(TDM& dm);
+TConnectForm& connectForm(TDM& dm);
+TSztorno_dialogForm& Sztorno_dialogForm(TDM& dm);
+TSzEgytekOkirat_dialogForm& SzEgytekOkirat_dialogForm(TDM& dm);
+
+// The user's row limit (_setup.datareclimit; 50 when not set) and what the
+// limit label says of it.
+int DataRecLimit(TDM& dm);
+QString DataRecLimitText(TDM& dm, int limit, bool off);
+
+// Reads the newest published version from the information database.
+void ReadVersionInfo(TDM& dm);
+// The program's version text in its short form ("7.74" for 7.7.4).
+QString ProgramVersionText();
+// Replaces the version the checks compare with (an empty text restores the
+// built one); for tests and relabelled builds.
+void SetProgramVersionText(const QString& version);
+
+// The marker file that opens the data-maintenance tools on this workstation
+// (in the per-user settings folder; its content is ignored).
+QString MaintenanceMarkerPath();
+// A column of the logged user's open settings row; `fallback` when the row is
+// not open or has no such column.
+QVariant UserSetting(TDM& dm, const QString& column, const QVariant& fallback = {});
+// How the _reports_bizonylat rows rearrange the labels of a printed
+// document's band for a document kind (see TDM::TReportLabelState).
+std::vector<TDM::TReportLabelPlacement> Reports_bizonylatPlan(TDM& dm, int bizonylatFajta, double bandWidth,
+                                                              const std::vector<TDM::TReportLabelState>& labels);
+
+// The supplier invoice of a goods receipt in two halves, for a writer that
+// may show no window inside its transaction. SzallitoiSzamlaJavaslat: the
+// values the dialog proposes (forint totals, and the currency totals of a
+// forint invoice, rounded to whole numbers, halves to even), what a save not
+// on screen writes without asking. SzallitoiSzamlaKerdes, before the
+// transaction: the dialog with the values proposed; true when the user
+// records the invoice, `values` then holding what was confirmed.
+// SzallitoiSzamlaIras, inside it: writes the confirmed values and returns the
+// new kod; a failure raises.
+TAddNew_szallitoi_szamla_dlgValues SzallitoiSzamlaJavaslat(const QString& bizonylatszam,
+                                                           const platform::Decimal& netto,
+                                                           const platform::Decimal& brutto,
+                                                           const platform::Decimal& nettoHuf,
+                                                           const platform::Decimal& bruttoHuf,
+                                                           const QString& devizaNev, const QString& fokonyviszam);
+bool SzallitoiSzamlaKerdes(TDM& dm, TAddNew_szallitoi_szamla_dlgValues& values, const QString& bizonylatszam,
+                           const platform::Decimal& netto, const platform::Decimal& brutto,
+                           const platform::Decimal& nettoHuf, const platform::Decimal& bruttoHuf,
+                           const QString& devizaNev, const QString& fokonyviszam);
+int SzallitoiSzamlaIras(TDM& dm, const TAddNew_szallitoi_szamla_dlgValues& values, int partnerKod,
+                        const QDate& teljDatum, const QDate& fizHatarido, int fizetesmodKod, int atvevoKod,
+                        const QDate& kelte, const QString& megjegyzes, int projekt, int penzeszkozKod,
+                        const platform::Decimal& kerekitesHuf, const platform::Decimal& kerekites,
+                        const platform::Decimal& devizaArfolyam);
+

@@ -13,6 +13,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QTime>
 #include <QtCore/QVariantList>
 
@@ -76,7 +77,20 @@ struct CallerFollowUp {
     // Shows the failures, and runs the steps when the caller's transaction
     // was committed; then forgets both. A failing step is logged.
     void run(bool committed);
+    // For the other writers that work under a savepoint in the caller's
+    // transaction: `show` (the failure box reading `text`) waits for run()
+    // like the operations' own failures; `step` (a print, a notice) runs once
+    // the caller has committed, and never when it rolls back.
+    void showLater(const QString& text, std::function<void()> show);
+    void afterCommit(std::function<void()> step);
+    // The texts of the failures waiting for run(), oldest first.
+    QStringList failureTexts() const;
 };
+
+// The failures and steps waiting for the end of the caller's transaction on
+// the data module's main connection (the services working in the caller's
+// transaction add theirs; the caller runs them once its transaction is over).
+CallerFollowUp& callerFollowUpOf(TDM& dm);
 
 // Runs one document operation on `conn`. With no transaction open it runs in
 // a transaction of its own that is committed at the end; inside the caller's

@@ -10,6 +10,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+class TDM;
+
 namespace IniFunct {
 
 // What the RTF print window is handed for one print.
@@ -40,6 +42,6 @@ public:
 // variable window, and the print window comes only when that is confirmed.
 // Without the windows in the services, the notice that this version lacks
 // them.
-void PrintNyomtatvany(int partnerKod, int nyomtatvanyKod);
+void PrintNyomtatvany(TDM& dm, int partnerKod, int nyomtatvanyKod);
 
 } // namespace IniFunct

@@ -8,6 +8,8 @@
 #include <QtCore/QString>
 #include <QtGui/QImage>
 
+class TDM;
+
 namespace IniFunct {
 
 // The 17 lines of the request, each ended by a line feed: "HCT", "001", "1",
@@ -37,8 +39,9 @@ struct TPaymentQRImage {
 // Reads the forint bank account `bankAccountKod` (penzeszkoz_nevek, tipus 2,
 // currency HUF: IBAN and BIC) and the owner firm's name, enables the image
 // only when BIC and IBAN are there and the amount is above 0, and then
-// draws the code of the request into it. Database errors reach the caller.
-void DrawPaymentQRCode(int bankAccountKod, qint64 amount, const QString& documentNumber, const QDate& dueDate,
-                       const QString& partnerCode, TPaymentQRImage& image);
+// draws the code of the request into it, all read through `dm`. Database
+// errors reach the caller.
+void DrawPaymentQRCode(TDM& dm, int bankAccountKod, qint64 amount, const QString& documentNumber,
+                       const QDate& dueDate, const QString& partnerCode, TPaymentQRImage& image);
 
 } // namespace IniFunct

@@ -13,6 +13,8 @@ class Report;
 struct Control;
 } // namespace platform::report
 
+class TDM;
+
 namespace IniFunct {
 
 // The eight colours of a theme, in record order (colour 1 at index 0).
@@ -61,12 +63,12 @@ bool ReportLanguageOrder(const QString& labelName, int& order, bool* isLanguageL
 // `languageKey` (lang_key.key_code) with its font. An unknown key disables
 // every such label. A label whose name holds no number shows the "Belső
 // hiba" box; the others are still set and the result is false.
-bool SetReportLanguage(platform::report::Report& report, const QString& languageKey);
+bool SetReportLanguage(TDM& dm, platform::report::Report& report, const QString& languageKey);
 // Copies enabled state, left, width, font name, size and colour of one
 // report label to another.
 void CopyQRLabelLayout(const platform::report::Control& from, platform::report::Control& to);
 
 // Sets a data text's font from the language key when the key is known.
-bool SetDBTextLanguage(platform::report::Control& text, const QString& languageKey);
+bool SetDBTextLanguage(TDM& dm, platform::report::Control& text, const QString& languageKey);
 
 } // namespace IniFunct

@@ -13,6 +13,10 @@ namespace platform::db {
 class Connection;
 }
 
+// The counter key of cash vouchers: 100 plus their direction (101 incoming,
+// 99 outgoing).
+constexpr int PenztarBizszamKey(int irany) { return 100 + irany; }
+
 class NumberingService {
 public:
     // The warehouse whose sequence a per-warehouse number of `warehouse`

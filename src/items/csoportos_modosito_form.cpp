@@ -219,7 +219,7 @@ void TCsoportosModositoForm::FormShow()
 {
     Megszakitas->setEnabled(false);
     // The category names may have changed since the last showing.
-    TDM::instance().CloseLookup(QStringLiteral("tetel_fajtak"));
+    CloseLookup(TDM::instance(), QStringLiteral("tetel_fajtak"));
     CheckBox_beszallito->setChecked(false);
     BeszallitoSzuroKod = 0;
     Edit_beszallito->clear();

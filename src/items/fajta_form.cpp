@@ -682,7 +682,7 @@ void TFajtaForm::done(int result)
 void TFajtaForm::FormClose()
 {
     // The item windows show category names from the data module's cache.
-    if (TDM::hasInstance()) m_dm.CloseLookup(QStringLiteral("tetel_fajtak"));
+    if (TDM::hasInstance()) CloseLookup(m_dm, QStringLiteral("tetel_fajtak"));
     KivalasztoMod = false;
 }
 

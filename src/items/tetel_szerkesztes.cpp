@@ -204,7 +204,7 @@ void TetelTorzs::newRecord()
         set("nyitas", QDate::currentDate());
         set("webboltban", 1);
         set("arlistaban", 1);
-        const int legtobb = m_dm.LegtobbTetelTipus();
+        const int legtobb = m_dm.LegtobbTetelTipus;
         set("tetel_tipus", legtobb >= 1 ? legtobb : 1);
         TMennyisegiEgysegInfo mee;
         m_dm.GetDefaultMennyisegiEgyseg(mee);

@@ -166,7 +166,7 @@ TetelTorzs::TetelTorzs(TDM& dm, master::MasterEditor* editor, QObject* parent)
                    {e.rowValue(QStringLiteral("mennyisegi_egyseg"))});
     };
     hooks.logText = [this](Dataset& ds) {
-        const QString nyelv = m_dm.LangInForce();
+        const QString nyelv = LangInForce(m_dm);
         const Field* nev = ds.findField(QStringLiteral("lang_") + nyelv);
         if (!nev) nev = ds.findField(QStringLiteral("lang_0000040e"));
         return (nev ? nev->asString() : QString()) + QStringLiteral("; ") + ds.fieldByName(QStringLiteral("kod")).asString();
@@ -241,7 +241,7 @@ void TetelTorzs::FormShow()
     szuro.egysegar = Decimal();
     szuro.egysegarSav = 0;
     for (const char* t : {"tetel_fajtak", "afa_kulcs", "mennyisegi_egyseg", "raktar_nevek", "egysegarak"})
-        m_dm.CloseLookup(QString::fromLatin1(t));
+        CloseLookup(m_dm, QString::fromLatin1(t));
     m_editor->LimitKi = false;
     m_editor->Lap = 1;
     KivalasztottKod.clear();

@@ -357,7 +357,7 @@ void TMozgasnemForm::FormShow()
 {
     // The show collapses the panel in pick mode and opens it otherwise.
     CsakNemStorno = editor().KivalasztoMod ? !StornoValaszthato : true;
-    if (TDM::hasInstance()) TDM::instance().CloseLookup(QStringLiteral("raktar_nevek"));
+    if (TDM::hasInstance()) CloseLookup(TDM::instance(), QStringLiteral("raktar_nevek"));
     runAction([this] {
         const platform::db::Result r = editor().connection().exec(
             QStringLiteral("SELECT coalesce(kiemelt_mozgasnem_korlatozas, 0) FROM _setup_main ORDER BY kod LIMIT 1"));

@@ -152,7 +152,7 @@ master::MasterHooks Traktar_nevekForm::hooks()
     // A new warehouse's audit row names it without its key, as written
     // before the key was given.
     h.logText = [this](Dataset& ds) -> QString {
-        const QString lang = m_dm.LangInForce();
+        const QString lang = LangInForce(m_dm);
         const platform::db::Field* name = ds.findField(QStringLiteral("Lang_") + lang);
         if (!name) name = ds.findField(QStringLiteral("lang_0000040e"));
         return (name ? name->asString() : QString()) + QStringLiteral("; ")

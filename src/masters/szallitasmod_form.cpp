@@ -270,7 +270,7 @@ void TszallitasmodForm::FormClose()
 {
     masters::MasterWindow::FormClose();
     // The payment-method names the look-ups gave may have changed here too.
-    TDM::instance().CloseLookup(QStringLiteral("fizetesmod"));
+    CloseLookup(TDM::instance(), QStringLiteral("fizetesmod"));
 }
 
 void TszallitasmodForm::AtadasiPontListaAllapot()

@@ -183,7 +183,7 @@ void TKedvezmenyForm::FizetesmodTorles()
 void TKedvezmenyForm::FormShow()
 {
     // The methods' names are read afresh.
-    TDM::instance().CloseLookup(QStringLiteral("fizetesmod"));
+    CloseLookup(TDM::instance(), QStringLiteral("fizetesmod"));
     master::MasterForm::FormShow();
 }
 

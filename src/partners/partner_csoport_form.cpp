@@ -287,8 +287,8 @@ void TPartner_csoportForm::FormShow()
     if (!ed.KivalasztoMod) Edit_Nev->clear();
     Items->Edit_tetel_kereso->clear();
     TDM& dm = TDM::instance();
-    dm.CloseLookup(QStringLiteral("tetel_fajtak"));
-    dm.CloseLookup(QStringLiteral("egysegarak"));
+    CloseLookup(dm, QStringLiteral("tetel_fajtak"));
+    CloseLookup(dm, QStringLiteral("egysegarak"));
     Rules->Masolt = 0;
     m_followed = -1;
     // Every showing starts from the panel's own height.
@@ -315,7 +315,7 @@ void TPartner_csoportForm::FormClose()
     m_followed = -1;
     master::MasterForm::FormClose();
     // The next group look-up reads the table again.
-    TDM::instance().CloseLookup(QStringLiteral("partner_csoport"));
+    CloseLookup(TDM::instance(), QStringLiteral("partner_csoport"));
 }
 
 } // namespace partners

@@ -77,8 +77,8 @@ void TPartner_csoport_sablonForm::followTemplate()
 void TPartner_csoport_sablonForm::FormShow()
 {
     TDM& dm = TDM::instance();
-    dm.CloseLookup(QStringLiteral("tetel_fajtak"));
-    dm.CloseLookup(QStringLiteral("egysegarak"));
+    CloseLookup(dm, QStringLiteral("tetel_fajtak"));
+    CloseLookup(dm, QStringLiteral("egysegarak"));
     Rules->Masolt = 0;
     master::MasterForm::FormShow();
     setFilterPanelOpen(editor().KivalasztoMod);

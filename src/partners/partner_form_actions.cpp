@@ -81,7 +81,7 @@ void TPartnerForm::buildPartnerActions()
     open(Egyedilevlkszts1, "egyediLevel", &PartnerAblakok::egyediLevel);
     connect(Esemeny, &QAction::triggered, this, guarded([this] { EsemenyClick(); }));
     connect(Nyomtatvany_felhasznalas, &QAction::triggered, this,
-            guarded([this] { IniFunct::PrintNyomtatvany(currentKod(), 0); }));
+            guarded([this] { IniFunct::PrintNyomtatvany(m_dm, currentKod(), 0); }));
     connect(Krlevlnyomtats1, &QAction::triggered, this, guarded([this] { Krlevlnyomtats1Click(); }));
     connect(BoritekNyomtatas, &QAction::triggered, this, guarded([this] { BoritekNyomtatasClick(); }));
     connect(PartnerImport, &QAction::triggered, this, guarded([this] { PartnerMuveletek(m_dm).import(); }));

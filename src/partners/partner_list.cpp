@@ -121,7 +121,7 @@ void PartnerList::prepareShow()
 {
     context = loadPartnerListContext(m_dm);
     for (const char* t : {"fizetesmod", "partner_csoport", "iso_statusz", "uzletkoto", "kedvezmeny"})
-        m_dm.CloseLookup(QString::fromLatin1(t));
+        CloseLookup(m_dm, QString::fromLatin1(t));
     KivalasztottKod.clear();
     KivalasztottKodok.clear();
     KivalasztottNevek.clear();

@@ -2,7 +2,7 @@
 // dispatcher here; each print gets a fresh layout on the program's data
 // module.
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "printing/exportszamlabizonylat.h"
 #include "printing/nyugtabizonylat.h"
 #include "printing/nyugtabizonylat3.h"

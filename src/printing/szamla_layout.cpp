@@ -780,7 +780,7 @@ void SzamlaLayout::QuickRepBeforePrint()
     if (Band* b = Sav(QStringLiteral("QRBand_GF2"))) b->frame.bottom = !lang;
 
     // Captions in the document language, label rows chained
-    IniFunct::SetReportLanguage(*m_report, nyelv);
+    IniFunct::SetReportLanguage(m_dm, *m_report, nyelv);
     for (const auto& lanc : SorLancok()) {
         Control* hu = Elem(lanc[0]);
         Control* per = Elem(lanc[1]);
@@ -806,7 +806,7 @@ void SzamlaLayout::QuickRepBeforePrint()
     if (!nyelv.isEmpty())
         for (const char* n : {"QRDBText_fizetesmod_szla_langtext", "QRDBText_masodik_sor_langtext", "QRDBText_mee_langtext",
                               "QRDBText_afa_leiras_langtext", "QRDBText_elojel_leiras_lengtext", "QRDBText_zaradek_langtext"})
-            if (Control* c = Elem(QString::fromLatin1(n))) IniFunct::SetDBTextLanguage(*c, nyelv);
+            if (Control* c = Elem(QString::fromLatin1(n))) IniFunct::SetDBTextLanguage(m_dm, *c, nyelv);
 
     // The document's title
     if (Control* c = Elem(CimElem())) c->caption = Cim();
@@ -877,7 +877,7 @@ void SzamlaLayout::QuickRepBeforePrint()
             // Drawn at 300 dpi so that a scanner reads the modules.
             img.Picture = QImage(int(w / 25.4 * 300), int(h / 25.4 * 300), QImage::Format_RGB32);
             const qint64 osszeg = dec(Fej(QStringLiteral("brutto_arbevetel_vegosszeg"))).rounded(0, platform::RoundingMode::HalfUp).toInt64();
-            IniFunct::DrawPaymentQRCode(toInt(Fej(QStringLiteral("penzeszkoz_kod"))), osszeg,
+            IniFunct::DrawPaymentQRCode(m_dm, toInt(Fej(QStringLiteral("penzeszkoz_kod"))), osszeg,
                                         Fej(QStringLiteral("Bizonylatszam")).toString(),
                                         Fej(QStringLiteral("fiz_hatarido")).toDate(),
                                         Fej(QStringLiteral("partner_kod")).toString(), img);

@@ -1,4 +1,4 @@
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "printing/szamla_layout.h"
 #include "printing/felvasarlasijegy.h"
 #include "printing/proformabizonylat.h"

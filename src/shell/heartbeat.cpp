@@ -157,8 +157,8 @@ void Heartbeat::steps(int interval)
     const QDate today = QDate::currentDate();
 
     // A new program version on this workstation: its notes on the board.
-    if (hbMain().TestedVersion != TDM::ProgramVersionText()) {
-        hbMain().TestedVersion = TDM::ProgramVersionText();
+    if (hbMain().TestedVersion != ProgramVersionText()) {
+        hbMain().TestedVersion = ProgramVersionText();
         IniFunct::WriteSettings();
         m_form.AddInfoItem(1, 0, QStringLiteral("Verzió információ"), today);
     }
@@ -173,7 +173,7 @@ void Heartbeat::steps(int interval)
     TZQuery* setup = dm._setupSQL();
     if (!setup || !setup->isActive()) return;
 
-    if (dm.UserSetting(QStringLiteral("torzs_jog_projektek_statusz"), 0).toInt() == 1) {
+    if (UserSetting(dm, QStringLiteral("torzs_jog_projektek_statusz"), 0).toInt() == 1) {
         QString n;
         dm.GetSQLResult(QStringLiteral("SELECT COUNT(*) FROM projektek WHERE (statusz in (SELECT kod FROM "
                                        "projekt_statusz WHERE instabil_statusz = 1))"),

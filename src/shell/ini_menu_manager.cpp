@@ -62,7 +62,7 @@ bool ActivateMenu(TMenuForm& form)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             ActivateMenuItem(form, item->Name());
         }
-        TDM::instance().CloseMenuQuery();
+        CloseMenuQuery(TDM::instance());
     } catch (const std::exception&) {
         ok = false;
     }

@@ -205,7 +205,7 @@ void TMenuManagerForm::BetoltesExecute()
     Label_Felhasznalo->setText(RxLookupEditUserId->currentText());
     m_loadedUser = ChosenUser();
     Betoltes->setProperty("ImageIndex", 10);
-    TDM::instance().CloseMenuQuery();
+    CloseMenuQuery(TDM::instance());
     ReadMenuData(QString(), nullptr);
     m_modified = false;
 }
@@ -341,7 +341,7 @@ void TMenuManagerForm::MentesExecute()
                                            "select $1, i, s from unnest($2::text[], $3::int[]) as u(i, s)"),
                             {m_loadedUser, QVariant(items), QVariant(states)});
         tx.commit();
-        dm.CloseMenuQuery();
+        CloseMenuQuery(dm);
         if (m_loadedUser == IniFunct::MainTable.UserId) m_currentUserSaved = true;
     } catch (const std::exception&) {
         platform::ui::showMessage(QStringLiteral("A menü mentése nem sikerült!"), platform::ui::dialogCaption());

@@ -16,7 +16,7 @@ void InsertMissingSuperuserRows(const QString& userId)
                                        "select $1, m, 0 from unnest($2::text[]) as m "
                                        "on conflict (userid, menuitem) do nothing"),
                         {userId, QVariant(names)});
-    dm.CloseMenuQuery();
+    CloseMenuQuery(dm);
 }
 
 } // namespace shell

@@ -130,7 +130,7 @@ void MenuRuntime::Timer1Timer()
 
     m_form.Label_infosor->clear();
     m_form.Panel_frissites->hide();
-    const QString running = TDM::ProgramVersionText();
+    const QString running = ProgramVersionText();
     const QDate today = QDate::currentDate();
     if (QString::compare(rtMain().LastVersion, running) > 0 && rtMain().NextVersionDate.isValid()
         && rtMain().NextVersionDate.date().daysTo(today) > 5 && rtMain().LastVersionDate.isValid()

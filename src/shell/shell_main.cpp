@@ -414,9 +414,9 @@ int ShellMain(const QStringList& arguments)
     int code = 0;
     {
         auto dm = std::make_unique<TDM>();
-        dm->SetSplash(splash.get());
+        dm->Startup.SetSplash(splash.get());
         const TDMStartOutcome outcome = dm->DataModuleCreate();
-        dm->SetSplash(nullptr);
+        dm->Startup.SetSplash(nullptr);
         splash->hide();
         if (!terminationSignals.received() && outcome == TDMStartOutcome::Connected && dm->ZConnection.isConnected()
             && dm->CheckProgramVersion()) {

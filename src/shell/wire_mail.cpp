@@ -3,7 +3,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMetaObject>
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"
 #include "data/mail_hooks.h"
@@ -22,7 +22,7 @@ std::unique_ptr<platform::mail::MailQueueWorker> StartMailSender()
         platform::ui::showMessage(error);
     }
     if (!settings) return nullptr;
-    auto worker = std::make_unique<platform::mail::MailQueueWorker>(TDM::InfoConnectionParams(), *settings);
+    auto worker = std::make_unique<platform::mail::MailQueueWorker>(InfoConnectionParams(), *settings);
     // The log is written on the main thread.
     worker->log = [](const QString& line) {
         if (auto* app = QCoreApplication::instance())

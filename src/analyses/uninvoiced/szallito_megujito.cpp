@@ -4,6 +4,7 @@
 
 #include "analyses/osszesito_lista.h"
 #include "data/dm.h"
+#include "data/dm_storno_tx.h"
 #include "data/document_builder.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_print.h"
@@ -129,7 +130,7 @@ int SzallitoMegujito::csoport(const Csoport& cs, bool kiskermod)
         ~Vege()
         {
             if (!rendben && dobozokElott) dobozokElott();
-            dm.AfterCallersTransaction(rendben);
+            dmop::callerFollowUpOf(dm).run(rendben);
         }
     };
     // Declared first, so that it runs after the transaction has ended: the
@@ -175,7 +176,7 @@ int SzallitoMegujito::csoport(const Csoport& cs, bool kiskermod)
     for (int kod : kodok) {
         if (halad) halad(QStringLiteral("Szállítólevelek sztornózása folyamatban.\r") + QString::number(kod));
         if (stornoOf(m_dm).BizonylatSztorno(kod, false, true) == 0) {
-            const QStringList okok = m_dm.CallersTransactionFailures();
+            const QStringList okok = dmop::callerFollowUpOf(m_dm).failureTexts();
             throw Hiba(okok.isEmpty() ? "A szállítólevél sztornózása nem sikerült." : okok.last().toStdString());
         }
     }

@@ -7,7 +7,7 @@
 
 namespace IniFunct {
 
-void PrintNyomtatvany(int partnerKod, int nyomtatvanyKod)
+void PrintNyomtatvany(TDM& dm, int partnerKod, int nyomtatvanyKod)
 {
     const std::shared_ptr<NyomtatvanyAblakok> ablakok = app::services().nyomtatvanyAblakok;
     if (!ablakok) {
@@ -17,7 +17,6 @@ void PrintNyomtatvany(int partnerKod, int nyomtatvanyKod)
     if (nyomtatvanyKod == 0) nyomtatvanyKod = ablakok->Valaszt();
     if (nyomtatvanyKod == 0) return;
 
-    TDM& dm = TDM::instance();
     const TDM::TNyomtatvanyInfo info = dm.GetNyomtatvanyInfo(nyomtatvanyKod);
     dm.Reset_RxMemoryData();
     if (!ablakok->Valtozok(nyomtatvanyKod, partnerKod)) return;

@@ -98,10 +98,10 @@ void DrawQRBitmap(QImage& canvas, const QImage& bitmap)
     p.drawImage(QRect(0, 0, w, h), bitmap);
 }
 
-void DrawPaymentQRCode(int bankAccountKod, qint64 amount, const QString& documentNumber, const QDate& dueDate,
+void DrawPaymentQRCode(TDM& dm, int bankAccountKod, qint64 amount, const QString& documentNumber, const QDate& dueDate,
                        const QString& partnerCode, TPaymentQRImage& image)
 {
-    auto& conn = TDM::instance().ZConnection;
+    auto& conn = dm.ZConnection;
     const auto acc = conn.exec(QStringLiteral("SELECT COALESCE(bank_szamlaszam_iban, ''), COALESCE(bank_swift, '') "
                                               "FROM penzeszkoz_nevek WHERE kod = $1::integer AND tipus = 2 "
                                               "AND deviza_nev = 'HUF'"),
@@ -114,7 +114,7 @@ void DrawPaymentQRCode(int bankAccountKod, qint64 amount, const QString& documen
     // module has opened its owner query (a run without the start-up) the
     // firm's row is read directly.
     QString payee;
-    if (TZQuery* t = TDM::instance().TulajdonosZQuery(); t && t->isActive() && !t->isEmpty() && t->findField(QStringLiteral("nev1")))
+    if (TZQuery* t = dm.TulajdonosZQuery(); t && t->isActive() && !t->isEmpty() && t->findField(QStringLiteral("nev1")))
         payee = t->fieldByName(QStringLiteral("nev1")).asString();
     else {
         const auto owner = conn.exec(QStringLiteral("SELECT COALESCE(nev1, '') FROM tulajdonos ORDER BY kod LIMIT 1"));

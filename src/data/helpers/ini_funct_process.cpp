@@ -403,7 +403,7 @@ bool otherClientsConnected(const QString& folder, int port)
 
 bool defaultTestConnect()
 {
-    platform::db::Connection conn(QStringLiteral("ZTestConnect"), TDM::MainTableConnectionParams());
+    platform::db::Connection conn(QStringLiteral("ZTestConnect"), MainTableConnectionParams());
     try {
         conn.connect();
     } catch (const std::exception&) {

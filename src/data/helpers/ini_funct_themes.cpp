@@ -149,9 +149,8 @@ bool ReportLanguageOrder(const QString& labelName, int& order, bool* isLanguageL
     return ok;
 }
 
-bool SetReportLanguage(platform::report::Report& report, const QString& languageKey)
+bool SetReportLanguage(TDM& dm, platform::report::Report& report, const QString& languageKey)
 {
-    TDM& dm = TDM::instance();
     TLangKeyInfo info;
     dm.GetLangKeyInfo(languageKey, info);
     std::vector<platform::report::Control*> labels;
@@ -195,10 +194,10 @@ void CopyQRLabelLayout(const platform::report::Control& from, platform::report::
     to.color = from.color;
 }
 
-bool SetDBTextLanguage(platform::report::Control& text, const QString& languageKey)
+bool SetDBTextLanguage(TDM& dm, platform::report::Control& text, const QString& languageKey)
 {
     TLangKeyInfo info;
-    TDM::instance().GetLangKeyInfo(languageKey, info);
+    dm.GetLangKeyInfo(languageKey, info);
     if (!info.key_code.isEmpty() && !info.font.trimmed().isEmpty()) text.font.setFamily(info.font.trimmed());
     return true;
 }

@@ -63,12 +63,12 @@ TDM::TDM(const platform::db::ConnectionParams& params)
     ZConnection.setIsolationLevel(platform::db::IsolationLevel::ReadCommitted);
     ZConnection_nonAutoCommit.setIsolationLevel(platform::db::IsolationLevel::Serializable);
     ZConnection_behind.setIsolationLevel(platform::db::IsolationLevel::Serializable);
-    SetConnectionParams(params);
+    SetConnectionParams(*this, params);
     // The refresh after the main connection was re-established.
     ZConnection.addAfterConnect([this](platform::db::Connection&) { ZConnectionAfterConnect(); });
     // Start-up steps provided by the update-script topic.
     StartupSteps.QueryingUpdateScript = [this] { return QueryingUpdateScript(); };
-    StartupSteps.ReadVersionInfo = [this] { ReadVersionInfo(); };
+    StartupSteps.ReadVersionInfo = [this] { ReadVersionInfo(*this); };
     // The postal and public-space reference downloads.
     StartupSteps.mpl_tabla_teszt = [this] { mpl_tabla_teszt(); };
     StartupSteps.kozterulet_teszt = [this] { kozterulet_teszt(); };
@@ -79,7 +79,7 @@ TDM::TDM(const platform::db::ConnectionParams& params)
     // The shared queries: the owner row, and the global settings row,
     // completed with its defaults each time it opens.
     StartupSteps.OpenSharedQueries = [this] {
-        openTulajdonos();
+        openTulajdonos(*this);
         TZQuery* setupMain = _setup_mainSQL();
         setupMain->close();
         setupMain->open();
@@ -103,7 +103,7 @@ TDM::~TDM()
 {
     // Queries bound to a connection must go before it.
     m_tulajdonos.reset();
-    if (m_splash) SetSplash(nullptr);
+    if (Startup.Splash()) Startup.SetSplash(nullptr);
     if (g_instance == this) g_instance = nullptr;
 }
 
@@ -118,14 +118,14 @@ bool TDM::hasInstance()
     return g_instance != nullptr;
 }
 
-void TDM::SetConnectionParams(const platform::db::ConnectionParams& params)
+void SetConnectionParams(TDM& dm, const platform::db::ConnectionParams& params)
 {
-    ZConnection.setParams(params);
-    ZConnection_nonAutoCommit.setParams(params);
-    ZConnection_behind.setParams(params);
+    dm.ZConnection.setParams(params);
+    dm.ZConnection_nonAutoCommit.setParams(params);
+    dm.ZConnection_behind.setParams(params);
 }
 
-void TDM::SetInfoConnectionParams(const platform::db::ConnectionParams& params)
+void SetInfoConnectionParams(TDM& dm, const platform::db::ConnectionParams& params)
 {
-    ZConnection_info.setParams(params);
+    dm.ZConnection_info.setParams(params);
 }

@@ -207,33 +207,33 @@ int TDM::AddNew_szallitoi_szamla(const QString& bizonylatszam, int partnerKod, c
                                  const Decimal& devizaArfolyam, const QString& fokonyviszam)
 {
     TAddNew_szallitoi_szamla_dlgValues v;
-    if (!SzallitoiSzamlaKerdes(v, bizonylatszam, netto, brutto, nettoHuf, bruttoHuf, devizaNev, fokonyviszam))
+    if (!SzallitoiSzamlaKerdes(*this, v, bizonylatszam, netto, brutto, nettoHuf, bruttoHuf, devizaNev, fokonyviszam))
         return 0;
-    return SzallitoiSzamlaIras(v, partnerKod, teljDatum, fizHatarido, fizetesmodKod, atvevoKod, kelte, megjegyzes,
+    return SzallitoiSzamlaIras(*this, v, partnerKod, teljDatum, fizHatarido, fizetesmodKod, atvevoKod, kelte, megjegyzes,
                                projekt, penzeszkozKod, kerekitesHuf, kerekites, devizaArfolyam);
 }
 
-bool TDM::SzallitoiSzamlaKerdes(TAddNew_szallitoi_szamla_dlgValues& v, const QString& bizonylatszam,
-                                const Decimal& netto, const Decimal& brutto, const Decimal& nettoHuf,
-                                const Decimal& bruttoHuf, const QString& devizaNev, const QString& fokonyviszam)
+bool SzallitoiSzamlaKerdes(TDM& dm, TAddNew_szallitoi_szamla_dlgValues& v, const QString& bizonylatszam,
+                           const Decimal& netto, const Decimal& brutto, const Decimal& nettoHuf,
+                           const Decimal& bruttoHuf, const QString& devizaNev, const QString& fokonyviszam)
 {
     v = SzallitoiSzamlaJavaslat(bizonylatszam, netto, brutto, nettoHuf, bruttoHuf, devizaNev, fokonyviszam);
-    return m_szallitoiSzamlaDialog ? m_szallitoiSzamlaDialog(v)
+    return dm.RunSzallitoiSzamlaDialog ? dm.RunSzallitoiSzamlaDialog(v)
                                    : dmwindows::windows().szallitoiSzamla && dmwindows::windows().szallitoiSzamla(v);
 }
 
-int TDM::SzallitoiSzamlaIras(const TAddNew_szallitoi_szamla_dlgValues& v, int partnerKod, const QDate& teljDatum,
-                             const QDate& fizHatarido, int fizetesmodKod, int atvevoKod, const QDate& kelte,
-                             const QString& megjegyzes, int projekt, int penzeszkozKod, const Decimal& kerekitesHuf,
-                             const Decimal& kerekites, const Decimal& devizaArfolyam)
+int SzallitoiSzamlaIras(TDM& dm, const TAddNew_szallitoi_szamla_dlgValues& v, int partnerKod, const QDate& teljDatum,
+                        const QDate& fizHatarido, int fizetesmodKod, int atvevoKod, const QDate& kelte,
+                        const QString& megjegyzes, int projekt, int penzeszkozKod, const Decimal& kerekitesHuf,
+                        const Decimal& kerekites, const Decimal& devizaArfolyam)
 {
     // Money is stored at the columns' four decimals, halves to even.
     const auto m = [](const Decimal& d) { return QVariant::fromValue(d.rounded(4, platform::RoundingMode::HalfEven)); };
     const auto date = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); };
     // The partner as the data module's partner record gives it.
     TPartnerInfo p;
-    if (partnerKod != 0) GetPartnerInfo(partnerKod, 0, 0, p);
-    const auto r = ZConnection.exec(
+    if (partnerKod != 0) dm.GetPartnerInfo(partnerKod, 0, 0, p);
+    const auto r = dm.ZConnection.exec(
         QStringLiteral(
             "INSERT INTO szallitoi_szamlak (bizonylatszam, partner_kod, telj_datum, fiz_hatarido, fizetesmod_kod, "
             "atvevo_kod, kelte, projekt, deviza_arfolyam, deviza_nev, netto_vegosszeg, brutto_vegosszeg, "

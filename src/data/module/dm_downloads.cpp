@@ -24,14 +24,14 @@ const TDM::ReferenceDownload kKozterulet = {"_kozterulet", "Közterületnév lis
 
 } // namespace
 
-void TDM::downloadReferenceTable(const ReferenceDownload& rd)
+void downloadReferenceTable(TDM& dm, const TDM::ReferenceDownload& rd)
 {
     const QString table = QString::fromLatin1(rd.table);
     try {
-        if (ZConnection.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table).asInteger(0, 0) != 0) return;
-        const auto rows = ZConnection_info.exec(QStringLiteral("SELECT ") + QLatin1String(rd.columns)
+        if (dm.ZConnection.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table).asInteger(0, 0) != 0) return;
+        const auto rows = dm.ZConnection_info.exec(QStringLiteral("SELECT ") + QLatin1String(rd.columns)
                                                 + QStringLiteral(" FROM ") + table + QLatin1String(rd.order));
-        if (m_splash) m_splash->SetTableName(QString::fromUtf8(rd.heading));
+        if (dm.Startup.Splash()) dm.Startup.Splash()->SetTableName(QString::fromUtf8(rd.heading));
         const int columns = rows.columnCount();
         // The values go by column name as text cast to our column's own type
         // (read from the catalogue), so a source column of another type still
@@ -40,7 +40,7 @@ void TDM::downloadReferenceTable(const ReferenceDownload& rd)
         QString placeholders;
         const QStringList names = QString::fromLatin1(rd.columns).split(u',');
         QHash<QString, QString> types;
-        const auto catalogue = ZConnection.exec(QStringLiteral("SELECT attname, format_type(atttypid, atttypmod) "
+        const auto catalogue = dm.ZConnection.exec(QStringLiteral("SELECT attname, format_type(atttypid, atttypmod) "
                                                                "FROM pg_attribute WHERE attrelid = $1::regclass "
                                                                "AND attnum > 0 AND NOT attisdropped"),
                                                 {table});
@@ -54,15 +54,15 @@ void TDM::downloadReferenceTable(const ReferenceDownload& rd)
             + QLatin1String(rd.columns) + QStringLiteral(") VALUES (") + placeholders + u')';
         // One table is all or nothing: a table that fails stays empty and is
         // tried again at the next start.
-        platform::db::Transaction tr(ZConnection);
+        platform::db::Transaction tr(dm.ZConnection);
         for (int r = 0; r < rows.rowCount(); ++r) {
             QVariantList values;
             for (int c = 0; c < columns; ++c)
                 values << (rows.isNull(r, c) ? QVariant() : QVariant(rows.asString(r, c)));
-            ZConnection.execPrepared(insert, values);
+            dm.ZConnection.execPrepared(insert, values);
             if (r % 200 == 0) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
-        ZConnection.exec(QStringLiteral("SELECT setval('\"%1\"', max(\"%2\")) FROM \"%3\"")
+        dm.ZConnection.exec(QStringLiteral("SELECT setval('\"%1\"', max(\"%2\")) FROM \"%3\"")
                              .arg(QLatin1String(rd.sequence), QLatin1String(rd.idColumn), table));
         tr.commit();
     } catch (const std::exception& e) {
@@ -72,14 +72,14 @@ void TDM::downloadReferenceTable(const ReferenceDownload& rd)
 
 void TDM::mpl_tabla_teszt()
 {
-    for (const ReferenceDownload& rd : kPostalTables) downloadReferenceTable(rd);
-    if (m_splash) m_splash->SetTableName(QString());
+    for (const ReferenceDownload& rd : kPostalTables) downloadReferenceTable(*this, rd);
+    if (Startup.Splash()) Startup.Splash()->SetTableName(QString());
 }
 
 void TDM::kozterulet_teszt()
 {
-    downloadReferenceTable(kKozterulet);
-    if (m_splash) m_splash->SetTableName(QString());
+    downloadReferenceTable(*this, kKozterulet);
+    if (Startup.Splash()) Startup.Splash()->SetTableName(QString());
 }
 
 QStringList TDM::GetCountryList_from_database()

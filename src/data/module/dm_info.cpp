@@ -8,6 +8,7 @@
 #include <QtCore/QHash>
 
 #include "data/dm.h"
+#include "data/module/dm_topic_helpers.h"
 #include "data/dm_support.h"
 #include "data/document_series.h"
 #include "platform/password/password.h"
@@ -87,12 +88,6 @@ struct TDM::InfoLookups {
     QHash<int, QString> fajtaNev;
 };
 
-TDM::InfoLookups& TDM::lookups()
-{
-    if (!m_lookups) m_lookups = std::make_shared<InfoLookups>();
-    return *m_lookups;
-}
-
 namespace {
 
 void readTable(platform::db::Connection& conn, const LookupDef& def, TDM::InfoLookups& l);
@@ -145,34 +140,34 @@ void readTable(platform::db::Connection& conn, const LookupDef& def, TDM::InfoLo
 
 } // namespace
 
-void TDM::CloseLookup(const QString& tabla)
+void CloseLookup(TDM& dm, const QString& tabla)
 {
     const LookupDef* def = findLookup(tabla);
     if (!def) return;
-    auto it = lookups().tables.find(QLatin1String(def->table));
-    if (it == lookups().tables.end()) return;
+    auto it = dmtopic::madeOnFirstUse(dm.m_lookups).tables.find(QLatin1String(def->table));
+    if (it == dmtopic::madeOnFirstUse(dm.m_lookups).tables.end()) return;
     it->second.open = false;
     it->second.rows = Result();
     it->second.byKey.clear();
     if (qstrcmp(def->table, "afa_kulcs") == 0) {
-        lookups().afaInfo.clear();
-        lookups().afaInfoAlap.clear();
+        dmtopic::madeOnFirstUse(dm.m_lookups).afaInfo.clear();
+        dmtopic::madeOnFirstUse(dm.m_lookups).afaInfoAlap.clear();
     }
-    if (qstrcmp(def->table, "tetel_fajtak") == 0) lookups().fajtaNev.clear();
+    if (qstrcmp(def->table, "tetel_fajtak") == 0) dmtopic::madeOnFirstUse(dm.m_lookups).fajtaNev.clear();
 }
 
-void TDM::ReopenAll()
+void ReopenAll(TDM& dm)
 {
-    for (auto& [name, t] : lookups().tables) {
+    for (auto& [name, t] : dmtopic::madeOnFirstUse(dm.m_lookups).tables) {
         if (!t.open) continue;
         t.open = false;
-        readTable(ZConnection, *findLookup(name), lookups());
+        readTable(dm.ZConnection, *findLookup(name), dmtopic::madeOnFirstUse(dm.m_lookups));
     }
 }
 
 void TDM::GetMozgasnemInfo(int kod, TMozgasnemInfo& info)
 {
-    const LookupRow r = lookupRow(ZConnection, lookups(), "mozgasnem", kod);
+    const LookupRow r = lookupRow(ZConnection, dmtopic::madeOnFirstUse(m_lookups), "mozgasnem", kod);
     if (!r.found()) return;
     info.nev = toStr(r["lang_0000040e"]);
     info.cel_raktar = toInt(r["cel_raktar"]);
@@ -188,7 +183,7 @@ void TDM::GetMozgasnemInfo(int kod, TMozgasnemInfo& info)
 
 void TDM::GetRaktarInfo(int kod, TRaktarInfo& info)
 {
-    const LookupRow r = lookupRow(ZConnection, lookups(), "raktar_nevek", kod);
+    const LookupRow r = lookupRow(ZConnection, dmtopic::madeOnFirstUse(m_lookups), "raktar_nevek", kod);
     if (!r.found()) return;
     info.nev = toStr(r["lang_0000040e"]);
     info.Partner_kod = toInt(r["partner_kod"]);
@@ -208,7 +203,7 @@ void TDM::GetRaktarInfo(int kod, TRaktarInfo& info)
 
 void TDM::GetMunkatarsInfo(int kod, TMunkatarsInfo& info)
 {
-    const LookupRow r = lookupRow(ZConnection, lookups(), "munkatars", kod);
+    const LookupRow r = lookupRow(ZConnection, dmtopic::madeOnFirstUse(m_lookups), "munkatars", kod);
     if (!r.found()) {
         info.kod = 0;
         return;
@@ -237,7 +232,7 @@ void TDM::GetProjektStatuszInfo(int kod, TProjektStatuszInfo& info)
 
 void TDM::GetAFAInfo(int kod, const QString& nyelv, TAFAInfo& info)
 {
-    InfoLookups& l = lookups();
+    InfoLookups& l = dmtopic::madeOnFirstUse(m_lookups);
     const auto table = l.tables.find(QStringLiteral("afa_kulcs"));
     const bool open = table != l.tables.end() && table->second.open;
     const bool alap = nyelv.isEmpty();
@@ -278,7 +273,7 @@ void TDM::GetAFAInfo(int kod, const QString& nyelv, TAFAInfo& info)
 void TDM::GetMennyisegiEgysegInfo(int kod, const QString& nyelv, TMennyisegiEgysegInfo& info)
 {
     const QString nameColumn = langColumn(nyelv);
-    const LookupRow r = lookupRow(ZConnection, lookups(), "mennyisegi_egyseg", kod);
+    const LookupRow r = lookupRow(ZConnection, dmtopic::madeOnFirstUse(m_lookups), "mennyisegi_egyseg", kod);
     if (!r.found()) return;
     info.Kod = toInt(r["kod"]);
     info.nev = toStr(r[nameColumn.toLatin1().constData()]);
@@ -288,7 +283,7 @@ void TDM::GetFizmodInfo(int kod, const QString& nyelv, TFizmodInfo& info)
 {
     const QString nameColumn = langColumn(nyelv);
     const QString clauseColumn = langColumn(nyelv, "zaradek_lang_");
-    const LookupRow r = lookupRow(ZConnection, lookups(), "fizetesmod", kod);
+    const LookupRow r = lookupRow(ZConnection, dmtopic::madeOnFirstUse(m_lookups), "fizetesmod", kod);
     if (!r.found()) {
         info.kod = 0;
         return;
@@ -306,7 +301,7 @@ void TDM::GetFizmodInfo(int kod, const QString& nyelv, TFizmodInfo& info)
 void TDM::GetSzallitasmodInfo(int kod, const QString& nyelv, TSzallitasmodInfo& info)
 {
     const QString nameColumn = langColumn(nyelv);
-    const LookupRow r = lookupRow(ZConnection, lookups(), "szallitasmod", kod);
+    const LookupRow r = lookupRow(ZConnection, dmtopic::madeOnFirstUse(m_lookups), "szallitasmod", kod);
     if (!r.found()) {
         info.kod = 0;
         return;
@@ -328,7 +323,7 @@ void TDM::GetSzallitasmodInfo(int kod, const QString& nyelv, TSzallitasmodInfo& 
 
 void TDM::GetEgysegarInfo(int kod, TEgysegarInfo& info)
 {
-    const LookupRow r = lookupRow(ZConnection, lookups(), "egysegarak", kod);
+    const LookupRow r = lookupRow(ZConnection, dmtopic::madeOnFirstUse(m_lookups), "egysegarak", kod);
     if (!r.found()) return;
     info.kod = toInt(r["kod"]);
     info.nev = toStr(r["lang_0000040e"]);
@@ -340,7 +335,7 @@ void TDM::GetEgysegarInfo(int kod, TEgysegarInfo& info)
 
 void TDM::GetDevizaInfo(const QString& nev, TDevizaInfo& info)
 {
-    const LookupRow r = lookupRow(ZConnection, lookups(), "deviza", nev);
+    const LookupRow r = lookupRow(ZConnection, dmtopic::madeOnFirstUse(m_lookups), "deviza", nev);
     if (!r.found()) return;
     info.nev = toStr(r["nev"]);
     info.megjegyzes = toStr(r["megjegyzes"]);
@@ -349,7 +344,7 @@ void TDM::GetDevizaInfo(const QString& nev, TDevizaInfo& info)
 
 void TDM::GetUzletkotoInfo(int kod, TUzletkotoInfo& info)
 {
-    const LookupRow r = lookupRow(ZConnection, lookups(), "uzletkoto", kod);
+    const LookupRow r = lookupRow(ZConnection, dmtopic::madeOnFirstUse(m_lookups), "uzletkoto", kod);
     if (!r.found()) return;
     info.kod = toInt(r["kod"]);
     info.nev = toStr(r["nev"]);
@@ -362,14 +357,14 @@ void TDM::GetUzletkotoInfo(int kod, TUzletkotoInfo& info)
 
 void TDM::GetPartnerCsoportInfo(int kod, TPartnerCsoportInfo& info)
 {
-    const LookupRow r = lookupRow(ZConnection, lookups(), "partner_csoport", kod);
+    const LookupRow r = lookupRow(ZConnection, dmtopic::madeOnFirstUse(m_lookups), "partner_csoport", kod);
     if (!r.found()) return;
     info.nev = toStr(r["lang_0000040e"]);
 }
 
 void TDM::GetIso_StatuszInfo(int kod, TIso_StatuszInfo& info)
 {
-    const LookupRow r = lookupRow(ZConnection, lookups(), "iso_statusz", kod);
+    const LookupRow r = lookupRow(ZConnection, dmtopic::madeOnFirstUse(m_lookups), "iso_statusz", kod);
     if (!r.found()) return;
     info.nev = toStr(r["lang_0000040e"]);
     info.Engedely = toInt(r["engedely"]);
@@ -377,7 +372,7 @@ void TDM::GetIso_StatuszInfo(int kod, TIso_StatuszInfo& info)
 
 void TDM::GetPenzeszkozInfo(int kod, TPenzeszkozInfo& info)
 {
-    const LookupRow r = lookupRow(ZConnection, lookups(), "penzeszkoz_nevek", kod);
+    const LookupRow r = lookupRow(ZConnection, dmtopic::madeOnFirstUse(m_lookups), "penzeszkoz_nevek", kod);
     if (!r.found()) return;
     info.kod = toInt(r["kod"]);
     info.nev = toStr(r["lang_0000040e"]);
@@ -396,7 +391,7 @@ void TDM::GetPenzeszkozInfo(int kod, TPenzeszkozInfo& info)
 
 void TDM::GetKedvezmenyInfo(int kod, TKedvezmenyInfo& info)
 {
-    const LookupRow r = lookupRow(ZConnection, lookups(), "kedvezmeny", kod);
+    const LookupRow r = lookupRow(ZConnection, dmtopic::madeOnFirstUse(m_lookups), "kedvezmeny", kod);
     if (!r.found()) return;
     info.kod = toInt(r["kod"]);
     info.Kedvezmeny = toDec(r["kedvezmeny"]);
@@ -424,7 +419,7 @@ void TDM::GetEmailListaInfo(int kod, TEmailListaInfo& info)
 void TDM::GetUserInfo(const QString& userId, TUserInfo& info)
 {
     info = TUserInfo{};
-    auto& users = lookups().users;
+    auto& users = dmtopic::madeOnFirstUse(m_lookups).users;
     for (const TUserInfo& u : users)
         if (u.UserId == userId) info = u; // the last match wins
     if (!info.UserId.isEmpty()) return;
@@ -445,8 +440,8 @@ void TDM::GetUserInfo(const QString& userId, TUserInfo& info)
 
 void TDM::GetDefaultMennyisegiEgyseg(TMennyisegiEgysegInfo& info)
 {
-    lookupRow(ZConnection, lookups(), "mennyisegi_egyseg", 0); // opens the table
-    const Result& rows = lookups().tables[QStringLiteral("mennyisegi_egyseg")].rows;
+    lookupRow(ZConnection, dmtopic::madeOnFirstUse(m_lookups), "mennyisegi_egyseg", 0); // opens the table
+    const Result& rows = dmtopic::madeOnFirstUse(m_lookups).tables[QStringLiteral("mennyisegi_egyseg")].rows;
     for (int i = 0; i < rows.rowCount(); ++i) { // ordered by kod
         if (toInt(field(rows, i, "alapertelmezett")) != 1) continue;
         info.Kod = toInt(field(rows, i, "kod"));
@@ -457,7 +452,7 @@ void TDM::GetDefaultMennyisegiEgyseg(TMennyisegiEgysegInfo& info)
 
 QString TDM::GetFajtaNev(int kod)
 {
-    InfoLookups& l = lookups();
+    InfoLookups& l = dmtopic::madeOnFirstUse(m_lookups);
     const auto table = l.tables.find(QStringLiteral("tetel_fajtak"));
     if (table != l.tables.end() && table->second.open) {
         const auto kept = l.fajtaNev.constFind(kod);
@@ -471,8 +466,8 @@ QString TDM::GetFajtaNev(int kod)
 
 int TDM::GetFajtakod(const QString& nev)
 {
-    lookupRow(ZConnection, lookups(), "tetel_fajtak", 0); // opens the table
-    const Result& rows = lookups().tables[QStringLiteral("tetel_fajtak")].rows;
+    lookupRow(ZConnection, dmtopic::madeOnFirstUse(m_lookups), "tetel_fajtak", 0); // opens the table
+    const Result& rows = dmtopic::madeOnFirstUse(m_lookups).tables[QStringLiteral("tetel_fajtak")].rows;
     for (int i = 0; i < rows.rowCount(); ++i)
         if (toStr(field(rows, i, "lang_0000040e")) == nev) return toInt(field(rows, i, "kod"));
     return 0;
@@ -490,22 +485,22 @@ void nameFromLookup(TDM& dm, TDM::InfoLookups& l, const char* table, int kod, QS
 
 void TDM::GetEsemenyNev(int kod, QString& nev)
 {
-    nameFromLookup(*this, lookups(), "esemeny", kod, nev);
+    nameFromLookup(*this, dmtopic::madeOnFirstUse(m_lookups), "esemeny", kod, nev);
 }
 
 void TDM::GetProjekt_utemezesNev(int kod, QString& nev)
 {
-    nameFromLookup(*this, lookups(), "projekt_utemezes", kod, nev);
+    nameFromLookup(*this, dmtopic::madeOnFirstUse(m_lookups), "projekt_utemezes", kod, nev);
 }
 
 void TDM::GetProjekt_besorolasNev(int kod, QString& nev)
 {
-    nameFromLookup(*this, lookups(), "projekt_besorolas", kod, nev);
+    nameFromLookup(*this, dmtopic::madeOnFirstUse(m_lookups), "projekt_besorolas", kod, nev);
 }
 
 void TDM::GetProjekt_statuszNev(int kod, QString& nev)
 {
-    nameFromLookup(*this, lookups(), "projekt_statusz", kod, nev);
+    nameFromLookup(*this, dmtopic::madeOnFirstUse(m_lookups), "projekt_statusz", kod, nev);
 }
 
 QString TDM::GetNevViaKod(const QString& tabla, int kod)

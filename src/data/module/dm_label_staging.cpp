@@ -79,9 +79,10 @@ Decimal nyomtatottBrutto(const Decimal& brutto, const QString& deviza)
 
 } // namespace
 
-TDM::CimkeTables& TDM::cimkeTables()
+// Both tables are made together, on the first use of either.
+platform::db::MemTable& TDM::TableTemp_alap()
 {
-    if (m_cimke) return *m_cimke;
+    if (m_cimke) return m_cimke->alap;
     m_cimke = std::make_shared<CimkeTables>();
     MemTable& alap = m_cimke->alap;
     defineStaging(alap);
@@ -116,12 +117,14 @@ TDM::CimkeTables& TDM::cimkeTables()
     ev.beforeCancel = [this, call](Dataset&) { call(CimkeStaging.beforeCancel); };
     ev.afterCancel = [this, call](Dataset&) { call(CimkeStaging.afterCancel); };
     definePrint(m_cimke->nyomt);
-    return *m_cimke;
+    return m_cimke->alap;
 }
 
-platform::db::MemTable& TDM::TableTemp_alap() { return cimkeTables().alap; }
-
-platform::db::MemTable& TDM::TableTemp() { return cimkeTables().nyomt; }
+platform::db::MemTable& TDM::TableTemp()
+{
+    TableTemp_alap();
+    return m_cimke->nyomt;
+}
 
 void TDM::Reset_TableTemp_alap()
 {

@@ -119,25 +119,15 @@ int toInt(const Decimal& d)
 
 } // namespace
 
-int TDM::GLS_Import_fajl(int kod)
-{
-    return csvLabel(kod, true);
-}
-
-int TDM::Expressone_Import_fajl(int kod)
-{
-    return csvLabel(kod, false);
-}
-
-int TDM::csvLabel(int kod, bool gls)
+static int csvLabel(TDM& dm, int kod, bool gls)
 {
     LabelDoc d;
-    if (!readDoc(ZConnection, kod, d)) return 0;
+    if (!readDoc(dm.ZConnection, kod, d)) return 0;
     TSzallitasmodInfo szm;
-    GetSzallitasmodInfo(d.szallitasmodKod, QString(), szm);
+    dm.GetSzallitasmodInfo(d.szallitasmodKod, QString(), szm);
     if (szm.atadasi_pont_valaszto != (gls ? kAtadasGls : kAtadasExpressOne)) return 1;
     TFizmodInfo fm;
-    GetFizmodInfo(d.fizetesmodKod, QString(), fm);
+    dm.GetFizmodInfo(d.fizetesmodKod, QString(), fm);
 
     const QString carrier = gls ? QStringLiteral("GLS") : QStringLiteral("Express One");
     const QString category = carrier + QStringLiteral(" címke");
@@ -146,14 +136,14 @@ int TDM::csvLabel(int kod, bool gls)
     if (folder.isEmpty() || !QDir(folder).exists()) {
         platform::ui::showMessage(QStringLiteral("A ") + carrier +
                                   QStringLiteral(" import könyvtár nem elérhető, ezért a címkefájl nem készült el!"));
-        AddLogItem(category, QStringLiteral("import könyvtár hiányában nem készült el: ") + d.bizonylatszam);
+        dm.AddLogItem(category, QStringLiteral("import könyvtár hiányában nem készült el: ") + d.bizonylatszam);
         return 0;
     }
 
     QString telefon;
     QString email;
     if (d.partnerKod != 0) {
-        const auto r = ZConnection.exec(QStringLiteral("SELECT COALESCE(telefon, ''), COALESCE(email, '') "
+        const auto r = dm.ZConnection.exec(QStringLiteral("SELECT COALESCE(telefon, ''), COALESCE(email, '') "
                                                        "FROM partner_emailtar WHERE partner_kod = $1::integer "
                                                        "ORDER BY kod DESC, alapertelmezett DESC LIMIT 1"),
                                         {qlonglong(d.partnerKod)});
@@ -162,7 +152,7 @@ int TDM::csvLabel(int kod, bool gls)
             email = r.asString(0, 1);
         }
         if (telefon.isEmpty()) {
-            const auto p = ZConnection.exec(
+            const auto p = dm.ZConnection.exec(
                 QStringLiteral("SELECT COALESCE(telefon, '') FROM partner WHERE kod = $1::integer"),
                 {qlonglong(d.partnerKod)});
             if (p.rowCount() > 0) telefon = p.asString(0, 0);
@@ -187,7 +177,7 @@ int TDM::csvLabel(int kod, bool gls)
     const QByteArray bytes = IniFunct::ToCp1250(kCsvHeader + QStringLiteral("\r\n") + line.join(u';') +
                                                 QStringLiteral("\r\n"));
 
-    const QDateTime now = LabelClock ? LabelClock() : QDateTime::currentDateTime();
+    const QDateTime now = dm.LabelClock ? dm.LabelClock() : QDateTime::currentDateTime();
     QString name = clockDateText(now) + u'_';
     if (gls) {
         const QTime t = now.time();
@@ -207,12 +197,12 @@ int TDM::csvLabel(int kod, bool gls)
                               d.postacimTelepules + QStringLiteral(", ") + d.postacimCim + QStringLiteral(", fájl: ") +
                               name;
     if (!writeBytes(path, bytes) || !QFileInfo::exists(path)) {
-        AddLogItem(category, QStringLiteral("nem jött létre: ") + d.bizonylatszam + QStringLiteral("; fájl: ") + path);
+        dm.AddLogItem(category, QStringLiteral("nem jött létre: ") + d.bizonylatszam + QStringLiteral("; fájl: ") + path);
         platform::ui::showMessage(QStringLiteral("A ") + carrier + QStringLiteral(" címkefájl nem jött létre: ") + path);
         return 0;
     }
     if (gls) {
-        AddLogItem(category, QStringLiteral("létrejött: ") + reszletek);
+        dm.AddLogItem(category, QStringLiteral("létrejött: ") + reszletek);
         return 1;
     }
     // Express One keeps a copy of every label of its own.
@@ -220,9 +210,19 @@ int TDM::csvLabel(int kod, bool gls)
     QDir().mkpath(backupDir);
     const QString backup = QDir(backupDir).filePath(name);
     const bool copied = writeBytes(backup, bytes) && QFileInfo::exists(backup);
-    AddLogItem(category, (copied ? QStringLiteral("létrejött: ") : QStringLiteral("létrejött, DE másolatképzés nem sikerült: ")) +
+    dm.AddLogItem(category, (copied ? QStringLiteral("létrejött: ") : QStringLiteral("létrejött, DE másolatképzés nem sikerült: ")) +
                              reszletek);
     return 1;
+}
+
+int TDM::GLS_Import_fajl(int kod)
+{
+    return csvLabel(*this, kod, true);
+}
+
+int TDM::Expressone_Import_fajl(int kod)
+{
+    return csvLabel(*this, kod, false);
 }
 
 int TDM::MPL_Import_fajl(int kod)
@@ -269,7 +269,7 @@ int TDM::MPL_Import_fajl(int kod)
     v.RadioButton_postapont = szm.atadasi_pont_valaszto == kAtadasPostaPont;
     v.Edit_szolgaltatasok = sk.MPL_szolgaltatasok;
 
-    const bool ok = m_mplDialog ? m_mplDialog(v)
+    const bool ok = RunMplDialog ? RunMplDialog(v)
                             : dmwindows::windows().mplValaszto && dmwindows::windows().mplValaszto(v, *this);
     if (!ok) return 1;
 

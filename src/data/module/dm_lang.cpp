@@ -54,34 +54,35 @@ platform::db::MemTable* TDM::Lang_textMemory()
     return m_langMemory.get();
 }
 
-void TDM::ReloadLangSettings()
+void ReloadLangSettings(TDM& dm)
 {
-    m_langLoaded = false;
+    dm.m_langLoaded = false;
 }
 
-QString TDM::LangInForce()
+QString LangInForce(TDM& dm)
 {
-    if (!m_langLoaded || m_langUser != MT().UserId) {
-        auto q = dmsql::tempQuery(ZConnection, QStringLiteral("LangSettingsSQL"),
+    if (!dm.m_langLoaded || dm.m_langUser != MT().UserId) {
+        auto q = dmsql::tempQuery(dm.ZConnection, QStringLiteral("LangSettingsSQL"),
                                   QStringLiteral("SELECT lang, multilangmode FROM _setup WHERE userid = $1"),
                                   {MT().UserId});
         q->open();
-        m_langCode = kHungarian;
-        m_multiLang = false;
+        dm.m_langCode = kHungarian;
+        dm.m_multiLang = false;
         if (!q->isEmpty()) {
             const QString lang = q->field(0).asString().trimmed().toUpper();
-            m_multiLang = q->field(1).asInteger() == 1;
+            dm.m_multiLang = q->field(1).asInteger() == 1;
             // Only the languages lang_text has a column for; any other
             // reads the program's own Hungarian texts.
-            if (m_multiLang && kLangColumns.contains(lang)) m_langCode = lang;
+            if (dm.m_multiLang && kLangColumns.contains(lang)) dm.m_langCode = lang;
         }
-        m_langUser = MT().UserId;
-        m_langLoaded = true;
+        dm.m_langUser = MT().UserId;
+        dm.m_langLoaded = true;
     }
-    return m_langCode;
+    return dm.m_langCode;
 }
 
-void TDM::insertLangRow(const QString& formName, const QString& type, const QString& object, const QString& hungarian)
+void dmsql::insertLangRow(platform::db::Connection& conn, const QString& formName, const QString& type, const QString& object,
+                          const QString& hungarian)
 {
     // One row per (form, object, type): two workstations meeting the same
     // new key add it once, and a blanked translation is not added again.
@@ -92,13 +93,13 @@ void TDM::insertLangRow(const QString& formName, const QString& type, const QStr
         "lang_object) VALUES ($1, '?\?\?', '?\?\?', $2, $3, $4) "
         "ON CONFLICT (lang_formname, lang_object, lang_object_type) DO NOTHING");
     const QVariantList params{hungarian.left(kTextWidth), formName, type, object};
-    if (ZConnection.inTransaction()) {
+    if (conn.inTransaction()) {
         // Inside the caller's transaction a failed insert must not spoil it.
-        platform::db::Savepoint sp(ZConnection);
-        ZConnection.execPrepared(sql, params);
+        platform::db::Savepoint sp(conn);
+        conn.execPrepared(sql, params);
         sp.release();
     } else {
-        ZConnection.execPrepared(sql, params);
+        conn.execPrepared(sql, params);
     }
 }
 
@@ -108,7 +109,7 @@ void TDM::GetLangAll(const QString& formName, const QString& object, QString& te
         GetLangAll_Local(formName, object, text, type);
         return;
     }
-    const QString column = QStringLiteral("Lang_") + LangInForce();
+    const QString column = QStringLiteral("Lang_") + LangInForce(*this);
     TZQuery* q = Lang_textZQuery();
     q->close();
     q->setParam(QStringLiteral("FormName"), formName);
@@ -124,7 +125,7 @@ void TDM::GetLangAll_Local(const QString& formName, const QString& object, QStri
     if (!m->isActive()) return;
     if (m->locate(QStringLiteral("Lang_FormName;Lang_Object;Lang_Object_Type"), QVariantList{formName, object, type},
                   platform::db::LocateOption::PartialKey))
-        text = m->fieldByName(QStringLiteral("Lang_") + LangInForce()).asString();
+        text = m->fieldByName(QStringLiteral("Lang_") + LangInForce(*this)).asString();
 }
 
 void TDM::GetLangText(const QString& formName, const QString& key, QString& text, const QString& defaultText)
@@ -133,11 +134,11 @@ void TDM::GetLangText(const QString& formName, const QString& key, QString& text
     QString found;
     GetLangAll(formName, key, found, QStringLiteral("TEXT"));
     if (found.isEmpty()) {
-        insertLangRow(formName, QStringLiteral("TEXT"), key, defaultText);
+        dmsql::insertLangRow(ZConnection, formName, QStringLiteral("TEXT"), key, defaultText);
         found = defaultText;
     }
     // Hungarian users always see the program's own text.
-    text = LangInForce() != kHungarian ? found : defaultText;
+    text = LangInForce(*this) != kHungarian ? found : defaultText;
 }
 
 void TDM::Get_Lang_Text_To_Local_MemDatabase()
@@ -147,7 +148,7 @@ void TDM::Get_Lang_Text_To_Local_MemDatabase()
         m->close();
         return;
     }
-    splashStatus(QStringLiteral("Nyelvi fájl megnyitása..."));
+    Startup.StatusLine(QStringLiteral("Nyelvi fájl megnyitása..."));
     try {
         platform::db::Transaction tr(ZConnection);
         dmsql::BusyCursor busy;
@@ -170,15 +171,15 @@ void TDM::Get_Lang_Text_To_Local_MemDatabase()
                 << q->fieldByName(QStringLiteral("lang_object")).asString().left(kMemoryWidth);
             m->appendRecord(row);
             ++done;
-            splashStatus(QStringLiteral("Nyelvi fájl feldolgozása: ") + QString::number(qRound(done * 100.0 / total))
+            Startup.StatusLine(QStringLiteral("Nyelvi fájl feldolgozása: ") + QString::number(qRound(done * 100.0 / total))
                    + u'%');
         }
         m->enableControls();
         tr.commit();
-        splashStatus(QString());
+        Startup.StatusLine(QString());
     } catch (const std::exception&) {
         if (m->controlsDisabled()) m->enableControls();
-        splashStatus(QString());
+        Startup.StatusLine(QString());
         IniFunct::ShowBox(QStringLiteral("Hiba a lokális nyelvi fájl lértehozásakor!"), IniFunct::DialogCaption());
     }
 }

@@ -7,6 +7,7 @@
 #include <QtGui/QTextDocument>
 
 #include "data/dm.h"
+#include "data/module/dm_topic_helpers.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_numbers.h"
@@ -47,14 +48,8 @@ struct TDM::MergeTables {
     }
 };
 
-TDM::MergeTables& TDM::mergeTables()
-{
-    if (!m_mergeTables) m_mergeTables = std::make_shared<MergeTables>();
-    return *m_mergeTables;
-}
-
-MemTable& TDM::RxMemoryData() { return mergeTables().printVariables; }
-MemTable& TDM::ANYK_kbmMemTable() { return mergeTables().anykFields; }
+MemTable& TDM::RxMemoryData() { return dmtopic::madeOnFirstUse(m_mergeTables).printVariables; }
+MemTable& TDM::ANYK_kbmMemTable() { return dmtopic::madeOnFirstUse(m_mergeTables).anykFields; }
 
 // ---- print variables ----------------------------------------------------------------
 

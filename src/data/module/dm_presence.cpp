@@ -83,7 +83,7 @@ int TDM::RingingUser(const QString& ip, const QString& host, const QString& loca
     try {
         // On a connection of its own, so that a rollback of the main
         // connection does not take the command back.
-        execKeptOpen(ZConnection_behind,
+        dmsql::execKeptOpen(*this, ZConnection_behind,
                      QStringLiteral("UPDATE _currentip SET message = $4 WHERE ip = $1 AND host = $2 AND local_ip = $3"),
                      {ip, host, localIp, command});
     } catch (const platform::db::DbError&) {

@@ -14,3 +14,7 @@ struct TDM::ReferenceDownload {
     const char* sequence;
     const char* order;   // " ORDER BY ..." of the source, or empty
 };
+
+// Copies one reference table while the firm's is empty (one transaction;
+// failures are logged, never thrown).
+void downloadReferenceTable(TDM& dm, const TDM::ReferenceDownload& rd);

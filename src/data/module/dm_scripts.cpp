@@ -91,13 +91,13 @@ QString& programVersionOverride()
 
 } // namespace
 
-void TDM::splashStatus(const QString& text)
+void TStartupReport::StatusLine(const QString& text)
 {
-    m_splashStatus = text;
+    m_status = text;
     if (m_splash) m_splash->SetTableName(text);
 }
 
-QString TDM::ScriptFolder() const
+QString TScriptFolders::ScriptFolder() const
 {
     if (!m_scriptFolder.isEmpty()) return m_scriptFolder;
     // Beside the program by default; read only: done scripts are marked in
@@ -105,13 +105,13 @@ QString TDM::ScriptFolder() const
     return IniFunct::ExeDir() + QStringLiteral("database_scripts");
 }
 
-QString TDM::SchemaScriptFolder() const
+QString TScriptFolders::SchemaScriptFolder() const
 {
     // Compiled in: the program folder is read only and need not hold them.
     return m_schemaScriptFolder.isEmpty() ? QStringLiteral(":/database/updates") : m_schemaScriptFolder;
 }
 
-QStringList TDM::SchemaScripts() const
+QStringList TScriptFolders::SchemaScripts() const
 {
     // Their names begin with their four-digit number: the name order is the
     // running order.
@@ -120,13 +120,13 @@ QStringList TDM::SchemaScripts() const
     return names;
 }
 
-QString TDM::ProgramVersionText()
+QString ProgramVersionText()
 {
     if (!programVersionOverride().isEmpty()) return programVersionOverride();
     return IniFunct::GetExeVersion();
 }
 
-void TDM::SetProgramVersionText(const QString& version)
+void SetProgramVersionText(const QString& version)
 {
     programVersionOverride() = version;
 }
@@ -186,7 +186,7 @@ bool TDM::FindLogItem(const QString& muvelet, const QString& leiras)
 bool TDM::StartUpdateScript(const QString& path, bool log, QString* error)
 {
     const QString name = QFileInfo(path).fileName();
-    splashStatus(QStringLiteral("Szkript fájl futtatása: ") + name);
+    Startup.StatusLine(QStringLiteral("Szkript fájl futtatása: ") + name);
     bool ok = false;
     try {
         QFile f(path);
@@ -211,7 +211,7 @@ bool TDM::StartUpdateScript(const QString& path, bool log, QString* error)
     }
     if (!ZConnection.autoCommit()) ZConnection.setAutoCommit(true);
     if (log && !ok) AddScriptLogItem(name, 0);
-    splashStatus(ok ? QStringLiteral("Szkript fájl futtatása: ") + name + QStringLiteral(" (OK)")
+    Startup.StatusLine(ok ? QStringLiteral("Szkript fájl futtatása: ") + name + QStringLiteral(" (OK)")
               : QStringLiteral("Szkript fájl futtatása HIBA: ") + name);
     return ok;
 }
@@ -242,12 +242,12 @@ bool TDM::QueryingUpdateScript()
                                               : QStringLiteral("SELECT script FROM _scriptlog"));
         for (int i = 0; i < r.rowCount(); ++i) done.insert(r.asString(i, 0));
     }
-    const QDir ownDir(SchemaScriptFolder());
+    const QDir ownDir(Scripts.SchemaScriptFolder());
     QStringList own;
-    for (const QString& n : SchemaScripts())
+    for (const QString& n : Scripts.SchemaScripts())
         if (!done.contains(n)) own << n;
 
-    const QDir dir(ScriptFolder());
+    const QDir dir(Scripts.ScriptFolder());
     std::vector<ScriptName> scripts;
     if (dir.exists())
         for (const QString& n : dir.entryList({QStringLiteral("*.sql")}, QDir::Files)) scripts.push_back(parseScriptName(n));
@@ -331,21 +331,21 @@ bool TDM::QueryingUpdateScript()
     return true;
 }
 
-void TDM::ReadVersionInfo()
+void ReadVersionInfo(TDM& dm)
 {
     try {
-        if (!ZConnection_info.isConnected()) ZConnection_info.connect();
+        if (!dm.ZConnection_info.isConnected()) dm.ZConnection_info.connect();
         const Result info =
-            ZConnection_info.exec(QStringLiteral("SELECT last_version, required_version FROM lm_2007_info"));
+            dm.ZConnection_info.exec(QStringLiteral("SELECT last_version, required_version FROM lm_2007_info"));
         if (info.rowCount() > 0) {
             MT().LastVersion = info.asString(0, 0);
             MT().RequiredVersion = int(info.asInteger(0, 1));
         }
-        const Result d = ZConnection_info.exec(
+        const Result d = dm.ZConnection_info.exec(
             QStringLiteral("SELECT datum FROM lm_2007_verzio WHERE last_version = $1 LIMIT 1"), {MT().LastVersion});
         if (d.rowCount() == 1)
             MT().LastVersionDate = d.isNull(0, 0) ? QDateTime::currentDateTime() : asMoment(d.value(0, 0));
-        const Result n = ZConnection_info.exec(
+        const Result n = dm.ZConnection_info.exec(
             QStringLiteral("SELECT datum FROM lm_2007_verzio WHERE last_version > $1 order by datum LIMIT 1"),
             {ProgramVersionText()});
         MT().NextVersionDate = (n.rowCount() == 0 || n.isNull(0, 0)) ? QDateTime()
@@ -359,7 +359,7 @@ void TDM::ReadVersionInfo()
 
 bool TDM::CheckProgramVersion()
 {
-    splashStatus(QStringLiteral("Verzió ellenőrzés"));
+    Startup.StatusLine(QStringLiteral("Verzió ellenőrzés"));
     try {
         IniFunct::ReadSettings();
         const QString program = ProgramVersionText();

@@ -104,9 +104,9 @@ void setStamp(Dataset& ds, const QString& name, const QVariant& typed, const QSt
 
 } // namespace
 
-Result TDM::execKeptOpen(Connection& conn, const QString& sql, const QVariantList& params)
+Result dmsql::execKeptOpen(TDM& dm, Connection& conn, const QString& sql, const QVariantList& params)
 {
-    if (!conn.isConnected() && !SafeZConnection(conn))
+    if (!conn.isConnected() && !dm.SafeZConnection(conn))
         throw DbError(conn.name(), QStringLiteral("A kapcsolat nem építhető fel."), QStringLiteral("08001"));
     try {
         return conn.execPrepared(sql, params);
@@ -114,7 +114,7 @@ Result TDM::execKeptOpen(Connection& conn, const QString& sql, const QVariantLis
         // Only a dropped session is worth a second attempt; a statement the
         // server refused would be refused again.
         if (!dmsql::isConnectionLost(conn)) throw;
-        if (!SafeZConnection(conn)) throw;
+        if (!dm.SafeZConnection(conn)) throw;
     }
     return conn.execPrepared(sql, params);
 }
@@ -149,7 +149,7 @@ void TDM::AddLogItem(const QString& muvelet, const QString& leiras)
     static const QString insert = QStringLiteral(
         "INSERT INTO _masterlog (felhasznalo, muvelet, leiras) VALUES ($1, $2, $3)");
     try {
-        execKeptOpen(ZConnection_behind, insert, {MT().UserId, muvelet, leiras});
+        dmsql::execKeptOpen(*this, ZConnection_behind, insert, {MT().UserId, muvelet, leiras});
     } catch (const std::exception& e) {
         // The user's work goes on; the entry is kept in the program log so
         // that it is not lost without a trace.
@@ -367,32 +367,32 @@ int TDM::GetSQLRowCount(Query& query)
     return int(q->fieldByName(QStringLiteral("count")).asInteger());
 }
 
-int TDM::DataRecLimit()
+int DataRecLimit(TDM& dm)
 {
     int n = 0;
-    auto q = tempQuery(ZConnection, QStringLiteral("SetDataRecLimitSQL"),
+    auto q = tempQuery(dm.ZConnection, QStringLiteral("SetDataRecLimitSQL"),
                        QStringLiteral("SELECT datareclimit FROM _setup WHERE userid = $1"), {MT().UserId});
     q->open();
     if (!q->isEmpty()) n = int(q->field(0).asInteger());
     return n > 0 ? n : 50;
 }
 
-QString TDM::DataRecLimitText(int limit, bool off)
+QString DataRecLimitText(TDM& dm, int limit, bool off)
 {
     if (off) {
         QString t;
-        GetLangText(QStringLiteral("All"), QStringLiteral("limit_offed"), t, QStringLiteral("limit kikapcsolva."));
+        dm.GetLangText(QStringLiteral("All"), QStringLiteral("limit_offed"), t, QStringLiteral("limit kikapcsolva."));
         return t;
     }
     QString max, tetel;
-    GetLangText(QStringLiteral("All"), QStringLiteral("limit_max"), max, QStringLiteral("max."));
-    GetLangText(QStringLiteral("All"), QStringLiteral("limit_tetel"), tetel, QStringLiteral("tétel!"));
+    dm.GetLangText(QStringLiteral("All"), QStringLiteral("limit_max"), max, QStringLiteral("max."));
+    dm.GetLangText(QStringLiteral("All"), QStringLiteral("limit_tetel"), tetel, QStringLiteral("tétel!"));
     return max + u' ' + QString::number(limit) + u' ' + tetel;
 }
 
 void TDM::SetDataRecLimit(Query& query, int page, bool off)
 {
-    const int n = DataRecLimit();
+    const int n = DataRecLimit(*this);
     QString clause;
     if (!off) {
         clause = QStringLiteral("  LIMIT ") + QString::number(n);
@@ -467,7 +467,7 @@ void TDM::GetDateTime(TDateTimeRec& rec)
     if (!moment.isValid()) {
         clock.conn = nullptr;
         try {
-            const Result r = execKeptOpen(conn, sql, {});
+            const Result r = dmsql::execKeptOpen(*this, conn, sql, {});
             moment = r.asDateTime(0, 0);
             clock.read = moment;
             clock.since.start();

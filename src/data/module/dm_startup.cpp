@@ -59,7 +59,7 @@ QString hostOf(const QString& url)
 
 } // namespace
 
-ConnectionParams TDM::MainTableConnectionParams()
+ConnectionParams MainTableConnectionParams()
 {
     const auto& t = IniFunct::MainTable;
     ConnectionParams p;
@@ -73,7 +73,7 @@ ConnectionParams TDM::MainTableConnectionParams()
     return p;
 }
 
-ConnectionParams TDM::InfoConnectionParams()
+ConnectionParams InfoConnectionParams()
 {
     const auto& m = IniFunct::MainTable.Maker;
     ConnectionParams p;
@@ -87,7 +87,7 @@ ConnectionParams TDM::InfoConnectionParams()
     return p;
 }
 
-void TDM::SetSplash(StartupSplash* splash)
+void TStartupReport::SetSplash(StartupSplash* splash)
 {
     m_splash = splash;
     if (!splash) {
@@ -99,9 +99,9 @@ void TDM::SetSplash(StartupSplash* splash)
 
 // Every start-up step's text: on the splash window, and kept for the
 // update-script step's own listeners.
-void TDM::splash(const QString& text)
+void TStartupReport::Step(const QString& text)
 {
-    m_splashStatus = text;
+    m_status = text;
     if (m_splash) m_splash->IncProgress(text);
 }
 
@@ -146,7 +146,7 @@ std::unique_ptr<Connection> TDM::TestConnect()
     return conn;
 }
 
-bool TDM::connectLoop()
+static bool connectLoop(TDM& dm)
 {
     auto& t = IniFunct::MainTable;
     static const QStringList protocols{QStringLiteral("postgresql-9"), QStringLiteral("postgresql-8"),
@@ -154,9 +154,9 @@ bool TDM::connectLoop()
     for (;;) {
         try {
             if (!protocols.contains(t.Protocol)) t.Protocol = QStringLiteral("postgresql-8");
-            ZConnection.disconnect();
-            ZConnection.setParams(MainTableConnectionParams());
-            if (SafeZConnection(ZConnection)) {
+            dm.ZConnection.disconnect();
+            dm.ZConnection.setParams(MainTableConnectionParams());
+            if (dm.SafeZConnection(dm.ZConnection)) {
                 try {
                     IniFunct::WriteSettings();
                 } catch (const std::exception& e) {
@@ -165,14 +165,14 @@ bool TDM::connectLoop()
                     IniFunct::WriteLog(QString::fromUtf8(e.what()));
                 }
                 try {
-                    ZConnection.exec(QStringLiteral("select * from tulajdonos"));
+                    dm.ZConnection.exec(QStringLiteral("select * from tulajdonos"));
                     return true;
                 } catch (const std::exception& e) {
                     // Not a database of this program: the window below lets
                     // the user correct it or give up, instead of retrying
                     // the same failure for ever.
                     IniFunct::WriteLog(QStringLiteral("Kapcsolódás: ") + QString::fromUtf8(e.what()));
-                    ZConnection.disconnect();
+                    dm.ZConnection.disconnect();
                 }
             }
             if (IniFunct::HasParam(QStringLiteral("/LOCALNET"))) {
@@ -185,9 +185,9 @@ bool TDM::connectLoop()
                     IniFunct::DialogCaption());
             }
             TConnectValues v{t.PublicIP, t.Host, t.Database, t.Protocol, t.User, t.Password, t.Port};
-            const bool ok = dmwindows::windows().connectSettings && dmwindows::windows().connectSettings(*this, v);
+            const bool ok = dmwindows::windows().connectSettings && dmwindows::windows().connectSettings(dm, v);
             if (!ok) {
-                ZConnection.disconnect();
+                dm.ZConnection.disconnect();
                 return false;
             }
             t.Host = v.Host;
@@ -216,7 +216,7 @@ TDMStartOutcome TDM::DataModuleCreate()
         }
     } cursorBack{gui};
 
-    m_legtobbTetelTipus = -1;
+    LegtobbTetelTipus = -1;
     IniFunct::InitFormatSettings();
     IniFunct::ReadSettings();
     // The program holds no database password of its own: without the
@@ -253,8 +253,8 @@ TDMStartOutcome TDM::DataModuleCreate()
     }
     QString error;
     IniFunct::GetLocalHostAndIP(t.LocalHostName, t.LocalIP, error);
-    if (m_splash) m_splash->SetDatabase(t.Database, t.Host);
-    splash(QStringLiteral("Adatbázis kapcsolódás. [") + t.Host + u':' + t.Database + u']');
+    if (Startup.Splash()) Startup.Splash()->SetDatabase(t.Database, t.Host);
+    Startup.Step(QStringLiteral("Adatbázis kapcsolódás. [") + t.Host + u':' + t.Database + u']');
     if (ZConnection.isConnected()) {
         ZConnection.disconnect();
         IniFunct::ShowBox(QStringLiteral("ZConnection.Connected default !!!!!!!!!!"), IniFunct::DialogCaption());
@@ -269,10 +269,10 @@ TDMStartOutcome TDM::DataModuleCreate()
                                                "A program egyes részfunkciói korlátozásra kerülnek!"),
                           IniFunct::DialogCaption());
     }
-    if (!connectLoop()) return TDMStartOutcome::Cancelled;
+    if (!connectLoop(*this)) return TDMStartOutcome::Cancelled;
 
     try {
-        splash(QStringLiteral("Átálló szkriptek futtatása."));
+        Startup.Step(QStringLiteral("Átálló szkriptek futtatása."));
         const bool goOn = StartupSteps.QueryingUpdateScript ? StartupSteps.QueryingUpdateScript() : true;
         if (!goOn || !ZConnection.isConnected()) {
             ZConnection.disconnect();
@@ -281,7 +281,7 @@ TDMStartOutcome TDM::DataModuleCreate()
         try {
             ZConnection.disconnect();
             ZConnection.connect();
-            if (!m_tulajdonos || !m_tulajdonos->isActive()) openTulajdonos();
+            if (!m_tulajdonos || !m_tulajdonos->isActive()) openTulajdonos(*this);
         } catch (const std::exception& e) {
             IniFunct::WriteLog(QString::fromUtf8(e.what()));
             IniFunct::ShowBox(QStringLiteral("Indítsa újra a programot, az átállás megtörtént!"),
@@ -294,7 +294,7 @@ TDMStartOutcome TDM::DataModuleCreate()
         ZConnection_nonAutoCommit.setParams(ZConnection.params());
         ZConnection_behind.setParams(ZConnection.params());
 
-        return afterConnectedSteps();
+        return afterConnectedSteps(*this);
     } catch (const std::exception& e) {
         // What escapes the start-up is shown; the program goes on with the
         // connection as it is.

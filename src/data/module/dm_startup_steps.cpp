@@ -34,10 +34,11 @@ const TDM::ReferenceDownload kReferenceTables[] = {
 
 } // namespace
 
-void TDM::openTulajdonos()
+void openTulajdonos(TDM& dm)
 {
+    auto& m_tulajdonos = dm.m_tulajdonos;
     if (!m_tulajdonos) {
-        m_tulajdonos = std::make_unique<TZQuery>(&ZConnection);
+        m_tulajdonos = std::make_unique<TZQuery>(&dm.ZConnection);
         m_tulajdonos->setName(QStringLiteral("TulajdonosZQuery"));
         m_tulajdonos->sql().setText(QStringLiteral("select * from tulajdonos"));
         m_tulajdonos->setUpdateTable(QStringLiteral("tulajdonos"));
@@ -46,7 +47,7 @@ void TDM::openTulajdonos()
     if (!m_tulajdonos->isActive()) m_tulajdonos->open();
 }
 
-TDMStartOutcome TDM::afterConnectedSteps()
+TDMStartOutcome afterConnectedSteps(TDM& dm)
 {
     auto& t = IniFunct::MainTable;
     // Version information and reference tables
@@ -55,63 +56,63 @@ TDMStartOutcome TDM::afterConnectedSteps()
     if (t.InternetOk && !t.Maker.InfoHost.isEmpty() && !infoPassword)
         IniFunct::WriteLog(IniFunct::MissingSettingMessage(QStringLiteral("Maker"), QStringLiteral("InfoPassword")));
     if (t.InternetOk && !t.Maker.InfoHost.isEmpty() && infoPassword) {
-        ZConnection_info.setParams(InfoConnectionParams());
-        if (SafeZConnection(ZConnection_info)) {
-            splash(QStringLiteral("Utolsó verzió számának lekérdezése..."));
-            if (StartupSteps.ReadVersionInfo) StartupSteps.ReadVersionInfo();
-            whs_tabla_teszt();
-            if (StartupSteps.mpl_tabla_teszt) StartupSteps.mpl_tabla_teszt();
-            if (StartupSteps.kozterulet_teszt) StartupSteps.kozterulet_teszt();
-            ZConnection_info.disconnect();
+        dm.ZConnection_info.setParams(InfoConnectionParams());
+        if (dm.SafeZConnection(dm.ZConnection_info)) {
+            dm.Startup.Step(QStringLiteral("Utolsó verzió számának lekérdezése..."));
+            if (dm.StartupSteps.ReadVersionInfo) dm.StartupSteps.ReadVersionInfo();
+            dm.whs_tabla_teszt();
+            if (dm.StartupSteps.mpl_tabla_teszt) dm.StartupSteps.mpl_tabla_teszt();
+            if (dm.StartupSteps.kozterulet_teszt) dm.StartupSteps.kozterulet_teszt();
+            dm.ZConnection_info.disconnect();
         }
     }
-    splash(QStringLiteral("Adattáblák megnyitása."));
-    ZConnection.exec(QStringLiteral("UPDATE email_sablon SET sablonnev='Számla', level_targya='Számla a mellékletben' "
+    dm.Startup.Step(QStringLiteral("Adattáblák megnyitása."));
+    dm.ZConnection.exec(QStringLiteral("UPDATE email_sablon SET sablonnev='Számla', level_targya='Számla a mellékletben' "
                                     "WHERE kod = 5000 AND sablonnev=''"));
     try {
-        if (StartupSteps.OpenSharedQueries)
-            StartupSteps.OpenSharedQueries();
+        if (dm.StartupSteps.OpenSharedQueries)
+            dm.StartupSteps.OpenSharedQueries();
         else
-            openTulajdonos();
+            openTulajdonos(dm);
     } catch (const std::exception& e) {
         IniFunct::WriteLog(QString::fromUtf8(e.what()));
-        ZConnection.disconnect();
+        dm.ZConnection.disconnect();
         return TDMStartOutcome::SharedQueriesFailed;
     }
-    DevizaCheckAndRebuild();
+    dm.DevizaCheckAndRebuild();
     // Self-test: placeholder categories, a default shipping method
-    splash(QStringLiteral("Önteszt futtatása."));
-    FajtaTeszt();
+    dm.Startup.Step(QStringLiteral("Önteszt futtatása."));
+    dm.FajtaTeszt();
     {
-        platform::db::Transaction tr(ZConnection);
+        platform::db::Transaction tr(dm.ZConnection);
         for (int level : {4, 5, 6})
-            ZConnection.exec(QStringLiteral("UPDATE partner_csoport_egysegarak SET fajta%1 = (SELECT kod FROM "
+            dm.ZConnection.exec(QStringLiteral("UPDATE partner_csoport_egysegarak SET fajta%1 = (SELECT kod FROM "
                                             "tetel_fajtak WHERE fajta_kod = %1 and ures = 1) WHERE fajta%1 IS null")
                                  .arg(level));
         for (int level = 1; level <= 6; ++level)
-            ZConnection.exec(QStringLiteral("UPDATE tetel SET fajta%1 = (SELECT kod FROM tetel_fajtak WHERE "
+            dm.ZConnection.exec(QStringLiteral("UPDATE tetel SET fajta%1 = (SELECT kod FROM tetel_fajtak WHERE "
                                             "fajta_kod = %1 and ures = 1) WHERE fajta%1 IS null")
                                  .arg(level));
-        ZConnection.exec(QStringLiteral("INSERT INTO szallitasmod (lang_0000040e, alapertelmezett) (SELECT "
+        dm.ZConnection.exec(QStringLiteral("INSERT INTO szallitasmod (lang_0000040e, alapertelmezett) (SELECT "
                                         "'Saját kiszállítás', 1 WHERE ((SELECT kod FROM szallitasmod LIMIT 1) is "
                                         "NULL))"));
         tr.commit();
     }
     // The owner's own partner row
-    const auto owner = ZConnection.exec(QStringLiteral(
+    const auto owner = dm.ZConnection.exec(QStringLiteral(
         "SELECT t.partner_kod, EXISTS (SELECT 1 FROM partner p WHERE p.kod = t.partner_kod) FROM tulajdonos t LIMIT 1"));
     if (owner.rowCount() > 0) {
         const int partnerKod = owner.isNull(0, 0) ? 0 : int(owner.asInteger(0, 0));
         if (partnerKod == 0 || !owner.asBool(0, 1)) {
-            const int kod = CreateLocalClient();
-            ZConnection.exec(QStringLiteral("UPDATE tulajdonos SET partner_kod = $1"), {kod});
-            if (m_tulajdonos && m_tulajdonos->isActive()) m_tulajdonos->refresh();
+            const int kod = dm.CreateLocalClient();
+            dm.ZConnection.exec(QStringLiteral("UPDATE tulajdonos SET partner_kod = $1"), {kod});
+            if (dm.TulajdonosZQuery() && dm.TulajdonosZQuery()->isActive()) dm.TulajdonosZQuery()->refresh();
         }
     }
     // The item type most items have
-    const auto most = ZConnection.exec(QStringLiteral(
+    const auto most = dm.ZConnection.exec(QStringLiteral(
         "SELECT count(*) as db, tetel_tipus FROM tetel GROUP BY tetel_tipus ORDER BY 1 DESC LIMIT 1"));
-    m_legtobbTetelTipus = (most.rowCount() > 0 && most.asInteger(0, 0) > 5) ? int(most.asInteger(0, 1)) : -1;
+    dm.LegtobbTetelTipus = (most.rowCount() > 0 && most.asInteger(0, 0) > 5) ? int(most.asInteger(0, 1)) : -1;
     return TDMStartOutcome::Connected;
 }
 
@@ -125,7 +126,7 @@ void TDM::ZConnectionAfterConnect()
     if (StartupSteps.OpenSharedQueries)
         StartupSteps.OpenSharedQueries();
     else
-        openTulajdonos();
+        openTulajdonos(*this);
     if (StartupSteps.ReloadUserSettings) StartupSteps.ReloadUserSettings();
     if (StartupSteps.ReopenWindowQueries) StartupSteps.ReopenWindowQueries();
 }
@@ -145,6 +146,6 @@ int TDM::CreateLocalClient()
 
 void TDM::whs_tabla_teszt()
 {
-    for (const ReferenceDownload& rd : kReferenceTables) downloadReferenceTable(rd);
-    if (m_splash) m_splash->SetTableName(QString());
+    for (const ReferenceDownload& rd : kReferenceTables) downloadReferenceTable(*this, rd);
+    if (Startup.Splash()) Startup.Splash()->SetTableName(QString());
 }

@@ -2,10 +2,10 @@
 
 using platform::Decimal;
 
-TAddNew_szallitoi_szamla_dlgValues TDM::SzallitoiSzamlaJavaslat(const QString& bizonylatszam, const Decimal& netto,
-                                                                const Decimal& brutto, const Decimal& nettoHuf,
-                                                                const Decimal& bruttoHuf, const QString& devizaNev,
-                                                                const QString& fokonyviszam)
+TAddNew_szallitoi_szamla_dlgValues SzallitoiSzamlaJavaslat(const QString& bizonylatszam, const Decimal& netto,
+                                                           const Decimal& brutto, const Decimal& nettoHuf,
+                                                           const Decimal& bruttoHuf, const QString& devizaNev,
+                                                           const QString& fokonyviszam)
 {
     const auto egesz = [](const Decimal& d) { return d.rounded(0, platform::RoundingMode::HalfEven); };
     const bool forint = devizaNev == QLatin1String("HUF");

@@ -3,6 +3,8 @@
 // Small helpers shared by the numbering, snapshot, clause, document, cash
 // and project topics of the data module.
 
+#include <memory>
+
 #include <QtCore/QString>
 
 class TDM;
@@ -21,5 +23,14 @@ QString LangColumn(const QString& langCode);
 // Document phrase `number` of bizonylat_nyelv in a language; empty when the
 // language or the phrase is missing.
 QString DocumentPhrase(TDM& dm, int number, const QString& langCode);
+
+// A topic's state that the data module keeps behind a pointer, made on first
+// use.
+template <class T>
+T& madeOnFirstUse(std::shared_ptr<T>& state)
+{
+    if (!state) state = std::make_shared<T>();
+    return *state;
+}
 
 } // namespace dmtopic

@@ -7,6 +7,7 @@
 #include <QtCore/QRegularExpression>
 
 #include "data/dm.h"
+#include "data/module/dm_topic_helpers.h"
 #include "data/module/dm_sql_internal.h"
 #include "data/document_series.h"
 #include "data/ini_funct_settings.h"
@@ -81,22 +82,16 @@ void checkColumnName(const QString& column)
 
 } // namespace
 
-TDM::UserLayouts& TDM::userLayouts()
-{
-    if (!m_userLayouts) m_userLayouts = std::make_shared<UserLayouts>();
-    return *m_userLayouts;
-}
-
 // ---------------------------------------------------------------- menus
 
-QString TDM::MaintenanceMarkerPath()
+QString MaintenanceMarkerPath()
 {
     return IniFunct::UserSettingsDir() + QStringLiteral("adatkarbantartas.engedely");
 }
 
 int TDM::GetMenuVisible(const QString& user, const QString& menuItem)
 {
-    UserLayouts& l = userLayouts();
+    UserLayouts& l = dmtopic::madeOnFirstUse(m_userLayouts);
     if (!l.menu)
         l.menu = keptQuery(ZConnection, QStringLiteral("GetMenuSQL"),
                            {QStringLiteral("SELECT *"), QStringLiteral("  from _menus"),
@@ -137,9 +132,9 @@ int TDM::GetMenuVisible(const QString& user, const QString& menuItem)
     return state == 1 ? 0 : state;
 }
 
-void TDM::CloseMenuQuery()
+void CloseMenuQuery(TDM& dm)
 {
-    UserLayouts& l = userLayouts();
+    TDM::UserLayouts& l = dmtopic::madeOnFirstUse(dm.m_userLayouts);
     if (l.menu) l.menu->close();
     l.menuStale = true;
 }
@@ -154,7 +149,7 @@ int TDM::GetButtonCount(const QString& user)
 
 TZQuery* TDM::_setupSQL()
 {
-    UserLayouts& l = userLayouts();
+    UserLayouts& l = dmtopic::madeOnFirstUse(m_userLayouts);
     if (!l.setup) {
         l.setup = keptQuery(ZConnection, QStringLiteral("_setupSQL"),
                             {QStringLiteral("SELECT *"), QStringLiteral("  FROM _setup"),
@@ -212,17 +207,17 @@ void TDM::SetSetup(const QString& user)
     }
 }
 
-QVariant TDM::UserSetting(const QString& column, const QVariant& fallback)
+QVariant UserSetting(TDM& dm, const QString& column, const QVariant& fallback)
 {
-    if (!m_userLayouts || !m_userLayouts->setup || !m_userLayouts->setup->isActive() || m_userLayouts->setup->isEmpty())
-        return fallback;
-    Field* f = m_userLayouts->setup->findField(column);
+    const auto& layouts = dm.m_userLayouts;
+    if (!layouts || !layouts->setup || !layouts->setup->isActive() || layouts->setup->isEmpty()) return fallback;
+    Field* f = layouts->setup->findField(column);
     return f ? f->value() : fallback;
 }
 
 TZQuery* TDM::_setup_mainSQL()
 {
-    UserLayouts& l = userLayouts();
+    UserLayouts& l = dmtopic::madeOnFirstUse(m_userLayouts);
     if (!l.setupMain) {
         l.setupMain = keptQuery(ZConnection, QStringLiteral("_setup_mainSQL"),
                                 {QStringLiteral("SELECT *"), QStringLiteral("  FROM _setup_main"),
@@ -324,7 +319,7 @@ void TDM::GetGrid(const QString& user, const QString& formName, int& position, i
                   const QString& columnName)
 {
     position = width = visible = -1;
-    UserLayouts& l = userLayouts();
+    UserLayouts& l = dmtopic::madeOnFirstUse(m_userLayouts);
     TZQuery& q = gridQuery(*this, l.grid, l.gridUser, user);
     if (!q.locate(QStringLiteral("formname;columnname"), QVariantList{formName, columnName})) return;
     position = intField(q, "index");
@@ -335,7 +330,7 @@ void TDM::GetGrid(const QString& user, const QString& formName, int& position, i
 void TDM::SetGrid(const QString& user, const QString& formName, int visible, int width, int position,
                   const QString& columnName)
 {
-    UserLayouts& l = userLayouts();
+    UserLayouts& l = dmtopic::madeOnFirstUse(m_userLayouts);
     TZQuery& q = gridQuery(*this, l.grid, l.gridUser, user);
     try {
         if (q.locate(QStringLiteral("formname;columnname"), QVariantList{formName, columnName})) {
@@ -352,7 +347,7 @@ void TDM::SetGrid(const QString& user, const QString& formName, int visible, int
         q.fieldByName(QStringLiteral("width")).setValue(width);
         q.fieldByName(QStringLiteral("visible")).setValue(visible);
         q.post();
-        ++m_gridWrites;
+        ++GridWrites;
     } catch (...) {
         // A failing grid query is opened afresh at the next call.
         if (q.state() == platform::db::DatasetState::Edit || q.state() == platform::db::DatasetState::Insert)
@@ -437,15 +432,15 @@ void TDM::SetReportItem(int reportKod, int fieldId, int sizeMax, int sizeMin, in
 
 // ---------------------------------------------------------------- printed document columns
 
-std::vector<TDM::TReportLabelPlacement> TDM::Reports_bizonylatPlan(int bizonylatFajta, double bandWidth,
-                                                                  const std::vector<TReportLabelState>& labels)
+std::vector<TDM::TReportLabelPlacement> Reports_bizonylatPlan(TDM& dm, int bizonylatFajta, double bandWidth,
+                                                              const std::vector<TDM::TReportLabelState>& labels)
 {
-    std::vector<TReportLabelPlacement> plan;
-    const Result r = ZConnection.exec(QStringLiteral("SELECT tag_no, width_px, left_px, caption, font_name "
+    std::vector<TDM::TReportLabelPlacement> plan;
+    const Result r = dm.ZConnection.exec(QStringLiteral("SELECT tag_no, width_px, left_px, caption, font_name "
                                                      "FROM _reports_bizonylat WHERE bizonylat_fajta = $1 "
                                                      "ORDER BY sequence_no DESC, kod DESC"),
                                       {bizonylatFajta});
-    std::vector<TReportLabelState> state = labels;
+    std::vector<TDM::TReportLabelState> state = labels;
     double edge = bandWidth;
     const int tagCol = r.requireColumn(QStringLiteral("tag_no"));
     const int widthCol = r.requireColumn(QStringLiteral("width_px"));
@@ -458,9 +453,9 @@ std::vector<TDM::TReportLabelPlacement> TDM::Reports_bizonylatPlan(int bizonylat
         const int leftPx = r.isNull(row, leftCol) ? 0 : int(r.asInteger(row, leftCol));
         const QString caption = r.isNull(row, captionCol) ? QString() : r.asString(row, captionCol);
         const QString font = r.isNull(row, fontCol) ? QString() : r.asString(row, fontCol);
-        for (TReportLabelState& label : state) {
+        for (TDM::TReportLabelState& label : state) {
             if (!label.enabled || label.tag != tag) continue;
-            TReportLabelPlacement step{label.name, label.enabled, label.left, label.width, {}, {}};
+            TDM::TReportLabelPlacement step{label.name, label.enabled, label.left, label.width, {}, {}};
             if ((widthPx == 0 && leftPx == 0) || widthPx == -1 || leftPx == -1) {
                 label.enabled = step.enabled = false;
                 plan.push_back(step);

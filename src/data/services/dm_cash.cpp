@@ -54,7 +54,7 @@ QString CashService::voucherNumber(int irany, const QDate& datum)
     // a later number never carries an earlier date. Taking it twice in one
     // transaction is harmless.
     m_conn.exec(QStringLiteral("SELECT penztar_zarolas($1::integer)"), {qlonglong(irany)});
-    const QString voucher = m_numbers.AddNewBizszam2(TDM::PenztarBizszamKey(irany), true, datum, true, false, 0);
+    const QString voucher = m_numbers.AddNewBizszam2(PenztarBizszamKey(irany), true, datum, true, false, 0);
     if (voucher.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::penztarbizonylat());
     return voucher;
 }
@@ -136,7 +136,7 @@ QString CashService::AddNew_PenztarBizonylat(std::vector<TPenzeszkozTetel>& tete
         // once this voucher commits, as no other voucher writer can book
         // before then.
         if (rogzites && datumSzabaly) rogzites->utolsoDatum = utana;
-        voucher = m_numbers.AddNewBizszam2(TDM::PenztarBizszamKey(irany), true, tetelek.front().datum, true, false, 0);
+        voucher = m_numbers.AddNewBizszam2(PenztarBizszamKey(irany), true, tetelek.front().datum, true, false, 0);
         if (voucher.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::penztarbizonylat());
     } else {
         for (TPenzeszkozTetel& t : tetelek)

@@ -197,36 +197,13 @@ int StornoService::write(int kod, bool interaktiv, bool datumMegtartas, const dm
 // service joins the caller's transaction when one is open.
 StornoService stornoOf(TDM& dm)
 {
-    return StornoService(std::shared_ptr<StornoAccess>(stornoAccessOf(dm)), dm.callerFollowUp());
+    return StornoService(std::shared_ptr<StornoAccess>(stornoAccessOf(dm)), dmop::callerFollowUpOf(dm));
 }
 
-dmop::CallerFollowUp& TDM::callerFollowUp()
+dmop::CallerFollowUp& dmop::callerFollowUpOf(TDM& dm)
 {
-    if (!m_callerFollowUp) m_callerFollowUp = std::make_shared<dmop::CallerFollowUp>();
-    return *m_callerFollowUp;
-}
-
-void TDM::AfterCallersTransaction(bool committed)
-{
-    if (m_callerFollowUp) m_callerFollowUp->run(committed);
-}
-
-void TDM::ShowAfterCallersTransaction(const QString& text, std::function<void()> show)
-{
-    callerFollowUp().failures.push_back({text, std::move(show)});
-}
-
-void TDM::AfterCallersCommit(std::function<void()> step)
-{
-    callerFollowUp().steps.push_back(std::move(step));
-}
-
-QStringList TDM::CallersTransactionFailures() const
-{
-    QStringList texts;
-    if (m_callerFollowUp)
-        for (const auto& failure : m_callerFollowUp->failures) texts << failure.text;
-    return texts;
+    if (!dm.m_callerFollowUp) dm.m_callerFollowUp = std::make_shared<dmop::CallerFollowUp>();
+    return *dm.m_callerFollowUp;
 }
 
 namespace dmop {

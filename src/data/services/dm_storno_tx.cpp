@@ -70,6 +70,23 @@ void runSteps(const AfterCommitSteps& steps)
 
 } // namespace
 
+void CallerFollowUp::showLater(const QString& text, std::function<void()> show)
+{
+    failures.push_back({text, std::move(show)});
+}
+
+void CallerFollowUp::afterCommit(std::function<void()> step)
+{
+    steps.push_back(std::move(step));
+}
+
+QStringList CallerFollowUp::failureTexts() const
+{
+    QStringList texts;
+    for (const auto& failure : failures) texts << failure.text;
+    return texts;
+}
+
 void CallerFollowUp::run(bool committed)
 {
     const std::vector<Failure> hibak = std::exchange(failures, std::vector<Failure>{});

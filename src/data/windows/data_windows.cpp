@@ -29,26 +29,30 @@
 #include "platform/widgets/dataset_model.h"
 #include "platform/widgets/screen_dialog_service.h"
 
-Tprogress_connect_Form& TDM::progressConnectForm()
+Tprogress_connect_Form& progressConnectForm(TDM& dm)
 {
+    auto& m_progressConnect = dm.m_progressConnect;
     if (!m_progressConnect) m_progressConnect = std::make_shared<Tprogress_connect_Form>();
     return *m_progressConnect;
 }
 
-TConnectForm& TDM::connectForm()
+TConnectForm& connectForm(TDM& dm)
 {
+    auto& m_connectForm = dm.m_connectForm;
     if (!m_connectForm) m_connectForm = std::make_shared<TConnectForm>();
     return *m_connectForm;
 }
 
-TSztorno_dialogForm& TDM::Sztorno_dialogForm()
+TSztorno_dialogForm& Sztorno_dialogForm(TDM& dm)
 {
+    auto& m_sztornoDialog = dm.m_sztornoDialog;
     if (!m_sztornoDialog) m_sztornoDialog = std::make_shared<TSztorno_dialogForm>();
     return *m_sztornoDialog;
 }
 
-TSzEgytekOkirat_dialogForm& TDM::SzEgytekOkirat_dialogForm()
+TSzEgytekOkirat_dialogForm& SzEgytekOkirat_dialogForm(TDM& dm)
 {
+    auto& m_szEgytekOkiratDialog = dm.m_szEgytekOkiratDialog;
     if (!m_szEgytekOkiratDialog) m_szEgytekOkiratDialog = std::make_shared<TSzEgytekOkirat_dialogForm>();
     return *m_szEgytekOkiratDialog;
 }
@@ -59,7 +63,7 @@ namespace {
 
 void connectAttempt(TDM& dm, int attempt)
 {
-    auto& w = dm.progressConnectForm();
+    auto& w = progressConnectForm(dm);
     if (!w.isVisible()) {
         w.DuckInit(30);
         w.show();
@@ -73,7 +77,7 @@ void connectDone(TDM& dm, bool connected)
     // Without a widget application no attempt window was ever shown (a
     // benchmark or a service tool): there is nothing to close.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    auto& w = dm.progressConnectForm();
+    auto& w = progressConnectForm(dm);
     if (!w.isVisible()) return;
     if (connected) {
         w.SetHeading(QStringLiteral("Kapcsolódás sikerült!"));
@@ -85,7 +89,7 @@ void connectDone(TDM& dm, bool connected)
 
 bool connectSettings(TDM& dm, TConnectValues& values)
 {
-    TConnectForm& form = dm.connectForm();
+    TConnectForm& form = connectForm(dm);
     form.SetValues(values);
     const bool ok = dm.RunConnectForm ? dm.RunConnectForm(form) : form.exec() == QDialog::Accepted;
     if (ok) values = form.Values();
@@ -94,7 +98,7 @@ bool connectSettings(TDM& dm, TConnectValues& values)
 
 bool sztorno(TDM& dm, const QString& szam, const QString& tevesOk, SztornoValasz& valasz)
 {
-    auto& dlg = dm.Sztorno_dialogForm();
+    auto& dlg = Sztorno_dialogForm(dm);
     dlg.CheckBox_penzugy->setChecked(true);
     dlg.Start(szam, tevesOk);
     const bool elfogadva = dm.RunSztornoDialog ? dm.RunSztornoDialog(dlg) : dlg.exec() == QDialog::Accepted;
@@ -107,7 +111,7 @@ bool sztorno(TDM& dm, const QString& szam, const QString& tevesOk, SztornoValasz
 
 bool szEgytekOkirat(TDM& dm, const QString& szam, const QString& tevesOk, QString& ok)
 {
-    auto& dlg = dm.SzEgytekOkirat_dialogForm();
+    auto& dlg = SzEgytekOkirat_dialogForm(dm);
     dlg.Start(szam, tevesOk);
     const bool elfogadva =
         dm.RunSzEgytekOkiratDialog ? dm.RunSzEgytekOkiratDialog(dlg) : dlg.exec() == QDialog::Accepted;

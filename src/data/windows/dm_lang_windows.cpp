@@ -16,6 +16,7 @@
 #include <QtWidgets/QToolButton>
 
 #include "data/dm.h"
+#include "data/module/dm_sql_internal.h"
 #include "platform/widgets/dataset_model.h"
 #include "platform/widgets/field_binder.h"
 
@@ -62,7 +63,7 @@ QString captionOf(QObject* o, const QString& type)
 
 } // namespace
 
-QString TDM::LangObjectType(const QObject* c)
+QString LangObjectType(const QObject* c)
 {
     if (!c) return {};
     if (qobject_cast<const QLabel*>(c)) return QStringLiteral("LABL");
@@ -92,7 +93,7 @@ void TDM::GetLangObject(const QString& formName, QObject* component, QString& te
     if (caption == QStringLiteral("-")) {
         found = caption; // a menu separator stays one in every language
     } else if (found.isEmpty() && !caption.isEmpty()) {
-        insertLangRow(formName, type, name, caption);
+        dmsql::insertLangRow(ZConnection, formName, type, name, caption);
         GetLangAll(formName, name, found, type);
     }
     text = found;
@@ -121,7 +122,7 @@ void TDM::GetLangSubObject(const QString& formName, QObject* component, QString&
     QString found;
     GetLangAll(formName, object, found, type);
     if (found.isEmpty() && !caption.isEmpty()) {
-        insertLangRow(formName, type, object, caption);
+        dmsql::insertLangRow(ZConnection, formName, type, object, caption);
         GetLangAll(formName, object, found, type);
     }
     text = found;

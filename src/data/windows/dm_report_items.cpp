@@ -17,7 +17,7 @@ bool TDM::RefresReports_bizonylat_item(int bizonylatFajta, platform::report::Ban
     for (const auto& c : band.controls())
         if (c->kind == platform::report::ControlKind::Label && c->enabled)
             labels.push_back({c->name, c->tag, true, mmToPx(c->geometry.left()), mmToPx(c->geometry.width())});
-    for (const TReportLabelPlacement& step : Reports_bizonylatPlan(bizonylatFajta, mmToPx(widthMm), labels)) {
+    for (const TReportLabelPlacement& step : Reports_bizonylatPlan(*this, bizonylatFajta, mmToPx(widthMm), labels)) {
         platform::report::Control* c = band.control(step.name);
         if (!c) continue;
         c->enabled = step.enabled;

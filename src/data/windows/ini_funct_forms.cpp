@@ -66,7 +66,7 @@ bool mainConnected()
 TAboutBox* visibleSplash()
 {
     if (!TDM::hasInstance()) return nullptr;
-    TAboutBox* s = dynamic_cast<TAboutBox*>(TDM::instance().Splash());
+    TAboutBox* s = dynamic_cast<TAboutBox*>(TDM::instance().Startup.Splash());
     return s && s->isVisible() ? s : nullptr;
 }
 
@@ -79,7 +79,7 @@ void splashTable(const QString& text)
 QVariant setting(const char* column, const QVariant& fallback)
 {
     if (!TDM::hasInstance()) return fallback;
-    return TDM::instance().UserSetting(QLatin1String(column), fallback);
+    return UserSetting(TDM::instance(), QLatin1String(column), fallback);
 }
 
 // The three font names the settings offer, each as the bundled font that
@@ -246,7 +246,7 @@ void translate(const QString& formName, QObject* o)
         if (changed) model->setColumns(columns);
         return;
     }
-    if (TDM::LangObjectType(o).isEmpty()) return;
+    if (LangObjectType(o).isEmpty()) return;
     QString text;
     dm.GetLangObject(formName, o, text);
     if (text.isEmpty()) return;

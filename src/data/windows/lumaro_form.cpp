@@ -17,7 +17,7 @@ LumaroForm::LumaroForm(QWidget* parent)
 void LumaroForm::FormCreate()
 {
     if (TDM::hasInstance())
-        if (StartupSplash* splash = TDM::instance().Splash())
+        if (StartupSplash* splash = TDM::instance().Startup.Splash())
             splash->IncProgress(QStringLiteral("Ablak létrehozása: ") + windowTitle());
 }
 

@@ -394,7 +394,7 @@ bool MasterEditor::canClose()
 void MasterEditor::close()
 {
     KivalasztoMod = false;
-    if (!m_profile.lookupTable.isEmpty() && TDM::hasInstance()) TDM::instance().CloseLookup(m_profile.lookupTable);
+    if (!m_profile.lookupTable.isEmpty() && TDM::hasInstance()) CloseLookup(TDM::instance(), m_profile.lookupTable);
     m_query->close();
 }
 
@@ -507,7 +507,7 @@ bool MasterEditor::search(const QString& text)
 
 int MasterEditor::limit() const
 {
-    if (m_limit < 0) m_limit = TDM::instance().DataRecLimit();
+    if (m_limit < 0) m_limit = DataRecLimit(TDM::instance());
     return m_limit;
 }
 
@@ -518,7 +518,7 @@ int MasterEditor::pageCount() const
     return std::max(1, (OsszesSor + n - 1) / n);
 }
 
-QString MasterEditor::limitText() const { return TDM::instance().DataRecLimitText(limit(), LimitKi); }
+QString MasterEditor::limitText() const { return DataRecLimitText(TDM::instance(), limit(), LimitKi); }
 
 void MasterEditor::firstPage()
 {
@@ -616,7 +616,7 @@ QString MasterEditor::logText() const
 {
     if (m_hooks.logText) return m_hooks.logText(*m_query);
     const QString langCode
-        = TDM::hasInstance() ? TDM::instance().LangInForce() : QStringLiteral("0000040E");
+        = TDM::hasInstance() ? LangInForce(TDM::instance()) : QStringLiteral("0000040E");
     QStringList parts;
     for (const QString& name : m_profile.logFields) {
         const QString fieldName = name.contains(QStringLiteral("%1")) ? name.arg(langCode) : name;

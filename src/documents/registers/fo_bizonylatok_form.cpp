@@ -730,7 +730,7 @@ void TFoBizonylatok_Form::FormShow()
     m_building = true;
     // Look-up tables may have changed since the last showing.
     for (const char* t : {"szallitasmod", "fizetesmod", "uzletkoto", "mozgasnem", "raktar_nevek"})
-        m_dm.CloseLookup(QLatin1String(t));
+        CloseLookup(m_dm, QLatin1String(t));
     readUserSettings();
     // A user bound to one warehouse sees only its documents.
     if (m_kizarolagos) setWarehouse(Fajta == ::kinds::Fajta::FelvasarlasiJegy, m_kizarolagosKod);

@@ -78,7 +78,7 @@ QString MozgasnemCsere::mozgasnem() const
 
 void MozgasnemCsere::FormShow()
 {
-    m_dm.CloseLookup(QStringLiteral("mozgasnem"));
+    CloseLookup(m_dm, QStringLiteral("mozgasnem"));
     BizonylatZQuery.close();
     BizonylatZQuery.setParam(QStringLiteral("kod"), BizKod);
     BizonylatZQuery.open();

@@ -9,6 +9,7 @@
 
 #include "data/bizonylatszam_kiosztas_error.h"
 #include "data/dm.h"
+#include "data/dm_storno_tx.h"
 #include "data/dm_info_records.h"
 #include "data/document_builder.h"
 #include "data/document_kinds.h"
@@ -549,11 +550,11 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
     if (!e.sikeres) {
         // A document's own refusal waits for the rollback and is shown then;
         // the run does not say it twice.
-        if (m_dm.CallersTransactionFailures().contains(e.uzenet)) e.uzenet.clear();
-        m_dm.AfterCallersTransaction(false);
+        if (dmop::callerFollowUpOf(m_dm).failureTexts().contains(e.uzenet)) e.uzenet.clear();
+        dmop::callerFollowUpOf(m_dm).run(false);
         return e;
     }
-    m_dm.AfterCallersTransaction(true);
+    dmop::callerFollowUpOf(m_dm).run(true);
     e.gyartasiszam = lap.gyartasiszam;
     e.bizonylatok = mentett;
     // Printing follows the commit: a rolled-back run leaves no paper, and a

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "data/dm.h"
+#include "data/dm_storno_tx.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_print.h"
 #include "data/ini_funct_settings.h"
@@ -146,16 +147,16 @@ VisszavonasEredmeny GyartasLista::visszavonas(const QString& gyartasiszam)
         }
         tx.commit();
     } catch (const platform::db::SilentAbort&) {
-        if (m_dm.CallersTransactionFailures().isEmpty())
+        if (dmop::callerFollowUpOf(m_dm).failureTexts().isEmpty())
             e.uzenet = QStringLiteral("A visszavonás nem sikerült, a gyártás egyetlen bizonylata sem lett sztornózva.");
-        m_dm.AfterCallersTransaction(false);
+        dmop::callerFollowUpOf(m_dm).run(false);
         return e;
     } catch (const std::exception& err) {
-        m_dm.AfterCallersTransaction(false);
+        dmop::callerFollowUpOf(m_dm).run(false);
         e.uzenet = QString::fromUtf8(err.what());
         return e;
     }
-    m_dm.AfterCallersTransaction(true);
+    dmop::callerFollowUpOf(m_dm).run(true);
     e.sikeres = true;
     e.uzenet = QStringLiteral("A visszavonás megtörtént.");
     e.sztornok = sztornok;

@@ -5,6 +5,7 @@
 #include <QtCore/QSet>
 
 #include "data/dm.h"
+#include "data/dm_storno_tx.h"
 #include "data/dm_formula.h"
 #include "data/dm_info_records.h"
 #include "data/document_builder.h"
@@ -569,25 +570,25 @@ LeltarKonyvelesEredmeny LeltarKonyveles::konyvel(const LeltarKonyvelesBeallitas&
         // A document's own refusal waits for the rollback and is shown then;
         // the posting's message does not say it again.
         QString uzenet = l.uzenet;
-        for (const QString& f : m_dm.CallersTransactionFailures())
+        for (const QString& f : dmop::callerFollowUpOf(m_dm).failureTexts())
             if (!f.isEmpty() && uzenet.startsWith(f + u'\r')) {
                 uzenet = uzenet.mid(f.size() + 1);
                 break;
             }
-        m_dm.AfterCallersTransaction(false);
+        dmop::callerFollowUpOf(m_dm).run(false);
         return {l.allapot, uzenet, l.cim, {}, e.utolsoLeltarKod};
     } catch (const platform::db::CommitUncertain& err) {
         // The documents may be stored: the user is told to check them
         // rather than that they were not made.
         IniFunct::WriteLog(QString::fromUtf8(err.what()));
-        m_dm.AfterCallersTransaction(false);
+        dmop::callerFollowUpOf(m_dm).run(false);
         return {Allapot::Hiba, platform::db::CommitUncertain::text(), hibaCim, {}, e.utolsoLeltarKod};
     } catch (const std::exception& err) {
-        m_dm.AfterCallersTransaction(false);
+        dmop::callerFollowUpOf(m_dm).run(false);
         return {Allapot::Hiba, QString::fromUtf8(err.what()) + Epito::nemKeszult(), hibaCim, {}, e.utolsoLeltarKod};
     }
     // What the saves kept for the commit (their prints and notices) runs now.
-    m_dm.AfterCallersTransaction(true);
+    dmop::callerFollowUpOf(m_dm).run(true);
     e.allapot = mentett.isEmpty() ? Allapot::Ures : Allapot::Kesz;
     e.uzenet = QStringLiteral("A könyvelési folyamat rendben lezárult.");
     e.cim = QStringLiteral("A könyvelési folyamat kész.");

@@ -1,4 +1,4 @@
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "printing/delivery/arajanlat.h"
 #include "printing/delivery/atadas_atvetel.h"
 #include "printing/delivery/komissio.h"

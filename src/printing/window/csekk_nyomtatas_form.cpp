@@ -204,7 +204,7 @@ void TCsekkNyomtatasForm::setFizetesmod(int kod)
 {
     m_fizetesmodKod = kod;
     TFizmodInfo info;
-    m_dm.GetFizmodInfo(kod, m_dm.LangInForce(), info);
+    m_dm.GetFizmodInfo(kod, LangInForce(m_dm), info);
     Edit_fizmod->setText(kod > 0 ? info.nev : QString());
 }
 

@@ -8,7 +8,7 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/windows/ini_funct_forms.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"

@@ -48,7 +48,7 @@ protected:
         qputenv("TMPDIR", QFile::encodeName(m_root.path()));
         FirmTest::SetUp();
         info = std::make_unique<testsupport::InfoStandIn>("analyses_balance_letters");
-        dm().SetInfoConnectionParams(info->params());
+        SetInfoConnectionParams(dm(), info->params());
         exec("UPDATE tulajdonos SET nev1 = 'Minta Kft.'");
         exec("INSERT INTO email_sablon (kod, sablonnev, level_targya, html, felado_nev, felado_email) "
              "VALUES (2, 'Egyenleg', 'Egyenlegközlő', '<p>Mellékelten.</p>', 'Minta Kft.', 'penzugy@minta.hu')");

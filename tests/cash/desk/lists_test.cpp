@@ -140,7 +140,7 @@ TEST_F(CashLists, OnlyRowsWithoutVoucherAreDeletedAndOnlyWithTheMenuRight)
     dialogs->expect("Nincs jogosultsága ehhez a művelethez!");
     EXPECT_FALSE(m.Torles(r));
     allowMenu();
-    dm().CloseMenuQuery();
+    CloseMenuQuery(dm());
     dialogs->expect("Törölhető a kijelölt tétel?", platform::ui::DialogButton::Yes);
     EXPECT_TRUE(m.Torles(r));
     EXPECT_EQ(audit("Pénzmozgás").size(), 1);

@@ -44,9 +44,9 @@ TEST_F(InfoTest, VatRecordFollowsItsTableOnceItIsReadAgain)
     for (const char* closes : {"afa_kulcs", "reopen"}) {
         if (qstrcmp(closes, "reopen") == 0) {
             sql(QStringLiteral("UPDATE afa_kulcs SET afakulcs = 5, lang_0000040e = '5%' WHERE kod = 1"));
-            dm().ReopenAll();
+            ReopenAll(dm());
         } else {
-            dm().CloseLookup(QLatin1String(closes));
+            CloseLookup(dm(), QLatin1String(closes));
         }
         dm().GetAFAInfo(1, QString(), a);
         dm().GetAFAInfo(1, QStringLiteral("00000409"), en);
@@ -213,7 +213,7 @@ TEST_F(InfoTest, CachedLookUpAnswersFromMemoryUntilClosed)
     EXPECT_EQ(added.nev, "untouched");
     dm().ZConnection.connect();
 
-    dm().CloseLookup(QStringLiteral("mennyisegi_egyseg"));
+    CloseLookup(dm(), QStringLiteral("mennyisegi_egyseg"));
     dm().GetMennyisegiEgysegInfo(2, QString(), again);
     EXPECT_EQ(again.nev, "kilogramm");
     dm().GetMennyisegiEgysegInfo(7, QString(), added);
@@ -223,11 +223,11 @@ TEST_F(InfoTest, CachedLookUpAnswersFromMemoryUntilClosed)
     other.exec(QStringLiteral("UPDATE mennyisegi_egyseg SET lang_0000040e = 'doboz' WHERE kod = 7"));
     dm().GetMennyisegiEgysegInfo(7, QString(), added);
     EXPECT_EQ(added.nev, "karton");
-    dm().ReopenAll();
+    ReopenAll(dm());
     dm().GetMennyisegiEgysegInfo(7, QString(), added);
     EXPECT_EQ(added.nev, "doboz");
 
-    dm().CloseLookup(QStringLiteral("nincs_ilyen_tabla")); // ignored
+    CloseLookup(dm(), QStringLiteral("nincs_ilyen_tabla")); // ignored
 }
 
 // ---- Users and passwords ------------------------------------------------------------------------

@@ -97,11 +97,11 @@ TEST_F(Documents, SupplierInvoiceRecordedThroughTheDialog)
     sql("INSERT INTO partner (kod, nev, iszam, telepules, cim) VALUES (20, 'Szállító Zrt.', '1000', 'Budapest', 'Fő u. 1.')");
     std::vector<TAddNew_szallitoi_szamla_dlgValues> shown;
     bool answer = true;
-    d->SetSzallitoiSzamlaDialog([&](TAddNew_szallitoi_szamla_dlgValues& v) {
+    d->RunSzallitoiSzamlaDialog = [&](TAddNew_szallitoi_szamla_dlgValues& v) {
         shown.push_back(v);
         v.fokonyviszam = QStringLiteral("454");
         return answer;
-    });
+    };
     const auto add = [&](const char* currency, const char* net, const char* gross, const char* netHuf,
                          const char* grossHuf) {
         return d->AddNew_szallitoi_szamla(QStringLiteral("B-1"), 20, QDate(2024, 3, 1), QDate(2024, 3, 9), 2, 0,

@@ -110,8 +110,8 @@ TEST_F(Numbering, CountsPerKeyAndYearAndJournalsEveryNumber)
     EXPECT_EQ(next(5, d), "SZ2024/0000001");
     EXPECT_EQ(next(5, d), "SZ2024/0000002");
     EXPECT_EQ(next(1, d), "2024/0000001");
-    EXPECT_EQ(next(TDM::PenztarBizszamKey(1), d), "2024/0000001");
-    EXPECT_EQ(next(TDM::PenztarBizszamKey(-1), d), "2024/0000001");
+    EXPECT_EQ(next(PenztarBizszamKey(1), d), "2024/0000001");
+    EXPECT_EQ(next(PenztarBizszamKey(-1), d), "2024/0000001");
     EXPECT_EQ(next(TDM::kBizszamHivszam, d), "2024/0000001");
     EXPECT_EQ(next(TDM::kBizszamGyartas, d), "1/2024");
     EXPECT_EQ(next(5, QDate(2025, 1, 2)), "SZ2025/0000001"); // a new year starts at 1

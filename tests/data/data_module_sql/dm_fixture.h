@@ -58,7 +58,7 @@ protected:
             ++updaterStarts;
             return true;
         };
-        TDM::SetProgramVersionText({});
+        SetProgramVersionText({});
     }
 
     void TearDown() override
@@ -66,7 +66,7 @@ protected:
         app::services().boxAnswer = std::move(m_previousBox);
         IniFunct::SetExeDir({});
         app::services().downloadUpdater = {};
-        TDM::SetProgramVersionText({});
+        SetProgramVersionText({});
         FirmTest::TearDown();
     }
 

@@ -25,7 +25,7 @@ protected:
         main().exec(QStringLiteral("INSERT INTO _setup (userid, lang, multilangmode) VALUES ($1, $2, $3) "
                                    "ON CONFLICT (userid) DO UPDATE SET lang = $2, multilangmode = $3"),
                     {IniFunct::MainTable.UserId, lang, multilang});
-        dm().ReloadLangSettings();
+        ReloadLangSettings(dm());
     }
     int rows(const QString& form, const QString& object, const QString& type = QStringLiteral("TEXT"))
     {
@@ -174,9 +174,9 @@ TEST_F(LangTexts, ComponentTypesCaptionsAndSeparator)
     QAction act(QStringLiteral("Mentés"));
     act.setObjectName(QStringLiteral("MentesAction"));
 
-    EXPECT_EQ(TDM::LangObjectType(label), QStringLiteral("LABL"));
-    EXPECT_EQ(TDM::LangObjectType(open), QStringLiteral("MITM"));
-    EXPECT_EQ(TDM::LangObjectType(&act), QStringLiteral("ACTN"));
+    EXPECT_EQ(LangObjectType(label), QStringLiteral("LABL"));
+    EXPECT_EQ(LangObjectType(open), QStringLiteral("MITM"));
+    EXPECT_EQ(LangObjectType(&act), QStringLiteral("ACTN"));
 
     setUserLanguage(QStringLiteral("00000409"), 1);
     QString text;
@@ -205,7 +205,7 @@ TEST_F(LangTexts, RadioGroupItemsAndGridColumns)
     QGroupBox group(QStringLiteral("Fizetés"));
     group.setObjectName(QStringLiteral("FizmodGroup"));
     for (const char* t : {"Készpénz", "Átutalás", "Kártya"}) new QRadioButton(QString::fromUtf8(t), &group);
-    EXPECT_EQ(TDM::LangObjectType(&group), QStringLiteral("RGRP"));
+    EXPECT_EQ(LangObjectType(&group), QStringLiteral("RGRP"));
     QString text;
     for (int i = 0; i < 3; ++i) dm().GetLangSubObject(QStringLiteral("TTestForm"), &group, text, i);
     EXPECT_EQ(text, QStringLiteral("Kártya"));
@@ -242,7 +242,7 @@ TEST_F(LangTexts, InMemoryCopyIsFilledSearchedByPrefixAndSwitchedOff)
     dm().Get_Lang_Text_To_Local_MemDatabase();
     ASSERT_TRUE(dm().Lang_textMemory()->isActive());
     EXPECT_GE(dm().Lang_textMemory()->recordCount(), 1);
-    EXPECT_TRUE(dm().SplashStatus().isEmpty());
+    EXPECT_TRUE(dm().Startup.Status().isEmpty());
 
     // Reads come from the copy now: a change in the table is not seen.
     main().exec(QStringLiteral("UPDATE lang_text SET lang_00000409 = 'Changed' WHERE lang_object = 'torles_kerdes'"));

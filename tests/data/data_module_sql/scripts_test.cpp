@@ -17,10 +17,10 @@ protected:
     {
         DmFixture::SetUp();
         ASSERT_TRUE(m_dir.isValid());
-        dm().SetScriptFolder(m_dir.path());
+        dm().Scripts.SetScriptFolder(m_dir.path());
         // Only the folder's scripts here: the program's own schema scripts
         // have their tests in update_road_test.cpp.
-        dm().SetSchemaScriptFolder(m_dir.path() + QStringLiteral("/no_schema_scripts"));
+        dm().Scripts.SetSchemaScriptFolder(m_dir.path() + QStringLiteral("/no_schema_scripts"));
         main().exec(QStringLiteral("CREATE TABLE futas (kod serial, nev text)"));
     }
     void script(const QString& name, const QString& text)
@@ -67,7 +67,7 @@ TEST_F(UpdateScripts, RunInVersionOrderEachInOneTransactionAndNeverTwice)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM pg_tables WHERE tablename = 'uj_tabla'")), 1);
     EXPECT_TRUE(main().autoCommit());
     EXPECT_FALSE(main().inTransaction());
-    EXPECT_EQ(dm().SplashStatus(), QStringLiteral("Szkript fájl futtatása: update_8.1#10.sql (OK)"));
+    EXPECT_EQ(dm().Startup.Status(), QStringLiteral("Szkript fájl futtatása: update_8.1#10.sql (OK)"));
     ASSERT_EQ(logEntries().size(), 1);
     EXPECT_TRUE(logEntries()[0].startsWith(QStringLiteral("Szkript fájl futtatása HIBA: update_8.1#2.sql")));
 
@@ -134,7 +134,7 @@ TEST_F(UpdateScripts, TwoWorkstationsStartingTogetherRunEachScriptOnce)
     const QString folder = m_dir.path();
     auto start = [&] {
         TDM other(params);
-        other.SetScriptFolder(folder);
+        other.Scripts.SetScriptFolder(folder);
         other.ZConnection.connect();
         EXPECT_TRUE(other.QueryingUpdateScript());
     };
@@ -175,15 +175,15 @@ TEST_F(UpdateScripts, ScriptsBesideTheProgramByDefault)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("INSERT INTO futas (nev) VALUES ('mellette');");
     f.close();
-    dm().SetScriptFolder({});
-    EXPECT_EQ(dm().ScriptFolder(), folder);
+    dm().Scripts.SetScriptFolder({});
+    EXPECT_EQ(dm().Scripts.ScriptFolder(), folder);
     EXPECT_TRUE(dm().QueryingUpdateScript());
     EXPECT_EQ(ran(), QStringLiteral("mellette"));
 }
 
 TEST_F(UpdateScripts, MissingFolderDoesNothing)
 {
-    dm().SetScriptFolder(m_dir.path() + QStringLiteral("/nincs"));
+    dm().Scripts.SetScriptFolder(m_dir.path() + QStringLiteral("/nincs"));
     EXPECT_TRUE(dm().QueryingUpdateScript());
     EXPECT_TRUE(boxes.empty());
 }
@@ -205,7 +205,7 @@ TEST_F(Versions, ProgramVersionPartsAreSingleDigitsSoThatTextOrderHolds)
     // part of the version number is one digit.
     const QStringList parts = QStringLiteral(LUMARO_CMAKE_VERSION).split(u'.');
     for (const QString& p : parts) EXPECT_EQ(p.size(), 1) << LUMARO_CMAKE_VERSION;
-    EXPECT_EQ(TDM::ProgramVersionText(), parts.value(0) + u'.' + parts.value(1) + parts.value(2));
+    EXPECT_EQ(ProgramVersionText(), parts.value(0) + u'.' + parts.value(1) + parts.value(2));
 }
 
 TEST_F(Versions, DatabaseMarkAndMandatoryRelease)
@@ -232,7 +232,7 @@ TEST_F(Versions, DatabaseMarkAndMandatoryRelease)
         if (!main().isConnected()) main().connect();
         boxes.clear();
         databaseVersion(QString::fromLatin1(c.database));
-        TDM::SetProgramVersionText(QString::fromLatin1(c.program));
+        SetProgramVersionText(QString::fromLatin1(c.program));
         IniFunct::MainTable.RequiredVersion = c.required;
         IniFunct::MainTable.LastVersion = QString::fromLatin1(c.last);
         if (!c.passes) answers = {QMessageBox::Ok, QMessageBox::Yes};
@@ -275,9 +275,9 @@ TEST_F(Versions, InformationDatabaseReadAndItsAbsence)
             "INSERT INTO lm_2007_verzio VALUES ('7.74', '2026-01-10'), ('7.75', '2026-03-01'), "
             "('7.76', '2026-05-20'), ('7.77', NULL);"));
     }
-    TDM::SetProgramVersionText(QStringLiteral("7.74"));
-    dm().SetInfoConnectionParams(testsupport::connectionParams(info.name()));
-    dm().ReadVersionInfo();
+    SetProgramVersionText(QStringLiteral("7.74"));
+    SetInfoConnectionParams(dm(), testsupport::connectionParams(info.name()));
+    ReadVersionInfo(dm());
     auto& mt = IniFunct::MainTable;
     EXPECT_EQ(mt.LastVersion, QStringLiteral("7.76"));
     EXPECT_EQ(mt.RequiredVersion, 1);
@@ -292,8 +292,8 @@ TEST_F(Versions, InformationDatabaseReadAndItsAbsence)
     auto bad = testsupport::connectionParams(info.name());
     bad.port = 1;
     bad.connectTimeout = 1;
-    dm().SetInfoConnectionParams(bad);
-    dm().ReadVersionInfo();
+    SetInfoConnectionParams(dm(), bad);
+    ReadVersionInfo(dm());
     EXPECT_EQ(mt.RequiredVersion, 0);
     EXPECT_TRUE(mt.LastVersion.isEmpty());
     EXPECT_EQ(logEntries().size(), 1);

@@ -173,7 +173,7 @@ protected:
         DmFixture::SetUp();
         ASSERT_TRUE(m_scripts.isValid());
         // No script folder beside the program: only the schema scripts run.
-        dm().SetScriptFolder(m_scripts.path() + QStringLiteral("/beside_the_program"));
+        dm().Scripts.SetScriptFolder(m_scripts.path() + QStringLiteral("/beside_the_program"));
     }
 
     // A start of the program on `params`: a data module of its own runs the
@@ -186,13 +186,13 @@ protected:
     Start start(const platform::db::ConnectionParams& params, const QString& folder = {})
     {
         TDM program(params);
-        program.SetScriptFolder(m_scripts.path() + QStringLiteral("/beside_the_program"));
-        program.SetSchemaScriptFolder(folder);
+        program.Scripts.SetScriptFolder(m_scripts.path() + QStringLiteral("/beside_the_program"));
+        program.Scripts.SetSchemaScriptFolder(folder);
         program.ZConnection.connect();
         Start s;
         s.goesOn = program.QueryingUpdateScript();
         s.connected = program.ZConnection.isConnected();
-        s.status = program.SplashStatus();
+        s.status = program.Startup.Status();
         return s;
     }
 
@@ -223,10 +223,10 @@ TEST_F(UpdateRoad, TheProgramCarriesEveryScriptOfTheTree)
     // Compiled in: what database/updates holds, in the order of its numbers.
     QStringList tree;
     for (const auto& f : testsupport::sourceSqlFiles("updates")) tree << QString::fromStdString(f.filename().string());
-    const QStringList built = dm().SchemaScripts();
+    const QStringList built = dm().Scripts.SchemaScripts();
     EXPECT_EQ(built, tree);
     for (const QString& name : built) {
-        QFile f(dm().SchemaScriptFolder() + u'/' + name);
+        QFile f(dm().Scripts.SchemaScriptFolder() + u'/' + name);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
         EXPECT_EQ(f.readAll().toStdString(), testsupport::readSourceFile("database/updates/" + name.toStdString()))
             << name.toStdString();
@@ -261,7 +261,7 @@ TEST_F(UpdateRoad, ARelease1FirmBecomesAFreshOneAndKeepsEveryDocument)
         << "database/schema and database/updates disagree: a schema change needs its update script";
     EXPECT_EQ(changedTables(c, before), QStringList());
     QStringList done;
-    for (const QString& name : dm().SchemaScripts()) done << name + QStringLiteral("=1");
+    for (const QString& name : dm().Scripts.SchemaScripts()) done << name + QStringLiteral("=1");
     EXPECT_EQ(logged(c), done.join(u' '));
 
     // The next start runs nothing.

@@ -47,7 +47,7 @@ protected:
     int fizmod(const QString& nev)
     {
         const int kod = id(QStringLiteral("INSERT INTO fizetesmod (lang_0000040e) VALUES ($1) RETURNING kod"), {nev});
-        dm().CloseLookup(QStringLiteral("fizetesmod")); // as the window that changes the table does
+        CloseLookup(dm(), QStringLiteral("fizetesmod")); // as the window that changes the table does
         return kod;
     }
     int szallmod(int atadas)
@@ -55,7 +55,7 @@ protected:
         const int kod = id(QStringLiteral("INSERT INTO szallitasmod (lang_0000040e, atadasi_pont_valaszto) "
                                           "VALUES ('Futár', $1) RETURNING kod"),
                            {atadas});
-        dm().CloseLookup(QStringLiteral("szallitasmod"));
+        CloseLookup(dm(), QStringLiteral("szallitasmod"));
         return kod;
     }
     // A document with its printed postal address.
@@ -227,11 +227,11 @@ TEST_F(Labels, MplLabelHomeDelivery)
     const int kod = doc(5, fizmod(QStringLiteral("Utánvét MPL")), szallmod(10), QStringLiteral("73250"), partner,
                         QStringLiteral("Kiss Ödön"), QStringLiteral("Fő utca 12."));
     Tmpl_valaszto_dialogusValues shown;
-    dm().SetMplDialog([&](Tmpl_valaszto_dialogusValues& v) {
+    dm().RunMplDialog = [&](Tmpl_valaszto_dialogusValues& v) {
         shown = v;
         v.NumEdit_Tomeg = Decimal(1500);
         return true;
-    });
+    };
     EXPECT_EQ(dm().MPL_Import_fajl(kod), 1);
     EXPECT_EQ(shown.NumEdit_Erteknyilvanitas, Decimal(50000)); // declared value capped
     EXPECT_EQ(shown.NumEdit_Arufizetes, Decimal(73250));       // cash on delivery is not
@@ -256,10 +256,10 @@ TEST_F(Labels, MplLabelHomeDelivery)
                            QStringLiteral("meretZ=0")}));
 
     // a second run rewrites the same file
-    dm().SetMplDialog([](Tmpl_valaszto_dialogusValues& v) {
+    dm().RunMplDialog = [](Tmpl_valaszto_dialogusValues& v) {
         v.NumEdit_Tomeg = Decimal(2000);
         return true;
-    });
+    };
     EXPECT_EQ(dm().MPL_Import_fajl(kod), 1);
     EXPECT_EQ(files(), QStringList{QStringLiteral("LM-%1.xml").arg(kod)});
     EXPECT_TRUE(mplElements(read(path)).contains(QStringLiteral("tomeg=2000")));
@@ -274,12 +274,12 @@ TEST_F(Labels, MplLabelAtThePostOffice)
     const int kod = doc(4, fizmod(QStringLiteral("Átutalás")), szallmod(13), QStringLiteral("1000"), partner,
                         QStringLiteral("Nagy Éva"), QStringLiteral("Batthyány köz 3"));
     Tmpl_valaszto_dialogusValues shown;
-    dm().SetMplDialog([&](Tmpl_valaszto_dialogusValues& v) {
+    dm().RunMplDialog = [&](Tmpl_valaszto_dialogusValues& v) {
         shown = v;
         v.RxLookupEdit_postanev = QStringLiteral("Győr 1 posta");
         v.Edit_szolgaltatasok = QStringLiteral("UVT");
         return true;
-    });
+    };
     EXPECT_EQ(dm().MPL_Import_fajl(kod), 1);
     // no listed public-space kind: the whole address goes into the street name
     EXPECT_EQ(shown.Edit_Cimzett_kozterulet_nev, "Batthyány köz 3");
@@ -299,7 +299,7 @@ TEST_F(Labels, MplLabelAtThePostOffice)
 TEST_F(Labels, MplFolderAndCancel)
 {
     const int kod = doc(5, fizmod(QStringLiteral("Utánvét MPL")), szallmod(2), QStringLiteral("10"), partner);
-    dm().SetMplDialog([](Tmpl_valaszto_dialogusValues&) { return false; });
+    dm().RunMplDialog = [](Tmpl_valaszto_dialogusValues&) { return false; };
     EXPECT_EQ(dm().MPL_Import_fajl(kod), 1); // cancelled: nothing written
     EXPECT_TRUE(files().isEmpty());
 

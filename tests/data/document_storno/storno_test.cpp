@@ -1,6 +1,7 @@
 #include <chrono>
 #include <thread>
 
+#include "data/dm_storno_tx.h"
 #include "data/message_box.h"
 #include "data/storno_service.h"
 #include "platform/db/transaction.h"
@@ -139,10 +140,10 @@ TEST_F(Storno, InsideTheCallersTransaction)
         EXPECT_EQ(num("SELECT count(*) FROM partner WHERE kod = 77"), 1);
         caller.commit();
         boxes.expect({QStringLiteral("Rögzítési hiba!"), platform::ui::DialogButton::Ok, Match::Contains, IniFunct::DialogCaption()});
-        d->AfterCallersTransaction(true);
+        dmop::callerFollowUpOf(*d).run(true);
         EXPECT_TRUE(boxes.unanswered().isEmpty());
         // Told once.
-        d->AfterCallersTransaction(true);
+        dmop::callerFollowUpOf(*d).run(true);
     }
     EXPECT_EQ(num("SELECT count(*) FROM partner WHERE kod = 77"), 1);
 
@@ -159,7 +160,7 @@ TEST_F(Storno, InsideTheCallersTransaction)
         EXPECT_TRUE(d->ZConnection.inTransaction());
         EXPECT_EQ(m_vouchers.list().size(), nyomtatva);
         caller.rollback();
-        d->AfterCallersTransaction(false);
+        dmop::callerFollowUpOf(*d).run(false);
     }
     EXPECT_EQ(m_vouchers.list().size(), nyomtatva);
     EXPECT_EQ(num("SELECT sztornozo_bizonylat_kod FROM raktar_mozgas_fej WHERE kod = $1::integer", {inv}), 0);
@@ -168,7 +169,7 @@ TEST_F(Storno, InsideTheCallersTransaction)
         Transaction caller(d->ZConnection);
         ASSERT_GT(stornoOf(*d).BizonylatSztorno(inv, false, true), 0);
         caller.commit();
-        d->AfterCallersTransaction(true);
+        dmop::callerFollowUpOf(*d).run(true);
     }
     EXPECT_EQ(m_vouchers.list().size(), nyomtatva + 2);
     // Undo the storno for the autocommit case below.

@@ -277,7 +277,7 @@ TEST_F(PrintSequenceTest, AConfirmedFormReachesThePreviewWithItsDescribedVariabl
 {
     TDateTimeRec before;
     dm().GetDateTime(before);
-    IniFunct::PrintNyomtatvany(kPartner, 2);
+    IniFunct::PrintNyomtatvany(dm(), kPartner, 2);
     EXPECT_EQ(windows->calls, (QStringList{"valtozok 2 1234", "elonezet"}));
     EXPECT_EQ(windows->variablesWhenShown, 0);
     EXPECT_EQ(windows->preview.partnerKod, kPartner);
@@ -291,18 +291,18 @@ TEST_F(PrintSequenceTest, AConfirmedFormReachesThePreviewWithItsDescribedVariabl
 TEST_F(PrintSequenceTest, PickingComesFirstWithoutAKeyAndEachRefusalStopsTheSequence)
 {
     windows->chosen = 4;
-    IniFunct::PrintNyomtatvany(kPartner, 0);
+    IniFunct::PrintNyomtatvany(dm(), kPartner, 0);
     EXPECT_EQ(windows->calls, (QStringList{"valaszt", "valtozok 4 1234", "elonezet"}));
     EXPECT_EQ(windows->preview.megjegyzes, QStringLiteral("Szerződés"));
 
     windows->calls.clear();
     windows->chosen = 0;
-    IniFunct::PrintNyomtatvany(kPartner, 0);
+    IniFunct::PrintNyomtatvany(dm(), kPartner, 0);
     EXPECT_EQ(windows->calls, (QStringList{"valaszt"}));
 
     windows->calls.clear();
     windows->confirm = false;
-    IniFunct::PrintNyomtatvany(kPartner, 1);
+    IniFunct::PrintNyomtatvany(dm(), kPartner, 1);
     EXPECT_EQ(windows->calls, (QStringList{"valtozok 1 1234"}));
 }
 
@@ -310,7 +310,7 @@ TEST_F(PrintSequenceTest, WithoutTheWindowsTheNoticeSaysSo)
 {
     app::services().nyomtatvanyAblakok.reset();
     m_boxes.expect(QStringLiteral("Ez a funkció ebben a változatban még nem érhető el."));
-    IniFunct::PrintNyomtatvany(kPartner, 2);
+    IniFunct::PrintNyomtatvany(dm(), kPartner, 2);
     EXPECT_TRUE(windows->calls.isEmpty());
 }
 

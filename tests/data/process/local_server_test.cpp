@@ -13,7 +13,7 @@
 #include <QtNetwork/QTcpServer>
 #include <gtest/gtest.h>
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/ini_funct_process.h"
 #include "data/ini_funct_settings.h"
 #include "data/services.h"
@@ -104,7 +104,7 @@ protected:
     // The program's own connection settings, as the data module uses them.
     bool programConnects(QString* superuser = nullptr)
     {
-        platform::db::Connection conn(QStringLiteral("probe"), TDM::MainTableConnectionParams());
+        platform::db::Connection conn(QStringLiteral("probe"), MainTableConnectionParams());
         try {
             conn.connect();
             if (superuser) {
@@ -268,7 +268,7 @@ TEST_F(LocalServer, EndedByASignalTheProgramStopsItsServerUnlessAnotherProgramUs
 
         std::unique_ptr<platform::db::Connection> other;
         if (c.anotherProgram) {
-            other = std::make_unique<platform::db::Connection>(QStringLiteral("other"), TDM::MainTableConnectionParams());
+            other = std::make_unique<platform::db::Connection>(QStringLiteral("other"), MainTableConnectionParams());
             other->connect();
         }
         ASSERT_EQ(::kill(pid_t(program.processId()), c.signal), 0);
@@ -281,7 +281,7 @@ TEST_F(LocalServer, EndedByASignalTheProgramStopsItsServerUnlessAnotherProgramUs
             EXPECT_TRUE(other->ping());
             // It ends before the next run, and the server sees it gone.
             other.reset();
-            platform::db::Connection probe(QStringLiteral("probe"), TDM::MainTableConnectionParams());
+            platform::db::Connection probe(QStringLiteral("probe"), MainTableConnectionParams());
             probe.connect();
             for (int i = 0; i < 100; ++i) {
                 const auto r = probe.exec(QStringLiteral("SELECT count(*) FROM pg_stat_activity "

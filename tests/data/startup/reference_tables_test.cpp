@@ -26,9 +26,9 @@ protected:
     {
         StartupTest::SetUp();
         info.pointSettingsHere();
-        dm->SetConnectionParams(testsupport::connectionParams(database().name()));
+        SetConnectionParams(*dm, testsupport::connectionParams(database().name()));
         dm->ZConnection.connect();
-        dm->SetInfoConnectionParams(TDM::InfoConnectionParams());
+        SetInfoConnectionParams(*dm, InfoConnectionParams());
         dm->ZConnection_info.connect();
     }
     InfoDatabase info;

@@ -74,7 +74,7 @@ TEST_F(StartupTest, AConnectedStartStoresTheNormalisedProtocolPrivately)
 {
     writeConnectionFile();
     TAboutBox splash;
-    dm->SetSplash(&splash);
+    dm->Startup.SetSplash(&splash);
     EXPECT_EQ(dm->DataModuleCreate(), TDMStartOutcome::Connected);
     // one step per splash text: connecting, scripts, tables, self-test
     EXPECT_EQ(splash.ProgressBar->value(), 4);
@@ -96,8 +96,8 @@ TEST_F(StartupTest, AConnectedStartStoresTheNormalisedProtocolPrivately)
     EXPECT_EQ(dm->ZConnection_behind.params().database, dm->ZConnection.params().database);
     ASSERT_NE(dm->TulajdonosZQuery(), nullptr);
     EXPECT_TRUE(dm->TulajdonosZQuery()->isActive());
-    EXPECT_EQ(dm->LegtobbTetelTipus(), -1);
-    dm->SetSplash(nullptr);
+    EXPECT_EQ(dm->LegtobbTetelTipus, -1);
+    dm->Startup.SetSplash(nullptr);
 }
 
 TEST_F(StartupTest, AWrongPasswordLeadsToThePrefilledWindowAndTheCorrectionIsStored)
@@ -114,7 +114,7 @@ TEST_F(StartupTest, AWrongPasswordLeadsToThePrefilledWindowAndTheCorrectionIsSto
     EXPECT_EQ(shownValues.Protocol, "postgresql-8");
     EXPECT_EQ(shownValues.Host, "127.0.0.1");
     // the corrected settings connect at the first attempt
-    EXPECT_EQ(dm->progressConnectForm().Heading(), "Kapcsolódás sikerült!");
+    EXPECT_EQ(progressConnectForm(*dm).Heading(), "Kapcsolódás sikerült!");
     platform::ini::IniFile ini(userDir() + "Lumaro.ini");
     ASSERT_TRUE(ini.load());
     EXPECT_EQ(ini.value("DataBase", "Password").toStdString(), testsupport::serverParams().password);
@@ -212,7 +212,7 @@ TEST_F(StartupTest, AFailingSchemaScriptEndsTheStartNamingIt)
     f.write("CREATE TABLE hibas_proba (x integer);\nSELECT 1 / 0;\n");
     f.close();
     writeConnectionFile();
-    dm->SetSchemaScriptFolder(scripts.path());
+    dm->Scripts.SetSchemaScriptFolder(scripts.path());
     EXPECT_EQ(dm->DataModuleCreate(), TDMStartOutcome::EndedByScripts);
     EXPECT_FALSE(dm->ZConnection.isConnected());
     ASSERT_EQ(boxes.size(), 1u);
@@ -240,8 +240,8 @@ TEST_F(StartupTest, RefusedConnectsAreTriedAboutOnceASecondForThirtySeconds)
     EXPECT_FALSE(dm->SafeZConnection(conn));
     EXPECT_GE(waits, 29);
     EXPECT_LE(waits, 31);
-    EXPECT_EQ(dm->progressConnectForm().Heading(), "Kapcsolódás SIKERTELEN!");
-    EXPECT_TRUE(dm->progressConnectForm().isVisible());
+    EXPECT_EQ(progressConnectForm(*dm).Heading(), "Kapcsolódás SIKERTELEN!");
+    EXPECT_TRUE(progressConnectForm(*dm).isVisible());
 
     // fails three times, then the server is there
     waits = 0;
@@ -250,8 +250,8 @@ TEST_F(StartupTest, RefusedConnectsAreTriedAboutOnceASecondForThirtySeconds)
     };
     EXPECT_TRUE(dm->SafeZConnection(conn));
     EXPECT_EQ(waits, 3);
-    EXPECT_EQ(dm->progressConnectForm().Heading(), "Kapcsolódás sikerült!");
-    EXPECT_FALSE(dm->progressConnectForm().isVisible());
+    EXPECT_EQ(progressConnectForm(*dm).Heading(), "Kapcsolódás sikerült!");
+    EXPECT_FALSE(progressConnectForm(*dm).isVisible());
 }
 
 TEST_F(StartupTest, TestConnectGivesAConnectionOrNothing)

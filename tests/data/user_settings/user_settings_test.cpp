@@ -43,7 +43,7 @@ protected:
     }
     void setMarker(bool on)
     {
-        QFile f(TDM::MaintenanceMarkerPath());
+        QFile f(MaintenanceMarkerPath());
         if (on) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         } else {
@@ -141,7 +141,7 @@ TEST_F(UserSettings, NewUserGetsSettingsRowWithEveryRight)
     QStringList sums;
     for (int i = 0; i < cols.rowCount(); ++i) sums << "coalesce(" + cols.asString(i, 0) + ", 0)";
     EXPECT_EQ(scalar("SELECT " + sums.join(" + ") + " FROM _setup WHERE userid = 'bela'"), cols.rowCount());
-    EXPECT_EQ(dm().UserSetting("datareclimit").toInt(), 50);
+    EXPECT_EQ(UserSetting(dm(), "datareclimit").toInt(), 50);
 
     // A second call finds the row and adds none.
     dm().SetSetup("bela");
@@ -195,11 +195,11 @@ TEST_F(UserSettings, GridColumnWrittenOnlyWhenSomethingChanged)
     EXPECT_EQ(visible, -1);
 
     dm().SetGrid("bela", "PartnerForm", 1, 80, 2, "DBGridMAIN0kod");
-    EXPECT_EQ(dm().GridWriteCount(), 1);
+    EXPECT_EQ(dm().GridWrites, 1);
     dm().SetGrid("bela", "PartnerForm", 1, 80, 2, "DBGridMAIN0kod"); // the same width: nothing written
-    EXPECT_EQ(dm().GridWriteCount(), 1);
+    EXPECT_EQ(dm().GridWrites, 1);
     dm().SetGrid("bela", "PartnerForm", 1, 95, 2, "DBGridMAIN0kod");
-    EXPECT_EQ(dm().GridWriteCount(), 2);
+    EXPECT_EQ(dm().GridWrites, 2);
     dm().GetGrid("bela", "PartnerForm", pos, width, visible, "DBGridMAIN0kod");
     EXPECT_EQ(pos, 2);
     EXPECT_EQ(width, 95);
@@ -252,7 +252,7 @@ TEST_F(UserSettings, DocumentColumnPlanFromTheRowsOfTheKind)
     std::vector<TDM::TReportLabelState> labels = {
         {"Label_osszeg", 1, true, 600, 50}, {"Label_nev", 2, true, 10, 200}, {"Label_kedv", 3, true, 400, 60},
         {"Label_ki", 4, false, 0, 0}};
-    const auto plan = dm().Reports_bizonylatPlan(5, 700, labels);
+    const auto plan = Reports_bizonylatPlan(dm(), 5, 700, labels);
     ASSERT_EQ(plan.size(), 3u);
     EXPECT_EQ(plan[0].name, "Label_osszeg");   // right edge: 700 - 100
     EXPECT_EQ(plan[0].left, 600);

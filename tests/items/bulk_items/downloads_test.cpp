@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         FirmTest::SetUp();
-        dm().SetInfoConnectionParams(testsupport::connectionParams(info.session().database().name()));
+        SetInfoConnectionParams(dm(), testsupport::connectionParams(info.session().database().name()));
         dm().ZConnection_info.connect();
     }
     QString local(const char* table) { return scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))); }

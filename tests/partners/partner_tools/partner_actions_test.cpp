@@ -246,7 +246,7 @@ TEST_F(PartnerActionsTest, AWindowWhoseMenuItemIsHiddenIsRefused)
     EXPECT_TRUE(contracts.isEmpty());
 
     exec("INSERT INTO _menus (userid, menuitem, menuitemvisible) VALUES ('teszt', 'Szerzdsek1', 1)");
-    dm().CloseMenuQuery();
+    CloseMenuQuery(dm());
     form->Szerzodesek->trigger();
     EXPECT_EQ(contracts, QList<int>{kodOf("Béta Bt")});
 

@@ -30,7 +30,7 @@ UPDATE _setup_main SET email_sablon_szamla = 1, email_sablon_szallito = 2, email
 UPDATE tulajdonos SET partner_kod = 900;
 )SQL"));
         s_info = std::make_unique<testsupport::InfoStandIn>("mail");
-        dm().SetInfoConnectionParams(s_info->params());
+        SetInfoConnectionParams(dm(), s_info->params());
     }
     static void TearDownTestSuite()
     {

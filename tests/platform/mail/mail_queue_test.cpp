@@ -169,7 +169,7 @@ TEST_F(MailQueueTest, UnreachableStandInTellsAndQueuesNothing)
     bad.port = 1;
     bad.connectTimeout = 1;
     dm().ZConnection_info.disconnect();
-    dm().SetInfoConnectionParams(bad);
+    SetInfoConnectionParams(dm(), bad);
     int wakes = 0;
     dmmail::hooks().queued = [&wakes] { ++wakes; };
     m_boxes.expect({QStringLiteral("Ez emailküldés nem sikerült, internet kapcsolat hiba miatt!\rcímzett:vevo@vevo.hu; "
@@ -181,7 +181,7 @@ TEST_F(MailQueueTest, UnreachableStandInTellsAndQueuesNothing)
     EXPECT_EQ(events(), QString());
     EXPECT_EQ(wakes, 0);
     // Back again: the next message is queued and wakes the sender once.
-    dm().SetInfoConnectionParams(s_info->params());
+    SetInfoConnectionParams(dm(), s_info->params());
     EXPECT_NE(dm().SendEmail(504, QStringLiteral("Tárgy"), QStringLiteral("x"), QStringLiteral("Lumaro"),
                              QStringLiteral("info@lumaro.hu"), QStringLiteral("vevo@vevo.hu"), QString(), QString()),
               0);

@@ -72,7 +72,7 @@ UPDATE tulajdonos SET nev1 = 'Lumaro Kft.', iszam = '1111', telepules = 'Budapes
   vevo_sorok = E'nev\niszam telepules\ncim\nadoszam';
 )SQL"));
         s_info = std::make_unique<testsupport::InfoStandIn>(name);
-        dm().SetInfoConnectionParams(s_info->params());
+        SetInfoConnectionParams(dm(), s_info->params());
         dm().ZConnection.execScript(QStringLiteral(
             "INSERT INTO email_sablon (kod, sablonnev, level_targya, html, felado_nev, felado_email) "
             "VALUES (2, 'Szállító', 'Szállítólevél', '<p>Mellékelten küldjük.</p>', 'Lumaro Kft.', "

@@ -78,7 +78,7 @@ UPDATE tulajdonos SET nev1 = 'Lumaro Kft.', iszam = '1111', telepules = 'Budapes
         // Mailed invoices go to the queue of an information stand-in of the
         // suite's own, by the invoice mail kind's template.
         s_info = std::make_unique<testsupport::InfoStandIn>("invoice_print");
-        dm().SetInfoConnectionParams(s_info->params());
+        SetInfoConnectionParams(dm(), s_info->params());
         dm().ZConnection.execScript(QStringLiteral(
             "INSERT INTO email_sablon (kod, sablonnev, level_targya, html, felado_nev, felado_email) "
             "VALUES (1, 'Számla', 'Számla', '<p>Mellékelten küldjük számláját.</p>', 'Lumaro Kft.', "

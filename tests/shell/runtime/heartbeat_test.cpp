@@ -140,7 +140,7 @@ TEST_F(Beat, ANewProgramVersionPutsItsNotesOnTheBoardOnce)
     ASSERT_EQ(menu->InfoItemCount(), 1);
     EXPECT_EQ(menu->InfoItemKindAt(0), 1);
     EXPECT_EQ(menu->InfoItemCaptionAt(0), QStringLiteral("Verzió információ"));
-    EXPECT_EQ(IniFunct::MainTable.TestedVersion, TDM::ProgramVersionText());
+    EXPECT_EQ(IniFunct::MainTable.TestedVersion, ProgramVersionText());
 }
 
 TEST_F(Beat, APickingTurnedElsewhereMeanwhileIsSkippedWithoutAFault)

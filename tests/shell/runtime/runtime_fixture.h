@@ -26,7 +26,7 @@ protected:
         t.PublicIP = QStringLiteral("203.0.113.5");
         t.LocalHostName = QStringLiteral("pult1");
         t.LocalIP = QStringLiteral("192.168.1.10");
-        t.TestedVersion = TDM::ProgramVersionText();
+        t.TestedVersion = ProgramVersionText();
         // The owner row and the global settings, as the start opens them.
         dm().StartupSteps.OpenSharedQueries();
         // Three different letters: equal ones warn at the first run.

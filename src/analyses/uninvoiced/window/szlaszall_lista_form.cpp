@@ -15,7 +15,7 @@
 #include "analyses/window/ablak_reszek.h"
 #include "analyses/window/ertekesites_szuro_form.h"
 #include "analyses/window/kereso_mezok.h"
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/ini_funct_dates.h"
 #include "data/ini_funct_env.h"
 #include "data/message_box.h"

@@ -1,7 +1,5 @@
 #include "cash/desk/window/cash_list_report.h"
 
-#include "data/dm.h"
-#include "data/ini_funct_names.h"
 #include "data/windows/master_editor.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
@@ -110,7 +108,7 @@ void BuildCashListReport(const CashListReport& list, MemoryDataSource& rows, Rep
             .setPixelGeometry(0, 22 + 18 * i, w, 16);
     master::addListFooter(r, pxToMm(w));
     if (Control* o = r.control(QStringLiteral("QRLabel_Tulajdonos")))
-        o->caption = IniFunct::GetTulajdonosLine(TDM::instance().ZConnection);
+        o->caption = list.tulajdonos;
 }
 
 void RunCashListReport(const CashListReport& list, MemoryDataSource& rows)

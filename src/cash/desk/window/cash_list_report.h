@@ -43,6 +43,8 @@ struct CashListReport {
     QStringList summaryLines;
     // A column left out of the print (the running balance when not asked).
     QString hiddenField;
+    // The owner firm's line in the footer.
+    QString tulajdonos;
 };
 
 // Lays the report out over `rows` and runs the list-report dialog.

@@ -20,6 +20,7 @@
 #include "cash/desk/window/cash_list_report.h"
 #include "cash/desk/window/penztarbizonylat_nyomtatas_form.h"
 #include "data/dm.h"
+#include "data/ini_funct_names.h"
 #include "data/ini_funct_print.h"
 #include "data/ini_funct_text.h"
 #include "data/message_box.h"
@@ -435,6 +436,7 @@ void Tpenzeszkoz_mozgasokForm::NyomtatasExecute()
                                                   : szuro.teljesseg == 2 ? QStringLiteral("Teljesség: CSÖKKENÉS")
                                                                          : QStringLiteral("Teljesség: MIND"));
     CashListReport list;
+    list.tulajdonos = IniFunct::GetTulajdonosLine(m_dm.ZConnection);
     list.name = QStringLiteral("penzeszkoz_mozgasokForm_QuickRep");
     list.title = QStringLiteral("Pénzeszköz mozgások tételei");
     list.subtitle = QStringLiteral("/ a lista dátum - mozgás irány sorrendben készült /");

@@ -20,6 +20,7 @@
 #include "cash/desk/penzeszkoz_mozgasok.h"
 #include "cash/desk/window/cash_list_report.h"
 #include "data/dm.h"
+#include "data/ini_funct_names.h"
 #include "data/ini_funct_numbers.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
@@ -169,6 +170,7 @@ void TPenzeszkoz_naploForm::ListaElonezetExecute()
         rows.addRow({shortDate(s.datum), s.bizonylatszam, QVariant::fromValue(s.novekedes), QVariant::fromValue(s.csokkenes),
                      MoneyText(s.egyenleg), s.nev, s.megjegyzes, s.penztar_bizonylat_teljes, s.fokonyviszam});
     CashListReport list;
+    list.tulajdonos = IniFunct::GetTulajdonosLine(m_dm.ZConnection);
     list.name = QStringLiteral("Penzeszkoz_naploForm_QuickRep");
     list.title = QStringLiteral("Pénzeszköz napló");
     list.subtitle = QStringLiteral("/ A lista dátum sorrendben készült /");
@@ -313,6 +315,7 @@ void TCashFlow_fokonyviszamosForm::ListaElonezetExecute()
     if (!partnerNevek.isEmpty())
         filter = IniFunct::AddFilterLabelText(filter, QStringLiteral("Partner: ") + partnerNevek.join(QStringLiteral(", ")));
     CashListReport list;
+    list.tulajdonos = IniFunct::GetTulajdonosLine(m_dm.ZConnection);
     list.filter = filter;
     if (byPartner) {
         list.name = QStringLiteral("CashFlow_fokonyviszamosForm_QuickRep2");

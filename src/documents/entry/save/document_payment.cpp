@@ -163,14 +163,14 @@ void DocumentWriter::AskSupplierInvoice(SaveRun& run)
     // Only a user on screen is asked: a save without the window records the
     // invoice with the receipt's own totals.
     if (!host.interactive()) {
-        run.szallitoiSzamlaErtekek = m_writerDm.SzallitoiSzamlaJavaslat(
+        run.szallitoiSzamlaErtekek = SzallitoiSzamlaJavaslat(
             headerText(fejTabla, "bizonylatszam"), osszeg("netto_vegosszeg"), osszeg("brutto_vegosszeg"),
             osszeg("netto_vegosszeg_huf"), osszeg("brutto_vegosszeg_huf"), headerText(fejTabla, "deviza_nev"), QString());
         run.szallitoiSzamlaRogzit = true;
         return;
     }
-    run.szallitoiSzamlaRogzit = m_writerDm.SzallitoiSzamlaKerdes(
-        run.szallitoiSzamlaErtekek, headerText(fejTabla, "bizonylatszam"), osszeg("netto_vegosszeg"),
+    run.szallitoiSzamlaRogzit = SzallitoiSzamlaKerdes(
+        m_writerDm, run.szallitoiSzamlaErtekek, headerText(fejTabla, "bizonylatszam"), osszeg("netto_vegosszeg"),
         osszeg("brutto_vegosszeg"), osszeg("netto_vegosszeg_huf"), osszeg("brutto_vegosszeg_huf"),
         headerText(fejTabla, "deviza_nev"), QString());
 }
@@ -243,7 +243,7 @@ void DocumentWriter::PenzugyiKapcsolatok(SaveRun& run)
             TAddNew_szallitoi_szamla_dlgValues ertekek = run.szallitoiSzamlaErtekek;
             ertekek.bizonylatszam = run.bizonylatszam;
             ertekek.deviza_nev = fej.deviza_nev;
-            szamlaKod = m_writerDm.SzallitoiSzamlaIras(ertekek, fej.partner_kod, fej.telj_datum, fej.fiz_hatarido,
+            szamlaKod = SzallitoiSzamlaIras(m_writerDm, ertekek, fej.partner_kod, fej.telj_datum, fej.fiz_hatarido,
                                                  fej.fizetesmod_kod, fej.atvevo_kod, fej.kelte, fej.megjegyzes,
                                                  fej.projekt, fej.penzeszkoz_kod, Decimal(0), Decimal(0),
                                                  fej.deviza_arfolyam);

@@ -772,7 +772,7 @@ void DocumentWriter::afterCallersCommit(const QString& step, std::function<void(
         afterCommitStep(step, work);
         return;
     }
-    m_writerDm.AfterCallersCommit([alive = std::weak_ptr<int>(m_writerAlive), this, step, work = std::move(work)] {
+    dmop::callerFollowUpOf(m_writerDm).afterCommit([alive = std::weak_ptr<int>(m_writerAlive), this, step, work = std::move(work)] {
         if (alive.lock()) afterCommitStep(step, work);
     });
 }
@@ -862,7 +862,7 @@ void DocumentWriter::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat
         host.busy(false);
         for (const auto& d : boxes) {
             if (callersTransaction)
-                m_writerDm.ShowAfterCallersTransaction(d.text, [d] { platform::ui::showMessage(d.text, d.caption); });
+                dmop::callerFollowUpOf(m_writerDm).showLater(d.text, [d] { platform::ui::showMessage(d.text, d.caption); });
             else
                 platform::ui::showMessage(d.text, d.caption);
         }

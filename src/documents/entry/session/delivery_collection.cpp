@@ -53,7 +53,7 @@ void SzallitokGyujtese::FormShow()
     if (!datum1.isValid()) datum1 = QDate(2000, 1, 1);
     if (!datum2.isValid()) datum2 = QDate(QDate::currentDate().year(), 12, 31);
     megjegyzesSzuro.clear();
-    m_dm.CloseLookup(QStringLiteral("raktar_nevek"));
+    CloseLookup(m_dm, QStringLiteral("raktar_nevek"));
     projektSzoveg.clear();
     if (projektKod != 0) {
         TProjektInfo p;

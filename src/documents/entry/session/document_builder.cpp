@@ -4,6 +4,8 @@
 
 #include "documents/entry/session/document_builder.h"
 
+#include "data/dm_storno_tx.h"
+
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -222,7 +224,7 @@ public:
         platform::ui::HeldDialogs held;
         TBizonylat b;
         bool ok = false;
-        const auto waiting = m_dm.CallersTransactionFailures().size();
+        const auto waiting = dmop::callerFollowUpOf(m_dm).failureTexts().size();
         {
             platform::ui::DialogServiceScope holding(&held);
             RefusalRecorder recorder(m_refusal);
@@ -234,12 +236,12 @@ public:
         if (refused) {
             // The writer's failure box waits for the caller's transaction:
             // its text is the refusal all the same.
-            const QStringList failures = m_dm.CallersTransactionFailures();
+            const QStringList failures = dmop::callerFollowUpOf(m_dm).failureTexts();
             if (failures.size() > waiting) m_refusal = failures.last();
         }
         for (platform::ui::DialogRequest& r : held.take()) {
             const QString text = r.text;
-            m_dm.ShowAfterCallersTransaction(text, [r = std::move(r)] { platform::ui::dialogService().show(r); });
+            dmop::callerFollowUpOf(m_dm).showLater(text, [r = std::move(r)] { platform::ui::dialogService().show(r); });
         }
         if (refused) return {};
         s.UtolsoFejKod = b.kod;

@@ -263,7 +263,7 @@ void DocumentSession::FejMemoryTable_olddeviza_nevChange()
     ForintPanelekLathatok = deviza != kHuf;
     // The currencies are read again next time; documents made in one series
     // read them once for the series.
-    if (!dmcache::activeSeries()) m_dm.CloseLookup(QStringLiteral("deviza"));
+    if (!dmcache::activeSeries()) CloseLookup(m_dm, QStringLiteral("deviza"));
     emit currencyChanged();
 }
 

@@ -230,7 +230,7 @@ void DocumentSession::SpeedButton_szallitasmodClick()
     req.KeresettKod = headerInt(FejMemoryTable, "szallitasmod_kod");
     const pick::PickResult r = pick::SzallitasmodPicker::pick(req);
     // The window may have changed the table: the next look-up reads it again.
-    m_dm.CloseLookup(QStringLiteral("szallitasmod"));
+    CloseLookup(m_dm, QStringLiteral("szallitasmod"));
     if (!r.picked() || !headerEdit()) return;
     const int kod = r.KivalasztottKod.toInt();
     setHeader("szallitasmod_kod", kod);

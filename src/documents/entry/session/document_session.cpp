@@ -553,7 +553,7 @@ void DocumentSession::Timer5Timer()
     dmcache::DocumentSeries* sorozat = dmcache::activeSeries();
     if (!sorozat || !sorozat->lookupsReadAfresh()) {
         for (const char* t : {"szallitasmod", "fizetesmod", "mozgasnem", "raktar_nevek", "deviza", "afa_kulcs"})
-            m_dm.CloseLookup(QString::fromLatin1(t));
+            CloseLookup(m_dm, QString::fromLatin1(t));
         if (sorozat) sorozat->setLookupsReadAfresh();
     }
     if (!KulsoFeltoltes) {

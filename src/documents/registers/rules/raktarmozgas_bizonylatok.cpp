@@ -327,8 +327,8 @@ void RaktarmozgasBizonylatok::FormShow()
         Szuro.SzuroForrasRaktar = m_kizarolagosRaktar;
         Szuro.SzuroCelRaktar = m_kizarolagosRaktar;
     }
-    m_dm.CloseLookup(QStringLiteral("mozgasnem"));
-    m_dm.CloseLookup(QStringLiteral("raktar_nevek"));
+    CloseLookup(m_dm, QStringLiteral("mozgasnem"));
+    CloseLookup(m_dm, QStringLiteral("raktar_nevek"));
     Szuro.RendezesMezo = QStringLiteral("raktar_mozgas_bizonylat");
     Szuro.RendezesIrany = 2;
     Megnyit();

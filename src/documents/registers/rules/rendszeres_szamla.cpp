@@ -7,6 +7,7 @@
 
 #include "data/document_builder.h"
 #include "data/dm.h"
+#include "data/dm_storno_tx.h"
 #include "data/dm_info_records.h"
 #include "data/ini_funct_dates.h"
 #include "data/ini_funct_numbers.h"
@@ -287,8 +288,8 @@ RendszeresSzamla::RendszeresSzamla(TDM& dm, QObject* parent)
 
 void RendszeresSzamla::FormShow()
 {
-    m_dm.CloseLookup(QStringLiteral("afa_kulcs"));
-    m_dm.CloseLookup(QStringLiteral("raktar_nevek"));
+    CloseLookup(m_dm, QStringLiteral("afa_kulcs"));
+    CloseLookup(m_dm, QStringLiteral("raktar_nevek"));
     const auto r = m_dm.ZConnection.exec(
         QStringLiteral("SELECT COALESCE(kizarolagos_raktar_kod, 0) FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
         {IniFunct::MainTable.UserId});
@@ -499,7 +500,7 @@ bool RendszeresSzamla::SzerzodesSzamlazasa(int szerzodesKod, int& ujKod)
     } catch (const platform::db::SilentAbort&) {
     } catch (const std::exception& e) {
         dobozok.showHeld();
-        m_dm.AfterCallersTransaction(false);
+        dmop::callerFollowUpOf(m_dm).run(false);
         b->cancel();
         platform::ui::showMessage(QStringLiteral("Bizonylat rögzítési hiba!\r\r") + QString::fromStdString(e.what()),
                                   IniFunct::DialogCaption());
@@ -508,12 +509,12 @@ bool RendszeresSzamla::SzerzodesSzamlazasa(int szerzodesKod, int& ujKod)
     if (!zart) {
         // The refusal waits for the rollback; nothing of this contract stays.
         dobozok.showHeld();
-        m_dm.AfterCallersTransaction(false);
+        dmop::callerFollowUpOf(m_dm).run(false);
         b->cancel();
         return false;
     }
     dobozok.showHeld();
-    m_dm.AfterCallersTransaction(true);
+    dmop::callerFollowUpOf(m_dm).run(true);
     ujKod = mentett.kod;
     IniFunct::PrintBizonylat({.kod = mentett.kod});
     return true;

@@ -408,7 +408,7 @@ void SzsMezoSzabalyok(TDM& dm, platform::db::Dataset& ds)
             const Decimal arf = dm.GetArfolyam(m.asString(), false, telj.isValid() ? telj.startOfDay() : QDateTime());
             platform::db::Field& r = d.fieldByName(QStringLiteral("deviza_arfolyam"));
             if (r.asDecimal() != arf) r.setAsDecimal(arf);
-            dm.CloseLookup(QStringLiteral("deviza"));
+            CloseLookup(dm, QStringLiteral("deviza"));
         });
 }
 

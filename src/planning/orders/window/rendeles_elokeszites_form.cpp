@@ -235,8 +235,8 @@ void Trendeles_elokeszitesForm::raktarakFeltolt() { raktarListaFeltolt(CheckList
 void Trendeles_elokeszitesForm::FormShow()
 {
     TDM& dm = TDM::instance();
-    dm.CloseLookup(QStringLiteral("tetel_fajtak"));
-    dm.CloseLookup(QStringLiteral("raktar_nevek"));
+    CloseLookup(dm, QStringLiteral("tetel_fajtak"));
+    CloseLookup(dm, QStringLiteral("raktar_nevek"));
     FajtaKod = {};
     {
         const QSignalBlocker b(CheckBox_fajta);

@@ -173,7 +173,7 @@ GyartasLap TGyartas_inditasForm::lap() const
 
 void TGyartas_inditasForm::FormShow()
 {
-    m_dm.CloseLookup(QStringLiteral("raktar_nevek"));
+    CloseLookup(m_dm, QStringLiteral("raktar_nevek"));
     reset();
     if (GyartasInditas(m_dm).beallitas().kizarolagosRaktar) {
         platform::ui::showMessage(

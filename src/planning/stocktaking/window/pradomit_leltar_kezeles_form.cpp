@@ -311,8 +311,8 @@ bool TPradomitLeltar_kezelesForm::eventFilter(QObject* watched, QEvent* event)
 void TPradomitLeltar_kezelesForm::FormShow()
 {
     TDM& dm = TDM::instance();
-    dm.CloseLookup(QStringLiteral("afa_kulcs"));
-    dm.CloseLookup(QStringLiteral("raktar_nevek"));
+    CloseLookup(dm, QStringLiteral("afa_kulcs"));
+    CloseLookup(dm, QStringLiteral("raktar_nevek"));
     setWindowTitle(QStringLiteral("Leltár kezelés"));
     Label_hint->setText(QStringLiteral(
         "Csak a már ellenőrzött és jóváhagyott leltár hiányai és többletei könyvelhetők! A könyvelés során a\rprogram a "

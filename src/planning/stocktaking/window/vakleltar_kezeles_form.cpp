@@ -405,8 +405,8 @@ QString TVakleltar_kezelesForm::menuPont() const
 void TVakleltar_kezelesForm::FormShow()
 {
     TDM& dm = TDM::instance();
-    dm.CloseLookup(QStringLiteral("afa_kulcs"));
-    dm.CloseLookup(QStringLiteral("raktar_nevek"));
+    CloseLookup(dm, QStringLiteral("afa_kulcs"));
+    CloseLookup(dm, QStringLiteral("raktar_nevek"));
     Grid_naplo->setRowCount(0);
     Grid_naplo->setHorizontalHeaderLabels(idokozi() ? QStringList{QStringLiteral("Név"), QStringLiteral("2. sor"),
                                                                   QStringLiteral("Készlet"), QStringLiteral("Leltározott")}

@@ -689,7 +689,7 @@ void TNyomtatvanyEditForm::TesztNyomtatas()
     QString partner;
     m_dm.GetSQLResult(QStringLiteral("SELECT kod FROM partner ORDER BY nev DESC LIMIT 1"), partner);
     if (partner.isEmpty()) return;
-    IniFunct::PrintNyomtatvany(partner.toInt(), kod);
+    IniFunct::PrintNyomtatvany(m_dm, partner.toInt(), kod);
 }
 
 int TNyomtatvanyEditForm::Valasztas()

@@ -7,7 +7,7 @@
 
 #include <QtWidgets/QApplication>
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/ini_funct_process.h"
 #include "data/ini_funct_settings.h"
 #include "data/services.h"
@@ -29,7 +29,7 @@ int main(int argc, char** argv)
     if (!IniFunct::StartLocalPgServer()) return 1;
     int code = 0;
     {
-        platform::db::Connection conn(QStringLiteral("ZConnection"), TDM::MainTableConnectionParams());
+        platform::db::Connection conn(QStringLiteral("ZConnection"), MainTableConnectionParams());
         try {
             conn.connect();
             std::printf("connected\n");

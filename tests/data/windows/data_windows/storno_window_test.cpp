@@ -67,7 +67,7 @@ TEST_F(Storno, TheDialogOnScreenRecordsWithItsButton)
 {
     const int inv = szamla("10:00:00");
     QTimer::singleShot(0, [&] {
-        auto& f = d->Sztorno_dialogForm();
+        auto& f = Sztorno_dialogForm(*d);
         QTest::keyClicks(f.OkMemo, QStringLiteral("Hibas ar"));
         QTest::mouseClick(f.RogzitesButton, Qt::LeftButton);
     });

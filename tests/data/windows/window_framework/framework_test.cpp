@@ -171,13 +171,13 @@ TEST_F(Framework, SavingAnUnchangedLayoutWritesNothing)
 {
     QTableView* g = grid("G");
     IniFunct::SaveGridLayout("F", g);
-    const int writes = dm().GridWriteCount();
+    const int writes = dm().GridWrites;
     EXPECT_EQ(writes, 3);
     IniFunct::SaveGridLayout("F", g);
-    EXPECT_EQ(dm().GridWriteCount(), writes);
+    EXPECT_EQ(dm().GridWrites, writes);
     change(g, [](auto& c) { c[2].width = 61; });
     IniFunct::SaveGridLayout("F", g);
-    EXPECT_EQ(dm().GridWriteCount(), writes + 1);
+    EXPECT_EQ(dm().GridWrites, writes + 1);
 }
 
 TEST_F(Framework, WindowQueriesFollowTheirTags)
@@ -329,13 +329,13 @@ TEST_F(Framework, ReportLanguageLabels)
     dialogs->expect({QString::fromUtf8("Belső hiba a QuickRep_Szamla nyomtatvány nyelvi kiegészítésében: QRLabel_X_Lang"),
                     platform::ui::DialogButton::Ok, platform::ui::ScriptedDialogService::Match::Exact,
                     QString::fromUtf8("Belső hiba")});
-    EXPECT_FALSE(IniFunct::SetReportLanguage(report, "00000409"));
+    EXPECT_FALSE(IniFunct::SetReportLanguage(dm(), report, "00000409"));
     EXPECT_EQ(lang.caption, "Invoice");
     EXPECT_TRUE(lang.enabled);
     EXPECT_EQ(plain.caption, "marad");
 
     // An unknown language: every language label is left out.
-    EXPECT_TRUE(IniFunct::SetReportLanguage(report, ""));
+    EXPECT_TRUE(IniFunct::SetReportLanguage(dm(), report, ""));
     EXPECT_FALSE(lang.enabled);
     EXPECT_FALSE(broken.enabled);
     EXPECT_TRUE(plain.enabled);

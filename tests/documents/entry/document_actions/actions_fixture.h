@@ -75,7 +75,7 @@ INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES
     static void login(const QString& user)
     {
         IniFunct::MainTable.UserId = user;
-        dm().CloseMenuQuery();
+        CloseMenuQuery(dm());
     }
 
     // A session shown and prepared, as the window does it.

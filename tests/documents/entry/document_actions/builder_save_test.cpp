@@ -7,6 +7,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
+#include "data/dm_storno_tx.h"
 #include "actions_fixture.h"
 #include "documents/entry/session/document_builder.h"
 #include "documents/entry/window/raktarmozgas_form.h"
@@ -159,7 +160,7 @@ TEST_F(BuilderSaveTest, SaveStoppedByAQuestionGivesTheQuestionAsItsRefusal)
             platform::db::Transaction tr(dm().ZConnection);
             saved = b->saveInCallerTransaction();
             tr.rollback();
-            dm().AfterCallersTransaction(false);
+            dmop::callerFollowUpOf(dm()).run(false);
         } else {
             saved = b->Rogzites();
         }
@@ -192,12 +193,12 @@ TEST_F(BuilderSaveTest, RefusalInACallersTransactionIsShownAfterItsEnd)
     }
     EXPECT_TRUE(m_boxes.shown().empty());
     m_boxes.expect(refusal);
-    dm().AfterCallersTransaction(false);
+    dmop::callerFollowUpOf(dm()).run(false);
     ASSERT_EQ(m_boxes.shown().size(), 1u);
     EXPECT_EQ(m_boxes.shown().front().caption, QStringLiteral("Rögzítési hiba"));
     EXPECT_TRUE(m_boxes.unanswered().isEmpty());
     // Shown once: the next caller's transaction starts with nothing waiting.
-    dm().AfterCallersTransaction(true);
+    dmop::callerFollowUpOf(dm()).run(true);
     EXPECT_EQ(m_boxes.shown().size(), 1u);
 }
 
@@ -235,7 +236,7 @@ TEST_F(BuilderSaveTest, TheNextDocumentOfABuilderStartsEmptyAfterASave)
         platform::db::Transaction tr(dm().ZConnection);
         const TBizonylat saved = b->saveInCallerTransaction();
         tr.commit();
-        dm().AfterCallersTransaction(true);
+        dmop::callerFollowUpOf(dm()).run(true);
         return saved;
     };
     const TBizonylat elso = mentes(3);

@@ -10,6 +10,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QSignalSpy>
 
+#include "data/dm_storno_tx.h"
 #include "checks_fixture.h"
 
 namespace checkstest {
@@ -608,11 +609,11 @@ TEST_F(ChecksTest, FollowUpsInsideTheCallersTransactionWaitForItsCommit)
         } else {
             c.rollback();
         }
-        dm().AfterCallersTransaction(committed);
+        dmop::callerFollowUpOf(dm()).run(committed);
         EXPECT_EQ(cimkek(), committed ? 1 : 0);
         EXPECT_TRUE(m_boxes.unanswered().isEmpty());
         // Once only.
-        dm().AfterCallersTransaction(committed);
+        dmop::callerFollowUpOf(dm()).run(committed);
         EXPECT_EQ(cimkek(), committed ? 1 : 0);
     }
     IniFunct::MainTable.specialis_kiegeszitesek.GLS_import_konyvtar.clear();
@@ -649,7 +650,7 @@ TEST_F(ChecksTest, AcceptanceReceiptAfterTheCallersCommitFailsAlone)
                             ScriptedDialogService::Match::Contains, {}});
             m_boxes.expectLog(QStringLiteral("Átvételi elismervény nyomtatása"));
         }
-        dm().AfterCallersTransaction(true);
+        dmop::callerFollowUpOf(dm()).run(true);
         EXPECT_TRUE(m_boxes.unanswered().isEmpty());
         EXPECT_EQ(printed, fails ? QList<int>{} : QList<int>{4711});
         EXPECT_EQ(b.kod, 4711);

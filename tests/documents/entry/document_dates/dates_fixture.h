@@ -44,7 +44,7 @@ INSERT INTO deviza_arfolyam (deviza_nev, datum, huf_ertek)
                                     "szallitobol_szamlazaskor_teljesites_datum = 2"));
         dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
         dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas_fej"));
-        dm().CloseLookup(QStringLiteral("deviza"));
+        CloseLookup(dm(), QStringLiteral("deviza"));
     }
 
     void TearDown() override

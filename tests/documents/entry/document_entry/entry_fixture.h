@@ -44,7 +44,7 @@ protected:
                                     "projektkezeles = 0, egysegar_tizedes_jegyeinek_szama = 2, arazasimod = 0"));
         dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
         dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas_fej"));
-        dm().CloseLookup(QStringLiteral("mozgasnem"));
+        CloseLookup(dm(), QStringLiteral("mozgasnem"));
     }
 
     void TearDown() override { EXPECT_TRUE(m_boxes.unanswered().isEmpty()) << m_boxes.unanswered().join(u'|').toStdString(); }

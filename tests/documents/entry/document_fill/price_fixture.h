@@ -81,7 +81,7 @@ UPDATE tulajdonos SET adoszam = '12345676-2-13', partner_kod = 505;
 UPDATE deviza SET bizonylat_vegosszeg_kerekites = 0 WHERE nev = 'HUF';
 )SQL"));
         for (const char* t : {"deviza", "raktar_nevek", "fizetesmod", "mozgasnem", "afa_kulcs"})
-            dm().CloseLookup(QString::fromLatin1(t));
+            CloseLookup(dm(), QString::fromLatin1(t));
     }
 
     void TearDown() override

@@ -22,7 +22,7 @@ protected:
     {
         entryWindows().menuAblak = {};
         IniFunct::MainTable.UserId = QStringLiteral("admin");
-        dm().CloseMenuQuery();
+        CloseMenuQuery(dm());
         PriceTest::TearDown();
     }
 };

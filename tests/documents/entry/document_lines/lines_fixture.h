@@ -67,7 +67,7 @@ INSERT INTO deviza (nev, megjegyzes, bizonylat_vegosszeg_kerekites) VALUES ('EUR
         // The firm's own partner: a transfer between its own warehouses names it.
         dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13', partner_kod = 505"));
         dm().ExecSQL(QStringLiteral("UPDATE deviza SET bizonylat_vegosszeg_kerekites = 0 WHERE nev = 'HUF'"));
-        dm().CloseLookup(QStringLiteral("deviza"));
+        CloseLookup(dm(), QStringLiteral("deviza"));
     }
 
     void TearDown() override

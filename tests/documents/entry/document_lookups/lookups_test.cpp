@@ -69,7 +69,7 @@ INSERT INTO projektek (kod, partner_kod, helyszin, leiras, megjegyzes) VALUES (1
         dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
                                     "arazasimod = 0, projektkezeles = 0, fizetesi_hatarido_automatikus_szamitas = 0"));
         dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
-        for (const char* t : {"fizetesmod", "szallitasmod", "deviza"}) dm().CloseLookup(QLatin1String(t));
+        for (const char* t : {"fizetesmod", "szallitasmod", "deviza"}) CloseLookup(dm(), QLatin1String(t));
     }
 
     void TearDown() override

@@ -79,7 +79,7 @@ protected:
         dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13', partner_kod = 0"));
         dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas_fej"));
         for (const char* t : {"mozgasnem", "raktar_nevek", "fizetesmod", "szallitasmod"})
-            dm().CloseLookup(QString::fromLatin1(t));
+            CloseLookup(dm(), QString::fromLatin1(t));
     }
 
     void TearDown() override { EXPECT_TRUE(m_boxes.unanswered().isEmpty()) << m_boxes.unanswered().join(u'|').toStdString(); }

@@ -92,17 +92,17 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
         dm().ExecSQL(QStringLiteral("DELETE FROM szszb_max"));
         dm().ExecSQL(QStringLiteral("DELETE FROM szszb"));
         dm().ExecSQL(QStringLiteral("DELETE FROM _masterlog"));
-        dm().CloseLookup(QStringLiteral("mozgasnem"));
-        dm().SetSzallitoiSzamlaDialog([this](TAddNew_szallitoi_szamla_dlgValues&) {
+        CloseLookup(dm(), QStringLiteral("mozgasnem"));
+        dm().RunSzallitoiSzamlaDialog = [this](TAddNew_szallitoi_szamla_dlgValues&) {
             ++m_szallitoiDialogok;
             return m_szallitoiRogzit;
-        });
+        };
         m_prints.clear();
     }
 
     void TearDown() override
     {
-        dm().SetSzallitoiSzamlaDialog({});
+        dm().RunSzallitoiSzamlaDialog = {};
         EXPECT_TRUE(m_boxes.unanswered().isEmpty()) << m_boxes.unanswered().join(u'|').toStdString();
     }
 

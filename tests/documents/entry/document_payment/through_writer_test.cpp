@@ -3,6 +3,7 @@
 
 #include <QtCore/QScopeGuard>
 
+#include "data/dm_storno_tx.h"
 #include "data/dm_windows.h"
 #include "payment_fixture.h"
 
@@ -103,13 +104,13 @@ TEST_F(ThroughWriterTest, TheSupplierInvoiceIsAskedBeforeTheTransactionAndWritte
 {
     bool dialogInTransaction = false;
     TAddNew_szallitoi_szamla_dlgValues shown;
-    dm().SetSzallitoiSzamlaDialog([&](TAddNew_szallitoi_szamla_dlgValues& v) {
+    dm().RunSzallitoiSzamlaDialog = [&](TAddNew_szallitoi_szamla_dlgValues& v) {
         ++m_szallitoiDialogok;
         dialogInTransaction = dm().ZConnection.inTransaction();
         shown = v;
         v.fokonyviszam = QStringLiteral("454");
         return true;
-    });
+    };
     auto s = receipt();
     TBizonylat b;
     s->AdatokRogzitese(0, true, b);
@@ -180,9 +181,9 @@ TEST_F(ThroughWriterTest, InsideTheCallersTransactionWhatPrintsOrShowsWaitsForIt
 
         if (committed) c.commit();
         else c.rollback();
-        dm().AfterCallersTransaction(committed);
+        dmop::callerFollowUpOf(dm()).run(committed);
         // Run once.
-        dm().AfterCallersTransaction(committed);
+        dmop::callerFollowUpOf(dm()).run(committed);
         const int sztorno =
             one("SELECT sztornozo_bizonylat_kod FROM raktar_mozgas_fej WHERE kod = $1::integer", {regi.kod}).toInt();
         if (committed) {

@@ -79,7 +79,7 @@ DELETE FROM tetel_raktar;
 INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (100, 1, 10, 10), (100, 2, 5, 5);
 )SQL"));
         for (const char* t : {"deviza", "raktar_nevek", "fizetesmod", "mozgasnem", "afa_kulcs"})
-            dm().CloseLookup(QString::fromLatin1(t));
+            CloseLookup(dm(), QString::fromLatin1(t));
     }
 
     void TearDown() override

@@ -3,6 +3,7 @@
 
 #include <QtCore/QSet>
 
+#include "data/dm_storno_tx.h"
 #include "platform/db/transaction.h"
 #include "save_fixture.h"
 #include "support/workstations.h"
@@ -44,10 +45,10 @@ TEST_F(TransactionTest, FailureInsideTheCallersTransactionKeepsItsEarlierWork)
         if (committed) c.commit();
         else c.rollback();
         m_boxes.expect({kCh3, DialogButton::Ok, ScriptedDialogService::Match::Contains, {}});
-        dm().AfterCallersTransaction(committed);
+        dmop::callerFollowUpOf(dm()).run(committed);
         EXPECT_TRUE(m_boxes.unanswered().isEmpty());
         // Told once.
-        dm().AfterCallersTransaction(committed);
+        dmop::callerFollowUpOf(dm()).run(committed);
     }
     EXPECT_EQ(partnerContacts(), kapcsolat + 1);
     EXPECT_EQ(count("raktar_mozgas_fej"), 0);

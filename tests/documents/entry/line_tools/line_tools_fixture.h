@@ -73,7 +73,7 @@ INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, 
                                     "bizatadas_bizraktarbol_kiadas_tetelazonositassal = 1"));
         dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13', partner_kod = 505"));
         dm().ExecSQL(QStringLiteral("UPDATE deviza SET bizonylat_vegosszeg_kerekites = 0 WHERE nev = 'HUF'"));
-        dm().CloseLookup(QStringLiteral("deviza"));
+        CloseLookup(dm(), QStringLiteral("deviza"));
     }
 
     void TearDown() override

@@ -73,7 +73,7 @@ DELETE FROM bizonylatszoveg_fej;
 INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUES (100, 1, 50, 0, 50), (101, 1, 50, 0, 50)
   ON CONFLICT (tetel_kod, raktar_kod) DO UPDATE SET keszlet = 50, foglalt = 0, szabad = 50;
 )SQL"));
-        dm().CloseLookup(QStringLiteral("mozgasnem"));
+        CloseLookup(dm(), QStringLiteral("mozgasnem"));
         documents::entry::installDocumentBuilder(dm());
     }
 

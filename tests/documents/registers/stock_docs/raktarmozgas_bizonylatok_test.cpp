@@ -174,7 +174,7 @@ TEST_F(RaktarBongeszoTest, ExclusiveWarehouseKeepsTheListToItsDocuments)
 TEST_F(RaktarBongeszoTest, MovementTypePickSetsItsWarehousesAndWhichPickersAreOpen)
 {
     dm().ExecSQL(QStringLiteral("UPDATE mozgasnem SET forras_raktar = 1, cel_raktar = 2 WHERE kod IN (1, 2, 3)"));
-    dm().CloseLookup(QStringLiteral("mozgasnem"));
+    CloseLookup(dm(), QStringLiteral("mozgasnem"));
     auto l = lista();
     struct Eset {
         int mozgasnem, forras, cel;
@@ -192,7 +192,7 @@ TEST_F(RaktarBongeszoTest, MovementTypePickSetsItsWarehousesAndWhichPickersAreOp
         EXPECT_EQ(l->celRaktarValaszthato(), e.celNyitva);
     }
     dm().ExecSQL(QStringLiteral("UPDATE mozgasnem SET forras_raktar = 0, cel_raktar = 0 WHERE kod IN (1, 2, 3)"));
-    dm().CloseLookup(QStringLiteral("mozgasnem"));
+    CloseLookup(dm(), QStringLiteral("mozgasnem"));
 }
 
 TEST_F(RaktarBongeszoTest, DocumentNumberKeepsItsWildcardsAndTakesAnyTextBound)

@@ -71,7 +71,7 @@ INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, 
   ON CONFLICT (tetel_kod, egysegar_kod) DO UPDATE
   SET egysegar = EXCLUDED.egysegar, egysegar_brutto = EXCLUDED.egysegar_brutto, afa_kulcs = EXCLUDED.afa_kulcs;
 )SQL"));
-        dm().CloseLookup(QStringLiteral("mozgasnem"));
+        CloseLookup(dm(), QStringLiteral("mozgasnem"));
     }
 
     void TearDown() override

@@ -136,11 +136,11 @@ TEST_F(SzallitoiSzamlaDialogTest, LedgerAccountIsPickedByButtonOrF2AndClearedByD
 TEST_F(SzallitoiSzamlaDialogTest, RecordedInvoiceTakesThePartnerFromItsRecordAndHasNoVatLine)
 {
     dm().ExecSQL(QStringLiteral("UPDATE partner SET orszag = 'Magyarország' WHERE kod = 601"));
-    dm().SetSzallitoiSzamlaDialog([](TAddNew_szallitoi_szamla_dlgValues& v) {
+    dm().RunSzallitoiSzamlaDialog = [](TAddNew_szallitoi_szamla_dlgValues& v) {
         v.netto_vegosszeg = Decimal(1100);
         return true;
-    });
-    const auto vissza = qScopeGuard([] { dm().SetSzallitoiSzamlaDialog({}); });
+    };
+    const auto vissza = qScopeGuard([] { dm().RunSzallitoiSzamlaDialog = {}; });
     const int kod = dm().AddNew_szallitoi_szamla(
         QStringLiteral("BV-9"), 601, QDate(2026, 3, 2), QDate(2026, 3, 10), 1, 0, QDate(2026, 3, 2),
         *Decimal::parse(QStringLiteral("1000.4")), *Decimal::parse(QStringLiteral("1270.5")), *Decimal::parse(QStringLiteral("1000.4")), *Decimal::parse(QStringLiteral("1270.5")),
@@ -164,7 +164,7 @@ TEST_F(SzallitoiSzamlaDialogTest, HiddenReceiptSaveRecordsTheSupplierInvoiceUnas
     documents::entry::installDocumentBuilder(dm());
     const auto vissza = qScopeGuard([] {
         docbuild::setFactory({});
-        dm().SetSzallitoiSzamlaDialog({});
+        dm().RunSzallitoiSzamlaDialog = {};
         dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET szallitoi_szamla_bevetkor_aut_atvetele = 0"));
     });
     dm().ZConnection.execScript(QStringLiteral(R"SQL(
@@ -173,12 +173,12 @@ INSERT INTO mozgasnem (kod, lang_0000040e, tipus, bizonylat_kapcsolat, hasznalat
   VALUES (50, 'Számlás bevét', 1, 5, 1) ON CONFLICT DO NOTHING;
 UPDATE _setup_main SET szallitoi_szamla_bevetkor_aut_atvetele = 1;
 )SQL"));
-    dm().CloseLookup(QStringLiteral("mozgasnem"));
+    CloseLookup(dm(), QStringLiteral("mozgasnem"));
     int kerdezve = 0;
-    dm().SetSzallitoiSzamlaDialog([&](TAddNew_szallitoi_szamla_dlgValues&) {
+    dm().RunSzallitoiSzamlaDialog = [&](TAddNew_szallitoi_szamla_dlgValues&) {
         ++kerdezve;
         return false;
-    });
+    };
     auto b = docbuild::create();
     b->openAutomatic(1);
     auto& h = b->FejMemoryTable();

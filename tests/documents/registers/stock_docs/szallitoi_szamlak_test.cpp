@@ -117,7 +117,7 @@ DELETE FROM penzeszkoz_iktato; DELETE FROM szallitoi_szamlak_tetel; DELETE FROM 
 UPDATE penzeszkoz_nevek SET penztarbiz_kezeles_azonnaliszamla_eseten = 0;
 INSERT INTO afa_kulcs (kod, afakulcs, lang_0000040e, forditott_adozas) VALUES (9, 0, 'FAD2', 1) ON CONFLICT DO NOTHING;
 )SQL"));
-        dm().CloseLookup(QStringLiteral("penzeszkoz_nevek"));
+        CloseLookup(dm(), QStringLiteral("penzeszkoz_nevek"));
     }
     SzallitoiSzamla szamla(const QString& szam = QStringLiteral("SZ-1"))
     {
@@ -214,8 +214,8 @@ TEST_F(SzallitoiSzamlakTest, ImmediatePaymentByTheAccountsSetting)
         dm().ExecSQL(QStringLiteral("UPDATE penzeszkoz_nevek SET penztarbiz_kezeles_azonnaliszamla_eseten = $1 WHERE kod = 21"),
                      {e.beallitas});
         dm().ExecSQL(QStringLiteral("UPDATE fizetesmod SET halasztott_fizetesu = 1 WHERE kod = 2"));
-        dm().CloseLookup(QStringLiteral("penzeszkoz_nevek"));
-        dm().CloseLookup(QStringLiteral("fizetesmod"));
+        CloseLookup(dm(), QStringLiteral("penzeszkoz_nevek"));
+        CloseLookup(dm(), QStringLiteral("fizetesmod"));
         SzallitoiSzamlak r(dm());
         SzallitoiSzamla sz = szamla(QStringLiteral("P-%1").arg(++n));
         sz.fizetesmod_kod = e.fizetesmod;
@@ -238,7 +238,7 @@ TEST_F(SzallitoiSzamlakTest, ImmediatePaymentByTheAccountsSetting)
 TEST_F(SzallitoiSzamlakTest, APrinterFailingAfterThePaymentKeepsThePaymentAndSaysSo)
 {
     dm().ExecSQL(QStringLiteral("UPDATE penzeszkoz_nevek SET penztarbiz_kezeles_azonnaliszamla_eseten = 5 WHERE kod = 21"));
-    dm().CloseLookup(QStringLiteral("penzeszkoz_nevek"));
+    CloseLookup(dm(), QStringLiteral("penzeszkoz_nevek"));
     const auto before = app::services().voucherPrinter;
     app::services().voucherPrinter = [](int, const QString&) { throw std::runtime_error("nincs papír"); };
     auto restore = qScopeGuard([&] { app::services().voucherPrinter = before; });

@@ -224,10 +224,10 @@ INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban) VALUES ('Bea'
 INSERT INTO _menus (userid, menuitem, menuitemvisible) VALUES ('bea', 'Kszletoptimalizlrendszer1', -1) ON CONFLICT DO NOTHING;
 )SQL"));
     IniFunct::MainTable.UserId = QStringLiteral("bea");
-    dm().CloseMenuQuery();
+    CloseMenuQuery(dm());
     e = szintekIrasa(dm(), k, run(k));
     IniFunct::MainTable.UserId = QStringLiteral("admin");
-    dm().CloseMenuQuery();
+    CloseMenuQuery(dm());
     EXPECT_EQ(e.hiba, QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
     EXPECT_EQ(e.irt, 0);
     EXPECT_EQ(stockField("minimum_keszlet", 101), QStringLiteral("7"));

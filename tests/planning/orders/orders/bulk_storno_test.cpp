@@ -110,10 +110,10 @@ TEST_F(BulkStornoTest, AUserWithoutTheMenuItemCancelsNothing)
     dm().ExecSQL(QStringLiteral("INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban) "
                                 "VALUES ('Cili', 'cili', 'x', 0, 1) ON CONFLICT DO NOTHING"));
     IniFunct::MainTable.UserId = QStringLiteral("cili");
-    dm().CloseMenuQuery();
+    CloseMenuQuery(dm());
     const SztornoFutas f = csoportosSztorno(dm(), QString::fromLatin1(kFoglalasTorlesMenu), {fej});
     IniFunct::MainTable.UserId = QStringLiteral("admin");
-    dm().CloseMenuQuery();
+    CloseMenuQuery(dm());
     EXPECT_FALSE(f.jogosult);
     EXPECT_TRUE(f.sztornozott.isEmpty());
     EXPECT_EQ(stornoOf(fej), QStringLiteral("0"));

@@ -3,6 +3,7 @@
 
 #include <QtCore/QFile>
 
+#include "data/dm_storno_tx.h"
 #include "data/storno_service.h"
 #include "data/temp_folder.h"
 #include "planning/production/gyartas_lista.h"
@@ -106,7 +107,7 @@ TEST_F(ListTest, OneDocumentAlreadyCancelledStopsTheRevocation)
     ASSERT_TRUE(e.sikeres) << e.uzenet.toStdString();
     // D cancelled on its own before.
     ASSERT_NE(stornoOf(dm()).BizonylatSztorno(e.bizonylatok.last().kod, false, false), 0);
-    dm().AfterCallersTransaction(true);
+    dmop::callerFollowUpOf(dm()).run(true);
     const int elotte = headers();
     const VisszavonasEredmeny v = GyartasLista(dm()).visszavonas(e.gyartasiszam);
     EXPECT_FALSE(v.sikeres);

@@ -78,7 +78,7 @@ COMMIT;
 UPDATE _setup SET kizarolagos_raktar = 0, gyartas_bizonylatai_automatikusan_nyomtatodnak = 0;
 UPDATE tulajdonos SET adoszam = '12345676-2-13';
 )SQL"));
-        dm().CloseLookup(QStringLiteral("raktar_nevek"));
+        CloseLookup(dm(), QStringLiteral("raktar_nevek"));
     }
     void TearDown() override
     {

@@ -176,10 +176,10 @@ TEST_F(PickingShelves, TurningIntoTheFinalDocumentAndNoShelvingAfterIt)
     dm().ExecSQL(QStringLiteral("INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban) "
                                 "VALUES ('Cili', 'cili', 'x', 0, 1) ON CONFLICT DO NOTHING"));
     IniFunct::MainTable.UserId = QStringLiteral("cili");
-    dm().CloseMenuQuery();
+    CloseMenuQuery(dm());
     const KomissioAktivalas tiltott = k.aktivalas(masik);
     IniFunct::MainTable.UserId = QStringLiteral("admin");
-    dm().CloseMenuQuery();
+    CloseMenuQuery(dm());
     EXPECT_FALSE(tiltott.siker);
     EXPECT_EQ(tiltott.uzenet, QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
     EXPECT_EQ(count(QStringLiteral("SELECT bizonylat_fajta FROM raktar_mozgas_fej WHERE kod = $1"), {masik}), 105);

@@ -65,7 +65,7 @@ UPDATE _setup SET kiskermod = 0, beszerzesiar_lathato = 1;
 )SQL"));
         dm().ZConnection.exec(QStringLiteral(
             "UPDATE tetel SET utolsobeszerzesiar = CASE kod WHEN 100 THEN 80 WHEN 104 THEN 10 ELSE 0 END"));
-        dm().CloseLookup(QStringLiteral("raktar_nevek"));
+        CloseLookup(dm(), QStringLiteral("raktar_nevek"));
         m_watch = std::make_unique<testsupport::TransactionWatch>(dm().ZConnection);
     }
     void TearDown() override

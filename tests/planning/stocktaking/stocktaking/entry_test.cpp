@@ -92,10 +92,10 @@ TEST_F(CountEntry, DeleteTakesTheCountOfOneWarehouseUpToAKeyAndNeedsTheRight)
     dm().ExecSQL(QStringLiteral("INSERT INTO _menus (userid, menuitem, menuitemvisible) VALUES ('bea', 'Vakleltrkezels1', -1) "
                                 "ON CONFLICT DO NOTHING"));
     IniFunct::MainTable.UserId = QStringLiteral("bea");
-    dm().CloseMenuQuery();
+    CloseMenuQuery(dm());
     EXPECT_THROW(LeltarService(dm()).torles(2, LeltarFajta::Teljes, QStringLiteral("Vakleltrkezels1")), LeltarJogHiba);
     IniFunct::MainTable.UserId = QStringLiteral("admin");
-    dm().CloseMenuQuery();
+    CloseMenuQuery(dm());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM leltar WHERE raktar_kod = 2")), 1);
 }
 

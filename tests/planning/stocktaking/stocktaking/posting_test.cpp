@@ -251,10 +251,10 @@ TEST_F(CountPosting, MissingChoicesAndMissingRightStopBeforeAnything)
     dm().ExecSQL(QStringLiteral("INSERT INTO _setup (userid, kiskermod) SELECT 'cili', 0 WHERE NOT EXISTS "
                                 "(SELECT 1 FROM _setup WHERE userid = 'cili')"));
     IniFunct::MainTable.UserId = QStringLiteral("cili");
-    dm().CloseMenuQuery();
+    CloseMenuQuery(dm());
     const LeltarKonyvelesEredmeny e = post(normal());
     IniFunct::MainTable.UserId = QStringLiteral("admin");
-    dm().CloseMenuQuery();
+    CloseMenuQuery(dm());
     EXPECT_EQ(e.uzenet, nincsJogSzoveg());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej")), 0);
 }

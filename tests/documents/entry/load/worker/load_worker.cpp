@@ -21,6 +21,7 @@
 #include <QtCore/QScopeGuard>
 
 #define LUMARO_WORKSTATION_SIDE
+#include "data/dm_storno_tx.h"
 #include "data/bizonylat.h"
 #include "documents/entry/session/document_builder.h"
 #include "platform/db/mem_table.h"
@@ -103,7 +104,7 @@ int main(int argc, char** argv)
                         // Once the transaction is over, however the build
                         // ends: a failure the save held back is shown then,
                         // and nothing it held for a commit runs.
-                        auto afterwards = qScopeGuard([&dm] { dm.AfterCallersTransaction(false); });
+                        auto afterwards = qScopeGuard([&dm] { dmop::callerFollowUpOf(dm).run(false); });
                         platform::db::Transaction tr(dm.ZConnection);
                         const TBizonylat saved = b->saveInCallerTransaction();
                         tr.rollback();
