@@ -34,9 +34,6 @@ set(_allowed
     analyses/window/felvasarlas_osszesites_lista_form.cpp
     analyses/window/haszon_lista_form.cpp
     analyses/window/teteles_lista_form.cpp
-    cash/accounting_export/window/elektr_feladas_form.cpp
-    cash/desk/window/penzeszkoz_form.cpp
-    cash/desk/window/penzeszkoz_naplo_form.cpp
     cash/desk/window/penzeszkoz_nevek_form.cpp
     data/windows/master_editor.cpp
     data/windows/mpl_valaszto_dialogus_form.cpp
@@ -120,11 +117,8 @@ set(_allowed
     shell/db_watch.cpp
     shell/heartbeat.cpp
     shell/ini_button_manager.cpp
-    shell/login_form.cpp
     shell/menu_form.cpp
     shell/menu_manager_form.cpp
-    shell/menu_rights.cpp
-    shell/menu_runtime.cpp
     shell/menu_warnings.cpp
     shell/wire_items_sub.cpp
     tax/window/abev_nyomtatvanyok_mezoi_form.cpp

@@ -16,14 +16,13 @@
 #include "data/ini_funct_env.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/ini_funct_settings.h"
-#include "platform/db/result.h"
 #include "printing/window/ini_funct_report_formats.h"
-#include "platform/password/password.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/ini_button_manager.h"
 #include "shell/ini_menu_manager.h"
 #include "shell/menu_form.h"
+#include "shell/rules/shell_rules.h"
 
 TLoginForm::TLoginForm(TMenuForm* menuForm, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
@@ -130,37 +129,22 @@ bool TLoginForm::BelepesExecute()
     }
     // The stored hash is read for this check only.
     TDM& dm = TDM::instance();
-    bool match = false;
-    int kod = 0, superuser = 0, hasznalatban = 0;
-    QString nev;
-    {
-        const platform::db::Result r = dm.ZConnection.exec(
-            QStringLiteral("select kod, nev, userid, pass, superuser, hasznalatban from munkatars where userid = $1"),
-            {userId});
-        if (r.rowCount() == 1 && r.asString(0, QStringLiteral("userid")) == userId) {
-            const QString typed = EditPass->text();
-            match = platform::verifyPassword(typed, r.asString(0, QStringLiteral("pass")));
-            kod = int(r.asInteger(0, QStringLiteral("kod")));
-            nev = r.asString(0, QStringLiteral("nev"));
-            superuser = int(r.asInteger(0, QStringLiteral("superuser")));
-            hasznalatban = int(r.asInteger(0, QStringLiteral("hasznalatban")));
-        }
-    }
+    const shell::LoginUser user = shell::CheckLogin(dm.ZConnection, userId, EditPass->text());
     EditPass->clear();
-    if (!match) {
+    if (!user.match) {
         failure(QStringLiteral("Hibás név vagy jelszó!"));
         return false;
     }
-    if (hasznalatban != 1) {
+    if (user.hasznalatban != 1) {
         failure(QStringLiteral("A bejelentkezéshez használt név inaktiválva van!"));
         return false;
     }
     auto& t = IniFunct::MainTable;
     t.LoggedIn = true;
     t.UserId = userId;
-    t.UserKod = kod;
-    t.UserNev = nev;
-    t.UserSuperuser = superuser;
+    t.UserKod = user.kod;
+    t.UserNev = user.nev;
+    t.UserSuperuser = user.superuser;
     if (m_menuForm) m_menuForm->update();
     dm.SetSetup(userId);
     if (m_menuForm) m_menuForm->SetUserPanel(QStringLiteral("Felhasználó: ") + userId);

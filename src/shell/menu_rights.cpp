@@ -4,6 +4,7 @@
 
 #include "data/dm.h"
 #include "shell/menu_table.h"
+#include "shell/rules/shell_rules.h"
 
 namespace shell {
 
@@ -12,10 +13,7 @@ void InsertMissingSuperuserRows(const QString& userId)
     QVariantList names;
     for (const MenuItemDef& d : MenuTable()) names << d.Name();
     TDM& dm = TDM::instance();
-    dm.ZConnection.exec(QStringLiteral("insert into _menus (userid, menuitem, menuitemvisible) "
-                                       "select $1, m, 0 from unnest($2::text[]) as m "
-                                       "on conflict (userid, menuitem) do nothing"),
-                        {userId, QVariant(names)});
+    AddMissingMenuRows(dm.ZConnection, userId, names);
     CloseMenuQuery(dm);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/menu_form.h"
+#include "shell/rules/shell_rules.h"
 #include "shell/runtime_errors.h"
 #include "shell/teendok_form.h"
 #include "shell/window_registry.h"
@@ -155,8 +156,7 @@ void MenuRuntime::Timer1Timer()
 void MenuRuntime::StartOnlineSender()
 {
     TDM& dm = TDM::instance();
-    QString login;
-    dm.GetSQLResult(QStringLiteral("SELECT COALESCE(nav_loginname, '') FROM tulajdonos ORDER BY kod LIMIT 1"), login);
+    const QString login = NavLoginName(dm.ZConnection);
     if (login.trimmed().isEmpty()) return;
     const QString path = rtSenderPath();
     // An entry of the old name served every database alike: it becomes the

@@ -137,6 +137,12 @@ std::vector<PaymentMethodLine> PaymentMethodLines(platform::db::Connection& conn
     return out;
 }
 
+QString TensoftKod(platform::db::Connection& conn)
+{
+    const Result r = conn.exec(QStringLiteral("SELECT COALESCE(tensoft_kod::text, '') FROM tulajdonos LIMIT 1"));
+    return r.rowCount() > 0 ? r.asString(0, 0) : QString();
+}
+
 SpecialPaymentMethods FindSpecialPaymentMethods(platform::db::Connection& conn)
 {
     static const char* const statements[6] = {

@@ -106,6 +106,9 @@ struct PaymentMethodLine {
     bool ticked = false;
 };
 std::vector<PaymentMethodLine> PaymentMethodLines(platform::db::Connection& conn);
+// The owner firm's code in the accounting program (tulajdonos.tensoft_kod);
+// empty when not set.
+QString TensoftKod(platform::db::Connection& conn);
 
 // The six special payment methods (cash, bank transfer, cash on delivery,
 // postal cheque, bank card, group collection), each empty when there is none.

@@ -1,6 +1,7 @@
 #include "cash/desk/penzeszkoz_mozgasok.h"
 
 #include "cash/desk/cash_text.h"
+#include "cash/desk/iktato_sor.h"
 
 #include "data/cash_service.h"
 #include "data/dm.h"
@@ -20,6 +21,14 @@ PenzeszkozMozgasok::PenzeszkozMozgasok(TDM& dm)
 int PenzeszkozMozgasok::penzeszkoz(const MozgasSzuro& s) const
 {
     return s.peszk != 0 ? s.peszk : m_dm.GetAlapertelmezettPenzeszkoz(2, QStringLiteral("HUF"));
+}
+
+bool PenzeszkozMozgasok::telephelyhezKotott() const
+{
+    QString bound;
+    m_dm.GetSQLResult(QStringLiteral("SELECT kizarolagos_raktar FROM _setup WHERE userid = $1 LIMIT 1"), bound,
+                      {IniFunct::MainTable.UserId});
+    return bound == QStringLiteral("1");
 }
 
 int PenzeszkozMozgasok::telephelyPenztar() const
@@ -82,37 +91,14 @@ std::vector<MozgasSor> PenzeszkozMozgasok::lista(MozgasSzuro& s) const
     all += params;
     const platform::db::Result r = m_dm.ZConnection.exec(sql, all);
     std::vector<MozgasSor> out;
-    const int c_raktar_mozgas_fej_kod = r.requireColumn(QStringLiteral("raktar_mozgas_fej_kod"));
-    const int c_penztar_bizonylat_irany = r.requireColumn(QStringLiteral("penztar_bizonylat_irany"));
-    const int c_partner_kod = r.requireColumn(QStringLiteral("partner_kod"));
-    const int c_szallitoi_szamlak_kod = r.requireColumn(QStringLiteral("szallitoi_szamlak_kod"));
-    const int c_forras_penzeszkoz = r.requireColumn(QStringLiteral("forras_penzeszkoz"));
-    const int c_cel_penzeszkoz = r.requireColumn(QStringLiteral("cel_penzeszkoz"));
-    const int c_megjegyzes = r.requireColumn(QStringLiteral("megjegyzes"));
-    const int c_nev = r.requireColumn(QStringLiteral("nev"));
-    const int c_bizonylatszam = r.requireColumn(QStringLiteral("bizonylatszam"));
-    const int c_osszeg = r.requireColumn(QStringLiteral("osszeg"));
-    const int c_fokonyviszam = r.requireColumn(QStringLiteral("fokonyviszam"));
-    const int c_c_date = r.requireColumn(QStringLiteral("c_date"));
-    const int c_c_time = r.requireColumn(QStringLiteral("c_time"));
     for (int i = 0; i < r.rowCount(); ++i) {
         MozgasSor m;
-        m.kod = int(r.asInteger(i, 0));
-        m.datum = r.asDate(i, 1);
-        m.penztar_bizonylat = r.asString(i, 2);
-        m.raktar_mozgas_fej_kod = int(r.asInteger(i, c_raktar_mozgas_fej_kod));
-        m.penztar_bizonylat_irany = int(r.asInteger(i, c_penztar_bizonylat_irany));
-        m.partner_kod = int(r.asInteger(i, c_partner_kod));
-        m.szallitoi_szamlak_kod = int(r.asInteger(i, c_szallitoi_szamlak_kod));
-        m.forras_penzeszkoz = int(r.asInteger(i, c_forras_penzeszkoz));
-        m.cel_penzeszkoz = int(r.asInteger(i, c_cel_penzeszkoz));
-        m.megjegyzes = r.asString(i, c_megjegyzes);
-        m.nev = r.asString(i, c_nev);
-        m.bizonylatszam = r.asString(i, c_bizonylatszam);
-        m.osszeg = r.asDecimal(i, c_osszeg);
-        m.fokonyviszam = r.asString(i, c_fokonyviszam);
-        m.c_date = r.isNull(i, c_c_date) ? QDate() : r.asDate(i, c_c_date);
-        m.c_time = r.asString(i, c_c_time);
+        readIktatoSor(r, i, m);
+        m.raktar_mozgas_fej_kod = int(r.asInteger(i, QStringLiteral("raktar_mozgas_fej_kod")));
+        m.szallitoi_szamlak_kod = int(r.asInteger(i, QStringLiteral("szallitoi_szamlak_kod")));
+        m.osszeg = r.asDecimal(i, QStringLiteral("osszeg"));
+        m.c_date = r.isNull(i, QStringLiteral("c_date")) ? QDate() : r.asDate(i, QStringLiteral("c_date"));
+        m.c_time = r.asString(i, QStringLiteral("c_time"));
         m.ertek = m.forras_penzeszkoz == peszk ? -m.osszeg : m.osszeg;
         m.penztar_bizonylat_teljes = m.penztar_bizonylat_irany == -1  ? QStringLiteral("KI ") + m.penztar_bizonylat
                                      : m.penztar_bizonylat_irany == 1 ? QStringLiteral("BE ") + m.penztar_bizonylat

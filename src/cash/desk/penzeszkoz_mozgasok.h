@@ -64,6 +64,8 @@ public:
     // bank account. A voucher search moves the dates to its whole year.
     int penzeszkoz(const MozgasSzuro& s) const;
     std::vector<MozgasSor> lista(MozgasSzuro& s) const;
+    // Whether the logged user works bound to one site (_setup.kizarolagos_raktar).
+    bool telephelyhezKotott() const;
     // The site-bound user's cash desk; 0 when the user is not bound or the
     // site has none.
     int telephelyPenztar() const;

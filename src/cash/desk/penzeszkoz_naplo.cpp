@@ -1,6 +1,7 @@
 #include "cash/desk/penzeszkoz_naplo.h"
 
 #include "cash/desk/cash_text.h"
+#include "cash/desk/iktato_sor.h"
 
 #include "data/dm.h"
 #include "data/ini_funct_numbers.h"
@@ -85,36 +86,12 @@ Naplo TPenzeszkoz_naplo::lista(int peszk, const QDate& datum1, const QDate& datu
     const platform::db::Result r
         = m_dm.ZConnection.exec(sql, {datum1, datum2, qlonglong(peszk), QVariant::fromValue(n.nyito)});
     n.zaro = n.nyito;
-    const int c_kod = r.requireColumn(QStringLiteral("kod"));
-    const int c_datum = r.requireColumn(QStringLiteral("datum"));
-    const int c_penztar_bizonylat_irany = r.requireColumn(QStringLiteral("penztar_bizonylat_irany"));
-    const int c_penztar_bizonylat = r.requireColumn(QStringLiteral("penztar_bizonylat"));
-    const int c_partner_kod = r.requireColumn(QStringLiteral("partner_kod"));
-    const int c_nev = r.requireColumn(QStringLiteral("nev"));
-    const int c_forras_penzeszkoz = r.requireColumn(QStringLiteral("forras_penzeszkoz"));
-    const int c_cel_penzeszkoz = r.requireColumn(QStringLiteral("cel_penzeszkoz"));
-    const int c_csokkenes = r.requireColumn(QStringLiteral("csokkenes"));
-    const int c_novekedes = r.requireColumn(QStringLiteral("novekedes"));
-    const int c_megjegyzes = r.requireColumn(QStringLiteral("megjegyzes"));
-    const int c_bizonylatszam = r.requireColumn(QStringLiteral("bizonylatszam"));
-    const int c_fokonyviszam = r.requireColumn(QStringLiteral("fokonyviszam"));
-    const int c_egyenleg = r.requireColumn(QStringLiteral("egyenleg"));
     for (int i = 0; i < r.rowCount(); ++i) {
         NaploSor s;
-        s.kod = int(r.asInteger(i, c_kod));
-        s.datum = r.asDate(i, c_datum);
-        s.penztar_bizonylat_irany = int(r.asInteger(i, c_penztar_bizonylat_irany));
-        s.penztar_bizonylat = r.asString(i, c_penztar_bizonylat);
-        s.partner_kod = int(r.asInteger(i, c_partner_kod));
-        s.nev = r.asString(i, c_nev);
-        s.forras_penzeszkoz = int(r.asInteger(i, c_forras_penzeszkoz));
-        s.cel_penzeszkoz = int(r.asInteger(i, c_cel_penzeszkoz));
-        s.csokkenes = r.asDecimal(i, c_csokkenes);
-        s.novekedes = r.asDecimal(i, c_novekedes);
-        s.megjegyzes = r.asString(i, c_megjegyzes);
-        s.bizonylatszam = r.asString(i, c_bizonylatszam);
-        s.fokonyviszam = r.asString(i, c_fokonyviszam);
-        s.egyenleg = r.asDecimal(i, c_egyenleg);
+        readIktatoSor(r, i, s);
+        s.csokkenes = r.asDecimal(i, QStringLiteral("csokkenes"));
+        s.novekedes = r.asDecimal(i, QStringLiteral("novekedes"));
+        s.egyenleg = r.asDecimal(i, QStringLiteral("egyenleg"));
         s.penztar_bizonylat_teljes = s.penztar_bizonylat_irany == -1  ? QStringLiteral("KI ") + s.penztar_bizonylat
                                      : s.penztar_bizonylat_irany == 1 ? QStringLiteral("BE ") + s.penztar_bizonylat
                                                                       : QString();
@@ -171,17 +148,14 @@ std::vector<OsszesitoSor> TCashFlow_fokonyviszamos::lista(int peszk, const QDate
                                "group by m.fokonyviszam, fokonyviszamok.nev order by m.fokonyviszam, fokonyviszamok.nev");
     const platform::db::Result r = m_dm.ZConnection.exec(sql, params);
     std::vector<OsszesitoSor> out;
-    const int c_partner_telepules = r.requireColumn(QStringLiteral("partner_telepules"));
-    const int c_csokkenes = r.requireColumn(QStringLiteral("csokkenes"));
-    const int c_novekedes = r.requireColumn(QStringLiteral("novekedes"));
     for (int i = 0; i < r.rowCount(); ++i) {
         OsszesitoSor s;
         s.fokonyviszam = r.asString(i, 0);
         s.fokonyviszam_nev = r.asString(i, 1);
         s.partner_nev = r.asString(i, 2);
-        s.partner_telepules = r.asString(i, c_partner_telepules);
-        s.csokkenes = r.asDecimal(i, c_csokkenes);
-        s.novekedes = r.asDecimal(i, c_novekedes);
+        s.partner_telepules = r.asString(i, QStringLiteral("partner_telepules"));
+        s.csokkenes = r.asDecimal(i, QStringLiteral("csokkenes"));
+        s.novekedes = r.asDecimal(i, QStringLiteral("novekedes"));
         s.elojelhelyes = s.novekedes - s.csokkenes;
         out.push_back(std::move(s));
     }

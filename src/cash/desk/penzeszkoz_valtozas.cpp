@@ -67,6 +67,14 @@ void PenzeszkozValtozas::refuse(const QString& text, const QString& caption) con
     platform::ui::showMessage(text, caption);
 }
 
+QString PenzeszkozValtozas::FokonyviszamKodbol(int kod) const
+{
+    QString account;
+    m_dm.GetSQLResult(QStringLiteral("SELECT fokonyviszam FROM fokonyviszamok WHERE kod = $1::integer"), account,
+                      {kod});
+    return account;
+}
+
 QString PenzeszkozValtozas::penzeszkozDeviza(int kod) const
 {
     TPenzeszkozInfo info;

@@ -158,6 +158,8 @@ public:
     // The customer document's first ledger account onto the line, telling
     // of the others.
     void SetFokonyviszam(int fejKod);
+    // The ledger account of a fokonyviszamok row (empty when none).
+    QString FokonyviszamKodbol(int kod) const;
 
     // Test seam: called at each stage of a posting (the row index for
     // BeforeRow); throwing from it fails the posting there.

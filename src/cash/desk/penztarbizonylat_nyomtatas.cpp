@@ -80,33 +80,25 @@ int TQuickReportBPenzt::Elokeszites()
     const platform::db::Result r = m_dm.ZConnection.exec(sql, params);
     const QString elotag = Irany == -1 ? QStringLiteral("KI ") : QStringLiteral("BE ");
     int slot = 6;
-    const int c_penztar_bizonylat = r.requireColumn(QStringLiteral("penztar_bizonylat"));
-    const int c_forras_penzeszkoz = r.requireColumn(QStringLiteral("forras_penzeszkoz"));
-    const int c_cel_penzeszkoz = r.requireColumn(QStringLiteral("cel_penzeszkoz"));
-    const int c_nev = r.requireColumn(QStringLiteral("nev"));
-    const int c_bizonylatszam = r.requireColumn(QStringLiteral("bizonylatszam"));
-    const int c_megjegyzes = r.requireColumn(QStringLiteral("megjegyzes"));
-    const int c_osszeg = r.requireColumn(QStringLiteral("osszeg"));
-    const int c_fokonyviszam = r.requireColumn(QStringLiteral("fokonyviszam"));
     for (int i = 0; i < r.rowCount(); ++i) {
-        const QString teljes = elotag + r.asString(i, c_penztar_bizonylat);
+        const QString teljes = elotag + r.asString(i, QStringLiteral("penztar_bizonylat"));
         if (m_lapok.empty() || m_lapok.back().penztar_bizonylat_teljes != teljes || slot == 6) {
             PenztarLap lap;
-            lap.deviza = voucherDeviza(m_dm, Irany, int(r.asInteger(i, c_forras_penzeszkoz)),
-                                       int(r.asInteger(i, c_cel_penzeszkoz)));
+            lap.deviza = voucherDeviza(m_dm, Irany, int(r.asInteger(i, QStringLiteral("forras_penzeszkoz"))),
+                                       int(r.asInteger(i, QStringLiteral("cel_penzeszkoz"))));
             lap.penztar_bizonylat_teljes = teljes;
             lap.datum = r.asDate(i, 1);
             lap.partner_kod = int(r.asInteger(i, 2));
-            lap.nev = r.asString(i, c_nev);
+            lap.nev = r.asString(i, QStringLiteral("nev"));
             lap.irany = Irany;
             m_lapok.push_back(lap);
             slot = 0;
         }
         PenztarLap& lap = m_lapok.back();
-        lap.bizonylatszam[slot] = r.asString(i, c_bizonylatszam);
-        lap.megjegyzes[slot] = r.asString(i, c_megjegyzes);
-        lap.osszeg[slot] = r.asDecimal(i, c_osszeg);
-        lap.fokonyviszam[slot] = r.asString(i, c_fokonyviszam);
+        lap.bizonylatszam[slot] = r.asString(i, QStringLiteral("bizonylatszam"));
+        lap.megjegyzes[slot] = r.asString(i, QStringLiteral("megjegyzes"));
+        lap.osszeg[slot] = r.asDecimal(i, QStringLiteral("osszeg"));
+        lap.fokonyviszam[slot] = r.asString(i, QStringLiteral("fokonyviszam"));
         lap.van[slot] = true;
         lap.vegosszeg += lap.osszeg[slot];
         ++slot;

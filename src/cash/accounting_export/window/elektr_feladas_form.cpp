@@ -207,9 +207,7 @@ void Telektr_feladasForm::FormShow()
 {
     IniFunct::SetFormAppearance(this);
     TDM& dm = m_dm;
-    QString kod;
-    dm.GetSQLResult(QStringLiteral("SELECT tensoft_kod FROM tulajdonos LIMIT 1"), kod);
-    Edit_tensoftkod->setText(kod);
+    Edit_tensoftkod->setText(TensoftKod(dm.ZConnection));
     CheckListBox_fizetesmod_kod->clear();
     m_kodok.clear();
     for (const PaymentMethodLine& line : PaymentMethodLines(dm.ZConnection)) {

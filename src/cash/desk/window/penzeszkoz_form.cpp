@@ -410,8 +410,7 @@ void TPenzeszkozForm::FokonyviszamValasztas()
     const pick::PickResult res = pick::FokonyviszamPicker::pick(req);
     if (!res.picked()) return;
     QString account = res.extras.value(QStringLiteral("fokonyviszam")).toString();
-    if (account.isEmpty()) m_dm.GetSQLResult(QStringLiteral("SELECT fokonyviszam FROM fokonyviszamok WHERE kod = $1::integer"),
-                                             account, {res.KivalasztottKod.toInt()});
+    if (account.isEmpty()) account = m_rules->FokonyviszamKodbol(res.KivalasztottKod.toInt());
     m_rules->sor.fokonyviszam = account;
     toScreen();
 }

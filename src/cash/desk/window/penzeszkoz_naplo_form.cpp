@@ -104,10 +104,7 @@ void PenzeszkozValaszto::wirePicker(QObject* owner, QToolButton* button, QLineEd
 
 void PenzeszkozValaszto::onShow(TDM& dm)
 {
-    QString bound;
-    dm.GetSQLResult(QStringLiteral("SELECT kizarolagos_raktar FROM _setup WHERE userid = $1 LIMIT 1"), bound,
-                    {IniFunct::MainTable.UserId});
-    if (bound != QStringLiteral("1")) {
+    if (!PenzeszkozMozgasok(dm).telephelyhezKotott()) {
         zarolt = false;
         return;
     }
