@@ -113,13 +113,9 @@ set(_allowed
     printing/labels/window/designer_form.cpp
     printing/labels/window/report_designer_cimkek_form.cpp
     printing/window/csekk_nyomtatas_form.cpp
-    shell/bm_form.cpp
-    shell/db_watch.cpp
     shell/heartbeat.cpp
     shell/ini_button_manager.cpp
-    shell/menu_form.cpp
     shell/menu_manager_form.cpp
-    shell/menu_warnings.cpp
     shell/wire_items_sub.cpp
     tax/window/abev_nyomtatvanyok_mezoi_form.cpp
 )

@@ -1,5 +1,7 @@
 #include "shell/bm_form.h"
 
+#include <vector>
+
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QApplication>
@@ -13,7 +15,6 @@
 #include "data/ini_funct_env.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/ini_funct_settings.h"
-#include "platform/db/transaction.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/button_manager_dialog_form.h"
@@ -21,6 +22,7 @@
 #include "shell/ini_menu_manager.h"
 #include "shell/menu_form.h"
 #include "shell/menu_table.h"
+#include "shell/rules/shell_rules.h"
 #include "shell/window_registry.h"
 
 namespace {
@@ -229,19 +231,16 @@ void TBMForm::MentesExecute()
     const QString user = IniFunct::MainTable.UserId;
     // One transaction: a failed save keeps the old buttons.
     try {
-        platform::db::Transaction tx(dm.ZConnection);
-        dm.ZConnection.exec(QStringLiteral("delete from _buttons where userid = $1"), {user});
+        std::vector<shell::GyorsGomb> gombok;
         for (int i = 0; i < ListView1->count(); ++i) {
             const QListWidgetItem* item = ListView1->item(i);
             const QString name = ItemName(item);
             const bool separator = item->text() == SeparatorText();
             const QString caption = separator ? QStringLiteral("|") : item->text();
             const int icon = name.isEmpty() ? 0 : std::max(0, IconOf(item));
-            dm.ZConnection.exec(QStringLiteral("insert into _buttons (userid, button, caption, iconno, menuobject) "
-                                               "values ($1, $2, $3, $4, $5)"),
-                                {user, i, caption, icon, name.isEmpty() ? QStringLiteral("nil") : name});
+            gombok.push_back({caption, icon, name.isEmpty() ? QStringLiteral("nil") : name});
         }
-        tx.commit();
+        shell::SaveButtons(dm.ZConnection, user, gombok);
         Mentes->setEnabled(false);
         Kilepes->setEnabled(true);
     } catch (const std::exception&) {

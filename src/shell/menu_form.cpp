@@ -41,6 +41,7 @@
 #include "shell/menu_rights.h"
 #include "shell/menu_runtime.h"
 #include "shell/menu_table.h"
+#include "shell/rules/shell_rules.h"
 #include "shell/window_registry.h"
 
 using shell::MenuItemDef;
@@ -639,21 +640,15 @@ void TMenuForm::Edit_komissioEnter()
     const QString szam = KomissioBizonylatszam(Edit_komissio->text(), now.date().year());
     platform::ui::runAction([&] {
         TDM& dm = TDM::instance();
-        const QString where = QStringLiteral(" FROM raktar_mozgas_fej WHERE raktar_mozgas_bizonylat = $1 "
-                                             "AND sztornozott_bizonylat_kod = 0 AND sztornozo_bizonylat_kod = 0");
-        const auto any = dm.ZConnection.exec(QStringLiteral("SELECT count(*)") + where, {szam});
-        const auto picking = dm.ZConnection.exec(
-            QStringLiteral("SELECT kod, bizonylat_fajta") + where
-                + QStringLiteral(" AND bizonylat_fajta = ANY($2::integer[]) ORDER BY kod LIMIT 1"),
-            {szam, kinds::kindsParam(kinds::KindTrait::PickingShelved)});
-        if (picking.rowCount() == 0) {
-            paintPanel(ClockPanel, any.asInteger(0, 0) > 0 ? QColor(Qt::yellow) : QColor(Qt::red));
+        const shell::KomissioTalalat talalat = shell::FindKomissio(dm.ZConnection, szam);
+        if (talalat.kod == 0) {
+            paintPanel(ClockPanel, talalat.elo > 0 ? QColor(Qt::yellow) : QColor(Qt::red));
             Edit_komissio->selectAll();
             return;
         }
         paintPanel(ClockPanel, kKomissioOk);
-        const int kod = int(picking.asInteger(0, 0));
-        const int fajta = int(picking.asInteger(0, 1));
+        const int kod = talalat.kod;
+        const int fajta = talalat.fajta;
         if (activationOf(dm).BizonylatAktivalas(kod) != 1) {
             platform::ui::showMessage(QStringLiteral("Nem sikerült a bizonylattá fordítás!!"),
                                       QStringLiteral("Bizonylat létrehozási hiba!"));

@@ -12,7 +12,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
-#include "shell/db_watch.h"
+#include "shell/rules/db_watch.h"
 #include "shell/heartbeat.h"
 
 class TMenuForm;

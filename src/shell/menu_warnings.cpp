@@ -13,7 +13,7 @@
 #include "platform/db/result.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
-#include "shell/db_watch.h"
+#include "shell/rules/db_watch.h"
 #include "shell/menu_form.h"
 
 namespace {
@@ -88,20 +88,5 @@ void TMenuForm::WarningPanelClick(QFrame* panel)
 
 QString TMenuForm::OverdueMessage()
 {
-    platform::db::Connection& c = TDM::instance().ZConnection;
-    const QString from = shell::OverdueDocumentsFrom();
-    // The age of the first overdue document, from its issue date.
-    const platform::db::Result age = c.exec(
-        QStringLiteral("SELECT date_trunc('second', LOCALTIMESTAMP - (rmf.kelte + rmf.c_time))") + from
-        + QStringLiteral(" ORDER BY rmf.kod LIMIT 1"));
-    const platform::db::Result count = c.exec(QStringLiteral("SELECT count(*)") + from);
-    const platform::db::Result numbers = c.exec(QStringLiteral("SELECT rmf.bizonylatszam") + from
-                                                + QStringLiteral(" ORDER BY rmf.kod"));
-    QStringList list;
-    for (int i = 0; i < numbers.rowCount(); ++i) list << numbers.asString(i, 0);
-    return QStringLiteral("A 31 napnál nem régebbi be nem küldött bizonylat beküldési elmaradása: ")
-           + (age.rowCount() > 0 && !age.isNull(0, 0) ? age.asString(0, 0) : QString())
-           + QStringLiteral("\n\nEl nem küldött számlák darabszáma: ")
-           + (count.rowCount() > 0 ? count.asString(0, 0) : QStringLiteral("0"))
-           + QStringLiteral("\n\nSzámlaszámok: ") + list.join(QStringLiteral(", "));
+    return shell::OverdueMessage(TDM::instance().ZConnection);
 }

@@ -1,7 +1,9 @@
 #include "shell/rules/shell_rules.h"
 
+#include "data/document_kinds.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
+#include "platform/db/transaction.h"
 #include "platform/password/password.h"
 
 namespace shell {
@@ -35,6 +37,35 @@ QString NavLoginName(platform::db::Connection& conn)
     const platform::db::Result r =
         conn.exec(QStringLiteral("SELECT COALESCE(nav_loginname, '') FROM tulajdonos ORDER BY kod LIMIT 1"));
     return r.rowCount() > 0 ? r.asString(0, 0) : QString();
+}
+
+KomissioTalalat FindKomissio(platform::db::Connection& conn, const QString& szam)
+{
+    const QString where = QStringLiteral(" FROM raktar_mozgas_fej WHERE raktar_mozgas_bizonylat = $1 "
+                                         "AND sztornozott_bizonylat_kod = 0 AND sztornozo_bizonylat_kod = 0");
+    KomissioTalalat t;
+    const auto any = conn.exec(QStringLiteral("SELECT count(*)") + where, {szam});
+    t.elo = any.asInteger(0, 0);
+    const auto picking =
+        conn.exec(QStringLiteral("SELECT kod, bizonylat_fajta") + where
+                      + QStringLiteral(" AND bizonylat_fajta = ANY($2::integer[]) ORDER BY kod LIMIT 1"),
+                  {szam, kinds::kindsParam(kinds::KindTrait::PickingShelved)});
+    if (picking.rowCount() > 0) {
+        t.kod = int(picking.asInteger(0, 0));
+        t.fajta = int(picking.asInteger(0, 1));
+    }
+    return t;
+}
+
+void SaveButtons(platform::db::Connection& conn, const QString& userId, const std::vector<GyorsGomb>& gombok)
+{
+    platform::db::Transaction tx(conn);
+    conn.exec(QStringLiteral("delete from _buttons where userid = $1"), {userId});
+    for (size_t i = 0; i < gombok.size(); ++i)
+        conn.exec(QStringLiteral("insert into _buttons (userid, button, caption, iconno, menuobject) "
+                                 "values ($1, $2, $3, $4, $5)"),
+                  {userId, int(i), gombok[i].caption, gombok[i].icon, gombok[i].menuobject});
+    tx.commit();
 }
 
 } // namespace shell

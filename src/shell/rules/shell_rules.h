@@ -3,6 +3,8 @@
 // What the shell's windows read and write in the firm's database: the login
 // check, the main menu's rows of a user and the owner's online-invoice login.
 
+#include <vector>
+
 #include <QtCore/QString>
 #include <QtCore/QVariantList>
 
@@ -28,5 +30,25 @@ void AddMissingMenuRows(platform::db::Connection& conn, const QString& userId, c
 
 // The owner firm's online-invoice login name; empty when none is set.
 QString NavLoginName(platform::db::Connection& conn);
+
+// What a scanned picking number names among the live (not cancelled)
+// documents: how many bear it, and the first picking document of them (kod 0
+// when there is none).
+struct KomissioTalalat {
+    qlonglong elo = 0;
+    int kod = 0;
+    int fajta = 0;
+};
+KomissioTalalat FindKomissio(platform::db::Connection& conn, const QString& szam);
+
+// One quick-start button of a user, in its row order.
+struct GyorsGomb {
+    QString caption;  // "|" for a separator
+    int icon = 0;
+    QString menuobject; // "nil" for none
+};
+// Rewrites the user's buttons in one transaction: a failure throws and
+// keeps the old ones.
+void SaveButtons(platform::db::Connection& conn, const QString& userId, const std::vector<GyorsGomb>& gombok);
 
 } // namespace shell

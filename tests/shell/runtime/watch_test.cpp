@@ -5,7 +5,7 @@
 #include <QtWidgets/QLabel>
 
 #include "runtime_fixture.h"
-#include "shell/db_watch.h"
+#include "shell/rules/db_watch.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/db_watch.h"
+#include "shell/rules/db_watch.h"
 
 #include <chrono>
 #include <thread>
@@ -57,6 +57,25 @@ QString OverdueDocumentsFrom()
                           "WHERE (rmf.nav_kuldendo = 1) AND ")
            + navAge() + QStringLiteral(" > interval '1:00:00' AND ") + navAge()
            + QStringLiteral(" < interval '31 days' AND (ni.log_id is null)");
+}
+
+QString OverdueMessage(platform::db::Connection& c)
+{
+    const QString from = OverdueDocumentsFrom();
+    // The age of the first overdue document, from its issue date.
+    const platform::db::Result age = c.exec(
+        QStringLiteral("SELECT date_trunc('second', LOCALTIMESTAMP - (rmf.kelte + rmf.c_time))") + from
+        + QStringLiteral(" ORDER BY rmf.kod LIMIT 1"));
+    const platform::db::Result count = c.exec(QStringLiteral("SELECT count(*)") + from);
+    const platform::db::Result numbers = c.exec(QStringLiteral("SELECT rmf.bizonylatszam") + from
+                                                + QStringLiteral(" ORDER BY rmf.kod"));
+    QStringList list;
+    for (int i = 0; i < numbers.rowCount(); ++i) list << numbers.asString(i, 0);
+    return QStringLiteral("A 31 napnál nem régebbi be nem küldött bizonylat beküldési elmaradása: ")
+           + (age.rowCount() > 0 && !age.isNull(0, 0) ? age.asString(0, 0) : QString())
+           + QStringLiteral("\n\nEl nem küldött számlák darabszáma: ")
+           + (count.rowCount() > 0 ? count.asString(0, 0) : QStringLiteral("0"))
+           + QStringLiteral("\n\nSzámlaszámok: ") + list.join(QStringLiteral(", "));
 }
 
 const std::array<QString, 5>& NavWarningCounts()

@@ -43,6 +43,9 @@ const std::array<QString, 5>& NavWarningCounts();
 // created more than an hour and less than 31 days ago, without a log row
 // (alias rmf). The overdue count and the overdue panel's message share it.
 QString OverdueDocumentsFrom();
+// The notice of the documents not sent in time: the age of the first, their
+// count and their numbers.
+QString OverdueMessage(platform::db::Connection& conn);
 
 // The watch's work on its own connection: connects (retrying 1 s apart for
 // up to `retrySeconds`, giving up early when `stop` is set), runs the five
