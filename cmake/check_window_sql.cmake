@@ -115,7 +115,6 @@ set(_allowed
     printing/window/csekk_nyomtatas_form.cpp
     shell/heartbeat.cpp
     shell/ini_button_manager.cpp
-    shell/menu_manager_form.cpp
     shell/wire_items_sub.cpp
     tax/window/abev_nyomtatvanyok_mezoi_form.cpp
 )

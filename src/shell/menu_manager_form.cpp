@@ -18,14 +18,13 @@
 #include "data/windows/ini_funct_forms.h"
 #include "data/ini_funct_settings.h"
 #include "data/windows/progress_form.h"
-#include "platform/db/result.h"
-#include "platform/db/transaction.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/ini_menu_manager.h"
 #include "shell/menu_form.h"
 #include "shell/menu_rights.h"
 #include "shell/menu_table.h"
+#include "shell/rules/shell_rules.h"
 #include "shell/window_registry.h"
 
 namespace {
@@ -156,9 +155,8 @@ void TMenuManagerForm::ReloadUsers()
     const QString keep = ChosenUser();
     RxLookupEditUserId->blockSignals(true);
     RxLookupEditUserId->clear();
-    const platform::db::Result r = TDM::instance().ZConnection.exec(
-        QStringLiteral("select nev, userid from munkatars where hasznalatban = 1 order by nev"));
-    for (int i = 0; i < r.rowCount(); ++i) RxLookupEditUserId->addItem(r.asString(i, 0), r.asString(i, 1));
+    for (const auto& [nev, userId] : shell::ActiveUsers(TDM::instance().ZConnection))
+        RxLookupEditUserId->addItem(nev, userId);
     const int at = RxLookupEditUserId->findData(keep);
     RxLookupEditUserId->setCurrentIndex(at);
     RxLookupEditUserId->blockSignals(false);
@@ -302,9 +300,7 @@ void TMenuManagerForm::MentesExecute()
     TDM& dm = TDM::instance();
     bool chosenIsSuperuser = false;
     try {
-        const platform::db::Result su = dm.ZConnection.exec(
-            QStringLiteral("select superuser from munkatars where userid = $1"), {m_loadedUser});
-        chosenIsSuperuser = su.rowCount() > 0 && su.asInteger(0, 0) == 1;
+        chosenIsSuperuser = shell::IsSuperuser(dm.ZConnection, m_loadedUser);
     } catch (const std::exception&) {
         platform::ui::showMessage(QStringLiteral("A menü mentése nem sikerült!"), platform::ui::dialogCaption());
         m_modified = false;
@@ -326,21 +322,17 @@ void TMenuManagerForm::MentesExecute()
     progress.DuckInit(int(nodes.size()));
     progress.show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // One transaction: a failure keeps the user's old rows.
+    // The rows are gathered (with the progress repainted) before the one
+    // transaction that rewrites them opens: a failure keeps the old rows.
+    QVariantList items, states;
+    int step = 0;
+    for (QTreeWidgetItem* n : nodes) {
+        progress.DuckRepaint(++step);
+        items << ItemName(n);
+        states << State(n);
+    }
     try {
-        platform::db::Transaction tx(dm.ZConnection);
-        dm.ZConnection.exec(QStringLiteral("delete from _menus where userid = $1"), {m_loadedUser});
-        QVariantList items, states;
-        int step = 0;
-        for (QTreeWidgetItem* n : nodes) {
-            progress.DuckRepaint(++step);
-            items << ItemName(n);
-            states << State(n);
-        }
-        dm.ZConnection.exec(QStringLiteral("insert into _menus (userid, menuitem, menuitemvisible) "
-                                           "select $1, i, s from unnest($2::text[], $3::int[]) as u(i, s)"),
-                            {m_loadedUser, QVariant(items), QVariant(states)});
-        tx.commit();
+        shell::ReplaceMenuRows(dm.ZConnection, m_loadedUser, items, states);
         CloseMenuQuery(dm);
         if (m_loadedUser == IniFunct::MainTable.UserId) m_currentUserSaved = true;
     } catch (const std::exception&) {

@@ -32,6 +32,33 @@ void AddMissingMenuRows(platform::db::Connection& conn, const QString& userId, c
               {userId, QVariant(menuItems)});
 }
 
+void ReplaceMenuRows(platform::db::Connection& conn, const QString& userId, const QVariantList& menuItems,
+                     const QVariantList& states)
+{
+    platform::db::Transaction tx(conn);
+    conn.exec(QStringLiteral("delete from _menus where userid = $1"), {userId});
+    conn.exec(QStringLiteral("insert into _menus (userid, menuitem, menuitemvisible) "
+                             "select $1, i, s from unnest($2::text[], $3::int[]) as u(i, s)"),
+              {userId, QVariant(menuItems), QVariant(states)});
+    tx.commit();
+}
+
+std::vector<std::pair<QString, QString>> ActiveUsers(platform::db::Connection& conn)
+{
+    const platform::db::Result r =
+        conn.exec(QStringLiteral("select nev, userid from munkatars where hasznalatban = 1 order by nev"));
+    std::vector<std::pair<QString, QString>> out;
+    for (int i = 0; i < r.rowCount(); ++i) out.emplace_back(r.asString(i, 0), r.asString(i, 1));
+    return out;
+}
+
+bool IsSuperuser(platform::db::Connection& conn, const QString& userId)
+{
+    const platform::db::Result su =
+        conn.exec(QStringLiteral("select superuser from munkatars where userid = $1"), {userId});
+    return su.rowCount() > 0 && su.asInteger(0, 0) == 1;
+}
+
 QString NavLoginName(platform::db::Connection& conn)
 {
     const platform::db::Result r =

@@ -3,6 +3,7 @@
 // What the shell's windows read and write in the firm's database: the login
 // check, the main menu's rows of a user and the owner's online-invoice login.
 
+#include <utility>
 #include <vector>
 
 #include <QtCore/QString>
@@ -27,6 +28,14 @@ LoginUser CheckLogin(platform::db::Connection& conn, const QString& userId, cons
 
 // Adds a hidden row of `userId` for each menu item named that has none yet.
 void AddMissingMenuRows(platform::db::Connection& conn, const QString& userId, const QVariantList& menuItems);
+// Rewrites the user's menu rows (item names and their states, side by side)
+// in one transaction: a failure throws and keeps the old rows.
+void ReplaceMenuRows(platform::db::Connection& conn, const QString& userId, const QVariantList& menuItems,
+                     const QVariantList& states);
+// The employees in use, by name: (name, login name).
+std::vector<std::pair<QString, QString>> ActiveUsers(platform::db::Connection& conn);
+// Whether the employee of that login name is an administrator.
+bool IsSuperuser(platform::db::Connection& conn, const QString& userId);
 
 // The owner firm's online-invoice login name; empty when none is set.
 QString NavLoginName(platform::db::Connection& conn);
