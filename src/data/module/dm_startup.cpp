@@ -59,32 +59,30 @@ QString hostOf(const QString& url)
 
 } // namespace
 
+static ConnectionParams programParams(const QString& host, int port, const QString& database, const QString& user,
+                                      const QString& password, int connectTimeout)
+{
+    ConnectionParams p;
+    p.host = host;
+    p.port = port;
+    p.database = database;
+    p.user = user;
+    p.password = password;
+    p.connectTimeout = connectTimeout;
+    p.applicationName = QCoreApplication::applicationName();
+    return p;
+}
+
 ConnectionParams MainTableConnectionParams()
 {
     const auto& t = IniFunct::MainTable;
-    ConnectionParams p;
-    p.host = t.Host;
-    p.port = portOf(t.Port);
-    p.database = t.Database;
-    p.user = t.User;
-    p.password = t.Password;
-    p.connectTimeout = 3;
-    p.applicationName = QCoreApplication::applicationName();
-    return p;
+    return programParams(t.Host, portOf(t.Port), t.Database, t.User, t.Password, 3);
 }
 
 ConnectionParams InfoConnectionParams()
 {
     const auto& m = IniFunct::MainTable.Maker;
-    ConnectionParams p;
-    p.host = m.InfoHost;
-    p.port = m.InfoPort > 0 ? m.InfoPort : 65432;
-    p.database = m.InfoDatabase;
-    p.user = m.InfoUser;
-    p.password = m.InfoPassword;
-    p.connectTimeout = 10;
-    p.applicationName = QCoreApplication::applicationName();
-    return p;
+    return programParams(m.InfoHost, m.InfoPort > 0 ? m.InfoPort : 65432, m.InfoDatabase, m.InfoUser, m.InfoPassword, 10);
 }
 
 void TStartupReport::SetSplash(StartupSplash* splash)
