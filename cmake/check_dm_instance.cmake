@@ -36,7 +36,7 @@ set(_allowed
     data/helpers/ini_funct_themes.cpp
     data/windows/ini_funct_forms.cpp
     data/windows/lumaro_form.cpp
-    data/windows/master_editor.cpp
+    data/windows/rules/master_editor.cpp
     documents/registers/bizonylat_muveletek.cpp
     documents/registers/fobizonylatok_adatlapok.cpp
     items/csoportos_modosito_form.cpp

@@ -38,7 +38,6 @@ set(_allowed
     cash/desk/window/penzeszkoz_form.cpp
     cash/desk/window/penzeszkoz_naplo_form.cpp
     cash/desk/window/penzeszkoz_nevek_form.cpp
-    data/windows/master_editor.cpp
     data/windows/mpl_valaszto_dialogus_form.cpp
     documents/registers/bizonylat_fordito_form.cpp
     documents/registers/bizonylat_fordito_muveletek.cpp
@@ -60,7 +59,6 @@ set(_allowed
     items/mennyisegi_egyseg_form.cpp
     items/termekdij_form.cpp
     items/tetel_alrekordok.cpp
-    items/tetel_arak.cpp
     items/tetel_egyedi_form.cpp
     items/tetel_forgalom.cpp
     items/tetel_form_valaszto.cpp
@@ -69,11 +67,8 @@ set(_allowed
     items/tetel_kapcsolat_szulo_form.cpp
     items/tetel_kepek_dlg_form.cpp
     items/tetel_kepek_ful.cpp
-    items/tetel_keszlet.cpp
     items/tetel_lista_form.cpp
     items/tetel_lista_nyomtatas.cpp
-    items/tetel_szerkesztes.cpp
-    items/tetel_torzs.cpp
     items/tetel_tulajdonsagok_form.cpp
     items/tetel_vonalkod_form.cpp
     items/vonalkod_bekeres.cpp
@@ -102,7 +97,6 @@ set(_allowed
     partners/partner_form.cpp
     partners/partner_kapcsolat_form.cpp
     partners/partner_list.cpp
-    partners/partner_save.cpp
     partners/partner_sheet.cpp
     partners/partner_sublist.cpp
     planning/levels/window/keszlet_optimalizalo_form.cpp

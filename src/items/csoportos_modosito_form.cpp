@@ -26,7 +26,7 @@
 #include "items/fajta_szuro_panel.h"
 #include "items/szurt_lista.h"
 #include "items/tetel_lista_nyomtatas.h"
-#include "items/tetel_torzs.h"
+#include "items/rules/tetel_torzs.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"

@@ -28,7 +28,7 @@
 #include "data/pick_contract.h"
 #include "data/z_query.h"
 #include "items/tetel_forgalom.h"
-#include "items/tetel_torzs.h"
+#include "items/rules/tetel_torzs.h"
 #include "platform/core/display_format.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/dataset_model.h"

@@ -24,7 +24,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
 #include "items/fajta_szuro_panel.h"
-#include "items/tetel_torzs.h"
+#include "items/rules/tetel_torzs.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
 

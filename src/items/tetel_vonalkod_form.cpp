@@ -11,7 +11,7 @@
 #include "data/dm.h"
 #include "data/message_box.h"
 #include "items/szurt_lista.h"
-#include "items/tetel_torzs.h"
+#include "items/rules/tetel_torzs.h"
 #include "platform/db/db_error.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"

@@ -14,7 +14,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_env.h"
 #include "data/message_box.h"
-#include "items/tetel_torzs.h"
+#include "items/rules/tetel_torzs.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/dataset_model.h"
 

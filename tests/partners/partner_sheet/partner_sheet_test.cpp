@@ -36,7 +36,7 @@
 #include "masters/uzletkoto_form.h"
 #include "masters/memo_editor_form.h"
 #include "partners/partner_form.h"
-#include "partners/partner_save.h"
+#include "partners/rules/partner_save.h"
 #include "partners/partner_sublist.h"
 #include "partners/rules/partner_subrows.h"
 #include "platform/db/connection.h"

@@ -1,4 +1,4 @@
-#include "data/windows/master_editor.h"
+#include "data/windows/rules/master_editor.h"
 
 #include <algorithm>
 
@@ -43,6 +43,12 @@ ExportRunner& exportSlot()
     return runner;
 }
 
+RefusalPresenter& presenterSlot()
+{
+    static RefusalPresenter presenter;
+    return presenter;
+}
+
 bool isEmptyValue(const QVariant& v)
 {
     return platform::db::isNullValue(v) || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
@@ -68,6 +74,16 @@ void setListReportRunner(ListReportRunner runner) { runnerSlot() = std::move(run
 const ListReportRunner& listReportRunner() { return runnerSlot(); }
 void setExportRunner(ExportRunner runner) { exportSlot() = std::move(runner); }
 const ExportRunner& exportRunner() { return exportSlot(); }
+void setRefusalPresenter(RefusalPresenter presenter) { presenterSlot() = std::move(presenter); }
+const RefusalPresenter& refusalPresenter() { return presenterSlot(); }
+
+void refuse(const QString& text, const QString& caption)
+{
+    const platform::UserError refusal(text, caption);
+    if (!presenterSlot()) throw refusal;
+    presenterSlot()(refusal);
+    throw SilentAbort();
+}
 
 // The editor's query: every write of a row runs inside one transaction with
 // the right checked again, the other default rows cleared and the window's
@@ -104,8 +120,8 @@ MasterEditor::MasterEditor(MasterProfile profile, MasterHooks hooks, Connection*
     : QObject(parent)
     , m_profile(std::move(profile))
     , m_hooks(std::move(hooks))
-    , m_conn(conn ? conn : &TDM::instance().ZConnection)
 {
+    m_conn = conn ? conn : &dm().ZConnection;
     auto q = std::make_unique<WriteQuery>(*this, m_conn);
     q->setName(m_profile.queryName);
     q->setPingServerBeforeOpen(IniFunct::MainTable.PingBeforeOpen);
@@ -121,18 +137,18 @@ MasterEditor::~MasterEditor() = default;
 
 Connection& MasterEditor::connection() const { return *m_conn; }
 
+// The one place the editor looks the data module up, until every window
+// hands its own in.
+TDM& MasterEditor::dm() const { return TDM::instance(); }
+
 QString MasterEditor::lang(const QString& key, const QString& def) const
 {
     QString text = def;
-    if (TDM::hasInstance()) TDM::instance().GetLangText(QStringLiteral("All"), key, text, def);
+    if (TDM::hasInstance()) dm().GetLangText(QStringLiteral("All"), key, text, def);
     return text;
 }
 
-void MasterEditor::refuse(const QString& text, const QString& caption) const
-{
-    platform::ui::showMessage(text, caption);
-    throw SilentAbort();
-}
+void MasterEditor::refuse(const QString& text, const QString& caption) const { master::refuse(text, caption); }
 
 // ---- events of the query ---------------------------------------------------------
 
@@ -141,7 +157,7 @@ void MasterEditor::wireEvents()
     auto& ev = m_query->events();
     ev.beforeOpen = [this](Dataset& ds) { applyLines(static_cast<Query&>(ds)); };
     ev.afterOpen = [this](Dataset& ds) {
-        if (m_profile.rowLimit) OsszesSor = TDM::instance().GetSQLRowCount(static_cast<Query&>(ds));
+        if (m_profile.rowLimit) OsszesSor = dm().GetSQLRowCount(static_cast<Query&>(ds));
         m_opened = true;
         emit listOpened();
     };
@@ -164,7 +180,7 @@ void MasterEditor::wireEvents()
     ev.beforePost = [this](Dataset& ds) {
         checkMandatory();
         if (m_hooks.checks) m_hooks.checks(*this);
-        TDM::instance().StoreUserData(ds);
+        dm().StoreUserData(ds);
         m_pendingLogPrefix = ds.state() == DatasetState::Insert ? QStringLiteral("Új tétel rögzítve: ")
                                                                  : QStringLiteral("Módosítás rögzítve: ");
         const Field* def = ds.findField(m_profile.defaultField);
@@ -172,7 +188,7 @@ void MasterEditor::wireEvents()
     };
     ev.afterPost = [this](Dataset&) {
         // The row is committed: only now does the audit row tell of it.
-        TDM::instance().AddLogItem(m_profile.logCategory, m_pendingLogPrefix + logText());
+        dm().AddLogItem(m_profile.logCategory, m_pendingLogPrefix + logText());
         emit editingChanged(false);
         if (m_defaultPosted) {
             m_defaultPosted = false;
@@ -206,13 +222,13 @@ void MasterEditor::wireEvents()
         m_pendingLog = logText();
     };
     ev.afterDelete = [this](Dataset&) {
-        TDM::instance().AddLogItem(m_profile.logCategory, QStringLiteral("Törölve: ") + m_pendingLog);
+        dm().AddLogItem(m_profile.logCategory, QStringLiteral("Törölve: ") + m_pendingLog);
         m_pendingLog.clear();
         if (m_hooks.afterDeleteCommitted) m_hooks.afterDeleteCommitted(*this);
     };
     ev.onDeleteError = [this](Dataset& ds, const DbError& e) {
         TDataAction action = TDataAction::daFail;
-        TDM::instance().DeleteError(ds, e, action);
+        dm().DeleteError(ds, e, action);
         // The later form reports the refusal once; the plain form lets the
         // error go on to the general handler as well.
         return m_profile.laterForm ? ErrorAction::Abort : ErrorAction::Fail;
@@ -232,7 +248,7 @@ void MasterEditor::applyLines(Query& q)
                                    : text);
     }
     if (m_profile.orderLine >= 0 && !RendezoMezo.isEmpty()) q.sql().setLine(m_profile.orderLine, orderClause());
-    if (m_profile.rowLimit) TDM::instance().SetDataRecLimit(q, nullptr, Lap - 1, LimitKi);
+    if (m_profile.rowLimit) dm().SetDataRecLimit(q, nullptr, Lap - 1, LimitKi);
 }
 
 QString MasterEditor::orderClause() const
@@ -285,9 +301,8 @@ void MasterEditor::checkMandatory()
     for (const MandatoryField& m : m_profile.mandatory) {
         const Field* f = m_query->findField(m.field);
         if (f && !isEmptyValue(f->value())) continue;
-        platform::ui::showMessage(m.message, QStringLiteral("Tétel felviteli hiba"));
         emit focusField(m.field);
-        throw SilentAbort();
+        refuse(m.message, QStringLiteral("Tétel felviteli hiba"));
     }
 }
 
@@ -394,7 +409,7 @@ bool MasterEditor::canClose()
 void MasterEditor::close()
 {
     KivalasztoMod = false;
-    if (!m_profile.lookupTable.isEmpty() && TDM::hasInstance()) TDM::instance().CloseLookup(m_profile.lookupTable);
+    if (!m_profile.lookupTable.isEmpty() && TDM::hasInstance()) dm().CloseLookup(m_profile.lookupTable);
     m_query->close();
 }
 
@@ -507,7 +522,7 @@ bool MasterEditor::search(const QString& text)
 
 int MasterEditor::limit() const
 {
-    if (m_limit < 0) m_limit = TDM::instance().DataRecLimit();
+    if (m_limit < 0) m_limit = dm().DataRecLimit();
     return m_limit;
 }
 
@@ -518,7 +533,7 @@ int MasterEditor::pageCount() const
     return std::max(1, (OsszesSor + n - 1) / n);
 }
 
-QString MasterEditor::limitText() const { return TDM::instance().DataRecLimitText(limit(), LimitKi); }
+QString MasterEditor::limitText() const { return dm().DataRecLimitText(limit(), LimitKi); }
 
 void MasterEditor::firstPage()
 {
@@ -606,7 +621,7 @@ QString MasterEditor::filterLine() const
     if (m_hooks.filterLabels) parts << m_hooks.filterLabels(*this);
     if (parts.isEmpty()) return {};
     QString szuro = QStringLiteral("Szűrő:");
-    if (TDM::hasInstance()) TDM::instance().GetLangText(QStringLiteral("All"), QStringLiteral("Szuro"), szuro, szuro);
+    if (TDM::hasInstance()) dm().GetLangText(QStringLiteral("All"), QStringLiteral("Szuro"), szuro, szuro);
     return szuro + u' ' + parts.join(QStringLiteral("  *  "));
 }
 
@@ -616,7 +631,7 @@ QString MasterEditor::logText() const
 {
     if (m_hooks.logText) return m_hooks.logText(*m_query);
     const QString langCode
-        = TDM::hasInstance() ? TDM::instance().LangInForce() : QStringLiteral("0000040E");
+        = TDM::hasInstance() ? dm().LangInForce() : QStringLiteral("0000040E");
     QStringList parts;
     for (const QString& name : m_profile.logFields) {
         const QString fieldName = name.contains(QStringLiteral("%1")) ? name.arg(langCode) : name;
