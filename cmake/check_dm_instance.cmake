@@ -47,9 +47,6 @@ set(_allowed
     items/tetel_egyedi_form.cpp
     items/tetel_vonalkod_form.cpp
     items/vonalkod_bekeres.cpp
-    masters/mozgasnem_form.cpp
-    masters/szallitasmod_form.cpp
-    masters/uzletkoto_form.cpp
     partners/kedvezmeny_form.cpp
     partners/partner_csoport_form.cpp
     partners/partner_csoport_rule_grid.cpp

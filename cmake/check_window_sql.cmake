@@ -72,21 +72,6 @@ set(_allowed
     items/tetel_tulajdonsagok_form.cpp
     items/tetel_vonalkod_form.cpp
     items/vonalkod_bekeres.cpp
-    masters/afa_kulcs_form.cpp
-    masters/besorolasok_form.cpp
-    masters/deviza_arfolyam_form.cpp
-    masters/deviza_form.cpp
-    masters/fizetesmod_form.cpp
-    masters/fokonyviszam_form.cpp
-    masters/irszkod_form.cpp
-    masters/iso_statusz_form.cpp
-    masters/megjegyzes_szovegreszek_form.cpp
-    masters/mozgasnem_form.cpp
-    masters/munkalap_statuszok_form.cpp
-    masters/projekt_valaszto_form.cpp
-    masters/raktar_nevek_form.cpp
-    masters/szallitasmod_form.cpp
-    masters/uzletkoto_form.cpp
     partners/kedvezmeny_form.cpp
     partners/partner_csoport_form.cpp
     partners/partner_csoport_kampany_form.cpp

@@ -268,18 +268,18 @@ void RegisterWindows()
     // Warehouses, movement types and the reference tables.
     reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm(TDM::instance()); });
     wireMasterPicker<pick::RaktarPicker>(QStringLiteral("Traktar_nevekForm"));
-    reg.RegisterWindow(QStringLiteral("TMozgasnemForm"), [] { return new TMozgasnemForm; });
+    reg.RegisterWindow(QStringLiteral("TMozgasnemForm"), [] { return new TMozgasnemForm(TDM::instance()); });
     wireMasterPicker<pick::MozgasnemPicker>(QStringLiteral("TMozgasnemForm"));
     reg.RegisterWindow(QStringLiteral("TFizetesmodForm"), [] { return new TFizetesmodForm; });
     reg.RegisterWindow(QStringLiteral("TAFAkulcsForm"), [] { return new TAFAkulcsForm; });
     reg.RegisterWindow(QStringLiteral("TDevizaForm"), [] { return new TDevizaForm; });
-    reg.RegisterWindow(QStringLiteral("TUzletkotoForm"), [] { return new TUzletkotoForm; });
+    reg.RegisterWindow(QStringLiteral("TUzletkotoForm"), [] { return new TUzletkotoForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TISO_statuszForm"), [] { return new TISO_statuszForm; });
     reg.RegisterWindow(QStringLiteral("TMunkalapStatuszokForm"), [] { return new TMunkalapStatuszokForm; });
     reg.RegisterWindow(QStringLiteral("TfokonyviszamForm"), [] { return new TfokonyviszamForm; });
     reg.RegisterWindow(QStringLiteral("TBesorolasokForm"), [] { return new TBesorolasokForm; });
     reg.RegisterWindow(QStringLiteral("TIrszkodForm"), [] { return new TIrszkodForm; });
-    reg.RegisterWindow(QStringLiteral("TszallitasmodForm"), [] { return new TszallitasmodForm; });
+    reg.RegisterWindow(QStringLiteral("TszallitasmodForm"), [] { return new TszallitasmodForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TDeviza_arfolyamForm"), [] { return new TDeviza_arfolyamForm(TDM::instance()); });
     // The reference pickers of the document header and of each other.
     wireMasterPicker<pick::FizetesmodPicker>(QStringLiteral("TFizetesmodForm"));
