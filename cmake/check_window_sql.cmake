@@ -72,16 +72,10 @@ set(_allowed
     items/tetel_tulajdonsagok_form.cpp
     items/tetel_vonalkod_form.cpp
     items/vonalkod_bekeres.cpp
-    partners/kedvezmeny_form.cpp
-    partners/partner_csoport_form.cpp
-    partners/partner_csoport_kampany_form.cpp
     partners/partner_csoport_rule_grid.cpp
-    partners/partner_csoport_sablon_form.cpp
     partners/partner_csoport_tetel_karbantarto.cpp
     partners/partner_csoport_tetel_tab.cpp
     partners/partner_form.cpp
-    partners/partner_kapcsolat_form.cpp
-    partners/partner_list.cpp
     partners/partner_sheet.cpp
     partners/partner_sublist.cpp
     planning/levels/window/keszlet_optimalizalo_form.cpp

@@ -9,6 +9,7 @@
 #include "data/dm.h"
 #include "data/pick_reference.h"
 #include "partners/field_refusal.h"
+#include "partners/rules/partner_profiles.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -24,50 +25,7 @@ namespace {
 const QString kFizetesmod = QStringLiteral("fizetesmod");
 } // namespace
 
-master::MasterProfile TKedvezmenyForm::Profile()
-{
-    master::MasterProfile p;
-    p.formName = QStringLiteral("KedvezmenyForm");
-    p.caption = QStringLiteral("Kedvezmény");
-    p.queryName = QStringLiteral("KedvezmenyZQuery");
-    p.sql = {QStringLiteral("select kedvezmeny.*"), QStringLiteral("  from kedvezmeny"),
-             QStringLiteral("  order by Kedvezmeny")};
-    p.orderLine = 2;
-    p.table = QStringLiteral("kedvezmeny");
-    p.rightsKey = QStringLiteral("kedv");
-    p.logCategory = QStringLiteral("KEDVEZMÉNY");
-    p.logFields = {QStringLiteral("kedvezmeny"), QStringLiteral("lang_0000040e"), QStringLiteral("kod")};
-    p.reportNumber = 4;
-    p.reportTitle = QStringLiteral("Kedvezmény");
-    p.reportSubtitle = QStringLiteral("/ a bizonylat végösszegéből adható kedvezmények százalék sorrendben /");
-    p.reportColumns = {{QStringLiteral("Kedvezmény"), QStringLiteral("kedvezmeny")},
-                       {QStringLiteral("Kedvezmény leírása"), QStringLiteral("lang_0000040e")},
-                       {QStringLiteral("Kedvezmény leírása (angolul)"), QStringLiteral("lang_00000409")},
-                       {QStringLiteral("Kedvezmény leírása (németül)"), QStringLiteral("lang_00000407")},
-                       {QStringLiteral("Kötött fizetésmód"), QStringLiteral("kotott_fizetesmod_szoveg")},
-                       {QStringLiteral("Nettó limit"), QStringLiteral("netto_limit")}};
-    p.helpPage = 191;
-    p.lookupTable = QStringLiteral("kedvezmeny");
-    p.multilingual = true;
-    p.firstField = QStringLiteral("kedvezmeny");
-    p.calcFields = {{QStringLiteral("fizetesmod_szoveg"), platform::db::FieldType::String},
-                    {QStringLiteral("kotott_fizetesmod_szoveg"), platform::db::FieldType::String}};
-    p.columns = master::gridColumns({{QStringLiteral("kedvezmeny"), QStringLiteral("Kedvezmény")},
-                                     {QStringLiteral("lang_0000040e"), QStringLiteral("Kedvezmény leírása")},
-                                     {QStringLiteral("lang_00000409"), QStringLiteral("Kedvezmény leírása (angolul)")},
-                                     {QStringLiteral("lang_00000407"), QStringLiteral("Kedvezmény leírása (németül)")},
-                                     {QStringLiteral("kotott_fizetesmod_szoveg"), QStringLiteral("Kötött fizetésmód")},
-                                     {QStringLiteral("netto_limit"), QStringLiteral("Nettó limit")},
-                                     {QStringLiteral("c_userid"), QStringLiteral("Rögzítő")},
-                                     {QStringLiteral("c_date"), QStringLiteral("Rögzítés dátuma")},
-                                     {QStringLiteral("c_time"), QStringLiteral("Rögzítés időpontja")},
-                                     {QStringLiteral("m_userid"), QStringLiteral("Utolsó módosító")},
-                                     {QStringLiteral("m_date"), QStringLiteral("Utolsó módosítás dátuma")},
-                                     {QStringLiteral("m_time"), QStringLiteral("Utolsó módosítás időpontja")}});
-    for (auto& c : p.columns)
-        if (c.fieldName == QLatin1String("kedvezmeny")) c.displayFormat = QStringLiteral("##.## %");
-    return p;
-}
+master::MasterProfile TKedvezmenyForm::Profile() { return partners::kedvezmenyProfile(); }
 
 master::MasterHooks TKedvezmenyForm::Hooks(TKedvezmenyForm* form)
 {

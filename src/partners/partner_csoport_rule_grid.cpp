@@ -88,25 +88,6 @@ platform::ui::GridColumn GridCol(const QString& field, const QString& title, int
     return c;
 }
 
-std::vector<platform::ui::GridColumn> GroupNameColumns()
-{
-    std::vector<platform::ui::GridColumn> cols;
-    int pos = 0;
-    for (const auto& [field, title, width] :
-         std::initializer_list<std::tuple<const char*, const char*, int>>{
-             {"lang_0000040e", "Csoport név", 400},
-             {"lang_00000409", "Csoport név (angolul)", 400},
-             {"lang_00000407", "Csoport név (németül)", 400},
-             {"c_userid", "Rögzítő", 0},
-             {"c_date", "Rögzítés dátuma", 0},
-             {"c_time", "Rögzítés időpontja", 0},
-             {"m_userid", "Utolsó módosító", 0},
-             {"m_date", "Utolsó módosítás dátuma", 0},
-             {"m_time", "Utolsó módosítás időpontja", 0}})
-        cols.push_back(GridCol(QLatin1String(field), QString::fromUtf8(title), width, pos++));
-    return cols;
-}
-
 RuleGrid::RuleGrid(csoport::RuleTable table, platform::db::Connection& conn, QWidget* parent)
     : QWidget(parent)
     , m_table(table)

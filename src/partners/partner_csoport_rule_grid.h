@@ -31,10 +31,6 @@ namespace partners {
 platform::ui::GridColumn GridCol(const QString& field, const QString& title, int width, int position,
                                  const QString& displayFormat = {});
 
-// The list columns of groups and templates: the three names and the
-// audit stamps.
-std::vector<platform::ui::GridColumn> GroupNameColumns();
-
 class RuleGrid : public QWidget {
     Q_OBJECT
 public:

@@ -17,6 +17,8 @@
 #include "data/ini_funct_text.h"
 #include "data/message_box.h"
 #include "data/pick_contract.h"
+#include "partners/rules/partner_data.h"
+#include "partners/rules/partner_profiles.h"
 #include "platform/db/query.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
@@ -56,38 +58,7 @@ QString kapcsolatTipusSzoveg(int tipus)
     return QString::fromUtf8(kKapcsolatTipusok[tipus - 1]);
 }
 
-master::MasterProfile Tpartner_kapcsolatForm::Profile()
-{
-    master::MasterProfile p;
-    p.formName = QStringLiteral("partner_kapcsolatForm");
-    p.caption = QStringLiteral("Partner kapcsolat nyilvántartó");
-    p.queryName = QStringLiteral("Partner_kapcsolatZQuery");
-    p.sql = {QStringLiteral("select partner_kapcsolat.*, (SELECT nev||'' FROM partner WHERE "
-                            "partner_kapcsolat.kapcs_partner_kod = partner.kod) as nev_prl"),
-             QStringLiteral("  from partner_kapcsolat"), QStringLiteral("  where partner_kod = :partner_kod")};
-    for (int i = 0; i < 8; ++i) p.sql << QString();
-    // Always in the order the relations were recorded.
-    p.sql << QStringLiteral("  order by  1");
-    p.table = QStringLiteral("partner_kapcsolat");
-    p.rightsKey = QStringLiteral("partner_kapcsolat");
-    p.logCategory = QStringLiteral("PARTNER KAPCSOLAT");
-    // A relation always names its related partner.
-    p.mandatory = {{kKapcsPartner, QStringLiteral("A kapcsolt partner mező nem maradhat üresen!")}};
-    p.reportNumber = 73;
-    p.reportTitle = QStringLiteral("Partner kapcsolat nyilvántartó");
-    p.reportSubtitle = QStringLiteral("/ a lista partner név sorrendjében készült /");
-    p.reportColumns = {{QStringLiteral("Partner"), QStringLiteral("kapcsolt_partner")},
-                       {QStringLiteral("Kapcsolat tipus"), kKapcsTipusSzoveg}};
-    p.rowLimit = true;
-    p.laterForm = true;
-    p.keepEditOnPostError = true;
-    p.firstField = kKapcsNev;
-    p.calcFields = {{kKapcsNev, platform::db::FieldType::String},
-                    {kKapcsTipusSzoveg, platform::db::FieldType::String}};
-    p.columns = masters::withAuditColumns({{kKapcsNev, QStringLiteral("Kapcsolt partner"), 373},
-                                           {kKapcsTipusSzoveg, QStringLiteral("Kapcsolat tipus")}});
-    return p;
-}
+master::MasterProfile Tpartner_kapcsolatForm::Profile() { return partners::partnerKapcsolatProfile(); }
 
 Tpartner_kapcsolatForm::Tpartner_kapcsolatForm(QWidget* parent, platform::db::Connection* conn)
     : masters::MasterWindow(Profile(), {}, parent, conn)
@@ -174,10 +145,7 @@ Tpartner_kapcsolatForm::~Tpartner_kapcsolatForm() = default;
 void Tpartner_kapcsolatForm::FormShow()
 {
     // Each showing starts again from the owner firm's own partner record.
-    QString own;
-    TDM::instance().GetSQLResult(QStringLiteral("SELECT COALESCE(partner_kod, 0) FROM tulajdonos ORDER BY kod LIMIT 1"),
-                                 own);
-    SzuroPartnerKod = own.toInt();
+    SzuroPartnerKod = ownerPartnerCode(TDM::instance());
     showSzuroPartner();
     masters::MasterWindow::FormShow();
     setFilterPanelOpen(true);
@@ -254,13 +222,7 @@ void Tpartner_kapcsolatForm::nyomtat()
     platform::db::Query rows(&ed.connection());
     rows.setReadOnly(true);
     rows.setName(QStringLiteral("Partner_kapcsolat_listaQuery"));
-    rows.sql().setLines({QStringLiteral("select p1.nev as partner, p2.nev as kapcsolt_partner, "
-                                        "partner_kapcsolat.kapcsolat_tipus"),
-                         QStringLiteral("  from partner_kapcsolat, partner p1, partner p2"),
-                         QStringLiteral("  where partner_kapcsolat.partner_kod = p1.kod"),
-                         QStringLiteral("    and partner_kapcsolat.kapcs_partner_kod = p2.kod"),
-                         QStringLiteral("    and partner_kapcsolat.partner_kod = :partner_kod"),
-                         QStringLiteral("  order by  p1.nev, p2.nev")});
+    rows.sql().setLines(partnerKapcsolatListaSql());
     rows.setParam(QStringLiteral("partner_kod"), SzuroPartnerKod);
     rows.addCalculatedField(kKapcsTipusSzoveg, platform::db::FieldType::String);
     rows.events().onCalcFields = [](Dataset& ds) {

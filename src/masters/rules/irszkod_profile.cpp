@@ -4,26 +4,21 @@ namespace masters {
 
 master::MasterProfile irszkodProfile()
 {
-    master::MasterProfile p;
-    p.formName = QStringLiteral("IrszkodForm");
-    p.caption = QStringLiteral("Magyarországi települések jegyzéke");
-    p.queryName = QStringLiteral("Wsh_co_cityZQuery");
-    p.sql = {QStringLiteral("select *"), QStringLiteral("  from wsh_co_city"),
-             QStringLiteral("  where Upper(cit_name) like Upper(:Telepules)"), QStringLiteral("   and cit_zip like :Iszam"),
-             QStringLiteral("  order by cit_name")};
+    auto p = master::tableProfile(QStringLiteral("IrszkodForm"), QStringLiteral("Magyarországi települések jegyzéke"),
+                                  QStringLiteral("Wsh_co_cityZQuery"), QStringLiteral("wsh_co_city"),
+                                  QStringLiteral("iszam"), QStringLiteral("IRÁNYÍTÓSZÁMOK"));
+    p.sql = master::selectLines(QStringLiteral("wsh_co_city"),
+                                {QStringLiteral("  where Upper(cit_name) like Upper(:Telepules)"),
+                                 QStringLiteral("   and cit_zip like :Iszam")},
+                                4, QStringLiteral("  order by cit_name"));
     p.orderLine = 4;
-    p.table = QStringLiteral("wsh_co_city");
     p.keyField = QStringLiteral("cit_id");
-    p.rightsKey = QStringLiteral("iszam");
-    p.logCategory = QStringLiteral("IRÁNYÍTÓSZÁMOK");
     p.logFields = {QStringLiteral("cit_zip"), QStringLiteral("cit_name")};
     p.mandatory = {{QStringLiteral("cit_zip"), QStringLiteral("Az irányítószám mező nem maradhat üresen!")},
                    {QStringLiteral("cit_name"), QStringLiteral("Az település mező nem maradhat üresen!")}};
-    p.reportNumber = 1;
-    p.reportTitle = QStringLiteral("Magyarországi települések jegyzéke");
-    p.reportSubtitle = QStringLiteral("/ részletezés /");
-    p.reportColumns = {{QStringLiteral("I.szám"), QStringLiteral("cit_zip")},
-                       {QStringLiteral("Település"), QStringLiteral("cit_name")}};
+    master::setReport(p, 1, QStringLiteral("Magyarországi települések jegyzéke"), QStringLiteral("/ részletezés /"),
+                      {{QStringLiteral("I.szám"), QStringLiteral("cit_zip")},
+                       {QStringLiteral("Település"), QStringLiteral("cit_name")}});
     p.reportPageColumns = 2;
     p.helpPage = 146;
     p.rowLimit = true;

@@ -2,20 +2,21 @@
 
 namespace masters {
 
+namespace {
+
+const QString kSnippetText = QStringLiteral("szovegresz");
+
+} // namespace
+
 master::MasterProfile megjegyzesSzovegreszekProfile()
 {
-    master::MasterProfile p;
-    p.formName = QStringLiteral("megjegyzes_szovegreszekForm");
-    p.caption = QStringLiteral("Megjegyzés szövegrészek tára");
-    p.queryName = QStringLiteral("megjegyzes_szovegreszekZQuery");
-    p.sql = {QStringLiteral("select *"), QStringLiteral("  from megjegyzes_szovegreszek"),
-             QStringLiteral("   where kod <> 0")};
-    for (int i = 3; i <= 9; ++i) p.sql << QString();
-    p.sql << QStringLiteral("  order by szovegresz");
+    auto p = master::tableProfile(
+        QStringLiteral("megjegyzes_szovegreszekForm"), QStringLiteral("Megjegyzés szövegrészek tára"),
+        QStringLiteral("megjegyzes_szovegreszekZQuery"), QStringLiteral("megjegyzes_szovegreszek"),
+        QStringLiteral("megjegyzes_szovegreszek"), QStringLiteral("SZÖVEGRÉSZ"));
+    p.sql = master::selectLines(QStringLiteral("megjegyzes_szovegreszek"), {QStringLiteral("   where kod <> 0")}, 10,
+                                QStringLiteral("  order by szovegresz"));
     p.orderLine = 10;
-    p.table = QStringLiteral("megjegyzes_szovegreszek");
-    p.rightsKey = QStringLiteral("megjegyzes_szovegreszek");
-    p.logCategory = QStringLiteral("SZÖVEGRÉSZ");
     p.logFields = {kSnippetText, QStringLiteral("kod")};
     // The column is NOT NULL: a blank text counts as missing too.
     p.mandatory = {{kSnippetText, QStringLiteral("A szövegrész mező nem maradhat üresen!")}};
@@ -25,7 +26,7 @@ master::MasterProfile megjegyzesSzovegreszekProfile()
     p.laterForm = true;
     // A text the database refuses (too long, ...) stays typed for mending.
     p.keepEditOnPostError = true;
-    p.firstField = QStringLiteral("szovegresz");
+    p.firstField = kSnippetText;
     p.columns = master::gridColumns({{kSnippetText, QStringLiteral("Szövegrész")}});
     return p;
 }

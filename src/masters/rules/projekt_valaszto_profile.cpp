@@ -4,14 +4,11 @@ namespace masters {
 
 master::MasterProfile projektValasztoProfile()
 {
-    master::MasterProfile p;
-    p.formName = QStringLiteral("ProjektValasztoForm");
-    p.caption = QStringLiteral("Projektek");
-    p.queryName = QStringLiteral("ProjektekZQuery");
-    p.sql = {QStringLiteral("select *"), QStringLiteral("  from projektek"), QStringLiteral("  where (kod <> 0)"),
-             QString(), QStringLiteral("  order by helyszin")};
+    auto p = master::tableProfile(QStringLiteral("ProjektValasztoForm"), QStringLiteral("Projektek"),
+                                  QStringLiteral("ProjektekZQuery"), QStringLiteral("projektek"));
+    p.sql = master::selectLines(QStringLiteral("projektek"), {QStringLiteral("  where (kod <> 0)")}, 4,
+                                QStringLiteral("  order by helyszin"));
     p.orderLine = 4;
-    p.table = QStringLiteral("projektek");
     p.laterForm = true;
     p.columns = master::gridColumns({{QStringLiteral("helyszin"), QStringLiteral("Helyszín")},
                                      {QStringLiteral("leiras"), QStringLiteral("Leírás")},

@@ -4,27 +4,22 @@ namespace masters {
 
 master::MasterProfile szallitasmodProfile()
 {
-    master::MasterProfile p;
-    p.formName = QStringLiteral("szallitasmodForm");
-    p.caption = QStringLiteral("Szállításmód törzs (fizetésmód hozzárendeléssel)");
-    p.queryName = QStringLiteral("SzallitasmodZQuery");
-    p.sql = {QStringLiteral("select *"), QStringLiteral("  from szallitasmod"), QStringLiteral("   where kod > 0")};
-    for (int i = 3; i <= 9; ++i) p.sql << QString();
-    p.sql << QStringLiteral("  order by Lang_0000040E");
+    auto p = master::tableProfile(QStringLiteral("szallitasmodForm"),
+                                  QStringLiteral("Szállításmód törzs (fizetésmód hozzárendeléssel)"),
+                                  QStringLiteral("SzallitasmodZQuery"), QStringLiteral("szallitasmod"),
+                                  QStringLiteral("fizmod"), QStringLiteral("SZÁLLÍTÁSMÓD"));
+    p.sql = master::selectLines(QStringLiteral("szallitasmod"), {QStringLiteral("   where kod > 0")}, 10,
+                                QStringLiteral("  order by Lang_0000040E"));
     p.orderLine = 10;
-    p.table = QStringLiteral("szallitasmod");
-    p.rightsKey = QStringLiteral("fizmod");
-    p.logCategory = QStringLiteral("SZÁLLÍTÁSMÓD");
     p.logFields = {QStringLiteral("lang_0000040e"), QStringLiteral("kod")};
-    p.mandatory = {{QStringLiteral("lang_0000040e"), QStringLiteral("A szállításmód szöveg mező nem maradhat üresen!")}};
+    p.mandatory
+        = {{QStringLiteral("lang_0000040e"), QStringLiteral("A szállításmód szöveg mező nem maradhat üresen!")}};
     p.defaultRow = master::DefaultRowKind::Single;
-    p.reportNumber = 2;
-    p.reportTitle = QStringLiteral("Szállításmód törzs");
-    p.reportSubtitle = QStringLiteral("/ a lista magyarnyelvű megnevezés alfebetikus sorrendjében készült /");
-    p.reportColumns = {{QStringLiteral("Szállításmód"), QStringLiteral("lang_0000040e")},
-                       {QStringLiteral("Szállításmód (angolul)"), QStringLiteral("lang_00000409")},
-                       {QStringLiteral("Szállításmód (németül)"), QStringLiteral("lang_00000407")},
-                       {QStringLiteral("Kapcsolódó díjtétel"), QStringLiteral("kapcsolt_tetel")}};
+    master::setReport(
+        p, 2, QStringLiteral("Szállításmód törzs"),
+        QStringLiteral("/ a lista magyarnyelvű megnevezés alfebetikus sorrendjében készült /"),
+        master::nameReportColumns(QStringLiteral("Szállításmód"),
+                                  {{QStringLiteral("Kapcsolódó díjtétel"), QStringLiteral("kapcsolt_tetel")}}));
     p.helpPage = 178;
     p.lookupTable = QStringLiteral("szallitasmod");
     p.multilingual = true;

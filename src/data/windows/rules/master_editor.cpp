@@ -1,6 +1,8 @@
 #include "data/windows/rules/master_editor.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include <QtCore/QRegularExpression>
 
@@ -68,6 +70,65 @@ std::vector<platform::ui::GridColumn> gridColumns(const std::vector<ColumnSpec>&
         out.push_back(c);
     }
     return out;
+}
+
+MasterProfile tableProfile(const QString& formName, const QString& caption, const QString& queryName,
+                           const QString& table, const QString& rightsKey, const QString& logCategory)
+{
+    MasterProfile p;
+    p.formName = formName;
+    p.caption = caption;
+    p.queryName = queryName;
+    p.table = table;
+    p.rightsKey = rightsKey;
+    p.logCategory = logCategory;
+    return p;
+}
+
+QStringList selectLines(const QString& table, const QStringList& where, int orderLine, const QString& order,
+                        const QStringList& after)
+{
+    QStringList lines{QStringLiteral("select *"), QStringLiteral("  from ") + table};
+    lines << where;
+    while (lines.size() < orderLine) lines << QString();
+    lines << order << after;
+    return lines;
+}
+
+void setReport(MasterProfile& profile, int number, const QString& title, const QString& subtitle,
+               std::vector<ReportColumn> columns)
+{
+    profile.reportNumber = number;
+    profile.reportTitle = title;
+    profile.reportSubtitle = subtitle;
+    profile.reportColumns = std::move(columns);
+}
+
+namespace {
+
+template <typename Column>
+std::vector<Column> languageColumns(const QString& title, std::vector<Column> more, bool fieldFirst)
+{
+    const auto column = [fieldFirst](const QString& field, const QString& text) {
+        return fieldFirst ? Column{field, text} : Column{text, field};
+    };
+    std::vector<Column> out{column(QStringLiteral("lang_0000040e"), title),
+                            column(QStringLiteral("lang_00000409"), title + QStringLiteral(" (angolul)")),
+                            column(QStringLiteral("lang_00000407"), title + QStringLiteral(" (németül)"))};
+    out.insert(out.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    return out;
+}
+
+} // namespace
+
+std::vector<ColumnSpec> nameColumns(const QString& title, std::vector<ColumnSpec> more)
+{
+    return languageColumns(title, std::move(more), true);
+}
+
+std::vector<ReportColumn> nameReportColumns(const QString& title, std::vector<ReportColumn> more)
+{
+    return languageColumns(title, std::move(more), false);
 }
 
 void setListReportRunner(ListReportRunner runner) { runnerSlot() = std::move(runner); }

@@ -121,6 +121,25 @@ struct ColumnSpec {
 };
 std::vector<platform::ui::GridColumn> gridColumns(const std::vector<ColumnSpec>& specs);
 
+// The start of a table's profile: the window's name and caption, its
+// query's name, the table written, the right key and the audit category.
+MasterProfile tableProfile(const QString& formName, const QString& caption, const QString& queryName,
+                           const QString& table, const QString& rightsKey = {}, const QString& logCategory = {});
+// The list's statement: "select *" from `table`, the `where` lines, blank
+// lines up to line `orderLine`, which holds `order` (empty: blank until the
+// user sorts), then the `after` lines.
+QStringList selectLines(const QString& table, const QStringList& where, int orderLine, const QString& order,
+                        const QStringList& after = {});
+// The printed list: its number in the stored layouts, title, subtitle and
+// columns.
+void setReport(MasterProfile& profile, int number, const QString& title, const QString& subtitle,
+               std::vector<ReportColumn> columns);
+// A name kept in three languages (lang_0000040e, lang_00000409,
+// lang_00000407): `title` and the same "(angolul)" and "(németül)", followed
+// by `more`; as grid columns and as printed columns.
+std::vector<ColumnSpec> nameColumns(const QString& title, std::vector<ColumnSpec> more = {});
+std::vector<ReportColumn> nameReportColumns(const QString& title, std::vector<ReportColumn> more = {});
+
 // An action a window adds to the standard ones.
 struct ExtraAction {
     QString name;
