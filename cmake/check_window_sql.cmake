@@ -51,26 +51,14 @@ set(_allowed
     documents/registers/raktarmozgas_bizonylatok_mn_csere_form.cpp
     documents/registers/rendszeres_szamla_form.cpp
     documents/registers/szallitoi_szamlak_form.cpp
-    items/csoportos_modosito_form.cpp
     items/egysegarak_form.cpp
-    items/fajta_adatlap_form.cpp
     items/fajta_form.cpp
     items/fajta_tulajdonsagok_adatlap_form.cpp
-    items/mennyisegi_egyseg_form.cpp
-    items/termekdij_form.cpp
     items/tetel_alrekordok.cpp
-    items/tetel_egyedi_form.cpp
     items/tetel_forgalom.cpp
-    items/tetel_form_valaszto.cpp
     items/tetel_hiany_rogzites_form.cpp
-    items/tetel_info_ablak_form.cpp
     items/tetel_kapcsolat_szulo_form.cpp
-    items/tetel_kepek_dlg_form.cpp
-    items/tetel_kepek_ful.cpp
-    items/tetel_lista_form.cpp
     items/tetel_lista_nyomtatas.cpp
-    items/tetel_tulajdonsagok_form.cpp
-    items/tetel_vonalkod_form.cpp
     items/vonalkod_bekeres.cpp
     partners/partner_csoport_rule_grid.cpp
     partners/partner_csoport_tetel_karbantarto.cpp

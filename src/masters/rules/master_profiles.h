@@ -10,8 +10,7 @@
 
 namespace masters {
 
-// `columns` followed by the six columns of the audit stamps.
-std::vector<platform::ui::GridColumn> withAuditColumns(std::vector<master::ColumnSpec> columns);
+using master::withAuditColumns;
 
 master::MasterProfile afaKulcsProfile();
 master::MasterProfile besorolasokProfile();

@@ -131,6 +131,17 @@ std::vector<ReportColumn> nameReportColumns(const QString& title, std::vector<Re
     return languageColumns(title, std::move(more), false);
 }
 
+std::vector<platform::ui::GridColumn> withAuditColumns(std::vector<ColumnSpec> columns)
+{
+    columns.push_back({QStringLiteral("c_userid"), QStringLiteral("Rögzítő")});
+    columns.push_back({QStringLiteral("c_date"), QStringLiteral("Rögzítés dátuma")});
+    columns.push_back({QStringLiteral("c_time"), QStringLiteral("Rögzítés időpontja")});
+    columns.push_back({QStringLiteral("m_userid"), QStringLiteral("Utolsó módosító")});
+    columns.push_back({QStringLiteral("m_date"), QStringLiteral("Utolsó módosítás dátuma")});
+    columns.push_back({QStringLiteral("m_time"), QStringLiteral("Utolsó módosítás időpontja")});
+    return gridColumns(columns);
+}
+
 void setListReportRunner(ListReportRunner runner) { runnerSlot() = std::move(runner); }
 const ListReportRunner& listReportRunner() { return runnerSlot(); }
 void setExportRunner(ExportRunner runner) { exportSlot() = std::move(runner); }

@@ -120,6 +120,9 @@ struct ColumnSpec {
     int width = 0;
 };
 std::vector<platform::ui::GridColumn> gridColumns(const std::vector<ColumnSpec>& specs);
+// `columns` followed by the six columns of the audit stamps (who recorded
+// the row and when, who changed it last and when).
+std::vector<platform::ui::GridColumn> withAuditColumns(std::vector<ColumnSpec> columns);
 
 // The start of a table's profile: the window's name and caption, its
 // query's name, the table written, the right key and the audit category.
