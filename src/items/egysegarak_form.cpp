@@ -131,8 +131,9 @@ master::MasterHooks priceKindHooks()
 
 } // namespace
 
-TEgysegarakForm::TEgysegarakForm(QWidget* parent, Connection* conn)
+TEgysegarakForm::TEgysegarakForm(TDM& dm, QWidget* parent, Connection* conn)
     : master::MasterForm(Profile(), priceKindHooks(), parent, conn)
+    , m_dm(dm)
 {
     auto& q = editor().query();
     // Entering the name is what opens the panel.
@@ -371,7 +372,7 @@ void TEgysegarakForm::AktualizalExecute()
         if (m_megszakitas) return;
         QApplication::processEvents();
         if (m_megszakitas) return;
-        TDM::instance().RefreshEgysegAr(int(items.asInteger(i, 0)), 9);
+        m_dm.RefreshEgysegAr(int(items.asInteger(i, 0)), 9);
         if (AktualizalLepes) AktualizalLepes(i + 1);
     }
 }

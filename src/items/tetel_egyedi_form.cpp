@@ -34,19 +34,19 @@ using platform::ui::guarded;
 
 MasterProfile TTetel_egyediForm::Profile() { return items::tetelEgyediProfile(); }
 
-master::MasterHooks TTetel_egyediForm::Hooks()
+master::MasterHooks TTetel_egyediForm::Hooks(TDM& dm)
 {
     master::MasterHooks h;
-    h.calcFields = [](Dataset& ds) {
+    h.calcFields = [&dm](Dataset& ds) {
         const bool nyitott = ds.state() == DatasetState::Insert || ds.state() == DatasetState::Edit;
         for (const char* mezo : {"munkatars", "minosito"}) {
             const QString m = QLatin1String(mezo);
             QString nev = nyitott ? QString() : ds.fieldByName(m + QStringLiteral("_str_prl")).asString();
-            if (nev.isEmpty() && TDM::hasInstance()) {
+            if (nev.isEmpty()) {
                 const int kod = int(ds.fieldByName(m).asInteger());
                 if (kod != 0) {
                     TMunkatarsInfo info;
-                    TDM::instance().GetMunkatarsInfo(kod, info);
+                    dm.GetMunkatarsInfo(kod, info);
                     nev = info.Nev;
                 }
             }
@@ -72,8 +72,8 @@ master::MasterHooks TTetel_egyediForm::Hooks()
     return h;
 }
 
-TTetel_egyediForm::TTetel_egyediForm(QWidget* parent, platform::db::Connection* conn)
-    : master::MasterForm(Profile(), Hooks(), parent, conn)
+TTetel_egyediForm::TTetel_egyediForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : master::MasterForm(Profile(), Hooks(dm), parent, conn)
 {
     master::MasterHooks& h = editor().hooks();
     h.afterPostCommitted = [this](master::MasterEditor& ed) {

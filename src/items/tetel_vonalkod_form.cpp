@@ -51,8 +51,9 @@ void elotte(std::function<void(Dataset&)>& event, std::function<void(Dataset&)> 
 
 MasterProfile Ttetel_vonalkodForm::Profile() { return items::tetelVonalkodProfile(); }
 
-Ttetel_vonalkodForm::Ttetel_vonalkodForm(QWidget* parent, platform::db::Connection* conn)
+Ttetel_vonalkodForm::Ttetel_vonalkodForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : master::MasterForm(Profile(), {}, parent, conn)
+    , m_dm(dm)
 {
     master::MasterHooks& h = editor().hooks();
     h.beforeOpen = [this](master::MasterEditor&, platform::db::Query& q) {
@@ -118,8 +119,7 @@ Ttetel_vonalkodForm::Ttetel_vonalkodForm(QWidget* parent, platform::db::Connecti
 void Ttetel_vonalkodForm::FormShow()
 {
     TTetelInfo info;
-    if (TDM::hasInstance())
-        TDM::instance().GetTetelInfo(TetelKod, QString(), QString(), QStringLiteral("5"), info);
+    m_dm.GetTetelInfo(TetelKod, QString(), QString(), QStringLiteral("5"), info);
     Edit_tetel_nev->setText(info.bizonylat_nev.isEmpty() ? info.nev : info.bizonylat_nev);
     master::MasterForm::FormShow();
 }
@@ -174,8 +174,9 @@ std::vector<master::ReportColumn> Ttetel_kizart_vonalkodokForm::EllenorzoListaOs
             {QStringLiteral("Jellemző beszállító"), QStringLiteral("jellemzo_beszallito_nev")}};
 }
 
-Ttetel_kizart_vonalkodokForm::Ttetel_kizart_vonalkodokForm(QWidget* parent, platform::db::Connection* conn)
+Ttetel_kizart_vonalkodokForm::Ttetel_kizart_vonalkodokForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : master::MasterForm(Profile(), Hooks(), parent, conn)
+    , m_dm(dm)
 {
     m_ellenorzo = std::make_unique<TZReadOnlyQuery>(&editor().connection());
     m_ellenorzo->setObjectName(QStringLiteral("EllenorzoZQuery"));
@@ -207,7 +208,7 @@ Ttetel_kizart_vonalkodokForm::Ttetel_kizart_vonalkodokForm(QWidget* parent, plat
 
 void Ttetel_kizart_vonalkodokForm::FormShow()
 {
-    if (TDM::hasInstance()) m_sor2Cim = loadTetelBeallitasok(TDM::instance()).tetelNevsor2;
+    m_sor2Cim = loadTetelBeallitasok(m_dm).tetelNevsor2;
     master::MasterForm::FormShow();
     // The check list is read once per showing: an interval entered since
     // shows after the window is opened again.

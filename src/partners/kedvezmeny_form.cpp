@@ -27,7 +27,7 @@ const QString kFizetesmod = QStringLiteral("fizetesmod");
 
 master::MasterProfile TKedvezmenyForm::Profile() { return partners::kedvezmenyProfile(); }
 
-master::MasterHooks TKedvezmenyForm::Hooks(TKedvezmenyForm* form)
+master::MasterHooks TKedvezmenyForm::Hooks(TDM& dm, TKedvezmenyForm* form)
 {
     master::MasterHooks h;
     h.newRecord = [form](master::MasterEditor& ed) {
@@ -35,10 +35,10 @@ master::MasterHooks TKedvezmenyForm::Hooks(TKedvezmenyForm* form)
         ed.query().fieldByName(QStringLiteral("netto_limit")).setValue(0);
         if (form) form->FizetesmodValtozott = false;
     };
-    h.calcFields = [](Dataset& ds) {
+    h.calcFields = [&dm](Dataset& ds) {
         TFizmodInfo info;
         const int kod = int(ds.fieldByName(kFizetesmod).asInteger());
-        if (kod != 0) TDM::instance().GetFizmodInfo(kod, QString(), info);
+        if (kod != 0) dm.GetFizmodInfo(kod, QString(), info);
         const QString nev = kod != 0 ? info.nev : QString();
         ds.fieldByName(QStringLiteral("fizetesmod_szoveg")).setValue(nev);
         ds.fieldByName(QStringLiteral("kotott_fizetesmod_szoveg"))
@@ -65,8 +65,9 @@ master::MasterHooks TKedvezmenyForm::Hooks(TKedvezmenyForm* form)
     return h;
 }
 
-TKedvezmenyForm::TKedvezmenyForm(QWidget* parent, platform::db::Connection* conn)
-    : master::MasterForm(Profile(), Hooks(this), parent, conn)
+TKedvezmenyForm::TKedvezmenyForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : master::MasterForm(Profile(), Hooks(dm, this), parent, conn)
+    , m_dm(dm)
 {
     Dataset& q = editor().query();
     // Kotott_fizetesmod follows every change of the method.
@@ -141,7 +142,7 @@ void TKedvezmenyForm::FizetesmodTorles()
 void TKedvezmenyForm::FormShow()
 {
     // The methods' names are read afresh.
-    TDM::instance().CloseLookup(QStringLiteral("fizetesmod"));
+    m_dm.CloseLookup(QStringLiteral("fizetesmod"));
     master::MasterForm::FormShow();
 }
 

@@ -43,10 +43,10 @@ const char* const kKapcsolatTipusok[] = {"Partner kapcsolat", "Közös tulajdono
                                          "Egyéb informális kapcsolat"};
 
 // A partner as the window shows it: name, " (", code and ")".
-QString partnerNevKoddal(int kod)
+QString partnerNevKoddal(TDM& dm, int kod)
 {
     TPartnerInfo info;
-    TDM::instance().GetPartnerInfo(kod, 0, 0, info);
+    dm.GetPartnerInfo(kod, 0, 0, info);
     return info.nev + QStringLiteral(" (") + QString::number(kod) + u')';
 }
 
@@ -60,8 +60,9 @@ QString kapcsolatTipusSzoveg(int tipus)
 
 master::MasterProfile Tpartner_kapcsolatForm::Profile() { return partners::partnerKapcsolatProfile(); }
 
-Tpartner_kapcsolatForm::Tpartner_kapcsolatForm(QWidget* parent, platform::db::Connection* conn)
+Tpartner_kapcsolatForm::Tpartner_kapcsolatForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : masters::MasterWindow(Profile(), {}, parent, conn)
+    , m_dm(dm)
 {
     master::MasterHooks& h = editor().hooks();
     h.beforeOpen = [this](master::MasterEditor&, platform::db::Query& q) {
@@ -71,12 +72,12 @@ Tpartner_kapcsolatForm::Tpartner_kapcsolatForm(QWidget* parent, platform::db::Co
         ed.query().fieldByName(QStringLiteral("partner_kod")).setValue(SzuroPartnerKod);
         ed.query().fieldByName(kKapcsTipus).setValue(4);
     };
-    h.calcFields = [](Dataset& ds) {
+    h.calcFields = [this](Dataset& ds) {
         ds.fieldByName(kKapcsTipusSzoveg).setValue(kapcsolatTipusSzoveg(ds.fieldByName(kKapcsTipus).asInteger()));
         const QString sub = ds.fieldByName(QStringLiteral("nev_prl")).asString();
         const bool editing = ds.state() == DatasetState::Edit || ds.state() == DatasetState::Insert;
-        ds.fieldByName(kKapcsNev)
-            .setValue(!editing && !sub.isEmpty() ? sub : partnerNevKoddal(ds.fieldByName(kKapcsPartner).asInteger()));
+        ds.fieldByName(kKapcsNev).setValue(
+            !editing && !sub.isEmpty() ? sub : partnerNevKoddal(m_dm, ds.fieldByName(kKapcsPartner).asInteger()));
     };
     h.logText = [this](Dataset& ds) {
         return Edit_partner_kod->text() + QStringLiteral("; ") + ds.fieldByName(kKapcsNev).asString()
@@ -145,7 +146,7 @@ Tpartner_kapcsolatForm::~Tpartner_kapcsolatForm() = default;
 void Tpartner_kapcsolatForm::FormShow()
 {
     // Each showing starts again from the owner firm's own partner record.
-    SzuroPartnerKod = ownerPartnerCode(TDM::instance());
+    SzuroPartnerKod = ownerPartnerCode(m_dm);
     showSzuroPartner();
     masters::MasterWindow::FormShow();
     setFilterPanelOpen(true);
@@ -154,7 +155,7 @@ void Tpartner_kapcsolatForm::FormShow()
 
 void Tpartner_kapcsolatForm::showSzuroPartner()
 {
-    Edit_partner_kod->setText(SzuroPartnerKod != 0 ? partnerNevKoddal(SzuroPartnerKod) : QString());
+    Edit_partner_kod->setText(SzuroPartnerKod != 0 ? partnerNevKoddal(m_dm, SzuroPartnerKod) : QString());
 }
 
 void Tpartner_kapcsolatForm::enableByPartner()

@@ -232,7 +232,7 @@ void RegisterWindows()
         [] { return static_cast<partners::TPartnerForm*>(Windows().Window(QStringLiteral("TPartnerForm"))); });
     reg.RegisterWindow(QStringLiteral("TPartner_csoportForm"), [] { return new partners::TPartner_csoportForm; });
     wireMasterPicker<pick::PartnerCsoportPicker>(QStringLiteral("TPartner_csoportForm"));
-    reg.RegisterWindow(QStringLiteral("TKedvezmenyForm"), [] { return new partners::TKedvezmenyForm; });
+    reg.RegisterWindow(QStringLiteral("TKedvezmenyForm"), [] { return new partners::TKedvezmenyForm(TDM::instance()); });
     wireMasterPicker<pick::KedvezmenyPicker>(QStringLiteral("TKedvezmenyForm"));
     reg.RegisterWindow(QStringLiteral("Tpartner_csoport_tetel_kampanyForm"),
                        [] { return new partners::Tpartner_csoport_tetel_kampanyForm; });
@@ -240,7 +240,7 @@ void RegisterWindows()
     reg.RegisterWindow(QStringLiteral("TFajtaForm"), [] { return new TFajtaForm(TDM::instance()); });
     app::services().picker<pick::FajtaPicker>() = std::make_shared<FajtaFormPicker>(
         [] { return static_cast<TFajtaForm*>(Windows().Window(QStringLiteral("TFajtaForm"))); });
-    reg.RegisterWindow(QStringLiteral("TEgysegarakForm"), [] { return new TEgysegarakForm; });
+    reg.RegisterWindow(QStringLiteral("TEgysegarakForm"), [] { return new TEgysegarakForm(TDM::instance()); });
     wireMasterPicker<pick::EgysegarPicker>(QStringLiteral("TEgysegarakForm"));
     // The item window, and the item pickers on it.
     reg.RegisterWindow(QStringLiteral("TTetelForm"), [] { return new items::TTetelForm(TDM::instance()); });
