@@ -41,12 +41,7 @@ set(_allowed
     documents/registers/fobizonylatok_adatlapok.cpp
     items/csoportos_modosito_form.cpp
     items/fajta_helpers.h
-    items/szurt_lista.cpp
     items/tetel_alrekordok.cpp
-    items/vonalkod_bekeres.cpp
-    partners/partner_csoport_form.cpp
-    partners/partner_csoport_rule_grid.cpp
-    partners/partner_csoport_sablon_form.cpp
     partners/partner_csoport_tetel_karbantarto.cpp
 )
 

@@ -55,8 +55,9 @@ master::MasterHooks TPartner_csoportForm::Hooks(TPartner_csoportForm* form)
     return h;
 }
 
-TPartner_csoportForm::TPartner_csoportForm(QWidget* parent, platform::db::Connection* conn)
+TPartner_csoportForm::TPartner_csoportForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : master::MasterForm(Profile(), Hooks(this), parent, conn)
+    , m_dm(dm)
 {
     master::MasterEditor& ed = editor();
     Dataset& q = ed.query();
@@ -88,7 +89,7 @@ TPartner_csoportForm::TPartner_csoportForm(QWidget* parent, platform::db::Connec
     Tabs->setTabPosition(QTabWidget::South);
     auto* rulePage = new QWidget(Tabs);
     auto* rl = new QVBoxLayout(rulePage);
-    Rules = new RuleGrid(csoport::RuleTable::Group, c, rulePage);
+    Rules = new RuleGrid(csoport::RuleTable::Group, dm, c, rulePage);
     rl->addWidget(Rules, 1);
     SablonButton = new QToolButton(rulePage);
     SablonButton->setObjectName(QStringLiteral("Sablnok"));
@@ -211,7 +212,7 @@ pick::PickResult TPartner_csoportForm::pickRow(const pick::PickRequest& request)
 
 TPartner_csoport_sablonForm& TPartner_csoportForm::sablonForm()
 {
-    if (!m_sablonForm) m_sablonForm = new TPartner_csoport_sablonForm(this, &editor().connection());
+    if (!m_sablonForm) m_sablonForm = new TPartner_csoport_sablonForm(m_dm, this, &editor().connection());
     return *m_sablonForm;
 }
 
@@ -261,9 +262,8 @@ void TPartner_csoportForm::FormShow()
     master::MasterEditor& ed = editor();
     if (!ed.KivalasztoMod) Edit_Nev->clear();
     Items->Edit_tetel_kereso->clear();
-    TDM& dm = TDM::instance();
-    dm.CloseLookup(QStringLiteral("tetel_fajtak"));
-    dm.CloseLookup(QStringLiteral("egysegarak"));
+    m_dm.CloseLookup(QStringLiteral("tetel_fajtak"));
+    m_dm.CloseLookup(QStringLiteral("egysegarak"));
     Rules->Masolt = 0;
     m_followed = -1;
     // Every showing starts from the panel's own height.
@@ -288,7 +288,7 @@ void TPartner_csoportForm::FormClose()
     m_followed = -1;
     master::MasterForm::FormClose();
     // The next group look-up reads the table again.
-    TDM::instance().CloseLookup(QStringLiteral("partner_csoport"));
+    m_dm.CloseLookup(QStringLiteral("partner_csoport"));
 }
 
 } // namespace partners

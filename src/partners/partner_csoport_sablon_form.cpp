@@ -21,12 +21,13 @@ namespace partners {
 
 master::MasterProfile TPartner_csoport_sablonForm::Profile() { return partners::partnerCsoportSablonProfile(); }
 
-TPartner_csoport_sablonForm::TPartner_csoport_sablonForm(QWidget* parent, platform::db::Connection* conn)
+TPartner_csoport_sablonForm::TPartner_csoport_sablonForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : master::MasterForm(Profile(), {}, parent, conn)
+    , m_dm(dm)
 {
     Dataset& q = editor().query();
     FirstField = addNameRow(QStringLiteral("Sablon név:"), NyelvButton);
-    Rules = new RuleGrid(csoport::RuleTable::Template, editor().connection(), this);
+    Rules = new RuleGrid(csoport::RuleTable::Template, dm, editor().connection(), this);
     if (auto* also = qobject_cast<QVBoxLayout*>(Panel_Also->layout())) also->insertWidget(1, Rules, 1);
     connect(&q, &Dataset::currentChanged, this, guarded([this](int) { followTemplate(); }));
     connect(&q, &Dataset::rowsReset, this, guarded([this] { followTemplate(); }));
@@ -53,9 +54,8 @@ void TPartner_csoport_sablonForm::followTemplate()
 
 void TPartner_csoport_sablonForm::FormShow()
 {
-    TDM& dm = TDM::instance();
-    dm.CloseLookup(QStringLiteral("tetel_fajtak"));
-    dm.CloseLookup(QStringLiteral("egysegarak"));
+    m_dm.CloseLookup(QStringLiteral("tetel_fajtak"));
+    m_dm.CloseLookup(QStringLiteral("egysegarak"));
     Rules->Masolt = 0;
     master::MasterForm::FormShow();
     setFilterPanelOpen(editor().KivalasztoMod);
