@@ -20,7 +20,7 @@
 #include "data/dm.h"
 #include "interleave.h"
 #include "statement_trace.h"
-#include "items/tetel_torzs.h"
+#include "items/rules/tetel_torzs.h"
 #include "platform/db/query.h"
 #include "platform/db/value.h"
 #include "platform/widgets/dataset_model.h"

@@ -32,26 +32,13 @@ set(_allowed
     data/helpers/ini_funct_print.cpp
     data/windows/ini_funct_forms.cpp
     data/windows/lumaro_form.cpp
-    data/windows/master_editor.cpp
+    data/windows/rules/master_editor.cpp
     documents/registers/bizonylat_muveletek.cpp
     documents/registers/fobizonylatok_adatlapok.cpp
     items/csoportos_modosito_form.cpp
-    items/egysegarak_form.cpp
     items/fajta_helpers.h
-    items/szurt_lista.cpp
     items/tetel_alrekordok.cpp
-    items/tetel_egyedi_form.cpp
-    items/tetel_vonalkod_form.cpp
-    items/vonalkod_bekeres.cpp
-    masters/mozgasnem_form.cpp
-    masters/szallitasmod_form.cpp
-    masters/uzletkoto_form.cpp
-    partners/kedvezmeny_form.cpp
-    partners/partner_csoport_form.cpp
-    partners/partner_csoport_rule_grid.cpp
-    partners/partner_csoport_sablon_form.cpp
     partners/partner_csoport_tetel_karbantarto.cpp
-    partners/partner_kapcsolat_form.cpp
 )
 
 file(GLOB_RECURSE _files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.hpp ${SRC}/*.cpp)

@@ -35,7 +35,6 @@ set(_allowed
     analyses/window/haszon_lista_form.cpp
     analyses/window/teteles_lista_form.cpp
     cash/desk/window/penzeszkoz_nevek_form.cpp
-    data/windows/master_editor.cpp
     data/windows/mpl_valaszto_dialogus_form.cpp
     documents/registers/bizonylat_fordito_form.cpp
     documents/registers/bizonylat_fordito_muveletek.cpp
@@ -49,57 +48,19 @@ set(_allowed
     documents/registers/raktarmozgas_bizonylatok_mn_csere_form.cpp
     documents/registers/rendszeres_szamla_form.cpp
     documents/registers/szallitoi_szamlak_form.cpp
-    items/csoportos_modosito_form.cpp
     items/egysegarak_form.cpp
-    items/fajta_adatlap_form.cpp
     items/fajta_form.cpp
     items/fajta_tulajdonsagok_adatlap_form.cpp
-    items/mennyisegi_egyseg_form.cpp
-    items/termekdij_form.cpp
     items/tetel_alrekordok.cpp
-    items/tetel_arak.cpp
-    items/tetel_egyedi_form.cpp
     items/tetel_forgalom.cpp
-    items/tetel_form_valaszto.cpp
     items/tetel_hiany_rogzites_form.cpp
-    items/tetel_info_ablak_form.cpp
     items/tetel_kapcsolat_szulo_form.cpp
-    items/tetel_kepek_dlg_form.cpp
-    items/tetel_kepek_ful.cpp
-    items/tetel_keszlet.cpp
-    items/tetel_lista_form.cpp
     items/tetel_lista_nyomtatas.cpp
-    items/tetel_szerkesztes.cpp
-    items/tetel_torzs.cpp
-    items/tetel_tulajdonsagok_form.cpp
-    items/tetel_vonalkod_form.cpp
     items/vonalkod_bekeres.cpp
-    masters/afa_kulcs_form.cpp
-    masters/besorolasok_form.cpp
-    masters/deviza_arfolyam_form.cpp
-    masters/deviza_form.cpp
-    masters/fizetesmod_form.cpp
-    masters/fokonyviszam_form.cpp
-    masters/irszkod_form.cpp
-    masters/iso_statusz_form.cpp
-    masters/megjegyzes_szovegreszek_form.cpp
-    masters/mozgasnem_form.cpp
-    masters/munkalap_statuszok_form.cpp
-    masters/projekt_valaszto_form.cpp
-    masters/raktar_nevek_form.cpp
-    masters/szallitasmod_form.cpp
-    masters/uzletkoto_form.cpp
-    partners/kedvezmeny_form.cpp
-    partners/partner_csoport_form.cpp
-    partners/partner_csoport_kampany_form.cpp
     partners/partner_csoport_rule_grid.cpp
-    partners/partner_csoport_sablon_form.cpp
     partners/partner_csoport_tetel_karbantarto.cpp
     partners/partner_csoport_tetel_tab.cpp
     partners/partner_form.cpp
-    partners/partner_kapcsolat_form.cpp
-    partners/partner_list.cpp
-    partners/partner_save.cpp
     partners/partner_sheet.cpp
     partners/partner_sublist.cpp
     planning/levels/window/keszlet_optimalizalo_form.cpp

@@ -24,9 +24,10 @@
 #include "data/pick_contract.h"
 #include "data/windows/progress_form.h"
 #include "items/fajta_szuro_panel.h"
+#include "items/rules/item_reads.h"
+#include "items/rules/tetel_torzs.h"
 #include "items/szurt_lista.h"
 #include "items/tetel_lista_nyomtatas.h"
-#include "items/tetel_torzs.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -69,10 +70,7 @@ QButtonGroup* valasztok(QWidget* host, QLayout* into, const QString& cim, const 
 
 QString partnerNev(int kod)
 {
-    QString nev;
-    if (kod != 0 && TDM::hasInstance())
-        TDM::instance().GetSQLResult(QStringLiteral("SELECT nev FROM partner WHERE kod = $1"), nev, {kod});
-    return nev;
+    return TDM::hasInstance() ? items::partnerNev(TDM::instance(), kod) : QString();
 }
 
 // The partner window in pick mode: every kind, the active ones; 0 when
@@ -133,7 +131,7 @@ TCsoportosModositoForm::TCsoportosModositoForm(CsoportosValtozat valtozat, const
                   {6, m_sor2Cim, QStringLiteral("sor2"), {}},
                   {7, m_sor3Cim, QStringLiteral("sor3"), {}},
                   {8, m_sor4Cim, QStringLiteral("sor4"), {}}};
-    m_lista = std::make_unique<SzurtLista>(p);
+    m_lista = std::make_unique<SzurtLista>(p, TDM::instance().ZConnection);
 
     auto* outer = new QVBoxLayout(this);
     m_ujPanel = new QVBoxLayout;
@@ -413,12 +411,7 @@ Tvtsz_feltoltoForm::Tvtsz_feltoltoForm(QWidget* parent)
     sor->addWidget(CheckBox_csak_ures);
     ujErtekPanel()->addLayout(sor);
     // The most frequent code is the likeliest one to set.
-    QString leggyakoribb;
-    TDM::instance().GetSQLResult(
-        QStringLiteral("SELECT tetel_azonosito_kod, COUNT(*) FROM tetel WHERE (tetel_azonosito_kod <> '') AND "
-                       "(not(tetel_azonosito_kod IS null)) GROUP BY tetel_azonosito_kod ORDER BY 2 DESC LIMIT 1"),
-        leggyakoribb);
-    Edit_kod->setText(leggyakoribb.section(u',', 0, 0));
+    Edit_kod->setText(items::leggyakoribbTetelAzonositoKod(TDM::instance()));
     FormCreate();
 }
 

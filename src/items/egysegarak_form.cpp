@@ -15,15 +15,16 @@
 #include <QtWidgets/QToolButton>
 
 #include "data/dm.h"
-#include "items/fajta_helpers.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/windows/progress_form.h"
 #include "data/z_query.h"
+#include "items/fajta_helpers.h"
+#include "items/rules/item_profiles.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/action_boundary.h"
-#include "platform/widgets/dataset_model.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/widgets/dataset_model.h"
 #include "platform/widgets/field_binder.h"
 
 using master::MasterEditor;
@@ -88,52 +89,7 @@ const QStringList& TEgysegarakForm::EgysegarAutomatikusErtekSzovegek()
     return texts;
 }
 
-MasterProfile TEgysegarakForm::Profile()
-{
-    MasterProfile p;
-    p.formName = QStringLiteral("EgysegarakForm");
-    p.caption = QStringLiteral("Egységárak");
-    p.queryName = QStringLiteral("EgysegarakZQuery");
-    p.sql = {QStringLiteral("select *"), QStringLiteral("  from egysegarak"),
-             QStringLiteral("  order by Lang_0000040E")};
-    p.orderLine = 2;
-    p.table = QStringLiteral("egysegarak");
-    p.rightsKey = QStringLiteral("egysar");
-    p.logCategory = QStringLiteral("EGYSÉGÁRAK");
-    p.logFields = {QStringLiteral("Lang_%1"), QStringLiteral("kod")};
-    p.mandatory = {{QStringLiteral("lang_0000040e"), QStringLiteral("A egységár neve mező nem maradhat üresen!")}};
-    p.defaultRow = master::DefaultRowKind::PerGroup;
-    p.defaultGroupField = kCurrency;
-    p.reportNumber = 10;
-    p.reportTitle = QStringLiteral("Egységárak");
-    p.reportSubtitle = QStringLiteral("/ a lista magyarnyelvű megnevezés alfabetikus sorrendjében készült /");
-    p.reportColumns = {{QStringLiteral("Egységár"), QStringLiteral("lang_0000040e")},
-                       {QStringLiteral("Egységár (angolul)"), QStringLiteral("lang_00000409")},
-                       {QStringLiteral("Egységár (németül)"), QStringLiteral("lang_00000407")},
-                       {QStringLiteral("Automatikus érték"), kFormula}};
-    p.helpPage = 365;
-    p.lookupTable = QStringLiteral("egysegarak");
-    p.multilingual = true;
-    p.firstField = QStringLiteral("lang_0000040e");
-    p.columns = master::gridColumns({
-        {QStringLiteral("lang_0000040e"), QStringLiteral("Egységár")},
-        {QStringLiteral("lang_00000409"), QStringLiteral("Egységár (angolul)")},
-        {QStringLiteral("lang_00000407"), QStringLiteral("Egységár (németül)")},
-        {kFormula, QStringLiteral("Automatikus érték")},
-        {QStringLiteral("c_userid"), QStringLiteral("Rögzítő")},
-        {QStringLiteral("c_date"), QStringLiteral("Rögzítés dátuma")},
-        {QStringLiteral("c_time"), QStringLiteral("Rögzítés időpontja")},
-        {QStringLiteral("m_userid"), QStringLiteral("Utolsó módosító")},
-        {QStringLiteral("m_date"), QStringLiteral("Utolsó módosítás dátuma")},
-        {QStringLiteral("m_time"), QStringLiteral("Utolsó módosítás időpontja")},
-        {QStringLiteral("forro_ar"), QStringLiteral("Forró ár")},
-        {QStringLiteral("csak_olvashato"), QStringLiteral("Nem módosítható")},
-        {QStringLiteral("lang_0000040c"), QStringLiteral("Egységár (franciául)")},
-        {QStringLiteral("lang_00000419"), QStringLiteral("Egységár (oroszul)")},
-        {QStringLiteral("beszerzesiar"), QStringLiteral("Beszerzési ár")},
-    });
-    return p;
-}
+MasterProfile TEgysegarakForm::Profile() { return items::egysegarakProfile(); }
 
 namespace {
 
@@ -175,8 +131,9 @@ master::MasterHooks priceKindHooks()
 
 } // namespace
 
-TEgysegarakForm::TEgysegarakForm(QWidget* parent, Connection* conn)
+TEgysegarakForm::TEgysegarakForm(TDM& dm, QWidget* parent, Connection* conn)
     : master::MasterForm(Profile(), priceKindHooks(), parent, conn)
+    , m_dm(dm)
 {
     auto& q = editor().query();
     // Entering the name is what opens the panel.
@@ -415,7 +372,7 @@ void TEgysegarakForm::AktualizalExecute()
         if (m_megszakitas) return;
         QApplication::processEvents();
         if (m_megszakitas) return;
-        TDM::instance().RefreshEgysegAr(int(items.asInteger(i, 0)), 9);
+        m_dm.RefreshEgysegAr(int(items.asInteger(i, 0)), 9);
         if (AktualizalLepes) AktualizalLepes(i + 1);
     }
 }

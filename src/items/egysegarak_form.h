@@ -8,6 +8,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QToolButton;
+class TDM;
 class TZQuery;
 
 // "Egységárak": the price kinds of the firm. Each currency that has price
@@ -17,7 +18,7 @@ class TZQuery;
 class TEgysegarakForm : public master::MasterForm {
     Q_OBJECT
 public:
-    explicit TEgysegarakForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TEgysegarakForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
 
@@ -62,6 +63,7 @@ private:
     void updateOwnActions();
     void setBusy(bool busy);
 
+    TDM& m_dm;
     bool m_kepletValtozott = false;
     bool m_megszakitas = false;
     bool m_fut = false;

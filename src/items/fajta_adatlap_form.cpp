@@ -13,10 +13,11 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
-#include "items/fajta_helpers.h"
-#include "items/kep_keret.h"
 #include "data/ini_funct_images.h"
 #include "data/z_query.h"
+#include "items/fajta_helpers.h"
+#include "items/kep_keret.h"
+#include "items/rules/item_reads.h"
 #include "platform/db/connection.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -51,8 +52,7 @@ Tfajta_adatlapForm::Tfajta_adatlapForm(TDM& dm, QWidget* parent, platform::db::C
     Tetel_fajta_KepekZQuery->setName(QStringLiteral("Tetel_fajta_KepekZQuery"));
     // Opened by the dialog on the category shown, not with the window.
     Tetel_fajta_KepekZQuery->setTag(-1);
-    Tetel_fajta_KepekZQuery->sql().setLines({QStringLiteral("select *"), QStringLiteral("  from tetel_fajtak"),
-                                             QStringLiteral("  where kod = :kod")});
+    Tetel_fajta_KepekZQuery->sql().setLines(items::tetelFajtaSql());
     Tetel_fajta_KepekZQuery->setUpdateTable(QStringLiteral("tetel_fajtak"));
     Tetel_fajta_KepekZQuery->setKeyFields({QStringLiteral("kod")});
 

@@ -6,6 +6,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 
+#include "items/rules/item_profiles.h"
 #include "platform/widgets/field_binder.h"
 
 using master::MasterProfile;
@@ -24,45 +25,7 @@ const QStringList& TMennyisegi_egysegForm::NavCodes()
     return codes;
 }
 
-MasterProfile TMennyisegi_egysegForm::Profile()
-{
-    MasterProfile p;
-    p.formName = QStringLiteral("Mennyisegi_egysegForm");
-    p.caption = QStringLiteral("Mennyiségi egység törzs");
-    p.queryName = QStringLiteral("Mennyisegi_egysegZQuery");
-    p.sql = {QStringLiteral("select *"), QStringLiteral("  from mennyisegi_egyseg"),
-             QStringLiteral("  order by Lang_0000040E")};
-    p.orderLine = 2;
-    p.table = QStringLiteral("mennyisegi_egyseg");
-    p.rightsKey = QStringLiteral("mee");
-    p.logCategory = QStringLiteral("MENNYISÉGI EGYSÉG");
-    p.logFields = {QStringLiteral("Lang_%1"), QStringLiteral("kod")};
-    p.mandatory = {{QStringLiteral("lang_0000040e"), QStringLiteral("A mennyiségi egység mező nem maradhat üresen!")}};
-    p.defaultRow = master::DefaultRowKind::Single;
-    p.reportNumber = 5;
-    p.reportTitle = QStringLiteral("Mennyiségi egység");
-    p.reportSubtitle
-        = QStringLiteral("/ a lista magyarnyelvű mennyisgéi egység alfebetikus sorrendjében készült /");
-    p.reportColumns = {{QStringLiteral("Mennyiségi egység"), QStringLiteral("lang_0000040e")},
-                       {QStringLiteral("Mennyiségi egység (angolul)"), QStringLiteral("lang_00000409")},
-                       {QStringLiteral("Mennyiségi egység (németül)"), QStringLiteral("lang_00000407")}};
-    p.helpPage = 194;
-    p.lookupTable = QStringLiteral("mennyisegi_egyseg");
-    p.multilingual = true;
-    p.firstField = QStringLiteral("lang_0000040e");
-    p.columns = master::gridColumns({
-        {QStringLiteral("lang_0000040e"), QStringLiteral("Mennyiségi egység")},
-        {QStringLiteral("lang_00000409"), QStringLiteral("Mennyiségi egység (angolul)")},
-        {QStringLiteral("lang_00000407"), QStringLiteral("Mennyiségi egység (németül)")},
-        {QStringLiteral("c_userid"), QStringLiteral("Rögzítő")},
-        {QStringLiteral("c_date"), QStringLiteral("Rögzítés dátuma")},
-        {QStringLiteral("c_time"), QStringLiteral("Rögzítés időpontja")},
-        {QStringLiteral("m_userid"), QStringLiteral("Utolsó módosító")},
-        {QStringLiteral("m_date"), QStringLiteral("Utolsó módosítás dátuma")},
-        {QStringLiteral("m_time"), QStringLiteral("Utolsó módosítás időpontja")},
-    });
-    return p;
-}
+MasterProfile TMennyisegi_egysegForm::Profile() { return items::mennyisegiEgysegProfile(); }
 
 TMennyisegi_egysegForm::TMennyisegi_egysegForm(QWidget* parent, platform::db::Connection* conn)
     : master::MasterForm(Profile(), {}, parent, conn)

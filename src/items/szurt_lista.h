@@ -57,7 +57,7 @@ void listaRiportAtad(platform::report::Report& report, platform::db::Dataset& ro
 
 class SzurtLista {
 public:
-    explicit SzurtLista(SzurtListaProfil profil, platform::db::Connection* conn = nullptr);
+    SzurtLista(SzurtListaProfil profil, platform::db::Connection& conn);
     ~SzurtLista();
 
     const SzurtListaProfil& profil() const { return m_profil; }

@@ -7,51 +7,13 @@
 #include <QtWidgets/QLineEdit>
 
 #include "data/z_query.h"
+#include "items/rules/item_profiles.h"
+#include "items/rules/item_reads.h"
 #include "platform/widgets/field_binder.h"
 
 using master::MasterProfile;
 
-namespace {
-
-QStringList withEmptyLines(QStringList head, const QString& last)
-{
-    for (int i = 0; i < 7; ++i) head << QString();
-    head << last;
-    return head;
-}
-
-} // namespace
-
-MasterProfile TTermekdijForm::Profile()
-{
-    MasterProfile p;
-    p.formName = QStringLiteral("TermekdijForm");
-    p.caption = QStringLiteral("Környezetvédelmi termékdíj");
-    p.queryName = QStringLiteral("TermekdijZQuery");
-    p.sql = withEmptyLines({QStringLiteral("select *"), QStringLiteral("  from termekdij"),
-                            QStringLiteral("   where kod <> 0")},
-                           QStringLiteral("  order by csomagolas_neve"));
-    p.orderLine = 10;
-    p.table = QStringLiteral("termekdij");
-    p.rightsKey = QStringLiteral("afa");
-    p.logCategory = QStringLiteral("TERMEKDÍJ");
-    p.logFields = {QStringLiteral("csomagolas_neve"), QStringLiteral("dijtetel_ft_kg"), QStringLiteral("kod")};
-    p.mandatory = {{QStringLiteral("tipus"), QStringLiteral("A típus mező nem maradhat üresen!")},
-                   {QStringLiteral("csomagolas_neve"), QStringLiteral("Az csomagolás neve mező nem maradhat üresen!")}};
-    p.reportNumber = 3;
-    p.reportTitle = QStringLiteral("Környezetvédelmi termékdíj");
-    p.reportColumns = {{QStringLiteral("Csomagolás neve"), QStringLiteral("csomagolas_neve")},
-                       {QStringLiteral("Záradék szöveg"), QStringLiteral("zaradekszoveg")},
-                       {QStringLiteral("Díjtétel"), QStringLiteral("dijtetel_ft_kg")}};
-    p.helpPage = 183;
-    p.laterForm = true;
-    p.firstField = QStringLiteral("tipus");
-    p.calcFields = {{QStringLiteral("csk"), platform::db::FieldType::String}};
-    p.columns = master::gridColumns({{QStringLiteral("csomagolas_neve"), QStringLiteral("Csomagolás neve"), 380},
-                                     {QStringLiteral("csk"), QStringLiteral("CSK")},
-                                     {QStringLiteral("dijtetel_ft_kg"), QStringLiteral("Díjtétel")}});
-    return p;
-}
+MasterProfile TTermekdijForm::Profile() { return items::termekdijProfile(); }
 
 master::MasterHooks TTermekdijForm::Hooks()
 {
@@ -74,9 +36,7 @@ TTermekdijForm::TTermekdijForm(QWidget* parent, platform::db::Connection* conn)
     TermekdijTipusZQuery->setName(QStringLiteral("Termekdij_tipusZQuery"));
     TermekdijTipusZQuery->setReadOnly(true);
     TermekdijTipusZQuery->setPingServerBeforeOpen(q.PingServerBeforeOpen());
-    TermekdijTipusZQuery->sql().setLines(withEmptyLines(
-        {QStringLiteral("select *"), QStringLiteral("  from termekdij_tipus"), QStringLiteral("   where kod <> 0")},
-        QStringLiteral("  order by nev")));
+    TermekdijTipusZQuery->sql().setLines(items::termekdijTipusSql());
 
     TipusCombo = new QComboBox(this);
     TipusCombo->setObjectName(QStringLiteral("FirstField"));

@@ -13,7 +13,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/windows/master_editor.h"
-#include "items/tetel_torzs.h"
+#include "items/rules/tetel_torzs.h"
 #include "platform/db/connection.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/dataset_model.h"

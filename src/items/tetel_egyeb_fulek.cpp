@@ -19,7 +19,7 @@
 #include "data/pick_contract.h"
 #include "items/tetel_ablakok.h"
 #include "items/tetel_csomagolasi_egyseg_dialog_form.h"
-#include "items/tetel_torzs.h"
+#include "items/rules/tetel_torzs.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/field_binder.h"
 

@@ -17,6 +17,8 @@
 #include "data/dm.h"
 #include "data/ini_funct_env.h"
 #include "data/pick_contract.h"
+#include "items/rules/item_profiles.h"
+#include "items/rules/item_reads.h"
 #include "masters/memo_editor_form.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/action_boundary.h"
@@ -30,58 +32,21 @@ using platform::db::Dataset;
 using platform::db::DatasetState;
 using platform::ui::guarded;
 
-MasterProfile TTetel_egyediForm::Profile()
-{
-    MasterProfile p;
-    p.formName = QStringLiteral("Tetel_egyediForm");
-    p.caption = QStringLiteral("Egyedi nyilvántartó");
-    p.queryName = QStringLiteral("Tetel_egyediZQuery");
-    p.sql = {QStringLiteral("select tetel_egyedi.*,"),
-             QStringLiteral("       (SELECT nev FROM munkatars WHERE munkatars.kod = tetel_egyedi.munkatars LIMIT 1) as "
-                            "munkatars_str_prl,"),
-             QStringLiteral("       (SELECT nev FROM munkatars WHERE munkatars.kod = tetel_egyedi.minosito LIMIT 1) as "
-                            "minosito_str_prl"),
-             QStringLiteral("  from tetel_egyedi"),
-             QStringLiteral("  where upper(egyedi_azonosito) like upper(CAST(:egyedi_azonosito AS text))"),
-             QStringLiteral("    and kod <> 0"),
-             QStringLiteral("    and upper(megjegyzes) like upper(CAST(:megjegyzes AS text))")};
-    while (p.sql.size() < 20) p.sql << QString();
-    p.sql << QStringLiteral("  order by egyedi_azonosito");
-    p.orderLine = 20;
-    p.table = QStringLiteral("tetel_egyedi");
-    p.rightsKey = QStringLiteral("partner");
-    p.logCategory = QStringLiteral("TÉTEL EGYEDI");
-    p.logFields = {QStringLiteral("egyedi_azonosito"), QStringLiteral("kod")};
-    p.mandatory = {{QStringLiteral("egyedi_azonosito"), QStringLiteral("Az egyedi azonosító nem maradhat üresen!")}};
-    p.helpPage = 0;
-    p.rowLimit = true;
-    p.filters = {{QStringLiteral("egyedi_azonosito"), QStringLiteral("Egyed azonosító:")},
-                 {QStringLiteral("megjegyzes"), QStringLiteral("Megjegyzés:")}};
-    p.firstField = QStringLiteral("egyedi_azonosito");
-    p.calcFields = {{QStringLiteral("munkatars_str"), platform::db::FieldType::String},
-                    {QStringLiteral("minosito_str"), platform::db::FieldType::String}};
-    p.columns = master::gridColumns({{QStringLiteral("egyedi_azonosito"), QStringLiteral("Egyed azonosító")},
-                                     {QStringLiteral("gyartas_datum"), QStringLiteral("Gyártás dátum")},
-                                     {QStringLiteral("muszak"), QStringLiteral("Műszak")},
-                                     {QStringLiteral("munkatars_str"), QStringLiteral("Munkatárs")},
-                                     {QStringLiteral("minosites"), QStringLiteral("Minősítés")},
-                                     {QStringLiteral("minosito_str"), QStringLiteral("Minősítő")}});
-    return p;
-}
+MasterProfile TTetel_egyediForm::Profile() { return items::tetelEgyediProfile(); }
 
-master::MasterHooks TTetel_egyediForm::Hooks()
+master::MasterHooks TTetel_egyediForm::Hooks(TDM& dm)
 {
     master::MasterHooks h;
-    h.calcFields = [](Dataset& ds) {
+    h.calcFields = [&dm](Dataset& ds) {
         const bool nyitott = ds.state() == DatasetState::Insert || ds.state() == DatasetState::Edit;
         for (const char* mezo : {"munkatars", "minosito"}) {
             const QString m = QLatin1String(mezo);
             QString nev = nyitott ? QString() : ds.fieldByName(m + QStringLiteral("_str_prl")).asString();
-            if (nev.isEmpty() && TDM::hasInstance()) {
+            if (nev.isEmpty()) {
                 const int kod = int(ds.fieldByName(m).asInteger());
                 if (kod != 0) {
                     TMunkatarsInfo info;
-                    TDM::instance().GetMunkatarsInfo(kod, info);
+                    dm.GetMunkatarsInfo(kod, info);
                     nev = info.Nev;
                 }
             }
@@ -99,21 +64,16 @@ master::MasterHooks TTetel_egyediForm::Hooks()
     h.checks = [](master::MasterEditor& ed) {
         const QString azonosito = ed.query().fieldByName(QStringLiteral("egyedi_azonosito")).asString();
         const QVariant kod = ed.query().fieldByName(QStringLiteral("kod")).value();
-        const auto r = ed.connection().exec(
-            QStringLiteral("SELECT 1 FROM tetel_egyedi WHERE egyedi_azonosito = $1 AND kod <> coalesce($2::integer, -1)"),
-            {azonosito, kod.isNull() ? QVariant() : QVariant(kod.toInt())});
-        if (r.rowCount() > 0) {
-            platform::ui::showMessage(QStringLiteral("A(z) \"") + azonosito
-                                          + QStringLiteral("\" egyedi azonosító már szerepel a nyilvántartásban!"),
-                                      QStringLiteral("Tétel felviteli hiba"));
-            throw platform::db::SilentAbort();
-        }
+        if (egyediAzonositoFoglalt(ed.connection(), azonosito, kod))
+            master::refuse(QStringLiteral("A(z) \"") + azonosito
+                               + QStringLiteral("\" egyedi azonosító már szerepel a nyilvántartásban!"),
+                           QStringLiteral("Tétel felviteli hiba"));
     };
     return h;
 }
 
-TTetel_egyediForm::TTetel_egyediForm(QWidget* parent, platform::db::Connection* conn)
-    : master::MasterForm(Profile(), Hooks(), parent, conn)
+TTetel_egyediForm::TTetel_egyediForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : master::MasterForm(Profile(), Hooks(dm), parent, conn)
 {
     master::MasterHooks& h = editor().hooks();
     h.afterPostCommitted = [this](master::MasterEditor& ed) {

@@ -7,6 +7,7 @@
 #include "data/windows/master_form.h"
 
 class QDateEdit;
+class TDM;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
@@ -17,10 +18,10 @@ namespace items {
 class TTetel_egyediForm : public master::MasterForm {
     Q_OBJECT
 public:
-    explicit TTetel_egyediForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TTetel_egyediForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
-    static master::MasterHooks Hooks();
+    static master::MasterHooks Hooks(TDM& dm);
 
     // The employee or the qualifier of the open row changed: the list is
     // read again after the post so that the new names show at once.

@@ -9,7 +9,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "items/tetel_torzs.h"
+#include "items/rules/tetel_torzs.h"
 #include "platform/core/user_error.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/action_boundary.h"

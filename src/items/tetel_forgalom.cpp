@@ -10,7 +10,7 @@
 #include "data/owner_switches.h"
 #include "data/temp_folder.h"
 #include "data/z_query.h"
-#include "items/tetel_torzs.h"
+#include "items/rules/tetel_torzs.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"

@@ -9,7 +9,7 @@
 
 #include "data/windows/master_form.h"
 #include "items/tetel_pick.h"
-#include "items/tetel_torzs.h"
+#include "items/rules/tetel_torzs.h"
 
 class QCheckBox;
 class QComboBox;

@@ -9,6 +9,7 @@
 #include <QtWidgets/QTabWidget>
 
 #include "data/dm.h"
+#include "items/rules/item_reads.h"
 #include "items/tetel_alrekord_fulek.h"
 #include "platform/widgets/field_binder.h"
 
@@ -94,8 +95,7 @@ void TTetelForm_::FormShow()
     const QString current = DBComboBox_csomagolasi_egyseg->lineEdit()->text();
     DBComboBox_csomagolasi_egyseg->blockSignals(true);
     DBComboBox_csomagolasi_egyseg->clear();
-    DBComboBox_csomagolasi_egyseg->addItems(m_dm.GetSQLResultList(QStringLiteral(
-        "SELECT csomagolasi_egyseg FROM tetel GROUP BY csomagolasi_egyseg ORDER BY csomagolasi_egyseg")));
+    DBComboBox_csomagolasi_egyseg->addItems(items::csomagolasiEgysegek(m_dm));
     DBComboBox_csomagolasi_egyseg->setEditText(current);
     DBComboBox_csomagolasi_egyseg->blockSignals(false);
     fulak();

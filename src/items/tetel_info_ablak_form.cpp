@@ -27,8 +27,9 @@
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
 #include "data/z_query.h"
+#include "items/rules/item_reads.h"
+#include "items/rules/tetel_torzs.h"
 #include "items/tetel_forgalom.h"
-#include "items/tetel_torzs.h"
 #include "platform/core/display_format.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/dataset_model.h"
@@ -50,15 +51,6 @@ QLineEdit* csakOlvas(const char* name)
     e->setObjectName(QString::fromLatin1(name));
     e->setReadOnly(true);
     return e;
-}
-
-int setupInt(TDM& dm, const QString& column)
-{
-    QString v;
-    dm.GetSQLResult(QStringLiteral("SELECT coalesce(%1::text, '') FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1")
-                        .arg(column),
-                    v, {IniFunct::MainTable.UserId});
-    return v.trimmed().toInt();
 }
 
 } // namespace
@@ -264,10 +256,10 @@ void Ttetel_info_ablakForm::FormShow()
     for (QLabel* l : {Label_sor2, Label_sor2_szuro}) l->setText(b.tetelNevsor2 + kettospont);
     for (QLabel* l : {Label_sor3, Label_sor3_szuro}) l->setText(b.tetelNevsor3 + kettospont);
     for (QLabel* l : {Label_sor4, Label_sor4_szuro}) l->setText(b.tetelNevsor4 + kettospont);
-    m_partnerModosithato = setupInt(m_dm, QStringLiteral("nyugta_partnermezo_modosithato")) == 1;
+    m_partnerModosithato = items::userSettingInt(m_dm, QStringLiteral("nyugta_partnermezo_modosithato")) == 1;
     Button_partner->setEnabled(m_partnerModosithato);
     platform::ui::runAction([this] {
-        m_info->setPartner(setupInt(m_dm, QStringLiteral("nyugta_default_partner")));
+        m_info->setPartner(items::userSettingInt(m_dm, QStringLiteral("nyugta_default_partner")));
         forroArak(false);
     });
     partnerMutat();

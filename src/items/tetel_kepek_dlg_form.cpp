@@ -17,6 +17,7 @@
 #include "data/z_query.h"
 #include "items/fajta_helpers.h"
 #include "items/kep_keret.h"
+#include "items/rules/item_reads.h"
 #include "platform/db/connection.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -41,16 +42,7 @@ struct WaitCursor {
 
 } // namespace
 
-bool TetelJog(platform::db::Connection& conn, const char* op)
-{
-    // The column name comes from this fixed prefix and a one-letter
-    // operation of the code, never from input.
-    const QString column = QStringLiteral("torzs_jog_tetel_") + QLatin1String(op);
-    const platform::db::Result r = conn.exec(
-        QStringLiteral("SELECT ") + column + QStringLiteral(" FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
-        {IniFunct::MainTable.UserId});
-    return r.rowCount() > 0 && !r.isNull(0, 0) && r.asInteger(0, 0) == 1;
-}
+bool TetelJog(platform::db::Connection& conn, const char* op) { return items::tetelJog(conn, op); }
 
 TTetel_Kepek_DlgForm::TTetel_Kepek_DlgForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : LumaroForm(parent)
@@ -64,8 +56,7 @@ TTetel_Kepek_DlgForm::TTetel_Kepek_DlgForm(TDM& dm, QWidget* parent, platform::d
     q.setName(QStringLiteral("Tetel_KepekZQuery"));
     // Opened by the dialog on the picture asked for, not with the window.
     q.setTag(-1);
-    q.sql().setLines({QStringLiteral("select *"), QStringLiteral("  from tetel_kepek"),
-                      QStringLiteral("  where kod = :KepKod")});
+    q.sql().setLines(items::tetelKepSql());
     q.setUpdateTable(QStringLiteral("tetel_kepek"));
     q.setKeyFields({QStringLiteral("kod")});
     Dataset::Events& ev = q.events();

@@ -14,6 +14,7 @@
 #include "data/dm.h"
 #include "data/z_query.h"
 #include "items/fajta_helpers.h"
+#include "items/rules/item_reads.h"
 #include "items/tetel_kepek_dlg_form.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -70,9 +71,7 @@ TetelKepekFul::TetelKepekFul(TDM& dm, QWidget* tab, QTabWidget* pages, TZQuery& 
     // Opened by the tab on the current item, not with the window.
     q.setTag(-1);
     // Only the thumbnail: the full pictures stay in the database.
-    q.sql().setLines({QStringLiteral("select kod, tetel_kod, nev, tipus, alapertelmezett, kep_kicsi, leiras"),
-                      QStringLiteral("  from tetel_kepek"), QStringLiteral("  where Tetel_kod = :Tetel_kod"),
-                      QStringLiteral("  order by nev")});
+    q.sql().setLines(items::tetelKepBelyegekSql());
     q.setUpdateTable(QStringLiteral("tetel_kepek"));
     q.setKeyFields({QStringLiteral("kod")});
     q.addCalculatedField(QStringLiteral("tipus_str"), platform::db::FieldType::String);

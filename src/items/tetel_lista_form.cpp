@@ -24,7 +24,8 @@
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
 #include "items/fajta_szuro_panel.h"
-#include "items/tetel_torzs.h"
+#include "items/rules/item_reads.h"
+#include "items/rules/tetel_torzs.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
 
@@ -73,7 +74,7 @@ TTetel_ListaForm::TTetel_ListaForm(TDM& dm, QWidget* parent, platform::db::Conne
     m_sor3Cim = b.tetelNevsor3;
     m_sor4Cim = b.tetelNevsor4;
     m_fajtaCimek = b.fajtaNevek;
-    m_lista = std::make_unique<SzurtLista>(tetelListaProfil(b), conn);
+    m_lista = std::make_unique<SzurtLista>(tetelListaProfil(b), conn ? *conn : m_dm.ZConnection);
 
     auto* outer = new QVBoxLayout(this);
     auto* scroll = new QScrollArea(this);
@@ -258,15 +259,10 @@ void TTetel_ListaForm::FormShow()
     for (QButtonGroup* g : {RadioGroup_teteltipus, RadioGroup_akcios, RadioGroup_engkot, RadioGroup_sorrend})
         select(g, 0);
     if (TDM::hasInstance()) {
-        const auto r = m_dm.ZConnection.exec(
-            QStringLiteral("SELECT coalesce(kizarolagos_raktar, 0), coalesce(kizarolagos_raktar_kod, 0) FROM _setup "
-                           "WHERE userid = $1 ORDER BY kod LIMIT 1"),
-            {IniFunct::MainTable.UserId});
-        const int kizarolagos = r.rowCount() > 0 ? int(r.asInteger(0, 0)) : 0;
-        const int kizarolagosKod = r.rowCount() > 0 ? int(r.asInteger(0, 1)) : 0;
-        if (kizarolagos != 0 && kizarolagosKod != 0) RaktarSzuroKod = kizarolagosKod;
-        Edit_raktar_kod->setEnabled(kizarolagos == 0);
-        if (auto* b = findChild<QToolButton*>(QStringLiteral("Edit_raktar_kod_gomb"))) b->setEnabled(kizarolagos == 0);
+        const items::KizarolagosRaktar kizarolagos = items::kizarolagosRaktar(m_dm.ZConnection);
+        if (kizarolagos.kotott && kizarolagos.kod != 0) RaktarSzuroKod = kizarolagos.kod;
+        Edit_raktar_kod->setEnabled(!kizarolagos.kotott);
+        if (auto* b = findChild<QToolButton*>(QStringLiteral("Edit_raktar_kod_gomb"))) b->setEnabled(!kizarolagos.kotott);
     }
     Edit_raktar_kod->setText(raktarNev(RaktarSzuroKod));
     if (m_atvett) {
@@ -353,11 +349,7 @@ void TTetel_ListaForm::BeszallitoValasztas()
     const pick::PickResult r = pick::PartnerPicker::pick(req);
     if (!r.picked()) return;
     JellemzoBeszallitoKod = r.KivalasztottKod.toInt();
-    QString nev;
-    if (TDM::hasInstance())
-        m_dm.GetSQLResult(QStringLiteral("SELECT nev FROM partner WHERE kod = $1"), nev,
-                                     {JellemzoBeszallitoKod});
-    Edit_partner_kod->setText(nev);
+    Edit_partner_kod->setText(TDM::hasInstance() ? items::partnerNev(m_dm, JellemzoBeszallitoKod) : QString());
 }
 
 void TTetel_ListaForm::EgysegarValasztas()

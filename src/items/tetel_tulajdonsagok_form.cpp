@@ -2,6 +2,8 @@
 
 #include <QtWidgets/QLineEdit>
 
+#include "items/rules/item_profiles.h"
+#include "items/rules/item_reads.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/dialog_service.h"
@@ -9,32 +11,7 @@
 
 using master::MasterProfile;
 
-MasterProfile Ttetel_tulajdonsagokForm::Profile()
-{
-    MasterProfile p;
-    p.formName = QStringLiteral("tetel_tulajdonsagokForm");
-    p.caption = QStringLiteral("Tétel tulajdonságok");
-    p.queryName = QStringLiteral("tetel_tulajdonsagokZQuery");
-    // The placeholder row 0 is never listed; line 10 takes the order.
-    p.sql = {QStringLiteral("select *"), QStringLiteral("  from tetel_tulajdonsagok"), QStringLiteral("  where kod <> 0")};
-    for (int i = 0; i < 7; ++i) p.sql << QString();
-    p.sql << QStringLiteral("  order by tulajdonsag");
-    p.orderLine = 10;
-    p.table = QStringLiteral("tetel_tulajdonsagok");
-    p.rightsKey = QStringLiteral("afa");
-    p.logCategory = QStringLiteral("TÉTEL TULAJDONSÁG");
-    p.logFields = {QStringLiteral("tulajdonsag"), QStringLiteral("ertek_maszk"), QStringLiteral("kod")};
-    p.reportNumber = 3;
-    p.reportTitle = QStringLiteral("Tétel tulajdonságok");
-    p.reportSubtitle = QStringLiteral("/ a lista név sorrendben készült /");
-    p.reportColumns = {{QStringLiteral("Tulajdonság"), QStringLiteral("tulajdonsag")},
-                       {QStringLiteral("Megjegyzés"), QStringLiteral("megjegyzes")}};
-    p.helpPage = 183;
-    p.laterForm = true;
-    p.firstField = QStringLiteral("tulajdonsag");
-    p.columns = master::gridColumns({{QStringLiteral("tulajdonsag"), QStringLiteral("Tulajdonság"), 380}});
-    return p;
-}
+MasterProfile Ttetel_tulajdonsagokForm::Profile() { return items::tetelTulajdonsagokProfile(); }
 
 master::MasterHooks Ttetel_tulajdonsagokForm::Hooks(bool* elofordulasokTorlese)
 {
@@ -47,10 +24,8 @@ master::MasterHooks Ttetel_tulajdonsagokForm::Hooks(bool* elofordulasokTorlese)
     // deleted until both are answered.
     h.undeletableRow = [elofordulasokTorlese](master::MasterEditor& ed) {
         *elofordulasokTorlese = false;
-        const platform::db::Result r =
-            ed.connection().exec(QStringLiteral("SELECT count(*) FROM tetel_tulajdonsag WHERE tulajdonsag_kod = $1"),
-                                 {ed.query().fieldByName(QStringLiteral("kod")).value()});
-        const qint64 n = r.rowCount() > 0 && !r.isNull(0, 0) ? r.asInteger(0, 0) : 0;
+        const qint64 n
+            = items::tulajdonsagElofordulasok(ed.connection(), ed.query().fieldByName(QStringLiteral("kod")).value());
         if (n <= 0) return QString();
         if (platform::ui::askQuestion(QStringLiteral("Ez a tulajdonság ") + QString::number(n)
                                           + QStringLiteral(" tételnél használatban van!\nTörölni kívánja ezeket az "
@@ -64,8 +39,7 @@ master::MasterHooks Ttetel_tulajdonsagokForm::Hooks(bool* elofordulasokTorlese)
     h.beforeDelete = [elofordulasokTorlese](master::MasterEditor& ed, platform::db::Connection& conn) {
         if (!*elofordulasokTorlese) return;
         *elofordulasokTorlese = false;
-        conn.exec(QStringLiteral("DELETE FROM tetel_tulajdonsag WHERE tulajdonsag_kod = $1"),
-                  {ed.query().fieldByName(QStringLiteral("kod")).value()});
+        items::tulajdonsagElofordulasokTorlese(conn, ed.query().fieldByName(QStringLiteral("kod")).value());
     };
     return h;
 }

@@ -10,8 +10,10 @@
 
 #include "data/dm.h"
 #include "data/message_box.h"
+#include "items/rules/item_profiles.h"
+#include "items/rules/item_reads.h"
+#include "items/rules/tetel_torzs.h"
 #include "items/szurt_lista.h"
-#include "items/tetel_torzs.h"
 #include "platform/db/db_error.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
@@ -47,31 +49,11 @@ void elotte(std::function<void(Dataset&)>& event, std::function<void(Dataset&)> 
 
 // ---- item barcodes ---------------------------------------------------------------------
 
-MasterProfile Ttetel_vonalkodForm::Profile()
-{
-    MasterProfile p;
-    p.formName = QStringLiteral("tetel_vonalkodForm");
-    p.caption = QStringLiteral("Vonalkódok");
-    p.queryName = QStringLiteral("Tetel_vonalkodZQuery");
-    p.sql = {QStringLiteral("select *"), QStringLiteral("  from tetel_vonalkod"),
-             QStringLiteral("  where tetel_kod = :kod"), QString(), QString(),
-             QStringLiteral("  order by alapertelmezett, kod")};
-    p.table = QStringLiteral("tetel_vonalkod");
-    p.rightsKey = QStringLiteral("tetel");
-    p.logCategory = QStringLiteral("TÉTEL VONALKÓD");
-    p.logFields = {QStringLiteral("vonalkod"), QStringLiteral("kod")};
-    p.mandatory = {{QStringLiteral("vonalkod"), QStringLiteral("A vonalkód mező nem maradhat üresen!")}};
-    p.helpPage = 330;
-    p.firstField = QStringLiteral("vonalkod");
-    p.calcFields = {{QStringLiteral("statusz"), platform::db::FieldType::String}};
-    p.columns = master::gridColumns({{QStringLiteral("vonalkod"), QStringLiteral("Vonalkód")},
-                                     {QStringLiteral("egyseg_szorzo"), QStringLiteral("Mennyiség")},
-                                     {QStringLiteral("statusz"), QStringLiteral("Státusz")}});
-    return p;
-}
+MasterProfile Ttetel_vonalkodForm::Profile() { return items::tetelVonalkodProfile(); }
 
-Ttetel_vonalkodForm::Ttetel_vonalkodForm(QWidget* parent, platform::db::Connection* conn)
+Ttetel_vonalkodForm::Ttetel_vonalkodForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : master::MasterForm(Profile(), {}, parent, conn)
+    , m_dm(dm)
 {
     master::MasterHooks& h = editor().hooks();
     h.beforeOpen = [this](master::MasterEditor&, platform::db::Query& q) {
@@ -137,8 +119,7 @@ Ttetel_vonalkodForm::Ttetel_vonalkodForm(QWidget* parent, platform::db::Connecti
 void Ttetel_vonalkodForm::FormShow()
 {
     TTetelInfo info;
-    if (TDM::hasInstance())
-        TDM::instance().GetTetelInfo(TetelKod, QString(), QString(), QStringLiteral("5"), info);
+    m_dm.GetTetelInfo(TetelKod, QString(), QString(), QStringLiteral("5"), info);
     Edit_tetel_nev->setText(info.bizonylat_nev.isEmpty() ? info.nev : info.bizonylat_nev);
     master::MasterForm::FormShow();
 }
@@ -157,42 +138,7 @@ bool vonalkodIntervallumban(const QString& vonalkod, const QString& eleje, const
     return eleje.toUtf8() <= v && v <= vege.toUtf8();
 }
 
-MasterProfile Ttetel_kizart_vonalkodokForm::Profile()
-{
-    MasterProfile p;
-    p.formName = QStringLiteral("tetel_kizart_vonalkodokForm");
-    p.caption = QStringLiteral("Kizárt vonalkódok intervallumai");
-    p.queryName = QStringLiteral("Tetel_kizart_vonalkodokZQuery");
-    p.sql = {QStringLiteral("select *"), QStringLiteral("  from tetel_kizart_vonalkodok"),
-             QStringLiteral("  where vonalkod1 like :vonalkod "), QStringLiteral("        or vonalkod2 like :vonalkod "),
-             QString(), QStringLiteral("  order by vonalkod1")};
-    p.orderLine = 5;
-    p.table = QStringLiteral("tetel_kizart_vonalkodok");
-    p.rightsKey = QStringLiteral("tetelbes");
-    p.logCategory = QStringLiteral("KIZÁRT-VONALKÓDOK");
-    p.mandatory = {
-        {QStringLiteral("vonalkod1"), QStringLiteral("A vonalkód intervallum elejét megadó mező nem maradhat üresen!")},
-        {QStringLiteral("vonalkod2"), QStringLiteral("A vonalkód intervallum végét megadó mező nem maradhat üresen!")}};
-    p.reportNumber = 113;
-    p.reportTitle = QStringLiteral("Kizárt vonalkódok intervallumai");
-    p.reportSubtitle = QStringLiteral("/ részletezés /");
-    p.reportColumns = {{QStringLiteral("Vonalkód 1"), QStringLiteral("vonalkod1")},
-                       {QStringLiteral("Vonalkód 2"), QStringLiteral("vonalkod2")}};
-    p.helpPage = 330;
-    p.rowLimit = true;
-    p.filters = {{QStringLiteral("vonalkod"), QStringLiteral("Vonalkód:")}};
-    p.import = true;
-    p.firstField = QStringLiteral("vonalkod1");
-    p.columns = master::gridColumns({{QStringLiteral("vonalkod1"), QStringLiteral("Vonalkód eleje")},
-                                     {QStringLiteral("vonalkod2"), QStringLiteral("Vonalkód vége")},
-                                     {QStringLiteral("m_userid"), QStringLiteral("Módosító")},
-                                     {QStringLiteral("m_date"), QStringLiteral("Módosítás napja")},
-                                     {QStringLiteral("m_time"), QStringLiteral("Módosítás időpontja")},
-                                     {QStringLiteral("c_userid"), QStringLiteral("Létrehozó")},
-                                     {QStringLiteral("c_date"), QStringLiteral("Létrehozás napja")},
-                                     {QStringLiteral("c_time"), QStringLiteral("Létrehozás időpontja")}});
-    return p;
-}
+MasterProfile Ttetel_kizart_vonalkodokForm::Profile() { return items::kizartVonalkodokProfile(); }
 
 master::MasterHooks Ttetel_kizart_vonalkodokForm::Hooks()
 {
@@ -216,19 +162,7 @@ master::MasterHooks Ttetel_kizart_vonalkodokForm::Hooks()
     return h;
 }
 
-QStringList Ttetel_kizart_vonalkodokForm::EllenorzoListaSql()
-{
-    // Barcodes compare in "C" order, as the ends were checked; items without
-    // a typical supplier are listed too.
-    return {QStringLiteral("SELECT t.kod, tv.vonalkod, t.lang_0000040e, t.sor2, t.jellemzo_beszallito, "
-                           "p.nev as jellemzo_beszallito_nev"),
-            QStringLiteral("  FROM tetel t"), QStringLiteral(" INNER JOIN tetel_vonalkod tv ON tv.tetel_kod = t.kod"),
-            QStringLiteral("  LEFT JOIN partner p ON p.kod = t.jellemzo_beszallito"),
-            QStringLiteral(" WHERE EXISTS (SELECT 1 FROM tetel_kizart_vonalkodok k"),
-            QStringLiteral("                WHERE tv.vonalkod COLLATE \"C\" >= k.vonalkod1 COLLATE \"C\""),
-            QStringLiteral("                  AND tv.vonalkod COLLATE \"C\" <= k.vonalkod2 COLLATE \"C\")"),
-            QStringLiteral(" ORDER BY tv.vonalkod COLLATE \"C\", t.kod")};
-}
+QStringList Ttetel_kizart_vonalkodokForm::EllenorzoListaSql() { return kizartVonalkodosTetelekSql(); }
 
 std::vector<master::ReportColumn> Ttetel_kizart_vonalkodokForm::EllenorzoListaOszlopok(const QString& sor2Cim)
 {
@@ -240,8 +174,9 @@ std::vector<master::ReportColumn> Ttetel_kizart_vonalkodokForm::EllenorzoListaOs
             {QStringLiteral("Jellemző beszállító"), QStringLiteral("jellemzo_beszallito_nev")}};
 }
 
-Ttetel_kizart_vonalkodokForm::Ttetel_kizart_vonalkodokForm(QWidget* parent, platform::db::Connection* conn)
+Ttetel_kizart_vonalkodokForm::Ttetel_kizart_vonalkodokForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : master::MasterForm(Profile(), Hooks(), parent, conn)
+    , m_dm(dm)
 {
     m_ellenorzo = std::make_unique<TZReadOnlyQuery>(&editor().connection());
     m_ellenorzo->setObjectName(QStringLiteral("EllenorzoZQuery"));
@@ -273,7 +208,7 @@ Ttetel_kizart_vonalkodokForm::Ttetel_kizart_vonalkodokForm(QWidget* parent, plat
 
 void Ttetel_kizart_vonalkodokForm::FormShow()
 {
-    if (TDM::hasInstance()) m_sor2Cim = loadTetelBeallitasok(TDM::instance()).tetelNevsor2;
+    m_sor2Cim = loadTetelBeallitasok(m_dm).tetelNevsor2;
     master::MasterForm::FormShow();
     // The check list is read once per showing: an interval entered since
     // shows after the window is opened again.

@@ -8,13 +8,14 @@
 
 class QLineEdit;
 class QAction;
+class TDM;
 
 namespace items {
 
 class Ttetel_vonalkodForm : public master::MasterForm {
     Q_OBJECT
 public:
-    explicit Ttetel_vonalkodForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit Ttetel_vonalkodForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
 
@@ -29,6 +30,9 @@ public:
 
 protected:
     void FormShow() override;
+
+private:
+    TDM& m_dm;
 };
 
 // The order of a range's ends and the check of a barcode against a range
@@ -39,7 +43,8 @@ bool vonalkodIntervallumban(const QString& vonalkod, const QString& eleje, const
 class Ttetel_kizart_vonalkodokForm : public master::MasterForm {
     Q_OBJECT
 public:
-    explicit Ttetel_kizart_vonalkodokForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit Ttetel_kizart_vonalkodokForm(TDM& dm, QWidget* parent = nullptr,
+                                          platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
     static master::MasterHooks Hooks();
@@ -60,6 +65,7 @@ protected:
     void FormShow() override;
 
 private:
+    TDM& m_dm;
     std::unique_ptr<TZReadOnlyQuery> m_ellenorzo;
     QString m_sor2Cim;
 };

@@ -14,7 +14,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_env.h"
 #include "data/message_box.h"
-#include "items/tetel_torzs.h"
+#include "items/rules/tetel_torzs.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/dataset_model.h"
 
@@ -24,7 +24,7 @@ using platform::ui::guarded;
 
 TVonalkodForm::TVonalkodForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : LumaroForm(parent)
-    , m_dm(dm), m_kereso(conn)
+    , m_dm(dm), m_kereso(conn ? *conn : dm.ZConnection)
 {
     setObjectName(QStringLiteral("VonalkodForm"));
     setWindowTitle(QStringLiteral("Vonalkód bekérés"));

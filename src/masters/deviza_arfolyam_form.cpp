@@ -12,6 +12,8 @@
 
 #include "data/dm.h"
 #include "data/windows/progress_form.h"
+#include "masters/rules/master_profiles.h"
+#include "masters/rules/master_reads.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -29,37 +31,7 @@ const QString kDatumSzuro = QStringLiteral("datum");
 
 } // namespace
 
-MasterProfile TDeviza_arfolyamForm::Profile()
-{
-    MasterProfile p;
-    p.formName = QStringLiteral("Deviza_arfolyamForm");
-    p.caption = QStringLiteral("Deviza árfolyam");
-    p.queryName = QStringLiteral("Deviza_arfolyamZQuery");
-    p.sql = {QStringLiteral("select *"), QStringLiteral("  from deviza_arfolyam"),
-             QStringLiteral("  where Upper(deviza_nev) like Upper(:deviza_nev)"),
-             QStringLiteral("   and EXTRACT(YEAR FROM datum) > 1900"), QString(), QStringLiteral("  order by datum")};
-    p.orderLine = 5;
-    p.table = QStringLiteral("deviza_arfolyam");
-    p.rightsKey = QStringLiteral("iszam");
-    p.logCategory = QStringLiteral("DEVIZA ÁRFOLYAM");
-    p.logFields = {QStringLiteral("deviza_nev"), QStringLiteral("datum")};
-    p.mandatory = {{QStringLiteral("deviza_nev"), QStringLiteral("A deviza kód mező nem maradhat üresen!")}};
-    p.reportNumber = 1;
-    p.reportTitle = QStringLiteral("Deviza árfolyam");
-    p.reportSubtitle = QStringLiteral("/ részletezés /");
-    p.reportColumns = {{QStringLiteral("Deviza kód"), QStringLiteral("deviza_nev")},
-                       {QStringLiteral("Változás dátuma"), QStringLiteral("datum")},
-                       {QStringLiteral("HUF érték"), QStringLiteral("huf_ertek")}};
-    p.helpPage = 320;
-    p.rowLimit = true;
-    p.filters = {{QStringLiteral("deviza_nev"), QStringLiteral("Deviza kód:")}};
-    p.import = true;
-    p.firstField = QStringLiteral("deviza_nev");
-    p.columns = master::gridColumns({{QStringLiteral("datum"), QStringLiteral("Változás dátuma")},
-                                     {QStringLiteral("deviza_nev"), QStringLiteral("Deviza kód")},
-                                     {QStringLiteral("huf_ertek"), QStringLiteral("Érték HUF-ban")}});
-    return p;
-}
+MasterProfile TDeviza_arfolyamForm::Profile() { return masters::devizaArfolyamProfile(); }
 
 master::MasterHooks TDeviza_arfolyamForm::Hooks()
 {
@@ -80,10 +52,9 @@ master::MasterHooks TDeviza_arfolyamForm::Hooks()
     h.checks = [](master::MasterEditor& ed) {
         const platform::db::Field& f = ed.query().fieldByName(QStringLiteral("huf_ertek"));
         if (f.isNull() || f.asDecimal().isZero()) {
-            platform::ui::showMessage(QStringLiteral("Az \"Érték HUF-ban:\" mező értéke nem lehet nulla!"),
-                                      QStringLiteral("Tétel felviteli hiba"));
             emit ed.focusField(QStringLiteral("huf_ertek"));
-            throw platform::db::SilentAbort();
+            master::refuse(QStringLiteral("Az \"Érték HUF-ban:\" mező értéke nem lehet nulla!"),
+                           QStringLiteral("Tétel felviteli hiba"));
         }
     };
     h.filterLabels = [](const master::MasterEditor& ed) {
@@ -114,8 +85,7 @@ TDeviza_arfolyamForm::TDeviza_arfolyamForm(TDM& dm, QWidget* parent, platform::d
     DevizaListaZQuery = new TZQuery(&editor().connection(), this);
     DevizaListaZQuery->setName(QStringLiteral("DevizaListaZQuery"));
     DevizaListaZQuery->setReadOnly(true);
-    DevizaListaZQuery->sql().setLines({QStringLiteral("select *"), QStringLiteral("  from deviza"),
-                                       QStringLiteral("  where nev  <> 'HUF'"), QStringLiteral("  order by nev")});
+    DevizaListaZQuery->sql().setLines(masters::devizaListaSql());
     FirstField = new QComboBox(this);
     FirstField->setObjectName(QStringLiteral("FirstField"));
     platform::ui::bindLookupCombo(FirstField, &q, QStringLiteral("deviza_nev"), DevizaListaZQuery, QStringLiteral("nev"),

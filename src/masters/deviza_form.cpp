@@ -5,6 +5,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 
+#include "masters/rules/master_profiles.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/field_binder.h"
 
@@ -24,34 +25,7 @@ const QStringList& TDevizaForm::KerekitesNevek()
     return names;
 }
 
-MasterProfile TDevizaForm::Profile()
-{
-    MasterProfile p;
-    p.formName = QStringLiteral("DevizaForm");
-    p.caption = QStringLiteral("Deviza törzs");
-    p.queryName = QStringLiteral("DevizaZQuery");
-    p.sql = {QStringLiteral("select *"), QStringLiteral("  from deviza")};
-    for (int i = 2; i <= 9; ++i) p.sql << QString();
-    p.sql << QStringLiteral("  order by nev");
-    p.orderLine = 10;
-    p.table = QStringLiteral("deviza");
-    p.keyField = QStringLiteral("nev");
-    p.rightsKey = QStringLiteral("fizmod");
-    p.logCategory = QStringLiteral("DEVIZA");
-    p.logFields = {QStringLiteral("nev")};
-    p.mandatory = {{QStringLiteral("nev"), QStringLiteral("A deviza kód mező nem maradhat üresen!")}};
-    p.reportNumber = 2;
-    p.reportTitle = QStringLiteral("Deviza törzs");
-    p.reportSubtitle = QStringLiteral("/ a lista magyarnyelvű megnevezés alfebetikus sorrendjében készült /");
-    p.reportColumns = {{QStringLiteral("Deviza kód"), QStringLiteral("nev")},
-                       {QStringLiteral("Megjegyzés"), QStringLiteral("megjegyzes")}};
-    p.helpPage = 315;
-    p.lookupTable = QStringLiteral("deviza");
-    p.firstField = QStringLiteral("nev");
-    p.columns = master::gridColumns({{QStringLiteral("nev"), QStringLiteral("Deviza kód")},
-                                     {QStringLiteral("megjegyzes"), QStringLiteral("Megjegyzés")}});
-    return p;
-}
+MasterProfile TDevizaForm::Profile() { return masters::devizaProfile(); }
 
 TDevizaForm::TDevizaForm(QWidget* parent, platform::db::Connection* conn)
     : masters::MasterWindow(Profile(), {}, parent, conn)

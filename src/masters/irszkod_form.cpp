@@ -9,47 +9,14 @@
 #include <QtWidgets/QPushButton>
 
 #include "data/z_query.h"
+#include "masters/rules/master_profiles.h"
+#include "masters/rules/master_reads.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/field_binder.h"
 
 using master::MasterProfile;
 
-MasterProfile TIrszkodForm::Profile()
-{
-    MasterProfile p;
-    p.formName = QStringLiteral("IrszkodForm");
-    p.caption = QStringLiteral("Magyarországi települések jegyzéke");
-    p.queryName = QStringLiteral("Wsh_co_cityZQuery");
-    p.sql = {QStringLiteral("select *"), QStringLiteral("  from wsh_co_city"),
-             QStringLiteral("  where Upper(cit_name) like Upper(:Telepules)"), QStringLiteral("   and cit_zip like :Iszam"),
-             QStringLiteral("  order by cit_name")};
-    p.orderLine = 4;
-    p.table = QStringLiteral("wsh_co_city");
-    p.keyField = QStringLiteral("cit_id");
-    p.rightsKey = QStringLiteral("iszam");
-    p.logCategory = QStringLiteral("IRÁNYÍTÓSZÁMOK");
-    p.logFields = {QStringLiteral("cit_zip"), QStringLiteral("cit_name")};
-    p.mandatory = {{QStringLiteral("cit_zip"), QStringLiteral("Az irányítószám mező nem maradhat üresen!")},
-                   {QStringLiteral("cit_name"), QStringLiteral("Az település mező nem maradhat üresen!")}};
-    p.reportNumber = 1;
-    p.reportTitle = QStringLiteral("Magyarországi települések jegyzéke");
-    p.reportSubtitle = QStringLiteral("/ részletezés /");
-    p.reportColumns = {{QStringLiteral("I.szám"), QStringLiteral("cit_zip")},
-                       {QStringLiteral("Település"), QStringLiteral("cit_name")}};
-    p.reportPageColumns = 2;
-    p.helpPage = 146;
-    p.rowLimit = true;
-    p.filters = {{QStringLiteral("Iszam"), QStringLiteral("Irányítószám:")},
-                 {QStringLiteral("Telepules"), QStringLiteral("Település neve:")}};
-    // Ins and Del go through the (disabled) actions.
-    p.laterForm = true;
-    p.firstField = QStringLiteral("cit_zip");
-    p.columns = master::gridColumns({{QStringLiteral("cit_zip"), QStringLiteral("Irányítószám")},
-                                     {QStringLiteral("cit_name"), QStringLiteral("Település")},
-                                     {QStringLiteral("cit_cty_code"), QStringLiteral("Megye kód")},
-                                     {QStringLiteral("cit_population"), QStringLiteral("Lakosok száma (*2012)")}});
-    return p;
-}
+MasterProfile TIrszkodForm::Profile() { return masters::irszkodProfile(); }
 
 master::MasterHooks TIrszkodForm::Hooks()
 {
@@ -93,8 +60,7 @@ TIrszkodForm::TIrszkodForm(QWidget* parent, platform::db::Connection* conn)
     addEditRow(QStringLiteral("Irányítószám:"), IszamEdit, QStringLiteral("cit_zip"));
     line(TelepulesEdit, "TelepulesEdit", "cit_name");
     addEditRow(QStringLiteral("Település neve:"), TelepulesEdit, QStringLiteral("cit_name"));
-    lookup(MegyeZQuery, "MegyeZQuery",
-           {QStringLiteral("select *"), QStringLiteral("  from wsh_co_county"), QStringLiteral("  order by cty_name")});
+    lookup(MegyeZQuery, "MegyeZQuery", masters::megyeListaSql());
     MegyeCombo = new QComboBox(this);
     MegyeCombo->setObjectName(QStringLiteral("MegyeCombo"));
     MegyeCombo->setEnabled(false);
@@ -112,8 +78,7 @@ TIrszkodForm::TIrszkodForm(QWidget* parent, platform::db::Connection* conn)
     gl->addWidget(new QLabel(QStringLiteral(","), gps));
     gl->addWidget(SzelesEdit);
     addEditRow(QStringLiteral("GPS:"), gps, QStringLiteral("cit_long"));
-    lookup(JogZQuery, "JogZQuery",
-           {QStringLiteral("select *"), QStringLiteral("  from wsh_co_right"), QStringLiteral("  order by rig_name")});
+    lookup(JogZQuery, "JogZQuery", masters::telepulesJogallasListaSql());
     JogCombo = new QComboBox(this);
     JogCombo->setObjectName(QStringLiteral("JogCombo"));
     JogCombo->setEnabled(false);

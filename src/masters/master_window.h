@@ -3,15 +3,13 @@
 #include <vector>
 
 #include "data/windows/master_form.h"
+#include "masters/rules/master_profiles.h"
 
 class QCheckBox;
 class QLineEdit;
 class QToolButton;
 
 namespace masters {
-
-// `columns` followed by the six columns of the audit stamps.
-std::vector<platform::ui::GridColumn> withAuditColumns(std::vector<master::ColumnSpec> columns);
 
 // The master window of a reference table, with the parts these windows share.
 class MasterWindow : public master::MasterForm {

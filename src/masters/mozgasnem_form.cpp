@@ -22,6 +22,8 @@
 #include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
+#include "masters/rules/master_profiles.h"
+#include "masters/rules/master_reads.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/action_boundary.h"
@@ -41,13 +43,6 @@ int intValue(const Dataset& ds, const char* field)
 {
     const platform::db::Field* f = ds.findField(QLatin1String(field));
     return f ? int(f->asInteger()) : 0;
-}
-
-QString raktarNev(int kod)
-{
-    TRaktarInfo info;
-    TDM::instance().GetRaktarInfo(kod, info);
-    return info.nev;
 }
 
 QLineEdit* readOnlyEdit(QWidget* parent, const char* name)
@@ -78,48 +73,7 @@ QString TMozgasnemForm::TipusNev(int tipus)
     }
 }
 
-MasterProfile TMozgasnemForm::Profile()
-{
-    MasterProfile p;
-    p.formName = QStringLiteral("MozgasnemForm");
-    p.caption = QStringLiteral("Mozgásnem");
-    p.queryName = QStringLiteral("MozgasnemZQuery");
-    p.sql = {QStringLiteral("select *"), QStringLiteral("  from mozgasnem"), QStringLiteral("  where (sztorno = 0)")};
-    for (int i = 3; i <= 8; ++i) p.sql << QString();
-    p.sql << QStringLiteral("   and (kod <> 0)") << QStringLiteral("  order by Lang_0000040E") << QString();
-    p.orderLine = 10;
-    p.table = QStringLiteral("mozgasnem");
-    p.rightsKey = QStringLiteral("mozgasnem");
-    p.logCategory = QStringLiteral("MOZGÁSNEM");
-    p.logFields = {QStringLiteral("Lang_%1"), QStringLiteral("kod")};
-    p.mandatory = {{QStringLiteral("lang_0000040e"), QStringLiteral("A mozgásnem mező nem maradhat üresen!")}};
-    p.reportNumber = 13;
-    p.reportTitle = QStringLiteral("Mozgásnem");
-    p.reportSubtitle = QStringLiteral("/ a lista magyarnyelvű megnevezés alfabetikus sorrendjében készült /");
-    p.reportColumns = {{QStringLiteral("Mozgásnem"), QStringLiteral("lang_0000040e")},
-                       {QStringLiteral("Mozgásnem (angolul)"), QStringLiteral("lang_00000409")},
-                       {QStringLiteral("Mozgásnem (németül)"), QStringLiteral("lang_00000407")},
-                       {QStringLiteral("Tipus"), QStringLiteral("Tipus_nev")},
-                       {QStringLiteral("Forrás raktár"), QStringLiteral("Forras_raktar_nev")},
-                       {QStringLiteral("Cél raktár"), QStringLiteral("Cel_raktar_nev")}};
-    p.helpPage = 205;
-    p.lookupTable = QStringLiteral("mozgasnem");
-    p.multilingual = true;
-    p.firstField = QStringLiteral("lang_0000040e");
-    p.calcFields = {{QStringLiteral("Tipus_nev"), platform::db::FieldType::String},
-                    {QStringLiteral("Forras_raktar_nev"), platform::db::FieldType::String},
-                    {QStringLiteral("Cel_raktar_nev"), platform::db::FieldType::String}};
-    p.columns = masters::withAuditColumns({
-        {QStringLiteral("lang_0000040e"), QStringLiteral("Mozgásnem")},
-        {QStringLiteral("lang_00000409"), QStringLiteral("Mozgásnem (angolul)")},
-        {QStringLiteral("lang_00000407"), QStringLiteral("Mozgásnem (németül)")},
-        {QStringLiteral("Tipus_nev"), QStringLiteral("Tipus")},
-        {QStringLiteral("Forras_raktar_nev"), QStringLiteral("Forrás raktár")},
-        {QStringLiteral("Cel_raktar_nev"), QStringLiteral("Cél raktár")},
-        {QStringLiteral("kod"), QStringLiteral("Kód")},
-    });
-    return p;
-}
+MasterProfile TMozgasnemForm::Profile() { return masters::mozgasnemProfile(); }
 
 master::MasterHooks TMozgasnemForm::hooks()
 {
@@ -143,7 +97,7 @@ master::MasterHooks TMozgasnemForm::hooks()
         q.fieldByName(QStringLiteral("tipus")).setValue(1);
         q.fieldByName(QStringLiteral("hasznalatban")).setValue(1);
     };
-    h.calcFields = [](Dataset& ds) {
+    h.calcFields = [this](Dataset& ds) {
         ds.fieldByName(QStringLiteral("Tipus_nev")).setValue(TipusNev(intValue(ds, "tipus")));
         ds.fieldByName(QStringLiteral("Forras_raktar_nev")).setValue(raktarNev(intValue(ds, "forras_raktar")));
         ds.fieldByName(QStringLiteral("Cel_raktar_nev")).setValue(raktarNev(intValue(ds, "cel_raktar")));
@@ -153,11 +107,11 @@ master::MasterHooks TMozgasnemForm::hooks()
     // The twins follow their main rows inside the same transaction, so a
     // saved movement type never stands without its twin.
     h.afterWrite = [](MasterEditor&, platform::db::Connection& conn) {
-        conn.exec(QStringLiteral("SELECT sztorno_mozgasnem_frissites();"));
+        masters::sztornoMozgasnemekFrissitese(conn);
     };
     h.afterPostCommitted = [](MasterEditor& ed) { ed.Frissit(); };
-    h.afterDelete = [](MasterEditor& ed, platform::db::Connection&) {
-        TDM::instance().Delete_kapcsolt_mozgasnem(ed.rowValue(QStringLiteral("kod")).toInt());
+    h.afterDelete = [this](MasterEditor& ed, platform::db::Connection&) {
+        m_dm.Delete_kapcsolt_mozgasnem(ed.rowValue(QStringLiteral("kod")).toInt());
     };
     h.afterDeleteCommitted = [](MasterEditor& ed) { ed.Frissit(); };
     // The printed list shows the twins too.
@@ -180,8 +134,16 @@ master::MasterHooks TMozgasnemForm::hooks()
     return h;
 }
 
-TMozgasnemForm::TMozgasnemForm(QWidget* parent, platform::db::Connection* conn)
+QString TMozgasnemForm::raktarNev(int kod) const
+{
+    TRaktarInfo info;
+    m_dm.GetRaktarInfo(kod, info);
+    return info.nev;
+}
+
+TMozgasnemForm::TMozgasnemForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : masters::MasterWindow(Profile(), {}, parent, conn)
+    , m_dm(dm)
 {
     editor().hooks() = hooks();
     editor().query().events().afterScroll = [this](Dataset&) { TipusValtas(); };
@@ -357,11 +319,9 @@ void TMozgasnemForm::FormShow()
 {
     // The show collapses the panel in pick mode and opens it otherwise.
     CsakNemStorno = editor().KivalasztoMod ? !StornoValaszthato : true;
-    if (TDM::hasInstance()) CloseLookup(TDM::instance(), QStringLiteral("raktar_nevek"));
+    CloseLookup(m_dm, QStringLiteral("raktar_nevek"));
     runAction([this] {
-        const platform::db::Result r = editor().connection().exec(
-            QStringLiteral("SELECT coalesce(kiemelt_mozgasnem_korlatozas, 0) FROM _setup_main ORDER BY kod LIMIT 1"));
-        RaktarCsereTiltasaCheck->setVisible(r.rowCount() > 0 && r.asInteger(0, 0) == 1);
+        RaktarCsereTiltasaCheck->setVisible(masters::kiemeltMozgasnemKorlatozas(editor().connection()));
     });
     m_filterOpen = false;
     Panel_MozgasSzures->setMaximumHeight(kBarHeight);

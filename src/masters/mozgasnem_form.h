@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QTimer;
 class QToolButton;
+class TDM;
 
 // "Mozgásnem": why stock moves and in which direction, with the default
 // source and target warehouses. Each movement type has a storno twin that
@@ -18,7 +19,7 @@ class QToolButton;
 class TMozgasnemForm : public masters::MasterWindow {
     Q_OBJECT
 public:
-    explicit TMozgasnemForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TMozgasnemForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
     // The type radio group's texts for `tipus` 1, 2, 3; empty for others.
@@ -89,6 +90,9 @@ private:
     void buildEditPanel();
     void showFilterNames();
     void paintBar(bool highlighted);
+    QString raktarNev(int kod) const;
+
+    TDM& m_dm;
 
     bool m_barHighlighted = false;
     bool m_filterOpen = false;

@@ -5,26 +5,12 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 
+#include "masters/rules/master_profiles.h"
 #include "platform/db/db_error.h"
 
 using master::MasterProfile;
 
-MasterProfile TProjektValasztoForm::Profile()
-{
-    MasterProfile p;
-    p.formName = QStringLiteral("ProjektValasztoForm");
-    p.caption = QStringLiteral("Projektek");
-    p.queryName = QStringLiteral("ProjektekZQuery");
-    p.sql = {QStringLiteral("select *"), QStringLiteral("  from projektek"), QStringLiteral("  where (kod <> 0)"),
-             QString(), QStringLiteral("  order by helyszin")};
-    p.orderLine = 4;
-    p.table = QStringLiteral("projektek");
-    p.laterForm = true;
-    p.columns = master::gridColumns({{QStringLiteral("helyszin"), QStringLiteral("Helyszín")},
-                                     {QStringLiteral("leiras"), QStringLiteral("Leírás")},
-                                     {QStringLiteral("megjegyzes"), QStringLiteral("Megjegyzés")}});
-    return p;
-}
+MasterProfile TProjektValasztoForm::Profile() { return masters::projektValasztoProfile(); }
 
 master::MasterHooks TProjektValasztoForm::Hooks()
 {

@@ -17,6 +17,8 @@
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
 #include "data/z_query.h"
+#include "masters/rules/master_profiles.h"
+#include "masters/rules/master_reads.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/report/report.h"
@@ -27,7 +29,6 @@
 using master::MasterEditor;
 using master::MasterProfile;
 using platform::db::Dataset;
-using platform::db::SilentAbort;
 using platform::ui::guarded;
 using platform::ui::runAction;
 
@@ -55,48 +56,7 @@ int intValue(const Dataset& ds, const char* field)
 
 } // namespace
 
-MasterProfile Traktar_nevekForm::Profile()
-{
-    MasterProfile p;
-    p.formName = QStringLiteral("raktar_nevekForm");
-    p.caption = QStringLiteral("Raktárak / Telephelyek");
-    p.queryName = QStringLiteral("Raktar_nevekZQuery");
-    p.sql = {QStringLiteral("select raktar_nevek.*, (SELECT Nev||' ('||Telepules||', '||Cim||')' FROM partner "
-                            "WHERE raktar_nevek.partner_kod = partner.kod) as partner_nev_prl"),
-             QStringLiteral("  from raktar_nevek"),
-             QStringLiteral("  where (kod <> 0)")};
-    for (int i = 3; i <= 9; ++i) p.sql << QString();
-    p.sql << QStringLiteral("  order by Lang_0000040E");
-    p.orderLine = 10;
-    p.table = QStringLiteral("raktar_nevek");
-    p.rightsKey = QStringLiteral("raktar");
-    p.logCategory = QStringLiteral("RAKTÁRNEVEK");
-    p.logFields = {QStringLiteral("Lang_%1"), QStringLiteral("kod")};
-    p.mandatory = {{QStringLiteral("lang_0000040e"), QStringLiteral("A raktár mező nem maradhat üresen!")}};
-    p.defaultRow = master::DefaultRowKind::Single;
-    p.reportNumber = 12;
-    p.reportTitle = QStringLiteral("Raktárak / Telehelyek");
-    p.reportSubtitle = QStringLiteral("/ a lista magyarnyelvű megnevezés alfabetikus sorrendjében készült /");
-    p.reportColumns = {{QStringLiteral("Raktár"), QStringLiteral("lang_0000040e")},
-                       {QStringLiteral("Raktár (angolul)"), QStringLiteral("lang_00000409")},
-                       {QStringLiteral("Raktár (németül)"), QStringLiteral("lang_00000407")},
-                       {QStringLiteral("Raktár típus"), QStringLiteral("raktar_tipus_nev")},
-                       {QStringLiteral("Kapcsolt partner"), QStringLiteral("partner_nev")},
-                       {QStringLiteral("Vonalkód"), QStringLiteral("kod")}};
-    p.helpPage = 354;
-    p.lookupTable = QStringLiteral("raktar_nevek");
-    p.multilingual = true;
-    p.firstField = QStringLiteral("lang_0000040e");
-    p.calcFields = {{QStringLiteral("raktar_tipus_nev"), platform::db::FieldType::String},
-                    {QStringLiteral("partner_nev"), platform::db::FieldType::String}};
-    p.columns = master::gridColumns({
-        {QStringLiteral("lang_0000040e"), QStringLiteral("Raktár")},
-        {QStringLiteral("lang_00000409"), QStringLiteral("Raktár (angolul)")},
-        {QStringLiteral("lang_00000407"), QStringLiteral("Raktár (németül)")},
-        {QStringLiteral("raktar_tipus_nev"), QStringLiteral("Raktár típus:")},
-    });
-    return p;
-}
+MasterProfile Traktar_nevekForm::Profile() { return masters::raktarNevekProfile(); }
 
 master::MasterHooks Traktar_nevekForm::hooks()
 {
@@ -133,9 +93,8 @@ master::MasterHooks Traktar_nevekForm::hooks()
         const int link = intValue(q, "kapcsolt_raktar");
         if (KapcsoltRaktarSzerkesztheto()) {
             if (kod != 0 && kod == link) {
-                platform::ui::showMessage(QStringLiteral("Önmagához nem kapcsolható raktár!"), kTetelFelviteliHiba);
                 emit ed.focusField(QStringLiteral("kapcsolt_raktar"));
-                throw SilentAbort();
+                master::refuse(QStringLiteral("Önmagához nem kapcsolható raktár!"), kTetelFelviteliHiba);
             }
         } else {
             // The box is shut for this user and row: the link stays as stored.
@@ -144,8 +103,7 @@ master::MasterHooks Traktar_nevekForm::hooks()
             if (link != old.toInt()) {
                 QString text = QStringLiteral("Nincs jogosultsága ehhez a művelethez!");
                 m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("Nincsjog!"), text, text);
-                platform::ui::showMessage(text);
-                throw SilentAbort();
+                master::refuse(text);
             }
         }
     };
@@ -167,15 +125,8 @@ master::MasterHooks Traktar_nevekForm::hooks()
         }
     };
     h.beforeDelete = [](MasterEditor& ed, platform::db::Connection& conn) {
-        const platform::db::Result r = conn.exec(QStringLiteral("select count(tetel_kod) as db"
-                                                                 "  from tetel_raktar"
-                                                                 "  where raktar_kod = $1::integer"
-                                                                 "   and keszlet <> 0"),
-                                                 {ed.rowValue(QStringLiteral("kod"))});
-        if (r.rowCount() > 0 && r.asInteger(0, 0) != 0) {
-            platform::ui::showMessage(QStringLiteral("Ebben a raktárban van készlet, ezért nem törölhető!"));
-            throw SilentAbort();
-        }
+        if (masters::raktarbanVanKeszlet(conn, ed.rowValue(QStringLiteral("kod"))))
+            master::refuse(QStringLiteral("Ebben a raktárban van készlet, ezért nem törölhető!"));
     };
     h.reportLayout = [](MasterEditor&, platform::report::Report& r) { addLabelStrip(r); };
     return h;
@@ -276,10 +227,7 @@ void Traktar_nevekForm::buildEditPanel()
     KapcsoltRaktarZQuery->setName(QStringLiteral("Kapcsolt_raktarZQuery"));
     KapcsoltRaktarZQuery->setReadOnly(true);
     KapcsoltRaktarZQuery->setPingServerBeforeOpen(q.PingServerBeforeOpen());
-    KapcsoltRaktarZQuery->sql().setLines({QStringLiteral("select *"), QStringLiteral("  from raktar_nevek"),
-                                          QStringLiteral("  where (raktar_tipus = 1)"),
-                                          QStringLiteral("      and (kapcsolt_raktar = 0)"),
-                                          QStringLiteral("  order by Lang_0000040E")});
+    KapcsoltRaktarZQuery->sql().setLines(masters::kapcsolhatoRaktarakSql());
     KapcsoltRaktarCombo = new QComboBox(this);
     KapcsoltRaktarCombo->setObjectName(QStringLiteral("KapcsoltRaktarCombo"));
     KapcsoltRaktarCombo->setToolTip(
@@ -332,11 +280,7 @@ bool Traktar_nevekForm::KapcsoltRaktarSzerkesztheto()
     const int tipus = intValue(q, "raktar_tipus");
     if (tipus < 1 || tipus > 3) return false;
     if (IniFunct::MainTable.UserSuperuser == 1) return true;
-    const platform::db::Result r = editor().connection().exec(
-        QStringLiteral("SELECT coalesce(szamla_sorszam_telephelyenkent_elkulonitve, 0), "
-                       "coalesce(szallito_sorszam_telephelyenkent_elkulonitve, 0) FROM _setup_main ORDER BY kod LIMIT 1"));
-    if (r.rowCount() == 0) return true;
-    return r.asInteger(0, 0) == 0 && r.asInteger(0, 1) == 0;
+    return !masters::telephelyenkentiSorszamozas(editor().connection());
 }
 
 void Traktar_nevekForm::updateKapcsoltRaktar()

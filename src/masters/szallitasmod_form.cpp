@@ -15,18 +15,14 @@
 #include "data/dm.h"
 #include "data/pick_reference.h"
 #include "masters/memo_editor_form.h"
+#include "masters/rules/master_profiles.h"
+#include "masters/rules/master_reads.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/field_binder.h"
 
 using master::MasterProfile;
 using platform::db::Dataset;
 using platform::ui::runAction;
-
-namespace {
-
-const QString kCaption = QStringLiteral("Szállításmód törzs (fizetésmód hozzárendeléssel)");
-
-} // namespace
 
 const QVariantList& TszallitasmodForm::AtadasiPontErtekek()
 {
@@ -51,67 +47,22 @@ const QStringList& TszallitasmodForm::AtadasiPontNevek()
     return names;
 }
 
-MasterProfile TszallitasmodForm::Profile()
-{
-    MasterProfile p;
-    p.formName = QStringLiteral("szallitasmodForm");
-    p.caption = kCaption;
-    p.queryName = QStringLiteral("SzallitasmodZQuery");
-    p.sql = {QStringLiteral("select *"), QStringLiteral("  from szallitasmod"), QStringLiteral("   where kod > 0")};
-    for (int i = 3; i <= 9; ++i) p.sql << QString();
-    p.sql << QStringLiteral("  order by Lang_0000040E");
-    p.orderLine = 10;
-    p.table = QStringLiteral("szallitasmod");
-    p.rightsKey = QStringLiteral("fizmod");
-    p.logCategory = QStringLiteral("SZÁLLÍTÁSMÓD");
-    p.logFields = {QStringLiteral("lang_0000040e"), QStringLiteral("kod")};
-    p.mandatory = {{QStringLiteral("lang_0000040e"), QStringLiteral("A szállításmód szöveg mező nem maradhat üresen!")}};
-    p.defaultRow = master::DefaultRowKind::Single;
-    p.reportNumber = 2;
-    p.reportTitle = QStringLiteral("Szállításmód törzs");
-    p.reportSubtitle = QStringLiteral("/ a lista magyarnyelvű megnevezés alfebetikus sorrendjében készült /");
-    p.reportColumns = {{QStringLiteral("Szállításmód"), QStringLiteral("lang_0000040e")},
-                       {QStringLiteral("Szállításmód (angolul)"), QStringLiteral("lang_00000409")},
-                       {QStringLiteral("Szállításmód (németül)"), QStringLiteral("lang_00000407")},
-                       {QStringLiteral("Kapcsolódó díjtétel"), QStringLiteral("kapcsolt_tetel")}};
-    p.helpPage = 178;
-    p.lookupTable = QStringLiteral("szallitasmod");
-    p.multilingual = true;
-    p.firstField = QStringLiteral("lang_0000040e");
-    p.calcFields = {{QStringLiteral("tetel_nev"), platform::db::FieldType::String},
-                    {QStringLiteral("fizetesmod_str"), platform::db::FieldType::String}};
-    p.columns = master::gridColumns({
-        {QStringLiteral("lang_0000040e"), QStringLiteral("Szállításmód")},
-        {QStringLiteral("lang_00000409"), QStringLiteral("Szállításmód (angol)")},
-        {QStringLiteral("lang_00000407"), QStringLiteral("Szállításmód (német)")},
-        {QStringLiteral("tetel_nev"), QStringLiteral("Kapcsolódó díj tétel")},
-        {QStringLiteral("suly_tol"), QStringLiteral("Súly -tól")},
-        {QStringLiteral("suly_ig"), QStringLiteral("Súly -ig")},
-        {QStringLiteral("vegosszeg_tol"), QStringLiteral("Végösszeg -től")},
-        {QStringLiteral("vegosszeg_ig"), QStringLiteral("Végösszeg -ig")},
-        {QStringLiteral("fizetesmod_str"), QStringLiteral("Fizetésmód")},
-        {QStringLiteral("iranyitoszam_korlatozas"), QStringLiteral("Irányítószám korlátozás")},
-    });
-    return p;
-}
+MasterProfile TszallitasmodForm::Profile() { return masters::szallitasmodProfile(); }
 
-master::MasterHooks TszallitasmodForm::Hooks()
+master::MasterHooks TszallitasmodForm::Hooks(TDM& dm)
 {
     master::MasterHooks h;
     h.newRecord = [](master::MasterEditor& ed) {
         ed.query().fieldByName(QStringLiteral("alapertelmezett")).setValue(0);
         ed.query().fieldByName(QStringLiteral("atadasi_pont_valaszto")).setValue(0);
     };
-    h.calcFields = [](Dataset& ds) {
+    h.calcFields = [&dm](Dataset& ds) {
         const int tetel = int(ds.fieldByName(QStringLiteral("kapcsolt_tetel")).asInteger());
-        QString nev;
-        if (tetel != 0)
-            TDM::instance().GetSQLResult(QStringLiteral("SELECT lang_0000040e FROM tetel WHERE kod = $1::integer"), nev,
-                                         {tetel});
-        ds.fieldByName(QStringLiteral("tetel_nev")).setValue(nev);
+        ds.fieldByName(QStringLiteral("tetel_nev"))
+            .setValue(tetel != 0 ? masters::tetelNev(*ds.connection(), tetel) : QString());
         TFizmodInfo fm;
         const int fizmod = int(ds.fieldByName(QStringLiteral("fizetesmod")).asInteger());
-        if (fizmod != 0) TDM::instance().GetFizmodInfo(fizmod, QString(), fm);
+        if (fizmod != 0) dm.GetFizmodInfo(fizmod, QString(), fm);
         ds.fieldByName(QStringLiteral("fizetesmod_str")).setValue(fm.kod != 0 ? fm.nev : QString());
     };
     return h;
@@ -124,8 +75,9 @@ void TszallitasmodForm::pageRow(QWidget* page, const QString& label, QWidget* co
     moveEditRow(control, page);
 }
 
-TszallitasmodForm::TszallitasmodForm(QWidget* parent, platform::db::Connection* conn)
-    : masters::MasterWindow(Profile(), Hooks(), parent, conn)
+TszallitasmodForm::TszallitasmodForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : masters::MasterWindow(Profile(), Hooks(dm), parent, conn)
+    , m_dm(dm)
 {
     Dataset& q = editor().query();
     PageControl = new QTabWidget(this);
@@ -270,7 +222,7 @@ void TszallitasmodForm::FormClose()
 {
     masters::MasterWindow::FormClose();
     // The payment-method names the look-ups gave may have changed here too.
-    CloseLookup(TDM::instance(), QStringLiteral("fizetesmod"));
+    CloseLookup(m_dm, QStringLiteral("fizetesmod"));
 }
 
 void TszallitasmodForm::AtadasiPontListaAllapot()

@@ -8,6 +8,7 @@ class QPlainTextEdit;
 class QTabWidget;
 class QToolButton;
 class QCheckBox;
+class TDM;
 
 // "Szállításmód törzs": the shipping methods with their fee item, their
 // payment method, the restrictions they are offered under and the source of
@@ -15,10 +16,10 @@ class QCheckBox;
 class TszallitasmodForm : public masters::MasterWindow {
     Q_OBJECT
 public:
-    explicit TszallitasmodForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TszallitasmodForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
-    static master::MasterHooks Hooks();
+    static master::MasterHooks Hooks(TDM& dm);
     // The hand-over point sources, as stored and as the list shows them.
     static const QVariantList& AtadasiPontErtekek();
     static const QStringList& AtadasiPontNevek();
@@ -67,4 +68,6 @@ private:
     void editRow();
     // Sets fields and posts at once (the name check applies).
     void setAndPost(const std::vector<std::pair<QString, QVariant>>& values);
+
+    TDM& m_dm;
 };

@@ -7,6 +7,7 @@
 
 #include "data/dm.h"
 #include "data/pick_contract.h"
+#include "masters/rules/master_profiles.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -16,54 +17,17 @@ using master::MasterProfile;
 using platform::db::Dataset;
 using platform::db::Field;
 
-MasterProfile TUzletkotoForm::Profile()
-{
-    MasterProfile p;
-    p.formName = QStringLiteral("UzletkotoForm");
-    p.caption = QStringLiteral("Üzletkötő törzs");
-    p.queryName = QStringLiteral("UzletkotoZQuery");
-    p.sql = {QStringLiteral("select *"), QStringLiteral("  from uzletkoto")};
-    for (int i = 0; i < 8; ++i) p.sql << QString();
-    p.sql << QStringLiteral("  order by Nev");
-    p.orderLine = 10;
-    p.table = QStringLiteral("uzletkoto");
-    p.rightsKey = QStringLiteral("uzletkoto");
-    p.logCategory = QStringLiteral("ÜZLETKÖTŐ");
-    p.logFields = {QStringLiteral("nev"), QStringLiteral("kod")};
-    p.mandatory = {{QStringLiteral("nev"), QStringLiteral("A nev mező nem maradhat üresen!")}};
-    p.reportNumber = 6;
-    p.reportTitle = QStringLiteral("Üzletkötő törzs");
-    p.reportSubtitle = QStringLiteral("/ a lista üzletkötő név alfabetikus sorrendjében készült /");
-    p.reportColumns = {{QStringLiteral("Név"), QStringLiteral("nev")},
-                       {QStringLiteral("Irányítószám"), QStringLiteral("iranyitoszam")},
-                       {QStringLiteral("Település"), QStringLiteral("telepules")},
-                       {QStringLiteral("Cím"), QStringLiteral("cim")},
-                       {QStringLiteral("Telefon"), QStringLiteral("telefon")},
-                       {QStringLiteral("Megjegyzés"), QStringLiteral("megjegyzes")}};
-    p.helpPage = 197;
-    p.lookupTable = QStringLiteral("uzletkoto");
-    p.firstField = QStringLiteral("nev");
-    p.calcFields = {{QStringLiteral("munkatars_nev"), platform::db::FieldType::String}};
-    p.columns = masters::withAuditColumns({
-        {QStringLiteral("nev"), QStringLiteral("Név")},
-        {QStringLiteral("iranyitoszam"), QStringLiteral("Irányítószám")},
-        {QStringLiteral("telepules"), QStringLiteral("Település")},
-        {QStringLiteral("cim"), QStringLiteral("Cím")},
-        {QStringLiteral("telefon"), QStringLiteral("Telefon")},
-        {QStringLiteral("megjegyzes"), QStringLiteral("Megjegyzés")},
-    });
-    return p;
-}
+MasterProfile TUzletkotoForm::Profile() { return masters::uzletkotoProfile(); }
 
-master::MasterHooks TUzletkotoForm::Hooks()
+master::MasterHooks TUzletkotoForm::Hooks(TDM& dm)
 {
     master::MasterHooks h;
-    h.calcFields = [](Dataset& ds) {
+    h.calcFields = [&dm](Dataset& ds) {
         const int kod = int(ds.fieldByName(QStringLiteral("munkatars_kod")).asInteger());
         QString nev;
         if (kod != 0) {
             TMunkatarsInfo info;
-            TDM::instance().GetMunkatarsInfo(kod, info);
+            dm.GetMunkatarsInfo(kod, info);
             if (info.kod != 0) nev = info.Nev;
         }
         ds.fieldByName(QStringLiteral("munkatars_nev")).setValue(nev);
@@ -76,33 +40,33 @@ master::MasterHooks TUzletkotoForm::Hooks()
     return h;
 }
 
-void TUzletkotoForm::attachAddressCompletion(Dataset& query)
+void TUzletkotoForm::attachAddressCompletion(Dataset& query, TDM& dm)
 {
     Field* iszam = query.findField(QStringLiteral("iranyitoszam"));
     Field* telepules = query.findField(QStringLiteral("telepules"));
     if (!iszam || !telepules) return;
-    iszam->setOnChange([telepules](Field& f) {
+    iszam->setOnChange([telepules, &dm](Field& f) {
         if (!telepules->asString().isEmpty() || f.asString().isEmpty()) return;
-        const QString t = TDM::instance().GetTelepules(f.asString());
+        const QString t = dm.GetTelepules(f.asString());
         if (t.isEmpty()) return;
         // Filling the settlement must not fill the postal code back.
         auto guard = telepules->detachOnChange();
         telepules->setValue(t);
     });
-    telepules->setOnChange([iszam](Field& f) {
+    telepules->setOnChange([iszam, &dm](Field& f) {
         if (!iszam->asString().isEmpty() || f.asString().isEmpty()) return;
-        const QString i = TDM::instance().GetIszam(f.asString());
+        const QString i = dm.GetIszam(f.asString());
         if (i.isEmpty()) return;
         auto guard = iszam->detachOnChange();
         iszam->setValue(i);
     });
 }
 
-TUzletkotoForm::TUzletkotoForm(QWidget* parent, platform::db::Connection* conn)
-    : masters::MasterWindow(Profile(), Hooks(), parent, conn)
+TUzletkotoForm::TUzletkotoForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : masters::MasterWindow(Profile(), Hooks(dm), parent, conn)
 {
     Dataset& q = editor().query();
-    connect(&q, &Dataset::structureChanged, this, [&q] { attachAddressCompletion(q); });
+    connect(&q, &Dataset::structureChanged, this, [&q, &dm] { attachAddressCompletion(q, dm); });
     auto line = [&](QLineEdit*& e, const char* name, const char* field) {
         e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));

@@ -3,6 +3,7 @@
 #include "masters/master_window.h"
 
 class QLineEdit;
+class TDM;
 class QToolButton;
 
 // "Üzletkötő törzs": the sales agents; row 0 stands for "no agent", is
@@ -10,14 +11,14 @@ class QToolButton;
 class TUzletkotoForm : public masters::MasterWindow {
     Q_OBJECT
 public:
-    explicit TUzletkotoForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TUzletkotoForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
-    static master::MasterHooks Hooks();
+    static master::MasterHooks Hooks(TDM& dm);
     // Address completion on the query's fields: a postal code fills an empty
     // settlement and a settlement an empty postal code, never back again.
     // Attached whenever the query's fields are (re)built.
-    static void attachAddressCompletion(platform::db::Dataset& query);
+    static void attachAddressCompletion(platform::db::Dataset& query, TDM& dm);
 
     // "Munkatárs törzs" / F2: the staff picker's choice into munkatars_kod;
     // Del in the staff box clears it.

@@ -9,6 +9,7 @@
 #include "data/dm.h"
 #include "data/pick_reference.h"
 #include "partners/field_refusal.h"
+#include "partners/rules/partner_profiles.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -24,52 +25,9 @@ namespace {
 const QString kFizetesmod = QStringLiteral("fizetesmod");
 } // namespace
 
-master::MasterProfile TKedvezmenyForm::Profile()
-{
-    master::MasterProfile p;
-    p.formName = QStringLiteral("KedvezmenyForm");
-    p.caption = QStringLiteral("Kedvezmény");
-    p.queryName = QStringLiteral("KedvezmenyZQuery");
-    p.sql = {QStringLiteral("select kedvezmeny.*"), QStringLiteral("  from kedvezmeny"),
-             QStringLiteral("  order by Kedvezmeny")};
-    p.orderLine = 2;
-    p.table = QStringLiteral("kedvezmeny");
-    p.rightsKey = QStringLiteral("kedv");
-    p.logCategory = QStringLiteral("KEDVEZMÉNY");
-    p.logFields = {QStringLiteral("kedvezmeny"), QStringLiteral("lang_0000040e"), QStringLiteral("kod")};
-    p.reportNumber = 4;
-    p.reportTitle = QStringLiteral("Kedvezmény");
-    p.reportSubtitle = QStringLiteral("/ a bizonylat végösszegéből adható kedvezmények százalék sorrendben /");
-    p.reportColumns = {{QStringLiteral("Kedvezmény"), QStringLiteral("kedvezmeny")},
-                       {QStringLiteral("Kedvezmény leírása"), QStringLiteral("lang_0000040e")},
-                       {QStringLiteral("Kedvezmény leírása (angolul)"), QStringLiteral("lang_00000409")},
-                       {QStringLiteral("Kedvezmény leírása (németül)"), QStringLiteral("lang_00000407")},
-                       {QStringLiteral("Kötött fizetésmód"), QStringLiteral("kotott_fizetesmod_szoveg")},
-                       {QStringLiteral("Nettó limit"), QStringLiteral("netto_limit")}};
-    p.helpPage = 191;
-    p.lookupTable = QStringLiteral("kedvezmeny");
-    p.multilingual = true;
-    p.firstField = QStringLiteral("kedvezmeny");
-    p.calcFields = {{QStringLiteral("fizetesmod_szoveg"), platform::db::FieldType::String},
-                    {QStringLiteral("kotott_fizetesmod_szoveg"), platform::db::FieldType::String}};
-    p.columns = master::gridColumns({{QStringLiteral("kedvezmeny"), QStringLiteral("Kedvezmény")},
-                                     {QStringLiteral("lang_0000040e"), QStringLiteral("Kedvezmény leírása")},
-                                     {QStringLiteral("lang_00000409"), QStringLiteral("Kedvezmény leírása (angolul)")},
-                                     {QStringLiteral("lang_00000407"), QStringLiteral("Kedvezmény leírása (németül)")},
-                                     {QStringLiteral("kotott_fizetesmod_szoveg"), QStringLiteral("Kötött fizetésmód")},
-                                     {QStringLiteral("netto_limit"), QStringLiteral("Nettó limit")},
-                                     {QStringLiteral("c_userid"), QStringLiteral("Rögzítő")},
-                                     {QStringLiteral("c_date"), QStringLiteral("Rögzítés dátuma")},
-                                     {QStringLiteral("c_time"), QStringLiteral("Rögzítés időpontja")},
-                                     {QStringLiteral("m_userid"), QStringLiteral("Utolsó módosító")},
-                                     {QStringLiteral("m_date"), QStringLiteral("Utolsó módosítás dátuma")},
-                                     {QStringLiteral("m_time"), QStringLiteral("Utolsó módosítás időpontja")}});
-    for (auto& c : p.columns)
-        if (c.fieldName == QLatin1String("kedvezmeny")) c.displayFormat = QStringLiteral("##.## %");
-    return p;
-}
+master::MasterProfile TKedvezmenyForm::Profile() { return partners::kedvezmenyProfile(); }
 
-master::MasterHooks TKedvezmenyForm::Hooks(TKedvezmenyForm* form)
+master::MasterHooks TKedvezmenyForm::Hooks(TDM& dm, TKedvezmenyForm* form)
 {
     master::MasterHooks h;
     h.newRecord = [form](master::MasterEditor& ed) {
@@ -77,10 +35,10 @@ master::MasterHooks TKedvezmenyForm::Hooks(TKedvezmenyForm* form)
         ed.query().fieldByName(QStringLiteral("netto_limit")).setValue(0);
         if (form) form->FizetesmodValtozott = false;
     };
-    h.calcFields = [](Dataset& ds) {
+    h.calcFields = [&dm](Dataset& ds) {
         TFizmodInfo info;
         const int kod = int(ds.fieldByName(kFizetesmod).asInteger());
-        if (kod != 0) TDM::instance().GetFizmodInfo(kod, QString(), info);
+        if (kod != 0) dm.GetFizmodInfo(kod, QString(), info);
         const QString nev = kod != 0 ? info.nev : QString();
         ds.fieldByName(QStringLiteral("fizetesmod_szoveg")).setValue(nev);
         ds.fieldByName(QStringLiteral("kotott_fizetesmod_szoveg"))
@@ -107,8 +65,9 @@ master::MasterHooks TKedvezmenyForm::Hooks(TKedvezmenyForm* form)
     return h;
 }
 
-TKedvezmenyForm::TKedvezmenyForm(QWidget* parent, platform::db::Connection* conn)
-    : master::MasterForm(Profile(), Hooks(this), parent, conn)
+TKedvezmenyForm::TKedvezmenyForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : master::MasterForm(Profile(), Hooks(dm, this), parent, conn)
+    , m_dm(dm)
 {
     Dataset& q = editor().query();
     // Kotott_fizetesmod follows every change of the method.
@@ -183,7 +142,7 @@ void TKedvezmenyForm::FizetesmodTorles()
 void TKedvezmenyForm::FormShow()
 {
     // The methods' names are read afresh.
-    CloseLookup(TDM::instance(), QStringLiteral("fizetesmod"));
+    CloseLookup(m_dm, QStringLiteral("fizetesmod"));
     master::MasterForm::FormShow();
 }
 

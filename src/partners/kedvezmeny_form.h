@@ -8,16 +8,17 @@
 
 class QLineEdit;
 class QToolButton;
+class TDM;
 
 namespace partners {
 
 class TKedvezmenyForm : public master::MasterForm {
     Q_OBJECT
 public:
-    explicit TKedvezmenyForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TKedvezmenyForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
-    static master::MasterHooks Hooks(TKedvezmenyForm* form);
+    static master::MasterHooks Hooks(TDM& dm, TKedvezmenyForm* form);
 
     // "Fizetésmód törzs" (or F2 in the box): the payment-method picker on
     // the row's method; a choice binds the discount to it.
@@ -40,6 +41,8 @@ protected:
 
 private:
     void setFizetesmod(int kod);
+
+    TDM& m_dm;
 };
 
 } // namespace partners

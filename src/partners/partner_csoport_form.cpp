@@ -20,9 +20,11 @@
 #include "data/owner_switches.h"
 #include "masters/memo_editor_form.h"
 #include "partners/partner_csoport_rule_grid.h"
-#include "partners/rules/partner_csoport_rules.h"
 #include "partners/partner_csoport_sablon_form.h"
 #include "partners/partner_csoport_tetel_tab.h"
+#include "partners/rules/partner_csoport_rules.h"
+#include "partners/rules/partner_data.h"
+#include "partners/rules/partner_profiles.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
 #include "platform/ui/action_boundary.h"
@@ -35,34 +37,7 @@ using platform::ui::guarded;
 
 namespace partners {
 
-master::MasterProfile TPartner_csoportForm::Profile()
-{
-    master::MasterProfile p;
-    p.formName = QStringLiteral("Partner_csoportForm");
-    p.caption = QStringLiteral("Partner csoport");
-    p.queryName = QStringLiteral("Partner_csoportZQuery");
-    p.sql = {QStringLiteral("select *"), QStringLiteral("  from partner_csoport"), QStringLiteral("  where (kod >= 0)")};
-    for (int i = 3; i <= 9; ++i) p.sql << QString();
-    p.sql << QStringLiteral("  order by Lang_0000040E");
-    p.orderLine = 10;
-    p.table = QStringLiteral("partner_csoport");
-    p.rightsKey = csoport::kRightsKey;
-    p.logCategory = QStringLiteral("TÉTEL-CSOPORT");
-    p.logFields = {QStringLiteral("lang_0000040e"), QStringLiteral("kod")};
-    p.mandatory = {{QStringLiteral("lang_0000040e"), QStringLiteral("A csoport név nem maradhat üresen!")}};
-    p.reportNumber = 11;
-    p.reportTitle = QStringLiteral("Partner csoport");
-    p.reportSubtitle = QStringLiteral("/ a lista magyarnyelvű megnevezés alfabetikus sorrendjében készült /");
-    p.reportColumns = {{QStringLiteral("Csoport név"), QStringLiteral("lang_0000040e")},
-                       {QStringLiteral("Csoport név (angolul)"), QStringLiteral("lang_00000409")},
-                       {QStringLiteral("Csoport név (németül)"), QStringLiteral("lang_00000407")}};
-    p.helpPage = 341;
-    p.lookupTable = QStringLiteral("partner_csoport");
-    p.multilingual = true;
-    p.firstField = QStringLiteral("lang_0000040e");
-    p.columns = GroupNameColumns();
-    return p;
-}
+master::MasterProfile TPartner_csoportForm::Profile() { return partners::partnerCsoportProfile(); }
 
 master::MasterHooks TPartner_csoportForm::Hooks(TPartner_csoportForm* form)
 {
@@ -80,8 +55,9 @@ master::MasterHooks TPartner_csoportForm::Hooks(TPartner_csoportForm* form)
     return h;
 }
 
-TPartner_csoportForm::TPartner_csoportForm(QWidget* parent, platform::db::Connection* conn)
+TPartner_csoportForm::TPartner_csoportForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : master::MasterForm(Profile(), Hooks(this), parent, conn)
+    , m_dm(dm)
 {
     master::MasterEditor& ed = editor();
     Dataset& q = ed.query();
@@ -113,7 +89,7 @@ TPartner_csoportForm::TPartner_csoportForm(QWidget* parent, platform::db::Connec
     Tabs->setTabPosition(QTabWidget::South);
     auto* rulePage = new QWidget(Tabs);
     auto* rl = new QVBoxLayout(rulePage);
-    Rules = new RuleGrid(csoport::RuleTable::Group, c, rulePage);
+    Rules = new RuleGrid(csoport::RuleTable::Group, dm, c, rulePage);
     rl->addWidget(Rules, 1);
     SablonButton = new QToolButton(rulePage);
     SablonButton->setObjectName(QStringLiteral("Sablnok"));
@@ -236,7 +212,7 @@ pick::PickResult TPartner_csoportForm::pickRow(const pick::PickRequest& request)
 
 TPartner_csoport_sablonForm& TPartner_csoportForm::sablonForm()
 {
-    if (!m_sablonForm) m_sablonForm = new TPartner_csoport_sablonForm(this, &editor().connection());
+    if (!m_sablonForm) m_sablonForm = new TPartner_csoport_sablonForm(m_dm, this, &editor().connection());
     return *m_sablonForm;
 }
 
@@ -286,9 +262,8 @@ void TPartner_csoportForm::FormShow()
     master::MasterEditor& ed = editor();
     if (!ed.KivalasztoMod) Edit_Nev->clear();
     Items->Edit_tetel_kereso->clear();
-    TDM& dm = TDM::instance();
-    CloseLookup(dm, QStringLiteral("tetel_fajtak"));
-    CloseLookup(dm, QStringLiteral("egysegarak"));
+    CloseLookup(m_dm, QStringLiteral("tetel_fajtak"));
+    CloseLookup(m_dm, QStringLiteral("egysegarak"));
     Rules->Masolt = 0;
     m_followed = -1;
     // Every showing starts from the panel's own height.
@@ -298,9 +273,7 @@ void TPartner_csoportForm::FormShow()
     // One owner works mostly with item prices: the window opens on them.
     QString owner;
     platform::ui::runAction([&] {
-        const platform::db::Result r =
-            editor().connection().exec(QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"));
-        if (r.rowCount() && !r.isNull(0, 0)) owner = r.asString(0, 0).trimmed();
+        owner = ownerTaxNumber(editor().connection());
     });
     Tabs->setCurrentIndex(owners::ownerSwitches(owner).partnerGroupOpensOnItemPrices ? Tabs->indexOf(Items) : 0);
     master::MasterForm::FormShow();
@@ -315,7 +288,7 @@ void TPartner_csoportForm::FormClose()
     m_followed = -1;
     master::MasterForm::FormClose();
     // The next group look-up reads the table again.
-    CloseLookup(TDM::instance(), QStringLiteral("partner_csoport"));
+    CloseLookup(m_dm, QStringLiteral("partner_csoport"));
 }
 
 } // namespace partners

@@ -13,6 +13,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
 class QToolButton;
+class TDM;
 
 namespace partners {
 
@@ -23,7 +24,7 @@ class TPartner_csoport_sablonForm;
 class TPartner_csoportForm : public master::MasterForm {
     Q_OBJECT
 public:
-    explicit TPartner_csoportForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TPartner_csoportForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
     ~TPartner_csoportForm() override;
 
     static master::MasterProfile Profile();
@@ -73,6 +74,7 @@ private:
     void editMemo(QPlainTextEdit* memo, const QString& field, const QString& title);
 
     TPartner_csoport_sablonForm& sablonForm();
+    TDM& m_dm;
     TPartner_csoport_sablonForm* m_sablonForm = nullptr;
     int m_followed = -1;
     // The height the last click gave the lower panel (0: its own).

@@ -6,8 +6,9 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 
-#include "partners/rules/partner_csoport_rules.h"
 #include "partners/field_refusal.h"
+#include "partners/rules/partner_csoport_rules.h"
+#include "partners/rules/partner_profiles.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -22,37 +23,7 @@ namespace {
 const QString kKampanySzuro = QStringLiteral("kampany_szuro");
 } // namespace
 
-master::MasterProfile Tpartner_csoport_tetel_kampanyForm::Profile()
-{
-    master::MasterProfile p;
-    p.formName = QStringLiteral("partner_csoport_tetel_kampanyForm");
-    p.caption = QStringLiteral("Kampány törzs");
-    p.queryName = QStringLiteral("partner_csoport_tetel_kampanyZQuery");
-    p.sql = {QStringLiteral("select *"), QStringLiteral("  from partner_csoport_tetel_kampany"),
-             QStringLiteral("   where (nev like :kampany_szuro)")};
-    for (int i = 3; i <= 9; ++i) p.sql << QString();
-    p.sql << QStringLiteral("  order by nev");
-    p.orderLine = 10;
-    p.table = QStringLiteral("partner_csoport_tetel_kampany");
-    p.rightsKey = csoport::kRightsKey;
-    p.logCategory = QStringLiteral("KAMPÁNY");
-    p.logFields = {QStringLiteral("nev"), QStringLiteral("kod")};
-    p.laterForm = true;
-    p.keepEditOnPostError = true;
-    p.filters = {{kKampanySzuro, QStringLiteral("Kampány:"), true}};
-    p.reportNumber = 3;
-    p.reportTitle = QStringLiteral("Kampány törzs");
-    p.reportColumns = {{QStringLiteral("Kód"), QStringLiteral("kod")},
-                       {QStringLiteral("Kampány"), QStringLiteral("nev")},
-                       {QStringLiteral("Érvényesség kezdete"), QStringLiteral("datum1")},
-                       {QStringLiteral("Érvényesség vége"), QStringLiteral("datum2")}};
-    p.helpPage = 183;
-    p.firstField = QStringLiteral("nev");
-    p.columns = master::gridColumns({{QStringLiteral("nev"), QStringLiteral("Kampány"), 250},
-                                     {QStringLiteral("datum1"), QStringLiteral("Kezdete")},
-                                     {QStringLiteral("datum2"), QStringLiteral("Vége")}});
-    return p;
-}
+master::MasterProfile Tpartner_csoport_tetel_kampanyForm::Profile() { return partners::kampanyProfile(); }
 
 master::MasterHooks Tpartner_csoport_tetel_kampanyForm::Hooks(Tpartner_csoport_tetel_kampanyForm* form)
 {

@@ -88,28 +88,10 @@ platform::ui::GridColumn GridCol(const QString& field, const QString& title, int
     return c;
 }
 
-std::vector<platform::ui::GridColumn> GroupNameColumns()
-{
-    std::vector<platform::ui::GridColumn> cols;
-    int pos = 0;
-    for (const auto& [field, title, width] :
-         std::initializer_list<std::tuple<const char*, const char*, int>>{
-             {"lang_0000040e", "Csoport név", 400},
-             {"lang_00000409", "Csoport név (angolul)", 400},
-             {"lang_00000407", "Csoport név (németül)", 400},
-             {"c_userid", "Rögzítő", 0},
-             {"c_date", "Rögzítés dátuma", 0},
-             {"c_time", "Rögzítés időpontja", 0},
-             {"m_userid", "Utolsó módosító", 0},
-             {"m_date", "Utolsó módosítás dátuma", 0},
-             {"m_time", "Utolsó módosítás időpontja", 0}})
-        cols.push_back(GridCol(QLatin1String(field), QString::fromUtf8(title), width, pos++));
-    return cols;
-}
-
-RuleGrid::RuleGrid(csoport::RuleTable table, platform::db::Connection& conn, QWidget* parent)
+RuleGrid::RuleGrid(csoport::RuleTable table, TDM& dm, platform::db::Connection& conn, QWidget* parent)
     : QWidget(parent)
     , m_table(table)
+    , m_dm(dm)
     , m_conn(conn)
 {
     m_query = new TZQuery(&conn, this);
@@ -154,9 +136,9 @@ RuleGrid::RuleGrid(csoport::RuleTable table, platform::db::Connection& conn, QWi
     for (int i = 4; i <= 6; ++i) cols.push_back(GridCol(fajtaField(i) + QStringLiteral("_nev"), levelTitle(i), 130, pos++));
     m_model->setColumns(cols);
     // The price kind shows by its name and is chosen from a drop-down.
-    m_model->setFormatter(QStringLiteral("egysegar"), [](const QVariant& v) {
+    m_model->setFormatter(QStringLiteral("egysegar"), [this](const QVariant& v) {
         TEgysegarInfo info;
-        TDM::instance().GetEgysegarInfo(v.toInt(), info);
+        m_dm.GetEgysegarInfo(v.toInt(), info);
         return info.nev;
     });
 
@@ -219,8 +201,8 @@ RuleGrid::~RuleGrid() = default;
 void RuleGrid::wireEvents()
 {
     auto& ev = m_query->events();
-    ev.onCalcFields = [](Dataset& ds) {
-        TDM& dm = TDM::instance();
+    ev.onCalcFields = [this](Dataset& ds) {
+        TDM& dm = m_dm;
         for (int i = 1; i <= 6; ++i) {
             // The group list's sub-selected name, else the cached name.
             const platform::db::Field* sub = ds.findField(fajtaField(i) + QStringLiteral("_n"));
@@ -237,12 +219,12 @@ void RuleGrid::wireEvents()
     ev.onNewRecord = [this](Dataset& ds) {
         ds.fieldByName(QStringLiteral("partner_csoport_kod")).setValue(m_owner);
         ds.fieldByName(QStringLiteral("szorzo")).setValue(1);
-        ds.fieldByName(QStringLiteral("egysegar")).setValue(TDM::instance().GetAlapertelmezettEgysegar(QString()));
+        ds.fieldByName(QStringLiteral("egysegar")).setValue(m_dm.GetAlapertelmezettEgysegar(QString()));
         for (int i = 1; i <= 6; ++i)
             ds.fieldByName(fajtaField(i)).setValue(IniFunct::MainTable.UresFajtaKod[size_t(i - 1)]);
     };
     ev.beforeEdit = [this](Dataset&) { csoport::RequireRight(m_conn, csoport::Jog::Edit); };
-    ev.beforePost = [](Dataset& ds) { TDM::instance().StoreUserData(ds); };
+    ev.beforePost = [this](Dataset& ds) { m_dm.StoreUserData(ds); };
     ev.afterPost = [this](Dataset&) {
         updateMenuStates();
         emit rulesChanged();

@@ -19,6 +19,7 @@ class QAction;
 class QMenu;
 class QTableView;
 class QToolButton;
+class TDM;
 class TZQuery;
 
 namespace platform::db {
@@ -31,14 +32,10 @@ namespace partners {
 platform::ui::GridColumn GridCol(const QString& field, const QString& title, int width, int position,
                                  const QString& displayFormat = {});
 
-// The list columns of groups and templates: the three names and the
-// audit stamps.
-std::vector<platform::ui::GridColumn> GroupNameColumns();
-
 class RuleGrid : public QWidget {
     Q_OBJECT
 public:
-    RuleGrid(csoport::RuleTable table, platform::db::Connection& conn, QWidget* parent = nullptr);
+    RuleGrid(csoport::RuleTable table, TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
     ~RuleGrid() override;
 
     // Reopens the rules of group or template `ownerKod` (0: none).
@@ -89,6 +86,7 @@ protected:
 private:
     void wireEvents();
     csoport::RuleTable m_table;
+    TDM& m_dm;
     platform::db::Connection& m_conn;
     TZQuery* m_query = nullptr;
     platform::ui::DatasetModel* m_model = nullptr;

@@ -10,6 +10,7 @@
 #include "data/ini_funct_themes.h"
 #include "partners/partner_csoport_rule_grid.h"
 #include "partners/rules/partner_csoport_rules.h"
+#include "partners/rules/partner_profiles.h"
 #include "platform/ui/action_boundary.h"
 
 using platform::db::Dataset;
@@ -18,38 +19,15 @@ using platform::ui::guarded;
 
 namespace partners {
 
-master::MasterProfile TPartner_csoport_sablonForm::Profile()
-{
-    master::MasterProfile p;
-    p.formName = QStringLiteral("Partner_csoport_sablonForm");
-    p.caption = QStringLiteral("Partner csoport SABLON");
-    p.queryName = QStringLiteral("Partner_csoport_sablonZQuery");
-    p.sql = {QStringLiteral("select *"), QStringLiteral("  from partner_csoport_sablon"),
-             QStringLiteral("  where (kod >= 0) AND (lang_0000040e LIKE :nev)")};
-    for (int i = 3; i <= 9; ++i) p.sql << QString();
-    p.sql << QStringLiteral("  order by Lang_0000040E");
-    p.orderLine = 10;
-    p.table = QStringLiteral("partner_csoport_sablon");
-    p.rightsKey = csoport::kRightsKey;
-    p.logCategory = QStringLiteral("TÉTEL-CSOPORT");
-    p.logFields = {QStringLiteral("lang_0000040e"), QStringLiteral("kod")};
-    p.mandatory = {{QStringLiteral("lang_0000040e"), QStringLiteral("A csoport név nem maradhat üresen!")}};
-    // The name filter is a prefix with the name's own case (the escaped
-    // text followed by "%").
-    p.rowLimit = true;
-    p.filters = {{QStringLiteral("nev"), QStringLiteral("Sablon név:"), true}};
-    p.multilingual = true;
-    p.firstField = QStringLiteral("lang_0000040e");
-    p.columns = GroupNameColumns();
-    return p;
-}
+master::MasterProfile TPartner_csoport_sablonForm::Profile() { return partners::partnerCsoportSablonProfile(); }
 
-TPartner_csoport_sablonForm::TPartner_csoport_sablonForm(QWidget* parent, platform::db::Connection* conn)
+TPartner_csoport_sablonForm::TPartner_csoport_sablonForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : master::MasterForm(Profile(), {}, parent, conn)
+    , m_dm(dm)
 {
     Dataset& q = editor().query();
     FirstField = addNameRow(QStringLiteral("Sablon név:"), NyelvButton);
-    Rules = new RuleGrid(csoport::RuleTable::Template, editor().connection(), this);
+    Rules = new RuleGrid(csoport::RuleTable::Template, dm, editor().connection(), this);
     if (auto* also = qobject_cast<QVBoxLayout*>(Panel_Also->layout())) also->insertWidget(1, Rules, 1);
     connect(&q, &Dataset::currentChanged, this, guarded([this](int) { followTemplate(); }));
     connect(&q, &Dataset::rowsReset, this, guarded([this] { followTemplate(); }));
@@ -76,9 +54,8 @@ void TPartner_csoport_sablonForm::followTemplate()
 
 void TPartner_csoport_sablonForm::FormShow()
 {
-    TDM& dm = TDM::instance();
-    CloseLookup(dm, QStringLiteral("tetel_fajtak"));
-    CloseLookup(dm, QStringLiteral("egysegarak"));
+    CloseLookup(m_dm, QStringLiteral("tetel_fajtak"));
+    CloseLookup(m_dm, QStringLiteral("egysegarak"));
     Rules->Masolt = 0;
     master::MasterForm::FormShow();
     setFilterPanelOpen(editor().KivalasztoMod);

@@ -9,6 +9,7 @@
 
 class QLineEdit;
 class QToolButton;
+class TDM;
 
 namespace partners {
 
@@ -17,7 +18,8 @@ class RuleGrid;
 class TPartner_csoport_sablonForm : public master::MasterForm {
     Q_OBJECT
 public:
-    explicit TPartner_csoport_sablonForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TPartner_csoport_sablonForm(TDM& dm, QWidget* parent = nullptr,
+                                         platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
 
@@ -33,6 +35,7 @@ protected:
 
 private:
     void followTemplate();
+    TDM& m_dm;
     bool m_darkened = false;
 };
 

@@ -28,7 +28,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_themes.h"
 #include "data/pick_reference.h"
-#include "partners/partner_save.h"
+#include "partners/rules/partner_save.h"
 #include "partners/partner_sheet.h"
 #include "partners/partner_sublist.h"
 #include "partners/rules/partner_subrows.h"

@@ -17,6 +17,8 @@
 #include "data/ini_funct_text.h"
 #include "data/message_box.h"
 #include "data/pick_contract.h"
+#include "partners/rules/partner_data.h"
+#include "partners/rules/partner_profiles.h"
 #include "platform/db/query.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
@@ -41,10 +43,10 @@ const char* const kKapcsolatTipusok[] = {"Partner kapcsolat", "Közös tulajdono
                                          "Egyéb informális kapcsolat"};
 
 // A partner as the window shows it: name, " (", code and ")".
-QString partnerNevKoddal(int kod)
+QString partnerNevKoddal(TDM& dm, int kod)
 {
     TPartnerInfo info;
-    TDM::instance().GetPartnerInfo(kod, 0, 0, info);
+    dm.GetPartnerInfo(kod, 0, 0, info);
     return info.nev + QStringLiteral(" (") + QString::number(kod) + u')';
 }
 
@@ -56,41 +58,11 @@ QString kapcsolatTipusSzoveg(int tipus)
     return QString::fromUtf8(kKapcsolatTipusok[tipus - 1]);
 }
 
-master::MasterProfile Tpartner_kapcsolatForm::Profile()
-{
-    master::MasterProfile p;
-    p.formName = QStringLiteral("partner_kapcsolatForm");
-    p.caption = QStringLiteral("Partner kapcsolat nyilvántartó");
-    p.queryName = QStringLiteral("Partner_kapcsolatZQuery");
-    p.sql = {QStringLiteral("select partner_kapcsolat.*, (SELECT nev||'' FROM partner WHERE "
-                            "partner_kapcsolat.kapcs_partner_kod = partner.kod) as nev_prl"),
-             QStringLiteral("  from partner_kapcsolat"), QStringLiteral("  where partner_kod = :partner_kod")};
-    for (int i = 0; i < 8; ++i) p.sql << QString();
-    // Always in the order the relations were recorded.
-    p.sql << QStringLiteral("  order by  1");
-    p.table = QStringLiteral("partner_kapcsolat");
-    p.rightsKey = QStringLiteral("partner_kapcsolat");
-    p.logCategory = QStringLiteral("PARTNER KAPCSOLAT");
-    // A relation always names its related partner.
-    p.mandatory = {{kKapcsPartner, QStringLiteral("A kapcsolt partner mező nem maradhat üresen!")}};
-    p.reportNumber = 73;
-    p.reportTitle = QStringLiteral("Partner kapcsolat nyilvántartó");
-    p.reportSubtitle = QStringLiteral("/ a lista partner név sorrendjében készült /");
-    p.reportColumns = {{QStringLiteral("Partner"), QStringLiteral("kapcsolt_partner")},
-                       {QStringLiteral("Kapcsolat tipus"), kKapcsTipusSzoveg}};
-    p.rowLimit = true;
-    p.laterForm = true;
-    p.keepEditOnPostError = true;
-    p.firstField = kKapcsNev;
-    p.calcFields = {{kKapcsNev, platform::db::FieldType::String},
-                    {kKapcsTipusSzoveg, platform::db::FieldType::String}};
-    p.columns = masters::withAuditColumns({{kKapcsNev, QStringLiteral("Kapcsolt partner"), 373},
-                                           {kKapcsTipusSzoveg, QStringLiteral("Kapcsolat tipus")}});
-    return p;
-}
+master::MasterProfile Tpartner_kapcsolatForm::Profile() { return partners::partnerKapcsolatProfile(); }
 
-Tpartner_kapcsolatForm::Tpartner_kapcsolatForm(QWidget* parent, platform::db::Connection* conn)
+Tpartner_kapcsolatForm::Tpartner_kapcsolatForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : masters::MasterWindow(Profile(), {}, parent, conn)
+    , m_dm(dm)
 {
     master::MasterHooks& h = editor().hooks();
     h.beforeOpen = [this](master::MasterEditor&, platform::db::Query& q) {
@@ -100,12 +72,12 @@ Tpartner_kapcsolatForm::Tpartner_kapcsolatForm(QWidget* parent, platform::db::Co
         ed.query().fieldByName(QStringLiteral("partner_kod")).setValue(SzuroPartnerKod);
         ed.query().fieldByName(kKapcsTipus).setValue(4);
     };
-    h.calcFields = [](Dataset& ds) {
+    h.calcFields = [this](Dataset& ds) {
         ds.fieldByName(kKapcsTipusSzoveg).setValue(kapcsolatTipusSzoveg(ds.fieldByName(kKapcsTipus).asInteger()));
         const QString sub = ds.fieldByName(QStringLiteral("nev_prl")).asString();
         const bool editing = ds.state() == DatasetState::Edit || ds.state() == DatasetState::Insert;
-        ds.fieldByName(kKapcsNev)
-            .setValue(!editing && !sub.isEmpty() ? sub : partnerNevKoddal(ds.fieldByName(kKapcsPartner).asInteger()));
+        ds.fieldByName(kKapcsNev).setValue(
+            !editing && !sub.isEmpty() ? sub : partnerNevKoddal(m_dm, ds.fieldByName(kKapcsPartner).asInteger()));
     };
     h.logText = [this](Dataset& ds) {
         return Edit_partner_kod->text() + QStringLiteral("; ") + ds.fieldByName(kKapcsNev).asString()
@@ -174,10 +146,7 @@ Tpartner_kapcsolatForm::~Tpartner_kapcsolatForm() = default;
 void Tpartner_kapcsolatForm::FormShow()
 {
     // Each showing starts again from the owner firm's own partner record.
-    QString own;
-    TDM::instance().GetSQLResult(QStringLiteral("SELECT COALESCE(partner_kod, 0) FROM tulajdonos ORDER BY kod LIMIT 1"),
-                                 own);
-    SzuroPartnerKod = own.toInt();
+    SzuroPartnerKod = ownerPartnerCode(m_dm);
     showSzuroPartner();
     masters::MasterWindow::FormShow();
     setFilterPanelOpen(true);
@@ -186,7 +155,7 @@ void Tpartner_kapcsolatForm::FormShow()
 
 void Tpartner_kapcsolatForm::showSzuroPartner()
 {
-    Edit_partner_kod->setText(SzuroPartnerKod != 0 ? partnerNevKoddal(SzuroPartnerKod) : QString());
+    Edit_partner_kod->setText(SzuroPartnerKod != 0 ? partnerNevKoddal(m_dm, SzuroPartnerKod) : QString());
 }
 
 void Tpartner_kapcsolatForm::enableByPartner()
@@ -254,13 +223,7 @@ void Tpartner_kapcsolatForm::nyomtat()
     platform::db::Query rows(&ed.connection());
     rows.setReadOnly(true);
     rows.setName(QStringLiteral("Partner_kapcsolat_listaQuery"));
-    rows.sql().setLines({QStringLiteral("select p1.nev as partner, p2.nev as kapcsolt_partner, "
-                                        "partner_kapcsolat.kapcsolat_tipus"),
-                         QStringLiteral("  from partner_kapcsolat, partner p1, partner p2"),
-                         QStringLiteral("  where partner_kapcsolat.partner_kod = p1.kod"),
-                         QStringLiteral("    and partner_kapcsolat.kapcs_partner_kod = p2.kod"),
-                         QStringLiteral("    and partner_kapcsolat.partner_kod = :partner_kod"),
-                         QStringLiteral("  order by  p1.nev, p2.nev")});
+    rows.sql().setLines(partnerKapcsolatListaSql());
     rows.setParam(QStringLiteral("partner_kod"), SzuroPartnerKod);
     rows.addCalculatedField(kKapcsTipusSzoveg, platform::db::FieldType::String);
     rows.events().onCalcFields = [](Dataset& ds) {

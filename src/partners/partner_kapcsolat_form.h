@@ -7,6 +7,7 @@
 #include "masters/master_window.h"
 
 class QComboBox;
+class TDM;
 class QLineEdit;
 class QToolButton;
 
@@ -18,7 +19,7 @@ QString kapcsolatTipusSzoveg(int tipus);
 class Tpartner_kapcsolatForm : public masters::MasterWindow {
     Q_OBJECT
 public:
-    explicit Tpartner_kapcsolatForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit Tpartner_kapcsolatForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
     ~Tpartner_kapcsolatForm() override;
 
     static master::MasterProfile Profile();
@@ -47,6 +48,8 @@ protected:
 private:
     void showSzuroPartner();
     void enableByPartner();
+
+    TDM& m_dm;
 };
 
 } // namespace partners

@@ -5,56 +5,13 @@
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "data/temp_folder.h"
+#include "partners/rules/partner_data.h"
+#include "partners/rules/partner_profiles.h"
 #include "platform/db/query.h"
 
 namespace partners {
 
-master::MasterProfile PartnerList::Profile()
-{
-    master::MasterProfile p;
-    p.formName = QStringLiteral("PartnerForm");
-    p.caption = QStringLiteral("Partnertörzs");
-    p.queryName = QStringLiteral("PartnerZQuery");
-    p.sql = {partnerSelectLine(), QStringLiteral("  from partner"), QStringLiteral("  where (kod <> 0)")};
-    p.table = QStringLiteral("partner");
-    p.rightsKey = QStringLiteral("partner");
-    p.logCategory = QStringLiteral("PARTNER");
-    p.logFields = {QStringLiteral("nev"), QStringLiteral("kod")};
-    // A missing payment method cannot happen here: a new partner gets the
-    // default one.
-    p.mandatory = {{QStringLiteral("nev"), QStringLiteral("A nev mező nem maradhat üresen!")},
-                   {QStringLiteral("orszag"), QStringLiteral("Az ország mező nem maradhat üresen!")},
-                   {QStringLiteral("iszam"), QStringLiteral("Az irányítószám mező nem maradhat üresen!")},
-                   {QStringLiteral("telepules"), QStringLiteral("A település mező nem maradhat üresen!")},
-                   {QStringLiteral("cim"), QStringLiteral("A cim mező nem maradhat üresen!")}};
-    p.firstField = QStringLiteral("nev");
-    p.helpPage = 302;
-    p.rowLimit = true;
-    auto col = [](const char* field, const char* title, int width = 0) {
-        platform::ui::GridColumn c;
-        c.fieldName = QString::fromLatin1(field);
-        c.title = QString::fromUtf8(title);
-        c.width = width;
-        return c;
-    };
-    p.columns = {col("nev", "Név", 350),
-                 col("telefon", "Telefon"),
-                 col("fax", "Fax"),
-                 col("iszam", "Irányitószám"),
-                 col("telepules", "Település"),
-                 col("cim", "Cím"),
-                 col("kapcsolattarto", "Kapcsolattartó"),
-                 col("szoveges_kod", "Partner kód mező"),
-                 col("kod", "Kód"),
-                 col("c_userid", "Rögzítő"),
-                 col("c_date", "Rögzítés dátuma"),
-                 col("c_time", "Rögzítés időpontja"),
-                 col("m_userid", "Utolsó módosító"),
-                 col("m_date", "Utolsó módosítás dátuma"),
-                 col("m_time", "Utolsó módosítás időpontja")};
-    p.columns[8].displayFormat = QStringLiteral("00000000");
-    return p;
-}
+master::MasterProfile PartnerList::Profile() { return partners::partnerListProfile(); }
 
 PartnerList::PartnerList(TDM& dm, QObject* parent)
     : QObject(parent)
@@ -242,11 +199,6 @@ void PartnerList::fillPartner()
     p.afa_mentes_forgalom = i("afa_mentes_forgalom");
     p.afa_mentes_forgalom_eu = i("afa_mentes_forgalom_eu");
     p.masodik_nyelv = s("masodik_nyelv");
-    if (!p.masodik_nyelv.isEmpty()) {
-        QString order;
-        m_dm.GetSQLResult(QStringLiteral("SELECT key_order FROM lang_key WHERE key_code = $1"), order, {p.masodik_nyelv});
-        if (order.isEmpty()) p.masodik_nyelv.clear();
-    }
     p.adoazonosito = s("adoazonosito");
     p.osterm_regszam = s("osterm_regszam");
     p.csalgazd_nyilv_szam = s("csalgazd_nyilv_szam");
@@ -280,24 +232,8 @@ void PartnerList::fillPartner()
     p.Kvota_engedely = i("kvota_engedely");
     p.szamla_kuldese_emailban = i("szamla_kuldese_emailban");
     p.fax = s("fax");
-    const QVariantList kod{p.Kod};
     p.telefon = s("telefon");
-    if (p.telefon.isEmpty())
-        m_dm.GetSQLResult(QStringLiteral("SELECT telefon FROM partner_emailtar WHERE partner_kod = $1::integer AND "
-                                         "telefon <> '' ORDER BY kod LIMIT 1"),
-                          p.telefon, kod);
-    m_dm.GetSQLResult(QStringLiteral("SELECT bankszamla FROM partner_bank WHERE partner_kod = $1::integer AND "
-                                     "bankszamla <> '' ORDER BY kod LIMIT 1"),
-                      p.bankszamla, kod);
-    m_dm.GetSQLResult(QStringLiteral("SELECT email FROM partner_emailtar WHERE partner_kod = $1::integer AND "
-                                     "email <> '' ORDER BY kod LIMIT 1"),
-                      p.email, kod);
-    p.szamlazasi_cim.kod = 0;
-    QString posta;
-    m_dm.GetSQLResult(QStringLiteral("SELECT kod FROM partner_cimtar WHERE partner_kod = $1::integer AND cim_tipus = 1 "
-                                     "ORDER BY kod LIMIT 1"),
-                      posta, kod);
-    p.posta_cim.kod = posta.toInt();
+    fillPickedPartnerContacts(m_dm, p);
     KivalasztottPartner = p;
 }
 

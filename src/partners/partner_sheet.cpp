@@ -27,7 +27,7 @@
 #include "data/pick_reference.h"
 #include "masters/memo_editor_form.h"
 #include "partners/partner_form.h"
-#include "partners/partner_save.h"
+#include "partners/rules/partner_save.h"
 #include "partners/partner_sheet.h"
 #include "partners/partner_sublist.h"
 #include "partners/rules/partner_subrows.h"

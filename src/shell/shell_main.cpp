@@ -230,9 +230,9 @@ void RegisterWindows()
                        [](QWidget* w, const MenuItemDef&) { partners::PrepareFromMenu(w); });
     partners::WirePartnerPickers(
         [] { return static_cast<partners::TPartnerForm*>(Windows().Window(QStringLiteral("TPartnerForm"))); });
-    reg.RegisterWindow(QStringLiteral("TPartner_csoportForm"), [] { return new partners::TPartner_csoportForm; });
+    reg.RegisterWindow(QStringLiteral("TPartner_csoportForm"), [] { return new partners::TPartner_csoportForm(TDM::instance()); });
     wireMasterPicker<pick::PartnerCsoportPicker>(QStringLiteral("TPartner_csoportForm"));
-    reg.RegisterWindow(QStringLiteral("TKedvezmenyForm"), [] { return new partners::TKedvezmenyForm; });
+    reg.RegisterWindow(QStringLiteral("TKedvezmenyForm"), [] { return new partners::TKedvezmenyForm(TDM::instance()); });
     wireMasterPicker<pick::KedvezmenyPicker>(QStringLiteral("TKedvezmenyForm"));
     reg.RegisterWindow(QStringLiteral("Tpartner_csoport_tetel_kampanyForm"),
                        [] { return new partners::Tpartner_csoport_tetel_kampanyForm; });
@@ -240,7 +240,7 @@ void RegisterWindows()
     reg.RegisterWindow(QStringLiteral("TFajtaForm"), [] { return new TFajtaForm(TDM::instance()); });
     app::services().picker<pick::FajtaPicker>() = std::make_shared<FajtaFormPicker>(
         [] { return static_cast<TFajtaForm*>(Windows().Window(QStringLiteral("TFajtaForm"))); });
-    reg.RegisterWindow(QStringLiteral("TEgysegarakForm"), [] { return new TEgysegarakForm; });
+    reg.RegisterWindow(QStringLiteral("TEgysegarakForm"), [] { return new TEgysegarakForm(TDM::instance()); });
     wireMasterPicker<pick::EgysegarPicker>(QStringLiteral("TEgysegarakForm"));
     // The item window, and the item pickers on it.
     reg.RegisterWindow(QStringLiteral("TTetelForm"), [] { return new items::TTetelForm(TDM::instance()); });
@@ -268,18 +268,18 @@ void RegisterWindows()
     // Warehouses, movement types and the reference tables.
     reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm(TDM::instance()); });
     wireMasterPicker<pick::RaktarPicker>(QStringLiteral("Traktar_nevekForm"));
-    reg.RegisterWindow(QStringLiteral("TMozgasnemForm"), [] { return new TMozgasnemForm; });
+    reg.RegisterWindow(QStringLiteral("TMozgasnemForm"), [] { return new TMozgasnemForm(TDM::instance()); });
     wireMasterPicker<pick::MozgasnemPicker>(QStringLiteral("TMozgasnemForm"));
     reg.RegisterWindow(QStringLiteral("TFizetesmodForm"), [] { return new TFizetesmodForm; });
     reg.RegisterWindow(QStringLiteral("TAFAkulcsForm"), [] { return new TAFAkulcsForm; });
     reg.RegisterWindow(QStringLiteral("TDevizaForm"), [] { return new TDevizaForm; });
-    reg.RegisterWindow(QStringLiteral("TUzletkotoForm"), [] { return new TUzletkotoForm; });
+    reg.RegisterWindow(QStringLiteral("TUzletkotoForm"), [] { return new TUzletkotoForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TISO_statuszForm"), [] { return new TISO_statuszForm; });
     reg.RegisterWindow(QStringLiteral("TMunkalapStatuszokForm"), [] { return new TMunkalapStatuszokForm; });
     reg.RegisterWindow(QStringLiteral("TfokonyviszamForm"), [] { return new TfokonyviszamForm; });
     reg.RegisterWindow(QStringLiteral("TBesorolasokForm"), [] { return new TBesorolasokForm; });
     reg.RegisterWindow(QStringLiteral("TIrszkodForm"), [] { return new TIrszkodForm; });
-    reg.RegisterWindow(QStringLiteral("TszallitasmodForm"), [] { return new TszallitasmodForm; });
+    reg.RegisterWindow(QStringLiteral("TszallitasmodForm"), [] { return new TszallitasmodForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TDeviza_arfolyamForm"), [] { return new TDeviza_arfolyamForm(TDM::instance()); });
     // The reference pickers of the document header and of each other.
     wireMasterPicker<pick::FizetesmodPicker>(QStringLiteral("TFizetesmodForm"));

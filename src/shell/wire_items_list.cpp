@@ -15,9 +15,9 @@ namespace shell {
 
 void wireItemsList(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("TTetel_egyediForm"), [] { return new items::TTetel_egyediForm; });
+    reg.RegisterWindow(QStringLiteral("TTetel_egyediForm"), [] { return new items::TTetel_egyediForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("Ttetel_kizart_vonalkodokForm"),
-                       [] { return new items::Ttetel_kizart_vonalkodokForm; });
+                       [] { return new items::Ttetel_kizart_vonalkodokForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TVonalkodForm"), [] { return new items::TVonalkodForm(TDM::instance()); });
 
     // Document entry and stocktaking ask for a barcode through this road.
@@ -28,7 +28,7 @@ void wireItemsList(WindowRegistry& reg)
 
     items::TetelAblakok& a = items::tetelAblakok();
     a.vonalkodok = [](int tetelKod, int) {
-        items::Ttetel_vonalkodForm form;
+        items::Ttetel_vonalkodForm form(TDM::instance());
         form.megnyit(tetelKod);
     };
     a.tetelLista = [](int, int) {

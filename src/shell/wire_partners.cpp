@@ -4,6 +4,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSpinBox>
 
+#include "data/dm.h"
 #include "documents/registers/fo_bizonylatok_form.h"
 #include "masters/megjegyzes_szovegreszek_form.h"
 #include "partners/partner_actions.h"
@@ -40,7 +41,8 @@ void partnerMenuPontok(partners::PartnerAblakok& a)
 void wirePartners(WindowRegistry& reg)
 {
     reg.RegisterWindow(QStringLiteral("Tmegjegyzes_szovegreszekForm"), [] { return new Tmegjegyzes_szovegreszekForm; });
-    reg.RegisterWindow(QStringLiteral("Tpartner_kapcsolatForm"), [] { return new partners::Tpartner_kapcsolatForm; });
+    reg.RegisterWindow(QStringLiteral("Tpartner_kapcsolatForm"),
+                       [] { return new partners::Tpartner_kapcsolatForm(TDM::instance()); });
 
     partners::PartnerAblakok& a = partners::partnerAblakok();
     partnerMenuPontok(a);

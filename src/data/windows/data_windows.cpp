@@ -21,11 +21,14 @@
 #include "data/windows/add_new_szallitoi_szamla_dlg_form.h"
 #include "data/windows/connect_form.h"
 #include "data/windows/ini_funct_forms.h"
+#include "data/windows/rules/master_editor.h"
 #include "data/windows/mpl_valaszto_dialogus_form.h"
 #include "data/windows/progress_connect_form.h"
 #include "data/windows/sz_egytek_okirat_dialog_form.h"
 #include "data/windows/sztorno_dialog_form.h"
 #include "data/helpers/grid_column_titles.h"
+#include "platform/core/user_error.h"
+#include "platform/ui/dialog_service.h"
 #include "platform/widgets/dataset_model.h"
 #include "platform/widgets/screen_dialog_service.h"
 
@@ -175,6 +178,9 @@ void installDataWindows()
     };
     // Grids title the common columns in Hungarian.
     platform::ui::DatasetModel::setTitleProvider(gridColumnTitle);
+    // The master tables' rules hand their refusals here: the window shows them.
+    master::setRefusalPresenter(
+        [](const platform::UserError& refusal) { platform::ui::showMessage(refusal.text(), refusal.caption()); });
 }
 
 } // namespace dmwindows

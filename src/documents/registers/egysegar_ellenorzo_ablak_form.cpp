@@ -19,7 +19,7 @@
 #include "data/message_box.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/windows/master_editor.h"
-#include "items/tetel_torzs.h"
+#include "items/rules/tetel_torzs.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/action_boundary.h"

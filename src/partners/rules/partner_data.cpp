@@ -1,12 +1,15 @@
 #include "partners/rules/partner_data.h"
 
 #include "data/dm.h"
+#include "data/dm_info_records.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
 #include "data/owner_switches.h"
+#include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "platform/db/result.h"
 #include "platform/db/sql_text.h"
 
 namespace partners {
@@ -450,6 +453,49 @@ void kedvezmenyInsertDefaults(Dataset& row, Dataset& partner, int kedvezmenyKod)
 {
     set(row, "Partner_kod", get(partner, "kod"));
     set(row, "Kedvezmeny_kod", kedvezmenyKod);
+}
+
+// ---- a picked partner ------------------------------------------------------------
+
+void fillPickedPartnerContacts(TDM& dm, TPartnerInfo& p)
+{
+    if (!p.masodik_nyelv.isEmpty()) {
+        QString order;
+        dm.GetSQLResult(QStringLiteral("SELECT key_order FROM lang_key WHERE key_code = $1"), order, {p.masodik_nyelv});
+        if (order.isEmpty()) p.masodik_nyelv.clear();
+    }
+    const QVariantList kod{p.Kod};
+    if (p.telefon.isEmpty())
+        dm.GetSQLResult(QStringLiteral("SELECT telefon FROM partner_emailtar WHERE partner_kod = $1::integer AND "
+                                       "telefon <> '' ORDER BY kod LIMIT 1"),
+                        p.telefon, kod);
+    dm.GetSQLResult(QStringLiteral("SELECT bankszamla FROM partner_bank WHERE partner_kod = $1::integer AND "
+                                   "bankszamla <> '' ORDER BY kod LIMIT 1"),
+                    p.bankszamla, kod);
+    dm.GetSQLResult(QStringLiteral("SELECT email FROM partner_emailtar WHERE partner_kod = $1::integer AND "
+                                   "email <> '' ORDER BY kod LIMIT 1"),
+                    p.email, kod);
+    p.szamlazasi_cim.kod = 0;
+    QString posta;
+    dm.GetSQLResult(QStringLiteral("SELECT kod FROM partner_cimtar WHERE partner_kod = $1::integer AND cim_tipus = 1 "
+                                   "ORDER BY kod LIMIT 1"),
+                    posta, kod);
+    p.posta_cim.kod = posta.toInt();
+}
+
+int ownerPartnerCode(TDM& dm)
+{
+    QString own;
+    dm.GetSQLResult(QStringLiteral("SELECT COALESCE(partner_kod, 0) FROM tulajdonos ORDER BY kod LIMIT 1"), own);
+    return own.toInt();
+}
+
+QString ownerTaxNumber(platform::db::Connection& conn)
+{
+    const platform::db::Result r
+        = conn.exec(QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"));
+    return r.rowCount() && !r.isNull(0, QStringLiteral("adoszam")) ? r.asString(0, QStringLiteral("adoszam")).trimmed()
+                                                                  : QString();
 }
 
 } // namespace partners

@@ -15,7 +15,9 @@
 #include <QtCore/QVariantHash>
 
 class TDM;
+struct TPartnerInfo;
 namespace platform::db {
+class Connection;
 class Dataset;
 class Query;
 } // namespace platform::db
@@ -107,6 +109,16 @@ struct PartnerStatement {
     QVariantHash params;      // bound values by name
     bool filterActive = false;
 };
+
+// What a picked partner's information takes beside its row: the second
+// language only when the language is known, the telephone (when the row
+// has none), bank account and e-mail from the partner's first sub-rows that
+// give one, and its first postal address.
+void fillPickedPartnerContacts(TDM& dm, TPartnerInfo& p);
+// The owner firm's partner code (0: none).
+int ownerPartnerCode(TDM& dm);
+// The owner firm's tax number, trimmed (empty: none).
+QString ownerTaxNumber(platform::db::Connection& conn);
 
 // The first line: the given columns of `partner` and the five look-up texts.
 QString partnerSelectLine(const QString& columns = QStringLiteral("*"));

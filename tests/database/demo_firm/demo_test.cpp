@@ -10,7 +10,7 @@
 #include "data/ini_funct_identifiers.h"
 #include "demo_fixture.h"
 #include "documents/entry/session/document_session.h"
-#include "items/tetel_torzs.h"
+#include "items/rules/tetel_torzs.h"
 #include "platform/db/mem_table.h"
 #include "platform/decimal/decimal.h"
 

@@ -28,7 +28,7 @@ protected:
         MasterFixture::SetUp();
         exec("INSERT INTO deviza (nev, megjegyzes) VALUES ('EUR', 'Euró'), ('USD', 'Dollár')");
         exec("INSERT INTO egysegarak (kod, lang_0000040e, deviza_nev, alapertelmezett) VALUES (20, 'Euró lista', 'EUR', 1)");
-        form = std::make_unique<TEgysegarakForm>();
+        form = std::make_unique<TEgysegarakForm>(dm());
     }
     void TearDown() override
     {

@@ -54,7 +54,7 @@ protected:
 
 TEST_F(TetelEgyediTest, FiltersArePrefixesInEitherCaseAndCodeZeroIsNeverListed)
 {
-    items::TTetel_egyediForm form(nullptr, &conn());
+    items::TTetel_egyediForm form(dm(), nullptr, &conn());
     struct Eset {
         const char* azonosito;
         const char* megjegyzes;
@@ -82,7 +82,7 @@ TEST_F(TetelEgyediTest, RowLimitZeroPagesByFifty)
 {
     exec("UPDATE _setup SET datareclimit = 0 WHERE userid = 'teszt'");
     exec("INSERT INTO tetel_egyedi (egyedi_azonosito) SELECT 'S' || lpad(g::text, 4, '0') FROM generate_series(1, 116) g");
-    items::TTetel_egyediForm form(nullptr, &conn());
+    items::TTetel_egyediForm form(dm(), nullptr, &conn());
     form.editor().show();
     EXPECT_EQ(form.editor().limit(), 50);
     EXPECT_EQ(form.editor().OsszesSor, 120);
@@ -101,7 +101,7 @@ TEST_F(TetelEgyediTest, NewEmployeeNameShowsAtOnceAfterThePost)
             preset = r.KeresettKod;
             return pick::PickResult{QStringLiteral("502"), {}};
         });
-    items::TTetel_egyediForm form(nullptr, &conn());
+    items::TTetel_egyediForm form(dm(), nullptr, &conn());
     form.editor().setInteractive(true);
     form.editor().show();
     locate(form, QStringLiteral("XAB"));
@@ -124,7 +124,7 @@ TEST_F(TetelEgyediTest, NewEmployeeNameShowsAtOnceAfterThePost)
 
 TEST_F(TetelEgyediTest, RepeatedIdentifierIsRefusedWithAClearMessage)
 {
-    items::TTetel_egyediForm form(nullptr, &conn());
+    items::TTetel_egyediForm form(dm(), nullptr, &conn());
     form.editor().setInteractive(true);
     form.editor().show();
     form.editor().Ujtetel();
@@ -150,7 +150,7 @@ TEST_F(TetelEgyediTest, UsedRowIsKeptAndTheDatabaseSaysWhy)
          {item, hasznalt});
     exec("INSERT INTO raktar_mozgas_egyedi (rm_kod, egyedi_azonosito_kod) VALUES (0, $1)", {kod[QStringLiteral("Cd")]});
 
-    items::TTetel_egyediForm form(nullptr, &conn());
+    items::TTetel_egyediForm form(dm(), nullptr, &conn());
     form.editor().setInteractive(true);
     form.editor().show();
     locate(form, QStringLiteral("AB-1"));
@@ -180,7 +180,7 @@ TEST_F(TetelEgyediTest, UsedRowIsKeptAndTheDatabaseSaysWhy)
 // the shift or the grade opens a closed panel.
 TEST_F(TetelEgyediTest, EditPanelTabsAndFieldsThatOpenIt)
 {
-    items::TTetel_egyediForm form(nullptr, &conn());
+    items::TTetel_egyediForm form(dm(), nullptr, &conn());
     form.editor().setInteractive(true);
     ASSERT_EQ(form.PageControl->count(), 2);
     EXPECT_EQ(form.PageControl->tabText(0), QStringLiteral("Adatok"));

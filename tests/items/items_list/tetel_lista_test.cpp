@@ -9,7 +9,7 @@
 #include "data/windows/master_editor.h"
 #include "items/tetel_lista_form.h"
 #include "items/tetel_lista_nyomtatas.h"
-#include "items/tetel_torzs.h"
+#include "items/rules/tetel_torzs.h"
 #include "items_list_fixture.h"
 #include "platform/report/report.h"
 

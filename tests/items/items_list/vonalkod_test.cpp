@@ -65,7 +65,7 @@ TEST_F(VonalkodTest, PromptMatchesByEqualityUnlessTheTextEndsInPercent)
         {"%", VonalkodTalalat::Tobb, {egy, kettoA, kettoB, aktiv, alahuzas, otkilenc}},
         {"", VonalkodTalalat::Nincs, {}},
     };
-    items::VonalkodKereso k(&conn());
+    items::VonalkodKereso k(conn());
     for (const Eset& c : cases) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(k.keres(QString::fromLatin1(c.typed)), c.talalat);
@@ -129,7 +129,7 @@ TEST_F(VonalkodTest, UnwiredPromptShowsTheNoticeAndChoosesNothing)
 
 TEST_F(VonalkodTest, DefaultBarcodeRowIsNeitherEditedNorDeletedHere)
 {
-    items::Ttetel_vonalkodForm form(nullptr, &conn());
+    items::Ttetel_vonalkodForm form(dm(), nullptr, &conn());
     form.editor().setInteractive(true);
     auto& q = form.editor().query();
     form.TetelKod = egy;
@@ -162,7 +162,7 @@ TEST_F(VonalkodTest, IntervalsCompareInByteOrderAndTheCheckListFindsEqualEnds)
     // In byte order lower case comes after every capital.
     EXPECT_FALSE(items::vonalkodIntervallumban(QStringLiteral("b"), QStringLiteral("A"), QStringLiteral("Z")));
 
-    items::Ttetel_kizart_vonalkodokForm form(nullptr, &conn());
+    items::Ttetel_kizart_vonalkodokForm form(dm(), nullptr, &conn());
     form.editor().setInteractive(true);
     form.editor().show();
     auto& q = form.editor().query();

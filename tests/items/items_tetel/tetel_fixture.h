@@ -13,7 +13,7 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
-#include "items/tetel_torzs.h"
+#include "items/rules/tetel_torzs.h"
 #include "platform/db/connection.h"
 #include "support/firm_fixture.h"
 

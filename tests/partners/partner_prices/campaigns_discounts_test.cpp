@@ -144,7 +144,7 @@ protected:
     void SetUp() override
     {
         PricesTest::SetUp();
-        form = std::make_unique<partners::TKedvezmenyForm>(nullptr, &conn());
+        form = std::make_unique<partners::TKedvezmenyForm>(dm(), nullptr, &conn());
         app::services().picker<pick::FizetesmodPicker>() = std::make_shared<pick::FunctionPicker>(
             [this](const pick::PickRequest&) {
                 pick::PickResult r;

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         PricesTest::SetUp();
-        form = std::make_unique<partners::TPartner_csoportForm>(nullptr, &conn());
+        form = std::make_unique<partners::TPartner_csoportForm>(dm(), nullptr, &conn());
         showForm(*form);
         standOnGroup(1);
     }

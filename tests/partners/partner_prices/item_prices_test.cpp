@@ -122,7 +122,7 @@ protected:
              " (1, 11, 1, $1), (1, 12, 2, $1), (1, 13, 3, $1), (1, 14, 4, $1), (1, 15, 5, $1),"
              " (1, 1, 6, $2), (1, 2, 7, $3), (1, 3, 8, $4), (1, 4, 9, NULL), (2, 1, 10, $1)",
              {current, expired, endsToday, future});
-        form = std::make_unique<partners::TPartner_csoportForm>(nullptr, &conn());
+        form = std::make_unique<partners::TPartner_csoportForm>(dm(), nullptr, &conn());
         showForm(*form);
         ASSERT_TRUE(form->editor().query().locate("kod", 1, {}));
         tab = form->Items;

@@ -30,7 +30,7 @@ protected:
         addRule(kTemplateRules, 1, 1, "1.1");
         addRule(kGroupRules, 1, 2, "0.5");
         addRule(kGroupRules, 1, 2, "0.6");
-        form = std::make_unique<partners::TPartner_csoportForm>(nullptr, &conn());
+        form = std::make_unique<partners::TPartner_csoportForm>(dm(), nullptr, &conn());
         showForm(*form);
         ASSERT_TRUE(form->editor().query().locate("kod", 1, {}));
     }
@@ -115,7 +115,7 @@ CREATE TRIGGER no_second_rule BEFORE INSERT ON partner_csoport_egysegarak
 TEST_F(TemplatesTest, TheTemplateWindowFiltersByACaseSensitivePrefix)
 {
     exec("INSERT INTO partner_csoport_sablon (lang_0000040e) VALUES ('alma kicsi'), ('A_minta'), ('AB minta')");
-    partners::TPartner_csoport_sablonForm sablon(nullptr, &conn());
+    partners::TPartner_csoport_sablonForm sablon(dm(), nullptr, &conn());
     showForm(sablon);
     const auto names = [&](const QString& filter) {
         sablon.editor().setFilterValue("nev", filter);

@@ -36,7 +36,7 @@
 #include "masters/uzletkoto_form.h"
 #include "masters/memo_editor_form.h"
 #include "partners/partner_form.h"
-#include "partners/partner_save.h"
+#include "partners/rules/partner_save.h"
 #include "partners/partner_sublist.h"
 #include "partners/rules/partner_subrows.h"
 #include "platform/db/connection.h"
@@ -775,7 +775,7 @@ TEST_F(PartnerSheetTest, IsoStatusAndAgentArePickedInTheirOwnWindows)
 {
     exec("INSERT INTO uzletkoto (nev, telepules, cim) VALUES ('Kovács Anna', 'Pécs', 'Fő tér 2')");
     TISO_statuszForm isoForm(nullptr, &dm().ZConnection);
-    TUzletkotoForm agentForm(nullptr, &dm().ZConnection);
+    TUzletkotoForm agentForm(dm(), nullptr, &dm().ZConnection);
     app::services().picker<pick::IsoStatuszPicker>() = std::make_shared<master::FormPicker>([&] { return &isoForm; });
     app::services().picker<pick::UzletkotoPicker>() = std::make_shared<master::FormPicker>([&] { return &agentForm; });
     showOn(partner);

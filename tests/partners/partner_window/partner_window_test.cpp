@@ -143,7 +143,7 @@ protected:
     // The group, agent and ISO-status windows wired as the shell wires them.
     void wireLookupWindows()
     {
-        groupForm = std::make_unique<partners::TPartner_csoportForm>(nullptr, &dm().ZConnection);
+        groupForm = std::make_unique<partners::TPartner_csoportForm>(dm(), nullptr, &dm().ZConnection);
         agentForm = std::make_unique<TUzletkotoForm>(nullptr, &dm().ZConnection);
         isoForm = std::make_unique<TISO_statuszForm>(nullptr, &dm().ZConnection);
         app::services().picker<pick::PartnerCsoportPicker>() =

@@ -1,4 +1,4 @@
-#include "items/tetel_torzs.h"
+#include "items/rules/tetel_torzs.h"
 
 #include <utility>
 #include <vector>

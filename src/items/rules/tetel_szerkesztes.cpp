@@ -4,7 +4,7 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
-#include "items/tetel_torzs.h"
+#include "items/rules/tetel_torzs.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialog_service.h"
@@ -59,9 +59,8 @@ bool tetelMasolando(const QString& fieldName, int mode)
 
 void TetelTorzs::refuse(const QString& text, TetelFokusz focus)
 {
-    platform::ui::showMessage(text, kHibaCim);
     emit fokusz(focus);
-    throw SilentAbort();
+    master::refuse(text, kHibaCim);
 }
 
 // ---- the events of the list query -------------------------------------------------------
@@ -282,11 +281,9 @@ void TetelTorzs::checks()
         if (db.isEmpty()) db = m_dm.ZConnection.params().database;
         const int t = int(tipus->asInteger());
         if (db == QLatin1String("Zulmaforika3_Data") && IniFunct::MainTable.UserSuperuser != 1 && t >= 1 && t <= 6) {
-            platform::ui::showMessage(
-                QStringLiteral("Készletezett tétel rögzítése nem engedélyezett a Zulmaforika számlázóban!"),
-                QStringLiteral("Ezt a tételt a Logisztikai programban rögzítse..."));
             emit fokusz(TetelFokusz::TetelTipus);
-            throw SilentAbort();
+            master::refuse(QStringLiteral("Készletezett tétel rögzítése nem engedélyezett a Zulmaforika számlázóban!"),
+                           QStringLiteral("Ezt a tételt a Logisztikai programban rögzítse..."));
         }
     }
 }

@@ -1,11 +1,11 @@
-#include "partners/partner_save.h"
+#include "partners/rules/partner_save.h"
 
 #include "data/dm.h"
 #include "data/ini_funct_identifiers.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
 #include "data/owner_switches.h"
-#include "data/windows/master_editor.h"
+#include "data/windows/rules/master_editor.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/db_error.h"
@@ -156,10 +156,8 @@ void PartnerSaveRules::beforePost(Dataset& row)
 
     // A payment method of 0 passes; only a missing one stops the save.
     if (const platform::db::Field* f = row.findField(QStringLiteral("fizetesmod")); f && f->isNull()) {
-        platform::ui::showMessage(QStringLiteral("A fizetésmód mező nem maradhat üresen!"),
-                                  QStringLiteral("Tétel felviteli hiba"));
         go(kTabBank, QStringLiteral("fizetesmod"));
-        throw platform::db::SilentAbort();
+        master::refuse(QStringLiteral("A fizetésmód mező nem maradhat üresen!"), QStringLiteral("Tétel felviteli hiba"));
     }
 
     if (svNum(row, "afa_mentes_forgalom_eu") == 1 && svNum(row, "afa_mentes_forgalom") == 1)

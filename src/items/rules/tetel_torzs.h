@@ -16,7 +16,7 @@
 #include <QtCore/QString>
 
 #include "data/dm_info_records.h"
-#include "data/windows/master_editor.h"
+#include "data/windows/rules/master_editor.h"
 #include "data/z_query.h"
 #include "items/rules/tetel_lista.h"
 #include "platform/db/mem_table.h"

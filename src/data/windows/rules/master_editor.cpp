@@ -1,6 +1,8 @@
-#include "data/windows/master_editor.h"
+#include "data/windows/rules/master_editor.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include <QtCore/QRegularExpression>
 
@@ -43,6 +45,12 @@ ExportRunner& exportSlot()
     return runner;
 }
 
+RefusalPresenter& presenterSlot()
+{
+    static RefusalPresenter presenter;
+    return presenter;
+}
+
 bool isEmptyValue(const QVariant& v)
 {
     return platform::db::isNullValue(v) || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
@@ -64,10 +72,90 @@ std::vector<platform::ui::GridColumn> gridColumns(const std::vector<ColumnSpec>&
     return out;
 }
 
+MasterProfile tableProfile(const QString& formName, const QString& caption, const QString& queryName,
+                           const QString& table, const QString& rightsKey, const QString& logCategory)
+{
+    MasterProfile p;
+    p.formName = formName;
+    p.caption = caption;
+    p.queryName = queryName;
+    p.table = table;
+    p.rightsKey = rightsKey;
+    p.logCategory = logCategory;
+    return p;
+}
+
+QStringList selectLines(const QString& table, const QStringList& where, int orderLine, const QString& order,
+                        const QStringList& after)
+{
+    QStringList lines{QStringLiteral("select *"), QStringLiteral("  from ") + table};
+    lines << where;
+    while (lines.size() < orderLine) lines << QString();
+    lines << order << after;
+    return lines;
+}
+
+void setReport(MasterProfile& profile, int number, const QString& title, const QString& subtitle,
+               std::vector<ReportColumn> columns)
+{
+    profile.reportNumber = number;
+    profile.reportTitle = title;
+    profile.reportSubtitle = subtitle;
+    profile.reportColumns = std::move(columns);
+}
+
+namespace {
+
+template <typename Column>
+std::vector<Column> languageColumns(const QString& title, std::vector<Column> more, bool fieldFirst)
+{
+    const auto column = [fieldFirst](const QString& field, const QString& text) {
+        return fieldFirst ? Column{field, text} : Column{text, field};
+    };
+    std::vector<Column> out{column(QStringLiteral("lang_0000040e"), title),
+                            column(QStringLiteral("lang_00000409"), title + QStringLiteral(" (angolul)")),
+                            column(QStringLiteral("lang_00000407"), title + QStringLiteral(" (németül)"))};
+    out.insert(out.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    return out;
+}
+
+} // namespace
+
+std::vector<ColumnSpec> nameColumns(const QString& title, std::vector<ColumnSpec> more)
+{
+    return languageColumns(title, std::move(more), true);
+}
+
+std::vector<ReportColumn> nameReportColumns(const QString& title, std::vector<ReportColumn> more)
+{
+    return languageColumns(title, std::move(more), false);
+}
+
+std::vector<platform::ui::GridColumn> withAuditColumns(std::vector<ColumnSpec> columns)
+{
+    columns.push_back({QStringLiteral("c_userid"), QStringLiteral("Rögzítő")});
+    columns.push_back({QStringLiteral("c_date"), QStringLiteral("Rögzítés dátuma")});
+    columns.push_back({QStringLiteral("c_time"), QStringLiteral("Rögzítés időpontja")});
+    columns.push_back({QStringLiteral("m_userid"), QStringLiteral("Utolsó módosító")});
+    columns.push_back({QStringLiteral("m_date"), QStringLiteral("Utolsó módosítás dátuma")});
+    columns.push_back({QStringLiteral("m_time"), QStringLiteral("Utolsó módosítás időpontja")});
+    return gridColumns(columns);
+}
+
 void setListReportRunner(ListReportRunner runner) { runnerSlot() = std::move(runner); }
 const ListReportRunner& listReportRunner() { return runnerSlot(); }
 void setExportRunner(ExportRunner runner) { exportSlot() = std::move(runner); }
 const ExportRunner& exportRunner() { return exportSlot(); }
+void setRefusalPresenter(RefusalPresenter presenter) { presenterSlot() = std::move(presenter); }
+const RefusalPresenter& refusalPresenter() { return presenterSlot(); }
+
+void refuse(const QString& text, const QString& caption)
+{
+    const platform::UserError refusal(text, caption);
+    if (!presenterSlot()) throw refusal;
+    presenterSlot()(refusal);
+    throw SilentAbort();
+}
 
 // The editor's query: every write of a row runs inside one transaction with
 // the right checked again, the other default rows cleared and the window's
@@ -104,8 +192,8 @@ MasterEditor::MasterEditor(MasterProfile profile, MasterHooks hooks, Connection*
     : QObject(parent)
     , m_profile(std::move(profile))
     , m_hooks(std::move(hooks))
-    , m_conn(conn ? conn : &TDM::instance().ZConnection)
 {
+    m_conn = conn ? conn : &dm().ZConnection;
     auto q = std::make_unique<WriteQuery>(*this, m_conn);
     q->setName(m_profile.queryName);
     q->setPingServerBeforeOpen(IniFunct::MainTable.PingBeforeOpen);
@@ -121,18 +209,18 @@ MasterEditor::~MasterEditor() = default;
 
 Connection& MasterEditor::connection() const { return *m_conn; }
 
+// The one place the editor looks the data module up, until every window
+// hands its own in.
+TDM& MasterEditor::dm() const { return TDM::instance(); }
+
 QString MasterEditor::lang(const QString& key, const QString& def) const
 {
     QString text = def;
-    if (TDM::hasInstance()) TDM::instance().GetLangText(QStringLiteral("All"), key, text, def);
+    if (TDM::hasInstance()) dm().GetLangText(QStringLiteral("All"), key, text, def);
     return text;
 }
 
-void MasterEditor::refuse(const QString& text, const QString& caption) const
-{
-    platform::ui::showMessage(text, caption);
-    throw SilentAbort();
-}
+void MasterEditor::refuse(const QString& text, const QString& caption) const { master::refuse(text, caption); }
 
 // ---- events of the query ---------------------------------------------------------
 
@@ -141,7 +229,7 @@ void MasterEditor::wireEvents()
     auto& ev = m_query->events();
     ev.beforeOpen = [this](Dataset& ds) { applyLines(static_cast<Query&>(ds)); };
     ev.afterOpen = [this](Dataset& ds) {
-        if (m_profile.rowLimit) OsszesSor = TDM::instance().GetSQLRowCount(static_cast<Query&>(ds));
+        if (m_profile.rowLimit) OsszesSor = dm().GetSQLRowCount(static_cast<Query&>(ds));
         m_opened = true;
         emit listOpened();
     };
@@ -164,7 +252,7 @@ void MasterEditor::wireEvents()
     ev.beforePost = [this](Dataset& ds) {
         checkMandatory();
         if (m_hooks.checks) m_hooks.checks(*this);
-        TDM::instance().StoreUserData(ds);
+        dm().StoreUserData(ds);
         m_pendingLogPrefix = ds.state() == DatasetState::Insert ? QStringLiteral("Új tétel rögzítve: ")
                                                                  : QStringLiteral("Módosítás rögzítve: ");
         const Field* def = ds.findField(m_profile.defaultField);
@@ -172,7 +260,7 @@ void MasterEditor::wireEvents()
     };
     ev.afterPost = [this](Dataset&) {
         // The row is committed: only now does the audit row tell of it.
-        TDM::instance().AddLogItem(m_profile.logCategory, m_pendingLogPrefix + logText());
+        dm().AddLogItem(m_profile.logCategory, m_pendingLogPrefix + logText());
         emit editingChanged(false);
         if (m_defaultPosted) {
             m_defaultPosted = false;
@@ -206,13 +294,13 @@ void MasterEditor::wireEvents()
         m_pendingLog = logText();
     };
     ev.afterDelete = [this](Dataset&) {
-        TDM::instance().AddLogItem(m_profile.logCategory, QStringLiteral("Törölve: ") + m_pendingLog);
+        dm().AddLogItem(m_profile.logCategory, QStringLiteral("Törölve: ") + m_pendingLog);
         m_pendingLog.clear();
         if (m_hooks.afterDeleteCommitted) m_hooks.afterDeleteCommitted(*this);
     };
     ev.onDeleteError = [this](Dataset& ds, const DbError& e) {
         TDataAction action = TDataAction::daFail;
-        TDM::instance().DeleteError(ds, e, action);
+        dm().DeleteError(ds, e, action);
         // The later form reports the refusal once; the plain form lets the
         // error go on to the general handler as well.
         return m_profile.laterForm ? ErrorAction::Abort : ErrorAction::Fail;
@@ -232,7 +320,7 @@ void MasterEditor::applyLines(Query& q)
                                    : text);
     }
     if (m_profile.orderLine >= 0 && !RendezoMezo.isEmpty()) q.sql().setLine(m_profile.orderLine, orderClause());
-    if (m_profile.rowLimit) TDM::instance().SetDataRecLimit(q, nullptr, Lap - 1, LimitKi);
+    if (m_profile.rowLimit) dm().SetDataRecLimit(q, nullptr, Lap - 1, LimitKi);
 }
 
 QString MasterEditor::orderClause() const
@@ -285,9 +373,8 @@ void MasterEditor::checkMandatory()
     for (const MandatoryField& m : m_profile.mandatory) {
         const Field* f = m_query->findField(m.field);
         if (f && !isEmptyValue(f->value())) continue;
-        platform::ui::showMessage(m.message, QStringLiteral("Tétel felviteli hiba"));
         emit focusField(m.field);
-        throw SilentAbort();
+        refuse(m.message, QStringLiteral("Tétel felviteli hiba"));
     }
 }
 
@@ -394,7 +481,7 @@ bool MasterEditor::canClose()
 void MasterEditor::close()
 {
     KivalasztoMod = false;
-    if (!m_profile.lookupTable.isEmpty() && TDM::hasInstance()) CloseLookup(TDM::instance(), m_profile.lookupTable);
+    if (!m_profile.lookupTable.isEmpty() && TDM::hasInstance()) CloseLookup(dm(), m_profile.lookupTable);
     m_query->close();
 }
 
@@ -507,7 +594,7 @@ bool MasterEditor::search(const QString& text)
 
 int MasterEditor::limit() const
 {
-    if (m_limit < 0) m_limit = DataRecLimit(TDM::instance());
+    if (m_limit < 0) m_limit = DataRecLimit(dm());
     return m_limit;
 }
 
@@ -518,7 +605,7 @@ int MasterEditor::pageCount() const
     return std::max(1, (OsszesSor + n - 1) / n);
 }
 
-QString MasterEditor::limitText() const { return DataRecLimitText(TDM::instance(), limit(), LimitKi); }
+QString MasterEditor::limitText() const { return DataRecLimitText(dm(), limit(), LimitKi); }
 
 void MasterEditor::firstPage()
 {
@@ -606,7 +693,7 @@ QString MasterEditor::filterLine() const
     if (m_hooks.filterLabels) parts << m_hooks.filterLabels(*this);
     if (parts.isEmpty()) return {};
     QString szuro = QStringLiteral("Szűrő:");
-    if (TDM::hasInstance()) TDM::instance().GetLangText(QStringLiteral("All"), QStringLiteral("Szuro"), szuro, szuro);
+    if (TDM::hasInstance()) dm().GetLangText(QStringLiteral("All"), QStringLiteral("Szuro"), szuro, szuro);
     return szuro + u' ' + parts.join(QStringLiteral("  *  "));
 }
 
@@ -616,7 +703,7 @@ QString MasterEditor::logText() const
 {
     if (m_hooks.logText) return m_hooks.logText(*m_query);
     const QString langCode
-        = TDM::hasInstance() ? LangInForce(TDM::instance()) : QStringLiteral("0000040E");
+        = TDM::hasInstance() ? LangInForce(dm()) : QStringLiteral("0000040E");
     QStringList parts;
     for (const QString& name : m_profile.logFields) {
         const QString fieldName = name.contains(QStringLiteral("%1")) ? name.arg(langCode) : name;

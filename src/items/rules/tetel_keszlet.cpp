@@ -2,7 +2,7 @@
 // the totals, the minimum and maximum levels and the shortage mark.
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
-#include "items/tetel_torzs.h"
+#include "items/rules/tetel_torzs.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialog_service.h"
 
@@ -50,8 +50,7 @@ void TetelTorzs::wireStock()
     ev.beforeInsert = [](Dataset&) { throw SilentAbort(); };
     ev.beforeDelete = [](Dataset&) { throw SilentAbort(); };
     auto noRight = [this] {
-        platform::ui::showMessage(lang(QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")));
-        throw SilentAbort();
+        master::refuse(lang(QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")));
     };
     ev.beforeEdit = [this, noRight](Dataset&) {
         if (!m_editor->hasRight(master::Right::Edit)) noRight();

@@ -8,7 +8,7 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
-#include "items/tetel_torzs.h"
+#include "items/rules/tetel_torzs.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialog_service.h"
@@ -88,15 +88,13 @@ void TetelTorzs::wirePrices()
     ev.beforeDelete = [](Dataset&) { throw SilentAbort(); };
     ev.beforeEdit = [this](Dataset&) {
         if (!m_editor->hasRight(master::Right::Edit)) {
-            platform::ui::showMessage(lang(QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")));
-            throw SilentAbort();
+            master::refuse(lang(QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")));
         }
     };
     ev.beforePost = [this](Dataset& ds) {
         // The right again where the price is written.
         if (!m_editor->hasRight(master::Right::Edit)) {
-            platform::ui::showMessage(lang(QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")));
-            throw SilentAbort();
+            master::refuse(lang(QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")));
         }
         m_dm.StoreUserData(ds);
         ds.setTag(ds.state() == DatasetState::Insert ? 1 : 2);
