@@ -15,6 +15,7 @@
 #include "data/pick_contract.h"
 #include "documents/registers/rules/fo_bizonylatok_lista.h"
 #include "documents/registers/rules/fo_bizonylatok_muveletek.h"
+#include "documents/registers/rules/nyilvantartas_olvasasok.h"
 
 class QAction;
 class QCheckBox;
@@ -202,7 +203,7 @@ private:
     void setStale(bool on);
     void loadLayouts();
     QString layoutKey() const;
-    QString nameOf(const QString& sql, int kod) const;
+    QString nameOf(SzuroNev mi, int kod) const;
     void readUserSettings();
     void onMainTitleClicked(int section);
     void setWarehouse(bool cel, int kod);

@@ -24,8 +24,8 @@ Decimal dijMennyiseg(const QString& egyseg, const Decimal& mennyiseg, const Deci
 
 void DocumentSession::TermekdijAktualizalas()
 {
-    platform::db::MemTable& sor = MemoryTable;
-    platform::db::MemTable& dij = TermekdijMemoryTable;
+    platform::db::MemTable& sor = m_model.MemoryTable;
+    platform::db::MemTable& dij = m_model.TermekdijMemoryTable;
     if (!sor.isActive() || sor.isEmpty() || !dij.isActive()) return;
     const int rmKod = num(sor, "kod");
     const Decimal mennyiseg = dec(sor, "mennyiseg");

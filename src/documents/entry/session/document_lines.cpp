@@ -118,14 +118,14 @@ bool isEdited(platform::db::Dataset& t)
 
 // ---- set-up ------------------------------------------------------------------------
 
-DocumentLines::DocumentLines(TDM& dm)
+DocumentLines::DocumentLines(TDM& dm, DocumentModel& document, LinesHost& host)
     : m_linesDm(dm)
+    , m_document(document)
+    , m_linesHost(host)
 {
 }
 
 DocumentLines::~DocumentLines() = default;
-
-DocumentModel& DocumentLines::document() const { return m_linesHost->model(); }
 
 QVariant DocumentLines::header(const char* field) const { return document().headerValue(field); }
 

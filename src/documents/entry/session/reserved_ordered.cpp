@@ -98,7 +98,7 @@ struct FejAdatok {
 FejAdatok fejAdatok(DocumentSession& s)
 {
     FejAdatok f;
-    const MemTable& h = s.FejMemoryTable;
+    const MemTable& h = s.model().FejMemoryTable;
     f.partner = headerInt(h, "partner_kod");
     f.forras = headerInt(h, "forras_raktar_kod");
     f.cel = headerInt(h, "cel_raktar_kod");
@@ -219,7 +219,7 @@ void DocumentSession::foglalas_rendeles_frissit()
         FoglalasVillog = actionEnabled(kFoglaltAction);
         emit ajanlatokValtoztak();
     });
-    if (!FejMemoryTable.isActive() || !m_dm.ZConnection.isConnected()) return;
+    if (!m_model.FejMemoryTable.isActive() || !m_dm.ZConnection.isConnected()) return;
     const FejAdatok f = fejAdatok(*this);
     if (f.partner == 0) return;
     if (has(f.kind, KindTrait::ReservationsOffered)) {
@@ -261,10 +261,10 @@ void DocumentSession::Foglalt_tetelek_betolteseExecute()
     const FejAdatok f = fejAdatok(*this);
     if (f.forras == 0 || RaktarIrany == IranyNincs) return;
     const Result r = foglalasok(*this, f);
-    const bool brutto = bruttoBevitel();
+    const bool brutto = m_lines.bruttoBevitel();
     emit progressShown(QStringLiteral("Adatbetöltés folyamatban..."), r.rowCount());
     auto rejt = qScopeGuard([this] { emit progressHidden(); });
-    MemTable& t = MemoryTable;
+    MemTable& t = m_model.MemoryTable;
     t.checkBrowseMode();
     for (int i = 0; i < r.rowCount(); ++i) {
         progress(i + 1, QStringLiteral("Adatbetöltés folyamatban..."));
@@ -280,7 +280,7 @@ void DocumentSession::Foglalt_tetelek_betolteseExecute()
         if (!hiv.isEmpty()) setTxt(t, "megjegyzes", QStringLiteral("Rendelési szám(ok): ") + hiv);
         t.post();
     }
-    RefreshOsszeg();
+    m_lines.RefreshOsszeg();
 }
 
 void DocumentSession::Rendeles_alatt_allo_tetelek_betolteseExecute()
@@ -301,13 +301,13 @@ void DocumentSession::Rendeles_alatt_allo_tetelek_betolteseExecute()
     RendelesVillog = false;
     emit ajanlatokValtoztak();
     const Result r = rendelesek(*this, f);
-    const bool brutto = bruttoBevitel();
-    Decimal arfolyam = dec(FejMemoryTable, "deviza_arfolyam");
+    const bool brutto = m_lines.bruttoBevitel();
+    Decimal arfolyam = dec(m_model.FejMemoryTable, "deviza_arfolyam");
     // A document without a rate counts in forints.
     if (arfolyam <= Decimal(0)) arfolyam = Decimal(1);
     emit progressShown(QStringLiteral("Adatbetöltés folyamatban..."), r.rowCount());
     auto rejt = qScopeGuard([this] { emit progressHidden(); });
-    MemTable& t = MemoryTable;
+    MemTable& t = m_model.MemoryTable;
     t.checkBrowseMode();
     for (int i = 0; i < r.rowCount(); ++i) {
         progress(i + 1, QStringLiteral("Adatbetöltés folyamatban..."));
@@ -325,17 +325,17 @@ void DocumentSession::Rendeles_alatt_allo_tetelek_betolteseExecute()
         if (!hiv.isEmpty()) setTxt(t, "megjegyzes", QStringLiteral("Rendelési szám(ok): ") + hiv);
         t.post();
     }
-    RefreshOsszeg();
+    m_lines.RefreshOsszeg();
 }
 
 bool DocumentSession::sorBetoltes(int tetel)
 {
-    MemTable& t = MemoryTable;
+    MemTable& t = m_model.MemoryTable;
     t.append();
     setNum(t, "tetel_kod", tetel);
     QString lepes;
     try {
-        GetTetelData(tetel, lepes);
+        m_lines.GetTetelData(tetel, lepes);
     } catch (const SilentAbort&) {
         // The load ends here; the lines loaded before stay.
         if (t.state() == DatasetState::Insert) t.cancel();
@@ -355,15 +355,15 @@ void megjegyzesHozza(DocumentSession& s, const QString& megjegyzes)
 {
     if (megjegyzes.trimmed().isEmpty()) return;
     s.headerEdit();
-    const QString regi = headerText(s.FejMemoryTable, "megjegyzes");
-    setTxt(s.FejMemoryTable, "megjegyzes", regi + QStringLiteral(" | ") + megjegyzes.trimmed());
-    s.FejMemoryTable.post();
+    const QString regi = headerText(s.model().FejMemoryTable, "megjegyzes");
+    setTxt(s.model().FejMemoryTable, "megjegyzes", regi + QStringLiteral(" | ") + megjegyzes.trimmed());
+    s.model().FejMemoryTable.post();
 }
 
 // Whether a document line already carries the order line.
 bool rajtaVan(DocumentSession& s, int rendelesSor)
 {
-    MemTable& t = s.MemoryTable;
+    MemTable& t = s.model().MemoryTable;
     if (t.isEmpty()) return false;
     const auto mark = t.bookmark();
     bool van = false;
@@ -400,12 +400,12 @@ void DocumentSession::foglalasBetoltesBizonylatbol()
                       + QStringLiteral(") ") + is + QStringLiteral(" van visszaigazolt foglalása!\r");
         if (!uzenet.isEmpty()) platform::ui::showMessage(uzenet);
     }
-    const bool brutto = bruttoBevitel();
+    const bool brutto = m_lines.bruttoBevitel();
     const char* arMezo = brutto ? "brutto_egysegar" : "netto_egysegar";
     // The server's clock decides how old an order is.
     const Result most = m_dm.ZConnection.exec(QStringLiteral("SELECT now()::timestamp"));
     const QDateTime hatar = most.asDateTime(0, 0).addDays(-30);
-    MemTable& t = MemoryTable;
+    MemTable& t = m_model.MemoryTable;
     t.checkBrowseMode();
     for (const int kod : kodok) {
         const Result fej = m_dm.ZConnection.exec(
@@ -471,7 +471,7 @@ void DocumentSession::foglalasBetoltesBizonylatbol()
             egyediSorok(sorKod);
         }
     }
-    RefreshOsszeg();
+    m_lines.RefreshOsszeg();
 }
 
 void DocumentSession::fuggoRendelesek(int tetel, int raktar, const Decimal& keszlet)
@@ -509,8 +509,8 @@ void DocumentSession::egyediSorok(int forrasSor, const Decimal& elojel)
                        " WHERE rme.rm_kod = $1::integer ORDER BY rme.kod"),
         {forrasSor});
     if (r.rowCount() == 0) return;
-    MemTable& t = MemoryTable;
-    MemTable& e = EgyediMemoryTable;
+    MemTable& t = m_model.MemoryTable;
+    MemTable& e = m_model.EgyediMemoryTable;
     const int sorKod = num(t, "kod");
     // The source's units replace the row the line's first post made for its
     // whole quantity; left beside them, it would count that quantity twice
@@ -549,10 +549,10 @@ void DocumentSession::rendelesBetoltesBizonylatbol()
                              " AND (rmf.deviza_nev = $3::text)"
                              " GROUP BY 1, 2, 3 ORDER BY 1"),
         {f.partner, f.cel, f.deviza, Fajta::SzallitoiRendeles});
-    const bool brutto = bruttoBevitel();
-    MemTable& t = MemoryTable;
+    const bool brutto = m_lines.bruttoBevitel();
+    MemTable& t = m_model.MemoryTable;
     t.checkBrowseMode();
-    const QString masodikNyelv = partnerAdat().masodik_nyelv;
+    const QString masodikNyelv = m_lines.partnerAdat().masodik_nyelv;
     for (int h = 0; h < fejek.rowCount(); ++h) {
         const int kod = int(fejek.asInteger(h, 0));
         megjegyzesHozza(*this, fejek.asString(h, 1));
@@ -621,7 +621,7 @@ void DocumentSession::rendelesBetoltesBizonylatbol()
             t.post();
         }
     }
-    RefreshOsszeg();
+    m_lines.RefreshOsszeg();
 }
 
 } // namespace documents::entry

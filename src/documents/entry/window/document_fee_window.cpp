@@ -31,8 +31,8 @@ void mezonkent(platform::db::Dataset& from, platform::db::Dataset& to)
 
 void DocumentSession::TermekdijAdatlapExecute()
 {
-    platform::db::MemTable& sor = MemoryTable;
-    platform::db::MemTable& dij = TermekdijMemoryTable;
+    platform::db::MemTable& sor = m_model.MemoryTable;
+    platform::db::MemTable& dij = m_model.TermekdijMemoryTable;
     if (!sor.isActive() || sor.isEmpty() || !dij.isActive()) return;
     sor.checkBrowseMode();
     const int rmKod = num(sor, "kod");

@@ -314,6 +314,22 @@ int RendszeresSzamla::kod() const
     return q.isActive() && !q.isEmpty() ? rsInt(q, "kod") : 0;
 }
 
+bool RendszeresSzamla::kizarolagosRaktar() const
+{
+    const auto r = m_dm.ZConnection.exec(
+        QStringLiteral("SELECT COALESCE(kizarolagos_raktar, 0) FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
+        {IniFunct::MainTable.UserId});
+    return r.rowCount() > 0 && r.asInteger(0, 0) == 1;
+}
+
+QString RendszeresSzamla::raktarNev() const
+{
+    QString nev;
+    if (RaktarKod != 0)
+        m_dm.GetSQLResult(QStringLiteral("SELECT lang_0000040e FROM raktar_nevek WHERE kod = $1"), nev, {RaktarKod});
+    return nev;
+}
+
 QList<int> RendszeresSzamla::Inditas()
 {
     QList<int> kesz;

@@ -681,4 +681,32 @@ bool SzallitoiSzamlak::Torles(int kod)
     return true;
 }
 
+QStringList SzsListaSql()
+{
+    QStringList l{QStringLiteral("select *"), QStringLiteral("  from szallitoi_szamlak")};
+    while (l.size() < 30) l << QString();
+    return l;
+}
+
+QString SzsAfaKulcsokSql() { return QStringLiteral("SELECT kod, lang_0000040e FROM afa_kulcs ORDER BY kod"); }
+
+QStringList SzsTetelekSql()
+{
+    return {QStringLiteral("select *"), QStringLiteral("  from szallitoi_szamlak_tetel"),
+            QStringLiteral("  where fej_kod = :fej_kod")};
+}
+
+int SzsPenzmozgasok(TDM& dm, int kod)
+{
+    QString db;
+    dm.GetSQLResult(QStringLiteral("SELECT count(*) FROM penzeszkoz_iktato WHERE szallitoi_szamlak_kod = $1"), db, {kod});
+    return db.toInt();
+}
+
+void SzsTorlesElott(platform::db::Connection& conn, int kod, bool mozgasokkal)
+{
+    if (mozgasokkal) conn.exec(QStringLiteral("DELETE FROM penzeszkoz_iktato WHERE szallitoi_szamlak_kod = $1"), {kod});
+    conn.exec(QStringLiteral("DELETE FROM szallitoi_szamlak_tetel WHERE fej_kod = $1"), {kod});
+}
+
 } // namespace documents::registers

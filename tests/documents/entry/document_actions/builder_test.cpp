@@ -207,9 +207,9 @@ TEST_F(BuilderTest, InteractiveBuildKeepsTheCopiedDatesAndClosingClearsTheFlags)
     QTimer poll;
     whenShownModal(poll, [&](TRaktarmozgasForm& f) {
         form = &f;
-        shownKelte = f.session().FejMemoryTable.fieldByName(QStringLiteral("kelte")).asDate();
-        shownDatum = f.session().FejMemoryTable.fieldByName(QStringLiteral("Datum")).asDate();
-        shownTelj = f.session().FejMemoryTable.fieldByName(QStringLiteral("telj_datum")).asDate();
+        shownKelte = f.session().model().FejMemoryTable.fieldByName(QStringLiteral("kelte")).asDate();
+        shownDatum = f.session().model().FejMemoryTable.fieldByName(QStringLiteral("Datum")).asDate();
+        shownTelj = f.session().model().FejMemoryTable.fieldByName(QStringLiteral("telj_datum")).asDate();
         external = f.session().KulsoFeltoltes;
         f.action(QStringLiteral("Kilepes"))->trigger();
     });

@@ -47,7 +47,7 @@ protected:
 
 TEST_F(StatusDialogTest, OnlyRogzitGivesOkAndTheChosenStatusStaysOnTheHeader)
 {
-    Traktarmozgas_munkalap_statuszForm d(dm(), &s->FejMemoryTable);
+    Traktarmozgas_munkalap_statuszForm d(dm(), &s->model().FejMemoryTable);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("MUNKALAP státusz aktualizálás"));
     const int r = execWith(d, [&] {
         // Statuses in use only, by name.
@@ -59,13 +59,13 @@ TEST_F(StatusDialogTest, OnlyRogzitGivesOkAndTheChosenStatusStaysOnTheHeader)
         QTest::mouseClick(d.RogzitButton, Qt::LeftButton);
     });
     EXPECT_EQ(r, QDialog::Accepted);
-    EXPECT_EQ(s->FejMemoryTable.state(), platform::db::DatasetState::Browse);
-    EXPECT_EQ(s->FejMemoryTable.fieldByName(QStringLiteral("munkalap_statusz")).asString(), QStringLiteral("2"));
+    EXPECT_EQ(s->model().FejMemoryTable.state(), platform::db::DatasetState::Browse);
+    EXPECT_EQ(s->model().FejMemoryTable.fieldByName(QStringLiteral("munkalap_statusz")).asString(), QStringLiteral("2"));
 }
 
 TEST_F(StatusDialogTest, F10SavesAndKilepesOrEscDoNot)
 {
-    Traktarmozgas_munkalap_statuszForm d(dm(), &s->FejMemoryTable);
+    Traktarmozgas_munkalap_statuszForm d(dm(), &s->model().FejMemoryTable);
     EXPECT_EQ(execWith(d, [&] { QTest::keyClick(&d, Qt::Key_F10); }), QDialog::Accepted);
     EXPECT_EQ(execWith(d, [&] { QTest::mouseClick(d.KilepesButton, Qt::LeftButton); }), QDialog::Rejected);
     EXPECT_EQ(execWith(d, [&] { QTest::keyClick(&d, Qt::Key_Escape); }), QDialog::Rejected);

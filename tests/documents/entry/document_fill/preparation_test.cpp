@@ -30,10 +30,10 @@ UPDATE tetel SET tizedesjegy = 5 WHERE kod = 101;
     {
         auto s = session(5);
         addLine(*s, Aru, "3", "100");
-        s->MemoryTable.edit();
+        s->model().MemoryTable.edit();
         line(*s, "egyedi").setValue(1);
-        s->MemoryTable.post();
-        auto& e = s->EgyediMemoryTable;
+        s->model().MemoryTable.post();
+        auto& e = s->model().EgyediMemoryTable;
         const int rmKod = int(line(*s, "kod").asInteger());
         EXPECT_EQ(e.recordCount(), 1);
         EXPECT_EQ(e.fieldByName(QStringLiteral("rm_kod")).asInteger(), rmKod);
@@ -78,9 +78,9 @@ TEST_F(PreparationTest, RoundTripKeepsTheDocumentDatedToday)
     addLine(*s, Aru, "3", "100");
     head(*s, "szallitas_netto_osszeg_huf", QVariant::fromValue(D("4000")));
     head(*s, "megjegyzes", QStringLiteral("Félretett"));
-    s->FejMemoryTable.post();
+    s->model().FejMemoryTable.post();
     // An unfinished line stays out.
-    s->MemoryTable.append();
+    s->model().MemoryTable.append();
     const int kod = s->KeszitesListaRogzitese();
     ASSERT_NE(kod, 0);
     EXPECT_EQ(one(QStringLiteral("SELECT mennyiseg FROM kesziteslista WHERE fej_kod = $1::integer AND tetel_kod = 101"), {kod}),
@@ -158,7 +158,7 @@ TEST_F(PreparationTest, PartialUnitSplitStoresNothing)
     reszlegesVart(*s);
     EXPECT_EQ(s->KeszitesListaRogzitese(), 0);
     EXPECT_EQ(count("kesziteslista_fej"), 0);
-    auto& e = s->EgyediMemoryTable;
+    auto& e = s->model().EgyediMemoryTable;
     e.edit();
     e.fieldByName(QStringLiteral("Mennyiseg")).setValue(QVariant::fromValue(D("3")));
     e.post();
