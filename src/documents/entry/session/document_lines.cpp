@@ -275,7 +275,7 @@ const DocumentLines::TetelBeallitasok& DocumentLines::tetelBeallitasok()
         b.visszahozasLegutobbiAron = n(6);
         b.minuszKeszlet = n(7);
         b.drasztikusKerekitesHuf = n(8);
-        b.raklapsulyKg = q.asDecimal(0, 9);
+        b.raklapsulyKg = q.asDecimal(0, QStringLiteral("egyedi_67_raklapsuly_kg"));
     }
     static const QString tulajdonosSql = QStringLiteral("SELECT adoszam, partner_kod FROM tulajdonos LIMIT 1");
     const platform::db::Result o = read(tulajdonosSql);

@@ -266,11 +266,12 @@ void DocumentSession::Foglalt_tetelek_betolteseExecute()
     auto rejt = qScopeGuard([this] { emit progressHidden(); });
     MemTable& t = m_model.MemoryTable;
     t.checkBrowseMode();
+    const int keszletOszlop = r.requireColumn(QStringLiteral("keszlet"));
     for (int i = 0; i < r.rowCount(); ++i) {
         progress(i + 1, QStringLiteral("Adatbetöltés folyamatban..."));
         const int tetel = int(r.asInteger(i, 0));
         const Decimal foglalt = r.asDecimal(i, 1);
-        const Decimal keszlet = r.asDecimal(i, 3);
+        const Decimal keszlet = r.asDecimal(i, keszletOszlop);
         const Decimal mennyiseg = foglalt < keszlet ? foglalt : keszlet;
         const QString hiv = hivatkozasok(m_dm, Fajta::VevoiRendeles, tetel, f.partner);
         if (!sorBetoltes(tetel)) continue;
@@ -309,11 +310,12 @@ void DocumentSession::Rendeles_alatt_allo_tetelek_betolteseExecute()
     auto rejt = qScopeGuard([this] { emit progressHidden(); });
     MemTable& t = m_model.MemoryTable;
     t.checkBrowseMode();
+    const int tetelOszlop = r.requireColumn(QStringLiteral("tetel_kod"));
     for (int i = 0; i < r.rowCount(); ++i) {
         progress(i + 1, QStringLiteral("Adatbetöltés folyamatban..."));
         const Decimal rendelt = r.asDecimal(i, 0);
         if (rendelt <= Decimal(0)) continue;
-        const int tetel = int(r.asInteger(i, 3));
+        const int tetel = int(r.asInteger(i, tetelOszlop));
         const QString hiv = hivatkozasok(m_dm, Fajta::SzallitoiRendeles, tetel, f.partner);
         if (!sorBetoltes(tetel)) continue;
         const Decimal ar = legalacsonyabbAr(m_dm, Fajta::SzallitoiRendeles, tetel, f.partner, brutto);

@@ -130,14 +130,14 @@ QString SzsTetelHiba(const SzsOsszegek& o)
 SzsSorosszeg SzsSorokOsszege(platform::db::Connection& conn, int fejKod)
 {
     const auto r = conn.exec(QStringLiteral("SELECT count(*), COALESCE(SUM(netto_vegosszeg), 0), "
-                                            "COALESCE(SUM(afa_vegosszeg), 0), COALESCE(SUM(brutto_vegosszeg), 0) "
+                                            "COALESCE(SUM(afa_vegosszeg), 0), COALESCE(SUM(brutto_vegosszeg), 0) AS brutto "
                                             "FROM szallitoi_szamlak_tetel WHERE fej_kod = $1"),
                              {fejKod});
     SzsSorosszeg s;
     s.db = int(r.asInteger(0, 0));
     s.netto = r.asDecimal(0, 1);
     s.afa = r.asDecimal(0, 2);
-    s.brutto = r.asDecimal(0, 3);
+    s.brutto = r.asDecimal(0, QStringLiteral("brutto"));
     return s;
 }
 
