@@ -13,15 +13,7 @@
 
 #include "data/z_query.h"
 #include "documents/registers/rules/bizonylat_forditas.h"
-
-class QAction;
-class QComboBox;
-class QGridLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QToolButton;
-class TDM;
+#include "documents/entry/window/widget_names.h"
 
 namespace documents::registers {
 

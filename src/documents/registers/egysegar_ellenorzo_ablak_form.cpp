@@ -19,6 +19,7 @@
 #include "data/message_box.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/windows/master_editor.h"
+#include "documents/entry/session/db_names.h"
 #include "items/tetel_torzs.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
@@ -28,13 +29,6 @@
 #include "platform/widgets/field_binder.h"
 
 namespace documents::registers {
-
-using platform::Decimal;
-using platform::db::Dataset;
-using platform::db::DatasetState;
-using platform::db::Field;
-using platform::db::FieldType;
-using platform::db::SilentAbort;
 
 // ---- the window ------------------------------------------------------------------------
 

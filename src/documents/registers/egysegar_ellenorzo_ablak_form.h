@@ -12,18 +12,7 @@
 
 #include "data/z_query.h"
 #include "documents/registers/rules/egysegar_ellenorzo.h"
-
-class QAction;
-class QLabel;
-class QLineEdit;
-class QCheckBox;
-class QDateEdit;
-class QTableView;
-class TDM;
-
-namespace platform::ui {
-class DatasetModel;
-}
+#include "documents/entry/window/widget_names.h"
 
 namespace documents::registers {
 

@@ -16,24 +16,7 @@
 #include "documents/registers/rules/fo_bizonylatok_lista.h"
 #include "documents/registers/rules/fo_bizonylatok_muveletek.h"
 #include "documents/registers/rules/nyilvantartas_olvasasok.h"
-
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QRadioButton;
-class QSpinBox;
-class QTableView;
-class QToolBar;
-class QToolButton;
-class TDM;
-
-namespace platform::ui {
-class DatasetModel;
-}
+#include "documents/entry/window/widget_names.h"
 
 namespace pick {
 // Agents (the agent master in pick mode).

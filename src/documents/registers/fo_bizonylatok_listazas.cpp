@@ -243,7 +243,31 @@ ListazasRiport ListazasKeszites(FoBizonylatKornyezet& env)
 void Listazas(FoBizonylatKornyezet& env)
 {
     ListazasRiport riport = ListazasKeszites(env);
-    if (riport.sorok == 0) {
+    // The progress window stays until the engine is done.
+    struct Hide {
+        TProgress_Form* p = nullptr;
+        ~Hide()
+        {
+            if (p) p->hide();
+        }
+    } hide;
+    ListaFuttatasa({.report = riport.report.get(),
+                    .sorok = riport.sorok,
+                    .fejSav = QStringLiteral("QRBand_Header"),
+                    .osszegSav = QStringLiteral("QRBand_Summary"),
+                    .reportNumber = ListazasReportNumber(env.Fajta),
+                    .elotte = [&] {
+                        TProgress_Form& p = Progress_Form();
+                        p.SetHeading(QStringLiteral("Kis türelmet...\rA listázás folyamatban."));
+                        p.DuckInit(riport.sorok);
+                        p.show();
+                        hide.p = &p;
+                    }});
+}
+
+void ListaFuttatasa(const ListaFuttatas& lista)
+{
+    if (lista.sorok == 0) {
         platform::ui::showMessage(QStringLiteral("A szűrésnek egyetlen tétel sem felel meg!"),
                                   QStringLiteral("Bizonylat megjelenítési hiba"));
         return;
@@ -253,22 +277,15 @@ void Listazas(FoBizonylatKornyezet& env)
         master::showNotYetAvailable();
         return;
     }
-    TProgress_Form& p = Progress_Form();
-    p.SetHeading(QStringLiteral("Kis türelmet...\rA listázás folyamatban."));
-    p.DuckInit(riport.sorok);
-    p.show();
-    struct Hide {
-        TProgress_Form& p;
-        ~Hide() { p.hide(); }
-    } hide{p};
-    Report& r = *riport.report;
+    if (lista.elotte) lista.elotte();
+    Report& r = *lista.report;
     master::ListReportRequest req;
     req.report = &r;
-    req.headerBand = r.band(QStringLiteral("QRBand_Header"));
+    req.headerBand = r.band(lista.fejSav);
     req.detailBand = r.band(QStringLiteral("QRBand_Detail"));
-    req.summaryBand = r.band(QStringLiteral("QRBand_Summary"));
+    req.summaryBand = r.band(lista.osszegSav);
     req.reportMode = QStringLiteral("Normal");
-    req.reportNumber = ListazasReportNumber(env.Fajta);
+    req.reportNumber = lista.reportNumber;
     runner(req);
 }
 

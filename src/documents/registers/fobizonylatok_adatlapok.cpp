@@ -25,6 +25,7 @@
 #include "data/windows/progress_form.h"
 #include "data/temp_folder.h"
 #include "data/z_query.h"
+#include "documents/entry/session/db_names.h"
 #include "platform/cells/cell_reader.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
@@ -34,9 +35,6 @@
 #include "platform/widgets/file_dialogs.h"
 #include "documents/registers/rules/fobizonylat_adatlap_adatok.h"
 
-using platform::db::Dataset;
-using platform::db::DatasetState;
-using platform::db::SilentAbort;
 using platform::ui::guarded;
 
 namespace documents::registers {
@@ -78,7 +76,6 @@ AdatlapMegjelenites& megjelenites()
     static AdatlapMegjelenites fn;
     return fn;
 }
-
 
 } // namespace
 

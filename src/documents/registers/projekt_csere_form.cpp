@@ -25,6 +25,7 @@
 #include "data/pick_reference.h"
 #include "data/windows/progress_form.h"
 #include "data/projekt_info.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "documents/registers/rules/nyilvantartas_olvasasok.h"
 #include "platform/db/db_error.h"
@@ -34,9 +35,6 @@
 #include "platform/ui/dialog_service.h"
 
 namespace documents::registers {
-
-using platform::db::Dataset;
-using platform::db::DatasetState;
 
 namespace {
 

@@ -13,14 +13,12 @@
 
 #include "data/dm.h"
 #include "data/windows/ini_funct_forms.h"
+#include "documents/entry/session/db_names.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 
 namespace documents::registers {
-
-using platform::db::Dataset;
-using platform::db::FieldType;
 
 // ---- the window ------------------------------------------------------------------------
 

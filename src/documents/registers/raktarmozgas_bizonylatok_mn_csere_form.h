@@ -10,11 +10,7 @@
 
 #include "data/z_query.h"
 #include "documents/registers/rules/mozgasnem_csere.h"
-
-class QAction;
-class QComboBox;
-class QLineEdit;
-class TDM;
+#include "documents/entry/window/widget_names.h"
 
 namespace documents::registers {
 

@@ -15,6 +15,7 @@
 #include "data/message_box.h"
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
+#include "documents/entry/session/db_names.h"
 #include "platform/core/user_error.h"
 #include "platform/db/db_error.h"
 #include "platform/db/mem_table.h"
@@ -27,9 +28,6 @@
 namespace documents::registers {
 
 using master::MasterProfile;
-using platform::Decimal;
-using platform::db::Dataset;
-using platform::db::DatasetState;
 
 MasterProfile TSzallitoi_szamlakForm::Profile()
 {

@@ -13,6 +13,7 @@
 #include "documents/entry/save/document_save.h"
 #include "documents/entry/save/document_writer.h"
 #include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_model.h"
 #include "documents/entry/session/header_access.h"
 #include "platform/db/connection.h"
@@ -21,8 +22,6 @@
 #include "platform/ui/dialog_service.h"
 
 namespace documents::entry {
-
-using platform::Decimal;
 
 namespace {
 

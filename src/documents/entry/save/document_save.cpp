@@ -32,6 +32,7 @@
 #include "documents/entry/save/document_save_steps.h"
 #include "documents/entry/session/bizonylat_fajta.h"
 #include "documents/entry/save/document_writer.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_model.h"
 #include "documents/entry/session/line_fields.h"
 #include "platform/db/db_error.h"
@@ -42,10 +43,6 @@
 
 namespace documents::entry {
 
-using platform::Decimal;
-using platform::db::DatasetState;
-using platform::db::DbError;
-using platform::db::SilentAbort;
 using namespace lines;
 
 namespace savesteps {

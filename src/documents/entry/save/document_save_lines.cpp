@@ -19,13 +19,13 @@
 #include "documents/entry/save/document_save_steps.h"
 #include "documents/entry/save/document_writer.h"
 #include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_model.h"
 #include "documents/entry/session/line_fields.h"
 #include "platform/db/db_error.h"
 
 namespace documents::entry {
 
-using platform::Decimal;
 using namespace lines;
 using namespace savesteps;
 

@@ -8,6 +8,7 @@
 #include "data/ini_funct_dates.h"
 #include "data/owner_switches.h"
 #include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/delivery_collection.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/header_access.h"
@@ -16,9 +17,6 @@
 
 namespace documents::entry {
 
-using platform::Decimal;
-using platform::db::MemTable;
-using platform::db::Result;
 using namespace lines;
 
 void DocumentSession::Szallitovane()

@@ -11,14 +11,12 @@
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
 #include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/dialog_service.h"
 
 namespace documents::entry {
-
-using platform::db::DatasetState;
-using platform::db::SilentAbort;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "data/document_builder.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/entry_windows.h"
 #include "platform/db/db_error.h"
@@ -18,9 +19,6 @@
 #include "platform/ui/held_dialogs.h"
 
 namespace documents::entry {
-
-using platform::Decimal;
-using platform::db::DatasetState;
 
 namespace {
 

@@ -9,14 +9,12 @@
 
 #include "data/document_series.h"
 #include "data/ini_funct_settings.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/header_access.h"
 #include "platform/ui/dialog_service.h"
 
 namespace documents::entry {
-
-using platform::Decimal;
-using platform::db::Field;
 
 namespace {
 

@@ -3,12 +3,11 @@
 // dialog in which the user edits them is documents/entry/window/document_fee_window.cpp).
 
 #include "documents/entry/session/document_session.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/line_fields.h"
 
 namespace documents::entry {
 
-using platform::Decimal;
-using platform::db::DatasetState;
 using namespace lines;
 
 namespace {

@@ -13,6 +13,7 @@
 #include "data/tetel_infok.h"
 #include "data/z_query.h"
 #include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_lines.h"
 #include "platform/db/plan_scopes.h"
 #include "documents/entry/session/document_model.h"
@@ -27,9 +28,6 @@
 
 namespace documents::entry {
 
-using platform::Decimal;
-using platform::db::DatasetState;
-using platform::db::SilentAbort;
 using namespace lines;
 
 namespace {

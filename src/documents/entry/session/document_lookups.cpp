@@ -5,15 +5,13 @@
 
 #include "data/document_series.h"
 #include "data/pick_reference.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/header_access.h"
 
 #include <QtCore/Qt>
 
 namespace documents::entry {
-
-using platform::db::Dataset;
-using platform::db::DatasetState;
 
 namespace {
 

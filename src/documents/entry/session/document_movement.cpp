@@ -7,12 +7,11 @@
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
 #include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/header_access.h"
 
 namespace documents::entry {
-
-using platform::db::DatasetState;
 
 namespace {
 
@@ -76,7 +75,6 @@ void DocumentSession::cancelPendingLine()
 {
     if (m_model.MemoryTable.isActive() && m_model.MemoryTable.state() != DatasetState::Browse) m_model.MemoryTable.cancel();
 }
-
 
 bool DocumentSession::controlEnabled(const QString& control) const { return !m_profile.disabledControls.contains(control); }
 

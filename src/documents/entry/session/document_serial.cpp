@@ -5,6 +5,7 @@
 #include <QtCore/QSet>
 
 #include "data/egyed_valaszto.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/header_access.h"
 #include "documents/entry/session/egyed_felosztas.h"
@@ -13,10 +14,6 @@
 #include "platform/decimal/decimal.h"
 
 namespace documents::entry {
-
-using platform::Decimal;
-using platform::db::DatasetState;
-using platform::db::MemTable;
 
 namespace {
 

@@ -4,12 +4,10 @@
 #include "data/document_series.h"
 #include "data/ini_funct_settings.h"
 #include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/db_names.h"
 #include "platform/ui/dialog_service.h"
 
 namespace documents::entry {
-
-using platform::db::DatasetState;
-using platform::db::MemTable;
 
 namespace {
 

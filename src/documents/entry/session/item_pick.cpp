@@ -8,6 +8,7 @@
 #include "data/ini_funct_log.h"
 #include "data/owner_switches.h"
 #include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/entry_windows.h"
 #include "documents/entry/session/header_access.h"
@@ -17,10 +18,6 @@
 
 namespace documents::entry {
 
-using platform::Decimal;
-using platform::db::DatasetState;
-using platform::db::MemTable;
-using platform::db::SilentAbort;
 using namespace lines;
 
 namespace {

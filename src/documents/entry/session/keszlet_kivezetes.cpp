@@ -7,6 +7,7 @@
 #include <QtCore/QList>
 
 #include "data/dm.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/egyed_sor.h"
 #include "documents/entry/session/header_access.h"
@@ -15,9 +16,6 @@
 #include "platform/ui/action_boundary.h"
 
 namespace documents::entry {
-
-using platform::Decimal;
-using platform::db::DatasetState;
 
 namespace {
 

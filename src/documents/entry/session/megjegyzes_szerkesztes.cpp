@@ -4,12 +4,11 @@
 
 #include "data/dm.h"
 #include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/header_access.h"
 
 namespace documents::entry {
-
-using platform::db::DatasetState;
 
 namespace {
 

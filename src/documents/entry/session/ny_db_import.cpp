@@ -10,6 +10,7 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/egyed_sor.h"
 #include "documents/entry/session/header_access.h"
@@ -20,10 +21,6 @@
 #include "platform/ui/dialog_service.h"
 
 namespace documents::entry {
-
-using platform::Decimal;
-using platform::db::DatasetState;
-using platform::db::SilentAbort;
 
 namespace {
 

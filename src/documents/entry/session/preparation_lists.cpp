@@ -10,6 +10,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/owner_switches.h"
 #include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/header_access.h"
 #include "documents/entry/session/line_fields.h"
@@ -20,11 +21,6 @@
 
 namespace documents::entry {
 
-using platform::Decimal;
-using platform::db::DatasetState;
-using platform::db::MemTable;
-using platform::db::Result;
-using platform::db::SilentAbort;
 using namespace lines;
 
 // ---- the picker ------------------------------------------------------------------------

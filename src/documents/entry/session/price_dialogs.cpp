@@ -9,6 +9,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/owner_switches.h"
 #include "data/pick_contract.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/line_fields.h"
 #include "platform/db/db_error.h"
@@ -16,9 +17,6 @@
 
 namespace documents::entry {
 
-using platform::Decimal;
-using platform::db::DatasetState;
-using platform::db::MemTable;
 using namespace lines;
 
 namespace {

@@ -8,6 +8,7 @@
 #include "data/document_kinds.h"
 #include "data/owner_switches.h"
 #include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/egyed_sor.h"
 #include "documents/entry/session/header_access.h"
@@ -19,11 +20,6 @@
 
 namespace documents::entry {
 
-using platform::Decimal;
-using platform::db::DatasetState;
-using platform::db::MemTable;
-using platform::db::Result;
-using platform::db::SilentAbort;
 using namespace lines;
 
 namespace {
@@ -31,6 +27,21 @@ namespace {
 const QString kEgyszer = QStringLiteral("Betöltést csak egyszer lehet elvégezni ebben az ablakban.");
 const QString kFoglaltAction = QStringLiteral("Foglalt_tetelek_betoltese");
 const QString kRendeltAction = QStringLiteral("Rendeles_alatt_allo_tetelek_betoltese");
+
+// What a line loaded from an order keeps of its source line: the list price
+// before the discount and the link to the order line; then it is posted.
+void rendelesKapcsolat(MemTable& t, const Result& sorok, int i, const Decimal& rMennyiseg, const QString& szam,
+                       int sorKod)
+{
+    const Decimal kedvezmeny = sorok.asDecimal(i, "netto_kedvezmeny");
+    setDec(t, "lista_egysegar_netto",
+           dec(t, "netto_egysegar") + (rMennyiseg.isZero() ? Decimal() : kedvezmeny / rMennyiseg));
+    setDec(t, "mennyiseg_szamlazva", Decimal());
+    setTxt(t, "szallito_szama", szam);
+    setNum(t, "szallitos_tetel_kod", sorKod);
+    setNum(t, "szallitos_bizonylat_tipus", Fajta::VevoiRendeles);
+    t.post();
+}
 
 // An order is live while neither cancelled nor cancelling; a line is open
 // while not fully invoiced.
@@ -462,14 +473,7 @@ void DocumentSession::foglalasBetoltesBizonylatbol()
             setDec(t, "szabad", nyitott);
             const Decimal rendelesAr = sorok.asDecimal(i, QString::fromLatin1(arMezo));
             if (owner().ordersFromOtherPlaces || (!rendelesAr.isZero() && !ujArak)) setDec(t, arMezo, rendelesAr);
-            const Decimal kedvezmeny = sorok.asDecimal(i, "netto_kedvezmeny");
-            setDec(t, "lista_egysegar_netto",
-                   dec(t, "netto_egysegar") + (rMennyiseg.isZero() ? Decimal() : kedvezmeny / rMennyiseg));
-            setDec(t, "mennyiseg_szamlazva", Decimal());
-            setTxt(t, "szallito_szama", szam);
-            setNum(t, "szallitos_tetel_kod", sorKod);
-            setNum(t, "szallitos_bizonylat_tipus", Fajta::VevoiRendeles);
-            t.post();
+            rendelesKapcsolat(t, sorok, i, rMennyiseg, szam, sorKod);
             egyediSorok(sorKod);
         }
     }
@@ -613,14 +617,7 @@ void DocumentSession::rendelesBetoltesBizonylatbol()
             if (osszeg.isZero()) osszeg = Decimal(1);
             setDec(t, brutto ? "brutto_osszeg" : "netto_osszeg", osszeg);
             setDec(t, brutto ? "brutto_egysegar" : "netto_egysegar", rendelesAr);
-            const Decimal kedvezmeny = sorok.asDecimal(i, "netto_kedvezmeny");
-            setDec(t, "lista_egysegar_netto",
-                   dec(t, "netto_egysegar") + (rMennyiseg.isZero() ? Decimal() : kedvezmeny / rMennyiseg));
-            setDec(t, "mennyiseg_szamlazva", Decimal());
-            setTxt(t, "szallito_szama", szam);
-            setNum(t, "szallitos_tetel_kod", sorKod);
-            setNum(t, "szallitos_bizonylat_tipus", Fajta::VevoiRendeles);
-            t.post();
+            rendelesKapcsolat(t, sorok, i, rMennyiseg, szam, sorKod);
         }
     }
     m_lines.RefreshOsszeg();

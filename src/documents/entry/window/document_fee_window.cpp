@@ -5,12 +5,12 @@
 #include <QtCore/QEvent>
 
 #include "documents/entry/session/document_session.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/line_fields.h"
 #include "documents/entry/window/raktarmozgas_termekdij_form.h"
 
 namespace documents::entry {
 
-using platform::Decimal;
 using namespace lines;
 
 namespace {

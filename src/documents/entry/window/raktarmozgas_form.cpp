@@ -40,8 +40,9 @@
 #include "platform/widgets/dataset_model.h"
 #include "platform/widgets/field_binder.h"
 
-using namespace documents::entry;
 using platform::db::DatasetState;
+
+using namespace documents::entry;
 
 namespace {
 
@@ -446,7 +447,7 @@ void TRaktarmozgasForm::build()
     root->addWidget(Panel_vegosszeg);
     const auto vatBreakdown = [this, Label_afa_bontas] {
         DocumentSession& ds = *m_session;
-        platform::db::MemTable& t = ds.MemoryTable;
+        platform::db::MemTable& t = ds.model().MemoryTable;
         if (!t.isActive() || t.isEmpty()) {
             Label_afa_bontas->clear();
             return;

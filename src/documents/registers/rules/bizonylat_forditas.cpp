@@ -10,6 +10,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/projekt_info.h"
 #include "data/raktar_mozgas_fej_info.h"
+#include "documents/entry/session/db_names.h"
 #include "platform/core/one_of.h"
 #include "platform/core/user_error.h"
 #include "platform/db/dataset.h"
@@ -17,10 +18,6 @@
 #include "platform/ui/dialog_service.h"
 
 namespace documents::registers {
-
-using platform::Decimal;
-using platform::db::Dataset;
-using platform::db::DatasetState;
 
 namespace {
 

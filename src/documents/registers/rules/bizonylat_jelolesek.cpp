@@ -7,14 +7,12 @@
 #include "data/document_kinds.h"
 #include "data/ini_funct_print.h"
 #include "data/ini_funct_settings.h"
+#include "documents/entry/session/db_names.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"
-
-using platform::Decimal;
-using platform::db::Result;
 
 namespace documents::registers {
 

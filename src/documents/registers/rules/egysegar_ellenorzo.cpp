@@ -3,18 +3,12 @@
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
+#include "documents/entry/session/db_names.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialog_service.h"
 
 namespace documents::registers {
-
-using platform::Decimal;
-using platform::db::Dataset;
-using platform::db::DatasetState;
-using platform::db::Field;
-using platform::db::FieldType;
-using platform::db::SilentAbort;
 
 namespace {
 

@@ -3,13 +3,11 @@
 #include <stdexcept>
 
 #include "data/dm.h"
+#include "documents/entry/session/db_names.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialog_service.h"
 
 namespace documents::registers {
-
-using platform::db::Dataset;
-using platform::db::FieldType;
 
 namespace {
 

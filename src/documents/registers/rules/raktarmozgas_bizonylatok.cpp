@@ -18,6 +18,7 @@
 #include "data/storno_service.h"
 #include "data/temp_folder.h"
 #include "data/message_box.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/entry_windows.h"
 #include "documents/registers/rules/bizonylat_masolas.h"
 #include "platform/db/db_error.h"
@@ -27,12 +28,6 @@
 
 namespace documents::registers {
 
-using platform::Decimal;
-using platform::db::Dataset;
-using platform::db::DatasetState;
-using platform::db::FieldType;
-using platform::db::MemTable;
-using platform::db::Query;
 using platform::ui::DialogButton;
 
 namespace {

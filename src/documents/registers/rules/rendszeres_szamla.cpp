@@ -13,6 +13,7 @@
 #include "data/ini_funct_print.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
+#include "documents/entry/session/db_names.h"
 #include "platform/core/display_format.h"
 #include "platform/db/db_error.h"
 #include "platform/db/mem_table.h"
@@ -22,11 +23,6 @@
 #include "platform/ui/held_dialogs.h"
 
 namespace documents::registers {
-
-using platform::Decimal;
-using platform::db::Dataset;
-using platform::db::DatasetState;
-using platform::db::MemTable;
 
 namespace {
 

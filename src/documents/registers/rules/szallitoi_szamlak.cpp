@@ -10,6 +10,7 @@
 #include "data/dm_info_records.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
+#include "documents/entry/session/db_names.h"
 #include "platform/db/dataset.h"
 #include "platform/db/db_error.h"
 #include "platform/db/query.h"
@@ -22,8 +23,6 @@
 
 namespace documents::registers {
 
-using platform::Decimal;
-using platform::RoundingMode;
 using platform::ui::DialogButton;
 
 namespace {

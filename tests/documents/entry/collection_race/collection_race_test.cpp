@@ -81,13 +81,13 @@ TEST_F(CollectionRaceTest, SimultaneousSavesInvoiceTheOpenPartOnce)
     TBizonylat masodikBizonylat;
     std::thread szal;
     bool konyvelt = false, varakozott = false;
-    elso->saveTrace.step = [&](const QString& lepes) {
+    elso->writer().saveTrace.step = [&](const QString& lepes) {
         if (lepes == QStringLiteral("Szállítós kapcsolatok rendezése")) {
             konyvelt = true;
             return;
         }
         if (!konyvelt || szal.joinable()) return;
-        szal = std::thread([&] { ketto->AdatokRogzitese(0, true, masodikBizonylat); });
+        szal = std::thread([&] { ketto->writer().AdatokRogzitese(0, true, masodikBizonylat); });
         QElapsedTimer ora;
         ora.start();
         while (ora.elapsed() < 20000) {
@@ -103,11 +103,11 @@ TEST_F(CollectionRaceTest, SimultaneousSavesInvoiceTheOpenPartOnce)
     };
     // The second one finishes before the first goes on past its commit, so
     // that only one of them talks to the boxes at a time.
-    elso->saveTrace.committed = [&] {
+    elso->writer().saveTrace.committed = [&] {
         if (szal.joinable()) szal.join();
     };
     TBizonylat elsoBizonylat;
-    elso->AdatokRogzitese(0, true, elsoBizonylat);
+    elso->writer().AdatokRogzitese(0, true, elsoBizonylat);
     if (szal.joinable()) szal.join();
 
     EXPECT_TRUE(varakozott) << "the second save never waited for the first";

@@ -96,17 +96,17 @@ TEST_F(PreparationTest, RoundTripKeepsTheDocumentDatedToday)
     u->KeszitesListaBetoltese(kod);
     EXPECT_EQ(column(*u, "tetel_kod").size(), 3u);
     std::vector<int> tetelek;
-    for (u->MemoryTable.first(); !u->MemoryTable.eof(); u->MemoryTable.next())
+    for (u->model().MemoryTable.first(); !u->model().MemoryTable.eof(); u->model().MemoryTable.next())
         tetelek.push_back(int(line(*u, "tetel_kod").asInteger()));
     EXPECT_EQ(tetelek, (std::vector<int>{Olcso, Arnelkuli, Aru}));
-    u->MemoryTable.first();
+    u->model().MemoryTable.first();
     EXPECT_EQ(lineDec(*u, "netto_egysegar"), D("61"));
     const QDate ma = u->SzerverIdo.Date;
-    EXPECT_EQ(u->FejMemoryTable.fieldByName(QStringLiteral("kelte")).asDate(), ma);
-    EXPECT_EQ(u->FejMemoryTable.fieldByName(QStringLiteral("Datum")).asDate(), ma);
+    EXPECT_EQ(u->model().FejMemoryTable.fieldByName(QStringLiteral("kelte")).asDate(), ma);
+    EXPECT_EQ(u->model().FejMemoryTable.fieldByName(QStringLiteral("Datum")).asDate(), ma);
     EXPECT_EQ(headDec(*u, "deviza_arfolyam"), D("400"));
     EXPECT_EQ(headDec(*u, "szallitas_netto_osszeg_huf"), D("4000"));
-    EXPECT_EQ(u->FejMemoryTable.fieldByName(QStringLiteral("megjegyzes")).asString(), QStringLiteral("Félretett"));
+    EXPECT_EQ(u->model().FejMemoryTable.fieldByName(QStringLiteral("megjegyzes")).asString(), QStringLiteral("Félretett"));
 }
 
 // A line's first post gives it one unit row holding its whole quantity; the
@@ -182,7 +182,7 @@ TEST_F(PreparationTest, LineOverTodaysFreeStockIsLeftOut)
     m_boxes.expect(QStringLiteral("Egy tétel betöltése meghiúsult a forráskészlet elégtelensége miatt! (") + nev
                    + QStringLiteral("; ") + mennyiseg + QStringLiteral(" ") + mee);
     u->KeszitesListaBetoltese(kod);
-    EXPECT_EQ(u->MemoryTable.recordCount(), 1);
+    EXPECT_EQ(u->model().MemoryTable.recordCount(), 1);
     EXPECT_EQ(line(*u, "tetel_kod").asInteger(), Olcso);
 }
 

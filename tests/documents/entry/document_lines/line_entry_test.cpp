@@ -58,17 +58,17 @@ TEST_F(LineEntryTest, ServiceItemRefusedOnTransferAcceptedOnInvoice)
     for (bool onScreen : {false, true}) {
         SCOPED_TRACE(mode(onScreen));
         auto transfer = session(6, onScreen, 2);
-        transfer->MemoryTable.append();
+        transfer->model().MemoryTable.append();
         line(*transfer, "tetel_kod").setValue(int(Szolgaltatas));
         m_boxes.expect({QStringLiteral("A kiválasztott tétel szolgáltatási tétel típusú, ezért a készletkezelése nem "
                                        "lehetséges. (tetelkód:101)"),
                         platform::ui::DialogButton::Ok, platform::ui::ScriptedDialogService::Match::Exact,
                         QStringLiteral("Tétel hiba")});
         QString progress;
-        EXPECT_THROW(transfer->GetTetelData(Szolgaltatas, progress), SilentAbort);
-        EXPECT_EQ(transfer->MemoryTable.state(), DatasetState::Browse);
-        EXPECT_TRUE(transfer->MemoryTable.isEmpty());
-        EXPECT_TRUE(transfer->EgyediMemoryTable.isEmpty());
+        EXPECT_THROW(transfer->lines().GetTetelData(Szolgaltatas, progress), SilentAbort);
+        EXPECT_EQ(transfer->model().MemoryTable.state(), DatasetState::Browse);
+        EXPECT_TRUE(transfer->model().MemoryTable.isEmpty());
+        EXPECT_TRUE(transfer->model().EgyediMemoryTable.isEmpty());
         EXPECT_TRUE(transfer->TetelKodLista.isEmpty());
 
         auto invoice = session(5, onScreen);
@@ -78,15 +78,15 @@ TEST_F(LineEntryTest, ServiceItemRefusedOnTransferAcceptedOnInvoice)
         EXPECT_EQ(lineDec(*invoice, "mennyiseg"), D("1"));
         EXPECT_EQ(lineDec(*invoice, "netto_egysegar"), D("50"));
         EXPECT_EQ(line(*invoice, "tetel_mee").asString(), QStringLiteral("óra"));
-        invoice->MemoryTable.post();
+        invoice->model().MemoryTable.post();
         // The first post makes the line's one unit row.
-        ASSERT_EQ(invoice->EgyediMemoryTable.recordCount(), 1);
-        EXPECT_EQ(invoice->EgyediMemoryTable.fieldByName(QStringLiteral("rm_kod")).asInteger(),
+        ASSERT_EQ(invoice->model().EgyediMemoryTable.recordCount(), 1);
+        EXPECT_EQ(invoice->model().EgyediMemoryTable.fieldByName(QStringLiteral("rm_kod")).asInteger(),
                   line(*invoice, "kod").asInteger());
         EXPECT_EQ(invoice->TetelKodLista, QStringList{QStringLiteral("101")});
-        invoice->MemoryTable.edit();
-        invoice->MemoryTable.post();
-        EXPECT_EQ(invoice->EgyediMemoryTable.recordCount(), 1);
+        invoice->model().MemoryTable.edit();
+        invoice->model().MemoryTable.post();
+        EXPECT_EQ(invoice->model().EgyediMemoryTable.recordCount(), 1);
     }
 }
 
@@ -252,8 +252,8 @@ TEST_F(LineEntryTest, InsertRefusals)
 
     auto t = session(6, false, 1);
     m_boxes.expect(QStringLiteral("A forrás és a cél raktár nem lehet azonos!"));
-    EXPECT_THROW(t->MemoryTable.append(), SilentAbort);
-    EXPECT_EQ(t->MemoryTable.state(), DatasetState::Browse);
+    EXPECT_THROW(t->model().MemoryTable.append(), SilentAbort);
+    EXPECT_EQ(t->model().MemoryTable.state(), DatasetState::Browse);
 }
 
 TEST_F(LineEntryTest, DeleteRemovesTheLineAndItsUnitRow)
@@ -293,13 +293,13 @@ TEST_F(LineEntryTest, RepricingAfterYesOnlyAndNeverOnATransfer)
 
     // Hidden, the builder's prices stay; on a transfer nothing is asked.
     auto hidden = lineThenDearer(false);
-    hidden->TetelekEgysegarFrissitese();
+    hidden->lines().TetelekEgysegarFrissitese();
     EXPECT_EQ(lineDec(*hidden, "netto_egysegar"), D("100"));
 
     auto transfer = session(6, true, 2);
     filled(*transfer, Csomagolt);
     EXPECT_TRUE(postQuantity(*transfer, "6"));
-    transfer->TetelekEgysegarFrissitese();
+    transfer->lines().TetelekEgysegarFrissitese();
     EXPECT_EQ(lineDec(*transfer, "netto_egysegar"), D("0"));
     setListPrice("100", "127");
 }

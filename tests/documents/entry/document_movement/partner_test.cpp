@@ -56,14 +56,14 @@ TEST_F(PartnerOnDocument, CollectiveRefusedOnADeliveryNoteAcceptedOnAnInvoice)
     EXPECT_EQ(headerInt(*invoice, "partner_kod"), 603);
     EXPECT_EQ(headerInt(*invoice, "partner_gyujto"), 1);
     EXPECT_EQ(header(*invoice, "partner_nev").toString(), QString());
-    EXPECT_EQ(invoice->PartnerCimke, QStringLiteral("Készpénzes vevők:"));
-    EXPECT_TRUE(invoice->PartnerMezokSzerkeszthetok);
+    EXPECT_EQ(invoice->partner().PartnerCimke, QStringLiteral("Készpénzes vevők:"));
+    EXPECT_TRUE(invoice->partner().PartnerMezokSzerkeszthetok);
 
     // The next partner brings the plain look back.
     invoice->Partner_rogzitese_a_bizonylatra(partner(601));
     EXPECT_EQ(header(*invoice, "partner_nev").toString(), QStringLiteral("Vevő Kft"));
-    EXPECT_EQ(invoice->PartnerCimke, QStringLiteral("Partner:"));
-    EXPECT_FALSE(invoice->PartnerMezokSzerkeszthetok);
+    EXPECT_EQ(invoice->partner().PartnerCimke, QStringLiteral("Partner:"));
+    EXPECT_FALSE(invoice->partner().PartnerMezokSzerkeszthetok);
 }
 
 TEST_F(PartnerOnDocument, ARefusedPartnerLeavesThePreviousOneWithItsAddressAndWhatFollows)
@@ -144,7 +144,7 @@ TEST_F(PartnerOnDocument, NoCountryWarnsOnceAndCountsAsHungarian)
     // Hidden, the warnings pass silently.
     auto hidden = prepared(5);
     hidden->Partner_rogzitese_a_bizonylatra(partner(612));
-    EXPECT_EQ(hidden->PartnerOrszagKod, QStringLiteral("HU"));
+    EXPECT_EQ(hidden->partner().PartnerOrszagKod, QStringLiteral("HU"));
 }
 
 TEST_F(PartnerOnDocument, TheCountryNameGoesInAsAValue)

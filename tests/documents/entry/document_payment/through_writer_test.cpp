@@ -159,7 +159,7 @@ TEST_F(ThroughWriterTest, InsideTheCallersTransactionWhatPrintsOrShowsWaitsForIt
         SCOPED_TRACE(committed ? "caller commits" : "caller rolls back");
         // A cash invoice saved on its own, which the next one replaces.
         TBizonylat regi;
-        invoice()->AdatokRogzitese(0, true, regi);
+        invoice()->writer().AdatokRogzitese(0, true, regi);
         ASSERT_NE(regi.kod, 0);
         m_totals.clear();
         m_prints.clear();

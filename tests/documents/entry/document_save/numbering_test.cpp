@@ -206,7 +206,7 @@ TEST_F(WorkSheetTest, ReferenceNumberFromItsSeriesAndAReplacementKeepsTheNumber)
     auto masodik = session(25);
     head(*masodik, "Bizonylatszam", a.bizonylatszam);
     head(*masodik, "hivszam", QStringLiteral("MUNKA-7"));
-    masodik->FejMemoryTable.post();
+    masodik->model().FejMemoryTable.post();
     addLine(*masodik, Aru, "2");
     masodik->ElozmenyKod = a.kod;
     const TBizonylat b = save(*masodik);
