@@ -14,6 +14,7 @@
 #include "data/dm.h"
 #include "data/windows/ini_funct_forms.h"
 #include "documents/entry/session/db_names.h"
+#include "documents/entry/window/ablak_gomb.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -46,14 +47,7 @@ Traktarmozgas_bizonylatok_mn_csereForm::Traktarmozgas_bizonylatok_mn_csereForm(T
 
     auto* gombsor = new QHBoxLayout;
     const auto uj = [this, gombsor](QAction*& a, const char* nev, const QString& felirat) {
-        a = new QAction(felirat, this);
-        a->setObjectName(QLatin1String(nev));
-        addAction(a);
-        auto* b = new QPushButton(felirat, this);
-        b->setObjectName(QStringLiteral("Button_") + QLatin1String(nev));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
-        gombsor->addWidget(b);
+        a = documents::entry::ablakGomb(*this, *gombsor, nev, felirat);
     };
     uj(m_nyomtatas, "Nyomtatas", QStringLiteral("Mozgásnem cseréje"));
     gombsor->addStretch();

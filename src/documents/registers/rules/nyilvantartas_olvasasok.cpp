@@ -137,4 +137,52 @@ std::optional<SzuroMozgasnem> szuroMozgasnem(TDM& dm, int kod)
     return s;
 }
 
+namespace egysegarEllenorzoSql {
+
+QStringList bevetSorai()
+{
+    return {
+        QStringLiteral("SELECT rm.tetel_kod, t.lang_0000040e, t.sor2, t.sor3, t.sor4, te.egysegar, te.egysegar_brutto, "
+                       "rm.netto_egysegar, rm.brutto_egysegar, t.Mennyisegi_egyseg"),
+        QStringLiteral("   FROM raktar_mozgas rm"),
+        QStringLiteral("   INNER JOIN tetel_egysegar te ON te.tetel_kod = rm.tetel_kod AND te.egysegar_kod = 1"),
+        QStringLiteral("   INNER JOIN tetel t ON t.kod = rm.tetel_kod"),
+        QStringLiteral("   WHERE rm.fej_kod = :kod"),
+        QStringLiteral("   ORDER BY rm.kod"),
+    };
+}
+
+QStringList tetel()
+{
+    return {QStringLiteral("SELECT tetel.*"), QStringLiteral("  FROM tetel"), QStringLiteral("  where (kod = :kod)")};
+}
+
+QStringList egysegarak()
+{
+    return {
+        QStringLiteral("select tetel_egysegar.*"),
+        QStringLiteral("  from tetel_egysegar"),
+        QStringLiteral("  where tetel_kod = :Tetel_kod"),
+        QStringLiteral("  "),
+        QStringLiteral("  order by tetel_egysegar.egysegar_kod asc"),
+    };
+}
+
+bool tetelJog(TDM& dm)
+{
+    const platform::db::Result r = dm.ZConnection.exec(
+        QStringLiteral("SELECT torzs_jog_tetel_e FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
+        {IniFunct::MainTable.UserId});
+    return r.rowCount() > 0 && !r.isNull(0, 0) && r.asInteger(0, 0) == 1;
+}
+
+QString raktariSzam(TDM& dm, int kod)
+{
+    QString szam;
+    dm.GetSQLResult(QStringLiteral("SELECT raktar_mozgas_bizonylat FROM raktar_mozgas_fej WHERE kod = $1"), szam, {kod});
+    return szam;
+}
+
+} // namespace egysegarEllenorzoSql
+
 } // namespace documents::registers

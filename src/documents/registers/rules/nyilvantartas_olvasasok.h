@@ -59,4 +59,16 @@ struct SzuroMozgasnem {
 };
 std::optional<SzuroMozgasnem> szuroMozgasnem(TDM& dm, int kod);
 
+// The selling-price review after a goods receipt: its datasets' statements
+// (the receipt's lines by :kod, an item by :kod, its unit prices by
+// :Tetel_kod), the user's right to the item master and the receipt's stock
+// number.
+namespace egysegarEllenorzoSql {
+QStringList bevetSorai();
+QStringList tetel();
+QStringList egysegarak();
+bool tetelJog(TDM& dm);
+QString raktariSzam(TDM& dm, int kod);
+} // namespace egysegarEllenorzoSql
+
 } // namespace documents::registers
