@@ -71,11 +71,11 @@ int main(int argc, char** argv)
     s.pressTypeButton(5);
     s.FormShow();
     s.Timer5Timer();
-    s.FejMemoryTable.edit();
-    s.FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).setAsInteger(kPartner);
-    s.FejMemoryTable.fieldByName(QStringLiteral("mozgasnem_kod")).setAsInteger(6);
-    s.FejMemoryTable.fieldByName(QStringLiteral("forras_raktar_kod")).setAsInteger(1);
-    s.FejMemoryTable.post();
+    s.model().FejMemoryTable.edit();
+    s.model().FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).setAsInteger(kPartner);
+    s.model().FejMemoryTable.fieldByName(QStringLiteral("mozgasnem_kod")).setAsInteger(6);
+    s.model().FejMemoryTable.fieldByName(QStringLiteral("forras_raktar_kod")).setAsInteger(1);
+    s.model().FejMemoryTable.post();
 
     // The fake prompt: the next barcode searched as the prompt does, then
     // Cancel; each answer is stamped, so that the lines' times are known.
@@ -88,9 +88,9 @@ int main(int argc, char** argv)
         return documents::entry::DocumentSession::VonalkodValasztas{kereso.valasztottKod(), QStringLiteral("1"), true};
     };
     auto ours = [&] {
-        s.MemoryTable.emptyTable();
-        s.EgyediMemoryTable.emptyTable();
-        s.TermekdijMemoryTable.emptyTable();
+        s.model().MemoryTable.emptyTable();
+        s.model().EgyediMemoryTable.emptyTable();
+        s.model().TermekdijMemoryTable.emptyTable();
         s.TetelKodLista.clear();
         next = 0;
         stamps.clear();
@@ -119,7 +119,7 @@ int main(int argc, char** argv)
     };
 
     const int statements = benchsupport::countStatements({dm.ZConnection.handle()}, ours);
-    std::printf("lines: %d, statements per line: %s\n", s.MemoryTable.recordCount(),
+    std::printf("lines: %d, statements per line: %s\n", s.model().MemoryTable.recordCount(),
                 benchsupport::fixed(double(statements) / kScans, 2).c_str());
 
     benchsupport::Times oursTime, baseTime;

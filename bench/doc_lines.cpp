@@ -174,27 +174,27 @@ void baselineLines()
 
 void emptyLines()
 {
-    g_session->MemoryTable.emptyTable();
-    g_session->EgyediMemoryTable.emptyTable();
+    g_session->model().MemoryTable.emptyTable();
+    g_session->model().EgyediMemoryTable.emptyTable();
     g_session->TetelKodLista.clear();
 }
 
 void ourLines()
 {
-    auto& t = g_session->MemoryTable;
+    auto& t = g_session->model().MemoryTable;
     QString progress;
     auto start = std::chrono::steady_clock::now();
     for (int n = 0; n < kLines; ++n) {
         if (n == kLines - kEdge) start = std::chrono::steady_clock::now();
         t.append();
         t.fieldByName(QStringLiteral("tetel_kod")).setAsInteger(kFirstItem + n);
-        g_session->GetTetelData(kFirstItem + n, progress);
+        g_session->lines().GetTetelData(kFirstItem + n, progress);
         t.post();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (n == kEdge - 1) g_firstLines += seconds;
         if (n == kLines - 1) g_lastLines += seconds;
     }
-    g_session->RefreshOsszeg();
+    g_session->lines().RefreshOsszeg();
 }
 
 void BM_DocLines_Interleaved(benchmark::State& state)
@@ -269,18 +269,18 @@ int main(int argc, char** argv)
     session.pressTypeButton(5);
     session.FormShow();
     session.Timer5Timer();
-    session.FejMemoryTable.edit();
-    session.FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).setAsInteger(504);
-    session.FejMemoryTable.fieldByName(QStringLiteral("mozgasnem_kod")).setAsInteger(6);
-    session.FejMemoryTable.fieldByName(QStringLiteral("forras_raktar_kod")).setAsInteger(1);
-    session.FejMemoryTable.post();
+    session.model().FejMemoryTable.edit();
+    session.model().FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).setAsInteger(504);
+    session.model().FejMemoryTable.fieldByName(QStringLiteral("mozgasnem_kod")).setAsInteger(6);
+    session.model().FejMemoryTable.fieldByName(QStringLiteral("forras_raktar_kod")).setAsInteger(1);
+    session.model().FejMemoryTable.post();
 
     const int statements = recordStatements(dm.ZConnection.handle());
     prepareBaseline();
     // The traced fill is not timed.
     g_firstLines = g_lastLines = 0;
-    std::printf("lines: %d, net revenue total: %s\n", session.MemoryTable.recordCount(),
-                session.FejMemoryTable.fieldByName(QStringLiteral("netto_arbevetel_vegosszeg")).asString().toUtf8().constData());
+    std::printf("lines: %d, net revenue total: %s\n", session.model().MemoryTable.recordCount(),
+                session.model().FejMemoryTable.fieldByName(QStringLiteral("netto_arbevetel_vegosszeg")).asString().toUtf8().constData());
     std::printf("statements per line: %s\n", benchsupport::fixed(double(statements) / kLines, 2).c_str());
 
     benchmark::Initialize(&argc, argv);

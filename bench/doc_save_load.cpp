@@ -68,11 +68,11 @@ int workstation(int argc, char** argv)
             auto& s = *session;
             Clock::time_point claim{};
             Clock::duration held{};
-            s.saveTrace.step = [&](const QString& step) {
+            s.writer().saveTrace.step = [&](const QString& step) {
                 if (claim == Clock::time_point{} && step.startsWith(QStringLiteral("Bizonylat fej másolása II -")))
                     claim = Clock::now();
             };
-            s.saveTrace.committed = [&] { held = Clock::now() - claim; };
+            s.writer().saveTrace.committed = [&] { held = Clock::now() - claim; };
             std::string command;
             while (std::getline(std::cin, command) && command.rfind("go ", 0) == 0) {
                 int count = 0, first = 0;
@@ -84,7 +84,7 @@ int workstation(int argc, char** argv)
                     claim = {};
                     held = {};
                     TBizonylat b;
-                    s.AdatokRogzitese(0, true, b);
+                    s.writer().AdatokRogzitese(0, true, b);
                     if (b.kod == 0) ++failed;
                     else heldText += ' ' + std::to_string(int(micros(held)));
                 }

@@ -63,7 +63,7 @@ inline int partnerOf(int document) { return kFirstPartner + document % kPartners
 
 inline void head(documents::entry::DocumentSession& s, const char* field, const QVariant& v)
 {
-    auto& h = s.FejMemoryTable;
+    auto& h = s.model().FejMemoryTable;
     if (h.state() == platform::db::DatasetState::Browse) h.edit();
     h.fieldByName(QString::fromLatin1(field)).setValue(v);
 }
@@ -78,24 +78,24 @@ inline void buildDocument(documents::entry::DocumentSession& s, int document)
     head(s, "fizetesmod_kod", 1);
     head(s, "telj_datum", s.SzerverIdo.Date);
     head(s, "fiz_hatarido", s.SzerverIdo.Date);
-    s.FejMemoryTable.post();
-    auto& t = s.MemoryTable;
+    s.model().FejMemoryTable.post();
+    auto& t = s.model().MemoryTable;
     QString progress;
     for (int n = 0; n < kLines; ++n) {
         t.append();
         t.fieldByName(QStringLiteral("tetel_kod")).setAsInteger(itemOf(document, n));
-        s.GetTetelData(itemOf(document, n), progress);
+        s.lines().GetTetelData(itemOf(document, n), progress);
         t.fieldByName(QStringLiteral("mennyiseg")).setValue(QVariant::fromValue(platform::Decimal(1 + (document + n) % 5)));
         t.post();
     }
-    s.RefreshOsszeg();
-    s.FejMemoryTable.post();
+    s.lines().RefreshOsszeg();
+    s.model().FejMemoryTable.post();
 }
 
 inline TBizonylat save(documents::entry::DocumentSession& s)
 {
     TBizonylat b;
-    s.AdatokRogzitese(0, true, b);
+    s.writer().AdatokRogzitese(0, true, b);
     if (b.kod == 0) ++g_failed;
     return b;
 }

@@ -33,8 +33,6 @@ set(_allowed
     data/windows/ini_funct_forms.cpp
     data/windows/lumaro_form.cpp
     data/windows/rules/master_editor.cpp
-    documents/registers/bizonylat_muveletek.cpp
-    documents/registers/fobizonylatok_adatlapok.cpp
     items/csoportos_modosito_form.cpp
     items/fajta_helpers.h
     items/tetel_alrekordok.cpp

@@ -11,7 +11,6 @@ lumaro_wall_begin(check_window_sql)
 # rules below it.
 set(_allowed
     # being changed by other work at the time the wall went up
-    documents/entry/window/raktarmozgas_munkalap_statusz_form.cpp
     planning/orders/window/beszerzes_tervezes_form.cpp
     planning/orders/window/foglalasok_mini_form.cpp
     planning/orders/window/rendeles_elokeszites_form.cpp
@@ -36,18 +35,6 @@ set(_allowed
     analyses/window/teteles_lista_form.cpp
     cash/desk/window/penzeszkoz_nevek_form.cpp
     data/windows/mpl_valaszto_dialogus_form.cpp
-    documents/registers/bizonylat_fordito_form.cpp
-    documents/registers/bizonylat_fordito_muveletek.cpp
-    documents/registers/bizonylat_muveletek.cpp
-    documents/registers/egysegar_ellenorzo_ablak_form.cpp
-    documents/registers/fo_bizonylatok_form.cpp
-    documents/registers/fo_bizonylatok_listazas.cpp
-    documents/registers/fobizonylatok_adatlapok.cpp
-    documents/registers/projekt_csere_form.cpp
-    documents/registers/raktarmozgas_bizonylatok_form.cpp
-    documents/registers/raktarmozgas_bizonylatok_mn_csere_form.cpp
-    documents/registers/rendszeres_szamla_form.cpp
-    documents/registers/szallitoi_szamlak_form.cpp
     items/egysegarak_form.cpp
     items/fajta_form.cpp
     items/fajta_tulajdonsagok_adatlap_form.cpp

@@ -156,10 +156,10 @@ protected:
     static void line(TRaktarmozgasForm& f, int tetel, const QString& qty)
     {
         DocumentSession& s = f.session();
-        s.MemoryTable.append();
-        s.MemoryTable.fieldByName(QStringLiteral("tetel_kod")).setAsInteger(tetel);
+        s.model().MemoryTable.append();
+        s.model().MemoryTable.fieldByName(QStringLiteral("tetel_kod")).setAsInteger(tetel);
         QString progress;
-        s.GetTetelData(tetel, progress);
+        s.lines().GetTetelData(tetel, progress);
         ASSERT_TRUE(progress.isEmpty()) << progress.toStdString();
         auto* mennyiseg = qobject_cast<QLineEdit*>(f.control(QStringLiteral("DBEdit_mennyiseg")));
         ASSERT_NE(mennyiseg, nullptr);
@@ -167,7 +167,7 @@ protected:
         mennyiseg->selectAll();
         QTest::keyClicks(mennyiseg, qty);
         click(f, "BitBtnPost");
-        ASSERT_EQ(s.MemoryTable.state(), platform::db::DatasetState::Browse);
+        ASSERT_EQ(s.model().MemoryTable.state(), platform::db::DatasetState::Browse);
     }
     QString stockRow(const char* col)
     {
@@ -197,7 +197,7 @@ TEST_F(OrderRoad, OrderDeliveryNoteInvoiceAndCash)
         TRaktarmozgasForm f(dm());
         open(f, Fajta::VevoiRendeles);
         click(f, "SpeedButton_Partner");
-        ASSERT_EQ(f.session().FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).asInteger(), m_minta);
+        ASSERT_EQ(f.session().model().FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).asInteger(), m_minta);
         choose(f.DBLookupComboBox_forras, m_raktar);
         line(f, m_mosopor, QStringLiteral("4"));
         f.action(QStringLiteral("Rogzites"))->trigger();
@@ -231,7 +231,7 @@ TEST_F(OrderRoad, OrderDeliveryNoteInvoiceAndCash)
                 EXPECT_EQ(d.parentWidget(), &mini);
                 EXPECT_TRUE(d.windowFlags() & Qt::WindowStaysOnTopHint);
                 EXPECT_EQ(d.session().profileKind(), Fajta::Szallito);
-                const auto& h = d.session().FejMemoryTable;
+                const auto& h = d.session().model().FejMemoryTable;
                 EXPECT_EQ(h.fieldByName(QStringLiteral("partner_kod")).asInteger(), m_minta);
                 EXPECT_EQ(h.fieldByName(QStringLiteral("forras_raktar_kod")).asInteger(), m_raktar);
                 EXPECT_TRUE(d.action(QStringLiteral("Foglalt_tetelek_betoltese"))->isEnabled());
@@ -269,7 +269,7 @@ TEST_F(OrderRoad, OrderDeliveryNoteInvoiceAndCash)
                             if (d.isVisible()) d.done(QDialog::Rejected);
                         });
                         ASSERT_TRUE(waitFor([&d] { return !d.Timer5->isActive(); }));
-                        EXPECT_EQ(d.session().MemoryTable.recordCount(), 1);
+                        EXPECT_EQ(d.session().model().MemoryTable.recordCount(), 1);
                         d.action(QStringLiteral("Rogzites"))->trigger();
                         EXPECT_FALSE(d.isVisible());
                     },
@@ -312,8 +312,8 @@ TEST_F(OrderRoad, OrderDeliveryNoteInvoiceAndCash)
         click(f, "SpeedButton_szall");
         EXPECT_TRUE(collected);
         DocumentSession& s = f.session();
-        ASSERT_EQ(s.MemoryTable.recordCount(), 1);
-        EXPECT_EQ(s.MemoryTable.fieldByName(QStringLiteral("mennyiseg")).asDecimal(), Decimal(4));
+        ASSERT_EQ(s.model().MemoryTable.recordCount(), 1);
+        EXPECT_EQ(s.model().MemoryTable.fieldByName(QStringLiteral("mennyiseg")).asDecimal(), Decimal(4));
         f.action(QStringLiteral("Rogzites"))->trigger();
         f.close();
     }

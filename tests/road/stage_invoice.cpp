@@ -235,7 +235,7 @@ void StageInvoice(Road& road)
                           DialogButton::Ok);
         QTest::mouseClick(static_cast<QToolButton*>(form.control(QStringLiteral("SpeedButton_Partner"))), Qt::LeftButton);
         QApplication::setActiveWindow(&form);
-        ASSERT_EQ(s.FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).asString().toStdString(), road.state.partner);
+        ASSERT_EQ(s.model().FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).asString().toStdString(), road.state.partner);
         EXPECT_EQ(form.DBEdit_partner_nev->text(), QStringLiteral("Útépítő Bt."));
 
         // The movement type and the source warehouse from their lists.
@@ -264,7 +264,7 @@ void StageInvoice(Road& road)
             form.DBGridMAIN->setFocus();
             QTest::keyClick(form.DBGridMAIN, Qt::Key_Insert);
             QApplication::setActiveWindow(&form);
-            ASSERT_NE(s.MemoryTable.fieldByName(QStringLiteral("tetel_kod")).asInteger(), 0) << text.toStdString();
+            ASSERT_NE(s.model().MemoryTable.fieldByName(QStringLiteral("tetel_kod")).asInteger(), 0) << text.toStdString();
             ASSERT_TRUE(mennyiseg->isEnabled());
             QTest::mouseClick(mennyiseg, Qt::LeftButton);
             retype(mennyiseg, QString::fromLatin1(qty));
@@ -275,12 +275,12 @@ void StageInvoice(Road& road)
                 QTest::keyClick(form.DBEdit_Osszeg, Qt::Key_Return);
             }
             QTest::mouseClick(post, Qt::LeftButton);
-            EXPECT_EQ(s.MemoryTable.state(), platform::db::DatasetState::Browse) << text.toStdString();
+            EXPECT_EQ(s.model().MemoryTable.state(), platform::db::DatasetState::Browse) << text.toStdString();
         };
         line(&items::TTetelForm::Edit_kod, QString::fromStdString(road.state.item), "3", "900");
         line(&items::TTetelForm::Edit_vonalkod, QStringLiteral("5990000100127"), "2", nullptr);
         line(&items::TTetelForm::Edit_nev, QStringLiteral("Tej 2,8"), "5", nullptr);
-        ASSERT_EQ(s.MemoryTable.recordCount(), 3);
+        ASSERT_EQ(s.model().MemoryTable.recordCount(), 3);
 
         // On screen: the lines' revenues summed per VAT rate, and the
         // document's net total and payable total, against the test's own.
@@ -299,16 +299,16 @@ void StageInvoice(Road& road)
         }
         // The grid shows a VAT key by its name.
         const QString kulcs27 =
-            s.afaKulcsNev(std::stoi(road.scalar("SELECT afa_kulcs FROM tetel WHERE kod = " + kave)));
-        const QString kulcs5 = s.afaKulcsNev(std::stoi(road.scalar("SELECT afa_kulcs FROM tetel WHERE kod = " + tej)));
+            s.lines().afaKulcsNev(std::stoi(road.scalar("SELECT afa_kulcs FROM tetel WHERE kod = " + kave)));
+        const QString kulcs5 = s.lines().afaKulcsNev(std::stoi(road.scalar("SELECT afa_kulcs FROM tetel WHERE kod = " + tej)));
         ASSERT_EQ(perRate.size(), 2u);
         EXPECT_EQ(perRate[kulcs27].first, netto27);
         EXPECT_EQ(perRate[kulcs27].second, netto27 + afa27);
         EXPECT_EQ(perRate[kulcs5].first, netto5);
         EXPECT_EQ(perRate[kulcs5].second, netto5 + afa5);
-        s.MemoryTable.first();
-        EXPECT_EQ(s.MemoryTable.fieldByName(QStringLiteral("tetel_nev")).asString(), QStringLiteral("Térkő szürke"));
-        EXPECT_EQ(s.MemoryTable.fieldByName(QStringLiteral("kedvezmeny_szazalek")).asDecimal(), Decimal(10));
+        s.model().MemoryTable.first();
+        EXPECT_EQ(s.model().MemoryTable.fieldByName(QStringLiteral("tetel_nev")).asString(), QStringLiteral("Térkő szürke"));
+        EXPECT_EQ(s.model().MemoryTable.fieldByName(QStringLiteral("kedvezmeny_szazalek")).asDecimal(), Decimal(10));
         EXPECT_EQ(shown(form.totalLabels[1]->text()), netto);
         EXPECT_EQ(shown(form.totalLabels[2]->text()), fizetendo);
         EXPECT_TRUE(stage.end(StageExpectation()));

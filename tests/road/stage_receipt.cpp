@@ -92,7 +92,7 @@ void StageGoodsReceipt(Road& road)
         receiptLine(road, form, "Térkő szürke", "10", "6000");
         receiptLine(road, form, "Kávé őrölt", "20", "25000");
         receiptLine(road, form, "Tej 2,8%", "20", "5400");
-        EXPECT_EQ(form.session().MemoryTable.recordCount(), 3);
+        EXPECT_EQ(form.session().model().MemoryTable.recordCount(), 3);
 
         QApplication::setActiveWindow(&form);
         QTest::keyClick(&form, Qt::Key_F11);

@@ -18,7 +18,7 @@ namespace detail {
 // 6 when it has none yet.
 inline void entryHeaderForLine(TRaktarmozgasForm& form, int warehouse)
 {
-    auto& head = form.session().FejMemoryTable;
+    auto& head = form.session().model().FejMemoryTable;
     if (head.state() == platform::db::DatasetState::Browse) head.edit();
     head.fieldByName(QStringLiteral("forras_raktar_kod")).setAsInteger(warehouse);
     head.fieldByName(QStringLiteral("partner_kod")).setAsInteger(504);
@@ -39,7 +39,7 @@ inline void postQuantityOne(platform::db::MemTable& lines)
 inline void addLine(TRaktarmozgasForm& form, int warehouse, int item)
 {
     detail::entryHeaderForLine(form, warehouse);
-    auto& lines = form.session().MemoryTable;
+    auto& lines = form.session().model().MemoryTable;
     lines.append();
     lines.fieldByName(QStringLiteral("tetel_kod")).setAsInteger(item);
     detail::postQuantityOne(lines);
@@ -49,7 +49,7 @@ inline void addLine(TRaktarmozgasForm& form, int warehouse, int item)
 inline void addLine(TRaktarmozgasForm& form, int warehouse, const QString& item)
 {
     detail::entryHeaderForLine(form, warehouse);
-    auto& lines = form.session().MemoryTable;
+    auto& lines = form.session().model().MemoryTable;
     lines.append();
     lines.fieldByName(QStringLiteral("tetel_nev")).setAsString(item);
     detail::postQuantityOne(lines);

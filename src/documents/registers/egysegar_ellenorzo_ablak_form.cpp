@@ -19,6 +19,9 @@
 #include "data/message_box.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/windows/master_editor.h"
+#include "documents/entry/session/db_names.h"
+#include "documents/entry/window/ablak_gomb.h"
+#include "documents/registers/rules/nyilvantartas_olvasasok.h"
 #include "items/rules/tetel_torzs.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
@@ -28,13 +31,6 @@
 #include "platform/widgets/field_binder.h"
 
 namespace documents::registers {
-
-using platform::Decimal;
-using platform::db::Dataset;
-using platform::db::DatasetState;
-using platform::db::Field;
-using platform::db::FieldType;
-using platform::db::SilentAbort;
 
 namespace {
 
@@ -66,15 +62,7 @@ EgysegarEllenorzo::EgysegarEllenorzo(TDM& dm)
 {
     ZQuery.setName(QStringLiteral("ZQuery"));
     ZQuery.setReadOnly(true);
-    ZQuery.sql().setLines({
-        QStringLiteral("SELECT rm.tetel_kod, t.lang_0000040e, t.sor2, t.sor3, t.sor4, te.egysegar, te.egysegar_brutto, "
-                       "rm.netto_egysegar, rm.brutto_egysegar, t.Mennyisegi_egyseg"),
-        QStringLiteral("   FROM raktar_mozgas rm"),
-        QStringLiteral("   INNER JOIN tetel_egysegar te ON te.tetel_kod = rm.tetel_kod AND te.egysegar_kod = 1"),
-        QStringLiteral("   INNER JOIN tetel t ON t.kod = rm.tetel_kod"),
-        QStringLiteral("   WHERE rm.fej_kod = :kod"),
-        QStringLiteral("   ORDER BY rm.kod"),
-    });
+    ZQuery.sql().setLines(egysegarEllenorzoSql::bevetSorai());
     ZQuery.addCalculatedField(QStringLiteral("mee"), FieldType::String, QStringLiteral("Mee"));
     ZQuery.events().onCalcFields = [this](Dataset& ds) {
         TMennyisegiEgysegInfo m;
@@ -96,19 +84,12 @@ EgysegarEllenorzo::EgysegarEllenorzo(TDM& dm)
     };
 
     TetelZQuery.setName(QStringLiteral("TetelZQuery"));
-    TetelZQuery.sql().setLines({QStringLiteral("SELECT tetel.*"), QStringLiteral("  FROM tetel"),
-                                QStringLiteral("  where (kod = :kod)")});
+    TetelZQuery.sql().setLines(egysegarEllenorzoSql::tetel());
     TetelZQuery.setUpdateTable(QStringLiteral("tetel"));
     TetelZQuery.setKeyFields({QStringLiteral("kod")});
 
     Tetel_egysegarZQuery.setName(QStringLiteral("Tetel_egysegarZQuery"));
-    Tetel_egysegarZQuery.sql().setLines({
-        QStringLiteral("select tetel_egysegar.*"),
-        QStringLiteral("  from tetel_egysegar"),
-        QStringLiteral("  where tetel_kod = :Tetel_kod"),
-        QStringLiteral("  "),
-        QStringLiteral("  order by tetel_egysegar.egysegar_kod asc"),
-    });
+    Tetel_egysegarZQuery.sql().setLines(egysegarEllenorzoSql::egysegarak());
     Tetel_egysegarZQuery.setUpdateTable(QStringLiteral("tetel_egysegar"));
     Tetel_egysegarZQuery.setKeyFields({QStringLiteral("tetel_kod"), QStringLiteral("egysegar_kod")});
     ZQuery.events().afterScroll = [this](Dataset&) { ListaGorgetes(); };
@@ -217,13 +198,8 @@ void EgysegarEllenorzo::FormShow()
     nevsor2Cim = b.tetelNevsor2;
     nevsor3Cim = b.tetelNevsor3;
     nevsor4Cim = b.tetelNevsor4;
-    const auto r = m_dm.ZConnection.exec(
-        QStringLiteral("SELECT torzs_jog_tetel_e FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
-        {IniFunct::MainTable.UserId});
-    m_jog = r.rowCount() > 0 && !r.isNull(0, 0) && r.asInteger(0, 0) == 1;
-    bevetBizonylatSzam.clear();
-    m_dm.GetSQLResult(QStringLiteral("SELECT raktar_mozgas_bizonylat FROM raktar_mozgas_fej WHERE kod = $1"),
-                      bevetBizonylatSzam, {BizKod});
+    m_jog = egysegarEllenorzoSql::tetelJog(m_dm);
+    bevetBizonylatSzam = egysegarEllenorzoSql::raktariSzam(m_dm, BizKod);
     Frissit();
 }
 
@@ -317,6 +293,7 @@ void EgysegarEllenorzo::Rogzites()
     HaszonkulcsValtozott = MinimumHaszonkulcsValtozott = UtolsoBeszerzesiArValtozott = false;
 }
 
+
 // ---- the window ------------------------------------------------------------------------
 
 Tegysegar_ellenorzo_ablakForm::Tegysegar_ellenorzo_ablakForm(TDM& dm, QWidget* parent)
@@ -400,14 +377,7 @@ Tegysegar_ellenorzo_ablakForm::Tegysegar_ellenorzo_ablakForm(TDM& dm, QWidget* p
 
     auto* gombsor = new QHBoxLayout;
     const auto uj = [this, gombsor](QAction*& a, const char* nev, const QString& felirat) {
-        a = new QAction(felirat, this);
-        a->setObjectName(QLatin1String(nev));
-        addAction(a);
-        auto* b = new QPushButton(felirat, this);
-        b->setObjectName(QStringLiteral("Button_") + QLatin1String(nev));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
-        gombsor->addWidget(b);
+        a = documents::entry::ablakGomb(*this, *gombsor, nev, felirat);
     };
     uj(m_rogzites, "Rogzites", QStringLiteral("Rögzítés"));
     uj(m_frissit, "Frissit", QStringLiteral("Frissítés"));

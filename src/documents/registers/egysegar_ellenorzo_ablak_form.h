@@ -11,18 +11,7 @@
 #include <QtWidgets/QDialog>
 
 #include "data/z_query.h"
-
-class QAction;
-class QLabel;
-class QLineEdit;
-class QCheckBox;
-class QDateEdit;
-class QTableView;
-class TDM;
-
-namespace platform::ui {
-class DatasetModel;
-}
+#include "documents/entry/window/widget_names.h"
 
 namespace documents::registers {
 

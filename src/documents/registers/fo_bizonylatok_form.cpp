@@ -687,42 +687,25 @@ void TFoBizonylatok_Form::readUserSettings()
     m_kizarolagos = false;
     m_kizarolagosKod = 0;
     m_projektkezeles = false;
-    const auto r = m_dm.ZConnection.exec(
-        QStringLiteral("SELECT coalesce(kizarolagos_raktar, 0), coalesce(kizarolagos_raktar_kod, 0) FROM _setup "
-                       "WHERE userid = $1 ORDER BY kod LIMIT 1"),
-        {IniFunct::MainTable.UserId});
-    if (r.rowCount() > 0) {
-        m_kizarolagos = r.asInteger(0, 0) == 1;
-        m_kizarolagosKod = int(r.asInteger(0, 1));
-    }
-    const auto m = m_dm.ZConnection.exec(QStringLiteral(
-        "SELECT coalesce(projektkezeles, 0), coalesce(tetel_nevsor2, ''), coalesce(tetel_nevsor3, ''), "
-        "coalesce(tetel_nevsor4, '') FROM _setup_main LIMIT 1"));
-    if (m.rowCount() > 0) {
-        m_projektkezeles = m.asInteger(0, 0) == 1;
+    const FoBizonylatBeallitas b = foBizonylatBeallitas(m_dm);
+    m_kizarolagos = b.kizarolagos;
+    m_kizarolagosKod = b.kizarolagosKod;
+    if (b.fo) {
+        m_projektkezeles = b.projektkezeles;
         std::vector<GridColumn> tc = m_tetelModel->columns();
         for (GridColumn& c : tc)
             for (int i = 2; i <= 4; ++i)
-                if (c.fieldName == QStringLiteral("sor%1").arg(i)) c.title = m.asString(0, i - 1);
+                if (c.fieldName == QStringLiteral("sor%1").arg(i)) c.title = b.nevsorCimek.value(i - 2);
         m_tetelModel->setColumns(tc);
     }
 }
 
-QString TFoBizonylatok_Form::nameOf(const QString& sql, int kod) const
-{
-    if (kod == 0) return {};
-    const auto r = m_dm.ZConnection.exec(sql, {qlonglong(kod)});
-    return r.rowCount() > 0 ? r.asString(0, 0) : QString();
-}
-
-namespace {
-const QString kRaktarNev = QStringLiteral("SELECT lang_0000040e FROM raktar_nevek WHERE kod = $1::integer");
-}
+QString TFoBizonylatok_Form::nameOf(SzuroNev mi, int kod) const { return szuroNev(m_dm, mi, kod); }
 
 void TFoBizonylatok_Form::setWarehouse(bool cel, int kod)
 {
     (cel ? CelRaktarKod : ForrasRaktarKod) = kod;
-    (cel ? Edit_cel_raktar : Edit_forras_raktar)->setText(nameOf(kRaktarNev, kod));
+    (cel ? Edit_cel_raktar : Edit_forras_raktar)->setText(nameOf(SzuroNev::Raktar, kod));
 }
 
 void TFoBizonylatok_Form::FormShow()
@@ -779,7 +762,7 @@ void TFoBizonylatok_Form::FormShow()
     });
     ComboBox_munkalap_statusz->setCurrentIndex(0);
     // The partner window may have set the partner filter.
-    Edit_partner->setText(nameOf(QStringLiteral("SELECT nev FROM partner WHERE kod = $1::integer"), PartnerKod));
+    Edit_partner->setText(nameOf(SzuroNev::Partner, PartnerKod));
     m_building = false;
     // Newest first; sorting opens the list.
     RendezesIrany = 1;
@@ -1038,14 +1021,12 @@ void TFoBizonylatok_Form::MozgasnemValasztas()
     const pick::PickResult r = pick::MozgasnemPicker::pick(req);
     if (!r.picked()) return;
     MozgasnemKod = r.KivalasztottKod.toInt();
-    const auto m = m_dm.ZConnection.exec(
-        QStringLiteral("SELECT lang_0000040e, forras_raktar, cel_raktar, tipus FROM mozgasnem WHERE kod = $1::integer"),
-        {qlonglong(MozgasnemKod)});
-    if (m.rowCount() == 0) return;
-    Edit_mozgasnem->setText(m.asString(0, QStringLiteral("lang_0000040e")));
-    const int tipus = int(m.asInteger(0, QStringLiteral("tipus")));
-    setWarehouse(false, tipus == 1 ? 0 : int(m.asInteger(0, QStringLiteral("forras_raktar"))));
-    setWarehouse(true, tipus == 2 ? 0 : int(m.asInteger(0, QStringLiteral("cel_raktar"))));
+    const std::optional<SzuroMozgasnem> m = szuroMozgasnem(m_dm, MozgasnemKod);
+    if (!m) return;
+    Edit_mozgasnem->setText(m->nev);
+    const int tipus = m->tipus;
+    setWarehouse(false, tipus == 1 ? 0 : m->forrasRaktar);
+    setWarehouse(true, tipus == 2 ? 0 : m->celRaktar);
     SpeedButton_forras_raktar->setEnabled(tipus > 1);
     SpeedButton_cel_raktar->setEnabled(tipus != 2);
     if (m_kizarolagos) {
@@ -1086,7 +1067,7 @@ void TFoBizonylatok_Form::PartnerValasztas()
     const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
     if (!r.picked()) return;
     PartnerKod = r.KivalasztottKod.toInt();
-    Edit_partner->setText(nameOf(QStringLiteral("SELECT nev FROM partner WHERE kod = $1::integer"), PartnerKod));
+    Edit_partner->setText(nameOf(SzuroNev::Partner, PartnerKod));
     setStale(true);
 }
 
@@ -1098,7 +1079,7 @@ void TFoBizonylatok_Form::FizetesmodValasztas()
     if (!r.picked()) return;
     FizetesmodKod = r.KivalasztottKod.toInt();
     Edit_fizetesmod->setText(
-        nameOf(QStringLiteral("SELECT lang_0000040e FROM fizetesmod WHERE kod = $1::integer"), FizetesmodKod));
+        nameOf(SzuroNev::Fizetesmod, FizetesmodKod));
     setStale(true);
 }
 
@@ -1109,7 +1090,7 @@ void TFoBizonylatok_Form::UzletkotoValasztas()
     const pick::PickResult r = pick::UzletkotoPicker::pick(req);
     if (!r.picked()) return;
     UzletkotoKod = r.KivalasztottKod.toInt();
-    Edit_uzletkoto->setText(nameOf(QStringLiteral("SELECT nev FROM uzletkoto WHERE kod = $1::integer"), UzletkotoKod));
+    Edit_uzletkoto->setText(nameOf(SzuroNev::Uzletkoto, UzletkotoKod));
     setStale(true);
 }
 

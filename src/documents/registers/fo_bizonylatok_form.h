@@ -15,24 +15,8 @@
 #include "data/pick_contract.h"
 #include "documents/registers/rules/fo_bizonylatok_lista.h"
 #include "documents/registers/rules/fo_bizonylatok_muveletek.h"
-
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QRadioButton;
-class QSpinBox;
-class QTableView;
-class QToolBar;
-class QToolButton;
-class TDM;
-
-namespace platform::ui {
-class DatasetModel;
-}
+#include "documents/registers/rules/nyilvantartas_olvasasok.h"
+#include "documents/entry/window/widget_names.h"
 
 namespace pick {
 // Agents (the agent master in pick mode).
@@ -202,7 +186,7 @@ private:
     void setStale(bool on);
     void loadLayouts();
     QString layoutKey() const;
-    QString nameOf(const QString& sql, int kod) const;
+    QString nameOf(SzuroNev mi, int kod) const;
     void readUserSettings();
     void onMainTitleClicked(int section);
     void setWarehouse(bool cel, int kod);

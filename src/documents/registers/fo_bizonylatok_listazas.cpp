@@ -8,6 +8,7 @@
 #include "data/ini_funct_text.h"
 #include "data/windows/master_editor.h"
 #include "data/windows/progress_form.h"
+#include "documents/registers/rules/nyilvantartas_olvasasok.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
 #include "platform/ui/dialog_service.h"
@@ -65,35 +66,6 @@ const Oszlop kOszlopok[] = {
     {"adoszam", "Adószám", 90, false},
 };
 
-// The listed documents in list order (by their place in the key array),
-// documents taken over from older systems left out; the currency first
-// when grouped.
-QStringList listaSql(bool devizaElol)
-{
-    return {
-        QStringLiteral("select f.kod, f.torolve, coalesce(nullif(f.deviza_nev, ''), 'HUF') as deviza_nev,"),
-        QStringLiteral("  m.lang_0000040e as mozgasnem, f.datum as \"Datum\", f.bizonylatszam as \"Bizonylatszam\","),
-        QStringLiteral("  f.raktar_mozgas_bizonylat, f.netto_arbevetel_vegosszeg_huf as \"netto_arbevetel_vegosszeg_HUF\","),
-        QStringLiteral("  f.brutto_arbevetel_vegosszeg_huf as \"brutto_arbevetel_vegosszeg_HUF\","),
-        QStringLiteral("  bf.partner_nev as nev, bf.partner_telepules as telepules, bf.partner_cim as cim,"),
-        QStringLiteral("  bf.munkatars_nev as atvevo, bf.mozgasnem_nev as bizonylat_fajta_nev,"),
-        QStringLiteral("  case f.rendben when 1 then 'Igen' when -1 then 'Nem' else '' end as \"Ajanlat_Elfogadva\","),
-        QStringLiteral("  bf.fizetesmod_nev as fizetesmod_szla, f.netto_arbevetel_vegosszeg, f.brutto_arbevetel_vegosszeg,"),
-        QStringLiteral("  f.kelte, f.fiz_hatarido, f.telj_datum, f.projekt, f.netto_kedvezmeny as kedvezmeny,"),
-        QStringLiteral("  f.netto_kedvezmeny_huf as kedvezmeny_huf, f.partner_kod, bf.partner_szoveges_kod,"),
-        QStringLiteral("  concat_ws(' ', nullif(f.sztornozott_bizonylat, ''), nullif(f.sztornozo_bizonylat, '')) as sztorno_info,"),
-        QStringLiteral("  f.megjegyzes as megjegyzes_text, f.afa_arbevetel_vegosszeg, f.afa_arbevetel_vegosszeg_huf,"),
-        QStringLiteral("  bf.partner_adoszam as adoszam"),
-        QStringLiteral("from unnest($1::integer[]) with ordinality as k(kod, sorrend)"),
-        QStringLiteral("  join raktar_mozgas_fej f on f.kod = k.kod"),
-        QStringLiteral("  left join bizonylatszoveg_fej bf on bf.fej_kod = f.kod"),
-        QStringLiteral("  left join mozgasnem m on m.kod = f.mozgasnem_kod"),
-        QStringLiteral("where not (upper(coalesce(f.c_userid, '')) = 'IMPORTED')"),
-        devizaElol ? QStringLiteral("order by coalesce(nullif(f.deviza_nev, ''), 'HUF'), k.sorrend")
-                   : QStringLiteral("order by k.sorrend"),
-    };
-}
-
 Control& cimke(Band& b, const QString& name, const QString& caption, double x, double w)
 {
     Control& c = b.addLabel(name, caption, QRectF(x, 0.5, w, 4));
@@ -137,21 +109,10 @@ ListazasRiport ListazasKeszites(FoBizonylatKornyezet& env)
 {
     ListazasRiport out;
     const QList<int> kodok = env.listaKodok ? env.listaKodok() : QList<int>{};
-    QVariantList kodLista;
-    for (int k : kodok) kodLista << k;
-
     TDM& dm = *env.dm;
-    // Grouped by currency only when a listed document is not in HUF.
-    const platform::db::Result d = dm.ZConnection.exec(
-        QStringLiteral("select 1 from raktar_mozgas_fej f where f.kod = any($1::integer[]) "
-                       "and not (upper(coalesce(f.c_userid, '')) = 'IMPORTED') "
-                       "and coalesce(nullif(f.deviza_nev, ''), 'HUF') <> 'HUF' limit 1"),
-        QVariantList{QVariant(kodLista)});
-    out.devizaCsoport = d.rowCount() > 0;
-
     // The rows are read once into memory: the report walks them, the
     // engine measures them, and the window's own list is left alone.
-    const platform::db::Result rows = dm.ZConnection.exec(listaSql(out.devizaCsoport).join(u'\n'), QVariantList{QVariant(kodLista)});
+    const platform::db::Result rows = listazasSorai(dm, kodok, out.devizaCsoport);
     out.sorok = rows.rowCount();
     if (out.sorok == 0) return out;
     QStringList mezok;
@@ -282,7 +243,31 @@ ListazasRiport ListazasKeszites(FoBizonylatKornyezet& env)
 void Listazas(FoBizonylatKornyezet& env)
 {
     ListazasRiport riport = ListazasKeszites(env);
-    if (riport.sorok == 0) {
+    // The progress window stays until the engine is done.
+    struct Hide {
+        TProgress_Form* p = nullptr;
+        ~Hide()
+        {
+            if (p) p->hide();
+        }
+    } hide;
+    ListaFuttatasa({.report = riport.report.get(),
+                    .sorok = riport.sorok,
+                    .fejSav = QStringLiteral("QRBand_Header"),
+                    .osszegSav = QStringLiteral("QRBand_Summary"),
+                    .reportNumber = ListazasReportNumber(env.Fajta),
+                    .elotte = [&] {
+                        TProgress_Form& p = Progress_Form();
+                        p.SetHeading(QStringLiteral("Kis türelmet...\rA listázás folyamatban."));
+                        p.DuckInit(riport.sorok);
+                        p.show();
+                        hide.p = &p;
+                    }});
+}
+
+void ListaFuttatasa(const ListaFuttatas& lista)
+{
+    if (lista.sorok == 0) {
         platform::ui::showMessage(QStringLiteral("A szűrésnek egyetlen tétel sem felel meg!"),
                                   QStringLiteral("Bizonylat megjelenítési hiba"));
         return;
@@ -292,22 +277,15 @@ void Listazas(FoBizonylatKornyezet& env)
         master::showNotYetAvailable();
         return;
     }
-    TProgress_Form& p = Progress_Form();
-    p.SetHeading(QStringLiteral("Kis türelmet...\rA listázás folyamatban."));
-    p.DuckInit(riport.sorok);
-    p.show();
-    struct Hide {
-        TProgress_Form& p;
-        ~Hide() { p.hide(); }
-    } hide{p};
-    Report& r = *riport.report;
+    if (lista.elotte) lista.elotte();
+    Report& r = *lista.report;
     master::ListReportRequest req;
     req.report = &r;
-    req.headerBand = r.band(QStringLiteral("QRBand_Header"));
+    req.headerBand = r.band(lista.fejSav);
     req.detailBand = r.band(QStringLiteral("QRBand_Detail"));
-    req.summaryBand = r.band(QStringLiteral("QRBand_Summary"));
+    req.summaryBand = r.band(lista.osszegSav);
     req.reportMode = QStringLiteral("Normal");
-    req.reportNumber = ListazasReportNumber(env.Fajta);
+    req.reportNumber = lista.reportNumber;
     runner(req);
 }
 

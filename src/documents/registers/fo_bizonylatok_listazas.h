@@ -36,4 +36,17 @@ ListazasRiport ListazasKeszites(FoBizonylatKornyezet& env);
 // "Listázás": the report through the list-report engine.
 void Listazas(FoBizonylatKornyezet& env);
 
+// A register's list report handed to the list-report engine: a notice
+// instead when it has no rows, the shared notice without an engine.
+// `elotte` runs just before the engine does (a progress window, ...).
+struct ListaFuttatas {
+    platform::report::Report* report = nullptr;
+    int sorok = 0;
+    QString fejSav;
+    QString osszegSav;
+    int reportNumber = 0;
+    std::function<void()> elotte;
+};
+void ListaFuttatasa(const ListaFuttatas& lista);
+
 } // namespace documents::registers

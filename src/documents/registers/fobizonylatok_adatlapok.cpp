@@ -25,6 +25,7 @@
 #include "data/windows/progress_form.h"
 #include "data/temp_folder.h"
 #include "data/z_query.h"
+#include "documents/entry/session/db_names.h"
 #include "platform/cells/cell_reader.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
@@ -32,21 +33,18 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/field_binder.h"
 #include "platform/widgets/file_dialogs.h"
-#include "data/document_kinds.h"
+#include "documents/registers/rules/fobizonylat_adatlap_adatok.h"
 
-using platform::db::Dataset;
-using platform::db::DatasetState;
-using platform::db::SilentAbort;
 using platform::ui::guarded;
 
 namespace documents::registers {
 
 namespace {
 
-QString lang(const QString& key, const QString& def)
+QString lang(TDM& dm, const QString& key, const QString& def)
 {
     QString text = def;
-    if (TDM::hasInstance()) TDM::instance().GetLangText(QStringLiteral("All"), key, text, def);
+    dm.GetLangText(QStringLiteral("All"), key, text, def);
     return text;
 }
 
@@ -78,7 +76,6 @@ AdatlapMegjelenites& megjelenites()
     static AdatlapMegjelenites fn;
     return fn;
 }
-
 
 } // namespace
 
@@ -177,11 +174,11 @@ void FobizonylatAdatlapAlap::FormShow()
 void FobizonylatAdatlapAlap::done(int result)
 {
     if (Szerkesztes()) {
-        const QString text = lang(QStringLiteral("TranzakcioMegszakitas?"),
+        const QString text = lang(m_dm, QStringLiteral("TranzakcioMegszakitas?"),
                                   QStringLiteral("Az ablak bezárása a jelenlegi tranzakció megszakításával fog "
                                                  "járni.\rJóváhagyja a tranzakció megszakítását?"));
         const QString caption =
-            lang(QStringLiteral("TranzakcioMegszakitas?_cim"), QStringLiteral("Folyamatban lévő tranzakció"));
+            lang(m_dm, QStringLiteral("TranzakcioMegszakitas?_cim"), QStringLiteral("Folyamatban lévő tranzakció"));
         if (!platform::ui::confirm(text, caption)) return;
         VisszavonasExecute();
     }
@@ -199,18 +196,14 @@ FobizonylatStatuszAdatlap::FobizonylatStatuszAdatlap(TDM& dm, QWidget* parent, c
     auto* q = new TZQuery(&dm.ZConnection, this);
     raktar_mozgas_fejZQuery = q;
     q->setName(QStringLiteral("raktar_mozgas_fejZQuery"));
-    q->sql().setLines({QStringLiteral("select *"), QStringLiteral("from raktar_mozgas_fej"),
-                       QStringLiteral("where kod = :kod")});
+    q->sql().setLines(adatlapsql::statuszFej());
     q->setUpdateTable(QStringLiteral("raktar_mozgas_fej"));
     q->setKeyFields({QStringLiteral("kod")});
     addDataset(q, true);
     auto& ev = q->events();
     ev.beforeEdit = [this](Dataset&) {
-        const platform::db::Result r = m_dm.ZConnection.exec(
-            QStringLiteral("SELECT torzs_jog_arajanlatadatlap_e FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
-            {IniFunct::MainTable.UserId});
-        if (r.rowCount() > 0 && !r.isNull(0, 0) && r.asInteger(0, 0) == 1) return;
-        platform::ui::showMessage(lang(QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")),
+        if (adatlapsql::arajanlatAdatlapJog(m_dm)) return;
+        platform::ui::showMessage(lang(m_dm, QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")),
                                   platform::ui::dialogCaption());
         throw SilentAbort();
     };
@@ -307,11 +300,7 @@ Tfobizonylatok_munkalap_adatlapForm::Tfobizonylatok_munkalap_adatlapForm(TDM& dm
     auto* q = new TZQuery(&dm.ZConnection, this);
     raktar_mozgas_fejZQuery = q;
     q->setName(QStringLiteral("raktar_mozgas_fejZQuery"));
-    q->sql().setLines(
-        {QStringLiteral("select rmf.kod, rmf.megjegyzes, rmf.bizonylatszam, rmf.munkalap_helyszin_kod, rmf.munkalap_hibaleirasa,"),
-         QStringLiteral("   (select partner_nev||'' FROM bizonylatszoveg_fej WHERE rmf.kod = bizonylatszoveg_fej.fej_kod) as nev,"),
-         QStringLiteral("   rmf.megjegyzes_csak_komissio, rmf.munkalap_helyszin, rmf.munkalap_munkavegzo, rmf.munkalap_statusz"),
-         QStringLiteral("from raktar_mozgas_fej rmf"), QStringLiteral("where rmf.kod = :kod")});
+    q->sql().setLines(adatlapsql::munkalapFej());
     q->setUpdateTable(QStringLiteral("raktar_mozgas_fej"));
     q->setKeyFields({QStringLiteral("kod")});
     addDataset(q, false);
@@ -319,8 +308,7 @@ Tfobizonylatok_munkalap_adatlapForm::Tfobizonylatok_munkalap_adatlapForm(TDM& dm
     bizonylatszoveg_fejZQuery = z;
     z->setName(QStringLiteral("bizonylatszoveg_fejZQuery"));
     // The key goes with the clause so that the post finds its row.
-    z->sql().setLines({QStringLiteral("select bf.fej_kod, bf.egyedi_zaradek"), QStringLiteral("from bizonylatszoveg_fej bf"),
-                       QStringLiteral("where bf.fej_kod = :kod")});
+    z->sql().setLines(adatlapsql::munkalapZaradek());
     z->setUpdateTable(QStringLiteral("bizonylatszoveg_fej"));
     z->setKeyFields({QStringLiteral("fej_kod")});
     addDataset(z, false);
@@ -328,8 +316,7 @@ Tfobizonylatok_munkalap_adatlapForm::Tfobizonylatok_munkalap_adatlapForm(TDM& dm
     munkalap_statuszokZQuery = s;
     s->setName(QStringLiteral("munkalap_statuszokZQuery"));
     s->setTag(-1);
-    s->sql().setLines({QStringLiteral("select kod, statusz from munkalap_statuszok"),
-                       QStringLiteral("where hasznalatban = 1"), QStringLiteral("order by statusz")});
+    s->sql().setLines(adatlapsql::munkalapStatuszok());
 
     auto* root = new QVBoxLayout(this);
     root->addWidget(gombsor(false));
@@ -398,9 +385,7 @@ Tfobizonylatok_megjegyzes_modositasForm::Tfobizonylatok_megjegyzes_modositasForm
     auto* q = new TZQuery(&dm.ZConnection, this);
     raktar_mozgas_fejZQuery = q;
     q->setName(QStringLiteral("raktar_mozgas_fejZQuery"));
-    q->sql().setLines({QStringLiteral("select kod, megjegyzes, bizonylatszam, (select partner_nev||'' FROM "
-                                      "bizonylatszoveg_fej WHERE raktar_mozgas_fej.kod = bizonylatszoveg_fej.fej_kod)as nev"),
-                       QStringLiteral("from raktar_mozgas_fej"), QStringLiteral("where raktar_mozgas_fej.kod = :kod")});
+    q->sql().setLines(adatlapsql::megjegyzesFej());
     q->setUpdateTable(QStringLiteral("raktar_mozgas_fej"));
     q->setKeyFields({QStringLiteral("kod")});
     addDataset(q, false);
@@ -445,11 +430,7 @@ Tfobizonylat_kezbesitesi_azonosito_adatlapForm::Tfobizonylat_kezbesitesi_azonosi
     adatZQuery = q;
     q->setName(QStringLiteral("adatZQuery"));
     q->setTag(-1);
-    q->sql().setLines({QStringLiteral("select raktar_mozgas_fej.bizonylatszam, raktar_mozgas_fej.kelte, "
-                                      "bizonylatszoveg_fej.partner_nev, bizonylatszoveg_fej.kezbesitesi_azonosito"),
-                       QStringLiteral("from raktar_mozgas_fej"),
-                       QStringLiteral("inner join bizonylatszoveg_fej on bizonylatszoveg_fej.fej_kod = raktar_mozgas_fej.kod"),
-                       QStringLiteral("where raktar_mozgas_fej.kod = :kod")});
+    q->sql().setLines(adatlapsql::kezbesitesiAdat());
     addWindowAction(Rogzites, "Rogzit", QStringLiteral("Rögzítés"));
     addWindowAction(Visszavonas, "Visszavon", QStringLiteral("Visszavonás"));
     addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
@@ -513,9 +494,7 @@ bool Tfobizonylat_kezbesitesi_azonosito_adatlapForm::RogzitesExecute()
                                   QStringLiteral("Módosítási hiba"));
         return false;
     }
-    m_dm.ZConnection.exec(
-        QStringLiteral("UPDATE bizonylatszoveg_fej SET kezbesitesi_azonosito = $1 WHERE fej_kod = $2::integer"),
-        {Edit_azonosito->text(), kod});
+    adatlapsql::kezbesitesiAzonositoIras(m_dm, kod, Edit_azonosito->text());
     adatZQuery->refresh();
     Rogzites->setEnabled(false);
     Visszavonas->setEnabled(false);
@@ -570,39 +549,19 @@ int Tfobizonylat_kezbesitesi_azonosito_adatlapForm::Betoltes(const QString& fajl
         platform::ui::showMessage(QStringLiteral("A kézbesítési fájl nem olvasható!"));
         return -1;
     }
-    struct Sor {
-        QString szam;
-        QString azonosito;
-    };
-    QList<Sor> sorok;
+    QList<adatlapsql::KezbesitesiSor> sorok;
     static const QRegularExpression elotag(QStringLiteral("bizonylatszám: "), QRegularExpression::CaseInsensitiveOption);
     for (int r = 1; r < lap->rowCount(); ++r) {
         QString szam = lap->cell(r, 11);
         if (szam.isEmpty()) break;
         szam.remove(elotag);
-        sorok << Sor{szam, lap->cell(r, 10)};
+        sorok << adatlapsql::KezbesitesiSor{szam, lap->cell(r, 10)};
     }
 
-    // Then every identifier in one transaction: a failure leaves none of
-    // them written. Values are bound, never put into the statement's text.
-    int irt = 0;
-    {
-        platform::db::Transaction tx(m_dm.ZConnection);
-        for (const Sor& s : sorok) {
-            p.SetHeading(cim + QStringLiteral("\r(") + s.szam + QStringLiteral(" / ") + s.azonosito + u')');
-            p.DuckRepaint(5);
-            const platform::db::Result r = m_dm.ZConnection.exec(
-                QStringLiteral("SELECT kod FROM raktar_mozgas_fej WHERE bizonylat_fajta = ANY($2::integer[]) "
-                               "AND bizonylatszam = $1"),
-                {s.szam, kinds::kindsParam(kinds::KindTrait::DeliveryNoteOrInvoice)});
-            if (r.rowCount() == 0) continue;
-            m_dm.ZConnection.exec(
-                QStringLiteral("UPDATE bizonylatszoveg_fej SET kezbesitesi_azonosito = $1 WHERE fej_kod = $2::integer"),
-                {s.azonosito, r.asInteger(0, 0)});
-            ++irt;
-        }
-        tx.commit();
-    }
+    const int irt = adatlapsql::kezbesitesiAzonositokIrasa(m_dm, sorok, [&](const adatlapsql::KezbesitesiSor& s) {
+        p.SetHeading(cim + QStringLiteral("\r(") + s.szam + QStringLiteral(" / ") + s.azonosito + u')');
+        p.DuckRepaint(5);
+    });
     p.SetHeading(cim + QStringLiteral(" ...\rbefejeződött."));
     if (adatZQuery->isActive()) Nyitas();
     return irt;

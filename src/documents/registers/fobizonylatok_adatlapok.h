@@ -12,15 +12,7 @@
 #include <QtCore/QList>
 
 #include "data/windows/lumaro_form.h"
-
-class QAction;
-class QButtonGroup;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class TDM;
+#include "documents/entry/window/widget_names.h"
 class TZQuery;
 
 namespace documents::registers {

@@ -25,7 +25,9 @@
 #include "data/pick_reference.h"
 #include "data/windows/progress_form.h"
 #include "data/projekt_info.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/window/raktarmozgas_form.h"
+#include "documents/registers/rules/nyilvantartas_olvasasok.h"
 #include "platform/db/db_error.h"
 #include "platform/db/mem_table.h"
 #include "platform/db/transaction.h"
@@ -33,9 +35,6 @@
 #include "platform/ui/dialog_service.h"
 
 namespace documents::registers {
-
-using platform::db::Dataset;
-using platform::db::DatasetState;
 
 namespace {
 
@@ -69,12 +68,10 @@ ProjektCsere::ProjektCsere(TDM& dm)
     , m_dm(dm)
 {
     FejZQuery.setName(QStringLiteral("FejZQuery"));
-    FejZQuery.sql().setLines({QStringLiteral("select *"), QStringLiteral("  from raktar_mozgas_fej"),
-                              QStringLiteral("  where kod = :kod")});
+    FejZQuery.sql().setLines(projektCsereFejSql());
     FejZQuery.setUpdateTable(QStringLiteral("raktar_mozgas_fej"));
     TetelZQuery.setName(QStringLiteral("TetelZQuery"));
-    TetelZQuery.sql().setLines({QStringLiteral("select *"), QStringLiteral("  from raktar_mozgas"),
-                                QStringLiteral("  where fej_kod = :kod")});
+    TetelZQuery.sql().setLines(projektCsereTetelSql());
     TetelZQuery.setUpdateTable(QStringLiteral("raktar_mozgas"));
 }
 
@@ -246,15 +243,7 @@ bool ProjektCsere::rogzitesExecute()
         platform::db::Transaction tx(m_dm.ZConnection);
         // The lines may have been invoiced since the window opened: checked
         // again under lock, so that an invoice cannot slip in between.
-        m_dm.ZConnection.exec(QStringLiteral("SELECT kod FROM raktar_mozgas_fej WHERE kod = $1::integer FOR UPDATE"),
-                              {BizKod});
-        const auto zar = m_dm.ZConnection.exec(
-            QStringLiteral("SELECT kod, mennyiseg_szamlazva FROM raktar_mozgas WHERE fej_kod = $1::integer FOR UPDATE"),
-            {BizKod});
-        bool szamlazva = false;
-        for (int r = 0; r < zar.rowCount(); ++r)
-            if (!zar.isNull(r, 1) && !zar.asDecimal(r, 1).isZero()) szamlazva = true;
-        if (szamlazva) {
+        if (szamlazottZarolva(m_dm.ZConnection, BizKod)) {
             Szamlazott = true;
             throw Refusal(kSzamlazott);
         }

@@ -13,11 +13,7 @@
 #include <QtWidgets/QDialog>
 
 #include "data/z_query.h"
-
-class QAction;
-class QLineEdit;
-class QToolButton;
-class TDM;
+#include "documents/entry/window/widget_names.h"
 
 namespace documents::registers {
 

@@ -436,10 +436,8 @@ void Traktarmozgas_bizonylatok_Form::FormShow()
     for (QWidget* w : {static_cast<QWidget*>(Edit_Forrasraktar_kod), static_cast<QWidget*>(Edit_Celraktar_kod),
                        static_cast<QWidget*>(SpeedButton_forrasraktar), static_cast<QWidget*>(SpeedButton_celraktar)})
         w->setEnabled(!kizarolagos);
-    QString s2, s3, s4;
-    m_lista.dm().GetSQLResult(QStringLiteral("SELECT coalesce(tetel_nevsor2, '') FROM _setup_main LIMIT 1"), s2);
-    m_lista.dm().GetSQLResult(QStringLiteral("SELECT coalesce(tetel_nevsor3, '') FROM _setup_main LIMIT 1"), s3);
-    m_lista.dm().GetSQLResult(QStringLiteral("SELECT coalesce(tetel_nevsor4, '') FROM _setup_main LIMIT 1"), s4);
+    const QStringList cimek = m_lista.tetelNevsorCimek();
+    const QString s2 = cimek.value(0), s3 = cimek.value(1), s4 = cimek.value(2);
     std::vector<GridColumn> tc = m_tetelModel->columns();
     for (GridColumn& c : tc) {
         if (c.fieldName == QLatin1String("sor2") && !s2.isEmpty()) c.title = s2;

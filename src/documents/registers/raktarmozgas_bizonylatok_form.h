@@ -10,21 +10,7 @@
 #include "data/windows/lumaro_form.h"
 #include "documents/registers/rules/fo_bizonylatok_muveletek.h"
 #include "documents/registers/rules/raktarmozgas_bizonylatok.h"
-
-class QAction;
-class QDateEdit;
-class QGridLayout;
-class QLineEdit;
-class QMenu;
-class QRadioButton;
-class QSpinBox;
-class QTableView;
-class QToolButton;
-class TDM;
-
-namespace platform::ui {
-class DatasetModel;
-}
+#include "documents/entry/window/widget_names.h"
 
 namespace documents::registers {
 

@@ -9,45 +9,10 @@
 #include <QtWidgets/QDialog>
 
 #include "data/z_query.h"
-
-class QAction;
-class QComboBox;
-class QLineEdit;
-class TDM;
+#include "documents/registers/rules/mozgasnem_csere.h"
+#include "documents/entry/window/widget_names.h"
 
 namespace documents::registers {
-
-class MozgasnemCsere {
-public:
-    explicit MozgasnemCsere(TDM& dm);
-
-    // The document's key (raktar_mozgas_fej.kod), set by the opener.
-    int BizKod = 0;
-
-    TZQuery BizonylatZQuery;  // the document, with the calculated `mozgasnem`
-    TZQuery MozgasnemZQuery;  // the movement types offered
-
-    // The movement-type kind the document's warehouses allow (1 receipt,
-    // 2 issue, 3 between warehouses); 0 when it has neither warehouse.
-    int tipus() const { return m_tipus; }
-    int sztorno() const { return m_sztorno; }
-    QString raktarMozgasBizonylat() const;
-    QString mozgasnem() const;
-
-    // Reopens the document and the movement types (the data module's
-    // movement-type cache is dropped so that it reloads).
-    void FormShow();
-    void FormClose();
-
-    // "Mozgásnem cseréje": writes the chosen movement type (0: none chosen,
-    // nothing changes). A code the list does not offer is refused.
-    void NyomtatasExecute(int ujMozgasnem);
-
-private:
-    TDM& m_dm;
-    int m_tipus = 0;
-    int m_sztorno = 0;
-};
 
 // The window "Mozgásnem csere a bizonylaton", kept on top.
 class Traktarmozgas_bizonylatok_mn_csereForm : public QDialog {

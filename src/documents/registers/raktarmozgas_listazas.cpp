@@ -6,6 +6,7 @@
 #include "data/ini_funct_text.h"
 #include "data/message_box.h"
 #include "data/windows/master_editor.h"
+#include "documents/registers/fo_bizonylatok_listazas.h"
 #include "documents/registers/rules/raktarmozgas_bizonylatok.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
@@ -177,25 +178,11 @@ void RaktarListazas(RaktarmozgasBizonylatok& lista)
 {
     if (lista.FrissitesJel) lista.Frissit();
     RaktarListazasRiport riport = RaktarListazasKeszites(lista);
-    if (riport.sorok == 0) {
-        platform::ui::showMessage(QStringLiteral("A szűrésnek egyetlen tétel sem felel meg!"),
-                                  QStringLiteral("Bizonylat megjelenítési hiba"));
-        return;
-    }
-    const master::ListReportRunner& runner = master::listReportRunner();
-    if (!runner) {
-        master::showNotYetAvailable();
-        return;
-    }
-    Report& r = *riport.report;
-    master::ListReportRequest req;
-    req.report = &r;
-    req.headerBand = r.band(QStringLiteral("HeaderBand"));
-    req.detailBand = r.band(QStringLiteral("QRBand_Detail"));
-    req.summaryBand = r.band(QStringLiteral("SummaryBand"));
-    req.reportMode = QStringLiteral("Normal");
-    req.reportNumber = 19;
-    runner(req);
+    ListaFuttatasa({.report = riport.report.get(),
+                    .sorok = riport.sorok,
+                    .fejSav = QStringLiteral("HeaderBand"),
+                    .osszegSav = QStringLiteral("SummaryBand"),
+                    .reportNumber = 19});
 }
 
 } // namespace documents::registers

@@ -207,10 +207,7 @@ void Trendszeres_szamlaForm::FormShow()
     ComboBox_idoszak->setCurrentIndex(0);
     ComboBox_irany->setCurrentIndex(0);
     action(QStringLiteral("Leallitas"))->setEnabled(false);
-    const auto r = m_sz.dm().ZConnection.exec(
-        QStringLiteral("SELECT COALESCE(kizarolagos_raktar, 0) FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
-        {IniFunct::MainTable.UserId});
-    const bool kizarolagos = r.rowCount() > 0 && r.asInteger(0, 0) == 1;
+    const bool kizarolagos = m_sz.kizarolagosRaktar();
     Edit_raktar->setEnabled(!kizarolagos);
     SpeedButton_raktar->setEnabled(!kizarolagos);
     raktarMutatas();
@@ -218,11 +215,7 @@ void Trendszeres_szamlaForm::FormShow()
 
 void Trendszeres_szamlaForm::raktarMutatas()
 {
-    QString nev;
-    if (m_sz.RaktarKod != 0)
-        m_sz.dm().GetSQLResult(QStringLiteral("SELECT lang_0000040e FROM raktar_nevek WHERE kod = $1"), nev,
-                                     {m_sz.RaktarKod});
-    Edit_raktar->setText(nev);
+    Edit_raktar->setText(m_sz.raktarNev());
 }
 
 void Trendszeres_szamlaForm::szuroOlvasas()

@@ -6,19 +6,7 @@
 
 #include "data/windows/lumaro_form.h"
 #include "documents/registers/rules/rendszeres_szamla.h"
-
-class QAction;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QTableView;
-class QToolButton;
-class TDM;
-
-namespace platform::ui {
-class DatasetModel;
-}
+#include "documents/entry/window/widget_names.h"
 
 namespace documents::registers {
 

@@ -15,6 +15,7 @@
 #include "data/message_box.h"
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
+#include "documents/entry/session/db_names.h"
 #include "platform/core/user_error.h"
 #include "platform/db/db_error.h"
 #include "platform/db/mem_table.h"
@@ -27,9 +28,6 @@
 namespace documents::registers {
 
 using master::MasterProfile;
-using platform::Decimal;
-using platform::db::Dataset;
-using platform::db::DatasetState;
 
 MasterProfile TSzallitoi_szamlakForm::Profile()
 {
@@ -37,9 +35,7 @@ MasterProfile TSzallitoi_szamlakForm::Profile()
     p.formName = QStringLiteral("Szallitoi_szamlakForm");
     p.caption = QStringLiteral("Szállítói számlák");
     p.queryName = QStringLiteral("Szallitoi_szamlakZQuery");
-    QStringList l{QStringLiteral("select *"), QStringLiteral("  from szallitoi_szamlak")};
-    while (l.size() < 30) l << QString();
-    p.sql = l;
+    p.sql = SzsListaSql();
     p.orderLine = 20;
     p.table = QStringLiteral("szallitoi_szamlak");
     p.rightsKey = QStringLiteral("szallitoi_szamlak");
@@ -164,11 +160,9 @@ master::MasterHooks TSzallitoi_szamlakForm::Hooks(std::shared_ptr<SzsAblakAllapo
     h.undeletableRow = [a](master::MasterEditor& e) {
         a->mozgasokkal = false;
         const int kod = int(e.query().fieldByName(QStringLiteral("kod")).asInteger());
-        QString db;
-        (*a->dm).GetSQLResult(QStringLiteral("SELECT count(*) FROM penzeszkoz_iktato WHERE szallitoi_szamlak_kod = $1"),
-                                     db, {kod});
-        if (db.toInt() > 0)
-            a->mozgasokkal = platform::ui::askQuestion(QStringLiteral("Törölhető a ") + db
+        const int db = SzsPenzmozgasok(*a->dm, kod);
+        if (db > 0)
+            a->mozgasokkal = platform::ui::askQuestion(QStringLiteral("Törölhető a ") + QString::number(db)
                                                            + QStringLiteral(" db kapcsolódó pénzmozgás is?"))
                              == platform::ui::DialogButton::Yes;
         return QString();
@@ -227,9 +221,7 @@ master::MasterHooks TSzallitoi_szamlakForm::Hooks(std::shared_ptr<SzsAblakAllapo
     };
     h.beforeDelete = [a](master::MasterEditor& e, platform::db::Connection& conn) {
         const int kod = int(e.query().fieldByName(QStringLiteral("kod")).asInteger());
-        if (a->mozgasokkal)
-            conn.exec(QStringLiteral("DELETE FROM penzeszkoz_iktato WHERE szallitoi_szamlak_kod = $1"), {kod});
-        conn.exec(QStringLiteral("DELETE FROM szallitoi_szamlak_tetel WHERE fej_kod = $1"), {kod});
+        SzsTorlesElott(conn, kod, a->mozgasokkal);
     };
     return h;
 }
@@ -284,7 +276,7 @@ TSzallitoi_szamlakForm::TSzallitoi_szamlakForm(std::shared_ptr<SzsAblakAllapot> 
     sor(DBEdit_fizetendo, "DBEdit_fizetendo", QStringLiteral("Fizetendő"), "fizetendo", false);
     m_afaKulcsok = new TZReadOnlyQuery(q.connection(), this);
     m_afaKulcsok->setTag(-1);
-    m_afaKulcsok->sql().setText(QStringLiteral("SELECT kod, lang_0000040e FROM afa_kulcs ORDER BY kod"));
+    m_afaKulcsok->sql().setText(SzsAfaKulcsokSql());
     DBLookup_afakulcs = new QComboBox(this);
     DBLookup_afakulcs->setObjectName(QStringLiteral("DBLookup_afakulcs"));
     platform::ui::bindLookupCombo(DBLookup_afakulcs, &q, QStringLiteral("afakulcs_kod"), m_afaKulcsok,
@@ -322,8 +314,7 @@ TSzallitoi_szamlakForm::TSzallitoi_szamlakForm(std::shared_ptr<SzsAblakAllapot> 
     m_tetelek = new TZReadOnlyQuery(q.connection(), this);
     // Opened for the current invoice by the window, not by the show.
     m_tetelek->setTag(-1);
-    m_tetelek->sql().setLines({QStringLiteral("select *"), QStringLiteral("  from szallitoi_szamlak_tetel"),
-                               QStringLiteral("  where fej_kod = :fej_kod")});
+    m_tetelek->sql().setLines(SzsTetelekSql());
     DBGrid_tetel = new QTableView(this);
     DBGrid_tetel->setObjectName(QStringLiteral("DBGrid_tetel"));
     DBGrid_tetel->setEditTriggers(QAbstractItemView::NoEditTriggers);

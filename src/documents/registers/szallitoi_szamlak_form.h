@@ -7,13 +7,7 @@
 
 #include "data/windows/master_form.h"
 #include "documents/registers/rules/szallitoi_szamlak.h"
-
-class QComboBox;
-class QDateEdit;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTableView;
+#include "documents/entry/window/widget_names.h"
 
 namespace platform::db {
 class MemTable;

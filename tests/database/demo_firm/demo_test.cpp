@@ -80,8 +80,8 @@ TEST_F(DemoFirm, PickingAPartnerOnAnInvoiceShowsOnlyThePrivatePersonsNote)
         TPartnerInfo info;
         dm().GetPartnerInfo(p.kod, 0, 0, info);
         s.Partner_rogzitese_a_bizonylatra(info);
-        EXPECT_EQ(s.FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).asInteger(), p.kod);
-        EXPECT_EQ(s.PartnerOrszagKod, p.orszagKod);
+        EXPECT_EQ(s.model().FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).asInteger(), p.kod);
+        EXPECT_EQ(s.partner().PartnerOrszagKod, p.orszagKod);
         EXPECT_TRUE(m_boxes.unanswered().isEmpty());
     }
 }

@@ -35,7 +35,7 @@ TEST_F(EntryHookTest, CtrlAOnALineOpensTheTurnoverPreset)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QTRY_VERIFY_WITH_TIMEOUT(!form.Timer5->isActive(), 2000);
     testsupport::addLine(form, 2, 77);
-    auto& lines = form.session().MemoryTable;
+    auto& lines = form.session().model().MemoryTable;
     ASSERT_EQ(lines.fieldByName(QStringLiteral("tetel_kod")).asInteger(), 77);
 
     form.DBGridMAIN->setFocus();

@@ -133,21 +133,21 @@ TEST_F(GroupRulesTest, AnOpenDocumentPricesItsNextLineByANewRule)
     s.FormShow();
     s.Timer5Timer();
     const auto head = [&s](const char* field, const QVariant& v) {
-        if (s.FejMemoryTable.state() == DatasetState::Browse) s.FejMemoryTable.edit();
-        s.FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(v);
+        if (s.model().FejMemoryTable.state() == DatasetState::Browse) s.model().FejMemoryTable.edit();
+        s.model().FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(v);
     };
     head("partner_kod", 10);
     head("mozgasnem_kod", 6);
     head("forras_raktar_kod", 1);
     head("fizetesmod_kod", 1);
-    s.FejMemoryTable.post();
+    s.model().FejMemoryTable.post();
     const auto linePrice = [&s](int tetel) {
-        s.MemoryTable.append();
-        s.MemoryTable.fieldByName(QStringLiteral("tetel_kod")).setValue(tetel);
+        s.model().MemoryTable.append();
+        s.model().MemoryTable.fieldByName(QStringLiteral("tetel_kod")).setValue(tetel);
         QString progress;
-        s.GetTetelData(tetel, progress);
-        const platform::Decimal netto = s.MemoryTable.fieldByName(QStringLiteral("netto_egysegar")).asDecimal();
-        s.MemoryTable.cancel();
+        s.lines().GetTetelData(tetel, progress);
+        const platform::Decimal netto = s.model().MemoryTable.fieldByName(QStringLiteral("netto_egysegar")).asDecimal();
+        s.model().MemoryTable.cancel();
         return netto;
     };
     EXPECT_EQ(linePrice(1), dec("1200")) << "no rule yet: the default price kind";

@@ -13,6 +13,7 @@
 #include "documents/entry/save/document_save.h"
 #include "documents/entry/save/document_writer.h"
 #include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_model.h"
 #include "documents/entry/session/header_access.h"
 #include "platform/db/connection.h"
@@ -21,8 +22,6 @@
 #include "platform/ui/dialog_service.h"
 
 namespace documents::entry {
-
-using platform::Decimal;
 
 namespace {
 
@@ -123,8 +122,8 @@ FejSor readFejSor(TDM& dm, int fejKod)
 
 void DocumentWriter::AzonnaliFizetesDontes(SaveRun& run)
 {
-    WriterHost& host = *m_host;
-    platform::db::MemTable& fejTabla = host.model().FejMemoryTable;
+    WriterHost& host = m_host;
+    platform::db::MemTable& fejTabla = m_document.FejMemoryTable;
     run.azonnalFizetve = false;
     // Only a document saved on screen is paid on the spot: automatic builds
     // post no cash.
@@ -149,8 +148,8 @@ void DocumentWriter::AzonnaliFizetesDontes(SaveRun& run)
 // written is the one the header gets.
 void DocumentWriter::AskSupplierInvoice(SaveRun& run)
 {
-    WriterHost& host = *m_host;
-    platform::db::MemTable& fejTabla = host.model().FejMemoryTable;
+    WriterHost& host = m_host;
+    platform::db::MemTable& fejTabla = m_document.FejMemoryTable;
     run.szallitoiSzamla = false;
     run.szallitoiSzamlaRogzit = false;
     run.szallitoiSzamlaErtekek = TAddNew_szallitoi_szamla_dlgValues{};
@@ -179,8 +178,8 @@ void DocumentWriter::AskSupplierInvoice(SaveRun& run)
 
 void DocumentWriter::PenzugyiKapcsolatok(SaveRun& run)
 {
-    WriterHost& host = *m_host;
-    platform::db::MemTable& fejTabla = host.model().FejMemoryTable;
+    WriterHost& host = m_host;
+    platform::db::MemTable& fejTabla = m_document.FejMemoryTable;
     // The voucher of an earlier save is never printed for this one; this
     // save's voucher is kept only once every posting here has been made.
     UtolsoPenztarIrany = 0;
@@ -272,9 +271,9 @@ void DocumentWriter::PenzugyiKapcsolatok(SaveRun& run)
 
 void DocumentWriter::RogzitesUtaniLepesek(SaveRun& run, const TBizonylat& Bizonylat)
 {
-    WriterHost& host = *m_host;
-    platform::db::MemTable& fejTabla = host.model().FejMemoryTable;
-    platform::db::MemTable& sorok = host.model().MemoryTable;
+    WriterHost& host = m_host;
+    platform::db::MemTable& fejTabla = m_document.FejMemoryTable;
+    platform::db::MemTable& sorok = m_document.MemoryTable;
     if (run.prev != 0 || Bizonylat.kod == 0 || !host.interactive()) return;
     const int kind = headerInt(fejTabla, "bizonylat_fajta");
 
@@ -296,7 +295,7 @@ void DocumentWriter::RogzitesUtaniLepesek(SaveRun& run, const TBizonylat& Bizony
         TPartnerInfo partner;
         m_writerDm.GetPartnerInfo(projektInfo.partner_kod, 0, 0, partner);
         {
-            host.model().editHeader();
+            m_document.editHeader();
             // The lines are refilled below: the new rate must not post them
             // now, while they still hold the receipt's stock figures.
             auto arfolyamCsendes = fejTabla.fieldByName(QStringLiteral("deviza_arfolyam")).detachOnChange();

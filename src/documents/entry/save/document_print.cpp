@@ -72,7 +72,7 @@ void DocumentSession::Utolso_bizonylat_es_penztarbiz_nyomtatas(const TBizonylat&
         && platform::ui::confirm(QStringLiteral("Nyomtat még egy példányt az Átadási jegyzékből?"),
                                  platform::ui::dialogCaption()))
         IniFunct::PrintBizonylat({.kod = Bizonylat.kod, .role = role});
-    dmcash::Print_PenztarbizonylatRogzitve(m_dm, UtolsoPenztarIrany, UtolsoPenztarBizonylatszam);
+    dmcash::Print_PenztarbizonylatRogzitve(m_dm, m_writer.UtolsoPenztarIrany, m_writer.UtolsoPenztarBizonylatszam);
 }
 
 void DocumentSession::PrevExecute()

@@ -32,6 +32,7 @@
 #include "documents/entry/save/document_save_steps.h"
 #include "documents/entry/session/bizonylat_fajta.h"
 #include "documents/entry/save/document_writer.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_model.h"
 #include "documents/entry/session/line_fields.h"
 #include "platform/db/db_error.h"
@@ -42,10 +43,6 @@
 
 namespace documents::entry {
 
-using platform::Decimal;
-using platform::db::DatasetState;
-using platform::db::DbError;
-using platform::db::SilentAbort;
 using namespace lines;
 
 namespace savesteps {
@@ -292,7 +289,7 @@ QVariant fejErtek(DocumentWriter& s, const char* field)
 // method, the paid-on-the-spot decision.
 void readDecisions(DocumentWriter& s, SaveRun& run, const SaveSettings& b, bool interactive)
 {
-    TDM& dm = host(s).dm();
+    TDM& dm = s.dm();
     platform::db::MemTable& h = doc(s).FejMemoryTable;
     run.prefix = run.prev == 1 ? kPrev : QString();
 
@@ -337,7 +334,7 @@ void askPredecessorStorno(SaveContext& c, bool interactive)
     const int kind = c.run.kind;
     bool mehet = false;
     try {
-        mehet = dmop::SztornoElokeszites(host(s).dm(), host(s).predecessor(), kind != Fajta::Munkalap && interactive, false, c.run.sztornoKeres);
+        mehet = dmop::SztornoElokeszites(s.dm(), host(s).predecessor(), kind != Fajta::Munkalap && interactive, false, c.run.sztornoKeres);
     } catch (const SilentAbort&) {
         throw SaveAbort(QStringLiteral("Az előzmény bizonylat sztornózása nem járt sikerrel."));
     }
@@ -361,7 +358,7 @@ void askPredecessorStorno(SaveContext& c, bool interactive)
 void prepareLines(SaveContext& c, bool interactive)
 {
     DocumentWriter& s = c.s;
-    TDM& dm = host(s).dm();
+    TDM& dm = s.dm();
     platform::db::MemTable& h = c.h;
     platform::db::MemTable& t = c.t;
     const SaveSettings& b = c.b;
@@ -466,7 +463,7 @@ void cancelPredecessor(SaveContext& c)
     const QString sikertelen = QStringLiteral("Az előzmény bizonylat sztornózása nem járt sikerrel.");
     std::vector<SaveAbort::Box> boxes;
     try {
-        c.run.sztornoKod = dmop::SztornoIrasa(host(c.s).dm(), c.run.sztornoKeres, c.run.utana);
+        c.run.sztornoKod = dmop::SztornoIrasa(c.s.dm(), c.run.sztornoKeres, c.run.utana);
     } catch (const SilentAbort&) {
         throw SaveAbort(sikertelen);
     } catch (const dmop::Refusal& e) {
@@ -499,10 +496,10 @@ void copyHeader(SaveContext& c, platform::db::Connection& conn)
     s.setSaveStep(QStringLiteral("Visszadátumozás kivédése"));
     const int kind = c.run.kind;
     if (has(kind, KindTrait::IssueDateRaisedToLatest) && c.b.visszadatumozas == 0) {
-        const QDate utolso = host(s).dm().GetLastFobizBizKelt(kind);
+        const QDate utolso = s.dm().GetLastFobizBizKelt(kind);
         if (utolso.isValid() && utolso > fld(fej, "kelte").asDate()) fld(fej, "kelte").setAsDate(utolso);
     }
-    host(s).dm().GetDateTime(host(s).serverTime());
+    s.dm().GetDateTime(host(s).serverTime());
     fld(fej, "datum").setAsDate(host(s).serverTime().Date);
     fld(fej, "ido").setValue(host(s).serverTime().Time);
 }
@@ -536,7 +533,7 @@ void claimNumbers(SaveContext& c, platform::db::Connection& conn)
 {
     if (c.run.prev == 1) return;
     DocumentWriter& s = c.s;
-    TDM& dm = host(s).dm();
+    TDM& dm = s.dm();
     const int kind = c.run.kind;
     const SaveSettings& b = c.b;
     s.setSaveStep(QStringLiteral("Bizonylat fej másolása II"));
@@ -593,7 +590,7 @@ void claimNumbers(SaveContext& c, platform::db::Connection& conn)
 void postHeader(SaveContext& c)
 {
     DocumentWriter& s = c.s;
-    TDM& dm = host(s).dm();
+    TDM& dm = s.dm();
     TZQuery& fej = s.Raktar_mozgas_fejZQuery;
     const int kind = c.run.kind;
     s.setSaveStep(QStringLiteral("Bizonylat fej másolása II - fej sor postolása"));
@@ -631,7 +628,7 @@ void writeHeaderText(SaveContext& c)
     const auto t = [&s](const char* f) { return fejErtek(s, f).toString(); };
     const auto n = [&s](const char* f) { return fejErtek(s, f).toInt(); };
     // Inside the document's own transaction: a failure rolls it all back.
-    dmsnapshot::fejSzoveg(host(s).dm(), c.run.fejKod, t("partner_nev"), t("partner_iszam"), t("partner_telepules"),
+    dmsnapshot::fejSzoveg(s.dm(), c.run.fejKod, t("partner_nev"), t("partner_iszam"), t("partner_telepules"),
                           t("partner_cim"), t("partner_adoszam"), n("partner_szamlazasi_cim"), n("partner_posta_cim"),
                           t("egyedi_zaradek"), host(s).partner().masodik_nyelv, c.run.prev == 1 ? TDM::kPreview : 0);
 }
@@ -656,7 +653,7 @@ void refuseSourceOverrun(SaveContext& c)
 {
     if (!c.run.forrasTullepes) return;
     QString szoveg;
-    host(c.s).dm().GetLangText(QStringLiteral("All"), QStringLiteral("szalliton_megnem_szamlazott_keszlet_tullepes"), szoveg,
+    c.s.dm().GetLangText(QStringLiteral("All"), QStringLiteral("szalliton_megnem_szamlazott_keszlet_tullepes"), szoveg,
                          QStringLiteral("Forrás bizonylaton még nem bizonylatolt készlet túllépése.\r\r"));
     szoveg += c.run.forrasTullepesSzoveg;
     throw SaveAbort(szoveg, {{szoveg, QString()}}, false);
@@ -695,8 +692,10 @@ struct PendingSave {
     std::function<void()> restorePrices;
 };
 
-DocumentWriter::DocumentWriter(TDM& dm)
+DocumentWriter::DocumentWriter(TDM& dm, DocumentModel& document, WriterHost& host)
     : m_writerDm(dm)
+    , m_document(document)
+    , m_host(host)
 {
 }
 
@@ -704,7 +703,7 @@ DocumentWriter::~DocumentWriter() = default;
 
 bool DocumentWriter::resolvePendingSave(TBizonylat& Bizonylat)
 {
-    WriterHost& host = *m_host;
+    WriterHost& host = m_host;
     const platform::db::CommitOutcome outcome = m_pendingSave->commit.resolve(m_writerDm.ZConnection);
     if (outcome == platform::db::CommitOutcome::Unknown) {
         IniFunct::WriteLog(QStringLiteral("Bizonylat rögzítése: az előző mentés eredménye még mindig nem ismert."));
@@ -712,7 +711,7 @@ bool DocumentWriter::resolvePendingSave(TBizonylat& Bizonylat)
         return false;
     }
     const std::unique_ptr<PendingSave> p = std::move(m_pendingSave);
-    if (p->documentId != host.model().documentId()) {
+    if (p->documentId != m_document.documentId()) {
         // The window holds another document by now: the earlier one's
         // outcome is told, and nothing of it touches the tables on screen
         // (its prices, its follow-ups); this document is saved as it is.
@@ -757,7 +756,7 @@ void DocumentWriter::afterSaveCommitted(SaveRun& run, TBizonylat& Bizonylat, boo
     printPredecessorStorno(*this, run);
     afterCommitStep(QStringLiteral("Commit"), [&] { RogzitesUtaniLepesek(run, Bizonylat); });
     MentesiLepes.clear();
-    m_host->busy(false);
+    m_host.busy(false);
 }
 
 void DocumentWriter::setSaveStep(const QString& step)
@@ -801,10 +800,10 @@ void DocumentWriter::afterCommitStep(const QString& step, const std::function<vo
 void DocumentWriter::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat)
 {
     Bizonylat = TBizonylat{};
-    WriterHost& host = *m_host;
+    WriterHost& host = m_host;
     platform::db::Connection& conn = m_writerDm.ZConnection;
-    platform::db::MemTable& h = host.model().FejMemoryTable;
-    platform::db::MemTable& t = host.model().MemoryTable;
+    platform::db::MemTable& h = m_document.FejMemoryTable;
+    platform::db::MemTable& t = m_document.MemoryTable;
     if (h.state() == DatasetState::Edit || h.state() == DatasetState::Insert) h.post();
     if (t.state() == DatasetState::Edit || t.state() == DatasetState::Insert) t.post();
     if (h.isEmpty()) return;
@@ -816,7 +815,7 @@ void DocumentWriter::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat
     SaveRun run;
     run.prev = Prev;
     run.tranz = Tranz;
-    run.kind = host.model().headerValue("bizonylat_fajta").toInt();
+    run.kind = m_document.headerValue("bizonylat_fajta").toInt();
     SaveSettings b;
     // Nothing is written and nothing of the document changed yet: a failure
     // here is only reported.
@@ -960,7 +959,7 @@ void DocumentWriter::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat
         }
         auto p = std::make_unique<PendingSave>();
         p->commit.remember(e);
-        p->documentId = host.model().documentId();
+        p->documentId = m_document.documentId();
         p->bizonylat = Bizonylat;
         p->penztarIrany = UtolsoPenztarIrany;
         p->penztarBizonylatszam = UtolsoPenztarBizonylatszam;

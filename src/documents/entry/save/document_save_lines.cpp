@@ -19,13 +19,13 @@
 #include "documents/entry/save/document_save_steps.h"
 #include "documents/entry/save/document_writer.h"
 #include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_model.h"
 #include "documents/entry/session/line_fields.h"
 #include "platform/db/db_error.h"
 
 namespace documents::entry {
 
-using platform::Decimal;
 using namespace lines;
 using namespace savesteps;
 
@@ -61,7 +61,7 @@ std::vector<int> sorai(platform::db::MemTable& t, qlonglong rmKod)
 // on a strict-accountability form line. Values are bound, never spliced.
 void kapcsolattarto(DocumentWriter& s, const QString& nev, const QString& adoazon)
 {
-    TDM& dm = host(s).dm();
+    TDM& dm = s.dm();
     platform::db::Connection& c = dm.ZConnection;
     const int partner = int(fld(doc(s).FejMemoryTable, "partner_kod").asInteger());
     const auto elso = [&](const char* oszlop) {
@@ -155,7 +155,7 @@ dmsnapshot::SorSzoveg sorSzovege(TDM& dm, platform::db::MemTable& t, int rmKod)
 void writeOneLine(DocumentWriter& s, SaveRun& run, const savesteps::SaveSettings& b, int kind,
                   std::vector<dmsnapshot::SorSzoveg>& szovegek, VaroSorok& varo)
 {
-    TDM& dm = host(s).dm();
+    TDM& dm = s.dm();
     platform::db::MemTable& t = doc(s).MemoryTable;
     platform::db::MemTable& h = doc(s).FejMemoryTable;
     TZQuery& sor = s.Raktar_mozgasZQuery;
@@ -357,7 +357,7 @@ void tetelekRogzitese(DocumentWriter& s, SaveRun& run, const SaveSettings& b)
     varo.kuld(s, szovegek);
     // Every line's printed texts in one statement.
     s.setSaveStep(QStringLiteral("Bizonylat tétel szöveg"));
-    dmsnapshot::sorSzovegek(host(s).dm(), szovegek, run.prev == 1 ? TDM::kPreview : 0);
+    dmsnapshot::sorSzovegek(s.dm(), szovegek, run.prev == 1 ? TDM::kPreview : 0);
 }
 
 void hivatkozottSzallitokMegjegyzes(DocumentWriter& s, SaveRun&, const SaveSettings& b)
@@ -374,8 +374,8 @@ void hivatkozottSzallitokMegjegyzes(DocumentWriter& s, SaveRun&, const SaveSetti
         const QString nyelv = host(s).partner().masodik_nyelv;
         if (!nyelv.isEmpty()) {
             QString t1, t2;
-            host(s).dm().GetBizonylat_nyelvInfo(10270, QStringLiteral("lang_") + nyelv, t1);
-            host(s).dm().GetBizonylat_nyelvInfo(10280, QStringLiteral("lang_") + nyelv, t2);
+            s.dm().GetBizonylat_nyelvInfo(10270, QStringLiteral("lang_") + nyelv, t1);
+            s.dm().GetBizonylat_nyelvInfo(10280, QStringLiteral("lang_") + nyelv, t2);
             const QString forditas = (t1 + QStringLiteral(" ") + t2).trimmed();
             if (!forditas.isEmpty()) megj += QStringLiteral(" / ") + forditas;
         }
@@ -384,7 +384,7 @@ void hivatkozottSzallitokMegjegyzes(DocumentWriter& s, SaveRun&, const SaveSetti
     if (b.idoszakFeltuntetese == 1)
         megj += QStringLiteral("; Számlázási időszak: ") + kezdete + QStringLiteral(" - ") + vege;
     fld(fej, "megjegyzes").setAsString(megj);
-    host(s).dm().StoreUserData(fej);
+    s.dm().StoreUserData(fej);
     fej.post();
 }
 

@@ -28,7 +28,7 @@ namespace savesteps {
 
 // The session and its document as the writer's steps reach them.
 inline WriterHost& host(DocumentWriter& w) { return w.writerHost(); }
-inline DocumentModel& doc(DocumentWriter& w) { return w.writerHost().model(); }
+inline DocumentModel& doc(DocumentWriter& w) { return w.document(); }
 
 // The settings a save reads, in one round trip.
 struct SaveSettings {

@@ -4,8 +4,9 @@
 // (what asks before the transaction, the writing inside it, the prints and
 // notices after the commit), the immediate payment, the writer's datasets
 // and the state one save leaves behind (the step it stopped at, the cash
-// voucher to print). It reaches the session only through the WriterHost it
-// declares here, which the session implements.
+// voucher to print). It is given the document in memory when built and
+// reaches the session only through the WriterHost it declares here, which
+// the session implements.
 
 #include <functional>
 #include <memory>
@@ -33,9 +34,6 @@ class WriterHost {
 public:
     virtual ~WriterHost() = default;
 
-    virtual TDM& dm() = 0;
-    // The document in memory.
-    virtual DocumentModel& model() = 0;
     // The window is on screen: questions, notices and the payment only then.
     virtual bool interactive() const = 0;
     // The header's partner's record (read again when the header names
@@ -81,7 +79,8 @@ public:
 // throws, for the writer to report by its step.
 class DocumentWriter {
 public:
-    explicit DocumentWriter(TDM& dm);
+    // `document` and `host` outlive the writer.
+    DocumentWriter(TDM& dm, DocumentModel& document, WriterHost& host);
     DocumentWriter(const DocumentWriter&) = delete;
     DocumentWriter& operator=(const DocumentWriter&) = delete;
     ~DocumentWriter();
@@ -154,17 +153,19 @@ public:
     TZQuery raktar_mozgas_polcZQuery;
     TZQuery raktar_mozgas_termekdijZQuery;
 
-    // The session the writer works for.
-    WriterHost& writerHost() const { return *m_host; }
+    // Marks the after-commit steps that follow as those of a save made
+    // inside its caller's transaction (held until the caller commits);
+    // gives the mark before.
+    bool holdAfterCommitSteps(bool inside) { return std::exchange(m_insideCallersTransaction, inside); }
+    // The session the writer works for, and the document it writes.
+    WriterHost& writerHost() const { return m_host; }
+    TDM& dm() const { return m_writerDm; }
+    DocumentModel& document() const { return m_document; }
 
-protected:
-    // The holder names itself once it is built; the writer runs only after.
-    void attachWriterHost(WriterHost& host) { m_host = &host; }
+private:
     // Set while the after-commit steps run for a save that worked under a
     // savepoint of its caller's transaction.
     bool m_insideCallersTransaction = false;
-
-private:
     // What follows a committed save: the predecessor's storno on paper, the
     // follow-ups of the document.
     void afterSaveCommitted(SaveRun& run, TBizonylat& Bizonylat, bool callersTransaction);
@@ -173,8 +174,9 @@ private:
     bool resolvePendingSave(TBizonylat& Bizonylat);
 
     TDM& m_writerDm;
+    DocumentModel& m_document;
     std::unique_ptr<PendingSave> m_pendingSave;
-    WriterHost* m_host = nullptr;
+    WriterHost& m_host;
     // Held after-commit steps check that the writer still lives.
     std::shared_ptr<int> m_writerAlive = std::make_shared<int>(0);
 };

@@ -12,6 +12,7 @@
 #include "data/owner_switches.h"
 #include "documents/entry/session/adoszam_hiba.h"
 #include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_model.h"
 #include "documents/entry/session/header_access.h"
 #include "documents/entry/session/partner_limits.h"
@@ -24,7 +25,6 @@ namespace documents::entry {
 
 namespace {
 
-using platform::Decimal;
 using platform::ui::DialogButton;
 
 const QString kRogzitesiHiba = QStringLiteral("Rögzítési hiba");

@@ -7,6 +7,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "data/owner_switches.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/line_fields.h"
 #include "documents/entry/session/saved_statement.h"
 #include "platform/db/result.h"
@@ -14,7 +15,6 @@
 
 namespace documents::entry {
 
-using platform::db::Result;
 using namespace lines;
 
 namespace {

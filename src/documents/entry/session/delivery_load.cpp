@@ -8,6 +8,7 @@
 #include "data/ini_funct_dates.h"
 #include "data/owner_switches.h"
 #include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/delivery_collection.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/header_access.h"
@@ -16,20 +17,17 @@
 
 namespace documents::entry {
 
-using platform::Decimal;
-using platform::db::MemTable;
-using platform::db::Result;
 using namespace lines;
 
 void DocumentSession::Szallitovane()
 {
     SzallitoVillog = false;
     auto jelez = qScopeGuard([this] { emit ajanlatokValtoztak(); });
-    if (!FejMemoryTable.isActive() || !m_dm.ZConnection.isConnected()) return;
-    const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
-    const int partner = headerInt(FejMemoryTable, "partner_kod");
+    if (!m_model.FejMemoryTable.isActive() || !m_dm.ZConnection.isConnected()) return;
+    const int kind = headerInt(m_model.FejMemoryTable, "bizonylat_fajta");
+    const int partner = headerInt(m_model.FejMemoryTable, "partner_kod");
     if (!has(kind, KindTrait::CollectsDeliveryNotes) || partner == 0) return;
-    int raktar = headerInt(FejMemoryTable, "forras_raktar_kod");
+    int raktar = headerInt(m_model.FejMemoryTable, "forras_raktar_kod");
     if (raktar == 0) raktar = 1;
     QString sql = QStringLiteral(
         "select Count(raktar_mozgas_fej.kod)"
@@ -55,7 +53,7 @@ void DocumentSession::Szallitovane()
 
 void DocumentSession::SzallitoBetoltesExecute()
 {
-    const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
+    const int kind = headerInt(m_model.FejMemoryTable, "bizonylat_fajta");
     if (!has(kind, KindTrait::CollectsDeliveryNotes)) return;
     emit progressShown(QStringLiteral("Adatbetöltés folyamatban..."), 0);
     auto vege = qScopeGuard([this] {
@@ -66,25 +64,25 @@ void DocumentSession::SzallitoBetoltesExecute()
     SzallitokGyujtese gyujtes(m_dm);
     gyujtes.datum1 = QDate(2000, 1, 1);
     gyujtes.datum2 = IniFunct::YearEnd(QDate::currentDate());
-    gyujtes.partnerKod = headerInt(FejMemoryTable, "partner_kod");
-    gyujtes.projektKod = headerInt(FejMemoryTable, "projekt");
-    gyujtes.raktarKod = headerInt(FejMemoryTable, "forras_raktar_kod");
-    gyujtes.deviza = headerText(FejMemoryTable, "deviza_nev").trimmed();
+    gyujtes.partnerKod = headerInt(m_model.FejMemoryTable, "partner_kod");
+    gyujtes.projektKod = headerInt(m_model.FejMemoryTable, "projekt");
+    gyujtes.raktarKod = headerInt(m_model.FejMemoryTable, "forras_raktar_kod");
+    gyujtes.deviza = headerText(m_model.FejMemoryTable, "deviza_nev").trimmed();
     if (!szallitoGyujtoDialogus || !szallitoGyujtoDialogus(gyujtes)) return;
     szallitokBetoltese(gyujtes);
 }
 
 void DocumentSession::szallitokBetoltese(const SzallitokGyujtese& gyujtes)
 {
-    MemTable& t = MemoryTable;
+    MemTable& t = m_model.MemoryTable;
     t.checkBrowseMode();
     // The line checks skip their price warning for lines of a delivery note.
     BetoltoTetelBeszuras = true;
     auto jelzes = qScopeGuard([this] { BetoltoTetelBeszuras = false; });
-    const bool brutto = bruttoBevitel();
-    const TPartnerInfo& partner = partnerAdat();
+    const bool brutto = m_lines.bruttoBevitel();
+    const TPartnerInfo& partner = m_lines.partnerAdat();
     const QString masodikNyelv = partner.masodik_nyelv;
-    const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
+    const int kind = headerInt(m_model.FejMemoryTable, "bizonylat_fajta");
     // Source lines already on the document are not taken again.
     QSet<int> meglevo;
     for (int i = 0; i < t.recordCount(); ++i) {
@@ -174,14 +172,14 @@ void DocumentSession::szallitokBetoltese(const SzallitokGyujtese& gyujtes)
             }
             t.post();
             meglevo.insert(sorKod);
-            if (headerText(FejMemoryTable, "megjegyzes").isEmpty()) {
+            if (headerText(m_model.FejMemoryTable, "megjegyzes").isEmpty()) {
                 const QString m = fej.asString(0, "megjegyzes");
                 if (!m.isEmpty()) setHeader("megjegyzes", m);
             }
             egyediSorok(sorKod, elojel);
         }
     }
-    if (FejMemoryTable.state() != platform::db::DatasetState::Browse) FejMemoryTable.post();
+    if (m_model.FejMemoryTable.state() != platform::db::DatasetState::Browse) m_model.FejMemoryTable.post();
     GyujtottSzallitok = owner().collectedNotesKeepNoList ? QStringList() : gyujtes.megjegyzesek();
     SzallitoTeljesitesek = gyujtes.teljesitesek();
     IdoszakSzamitas(true);
@@ -189,7 +187,7 @@ void DocumentSession::szallitokBetoltese(const SzallitokGyujtese& gyujtes)
     afa_teljesites_datum_betoltes();
     afa_teljesites_datum_frissites();
     afa_teljesites_datum_rogzites();
-    RefreshOsszeg();
+    m_lines.RefreshOsszeg();
 }
 
 } // namespace documents::entry

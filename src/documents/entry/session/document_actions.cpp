@@ -11,14 +11,12 @@
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
 #include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/dialog_service.h"
 
 namespace documents::entry {
-
-using platform::db::DatasetState;
-using platform::db::SilentAbort;
 
 namespace {
 
@@ -167,7 +165,7 @@ void DocumentSession::BizonylatGombokTiltasa()
             };
             for (int k : {Fajta::RaktariKiadas, Fajta::KomissioKiadas, Fajta::Nyugta, Fajta::Szallito,
                           Fajta::KomissioSzallito})
-                offer(k, !SzallitorolTetelVan);
+                offer(k, !m_lines.SzallitorolTetelVan);
             for (int k : {Fajta::Szamla, Fajta::KomissioSzamla, Fajta::ProformaSzamla, Fajta::Arajanlat,
                           Fajta::SzallitoiRendeles, Fajta::VevoiRendeles, Fajta::AjanlatKero, Fajta::ElolegSzamla})
                 offer(k, true);
@@ -223,8 +221,8 @@ void DocumentSession::tetel_mezok_aktivalasa()
     v.tiltott.remove(QStringLiteral("DBMemoMegjegyzes"));
     // The first line of a document, while it is being inserted, is a line too.
     const bool aktiv =
-        MemoryTable.isActive() && (!MemoryTable.isEmpty() || MemoryTable.state() == DatasetState::Insert);
-    const bool vanTetel = aktiv && intField(MemoryTable, "tetel_kod") != 0;
+        m_model.MemoryTable.isActive() && (!m_model.MemoryTable.isEmpty() || m_model.MemoryTable.state() == DatasetState::Insert);
+    const bool vanTetel = aktiv && intField(m_model.MemoryTable, "tetel_kod") != 0;
     static const QStringList soros = QStringList{QStringLiteral("DBMemoMegjegyzes"), QStringLiteral("DBEdit_mennyiseg"),
                                                  QStringLiteral("DBEdit_egyedi_azonosito"), QStringLiteral("DBEdit_Osszeg"),
                                                  QStringLiteral("SpeedButton_fokonyviszam")}
@@ -233,7 +231,7 @@ void DocumentSession::tetel_mezok_aktivalasa()
         if (vanTetel) v.tiltott.remove(c);
         else v.tiltott.insert(c);
     }
-    const bool szszb = aktiv && intField(MemoryTable, "szigoruszamadasu_nyomtatvany") == 1;
+    const bool szszb = aktiv && intField(m_model.MemoryTable, "szigoruszamadasu_nyomtatvany") == 1;
     if (szszb) v.rejtett.insert(QStringLiteral("DBMemoMegjegyzes"));
     else
         for (const QString& c : kSzszbVezerlok) v.rejtett.insert(c);
@@ -250,38 +248,38 @@ void DocumentSession::tetel_mezok_aktivalasa()
 void DocumentSession::MemoryTableAfterScroll()
 {
     TetelVezerlok& v = TetelMezok;
-    const bool aktiv = MemoryTable.isActive() && !MemoryTable.isEmpty();
+    const bool aktiv = m_model.MemoryTable.isActive() && !m_model.MemoryTable.isEmpty();
     const int kind = header("bizonylat_fajta").toInt();
     bool osszeg = true;
-    if (aktiv && !textField(MemoryTable, "szallito_szama").isEmpty()
+    if (aktiv && !textField(m_model.MemoryTable, "szallito_szama").isEmpty()
         && gombBeallitasok(m_dm)("szamla_szallitobol_armodositas") != 1)
         osszeg = false;
     const bool csakForras = header("forras_raktar_kod").toInt() != 0 && header("cel_raktar_kod").toInt() == 0;
     if (aktiv && (csakForras || has(kind, KindTrait::PricedWithoutSource))
-        && intField(MemoryTable, "fobizonylaton_nem_jelenik_meg") == 1 && !isOrPicks(kind, Fajta::RaktariBevet))
+        && intField(m_model.MemoryTable, "fobizonylaton_nem_jelenik_meg") == 1 && !isOrPicks(kind, Fajta::RaktariBevet))
         osszeg = false;
-    v.szallitoSzamaTipp = aktiv ? textField(MemoryTable, "szallitos_hivszam") : QString();
+    v.szallitoSzamaTipp = aktiv ? textField(m_model.MemoryTable, "szallitos_hivszam") : QString();
     tetel_mezok_aktivalasa();
     if (!osszeg) v.tiltott.insert(QStringLiteral("DBEdit_Osszeg"));
     // The pallet-address edit shows the line's first unit.
-    platform::db::MemTable& e = EgyediMemoryTable;
+    platform::db::MemTable& e = m_model.EgyediMemoryTable;
     if (e.isActive()) {
         if (e.state() != DatasetState::Browse) e.post();
         // A line being inserted has a key no line had before: no unit row
         // names it yet, and a search would only run over every unit row.
-        if (aktiv && MemoryTable.state() != DatasetState::Insert)
-            e.locate(QStringLiteral("rm_kod"), intField(MemoryTable, "kod"));
+        if (aktiv && m_model.MemoryTable.state() != DatasetState::Insert)
+            e.locate(QStringLiteral("rm_kod"), intField(m_model.MemoryTable, "kod"));
     }
-    const bool termekdij = aktiv && intField(MemoryTable, "termekdij_aktiv") == 1;
-    const bool egyedi = aktiv && intField(MemoryTable, "egyedi") == 1;
+    const bool termekdij = aktiv && intField(m_model.MemoryTable, "termekdij_aktiv") == 1;
+    const bool egyedi = aktiv && intField(m_model.MemoryTable, "egyedi") == 1;
     for (const auto& [c, on] : {std::pair{"SpeedButton_EditItemName", !termekdij && !egyedi},
                                 std::pair{"TermekdijAdatlap", termekdij}, std::pair{"TetelEgyediKarbantartas", egyedi}}) {
         if (on) v.tiltott.remove(QString::fromLatin1(c));
         else v.tiltott.insert(QString::fromLatin1(c));
     }
     if (egyedi)
-        v.egyediKepIndex = MemoryTable.fieldByName(QStringLiteral("egyed_mennyiseg")).asDecimal()
-                                   == MemoryTable.fieldByName(QStringLiteral("mennyiseg")).asDecimal()
+        v.egyediKepIndex = m_model.MemoryTable.fieldByName(QStringLiteral("egyed_mennyiseg")).asDecimal()
+                                   == m_model.MemoryTable.fieldByName(QStringLiteral("mennyiseg")).asDecimal()
                                ? 18
                                : 57;
     emit gombokValtoztak();
@@ -289,7 +287,7 @@ void DocumentSession::MemoryTableAfterScroll()
 
 void DocumentSession::installActionHandlers()
 {
-    auto& ev = MemoryTable.events();
+    auto& ev = m_model.MemoryTable.events();
     if (ev.afterScroll) return;
     ev.afterOpen = [this](platform::db::Dataset&) { MemoryTableAfterOpen(); };
     ev.afterEdit = [this](platform::db::Dataset&) { MemoryTableAfterEdit(); };
@@ -316,12 +314,12 @@ void DocumentSession::MemoryTableAfterCancel()
 void DocumentSession::DBGridMAINTitleBtnClick(const QString& fieldName)
 {
     // Only a field of the line table is a sort key.
-    platform::db::Field* f = MemoryTable.findField(fieldName);
-    if (!f || !MemoryTable.isActive()) return;
-    MemoryTable.checkBrowseMode();
+    platform::db::Field* f = m_model.MemoryTable.findField(fieldName);
+    if (!f || !m_model.MemoryTable.isActive()) return;
+    m_model.MemoryTable.checkBrowseMode();
     if (RendezesMezo.compare(f->name(), Qt::CaseInsensitive) == 0) RendezesIrany = RendezesIrany == 1 ? 2 : 1;
     RendezesMezo = f->name();
-    MemoryTable.sortBy(RendezesMezo, RendezesIrany == 2);
+    m_model.MemoryTable.sortBy(RendezesMezo, RendezesIrany == 2);
 }
 
 // ---- actions --------------------------------------------------------------------------
@@ -330,14 +328,14 @@ void DocumentSession::nemElerheto() { master::showNotYetAvailable(); }
 
 void DocumentSession::UjtetelExecute()
 {
-    if (!MemoryTable.isActive()) return;
-    MemoryTable.checkBrowseMode();
+    if (!m_model.MemoryTable.isActive()) return;
+    m_model.MemoryTable.checkBrowseMode();
     // The new line goes below the current one.
-    if (MemoryTable.isEmpty() || MemoryTable.recNo() == MemoryTable.recordCount()) {
-        MemoryTable.append();
+    if (m_model.MemoryTable.isEmpty() || m_model.MemoryTable.recNo() == m_model.MemoryTable.recordCount()) {
+        m_model.MemoryTable.append();
     } else {
-        MemoryTable.next();
-        MemoryTable.insert();
+        m_model.MemoryTable.next();
+        m_model.MemoryTable.insert();
     }
     if (!m_interactive) return;
     if (gombBeallitasok(m_dm)("vonalkodos_tkereses_szuressel") == 0) SpeedButton_EditItemNameClick();
@@ -352,7 +350,7 @@ void DocumentSession::TorlesExecute()
 
 void DocumentSession::VisszavonasExecute()
 {
-    platform::db::MemTable& t = MemoryTable;
+    platform::db::MemTable& t = m_model.MemoryTable;
     if (!t.isActive()) return;
     if (t.state() == DatasetState::Insert || t.state() == DatasetState::Edit) t.cancel();
     if (!t.isEmpty() && intField(t, "tetel_kod") == 0 && t.fieldByName(QStringLiteral("mennyiseg")).asDecimal().isZero()) {
@@ -364,9 +362,9 @@ void DocumentSession::VisszavonasExecute()
 
 void DocumentSession::Rogzites_egyExecute()
 {
-    if (MemoryTable.isActive() && MemoryTable.state() != DatasetState::Browse) MemoryTable.post();
-    if (EgyediMemoryTable.isActive() && EgyediMemoryTable.state() != DatasetState::Browse) EgyediMemoryTable.post();
-    if (m_interactive) FokuszKeres = QStringLiteral("DBGridMAIN");
+    if (m_model.MemoryTable.isActive() && m_model.MemoryTable.state() != DatasetState::Browse) m_model.MemoryTable.post();
+    if (m_model.EgyediMemoryTable.isActive() && m_model.EgyediMemoryTable.state() != DatasetState::Browse) m_model.EgyediMemoryTable.post();
+    if (m_interactive) m_lines.FokuszKeres = QStringLiteral("DBGridMAIN");
 }
 
 void DocumentSession::TeljesTorlesExecute()

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "data/document_builder.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/entry_windows.h"
 #include "platform/db/db_error.h"
@@ -20,9 +21,6 @@
 #include "platform/ui/held_dialogs.h"
 
 namespace documents::entry {
-
-using platform::Decimal;
-using platform::db::DatasetState;
 
 namespace {
 
@@ -72,11 +70,11 @@ private:
 
 class LinePostGuard : public docbuild::DocumentBuilder::Guard {
 public:
-    explicit LinePostGuard(DocumentSession& s) : m_s(s) { m_detach.emplace(s.MemoryTable.events().afterPost); }
+    explicit LinePostGuard(DocumentSession& s) : m_s(s) { m_detach.emplace(s.model().MemoryTable.events().afterPost); }
     ~LinePostGuard() override
     {
         m_detach.reset();
-        platform::ui::runAction([this] { m_s.RefreshOsszeg(); });
+        platform::ui::runAction([this] { m_s.lines().RefreshOsszeg(); });
     }
 
 private:
@@ -101,7 +99,7 @@ public:
         s.reloadSettings();
         s.KeszpenzFizmodKod = m_dm.GetKpFizmodKod();
         for (platform::db::MemTable* t :
-             {&s.FejMemoryTable, &s.MemoryTable, &s.EgyediMemoryTable, &s.PolcMemoryTable, &s.TermekdijMemoryTable})
+             {&s.model().FejMemoryTable, &s.model().MemoryTable, &s.model().EgyediMemoryTable, &s.model().PolcMemoryTable, &s.model().TermekdijMemoryTable})
             if (!t->isActive()) t->open();
         s.KulsoFeltoltes = true;
         m_form->pressTypeButton(kind);
@@ -125,11 +123,11 @@ public:
         s.Timer5Timer();
     }
 
-    platform::db::MemTable& FejMemoryTable() override { return session().FejMemoryTable; }
-    platform::db::MemTable& MemoryTable() override { return session().MemoryTable; }
-    platform::db::MemTable& EgyediMemoryTable() override { return session().EgyediMemoryTable; }
-    platform::db::MemTable& PolcMemoryTable() override { return session().PolcMemoryTable; }
-    platform::db::MemTable& TermekdijMemoryTable() override { return session().TermekdijMemoryTable; }
+    platform::db::MemTable& FejMemoryTable() override { return session().model().FejMemoryTable; }
+    platform::db::MemTable& MemoryTable() override { return session().model().MemoryTable; }
+    platform::db::MemTable& EgyediMemoryTable() override { return session().model().EgyediMemoryTable; }
+    platform::db::MemTable& PolcMemoryTable() override { return session().model().PolcMemoryTable; }
+    platform::db::MemTable& TermekdijMemoryTable() override { return session().model().TermekdijMemoryTable; }
 
     std::unique_ptr<Guard> detachDateHandlers(bool mind) override
     {
@@ -141,14 +139,14 @@ public:
                  const QList<docbuild::EgyediSor>& egyedi) override
     {
         DocumentSession& s = session();
-        platform::db::MemTable& t = s.MemoryTable;
-        platform::db::MemTable& e = s.EgyediMemoryTable;
+        platform::db::MemTable& t = s.model().MemoryTable;
+        platform::db::MemTable& e = s.model().EgyediMemoryTable;
         t.checkBrowseMode();
         t.append();
         const qlonglong kod = t.fieldByName(QStringLiteral("kod")).asInteger();
         try {
             QString progress;
-            s.GetTetelData(tetelKod, progress);
+            s.lines().GetTetelData(tetelKod, progress);
             t.fieldByName(QStringLiteral("mennyiseg")).setAsDecimal(mennyiseg);
             const QString amountField = s.profile().amountField;
             if (osszeg && !amountField.isEmpty()) t.fieldByName(amountField).setAsDecimal(*osszeg);
@@ -183,7 +181,7 @@ public:
         }
     }
 
-    void TetelekElore(const QList<int>& tetelKodok) override { session().TetelekElore(tetelKodok); }
+    void TetelekElore(const QList<int>& tetelKodok) override { session().lines().TetelekElore(tetelKodok); }
 
     void Partner_rogzitese_a_bizonylatra(const TPartnerInfo& partner) override
     {
@@ -191,7 +189,7 @@ public:
     }
     void setElozmenyKod(int kod) override { session().ElozmenyKod = kod; }
     void setBizomanyosMod(bool on) override { session().BizomanyosMod = on; }
-    void RefreshOsszeg() override { session().RefreshOsszeg(); }
+    void RefreshOsszeg() override { session().lines().RefreshOsszeg(); }
 
     TBizonylat showModal() override
     {
@@ -252,13 +250,13 @@ public:
     {
         if (!m_s) return;
         DocumentSession& s = *m_s;
-        if (s.MemoryTable.isActive()) {
-            if (s.MemoryTable.state() != DatasetState::Browse) s.MemoryTable.cancel();
-            s.MemoryTable.emptyTable();
+        if (s.model().MemoryTable.isActive()) {
+            if (s.model().MemoryTable.state() != DatasetState::Browse) s.model().MemoryTable.cancel();
+            s.model().MemoryTable.emptyTable();
         }
-        if (s.EgyediMemoryTable.isActive()) {
-            if (s.EgyediMemoryTable.state() != DatasetState::Browse) s.EgyediMemoryTable.cancel();
-            s.EgyediMemoryTable.emptyTable();
+        if (s.model().EgyediMemoryTable.isActive()) {
+            if (s.model().EgyediMemoryTable.state() != DatasetState::Browse) s.model().EgyediMemoryTable.cancel();
+            s.model().EgyediMemoryTable.emptyTable();
         }
         if (m_form && m_form->isVisible()) m_form->close();
         else s.FormClose();
@@ -267,7 +265,7 @@ public:
     void GetTetelData(int tetelKod) override
     {
         QString progress;
-        session().GetTetelData(tetelKod, progress);
+        session().lines().GetTetelData(tetelKod, progress);
     }
     void PenzeszkozListaFrissites() override { session().PenzeszkozListaFrissites(); }
 

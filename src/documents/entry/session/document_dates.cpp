@@ -9,14 +9,12 @@
 
 #include "data/document_series.h"
 #include "data/ini_funct_settings.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/header_access.h"
 #include "platform/ui/dialog_service.h"
 
 namespace documents::entry {
-
-using platform::Decimal;
-using platform::db::Field;
 
 namespace {
 
@@ -25,10 +23,10 @@ const QString kRogzitesHiba = QStringLiteral("Rögzítés hiba");
 
 Field& fejMezo(DocumentSession& s, const char* name)
 {
-    return s.FejMemoryTable.fieldByName(QString::fromLatin1(name));
+    return s.model().FejMemoryTable.fieldByName(QString::fromLatin1(name));
 }
 
-QDate fejDatum(const DocumentSession& s, const char* name) { return headerDate(s.FejMemoryTable, name); }
+QDate fejDatum(const DocumentSession& s, const char* name) { return headerDate(s.model().FejMemoryTable, name); }
 
 void irFej(DocumentSession& s, const char* name, const QVariant& value)
 {
@@ -113,14 +111,14 @@ void uresDatumSzerverre(DocumentSession& s)
 void uresKelte(DocumentSession& s, const QDate& datum)
 {
     if (fejDatum(s, "kelte").isValid() || !datum.isValid()) return;
-    const QDate utolso = s.dm().GetLastFobizBizKelt(headerInt(s.FejMemoryTable, "bizonylat_fajta"));
+    const QDate utolso = s.dm().GetLastFobizBizKelt(headerInt(s.model().FejMemoryTable, "bizonylat_fajta"));
     if (utolso.isValid() && utolso > datum) return;
     irFej(s, "kelte", datum);
 }
 
 QString devizaNev(const DocumentSession& s)
 {
-    const QString d = headerText(s.FejMemoryTable, "deviza_nev").trimmed();
+    const QString d = headerText(s.model().FejMemoryTable, "deviza_nev").trimmed();
     return d.isEmpty() ? kHuf : d;
 }
 
@@ -172,7 +170,7 @@ DocumentSession::DatumKezelokLeveve::DatumKezelokLeveve(DocumentSession& s, bool
 bool DocumentSession::ArfolyamRendben() const
 {
     if (devizaNev(*this) == kHuf) return true;
-    const Field& f = FejMemoryTable.fieldByName(QStringLiteral("deviza_arfolyam"));
+    const Field& f = m_model.FejMemoryTable.fieldByName(QStringLiteral("deviza_arfolyam"));
     return !f.isNull() && f.asDecimal() > Decimal(0);
 }
 
@@ -198,7 +196,7 @@ void DocumentSession::FejMemoryTable_oldkelteChange()
 {
     auto self = fejMezo(*this, "kelte").detachOnChange();
     // The latest issue date only binds the kinds issued in order.
-    const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
+    const int kind = headerInt(m_model.FejMemoryTable, "bizonylat_fajta");
     const QDate legutolso = kelteSorrendes(kind) ? m_dm.GetLastFobizBizKelt(kind) : QDate();
     korlatok(*this, "kelte", datumBeallitas(m_dm), legutolso,
              QStringLiteral("A főbizonylat kelte nem lehet nagyobb a szerver dátumánál!\n"
@@ -225,10 +223,10 @@ void DocumentSession::FejMemoryTable_oldtelj_datumChange()
     // else from the issue.
     if (datumBeallitas(m_dm).fizHataridoAutomatikus == 2) {
         TFizmodInfo fizmod;
-        m_dm.GetFizmodInfo(headerInt(FejMemoryTable, "fizetesmod_kod"), QString(), fizmod);
+        m_dm.GetFizmodInfo(headerInt(m_model.FejMemoryTable, "fizetesmod_kod"), QString(), fizmod);
         const QDate alap = fizmod.halasztott_fizetesu != 0 ? telj : fejDatum(*this, "kelte");
-        FizHataridoAlapDatum = alap;
-        const int napok = partnerAdat().Fizetesi_hat_ido != 0 ? partnerAdat().Fizetesi_hat_ido : fizmod.hatarido;
+        m_partner.FizHataridoAlapDatum = alap;
+        const int napok = m_lines.partnerAdat().Fizetesi_hat_ido != 0 ? m_lines.partnerAdat().Fizetesi_hat_ido : fizmod.hatarido;
         if (alap.isValid()) irFej(*this, "fiz_hatarido", alap.addDays(napok));
     }
     ProformaHatarido();
@@ -248,7 +246,7 @@ void DocumentSession::FejMemoryTable_olddeviza_nevChange()
     auto self = fejMezo(*this, "deviza_nev").detachOnChange();
     // The rate of the fulfilment date (kept when there is none) and the
     // currency's rounding code.
-    FejMemoryTabledeviza_nevChange();
+    m_lines.FejMemoryTabledeviza_nevChange();
     // A currency without a rate does not keep the rate of the currency before
     // it: the rate is left empty, and the checks refuse to save so.
     const QString deviza = devizaNev(*this);
@@ -315,7 +313,7 @@ void DocumentSession::afa_teljesites_datum_betoltes()
     AfaTeljesitesDatumAdatlap& a = afaTeljesitesDatum;
     a.idoszakKezdete = idoszakDatum(IdoszakKezdete);
     a.idoszakVege = idoszakDatum(IdoszakVege);
-    a.folyamatos = FolyamatosTeljesites;
+    a.folyamatos = m_partner.FolyamatosTeljesites;
     a.kelte = fejDatum(*this, "kelte");
     a.fizHatarido = fejDatum(*this, "fiz_hatarido");
     a.teljDatum = fejDatum(*this, "telj_datum");
@@ -323,7 +321,7 @@ void DocumentSession::afa_teljesites_datum_betoltes()
         QStringLiteral("SELECT szallitobol_szamlazaskor_teljesites_datum FROM _setup_main LIMIT 1");
     const QString beallitas = dmcache::firstText(dmcache::settingsRead(m_dm.ZConnection, beallitasSql));
     a.utolsoNapMod = beallitas.toInt() == 4
-        || (beallitas.toInt() == 3 && partnerAdat().szallitobol_szamlazaskor_teljesites_datum == 4);
+        || (beallitas.toInt() == 3 && m_lines.partnerAdat().szallitobol_szamlazaskor_teljesites_datum == 4);
 }
 
 void DocumentSession::afa_teljesites_datum_frissites()

@@ -3,12 +3,11 @@
 // dialog in which the user edits them is documents/entry/window/document_fee_window.cpp).
 
 #include "documents/entry/session/document_session.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/line_fields.h"
 
 namespace documents::entry {
 
-using platform::Decimal;
-using platform::db::DatasetState;
 using namespace lines;
 
 namespace {
@@ -24,8 +23,8 @@ Decimal dijMennyiseg(const QString& egyseg, const Decimal& mennyiseg, const Deci
 
 void DocumentSession::TermekdijAktualizalas()
 {
-    platform::db::MemTable& sor = MemoryTable;
-    platform::db::MemTable& dij = TermekdijMemoryTable;
+    platform::db::MemTable& sor = m_model.MemoryTable;
+    platform::db::MemTable& dij = m_model.TermekdijMemoryTable;
     if (!sor.isActive() || sor.isEmpty() || !dij.isActive()) return;
     const int rmKod = num(sor, "kod");
     const Decimal mennyiseg = dec(sor, "mennyiseg");

@@ -13,6 +13,7 @@
 #include "data/tetel_infok.h"
 #include "data/z_query.h"
 #include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_lines.h"
 #include "platform/db/plan_scopes.h"
 #include "documents/entry/session/document_model.h"
@@ -27,9 +28,6 @@
 
 namespace documents::entry {
 
-using platform::Decimal;
-using platform::db::DatasetState;
-using platform::db::SilentAbort;
 using namespace lines;
 
 namespace {
@@ -118,14 +116,14 @@ bool isEdited(platform::db::Dataset& t)
 
 // ---- set-up ------------------------------------------------------------------------
 
-DocumentLines::DocumentLines(TDM& dm)
+DocumentLines::DocumentLines(TDM& dm, DocumentModel& document, LinesHost& host)
     : m_linesDm(dm)
+    , m_document(document)
+    , m_linesHost(host)
 {
 }
 
 DocumentLines::~DocumentLines() = default;
-
-DocumentModel& DocumentLines::document() const { return m_linesHost->model(); }
 
 QVariant DocumentLines::header(const char* field) const { return document().headerValue(field); }
 
@@ -275,7 +273,7 @@ const DocumentLines::TetelBeallitasok& DocumentLines::tetelBeallitasok()
         b.visszahozasLegutobbiAron = n(6);
         b.minuszKeszlet = n(7);
         b.drasztikusKerekitesHuf = n(8);
-        b.raklapsulyKg = q.asDecimal(0, 9);
+        b.raklapsulyKg = q.asDecimal(0, QStringLiteral("egyedi_67_raklapsuly_kg"));
     }
     static const QString tulajdonosSql = QStringLiteral("SELECT adoszam, partner_kod FROM tulajdonos LIMIT 1");
     const platform::db::Result o = read(tulajdonosSql);

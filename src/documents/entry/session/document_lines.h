@@ -4,8 +4,8 @@
 // item, the checks of insert, post, cancel and delete, the prices, discounts
 // and forint values of a line, the document's totals, re-pricing over all
 // lines, the price edit, and the look-ups and settings the lines repeat. It
-// reaches the session only through the LinesHost it declares here, which the
-// session implements.
+// is given the document in memory when built and reaches the session only
+// through the LinesHost it declares here, which the session implements.
 
 #include <functional>
 #include <memory>
@@ -36,13 +36,8 @@ class LinesHost {
 public:
     virtual ~LinesHost() = default;
 
-    virtual TDM& dm() = 0;
-    // The document in memory.
-    virtual DocumentModel& model() = 0;
     // The window is on screen: warnings, notices and focus changes only then.
     virtual bool interactive() const = 0;
-    // The settings as read at the last show.
-    virtual const DocumentSettings& settings() const = 0;
     // The kind profile the window shows; the price edit changes its gross
     // flag, labels and the project button.
     virtual ProfileView& profile() = 0;
@@ -89,7 +84,8 @@ public:
 // (platform::db::DbError) or a refusal already shown (SilentAbort).
 class DocumentLines {
 public:
-    explicit DocumentLines(TDM& dm);
+    // `document` and `host` outlive the lines.
+    DocumentLines(TDM& dm, DocumentModel& document, LinesHost& host);
     DocumentLines(const DocumentLines&) = delete;
     DocumentLines& operator=(const DocumentLines&) = delete;
     ~DocumentLines();
@@ -241,19 +237,16 @@ public:
     platform::Decimal listaar(int tetelKod, const QDateTime& datum);
 
     // The session the lines work for.
-    LinesHost& linesHost() const { return *m_linesHost; }
-
-protected:
-    // The holder names itself once it is built; the lines run only after.
-    void attachLinesHost(LinesHost& host) { m_linesHost = &host; }
+    LinesHost& linesHost() const { return m_linesHost; }
 
 private:
-    DocumentModel& document() const;
+    DocumentModel& document() const { return m_document; }
     QVariant header(const char* field) const;
 
     TDM& m_linesDm;
+    DocumentModel& m_document;
     bool m_postolas = false; // a line post is working its amounts out
-    LinesHost* m_linesHost = nullptr;
+    LinesHost& m_linesHost;
 };
 
 } // namespace documents::entry

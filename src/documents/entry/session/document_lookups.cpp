@@ -5,15 +5,13 @@
 
 #include "data/document_series.h"
 #include "data/pick_reference.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/header_access.h"
 
 #include <QtCore/Qt>
 
 namespace documents::entry {
-
-using platform::db::Dataset;
-using platform::db::DatasetState;
 
 namespace {
 
@@ -34,12 +32,12 @@ int egeszMezo(const Dataset& ds, const char* field)
 void DocumentSession::connectHeaderLookups()
 {
     using platform::db::Field;
-    FejMemoryTable.fieldByName(QStringLiteral("fizetesmod_kod")).setOnChange([this](Field&) {
+    m_model.FejMemoryTable.fieldByName(QStringLiteral("fizetesmod_kod")).setOnChange([this](Field&) {
         FejMemoryTablefizetesmod_kodChange();
     });
     // A new warehouse may bring the instrument linked to its site.
     for (const char* f : {"forras_raktar_kod", "cel_raktar_kod"}) {
-        Field& field = FejMemoryTable.fieldByName(QString::fromLatin1(f));
+        Field& field = m_model.FejMemoryTable.fieldByName(QString::fromLatin1(f));
         Field::ChangeHandler before = field.onChange();
         field.setOnChange([this, before](Field& changed) {
             if (before) before(changed);
@@ -76,7 +74,7 @@ void DocumentSession::connectHeaderLookups()
 void DocumentSession::FizetesiHataridoSzamitas()
 {
     TFizmodInfo fm;
-    m_dm.GetFizmodInfo(headerInt(FejMemoryTable, "fizetesmod_kod"), QString(), fm);
+    m_dm.GetFizmodInfo(headerInt(m_model.FejMemoryTable, "fizetesmod_kod"), QString(), fm);
     const QDate alap = FizHataridoAlap(fm);
     setHeader("fiz_hatarido", alap.isValid() ? QVariant(alap.addDays(fm.hatarido)) : QVariant());
     ProformaHatarido();
@@ -86,44 +84,44 @@ QDate DocumentSession::FizHataridoAlap(const TFizmodInfo& fm)
 {
     static const QString sql = QStringLiteral("SELECT fizetesi_hatarido_automatikus_szamitas FROM _setup_main LIMIT 1");
     const QString automatikus = dmcache::firstText(dmcache::settingsRead(m_dm.ZConnection, sql));
-    QDate alap = headerDate(FejMemoryTable, "kelte");
-    if (automatikus.toInt() != 1 && fm.halasztott_fizetesu != 0) alap = headerDate(FejMemoryTable, "telj_datum");
-    FizHataridoAlapDatum = alap;
+    QDate alap = headerDate(m_model.FejMemoryTable, "kelte");
+    if (automatikus.toInt() != 1 && fm.halasztott_fizetesu != 0) alap = headerDate(m_model.FejMemoryTable, "telj_datum");
+    m_partner.FizHataridoAlapDatum = alap;
     return alap;
 }
 
 void DocumentSession::ProformaHatarido()
 {
-    if (headerInt(FejMemoryTable, "forras_bizonylat_kod") != 0 && headerInt(FejMemoryTable, "forras_bizonylat_fajta") == 9)
-        setHeader("fiz_hatarido", FejMemoryTable.fieldByName(QStringLiteral("telj_datum")).value());
+    if (headerInt(m_model.FejMemoryTable, "forras_bizonylat_kod") != 0 && headerInt(m_model.FejMemoryTable, "forras_bizonylat_fajta") == 9)
+        setHeader("fiz_hatarido", m_model.FejMemoryTable.fieldByName(QStringLiteral("telj_datum")).value());
 }
 
 void DocumentSession::SpeedButton_fizetesmodClick()
 {
     pick::PickRequest req;
-    req.KeresettKod = headerInt(FejMemoryTable, "fizetesmod_kod");
+    req.KeresettKod = headerInt(m_model.FejMemoryTable, "fizetesmod_kod");
     const pick::PickResult r = pick::FizetesmodPicker::pick(req);
     if (!r.picked() || !headerEdit()) return;
     setHeader("fizetesmod_kod", r.KivalasztottKod.toInt());
     FizetesiHataridoSzamitas();
     // The rounding of a cash payment depends on the method.
-    RefreshOsszeg();
+    m_lines.RefreshOsszeg();
     TFizmodInfo fm;
-    m_dm.GetFizmodInfo(headerInt(FejMemoryTable, "fizetesmod_kod"), QString(), fm);
-    if (fm.keszpenzes == 1 && headerInt(FejMemoryTable, "partner_gyujto") != 1) Partner_kp_forgalom_teszt(false);
+    m_dm.GetFizmodInfo(headerInt(m_model.FejMemoryTable, "fizetesmod_kod"), QString(), fm);
+    if (fm.keszpenzes == 1 && headerInt(m_model.FejMemoryTable, "partner_gyujto") != 1) m_limits.Partner_kp_forgalom_teszt(false);
     emit lookupFocusRequested(QStringLiteral("DBEdit_fizetesmod_str"));
 }
 
 void DocumentSession::FejMemoryTablefizetesmod_kodChange()
 {
-    const int kod = headerInt(FejMemoryTable, "fizetesmod_kod");
+    const int kod = headerInt(m_model.FejMemoryTable, "fizetesmod_kod");
     if (kod == 0) {
         setHeader("fizetesmod_str", QStringLiteral("-"));
         return;
     }
-    KvotaTeszt(false);
+    m_limits.KvotaTeszt(false);
     // The partner's discount may depend on the method; the lines follow it.
-    if (PartnerKedvezmenyFrissites()) TetelekEgysegarFrissitese();
+    if (m_lines.PartnerKedvezmenyFrissites()) m_lines.TetelekEgysegarFrissitese();
     TFizmodInfo fm;
     m_dm.GetFizmodInfo(kod, QString(), fm);
     setHeader("fizetesmod_str", fm.nev);
@@ -138,7 +136,7 @@ bool DocumentSession::DBEdit_fizetesmod_strKeyDown(int key)
     }
     if (key == Qt::Key_Delete) {
         // Only a supplier order may be left without a payment method.
-        if (headerInt(FejMemoryTable, "bizonylat_fajta") == 11) setHeader("fizetesmod_kod", 0);
+        if (headerInt(m_model.FejMemoryTable, "bizonylat_fajta") == 11) setHeader("fizetesmod_kod", 0);
         return true;
     }
     return false;
@@ -149,15 +147,15 @@ bool DocumentSession::DBEdit_fizetesmod_strKeyDown(int key)
 std::pair<int, QString> DocumentSession::penzeszkozSzuro()
 {
     TFizmodInfo fm;
-    m_dm.GetFizmodInfo(headerInt(FejMemoryTable, "fizetesmod_kod"), QString(), fm);
+    m_dm.GetFizmodInfo(headerInt(m_model.FejMemoryTable, "fizetesmod_kod"), QString(), fm);
     // A card is paid at once, yet into a bank account.
     const int tipus = fm.bankkartya == 1 ? 2 : 1 + fm.halasztott_fizetesu;
-    return {tipus, headerText(FejMemoryTable, "deviza_nev").trimmed()};
+    return {tipus, headerText(m_model.FejMemoryTable, "deviza_nev").trimmed()};
 }
 
 void DocumentSession::PenzeszkozListaFrissites()
 {
-    if (!penzeszkoz_nevekZQuery || !FejMemoryTable.isActive() || FejMemoryTable.isEmpty()) return;
+    if (!penzeszkoz_nevekZQuery || !m_model.FejMemoryTable.isActive() || m_model.FejMemoryTable.isEmpty()) return;
     TZQuery& q = *penzeszkoz_nevekZQuery;
     // The rows depend on the kind of instrument and the currency only: read
     // for this document with the same two, they are chosen from again (the
@@ -189,8 +187,8 @@ void DocumentSession::penzeszkoz_nevekZQueryAfterOpen()
     // The instrument of the warehouse's site: the target's on a receipt,
     // the source's on an issue. (A document without either warehouse has
     // no site, and an instrument linked to none is not linked to it.)
-    const int forras = headerInt(FejMemoryTable, "forras_raktar_kod");
-    const int cel = headerInt(FejMemoryTable, "cel_raktar_kod");
+    const int forras = headerInt(m_model.FejMemoryTable, "forras_raktar_kod");
+    const int cel = headerInt(m_model.FejMemoryTable, "cel_raktar_kod");
     const int telephely = forras == 0 ? cel : cel == 0 ? forras : 0;
     if (telephely != 0)
         for (q.first(); !q.eof(); q.next())
@@ -199,8 +197,8 @@ void DocumentSession::penzeszkoz_nevekZQueryAfterOpen()
                 break;
             }
     // The partner's own instrument, when it is one of the document's currency.
-    if (valasztott == 0 && !q.isEmpty() && headerInt(FejMemoryTable, "partner_kod") != 0) {
-        const int sajat = partnerAdat().jellemzo_penzeszkoz_kod;
+    if (valasztott == 0 && !q.isEmpty() && headerInt(m_model.FejMemoryTable, "partner_kod") != 0) {
+        const int sajat = m_lines.partnerAdat().jellemzo_penzeszkoz_kod;
         if (sajat != 0)
             for (q.first(); !q.eof(); q.next())
                 if (egeszMezo(q, "ok") == 1 && egeszMezo(q, "kod") == sajat) {
@@ -227,7 +225,7 @@ void DocumentSession::penzeszkoz_nevekZQueryAfterOpen()
 void DocumentSession::SpeedButton_szallitasmodClick()
 {
     pick::PickRequest req;
-    req.KeresettKod = headerInt(FejMemoryTable, "szallitasmod_kod");
+    req.KeresettKod = headerInt(m_model.FejMemoryTable, "szallitasmod_kod");
     const pick::PickResult r = pick::SzallitasmodPicker::pick(req);
     // The window may have changed the table: the next look-up reads it again.
     CloseLookup(m_dm, QStringLiteral("szallitasmod"));
@@ -260,7 +258,7 @@ bool DocumentSession::DBEdit_szallitasmod_strKeyDown(int key)
 void DocumentSession::SpeedButton_devizaClick()
 {
     pick::PickRequest req;
-    req.presets.insert(QStringLiteral("KezdoKod"), headerText(FejMemoryTable, "deviza_nev").trimmed());
+    req.presets.insert(QStringLiteral("KezdoKod"), headerText(m_model.FejMemoryTable, "deviza_nev").trimmed());
     const pick::PickResult r = pick::DevizaPicker::pick(req);
     if (!r.picked() || !headerEdit()) return;
     setHeader("deviza_nev", r.KivalasztottKod);
@@ -280,9 +278,9 @@ bool DocumentSession::DBEdit_deviza_nevKeyDown(int key)
 void DocumentSession::SpeedButton_projektClick()
 {
     pick::PickRequest req;
-    req.KeresettKod = headerInt(FejMemoryTable, "projekt");
-    if (partnerProjektjei(headerInt(FejMemoryTable, "bizonylat_fajta")))
-        req.presets.insert(QStringLiteral("partner_kod"), headerInt(FejMemoryTable, "partner_kod"));
+    req.KeresettKod = headerInt(m_model.FejMemoryTable, "projekt");
+    if (partnerProjektjei(headerInt(m_model.FejMemoryTable, "bizonylat_fajta")))
+        req.presets.insert(QStringLiteral("partner_kod"), headerInt(m_model.FejMemoryTable, "partner_kod"));
     const pick::PickResult r = pick::ProjektPicker::pick(req);
     if (!r.picked() || !headerEdit()) return;
     const int kod = r.KivalasztottKod.toInt();
@@ -298,7 +296,7 @@ bool DocumentSession::DBEdit_projekt_strKeyDown(int key)
 {
     if (key != Qt::Key_F2 && key != Qt::Key_Delete) return false;
     // Delivery-note lines fix the project.
-    if (SzallitorolTetelVan) return true;
+    if (m_lines.SzallitorolTetelVan) return true;
     if (key == Qt::Key_F2) {
         SpeedButton_projektClick();
     } else {
@@ -312,7 +310,7 @@ bool DocumentSession::DBEdit_projekt_strKeyDown(int key)
 
 void DocumentSession::SpeedButton_fokonyviszamClick()
 {
-    platform::db::MemTable& t = MemoryTable;
+    platform::db::MemTable& t = m_model.MemoryTable;
     if (!t.isActive() || (t.isEmpty() && t.state() != DatasetState::Insert)) return;
     pick::PickRequest req;
     req.presets.insert(QStringLiteral("fokonyviszam"), t.fieldByName(QStringLiteral("kapcsolt_fokonyviszam")).asString());
@@ -330,7 +328,7 @@ bool DocumentSession::DBEdit_fokszamKeyDown(int key)
         return true;
     }
     if (key != Qt::Key_Delete) return false;
-    platform::db::MemTable& t = MemoryTable;
+    platform::db::MemTable& t = m_model.MemoryTable;
     if (!t.isActive() || (t.isEmpty() && t.state() != DatasetState::Insert)) return true;
     if (t.state() == DatasetState::Browse) t.edit();
     t.fieldByName(QStringLiteral("kapcsolt_fokonyviszam")).setValue(QString());

@@ -1,11 +1,9 @@
 #include "documents/entry/session/document_model.h"
 
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_tables.h"
 
 namespace documents::entry {
-
-using platform::db::DatasetState;
-using platform::db::MemTable;
 
 DocumentModel::DocumentModel()
 {

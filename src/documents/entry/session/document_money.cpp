@@ -11,6 +11,7 @@
 #include "data/ini_funct_numbers.h"
 #include "data/owner_switches.h"
 #include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_lines.h"
 #include "documents/entry/session/document_model.h"
 #include "documents/entry/session/document_settings.h"
@@ -21,8 +22,6 @@
 
 namespace documents::entry {
 
-using platform::Decimal;
-using platform::db::DatasetState;
 using namespace lines;
 
 namespace {

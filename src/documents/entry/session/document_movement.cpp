@@ -7,12 +7,11 @@
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
 #include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/header_access.h"
 
 namespace documents::entry {
-
-using platform::db::DatasetState;
 
 namespace {
 
@@ -26,7 +25,7 @@ void DocumentSession::connectMovementAndPartner()
 {
     using platform::db::Field;
     auto onChange = [this](const char* field, void (DocumentSession::*handler)()) {
-        FejMemoryTable.fieldByName(QString::fromLatin1(field)).setOnChange([this, handler](Field&) { (this->*handler)(); });
+        m_model.FejMemoryTable.fieldByName(QString::fromLatin1(field)).setOnChange([this, handler](Field&) { (this->*handler)(); });
     };
     onChange("forras_raktar_kod", &DocumentSession::FejMemoryTableforras_raktar_kodChange);
     onChange("cel_raktar_kod", &DocumentSession::FejMemoryTablecel_raktar_kodChange);
@@ -34,7 +33,7 @@ void DocumentSession::connectMovementAndPartner()
     onChange("partner_gyujto", &DocumentSession::FejMemoryTablepartner_gyujtoChange);
     onChange("partner_iszam", &DocumentSession::FejMemoryTablepartner_iszamChange);
     onChange("partner_telepules", &DocumentSession::FejMemoryTablepartner_telepulesChange);
-    FejMemoryTable.fieldByName(QStringLiteral("partner_adoszam")).setOnValidate([this](Field&, QVariant& value) {
+    m_model.FejMemoryTable.fieldByName(QStringLiteral("partner_adoszam")).setOnValidate([this](Field&, QVariant& value) {
         FejMemoryTablepartner_adoszamValidate(value);
     });
     // Read again for every document: a small code table.
@@ -74,9 +73,8 @@ DocumentSession::MozgasBeallitas DocumentSession::mozgasBeallitas()
 
 void DocumentSession::cancelPendingLine()
 {
-    if (MemoryTable.isActive() && MemoryTable.state() != DatasetState::Browse) MemoryTable.cancel();
+    if (m_model.MemoryTable.isActive() && m_model.MemoryTable.state() != DatasetState::Browse) m_model.MemoryTable.cancel();
 }
-
 
 bool DocumentSession::controlEnabled(const QString& control) const { return !m_profile.disabledControls.contains(control); }
 
@@ -91,7 +89,7 @@ void DocumentSession::setControlEnabled(const char* control, bool on)
 
 void DocumentSession::MozgasnemZQueryBeforeOpen()
 {
-    const int k = headerInt(FejMemoryTable, "bizonylat_fajta");
+    const int k = headerInt(m_model.FejMemoryTable, "bizonylat_fajta");
     QString tipus;
     if (has(k, KindTrait::Inbound)) tipus = QStringLiteral(" and tipus = 1");
     else if (isOrPicks(k, Fajta::RaktarkoziMozgas))
@@ -126,12 +124,12 @@ void DocumentSession::MozgasnemZQueryBeforeOpen()
 
 void DocumentSession::MozgasnemZQueryAfterOpen()
 {
-    if (FejMemoryTable.isActive()) Mozgasnem_kod_ellenorzes(headerInt(FejMemoryTable, "mozgasnem_kod"));
+    if (m_model.FejMemoryTable.isActive()) Mozgasnem_kod_ellenorzes(headerInt(m_model.FejMemoryTable, "mozgasnem_kod"));
 }
 
 bool DocumentSession::Mozgasnem_kod_ellenorzes(int kod)
 {
-    if (!FejMemoryTable.isActive() || !MozgasnemZQuery.isActive()) return false;
+    if (!m_model.FejMemoryTable.isActive() || !MozgasnemZQuery.isActive()) return false;
     const QString text = QString::number(kod);
     const int before = MozgasnemZQuery.recNo();
     MozgasnemZQuery.first();
@@ -148,13 +146,13 @@ bool DocumentSession::Mozgasnem_kod_ellenorzes(int kod)
 void DocumentSession::FejMemoryTablemozgasnem_kodChange()
 {
     cancelPendingLine();
-    const int kod = headerInt(FejMemoryTable, "mozgasnem_kod");
+    const int kod = headerInt(m_model.FejMemoryTable, "mozgasnem_kod");
     MozgasnemAdat = TMozgasnemInfo{};
     if (kod != 0) m_dm.GetMozgasnemInfo(kod, MozgasnemAdat);
     // The warehouses follow the type only on an empty document.
-    if (!documentHasLines() && FejMemoryTable.isActive()) {
+    if (!documentHasLines() && m_model.FejMemoryTable.isActive()) {
         const MozgasBeallitas b = mozgasBeallitas();
-        const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
+        const int kind = headerInt(m_model.FejMemoryTable, "bizonylat_fajta");
         const bool kiadoIrany = RaktarIrany == IranyNincs || RaktarIrany == IranyKi || RaktarIrany == IranyMindketto;
         const bool tiltott = MozgasnemAdat.raktar_csere_tiltasa != 0;
         if (b.kizarolagos_raktar == 1) {
@@ -171,9 +169,9 @@ void DocumentSession::FejMemoryTablemozgasnem_kodChange()
             setHeader("forras_raktar_kod", MozgasnemAdat.forras_raktar);
             setHeader("cel_raktar_kod", MozgasnemAdat.cel_raktar);
             if (!(tiltott && b.kiemelt_mozgasnem_korlatozas != 0)) {
-                if (kiadoIrany && headerInt(FejMemoryTable, "forras_raktar_kod") == 0)
+                if (kiadoIrany && headerInt(m_model.FejMemoryTable, "forras_raktar_kod") == 0)
                     setHeader("forras_raktar_kod", b.kizarolagos_raktar_kod);
-                else if (RaktarIrany == IranyBe && headerInt(FejMemoryTable, "cel_raktar_kod") == 0)
+                else if (RaktarIrany == IranyBe && headerInt(m_model.FejMemoryTable, "cel_raktar_kod") == 0)
                     setHeader("cel_raktar_kod", b.kizarolagos_raktar_kod);
             }
         } else {
@@ -219,7 +217,7 @@ void DocumentSession::RaktarTiltasTetelHatasara()
 // decides the partner.
 void DocumentSession::warehousePartnerButton(bool forrasAdat)
 {
-    const int kind = forrasAdat ? headerInt(FejMemoryTable, "bizonylat_fajta") : m_profileKind;
+    const int kind = forrasAdat ? headerInt(m_model.FejMemoryTable, "bizonylat_fajta") : m_profileKind;
     const bool idegen = ForrasRaktarAdat.idegen == 1 || CelRaktarAdat.idegen == 1;
     // The kinds between two warehouses; the window's own kind not the
     // picking transfer.
@@ -239,18 +237,18 @@ void DocumentSession::putWarehouseOwner(const TRaktarInfo& raktar)
 void DocumentSession::FejMemoryTableforras_raktar_kodChange()
 {
     cancelPendingLine();
-    const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
+    const int kind = headerInt(m_model.FejMemoryTable, "bizonylat_fajta");
     // The user bound to one warehouse gets it back.
     if (!(owner().worksheetFromWarehouseOne && kind == Fajta::Munkalap)) {
         const MozgasBeallitas b = mozgasBeallitas();
-        const int forras = headerInt(FejMemoryTable, "forras_raktar_kod");
+        const int forras = headerInt(m_model.FejMemoryTable, "forras_raktar_kod");
         if (b.kizarolagos_raktar == 1 && forras != 0 && forras != b.kizarolagos_raktar_kod && !BizomanyosMod) {
             setHeader("forras_raktar_kod", b.kizarolagos_raktar_kod);
             return; // the handler ran again for the warehouse put back
         }
     }
     ForrasRaktarAdat = TRaktarInfo{};
-    m_dm.GetRaktarInfo(headerInt(FejMemoryTable, "forras_raktar_kod"), ForrasRaktarAdat);
+    m_dm.GetRaktarInfo(headerInt(m_model.FejMemoryTable, "forras_raktar_kod"), ForrasRaktarAdat);
     setHeader("forras_raktar_tipus", ForrasRaktarAdat.Raktar_tipus);
     // A consignment seller's warehouse brings the seller onto a sale.
     if (ForrasRaktarAdat.idegen == 1 && (has(kind, KindTrait::BetweenWarehouses) || BizomanyosMod)) {
@@ -266,9 +264,9 @@ void DocumentSession::FejMemoryTableforras_raktar_kodChange()
 void DocumentSession::FejMemoryTablecel_raktar_kodChange()
 {
     cancelPendingLine();
-    const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
+    const int kind = headerInt(m_model.FejMemoryTable, "bizonylat_fajta");
     const MozgasBeallitas b = mozgasBeallitas();
-    const int cel = headerInt(FejMemoryTable, "cel_raktar_kod");
+    const int cel = headerInt(m_model.FejMemoryTable, "cel_raktar_kod");
     if (b.kizarolagos_raktar == 1 && cel != 0 && cel != b.kizarolagos_raktar_kod && RaktarIrany != IranyMindketto) {
         setHeader("cel_raktar_kod", b.kizarolagos_raktar_kod);
         return; // the handler ran again for the warehouse put back
@@ -301,7 +299,7 @@ void DocumentSession::FejMemoryTablecel_raktar_kodChange()
 
 void DocumentSession::Raktar_nevek_forrasZQueryBeforeOpen()
 {
-    const int k = headerInt(FejMemoryTable, "bizonylat_fajta");
+    const int k = headerInt(m_model.FejMemoryTable, "bizonylat_fajta");
     QString tipus;
     if (BizomanyosMod) tipus = QStringLiteral("  and raktar_tipus = 3");
     else if (isOrPicks(k, Fajta::BizomanybaAdas)) tipus.clear();
@@ -314,7 +312,7 @@ void DocumentSession::Raktar_nevek_forrasZQueryBeforeOpen()
 
 void DocumentSession::Raktar_nevek_celZQueryBeforeOpen()
 {
-    const int k = headerInt(FejMemoryTable, "bizonylat_fajta");
+    const int k = headerInt(m_model.FejMemoryTable, "bizonylat_fajta");
     const bool minden = has(k, KindTrait::AnyTargetWarehouse);
     CelRaktarPartnerGombLathato = minden;
     Raktar_nevek_celZQuery.clearParams();

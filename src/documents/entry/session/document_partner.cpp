@@ -88,11 +88,11 @@ bool PartnerOnDocument::partnerMentheto(int kind, int tipus, bool gyujto, bool b
 
 void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
 {
-    if (p.Kod <= 0 || !FejMemoryTable.isActive()) return;
+    if (p.Kod <= 0 || !m_model.FejMemoryTable.isActive()) return;
     BusyScope busyScope(*this);
-    const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
+    const int kind = headerInt(m_model.FejMemoryTable, "bizonylat_fajta");
 
-    const bool masikPartner = p.Kod != headerInt(FejMemoryTable, "partner_kod");
+    const bool masikPartner = p.Kod != headerInt(m_model.FejMemoryTable, "partner_kod");
 
     // The country by its name; the name goes in as a value.
     static const QString orszagSql = QStringLiteral("SELECT ctr_country_code FROM wsh_co_country WHERE ctr_name = $1");
@@ -160,7 +160,7 @@ void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
 
     // A partner the kind does not take stays off the header; nothing
     // below may judge it as the document's partner.
-    if (!partnerElfogadhato(kind, p.Partner_tipus, p.gyujto == 1, BizomanyosMod)) {
+    if (!PartnerOnDocument::partnerElfogadhato(kind, p.Partner_tipus, p.gyujto == 1, BizomanyosMod)) {
         platform::ui::showMessage(
             QStringLiteral("A kiválasztott partner nem szerepelhet ilyen bizonylaton.\rA partnertörzs ablakban a vevő "
                            "adatlapján a besorolás mező beállítása\rtiltja a partner használatát ezen a bizonylaton."),
@@ -175,13 +175,13 @@ void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
     setHeader("partner_posta_cim", p.posta_cim.kod);
     setHeader("partner_kod", p.Kod);
     setHeader("fizetesmod_kod", kind == Fajta::Nyugta ? KeszpenzFizmodKod : p.Fizetesmod);
-    PartnerOrszagKod = orszag;
+    m_partner.PartnerOrszagKod = orszag;
 
     setHeader("deviza_nev", p.jellemzo_deviza_nev.trimmed().isEmpty() ? QStringLiteral("HUF") : p.jellemzo_deviza_nev);
 
     // Payment deadline.
     TFizmodInfo fm;
-    m_dm.GetFizmodInfo(headerInt(FejMemoryTable, "fizetesmod_kod"), QString(), fm);
+    m_dm.GetFizmodInfo(headerInt(m_model.FejMemoryTable, "fizetesmod_kod"), QString(), fm);
     const QDate alap = FizHataridoAlap(fm);
     if (fm.halasztott_fizetesu != 0) {
         const int napok = p.Fizetesi_hat_ido != 0 ? p.Fizetesi_hat_ido : fm.hatarido;
@@ -245,12 +245,12 @@ void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
         }
     }
 
-    if (fm.keszpenzes == 1 && headerInt(FejMemoryTable, "partner_gyujto") != 1) Partner_kp_forgalom_teszt();
+    if (fm.keszpenzes == 1 && headerInt(m_model.FejMemoryTable, "partner_gyujto") != 1) m_limits.Partner_kp_forgalom_teszt();
 
     static const QString folyamatosSql =
         QStringLiteral("SELECT szallitobol_szamlazaskor_teljesites_datum FROM _setup_main LIMIT 1");
     const QString folyamatos = dmcache::firstText(dmcache::settingsRead(m_dm.ZConnection, folyamatosSql));
-    FolyamatosTeljesites =
+    m_partner.FolyamatosTeljesites =
         folyamatos.toInt() == 2 || (folyamatos.toInt() == 3 && p.szallitobol_szamlazaskor_teljesites_datum == 2);
 
     foglalas_rendeles_frissit();
@@ -261,12 +261,12 @@ void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
 
 void DocumentSession::SpeedButton_PartnerClick()
 {
-    const int kind = headerInt(FejMemoryTable, "bizonylat_fajta");
-    const int jelenlegi = headerInt(FejMemoryTable, "partner_kod");
+    const int kind = headerInt(m_model.FejMemoryTable, "bizonylat_fajta");
+    const int jelenlegi = headerInt(m_model.FejMemoryTable, "partner_kod");
     pick::PartnerPickRequest req;
     req.KezdoKod = jelenlegi;
-    req.KezdoNevSzuro = jelenlegi != 0 ? headerText(FejMemoryTable, "partner_nev").left(5) : QString();
-    req.partnerTipusIndex = partnerTipusSzuroIndex(kind, BizomanyosMod);
+    req.KezdoNevSzuro = jelenlegi != 0 ? headerText(m_model.FejMemoryTable, "partner_nev").left(5) : QString();
+    req.partnerTipusIndex = PartnerOnDocument::partnerTipusSzuroIndex(kind, BizomanyosMod);
     req.hasznalatbanIndex = 0;
     const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
     // The window's record, with the billing and postal address chosen there.
@@ -276,10 +276,10 @@ void DocumentSession::SpeedButton_PartnerClick()
 bool DocumentSession::DBEdit_partner_nevKeyPress(QChar c)
 {
     // The one-off buyer's name is typed into the edit of a collective partner.
-    if (headerInt(FejMemoryTable, "partner_gyujto") == 1) return false;
+    if (headerInt(m_model.FejMemoryTable, "partner_gyujto") == 1) return false;
     if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    if (BeirtPartnerKod <= (std::numeric_limits<int>::max() - 9) / 10) {
-        BeirtPartnerKod = BeirtPartnerKod * 10 + (c.unicode() - '0');
+    if (m_partner.BeirtPartnerKod <= (std::numeric_limits<int>::max() - 9) / 10) {
+        m_partner.BeirtPartnerKod = m_partner.BeirtPartnerKod * 10 + (c.unicode() - '0');
         emit partnerCodeTyped();
     }
     return true;
@@ -287,18 +287,18 @@ bool DocumentSession::DBEdit_partner_nevKeyPress(QChar c)
 
 bool DocumentSession::DBEdit_partner_nevKeyDown(int key)
 {
-    const bool gyujto = headerInt(FejMemoryTable, "partner_gyujto") == 1;
+    const bool gyujto = headerInt(m_model.FejMemoryTable, "partner_gyujto") == 1;
     switch (key) {
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
-        BeirtPartnerKod = 0;
+        m_partner.BeirtPartnerKod = 0;
         emit partnerCodeTyped();
         return !gyujto;
     case Qt::Key_Return:
     case Qt::Key_Enter: {
-        if (BeirtPartnerKod == 0) return false;
-        const int kod = BeirtPartnerKod;
-        BeirtPartnerKod = 0;
+        if (m_partner.BeirtPartnerKod == 0) return false;
+        const int kod = m_partner.BeirtPartnerKod;
+        m_partner.BeirtPartnerKod = 0;
         emit partnerCodeTyped();
         TPartnerInfo p;
         m_dm.GetPartnerInfo(kod, 0, 0, p);
@@ -315,8 +315,8 @@ bool DocumentSession::DBEdit_partner_nevKeyDown(int key)
 
 void DocumentSession::DBEdit_partner_nevEnter()
 {
-    if (BeirtPartnerKod == 0) return;
-    BeirtPartnerKod = 0;
+    if (m_partner.BeirtPartnerKod == 0) return;
+    m_partner.BeirtPartnerKod = 0;
     emit partnerCodeTyped();
 }
 
@@ -324,48 +324,48 @@ void DocumentSession::DBEdit_partner_nevEnter()
 
 void DocumentSession::FejMemoryTablepartner_kodChange()
 {
-    const int kod = headerInt(FejMemoryTable, "partner_kod");
+    const int kod = headerInt(m_model.FejMemoryTable, "partner_kod");
     if (kod == 0) return;
     Szallitovane();
-    PartnerAdat = TPartnerInfo{};
-    m_dm.GetPartnerInfo(kod, headerInt(FejMemoryTable, "partner_szamlazasi_cim"),
-                        headerInt(FejMemoryTable, "partner_posta_cim"), PartnerAdat);
-    KvotaTeszt();
+    m_partner.PartnerAdat = TPartnerInfo{};
+    m_dm.GetPartnerInfo(kod, headerInt(m_model.FejMemoryTable, "partner_szamlazasi_cim"),
+                        headerInt(m_model.FejMemoryTable, "partner_posta_cim"), m_partner.PartnerAdat);
+    m_limits.KvotaTeszt();
     // The billing address (the partner's own when none is chosen).
     // Texts longer than the document keeps are cut to its width, as the
     // saved header holds them.
     auto text = [this](const char* field, const QString& value) {
-        const int size = FejMemoryTable.fieldByName(QString::fromLatin1(field)).size();
+        const int size = m_model.FejMemoryTable.fieldByName(QString::fromLatin1(field)).size();
         setHeader(field, size > 0 ? value.left(size) : value);
     };
-    const TSzamlazasi_cim& cim = PartnerAdat.szamlazasi_cim;
+    const TSzamlazasi_cim& cim = m_partner.PartnerAdat.szamlazasi_cim;
     text("partner_nev", cim.nev);
     text("partner_telepules", cim.Telepules);
     text("partner_iszam", cim.Iszam);
     text("partner_cim", cim.Cim);
-    setHeader("partner_gyujto", PartnerAdat.gyujto);
-    setHeader("afa_mentes_forgalom", PartnerAdat.afa_mentes_forgalom);
-    setHeader("afa_mentes_forgalom_eu", PartnerAdat.afa_mentes_forgalom_eu);
+    setHeader("partner_gyujto", m_partner.PartnerAdat.gyujto);
+    setHeader("afa_mentes_forgalom", m_partner.PartnerAdat.afa_mentes_forgalom);
+    setHeader("afa_mentes_forgalom_eu", m_partner.PartnerAdat.afa_mentes_forgalom_eu);
     // A collective partner's name is the one-off buyer's, typed here.
-    if (PartnerAdat.gyujto == 1) {
+    if (m_partner.PartnerAdat.gyujto == 1) {
         setHeader("partner_nev", QString());
-        PartnerCimke = PartnerAdat.nev + QStringLiteral(":");
+        m_partner.PartnerCimke = m_partner.PartnerAdat.nev + QStringLiteral(":");
     } else {
-        PartnerCimke = QStringLiteral("Partner:");
+        m_partner.PartnerCimke = QStringLiteral("Partner:");
     }
     emit partnerLookChanged();
     // The lines' discount, reverse charge and prices follow the partner.
-    PartnerKedvezmenyFrissites();
-    TetelekFADFrissitese();
-    TetelekEgysegarFrissitese();
+    m_lines.PartnerKedvezmenyFrissites();
+    m_lines.TetelekFADFrissitese();
+    m_lines.TetelekEgysegarFrissitese();
     BizonylatGombokTiltasa();
-    m_profile.projectButtonEnabled = !SzallitorolTetelVan;
+    m_profile.projectButtonEnabled = !m_lines.SzallitorolTetelVan;
     emit movementControlsChanged();
 }
 
 void DocumentSession::FejMemoryTablepartner_gyujtoChange()
 {
-    PartnerMezokSzerkeszthetok = headerInt(FejMemoryTable, "partner_gyujto") == 1;
+    m_partner.PartnerMezokSzerkeszthetok = headerInt(m_model.FejMemoryTable, "partner_gyujto") == 1;
     emit partnerLookChanged();
 }
 
@@ -374,11 +374,11 @@ void DocumentSession::FejMemoryTablepartner_gyujtoChange()
 template <typename Lookup>
 static void completeAddress(DocumentSession& s, const char* source, const char* target, Lookup lookup)
 {
-    const QString value = headerText(s.FejMemoryTable, source).trimmed();
-    if (value.isEmpty() || !headerText(s.FejMemoryTable, target).isEmpty()) return;
+    const QString value = headerText(s.model().FejMemoryTable, source).trimmed();
+    if (value.isEmpty() || !headerText(s.model().FejMemoryTable, target).isEmpty()) return;
     const QString found = lookup(value);
     if (found.isEmpty() || !s.headerEdit()) return;
-    platform::db::Field& field = s.FejMemoryTable.fieldByName(QString::fromLatin1(target));
+    platform::db::Field& field = s.model().FejMemoryTable.fieldByName(QString::fromLatin1(target));
     auto quiet = field.detachOnChange();
     field.setValue(found);
 }

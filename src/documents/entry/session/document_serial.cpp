@@ -5,6 +5,7 @@
 #include <QtCore/QSet>
 
 #include "data/egyed_valaszto.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/header_access.h"
 #include "documents/entry/session/egyed_felosztas.h"
@@ -13,10 +14,6 @@
 #include "platform/decimal/decimal.h"
 
 namespace documents::entry {
-
-using platform::Decimal;
-using platform::db::DatasetState;
-using platform::db::MemTable;
 
 namespace {
 
@@ -55,14 +52,14 @@ void egyedMennyiseg(MemTable& sor, const Decimal& osszeg)
 
 void DocumentSession::EgyediMemoryTableAfterInsert()
 {
-    if (MemoryTable.isActive() && !MemoryTable.isEmpty())
-        EgyediMemoryTable.fieldByName(kRmKod).setValue(egesz(MemoryTable, "kod"));
+    if (m_model.MemoryTable.isActive() && !m_model.MemoryTable.isEmpty())
+        m_model.EgyediMemoryTable.fieldByName(kRmKod).setValue(egesz(m_model.MemoryTable, "kod"));
 }
 
 void DocumentSession::TetelEgyediKarbantartasExecute()
 {
-    MemTable& sor = MemoryTable;
-    MemTable& e = EgyediMemoryTable;
+    MemTable& sor = m_model.MemoryTable;
+    MemTable& e = m_model.EgyediMemoryTable;
     if (!sor.isActive() || (sor.isEmpty() && sor.state() != DatasetState::Insert)) return;
     const int rmKod = egesz(sor, "kod");
 
@@ -72,9 +69,9 @@ void DocumentSession::TetelEgyediKarbantartasExecute()
     d.tetelKod = egesz(sor, "tetel_kod");
     d.rmKod = rmKod;
     d.mennyiseg = sor.fieldByName(QStringLiteral("mennyiseg")).asDecimal();
-    d.forrasRaktar = headerInt(FejMemoryTable, "forras_raktar_kod");
-    d.celRaktar = headerInt(FejMemoryTable, "cel_raktar_kod");
-    d.forrasBizonylatFajta = headerInt(FejMemoryTable, "forras_bizonylat_fajta");
+    d.forrasRaktar = headerInt(m_model.FejMemoryTable, "forras_raktar_kod");
+    d.celRaktar = headerInt(m_model.FejMemoryTable, "cel_raktar_kod");
+    d.forrasBizonylatFajta = headerInt(m_model.FejMemoryTable, "forras_bizonylat_fajta");
     d.raktarIrany = RaktarIrany;
     d.interactive = true; // the dialog is always a window on screen
     d.utolsoAzonosito = EgyediDialogusSzoveg;
@@ -127,10 +124,10 @@ void DocumentSession::TetelEgyediKarbantartasExecute()
 
 void DocumentSession::Egyedfelosztsautomatikusan1Click()
 {
-    MemTable& sor = MemoryTable;
-    MemTable& e = EgyediMemoryTable;
+    MemTable& sor = m_model.MemoryTable;
+    MemTable& e = m_model.EgyediMemoryTable;
     if (!sor.isActive() || sor.isEmpty()) return;
-    const int forras = headerInt(FejMemoryTable, "forras_raktar_kod");
+    const int forras = headerInt(m_model.FejMemoryTable, "forras_raktar_kod");
     sor.checkBrowseMode();
     e.checkBrowseMode();
     const auto vissza = sor.bookmark();
@@ -155,13 +152,13 @@ void DocumentSession::Egyedfelosztsautomatikusan1Click()
 
 void DocumentSession::DBEdit_egyedi_azonositoButtonClick()
 {
-    const int forras = headerInt(FejMemoryTable, "forras_raktar_kod");
-    if (forras == 0 || !MemoryTable.isActive()) return;
+    const int forras = headerInt(m_model.FejMemoryTable, "forras_raktar_kod");
+    if (forras == 0 || !m_model.MemoryTable.isActive()) return;
     TTetelEgyediInfo info;
-    if (!egyedvalaszto::Valaszt(m_dm, egesz(MemoryTable, "tetel_kod"), forras, 0, info)) return;
+    if (!egyedvalaszto::Valaszt(m_dm, egesz(m_model.MemoryTable, "tetel_kod"), forras, 0, info)) return;
     // The current line's unit row, also when another line's row is current.
-    MemTable& e = EgyediMemoryTable;
-    if (!sorara(e, egesz(MemoryTable, "kod"))) return;
+    MemTable& e = m_model.EgyediMemoryTable;
+    if (!sorara(e, egesz(m_model.MemoryTable, "kod"))) return;
     e.edit();
     e.fieldByName(QStringLiteral("egyedi_azonosito")).setValue(info.egyedi_azonosito);
 }

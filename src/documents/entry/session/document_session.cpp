@@ -4,12 +4,10 @@
 #include "data/document_series.h"
 #include "data/ini_funct_settings.h"
 #include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/db_names.h"
 #include "platform/ui/dialog_service.h"
 
 namespace documents::entry {
-
-using platform::db::DatasetState;
-using platform::db::MemTable;
 
 namespace {
 
@@ -91,16 +89,13 @@ public:
     {
     }
 
-    TDM& dm() override { return m_s.m_dm; }
-    DocumentModel& model() override { return m_s; }
     bool interactive() const override { return m_s.m_interactive; }
-    const DocumentSettings& settings() const override { return m_s.m_settings; }
     ProfileView& profile() override { return m_s.m_profile; }
     int profileKind() const override { return m_s.m_profileKind; }
     const TMozgasnemInfo& movementType() const override { return m_s.MozgasnemAdat; }
     int stockDirection() const override { return m_s.RaktarIrany; }
     bool consignment() const override { return m_s.BizomanyosMod; }
-    TPartnerInfo& partnerRecord() override { return m_s.PartnerAdat; }
+    TPartnerInfo& partnerRecord() override { return m_s.m_partner.PartnerAdat; }
     QStringList& consignmentLines() override { return m_s.BizomanyosTetelLista; }
     QStringList& itemCodes() override { return m_s.TetelKodLista; }
     bool fulfilmentRuleWorkedOut() const override { return !m_s.afaTeljesitesDatum.szabalyCimke.isEmpty(); }
@@ -130,16 +125,14 @@ public:
     {
     }
 
-    TDM& dm() override { return m_s.m_dm; }
-    DocumentModel& model() override { return m_s; }
     bool interactive() const override { return m_s.m_interactive; }
     TPartnerInfo& partner() override
     {
-        m_s.partnerAdat();
-        return m_s.PartnerAdat;
+        m_s.m_lines.partnerAdat();
+        return m_s.m_partner.PartnerAdat;
     }
-    bool grossEntry() const override { return m_s.bruttoBevitel(); }
-    void refreshTotals() override { m_s.RefreshOsszeg(); }
+    bool grossEntry() const override { return m_s.m_lines.bruttoBevitel(); }
+    void refreshTotals() override { m_s.m_lines.RefreshOsszeg(); }
     int stockDirection() const override { return m_s.RaktarIrany; }
     bool consignment() const override { return m_s.BizomanyosMod; }
     int& certificationAnswer() override { return m_s.GlobalGapValasz; }
@@ -156,14 +149,15 @@ public:
     }
     void respreadShipping(int partnerKod, const QString& bizonylat, const platform::Decimal& nettoHuf) override
     {
-        if (m_s.tetelDialogusok.felosztas) m_s.tetelDialogusok.felosztas(partnerKod, bizonylat, nettoHuf);
+        const auto& felosztas = m_s.m_lines.tetelDialogusok.felosztas;
+        if (felosztas) felosztas(partnerKod, bizonylat, nettoHuf);
     }
     void busy(bool on) override { emit m_s.busy(on); }
     void pressKindButton(int kind) override { m_s.SpeedButton_17Click(kind); }
     void fillLineFromItem(int tetelKod) override
     {
         QString progress;
-        m_s.GetTetelData(tetelKod, progress);
+        m_s.m_lines.GetTetelData(tetelKod, progress);
     }
 
 private:
@@ -172,25 +166,22 @@ private:
 
 DocumentSession::DocumentSession(TDM& dm, QObject* parent)
     : QObject(parent)
-    , PartnerLimits(dm, FejMemoryTable, [this] { return m_interactive; }, [this]() -> const owners::OwnerSwitches& {
-        return owner();
-    })
-    , DocumentLines(dm)
-    , DocumentWriter(dm)
     , MozgasnemZQuery(&dm.ZConnection)
     , Raktar_nevek_forrasZQuery(&dm.ZConnection)
     , Raktar_nevek_celZQuery(&dm.ZConnection)
     , munkalap_statuszokZQuery(&dm.ZConnection)
     , ZQueryStatusz(&dm.ZConnection)
     , m_dm(dm)
+    , m_limits(dm, m_model.FejMemoryTable, [this] { return m_interactive; },
+               [this]() -> const owners::OwnerSwitches& { return owner(); })
+    , m_linesLink(std::make_unique<LinesLink>(*this))
+    , m_writerLink(std::make_unique<WriterLink>(*this))
+    , m_lines(dm, m_model, *m_linesLink)
+    , m_writer(dm, m_model, *m_writerLink)
 {
-    m_linesLink = std::make_unique<LinesLink>(*this);
-    attachLinesHost(*m_linesLink);
-    m_writerLink = std::make_unique<WriterLink>(*this);
-    attachWriterHost(*m_writerLink);
 
     // The header's change handlers (a few of them do nothing yet).
-    FejMemoryTable.fieldByName(QStringLiteral("mozgasnem_kod")).setOnChange([this](platform::db::Field&) {
+    m_model.FejMemoryTable.fieldByName(QStringLiteral("mozgasnem_kod")).setOnChange([this](platform::db::Field&) {
         FejMemoryTablemozgasnem_kodChange();
     });
     connectMovementAndPartner();
@@ -233,16 +224,16 @@ DocumentSession::DocumentSession(TDM& dm, QObject* parent)
     HivatkozottSzallitok.clear();
     TetelKodLista.clear();
     BizomanyosTetelLista.clear();
-    OsszegFrissitesFolyamatban = false;
+    m_lines.OsszegFrissitesFolyamatban = false;
     FokuszMezo = QStringLiteral("DBEdit_mennyiseg");
-    TetelTabla = &MemoryTable;
+    TetelTabla = &m_model.MemoryTable;
     TorlesKerdessel = true;
     ElozmenyKod = 0;
-    installLineHandlers();
+    m_lines.installLineHandlers();
     connectDateHandlers();
     installActionHandlers();
     // Every show reads the lines' settings again.
-    connect(this, &DocumentSession::timer5Started, this, [this] { reloadLineSettings(); });
+    connect(this, &DocumentSession::timer5Started, this, [this] { m_lines.reloadLineSettings(); });
 }
 
 DocumentSession::~DocumentSession() = default;
@@ -316,7 +307,7 @@ void DocumentSession::ChangeProfile(int button)
     v.raktarIrany = RaktarIrany;
     // Every Tag-10000 control shown and enabled: the view starts empty.
     v.projectVisible = m_settings.projektkezeles == 1;
-    v.projectButtonEnabled = header("partner_kod").toLongLong() != 0 && !SzallitorolTetelVan;
+    v.projectButtonEnabled = header("partner_kod").toLongLong() != 0 && !m_lines.SzallitorolTetelVan;
     v.labels.insert(QStringLiteral("Label_teljdatum"), QStringLiteral("Teljesítés dátum:"));
     v.labels.insert(QStringLiteral("Label_forras"), QStringLiteral("Forrás:"));
     v.labels.insert(QStringLiteral("Label_fizhat"), QStringLiteral("Fizetési határidő:"));
@@ -348,8 +339,8 @@ void DocumentSession::ChangeProfile(int button)
     m_profile.caption = BizonylatFajta::nev(captionKind);
     if (BizomanyosMod) m_profile.caption += QStringLiteral(" (bizományos)");
     // No back-dating behind the newest document of the kind.
-    if (kind != Fajta::RaktariBevet && FejMemoryTable.isActive()
-        && (FejMemoryTable.state() == DatasetState::Insert || !FejMemoryTable.isEmpty())) {
+    if (kind != Fajta::RaktariBevet && m_model.FejMemoryTable.isActive()
+        && (m_model.FejMemoryTable.state() == DatasetState::Insert || !m_model.FejMemoryTable.isEmpty())) {
         const QDate last = m_dm.GetLastFobizBizKelt(kind);
         const QDate kelte = header("kelte").toDate();
         if (last.isValid() && (!kelte.isValid() || last > kelte)) {
@@ -518,12 +509,12 @@ void DocumentSession::FormShow()
     const int n = m_settings.egysegar_tizedes_jegyeinek_szama;
     const QString hashes = (n >= 1 && n <= 4) ? QString(n, QLatin1Char('#')) : QStringLiteral("####");
     for (const char* f : {"netto_egysegar", "brutto_egysegar", "netto_egysegar_HUF", "brutto_egysegar_HUF"}) {
-        auto& field = MemoryTable.fieldByName(QString::fromLatin1(f));
+        auto& field = m_model.MemoryTable.fieldByName(QString::fromLatin1(f));
         field.setDisplayFormat(QStringLiteral("###,###,##0.") + hashes);
         field.setEditFormat(QStringLiteral("########0.") + hashes);
     }
     for (int i = 0; i < 6; ++i)
-        MemoryTable.fieldByName(QStringLiteral("fajta%1_szoveg").arg(i + 1)).setDisplayLabel(m_settings.fajtaNev.value(i));
+        m_model.MemoryTable.fieldByName(QStringLiteral("fajta%1_szoveg").arg(i + 1)).setDisplayLabel(m_settings.fajtaNev.value(i));
     emit columnsChanged();
     m_timer5Pending = true;
     emit timer5Started();
@@ -542,7 +533,7 @@ void DocumentSession::Timer5Timer()
     emit busy(true);
     emit taggedControlsEnabled(false);
     emit progressShown(kElokeszites, 10);
-    forgetCreditQuota();
+    m_limits.forgetCreditQuota();
     BetoltoTetelBeszuras = false;
     UtolsoFejKod = 0;
     setActionEnabled(QStringLiteral("Prev"), m_settings.arazasimod == 1 || m_settings.arazasimod == 2);
@@ -558,7 +549,7 @@ void DocumentSession::Timer5Timer()
     }
     if (!KulsoFeltoltes) {
         progress(2, kElokeszites + QStringLiteral("\nFőadattbálák előkészítése"));
-        openTables();
+        m_model.openTables();
         progress(3, kUrites);
         ClearTempTable();
         progress(8, kElokeszites + QStringLiteral("\nMozgásnem függő beállítások"));
@@ -567,12 +558,12 @@ void DocumentSession::Timer5Timer()
     emit progressShown(kElokeszites, 10);
     progress(9, kElokeszites + QStringLiteral("\nGombok aktiválása"));
     for (int i = 0; i < 3; ++i)
-        MemoryTable.fieldByName(QStringLiteral("sor%1").arg(i + 2)).setDisplayLabel(m_settings.tetelNevsor.value(i));
+        m_model.MemoryTable.fieldByName(QStringLiteral("sor%1").arg(i + 2)).setDisplayLabel(m_settings.tetelNevsor.value(i));
     emit columnsChanged();
     setActionEnabled(QStringLiteral("SpeedButton_deviza"), true);
     if (KulsoFeltoltes) ChangeProfile();
     // Pallet address: one upper-case letter, two digits, one digit, one digit.
-    EgyediMemoryTable.fieldByName(QStringLiteral("egyedi_azonosito")).setEditMask(QStringLiteral(">L/00/0/0;1;_"));
+    m_model.EgyediMemoryTable.fieldByName(QStringLiteral("egyedi_azonosito")).setEditMask(QStringLiteral(">L/00/0/0;1;_"));
     setActionEnabled(QStringLiteral("Visszavonas"), false);
     emit taggedControlsEnabled(true);
     tetel_mezok_aktivalasa();
@@ -591,8 +582,8 @@ void DocumentSession::bizonylatElfelejtese()
     // per document.
     RendelesTetelekBetoltve = false;
     BizomanyosTetelLista.clear();
-    m_lineLookups.clear();
-    eloreOlvasottTetelekTorlese();
+    m_lines.m_lineLookups.clear();
+    m_lines.eloreOlvasottTetelekTorlese();
     m_penzeszkozSzuro.reset();
 }
 
@@ -603,7 +594,7 @@ void DocumentSession::MentesUtaniUrites()
         return;
     }
     bizonylatElfelejtese();
-    emptyTables();
+    m_model.emptyTables();
     m_uresBizonylatVar = true;
 }
 
@@ -617,8 +608,8 @@ void DocumentSession::ClearTempTable()
     m_uresBizonylatVar = false;
     bizonylatElfelejtese();
     emit busy(true);
-    emptyTables();
-    FejMemoryTable.append();
+    m_model.emptyTables();
+    m_model.FejMemoryTable.append();
     setHeader("deviza_nev", m_settings.deviza_nev.isEmpty() ? QStringLiteral("HUF") : m_settings.deviza_nev);
     setHeader("Bizonylatszam", QStringLiteral("-"));
     setHeader("statusz", 0);
@@ -650,7 +641,7 @@ void DocumentSession::ClearTempTable()
     m_dm.GetDateTime(SzerverIdo);
     setHeader("kelte", SzerverIdo.Date);
     {
-        auto quiet = FejMemoryTable.fieldByName(QStringLiteral("Datum")).detachOnChange();
+        auto quiet = m_model.FejMemoryTable.fieldByName(QStringLiteral("Datum")).detachOnChange();
         setHeader("Datum", SzerverIdo.Date);
     }
     setHeader("Ido", SzerverIdo.Time);
@@ -659,27 +650,27 @@ void DocumentSession::ClearTempTable()
     EgyediDialogusSzoveg.clear();
     TetelKodLista.clear();
     progress(8, kUrites + QStringLiteral("\nÖsszeg frissítés"));
-    RefreshOsszeg();
+    m_lines.RefreshOsszeg();
     afa_teljesites_datum_dialogus_torles();
     // The empty document holds its one header row from here on.
-    if (FejMemoryTable.state() != DatasetState::Browse) FejMemoryTable.post();
+    if (m_model.FejMemoryTable.state() != DatasetState::Browse) m_model.FejMemoryTable.post();
     emit progressHidden();
     emit busy(false);
 }
 
 bool DocumentSession::FormCloseQuery()
 {
-    if (!MemoryTable.isActive()) return true;
+    if (!m_model.MemoryTable.isActive()) return true;
     // A line being typed counts as work as much as the recorded ones: an
     // edited line, or a new one that holds anything yet.
-    const DatasetState state = MemoryTable.state();
+    const DatasetState state = m_model.MemoryTable.state();
     const auto holds = [this](const char* field) {
-        const platform::db::Field& f = MemoryTable.fieldByName(QString::fromLatin1(field));
+        const platform::db::Field& f = m_model.MemoryTable.fieldByName(QString::fromLatin1(field));
         return !f.isNull() && !f.asString().trimmed().isEmpty() && f.asString() != QLatin1String("0");
     };
     const bool pendingLine = state == DatasetState::Edit
         || (state == DatasetState::Insert && (holds("tetel_kod") || holds("tetel_nev") || holds("mennyiseg")));
-    if (MemoryTable.isEmpty() && !pendingLine) return true;
+    if (m_model.MemoryTable.isEmpty() && !pendingLine) return true;
     // Closing throws the typed lines away: a hasty Enter keeps them.
     return platform::ui::askQuestion(QStringLiteral("Nem rögzített bizonylat van a panelon, mégis be akarja zárni?"), {},
                                      platform::ui::DialogButtons(platform::ui::DialogButton::Yes)
@@ -696,7 +687,7 @@ void DocumentSession::FormClose()
     BizomanyosMod = false;
     KulsoFeltoltes = false;
     FejRogzitesFolyamatban = false;
-    closeTables();
+    m_model.closeTables();
     GyujtottSzallitok.clear();
     SzallitoTeljesitesek.clear();
     HivatkozottSzallitok.clear();

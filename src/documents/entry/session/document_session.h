@@ -1,13 +1,13 @@
 #pragma once
 
 // The document-entry window without its widgets: the in-memory document (a
-// DocumentModel: the five tables and the scratch copy of the lines, reached
-// here by their window names), the partner's credit quota and cash limit (a
+// DocumentModel: the five tables and the scratch copy of the lines by their
+// window names, reached through model()), the partner's credit quota and cash limit (a
 // PartnerLimits), the partner's record and the kinds' partner rules (a
 // PartnerOnDocument), the lines with their prices and the totals (a
 // DocumentLines, which reaches the session through its LinesHost), the
 // writer that saves the document (a DocumentWriter, which reaches the session
-// through its WriterHost), the window state that the document's rules share,
+// through its WriterHost), each held as a member, the window state that the document's rules share,
 // the kind profile, the preparation of an empty document and the life cycle
 // from creation to closing. The Qt window (TRaktarmozgasForm) is bound to one
 // session; other windows build documents through a session of their own,
@@ -51,8 +51,7 @@ namespace documents::entry {
 // (platform::db::DbError) or a refusal already shown (SilentAbort); the
 // window's action boundary reports them. The save entry points instead
 // show their refusal or error themselves and give false / key 0.
-class DocumentSession : public QObject, public DocumentModel, public PartnerLimits,
-                        public PartnerOnDocument, public DocumentLines, public DocumentWriter {
+class DocumentSession : public QObject {
     Q_OBJECT
 public:
     // The creation of the window (FormCreate without its widgets); throws
@@ -62,9 +61,20 @@ public:
 
     TDM& dm() const { return m_dm; }
 
-    // -- the in-memory document: FejMemoryTable, MemoryTable and the other
-    // tables are the model's
-    DocumentModel& model() { return *this; }
+    // -- the parts: the in-memory document (FejMemoryTable, MemoryTable and
+    // the other tables), the partner's limits, the partner's record and the
+    // kinds' partner rules, the lines with their prices and totals, and the
+    // writer. The session holds them; each part reaches the session only
+    // through what it was given at its construction.
+    DocumentModel& model() { return m_model; }
+    const DocumentModel& model() const { return m_model; }
+    PartnerLimits& limits() { return m_limits; }
+    PartnerOnDocument& partner() { return m_partner; }
+    const PartnerOnDocument& partner() const { return m_partner; }
+    DocumentLines& lines() { return m_lines; }
+    const DocumentLines& lines() const { return m_lines; }
+    DocumentWriter& writer() { return m_writer; }
+    const DocumentWriter& writer() const { return m_writer; }
 
     // -- window state
     bool KulsoFeltoltes = false;
@@ -227,7 +237,7 @@ private:
     };
     MozgasBeallitas mozgasBeallitas();
     void cancelPendingLine();
-    bool documentHasLines() const { return hasLines(); }
+    bool documentHasLines() const { return m_model.hasLines(); }
     void setControlEnabled(const char* control, bool on);
     void warehousePartnerButton(bool forrasAdat);
     void putWarehouseOwner(const TRaktarInfo& raktar);
@@ -556,7 +566,7 @@ public:
 
     // Puts the header row into edit state unless it is being edited or
     // inserted; false when the header has no row.
-    bool headerEdit() { return editHeader(); }
+    bool headerEdit() { return m_model.editHeader(); }
 
 signals:
     // The profile was applied (the window shows it).
@@ -588,12 +598,23 @@ private:
     void clearPartner();
     void presetMovementType(const char* key);
     void palletPartner(int pairKind);
-    void setHeader(const char* field, const QVariant& value) { setHeaderValue(field, value); }
-    QVariant header(const char* field) const { return headerValue(field); }
+    void setHeader(const char* field, const QVariant& value) { m_model.setHeaderValue(field, value); }
+    QVariant header(const char* field) const { return m_model.headerValue(field); }
     void reopenLists();
     void progress(int step, const QString& text);
 
     TDM& m_dm;
+    // The parts, in the order they are built (each is given what it needs
+    // of those before it).
+    DocumentModel m_model;
+    PartnerOnDocument m_partner;
+    PartnerLimits m_limits;
+    class LinesLink;
+    class WriterLink;
+    std::unique_ptr<LinesLink> m_linesLink;
+    std::unique_ptr<WriterLink> m_writerLink;
+    DocumentLines m_lines;
+    DocumentWriter m_writer;
     DocumentSettings m_settings;
     bool m_interactive = false;
     int m_pressedKind = 0;
@@ -604,11 +625,6 @@ private:
     // What the open cash-instrument list was read for in this document.
     std::optional<std::pair<int, QString>> m_penzeszkozSzuro;
     QSet<QString> m_disabledActions;
-    // The session as its lines and its writer see it (document_session.cpp).
-    class LinesLink;
-    class WriterLink;
-    std::unique_ptr<LinesLink> m_linesLink;
-    std::unique_ptr<WriterLink> m_writerLink;
 };
 
 } // namespace documents::entry

@@ -3,12 +3,10 @@
 #include <initializer_list>
 #include <utility>
 
+#include "documents/entry/session/db_names.h"
 #include "platform/db/mem_table.h"
 
 namespace documents::entry {
-
-using platform::db::FieldType;
-using platform::db::MemTable;
 
 namespace {
 

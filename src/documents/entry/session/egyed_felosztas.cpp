@@ -3,16 +3,12 @@
 #include "data/dm.h"
 #include "data/document_kinds.h"
 #include "data/egyed_valaszto.h"
+#include "documents/entry/session/db_names.h"
 #include "platform/db/db_error.h"
 #include "platform/db/result.h"
 #include "platform/ui/dialog_service.h"
 
 namespace documents::entry {
-
-using platform::Decimal;
-using platform::db::DatasetState;
-using platform::db::FieldType;
-using platform::db::SilentAbort;
 
 using namespace felosztas;
 

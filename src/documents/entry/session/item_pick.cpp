@@ -8,6 +8,7 @@
 #include "data/ini_funct_log.h"
 #include "data/owner_switches.h"
 #include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/entry_windows.h"
 #include "documents/entry/session/header_access.h"
@@ -17,10 +18,6 @@
 
 namespace documents::entry {
 
-using platform::Decimal;
-using platform::db::DatasetState;
-using platform::db::MemTable;
-using platform::db::SilentAbort;
 using namespace lines;
 
 namespace {
@@ -30,7 +27,7 @@ bool sorSzerkesztve(const MemTable& t) { return t.state() == DatasetState::Edit 
 // A line loaded from a delivery note keeps its item.
 [[noreturn]] void szallitorolBetoltott(DocumentSession& s)
 {
-    MemTable& t = s.MemoryTable;
+    MemTable& t = s.model().MemoryTable;
     platform::ui::showMessage(QStringLiteral("Ez egy a ") + txt(t, "szallito_szama")
                                   + QStringLiteral(" szállítóról betöltött tétel, nem változtatható meg a tétel "
                                                    "megnevezése.\rA mennyisgége maximum ")
@@ -39,8 +36,8 @@ bool sorSzerkesztve(const MemTable& t) { return t.state() == DatasetState::Edit 
                                                    "szálítótól független tételek is rögzíthetők."),
                               QStringLiteral("Szállítóról származó tétel neve nem módosítható."));
     if (s.interactive()) {
-        s.FokuszKeres = QStringLiteral("DBEdit_mennyiseg");
-        emit s.lookupFocusRequested(s.FokuszKeres);
+        s.lines().FokuszKeres = QStringLiteral("DBEdit_mennyiseg");
+        emit s.lookupFocusRequested(s.lines().FokuszKeres);
     }
     throw SilentAbort();
 }
@@ -49,7 +46,7 @@ bool sorSzerkesztve(const MemTable& t) { return t.state() == DatasetState::Edit 
 // line is dropped, a posted one deleted.
 void sorTorlese(DocumentSession& s)
 {
-    MemTable& t = s.MemoryTable;
+    MemTable& t = s.model().MemoryTable;
     if (t.state() == DatasetState::Insert) {
         t.cancel();
         return;
@@ -67,7 +64,7 @@ void fokuszASoron(DocumentSession& s)
 {
     if (!s.interactive()) return;
     QString cel = s.FokuszMezo.isEmpty() ? QStringLiteral("DBEdit_mennyiseg") : s.FokuszMezo;
-    if (s.MemoryTable.isActive() && num(s.MemoryTable, "szigoruszamadasu_nyomtatvany") == 1)
+    if (s.model().MemoryTable.isActive() && num(s.model().MemoryTable, "szigoruszamadasu_nyomtatvany") == 1)
         cel = QStringLiteral("DBEdit_szszb_kod");
     if (s.TetelMezok.rejtett.contains(cel) || s.TetelMezok.tiltott.contains(cel)) return;
     emit s.lookupFocusRequested(cel);
@@ -98,11 +95,11 @@ void DocumentSession::KomissioBizonylatokSzamlaExecute() { menuAblak(*this, QStr
 
 void DocumentSession::SpeedButton_EditItemNameClick()
 {
-    MemTable& t = MemoryTable;
+    MemTable& t = m_model.MemoryTable;
     if (!t.isActive()) return;
     if (!t.isEmpty() || t.state() == DatasetState::Insert)
         if (!txt(t, "szallito_szama").isEmpty()) szallitorolBetoltott(*this);
-    const QString valasztott = tetelDialogusok.tetel ? tetelDialogusok.tetel(QString()).trimmed() : QString();
+    const QString valasztott = m_lines.tetelDialogusok.tetel ? m_lines.tetelDialogusok.tetel(QString()).trimmed() : QString();
     if (valasztott.isEmpty()) {
         // An empty new line disappears.
         if (sorSzerkesztve(t) && num(t, "tetel_kod") == 0) VisszavonasExecute();
@@ -129,7 +126,7 @@ void DocumentSession::SpeedButton_EditItemNameClick()
         // The line being edited counts its own item once: picking it again
         // for the same line is no repeat.
         qsizetype szerepel = TetelKodLista.count(valasztott);
-        if (t.state() == DatasetState::Edit && SzerkesztettTetelKod == valasztott) --szerepel;
+        if (t.state() == DatasetState::Edit && m_lines.SzerkesztettTetelKod == valasztott) --szerepel;
         const bool ismetlesTiltott = has(kind, KindTrait::NoRepeatedItems)
                                      || (kind == Fajta::Arajanlat && owner().noRepeatedItemsOnQuote);
         if (szerepel > 0 && ismetlesTiltott) {
@@ -149,7 +146,7 @@ void DocumentSession::SpeedButton_EditItemNameClick()
         }
         if (!sorSzerkesztve(t)) t.edit();
         setNum(t, "tetel_kod", kod);
-        GetTetelData(kod, lepes);
+        m_lines.GetTetelData(kod, lepes);
     } catch (const SilentAbort&) {
         // A refusal has said why already.
         if (!lepes.isEmpty())
@@ -173,7 +170,7 @@ void DocumentSession::SpeedButton_EditItemNameClick()
 
 void DocumentSession::VonalkodBevitelExecute()
 {
-    MemTable& t = MemoryTable;
+    MemTable& t = m_model.MemoryTable;
     if (!t.isActive()) return;
     for (;;) {
         if (sorSzerkesztve(t) && !txt(t, "szallito_szama").isEmpty()) szallitorolBetoltott(*this);
@@ -182,10 +179,10 @@ void DocumentSession::VonalkodBevitelExecute()
         if (!v.valasztott || v.tetelKod == 0) return;
         // Read with the line's kept look-ups, and handed on, so that the item
         // is read once per scan.
-        const dmcache::ActiveLookups keptLookups(lineLookups());
+        const dmcache::ActiveLookups keptLookups(m_lines.lineLookups());
         TTetelInfo info;
-        m_dm.GetTetelInfo(v.tetelKod, QString(), partnerAdat().masodik_nyelv,
-                          QString::number(headerInt(FejMemoryTable, "bizonylat_fajta")), info);
+        m_dm.GetTetelInfo(v.tetelKod, QString(), m_lines.partnerAdat().masodik_nyelv,
+                          QString::number(headerInt(m_model.FejMemoryTable, "bizonylat_fajta")), info);
         // An item that is not there any more: the prompt again.
         if (info.nev.isEmpty()) continue;
         if (!sorSzerkesztve(t)) t.append();
@@ -193,7 +190,7 @@ void DocumentSession::VonalkodBevitelExecute()
             setDec(t, "mennyiseg", *m);
         setNum(t, "tetel_kod", v.tetelKod);
         QString lepes;
-        GetTetelData(v.tetelKod, lepes, &info);
+        m_lines.GetTetelData(v.tetelKod, lepes, &info);
         if (!lepes.isEmpty()) return;
         if (RaktarIrany == IranyKi || RaktarIrany == IranyMindketto) {
             t.post();
@@ -206,8 +203,8 @@ void DocumentSession::VonalkodBevitelExecute()
 
 void DocumentSession::tetelek_ismetlese_ellenkezo_elojellelExecute()
 {
-    MemTable& t = MemoryTable;
-    MemTable& masolat = MemoryTable_copy;
+    MemTable& t = m_model.MemoryTable;
+    MemTable& masolat = m_model.MemoryTable_copy;
     if (!t.isActive() || t.isEmpty()) return;
     t.checkBrowseMode();
     if (masolat.isActive()) masolat.close();
@@ -232,7 +229,7 @@ void DocumentSession::tetelek_ismetlese_ellenkezo_elojellelExecute()
             throw;
         }
     }
-    RefreshOsszeg();
+    m_lines.RefreshOsszeg();
 }
 
 } // namespace documents::entry

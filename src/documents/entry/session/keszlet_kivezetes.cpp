@@ -7,6 +7,7 @@
 #include <QtCore/QList>
 
 #include "data/dm.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/egyed_sor.h"
 #include "documents/entry/session/header_access.h"
@@ -15,9 +16,6 @@
 #include "platform/ui/action_boundary.h"
 
 namespace documents::entry {
-
-using platform::Decimal;
-using platform::db::DatasetState;
 
 namespace {
 
@@ -35,14 +33,14 @@ public:
     explicit KivezetesRendberakas(DocumentSession& s)
         : m_s(s)
     {
-        m_detach.emplace(s.MemoryTable.events().afterPost);
+        m_detach.emplace(s.model().MemoryTable.events().afterPost);
     }
     ~KivezetesRendberakas()
     {
         m_detach.reset();
         emit m_s.progressHidden();
         platform::ui::runAction([this] {
-            m_s.RefreshOsszeg();
+            m_s.lines().RefreshOsszeg();
             m_s.BizonylatGombokTiltasa();
             m_s.RaktarTiltasTetelHatasara();
         });
@@ -78,14 +76,14 @@ void kivezetesArazas(DocumentSession& s, platform::db::MemTable& t, int tetelKod
 {
     using namespace lines;
     TDM& dm = s.dm();
-    const platform::db::MemTable& fej = s.FejMemoryTable;
+    const platform::db::MemTable& fej = s.model().FejMemoryTable;
     const QString deviza = headerText(fej, "deviza_nev").trimmed();
     const bool fizmodGomb = !s.profile().hiddenControls.contains(QStringLiteral("SpeedButton_fizetesmod"));
     TEgysegar ar;
     dm.GetPartnerEgysegar(tetelKod, headerInt(fej, "partner_kod"), fizmodGomb ? headerInt(fej, "fizetesmod_kod") : -1,
                           headerInt(fej, "projekt"), !s.interactive(),
                           QDateTime(headerDate(fej, "telj_datum"), QTime(0, 0)), deviza, mennyiseg, ar);
-    fld(t, "mennyiseg_fuggo_egysegar").setAsBool(s.mennyisegFuggoAr(tetelKod));
+    fld(t, "mennyiseg_fuggo_egysegar").setAsBool(s.lines().mennyisegFuggoAr(tetelKod));
     const QDateTime datum(headerDate(fej, "Datum"), QTime(0, 0));
     // A price that could not be found has no currency or VAT code to offer.
     const bool arHiba = ar.deviza_nev == QLatin1String("???");
@@ -96,17 +94,17 @@ void kivezetesArazas(DocumentSession& s, platform::db::MemTable& t, int tetelKod
         dm.GetAFAInfo(ar.afa_kulcs, QString(), afa);
         setTxt(t, "afa_leiras", afa.nev);
     }
-    const int d = s.tetelBeallitasok().egysegarTizedes;
+    const int d = s.lines().tetelBeallitasok().egysegarTizedes;
     setDec(t, "netto_egysegar", RD(d, ar.netto));
     setDec(t, "brutto_egysegar", RD(d, ar.brutto));
-    setDec(t, "lista_egysegar_netto", s.listaar(tetelKod, datum));
+    setDec(t, "lista_egysegar_netto", s.lines().listaar(tetelKod, datum));
 }
 
 // One line of the item with its whole free stock, posted.
 void kivezetesSor(DocumentSession& s, int tetelKod, const Decimal& szabad, const QString& masodikNyelv, int fajta)
 {
     using namespace lines;
-    platform::db::MemTable& t = s.MemoryTable;
+    platform::db::MemTable& t = s.model().MemoryTable;
     TTetelInfo info;
     s.dm().GetTetelInfo(tetelKod, QString(), masodikNyelv, QString::number(fajta), info);
     t.append();
@@ -140,8 +138,8 @@ void kivezetesEgyedek(DocumentSession& s, const QList<SzabadEgyed>& egyedek)
 {
     using namespace lines;
     if (egyedek.isEmpty()) return;
-    platform::db::MemTable& t = s.MemoryTable;
-    platform::db::MemTable& e = s.EgyediMemoryTable;
+    platform::db::MemTable& t = s.model().MemoryTable;
+    platform::db::MemTable& e = s.model().EgyediMemoryTable;
     const int sorKod = num(t, "kod");
     Decimal osszes;
     for (const SzabadEgyed& egyed : egyedek) {
@@ -159,15 +157,15 @@ void kivezetesEgyedek(DocumentSession& s, const QList<SzabadEgyed>& egyedek)
 
 void Keszlet_teljes_kivezetesenek_elokeszitese(DocumentSession& s)
 {
-    if (s.hasLines()) s.TeljesTorlesExecute();
+    if (s.model().hasLines()) s.TeljesTorlesExecute();
     KivezetesRendberakas rendberakas(s);
-    platform::db::MemTable& t = s.MemoryTable;
-    platform::db::MemTable& e = s.EgyediMemoryTable;
+    platform::db::MemTable& t = s.model().MemoryTable;
+    platform::db::MemTable& e = s.model().EgyediMemoryTable;
     try {
         TDM& dm = s.dm();
-        const int raktar = headerInt(s.FejMemoryTable, "forras_raktar_kod");
-        const int fajta = headerInt(s.FejMemoryTable, "bizonylat_fajta");
-        const QString masodikNyelv = s.partnerAdat().masodik_nyelv;
+        const int raktar = headerInt(s.model().FejMemoryTable, "forras_raktar_kod");
+        const int fajta = headerInt(s.model().FejMemoryTable, "bizonylat_fajta");
+        const QString masodikNyelv = s.lines().partnerAdat().masodik_nyelv;
         const platform::db::Result tetelek = dm.ZConnection.exec(
             QStringLiteral("SELECT tetel_kod, szabad "
                            "  FROM tetel_raktar"

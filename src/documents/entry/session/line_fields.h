@@ -8,13 +8,12 @@
 #include <QtCore/QString>
 
 #include "data/ini_funct_numbers.h"
+#include "documents/entry/session/db_names.h"
 #include "platform/core/one_of.h"
 #include "platform/db/dataset.h"
 #include "platform/decimal/decimal.h"
 
 namespace documents::entry::lines {
-
-using platform::Decimal;
 
 inline platform::db::Field& fld(platform::db::Dataset& t, const char* name)
 {

@@ -4,12 +4,11 @@
 
 #include "data/dm.h"
 #include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/header_access.h"
 
 namespace documents::entry {
-
-using platform::db::DatasetState;
 
 namespace {
 
@@ -68,13 +67,13 @@ bool megjegyzesSzerkesztes(DocumentSession& s, const QString& control, const Meg
 {
     const MegjegyzesMezo* m = megjegyzesMezo(control);
     if (!m || !szerkeszto) return false;
-    platform::db::MemTable& t = m->tetel ? s.MemoryTable : s.FejMemoryTable;
+    platform::db::MemTable& t = m->tetel ? s.model().MemoryTable : s.model().FejMemoryTable;
     const bool szerkesztes = t.isActive() && (t.state() == DatasetState::Edit || t.state() == DatasetState::Insert);
     if (!t.isActive() || (t.isEmpty() && !szerkesztes)) return false;
     platform::db::Field& f = t.fieldByName(QString::fromLatin1(m->field));
     QStringList sorok = f.asString().split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     if (sorok == QStringList{QString()}) sorok.clear();
-    const int fajta = headerInt(s.FejMemoryTable, "bizonylat_fajta");
+    const int fajta = headerInt(s.model().FejMemoryTable, "bizonylat_fajta");
     const QStringList reszek = szovegreszek(s.dm(), fajta, *m->kornyezet);
     if (!szerkeszto(sorok, QString::fromUtf8(m->heading), reszek)) return false;
     if (t.state() != DatasetState::Edit && t.state() != DatasetState::Insert) t.edit();

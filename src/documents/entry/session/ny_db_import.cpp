@@ -10,6 +10,7 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/egyed_sor.h"
 #include "documents/entry/session/header_access.h"
@@ -20,10 +21,6 @@
 #include "platform/ui/dialog_service.h"
 
 namespace documents::entry {
-
-using platform::Decimal;
-using platform::db::DatasetState;
-using platform::db::SilentAbort;
 
 namespace {
 
@@ -165,12 +162,12 @@ public:
         : m_s(s)
     {
         emit m_s.busy(true);
-        m_detach.emplace(s.MemoryTable.events().afterPost);
+        m_detach.emplace(s.model().MemoryTable.events().afterPost);
     }
     ~NyDbRendberakas()
     {
         m_detach.reset();
-        platform::ui::runAction([this] { m_s.RefreshOsszeg(); });
+        platform::ui::runAction([this] { m_s.lines().RefreshOsszeg(); });
         emit m_s.busy(false);
     }
     NyDbRendberakas(const NyDbRendberakas&) = delete;
@@ -200,10 +197,10 @@ void nyDbFelvitel(DocumentSession& s, const NyDbFajl& f)
 {
     using namespace lines;
     TDM& dm = s.dm();
-    platform::db::MemTable& t = s.MemoryTable;
-    platform::db::MemTable& e = s.EgyediMemoryTable;
-    const int fajta = headerInt(s.FejMemoryTable, "bizonylat_fajta");
-    const QString masodikNyelv = s.partnerAdat().masodik_nyelv;
+    platform::db::MemTable& t = s.model().MemoryTable;
+    platform::db::MemTable& e = s.model().EgyediMemoryTable;
+    const int fajta = headerInt(s.model().FejMemoryTable, "bizonylat_fajta");
+    const QString masodikNyelv = s.lines().partnerAdat().masodik_nyelv;
     for (qsizetype i = f.sorok.size() - 1; i >= 0; --i) {
         const NyDbSor& sor = f.sorok.at(i);
         if (!(sor.keszlet > Decimal(0))) continue;
@@ -216,7 +213,7 @@ void nyDbFelvitel(DocumentSession& s, const NyDbFajl& f)
         setNum(t, "tetel_kod", tetelKod);
         try {
             QString progress;
-            s.GetTetelData(tetelKod, progress);
+            s.lines().GetTetelData(tetelKod, progress);
         } catch (const SilentAbort&) {
             // The line fill refused the item and said why: the row is left out.
             if (t.state() != DatasetState::Browse) t.cancel();
@@ -262,7 +259,7 @@ bool NyDbImport(DocumentSession& s, const QString& utvonal)
     // is saved: a failure leaves the lines added before it and cancels the
     // line and the header being edited.
     const auto elvet = [&s] {
-        for (platform::db::MemTable* t : {&s.EgyediMemoryTable, &s.MemoryTable, &s.FejMemoryTable})
+        for (platform::db::MemTable* t : {&s.model().EgyediMemoryTable, &s.model().MemoryTable, &s.model().FejMemoryTable})
             if (t->isActive() && t->state() != DatasetState::Browse) t->cancel();
     };
     NyDbRendberakas rendberakas(s);

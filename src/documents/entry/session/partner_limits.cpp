@@ -10,6 +10,7 @@
 #include "data/ini_funct_numbers.h"
 #include "data/owner_switches.h"
 #include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/header_access.h"
 #include "platform/core/display_format.h"
 #include "platform/ui/dialog_service.h"
@@ -17,8 +18,6 @@
 namespace documents::entry {
 
 namespace {
-
-using platform::Decimal;
 
 const QString kKvotaFelirat = QStringLiteral("Partner kvóta rendszer.");
 const Decimal kKpForgalmiHatar(1500000);

@@ -10,6 +10,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/owner_switches.h"
 #include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/header_access.h"
 #include "documents/entry/session/line_fields.h"
@@ -20,11 +21,6 @@
 
 namespace documents::entry {
 
-using platform::Decimal;
-using platform::db::DatasetState;
-using platform::db::MemTable;
-using platform::db::Result;
-using platform::db::SilentAbort;
 using namespace lines;
 
 // ---- the picker ------------------------------------------------------------------------
@@ -141,13 +137,13 @@ void DocumentSession::FeljegyzesRogzitesExecute()
         != platform::ui::DialogButton::Yes)
         return;
     // An unfinished line stays out.
-    if (MemoryTable.isActive() && MemoryTable.state() != DatasetState::Browse) MemoryTable.cancel();
-    if (!hasLines()) {
+    if (m_model.MemoryTable.isActive() && m_model.MemoryTable.state() != DatasetState::Browse) m_model.MemoryTable.cancel();
+    if (!m_model.hasLines()) {
         platform::ui::showMessage(QStringLiteral("Legalább egy tétel szükséges a bizonylaton!"), QStringLiteral("Rögzítési hiba"));
         if (m_interactive) emit lookupFocusRequested(QStringLiteral("DBGridMAIN"));
         return;
     }
-    if (FejMemoryTable.state() != DatasetState::Browse) FejMemoryTable.post();
+    if (m_model.FejMemoryTable.state() != DatasetState::Browse) m_model.FejMemoryTable.post();
     if (KeszitesListaRogzitese() != 0 && m_interactive) {
         QString szoveg;
         m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("mentes_sikerult"), szoveg,
@@ -159,8 +155,8 @@ void DocumentSession::FeljegyzesRogzitesExecute()
 
 int DocumentSession::KeszitesListaRogzitese()
 {
-    MemTable& t = MemoryTable;
-    MemTable& e = EgyediMemoryTable;
+    MemTable& t = m_model.MemoryTable;
+    MemTable& e = m_model.EgyediMemoryTable;
     // An unfinished line stays out, whoever calls.
     if (t.isActive() && t.state() != DatasetState::Browse) t.cancel();
     // What a window must say comes before the transaction: a partial unit
@@ -203,7 +199,7 @@ int DocumentSession::KeszitesListaRogzitese()
     try {
         platform::db::Transaction tr(m_dm.ZConnection);
         fej->append();
-        IniFunct::CopyRecordFields(FejMemoryTable, *fej);
+        IniFunct::CopyRecordFields(m_model.FejMemoryTable, *fej);
         setTxt(*fej, "raktar_mozgas_bizonylat", QString());
         m_dm.StoreUserData(*fej);
         fej->post();
@@ -213,8 +209,8 @@ int DocumentSession::KeszitesListaRogzitese()
         for (t.first(); !t.eof(); t.next()) {
             sorok->append();
             IniFunct::CopyRecordFields(t, *sorok);
-            setNum(*sorok, "forras_raktar_kod", headerInt(FejMemoryTable, "forras_raktar_kod"));
-            setNum(*sorok, "cel_raktar_kod", headerInt(FejMemoryTable, "cel_raktar_kod"));
+            setNum(*sorok, "forras_raktar_kod", headerInt(m_model.FejMemoryTable, "forras_raktar_kod"));
+            setNum(*sorok, "cel_raktar_kod", headerInt(m_model.FejMemoryTable, "cel_raktar_kod"));
             setTxt(*sorok, "raktar_mozgas_bizonylat", QString());
             setNum(*sorok, "fej_kod", fejKod);
             setTxt(*sorok, "megjegyzes", txt(t, "megjegyzes"));
@@ -256,7 +252,7 @@ int DocumentSession::KeszitesListaRogzitese()
 void DocumentSession::FeljegyzesBetoltesExecute()
 {
     KesziteslistakGyujtese picker(m_dm);
-    picker.bizonylatFajta = headerInt(FejMemoryTable, "bizonylat_fajta");
+    picker.bizonylatFajta = headerInt(m_model.FejMemoryTable, "bizonylat_fajta");
     if (!keszitesListaDialogus || !keszitesListaDialogus(picker)) return;
     if (picker.valasztottKod != 0) KeszitesListaBetoltese(picker.valasztottKod);
 }
@@ -277,37 +273,37 @@ void DocumentSession::KeszitesListaBetoltese(int fejKod)
                        "    ON tr.tetel_kod = k.tetel_kod AND tr.raktar_kod = $2::integer"
                        " WHERE k.fej_kod = $1::integer ORDER BY k.kod"),
         {fejKod, fej->isEmpty() ? 0 : num(*fej, "forras_raktar_kod")});
-    MemTable& t = MemoryTable;
+    MemTable& t = m_model.MemoryTable;
     try {
         ClearTempTable();
         if (!fej->isEmpty()) {
             DatumKezelokLeveve leveve(*this);
             headerEdit();
-            setTxt(FejMemoryTable, "deviza_nev", txt(*fej, "deviza_nev"));
-            IniFunct::CopyRecordFields(*fej, FejMemoryTable);
+            setTxt(m_model.FejMemoryTable, "deviza_nev", txt(*fej, "deviza_nev"));
+            IniFunct::CopyRecordFields(*fej, m_model.FejMemoryTable);
             // A list is finished today.
             const QDate ma = SzerverIdo.Date.isValid() ? SzerverIdo.Date : QDate::currentDate();
-            fld(FejMemoryTable, "kelte").setAsDate(ma);
-            fld(FejMemoryTable, "Datum").setAsDate(ma);
-            fld(FejMemoryTable, "ido").setValue(QTime::currentTime());
-            const QString deviza = txt(FejMemoryTable, "deviza_nev").trimmed();
+            fld(m_model.FejMemoryTable, "kelte").setAsDate(ma);
+            fld(m_model.FejMemoryTable, "Datum").setAsDate(ma);
+            fld(m_model.FejMemoryTable, "ido").setValue(QTime::currentTime());
+            const QString deviza = txt(m_model.FejMemoryTable, "deviza_nev").trimmed();
             if (!deviza.isEmpty() && deviza != QLatin1String("HUF")) {
-                const QDate telj = fld(FejMemoryTable, "telj_datum").asDate();
+                const QDate telj = fld(m_model.FejMemoryTable, "telj_datum").asDate();
                 const Decimal arfolyam = m_dm.GetArfolyam(deviza, true, QDateTime(telj.isValid() ? telj : ma, QTime(0, 0)));
-                if (arfolyam > Decimal(0) && arfolyam != dec(FejMemoryTable, "deviza_arfolyam"))
-                    setDec(FejMemoryTable, "deviza_arfolyam", arfolyam);
+                if (arfolyam > Decimal(0) && arfolyam != dec(m_model.FejMemoryTable, "deviza_arfolyam"))
+                    setDec(m_model.FejMemoryTable, "deviza_arfolyam", arfolyam);
             }
-            FejMemoryTable.post();
+            m_model.FejMemoryTable.post();
         }
         auto& ev = t.events();
         auto utanPost = ev.afterPost;
         ev.afterPost = nullptr;
         auto visszaKapcsol = qScopeGuard([&] {
             t.events().afterPost = utanPost;
-            RefreshOsszeg();
+            m_lines.RefreshOsszeg();
         });
-        const bool brutto = bruttoBevitel();
-        const int forras = headerInt(FejMemoryTable, "forras_raktar_kod");
+        const bool brutto = m_lines.bruttoBevitel();
+        const int forras = headerInt(m_model.FejMemoryTable, "forras_raktar_kod");
         QString minusz;
         m_dm.GetSQLResult(QStringLiteral("SELECT minusz_keszlet FROM _setup_main LIMIT 1"), minusz);
         for (sorok->first(); !sorok->eof(); sorok->next()) {
@@ -345,11 +341,11 @@ void DocumentSession::KeszitesListaBetoltese(int fejKod)
             for (int i = 0; i < egyedek.rowCount(); ++i) {
                 TTetelEgyediInfo info;
                 m_dm.GetTetelEgyediInfo_via_kod(int(egyedek.asInteger(i, 0)), info);
-                EgyediMemoryTable.append();
-                setNum(EgyediMemoryTable, "rm_kod", memKod);
-                setDec(EgyediMemoryTable, "Mennyiseg", egyedek.asDecimal(i, 1));
-                setTxt(EgyediMemoryTable, "egyedi_azonosito", info.egyedi_azonosito);
-                EgyediMemoryTable.post();
+                m_model.EgyediMemoryTable.append();
+                setNum(m_model.EgyediMemoryTable, "rm_kod", memKod);
+                setDec(m_model.EgyediMemoryTable, "Mennyiseg", egyedek.asDecimal(i, 1));
+                setTxt(m_model.EgyediMemoryTable, "egyedi_azonosito", info.egyedi_azonosito);
+                m_model.EgyediMemoryTable.post();
                 osszes += egyedek.asDecimal(i, 1);
             }
             t.locate(QStringLiteral("kod"), memKod);
@@ -359,11 +355,11 @@ void DocumentSession::KeszitesListaBetoltese(int fejKod)
         }
         t.first();
     } catch (const SilentAbort&) {
-        if (FejMemoryTable.state() != DatasetState::Browse) FejMemoryTable.cancel();
+        if (m_model.FejMemoryTable.state() != DatasetState::Browse) m_model.FejMemoryTable.cancel();
         if (t.state() != DatasetState::Browse) t.cancel();
         throw;
     } catch (const platform::db::DbError&) {
-        if (FejMemoryTable.state() != DatasetState::Browse) FejMemoryTable.cancel();
+        if (m_model.FejMemoryTable.state() != DatasetState::Browse) m_model.FejMemoryTable.cancel();
         if (t.state() != DatasetState::Browse) t.cancel();
         platform::ui::showMessage(QStringLiteral("Feljegyzés betöltési hiba"), platform::ui::dialogCaption());
         return;

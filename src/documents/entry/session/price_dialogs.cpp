@@ -9,6 +9,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/owner_switches.h"
 #include "data/pick_contract.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/line_fields.h"
 #include "platform/db/db_error.h"
@@ -16,9 +17,6 @@
 
 namespace documents::entry {
 
-using platform::Decimal;
-using platform::db::DatasetState;
-using platform::db::MemTable;
 using namespace lines;
 
 namespace {
@@ -61,7 +59,7 @@ private:
 // The header and the lines of a document as they were before a run.
 class DokumentumMentes {
 public:
-    explicit DokumentumMentes(DocumentSession& s) : m_fej(s.FejMemoryTable), m_sorok(s.MemoryTable) {}
+    explicit DokumentumMentes(DocumentSession& s) : m_fej(s.model().FejMemoryTable), m_sorok(s.model().MemoryTable) {}
     void visszaallit()
     {
         m_sorok.visszaallit();
@@ -240,7 +238,7 @@ void VegosszegModosito::FormShow()
     ujOsszeg = Decimal();
     kedvezmeny = Decimal();
     listaarKedvezmeny = Decimal();
-    kiindulo = m_s.FejMemoryTable.isActive() ? dec(m_s.FejMemoryTable, mezo.toLatin1().constData()) : Decimal();
+    kiindulo = m_s.model().FejMemoryTable.isActive() ? dec(m_s.model().FejMemoryTable, mezo.toLatin1().constData()) : Decimal();
     if (mezo.startsWith(QLatin1String("netto"), Qt::CaseInsensitive)) cimke = QStringLiteral("Nettó végösszeg:");
     else if (mezo.startsWith(QLatin1String("brutto"), Qt::CaseInsensitive))
         cimke = QStringLiteral("Bruttó (fizetendő) végösszeg:");
@@ -256,7 +254,7 @@ void VegosszegModosito::kedvezmenyValtozott()
 
 bool VegosszegModosito::Modositas(const std::function<void(int, int)>& lepes)
 {
-    MemTable& t = m_s.MemoryTable;
+    MemTable& t = m_s.model().MemoryTable;
     if (!t.isActive() || t.isEmpty()) return true;
     const QByteArray ar = m_s.profile().amountField.toLatin1();
     if (ar.isEmpty()) return true;
@@ -297,7 +295,7 @@ void SzallitasFelosztas::FormShow()
     mennyisegAlapjan = false;
     koltsegCimke = m_s.settings().kiskermod == 1 ? QStringLiteral("Szállítási költség bruttó:")
                                                  : QStringLiteral("Szállítási költség nettó:");
-    MemTable& fej = m_s.FejMemoryTable;
+    MemTable& fej = m_s.model().FejMemoryTable;
     bizonylatszam = txt(fej, "szallitas_bizonylat");
     koltseg = RD(0, dec(fej, "szallitas_netto_osszeg_huf"));
     setPartner(num(fej, "szallitas_partner_kod"));
@@ -334,13 +332,13 @@ void SzallitasFelosztas::partnerValasztas()
 
 bool SzallitasFelosztas::vanKoltseg(DocumentSession& s)
 {
-    return s.FejMemoryTable.isActive() && !dec(s.FejMemoryTable, "szallitas_netto_osszeg_huf").isZero();
+    return s.model().FejMemoryTable.isActive() && !dec(s.model().FejMemoryTable, "szallitas_netto_osszeg_huf").isZero();
 }
 
 bool SzallitasFelosztas::Felosztas()
 {
-    MemTable& fej = m_s.FejMemoryTable;
-    MemTable& t = m_s.MemoryTable;
+    MemTable& fej = m_s.model().FejMemoryTable;
+    MemTable& t = m_s.model().MemoryTable;
     const QString deviza = txt(fej, "deviza_nev").trimmed();
     Decimal a = koltseg;
     if (!deviza.isEmpty() && deviza != QLatin1String("HUF")) {

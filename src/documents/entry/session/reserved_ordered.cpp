@@ -8,6 +8,7 @@
 #include "data/document_kinds.h"
 #include "data/owner_switches.h"
 #include "documents/entry/session/bizonylat_fajta.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/egyed_sor.h"
 #include "documents/entry/session/header_access.h"
@@ -19,11 +20,6 @@
 
 namespace documents::entry {
 
-using platform::Decimal;
-using platform::db::DatasetState;
-using platform::db::MemTable;
-using platform::db::Result;
-using platform::db::SilentAbort;
 using namespace lines;
 
 namespace {
@@ -31,6 +27,21 @@ namespace {
 const QString kEgyszer = QStringLiteral("Betöltést csak egyszer lehet elvégezni ebben az ablakban.");
 const QString kFoglaltAction = QStringLiteral("Foglalt_tetelek_betoltese");
 const QString kRendeltAction = QStringLiteral("Rendeles_alatt_allo_tetelek_betoltese");
+
+// What a line loaded from an order keeps of its source line: the list price
+// before the discount and the link to the order line; then it is posted.
+void rendelesKapcsolat(MemTable& t, const Result& sorok, int i, const Decimal& rMennyiseg, const QString& szam,
+                       int sorKod)
+{
+    const Decimal kedvezmeny = sorok.asDecimal(i, "netto_kedvezmeny");
+    setDec(t, "lista_egysegar_netto",
+           dec(t, "netto_egysegar") + (rMennyiseg.isZero() ? Decimal() : kedvezmeny / rMennyiseg));
+    setDec(t, "mennyiseg_szamlazva", Decimal());
+    setTxt(t, "szallito_szama", szam);
+    setNum(t, "szallitos_tetel_kod", sorKod);
+    setNum(t, "szallitos_bizonylat_tipus", Fajta::VevoiRendeles);
+    t.post();
+}
 
 // An order is live while neither cancelled nor cancelling; a line is open
 // while not fully invoiced.
@@ -98,7 +109,7 @@ struct FejAdatok {
 FejAdatok fejAdatok(DocumentSession& s)
 {
     FejAdatok f;
-    const MemTable& h = s.FejMemoryTable;
+    const MemTable& h = s.model().FejMemoryTable;
     f.partner = headerInt(h, "partner_kod");
     f.forras = headerInt(h, "forras_raktar_kod");
     f.cel = headerInt(h, "cel_raktar_kod");
@@ -219,7 +230,7 @@ void DocumentSession::foglalas_rendeles_frissit()
         FoglalasVillog = actionEnabled(kFoglaltAction);
         emit ajanlatokValtoztak();
     });
-    if (!FejMemoryTable.isActive() || !m_dm.ZConnection.isConnected()) return;
+    if (!m_model.FejMemoryTable.isActive() || !m_dm.ZConnection.isConnected()) return;
     const FejAdatok f = fejAdatok(*this);
     if (f.partner == 0) return;
     if (has(f.kind, KindTrait::ReservationsOffered)) {
@@ -261,16 +272,17 @@ void DocumentSession::Foglalt_tetelek_betolteseExecute()
     const FejAdatok f = fejAdatok(*this);
     if (f.forras == 0 || RaktarIrany == IranyNincs) return;
     const Result r = foglalasok(*this, f);
-    const bool brutto = bruttoBevitel();
+    const bool brutto = m_lines.bruttoBevitel();
     emit progressShown(QStringLiteral("Adatbetöltés folyamatban..."), r.rowCount());
     auto rejt = qScopeGuard([this] { emit progressHidden(); });
-    MemTable& t = MemoryTable;
+    MemTable& t = m_model.MemoryTable;
     t.checkBrowseMode();
+    const int keszletOszlop = r.requireColumn(QStringLiteral("keszlet"));
     for (int i = 0; i < r.rowCount(); ++i) {
         progress(i + 1, QStringLiteral("Adatbetöltés folyamatban..."));
         const int tetel = int(r.asInteger(i, 0));
         const Decimal foglalt = r.asDecimal(i, 1);
-        const Decimal keszlet = r.asDecimal(i, 3);
+        const Decimal keszlet = r.asDecimal(i, keszletOszlop);
         const Decimal mennyiseg = foglalt < keszlet ? foglalt : keszlet;
         const QString hiv = hivatkozasok(m_dm, Fajta::VevoiRendeles, tetel, f.partner);
         if (!sorBetoltes(tetel)) continue;
@@ -280,7 +292,7 @@ void DocumentSession::Foglalt_tetelek_betolteseExecute()
         if (!hiv.isEmpty()) setTxt(t, "megjegyzes", QStringLiteral("Rendelési szám(ok): ") + hiv);
         t.post();
     }
-    RefreshOsszeg();
+    m_lines.RefreshOsszeg();
 }
 
 void DocumentSession::Rendeles_alatt_allo_tetelek_betolteseExecute()
@@ -301,19 +313,20 @@ void DocumentSession::Rendeles_alatt_allo_tetelek_betolteseExecute()
     RendelesVillog = false;
     emit ajanlatokValtoztak();
     const Result r = rendelesek(*this, f);
-    const bool brutto = bruttoBevitel();
-    Decimal arfolyam = dec(FejMemoryTable, "deviza_arfolyam");
+    const bool brutto = m_lines.bruttoBevitel();
+    Decimal arfolyam = dec(m_model.FejMemoryTable, "deviza_arfolyam");
     // A document without a rate counts in forints.
     if (arfolyam <= Decimal(0)) arfolyam = Decimal(1);
     emit progressShown(QStringLiteral("Adatbetöltés folyamatban..."), r.rowCount());
     auto rejt = qScopeGuard([this] { emit progressHidden(); });
-    MemTable& t = MemoryTable;
+    MemTable& t = m_model.MemoryTable;
     t.checkBrowseMode();
+    const int tetelOszlop = r.requireColumn(QStringLiteral("tetel_kod"));
     for (int i = 0; i < r.rowCount(); ++i) {
         progress(i + 1, QStringLiteral("Adatbetöltés folyamatban..."));
         const Decimal rendelt = r.asDecimal(i, 0);
         if (rendelt <= Decimal(0)) continue;
-        const int tetel = int(r.asInteger(i, 3));
+        const int tetel = int(r.asInteger(i, tetelOszlop));
         const QString hiv = hivatkozasok(m_dm, Fajta::SzallitoiRendeles, tetel, f.partner);
         if (!sorBetoltes(tetel)) continue;
         const Decimal ar = legalacsonyabbAr(m_dm, Fajta::SzallitoiRendeles, tetel, f.partner, brutto);
@@ -325,17 +338,17 @@ void DocumentSession::Rendeles_alatt_allo_tetelek_betolteseExecute()
         if (!hiv.isEmpty()) setTxt(t, "megjegyzes", QStringLiteral("Rendelési szám(ok): ") + hiv);
         t.post();
     }
-    RefreshOsszeg();
+    m_lines.RefreshOsszeg();
 }
 
 bool DocumentSession::sorBetoltes(int tetel)
 {
-    MemTable& t = MemoryTable;
+    MemTable& t = m_model.MemoryTable;
     t.append();
     setNum(t, "tetel_kod", tetel);
     QString lepes;
     try {
-        GetTetelData(tetel, lepes);
+        m_lines.GetTetelData(tetel, lepes);
     } catch (const SilentAbort&) {
         // The load ends here; the lines loaded before stay.
         if (t.state() == DatasetState::Insert) t.cancel();
@@ -355,15 +368,15 @@ void megjegyzesHozza(DocumentSession& s, const QString& megjegyzes)
 {
     if (megjegyzes.trimmed().isEmpty()) return;
     s.headerEdit();
-    const QString regi = headerText(s.FejMemoryTable, "megjegyzes");
-    setTxt(s.FejMemoryTable, "megjegyzes", regi + QStringLiteral(" | ") + megjegyzes.trimmed());
-    s.FejMemoryTable.post();
+    const QString regi = headerText(s.model().FejMemoryTable, "megjegyzes");
+    setTxt(s.model().FejMemoryTable, "megjegyzes", regi + QStringLiteral(" | ") + megjegyzes.trimmed());
+    s.model().FejMemoryTable.post();
 }
 
 // Whether a document line already carries the order line.
 bool rajtaVan(DocumentSession& s, int rendelesSor)
 {
-    MemTable& t = s.MemoryTable;
+    MemTable& t = s.model().MemoryTable;
     if (t.isEmpty()) return false;
     const auto mark = t.bookmark();
     bool van = false;
@@ -400,12 +413,12 @@ void DocumentSession::foglalasBetoltesBizonylatbol()
                       + QStringLiteral(") ") + is + QStringLiteral(" van visszaigazolt foglalása!\r");
         if (!uzenet.isEmpty()) platform::ui::showMessage(uzenet);
     }
-    const bool brutto = bruttoBevitel();
+    const bool brutto = m_lines.bruttoBevitel();
     const char* arMezo = brutto ? "brutto_egysegar" : "netto_egysegar";
     // The server's clock decides how old an order is.
     const Result most = m_dm.ZConnection.exec(QStringLiteral("SELECT now()::timestamp"));
     const QDateTime hatar = most.asDateTime(0, 0).addDays(-30);
-    MemTable& t = MemoryTable;
+    MemTable& t = m_model.MemoryTable;
     t.checkBrowseMode();
     for (const int kod : kodok) {
         const Result fej = m_dm.ZConnection.exec(
@@ -460,18 +473,11 @@ void DocumentSession::foglalasBetoltesBizonylatbol()
             setDec(t, "szabad", nyitott);
             const Decimal rendelesAr = sorok.asDecimal(i, QString::fromLatin1(arMezo));
             if (owner().ordersFromOtherPlaces || (!rendelesAr.isZero() && !ujArak)) setDec(t, arMezo, rendelesAr);
-            const Decimal kedvezmeny = sorok.asDecimal(i, "netto_kedvezmeny");
-            setDec(t, "lista_egysegar_netto",
-                   dec(t, "netto_egysegar") + (rMennyiseg.isZero() ? Decimal() : kedvezmeny / rMennyiseg));
-            setDec(t, "mennyiseg_szamlazva", Decimal());
-            setTxt(t, "szallito_szama", szam);
-            setNum(t, "szallitos_tetel_kod", sorKod);
-            setNum(t, "szallitos_bizonylat_tipus", Fajta::VevoiRendeles);
-            t.post();
+            rendelesKapcsolat(t, sorok, i, rMennyiseg, szam, sorKod);
             egyediSorok(sorKod);
         }
     }
-    RefreshOsszeg();
+    m_lines.RefreshOsszeg();
 }
 
 void DocumentSession::fuggoRendelesek(int tetel, int raktar, const Decimal& keszlet)
@@ -509,8 +515,8 @@ void DocumentSession::egyediSorok(int forrasSor, const Decimal& elojel)
                        " WHERE rme.rm_kod = $1::integer ORDER BY rme.kod"),
         {forrasSor});
     if (r.rowCount() == 0) return;
-    MemTable& t = MemoryTable;
-    MemTable& e = EgyediMemoryTable;
+    MemTable& t = m_model.MemoryTable;
+    MemTable& e = m_model.EgyediMemoryTable;
     const int sorKod = num(t, "kod");
     // The source's units replace the row the line's first post made for its
     // whole quantity; left beside them, it would count that quantity twice
@@ -549,10 +555,10 @@ void DocumentSession::rendelesBetoltesBizonylatbol()
                              " AND (rmf.deviza_nev = $3::text)"
                              " GROUP BY 1, 2, 3 ORDER BY 1"),
         {f.partner, f.cel, f.deviza, Fajta::SzallitoiRendeles});
-    const bool brutto = bruttoBevitel();
-    MemTable& t = MemoryTable;
+    const bool brutto = m_lines.bruttoBevitel();
+    MemTable& t = m_model.MemoryTable;
     t.checkBrowseMode();
-    const QString masodikNyelv = partnerAdat().masodik_nyelv;
+    const QString masodikNyelv = m_lines.partnerAdat().masodik_nyelv;
     for (int h = 0; h < fejek.rowCount(); ++h) {
         const int kod = int(fejek.asInteger(h, 0));
         megjegyzesHozza(*this, fejek.asString(h, 1));
@@ -611,17 +617,10 @@ void DocumentSession::rendelesBetoltesBizonylatbol()
             if (osszeg.isZero()) osszeg = Decimal(1);
             setDec(t, brutto ? "brutto_osszeg" : "netto_osszeg", osszeg);
             setDec(t, brutto ? "brutto_egysegar" : "netto_egysegar", rendelesAr);
-            const Decimal kedvezmeny = sorok.asDecimal(i, "netto_kedvezmeny");
-            setDec(t, "lista_egysegar_netto",
-                   dec(t, "netto_egysegar") + (rMennyiseg.isZero() ? Decimal() : kedvezmeny / rMennyiseg));
-            setDec(t, "mennyiseg_szamlazva", Decimal());
-            setTxt(t, "szallito_szama", szam);
-            setNum(t, "szallitos_tetel_kod", sorKod);
-            setNum(t, "szallitos_bizonylat_tipus", Fajta::VevoiRendeles);
-            t.post();
+            rendelesKapcsolat(t, sorok, i, rMennyiseg, szam, sorKod);
         }
     }
-    RefreshOsszeg();
+    m_lines.RefreshOsszeg();
 }
 
 } // namespace documents::entry

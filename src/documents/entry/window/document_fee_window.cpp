@@ -5,12 +5,12 @@
 #include <QtCore/QEvent>
 
 #include "documents/entry/session/document_session.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/line_fields.h"
 #include "documents/entry/window/raktarmozgas_termekdij_form.h"
 
 namespace documents::entry {
 
-using platform::Decimal;
 using namespace lines;
 
 namespace {
@@ -31,8 +31,8 @@ void mezonkent(platform::db::Dataset& from, platform::db::Dataset& to)
 
 void DocumentSession::TermekdijAdatlapExecute()
 {
-    platform::db::MemTable& sor = MemoryTable;
-    platform::db::MemTable& dij = TermekdijMemoryTable;
+    platform::db::MemTable& sor = m_model.MemoryTable;
+    platform::db::MemTable& dij = m_model.TermekdijMemoryTable;
     if (!sor.isActive() || sor.isEmpty() || !dij.isActive()) return;
     sor.checkBrowseMode();
     const int rmKod = num(sor, "kod");

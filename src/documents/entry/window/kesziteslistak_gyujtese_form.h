@@ -8,12 +8,7 @@
 #include <QtWidgets/QDialog>
 
 #include "documents/entry/session/preparation_lists.h"
-
-class QCheckBox;
-class QDateEdit;
-class QLabel;
-class QPushButton;
-class QTableView;
+#include "documents/entry/window/widget_names.h"
 
 namespace documents::entry {
 

@@ -13,6 +13,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm_fwd.h"
+#include "documents/entry/session/db_names.h"
 #include "platform/decimal/decimal.h"
 #include "data/windows/ini_funct_forms.h"
 #include "platform/ui/action_boundary.h"
@@ -20,8 +21,6 @@
 #include "platform/widgets/dataset_model.h"
 
 namespace documents::entry {
-
-using platform::Decimal;
 
 namespace {
 

@@ -7,11 +7,7 @@
 #include <QtWidgets/QDialog>
 
 #include "documents/entry/session/price_dialogs.h"
-
-class QLineEdit;
-class QRadioButton;
-class QTableView;
-class QPushButton;
+#include "documents/entry/window/widget_names.h"
 
 namespace documents::entry {
 

@@ -11,12 +11,11 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/windows/ini_funct_forms.h"
+#include "documents/entry/session/db_names.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 
 namespace documents::entry {
-
-using platform::Decimal;
 
 namespace {
 

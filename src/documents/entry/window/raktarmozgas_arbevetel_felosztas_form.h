@@ -8,12 +8,7 @@
 #include <QtWidgets/QDialog>
 
 #include "documents/entry/session/price_dialogs.h"
-
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QTabWidget;
+#include "documents/entry/window/widget_names.h"
 
 namespace documents::entry {
 

@@ -10,13 +10,7 @@
 #include <QtWidgets/QDialog>
 
 #include "documents/entry/session/bizomanyos_valaszto.h"
-
-class QAction;
-class QTableView;
-
-namespace platform::ui {
-class DatasetModel;
-}
+#include "documents/entry/window/widget_names.h"
 
 namespace documents::entry {
 

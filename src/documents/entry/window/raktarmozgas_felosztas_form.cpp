@@ -13,12 +13,11 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/windows/ini_funct_forms.h"
+#include "documents/entry/session/db_names.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 
 namespace documents::entry {
-
-using platform::Decimal;
 
 Traktarmozgas_felosztasForm::Traktarmozgas_felosztasForm(DocumentSession& s, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)

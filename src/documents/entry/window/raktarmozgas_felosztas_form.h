@@ -8,13 +8,7 @@
 #include <QtWidgets/QDialog>
 
 #include "documents/entry/session/price_dialogs.h"
-
-class QButtonGroup;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QToolButton;
+#include "documents/entry/window/widget_names.h"
 
 namespace documents::entry {
 

@@ -40,8 +40,9 @@
 #include "platform/widgets/dataset_model.h"
 #include "platform/widgets/field_binder.h"
 
-using namespace documents::entry;
 using platform::db::DatasetState;
+
+using namespace documents::entry;
 
 namespace {
 
@@ -96,12 +97,12 @@ TRaktarmozgasForm::TRaktarmozgasForm(TDM& dm, QWidget* parent, TAboutBox* splash
     Timer_bizonylat->start();
     attachMovementAndPartner(*this);
     // The two small windows of saving live as long as this one.
-    auto* munkalapStatuszForm = new Traktarmozgas_munkalap_statuszForm(dm, &m_session->FejMemoryTable, this);
+    auto* munkalapStatuszForm = new Traktarmozgas_munkalap_statuszForm(dm, &m_session->model().FejMemoryTable, this);
     auto* osszegDlgForm = new Traktarmozgas_osszeg_dlgForm(this);
-    m_session->mentesDialogusok.munkalapStatusz = [munkalapStatuszForm] {
+    m_session->writer().mentesDialogusok.munkalapStatusz = [munkalapStatuszForm] {
         return munkalapStatuszForm->exec() == QDialog::Accepted;
     };
-    m_session->mentesDialogusok.vegosszeg = [osszegDlgForm](const platform::Decimal& osszeg, const QString& deviza,
+    m_session->writer().mentesDialogusok.vegosszeg = [osszegDlgForm](const platform::Decimal& osszeg, const QString& deviza,
                                                             int masodperc) {
         osszegDlgForm->Megjelenit(osszeg, deviza, masodperc);
     };
@@ -116,12 +117,12 @@ TRaktarmozgasForm::TRaktarmozgasForm(TDM& dm, QWidget* parent, TAboutBox* splash
     // A new line takes its item from the item window in pick mode, standing
     // on the line's item and filtered by its name, the source warehouse's
     // stock, the partner's own codes and the document's kind.
-    m_session->tetelDialogusok.tetel = [this](const QString& kod) {
+    m_session->lines().tetelDialogusok.tetel = [this](const QString& kod) {
         DocumentSession& s = *m_session;
         const auto line = [&s](const char* f) -> platform::db::Field& {
-            return s.MemoryTable.fieldByName(QString::fromLatin1(f));
+            return s.model().MemoryTable.fieldByName(QString::fromLatin1(f));
         };
-        const auto head = [&s](const char* f) { return s.FejMemoryTable.fieldByName(QString::fromLatin1(f)).asInteger(); };
+        const auto head = [&s](const char* f) { return s.model().FejMemoryTable.fieldByName(QString::fromLatin1(f)).asInteger(); };
         pick::PickRequest r;
         r.KeresettKod = kod.isEmpty() ? int(line("tetel_kod").asInteger()) : kod.toInt();
         r.presets.insert(QStringLiteral("NevSzuro"), line("tetel_nev").asString().left(15));
@@ -181,14 +182,14 @@ void TRaktarmozgasForm::build()
         auto* e = new QLineEdit;
         reg(e, name);
         e->setReadOnly(readOnly);
-        if (field) platform::ui::bindLineEdit(e, &s.FejMemoryTable, QString::fromLatin1(field));
+        if (field) platform::ui::bindLineEdit(e, &s.model().FejMemoryTable, QString::fromLatin1(field));
         return e;
     };
     auto dateEdit = [&](const QString& name, const char* field) {
         auto* e = new QDateEdit;
         reg(e, name);
         e->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        platform::ui::bindDateEdit(e, &s.FejMemoryTable, QString::fromLatin1(field));
+        platform::ui::bindDateEdit(e, &s.model().FejMemoryTable, QString::fromLatin1(field));
         return e;
     };
     auto button = [&](const QString& name, const QString& text) {
@@ -201,7 +202,7 @@ void TRaktarmozgasForm::build()
         auto* m = new QPlainTextEdit;
         reg(m, name);
         m->setFixedHeight(40);
-        platform::ui::bindMemo(m, &s.FejMemoryTable, QString::fromLatin1(field));
+        platform::ui::bindMemo(m, &s.model().FejMemoryTable, QString::fromLatin1(field));
         return m;
     };
 
@@ -364,13 +365,13 @@ void TRaktarmozgasForm::build()
     // Lines.
     DBGridMAIN = new QTableView;
     reg(DBGridMAIN, QStringLiteral("DBGridMAIN"));
-    m_model = new platform::ui::DatasetModel(&s.MemoryTable, this);
+    m_model = new platform::ui::DatasetModel(&s.model().MemoryTable, this);
     // Of the line's hundred fields the grid shows those with a Hungarian
     // title, never a key.
     m_model->setTitledColumnsOnly(true);
     // A VAT key reads by its name ("27%", "AAM"), not by its code.
     m_model->setFormatter(QStringLiteral("afakulcs"), [this](const QVariant& v) {
-        return platform::db::isNullValue(v) ? QString() : m_session->afaKulcsNev(v.toInt());
+        return platform::db::isNullValue(v) ? QString() : m_session->lines().afaKulcsNev(v.toInt());
     });
     DBGridMAIN->setModel(m_model);
     DBGridMAIN->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -384,7 +385,7 @@ void TRaktarmozgasForm::build()
     auto lineEdit = [&](const QString& name, const char* field) {
         auto* e = new QLineEdit;
         reg(e, name);
-        platform::ui::bindLineEdit(e, &s.MemoryTable, QString::fromLatin1(field));
+        platform::ui::bindLineEdit(e, &s.model().MemoryTable, QString::fromLatin1(field));
         return e;
     };
     lp->addWidget(label(QStringLiteral("Label_tetel_nev"), QStringLiteral("Tétel:")), 0, 0);
@@ -409,7 +410,7 @@ void TRaktarmozgasForm::build()
     auto* lineMemo = new QPlainTextEdit;
     reg(lineMemo, QStringLiteral("DBMemoMegjegyzes"));
     lineMemo->setFixedHeight(36);
-    platform::ui::bindMemo(lineMemo, &s.MemoryTable, QStringLiteral("megjegyzes"));
+    platform::ui::bindMemo(lineMemo, &s.model().MemoryTable, QStringLiteral("megjegyzes"));
     lp->addWidget(lineMemo, 1, 1, 1, 5);
     lp->addWidget(tagged(label(QStringLiteral("Label_fokszam"), QStringLiteral("Főkönyvi szám:"))), 1, 6);
     lp->addWidget(tagged(lineEdit(QStringLiteral("DBEdit_fokszam"), "kapcsolt_fokonyviszam")), 1, 7);
@@ -419,7 +420,7 @@ void TRaktarmozgasForm::build()
     lp->addWidget(label(QStringLiteral("Label_egyedi_azonosito"), QStringLiteral("Raklapcím:")), 2, 0);
     auto* pallet = new QLineEdit;
     reg(pallet, QStringLiteral("DBEdit_egyedi_azonosito"));
-    platform::ui::bindLineEdit(pallet, &s.EgyediMemoryTable, QStringLiteral("egyedi_azonosito"));
+    platform::ui::bindLineEdit(pallet, &s.model().EgyediMemoryTable, QStringLiteral("egyedi_azonosito"));
     lp->addWidget(pallet, 2, 1);
     // The line's printed name: read-only until double-clicked (attachLineTools).
     lp->addWidget(lineEdit(QStringLiteral("DBEdit_Nev_teljes"), "Nev_teljes"), 2, 2, 1, 9);
@@ -446,7 +447,7 @@ void TRaktarmozgasForm::build()
     root->addWidget(Panel_vegosszeg);
     const auto vatBreakdown = [this, Label_afa_bontas] {
         DocumentSession& ds = *m_session;
-        platform::db::MemTable& t = ds.MemoryTable;
+        platform::db::MemTable& t = ds.model().MemoryTable;
         if (!t.isActive() || t.isEmpty()) {
             Label_afa_bontas->clear();
             return;
@@ -476,8 +477,8 @@ void TRaktarmozgasForm::build()
                          .arg(r.toString(), money(ng.first), money(ng.second - ng.first), money(ng.second));
         Label_afa_bontas->setText(parts.join(QStringLiteral("   ")));
     };
-    for (platform::db::Dataset* d : {static_cast<platform::db::Dataset*>(&s.MemoryTable),
-                                     static_cast<platform::db::Dataset*>(&s.FejMemoryTable)}) {
+    for (platform::db::Dataset* d : {static_cast<platform::db::Dataset*>(&s.model().MemoryTable),
+                                     static_cast<platform::db::Dataset*>(&s.model().FejMemoryTable)}) {
         connect(d, &platform::db::Dataset::rowsReset, Label_afa_bontas, vatBreakdown);
         connect(d, &platform::db::Dataset::rowChanged, Label_afa_bontas, vatBreakdown);
         connect(d, &platform::db::Dataset::rowInserted, Label_afa_bontas, vatBreakdown);
@@ -549,7 +550,7 @@ void TRaktarmozgasForm::applyProfile()
     control(QStringLiteral("SpeedButton_projekt"))->setEnabled(v.projectButtonEnabled);
 
     if (!v.amountField.isEmpty())
-        if (auto* b = DBEdit_Osszeg->findChild<platform::ui::FieldBinder*>()) b->bind(&m_session->MemoryTable, v.amountField);
+        if (auto* b = DBEdit_Osszeg->findChild<platform::ui::FieldBinder*>()) b->bind(&m_session->model().MemoryTable, v.amountField);
     auto* picker = control(QStringLiteral("SpeedButton_osszeg"));
     picker->setEnabled(v.amountPickerEnabled);
     picker->setProperty("Tag", v.amountButtonTag);
@@ -595,8 +596,8 @@ void TRaktarmozgasForm::bindTotals(const QStringList& fields)
 {
     for (int i = 0; i < totalLabels.size() && i < fields.size(); ++i) {
         QLabel* l = totalLabels[i];
-        if (auto* b = l->findChild<platform::ui::FieldBinder*>()) b->bind(&m_session->FejMemoryTable, fields[i]);
-        else platform::ui::bindLabel(l, &m_session->FejMemoryTable, fields[i]);
+        if (auto* b = l->findChild<platform::ui::FieldBinder*>()) b->bind(&m_session->model().FejMemoryTable, fields[i]);
+        else platform::ui::bindLabel(l, &m_session->model().FejMemoryTable, fields[i]);
         l->setProperty("DataField", fields[i]);
     }
 }
@@ -750,8 +751,8 @@ void TRaktarmozgasForm::FormKeyPress(QKeyEvent* e)
     if (e->key() == Qt::Key_Escape) {
         e->accept();
         DocumentSession& s = *m_session;
-        if (s.MemoryTable.isActive()
-            && (s.MemoryTable.state() == DatasetState::Insert || s.MemoryTable.state() == DatasetState::Edit))
+        if (s.model().MemoryTable.isActive()
+            && (s.model().MemoryTable.state() == DatasetState::Insert || s.model().MemoryTable.state() == DatasetState::Edit))
             VisszavonasExecute();
         else
             close();

@@ -13,26 +13,9 @@
 #include <QtWidgets/QDialog>
 
 #include "documents/entry/session/document_session.h"
+#include "documents/entry/window/widget_names.h"
 
-class QAction;
-class QButtonGroup;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QVBoxLayout;
-class QPlainTextEdit;
-class QProgressBar;
-class QTableView;
-class QTimer;
-class QToolBar;
-class QToolButton;
 class TAboutBox;
-
-namespace platform::ui {
-class DatasetModel;
-}
 
 class TRaktarmozgasForm : public QDialog {
     Q_OBJECT

@@ -136,9 +136,9 @@ void TRaktarmozgasForm::buildActions(QVBoxLayout* root)
     // (the quantity of a line over stock), so the user corrects it there.
     auto on = [this](const char* name, std::function<void()> run) {
         connect(m_actions.value(QString::fromLatin1(name)), &QAction::triggered, this, [this, run = std::move(run)] {
-            m_session->FokuszKeres.clear();
+            m_session->lines().FokuszKeres.clear();
             if (platform::ui::runAction(run)) return;
-            QWidget* w = control(m_session->FokuszKeres);
+            QWidget* w = control(m_session->lines().FokuszKeres);
             if (w && w->isVisible() && w->isEnabled()) w->setFocus();
         });
     };
@@ -160,7 +160,7 @@ void TRaktarmozgasForm::buildActions(QVBoxLayout* root)
     on("TetelEgyediKarbantartas", [&s] { s.TetelEgyediKarbantartasExecute(); });
     on("EgyedFelosztasAutomatikusan", [&s] { s.Egyedfelosztsautomatikusan1Click(); });
     on("TermekdijAdatlap", [&s] { s.TermekdijAdatlapExecute(); });
-    on("Felosztas", [&s] { s.FelosztasExecute(); });
+    on("Felosztas", [&s] { s.lines().FelosztasExecute(); });
     on("VonalkodBevitel", [&s] { s.VonalkodBevitelExecute(); });
     on("PartnerTorzs", [&s] { s.PartnerTorzsExecute(); });
     on("Foglalt_tetelek_betoltese", [&s] { s.Foglalt_tetelek_betolteseExecute(); });
@@ -180,7 +180,7 @@ void TRaktarmozgasForm::buildActions(QVBoxLayout* root)
             DocumentSession::nemElerheto();
             return;
         }
-        ablak(int(s.FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).asInteger()));
+        ablak(int(s.model().FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).asInteger()));
     });
     on("Forgalmi_adatlap", [&s] {
         const auto& ablak = entryWindows().forgalmiAdatlap;
@@ -188,9 +188,9 @@ void TRaktarmozgasForm::buildActions(QVBoxLayout* root)
             DocumentSession::nemElerheto();
             return;
         }
-        const int tetel = s.MemoryTable.isEmpty() ? 0 : int(s.MemoryTable.fieldByName(QStringLiteral("tetel_kod")).asInteger());
+        const int tetel = s.model().MemoryTable.isEmpty() ? 0 : int(s.model().MemoryTable.fieldByName(QStringLiteral("tetel_kod")).asInteger());
         if (tetel == 0) return;
-        ablak(tetel, int(s.FejMemoryTable.fieldByName(QStringLiteral("forras_raktar_kod")).asInteger()), s.profileKind());
+        ablak(tetel, int(s.model().FejMemoryTable.fieldByName(QStringLiteral("forras_raktar_kod")).asInteger()), s.profileKind());
     });
     on("CimkeRogzitese", [&s] {
         const auto& ablak = entryWindows().cimkeRogzites;
@@ -198,10 +198,10 @@ void TRaktarmozgasForm::buildActions(QVBoxLayout* root)
             DocumentSession::nemElerheto();
             return;
         }
-        if (s.MemoryTable.isEmpty()) return;
-        const int tetel = int(s.MemoryTable.fieldByName(QStringLiteral("tetel_kod")).asInteger());
+        if (s.model().MemoryTable.isEmpty()) return;
+        const int tetel = int(s.model().MemoryTable.fieldByName(QStringLiteral("tetel_kod")).asInteger());
         if (tetel == 0) return;
-        ablak(tetel, s.MemoryTable.fieldByName(QStringLiteral("mennyiseg")).asDecimal());
+        ablak(tetel, s.model().MemoryTable.fieldByName(QStringLiteral("mennyiseg")).asDecimal());
     });
     on("TeljesTorles", [&s] { s.TeljesTorlesExecute(); });
     on("Kilepes", [this] { close(); });
@@ -401,13 +401,13 @@ bool TRaktarmozgasForm::labelAndFocusEvent(QObject* watched, QEvent* e)
         break;
     case QEvent::MouseButtonRelease:
         if (name == QLatin1String("Label_osszeg")) {
-            platform::ui::runAction([this] { m_session->Label_osszegClick(); });
+            platform::ui::runAction([this] { m_session->lines().Label_osszegClick(); });
             return true;
         }
         // On an invoice the fulfilment-date label opens the VAT fulfilment window.
         if (name == QLatin1String("Label_teljdatum")) {
-            const int kind = m_session->FejMemoryTable.isActive()
-                                 ? int(m_session->FejMemoryTable.fieldByName(QStringLiteral("bizonylat_fajta")).asInteger())
+            const int kind = m_session->model().FejMemoryTable.isActive()
+                                 ? int(m_session->model().FejMemoryTable.fieldByName(QStringLiteral("bizonylat_fajta")).asInteger())
                                  : 0;
             if (isOrPicks(kind, Fajta::Szamla)) {
                 platform::ui::runAction([this] {

@@ -81,7 +81,7 @@ private:
     void DBEdit_Nev_teljesDblClick()
     {
         QLineEdit* edit = nevTeljes();
-        if (!edit || !m_form.session().hasLines()) return;
+        if (!edit || !m_form.session().model().hasLines()) return;
         nevTeljesSzin(edit, Qt::white);
         edit->setReadOnly(false);
         edit->selectAll();
@@ -106,7 +106,7 @@ void attachLineTools(TRaktarmozgasForm& form)
 
     // One picker for the window's life; its inputs are set before each showing.
     auto* valaszto = new Traktarmozgas_bizomanyos_valaszto_dialogusForm(s.dm(), &form);
-    s.tetelDialogusok.bizomanyos = [valaszto](int partnerKod, int forrasRaktarKod, int tetelKod) {
+    s.lines().tetelDialogusok.bizomanyos = [valaszto](int partnerKod, int forrasRaktarKod, int tetelKod) {
         return valaszto->valaszt(partnerKod, forrasRaktarKod, tetelKod);
     };
 

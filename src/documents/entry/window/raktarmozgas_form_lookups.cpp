@@ -79,7 +79,7 @@ void attachHeaderLookups(TRaktarmozgasForm& form)
     keys("DBEdit_fokszam", [&s](int k) { return s.DBEdit_fokszamKeyDown(k); });
 
     if (auto* combo = qobject_cast<QComboBox*>(form.control(QStringLiteral("DBLookupComboBox_penzeszkoz_kod")))) {
-        platform::ui::bindLookupCombo(combo, &s.FejMemoryTable, QStringLiteral("penzeszkoz_kod"),
+        platform::ui::bindLookupCombo(combo, &s.model().FejMemoryTable, QStringLiteral("penzeszkoz_kod"),
                                       s.penzeszkoz_nevekZQuery.get(), QStringLiteral("kod"), QStringLiteral("szoveg"));
         combo->installEventFilter(new HintOnEnter(combo));
     }

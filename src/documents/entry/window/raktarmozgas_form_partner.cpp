@@ -47,11 +47,11 @@ void attachMovementAndPartner(TRaktarmozgasForm& form)
 {
     DocumentSession& s = form.session();
     using platform::ui::bindLookupCombo;
-    bindLookupCombo(form.DBLookupComboBox_mn, &s.FejMemoryTable, QStringLiteral("mozgasnem_kod"), &s.MozgasnemZQuery,
+    bindLookupCombo(form.DBLookupComboBox_mn, &s.model().FejMemoryTable, QStringLiteral("mozgasnem_kod"), &s.MozgasnemZQuery,
                     QStringLiteral("kod"), QStringLiteral("lang_0000040e"));
-    bindLookupCombo(form.DBLookupComboBox_forras, &s.FejMemoryTable, QStringLiteral("forras_raktar_kod"),
+    bindLookupCombo(form.DBLookupComboBox_forras, &s.model().FejMemoryTable, QStringLiteral("forras_raktar_kod"),
                     &s.Raktar_nevek_forrasZQuery, QStringLiteral("kod"), QStringLiteral("lang_0000040e"));
-    bindLookupCombo(form.DBLookupComboBox_cel, &s.FejMemoryTable, QStringLiteral("cel_raktar_kod"),
+    bindLookupCombo(form.DBLookupComboBox_cel, &s.model().FejMemoryTable, QStringLiteral("cel_raktar_kod"),
                     &s.Raktar_nevek_celZQuery, QStringLiteral("kod"), QStringLiteral("lang_0000040e"));
     form.DBLookupComboBox_forras->setMaxVisibleItems(20);
     form.DBLookupComboBox_cel->setMaxVisibleItems(20);
@@ -100,13 +100,13 @@ void attachMovementAndPartner(TRaktarmozgasForm& form)
         if (auto* l = qobject_cast<QLabel*>(form.control(label))) IniFunct::FlashLabelHint(l, hint);
     });
     QObject::connect(&s, &DocumentSession::partnerCodeTyped, &form, [&form, &s] {
-        form.Label_partner_kod->setText(s.partnerKodCimke());
-        form.Label_partner_kod->setProperty("Tag", s.BeirtPartnerKod);
+        form.Label_partner_kod->setText(s.partner().partnerKodCimke());
+        form.Label_partner_kod->setProperty("Tag", s.partner().BeirtPartnerKod);
     });
     // The collective look: the one-off buyer's name, address and tax number
     // are typed on the document.
     QObject::connect(&s, &DocumentSession::partnerLookChanged, &form, [&form, &s] {
-        const bool szerkesztheto = s.PartnerMezokSzerkeszthetok;
+        const bool szerkesztheto = s.partner().PartnerMezokSzerkeszthetok;
         for (const char* c : {"DBEdit_partner_nev", "DBEdit_partner_iszam", "DBEdit_partner_telepules",
                               "DBEdit_partner_cim", "DBEdit_partner_adoszam"}) {
             auto* e = qobject_cast<QLineEdit*>(form.control(QString::fromLatin1(c)));

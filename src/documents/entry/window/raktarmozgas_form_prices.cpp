@@ -32,7 +32,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         if (e->type() == QEvent::FocusIn) {
-            platform::ui::runAction([this] { m_form.session().DBEdit_OsszegEnter(); });
+            platform::ui::runAction([this] { m_form.session().lines().DBEdit_OsszegEnter(); });
             if (auto* b = watched->findChild<platform::ui::FieldBinder*>()) b->refresh();
             if (auto* edit = qobject_cast<QLineEdit*>(watched)) edit->selectAll();
         }
@@ -48,7 +48,7 @@ private:
 void attachPriceDialogs(TRaktarmozgasForm& form)
 {
     DocumentSession& s = form.session();
-    s.tetelDialogusok.ar = [&form](const platform::Decimal& listaar, const platform::Decimal& vegosszeg, int tetelKod,
+    s.lines().tetelDialogusok.ar = [&form](const platform::Decimal& listaar, const platform::Decimal& vegosszeg, int tetelKod,
                                    const platform::Decimal& ertek) -> std::optional<platform::Decimal> {
         DocumentSession& ds = form.session();
         TRaktar_EgysegarSzerkesztoForm dialog(
@@ -61,7 +61,7 @@ void attachPriceDialogs(TRaktarmozgasForm& form)
         return dialog.adatok.eredmeny;
     };
     form.DBEdit_Osszeg->installEventFilter(new OsszegBelepes(form, form.DBEdit_Osszeg));
-    s.tetelDialogusok.felosztas = [&form](int, const QString&, const platform::Decimal&) { openShippingSplit(form); };
+    s.lines().tetelDialogusok.felosztas = [&form](int, const QString&, const platform::Decimal&) { openShippingSplit(form); };
     // The item of the line from the item window, or from the barcode prompt.
     if (auto* gomb = qobject_cast<QAbstractButton*>(form.control(QStringLiteral("SpeedButton_EditItemName"))))
         QObject::connect(gomb, &QAbstractButton::clicked, &form, [&form] {
@@ -98,7 +98,7 @@ void attachPriceDialogs(TRaktarmozgasForm& form)
     });
     if (auto* gomb = qobject_cast<QAbstractButton*>(form.control(QStringLiteral("SpeedButton_osszeg"))))
         QObject::connect(gomb, &QAbstractButton::clicked, &form,
-                         [&form] { platform::ui::runAction([&form] { form.session().DBEdit_OsszegButtonClick(); }); });
+                         [&form] { platform::ui::runAction([&form] { form.session().lines().DBEdit_OsszegButtonClick(); }); });
 }
 
 void openTotalModifier(TRaktarmozgasForm& form, const QString& mezo)

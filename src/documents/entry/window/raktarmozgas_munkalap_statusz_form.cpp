@@ -11,6 +11,7 @@
 
 #include "data/dm.h"
 #include "data/windows/ini_funct_forms.h"
+#include "documents/entry/session/munkalap_statuszok.h"
 #include "platform/db/dataset.h"
 #include "platform/db/db_error.h"
 #include "platform/widgets/field_binder.h"
@@ -28,9 +29,7 @@ Traktarmozgas_munkalap_statuszForm::Traktarmozgas_munkalap_statuszForm(TDM& dm, 
     setModal(true);
 
     munkalap_statuszokZQuery.setName(QStringLiteral("munkalap_statuszokZQuery"));
-    munkalap_statuszokZQuery.sql().setLines({QStringLiteral("select *"), QStringLiteral("  from munkalap_statuszok"),
-                                             QStringLiteral("  where (hasznalatban = 1)"),
-                                             QStringLiteral("  order by statusz")});
+    munkalap_statuszokZQuery.sql().setLines(munkalapStatuszokSql());
 
     auto* root = new QVBoxLayout(this);
     TitlePanel = new QLabel(QStringLiteral("MUNKALAP státusz aktualizálás"));

@@ -8,12 +8,7 @@
 #include <QtWidgets/QDialog>
 
 #include "data/z_query.h"
-
-class QAction;
-class QComboBox;
-class QLabel;
-class QPushButton;
-class TDM;
+#include "documents/entry/window/widget_names.h"
 
 namespace platform::db {
 class Dataset;

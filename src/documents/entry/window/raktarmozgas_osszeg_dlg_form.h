@@ -8,9 +8,7 @@
 #include <QtWidgets/QDialog>
 
 #include "platform/decimal/decimal.h"
-
-class QLabel;
-class QTimer;
+#include "documents/entry/window/widget_names.h"
 
 namespace documents::entry {
 

@@ -8,13 +8,7 @@
 // shown (load, work out, write).
 
 #include <QtWidgets/QDialog>
-
-class QAction;
-class QCheckBox;
-class QDateEdit;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
+#include "documents/entry/window/widget_names.h"
 
 namespace documents::entry {
 class DocumentSession;

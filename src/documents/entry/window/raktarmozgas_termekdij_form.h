@@ -12,11 +12,7 @@
 
 #include "platform/db/mem_table.h"
 #include "platform/decimal/decimal.h"
-
-class QAction;
-class QComboBox;
-class QLineEdit;
-class QTableView;
+#include "documents/entry/window/widget_names.h"
 
 class Traktarmozgas_termekdijForm : public QDialog {
     Q_OBJECT

@@ -8,19 +8,7 @@
 #include <QtWidgets/QDialog>
 
 #include "documents/entry/session/delivery_collection.h"
-
-class QComboBox;
-class QDateEdit;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QTableView;
-class QToolButton;
-
-namespace platform::ui {
-class DatasetModel;
-}
+#include "documents/entry/window/widget_names.h"
 
 namespace documents::entry {
 

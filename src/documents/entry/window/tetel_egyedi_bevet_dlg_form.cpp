@@ -13,6 +13,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "documents/entry/session/db_names.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/dataset_model.h"
@@ -20,7 +21,6 @@
 
 namespace documents::entry {
 
-using platform::Decimal;
 using namespace felosztas;
 
 namespace {

@@ -11,15 +11,7 @@
 #include <QtWidgets/QDialog>
 
 #include "documents/entry/session/egyed_felosztas.h"
-
-class TDM;
-class QLineEdit;
-class QTableView;
-class QToolButton;
-
-namespace platform::ui {
-class DatasetModel;
-}
+#include "documents/entry/window/widget_names.h"
 
 namespace documents::entry {
 

@@ -12,6 +12,7 @@
 #include "data/owner_switches.h"
 #include "data/services.h"
 #include "data/z_query.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/registers/rules/kivalasztott_bizonylat.h"
 #include "documents/registers/rules/sztorno_javitas.h"
 #include "platform/core/one_of.h"
@@ -21,10 +22,6 @@
 
 namespace documents::registers {
 
-using platform::Decimal;
-using platform::db::Dataset;
-using platform::db::DatasetState;
-using platform::db::MemTable;
 using platform::ui::DialogButton;
 
 namespace {

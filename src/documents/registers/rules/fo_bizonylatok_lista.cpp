@@ -9,15 +9,11 @@
 #include "data/ini_funct_text.h"
 #include "data/ini_funct_themes.h"
 #include "data/temp_folder.h"
+#include "documents/entry/session/db_names.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sql_text.h"
 
 namespace documents::registers {
-
-using platform::Decimal;
-using platform::db::Dataset;
-using platform::db::FieldType;
-using platform::db::Query;
 
 namespace {
 

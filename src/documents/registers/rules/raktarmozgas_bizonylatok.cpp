@@ -18,6 +18,7 @@
 #include "data/storno_service.h"
 #include "data/temp_folder.h"
 #include "data/message_box.h"
+#include "documents/entry/session/db_names.h"
 #include "documents/entry/session/entry_windows.h"
 #include "documents/registers/rules/bizonylat_masolas.h"
 #include "platform/db/db_error.h"
@@ -27,12 +28,6 @@
 
 namespace documents::registers {
 
-using platform::Decimal;
-using platform::db::Dataset;
-using platform::db::DatasetState;
-using platform::db::FieldType;
-using platform::db::MemTable;
-using platform::db::Query;
 using platform::ui::DialogButton;
 
 namespace {
@@ -198,10 +193,9 @@ void EpitRaktarmozgasFej(RaktarSzuro& s, Query& q)
     l[raktar_sor::Datum2] = QStringLiteral("    and raktar_mozgas_fej.%1 <= :datum2").arg(mezo);
     p.insert(QStringLiteral("datum1"), s.datum1);
     p.insert(QStringLiteral("datum2"), s.datum2);
-    // 51: picking receipts never show; the numbered line keeps the kind's
-    // number as the support file shows it.
-    static_assert(Fajta::KomissioBevet == 101);
-    l[raktar_sor::Nem101] = QStringLiteral("   and (not(raktar_mozgas_fej.bizonylat_fajta = 101))"); // kind-literal-kept
+    // 51: picking receipts never show.
+    l[raktar_sor::Nem101] = QStringLiteral("   and (raktar_mozgas_fej.bizonylat_fajta <> :komissio_bevet::integer)");
+    p.insert(QStringLiteral("komissio_bevet"), egesz(Fajta::KomissioBevet));
     // 60: only a listed column, by name.
     const QString rendezo = s.RendezesMezo.trimmed().toLower();
     if (RaktarmozgasRendezheto(rendezo))
@@ -382,6 +376,17 @@ void RaktarmozgasBizonylatok::EgyediPolcMegnyit()
     }
 }
 
+QStringList RaktarmozgasBizonylatok::tetelNevsorCimek() const
+{
+    const auto r = m_dm.ZConnection.exec(QStringLiteral(
+        "SELECT coalesce(tetel_nevsor2, '') AS tetel_nevsor2, coalesce(tetel_nevsor3, '') AS tetel_nevsor3,"
+        " coalesce(tetel_nevsor4, '') AS tetel_nevsor4 FROM _setup_main LIMIT 1"));
+    QStringList cimek;
+    for (const char* c : {"tetel_nevsor2", "tetel_nevsor3", "tetel_nevsor4"})
+        cimek << (r.rowCount() > 0 ? r.asString(0, QLatin1String(c)) : QString());
+    return cimek;
+}
+
 int RaktarmozgasBizonylatok::kod() const
 {
     auto& q = const_cast<TZReadOnlyQuery&>(raktar_mozgas_fej_ZReadOnlyQuery);
@@ -403,7 +408,7 @@ RaktarSorAllapot RaktarmozgasBizonylatok::sorAllapot() const
     const int sztornozo = fej("sztornozo_bizonylat_kod").toInt();
     a.bizonylatNezet = !fej("raktar_mozgas_bizonylat").toString().isEmpty();
     a.fobizonylatNezet = fajta != Fajta::RaktariBevet && fajta != Fajta::RaktarkoziMozgas
-                         && fajta != Fajta::RaktariKiadas && fajta != 101;
+                         && fajta != Fajta::RaktariKiadas && fajta != Fajta::KomissioBevet;
     a.egysegarEllenorzo = fajta == Fajta::RaktariBevet && fej("cel_raktar_kod").toInt() != 0;
     a.sztorno = sztornozott == 0 && sztornozo == 0;
     a.javitas = fej("cel_bizonylat_kod").toInt() == 0 && sztornozott == 0;

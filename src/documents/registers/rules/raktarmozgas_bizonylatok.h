@@ -118,6 +118,9 @@ public:
 
     int kod() const;
     QVariant fej(const char* field) const;
+    // The titles the firm gives the item's second to fourth name lines
+    // (empty: the column keeps its own).
+    QStringList tetelNevsorCimek() const;
     RaktarSorAllapot sorAllapot() const;
 
     // A click on a column title (its field): a new column keeps the

@@ -14,6 +14,7 @@
 #include "data/ini_funct_print.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
+#include "documents/entry/session/db_names.h"
 #include "platform/core/display_format.h"
 #include "platform/db/db_error.h"
 #include "platform/db/mem_table.h"
@@ -23,11 +24,6 @@
 #include "platform/ui/held_dialogs.h"
 
 namespace documents::registers {
-
-using platform::Decimal;
-using platform::db::Dataset;
-using platform::db::DatasetState;
-using platform::db::MemTable;
 
 namespace {
 
@@ -313,6 +309,22 @@ int RendszeresSzamla::kod() const
 {
     auto& q = const_cast<TZReadOnlyQuery&>(Szerzodes_fejZQuery);
     return q.isActive() && !q.isEmpty() ? rsInt(q, "kod") : 0;
+}
+
+bool RendszeresSzamla::kizarolagosRaktar() const
+{
+    const auto r = m_dm.ZConnection.exec(
+        QStringLiteral("SELECT COALESCE(kizarolagos_raktar, 0) FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
+        {IniFunct::MainTable.UserId});
+    return r.rowCount() > 0 && r.asInteger(0, 0) == 1;
+}
+
+QString RendszeresSzamla::raktarNev() const
+{
+    QString nev;
+    if (RaktarKod != 0)
+        m_dm.GetSQLResult(QStringLiteral("SELECT lang_0000040e FROM raktar_nevek WHERE kod = $1"), nev, {RaktarKod});
+    return nev;
 }
 
 QList<int> RendszeresSzamla::Inditas()

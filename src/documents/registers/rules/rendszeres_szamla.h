@@ -86,6 +86,11 @@ public:
     void FormShow();
     void Megnyit();
     int kod() const;
+    // The logged user works in an exclusive warehouse (the warehouse filter
+    // is not offered).
+    bool kizarolagosRaktar() const;
+    // The name of the warehouse filter (empty without one).
+    QString raktarNev() const;
 
     // "Számlázás indítása": the saved documents' keys, in list order.
     QList<int> Inditas();

@@ -10,6 +10,7 @@
 #include "data/dm_info_records.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
+#include "documents/entry/session/db_names.h"
 #include "platform/db/dataset.h"
 #include "platform/db/db_error.h"
 #include "platform/db/query.h"
@@ -22,8 +23,6 @@
 
 namespace documents::registers {
 
-using platform::Decimal;
-using platform::RoundingMode;
 using platform::ui::DialogButton;
 
 namespace {
@@ -130,14 +129,14 @@ QString SzsTetelHiba(const SzsOsszegek& o)
 SzsSorosszeg SzsSorokOsszege(platform::db::Connection& conn, int fejKod)
 {
     const auto r = conn.exec(QStringLiteral("SELECT count(*), COALESCE(SUM(netto_vegosszeg), 0), "
-                                            "COALESCE(SUM(afa_vegosszeg), 0), COALESCE(SUM(brutto_vegosszeg), 0) "
+                                            "COALESCE(SUM(afa_vegosszeg), 0), COALESCE(SUM(brutto_vegosszeg), 0) AS brutto "
                                             "FROM szallitoi_szamlak_tetel WHERE fej_kod = $1"),
                              {fejKod});
     SzsSorosszeg s;
     s.db = int(r.asInteger(0, 0));
     s.netto = r.asDecimal(0, 1);
     s.afa = r.asDecimal(0, 2);
-    s.brutto = r.asDecimal(0, 3);
+    s.brutto = r.asDecimal(0, QStringLiteral("brutto"));
     return s;
 }
 
@@ -679,6 +678,34 @@ bool SzallitoiSzamlak::Torles(int kod)
     }
     m_dm.AddLogItem(kNaplo, QStringLiteral("Törölve: ") + szam + QStringLiteral("; ") + QString::number(kod));
     return true;
+}
+
+QStringList SzsListaSql()
+{
+    QStringList l{QStringLiteral("select *"), QStringLiteral("  from szallitoi_szamlak")};
+    while (l.size() < 30) l << QString();
+    return l;
+}
+
+QString SzsAfaKulcsokSql() { return QStringLiteral("SELECT kod, lang_0000040e FROM afa_kulcs ORDER BY kod"); }
+
+QStringList SzsTetelekSql()
+{
+    return {QStringLiteral("select *"), QStringLiteral("  from szallitoi_szamlak_tetel"),
+            QStringLiteral("  where fej_kod = :fej_kod")};
+}
+
+int SzsPenzmozgasok(TDM& dm, int kod)
+{
+    QString db;
+    dm.GetSQLResult(QStringLiteral("SELECT count(*) FROM penzeszkoz_iktato WHERE szallitoi_szamlak_kod = $1"), db, {kod});
+    return db.toInt();
+}
+
+void SzsTorlesElott(platform::db::Connection& conn, int kod, bool mozgasokkal)
+{
+    if (mozgasokkal) conn.exec(QStringLiteral("DELETE FROM penzeszkoz_iktato WHERE szallitoi_szamlak_kod = $1"), {kod});
+    conn.exec(QStringLiteral("DELETE FROM szallitoi_szamlak_tetel WHERE fej_kod = $1"), {kod});
 }
 
 } // namespace documents::registers

@@ -99,6 +99,17 @@ QString SzsOsszegEgyezes(platform::db::Connection& conn, int fejKod, const SzsOs
 // the payment method's kind (deferred payment: bank), the invoice's currency
 // first; columns kod, szoveg ("name (currency)"), deviza_nev, alapertelmezett.
 void EpitSzsPenzeszkozLista(platform::db::Query& q, int fizetesmodKod, const QString& deviza);
+
+// The window's statements: the invoices (the order and filter lines left
+// empty up to 30), the VAT keys, and the lines of one invoice (:fej_kod).
+QStringList SzsListaSql();
+QString SzsAfaKulcsokSql();
+QStringList SzsTetelekSql();
+// The cash movements booked on invoice `kod`.
+int SzsPenzmozgasok(TDM& dm, int kod);
+// Inside the delete's transaction: the invoice's lines go, and its cash
+// movements with them when `mozgasokkal`.
+void SzsTorlesElott(platform::db::Connection& conn, int kod, bool mozgasokkal);
 // The account taken when an invoice has none: the first default one in the
 // invoice's currency, else the first of the list; 0 for an empty list.
 int SzsAlapPenzeszkoz(platform::db::Dataset& lista, const QString& deviza);

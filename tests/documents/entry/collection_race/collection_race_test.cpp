@@ -28,11 +28,11 @@ protected:
         auto s = session(5, false, on);
         head(*s, "telj_datum", QDate::currentDate());
         head(*s, "fiz_hatarido", QDate::currentDate());
-        s->FejMemoryTable.post();
+        s->model().FejMemoryTable.post();
         auto g = collector(on);
         g->Kivalaszt();
         s->szallitokBetoltese(*g);
-        if (s->FejMemoryTable.state() != platform::db::DatasetState::Browse) s->FejMemoryTable.post();
+        if (s->model().FejMemoryTable.state() != platform::db::DatasetState::Browse) s->model().FejMemoryTable.post();
         return s;
     }
 };
@@ -68,9 +68,9 @@ TEST_F(CollectionRaceTest, SimultaneousSavesInvoiceTheOpenPartOnce)
     ASSERT_EQ(lineDec(*ketto, "mennyiseg"), D("6"));
     // Each holds the two units with their open part, nothing else.
     for (DocumentSession* s : {elso.get(), ketto.get()}) {
-        ASSERT_EQ(s->EgyediMemoryTable.recordCount(), 2);
-        for (s->EgyediMemoryTable.first(); !s->EgyediMemoryTable.eof(); s->EgyediMemoryTable.next())
-            EXPECT_EQ(s->EgyediMemoryTable.fieldByName(QStringLiteral("Mennyiseg")).asDecimal(), D("3"));
+        ASSERT_EQ(s->model().EgyediMemoryTable.recordCount(), 2);
+        for (s->model().EgyediMemoryTable.first(); !s->model().EgyediMemoryTable.eof(); s->model().EgyediMemoryTable.next())
+            EXPECT_EQ(s->model().EgyediMemoryTable.fieldByName(QStringLiteral("Mennyiseg")).asDecimal(), D("3"));
     }
 
     m_boxes.expect(QStringLiteral("Forrás bizonylaton még nem bizonylatolt készlet túllépése."), DialogButton::Ok,
@@ -81,13 +81,13 @@ TEST_F(CollectionRaceTest, SimultaneousSavesInvoiceTheOpenPartOnce)
     TBizonylat masodikBizonylat;
     std::thread szal;
     bool konyvelt = false, varakozott = false;
-    elso->saveTrace.step = [&](const QString& lepes) {
+    elso->writer().saveTrace.step = [&](const QString& lepes) {
         if (lepes == QStringLiteral("Szállítós kapcsolatok rendezése")) {
             konyvelt = true;
             return;
         }
         if (!konyvelt || szal.joinable()) return;
-        szal = std::thread([&] { ketto->AdatokRogzitese(0, true, masodikBizonylat); });
+        szal = std::thread([&] { ketto->writer().AdatokRogzitese(0, true, masodikBizonylat); });
         QElapsedTimer ora;
         ora.start();
         while (ora.elapsed() < 20000) {
@@ -103,11 +103,11 @@ TEST_F(CollectionRaceTest, SimultaneousSavesInvoiceTheOpenPartOnce)
     };
     // The second one finishes before the first goes on past its commit, so
     // that only one of them talks to the boxes at a time.
-    elso->saveTrace.committed = [&] {
+    elso->writer().saveTrace.committed = [&] {
         if (szal.joinable()) szal.join();
     };
     TBizonylat elsoBizonylat;
-    elso->AdatokRogzitese(0, true, elsoBizonylat);
+    elso->writer().AdatokRogzitese(0, true, elsoBizonylat);
     if (szal.joinable()) szal.join();
 
     EXPECT_TRUE(varakozott) << "the second save never waited for the first";

@@ -93,7 +93,7 @@ INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES
     // the header, as a line needs them.
     static void fillHeader(DocumentSession& s)
     {
-        auto& head = s.FejMemoryTable;
+        auto& head = s.model().FejMemoryTable;
         auto set = [&head](const char* f, int v) {
             if (head.state() == platform::db::DatasetState::Browse) head.edit();
             head.fieldByName(QString::fromLatin1(f)).setAsInteger(v);
@@ -113,7 +113,7 @@ INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES
     static void textLine(DocumentSession& s, const QString& name, int q = 1)
     {
         if (header(s, "partner_kod").toInt() == 0 || header(s, "forras_raktar_kod").toInt() == 0) fillHeader(s);
-        auto& lines = s.MemoryTable;
+        auto& lines = s.model().MemoryTable;
         lines.append();
         lines.fieldByName(QStringLiteral("tetel_nev")).setAsString(name);
         lines.fieldByName(QStringLiteral("mennyiseg")).setAsDecimal(Decimal(q));
@@ -122,7 +122,7 @@ INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES
 
     static QVariant header(DocumentSession& s, const char* field)
     {
-        return s.FejMemoryTable.fieldByName(QString::fromLatin1(field)).value();
+        return s.model().FejMemoryTable.fieldByName(QString::fromLatin1(field)).value();
     }
 
     // Runs `act` once the entry window is up as the modal window and its

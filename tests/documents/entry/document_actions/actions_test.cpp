@@ -11,7 +11,7 @@ protected:
     static QStringList names(DocumentSession& s)
     {
         QStringList out;
-        auto& lines = s.MemoryTable;
+        auto& lines = s.model().MemoryTable;
         lines.first();
         while (!lines.eof()) {
             out << lines.fieldByName(QStringLiteral("tetel_nev")).asString();
@@ -25,7 +25,7 @@ TEST_F(ActionsRunTest, UndoRemovesAnEmptyLineWithoutAskingAndOnlyCancelsOthers)
 {
     auto s = preparedSession(5, true);
     fillHeader(*s);
-    auto& lines = s->MemoryTable;
+    auto& lines = s->model().MemoryTable;
     {
         SCOPED_TRACE("a fresh line, nothing typed");
         lines.append();
@@ -86,13 +86,13 @@ TEST_F(ActionsRunTest, WholeDocumentClearedOnlyOnYes)
     m_boxes.expect({question, DialogButton::No, platform::ui::ScriptedDialogService::Match::Exact,
                     platform::ui::dialogCaption()});
     EXPECT_FALSE(platform::ui::runAction([&] { s->TeljesTorlesExecute(); }));
-    EXPECT_EQ(s->MemoryTable.recordCount(), 1);
+    EXPECT_EQ(s->model().MemoryTable.recordCount(), 1);
     EXPECT_EQ(header(*s, "partner_kod").toInt(), 504);
     EXPECT_TRUE(s->actionEnabled(QStringLiteral("TeljesTorles")));
 
     m_boxes.expect(question, DialogButton::Yes);
     EXPECT_TRUE(platform::ui::runAction([&] { s->TeljesTorlesExecute(); }));
-    EXPECT_EQ(s->MemoryTable.recordCount(), 0);
+    EXPECT_EQ(s->model().MemoryTable.recordCount(), 0);
     EXPECT_TRUE(s->actionEnabled(QStringLiteral("TeljesTorles")));
 }
 

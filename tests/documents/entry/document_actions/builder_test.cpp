@@ -178,8 +178,8 @@ TEST_F(BuilderTest, BuildsShareNothingAndLeaveTheUsersDocumentAlone)
     b->openAutomatic(5);
     EXPECT_EQ(b->MemoryTable().recordCount(), 0);
     EXPECT_EQ(head(*b, "partner_kod").toInt(), 0);
-    EXPECT_EQ(user->MemoryTable.recordCount(), 1);
-    EXPECT_EQ(user->MemoryTable.fieldByName(QStringLiteral("tetel_nev")).asString(), QStringLiteral("Saját tétel"));
+    EXPECT_EQ(user->model().MemoryTable.recordCount(), 1);
+    EXPECT_EQ(user->model().MemoryTable.fieldByName(QStringLiteral("tetel_nev")).asString(), QStringLiteral("Saját tétel"));
 
     // A save that does not go through gives key 0.
     platform::ui::ScriptedDialogService lenient;
@@ -207,9 +207,9 @@ TEST_F(BuilderTest, InteractiveBuildKeepsTheCopiedDatesAndClosingClearsTheFlags)
     QTimer poll;
     whenShownModal(poll, [&](TRaktarmozgasForm& f) {
         form = &f;
-        shownKelte = f.session().FejMemoryTable.fieldByName(QStringLiteral("kelte")).asDate();
-        shownDatum = f.session().FejMemoryTable.fieldByName(QStringLiteral("Datum")).asDate();
-        shownTelj = f.session().FejMemoryTable.fieldByName(QStringLiteral("telj_datum")).asDate();
+        shownKelte = f.session().model().FejMemoryTable.fieldByName(QStringLiteral("kelte")).asDate();
+        shownDatum = f.session().model().FejMemoryTable.fieldByName(QStringLiteral("Datum")).asDate();
+        shownTelj = f.session().model().FejMemoryTable.fieldByName(QStringLiteral("telj_datum")).asDate();
         external = f.session().KulsoFeltoltes;
         f.action(QStringLiteral("Kilepes"))->trigger();
     });

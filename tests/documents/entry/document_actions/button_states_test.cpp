@@ -50,7 +50,7 @@ TEST_F(ButtonStatesTest, TypeButtonsFollowTheDocumentAndTheMenu)
         auto s = preparedSession(c.kind);
         if (c.lines) textLine(*s, QStringLiteral("Csavar"));
         if (c.collected) s->GyujtottSzallitok << QStringLiteral("SZ-1");
-        s->SzallitorolTetelVan = c.fromDeliveryNote;
+        s->lines().SzallitorolTetelVan = c.fromDeliveryNote;
         s->KulsoFeltoltes = c.external;
         s->BizomanyosMod = c.consignment;
         s->BizonylatGombokTiltasa();
@@ -136,9 +136,9 @@ TEST_F(ButtonStatesTest, PartnerAndDeliveryNoteButtons)
     auto s = preparedSession(5);
     EXPECT_FALSE(s->SzallitoGombLathato);
     s->headerEdit();
-    s->FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).setAsInteger(504);
-    s->FejMemoryTable.fieldByName(QStringLiteral("forras_raktar_kod")).setAsInteger(1);
-    s->FejMemoryTable.post();
+    s->model().FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).setAsInteger(504);
+    s->model().FejMemoryTable.fieldByName(QStringLiteral("forras_raktar_kod")).setAsInteger(1);
+    s->model().FejMemoryTable.post();
     s->BizonylatGombokTiltasa();
     EXPECT_TRUE(s->SzallitoGombLathato);
     s->BizomanyosMod = true;
@@ -156,7 +156,7 @@ TEST_F(ButtonStatesTest, LineControlsFollowTheCurrentLine)
     EXPECT_FALSE(s->TetelMezok.rejtett.contains(QStringLiteral("Label_ekaer"))); // an invoice shows it
     EXPECT_EQ(s->TetelMezok.megjegyzesLevonas, 424);
 
-    auto& lines = s->MemoryTable;
+    auto& lines = s->model().MemoryTable;
     lines.edit();
     lines.fieldByName(QStringLiteral("tetel_kod")).setAsInteger(100);
     lines.fieldByName(QStringLiteral("szigoruszamadasu_nyomtatvany")).setAsInteger(1);

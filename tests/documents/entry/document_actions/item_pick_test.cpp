@@ -30,16 +30,16 @@ TEST_F(ItemPickTest, TheFirstLineTakesThePickedItemAndOpensItsControls)
     s.FormShow();
     s.Timer5Timer();
     fillHeader(s);
-    s.MemoryTable.append();
-    ASSERT_TRUE(s.TetelKivalasztas(QString()));
+    s.model().MemoryTable.append();
+    ASSERT_TRUE(s.lines().TetelKivalasztas(QString()));
 
     EXPECT_EQ(seen.KeresettKod, 0);
     EXPECT_EQ(seen.presets.value(QStringLiteral("KeszletRaktarKod")).toInt(), 1);
     EXPECT_EQ(seen.presets.value(QStringLiteral("SzuroPartnerKod")).toInt(), 504);
     EXPECT_EQ(seen.presets.value(QStringLiteral("HivoBizonylatFajta")).toInt(), 5);
     EXPECT_EQ(seen.presets.value(QStringLiteral("NevSzuro")).toString(), QString());
-    EXPECT_EQ(s.MemoryTable.state(), platform::db::DatasetState::Insert);
-    EXPECT_EQ(s.MemoryTable.fieldByName(QStringLiteral("tetel_kod")).asInteger(), 100);
+    EXPECT_EQ(s.model().MemoryTable.state(), platform::db::DatasetState::Insert);
+    EXPECT_EQ(s.model().MemoryTable.fieldByName(QStringLiteral("tetel_kod")).asInteger(), 100);
     // The quantity and the price of the line being inserted can be typed.
     for (const char* c : {"DBEdit_mennyiseg", "DBEdit_Osszeg"}) {
         EXPECT_FALSE(s.TetelMezok.tiltott.contains(QString::fromLatin1(c))) << c;

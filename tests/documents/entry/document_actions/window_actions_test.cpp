@@ -110,20 +110,20 @@ TEST_F(WindowActionsTest, KeysRunTheirActions)
         form.DBGridMAIN->setFocus();
         m_boxes.expect(QStringLiteral("Törölhető a kijelölt tétel?"), DialogButton::Yes);
         QTest::keyClick(form.DBGridMAIN, Qt::Key_Delete);
-        EXPECT_EQ(s.MemoryTable.recordCount(), 0);
+        EXPECT_EQ(s.model().MemoryTable.recordCount(), 0);
     }
     {
         SCOPED_TRACE("Ins starts a new line and offers the item pick; an empty pick takes the line away");
         bool insertingAtPick = false;
-        s.tetelDialogusok.tetel = [&s, &insertingAtPick](const QString&) {
-            insertingAtPick = s.MemoryTable.state() == platform::db::DatasetState::Insert;
+        s.lines().tetelDialogusok.tetel = [&s, &insertingAtPick](const QString&) {
+            insertingAtPick = s.model().MemoryTable.state() == platform::db::DatasetState::Insert;
             return QString();
         };
         QTest::keyClick(&form, Qt::Key_Insert);
         EXPECT_TRUE(insertingAtPick);
-        EXPECT_NE(s.MemoryTable.state(), platform::db::DatasetState::Insert);
+        EXPECT_NE(s.model().MemoryTable.state(), platform::db::DatasetState::Insert);
         QTest::keyClick(form.DBGridMAIN, Qt::Key_Escape);
-        EXPECT_EQ(s.MemoryTable.recordCount(), 0);
+        EXPECT_EQ(s.model().MemoryTable.recordCount(), 0);
     }
     form.close();
 }
@@ -157,7 +157,7 @@ TEST_F(WindowActionsTest, TemporaryWindowHasItsOwnDocumentAndIsFreedWhenLeft)
         if (!w || w == &form || w->Timer5->isActive()) return;
         poll.stop();
         kind = w->session().profileKind();
-        lines = w->session().MemoryTable.recordCount();
+        lines = w->session().model().MemoryTable.recordCount();
         ownSession = &w->session() != &s;
         consignment = w->session().BizomanyosMod;
         w->action(QStringLiteral("Kilepes"))->trigger();
@@ -170,8 +170,8 @@ TEST_F(WindowActionsTest, TemporaryWindowHasItsOwnDocumentAndIsFreedWhenLeft)
     EXPECT_TRUE(ownSession);
     EXPECT_FALSE(consignment);
     EXPECT_FALSE(form.UjAblak); // freed when left
-    EXPECT_EQ(s.MemoryTable.recordCount(), 1);
-    EXPECT_EQ(s.MemoryTable.fieldByName(QStringLiteral("tetel_nev")).asString(), QStringLiteral("Saját tétel"));
+    EXPECT_EQ(s.model().MemoryTable.recordCount(), 1);
+    EXPECT_EQ(s.model().MemoryTable.fieldByName(QStringLiteral("tetel_nev")).asString(), QStringLiteral("Saját tétel"));
     EXPECT_TRUE(s.BizomanyosMod);
     m_boxes.expect(QStringLiteral("Nem rögzített bizonylat van a panelon, mégis be akarja zárni?"), DialogButton::Yes);
     form.close();
@@ -186,7 +186,7 @@ TEST_F(WindowActionsTest, TitleClicksSortAndClicksNameTheFocusField)
     QHeaderView* h = form.DBGridMAIN->horizontalHeader();
     int column = -1;
     for (int c = 0; c < form.DBGridMAIN->model()->columnCount(); ++c)
-        if (form.DBGridMAIN->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == s.MemoryTable.fieldByName(QStringLiteral("tetel_nev")).displayLabel()
+        if (form.DBGridMAIN->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == s.model().MemoryTable.fieldByName(QStringLiteral("tetel_nev")).displayLabel()
             && !form.DBGridMAIN->isColumnHidden(c))
             column = c;
     ASSERT_GE(column, 0);
@@ -194,8 +194,8 @@ TEST_F(WindowActionsTest, TitleClicksSortAndClicksNameTheFocusField)
     const QPoint title(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2);
     QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, title);
     auto first = [&] {
-        s.MemoryTable.first();
-        return s.MemoryTable.fieldByName(QStringLiteral("tetel_nev")).asString();
+        s.model().MemoryTable.first();
+        return s.model().MemoryTable.fieldByName(QStringLiteral("tetel_nev")).asString();
     };
     EXPECT_EQ(first(), QStringLiteral("Ábel"));
     EXPECT_EQ(h->sortIndicatorOrder(), Qt::AscendingOrder);

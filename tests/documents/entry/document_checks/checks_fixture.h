@@ -90,12 +90,12 @@ protected:
 
     static void head(DocumentSession& s, const char* field, const QVariant& v)
     {
-        if (s.FejMemoryTable.state() == platform::db::DatasetState::Browse) s.FejMemoryTable.edit();
-        s.FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(v);
+        if (s.model().FejMemoryTable.state() == platform::db::DatasetState::Browse) s.model().FejMemoryTable.edit();
+        s.model().FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(v);
     }
     static void post(DocumentSession& s)
     {
-        if (s.FejMemoryTable.state() != platform::db::DatasetState::Browse) s.FejMemoryTable.post();
+        if (s.model().FejMemoryTable.state() != platform::db::DatasetState::Browse) s.model().FejMemoryTable.post();
     }
 
     // A prepared document of `kind` for the customer, issuing from the
@@ -119,12 +119,12 @@ protected:
         for (const char* f : {"Datum", "kelte", "telj_datum", "fiz_hatarido"}) head(*s, f, datum);
         post(*s);
         if (sorok) {
-            s->MemoryTable.append();
-            s->MemoryTable.fieldByName(QStringLiteral("tetel_kod")).setValue(kAru);
+            s->model().MemoryTable.append();
+            s->model().MemoryTable.fieldByName(QStringLiteral("tetel_kod")).setValue(kAru);
             QString progress;
-            s->GetTetelData(kAru, progress);
-            s->MemoryTable.fieldByName(QStringLiteral("mennyiseg")).setValue(QVariant::fromValue(Decimal(1)));
-            s->MemoryTable.post();
+            s->lines().GetTetelData(kAru, progress);
+            s->model().MemoryTable.fieldByName(QStringLiteral("mennyiseg")).setValue(QVariant::fromValue(Decimal(1)));
+            s->model().MemoryTable.post();
         }
         return s;
     }

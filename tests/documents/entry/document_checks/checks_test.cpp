@@ -43,9 +43,9 @@ struct Case {
 HeadFn setHead(const char* field, QVariant v)
 {
     return [field, v](DocumentSession& s) {
-        if (s.FejMemoryTable.state() == platform::db::DatasetState::Browse) s.FejMemoryTable.edit();
-        s.FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(v);
-        s.FejMemoryTable.post();
+        if (s.model().FejMemoryTable.state() == platform::db::DatasetState::Browse) s.model().FejMemoryTable.edit();
+        s.model().FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(v);
+        s.model().FejMemoryTable.post();
     };
 }
 
@@ -161,7 +161,7 @@ TEST_F(ChecksTest, RefusalsShowTheirMessageAndWriteNothing)
         auto s = session(c.kind, c.fizmod, c.sorok);
         if (c.header) c.header(*s);
         const QString elotte = pillanatkep();
-        const int sorok = s->MemoryTable.recordCount();
+        const int sorok = s->model().MemoryTable.recordCount();
         expectBox(c.text, c.caption, c.answer);
         bool reached = false;
         s->ellenorzesHorgok.rogzito = [&reached](int, bool, TBizonylat&) { reached = true; };
@@ -172,7 +172,7 @@ TEST_F(ChecksTest, RefusalsShowTheirMessageAndWriteNothing)
         EXPECT_EQ(b.kod, 0);
         EXPECT_EQ(pillanatkep(), elotte);
         // The document stays for the user to correct.
-        EXPECT_EQ(s->MemoryTable.recordCount(), sorok);
+        EXPECT_EQ(s->model().MemoryTable.recordCount(), sorok);
         EXPECT_TRUE(m_boxes.unanswered().isEmpty()) << c.name;
     }
 }
@@ -318,21 +318,21 @@ TEST_F(ChecksTest, CashLimitCountsTheMonthsEarlierCashInvoices)
     {
         auto s = session(5, kKeszpenz);
         setHead("brutto_arbevetel_vegosszeg_HUF", QVariant::fromValue(Decimal(500000)))(*s);
-        EXPECT_TRUE(s->Partner_kp_forgalom_teszt(true));
+        EXPECT_TRUE(s->limits().Partner_kp_forgalom_teszt(true));
         // The whole-forint value of the document counts: 500 000,4 rounds down.
         setHead("brutto_arbevetel_vegosszeg_HUF", QVariant::fromValue(D("500000.4")))(*s);
-        EXPECT_TRUE(s->Partner_kp_forgalom_teszt(true));
+        EXPECT_TRUE(s->limits().Partner_kp_forgalom_teszt(true));
     }
     {
         auto s = session(5, kKeszpenz);
         setHead("brutto_arbevetel_vegosszeg_HUF", QVariant::fromValue(Decimal(500001)))(*s);
         m_boxes.expect(kHatarKerdes, DialogButton::No);
-        EXPECT_FALSE(s->Partner_kp_forgalom_teszt(true));
+        EXPECT_FALSE(s->limits().Partner_kp_forgalom_teszt(true));
         // Without asking it is a notice for a window on screen, and passes.
-        EXPECT_TRUE(s->Partner_kp_forgalom_teszt(false));
+        EXPECT_TRUE(s->limits().Partner_kp_forgalom_teszt(false));
         s->setInteractive(true);
         m_boxes.expect(kHatar);
-        EXPECT_TRUE(s->Partner_kp_forgalom_teszt(false));
+        EXPECT_TRUE(s->limits().Partner_kp_forgalom_teszt(false));
     }
     // One owner sees the month's turnover below the limit.
     sql("UPDATE tulajdonos SET adoszam = '91073981-2-13'");
@@ -340,36 +340,36 @@ TEST_F(ChecksTest, CashLimitCountsTheMonthsEarlierCashInvoices)
     s->reloadSettings();
     s->setInteractive(true);
     m_boxes.expect(QStringLiteral("Tárgyhavi készpénzes forgalom ezen bizonylat nélkül:\r\r1 000 000,-"));
-    EXPECT_TRUE(s->Partner_kp_forgalom_teszt(true));
+    EXPECT_TRUE(s->limits().Partner_kp_forgalom_teszt(true));
 }
 
 TEST_F(ChecksTest, QuotaResultIsRememberedUntilPartnerOrPaymentChangesOrForced)
 {
     auto s = session(5, kAtutalas);
-    EXPECT_TRUE(s->KvotaTeszt(true));
-    EXPECT_EQ(s->HitelKeretPartnerKod, kVevo);
-    EXPECT_EQ(s->HitelKeretFizmodKod, kAtutalas);
+    EXPECT_TRUE(s->limits().KvotaTeszt(true));
+    EXPECT_EQ(s->limits().HitelKeretPartnerKod, kVevo);
+    EXPECT_EQ(s->limits().HitelKeretFizmodKod, kAtutalas);
     const QString tilt =
         QStringLiteral("A partner kvóta státusza alapján nem vásárolhat, lépjen kapcsolatba az üzletvezetővel!");
     kvota(2)(*s);
     // Same pair: the last result without a message.
-    EXPECT_TRUE(s->KvotaTeszt(false));
+    EXPECT_TRUE(s->limits().KvotaTeszt(false));
     // Forced: tested again, and the new result is kept.
     m_boxes.expect(tilt);
-    EXPECT_FALSE(s->KvotaTeszt(true));
+    EXPECT_FALSE(s->limits().KvotaTeszt(true));
     kvota(0)(*s);
-    EXPECT_FALSE(s->KvotaTeszt(false));
-    EXPECT_TRUE(s->KvotaTeszt(true));
+    EXPECT_FALSE(s->limits().KvotaTeszt(false));
+    EXPECT_TRUE(s->limits().KvotaTeszt(true));
     // Another payment method: tested again, by the method's change itself;
     // the next test of the same pair gives that result without a message.
     kvota(2)(*s);
     m_boxes.expect(tilt);
     setHead("fizetesmod_kod", kKeszpenz)(*s);
-    EXPECT_FALSE(s->KvotaTeszt(false));
-    EXPECT_EQ(s->HitelKeretFizmodKod, kKeszpenz);
+    EXPECT_FALSE(s->limits().KvotaTeszt(false));
+    EXPECT_EQ(s->limits().HitelKeretFizmodKod, kKeszpenz);
     // No payment method: passes without a test.
     setHead("fizetesmod_kod", 0)(*s);
-    EXPECT_TRUE(s->KvotaTeszt(true));
+    EXPECT_TRUE(s->limits().KvotaTeszt(true));
 }
 
 TEST_F(ChecksTest, QuotaNoticeShowsTheDebtsOnScreen)
@@ -386,10 +386,10 @@ TEST_F(ChecksTest, QuotaNoticeShowsTheDebtsOnScreen)
     m_boxes.expect(QStringLiteral("A partner összes tartozása: 1 234 567 Ft\rNem számlázott szállítólevelei: 0 Ft\r"
                                   "Lejárt tartozása (")
                        + datum + QStringLiteral(") napon: 1 234 567 Ft"));
-    EXPECT_TRUE(s->KvotaTeszt(true));
+    EXPECT_TRUE(s->limits().KvotaTeszt(true));
     // Hidden: no notice.
     s->setInteractive(false);
-    EXPECT_TRUE(s->KvotaTeszt(true));
+    EXPECT_TRUE(s->limits().KvotaTeszt(true));
 }
 
 TEST_F(ChecksTest, WorkSheetSavedAgainAsksForItsStatus)
@@ -400,7 +400,7 @@ TEST_F(ChecksTest, WorkSheetSavedAgainAsksForItsStatus)
         auto s = session(25, kAtutalas);
         s->ElozmenyKod = 123;
         int asked = 0;
-        s->mentesDialogusok.munkalapStatusz = [&asked, ok] {
+        s->writer().mentesDialogusok.munkalapStatusz = [&asked, ok] {
             ++asked;
             return ok;
         };
@@ -469,12 +469,12 @@ TEST_F(ChecksTest, FocusGoesToTheFieldOnlyOnScreen)
             auto s = session(5, kAtutalas, r.sorok);
             setHead(r.field, r.value)(*s);
             s->setInteractive(onScreen);
-            s->FokuszKeres.clear();
+            s->lines().FokuszKeres.clear();
             m_boxes.expect(r.text);
             QSignalSpy focus(s.get(), &DocumentSession::startSetFocusRequested);
             TBizonylat b;
             EXPECT_FALSE(s->Ellenorzes_es_Rogzites(0, true, b));
-            EXPECT_EQ(s->FokuszKeres, onScreen ? r.control : QString());
+            EXPECT_EQ(s->lines().FokuszKeres, onScreen ? r.control : QString());
             // A refusal leaves the focus where the check put it.
             EXPECT_EQ(focus.count(), 0);
         }
@@ -487,13 +487,13 @@ TEST_F(ChecksTest, TheRealWriterRunsAfterTheLastCheck)
     // of it, a key it reports is a header row that exists.
     auto s = session(5, kAtutalas);
     setHead("megjegyzes", QStringLiteral("átadva"))(*s);
-    s->FejMemoryTable.edit();
-    s->FejMemoryTable.fieldByName(QStringLiteral("hivszam")).setValue(QStringLiteral("H-1"));
+    s->model().FejMemoryTable.edit();
+    s->model().FejMemoryTable.fieldByName(QStringLiteral("hivszam")).setValue(QStringLiteral("H-1"));
     TBizonylat b;
     const bool saved = s->Ellenorzes_es_Rogzites(0, true, b);
     EXPECT_EQ(saved, b.kod != 0);
     // The header being edited was posted for the writer.
-    EXPECT_NE(s->FejMemoryTable.state(), platform::db::DatasetState::Edit);
+    EXPECT_NE(s->model().FejMemoryTable.state(), platform::db::DatasetState::Edit);
     if (saved) {
         EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej WHERE kod = $1::integer"), {b.kod}),
                   QStringLiteral("1"));
@@ -530,11 +530,11 @@ TEST_F(ChecksTest, FollowUpsRunAfterARealSaveOnly)
         if (prev == 1) {
             // A preview: no label, the document stays in memory.
             EXPECT_EQ(labels, 0);
-            EXPECT_EQ(s->MemoryTable.recordCount(), 1);
+            EXPECT_EQ(s->model().MemoryTable.recordCount(), 1);
         } else {
             EXPECT_EQ(labels, 1);
             // The in-memory document is emptied.
-            EXPECT_EQ(s->MemoryTable.recordCount(), 0);
+            EXPECT_EQ(s->model().MemoryTable.recordCount(), 0);
         }
     }
     IniFunct::MainTable.specialis_kiegeszitesek.GLS_import_konyvtar.clear();
@@ -602,7 +602,7 @@ TEST_F(ChecksTest, FollowUpsInsideTheCallersTransactionWaitForItsCommit)
         ASSERT_TRUE(c.inTransaction());
         EXPECT_EQ(cimkek(), 0);
         // The window is ready for the next document at once.
-        EXPECT_EQ(s->MemoryTable.recordCount(), 0);
+        EXPECT_EQ(s->model().MemoryTable.recordCount(), 0);
         if (committed) {
             c.commit();
             expectBox(osszegzes, QStringLiteral("Bizonylat elkészült"));

@@ -47,7 +47,7 @@ protected:
 
 TEST_F(StatusDialogTest, OnlyRogzitGivesOkAndTheChosenStatusStaysOnTheHeader)
 {
-    Traktarmozgas_munkalap_statuszForm d(dm(), &s->FejMemoryTable);
+    Traktarmozgas_munkalap_statuszForm d(dm(), &s->model().FejMemoryTable);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("MUNKALAP státusz aktualizálás"));
     const int r = execWith(d, [&] {
         // Statuses in use only, by name.
@@ -59,13 +59,13 @@ TEST_F(StatusDialogTest, OnlyRogzitGivesOkAndTheChosenStatusStaysOnTheHeader)
         QTest::mouseClick(d.RogzitButton, Qt::LeftButton);
     });
     EXPECT_EQ(r, QDialog::Accepted);
-    EXPECT_EQ(s->FejMemoryTable.state(), platform::db::DatasetState::Browse);
-    EXPECT_EQ(s->FejMemoryTable.fieldByName(QStringLiteral("munkalap_statusz")).asString(), QStringLiteral("2"));
+    EXPECT_EQ(s->model().FejMemoryTable.state(), platform::db::DatasetState::Browse);
+    EXPECT_EQ(s->model().FejMemoryTable.fieldByName(QStringLiteral("munkalap_statusz")).asString(), QStringLiteral("2"));
 }
 
 TEST_F(StatusDialogTest, F10SavesAndKilepesOrEscDoNot)
 {
-    Traktarmozgas_munkalap_statuszForm d(dm(), &s->FejMemoryTable);
+    Traktarmozgas_munkalap_statuszForm d(dm(), &s->model().FejMemoryTable);
     EXPECT_EQ(execWith(d, [&] { QTest::keyClick(&d, Qt::Key_F10); }), QDialog::Accepted);
     EXPECT_EQ(execWith(d, [&] { QTest::mouseClick(d.KilepesButton, Qt::LeftButton); }), QDialog::Rejected);
     EXPECT_EQ(execWith(d, [&] { QTest::keyClick(&d, Qt::Key_Escape); }), QDialog::Rejected);
@@ -126,14 +126,14 @@ TEST_F(StatusDialogTest, TheEntryWindowAsksThroughItsOwnDialogs)
     auto* statusz = form.findChild<Traktarmozgas_munkalap_statuszForm*>();
     auto* osszeg = form.findChild<Traktarmozgas_osszeg_dlgForm*>();
     ASSERT_TRUE(statusz && osszeg);
-    ASSERT_TRUE(fs.mentesDialogusok.munkalapStatusz && fs.mentesDialogusok.vegosszeg);
+    ASSERT_TRUE(fs.writer().mentesDialogusok.munkalapStatusz && fs.writer().mentesDialogusok.vegosszeg);
 
     // The work-sheet status: OK through Rogzit only.
     QTimer::singleShot(0, statusz, [statusz] {
         (void)QTest::qWaitForWindowExposed(statusz); // the click below works on an unexposed window too
         QTest::mouseClick(statusz->KilepesButton, Qt::LeftButton);
     });
-    EXPECT_FALSE(fs.mentesDialogusok.munkalapStatusz());
+    EXPECT_FALSE(fs.writer().mentesDialogusok.munkalapStatusz());
     // Made with the window, it follows the window's header once a document is prepared.
     fs.pressTypeButton(25);
     fs.FormShow();
@@ -147,13 +147,13 @@ TEST_F(StatusDialogTest, TheEntryWindowAsksThroughItsOwnDialogs)
         QTest::keyClick(statusz->DBLookupComboBox_statusz, Qt::Key_Up);
         QTest::mouseClick(statusz->RogzitButton, Qt::LeftButton);
     });
-    EXPECT_TRUE(fs.mentesDialogusok.munkalapStatusz());
-    EXPECT_EQ(fs.FejMemoryTable.fieldByName(QStringLiteral("munkalap_statusz")).asString(), QStringLiteral("1"));
+    EXPECT_TRUE(fs.writer().mentesDialogusok.munkalapStatusz());
+    EXPECT_EQ(fs.model().FejMemoryTable.fieldByName(QStringLiteral("munkalap_statusz")).asString(), QStringLiteral("1"));
 
     // The total: not shown for no seconds, shown without waiting otherwise.
-    fs.mentesDialogusok.vegosszeg(platform::Decimal(1270), QStringLiteral("HUF"), 0);
+    fs.writer().mentesDialogusok.vegosszeg(platform::Decimal(1270), QStringLiteral("HUF"), 0);
     EXPECT_FALSE(osszeg->isVisible());
-    fs.mentesDialogusok.vegosszeg(platform::Decimal(1270), QStringLiteral("HUF"), 3);
+    fs.writer().mentesDialogusok.vegosszeg(platform::Decimal(1270), QStringLiteral("HUF"), 3);
     EXPECT_TRUE(osszeg->isVisible());
     EXPECT_EQ(osszeg->VegosszegPanel->text(), QStringLiteral("1 270,00 HUF"));
     osszeg->close();

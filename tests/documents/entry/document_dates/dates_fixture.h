@@ -66,15 +66,15 @@ INSERT INTO deviza_arfolyam (deviza_nev, datum, huf_ertek)
     static void head(DocumentSession& s, const char* field, const QVariant& v)
     {
         s.headerEdit();
-        s.FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(v);
+        s.model().FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(v);
     }
     static QDate date(DocumentSession& s, const char* field)
     {
-        return s.FejMemoryTable.fieldByName(QString::fromLatin1(field)).asDate();
+        return s.model().FejMemoryTable.fieldByName(QString::fromLatin1(field)).asDate();
     }
     static QVariant value(DocumentSession& s, const char* field)
     {
-        return s.FejMemoryTable.fieldByName(QString::fromLatin1(field)).value();
+        return s.model().FejMemoryTable.fieldByName(QString::fromLatin1(field)).value();
     }
     static QDate today()
     {

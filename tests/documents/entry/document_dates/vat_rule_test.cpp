@@ -34,11 +34,11 @@ protected:
             head(*s, "telj_datum", kelte);
             head(*s, "fiz_hatarido", hatarido);
         }
-        s->FejMemoryTable.post();
+        s->model().FejMemoryTable.post();
         const QDate ma = QDate::currentDate();
         s->IdoszakKezdete = idoszak ? QStringLiteral("2026.03.01.") : szoveg(ma.addDays(90000));
         s->IdoszakVege = idoszak ? QStringLiteral("2026.03.31.") : szoveg(ma.addDays(-90000));
-        s->FolyamatosTeljesites = folyamatos;
+        s->partner().FolyamatosTeljesites = folyamatos;
         return s;
     }
 };

@@ -88,14 +88,14 @@ protected:
     static void newLine(TRaktarmozgasForm& form)
     {
         testsupport::detail::entryHeaderForLine(form, 1);
-        auto& lines = form.session().MemoryTable;
+        auto& lines = form.session().model().MemoryTable;
         lines.append();
         lines.fieldByName(QStringLiteral("tetel_kod")).setAsInteger(100);
     }
 
     static Decimal lineDec(TRaktarmozgasForm& form, const char* field)
     {
-        return form.session().MemoryTable.fieldByName(QString::fromLatin1(field)).asDecimal();
+        return form.session().model().MemoryTable.fieldByName(QString::fromLatin1(field)).asDecimal();
     }
 };
 
@@ -163,7 +163,7 @@ TEST_F(EditingKeysTest, EditingKeysAndTypingStayInTheFocusedEditor)
         after.remove(QString::fromLatin1(c.editor));
         EXPECT_EQ(after, before) << "another editor changed";
 
-        if (c.withLine) form.session().MemoryTable.cancel();
+        if (c.withLine) form.session().model().MemoryTable.cancel();
         form.close();
     }
 }
@@ -219,7 +219,7 @@ TEST_F(EditingKeysTest, NumberEditorsRefuseLettersAsTheyAreTyped)
     EXPECT_EQ(lineDec(form, "mennyiseg"), Decimal::parse(QStringLiteral("12.5")).value());
     EXPECT_EQ(qty->text(), QStringLiteral("12,5"));
 
-    form.session().MemoryTable.cancel();
+    form.session().model().MemoryTable.cancel();
     form.close();
 }
 
@@ -239,7 +239,7 @@ TEST_F(EditingKeysTest, AnImpossibleDateIsRefusedAndNeverBecomesAnother)
     open(form, kSzallito);
     auto* date = qobject_cast<QDateEdit*>(form.control(QStringLiteral("DBDateEdit_teljdatum")));
     ASSERT_TRUE(date);
-    auto& head = form.session().FejMemoryTable;
+    auto& head = form.session().model().FejMemoryTable;
     for (const DateCase& c : cases) {
         SCOPED_TRACE(c.typed);
         const QDate kept = head.fieldByName(QStringLiteral("telj_datum")).asDate();
@@ -267,7 +267,7 @@ TEST_F(EditingKeysTest, TheLineAmountsFollowEveryTypedPriceNegativeIncluded)
     TRaktarmozgasForm form(dm());
     open(form, kSzamla);
     newLine(form);
-    form.session().MemoryTable.fieldByName(QStringLiteral("mennyiseg")).setAsDecimal(Decimal(1));
+    form.session().model().MemoryTable.fieldByName(QStringLiteral("mennyiseg")).setAsDecimal(Decimal(1));
     ASSERT_EQ(form.session().profile().amountField, QStringLiteral("netto_egysegar"));
     auto* price = qobject_cast<QLineEdit*>(form.control(QStringLiteral("DBEdit_Osszeg")));
     auto* qty = qobject_cast<QLineEdit*>(form.control(QStringLiteral("DBEdit_mennyiseg")));
@@ -297,8 +297,8 @@ TEST_F(EditingKeysTest, TheLineAmountsFollowEveryTypedPriceNegativeIncluded)
         EXPECT_EQ(lineDec(form, "brutto_arbevetel"), (s.net * s.qty * (Decimal(100) + rate) / Decimal(100)).rounded(2));
     }
     // Not recorded yet: the amounts followed the typing alone.
-    EXPECT_NE(form.session().MemoryTable.state(), platform::db::DatasetState::Browse);
-    form.session().MemoryTable.cancel();
+    EXPECT_NE(form.session().model().MemoryTable.state(), platform::db::DatasetState::Browse);
+    form.session().model().MemoryTable.cancel();
     form.close();
 }
 
@@ -306,7 +306,7 @@ TEST_F(EditingKeysTest, ALineTypedButNotRecordedIsAskedAboutOnKilepes)
 {
     TRaktarmozgasForm form(dm());
     open(form, kSzamla);
-    auto& lines = form.session().MemoryTable;
+    auto& lines = form.session().model().MemoryTable;
     ASSERT_TRUE(lines.isEmpty());
     testsupport::detail::entryHeaderForLine(form, 1);
     lines.append();
@@ -332,7 +332,7 @@ TEST_F(EditingKeysTest, AnEmptyNewLineIsNoWorkToAskAbout)
     TRaktarmozgasForm form(dm());
     open(form, kSzamla);
     testsupport::detail::entryHeaderForLine(form, 1);
-    form.session().MemoryTable.append();
+    form.session().model().MemoryTable.append();
     form.close(); // no box expected
     EXPECT_FALSE(form.isVisible());
 }
@@ -345,7 +345,7 @@ TEST_F(EditingKeysTest, TheNextBlankInvoiceDoesNotKeepThePreviousDueDate)
     open(form, kSzamla);
     auto* due = qobject_cast<QDateEdit*>(form.control(QStringLiteral("DBDateEdit_fizhat")));
     ASSERT_TRUE(due);
-    auto& head = form.session().FejMemoryTable;
+    auto& head = form.session().model().FejMemoryTable;
     const QDate kelte = head.fieldByName(QStringLiteral("kelte")).asDate();
     const QDate fresh = head.fieldByName(QStringLiteral("fiz_hatarido")).asDate();
     ASSERT_TRUE(kelte.isValid());

@@ -13,29 +13,29 @@ class EmptyDocumentTest : public entrytest::EntryTest {};
 // A line needs a warehouse, a partner and a movement type on the header, and a quantity.
 void lineHeader(DocumentSession& s)
 {
-    if (s.FejMemoryTable.state() == platform::db::DatasetState::Browse) s.FejMemoryTable.edit();
-    s.FejMemoryTable.fieldByName(QStringLiteral("forras_raktar_kod")).setAsInteger(1);
-    s.FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).setAsInteger(504);
-    if (s.FejMemoryTable.fieldByName(QStringLiteral("mozgasnem_kod")).asInteger() == 0)
-        s.FejMemoryTable.fieldByName(QStringLiteral("mozgasnem_kod")).setAsInteger(6);
-    s.FejMemoryTable.post();
+    if (s.model().FejMemoryTable.state() == platform::db::DatasetState::Browse) s.model().FejMemoryTable.edit();
+    s.model().FejMemoryTable.fieldByName(QStringLiteral("forras_raktar_kod")).setAsInteger(1);
+    s.model().FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).setAsInteger(504);
+    if (s.model().FejMemoryTable.fieldByName(QStringLiteral("mozgasnem_kod")).asInteger() == 0)
+        s.model().FejMemoryTable.fieldByName(QStringLiteral("mozgasnem_kod")).setAsInteger(6);
+    s.model().FejMemoryTable.post();
 }
 
 void addLine(DocumentSession& s)
 {
     lineHeader(s);
-    s.MemoryTable.append();
-    s.MemoryTable.fieldByName(QStringLiteral("tetel_nev")).setAsString(QStringLiteral("Csavar"));
-    s.MemoryTable.fieldByName(QStringLiteral("mennyiseg")).setAsDecimal(platform::Decimal(1));
-    s.MemoryTable.post();
-    const qlonglong line = s.MemoryTable.fieldByName(QStringLiteral("kod")).asInteger();
-    s.EgyediMemoryTable.append();
-    s.EgyediMemoryTable.fieldByName(QStringLiteral("rm_kod")).setAsInteger(line);
-    s.EgyediMemoryTable.post();
-    s.PolcMemoryTable.append();
-    s.PolcMemoryTable.fieldByName(QStringLiteral("kod")).setAsInteger(1);
-    s.PolcMemoryTable.fieldByName(QStringLiteral("rm_kod")).setAsInteger(line);
-    s.PolcMemoryTable.post();
+    s.model().MemoryTable.append();
+    s.model().MemoryTable.fieldByName(QStringLiteral("tetel_nev")).setAsString(QStringLiteral("Csavar"));
+    s.model().MemoryTable.fieldByName(QStringLiteral("mennyiseg")).setAsDecimal(platform::Decimal(1));
+    s.model().MemoryTable.post();
+    const qlonglong line = s.model().MemoryTable.fieldByName(QStringLiteral("kod")).asInteger();
+    s.model().EgyediMemoryTable.append();
+    s.model().EgyediMemoryTable.fieldByName(QStringLiteral("rm_kod")).setAsInteger(line);
+    s.model().EgyediMemoryTable.post();
+    s.model().PolcMemoryTable.append();
+    s.model().PolcMemoryTable.fieldByName(QStringLiteral("kod")).setAsInteger(1);
+    s.model().PolcMemoryTable.fieldByName(QStringLiteral("rm_kod")).setAsInteger(line);
+    s.model().PolcMemoryTable.post();
 }
 
 TEST_F(EmptyDocumentTest, OneHeaderWithItsDefaultsAndEmptyChildren)
@@ -51,9 +51,9 @@ TEST_F(EmptyDocumentTest, OneHeaderWithItsDefaultsAndEmptyChildren)
     TDateTimeRec before;
     dm().GetDateTime(before);
     s->ClearTempTable();
-    EXPECT_EQ(s->FejMemoryTable.recordCount(), 1);
-    EXPECT_EQ(s->FejMemoryTable.state(), platform::db::DatasetState::Browse);
-    for (auto* t : {&s->MemoryTable, &s->EgyediMemoryTable, &s->PolcMemoryTable, &s->TermekdijMemoryTable})
+    EXPECT_EQ(s->model().FejMemoryTable.recordCount(), 1);
+    EXPECT_EQ(s->model().FejMemoryTable.state(), platform::db::DatasetState::Browse);
+    for (auto* t : {&s->model().MemoryTable, &s->model().EgyediMemoryTable, &s->model().PolcMemoryTable, &s->model().TermekdijMemoryTable})
         EXPECT_TRUE(t->isEmpty()) << t->name().toStdString();
     EXPECT_TRUE(s->TetelKodLista.isEmpty());
     EXPECT_TRUE(s->BizomanyosTetelLista.isEmpty());
@@ -76,12 +76,12 @@ TEST_F(EmptyDocumentTest, OneHeaderWithItsDefaultsAndEmptyChildren)
     EXPECT_EQ(s->SzerverIdo.Date, before.Date);
     EXPECT_LE(qAbs(header(*s, "Ido").toTime().secsTo(before.Time)), 5);
     // Totals at zero.
-    EXPECT_EQ(s->FejMemoryTable.fieldByName(QStringLiteral("netto_arbevetel_vegosszeg")).asDecimal(), platform::Decimal());
+    EXPECT_EQ(s->model().FejMemoryTable.fieldByName(QStringLiteral("netto_arbevetel_vegosszeg")).asDecimal(), platform::Decimal());
     // The line keys start again.
     lineHeader(*s);
-    s->MemoryTable.append();
-    EXPECT_EQ(s->MemoryTable.fieldByName(QStringLiteral("kod")).asInteger(), 1);
-    s->MemoryTable.cancel();
+    s->model().MemoryTable.append();
+    EXPECT_EQ(s->model().MemoryTable.fieldByName(QStringLiteral("kod")).asInteger(), 1);
+    s->model().MemoryTable.cancel();
 }
 
 TEST_F(EmptyDocumentTest, CurrencyFromTheGlobalSettings)
@@ -95,14 +95,14 @@ TEST_F(EmptyDocumentTest, DatumHandlerDetachedWhileTheDateIsSet)
 {
     auto s = preparedSession(5);
     int datumChanges = 0, kelteChanges = 0;
-    s->FejMemoryTable.fieldByName(QStringLiteral("Datum")).setOnChange([&](platform::db::Field&) { ++datumChanges; });
-    s->FejMemoryTable.fieldByName(QStringLiteral("kelte")).setOnChange([&](platform::db::Field&) { ++kelteChanges; });
+    s->model().FejMemoryTable.fieldByName(QStringLiteral("Datum")).setOnChange([&](platform::db::Field&) { ++datumChanges; });
+    s->model().FejMemoryTable.fieldByName(QStringLiteral("kelte")).setOnChange([&](platform::db::Field&) { ++kelteChanges; });
     s->ClearTempTable();
     EXPECT_EQ(datumChanges, 0);
     EXPECT_EQ(kelteChanges, 1);
     // Reattached afterwards.
     s->headerEdit();
-    s->FejMemoryTable.fieldByName(QStringLiteral("Datum")).setAsDate(QDate(2026, 1, 2));
+    s->model().FejMemoryTable.fieldByName(QStringLiteral("Datum")).setAsDate(QDate(2026, 1, 2));
     EXPECT_EQ(datumChanges, 1);
 }
 
@@ -133,8 +133,8 @@ TEST_F(EmptyDocumentTest, IssueDateRaisedToTheNewestDocumentOfTheKind)
         auto s = preparedSession(5, true);
         s->KulsoFeltoltes = true;
         s->headerEdit();
-        s->FejMemoryTable.fieldByName(QStringLiteral("kelte")).setAsDate(now.Date);
-        s->FejMemoryTable.post();
+        s->model().FejMemoryTable.fieldByName(QStringLiteral("kelte")).setAsDate(now.Date);
+        s->model().FejMemoryTable.post();
         const size_t shown = m_boxes.shown().size();
         s->ChangeProfile();
         EXPECT_EQ(header(*s, "kelte").toDate(), later);
@@ -180,16 +180,16 @@ TEST_F(EmptyDocumentTest, BuiltByAnotherWindowKeepsWhatTheCallerFilled)
     DocumentSession s(dm());
     s.KulsoFeltoltes = true;
     s.pressTypeButton(5);
-    for (auto* t : {&s.FejMemoryTable, &s.MemoryTable, &s.EgyediMemoryTable, &s.PolcMemoryTable, &s.TermekdijMemoryTable})
+    for (auto* t : {&s.model().FejMemoryTable, &s.model().MemoryTable, &s.model().EgyediMemoryTable, &s.model().PolcMemoryTable, &s.model().TermekdijMemoryTable})
         t->open();
     s.ClearTempTable();
     addLine(s);
     s.headerEdit();
-    s.FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).setAsInteger(504);
-    s.FejMemoryTable.post();
+    s.model().FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).setAsInteger(504);
+    s.model().FejMemoryTable.post();
     s.FormShow();
     s.Timer5Timer();
-    EXPECT_EQ(s.MemoryTable.recordCount(), 1);
+    EXPECT_EQ(s.model().MemoryTable.recordCount(), 1);
     EXPECT_EQ(header(s, "partner_kod").toInt(), 504);
     EXPECT_EQ(s.profileKind(), 5);
 }
@@ -210,8 +210,8 @@ TEST_F(EmptyDocumentTest, UnitPriceFormatsFollowTheDecimalsSetting)
         DocumentSession s(dm());
         s.FormShow();
         for (const char* f : {"netto_egysegar", "brutto_egysegar", "netto_egysegar_HUF", "brutto_egysegar_HUF"}) {
-            EXPECT_EQ(s.MemoryTable.fieldByName(QString::fromLatin1(f)).displayFormat(), QString::fromLatin1(c.display)) << c.decimals;
-            EXPECT_EQ(s.MemoryTable.fieldByName(QString::fromLatin1(f)).editFormat(), QString::fromLatin1(c.edit)) << c.decimals;
+            EXPECT_EQ(s.model().MemoryTable.fieldByName(QString::fromLatin1(f)).displayFormat(), QString::fromLatin1(c.display)) << c.decimals;
+            EXPECT_EQ(s.model().MemoryTable.fieldByName(QString::fromLatin1(f)).editFormat(), QString::fromLatin1(c.edit)) << c.decimals;
         }
     }
 }
@@ -228,13 +228,13 @@ TEST_F(EmptyDocumentTest, CloseQueryOnlyWithLines)
     s->ElozmenyKod = 9;
     s->BizomanyosMod = true;
     s->FormClose();
-    EXPECT_FALSE(s->MemoryTable.isActive());
+    EXPECT_FALSE(s->model().MemoryTable.isActive());
     EXPECT_EQ(s->ElozmenyKod, 0);
     EXPECT_FALSE(s->BizomanyosMod);
     // The next opening starts with an empty document.
     s->FormShow();
     s->Timer5Timer();
-    EXPECT_TRUE(s->MemoryTable.isEmpty());
+    EXPECT_TRUE(s->model().MemoryTable.isEmpty());
 }
 
 TEST(BizonylatFajtaTable, KindsButtonsDirectionsAndTotals)

@@ -62,7 +62,7 @@ protected:
 
     static QVariant header(documents::entry::DocumentSession& s, const char* field)
     {
-        return s.FejMemoryTable.fieldByName(QString::fromLatin1(field)).value();
+        return s.model().FejMemoryTable.fieldByName(QString::fromLatin1(field)).value();
     }
 };
 

@@ -93,8 +93,8 @@ QSet<QString> expectedHidden(const ProfileCase& c)
 void putPartner(DocumentSession& s, int partner)
 {
     s.headerEdit();
-    s.FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).setAsInteger(partner);
-    s.FejMemoryTable.post();
+    s.model().FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).setAsInteger(partner);
+    s.model().FejMemoryTable.post();
 }
 
 class ProfileTest : public entrytest::EntryTest {};
@@ -235,8 +235,8 @@ TEST_F(ProfileTest, PressingThePressedButtonAgainAppliesNothing)
     auto s = preparedSession(5);
     putPartner(*s, 504);
     s->headerEdit();
-    s->FejMemoryTable.fieldByName(QStringLiteral("mozgasnem_kod")).setAsInteger(7);
-    s->FejMemoryTable.post();
+    s->model().FejMemoryTable.fieldByName(QStringLiteral("mozgasnem_kod")).setAsInteger(7);
+    s->model().FejMemoryTable.post();
     s->SpeedButton_17Click(5);
     EXPECT_EQ(header(*s, "partner_kod").toInt(), 504);
     EXPECT_EQ(header(*s, "mozgasnem_kod").toInt(), 7);
@@ -267,10 +267,10 @@ TEST_F(ProfileTest, PredecessorPanelForTheSourceKindOnly)
 {
     auto s = preparedSession(4);
     s->headerEdit();
-    s->FejMemoryTable.fieldByName(QStringLiteral("forras_bizonylat")).setAsString(QStringLiteral("SZ-2026/12"));
-    s->FejMemoryTable.fieldByName(QStringLiteral("forras_bizonylat_kod")).setAsInteger(77);
-    s->FejMemoryTable.fieldByName(QStringLiteral("forras_bizonylat_fajta")).setAsInteger(5);
-    s->FejMemoryTable.post();
+    s->model().FejMemoryTable.fieldByName(QStringLiteral("forras_bizonylat")).setAsString(QStringLiteral("SZ-2026/12"));
+    s->model().FejMemoryTable.fieldByName(QStringLiteral("forras_bizonylat_kod")).setAsInteger(77);
+    s->model().FejMemoryTable.fieldByName(QStringLiteral("forras_bizonylat_fajta")).setAsInteger(5);
+    s->model().FejMemoryTable.post();
     s->SpeedButton_17Click(5);
     EXPECT_TRUE(s->profile().predecessorVisible);
     EXPECT_EQ(s->profile().predecessorText, QStringLiteral("SZ-2026/12"));

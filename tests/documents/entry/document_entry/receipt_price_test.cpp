@@ -54,7 +54,7 @@ protected:
     void startLine(TRaktarmozgasForm& form, const QString& qty)
     {
         DocumentSession& s = form.session();
-        auto& h = s.FejMemoryTable;
+        auto& h = s.model().FejMemoryTable;
         if (h.state() == platform::db::DatasetState::Browse) h.edit();
         h.fieldByName(QStringLiteral("cel_raktar_kod")).setAsInteger(1);
         h.fieldByName(QStringLiteral("partner_kod")).setAsInteger(506);
@@ -64,10 +64,10 @@ protected:
         h.fieldByName(QStringLiteral("fizetesmod_kod")).setAsInteger(2);
         h.fieldByName(QStringLiteral("penzeszkoz_kod")).setAsInteger(20);
         h.post();
-        s.MemoryTable.append();
-        s.MemoryTable.fieldByName(QStringLiteral("tetel_kod")).setAsInteger(710);
+        s.model().MemoryTable.append();
+        s.model().MemoryTable.fieldByName(QStringLiteral("tetel_kod")).setAsInteger(710);
         QString progress;
-        s.GetTetelData(710, progress);
+        s.lines().GetTetelData(710, progress);
         ASSERT_TRUE(progress.isEmpty()) << progress.toStdString();
         auto* mennyiseg = qobject_cast<QLineEdit*>(form.control(QStringLiteral("DBEdit_mennyiseg")));
         ASSERT_NE(mennyiseg, nullptr);
@@ -85,7 +85,7 @@ TEST_F(ReceiptPriceTest, EnteringTheAmountProposesTheLastPurchasePriceTimesTheQu
     EXPECT_TRUE(form.DBEdit_Osszeg->isVisible());
     EXPECT_TRUE(form.DBEdit_Osszeg->isEnabled());
     QTest::mouseClick(form.DBEdit_Osszeg, Qt::LeftButton);
-    auto& t = form.session().MemoryTable;
+    auto& t = form.session().model().MemoryTable;
     EXPECT_EQ(t.fieldByName(QStringLiteral("netto_osszeg")).asDecimal(), Decimal(4300));
     EXPECT_EQ(Decimal::parseHungarian(form.DBEdit_Osszeg->text()).value_or(Decimal()), Decimal(4300))
         << form.DBEdit_Osszeg->text().toStdString();
@@ -105,7 +105,7 @@ TEST_F(ReceiptPriceTest, ALineAtZeroAsksFirstAndStaysAsTypedOnNo)
     TRaktarmozgasForm form(dm());
     open(form);
     startLine(form, QStringLiteral("3"));
-    auto& t = form.session().MemoryTable;
+    auto& t = form.session().model().MemoryTable;
     m_boxes.expect(kNullasKerdes, DialogButton::No);
     QTest::mouseClick(form.control(QStringLiteral("BitBtnPost")), Qt::LeftButton);
     ASSERT_FALSE(m_boxes.shown().empty());
@@ -129,18 +129,18 @@ TEST_F(ReceiptPriceTest, TheNextReceiptStartsWithTheMovementTypeOfTheSetting)
     TRaktarmozgasForm form(dm());
     open(form);
     DocumentSession& s = form.session();
-    EXPECT_EQ(s.FejMemoryTable.fieldByName(QStringLiteral("mozgasnem_kod")).asInteger(), 1);
+    EXPECT_EQ(s.model().FejMemoryTable.fieldByName(QStringLiteral("mozgasnem_kod")).asInteger(), 1);
     startLine(form, QStringLiteral("2"));
     QTest::mouseClick(form.DBEdit_Osszeg, Qt::LeftButton);
     QTest::mouseClick(form.control(QStringLiteral("BitBtnPost")), Qt::LeftButton);
-    ASSERT_EQ(s.MemoryTable.state(), platform::db::DatasetState::Browse);
+    ASSERT_EQ(s.model().MemoryTable.state(), platform::db::DatasetState::Browse);
     form.action(QStringLiteral("Rogzites"))->trigger();
     EXPECT_EQ(one(QStringLiteral("SELECT netto_osszeg::numeric(18,2) FROM raktar_mozgas m JOIN raktar_mozgas_fej f "
                                  "ON f.kod = m.fej_kod WHERE f.bizonylat_fajta = 1 AND m.tetel_kod = 710")),
               QStringLiteral("4300"));
     // The new empty receipt: the setting's movement type again.
-    EXPECT_EQ(s.MemoryTable.recordCount(), 0);
-    EXPECT_EQ(s.FejMemoryTable.fieldByName(QStringLiteral("mozgasnem_kod")).asInteger(), 1);
+    EXPECT_EQ(s.model().MemoryTable.recordCount(), 0);
+    EXPECT_EQ(s.model().FejMemoryTable.fieldByName(QStringLiteral("mozgasnem_kod")).asInteger(), 1);
     EXPECT_EQ(form.DBLookupComboBox_mn->currentData().toInt(), 1);
     form.close();
 }

@@ -57,7 +57,7 @@ TEST_F(WindowTest, EscCancelsThePendingLineThenAsksBeforeClosing)
     TRaktarmozgasForm form(dm());
     open(form, 5);
     addLine(form);
-    auto& lines = form.session().MemoryTable;
+    auto& lines = form.session().model().MemoryTable;
     lines.append();
     lines.fieldByName(QStringLiteral("tetel_nev")).setAsString(QStringLiteral("Anya"));
     QTest::keyClick(form.DBGridMAIN, Qt::Key_Escape);
@@ -131,8 +131,8 @@ TEST_F(WindowTest, TypeButtonStripClosesAfterAWhileAndOpensOnlyForItsOwners)
     EXPECT_FALSE(owner.Panel_bizonylat->isHidden());
     // A kind changed on the open strip keeps the partner.
     owner.session().headerEdit();
-    owner.session().FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).setAsInteger(504);
-    owner.session().FejMemoryTable.post();
+    owner.session().model().FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).setAsInteger(504);
+    owner.session().model().FejMemoryTable.post();
     QTest::mouseClick(owner.typeButton(4), Qt::LeftButton);
     EXPECT_EQ(header(owner.session(), "partner_kod").toInt(), 504);
     EXPECT_EQ(owner.windowTitle(), QStringLiteral("Szállítós eladás"));
@@ -168,11 +168,11 @@ TEST_F(WindowTest, ARefusedLineStaysAsTypedAndStockRefusalsReadHungarian)
     open(form, 5);
     addLine(form);
     DocumentSession& s = form.session();
-    auto& lines = s.MemoryTable;
+    auto& lines = s.model().MemoryTable;
     lines.append();
     lines.fieldByName(QStringLiteral("tetel_kod")).setAsInteger(700);
     QString progress;
-    s.GetTetelData(700, progress);
+    s.lines().GetTetelData(700, progress);
     ASSERT_TRUE(progress.isEmpty()) << progress.toStdString();
 
     auto* szabad = qobject_cast<QLineEdit*>(form.control(QStringLiteral("DBEdit_szabad")));
@@ -236,7 +236,7 @@ TEST_F(WindowTest, EditingKeysStayWithTheLineFieldsAndShortcutsActOutsideThem)
     QTest::keyClick(nev, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(nev, QStringLiteral("Anya"));
     EXPECT_EQ(nev->text(), QStringLiteral("Anya"));
-    form.session().MemoryTable.cancel();
+    form.session().model().MemoryTable.cancel();
 
     // Outside a text field the same key is the window's.
     form.DBGridMAIN->setFocus();
@@ -278,7 +278,7 @@ TEST_F(WindowTest, GridTitlesAreHungarianAndDatesReadHungarianUnderTheCLocale)
     for (const char* f : {"tetel_nev", "mennyiseg", "afakulcs", "netto_arbevetel", "brutto_arbevetel"})
         EXPECT_GE(model->columnOf(QString::fromLatin1(f)), 0) << f;
 
-    auto& head = form.session().FejMemoryTable;
+    auto& head = form.session().model().FejMemoryTable;
     head.edit();
     head.fieldByName(QStringLiteral("kelte")).setAsDate(QDate(2026, 12, 14));
     head.post();

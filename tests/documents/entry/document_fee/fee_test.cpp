@@ -57,9 +57,9 @@ INSERT INTO tetel_termekdij (kod, tetel_kod, termek_kod_kategoria, termekdij_kod
         for (auto [field, v] : {std::pair{"partner_kod", 504}, {"mozgasnem_kod", 6}, {"forras_raktar_kod", 1},
                                 {"fizetesmod_kod", 1}}) {
             m_s->headerEdit();
-            m_s->FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(v);
+            m_s->model().FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(v);
         }
-        m_s->FejMemoryTable.post();
+        m_s->model().FejMemoryTable.post();
     }
 
     void TearDown() override
@@ -69,18 +69,18 @@ INSERT INTO tetel_termekdij (kod, tetel_kod, termek_kod_kategoria, termekdij_kod
 
     DocumentSession& s() { return *m_s; }
 
-    platform::db::Field& line(const char* f) { return s().MemoryTable.fieldByName(QString::fromLatin1(f)); }
+    platform::db::Field& line(const char* f) { return s().model().MemoryTable.fieldByName(QString::fromLatin1(f)); }
 
     // A line of `tetel` posted, then its fee rows refreshed as the line post does; its key.
     int addLine(int tetel, const char* mennyiseg)
     {
-        s().MemoryTable.append();
+        s().model().MemoryTable.append();
         line("tetel_kod").setValue(tetel);
         QString progress;
-        s().GetTetelData(tetel, progress);
+        s().lines().GetTetelData(tetel, progress);
         EXPECT_TRUE(progress.isEmpty());
         line("mennyiseg").setAsDecimal(D(mennyiseg));
-        s().MemoryTable.post();
+        s().model().MemoryTable.post();
         s().TermekdijAktualizalas();
         return int(line("kod").asInteger());
     }
@@ -94,7 +94,7 @@ INSERT INTO tetel_termekdij (kod, tetel_kod, termek_kod_kategoria, termekdij_kod
     QList<Row> rows(int rmKod)
     {
         QList<Row> out;
-        auto& t = s().TermekdijMemoryTable;
+        auto& t = s().model().TermekdijMemoryTable;
         for (t.first(); !t.eof(); t.next()) {
             auto f = [&](const char* n) -> platform::db::Field& { return t.fieldByName(QString::fromLatin1(n)); };
             if (f("rm_kod").asInteger() != rmKod) continue;
@@ -104,7 +104,7 @@ INSERT INTO tetel_termekdij (kod, tetel_kod, termek_kod_kategoria, termekdij_kod
         }
         return out;
     }
-    bool goToLine(int kod) { return s().MemoryTable.locate(QStringLiteral("kod"), kod); }
+    bool goToLine(int kod) { return s().model().MemoryTable.locate(QStringLiteral("kod"), kod); }
 
     std::unique_ptr<DocumentSession> m_s;
 };
@@ -147,9 +147,9 @@ TEST_F(ProductFee, NewQuantityRecountsTheRowsAgainAndAgain)
 {
     const int kod = addLine(200, "8");
     ASSERT_TRUE(goToLine(kod));
-    s().MemoryTable.edit();
+    s().model().MemoryTable.edit();
     line("mennyiseg").setAsDecimal(D("4"));
-    s().MemoryTable.post();
+    s().model().MemoryTable.post();
     s().TermekdijAktualizalas();
     s().TermekdijAktualizalas();
     const QList<Row> r = rows(kod);
@@ -170,7 +170,7 @@ TEST_F(ProductFee, TwoLinesOfOneItemEachHaveTheirRows)
     EXPECT_EQ(a[0].osszeg, D("114"));
     EXPECT_EQ(b[0].mennyiseg, D("1"));
     EXPECT_EQ(b[0].osszeg, D("57"));
-    EXPECT_EQ(s().TermekdijMemoryTable.recordCount(), 2);
+    EXPECT_EQ(s().model().TermekdijMemoryTable.recordCount(), 2);
     for (int kod : {first, second}) {
         ASSERT_TRUE(goToLine(kod));
         EXPECT_EQ(line("termekdij_aktiv").asInteger(), 1);

@@ -18,7 +18,7 @@ TEST_F(CollectionTest, OpenPartOfADeliveryNoteBecomesALinkedLine)
     g->Kivalaszt();
     ASSERT_EQ(g->valasztottak.size(), 1);
     s->szallitokBetoltese(*g);
-    ASSERT_EQ(s->MemoryTable.recordCount(), 1);
+    ASSERT_EQ(s->model().MemoryTable.recordCount(), 1);
     EXPECT_EQ(lineDec(*s, "mennyiseg"), D("6"));
     EXPECT_EQ(lineDec(*s, "szabad"), D("6"));
     EXPECT_EQ(lineDec(*s, "mennyiseg_szallitorol"), D("6"));
@@ -37,7 +37,7 @@ TEST_F(CollectionTest, OpenPartOfADeliveryNoteBecomesALinkedLine)
 
     // Loading the same note again adds nothing.
     s->szallitokBetoltese(*g);
-    EXPECT_EQ(s->MemoryTable.recordCount(), 1);
+    EXPECT_EQ(s->model().MemoryTable.recordCount(), 1);
 }
 
 TEST_F(CollectionTest, SavedInvoiceInvoicesTheNoteAndNamesItWithThePeriod)
@@ -47,13 +47,13 @@ TEST_F(CollectionTest, SavedInvoiceInvoicesTheNoteAndNamesItWithThePeriod)
     auto s = session(5);
     head(*s, "telj_datum", QDate::currentDate());
     head(*s, "fiz_hatarido", QDate::currentDate());
-    s->FejMemoryTable.post();
+    s->model().FejMemoryTable.post();
     auto g = collector();
     g->Kivalaszt();
     s->szallitokBetoltese(*g);
-    if (s->FejMemoryTable.state() != platform::db::DatasetState::Browse) s->FejMemoryTable.post();
+    if (s->model().FejMemoryTable.state() != platform::db::DatasetState::Browse) s->model().FejMemoryTable.post();
     TBizonylat b;
-    s->AdatokRogzitese(0, true, b);
+    s->writer().AdatokRogzitese(0, true, b);
     ASSERT_NE(b.kod, 0);
     EXPECT_EQ(D(one(QStringLiteral("SELECT mennyiseg_szamlazva FROM raktar_mozgas WHERE kod = $1::integer"), {sor})
                     .toLatin1()
@@ -76,7 +76,7 @@ TEST_F(CollectionTest, AdvanceInvoiceComesNegative)
     EXPECT_EQ(listed(*g), QStringList{QStringLiteral("E-1")});
     g->Kivalaszt();
     s->szallitokBetoltese(*g);
-    ASSERT_EQ(s->MemoryTable.recordCount(), 1);
+    ASSERT_EQ(s->model().MemoryTable.recordCount(), 1);
     EXPECT_EQ(lineDec(*s, "mennyiseg"), D("-1"));
     EXPECT_EQ(lineDec(*s, "szabad"), D("1"));
     EXPECT_EQ(line(*s, "szallitos_bizonylat_tipus").asInteger(), 16);

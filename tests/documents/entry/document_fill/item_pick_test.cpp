@@ -18,12 +18,12 @@ protected:
     // The picker answers `kod` (empty: nothing chosen).
     static void picks(DocumentSession& s, const QString& kod)
     {
-        s.tetelDialogusok.tetel = [kod](const QString&) { return kod; };
+        s.lines().tetelDialogusok.tetel = [kod](const QString&) { return kod; };
     }
     static std::vector<int> items(DocumentSession& s)
     {
         std::vector<int> v;
-        for (s.MemoryTable.first(); !s.MemoryTable.eof(); s.MemoryTable.next())
+        for (s.model().MemoryTable.first(); !s.model().MemoryTable.eof(); s.model().MemoryTable.next())
             v.push_back(int(line(s, "tetel_kod").asInteger()));
         return v;
     }
@@ -52,18 +52,18 @@ TEST_F(ItemPickTest, WhatTheDocumentRefusesOfAPickedItem)
         SCOPED_TRACE(c.what);
         auto s = session(c.kind);
         if (c.elso) addLine(*s, Aru, "1", "100");
-        s->MemoryTable.append();
+        s->model().MemoryTable.append();
         picks(*s, QString::number(c.tetel));
         if (c.uzenet) {
             const QString u = QString::fromLatin1(c.uzenet);
             m_boxes.expect(u == QLatin1String("nem") ? kNemKeszlet : u == QLatin1String("eloleg") ? kEloleg : kIsmetlodo);
         }
         s->SpeedButton_EditItemNameClick();
-        if (s->MemoryTable.state() != platform::db::DatasetState::Browse) {
+        if (s->model().MemoryTable.state() != platform::db::DatasetState::Browse) {
             line(*s, "mennyiseg").setValue(QVariant::fromValue(D("1")));
-            s->MemoryTable.post();
+            s->model().MemoryTable.post();
         }
-        const int aktualis = s->MemoryTable.isEmpty() ? 0 : int(line(*s, "tetel_kod").asInteger());
+        const int aktualis = s->model().MemoryTable.isEmpty() ? 0 : int(line(*s, "tetel_kod").asInteger());
         EXPECT_EQ(aktualis, c.aktualis);
         EXPECT_EQ(items(*s), c.sorok);
         EXPECT_TRUE(s->TorlesKerdessel);
@@ -77,7 +77,7 @@ TEST_F(ItemPickTest, RepeatsAllowedBySettingOrNoticedForAnOwner)
     {
         auto s = session(5);
         addLine(*s, Aru, "1", "100");
-        s->MemoryTable.append();
+        s->model().MemoryTable.append();
         picks(*s, QString::number(Aru));
         s->SpeedButton_EditItemNameClick();
         EXPECT_EQ(line(*s, "tetel_kod").asInteger(), Aru);
@@ -88,7 +88,7 @@ TEST_F(ItemPickTest, RepeatsAllowedBySettingOrNoticedForAnOwner)
     {
         auto s = session(10);
         addLine(*s, Aru, "1", "100");
-        s->MemoryTable.append();
+        s->model().MemoryTable.append();
         picks(*s, QString::number(Aru));
         m_boxes.expect(QStringLiteral("Ez a tétel már szerepel a bizonylaton, több tétel felvitele engedélyezett!"));
         s->SpeedButton_EditItemNameClick();
@@ -99,10 +99,10 @@ TEST_F(ItemPickTest, RepeatsAllowedBySettingOrNoticedForAnOwner)
     {
         auto s = session(5);
         addLine(*s, Aru, "1", "100");
-        s->MemoryTable.edit();
+        s->model().MemoryTable.edit();
         picks(*s, QString::number(Aru));
         s->SpeedButton_EditItemNameClick();
-        s->MemoryTable.post();
+        s->model().MemoryTable.post();
         EXPECT_EQ(items(*s), (std::vector<int>{Aru}));
     }
 }
@@ -112,11 +112,11 @@ TEST_F(ItemPickTest, RefusedRepeatKeepsALineWithAQuantity)
     auto s = session(5);
     addLine(*s, Aru, "1", "100");
     addLine(*s, Olcso, "2", "60");
-    s->MemoryTable.edit();
+    s->model().MemoryTable.edit();
     picks(*s, QString::number(Aru));
     m_boxes.expect(kIsmetlodo);
     s->SpeedButton_EditItemNameClick();
-    s->MemoryTable.cancel();
+    s->model().MemoryTable.cancel();
     EXPECT_EQ(items(*s), (std::vector<int>{Aru, Olcso}));
 }
 
@@ -124,10 +124,10 @@ TEST_F(ItemPickTest, NothingPickedDropsTheEmptyNewLine)
 {
     auto s = session(5);
     addLine(*s, Aru, "1", "100");
-    s->MemoryTable.append();
+    s->model().MemoryTable.append();
     picks(*s, QString());
     s->SpeedButton_EditItemNameClick();
-    EXPECT_EQ(s->MemoryTable.state(), platform::db::DatasetState::Browse);
+    EXPECT_EQ(s->model().MemoryTable.state(), platform::db::DatasetState::Browse);
     EXPECT_EQ(items(*s), (std::vector<int>{Aru}));
 }
 
@@ -135,15 +135,15 @@ TEST_F(ItemPickTest, DeliveryNoteLineKeepsItsItem)
 {
     auto s = session(5);
     addLine(*s, Aru, "4", "100");
-    s->MemoryTable.edit();
+    s->model().MemoryTable.edit();
     line(*s, "szallito_szama").setValue(QStringLiteral("SZ-7"));
     line(*s, "mennyiseg_szallitorol").setValue(QVariant::fromValue(D("4")));
-    s->MemoryTable.post();
+    s->model().MemoryTable.post();
     const QString uzenet = QStringLiteral(
         "Ez egy a SZ-7 szállítóról betöltött tétel, nem változtatható meg a tétel megnevezése.\rA mennyisgége maximum 4 "
         "értékre növelhető.\rAkár törölhető is. Továbbá a számlára szálítótól független tételek is rögzíthetők.");
     bool kerdezte = false;
-    s->tetelDialogusok.tetel = [&kerdezte](const QString&) {
+    s->lines().tetelDialogusok.tetel = [&kerdezte](const QString&) {
         kerdezte = true;
         return QString::number(Olcso);
     };
@@ -151,7 +151,7 @@ TEST_F(ItemPickTest, DeliveryNoteLineKeepsItsItem)
     EXPECT_THROW(s->SpeedButton_EditItemNameClick(), platform::db::SilentAbort);
     EXPECT_FALSE(kerdezte);
     // The barcode prompt refuses it while the line is being edited.
-    s->MemoryTable.edit();
+    s->model().MemoryTable.edit();
     s->vonalkodDialogus = [&kerdezte] {
         kerdezte = true;
         return DocumentSession::VonalkodValasztas{Olcso, QStringLiteral("1"), true};
@@ -159,7 +159,7 @@ TEST_F(ItemPickTest, DeliveryNoteLineKeepsItsItem)
     m_boxes.expect(uzenet);
     EXPECT_THROW(s->VonalkodBevitelExecute(), platform::db::SilentAbort);
     EXPECT_FALSE(kerdezte);
-    s->MemoryTable.cancel();
+    s->model().MemoryTable.cancel();
     EXPECT_EQ(items(*s), (std::vector<int>{Aru}));
 }
 
@@ -174,13 +174,13 @@ TEST_F(ItemPickTest, FocusAfterThePickFollowsTheLastField)
         auto s = session(5, true);
         s->FokuszMezo = QString::fromLatin1(c.fokuszMezo);
         QSignalSpy fokusz(s.get(), &DocumentSession::lookupFocusRequested);
-        s->MemoryTable.append();
+        s->model().MemoryTable.append();
         picks(*s, QString::number(Aru));
         s->SpeedButton_EditItemNameClick();
         ASSERT_FALSE(fokusz.isEmpty());
         EXPECT_EQ(fokusz.last().at(0).toString(), QString::fromLatin1(c.vart));
         EXPECT_FALSE(s->TetelMezok.tiltott.contains(QStringLiteral("DBEdit_Osszeg")));
-        s->MemoryTable.cancel();
+        s->model().MemoryTable.cancel();
     }
 }
 
@@ -199,7 +199,7 @@ TEST_F(ItemPickTest, BarcodesOnAnInvoicePostLineAfterLine)
     dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET bizonylaton_tetel_ismetlodes = 1"));
     s->VonalkodBevitelExecute();
     EXPECT_EQ(n, beolvasott.size());
-    EXPECT_EQ(s->MemoryTable.state(), platform::db::DatasetState::Browse);
+    EXPECT_EQ(s->model().MemoryTable.state(), platform::db::DatasetState::Browse);
     EXPECT_EQ(items(*s), (std::vector<int>{Aru, Olcso, Aru}));
     const std::vector<Decimal> mennyisegek = column(*s, "mennyiseg");
     EXPECT_EQ(mennyisegek[0], D("2"));
@@ -217,12 +217,12 @@ TEST_F(ItemPickTest, BarcodeOnAQuoteStopsAtTheQuantity)
     };
     s->VonalkodBevitelExecute();
     EXPECT_EQ(n, 1);
-    EXPECT_EQ(s->MemoryTable.state(), platform::db::DatasetState::Insert);
+    EXPECT_EQ(s->model().MemoryTable.state(), platform::db::DatasetState::Insert);
     EXPECT_EQ(line(*s, "tetel_kod").asInteger(), Aru);
     EXPECT_EQ(lineDec(*s, "mennyiseg"), D("3"));
     ASSERT_FALSE(fokusz.isEmpty());
     EXPECT_EQ(fokusz.last().at(0).toString(), QStringLiteral("DBEdit_mennyiseg"));
-    s->MemoryTable.cancel();
+    s->model().MemoryTable.cancel();
 }
 
 TEST_F(ItemPickTest, RepeatWithTheOppositeSign)
@@ -231,9 +231,9 @@ TEST_F(ItemPickTest, RepeatWithTheOppositeSign)
     addLine(*s, Aru, "5", "100");
     const Decimal atlagar = lineDec(*s, "forras_raktar_atlagar");
     s->tetelek_ismetlese_ellenkezo_elojellelExecute();
-    ASSERT_EQ(s->MemoryTable.recordCount(), 2);
-    EXPECT_FALSE(s->MemoryTable_copy.isActive());
-    s->MemoryTable.last();
+    ASSERT_EQ(s->model().MemoryTable.recordCount(), 2);
+    EXPECT_FALSE(s->model().MemoryTable_copy.isActive());
+    s->model().MemoryTable.last();
     EXPECT_EQ(line(*s, "tetel_kod").asInteger(), Aru);
     EXPECT_EQ(lineDec(*s, "mennyiseg"), D("-5"));
     EXPECT_EQ(lineDec(*s, "netto_egysegar"), D("100"));
@@ -250,8 +250,8 @@ TEST_F(ItemPickTest, RepeatStopsAtARefusedLineKeepingTheCopiesBefore)
     addLine(*s, Eloleg, "-50", "1");
     m_boxes.expect(QStringLiteral("Előleg beszámításkor az előleg típusú tétel csak negatív végösszeggel kerülhet!"));
     EXPECT_THROW(s->tetelek_ismetlese_ellenkezo_elojellelExecute(), platform::db::SilentAbort);
-    EXPECT_EQ(s->MemoryTable.state(), platform::db::DatasetState::Browse);
-    EXPECT_FALSE(s->MemoryTable_copy.isActive());
+    EXPECT_EQ(s->model().MemoryTable.state(), platform::db::DatasetState::Browse);
+    EXPECT_FALSE(s->model().MemoryTable_copy.isActive());
     EXPECT_EQ(items(*s), (std::vector<int>{Aru, Eloleg, Aru}));
     EXPECT_EQ(column(*s, "mennyiseg"), (std::vector<Decimal>{D("5"), D("-50"), D("-5")}));
 }

@@ -30,10 +30,10 @@ UPDATE tetel SET tizedesjegy = 5 WHERE kod = 101;
     {
         auto s = session(5);
         addLine(*s, Aru, "3", "100");
-        s->MemoryTable.edit();
+        s->model().MemoryTable.edit();
         line(*s, "egyedi").setValue(1);
-        s->MemoryTable.post();
-        auto& e = s->EgyediMemoryTable;
+        s->model().MemoryTable.post();
+        auto& e = s->model().EgyediMemoryTable;
         const int rmKod = int(line(*s, "kod").asInteger());
         EXPECT_EQ(e.recordCount(), 1);
         EXPECT_EQ(e.fieldByName(QStringLiteral("rm_kod")).asInteger(), rmKod);
@@ -78,9 +78,9 @@ TEST_F(PreparationTest, RoundTripKeepsTheDocumentDatedToday)
     addLine(*s, Aru, "3", "100");
     head(*s, "szallitas_netto_osszeg_huf", QVariant::fromValue(D("4000")));
     head(*s, "megjegyzes", QStringLiteral("Félretett"));
-    s->FejMemoryTable.post();
+    s->model().FejMemoryTable.post();
     // An unfinished line stays out.
-    s->MemoryTable.append();
+    s->model().MemoryTable.append();
     const int kod = s->KeszitesListaRogzitese();
     ASSERT_NE(kod, 0);
     EXPECT_EQ(one(QStringLiteral("SELECT mennyiseg FROM kesziteslista WHERE fej_kod = $1::integer AND tetel_kod = 101"), {kod}),
@@ -96,17 +96,17 @@ TEST_F(PreparationTest, RoundTripKeepsTheDocumentDatedToday)
     u->KeszitesListaBetoltese(kod);
     EXPECT_EQ(column(*u, "tetel_kod").size(), 3u);
     std::vector<int> tetelek;
-    for (u->MemoryTable.first(); !u->MemoryTable.eof(); u->MemoryTable.next())
+    for (u->model().MemoryTable.first(); !u->model().MemoryTable.eof(); u->model().MemoryTable.next())
         tetelek.push_back(int(line(*u, "tetel_kod").asInteger()));
     EXPECT_EQ(tetelek, (std::vector<int>{Olcso, Arnelkuli, Aru}));
-    u->MemoryTable.first();
+    u->model().MemoryTable.first();
     EXPECT_EQ(lineDec(*u, "netto_egysegar"), D("61"));
     const QDate ma = u->SzerverIdo.Date;
-    EXPECT_EQ(u->FejMemoryTable.fieldByName(QStringLiteral("kelte")).asDate(), ma);
-    EXPECT_EQ(u->FejMemoryTable.fieldByName(QStringLiteral("Datum")).asDate(), ma);
+    EXPECT_EQ(u->model().FejMemoryTable.fieldByName(QStringLiteral("kelte")).asDate(), ma);
+    EXPECT_EQ(u->model().FejMemoryTable.fieldByName(QStringLiteral("Datum")).asDate(), ma);
     EXPECT_EQ(headDec(*u, "deviza_arfolyam"), D("400"));
     EXPECT_EQ(headDec(*u, "szallitas_netto_osszeg_huf"), D("4000"));
-    EXPECT_EQ(u->FejMemoryTable.fieldByName(QStringLiteral("megjegyzes")).asString(), QStringLiteral("Félretett"));
+    EXPECT_EQ(u->model().FejMemoryTable.fieldByName(QStringLiteral("megjegyzes")).asString(), QStringLiteral("Félretett"));
 }
 
 // A line's first post gives it one unit row holding its whole quantity; the
@@ -158,7 +158,7 @@ TEST_F(PreparationTest, PartialUnitSplitStoresNothing)
     reszlegesVart(*s);
     EXPECT_EQ(s->KeszitesListaRogzitese(), 0);
     EXPECT_EQ(count("kesziteslista_fej"), 0);
-    auto& e = s->EgyediMemoryTable;
+    auto& e = s->model().EgyediMemoryTable;
     e.edit();
     e.fieldByName(QStringLiteral("Mennyiseg")).setValue(QVariant::fromValue(D("3")));
     e.post();
@@ -182,7 +182,7 @@ TEST_F(PreparationTest, LineOverTodaysFreeStockIsLeftOut)
     m_boxes.expect(QStringLiteral("Egy tétel betöltése meghiúsult a forráskészlet elégtelensége miatt! (") + nev
                    + QStringLiteral("; ") + mennyiseg + QStringLiteral(" ") + mee);
     u->KeszitesListaBetoltese(kod);
-    EXPECT_EQ(u->MemoryTable.recordCount(), 1);
+    EXPECT_EQ(u->model().MemoryTable.recordCount(), 1);
     EXPECT_EQ(line(*u, "tetel_kod").asInteger(), Olcso);
 }
 

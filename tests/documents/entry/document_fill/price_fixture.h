@@ -105,22 +105,22 @@ UPDATE deviza SET bizonylat_vegosszeg_kerekites = 0 WHERE nev = 'HUF';
         head(*s, "forras_raktar_kod", bevet ? 0 : 1);
         head(*s, "cel_raktar_kod", bevet ? 1 : 0);
         head(*s, "fizetesmod_kod", 1);
-        s->FejMemoryTable.post();
+        s->model().FejMemoryTable.post();
         return s;
     }
 
     static void head(DocumentSession& s, const char* field, const QVariant& v)
     {
-        if (s.FejMemoryTable.state() == platform::db::DatasetState::Browse) s.FejMemoryTable.edit();
-        s.FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(v);
+        if (s.model().FejMemoryTable.state() == platform::db::DatasetState::Browse) s.model().FejMemoryTable.edit();
+        s.model().FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(v);
     }
     static Decimal headDec(DocumentSession& s, const char* field)
     {
-        return s.FejMemoryTable.fieldByName(QString::fromLatin1(field)).asDecimal();
+        return s.model().FejMemoryTable.fieldByName(QString::fromLatin1(field)).asDecimal();
     }
     static platform::db::Field& line(DocumentSession& s, const char* field)
     {
-        return s.MemoryTable.fieldByName(QString::fromLatin1(field));
+        return s.model().MemoryTable.fieldByName(QString::fromLatin1(field));
     }
     static Decimal lineDec(DocumentSession& s, const char* field) { return line(s, field).asDecimal(); }
 
@@ -128,23 +128,23 @@ UPDATE deviza SET bizonylat_vegosszeg_kerekites = 0 WHERE nev = 'HUF';
     // field set to `amount` when given, posted.
     static void addLine(DocumentSession& s, int tetel, const char* qty, const char* amount = nullptr)
     {
-        s.MemoryTable.append();
+        s.model().MemoryTable.append();
         line(s, "tetel_kod").setValue(tetel);
         QString progress;
-        s.GetTetelData(tetel, progress);
+        s.lines().GetTetelData(tetel, progress);
         line(s, "mennyiseg").setValue(QVariant::fromValue(D(qty)));
         if (amount) line(s, s.profile().amountField.toLatin1().constData()).setValue(QVariant::fromValue(D(amount)));
-        s.MemoryTable.post();
-        s.RefreshOsszeg();
-        if (s.FejMemoryTable.state() != platform::db::DatasetState::Browse) s.FejMemoryTable.post();
+        s.model().MemoryTable.post();
+        s.lines().RefreshOsszeg();
+        if (s.model().FejMemoryTable.state() != platform::db::DatasetState::Browse) s.model().FejMemoryTable.post();
     }
 
     // A field of every line, in line order.
     static std::vector<Decimal> column(DocumentSession& s, const char* field)
     {
         std::vector<Decimal> v;
-        for (s.MemoryTable.first(); !s.MemoryTable.eof(); s.MemoryTable.next()) v.push_back(lineDec(s, field));
-        s.MemoryTable.first();
+        for (s.model().MemoryTable.first(); !s.model().MemoryTable.eof(); s.model().MemoryTable.next()) v.push_back(lineDec(s, field));
+        s.model().MemoryTable.first();
         return v;
     }
 };

@@ -21,10 +21,10 @@ protected:
     static QStringList lines(DocumentSession& s)
     {
         QStringList out;
-        for (s.MemoryTable.first(); !s.MemoryTable.eof(); s.MemoryTable.next()) {
+        for (s.model().MemoryTable.first(); !s.model().MemoryTable.eof(); s.model().MemoryTable.next()) {
             QStringList row;
-            for (int i = 0; i < s.MemoryTable.fieldCount(); ++i) {
-                const platform::db::Field& f = s.MemoryTable.field(i);
+            for (int i = 0; i < s.model().MemoryTable.fieldCount(); ++i) {
+                const platform::db::Field& f = s.model().MemoryTable.field(i);
                 // The in-memory key counts up per session.
                 if (f.name() == QLatin1String("kod")) continue;
                 row << f.name() + u'=' + f.asString();
@@ -37,7 +37,7 @@ protected:
     QStringList filled(int kind, bool ahead, const QList<int>& items)
     {
         auto s = session(kind);
-        if (ahead) s->TetelekElore(items);
+        if (ahead) s->lines().TetelekElore(items);
         for (int t : items) addLine(*s, t, "3");
         return lines(*s);
     }
@@ -69,10 +69,10 @@ INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, 
 INSERT INTO partner_csoport_tetel (partner_csoport_kod, tetel_kod, egysegar) VALUES (7, 100, 80);
 )SQL"));
     auto s = session(5);
-    s->TetelekElore({Aru, Olcso});
+    s->lines().TetelekElore({Aru, Olcso});
     addLine(*s, Olcso, "1");
     head(*s, "partner_kod", 507);
-    s->FejMemoryTable.post();
+    s->model().FejMemoryTable.post();
     addLine(*s, Aru, "1");
     addLine(*s, Arnelkuli, "1");
     EXPECT_EQ(column(*s, "netto_egysegar"), (std::vector<Decimal>{D("60"), D("80"), D("0")}));

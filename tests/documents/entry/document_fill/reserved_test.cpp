@@ -52,7 +52,7 @@ UPDATE tetel SET utolsobeszerzesiar = 0 WHERE kod <> 100;
     static QStringList remarks(DocumentSession& s)
     {
         QStringList v;
-        for (s.MemoryTable.first(); !s.MemoryTable.eof(); s.MemoryTable.next())
+        for (s.model().MemoryTable.first(); !s.model().MemoryTable.eof(); s.model().MemoryTable.next())
             v << line(s, "megjegyzes").asString();
         return v;
     }
@@ -102,7 +102,7 @@ TEST_F(ReservedTest, ReservedLinesByItemAtTheLowestLiveOrderPrice)
     // Once per showing of the window, whatever the partner.
     m_boxes.expect(kEgyszer);
     s->Foglalt_tetelek_betolteseExecute();
-    EXPECT_EQ(s->MemoryTable.recordCount(), 2);
+    EXPECT_EQ(s->model().MemoryTable.recordCount(), 2);
 }
 
 TEST_F(ReservedTest, OnceOnlyMarksClearAtANewDocumentAndAtShow)
@@ -126,9 +126,9 @@ TEST_F(ReservedTest, OrderedLinesByItemOnAReceipt)
     order(11, Aru, "5", "0", QStringLiteral("SZR-2"));
     auto s = session(1);
     s->Rendeles_alatt_allo_tetelek_betolteseExecute();
-    ASSERT_EQ(s->MemoryTable.recordCount(), 2);
+    ASSERT_EQ(s->model().MemoryTable.recordCount(), 2);
     std::map<qlonglong, std::pair<Decimal, Decimal>> sorok; // item -> quantity, amount
-    for (s->MemoryTable.first(); !s->MemoryTable.eof(); s->MemoryTable.next())
+    for (s->model().MemoryTable.first(); !s->model().MemoryTable.eof(); s->model().MemoryTable.next())
         sorok[line(*s, "tetel_kod").asInteger()] = {lineDec(*s, "mennyiseg"), lineDec(*s, "netto_osszeg")};
     EXPECT_EQ(sorok[Aru], std::make_pair(D("5"), D("350")));
     EXPECT_EQ(sorok[Olcso], std::make_pair(D("2"), D("80")));
@@ -162,25 +162,25 @@ TEST_F(OrderDocumentTest, CustomerOrdersLoadByDocumentOnceEachLine)
                        .arg(QDate::currentDate().addDays(-30).toString(QStringLiteral("yyyy.MM.dd."))),
                    platform::ui::DialogButton::No);
     s->Foglalt_tetelek_betolteseExecute();
-    ASSERT_EQ(s->MemoryTable.recordCount(), 2);
-    s->MemoryTable.first();
+    ASSERT_EQ(s->model().MemoryTable.recordCount(), 2);
+    s->model().MemoryTable.first();
     EXPECT_EQ(line(*s, "szallitos_tetel_kod").asInteger(), regi);
     EXPECT_EQ(line(*s, "szallito_szama").asString(), QStringLiteral("R/V-30/12"));
     EXPECT_EQ(line(*s, "szallitos_bizonylat_tipus").asInteger(), 12);
     EXPECT_EQ(lineDec(*s, "mennyiseg"), D("4"));
     EXPECT_EQ(lineDec(*s, "netto_egysegar"), D("120"));
-    s->MemoryTable.next();
+    s->model().MemoryTable.next();
     EXPECT_EQ(line(*s, "szallitos_tetel_kod").asInteger(), uj);
     // An order line without a price keeps the item's.
     EXPECT_EQ(lineDec(*s, "netto_egysegar"), D("60"));
-    EXPECT_TRUE(s->FejMemoryTable.fieldByName(QStringLiteral("megjegyzes")).asString().endsWith(QStringLiteral(" | Sürgős")));
+    EXPECT_TRUE(s->model().FejMemoryTable.fieldByName(QStringLiteral("megjegyzes")).asString().endsWith(QStringLiteral(" | Sürgős")));
 
     // Again: no line twice (the old order asks again).
     m_boxes.expect(QStringLiteral("A R/V-30/12 számú visszaigazolás %1 keltezésű. Aktualizáljuk az árakat?")
                        .arg(QDate::currentDate().addDays(-30).toString(QStringLiteral("yyyy.MM.dd."))),
                    platform::ui::DialogButton::Yes);
     s->Foglalt_tetelek_betolteseExecute();
-    EXPECT_EQ(s->MemoryTable.recordCount(), 2);
+    EXPECT_EQ(s->model().MemoryTable.recordCount(), 2);
 }
 
 TEST_F(OrderDocumentTest, SupplierOrderLineWithoutAnyPriceTotalsOne)
@@ -189,11 +189,11 @@ TEST_F(OrderDocumentTest, SupplierOrderLineWithoutAnyPriceTotalsOne)
     order(11, Aru, "2", "70", QStringLiteral("B-2"));
     auto s = session(1);
     s->Rendeles_alatt_allo_tetelek_betolteseExecute();
-    ASSERT_EQ(s->MemoryTable.recordCount(), 2);
+    ASSERT_EQ(s->model().MemoryTable.recordCount(), 2);
     EXPECT_EQ(column(*s, "netto_osszeg"), (std::vector<Decimal>{D("1"), D("140")}));
     EXPECT_EQ(column(*s, "mennyiseg"), (std::vector<Decimal>{D("3"), D("2")}));
     s->Rendeles_alatt_allo_tetelek_betolteseExecute();
-    EXPECT_EQ(s->MemoryTable.recordCount(), 2);
+    EXPECT_EQ(s->model().MemoryTable.recordCount(), 2);
 }
 
 } // namespace

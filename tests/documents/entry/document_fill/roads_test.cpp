@@ -95,14 +95,14 @@ TEST_F(RoadsTest, DeletedLineAfterTheFulfilmentRuleIsNoticed)
         SCOPED_TRACE(c.what);
         auto s = session(5, true);
         addLine(*s, Aru, "1", "100");
-        s->MemoryTable.edit();
+        s->model().MemoryTable.edit();
         line(*s, "szallitos_bizonylat_tipus").setValue(c.szallitorol);
-        s->MemoryTable.post();
+        s->model().MemoryTable.post();
         if (c.szabaly) s->afaTeljesitesDatum.szabalyCimke = QStringLiteral("Áfa tv. 55. § (1)");
         m_boxes.expect(kerdes, platform::ui::DialogButton::Yes);
         if (c.figyelmeztet) m_boxes.expect(figyelmeztetes);
-        s->MemoryTable.deleteRecord();
-        EXPECT_TRUE(s->MemoryTable.isEmpty());
+        s->model().MemoryTable.deleteRecord();
+        EXPECT_TRUE(s->model().MemoryTable.isEmpty());
         EXPECT_TRUE(m_boxes.unanswered().isEmpty());
     }
 }

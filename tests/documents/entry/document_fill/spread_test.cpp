@@ -48,7 +48,7 @@ TEST_F(SpreadTest, TotalModifierScalesEveryLine)
     // Each price × 0.9 at two decimals: 29.997 -> 30, 810.009 -> 810.01;
     // the total follows the lines, not the typed 900.
     EXPECT_EQ(column(*s, "netto_egysegar"), (std::vector<Decimal>{D("30"), D("810.01")}));
-    s->RefreshOsszeg();
+    s->lines().RefreshOsszeg();
     EXPECT_EQ(headDec(*s, "netto_arbevetel_vegosszeg"), D("900.01"));
     EXPECT_EQ(lepesek, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
 
@@ -60,7 +60,7 @@ TEST_F(SpreadTest, TotalModifierScalesEveryLine)
 TEST_F(SpreadTest, TotalModifierFromTheListPriceInGrossEntry)
 {
     auto s = session(5);
-    s->Label_osszegClick();
+    s->lines().Label_osszegClick();
     ASSERT_EQ(s->profile().amountField, QStringLiteral("brutto_egysegar"));
     addLine(*s, Olcso, "2", "80");
     VegosszegModosito m(*s, QStringLiteral("brutto_arbevetel_vegosszeg"));
@@ -96,7 +96,7 @@ TEST_F(SpreadTest, TotalModifierRefusals)
         m.ujOsszeg = D("-150");
         m_boxes.expect(QStringLiteral("Előleg beszámításkor az előleg típusú tétel csak negatív végösszeggel kerülhet!"));
         EXPECT_FALSE(m.Modositas());
-        EXPECT_EQ(s->MemoryTable.state(), platform::db::DatasetState::Browse);
+        EXPECT_EQ(s->model().MemoryTable.state(), platform::db::DatasetState::Browse);
         EXPECT_EQ(column(*s, "netto_egysegar"), (std::vector<Decimal>{D("100"), D("1")}));
         EXPECT_EQ(column(*s, "mennyiseg"), (std::vector<Decimal>{D("2"), D("-50")}));
         EXPECT_EQ(headDec(*s, "netto_arbevetel_vegosszeg"), D("150"));
@@ -128,8 +128,8 @@ TEST_F(SpreadTest, ShippingSharesByValueAndByQuantity)
         EXPECT_EQ(column(*s, "netto_osszeg_szallitas"), elvart);
         EXPECT_EQ(headDec(*s, "szallitas_netto_osszeg_huf"), D(c.koltseg));
         EXPECT_EQ(headDec(*s, "szallitas_netto_osszeg"), D(c.koltseg));
-        EXPECT_EQ(s->FejMemoryTable.fieldByName(QStringLiteral("szallitas_partner_kod")).asInteger(), kFuvarozo);
-        EXPECT_EQ(s->FejMemoryTable.fieldByName(QStringLiteral("szallitas_bizonylat")).asString(), QStringLiteral("FUV-1"));
+        EXPECT_EQ(s->model().FejMemoryTable.fieldByName(QStringLiteral("szallitas_partner_kod")).asInteger(), kFuvarozo);
+        EXPECT_EQ(s->model().FejMemoryTable.fieldByName(QStringLiteral("szallitas_bizonylat")).asString(), QStringLiteral("FUV-1"));
         EXPECT_TRUE(SzallitasFelosztas::vanKoltseg(*s));
     }
 }
@@ -157,7 +157,7 @@ TEST_F(SpreadTest, EuroDocumentSpreadsTheConvertedCost)
     auto s = session(1);
     head(*s, "deviza_nev", QStringLiteral("EUR"));
     head(*s, "deviza_arfolyam", QVariant::fromValue(D("400")));
-    s->FejMemoryTable.post();
+    s->model().FejMemoryTable.post();
     addLine(*s, Aru, "1", "100");
     ASSERT_TRUE(split(*s, "4000", false));
     EXPECT_EQ(headDec(*s, "szallitas_netto_osszeg_huf"), D("4000"));
@@ -174,7 +174,7 @@ TEST_F(SpreadTest, NothingToSplitByChangesNothing)
     EXPECT_FALSE(split(*s, "1000", false));
     EXPECT_EQ(column(*s, "netto_osszeg_szallitas"), (std::vector<Decimal>{D("0"), D("0")}));
     EXPECT_EQ(headDec(*s, "szallitas_netto_osszeg_huf"), D("0"));
-    EXPECT_EQ(s->FejMemoryTable.fieldByName(QStringLiteral("szallitas_partner_kod")).asInteger(), 0);
+    EXPECT_EQ(s->model().FejMemoryTable.fieldByName(QStringLiteral("szallitas_partner_kod")).asInteger(), 0);
     EXPECT_FALSE(SzallitasFelosztas::vanKoltseg(*s));
 }
 
@@ -184,10 +184,10 @@ TEST_F(SpreadTest, SavedReceiptHoldsTheShareInItsPrices)
     addLine(*s, Aru, "2", "200");
     addLine(*s, Aru, "1", "300");
     ASSERT_TRUE(split(*s, "500", true));
-    s->RefreshOsszeg();
-    if (s->FejMemoryTable.state() != platform::db::DatasetState::Browse) s->FejMemoryTable.post();
+    s->lines().RefreshOsszeg();
+    if (s->model().FejMemoryTable.state() != platform::db::DatasetState::Browse) s->model().FejMemoryTable.post();
     TBizonylat b;
-    s->AdatokRogzitese(0, true, b);
+    s->writer().AdatokRogzitese(0, true, b);
     ASSERT_NE(b.kod, 0);
     // Lines are written from the last to the first, so the keys run backwards.
     const auto r = dm().ZConnection.exec(

@@ -39,7 +39,7 @@ protected:
         head(s, "mozgasnem_kod", kind == 1 ? 1 : 6);
         head(s, "forras_raktar_kod", kind == 1 ? 0 : 1);
         head(s, "cel_raktar_kod", kind == 1 ? 1 : 0);
-        s.FejMemoryTable.post();
+        s.model().FejMemoryTable.post();
         // The user works in the window: a click into a window that is not
         // active would ask for its activation, which may arrive after the
         // dialog the click opens and take the keys away from it.
@@ -129,7 +129,7 @@ TEST_F(PriceWindowTest, PricePickerTakesTheDiscountedCurrentPrice)
     EXPECT_EQ(lineDec(s, "netto_egysegar"), D("180"));
 
     // A click on an offer takes it as the base; Esc leaves the line alone.
-    s.MemoryTable.post();
+    s.model().MemoryTable.post();
     ASSERT_TRUE(withDialog<TRaktar_EgysegarSzerkesztoForm>(
         [&] { QTest::mouseClick(gomb, Qt::LeftButton); },
         [&](TRaktar_EgysegarSzerkesztoForm& d) {
@@ -183,7 +183,7 @@ TEST_F(PriceWindowTest, ShippingSplitFromTheLineBar)
     addLine(s, Aru, "1", "100");
     addLine(s, Aru, "2", "100");
     head(s, "szallitas_partner_kod", kFuvarozo);
-    s.FejMemoryTable.post();
+    s.model().FejMemoryTable.post();
     QWidget* gomb = form.ActionToolBar3->widgetForAction(form.action(QStringLiteral("Felosztas")));
     ASSERT_TRUE(gomb);
     QString partner;
@@ -202,7 +202,7 @@ TEST_F(PriceWindowTest, ShippingSplitFromTheLineBar)
         }));
     EXPECT_EQ(partner, QStringLiteral("Fuvar Kft"));
     EXPECT_EQ(column(s, "netto_osszeg_szallitas"), (std::vector<Decimal>{D("1000"), D("2000")}));
-    EXPECT_EQ(s.FejMemoryTable.fieldByName(QStringLiteral("szallitas_partner_kod")).asInteger(), 0);
+    EXPECT_EQ(s.model().FejMemoryTable.fieldByName(QStringLiteral("szallitas_partner_kod")).asInteger(), 0);
     EXPECT_EQ(form.action(QStringLiteral("Felosztas"))->property("ImageIndex").toInt(), 45);
 
     // A cost that is not a number is refused and changes nothing.

@@ -24,10 +24,10 @@ protected:
     // Sets the quantity of the current line and posts it; false when refused.
     bool postQuantity(DocumentSession& s, const char* qty)
     {
-        if (s.MemoryTable.state() == DatasetState::Browse) s.MemoryTable.edit();
+        if (s.model().MemoryTable.state() == DatasetState::Browse) s.model().MemoryTable.edit();
         line(s, "mennyiseg").setValue(QVariant::fromValue(D(qty)));
         try {
-            s.MemoryTable.post();
+            s.model().MemoryTable.post();
             return true;
         } catch (const SilentAbort&) {
             return false;
@@ -41,7 +41,7 @@ protected:
         setListPrice("100", "127");
         auto s = session(5, onScreen);
         filled(*s, Aru);
-        s->MemoryTable.post();
+        s->model().MemoryTable.post();
         setListPrice("120", "152.4");
         return s;
     }
@@ -58,17 +58,17 @@ TEST_F(LineEntryTest, ServiceItemRefusedOnTransferAcceptedOnInvoice)
     for (bool onScreen : {false, true}) {
         SCOPED_TRACE(mode(onScreen));
         auto transfer = session(6, onScreen, 2);
-        transfer->MemoryTable.append();
+        transfer->model().MemoryTable.append();
         line(*transfer, "tetel_kod").setValue(int(Szolgaltatas));
         m_boxes.expect({QStringLiteral("A kiválasztott tétel szolgáltatási tétel típusú, ezért a készletkezelése nem "
                                        "lehetséges. (tetelkód:101)"),
                         platform::ui::DialogButton::Ok, platform::ui::ScriptedDialogService::Match::Exact,
                         QStringLiteral("Tétel hiba")});
         QString progress;
-        EXPECT_THROW(transfer->GetTetelData(Szolgaltatas, progress), SilentAbort);
-        EXPECT_EQ(transfer->MemoryTable.state(), DatasetState::Browse);
-        EXPECT_TRUE(transfer->MemoryTable.isEmpty());
-        EXPECT_TRUE(transfer->EgyediMemoryTable.isEmpty());
+        EXPECT_THROW(transfer->lines().GetTetelData(Szolgaltatas, progress), SilentAbort);
+        EXPECT_EQ(transfer->model().MemoryTable.state(), DatasetState::Browse);
+        EXPECT_TRUE(transfer->model().MemoryTable.isEmpty());
+        EXPECT_TRUE(transfer->model().EgyediMemoryTable.isEmpty());
         EXPECT_TRUE(transfer->TetelKodLista.isEmpty());
 
         auto invoice = session(5, onScreen);
@@ -78,15 +78,15 @@ TEST_F(LineEntryTest, ServiceItemRefusedOnTransferAcceptedOnInvoice)
         EXPECT_EQ(lineDec(*invoice, "mennyiseg"), D("1"));
         EXPECT_EQ(lineDec(*invoice, "netto_egysegar"), D("50"));
         EXPECT_EQ(line(*invoice, "tetel_mee").asString(), QStringLiteral("óra"));
-        invoice->MemoryTable.post();
+        invoice->model().MemoryTable.post();
         // The first post makes the line's one unit row.
-        ASSERT_EQ(invoice->EgyediMemoryTable.recordCount(), 1);
-        EXPECT_EQ(invoice->EgyediMemoryTable.fieldByName(QStringLiteral("rm_kod")).asInteger(),
+        ASSERT_EQ(invoice->model().EgyediMemoryTable.recordCount(), 1);
+        EXPECT_EQ(invoice->model().EgyediMemoryTable.fieldByName(QStringLiteral("rm_kod")).asInteger(),
                   line(*invoice, "kod").asInteger());
         EXPECT_EQ(invoice->TetelKodLista, QStringList{QStringLiteral("101")});
-        invoice->MemoryTable.edit();
-        invoice->MemoryTable.post();
-        EXPECT_EQ(invoice->EgyediMemoryTable.recordCount(), 1);
+        invoice->model().MemoryTable.edit();
+        invoice->model().MemoryTable.post();
+        EXPECT_EQ(invoice->model().EgyediMemoryTable.recordCount(), 1);
     }
 }
 
@@ -101,9 +101,9 @@ TEST_F(LineEntryTest, ReservationSetsQuantityAndFreeStock)
         EXPECT_EQ(lineDec(*s, "netto_egysegar"), D("100"));
         EXPECT_EQ(lineDec(*s, "netto_arbevetel"), D("500"));
         EXPECT_EQ(lineDec(*s, "lista_egysegar_netto"), D("100"));
-        s->MemoryTable.post();
+        s->model().MemoryTable.post();
         EXPECT_EQ(lineDec(*s, "brutto_arbevetel"), D("635"));
-        EXPECT_EQ(s->EgyediMemoryTable.fieldByName(QStringLiteral("Mennyiseg")).asDecimal(), D("5"));
+        EXPECT_EQ(s->model().EgyediMemoryTable.fieldByName(QStringLiteral("Mennyiseg")).asDecimal(), D("5"));
     }
     // With less stock than reserved, the stock is what is free.
     dm().ExecSQL(QStringLiteral("UPDATE tetel_raktar SET keszlet = 4, szabad = 0, foglalt = 4 "
@@ -126,7 +126,7 @@ TEST_F(LineEntryTest, SalesPackage)
         EXPECT_TRUE(postQuantity(*s, "12.4"));
         m_boxes.expect(kCsomag);
         EXPECT_FALSE(postQuantity(*s, "13"));
-        EXPECT_EQ(s->MemoryTable.state(), DatasetState::Edit);
+        EXPECT_EQ(s->model().MemoryTable.state(), DatasetState::Edit);
     }
     // A package below one half rounds to nothing and is not checked.
     dm().ExecSQL(QStringLiteral("UPDATE tetel SET min_ert_egyseg = 0.4 WHERE kod = 102"));
@@ -158,7 +158,7 @@ TEST_F(LineEntryTest, ReturnAboveTheSoldQuantityRefused)
         m_boxes.expect(QStringLiteral("Az illető partner az engedélyezett visszahozási időszakban nem vitt ilyen "
                                       "terméket vagy\rmár visszahozta, ezért a visszavét nem végezhető el!"));
         EXPECT_FALSE(postQuantity(*s, "-1"));
-        s->MemoryTable.cancel();
+        s->model().MemoryTable.cancel();
     }
     dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas WHERE fej_kod = 9001"));
     dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas_fej WHERE kod = 9001"));
@@ -173,18 +173,18 @@ TEST_F(LineEntryTest, ZeroQuantityAndFreeStockRefusedOnlyOnScreen)
         if (onScreen) m_boxes.expect(kUres);
         EXPECT_EQ(postQuantity(*s, "0"), !onScreen);
         if (onScreen) {
-            EXPECT_EQ(s->FokuszKeres, QStringLiteral("DBEdit_mennyiseg"));
+            EXPECT_EQ(s->lines().FokuszKeres, QStringLiteral("DBEdit_mennyiseg"));
             m_boxes.expect(kForras);
         }
         EXPECT_EQ(postQuantity(*s, "9"), !onScreen);
         EXPECT_TRUE(postQuantity(*s, "8"));
 
         // An empty quantity is refused hidden as well.
-        s->MemoryTable.edit();
+        s->model().MemoryTable.edit();
         line(*s, "mennyiseg").setNull();
         m_boxes.expect(kUres);
-        EXPECT_THROW(s->MemoryTable.post(), SilentAbort);
-        s->MemoryTable.cancel();
+        EXPECT_THROW(s->model().MemoryTable.post(), SilentAbort);
+        s->model().MemoryTable.cancel();
     }
 }
 
@@ -195,17 +195,17 @@ TEST_F(LineEntryTest, NoFreeStockOnScreenKeepsTheTypedLine)
     EXPECT_EQ(lineDec(*s, "szabad"), D("0"));
     line(*s, "mennyiseg").setValue(QVariant::fromValue(D("3")));
     m_boxes.expect(kForras);
-    EXPECT_THROW(s->MemoryTable.post(), SilentAbort);
+    EXPECT_THROW(s->model().MemoryTable.post(), SilentAbort);
     // Refused, not thrown away: still being inserted, as typed, the focus
     // asked for on the quantity.
-    EXPECT_EQ(s->MemoryTable.state(), DatasetState::Insert);
+    EXPECT_EQ(s->model().MemoryTable.state(), DatasetState::Insert);
     EXPECT_EQ(line(*s, "tetel_kod").asInteger(), Nullas);
     EXPECT_EQ(lineDec(*s, "mennyiseg"), D("3"));
-    EXPECT_EQ(s->FokuszKeres, QStringLiteral("DBEdit_mennyiseg"));
+    EXPECT_EQ(s->lines().FokuszKeres, QStringLiteral("DBEdit_mennyiseg"));
     EXPECT_TRUE(s->TetelKodLista.isEmpty());
-    s->MemoryTable.cancel();
-    EXPECT_TRUE(s->MemoryTable.isEmpty());
-    EXPECT_TRUE(s->EgyediMemoryTable.isEmpty());
+    s->model().MemoryTable.cancel();
+    EXPECT_TRUE(s->model().MemoryTable.isEmpty());
+    EXPECT_TRUE(s->model().EgyediMemoryTable.isEmpty());
 }
 
 TEST_F(LineEntryTest, EkaerNumber)
@@ -223,10 +223,10 @@ TEST_F(LineEntryTest, EkaerNumber)
         EXPECT_EQ(line(*s, "ekaer_szam").asString(), jo);
         EXPECT_TRUE(postQuantity(*s, "6"));
         // The next line starts with the last number.
-        s->MemoryTable.append();
+        s->model().MemoryTable.append();
         EXPECT_EQ(line(*s, "ekaer_szam").asString(), jo);
         line(*s, "ekaer_szam").setValue(QString());
-        s->MemoryTable.cancel();
+        s->model().MemoryTable.cancel();
     }
 }
 
@@ -235,25 +235,25 @@ TEST_F(LineEntryTest, InsertRefusals)
     auto s = session(5);
     head(*s, "forras_raktar_kod", 0);
     m_boxes.expect(QStringLiteral("A forrás raktár nem lehet üres!"));
-    EXPECT_THROW(s->MemoryTable.append(), SilentAbort);
+    EXPECT_THROW(s->model().MemoryTable.append(), SilentAbort);
     head(*s, "forras_raktar_kod", 1);
     head(*s, "partner_kod", 0);
     m_boxes.expect(QStringLiteral("Először meg kell adni egy partnert!"));
-    EXPECT_THROW(s->MemoryTable.append(), SilentAbort);
+    EXPECT_THROW(s->model().MemoryTable.append(), SilentAbort);
     head(*s, "partner_kod", kVevo);
     // Clearing the movement type gives the source warehouse back to the
     // user's default (none here); with a warehouse chosen again the type is
     // what is missing.
     head(*s, "mozgasnem_kod", 0);
-    EXPECT_EQ(s->FejMemoryTable.fieldByName(QStringLiteral("forras_raktar_kod")).asInteger(), 0);
+    EXPECT_EQ(s->model().FejMemoryTable.fieldByName(QStringLiteral("forras_raktar_kod")).asInteger(), 0);
     head(*s, "forras_raktar_kod", 1);
     m_boxes.expect(QStringLiteral("Először meg kell adni egy mozgásnemet!"));
-    EXPECT_THROW(s->MemoryTable.append(), SilentAbort);
+    EXPECT_THROW(s->model().MemoryTable.append(), SilentAbort);
 
     auto t = session(6, false, 1);
     m_boxes.expect(QStringLiteral("A forrás és a cél raktár nem lehet azonos!"));
-    EXPECT_THROW(t->MemoryTable.append(), SilentAbort);
-    EXPECT_EQ(t->MemoryTable.state(), DatasetState::Browse);
+    EXPECT_THROW(t->model().MemoryTable.append(), SilentAbort);
+    EXPECT_EQ(t->model().MemoryTable.state(), DatasetState::Browse);
 }
 
 TEST_F(LineEntryTest, DeleteRemovesTheLineAndItsUnitRow)
@@ -262,18 +262,18 @@ TEST_F(LineEntryTest, DeleteRemovesTheLineAndItsUnitRow)
     filled(*s, Csomagolt);
     EXPECT_TRUE(postQuantity(*s, "6"));
     filled(*s, Aru);
-    s->MemoryTable.post();
-    ASSERT_EQ(s->EgyediMemoryTable.recordCount(), 2);
+    s->model().MemoryTable.post();
+    ASSERT_EQ(s->model().EgyediMemoryTable.recordCount(), 2);
     const QString kerdes = QStringLiteral("Törölhető a kijelölt tétel?");
     m_boxes.expect(kerdes, platform::ui::DialogButton::No);
-    EXPECT_THROW(s->MemoryTable.deleteRecord(), SilentAbort);
-    EXPECT_EQ(s->MemoryTable.recordCount(), 2);
+    EXPECT_THROW(s->model().MemoryTable.deleteRecord(), SilentAbort);
+    EXPECT_EQ(s->model().MemoryTable.recordCount(), 2);
     const qlonglong kod = line(*s, "kod").asInteger();
     m_boxes.expect(kerdes, platform::ui::DialogButton::Yes);
-    s->MemoryTable.deleteRecord();
-    EXPECT_EQ(s->MemoryTable.recordCount(), 1);
-    ASSERT_EQ(s->EgyediMemoryTable.recordCount(), 1);
-    EXPECT_NE(s->EgyediMemoryTable.fieldByName(QStringLiteral("rm_kod")).asInteger(), kod);
+    s->model().MemoryTable.deleteRecord();
+    EXPECT_EQ(s->model().MemoryTable.recordCount(), 1);
+    ASSERT_EQ(s->model().EgyediMemoryTable.recordCount(), 1);
+    EXPECT_NE(s->model().EgyediMemoryTable.fieldByName(QStringLiteral("rm_kod")).asInteger(), kod);
     EXPECT_EQ(s->TetelKodLista, QStringList{QStringLiteral("102")});
     EXPECT_EQ(headDec(*s, "netto_arbevetel_vegosszeg"), D("60"));
 }
@@ -282,10 +282,10 @@ TEST_F(LineEntryTest, RepricingAfterYesOnlyAndNeverOnATransfer)
 {
     auto s = lineThenDearer(true);
     m_boxes.expect(kArKerdes, platform::ui::DialogButton::No);
-    EXPECT_EQ(s->TetelekEgysegarFrissitese(), 1);
+    EXPECT_EQ(s->lines().TetelekEgysegarFrissitese(), 1);
     EXPECT_EQ(lineDec(*s, "netto_egysegar"), D("100"));
     m_boxes.expect(kArKerdes, platform::ui::DialogButton::Yes);
-    s->TetelekEgysegarFrissitese();
+    s->lines().TetelekEgysegarFrissitese();
     EXPECT_EQ(lineDec(*s, "netto_egysegar"), D("120"));
     EXPECT_EQ(lineDec(*s, "netto_arbevetel"), D("600"));
     EXPECT_EQ(lineDec(*s, "brutto_arbevetel"), D("762"));
@@ -293,13 +293,13 @@ TEST_F(LineEntryTest, RepricingAfterYesOnlyAndNeverOnATransfer)
 
     // Hidden, the builder's prices stay; on a transfer nothing is asked.
     auto hidden = lineThenDearer(false);
-    hidden->TetelekEgysegarFrissitese();
+    hidden->lines().TetelekEgysegarFrissitese();
     EXPECT_EQ(lineDec(*hidden, "netto_egysegar"), D("100"));
 
     auto transfer = session(6, true, 2);
     filled(*transfer, Csomagolt);
     EXPECT_TRUE(postQuantity(*transfer, "6"));
-    transfer->TetelekEgysegarFrissitese();
+    transfer->lines().TetelekEgysegarFrissitese();
     EXPECT_EQ(lineDec(*transfer, "netto_egysegar"), D("0"));
     setListPrice("100", "127");
 }
@@ -310,7 +310,7 @@ TEST_F(LineEntryTest, AnotherPartnerOnTheHeaderRepricesTheLines)
     // The partner's code written by any road re-prices the lines after the question.
     m_boxes.expect(kArKerdes, platform::ui::DialogButton::Yes);
     head(*s, "partner_kod", 505);
-    EXPECT_EQ(s->FejMemoryTable.fieldByName(QStringLiteral("partner_nev")).asString(), QStringLiteral("Saját cég"));
+    EXPECT_EQ(s->model().FejMemoryTable.fieldByName(QStringLiteral("partner_nev")).asString(), QStringLiteral("Saját cég"));
     EXPECT_EQ(lineDec(*s, "netto_egysegar"), D("120"));
     EXPECT_EQ(lineDec(*s, "netto_arbevetel"), D("600"));
     EXPECT_EQ(headDec(*s, "netto_arbevetel_vegosszeg"), D("600"));
@@ -334,17 +334,17 @@ TEST_F(LineEntryTest, KeptLookUpsFollowThePartnerAndTheNextDocument)
     const auto price = [&s](int tetel) {
         filled(*s, tetel);
         const Decimal netto = lineDec(*s, "netto_egysegar");
-        s->MemoryTable.post();
+        s->model().MemoryTable.post();
         return netto;
     };
     EXPECT_EQ(price(Aru), D("90"));
     EXPECT_EQ(price(Visszahozott), D("18"));
     // Another partner between two lines: the next line has its discount.
     head(*s, "partner_kod", 505);
-    s->FejMemoryTable.post();
+    s->model().FejMemoryTable.post();
     EXPECT_EQ(price(Aru), D("80"));
     head(*s, "partner_kod", kVevo);
-    s->FejMemoryTable.post();
+    s->model().FejMemoryTable.post();
     EXPECT_EQ(price(Visszahozott), D("18"));
 
     // A discount changed meanwhile holds from the next document on.
@@ -354,7 +354,7 @@ TEST_F(LineEntryTest, KeptLookUpsFollowThePartnerAndTheNextDocument)
     head(*s, "mozgasnem_kod", 6);
     head(*s, "forras_raktar_kod", 1);
     head(*s, "fizetesmod_kod", 1);
-    s->FejMemoryTable.post();
+    s->model().FejMemoryTable.post();
     EXPECT_EQ(price(Aru), D("70"));
 }
 
@@ -364,13 +364,13 @@ TEST_F(LineEntryTest, ConsignmentLinePickerChoosesOnce)
     auto s = session(5, true);
     s->BizomanyosMod = true;
     int asked = 0;
-    s->tetelDialogusok.bizomanyos = [&](int partner, int raktar, int tetel) {
+    s->lines().tetelDialogusok.bizomanyos = [&](int partner, int raktar, int tetel) {
         ++asked;
         EXPECT_EQ(partner, kVevo);
         EXPECT_EQ(raktar, 1);
         EXPECT_EQ(tetel, int(Aru));
-        return std::optional<DocumentSession::BizomanyosSor>(
-            DocumentSession::BizomanyosSor{77, QStringLiteral("SZ-1"), D("90"), D("114.3"), D("4")});
+        return std::optional<DocumentLines::BizomanyosSor>(
+            DocumentLines::BizomanyosSor{77, QStringLiteral("SZ-1"), D("90"), D("114.3"), D("4")});
     };
     filled(*s, Aru);
     EXPECT_EQ(lineDec(*s, "netto_egysegar"), D("90"));
@@ -379,13 +379,13 @@ TEST_F(LineEntryTest, ConsignmentLinePickerChoosesOnce)
     EXPECT_EQ(line(*s, "szallitos_bizonylat_tipus").asInteger(), 2);
     EXPECT_TRUE(postQuantity(*s, "4"));
     // The same delivery line again: refused and the line cancelled.
-    s->MemoryTable.append();
+    s->model().MemoryTable.append();
     line(*s, "tetel_kod").setValue(int(Aru));
     m_boxes.expect(QStringLiteral("Egy már a bizonylaton levő tételhez ezt a bizományosi szállító tételt hozzárendelte."));
     QString progress;
-    EXPECT_THROW(s->GetTetelData(Aru, progress), SilentAbort);
+    EXPECT_THROW(s->lines().GetTetelData(Aru, progress), SilentAbort);
     EXPECT_EQ(progress, QStringLiteral("3. raktarmozgas_bizomanyos_valaszto_dialogusForm"));
-    EXPECT_EQ(s->MemoryTable.recordCount(), 1);
+    EXPECT_EQ(s->model().MemoryTable.recordCount(), 1);
     EXPECT_EQ(asked, 2);
     dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET bizatadas_bizraktarbol_kiadas_tetelazonositassal = 0"));
 }
@@ -393,10 +393,10 @@ TEST_F(LineEntryTest, ConsignmentLinePickerChoosesOnce)
 TEST_F(LineEntryTest, ItemPickerFillsTheLine)
 {
     auto s = session(5);
-    s->tetelDialogusok.tetel = [](const QString& kod) { return kod == QLatin1String("ar") ? QStringLiteral("102") : QString(); };
-    s->MemoryTable.append();
-    EXPECT_FALSE(s->TetelKivalasztas(QStringLiteral("semmi")));
-    EXPECT_TRUE(s->TetelKivalasztas(QStringLiteral("ar")));
+    s->lines().tetelDialogusok.tetel = [](const QString& kod) { return kod == QLatin1String("ar") ? QStringLiteral("102") : QString(); };
+    s->model().MemoryTable.append();
+    EXPECT_FALSE(s->lines().TetelKivalasztas(QStringLiteral("semmi")));
+    EXPECT_TRUE(s->lines().TetelKivalasztas(QStringLiteral("ar")));
     EXPECT_EQ(line(*s, "tetel_nev").asString(), QStringLiteral("Hatos csomag"));
     EXPECT_TRUE(postQuantity(*s, "6"));
 }
@@ -408,20 +408,20 @@ TEST_F(LineEntryTest, ReverseChargeFollowsThePartnersDeclaration)
     m_boxes.expect(QStringLiteral("Ez egy fordított adózás mellett értékesíthető tétel és a kiválasztott partnernek "
                                   "nincs / nincs rögzítve nyilatkozata!"));
     filled(*s, Forditott);
-    s->MemoryTable.post();
+    s->model().MemoryTable.post();
     EXPECT_EQ(line(*s, "afakulcs").asInteger(), 1);
     EXPECT_EQ(lineDec(*s, "brutto_arbevetel"), D("127"));
 
     const int fad = dm().GetForditottAdosMentesAFAKulcs(Forditott);
-    s->PartnerAdat.forditott_ados_nyiltkozat = 1;
-    s->TetelekFADFrissitese();
+    s->partner().PartnerAdat.forditott_ados_nyiltkozat = 1;
+    s->lines().TetelekFADFrissitese();
     EXPECT_EQ(line(*s, "afakulcs").asInteger(), fad);
     EXPECT_EQ(lineDec(*s, "AFA_kulcs_szazalek"), D("0"));
     EXPECT_EQ(lineDec(*s, "netto_egysegar"), D("100"));
     EXPECT_EQ(lineDec(*s, "brutto_arbevetel"), D("100"));
 
-    s->PartnerAdat.forditott_ados_nyiltkozat = 0;
-    s->TetelekFADFrissitese();
+    s->partner().PartnerAdat.forditott_ados_nyiltkozat = 0;
+    s->lines().TetelekFADFrissitese();
     EXPECT_EQ(line(*s, "afakulcs").asInteger(), 1);
     EXPECT_EQ(lineDec(*s, "brutto_arbevetel"), D("127"));
 }

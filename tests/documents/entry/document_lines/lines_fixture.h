@@ -90,32 +90,32 @@ INSERT INTO deviza (nev, megjegyzes, bizonylat_vegosszeg_kerekites) VALUES ('EUR
         head(*s, "forras_raktar_kod", kind == 9 ? 0 : 1);
         head(*s, "cel_raktar_kod", cel);
         head(*s, "fizetesmod_kod", fizmod);
-        s->FejMemoryTable.post();
+        s->model().FejMemoryTable.post();
         return s;
     }
 
     static void head(DocumentSession& s, const char* field, const QVariant& v)
     {
-        if (s.FejMemoryTable.state() == platform::db::DatasetState::Browse) s.FejMemoryTable.edit();
-        s.FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(v);
+        if (s.model().FejMemoryTable.state() == platform::db::DatasetState::Browse) s.model().FejMemoryTable.edit();
+        s.model().FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(v);
     }
     static Decimal headDec(DocumentSession& s, const char* field)
     {
-        return s.FejMemoryTable.fieldByName(QString::fromLatin1(field)).asDecimal();
+        return s.model().FejMemoryTable.fieldByName(QString::fromLatin1(field)).asDecimal();
     }
     static platform::db::Field& line(DocumentSession& s, const char* field)
     {
-        return s.MemoryTable.fieldByName(QString::fromLatin1(field));
+        return s.model().MemoryTable.fieldByName(QString::fromLatin1(field));
     }
     static Decimal lineDec(DocumentSession& s, const char* field) { return line(s, field).asDecimal(); }
 
     // A new line filled from its item the way the loaders do it.
     static void filled(DocumentSession& s, int tetel)
     {
-        s.MemoryTable.append();
+        s.model().MemoryTable.append();
         line(s, "tetel_kod").setValue(tetel);
         QString progress;
-        s.GetTetelData(tetel, progress);
+        s.lines().GetTetelData(tetel, progress);
         EXPECT_TRUE(progress.isEmpty());
     }
 };

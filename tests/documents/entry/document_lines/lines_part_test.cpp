@@ -17,16 +17,7 @@ namespace {
 
 class BareHost final : public LinesHost {
 public:
-    BareHost(TDM& dm, DocumentModel& model)
-        : m_dm(dm)
-        , m_model(model)
-    {
-    }
-
-    TDM& dm() override { return m_dm; }
-    DocumentModel& model() override { return m_model; }
     bool interactive() const override { return false; }
-    const DocumentSettings& settings() const override { return m_settings; }
     ProfileView& profile() override { return m_profile; }
     int profileKind() const override { return 5; }
     const TMozgasnemInfo& movementType() const override { return m_mozgasnem; }
@@ -53,23 +44,11 @@ public:
     ProfileView m_profile;
 
 private:
-    TDM& m_dm;
-    DocumentModel& m_model;
-    DocumentSettings m_settings;
     TMozgasnemInfo m_mozgasnem;
     TPartnerInfo m_partner;
     QStringList m_lists;
     bool m_flag = false;
     QString m_ekaer;
-};
-
-class BareLines final : public DocumentLines {
-public:
-    BareLines(TDM& dm, LinesHost& host)
-        : DocumentLines(dm)
-    {
-        attachLinesHost(host);
-    }
 };
 
 class LinesPartTest : public linestest::LinesTest {};
@@ -80,8 +59,8 @@ TEST_F(LinesPartTest, TotalsOfTheLinesPartThroughAHostOfItsOwn)
 {
     DocumentModel model;
     model.openTables();
-    BareHost host(dm(), model);
-    BareLines lines(dm(), host);
+    BareHost host;
+    DocumentLines lines(dm(), model, host);
     model.FejMemoryTable.append();
     model.setHeaderValue("bizonylat_fajta", 5);
     model.setHeaderValue("partner_kod", linestest::kVevo);

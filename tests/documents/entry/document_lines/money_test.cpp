@@ -23,8 +23,8 @@ protected:
     void post(DocumentSession& s, int tetel, const char* qty, const char* price, bool gross,
               const std::function<void()>& more = {})
     {
-        if (gross != s.bruttoBevitel()) s.Label_osszegClick();
-        s.MemoryTable.append();
+        if (gross != s.lines().bruttoBevitel()) s.lines().Label_osszegClick();
+        s.model().MemoryTable.append();
         line(s, "tetel_kod").setValue(tetel);
         line(s, "afakulcs").setValue(tetel == Nullas ? 4 : 1);
         line(s, "tetel_tipus").setValue(tetel == Eloleg ? 10 : 1);
@@ -32,7 +32,7 @@ protected:
         line(s, "mennyiseg").setValue(QVariant::fromValue(D(qty)));
         line(s, gross ? "brutto_egysegar" : "netto_egysegar").setValue(QVariant::fromValue(D(price)));
         if (more) more();
-        s.MemoryTable.post();
+        s.model().MemoryTable.post();
     }
 };
 
@@ -149,13 +149,13 @@ TEST_F(MoneyTest, TotalsRoundedByTheCurrencysCode)
         if (c.tetel == Aru) {
             EXPECT_EQ(lineDec(*s, "brutto_arbevetel"), D("1.90"));
         }
-        s->RefreshOsszeg();
+        s->lines().RefreshOsszeg();
         EXPECT_EQ(headDec(*s, "brutto_arbevetel_vegosszeg"), D(c.total));
         EXPECT_EQ(headDec(*s, "brutto_arbevetel_vegosszeg_HUF"), D(c.total));
         EXPECT_EQ(headDec(*s, "kerekites"), D(c.kerekites));
         EXPECT_EQ(headDec(*s, "kerekites_huf"), D(c.kerekites));
         EXPECT_EQ(headDec(*s, "afa_arbevetel_vegosszeg"), D(c.afa));
-        EXPECT_EQ(s->szamFelirat, QString::number(c.lines) + QStringLiteral(" db  "));
+        EXPECT_EQ(s->lines().szamFelirat, QString::number(c.lines) + QStringLiteral(" db  "));
     }
 }
 
@@ -168,7 +168,7 @@ TEST_F(MoneyTest, TheDiscountTotalKeepsItsExactSum)
     post(*s, Aru, "3", "100", false, [&] { line(*s, "lista_egysegar_netto").setValue(QVariant::fromValue(D("1723.0367"))); });
     post(*s, Aru, "1", "100", false, [&] { line(*s, "lista_egysegar_netto").setValue(QVariant::fromValue(D("0"))); });
     ASSERT_EQ(lineDec(*s, "netto_kedvezmeny"), D("-100"));
-    s->RefreshOsszeg();
+    s->lines().RefreshOsszeg();
     // 3 x (1723.0367 - 100) - 100
     EXPECT_EQ(headDec(*s, "netto_kedvezmeny"), D("4769.1101"));
     EXPECT_EQ(headDec(*s, "netto_kedvezmeny_huf"), D("4769.1101"));
@@ -183,74 +183,74 @@ TEST_F(MoneyTest, EuroDocumentAndANewRate)
     head(*s, "deviza_arfolyam", QVariant::fromValue(D("400")));
     post(*s, Aru, "1", "10.12", false);
     EXPECT_EQ(lineDec(*s, "brutto_arbevetel"), D("12.85"));
-    s->RefreshOsszeg();
+    s->lines().RefreshOsszeg();
     EXPECT_EQ(headDec(*s, "brutto_arbevetel_vegosszeg"), D("12.8"));
     EXPECT_EQ(headDec(*s, "kerekites"), D("-0.05"));
     EXPECT_EQ(headDec(*s, "brutto_arbevetel_vegosszeg_HUF"), D("5140.00"));
 
     // A new rate moves the forint values of every line and nothing else.
-    s->MemoryTable.edit();
+    s->model().MemoryTable.edit();
     line(*s, "mennyiseg").setValue(QVariant::fromValue(D("3")));
-    s->MemoryTable.post();
+    s->model().MemoryTable.post();
     post(*s, Aru, "1", "2", false);
     const Decimal eurNetto = lineDec(*s, "netto_arbevetel");
     head(*s, "deviza_arfolyam", QVariant::fromValue(D("392.35")));
-    s->MemoryTable.first();
+    s->model().MemoryTable.first();
     EXPECT_EQ(lineDec(*s, "netto_egysegar"), D("10.12"));
     EXPECT_EQ(lineDec(*s, "netto_arbevetel"), D("30.36"));
     EXPECT_EQ(lineDec(*s, "brutto_arbevetel"), D("38.56"));
     EXPECT_EQ(lineDec(*s, "netto_egysegar_HUF"), D("3970.582"));
     EXPECT_EQ(lineDec(*s, "netto_arbevetel_HUF"), D("11911.75"));
     EXPECT_EQ(lineDec(*s, "brutto_arbevetel_HUF"), D("15129.02"));
-    s->MemoryTable.next();
+    s->model().MemoryTable.next();
     EXPECT_EQ(lineDec(*s, "netto_arbevetel"), eurNetto);
     EXPECT_EQ(lineDec(*s, "netto_arbevetel_HUF"), D("784.70"));
 }
 
 TEST_F(MoneyTest, CashRoundingCodeResolvedByKindAndPayment)
 {
-    EXPECT_EQ(DocumentSession::feloldottKerekitesKod(-500, 5, true), -50);
-    EXPECT_EQ(DocumentSession::feloldottKerekitesKod(-500, 5, false), 0);
-    EXPECT_EQ(DocumentSession::feloldottKerekitesKod(-500, 4, true), 0);
-    EXPECT_EQ(DocumentSession::feloldottKerekitesKod(-500, 118, true), -50);
-    EXPECT_EQ(DocumentSession::feloldottKerekitesKod(2, 5, true), 2);
+    EXPECT_EQ(DocumentLines::feloldottKerekitesKod(-500, 5, true), -50);
+    EXPECT_EQ(DocumentLines::feloldottKerekitesKod(-500, 5, false), 0);
+    EXPECT_EQ(DocumentLines::feloldottKerekitesKod(-500, 4, true), 0);
+    EXPECT_EQ(DocumentLines::feloldottKerekitesKod(-500, 118, true), -50);
+    EXPECT_EQ(DocumentLines::feloldottKerekitesKod(2, 5, true), 2);
 }
 
 TEST_F(MoneyTest, PriceEditKeysAndEntrySwitch)
 {
     auto s = session(5);
-    EXPECT_FALSE(s->bruttoBevitel());
+    EXPECT_FALSE(s->lines().bruttoBevitel());
     const QString netLabel = s->profile().labels.value(QStringLiteral("Label_osszeg"));
-    s->Label_osszegClick();
-    EXPECT_TRUE(s->bruttoBevitel());
+    s->lines().Label_osszegClick();
+    EXPECT_TRUE(s->lines().bruttoBevitel());
     EXPECT_EQ(s->profile().amountField, QStringLiteral("brutto_egysegar"));
     EXPECT_TRUE(s->profile().labels.value(QStringLiteral("Label_osszeg")).startsWith(QStringLiteral("Bruttó")));
-    s->Label_osszegClick();
+    s->lines().Label_osszegClick();
     EXPECT_EQ(s->profile().labels.value(QStringLiteral("Label_osszeg")), netLabel);
 
-    s->MemoryTable.append();
+    s->model().MemoryTable.append();
     line(*s, "tetel_kod").setValue(Aru);
     line(*s, "afakulcs").setValue(1);
     line(*s, "mennyiseg").setValue(QVariant::fromValue(D("4")));
-    EXPECT_TRUE(s->DBEdit_OsszegKeyPress(QLatin1Char('*'), QStringLiteral("2,5")));
+    EXPECT_TRUE(s->lines().DBEdit_OsszegKeyPress(QLatin1Char('*'), QStringLiteral("2,5")));
     EXPECT_EQ(lineDec(*s, "netto_egysegar"), D("10"));
-    EXPECT_TRUE(s->DBEdit_OsszegKeyPress(QLatin1Char('/'), QStringLiteral("127")));
+    EXPECT_TRUE(s->lines().DBEdit_OsszegKeyPress(QLatin1Char('/'), QStringLiteral("127")));
     EXPECT_EQ(lineDec(*s, "netto_egysegar"), D("100"));
-    EXPECT_FALSE(s->DBEdit_OsszegKeyPress(QLatin1Char('5'), QStringLiteral("1")));
+    EXPECT_FALSE(s->lines().DBEdit_OsszegKeyPress(QLatin1Char('5'), QStringLiteral("1")));
 
     // The price picker's answer goes into the bound field.
     Decimal asked;
-    s->tetelDialogusok.ar = [&](const Decimal& listaar, const Decimal&, int tetel, const Decimal& ertek) {
+    s->lines().tetelDialogusok.ar = [&](const Decimal& listaar, const Decimal&, int tetel, const Decimal& ertek) {
         EXPECT_EQ(listaar, D("100"));
         EXPECT_EQ(tetel, int(Aru));
         asked = ertek;
         return std::optional<Decimal>(D("90"));
     };
-    s->DBEdit_OsszegButtonClick();
+    s->lines().DBEdit_OsszegButtonClick();
     EXPECT_EQ(asked, D("100"));
     EXPECT_EQ(lineDec(*s, "netto_egysegar"), D("90"));
-    s->DBEdit_OsszegKeyDown(Qt::Key_Return);
-    EXPECT_EQ(s->MemoryTable.state(), platform::db::DatasetState::Browse);
+    s->lines().DBEdit_OsszegKeyDown(Qt::Key_Return);
+    EXPECT_EQ(s->model().MemoryTable.state(), platform::db::DatasetState::Browse);
     EXPECT_EQ(lineDec(*s, "netto_arbevetel"), D("360"));
 }
 
@@ -258,16 +258,16 @@ TEST_F(MoneyTest, SpreadingNeedsLines)
 {
     auto s = session(5);
     bool opened = false;
-    s->tetelDialogusok.felosztas = [&](int, const QString&, const Decimal& huf) {
+    s->lines().tetelDialogusok.felosztas = [&](int, const QString&, const Decimal& huf) {
         opened = true;
         EXPECT_EQ(huf, D("1235"));
     };
     m_boxes.expect(QStringLiteral("Először rögzítse a bizonylat készletet érintő tételeit!"));
-    s->FelosztasExecute();
+    s->lines().FelosztasExecute();
     EXPECT_FALSE(opened);
     post(*s, Aru, "1", "10", false);
     head(*s, "szallitas_netto_osszeg_huf", QVariant::fromValue(D("1234.6")));
-    s->FelosztasExecute();
+    s->lines().FelosztasExecute();
     EXPECT_TRUE(opened);
 }
 
@@ -276,9 +276,9 @@ TEST_F(MoneyTest, PartnerDiscountOnlyUnderDiscountPricing)
     auto s = session(5);
     head(*s, "partner_kedvezmeny", QVariant::fromValue(D("5")));
     // Pricing without partner discounts clears it, and tells that it changed.
-    EXPECT_TRUE(s->PartnerKedvezmenyFrissites());
+    EXPECT_TRUE(s->lines().PartnerKedvezmenyFrissites());
     EXPECT_EQ(headDec(*s, "partner_kedvezmeny"), D("0"));
-    EXPECT_FALSE(s->PartnerKedvezmenyFrissites());
+    EXPECT_FALSE(s->lines().PartnerKedvezmenyFrissites());
 }
 
 } // namespace

@@ -94,17 +94,17 @@ INSERT INTO projektek (kod, partner_kod, helyszin, leiras, megjegyzes) VALUES (1
         if (mozgasnem != 0) head(*s, "mozgasnem_kod", mozgasnem);
         head(*s, "forras_raktar_kod", forras);
         head(*s, "cel_raktar_kod", cel);
-        s->FejMemoryTable.post();
+        s->model().FejMemoryTable.post();
         return s;
     }
     static void head(DocumentSession& s, const char* field, const QVariant& v)
     {
-        if (s.FejMemoryTable.state() == platform::db::DatasetState::Browse) s.FejMemoryTable.edit();
-        s.FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(v);
+        if (s.model().FejMemoryTable.state() == platform::db::DatasetState::Browse) s.model().FejMemoryTable.edit();
+        s.model().FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(v);
     }
     static QVariant value(DocumentSession& s, const char* field)
     {
-        return s.FejMemoryTable.fieldByName(QString::fromLatin1(field)).value();
+        return s.model().FejMemoryTable.fieldByName(QString::fromLatin1(field)).value();
     }
     static int num(DocumentSession& s, const char* field) { return value(s, field).toInt(); }
     // The picker answers `code` (empty: left without choosing) and records the request.
@@ -209,7 +209,7 @@ TEST_F(LookupsTest, TheListIsReadAgainForAnotherKindCurrencyOrDocument)
     head(*s, "partner_kod", kVevo);
     head(*s, "forras_raktar_kod", 1);
     head(*s, "fizetesmod_kod", 1);
-    s->FejMemoryTable.post();
+    s->model().FejMemoryTable.post();
     EXPECT_FALSE(ujPenztar());
     EXPECT_EQ(num(*s, "penzeszkoz_kod"), 2);
 }
@@ -255,14 +255,14 @@ TEST_F(LookupsTest, APickerLeftWithoutAChoiceChangesNothing)
 {
     auto s = session(5);
     head(*s, "fiz_hatarido", QDate(2030, 1, 1));
-    s->FejMemoryTable.post();
+    s->model().FejMemoryTable.post();
     answer<pick::FizetesmodPicker>(QString());
     s->SpeedButton_fizetesmodClick();
     answer<pick::SzallitasmodPicker>(QString());
     s->SpeedButton_szallitasmodClick();
     EXPECT_EQ(num(*s, "fizetesmod_kod"), 1);
     EXPECT_EQ(value(*s, "fiz_hatarido").toDate(), QDate(2030, 1, 1));
-    EXPECT_EQ(s->FejMemoryTable.state(), platform::db::DatasetState::Browse);
+    EXPECT_EQ(s->model().FejMemoryTable.state(), platform::db::DatasetState::Browse);
 }
 
 TEST_F(LookupsTest, APaymentMethodChangeRepricesLinesWhenTheDiscountDiffers)
@@ -270,12 +270,12 @@ TEST_F(LookupsTest, APaymentMethodChangeRepricesLinesWhenTheDiscountDiffers)
     dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET arazasimod = 1"));
     auto s = session(5, kVevo, 1, 0, true, 6);
     head(*s, "fizetesmod_kod", 1);
-    s->FejMemoryTable.post();
-    auto& t = s->MemoryTable;
+    s->model().FejMemoryTable.post();
+    auto& t = s->model().MemoryTable;
     t.append();
     t.fieldByName("tetel_kod").setValue(100);
     QString progress;
-    s->GetTetelData(100, progress);
+    s->lines().GetTetelData(100, progress);
     t.fieldByName("mennyiseg").setValue(QVariant::fromValue(D("1")));
     t.post();
     ASSERT_EQ(t.fieldByName("netto_egysegar").asDecimal(), D("100"));
@@ -287,7 +287,7 @@ TEST_F(LookupsTest, APaymentMethodChangeRepricesLinesWhenTheDiscountDiffers)
     m_boxes.expect(kArfelulvizsgalat, DialogButton::Yes);
     answer<pick::FizetesmodPicker>(QStringLiteral("2"));
     s->SpeedButton_fizetesmodClick();
-    EXPECT_EQ(s->FejMemoryTable.fieldByName("partner_kedvezmeny").asDecimal(), D("10"));
+    EXPECT_EQ(s->model().FejMemoryTable.fieldByName("partner_kedvezmeny").asDecimal(), D("10"));
     t.first();
     EXPECT_EQ(t.fieldByName("netto_egysegar").asDecimal(), D("90"));
     EXPECT_EQ(value(*s, "fizetesmod_str").toString(), "Átutalás");
@@ -345,17 +345,17 @@ TEST_F(LookupsTest, CurrencyProjectAndLedgerAccount)
     EXPECT_EQ(value(*s, "projekt_str").toString(), "");
     // Delivery-note lines fix the project: the keys do nothing.
     head(*s, "projekt", 1);
-    s->SzallitorolTetelVan = true;
+    s->lines().SzallitorolTetelVan = true;
     EXPECT_TRUE(s->DBEdit_projekt_strKeyDown(Qt::Key_Delete));
     EXPECT_EQ(num(*s, "projekt"), 1);
-    s->SzallitorolTetelVan = false;
+    s->lines().SzallitorolTetelVan = false;
     auto issue = session(2);
     seen = {};
     issue->SpeedButton_projektClick();
     EXPECT_FALSE(seen.presets.contains("partner_kod"));
 
     // The line's ledger account.
-    auto& t = s->MemoryTable;
+    auto& t = s->model().MemoryTable;
     t.append();
     t.fieldByName("tetel_nev").setValue(QStringLiteral("Szerelés"));
     t.fieldByName("kapcsolt_fokonyviszam").setValue(QStringLiteral("911"));
@@ -381,7 +381,7 @@ TEST_F(LookupsTest, TheShippingEditHasItsOwnKeys)
     head(s, "partner_kod", kVevo);
     head(s, "forras_raktar_kod", 1);
     head(s, "fizetesmod_kod", 1);
-    s.FejMemoryTable.post();
+    s.model().FejMemoryTable.post();
     int shippingPicks = 0, paymentPicks = 0;
     app::services().picker<pick::SzallitasmodPicker>() = std::make_shared<pick::FunctionPicker>([&](const pick::PickRequest&) {
         ++shippingPicks;
@@ -410,7 +410,7 @@ TEST_F(LookupsTest, TheShippingEditHasItsOwnKeys)
     QTest::keyClick(payment, Qt::Key_Delete);
     EXPECT_EQ(num(s, "fizetesmod_kod"), 2);
     EXPECT_EQ(payment->text(), "Átutalás");
-    s.MemoryTable.cancel();
+    s.model().MemoryTable.cancel();
     form.session().KulsoFeltoltes = false;
     form.hide();
 }

@@ -98,13 +98,13 @@ protected:
 
     static QVariant header(documents::entry::DocumentSession& s, const char* field)
     {
-        return s.FejMemoryTable.fieldByName(QString::fromLatin1(field)).value();
+        return s.model().FejMemoryTable.fieldByName(QString::fromLatin1(field)).value();
     }
     static int headerInt(documents::entry::DocumentSession& s, const char* field) { return header(s, field).toInt(); }
     static void set(documents::entry::DocumentSession& s, const char* field, const QVariant& value)
     {
         s.headerEdit();
-        s.FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(value);
+        s.model().FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(value);
     }
     static TPartnerInfo partner(int kod, int szamlazasi = 0)
     {
@@ -117,10 +117,10 @@ protected:
     static void addLine(documents::entry::DocumentSession& s)
     {
         if (headerInt(s, "partner_kod") == 0) set(s, "partner_kod", 602);
-        s.MemoryTable.append();
-        s.MemoryTable.fieldByName(QStringLiteral("tetel_nev")).setAsString(QStringLiteral("Csavar"));
-        s.MemoryTable.fieldByName(QStringLiteral("mennyiseg")).setValue(1);
-        s.MemoryTable.post();
+        s.model().MemoryTable.append();
+        s.model().MemoryTable.fieldByName(QStringLiteral("tetel_nev")).setAsString(QStringLiteral("Csavar"));
+        s.model().MemoryTable.fieldByName(QStringLiteral("mennyiseg")).setValue(1);
+        s.model().MemoryTable.post();
     }
 };
 

@@ -40,7 +40,7 @@ TEST_F(PartnerOnDocument, EligibilityPerKindAndType)
         {3, 1, true, false, true},    {118, 1, true, false, true},  {12, 1, true, false, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DocumentSession::partnerElfogadhato(c.kind, c.tipus, c.gyujto, c.bizomanyos), c.accepted)
+        EXPECT_EQ(PartnerOnDocument::partnerElfogadhato(c.kind, c.tipus, c.gyujto, c.bizomanyos), c.accepted)
             << c.kind << " " << c.tipus << " " << c.gyujto << " " << c.bizomanyos;
 }
 
@@ -56,14 +56,14 @@ TEST_F(PartnerOnDocument, CollectiveRefusedOnADeliveryNoteAcceptedOnAnInvoice)
     EXPECT_EQ(headerInt(*invoice, "partner_kod"), 603);
     EXPECT_EQ(headerInt(*invoice, "partner_gyujto"), 1);
     EXPECT_EQ(header(*invoice, "partner_nev").toString(), QString());
-    EXPECT_EQ(invoice->PartnerCimke, QStringLiteral("Készpénzes vevők:"));
-    EXPECT_TRUE(invoice->PartnerMezokSzerkeszthetok);
+    EXPECT_EQ(invoice->partner().PartnerCimke, QStringLiteral("Készpénzes vevők:"));
+    EXPECT_TRUE(invoice->partner().PartnerMezokSzerkeszthetok);
 
     // The next partner brings the plain look back.
     invoice->Partner_rogzitese_a_bizonylatra(partner(601));
     EXPECT_EQ(header(*invoice, "partner_nev").toString(), QStringLiteral("Vevő Kft"));
-    EXPECT_EQ(invoice->PartnerCimke, QStringLiteral("Partner:"));
-    EXPECT_FALSE(invoice->PartnerMezokSzerkeszthetok);
+    EXPECT_EQ(invoice->partner().PartnerCimke, QStringLiteral("Partner:"));
+    EXPECT_FALSE(invoice->partner().PartnerMezokSzerkeszthetok);
 }
 
 TEST_F(PartnerOnDocument, ARefusedPartnerLeavesThePreviousOneWithItsAddressAndWhatFollows)
@@ -77,9 +77,9 @@ TEST_F(PartnerOnDocument, ARefusedPartnerLeavesThePreviousOneWithItsAddressAndWh
     EXPECT_EQ(header(*s, "partner_iszam").toString(), QStringLiteral("9022"));
     EXPECT_EQ(headerInt(*s, "fizetesmod_kod"), 2);
     const QVariant hatarido = header(*s, "fiz_hatarido");
-    EXPECT_TRUE(s->FolyamatosTeljesites);
+    EXPECT_TRUE(s->partner().FolyamatosTeljesites);
 
-    s->FolyamatosTeljesites = false;
+    s->partner().FolyamatosTeljesites = false;
     set(*s, "projekt", 5);
     m_boxes.expect(kRefused);
     s->Partner_rogzitese_a_bizonylatra(partner(601)); // a customer on a goods receipt
@@ -89,11 +89,11 @@ TEST_F(PartnerOnDocument, ARefusedPartnerLeavesThePreviousOneWithItsAddressAndWh
     EXPECT_EQ(header(*s, "partner_nev").toString(), QStringLiteral("Szállító Bt számlázás"));
     EXPECT_EQ(headerInt(*s, "fizetesmod_kod"), 2);
     EXPECT_EQ(header(*s, "fiz_hatarido"), hatarido);
-    EXPECT_EQ(s->PartnerAdat.Kod, 602);
+    EXPECT_EQ(s->partner().PartnerAdat.Kod, 602);
     // The project goes with a different partner, even a refused one; the
     // refused partner sets no continuous-supply flag.
     EXPECT_EQ(headerInt(*s, "projekt"), 0);
-    EXPECT_FALSE(s->FolyamatosTeljesites);
+    EXPECT_FALSE(s->partner().FolyamatosTeljesites);
 }
 
 TEST_F(PartnerOnDocument, PaymentDeadline)
@@ -139,12 +139,12 @@ TEST_F(PartnerOnDocument, NoCountryWarnsOnceAndCountsAsHungarian)
     m_boxes.expect(QStringLiteral("MAGÁNSZEMÉLY"), DialogButton::Ok, platform::ui::ScriptedDialogService::Match::Contains);
     s->Partner_rogzitese_a_bizonylatra(partner(612));
     EXPECT_EQ(headerInt(*s, "partner_kod"), 612);
-    EXPECT_EQ(s->PartnerOrszagKod, QStringLiteral("HU"));
+    EXPECT_EQ(s->partner().PartnerOrszagKod, QStringLiteral("HU"));
 
     // Hidden, the warnings pass silently.
     auto hidden = prepared(5);
     hidden->Partner_rogzitese_a_bizonylatra(partner(612));
-    EXPECT_EQ(hidden->PartnerOrszagKod, QStringLiteral("HU"));
+    EXPECT_EQ(hidden->partner().PartnerOrszagKod, QStringLiteral("HU"));
 }
 
 TEST_F(PartnerOnDocument, TheCountryNameGoesInAsAValue)
@@ -153,7 +153,7 @@ TEST_F(PartnerOnDocument, TheCountryNameGoesInAsAValue)
     auto s = prepared(5, true);
     m_boxes.expect(QStringLiteral("Idegen országbeli partnernek az Export számla felületen készítsen számlát!"));
     s->Partner_rogzitese_a_bizonylatra(partner(613));
-    EXPECT_EQ(s->PartnerOrszagKod, QStringLiteral("CI"));
+    EXPECT_EQ(s->partner().PartnerOrszagKod, QStringLiteral("CI"));
     EXPECT_EQ(headerInt(*s, "partner_kod"), 613);
 }
 
@@ -162,21 +162,21 @@ TEST_F(PartnerOnDocument, TypedCodeShowsInTheLabelAndEnterPutsThePartnerOn)
     auto s = prepared(5);
     for (QChar c : {QLatin1Char('1'), QLatin1Char('2'), QLatin1Char('3')}) EXPECT_TRUE(s->DBEdit_partner_nevKeyPress(c));
     EXPECT_FALSE(s->DBEdit_partner_nevKeyPress(QLatin1Char('x')));
-    EXPECT_EQ(s->partnerKodCimke(), QStringLiteral("123 ->"));
+    EXPECT_EQ(s->partner().partnerKodCimke(), QStringLiteral("123 ->"));
     EXPECT_TRUE(s->DBEdit_partner_nevKeyDown(Qt::Key_Return));
     EXPECT_EQ(headerInt(*s, "partner_kod"), 123);
-    EXPECT_EQ(s->BeirtPartnerKod, 0);
+    EXPECT_EQ(s->partner().BeirtPartnerKod, 0);
 
     // Backspace clears; an unknown code does nothing.
     s->DBEdit_partner_nevKeyPress(QLatin1Char('9'));
     s->DBEdit_partner_nevKeyDown(Qt::Key_Backspace);
-    EXPECT_EQ(s->partnerKodCimke(), QString());
+    EXPECT_EQ(s->partner().partnerKodCimke(), QString());
     for (QChar c : {QLatin1Char('9'), QLatin1Char('9'), QLatin1Char('9')}) s->DBEdit_partner_nevKeyPress(c);
     s->DBEdit_partner_nevKeyDown(Qt::Key_Enter);
     EXPECT_EQ(headerInt(*s, "partner_kod"), 123);
     // A long run of digits never overflows the code.
     for (int i = 0; i < 30; ++i) s->DBEdit_partner_nevKeyPress(QLatin1Char('9'));
-    EXPECT_GT(s->BeirtPartnerKod, 0);
+    EXPECT_GT(s->partner().BeirtPartnerKod, 0);
 }
 
 TEST_F(PartnerOnDocument, ThePickerGetsTheKindsTypeFilterAndTheChosenAddress)
@@ -216,7 +216,7 @@ TEST_F(PartnerOnDocument, ThePickerGetsTheKindsTypeFilterAndTheChosenAddress)
     for (const Case& c : QList<Case>{{1, false, 1}, {11, false, 1}, {14, false, 1}, {101, false, 1}, {6, false, 2},
                                      {106, false, 2}, {2, false, 3}, {102, false, 3}, {5, true, 3}, {5, false, 0},
                                      {4, false, 0}})
-        EXPECT_EQ(DocumentSession::partnerTipusSzuroIndex(c.kind, c.bizomanyos), c.index) << c.kind;
+        EXPECT_EQ(PartnerOnDocument::partnerTipusSzuroIndex(c.kind, c.bizomanyos), c.index) << c.kind;
 }
 
 TEST_F(PartnerOnDocument, OneOffBuyersPostalCodeAndTaxNumber)

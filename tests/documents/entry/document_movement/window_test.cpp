@@ -109,7 +109,7 @@ TEST_F(MovementWindow, TypedCodeInThePartnerNameEdit)
     QTest::keyClicks(edit, QStringLiteral("Kis Pal 7"));
     EXPECT_EQ(form.Label_partner_kod->text(), QString());
     EXPECT_EQ(edit->text(), QStringLiteral("Kis Pal 7"));
-    form.session().FejMemoryTable.post(); // the edit writes its text
+    form.session().model().FejMemoryTable.post(); // the edit writes its text
     EXPECT_EQ(header(form.session(), "partner_nev").toString(), QStringLiteral("Kis Pal 7"));
     EXPECT_EQ(headerInt(form.session(), "partner_kod"), 603);
     form.close();

@@ -127,8 +127,8 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
             head(*s, f, QVariant::fromValue(D("1000")));
         for (const char* f : {"brutto_vegosszeg", "brutto_vegosszeg_huf", "brutto_arbevetel_vegosszeg"})
             head(*s, f, QVariant::fromValue(D("1270")));
-        s->FejMemoryTable.post();
-        s->mentesDialogusok.vegosszeg = [this](const Decimal& o, const QString& d, int mp) {
+        s->model().FejMemoryTable.post();
+        s->writer().mentesDialogusok.vegosszeg = [this](const Decimal& o, const QString& d, int mp) {
             m_totals.push_back({o, d, mp});
         };
         return s;
@@ -136,12 +136,12 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
 
     static void head(DocumentSession& s, const char* field, const QVariant& v)
     {
-        if (s.FejMemoryTable.state() == platform::db::DatasetState::Browse) s.FejMemoryTable.edit();
-        s.FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(v);
+        if (s.model().FejMemoryTable.state() == platform::db::DatasetState::Browse) s.model().FejMemoryTable.edit();
+        s.model().FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(v);
     }
     static QVariant headValue(DocumentSession& s, const char* field)
     {
-        return s.FejMemoryTable.fieldByName(QString::fromLatin1(field)).value();
+        return s.model().FejMemoryTable.fieldByName(QString::fromLatin1(field)).value();
     }
 
     // Steps before the writer's transaction: the cash means and payment
@@ -155,8 +155,8 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
         run.prefix = prev ? QStringLiteral("_prev_") : QString();
         dm().GetPenzeszkozInfo(headValue(s, "penzeszkoz_kod").toInt(), run.penzeszkoz);
         dm().GetFizmodInfo(headValue(s, "fizetesmod_kod").toInt(), QString(), run.fizmod);
-        s.AzonnaliFizetesDontes(run);
-        s.AskSupplierInvoice(run);
+        s.writer().AzonnaliFizetesDontes(run);
+        s.writer().AskSupplierInvoice(run);
         return run;
     }
 
@@ -193,7 +193,7 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
     {
         platform::db::Transaction tr(dm().ZConnection);
         writeHeader(s, run, szam, rmSzam);
-        s.PenzugyiKapcsolatok(run);
+        s.writer().PenzugyiKapcsolatok(run);
         tr.commit();
     }
 

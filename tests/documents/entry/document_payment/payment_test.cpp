@@ -75,13 +75,13 @@ TEST_F(PaymentTest, PaymentTable)
         EXPECT_EQ(run.azonnalFizetve, c.paid);
         EXPECT_TRUE(m_boxes.unanswered().isEmpty());
 
-        s->UtolsoPenztarIrany = 1;
-        s->UtolsoPenztarBizonylatszam = QStringLiteral("régi");
+        s->writer().UtolsoPenztarIrany = 1;
+        s->writer().UtolsoPenztarBizonylatszam = QStringLiteral("régi");
         postedAndCommitted(*s, run, QStringLiteral("SZ-1"));
         TBizonylat b;
         b.kod = run.fejKod;
         b.bizonylatszam = run.bizonylatszam;
-        s->RogzitesUtaniLepesek(run, b);
+        s->writer().RogzitesUtaniLepesek(run, b);
 
         EXPECT_EQ(one("SELECT count(*) FROM penzeszkoz_iktato").toInt(), c.rows);
         if (c.rows == 1) {
@@ -100,12 +100,12 @@ TEST_F(PaymentTest, PaymentTable)
             EXPECT_EQ(r.asInteger(0, 8), c.irany);
             EXPECT_EQ(r.asString(0, 9).isEmpty(), c.irany == 0);
             EXPECT_TRUE(r.asBool(0, 10));
-            EXPECT_EQ(s->UtolsoPenztarIrany, c.irany);
-            EXPECT_EQ(s->UtolsoPenztarBizonylatszam, r.asString(0, 9));
+            EXPECT_EQ(s->writer().UtolsoPenztarIrany, c.irany);
+            EXPECT_EQ(s->writer().UtolsoPenztarBizonylatszam, r.asString(0, 9));
         } else {
             // No earlier save's voucher is left for the print.
-            EXPECT_EQ(s->UtolsoPenztarIrany, 0);
-            EXPECT_TRUE(s->UtolsoPenztarBizonylatszam.isEmpty());
+            EXPECT_EQ(s->writer().UtolsoPenztarIrany, 0);
+            EXPECT_TRUE(s->writer().UtolsoPenztarBizonylatszam.isEmpty());
         }
         if (c.log) {
             EXPECT_EQ(one("SELECT muvelet || '|' || leiras FROM _masterlog"),
@@ -151,19 +151,19 @@ TEST_F(PaymentTest, AFailingVoucherNumberThrowsAndTheWholeDocumentRollsBack)
     auto s = session(5, true, Keszpenz, penztar(5));
     SaveRun run = decided(*s);
     ASSERT_TRUE(run.azonnalFizetve);
-    s->UtolsoPenztarIrany = 1;
-    s->UtolsoPenztarBizonylatszam = QStringLiteral("régi");
+    s->writer().UtolsoPenztarIrany = 1;
+    s->writer().UtolsoPenztarBizonylatszam = QStringLiteral("régi");
     try {
         postedAndCommitted(*s, run, QStringLiteral("SZ-1"));
         FAIL() << "no error";
     } catch (const EBizonylatszamKiosztasError& e) {
         EXPECT_EQ(e.message(), "Sikertelen pénztárbizonylatszám kiosztás !");
     }
-    EXPECT_EQ(s->MentesiLepes, "Pénzügyi kapcsolat");
+    EXPECT_EQ(s->writer().MentesiLepes, "Pénzügyi kapcsolat");
     EXPECT_EQ(one("SELECT count(*) FROM raktar_mozgas_fej"), "0");
     EXPECT_EQ(one("SELECT count(*) FROM penzeszkoz_iktato"), "0");
-    EXPECT_EQ(s->UtolsoPenztarIrany, 0);
-    EXPECT_TRUE(s->UtolsoPenztarBizonylatszam.isEmpty());
+    EXPECT_EQ(s->writer().UtolsoPenztarIrany, 0);
+    EXPECT_TRUE(s->writer().UtolsoPenztarBizonylatszam.isEmpty());
     EXPECT_FALSE(dm().ZConnection.inTransaction());
 }
 
@@ -183,7 +183,7 @@ TEST_F(PaymentTest, TheSourceDocumentLearnsItsFollowUp)
         auto s = session(5, false, Atutalas, 0);
         head(*s, "forras_bizonylat_kod", forras);
         head(*s, "forras_bizonylat_fajta", c.forrasFajta);
-        s->FejMemoryTable.post();
+        s->model().FejMemoryTable.post();
         SaveRun run = decided(*s);
         postedAndCommitted(*s, run, QStringLiteral("SZ-7"), QStringLiteral("RM-7"));
         const auto r = dm().ZConnection.exec(
@@ -193,7 +193,7 @@ TEST_F(PaymentTest, TheSourceDocumentLearnsItsFollowUp)
         EXPECT_EQ(r.asString(0, 0), c.expected);
         EXPECT_EQ(r.asInteger(0, 1), run.fejKod);
         EXPECT_EQ(r.asInteger(0, 2), 5);
-        EXPECT_EQ(s->MentesiLepes, "DM.SetCelbizonylat");
+        EXPECT_EQ(s->writer().MentesiLepes, "DM.SetCelbizonylat");
     }
 
     // A preview links nothing.
@@ -204,7 +204,7 @@ TEST_F(PaymentTest, TheSourceDocumentLearnsItsFollowUp)
     auto s = session(5, false, Atutalas, 0);
     head(*s, "forras_bizonylat_kod", forras);
     head(*s, "forras_bizonylat_fajta", 4);
-    s->FejMemoryTable.post();
+    s->model().FejMemoryTable.post();
     SaveRun run = decided(*s, 1);
     postedAndCommitted(*s, run, QStringLiteral("SZ-8"));
     EXPECT_EQ(one("SELECT COALESCE(cel_bizonylat_kod, 0) FROM raktar_mozgas_fej WHERE kod = $1::integer", {forras}),
@@ -244,11 +244,11 @@ TEST_F(PaymentTest, AReceiptStandingForAnInvoiceBecomesASupplierInvoicePaidFromT
     EXPECT_EQ(p.asInteger(0, 4), 0);
     EXPECT_EQ(p.asInteger(0, 5), sz.asInteger(0, 0));
     EXPECT_EQ(p.asInteger(0, 6), -1);
-    EXPECT_EQ(s->UtolsoPenztarIrany, -1);
-    EXPECT_EQ(s->UtolsoPenztarBizonylatszam, p.asString(0, 7));
+    EXPECT_EQ(s->writer().UtolsoPenztarIrany, -1);
+    EXPECT_EQ(s->writer().UtolsoPenztarBizonylatszam, p.asString(0, 7));
     EXPECT_EQ(one("SELECT muvelet || '|' || leiras FROM _masterlog"),
               "SZÁLLÍTÓI SZÁMA|Azonnali fizetésmódú bizonylat / azonnal fizetve: SZLA-2024/15");
-    EXPECT_EQ(s->MentesiLepes, "Szállítói számla rögzítése");
+    EXPECT_EQ(s->writer().MentesiLepes, "Szállítói számla rögzítése");
 }
 
 TEST_F(PaymentTest, SupplierInvoiceVariants)
@@ -309,7 +309,7 @@ TEST_F(PaymentTest, AFailingSupplierInvoiceRollsTheReceiptBack)
     SaveRun run = decided(*s);
     EXPECT_ANY_THROW(postedAndCommitted(*s, run, QStringLiteral("ROSSZ"), QStringLiteral("RM-1")));
     dm().ExecSQL(QStringLiteral("ALTER TABLE szallitoi_szamlak DROP CONSTRAINT teszt_tiltas"));
-    EXPECT_EQ(s->MentesiLepes, "Szállítói számla rögzítése");
+    EXPECT_EQ(s->writer().MentesiLepes, "Szállítói számla rögzítése");
     EXPECT_EQ(one("SELECT count(*) FROM raktar_mozgas_fej"), "0");
     EXPECT_EQ(one("SELECT count(*) FROM szallitoi_szamlak"), "0");
     EXPECT_EQ(one("SELECT count(*) FROM penzeszkoz_iktato"), "0");
@@ -319,27 +319,27 @@ TEST_F(PaymentTest, AProjectReceiptTurnsIntoTheProjectsConsumption)
 {
     auto s = session(1, true, Atutalas, 0, 1);
     head(*s, "projekt", kProjekt);
-    s->FejMemoryTable.post();
+    s->model().FejMemoryTable.post();
     for (const char* q : {"2", "3.5"}) {
-        s->MemoryTable.append();
-        s->MemoryTable.fieldByName(QStringLiteral("tetel_kod")).setValue(kAru);
+        s->model().MemoryTable.append();
+        s->model().MemoryTable.fieldByName(QStringLiteral("tetel_kod")).setValue(kAru);
         QString progress;
-        s->GetTetelData(kAru, progress);
-        s->MemoryTable.fieldByName(QStringLiteral("mennyiseg")).setValue(QVariant::fromValue(D(q)));
+        s->lines().GetTetelData(kAru, progress);
+        s->model().MemoryTable.fieldByName(QStringLiteral("mennyiseg")).setValue(QVariant::fromValue(D(q)));
         // The receipt takes the goods at no value: the user confirms it.
         m_boxes.expect({QStringLiteral("A tétel beszerzési értéke 0 Ft."), DialogButton::Yes, Match::Contains,
                         QStringLiteral("Érték nélküli bevét")});
-        s->MemoryTable.post();
+        s->model().MemoryTable.post();
     }
     SaveRun run = decided(*s);
     postedAndCommitted(*s, run, QString(), QStringLiteral("RM-1"));
     const int bevetKod = run.fejKod;
-    s->UtolsoPenztarIrany = -1;
-    s->UtolsoPenztarBizonylatszam = QStringLiteral("K-1");
+    s->writer().UtolsoPenztarIrany = -1;
+    s->writer().UtolsoPenztarBizonylatszam = QStringLiteral("K-1");
 
     TBizonylat b;
     b.kod = bevetKod;
-    s->RogzitesUtaniLepesek(run, b);
+    s->writer().RogzitesUtaniLepesek(run, b);
 
     EXPECT_EQ(s->profileKind(), 13);
     EXPECT_EQ(headValue(*s, "bizonylat_fajta").toInt(), 13);
@@ -348,15 +348,15 @@ TEST_F(PaymentTest, AProjectReceiptTurnsIntoTheProjectsConsumption)
     EXPECT_EQ(headValue(*s, "cel_raktar_kod").toInt(), 0);
     EXPECT_EQ(headValue(*s, "deviza_nev").toString(), "HUF");
     // The receipt's voucher is still the one printed after this save.
-    EXPECT_EQ(s->UtolsoPenztarIrany, -1);
-    EXPECT_EQ(s->UtolsoPenztarBizonylatszam, "K-1");
-    ASSERT_EQ(s->MemoryTable.recordCount(), 2);
+    EXPECT_EQ(s->writer().UtolsoPenztarIrany, -1);
+    EXPECT_EQ(s->writer().UtolsoPenztarBizonylatszam, "K-1");
+    ASSERT_EQ(s->model().MemoryTable.recordCount(), 2);
     const char* mennyisegek[] = {"2", "3.5"};
     for (int i = 1; i <= 2; ++i) {
-        s->MemoryTable.setRecNo(i);
-        EXPECT_EQ(s->MemoryTable.fieldByName(QStringLiteral("forras_raktar_kod")).asInteger(), 1);
-        EXPECT_EQ(s->MemoryTable.fieldByName(QStringLiteral("cel_raktar_kod")).asInteger(), 0);
-        EXPECT_EQ(s->MemoryTable.fieldByName(QStringLiteral("mennyiseg")).asDecimal(), D(mennyisegek[i - 1]));
+        s->model().MemoryTable.setRecNo(i);
+        EXPECT_EQ(s->model().MemoryTable.fieldByName(QStringLiteral("forras_raktar_kod")).asInteger(), 1);
+        EXPECT_EQ(s->model().MemoryTable.fieldByName(QStringLiteral("cel_raktar_kod")).asInteger(), 0);
+        EXPECT_EQ(s->model().MemoryTable.fieldByName(QStringLiteral("mennyiseg")).asDecimal(), D(mennyisegek[i - 1]));
     }
     // Whatever the writer made of it: a saved consumption is printed once as
     // main document, an unsaved one not at all.
@@ -387,11 +387,11 @@ TEST_F(PaymentTest, NoFollowUpWithoutAWindowOrAProjectOrAfterAFailedSave)
         SCOPED_TRACE(c.name);
         auto s = session(1, c.interactive, Atutalas, 0, 1);
         head(*s, "projekt", c.projekt);
-        s->FejMemoryTable.post();
+        s->model().FejMemoryTable.post();
         SaveRun run = decided(*s);
         TBizonylat b;
         b.kod = c.saved ? 99 : 0;
-        s->RogzitesUtaniLepesek(run, b);
+        s->writer().RogzitesUtaniLepesek(run, b);
         EXPECT_EQ(s->profileKind(), 1);
         EXPECT_EQ(headValue(*s, "bizonylat_fajta").toInt(), 1);
     }
@@ -404,7 +404,7 @@ TEST_F(PaymentTest, TheTotalWindowIsNotShownWithoutSeconds)
     SaveRun run = decided(*s);
     TBizonylat b;
     b.kod = 99;
-    s->RogzitesUtaniLepesek(run, b);
+    s->writer().RogzitesUtaniLepesek(run, b);
     EXPECT_TRUE(m_totals.empty());
 }
 
@@ -416,7 +416,7 @@ TEST_F(PaymentTest, InsideACallersTransactionThePostingIsTheCallers)
     {
         platform::db::Transaction caller(dm().ZConnection);
         writeHeader(*s, run, QStringLiteral("SZ-1"));
-        s->PenzugyiKapcsolatok(run);
+        s->writer().PenzugyiKapcsolatok(run);
         EXPECT_EQ(one("SELECT count(*) FROM penzeszkoz_iktato"), "1");
         EXPECT_TRUE(dm().ZConnection.inTransaction());
         // The caller rolls back: nothing of the save stays.

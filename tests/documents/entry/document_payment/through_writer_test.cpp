@@ -43,16 +43,16 @@ protected:
     {
         head(s, "telj_datum", s.SzerverIdo.Date);
         head(s, "fiz_hatarido", s.SzerverIdo.Date);
-        s.FejMemoryTable.post();
-        s.MemoryTable.append();
-        s.MemoryTable.fieldByName(QStringLiteral("tetel_kod")).setValue(kAru);
+        s.model().FejMemoryTable.post();
+        s.model().MemoryTable.append();
+        s.model().MemoryTable.fieldByName(QStringLiteral("tetel_kod")).setValue(kAru);
         QString progress;
-        s.GetTetelData(kAru, progress);
-        s.MemoryTable.fieldByName(QStringLiteral("mennyiseg")).setValue(QVariant::fromValue(D("2")));
-        if (netto) s.MemoryTable.fieldByName(QStringLiteral("netto_osszeg")).setValue(QVariant::fromValue(D(netto)));
-        s.MemoryTable.post();
-        s.RefreshOsszeg();
-        if (s.FejMemoryTable.state() != platform::db::DatasetState::Browse) s.FejMemoryTable.post();
+        s.lines().GetTetelData(kAru, progress);
+        s.model().MemoryTable.fieldByName(QStringLiteral("mennyiseg")).setValue(QVariant::fromValue(D("2")));
+        if (netto) s.model().MemoryTable.fieldByName(QStringLiteral("netto_osszeg")).setValue(QVariant::fromValue(D(netto)));
+        s.model().MemoryTable.post();
+        s.lines().RefreshOsszeg();
+        if (s.model().FejMemoryTable.state() != platform::db::DatasetState::Browse) s.model().FejMemoryTable.post();
     }
     static QString stock() { return one("SELECT keszlet::numeric(18,2)::text FROM tetel_raktar WHERE tetel_kod = 100"); }
 };
@@ -61,16 +61,16 @@ TEST_F(ThroughWriterTest, TheVoucherIsBookedWithTheSavedDocument)
 {
     auto s = invoice();
     TBizonylat b;
-    s->AdatokRogzitese(0, true, b);
+    s->writer().AdatokRogzitese(0, true, b);
     ASSERT_NE(b.kod, 0);
     const auto r = dm().ZConnection.exec(QStringLiteral(
         "SELECT raktar_mozgas_fej_kod, penztar_bizonylat_irany, penztar_bizonylat, osszeg FROM penzeszkoz_iktato"));
     ASSERT_EQ(r.rowCount(), 1);
     EXPECT_EQ(r.asInteger(0, 0), b.kod);
     EXPECT_EQ(r.asInteger(0, 1), 1);
-    EXPECT_EQ(r.asString(0, 2), s->UtolsoPenztarBizonylatszam);
+    EXPECT_EQ(r.asString(0, 2), s->writer().UtolsoPenztarBizonylatszam);
     EXPECT_EQ(r.asDecimal(0, 3), D("254"));
-    EXPECT_EQ(s->UtolsoPenztarIrany, 1);
+    EXPECT_EQ(s->writer().UtolsoPenztarIrany, 1);
     ASSERT_EQ(m_totals.size(), 1u);
     EXPECT_EQ(m_totals[0].osszeg, D("254"));
 }
@@ -86,7 +86,7 @@ TEST_F(ThroughWriterTest, AFailingVoucherNumberRollsTheWholeDocumentBack)
     m_boxes.expect({QStringLiteral("Sikertelen pénztárbizonylatszám kiosztás !"), DialogButton::Ok, Match::Contains, {}});
     m_boxes.expectLog(QStringLiteral("Sikertelen pénztárbizonylatszám kiosztás !"));
     TBizonylat b;
-    s->AdatokRogzitese(0, true, b);
+    s->writer().AdatokRogzitese(0, true, b);
     EXPECT_EQ(b.kod, 0);
     EXPECT_EQ(one("SELECT count(*) FROM raktar_mozgas_fej"), "0");
     EXPECT_EQ(one("SELECT count(*) FROM raktar_mozgas"), "0");
@@ -94,8 +94,8 @@ TEST_F(ThroughWriterTest, AFailingVoucherNumberRollsTheWholeDocumentBack)
     EXPECT_EQ(one("SELECT string_agg(bizonylat_fajta || ':' || szam, ',' ORDER BY bizonylat_fajta) FROM szszb_max"),
               counters);
     EXPECT_EQ(stock(), before);
-    EXPECT_EQ(s->UtolsoPenztarIrany, 0);
-    EXPECT_TRUE(s->UtolsoPenztarBizonylatszam.isEmpty());
+    EXPECT_EQ(s->writer().UtolsoPenztarIrany, 0);
+    EXPECT_TRUE(s->writer().UtolsoPenztarBizonylatszam.isEmpty());
     EXPECT_TRUE(m_totals.empty());
     EXPECT_FALSE(dm().ZConnection.inTransaction());
 }
@@ -113,7 +113,7 @@ TEST_F(ThroughWriterTest, TheSupplierInvoiceIsAskedBeforeTheTransactionAndWritte
     };
     auto s = receipt();
     TBizonylat b;
-    s->AdatokRogzitese(0, true, b);
+    s->writer().AdatokRogzitese(0, true, b);
     ASSERT_NE(b.kod, 0);
     EXPECT_EQ(m_szallitoiDialogok, 1);
     EXPECT_FALSE(dialogInTransaction);
@@ -142,7 +142,7 @@ TEST_F(ThroughWriterTest, ADiscardedSupplierInvoiceLeavesTheReceiptWithoutOne)
     m_szallitoiRogzit = false;
     auto s = receipt();
     TBizonylat b;
-    s->AdatokRogzitese(0, true, b);
+    s->writer().AdatokRogzitese(0, true, b);
     ASSERT_NE(b.kod, 0);
     EXPECT_EQ(m_szallitoiDialogok, 1);
     EXPECT_EQ(one("SELECT count(*) FROM szallitoi_szamlak"), "0");
@@ -160,7 +160,7 @@ TEST_F(ThroughWriterTest, InsideTheCallersTransactionWhatPrintsOrShowsWaitsForIt
         SCOPED_TRACE(committed ? "caller commits" : "caller rolls back");
         // A cash invoice saved on its own, which the next one replaces.
         TBizonylat regi;
-        invoice()->AdatokRogzitese(0, true, regi);
+        invoice()->writer().AdatokRogzitese(0, true, regi);
         ASSERT_NE(regi.kod, 0);
         m_totals.clear();
         m_prints.clear();
@@ -170,7 +170,7 @@ TEST_F(ThroughWriterTest, InsideTheCallersTransactionWhatPrintsOrShowsWaitsForIt
         s->ElozmenyKod = regi.kod;
         c.begin();
         TBizonylat b;
-        s->AdatokRogzitese(0, false, b);
+        s->writer().AdatokRogzitese(0, false, b);
         ASSERT_NE(b.kod, 0);
         // Saved under the caller's open transaction: no storno on paper, no
         // voucher of the revoked payment, no totals window yet.

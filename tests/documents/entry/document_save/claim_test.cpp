@@ -56,7 +56,7 @@ TEST_F(ClaimTest, TheCounterRowsAreHeldOnlyOnceEveryLineIsWritten)
     // Per step as it begins: the counters locked, the lines written so far.
     QStringList zarolt;
     int sorokAzIgenylesnel = -1;
-    s->saveTrace.step = [&](const QString& lepes) {
+    s->writer().saveTrace.step = [&](const QString& lepes) {
         if (szamlaloZarolva()) zarolt << lepes;
         if (lepes == QStringLiteral("Bizonylat fej másolása II"))
             sorokAzIgenylesnel = int(dm().ZConnection
@@ -101,7 +101,7 @@ TEST_F(ClaimTest, AFailureBeforeTheClaimTakesNoNumberAndOneAfterItLeavesNoGap)
         addLine(*s, Aru, "1");
         addLine(*s, Szolgaltatas, "1");
         bool elbukott = false;
-        s->saveTrace.step = [&](const QString& most) {
+        s->writer().saveTrace.step = [&](const QString& most) {
             if (most == QString::fromUtf8(lepes)) {
                 elbukott = true;
                 throw std::runtime_error("a step failed");
@@ -113,7 +113,7 @@ TEST_F(ClaimTest, AFailureBeforeTheClaimTakesNoNumberAndOneAfterItLeavesNoGap)
         EXPECT_EQ(counters(), szamlalok);
         EXPECT_FALSE(dm().ZConnection.inTransaction());
         // The next save takes the number the failed one would have had.
-        s->saveTrace.step = nullptr;
+        s->writer().saveTrace.step = nullptr;
         const TBizonylat ujra = save(*s);
         ASSERT_NE(ujra.kod, 0);
         EXPECT_EQ(ujra.bizonylatszam, QStringLiteral("%1/%2").arg(ev).arg(kovetkezo++, 7, 10, QLatin1Char('0')));
@@ -134,11 +134,11 @@ TEST_F(ClaimTest, TheIssueDateIsRaisedUnderTheCounterLockToADocumentSavedMeanwhi
                  {m_elso.kod, korabbi});
     auto s = session(5);
     head(*s, "kelte", korabbi);
-    s->FejMemoryTable.post();
+    s->model().FejMemoryTable.post();
     addLine(*s, Aru, "1");
     // Another workstation's invoice, dated later, committed while this
     // save writes its lines.
-    s->saveTrace.step = [&](const QString& lepes) {
+    s->writer().saveTrace.step = [&](const QString& lepes) {
         if (lepes == QStringLiteral("Bizonylat tétel szöveg"))
             m_harmadik->exec(QStringLiteral("UPDATE raktar_mozgas_fej SET kelte = $2::date WHERE kod = $1::integer"),
                              {m_elso.kod, kesobbi});

@@ -130,11 +130,11 @@ TEST_F(CommitTest, ShippingReSpreadIsAskedAndDoneBeforeTheTransaction)
     auto s = session(4);
     addLine(*s, Aru, "2");
     head(*s, "szallitas_netto_osszeg_huf", QVariant::fromValue(D("500")));
-    s->FejMemoryTable.post();
+    s->model().FejMemoryTable.post();
     s->setInteractive(true);
     bool felosztva = false;
     bool tranzakcioban = true;
-    s->tetelDialogusok.felosztas = [&](int, const QString&, const Decimal& osszeg) {
+    s->lines().tetelDialogusok.felosztas = [&](int, const QString&, const Decimal& osszeg) {
         felosztva = true;
         tranzakcioban = dm().ZConnection.inTransaction();
         EXPECT_EQ(osszeg, D("500"));
@@ -189,14 +189,14 @@ TEST_F(CommitTest, SessionEndedAtAnyStepLeavesAWholeDocumentWithItsKeyOrNoneWith
         int hanyszor = 0;
         bool bontva = false;
         if (*e.lepes) {
-            s->saveTrace.step = [&](const QString& lepes) {
+            s->writer().saveTrace.step = [&](const QString& lepes) {
                 if (lepes == QString::fromUtf8(e.lepes) && ++hanyszor == e.hanyadik) {
                     kapcsolatBontas(pid);
                     bontva = true;
                 }
             };
         } else {
-            s->saveTrace.committed = [&] {
+            s->writer().saveTrace.committed = [&] {
                 kapcsolatBontas(pid);
                 bontva = true;
             };
@@ -241,7 +241,7 @@ TEST_F(CommitTest, LostConnectionAtTheNumberIsNamedByTheStep)
     const int pid = int(c.exec(QStringLiteral("SELECT pg_backend_pid()")).asInteger(0, 0));
     auto s = session(4);
     addLine(*s, Aru, "1");
-    s->saveTrace.step = [&](const QString& lepes) {
+    s->writer().saveTrace.step = [&](const QString& lepes) {
         if (lepes == QStringLiteral("Bizonylat fej másolása II - főbizonylatszám kiosztás")) kapcsolatBontas(pid);
     };
     m_boxes.setFailureHandler([](const QString&) {});
@@ -260,7 +260,7 @@ TEST_F(CommitTest, FailingFollowUpAfterTheCommitKeepsTheKey)
     auto s = session(4);
     addLine(*s, Aru, "1");
     // Right after the commit the table the window's emptying reads goes away.
-    s->saveTrace.committed = [&] {
+    s->writer().saveTrace.committed = [&] {
         m_masik->exec(QStringLiteral("ALTER TABLE munkalap_statuszok RENAME TO munkalap_statuszok_el"));
     };
     auto vissza = qScopeGuard([&] {

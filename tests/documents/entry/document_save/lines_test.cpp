@@ -14,15 +14,15 @@ TEST_F(LineRowsTest, DerivedPricesAreRoundedHalfToEvenAtTheColumnsScale)
 {
     dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET egysegar_tizedes_jegyeinek_szama = 4"));
     auto s = session(5);
-    s->reloadLineSettings();
+    s->lines().reloadLineSettings();
     addLine(*s, Aru, "1");
-    s->MemoryTable.edit();
+    s->model().MemoryTable.edit();
     // 0.0150 net at 27 % is 0.01905 gross: the server would make it 0.0191.
     line(*s, "netto_egysegar").setValue(QVariant::fromValue(D("0.015")));
-    s->MemoryTable.post();
+    s->model().MemoryTable.post();
     ASSERT_EQ(line(*s, "brutto_egysegar").asDecimal(), D("0.01905"));
-    s->RefreshOsszeg();
-    s->FejMemoryTable.post();
+    s->lines().RefreshOsszeg();
+    s->model().FejMemoryTable.post();
     const TBizonylat b = save(*s);
     ASSERT_NE(b.kod, 0);
     const auto r = dm().ZConnection.exec(
@@ -44,9 +44,9 @@ TEST_F(LineRowsTest, TheWriterReadsNoRowOfTheTablesItWritesTo)
         addLine(*s, Aru, "1");
         const TBizonylat b = save(*s);
         ASSERT_NE(b.kod, 0) << round;
-        ASSERT_EQ(s->Raktar_mozgas_fejZQuery.recordCount(), 1) << round;
-        ASSERT_EQ(s->Raktar_mozgasZQuery.recordCount(), 1) << round;
-        EXPECT_EQ(s->Raktar_mozgas_fejZQuery.fieldByName(QStringLiteral("kod")).asInteger(), b.kod) << round;
+        ASSERT_EQ(s->writer().Raktar_mozgas_fejZQuery.recordCount(), 1) << round;
+        ASSERT_EQ(s->writer().Raktar_mozgasZQuery.recordCount(), 1) << round;
+        EXPECT_EQ(s->writer().Raktar_mozgas_fejZQuery.fieldByName(QStringLiteral("kod")).asInteger(), b.kod) << round;
     }
 }
 
@@ -57,15 +57,15 @@ TEST_F(LineRowsTest, StrictAccountabilityLineKeepsThePartnersContactButNotInAPre
     addLine(*s, Aru, "1");
     {
         // The form's own checks are the line entry's business, not the writer's.
-        platform::db::ScopedDetach quiet(s->MemoryTable.events().beforePost);
-        s->MemoryTable.edit();
+        platform::db::ScopedDetach quiet(s->model().MemoryTable.events().beforePost);
+        s->model().MemoryTable.edit();
         line(*s, "szigoruszamadasu_nyomtatvany").setValue(1);
         line(*s, "szszb_kod").setValue(QStringLiteral("AB12"));
         line(*s, "szszb_szam1").setValue(QStringLiteral("0000001"));
         line(*s, "szszb_szam2").setValue(QStringLiteral("0000010"));
         line(*s, "szszb_kapcsolattarto_neve").setValue(QStringLiteral("O'Brien Péter"));
         line(*s, "szszb_kapcsolattarto_adoazon").setValue(QStringLiteral("8123456789"));
-        s->MemoryTable.post();
+        s->model().MemoryTable.post();
     }
     const auto contacts = [] {
         return scalar(QStringLiteral("SELECT coalesce(string_agg(nev || ';' || coalesce(adoazonosito, '') || ';' || "
@@ -80,7 +80,7 @@ TEST_F(LineRowsTest, StrictAccountabilityLineKeepsThePartnersContactButNotInAPre
     EXPECT_EQ(contacts(), QStringLiteral("O'Brien Péter;8123456789;1"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT megjegyzes FROM raktar_mozgas WHERE fej_kod = $1::integer"), {b.kod}),
               QStringLiteral("AB12 0000001-0000010;O'Brien Péter;8123456789"));
-    EXPECT_EQ(s->PartnerAdat.kapcsolattarto_nev, QString());
+    EXPECT_EQ(s->partner().PartnerAdat.kapcsolattarto_nev, QString());
 }
 
 } // namespace
@@ -97,9 +97,9 @@ TEST_F(LineRowsTest, OnScreenAShippingCostNotSpreadOverEveryLineCanBeSpreadAgain
     head(*s, "szallitas_partner_kod", 505);
     head(*s, "szallitas_bizonylat", QStringLiteral("FUV-1"));
     head(*s, "szallitas_netto_osszeg_huf", QVariant::fromValue(D("1500")));
-    s->FejMemoryTable.post();
+    s->model().FejMemoryTable.post();
     QStringList hivasok;
-    s->tetelDialogusok.felosztas = [&](int partner, const QString& bizonylat, const Decimal& netto) {
+    s->lines().tetelDialogusok.felosztas = [&](int partner, const QString& bizonylat, const Decimal& netto) {
         hivasok << QStringLiteral("%1 %2 %3").arg(partner).arg(bizonylat, netto.toString());
     };
     m_boxes.expect({QStringLiteral("A bizonylaton van legalább egy tétel, amelyre nincs ráosztva a szállítási "
@@ -115,10 +115,10 @@ TEST_F(LineRowsTest, OnScreenAShippingCostNotSpreadOverEveryLineCanBeSpreadAgain
 TEST_F(LineRowsTest, PlainLinesAndALineWithAUnitRowKeepTheirOrderAndTheirTexts)
 {
     const auto egyed = [](DocumentSession& s, const char* azonosito) {
-        s.MemoryTable.edit();
+        s.model().MemoryTable.edit();
         line(s, "egyedi").setValue(1);
-        s.MemoryTable.post();
-        auto& e = s.EgyediMemoryTable;
+        s.model().MemoryTable.post();
+        auto& e = s.model().EgyediMemoryTable;
         ASSERT_TRUE(e.locate(QStringLiteral("rm_kod"), line(s, "kod").asInteger()));
         e.edit();
         e.fieldByName(QStringLiteral("egyedi_azonosito")).setValue(QString::fromLatin1(azonosito));
@@ -137,8 +137,8 @@ TEST_F(LineRowsTest, PlainLinesAndALineWithAUnitRowKeepTheirOrderAndTheirTexts)
     egyed(*s, "SN-7");
     addLine(*s, Szolgaltatas, "2");
     QHash<int, QString> nevek;
-    for (int r = 1; r <= s->MemoryTable.recordCount(); ++r) {
-        s->MemoryTable.setRecNo(r);
+    for (int r = 1; r <= s->model().MemoryTable.recordCount(); ++r) {
+        s->model().MemoryTable.setRecNo(r);
         nevek.insert(int(line(*s, "tetel_kod").asInteger()), line(*s, "tetel_nev").asString());
     }
     const TBizonylat b = save(*s);

@@ -62,7 +62,7 @@ TEST_F(LostCommitTest, AStoredInvoiceWhoseAnswerWasLostKeepsItsKey)
     EXPECT_EQ(scalar(QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = $1::integer"), {b.kod}),
               b.bizonylatszam);
     EXPECT_TRUE(boxes(before).isEmpty()) << boxes(before).join(u'|').toStdString();
-    EXPECT_FALSE(s->saveOutcomePending());
+    EXPECT_FALSE(s->writer().saveOutcomePending());
     EXPECT_EQ(stock(Aru, 1), D("9"));
 }
 
@@ -86,20 +86,20 @@ TEST_F(LostCommitTest, AnUncertainSaveIsAskedAboutBeforeItIsSavedAgain)
         EXPECT_EQ(save(*s).kod, 0);
         EXPECT_TRUE(m_proxy.fired());
         EXPECT_EQ(boxes(before), QStringList{platform::db::CommitUncertain::text()});
-        EXPECT_TRUE(s->saveOutcomePending());
+        EXPECT_TRUE(s->writer().saveOutcomePending());
         // The document stays on screen.
-        EXPECT_EQ(s->MemoryTable.recordCount(), 1);
+        EXPECT_EQ(s->model().MemoryTable.recordCount(), 1);
 
         // Still no server: refused again, nothing written.
         EXPECT_EQ(save(*s).kod, 0);
         EXPECT_EQ(boxes(before).size(), 2);
         EXPECT_EQ(boxes(before).back(), platform::db::CommitUncertain::text());
-        EXPECT_TRUE(s->saveOutcomePending());
+        EXPECT_TRUE(s->writer().saveOutcomePending());
 
         m_proxy.refuseNew(false);
         const TBizonylat b = save(*s);
         ASSERT_NE(b.kod, 0);
-        EXPECT_FALSE(s->saveOutcomePending());
+        EXPECT_FALSE(s->writer().saveOutcomePending());
         EXPECT_EQ(boxes(before).size(), 2);
         EXPECT_EQ(invoices(), elotte + 1);
         EXPECT_EQ(scalar(QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = $1::integer"), {b.kod}),
@@ -124,7 +124,7 @@ TEST_F(LostCommitTest, ACommitThatNeverReachedTheServerIsNotSaved)
     // Told as a save that failed at its commit, not as an uncertain one.
     ASSERT_EQ(boxes(before).size(), 1);
     EXPECT_TRUE(boxes(before).front().contains(QStringLiteral("Commit"))) << boxes(before).front().toStdString();
-    EXPECT_FALSE(s->saveOutcomePending());
+    EXPECT_FALSE(s->writer().saveOutcomePending());
     // The next save writes it once.
     EXPECT_NE(save(*s).kod, 0);
     EXPECT_EQ(invoices(), 1);
@@ -151,7 +151,7 @@ TEST_F(LostCommitTest, AnotherDocumentLoadedMeanwhileIsSavedAsItselfOnceTheFirst
         m_proxy.refuseNew(true);
         m_proxy.arm(c.drop);
         EXPECT_EQ(save(*s).kod, 0);
-        ASSERT_TRUE(s->saveOutcomePending());
+        ASSERT_TRUE(s->writer().saveOutcomePending());
 
         // The server answers again; meanwhile the user has loaded another
         // document into the same window: its header and one line of two
@@ -170,13 +170,13 @@ TEST_F(LostCommitTest, AnotherDocumentLoadedMeanwhileIsSavedAsItselfOnceTheFirst
         head(*s, "telj_datum", s->SzerverIdo.Date);
         head(*s, "fiz_hatarido", s->SzerverIdo.Date);
         head(*s, "megjegyzes", QStringLiteral("a második"));
-        s->FejMemoryTable.post();
+        s->model().FejMemoryTable.post();
         addLine(*s, Szolgaltatas, "2");
 
-        EXPECT_TRUE(s->saveOutcomePending());
+        EXPECT_TRUE(s->writer().saveOutcomePending());
         const TBizonylat b = save(*s);
         ASSERT_NE(b.kod, 0);
-        EXPECT_FALSE(s->saveOutcomePending());
+        EXPECT_FALSE(s->writer().saveOutcomePending());
         EXPECT_EQ(invoices(), elotte + (c.stored ? 2 : 1));
         // The key returned is the second document's.
         EXPECT_EQ(scalar(QStringLiteral("SELECT megjegyzes FROM raktar_mozgas_fej WHERE kod = $1::integer"), {b.kod}),

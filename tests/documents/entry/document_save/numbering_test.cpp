@@ -33,9 +33,9 @@ TEST_F(NumberingTest, EachKindGetsItsNumbers)
         auto s = session(c.kind, c.kind == 1 ? 0 : 1, c.cel);
         addLine(*s, c.tetel < 0 ? -c.tetel : c.tetel, "1");
         if (c.tetel < 0) {
-            s->MemoryTable.edit();
+            s->model().MemoryTable.edit();
             line(*s, "csak_fobizonylat_tetel").setValue(1);
-            s->MemoryTable.post();
+            s->model().MemoryTable.post();
         }
         const TBizonylat b = save(*s);
         ASSERT_NE(b.kod, 0);
@@ -92,7 +92,7 @@ TEST_F(NumberingTest, IssueDateHeldBehindTheNewestUnlessTheUserMayBackDate)
         head(*s, "kelte", ma.addDays(-3));
         head(*s, "Datum", ma.addDays(-5));
         head(*s, "Ido", QTime(1, 2, 3));
-        s->FejMemoryTable.post();
+        s->model().FejMemoryTable.post();
         addLine(*s, Aru, "1");
         const TBizonylat b = save(*s);
         ASSERT_NE(b.kod, 0);
@@ -170,7 +170,7 @@ TEST_F(NumberingTest, ResultDescribesTheSavedDocument)
     EXPECT_EQ(b.fizetesmod, QStringLiteral("Készpénz"));
     EXPECT_EQ(b.vegosszeg, QStringLiteral("381 HUF"));
     EXPECT_EQ(s->ElozmenyKod, 0);
-    EXPECT_TRUE(s->MentesiLepes.isEmpty());
+    EXPECT_TRUE(s->writer().MentesiLepes.isEmpty());
     // Header and line texts are frozen with the document.
     EXPECT_EQ(scalar(QStringLiteral("SELECT partner_nev FROM bizonylatszoveg_fej WHERE fej_kod = $1::integer"), {b.kod}),
               QStringLiteral("Vevő Bt"));
@@ -206,7 +206,7 @@ TEST_F(WorkSheetTest, ReferenceNumberFromItsSeriesAndAReplacementKeepsTheNumber)
     auto masodik = session(25);
     head(*masodik, "Bizonylatszam", a.bizonylatszam);
     head(*masodik, "hivszam", QStringLiteral("MUNKA-7"));
-    masodik->FejMemoryTable.post();
+    masodik->model().FejMemoryTable.post();
     addLine(*masodik, Aru, "2");
     masodik->ElozmenyKod = a.kod;
     const TBizonylat b = save(*masodik);

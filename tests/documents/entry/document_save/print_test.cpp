@@ -60,8 +60,8 @@ TEST_F(PrintTest, VoucherOnlyForASavedDocumentWithTheSwitchOn)
 {
     auto s = session(5);
     const std::size_t before = m_vouchers.list().size();
-    s->UtolsoPenztarIrany = 1;
-    s->UtolsoPenztarBizonylatszam = QStringLiteral("PB-1");
+    s->writer().UtolsoPenztarIrany = 1;
+    s->writer().UtolsoPenztarBizonylatszam = QStringLiteral("PB-1");
     TBizonylat refused;
     s->Utolso_bizonylat_es_penztarbiz_nyomtatas(refused);
     EXPECT_EQ(m_vouchers.list().size(), before);
@@ -73,7 +73,7 @@ TEST_F(PrintTest, VoucherOnlyForASavedDocumentWithTheSwitchOn)
     ASSERT_EQ(m_vouchers.list().size(), before + 1);
     EXPECT_EQ(m_vouchers.list().back().second, QStringLiteral("PB-1"));
 
-    s->UtolsoPenztarIrany = -1; // outgoing vouchers are not printed on this firm's setting
+    s->writer().UtolsoPenztarIrany = -1; // outgoing vouchers are not printed on this firm's setting
     s->Utolso_bizonylat_es_penztarbiz_nyomtatas(saved);
     EXPECT_EQ(m_vouchers.list().size(), before + 1);
     EXPECT_EQ(calls(), QStringLiteral("print:1:0,print:1:0"));
@@ -105,7 +105,7 @@ TEST_F(PrintTest, PreviewLeavesNothingAndASaveAfterItEqualsASaveAlone)
     EXPECT_EQ(count("_prev_raktar_mozgas_fej"), 0);
     EXPECT_EQ(count("_prev_raktar_mozgas"), 0);
     EXPECT_EQ(stock(Aru, 1), D("10"));
-    EXPECT_EQ(s->MemoryTable.recordCount(), 1); // the document stays on screen
+    EXPECT_EQ(s->model().MemoryTable.recordCount(), 1); // the document stays on screen
     EXPECT_TRUE(s->actionEnabled(QStringLiteral("Prev")));
 
     EXPECT_TRUE(s->RogzitesExecute());

@@ -48,10 +48,10 @@ TEST_F(RollbackTest, IssueBeyondStockLeavesNothingButTheAuditRow)
     auto s = session(5);
     addLine(*s, Aru, "20");
     head(*s, "projekt", 77);
-    s->FejMemoryTable.post();
+    s->model().FejMemoryTable.post();
     s->ElozmenyKod = elozmeny;
-    s->UtolsoPenztarBizonylatszam = QStringLiteral("P-1");
-    s->UtolsoPenztarIrany = 1;
+    s->writer().UtolsoPenztarBizonylatszam = QStringLiteral("P-1");
+    s->writer().UtolsoPenztarIrany = 1;
     expectFailure(kCh3);
     const TBizonylat b = save(*s);
 
@@ -81,19 +81,19 @@ TEST_F(RollbackTest, IssueBeyondStockLeavesNothingButTheAuditRow)
     EXPECT_EQ(m_prints.requests().size(), 0);
     EXPECT_EQ(count("_masterlog"), naplo + 1);
     // The voucher of a payment that does not exist is not printed.
-    EXPECT_TRUE(s->UtolsoPenztarBizonylatszam.isEmpty());
-    EXPECT_EQ(s->UtolsoPenztarIrany, 0);
+    EXPECT_TRUE(s->writer().UtolsoPenztarBizonylatszam.isEmpty());
+    EXPECT_EQ(s->writer().UtolsoPenztarIrany, 0);
     // The screen keeps the prices the user saw, and the document may be saved again.
     EXPECT_EQ(line(*s, "netto_egysegar").asDecimal(), D("100"));
     EXPECT_EQ(s->ElozmenyKod, elozmeny);
     EXPECT_FALSE(s->dm().ZConnection.inTransaction());
     EXPECT_TRUE(s->dm().ZConnection.autoCommit());
 
-    s->MemoryTable.edit();
+    s->model().MemoryTable.edit();
     line(*s, "mennyiseg").setValue(QVariant::fromValue(D("2")));
-    s->MemoryTable.post();
-    s->RefreshOsszeg();
-    s->FejMemoryTable.post();
+    s->model().MemoryTable.post();
+    s->lines().RefreshOsszeg();
+    s->model().FejMemoryTable.post();
     m_prints.clear();
     const TBizonylat ujra = save(*s);
     ASSERT_NE(ujra.kod, 0);
@@ -123,11 +123,11 @@ TEST_F(RollbackTest, UnitSplitIsCheckedAtTwoDecimals)
         const Allapot elotte = allapot();
         auto s = session(1, 0, 1);
         addLine(*s, Sorszamos, "2");
-        s->MemoryTable.edit();
+        s->model().MemoryTable.edit();
         line(*s, "egyedi").setValue(1);
-        s->MemoryTable.post();
+        s->model().MemoryTable.post();
         const int sorKod = int(line(*s, "kod").asInteger());
-        auto& e = s->EgyediMemoryTable;
+        auto& e = s->model().EgyediMemoryTable;
         ASSERT_TRUE(e.locate(QStringLiteral("rm_kod"), sorKod));
         e.edit();
         e.fieldByName(QStringLiteral("egyedi_azonosito")).setValue(QStringLiteral("SN-1"));
@@ -167,10 +167,10 @@ TEST_F(RollbackTest, UnitWithoutStockIsNamedAsAUnitSplitError)
     const Allapot elotte = allapot();
     auto s = session(5);
     addLine(*s, Sorszamos, "1");
-    s->MemoryTable.edit();
+    s->model().MemoryTable.edit();
     line(*s, "egyedi").setValue(1);
-    s->MemoryTable.post();
-    auto& e = s->EgyediMemoryTable;
+    s->model().MemoryTable.post();
+    auto& e = s->model().EgyediMemoryTable;
     ASSERT_TRUE(e.locate(QStringLiteral("rm_kod"), line(*s, "kod").asInteger()));
     e.edit();
     e.fieldByName(QStringLiteral("egyedi_azonosito")).setValue(QStringLiteral("SN-NINCS"));

@@ -103,37 +103,37 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (100, 1
         head(*s, "fizetesmod_kod", fizmod);
         head(*s, "telj_datum", s->SzerverIdo.Date);
         head(*s, "fiz_hatarido", s->SzerverIdo.Date);
-        s->FejMemoryTable.post();
+        s->model().FejMemoryTable.post();
         return s;
     }
 
     static void head(DocumentSession& s, const char* field, const QVariant& v)
     {
-        if (s.FejMemoryTable.state() == platform::db::DatasetState::Browse) s.FejMemoryTable.edit();
-        s.FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(v);
+        if (s.model().FejMemoryTable.state() == platform::db::DatasetState::Browse) s.model().FejMemoryTable.edit();
+        s.model().FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(v);
     }
     static QVariant headValue(DocumentSession& s, const char* field)
     {
-        return s.FejMemoryTable.fieldByName(QString::fromLatin1(field)).value();
+        return s.model().FejMemoryTable.fieldByName(QString::fromLatin1(field)).value();
     }
     static platform::db::Field& line(DocumentSession& s, const char* field)
     {
-        return s.MemoryTable.fieldByName(QString::fromLatin1(field));
+        return s.model().MemoryTable.fieldByName(QString::fromLatin1(field));
     }
 
     // A line of `tetel` filled from its item, with `qty`, posted; its
     // in-memory key.
     static int addLine(DocumentSession& s, int tetel, const char* qty)
     {
-        s.MemoryTable.append();
+        s.model().MemoryTable.append();
         line(s, "tetel_kod").setValue(tetel);
         QString progress;
-        s.GetTetelData(tetel, progress);
+        s.lines().GetTetelData(tetel, progress);
         EXPECT_TRUE(progress.isEmpty()) << progress.toStdString();
         line(s, "mennyiseg").setValue(QVariant::fromValue(D(qty)));
-        s.MemoryTable.post();
-        s.RefreshOsszeg();
-        if (s.FejMemoryTable.state() != platform::db::DatasetState::Browse) s.FejMemoryTable.post();
+        s.model().MemoryTable.post();
+        s.lines().RefreshOsszeg();
+        if (s.model().FejMemoryTable.state() != platform::db::DatasetState::Browse) s.model().FejMemoryTable.post();
         return int(line(s, "kod").asInteger());
     }
 
@@ -141,7 +141,7 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (100, 1
     static TBizonylat save(DocumentSession& s, int prev = 0, bool tranz = true)
     {
         TBizonylat b;
-        s.AdatokRogzitese(prev, tranz, b);
+        s.writer().AdatokRogzitese(prev, tranz, b);
         return b;
     }
 

@@ -96,12 +96,12 @@ protected:
     static void szallitorol(DocumentSession& s, const Szallito& sz, const char* qty)
     {
         addLine(s, Aru, qty);
-        s.MemoryTable.edit();
+        s.model().MemoryTable.edit();
         line(s, "szallito_szama").setValue(sz.szam);
         line(s, "szallitos_tetel_kod").setValue(sz.sor);
         line(s, "szallitos_bizonylat_tipus").setValue(4);
         line(s, "csak_fobizonylat_tetel").setValue(1);
-        s.MemoryTable.post();
+        s.model().MemoryTable.post();
     }
     static Decimal szamlazva(const Szallito& sz)
     {
@@ -117,7 +117,7 @@ TEST_F(DeliveryNoteTest, InvoiceOfTwoNotesSettlesThemAndListsThemWithTheirPeriod
     const Szallito b = szallito("3");
     auto s = session(5);
     head(*s, "megjegyzes", QStringLiteral("Köszönjük"));
-    s->FejMemoryTable.post();
+    s->model().FejMemoryTable.post();
     szallitorol(*s, a, "2");
     szallitorol(*s, b, "3");
     // As the loader leaves it: no line typed by hand.

@@ -91,32 +91,32 @@ INSERT INTO tetel_raktar_egyedi (tetel_kod, raktar_kod, egyedi_azonosito_kod, me
         s->pressTypeButton(5);
         s->FormShow();
         s->Timer5Timer();
-        s->FejMemoryTable.edit();
-        s->FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).setValue(504);
-        s->FejMemoryTable.fieldByName(QStringLiteral("mozgasnem_kod")).setValue(6);
-        s->FejMemoryTable.fieldByName(QStringLiteral("forras_raktar_kod")).setValue(1);
-        s->FejMemoryTable.fieldByName(QStringLiteral("fizetesmod_kod")).setValue(1);
-        s->FejMemoryTable.post();
+        s->model().FejMemoryTable.edit();
+        s->model().FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).setValue(504);
+        s->model().FejMemoryTable.fieldByName(QStringLiteral("mozgasnem_kod")).setValue(6);
+        s->model().FejMemoryTable.fieldByName(QStringLiteral("forras_raktar_kod")).setValue(1);
+        s->model().FejMemoryTable.fieldByName(QStringLiteral("fizetesmod_kod")).setValue(1);
+        s->model().FejMemoryTable.post();
         return s;
     }
 
     // A posted line of `tetel` with quantity `q`; its key.
     static int line(DocumentSession& s, int tetel, const char* q)
     {
-        s.MemoryTable.append();
-        s.MemoryTable.fieldByName(QStringLiteral("tetel_kod")).setValue(tetel);
+        s.model().MemoryTable.append();
+        s.model().MemoryTable.fieldByName(QStringLiteral("tetel_kod")).setValue(tetel);
         QString progress;
-        s.GetTetelData(tetel, progress);
-        s.MemoryTable.fieldByName(QStringLiteral("mennyiseg")).setValue(QVariant::fromValue(D(q)));
-        s.MemoryTable.post();
-        return int(s.MemoryTable.fieldByName(QStringLiteral("kod")).asInteger());
+        s.lines().GetTetelData(tetel, progress);
+        s.model().MemoryTable.fieldByName(QStringLiteral("mennyiseg")).setValue(QVariant::fromValue(D(q)));
+        s.model().MemoryTable.post();
+        return int(s.model().MemoryTable.fieldByName(QStringLiteral("kod")).asInteger());
     }
 
     // The unit rows of a line as "identifier:quantity", in table order.
     static QStringList rows(DocumentSession& s, int rmKod)
     {
         QStringList out;
-        auto& e = s.EgyediMemoryTable;
+        auto& e = s.model().EgyediMemoryTable;
         e.checkBrowseMode();
         for (e.first(); !e.eof(); e.next())
             if (e.fieldByName(QStringLiteral("rm_kod")).asInteger() == rmKod)
@@ -127,8 +127,8 @@ INSERT INTO tetel_raktar_egyedi (tetel_kod, raktar_kod, egyedi_azonosito_kod, me
 
     static Decimal egyedMennyiseg(DocumentSession& s, int rmKod)
     {
-        s.MemoryTable.locate(QStringLiteral("kod"), rmKod);
-        return s.MemoryTable.fieldByName(QStringLiteral("egyed_mennyiseg")).asDecimal();
+        s.model().MemoryTable.locate(QStringLiteral("kod"), rmKod);
+        return s.model().MemoryTable.fieldByName(QStringLiteral("egyed_mennyiseg")).asDecimal();
     }
 
     static void setId(EgyedFelosztas& d, const QString& id)
@@ -154,10 +154,10 @@ TEST_F(SerialTest, EveryLinePostKeepsOneUnitRowWithTheQuantityRoundedHalfToEven)
     const int b = line(*s, Sima, "3.5");
     EXPECT_EQ(rows(*s, a), QStringList{":2"});
     EXPECT_EQ(rows(*s, b), QStringList{":4"});
-    s->MemoryTable.locate(QStringLiteral("kod"), a);
-    s->MemoryTable.edit();
-    s->MemoryTable.fieldByName(QStringLiteral("mennyiseg")).setValue(QVariant::fromValue(D("6.5")));
-    s->MemoryTable.post();
+    s->model().MemoryTable.locate(QStringLiteral("kod"), a);
+    s->model().MemoryTable.edit();
+    s->model().MemoryTable.fieldByName(QStringLiteral("mennyiseg")).setValue(QVariant::fromValue(D("6.5")));
+    s->model().MemoryTable.post();
     EXPECT_EQ(rows(*s, a), QStringList{":6"});
     EXPECT_EQ(rows(*s, b), QStringList{":4"});
 }
@@ -327,7 +327,7 @@ TEST_F(SerialTest, TheRegisterPickFillsTheLinesUnitRow)
     };
     EXPECT_TRUE(s->DBEdit_egyedi_azonositoKeyDown(Qt::Key_F2));
     EXPECT_EQ(listed, (QStringList{"A-1:5", "B-1:2.5"}));
-    s->EgyediMemoryTable.post();
+    s->model().EgyediMemoryTable.post();
     EXPECT_EQ(rows(*s, rm), QStringList{"B-1:2"});
 
     // Left without a choice: nothing changes.

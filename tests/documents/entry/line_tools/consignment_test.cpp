@@ -76,7 +76,7 @@ protected:
         s->Timer5Timer();
         prepare(*s, 5, kBizomanyiRaktar, 0, kBizomanyos);
         auto valaszto = std::make_shared<BizomanyosValaszto>(dm());
-        s->tetelDialogusok.bizomanyos = [this, valaszto](int partner, int raktar, int tetel) {
+        s->lines().tetelDialogusok.bizomanyos = [this, valaszto](int partner, int raktar, int tetel) {
             asked.push_back({partner, raktar, tetel});
             valaszto->PartnerKod = partner;
             valaszto->RaktarKod = raktar;
@@ -148,10 +148,10 @@ TEST_F(ConsignmentTest, ALineTakesTheChosenConsignmentLineAndTheSameLineIsNotTie
 {
     const int nyitott = consignment("BIZ-1", kBizomanyos, 100, "3", "0", {"SN-1", "SN-2", "SN-3"});
     auto s = consignmentSale();
-    s->MemoryTable.append();
+    s->model().MemoryTable.append();
     line(*s, "tetel_kod").setValue(100);
     QString progress;
-    s->GetTetelData(100, progress);
+    s->lines().GetTetelData(100, progress);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], (std::array<int, 3>{kBizomanyos, kBizomanyiRaktar, 100}));
     EXPECT_EQ(lineDec(*s, "szabad"), D("3"));
@@ -160,23 +160,23 @@ TEST_F(ConsignmentTest, ALineTakesTheChosenConsignmentLineAndTheSameLineIsNotTie
     EXPECT_EQ(line(*s, "szallitos_bizonylat_tipus").asInteger(), 2);
     EXPECT_EQ(lineDec(*s, "netto_egysegar"), D("90"));
     EXPECT_EQ(s->BizomanyosTetelLista, QStringList{QString::number(nyitott)});
-    s->MemoryTable.post();
+    s->model().MemoryTable.post();
 
     // The same consignment line for a second line of the document: refused.
-    s->MemoryTable.append();
+    s->model().MemoryTable.append();
     line(*s, "tetel_kod").setValue(100);
     m_boxes.expect(kKetszer);
-    EXPECT_THROW(s->GetTetelData(100, progress), SilentAbort);
-    EXPECT_EQ(s->MemoryTable.state(), DatasetState::Browse);
-    EXPECT_EQ(s->MemoryTable.recordCount(), 1);
+    EXPECT_THROW(s->lines().GetTetelData(100, progress), SilentAbort);
+    EXPECT_EQ(s->model().MemoryTable.state(), DatasetState::Browse);
+    EXPECT_EQ(s->model().MemoryTable.recordCount(), 1);
 
     // Left without a choice: the line goes without a word.
     choose = false;
-    s->MemoryTable.append();
+    s->model().MemoryTable.append();
     line(*s, "tetel_kod").setValue(100);
-    EXPECT_THROW(s->GetTetelData(100, progress), SilentAbort);
-    EXPECT_EQ(s->MemoryTable.state(), DatasetState::Browse);
-    EXPECT_EQ(s->MemoryTable.recordCount(), 1);
+    EXPECT_THROW(s->lines().GetTetelData(100, progress), SilentAbort);
+    EXPECT_EQ(s->model().MemoryTable.state(), DatasetState::Browse);
+    EXPECT_EQ(s->model().MemoryTable.recordCount(), 1);
 }
 
 TEST_F(ConsignmentTest, TwoInvoicesOfTheSameOpenLineSaveOnceTheOtherOverrunsIt)
@@ -196,15 +196,15 @@ UPDATE _setup_main SET szamla_sorszam_telephelyenkent_elkulonitve = 0, szamla_bi
         head(*s, "fiz_hatarido", s->SzerverIdo.Date);
         head(*s, "fizetesmod_kod", 2);
         head(*s, "penzeszkoz_kod", 1); // paid by transfer to the bank account
-        s->FejMemoryTable.post();
-        s->MemoryTable.append();
+        s->model().FejMemoryTable.post();
+        s->model().MemoryTable.append();
         line(*s, "tetel_kod").setValue(100);
         QString progress;
-        s->GetTetelData(100, progress);
+        s->lines().GetTetelData(100, progress);
         line(*s, "mennyiseg").setValue(QVariant::fromValue(D("3")));
-        s->MemoryTable.post();
-        s->RefreshOsszeg();
-        if (s->FejMemoryTable.state() != DatasetState::Browse) s->FejMemoryTable.post();
+        s->model().MemoryTable.post();
+        s->lines().RefreshOsszeg();
+        if (s->model().FejMemoryTable.state() != DatasetState::Browse) s->model().FejMemoryTable.post();
         ASSERT_EQ(line(*s, "szallitos_tetel_kod").asInteger(), nyitott);
     }
     m_boxes.setFailureHandler([](const QString&) {});
@@ -245,10 +245,10 @@ TEST_F(ConsignmentTest, ThePickerWindowListsTheLinesAndEnterTakesTheRow)
         for (int c = 0; c < m->columnCount(); ++c) cells << m->index(0, c).data().toString();
         QTest::keyClick(dlg->DBGrid1, Qt::Key_Return);
     });
-    s.MemoryTable.append();
+    s.model().MemoryTable.append();
     line(s, "tetel_kod").setValue(100);
     QString progress;
-    s.GetTetelData(100, progress);
+    s.lines().GetTetelData(100, progress);
     EXPECT_EQ(caption, "Bizományba kihelyezett és még nem számlázott tételek listája");
     EXPECT_TRUE(onTop);
     ASSERT_EQ(cells.size(), 12);
@@ -260,16 +260,16 @@ TEST_F(ConsignmentTest, ThePickerWindowListsTheLinesAndEnterTakesTheRow)
     EXPECT_EQ(lineDec(s, "szabad"), D("3"));
 
     // "Kilépés" leaves without a choice: the line goes.
-    s.MemoryTable.cancel();
+    s.model().MemoryTable.cancel();
     s.BizomanyosTetelLista.clear();
     QTimer::singleShot(0, [&] {
         if (auto* dlg = qobject_cast<Traktarmozgas_bizomanyos_valaszto_dialogusForm*>(QApplication::activeModalWidget()))
             dlg->Kilepes->trigger();
     });
-    s.MemoryTable.append();
+    s.model().MemoryTable.append();
     line(s, "tetel_kod").setValue(100);
-    EXPECT_THROW(s.GetTetelData(100, progress), SilentAbort);
-    EXPECT_TRUE(s.MemoryTable.isEmpty());
+    EXPECT_THROW(s.lines().GetTetelData(100, progress), SilentAbort);
+    EXPECT_TRUE(s.model().MemoryTable.isEmpty());
     form.close();
 }
 

@@ -101,7 +101,7 @@ INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, 
         head(s, "forras_raktar_kod", forras);
         head(s, "cel_raktar_kod", cel);
         head(s, "fizetesmod_kod", 1);
-        s.FejMemoryTable.post();
+        s.model().FejMemoryTable.post();
     }
 
     // The window as a menu entry opens it: the kind's button down (in
@@ -117,12 +117,12 @@ INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, 
 
     static void head(DocumentSession& s, const char* field, const QVariant& v)
     {
-        if (s.FejMemoryTable.state() == DatasetState::Browse) s.FejMemoryTable.edit();
-        s.FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(v);
+        if (s.model().FejMemoryTable.state() == DatasetState::Browse) s.model().FejMemoryTable.edit();
+        s.model().FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(v);
     }
     static platform::db::Field& line(DocumentSession& s, const char* field)
     {
-        return s.MemoryTable.fieldByName(QString::fromLatin1(field));
+        return s.model().MemoryTable.fieldByName(QString::fromLatin1(field));
     }
     static Decimal lineDec(DocumentSession& s, const char* field) { return line(s, field).asDecimal(); }
 

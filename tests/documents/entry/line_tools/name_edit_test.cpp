@@ -36,8 +36,8 @@ TEST_F(NameEditTest, ADoubleClickOpensTheFullNameAndLeavingClosesIt)
     EXPECT_TRUE(nev->isReadOnly());
 
     testsupport::addLine(form, 1, QStringLiteral("Csavar"));
-    form.session().MemoryTable.edit();
-    form.session().MemoryTable.fieldByName(QStringLiteral("Nev_teljes")).setAsString(QStringLiteral("Csavar M6"));
+    form.session().model().MemoryTable.edit();
+    form.session().model().MemoryTable.fieldByName(QStringLiteral("Nev_teljes")).setAsString(QStringLiteral("Csavar M6"));
     QTRY_COMPARE(nev->text(), QStringLiteral("Csavar M6"));
 
     struct Case {
@@ -58,7 +58,7 @@ TEST_F(NameEditTest, ADoubleClickOpensTheFullNameAndLeavingClosesIt)
         QTRY_VERIFY(nev->isReadOnly());
         EXPECT_EQ(nev->palette().color(QPalette::Base), kCsakOlvashato);
     }
-    form.session().MemoryTable.post();
+    form.session().model().MemoryTable.post();
     m_boxes.expect(QStringLiteral("Nem rögzített bizonylat van a panelon, mégis be akarja zárni?"), DialogButton::Yes);
     form.close();
 }

@@ -86,18 +86,18 @@ TEST_F(NyDbTest, ByKeyFromTheLastRowTheValueIsQuantityTimesLastPurchasePriceElse
              {{"100", "2"}, {"102", "3"}, {"110", "0"}, {"101", "1"}, {"107", "1"}, {"108", "1"}, {"109", "1"},
               {"999", "1"}});
     auto s = imported();
-    platform::db::MemTable& t = s->MemoryTable;
+    platform::db::MemTable& t = s->model().MemoryTable;
     // Kinds 0, 7, 8 and 9, no quantity and an unknown item are left out.
     EXPECT_EQ(column(t, "tetel_kod"), (QStringList{"102", "100"}));
     EXPECT_EQ(decColumn(t, "mennyiseg"), (QStringList{"3", "2"}));
     // 102 has no purchase price: its quantity; 100: 2 x 40.
     EXPECT_EQ(decColumn(t, "netto_osszeg"), (QStringList{"3", "80"}));
     EXPECT_EQ(decColumn(t, "egyed_mennyiseg"), (QStringList{"0", "0"}));
-    EXPECT_TRUE(s->EgyediMemoryTable.isEmpty());
+    EXPECT_TRUE(s->model().EgyediMemoryTable.isEmpty());
     EXPECT_EQ(t.state(), DatasetState::Browse);
     // The handler is back and the totals follow the lines.
     EXPECT_TRUE(bool(t.events().afterPost));
-    EXPECT_EQ(s->FejMemoryTable.fieldByName(QStringLiteral("netto_vegosszeg")).asDecimal(), D("83"));
+    EXPECT_EQ(s->model().FejMemoryTable.fieldByName(QStringLiteral("netto_vegosszeg")).asDecimal(), D("83"));
     EXPECT_FALSE(s->controlEnabled(QStringLiteral("DBLookupComboBox_cel")));
 }
 
@@ -121,11 +121,11 @@ TEST_F(NyDbTest, ByNameTheValueColumnAndTheSerialRow)
         SCOPED_TRACE(c.name);
         writeDbf(path, "LDID/100", c.cols, c.rows);
         auto s = imported();
-        EXPECT_EQ(column(s->MemoryTable, "tetel_kod"), c.items);
-        EXPECT_EQ(decColumn(s->MemoryTable, "netto_osszeg"), c.values);
-        EXPECT_EQ(column(s->EgyediMemoryTable, "egyedi_azonosito"), c.units);
+        EXPECT_EQ(column(s->model().MemoryTable, "tetel_kod"), c.items);
+        EXPECT_EQ(decColumn(s->model().MemoryTable, "netto_osszeg"), c.values);
+        EXPECT_EQ(column(s->model().EgyediMemoryTable, "egyedi_azonosito"), c.units);
         if (!c.units.isEmpty()) {
-            platform::db::MemTable& e = s->EgyediMemoryTable;
+            platform::db::MemTable& e = s->model().EgyediMemoryTable;
             EXPECT_EQ(e.fieldByName(QStringLiteral("rm_kod")).asInteger(), line(*s, "kod").asInteger());
             EXPECT_EQ(e.fieldByName(QStringLiteral("Mennyiseg")).asDecimal(), D("2"));
             EXPECT_EQ(e.fieldByName(QStringLiteral("szabad")).asDecimal(), D("2"));
@@ -151,7 +151,7 @@ TEST_F(NyDbTest, TextsAreReadInTheFilesCodePage)
         SCOPED_TRACE(c.codePage);
         writeDbf(path, c.codePage, {kSor2, kKeszlet}, {{c.name, "1"}});
         auto s = imported();
-        EXPECT_EQ(column(s->MemoryTable, "tetel_kod"), QStringList{"103"});
+        EXPECT_EQ(column(s->model().MemoryTable, "tetel_kod"), QStringList{"103"});
         QFile::remove(path);
     }
     struct Name {
@@ -186,14 +186,14 @@ TEST_F(NyDbTest, AFileThatCannotBeReadAddsNoLine)
         m_boxes.expect({QStringLiteral("betöltési hiba (") + QString::fromUtf8(c.reason), DialogButton::Ok,
                         ScriptedDialogService::Match::Contains, {}});
         EXPECT_FALSE(NyDbImport(*s, path));
-        EXPECT_TRUE(s->MemoryTable.isEmpty());
+        EXPECT_TRUE(s->model().MemoryTable.isEmpty());
     }
     // Anything but Yes leaves the document alone and reads nothing.
     writeDbf(path, "LDID/100", {kKod, kKeszlet}, {{"100", "2"}});
     auto s = session(1, false, 0, 1);
     m_boxes.expect(kKerdes, DialogButton::No);
     EXPECT_FALSE(NyDbImport(*s, path));
-    EXPECT_TRUE(s->MemoryTable.isEmpty());
+    EXPECT_TRUE(s->model().MemoryTable.isEmpty());
 }
 
 TEST_F(NyDbTest, ThePopupEntryReadsTheFileOfTheUsersDataFolder)
@@ -213,7 +213,7 @@ TEST_F(NyDbTest, ThePopupEntryReadsTheFileOfTheUsersDataFolder)
     EXPECT_EQ(a->text(), "NY.DB import");
     m_boxes.expect(kKerdes, DialogButton::Yes);
     a->trigger();
-    EXPECT_EQ(column(form.session().MemoryTable, "tetel_kod"), QStringList{"100"});
+    EXPECT_EQ(column(form.session().model().MemoryTable, "tetel_kod"), QStringList{"100"});
     m_boxes.expect(QStringLiteral("Nem rögzített bizonylat van a panelon, mégis be akarja zárni?"), DialogButton::Yes);
     form.close();
 }

@@ -140,13 +140,13 @@ TEST_F(RemarksTest, EachRemarkEditsItsOwnFieldUnderItsHeadingWithItsSnippets)
         SCOPED_TRACE(c.control);
         auto s = session(5, true, 1, 0);
         stock(100, 1, "10", "0", "10");
-        s->MemoryTable.append();
+        s->model().MemoryTable.append();
         line(*s, "tetel_kod").setValue(100);
         line(*s, "megjegyzes").setValue(QStringLiteral("régi tétel"));
         line(*s, "mennyiseg").setValue(QVariant::fromValue(D("1")));
-        s->MemoryTable.post();
+        s->model().MemoryTable.post();
         for (const QString& m : mezok) head(*s, m.toLatin1().constData(), QStringLiteral("régi ") + m);
-        s->FejMemoryTable.post();
+        s->model().FejMemoryTable.post();
 
         QString heading;
         QStringList seen, offered;
@@ -160,7 +160,7 @@ TEST_F(RemarksTest, EachRemarkEditsItsOwnFieldUnderItsHeadingWithItsSnippets)
         ASSERT_TRUE(megjegyzesSzerkesztes(*s, QString::fromLatin1(c.control), editor));
         EXPECT_EQ(heading, QString::fromUtf8(c.heading));
         EXPECT_EQ(offered, offeredWith(c.snippet));
-        platform::db::MemTable& t = c.tetel ? s->MemoryTable : s->FejMemoryTable;
+        platform::db::MemTable& t = c.tetel ? s->model().MemoryTable : s->model().FejMemoryTable;
         // The table is left in edit for the user to post.
         EXPECT_EQ(t.state(), DatasetState::Edit);
         EXPECT_EQ(t.fieldByName(QString::fromLatin1(c.field)).asString(), "új\n\nszöveg");
@@ -170,11 +170,11 @@ TEST_F(RemarksTest, EachRemarkEditsItsOwnFieldUnderItsHeadingWithItsSnippets)
             EXPECT_EQ(line(*s, "megjegyzes").asString(), "régi tétel");
             for (const QString& m : mezok) {
                 if (m != QLatin1String(c.field)) {
-                    EXPECT_EQ(s->FejMemoryTable.fieldByName(m).asString(), QStringLiteral("régi ") + m);
+                    EXPECT_EQ(s->model().FejMemoryTable.fieldByName(m).asString(), QStringLiteral("régi ") + m);
                 }
             }
         } else {
-            for (const QString& m : mezok) EXPECT_EQ(s->FejMemoryTable.fieldByName(m).asString(), QStringLiteral("régi ") + m);
+            for (const QString& m : mezok) EXPECT_EQ(s->model().FejMemoryTable.fieldByName(m).asString(), QStringLiteral("régi ") + m);
         }
         t.post();
         // Cancelled: nothing changes and nothing goes into edit.
@@ -195,7 +195,7 @@ TEST_F(RemarksTest, ADoubleClickOnAMemoOfTheWindowOpensTheEditor)
     DocumentSession& s = form.session();
     prepare(s, 5, 1, 0, kVevo);
     head(s, "egyedi_zaradek", QStringLiteral("első\nmásodik"));
-    s.FejMemoryTable.post();
+    s.model().FejMemoryTable.post();
     QStringList headings, seen;
     TMemo_editorForm::setRunner([&](QStringList& lines, const QString& h) {
         headings << h;
@@ -208,9 +208,9 @@ TEST_F(RemarksTest, ADoubleClickOnAMemoOfTheWindowOpensTheEditor)
     QTest::mouseDClick(zaradek->viewport(), Qt::LeftButton);
     EXPECT_EQ(headings, QStringList{"Bizonylat záradék (melléklet)"});
     EXPECT_EQ(seen, (QStringList{"első", "második"}));
-    EXPECT_EQ(s.FejMemoryTable.fieldByName(QStringLiteral("egyedi_zaradek")).asString(), "első\nmásodik\nharmadik");
+    EXPECT_EQ(s.model().FejMemoryTable.fieldByName(QStringLiteral("egyedi_zaradek")).asString(), "első\nmásodik\nharmadik");
     QTRY_COMPARE(zaradek->toPlainText(), QStringLiteral("első\nmásodik\nharmadik"));
-    s.FejMemoryTable.post();
+    s.model().FejMemoryTable.post();
     form.close();
 }
 

@@ -62,7 +62,7 @@ UPDATE _setup_main SET szamla_sorszam_telephelyenkent_elkulonitve = 0, szamla_bi
         head(*s, "fiz_hatarido", s->SzerverIdo.Date);
         head(*s, "fizetesmod_kod", 2);
         head(*s, "penzeszkoz_kod", 1); // paid by transfer to the bank account
-        s->FejMemoryTable.post();
+        s->model().FejMemoryTable.post();
         return s;
     }
 };
@@ -78,7 +78,7 @@ TEST_F(StockIssueTest, EveryItemWithFreeStockBecomesALineWithItsFreeUnits)
     QObject::connect(s.get(), &DocumentSession::progressHidden, [&] { ++hidden; });
     Keszlet_teljes_kivezetesenek_elokeszitese(*s);
 
-    platform::db::MemTable& t = s->MemoryTable;
+    platform::db::MemTable& t = s->model().MemoryTable;
     EXPECT_EQ(column(t, "tetel_kod"), (QStringList{"100", "110"}));
     EXPECT_EQ(decColumn(t, "mennyiseg"), (QStringList{"2", "5"}));
     EXPECT_EQ(decColumn(t, "szabad"), (QStringList{"2", "5"}));
@@ -92,7 +92,7 @@ TEST_F(StockIssueTest, EveryItemWithFreeStockBecomesALineWithItsFreeUnits)
     EXPECT_EQ(column(t, "egyedi").value(1), "1");
     EXPECT_EQ(decColumn(t, "egyed_mennyiseg"), (QStringList{"0", "3"}));
     // The serial item's free units, and no unit row for the goods.
-    platform::db::MemTable& e = s->EgyediMemoryTable;
+    platform::db::MemTable& e = s->model().EgyediMemoryTable;
     EXPECT_EQ(column(e, "egyedi_azonosito"), (QStringList{"SN-1", "SN-2", "SN-3"}));
     EXPECT_EQ(decColumn(e, "Mennyiseg"), (QStringList{"1", "1", "1"}));
     EXPECT_EQ(decColumn(e, "szabad"), (QStringList{"1", "1", "1"}));
@@ -104,7 +104,7 @@ TEST_F(StockIssueTest, EveryItemWithFreeStockBecomesALineWithItsFreeUnits)
     EXPECT_EQ(hidden, 1);
     // What follows: the handler back, the totals, the warehouses locked.
     EXPECT_TRUE(bool(t.events().afterPost));
-    EXPECT_EQ(s->FejMemoryTable.fieldByName(QStringLiteral("netto_arbevetel_vegosszeg")).asDecimal(), D("5200"));
+    EXPECT_EQ(s->model().FejMemoryTable.fieldByName(QStringLiteral("netto_arbevetel_vegosszeg")).asDecimal(), D("5200"));
     EXPECT_FALSE(s->controlEnabled(QStringLiteral("DBLookupComboBox_forras")));
     EXPECT_FALSE(s->controlEnabled(QStringLiteral("DBLookupComboBox_cel")));
 
@@ -119,31 +119,31 @@ TEST_F(StockIssueTest, EveryItemWithFreeStockBecomesALineWithItsFreeUnits)
 TEST_F(StockIssueTest, ADocumentWithLinesIsEmptiedFirstOnlyWhenTheUserSaysSo)
 {
     auto s = invoice();
-    s->MemoryTable.append();
+    s->model().MemoryTable.append();
     line(*s, "tetel_kod").setValue(100);
     QString progress;
-    s->GetTetelData(100, progress);
-    s->MemoryTable.post();
+    s->lines().GetTetelData(100, progress);
+    s->model().MemoryTable.post();
 
     m_boxes.expect(kTorles, DialogButton::No);
     EXPECT_THROW(Keszlet_teljes_kivezetesenek_elokeszitese(*s), platform::db::SilentAbort);
-    EXPECT_EQ(column(s->MemoryTable, "tetel_kod"), QStringList{"100"});
-    EXPECT_EQ(decColumn(s->MemoryTable, "mennyiseg"), QStringList{"1"});
+    EXPECT_EQ(column(s->model().MemoryTable, "tetel_kod"), QStringList{"100"});
+    EXPECT_EQ(decColumn(s->model().MemoryTable, "mennyiseg"), QStringList{"1"});
 
     // "Teljes törlés" starts a new document: its lines go and the new
     // header names no warehouse with free stock.
     m_boxes.expect(kTorles, DialogButton::Yes);
     Keszlet_teljes_kivezetesenek_elokeszitese(*s);
-    EXPECT_TRUE(s->MemoryTable.isEmpty());
-    EXPECT_EQ(s->FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).asInteger(), 0);
+    EXPECT_TRUE(s->model().MemoryTable.isEmpty());
+    EXPECT_EQ(s->model().FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).asInteger(), 0);
 
     // A warehouse with nothing free: the document stays empty.
     prepare(*s, 5, 2, 0, kVevo);
     dm().ExecSQL(QStringLiteral("UPDATE tetel_raktar SET szabad = 0, foglalt = keszlet WHERE raktar_kod = 2"));
     dm().ExecSQL(QStringLiteral("UPDATE tetel_raktar_egyedi SET szabad = 0, foglalt = mennyiseg"));
     Keszlet_teljes_kivezetesenek_elokeszitese(*s);
-    EXPECT_TRUE(s->MemoryTable.isEmpty());
-    EXPECT_TRUE(s->EgyediMemoryTable.isEmpty());
+    EXPECT_TRUE(s->model().MemoryTable.isEmpty());
+    EXPECT_TRUE(s->model().EgyediMemoryTable.isEmpty());
 }
 
 // From the window, through the line grid's popup menu: the serial item's
@@ -167,10 +167,10 @@ TEST_F(StockIssueTest, FromTheWindowsPopupMenuWithoutComplaint)
     QAction* a = form.action(QStringLiteral("Keszlet_teljes_kivezetesenek_elokeszitese"));
     ASSERT_TRUE(a && a->isEnabled());
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-    QTRY_VERIFY_WITH_TIMEOUT(s.MemoryTable.recordCount() == 2, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(s.model().MemoryTable.recordCount() == 2, 5000);
 
-    EXPECT_EQ(column(s.MemoryTable, "tetel_kod"), (QStringList{"100", "110"}));
-    EXPECT_EQ(column(s.EgyediMemoryTable, "egyedi_azonosito"), (QStringList{"SN-1", "SN-2", "SN-3"}));
+    EXPECT_EQ(column(s.model().MemoryTable, "tetel_kod"), (QStringList{"100", "110"}));
+    EXPECT_EQ(column(s.model().EgyediMemoryTable, "egyedi_azonosito"), (QStringList{"SN-1", "SN-2", "SN-3"}));
     EXPECT_TRUE(m_boxes.unanswered().isEmpty());
 
     m_boxes.expect(QStringLiteral("Nem rögzített bizonylat van a panelon, mégis be akarja zárni?"), DialogButton::Yes);

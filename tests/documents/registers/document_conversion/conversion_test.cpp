@@ -385,8 +385,8 @@ TEST_F(ForditasTest, ConvertedQuoteIsFinishedAndSavedInTheEntryWindow)
         auto* w = qobject_cast<TRaktarmozgasForm*>(QApplication::activeModalWidget());
         if (!w || (w->Timer5->isActive() && ++waited < 100)) return;
         poll.stop();
-        sorok = w->session().MemoryTable.recordCount();
-        forras = w->session().FejMemoryTable.fieldByName(QStringLiteral("forras_bizonylat")).asString();
+        sorok = w->session().model().MemoryTable.recordCount();
+        forras = w->session().model().FejMemoryTable.fieldByName(QStringLiteral("forras_bizonylat")).asString();
         w->action(QStringLiteral("Rogzites"))->trigger();
         if (w->isVisible()) {
             ADD_FAILURE() << "the entry window did not save and close";

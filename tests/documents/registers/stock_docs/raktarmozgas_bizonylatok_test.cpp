@@ -143,7 +143,7 @@ TEST_F(RaktarBongeszoTest, ListShowsStockDocumentsButNeverPickingReceiptsAndName
     // the statement as run, for support
     QFile f(IniFunct::GetTempDir() + QStringLiteral("raktarmozgas_bizonylatok_Form_raktar_mozgas_fej_ZReadOnly.sql"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("not(raktar_mozgas_fej.bizonylat_fajta = 101)")));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("raktar_mozgas_fej.bizonylat_fajta <> :komissio_bevet::integer")));
 }
 
 TEST_F(RaktarBongeszoTest, ExclusiveWarehouseKeepsTheListToItsDocuments)

@@ -19,8 +19,8 @@ namespace {
 
 void fej(documents::entry::DocumentSession& s, const char* mezo, const QVariant& v)
 {
-    if (s.FejMemoryTable.state() == platform::db::DatasetState::Browse) s.FejMemoryTable.edit();
-    s.FejMemoryTable.fieldByName(QString::fromLatin1(mezo)).setValue(v);
+    if (s.model().FejMemoryTable.state() == platform::db::DatasetState::Browse) s.model().FejMemoryTable.edit();
+    s.model().FejMemoryTable.fieldByName(QString::fromLatin1(mezo)).setValue(v);
 }
 
 } // namespace
@@ -47,22 +47,22 @@ int main(int argc, char** argv)
                 fej(s, "fizetesmod_kod", 1);
                 fej(s, "telj_datum", s.SzerverIdo.Date);
                 fej(s, "fiz_hatarido", s.SzerverIdo.Date);
-                s.FejMemoryTable.post();
+                s.model().FejMemoryTable.post();
                 for (const QString& sor : szamla.split(u',')) {
                     const QStringList r = sor.split(u':');
                     const int tetel = r.value(0).toInt();
-                    s.MemoryTable.append();
-                    s.MemoryTable.fieldByName(QStringLiteral("tetel_kod")).setValue(tetel);
+                    s.model().MemoryTable.append();
+                    s.model().MemoryTable.fieldByName(QStringLiteral("tetel_kod")).setValue(tetel);
                     QString progress;
-                    s.GetTetelData(tetel, progress);
-                    s.MemoryTable.fieldByName(QStringLiteral("mennyiseg"))
+                    s.lines().GetTetelData(tetel, progress);
+                    s.model().MemoryTable.fieldByName(QStringLiteral("mennyiseg"))
                         .setValue(QVariant::fromValue(*platform::Decimal::parse(r.value(1))));
-                    s.MemoryTable.post();
+                    s.model().MemoryTable.post();
                 }
-                s.RefreshOsszeg();
-                s.FejMemoryTable.post();
+                s.lines().RefreshOsszeg();
+                s.model().FejMemoryTable.post();
                 TBizonylat b;
-                s.AdatokRogzitese(0, true, b);
+                s.writer().AdatokRogzitese(0, true, b);
                 if (b.kod != 0) std::cout << "OK " << b.kod << ' ' << b.bizonylatszam.toStdString() << std::endl;
                 else std::cout << "FAIL" << std::endl;
             }
