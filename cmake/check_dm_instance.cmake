@@ -26,8 +26,6 @@ set(_allowed
     planning/stocktaking/window/pradomit_leltar_kezeles_form.cpp
     planning/stocktaking/window/vakleltar_kezeles_form.cpp
     # not yet taking their data module from their caller
-    analyses/registers/nyilvantartas_reszek.cpp
-    analyses/window/ablak_reszek.cpp
     cash/desk/window/penzeszkoz_nevek_form.cpp
     data/helpers/ini_funct_print.cpp
     data/windows/ini_funct_forms.cpp

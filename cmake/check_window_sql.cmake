@@ -20,19 +20,6 @@ set(_allowed
     planning/stocktaking/window/pradomit_leltar_kezeles_form.cpp
     planning/stocktaking/window/vakleltar_kezeles_form.cpp
     # not yet moved to a rules library
-    analyses/registers/window/egyenlegkozlo_level_form.cpp
-    analyses/registers/window/szallitoi_szla_nyilv_listazasa_form.cpp
-    analyses/registers/window/vevoi_szla_nyilv_listazasa_form.cpp
-    analyses/uninvoiced/window/nemszlapszall_lista_form.cpp
-    analyses/uninvoiced/window/nemszlaszall_lista_form.cpp
-    analyses/uninvoiced/window/szlaszall_lista_form.cpp
-    analyses/window/ablak_reszek.cpp
-    analyses/window/afabontasos_lista_form.cpp
-    analyses/window/egysegar_ellenorzo_lista_form.cpp
-    analyses/window/ertekesites_szuro_form.cpp
-    analyses/window/felvasarlas_osszesites_lista_form.cpp
-    analyses/window/haszon_lista_form.cpp
-    analyses/window/teteles_lista_form.cpp
     cash/desk/window/penzeszkoz_nevek_form.cpp
     data/windows/mpl_valaszto_dialogus_form.cpp
     items/egysegarak_form.cpp
@@ -64,7 +51,6 @@ set(_allowed
     shell/heartbeat.cpp
     shell/ini_button_manager.cpp
     shell/wire_items_sub.cpp
-    tax/window/abev_nyomtatvanyok_mezoi_form.cpp
 )
 
 # The window libraries: the folders whose lumaro_library() is not RULES.

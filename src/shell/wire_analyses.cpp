@@ -13,17 +13,32 @@
 
 namespace shell {
 
+namespace {
+
+// A sales filter window on the data module's connection, its warehouse list
+// narrowed by the data module's permitted-warehouse rule.
+template <class Form>
+Form* szuroAblak()
+{
+    TDM& dm = TDM::instance();
+    auto* f = new Form(nullptr, &dm.ZConnection);
+    f->setDataModule(&dm);
+    return f;
+}
+
+} // namespace
+
 void wireAnalyses(WindowRegistry& reg)
 {
     reg.RegisterWindow(QStringLiteral("TErtekesites_osszesites_listaForm"),
-                       [] { return new analyses::TErtekesites_osszesites_listaForm(nullptr, &TDM::instance().ZConnection); });
+                       [] { return szuroAblak<analyses::TErtekesites_osszesites_listaForm>(); });
     reg.RegisterWindow(QStringLiteral("Tbeszerzes_osszesites_listaForm"),
-                       [] { return new analyses::Tbeszerzes_osszesites_listaForm(nullptr, &TDM::instance().ZConnection); });
+                       [] { return szuroAblak<analyses::Tbeszerzes_osszesites_listaForm>(); });
     reg.RegisterWindow(QStringLiteral("Tertekesites_teteles_listaForm"),
-                       [] { return new analyses::Tertekesites_teteles_listaForm(nullptr, &TDM::instance().ZConnection); });
-    reg.RegisterWindow(QStringLiteral("Thaszon_listaForm"), [] { return new analyses::Thaszon_listaForm(nullptr, &TDM::instance().ZConnection); });
+                       [] { return szuroAblak<analyses::Tertekesites_teteles_listaForm>(); });
+    reg.RegisterWindow(QStringLiteral("Thaszon_listaForm"), [] { return szuroAblak<analyses::Thaszon_listaForm>(); });
     reg.RegisterWindow(QStringLiteral("Tertekesites_afabontasos_listaForm"),
-                       [] { return new analyses::Tertekesites_afabontasos_listaForm(nullptr, &TDM::instance().ZConnection); });
+                       [] { return szuroAblak<analyses::Tertekesites_afabontasos_listaForm>(); });
     reg.RegisterWindow(QStringLiteral("TEgysegar_ellenorzo_listaForm"),
                        [] { return new analyses::TEgysegar_ellenorzo_listaForm(nullptr, &TDM::instance().ZConnection); });
     reg.RegisterWindow(QStringLiteral("Tfelvasarlas_osszesites_listaForm"),

@@ -108,4 +108,10 @@ void DeleteAbevForm(TDM& dm, int kod)
     if (r.rowCount() > 0) dm.AddLogItem(QStringLiteral("ABEV nyomtatvány törlése"), r.asString(0, 0));
 }
 
+QStringList AbevListSql()
+{
+    return {QStringLiteral("select *"), QStringLiteral("  from _abev"), QStringLiteral("  where Upper(nev) like Upper(:nev)"),
+            QString(), QStringLiteral("  order by nev")};
+}
+
 } // namespace tax

@@ -38,6 +38,10 @@ void SaveAbevValues(TDM& dm, int kod, const QStringList& lines);
 QString AbevDeleteQuestion();
 // Why the logged user may not delete a form (empty: a superuser may).
 QString AbevDeleteRefusal();
+
+// The statement of the forms' list: the forms whose name matches :nev,
+// line 3 left for a filter, line 4 the order.
+QStringList AbevListSql();
 void DeleteAbevForm(TDM& dm, int kod);
 
 } // namespace tax

@@ -89,18 +89,23 @@ TXMLSzamlakibocsato_tipus issuer(platform::db::Connection& conn)
         "SELECT adoszam, adoszam_eu, kisadozo, nev1, iszam, telepules, utca, egyeni_vallalkozo, "
         "ev_nyilv_tart_szam, ev_neve, szvt_tv_szerinti_telj FROM tulajdonos ORDER BY kod LIMIT 1"));
     if (t.rowCount() == 0) return k;
-    const auto nonEmpty = [&](int col) -> std::optional<QString> {
-        const QString v = text(t, 0, col);
+    const auto mezo = [&](const char* col) { return text(t, 0, t.requireColumn(QString::fromLatin1(col))); };
+    const auto nonEmpty = [&](const char* col) -> std::optional<QString> {
+        const QString v = mezo(col);
         return v.isEmpty() ? std::nullopt : std::optional<QString>(v);
     };
-    k.adoszam = text(t, 0, 0);
-    k.kozadoszam = nonEmpty(1);
-    k.kisadozo = !t.isNull(0, 2) && t.asInteger(0, 2) == 1;
-    k.nev = text(t, 0, 3);
-    k.cim = {text(t, 0, 4), text(t, 0, 5), text(t, 0, 6)};
-    k.egyeni_vallalkozo = !t.isNull(0, 7) && t.asInteger(0, 7) == 1;
-    k.ev_nyilv_tart_szam = nonEmpty(8);
-    k.ev_neve = nonEmpty(9);
+    const auto egy = [&](const char* col) {
+        const QString c = QString::fromLatin1(col);
+        return !t.isNull(0, c) && t.asInteger(0, c) == 1;
+    };
+    k.adoszam = mezo("adoszam");
+    k.kozadoszam = nonEmpty("adoszam_eu");
+    k.kisadozo = egy("kisadozo");
+    k.nev = mezo("nev1");
+    k.cim = {mezo("iszam"), mezo("telepules"), mezo("utca")};
+    k.egyeni_vallalkozo = egy("egyeni_vallalkozo");
+    k.ev_nyilv_tart_szam = nonEmpty("ev_nyilv_tart_szam");
+    k.ev_neve = nonEmpty("ev_neve");
     return k;
 }
 
@@ -131,17 +136,23 @@ void addVatGroups(platform::db::Connection& conn, const std::vector<qlonglong>& 
                        "WHERE rm.fej_kod = ANY (CAST($1 AS integer[])) "
                        "GROUP BY rm.fej_kod, rm.afakulcs ORDER BY rm.fej_kod, rm.afakulcs"),
         {QString::fromLatin1(list)});
+    const int cFej = vat.requireColumn(QStringLiteral("fej_kod"));
+    const int cAfa = vat.requireColumn(QStringLiteral("afa"));
+    const int cBrutto = vat.requireColumn(QStringLiteral("brutto_arbevetel"));
+    const int cNetto = vat.requireColumn(QStringLiteral("netto_arbevetel"));
+    const int cAfaHuf = vat.requireColumn(QStringLiteral("afa_arbevetel_huf"));
+    const int cAfaDeviza = vat.requireColumn(QStringLiteral("afa_arbevetel"));
     for (int v = 0; v < vat.rowCount(); ++v) {
-        const auto it = byKey.constFind(vat.asInteger(v, 0));
+        const auto it = byKey.constFind(vat.asInteger(v, cFej));
         if (it == byKey.constEnd()) continue;
         TXMLSzamla_tipus& s = invoices[*it];
         // A document that only changes dates has no amounts.
         if (s.fejlec.szlatipus == kOkirat) continue;
         TXMLAfarovat_tipus a;
-        a.nettoar = decimal_tipus(vat.value(v, 4));
-        a.adokulcs = decimal_tipus(vat.value(v, 2));
-        a.adoertek = decimal_tipus(vat.value(v, foreignCurrency(s) ? 5 : 6));
-        a.bruttoar = decimal_tipus(vat.value(v, 3));
+        a.nettoar = decimal_tipus(vat.value(v, cNetto));
+        a.adokulcs = decimal_tipus(vat.value(v, cAfa));
+        a.adoertek = decimal_tipus(vat.value(v, foreignCurrency(s) ? cAfaHuf : cAfaDeviza));
+        a.bruttoar = decimal_tipus(vat.value(v, cBrutto));
         s.osszesites.afarovat.push_back(std::move(a));
     }
 }

@@ -4,7 +4,6 @@
 
 #include <QtGui/QColor>
 
-#include "data/dm.h"
 #include "platform/core/display_format.h"
 #include "platform/db/dataset.h"
 #include "platform/db/connection.h"
@@ -20,24 +19,27 @@ LevelBeallitasok levelBeallitasok(platform::db::Connection& db)
     LevelBeallitasok b;
     const auto r = db.exec(QStringLiteral(
         "SELECT level_egyenlegkozlo_szoveg, level_fizetesifelszolitas_szoveg, level_kotelezettseg_szoveg, "
-        "COALESCE(level_fejresz_tipus, 1), level_fejresz_grafika, COALESCE(level_fejresz_grafika_nyujtas, 0), "
-        "COALESCE(level_fejresz_grafika_magassag, 0), COALESCE(level_postacimzes, 0), COALESCE(level_postacimzes_x, 0), "
-        "COALESCE(level_postacimzes_y, 0) FROM _setup_main LIMIT 1"));
+        "COALESCE(level_fejresz_tipus, 1) AS fejresz_tipus, level_fejresz_grafika, "
+        "COALESCE(level_fejresz_grafika_nyujtas, 0) AS grafika_nyujtas, COALESCE(level_fejresz_grafika_magassag, 0) AS grafika_magassag, "
+        "COALESCE(level_postacimzes, 0) AS postacimzes, COALESCE(level_postacimzes_x, 0) AS postacim_x, "
+        "COALESCE(level_postacimzes_y, 0) AS postacim_y FROM _setup_main LIMIT 1"));
     if (r.rowCount() > 0) {
-        b.egyenlegkozloRtf = r.asBytes(0, 0);
-        b.felszolitoRtf = r.asBytes(0, 1);
-        b.kotelezettsegRtf = r.asBytes(0, 2);
-        b.fejreszTipus = int(r.asInteger(0, 3));
-        b.fejreszGrafika = r.asBytes(0, 4);
-        b.grafikaNyujtas = r.asInteger(0, 5) == 1;
-        b.grafikaMagassag = r.asDecimal(0, 6).toDouble();
-        b.postacimzes = r.asInteger(0, 7) == 1;
-        b.postacimX = r.asDecimal(0, 8).toDouble();
-        b.postacimY = r.asDecimal(0, 9).toDouble();
+        auto bajtok = [&r](const char* c) { return r.asBytes(0, r.requireColumn(QString::fromLatin1(c))); };
+        auto szam = [&r](const char* c) { return r.asDecimal(0, QString::fromLatin1(c)).toDouble(); };
+        b.egyenlegkozloRtf = bajtok("level_egyenlegkozlo_szoveg");
+        b.felszolitoRtf = bajtok("level_fizetesifelszolitas_szoveg");
+        b.kotelezettsegRtf = bajtok("level_kotelezettseg_szoveg");
+        b.fejreszTipus = int(r.asInteger(0, QStringLiteral("fejresz_tipus")));
+        b.fejreszGrafika = bajtok("level_fejresz_grafika");
+        b.grafikaNyujtas = r.asInteger(0, QStringLiteral("grafika_nyujtas")) == 1;
+        b.grafikaMagassag = szam("grafika_magassag");
+        b.postacimzes = r.asInteger(0, QStringLiteral("postacimzes")) == 1;
+        b.postacimX = szam("postacim_x");
+        b.postacimY = szam("postacim_y");
     }
     const auto t = db.exec(QStringLiteral("SELECT nev1, nev2, telepules, utca, iszam FROM tulajdonos LIMIT 1"));
     if (t.rowCount() > 0)
-        for (int i = 0; i < 5; ++i) b.felado << t.asString(0, i);
+        for (const char* c : {"nev1", "nev2", "telepules", "utca", "iszam"}) b.felado << t.asString(0, QString::fromLatin1(c));
     return b;
 }
 
@@ -216,7 +218,7 @@ Band& kiegyenlitesSav(Report& r, DataSource* source, std::function<void()> prepa
 
 namespace {
 
-const Control* elsoEngedelyezett(const Band& detail, std::initializer_list<int> tags)
+const Control* elsoEngedelyezett(const Band& detail, const std::vector<int>& tags)
 {
     for (int t : tags)
         for (const auto& d : detail.controls())
@@ -226,9 +228,9 @@ const Control* elsoEngedelyezett(const Band& detail, std::initializer_list<int> 
 
 } // namespace
 
-void kiegyenlitesHely(const Band& detail, Band& kiegy, std::initializer_list<int> osszeg)
+void kiegyenlitesHely(const Band& detail, Band& kiegy, const std::vector<int>& osszeg)
 {
-    auto hely = [&](const QString& name, std::initializer_list<int> tags) {
+    auto hely = [&](const QString& name, const std::vector<int>& tags) {
         Control* c = kiegy.control(name);
         const Control* d = elsoEngedelyezett(detail, tags);
         c->enabled = d != nullptr;
@@ -246,7 +248,7 @@ void kiegyenlitesHely(const Band& detail, Band& kiegy, std::initializer_list<int
     hely(QStringLiteral("QRDBText_kiegy_megj"), {5});
 }
 
-void levelKeret(Report& r, std::function<int()> partnerKod, std::function<QString()> alairas)
+void levelKeret(Report& r, platform::db::Connection* db, std::function<int()> partnerKod, std::function<QString()> alairas)
 {
     r.setPaper(PaperSize::A4);
     const double w = tartalomPx(r);
@@ -257,15 +259,18 @@ void levelKeret(Report& r, std::function<int()> partnerKod, std::function<QStrin
     felado.wordWrap = true;
     Control& kep = head.addControl(ControlKind::Image, QStringLiteral("QRImage_fejresz"), {});
     kep.setPixelGeometry(0, 0, mmToPx(190), 80);
-    // The partner of the row being printed, read once per page.
-    auto partner = [partnerKod](int i, bool posta) {
-        return [partnerKod, i, posta]() -> QString {
+    // The partner of the row being printed: its name and address, or its
+    // postal lines (the country last).
+    auto partner = [partnerKod, db](int i, bool posta) {
+        return [partnerKod, db, i, posta]() -> QString {
             const int kod = partnerKod();
-            if (!TDM::hasInstance() || kod == 0) return QString();
-            TPartnerInfo info;
-            TDM::instance().GetPartnerInfo(kod, 0, 0, info);
-            if (posta) return info.posta_cim_sorok.value(i);
-            const QStringList sorok{info.nev, info.Telepules, info.Cim, info.Iszam, QStringLiteral("részére")};
+            if (!db || kod == 0) return QString();
+            const platform::db::Result p =
+                db->exec(QStringLiteral("SELECT nev, telepules, cim, iszam, orszag FROM partner WHERE kod = $1::int"), {kod});
+            if (p.rowCount() != 1) return QString();
+            auto s = [&p](const char* c) { return p.asString(0, QString::fromLatin1(c)); };
+            const QStringList sorok{s("nev"), s("telepules"), s("cim"), s("iszam"),
+                                    posta ? s("orszag") : QStringLiteral("részére")};
             return sorok.value(i);
         };
     };

@@ -7,7 +7,6 @@
 // settings.
 
 #include <functional>
-#include <initializer_list>
 #include <vector>
 
 #include <QtCore/QByteArray>
@@ -105,12 +104,14 @@ platform::report::Band& kiegyenlitesSav(platform::report::Report& r, platform::r
 // Puts them where the engine put the detail's columns: the date under the
 // first enabled of 4, 2, 3, the amount under the first enabled of `osszeg`.
 void kiegyenlitesHely(const platform::report::Band& detail, platform::report::Band& kiegy,
-                      std::initializer_list<int> osszeg);
+                      const std::vector<int>& osszeg);
 
 // The letter's page header (letterhead, partner block, title, filter line)
 // and footer (signature, owner line) and its postal block; `partnerKod`
-// gives the partner of the row being printed, `alairas` the signature.
-void levelKeret(platform::report::Report& r, std::function<int()> partnerKod, std::function<QString()> alairas);
+// gives the partner of the row being printed (its name and address read on
+// `db`), `alairas` the signature.
+void levelKeret(platform::report::Report& r, platform::db::Connection* db, std::function<int()> partnerKod,
+                std::function<QString()> alairas);
 // Fills them for a run: the letterhead by the settings, the texts.
 void levelBeallit(platform::report::Report& r, const LevelBeallitasok& b, const QString& cim, const QString& szuro,
                   const QString& tulajdonosSor);

@@ -3,10 +3,8 @@
 #include <QtGui/QColor>
 
 #include "analyses/osszesito_lista.h"
-#include "data/dm.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_text.h"
-#include "platform/db/connection.h"
 #include "platform/db/sql_text.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
@@ -200,16 +198,39 @@ QString szallitoiSzamlaSzuroSor(const SzallitoiSzamlaSzuro& sz)
     return t;
 }
 
-SzallitoiSzamlaNyilvantartas::SzallitoiSzamlaNyilvantartas(platform::db::Connection* conn)
-    : m_conn(conn)
-    , m_szamlak(conn)
-    , m_kiegyenlitesek(conn)
+namespace {
+
+const NyilvantartasProfil& szallitoiProfil()
 {
-    using platform::db::FieldType;
-    m_szamlak.setObjectName(QStringLiteral("SzamlaZReadOnlyQuery"));
-    m_kiegyenlitesek.setObjectName(QStringLiteral("PenzeszkozIktatoZReadOnlyQuery"));
-    m_szamlak.addCalculatedField(QStringLiteral("tartozas"), FieldType::Decimal);
-    m_szamlak.addCalculatedField(QStringLiteral("bizonylat_fajta_text"), FieldType::String);
+    static const NyilvantartasProfil p = [] {
+        NyilvantartasProfil p;
+        p.cim = QStringLiteral("Szállítói számlanyilvántartás");
+        p.fekvo = true;
+        p.listaSzam = 97;
+        p.levelSzam = 98;
+        p.listaOsszeg = QStringLiteral("QRBand_GF_deviza_nev2");
+        p.levelOsszeg = QStringLiteral("QRBand_GF_deviza_nev");
+        p.vegosszegSav = QStringLiteral("QRBand3");
+        p.helyetKoveto = {QStringLiteral("QRBand_GF_deviza_nev2"), QStringLiteral("QRBand3")};
+        p.vegosszegTagok = {6, 7, 8, 9};
+        p.kiegyenlitesOsszeg = {8, 7, 6, 9};
+        p.devizaMezok = kOsszegMezok;
+        p.levelOszlopok = kLevelOszlopok;
+        p.levelOszlopDb = std::size(kLevelOszlopok);
+        p.listaFajtak = &szallitoiListaFajtak;
+        p.szamlaSqlNev = QStringLiteral("SzamlaZReadOnlyQueryBeforeOpen.sql");
+        p.kiegyenlitesSqlNev = QStringLiteral("PenzeszkozIktatoZReadOnlyQueryBeforeOpen.sql");
+        return p;
+    }();
+    return p;
+}
+
+} // namespace
+
+SzallitoiSzamlaNyilvantartas::SzallitoiSzamlaNyilvantartas(platform::db::Connection* conn)
+    : SzamlaNyilvantartas(conn, szallitoiProfil())
+{
+    m_szamlak.addCalculatedField(QStringLiteral("bizonylat_fajta_text"), platform::db::FieldType::String);
     m_szamlak.events().onCalcFields = [](platform::db::Dataset& d) {
         const platform::db::Field& osszeg = d.fieldByName(QStringLiteral("osszeg"));
         d.fieldByName(QStringLiteral("tartozas"))
@@ -218,164 +239,65 @@ SzallitoiSzamlaNyilvantartas::SzallitoiSzamlaNyilvantartas(platform::db::Connect
         d.fieldByName(QStringLiteral("bizonylat_fajta_text"))
             .setAsString(szallitoiBizonylatFajta(int(d.fieldByName(QStringLiteral("bizonylat_fajta")).asInteger())));
     };
-    kiegyenlitesMezok(m_kiegyenlitesek);
-    m_kiegyenlitesForras = std::make_unique<DatasetSource>(m_kiegyenlitesek);
     buildLista();
     buildLevel();
+    Report& r = *m_level;
+    label(*r.band(QStringLiteral("QRBand_alairas")), QStringLiteral("QRLabel_termek"), QStringLiteral("Tarvonic Rendszer 2007"),
+          0, 46, tartalomPx(r), 12, false, 7)
+        .alignment = int(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 SzallitoiSzamlaNyilvantartas::~SzallitoiSzamlaNyilvantartas() = default;
 
-QString SzallitoiSzamlaNyilvantartas::headerBand() const
-{
-    return m_szuro.level() ? QStringLiteral("HeaderBandLevel") : QStringLiteral("HeaderBand");
-}
-
-QString SzallitoiSzamlaNyilvantartas::detailBand() const
-{
-    return m_szuro.level() ? QStringLiteral("QRBand_DetailLevel") : QStringLiteral("QRBand_Detail");
-}
-
-QString SzallitoiSzamlaNyilvantartas::summaryBand() const
-{
-    return m_szuro.level() ? QStringLiteral("QRBand_GF_deviza_nev") : QStringLiteral("QRBand_GF_deviza_nev2");
-}
-
 void SzallitoiSzamlaNyilvantartas::buildLista()
 {
-    m_lista = std::make_unique<Report>(QStringLiteral("QuickRep"));
+    Band& header = listaKezd();
     Report& r = *m_lista;
-    r.title = QStringLiteral("Szállítói számlanyilvántartás");
-    r.setPaper(PaperSize::A4);
-    r.setOrientation(Orientation::Landscape);
-    const double w = tartalomPx(r);
-    Band& head = listaFej(r, QStringLiteral("Szállítói számlanyilvántartás"));
-    head.beforePrint = [this](Band&, bool&) { setupBands(); };
-    Band& header = r.addBand(BandKind::ColumnHeader, QStringLiteral("HeaderBand"), pxToMm(30));
     // The partner heading (outer, no footer), then the currency group.
     Band& gPartner = r.addGroup(QStringLiteral("partner_kod"), QStringLiteral("QRGroup1"), pxToMm(18));
     gPartner.color = QColor::fromRgb(0xFF, 0xFF, 0xE1);
     Control& pn = gPartner.addDataText(QStringLiteral("QRDBText_partner"), QStringLiteral("nev"), {});
-    pn.setPixelGeometry(0, 0, w, 16);
+    pn.setPixelGeometry(0, 0, tartalomPx(r), 16);
     pn.font = reportFont(8, true);
     Band& gDeviza = r.addGroup(QStringLiteral("deviza_nev"), QStringLiteral("QRGroup1_deviza_nev"), pxToMm(18),
                                QStringLiteral("QRBand_GF_deviza_nev2"), pxToMm(20));
     Control& dv = gDeviza.addDataText(QStringLiteral("QRDBText_deviza"), QStringLiteral("deviza_nev"), {});
     dv.setPixelGeometry(0, 0, 120, 16);
     dv.font = reportFont(8, true);
-    Band& detail = r.addBand(BandKind::Detail, QStringLiteral("QRBand_Detail"), pxToMm(kSorPx));
-    megjegyzesSav(r, detail, QStringLiteral("ChildBand_megjegyzes"), [this] {
-        return m_szuro.megjegyzes && !m_szamlak.fieldByName(QStringLiteral("megjegyzes")).asString().trimmed().isEmpty();
-    });
-    kiegyenlitesSav(r, m_kiegyenlitesForras.get(), [this] { kiegyenlitesekNyit(); });
-    Band& sm = r.addBand(BandKind::Summary, QStringLiteral("QRBand3"), pxToMm(22));
-    label(sm, QStringLiteral("QRLabel_Vegosszesen"), QStringLiteral("Végösszesen:"), 0, 2, 90, kSorPx, true);
-    oszlopok(header, detail, kListaOszlopok, std::size(kListaOszlopok), w);
+    Band& sm = *listaTorzs(header, kListaOszlopok, std::size(kListaOszlopok)).second;
     Band& gf = *gDeviza.groupFooter;
     for (const Oszlop& o : kListaOszlopok) {
         if (o.osszeg) osszegMezo(gf, QStringLiteral("QRExpr_GF"), o, kPenzMaszk);
-        if (!o.vegosszeg) continue;
-        // Every amount is in its invoice's currency: a line per currency.
-        const int i = int(kOsszegMezok.indexOf(QString::fromLatin1(o.mezo)));
-        Control& e = expr(sm, QStringLiteral("QRExpr_Sum%1").arg(o.tag), [this, i] { return devizaSorok(m_vegosszegek, i); },
-                          0, 2, 60, kSorPx, true);
-        e.tag = o.tag;
-        e.wordWrap = true;
-        jobbra(e);
+        if (o.vegosszeg) devizaOsszegMezo(sm, o);
     }
     Control& gdv = gf.addDataText(QStringLiteral("QRDBText_GF_deviza"), QStringLiteral("deviza_nev"), {});
     gdv.tag = 10;
     gdv.font = reportFont(7, true);
 }
 
-void SzallitoiSzamlaNyilvantartas::buildLevel()
+QString SzallitoiSzamlaNyilvantartas::alairas() const
 {
-    m_level = std::make_unique<Report>(QStringLiteral("QuickRepLevel"));
-    Report& r = *m_level;
     // The owner line stands where the signature would.
-    levelKeret(r, [this] {
-        return m_szamlak.isActive() && !m_szamlak.isEmpty()
-                   ? int(m_szamlak.fieldByName(QStringLiteral("partner_kod")).asInteger()) : 0;
-    }, [this] { return m_conn && TDM::hasInstance() ? IniFunct::GetTulajdonosLine(*m_conn) : QString(); });
-    const double w = tartalomPx(r);
-    Band* foot = r.band(QStringLiteral("QRBand_alairas"));
-    label(*foot, QStringLiteral("QRLabel_termek"), QStringLiteral("Tarvonic Rendszer 2007"), 0, 46, w, 12, false, 7)
-        .alignment = int(Qt::AlignRight | Qt::AlignVCenter);
-    Band& header = r.addBand(BandKind::ColumnHeader, QStringLiteral("HeaderBandLevel"), pxToMm(30));
-    Band& gPartner = r.addGroup(QStringLiteral("partner_kod"), QStringLiteral("QRGroup2"), pxToMm(30));
-    gPartner.forceNewPage = true;
-    Control& szoveg = gPartner.addControl(ControlKind::RichText, QStringLiteral("QRRichText_level"), {});
-    szoveg.setPixelGeometry(0, 0, w, 28);
-    szoveg.autoStretch = true;
-    szoveg.font = reportFont(9);
-    Band& gDeviza = r.addGroup(QStringLiteral("deviza_nev"), QStringLiteral("QRGroup2_deviza_nev"), pxToMm(18),
-                               QStringLiteral("QRBand_GF_deviza_nev"), pxToMm(20));
-    Control& dv = gDeviza.addDataText(QStringLiteral("QRDBText_deviza_level"), QStringLiteral("deviza_nev"), {});
-    dv.setPixelGeometry(0, 0, 120, 16);
-    dv.font = reportFont(8, true);
-    Band& detail = r.addBand(BandKind::Detail, QStringLiteral("QRBand_DetailLevel"), pxToMm(kSorPx));
-    megjegyzesSav(r, detail, QStringLiteral("ChildBand_megjegyzesLevel"), [this] {
-        return m_szuro.megjegyzes && !m_szamlak.fieldByName(QStringLiteral("megjegyzes")).asString().trimmed().isEmpty();
-    });
-    oszlopok(header, detail, kLevelOszlopok, std::size(kLevelOszlopok), w);
-    Band& gf = *gDeviza.groupFooter;
-    for (const Oszlop& o : kLevelOszlopok)
-        if (o.osszeg) osszegMezo(gf, QStringLiteral("QRExpr_GF2_"), o, kPenzMaszk);
-    Control& gdv = gf.addDataText(QStringLiteral("QRDBText_GF2_deviza"), QStringLiteral("deviza_nev"), {});
-    gdv.tag = 9;
-    gdv.font = reportFont(7, true);
-    r.band(QStringLiteral("QRBandTitleLevel"))->beforePrint = [this](Band&, bool&) { setupBands(); };
+    return m_conn ? IniFunct::GetTulajdonosLine(*m_conn) : QString();
 }
 
-void SzallitoiSzamlaNyilvantartas::setupBands()
+QByteArray SzallitoiSzamlaNyilvantartas::levelTorzs() const
 {
-    if (!m_szuro.level()) {
-        Report& r = *m_lista;
-        Band* detail = r.band(QStringLiteral("QRBand_Detail"));
-        for (const char* n : {"QRBand_GF_deviza_nev2", "QRBand3"})
-            if (Band* b = r.band(QLatin1String(n))) helyetMasol(*detail, *b);
-        const double sorok = qMax<double>(1, double(m_vegosszegek.size()));
-        Band* sm = r.band(QStringLiteral("QRBand3"));
-        sm->height = pxToMm(6 + kSorPx * sorok);
-        for (int t : {6, 7, 8, 9})
-            if (Control* c = sm->control(QStringLiteral("QRExpr_Sum%1").arg(t))) c->geometry.setHeight(pxToMm(kSorPx * sorok));
-        kiegyenlitesHely(*detail, *r.band(QStringLiteral("QRSubDetailKiegy")), {8, 7, 6, 9});
-        return;
-    }
-    Report& r = *m_level;
-    helyetMasol(*r.band(QStringLiteral("QRBand_DetailLevel")), *r.band(QStringLiteral("QRBand_GF_deviza_nev")));
+    return m_szuro.level() ? m_beallitas.kotelezettsegRtf : QByteArray();
 }
 
-void SzallitoiSzamlaNyilvantartas::kiegyenlitesekNyit()
+void SzallitoiSzamlaNyilvantartas::listaBeallitas(Report& l)
 {
-    if (m_szamlak.isEmpty()) return;
-    lekerdezesNyit(m_kiegyenlitesek,
-                   szallitoiKiegyenlitesStatement(m_szuro, m_szamlak.fieldByName(QStringLiteral("kod")).asInteger()),
-                   QStringLiteral("PenzeszkozIktatoZReadOnlyQueryBeforeOpen.sql"));
+    Band* gp = l.band(QStringLiteral("QRGroup1"));
+    gp->enabled = m_szuro.partnerReszossz;
+    gp->groupField = m_szuro.partnerReszossz ? QStringLiteral("partner_kod") : QStringLiteral("deviza_nev");
 }
 
 void SzallitoiSzamlaNyilvantartas::Nyomtatas_elotti_szurobeallitasok(const SzallitoiSzamlaSzuro& sz)
 {
     m_szamlak.close();
     m_szuro = sz;
-    Report& l = *m_lista;
-    l.band(QStringLiteral("QRSubDetailKiegy"))->enabled = sz.penzugyiTr;
-    Band* gp = l.band(QStringLiteral("QRGroup1"));
-    gp->enabled = sz.partnerReszossz;
-    gp->groupField = sz.partnerReszossz ? QStringLiteral("partner_kod") : QStringLiteral("deviza_nev");
-    l.relabel(QStringLiteral("QRLabel_Alcim"), szallitoiListaFajtak().value(sz.listaFajta));
-    l.relabel(QStringLiteral("QRLabel_szuro"), szallitoiSzamlaSzuroSor(sz));
-
-    const LevelBeallitasok b = m_conn ? levelBeallitasok(*m_conn) : LevelBeallitasok();
-    Report& v = *m_level;
-    levelBeallit(v, b, szallitoiListaFajtak().value(sz.listaFajta), szallitoiSzamlaSzuroSor(sz),
-                 TDM::hasInstance() && m_conn ? IniFunct::GetTulajdonosLine(*m_conn) : QString());
-    Control* szoveg = v.band(QStringLiteral("QRGroup2"))->control(QStringLiteral("QRRichText_level"));
-    if (!sz.level() || !setRichTextFromRtf(*szoveg, b.kotelezettsegRtf)) szoveg->caption.clear();
-
-    lekerdezesNyit(m_szamlak, szallitoiSzamlaStatement(sz), QStringLiteral("SzamlaZReadOnlyQueryBeforeOpen.sql"));
-    m_vegosszegek = devizankent(m_szamlak, kOsszegMezok);
-    m_szamlak.first();
+    elokeszit();
 }
 
 } // namespace analyses

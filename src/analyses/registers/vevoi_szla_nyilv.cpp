@@ -7,12 +7,10 @@
 #include "analyses/lista_report.h"
 #include "analyses/osszesito_lista.h"
 #include "analyses/registers/nyilvantartas_reszek.h"
-#include "data/dm.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_text.h"
 #include "platform/core/display_format.h"
-#include "platform/db/connection.h"
 #include "platform/db/result.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
@@ -244,45 +242,48 @@ std::vector<DevizaOsszeg> devizaOsszegzes(platform::db::Dataset& q, const QStrin
     return out;
 }
 
+namespace {
+
+const NyilvantartasProfil& vevoiProfil()
+{
+    static const NyilvantartasProfil p = [] {
+        NyilvantartasProfil p;
+        p.cim = QStringLiteral("Vevői számlanyilvántartás");
+        p.listaSzam = 37;
+        p.levelSzam = 39;
+        p.listaOsszeg = QStringLiteral("QRBand_SM");
+        p.levelOsszeg = QStringLiteral("QRGroupFooter2");
+        p.vegosszegSav = QStringLiteral("QRBand_SM");
+        p.helyetKoveto = {QStringLiteral("QRBand_GF_deviza"), QStringLiteral("QRBand_GF"), QStringLiteral("QRBand_SM")};
+        p.vegosszegTagok = {8, 9};
+        p.kiegyenlitesOsszeg = {8, 7, 6, 9, 11, 12};
+        p.devizaMezok = {QStringLiteral("osszeg"), QStringLiteral("tartozas")};
+        p.levelOszlopok = kLevelOszlopok;
+        p.levelOszlopDb = std::size(kLevelOszlopok);
+        p.listaFajtak = &szamlaListaFajtak;
+        p.szamlaSqlNev = QStringLiteral("Vevoi_szla_nyilv_listazasaForm_SzamlaZReadOnlyQuery.sql");
+        p.kiegyenlitesSqlNev = QStringLiteral("Vevoi_szla_nyilv_listazasaForm_PenzeszkozIktatoZReadOnlyQuery.sql");
+        return p;
+    }();
+    return p;
+}
+
+} // namespace
+
 VevoiSzamlaNyilvantartas::VevoiSzamlaNyilvantartas(platform::db::Connection* conn)
-    : m_conn(conn)
-    , m_szamlak(conn)
-    , m_kiegyenlitesek(conn)
+    : SzamlaNyilvantartas(conn, vevoiProfil())
 {
     using platform::db::FieldType;
-    m_szamlak.setObjectName(QStringLiteral("SzamlaZReadOnlyQuery"));
-    m_kiegyenlitesek.setObjectName(QStringLiteral("PenzeszkozIktatoZReadOnlyQuery"));
-    m_szamlak.addCalculatedField(QStringLiteral("tartozas"), FieldType::Decimal);
-    m_szamlak.addCalculatedField(QStringLiteral("sztornozott_bizonylat"), FieldType::String);
-    m_szamlak.addCalculatedField(QStringLiteral("sztornozo_bizonylat"), FieldType::String);
-    m_szamlak.addCalculatedField(QStringLiteral("sztorno"), FieldType::String);
-    m_szamlak.addCalculatedField(QStringLiteral("kamat_egy_napra"), FieldType::Decimal);
-    m_szamlak.addCalculatedField(QStringLiteral("kamat"), FieldType::Decimal);
-    m_szamlak.addCalculatedField(QStringLiteral("osszeg_nyilvantartasi"), FieldType::Decimal);
-    m_szamlak.addCalculatedField(QStringLiteral("haszon"), FieldType::Decimal);
+    for (const char* n : {"sztornozott_bizonylat", "sztornozo_bizonylat", "sztorno"})
+        m_szamlak.addCalculatedField(QLatin1String(n), FieldType::String);
+    for (const char* n : {"kamat_egy_napra", "kamat", "osszeg_nyilvantartasi", "haszon"})
+        m_szamlak.addCalculatedField(QLatin1String(n), FieldType::Decimal);
     m_szamlak.events().onCalcFields = [this](platform::db::Dataset& d) { calc(d); };
-    kiegyenlitesMezok(m_kiegyenlitesek);
-    m_kiegyenlitesForras = std::make_unique<DatasetSource>(m_kiegyenlitesek);
     buildLista();
     buildLevel();
 }
 
 VevoiSzamlaNyilvantartas::~VevoiSzamlaNyilvantartas() = default;
-
-QString VevoiSzamlaNyilvantartas::headerBand() const
-{
-    return m_szuro.level() ? QStringLiteral("HeaderBandLevel") : QStringLiteral("HeaderBand");
-}
-
-QString VevoiSzamlaNyilvantartas::detailBand() const
-{
-    return m_szuro.level() ? QStringLiteral("QRBand_DetailLevel") : QStringLiteral("QRBand_Detail");
-}
-
-QString VevoiSzamlaNyilvantartas::summaryBand() const
-{
-    return m_szuro.level() ? QStringLiteral("QRGroupFooter2") : QStringLiteral("QRBand_SM");
-}
 
 void VevoiSzamlaNyilvantartas::calc(platform::db::Dataset& d)
 {
@@ -307,16 +308,9 @@ void VevoiSzamlaNyilvantartas::calc(platform::db::Dataset& d)
 
 void VevoiSzamlaNyilvantartas::buildLista()
 {
-    m_lista = std::make_unique<Report>(QStringLiteral("QuickRep"));
+    Band& header = listaKezd();
     Report& r = *m_lista;
-    r.title = QStringLiteral("Vevői számlanyilvántartás");
-    r.setPaper(PaperSize::A4);
     const double w = tartalomPx(r);
-    Band& head = listaFej(r, QStringLiteral("Vevői számlanyilvántartás"));
-    // Every page header puts the bands that follow the engine's columns in place.
-    head.beforePrint = [this](Band&, bool&) { setupBands(); };
-
-    Band& header = r.addBand(BandKind::ColumnHeader, QStringLiteral("HeaderBand"), pxToMm(30));
     Band& gDeviza = r.addGroup(QStringLiteral("deviza_nev"), QStringLiteral("QRGroup1_deviza_nev"), pxToMm(18),
                                QStringLiteral("QRBand_GF_deviza"), pxToMm(20));
     Control& dv = gDeviza.addDataText(QStringLiteral("QRDBText_deviza"), QStringLiteral("deviza_nev"), {});
@@ -327,16 +321,7 @@ void VevoiSzamlaNyilvantartas::buildLista()
     Control& gVonal = gPartner.addControl(ControlKind::Shape, QStringLiteral("QRShape_GH"), {});
     gVonal.shape = ShapeKind::HorizontalLine;
     gVonal.setPixelGeometry(0, 1, w, 2);
-    Band& detail = r.addBand(BandKind::Detail, QStringLiteral("QRBand_Detail"), pxToMm(kSorPx));
-    megjegyzesSav(r, detail, QStringLiteral("ChildBand_megjegyzes"), [this] {
-        return m_szuro.megjegyzes && !m_szuro.csakReszosszeg && !m_szuro.csakVegosszeg
-               && !m_szamlak.fieldByName(QStringLiteral("megjegyzes")).asString().trimmed().isEmpty();
-    });
-    kiegyenlitesSav(r, m_kiegyenlitesForras.get(), [this] { kiegyenlitesekNyit(); });
-
-    Band& sm = r.addBand(BandKind::Summary, QStringLiteral("QRBand_SM"), pxToMm(22));
-    label(sm, QStringLiteral("QRLabel_Vegosszesen"), QStringLiteral("Végösszesen:"), 0, 2, 90, kSorPx, true);
-    oszlopok(header, detail, kListaOszlopok, std::size(kListaOszlopok), w);
+    Band& sm = *listaTorzs(header, kListaOszlopok, std::size(kListaOszlopok)).second;
     for (const Oszlop& o : kListaOszlopok) {
         if (o.osszeg) {
             const QString maszk = o.maszk == &kHufMaszk ? kHufMaszk : kPenzMaszk;
@@ -344,22 +329,8 @@ void VevoiSzamlaNyilvantartas::buildLista()
             osszegMezo(*gPartner.groupFooter, QStringLiteral("QRExpr_GF"), o, maszk);
         }
         if (!o.vegosszeg) continue;
-        if (o.tag == 8 || o.tag == 9) {
-            // Payments and debts are in the documents' currencies: a line per currency.
-            const int tag = o.tag;
-            Control& e = expr(sm, QStringLiteral("QRExpr_Sum%1").arg(o.tag), [this, tag] {
-                QStringList sorok;
-                for (const DevizaOsszeg& d : m_vegosszegek)
-                    sorok << platform::formatNumber(kPenzMaszk, tag == 8 ? d.kiegyenlites : d.tartozas).trimmed()
-                                 + QLatin1Char(' ') + d.deviza;
-                return sorok.join(QLatin1Char('\n'));
-            }, 0, 2, 60, kSorPx, true);
-            e.tag = o.tag;
-            e.wordWrap = true;
-            jobbra(e);
-        } else {
-            osszegMezo(sm, QStringLiteral("QRExpr_Sum"), o, kHufMaszk);
-        }
+        if (o.tag == 8 || o.tag == 9) devizaOsszegMezo(sm, o);
+        else osszegMezo(sm, QStringLiteral("QRExpr_Sum"), o, kHufMaszk);
     }
     // The group footers name their group and currency.
     for (Band* gf : {gDeviza.groupFooter, gPartner.groupFooter}) {
@@ -378,74 +349,24 @@ void VevoiSzamlaNyilvantartas::buildLista()
     }
 }
 
-void VevoiSzamlaNyilvantartas::buildLevel()
+QString VevoiSzamlaNyilvantartas::alairas() const
 {
-    m_level = std::make_unique<Report>(QStringLiteral("QuickRepLevel"));
-    Report& r = *m_level;
-    levelKeret(r, [this] {
-        return m_szamlak.isActive() && !m_szamlak.isEmpty()
-                   ? int(m_szamlak.fieldByName(QStringLiteral("partner_kod")).asInteger()) : 0;
-    }, [this] { return m_kiallito.isEmpty() ? QStringLiteral("Kiállította") : m_kiallito; });
-    const double w = tartalomPx(r);
-    Band& header = r.addBand(BandKind::ColumnHeader, QStringLiteral("HeaderBandLevel"), pxToMm(30));
-    Band& gPartner = r.addGroup(QStringLiteral("partner_kod"), QStringLiteral("QRGroup2"), pxToMm(30));
-    gPartner.forceNewPage = true;
-    Control& szoveg = gPartner.addControl(ControlKind::RichText, QStringLiteral("QRRichText_level"), {});
-    szoveg.setPixelGeometry(0, 0, w, 28);
-    szoveg.autoStretch = true;
-    szoveg.font = reportFont(9);
-    Band& gDeviza = r.addGroup(QStringLiteral("deviza_nev"), QStringLiteral("QRGroup2_deviza_nev"), pxToMm(18),
-                               QStringLiteral("QRGroupFooter2"), pxToMm(20));
-    Control& dv = gDeviza.addDataText(QStringLiteral("QRDBText_deviza_level"), QStringLiteral("deviza_nev"), {});
-    dv.setPixelGeometry(0, 0, 120, 16);
-    dv.font = reportFont(8, true);
-    Band& detail = r.addBand(BandKind::Detail, QStringLiteral("QRBand_DetailLevel"), pxToMm(kSorPx));
-    megjegyzesSav(r, detail, QStringLiteral("ChildBand_megjegyzesLevel"), [this] {
-        return m_szuro.megjegyzes && !m_szamlak.fieldByName(QStringLiteral("megjegyzes")).asString().trimmed().isEmpty();
-    });
-    oszlopok(header, detail, kLevelOszlopok, std::size(kLevelOszlopok), w);
-    Band& gf = *gDeviza.groupFooter;
-    for (const Oszlop& o : kLevelOszlopok)
-        if (o.osszeg)
-            osszegMezo(gf, QStringLiteral("QRExpr_GF2_"), o, o.tag == 11 ? kKamatMaszk : QStringLiteral("### ### ### ### ### ##0.00"));
-    Control& gdv = gf.addDataText(QStringLiteral("QRDBText_GF2_deviza"), QStringLiteral("deviza_nev"), {});
-    gdv.tag = 9;
-    gdv.font = reportFont(7, true);
-    r.band(QStringLiteral("QRBandTitleLevel"))->beforePrint = [this](Band&, bool&) { setupBands(); };
+    return m_kiallito.isEmpty() ? QStringLiteral("Kiállította") : m_kiallito;
+}
+
+bool VevoiSzamlaNyilvantartas::listaMegjegyzes() const
+{
+    return m_szuro.megjegyzes && !m_szuro.csakReszosszeg && !m_szuro.csakVegosszeg;
+}
+
+QString VevoiSzamlaNyilvantartas::levelOsszegMaszk(const Oszlop& o) const
+{
+    return o.tag == 11 ? kKamatMaszk : QStringLiteral("### ### ### ### ### ##0.00");
 }
 
 QByteArray VevoiSzamlaNyilvantartas::levelSzoveg() const
 {
     return m_szuro.listaFajta == 4 ? m_beallitas.felszolitoRtf : m_beallitas.egyenlegkozloRtf;
-}
-
-void VevoiSzamlaNyilvantartas::setupBands()
-{
-    if (!m_szuro.level()) {
-        Report& r = *m_lista;
-        Band* detail = r.band(QStringLiteral("QRBand_Detail"));
-        for (const char* n : {"QRBand_GF_deviza", "QRBand_GF", "QRBand_SM"})
-            if (Band* b = r.band(QLatin1String(n))) helyetMasol(*detail, *b);
-        // The summary's per-currency lines grow the band.
-        const double sorok = qMax<double>(1, double(m_vegosszegek.size()));
-        if (Band* sm = r.band(QStringLiteral("QRBand_SM"))) {
-            sm->height = pxToMm(6 + kSorPx * sorok);
-            for (int t : {8, 9})
-                if (Control* c = sm->control(QStringLiteral("QRExpr_Sum%1").arg(t)))
-                    c->geometry.setHeight(pxToMm(kSorPx * sorok));
-        }
-        kiegyenlitesHely(*detail, *r.band(QStringLiteral("QRSubDetailKiegy")), {8, 7, 6, 9, 11, 12});
-        return;
-    }
-    Report& r = *m_level;
-    if (Band* gf = r.band(QStringLiteral("QRGroupFooter2"))) helyetMasol(*r.band(QStringLiteral("QRBand_DetailLevel")), *gf);
-}
-
-void VevoiSzamlaNyilvantartas::kiegyenlitesekNyit()
-{
-    if (m_szamlak.isEmpty()) return;
-    lekerdezesNyit(m_kiegyenlitesek, vevoiKiegyenlitesStatement(m_szuro, m_szamlak.fieldByName(QStringLiteral("kod")).asInteger()),
-                   QStringLiteral("Vevoi_szla_nyilv_listazasaForm_PenzeszkozIktatoZReadOnlyQuery.sql"));
 }
 
 std::vector<DevizaOsszeg> VevoiSzamlaNyilvantartas::devizaOsszegek()
@@ -455,13 +376,10 @@ std::vector<DevizaOsszeg> VevoiSzamlaNyilvantartas::devizaOsszegek()
     return out;
 }
 
-void VevoiSzamlaNyilvantartas::Nyomtatas_elotti_szurobeallitasok(const VevoiSzamlaSzuro& sz)
+void VevoiSzamlaNyilvantartas::listaBeallitas(Report& l)
 {
-    m_szamlak.close();
-    m_szuro = sz;
-    Report& l = *m_lista;
-    // Payments under the invoices, the subtotal group, the totals-only modes.
-    l.band(QStringLiteral("QRSubDetailKiegy"))->enabled = sz.penzugyiTr;
+    const VevoiSzamlaSzuro& sz = m_szuro;
+    // The subtotal group and the totals-only modes.
     Band* gp = l.band(QStringLiteral("QRGroup1"));
     const bool csoport = sz.reszosszegCsoport();
     gp->groupField = sz.sorrend == 4 && !sz.partnerReszossz ? QStringLiteral("uzletkoto_kod") : QStringLiteral("partner_kod");
@@ -471,8 +389,6 @@ void VevoiSzamlaNyilvantartas::Nyomtatas_elotti_szurobeallitasok(const VevoiSzam
     l.band(QStringLiteral("QRBand_Detail"))->enabled = !sz.csakReszosszeg && !sz.csakVegosszeg;
     l.band(QStringLiteral("QRGroup1_deviza_nev"))->enabled = !sz.csakVegosszeg;
     l.band(QStringLiteral("QRBand_GF_deviza"))->enabled = !sz.csakVegosszeg;
-    l.relabel(QStringLiteral("QRLabel_Alcim"), szamlaListaFajtak().value(sz.listaFajta));
-    l.relabel(QStringLiteral("QRLabel_szuro"), vevoiSzamlaSzuroSor(sz));
     // Cost and profit only for users who may see purchase prices.
     for (int t : {17, 18})
         for (Control* c : l.controlsByTag(t)) {
@@ -480,16 +396,13 @@ void VevoiSzamlaNyilvantartas::Nyomtatas_elotti_szurobeallitasok(const VevoiSzam
             c->cursor = m_beszerzesiAr ? 0 : -3;
         }
     l.title = szamlaListaFajtak().value(sz.listaFajta);
+}
 
-    if (m_conn) m_beallitas = levelBeallitasok(*m_conn);
-    Report& v = *m_level;
-    levelBeallit(v, m_beallitas, szamlaListaFajtak().value(sz.listaFajta), vevoiSzamlaSzuroSor(sz),
-                 TDM::hasInstance() && m_conn ? IniFunct::GetTulajdonosLine(*m_conn) : QString());
-    Control* szoveg = v.band(QStringLiteral("QRGroup2"))->control(QStringLiteral("QRRichText_level"));
-    if (!setRichTextFromRtf(*szoveg, levelSzoveg())) szoveg->caption.clear();
-
-    lekerdezesNyit(m_szamlak, vevoiSzamlaStatement(sz), QStringLiteral("Vevoi_szla_nyilv_listazasaForm_SzamlaZReadOnlyQuery.sql"));
-    m_vegosszegek = devizaOsszegek();
+void VevoiSzamlaNyilvantartas::Nyomtatas_elotti_szurobeallitasok(const VevoiSzamlaSzuro& sz)
+{
+    m_szamlak.close();
+    m_szuro = sz;
+    elokeszit();
 }
 
 } // namespace analyses

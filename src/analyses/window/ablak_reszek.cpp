@@ -9,6 +9,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 
+#include "analyses/kod_nevek.h"
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
@@ -51,48 +52,27 @@ QList<JeloltSor> jeloltSorok(QList<JeloltSor> rows, const QListWidget* list)
     return rows;
 }
 
-QList<JeloltSor> raktarakFeltolt(platform::db::Connection& db, QListWidget* list, bool engedelyezett)
+QList<JeloltSor> raktarakFeltolt(platform::db::Connection& db, QListWidget* list, TDM* engedelyezett)
 {
-    int bound = 0, exclusive = 0;
-    const platform::db::Result s = db.exec(
-        QStringLiteral("SELECT coalesce(kizarolagos_raktar, 0), coalesce(kizarolagos_raktar_kod, 0) FROM _setup "
-                       "WHERE userid = $1"),
-        {IniFunct::MainTable.UserId});
-    if (s.rowCount() > 0) {
-        bound = s.value(0, 0).toInt();
-        exclusive = s.value(0, 1).toInt();
-    }
-    TZReadOnlyQuery q(&db);
-    q.sql().setLines({QStringLiteral("select kod, lang_0000040e from raktar_nevek"),
-                      QStringLiteral("where (kod <> 0) and (hasznalatban = 1)")});
-    if (engedelyezett && TDM::hasInstance()) q.sql().add(TDM::instance().get_engedelyezet_raktar_filter_sql(q));
-    q.sql().add(QStringLiteral("order by raktar_tipus, lang_0000040e"));
-    q.open();
-    QList<JeloltSor> rows;
+    const SajatRaktar sajat = sajatRaktar(db);
+    QString feltetel;
+    QList<QPair<QString, QVariant>> params;
+    if (engedelyezett) engedelyezett->get_engedelyezet_raktar_filter_sql(QStringLiteral("kod"), feltetel, params);
+    QList<JeloltSor> rows = aktivRaktarak(db, feltetel, params);
     list->clear();
-    for (q.first(); !q.eof(); q.next()) {
-        JeloltSor row{int(q.fieldByName(QStringLiteral("kod")).asInteger()),
-                      q.fieldByName(QStringLiteral("lang_0000040e")).asString(), false, 0};
-        row.jelolt = row.kod == exclusive;
-        rows << row;
+    for (JeloltSor& row : rows) {
+        row.jelolt = row.kod == sajat.kod;
         addCheckItem(list, row.nev, row.jelolt);
     }
-    list->setEnabled(bound == 0);
+    list->setEnabled(sajat.kotott == 0);
     return rows;
-}
-
-QString lookupText(platform::db::Connection* db, const QString& sql, const QVariant& value)
-{
-    if (!db) return {};
-    const platform::db::Result r = db->exec(sql, {value});
-    return r.rowCount() > 0 ? r.value(0, 0).toString() : QString();
 }
 
 void FajtaSzuroResz::nevek(platform::db::Connection* db)
 {
     for (int i = 0; i < 6; ++i)
         Edit_Fajta[size_t(i)]->setText(
-            lookupText(db, QStringLiteral("SELECT lang_0000040e FROM tetel_fajtak WHERE kod = $1"), kod[size_t(i)]));
+            kodNev(db, KodNev::TetelFajta, kod[size_t(i)]));
 }
 
 void FajtaSzuroResz::valaszt(platform::db::Connection* db)
@@ -128,7 +108,7 @@ void PartnerListaResz::valaszt(platform::db::Connection* db)
         const int kod = codes[i].toInt();
         const QString nev = i < r.KivalasztottNevek.size()
                                 ? r.KivalasztottNevek[i]
-                                : lookupText(db, QStringLiteral("SELECT nev FROM partner WHERE kod = $1"), kod);
+                                : kodNev(db, KodNev::Partner, kod);
         kodok << kod;
         nevek << nev;
         ListBox_partner_nev->addItem(nev);
@@ -171,7 +151,7 @@ void tetelValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit)
     const pick::PickResult r = pick::TetelPicker::pick(req);
     if (!r.picked()) return;
     kod = r.KivalasztottKod.toInt();
-    edit->setText(lookupText(db, QStringLiteral("SELECT lang_0000040e FROM tetel WHERE kod = $1"), kod));
+    edit->setText(kodNev(db, KodNev::Tetel, kod));
 }
 
 void addGombsor(QWidget* parent, QBoxLayout* into, const QList<QAction*>& actions, QAction* stretchAfter)

@@ -12,6 +12,8 @@
 
 #include "analyses/sales/ertekesites_szuro.h"
 
+class TDM;
+
 class QAction;
 class QBoxLayout;
 class QCheckBox;
@@ -32,9 +34,9 @@ void addCheckItem(QListWidget* list, const QString& text, bool checked);
 QList<JeloltSor> jeloltSorok(QList<JeloltSor> rows, const QListWidget* list);
 
 // Fills `list` with the active warehouses (limited to the user's permitted
-// ones when `engedelyezett`), ticking only the user's own warehouse and
-// locking the list for a user bound to it.
-QList<JeloltSor> raktarakFeltolt(platform::db::Connection& db, QListWidget* list, bool engedelyezett);
+// ones when the data module `engedelyezett` is given), ticking only the
+// user's own warehouse and locking the list for a user bound to it.
+QList<JeloltSor> raktarakFeltolt(platform::db::Connection& db, QListWidget* list, TDM* engedelyezett);
 
 // The six category levels of a filter: codes, the names shown, the tick.
 struct FajtaSzuroResz {
@@ -70,7 +72,5 @@ void tetelValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit);
 // A button per action in a row at the bottom (after `stretchAfter` a gap).
 void addGombsor(QWidget* parent, QBoxLayout* into, const QList<QAction*>& actions, QAction* stretchAfter = nullptr);
 
-// The first column of the first row of `sql` with one value, "" when none.
-QString lookupText(platform::db::Connection* db, const QString& sql, const QVariant& value);
 
 } // namespace analyses

@@ -2,6 +2,7 @@
 
 #include <QtWidgets/QApplication>
 
+#include "analyses/kod_nevek.h"
 #include "data/windows/master_editor.h"
 #include "platform/report/report.h"
 
@@ -24,7 +25,7 @@ void Tertekesites_afabontasos_listaForm::Nyomtatas_()
     ErtekesitesSzuro sz = szuro();
     if (!raktarEllenorzes(sz)) return;
     if (sz.uzletkotoKod >= 0)
-        sz.uzletkotoNev = lookup(QStringLiteral("SELECT nev FROM uzletkoto WHERE kod = $1"), sz.uzletkotoKod);
+        sz.uzletkotoNev = kodNev(m_conn, KodNev::Uzletkoto, sz.uzletkotoKod);
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         struct Restore {

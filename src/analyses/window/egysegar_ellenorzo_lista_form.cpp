@@ -15,6 +15,7 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QVBoxLayout>
 
+#include "analyses/kod_nevek.h"
 #include "analyses/window/ablak_reszek.h"
 #include "analyses/window/ertekesites_szuro_form.h"
 #include "data/dm.h"
@@ -117,11 +118,6 @@ TEgysegar_ellenorzo_listaForm::TEgysegar_ellenorzo_listaForm(QWidget* parent, pl
 
 TEgysegar_ellenorzo_listaForm::~TEgysegar_ellenorzo_listaForm() = default;
 
-QString TEgysegar_ellenorzo_listaForm::lookup(const QString& sql, const QVariant& value) const
-{
-    return lookupText(m_conn, sql, value);
-}
-
 void TEgysegar_ellenorzo_listaForm::fajtaNevek()
 {
     m_fajtak.kod = FajtaKod;
@@ -138,23 +134,19 @@ void TEgysegar_ellenorzo_listaForm::FormShow()
     CheckBox_fajta->setChecked(false);
     for (QButtonGroup* g : {RadioGroup_teteltipus, RadioGroup_akcios, RadioGroup_engkot, RadioGroup_sorrend})
         g->button(0)->setChecked(true);
-    const platform::db::Result st = m_conn->exec(
-        QStringLiteral("SELECT tetel_nevsor2, tetel_nevsor3, tetel_nevsor4 FROM _setup_main LIMIT 1"));
-    if (st.rowCount() > 0) {
-        m_sor2Cim = st.value(0, 0).toString();
-        m_sor3Cim = st.value(0, 1).toString();
-        m_sor4Cim = st.value(0, 2).toString();
+    const QStringList sorok = analizisBeallitasok(*m_conn).tetelNevsorok;
+    if (!sorok.isEmpty()) {
+        m_sor2Cim = sorok[0];
+        m_sor3Cim = sorok[1];
+        m_sor4Cim = sorok[2];
     }
     const QStringList orders = egysegarSorrendFeliratok(m_sor2Cim, m_sor3Cim, m_sor4Cim);
     for (int i = 1; i < 4; ++i) RadioGroup_sorrend->button(i)->setText(orders[i]);
-    Edit_Egysegar->setText(lookup(QStringLiteral("SELECT lang_0000040e FROM egysegarak WHERE kod = $1"), EgysegarKod));
+    Edit_Egysegar->setText(kodNev(m_conn, KodNev::Egysegar, EgysegarKod));
 
-    int lathato = 0;
-    const platform::db::Result u = m_conn->exec(
-        QStringLiteral("SELECT coalesce(beszerzesiar_lathato, 0) FROM _setup WHERE userid = $1"), {IniFunct::MainTable.UserId});
-    if (u.rowCount() > 0) lathato = u.value(0, 0).toInt();
-    Raktarak = raktarakFeltolt(*m_conn, CheckListBox_raktar_kod, false);
-    m_lathato = lathato == 1;
+    const bool lathato = beszerzesiArLathato(*m_conn);
+    Raktarak = raktarakFeltolt(*m_conn, CheckListBox_raktar_kod, nullptr);
+    m_lathato = lathato;
     if (!m_lathato) {
         IniFunct::ShowBox(jogosultsagHianyUzenet(), IniFunct::DialogCaption());
         QTimer::singleShot(100, this, [this] { reject(); });
@@ -205,7 +197,7 @@ void TEgysegar_ellenorzo_listaForm::EgysegarValasztas()
     const pick::PickResult r = pick::EgysegarPicker::pick(req);
     if (!r.picked()) return;
     EgysegarKod = r.KivalasztottKod.toInt();
-    Edit_Egysegar->setText(lookup(QStringLiteral("SELECT lang_0000040e FROM egysegarak WHERE kod = $1"), EgysegarKod));
+    Edit_Egysegar->setText(kodNev(m_conn, KodNev::Egysegar, EgysegarKod));
     Edit_Egysegar->setFocus();
 }
 

@@ -60,7 +60,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QString lookup(const QString& sql, const QVariant& value) const;
     void fajtaNevek();
 
     platform::db::Connection* m_conn;

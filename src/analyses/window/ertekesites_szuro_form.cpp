@@ -1,5 +1,6 @@
 #include "analyses/window/ertekesites_szuro_form.h"
 
+#include "analyses/kod_nevek.h"
 #include "analyses/window/ablak_reszek.h"
 
 #include <QtGui/QAction>
@@ -229,11 +230,6 @@ TErtekesitesSzuroForm::~TErtekesitesSzuroForm() = default;
 
 platform::db::Connection& TErtekesitesSzuroForm::db() const { return *m_conn; }
 
-QString TErtekesitesSzuroForm::lookup(const QString& sql, const QVariant& value) const
-{
-    return lookupText(m_conn, sql, value);
-}
-
 void TErtekesitesSzuroForm::fajtaNevek()
 {
     m_fajtak.kod = FajtaKod;
@@ -242,14 +238,12 @@ void TErtekesitesSzuroForm::fajtaNevek()
 
 void TErtekesitesSzuroForm::beallitasok()
 {
-    const platform::db::Result r = db().exec(QStringLiteral(
-        "SELECT tetel_nevsor2, tetel_nevsor3, tetel_nevsor4, fajta1_nev, fajta2_nev, fajta3_nev, fajta4_nev, fajta5_nev, "
-        "fajta6_nev FROM _setup_main LIMIT 1"));
-    if (r.rowCount() == 0) return;
-    m_sor2Cim = r.value(0, 0).toString();
-    m_sor3Cim = r.value(0, 1).toString();
-    m_sor4Cim = r.value(0, 2).toString();
-    for (int i = 0; i < 6; ++i) m_fajtaNevek[size_t(i)] = r.value(0, 3 + i).toString();
+    const AnalizisBeallitasok b = analizisBeallitasok(db());
+    if (b.tetelNevsorok.isEmpty()) return;
+    m_sor2Cim = b.tetelNevsorok[0];
+    m_sor3Cim = b.tetelNevsorok[1];
+    m_sor4Cim = b.tetelNevsorok[2];
+    for (int i = 0; i < 6; ++i) m_fajtaNevek[size_t(i)] = b.fajtaNevek[i];
     Label_sor2->setText(m_sor2Cim + u':');
     Label_sor3->setText(m_sor3Cim + u':');
     Label_sor4->setText(m_sor4Cim + u':');
@@ -257,22 +251,15 @@ void TErtekesitesSzuroForm::beallitasok()
 
 void TErtekesitesSzuroForm::raktarakFeltolt()
 {
-    Raktarak = analyses::raktarakFeltolt(db(), CheckListBox_raktar_kod, true);
+    Raktarak = analyses::raktarakFeltolt(db(), CheckListBox_raktar_kod, m_dm);
 }
 
 void TErtekesitesSzuroForm::mozgasnemekFeltolt()
 {
     Mozgasnemek.clear();
     CheckListBox_Mozgasnem_kod->clear();
-    const QString incoming = m_valtozat == PanelValtozat::Beszerzes ? QStringLiteral(" and (tipus = 1)") : QString();
-    const platform::db::Result r =
-        db().exec(QStringLiteral("SELECT kod, lang_0000040e, kapcsolt_mozgas FROM mozgasnem "
-                                 "WHERE (kod <> 0) and (hasznalatban = 1) and (sztorno = 0)")
-                  + incoming + QStringLiteral(" ORDER BY tipus, lang_0000040e"));
-    for (int i = 0; i < r.rowCount(); ++i) {
-        Mozgasnemek << JeloltSor{r.value(i, 0).toInt(), r.value(i, 1).toString(), true, r.value(i, 2).toInt()};
-        addCheckItem(CheckListBox_Mozgasnem_kod, r.value(i, 1).toString(), true);
-    }
+    Mozgasnemek = aktivMozgasnemek(db(), m_valtozat == PanelValtozat::Beszerzes);
+    for (const JeloltSor& m : Mozgasnemek) addCheckItem(CheckListBox_Mozgasnem_kod, m.nev, true);
 }
 
 void TErtekesitesSzuroForm::FormShow()
@@ -373,7 +360,7 @@ void TErtekesitesSzuroForm::UzletkotoValasztas()
     const pick::PickResult r = pick::UzletkotoPicker::pick(req);
     if (!r.picked()) return;
     UzletkotoKod = r.KivalasztottKod.toInt();
-    Edit_uzletkoto_kod->setText(lookup(QStringLiteral("SELECT nev FROM uzletkoto WHERE kod = $1"), UzletkotoKod));
+    Edit_uzletkoto_kod->setText(kodNev(m_conn, KodNev::Uzletkoto, UzletkotoKod));
 }
 
 void TErtekesitesSzuroForm::DevizaValasztas()
@@ -393,7 +380,7 @@ void TErtekesitesSzuroForm::FizetesmodValasztas()
     const pick::PickResult r = pick::FizetesmodPicker::pick(req);
     if (!r.picked()) return;
     FizetesmodKod = r.KivalasztottKod.toInt();
-    Edit_fizetesmod_kod->setText(lookup(QStringLiteral("SELECT lang_0000040e FROM fizetesmod WHERE kod = $1"), FizetesmodKod));
+    Edit_fizetesmod_kod->setText(kodNev(m_conn, KodNev::Fizetesmod, FizetesmodKod));
 }
 
 void TErtekesitesSzuroForm::SzallitasmodValasztas()
@@ -404,7 +391,7 @@ void TErtekesitesSzuroForm::SzallitasmodValasztas()
     if (!r.picked()) return;
     SzallitasmodKod = r.KivalasztottKod.toInt();
     Edit_szallitasmod_kod->setText(
-        lookup(QStringLiteral("SELECT lang_0000040e FROM szallitasmod WHERE kod = $1"), SzallitasmodKod));
+        kodNev(m_conn, KodNev::Szallitasmod, SzallitasmodKod));
 }
 
 void TErtekesitesSzuroForm::MunkatarsValasztas()
@@ -414,8 +401,8 @@ void TErtekesitesSzuroForm::MunkatarsValasztas()
     if (!r.picked()) return;
     const int kod = r.KivalasztottKod.toInt();
     MunkatarsKod = kod;
-    MunkatarsUserId = lookup(QStringLiteral("SELECT userid FROM munkatars WHERE kod = $1"), kod);
-    Edit_munkatars_userid->setText(lookup(QStringLiteral("SELECT nev FROM munkatars WHERE kod = $1"), kod));
+    MunkatarsUserId = kodNev(m_conn, KodNev::MunkatarsUserId, kod);
+    Edit_munkatars_userid->setText(kodNev(m_conn, KodNev::Munkatars, kod));
 }
 
 void TErtekesitesSzuroForm::PartnerValasztas()
@@ -442,7 +429,7 @@ void TErtekesitesSzuroForm::BeszallitoValasztas()
     const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
     if (!r.picked()) return;
     JellemzoBeszallitoKod = r.KivalasztottKod.toInt();
-    Edit_partner_kod->setText(lookup(QStringLiteral("SELECT nev FROM partner WHERE kod = $1"), JellemzoBeszallitoKod));
+    Edit_partner_kod->setText(kodNev(m_conn, KodNev::Partner, JellemzoBeszallitoKod));
 }
 
 void TErtekesitesSzuroForm::IranyitoszamValasztas()

@@ -42,6 +42,8 @@ struct UzletkotoTag;
 using UzletkotoPicker = PickSlot<UzletkotoTag>;
 } // namespace pick
 
+class TDM;
+
 namespace analyses {
 
 class TErtekesitesSzuroForm : public LumaroForm {
@@ -49,6 +51,10 @@ class TErtekesitesSzuroForm : public LumaroForm {
 public:
     TErtekesitesSzuroForm(PanelValtozat valtozat, QWidget* parent, platform::db::Connection* conn);
     ~TErtekesitesSzuroForm() override;
+
+    // The data module whose permitted-warehouse rule narrows the warehouse
+    // list (its wire file gives it); without one every warehouse is listed.
+    void setDataModule(TDM* dm) { m_dm = dm; }
 
     // The filters as the controls and the kept codes hold them.
     ErtekesitesSzuro szuro() const;
@@ -121,7 +127,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     platform::db::Connection& db() const;
-    QString lookup(const QString& sql, const QVariant& value) const;
     // The run's first step: false (with the message where the window gives
     // one) when no warehouse is ticked.
     bool raktarEllenorzes(const ErtekesitesSzuro& sz);
@@ -130,6 +135,7 @@ protected:
 
     PanelValtozat m_valtozat;
     platform::db::Connection* m_conn;
+    TDM* m_dm = nullptr;
     QVBoxLayout* m_valasztok = nullptr; // the window's own choices
     QString m_sor2Cim, m_sor3Cim, m_sor4Cim;
     std::array<QString, 6> m_fajtaNevek;

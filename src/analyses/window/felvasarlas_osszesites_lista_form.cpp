@@ -15,6 +15,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "analyses/kod_nevek.h"
 #include "analyses/window/ablak_reszek.h"
 #include "analyses/window/ertekesites_szuro_form.h"
 #include "data/dm.h"
@@ -122,11 +123,6 @@ Tfelvasarlas_osszesites_listaForm::Tfelvasarlas_osszesites_listaForm(QWidget* pa
 
 Tfelvasarlas_osszesites_listaForm::~Tfelvasarlas_osszesites_listaForm() = default;
 
-QString Tfelvasarlas_osszesites_listaForm::lookup(const QString& sql, const QVariant& value) const
-{
-    return lookupText(m_conn, sql, value);
-}
-
 void Tfelvasarlas_osszesites_listaForm::fajtaNevek()
 {
     m_fajtak.kod = FajtaKod;
@@ -136,14 +132,13 @@ void Tfelvasarlas_osszesites_listaForm::fajtaNevek()
 void Tfelvasarlas_osszesites_listaForm::FormShow()
 {
     if (!m_conn) return;
-    const platform::db::Result st = m_conn->exec(QStringLiteral(
-        "SELECT fajta1_nev, fajta2_nev, fajta3_nev, fajta4_nev, fajta5_nev, fajta6_nev FROM _setup_main LIMIT 1"));
-    for (int i = 0; i < 6 && st.rowCount() > 0; ++i) m_fajtaNevek[size_t(i)] = st.value(0, i).toString();
+    const QStringList fajtak = analizisBeallitasok(*m_conn).fajtaNevek;
+    for (int i = 0; i < fajtak.size(); ++i) m_fajtaNevek[size_t(i)] = fajtak[i];
     const QStringList caps = felvasarlasFajtaFeliratok(m_fajtaNevek);
     for (int i = 0; i < caps.size(); ++i)
         if (QAbstractButton* b = RadioGroup_Lista->button(i)) b->setText(caps[i]);
     fajtaNevek();
-    Raktarak = raktarakFeltolt(*m_conn, CheckListBox_raktar_kod, false);
+    Raktarak = raktarakFeltolt(*m_conn, CheckListBox_raktar_kod, nullptr);
     m_partnerek.torol();
 }
 

@@ -64,7 +64,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QString lookup(const QString& sql, const QVariant& value) const;
     void fajtaNevek();
     bool raktarVan(const FelvasarlasKeres& k);
 

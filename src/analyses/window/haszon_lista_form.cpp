@@ -7,6 +7,7 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QVBoxLayout>
 
+#include "analyses/kod_nevek.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
 #include "data/windows/master_editor.h"
@@ -53,13 +54,8 @@ void Thaszon_listaForm::FormShow()
 
 void Thaszon_listaForm::Timer1Timer()
 {
-    int lathato = 0, modja = 0;
-    const platform::db::Result r = db().exec(
-        QStringLiteral("SELECT coalesce(beszerzesiar_lathato, 0) FROM _setup WHERE userid = $1"), {IniFunct::MainTable.UserId});
-    if (r.rowCount() > 0) lathato = r.value(0, 0).toInt();
-    const platform::db::Result m = db().exec(QStringLiteral("SELECT coalesce(arnyilvantartas_modja, 0) FROM _setup_main LIMIT 1"));
-    if (m.rowCount() > 0) modja = m.value(0, 0).toInt();
-    m_lathato = lathato == 1;
+    const int modja = analizisBeallitasok(db()).arnyilvantartasModja;
+    m_lathato = analyses::beszerzesiArLathato(db());
     const int chosen = (m_lathato && modja == 0) ? int(Ertekelesmod::Atlagar) : int(Ertekelesmod::Fifo);
     RadioGroup_ertekelesmod->button(chosen)->setChecked(true);
     for (QAbstractButton* b : RadioGroup_ertekelesmod->buttons()) b->setEnabled(m_lathato);
@@ -80,7 +76,7 @@ void Thaszon_listaForm::Nyomtatas_()
     }
     if (MunkatarsKod != 0) k.szuro.userId = MunkatarsUserId;
     if (k.szuro.uzletkotoKod >= 0)
-        k.szuro.uzletkotoNev = lookup(QStringLiteral("SELECT nev FROM uzletkoto WHERE kod = $1"), k.szuro.uzletkotoKod);
+        k.szuro.uzletkotoNev = kodNev(m_conn, KodNev::Uzletkoto, k.szuro.uzletkotoKod);
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         struct Restore {

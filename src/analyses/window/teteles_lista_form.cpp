@@ -6,6 +6,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 
+#include "analyses/kod_nevek.h"
 #include "data/windows/master_editor.h"
 #include "platform/report/report.h"
 
@@ -49,7 +50,7 @@ void Tertekesites_teteles_listaForm::Nyomtatas_()
     k.sorrend = RadioGroup_Lista->checkedId();
     if (!raktarEllenorzes(k.szuro)) return;
     if (k.szuro.uzletkotoKod >= 0)
-        k.szuro.uzletkotoNev = lookup(QStringLiteral("SELECT nev FROM uzletkoto WHERE kod = $1"), k.szuro.uzletkotoKod);
+        k.szuro.uzletkotoNev = kodNev(m_conn, KodNev::Uzletkoto, k.szuro.uzletkotoKod);
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         struct Restore {

@@ -26,8 +26,7 @@ master::MasterProfile Tabev_nyomtatvanyok_mezoiForm::Profile()
     p.formName = QStringLiteral("abev_nyomtatvanyok_mezoiForm");
     p.caption = QStringLiteral("ABEV (ANyK) nyomtatványok mezőértékei");
     p.queryName = QStringLiteral("_abevZQuery");
-    p.sql = {QStringLiteral("select *"), QStringLiteral("  from _abev"), QStringLiteral("  where Upper(nev) like Upper(:nev)"),
-             QString(), QStringLiteral("  order by nev")};
+    p.sql = AbevListSql();
     p.orderLine = 4;
     p.table = QStringLiteral("_abev");
     p.logCategory = QStringLiteral("ABEV NYOMTATVÁNY");

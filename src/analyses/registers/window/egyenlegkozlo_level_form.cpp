@@ -1,5 +1,7 @@
 #include "analyses/registers/window/egyenlegkozlo_level_form.h"
 
+#include "analyses/kod_nevek.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtGui/QAction>
@@ -209,8 +211,7 @@ void Tegyenlegkozlo_level_Form::levelBeallitas(bool megjegyzes)
 
 QString Tegyenlegkozlo_level_Form::tulajdonosNev() const
 {
-    const auto r = m_conn->exec(QStringLiteral("SELECT nev1 FROM tulajdonos LIMIT 1"));
-    return r.rowCount() ? r.asString(0, 0) : QString();
+    return kodNev(m_conn, KodNev::Tulajdonos, {});
 }
 
 void Tegyenlegkozlo_level_Form::Inditas_()

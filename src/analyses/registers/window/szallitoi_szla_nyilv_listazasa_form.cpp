@@ -2,58 +2,37 @@
 
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
-#include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QFormLayout>
-#include <QtWidgets/QGroupBox>
-#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "analyses/registers/window/szamla_datumok.h"
+#include "analyses/kod_nevek.h"
 #include "analyses/window/ablak_reszek.h"
-#include "analyses/window/ertekesites_szuro_form.h"
 #include "analyses/window/kereso_mezok.h"
 #include "data/dm.h"
-#include "data/ini_funct_dates.h"
-#include "data/ini_funct_env.h"
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
 #include "data/projekt_info.h"
 #include "data/windows/master_editor.h"
 #include "platform/db/connection.h"
-#include "platform/db/result.h"
 #include "platform/report/report.h"
-#include "platform/ui/action_boundary.h"
 
 namespace analyses {
 
-using platform::ui::guarded;
-
 Tszallitoi_szla_nyilv_listazasaForm::Tszallitoi_szla_nyilv_listazasaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : LumaroForm(parent)
+    : SzamlaNyilvantartasForm(parent, conn ? conn : &dm.ZConnection, QStringLiteral("szallitoi_szla_nyilv_listazasaForm"),
+                              QStringLiteral("Szállítói számlanyilvántartás"))
     , m_dm(dm)
-    , m_conn(conn ? conn : &m_dm.ZConnection)
     , m_lista(std::make_unique<SzallitoiSzamlaNyilvantartas>(m_conn))
 {
-    setObjectName(QStringLiteral("szallitoi_szla_nyilv_listazasaForm"));
-    setWindowTitle(QStringLiteral("Szállítói számlanyilvántartás"));
     auto* outer = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     outer->addLayout(form);
-    const SzamlaDatumok d = szamlaDatumok(this, form, QStringLiteral("Bizonylat dátum szűrő:"));
-    RadioButton_szamlakelte = d.RadioButton_szamlakelte;
-    RadioButton_teljdatum = d.RadioButton_teljdatum;
-    DateTimePicker1 = d.DateTimePicker1;
-    DateTimePicker2 = d.DateTimePicker2;
-    DateTimePicker3 = d.DateTimePicker3;
-    DateTimePicker4 = d.DateTimePicker4;
-    DateTimePicker5 = d.DateTimePicker5;
-    CheckBox_lejart = d.CheckBox_lejart;
+    datumok(form, QStringLiteral("Bizonylat dátum szűrő:"));
     auto edit = [this, form](QLineEdit*& e, const char* name, const QString& caption) {
         QLineEdit** target = &e;
         return keresoSor(this, form, e, QLatin1String(name), QStringLiteral("SpeedButton_") + QLatin1String(name).mid(5),
@@ -65,47 +44,16 @@ Tszallitoi_szla_nyilv_listazasaForm::Tszallitoi_szla_nyilv_listazasaForm(TDM& dm
     edit(Edit_fokonyviszam, "Edit_fokonyviszam", QStringLiteral("Főkönyvi szám:"));
     SpeedButton_projekt = edit(Edit_projekt_kod, "Edit_projekt_kod", QStringLiteral("Projekt:"));
 
-    auto* also = new QHBoxLayout;
-    outer->addLayout(also);
-    auto* bal = new QVBoxLayout;
-    also->addLayout(bal);
-    RadioGroup_Lista = addRadioGroup(this, bal, QStringLiteral(" LISTA FAJTA "), QStringLiteral("RadioGroup_Lista"),
-                                     szallitoiListaFajtak());
-    RadioGroup_sorrend = addRadioGroup(this, bal, QStringLiteral(" SORREND "), QStringLiteral("RadioGroup_sorrend"),
-                                       szallitoiSorrendek());
-    auto* egyeb = new QGroupBox(QStringLiteral(" EGYÉB "), this);
-    also->addWidget(egyeb);
-    auto* ev = new QVBoxLayout(egyeb);
-    auto box = [egyeb, ev](QCheckBox*& c, const char* name, const QString& caption) {
-        c = new QCheckBox(caption, egyeb);
-        c->setObjectName(QLatin1String(name));
-        ev->addWidget(c);
-    };
-    box(CheckBox_penzugyitr, "CheckBox_penzugyitr", QStringLiteral("Pénzügyi tranzakciók megjelenítése"));
-    box(CheckBox_partn_reszossz, "CheckBox_partn_reszossz", QStringLiteral("Partnerenkénti részösszeg"));
-    box(CheckBox_megjegyzes, "CheckBox_megjegyzes", QStringLiteral("Bizonylatonkénti megjegyzés"));
-    ev->addStretch();
-    connect(RadioGroup_Lista, &QButtonGroup::idClicked, this, [this](int id) { ListaFajtaValasztas(id); });
-    connect(RadioGroup_sorrend, &QButtonGroup::idClicked, this, [this](int id) { SorrendValasztas(id); });
-
-    addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
-    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    Segitseg->setShortcut(Qt::Key_F1);
-    addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
-    connect(Nyomtatas, &QAction::triggered, this, guarded([this] { NyomtatasExecute(); }));
-    connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpMain(); }));
-    connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
+    valasztok(outer, szallitoiListaFajtak(), szallitoiSorrendek(),
+              {{&CheckBox_penzugyitr, "CheckBox_penzugyitr", QStringLiteral("Pénzügyi tranzakciók megjelenítése")},
+               {&CheckBox_partn_reszossz, "CheckBox_partn_reszossz", QStringLiteral("Partnerenkénti részösszeg")},
+               {&CheckBox_megjegyzes, "CheckBox_megjegyzes", QStringLiteral("Bizonylatonkénti megjegyzés")}});
+    gombsor(outer);
     resize(440, 547);
     FormCreate();
 }
 
 Tszallitoi_szla_nyilv_listazasaForm::~Tszallitoi_szla_nyilv_listazasaForm() = default;
-
-QString Tszallitoi_szla_nyilv_listazasaForm::lookup(const QString& sql, const QVariant& value) const
-{
-    return lookupText(m_conn, sql, value);
-}
 
 void Tszallitoi_szla_nyilv_listazasaForm::FormShow()
 {
@@ -115,55 +63,22 @@ void Tszallitoi_szla_nyilv_listazasaForm::FormShow()
     RadioGroup_sorrend->button(1)->click();
     RadioGroup_sorrend->button(0)->click();
     for (QCheckBox* c : {CheckBox_penzugyitr, CheckBox_partn_reszossz, CheckBox_megjegyzes}) c->setChecked(false);
-    const QDate kezdet(2000, 1, 1);
-    const QDate veg = IniFunct::YearEnd(QDate::currentDate());
-    for (QDateTimeEdit* e : {DateTimePicker1, DateTimePicker3}) e->setDate(kezdet);
-    for (QDateTimeEdit* e : {DateTimePicker2, DateTimePicker4}) e->setDate(veg);
-    DateTimePicker5->setDateTime(QDateTime::currentDateTime());
-    CheckBox_lejart->setChecked(true);
-    const platform::db::Result p = m_conn ? m_conn->exec(QStringLiteral("SELECT COALESCE(projektkezeles, 0) FROM _setup_main LIMIT 1"))
-                                          : platform::db::Result();
-    SpeedButton_projekt->setEnabled(p.rowCount() > 0 && p.asInteger(0, 0) == 1);
+    datumAlaphelyzet();
+    SpeedButton_projekt->setEnabled(m_conn && analizisBeallitasok(*m_conn).projektkezeles);
 }
 
 void Tszallitoi_szla_nyilv_listazasaForm::ListaFajtaValasztas(int kind)
 {
-    CheckBox_penzugyitr->setEnabled(kind == 2);
-    if (kind != 2) CheckBox_penzugyitr->setChecked(false);
-    RadioGroup_sorrend->button(1)->setChecked(true);
-    for (QAbstractButton* b : RadioGroup_sorrend->buttons()) b->setEnabled(kind <= 2);
-    CheckBox_partn_reszossz->setEnabled(kind <= 2);
-    if (kind > 2) CheckBox_partn_reszossz->setChecked(false);
+    listaFajtaAlap(kind);
     SorrendValasztas(1);
-}
-
-void Tszallitoi_szla_nyilv_listazasaForm::SorrendValasztas(int order)
-{
-    CheckBox_partn_reszossz->setEnabled(order == 1 && RadioGroup_Lista->checkedId() <= 2);
-    if (order != 1) CheckBox_partn_reszossz->setChecked(false);
 }
 
 SzallitoiSzamlaSzuro Tszallitoi_szla_nyilv_listazasaForm::szuro() const
 {
     SzallitoiSzamlaSzuro sz;
-    sz.datum1 = DateTimePicker1->date();
-    sz.datum2 = DateTimePicker2->date();
-    sz.datum3 = DateTimePicker3->date();
-    sz.datum4 = DateTimePicker4->date();
-    sz.datum5 = DateTimePicker5->dateTime();
-    sz.teljDatum = RadioButton_teljdatum->isChecked();
-    sz.csakLejart = CheckBox_lejart->isChecked();
-    sz.PartnerKod = PartnerKod;
-    sz.FizetesmodKod = FizetesmodKod;
+    szuroAlap(sz);
     sz.ProjektKod = ProjektKod;
     sz.fokonyviszam = Edit_fokonyviszam->text().trimmed();
-    sz.devizaNev = Edit_deviza_nev->text().trimmed();
-    sz.listaFajta = qMax(0, RadioGroup_Lista->checkedId());
-    sz.sorrend = qMax(0, RadioGroup_sorrend->checkedId());
-    sz.penzugyiTr = CheckBox_penzugyitr->isChecked();
-    sz.partnerReszossz = CheckBox_partn_reszossz->isChecked();
-    sz.megjegyzes = CheckBox_megjegyzes->isChecked();
-    sz.partnerNev = Edit_partner_kod->text();
     sz.projektNev = Edit_projekt_kod->text();
     return sz;
 }
@@ -190,14 +105,14 @@ void Tszallitoi_szla_nyilv_listazasaForm::valaszt(QLineEdit* e)
         const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
         if (!r.picked()) return;
         PartnerKod = r.KivalasztottKod.toInt();
-        e->setText(lookup(QStringLiteral("SELECT nev FROM partner WHERE kod = $1"), PartnerKod));
+        e->setText(kodNev(m_conn, KodNev::Partner, PartnerKod));
     } else if (e == Edit_Fizetesmod_kod) {
         pick::PickRequest req;
         req.KeresettKod = FizetesmodKod;
         const pick::PickResult r = pick::FizetesmodPicker::pick(req);
         if (!r.picked()) return;
         FizetesmodKod = r.KivalasztottKod.toInt();
-        e->setText(lookup(QStringLiteral("SELECT lang_0000040e FROM fizetesmod WHERE kod = $1"), FizetesmodKod));
+        e->setText(kodNev(m_conn, KodNev::Fizetesmod, FizetesmodKod));
     } else if (e == Edit_deviza_nev) {
         pick::PickRequest req;
         req.presets.insert(QStringLiteral("KezdoKod"), e->text());

@@ -8,26 +8,20 @@
 #include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGroupBox>
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "analyses/registers/window/szamla_datumok.h"
+#include "analyses/kod_nevek.h"
 #include "analyses/window/ablak_reszek.h"
-#include "analyses/window/ertekesites_szuro_form.h"
 #include "analyses/window/kereso_mezok.h"
 #include "data/dm.h"
-#include "data/ini_funct_dates.h"
-#include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
 #include "data/windows/master_editor.h"
 #include "platform/db/connection.h"
-#include "platform/db/result.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
 
@@ -36,25 +30,15 @@ namespace analyses {
 using platform::ui::guarded;
 
 TVevoi_szla_nyilv_listazasaForm::TVevoi_szla_nyilv_listazasaForm(QWidget* parent, platform::db::Connection* conn)
-    : LumaroForm(parent)
-    , m_conn(conn)
+    : SzamlaNyilvantartasForm(parent, conn, QStringLiteral("Vevoi_szla_nyilv_listazasaForm"),
+                              QStringLiteral("Vevői számlanyilvántartás"))
     , m_lista(std::make_unique<VevoiSzamlaNyilvantartas>(m_conn))
 {
-    setObjectName(QStringLiteral("Vevoi_szla_nyilv_listazasaForm"));
-    setWindowTitle(QStringLiteral("Vevői számlanyilvántartás"));
     auto* outer = new QVBoxLayout(this);
-    auto* datumok = new QGroupBox(this);
-    outer->addWidget(datumok);
-    auto* form = new QFormLayout(datumok);
-    const SzamlaDatumok d = szamlaDatumok(this, form, QStringLiteral("Bizonylat dátum:"));
-    RadioButton_szamlakelte = d.RadioButton_szamlakelte;
-    RadioButton_teljdatum = d.RadioButton_teljdatum;
-    DateTimePicker1 = d.DateTimePicker1;
-    DateTimePicker2 = d.DateTimePicker2;
-    DateTimePicker3 = d.DateTimePicker3;
-    DateTimePicker4 = d.DateTimePicker4;
-    DateTimePicker5 = d.DateTimePicker5;
-    CheckBox_lejart = d.CheckBox_lejart;
+    auto* datumKeret = new QGroupBox(this);
+    outer->addWidget(datumKeret);
+    auto* form = new QFormLayout(datumKeret);
+    datumok(form, QStringLiteral("Bizonylat dátum:"));
 
     auto edit = [this, form](QLineEdit*& e, const char* name, const QString& caption, std::function<void()> pick) {
         keresoSor(this, form, e, QLatin1String(name), QStringLiteral("SpeedButton_") + QLatin1String(name).mid(5), caption,
@@ -66,34 +50,15 @@ TVevoi_szla_nyilv_listazasaForm::TVevoi_szla_nyilv_listazasaForm(QWidget* parent
     edit(Edit_Fizetesmod_kod, "Edit_Fizetesmod_kod", QStringLiteral("Fizetésmód:"), [this] { FizetesmodValasztas(); });
     edit(Edit_deviza_nev, "Edit_deviza_nev", QStringLiteral("Deviza:"), [this] { DevizaValasztas(); });
 
-    auto* also = new QHBoxLayout;
-    outer->addLayout(also);
-    auto* bal = new QVBoxLayout;
-    also->addLayout(bal);
-    RadioGroup_Lista = addRadioGroup(this, bal, QStringLiteral(" LISTA FAJTA "), QStringLiteral("RadioGroup_Lista"),
-                                     szamlaListaFajtak());
-    RadioGroup_sorrend = addRadioGroup(this, bal, QStringLiteral(" SORREND "), QStringLiteral("RadioGroup_sorrend"),
-                                       szamlaSorrendek());
-    auto* egyeb = new QGroupBox(QStringLiteral(" EGYÉB "), this);
-    also->addWidget(egyeb);
-    auto* ev = new QVBoxLayout(egyeb);
-    auto box = [egyeb, ev](QCheckBox*& c, const char* name, const QString& caption) {
-        c = new QCheckBox(caption, egyeb);
-        c->setObjectName(QLatin1String(name));
-        ev->addWidget(c);
-    };
-    box(CheckBox_penzugyitr, "CheckBox_penzugyitr", QStringLiteral("Pénzügyi tranzakciók megjelenítése"));
-    box(CheckBox_partn_reszossz, "CheckBox_partn_reszossz", QStringLiteral("Partnerenkénti részösszeg"));
-    box(CheckBox_sztornozott, "CheckBox_sztornozott", QStringLiteral("Sztornózott számlák a listában"));
-    box(CheckBox_sztornozo, "CheckBox_sztornozo", QStringLiteral("Sztornózó számlák a listában"));
-    box(CheckBox_csak_reszosszeg, "CheckBox_csak_reszosszeg", QStringLiteral("Csak összeg sorok a listában."));
-    box(CheckBox_csak_vegosszeg, "CheckBox_csak_vegosszeg", QStringLiteral("Csak végösszeg sor a listában."));
-    box(CheckBox_megjegyzes, "CheckBox_megjegyzes",
-        QStringLiteral("Bizonylatonkénti megjegyzés megjelenítése a listában."));
-    ev->addStretch();
-
-    connect(RadioGroup_Lista, &QButtonGroup::idClicked, this, [this](int id) { ListaFajtaValasztas(id); });
-    connect(RadioGroup_sorrend, &QButtonGroup::idClicked, this, [this](int id) { SorrendValasztas(id); });
+    valasztok(outer, szamlaListaFajtak(), szamlaSorrendek(),
+              {{&CheckBox_penzugyitr, "CheckBox_penzugyitr", QStringLiteral("Pénzügyi tranzakciók megjelenítése")},
+               {&CheckBox_partn_reszossz, "CheckBox_partn_reszossz", QStringLiteral("Partnerenkénti részösszeg")},
+               {&CheckBox_sztornozott, "CheckBox_sztornozott", QStringLiteral("Sztornózott számlák a listában")},
+               {&CheckBox_sztornozo, "CheckBox_sztornozo", QStringLiteral("Sztornózó számlák a listában")},
+               {&CheckBox_csak_reszosszeg, "CheckBox_csak_reszosszeg", QStringLiteral("Csak összeg sorok a listában.")},
+               {&CheckBox_csak_vegosszeg, "CheckBox_csak_vegosszeg", QStringLiteral("Csak végösszeg sor a listában.")},
+               {&CheckBox_megjegyzes, "CheckBox_megjegyzes",
+                QStringLiteral("Bizonylatonkénti megjegyzés megjelenítése a listában.")}});
     // The two totals-only boxes exclude each other.
     connect(CheckBox_csak_reszosszeg, &QCheckBox::toggled, this, [this](bool on) {
         if (!on) return;
@@ -105,25 +70,12 @@ TVevoi_szla_nyilv_listazasaForm::TVevoi_szla_nyilv_listazasaForm(QWidget* parent
         QSignalBlocker b(CheckBox_csak_reszosszeg);
         CheckBox_csak_reszosszeg->setChecked(false);
     });
-
-    addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
-    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    Segitseg->setShortcut(Qt::Key_F1);
-    addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
-    connect(Nyomtatas, &QAction::triggered, this, guarded([this] { NyomtatasExecute(); }));
-    connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpMain(); }));
-    connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
+    gombsor(outer);
     resize(473, 592);
     FormCreate();
 }
 
 TVevoi_szla_nyilv_listazasaForm::~TVevoi_szla_nyilv_listazasaForm() = default;
-
-QString TVevoi_szla_nyilv_listazasaForm::lookup(const QString& sql, const QVariant& value) const
-{
-    return lookupText(m_conn, sql, value);
-}
 
 void TVevoi_szla_nyilv_listazasaForm::szurokTorlese()
 {
@@ -144,22 +96,12 @@ void TVevoi_szla_nyilv_listazasaForm::FormShow()
     SorrendValasztas(0);
     CheckBox_penzugyitr->setChecked(false);
     CheckBox_partn_reszossz->setChecked(false);
-    const QDate kezdet(2000, 1, 1);
-    const QDate veg = IniFunct::YearEnd(QDate::currentDate());
-    for (QDateTimeEdit* e : {DateTimePicker1, DateTimePicker3}) e->setDate(kezdet);
-    for (QDateTimeEdit* e : {DateTimePicker2, DateTimePicker4}) e->setDate(veg);
-    DateTimePicker5->setDateTime(QDateTime::currentDateTime());
-    CheckBox_lejart->setChecked(true);
+    datumAlaphelyzet();
 }
 
 void TVevoi_szla_nyilv_listazasaForm::ListaFajtaValasztas(int kind)
 {
-    CheckBox_penzugyitr->setEnabled(kind == 2);
-    if (kind != 2) CheckBox_penzugyitr->setChecked(false);
-    RadioGroup_sorrend->button(1)->setChecked(true);
-    for (QAbstractButton* b : RadioGroup_sorrend->buttons()) b->setEnabled(kind <= 2);
-    CheckBox_partn_reszossz->setEnabled(kind <= 2);
-    if (kind > 2) CheckBox_partn_reszossz->setChecked(false);
+    listaFajtaAlap(kind);
     for (QCheckBox* c : {CheckBox_csak_reszosszeg, CheckBox_csak_vegosszeg, CheckBox_sztornozott, CheckBox_sztornozo})
         c->setEnabled(true);
     if (kind == 0) {
@@ -177,38 +119,17 @@ void TVevoi_szla_nyilv_listazasaForm::ListaFajtaValasztas(int kind)
     SorrendValasztas(1);
 }
 
-void TVevoi_szla_nyilv_listazasaForm::SorrendValasztas(int order)
-{
-    CheckBox_partn_reszossz->setEnabled(order == 1 && RadioGroup_Lista->checkedId() <= 2);
-    if (order != 1) CheckBox_partn_reszossz->setChecked(false);
-}
-
 VevoiSzamlaSzuro TVevoi_szla_nyilv_listazasaForm::szuro() const
 {
     VevoiSzamlaSzuro sz;
-    sz.datum1 = DateTimePicker1->date();
-    sz.datum2 = DateTimePicker2->date();
-    sz.datum3 = DateTimePicker3->date();
-    sz.datum4 = DateTimePicker4->date();
-    sz.datum5 = DateTimePicker5->dateTime();
-    sz.teljDatum = RadioButton_teljdatum->isChecked();
-    sz.csakLejart = CheckBox_lejart->isChecked();
-    sz.PartnerKod = PartnerKod;
+    szuroAlap(sz);
     sz.MozgasnemKod = MozgasnemKod;
     sz.UzletkotoKod = UzletkotoKod;
-    sz.FizetesmodKod = FizetesmodKod;
-    sz.devizaNev = Edit_deviza_nev->text().trimmed();
-    sz.listaFajta = qMax(0, RadioGroup_Lista->checkedId());
-    sz.sorrend = qMax(0, RadioGroup_sorrend->checkedId());
-    sz.penzugyiTr = CheckBox_penzugyitr->isChecked();
-    sz.partnerReszossz = CheckBox_partn_reszossz->isChecked();
     sz.sztornozott = CheckBox_sztornozott->isChecked();
     sz.sztornozo = CheckBox_sztornozo->isChecked();
     sz.csakReszosszeg = CheckBox_csak_reszosszeg->isChecked();
     sz.csakVegosszeg = CheckBox_csak_vegosszeg->isChecked();
-    sz.megjegyzes = CheckBox_megjegyzes->isChecked();
     sz.mozgasnemNev = Edit_Mozgasnem_kod->text();
-    sz.partnerNev = Edit_partner_kod->text();
     sz.uzletkotoNev = Edit_Uzletkoto_kod->text();
     return sz;
 }
@@ -248,9 +169,7 @@ void TVevoi_szla_nyilv_listazasaForm::Nyomtatas_elotti_szurobeallitasok()
 {
     if (!m_conn) return;
     // Cost and profit are purchase prices: only for users allowed to see them.
-    const QString lathato = lookup(QStringLiteral("SELECT COALESCE(beszerzesiar_lathato, 0) FROM _setup WHERE userid = $1"),
-                                   IniFunct::MainTable.UserId);
-    m_lista->setBeszerzesiArLathato(lathato == QLatin1String("1"));
+    m_lista->setBeszerzesiArLathato(beszerzesiArLathato(*m_conn));
     m_lista->setKiallito(IniFunct::MainTable.UserNev);
     if (!m_footer) {
         platform::report::Report& r = m_lista->lista();
@@ -303,7 +222,7 @@ void TVevoi_szla_nyilv_listazasaForm::PartnerValasztas()
     if (!r.picked()) return;
     PartnerKod = r.KivalasztottKod.toInt();
     Edit_partner_kod->setText(r.KivalasztottPartner.nev.isEmpty()
-                                  ? lookup(QStringLiteral("SELECT nev FROM partner WHERE kod = $1"), PartnerKod)
+                                  ? kodNev(m_conn, KodNev::Partner, PartnerKod)
                                   : r.KivalasztottPartner.nev);
     Edit_partner_kod->setFocus();
 }
@@ -315,7 +234,7 @@ void TVevoi_szla_nyilv_listazasaForm::MozgasnemValasztas()
     const pick::PickResult r = pick::MozgasnemPicker::pick(req);
     if (!r.picked()) return;
     MozgasnemKod = r.KivalasztottKod.toInt();
-    Edit_Mozgasnem_kod->setText(lookup(QStringLiteral("SELECT lang_0000040e FROM mozgasnem WHERE kod = $1"), MozgasnemKod));
+    Edit_Mozgasnem_kod->setText(kodNev(m_conn, KodNev::Mozgasnem, MozgasnemKod));
     Edit_Mozgasnem_kod->setFocus();
 }
 
@@ -326,7 +245,7 @@ void TVevoi_szla_nyilv_listazasaForm::UzletkotoValasztas()
     const pick::PickResult r = pick::UzletkotoPicker::pick(req);
     if (!r.picked()) return;
     UzletkotoKod = r.KivalasztottKod.toInt();
-    Edit_Uzletkoto_kod->setText(lookup(QStringLiteral("SELECT nev FROM uzletkoto WHERE kod = $1"), UzletkotoKod));
+    Edit_Uzletkoto_kod->setText(kodNev(m_conn, KodNev::Uzletkoto, UzletkotoKod));
     Edit_Uzletkoto_kod->setFocus();
 }
 
@@ -337,8 +256,7 @@ void TVevoi_szla_nyilv_listazasaForm::FizetesmodValasztas()
     const pick::PickResult r = pick::FizetesmodPicker::pick(req);
     if (!r.picked()) return;
     FizetesmodKod = r.KivalasztottKod.toInt();
-    Edit_Fizetesmod_kod->setText(
-        lookup(QStringLiteral("SELECT lang_0000040e FROM fizetesmod WHERE kod = $1"), FizetesmodKod));
+    Edit_Fizetesmod_kod->setText(kodNev(m_conn, KodNev::Fizetesmod, FizetesmodKod));
     Edit_Fizetesmod_kod->setFocus();
 }
 

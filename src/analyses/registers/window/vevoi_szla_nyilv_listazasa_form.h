@@ -9,14 +9,10 @@
 
 #include "analyses/registers/vevoi_szla_nyilv.h"
 #include "analyses/registers/window/direkt_riport.h"
-#include "data/windows/lumaro_form.h"
+#include "analyses/registers/window/szamla_nyilv_ablak.h"
 
-class QAction;
-class QButtonGroup;
 class QCheckBox;
-class QDateTimeEdit;
 class QLineEdit;
-class QRadioButton;
 
 namespace platform::db {
 class Connection;
@@ -27,7 +23,7 @@ class PrintOutput;
 
 namespace analyses {
 
-class TVevoi_szla_nyilv_listazasaForm : public LumaroForm {
+class TVevoi_szla_nyilv_listazasaForm : public SzamlaNyilvantartasForm {
     Q_OBJECT
 public:
     explicit TVevoi_szla_nyilv_listazasaForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
@@ -45,15 +41,14 @@ public:
 
     void FormShow() override;
     void Nyomtatas_elotti_szurobeallitasok();
-    void NyomtatasExecute();
+    void NyomtatasExecute() override;
     bool direkt_nyomtatas();
     bool direkt_preview();
     bool Pdf_export();
     // Where direct prints go (tests record them); nullptr: the printers.
     void setPrintOutput(printing::PrintOutput* out) { m_output = out; }
 
-    void ListaFajtaValasztas(int kind);
-    void SorrendValasztas(int order);
+    void ListaFajtaValasztas(int kind) override;
     void PartnerValasztas();
     void MozgasnemValasztas();
     void UzletkotoValasztas();
@@ -61,47 +56,24 @@ public:
     void DevizaValasztas();
 
     // Filter state set by the window's pickers or by a caller.
-    int PartnerKod = 0;
     int MozgasnemKod = 0;
     int UzletkotoKod = -1;
-    int FizetesmodKod = 0;
     QString PdfFajlNev;
 
-    QDateTimeEdit* DateTimePicker1 = nullptr;
-    QDateTimeEdit* DateTimePicker2 = nullptr;
-    QDateTimeEdit* DateTimePicker3 = nullptr;
-    QDateTimeEdit* DateTimePicker4 = nullptr;
-    QDateTimeEdit* DateTimePicker5 = nullptr;
-    QRadioButton* RadioButton_szamlakelte = nullptr;
-    QRadioButton* RadioButton_teljdatum = nullptr;
-    QCheckBox* CheckBox_lejart = nullptr;
     QLineEdit* Edit_Mozgasnem_kod = nullptr;
-    QLineEdit* Edit_partner_kod = nullptr;
     QLineEdit* Edit_Uzletkoto_kod = nullptr;
-    QLineEdit* Edit_Fizetesmod_kod = nullptr;
-    QLineEdit* Edit_deviza_nev = nullptr;
-    QButtonGroup* RadioGroup_Lista = nullptr;
-    QButtonGroup* RadioGroup_sorrend = nullptr;
-    QCheckBox* CheckBox_penzugyitr = nullptr;
-    QCheckBox* CheckBox_partn_reszossz = nullptr;
     QCheckBox* CheckBox_sztornozott = nullptr;
     QCheckBox* CheckBox_sztornozo = nullptr;
     QCheckBox* CheckBox_csak_reszosszeg = nullptr;
     QCheckBox* CheckBox_csak_vegosszeg = nullptr;
-    QCheckBox* CheckBox_megjegyzes = nullptr;
-    QAction* Nyomtatas = nullptr;
-    QAction* Segitseg = nullptr;
-    QAction* Kilepes = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QString lookup(const QString& sql, const QVariant& value) const;
     bool direkt(DirektMod mod);
     void szurokTorlese();
 
-    platform::db::Connection* m_conn;
     std::unique_ptr<VevoiSzamlaNyilvantartas> m_lista;
     printing::PrintOutput* m_output = nullptr;
     bool m_footer = false;

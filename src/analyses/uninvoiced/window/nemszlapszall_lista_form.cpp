@@ -13,6 +13,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "analyses/kod_nevek.h"
 #include "analyses/window/ablak_reszek.h"
 #include "analyses/window/ertekesites_szuro_form.h"
 #include "analyses/window/kereso_mezok.h"
@@ -37,9 +38,7 @@ QString nemVevoUzenet() { return QStringLiteral("A kiválasztott partner nem vev
 
 bool vevoPartner(platform::db::Connection& db, int partnerKod)
 {
-    const platform::db::Result r = db.exec(
-        QStringLiteral("SELECT kod FROM partner WHERE ((partner_tipus = 1) OR (partner_tipus = 3)) AND (kod = $1)"), {partnerKod});
-    return r.rowCount() > 0;
+    return !kodNev(&db, KodNev::VevoPartner, partnerKod).isEmpty();
 }
 
 TNemszlapszall_listaForm::TNemszlapszall_listaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
@@ -117,20 +116,15 @@ void TNemszlapszall_listaForm::FormShow()
     RadioGroup_fajta->button(0)->setChecked(true);
     RadioGroup_sorrend->button(0)->setChecked(true);
     for (QAbstractButton* b : RadioGroup_sorrend->buttons()) b->setEnabled(false);
-    const platform::db::Result n
-        = m_conn->exec(QStringLiteral("SELECT tetel_nevsor2, tetel_nevsor3, tetel_nevsor4 FROM _setup_main LIMIT 1"));
-    QStringList sorok;
-    if (n.rowCount() > 0) sorok = {n.asString(0, 0), n.asString(0, 1), n.asString(0, 2)};
+    const QStringList sorok = analizisBeallitasok(*m_conn).tetelNevsorok;
     for (int i = 0; i < sorok.size(); ++i) RadioGroup_sorrend->button(i + 1)->setText(sorok[i]);
     m_lista->setNevsorok(sorok);
     // A user bound to a warehouse gets it, and may not change it.
-    const platform::db::Result u = m_conn->exec(
-        QStringLiteral("SELECT COALESCE(kizarolagos_raktar, 0), COALESCE(kizarolagos_raktar_kod, 0) FROM _setup WHERE userid = $1"),
-        {IniFunct::MainTable.UserId});
-    const bool kotott = u.rowCount() > 0 && u.asInteger(0, 0) != 0;
-    if (u.rowCount() > 0 && u.asInteger(0, 1) != 0 && RaktarKod == 0) {
-        RaktarKod = int(u.asInteger(0, 1));
-        Edit_raktar_kod->setText(lookupText(m_conn, QStringLiteral("SELECT lang_0000040e FROM raktar_nevek WHERE kod = $1"), RaktarKod));
+    const SajatRaktar u = sajatRaktar(*m_conn);
+    const bool kotott = u.kotott != 0;
+    if (u.kod != 0 && RaktarKod == 0) {
+        RaktarKod = u.kod;
+        Edit_raktar_kod->setText(kodNev(m_conn, KodNev::Raktar, RaktarKod));
     }
     Edit_raktar_kod->setEnabled(!kotott);
     if (auto* b = findChild<QPushButton*>(QStringLiteral("SpeedButton_raktar"))) b->setEnabled(!kotott);
@@ -182,7 +176,7 @@ void TNemszlapszall_listaForm::partnerAtvetel(int kod)
         return;
     }
     PartnerKod = kod;
-    Edit_partner_nev->setText(lookupText(m_conn, QStringLiteral("SELECT nev FROM partner WHERE kod = $1"), kod));
+    Edit_partner_nev->setText(kodNev(m_conn, KodNev::Partner, kod));
 }
 
 void TNemszlapszall_listaForm::valaszt(QLineEdit* e)
@@ -193,7 +187,7 @@ void TNemszlapszall_listaForm::valaszt(QLineEdit* e)
         const pick::PickResult r = pick::RaktarPicker::pick(req);
         if (!r.picked()) return;
         RaktarKod = r.KivalasztottKod.toInt();
-        e->setText(lookupText(m_conn, QStringLiteral("SELECT lang_0000040e FROM raktar_nevek WHERE kod = $1"), RaktarKod));
+        e->setText(kodNev(m_conn, KodNev::Raktar, RaktarKod));
     } else if (e == Edit_partner_nev) {
         pick::PartnerPickRequest req;
         req.KezdoKod = PartnerKod;

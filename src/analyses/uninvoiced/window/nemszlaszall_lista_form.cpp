@@ -17,6 +17,7 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QVBoxLayout>
 
+#include "analyses/kod_nevek.h"
 #include "analyses/uninvoiced/szallito_megujito.h"
 #include "analyses/window/ertekesites_szuro_form.h"
 #include "analyses/window/kereso_mezok.h"
@@ -177,10 +178,7 @@ Tnemszlaeloleg_listaForm::Tnemszlaeloleg_listaForm(TDM& dm, QWidget* parent, pla
 QStringList TNemszlaszall_listaForm::nevsorok() const
 {
     if (!m_conn) return {};
-    const platform::db::Result r
-        = m_conn->exec(QStringLiteral("SELECT tetel_nevsor2, tetel_nevsor3, tetel_nevsor4 FROM _setup_main LIMIT 1"));
-    if (r.rowCount() == 0) return {};
-    return {r.asString(0, 0), r.asString(0, 1), r.asString(0, 2)};
+    return analizisBeallitasok(*m_conn).tetelNevsorok;
 }
 
 void TNemszlaszall_listaForm::FormShow()
@@ -191,7 +189,7 @@ void TNemszlaszall_listaForm::FormShow()
     const QStringList sorok = nevsorok();
     for (int i = 0; i < sorok.size(); ++i) RadioGroup_sorrend->button(i + 1)->setText(sorok[i]);
     m_lista->setNevsorok(sorok);
-    Raktarak = raktarakFeltolt(*m_conn, CheckListBox_raktar_kod, false);
+    Raktarak = raktarakFeltolt(*m_conn, CheckListBox_raktar_kod, nullptr);
     Partnerek.torol();
     ListaFajtaValasztas(0);
 }
@@ -280,7 +278,7 @@ void TNemszlaszall_listaForm::uzletkotoValaszt()
     if (!r.picked()) return;
     // Any picked agent filters, code 0 included.
     UzletkotoKod = r.KivalasztottKod.toInt();
-    Edit_Uzletkoto_kod->setText(lookupText(m_conn, QStringLiteral("SELECT nev FROM uzletkoto WHERE kod = $1"), UzletkotoKod));
+    Edit_Uzletkoto_kod->setText(kodNev(m_conn, KodNev::Uzletkoto, UzletkotoKod));
 }
 
 bool TNemszlaszall_listaForm::eventFilter(QObject* watched, QEvent* event)

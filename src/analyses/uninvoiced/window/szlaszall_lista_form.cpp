@@ -12,6 +12,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "analyses/kod_nevek.h"
 #include "analyses/window/ablak_reszek.h"
 #include "analyses/window/ertekesites_szuro_form.h"
 #include "analyses/window/kereso_mezok.h"
@@ -106,8 +107,8 @@ void Tszlaszall_listaForm::FormShow()
     PartnerKod = 0;
     for (QLineEdit* e : {Edit_tetel_kod, Edit_partner_kod, Edit_szallito_szama, Edit_szamla_szama}) e->clear();
     if (m_conn) {
-        const platform::db::Result r = m_conn->exec(QStringLiteral("SELECT tetel_nevsor2 FROM _setup_main LIMIT 1"));
-        if (r.rowCount() > 0) m_lista->setNev2Felirat(r.asString(0, 0));
+        const QStringList sorok = analizisBeallitasok(*m_conn).tetelNevsorok;
+        if (!sorok.isEmpty()) m_lista->setNev2Felirat(sorok.first());
     }
     const QDate ma = QDate::currentDate();
     for (QDateEdit* d : {DateTimePicker1, DateTimePicker3}) d->setDate(IniFunct::YearStart(ma));
@@ -142,15 +143,14 @@ void Tszlaszall_listaForm::NyomtatasExecute()
 
 void Tszlaszall_listaForm::tetelAtvetel(int kod)
 {
-    const platform::db::Result r = m_conn->exec(QStringLiteral("SELECT COALESCE(tetel_tipus, 0), lang_0000040e FROM tetel WHERE kod = $1"),
-                                                {kod});
-    if (r.rowCount() == 0) return;
-    if (!keszletkezeltTipus(int(r.asInteger(0, 0)))) {
+    const TetelTipus t = tetelTipus(*m_conn, kod);
+    if (!t.van) return;
+    if (!keszletkezeltTipus(t.tipus)) {
         IniFunct::ShowBox(nemKeszletkezeltUzenet(), QStringLiteral("Tétel hiba"));
         return;
     }
     TetelKod = kod;
-    Edit_tetel_kod->setText(r.asString(0, 1));
+    Edit_tetel_kod->setText(t.nev);
 }
 
 void Tszlaszall_listaForm::valaszt(QLineEdit* e)
@@ -168,7 +168,7 @@ void Tszlaszall_listaForm::valaszt(QLineEdit* e)
         const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
         if (!r.picked()) return;
         PartnerKod = r.KivalasztottKod.toInt();
-        e->setText(lookupText(m_conn, QStringLiteral("SELECT nev FROM partner WHERE kod = $1"), PartnerKod));
+        e->setText(kodNev(m_conn, KodNev::Partner, PartnerKod));
     }
 }
 
