@@ -42,12 +42,6 @@ set(_allowed
     planning/production/window/gyartas_szukseglet_lista_form.cpp
     planning/shelves/window/raktar_polc_form.cpp
     planning/shelves/window/tetel_raktar_polcrendszer_form.cpp
-    printing/forms/window/nyomtatvany_edit_form.cpp
-    printing/forms/window/vhl_form.cpp
-    printing/labels/window/cimke_forms.cpp
-    printing/labels/window/designer_form.cpp
-    printing/labels/window/report_designer_cimkek_form.cpp
-    printing/window/csekk_nyomtatas_form.cpp
     shell/heartbeat.cpp
     shell/ini_button_manager.cpp
     shell/wire_items_sub.cpp

@@ -2,6 +2,7 @@
 
 #include "data/document_kinds.h"
 #include "data/ini_funct_numbers.h"
+#include "platform/db/connection.h"
 #include "platform/report/display_mask.h"
 
 namespace printing {
@@ -32,6 +33,16 @@ CsekkLayout CsekkLayout::fromRow(const std::function<QVariant(const QString&)>& 
         l.items[n] = it;
     }
     return l;
+}
+
+CsekkLayout loadCsekkLayout(platform::db::Connection& conn)
+{
+    const platform::db::Result r = conn.exec(QStringLiteral("SELECT * FROM _csekk WHERE kod = 1"));
+    if (r.rowCount() == 0) return {};
+    return CsekkLayout::fromRow([&r](const QString& column) {
+        const int c = r.columnIndex(column);
+        return c < 0 ? QVariant() : r.value(0, c);
+    });
 }
 
 CsekkOffsets csekkOffsets(int boritekHelye, int boritekTalca, int chequeHeight, int chequeWidth)
@@ -109,9 +120,8 @@ QStringList csekkQueryLines()
         "  where raktar_mozgas_fej.kod = bizonylatszoveg_fej.fej_kod",
         "    and raktar_mozgas_fej.partner_kod = partner.kod",
         "    and raktar_mozgas_fej.kelte >= :datum1 and raktar_mozgas_fej.kelte <= :datum2",
-        "    and raktar_mozgas_fej.bizonylat_fajta = 5", // kind-literal-kept: numbered line 22 as the query has it
+        "    and raktar_mozgas_fej.bizonylat_fajta = :bizonylat_fajta",
     };
-    static_assert(kinds::Fajta::Szamla == 5);
     while (l.size() < 43) l << QString();
     l << "   order by raktar_mozgas_fej.kelte, raktar_mozgas_fej.kod";
     return l;
@@ -128,6 +138,8 @@ void setCsekkFilters(QStringList& lines, QVariantMap& params, int partnerKod, in
             params.remove(QLatin1String(param));
         }
     };
+    // The cheques go with the invoices.
+    params[QStringLiteral("bizonylat_fajta")] = int(kinds::Fajta::Szamla);
     set(24, "   and raktar_mozgas_fej.partner_kod = :partner_kod", "partner_kod", partnerKod);
     set(25, "   and raktar_mozgas_fej.fizetesmod_kod = :fizetesmod_kod", "fizetesmod_kod", fizetesmodKod);
     set(26, "   and raktar_mozgas_fej.kod = :kod", "kod", bizonylatKod);

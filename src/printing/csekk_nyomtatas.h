@@ -11,6 +11,10 @@
 #include "platform/report/report.h"
 #include "printing/print_settings.h"
 
+namespace platform::db {
+class Connection;
+}
+
 namespace printing {
 
 // One printed item of the postal cheque: position and size in mm, font.
@@ -33,6 +37,10 @@ struct CsekkLayout {
     static CsekkLayout fromRow(const std::function<QVariant(const QString& column)>& column);
 };
 
+// The stored cheque layout (row 1 of `_csekk`); an empty layout when there
+// is none.
+CsekkLayout loadCsekkLayout(platform::db::Connection& conn);
+
 // Where the envelope printer takes the cheque: down by BoritekHelye
 // (1 top, 2 middle, 3 bottom of a 210 mm high feed), right by BoritekTalca 2
 // (a 297 mm wide feed, cheque at its right end).
@@ -51,8 +59,8 @@ std::unique_ptr<platform::report::Report> buildCsekkReport(const CsekkLayout& la
 
 // The invoice query's lines (numbered from 0) and the filter lines 24..26
 // set for a partner, a payment method and one invoice (0 = none). Values go
-// in as bound parameters (:partner_kod, :fizetesmod_kod, :kod), never into
-// the text.
+// in as bound parameters (:partner_kod, :fizetesmod_kod, :kod and the
+// invoice kind :bizonylat_fajta), never into the text.
 QStringList csekkQueryLines();
 void setCsekkFilters(QStringList& lines, QVariantMap& params, int partnerKod, int fizetesmodKod, int bizonylatKod);
 

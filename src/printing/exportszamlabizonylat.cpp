@@ -14,12 +14,7 @@
 
 namespace printing {
 
-using platform::Decimal;
-using platform::db::Dataset;
-using platform::report::Band;
-using platform::report::Control;
-using platform::report::ControlKind;
-using platform::report::Report;
+using namespace tervezo;
 
 namespace {
 
@@ -60,11 +55,6 @@ void utana(Band* b, std::function<void()> action)
 } // namespace
 
 // ---- generic export layout -------------------------------------------------------
-
-TQuickRep_exportszamlabizonylat::TQuickRep_exportszamlabizonylat(TDM& dm)
-    : TQuickRep_exportszamlabizonylat(dm, QStringLiteral("TQuickRep_exportszamlabizonylat"))
-{
-}
 
 TQuickRep_exportszamlabizonylat::TQuickRep_exportszamlabizonylat(TDM& dm, const QString& className)
     : TQuickRep_szamlabizonylat(dm)

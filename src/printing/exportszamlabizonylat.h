@@ -15,14 +15,12 @@ namespace printing {
 
 class TQuickRep_exportszamlabizonylat : public TQuickRep_szamlabizonylat {
 public:
-    explicit TQuickRep_exportszamlabizonylat(TDM& dm);
+    explicit TQuickRep_exportszamlabizonylat(TDM& dm, const QString& className = QStringLiteral("TQuickRep_exportszamlabizonylat"));
 
     // Export layouts have no archive copy of their own.
     void Export_masolat(const QString&, const QString&) override {}
 
 protected:
-    TQuickRep_exportszamlabizonylat(TDM& dm, const QString& className);
-
     void Tervez(platform::report::Report& r) override;
     QString BeallitasElotag() const override { return QStringLiteral("exportszamla_"); }
     int EgysorosFajta() const override { return 18; }

@@ -5,13 +5,11 @@
 #include "platform/db/dataset.h"
 #include "printing/nyugtabizonylat3.h"
 #include "printing/nyugtabizonylat_kozos.h"
+#include "printing/szamla_tervezo.h"
 
 namespace printing {
 
-using platform::db::Dataset;
-using platform::report::Band;
-using platform::report::Control;
-using platform::report::Report;
+using namespace tervezo;
 
 TQuickRep_felvasarlasijegy::TQuickRep_felvasarlasijegy(TDM& dm)
     : TQuickRep_szamlabizonylat(dm, QStringLiteral("TQuickRep_felvasarlasijegy"))

@@ -12,16 +12,11 @@
 #include "printing/nyugtabizonylat_kozos.h"
 #include "printing/print_settings.h"
 #include "printing/print_windows.h"
+#include "printing/szamla_tervezo.h"
 
 namespace printing {
 
-using platform::Decimal;
-using platform::db::Dataset;
-using platform::report::Band;
-using platform::report::BandKind;
-using platform::report::Control;
-using platform::report::ControlKind;
-using platform::report::Report;
+using namespace tervezo;
 
 void DijakNelkul(Report& r, bool belyegzoIs)
 {
@@ -68,11 +63,6 @@ std::vector<Control*> balrolJobbra(Band* b, ControlKind kind)
 }
 
 } // namespace
-
-TQuickRep_nyugtabizonylat3::TQuickRep_nyugtabizonylat3(TDM& dm)
-    : TQuickRep_nyugtabizonylat3(dm, QStringLiteral("TQuickRep_nyugtabizonylat3"))
-{
-}
 
 TQuickRep_nyugtabizonylat3::TQuickRep_nyugtabizonylat3(TDM& dm, const QString& className)
     : TQuickRep_szamlabizonylat(dm)

@@ -11,14 +11,12 @@ namespace printing {
 
 class TQuickRep_nyugtabizonylat3 : public TQuickRep_szamlabizonylat {
 public:
-    explicit TQuickRep_nyugtabizonylat3(TDM& dm);
+    explicit TQuickRep_nyugtabizonylat3(TDM& dm, const QString& className = QStringLiteral("TQuickRep_nyugtabizonylat3"));
 
     void Print_all(bool Csoportos = false) override;
     void Export_masolat(const QString&, const QString&) override {}
 
 protected:
-    TQuickRep_nyugtabizonylat3(TDM& dm, const QString& className);
-
     void Tervez(platform::report::Report& r) override;
     QString Cim() const override;
     QString SztornoMegjegyzes() const override;

@@ -7,18 +7,11 @@
 #include "platform/db/dataset.h"
 #include "printing/nyugtabizonylat3.h"
 #include "printing/nyugtabizonylat_kozos.h"
+#include "printing/szamla_tervezo.h"
 
 namespace printing {
 
-using platform::db::Dataset;
-using platform::report::Band;
-using platform::report::Control;
-using platform::report::Report;
-
-TQuickRep_proformabizonylat::TQuickRep_proformabizonylat(TDM& dm)
-    : TQuickRep_proformabizonylat(dm, QStringLiteral("TQuickRep_proformabizonylat"))
-{
-}
+using namespace tervezo;
 
 TQuickRep_proformabizonylat::TQuickRep_proformabizonylat(TDM& dm, const QString& className)
     : TQuickRep_szamlabizonylat(dm, className)

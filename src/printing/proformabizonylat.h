@@ -12,12 +12,7 @@ namespace printing {
 
 class TQuickRep_proformabizonylat : public TQuickRep_szamlabizonylat {
 public:
-    explicit TQuickRep_proformabizonylat(TDM& dm);
-
-protected:
-    TQuickRep_proformabizonylat(TDM& dm, const QString& className);
-
-public:
+    explicit TQuickRep_proformabizonylat(TDM& dm, const QString& className = QStringLiteral("TQuickRep_proformabizonylat"));
 
     void Export_masolat(const QString&, const QString&) override {}
 

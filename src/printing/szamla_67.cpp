@@ -16,11 +16,7 @@
 
 namespace printing {
 
-using platform::db::Dataset;
-using platform::report::Band;
-using platform::report::Control;
-using platform::report::ControlKind;
-using platform::report::Report;
+using namespace tervezo;
 
 QStringList SzamlaLayout::Egyedi67TetelSablon()
 {
@@ -39,7 +35,7 @@ QString SzamlaLayout::Egyedi67MasodikSor(Dataset& ds, const QString& fajta) cons
 
 void SzamlaLayout::Egyedi67Tervez(Report& r, bool rendelesSzam)
 {
-    tervezo::SzamlaTervezo t(r, FejForras());
+    tervezo::SzamlaTervezo t = Tervezo(r);
     // The signature band is off.
     for (const char* n : {"ChildBand6", "ChildBand_Lang3"})
         if (Band* b = r.band(QString::fromLatin1(n))) {

@@ -28,17 +28,12 @@
 #include "printing/nyugtabizonylat_kozos.h"
 #include "printing/print_settings.h"
 #include "printing/print_windows.h"
+#include "printing/szamla_tervezo.h"
 
 namespace printing {
 
-using platform::Decimal;
-using platform::db::Dataset;
-using platform::db::FieldType;
-using platform::report::Band;
-using platform::report::Control;
-using platform::report::ControlKind;
+using namespace tervezo;
 using platform::report::Document;
-using platform::report::Report;
 
 namespace {
 
@@ -256,6 +251,14 @@ QString SzamlaLayout::SztornoMegjegyzes() const
     const QString szam = m_dm.GetFobizonylat(sz);
     return VanTetel() ? QStringLiteral("Ez az okirat sztornózza a ") + szam + QStringLiteral(" számú bizonylatot!")
                       : QStringLiteral("Ez az okirat módosítja a ") + szam + QStringLiteral(" számú bizonylatot!");
+}
+
+QString SzamlaLayout::SztornoMondat(const QString& ez, const QString& azt) const
+{
+    const int sz = Fej(QStringLiteral("sztornozott_bizonylat_kod")).toInt();
+    if (sz == 0) return {};
+    return QStringLiteral("Ez a ") + ez + QStringLiteral(" sztornózza a ") + m_dm.GetFobizonylat(sz)
+           + QStringLiteral(" számú ") + azt + QLatin1Char('!');
 }
 
 // ---- data ----------------------------------------------------------------------

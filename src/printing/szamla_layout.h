@@ -38,6 +38,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <QtGui/QColor>
 
 #include "data/dm_info_records.h"
 #include "data/ini_funct_print.h"
@@ -54,6 +55,11 @@ class Dataset;
 namespace printing {
 
 class PrintOutput;
+struct A4Oldal;
+namespace tervezo {
+class SzamlaTervezo;
+using Ertek = std::function<QVariant(const QString& field)>;
+} // namespace tervezo
 
 // What a layout hands to the mail queue (TDM::SendEmail_Levelfajta).
 struct SzamlaLevel {
@@ -193,6 +199,31 @@ protected:
     virtual void TetelSzamitott(platform::db::Dataset&) {}
 
     // ---- helpers for the layouts ----
+    // "Ez a <ez> sztornózza a <number> számú <azt>!" of a document that
+    // cancels another; empty when it cancels none.
+    QString SztornoMondat(const QString& ez, const QString& azt) const;
+    // The designer of a layout's bands over its header (FejForras, Fej).
+    tervezo::SzamlaTervezo Tervezo(platform::report::Report& r) const;
+    // A line value reader for the designer's helpers (Tetel).
+    tervezo::Ertek TetelErtek() const
+    {
+        return [this](const QString& field) { return Tetel(field); };
+    }
+    // The A4 portrait page of the invoice and delivery-note families, as the
+    // page description says (printing/a4_keret.h).
+    void A4Tervez(platform::report::Report& r, const A4Oldal& o);
+    // Whether a line's unit price and net amount print (the discount detail
+    // under a line goes with them).
+    virtual bool EgysegarNyomtat() const { return true; }
+    // The discount detail under the current line prints: asked for by the
+    // setting, a discount on the line, the partner does not refuse the remark.
+    bool KedvezmenySorNyomtat() const;
+    // The discount total prints: a forint discount on a positive forint
+    // total, and the partner does not refuse the remark.
+    bool KedvezmenyOsszegNyomtat() const;
+    // The background of a printed line: the workstation's shading on even
+    // lines, white on odd ones.
+    static QColor SorSzin(int sorszam);
     // The plain line query of the ticket and the proforma: every column of
     // the line and its text snapshot, the VAT rate and exemption, by VAT key
     // in entry order; `nyomtatottSorok`: only the lines the main document

@@ -8,11 +8,30 @@
 
 #include <QtCore/QRectF>
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 #include <QtGui/QFont>
 
+#include "platform/db/value.h"
+#include "platform/decimal/decimal.h"
 #include "platform/report/report.h"
 
+namespace platform::db {
+class Dataset;
+}
+
 namespace printing::tervezo {
+
+// The report's names every layout designs with; a layout's source takes
+// them all with `using namespace tervezo;`.
+using platform::report::Band;
+using platform::report::BandKind;
+using platform::report::Control;
+using platform::report::ControlKind;
+using platform::report::Report;
+using platform::report::pxToMm;
+using platform::Decimal;
+using platform::db::Dataset;
+using platform::db::FieldType;
 
 constexpr int kLeft = 0x0001 | 0x0080;
 constexpr int kRight = 0x0002 | 0x0080;
@@ -25,9 +44,17 @@ inline QFont betu(double pt, bool bold = false, bool italic = false, bool narrow
     return f;
 }
 
+// A header or line value by its field, as the layout reads it.
+using Ertek = std::function<QVariant(const QString& field)>;
+
 class SzamlaTervezo {
 public:
-    SzamlaTervezo(platform::report::Report& r, platform::report::DataSource* fej) : m_r(r), m_fej(fej) {}
+    // `fejErtek` reads the header for the helpers that show a header text
+    // (sorBlokk, fejSzovegSav).
+    SzamlaTervezo(platform::report::Report& r, platform::report::DataSource* fej, Ertek fejErtek = {})
+        : m_r(r), m_fej(fej), m_fejErtek(std::move(fejErtek))
+    {
+    }
 
     using Band = platform::report::Band;
     using Control = platform::report::Control;
@@ -87,13 +114,17 @@ public:
     }
     // A caption row of the language scheme: the Hungarian label, "/" and the
     // italic twin after it (chained at print time).
-    void lanc(Band& b, int kulcs, const QString& felirat, double x, double y, double w, double h, const QFont& f)
+    // The invoice's rows name their "/" themselves (`perNev`), in a font of
+    // its own (`perBetu`), with a narrower twin (`nyelvSzel`).
+    void lanc(Band& b, int kulcs, const QString& felirat, double x, double y, double w, double h, const QFont& f,
+              const QString& perNev = {}, const QFont* perBetu = nullptr, double nyelvSzel = 25)
     {
         cimke(b, QStringLiteral("QRLabel_%1").arg(kulcs), felirat, x, y, w, h, f);
-        cimke(b, QStringLiteral("QRLabel_%1_slash").arg(kulcs), QStringLiteral("/"), x + w + 1, y, 2, h, f);
+        cimke(b, perNev.isEmpty() ? QStringLiteral("QRLabel_%1_slash").arg(kulcs) : perNev, QStringLiteral("/"), x + w + 1,
+              y, 2, h, perBetu ? *perBetu : f);
         QFont i = f;
         i.setItalic(true);
-        cimke(b, QStringLiteral("QRLabel_%1_lang").arg(kulcs), QString(), x + w + 4, y, 25, h, i);
+        cimke(b, QStringLiteral("QRLabel_%1_lang").arg(kulcs), QString(), x + w + 4, y, nyelvSzel, h, i);
     }
     // A child band holding one stretching header text across `w`, printed
     // only when the text is there.
@@ -106,6 +137,45 @@ public:
         c.autoStretch = true;
         b.beforePrint = [szoveg = std::move(szoveg)](Band&, bool& print) { print = !szoveg().trimmed().isEmpty(); };
         return b;
+    }
+    // The same band over a header text read through `fejErtek`.
+    Band& fejSzovegSav(Band& szulo, const QString& savNev, const QString& nev, const QString& mezo, double w,
+                       const QFont& f)
+    {
+        return szovegSav(szulo, savNev, nev, mezo, w, f, [ertek = m_fejErtek, mezo] { return ertek(mezo).toString(); });
+    }
+    // A block of header lines (the issuer's, the buyer's) as one text with
+    // its line breaks, stretching with them.
+    Control& sorBlokk(Band& b, const QString& name, const QString& field, const QRectF& r, const QFont& f)
+    {
+        Control& c = b.addControl(platform::report::ControlKind::ExprMemo, name, r);
+        c.font = f;
+        c.wordWrap = true;
+        c.autoStretch = true;
+        c.expression = [ertek = m_fejErtek, field] {
+            QString s = ertek(field).toString();
+            s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            return s;
+        };
+        return c;
+    }
+    // The discount detail under a line: the caption with {listaar},
+    // {deviza}, {mee} and {kedv} filled from the line (read through `tetel`)
+    // at print time; a language scheme may change the caption.
+    static Control& kedvezmenyMemo(Band& b, const QString& name, const QRectF& r, const QFont& f, const QString& sablon,
+                                   Ertek tetel)
+    {
+        Control& c = b.addControl(platform::report::ControlKind::ExprMemo, name, r);
+        c.font = f;
+        c.caption = sablon;
+        Control* cp = &c;
+        c.expression = [tetel = std::move(tetel), cp] {
+            QString s = cp->caption;
+            for (const char* m : {"listaar", "deviza", "mee", "kedv"})
+                s.replace(QStringLiteral("{%1}").arg(QLatin1String(m)), tetel(QString::fromLatin1(m)).toString());
+            return s;
+        };
+        return c;
     }
     // The group of the lines delivered earlier, by their delivery date, `w`
     // wide: the date and its sentence, or the sentence of the lines this
@@ -131,6 +201,60 @@ public:
         };
         return g;
     }
+    // One field of the boxed document data: the caption over its value,
+    // the field, the value's control and its place and width.
+    struct AdatMezo {
+        const char* felirat;
+        const char* mezo;
+        const char* nev;
+        double x, w;
+    };
+    // The boxed document data: each caption (named after its value's
+    // control, "QRLabel_" and the name after "QRDBText_") in `feliratSav` at
+    // `feliratY`, `feliratH` high, and the header value under it in
+    // `ertekSav` at `ertekY`, `ertekH` high.
+    void adatDoboz(Band& feliratSav, double feliratY, double feliratH, Band& ertekSav, double ertekY, double ertekH,
+                   std::initializer_list<AdatMezo> adatok)
+    {
+        for (const AdatMezo& a : adatok) {
+            cimke(feliratSav, QStringLiteral("QRLabel_") + QString::fromLatin1(a.nev).mid(9), QString::fromUtf8(a.felirat),
+                  a.x, feliratY, a.w, feliratH, betu(8, true), kCenter);
+            fejAdat(ertekSav, QString::fromLatin1(a.nev), QString::fromLatin1(a.mezo), a.x, ertekY, a.w, ertekH, betu(9),
+                    kCenter);
+        }
+    }
+    // The settings' constant text under the document, `w` wide.
+    Band& allandoSav(Band& szulo, double w, double h = 5, const QFont& f = betu(8))
+    {
+        Band& b = gyerek(szulo, QStringLiteral("ChildBand_allandoszoveg"), h);
+        Control& c = b.addControl(platform::report::ControlKind::RichText, QStringLiteral("QRRichText_allandoszoveg"),
+                                  QRectF(0, 0, w, h));
+        c.font = f;
+        c.autoStretch = true;
+        return b;
+    }
+    // The owner's line at the page's foot, `w` wide, under the footer
+    // picture's place (off until a setting shows it), with the time stamps.
+    Band& tulajdonosSav(Band& szulo, double w)
+    {
+        Band& tul = gyerek(szulo, QStringLiteral("ChildBand_tulajdonos"), platform::report::pxToMm(12));
+        Control& kep = tul.addControl(platform::report::ControlKind::Image, QStringLiteral("QRImage_labresz"),
+                                      QRectF(0, 0, w, 0));
+        kep.enabled = false;
+        cimke(tul, QStringLiteral("QRLabel_tulajdonos"), QString(), 0, 0, w, 3, betu(7));
+        idobelyegek(tul, 0);
+        return tul;
+    }
+    // The band drawn on the page itself; `hatter`: with the background
+    // picture's place.
+    Band& lapFedo(bool hatter)
+    {
+        Band& lap = m_r.addBand(platform::report::BandKind::Child, QStringLiteral("QuickRep_lap"), 0);
+        m_r.pageOverlay = &lap;
+        if (hatter)
+            lap.addControl(platform::report::ControlKind::Image, QStringLiteral("QRImageBack"), QRectF()).keepAspect = false;
+        return lap;
+    }
     // The creation and print time stamps at the right end of a footer row.
     void idobelyegek(Band& b, double y)
     {
@@ -148,6 +272,7 @@ public:
 private:
     platform::report::Report& m_r;
     platform::report::DataSource* m_fej;
+    Ertek m_fejErtek;
 };
 
 // Prints only when the band's one text is not empty.

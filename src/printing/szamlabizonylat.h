@@ -9,12 +9,9 @@ namespace printing {
 
 class TQuickRep_szamlabizonylat : public SzamlaLayout {
 public:
-    explicit TQuickRep_szamlabizonylat(TDM& dm);
+    explicit TQuickRep_szamlabizonylat(TDM& dm, const QString& className = QStringLiteral("TQuickRep_szamlabizonylat"));
 
 protected:
-    // A layout drawn on this design under a class name of its own.
-    TQuickRep_szamlabizonylat(TDM& dm, const QString& className);
-
     void Tervez(platform::report::Report& r) override;
 };
 

@@ -12,19 +12,7 @@
 
 namespace printing {
 
-using platform::Decimal;
-using platform::db::Dataset;
-using platform::report::Band;
-using platform::report::BandKind;
-using platform::report::Control;
-using platform::report::ControlKind;
-using platform::report::Report;
-using platform::report::pxToMm;
-using tervezo::betu;
-using tervezo::csakHaNemUres;
-using tervezo::kCenter;
-using tervezo::kLeft;
-using tervezo::kRight;
+using namespace tervezo;
 
 namespace {
 const QString kTekercsMaszk = QStringLiteral("###,###,##0.00##");
@@ -66,7 +54,7 @@ void TQuickRep_szamlabizonylat2::TetelSzamitott(Dataset& ds)
 
 void TQuickRep_szamlabizonylat2::Tervez(Report& r)
 {
-    tervezo::SzamlaTervezo t(r, FejForras());
+    tervezo::SzamlaTervezo t = Tervezo(r);
     const double W = pxToMm(kSavSzelessegPx);
     const double sor = 3.8; // one 8-point line
     auto fejSzoveg = [this](const char* f) { return [this, f] { return Fej(QString::fromLatin1(f)).toString(); }; };
@@ -88,16 +76,8 @@ void TQuickRep_szamlabizonylat2::Tervez(Report& r)
     Band& b2 = t.gyerek(b9, QStringLiteral("ChildBand2"), 10);
     vonalFelul(b2);
     auto tomb = [&](Band& b, const char* name, const char* field) {
-        Control& c = b.addControl(ControlKind::ExprMemo, QString::fromLatin1(name), QRectF(0, 5, W, 5));
-        c.font = betu(8);
-        c.wordWrap = true;
-        c.autoStretch = true;
-        c.alignment = 0x0001 | 0x0020;
-        c.expression = [this, field] {
-            QString s = Fej(QString::fromLatin1(field)).toString();
-            s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-            return s;
-        };
+        t.sorBlokk(b, QString::fromLatin1(name), QString::fromLatin1(field), QRectF(0, 5, W, 5), betu(8)).alignment =
+            0x0001 | 0x0020;
     };
     {
         QFont cf = betu(9, true);
@@ -257,18 +237,11 @@ void TQuickRep_szamlabizonylat2::Tervez(Report& r)
     };
     Band& b22 = t.gyerek(msor2, QStringLiteral("ChildBand22"), 4.2);
     {
-        Control& c = b22.addControl(ControlKind::ExprMemo, QStringLiteral("QRExprMemo_kedv"), QRectF(8, 0, W - 8, 4.2));
-        c.font = betu(7, false, true);
+        Control& c = t.kedvezmenyMemo(
+            b22, QStringLiteral("QRExprMemo_kedv"), QRectF(8, 0, W - 8, 4.2), betu(7, false, true),
+            QStringLiteral("( Eredeti listaár: {listaar} {deviza} / {mee}; alkalmazott kedvezmény {kedv} )"), TetelErtek());
         c.wordWrap = true;
         c.autoStretch = true;
-        c.caption = QStringLiteral("( Eredeti listaár: {listaar} {deviza} / {mee}; alkalmazott kedvezmény {kedv} )");
-        Control* cp = &c;
-        c.expression = [this, cp] {
-            QString s = cp->caption;
-            for (const char* m : {"listaar", "deviza", "mee", "kedv"})
-                s.replace(QStringLiteral("{%1}").arg(QLatin1String(m)), Tetel(QString::fromLatin1(m)).toString());
-            return s;
-        };
     }
     b22.beforePrint = [this](Band&, bool& print) {
         print = VanTetel() && BeallitasInt(QStringLiteral("kedvezmeny_reszletezes_a_fobizonylaton")) == 1
@@ -341,13 +314,7 @@ void TQuickRep_szamlabizonylat2::Tervez(Report& r)
         c.autoStretch = true;
     }
     csakHaNemUres(zar, fejSzoveg("zaradek"));
-    Band& allando = t.gyerek(zar, QStringLiteral("ChildBand_allandoszoveg"), 4.2);
-    {
-        Control& c = allando.addControl(ControlKind::RichText, QStringLiteral("QRRichText_allandoszoveg"),
-                                        QRectF(0, 0, W, 4.2));
-        c.font = betu(8);
-        c.autoStretch = true;
-    }
+    Band& allando = t.allandoSav(zar, W, 4.2);
     // One signature line near the foot of its band.
     Band& b6 = t.gyerek(allando, QStringLiteral("ChildBand6"), pxToMm(144));
     t.cimke(b6, QStringLiteral("QRLabel_alairas"), QStringLiteral("______________________________"), 0, pxToMm(144) - 6,

@@ -12,10 +12,7 @@
 
 namespace printing {
 
-using platform::db::Dataset;
-using platform::report::Band;
-using platform::report::Control;
-using platform::report::Report;
+using namespace tervezo;
 
 namespace {
 
@@ -238,7 +235,7 @@ void TQuickRep_szamlabizonylat_DUNEL::Tervez(Report& r)
 {
     TQuickRep_szamlabizonylat::Tervez(r);
     using platform::report::ControlKind;
-    tervezo::SzamlaTervezo t(r, FejForras());
+    tervezo::SzamlaTervezo t = Tervezo(r);
     Band* h2 = r.band(QStringLiteral("HeaderBand2"));
     Band* detail = r.band(QStringLiteral("QRBand_Detail"));
     Band* msor = r.band(QStringLiteral("ChildBand_masodik_sor"));
@@ -342,7 +339,8 @@ void TQuickRep_szamlabizonylat_DUNEL::ElotteNyomtat()
     if (!suly(Fej(QStringLiteral("egyedi_67_netto_suly"))).isZero()) {
         const auto r = dm().ZConnection.exec(
             QStringLiteral("SELECT SUBSTRING(bsz.tetel_azonosito_kod||'    ' FROM 1 FOR 4) AS vtsz, "
-                           "SUM(rm.netto_arbevetel_huf), SUM(rm.egyedi_67_netto_suly), SUM(rm.egyedi_67_brutto_suly) "
+                           "SUM(rm.netto_arbevetel_huf) AS netto, SUM(rm.egyedi_67_netto_suly) AS netto_suly, "
+                           "SUM(rm.egyedi_67_brutto_suly) AS brutto_suly "
                            "FROM ") + P() + QStringLiteral("raktar_mozgas rm JOIN ") + P()
                 + QStringLiteral("bizonylatszoveg bsz ON rm.kod = bsz.sor_kod JOIN afa_kulcs ON rm.afakulcs = afa_kulcs.kod "
                                  "WHERE afa_kulcs.forditott_adozas <> 0 AND rm.fej_kod = $1::int "
@@ -350,8 +348,10 @@ void TQuickRep_szamlabizonylat_DUNEL::ElotteNyomtat()
             {BizonylatKod});
         QString s = QStringLiteral("Fordított adós VTSZ számonkénti összesítés:\n");
         for (int i = 0; i < r.rowCount(); ++i)
-            s += r.asString(i, 0) + QStringLiteral(" - Nettó súly: ") + r.asString(i, 2) + QStringLiteral("; Bruttó súly: ")
-                 + r.asString(i, 3) + QStringLiteral("; Nettó összeg: ") + r.asString(i, 1) + QLatin1Char('\n');
+            s += r.asString(i, QStringLiteral("vtsz")) + QStringLiteral(" - Nettó súly: ")
+                 + r.asString(i, QStringLiteral("netto_suly")) + QStringLiteral("; Bruttó súly: ")
+                 + r.asString(i, QStringLiteral("brutto_suly")) + QStringLiteral("; Nettó összeg: ")
+                 + r.asString(i, QStringLiteral("netto")) + QLatin1Char('\n');
         s += QStringLiteral("Össz.: Nettó súly: ") + suly(Fej(QStringLiteral("egyedi_67_netto_suly"))).toString()
              + QStringLiteral("; Bruttó súly: ") + suly(Fej(QStringLiteral("egyedi_67_brutto_suly"))).toString();
         m_fadSzoveg = s;

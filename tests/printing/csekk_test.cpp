@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/document_kinds.h"
 #include "printing/csekk_nyomtatas.h"
 
 using namespace printing;
@@ -72,9 +73,10 @@ TEST(Csekk, FiltersAreBoundParametersOnTheirLines)
     QStringList lines = csekkQueryLines();
     ASSERT_EQ(lines.size(), 44);
     EXPECT_EQ(lines[18], "  from raktar_mozgas_fej, bizonylatszoveg_fej, partner");
-    EXPECT_EQ(lines[22], "    and raktar_mozgas_fej.bizonylat_fajta = 5");
+    EXPECT_EQ(lines[22], "    and raktar_mozgas_fej.bizonylat_fajta = :bizonylat_fajta");
     QVariantMap params;
     setCsekkFilters(lines, params, 42, 0, 0);
+    EXPECT_EQ(params.value("bizonylat_fajta").toInt(), kinds::Fajta::Szamla);
     EXPECT_EQ(lines[24], "   and raktar_mozgas_fej.partner_kod = :partner_kod");
     EXPECT_TRUE(lines[25].isEmpty());
     EXPECT_EQ(params.value("partner_kod").toInt(), 42);

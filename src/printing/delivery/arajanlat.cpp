@@ -17,18 +17,8 @@
 
 namespace printing {
 
-using platform::Decimal;
-using platform::report::Band;
-using platform::report::BandKind;
-using platform::report::Control;
-using platform::report::ControlKind;
+using namespace tervezo;
 using platform::report::Document;
-using platform::report::Report;
-using platform::report::pxToMm;
-using tervezo::betu;
-using tervezo::kCenter;
-using tervezo::kLeft;
-using tervezo::kRight;
 
 namespace {
 
@@ -97,7 +87,7 @@ std::vector<QStringList> ArajanlatLayout::SorLancok() const
 
 void ArajanlatLayout::LapFejlec(Report& r)
 {
-    tervezo::SzamlaTervezo t(r, FejForras());
+    tervezo::SzamlaTervezo t = Tervezo(r);
     Band& fej = r.addBand(BandKind::PageHeader, QStringLiteral("QRBandTitle"), 14);
     fej.childrenWhenSuppressed = true;
     fej.frame.bottom = true;
@@ -135,10 +125,6 @@ void ArajanlatLayout::JobbraZar(int kulcs)
 
 // ---- itemised quote ------------------------------------------------------------------------
 
-TQuickRep_arajanlat::TQuickRep_arajanlat(TDM& dm) : ArajanlatLayout(dm, QStringLiteral("TQuickRep_arajanlat")) {}
-
-TQuickRep_arajanlat::TQuickRep_arajanlat(TDM& dm, const QString& className) : ArajanlatLayout(dm, className) {}
-
 QStringList ArajanlatTetelSablon(QStringList szallito)
 {
     // The delivery note's lines, by item type instead of VAT key.
@@ -155,6 +141,11 @@ QString ArajanlatMasodikSor(TDM& dm, platform::db::Dataset& ds, int prev)
     const QString teljes = szoveg("nev_teljes");
     return !teljes.isEmpty() ? teljes + szoveg("megjegyzes").trimmed() + QStringLiteral(" ") + szoveg("egyed_info")
                              : dm.GetMasodik_sor(ds, QStringLiteral("10"), prev);
+}
+
+TQuickRep_arajanlat::TQuickRep_arajanlat(TDM& dm, const QString& className)
+    : ArajanlatLayout(dm, className)
+{
 }
 
 QStringList TQuickRep_arajanlat::TetelSablon() const { return ArajanlatTetelSablon(SzallitoLayout::TetelSablon()); }
@@ -181,7 +172,7 @@ void TQuickRep_arajanlat::FejSzamitott(platform::db::Dataset& ds)
 
 void TQuickRep_arajanlat::Tervez(Report& r)
 {
-    tervezo::SzamlaTervezo t(r, FejForras());
+    tervezo::SzamlaTervezo t = Tervezo(r);
     auto vanTetel = [this](Band&, bool& print) { print = VanTetel(); };
     LapFejlec(r);
 
@@ -291,15 +282,8 @@ void TQuickRep_arajanlat::Tervez(Report& r)
                && Fej(QStringLiteral("partner_kedvezmeny_megj_tiltasa")).toInt() == 0;
     };
     auto memo = [&](Band& b, const char* nev) {
-        Control& c = b.addControl(ControlKind::ExprMemo, QString::fromLatin1(nev), QRectF(ajX(3), 0, ajW(3), 4.2));
-        c.font = betu(8, false, true);
-        Control* cp = &c;
-        c.expression = [this, cp] {
-            QString s = cp->caption;
-            for (const char* f : {"listaar", "deviza", "mee", "kedv"})
-                s.replace(QStringLiteral("{%1}").arg(QLatin1String(f)), Tetel(QString::fromLatin1(f)).toString());
-            return s;
-        };
+        t.kedvezmenyMemo(b, QString::fromLatin1(nev), QRectF(ajX(3), 0, ajW(3), 4.2), betu(8, false, true), QString(),
+                         TetelErtek());
     };
     Band& kedv = t.gyerek(lang5, QStringLiteral("ChildBand_kedvezmeny"), 4.2);
     memo(kedv, "QRExprMemo_kedv");
@@ -406,7 +390,7 @@ std::vector<QStringList> TQuickRep_arajanlat_fedel::SorLancok() const
 void TQuickRep_arajanlat_fedel::Tervez(Report& r)
 {
     r.dataSource = FejForras();
-    tervezo::SzamlaTervezo t(r, FejForras());
+    tervezo::SzamlaTervezo t = Tervezo(r);
     Band& lap = r.addBand(BandKind::Title, QStringLiteral("QRBand_fedel"), 270);
     auto fejSzoveg = [this](const char* f) { return [this, f] { return Fej(QString::fromLatin1(f)).toString(); }; };
     t.lanc(lap, 70200, QStringLiteral("Árajánlat adó adatai:"), 0, 0, 40, 4.5, betu(9, true));
@@ -462,7 +446,7 @@ TQuickRep_arajanlat_megjegyzes::TQuickRep_arajanlat_megjegyzes(TDM& dm)
 void TQuickRep_arajanlat_megjegyzes::Tervez(Report& r)
 {
     r.dataSource = FejForras();
-    tervezo::SzamlaTervezo t(r, FejForras());
+    tervezo::SzamlaTervezo t = Tervezo(r);
     LapFejlec(r);
     Band& b2 = r.addBand(BandKind::Detail, QStringLiteral("QRBand2"), 13);
     b2.childrenWhenSuppressed = true;
@@ -532,23 +516,19 @@ void ArajanlatOsszetett(const QList<BizonylatLayout*>& reports, bool nyomtat, co
 namespace printing {
 
 namespace {
-constexpr double kSavMargo = 5;
+constexpr double kSavMargo = TQuickRep_arajanlat2::kMargoMm;
 constexpr double kSavSz = TQuickRep_arajanlat2::kSzelessegMm - 2 * kSavMargo;
 constexpr double kSavSor = 3.8;
 } // namespace
 
-TQuickRep_arajanlat2::TQuickRep_arajanlat2(TDM& dm) : TQuickRep_arajanlat(dm, QStringLiteral("TQuickRep_arajanlat2")) {}
-
-void TQuickRep_arajanlat2::OldalBeallitas(Report& r)
+TQuickRep_arajanlat2::TQuickRep_arajanlat2(TDM& dm)
+    : Tekercs75<TQuickRep_arajanlat>(dm, QStringLiteral("TQuickRep_arajanlat2"))
 {
-    r.margins = platform::report::Margins{kSavMargo, kSavMargo, kSavMargo, kSavMargo};
-    // The real length is measured once the print is prepared.
-    r.setCustomPaper(kSzelessegMm, std::max(100.0, r.pageSize().height()));
 }
 
 void TQuickRep_arajanlat2::Tervez(Report& r)
 {
-    tervezo::SzamlaTervezo t(r, FejForras());
+    tervezo::SzamlaTervezo t = Tervezo(r);
     const double negyed = kSavSz / 4;
     const double harmad = kSavSz / 3;
     auto vanTetel = [this](Band&, bool& print) { print = VanTetel(); };

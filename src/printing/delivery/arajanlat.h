@@ -10,6 +10,7 @@
 
 #include "printing/delivery/rendeles.h"
 #include "printing/delivery/szallito_layout.h"
+#include "printing/delivery/tekercs_layout.h"
 
 namespace printing {
 
@@ -52,10 +53,9 @@ protected:
 // options of the print say, the totals, the discount and the clause.
 class TQuickRep_arajanlat : public ArajanlatLayout {
 public:
-    explicit TQuickRep_arajanlat(TDM& dm);
+    explicit TQuickRep_arajanlat(TDM& dm, const QString& className = QStringLiteral("TQuickRep_arajanlat"));
 
 protected:
-    TQuickRep_arajanlat(TDM& dm, const QString& className);
     void Tervez(platform::report::Report& r) override;
     void ElotteNyomtat() override;
     QStringList TetelSablon() const override;
@@ -67,19 +67,13 @@ protected:
 // The quote on a 75 mm paper roll ("7,5 cm széles blokk"): Hungarian only,
 // every line with its amounts, every item type with its subtotals, the
 // paper as long as the print.
-class TQuickRep_arajanlat2 : public TQuickRep_arajanlat {
+class TQuickRep_arajanlat2 : public Tekercs75<TQuickRep_arajanlat> {
 public:
     explicit TQuickRep_arajanlat2(TDM& dm);
 
-    static constexpr double kSzelessegMm = 74.9;
-
 protected:
     void Tervez(platform::report::Report& r) override;
-    void OldalBeallitas(platform::report::Report& r) override;
     void ElotteNyomtat() override;
-    bool CsakMagyar() const override { return true; }
-    int EgysorosFajta() const override { return 0; }
-    std::vector<QStringList> SorLancok() const override { return {}; }
 };
 
 // The quote on one A4 page in the manner of an invoice: letterhead, issuer
@@ -87,12 +81,11 @@ protected:
 // column, totals, the discount percent, clause and constant text.
 class TQuickRep_arajanlat_egylapos : public TQuickRep_visszaigazolas {
 public:
-    explicit TQuickRep_arajanlat_egylapos(TDM& dm);
+    explicit TQuickRep_arajanlat_egylapos(TDM& dm, const QString& className = QStringLiteral("TQuickRep_arajanlat_egylapos"));
     void Print() override;
     void Print_all(bool) override { Print(); }
 
 protected:
-    TQuickRep_arajanlat_egylapos(TDM& dm, const QString& className);
     Oldal OldalValtozat() const override;
     void Tervez(platform::report::Report& r) override;
     void ElotteNyomtat() override;

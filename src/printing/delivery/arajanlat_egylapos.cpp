@@ -28,11 +28,6 @@ constexpr int kPradCsomagX = 414, kPradCsomagW = 35;
 
 } // namespace
 
-TQuickRep_arajanlat_egylapos::TQuickRep_arajanlat_egylapos(TDM& dm)
-    : TQuickRep_visszaigazolas(dm, QStringLiteral("TQuickRep_arajanlat_egylapos"))
-{
-}
-
 TQuickRep_arajanlat_egylapos::TQuickRep_arajanlat_egylapos(TDM& dm, const QString& className)
     : TQuickRep_visszaigazolas(dm, className)
 {
@@ -54,14 +49,10 @@ TQuickRep_szallitobizonylat::Oldal TQuickRep_arajanlat_egylapos::OldalValtozat()
     // The confirmation's box under the quote's captions.
     o.adatok[0] = {70205, QStringLiteral("Ajánlatunk száma"), QStringLiteral("Bizonylatszam"), 0, 30,
                    QStringLiteral("QRDBText_bizonylatszam2")};
-    o.adatok[1].kulcs = 60050;
-    o.adatok[1].felirat = QStringLiteral("Érvényessége");
-    o.adatok[2].kulcs = 70210;
-    o.adatok[2].felirat = QStringLiteral("Ajánlatunk kelte");
-    o.adatok[3].kulcs = 10060;
-    o.adatok[3].felirat = QStringLiteral("Terv. fiz. határidő");
-    o.adatok[4].kulcs = 60065;
-    o.adatok[4].felirat = QStringLiteral("Terv. fizetésmód");
+    o.adatFelirat(1, 60050, QStringLiteral("Érvényessége"));
+    o.adatFelirat(2, 70210, QStringLiteral("Ajánlatunk kelte"));
+    o.adatFelirat(3, 10060, QStringLiteral("Terv. fiz. határidő"));
+    o.adatFelirat(4, 60065, QStringLiteral("Terv. fizetésmód"));
     return o;
 }
 
@@ -108,7 +99,7 @@ void TQuickRep_arajanlat_egylapos::FejSzamitott(platform::db::Dataset& ds)
 void TQuickRep_arajanlat_egylapos::Tervez(Report& r)
 {
     TQuickRep_visszaigazolas::Tervez(r);
-    tervezo::SzamlaTervezo t(r, FejForras());
+    tervezo::SzamlaTervezo t = Tervezo(r);
     // The customer by name and address, "részére".
     felretesz(r, {"QRDBRichText_vevo_sorok"});
     if (Band* b2 = r.band(QStringLiteral("ChildBand2"))) {

@@ -10,17 +10,7 @@
 
 namespace printing {
 
-using platform::db::Dataset;
-using platform::db::FieldType;
-using platform::report::Band;
-using platform::report::Control;
-using platform::report::ControlKind;
-using platform::report::Report;
-using platform::report::pxToMm;
-using tervezo::betu;
-using tervezo::kCenter;
-using tervezo::kLeft;
-using tervezo::kRight;
+using namespace tervezo;
 
 namespace {
 
@@ -72,7 +62,6 @@ TQuickRep_szallitobizonylat::Oldal TQuickRep_atveteli_jegy::OldalValtozat() cons
         {17060, QStringLiteral("Hivatkozási szám"), QStringLiteral("hivszam"), 130, 60, QStringLiteral("QRDBText_hivszam")},
     };
     o.raktariPapir();
-    o.afaCsoportok = false;
     o.sorAfa = false;
     return o;
 }
@@ -114,9 +103,7 @@ QString TQuickRep_atveteli_jegy::CimAlap() const { return Beallitas(QStringLiter
 
 QString TQuickRep_atveteli_jegy::SztornoMegjegyzes() const
 {
-    const int sz = Fej(QStringLiteral("sztornozott_bizonylat_kod")).toInt();
-    if (sz == 0) return {};
-    return QStringLiteral("Ez a számla sztornózza a ") + dm().GetFobizonylat(sz) + QStringLiteral(" számú számlát!");
+    return SztornoMondat(QStringLiteral("számla"), QStringLiteral("számlát"));
 }
 
 QStringList TQuickRep_atveteli_jegy::TetelSablon() const { return atadasTetelSablon(false); }
@@ -127,11 +114,6 @@ void TQuickRep_atveteli_jegy::TetelSzamitott(Dataset& ds)
 }
 
 // ---- consignment hand-over ---------------------------------------------------------------
-
-TQuickRep_bizomanybaadasbizonylat::TQuickRep_bizomanybaadasbizonylat(TDM& dm)
-    : TQuickRep_bizomanybaadasbizonylat(dm, QStringLiteral("TQuickRep_bizomanybaadasbizonylat"))
-{
-}
 
 TQuickRep_bizomanybaadasbizonylat::TQuickRep_bizomanybaadasbizonylat(TDM& dm, const QString& className)
     : TQuickRep_szallitobizonylat(dm, className)
@@ -161,7 +143,6 @@ TQuickRep_szallitobizonylat::Oldal TQuickRep_bizomanybaadasbizonylat::OldalValto
         {2080, QStringLiteral("Mozgásnem"), QStringLiteral("mozgasnem"), 145, 45, QStringLiteral("QRDBText_mozgasnem")},
     };
     o.raktariPapir();
-    o.afaCsoportok = false;
     return o;
 }
 
@@ -183,7 +164,7 @@ void TQuickRep_bizomanybaadasbizonylat::Tervez(Report& r)
         if (Band* b = r.band(QString::fromLatin1(n))) b->enabled = false;
     if (cim) cim->height = 11.4;
 
-    tervezo::SzamlaTervezo t(r, FejForras());
+    tervezo::SzamlaTervezo t = Tervezo(r);
     // Totals of the quantity, net and gross columns.
     if (Band* s = r.band(QStringLiteral("QRBand_Summary"))) {
         valtozat::felretesz(r, {"QRLabel_kerekites", "QRDBText_kerekites"});

@@ -40,14 +40,13 @@ protected:
 // lines, the issuer's name centred in the right one.
 class TQuickRep_bizomanybaadasbizonylat : public TQuickRep_szallitobizonylat {
 public:
-    explicit TQuickRep_bizomanybaadasbizonylat(TDM& dm);
+    explicit TQuickRep_bizomanybaadasbizonylat(TDM& dm, const QString& className = QStringLiteral("TQuickRep_bizomanybaadasbizonylat"));
 
     // The issuer's signature line: the name centred in (30 - length) div 2
     // underscores on each side; without the name 29 underscores.
     static QString KiallitoVonal(const QString& nev, bool feltuntet);
 
 protected:
-    TQuickRep_bizomanybaadasbizonylat(TDM& dm, const QString& className);
     Oldal OldalValtozat() const override;
     void Tervez(platform::report::Report& r) override;
     void ElotteNyomtat() override;

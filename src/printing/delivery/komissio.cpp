@@ -11,16 +11,7 @@
 
 namespace printing {
 
-using platform::db::Dataset;
-using platform::report::Band;
-using platform::report::Control;
-using platform::report::ControlKind;
-using platform::report::Report;
-using platform::report::pxToMm;
-using tervezo::betu;
-using tervezo::kCenter;
-using tervezo::kLeft;
-using tervezo::kRight;
+using namespace tervezo;
 
 namespace {
 
@@ -31,9 +22,10 @@ const int kKomissioOszlop[11][2] = {{0, 0},     {0, 29},  {0, 0}, {36, 141}, {57
 
 } // namespace
 
-TQuickRep_komissio::TQuickRep_komissio(TDM& dm) : TQuickRep_komissio(dm, QStringLiteral("TQuickRep_komissio")) {}
-
-TQuickRep_komissio::TQuickRep_komissio(TDM& dm, const QString& className) : TQuickRep_szallitobizonylat(dm, className) {}
+TQuickRep_komissio::TQuickRep_komissio(TDM& dm, const QString& className)
+    : TQuickRep_szallitobizonylat(dm, className)
+{
+}
 
 QString TQuickRep_komissio::KomissioCim(int fajta, bool sztorno)
 {
@@ -109,7 +101,7 @@ void TQuickRep_komissio::MegjegyzesFejlecElott(Report& r)
     Band* b1 = r.band(QStringLiteral("ChildBand1"));
     Band* b8 = r.band(QStringLiteral("ChildBand8"));
     if (!b1 || !b8) return;
-    tervezo::SzamlaTervezo t(r, FejForras());
+    tervezo::SzamlaTervezo t = Tervezo(r);
     Band& b14 = t.gyerek(*b1, QStringLiteral("ChildBand14"), 5);
     b8->moveControlTo(QStringLiteral("QRDBText_megjegyzes_csak_komissio"), b14);
     b8->enabled = false;
@@ -169,7 +161,7 @@ TQuickRep_szallitobizonylat::Oldal TQuickRep_komissio::OldalValtozat() const
          QStringLiteral("QRDBText_raktar_mozgas_bizonylat")},
         {5020, QStringLiteral("R"), QStringLiteral("forras_raktar_kod"), 177, 13, QStringLiteral("QRDBText_forras_raktar_kod")},
     };
-    o.raktariPapir();
+    o.raktariPapir(true);
     o.sorAfa = false;
     o.oszlopok = kKomissioOszlop;
     return o;
@@ -178,7 +170,7 @@ TQuickRep_szallitobizonylat::Oldal TQuickRep_komissio::OldalValtozat() const
 void TQuickRep_komissio::Tervez(Report& r)
 {
     TQuickRep_szallitobizonylat::Tervez(r);
-    tervezo::SzamlaTervezo t(r, FejForras());
+    tervezo::SzamlaTervezo t = Tervezo(r);
     valtozat::arOszlopokFelre(r);
     valtozat::felretesz(r, {"QRDBText_komissio_azonosito", "QRLabel_10105_lang", "QRLabel_10115_lang", "QRLabel_10125_lang"});
 
@@ -268,7 +260,10 @@ void TQuickRep_komissio::ElotteNyomtat()
 
 // ---- customer variants -----------------------------------------------------------------
 
-TQuickRep_komissio_ZUBO::TQuickRep_komissio_ZUBO(TDM& dm) : TQuickRep_komissio(dm, QStringLiteral("TQuickRep_komissio_ZUBO")) {}
+TQuickRep_komissio_ZUBO::TQuickRep_komissio_ZUBO(TDM& dm)
+    : TQuickRep_komissio(dm, QStringLiteral("TQuickRep_komissio_ZUBO"))
+{
+}
 
 void TQuickRep_komissio_ZUBO::Tervez(Report& r)
 {
@@ -283,7 +278,10 @@ void TQuickRep_komissio_ZUBO::Tervez(Report& r)
     EgySorosTetel(r);
 }
 
-TQuickRep_komissio_PRAD::TQuickRep_komissio_PRAD(TDM& dm) : TQuickRep_komissio(dm, QStringLiteral("TQuickRep_komissio_PRAD")) {}
+TQuickRep_komissio_PRAD::TQuickRep_komissio_PRAD(TDM& dm)
+    : TQuickRep_komissio(dm, QStringLiteral("TQuickRep_komissio_PRAD"))
+{
+}
 
 void TQuickRep_komissio_PRAD::Tervez(Report& r)
 {
@@ -347,7 +345,7 @@ QStringList TQuickRep_komissio_DUNEL::TetelSablon() const
 {
     // Categories joined from the left: a line whose item has none still
     // prints, sorted last.
-    return {
+    return QStringList{
         QStringLiteral("select f1.lang_00000409||f2.lang_00000409 as f1_ccs, rm.*, bsz.*, afa_kulcs.afakulcs as AFA_szazalek, "
                        "afa_kulcs.mentes as AFA_mentes, sign(rm.netto_arbevetel) as elojel, "
                        "get_egyedi_megjegyzes(rm.kod, :prev)||'' as egyed_info, "
@@ -357,13 +355,7 @@ QStringList TQuickRep_komissio_DUNEL::TetelSablon() const
                        "f1.lang_00000409 as f1_kod, f2.lang_00000409 as f2_kod, f2.ures as f2_ures, f2.kod as f2_k, "
                        "(SELECT keszlet FROM tetel_raktar WHERE tetel_raktar.tetel_kod = rm.tetel_kod AND "
                        "tetel_raktar.raktar_kod = :rk) as keszlet"),
-        valtozat::kategoriaTablaSor(QString()),
-        QStringLiteral("     join afa_kulcs on rm.afakulcs = afa_kulcs.kod"),
-        valtozat::kategoriaJoin(),
-        QStringLiteral("  where rm.fej_kod = :kod"),
-        QStringLiteral("   and fobizonylaton_nem_jelenik_meg = 0"),
-        QStringLiteral("   order by 1 nulls last, tetel.sor2 nulls last, rm.kod asc"),
-    };
+    } + valtozat::kategoriaSorok();
 }
 
 QString TQuickRep_komissio_DUNEL::TetelTablaSor() const { return valtozat::kategoriaTablaSor(P()); }
@@ -389,7 +381,7 @@ void TQuickRep_komissio_DUNEL::Tervez(Report& r)
     for (const char* n : {"f_kod", "sor2_f_kod"})
         Raktar_mozgasZReadOnlyQuery().addCalculatedField(QString::fromLatin1(n), platform::db::FieldType::String);
     TQuickRep_komissio::Tervez(r);
-    tervezo::SzamlaTervezo t(r, FejForras());
+    tervezo::SzamlaTervezo t = Tervezo(r);
     valtozat::felretesz(r, {"QRLabel_keszlet", "QRDBText_keszlet", "QRBarcode1"});
     // The payment method where the generic list has its barcode.
     r.relabel(QStringLiteral("QRLabel_5015"), QStringLiteral("Fizetésmód"));

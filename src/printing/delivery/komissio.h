@@ -11,14 +11,13 @@ namespace printing {
 
 class TQuickRep_komissio : public TQuickRep_szallitobizonylat {
 public:
-    explicit TQuickRep_komissio(TDM& dm);
+    explicit TQuickRep_komissio(TDM& dm, const QString& className = QStringLiteral("TQuickRep_komissio"));
 
     // The title of a picking document of `fajta` (a picking kind, 101 and
     // up); `sztorno`: the document cancels another one.
     static QString KomissioCim(int fajta, bool sztorno);
 
 protected:
-    TQuickRep_komissio(TDM& dm, const QString& className);
     Oldal OldalValtozat() const override;
     void Tervez(platform::report::Report& r) override;
     void ElotteNyomtat() override;

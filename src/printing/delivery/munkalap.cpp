@@ -15,14 +15,7 @@
 
 namespace printing {
 
-using platform::db::Dataset;
-using platform::db::FieldType;
-using platform::report::Band;
-using platform::report::Control;
-using platform::report::ControlKind;
-using platform::report::Report;
-using platform::report::pxToMm;
-using tervezo::betu;
+using namespace tervezo;
 
 namespace {
 
@@ -50,9 +43,10 @@ void feliratAzOsszegig(Band& b, const char* felirat, const char* osszeg)
 
 } // namespace
 
-TQuickRep_munkalap::TQuickRep_munkalap(TDM& dm) : TQuickRep_munkalap(dm, QStringLiteral("TQuickRep_munkalap")) {}
-
-TQuickRep_munkalap::TQuickRep_munkalap(TDM& dm, const QString& className) : TQuickRep_szallitobizonylat(dm, className) {}
+TQuickRep_munkalap::TQuickRep_munkalap(TDM& dm, const QString& className)
+    : TQuickRep_szallitobizonylat(dm, className)
+{
+}
 
 QString TQuickRep_munkalap::PeldanyCimke(int osszes, int peldany)
 {
@@ -140,7 +134,6 @@ TQuickRep_szallitobizonylat::Oldal TQuickRep_munkalap::OldalValtozat() const
         {25080, QStringLiteral("R"), QStringLiteral("forras_raktar_kod"), 180, 10, QStringLiteral("QRDBText_forras_raktar_kod")},
     };
     o.raktariPapir();
-    o.afaCsoportok = false;
     o.sorAfa = false;
     o.oszlopok = kMunkalapOszlop;
     return o;
@@ -151,7 +144,7 @@ void TQuickRep_munkalap::Tervez(Report& r)
     for (const char* n : {"tetel_tipus_szoveg", "tetel_tipus_szoveg_osszeg"})
         Raktar_mozgasZReadOnlyQuery().addCalculatedField(QString::fromLatin1(n), FieldType::String);
     TQuickRep_szallitobizonylat::Tervez(r);
-    tervezo::SzamlaTervezo t(r, FejForras());
+    tervezo::SzamlaTervezo t = Tervezo(r);
     const double Sz = 190;
     auto sav = [&r](const char* n) { return r.band(QString::fromLatin1(n)); };
     auto fejUres = [this](const char* mezo) { return Fej(QString::fromLatin1(mezo)).toString().trimmed().isEmpty(); };
@@ -376,7 +369,7 @@ TQuickRep_szallitobizonylat::Oldal TQuickRep_munkalap_atvetel::OldalValtozat() c
 void TQuickRep_munkalap_atvetel::Tervez(Report& r)
 {
     TQuickRep_munkalap::Tervez(r);
-    tervezo::SzamlaTervezo t(r, FejForras());
+    tervezo::SzamlaTervezo t = Tervezo(r);
     auto sav = [&r](const char* n) { return r.band(QString::fromLatin1(n)); };
     if (Band* b4 = sav("ChildBand4")) b4->beforePrint = {};
     if (Control* c = r.control(QStringLiteral("QRDBText_hivszam"))) c->font.setBold(true);

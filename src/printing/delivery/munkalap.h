@@ -12,7 +12,7 @@ namespace printing {
 
 class TQuickRep_munkalap : public TQuickRep_szallitobizonylat {
 public:
-    explicit TQuickRep_munkalap(TDM& dm);
+    explicit TQuickRep_munkalap(TDM& dm, const QString& className = QStringLiteral("TQuickRep_munkalap"));
 
     // The copy label of copy `peldany` of `osszes` copies made so far:
     // the first one is the original.
@@ -22,7 +22,6 @@ public:
     static QString TetelTipusOsszegSzoveg(int tetelTipus);
 
 protected:
-    TQuickRep_munkalap(TDM& dm, const QString& className);
     Oldal OldalValtozat() const override;
     void Tervez(platform::report::Report& r) override;
     void ElotteNyomtat() override;

@@ -9,18 +9,7 @@
 
 namespace printing {
 
-using platform::db::FieldType;
-using platform::report::Band;
-using platform::report::BandKind;
-using platform::report::Control;
-using platform::report::ControlKind;
-using platform::report::Report;
-using platform::report::pxToMm;
-using tervezo::betu;
-using tervezo::csakHaNemUres;
-using tervezo::kCenter;
-using tervezo::kLeft;
-using tervezo::kRight;
+using namespace tervezo;
 
 TQuickRep_projektfelhasznalas_egyedi_68::TQuickRep_projektfelhasznalas_egyedi_68(TDM& dm)
     : TQuickRep_projektfelhasznalas(dm, QStringLiteral("TQuickRep_projektfelhasznalas_egyedi_68"))
@@ -60,10 +49,9 @@ void TQuickRep_projektfelhasznalas_egyedi_68::FejSzamitott(platform::db::Dataset
 void TQuickRep_projektfelhasznalas_egyedi_68::Tervez(Report& r)
 {
     Raktar_mozgas_fejZReadOnlyQuery().addCalculatedField(QStringLiteral("kiallito_neve"), FieldType::String);
-    tervezo::SzamlaTervezo t(r, FejForras());
+    tervezo::SzamlaTervezo t = Tervezo(r);
     const double Sz = 190;
     const double sor = 4.2;
-    auto fejSzoveg = [this](const char* f) { return [this, f] { return Fej(QString::fromLatin1(f)).toString(); }; };
 
     Band& title = r.addBand(BandKind::PageHeader, QStringLiteral("QRBandTitle"), 7.8);
     title.childrenWhenSuppressed = true;
@@ -103,26 +91,16 @@ void TQuickRep_projektfelhasznalas_egyedi_68::Tervez(Report& r)
     Band& b3 = t.gyerek(b2, QStringLiteral("ChildBand3"), 1);
     Band& b4 = t.gyerek(b3, QStringLiteral("ChildBand4"), 4.5);
     b4.frame.top = b4.frame.left = b4.frame.right = true;
-    struct Adat {
-        const char* felirat;
-        const char* mezo;
-        const char* nev;
-        double x, w;
-    };
-    const Adat adatok[] = {
-        {"Szállítószám", "Bizonylatszam", "QRDBText_bizonylatszam2", 0, 32},
-        {"Teljesítés dátum:", "telj_datum", "QRDBText_telj_datum", 32, 30},
-        {"Kelte", "kelte", "QRDBText_kelte", 62, 25},
-        {"Kiállító neve", "kiallito_neve", "QRDBText_kiallito_neve", 87, 45},
-        {"Pénznem", "deviza_nev", "QRDBText_deviza_nev", 132, 18},
-        {"Rakt. bizonylat", "raktar_mozgas_bizonylat", "QRDBText_raktar_mozgas_bizonylat", 150, 40},
-    };
     Band& b7 = t.gyerek(b4, QStringLiteral("ChildBand7"), 5);
-    for (const Adat& a : adatok) {
-        t.cimke(b4, QStringLiteral("QRLabel_") + QString::fromLatin1(a.nev).mid(9), QString::fromUtf8(a.felirat), a.x, 0,
-                a.w, 4.5, betu(8, true), kCenter);
-        t.fejAdat(b7, QString::fromLatin1(a.nev), QString::fromLatin1(a.mezo), a.x, 0, a.w, 5, betu(9), kCenter);
-    }
+    t.adatDoboz(b4, 0, 4.5, b7, 0, 5,
+                {
+                    {"Szállítószám", "Bizonylatszam", "QRDBText_bizonylatszam2", 0, 32},
+                    {"Teljesítés dátum:", "telj_datum", "QRDBText_telj_datum", 32, 30},
+                    {"Kelte", "kelte", "QRDBText_kelte", 62, 25},
+                    {"Kiállító neve", "kiallito_neve", "QRDBText_kiallito_neve", 87, 45},
+                    {"Pénznem", "deviza_nev", "QRDBText_deviza_nev", 132, 18},
+                    {"Rakt. bizonylat", "raktar_mozgas_bizonylat", "QRDBText_raktar_mozgas_bizonylat", 150, 40},
+                });
     b4.beforePrint = [this](Band&, bool& print) {
         print = true;
         Control* mezo = Elem(QStringLiteral("QRDBText_raktar_mozgas_bizonylat"));
@@ -130,8 +108,7 @@ void TQuickRep_projektfelhasznalas_egyedi_68::Tervez(Report& r)
             c->enabled = mezo && !Fej(mezo->field).toString().isEmpty();
     };
     auto megjegyzesSav = [&](Band& szulo, const char* savNev, const char* nev, const char* mezo, const QFont& f) -> Band& {
-        return t.szovegSav(szulo, QString::fromLatin1(savNev), QString::fromLatin1(nev), QString::fromLatin1(mezo), Sz, f,
-                           fejSzoveg(mezo));
+        return t.fejSzovegSav(szulo, QString::fromLatin1(savNev), QString::fromLatin1(nev), QString::fromLatin1(mezo), Sz, f);
     };
     Band& mozg = megjegyzesSav(b7, "ChildBandMozgasnemLeiras", "QRDBText_Megjegyzes", "Megjegyzes", betu(9, true));
     Band& b11 = megjegyzesSav(mozg, "ChildBand11", "QRDBText_sztorno_megjegyzes", "sztorno_megjegyzes", betu(9, true));
@@ -227,12 +204,7 @@ void TQuickRep_projektfelhasznalas_egyedi_68::Tervez(Report& r)
     t.cimke(kedv, QStringLiteral("QRLabel_10135_after"), QString(), 36, 0, 60, 5, betu(9, true));
     kedv.beforePrint = [this](Band&, bool& print) { print = KedvezmenyOsszegNyomtat(); };
     Band& zar = megjegyzesSav(kedv, "ChildBand_zaradek", "QRDBText_zaradek", "zaradek", betu(8, false, true));
-    Band& allando = t.gyerek(zar, QStringLiteral("ChildBand_allandoszoveg"), 5);
-    {
-        Control& c = allando.addControl(ControlKind::RichText, QStringLiteral("QRRichText_allandoszoveg"), QRectF(0, 0, Sz, 5));
-        c.font = betu(8);
-        c.autoStretch = true;
-    }
+    t.allandoSav(zar, Sz);
 
     Band& pf = r.addBand(BandKind::PageFooter, QStringLiteral("PageFooterBand1"), 2);
     pf.childrenWhenSuppressed = true;
@@ -242,16 +214,8 @@ void TQuickRep_projektfelhasznalas_egyedi_68::Tervez(Report& r)
     t.cimke(b6, QStringLiteral("QRLabel_alairas2"), vonal, 120, 0, 60, 4.5, betu(9), kCenter);
     t.cimke(b6, QStringLiteral("QRLabel_10140"), QStringLiteral("Ellenőrizte és átvette"), 10, 5, 60, 4.5, betu(8), kCenter);
     t.cimke(b6, QStringLiteral("QRLabel_10145"), QStringLiteral("Kiállította"), 120, 5, 60, 4.5, betu(8), kCenter);
-    Band& tul = t.gyerek(b6, QStringLiteral("ChildBand_tulajdonos"), pxToMm(12));
-    {
-        Control& kep = tul.addControl(ControlKind::Image, QStringLiteral("QRImage_labresz"), QRectF(0, 0, Sz, 0));
-        kep.enabled = false;
-        t.cimke(tul, QStringLiteral("QRLabel_tulajdonos"), QString(), 0, 0, Sz, 3, betu(7));
-        t.idobelyegek(tul, 0);
-    }
-    Band& lap = r.addBand(BandKind::Child, QStringLiteral("QuickRep_lap"), 0);
-    r.pageOverlay = &lap;
-    lap.addControl(ControlKind::Image, QStringLiteral("QRImageBack"), QRectF()).keepAspect = false;
+    t.tulajdonosSav(b6, Sz);
+    t.lapFedo(true);
 }
 
 void TQuickRep_projektfelhasznalas_egyedi_68::ErtekekAlkalmaz()

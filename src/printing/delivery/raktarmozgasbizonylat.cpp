@@ -14,20 +14,7 @@
 
 namespace printing {
 
-using platform::Decimal;
-using platform::db::Dataset;
-using platform::db::FieldType;
-using platform::report::Band;
-using platform::report::BandKind;
-using platform::report::Control;
-using platform::report::ControlKind;
-using platform::report::Report;
-using platform::report::pxToMm;
-using tervezo::betu;
-using tervezo::csakHaNemUres;
-using tervezo::kCenter;
-using tervezo::kLeft;
-using tervezo::kRight;
+using namespace tervezo;
 
 namespace {
 
@@ -57,11 +44,6 @@ struct RaktarOszlop {
 };
 
 } // namespace
-
-TQuickRep_raktarmozgasbizonylat::TQuickRep_raktarmozgasbizonylat(TDM& dm)
-    : TQuickRep_raktarmozgasbizonylat(dm, QStringLiteral("TQuickRep_raktarmozgasbizonylat"))
-{
-}
 
 TQuickRep_raktarmozgasbizonylat::TQuickRep_raktarmozgasbizonylat(TDM& dm, const QString& className)
     : SzallitoLayout(dm, className)
@@ -176,9 +158,8 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
         Raktar_mozgasZReadOnlyQuery().addCalculatedField(QString::fromLatin1(n), FieldType::Decimal);
     Raktar_mozgasZReadOnlyQuery().addCalculatedField(QStringLiteral("_prev_ujkeszlet"), FieldType::String);
 
-    tervezo::SzamlaTervezo t(r, FejForras());
+    tervezo::SzamlaTervezo t = Tervezo(r);
     const double Sz = 190;
-    auto fejSzoveg = [this](const char* f) { return [this, f] { return Fej(QString::fromLatin1(f)).toString(); }; };
 
     Band& title = r.addBand(BandKind::PageHeader, QStringLiteral("QRBandTitle"), 10);
     title.childrenWhenSuppressed = true;
@@ -213,33 +194,17 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
     }
     Band& b4 = t.gyerek(b2, QStringLiteral("ChildBand4"), 10);
     b4.frame.left = b4.frame.right = b4.frame.bottom = true;
-    {
-        struct Adat {
-            const char* felirat;
-            const char* mezo;
-            const char* nev;
-            double x, w;
-        };
-        const Adat adatok[] = {
-            {"Bizonylat száma", "Bizonylatszam", "QRDBText_bizonylatszam2", 0, 32},
-            {"Telj. dátuma", "telj_datum", "QRDBText_telj_datum", 32, 22},
-            {"Kelte", "kelte", "QRDBText_kelte", 54, 22},
-            {"Fiz. határidő", "fiz_hatarido", "QRDBText_fiz_hatarido", 76, 22},
-            {"Fizetés módja", "fizetesmod_szla", "QRDBText_fizetesmod_szla", 98, 28},
-            {"Mozgásnem", "mozgasnem", "QRDBText_mozgasnem", 126, 42},
-            {"Készlet változás", "Datum", "QRDBText_Datum", 168, 22},
-        };
-        for (const Adat& a : adatok) {
-            t.cimke(b4, QStringLiteral("QRLabel_") + QString::fromLatin1(a.nev).mid(9), QString::fromUtf8(a.felirat), a.x,
-                    0.5, a.w, 4, betu(8, true), kCenter);
-            Control& c = t.fejAdat(b4, QString::fromLatin1(a.nev), QString::fromLatin1(a.mezo), a.x, 5, a.w, 4.5, betu(9),
-                                   kCenter);
-            if (QByteArray(a.mezo) == "mozgasnem") {
-                c.wordWrap = true;
-                c.autoStretch = true;
-            }
-        }
-    }
+    t.adatDoboz(b4, 0.5, 4, b4, 5, 4.5,
+                {
+                    {"Bizonylat száma", "Bizonylatszam", "QRDBText_bizonylatszam2", 0, 32},
+                    {"Telj. dátuma", "telj_datum", "QRDBText_telj_datum", 32, 22},
+                    {"Kelte", "kelte", "QRDBText_kelte", 54, 22},
+                    {"Fiz. határidő", "fiz_hatarido", "QRDBText_fiz_hatarido", 76, 22},
+                    {"Fizetés módja", "fizetesmod_szla", "QRDBText_fizetesmod_szla", 98, 28},
+                    {"Mozgásnem", "mozgasnem", "QRDBText_mozgasnem", 126, 42},
+                    {"Készlet változás", "Datum", "QRDBText_Datum", 168, 22},
+                });
+    if (Control* c = b4.control(QStringLiteral("QRDBText_mozgasnem"))) c->wordWrap = c->autoStretch = true;
     // The currency rows: a foreign-currency receipt only.
     auto devizas = [this](Band&, bool& print) {
         const QString deviza = Fej(QStringLiteral("deviza_nev")).toString();
@@ -254,8 +219,7 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
               kLeft, QStringLiteral("###,###,##0.0000"));
     dev.beforePrint = devizas;
     auto megjegyzesSav = [&](Band& szulo, const char* savNev, const char* nev, const char* mezo, const QFont& f) -> Band& {
-        return t.szovegSav(szulo, QString::fromLatin1(savNev), QString::fromLatin1(nev), QString::fromLatin1(mezo), Sz, f,
-                           fejSzoveg(mezo));
+        return t.fejSzovegSav(szulo, QString::fromLatin1(savNev), QString::fromLatin1(nev), QString::fromLatin1(mezo), Sz, f);
     };
     Band& b5 = megjegyzesSav(dev, "ChildBand5", "QRDBText_Megjegyzes", "Megjegyzes", betu(9, true));
     Band& b8 = megjegyzesSav(b5, "ChildBand8", "QRDBText_sztorno_megjegyzes", "sztorno_megjegyzes", betu(9, true));
@@ -362,12 +326,7 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
     t.osszegHelyen(devOssz, QStringLiteral("QRExpr_deviza_brutto"), QStringLiteral("brutto_osszeg"), 10, 140, 22, 0, 4.5,
                    betu(8, false, true), kRaktarKetTizedes);
     devOssz.beforePrint = devizas;
-    Band& allando = t.gyerek(devOssz, QStringLiteral("ChildBand_allandoszoveg"), 5);
-    {
-        Control& c = allando.addControl(ControlKind::RichText, QStringLiteral("QRRichText_allandoszoveg"), QRectF(0, 0, Sz, 5));
-        c.font = betu(8);
-        c.autoStretch = true;
-    }
+    t.allandoSav(devOssz, Sz);
 
     Band& pf = r.addBand(BandKind::PageFooter, QStringLiteral("QRBand1"), 12);
     pf.childrenWhenSuppressed = true;
@@ -388,8 +347,7 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
     t.idobelyegek(b6, 0.5);
 
     // The kind's name on every page, at the left end of the title line.
-    Band& lap = r.addBand(BandKind::Child, QStringLiteral("QuickRep_lap"), 0);
-    r.pageOverlay = &lap;
+    Band& lap = t.lapFedo(false);
     // The overlay is placed on the sheet: 11 mm from its left and 12 mm from its top edge.
     t.fejAdat(lap, QStringLiteral("QRDBText37"), QStringLiteral("bizonylat_fajta_szoveg"), 11, 12, 60, 4, betu(9, true));
 }

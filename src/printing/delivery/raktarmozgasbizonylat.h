@@ -12,10 +12,9 @@ namespace printing {
 
 class TQuickRep_raktarmozgasbizonylat : public SzallitoLayout {
 public:
-    explicit TQuickRep_raktarmozgasbizonylat(TDM& dm);
+    explicit TQuickRep_raktarmozgasbizonylat(TDM& dm, const QString& className = QStringLiteral("TQuickRep_raktarmozgasbizonylat"));
 
 protected:
-    TQuickRep_raktarmozgasbizonylat(TDM& dm, const QString& className);
     void Tervez(platform::report::Report& r) override;
     void ElotteNyomtat() override;
     void ErtekekAlkalmaz() override;

@@ -5,9 +5,7 @@
 
 namespace printing {
 
-using platform::report::Band;
-using platform::report::Control;
-using platform::report::Report;
+using namespace tervezo;
 
 namespace {
 // The one-row columns (mm) by column number.
@@ -32,7 +30,7 @@ void TQuickRep_raktarmozgasbizonylat_PRAD::Tervez(Report& r)
     Band* nevSor = r.band(QStringLiteral("QRBand_Detail2"));
     Band* sor = r.band(QStringLiteral("QRBand_Detail"));
     if (!fej || !nevSor || !sor) return;
-    tervezo::SzamlaTervezo t(r, FejForras());
+    tervezo::SzamlaTervezo t = Tervezo(r);
 
     // The whole line on the quantity row; the name's row keeps nothing.
     QStringList nevek;

@@ -7,10 +7,7 @@
 
 namespace printing {
 
-using platform::Decimal;
-using platform::report::Band;
-using platform::report::Control;
-using platform::report::pxToMm;
+using namespace tervezo;
 
 namespace {
 
@@ -26,11 +23,6 @@ const int kRendelesOszlop[11][2] = {{0, 0},     {4, 29},   {36, 77},  {36, 677},
 
 // ---- order confirmation ------------------------------------------------------------
 
-TQuickRep_visszaigazolas::TQuickRep_visszaigazolas(TDM& dm)
-    : TQuickRep_szallitobizonylat(dm, QStringLiteral("TQuickRep_visszaigazolas"))
-{
-}
-
 TQuickRep_visszaigazolas::TQuickRep_visszaigazolas(TDM& dm, const QString& className)
     : TQuickRep_szallitobizonylat(dm, className)
 {
@@ -39,12 +31,7 @@ TQuickRep_visszaigazolas::TQuickRep_visszaigazolas(TDM& dm, const QString& class
 TQuickRep_szallitobizonylat::Oldal TQuickRep_visszaigazolas::OldalValtozat() const
 {
     Oldal o;
-    o.cimKulcs = 50000;
-    o.cim = QStringLiteral("RENDELÉS VISSZAIGAZOLÁS");
-    o.kelteFelirat = QStringLiteral("Kelte");
-    o.afaFeliratKulcs = false;
-    o.kedvezmenyReszletezes = false;
-    o.mennyisegOsszesen = false;
+    o.sajatPapir(50000, QStringLiteral("RENDELÉS VISSZAIGAZOLÁS"));
     o.ketAlairas = false;
     o.adatok = {
         {50070, QStringLiteral("Hivatkozási szám"), QStringLiteral("hivszam"), 0, 30, QStringLiteral("QRDBText_hivszam")},
@@ -62,9 +49,7 @@ TQuickRep_szallitobizonylat::Oldal TQuickRep_visszaigazolas::OldalValtozat() con
 
 QString TQuickRep_visszaigazolas::SztornoMegjegyzes() const
 {
-    const int sz = Fej(QStringLiteral("sztornozott_bizonylat_kod")).toInt();
-    if (sz == 0) return {};
-    return QStringLiteral("Ez a rendelés sztornózza a ") + dm().GetFobizonylat(sz) + QStringLiteral(" számú rendelést!");
+    return SztornoMondat(QStringLiteral("rendelés"), QStringLiteral("rendelést"));
 }
 
 QStringList TQuickRep_visszaigazolas::TetelSablon() const
@@ -90,11 +75,6 @@ void TQuickRep_visszaigazolas::ElotteNyomtat()
 
 // ---- purchase order -----------------------------------------------------------------
 
-TQuickRep_kimenomegrendelo::TQuickRep_kimenomegrendelo(TDM& dm)
-    : TQuickRep_visszaigazolas(dm, QStringLiteral("TQuickRep_kimenomegrendelo"))
-{
-}
-
 TQuickRep_kimenomegrendelo::TQuickRep_kimenomegrendelo(TDM& dm, const QString& className)
     : TQuickRep_visszaigazolas(dm, className)
 {
@@ -118,11 +98,9 @@ TQuickRep_szallitobizonylat::Oldal TQuickRep_kimenomegrendelo::OldalValtozat() c
     // deadline and method the firm undertakes.
     o.adatok[0] = {60045, QStringLiteral("Megrendelés száma"), QStringLiteral("Bizonylatszam"), 0, 30,
                    QStringLiteral("QRDBText_bizonylatszam2")};
-    o.adatok[1].kulcs = 60050;
-    o.adatok[3].kulcs = 60060;
-    o.adatok[3].felirat = QStringLiteral("Vállalt fizetési határidő");
-    o.adatok[4].kulcs = 60065;
-    o.adatok[4].felirat = QStringLiteral("Vállalt fizetésmód");
+    o.adatFelirat(1, 60050);
+    o.adatFelirat(3, 60060, QStringLiteral("Vállalt fizetési határidő"));
+    o.adatFelirat(4, 60065, QStringLiteral("Vállalt fizetésmód"));
     return o;
 }
 
@@ -131,10 +109,7 @@ QString TQuickRep_kimenomegrendelo::SztornoMegjegyzes() const
     // An order that another document cancelled says so, whatever it
     // cancelled itself.
     if (Fej(QStringLiteral("sztornozo_bizonylat_kod")).toInt() != 0) return QStringLiteral("Ez a megrendelés törölve van!");
-    const int sz = Fej(QStringLiteral("sztornozott_bizonylat_kod")).toInt();
-    if (sz == 0) return {};
-    return QStringLiteral("Ez a megrendelés sztornózza a ") + dm().GetFobizonylat(sz)
-           + QStringLiteral(" számú megrendelést!");
+    return SztornoMondat(QStringLiteral("megrendelés"), QStringLiteral("megrendelést"));
 }
 
 QStringList TQuickRep_kimenomegrendelo::TetelSablon() const

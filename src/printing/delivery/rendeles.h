@@ -12,10 +12,9 @@ namespace printing {
 // the discount granted; never mailed.
 class TQuickRep_visszaigazolas : public TQuickRep_szallitobizonylat {
 public:
-    explicit TQuickRep_visszaigazolas(TDM& dm);
+    explicit TQuickRep_visszaigazolas(TDM& dm, const QString& className = QStringLiteral("TQuickRep_visszaigazolas"));
 
 protected:
-    TQuickRep_visszaigazolas(TDM& dm, const QString& className);
     Oldal OldalValtozat() const override;
     QString CimAlap() const override { return QStringLiteral("RENDELÉS VISSZAIGAZOLÁS"); }
     QString CimElem() const override { return QStringLiteral("QRLabel_50000"); }
@@ -38,7 +37,7 @@ protected:
 // discount; the prices may be hidden, and a cancelled order says so.
 class TQuickRep_kimenomegrendelo : public TQuickRep_visszaigazolas {
 public:
-    explicit TQuickRep_kimenomegrendelo(TDM& dm);
+    explicit TQuickRep_kimenomegrendelo(TDM& dm, const QString& className = QStringLiteral("TQuickRep_kimenomegrendelo"));
 
     // Whether the order's prices print: the setting and the totals.
     struct Arak {
@@ -49,7 +48,6 @@ public:
     static Arak ArSzabaly(bool elrejtes, bool nettoNemNulla, bool bruttoNemNulla);
 
 protected:
-    TQuickRep_kimenomegrendelo(TDM& dm, const QString& className);
     Oldal OldalValtozat() const override;
     QString CimAlap() const override { return QStringLiteral("MEGRENDELÉS"); }
     QString CimElem() const override { return QStringLiteral("QRLabel_60000"); }

@@ -8,12 +8,7 @@
 
 namespace printing {
 
-using platform::report::Band;
-using platform::report::BandKind;
-using platform::report::Control;
-using platform::report::Report;
-using platform::report::pxToMm;
-using tervezo::betu;
+using namespace tervezo;
 
 using namespace valtozat;
 
@@ -87,27 +82,19 @@ QString TQuickRep_visszaigazolas_egyedi_68::TetelTablaSor() const
 
 QString TQuickRep_visszaigazolas_egyedi_68::SztornoMegjegyzes() const
 {
-    const int sz = Fej(QStringLiteral("sztornozott_bizonylat_kod")).toInt();
-    if (sz == 0) return {};
-    return QStringLiteral("Ez a számla sztornózza a ") + dm().GetFobizonylat(sz)
-           + QStringLiteral(" számú rendelés visszaigazolást!");
+    return SztornoMondat(QStringLiteral("számla"), QStringLiteral("rendelés visszaigazolást"));
 }
 
 void TQuickRep_visszaigazolas_egyedi_68::Tervez(Report& r)
 {
     TQuickRep_visszaigazolas::Tervez(r);
-    Band* fej = r.band(QStringLiteral("HeaderBand2"));
-    Band* fejNyelv = r.band(QStringLiteral("ChildBand_Lang9"));
-    Band* sor = r.band(QStringLiteral("QRBand_Detail"));
-    atrak(r.band(QStringLiteral("ChildBand16")), fej);
-    atrak(r.band(QStringLiteral("ChildBand_Lang2")), fejNyelv);
-    atrak(r.band(QStringLiteral("ChildBand_masodik_sor")), sor);
+    const auto [fej, fejNyelv, sor] = masodikSorokAtrakasa(r);
     felretesz(r, {"QRLabel_10090", "QRLabel_10090_lang", "QRLabel_afa2", "QRLabel_afa2_nyelv", "QRLabel_10120",
                   "QRLabel_10120_lang", "QRDBText_tetel_azonosito_kod", "QRDBText_afa_szazalek", "QRDBText_AFA_arbevetel",
                   "QRDBText_brutto_arbevetel", "QRDBText_Masodik_sor", "QRDBText_masodik_sor_langtext",
                   "QRDBText_mee_langtext", "QRExpr_Afaosszeg", "QRExpr_Bruttoosszeg", "QRLabel_kerekites",
                   "QRDBText_kerekites", "QRDBText_AFA_arbevetel_vegosszeg", "QRDBText_brutto_arbevetel_vegosszeg"});
-    tervezo::SzamlaTervezo t(r, FejForras());
+    tervezo::SzamlaTervezo t = Tervezo(r);
     const QFont felirat = betu(9, true);
     // Captions and their twins by their names.
     const std::pair<const char*, std::pair<int, int>> feliratok[] = {
@@ -252,7 +239,7 @@ void TQuickRep_kimenomegrendelo_egyedi_69::Tervez(Report& r)
     TQuickRep_kimenomegrendelo::Tervez(r);
     felretesz(r, {"QRDBText_Masodik_sor", "QRDBText_masodik_sor_langtext"});
     if (Band* sor = r.band(QStringLiteral("QRBand_Detail"))) {
-        tervezo::SzamlaTervezo t(r, FejForras());
+        tervezo::SzamlaTervezo t = Tervezo(r);
         auto nyujto = [&](const char* nev, const char* mezo, int x, int w, bool felkover, int tag) {
             Control& c = t.adat(*sor, QString::fromLatin1(nev), QString::fromLatin1(mezo), pxToMm(x), 0, pxToMm(w), 4.5,
                                 betu(9, felkover));

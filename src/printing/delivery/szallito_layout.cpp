@@ -9,13 +9,11 @@
 #include "platform/db/dataset.h"
 #include "platform/report/data_source.h"
 #include "printing/nyugtabizonylat_kozos.h"
+#include "printing/szamla_tervezo.h"
 
 namespace printing {
 
-using platform::Decimal;
-using platform::db::Dataset;
-using platform::report::Band;
-using platform::report::Control;
+using namespace tervezo;
 
 SzallitoErtekek SzallitoErtekek::Szamol(int v, bool arTiltas)
 {
@@ -41,9 +39,7 @@ bool SzallitoLayout::NegyTizedes() const
 
 QString SzallitoLayout::SztornoMegjegyzes() const
 {
-    const int sz = Fej(QStringLiteral("sztornozott_bizonylat_kod")).toInt();
-    if (sz == 0) return {};
-    return QStringLiteral("Ez a szállító sztornózza a ") + dm().GetFobizonylat(sz) + QStringLiteral(" számú szállítót!");
+    return SztornoMondat(QStringLiteral("szállító"), QStringLiteral("szállítót"));
 }
 
 QString SzallitoLayout::BizonylatSztornoMondat() const
@@ -123,21 +119,6 @@ QStringList SzallitoLayout::MindenSorSablon()
         QStringLiteral("   order by rm.afakulcs, rm.kod"),
         QString(),
     };
-}
-
-QColor SzallitoLayout::SorSzin(int sorszam)
-{
-    const int paros = IniFunct::MainTable.Nyomtatvany_sorkiemeles;
-    if (sorszam % 2 != 0 || paros == 0) return QColor(Qt::white);
-    return IniFunct::ColorFromBGR(paros);
-}
-
-bool SzallitoLayout::KedvezmenyOsszegNyomtat() const
-{
-    using platform::report::decimalOf;
-    return decimalOf(Fej(QStringLiteral("netto_kedvezmeny_HUF"))) > Decimal(0)
-           && decimalOf(Fej(QStringLiteral("brutto_arbevetel_vegosszeg_HUF"))) > Decimal(0)
-           && Fej(QStringLiteral("partner_kedvezmeny_megj_tiltasa")).toInt() == 0;
 }
 
 QString SzallitoLayout::MasodikSor(Dataset& ds) const

@@ -56,6 +56,7 @@ protected:
     void LevelPostacimzes();
 
     // ---- SzamlaLayout ----
+    bool EgysegarNyomtat() const override { return m_ertekek.egysegar; }
     QString BeallitasElotag() const override { return QStringLiteral("szallito_"); }
     QString ReportCim() const override { return QStringLiteral("Szállító"); }
     QString CimAlap() const override { return QStringLiteral("SZÁLLÍTÓ"); }
@@ -85,17 +86,11 @@ protected:
     // The sentence of a paper that replaces another document: it voids the
     // other one when it has printed lines, else it amends it.
     QString OkiratSztornoMondat() const;
-    // The discount total prints: a forint discount on a positive forint
-    // total, and the partner does not refuse the remark.
-    bool KedvezmenyOsszegNyomtat() const;
     // The printed name block of a line.
     QString MasodikSor(platform::db::Dataset& ds) const;
     // Every line of the document with its text and VAT key, the hidden ones
     // too, by VAT key in entry order (line 5 is the order).
     static QStringList MindenSorSablon();
-    // The background of a printed line: the workstation's shading on even
-    // lines, white on odd ones.
-    static QColor SorSzin(int sorszam);
 
 private:
     double decimalOfSetting(const QString& column) const;

@@ -3,57 +3,18 @@
 // The generic A4 delivery note ("A4 álló lap") and the project consumption
 // note printed on its page.
 
+#include "printing/a4_keret.h"
 #include "printing/delivery/szallito_layout.h"
 
 namespace printing {
 
 class TQuickRep_szallitobizonylat : public SzallitoLayout {
 public:
-    explicit TQuickRep_szallitobizonylat(TDM& dm);
+    explicit TQuickRep_szallitobizonylat(TDM& dm, const QString& className = QStringLiteral("TQuickRep_szallitobizonylat"));
 
 protected:
-    TQuickRep_szallitobizonylat(TDM& dm, const QString& className);
-
     // What a layout drawn on this page changes in it.
-    struct Oldal {
-        int cimKulcs = 20000;
-        QString cim = QStringLiteral("SZÁLLÍTÓ");
-        QString kelteFelirat = QStringLiteral("Szállító kelte");
-        bool nevOszlop2 = false;      // the item text is column 2, the classification column 3
-        bool afaFeliratKulcs = true;  // "ÁFA" is a caption of the language scheme
-        bool kedvezmenyReszletezes = true;
-        bool mennyisegOsszesen = true;
-        bool sorAfa = true;           // a line may show its VAT rate and amount
-        // The order layouts on the same page: the boxed document data, the
-        // partner's caption, the columns and the rows they leave out.
-        struct Adat {
-            int kulcs;
-            QString felirat;
-            QString mezo;
-            double x, w;
-            QString nev;
-        };
-        std::vector<Adat> adatok;     // empty: the delivery note's
-        QString kiallitoFelirat = QStringLiteral("Kiállító:");
-        int kiallitoKulcs = 10010;
-        QString csoportMezo = QStringLiteral("afakulcs"); // the lines' groups
-        int partnerKulcs = 10015;
-        QString partnerFelirat = QStringLiteral("Vevő:");
-        bool besorolas = true;        // the classification column
-        bool afaOsszeg = true;        // the VAT amount column and VAT total
-        bool afaCsoportok = true;     // a subtotal per VAT key
-        bool kedvezmenyOsszeg = true; // the discount total row
-        bool ketAlairas = true;       // the receiver signs too
-        bool sorMegjegyzes = false;   // the line note on a row of its own
-        // Column places in pixels by column number; null: the delivery note's.
-        const int (*oszlopok)[2] = nullptr;
-        // A paper without classification, VAT amounts, discounts and the
-        // quantity total (the warehouse's papers).
-        void raktariPapir()
-        {
-            besorolas = afaOsszeg = kedvezmenyOsszeg = kedvezmenyReszletezes = mennyisegOsszesen = false;
-        }
-    };
+    using Oldal = A4Oldal;
     virtual Oldal OldalValtozat() const { return {}; }
 
     void Tervez(platform::report::Report& r) override;
@@ -62,10 +23,9 @@ protected:
 // Project consumption on the delivery note's page.
 class TQuickRep_projektfelhasznalas : public TQuickRep_szallitobizonylat {
 public:
-    explicit TQuickRep_projektfelhasznalas(TDM& dm);
+    explicit TQuickRep_projektfelhasznalas(TDM& dm, const QString& className = QStringLiteral("TQuickRep_projektfelhasznalas"));
 
 protected:
-    TQuickRep_projektfelhasznalas(TDM& dm, const QString& className);
     Oldal OldalValtozat() const override;
     QString CimAlap() const override;
     QString CimElem() const override { return QStringLiteral("QRLabel_30000"); }

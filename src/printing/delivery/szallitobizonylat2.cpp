@@ -9,37 +9,20 @@
 
 namespace printing {
 
-using platform::report::Band;
-using platform::report::BandKind;
-using platform::report::Control;
-using platform::report::ControlKind;
-using platform::report::Report;
-using platform::report::pxToMm;
-using tervezo::betu;
-using tervezo::csakHaNemUres;
-using tervezo::kCenter;
-using tervezo::kLeft;
-using tervezo::kRight;
+using namespace tervezo;
 
 namespace {
 const QString kTekercsTizedes4 = QStringLiteral("###,###,##0.00##");
 const QString kTekercsTizedes2 = QStringLiteral("###,###,##0.00");
-constexpr double kTekercsMargo = 5;
+constexpr double kTekercsMargo = TQuickRep_szallitobizonylat2::kMargoMm;
 constexpr double kTekercsSz = TQuickRep_szallitobizonylat2::kSzelessegMm - 2 * kTekercsMargo;
 // Three places on a row: left, middle, right.
 constexpr double kTekercsHely[3][2] = {{0, 21}, {21, 21}, {42, kTekercsSz - 42}};
 } // namespace
 
 TQuickRep_szallitobizonylat2::TQuickRep_szallitobizonylat2(TDM& dm)
-    : TQuickRep_szallitobizonylat(dm, QStringLiteral("TQuickRep_szallitobizonylat2"))
+    : Tekercs75<TQuickRep_szallitobizonylat>(dm, QStringLiteral("TQuickRep_szallitobizonylat2"))
 {
-}
-
-void TQuickRep_szallitobizonylat2::OldalBeallitas(Report& r)
-{
-    r.margins = platform::report::Margins{kTekercsMargo, kTekercsMargo, kTekercsMargo, kTekercsMargo};
-    // The real length is measured once the print is prepared.
-    r.setCustomPaper(kSzelessegMm, std::max(100.0, r.pageSize().height()));
 }
 
 void TQuickRep_szallitobizonylat2::ElotteNyomtat()
@@ -54,7 +37,7 @@ void TQuickRep_szallitobizonylat2::ElotteNyomtat()
 
 void TQuickRep_szallitobizonylat2::Tervez(Report& r)
 {
-    tervezo::SzamlaTervezo t(r, FejForras());
+    tervezo::SzamlaTervezo t = Tervezo(r);
     const double sor = 3.8;
     auto fejSzoveg = [this](const char* f) { return [this, f] { return Fej(QString::fromLatin1(f)).toString(); }; };
     auto vanTetel = [this](Band&, bool& print) { print = VanTetel(); };
@@ -75,16 +58,8 @@ void TQuickRep_szallitobizonylat2::Tervez(Report& r)
     t.cimke(lang4, QStringLiteral("QRLabel_peldany"), QString(), 0, 0, kTekercsSz, sor, betu(8, true), kCenter);
 
     auto blokk = [&](Band& b, const char* nev, const char* mezo, double y) {
-        Control& c = b.addControl(ControlKind::ExprMemo, QString::fromLatin1(nev), QRectF(0, y, kTekercsSz, sor));
-        c.font = betu(8);
-        c.wordWrap = true;
-        c.autoStretch = true;
-        c.alignment = 0x0001 | 0x0020;
-        c.expression = [this, mezo] {
-            QString s = Fej(QString::fromLatin1(mezo)).toString();
-            s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-            return s;
-        };
+        t.sorBlokk(b, QString::fromLatin1(nev), QString::fromLatin1(mezo), QRectF(0, y, kTekercsSz, sor), betu(8)).alignment =
+            0x0001 | 0x0020;
     };
     Band& b9 = t.gyerek(lang4, QStringLiteral("ChildBand9"), 2 * sor);
     t.cimke(b9, QStringLiteral("QRLabel_10010"), QStringLiteral("Kiállító:"), 0, 0, kTekercsSz, sor, betu(8, true));
@@ -97,20 +72,28 @@ void TQuickRep_szallitobizonylat2::Tervez(Report& r)
     Band& b8 = t.gyerek(b2, QStringLiteral("ChildBand8"), 1);
     b8.frame.bottom = true;
 
+    // Three captions of the document data to a row (left, centre, right),
+    // their values under them.
+    struct Adat {
+        const char* cimke;
+        const char* felirat;
+        const char* nev;
+        const char* mezo;
+    };
+    auto adatSor = [&](Band& b, const Adat (&adatok)[3]) {
+        const int igazitas[3] = {kLeft, kCenter, kRight};
+        for (int i = 0; i < 3; ++i)
+            felirat(b, QString::fromLatin1(adatok[i].cimke), QString::fromUtf8(adatok[i].felirat), i, 0, igazitas[i]);
+        for (int i = 0; i < 3; ++i) fejMezo(b, adatok[i].nev, adatok[i].mezo, i, sor, igazitas[i]);
+    };
     Band& b4 = t.gyerek(b8, QStringLiteral("ChildBand4"), 2 * sor);
-    felirat(b4, QStringLiteral("QRLabel_20045"), QStringLiteral("Szállítószám"), 0, 0);
-    felirat(b4, QStringLiteral("QRLabel_10055"), QStringLiteral("Szállító kelte"), 1, 0, kCenter);
-    felirat(b4, QStringLiteral("QRLabel_10070"), QStringLiteral("Pénznem"), 2, 0, kRight);
-    fejMezo(b4, "QRDBText_bizonylatszam2", "Bizonylatszam", 0, sor);
-    fejMezo(b4, "QRDBText_kelte", "kelte", 1, sor, kCenter);
-    fejMezo(b4, "QRDBText_deviza_nev", "deviza_nev", 2, sor, kRight);
+    adatSor(b4, {{"QRLabel_20045", "Szállítószám", "QRDBText_bizonylatszam2", "Bizonylatszam"},
+                 {"QRLabel_10055", "Szállító kelte", "QRDBText_kelte", "kelte"},
+                 {"QRLabel_10070", "Pénznem", "QRDBText_deviza_nev", "deviza_nev"}});
     Band& b7 = t.gyerek(b4, QStringLiteral("ChildBand7"), 2 * sor);
-    felirat(b7, QStringLiteral("QRLabel_10075"), QStringLiteral("Rakt. bizonylat"), 0, 0);
-    felirat(b7, QStringLiteral("QRLabel_R"), QStringLiteral("R"), 1, 0, kCenter);
-    felirat(b7, QStringLiteral("QRLabel_10050"), QStringLiteral("Teljesítés dátum:"), 2, 0, kRight);
-    fejMezo(b7, "QRDBText_raktar_mozgas_bizonylat", "raktar_mozgas_bizonylat", 0, sor);
-    fejMezo(b7, "QRDBText_forras_raktar_kod", "forras_raktar_kod", 1, sor, kCenter);
-    fejMezo(b7, "QRDBText_telj_datum", "telj_datum", 2, sor, kRight);
+    adatSor(b7, {{"QRLabel_10075", "Rakt. bizonylat", "QRDBText_raktar_mozgas_bizonylat", "raktar_mozgas_bizonylat"},
+                 {"QRLabel_R", "R", "QRDBText_forras_raktar_kod", "forras_raktar_kod"},
+                 {"QRLabel_10050", "Teljesítés dátum:", "QRDBText_telj_datum", "telj_datum"}});
     b7.beforePrint = [this](Band&, bool& print) {
         print = true;
         Control* mezo = Elem(QStringLiteral("QRDBText_raktar_mozgas_bizonylat"));
@@ -119,8 +102,8 @@ void TQuickRep_szallitobizonylat2::Tervez(Report& r)
     };
 
     auto megjegyzesSav = [&](Band& szulo, const char* savNev, const char* nev, const char* mezo, bool felkover) -> Band& {
-        return t.szovegSav(szulo, QString::fromLatin1(savNev), QString::fromLatin1(nev), QString::fromLatin1(mezo), kTekercsSz,
-                           betu(8, felkover, !felkover), fejSzoveg(mezo));
+        return t.fejSzovegSav(szulo, QString::fromLatin1(savNev), QString::fromLatin1(nev), QString::fromLatin1(mezo),
+                              kTekercsSz, betu(8, felkover, !felkover));
     };
     Band& mozg = megjegyzesSav(b7, "ChildBandMozgasnemLeiras", "QRDBText_Megjegyzes", "Megjegyzes", true);
     Band& b11 = megjegyzesSav(mozg, "ChildBand11", "QRDBText_sztorno_megjegyzes", "sztorno_megjegyzes", true);
@@ -204,18 +187,11 @@ void TQuickRep_szallitobizonylat2::Tervez(Report& r)
     msor.beforePrint = vanTetel;
     Band& kedv = t.gyerek(msor, QStringLiteral("ChildBand_kedvezmeny"), sor);
     {
-        Control& c = kedv.addControl(ControlKind::ExprMemo, QStringLiteral("QRExprMemo_kedv"), QRectF(0, 0, kTekercsSz, sor));
-        c.font = betu(7, false, true);
+        Control& c = t.kedvezmenyMemo(
+            kedv, QStringLiteral("QRExprMemo_kedv"), QRectF(0, 0, kTekercsSz, sor), betu(7, false, true),
+            QStringLiteral("( Eredeti listaár: {listaar} {deviza} / {mee}; alkalmazott kedvezmény {kedv} )"), TetelErtek());
         c.wordWrap = true;
         c.autoStretch = true;
-        c.caption = QStringLiteral("( Eredeti listaár: {listaar} {deviza} / {mee}; alkalmazott kedvezmény {kedv} )");
-        Control* cp = &c;
-        c.expression = [this, cp] {
-            QString s = cp->caption;
-            for (const char* f : {"listaar", "deviza", "mee", "kedv"})
-                s.replace(QStringLiteral("{%1}").arg(QLatin1String(f)), Tetel(QString::fromLatin1(f)).toString());
-            return s;
-        };
     }
     kedv.beforePrint = [this](Band&, bool& print) {
         print = VanTetel() && BeallitasInt(QStringLiteral("kedvezmeny_reszletezes_a_fobizonylaton")) == 1
@@ -270,14 +246,8 @@ void TQuickRep_szallitobizonylat2::Tervez(Report& r)
         c.autoStretch = true;
     }
     csakHaNemUres(zar, fejSzoveg("zaradek"));
-    Band& allando = t.gyerek(zar, QStringLiteral("ChildBand_allandoszoveg"), sor);
-    {
-        Control& c = allando.addControl(ControlKind::RichText, QStringLiteral("QRRichText_allandoszoveg"),
-                                        QRectF(0, 0, kTekercsSz, sor));
-        c.font = betu(7);
-        c.autoStretch = true;
-        c.alignment = kCenter;
-    }
+    Band& allando = t.allandoSav(zar, kTekercsSz, sor, betu(7));
+    allando.control(QStringLiteral("QRRichText_allandoszoveg"))->alignment = kCenter;
     Band& b14 = t.gyerek(allando, QStringLiteral("ChildBand14"), 3 * sor);
     t.cimke(b14, QStringLiteral("QRLabel_alairas"), QStringLiteral("_____________________________"), 0, 1.5 * sor, kTekercsSz, sor,
             betu(8), kCenter);

@@ -10,17 +10,7 @@
 
 namespace printing {
 
-using platform::Decimal;
-using platform::db::Dataset;
-using platform::db::FieldType;
-using platform::report::Band;
-using platform::report::Control;
-using platform::report::Report;
-using platform::report::pxToMm;
-using tervezo::betu;
-using tervezo::kCenter;
-using tervezo::kLeft;
-using tervezo::kRight;
+using namespace tervezo;
 
 namespace {
 
@@ -49,12 +39,12 @@ const DunelOszlop kDunelOszlopok[] = {
 };
 } // namespace
 
+TQuickRep_szallitobizonylat_DUNEL::~TQuickRep_szallitobizonylat_DUNEL() = default;
+
 TQuickRep_szallitobizonylat_DUNEL::TQuickRep_szallitobizonylat_DUNEL(TDM& dm)
     : TQuickRep_szallitobizonylat(dm, QStringLiteral("TQuickRep_szallitobizonylat_DUNEL"))
 {
 }
-
-TQuickRep_szallitobizonylat_DUNEL::~TQuickRep_szallitobizonylat_DUNEL() = default;
 
 void TQuickRep_szallitobizonylat_DUNEL::OldalBeallitas(Report& r)
 {
@@ -64,19 +54,13 @@ void TQuickRep_szallitobizonylat_DUNEL::OldalBeallitas(Report& r)
 
 QStringList TQuickRep_szallitobizonylat_DUNEL::TetelSablon() const
 {
-    return {
+    return QStringList{
         QStringLiteral("select f1.lang_00000409||f2.lang_00000409 as f1_ccs, rm.*, bsz.*, afa_kulcs.afakulcs as AFA_szazalek, "
                        "afa_kulcs.forditott_adozas, afa_kulcs.mentes as AFA_mentes, "
                        "get_egyedi_megjegyzes(rm.kod, :prev)||'' as egyed_info, "
                        "(SELECT rmf_hiv.hivszam FROM raktar_mozgas_fej rmf_hiv INNER JOIN raktar_mozgas rm_hiv "
                        "ON rm_hiv.fej_kod = rmf_hiv.kod WHERE rm_hiv.kod = rm.szallitos_tetel_kod LIMIT 1) as szallito_hivszam"),
-        valtozat::kategoriaTablaSor(QString()),
-        QStringLiteral("     join afa_kulcs on rm.afakulcs = afa_kulcs.kod"),
-        valtozat::kategoriaJoin(),
-        QStringLiteral("  where rm.fej_kod = :kod"),
-        QStringLiteral("   and fobizonylaton_nem_jelenik_meg = 0"),
-        QStringLiteral("   order by 1 nulls last, tetel.sor2 nulls last, rm.kod asc"),
-    };
+    } + valtozat::kategoriaSorok();
 }
 
 QString TQuickRep_szallitobizonylat_DUNEL::TetelTablaSor() const { return valtozat::kategoriaTablaSor(P()); }
@@ -93,7 +77,7 @@ std::vector<QStringList> TQuickRep_szallitobizonylat_DUNEL::SorLancok() const
 void TQuickRep_szallitobizonylat_DUNEL::Tervez(Report& r)
 {
     TQuickRep_szallitobizonylat::Tervez(r);
-    tervezo::SzamlaTervezo t(r, FejForras());
+    tervezo::SzamlaTervezo t = Tervezo(r);
     // Every caption on the first header row, the line on one row.
     Band* fej = r.band(QStringLiteral("HeaderBand2"));
     Band* fejNyelv = r.band(QStringLiteral("ChildBand_Lang9"));

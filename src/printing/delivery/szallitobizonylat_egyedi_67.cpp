@@ -6,14 +6,7 @@
 
 namespace printing {
 
-using platform::report::Band;
-using platform::report::Control;
-using platform::report::Report;
-using platform::report::pxToMm;
-using tervezo::betu;
-using tervezo::kCenter;
-using tervezo::kLeft;
-using tervezo::kRight;
+using namespace tervezo;
 
 namespace {
 const QString k67Suly = QStringLiteral("###,###,##0.00");
@@ -65,7 +58,7 @@ void TQuickRep_szallitobizonylat_egyedi_67::TetelSzamitott(platform::db::Dataset
 void TQuickRep_szallitobizonylat_egyedi_67::Tervez(Report& r)
 {
     TQuickRep_szallitobizonylat::Tervez(r);
-    tervezo::SzamlaTervezo t(r, FejForras());
+    tervezo::SzamlaTervezo t = Tervezo(r);
     auto ki = [&r](std::initializer_list<const char*> nevek) {
         for (const char* n : nevek)
             if (Control* c = r.control(QString::fromLatin1(n))) c->enabled = false;

@@ -1,14 +1,12 @@
 #include "printing/delivery/szallitobizonylat_valtozatok.h"
 
 #include "platform/report/report.h"
+#include "printing/delivery/valtozat_segedek.h"
 #include "printing/szamla_tervezo.h"
 
 namespace printing {
 
-using platform::report::Band;
-using platform::report::Control;
-using platform::report::Report;
-using platform::report::pxToMm;
+using namespace tervezo;
 
 namespace {
 // The one-row columns (pixels at 96 per inch), by column number.
@@ -27,25 +25,12 @@ TQuickRep_szallitobizonylat_PRAD::TQuickRep_szallitobizonylat_PRAD(TDM& dm)
 void TQuickRep_szallitobizonylat_PRAD::Tervez(Report& r)
 {
     TQuickRep_szallitobizonylat::Tervez(r);
-    Band* fej = r.band(QStringLiteral("HeaderBand2"));
-    Band* fejNyelv = r.band(QStringLiteral("ChildBand_Lang9"));
-    Band* sor = r.band(QStringLiteral("QRBand_Detail"));
-    Band* sorNyelv = r.band(QStringLiteral("ChildBand_lang8"));
-    // Everything of a line's rows on the line's one row.
-    auto atrak = [](Band* honnan, Band* hova) {
-        if (!honnan || !hova) return;
-        QStringList nevek;
-        for (const auto& c : honnan->controls()) nevek << c->name;
-        for (const QString& n : nevek) honnan->moveControlTo(n, *hova);
-        honnan->enabled = false;
-    };
-    atrak(r.band(QStringLiteral("ChildBand16")), fej);
-    atrak(r.band(QStringLiteral("ChildBand_Lang2")), fejNyelv);
-    atrak(r.band(QStringLiteral("ChildBand_masodik_sor")), sor);
-    atrak(r.band(QStringLiteral("ChildBand_Lang5")), sorNyelv);
-    if (Band* b = r.band(QStringLiteral("ChildBand5"))) b->enabled = false;
+    // Everything of a line's rows on the line's one row, the second caption
+    // row too.
+    const auto [fej, fejNyelv, sor, sorNyelv] = valtozat::egySorAtrakas(r);
+    if (Band* b = r.band(QStringLiteral("ChildBand16"))) b->enabled = false;
 
-    tervezo::SzamlaTervezo t(r, FejForras());
+    tervezo::SzamlaTervezo t = Tervezo(r);
     if (fej) {
         t.cimke(*fej, QStringLiteral("QRLabel_sor2"), QStringLiteral("Sor2"), 0, 0, 1, 4.5, tervezo::betu(9, true, false, true))
             .tag = 2;

@@ -10,12 +10,7 @@
 
 namespace printing {
 
-using platform::report::Band;
-using platform::report::BandKind;
-using platform::report::Control;
-using platform::report::ControlKind;
-using platform::report::Report;
-using platform::report::pxToMm;
+using namespace tervezo;
 
 namespace {
 

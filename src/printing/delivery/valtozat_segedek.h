@@ -11,12 +11,7 @@
 
 namespace printing::valtozat {
 
-using platform::report::Band;
-using platform::report::BandKind;
-using platform::report::Control;
-using platform::report::Report;
-using platform::report::pxToMm;
-using tervezo::betu;
+using namespace tervezo;
 
 // A band that is never printed: controls a variant leaves out wait there,
 // still found by name by the common print steps.
@@ -56,20 +51,48 @@ inline void hely(Control* c, int x, int w)
     c->geometry.setWidth(pxToMm(w));
 }
 
+// The rows a one-row face keeps: the column header, its twin and the line.
+struct EgySor {
+    Band* fej;
+    Band* fejNyelv;
+    Band* sor;
+};
+// Moves the second caption row, its twin and the line's second row onto
+// the rows that stay.
+inline EgySor masodikSorokAtrakasa(Report& r)
+{
+    const EgySor e{r.band(QStringLiteral("HeaderBand2")), r.band(QStringLiteral("ChildBand_Lang9")),
+                   r.band(QStringLiteral("QRBand_Detail"))};
+    atrak(r.band(QStringLiteral("ChildBand16")), e.fej);
+    atrak(r.band(QStringLiteral("ChildBand_Lang2")), e.fejNyelv);
+    atrak(r.band(QStringLiteral("ChildBand_masodik_sor")), e.sor);
+    return e;
+}
+
+// The rows of a one-row face with the lines' twins: every second row
+// moved onto its first one, the emptied rows and the rule under the
+// captions off (the second caption row stays).
+struct EgySorNyelvvel {
+    Band* fej;
+    Band* fejNyelv;
+    Band* sor;
+    Band* sorNyelv;
+};
+inline EgySorNyelvvel egySorAtrakas(Report& r)
+{
+    const auto [fej, fejNyelv, sor] = masodikSorokAtrakasa(r);
+    Band* sorNyelv = r.band(QStringLiteral("ChildBand_lang8"));
+    atrak(r.band(QStringLiteral("ChildBand_Lang5")), sorNyelv);
+    for (const char* n : {"ChildBand_Lang2", "ChildBand_masodik_sor", "ChildBand_Lang5", "ChildBand5"})
+        if (Band* b = r.band(QString::fromLatin1(n))) b->enabled = false;
+    return {fej, fejNyelv, sor, sorNyelv};
+}
+
 // Every row of a line on its one row in the narrow face, the item's second
 // name line in the column `sor2Tag`, the captions over them in one row.
 inline void egySorba(Report& r, const int (*helyek)[2], int sor2Tag, const QString& sor2Felirat)
 {
-    Band* fej = r.band(QStringLiteral("HeaderBand2"));
-    Band* fejNyelv = r.band(QStringLiteral("ChildBand_Lang9"));
-    Band* sor = r.band(QStringLiteral("QRBand_Detail"));
-    Band* sorNyelv = r.band(QStringLiteral("ChildBand_lang8"));
-    atrak(r.band(QStringLiteral("ChildBand16")), fej);
-    atrak(r.band(QStringLiteral("ChildBand_Lang2")), fejNyelv);
-    atrak(r.band(QStringLiteral("ChildBand_masodik_sor")), sor);
-    atrak(r.band(QStringLiteral("ChildBand_Lang5")), sorNyelv);
-    for (const char* n : {"ChildBand_Lang2", "ChildBand_masodik_sor", "ChildBand_Lang5", "ChildBand5"})
-        if (Band* b = r.band(QString::fromLatin1(n))) b->enabled = false;
+    const auto [fej, fejNyelv, sor, sorNyelv] = egySorAtrakas(r);
     // What stays of the second caption row is a thin rule.
     if (Band* b = r.band(QStringLiteral("ChildBand16"))) {
         b->height = pxToMm(3);
@@ -127,6 +150,21 @@ inline QString kategoriaJoin()
     return QStringLiteral("     left join tetel on rm.tetel_kod = tetel.kod"
                           " left join tetel_fajtak f1 on f1.kod = tetel.fajta1"
                           " left join tetel_fajtak f2 on f2.kod = tetel.fajta2");
+}
+
+// The category customer's line query after its select list (line 0): the
+// lines of the main document joined with their VAT key and categories,
+// by category, then by the item's second name row.
+inline QStringList kategoriaSorok()
+{
+    return {
+        kategoriaTablaSor(QString()),
+        QStringLiteral("     join afa_kulcs on rm.afakulcs = afa_kulcs.kod"),
+        kategoriaJoin(),
+        QStringLiteral("  where rm.fej_kod = :kod"),
+        QStringLiteral("   and fobizonylaton_nem_jelenik_meg = 0"),
+        QStringLiteral("   order by 1 nulls last, tetel.sor2 nulls last, rm.kod asc"),
+    };
 }
 
 // The sheet's fold and punch marks, short strokes at the right and bottom

@@ -1,6 +1,8 @@
 #include "printing/forms/nyomtatvany_torzs.h"
 
 #include "data/dm.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
 namespace printing::forms {
@@ -98,6 +100,114 @@ bool NyomtatvanyTorzs::ValtozoMozgat(int valtozoKod, bool fel)
     db.exec(QStringLiteral("UPDATE doc_var SET var_id = $1::smallint WHERE kod = $2::integer"), {id, szomszed.asInteger(0, 0)});
     tx.commit();
     return true;
+}
+
+QString NyomtatvanyTorzs::Nev(int kod)
+{
+    QString nev;
+    m_dm.GetSQLResult(QStringLiteral("SELECT nev FROM doc_fej WHERE kod = $1::integer"), nev, {kod});
+    return nev;
+}
+
+QString NyomtatvanyTorzs::LapSzam(int lapKod)
+{
+    QString lap;
+    m_dm.GetSQLResult(QStringLiteral("SELECT lap FROM doc WHERE kod = $1::integer"), lap, {lapKod});
+    return lap;
+}
+
+int NyomtatvanyTorzs::TesztPartner()
+{
+    QString partner;
+    m_dm.GetSQLResult(QStringLiteral("SELECT kod FROM partner ORDER BY nev DESC LIMIT 1"), partner);
+    return partner.toInt();
+}
+
+QStringList NyomtatvanyTorzs::RegiszterSql()
+{
+    QStringList sql = {QStringLiteral("select *"), QStringLiteral("  from doc_fej"),
+                       QStringLiteral("  where Upper(nev) like Upper(:besorolas)"),
+                       QStringLiteral("   and Upper(leiras) like Upper(:leiras)"),
+                       QStringLiteral("   and Upper(azonosito) like Upper(:azonosito)")};
+    while (sql.size() < 12) sql << QString();
+    return sql;
+}
+
+std::vector<NyomtatvanyTorzs::Lap> NyomtatvanyTorzs::Lapok(platform::db::Connection& conn, int fejKod)
+{
+    const auto r = conn.exec(QStringLiteral("SELECT kod, lap, COALESCE(megjegyzes, '') AS megjegyzes FROM doc "
+                                            "WHERE fej_kod = $1::integer ORDER BY lap, kod"),
+                             {fejKod});
+    std::vector<Lap> lapok;
+    for (int i = 0; i < r.rowCount(); ++i)
+        lapok.push_back({int(r.asInteger(i, QStringLiteral("kod"))), int(r.asInteger(i, QStringLiteral("lap"))),
+                         r.asString(i, QStringLiteral("megjegyzes"))});
+    return lapok;
+}
+
+void NyomtatvanyTorzs::LapModositas(platform::db::Connection& conn, int fejKod, int lapKod, int lap,
+                                    const QString& megjegyzes)
+{
+    conn.exec(QStringLiteral("UPDATE doc SET lap = $1::smallint, megjegyzes = $2 WHERE kod = $3::integer AND fej_kod = $4::integer"),
+              {lap, megjegyzes, lapKod, fejKod});
+}
+
+void NyomtatvanyTorzs::LapTorles(platform::db::Connection& conn, int fejKod, int lapKod)
+{
+    conn.exec(QStringLiteral("DELETE FROM doc WHERE kod = $1::integer AND fej_kod = $2::integer"), {lapKod, fejKod});
+}
+
+void NyomtatvanyTorzs::LapSzovegNyit(platform::db::Query& lap, int fejKod, int lapKod)
+{
+    lap.sql().setText(QStringLiteral("SELECT kod, fej_kod, rtf FROM doc WHERE kod = :kod AND fej_kod = :fej"));
+    lap.setParam(QStringLiteral("kod"), lapKod);
+    lap.setParam(QStringLiteral("fej"), fejKod);
+    lap.setUpdateTable(QStringLiteral("doc"));
+    lap.open();
+}
+
+std::vector<NyomtatvanyTorzs::Valtozo> NyomtatvanyTorzs::Valtozok(platform::db::Connection& conn, int fejKod)
+{
+    const auto r = conn.exec(
+        QStringLiteral("SELECT kod, var_id, var_nev, var_variablename, var_type, var_default, var_combo FROM doc_var "
+                       "WHERE fej_kod = $1::integer ORDER BY var_id"),
+        {fejKod});
+    const int kod = r.requireColumn(QStringLiteral("kod"));
+    int oszlopok[5];
+    int n = 0;
+    for (const char* o : {"var_nev", "var_variablename", "var_type", "var_default", "var_combo"})
+        oszlopok[n++] = r.requireColumn(QString::fromLatin1(o));
+    std::vector<Valtozo> valtozok;
+    for (int i = 0; i < r.rowCount(); ++i) {
+        Valtozo v;
+        v.kod = int(r.asInteger(i, kod));
+        for (int o : oszlopok) v.szovegek << r.asString(i, o);
+        valtozok.push_back(v);
+    }
+    return valtozok;
+}
+
+void NyomtatvanyTorzs::ValtozoModositas(platform::db::Connection& conn, int fejKod, int valtozoKod,
+                                        const QStringList& szovegek)
+{
+    conn.exec(QStringLiteral("UPDATE doc_var SET var_nev = $1, var_variablename = $2, var_type = $3, var_default = $4, "
+                             "var_combo = $5 WHERE kod = $6::integer AND fej_kod = $7::integer"),
+              {szovegek.value(0), szovegek.value(1), szovegek.value(2), szovegek.value(3), szovegek.value(4), valtozoKod,
+               fejKod});
+}
+
+int NyomtatvanyTorzs::UjValtozo(platform::db::Connection& conn, int fejKod, int pozicio)
+{
+    const auto r = conn.exec(
+        QStringLiteral("INSERT INTO doc_var (fej_kod, var_id, var_type) VALUES ($1::integer, $2::smallint, 'SZÖVEG') "
+                       "RETURNING kod"),
+        {fejKod, pozicio});
+    return int(r.asInteger(0, 0));
+}
+
+void NyomtatvanyTorzs::ValtozoTorles(platform::db::Connection& conn, int fejKod, int valtozoKod)
+{
+    conn.exec(QStringLiteral("DELETE FROM doc_var WHERE kod = $1::integer AND fej_kod = $2::integer"), {valtozoKod, fejKod});
 }
 
 } // namespace printing::forms

@@ -5,9 +5,17 @@
 // flag, page numbers and the order of the variables. Every change that writes
 // more than one row is one transaction: it happens whole or not at all.
 
+#include <vector>
+
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 class TDM;
+
+namespace platform::db {
+class Connection;
+class Query;
+} // namespace platform::db
 
 namespace printing::forms {
 
@@ -42,6 +50,41 @@ public:
     bool ValtozoMozgat(int valtozoKod, bool fel);
     // A code change is refused when the new code counts as internal.
     static bool KodModosithato(const QString& ujKod) { return !BelsoNyomtatvany(ujKod); }
+    // The form's name ("" when there is no such form).
+    QString Nev(int kod);
+    // The number of a page ("" when there is no such page).
+    QString LapSzam(int lapKod);
+    // The partner a test print is made for: the last by name; 0 when there
+    // is none.
+    int TesztPartner();
+
+    // ---- the register window's reads and writes, on its editor's connection ----
+    // The register's query lines (filtered by name, description and code;
+    // line 10 is the order).
+    static QStringList RegiszterSql();
+    struct Lap {
+        int kod = 0;
+        int lap = 0;
+        QString megjegyzes;
+    };
+    // The form's pages by number.
+    static std::vector<Lap> Lapok(platform::db::Connection& conn, int fejKod);
+    static void LapModositas(platform::db::Connection& conn, int fejKod, int lapKod, int lap, const QString& megjegyzes);
+    static void LapTorles(platform::db::Connection& conn, int fejKod, int lapKod);
+    // Opens the page's text for editing (`rtf`, written back by post()).
+    static void LapSzovegNyit(platform::db::Query& lap, int fejKod, int lapKod);
+    struct Valtozo {
+        int kod = 0;
+        // Name, variable name, type, default value and the choices (one a line).
+        QStringList szovegek;
+    };
+    // The form's variables by position.
+    static std::vector<Valtozo> Valtozok(platform::db::Connection& conn, int fejKod);
+    // Writes the variable's texts (name, variable name, type, default, choices).
+    static void ValtozoModositas(platform::db::Connection& conn, int fejKod, int valtozoKod, const QStringList& szovegek);
+    // A new text variable at the position; its key.
+    static int UjValtozo(platform::db::Connection& conn, int fejKod, int pozicio);
+    static void ValtozoTorles(platform::db::Connection& conn, int fejKod, int valtozoKod);
 
 private:
     TDM& m_dm;

@@ -238,14 +238,7 @@ std::unique_ptr<Report> TCsekkNyomtatasForm::prepareReport()
     for (auto it = params.cbegin(); it != params.cend(); ++it) q->setParam(it.key(), it.value());
     q->open();
 
-    auto layoutRow = m_dm.GetSQLResultTable(QStringLiteral("SELECT * FROM _csekk WHERE kod = 1"));
-    CsekkLayout layout;
-    if (!layoutRow->isEmpty()) {
-        layout = CsekkLayout::fromRow([&layoutRow](const QString& column) {
-            platform::db::Field* f = layoutRow->findField(column);
-            return f ? f->value() : QVariant();
-        });
-    }
+    const CsekkLayout layout = loadCsekkLayout(m_dm.ZConnection);
 
     const PrintSettings settings = machinePrintSettings();
 

@@ -27,13 +27,11 @@
 #include "platform/report/text_metrics.h"
 #include "printing/window/report_init_oszlop_tul_form.h"
 #include "platform/widgets/file_dialogs.h"
+#include "printing/szamla_tervezo.h"
 
 namespace printing {
 
-using platform::Decimal;
-using platform::report::Band;
-using platform::report::Control;
-using platform::report::ControlKind;
+using namespace tervezo;
 
 namespace {
 

@@ -158,11 +158,7 @@ master::MasterProfile TNyomtatvanyEditForm::Profile()
     p.formName = QStringLiteral("NyomtatvanyEditForm");
     p.caption = QStringLiteral("Nyomtatványok");
     p.queryName = QStringLiteral("Doc_fejZQuery");
-    p.sql = {QStringLiteral("select *"), QStringLiteral("  from doc_fej"),
-             QStringLiteral("  where Upper(nev) like Upper(:besorolas)"),
-             QStringLiteral("   and Upper(leiras) like Upper(:leiras)"),
-             QStringLiteral("   and Upper(azonosito) like Upper(:azonosito)")};
-    while (p.sql.size() < 12) p.sql << QString();
+    p.sql = NyomtatvanyTorzs::RegiszterSql();
     p.orderLine = 10;
     p.table = QStringLiteral("doc_fej");
     p.rightsKey = QStringLiteral("nyomtatvanyedit");
@@ -417,15 +413,12 @@ void TNyomtatvanyEditForm::oldalakOlvasasa(int fejKod)
 {
     Oldalak->clear();
     if (!fejKod) return gombokAllapota();
-    const auto r = editor().connection().exec(
-        QStringLiteral("SELECT kod, lap, COALESCE(megjegyzes, '') FROM doc WHERE fej_kod = $1::integer ORDER BY lap, kod"),
-        {fejKod});
-    for (int i = 0; i < r.rowCount(); ++i) {
-        const int lapKod = int(r.asInteger(i, 0));
+    for (const NyomtatvanyTorzs::Lap& l : NyomtatvanyTorzs::Lapok(editor().connection(), fejKod)) {
+        const int lapKod = l.kod;
         auto* it = new QListWidgetItem(Oldalak);
         it->setData(Qt::UserRole, lapKod);
-        it->setData(Qt::UserRole + 1, int(r.asInteger(i, 1)));
-        auto* csempe = new OldalCsempe(lapKod, int(r.asInteger(i, 1)), r.asString(i, 2));
+        it->setData(Qt::UserRole + 1, l.lap);
+        auto* csempe = new OldalCsempe(lapKod, l.lap, l.megjegyzes);
         it->setSizeHint(Oldalak->gridSize() - QSize(6, 6));
         Oldalak->setItemWidget(it, csempe);
         // The list is rebuilt after the tile's own signal has returned.
@@ -464,9 +457,7 @@ void TNyomtatvanyEditForm::OldalModositas(int lapKod, int lap, const QString& me
     const int kod = AktualisKod();
     if (!kod) return;
     if (jog(Right::Edit))
-        editor().connection().exec(QStringLiteral("UPDATE doc SET lap = $1::smallint, megjegyzes = $2 "
-                                                  "WHERE kod = $3::integer AND fej_kod = $4::integer"),
-                                   {lap, megjegyzes, lapKod, kod});
+        NyomtatvanyTorzs::LapModositas(editor().connection(), kod, lapKod, lap, megjegyzes);
     // Pages are listed by number: a new number moves the tile; a refused
     // change shows the stored values again.
     ujraOldalak();
@@ -477,11 +468,7 @@ void TNyomtatvanyEditForm::OldalSzoveg(int lapKod)
     const int kod = AktualisKod();
     if (!kod || !jog(Right::Edit)) return;
     platform::db::Query lap(&editor().connection());
-    lap.sql().setText(QStringLiteral("SELECT kod, fej_kod, rtf FROM doc WHERE kod = :kod AND fej_kod = :fej"));
-    lap.setParam(QStringLiteral("kod"), lapKod);
-    lap.setParam(QStringLiteral("fej"), kod);
-    lap.setUpdateTable(QStringLiteral("doc"));
-    lap.open();
+    NyomtatvanyTorzs::LapSzovegNyit(lap, kod, lapKod);
     if (lap.isEmpty()) return;
     const QString cim = mezo(editor().query(), "azonosito") + QStringLiteral(" - ") + mezo(editor().query(), "nev")
                         + QStringLiteral(" nyomtatvány");
@@ -496,25 +483,24 @@ void TNyomtatvanyEditForm::mezokOlvasasa(int fejKod, int kivalasztott)
     m_mezoFej = fejKod;
     Mezok->setRowCount(0);
     if (fejKod) {
-        const auto r = editor().connection().exec(
-            QStringLiteral("SELECT kod, var_id, var_nev, var_variablename, var_type, var_default, var_combo FROM doc_var "
-                           "WHERE fej_kod = $1::integer ORDER BY var_id"),
-            {fejKod});
-        Mezok->setRowCount(r.rowCount());
-        for (int i = 0; i < r.rowCount(); ++i) {
-            for (int c = 0; c < 5; ++c) Mezok->setItem(i, c, new QTableWidgetItem(r.asString(i, c + 2)));
-            Mezok->item(i, 0)->setData(Qt::UserRole, int(r.asInteger(i, 0)));
+        const std::vector<NyomtatvanyTorzs::Valtozo> valtozok = NyomtatvanyTorzs::Valtozok(editor().connection(), fejKod);
+        const int sorDb = int(valtozok.size());
+        Mezok->setRowCount(sorDb);
+        for (int i = 0; i < sorDb; ++i) {
+            const NyomtatvanyTorzs::Valtozo& v = valtozok[size_t(i)];
+            for (int c = 0; c < 5; ++c) Mezok->setItem(i, c, new QTableWidgetItem(v.szovegek.value(c)));
+            Mezok->item(i, 0)->setData(Qt::UserRole, v.kod);
             // The choices are edited in the memo editor only.
             QTableWidgetItem* valaszthatok = Mezok->item(i, OszlopValaszthatok);
-            QString sorok = r.asString(i, 6);
+            QString sorok = v.szovegek.value(4);
             sorok.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             valaszthatok->setData(Qt::UserRole, sorok);
             valaszthatok->setText(QString(sorok).replace(u'\n', QStringLiteral(", ")));
             valaszthatok->setFlags(valaszthatok->flags() & ~Qt::ItemIsEditable);
         }
         m_mezoToltes = false;
-        for (int i = 0; i < r.rowCount(); ++i)
-            if (r.asInteger(i, 0) == kivalasztott) Mezok->setCurrentCell(i, 0);
+        for (int i = 0; i < sorDb; ++i)
+            if (valtozok[size_t(i)].kod == kivalasztott) Mezok->setCurrentCell(i, 0);
         if (Mezok->rowCount() && Mezok->currentRow() < 0) Mezok->setCurrentCell(0, 0);
     }
     m_mezoToltes = false;
@@ -546,12 +532,10 @@ bool TNyomtatvanyEditForm::MezoRogzit()
         return false;
     }
     const auto szoveg = [this, sor](int oszlop) { return Mezok->item(sor, oszlop)->text(); };
-    editor().connection().exec(
-        QStringLiteral("UPDATE doc_var SET var_nev = $1, var_variablename = $2, var_type = $3, var_default = $4, "
-                       "var_combo = $5 WHERE kod = $6::integer AND fej_kod = $7::integer"),
-        {szoveg(OszlopNev), szoveg(OszlopValtozonev), szoveg(OszlopTipus), szoveg(OszlopAlapertelmezett),
-         Mezok->item(sor, OszlopValaszthatok)->data(Qt::UserRole).toString(),
-         Mezok->item(sor, 0)->data(Qt::UserRole).toInt(), kod});
+    NyomtatvanyTorzs::ValtozoModositas(editor().connection(), kod, Mezok->item(sor, 0)->data(Qt::UserRole).toInt(),
+                                       {szoveg(OszlopNev), szoveg(OszlopValtozonev), szoveg(OszlopTipus),
+                                        szoveg(OszlopAlapertelmezett),
+                                        Mezok->item(sor, OszlopValaszthatok)->data(Qt::UserRole).toString()});
     m_modositottSor = -1;
     gombokAllapota();
     return true;
@@ -624,8 +608,7 @@ void TNyomtatvanyEditForm::OldalHozzaadas()
     const int kod = AktualisKod();
     if (!kod || !jog(Right::Insert)) return;
     const int lapKod = NyomtatvanyTorzs(m_dm).UjLap(kod);
-    QString lap;
-    m_dm.GetSQLResult(QStringLiteral("SELECT lap FROM doc WHERE kod = $1::integer"), lap, {lapKod});
+    const QString lap = NyomtatvanyTorzs(m_dm).LapSzam(lapKod);
     m_dm.AddLogItem(kNaplo, QStringLiteral("Új tétel rögzítve: ") + formaNeve() + QStringLiteral("; ") + lap);
     oldalakOlvasasa(kod);
 }
@@ -636,8 +619,7 @@ void TNyomtatvanyEditForm::OldalTorlese()
     QListWidgetItem* it = Oldalak->currentItem();
     if (!kod || !it || !jog(Right::Delete)) return;
     if (platform::ui::askQuestion(QStringLiteral("Törölhető a kijelölt tétel?")) != platform::ui::DialogButton::Yes) return;
-    editor().connection().exec(QStringLiteral("DELETE FROM doc WHERE kod = $1::integer AND fej_kod = $2::integer"),
-                               {it->data(Qt::UserRole).toInt(), kod});
+    NyomtatvanyTorzs::LapTorles(editor().connection(), kod, it->data(Qt::UserRole).toInt());
     m_dm.AddLogItem(kNaplo, QStringLiteral("Törölve: ") + formaNeve() + QStringLiteral("; ")
                                            + QString::number(it->data(Qt::UserRole + 1).toInt()));
     oldalakOlvasasa(kod);
@@ -649,11 +631,8 @@ void TNyomtatvanyEditForm::MezoHozzaadas()
     const int kod = AktualisKod();
     if (!kod || !jog(Right::Insert)) return;
     NyomtatvanyTorzs torzs(m_dm);
-    const auto r = editor().connection().exec(
-        QStringLiteral("INSERT INTO doc_var (fej_kod, var_id, var_type) VALUES ($1::integer, $2::smallint, 'SZÖVEG') "
-                       "RETURNING kod"),
-        {kod, torzs.KovetkezoValtozo(kod)});
-    mezokOlvasasa(kod, int(r.asInteger(0, 0)));
+    const int uj = NyomtatvanyTorzs::UjValtozo(editor().connection(), kod, torzs.KovetkezoValtozo(kod));
+    mezokOlvasasa(kod, uj);
 }
 
 void TNyomtatvanyEditForm::MezoTorlese()
@@ -664,8 +643,7 @@ void TNyomtatvanyEditForm::MezoTorlese()
     if (!kod || sor < 0 || !jog(Right::Delete)) return;
     if (platform::ui::askQuestion(QStringLiteral("Törölhető a kijelölt tétel?")) != platform::ui::DialogButton::Yes) return;
     const int mezoKod = Mezok->item(sor, 0)->data(Qt::UserRole).toInt();
-    editor().connection().exec(QStringLiteral("DELETE FROM doc_var WHERE kod = $1::integer AND fej_kod = $2::integer"),
-                               {mezoKod, kod});
+    NyomtatvanyTorzs::ValtozoTorles(editor().connection(), kod, mezoKod);
     m_dm.AddLogItem(QStringLiteral("NYOMTATVANY_MEZO"), QStringLiteral("Törölve: ") + Mezok->item(sor, 0)->text()
                                                                         + QStringLiteral("; ") + QString::number(mezoKod));
     mezokOlvasasa(kod);
@@ -686,10 +664,9 @@ void TNyomtatvanyEditForm::TesztNyomtatas()
 {
     const int kod = AktualisKod();
     if (!kod) return;
-    QString partner;
-    m_dm.GetSQLResult(QStringLiteral("SELECT kod FROM partner ORDER BY nev DESC LIMIT 1"), partner);
-    if (partner.isEmpty()) return;
-    IniFunct::PrintNyomtatvany(m_dm, partner.toInt(), kod);
+    const int partner = NyomtatvanyTorzs(m_dm).TesztPartner();
+    if (partner == 0) return;
+    IniFunct::PrintNyomtatvany(m_dm, partner, kod);
 }
 
 int TNyomtatvanyEditForm::Valasztas()

@@ -15,6 +15,7 @@
 
 #include "data/dm.h"
 #include "data/message_box.h"
+#include "printing/forms/nyomtatvany_torzs.h"
 
 namespace printing::forms {
 
@@ -51,8 +52,7 @@ bool TVHLForm::Epit()
     delete m_sorok->layout();
     m_inputok.clear();
     m_valtozok = Valtozok(m_dm, NyomtatvanyKod);
-    QString nev;
-    m_dm.GetSQLResult(QStringLiteral("SELECT nev FROM doc_fej WHERE kod = $1::integer"), nev, {NyomtatvanyKod});
+    const QString nev = NyomtatvanyTorzs(m_dm).Nev(NyomtatvanyKod);
     setWindowTitle(nev.isEmpty() ? QStringLiteral("Nyomtatvány") : nev);
 
     CimkeSzelesseg = forms::CimkeSzelesseg(m_valtozok, m_rogzites->font());

@@ -26,6 +26,7 @@
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/dataset_model.h"
+#include "printing/labels/cimke_adatok.h"
 #include "printing/labels/cimke_picker.h"
 #include "printing/labels/quick_rep_hot.h"
 
@@ -217,13 +218,8 @@ TReport_cimke_nyomtatasForm::TReport_cimke_nyomtatasForm(TDM& dm, QWidget* paren
 
 void TReport_cimke_nyomtatasForm::FormShow()
 {
-    QString kod;
-    m_dm.GetSQLResult(QStringLiteral("SELECT kod FROM _cimke_fej ORDER BY kod LIMIT 1"), kod);
-    CimkeKod = kod.toInt();
-    QString nev;
-    if (CimkeKod > 0)
-        m_dm.GetSQLResult(QStringLiteral("SELECT name FROM _cimke_fej WHERE kod = $1"), nev, {CimkeKod});
-    EditCimke->setText(nev);
+    CimkeKod = ElsoCimkeKod(m_dm);
+    EditCimke->setText(CimkeKod > 0 ? CimkeNev(m_dm, CimkeKod) : QString());
     EditKihagy->setValue(0);
     FajtaKod = IniFunct::MainTable.UresFajtaKod;
     for (int i = 0; i < 6; ++i) EditFajta[size_t(i)]->setText(m_dm.GetFajtaNev(FajtaKod[size_t(i)]));
@@ -235,9 +231,7 @@ void TReport_cimke_nyomtatasForm::CimkeValasztas()
     const pick::PickResult r = CimkePicker::pick({CimkeKod, {}});
     if (!r.picked()) return;
     CimkeKod = r.KivalasztottKod.toInt();
-    QString nev;
-    m_dm.GetSQLResult(QStringLiteral("SELECT name FROM _cimke_fej WHERE kod = $1"), nev, {CimkeKod});
-    EditCimke->setText(nev);
+    EditCimke->setText(CimkeNev(m_dm, CimkeKod));
 }
 
 void TReport_cimke_nyomtatasForm::FajtaValasztas()
@@ -463,9 +457,7 @@ void TReport_cimke_elokeszitestarForm::FormShow()
     MemTable& t = m_dm.TableTemp_alap();
     if (!t.isActive()) t.open();
     QString sor[3];
-    for (int i = 0; i < 3; ++i)
-        m_dm.GetSQLResult(QStringLiteral("SELECT COALESCE(tetel_nevsor%1, '') FROM _setup_main LIMIT 1").arg(i + 2),
-                          sor[i]);
+    for (int i = 0; i < 3; ++i) sor[i] = TetelNevsor(m_dm, i + 2);
     m_model->setColumns(stagingColumns(sor[0], sor[1], sor[2]));
     loadEdits();
     refreshButtons();

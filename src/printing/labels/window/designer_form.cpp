@@ -30,6 +30,7 @@
 #include "data/ini_funct_process.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
+#include "printing/labels/cimke_adatok.h"
 #include "printing/labels/cimke_picker.h"
 #include "platform/widgets/file_dialogs.h"
 
@@ -41,13 +42,6 @@ const QStringList kKinds = {kText, kTextField, kPic, kPicField, kBarField};
 const QStringList kToolHints = {QStringLiteral("Statikus szöveg kiírás"), QStringLiteral("Adattábla mező"),
                                 QStringLiteral("Statikus kép"), QStringLiteral("Adattábla mezőben tárolt kép"),
                                 QStringLiteral("Adattábla mezőben tárolt vonalkód")};
-
-QString setupText(TDM& dm, const char* column)
-{
-    QString v;
-    dm.GetSQLResult(QStringLiteral("SELECT COALESCE(%1, '') FROM _setup_main LIMIT 1").arg(QLatin1String(column)), v);
-    return v;
-}
 
 QString displayOf(TDM& dm, const QString& field)
 {
@@ -88,9 +82,9 @@ std::vector<std::pair<QString, QString>> offeredFields(TDM& dm)
         {QStringLiteral("lang_0000040e"), QStringLiteral("Név")},
         {QStringLiteral("lang_00000409"), QStringLiteral("Név (angolul)")},
         {QStringLiteral("lang_00000407"), QStringLiteral("Név (németül)")},
-        {QStringLiteral("sor2"), setupText(dm, "tetel_nevsor2")},
-        {QStringLiteral("sor3"), setupText(dm, "tetel_nevsor3")},
-        {QStringLiteral("sor4"), setupText(dm, "tetel_nevsor4")},
+        {QStringLiteral("sor2"), TetelNevsor(dm, 2)},
+        {QStringLiteral("sor3"), TetelNevsor(dm, 3)},
+        {QStringLiteral("sor4"), TetelNevsor(dm, 4)},
         {QStringLiteral("nyitas"), QStringLiteral("Tétel rögzítésének dátuma")},
         {QStringLiteral("kapcsolt_fokonyviszam"), QStringLiteral("Tételhez kapcsolt főkönyviszám")},
         {QStringLiteral("vonalkod"), QStringLiteral("Vonalkód")},

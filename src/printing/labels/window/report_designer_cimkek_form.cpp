@@ -2,6 +2,8 @@
 
 #include <QtGui/QAction>
 
+#include "printing/labels/cimke_adatok.h"
+
 namespace printing::labels {
 
 master::MasterProfile TReportDesigner_CimkekForm::Profile()
@@ -10,8 +12,7 @@ master::MasterProfile TReportDesigner_CimkekForm::Profile()
     p.formName = QStringLiteral("ReportDesigner_CimkekForm");
     p.caption = QStringLiteral("Címke nyomtatványok");
     p.queryName = QStringLiteral("CimkekZQuery");
-    p.sql = {QStringLiteral("select *"), QStringLiteral("  from _cimke_fej")};
-    while (p.sql.size() < 11) p.sql << QString();
+    p.sql = CimkeRegiszterSql();
     p.orderLine = 10;
     p.table = QStringLiteral("_cimke_fej");
     p.logCategory = QStringLiteral("CÍMKE TÖRZS");

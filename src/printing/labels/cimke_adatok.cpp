@@ -1,0 +1,36 @@
+#include "printing/labels/cimke_adatok.h"
+
+#include "data/dm.h"
+
+namespace printing::labels {
+
+int ElsoCimkeKod(TDM& dm)
+{
+    QString kod;
+    dm.GetSQLResult(QStringLiteral("SELECT kod FROM _cimke_fej ORDER BY kod LIMIT 1"), kod);
+    return kod.toInt();
+}
+
+QString CimkeNev(TDM& dm, int kod)
+{
+    QString nev;
+    dm.GetSQLResult(QStringLiteral("SELECT name FROM _cimke_fej WHERE kod = $1"), nev, {kod});
+    return nev;
+}
+
+QString TetelNevsor(TDM& dm, int sor)
+{
+    if (sor < 2 || sor > 4) return {};
+    QString v;
+    dm.GetSQLResult(QStringLiteral("SELECT COALESCE(tetel_nevsor%1, '') FROM _setup_main LIMIT 1").arg(sor), v);
+    return v;
+}
+
+QStringList CimkeRegiszterSql()
+{
+    QStringList sql = {QStringLiteral("select *"), QStringLiteral("  from _cimke_fej")};
+    while (sql.size() < 11) sql << QString();
+    return sql;
+}
+
+} // namespace printing::labels
