@@ -11,9 +11,9 @@
 // shows a database error's raw text or English, a box inside an open
 // transaction, a log entry, a statement the server refuses for a reason
 // that is no rule of the firm's data (a missing column, a bad value, a
-// syntax error), and a window that does not fit a 1366×768 or a 1280×1024
-// screen with its buttons visible. It prints how many windows and actions
-// it walked.
+// syntax error), and a window that does not fit its screen with its buttons
+// visible (ctest walks every window on a 1366×768 and on a 1280×1024
+// screen). It prints how many windows and actions it walked.
 //
 // The windows are walked in slices (LUMARO_WALK_SLICE="k/n"), one ctest
 // case each, so that ctest runs them side by side.
@@ -32,8 +32,10 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
 
@@ -67,61 +69,11 @@ using platform::ui::DialogButtons;
 
 namespace {
 
-// The screens every window must fit: 1366×768 (the test's own) and
-// 1280×1024; the smallest of both.
-constexpr int kScreenWidth = 1280;
-constexpr int kScreenHeight = 768;
-
 // Windows the walk does not press through yet, each with its reason. Keep
 // this list short: a window leaves it as soon as its fault is mended.
 const std::map<QString, QString>& KnownFailures()
 {
     static const std::map<QString, QString> known = {};
-    return known;
-}
-
-// Windows that do not fit the screens yet (by their registered name, or
-// their object name when a press opens them as a sub-window): the walk
-// still walks them and presses everything, but their size is only noted.
-// Each says what is wrong; a window leaves the list as soon as it fits.
-const std::map<QString, QString>& KnownMisfits()
-{
-    // The bottom row of a master table's window (Rögzítés, the flags) cut off.
-    const QString kCut = QStringLiteral("opens smaller than its controls need: the bottom row (Rögzítés and the flags) is cut off");
-    static const std::map<QString, QString> known = {
-        // Too tall or too wide for any of the two screens whatever its size:
-        {"TPartnerForm", "its edit tabs need 1326 pixels of height"},
-        {"TTetelForm", "its edit tabs need 1276 pixels of height: Rögzítés is below the screen"},
-        {"TTetelForm_", "its edit tabs need 1221 pixels of height"},
-        {"TSzallitoi_szamlakForm", "needs 965×904"},
-        {"TFoBizonylatok_Form", "its filter rows need 1349 pixels of width"},
-        {"TRaktarmozgasForm", "the header of some document kinds needs up to 2499 pixels of width"},
-        {"RaktarmozgasForm", "a second document window: as TRaktarmozgasForm"},
-        {"Tkomissio_polcozasForm", "two buttons lie left of the window"},
-        // Open smaller than their controls need, so that the bottom row is cut off:
-        {"TFizetesmodForm", kCut},
-        {"Traktar_nevekForm", kCut},
-        {"TMozgasnemForm", kCut},
-        {"TAFAkulcsForm", kCut},
-        {"TUzletkotoForm", kCut},
-        {"Tpenzeszkoz_nevekForm", kCut},
-        {"TPartner_csoportForm", kCut},
-        {"Partner_csoport_sablonForm", kCut},
-        {"TMennyisegi_egysegForm", kCut},
-        {"TEgysegarakForm", kCut},
-        {"TfokonyviszamForm", kCut},
-        {"TISO_statuszForm", kCut},
-        {"TDevizaForm", kCut},
-        {"TBesorolasokForm", kCut},
-        {"Ttetel_kapcsolat_szuloForm", kCut},
-        {"TNyomtatvanyEditForm", kCut},
-        {"TReportDesigner_CimkekForm", kCut},
-        {"Ttetel_mozgas_megjelenitoForm", kCut},
-        {"Tetel_ListaForm", kCut},
-        {"Tvtsz_feltoltoForm", kCut},
-        {"Tbeszallito_csoportos_modositasaForm", kCut},
-        {"Takcio_jel_feltoltoForm", kCut},
-    };
     return known;
 }
 
@@ -240,6 +192,9 @@ protected:
 
     void Fault(const QString& what)
     {
+        // Once per window: a window that does not fit is checked after
+        // every press.
+        if (!m_faultsSeen.insert(m_window + '\n' + what).second) return;
         const QString where = m_window + (m_action.isEmpty() ? QString() : " › " + m_action);
         m_faults << where + ": " + what;
         ADD_FAILURE() << where.toStdString() << ": " << what.toStdString();
@@ -285,8 +240,6 @@ protected:
         }
     }
 
-    // A window fits when it is on this 1366×768 screen whole and could be
-    // made small enough for a 1280×1024 one as well, its buttons inside.
     // The registered name of a window, else its object name.
     static QString NameOf(QWidget* w)
     {
@@ -295,29 +248,83 @@ protected:
         return w->objectName();
     }
 
+    // Why a window cannot be made small enough: the innermost control that
+    // alone needs more than `most`, else what each row of its layout needs.
+    static QString Widest(QWidget* w, const QSize& most)
+    {
+        const auto nameOf = [](const QObject* o) {
+            return o->objectName().isEmpty() ? QString(o->metaObject()->className()) : o->objectName();
+        };
+        QString found;
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(w)) continue;
+            const QSize need = c->minimumSizeHint().expandedTo(c->minimumSize());
+            if (need.width() > most.width() || need.height() > most.height())
+                found = QString("%1 %2×%3").arg(nameOf(c)).arg(need.width()).arg(need.height());
+        }
+        if (!found.isEmpty() || !w->layout()) return found;
+        QStringList rows;
+        for (int i = 0; i < w->layout()->count(); ++i) {
+            QLayoutItem* item = w->layout()->itemAt(i);
+            if (item->isEmpty()) continue;
+            const QSize need = item->minimumSize();
+            rows << QString("%1 %2×%3")
+                        .arg(item->widget() ? nameOf(item->widget()) : item->layout() ? "layout" : "space")
+                        .arg(need.width()).arg(need.height());
+        }
+        return rows.join(", ");
+    }
+
+    // A button in a panel the window keeps collapsed (held to a pixel at
+    // most, as a master table's closed edit panel) is hidden, not cut off.
+    static bool Collapsed(QWidget* w, QWidget* b)
+    {
+        for (QWidget* p = b->parentWidget(); p && p != w; p = p->parentWidget())
+            if (p->maximumHeight() <= 1 || p->maximumWidth() <= 1) return true;
+        return false;
+    }
+
+    // A button can be reached when it lies inside its window, or inside the
+    // sheet of a scroll area (scrolled to) that lies inside the window.
+    static bool Reachable(QWidget* w, QWidget* b)
+    {
+        QWidget* frame = w;
+        QWidget* sheet = nullptr;
+        for (QWidget* p = b->parentWidget(); p && p != w; p = p->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget()) {
+                frame = area;
+                sheet = area->widget();
+                break;
+            }
+        const auto centreIn = [](QWidget* x, QWidget* in) {
+            return QRect(QPoint(0, 0), in->size()).contains(QRect(x->mapTo(in, QPoint(0, 0)), x->size()).center());
+        };
+        if (!sheet) return centreIn(b, w);
+        return centreIn(b, sheet) && centreIn(frame, w) && Reachable(w, frame);
+    }
+
+    // A window fits when it is on the screen whole, could be made no larger
+    // than the screen, and shows its buttons.
     void CheckFits(QWidget* w, const QString& shownAs)
     {
         const QString name = NameOf(w).isEmpty() ? shownAs : NameOf(w);
-        if (KnownMisfits().count(name)) {
-            m_misfitsSeen.insert(name);
-            return;
-        }
         const QSize s = w->frameGeometry().size();
         const QRect screen = w->screen() ? w->screen()->availableGeometry() : QRect(0, 0, 1366, 768);
         if (s.width() > screen.width() || s.height() > screen.height())
             Fault(QString("%1 is %2×%3, larger than the screen").arg(name).arg(s.width()).arg(s.height()));
         QSize least = w->minimumSize();
         if (w->layout()) least = least.expandedTo(w->minimumSizeHint());
-        if (least.width() > kScreenWidth || least.height() > kScreenHeight)
-            Fault(QString("%1 cannot be smaller than %2×%3").arg(name).arg(least.width()).arg(least.height()));
-        const QRect inside(QPoint(0, 0), w->size());
+        if (least.width() > screen.width() || least.height() > screen.height())
+            Fault(QString("%1 cannot be smaller than %2×%3 (%4)")
+                      .arg(name).arg(least.width()).arg(least.height()).arg(Widest(w, screen.size())));
         for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
-            if (!b->isVisibleTo(w) || b->objectName().startsWith("qt_")) continue;
-            const QRect r(b->mapTo(w, QPoint(0, 0)), b->size());
-            if (!inside.contains(r.center()))
+            if (!b->isVisibleTo(w) || b->objectName().startsWith("qt_") || Collapsed(w, b)) continue;
+            if (!Reachable(w, b)) {
+                const QRect r(b->mapTo(w, QPoint(0, 0)), b->size());
                 Fault(QString("%1's button \"%2\" lies outside the window (at %3,%4 of %5×%6)")
                           .arg(name, b->text().isEmpty() ? b->objectName() : b->text())
                           .arg(r.center().x()).arg(r.center().y()).arg(w->width()).arg(w->height()));
+            }
         }
     }
 
@@ -377,6 +384,8 @@ protected:
             b->click();
         }
         QCoreApplication::processEvents();
+        // A panel the press opened must fit as well.
+        if (m_current && m_current->isVisible()) CheckFits(m_current, m_window);
         CloseStrays();
         return true;
     }
@@ -460,7 +469,7 @@ protected:
     QString m_window, m_action;
     QPointer<QWidget> m_current;
     QStringList m_faults;
-    std::set<QString> m_misfitsSeen;
+    std::set<QString> m_faultsSeen;
     int m_windows = 0, m_actions = 0, m_subWindows = 0;
     QStringList m_notShown;
 };
@@ -524,7 +533,7 @@ TEST_F(WindowWalk, EveryWindowOpensFitsAndTakesEveryPress)
     std::cout << "walk " << qPrintable(qEnvironmentVariable("LUMARO_WALK_SLICE", "1/1")) << ": " << m_windows
               << " of " << slice.size() << " windows walked, " << m_actions << " actions and buttons pressed, "
               << m_dialogs.boxes << " boxes answered, " << m_subWindows << " sub-windows closed, "
-              << KnownFailures().size() << " known failures, " << m_misfitsSeen.size() << " known misfits met, "
+              << KnownFailures().size() << " known failures, "
               << m_faults.size() << " faults" << std::endl;
     if (!m_notShown.isEmpty())
         std::cout << "  closed again before it could be walked: " << m_notShown.join(", ").toStdString() << '\n';

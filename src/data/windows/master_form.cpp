@@ -24,6 +24,7 @@
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/dataset_model.h"
 #include "platform/widgets/field_binder.h"
+#include "platform/widgets/sheet_scroll_area.h"
 
 using platform::ui::guarded;
 using platform::ui::runAction;
@@ -240,9 +241,10 @@ void MasterForm::buildWidgets()
     Panel_Also = new QFrame(this);
     Panel_Also->setObjectName(QStringLiteral("Panel_Also"));
     auto* also = new QVBoxLayout(Panel_Also);
-    m_editHost = new QWidget(Panel_Also);
+    m_editHost = new QWidget;
     m_editLayout = new QFormLayout(m_editHost);
-    also->addWidget(m_editHost);
+    // A sheet taller than the screen scrolls; Rögzítés stays in view.
+    also->addWidget(new platform::ui::SheetScrollArea(m_editHost, Panel_Also));
     RogzitesButton = new QPushButton(QStringLiteral("Rögzítés"), Panel_Also);
     RogzitesButton->setObjectName(QStringLiteral("RogzitesButton"));
     RogzitesButton->setAutoDefault(false);

@@ -37,6 +37,7 @@
 #include "platform/core/one_of.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/dataset_model.h"
+#include "platform/widgets/flow_layout.h"
 
 namespace documents::registers {
 
@@ -392,12 +393,15 @@ void TFoBizonylatok_Form::buildFilters()
     auto* rows = new QVBoxLayout(Panel_Szures);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    QHBoxLayout* row = nullptr;
+    // A row of panels wraps where the window is narrower than the row.
+    platform::ui::FlowLayout* row = nullptr;
     const auto newRow = [&] {
-        row = new QHBoxLayout;
+        row = new platform::ui::FlowLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
         rows->addLayout(row);
     };
-    const auto finishRow = [&] { row->addStretch(); };
+    const auto finishRow = [] {};
     const auto panel = [&](const char* name) {
         QWidget* p = hbox(Panel_Szures, QString::fromLatin1(name));
         m_panels.insert(p->objectName(), p);

@@ -6,6 +6,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QWidget>
@@ -15,6 +16,8 @@ namespace platform::ui {
 namespace {
 
 const char* const kPlacedProperty = "lumaroWindowPlaced";
+const char* const kOwnMinimumProperty = "lumaroOwnMinimumSize";
+const char* const kOwnMaximumProperty = "lumaroOwnMaximumSize";
 
 // The windows the placement looks after: named windows and dialogs that the
 // program opens, not boxes, menus, pop-ups or tool tips.
@@ -58,19 +61,22 @@ QRect WindowPlacement::keptPlace(const QRect& kept, const QRect& available)
 
 bool WindowPlacement::placed(const QWidget* w) { return w->property(kPlacedProperty).toBool(); }
 
+QSize WindowPlacement::leastSize(const QSize& own, const QSize& controls, const QSize& available)
+{
+    return own.expandedTo(controls).expandedTo(QSize(0, 0)).boundedTo(available);
+}
+
 void WindowPlacement::place(QWidget* w)
 {
     w->setProperty(kPlacedProperty, true);
+    // The window's own minimum and maximum, kept apart from the ones the
+    // placement sets so that they can follow its controls later.
+    w->setProperty(kOwnMinimumProperty, w->minimumSize());
+    w->setProperty(kOwnMaximumProperty, w->maximumSize());
     if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
-    QRect available = availableFor(w);
+    const QRect available = freeArea(w);
     if (!available.isValid()) return;
-    // The frame (title bar, borders) has to fit as well, where the window
-    // system has told its size.
-    if (const QWindow* h = w->windowHandle()) available = available.marginsRemoved(h->frameMargins());
-    // Never smaller than what its layout needs to show every control (an
-    // explicit minimum size would let the window cut off its own buttons),
-    // as far as the screen allows.
-    const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
+    const QSize least = applyLeast(w, available);
     const QRect kept = m_store.load ? m_store.load(w->objectName()) : QRect();
     if (kept.isValid()) {
         w->setGeometry(keptPlace(QRect(kept.topLeft(), kept.size().expandedTo(least)), available));
@@ -82,14 +88,59 @@ void WindowPlacement::place(QWidget* w)
     w->setGeometry(designPlace(design.expandedTo(least), available));
 }
 
+QRect WindowPlacement::freeArea(const QWidget* w)
+{
+    QRect available = availableFor(w);
+    // The frame (title bar, borders) has to fit as well, where the window
+    // system has told its size.
+    if (const QWindow* h = w->windowHandle(); h && available.isValid())
+        available = available.marginsRemoved(h->frameMargins());
+    return available;
+}
+
+QSize WindowPlacement::applyLeast(QWidget* w, const QRect& available)
+{
+    // Never smaller than what its layout needs to show every control (an
+    // explicit minimum or a fixed size would let the window cut off its own
+    // buttons), as far as the screen allows: what does not fit the screen
+    // has to scroll inside the window.
+    const QSize own = w->property(kOwnMinimumProperty).toSize();
+    const QSize controls = w->layout() ? w->layout()->totalMinimumSize() : w->minimumSizeHint();
+    const QSize least = leastSize(own, controls, available.size());
+    if (w->maximumWidth() < least.width() || w->maximumHeight() < least.height())
+        w->setMaximumSize(w->maximumSize().expandedTo(least));
+    if (w->minimumSize() != least) w->setMinimumSize(least);
+    return least;
+}
+
+void WindowPlacement::refit(QWidget* w)
+{
+    if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+    const QRect available = freeArea(w);
+    if (!available.isValid()) return;
+    const QSize before = w->size();
+    applyLeast(w, available);
+    // A window its controls made larger stays on the screen.
+    if (w->size() != before) {
+        const QRect onScreen = keptPlace(w->geometry(), available);
+        if (onScreen.topLeft() != w->geometry().topLeft()) w->move(onScreen.topLeft());
+    }
+}
+
 bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show || type == QEvent::Hide || type == QEvent::LayoutRequest) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (placeable(w)) {
-            if (event->type() == QEvent::Show && !placed(w)) {
+            if (type == QEvent::Show && !placed(w)) {
                 place(w);
-            } else if (event->type() == QEvent::Hide && placed(w) && m_store.save
+            } else if ((type == QEvent::Show || (type == QEvent::LayoutRequest && w->isVisible())) && placed(w)) {
+                // Controls shown, hidden or grown after the window was placed
+                // (an edit panel opening, a longer text, while it was hidden
+                // too) grow it as well.
+                refit(w);
+            } else if (type == QEvent::Hide && placed(w) && m_store.save
                        && !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
                 m_store.save(w->objectName(), w->geometry());
             }

@@ -14,9 +14,12 @@ namespace platform::ui {
 // places every named window (dialogs and windows, not boxes, menus or
 // maximised windows) when it is first shown: at the place and size the user
 // left it last time, else at its design size, centred on its screen; never
-// larger than the screen's free area and never off it. When such a window is
-// hidden its place and size are kept through the store (per user: the store
-// knows who is logged in).
+// larger than the screen's free area and never off it. Such a window is never
+// smaller than its controls need, while they fit the screen: its minimum
+// follows its layout (an explicit minimum or fixed size only adds to it), and
+// it grows when its controls do. When such a window is hidden its place and
+// size are kept through the store (per user: the store knows who is logged
+// in).
 class WindowPlacement : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +38,9 @@ public:
     // A kept geometry brought onto the free area: no larger than it, moved
     // inside it.
     static QRect keptPlace(const QRect& kept, const QRect& available);
+    // The least size of a window: its own minimum, grown to what its
+    // controls need, bounded by the screen's free area.
+    static QSize leastSize(const QSize& own, const QSize& controls, const QSize& available);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,6 +48,9 @@ protected:
 private:
     static bool placed(const QWidget* w);
     void place(QWidget* w);
+    static void refit(QWidget* w);
+    static QRect freeArea(const QWidget* w);
+    static QSize applyLeast(QWidget* w, const QRect& available);
     Store m_store;
 };
 

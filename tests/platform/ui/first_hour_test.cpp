@@ -9,6 +9,7 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -19,6 +20,8 @@
 #include "platform/ui/db_error_text.h"
 #include "platform/widgets/dataset_model.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/widgets/flow_layout.h"
+#include "platform/widgets/sheet_scroll_area.h"
 #include "platform/widgets/window_placement.h"
 #include "support/dialog_script.h"
 
@@ -128,6 +131,108 @@ TEST(FirstHourWindows, DesignAndKeptPlacesStayOnTheScreen)
         {"kept larger than the screen", WindowPlacement::keptPlace(QRect(-50, -10, 3000, 2000), screen), screen},
     };
     for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+}
+
+TEST(FirstHourWindows, TheLeastSizeFollowsTheControlsWithinTheScreen)
+{
+    const QSize screen(1280, 768);
+    struct Case {
+        const char* what;
+        QSize own, controls, want;
+    };
+    const Case cases[] = {
+        {"explicit minimum smaller than the controls", {640, 250}, {700, 600}, {700, 600}},
+        {"explicit minimum larger than the controls", {807, 250}, {300, 200}, {807, 250}},
+        {"no minimum, no layout", {0, 0}, {-1, -1}, {0, 0}},
+        {"controls taller than the screen", {640, 250}, {900, 1326}, {900, 768}},
+        {"minimum wider than the screen", {1345, 300}, {400, 400}, {1280, 400}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WindowPlacement::leastSize(c.own, c.controls, screen), c.want) << c.what;
+}
+
+TEST(FirstHourWindows, AWindowIsNeverSmallerThanItsControls)
+{
+    WindowPlacement placement({});
+    qApp->installEventFilter(&placement);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // A window with a small minimum whose panel opens after it is placed: the
+    // window grows so that the button under the panel stays inside.
+    QDialog d;
+    d.setObjectName(QStringLiteral("ProbaForm"));
+    d.setMinimumSize(200, 100);
+    auto* layout = new QVBoxLayout(&d);
+    auto* panel = new QWidget(&d);
+    panel->setMinimumSize(300, 250);
+    panel->hide();
+    layout->addWidget(panel);
+    auto* button = new QPushButton(QStringLiteral("Rögzítés"), &d);
+    layout->addWidget(button);
+    d.resize(200, 100);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    panel->show();
+    QTRY_VERIFY(d.height() >= 250 + button->sizeHint().height());
+    EXPECT_GE(d.width(), 300);
+    EXPECT_TRUE(QRect(QPoint(0, 0), d.size()).contains(QRect(button->mapTo(&d, QPoint(0, 0)), button->size())));
+    EXPECT_TRUE(screen.contains(d.frameGeometry()));
+    d.hide();
+
+    // A fixed size smaller than the controls, and controls larger than the
+    // screen: as large as the controls, within the screen.
+    QDialog fixed;
+    fixed.setObjectName(QStringLiteral("FixForm"));
+    auto* fixedLayout = new QVBoxLayout(&fixed);
+    auto* big = new QWidget(&fixed);
+    big->setMinimumSize(350, screen.height() + 200);
+    fixedLayout->addWidget(big);
+    fixed.setFixedSize(100, 50);
+    fixed.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fixed));
+    EXPECT_GE(fixed.width(), 350);
+    EXPECT_EQ(fixed.frameGeometry().height(), screen.height());
+    EXPECT_TRUE(screen.contains(fixed.frameGeometry()));
+    fixed.hide();
+    qApp->removeEventFilter(&placement);
+}
+
+TEST(FirstHourWindows, ARowOfPanelsWrapsInANarrowWindow)
+{
+    QWidget row;
+    auto* flow = new FlowLayout(&row);
+    flow->setContentsMargins(0, 0, 0, 0);
+    flow->setSpacing(4);
+    QList<QPushButton*> buttons;
+    for (int i = 0; i < 6; ++i) {
+        auto* b = new QPushButton(QStringLiteral("Panel %1").arg(i), &row);
+        b->setFixedSize(100, 20);
+        flow->addWidget(b);
+        buttons << b;
+    }
+    // One line where there is room; never narrower than one panel.
+    EXPECT_EQ(flow->sizeHint(), QSize(6 * 100 + 5 * 4, 20));
+    EXPECT_EQ(flow->minimumSize(), QSize(100, 20));
+    EXPECT_EQ(flow->heightForWidth(1000), 20);
+    EXPECT_EQ(flow->heightForWidth(250), 3 * 20 + 2 * 4); // two panels a line
+    row.resize(250, flow->heightForWidth(250));
+    flow->setGeometry(QRect(0, 0, 250, row.height()));
+    for (QPushButton* b : buttons) EXPECT_TRUE(QRect(0, 0, 250, row.height()).contains(b->geometry())) << b->text().toStdString();
+    EXPECT_EQ(buttons[2]->geometry().topLeft(), QPoint(0, 24));
+}
+
+TEST(FirstHourWindows, ATallSheetScrollsWhileItsButtonsStay)
+{
+    const int screenHeight = QGuiApplication::primaryScreen()->availableGeometry().height();
+    auto* sheet = new QWidget;
+    sheet->setMinimumSize(400, screenHeight * 2);
+    SheetScrollArea area(sheet);
+    // It asks for the whole sheet, needs a quarter of the screen at most, and never
+    // makes the sheet narrower than it is.
+    EXPECT_GE(area.sizeHint().height(), screenHeight * 2);
+    EXPECT_LE(area.minimumSizeHint().height(), screenHeight / 4 + 2 * area.frameWidth());
+    EXPECT_GT(area.minimumSizeHint().width(), 400);
+    // A short sheet is shown whole.
+    sheet->setMinimumSize(400, 120);
+    EXPECT_EQ(area.minimumSizeHint().height(), 120 + 2 * area.frameWidth());
 }
 
 TEST(FirstHourWindows, AWindowOpensWhereItWasLeft)

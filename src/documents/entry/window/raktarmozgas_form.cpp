@@ -39,6 +39,7 @@
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/dataset_model.h"
 #include "platform/widgets/field_binder.h"
+#include "platform/widgets/flow_layout.h"
 
 using platform::db::DatasetState;
 
@@ -217,7 +218,8 @@ void TRaktarmozgasForm::build()
     Panel_bizonylat = reg(new QWidget, QStringLiteral("Panel_bizonylat"));
     Panel_bizonylat->setMouseTracking(true);
     Panel_bizonylat->installEventFilter(this);
-    auto* stripLay = new QHBoxLayout(Panel_bizonylat);
+    // The kinds' buttons wrap onto more lines in a narrow window.
+    auto* stripLay = new platform::ui::FlowLayout(Panel_bizonylat);
     stripLay->setContentsMargins(0, 0, 0, 0);
     m_typeGroup = new QButtonGroup(this);
     m_typeGroup->setExclusive(true);
