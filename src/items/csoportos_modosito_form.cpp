@@ -131,7 +131,7 @@ TCsoportosModositoForm::TCsoportosModositoForm(CsoportosValtozat valtozat, const
                   {6, m_sor2Cim, QStringLiteral("sor2"), {}},
                   {7, m_sor3Cim, QStringLiteral("sor3"), {}},
                   {8, m_sor4Cim, QStringLiteral("sor4"), {}}};
-    m_lista = std::make_unique<SzurtLista>(p, TDM::instance().ZConnection);
+    m_lista = std::make_unique<SzurtLista>(p, &TDM::instance().ZConnection);
 
     auto* outer = new QVBoxLayout(this);
     m_ujPanel = new QVBoxLayout;

@@ -12,9 +12,9 @@
 
 namespace items {
 
-SzurtLista::SzurtLista(SzurtListaProfil profil, platform::db::Connection& conn)
+SzurtLista::SzurtLista(SzurtListaProfil profil, platform::db::Connection* conn)
     : m_profil(std::move(profil))
-    , m_query(&conn)
+    , m_query(conn)
 {
     m_query.setObjectName(m_profil.queryName);
     ujraKezd();

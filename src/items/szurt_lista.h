@@ -57,7 +57,8 @@ void listaRiportAtad(platform::report::Report& report, platform::db::Dataset& ro
 
 class SzurtLista {
 public:
-    SzurtLista(SzurtListaProfil profil, platform::db::Connection& conn);
+    // `conn`: the connection the list reads on (not null).
+    SzurtLista(SzurtListaProfil profil, platform::db::Connection* conn);
     ~SzurtLista();
 
     const SzurtListaProfil& profil() const { return m_profil; }

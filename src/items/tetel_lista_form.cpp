@@ -74,7 +74,7 @@ TTetel_ListaForm::TTetel_ListaForm(TDM& dm, QWidget* parent, platform::db::Conne
     m_sor3Cim = b.tetelNevsor3;
     m_sor4Cim = b.tetelNevsor4;
     m_fajtaCimek = b.fajtaNevek;
-    m_lista = std::make_unique<SzurtLista>(tetelListaProfil(b), conn ? *conn : m_dm.ZConnection);
+    m_lista = std::make_unique<SzurtLista>(tetelListaProfil(b), conn ? conn : &m_dm.ZConnection);
 
     auto* outer = new QVBoxLayout(this);
     auto* scroll = new QScrollArea(this);

@@ -33,8 +33,8 @@ VonalkodMinta vonalkodMinta(const QString& typed)
     return m;
 }
 
-VonalkodKereso::VonalkodKereso(platform::db::Connection& conn)
-    : m_query(&conn)
+VonalkodKereso::VonalkodKereso(platform::db::Connection* conn)
+    : m_query(conn)
 {
     m_query.setObjectName(QStringLiteral("ZQuery_vk"));
     m_query.sql().setLines({QStringLiteral("SELECT lang_0000040e as nev, sor2, sor3, sor4, szoveges_kod, kod"),

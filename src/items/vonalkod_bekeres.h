@@ -39,7 +39,8 @@ enum class VonalkodTalalat { Nincs, Egy, Tobb };
 // barcode.
 class VonalkodKereso {
 public:
-    explicit VonalkodKereso(platform::db::Connection& conn);
+    // `conn`: the connection the search reads on (not null).
+    explicit VonalkodKereso(platform::db::Connection* conn);
 
     TZReadOnlyQuery& ZQuery_vk() { return m_query; }
     // Reopens the query on the typed barcode; an empty text searches nothing.

@@ -24,7 +24,7 @@ using platform::ui::guarded;
 
 TVonalkodForm::TVonalkodForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : LumaroForm(parent)
-    , m_dm(dm), m_kereso(conn ? *conn : dm.ZConnection)
+    , m_dm(dm), m_kereso(conn ? conn : &dm.ZConnection)
 {
     setObjectName(QStringLiteral("VonalkodForm"));
     setWindowTitle(QStringLiteral("Vonalkód bekérés"));

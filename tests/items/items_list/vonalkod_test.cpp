@@ -65,7 +65,7 @@ TEST_F(VonalkodTest, PromptMatchesByEqualityUnlessTheTextEndsInPercent)
         {"%", VonalkodTalalat::Tobb, {egy, kettoA, kettoB, aktiv, alahuzas, otkilenc}},
         {"", VonalkodTalalat::Nincs, {}},
     };
-    items::VonalkodKereso k(conn());
+    items::VonalkodKereso k(&conn());
     for (const Eset& c : cases) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(k.keres(QString::fromLatin1(c.typed)), c.talalat);

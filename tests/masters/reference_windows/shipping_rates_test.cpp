@@ -78,7 +78,7 @@ protected:
     {
         MasterFixture::SetUp();
         seed([this](const QString& s) { exec(s); });
-        form = std::make_unique<TszallitasmodForm>();
+        form = std::make_unique<TszallitasmodForm>(dm());
     }
     void TearDown() override
     {

@@ -41,7 +41,11 @@ protected:
     void SetUp() override
     {
         MasterFixture::SetUp();
-        form = std::make_unique<F>();
+        // A window wired with its data module gets the suite's.
+        if constexpr (std::is_constructible_v<F, TDM&>)
+            form = std::make_unique<F>(dm());
+        else
+            form = std::make_unique<F>();
     }
     void TearDown() override
     {

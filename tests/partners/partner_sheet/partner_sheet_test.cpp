@@ -43,6 +43,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/typing.h"
+#include "platform/widgets/dataset_model.h"
 #include "support/dialog_script.h"
 #include "support/test_dm.h"
 
