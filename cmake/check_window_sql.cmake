@@ -12,14 +12,6 @@ lumaro_wall_begin(check_window_sql)
 set(_allowed
     # being changed by other work at the time the wall went up
     documents/entry/window/raktarmozgas_munkalap_statusz_form.cpp
-    planning/orders/window/beszerzes_tervezes_form.cpp
-    planning/orders/window/foglalasok_mini_form.cpp
-    planning/orders/window/rendeles_elokeszites_form.cpp
-    planning/orders/window/rendeles_racs.cpp
-    planning/orders/window/rendelesek_form.cpp
-    planning/stocktaking/window/leltar_raktar_valasztas.cpp
-    planning/stocktaking/window/pradomit_leltar_kezeles_form.cpp
-    planning/stocktaking/window/vakleltar_kezeles_form.cpp
     # not yet moved to a rules library
     analyses/registers/window/egyenlegkozlo_level_form.cpp
     analyses/registers/window/szallitoi_szla_nyilv_listazasa_form.cpp
@@ -105,11 +97,6 @@ set(_allowed
     partners/partner_save.cpp
     partners/partner_sheet.cpp
     partners/partner_sublist.cpp
-    planning/levels/window/keszlet_optimalizalo_form.cpp
-    planning/production/window/gyartas_form.cpp
-    planning/production/window/gyartas_szukseglet_lista_form.cpp
-    planning/shelves/window/raktar_polc_form.cpp
-    planning/shelves/window/tetel_raktar_polcrendszer_form.cpp
     printing/forms/window/nyomtatvany_edit_form.cpp
     printing/forms/window/vhl_form.cpp
     printing/labels/window/cimke_forms.cpp
