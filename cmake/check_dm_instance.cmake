@@ -11,20 +11,6 @@ lumaro_wall_begin(check_dm_instance)
 # from the wire file.
 set(_allowed
     # being changed by other work at the time the wall went up
-    planning/orders/window/beszerzes_tervezes_form.cpp
-    planning/orders/window/foglalasok_form.cpp
-    planning/orders/window/foglalasok_mini_form.cpp
-    planning/orders/window/fuggo_rendelesek_form.cpp
-    planning/orders/window/rendeles_elokeszites_form.cpp
-    planning/orders/window/rendeles_racs.cpp
-    planning/orders/window/rendelesek_form.cpp
-    planning/orders/window/rendelesek_torlese_form.cpp
-    planning/stocktaking/window/leltar_dunelvolt_form.cpp
-    planning/stocktaking/window/leltar_konyveles_futtatas.cpp
-    planning/stocktaking/window/leltar_lista_jelentes.cpp
-    planning/stocktaking/window/leltar_raktar_valasztas.cpp
-    planning/stocktaking/window/pradomit_leltar_kezeles_form.cpp
-    planning/stocktaking/window/vakleltar_kezeles_form.cpp
     # not yet taking their data module from their caller
     cash/desk/window/penzeszkoz_nevek_form.cpp
     data/helpers/ini_funct_print.cpp

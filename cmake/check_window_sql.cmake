@@ -11,14 +11,6 @@ lumaro_wall_begin(check_window_sql)
 # rules below it.
 set(_allowed
     # being changed by other work at the time the wall went up
-    planning/orders/window/beszerzes_tervezes_form.cpp
-    planning/orders/window/foglalasok_mini_form.cpp
-    planning/orders/window/rendeles_elokeszites_form.cpp
-    planning/orders/window/rendeles_racs.cpp
-    planning/orders/window/rendelesek_form.cpp
-    planning/stocktaking/window/leltar_raktar_valasztas.cpp
-    planning/stocktaking/window/pradomit_leltar_kezeles_form.cpp
-    planning/stocktaking/window/vakleltar_kezeles_form.cpp
     # not yet moved to a rules library
     cash/desk/window/penzeszkoz_nevek_form.cpp
     data/windows/mpl_valaszto_dialogus_form.cpp
@@ -37,11 +29,6 @@ set(_allowed
     partners/partner_form.cpp
     partners/partner_sheet.cpp
     partners/partner_sublist.cpp
-    planning/levels/window/keszlet_optimalizalo_form.cpp
-    planning/production/window/gyartas_form.cpp
-    planning/production/window/gyartas_szukseglet_lista_form.cpp
-    planning/shelves/window/raktar_polc_form.cpp
-    planning/shelves/window/tetel_raktar_polcrendszer_form.cpp
     shell/heartbeat.cpp
     shell/ini_button_manager.cpp
     shell/wire_items_sub.cpp

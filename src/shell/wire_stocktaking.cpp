@@ -19,14 +19,14 @@ void wireStocktaking(WindowRegistry& reg)
 {
     // One window, two items: the consignment item opens it in consignment mode.
     reg.RegisterWindow(
-        QStringLiteral("TVakleltar_kezelesForm"), [] { return new planning::stocktaking::TVakleltar_kezelesForm; },
+        QStringLiteral("TVakleltar_kezelesForm"), [] { return new planning::stocktaking::TVakleltar_kezelesForm(TDM::instance()); },
         [](QWidget* w, const MenuItemDef& item) {
             if (auto* f = qobject_cast<planning::stocktaking::TVakleltar_kezelesForm*>(w))
                 f->BizomanyosLeltar = QLatin1String(item.preset) == QLatin1String("Bizomanyos");
         });
     reg.RegisterWindow(QStringLiteral("TIdokozi_leltar_kezelesForm"),
-                       [] { return new planning::stocktaking::TIdokozi_leltar_kezelesForm; });
-    reg.RegisterWindow(QStringLiteral("Tleltar_dunelvoltForm"), [] { return new planning::stocktaking::Tleltar_dunelvoltForm; });
+                       [] { return new planning::stocktaking::TIdokozi_leltar_kezelesForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("Tleltar_dunelvoltForm"), [] { return new planning::stocktaking::Tleltar_dunelvoltForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("Traktar_polcForm"), [] { return new planning::shelves::Traktar_polcForm; });
     // The item window's stock grid opens the item's shelves in the row's warehouse.
     reg.RegisterWindow(QStringLiteral("Ttetel_raktar_polcrendszerForm"),
@@ -54,7 +54,7 @@ void wireStocktaking(WindowRegistry& reg)
         });
     reg.RegisterWindow(QStringLiteral("Tkomissio_polcozasForm"), [] { return new planning::shelves::Tkomissio_polcozasForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TPradomitLeltar_kezelesForm"),
-                       [] { return new planning::stocktaking::TPradomitLeltar_kezelesForm; });
+                       [] { return new planning::stocktaking::TPradomitLeltar_kezelesForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("Ttetel_atrakoForm"), [] { return new planning::shelves::Ttetel_atrakoForm(TDM::instance()); });
     items::tetelAblakok().atrako = [](int, int) { ShowModal(Windows().Window(QStringLiteral("Ttetel_atrakoForm"))); };
 }

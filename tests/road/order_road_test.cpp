@@ -216,7 +216,7 @@ TEST_F(OrderRoad, OrderDeliveryNoteInvoiceAndCash)
     // warehouse, in front of the list and taking the clicks, offering the
     // reserved goods.
     {
-        planning::orders::Tfoglalasok_miniForm mini;
+        planning::orders::Tfoglalasok_miniForm mini(dm());
         mini.setWindowModality(Qt::ApplicationModal);
         mini.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&mini));

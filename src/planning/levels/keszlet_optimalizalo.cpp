@@ -226,4 +226,31 @@ IrasEredmeny szintekIrasa(TDM& dm, const OptimalizaloKeres& k, const QList<OptSo
     return e;
 }
 
+OptimalizaloBeallitasok optimalizaloBeallitasok(platform::db::Connection& conn, const QString& userId)
+{
+    OptimalizaloBeallitasok b;
+    const platform::db::Result m = conn.exec(
+        QStringLiteral("SELECT kod, lang_0000040e AS nev FROM mozgasnem WHERE kod <> 0 AND hasznalatban = 1 AND sztorno = 0 "
+                       "ORDER BY tipus, lang_0000040e"));
+    for (int i = 0; i < m.rowCount(); ++i) b.mozgasnemek.append({int(m.asInteger(i, "kod")), m.asString(i, "nev")});
+    const platform::db::Result n = conn.exec(
+        QStringLiteral("SELECT tetel_nevsor2, tetel_nevsor3, tetel_nevsor4, arnyilvantartas_modja FROM _setup_main LIMIT 1"));
+    if (n.rowCount()) {
+        static const char* const sorok[] = {"tetel_nevsor2", "tetel_nevsor3", "tetel_nevsor4"};
+        for (int i = 0; i < 3; ++i)
+            if (!n.isNull(0, QLatin1String(sorok[i]))) b.sorNevek[size_t(i)] = n.asString(0, QLatin1String(sorok[i]));
+        if (!n.isNull(0, "arnyilvantartas_modja")) b.arnyilvantartas = int(n.asInteger(0, "arnyilvantartas_modja"));
+    }
+    const platform::db::Result u = conn.exec(
+        QStringLiteral("SELECT coalesce(beszerzesiar_lathato, 0) AS lathato, coalesce(kizarolagos_raktar, 0) AS kotott, "
+                       "coalesce(kizarolagos_raktar_kod, 0) AS sajat FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
+        {userId});
+    if (u.rowCount()) {
+        b.beszerzesiArLathato = u.asInteger(0, "lathato") == 1;
+        b.raktarKotott = u.asInteger(0, "kotott") != 0;
+        b.sajatRaktar = int(u.asInteger(0, "sajat"));
+    }
+    return b;
+}
+
 } // namespace planning::levels

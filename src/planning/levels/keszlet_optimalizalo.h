@@ -105,4 +105,19 @@ struct IrasEredmeny {
 IrasEredmeny szintekIrasa(TDM& dm, const OptimalizaloKeres& k, const QList<OptSor>& sorok,
                           const std::function<bool(int sorszam)>& lepes = {});
 
+// What the window's settings start from.
+struct OptimalizaloBeallitasok {
+    struct Mozgasnem {
+        int kod = 0;
+        QString nev;
+    };
+    QList<Mozgasnem> mozgasnemek;     // in use, not storno, by type and name
+    std::array<QString, 3> sorNevek;  // the item's name lines 2 to 4; empty when not named
+    int arnyilvantartas = 0;          // the firm's price-keeping mode
+    bool beszerzesiArLathato = false; // the user may see purchase prices
+    bool raktarKotott = false;        // the user is bound to one warehouse
+    int sajatRaktar = 0;              // the user's own warehouse; 0: none
+};
+OptimalizaloBeallitasok optimalizaloBeallitasok(platform::db::Connection& conn, const QString& userId);
+
 } // namespace planning::levels

@@ -163,18 +163,12 @@ Lekerdezes keszletSzuksegletSql(const KeszletSzuksegletKeres& k)
                 q.add(QStringLiteral("  AND t.fajta%1 = :fajta%1").arg(i + 1));
                 q.bind(QStringLiteral("fajta%1").arg(i + 1), k.fajta[i]);
             }
-    if (k.beszallitoKod != 0) {
-        q.add(QStringLiteral("  AND t.jellemzo_beszallito = :beszallito"));
-        q.bind(QStringLiteral("beszallito"), k.beszallitoKod);
-    }
+    q.kodSzuro(QStringLiteral("t.jellemzo_beszallito"), QStringLiteral("beszallito"), k.beszallitoKod);
     if (!k.munkatarsId.isEmpty()) {
         q.add(QStringLiteral("  AND (COALESCE(p.munkatars_id, '') = '' OR p.munkatars_id = :munkatars)"));
         q.bind(QStringLiteral("munkatars"), k.munkatarsId);
     }
-    if (k.tetelKod != 0) {
-        q.add(QStringLiteral("  AND t.kod = :tetel"));
-        q.bind(QStringLiteral("tetel"), k.tetelKod);
-    }
+    q.kodSzuro(QStringLiteral("t.kod"), QStringLiteral("tetel"), k.tetelKod);
     if (k.hasznalatbanSzuro) q.add(QStringLiteral("  AND t.hasznalatban >= 1"));
     if (!k.fokonyviSzam.isEmpty()) {
         q.add(QStringLiteral("  AND t.kapcsolt_fokonyviszam = :fokonyviszam"));

@@ -64,18 +64,9 @@ Lekerdezes foglalasokSql(const FoglalasSzuro& sz)
     q.add(QStringLiteral("WHERE rmf.bizonylat_fajta = :fajta"));
     q.bind(QStringLiteral("fajta"), kinds::Fajta::VevoiRendeles);
     idoszak(q, sz.idoszak, sz);
-    if (sz.partnerKod != 0) {
-        q.add(QStringLiteral("  AND p2.kod = :partner"));
-        q.bind(QStringLiteral("partner"), sz.partnerKod);
-    }
-    if (sz.beszallitoKod != 0) {
-        q.add(QStringLiteral("  AND p.kod = :beszallito"));
-        q.bind(QStringLiteral("beszallito"), sz.beszallitoKod);
-    }
-    if (sz.tetelKod != 0) {
-        q.add(QStringLiteral("  AND rm.tetel_kod = :tetel"));
-        q.bind(QStringLiteral("tetel"), sz.tetelKod);
-    }
+    q.kodSzuro(QStringLiteral("p2.kod"), QStringLiteral("partner"), sz.partnerKod);
+    q.kodSzuro(QStringLiteral("p.kod"), QStringLiteral("beszallito"), sz.beszallitoKod);
+    q.kodSzuro(QStringLiteral("rm.tetel_kod"), QStringLiteral("tetel"), sz.tetelKod);
     if (sz.sztornozottRejt) q.add(QString::fromLatin1(kElo));
     if (sz.teljesultRejt) q.add(QString::fromLatin1(kNyitott));
     switch (sz.sorrend) {
@@ -112,14 +103,8 @@ Lekerdezes szuksegletSql(const FoglalasSzuro& sz)
     q.add(QStringLiteral("  AND (r.tetel_kod IS NULL OR (r.legujabb < :hatar AND r.legregebbi < :hatar))"));
     q.bind(QStringLiteral("fajta"), kinds::Fajta::SzallitoiRendeles);
     q.bind(QStringLiteral("hatar"), vege(sz).date().addDays(-7 * qBound(1, sz.hetek, 4)));
-    if (sz.tetelKod != 0) {
-        q.add(QStringLiteral("  AND t.kod = :tetel"));
-        q.bind(QStringLiteral("tetel"), sz.tetelKod);
-    }
-    if (sz.beszallitoKod != 0) {
-        q.add(QStringLiteral("  AND p.kod = :beszallito"));
-        q.bind(QStringLiteral("beszallito"), sz.beszallitoKod);
-    }
+    q.kodSzuro(QStringLiteral("t.kod"), QStringLiteral("tetel"), sz.tetelKod);
+    q.kodSzuro(QStringLiteral("p.kod"), QStringLiteral("beszallito"), sz.beszallitoKod);
     q.add(QStringLiteral("ORDER BY rn.lang_0000040e, t.jellemzo_beszallito, t.sor2, t.kod"));
     return q;
 }
@@ -137,18 +122,9 @@ Lekerdezes vevokSql(const FoglalasSzuro& sz)
     q.add(QString::fromLatin1(kElo));
     q.add(QString::fromLatin1(kNyitott));
     idoszak(q, sz.vevoIdoszak, sz);
-    if (sz.partnerKod != 0) {
-        q.add(QStringLiteral("  AND p2.kod = :partner"));
-        q.bind(QStringLiteral("partner"), sz.partnerKod);
-    }
-    if (sz.uzletkotoKod != 0) {
-        q.add(QStringLiteral("  AND p2.uzletkoto_kod = :uzletkoto"));
-        q.bind(QStringLiteral("uzletkoto"), sz.uzletkotoKod);
-    }
-    if (sz.tetelKod != 0) {
-        q.add(QStringLiteral("  AND rm.tetel_kod = :tetel"));
-        q.bind(QStringLiteral("tetel"), sz.tetelKod);
-    }
+    q.kodSzuro(QStringLiteral("p2.kod"), QStringLiteral("partner"), sz.partnerKod);
+    q.kodSzuro(QStringLiteral("p2.uzletkoto_kod"), QStringLiteral("uzletkoto"), sz.uzletkotoKod);
+    q.kodSzuro(QStringLiteral("rm.tetel_kod"), QStringLiteral("tetel"), sz.tetelKod);
     q.add(QStringLiteral("GROUP BY rn.lang_0000040e, p2.nev, p2.telepules, p2.kod, rmf.forras_raktar_kod"));
     q.add(QStringLiteral("ORDER BY rn.lang_0000040e, p2.nev"));
     return q;

@@ -64,27 +64,15 @@ Lekerdezes foglalasokMiniSql(const MiniSzuro& sz)
         " WHERE rmf.bizonylat_fajta = :fajta AND rm.mennyiseg_szamlazva <> rm.mennyiseg\n"
         "  AND rmf.kelte BETWEEN :kezdet AND :vege"));
     q.bind(QStringLiteral("fajta"), kinds::Fajta::VevoiRendeles);
-    if (sz.partnerKod != 0) {
-        q.add(QStringLiteral("  AND rmf.partner_kod = :partner"));
-        q.bind(QStringLiteral("partner"), sz.partnerKod);
-    }
-    if (sz.beszallitoKod != 0) {
-        q.add(QStringLiteral("  AND t.jellemzo_beszallito = :beszallito"));
-        q.bind(QStringLiteral("beszallito"), sz.beszallitoKod);
-    }
-    if (sz.tetelKod != 0) {
-        q.add(QStringLiteral("  AND rm.tetel_kod = :tetel"));
-        q.bind(QStringLiteral("tetel"), sz.tetelKod);
-    }
+    q.kodSzuro(QStringLiteral("rmf.partner_kod"), QStringLiteral("partner"), sz.partnerKod);
+    q.kodSzuro(QStringLiteral("t.jellemzo_beszallito"), QStringLiteral("beszallito"), sz.beszallitoKod);
+    q.kodSzuro(QStringLiteral("rm.tetel_kod"), QStringLiteral("tetel"), sz.tetelKod);
     if (sz.sztornozottRejt) q.add(QStringLiteral("  AND rmf.sztornozott_bizonylat_kod = 0 AND rmf.sztornozo_bizonylat_kod = 0"));
     if (!sz.felhasznalo.isEmpty()) {
         q.add(QStringLiteral("  AND rmf.c_userid = :felhasznalo"));
         q.bind(QStringLiteral("felhasznalo"), sz.felhasznalo);
     }
-    if (sz.uzletkotoKod != 0) {
-        q.add(QStringLiteral("  AND p2.uzletkoto_kod = :uzletkoto"));
-        q.bind(QStringLiteral("uzletkoto"), sz.uzletkotoKod);
-    }
+    q.kodSzuro(QStringLiteral("p2.uzletkoto_kod"), QStringLiteral("uzletkoto"), sz.uzletkotoKod);
     q.add(QStringLiteral(")"));
     q.add(QStringLiteral(
         "SELECT rn.lang_0000040e AS raktar_txt, rmf.bizonylatszam, rmf.kelte, rmf.telj_datum, p2.nev AS partner_txt,"

@@ -22,6 +22,14 @@ struct Lekerdezes {
     QVariantMap params;
     void add(const QString& line) { lines << line; }
     void bind(const QString& name, const QVariant& value) { params.insert(name, value); }
+    // "  AND <oszlop> = :<nev>" with the code bound, unless the code is 0
+    // (no filter). `oszlop` is the program's own text, never outside input.
+    void kodSzuro(const QString& oszlop, const QString& nev, int kod)
+    {
+        if (kod == 0) return;
+        add(QStringLiteral("  AND %1 = :%2").arg(oszlop, nev));
+        bind(nev, kod);
+    }
     QString text() const { return lines.join(u'\n'); }
 };
 

@@ -110,8 +110,13 @@ QList<ElokeszitesSor> elokeszitesSorok(platform::db::Connection& conn, const Kes
             QStringLiteral("SELECT kod, szoveges_kod, vonalkod, kapcsolt_fokonyviszam, engedely_koteles FROM tetel WHERE kod = ANY($1)"),
             {QVariant(kodok)});
         auto txt = [&r](int i, int c) { return r.isNull(i, c) ? QString() : r.asString(i, c); };
+        const int kod = r.requireColumn(QStringLiteral("kod")), szoveges = r.requireColumn(QStringLiteral("szoveges_kod")),
+                  vonalkod = r.requireColumn(QStringLiteral("vonalkod")),
+                  fokonyvi = r.requireColumn(QStringLiteral("kapcsolt_fokonyviszam")),
+                  engedely = r.requireColumn(QStringLiteral("engedely_koteles"));
         for (int i = 0; i < r.rowCount(); ++i)
-            tetelKodok.insert(int(r.asInteger(i, 0)), {txt(i, 1), txt(i, 2), txt(i, 3), r.isNull(i, 4) ? 0 : int(r.asInteger(i, 4))});
+            tetelKodok.insert(int(r.asInteger(i, kod)), {txt(i, szoveges), txt(i, vonalkod), txt(i, fokonyvi),
+                                                         r.isNull(i, engedely) ? 0 : int(r.asInteger(i, engedely))});
     }
     QList<ElokeszitesSor> out;
     out.reserve(terv.size());

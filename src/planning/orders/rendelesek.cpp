@@ -93,14 +93,8 @@ Lekerdezes rendelesTablaSql(const RendelesSzuro& sz)
         " JOIN tetel t ON t.kod = tr.tetel_kod"
         " LEFT JOIN mennyisegi_egyseg me ON me.kod = t.mennyisegi_egyseg"));
     q.add(QStringLiteral("WHERE tr.rendelt <> 0"));
-    if (sz.partnerKod != 0) {
-        q.add(QStringLiteral("  AND tr.partner_kod = :partner"));
-        q.bind(QStringLiteral("partner"), sz.partnerKod);
-    }
-    if (sz.tetelKod != 0) {
-        q.add(QStringLiteral("  AND tr.tetel_kod = :tetel"));
-        q.bind(QStringLiteral("tetel"), sz.tetelKod);
-    }
+    q.kodSzuro(QStringLiteral("tr.partner_kod"), QStringLiteral("partner"), sz.partnerKod);
+    q.kodSzuro(QStringLiteral("tr.tetel_kod"), QStringLiteral("tetel"), sz.tetelKod);
     q.add(rendezes(sz.tablaRendezes, &tablaKulcs, QStringLiteral("1")));
     return q;
 }
@@ -124,14 +118,8 @@ Lekerdezes rendelesSorokSql(const RendelesSzuro& sz)
                                      : sz.idoszak == RendelesIdoszak::HaromHonap ? v.addDays(-90)
                                                                                  : QDate(1990, 1, 1));
     q.bind(QStringLiteral("vege"), v);
-    if (sz.partnerKod != 0) {
-        q.add(QStringLiteral("  AND rmf.partner_kod = :partner"));
-        q.bind(QStringLiteral("partner"), sz.partnerKod);
-    }
-    if (sz.tetelKod != 0) {
-        q.add(QStringLiteral("  AND rm.tetel_kod = :tetel"));
-        q.bind(QStringLiteral("tetel"), sz.tetelKod);
-    }
+    q.kodSzuro(QStringLiteral("rmf.partner_kod"), QStringLiteral("partner"), sz.partnerKod);
+    q.kodSzuro(QStringLiteral("rm.tetel_kod"), QStringLiteral("tetel"), sz.tetelKod);
     if (sz.sztornozottTiltas)
         q.add(QStringLiteral("  AND rmf.sztornozott_bizonylat_kod = 0 AND rmf.sztornozo_bizonylat_kod = 0"));
     if (sz.teljesultRejt) q.add(QStringLiteral("  AND rm.mennyiseg_szamlazva <> rm.mennyiseg"));

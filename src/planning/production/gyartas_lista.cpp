@@ -37,10 +37,11 @@ const Oszlop kOszlopok[] = {
 };
 
 const char* kOszlopLista =
-    "SELECT raktar_mozgas.tetel_kod, raktar_mozgas.mennyiseg, coalesce(raktar_mozgas_fej.gyartasiszam, ''), "
+    "SELECT raktar_mozgas.tetel_kod, raktar_mozgas.mennyiseg, coalesce(raktar_mozgas_fej.gyartasiszam, '') AS gyartasiszam, "
     "raktar_mozgas.kod, coalesce(substr(get_egyedi_megjegyzes(raktar_mozgas.kod, 0), 1, 1), '') AS egyed_info, "
-    "coalesce(tetel.lang_0000040e, ''), coalesce(tetel.sor2, ''), coalesce(tetel.sor3, ''), coalesce(tetel.sor4, ''), "
-    "coalesce(mennyisegi_egyseg.lang_0000040e, '') AS mee, coalesce(raktar_mozgas_fej.sztornozo_bizonylat_kod, 0) "
+    "coalesce(tetel.lang_0000040e, '') AS tetel_nev, coalesce(tetel.sor2, '') AS sor2, coalesce(tetel.sor3, '') AS sor3, "
+    "coalesce(tetel.sor4, '') AS sor4, coalesce(mennyisegi_egyseg.lang_0000040e, '') AS mee, "
+    "coalesce(raktar_mozgas_fej.sztornozo_bizonylat_kod, 0) AS sztornozo_bizonylat_kod "
     "FROM raktar_mozgas LEFT JOIN raktar_mozgas_fej ON raktar_mozgas_fej.kod = raktar_mozgas.fej_kod "
     "LEFT JOIN tetel ON tetel.kod = raktar_mozgas.tetel_kod "
     "LEFT JOIN mennyisegi_egyseg ON mennyisegi_egyseg.kod = tetel.mennyisegi_egyseg ";
@@ -48,19 +49,25 @@ const char* kOszlopLista =
 QList<GyartasListaSor> olvas(const platform::db::Result& r)
 {
     QList<GyartasListaSor> out;
+    const int tetel = r.requireColumn(QStringLiteral("tetel_kod")), menny = r.requireColumn(QStringLiteral("mennyiseg")),
+              szam = r.requireColumn(QStringLiteral("gyartasiszam")), kod = r.requireColumn(QStringLiteral("kod")),
+              egyed = r.requireColumn(QStringLiteral("egyed_info")), nev = r.requireColumn(QStringLiteral("tetel_nev")),
+              sor2 = r.requireColumn(QStringLiteral("sor2")), sor3 = r.requireColumn(QStringLiteral("sor3")),
+              sor4 = r.requireColumn(QStringLiteral("sor4")), mee = r.requireColumn(QStringLiteral("mee")),
+              sztorno = r.requireColumn(QStringLiteral("sztornozo_bizonylat_kod"));
     for (int i = 0; i < r.rowCount(); ++i) {
         GyartasListaSor s;
-        s.tetelKod = int(r.asInteger(i, 0));
-        s.mennyiseg = r.asDecimal(i, 1);
-        s.gyartasiszam = r.asString(i, 2);
-        s.kod = int(r.asInteger(i, 3));
-        s.egyed_info = r.asString(i, 4);
-        s.nev = r.asString(i, 5);
-        s.sor2 = r.asString(i, 6);
-        s.sor3 = r.asString(i, 7);
-        s.sor4 = r.asString(i, 8);
-        s.mee = r.asString(i, 9);
-        s.sztornozo_bizonylat_kod = int(r.asInteger(i, 10));
+        s.tetelKod = int(r.asInteger(i, tetel));
+        s.mennyiseg = r.asDecimal(i, menny);
+        s.gyartasiszam = r.asString(i, szam);
+        s.kod = int(r.asInteger(i, kod));
+        s.egyed_info = r.asString(i, egyed);
+        s.nev = r.asString(i, nev);
+        s.sor2 = r.asString(i, sor2);
+        s.sor3 = r.asString(i, sor3);
+        s.sor4 = r.asString(i, sor4);
+        s.mee = r.asString(i, mee);
+        s.sztornozo_bizonylat_kod = int(r.asInteger(i, sztorno));
         out << s;
     }
     return out;

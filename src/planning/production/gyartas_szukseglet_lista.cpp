@@ -44,9 +44,11 @@ QList<SzuksegletListaSor> GyartasSzuksegletLista::sorok(const SzuksegletListaSzu
     const int kesztermek = szuro.kesztermek;
     const int beepulo = kesztermek != 0 ? 0 : szuro.beepulo;
     const QString sql = QStringLiteral(
-        "SELECT k.kod, coalesce(k.lang_0000040e, ''), coalesce(k.sor2, ''), coalesce(k.sor3, ''), coalesce(k.sor4, ''), "
-        "b.kod, coalesce(b.lang_0000040e, ''), coalesce(b.sor2, ''), coalesce(b.sor3, ''), coalesce(b.sor4, ''), "
-        "coalesce(bm.lang_0000040e, ''), coalesce(gy.mennyiseg, 0), coalesce(gy.osszeg, 0), coalesce(br.szabad, 0) "
+        "SELECT k.kod AS k_kod, coalesce(k.lang_0000040e, '') AS k_nev, coalesce(k.sor2, '') AS k_sor2, "
+        "coalesce(k.sor3, '') AS k_sor3, coalesce(k.sor4, '') AS k_sor4, b.kod AS b_kod, coalesce(b.lang_0000040e, '') AS b_nev, "
+        "coalesce(b.sor2, '') AS b_sor2, coalesce(b.sor3, '') AS b_sor3, coalesce(b.sor4, '') AS b_sor4, "
+        "coalesce(bm.lang_0000040e, '') AS b_mee, coalesce(gy.mennyiseg, 0) AS mennyiseg, coalesce(gy.osszeg, 0) AS ps_osszeg, "
+        "coalesce(br.szabad, 0) AS b_szabad "
         "FROM gyartas gy JOIN tetel k ON gy.kesztermek = k.kod JOIN tetel b ON gy.beepulo = b.kod "
         "LEFT JOIN mennyisegi_egyseg bm ON b.mennyisegi_egyseg = bm.kod "
         "LEFT JOIN tetel_raktar br ON br.tetel_kod = b.kod AND br.raktar_kod = $1 "
@@ -56,28 +58,59 @@ QList<SzuksegletListaSor> GyartasSzuksegletLista::sorok(const SzuksegletListaSzu
     IniFunct::WriteTempText(QStringLiteral("Gyartas_szukseglet_listaForm_BeepulesZReadOnlyQuery.sql"), sql.toUtf8(), true);
     const platform::db::Result r = m_dm.ZConnection.execPrepared(sql, {szuro.raktar, kesztermek, beepulo});
     QList<SzuksegletListaSor> out;
+    const int kKod = r.requireColumn(QStringLiteral("k_kod")), kNev = r.requireColumn(QStringLiteral("k_nev")),
+              kSor2 = r.requireColumn(QStringLiteral("k_sor2")), kSor3 = r.requireColumn(QStringLiteral("k_sor3")),
+              kSor4 = r.requireColumn(QStringLiteral("k_sor4")), bKod = r.requireColumn(QStringLiteral("b_kod")),
+              bNev = r.requireColumn(QStringLiteral("b_nev")), bSor2 = r.requireColumn(QStringLiteral("b_sor2")),
+              bSor3 = r.requireColumn(QStringLiteral("b_sor3")), bSor4 = r.requireColumn(QStringLiteral("b_sor4")),
+              bMee = r.requireColumn(QStringLiteral("b_mee")), menny = r.requireColumn(QStringLiteral("mennyiseg")),
+              osszeg = r.requireColumn(QStringLiteral("ps_osszeg")), szabad = r.requireColumn(QStringLiteral("b_szabad"));
     for (int i = 0; i < r.rowCount(); ++i) {
         SzuksegletListaSor s;
-        s.k_kod = int(r.asInteger(i, 0));
-        s.k_nev = r.asString(i, 1);
-        s.k_sor2 = r.asString(i, 2);
-        s.k_sor3 = r.asString(i, 3);
-        s.k_sor4 = r.asString(i, 4);
-        s.b_kod = int(r.asInteger(i, 5));
-        s.b_nev = r.asString(i, 6);
-        s.b_sor2 = r.asString(i, 7);
-        s.b_sor3 = r.asString(i, 8);
-        s.b_sor4 = r.asString(i, 9);
-        s.b_mee = r.asString(i, 10);
-        s.mennyiseg = r.asDecimal(i, 11);
-        s.ps_osszeg = r.asDecimal(i, 12);
-        s.b_szabad_mennyiseg = r.asDecimal(i, 13);
+        s.k_kod = int(r.asInteger(i, kKod));
+        s.k_nev = r.asString(i, kNev);
+        s.k_sor2 = r.asString(i, kSor2);
+        s.k_sor3 = r.asString(i, kSor3);
+        s.k_sor4 = r.asString(i, kSor4);
+        s.b_kod = int(r.asInteger(i, bKod));
+        s.b_nev = r.asString(i, bNev);
+        s.b_sor2 = r.asString(i, bSor2);
+        s.b_sor3 = r.asString(i, bSor3);
+        s.b_sor4 = r.asString(i, bSor4);
+        s.b_mee = r.asString(i, bMee);
+        s.mennyiseg = r.asDecimal(i, menny);
+        s.ps_osszeg = r.asDecimal(i, osszeg);
+        s.b_szabad_mennyiseg = r.asDecimal(i, szabad);
         s.sz_mennyiseg = (kesztermek != 0 ? szuro.gyartando : Decimal(1)) * s.mennyiseg;
         const QString koz = QLatin1Char(' ') + hatarolo + QLatin1Char(' ');
         s.k_sor = QStringList{s.k_nev, s.k_sor2, s.k_sor3, s.k_sor4}.join(koz);
         out << s;
     }
     return out;
+}
+
+SzuksegletListaAlap szuksegletListaAlap(TDM& dm, const QString& userId)
+{
+    SzuksegletListaAlap a;
+    const platform::db::Result r = dm.ZConnection.execPrepared(
+        QStringLiteral("SELECT kod, lang_0000040e AS nev FROM raktar_nevek WHERE kod <> 0 AND hasznalatban = 1 "
+                       "ORDER BY lang_0000040e"));
+    for (int i = 0; i < r.rowCount(); ++i) a.raktarak.append({int(r.asInteger(i, "kod")), r.asString(i, "nev")});
+    const platform::db::Result u = dm.ZConnection.exec(
+        QStringLiteral("SELECT coalesce(kizarolagos_raktar, 0) AS kotott, coalesce(kizarolagos_raktar_kod, 0) AS sajat FROM _setup "
+                       "WHERE userid = $1 ORDER BY kod LIMIT 1"),
+        {userId});
+    if (u.rowCount()) {
+        a.raktarKotott = u.asInteger(0, "kotott") == 1;
+        a.sajatRaktar = int(u.asInteger(0, "sajat"));
+    }
+    const platform::db::Result n = dm.ZConnection.exec(
+        QStringLiteral("SELECT tetel_nevsor2, tetel_nevsor3, tetel_nevsor4 FROM _setup_main ORDER BY kod LIMIT 1"));
+    for (int i = 0; i < 3 && n.rowCount(); ++i) {
+        const QString oszlop = QStringLiteral("tetel_nevsor%1").arg(i + 2);
+        if (!n.isNull(0, oszlop) && !n.asString(0, oszlop).trimmed().isEmpty()) a.nevsorok[size_t(i)] = n.asString(0, oszlop);
+    }
+    return a;
 }
 
 } // namespace planning::production

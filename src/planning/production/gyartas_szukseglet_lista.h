@@ -4,6 +4,8 @@
 // stock of each component in one warehouse: by product, or every product
 // using one component.
 
+#include <array>
+
 #include <QtCore/QList>
 #include <QtCore/QString>
 
@@ -49,5 +51,20 @@ public:
 private:
     TDM& m_dm;
 };
+
+// What the list window starts from: the warehouses in use by name, the
+// user's warehouse binding, and the captions of the item's name lines 2 to 4
+// ("2. sor" … where the firm names none).
+struct SzuksegletListaAlap {
+    struct Raktar {
+        int kod = 0;
+        QString nev;
+    };
+    QList<Raktar> raktarak;
+    bool raktarKotott = false;
+    int sajatRaktar = 0;
+    std::array<QString, 3> nevsorok{QStringLiteral("2. sor"), QStringLiteral("3. sor"), QStringLiteral("4. sor")};
+};
+SzuksegletListaAlap szuksegletListaAlap(TDM& dm, const QString& userId);
 
 } // namespace planning::production

@@ -1,6 +1,8 @@
 #include "planning/production/gyartas_torzs.h"
 
 #include "data/dm.h"
+#include "platform/db/connection.h"
+#include "platform/db/result.h"
 
 namespace planning::production {
 
@@ -29,6 +31,25 @@ int elsoKesztermek(TDM& dm)
                                    "ORDER BY lang_0000040e LIMIT 1"),
                     kod);
     return kod.toInt();
+}
+
+QStringList gyartasSql()
+{
+    return {QStringLiteral("select *"), QStringLiteral("  from gyartas"), QStringLiteral("  where kesztermek = :kesztermek"),
+            QStringLiteral("  order by mennyiseg DESC, kod")};
+}
+
+QStringList gyartasMuveletSql()
+{
+    return {QStringLiteral("select *"), QStringLiteral("  from gyartas_muvelet"), QStringLiteral("  where kesztermek = :kesztermek"),
+            QStringLiteral("  order by sorrend_id DESC, kod DESC")};
+}
+
+int kovetkezoMuveletSorrend(platform::db::Connection& conn, int kesztermek)
+{
+    const platform::db::Result r = conn.exec(
+        QStringLiteral("SELECT coalesce(max(sorrend_id), 0) + 1 AS sorrend FROM gyartas_muvelet WHERE kesztermek = $1"), {kesztermek});
+    return r.rowCount() ? int(r.asInteger(0, "sorrend")) : 1;
 }
 
 } // namespace planning::production

@@ -8,8 +8,13 @@
 #include <optional>
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 class TDM;
+
+namespace platform::db {
+class Connection;
+}
 
 namespace planning::production {
 
@@ -27,5 +32,12 @@ QString naploSzoveg(NaploMuvelet m, const QString& termekNev, const QString& bee
 
 // The first finished or semi-finished item by name (0: none).
 int elsoKesztermek(TDM& dm);
+
+// The editors' statements: a product's lines by weight of quantity, and its
+// operations last first (":kesztermek" names the product).
+QStringList gyartasSql();
+QStringList gyartasMuveletSql();
+// The order number of a new operation: after the product's last one.
+int kovetkezoMuveletSorrend(platform::db::Connection& conn, int kesztermek);
 
 } // namespace planning::production

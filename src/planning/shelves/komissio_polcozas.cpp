@@ -65,17 +65,22 @@ QList<KomissioTetel> KomissioPolcozas::tetelek(int fejKod)
                        "t.vonalkod, rm.mennyiseg ORDER BY rm.kod"),
         {fejKod});
     QList<KomissioTetel> out;
+    const int rm = r.requireColumn(QStringLiteral("rm_kod")), tetel = r.requireColumn(QStringLiteral("tetel_kod")),
+              nev = r.requireColumn(QStringLiteral("nev")), sor2 = r.requireColumn(QStringLiteral("sor2")),
+              sor3 = r.requireColumn(QStringLiteral("sor3")), sor4 = r.requireColumn(QStringLiteral("sor4")),
+              vonalkod = r.requireColumn(QStringLiteral("vonalkod")), menny = r.requireColumn(QStringLiteral("mennyiseg")),
+              polcon = r.requireColumn(QStringLiteral("mennyiseg_polcon"));
     for (int i = 0; i < r.rowCount(); ++i) {
         KomissioTetel t;
-        t.rmKod = int(r.asInteger(i, 0));
-        t.tetelKod = int(r.asInteger(i, 1));
-        t.nev = r.asString(i, 2);
-        t.sor2 = r.asString(i, 3);
-        t.sor3 = r.asString(i, 4);
-        t.sor4 = r.asString(i, 5);
-        t.vonalkod = r.asString(i, 6);
-        t.mennyiseg = r.asDecimal(i, 7);
-        if (!r.isNull(i, 8)) t.polcon = r.asDecimal(i, 8);
+        t.rmKod = int(r.asInteger(i, rm));
+        t.tetelKod = int(r.asInteger(i, tetel));
+        t.nev = r.asString(i, nev);
+        t.sor2 = r.asString(i, sor2);
+        t.sor3 = r.asString(i, sor3);
+        t.sor4 = r.asString(i, sor4);
+        t.vonalkod = r.asString(i, vonalkod);
+        t.mennyiseg = r.asDecimal(i, menny);
+        if (!r.isNull(i, polcon)) t.polcon = r.asDecimal(i, polcon);
         out << t;
     }
     return out;

@@ -85,21 +85,21 @@ static QList<KomissioSor> komissiok(platform::db::Connection& conn, bool kiadas)
     const QString sorrend = kiadas ? QStringLiteral("f.statusz DESC, f.c_date DESC, f.c_time DESC, f.kod DESC")
                                    : QStringLiteral("f.kod");
     const Result r = conn.exec(QString::fromUtf8(kSorok) + QStringLiteral(R"SQL(
-SELECT f.kod, rtrim(f.raktar_mozgas_bizonylat),
+SELECT f.kod, rtrim(f.raktar_mozgas_bizonylat) AS bizonylat,
        p.nev || CASE WHEN coalesce(bf.partner_postacim_nev, '') <> '' AND bf.partner_postacim_nev <> p.nev
-                     THEN ' (' || bf.partner_postacim_nev || ')' ELSE '' END,
-       f.partner_kod, coalesce(f.megjegyzes, ''),
-       (SELECT count(*) FROM sorok s WHERE s.fej_kod = f.kod),
-       (SELECT count(*) FROM sorok s WHERE s.fej_kod = f.kod AND s.polcon = s.mennyiseg),
-       coalesce(f.szallitasmod_kod, 0), coalesce(szm.lang_0000040e, ''),
+                     THEN ' (' || bf.partner_postacim_nev || ')' ELSE '' END AS partner_nev,
+       f.partner_kod, coalesce(f.megjegyzes, '') AS megjegyzes,
+       (SELECT count(*) FROM sorok s WHERE s.fej_kod = f.kod) AS tetel,
+       (SELECT count(*) FROM sorok s WHERE s.fej_kod = f.kod AND s.polcon = s.mennyiseg) AS tetel_ok,
+       coalesce(f.szallitasmod_kod, 0) AS szallitasmod_kod, coalesce(szm.lang_0000040e, '') AS szallitasmod,
        coalesce(bf.partner_postacim_telepules, '') || ', ' || coalesce(bf.partner_postacim_cim, '') || ' ('
          || CASE WHEN coalesce(bf.partner_postacim_orszag, '') NOT IN ('', 'Magyarország')
                  THEN bf.partner_postacim_orszag || ', ' ELSE '' END
-         || coalesce(bf.partner_postacim_iszam, '') || ')',
+         || coalesce(bf.partner_postacim_iszam, '') || ')' AS szallitasicim,
        (SELECT count(*) FROM sorok s WHERE s.fej_kod = f.kod
            AND s.mennyiseg - coalesce(s.polcon, 0) > coalesce((SELECT sum(trp.mennyiseg) FROM tetel_raktar_polc trp
                  JOIN tetel t ON t.kod = trp.tetel_kod AND trp.polc_cim = t.polc_cim
-                WHERE trp.tetel_kod = s.tetel_kod AND trp.raktar_kod = f.forras_raktar_kod), 0))
+                WHERE trp.tetel_kod = s.tetel_kod AND trp.raktar_kod = f.forras_raktar_kod), 0)) AS keszlethianyos
   FROM raktar_mozgas_fej f
   JOIN partner p ON p.kod = f.partner_kod
   JOIN bizonylatszoveg_fej bf ON bf.fej_kod = f.kod
@@ -110,21 +110,27 @@ SELECT f.kod, rtrim(f.raktar_mozgas_bizonylat),
  ORDER BY %2
 )SQL").arg(feltetel, sorrend), {fajtak});
     QList<KomissioSor> out;
+    const int kod = r.requireColumn(QStringLiteral("kod")), bizonylat = r.requireColumn(QStringLiteral("bizonylat")),
+              partner = r.requireColumn(QStringLiteral("partner_nev")), partnerKod = r.requireColumn(QStringLiteral("partner_kod")),
+              megjegyzes = r.requireColumn(QStringLiteral("megjegyzes")), tetel = r.requireColumn(QStringLiteral("tetel")),
+              tetelOk = r.requireColumn(QStringLiteral("tetel_ok")), szmKod = r.requireColumn(QStringLiteral("szallitasmod_kod")),
+              szm = r.requireColumn(QStringLiteral("szallitasmod")), cim = r.requireColumn(QStringLiteral("szallitasicim")),
+              hiany = r.requireColumn(QStringLiteral("keszlethianyos"));
     for (int i = 0; i < r.rowCount(); ++i) {
         KomissioSor k;
-        k.bizonylatKod = int(r.asInteger(i, 0));
-        k.raktarMozgasBizonylat = r.asString(i, 1);
-        k.partnerNev = r.asString(i, 2);
-        k.beszallitoKod = int(r.asInteger(i, 3));
-        k.megjegyzes = r.asString(i, 4);
+        k.bizonylatKod = int(r.asInteger(i, kod));
+        k.raktarMozgasBizonylat = r.asString(i, bizonylat);
+        k.partnerNev = r.asString(i, partner);
+        k.beszallitoKod = int(r.asInteger(i, partnerKod));
+        k.megjegyzes = r.asString(i, megjegyzes);
         k.megjegyzesVan = !k.megjegyzes.isEmpty();
         k.megjegyzesRovid = k.megjegyzes.size() > 15 ? k.megjegyzes.left(15) + QStringLiteral("...") : k.megjegyzes;
-        k.tetel = int(r.asInteger(i, 5));
-        k.tetelOk = int(r.asInteger(i, 6));
-        k.szallitasmodKod = int(r.asInteger(i, 7));
-        k.szallitasmod = r.asString(i, 8);
-        k.szallitasicim = r.asString(i, 9);
-        k.keszlethianyosTetelekSzama = int(r.asInteger(i, 10));
+        k.tetel = int(r.asInteger(i, tetel));
+        k.tetelOk = int(r.asInteger(i, tetelOk));
+        k.szallitasmodKod = int(r.asInteger(i, szmKod));
+        k.szallitasmod = r.asString(i, szm);
+        k.szallitasicim = r.asString(i, cim);
+        k.keszlethianyosTetelekSzama = int(r.asInteger(i, hiany));
         out << k;
     }
     return out;

@@ -60,17 +60,22 @@ QList<EgyedNyilvantartoSor> EgyedNyilvantarto::sorok(const EgyedNyilvantartoKere
         + QStringLiteral(", egyedi_azonosito");
     const platform::db::Result r = m_dm.ZConnection.execPrepared(sql, params);
     QList<EgyedNyilvantartoSor> out;
+    const int szabad = r.requireColumn(QStringLiteral("szabad")), letrejott = r.requireColumn(QStringLiteral("letrejott")),
+              modosult = r.requireColumn(QStringLiteral("modosult")), kod = r.requireColumn(QStringLiteral("egyedi_azonosito_kod")),
+              azonosito = r.requireColumn(QStringLiteral("egyedi_azonosito")), gyartas = r.requireColumn(QStringLiteral("gyartas_datum")),
+              muszak = r.requireColumn(QStringLiteral("muszak")), minosites = r.requireColumn(QStringLiteral("minosites")),
+              megjegyzes = r.requireColumn(QStringLiteral("megjegyzes"));
     for (int i = 0; i < r.rowCount(); ++i) {
         EgyedNyilvantartoSor s;
-        s.szabad = r.asDecimal(i, 0);
-        s.letrejott = r.isNull(i, 1) ? QDateTime() : r.asDateTime(i, 1);
-        s.modosult = r.isNull(i, 2) ? QDateTime() : r.asDateTime(i, 2);
-        s.egyedi_azonosito_kod = int(r.asInteger(i, 3));
-        s.egyedi_azonosito = r.asString(i, 4);
-        s.gyartas_datum = r.isNull(i, 5) ? QDate() : r.asDate(i, 5);
-        s.muszak = r.asString(i, 6);
-        s.minosites = r.asString(i, 7);
-        s.megjegyzes = r.asString(i, 8);
+        s.szabad = r.asDecimal(i, szabad);
+        s.letrejott = r.isNull(i, letrejott) ? QDateTime() : r.asDateTime(i, letrejott);
+        s.modosult = r.isNull(i, modosult) ? QDateTime() : r.asDateTime(i, modosult);
+        s.egyedi_azonosito_kod = int(r.asInteger(i, kod));
+        s.egyedi_azonosito = r.asString(i, azonosito);
+        s.gyartas_datum = r.isNull(i, gyartas) ? QDate() : r.asDate(i, gyartas);
+        s.muszak = r.asString(i, muszak);
+        s.minosites = r.asString(i, minosites);
+        s.megjegyzes = r.asString(i, megjegyzes);
         out << s;
     }
     return out;

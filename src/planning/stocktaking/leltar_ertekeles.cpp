@@ -75,22 +75,27 @@ QList<ErtekelesSor> LeltarErtekeles::lista(platform::db::Connection& conn, const
     const Result r = conn.exec(QString::fromUtf8(kSql) + QStringLiteral("SELECT * FROM lista ORDER BY lang_0000040e, kod"),
                                {datum, hatar});
     QList<ErtekelesSor> out;
+    const auto oszlop = [&r](const char* nev) { return r.requireColumn(QLatin1String(nev)); };
+    const int kod = oszlop("kod"), nev = oszlop("lang_0000040e"), sor2 = oszlop("sor2"), sor3 = oszlop("sor3"),
+              sor4 = oszlop("sor4"), fajta1 = oszlop("fajta1"), fajtaNev = oszlop("fajta_nev"), mee = oszlop("mee"),
+              keszlet = oszlop("keszlet"), eladas = oszlop("utolso_eladas"), ertek = oszlop("keszlet_ertek"),
+              fifo = oszlop("keszlet_ertek_fifo"), utolsoBesz = oszlop("keszlet_ertek_utolsobesz"), afa = oszlop("afakulcs");
     for (int i = 0; i < r.rowCount(); ++i) {
         ErtekelesSor s;
-        s.kod = int(r.asInteger(i, 0));
-        s.nev = r.asString(i, 1);
-        s.sor2 = r.asString(i, 2);
-        s.sor3 = r.asString(i, 3);
-        s.sor4 = r.asString(i, 4);
-        s.fajta1 = int(r.asInteger(i, 5));
-        s.fajtaNev = r.asString(i, 6);
-        s.mee = r.asString(i, 7);
-        s.keszlet = r.asDecimal(i, 8);
-        s.utolsoEladas = r.asDate(i, 9);
-        s.keszletErtek = r.asDecimal(i, 10);
-        s.keszletErtekFifo = r.asDecimal(i, 11);
-        s.keszletErtekUtolsoBesz = r.asDecimal(i, 12);
-        s.afakulcs = r.asString(i, 13);
+        s.kod = int(r.asInteger(i, kod));
+        s.nev = r.asString(i, nev);
+        s.sor2 = r.asString(i, sor2);
+        s.sor3 = r.asString(i, sor3);
+        s.sor4 = r.asString(i, sor4);
+        s.fajta1 = int(r.asInteger(i, fajta1));
+        s.fajtaNev = r.asString(i, fajtaNev);
+        s.mee = r.asString(i, mee);
+        s.keszlet = r.asDecimal(i, keszlet);
+        s.utolsoEladas = r.asDate(i, eladas);
+        s.keszletErtek = r.asDecimal(i, ertek);
+        s.keszletErtekFifo = r.asDecimal(i, fifo);
+        s.keszletErtekUtolsoBesz = r.asDecimal(i, utolsoBesz);
+        s.afakulcs = r.asString(i, afa);
         out << s;
     }
     return out;
@@ -99,11 +104,11 @@ QList<ErtekelesSor> LeltarErtekeles::lista(platform::db::Connection& conn, const
 ErtekelesOsszeg LeltarErtekeles::osszegek(platform::db::Connection& conn, const QDate& datum, const QDate& hatar)
 {
     const Result r = conn.exec(QString::fromUtf8(kSql)
-                                   + QStringLiteral("SELECT count(*), coalesce(sum(keszlet_ertek), 0), "
-                                                    "coalesce(sum(keszlet_ertek_fifo), 0), "
-                                                    "coalesce(sum(keszlet_ertek_utolsobesz), 0) FROM lista"),
+                                   + QStringLiteral("SELECT count(*) AS tetel, coalesce(sum(keszlet_ertek), 0) AS ertek, "
+                                                    "coalesce(sum(keszlet_ertek_fifo), 0) AS fifo, "
+                                                    "coalesce(sum(keszlet_ertek_utolsobesz), 0) AS utolso FROM lista"),
                                {datum, hatar});
-    return {int(r.asInteger(0, 0)), r.asDecimal(0, 1), r.asDecimal(0, 2), r.asDecimal(0, 3)};
+    return {int(r.asInteger(0, "tetel")), r.asDecimal(0, "ertek"), r.asDecimal(0, "fifo"), r.asDecimal(0, "utolso")};
 }
 
 bool LeltarErtekeles::export_(const QList<ErtekelesSor>& sorok, const QString& path, QString* error)

@@ -123,6 +123,27 @@ QString LeltarKonyveles::ellenoriz(const LeltarKonyvelesBeallitas& b)
     return {};
 }
 
+namespace {
+
+// A line to post from a count list's row: an uncounted item counts 0.
+template <typename Sor>
+KonyvelendoSor konyvelendo(int kod, const QString& nev, const std::optional<Decimal>& leltarozott,
+                           const std::optional<Decimal>& keszlet, const Sor& s)
+{
+    KonyvelendoSor k;
+    k.tetelKod = kod;
+    k.nev = nev;
+    k.leltarozott = leltarozott.value_or(Decimal());
+    k.keszlet = keszlet.value_or(Decimal());
+    k.hiany = s.hiany;
+    k.tobblet = s.tobblet;
+    k.utolsobeszerzesiar = s.utolsobeszerzesiar;
+    k.szamolatlan = !leltarozott.has_value();
+    return k;
+}
+
+} // namespace
+
 QList<KonyvelendoSor> LeltarKonyveles::sorok(const LeltarKonyvelesBeallitas& b)
 {
     if (b.ablak == LeltarAblak::Polcos) {
@@ -132,21 +153,13 @@ QList<KonyvelendoSor> LeltarKonyveles::sorok(const LeltarKonyvelesBeallitas& b)
         pb.raktarKod = b.raktarKod;
         QList<KonyvelendoSor> out;
         for (const PolcosElemzesSor& s : PolcosLeltar::olvas(m_dm.ZConnection, pb)) {
-            KonyvelendoSor k;
-            k.tetelKod = s.kod;
-            k.nev = s.tetelNev;
-            k.leltarozott = s.lMennyiseg.value_or(Decimal());
-            k.keszlet = s.trpcsMennyiseg.value_or(Decimal());
-            k.hiany = s.hiany;
-            k.tobblet = s.tobblet;
-            k.utolsobeszerzesiar = s.utolsobeszerzesiar;
+            KonyvelendoSor k = konyvelendo(s.kod, s.tetelNev, s.lMennyiseg, s.trpcsMennyiseg, s);
             k.tobbletMegjegyzes = PolcosLeltar::tobbletMegjegyzes(s);
             k.hianyMegjegyzes = PolcosLeltar::hianyMegjegyzes(s);
             k.tobbletPolc = s.lPolcCim;
             k.hianyPolc = s.trpcsPolcCim;
             k.tobbletLejarat = s.lLejarat;
             k.hianyLejarat = s.trpcsLejarat;
-            k.szamolatlan = !s.lMennyiseg.has_value();
             out << k;
         }
         return out;
@@ -158,18 +171,8 @@ QList<KonyvelendoSor> LeltarKonyveles::sorok(const LeltarKonyvelesBeallitas& b)
         lb.datum = QDate::currentDate();
     }
     QList<KonyvelendoSor> out;
-    for (const LeltarListaSor& s : LeltarLista::olvas(m_dm.ZConnection, lb)) {
-        KonyvelendoSor k;
-        k.tetelKod = s.kod;
-        k.nev = s.nev;
-        k.leltarozott = s.leltarozott.value_or(Decimal());
-        k.keszlet = s.keszlet.value_or(Decimal());
-        k.hiany = s.hiany;
-        k.tobblet = s.tobblet;
-        k.utolsobeszerzesiar = s.utolsobeszerzesiar;
-        k.szamolatlan = !s.leltarozott.has_value();
-        out << k;
-    }
+    for (const LeltarListaSor& s : LeltarLista::olvas(m_dm.ZConnection, lb))
+        out << konyvelendo(s.kod, s.nev, s.leltarozott, s.keszlet, s);
     return out;
 }
 

@@ -154,24 +154,33 @@ QList<LeltarListaSor> LeltarLista::olvas(platform::db::Connection& conn, const L
         }
         return m.szoveg;
     };
+    const auto oszlop = [&r](const char* nev) { return r.requireColumn(QLatin1String(nev)); };
+    const int kod = oszlop("kod"), nev = oszlop("lang_0000040e"), sor2 = oszlop("sor2"), sor3 = oszlop("sor3"),
+              sor4 = oszlop("sor4"), afa = oszlop("afakulcs"), mee = oszlop("mee"), leltarozott = oszlop("leltarozott"),
+              keszlet = oszlop("keszlet"), ertek = oszlop("ertek"), utolso = oszlop("utolsobeszerzesiar");
+    std::array<int, 6> fajta{}, fajtaNev{};
+    for (int f = 0; f < 6; ++f) {
+        fajta[size_t(f)] = r.requireColumn(QStringLiteral("fajta%1").arg(f + 1));
+        fajtaNev[size_t(f)] = r.requireColumn(QStringLiteral("fajta_nev%1").arg(f + 1));
+    }
     for (int i = 0; i < r.rowCount(); ++i) {
         // Filled where it stays: a row is wide (a dozen amounts), a copy of
         // each would cost as much as reading it.
         LeltarListaSor& s = out.emplace_back();
-        s.kod = int(r.asInteger(i, 0));
-        s.nev = r.asString(i, 1);
-        s.sor2 = r.asString(i, 2);
-        s.sor3 = r.asString(i, 3);
-        s.sor4 = r.asString(i, 4);
-        s.afakulcs = ismetlodo(ismetlodok[6], i, 5);
-        s.mee = ismetlodo(ismetlodok[7], i, 6);
-        s.leltarozott = optDecimal(r, i, 7);
-        s.keszlet = optDecimal(r, i, 8);
-        s.ertek = optDecimal(r, i, 9);
-        s.utolsobeszerzesiar = r.asDecimal(i, 10);
+        s.kod = int(r.asInteger(i, kod));
+        s.nev = r.asString(i, nev);
+        s.sor2 = r.asString(i, sor2);
+        s.sor3 = r.asString(i, sor3);
+        s.sor4 = r.asString(i, sor4);
+        s.afakulcs = ismetlodo(ismetlodok[6], i, afa);
+        s.mee = ismetlodo(ismetlodok[7], i, mee);
+        s.leltarozott = optDecimal(r, i, leltarozott);
+        s.keszlet = optDecimal(r, i, keszlet);
+        s.ertek = optDecimal(r, i, ertek);
+        s.utolsobeszerzesiar = r.asDecimal(i, utolso);
         for (int f = 0; f < 6; ++f) {
-            s.fajta[f] = r.isNull(i, 11 + 2 * f) ? 0 : int(r.asInteger(i, 11 + 2 * f));
-            s.fajtaNev[f] = ismetlodo(ismetlodok[size_t(f)], i, 12 + 2 * f);
+            s.fajta[f] = r.isNull(i, fajta[size_t(f)]) ? 0 : int(r.asInteger(i, fajta[size_t(f)]));
+            s.fajtaNev[f] = ismetlodo(ismetlodok[size_t(f)], i, fajtaNev[size_t(f)]);
         }
         szamol(s, b.beszerzesiArLathato);
     }

@@ -5,11 +5,11 @@
 // row count, and the deletion of a count.
 
 #include <optional>
-#include <stdexcept>
 
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include "platform/core/user_error.h"
 #include "platform/decimal/decimal.h"
 
 class TDM;
@@ -45,10 +45,10 @@ struct LeltarSorokSzama {
 
 // Thrown when the user lacks the right of what he asked for; the text is the
 // message to show.
-class LeltarJogHiba : public std::runtime_error {
+class LeltarJogHiba : public platform::UserError {
 public:
     explicit LeltarJogHiba(const QString& text)
-        : std::runtime_error(text.toStdString())
+        : platform::UserError(text)
     {
     }
 };

@@ -170,30 +170,42 @@ QList<PolcosElemzesSor> PolcosLeltar::olvas(platform::db::Connection& conn, cons
     const Result r = conn.exec(text, params);
     QList<PolcosElemzesSor> out;
     out.reserve(r.rowCount());
+    const auto oszlop = [&r](const char* nev) { return r.requireColumn(QLatin1String(nev)); };
+    const int tKod = oszlop("trpcs_kod"), tTetel = oszlop("trpcs_tetel_kod"), tMenny = oszlop("trpcs_mennyiseg"),
+              tPolc = oszlop("trpcs_polc_cim"), tLejarat = oszlop("trpcs_lejarat"), lKod = oszlop("l_kod"),
+              lTetel = oszlop("l_tetel_kod"), lMenny = oszlop("l_mennyiseg"), lPolc = oszlop("l_polc_cim"),
+              lLejarat = oszlop("l_lejarat"), kod = oszlop("kod"), nev = oszlop("tetel_nev"), sor2 = oszlop("sor2"),
+              sor3 = oszlop("sor3"), mee = oszlop("mee"), afa = oszlop("afa"), ar = oszlop("utolsobeszerzesiar"),
+              egyezo = oszlop("egyezo_leltarsor_tetel_kod");
+    std::array<int, 6> fajta{}, fajtaNev{};
+    for (int f = 0; f < 6; ++f) {
+        fajta[size_t(f)] = r.requireColumn(QStringLiteral("fajta%1").arg(f + 1));
+        fajtaNev[size_t(f)] = r.requireColumn(QStringLiteral("fajta_nev%1").arg(f + 1));
+    }
     for (int i = 0; i < r.rowCount(); ++i) {
         PolcosElemzesSor s;
-        s.trpcsKod = r.asString(i, 0);
-        s.trpcsTetelKod = r.isNull(i, 1) ? 0 : int(r.asInteger(i, 1));
-        s.trpcsMennyiseg = optDecimal(r, i, 2);
-        s.trpcsPolcCim = r.asString(i, 3);
-        s.trpcsLejarat = optDate(r, i, 4);
-        s.lKod = r.asString(i, 5);
-        s.lTetelKod = r.isNull(i, 6) ? 0 : int(r.asInteger(i, 6));
-        s.lMennyiseg = optDecimal(r, i, 7);
-        s.lPolcCim = r.asString(i, 8);
-        s.lLejarat = optDate(r, i, 9);
-        s.kod = int(r.asInteger(i, 10));
-        s.tetelNev = r.asString(i, 11);
-        s.sor2 = r.asString(i, 12);
-        s.sor3 = r.asString(i, 13);
-        s.mee = r.asString(i, 14);
-        s.afa = r.asString(i, 15);
+        s.trpcsKod = r.asString(i, tKod);
+        s.trpcsTetelKod = r.isNull(i, tTetel) ? 0 : int(r.asInteger(i, tTetel));
+        s.trpcsMennyiseg = optDecimal(r, i, tMenny);
+        s.trpcsPolcCim = r.asString(i, tPolc);
+        s.trpcsLejarat = optDate(r, i, tLejarat);
+        s.lKod = r.asString(i, lKod);
+        s.lTetelKod = r.isNull(i, lTetel) ? 0 : int(r.asInteger(i, lTetel));
+        s.lMennyiseg = optDecimal(r, i, lMenny);
+        s.lPolcCim = r.asString(i, lPolc);
+        s.lLejarat = optDate(r, i, lLejarat);
+        s.kod = int(r.asInteger(i, kod));
+        s.tetelNev = r.asString(i, nev);
+        s.sor2 = r.asString(i, sor2);
+        s.sor3 = r.asString(i, sor3);
+        s.mee = r.asString(i, mee);
+        s.afa = r.asString(i, afa);
         for (int f = 0; f < 6; ++f) {
-            s.fajta[f] = r.isNull(i, 16 + 2 * f) ? 0 : int(r.asInteger(i, 16 + 2 * f));
-            s.fajtaNev[f] = r.asString(i, 17 + 2 * f);
+            s.fajta[f] = r.isNull(i, fajta[size_t(f)]) ? 0 : int(r.asInteger(i, fajta[size_t(f)]));
+            s.fajtaNev[f] = r.asString(i, fajtaNev[size_t(f)]);
         }
-        s.utolsobeszerzesiar = r.isNull(i, 28) ? Decimal() : r.asDecimal(i, 28);
-        s.egyezoLeltarsor = r.asInteger(i, 29) == 1;
+        s.utolsobeszerzesiar = r.isNull(i, ar) ? Decimal() : r.asDecimal(i, ar);
+        s.egyezoLeltarsor = r.asInteger(i, egyezo) == 1;
         szamol(s, b.beszerzesiArLathato);
         out << s;
     }
@@ -212,19 +224,23 @@ QList<PolcosLeltarsor> PolcosLeltar::leltarsorok(platform::db::Connection& conn,
         {raktarKod, IniFunct::EscapeLike(kereses) + u'%'});
     QList<PolcosLeltarsor> out;
     out.reserve(r.rowCount());
+    const auto oszlop = [&r](const char* nev) { return r.requireColumn(QLatin1String(nev)); };
+    const int kod = oszlop("kod"), tetel = oszlop("tetel_kod"), nev = oszlop("lang_0000040e"), sor2 = oszlop("sor2"),
+              polc = oszlop("polc_cim"), menny = oszlop("mennyiseg"), lejarat = oszlop("lejarat"), user = oszlop("c_userid"),
+              modosult = oszlop("modosult"), letrejott = oszlop("letrejott"), megjegyzes = oszlop("megjegyzes");
     for (int i = 0; i < r.rowCount(); ++i) {
         PolcosLeltarsor s;
-        s.kod = int(r.asInteger(i, 0));
-        s.tetelKod = int(r.asInteger(i, 1));
-        s.tetelNev = r.asString(i, 2);
-        s.sor2 = r.asString(i, 3);
-        s.polcCim = r.asString(i, 4);
-        s.mennyiseg = r.asDecimal(i, 5);
-        s.lejarat = optDate(r, i, 6);
-        s.cUserid = r.asString(i, 7);
-        s.modosult = optDate(r, i, 8);
-        s.letrejott = optDate(r, i, 9);
-        s.megjegyzes = r.asString(i, 10);
+        s.kod = int(r.asInteger(i, kod));
+        s.tetelKod = int(r.asInteger(i, tetel));
+        s.tetelNev = r.asString(i, nev);
+        s.sor2 = r.asString(i, sor2);
+        s.polcCim = r.asString(i, polc);
+        s.mennyiseg = r.asDecimal(i, menny);
+        s.lejarat = optDate(r, i, lejarat);
+        s.cUserid = r.asString(i, user);
+        s.modosult = optDate(r, i, modosult);
+        s.letrejott = optDate(r, i, letrejott);
+        s.megjegyzes = r.asString(i, megjegyzes);
         out << s;
     }
     return out;

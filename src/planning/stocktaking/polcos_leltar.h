@@ -7,7 +7,6 @@
 
 #include <array>
 #include <optional>
-#include <stdexcept>
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -15,6 +14,7 @@
 #include <QtCore/QStringList>
 
 #include "planning/stocktaking/leltar_lista.h"
+#include "platform/core/user_error.h"
 #include "platform/decimal/decimal.h"
 
 namespace platform::db {
@@ -25,10 +25,10 @@ namespace planning::stocktaking {
 
 // A choice that makes no statement (no row set checked); the text is the
 // message to show.
-class PolcosBeallitasHiba : public std::runtime_error {
+class PolcosBeallitasHiba : public platform::UserError {
 public:
     explicit PolcosBeallitasHiba(const QString& text)
-        : std::runtime_error(text.toStdString())
+        : platform::UserError(text)
     {
     }
 };

@@ -281,10 +281,7 @@ Tminimal_maximum_keszlet_optimalizaloForm::Tminimal_maximum_keszlet_optimalizalo
         gombok->addWidget(b);
     }
     gombok->addStretch();
-    auto* kilep = new QPushButton(Kilepes->text(), this);
-    kilep->setObjectName(QStringLiteral("Button_Kilepes"));
-    connect(kilep, &QPushButton::clicked, Kilepes, &QAction::trigger);
-    gombok->addWidget(kilep);
+    gombok->addWidget(orders::kilepesGomb(this, Kilepes));
     root->addLayout(gombok);
 
     connect(SpeedButton_raktar, &QToolButton::clicked, this, guarded([this] { raktarValaszt(); }));
@@ -318,14 +315,12 @@ void Tminimal_maximum_keszlet_optimalizaloForm::FormShow()
                             CategoryButtons_from, CategoryButtons_to})
         valaszt(g, 0);
 
+    const OptimalizaloBeallitasok b = optimalizaloBeallitasok(dm.ZConnection, IniFunct::MainTable.UserId);
     // Every movement type in use, ticked.
     CheckListBox_Mozgasnem_kod->clear();
-    const platform::db::Result m = dm.ZConnection.exec(
-        QStringLiteral("SELECT kod, lang_0000040e FROM mozgasnem WHERE kod <> 0 AND hasznalatban = 1 AND sztorno = 0 "
-                       "ORDER BY tipus, lang_0000040e"));
-    for (int i = 0; i < m.rowCount(); ++i) {
-        auto* it = new QListWidgetItem(m.asString(i, 1), CheckListBox_Mozgasnem_kod);
-        it->setData(Qt::UserRole, int(m.asInteger(i, 0)));
+    for (const OptimalizaloBeallitasok::Mozgasnem& mn : b.mozgasnemek) {
+        auto* it = new QListWidgetItem(mn.nev, CheckListBox_Mozgasnem_kod);
+        it->setData(Qt::UserRole, mn.kod);
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
         it->setCheckState(Qt::Checked);
     }
@@ -335,22 +330,16 @@ void Tminimal_maximum_keszlet_optimalizaloForm::FormShow()
     fajtakKiir();
 
     // The extra name lines' names.
-    const platform::db::Result n =
-        dm.ZConnection.exec(QStringLiteral("SELECT tetel_nevsor2, tetel_nevsor3, tetel_nevsor4, arnyilvantartas_modja FROM _setup_main LIMIT 1"));
     for (int i = 0; i < 3; ++i) {
-        m_sorNevek[i] = n.rowCount() && !n.isNull(0, i) ? n.asString(0, i) : QStringLiteral("%1. sor").arg(i + 2);
+        m_sorNevek[i] = b.sorNevek[size_t(i)].isNull() ? QStringLiteral("%1. sor").arg(i + 2) : b.sorNevek[size_t(i)];
         RadioGroup_sorrend->button(i + 1)->setText(m_sorNevek[i]);
     }
-    const int arnyilvantartas = n.rowCount() && !n.isNull(0, 3) ? int(n.asInteger(0, 3)) : 0;
+    const int arnyilvantartas = b.arnyilvantartas;
 
     // The user's purchase-price right and warehouse binding.
-    const platform::db::Result u = dm.ZConnection.exec(
-        QStringLiteral("SELECT coalesce(beszerzesiar_lathato, 0), coalesce(kizarolagos_raktar, 0), "
-                       "coalesce(kizarolagos_raktar_kod, 0) FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
-        {IniFunct::MainTable.UserId});
-    const bool lathato = u.rowCount() && u.asInteger(0, 0) == 1;
-    const bool kotott = u.rowCount() && u.asInteger(0, 1) != 0;
-    const int sajat = u.rowCount() ? int(u.asInteger(0, 2)) : 0;
+    const bool lathato = b.beszerzesiArLathato;
+    const bool kotott = b.raktarKotott;
+    const int sajat = b.sajatRaktar;
     valaszt(RadioGroup_ertekelesmod, lathato ? std::clamp(arnyilvantartas, 0, 3) : int(Ertekeles::Kiskerar));
     m_ertekelesDoboz->setEnabled(lathato);
     if (sajat != 0 && RaktarKod == 0) {
@@ -393,7 +382,7 @@ void Tminimal_maximum_keszlet_optimalizaloForm::raktarValaszt()
 void Tminimal_maximum_keszlet_optimalizaloForm::beszallitoValaszt()
 {
     if (!orders::partnerValaszt(BeszallitoKod)) return;
-    Edit_beszallito->setText(orders::partnerNev(BeszallitoKod));
+    Edit_beszallito->setText(orders::partnerNev(m_dm.ZConnection, BeszallitoKod));
     CheckBox_jellemzo_beszallito->setChecked(true);
 }
 
@@ -584,7 +573,7 @@ void Tminimal_maximum_keszlet_optimalizaloForm::NyomtatasExecute()
                   {QStringLiteral("ÚJ Max. készlet"), QStringLiteral("uj_maximum_keszlet"), 40, kSzam}};
     l.osszegek = {QStringLiteral("Tételek száma: ") + QString::number(m_tabla->recordCount()),
                   k.ertekeles == Ertekeles::UtolsoBeszerzesi ? QString() : osszesen.toHungarian(2)};
-    orders::listaNyomtatas(l, *m_tabla);
+    orders::listaNyomtatas(m_dm.ZConnection, l, *m_tabla);
 }
 
 } // namespace planning::levels

@@ -48,8 +48,8 @@ QVariant opt(const std::optional<Decimal>& d) { return d ? QVariant::fromValue(*
 
 } // namespace
 
-TBeszerzesTervezesForm::TBeszerzesTervezesForm(QWidget* parent)
-    : TRendelesListaForm(parent)
+TBeszerzesTervezesForm::TBeszerzesTervezesForm(TDM& dm, QWidget* parent)
+    : TRendelesListaForm(dm, parent)
     , m_tabla(std::make_unique<platform::db::MemTable>())
 {
     setObjectName(QStringLiteral("BeszerzesTervezesForm"));
@@ -87,9 +87,7 @@ TBeszerzesTervezesForm::TBeszerzesTervezesForm(QWidget* parent)
 
     auto* felso = new QHBoxLayout;
     auto* szurok = new QGridLayout;
-    Edit_tetel = szuroEdit(
-        this, QStringLiteral("Edit_tetel"), [this] { if (keszletesTetelValaszt(TetelKod)) { szurokKiir(); elavult(); } },
-        [this] { TetelKod = 0; szurokKiir(); elavult(); }, [this] { FrissitExecute(); });
+    Edit_tetel = tetelSzuro(QStringLiteral("Edit_tetel"), TetelKod);
     Edit_beszallito = szuroEdit(
         this, QStringLiteral("Edit_beszallito"),
         [this] {
@@ -105,9 +103,7 @@ TBeszerzesTervezesForm::TBeszerzesTervezesForm(QWidget* parent)
         [this] {
             const pick::PickResult r = pick::MunkatarsPicker::pick({});
             if (!r.picked()) return;
-            const auto u = TDM::instance().ZConnection.exec(QStringLiteral("SELECT userid FROM munkatars WHERE kod = $1"),
-                                                            {r.KivalasztottKod.toInt()});
-            MunkatarsId = u.rowCount() ? u.asString(0, 0) : QString();
+            MunkatarsId = munkatarsAzonosito(kapcsolat(), r.KivalasztottKod.toInt()).userId;
             szurokKiir();
             elavult();
         },
@@ -118,30 +114,18 @@ TBeszerzesTervezesForm::TBeszerzesTervezesForm(QWidget* parent)
     szurok->addWidget(Edit_beszallito, 1, 1);
     szurok->addWidget(new QLabel(QStringLiteral("Beszerző:"), this), 2, 0);
     szurok->addWidget(Edit_munkatars, 2, 1);
-    CheckBox_fajta = new QCheckBox(QStringLiteral("fajta szűrő:"), this);
-    CheckBox_fajta->setObjectName(QStringLiteral("CheckBox_fajta"));
+    QHBoxLayout* fajtak = fajtaSzuroSor(
+        this, CheckBox_fajta, Edit_Fajta, FajtaKod,
+        [this] {
+            szurokKiir();
+            elavult();
+        },
+        [this] { FrissitExecute(); });
     connect(CheckBox_fajta, &QCheckBox::toggled, this, [this] { elavult(); });
     szurok->addWidget(CheckBox_fajta, 3, 0);
-    auto* fajtak = new QHBoxLayout;
-    for (int i = 0; i < 6; ++i) {
-        Edit_Fajta[i] = szuroEdit(
-            this, QStringLiteral("Edit_Fajta%1").arg(i + 1),
-            [this] {
-                if (!fajtakValaszt(FajtaKod)) return;
-                CheckBox_fajta->setChecked(true);
-                szurokKiir();
-                elavult();
-            },
-            [this, i] { FajtaKod[i] = 0; szurokKiir(); elavult(); }, [this] { FrissitExecute(); });
-        fajtak->addWidget(Edit_Fajta[i]);
-    }
     szurok->addLayout(fajtak, 3, 1);
     felso->addLayout(szurok, 1);
-    CheckListBox_raktar = new QListWidget(this);
-    CheckListBox_raktar->setObjectName(QStringLiteral("CheckListBox_raktar"));
-    CheckListBox_raktar->setContextMenuPolicy(Qt::ActionsContextMenu);
-    CheckListBox_raktar->addActions({MindentKijelol, MindenKijelolestTorol});
-    CheckListBox_raktar->setMaximumHeight(110);
+    CheckListBox_raktar = raktarLista(this, {MindentKijelol, MindenKijelolestTorol}, 110);
     connect(CheckListBox_raktar, &QListWidget::itemChanged, this, [this] { elavult(); });
     felso->addWidget(CheckListBox_raktar);
     root->addLayout(felso);
@@ -231,10 +215,7 @@ TBeszerzesTervezesForm::TBeszerzesTervezesForm(QWidget* parent)
                 if (col && (col->fieldName == QLatin1String("szukseges") || col->fieldName == QLatin1String("egysegar"))) return;
                 SorBeszallito();
             }));
-    connect(Frissit, &QAction::triggered, this, guarded([this] { FrissitExecute(); }));
-    connect(Nyomtatas, &QAction::triggered, this, guarded([this] { NyomtatasExecute(); }));
     connect(RendelesElokeszites, &QAction::triggered, this, guarded([this] { RendelesElokeszitesExecute(); }));
-    connect(SpeedButton4, &QToolButton::clicked, this, guarded([this] { SpeedButton4Click(); }));
     connect(Forgalom_adattabla, &QAction::triggered, this, guarded([this] {
                 if (m_tabla->isEmpty()) return;
                 items::TetelAblakok::open(items::tetelAblakok().forgalmiAdatlap, m_tabla->fieldByName(QStringLiteral("kod")).asInteger(), 0);
@@ -277,31 +258,27 @@ ArMod TBeszerzesTervezesForm::arMod() const
     return a && a->data().toInt() == 1 ? ArMod::Arlistabol : ArMod::UtolsoBeszerzesi;
 }
 
-void TBeszerzesTervezesForm::raktarakFeltolt() { raktarListaFeltolt(CheckListBox_raktar); }
+void TBeszerzesTervezesForm::raktarakFeltolt() { raktarListaFeltolt(kapcsolat(), CheckListBox_raktar); }
 
 void TBeszerzesTervezesForm::FormShow()
 {
     BeszallitoKod = 0;
-    const auto u = TDM::instance().ZConnection.exec(QStringLiteral("SELECT userid FROM munkatars WHERE userid = $1"),
-                                                    {IniFunct::MainTable.UserId});
-    MunkatarsId = u.rowCount() ? u.asString(0, 0) : QString();
+    MunkatarsId = munkatarsLogin(kapcsolat(), IniFunct::MainTable.UserId);
     FajtaKod = {};
     {
         const QSignalBlocker b(CheckBox_fajta);
         CheckBox_fajta->setChecked(false);
     }
     // The default mode: confirmations only, unless the owner fills to the maximum below the minimum.
-    const auto t = TDM::instance().ZConnection.exec(QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"));
-    const owners::OwnerSwitches& tulajdonos =
-        owners::ownerSwitches(t.rowCount() && !t.isNull(0, 0) ? t.asString(0, 0).trimmed() : QString());
+    const owners::OwnerSwitches& tulajdonos = owners::ownerSwitches(tulajdonosAdoszam(kapcsolat()));
     const bool maxMin = tulajdonos.planningFillsToMaximumBelowMinimum;
     for (QAction* a : Modok->actions())
         a->setChecked(a->data().toInt() == int(maxMin ? SzuksegletMod::MaximumHaMinimumAlatt : SzuksegletMod::CsakVisszaigazolas));
     Arak->actions().first()->setChecked(true);
-    m_rendezes = {QStringLiteral("1"), felhasznaloBeallitas("alapertelmezett_tablazatsorrend_tetel_irany").trimmed().toInt() != 1};
+    m_rendezes = {QStringLiteral("1"), felhasznaloBeallitas(kapcsolat(), "alapertelmezett_tablazatsorrend_tetel_irany").trimmed().toInt() != 1};
     raktarakFeltolt();
     // The branch's user plans for the branch: its warehouse and no supplier picker.
-    m_fiok = fiokTervezes(tulajdonos, felhasznaloBeallitas("kizarolagos_raktar_kod").toInt());
+    m_fiok = fiokTervezes(tulajdonos, felhasznaloBeallitas(kapcsolat(), "kizarolagos_raktar_kod").toInt());
     m_sorbolBeszallito = false;
     if (m_fiok) CheckListBox_raktar->setEnabled(false);
     Edit_beszallito->setEnabled(!m_fiok);
@@ -319,10 +296,10 @@ void TBeszerzesTervezesForm::FormClose()
 
 void TBeszerzesTervezesForm::szurokKiir()
 {
-    Edit_tetel->setText(tetelNev(TetelKod));
-    Edit_beszallito->setText(partnerNev(BeszallitoKod));
+    Edit_tetel->setText(tetelNev(kapcsolat(), TetelKod));
+    Edit_beszallito->setText(partnerNev(kapcsolat(), BeszallitoKod));
     Edit_munkatars->setText(MunkatarsId);
-    for (int i = 0; i < 6; ++i) Edit_Fajta[i]->setText(fajtaFelirat(FajtaKod[i]));
+    for (int i = 0; i < 6; ++i) Edit_Fajta[i]->setText(fajtaFelirat(kapcsolat(), FajtaKod[i]));
     RendelesElokeszites->setEnabled(BeszallitoKod != 0 || m_fiok);
 }
 
@@ -359,10 +336,10 @@ QList<TervSor> TBeszerzesTervezesForm::tablaSorok()
 
 void TBeszerzesTervezesForm::FrissitExecute()
 {
-    if (TetelKod != 0) rendelesRendezes(TDM::instance(), TetelKod);
+    if (TetelKod != 0) rendelesRendezes(m_dm, TetelKod);
     const int elozo = m_tabla->isEmpty() ? 0 : m_tabla->fieldByName(QStringLiteral("kod")).asInteger();
-    const bool lathato = felhasznaloBeallitas("beszerzesiar_lathato").toInt() == 1;
-    betolt(tervSorok(TDM::instance().ZConnection, keres(), arMod(), lathato, QStringLiteral("rendelesekForm_KeszletZReadOnlyQuery.sql")));
+    const bool lathato = felhasznaloBeallitas(kapcsolat(), "beszerzesiar_lathato").toInt() == 1;
+    betolt(tervSorok(kapcsolat(), keres(), arMod(), lathato, QStringLiteral("rendelesekForm_KeszletZReadOnlyQuery.sql")));
     if (elozo != 0) m_tabla->locate(QStringLiteral("kod"), elozo);
     IniFunct::LoadGridLayout(FormName(), DBGrid1);
     frissitve();
@@ -384,7 +361,7 @@ void TBeszerzesTervezesForm::SorBeszallito()
 
 void TBeszerzesTervezesForm::SpeedButton4Click()
 {
-    rendelesTablaAktualizalas(TetelKod);
+    rendelesTablaAktualizalas(m_dm, TetelKod);
 }
 
 void TBeszerzesTervezesForm::RendelesElokeszitesExecute()
@@ -409,11 +386,11 @@ void TBeszerzesTervezesForm::RendelesElokeszitesExecute()
     p.DuckInit(5);
     auto b = docbuild::create();
     if (!b) return;
-    const RendelesKeszites r = rendelesBeallitas(TDM::instance().ZConnection, m_fiok, BeszallitoKod, m_sorbolBeszallito, w);
+    const RendelesKeszites r = rendelesBeallitas(kapcsolat(), m_fiok, BeszallitoKod, m_sorbolBeszallito, w);
     const QList<TervSor> sorok = tablaSorok();
     p.SetHeading(QStringLiteral("Tételek betöltése ..."));
     p.DuckInit(int(sorok.size()));
-    rendelesKitolt(TDM::instance(), *b, r, sorok);
+    rendelesKitolt(m_dm, *b, r, sorok);
     p.hide();
     b->showModal();
 }
@@ -421,8 +398,8 @@ void TBeszerzesTervezesForm::RendelesElokeszitesExecute()
 void TBeszerzesTervezesForm::NyomtatasExecute()
 {
     QString szuroSor;
-    szuroSor = IniFunct::AddFilterLabelText(szuroSor, TetelKod ? QStringLiteral("Tétel: ") + tetelNev(TetelKod) : QString());
-    szuroSor = IniFunct::AddFilterLabelText(szuroSor, BeszallitoKod ? QStringLiteral("Vevő: ") + partnerNev(BeszallitoKod) : QString());
+    szuroSor = IniFunct::AddFilterLabelText(szuroSor, TetelKod ? QStringLiteral("Tétel: ") + tetelNev(kapcsolat(), TetelKod) : QString());
+    szuroSor = IniFunct::AddFilterLabelText(szuroSor, BeszallitoKod ? QStringLiteral("Vevő: ") + partnerNev(kapcsolat(), BeszallitoKod) : QString());
     szuroSor = IniFunct::AddFilterLabelText(szuroSor, MunkatarsId.isEmpty() ? QString() : QStringLiteral("Munkatárs: ") + MunkatarsId);
     const QString me = QStringLiteral("### ### ##0.00");
     ListaNyomtatas l;
@@ -451,7 +428,7 @@ void TBeszerzesTervezesForm::NyomtatasExecute()
                   {QStringLiteral("Utolsó besz.ár"), QStringLiteral("utolsobeszerzesiar_egyesit"), 50, me},
                   {QStringLiteral("Betöltött besz.ár"), QStringLiteral("betoltott_beszerzesiar_egyesit"), 50, me},
                   {QStringLiteral("Státusz"), QStringLiteral("statusz"), 60, {}}};
-    listaNyomtatas(l, *m_tabla);
+    listaNyomtatas(kapcsolat(), l, *m_tabla);
 }
 
 } // namespace planning::orders

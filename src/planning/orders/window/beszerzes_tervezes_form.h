@@ -29,10 +29,9 @@ namespace planning::orders {
 class TBeszerzesTervezesForm : public TRendelesListaForm {
     Q_OBJECT
 public:
-    explicit TBeszerzesTervezesForm(QWidget* parent = nullptr);
+    explicit TBeszerzesTervezesForm(TDM& dm, QWidget* parent = nullptr);
     ~TBeszerzesTervezesForm() override;
 
-    int TetelKod = 0;
     int BeszallitoKod = 0;
     QString MunkatarsId; // the buyer's login name; empty: none
     std::array<int, 6> FajtaKod{};
@@ -40,10 +39,10 @@ public:
     KeszletSzuksegletKeres keres() const;
     ArMod arMod() const;
     QList<int> raktarak() const;
-    void FrissitExecute();
+    void FrissitExecute() override;
     void RendelesElokeszitesExecute();
-    void SpeedButton4Click();
-    void NyomtatasExecute();
+    void SpeedButton4Click() override;
+    void NyomtatasExecute() override;
     void SorBeszallito();
     platform::db::MemTable& tabla() { return *m_tabla; }
     // The planning rows as the table holds them now (edits included).
@@ -72,7 +71,7 @@ protected:
     QTableView* oszlopRacs() const override { return DBGrid1; }
 
 private:
-    void szurokKiir();
+    void szurokKiir() override;
     void raktarakFeltolt();
     void betolt(const QList<TervSor>& sorok);
 

@@ -31,33 +31,14 @@ namespace planning::orders {
 
 using platform::ui::guarded;
 
-namespace {
-
-QToolButton* kapcsolo(QWidget* parent, QButtonGroup* group, int id, const QString& text, const QString& name)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setCheckable(true);
-    b->setAutoRaise(true);
-    group->addButton(b, id);
-    return b;
-}
-
-
-} // namespace
-
-TFoglalasokForm::TFoglalasokForm(QWidget* parent)
-    : TRendelesListaForm(parent)
-    , m_foglalasok(std::make_unique<TZReadOnlyQuery>(&TDM::instance().ZConnection))
-    , m_szukseglet(std::make_unique<TZReadOnlyQuery>(&TDM::instance().ZConnection))
-    , m_vevok(std::make_unique<TZReadOnlyQuery>(&TDM::instance().ZConnection))
+TFoglalasokForm::TFoglalasokForm(TDM& dm, QWidget* parent)
+    : TRendelesListaForm(dm, parent)
+    , m_foglalasok(lekerdezes(QStringLiteral("FoglalasokZQuery")))
+    , m_szukseglet(lekerdezes(QStringLiteral("SzuksegletZQuery")))
+    , m_vevok(lekerdezes(QStringLiteral("VevokZQuery")))
 {
     setObjectName(QStringLiteral("FoglalasokForm"));
     setWindowTitle(QStringLiteral("Vevői rendelés tábla (visszaigazolásokból)"));
-    m_foglalasok->setObjectName(QStringLiteral("FoglalasokZQuery"));
-    m_szukseglet->setObjectName(QStringLiteral("SzuksegletZQuery"));
-    m_vevok->setObjectName(QStringLiteral("VevokZQuery"));
 
     QToolBar* bar = alapAkciok({{&Visszaigazolas, {"Visszaigazolas", QStringLiteral("Visszaigazolás nyomtatvány")}}});
     auto* root = new QVBoxLayout(this);
@@ -83,18 +64,10 @@ TFoglalasokForm::TFoglalasokForm(QWidget* parent)
 
     // Filters.
     auto* szurok = new QGridLayout;
-    Edit_tetel = szuroEdit(
-        this, QStringLiteral("Edit_tetel"), [this] { if (keszletesTetelValaszt(TetelKod)) { szurokKiir(); elavult(); } },
-        [this] { TetelKod = 0; szurokKiir(); elavult(); }, [this] { FrissitExecute(); });
-    Edit_partner = szuroEdit(
-        this, QStringLiteral("Edit_partner"), [this] { if (partnerValaszt(PartnerKod)) { szurokKiir(); elavult(); } },
-        [this] { PartnerKod = 0; szurokKiir(); elavult(); }, [this] { FrissitExecute(); });
-    Edit_beszallito = szuroEdit(
-        this, QStringLiteral("Edit_beszallito"), [this] { if (partnerValaszt(BeszallitoKod)) { szurokKiir(); elavult(); } },
-        [this] { BeszallitoKod = 0; szurokKiir(); elavult(); }, [this] { FrissitExecute(); });
-    Edit_uzletkoto = szuroEdit(
-        this, QStringLiteral("Edit_uzletkoto"), [this] { if (uzletkotoValaszt(UzletkotoKod)) { szurokKiir(); elavult(); } },
-        [this] { UzletkotoKod = 0; szurokKiir(); elavult(); }, [this] { FrissitExecute(); });
+    Edit_tetel = tetelSzuro(QStringLiteral("Edit_tetel"), TetelKod);
+    Edit_partner = partnerSzuro(QStringLiteral("Edit_partner"), PartnerKod);
+    Edit_beszallito = partnerSzuro(QStringLiteral("Edit_beszallito"), BeszallitoKod);
+    Edit_uzletkoto = uzletkotoSzuro(QStringLiteral("Edit_uzletkoto"), UzletkotoKod);
     PartnerGomb = new QToolButton(this);
     PartnerGomb->setObjectName(QStringLiteral("PartnerGomb"));
     PartnerGomb->setText(QStringLiteral("..."));
@@ -125,19 +98,18 @@ TFoglalasokForm::TFoglalasokForm(QWidget* parent)
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    const QString s2 = nevsorFelirat(2);
-    const QString s3 = nevsorFelirat(3);
-    const QString s4 = nevsorFelirat(4);
+    const QString s2 = nevsorFelirat(kapcsolat(), 2);
+    const QString s3 = nevsorFelirat(kapcsolat(), 3);
+    const QString s4 = nevsorFelirat(kapcsolat(), 4);
 
     // Order lines.
     auto* lap1 = new QWidget(PageControl1);
     auto* v1 = new QVBoxLayout(lap1);
     auto* idoszakSor = new QHBoxLayout;
-    Idoszak = new QButtonGroup(this);
-    idoszakSor->addWidget(kapcsolo(lap1, Idoszak, 0, QStringLiteral("Elmúlt 2 hónap"), QStringLiteral("SpeedButton_2honap")));
-    idoszakSor->addWidget(kapcsolo(lap1, Idoszak, 1, QStringLiteral("Elmúlt 3 hónap"), QStringLiteral("SpeedButton_3honap")));
-    idoszakSor->addWidget(kapcsolo(lap1, Idoszak, 2, QStringLiteral("Összes rendelés"), QStringLiteral("SpeedButton_osszes")));
-    idoszakSor->addStretch();
+    Idoszak = kapcsolok(lap1, idoszakSor,
+                        {{QStringLiteral("SpeedButton_2honap"), QStringLiteral("Elmúlt 2 hónap")},
+                         {QStringLiteral("SpeedButton_3honap"), QStringLiteral("Elmúlt 3 hónap")},
+                         {QStringLiteral("SpeedButton_osszes"), QStringLiteral("Összes rendelés")}});
     v1->addLayout(idoszakSor);
     DBGrid1 = rendelesRacs(lap1, QStringLiteral("DBGrid1"), m_foglalasok.get(),
                            {{QStringLiteral("raktar_nev"), QStringLiteral("Raktár")},
@@ -164,15 +136,14 @@ TFoglalasokForm::TFoglalasokForm(QWidget* parent)
     auto* lap2 = new QWidget(PageControl1);
     auto* v2 = new QVBoxLayout(lap2);
     auto* hetekSor = new QHBoxLayout;
-    Hetek = new QButtonGroup(this);
-    for (int i = 1; i <= 4; ++i)
-        hetekSor->addWidget(kapcsolo(lap2, Hetek, i, QStringLiteral("%1 héte rendelt").arg(i), QStringLiteral("SpeedButton_het%1").arg(i)));
+    QList<std::pair<QString, QString>> hetek;
+    for (int i = 1; i <= 4; ++i) hetek.append({QStringLiteral("SpeedButton_het%1").arg(i), QStringLiteral("%1 héte rendelt").arg(i)});
+    Hetek = kapcsolok(lap2, hetekSor, hetek, 1);
     CheckBox_tiltas = new QCheckBox(QStringLiteral("Megrendelés alatti tételek tiltása"), lap2);
     CheckBox_tiltas->setObjectName(QStringLiteral("CheckBox_tiltas"));
     CheckBox_tiltas->setChecked(true);
     connect(CheckBox_tiltas, &QCheckBox::toggled, this, [this] { elavult(); });
     hetekSor->addWidget(CheckBox_tiltas);
-    hetekSor->addStretch();
     auto* tipp = new QLabel(QStringLiteral("Készleten felüli foglalás-visszaigazolások, abból\nkivonva a már megrendelt mennyiséget."), lap2);
     tipp->setObjectName(QStringLiteral("Label_szukseglet"));
     hetekSor->addWidget(tipp);
@@ -198,11 +169,10 @@ TFoglalasokForm::TFoglalasokForm(QWidget* parent)
     auto* lap3 = new QWidget(PageControl1);
     auto* v3 = new QVBoxLayout(lap3);
     auto* vevoSor = new QHBoxLayout;
-    VevoIdoszak = new QButtonGroup(this);
-    vevoSor->addWidget(kapcsolo(lap3, VevoIdoszak, 0, QStringLiteral("Elmúlt 2 hónap"), QStringLiteral("SpeedButton_v2honap")));
-    vevoSor->addWidget(kapcsolo(lap3, VevoIdoszak, 1, QStringLiteral("Elmúlt 3 hónap"), QStringLiteral("SpeedButton_v3honap")));
-    vevoSor->addWidget(kapcsolo(lap3, VevoIdoszak, 2, QStringLiteral("Összes rendelés"), QStringLiteral("SpeedButton_vosszes")));
-    vevoSor->addStretch();
+    VevoIdoszak = kapcsolok(lap3, vevoSor,
+                            {{QStringLiteral("SpeedButton_v2honap"), QStringLiteral("Elmúlt 2 hónap")},
+                             {QStringLiteral("SpeedButton_v3honap"), QStringLiteral("Elmúlt 3 hónap")},
+                             {QStringLiteral("SpeedButton_vosszes"), QStringLiteral("Összes rendelés")}});
     v3->addLayout(vevoSor);
     DBGrid3 = rendelesRacs(lap3, QStringLiteral("DBGrid3"), m_vevok.get(),
                            {{QStringLiteral("raktar_nev"), QStringLiteral("Raktár")},
@@ -218,10 +188,7 @@ TFoglalasokForm::TFoglalasokForm(QWidget* parent)
     for (QButtonGroup* g : {Idoszak, Hetek, VevoIdoszak})
         connect(g, &QButtonGroup::idClicked, this, guarded([this](int) { FrissitExecute(); }));
     connect(PageControl1, &QTabWidget::currentChanged, this, guarded([this](int lap) { lapValtas(lap); }));
-    connect(Frissit, &QAction::triggered, this, guarded([this] { FrissitExecute(); }));
-    connect(SpeedButton4, &QToolButton::clicked, this, guarded([this] { SpeedButton4Click(); }));
     connect(Visszaigazolas, &QAction::triggered, this, guarded([this] { VisszaigazolasExecute(); }));
-    connect(Nyomtatas, &QAction::triggered, this, guarded([this] { NyomtatasExecute(); }));
     FormCreate();
 }
 
@@ -265,10 +232,10 @@ void TFoglalasokForm::FormClose()
 
 void TFoglalasokForm::szurokKiir()
 {
-    Edit_tetel->setText(tetelNev(TetelKod));
-    Edit_partner->setText(partnerNev(PartnerKod));
-    Edit_beszallito->setText(partnerNev(BeszallitoKod));
-    Edit_uzletkoto->setText(uzletkotoNev(UzletkotoKod));
+    Edit_tetel->setText(tetelNev(kapcsolat(), TetelKod));
+    Edit_partner->setText(partnerNev(kapcsolat(), PartnerKod));
+    Edit_beszallito->setText(partnerNev(kapcsolat(), BeszallitoKod));
+    Edit_uzletkoto->setText(uzletkotoNev(kapcsolat(), UzletkotoKod));
 }
 
 QTableView* TFoglalasokForm::oszlopRacs() const { return PageControl1->currentWidget()->findChild<QTableView*>(); }
@@ -289,16 +256,10 @@ void TFoglalasokForm::lapValtas(int lap)
 void TFoglalasokForm::FrissitExecute()
 {
     const FoglalasSzuro sz = szuro();
-    auto kulcs = [](TZReadOnlyQuery& q, const QStringList& mezok) {
-        QVariantList v;
-        if (q.isActive() && !q.isEmpty())
-            for (const QString& m : mezok) v << q.fieldByName(m).value();
-        return v;
-    };
     const QStringList foglalasKulcs{QStringLiteral("raktar_kod"), QStringLiteral("partner_kod"), QStringLiteral("tetel_kod")};
-    const QVariantList f = kulcs(*m_foglalasok, foglalasKulcs);
-    const QVariantList sz2 = kulcs(*m_szukseglet, {QStringLiteral("tetel_kod")});
-    const QVariantList v = kulcs(*m_vevok, {QStringLiteral("partner_kod")});
+    const QVariantList f = kulcsErtekek(*m_foglalasok, foglalasKulcs);
+    const QVariantList sz2 = kulcsErtekek(*m_szukseglet, {QStringLiteral("tetel_kod")});
+    const QVariantList v = kulcsErtekek(*m_vevok, {QStringLiteral("partner_kod")});
     megnyit(*m_foglalasok, foglalasokSql(sz), QStringLiteral("FoglalasokForm_FoglalasokZQuery.sql"));
     megnyit(*m_szukseglet, szuksegletSql(sz), QStringLiteral("FoglalasokForm_SzuksegletZQuery.sql"));
     megnyit(*m_vevok, vevokSql(sz), QStringLiteral("FoglalasokForm_VevokZQuery.sql"));
@@ -311,22 +272,12 @@ void TFoglalasokForm::FrissitExecute()
 
 void TFoglalasokForm::SpeedButton4Click()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Vissza {
-        ~Vissza() { QApplication::restoreOverrideCursor(); }
-    } vissza;
-    foglalasRendezes(TDM::instance(), TetelKod);
-    FrissitExecute();
+    foglalasFrissites(TetelKod);
 }
 
 void TFoglalasokForm::VisszaigazolasExecute()
 {
-    if (PageControl1->currentIndex() != 0 || !m_foglalasok->isActive() || m_foglalasok->isEmpty()) return;
-    IniFunct::PrintRequest req;
-    req.kod = m_foglalasok->fieldByName(QStringLiteral("fej_kod")).asInteger();
-    req.kind = IniFunct::PrintKind::Preview;
-    req.role = IniFunct::PrintRole::Document;
-    IniFunct::PrintBizonylat(req);
+    if (PageControl1->currentIndex() == 0) bizonylatElonezet(*m_foglalasok);
 }
 
 void TFoglalasokForm::NyomtatasExecute()
@@ -334,14 +285,14 @@ void TFoglalasokForm::NyomtatasExecute()
     const FoglalasSzuro sz = szuro();
     const int lap = PageControl1->currentIndex();
     QString szuroSor;
-    szuroSor = IniFunct::AddFilterLabelText(szuroSor, TetelKod ? QStringLiteral("Tétel: ") + tetelNev(TetelKod) : QString());
-    szuroSor = IniFunct::AddFilterLabelText(szuroSor, PartnerKod ? QStringLiteral("Vevő: ") + partnerNev(PartnerKod) : QString());
+    szuroSor = IniFunct::AddFilterLabelText(szuroSor, TetelKod ? QStringLiteral("Tétel: ") + tetelNev(kapcsolat(), TetelKod) : QString());
+    szuroSor = IniFunct::AddFilterLabelText(szuroSor, PartnerKod ? QStringLiteral("Vevő: ") + partnerNev(kapcsolat(), PartnerKod) : QString());
     if (lap == 2)
         szuroSor = IniFunct::AddFilterLabelText(
-            szuroSor, UzletkotoKod ? QStringLiteral("Üzletkötő: ") + uzletkotoNev(UzletkotoKod) : QString());
+            szuroSor, UzletkotoKod ? QStringLiteral("Üzletkötő: ") + uzletkotoNev(kapcsolat(), UzletkotoKod) : QString());
     else
         szuroSor = IniFunct::AddFilterLabelText(
-            szuroSor, BeszallitoKod ? QStringLiteral("Jellemző beszállító: ") + partnerNev(BeszallitoKod) : QString());
+            szuroSor, BeszallitoKod ? QStringLiteral("Jellemző beszállító: ") + partnerNev(kapcsolat(), BeszallitoKod) : QString());
     ListaNyomtatas l;
     l.reportNev = QStringLiteral("FoglalasokForm_QuickRep%1").arg(lap + 1);
     l.csoportMezo = QStringLiteral("raktar_nev");
@@ -389,7 +340,7 @@ void TFoglalasokForm::NyomtatasExecute()
     }
     l.szuroSor = szuroSor;
     TZReadOnlyQuery& q = lap == 0 ? *m_foglalasok : lap == 1 ? *m_szukseglet : *m_vevok;
-    listaNyomtatas(l, q);
+    listaNyomtatas(kapcsolat(), l, q);
 }
 
 } // namespace planning::orders

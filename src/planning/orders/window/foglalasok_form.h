@@ -24,20 +24,19 @@ namespace planning::orders {
 class TFoglalasokForm : public TRendelesListaForm {
     Q_OBJECT
 public:
-    explicit TFoglalasokForm(QWidget* parent = nullptr);
+    explicit TFoglalasokForm(TDM& dm, QWidget* parent = nullptr);
     ~TFoglalasokForm() override;
 
     // Set by the caller before the window is shown (the menu clears both).
-    int TetelKod = 0;
     int PartnerKod = 0;
     int BeszallitoKod = 0;
     int UzletkotoKod = 0;
 
     FoglalasSzuro szuro() const;
-    void FrissitExecute();
-    void SpeedButton4Click();
+    void FrissitExecute() override;
+    void SpeedButton4Click() override;
     void VisszaigazolasExecute();
-    void NyomtatasExecute();
+    void NyomtatasExecute() override;
 
     TZReadOnlyQuery& foglalasok() { return *m_foglalasok; }
     TZReadOnlyQuery& szukseglet() { return *m_szukseglet; }
@@ -67,7 +66,7 @@ protected:
     QTableView* oszlopRacs() const override;
 
 private:
-    void szurokKiir();
+    void szurokKiir() override;
     void lapValtas(int lap);
 
     std::unique_ptr<TZReadOnlyQuery> m_foglalasok;

@@ -56,17 +56,14 @@ QColor miniSzin(const SorErtek& sor)
 
 } // namespace
 
-Tfoglalasok_miniForm::Tfoglalasok_miniForm(QWidget* parent)
-    : TRendelesListaForm(parent)
-    , m_sorok(std::make_unique<TZReadOnlyQuery>(&TDM::instance().ZConnection))
-    , m_raktarak(std::make_unique<TZReadOnlyQuery>(&TDM::instance().ZConnection))
-    , m_osszesen(std::make_unique<TZReadOnlyQuery>(&TDM::instance().ZConnection))
+Tfoglalasok_miniForm::Tfoglalasok_miniForm(TDM& dm, QWidget* parent)
+    : TRendelesListaForm(dm, parent)
+    , m_sorok(lekerdezes(QStringLiteral("tetel_foglalasZQuery")))
+    , m_raktarak(lekerdezes(QStringLiteral("tetel_raktarZQuery")))
+    , m_osszesen(lekerdezes(QStringLiteral("tetel_raktar_osszesenZQuery")))
 {
     setObjectName(QStringLiteral("foglalasok_miniForm"));
     setWindowTitle(QStringLiteral("Vevői rendelés tábla"));
-    m_sorok->setObjectName(QStringLiteral("tetel_foglalasZQuery"));
-    m_raktarak->setObjectName(QStringLiteral("tetel_raktarZQuery"));
-    m_osszesen->setObjectName(QStringLiteral("tetel_raktar_osszesenZQuery"));
 
     QToolBar* bar = alapAkciok({{&Visszaigazolas, {"Visszaigazolas", QStringLiteral("Visszaigazolás nyomtatvány")}},
                                 {&Szamlazas, {"Szamlazas", QStringLiteral("Számlázás")}},
@@ -87,27 +84,18 @@ Tfoglalasok_miniForm::Tfoglalasok_miniForm(QWidget* parent)
 
     // Filters: F2 picks, Delete clears, Enter refreshes; typing changes nothing.
     auto* szurok = new QGridLayout;
-    Edit_tetel = szuroEdit(
-        this, QStringLiteral("Edit_tetel"), [this] { if (keszletesTetelValaszt(TetelKod)) { szurokKiir(); elavult(); } },
-        [this] { TetelKod = 0; szurokKiir(); elavult(); }, [this] { FrissitExecute(); });
-    Edit_partner = szuroEdit(
-        this, QStringLiteral("Edit_partner"), [this] { if (partnerValaszt(PartnerKod)) { szurokKiir(); elavult(); } },
-        [this] { PartnerKod = 0; szurokKiir(); elavult(); }, [this] { FrissitExecute(); });
-    Edit_beszallito = szuroEdit(
-        this, QStringLiteral("Edit_beszallito"), [this] { if (partnerValaszt(BeszallitoKod)) { szurokKiir(); elavult(); } },
-        [this] { BeszallitoKod = 0; szurokKiir(); elavult(); }, [this] { FrissitExecute(); });
-    Edit_uzletkoto = szuroEdit(
-        this, QStringLiteral("Edit_uzletkoto"), [this] { if (uzletkotoValaszt(UzletkotoKod)) { szurokKiir(); elavult(); } },
-        [this] { UzletkotoKod = 0; szurokKiir(); elavult(); }, [this] { FrissitExecute(); });
+    Edit_tetel = tetelSzuro(QStringLiteral("Edit_tetel"), TetelKod);
+    Edit_partner = partnerSzuro(QStringLiteral("Edit_partner"), PartnerKod);
+    Edit_beszallito = partnerSzuro(QStringLiteral("Edit_beszallito"), BeszallitoKod);
+    Edit_uzletkoto = uzletkotoSzuro(QStringLiteral("Edit_uzletkoto"), UzletkotoKod);
     Edit_felhasznalo = szuroEdit(
         this, QStringLiteral("Edit_felhasznalo"),
         [this] {
             const pick::PickResult r = pick::MunkatarsPicker::pick({});
             if (!r.picked()) return;
-            const auto u = TDM::instance().ZConnection.exec(QStringLiteral("SELECT userid, nev FROM munkatars WHERE kod = $1"),
-                                                            {r.KivalasztottKod.toInt()});
-            FelhasznaloId = u.rowCount() && !u.isNull(0, 0) ? u.asString(0, 0) : QString();
-            m_felhasznaloNev = u.rowCount() && !u.isNull(0, 1) ? u.asString(0, 1) : QString();
+            const MunkatarsAzonosito u = munkatarsAzonosito(kapcsolat(), r.KivalasztottKod.toInt());
+            FelhasznaloId = u.userId;
+            m_felhasznaloNev = u.nev;
             szurokKiir();
             elavult();
         },
@@ -127,26 +115,17 @@ Tfoglalasok_miniForm::Tfoglalasok_miniForm(QWidget* parent)
     connect(CheckBox_sztorno, &QCheckBox::toggled, this, [this] { elavult(); });
     szurok->addWidget(CheckBox_sztorno, 2, 3);
     auto* gombok = new QHBoxLayout;
-    Lefedettseg_gombok = new QButtonGroup(this);
-    const std::pair<const char*, QString> lef[] = {{"SpeedButton_kiszolgalhato", QStringLiteral("Kiszolgálható tételek")},
-                                                   {"SpeedButton_keszlethianyos", QStringLiteral("Készlethiányos tételek")},
-                                                   {"SpeedButton_mind", QStringLiteral("Mind")}};
-    for (int i = 0; i < 3; ++i) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(lef[i].first));
-        b->setText(lef[i].second);
-        b->setCheckable(true);
-        Lefedettseg_gombok->addButton(b, i);
-        gombok->addWidget(b);
-    }
-    gombok->addStretch();
+    Lefedettseg_gombok = kapcsolok(this, gombok,
+                                   {{QStringLiteral("SpeedButton_kiszolgalhato"), QStringLiteral("Kiszolgálható tételek")},
+                                    {QStringLiteral("SpeedButton_keszlethianyos"), QStringLiteral("Készlethiányos tételek")},
+                                    {QStringLiteral("SpeedButton_mind"), QStringLiteral("Mind")}});
     szurok->addLayout(gombok, 3, 0, 1, 4);
     root->addLayout(szurok);
 
     auto* kozep = new QHBoxLayout;
-    const QString s2 = nevsorFelirat(2);
-    const QString s3 = nevsorFelirat(3);
-    const QString s4 = nevsorFelirat(4);
+    const QString s2 = nevsorFelirat(kapcsolat(), 2);
+    const QString s3 = nevsorFelirat(kapcsolat(), 3);
+    const QString s4 = nevsorFelirat(kapcsolat(), 4);
     DBGrid1 = rendelesRacs(this, QStringLiteral("DBGrid1"), m_sorok.get(),
                            {{QStringLiteral("raktar_txt"), QStringLiteral("Raktár")},
                             {QStringLiteral("bizonylatszam"), QStringLiteral("Bizonylatszám")},
@@ -195,10 +174,7 @@ Tfoglalasok_miniForm::Tfoglalasok_miniForm(QWidget* parent)
             }));
     connect(DBGrid1, &QTableView::doubleClicked, this, guarded([this] { VisszaigazolasExecute(); }));
     connect(Lefedettseg_gombok, &QButtonGroup::idClicked, this, guarded([this](int) { FrissitExecute(); }));
-    connect(Frissit, &QAction::triggered, this, guarded([this] { FrissitExecute(); }));
-    connect(SpeedButton4, &QToolButton::clicked, this, guarded([this] { SpeedButton4Click(); }));
     connect(Visszaigazolas, &QAction::triggered, this, guarded([this] { VisszaigazolasExecute(); }));
-    connect(Nyomtatas, &QAction::triggered, this, guarded([this] { NyomtatasExecute(); }));
     connect(Szamlazas, &QAction::triggered, this, guarded([this] { UjBizonylat(kinds::Fajta::Szamla); }));
     connect(Szallitozas, &QAction::triggered, this, guarded([this] { UjBizonylat(kinds::Fajta::Szallito); }));
     connect(Komissio_szamla, &QAction::triggered, this, guarded([this] { UjBizonylat(kinds::Fajta::KomissioSzamla); }));
@@ -254,10 +230,10 @@ void Tfoglalasok_miniForm::mousePressEvent(QMouseEvent* e)
 
 void Tfoglalasok_miniForm::szurokKiir()
 {
-    Edit_tetel->setText(tetelNev(TetelKod));
-    Edit_partner->setText(partnerNev(PartnerKod));
-    Edit_beszallito->setText(partnerNev(BeszallitoKod));
-    Edit_uzletkoto->setText(uzletkotoNev(UzletkotoKod));
+    Edit_tetel->setText(tetelNev(kapcsolat(), TetelKod));
+    Edit_partner->setText(partnerNev(kapcsolat(), PartnerKod));
+    Edit_beszallito->setText(partnerNev(kapcsolat(), BeszallitoKod));
+    Edit_uzletkoto->setText(uzletkotoNev(kapcsolat(), UzletkotoKod));
     Edit_felhasznalo->setText(m_felhasznaloNev);
 }
 
@@ -279,10 +255,8 @@ void Tfoglalasok_miniForm::oldalpanel()
 
 void Tfoglalasok_miniForm::FrissitExecute()
 {
-    QVariantList kulcs;
     const QStringList mezok{QStringLiteral("raktar_kod"), QStringLiteral("partner_kod"), QStringLiteral("tetel_kod")};
-    if (m_sorok->isActive() && !m_sorok->isEmpty())
-        for (const QString& m : mezok) kulcs << m_sorok->fieldByName(m).value();
+    const QVariantList kulcs = kulcsErtekek(*m_sorok, mezok);
     megnyit(*m_sorok, foglalasokMiniSql(szuro()), QStringLiteral("foglalasok_miniForm_tetel_foglalasZQuery.sql"));
     if (!kulcs.isEmpty()) {
         m_panelAll = true;
@@ -309,22 +283,12 @@ void Tfoglalasok_miniForm::RendezesKattintas(const QString& mezo)
 
 void Tfoglalasok_miniForm::SpeedButton4Click()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Vissza {
-        ~Vissza() { QApplication::restoreOverrideCursor(); }
-    } vissza;
-    foglalasRendezes(TDM::instance(), TetelKod);
-    FrissitExecute();
+    foglalasFrissites(TetelKod);
 }
 
 void Tfoglalasok_miniForm::VisszaigazolasExecute()
 {
-    if (!m_sorok->isActive() || m_sorok->isEmpty()) return;
-    IniFunct::PrintRequest req;
-    req.kod = m_sorok->fieldByName(QStringLiteral("fej_kod")).asInteger();
-    req.kind = IniFunct::PrintKind::Preview;
-    req.role = IniFunct::PrintRole::Document;
-    IniFunct::PrintBizonylat(req);
+    bizonylatElonezet(*m_sorok);
 }
 
 void Tfoglalasok_miniForm::UjBizonylat(int fajta)
@@ -347,7 +311,7 @@ void Tfoglalasok_miniForm::UjBizonylat(int fajta)
         }
         if (partner != 0) {
             TPartnerInfo info;
-            TDM::instance().GetPartnerInfo(partner, 0, 0, info);
+            m_dm.GetPartnerInfo(partner, 0, 0, info);
             b->Partner_rogzitese_a_bizonylatra(info);
         }
         b->foglalas_rendeles_frissit();
@@ -359,9 +323,9 @@ void Tfoglalasok_miniForm::NyomtatasExecute()
 {
     const MiniSzuro sz = szuro();
     QString s;
-    s = IniFunct::AddFilterLabelText(s, TetelKod ? QStringLiteral("Tétel: ") + tetelNev(TetelKod) : QString());
-    s = IniFunct::AddFilterLabelText(s, PartnerKod ? QStringLiteral("Vevő: ") + partnerNev(PartnerKod) : QString());
-    s = IniFunct::AddFilterLabelText(s, BeszallitoKod ? QStringLiteral("Jellemző beszállító: ") + partnerNev(BeszallitoKod) : QString());
+    s = IniFunct::AddFilterLabelText(s, TetelKod ? QStringLiteral("Tétel: ") + tetelNev(kapcsolat(), TetelKod) : QString());
+    s = IniFunct::AddFilterLabelText(s, PartnerKod ? QStringLiteral("Vevő: ") + partnerNev(kapcsolat(), PartnerKod) : QString());
+    s = IniFunct::AddFilterLabelText(s, BeszallitoKod ? QStringLiteral("Jellemző beszállító: ") + partnerNev(kapcsolat(), BeszallitoKod) : QString());
     if (sz.sztornozottRejt) s = IniFunct::AddFilterLabelText(s, CheckBox_sztorno->text());
     s = IniFunct::AddFilterLabelText(s, lefedettsegFelirat(sz.lefedettseg));
     if (!Edit_felhasznalo->text().isEmpty()) s = IniFunct::AddFilterLabelText(s, QStringLiteral("Felhasználó: ") + Edit_felhasznalo->text());
@@ -380,15 +344,15 @@ void Tfoglalasok_miniForm::NyomtatasExecute()
                   {QStringLiteral("Tétel"), QStringLiteral("tetel_txt"), 130, {}},
                   {QStringLiteral("Foglalt"), QStringLiteral("foglalt"), 50, me},
                   {QStringLiteral("Mee."), QStringLiteral("mee_txt"), 30, {}},
-                  {nevsorFelirat(2), QStringLiteral("sor2_txt"), 50, {}},
-                  {nevsorFelirat(3), QStringLiteral("sor3_txt"), 50, {}},
-                  {nevsorFelirat(4), QStringLiteral("sor4_txt"), 50, {}},
+                  {nevsorFelirat(kapcsolat(), 2), QStringLiteral("sor2_txt"), 50, {}},
+                  {nevsorFelirat(kapcsolat(), 3), QStringLiteral("sor3_txt"), 50, {}},
+                  {nevsorFelirat(kapcsolat(), 4), QStringLiteral("sor4_txt"), 50, {}},
                   {QStringLiteral("Kelte"), QStringLiteral("kelte"), 55, {}},
                   {QStringLiteral("Teljesítés"), QStringLiteral("telj_datum"), 55, {}},
                   {QStringLiteral("Menny.szla"), QStringLiteral("mennyiseg_szamlazva"), 50, me},
                   {QStringLiteral("Fennmaradt"), QStringLiteral("fennmaradt"), 50, me},
                   {QStringLiteral("Bizonylatszám"), QStringLiteral("bizonylatszam"), 70, {}}};
-    listaNyomtatas(l, *m_sorok);
+    listaNyomtatas(kapcsolat(), l, *m_sorok);
 }
 
 } // namespace planning::orders

@@ -25,21 +25,20 @@ namespace planning::orders {
 class Tfoglalasok_miniForm : public TRendelesListaForm {
     Q_OBJECT
 public:
-    explicit Tfoglalasok_miniForm(QWidget* parent = nullptr);
+    explicit Tfoglalasok_miniForm(TDM& dm, QWidget* parent = nullptr);
     ~Tfoglalasok_miniForm() override;
 
     // Set by the caller before the window is shown.
-    int TetelKod = 0;
     int PartnerKod = 0;
     int BeszallitoKod = 0;
     int UzletkotoKod = 0;
     QString FelhasznaloId; // login name; empty: none
 
     MiniSzuro szuro() const;
-    void FrissitExecute();
-    void SpeedButton4Click();
+    void FrissitExecute() override;
+    void SpeedButton4Click() override;
     void VisszaigazolasExecute();
-    void NyomtatasExecute();
+    void NyomtatasExecute() override;
     // Opens the document-entry window on a new document of the kind.
     void UjBizonylat(int fajta);
     void RendezesKattintas(const QString& mezo);
@@ -72,7 +71,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
-    void szurokKiir();
+    void szurokKiir() override;
     void oldalpanel();
 
     std::unique_ptr<TZReadOnlyQuery> m_sorok;

@@ -20,8 +20,9 @@ namespace planning::orders {
 
 using platform::ui::guarded;
 
-TFuggoRendelesekForm::TFuggoRendelesekForm(QWidget* parent, const QString& name, const QString& title, bool szallitoi)
+TFuggoRendelesekForm::TFuggoRendelesekForm(TDM& dm, QWidget* parent, const QString& name, const QString& title, bool szallitoi)
     : LumaroForm(parent)
+    , m_dm(dm)
     , m_sorok(std::make_unique<platform::db::MemTable>())
     , m_szallitoi(szallitoi)
 {
@@ -60,10 +61,7 @@ TFuggoRendelesekForm::TFuggoRendelesekForm(QWidget* parent, const QString& name,
     AddLayoutGrid(DBGrid1);
     auto* gombok = new QHBoxLayout;
     gombok->addStretch();
-    auto* kilep = new QPushButton(Kilepes->text(), this);
-    kilep->setObjectName(QStringLiteral("Button_Kilepes"));
-    connect(kilep, &QPushButton::clicked, Kilepes, &QAction::trigger);
-    gombok->addWidget(kilep);
+    gombok->addWidget(kilepesGomb(this, Kilepes));
     root->addLayout(gombok);
     connect(OszlopKarbantartas, &QAction::triggered, this, guarded([this] {
                 TGridColumnEditForm& editor = GridColumnEditForm();
@@ -82,12 +80,11 @@ TFuggoRendelesekForm::~TFuggoRendelesekForm() = default;
 
 void TFuggoRendelesekForm::FormShow()
 {
-    TDM& dm = TDM::instance();
     TTetelInfo t;
-    dm.GetTetelInfo(TetelKod, QString(), QString(), QString(), t);
+    m_dm.GetTetelInfo(TetelKod, QString(), QString(), QString(), t);
     Edit_tetel->setText(t.nev);
     TRaktarInfo r;
-    dm.GetRaktarInfo(RaktarKod, r);
+    m_dm.GetRaktarInfo(RaktarKod, r);
     Edit_raktar->setText(r.nev);
     Frissites();
     DBGrid1->setFocus();
@@ -97,7 +94,7 @@ void TFuggoRendelesekForm::FormClose() { m_sorok->emptyTable(); }
 
 void TFuggoRendelesekForm::Frissites()
 {
-    platform::db::Connection& conn = TDM::instance().ZConnection;
+    platform::db::Connection& conn = m_dm.ZConnection;
     const QList<FuggoSor> sorok =
         m_szallitoi ? fuggoSzallitoiRendelesek(conn, TetelKod, RaktarKod) : fuggoVevoiRendelesek(conn, TetelKod, RaktarKod);
     m_sorok->disableControls();
@@ -108,13 +105,13 @@ void TFuggoRendelesekForm::Frissites()
     IniFunct::LoadGridLayout(FormName(), DBGrid1);
 }
 
-Ttetel_rendelt_tablaForm::Ttetel_rendelt_tablaForm(QWidget* parent)
-    : TFuggoRendelesekForm(parent, QStringLiteral("tetel_rendelt_tablaForm"), QStringLiteral("Függő SZÁLLÍTÓI rendelések"), true)
+Ttetel_rendelt_tablaForm::Ttetel_rendelt_tablaForm(TDM& dm, QWidget* parent)
+    : TFuggoRendelesekForm(dm, parent, QStringLiteral("tetel_rendelt_tablaForm"), QStringLiteral("Függő SZÁLLÍTÓI rendelések"), true)
 {
 }
 
-Ttetel_foglalas_tablaForm::Ttetel_foglalas_tablaForm(QWidget* parent)
-    : TFuggoRendelesekForm(parent, QStringLiteral("tetel_foglalas_tablaForm"),
+Ttetel_foglalas_tablaForm::Ttetel_foglalas_tablaForm(TDM& dm, QWidget* parent)
+    : TFuggoRendelesekForm(dm, parent, QStringLiteral("tetel_foglalas_tablaForm"),
                            QStringLiteral("Függő VEVŐI rendelések (visszaigazolások)"), false)
 {
 }

@@ -16,6 +16,8 @@ namespace platform::db {
 class MemTable;
 }
 
+class TDM;
+
 namespace planning::orders {
 
 class TFuggoRendelesekForm : public LumaroForm {
@@ -37,12 +39,13 @@ public:
     QAction* Kilepes = nullptr;
 
 protected:
-    TFuggoRendelesekForm(QWidget* parent, const QString& name, const QString& title, bool szallitoi);
+    TFuggoRendelesekForm(TDM& dm, QWidget* parent, const QString& name, const QString& title, bool szallitoi);
     ~TFuggoRendelesekForm() override;
     void FormShow() override;
     void FormClose() override;
 
 private:
+    TDM& m_dm;
     std::unique_ptr<platform::db::MemTable> m_sorok;
     bool m_szallitoi;
 };
@@ -50,13 +53,13 @@ private:
 class Ttetel_rendelt_tablaForm : public TFuggoRendelesekForm {
     Q_OBJECT
 public:
-    explicit Ttetel_rendelt_tablaForm(QWidget* parent = nullptr);
+    explicit Ttetel_rendelt_tablaForm(TDM& dm, QWidget* parent = nullptr);
 };
 
 class Ttetel_foglalas_tablaForm : public TFuggoRendelesekForm {
     Q_OBJECT
 public:
-    explicit Ttetel_foglalas_tablaForm(QWidget* parent = nullptr);
+    explicit Ttetel_foglalas_tablaForm(TDM& dm, QWidget* parent = nullptr);
 };
 
 } // namespace planning::orders

@@ -38,13 +38,6 @@ using platform::ui::guarded;
 
 namespace {
 
-// The firm's price-keeping mode (0 average, 1 FIFO, 2 retail).
-int arnyilvantartasModja()
-{
-    const auto r = TDM::instance().ZConnection.exec(QStringLiteral("SELECT arnyilvantartas_modja FROM _setup_main LIMIT 1"));
-    return r.rowCount() && !r.isNull(0, 0) ? int(r.asInteger(0, 0)) : 0;
-}
-
 QGroupBox* radioCsoport(QWidget* parent, const QString& nev, const QString& cim, QButtonGroup*& group, const QStringList& gombok)
 {
     auto* box = new QGroupBox(cim, parent);
@@ -64,8 +57,9 @@ QVariant elokeszitesDec(const Decimal& d) { return QVariant::fromValue(d); }
 
 } // namespace
 
-Trendeles_elokeszitesForm::Trendeles_elokeszitesForm(QWidget* parent)
+Trendeles_elokeszitesForm::Trendeles_elokeszitesForm(TDM& dm, QWidget* parent)
     : LumaroForm(parent)
+    , m_dm(dm)
     , m_lista(std::make_unique<platform::db::MemTable>())
 {
     setObjectName(QStringLiteral("rendeles_elokeszitesForm"));
@@ -115,21 +109,8 @@ Trendeles_elokeszitesForm::Trendeles_elokeszitesForm(QWidget* parent)
     szurok->addWidget(Edit_beszallito, 0, 1);
     szurok->addWidget(new QLabel(QStringLiteral("Főkönyvi szám:"), this), 1, 0);
     szurok->addWidget(Edit_fokonyviszam, 1, 1);
-    CheckBox_fajta = new QCheckBox(QStringLiteral("fajta szűrő:"), this);
-    CheckBox_fajta->setObjectName(QStringLiteral("CheckBox_fajta"));
+    QHBoxLayout* fajtak = fajtaSzuroSor(this, CheckBox_fajta, Edit_Fajta, FajtaKod, [this] { szurokKiir(); });
     szurok->addWidget(CheckBox_fajta, 2, 0);
-    auto* fajtak = new QHBoxLayout;
-    for (int i = 0; i < 6; ++i) {
-        Edit_Fajta[i] = szuroEdit(
-            this, QStringLiteral("Edit_Fajta%1").arg(i + 1),
-            [this] {
-                if (!fajtakValaszt(FajtaKod)) return;
-                CheckBox_fajta->setChecked(true);
-                szurokKiir();
-            },
-            [this, i] { FajtaKod[i] = 0; szurokKiir(); }, {});
-        fajtak->addWidget(Edit_Fajta[i]);
-    }
     szurok->addLayout(fajtak, 2, 1);
     szurok->addWidget(new QLabel(QStringLiteral("Elszámolás dátuma:"), this), 3, 0);
     DateEdit_elszamolas = new QDateEdit(this);
@@ -138,11 +119,7 @@ Trendeles_elokeszitesForm::Trendeles_elokeszitesForm(QWidget* parent)
     DateEdit_elszamolas->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
     szurok->addWidget(DateEdit_elszamolas, 3, 1);
     felso->addLayout(szurok, 1);
-    CheckListBox_raktar = new QListWidget(this);
-    CheckListBox_raktar->setObjectName(QStringLiteral("CheckListBox_raktar"));
-    CheckListBox_raktar->setContextMenuPolicy(Qt::ActionsContextMenu);
-    CheckListBox_raktar->addActions({MindetKijeloli, MindenKijelolestTorol});
-    CheckListBox_raktar->setMaximumHeight(120);
+    CheckListBox_raktar = raktarLista(this, {MindetKijeloli, MindenKijelolestTorol}, 120);
     felso->addWidget(CheckListBox_raktar);
     root->addLayout(felso);
 
@@ -225,18 +202,17 @@ KeszletSzuksegletKeres Trendeles_elokeszitesForm::keres() const
 
 QList<ElokeszitesSor> Trendeles_elokeszitesForm::sorok()
 {
-    const bool lathato = felhasznaloBeallitas("beszerzesiar_lathato").toInt() == 1;
-    return elokeszitesSorok(TDM::instance().ZConnection, keres(), ertekeles(), arazas(), lathato,
+    const bool lathato = felhasznaloBeallitas(m_dm.ZConnection, "beszerzesiar_lathato").toInt() == 1;
+    return elokeszitesSorok(m_dm.ZConnection, keres(), ertekeles(), arazas(), lathato,
                             QStringLiteral("Tetelek_listazasaForm_KeszletZReadOnlyQuery.sql"));
 }
 
-void Trendeles_elokeszitesForm::raktarakFeltolt() { raktarListaFeltolt(CheckListBox_raktar); }
+void Trendeles_elokeszitesForm::raktarakFeltolt() { raktarListaFeltolt(m_dm.ZConnection, CheckListBox_raktar); }
 
 void Trendeles_elokeszitesForm::FormShow()
 {
-    TDM& dm = TDM::instance();
-    CloseLookup(dm, QStringLiteral("tetel_fajtak"));
-    CloseLookup(dm, QStringLiteral("raktar_nevek"));
+    CloseLookup(m_dm, QStringLiteral("tetel_fajtak"));
+    CloseLookup(m_dm, QStringLiteral("raktar_nevek"));
     FajtaKod = {};
     {
         const QSignalBlocker b(CheckBox_fajta);
@@ -244,9 +220,9 @@ void Trendeles_elokeszitesForm::FormShow()
     }
     Sorrendek->button(0)->setChecked(true);
     // The name lines' captions from the firm's settings.
-    for (int i = 1; i <= 3; ++i) Sorrendek->button(i)->setText(nevsorFelirat(i + 1));
-    const bool lathato = felhasznaloBeallitas("beszerzesiar_lathato").toInt() == 1;
-    Ertekelesek->button(int(alapErtekeles(arnyilvantartasModja(), lathato)))
+    for (int i = 1; i <= 3; ++i) Sorrendek->button(i)->setText(nevsorFelirat(m_dm.ZConnection, i + 1));
+    const bool lathato = felhasznaloBeallitas(m_dm.ZConnection, "beszerzesiar_lathato").toInt() == 1;
+    Ertekelesek->button(int(alapErtekeles(arnyilvantartasModja(m_dm.ZConnection), lathato)))
         ->setChecked(true);
     RadioGroup_ertekeles->setEnabled(lathato);
     RadioGroup_arazas->setEnabled(true);
@@ -258,9 +234,9 @@ void Trendeles_elokeszitesForm::FormShow()
 
 void Trendeles_elokeszitesForm::szurokKiir()
 {
-    Edit_beszallito->setText(partnerNev(BeszallitoKod));
+    Edit_beszallito->setText(partnerNev(m_dm.ZConnection, BeszallitoKod));
     Edit_fokonyviszam->setText(Fokonyviszam);
-    for (int i = 0; i < 6; ++i) Edit_Fajta[i]->setText(fajtaFelirat(FajtaKod[i]));
+    for (int i = 0; i < 6; ++i) Edit_Fajta[i]->setText(fajtaFelirat(m_dm.ZConnection, FajtaKod[i]));
     RendelesElokeszites->setEnabled(BeszallitoKod != 0);
 }
 
@@ -268,7 +244,7 @@ bool Trendeles_elokeszitesForm::vanRaktar()
 {
     if (!raktarak().isEmpty()) return true;
     QString szoveg;
-    TDM::instance().GetLangText(QStringLiteral("All"), QStringLiteral("raktar_kell!"), szoveg,
+    m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("raktar_kell!"), szoveg,
                                 QStringLiteral("A listához meg kell adni egy raktárat!"));
     platform::ui::showMessage(szoveg, platform::ui::applicationTitle() + QStringLiteral(" dialog"));
     CheckListBox_raktar->setFocus();
@@ -304,10 +280,10 @@ void Trendeles_elokeszitesForm::NyomtatasExecute()
     s = IniFunct::AddFilterLabelText(s, QStringLiteral("Értékelés módja: ") + ertekelesFelirat(ertekeles()));
     if (CheckBox_fajta->isChecked()) {
         QStringList nevek;
-        for (int i = 0; i < 6; ++i) nevek << fajtaFelirat(FajtaKod[i]);
+        for (int i = 0; i < 6; ++i) nevek << fajtaFelirat(m_dm.ZConnection, FajtaKod[i]);
         s = IniFunct::AddFilterLabelText(s, QStringLiteral("Fajta: ") + nevek.join(QStringLiteral(", ")));
     }
-    if (BeszallitoKod != 0) s = IniFunct::AddFilterLabelText(s, QStringLiteral("Jellemző beszállító: ") + partnerNev(BeszallitoKod));
+    if (BeszallitoKod != 0) s = IniFunct::AddFilterLabelText(s, QStringLiteral("Jellemző beszállító: ") + partnerNev(m_dm.ZConnection, BeszallitoKod));
     s = IniFunct::AddFilterLabelText(s, QStringLiteral("Készlet feltöltés módja: ") + szuksegletModFelirat(mod()));
     s = IniFunct::AddFilterLabelText(s, QStringLiteral("Szükséglet árazásának módja: ") + arazasFelirat(arazas()));
 
@@ -341,7 +317,7 @@ void Trendeles_elokeszitesForm::NyomtatasExecute()
     p.osszegek = {QStringLiteral("Készlet érték: %1   %2: %3")
                       .arg(l.osszeg.toHungarian(2), tul ? QStringLiteral("Túlkészletezett érték") : QStringLiteral("Szükséglet értéke"),
                            l.szukseges_ertek.toHungarian(2))};
-    listaNyomtatas(p, *m_lista);
+    listaNyomtatas(m_dm.ZConnection, p, *m_lista);
 }
 
 void Trendeles_elokeszitesForm::RendelesElokeszitesExecute()
@@ -369,7 +345,7 @@ void Trendeles_elokeszitesForm::RendelesElokeszitesExecute()
     p.DuckInit(int(sorok.size()));
     // The date the server gave at this workstation's last presence sign.
     const QDate datum = IniFunct::MainTable.LastSign.isValid() ? IniFunct::MainTable.LastSign.date() : QDate::currentDate();
-    elokeszitesRendeles(TDM::instance(), *b, BeszallitoKod, datum, sorok);
+    elokeszitesRendeles(m_dm, *b, BeszallitoKod, datum, sorok);
     p.hide();
     b->showModal();
 }

@@ -24,12 +24,14 @@ namespace platform::db {
 class MemTable;
 }
 
+class TDM;
+
 namespace planning::orders {
 
 class Trendeles_elokeszitesForm : public LumaroForm {
     Q_OBJECT
 public:
-    explicit Trendeles_elokeszitesForm(QWidget* parent = nullptr);
+    explicit Trendeles_elokeszitesForm(TDM& dm, QWidget* parent = nullptr);
     ~Trendeles_elokeszitesForm() override;
 
     int BeszallitoKod = 0;
@@ -74,6 +76,7 @@ protected:
     void FormShow() override;
 
 private:
+    TDM& m_dm;
     void szurokKiir();
     void raktarakFeltolt();
     void listaBetolt(const QList<ElokeszitesSor>& sorok);

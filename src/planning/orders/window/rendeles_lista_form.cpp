@@ -1,18 +1,33 @@
 #include "planning/orders/window/rendeles_lista_form.h"
 
 #include <QtGui/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
+#include "data/dm.h"
+#include "data/ini_funct_print.h"
 #include "data/windows/grid_column_edit_form.h"
+#include "data/z_query.h"
+#include "planning/orders/foglalasok.h"
 #include "planning/orders/window/rendeles_racs.h"
 #include "platform/ui/action_boundary.h"
 
 namespace planning::orders {
 
-TRendelesListaForm::TRendelesListaForm(QWidget* parent) : LumaroForm(parent) { setWindowFlag(Qt::WindowStaysOnTopHint); }
+TRendelesListaForm::TRendelesListaForm(TDM& dm, QWidget* parent)
+    : LumaroForm(parent)
+    , m_dm(dm)
+{
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+}
+
+TRendelesListaForm::~TRendelesListaForm() = default;
 
 QToolBar* TRendelesListaForm::alapAkciok(const QList<std::pair<QAction**, std::pair<const char*, QString>>>& sajat)
 {
@@ -40,6 +55,9 @@ QToolBar* TRendelesListaForm::alapAkciok(const QList<std::pair<QAction**, std::p
             }));
     connect(OszlopMentes, &QAction::triggered, this, platform::ui::guarded([this] { SaveGridLayouts(); }));
     connect(Kilepes, &QAction::triggered, this, &QWidget::close);
+    connect(Frissit, &QAction::triggered, this, platform::ui::guarded([this] { FrissitExecute(); }));
+    connect(Nyomtatas, &QAction::triggered, this, platform::ui::guarded([this] { NyomtatasExecute(); }));
+    connect(SpeedButton4, &QToolButton::clicked, this, platform::ui::guarded([this] { SpeedButton4Click(); }));
     return bar;
 }
 
@@ -53,6 +71,85 @@ void TRendelesListaForm::frissitve()
 {
     m_frissitendo = false;
     Frissit->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+}
+
+platform::db::Connection& TRendelesListaForm::kapcsolat() const { return m_dm.ZConnection; }
+
+std::unique_ptr<TZReadOnlyQuery> TRendelesListaForm::lekerdezes(const QString& nev) const
+{
+    auto q = std::make_unique<TZReadOnlyQuery>(&m_dm.ZConnection);
+    q->setObjectName(nev);
+    return q;
+}
+
+QLineEdit* TRendelesListaForm::kodSzuro(const QString& nev, int& kod, std::function<bool(int&)> valaszt)
+{
+    return szuroEdit(
+        this, nev,
+        [this, &kod, valaszt = std::move(valaszt)] {
+            if (!valaszt(kod)) return;
+            szurokKiir();
+            elavult();
+        },
+        [this, &kod] {
+            kod = 0;
+            szurokKiir();
+            elavult();
+        },
+        [this] { FrissitExecute(); });
+}
+
+QLineEdit* TRendelesListaForm::tetelSzuro(const QString& nev, int& kod)
+{
+    return kodSzuro(nev, kod, [this](int& k) { return keszletesTetelValaszt(kapcsolat(), k); });
+}
+
+QLineEdit* TRendelesListaForm::partnerSzuro(const QString& nev, int& kod) { return kodSzuro(nev, kod, &partnerValaszt); }
+
+QLineEdit* TRendelesListaForm::uzletkotoSzuro(const QString& nev, int& kod) { return kodSzuro(nev, kod, &uzletkotoValaszt); }
+
+QButtonGroup* TRendelesListaForm::kapcsolok(QWidget* parent, QBoxLayout* sor, const QList<std::pair<QString, QString>>& gombok,
+                                            int elso)
+{
+    auto* group = new QButtonGroup(this);
+    for (int i = 0; i < gombok.size(); ++i) {
+        auto* b = new QToolButton(parent);
+        b->setObjectName(gombok[i].first);
+        b->setText(gombok[i].second);
+        b->setCheckable(true);
+        group->addButton(b, elso + i);
+        sor->addWidget(b);
+    }
+    sor->addStretch();
+    return group;
+}
+
+QVariantList TRendelesListaForm::kulcsErtekek(TZReadOnlyQuery& q, const QStringList& mezok)
+{
+    QVariantList v;
+    if (q.isActive() && !q.isEmpty())
+        for (const QString& m : mezok) v << q.fieldByName(m).value();
+    return v;
+}
+
+void TRendelesListaForm::bizonylatElonezet(TZReadOnlyQuery& q)
+{
+    if (!q.isActive() || q.isEmpty()) return;
+    IniFunct::PrintRequest req;
+    req.kod = q.fieldByName(QStringLiteral("fej_kod")).asInteger();
+    req.kind = IniFunct::PrintKind::Preview;
+    req.role = IniFunct::PrintRole::Document;
+    IniFunct::PrintBizonylat(req);
+}
+
+void TRendelesListaForm::foglalasFrissites(int tetelKod)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Vissza {
+        ~Vissza() { QApplication::restoreOverrideCursor(); }
+    } vissza;
+    foglalasRendezes(m_dm, tetelKod);
+    FrissitExecute();
 }
 
 } // namespace planning::orders

@@ -2,12 +2,16 @@
 
 #include <QtCore/QEvent>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QAction>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableView>
 
 #include "data/dm.h"
@@ -17,8 +21,8 @@
 #include "data/windows/master_editor.h"
 #include "data/windows/progress_form.h"
 #include "planning/orders/foglalasok.h"
+#include "planning/orders/rendeles_adatok.h"
 #include "platform/db/dataset.h"
-#include "platform/db/result.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
@@ -125,13 +129,6 @@ private:
     std::function<void()> m_valaszt, m_torol, m_frissit;
 };
 
-QString nev(const QString& sql, int kod)
-{
-    if (kod == 0) return {};
-    const auto r = TDM::instance().ZConnection.exec(sql, {kod});
-    return r.rowCount() && !r.isNull(0, 0) ? r.asString(0, 0) : QString();
-}
-
 } // namespace
 
 QLineEdit* szuroEdit(QWidget* parent, const QString& name, std::function<void()> valaszt, std::function<void()> torol,
@@ -144,15 +141,14 @@ QLineEdit* szuroEdit(QWidget* parent, const QString& name, std::function<void()>
     return e;
 }
 
-bool keszletesTetelValaszt(int& kod)
+bool keszletesTetelValaszt(platform::db::Connection& conn, int& kod)
 {
     pick::PickRequest req;
     req.KeresettKod = kod;
     const pick::PickResult r = pick::TetelPicker::pick(req);
     if (!r.picked()) return false;
     const int uj = r.KivalasztottKod.toInt();
-    const auto t = TDM::instance().ZConnection.exec(QStringLiteral("SELECT tetel_tipus FROM tetel WHERE kod = $1"), {uj});
-    if (t.rowCount() && t.asInteger(0, 0) == 0) {
+    if (!keszletesTetel(conn, uj)) {
         platform::ui::showMessage(QStringLiteral("A kiválasztott tétel nem készletkezet típusú."), QStringLiteral("Tétel hiba"));
         return false;
     }
@@ -191,7 +187,7 @@ QToolButton* foglalasFrissitoGomb(QWidget* parent)
     return b;
 }
 
-void rendelesTablaAktualizalas(int tetelKod)
+void rendelesTablaAktualizalas(TDM& dm, int tetelKod)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TProgress_Form& p = Progress_Form();
@@ -205,14 +201,16 @@ void rendelesTablaAktualizalas(int tetelKod)
             QApplication::restoreOverrideCursor();
         }
     } vissza{p};
-    rendelesRendezes(TDM::instance(), tetelKod);
+    rendelesRendezes(dm, tetelKod);
 }
 
-QString tetelNev(int kod) { return nev(QStringLiteral("SELECT lang_0000040e FROM tetel WHERE kod = $1"), kod); }
-QString partnerNev(int kod) { return nev(QStringLiteral("SELECT nev FROM partner WHERE kod = $1"), kod); }
-QString uzletkotoNev(int kod) { return nev(QStringLiteral("SELECT nev FROM uzletkoto WHERE kod = $1"), kod); }
+void listaNyomtatas(platform::db::Connection& conn, const ListaNyomtatas& l, platform::db::Dataset& ds)
+{
+    platform::report::DatasetSource source(ds);
+    listaNyomtatas(conn, l, source);
+}
 
-void listaNyomtatas(const ListaNyomtatas& l, platform::db::Dataset& ds)
+void listaNyomtatas(platform::db::Connection& conn, const ListaNyomtatas& l, platform::report::DataSource& forras)
 {
     using namespace platform::report;
     const master::ListReportRunner& run = master::listReportRunner();
@@ -234,8 +232,8 @@ void listaNyomtatas(const ListaNyomtatas& l, platform::db::Dataset& ds)
 
     Band& header = r.addBand(BandKind::ColumnHeader, QStringLiteral("ColumnHeaderBand1"), pxToMm(20));
     if (!l.csoportMezo.isEmpty()) {
-        Band& g = r.addGroup(l.csoportMezo, QStringLiteral("QRGroup1"), pxToMm(20));
-        Control& gc = g.addDataText(QStringLiteral("QRDBText_csoport"), l.csoportMezo, {}, {});
+        Band& g = r.addGroup(l.csoportMezo, l.csoportNev, pxToMm(20));
+        Control& gc = g.addDataText(l.csoportVezerlo, l.csoportSzoveg.isEmpty() ? l.csoportMezo : l.csoportSzoveg, {}, {});
         gc.setPixelGeometry(0, 2, w, 16);
         gc.font = reportFont(9, true);
     }
@@ -248,25 +246,26 @@ void listaNyomtatas(const ListaNyomtatas& l, platform::db::Dataset& ds)
         h.setPixelGeometry(x, 0, c.szelesseg, 18);
         h.font = reportFont(8, true);
         h.tag = tag;
-        Control& d = detail.addDataText(QStringLiteral("QRDBText%1").arg(tag), c.mezo, {}, c.maszk);
+        const QString nev = l.mezoNevuAdatok ? QStringLiteral("QRDBText_") + c.mezo : QStringLiteral("QRDBText%1").arg(tag);
+        Control& d = detail.addDataText(nev, c.mezo, {}, c.maszk);
         d.setPixelGeometry(x, 0, c.szelesseg, 16);
         d.font = reportFont(8);
         d.tag = tag;
+        if (l.mezoNevuAdatok && !c.maszk.isEmpty()) d.alignment = int(Qt::AlignRight | Qt::AlignVCenter);
         x += c.szelesseg + 2;
     }
+    if (l.savok) l.savok(r, detail);
     master::addListFooter(r, pxToMm(w));
     Band* summary = nullptr;
     if (!l.osszegek.isEmpty()) {
         summary = &r.addBand(BandKind::Summary, QStringLiteral("SummaryBand1"), pxToMm(18));
-        Control& total = summary->addControl(ControlKind::ExprMemo, QStringLiteral("QRExpr_osszesen"), {});
+        Control& total = summary->addControl(ControlKind::ExprMemo, l.osszegNev, {});
         total.setPixelGeometry(0, 0, w, 16);
-        total.font = reportFont(8, true);
+        if (l.osszegFelkover) total.font = reportFont(8, true);
         total.expression = [osszegek = l.osszegek] { return osszegek.join(QStringLiteral("   ")); };
     }
-    if (Control* o = r.control(QStringLiteral("QRLabel_Tulajdonos")))
-        o->caption = IniFunct::GetTulajdonosLine(TDM::instance().ZConnection);
-    DatasetSource source(ds);
-    r.dataSource = &source;
+    if (Control* o = r.control(QStringLiteral("QRLabel_Tulajdonos"))) o->caption = IniFunct::GetTulajdonosLine(conn);
+    r.dataSource = &forras;
     struct Detach {
         Report& r;
         ~Detach() { r.dataSource = nullptr; }
@@ -281,40 +280,29 @@ void listaNyomtatas(const ListaNyomtatas& l, platform::db::Dataset& ds)
     run(req);
 }
 
-QString nevsorFelirat(int sor)
+QString nevsorFelirat(platform::db::Connection& conn, int sor)
 {
-    static const char* const oszlopok[] = {"tetel_nevsor2", "tetel_nevsor3", "tetel_nevsor4"};
-    const QString alap = QStringLiteral("Sor%1").arg(sor);
-    if (sor < 2 || sor > 4) return alap;
-    const auto r = TDM::instance().ZConnection.exec(
-        QStringLiteral("SELECT %1 FROM _setup_main LIMIT 1").arg(QString::fromLatin1(oszlopok[sor - 2])));
-    return r.rowCount() && !r.isNull(0, 0) && !r.asString(0, 0).isEmpty() ? r.asString(0, 0) : alap;
+    const QString nev = nevsorNev(conn, sor);
+    return nev.isEmpty() ? QStringLiteral("Sor%1").arg(sor) : nev;
 }
 
-QString felhasznaloBeallitas(const char* oszlop)
+QString felhasznaloBeallitas(platform::db::Connection& conn, const char* oszlop)
 {
-    const auto r = TDM::instance().ZConnection.exec(
-        QStringLiteral("SELECT %1::text FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1").arg(QString::fromLatin1(oszlop)),
-        {IniFunct::MainTable.UserId});
-    return r.rowCount() && !r.isNull(0, 0) ? r.asString(0, 0) : QString();
+    return orders::felhasznaloBeallitas(conn, IniFunct::MainTable.UserId, oszlop);
 }
 
-void raktarListaFeltolt(QListWidget* lista)
+void raktarListaFeltolt(platform::db::Connection& conn, QListWidget* lista)
 {
     const QSignalBlocker blokk(lista);
     lista->clear();
-    const int sajat = felhasznaloBeallitas("kizarolagos_raktar_kod").toInt();
-    const platform::db::Result r = TDM::instance().ZConnection.exec(
-        QStringLiteral("SELECT kod, lang_0000040e FROM raktar_nevek WHERE kod <> 0 AND hasznalatban = 1 "
-                       "ORDER BY raktar_tipus, lang_0000040e"));
-    for (int i = 0; i < r.rowCount(); ++i) {
-        auto* it = new QListWidgetItem(r.asString(i, 1), lista);
-        const int kod = int(r.asInteger(i, 0));
-        it->setData(Qt::UserRole, kod);
+    const int sajat = felhasznaloBeallitas(conn, "kizarolagos_raktar_kod").toInt();
+    for (const RaktarSor& r : hasznaltRaktarak(conn)) {
+        auto* it = new QListWidgetItem(r.nev, lista);
+        it->setData(Qt::UserRole, r.kod);
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(kod == sajat ? Qt::Checked : Qt::Unchecked);
+        it->setCheckState(r.kod == sajat ? Qt::Checked : Qt::Unchecked);
     }
-    lista->setEnabled(felhasznaloBeallitas("kizarolagos_raktar").toInt() == 0);
+    lista->setEnabled(felhasznaloBeallitas(conn, "kizarolagos_raktar").toInt() == 0);
 }
 
 QList<int> jeloltRaktarak(const QListWidget* lista)
@@ -338,11 +326,52 @@ bool fajtakValaszt(std::array<int, 6>& kodok)
     return true;
 }
 
-QString fajtaFelirat(int kod)
+QHBoxLayout* fajtaSzuroSor(QWidget* parent, QCheckBox*& box, std::array<QLineEdit*, 6>& edits, std::array<int, 6>& kodok,
+                           std::function<void()> valtozott, std::function<void()> frissit)
 {
-    if (kod == 0) return QStringLiteral("< üres >");
-    const auto r = TDM::instance().ZConnection.exec(QStringLiteral("SELECT lang_0000040e FROM tetel_fajtak WHERE kod = $1"), {kod});
-    return r.rowCount() ? r.asString(0, 0) : QStringLiteral("< üres >");
+    box = new QCheckBox(QStringLiteral("fajta szűrő:"), parent);
+    box->setObjectName(QStringLiteral("CheckBox_fajta"));
+    auto* sor = new QHBoxLayout;
+    for (int i = 0; i < 6; ++i) {
+        edits[size_t(i)] = szuroEdit(
+            parent, QStringLiteral("Edit_Fajta%1").arg(i + 1),
+            [box, &kodok, valtozott] {
+                if (!fajtakValaszt(kodok)) return;
+                box->setChecked(true);
+                valtozott();
+            },
+            [i, &kodok, valtozott] {
+                kodok[size_t(i)] = 0;
+                valtozott();
+            },
+            frissit);
+        sor->addWidget(edits[size_t(i)]);
+    }
+    return sor;
+}
+
+QPushButton* kilepesGomb(QWidget* parent, QAction* kilepes)
+{
+    auto* kilep = new QPushButton(kilepes->text(), parent);
+    kilep->setObjectName(QStringLiteral("Button_Kilepes"));
+    QObject::connect(kilep, &QPushButton::clicked, kilepes, &QAction::trigger);
+    return kilep;
+}
+
+QListWidget* raktarLista(QWidget* parent, const QList<QAction*>& akciok, int magassag)
+{
+    auto* lista = new QListWidget(parent);
+    lista->setObjectName(QStringLiteral("CheckListBox_raktar"));
+    lista->setContextMenuPolicy(Qt::ActionsContextMenu);
+    lista->addActions(akciok);
+    lista->setMaximumHeight(magassag);
+    return lista;
+}
+
+QString fajtaFelirat(platform::db::Connection& conn, int kod)
+{
+    const QString nev = kod == 0 ? QString() : fajtaNev(conn, kod);
+    return nev.isEmpty() ? QStringLiteral("< üres >") : nev;
 }
 
 } // namespace planning::orders

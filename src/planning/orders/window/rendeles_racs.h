@@ -13,16 +13,30 @@
 #include <QtCore/QStringList>
 #include <QtGui/QColor>
 
+#include "planning/orders/rendeles_adatok.h"
 #include "platform/widgets/dataset_model.h"
 
+class QAction;
+class QCheckBox;
+class QHBoxLayout;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 class QTableView;
 class QToolButton;
 class QWidget;
 
+class TDM;
+
 namespace platform::db {
+class Connection;
 class Dataset;
+}
+
+namespace platform::report {
+class Band;
+class DataSource;
+class Report;
 }
 
 namespace planning::orders {
@@ -56,7 +70,7 @@ QLineEdit* szuroEdit(QWidget* parent, const QString& name, std::function<void()>
 
 // The item picker standing on `kod`; an item without stock (type 0) is
 // refused with a box and the code stays. True when a new item was taken.
-bool keszletesTetelValaszt(int& kod);
+bool keszletesTetelValaszt(platform::db::Connection& conn, int& kod);
 // The partner picker (types cleared, in-use "Aktív") standing on `kod`.
 bool partnerValaszt(int& kod);
 // The sales-agent picker.
@@ -66,11 +80,7 @@ bool uzletkotoValaszt(int& kod);
 QToolButton* foglalasFrissitoGomb(QWidget* parent);
 // The goods on order of an item (0: all) rebuilt under the hourglass and the
 // progress window "Rendeléstábla aktualizálása ...".
-void rendelesTablaAktualizalas(int tetelKod);
-
-QString tetelNev(int kod);
-QString partnerNev(int kod);
-QString uzletkotoNev(int kod);
+void rendelesTablaAktualizalas(TDM& dm, int tetelKod);
 
 struct NyomtatottOszlop {
     QString cim;
@@ -85,31 +95,54 @@ struct ListaNyomtatas {
     QString alcim;
     QString szuroSor;
     QString csoportMezo;   // the group's field (the warehouse's name); empty: no group
+    QString csoportSzoveg; // the field the group's header shows; empty: the group's field
+    QString csoportNev = QStringLiteral("QRGroup1");
+    QString csoportVezerlo = QStringLiteral("QRDBText_csoport");
     std::vector<NyomtatottOszlop> oszlopok;
     int reportSzam = 0;
     bool fekvo = false;
+    // Data texts named after their field ("QRDBText_<mezo>"), amounts to the
+    // right; otherwise numbered ("QRDBText1" …).
+    bool mezoNevuAdatok = false;
     QStringList osszegek; // the summary band's texts, side by side; none: no summary band
+    QString osszegNev = QStringLiteral("QRExpr_osszesen");
+    bool osszegFelkover = true;
+    // Bands or rules beyond these, added after the columns.
+    std::function<void(platform::report::Report&, platform::report::Band& detail)> savok;
 };
 
-// Builds the report over the open dataset `ds` and hands it to the
-// list-report dialog ("Normal" style).
-void listaNyomtatas(const ListaNyomtatas& l, platform::db::Dataset& ds);
+// Builds the report over the open dataset `ds` (or any data source) and
+// hands it to the list-report dialog ("Normal" style); the owner's line is
+// read on `conn`.
+void listaNyomtatas(platform::db::Connection& conn, const ListaNyomtatas& l, platform::db::Dataset& ds);
+void listaNyomtatas(platform::db::Connection& conn, const ListaNyomtatas& l, platform::report::DataSource& forras);
 
 // The caption of the item's name line 2, 3 or 4 from the firm's settings
 // ("Sor2" … when none is set).
-QString nevsorFelirat(int sor);
+QString nevsorFelirat(platform::db::Connection& conn, int sor);
 // A column of the logged user's settings row as text; empty when none.
-QString felhasznaloBeallitas(const char* oszlop);
+QString felhasznaloBeallitas(platform::db::Connection& conn, const char* oszlop);
+// The exit button ("Button_Kilepes") closing through the window's exit action.
+QPushButton* kilepesGomb(QWidget* parent, QAction* kilepes);
 // The warehouse tick list: the warehouses in use (not 0) by type and name,
 // each holding its code; the user's own warehouse ticked, and the list
 // disabled for a user tied to it.
-void raktarListaFeltolt(QListWidget* lista);
+void raktarListaFeltolt(platform::db::Connection& conn, QListWidget* lista);
 // The ticked warehouses' codes.
 QList<int> jeloltRaktarak(const QListWidget* lista);
 // The category picker on the six codes; a level it returns empty keeps its
 // code. True when something was picked.
 bool fajtakValaszt(std::array<int, 6>& kodok);
+// The category filter: the check box "fajta szűrő:" and the six level edits
+// in a row; a pick ticks the box, then `valtozott` runs (Delete clears one
+// level first); Enter runs `frissit` when there is one.
+QHBoxLayout* fajtaSzuroSor(QWidget* parent, QCheckBox*& box, std::array<QLineEdit*, 6>& edits, std::array<int, 6>& kodok,
+                           std::function<void()> valtozott, std::function<void()> frissit = {});
+// The exit button ("Button_Kilepes") closing through the window's exit action.
+QPushButton* kilepesGomb(QWidget* parent, QAction* kilepes);
+// The warehouse tick list with its select-all and clear actions on the context menu.
+QListWidget* raktarLista(QWidget* parent, const QList<QAction*>& akciok, int magassag);
 // A category's name, "< üres >" for none.
-QString fajtaFelirat(int kod);
+QString fajtaFelirat(platform::db::Connection& conn, int kod);
 
 } // namespace planning::orders

@@ -35,40 +35,14 @@ namespace planning::orders {
 
 using platform::ui::guarded;
 
-namespace {
-
-QString setupSzoveg(const char* oszlop, const char* tabla)
-{
-    const auto r = TDM::instance().ZConnection.exec(
-        QString::fromLatin1(tabla) == QLatin1String("_setup")
-            ? QStringLiteral("SELECT %1::text FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1").arg(QString::fromLatin1(oszlop))
-            : QStringLiteral("SELECT %1::text FROM _setup_main WHERE $1::text IS NOT NULL LIMIT 1").arg(QString::fromLatin1(oszlop)),
-        {IniFunct::MainTable.UserId});
-    return r.rowCount() && !r.isNull(0, 0) ? r.asString(0, 0) : QString();
-}
-
-// Lists start ascending when the user's setting says 1, else descending.
-bool alapCsokkeno() { return setupSzoveg("alapertelmezett_tablazatsorrend_tetel_irany", "_setup").trimmed().toInt() != 1; }
-
-QString nevsor(const char* oszlop, const QString& alap)
-{
-    const QString s = setupSzoveg(oszlop, "_setup_main");
-    return s.isEmpty() ? alap : s;
-}
-
-} // namespace
-
-TrendelesekForm::TrendelesekForm(QWidget* parent)
-    : TRendelesListaForm(parent)
-    , m_tablaQ(std::make_unique<TZReadOnlyQuery>(&TDM::instance().ZConnection))
-    , m_sorokQ(std::make_unique<TZReadOnlyQuery>(&TDM::instance().ZConnection))
-    , m_beszallitokQ(std::make_unique<TZReadOnlyQuery>(&TDM::instance().ZConnection))
+TrendelesekForm::TrendelesekForm(TDM& dm, QWidget* parent)
+    : TRendelesListaForm(dm, parent)
+    , m_tablaQ(lekerdezes(QStringLiteral("RendelesTablaZQuery")))
+    , m_sorokQ(lekerdezes(QStringLiteral("RendelesekZQuery")))
+    , m_beszallitokQ(lekerdezes(QStringLiteral("BeszallitokZQuery")))
 {
     setObjectName(QStringLiteral("rendelesekForm"));
     setWindowTitle(QStringLiteral("Szállítói rendelés tábla kezelése"));
-    m_tablaQ->setObjectName(QStringLiteral("RendelesTablaZQuery"));
-    m_sorokQ->setObjectName(QStringLiteral("RendelesekZQuery"));
-    m_beszallitokQ->setObjectName(QStringLiteral("BeszallitokZQuery"));
 
     QToolBar* bar = alapAkciok({{&FobizonylatMegjelenites, {"FobizonylatMegjelenitese", QStringLiteral("Rendelés nyomtatvány")}},
                                 {&Forgalmi_adatlap, {"Forgalmi_adatla", QStringLiteral("Forgalmi adatlap")}}});
@@ -76,12 +50,8 @@ TrendelesekForm::TrendelesekForm(QWidget* parent)
     root->addWidget(bar);
 
     auto* szurok = new QGridLayout;
-    Edit_tetel = szuroEdit(
-        this, QStringLiteral("Edit_tetel"), [this] { if (keszletesTetelValaszt(TetelKod)) { szurokKiir(); elavult(); } },
-        [this] { TetelKod = 0; szurokKiir(); elavult(); }, [this] { FrissitExecute(); });
-    Edit_partner = szuroEdit(
-        this, QStringLiteral("Edit_partner"), [this] { if (partnerValaszt(PartnerKod)) { szurokKiir(); elavult(); } },
-        [this] { PartnerKod = 0; szurokKiir(); elavult(); }, [this] { FrissitExecute(); });
+    Edit_tetel = tetelSzuro(QStringLiteral("Edit_tetel"), TetelKod);
+    Edit_partner = partnerSzuro(QStringLiteral("Edit_partner"), PartnerKod);
     szurok->addWidget(new QLabel(QStringLiteral("Tétel:"), this), 0, 0);
     szurok->addWidget(Edit_tetel, 0, 1);
     szurok->addWidget(new QLabel(QStringLiteral("Beszállító:"), this), 1, 0);
@@ -111,26 +81,19 @@ TrendelesekForm::TrendelesekForm(QWidget* parent)
     auto* lap2 = new QWidget(PageControl1);
     auto* v2 = new QVBoxLayout(lap2);
     auto* idoszakSor = new QHBoxLayout;
-    Idoszak = new QButtonGroup(this);
-    const QStringList idoszakok{QStringLiteral("Elmúlt 1 hónap"), QStringLiteral("Elmúlt 3 hónap"), QStringLiteral("Összes rendelés")};
-    for (int i = 0; i < idoszakok.size(); ++i) {
-        auto* b = new QToolButton(lap2);
-        b->setObjectName(QStringLiteral("SpeedButton_idoszak%1").arg(i));
-        b->setText(idoszakok[i]);
-        b->setCheckable(true);
-        Idoszak->addButton(b, i);
-        idoszakSor->addWidget(b);
-    }
-    idoszakSor->addStretch();
+    Idoszak = kapcsolok(lap2, idoszakSor,
+                        {{QStringLiteral("SpeedButton_idoszak0"), QStringLiteral("Elmúlt 1 hónap")},
+                         {QStringLiteral("SpeedButton_idoszak1"), QStringLiteral("Elmúlt 3 hónap")},
+                         {QStringLiteral("SpeedButton_idoszak2"), QStringLiteral("Összes rendelés")}});
     v2->addLayout(idoszakSor);
     DBGrid2 = rendelesRacs(lap2, QStringLiteral("DBGrid2"), m_sorokQ.get(),
                            {{QStringLiteral("bizonylatszam"), QStringLiteral("Bizonylat")},
                             {QStringLiteral("kelte"), QStringLiteral("Kelte")},
                             {QStringLiteral("telj_datum"), QStringLiteral("Telj.dátum")},
                             {QStringLiteral("tetel_nev"), QStringLiteral("Termék neve")},
-                            {QStringLiteral("sor2"), nevsor("tetel_nevsor2", QStringLiteral("Sor2"))},
-                            {QStringLiteral("sor3"), nevsor("tetel_nevsor3", QStringLiteral("Sor3"))},
-                            {QStringLiteral("sor4"), nevsor("tetel_nevsor4", QStringLiteral("Sor4"))},
+                            {QStringLiteral("sor2"), nevsorFelirat(kapcsolat(), 2)},
+                            {QStringLiteral("sor3"), nevsorFelirat(kapcsolat(), 3)},
+                            {QStringLiteral("sor4"), nevsorFelirat(kapcsolat(), 4)},
                             {QStringLiteral("deviza_nev"), QStringLiteral("Deviza")},
                             {QStringLiteral("mennyiseg"), QStringLiteral("Mennyiség")},
                             {QStringLiteral("netto_egysegar"), QStringLiteral("Egységár")},
@@ -161,12 +124,9 @@ TrendelesekForm::TrendelesekForm(QWidget* parent)
             guarded([this](int c) { cimKattintas(DBGrid2, m_sor, &sorMezoKulcs, c); }));
     connect(Idoszak, &QButtonGroup::idClicked, this, guarded([this](int) { FrissitExecute(); }));
     connect(PageControl1, &QTabWidget::currentChanged, this, guarded([this](int lap) { lapValtas(lap); }));
-    connect(Frissit, &QAction::triggered, this, guarded([this] { FrissitExecute(); }));
-    connect(SpeedButton4, &QToolButton::clicked, this, guarded([this] { SpeedButton4Click(); }));
     connect(FobizonylatMegjelenites, &QAction::triggered, this, guarded([this] { FobizonylatMegjelenitese(); }));
     connect(DBGrid2, &QTableView::doubleClicked, this, guarded([this] { FobizonylatMegjelenitese(); }));
     connect(Forgalmi_adatlap, &QAction::triggered, this, guarded([this] { Forgalmi_adatla(); }));
-    connect(Nyomtatas, &QAction::triggered, this, guarded([this] { NyomtatasExecute(); }));
     FormCreate();
 }
 
@@ -195,7 +155,8 @@ void TrendelesekForm::FormShow()
         CheckBox_sztorno->setChecked(true);
         CheckBox_teljesult->setChecked(true);
     }
-    const bool csokkeno = alapCsokkeno();
+    // Lists start ascending when the user's setting says 1, else descending.
+    const bool csokkeno = felhasznaloBeallitas(kapcsolat(), "alapertelmezett_tablazatsorrend_tetel_irany").trimmed().toInt() != 1;
     m_tabla = {QStringLiteral("1"), csokkeno};
     m_sor = {QStringLiteral("1"), csokkeno};
     PageControl1->setCurrentIndex(0);
@@ -214,8 +175,8 @@ void TrendelesekForm::FormClose()
 
 void TrendelesekForm::szurokKiir()
 {
-    Edit_tetel->setText(tetelNev(TetelKod));
-    Edit_partner->setText(partnerNev(PartnerKod));
+    Edit_tetel->setText(tetelNev(kapcsolat(), TetelKod));
+    Edit_partner->setText(partnerNev(kapcsolat(), PartnerKod));
 }
 
 QTableView* TrendelesekForm::oszlopRacs() const { return PageControl1->currentIndex() == 1 ? DBGrid2 : DBGrid1; }
@@ -241,19 +202,16 @@ void TrendelesekForm::cimKattintas(QTableView* grid, Rendezes& r, QString (*kulc
 
 void TrendelesekForm::FrissitExecute()
 {
-    if (TetelKod != 0) rendelesRendezes(TDM::instance(), TetelKod);
+    if (TetelKod != 0) rendelesRendezes(m_dm, TetelKod);
     const RendelesSzuro sz = szuro();
     const QStringList tablaKulcsok{QStringLiteral("raktar_kod"), QStringLiteral("partner_kod"), QStringLiteral("tetel_kod")};
-    QVariantList t;
-    if (m_tablaQ->isActive() && !m_tablaQ->isEmpty())
-        for (const QString& m : tablaKulcsok) t << m_tablaQ->fieldByName(m).value();
-    const QVariant s = m_sorokQ->isActive() && !m_sorokQ->isEmpty() ? m_sorokQ->fieldByName(QStringLiteral("rm_kod")).value()
-                                                                       : QVariant();
+    const QVariantList t = kulcsErtekek(*m_tablaQ, tablaKulcsok);
+    const QVariantList s = kulcsErtekek(*m_sorokQ, {QStringLiteral("rm_kod")});
     megnyit(*m_tablaQ, rendelesTablaSql(sz), QStringLiteral("rendelesekForm_RendelesTablaZQuery.sql"));
     megnyit(*m_sorokQ, rendelesSorokSql(sz), QStringLiteral("rendelesekForm_RendelesekZQuery.sql"));
     megnyit(*m_beszallitokQ, beszallitokSql(sz), QStringLiteral("rendelesekForm_BeszallitokZQuery.sql"));
     if (!t.isEmpty()) m_tablaQ->locate(tablaKulcsok.join(u';'), t);
-    if (s.isValid()) m_sorokQ->locate(QStringLiteral("rm_kod"), s);
+    if (!s.isEmpty()) m_sorokQ->locate(QStringLiteral("rm_kod"), s.first());
     IniFunct::LoadGridLayout(FormName(), DBGrid1);
     IniFunct::LoadGridLayout(FormName(), DBGrid2);
     frissitve();
@@ -261,17 +219,12 @@ void TrendelesekForm::FrissitExecute()
 
 void TrendelesekForm::SpeedButton4Click()
 {
-    rendelesTablaAktualizalas(TetelKod);
+    rendelesTablaAktualizalas(m_dm, TetelKod);
 }
 
 void TrendelesekForm::FobizonylatMegjelenitese()
 {
-    if (PageControl1->currentIndex() != 1 || !m_sorokQ->isActive() || m_sorokQ->isEmpty()) return;
-    IniFunct::PrintRequest req;
-    req.kod = m_sorokQ->fieldByName(QStringLiteral("fej_kod")).asInteger();
-    req.kind = IniFunct::PrintKind::Preview;
-    req.role = IniFunct::PrintRole::Document;
-    IniFunct::PrintBizonylat(req);
+    if (PageControl1->currentIndex() == 1) bizonylatElonezet(*m_sorokQ);
 }
 
 void TrendelesekForm::Forgalmi_adatla()
@@ -289,8 +242,8 @@ void TrendelesekForm::NyomtatasExecute()
     if (lap == 2) return;
     RendelesSzuro sz = szuro();
     QString szuroSor;
-    szuroSor = IniFunct::AddFilterLabelText(szuroSor, TetelKod ? QStringLiteral("Tétel: ") + tetelNev(TetelKod) : QString());
-    szuroSor = IniFunct::AddFilterLabelText(szuroSor, PartnerKod ? QStringLiteral("Vevő: ") + partnerNev(PartnerKod) : QString());
+    szuroSor = IniFunct::AddFilterLabelText(szuroSor, TetelKod ? QStringLiteral("Tétel: ") + tetelNev(kapcsolat(), TetelKod) : QString());
+    szuroSor = IniFunct::AddFilterLabelText(szuroSor, PartnerKod ? QStringLiteral("Vevő: ") + partnerNev(kapcsolat(), PartnerKod) : QString());
     const QString me = QStringLiteral("### ### ##0.00");
     ListaNyomtatas l;
     l.reportSzam = 82;
@@ -307,7 +260,7 @@ void TrendelesekForm::NyomtatasExecute()
         sz.tablaRendezes.kulcs = QStringLiteral("1,4");
         megnyit(*m_tablaQ, rendelesTablaSql(sz), QStringLiteral("rendelesekForm_RendelesTablaZQuery.sql"));
         l.szuroSor = szuroSor;
-        listaNyomtatas(l, *m_tablaQ);
+        listaNyomtatas(kapcsolat(), l, *m_tablaQ);
         megnyit(*m_tablaQ, rendelesTablaSql(szuro()), QStringLiteral("rendelesekForm_RendelesTablaZQuery.sql"));
         return;
     }
@@ -320,9 +273,9 @@ void TrendelesekForm::NyomtatasExecute()
     l.oszlopok = {{QStringLiteral("Rendelésszám"), QStringLiteral("bizonylatszam"), 80, {}},
                   {QStringLiteral("Kelte"), QStringLiteral("kelte"), 60, {}},
                   {QStringLiteral("Termék neve"), QStringLiteral("tetel_nev"), 160, {}},
-                  {nevsor("tetel_nevsor2", QStringLiteral("Sor2")), QStringLiteral("sor2"), 60, {}},
-                  {nevsor("tetel_nevsor3", QStringLiteral("Sor3")), QStringLiteral("sor3"), 60, {}},
-                  {nevsor("tetel_nevsor4", QStringLiteral("Sor4")), QStringLiteral("sor4"), 60, {}},
+                  {nevsorFelirat(kapcsolat(), 2), QStringLiteral("sor2"), 60, {}},
+                  {nevsorFelirat(kapcsolat(), 3), QStringLiteral("sor3"), 60, {}},
+                  {nevsorFelirat(kapcsolat(), 4), QStringLiteral("sor4"), 60, {}},
                   {QStringLiteral("Rendelt mennyiség"), QStringLiteral("mennyiseg"), 70, me},
                   {QStringLiteral("Egységár"), QStringLiteral("netto_egysegar"), 70, me},
                   {QStringLiteral("Beszállító"), QStringLiteral("partner_nev"), 140, {}},
@@ -330,7 +283,7 @@ void TrendelesekForm::NyomtatasExecute()
                   {QStringLiteral("Deviza"), QStringLiteral("deviza_nev"), 40, {}}};
     l.szuroSor = szuroSor;
     megnyit(*m_sorokQ, rendelesSorokSql(sz), QStringLiteral("rendelesekForm_RendelesekZQuery.sql"));
-    listaNyomtatas(l, *m_sorokQ);
+    listaNyomtatas(kapcsolat(), l, *m_sorokQ);
 }
 
 } // namespace planning::orders

@@ -23,19 +23,18 @@ namespace planning::orders {
 class TrendelesekForm : public TRendelesListaForm {
     Q_OBJECT
 public:
-    explicit TrendelesekForm(QWidget* parent = nullptr);
+    explicit TrendelesekForm(TDM& dm, QWidget* parent = nullptr);
     ~TrendelesekForm() override;
 
     // Set by the caller before the window is shown.
-    int TetelKod = 0;
     int PartnerKod = 0;
 
     RendelesSzuro szuro() const;
-    void FrissitExecute();
-    void SpeedButton4Click();
+    void FrissitExecute() override;
+    void SpeedButton4Click() override;
     void FobizonylatMegjelenitese();
     void Forgalmi_adatla();
-    void NyomtatasExecute();
+    void NyomtatasExecute() override;
     const Rendezes& tablaRendezes() const { return m_tabla; }
     const Rendezes& sorRendezes() const { return m_sor; }
 
@@ -61,7 +60,7 @@ protected:
     QTableView* oszlopRacs() const override;
 
 private:
-    void szurokKiir();
+    void szurokKiir() override;
     void lapValtas(int lap);
     void cimKattintas(QTableView* grid, Rendezes& r, QString (*kulcs)(const QString&), int oszlop);
 

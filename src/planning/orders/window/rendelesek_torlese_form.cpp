@@ -26,10 +26,11 @@ using platform::ui::DialogButton;
 using platform::ui::DialogButtons;
 using platform::ui::guarded;
 
-TRendelesTorlesForm::TRendelesTorlesForm(QWidget* parent, const QString& nev, const QString& cim, const char* menuPont,
+TRendelesTorlesForm::TRendelesTorlesForm(TDM& dm, QWidget* parent, const QString& nev, const QString& cim, const char* menuPont,
                                          const std::vector<std::pair<QString, QString>>& oszlopok)
     : LumaroForm(parent)
-    , m_lista(std::make_unique<TZReadOnlyQuery>(&TDM::instance().ZConnection))
+    , m_dm(dm)
+    , m_lista(std::make_unique<TZReadOnlyQuery>(&dm.ZConnection))
     , m_menuPont(QString::fromLatin1(menuPont))
 {
     setObjectName(nev);
@@ -160,7 +161,7 @@ void TRendelesTorlesForm::stornozasExecute()
             kodok << m_lista->valueAt(i, m_lista->fieldByName(QStringLiteral("kod")).index()).toInt();
     // Each storno has committed before its print and before the window
     // takes its pending events.
-    m_futas = csoportosSztorno(TDM::instance(), m_menuPont, kodok, [nyomtat](int, int uj) {
+    m_futas = csoportosSztorno(m_dm, m_menuPont, kodok, [nyomtat](int, int uj) {
         if (nyomtat) {
             IniFunct::PrintRequest req;
             req.kod = uj;
@@ -170,13 +171,13 @@ void TRendelesTorlesForm::stornozasExecute()
         }
         QApplication::processEvents();
     });
-    platform::ui::showMessage(sztornoOsszegzes(TDM::instance(), m_futas), QStringLiteral("Csoportos sztornózás"));
+    platform::ui::showMessage(sztornoOsszegzes(m_dm, m_futas), QStringLiteral("Csoportos sztornózás"));
 }
 
 // ---- customer orders ------------------------------------------------------------
 
-Tfoglalasok_torleseForm::Tfoglalasok_torleseForm(QWidget* parent)
-    : TRendelesTorlesForm(parent, QStringLiteral("foglalasok_torleseForm"), QStringLiteral("Vevői rendelés tábla törlése"),
+Tfoglalasok_torleseForm::Tfoglalasok_torleseForm(TDM& dm, QWidget* parent)
+    : TRendelesTorlesForm(dm, parent, QStringLiteral("foglalasok_torleseForm"), QStringLiteral("Vevői rendelés tábla törlése"),
                           kFoglalasTorlesMenu,
                           {{QStringLiteral("raktar_nev"), QStringLiteral("Raktár")},
                            {QStringLiteral("bizonylatszam"), QStringLiteral("Bizonylatszám")},
@@ -222,8 +223,8 @@ void Tfoglalasok_torleseForm::RendelesMegjelenitesExecute()
 
 // ---- supplier orders ------------------------------------------------------------
 
-Trendelesek_torleseForm::Trendelesek_torleseForm(QWidget* parent)
-    : TRendelesTorlesForm(parent, QStringLiteral("rendelesek_torleseForm"), QStringLiteral("Szállítói rendelések törlése"),
+Trendelesek_torleseForm::Trendelesek_torleseForm(TDM& dm, QWidget* parent)
+    : TRendelesTorlesForm(dm, parent, QStringLiteral("rendelesek_torleseForm"), QStringLiteral("Szállítói rendelések törlése"),
                           kRendelesTorlesMenu,
                           {{QStringLiteral("bizonylatszam"), QStringLiteral("Bizonylatszám")},
                            {QStringLiteral("kelte"), QStringLiteral("Kelte")},

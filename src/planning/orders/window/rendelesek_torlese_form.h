@@ -17,6 +17,8 @@ class QDateEdit;
 class QTableView;
 class TZReadOnlyQuery;
 
+class TDM;
+
 namespace planning::orders {
 
 class TRendelesTorlesForm : public LumaroForm {
@@ -43,7 +45,7 @@ public:
     const SztornoFutas& utolsoFutas() const { return m_futas; }
 
 protected:
-    TRendelesTorlesForm(QWidget* parent, const QString& nev, const QString& cim, const char* menuPont,
+    TRendelesTorlesForm(TDM& dm, QWidget* parent, const QString& nev, const QString& cim, const char* menuPont,
                         const std::vector<std::pair<QString, QString>>& oszlopok);
     virtual Lekerdezes listaSql(const TorlesSzuro& sz) const = 0;
     void FormShow() override;
@@ -54,6 +56,7 @@ protected:
     bool m_visszaSztorno = false;
 
 private:
+    TDM& m_dm;
     std::unique_ptr<TZReadOnlyQuery> m_lista;
     QString m_menuPont;
     bool m_frissitendo = false;
@@ -64,7 +67,7 @@ private:
 class Tfoglalasok_torleseForm : public TRendelesTorlesForm {
     Q_OBJECT
 public:
-    explicit Tfoglalasok_torleseForm(QWidget* parent = nullptr);
+    explicit Tfoglalasok_torleseForm(TDM& dm, QWidget* parent = nullptr);
 
     QAction* RendelesMegjelenites = nullptr;
     QAction* Visszasztornozas = nullptr; // the list's pop-up switch
@@ -78,7 +81,7 @@ protected:
 class Trendelesek_torleseForm : public TRendelesTorlesForm {
     Q_OBJECT
 public:
-    explicit Trendelesek_torleseForm(QWidget* parent = nullptr);
+    explicit Trendelesek_torleseForm(TDM& dm, QWidget* parent = nullptr);
 
 protected:
     Lekerdezes listaSql(const TorlesSzuro& sz) const override { return rendelesTorlesSql(sz); }

@@ -15,6 +15,7 @@
 #include "data/pick_contract.h"
 #include "planning/production/gyartas_kozos.h"
 #include "planning/production/gyartas_torzs.h"
+#include "planning/production/window/termek_valasztas.h"
 #include "platform/db/db_error.h"
 #include "platform/db/result.h"
 #include "platform/ui/action_boundary.h"
@@ -30,22 +31,31 @@ namespace planning::production {
 
 namespace {
 
-// The item window's type filter lists "Minden tétel" first, then the types.
-constexpr int kKesztermekSzuro = 3;
+// What the two editors of a product share: the caption, the right, the
+// audit category, and the edit that stays open on a refused post.
+MasterProfile gyartasProfil(const QString& formName, const QString& queryName, const QStringList& sql, const QString& table,
+                            const QString& elsoMezo)
+{
+    MasterProfile p;
+    p.formName = formName;
+    p.caption = QStringLiteral("Gyártás szükséglet lista");
+    p.queryName = queryName;
+    p.sql = sql;
+    p.table = table;
+    p.rightsKey = QStringLiteral("szuksg");
+    p.logCategory = kGyartasNaplo;
+    p.laterForm = true;
+    p.keepEditOnPostError = true;
+    p.firstField = elsoMezo;
+    return p;
+}
 
 } // namespace
 
 MasterProfile TGyartasForm::Profile()
 {
-    MasterProfile p;
-    p.formName = QStringLiteral("GyartasForm");
-    p.caption = QStringLiteral("Gyártás szükséglet lista");
-    p.queryName = QStringLiteral("GyartasZQuery");
-    p.sql = {QStringLiteral("select *"), QStringLiteral("  from gyartas"), QStringLiteral("  where kesztermek = :kesztermek"),
-             QStringLiteral("  order by mennyiseg DESC, kod")};
-    p.table = QStringLiteral("gyartas");
-    p.rightsKey = QStringLiteral("szuksg");
-    p.logCategory = kGyartasNaplo;
+    MasterProfile p = gyartasProfil(QStringLiteral("GyartasForm"), QStringLiteral("GyartasZQuery"), gyartasSql(),
+                                    QStringLiteral("gyartas"), QStringLiteral("mennyiseg"));
     p.reportNumber = 16;
     p.reportTitle = QStringLiteral("Gyártás szükséglet lista");
     p.reportSubtitle = QStringLiteral("/ a lista a beépülők mennyiségi súlyozású sorrendjében készült /");
@@ -54,9 +64,6 @@ MasterProfile TGyartasForm::Profile()
                        {QStringLiteral("2. sor"), QStringLiteral("sor2")},
                        {QStringLiteral("3. sor"), QStringLiteral("sor3")},
                        {QStringLiteral("4. sor"), QStringLiteral("sor4")}};
-    p.laterForm = true;
-    p.keepEditOnPostError = true;
-    p.firstField = QStringLiteral("mennyiseg");
     p.calcFields = {{QStringLiteral("beepulo_szoveg"), platform::db::FieldType::String},
                     {QStringLiteral("sor2"), platform::db::FieldType::String},
                     {QStringLiteral("sor3"), platform::db::FieldType::String},
@@ -71,19 +78,9 @@ MasterProfile TGyartasForm::Profile()
 
 MasterProfile TGyartasForm::MuveletProfile()
 {
-    MasterProfile p;
-    p.formName = QStringLiteral("GyartasForm_muvelet");
-    p.caption = QStringLiteral("Gyártás szükséglet lista");
-    p.queryName = QStringLiteral("Gyartas_muveletZQuery");
-    p.sql = {QStringLiteral("select *"), QStringLiteral("  from gyartas_muvelet"),
-             QStringLiteral("  where kesztermek = :kesztermek"), QStringLiteral("  order by sorrend_id DESC, kod DESC")};
-    p.table = QStringLiteral("gyartas_muvelet");
-    p.rightsKey = QStringLiteral("szuksg");
-    p.logCategory = kGyartasNaplo;
+    MasterProfile p = gyartasProfil(QStringLiteral("GyartasForm_muvelet"), QStringLiteral("Gyartas_muveletZQuery"),
+                                    gyartasMuveletSql(), QStringLiteral("gyartas_muvelet"), QStringLiteral("nev"));
     p.mandatory = {{QStringLiteral("nev"), QStringLiteral("A művelet neve nem maradhat üresen!")}};
-    p.laterForm = true;
-    p.keepEditOnPostError = true;
-    p.firstField = QStringLiteral("nev");
     p.columns = master::gridColumns({{QStringLiteral("nev"), QStringLiteral("Művelet")},
                                      {QStringLiteral("sorrend_id"), QStringLiteral("Sorrend")}});
     return p;
@@ -186,12 +183,9 @@ void TGyartasForm::buildMuveletek(QWidget* host)
     };
     // A new operation goes after the product's last one.
     h.newRecord = [this](master::MasterEditor& ed) {
-        const platform::db::Result r = ed.connection().exec(
-            QStringLiteral("SELECT coalesce(max(sorrend_id), 0) + 1 FROM gyartas_muvelet WHERE kesztermek = $1"),
-            {KeszTermekKod});
         ed.query().fieldByName(QStringLiteral("kesztermek")).setValue(KeszTermekKod);
         ed.query().fieldByName(QStringLiteral("nev")).setValue(QString());
-        ed.query().fieldByName(QStringLiteral("sorrend_id")).setValue(r.rowCount() ? r.asInteger(0, 0) : 1);
+        ed.query().fieldByName(QStringLiteral("sorrend_id")).setValue(kovetkezoMuveletSorrend(ed.connection(), KeszTermekKod));
     };
     h.logText = [this](Dataset& ds) {
         return tetelNev(int(ds.fieldByName(QStringLiteral("kesztermek")).asInteger())) + QStringLiteral(" <- művelet: ")
@@ -322,17 +316,8 @@ void TGyartasForm::FormShow()
 
 void TGyartasForm::TermekValasztas()
 {
-    pick::PickRequest r;
-    r.KeresettKod = KeszTermekKod;
-    r.presets.insert(QStringLiteral("tetelTipusSzuro"), kKesztermekSzuro);
-    if (KeszTermekKod) r.presets.insert(QStringLiteral("NevSzuro"), Edit_kesztermek_kod->text().left(5));
-    const pick::PickResult e = pick::TetelPicker::pick(r);
-    if (!e.picked()) return;
-    if (!kesztermekTipus(e.extras.value(QStringLiteral("tetel_tipus")).toInt())) {
-        platform::ui::showMessage(kesztermekHiba());
-        return;
-    }
-    setTermek(e.KivalasztottKod.toInt());
+    if (const int kod = kesztermekValasztas(KeszTermekKod, KeszTermekKod ? Edit_kesztermek_kod->text().left(5) : QString()))
+        setTermek(kod);
 }
 
 void TGyartasForm::BeepuloValasztas()

@@ -24,7 +24,9 @@
 #include "data/pick_contract.h"
 #include "planning/production/gyartas_inditas.h"
 #include "planning/production/gyartas_kozos.h"
+#include "planning/orders/window/rendeles_racs.h"
 #include "planning/production/gyartas_torzs.h"
+#include "planning/production/window/termek_valasztas.h"
 #include "platform/db/result.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
@@ -37,7 +39,6 @@ namespace planning::production {
 
 namespace {
 
-constexpr int kKesztermekSzuro = 3;
 constexpr int kAlapanyagSzuro = 5;
 
 } // namespace
@@ -118,28 +119,14 @@ void TGyartas_szukseglet_listaForm::FormShow()
     const int elozo = Edit_raktar_kod->currentData().toInt();
     Edit_raktar_kod->clear();
     Edit_raktar_kod->addItem(QString(), 0);
-    TDM& dm = m_dm;
-    const platform::db::Result r = dm.ZConnection.execPrepared(
-        QStringLiteral("SELECT kod, lang_0000040e FROM raktar_nevek WHERE kod <> 0 AND hasznalatban = 1 "
-                       "ORDER BY lang_0000040e"));
-    for (int i = 0; i < r.rowCount(); ++i) Edit_raktar_kod->addItem(r.asString(i, 1), int(r.asInteger(i, 0)));
+    const SzuksegletListaAlap alap = szuksegletListaAlap(m_dm, IniFunct::MainTable.UserId);
+    for (const SzuksegletListaAlap::Raktar& r : alap.raktarak) Edit_raktar_kod->addItem(r.nev, r.kod);
     int raktar = elozo;
-    QString kizarolagos, kizarolagosKod;
-    dm.GetSQLResult(QStringLiteral("SELECT coalesce(kizarolagos_raktar, 0), coalesce(kizarolagos_raktar_kod, 0) FROM _setup "
-                                   "WHERE userid = $1 ORDER BY kod LIMIT 1"),
-                    kizarolagos, {IniFunct::MainTable.UserId});
-    dm.GetSQLResult(QStringLiteral("SELECT coalesce(kizarolagos_raktar_kod, 0) FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
-                    kizarolagosKod, {IniFunct::MainTable.UserId});
-    if (raktar == 0 && kizarolagosKod.toInt() != 0) raktar = kizarolagosKod.toInt();
+    if (raktar == 0 && alap.sajatRaktar != 0) raktar = alap.sajatRaktar;
     Edit_raktar_kod->setCurrentIndex(qMax(0, Edit_raktar_kod->findData(raktar)));
-    Edit_raktar_kod->setEnabled(kizarolagos.toInt() != 1);
+    Edit_raktar_kod->setEnabled(!alap.raktarKotott);
     // The extra name lines are titled as the firm names them.
-    m_nevsorok = {QStringLiteral("2. sor"), QStringLiteral("3. sor"), QStringLiteral("4. sor")};
-    const platform::db::Result nevsor = dm.ZConnection.exec(QStringLiteral(
-        "SELECT tetel_nevsor2, tetel_nevsor3, tetel_nevsor4 FROM _setup_main ORDER BY kod LIMIT 1"));
-    for (int i = 0; i < 3; ++i)
-        if (nevsor.rowCount() && !nevsor.isNull(0, i) && !nevsor.asString(0, i).trimmed().isEmpty())
-            m_nevsorok[i] = nevsor.asString(0, i);
+    m_nevsorok = {alap.nevsorok[0], alap.nevsorok[1], alap.nevsorok[2]};
     for (int i = 0; i < 3; ++i) RadioGroup_sorrend->button(i + 1)->setText(m_nevsorok.at(i));
     Lista->setHorizontalHeaderItem(2, new QTableWidgetItem(m_nevsorok.at(0)));
     Lista->setHorizontalHeaderItem(3, new QTableWidgetItem(m_nevsorok.at(1)));
@@ -177,16 +164,7 @@ void TGyartas_szukseglet_listaForm::setBeepulo(int kod)
 
 void TGyartas_szukseglet_listaForm::termekValasztas()
 {
-    pick::PickRequest r;
-    r.KeresettKod = m_termek;
-    r.presets.insert(QStringLiteral("tetelTipusSzuro"), kKesztermekSzuro);
-    const pick::PickResult e = pick::TetelPicker::pick(r);
-    if (!e.picked()) return;
-    if (!kesztermekTipus(e.extras.value(QStringLiteral("tetel_tipus")).toInt())) {
-        platform::ui::showMessage(kesztermekHiba());
-        return;
-    }
-    setTermek(e.KivalasztottKod.toInt());
+    if (const int kod = kesztermekValasztas(m_termek)) setTermek(kod);
 }
 
 void TGyartas_szukseglet_listaForm::beepuloValasztas()
@@ -242,8 +220,6 @@ void TGyartas_szukseglet_listaForm::NyomtatasExecute()
 void TGyartas_szukseglet_listaForm::jelentes(const SzuksegletListaSzuro& s)
 {
     using namespace platform::report;
-    const master::ListReportRunner& run = master::listReportRunner();
-    if (!run) return;
     MemoryDataSource forras({QStringLiteral("k_kod"), QStringLiteral("k_sor"), QStringLiteral("b_nev"), QStringLiteral("b_sor2"),
                              QStringLiteral("b_sor3"), QStringLiteral("b_mee"), QStringLiteral("b_sor4"),
                              QStringLiteral("sz_mennyiseg"), QStringLiteral("b_szabad_mennyiseg"), QStringLiteral("piros")});
@@ -251,88 +227,41 @@ void TGyartas_szukseglet_listaForm::jelentes(const SzuksegletListaSzuro& s)
         forras.addRow({r.k_kod, r.k_sor, r.b_nev, r.b_sor2, r.b_sor3, r.b_mee, r.b_sor4, QVariant::fromValue(r.sz_mennyiseg),
                        QVariant::fromValue(r.b_szabad_mennyiseg), r.piros()});
 
-    Report r(QStringLiteral("Gyartas_szukseglet_listaQuickRep"));
-    r.setPaper(PaperSize::A4);
-    const double w = mmToPx(r.pageSize().width() - r.margins.left - r.margins.right);
-    Band& head = r.addBand(BandKind::PageHeader, QStringLiteral("PageHeaderBand1"), pxToMm(64));
-    Control& cim = head.addLabel(QStringLiteral("QRLabel_cim"), QStringLiteral("Gyártás szükséglet lista"), {});
-    cim.setPixelGeometry(0, 0, w, 22);
-    cim.font = reportFont(12, true);
-    cim.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
+    orders::ListaNyomtatas l;
+    l.reportNev = QStringLiteral("Gyartas_szukseglet_listaQuickRep");
+    l.cim = QStringLiteral("Gyártás szükséglet lista");
     const QAbstractButton* sorrend = RadioGroup_sorrend->button(s.sorrend);
-    Control& alcim = head.addLabel(QStringLiteral("QRLabel_alcim"),
-                                   GyartasSzuksegletLista::alcim(sorrend ? sorrend->text() : QString()), {});
-    alcim.setPixelGeometry(0, 24, w, 18);
-    alcim.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
-    QString szuroSor;
-    szuroSor = IniFunct::AddFilterLabelText(szuroSor, QStringLiteral("Beépülő forrás raktára:: ") + Edit_raktar_kod->currentText());
-    szuroSor = IniFunct::AddFilterLabelText(szuroSor, QStringLiteral("Gyártandó mennyiség: ") + s.gyartando.toHungarian(2));
-    szuroSor = IniFunct::AddFilterLabelText(szuroSor, QStringLiteral("Kész- / Félkésztermék: ")
-                                                          + (s.kesztermek ? Edit_kesztermek_kod->text() : QString()));
-    Control& szuro = head.addLabel(QStringLiteral("QRLabel_szuro"), szuroSor, {});
-    szuro.setPixelGeometry(0, 44, w, 18);
-
-    struct Oszlop {
-        QString cim, mezo;
-        double szelesseg;
-        QString maszk;
-    };
+    l.alcim = GyartasSzuksegletLista::alcim(sorrend ? sorrend->text() : QString());
+    l.szuroSor = IniFunct::AddFilterLabelText(l.szuroSor, QStringLiteral("Beépülő forrás raktára:: ") + Edit_raktar_kod->currentText());
+    l.szuroSor = IniFunct::AddFilterLabelText(l.szuroSor, QStringLiteral("Gyártandó mennyiség: ") + s.gyartando.toHungarian(2));
+    l.szuroSor = IniFunct::AddFilterLabelText(l.szuroSor, QStringLiteral("Kész- / Félkésztermék: ")
+                                                              + (s.kesztermek ? Edit_kesztermek_kod->text() : QString()));
     const QString maszk = QStringLiteral("### ### ##0.00");
-    const QList<Oszlop> oszlopok{{QStringLiteral("Név"), QStringLiteral("b_nev"), 180, {}},
-                                 {m_nevsorok.value(0), QStringLiteral("b_sor2"), 90, {}},
-                                 {m_nevsorok.value(1), QStringLiteral("b_sor3"), 90, {}},
-                                 {QStringLiteral("Me.e."), QStringLiteral("b_mee"), 40, {}},
-                                 {m_nevsorok.value(2), QStringLiteral("b_sor4"), 90, {}},
-                                 {QStringLiteral("Mennyiség"), QStringLiteral("sz_mennyiseg"), 80, maszk},
-                                 {QStringLiteral("Készlet"), QStringLiteral("b_szabad_mennyiseg"), 80, maszk}};
-    Band& fejlec = r.addBand(BandKind::ColumnHeader, QStringLiteral("ColumnHeaderBand1"), pxToMm(20));
+    l.oszlopok = {{QStringLiteral("Név"), QStringLiteral("b_nev"), 180, {}},
+                  {m_nevsorok.value(0), QStringLiteral("b_sor2"), 90, {}},
+                  {m_nevsorok.value(1), QStringLiteral("b_sor3"), 90, {}},
+                  {QStringLiteral("Me.e."), QStringLiteral("b_mee"), 40, {}},
+                  {m_nevsorok.value(2), QStringLiteral("b_sor4"), 90, {}},
+                  {QStringLiteral("Mennyiség"), QStringLiteral("sz_mennyiseg"), 80, maszk},
+                  {QStringLiteral("Készlet"), QStringLiteral("b_szabad_mennyiseg"), 80, maszk}};
+    l.mezoNevuAdatok = true;
     // One group per product, headed by its name lines.
-    Band& csoport = r.addGroup(QStringLiteral("k_kod"), QStringLiteral("QRGroup_termek"), pxToMm(20));
-    Control& termek = csoport.addDataText(QStringLiteral("QRDBText_k_sor"), QStringLiteral("k_sor"), {});
-    termek.setPixelGeometry(0, 2, w, 16);
-    termek.font = reportFont(9, true);
-    Band& reszlet = r.addBand(BandKind::Detail, QStringLiteral("DetailBand1"), pxToMm(18));
-    double x = 0;
-    int tag = 0;
-    for (const Oszlop& o : oszlopok) {
-        ++tag;
-        Control& h = fejlec.addLabel(QStringLiteral("QRLabel%1").arg(tag), o.cim, {});
-        h.setPixelGeometry(x, 0, o.szelesseg, 18);
-        h.font = reportFont(8, true);
-        h.tag = tag;
-        Control& d = reszlet.addDataText(QStringLiteral("QRDBText_") + o.mezo, o.mezo, {}, o.maszk);
-        d.setPixelGeometry(x, 0, o.szelesseg, 16);
-        d.font = reportFont(8);
-        d.tag = tag;
-        if (!o.maszk.isEmpty()) d.alignment = int(Qt::AlignRight | Qt::AlignVCenter);
-        x += o.szelesseg + 2;
-    }
+    l.csoportMezo = QStringLiteral("k_kod");
+    l.csoportSzoveg = QStringLiteral("k_sor");
+    l.csoportNev = QStringLiteral("QRGroup_termek");
+    l.csoportVezerlo = QStringLiteral("QRDBText_k_sor");
+    l.osszegek = {QStringLiteral("sor: ") + QString::number(forras.rowCount())};
+    l.osszegNev = QStringLiteral("QRExpr_sorok");
+    l.osszegFelkover = false;
+    l.reportSzam = 99;
     // The need is red where the free stock does not cover it.
-    reszlet.beforePrint = [&forras](Band& b, bool&) {
-        if (Control* c = b.control(QStringLiteral("QRDBText_sz_mennyiseg")))
-            c->color = forras.value(QStringLiteral("piros")).toBool() ? QColor(Qt::red) : QColor(Qt::black);
+    l.savok = [&forras](Report&, Band& reszlet) {
+        reszlet.beforePrint = [&forras](Band& b, bool&) {
+            if (Control* c = b.control(QStringLiteral("QRDBText_sz_mennyiseg")))
+                c->color = forras.value(QStringLiteral("piros")).toBool() ? QColor(Qt::red) : QColor(Qt::black);
+        };
     };
-    master::addListFooter(r, pxToMm(w));
-    if (Control* o = r.control(QStringLiteral("QRLabel_Tulajdonos")))
-        o->caption = IniFunct::GetTulajdonosLine(m_dm.ZConnection);
-    Band& osszegzes = r.addBand(BandKind::Summary, QStringLiteral("SummaryBand1"), pxToMm(18));
-    Control& sorok = osszegzes.addControl(ControlKind::ExprMemo, QStringLiteral("QRExpr_sorok"), {});
-    sorok.setPixelGeometry(0, 0, w, 16);
-    sorok.expression = [n = forras.rowCount()] { return QStringLiteral("sor: ") + QString::number(n); };
-
-    r.dataSource = &forras;
-    struct Levalaszt {
-        Report& r;
-        ~Levalaszt() { r.dataSource = nullptr; }
-    } levalaszt{r};
-    master::ListReportRequest req;
-    req.report = &r;
-    req.headerBand = &fejlec;
-    req.detailBand = &reszlet;
-    req.summaryBand = &osszegzes;
-    req.reportMode = QStringLiteral("Normal");
-    req.reportNumber = 99;
-    run(req);
+    orders::listaNyomtatas(m_dm.ZConnection, l, forras);
 }
 
 bool TGyartas_szukseglet_listaForm::eventFilter(QObject* watched, QEvent* event)

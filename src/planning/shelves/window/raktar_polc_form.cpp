@@ -2,6 +2,7 @@
 
 #include <QtWidgets/QLineEdit>
 
+#include "planning/shelves/polc_adatok.h"
 #include "platform/widgets/field_binder.h"
 
 using master::MasterProfile;
@@ -14,9 +15,7 @@ MasterProfile Traktar_polcForm::Profile()
     p.formName = QStringLiteral("raktar_polcForm");
     p.caption = QStringLiteral("Polccím törzs");
     p.queryName = QStringLiteral("raktar_polcZQuery");
-    p.sql = {QStringLiteral("select *"), QStringLiteral("  from raktar_polc"), QStringLiteral("   where kod <> 0")};
-    for (int i = 3; i <= 9; ++i) p.sql << QString();
-    p.sql << QStringLiteral("  order by polc_cim");
+    p.sql = raktarPolcSql();
     p.orderLine = 10;
     p.table = QStringLiteral("raktar_polc");
     // The shelf addresses share the payment methods' rights.

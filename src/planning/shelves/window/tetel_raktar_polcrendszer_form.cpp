@@ -9,6 +9,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
+#include "planning/shelves/polc_adatok.h"
 #include "platform/db/result.h"
 
 using platform::db::Result;
@@ -116,12 +117,7 @@ void Ttetel_raktar_polcrendszerForm::FormClose()
 
 void Ttetel_raktar_polcrendszerForm::FrissitExecute()
 {
-    const QString order = m_sortColumn == 1 ? QStringLiteral("mennyiseg") : QStringLiteral("polc_cim");
-    const Result r = m_dm.ZConnection.exec(
-        QStringLiteral("SELECT polc_cim, mennyiseg FROM tetel_raktar_polc WHERE tetel_kod = $1 AND raktar_kod = $2 "
-                       "AND mennyiseg <> 0 ORDER BY %1 %2")
-            .arg(order, m_asc ? QStringLiteral("ASC") : QStringLiteral("DESC")),
-        {TetelKod, RaktarKod});
+    const Result r = tetelPolcok(m_dm.ZConnection, TetelKod, RaktarKod, m_sortColumn == 1, m_asc);
     {
         const QSignalBlocker block(EgyediDBGrid);
         fill(EgyediDBGrid, r, {0, 1});
@@ -137,10 +133,7 @@ void Ttetel_raktar_polcrendszerForm::csomagok()
         CsomagGrid->setRowCount(0);
         return;
     }
-    const Result r = m_dm.ZConnection.exec(
-        QStringLiteral("SELECT mennyiseg, letrejott, modosult, lejarat FROM tetel_raktar_polc_csomag "
-                       "WHERE tetel_kod = $1 AND raktar_kod = $2 AND polc_cim = $3 ORDER BY kod"),
-        {TetelKod, RaktarKod, EgyediDBGrid->item(row, 0)->text()});
+    const Result r = polcCsomagok(m_dm.ZConnection, TetelKod, RaktarKod, EgyediDBGrid->item(row, 0)->text());
     fill(CsomagGrid, r, {0, 1, 2, 3});
 }
 
@@ -176,11 +169,7 @@ void Tratkar_mozgas_polcrendszerForm::FormClose()
 
 void Tratkar_mozgas_polcrendszerForm::Frissites()
 {
-    const QString order = m_sortColumn == 1 ? QStringLiteral("mennyiseg") : QStringLiteral("polc_cim");
-    const Result r = m_dm.ZConnection.exec(
-        QStringLiteral("SELECT polc_cim, mennyiseg FROM raktar_mozgas_polc WHERE rm_kod = $1 ORDER BY %1 %2, kod")
-            .arg(order, m_asc ? QStringLiteral("ASC") : QStringLiteral("DESC")),
-        {RmKod});
+    const Result r = mozgasPolcok(m_dm.ZConnection, RmKod, m_sortColumn == 1, m_asc);
     fill(Grid, r, {0, 1});
 }
 

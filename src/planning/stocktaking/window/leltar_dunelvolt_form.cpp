@@ -24,8 +24,9 @@ QString money(const Decimal& d) { return d.toString(2).replace(u'.', u','); }
 
 } // namespace
 
-Tleltar_dunelvoltForm::Tleltar_dunelvoltForm(QWidget* parent)
+Tleltar_dunelvoltForm::Tleltar_dunelvoltForm(TDM& dm, QWidget* parent)
     : LumaroForm(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("leltar_dunelvoltForm"));
     setWindowTitle(QStringLiteral("leltar_dunelvoltForm"));
@@ -85,7 +86,7 @@ void Tleltar_dunelvoltForm::FormShow()
 void Tleltar_dunelvoltForm::OsszegekClick()
 {
     const ErtekelesOsszeg o
-        = LeltarErtekeles::osszegek(TDM::instance().ZConnection, DateEdit_datum->date(), DateEdit_hatar->date());
+        = LeltarErtekeles::osszegek(m_dm.ZConnection, DateEdit_datum->date(), DateEdit_hatar->date());
     Label_tetelszam->setText(QString::number(o.tetel));
     Label_ertek->setText(money(o.keszletErtek));
     Label_fifo->setText(money(o.keszletErtekFifo));
@@ -95,7 +96,7 @@ void Tleltar_dunelvoltForm::OsszegekClick()
 void Tleltar_dunelvoltForm::ExportClick()
 {
     const QList<ErtekelesSor> sorok
-        = LeltarErtekeles::lista(TDM::instance().ZConnection, DateEdit_datum->date(), DateEdit_hatar->date());
+        = LeltarErtekeles::lista(m_dm.ZConnection, DateEdit_datum->date(), DateEdit_hatar->date());
     QString path = fileChooser ? fileChooser() : QString();
     if (path.isEmpty()) return;
     if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) path += QStringLiteral(".xlsx");

@@ -13,12 +13,14 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
+class TDM;
+
 namespace planning::stocktaking {
 
 class Tleltar_dunelvoltForm : public LumaroForm {
     Q_OBJECT
 public:
-    explicit Tleltar_dunelvoltForm(QWidget* parent = nullptr);
+    explicit Tleltar_dunelvoltForm(TDM& dm, QWidget* parent = nullptr);
 
     QDateEdit* DateEdit_datum = nullptr;
     QDateEdit* DateEdit_hatar = nullptr;
@@ -38,6 +40,9 @@ public:
 
 protected:
     void FormShow() override;
+
+private:
+    TDM& m_dm;
 };
 
 } // namespace planning::stocktaking

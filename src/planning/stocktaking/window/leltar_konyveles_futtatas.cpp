@@ -16,10 +16,10 @@ using platform::Decimal;
 
 namespace planning::stocktaking {
 
-bool konyvelesMegerositese(const LeltarKonyvelesBeallitas& b, bool ertekLathato, const QString& kerdes)
+bool konyvelesMegerositese(TDM& dm, const LeltarKonyvelesBeallitas& b, bool ertekLathato, const QString& kerdes)
 {
     // Read outside any transaction, before the question: nothing is written yet.
-    const LeltarKonyvelesOsszegzes o = leltarKonyvelesOsszegzes(LeltarKonyveles(TDM::instance()).sorok(b));
+    const LeltarKonyvelesOsszegzes o = leltarKonyvelesOsszegzes(LeltarKonyveles(dm).sorok(b));
     // Writing off uncounted stock is not the safe choice: No is the default then.
     const platform::ui::DialogButton alap = o.szamolatlan > 0 ? platform::ui::DialogButton::No : platform::ui::DialogButton::Yes;
     return platform::ui::askQuestion(leltarKonyvelesKerdes(o, ertekLathato, kerdes), QStringLiteral("Leltár könyvelés."),
@@ -28,9 +28,8 @@ bool konyvelesMegerositese(const LeltarKonyvelesBeallitas& b, bool ertekLathato,
            == platform::ui::DialogButton::Yes;
 }
 
-void leltarKonyvelesFuttatas(const LeltarKonyvelesBeallitas& b, const LeltarKonyvelesFelulet& f)
+void leltarKonyvelesFuttatas(TDM& dm, const LeltarKonyvelesBeallitas& b, const LeltarKonyvelesFelulet& f)
 {
-    TDM& dm = TDM::instance();
     LeltarKonyveles k(dm);
     QHash<int, Decimal> arak;
     for (const TobbletArKerdes& kerdes : k.arKerdesek(b, k.sorok(b))) {
@@ -63,7 +62,7 @@ void leltarKonyvelesFuttatas(const LeltarKonyvelesBeallitas& b, const LeltarKony
     *f.fut = false;
     f.megszakitas->setEnabled(false);
     f.konyveles->setEnabled(true);
-    f.raktar->setEnabled(!leltarRaktarKotott());
+    f.raktar->setEnabled(!leltarRaktarKotott(dm));
     f.progress->reset();
     const LeltarAblakJellemzok& j = leltarAblakJellemzok(b.ablak);
     const bool kesz = e.allapot == LeltarKonyvelesEredmeny::Allapot::Kesz || e.allapot == LeltarKonyvelesEredmeny::Allapot::Ures;

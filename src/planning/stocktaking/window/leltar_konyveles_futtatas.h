@@ -12,6 +12,7 @@
 class QAction;
 class QComboBox;
 class QProgressBar;
+class TDM;
 
 namespace planning::stocktaking {
 
@@ -28,9 +29,9 @@ struct LeltarKonyvelesFelulet {
 // The posting's confirmation: `kerdes` after what the posting will write
 // off (uncounted items, the shortage value), read before anything is
 // written; true for Yes.
-bool konyvelesMegerositese(const LeltarKonyvelesBeallitas& b, bool ertekLathato, const QString& kerdes);
+bool konyvelesMegerositese(TDM& dm, const LeltarKonyvelesBeallitas& b, bool ertekLathato, const QString& kerdes);
 
 // After the window's own checks and questions.
-void leltarKonyvelesFuttatas(const LeltarKonyvelesBeallitas& b, const LeltarKonyvelesFelulet& f);
+void leltarKonyvelesFuttatas(TDM& dm, const LeltarKonyvelesBeallitas& b, const LeltarKonyvelesFelulet& f);
 
 } // namespace planning::stocktaking

@@ -12,6 +12,10 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+namespace platform::db {
+class Connection;
+}
+
 namespace platform::report {
 class Band;
 class MemoryDataSource;
@@ -39,7 +43,7 @@ struct LeltarJelentes {
 };
 
 // Builds the report and runs the list-report engine on it (nothing when no
-// engine is wired).
-void leltarListaJelentes(const LeltarJelentes& j);
+// engine is wired); the owner's line is read on `conn`.
+void leltarListaJelentes(platform::db::Connection& conn, const LeltarJelentes& j);
 
 } // namespace planning::stocktaking

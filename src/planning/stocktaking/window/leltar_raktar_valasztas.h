@@ -5,14 +5,15 @@
 // bound to one warehouse.
 
 class QComboBox;
+class TDM;
 
 namespace planning::stocktaking {
 
 // Whether the logged-in user is bound to one warehouse.
-bool leltarRaktarKotott();
+bool leltarRaktarKotott(TDM& dm);
 // Fills the box (consignment warehouses only in consignment mode, only own
 // ones otherwise), preselects the user's warehouse and locks the box when
 // the user is bound to it; no change signal is sent.
-void leltarRaktarValasztas(QComboBox* box, bool bizomanyos);
+void leltarRaktarValasztas(TDM& dm, QComboBox* box, bool bizomanyos);
 
 } // namespace planning::stocktaking

@@ -25,6 +25,7 @@
 #include "planning/stocktaking/leltar_konyveles.h"
 #include "planning/stocktaking/leltar_service.h"
 #include "planning/stocktaking/window/leltar_konyveles_futtatas.h"
+#include "planning/stocktaking/window/leltar_kezeles_form.h"
 #include "planning/stocktaking/window/leltar_lista_jelentes.h"
 #include "planning/stocktaking/window/leltar_raktar_valasztas.h"
 #include "platform/report/data_source.h"
@@ -39,15 +40,6 @@ namespace {
 
 QString szamSzoveg(const std::optional<Decimal>& d) { return d ? d->toString(2).replace(u'.', u',') : QString(); }
 QString lejaratSzoveg(const QDateTime& d) { return PolcosLeltar::vanLejarat(d) ? d.date().toString(QStringLiteral("yyyy.MM.dd.")) : QString(); }
-
-int kodja(const QComboBox* box) { return box->currentIndex() < 0 ? 0 : box->currentData().toInt(); }
-
-void tolt(QComboBox* box, const QList<KodNev>& rows)
-{
-    box->clear();
-    for (const KodNev& r : rows) box->addItem(r.nev, r.kod);
-    box->setCurrentIndex(rows.size() == 1 ? 0 : -1);
-}
 
 // The comparison's columns as the report and the clipboard give them.
 struct Oszlop {
@@ -123,8 +115,8 @@ private:
 
 } // namespace
 
-TPradomitLeltar_kezelesForm::TPradomitLeltar_kezelesForm(QWidget* parent)
-    : LumaroForm(parent)
+TPradomitLeltar_kezelesForm::TPradomitLeltar_kezelesForm(TDM& dm, QWidget* parent)
+    : TLeltarKezelesForm(dm, parent)
 {
     setObjectName(QStringLiteral("PradomitLeltar_kezelesForm"));
     build();
@@ -132,36 +124,12 @@ TPradomitLeltar_kezelesForm::TPradomitLeltar_kezelesForm(QWidget* parent)
 
 void TPradomitLeltar_kezelesForm::build()
 {
-    addWindowAction(Kapcsolodas, "Kapcsolodas", QStringLiteral("Kapcsolódás a leltárhoz"));
-    addWindowAction(LeltarTorles, "LeltarTorles", QStringLiteral("Leltár törlése"));
-    addWindowAction(Listazas, "Listazas", QStringLiteral("Leltár lista"));
+    alapAkciok();
     addWindowAction(Export, "Export", QStringLiteral("Leltár lista exportálás vágólapra"));
-    addWindowAction(Konyveles, "Konyveles", QStringLiteral("Könyvelés"));
-    addWindowAction(Megszakitas, "Megszakitas", QStringLiteral("Megszakítás"));
-    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    auto button = [this](QAction* a, QWidget* parent) {
-        auto* b = new QPushButton(a->text(), parent);
-        b->setObjectName(QStringLiteral("Button_") + a->objectName());
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
-        connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
-        return b;
-    };
 
     auto* v = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    ComboBox_raktar = new QComboBox(this);
-    ComboBox_raktar->setObjectName(QStringLiteral("ComboBox_raktar"));
-    Label_sorok = new QLabel(this);
-    Label_sorok->setObjectName(QStringLiteral("Label_sorok"));
-    top->addWidget(new QLabel(QStringLiteral("Raktár:"), this));
-    top->addWidget(ComboBox_raktar, 1);
-    top->addWidget(new QLabel(QStringLiteral("Sorok száma:"), this));
-    top->addWidget(Label_sorok);
-    top->addWidget(button(Kapcsolodas, this));
-    QPushButton* torles = button(LeltarTorles, this);
-    top->addWidget(torles);
-    v->addLayout(top);
+    QPushButton* torles = nullptr;
+    v->addLayout(raktarSor(torles));
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -223,8 +191,8 @@ void TPradomitLeltar_kezelesForm::build()
     lg->addWidget(ComboBox_sorrend, 0, 3);
     lg->addWidget(new QLabel(QStringLiteral(" Polc szűrő "), list), 1, 0);
     lg->addWidget(Edit_polcszuro, 1, 1);
-    QPushButton* listaGomb = button(Listazas, list);
-    QPushButton* exportGomb = button(Export, list);
+    QPushButton* listaGomb = gomb(Listazas, list);
+    QPushButton* exportGomb = gomb(Export, list);
     lg->addWidget(listaGomb, 1, 2);
     lg->addWidget(exportGomb, 1, 3);
     lv->addLayout(lg);
@@ -251,9 +219,9 @@ void TPradomitLeltar_kezelesForm::build()
     pg->addWidget(ComboBox_hiany, 1, 1);
     pg->addWidget(new QLabel(QStringLiteral("Készlettöbbletet helyesbítő bevételi mozgásnem:"), post), 2, 0);
     pg->addWidget(ComboBox_tobblet, 2, 1);
-    QPushButton* konyvGomb = button(Konyveles, post);
+    QPushButton* konyvGomb = gomb(Konyveles, post);
     pg->addWidget(konyvGomb, 3, 0);
-    pg->addWidget(button(Megszakitas, post), 3, 1);
+    pg->addWidget(gomb(Megszakitas, post), 3, 1);
     ProgressBar1 = new QProgressBar(post);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     pg->addWidget(ProgressBar1, 4, 0, 1, 2);
@@ -261,23 +229,12 @@ void TPradomitLeltar_kezelesForm::build()
     PageControl1->addTab(post, QStringLiteral("4.) LELTÁR HIÁNY ÉS TÖBBLET KÖNYVELÉSE"));
     v->addWidget(PageControl1, 1);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(button(Segitseg, this));
-    bottom->addWidget(button(Kilepes, this));
-    v->addLayout(bottom);
+    v->addLayout(alsoSor());
 
     m_kapcsolt = {listaGomb, exportGomb, ComboBox_sorok, ComboBox_sorrend, konyvGomb, ComboBox_hiany, ComboBox_tobblet, torles};
     Edit_kereses->installEventFilter(this);
 
-    connect(Kapcsolodas, &QAction::triggered, this, [this] { platform::ui::runAction([this] { KapcsolodasExecute(); }); });
-    connect(LeltarTorles, &QAction::triggered, this, [this] { platform::ui::runAction([this] { LeltarTorlesExecute(); }); });
-    connect(Listazas, &QAction::triggered, this, [this] { platform::ui::runAction([this] { ListazasExecute(); }); });
     connect(Export, &QAction::triggered, this, [this] { platform::ui::runAction([this] { ExportExecute(); }); });
-    connect(Konyveles, &QAction::triggered, this, [this] { platform::ui::runAction([this] { KonyvelesExecute(); }); });
-    connect(Megszakitas, &QAction::triggered, this, [this] { m_megszakitas = true; });
-    connect(Segitseg, &QAction::triggered, this, [] { IniFunct::ShowHelpMain(); });
-    connect(Kilepes, &QAction::triggered, this, &QDialog::close);
     connect(ComboBox_raktar, &QComboBox::currentIndexChanged, this, [this] {
         m_raktar = 0;
         setConnected(false);
@@ -310,9 +267,7 @@ bool TPradomitLeltar_kezelesForm::eventFilter(QObject* watched, QEvent* event)
 
 void TPradomitLeltar_kezelesForm::FormShow()
 {
-    TDM& dm = TDM::instance();
-    CloseLookup(dm, QStringLiteral("afa_kulcs"));
-    CloseLookup(dm, QStringLiteral("raktar_nevek"));
+    megnyitas();
     setWindowTitle(QStringLiteral("Leltár kezelés"));
     Label_hint->setText(QStringLiteral(
         "Csak a már ellenőrzött és jóváhagyott leltár hiányai és többletei könyvelhetők! A könyvelés során a\rprogram a "
@@ -323,46 +278,25 @@ void TPradomitLeltar_kezelesForm::FormShow()
     Grid_sorok->setRowCount(0);
     Grid_lista->setRowCount(0);
     m_lista.clear();
-    resize(780, 486);
     PageControl1->setCurrentIndex(0);
     ComboBox_sorok->setCurrentIndex(0);
-    QString s2, s3;
-    dm.GetSQLResult(QStringLiteral("SELECT tetel_nevsor2 FROM _setup_main LIMIT 1"), s2);
-    dm.GetSQLResult(QStringLiteral("SELECT tetel_nevsor3 FROM _setup_main LIMIT 1"), s3);
+    const LeltarCegAdatok ceg = leltarCegAdatok(m_dm.ZConnection);
     ComboBox_sorrend->clear();
-    ComboBox_sorrend->addItems({QStringLiteral("Megnevezés"), s2, s3});
-    leltarRaktarValasztas(ComboBox_raktar, false);
+    ComboBox_sorrend->addItems({QStringLiteral("Megnevezés"), ceg.nevsorok[0], ceg.nevsorok[1]});
+    leltarRaktarValasztas(m_dm, ComboBox_raktar, false);
     m_raktar = 0;
     setConnected(false);
 }
 
-void TPradomitLeltar_kezelesForm::closeEvent(QCloseEvent* e)
-{
-    if (m_fut) {
-        e->ignore();
-        return;
-    }
-    LumaroForm::closeEvent(e);
-}
-
-void TPradomitLeltar_kezelesForm::reject()
-{
-    if (!m_fut) LumaroForm::reject();
-}
-
 void TPradomitLeltar_kezelesForm::setConnected(bool on)
 {
-    for (QWidget* w : m_kapcsolt) w->setEnabled(on);
-    for (QAction* a : {Listazas, Export, Konyveles, LeltarTorles}) a->setEnabled(on);
-    Megszakitas->setEnabled(false);
-    Kapcsolodas->setEnabled(true);
-    if (!on) Label_sorok->clear();
+    kapcsoltAllapot(on, {Export});
 }
 
 void TPradomitLeltar_kezelesForm::sorokFrissites()
 {
-    Label_sorok->setText(QString::number(LeltarService(TDM::instance()).sorokSzama(m_raktar).db));
-    const QList<PolcosLeltarsor> sorok = PolcosLeltar::leltarsorok(TDM::instance().ZConnection, m_raktar, Edit_kereses->text());
+    Label_sorok->setText(QString::number(LeltarService(m_dm).sorokSzama(m_raktar).db));
+    const QList<PolcosLeltarsor> sorok = PolcosLeltar::leltarsorok(m_dm.ZConnection, m_raktar, Edit_kereses->text());
     Grid_sorok->setRowCount(int(sorok.size()));
     auto ido = [](const QDateTime& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd. HH:mm:ss")) : QString(); };
     for (int i = 0; i < sorok.size(); ++i) {
@@ -380,7 +314,7 @@ void TPradomitLeltar_kezelesForm::KapcsolodasExecute()
     if (raktar == 0) return;
     m_raktar = raktar;
     sorokFrissites();
-    LeltarService s(TDM::instance());
+    LeltarService s(m_dm);
     tolt(ComboBox_hiany, s.mozgasnemek(MozgasnemValasztas::Hiany));
     tolt(ComboBox_tobblet, s.mozgasnemek(MozgasnemValasztas::Tobblet));
     Edit_kereses->clear();
@@ -389,17 +323,7 @@ void TPradomitLeltar_kezelesForm::KapcsolodasExecute()
 
 void TPradomitLeltar_kezelesForm::LeltarTorlesExecute()
 {
-    if (m_fut || m_raktar == 0) return;
-    if (!platform::ui::confirm(QStringLiteral("A kijelölt raktár teljes leltára törlésre kerüljön?"),
-                               QStringLiteral("Leltár törlés.")))
-        return;
-    try {
-        LeltarService(TDM::instance()).torles(m_raktar, LeltarFajta::Teljes, leltarAblakJellemzok(LeltarAblak::Polcos).menuPont);
-    } catch (const LeltarJogHiba& e) {
-        platform::ui::showMessage(QString::fromUtf8(e.what()));
-        return;
-    }
-    sorokFrissites();
+    if (torles(LeltarFajta::Teljes, leltarAblakJellemzok(LeltarAblak::Polcos).menuPont)) sorokFrissites();
 }
 
 PolcosElemzesBeallitas TPradomitLeltar_kezelesForm::elemzesBeallitas() const
@@ -415,19 +339,16 @@ PolcosElemzesBeallitas TPradomitLeltar_kezelesForm::elemzesBeallitas() const
     b.sorok = LeltarSorok(qMax(0, ComboBox_sorok->currentIndex()));
     b.sorrend = PolcosSorrend(qMax(0, ComboBox_sorrend->currentIndex()));
     b.polcSzuro = Edit_polcszuro->text().trimmed();
-    QString lathato;
-    TDM::instance().GetSQLResult(QStringLiteral("SELECT coalesce(beszerzesiar_lathato, 0) FROM _setup WHERE userid = $1"),
-                                 lathato, {IniFunct::MainTable.UserId});
-    b.beszerzesiArLathato = lathato.toInt() == 1;
+    b.beszerzesiArLathato = felhasznalo().beszerzesiArLathato;
     return b;
 }
 
 bool TPradomitLeltar_kezelesForm::olvas()
 {
     try {
-        m_lista = PolcosLeltar::olvas(TDM::instance().ZConnection, elemzesBeallitas());
+        m_lista = PolcosLeltar::olvas(m_dm.ZConnection, elemzesBeallitas());
     } catch (const PolcosBeallitasHiba& e) {
-        platform::ui::showMessage(QString::fromUtf8(e.what()));
+        platform::ui::showMessage(e.text());
         return false;
     }
     racs();
@@ -500,7 +421,7 @@ void TPradomitLeltar_kezelesForm::nyomtatas()
     const QStringList cimek{QStringLiteral("Hiány érték"), QStringLiteral("Többlet érték"), QStringLiteral("Leltározott érték"),
                             QStringLiteral("Készlet érték")};
     for (int i = 0; i < 4; ++i) j.osszegek << cimek[i] + QStringLiteral(": ") + ossz[i].toString(0, platform::RoundingMode::HalfEven);
-    leltarListaJelentes(j);
+    jelentes(j);
 }
 
 void TPradomitLeltar_kezelesForm::KonyvelesExecute()
@@ -518,7 +439,7 @@ void TPradomitLeltar_kezelesForm::KonyvelesExecute()
         (b.hianyMozgasnem == 0 ? ComboBox_hiany : ComboBox_tobblet)->setFocus();
         return;
     }
-    if (!konyvelesMegerositese(b, b.polcos.beszerzesiArLathato,
+    if (!konyvelesMegerositese(m_dm, b, b.polcos.beszerzesiArLathato,
                                QStringLiteral("A leltárlista kinyomtátásra került? Ellenőrzése lezárult?\rA hiány és "
                                               "többlet tételeinek megszüntetésére irányuló\rraktári bizonylatok "
                                               "elkészítése folyatatódhat?\rA művelet végén a leltár automatikusan törlődik!")))
@@ -526,13 +447,7 @@ void TPradomitLeltar_kezelesForm::KonyvelesExecute()
     ComboBox_hiany->setEnabled(false);
     ComboBox_tobblet->setEnabled(false);
     ProgressBar1->setFormat(QStringLiteral("Adatok előkészítése ..."));
-    leltarKonyvelesFuttatas(b, {.megszakitas = Megszakitas,
-                                .konyveles = Konyveles,
-                                .progress = ProgressBar1,
-                                .raktar = ComboBox_raktar,
-                                .fut = &m_fut,
-                                .megszakitasJel = &m_megszakitas,
-                                .menuPont = leltarAblakJellemzok(LeltarAblak::Polcos).menuPont});
+    konyvelesFuttatas(b, leltarAblakJellemzok(LeltarAblak::Polcos).menuPont);
     ComboBox_hiany->setEnabled(true);
     ComboBox_tobblet->setEnabled(true);
     sorokFrissites();

@@ -6,8 +6,8 @@
 // comparison and posts the differences with shelf rows. The rules are the
 // stocktaking library's; this class binds.
 
-#include "data/windows/lumaro_form.h"
 #include "planning/stocktaking/polcos_leltar.h"
+#include "planning/stocktaking/window/leltar_kezeles_form.h"
 
 class QAction;
 class QCheckBox;
@@ -22,16 +22,11 @@ class QWidget;
 
 namespace planning::stocktaking {
 
-class TPradomitLeltar_kezelesForm : public LumaroForm {
+class TPradomitLeltar_kezelesForm : public TLeltarKezelesForm {
     Q_OBJECT
 public:
-    explicit TPradomitLeltar_kezelesForm(QWidget* parent = nullptr);
+    explicit TPradomitLeltar_kezelesForm(TDM& dm, QWidget* parent = nullptr);
 
-    int KapcsoltRaktar() const { return m_raktar; }
-
-    QComboBox* ComboBox_raktar = nullptr;
-    QLabel* Label_sorok = nullptr;
-    QTabWidget* PageControl1 = nullptr;
     // count rows
     QLineEdit* Edit_kereses = nullptr;
     QTableWidget* Grid_sorok = nullptr;
@@ -41,30 +36,17 @@ public:
     QCheckBox* CheckBox_sorcsoport[3] = {};
     QCheckBox* CheckBox_egyezo = nullptr;
     QCheckBox* CheckBox_nem_egyezo = nullptr;
-    QComboBox* ComboBox_sorok = nullptr;
-    QComboBox* ComboBox_sorrend = nullptr;
     QLineEdit* Edit_polcszuro = nullptr;
-    QTableWidget* Grid_lista = nullptr;
     // posting
     QLabel* Label_hint = nullptr;
-    QComboBox* ComboBox_hiany = nullptr;
-    QComboBox* ComboBox_tobblet = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
 
-    QAction* Kapcsolodas = nullptr;
-    QAction* LeltarTorles = nullptr;
-    QAction* Listazas = nullptr;
     QAction* Export = nullptr;     // "Leltár lista exportálás vágólapra"
-    QAction* Konyveles = nullptr;
-    QAction* Megszakitas = nullptr;
-    QAction* Segitseg = nullptr;
-    QAction* Kilepes = nullptr;
 
-    void KapcsolodasExecute();
-    void LeltarTorlesExecute();
-    void ListazasExecute();
+    void KapcsolodasExecute() override;
+    void LeltarTorlesExecute() override;
+    void ListazasExecute() override;
     void ExportExecute();
-    void KonyvelesExecute();
+    void KonyvelesExecute() override;
     // The comparison as the analysis tab's settings give it.
     PolcosElemzesBeallitas elemzesBeallitas() const;
     const QList<PolcosElemzesSor>& Lista() const { return m_lista; }
@@ -72,8 +54,6 @@ public:
 protected:
     void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
 
 private:
     void build();
@@ -85,11 +65,7 @@ private:
     void racs();
     void nyomtatas();
 
-    int m_raktar = 0;
-    bool m_fut = false;
-    bool m_megszakitas = false;
     QList<PolcosElemzesSor> m_lista;
-    QList<QWidget*> m_kapcsolt;
 };
 
 } // namespace planning::stocktaking

@@ -53,15 +53,6 @@ namespace {
 
 QString szam(const std::optional<Decimal>& d) { return d ? d->toString(2).replace(u'.', u',') : QString(); }
 
-void fill(QComboBox* box, const QList<KodNev>& rows, bool preselectSingle)
-{
-    box->clear();
-    for (const KodNev& r : rows) box->addItem(r.nev, r.kod);
-    box->setCurrentIndex(preselectSingle && rows.size() == 1 ? 0 : -1);
-}
-
-int code(const QComboBox* box) { return box->currentIndex() < 0 ? 0 : box->currentData().toInt(); }
-
 std::optional<Decimal> number(const QLineEdit* e)
 {
     const QString t = e->text().trimmed();
@@ -71,13 +62,13 @@ std::optional<Decimal> number(const QLineEdit* e)
 
 } // namespace
 
-TVakleltar_kezelesForm::TVakleltar_kezelesForm(QWidget* parent)
-    : TVakleltar_kezelesForm(LeltarAblak::Vak, parent)
+TVakleltar_kezelesForm::TVakleltar_kezelesForm(TDM& dm, QWidget* parent)
+    : TVakleltar_kezelesForm(dm, LeltarAblak::Vak, parent)
 {
 }
 
-TVakleltar_kezelesForm::TVakleltar_kezelesForm(LeltarAblak ablak, QWidget* parent)
-    : LumaroForm(parent)
+TVakleltar_kezelesForm::TVakleltar_kezelesForm(TDM& dm, LeltarAblak ablak, QWidget* parent)
+    : TLeltarKezelesForm(dm, parent)
     , m_ablak(ablak)
 {
     setObjectName(ablak == LeltarAblak::Idokozi ? QStringLiteral("Idokozi_leltar_kezelesForm")
@@ -86,50 +77,24 @@ TVakleltar_kezelesForm::TVakleltar_kezelesForm(LeltarAblak ablak, QWidget* paren
     FormCreate();
 }
 
-TIdokozi_leltar_kezelesForm::TIdokozi_leltar_kezelesForm(QWidget* parent)
-    : TVakleltar_kezelesForm(LeltarAblak::Idokozi, parent)
+TIdokozi_leltar_kezelesForm::TIdokozi_leltar_kezelesForm(TDM& dm, QWidget* parent)
+    : TVakleltar_kezelesForm(dm, LeltarAblak::Idokozi, parent)
 {
 }
 
 void TVakleltar_kezelesForm::build()
 {
-    addWindowAction(Kapcsolodas, "Kapcsolodas", QStringLiteral("Kapcsolódás a leltárhoz"));
-    addWindowAction(LeltarTorles, "LeltarTorles", QStringLiteral("Leltár törlése"));
+    alapAkciok();
     addWindowAction(Rogzites, "Rogzites", QStringLiteral("Tétel rögzítés"));
     addWindowAction(Kodbekeres, "Kodbekeres", QStringLiteral("Kód"));
     Kodbekeres->setToolTip(QStringLiteral("Kód aznosítás <F8>"));
     Kodbekeres->setShortcut(Qt::Key_F8);
-    addWindowAction(Listazas, "Listazas", QStringLiteral("Leltár lista"));
-    addWindowAction(Konyveles, "Konyveles", QStringLiteral("Könyvelés"));
-    addWindowAction(Megszakitas, "Megszakitas", QStringLiteral("Megszakítás"));
-    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
     addWindowAction(UjTetel, "UjTetel", QStringLiteral("Új tétel"));
     UjTetel->setShortcut(Qt::Key_Insert);
     UjTetel->setShortcutContext(Qt::WindowShortcut);
-    auto button = [this](QAction* a, QWidget* parent) {
-        auto* b = new QPushButton(a->text(), parent);
-        b->setObjectName(QStringLiteral("Button_") + a->objectName());
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
-        connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
-        return b;
-    };
-
     auto* v = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    ComboBox_raktar = new QComboBox(this);
-    ComboBox_raktar->setObjectName(QStringLiteral("ComboBox_raktar"));
-    Label_sorok = new QLabel(this);
-    Label_sorok->setObjectName(QStringLiteral("Label_sorok"));
-    top->addWidget(new QLabel(QStringLiteral("Raktár:"), this));
-    top->addWidget(ComboBox_raktar, 1);
-    top->addWidget(new QLabel(QStringLiteral("Sorok száma:"), this));
-    top->addWidget(Label_sorok);
-    auto* kapcsolodasGomb = button(Kapcsolodas, this);
-    auto* torlesGomb = button(LeltarTorles, this);
-    top->addWidget(kapcsolodasGomb);
-    top->addWidget(torlesGomb);
-    v->addLayout(top);
+    QPushButton* torlesGomb = nullptr;
+    v->addLayout(raktarSor(torlesGomb));
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -146,7 +111,7 @@ void TVakleltar_kezelesForm::build()
     Button_tetel->setObjectName(QStringLiteral("Button_tetel"));
     Button_vonalkod = new QPushButton(QStringLiteral("Vonalkód"), entry);
     Button_vonalkod->setObjectName(QStringLiteral("Button_vonalkod"));
-    Button_kod = button(Kodbekeres, entry);
+    Button_kod = gomb(Kodbekeres, entry);
     addWindowAction(KodbekeresAllando, "KodbekeresAllando", QStringLiteral("Kódbekérés állandósítása"));
     KodbekeresAllando->setCheckable(true);
     PopupMenu_kod = new QMenu(this);
@@ -189,7 +154,7 @@ void TVakleltar_kezelesForm::build()
     ++r;
     g->addWidget(new QLabel(QStringLiteral("Egyéb:"), entry), r, 0);
     g->addWidget(Edit_egyeb, r, 1, 1, 3);
-    auto* rogzitesGomb = button(Rogzites, entry);
+    auto* rogzitesGomb = gomb(Rogzites, entry);
     m_rogzitesGomb = rogzitesGomb;
     g->addWidget(rogzitesGomb, r, 4);
     ++r;
@@ -233,7 +198,7 @@ void TVakleltar_kezelesForm::build()
     CheckBox_lapdobas->setObjectName(QStringLiteral("CheckBox_lapdobas"));
     cs->addWidget(CheckBox_lapdobas);
     lg->addWidget(csoport, 1, 0, 1, 5);
-    auto* listaGomb = button(Listazas, list);
+    auto* listaGomb = gomb(Listazas, list);
     lg->addWidget(listaGomb, 1, 5);
     Grid_lista = new QTableWidget(0, 8, list);
     Grid_lista->setObjectName(QStringLiteral("Grid_lista"));
@@ -296,31 +261,20 @@ void TVakleltar_kezelesForm::build()
     pg->addWidget(Label_celraktar, 5, 0);
     pg->addWidget(ComboBox_celraktar, 5, 1);
     pg->addWidget(CheckBox_nyomtatas, 6, 0, 1, 2);
-    auto* konyvelesGomb = button(Konyveles, post);
-    auto* megszakitasGomb = button(Megszakitas, post);
+    auto* konyvelesGomb = gomb(Konyveles, post);
+    auto* megszakitasGomb = gomb(Megszakitas, post);
     pg->addWidget(konyvelesGomb, 7, 0);
     pg->addWidget(megszakitasGomb, 7, 1);
     pg->addWidget(ProgressBar1, 8, 0, 1, 2);
     PageControl1->addTab(post, QString());
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(button(Segitseg, this));
-    bottom->addWidget(button(Kilepes, this));
-    v->addLayout(bottom);
+    v->addLayout(alsoSor());
 
     m_kapcsolt = {Edit_tetel, Button_tetel, Button_vonalkod, Button_kod, Edit_mennyiseg, Edit_kiskerar, Edit_egyeb,
                   rogzitesGomb, listaGomb, DateEdit_datum, ComboBox_sorok, ComboBox_sorrend, konyvelesGomb,
                   ComboBox_hiany, ComboBox_tobblet, torlesGomb};
 
-    connect(Kapcsolodas, &QAction::triggered, this, &TVakleltar_kezelesForm::KapcsolodasExecute);
-    connect(LeltarTorles, &QAction::triggered, this, &TVakleltar_kezelesForm::LeltarTorlesExecute);
     connect(Rogzites, &QAction::triggered, this, &TVakleltar_kezelesForm::RogzitesExecute);
-    connect(Listazas, &QAction::triggered, this, &TVakleltar_kezelesForm::ListazasExecute);
-    connect(Konyveles, &QAction::triggered, this, &TVakleltar_kezelesForm::KonyvelesExecute);
-    connect(Megszakitas, &QAction::triggered, this, [this] { m_megszakitas = true; });
-    connect(Segitseg, &QAction::triggered, this, [] { IniFunct::ShowHelpMain(); });
-    connect(Kilepes, &QAction::triggered, this, &QDialog::close);
     connect(UjTetel, &QAction::triggered, this, [this] {
         if (m_tetel == 0 && !m_fut) TetelValasztas();
     });
@@ -368,7 +322,7 @@ void TVakleltar_kezelesForm::build()
     connect(Grid_lista, &QTableWidget::currentCellChanged, this, [this](int row) {
         Grid_alsorok->setRowCount(0);
         if (row < 0 || row >= m_lista.size() || m_raktar == 0) return;
-        const QList<LeltarAlsor> sub = LeltarLista::alsorok(TDM::instance().ZConnection, m_raktar, m_lista[row].kod);
+        const QList<LeltarAlsor> sub = LeltarLista::alsorok(m_dm.ZConnection, m_raktar, m_lista[row].kod);
         Grid_alsorok->setRowCount(int(sub.size()));
         for (int i = 0; i < sub.size(); ++i) {
             Grid_alsorok->setItem(i, 0, new QTableWidgetItem(sub[i].megjegyzes));
@@ -404,9 +358,7 @@ QString TVakleltar_kezelesForm::menuPont() const
 
 void TVakleltar_kezelesForm::FormShow()
 {
-    TDM& dm = TDM::instance();
-    CloseLookup(dm, QStringLiteral("afa_kulcs"));
-    CloseLookup(dm, QStringLiteral("raktar_nevek"));
+    megnyitas();
     Grid_naplo->setRowCount(0);
     Grid_naplo->setHorizontalHeaderLabels(idokozi() ? QStringList{QStringLiteral("Név"), QStringLiteral("2. sor"),
                                                                   QStringLiteral("Készlet"), QStringLiteral("Leltározott")}
@@ -436,7 +388,6 @@ void TVakleltar_kezelesForm::FormShow()
     ComboBox_celraktar->setVisible(biz);
     Label_visszavet->setVisible(biz);
     Label_celraktar->setVisible(biz);
-    resize(780, 486);
     DateEdit_datum->setDate(QDate::currentDate());
     Edit_vonalkod->hide();
     CheckBox_auto->hide();
@@ -454,41 +405,16 @@ void TVakleltar_kezelesForm::FormShow()
     }
     ComboBox_sorok->setCurrentIndex(0);
     // The order's captions are the name lines' own.
-    QString s2, s3, s4;
-    dm.GetSQLResult(QStringLiteral("SELECT tetel_nevsor2 FROM _setup_main LIMIT 1"), s2);
-    dm.GetSQLResult(QStringLiteral("SELECT tetel_nevsor3 FROM _setup_main LIMIT 1"), s3);
-    dm.GetSQLResult(QStringLiteral("SELECT tetel_nevsor4 FROM _setup_main LIMIT 1"), s4);
+    const LeltarCegAdatok ceg = leltarCegAdatok(m_dm.ZConnection);
     ComboBox_sorrend->clear();
-    ComboBox_sorrend->addItems({QStringLiteral("Megnevezés"), s2, s3, s4});
-    for (int i = 0; i < 6; ++i) {
-        QString nev;
-        dm.GetSQLResult(QStringLiteral("SELECT fajta%1_nev FROM _setup_main LIMIT 1").arg(i + 1), nev);
-        CheckBox_fajta[i]->setText(nev);
-    }
-    leltarRaktarValasztas(ComboBox_raktar, biz);
-    if (idokozi()) {
-        QString adoszam;
-        dm.GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
-        CheckBox_nyomtatas->setChecked(!owners::ownerSwitches(adoszam.trimmed()).interimCountUnprinted);
-    }
+    ComboBox_sorrend->addItems({QStringLiteral("Megnevezés"), ceg.nevsorok[0], ceg.nevsorok[1], ceg.nevsorok[2]});
+    for (int i = 0; i < 6; ++i) CheckBox_fajta[i]->setText(ceg.fajtaNevek[size_t(i)]);
+    leltarRaktarValasztas(m_dm, ComboBox_raktar, biz);
+    if (idokozi()) CheckBox_nyomtatas->setChecked(!owners::ownerSwitches(ceg.tulajdonosAdoszam).interimCountUnprinted);
     lekapcsol();
 }
 
 void TVakleltar_kezelesForm::FormClose() { BizomanyosLeltar = false; }
-
-void TVakleltar_kezelesForm::closeEvent(QCloseEvent* e)
-{
-    if (m_fut) {
-        e->ignore();
-        return;
-    }
-    LumaroForm::closeEvent(e);
-}
-
-void TVakleltar_kezelesForm::reject()
-{
-    if (!m_fut) LumaroForm::reject();
-}
 
 void TVakleltar_kezelesForm::lekapcsol()
 {
@@ -498,70 +424,61 @@ void TVakleltar_kezelesForm::lekapcsol()
 
 void TVakleltar_kezelesForm::setConnected(bool on)
 {
-    for (QWidget* w : m_kapcsolt) w->setEnabled(on);
-    for (QAction* a : {Rogzites, Listazas, Konyveles, LeltarTorles, Kodbekeres}) a->setEnabled(on);
+    kapcsoltAllapot(on, {Rogzites, Kodbekeres});
     const bool visszavet = on && CheckBox_visszavet->isChecked();
     CheckBox_visszavet->setEnabled(on);
     ComboBox_visszavet->setEnabled(visszavet);
     ComboBox_celraktar->setEnabled(visszavet);
-    Megszakitas->setEnabled(false);
-    Kapcsolodas->setEnabled(true);
-    if (!on) Label_sorok->clear();
 }
 
 void TVakleltar_kezelesForm::KapcsolodasExecute()
 {
     if (m_fut) return;
-    const int raktar = code(ComboBox_raktar);
+    const int raktar = kodja(ComboBox_raktar);
     if (raktar == 0) return;
     m_raktar = raktar;
     sorokFrissites();
     toltMozgasnemek();
-    fill(ComboBox_celraktar, LeltarService(TDM::instance()).celRaktarak(), false);
+    tolt(ComboBox_celraktar, LeltarService(m_dm).celRaktarak(), false);
     setConnected(true);
     if (idokozi()) naploFrissites();
 }
 
 void TVakleltar_kezelesForm::toltMozgasnemek()
 {
-    LeltarService s(TDM::instance());
+    LeltarService s(m_dm);
     const bool biz = BizomanyosLeltar && !idokozi();
-    fill(ComboBox_hiany,
+    tolt(ComboBox_hiany,
          s.mozgasnemek(!biz ? MozgasnemValasztas::Hiany
                        : Radio_szamlazas->isChecked() ? MozgasnemValasztas::HianySzamla
                                                       : MozgasnemValasztas::HianySzallito),
          true);
-    fill(ComboBox_tobblet, s.mozgasnemek(MozgasnemValasztas::Tobblet), true);
-    fill(ComboBox_visszavet, s.mozgasnemek(MozgasnemValasztas::Visszavet), true);
+    tolt(ComboBox_tobblet, s.mozgasnemek(MozgasnemValasztas::Tobblet), true);
+    tolt(ComboBox_visszavet, s.mozgasnemek(MozgasnemValasztas::Visszavet), true);
 }
 
 void TVakleltar_kezelesForm::sorokFrissites()
 {
-    const LeltarSorokSzama n = LeltarService(TDM::instance()).sorokSzama(m_raktar, LeltarFajta(leltarAblakJellemzok(m_ablak).leltarFajta));
+    const LeltarSorokSzama n = LeltarService(m_dm).sorokSzama(m_raktar, LeltarFajta(leltarAblakJellemzok(m_ablak).leltarFajta));
     Label_sorok->setText(QString::number(n.db));
 }
 
 void TVakleltar_kezelesForm::naploFrissites()
 {
     // The interim window's grid: the counted rows with the free stock.
-    const platform::db::Result r = TDM::instance().ZConnection.exec(
-        QStringLiteral("SELECT t.lang_0000040e, t.sor2, tr.szabad, l.mennyiseg FROM leltar l "
-                       "JOIN tetel t ON t.kod = l.tetel_kod "
-                       "LEFT JOIN tetel_raktar tr ON tr.tetel_kod = l.tetel_kod AND tr.raktar_kod = l.raktar_kod "
-                       "WHERE l.raktar_kod = $1 AND l.idokozi = 1 ORDER BY l.kod"),
-        {m_raktar});
-    Grid_naplo->setRowCount(r.rowCount());
-    for (int i = 0; i < r.rowCount(); ++i) {
-        Grid_naplo->setItem(i, 0, new QTableWidgetItem(r.asString(i, 0)));
-        Grid_naplo->setItem(i, 1, new QTableWidgetItem(r.asString(i, 1)));
-        Grid_naplo->setItem(i, 2, new QTableWidgetItem(r.isNull(i, 2) ? QString() : szam(r.asDecimal(i, 2))));
-        Grid_naplo->setItem(i, 3, new QTableWidgetItem(szam(r.asDecimal(i, 3))));
+    const QList<IdokoziNaploSor> sorok = idokoziNaplo(m_dm.ZConnection, m_raktar);
+    Grid_naplo->setRowCount(int(sorok.size()));
+    for (int i = 0; i < sorok.size(); ++i) {
+        Grid_naplo->setItem(i, 0, new QTableWidgetItem(sorok[i].nev));
+        Grid_naplo->setItem(i, 1, new QTableWidgetItem(sorok[i].sor2));
+        Grid_naplo->setItem(i, 2, new QTableWidgetItem(szam(sorok[i].szabad)));
+        Grid_naplo->setItem(i, 3, new QTableWidgetItem(szam(sorok[i].mennyiseg)));
     }
 }
 
 void TVakleltar_kezelesForm::tetelBeallitas(int kod)
 {
-    TDM& dm = TDM::instance();
+    TDM& dm = m_dm;
     TTetelInfo info;
     dm.GetTetelInfo(kod, QString(), QString(), QString(), info);
     m_tetel = info.Kod;
@@ -589,7 +506,7 @@ void TVakleltar_kezelesForm::TetelValasztas()
         return;
     }
     TTetelInfo info;
-    TDM::instance().GetTetelInfo(r.KivalasztottKod.toInt(), QString(), QString(), QString(), info);
+    m_dm.GetTetelInfo(r.KivalasztottKod.toInt(), QString(), QString(), QString(), info);
     if (info.Kod != 0 && info.tetel_tipus == 0) {
         platform::ui::showMessage(QStringLiteral("A kiválasztott tétel nem készletkezet típusú."), QStringLiteral("Tétel hiba"));
         return;
@@ -612,7 +529,7 @@ void TVakleltar_kezelesForm::KodKereses()
 
 void TVakleltar_kezelesForm::VonalkodKereses()
 {
-    TDM& dm = TDM::instance();
+    TDM& dm = m_dm;
     const QString vonalkod = Edit_vonalkod->text().trimmed();
     int kod = 0;
     if (LeltarService(dm).vonalkodosTetelekSzama(vonalkod) < 2) {
@@ -658,7 +575,7 @@ void TVakleltar_kezelesForm::RogzitesExecute()
     try {
         // Stored and committed before anything else: a failed store keeps
         // what was typed.
-        r = LeltarService(TDM::instance()).rogzit(b);
+        r = LeltarService(m_dm).rogzit(b);
     } catch (const std::exception& e) {
         platform::ui::showError(QString::fromUtf8(e.what()));
         return;
@@ -706,17 +623,7 @@ void TVakleltar_kezelesForm::RogzitesExecute()
 
 void TVakleltar_kezelesForm::LeltarTorlesExecute()
 {
-    if (m_fut) return;
-    if (m_raktar == 0) return;
-    if (!platform::ui::confirm(QStringLiteral("A kijelölt raktár teljes leltára törlésre kerüljön?"),
-                               QStringLiteral("Leltár törlés.")))
-        return;
-    try {
-        LeltarService(TDM::instance()).torles(m_raktar, LeltarFajta(leltarAblakJellemzok(m_ablak).leltarFajta), menuPont());
-    } catch (const LeltarJogHiba& e) {
-        platform::ui::showMessage(QString::fromUtf8(e.what()));
-        return;
-    }
+    if (!torles(LeltarFajta(leltarAblakJellemzok(m_ablak).leltarFajta), menuPont())) return;
     Grid_naplo->setRowCount(0);
     if (idokozi()) naploFrissites();
     sorokFrissites();
@@ -732,10 +639,7 @@ LeltarListaBeallitas TVakleltar_kezelesForm::listaBeallitas() const
     if (CheckBox_csoport->isChecked())
         for (int i = 0; i < 6; ++i)
             if (CheckBox_fajta[i]->isChecked()) b.csoportSzintek << i + 1;
-    QString lathato;
-    TDM::instance().GetSQLResult(QStringLiteral("SELECT coalesce(beszerzesiar_lathato, 0) FROM _setup WHERE userid = $1"),
-                                 lathato, {IniFunct::MainTable.UserId});
-    b.beszerzesiArLathato = lathato.toInt() == 1;
+    b.beszerzesiArLathato = felhasznalo().beszerzesiArLathato;
     b.idokozi = idokozi();
     return b;
 }
@@ -744,7 +648,7 @@ void TVakleltar_kezelesForm::ListazasExecute()
 {
     if (m_fut) return;
     if (m_raktar == 0) return;
-    m_lista = LeltarLista::olvas(TDM::instance().ZConnection, listaBeallitas());
+    m_lista = LeltarLista::olvas(m_dm.ZConnection, listaBeallitas());
     racs();
     nyomtatas();
 }
@@ -839,10 +743,10 @@ void TVakleltar_kezelesForm::nyomtatas()
         }
         Band& sub = r.addBand(BandKind::SubDetail, QStringLiteral("QRSubDetail_alsorok"), pxToMm(16));
         sub.source = &alsorok;
-        sub.prepare = [&source, &alsorok, raktar] {
+        sub.prepare = [&source, &alsorok, raktar, &dm = m_dm] {
             alsorok.clear();
             const QList<LeltarAlsor> csoportok =
-                LeltarLista::alsorok(TDM::instance().ZConnection, raktar, source.value(QStringLiteral("kod")).toInt());
+                LeltarLista::alsorok(dm.ZConnection, raktar, source.value(QStringLiteral("kod")).toInt());
             if (csoportok.size() < 2) return;
             for (const LeltarAlsor& a : csoportok)
                 alsorok.addRow({a.megjegyzes, QVariant::fromValue(a.mennyiseg), QVariant::fromValue(a.kiskerAr)});
@@ -874,7 +778,7 @@ void TVakleltar_kezelesForm::nyomtatas()
             }
         };
     };
-    leltarListaJelentes(j);
+    jelentes(j);
 }
 
 void TVakleltar_kezelesForm::racs()
@@ -895,12 +799,12 @@ LeltarKonyvelesBeallitas TVakleltar_kezelesForm::konyvelesBeallitas() const
     b.raktarKod = m_raktar;
     b.bizomanyos = BizomanyosLeltar && !idokozi();
     b.lista = listaBeallitas();
-    b.hianyMozgasnem = code(ComboBox_hiany);
-    b.tobbletMozgasnem = code(ComboBox_tobblet);
+    b.hianyMozgasnem = kodja(ComboBox_hiany);
+    b.tobbletMozgasnem = kodja(ComboBox_tobblet);
     b.szamlazas = Radio_szamlazas->isChecked();
     b.visszavet = b.bizomanyos && CheckBox_visszavet->isChecked();
-    b.visszavetMozgasnem = code(ComboBox_visszavet);
-    b.celRaktar = code(ComboBox_celraktar);
+    b.visszavetMozgasnem = kodja(ComboBox_visszavet);
+    b.celRaktar = kodja(ComboBox_celraktar);
     b.nyomtatas = !idokozi() || CheckBox_nyomtatas->isChecked();
     return b;
 }
@@ -928,19 +832,13 @@ void TVakleltar_kezelesForm::KonyvelesExecute()
     // The question tells what the posting will write off (uncounted items
     // go to 0) before anything is written.
     if (!idokozi()
-        && !konyvelesMegerositese(b, b.lista.beszerzesiArLathato,
+        && !konyvelesMegerositese(m_dm, b, b.lista.beszerzesiArLathato,
                                   QStringLiteral("A leltárlista kinyomtátásra került? Ellenőrzése lezárult?\rA hiány és "
                                                  "többlet tételeinek megszüntetésére irányuló\rraktári bizonylatok "
                                                  "elkészítése folyatatódhat?")))
         return;
 
-    leltarKonyvelesFuttatas(b, {.megszakitas = Megszakitas,
-                                .konyveles = Konyveles,
-                                .progress = ProgressBar1,
-                                .raktar = ComboBox_raktar,
-                                .fut = &m_fut,
-                                .megszakitasJel = &m_megszakitas,
-                                .menuPont = menuPont()});
+    konyvelesFuttatas(b, menuPont());
     if (idokozi()) naploFrissites();
     sorokFrissites();
 }

@@ -7,9 +7,9 @@
 
 #include <optional>
 
-#include "data/windows/lumaro_form.h"
 #include "planning/stocktaking/leltar_konyveles.h"
 #include "planning/stocktaking/leltar_lista.h"
+#include "planning/stocktaking/window/leltar_kezeles_form.h"
 
 class QAction;
 class QCheckBox;
@@ -28,21 +28,16 @@ class QWidget;
 
 namespace planning::stocktaking {
 
-class TVakleltar_kezelesForm : public LumaroForm {
+class TVakleltar_kezelesForm : public TLeltarKezelesForm {
     Q_OBJECT
 public:
-    explicit TVakleltar_kezelesForm(QWidget* parent = nullptr);
+    explicit TVakleltar_kezelesForm(TDM& dm, QWidget* parent = nullptr);
 
     // Set by the opener before the window is shown; cleared at close.
     bool BizomanyosLeltar = false;
 
-    // The connected warehouse (0: none).
-    int KapcsoltRaktar() const { return m_raktar; }
     int ValasztottTetel() const { return m_tetel; }
 
-    QComboBox* ComboBox_raktar = nullptr;
-    QLabel* Label_sorok = nullptr;
-    QTabWidget* PageControl1 = nullptr;
     // entry
     QLineEdit* Edit_tetel = nullptr;
     QPushButton* Button_tetel = nullptr;
@@ -57,18 +52,13 @@ public:
     QTableWidget* Grid_naplo = nullptr;
     // list
     QDateEdit* DateEdit_datum = nullptr;
-    QComboBox* ComboBox_sorok = nullptr;
-    QComboBox* ComboBox_sorrend = nullptr;
     QCheckBox* CheckBox_csoport = nullptr;
     QCheckBox* CheckBox_fajta[6] = {};
     QCheckBox* CheckBox_lapdobas = nullptr;
-    QTableWidget* Grid_lista = nullptr;
     QTableWidget* Grid_alsorok = nullptr;
     // posting
     QLabel* Label_hiany = nullptr;
-    QComboBox* ComboBox_hiany = nullptr;
     QLabel* Label_tobblet = nullptr;
-    QComboBox* ComboBox_tobblet = nullptr;
     QWidget* Panel_bizomanyos = nullptr;
     QRadioButton* Radio_szamlazas = nullptr;
     QRadioButton* Radio_szallitozas = nullptr;
@@ -78,17 +68,9 @@ public:
     QLabel* Label_visszavet = nullptr;
     QLabel* Label_celraktar = nullptr;
     QCheckBox* CheckBox_nyomtatas = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
 
-    QAction* Kapcsolodas = nullptr;
-    QAction* LeltarTorles = nullptr;
     QAction* Rogzites = nullptr;
     QAction* Kodbekeres = nullptr;
-    QAction* Listazas = nullptr;
-    QAction* Konyveles = nullptr;
-    QAction* Megszakitas = nullptr;
-    QAction* Segitseg = nullptr;
-    QAction* Kilepes = nullptr;
     QAction* UjTetel = nullptr; // Insert: the item picker when no item is chosen
     // The code button's pop-up: "Kódbekérés állandósítása", a check item
     // that opens the item-code entry again after every posted line.
@@ -96,11 +78,11 @@ public:
     QAction* KodbekeresAllando = nullptr;
 
     // The handlers (tests call them as the buttons do).
-    void KapcsolodasExecute();
-    void LeltarTorlesExecute();
+    void KapcsolodasExecute() override;
+    void LeltarTorlesExecute() override;
     void RogzitesExecute();
-    void ListazasExecute();
-    void KonyvelesExecute();
+    void ListazasExecute() override;
+    void KonyvelesExecute() override;
     void TetelValasztas();
     void KodKereses();
     void VonalkodKereses();
@@ -109,14 +91,10 @@ public:
 
 protected:
     // The interim count's window.
-    TVakleltar_kezelesForm(LeltarAblak ablak, QWidget* parent);
+    TVakleltar_kezelesForm(TDM& dm, LeltarAblak ablak, QWidget* parent);
     void FormShow() override;
     void FormClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // While a posting runs the window stays open: its transaction is on
-    // the window's connection.
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
 
 private:
     void build();
@@ -135,13 +113,9 @@ private:
     bool idokozi() const { return m_ablak == LeltarAblak::Idokozi; }
 
     LeltarAblak m_ablak = LeltarAblak::Vak;
-    int m_raktar = 0;
     int m_tetel = 0;
     bool m_vonalkodbol = false;
-    bool m_megszakitas = false;
-    bool m_fut = false;
     QList<LeltarListaSor> m_lista;
-    QList<QWidget*> m_kapcsolt;
     QPushButton* m_rogzitesGomb = nullptr;
 };
 
@@ -149,7 +123,7 @@ private:
 class TIdokozi_leltar_kezelesForm : public TVakleltar_kezelesForm {
     Q_OBJECT
 public:
-    explicit TIdokozi_leltar_kezelesForm(QWidget* parent = nullptr);
+    explicit TIdokozi_leltar_kezelesForm(TDM& dm, QWidget* parent = nullptr);
 };
 
 } // namespace planning::stocktaking

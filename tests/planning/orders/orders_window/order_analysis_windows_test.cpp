@@ -109,7 +109,7 @@ TEST_F(OrderAnalysisWindows, CustomerOrderStornoRunAndRevival)
 {
     const int fej = headerOf(order(12, 601, 1, {{100, "10", "4"}}).first());
     testsupport::RecordedPrints prints;
-    Tfoglalasok_torleseForm f;
+    Tfoglalasok_torleseForm f(dm());
     open(f);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Vevői rendelés tábla törlése"));
     EXPECT_EQ(f.DateEdit_tol->date(), QDate::currentDate().addDays(-900));
@@ -164,7 +164,7 @@ TEST_F(OrderAnalysisWindows, CustomerOrderStornoRunAndRevival)
 TEST_F(OrderAnalysisWindows, SupplierOrdersFulfilledOrNotAreCancelled)
 {
     const int teljesult = headerOf(order(11, 700, 1, {{100, "3", "3"}}).first());
-    Trendelesek_torleseForm f;
+    Trendelesek_torleseForm f(dm());
     open(f);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Szállítói rendelések törlése"));
     ASSERT_EQ(rows(f.DBGrid1), 1);
@@ -190,7 +190,7 @@ TEST_F(OrderAnalysisWindows, AnalysisCoverageSortPanelAndDocuments)
     order(12, 601, 1, {{100, "6"}}, 1, QStringLiteral("telj_datum = current_date + 3"));
     order(12, 602, 1, {{100, "5"}}, 1, QStringLiteral("telj_datum = current_date + 1"));
     order(12, 601, 1, {{101, "10"}});
-    Tfoglalasok_miniForm f;
+    Tfoglalasok_miniForm f(dm());
     open(f);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Vevői rendelés tábla"));
     EXPECT_TRUE(f.CheckBox_sztorno->isChecked());
@@ -271,7 +271,7 @@ TEST_F(OrderAnalysisWindows, OrderPreparationListNeedsAWarehouse)
         fejlecek.push_back(cimek);
         szamok.push_back(req.reportNumber);
     });
-    Trendeles_elokeszitesForm f;
+    Trendeles_elokeszitesForm f(dm());
     open(f);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Rendelés előkészítés"));
     // Every warehouse ticked, the firm's valuation, the maximum mode, no supplier: no order.

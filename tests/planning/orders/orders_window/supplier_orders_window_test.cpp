@@ -47,7 +47,7 @@ TEST_F(SupplierOrdersWindow, TitleClicksRefreshAndRebuild)
     order(11, 700, 1, {{100, "10"}, {101, "3"}});
     order(11, 700, 2, {{100, "5"}});
     planning::orders::rendelesRendezes(dm(), 0);
-    TrendelesekForm f;
+    TrendelesekForm f(dm());
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Szállítói rendelés tábla kezelése"));
@@ -98,7 +98,7 @@ namespace {
 TEST_F(SupplierOrdersWindow, PendingOrdersOfAnItemLeaveNoRunBehind)
 {
     order(11, 700, 1, {{100, "10", "4"}});
-    planning::orders::Ttetel_rendelt_tablaForm f;
+    planning::orders::Ttetel_rendelt_tablaForm f(dm());
     f.TetelKod = 100;
     f.RaktarKod = 1;
     for (int i = 0; i < 2; ++i) {

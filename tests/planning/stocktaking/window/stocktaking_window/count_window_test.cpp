@@ -52,7 +52,7 @@ protected:
 
 TEST_F(CountWindow, WarehousesByModeAndNothingBeforeConnecting)
 {
-    TVakleltar_kezelesForm f;
+    TVakleltar_kezelesForm f(dm());
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(warehouses(f.ComboBox_raktar), (QStringList{QStringLiteral("Központ"), QStringLiteral("Telephely")}));
@@ -75,7 +75,7 @@ TEST_F(CountWindow, WarehousesByModeAndNothingBeforeConnecting)
 
 TEST_F(CountWindow, ABarcodeScanPostsAtOnceAndAnUnknownOneBeeps)
 {
-    TVakleltar_kezelesForm f;
+    TVakleltar_kezelesForm f(dm());
     open(f, 1);
     QTest::mouseClick(f.Button_vonalkod, Qt::LeftButton);
     f.CheckBox_auto->setChecked(true);
@@ -97,7 +97,7 @@ TEST_F(CountWindow, ABarcodeScanPostsAtOnceAndAnUnknownOneBeeps)
 
 TEST_F(CountWindow, TypedQuantityThatIsNoNumberStoresNothingAndKeepsTheEntry)
 {
-    TVakleltar_kezelesForm f;
+    TVakleltar_kezelesForm f(dm());
     open(f, 1);
     f.Edit_kod->show();
     f.Edit_kod->setText(QStringLiteral("100"));
@@ -117,7 +117,7 @@ TEST_F(CountWindow, TypedQuantityThatIsNoNumberStoresNothingAndKeepsTheEntry)
 
 TEST_F(CountWindow, TheKeptCodeEntryOpensAgainAfterEachPostedLineOnlyWhileTicked)
 {
-    TVakleltar_kezelesForm f;
+    TVakleltar_kezelesForm f(dm());
     open(f, 1);
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
@@ -163,7 +163,7 @@ TEST_F(CountWindow, PostingAsksBeforeAndTellsAfterItsTransaction)
 {
     receipt(100, Decimal(5));
     enter(100, Decimal(3));
-    TVakleltar_kezelesForm f;
+    TVakleltar_kezelesForm f(dm());
     open(f, 1);
     EXPECT_EQ(f.ComboBox_hiany->currentData().toInt(), 2); // the only issue type, chosen
     // Declined confirmation: nothing.
@@ -198,7 +198,7 @@ TEST_F(CountWindow, TheQuestionTellsTheUncountedItemsAndTheShortageValueBeforeAn
     const QString question = QStringLiteral("A leltárlista kinyomtátásra került? Ellenőrzése lezárult?\rA hiány és "
                                             "többlet tételeinek megszüntetésére irányuló\rraktári bizonylatok "
                                             "elkészítése folyatatódhat?");
-    TVakleltar_kezelesForm f;
+    TVakleltar_kezelesForm f(dm());
     open(f, 1);
     // No: nothing written, not even a number.
     m_boxes.expect(uncounted + QStringLiteral("\r") + shortages + QStringLiteral("\r\r") + question, DialogButton::No);
@@ -224,7 +224,7 @@ TEST_F(CountWindow, EverythingCountedAsksThePlainQuestionWithYesFirst)
 {
     receipt(100, Decimal(5));
     enter(100, Decimal(5));
-    TVakleltar_kezelesForm f;
+    TVakleltar_kezelesForm f(dm());
     open(f, 1);
     m_boxes.expect(QStringLiteral("A leltárlista kinyomtátásra került? Ellenőrzése lezárult?\rA hiány és "
                                   "többlet tételeinek megszüntetésére irányuló\rraktári bizonylatok "
@@ -239,7 +239,7 @@ TEST_F(CountWindow, EverythingCountedAsksThePlainQuestionWithYesFirst)
 TEST_F(CountWindow, TheReturnChoicesAndTheirLabelsShowOnlyInConsignmentMode)
 {
     for (const bool bizomanyos : {false, true}) {
-        TVakleltar_kezelesForm f;
+        TVakleltar_kezelesForm f(dm());
         f.BizomanyosLeltar = bizomanyos;
         f.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
@@ -263,7 +263,7 @@ TEST_F(CountWindow, CancelledSurplusPriceStopsTheWholePosting)
     receipt(100, Decimal(5));
     enter(100, Decimal(3)); // shortage
     enter(101, Decimal(2)); // surplus without a last purchase price: asked
-    TVakleltar_kezelesForm f;
+    TVakleltar_kezelesForm f(dm());
     open(f, 1);
     auto& dialog = TVakleltar_kezeles_tobblet_dialogForm::instance();
     dialog.CheckBox_mindegyik->setChecked(false);
@@ -307,7 +307,7 @@ TEST_F(CountWindow, InterimCountOffersToDeleteOnlyTheRowsItPosted)
     receipt(100, Decimal(5));
     enter(100, Decimal(4), 1, {}, Decimal(), LeltarFajta::Idokozi);
     enter(104, Decimal(1)); // the full count stays
-    TIdokozi_leltar_kezelesForm f;
+    TIdokozi_leltar_kezelesForm f(dm());
     open(f, 1);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Időközi Leltár kezelés"));
     EXPECT_EQ(f.Grid_naplo->rowCount(), 1);
@@ -336,7 +336,7 @@ namespace {
 
 TEST_F(CountWindow, ValuationWindowProposesItsDatesAndExportsToTheChosenFile)
 {
-    Tleltar_dunelvoltForm f;
+    Tleltar_dunelvoltForm f(dm());
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(f.windowTitle(), QStringLiteral("leltar_dunelvoltForm"));
@@ -387,7 +387,7 @@ TEST_F(CountWindow, InsertPicksAnItemOnlyWhenNoneIsChosenAndServicesAreRefused)
     auto picker = std::make_shared<ScriptedItemPicker>();
     picker->answers = {QStringLiteral("102"), QStringLiteral("100")};
     app::services().picker<pick::TetelPicker>() = picker;
-    TIdokozi_leltar_kezelesForm f;
+    TIdokozi_leltar_kezelesForm f(dm());
     open(f, 2);
     QApplication::setActiveWindow(&f);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
@@ -429,7 +429,7 @@ TEST_F(CountWindow, TheListGoesToTheListReportAsReportThirtySixWithItsTotals)
         filter = r.report->control(QStringLiteral("QRLabel_szuro"))->caption;
         totals = r.report->control(QStringLiteral("QRExpr_osszesen"))->expression();
     });
-    TVakleltar_kezelesForm f;
+    TVakleltar_kezelesForm f(dm());
     open(f, 1);
     f.ComboBox_sorok->setCurrentIndex(int(LeltarSorok::Minden));
     QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("Button_Listazas")), Qt::LeftButton);
