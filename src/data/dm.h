@@ -27,6 +27,7 @@
 #include <QtCore/QVariant>
 #include <QtCore/QVariantList>
 
+#include "data/dm_connection_params.h"
 #include "data/dm_info_records.h"
 #include "data/dm_types.h"
 #include "data/file_store_records.h"
@@ -1050,17 +1051,6 @@ private:
 };
 
 // ==== Free helpers around the data module ===================================
-
-// Gives ZConnection, ZConnection_nonAutoCommit and ZConnection_behind the same
-// parameters (effective at their next connect); the information database's
-// connection its own.
-void SetConnectionParams(TDM& dm, const platform::db::ConnectionParams& params);
-void SetInfoConnectionParams(TDM& dm, const platform::db::ConnectionParams& params);
-// The firm database's connection parameters from IniFunct's MainTable (port:
-// 5432 when unreadable or 0), and the information database's from the [Maker]
-// settings.
-platform::db::ConnectionParams MainTableConnectionParams();
-platform::db::ConnectionParams InfoConnectionParams();
 
 // The language code in force and the reload of the user's language settings.
 QString LangInForce(TDM& dm);

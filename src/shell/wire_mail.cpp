@@ -3,7 +3,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMetaObject>
 
-#include "data/dm_fwd.h"
+#include "data/dm_connection_params.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"
 #include "data/mail_hooks.h"

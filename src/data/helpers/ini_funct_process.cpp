@@ -30,7 +30,7 @@
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
 
-#include "data/dm.h"
+#include "data/dm_connection_params.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"

@@ -81,8 +81,8 @@ QString LangInForce(TDM& dm)
     return dm.m_langCode;
 }
 
-void dmsql::insertLangRow(platform::db::Connection& conn, const QString& formName, const QString& type, const QString& object,
-                          const QString& hungarian)
+void dmsql::insertLangRow(platform::db::Connection& conn, const QString& formName, const QString& type,
+                          const QString& object, const QString& hungarian)
 {
     // One row per (form, object, type): two workstations meeting the same
     // new key add it once, and a blanked translation is not added again.
@@ -171,8 +171,8 @@ void TDM::Get_Lang_Text_To_Local_MemDatabase()
                 << q->fieldByName(QStringLiteral("lang_object")).asString().left(kMemoryWidth);
             m->appendRecord(row);
             ++done;
-            Startup.StatusLine(QStringLiteral("Nyelvi fájl feldolgozása: ") + QString::number(qRound(done * 100.0 / total))
-                   + u'%');
+            Startup.StatusLine(QStringLiteral("Nyelvi fájl feldolgozása: ")
+                               + QString::number(qRound(done * 100.0 / total)) + u'%');
         }
         m->enableControls();
         tr.commit();

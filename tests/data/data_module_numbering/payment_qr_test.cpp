@@ -116,7 +116,7 @@ TEST(PaymentQR, DrawnFromTheForintBankAccount)
         TPaymentQRImage img;
         img.Picture = QImage(120, 160, QImage::Format_RGB32);
         img.Picture.fill(Qt::red);
-        DrawPaymentQRCode(dm(), k.account, k.amount, QStringLiteral("SZ2024/0000001"), QDate(2024, 5, 1),
+        DrawPaymentQRCode(t.dm(), k.account, k.amount, QStringLiteral("SZ2024/0000001"), QDate(2024, 5, 1),
                           QStringLiteral("77"), img);
         EXPECT_EQ(img.Enabled, k.drawn);
         EXPECT_EQ(img.Picture.pixel(0, 0), k.drawn ? qRgb(255, 255, 255) : qRgb(255, 0, 0));

@@ -13,7 +13,7 @@
 #include <QtNetwork/QTcpServer>
 #include <gtest/gtest.h>
 
-#include "data/dm_fwd.h"
+#include "data/dm_connection_params.h"
 #include "data/ini_funct_process.h"
 #include "data/ini_funct_settings.h"
 #include "data/services.h"

@@ -4,13 +4,12 @@
 
 #include "documents/entry/session/document_builder.h"
 
-#include "data/dm_storno_tx.h"
-
 #include <exception>
 #include <optional>
 #include <stdexcept>
 
 #include "data/document_builder.h"
+#include "data/dm_storno_tx.h"
 #include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/entry_windows.h"

@@ -7,7 +7,7 @@
 
 #include <QtWidgets/QApplication>
 
-#include "data/dm_fwd.h"
+#include "data/dm_connection_params.h"
 #include "data/ini_funct_process.h"
 #include "data/ini_funct_settings.h"
 #include "data/services.h"
