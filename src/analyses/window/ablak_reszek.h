@@ -7,10 +7,6 @@
 #include <array>
 
 #include <QtCore/QList>
-#include <QtCore/QString>
-#include <QtCore/QStringList>
-
-#include "analyses/sales/ertekesites_szuro.h"
 
 class TDM;
 
@@ -21,9 +17,7 @@ class QLineEdit;
 class QListWidget;
 class QWidget;
 
-namespace platform::db {
-class Connection;
-}
+#include "analyses/lista_alap.h"
 
 namespace analyses {
 
@@ -71,6 +65,5 @@ void tetelValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit);
 
 // A button per action in a row at the bottom (after `stretchAfter` a gap).
 void addGombsor(QWidget* parent, QBoxLayout* into, const QList<QAction*>& actions, QAction* stretchAfter = nullptr);
-
 
 } // namespace analyses
