@@ -5,12 +5,14 @@
 // picked-partner list with its keys, and the bottom row of action buttons.
 
 #include <array>
+#include <functional>
 
 #include <QtCore/QList>
 
 class TDM;
 
 class QAction;
+class QDialog;
 class QBoxLayout;
 class QCheckBox;
 class QLineEdit;
@@ -62,6 +64,13 @@ struct PartnerListaResz {
 // The item picker standing on `kod`; a pick takes the code and shows the
 // item's name in `edit`.
 void tetelValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit);
+
+// A window action named `name` with `caption` on `w` (as the window's own
+// actions are made); `futtat` runs at the action boundary.
+QAction* ablakAkcio(QWidget* w, QAction*& action, const char* name, const QString& caption, std::function<void()> futtat);
+// "Segítség" (F1: the help page, the main page when 0) and "Kilépés"
+// (closes the dialog).
+void segitsegKilepes(QDialog* w, QAction*& segitseg, QAction*& kilepes, int sugoOldal = 0);
 
 // A button per action in a row at the bottom (after `stretchAfter` a gap).
 void addGombsor(QWidget* parent, QBoxLayout* into, const QList<QAction*>& actions, QAction* stretchAfter = nullptr);
