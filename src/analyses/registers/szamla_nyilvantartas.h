@@ -37,6 +37,12 @@ struct SzamlaSzuroAlap {
     bool level() const { return listaFajta >= 3; }
 };
 
+// The filter line's dates: the document dates with their kind, the
+// payment period.
+QString szamlaDatumSzuroSor(const SzamlaSzuroAlap& sz);
+// Binds :datum1 to :datum4 of a register's statement.
+void szamlaDatumokKotese(SqlSzoveg& s, const SzamlaSzuroAlap& sz);
+
 // What a register's profile fixes.
 struct NyilvantartasProfil {
     QString cim;                         // the list's title
