@@ -6,22 +6,11 @@
 // show. Only for users who may see purchase prices.
 
 #include <array>
-#include <memory>
 
 #include <QtCore/QList>
-#include <QtCore/QString>
-#include <QtCore/QStringList>
 
-#include "analyses/sales/ertekesites_szuro.h"
-#include "data/z_query.h"
+#include "analyses/lista_alap.h"
 #include "platform/decimal/decimal.h"
-
-namespace platform::db {
-class Connection;
-}
-namespace platform::report {
-class Report;
-}
 
 namespace analyses {
 

@@ -6,15 +6,9 @@
 
 #include <QtCore/QList>
 #include <QtCore/QPair>
-#include <QtCore/QString>
-#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
-#include "analyses/sales/ertekesites_szuro.h"
-
-namespace platform::db {
-class Connection;
-}
+#include "analyses/lista_alap.h"
 
 namespace analyses {
 

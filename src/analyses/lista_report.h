@@ -8,16 +8,9 @@
 // "QRExpr_Sum<n>" on the summary and "QRExpr_GF<n>" on the group footer.
 
 #include <functional>
-#include <memory>
 #include <vector>
 
-#include <QtCore/QString>
-
-namespace platform::report {
-class Band;
-class Control;
-class Report;
-} // namespace platform::report
+#include "analyses/lista_alap.h"
 
 namespace analyses {
 

@@ -7,20 +7,8 @@
 // both periods — the current period's sums and the previous period's net
 // beside them — and the change in per cent computed per row.
 
-#include <memory>
-
-#include <QtCore/QString>
-#include <QtCore/QStringList>
-
-#include "analyses/sales/ertekesites_szuro.h"
+#include "analyses/lista_alap.h"
 #include "platform/decimal/decimal.h"
-
-namespace platform::db {
-class Dataset;
-}
-namespace platform::report {
-class Report;
-}
 
 namespace analyses {
 

@@ -6,19 +6,8 @@
 // report captioned for the chosen kind. The window hands the report to the
 // list-report engine.
 
-#include <memory>
-
-#include <QtCore/QString>
-
+#include "analyses/lista_alap.h"
 #include "analyses/osszesites.h"
-#include "data/z_query.h"
-
-namespace platform::db {
-class Connection;
-}
-namespace platform::report {
-class Report;
-}
 
 namespace analyses {
 

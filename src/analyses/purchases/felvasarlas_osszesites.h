@@ -5,20 +5,7 @@
 // the partner-and-item kind each supplier's quality datasheet can be filled
 // with the products bought from it.
 
-#include <memory>
-
-#include <QtCore/QString>
-#include <QtCore/QStringList>
-
-#include "analyses/sales/ertekesites_szuro.h"
-#include "data/z_query.h"
-
-namespace platform::db {
-class Connection;
-}
-namespace platform::report {
-class Report;
-}
+#include "analyses/lista_alap.h"
 
 namespace analyses {
 

@@ -8,14 +8,8 @@
 #include <vector>
 
 #include <QtCore/QDate>
-#include <QtCore/QString>
 
-#include "data/z_query.h"
-
-namespace platform::db {
-class Connection;
-class MemTable;
-} // namespace platform::db
+#include "analyses/lista_alap.h"
 
 namespace analyses {
 

@@ -11,22 +11,9 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDate>
-#include <QtCore/QString>
-#include <QtCore/QStringList>
 
-#include "data/z_query.h"
+#include "analyses/lista_alap.h"
 #include "platform/decimal/decimal.h"
-
-namespace platform::db {
-class Connection;
-class Dataset;
-} // namespace platform::db
-namespace platform::report {
-class Band;
-class Control;
-class DataSource;
-class Report;
-} // namespace platform::report
 
 namespace analyses {
 

@@ -157,10 +157,7 @@ SqlSzoveg szallitoiSzamlaStatement(const SzallitoiSzamlaSzuro& sz)
     else
         s.add(QStringLiteral("ORDER BY szallitoi_szamlak.deviza_nev, szallitoi_szamlak.kelte, "
                              "szallitoi_szamlak.bizonylatszam, szallitoi_szamlak.kod"));
-    s.bind(QStringLiteral("datum1"), sz.datum1);
-    s.bind(QStringLiteral("datum2"), sz.datum2);
-    s.bind(QStringLiteral("datum3"), sz.datum3);
-    s.bind(QStringLiteral("datum4"), sz.datum4);
+    szamlaDatumokKotese(s, sz);
     return s;
 }
 
@@ -182,12 +179,7 @@ SqlSzoveg szallitoiKiegyenlitesStatement(const SzallitoiSzamlaSzuro& sz, qlonglo
 
 QString szallitoiSzamlaSzuroSor(const SzallitoiSzamlaSzuro& sz)
 {
-    QString t;
-    const QString fajta = sz.teljDatum ? QStringLiteral("Teljesítés dátuma") : QStringLiteral("Bizonylat kelte");
-    t = IniFunct::AddFilterLabelText(t, QStringLiteral("Bizonylat dátum szűrő [") + fajta + QStringLiteral("] :")
-                                            + rovidDatum(sz.datum3) + QStringLiteral(" - ") + rovidDatum(sz.datum4));
-    t = IniFunct::AddFilterLabelText(t, QStringLiteral("Kiegyenlítések időszaka: ") + rovidDatum(sz.datum1)
-                                            + QStringLiteral(" - ") + rovidDatum(sz.datum2));
+    QString t = szamlaDatumSzuroSor(sz);
     if (!sz.fokonyviszam.isEmpty()) t = IniFunct::AddFilterLabelText(t, QStringLiteral("Főkönyviszám: ") + sz.fokonyviszam);
     if (sz.level()) return t;
     if (sz.PartnerKod != 0) t = IniFunct::AddFilterLabelText(t, QStringLiteral("Partner: ") + sz.partnerNev);

@@ -9,21 +9,11 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
-#include <QtCore/QString>
-#include <QtCore/QStringList>
 
+#include "analyses/lista_alap.h"
 #include "analyses/registers/nyilvantartas_reszek.h"
 #include "analyses/registers/szamla_nyilvantartas.h"
 #include "analyses/registers/vevoi_szla_nyilv.h"
-#include "analyses/sales/ertekesites_szuro.h"
-#include "data/z_query.h"
-
-namespace platform::db {
-class Connection;
-}
-namespace platform::report {
-class Report;
-}
 
 namespace analyses {
 

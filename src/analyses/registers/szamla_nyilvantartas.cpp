@@ -2,6 +2,7 @@
 
 #include "analyses/osszesito_lista.h"
 #include "data/ini_funct_names.h"
+#include "data/ini_funct_text.h"
 #include "platform/db/connection.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
@@ -10,6 +11,25 @@ namespace analyses {
 
 using namespace platform::report;
 using namespace nyilv;
+
+QString szamlaDatumSzuroSor(const SzamlaSzuroAlap& sz)
+{
+    QString t;
+    const QString fajta = sz.teljDatum ? QStringLiteral("Teljesítés dátuma") : QStringLiteral("Bizonylat kelte");
+    t = IniFunct::AddFilterLabelText(t, QStringLiteral("Bizonylat dátum szűrő [") + fajta + QStringLiteral("] :")
+                                            + rovidDatum(sz.datum3) + QStringLiteral(" - ") + rovidDatum(sz.datum4));
+    t = IniFunct::AddFilterLabelText(t, QStringLiteral("Kiegyenlítések időszaka: ") + rovidDatum(sz.datum1)
+                                            + QStringLiteral(" - ") + rovidDatum(sz.datum2));
+    return t;
+}
+
+void szamlaDatumokKotese(SqlSzoveg& s, const SzamlaSzuroAlap& sz)
+{
+    s.bind(QStringLiteral("datum1"), sz.datum1);
+    s.bind(QStringLiteral("datum2"), sz.datum2);
+    s.bind(QStringLiteral("datum3"), sz.datum3);
+    s.bind(QStringLiteral("datum4"), sz.datum4);
+}
 
 SzamlaNyilvantartas::SzamlaNyilvantartas(platform::db::Connection* conn, const NyilvantartasProfil& profil)
     : m_conn(conn)

@@ -6,27 +6,14 @@
 // what the two differ in (columns, band names, report numbers); the
 // customer and supplier registers give the statement and their own groups.
 
-#include <memory>
 #include <vector>
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
-#include <QtCore/QString>
-#include <QtCore/QStringList>
 
+#include "analyses/lista_alap.h"
 #include "analyses/registers/nyilvantartas_reszek.h"
-#include "analyses/sales/ertekesites_szuro.h"
-#include "data/z_query.h"
-
-namespace platform::db {
-class Connection;
-}
-namespace platform::report {
-class Band;
-class DataSource;
-class Report;
-} // namespace platform::report
 
 namespace analyses {
 
@@ -49,6 +36,12 @@ struct SzamlaSzuroAlap {
 
     bool level() const { return listaFajta >= 3; }
 };
+
+// The filter line's dates: the document dates with their kind, the
+// payment period.
+QString szamlaDatumSzuroSor(const SzamlaSzuroAlap& sz);
+// Binds :datum1 to :datum4 of a register's statement.
+void szamlaDatumokKotese(SqlSzoveg& s, const SzamlaSzuroAlap& sz);
 
 // What a register's profile fixes.
 struct NyilvantartasProfil {

@@ -177,10 +177,7 @@ SqlSzoveg vevoiSzamlaStatement(const VevoiSzamlaSzuro& sz)
         s.add(QStringLiteral("ORDER BY raktar_mozgas_fej.deviza_nev, uzletkoto.nev, partner.uzletkoto_kod, "
                              "raktar_mozgas_fej.fiz_hatarido, raktar_mozgas_fej.kod"));
     }
-    s.bind(QStringLiteral("datum1"), sz.datum1);
-    s.bind(QStringLiteral("datum2"), sz.datum2);
-    s.bind(QStringLiteral("datum3"), sz.datum3);
-    s.bind(QStringLiteral("datum4"), sz.datum4);
+    szamlaDatumokKotese(s, sz);
     s.bind(QStringLiteral("datum5"), sz.datum5.date());
     return s;
 }
@@ -199,12 +196,7 @@ SqlSzoveg vevoiKiegyenlitesStatement(const VevoiSzamlaSzuro& sz, qlonglong kod)
 
 QString vevoiSzamlaSzuroSor(const VevoiSzamlaSzuro& sz)
 {
-    QString t;
-    const QString fajta = sz.teljDatum ? QStringLiteral("Teljesítés dátuma") : QStringLiteral("Bizonylat kelte");
-    t = IniFunct::AddFilterLabelText(t, QStringLiteral("Bizonylat dátum szűrő [") + fajta + QStringLiteral("] :")
-                                            + rovidDatum(sz.datum3) + QStringLiteral(" - ") + rovidDatum(sz.datum4));
-    t = IniFunct::AddFilterLabelText(t, QStringLiteral("Kiegyenlítések időszaka: ") + rovidDatum(sz.datum1)
-                                            + QStringLiteral(" - ") + rovidDatum(sz.datum2));
+    QString t = szamlaDatumSzuroSor(sz);
     if (!sz.level()) {
         if (sz.MozgasnemKod != 0) t = IniFunct::AddFilterLabelText(t, QStringLiteral("Mozgásnem: ") + sz.mozgasnemNev);
         if (sz.PartnerKod != 0) t = IniFunct::AddFilterLabelText(t, QStringLiteral("Partner: ") + sz.partnerNev);

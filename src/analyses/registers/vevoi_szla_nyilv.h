@@ -12,21 +12,11 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
-#include <QtCore/QString>
-#include <QtCore/QStringList>
 
+#include "analyses/lista_alap.h"
 #include "analyses/registers/nyilvantartas_reszek.h"
 #include "analyses/registers/szamla_nyilvantartas.h"
-#include "analyses/sales/ertekesites_szuro.h"
-#include "data/z_query.h"
 #include "platform/decimal/decimal.h"
-
-namespace platform::db {
-class Connection;
-}
-namespace platform::report {
-class Report;
-}
 
 namespace analyses {
 

@@ -5,21 +5,8 @@
 // VAT rate in a column pair of its own. One row per document, one pair per
 // rate met (at least the four the layout always shows).
 
-#include <memory>
-
-#include <QtCore/QString>
-#include <QtCore/QStringList>
-
-#include "analyses/sales/ertekesites_szuro.h"
-#include "data/z_query.h"
+#include "analyses/lista_alap.h"
 #include "platform/db/mem_table.h"
-
-namespace platform::db {
-class Connection;
-}
-namespace platform::report {
-class Report;
-}
 
 namespace analyses {
 

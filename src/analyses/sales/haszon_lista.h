@@ -7,22 +7,8 @@
 // invoiced later counts on the invoice. The list only reads: the costs of
 // invoice lines made from delivery notes are kept by the database.
 
-#include <memory>
-
-#include <QtCore/QString>
-#include <QtCore/QStringList>
-
-#include "analyses/sales/ertekesites_szuro.h"
-#include "data/z_query.h"
+#include "analyses/lista_alap.h"
 #include "platform/decimal/decimal.h"
-
-namespace platform::db {
-class Connection;
-class Dataset;
-} // namespace platform::db
-namespace platform::report {
-class Report;
-}
 
 namespace analyses {
 

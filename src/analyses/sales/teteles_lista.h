@@ -3,20 +3,7 @@
 // "Értékesítés listázó (tételes)": the sold lines one by one, the partner as
 // printed on the document, with a subtotal per item, partner or date.
 
-#include <memory>
-
-#include <QtCore/QString>
-#include <QtCore/QStringList>
-
-#include "analyses/sales/ertekesites_szuro.h"
-#include "data/z_query.h"
-
-namespace platform::db {
-class Connection;
-}
-namespace platform::report {
-class Report;
-}
+#include "analyses/lista_alap.h"
 
 namespace analyses {
 

@@ -6,24 +6,11 @@
 // prices. Four lists: by document, by line, by partner, by project. No
 // window here.
 
-#include <memory>
-
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
-#include <QtCore/QString>
-#include <QtCore/QStringList>
 
+#include "analyses/lista_alap.h"
 #include "analyses/egysegar_ellenorzo.h"
-#include "analyses/sales/ertekesites_szuro.h"
-#include "data/z_query.h"
-
-namespace platform::db {
-class Connection;
-}
-namespace platform::report {
-class DataSource;
-class Report;
-} // namespace platform::report
 
 namespace analyses {
 

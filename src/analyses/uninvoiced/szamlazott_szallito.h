@@ -4,20 +4,9 @@
 // invoiced which delivery-note line, with both documents' numbers, dates,
 // the item and both quantities. No window here.
 
-#include <memory>
-
 #include <QtCore/QDate>
-#include <QtCore/QString>
 
-#include "analyses/sales/ertekesites_szuro.h"
-#include "data/z_query.h"
-
-namespace platform::db {
-class Connection;
-}
-namespace platform::report {
-class Report;
-}
+#include "analyses/lista_alap.h"
 
 namespace analyses {
 

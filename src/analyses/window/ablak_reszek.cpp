@@ -3,6 +3,7 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
@@ -11,11 +12,13 @@
 
 #include "analyses/kod_nevek.h"
 #include "data/dm.h"
+#include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
 #include "data/z_query.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
+#include "platform/ui/action_boundary.h"
 
 namespace analyses {
 
@@ -152,6 +155,26 @@ void tetelValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit)
     if (!r.picked()) return;
     kod = r.KivalasztottKod.toInt();
     edit->setText(kodNev(db, KodNev::Tetel, kod));
+}
+
+QAction* ablakAkcio(QWidget* w, QAction*& action, const char* name, const QString& caption, std::function<void()> futtat)
+{
+    action = new QAction(caption, w);
+    action->setObjectName(QString::fromLatin1(name));
+    w->addAction(action);
+    if (futtat) QObject::connect(action, &QAction::triggered, w, platform::ui::guarded(std::move(futtat)));
+    return action;
+}
+
+void segitsegKilepes(QDialog* w, QAction*& segitseg, QAction*& kilepes, int sugoOldal)
+{
+    ablakAkcio(w, segitseg, "Segitseg", QStringLiteral("Segítség"), [sugoOldal] {
+        if (sugoOldal > 0) IniFunct::ShowHelpPage(sugoOldal);
+        else IniFunct::ShowHelpMain();
+    });
+    segitseg->setShortcut(Qt::Key_F1);
+    ablakAkcio(w, kilepes, "Kilepes", QStringLiteral("Kilépés"), {});
+    QObject::connect(kilepes, &QAction::triggered, w, [w] { w->reject(); });
 }
 
 void addGombsor(QWidget* parent, QBoxLayout* into, const QList<QAction*>& actions, QAction* stretchAfter)

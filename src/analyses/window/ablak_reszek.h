@@ -5,25 +5,21 @@
 // picked-partner list with its keys, and the bottom row of action buttons.
 
 #include <array>
+#include <functional>
 
 #include <QtCore/QList>
-#include <QtCore/QString>
-#include <QtCore/QStringList>
-
-#include "analyses/sales/ertekesites_szuro.h"
 
 class TDM;
 
 class QAction;
+class QDialog;
 class QBoxLayout;
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
 class QWidget;
 
-namespace platform::db {
-class Connection;
-}
+#include "analyses/lista_alap.h"
 
 namespace analyses {
 
@@ -69,8 +65,14 @@ struct PartnerListaResz {
 // item's name in `edit`.
 void tetelValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit);
 
+// A window action named `name` with `caption` on `w` (as the window's own
+// actions are made); `futtat` runs at the action boundary.
+QAction* ablakAkcio(QWidget* w, QAction*& action, const char* name, const QString& caption, std::function<void()> futtat);
+// "Segítség" (F1: the help page, the main page when 0) and "Kilépés"
+// (closes the dialog).
+void segitsegKilepes(QDialog* w, QAction*& segitseg, QAction*& kilepes, int sugoOldal = 0);
+
 // A button per action in a row at the bottom (after `stretchAfter` a gap).
 void addGombsor(QWidget* parent, QBoxLayout* into, const QList<QAction*>& actions, QAction* stretchAfter = nullptr);
-
 
 } // namespace analyses

@@ -104,14 +104,9 @@ TEgysegar_ellenorzo_listaForm::TEgysegar_ellenorzo_listaForm(QWidget* parent, pl
     connect(arGomb, &QPushButton::clicked, this, guarded([this] { EgysegarValasztas(); }));
     connect(fajtaGomb, &QPushButton::clicked, this, guarded([this] { FajtaValasztas(); }));
 
-    addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
-    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    Segitseg->setShortcut(Qt::Key_F1);
+    ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { Nyomtatas_(); });
+    segitsegKilepes(this, Segitseg, Kilepes, 397);
     addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
-    connect(Nyomtatas, &QAction::triggered, this, guarded([this] { Nyomtatas_(); }));
-    connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpPage(397); }));
-    connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
     resize(771, 346);
     FormCreate();
 }

@@ -5,8 +5,8 @@
 // the report are EgysegarEllenorzo's.
 
 #include <array>
-#include <memory>
 
+#include "analyses/lista_alap.h"
 #include "analyses/egysegar_ellenorzo.h"
 #include "analyses/window/ablak_reszek.h"
 #include "data/windows/lumaro_form.h"
@@ -17,10 +17,6 @@ class QCheckBox;
 class QLineEdit;
 class QListWidget;
 class QSpinBox;
-
-namespace platform::db {
-class Connection;
-}
 
 namespace analyses {
 

@@ -214,14 +214,9 @@ TErtekesitesSzuroForm::TErtekesitesSzuroForm(PanelValtozat valtozat, QWidget* pa
     if (Edit_munkatars_userid) Edit_munkatars_userid->installEventFilter(this);
     connect(fajtaButton, &QPushButton::clicked, this, guarded([this] { FajtaValasztas(); }));
 
-    addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    Segitseg->setShortcut(Qt::Key_F1);
+    ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { Nyomtatas_(); });
+    segitsegKilepes(this, Segitseg, Kilepes);
     addGombsor(this, outer, {Nyomtatas, Kilepes, Segitseg}, Nyomtatas);
-    connect(Nyomtatas, &QAction::triggered, this, guarded([this] { Nyomtatas_(); }));
-    connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpMain(); }));
-    connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
 
     if (TDM::hasInstance()) FajtaKod = IniFunct::MainTable.UresFajtaKod;
 }

@@ -7,11 +7,8 @@
 // panelAdat()'s.
 
 #include <array>
-#include <memory>
 
-#include <QtCore/QStringList>
-
-#include "analyses/sales/ertekesites_szuro.h"
+#include "analyses/lista_alap.h"
 #include "analyses/window/ablak_reszek.h"
 #include "data/pick_contract.h"
 #include "data/windows/lumaro_form.h"
@@ -27,14 +24,6 @@ class QRadioButton;
 class QBoxLayout;
 class QTabWidget;
 class QVBoxLayout;
-
-namespace platform::db {
-class Connection;
-class Dataset;
-}
-namespace platform::report {
-class Report;
-}
 
 namespace pick {
 // Sales agents.

@@ -102,16 +102,11 @@ Tfelvasarlas_osszesites_listaForm::Tfelvasarlas_osszesites_listaForm(QWidget* pa
     ListBox_partner_nev->installEventFilter(this);
     connect(fajtaGomb, &QPushButton::clicked, this, guarded([this] { FajtaValasztas(); }));
 
-    addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
+    ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { Nyomtatas_(); });
     addWindowAction(partner_iso, "partner_iso", QStringLiteral("A partner-ISO adatlap feltöltése"));
-    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    Segitseg->setShortcut(Qt::Key_F1);
+    segitsegKilepes(this, Segitseg, Kilepes);
     addGombsor(this, outer, {Nyomtatas, partner_iso, Segitseg, Kilepes});
-    connect(Nyomtatas, &QAction::triggered, this, guarded([this] { Nyomtatas_(); }));
     connect(partner_iso, &QAction::triggered, this, guarded([this] { partner_iso_(); }));
-    connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpMain(); }));
-    connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
     // The datasheets come only from the partner-and-item kind.
     partner_iso->setEnabled(false);
     connect(RadioGroup_Lista, &QButtonGroup::idToggled, this,

@@ -5,8 +5,8 @@
 // kind. The statement, the report and the datasheets are FelvasarlasLista's.
 
 #include <array>
-#include <memory>
 
+#include "analyses/lista_alap.h"
 #include "analyses/purchases/felvasarlas_osszesites.h"
 #include "analyses/window/ablak_reszek.h"
 #include "data/windows/lumaro_form.h"
@@ -18,10 +18,6 @@ class QDateEdit;
 class QLineEdit;
 class QListWidget;
 class QRadioButton;
-
-namespace platform::db {
-class Connection;
-}
 
 namespace analyses {
 

@@ -7,21 +7,14 @@
 
 #include <functional>
 
-#include <QtCore/QString>
-
-namespace platform::db {
-class Dataset;
-}
-namespace platform::report {
-class Report;
-}
-
 class QDateTimeEdit;
 class QEvent;
 class QFormLayout;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+
+#include "analyses/lista_alap.h"
 
 namespace analyses {
 

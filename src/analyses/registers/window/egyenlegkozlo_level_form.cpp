@@ -145,16 +145,12 @@ Tegyenlegkozlo_level_Form::Tegyenlegkozlo_level_Form(TDM& dm, QWidget* parent, p
     Inditas->setToolTip(QStringLiteral("Email cím megléte esetén küldés,\r\nhiányában nyomtatás.\r\n(ha ez a funkció be van kapcsolva)"));
     addWindowAction(stop, "stop", QStringLiteral("Leállítás"));
     addWindowAction(Elonezet, "Elonezet", QStringLiteral("Nyomtatvány képernyős előnézet"));
-    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    Segitseg->setShortcut(Qt::Key_F1);
+    segitsegKilepes(this, Segitseg, Kilepes, 308);
     addGombsor(this, outer, {ErintettekMegjelenitese, Inditas, stop, Elonezet, Segitseg, Kilepes});
     connect(ErintettekMegjelenitese, &QAction::triggered, this, guarded([this] { ErintettekMegjelenitese_(); }));
     connect(Inditas, &QAction::triggered, this, guarded([this] { Inditas_(); }));
     connect(stop, &QAction::triggered, this, [this] { stop_(); });
     connect(Elonezet, &QAction::triggered, this, guarded([this] { Elonezet_(); }));
-    connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpPage(308); }));
-    connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
     connect(DBGridMAIN, &QTableView::doubleClicked, this, guarded([this] { Elonezet_(); }));
     DBGridMAIN->setContextMenuPolicy(Qt::ActionsContextMenu);
     DBGridMAIN->addAction(Inditas);

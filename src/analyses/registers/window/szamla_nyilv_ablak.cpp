@@ -69,14 +69,9 @@ void SzamlaNyilvantartasForm::valasztok(QVBoxLayout* outer, const QStringList& f
 void SzamlaNyilvantartasForm::gombsor(QVBoxLayout* outer)
 {
     using platform::ui::guarded;
-    addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
-    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    Segitseg->setShortcut(Qt::Key_F1);
+    ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { NyomtatasExecute(); });
+    segitsegKilepes(this, Segitseg, Kilepes);
     addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
-    connect(Nyomtatas, &QAction::triggered, this, guarded([this] { NyomtatasExecute(); }));
-    connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpMain(); }));
-    connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
 }
 
 void SzamlaNyilvantartasForm::datumAlaphelyzet()

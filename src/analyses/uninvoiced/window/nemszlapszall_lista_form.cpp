@@ -96,14 +96,9 @@ TNemszlapszall_listaForm::TNemszlapszall_listaForm(TDM& dm, QWidget* parent, pla
     connect(RadioGroup_fajta, &QButtonGroup::idClicked, this, [this](int id) {
         for (QAbstractButton* b : RadioGroup_sorrend->buttons()) b->setEnabled(id == 1);
     });
-    addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
-    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    Segitseg->setShortcut(Qt::Key_F1);
+    ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { NyomtatasExecute(); });
+    segitsegKilepes(this, Segitseg, Kilepes);
     addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
-    connect(Nyomtatas, &QAction::triggered, this, guarded([this] { NyomtatasExecute(); }));
-    connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpMain(); }));
-    connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
     resize(567, 354);
     FormCreate();
 }

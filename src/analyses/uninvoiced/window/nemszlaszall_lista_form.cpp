@@ -18,6 +18,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "analyses/kod_nevek.h"
+#include "analyses/window/ablak_reszek.h"
 #include "analyses/uninvoiced/szallito_megujito.h"
 #include "analyses/window/ertekesites_szuro_form.h"
 #include "analyses/window/kereso_mezok.h"
@@ -153,16 +154,11 @@ TNemszlaszall_listaForm::TNemszlaszall_listaForm(TDM& dm, QWidget* parent, platf
     connect(partnerGomb, &QPushButton::clicked, this, guarded([this] { Partnerek.valaszt(m_conn); }));
     connect(RadioGroup_fajta, &QButtonGroup::idClicked, this, [this](int id) { ListaFajtaValasztas(id); });
 
-    addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
+    ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { NyomtatasExecute(); });
     addWindowAction(SzallitoMegujito, "SzallitoMegujito", QStringLiteral("Szállítólevelek visszavonása és újragenerálása"));
-    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    Segitseg->setShortcut(Qt::Key_F1);
+    segitsegKilepes(this, Segitseg, Kilepes);
     addGombsor(this, outer, {Nyomtatas, SzallitoMegujito, Segitseg, Kilepes});
-    connect(Nyomtatas, &QAction::triggered, this, guarded([this] { NyomtatasExecute(); }));
     connect(SzallitoMegujito, &QAction::triggered, this, guarded([this] { SzallitoMegujitoExecute(); }));
-    connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpMain(); }));
-    connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
     if (profil.megujithato) megujitas = megujitasFuttat;
     resize(826, 335);
     FormCreate();

@@ -87,14 +87,9 @@ Tszlaszall_listaForm::Tszlaszall_listaForm(QWidget* parent, platform::db::Connec
               {QStringLiteral("RadioButton_szamlakelte2"), QStringLiteral("RadioButton_teljdatum2"),
                QStringLiteral("RadioButton_keszlvalt2")},
               QStringLiteral("Bizonylatolás dátuma"), QStringLiteral("Számla:"));
-    addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
-    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    Segitseg->setShortcut(Qt::Key_F1);
+    ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { NyomtatasExecute(); });
+    segitsegKilepes(this, Segitseg, Kilepes);
     addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
-    connect(Nyomtatas, &QAction::triggered, this, guarded([this] { NyomtatasExecute(); }));
-    connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpMain(); }));
-    connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
     resize(762, 236);
     FormCreate();
 }
