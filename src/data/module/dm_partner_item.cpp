@@ -21,11 +21,10 @@ using namespace dmsupport;
 namespace {
 
 // A read of the partner's records: a document that is being built asks for
-// its partner several times (header, warehouses, save) and reads them once;
-// the documents of a series (no save writes a partner) once per partner.
+// its partner several times (header, warehouses, save) and reads them once.
 Result partnerRead(platform::db::Connection& conn, const QString& sql, const QVariantList& params)
 {
-    return dmcache::seriesConstant(sql, params, [&] { return conn.execPrepared(sql, params); });
+    return dmcache::documentConstant(sql, params, [&] { return conn.execPrepared(sql, params); });
 }
 
 // Reads a partner_cimtar row into `cim` when there is one; `onlyPostal`
