@@ -12,10 +12,10 @@
 //   ... docbuild::create(), openAutomatic, fill, saveInCallerTransaction ...
 //
 // Only reads of tables no document save writes go through seriesConstant
-// (the settings, the code tables); item rows are kept apart
-// and dropped when a save writes one, balances only when the owner says its
-// documents change none; reads of documents, stock, prices and partner
-// records stay with the document (documentConstant) or are read every time. The series ends with
+// (the settings, the code tables); item rows are kept apart and dropped when
+// a save writes one, balances only when the owner says its documents change
+// none; reads of documents, stock, prices and partner records stay with the
+// document (documentConstant) or are read every time. The series ends with
 // its scope, so the next run reads everything afresh; forget() drops what it
 // holds at once (a caller that changes a setting in the middle of a run).
 
