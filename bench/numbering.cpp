@@ -8,6 +8,8 @@
 // against it is what the program's layers add, the bare statement against
 // the plain update is the server's own extra work (the journal row).
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -79,16 +81,20 @@ void BM_PlainUpdateReturning(benchmark::State& state)
 }
 
 // The program's numbering statement as the server holds it, read back after
-// the program prepared it on the first workstation.
+// the program prepared it on the first workstation, and the count of its
+// parameters.
 std::string g_programStatement;
+int g_programParameters = 0;
 
 void readProgramStatement()
 {
     PGconn* pg = g_stations.front()->ZConnection.handle();
-    PGresult* r = PQexec(pg, "SELECT statement FROM pg_prepared_statements "
+    PGresult* r = PQexec(pg, "SELECT statement, coalesce(cardinality(parameter_types), 0) FROM pg_prepared_statements "
                              "WHERE statement LIKE 'WITH u AS (UPDATE szszb_max %' LIMIT 1");
-    if (benchsupport::baselineOk(r, "pg_prepared_statements") && PQntuples(r) == 1)
+    if (benchsupport::baselineOk(r, "pg_prepared_statements") && PQntuples(r) == 1) {
         g_programStatement = PQgetvalue(r, 0, 0);
+        g_programParameters = std::atoi(PQgetvalue(r, 0, 1));
+    }
     PQclear(r);
     if (g_programStatement.empty()) {
         std::printf("the program's numbering statement was not found among the prepared ones\n");
@@ -96,10 +102,19 @@ void readProgramStatement()
     }
 }
 
+// The values the program binds: the key, the warehouse (none), the year and
+// the key of the production runs' counter (which has no last number).
+const char* const kProgramValues[] = {"5", "0", "2024", "50"};
+
 void BM_BareStatement(benchmark::State& state)
 {
-    const char* values[] = {"5", "0", "2024"};
-    runPreparedPerTransaction(state, "bench_bare_number", g_programStatement.c_str(), 3, values);
+    if (g_programParameters < 1 || g_programParameters > int(std::size(kProgramValues))) {
+        state.SkipWithError("the program's numbering statement takes unknown parameters");
+        benchsupport::baselineDone(nullptr, "program statement parameters");
+        return;
+    }
+    runPreparedPerTransaction(state, "bench_bare_number", g_programStatement.c_str(), g_programParameters,
+                              kProgramValues);
 }
 
 void BM_AddNewBizszam2(benchmark::State& state)

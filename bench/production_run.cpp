@@ -320,6 +320,13 @@ int main(int argc, char** argv)
         [&] { run(); });
     std::printf("production run: %d documents per run, lines %s, commits per run: %d\n", documents,
                 lines.toUtf8().constData(), commits);
+    // Statements of one run on either side (untimed, traced): every Bind and
+    // every simple query the run sends.
+    const int statements = benchsupport::countStatements(
+        {dm.ZConnection.handle(), dm.ZConnection_nonAutoCommit.handle(), dm.ZConnection_behind.handle()},
+        [&] { run(); });
+    const int bareStatements = benchsupport::countStatements({g_bare}, [&] { bareRun(firm); });
+    std::printf("production run: statements per run: %d, baseline %d\n", statements, bareStatements);
     if (commits != 1 || documents != 4) ++g_failed;
     benchsupport::printRatio("production run", ours, bare, 2.0);
     PQfinish(g_bare);

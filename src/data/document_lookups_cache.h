@@ -16,6 +16,7 @@
 #include <QtCore/QVariantList>
 
 #include "platform/db/result.h"
+#include "platform/decimal/decimal.h"
 
 namespace dmcache {
 
@@ -29,8 +30,7 @@ public:
         QString key = sql;
         for (const QVariant& v : params) {
             key += QChar(0x1f);
-            // A null and an empty text, or 1 and "1", are different questions.
-            key += v.isNull() ? QStringLiteral("\x1e") : QString::number(v.typeId()) + u':' + v.toString();
+            appendKey(key, v);
         }
         const auto it = m_results.constFind(key);
         if (it != m_results.constEnd()) return *it;
@@ -42,6 +42,30 @@ public:
     bool isEmpty() const { return m_results.isEmpty(); }
 
 private:
+    // A null and an empty text, or 1 and "1", are different questions; a
+    // list (the keys of an "= ANY($1)") is its values in order, each as
+    // another value (a list's own text form is empty, as an amount's is).
+    static void appendKey(QString& key, const QVariant& v)
+    {
+        if (v.isNull()) {
+            key += QStringLiteral("\x1e");
+            return;
+        }
+        key += QString::number(v.typeId()) + u':';
+        if (v.typeId() == QMetaType::QVariantList || v.typeId() == QMetaType::QStringList) {
+            key += u'[';
+            for (const QVariant& e : v.toList()) {
+                appendKey(key, e);
+                key += QChar(0x1d);
+            }
+            key += u']';
+            return;
+        }
+        // An amount has no text form of its own among the variant's.
+        if (v.metaType() == QMetaType::fromType<platform::Decimal>()) key += v.value<platform::Decimal>().toString();
+        else key += v.toString();
+    }
+
     QHash<QString, platform::db::Result> m_results;
 };
 

@@ -11,8 +11,10 @@
 //   dmcache::DocumentSeries sorozat;     // until the end of the run
 //   ... docbuild::create(), openAutomatic, fill, saveInCallerTransaction ...
 //
-// Only reads of tables no document save writes go through seriesConstant;
-// reads of documents, stock, items, prices and partners stay with the
+// Only reads of tables no document save writes go through seriesConstant
+// (the settings, the code tables); item rows are kept apart and dropped when
+// a save writes one, balances only when the owner says its documents change
+// none; reads of documents, stock, prices and partner records stay with the
 // document (documentConstant) or are read every time. The series ends with
 // its scope, so the next run reads everything afresh; forget() drops what it
 // holds at once (a caller that changes a setting in the middle of a run).
@@ -42,6 +44,18 @@ public:
 
     DocumentLookups& reads() { return m_reads; }
 
+    // The item rows the documents read (their lines' items), by statement and
+    // keys: kept until a save writes an item row (a receipt's last purchase
+    // price), which forgetItems() marks.
+    DocumentLookups& itemReads() { return m_items; }
+    void forgetItems() { m_items.clear(); }
+
+    // Set by an owner whose documents change no partner's balance (stock
+    // documents only: no invoice, delivery note or payment): each partner's
+    // balance is then read once for the series, by partner and date.
+    void setBalancesUnchanged() { m_balancesUnchanged = true; }
+    bool balancesUnchanged() const { return m_balancesUnchanged; }
+
     // The data module's look-up tables (movement types, warehouses, payment
     // methods, currencies, VAT rates) are read afresh when a document is
     // opened; in a series only for its first document.
@@ -52,12 +66,15 @@ public:
     void forget()
     {
         m_reads.clear();
+        m_items.clear();
         m_lookupsFresh = false;
     }
 
 private:
     DocumentLookups m_reads;
+    DocumentLookups m_items;
     bool m_lookupsFresh = false;
+    bool m_balancesUnchanged = false;
     DocumentSeries* m_previous;
 };
 
@@ -95,6 +112,31 @@ inline QString firstText(const platform::db::Result& r)
 inline void forgetSeriesReads()
 {
     if (DocumentSeries* s = activeSeries()) s->forget();
+}
+
+// A read of item rows: once per series (until an item row is written in
+// it), otherwise every time.
+template <class Read>
+platform::db::Result seriesItemRead(const QString& sql, const QVariantList& params, Read&& read)
+{
+    if (DocumentSeries* s = activeSeries()) return s->itemReads().get(sql, params, read);
+    return read();
+}
+
+// After an item row was written: the series reads items afresh.
+inline void forgetSeriesItems()
+{
+    if (DocumentSeries* s = activeSeries()) s->forgetItems();
+}
+
+// A partner's balance: once per series whose documents change no balance,
+// otherwise every time.
+template <class Read>
+platform::db::Result seriesBalance(const QString& sql, const QVariantList& params, Read&& read)
+{
+    DocumentSeries* s = activeSeries();
+    if (s && s->balancesUnchanged()) return s->reads().get(sql, params, read);
+    return read();
 }
 
 } // namespace dmcache

@@ -10,6 +10,7 @@
 #include "platform/db/value.h"
 #include "data/dm_support.h"
 #include "data/document_lookups_cache.h"
+#include "data/document_series.h"
 #include "data/tetel_infok.h"
 #include "data/message_box.h"
 
@@ -238,10 +239,11 @@ void TDM::GetPartner_Tartozas(int partnerKod, bool datumig, const QDate& datum, 
     info.datum = datum;
     if (partnerKod == 0) return;
     // The summary's columns are read typed, not from the row's text form.
-    const Result r = ZConnection.execPrepared(
+    static const QString sql =
         QStringLiteral("SELECT kod, datum, osszes_tartozas, lejart_tartozas, nem_szamlazott_szallitolevelek,"
-                       "       kvota_statusz FROM getpartner_tartozas($1::int, $2::date, $3::boolean)"),
-        {partnerKod, datum, datumig});
+                       "       kvota_statusz FROM getpartner_tartozas($1::int, $2::date, $3::boolean)");
+    const QVariantList params{partnerKod, datum, datumig};
+    const Result r = dmcache::seriesBalance(sql, params, [&] { return ZConnection.execPrepared(sql, params); });
     if (r.rowCount() == 0) return;
     info.kod = intAt(r, 0, 0);
     const QDate d = toDate(r.value(0, 1));
@@ -383,7 +385,9 @@ QHash<int, TTetelInfo> dminfo::GetTetelInfok(TDM& dm, const QList<int>& tetelKod
     QVariantList kodok;
     kodok.reserve(tetelKodok.size());
     for (int k : tetelKodok) kodok << k;
-    const Result r = dm.ZConnection.execPrepared(tetelInfoSql(nyelv, "t.kod = ANY($1::int[])"), {QVariant(kodok)});
+    const QString sql = tetelInfoSql(nyelv, "t.kod = ANY($1::int[])");
+    const QVariantList params{QVariant(kodok)};
+    const Result r = dmcache::seriesItemRead(sql, params, [&] { return dm.ZConnection.execPrepared(sql, params); });
     // The naming settings are the same for every row: read once.
     dmcache::DocumentLookups naming;
     const dmcache::ActiveLookups keptNaming(naming);
@@ -420,6 +424,7 @@ int TDM::SetTetelJellemzo_beszallito(int tetelKod, int partnerKod)
                       .execPrepared(QStringLiteral("UPDATE tetel SET jellemzo_beszallito = $2::int WHERE kod = $1::int"),
                                     {tetelKod, partnerKod})
                       .affectedRows();
+    dmcache::forgetSeriesItems();
     tx.commit();
     return n > 0 ? 1 : 0;
 }

@@ -602,6 +602,7 @@ int dmprices::utolsoBeszerzesiArEbben(TDM& dm, int tetelKod, const QString& devi
     }
     sql += QStringLiteral(" WHERE kod = $1::int");
     const int updated = ZConnection.exec(sql, params).affectedRows();
+    dmcache::forgetSeriesItems();
     refreshEgysegArEbben(dm, tetelKod, 1);
     return updated > 0 ? 1 : 0;
 }

@@ -379,6 +379,8 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
     // the run ends.
     std::optional<dmcache::DocumentSeries> sorozat;
     sorozat.emplace();
+    // Stock documents only: no partner's balance moves within the run.
+    sorozat->setBalancesUnchanged();
     // The settings and the plant as the checks read them serve the run.
     const LapBeallitas b = beallitas();
     TRaktarInfo uzem;
