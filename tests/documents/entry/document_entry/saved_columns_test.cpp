@@ -10,7 +10,7 @@ namespace {
 
 struct SavedTable {
     const char* table;
-    platform::db::MemTable DocumentSession::*memory;
+    platform::db::MemTable DocumentModel::*memory;
     QStringList columns; // filled from the in-memory table
 };
 
@@ -21,7 +21,7 @@ class SavedColumnsTest : public entrytest::EntryTest {};
 TEST_F(SavedColumnsTest, EveryColumnFilledFromMemoryHasAFieldOfItsName)
 {
     const SavedTable tables[] = {
-        {"raktar_mozgas_fej", &DocumentSession::FejMemoryTable,
+        {"raktar_mozgas_fej", &DocumentModel::FejMemoryTable,
          words("bizonylat_fajta Bizonylatszam hivszam partner_kod partner_szamlazasi_cim partner_posta_cim mozgasnem_kod "
                "kelte telj_datum fiz_hatarido fizetesmod_kod penzeszkoz_kod szallitasmod_kod atvevo_kod projekt "
                "forras_raktar_kod cel_raktar_kod deviza_nev deviza_arfolyam netto_vegosszeg brutto_vegosszeg "
@@ -34,7 +34,7 @@ TEST_F(SavedColumnsTest, EveryColumnFilledFromMemoryHasAFieldOfItsName)
                "folyamatos_idoszak2 pontertek_vegosszeg munkalap_helyszin munkalap_munkavegzo munkalap_hibaleirasa "
                "munkalap_statusz munkalap_helyszin_kod statusz szallitas_bizonylat szallitas_partner_kod "
                "szallitas_netto_osszeg")},
-        {"raktar_mozgas", &DocumentSession::MemoryTable,
+        {"raktar_mozgas", &DocumentModel::MemoryTable,
          words("tetel_kod mennyiseg afakulcs netto_egysegar brutto_egysegar netto_egysegar_HUF brutto_egysegar_HUF "
                "netto_osszeg brutto_osszeg netto_arbevetel brutto_arbevetel netto_kedvezmeny netto_osszeg_huf "
                "brutto_osszeg_huf netto_arbevetel_huf brutto_arbevetel_huf netto_kedvezmeny_huf netto_osszeg_alap "
@@ -44,9 +44,9 @@ TEST_F(SavedColumnsTest, EveryColumnFilledFromMemoryHasAFieldOfItsName)
                "kapcsolt_fokonyviszam szigoruszamadasu_nyomtatvany egyedi_67_raklap_szama egyedi_67_raklap_sulya "
                "egyedi_67_netto_suly egyedi_67_brutto_suly egy_egyseg_sulya ekaer_szam termekdij_kod termekdij_ft_kg "
                "termekdij_aktiv pontertek atvallalas_kod atvallalt_osszeg")},
-        {"raktar_mozgas_egyedi", &DocumentSession::EgyediMemoryTable, words("rm_kod mennyiseg")},
-        {"raktar_mozgas_polc", &DocumentSession::PolcMemoryTable, words("rm_kod polc_cim mennyiseg lejarat")},
-        {"raktar_mozgas_termekdij", &DocumentSession::TermekdijMemoryTable,
+        {"raktar_mozgas_egyedi", &DocumentModel::EgyediMemoryTable, words("rm_kod mennyiseg")},
+        {"raktar_mozgas_polc", &DocumentModel::PolcMemoryTable, words("rm_kod polc_cim mennyiseg lejarat")},
+        {"raktar_mozgas_termekdij", &DocumentModel::TermekdijMemoryTable,
          words("rm_kod termekdij_ft_kg termekdij_aktiv termek_kod_kategoria termekdij_kod mennyiseg dijtetel_egysege "
                "termekdij_dijtetele termekdij_osszege atvallalas_kod atvallalt_osszeg")},
     };
@@ -58,7 +58,7 @@ TEST_F(SavedColumnsTest, EveryColumnFilledFromMemoryHasAFieldOfItsName)
                            "AND table_name = $1"),
             {QString::fromLatin1(t.table)});
         ASSERT_FALSE(catalogue.isEmpty());
-        platform::db::MemTable& memory = s.*(t.memory);
+        platform::db::MemTable& memory = s.model().*(t.memory);
         for (const QString& column : t.columns) {
             EXPECT_TRUE(catalogue.contains(column.toLower())) << "no column " << column.toStdString();
             EXPECT_NE(memory.findField(column), nullptr) << "no memory field " << column.toStdString();

@@ -369,8 +369,8 @@ TEST_F(LineEntryTest, ConsignmentLinePickerChoosesOnce)
         EXPECT_EQ(partner, kVevo);
         EXPECT_EQ(raktar, 1);
         EXPECT_EQ(tetel, int(Aru));
-        return std::optional<DocumentLines::BizomanyosSor>(
-            DocumentLines::BizomanyosSor{77, QStringLiteral("SZ-1"), D("90"), D("114.3"), D("4")});
+        return std::optional<documents::entry::DocumentLines::BizomanyosSor>(
+            documents::entry::DocumentLines::BizomanyosSor{77, QStringLiteral("SZ-1"), D("90"), D("114.3"), D("4")});
     };
     filled(*s, Aru);
     EXPECT_EQ(lineDec(*s, "netto_egysegar"), D("90"));

@@ -209,11 +209,11 @@ TEST_F(MoneyTest, EuroDocumentAndANewRate)
 
 TEST_F(MoneyTest, CashRoundingCodeResolvedByKindAndPayment)
 {
-    EXPECT_EQ(DocumentLines::feloldottKerekitesKod(-500, 5, true), -50);
-    EXPECT_EQ(DocumentLines::feloldottKerekitesKod(-500, 5, false), 0);
-    EXPECT_EQ(DocumentLines::feloldottKerekitesKod(-500, 4, true), 0);
-    EXPECT_EQ(DocumentLines::feloldottKerekitesKod(-500, 118, true), -50);
-    EXPECT_EQ(DocumentLines::feloldottKerekitesKod(2, 5, true), 2);
+    EXPECT_EQ(documents::entry::DocumentLines::feloldottKerekitesKod(-500, 5, true), -50);
+    EXPECT_EQ(documents::entry::DocumentLines::feloldottKerekitesKod(-500, 5, false), 0);
+    EXPECT_EQ(documents::entry::DocumentLines::feloldottKerekitesKod(-500, 4, true), 0);
+    EXPECT_EQ(documents::entry::DocumentLines::feloldottKerekitesKod(-500, 118, true), -50);
+    EXPECT_EQ(documents::entry::DocumentLines::feloldottKerekitesKod(2, 5, true), 2);
 }
 
 TEST_F(MoneyTest, PriceEditKeysAndEntrySwitch)

@@ -40,7 +40,7 @@ TEST_F(PartnerOnDocument, EligibilityPerKindAndType)
         {3, 1, true, false, true},    {118, 1, true, false, true},  {12, 1, true, false, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PartnerOnDocument::partnerElfogadhato(c.kind, c.tipus, c.gyujto, c.bizomanyos), c.accepted)
+        EXPECT_EQ(documents::entry::PartnerOnDocument::partnerElfogadhato(c.kind, c.tipus, c.gyujto, c.bizomanyos), c.accepted)
             << c.kind << " " << c.tipus << " " << c.gyujto << " " << c.bizomanyos;
 }
 
@@ -216,7 +216,7 @@ TEST_F(PartnerOnDocument, ThePickerGetsTheKindsTypeFilterAndTheChosenAddress)
     for (const Case& c : QList<Case>{{1, false, 1}, {11, false, 1}, {14, false, 1}, {101, false, 1}, {6, false, 2},
                                      {106, false, 2}, {2, false, 3}, {102, false, 3}, {5, true, 3}, {5, false, 0},
                                      {4, false, 0}})
-        EXPECT_EQ(PartnerOnDocument::partnerTipusSzuroIndex(c.kind, c.bizomanyos), c.index) << c.kind;
+        EXPECT_EQ(documents::entry::PartnerOnDocument::partnerTipusSzuroIndex(c.kind, c.bizomanyos), c.index) << c.kind;
 }
 
 TEST_F(PartnerOnDocument, OneOffBuyersPostalCodeAndTaxNumber)
