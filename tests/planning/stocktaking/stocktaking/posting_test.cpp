@@ -165,7 +165,7 @@ TEST_F(CountPosting, AFailureAnywhereLeavesNoDocumentNoNumberAndTheCountRows)
     {
         auto s = docbuild::create();
         s->openAutomatic(7);
-        auto& h = s->model().FejMemoryTable();
+        auto& h = s->FejMemoryTable();
         h.edit();
         h.fieldByName(QStringLiteral("mozgasnem_kod")).setValue(2);
         h.fieldByName(QStringLiteral("forras_raktar_kod")).setValue(1);
