@@ -62,3 +62,34 @@ TEST_F(InfoTest, ASeriesKeepsPartnerFlagsByPartnerButNotThePartnerRecord)
 }
 
 } // namespace
+
+// The look-up cache tells questions apart by every value they bind: a list
+// of keys or an amount is a different question when its values differ.
+TEST_F(InfoTest, TheLookupCacheTellsListsAndAmountsApart)
+{
+    struct Case {
+        QVariantList first, second;
+        bool same;
+    };
+    const Case cases[] = {
+        {{QVariant(QVariantList{1, 2})}, {QVariant(QVariantList{1, 3})}, false},
+        {{QVariant(QVariantList{1, 2})}, {QVariant(QVariantList{1, 2})}, true},
+        {{QVariant(QStringList{QStringLiteral("a")})}, {QVariant(QStringList{QStringLiteral("b")})}, false},
+        {{QVariant::fromValue(platform::Decimal::fromPg("1.50"))},
+         {QVariant::fromValue(platform::Decimal::fromPg("2.50"))}, false},
+        {{QVariant::fromValue(platform::Decimal::fromPg("1.50"))},
+         {QVariant::fromValue(platform::Decimal::fromPg("1.50"))}, true},
+        {{QVariant()}, {QVariant(QString())}, false},
+    };
+    for (const Case& c : cases) {
+        dmcache::DocumentLookups cache;
+        int reads = 0;
+        const auto read = [&] {
+            ++reads;
+            return dm().ZConnection.exec(QStringLiteral("SELECT 1"));
+        };
+        cache.get(QStringLiteral("SELECT $1"), c.first, read);
+        cache.get(QStringLiteral("SELECT $1"), c.second, read);
+        EXPECT_EQ(reads, c.same ? 1 : 2) << c.first.value(0).typeName();
+    }
+}
