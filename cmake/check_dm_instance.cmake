@@ -17,7 +17,6 @@ set(_allowed
     data/windows/ini_funct_forms.cpp
     data/windows/lumaro_form.cpp
     data/windows/rules/master_editor.cpp
-    items/csoportos_modosito_form.cpp
     items/fajta_helpers.h
     items/tetel_alrekordok.cpp
     partners/partner_csoport_tetel_karbantarto.cpp

@@ -68,11 +68,6 @@ QButtonGroup* valasztok(QWidget* host, QLayout* into, const QString& cim, const 
     return csoport;
 }
 
-QString partnerNev(int kod)
-{
-    return TDM::hasInstance() ? items::partnerNev(TDM::instance(), kod) : QString();
-}
-
 // The partner window in pick mode: every kind, the active ones; 0 when
 // nothing was chosen.
 int partnerValasztas(int kod)
@@ -107,14 +102,15 @@ QLineEdit* valasztoSor(QWidget* host, QFormLayout* form, const QString& cim, con
 
 } // namespace
 
-TCsoportosModositoForm::TCsoportosModositoForm(CsoportosValtozat valtozat, const QString& name,
+TCsoportosModositoForm::TCsoportosModositoForm(TDM& dm, CsoportosValtozat valtozat, const QString& name,
                                                const QString& inditasCim, int sugoOldal, QWidget* parent)
     : LumaroForm(parent)
-    , m_svc(TDM::instance(), valtozat)
+    , m_dm(dm)
+    , m_svc(dm, valtozat)
 {
     setObjectName(name);
     setWindowTitle(m_svc.cim());
-    TetelBeallitasok b = loadTetelBeallitasok(TDM::instance());
+    TetelBeallitasok b = loadTetelBeallitasok(m_dm);
     m_sor2Cim = b.tetelNevsor2;
     m_sor3Cim = b.tetelNevsor3;
     m_sor4Cim = b.tetelNevsor4;
@@ -131,7 +127,7 @@ TCsoportosModositoForm::TCsoportosModositoForm(CsoportosValtozat valtozat, const
                   {6, m_sor2Cim, QStringLiteral("sor2"), {}},
                   {7, m_sor3Cim, QStringLiteral("sor3"), {}},
                   {8, m_sor4Cim, QStringLiteral("sor4"), {}}};
-    m_lista = std::make_unique<SzurtLista>(p, &TDM::instance().ZConnection);
+    m_lista = std::make_unique<SzurtLista>(p, &m_dm.ZConnection);
 
     auto* outer = new QVBoxLayout(this);
     m_ujPanel = new QVBoxLayout;
@@ -210,14 +206,14 @@ TCsoportosModositoForm::~TCsoportosModositoForm() = default;
 
 void TCsoportosModositoForm::fajtaNevek()
 {
-    for (int i = 0; i < 6; ++i) Edit_Fajta[size_t(i)]->setText(TDM::instance().GetFajtaNev(FajtaSzuroKod[size_t(i)]));
+    for (int i = 0; i < 6; ++i) Edit_Fajta[size_t(i)]->setText(m_dm.GetFajtaNev(FajtaSzuroKod[size_t(i)]));
 }
 
 void TCsoportosModositoForm::FormShow()
 {
     Megszakitas->setEnabled(false);
     // The category names may have changed since the last showing.
-    CloseLookup(TDM::instance(), QStringLiteral("tetel_fajtak"));
+    CloseLookup(m_dm, QStringLiteral("tetel_fajtak"));
     CheckBox_beszallito->setChecked(false);
     BeszallitoSzuroKod = 0;
     Edit_beszallito->clear();
@@ -330,7 +326,7 @@ void TCsoportosModositoForm::BeszallitoSzuroValasztas()
     const int kod = partnerValasztas(BeszallitoSzuroKod);
     if (kod == 0) return;
     BeszallitoSzuroKod = kod;
-    Edit_beszallito->setText(partnerNev(kod));
+    Edit_beszallito->setText(items::partnerNev(m_dm, kod));
     CheckBox_beszallito->setChecked(true);
 }
 
@@ -365,8 +361,8 @@ bool TCsoportosModositoForm::eventFilter(QObject* watched, QEvent* event)
 
 // ---- On-sale flag ------------------------------------------------------------------
 
-Takcio_jel_feltoltoForm::Takcio_jel_feltoltoForm(QWidget* parent)
-    : TCsoportosModositoForm(CsoportosValtozat::Akcios, QStringLiteral("akcio_jel_feltoltoForm"),
+Takcio_jel_feltoltoForm::Takcio_jel_feltoltoForm(TDM& dm, QWidget* parent)
+    : TCsoportosModositoForm(dm, CsoportosValtozat::Akcios, QStringLiteral("akcio_jel_feltoltoForm"),
                              QStringLiteral("Akciós jelölés átírás indítása"), 387, parent)
 {
     auto* sor = new QHBoxLayout;
@@ -396,8 +392,8 @@ QString Takcio_jel_feltoltoForm::folyamatFejlec() const
 
 // ---- Classification code -------------------------------------------------------------
 
-Tvtsz_feltoltoForm::Tvtsz_feltoltoForm(QWidget* parent)
-    : TCsoportosModositoForm(CsoportosValtozat::Besorolas, QStringLiteral("vtsz_feltoltoForm"),
+Tvtsz_feltoltoForm::Tvtsz_feltoltoForm(TDM& dm, QWidget* parent)
+    : TCsoportosModositoForm(dm, CsoportosValtozat::Besorolas, QStringLiteral("vtsz_feltoltoForm"),
                              QStringLiteral("Tétel besorolás átírás indítása"), 387, parent)
 {
     auto* sor = new QHBoxLayout;
@@ -411,7 +407,7 @@ Tvtsz_feltoltoForm::Tvtsz_feltoltoForm(QWidget* parent)
     sor->addWidget(CheckBox_csak_ures);
     ujErtekPanel()->addLayout(sor);
     // The most frequent code is the likeliest one to set.
-    Edit_kod->setText(items::leggyakoribbTetelAzonositoKod(TDM::instance()));
+    Edit_kod->setText(items::leggyakoribbTetelAzonositoKod(m_dm));
     FormCreate();
 }
 
@@ -433,8 +429,8 @@ QString Tvtsz_feltoltoForm::folyamatFejlec() const
 
 // ---- Typical supplier ------------------------------------------------------------------
 
-Tbeszallito_csoportos_modositasaForm::Tbeszallito_csoportos_modositasaForm(QWidget* parent)
-    : TCsoportosModositoForm(CsoportosValtozat::Beszallito, QStringLiteral("beszallito_csoportos_modositasaForm"),
+Tbeszallito_csoportos_modositasaForm::Tbeszallito_csoportos_modositasaForm(TDM& dm, QWidget* parent)
+    : TCsoportosModositoForm(dm, CsoportosValtozat::Beszallito, QStringLiteral("beszallito_csoportos_modositasaForm"),
                              QStringLiteral("Jellemző beszállító átírás indítása"), 385, parent)
 {
     auto* form = new QFormLayout;
@@ -459,7 +455,7 @@ void Tbeszallito_csoportos_modositasaForm::CelBeszallitoValasztas()
     const int kod = partnerValasztas(CelBeszallitoKod);
     if (kod == 0) return;
     CelBeszallitoKod = kod;
-    Edit_cel_beszallito->setText(partnerNev(kod));
+    Edit_cel_beszallito->setText(items::partnerNev(m_dm, kod));
 }
 
 void Tbeszallito_csoportos_modositasaForm::ujErtekbol(CsoportosUjErtek& uj, CsoportosSzurok&) const

@@ -65,8 +65,9 @@ public:
     QAction* Kilepes = nullptr;
 
 protected:
-    TCsoportosModositoForm(CsoportosValtozat valtozat, const QString& name, const QString& inditasCim,
+    TCsoportosModositoForm(TDM& dm, CsoportosValtozat valtozat, const QString& name, const QString& inditasCim,
                            int sugoOldal, QWidget* parent);
+    TDM& m_dm;
     // The new-value panel's place (top of the window).
     QVBoxLayout* ujErtekPanel() { return m_ujPanel; }
     // The window's part of the filters and the new value.
@@ -93,7 +94,7 @@ private:
 class Takcio_jel_feltoltoForm : public TCsoportosModositoForm {
     Q_OBJECT
 public:
-    explicit Takcio_jel_feltoltoForm(QWidget* parent = nullptr);
+    explicit Takcio_jel_feltoltoForm(TDM& dm, QWidget* parent = nullptr);
     QCheckBox* CheckBox_akcios = nullptr;
 
 protected:
@@ -105,7 +106,7 @@ protected:
 class Tvtsz_feltoltoForm : public TCsoportosModositoForm {
     Q_OBJECT
 public:
-    explicit Tvtsz_feltoltoForm(QWidget* parent = nullptr);
+    explicit Tvtsz_feltoltoForm(TDM& dm, QWidget* parent = nullptr);
     QLineEdit* Edit_kod = nullptr;
     QCheckBox* CheckBox_csak_ures = nullptr;
 
@@ -118,7 +119,7 @@ protected:
 class Tbeszallito_csoportos_modositasaForm : public TCsoportosModositoForm {
     Q_OBJECT
 public:
-    explicit Tbeszallito_csoportos_modositasaForm(QWidget* parent = nullptr);
+    explicit Tbeszallito_csoportos_modositasaForm(TDM& dm, QWidget* parent = nullptr);
     int CelBeszallitoKod = 0;
     QLineEdit* Edit_cel_beszallito = nullptr;
     void CelBeszallitoValasztas();

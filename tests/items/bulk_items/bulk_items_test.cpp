@@ -234,7 +234,7 @@ protected:
 
 TEST_F(BulkItemWindows, ThePreviewIsReport51WithTheRowsTheRunWouldChange)
 {
-    items::Tvtsz_feltoltoForm form;
+    items::Tvtsz_feltoltoForm form(dm());
     EXPECT_EQ(form.Edit_kod->text(), "X1"); // the most frequent code
     form.show();
     form.Edit_kod->setText(QStringLiteral("Y9"));
@@ -261,7 +261,7 @@ TEST_F(BulkItemWindows, ThePreviewIsReport51WithTheRowsTheRunWouldChange)
 
 TEST_F(BulkItemWindows, MegszakitasDuringTheRunLeavesEveryItemAsItWas)
 {
-    items::Takcio_jel_feltoltoForm form;
+    items::Takcio_jel_feltoltoForm form(dm());
     form.show();
     dialogs->expect(QStringLiteral("Megkezdődhet az akciós jelölés átírási folyamat?"),
                     platform::ui::DialogButton::Yes);
