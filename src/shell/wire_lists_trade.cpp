@@ -6,10 +6,12 @@
 #include "data/windows/master_form.h"
 #include "items/tetel_ablakok.h"
 #include "items/tetel_form.h"
+#include "partners/partner_actions.h"
 #include "lists/trade/window/arjegyzek_listazasa_form.h"
 #include "lists/trade/window/arnyilvantartas_lista_form.h"
 #include "lists/trade/window/bizomanyban_levo_tetelek_lista_form.h"
 #include "lists/trade/window/egyed_mozgas_listazo_form.h"
+#include "lists/trade/window/partner_lista_form.h"
 #include "lists/trade/window/tetel_lista_egyedikod_form.h"
 #include "shell/menu_form.h"
 #include "shell/menu_table.h"
@@ -39,6 +41,15 @@ void wireListsTrade(WindowRegistry& reg)
         };
         return f;
     });
+    // The partner list, from the partner window's print with its filters.
+    reg.RegisterWindow(QStringLiteral("Tpartner_listaForm"),
+                       [] { return new lists::Tpartner_listaForm(TDM::instance().ZConnection); });
+    partners::partnerAblakok().partnerLista = [](const partners::PartnerFilter& szuro) {
+        auto* f = qobject_cast<lists::Tpartner_listaForm*>(Windows().Window(QStringLiteral("Tpartner_listaForm")));
+        if (!f) return;
+        f->atvesz(szuro.nev, szuro.telepules, szuro.isoMinosites, szuro.partnerCsoportKod, szuro.isoStatuszKod);
+        ShowModal(f);
+    };
     // The price-change history: the menu lists every item and price kind,
     // the item window its item at the forint default price kind.
     using lists::TArnyilvantartas_listaForm;

@@ -1,5 +1,7 @@
 #include "lists/trade/partner_lista.h"
 
+#include <functional>
+
 #include "analyses/lista_report.h"
 #include "analyses/osszesito_lista.h"
 #include "data/document_kinds.h"
@@ -70,6 +72,15 @@ bool csakSajatPartnerek(platform::db::Connection& db, const QString& userId)
                                                           "FROM _setup WHERE userid = $1 LIMIT 1"),
                                            {userId});
     return r.rowCount() > 0 && r.asString(0, 0).trimmed() == QLatin1String("1");
+}
+
+QString partnerKodNev(platform::db::Connection& db, PartnerKodTabla tabla, int kod)
+{
+    static const char* const kSql[] = {"SELECT lang_0000040e FROM partner_csoport WHERE kod = $1",
+                                       "SELECT nev FROM uzletkoto WHERE kod = $1",
+                                       "SELECT lang_0000040e FROM iso_statusz WHERE kod = $1"};
+    const platform::db::Result r = db.exec(QString::fromLatin1(kSql[int(tabla)]), {kod});
+    return r.rowCount() ? r.asString(0, 0) : QString();
 }
 
 SqlSzoveg partnerListaStatement(const PartnerListaSzuro& sz)
@@ -217,6 +228,9 @@ PartnerLista::PartnerLista(platform::db::Connection* conn)
     };
     buildLista();
     buildAdatlap();
+    // The data sheets walk the partners themselves.
+    m_forras = std::make_unique<DatasetSource>(m_partner);
+    m_adatlap->dataSource = m_forras.get();
 }
 
 PartnerLista::~PartnerLista() = default;
@@ -231,39 +245,45 @@ void PartnerLista::alsorokOlvas()
     m_partner.first();
     const bool adatlap = m_szuro.fajta == 1;
     if (kodok.isEmpty()) return;
-    if (adatlap || m_szuro.kapcsolattartok) {
-        const platform::db::Result r = m_conn->exec(
-            QStringLiteral("SELECT partner_kod, nev, beosztas, telefon, email, leiras FROM partner_emailtar "
-                           "WHERE partner_kod = ANY($1) ORDER BY partner_kod, nev, kod"),
-            {kodok});
+    // One statement per kind of sub-row for every listed partner.
+    const auto olvas = [this, &kodok](const QString& sql, const QString& fajl, const std::function<void(TZReadOnlyQuery&)>& sor) {
+        SqlSzoveg s;
+        s.add(sql);
+        s.bind(QStringLiteral("kodok"), kodok);
+        TZReadOnlyQuery q(m_conn);
+        analyses::lekerdezesNyit(q, s, fajl);
         ++m_statements;
-        for (int i = 0; i < r.rowCount(); ++i)
-            m_kapcsolatok->addRow({r.asInteger(i, 0), r.asString(i, 1), r.asString(i, 2), r.asString(i, 3), r.asString(i, 4),
-                                   r.asString(i, 5)});
-    }
-    if (adatlap || m_szuro.cimek) {
-        const platform::db::Result r = m_conn->exec(
-            QStringLiteral("SELECT partner_kod, cim_tipus, nev, iszam, telepules, cim FROM partner_cimtar "
-                           "WHERE partner_kod = ANY($1) ORDER BY partner_kod, cim_tipus, kod"),
-            {kodok});
-        ++m_statements;
-        for (int i = 0; i < r.rowCount(); ++i)
-            m_cimek->addRow({r.asInteger(i, 0), cimTipusSzoveg(int(r.asInteger(i, 1))), r.asString(i, 2),
-                             r.asString(i, 3) + QStringLiteral(", ") + r.asString(i, 4) + QStringLiteral(", ") + r.asString(i, 5)});
-    }
-    if (adatlap) {
-        // The partner's own discounts, with the payment method they are bound to.
-        const platform::db::Result r = m_conn->exec(
-            QStringLiteral("SELECT partner_kedvezmeny.partner_kod, kedvezmeny.kedvezmeny, kedvezmeny.lang_0000040e, "
-                           "CASE WHEN kedvezmeny.kotott_fizetesmod = 1 THEN fizetesmod.lang_0000040e ELSE '' END AS fizmod "
-                           "FROM partner_kedvezmeny JOIN kedvezmeny ON kedvezmeny.kod = partner_kedvezmeny.kedvezmeny_kod "
-                           "LEFT JOIN fizetesmod ON fizetesmod.kod = kedvezmeny.fizetesmod "
-                           "WHERE partner_kedvezmeny.partner_kod = ANY($1) ORDER BY partner_kedvezmeny.partner_kod, kedvezmeny.kod"),
-            {kodok});
-        ++m_statements;
-        for (int i = 0; i < r.rowCount(); ++i)
-            m_kedvezmenyek->addRow({r.asInteger(i, 0), QVariant::fromValue(r.asDecimal(i, 1)), r.asString(i, 2), r.asString(i, 3)});
-    }
+        for (q.first(); !q.eof(); q.next()) sor(q);
+    };
+    const auto f = [](TZReadOnlyQuery& q, const char* n) { return q.fieldByName(QLatin1String(n)).asString(); };
+    if (adatlap || m_szuro.kapcsolattartok)
+        olvas(QStringLiteral("SELECT partner_kod, nev, beosztas, telefon, email, leiras FROM partner_emailtar "
+                             "WHERE partner_kod = ANY(:kodok) ORDER BY partner_kod, nev, kod"),
+              QStringLiteral("partner_listaForm_EmailZQuery.sql"), [&](TZReadOnlyQuery& q) {
+                  m_kapcsolatok->addRow({q.fieldByName(QStringLiteral("partner_kod")).asInteger(), f(q, "nev"), f(q, "beosztas"),
+                                         f(q, "telefon"), f(q, "email"), f(q, "leiras")});
+              });
+    if (adatlap || m_szuro.cimek)
+        olvas(QStringLiteral("SELECT partner_kod, cim_tipus, nev, iszam, telepules, cim FROM partner_cimtar "
+                             "WHERE partner_kod = ANY(:kodok) ORDER BY partner_kod, cim_tipus, kod"),
+              QStringLiteral("partner_listaForm_CimtarZQuery.sql"), [&](TZReadOnlyQuery& q) {
+                  m_cimek->addRow({q.fieldByName(QStringLiteral("partner_kod")).asInteger(),
+                                   cimTipusSzoveg(int(q.fieldByName(QStringLiteral("cim_tipus")).asInteger())), f(q, "nev"),
+                                   f(q, "iszam") + QStringLiteral(", ") + f(q, "telepules") + QStringLiteral(", ") + f(q, "cim")});
+              });
+    // The partner's own discounts, with the payment method they are bound to.
+    if (adatlap)
+        olvas(QStringLiteral("SELECT partner_kedvezmeny.partner_kod, kedvezmeny.kedvezmeny, kedvezmeny.lang_0000040e, "
+                             "CASE WHEN kedvezmeny.kotott_fizetesmod = 1 THEN fizetesmod.lang_0000040e ELSE '' END AS fizmod "
+                             "FROM partner_kedvezmeny JOIN kedvezmeny ON kedvezmeny.kod = partner_kedvezmeny.kedvezmeny_kod "
+                             "LEFT JOIN fizetesmod ON fizetesmod.kod = kedvezmeny.fizetesmod "
+                             "WHERE partner_kedvezmeny.partner_kod = ANY(:kodok) "
+                             "ORDER BY partner_kedvezmeny.partner_kod, kedvezmeny.kod"),
+              QStringLiteral("partner_listaForm_KedvezmenyZQuery.sql"), [&](TZReadOnlyQuery& q) {
+                  m_kedvezmenyek->addRow({q.fieldByName(QStringLiteral("partner_kod")).asInteger(),
+                                          QVariant::fromValue(q.fieldByName(QStringLiteral("kedvezmeny")).asDecimal()),
+                                          f(q, "lang_0000040e"), f(q, "fizmod")});
+              });
 }
 
 void PartnerLista::run(const PartnerListaSzuro& sz)

@@ -43,6 +43,10 @@ const QStringList& partnerListaSorrendek();  // the four orders
 // Whether the user may see only their agents' partners.
 bool csakSajatPartnerek(platform::db::Connection& db, const QString& userId);
 
+// The names the code filters show (code 0 included).
+enum class PartnerKodTabla { Csoport, Uzletkoto, IsoStatusz };
+QString partnerKodNev(platform::db::Connection& db, PartnerKodTabla tabla, int kod);
+
 analyses::SqlSzoveg partnerListaStatement(const PartnerListaSzuro& sz);
 QString partnerListaSzuroSor(const PartnerListaSzuro& sz);
 
@@ -73,6 +77,7 @@ private:
     TZReadOnlyQuery m_partner;
     std::unique_ptr<platform::report::MemoryDataSource> m_kapcsolatok, m_cimek, m_kedvezmenyek;
     std::unique_ptr<platform::report::Report> m_lista, m_adatlap;
+    std::unique_ptr<platform::report::DataSource> m_forras;
     PartnerListaSzuro m_szuro;
     int m_statements = 0;
 };
