@@ -25,6 +25,7 @@
 #include "data/message_box.h"
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
+#include "lists/trade/window/fajta_panel.h"
 #include "platform/ui/action_boundary.h"
 
 namespace lists {
@@ -94,23 +95,7 @@ TArjegyzek_listazasaForm::TArjegyzek_listazasaForm(TDM& dm, QWidget* parent)
     devForm->addRow(QStringLiteral("Deviza:"), RxLookupEdit_deviza);
     left->addWidget(devBox);
 
-    auto* fajtaSor = new QHBoxLayout;
-    CheckBox_fajta = new QCheckBox(QStringLiteral("fajta szűrő:"), this);
-    CheckBox_fajta->setObjectName(QStringLiteral("CheckBox_fajta"));
-    auto* fajtaGomb = new QPushButton(QStringLiteral("..."), this);
-    fajtaGomb->setObjectName(QStringLiteral("SpeedButton_Fajta"));
-    fajtaGomb->setToolTip(QStringLiteral("Fajta törzs"));
-    fajtaSor->addWidget(CheckBox_fajta);
-    fajtaSor->addWidget(fajtaGomb);
-    left->addLayout(fajtaSor);
-    for (int i = 0; i < 6; ++i) {
-        Edit_Fajta[size_t(i)] = new QLineEdit(this);
-        Edit_Fajta[size_t(i)]->setObjectName(QStringLiteral("Edit_Fajta%1").arg(i + 1));
-        Edit_Fajta[size_t(i)]->setReadOnly(true);
-        left->addWidget(Edit_Fajta[size_t(i)]);
-    }
-    m_fajtak.CheckBox_fajta = CheckBox_fajta;
-    m_fajtak.Edit_Fajta = Edit_Fajta;
+    QPushButton* fajtaGomb = fajtaPanel(this, left, CheckBox_fajta, Edit_Fajta, m_fajtak, false);
 
     auto* mid = new QVBoxLayout;
     top->addLayout(mid);

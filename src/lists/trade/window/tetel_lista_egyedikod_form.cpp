@@ -23,6 +23,7 @@
 #include "data/windows/rules/master_editor.h"
 #include "items/rules/tetel_lista.h"
 #include "lists/trade/arjegyzek_lista.h"
+#include "lists/trade/window/fajta_panel.h"
 #include "platform/ui/action_boundary.h"
 
 namespace lists {
@@ -64,25 +65,7 @@ Ttetel_lista_egyedikodForm::Ttetel_lista_egyedikodForm(TDM& dm, QWidget* parent)
                         QStringLiteral("Beszállító (egyedi kód):"), [this] { PartnerValasztas(); });
     analyses::keresoSor(this, form, Edit_egysegar_kod, QStringLiteral("Edit_egysegar_kod"), QStringLiteral("SpeedButton_egysegar"),
                         QStringLiteral("Listázott egységár:"), [this] { EgysegarValasztas(); });
-    auto* fajtaSor = new QHBoxLayout;
-    CheckBox_fajta = new QCheckBox(QStringLiteral("fajta szűrő:"), this);
-    CheckBox_fajta->setObjectName(QStringLiteral("CheckBox_fajta"));
-    auto* fajtaGomb = new QPushButton(QStringLiteral("..."), this);
-    fajtaGomb->setObjectName(QStringLiteral("SpeedButton_Fajta"));
-    fajtaSor->addWidget(CheckBox_fajta);
-    fajtaSor->addWidget(fajtaGomb);
-    left->addLayout(fajtaSor);
-    auto* fajtaRacs = new QHBoxLayout;
-    left->addLayout(fajtaRacs);
-    for (int i = 0; i < 6; ++i) {
-        Edit_Fajta[size_t(i)] = new QLineEdit(this);
-        Edit_Fajta[size_t(i)]->setObjectName(QStringLiteral("Edit_Fajta%1").arg(i + 1));
-        Edit_Fajta[size_t(i)]->setReadOnly(true);
-        Edit_Fajta[size_t(i)]->installEventFilter(this);
-        fajtaRacs->addWidget(Edit_Fajta[size_t(i)]);
-    }
-    m_fajtak.CheckBox_fajta = CheckBox_fajta;
-    m_fajtak.Edit_Fajta = Edit_Fajta;
+    QPushButton* fajtaGomb = fajtaPanel(this, left, CheckBox_fajta, Edit_Fajta, m_fajtak, true);
 
     auto* mid = new QVBoxLayout;
     top->addLayout(mid);
