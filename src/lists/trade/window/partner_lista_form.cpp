@@ -35,8 +35,16 @@ Tpartner_listaForm::Tpartner_listaForm(platform::db::Connection& conn, QWidget* 
     setObjectName(QStringLiteral("partner_listaForm"));
     setWindowTitle(QStringLiteral("Partner lista"));
     auto* outer = new QVBoxLayout(this);
+    // Two columns: the texts, ISO, turnover and tax number on the left, the
+    // ticked choices on the right.
+    auto* oszlopok = new QHBoxLayout;
+    outer->addLayout(oszlopok);
+    auto* bal = new QVBoxLayout;
+    auto* jobb = new QVBoxLayout;
+    oszlopok->addLayout(bal);
+    oszlopok->addLayout(jobb);
     auto* form = new QFormLayout;
-    outer->addLayout(form);
+    bal->addLayout(form);
     const auto szoveg = [this, form](QLineEdit*& e, const char* name, const QString& cim) {
         e = new QLineEdit(this);
         e->setObjectName(QLatin1String(name));
@@ -60,20 +68,20 @@ Tpartner_listaForm::Tpartner_listaForm(platform::db::Connection& conn, QWidget* 
     Edit_ISO_Minosito = new QLineEdit(isoBox);
     Edit_ISO_Minosito->setObjectName(QStringLiteral("Edit_ISO_Minosito"));
     isoForm->addRow(QStringLiteral("Minősítő neve:"), Edit_ISO_Minosito);
-    outer->addWidget(isoBox);
+    bal->addWidget(isoBox);
     auto* sor = new QHBoxLayout;
-    outer->addLayout(sor);
+    jobb->addLayout(sor);
     RadioGroup_sorrend = analyses::addRadioGroup(this, sor, QStringLiteral(" Lista sorrend "), QStringLiteral("RadioGroup_sorrend"),
                                                  partnerListaSorrendek());
     CheckListBox_besorolas = analyses::addCheckList(this, sor, QStringLiteral(" Besorolás "), QStringLiteral("CheckListBox_besorolas"));
     for (const QString& t : partnerTipusNevek()) analyses::addCheckItem(CheckListBox_besorolas, t, true);
-    CheckListBox_statusz = analyses::addCheckList(this, sor, QStringLiteral(" Státusz "), QStringLiteral("CheckListBox_statusz"));
-    for (const char* t : {"Potenciális", "Inaktív", "Aktív"}) analyses::addCheckItem(CheckListBox_statusz, QString::fromUtf8(t), false);
     auto* sor2 = new QHBoxLayout;
-    outer->addLayout(sor2);
+    jobb->addLayout(sor2);
+    CheckListBox_statusz = analyses::addCheckList(this, sor2, QStringLiteral(" Státusz "), QStringLiteral("CheckListBox_statusz"));
+    for (const char* t : {"Potenciális", "Inaktív", "Aktív"}) analyses::addCheckItem(CheckListBox_statusz, QString::fromUtf8(t), false);
     RadioGroup_fajta = analyses::addRadioGroup(this, sor2, QStringLiteral(" Lista fajta "), QStringLiteral("RadioGroup_fajta"),
                                                {QStringLiteral("Tételes lista"), QStringLiteral("Adatlap (egész oldalas)")});
-    CheckListBox_kiegeszito = analyses::addCheckList(this, sor2, QStringLiteral(" Kiegészítő adatok megjelenítése "),
+    CheckListBox_kiegeszito = analyses::addCheckList(this, jobb, QStringLiteral(" Kiegészítő adatok megjelenítése "),
                                                      QStringLiteral("CheckListBox_kiegeszito"));
     for (const char* t : {"Kapcsolattartók és adataik", "További megadott címek", "ISO adatok megjelenítése"})
         analyses::addCheckItem(CheckListBox_kiegeszito, QString::fromUtf8(t), false);
@@ -93,17 +101,17 @@ Tpartner_listaForm::Tpartner_listaForm(platform::db::Connection& conn, QWidget* 
     RadioGroup_forgalom = analyses::addRadioGroup(this, forgMod, QString(), QStringLiteral("RadioGroup_forgalom"),
                                                   {QStringLiteral("nem vásárolt"), QStringLiteral("vásárolt"), QStringLiteral("beszállított")});
     RadioGroup_forgalom->button(1)->setChecked(true);
-    outer->addWidget(forgBox);
+    bal->addWidget(forgBox);
     CheckBox_adoszam = new QCheckBox(QStringLiteral("Csak adószám hiányos cégek megjelenítése"), this);
     CheckBox_adoszam->setObjectName(QStringLiteral("CheckBox_adoszam"));
     auto* adoBox = new QGroupBox(QStringLiteral(" Adószám "), this);
     (new QVBoxLayout(adoBox))->addWidget(CheckBox_adoszam);
-    outer->addWidget(adoBox);
+    bal->addWidget(adoBox);
     connect(RadioGroup_fajta, &QButtonGroup::idClicked, this, [this](int id) { ListaFajtaValasztas(id); });
     analyses::ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { NyomtatasExecute(); });
     analyses::segitsegKilepes(this, Segitseg, Kilepes);
     analyses::addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
-    resize(474, 555);
+    resize(760, 555);
     FormCreate();
 }
 
