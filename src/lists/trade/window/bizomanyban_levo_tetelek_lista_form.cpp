@@ -20,6 +20,7 @@
 #include "data/message_box.h"
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
+#include "lists/trade/window/fajta_panel.h"
 #include "platform/ui/action_boundary.h"
 
 namespace lists {
@@ -38,19 +39,8 @@ Tbizomanyban_levo_tetelek_listaForm::Tbizomanyban_levo_tetelek_listaForm(platfor
     outer->addLayout(top);
     auto* left = new QVBoxLayout;
     top->addLayout(left);
-    auto* partnerSor = new QHBoxLayout;
-    ListBox_partner_nev = new QListWidget(this);
-    ListBox_partner_nev->setObjectName(QStringLiteral("ListBox_partner_nev"));
-    ListBox_partner_nev->setToolTip(QStringLiteral("Delete - kijelölt tétel törlése\r\nBackspace - teljes törlés"));
-    ListBox_partner_nev->installEventFilter(this);
-    Partnerek.ListBox_partner_nev = ListBox_partner_nev;
-    auto* partnerGomb = new QPushButton(QStringLiteral("..."), this);
-    partnerGomb->setObjectName(QStringLiteral("SpeedButton_Partner"));
-    partnerGomb->setToolTip(QStringLiteral("Partner törzs"));
-    partnerSor->addWidget(ListBox_partner_nev);
-    partnerSor->addWidget(partnerGomb);
-    left->addWidget(new QLabel(QStringLiteral("Partner:"), this));
-    left->addLayout(partnerSor);
+    QPushButton* partnerGomb = partnerListaPanel(this, left, QStringLiteral("Partner:"), Partnerek);
+    ListBox_partner_nev = Partnerek.ListBox_partner_nev;
     auto* form = new QFormLayout;
     left->addLayout(form);
     analyses::keresoSor(this, form, Edit_Uzletkoto_kod, QStringLiteral("Edit_Uzletkoto_kod"), QStringLiteral("SpeedButton_Uzletkoto"),

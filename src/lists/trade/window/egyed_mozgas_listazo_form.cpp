@@ -20,6 +20,7 @@
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
 #include "platform/report/report.h"
+#include "lists/trade/window/fajta_panel.h"
 #include "platform/ui/action_boundary.h"
 
 namespace lists {
@@ -50,18 +51,8 @@ EgyedListaForm::EgyedListaForm(platform::db::Connection& conn, bool kovetes, QWi
         ->setToolTip(QStringLiteral("Tétel törzs"));
     analyses::keresoSor(this, form, Edit_egyedi_kod, QStringLiteral("Edit_egyedi_kod"), QStringLiteral("SpeedButton_egyedi"),
                         QStringLiteral("Egyedi azonosító:"), [this] { EgyediValasztas(); });
-    auto* partnerSor = new QHBoxLayout;
-    ListBox_partner_nev = new QListWidget(this);
-    ListBox_partner_nev->setObjectName(QStringLiteral("ListBox_partner_nev"));
-    ListBox_partner_nev->setToolTip(QStringLiteral("Delete - kijelölt tétel törlése\r\nBackspace - teljes törlés"));
-    ListBox_partner_nev->installEventFilter(this);
-    Partnerek.ListBox_partner_nev = ListBox_partner_nev;
-    auto* partnerGomb = new QPushButton(QStringLiteral("..."), this);
-    partnerGomb->setObjectName(QStringLiteral("SpeedButton_Partner"));
-    partnerSor->addWidget(ListBox_partner_nev);
-    partnerSor->addWidget(partnerGomb);
-    left->addWidget(new QLabel(kovetes ? QStringLiteral("Partner:") : QStringLiteral("Vevő:"), this));
-    left->addLayout(partnerSor);
+    QPushButton* partnerGomb = partnerListaPanel(this, left, kovetes ? QStringLiteral("Partner:") : QStringLiteral("Vevő:"), Partnerek);
+    ListBox_partner_nev = Partnerek.ListBox_partner_nev;
     CheckListBox_raktar_kod = analyses::addCheckList(this, top, QStringLiteral(" Raktárak "), QStringLiteral("CheckListBox_raktar_kod"));
     connect(partnerGomb, &QPushButton::clicked, this, guarded([this] { Partnerek.valaszt(&m_conn); }));
     analyses::ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { NyomtatasExecute(); });

@@ -2,7 +2,9 @@
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 
 namespace lists {
@@ -31,6 +33,24 @@ QPushButton* fajtaPanel(QWidget* parent, QBoxLayout* into, QCheckBox*& check, st
     }
     resz.CheckBox_fajta = check;
     resz.Edit_Fajta = edits;
+    return gomb;
+}
+
+QPushButton* partnerListaPanel(QWidget* parent, QBoxLayout* into, const QString& cim, analyses::PartnerListaResz& partnerek)
+{
+    auto* sor = new QHBoxLayout;
+    auto* lista = new QListWidget(parent);
+    lista->setObjectName(QStringLiteral("ListBox_partner_nev"));
+    lista->setToolTip(QStringLiteral("Delete - kijelölt tétel törlése\r\nBackspace - teljes törlés"));
+    lista->installEventFilter(parent);
+    partnerek.ListBox_partner_nev = lista;
+    auto* gomb = new QPushButton(QStringLiteral("..."), parent);
+    gomb->setObjectName(QStringLiteral("SpeedButton_Partner"));
+    gomb->setToolTip(QStringLiteral("Partner törzs"));
+    sor->addWidget(lista);
+    sor->addWidget(gomb);
+    into->addWidget(new QLabel(cim, parent));
+    into->addLayout(sor);
     return gomb;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Filter pieces the trade lists share.
+//
 // The category filter of the item lists: "fajta szűrő:" with the category
 // picker's button, and the six levels' read-only names under it (in a row
 // when `sorban`), bound to the analyses' category part.
@@ -11,6 +13,7 @@
 class QBoxLayout;
 class QCheckBox;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QWidget;
 
@@ -18,5 +21,9 @@ namespace lists {
 
 QPushButton* fajtaPanel(QWidget* parent, QBoxLayout* into, QCheckBox*& check, std::array<QLineEdit*, 6>& edits,
                         analyses::FajtaSzuroResz& resz, bool sorban);
+
+// The chosen partners' list under its caption, with the partner master's
+// button beside it; its keys go to `parent`'s event filter.
+QPushButton* partnerListaPanel(QWidget* parent, QBoxLayout* into, const QString& cim, analyses::PartnerListaResz& partnerek);
 
 } // namespace lists
