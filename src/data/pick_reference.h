@@ -38,6 +38,10 @@ using KedvezmenyPicker = PickSlot<KedvezmenyTag>;
 // Sales agents (the agent master in pick mode).
 struct UzletkotoTag;
 using UzletkotoPicker = PickSlot<UzletkotoTag>;
+// Serial and batch units (the unit register in pick mode): the result is
+// the unit's key.
+struct TetelEgyediTag;
+using TetelEgyediPicker = PickSlot<TetelEgyediTag>;
 // Suppliers' ISO statuses.
 struct IsoStatuszTag;
 using IsoStatuszPicker = PickSlot<IsoStatuszTag>;

@@ -1,0 +1,349 @@
+#include "lists/trade/bizomany_lista.h"
+
+#include "analyses/egysegar_ellenorzo.h"
+#include "analyses/lista_report.h"
+#include "analyses/osszesito_lista.h"
+#include "data/document_kinds.h"
+#include "data/ini_funct_text.h"
+#include "platform/db/connection.h"
+#include "platform/db/result.h"
+#include "platform/report/data_source.h"
+#include "platform/report/report.h"
+
+namespace lists {
+
+using analyses::ListaOszlop;
+using analyses::ListaReportLeiras;
+using analyses::SqlSzoveg;
+using analyses::szamOszlop;
+using analyses::szovegOszlop;
+using platform::Decimal;
+using namespace platform::report;
+
+namespace {
+
+const QString kEgeszMaszk = QStringLiteral("### ### ### ##0");
+const QString kTizedesMaszk = QStringLiteral("### ### ### ##0.00");
+const QString kSqlElotag = QStringLiteral("bizomanyban_levo_tetelek_listaForm_");
+
+// The open quantity of a line, and its open net and gross value in forint.
+const QString kNyitott = QStringLiteral("(raktar_mozgas.mennyiseg - raktar_mozgas.mennyiseg_szamlazva)");
+QString nyitottNetto() { return QStringLiteral("(raktar_mozgas.netto_egysegar_huf * ") + kNyitott + QLatin1Char(')'); }
+QString nyitottBrutto() { return QStringLiteral("(raktar_mozgas.brutto_egysegar_huf * ") + kNyitott + QLatin1Char(')'); }
+
+QVariantList bizKodok(const QList<int>& kodok)
+{
+    QVariantList l;
+    for (int k : kodok) l << k;
+    return l;
+}
+
+// The lines every list counts: consignment documents neither cancelled nor
+// cancelling, into a ticked warehouse, with an open part.
+void feltetelek(const BizomanySzuro& sz, SqlSzoveg& s)
+{
+    s.add(QStringLiteral("WHERE raktar_mozgas_fej.bizonylat_fajta = :fajta"));
+    s.bind(QStringLiteral("fajta"), kinds::Fajta::BizomanybaAdas);
+    s.add(QStringLiteral("and raktar_mozgas_fej.sztornozott_bizonylat_kod = 0 and raktar_mozgas_fej.sztornozo_bizonylat_kod = 0"));
+    s.add(QStringLiteral("and ") + kNyitott + QStringLiteral(" <> 0"));
+    s.add(QStringLiteral("and (raktar_mozgas.cel_raktar_kod = ANY(:raktarak))"));
+    s.bind(QStringLiteral("raktarak"), bizKodok(sz.raktarak));
+    if (!sz.megjegyzes.isEmpty()) {
+        s.add(QStringLiteral("and (UPPER(raktar_mozgas_fej.megjegyzes) LIKE UPPER(:megjegyzes))"));
+        s.bind(QStringLiteral("megjegyzes"), felhasznaloiMinta(sz.megjegyzes));
+    }
+}
+
+} // namespace
+
+QList<BizomanyosRaktar> bizomanyosRaktarak(platform::db::Connection& db)
+{
+    const platform::db::Result r = db.exec(
+        QStringLiteral("SELECT raktar_nevek.kod, raktar_nevek.lang_0000040e, raktar_nevek.partner_kod, "
+                       "coalesce(partner.uzletkoto_kod, 0) AS uzletkoto_kod "
+                       "FROM raktar_nevek LEFT JOIN partner ON partner.kod = raktar_nevek.partner_kod "
+                       "WHERE raktar_nevek.raktar_tipus = 3 AND raktar_nevek.hasznalatban = 1 AND raktar_nevek.kod <> 0 "
+                       "ORDER BY raktar_nevek.raktar_tipus, raktar_nevek.lang_0000040e, raktar_nevek.kod"));
+    QList<BizomanyosRaktar> out;
+    for (int i = 0; i < r.rowCount(); ++i)
+        out << BizomanyosRaktar{int(r.asInteger(i, QStringLiteral("kod"))), r.asString(i, QStringLiteral("lang_0000040e")),
+                                int(r.asInteger(i, QStringLiteral("partner_kod"))),
+                                int(r.asInteger(i, QStringLiteral("uzletkoto_kod")))};
+    return out;
+}
+
+QList<bool> partnerRaktarai(const QList<BizomanyosRaktar>& raktarak, const QList<int>& partnerek)
+{
+    QList<bool> out;
+    for (const BizomanyosRaktar& r : raktarak) out << partnerek.contains(r.partnerKod);
+    return out;
+}
+
+QList<bool> uzletkotoRaktarai(const QList<BizomanyosRaktar>& raktarak, int uzletkoto)
+{
+    QList<bool> out;
+    for (const BizomanyosRaktar& r : raktarak) out << (uzletkoto >= 0 && r.uzletkotoKod == uzletkoto);
+    return out;
+}
+
+QString felhasznaloiMinta(const QString& minta)
+{
+    QString m = minta;
+    m.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    return m;
+}
+
+SqlSzoveg bizomanyBizonylatok(const BizomanySzuro& sz)
+{
+    SqlSzoveg s;
+    s.add(QStringLiteral("SELECT raktar_mozgas_fej.kod, raktar_mozgas_fej.raktar_mozgas_bizonylat, raktar_mozgas_fej.bizonylatszam,"));
+    s.add(QStringLiteral("raktar_mozgas_fej.bizonylat_fajta, raktar_mozgas_fej.kelte, raktar_mozgas_fej.datum, raktar_mozgas_fej.telj_datum,"));
+    s.add(QStringLiteral("raktar_mozgas_fej.netto_arbevetel_vegosszeg_huf, raktar_mozgas_fej.brutto_arbevetel_vegosszeg_huf,"));
+    s.add(QStringLiteral("raktar_mozgas_fej.megjegyzes, raktar_mozgas_fej.forras_raktar_kod, raktar_mozgas_fej.mozgasnem_kod,"));
+    s.add(QStringLiteral("raktar_mozgas_fej.partner_kod, partner.nev, partner.orszag, partner.iszam, partner.telepules, partner.cim,"));
+    s.add(QStringLiteral("partner.adoszam, COUNT(raktar_mozgas.kod) as tetelszam, raktar_nevek.lang_0000040e as forras_raktar_nev,"));
+    s.add(QStringLiteral("SUM") + nyitottBrutto() + QStringLiteral(" as brutto_osszeg_huf, SUM") + nyitottNetto()
+          + QStringLiteral(" as netto_osszeg_huf"));
+    s.add(QStringLiteral("FROM raktar_mozgas_fej"));
+    s.add(QStringLiteral("JOIN raktar_mozgas ON raktar_mozgas.fej_kod = raktar_mozgas_fej.kod"));
+    s.add(QStringLiteral("JOIN partner ON partner.kod = raktar_mozgas_fej.partner_kod"));
+    s.add(QStringLiteral("LEFT JOIN raktar_nevek ON raktar_nevek.kod = raktar_mozgas_fej.forras_raktar_kod"));
+    feltetelek(sz, s);
+    s.add(QStringLiteral("GROUP BY raktar_mozgas_fej.kod, partner.kod, raktar_nevek.lang_0000040e"));
+    s.add(QStringLiteral("HAVING abs(SUM") + nyitottBrutto() + QStringLiteral(") > 0.99"));
+    s.add(QStringLiteral("ORDER BY raktar_mozgas_fej.telj_datum, raktar_mozgas_fej.kod"));
+    return s;
+}
+
+SqlSzoveg bizomanyTetelek(const BizomanySzuro& sz)
+{
+    SqlSzoveg s;
+    s.add(QStringLiteral("SELECT raktar_mozgas.forras_raktar_kod, raktar_nevek.lang_0000040e as forras_raktar_nev,"));
+    s.add(QStringLiteral("raktar_mozgas_fej.bizonylat_fajta, tetel.kod as tetel_kod, raktar_mozgas.kod as rm_kod,"));
+    s.add(QStringLiteral("tetel.lang_0000040e, tetel.sor2, tetel.sor3, tetel.sor4, mennyisegi_egyseg.lang_0000040e as mee,"));
+    s.add(kNyitott + QStringLiteral(" as mennyiseg, ") + nyitottNetto() + QStringLiteral(" as netto_osszeg_huf, ")
+          + nyitottBrutto() + QStringLiteral(" as brutto_osszeg_huf"));
+    s.add(QStringLiteral("FROM raktar_mozgas_fej"));
+    s.add(QStringLiteral("JOIN raktar_mozgas ON raktar_mozgas.fej_kod = raktar_mozgas_fej.kod"));
+    s.add(QStringLiteral("JOIN tetel ON tetel.kod = raktar_mozgas.tetel_kod"));
+    s.add(QStringLiteral("LEFT JOIN mennyisegi_egyseg ON mennyisegi_egyseg.kod = tetel.mennyisegi_egyseg"));
+    s.add(QStringLiteral("LEFT JOIN raktar_nevek ON raktar_nevek.kod = raktar_mozgas_fej.forras_raktar_kod"));
+    feltetelek(sz, s);
+    static const char* const kSorrend[] = {"ORDER BY tetel.lang_0000040e, tetel.sor2, tetel.sor3, tetel.sor4, raktar_mozgas.kod",
+                                           "ORDER BY tetel.sor2, tetel.lang_0000040e, raktar_mozgas.kod",
+                                           "ORDER BY tetel.sor3, tetel.lang_0000040e, raktar_mozgas.kod",
+                                           "ORDER BY tetel.sor4, tetel.lang_0000040e, raktar_mozgas.kod"};
+    s.add(QString::fromLatin1(kSorrend[qBound(0, sz.sorrend, 3)]));
+    return s;
+}
+
+SqlSzoveg bizomanyPartnerek(const BizomanySzuro& sz)
+{
+    SqlSzoveg s;
+    s.add(QStringLiteral("SELECT raktar_mozgas_fej.partner_kod, partner.nev, SUM") + nyitottBrutto()
+          + QStringLiteral(" as brutto_osszeg_huf, SUM") + nyitottNetto() + QStringLiteral(" as netto_osszeg_huf"));
+    s.add(QStringLiteral("FROM raktar_mozgas_fej"));
+    s.add(QStringLiteral("JOIN raktar_mozgas ON raktar_mozgas.fej_kod = raktar_mozgas_fej.kod"));
+    s.add(QStringLiteral("JOIN partner ON partner.kod = raktar_mozgas_fej.partner_kod"));
+    feltetelek(sz, s);
+    s.add(QStringLiteral("GROUP BY raktar_mozgas_fej.partner_kod, partner.nev"));
+    s.add(QStringLiteral("HAVING abs(SUM") + nyitottBrutto() + QStringLiteral(") >= 0.5"));
+    s.add(QStringLiteral("ORDER BY partner.nev, raktar_mozgas_fej.partner_kod"));
+    return s;
+}
+
+SqlSzoveg bizomanyEgyedek(const QList<qlonglong>& rmKodok)
+{
+    SqlSzoveg s;
+    s.add(QStringLiteral("SELECT raktar_mozgas_egyedi.kod, raktar_mozgas_egyedi.rm_kod, tetel_egyedi.egyedi_azonosito,"));
+    s.add(QStringLiteral("(raktar_mozgas_egyedi.mennyiseg - raktar_mozgas_egyedi.mennyiseg_szamlazva) as mennyiseg"));
+    s.add(QStringLiteral("FROM raktar_mozgas_egyedi JOIN tetel_egyedi ON tetel_egyedi.kod = raktar_mozgas_egyedi.egyedi_azonosito_kod"));
+    s.add(QStringLiteral("WHERE raktar_mozgas_egyedi.rm_kod = ANY(:kodok) and "
+                         "(raktar_mozgas_egyedi.mennyiseg - raktar_mozgas_egyedi.mennyiseg_szamlazva) <> 0"));
+    s.add(QStringLiteral("ORDER BY raktar_mozgas_egyedi.rm_kod, raktar_mozgas_egyedi.kod"));
+    QVariantList l;
+    for (qlonglong k : rmKodok) l << k;
+    s.bind(QStringLiteral("kodok"), l);
+    return s;
+}
+
+QString bizomanySzuroSor(const BizomanySzuro& sz)
+{
+    QString t = IniFunct::AddFilterLabelText(QString(), QStringLiteral("Raktár: ") + sz.raktarNevek.join(QStringLiteral(", ")));
+    if (!sz.megjegyzes.isEmpty()) t = IniFunct::AddFilterLabelText(t, QStringLiteral("Megjegyzés: ") + sz.megjegyzes);
+    return t;
+}
+
+BizomanyLista::BizomanyLista(platform::db::Connection* conn)
+    : m_conn(conn)
+    , m_szallitok(conn)
+    , m_tetelek(conn)
+    , m_partnerek(conn)
+    , m_egyedek(std::make_unique<MemoryDataSource>(
+          QStringList{QStringLiteral("rm_kod"), QStringLiteral("egyedi_azonosito"), QStringLiteral("mennyiseg")}))
+{
+    using platform::db::FieldType;
+    m_szallitok.setObjectName(QStringLiteral("SzallitokZReadOnlyQuery"));
+    m_tetelek.setObjectName(QStringLiteral("TetelekZReadOnlyQuery"));
+    m_partnerek.setObjectName(QStringLiteral("PartnerekZReadOnlyQuery"));
+    // The unit prices of the open part.
+    m_tetelek.addCalculatedField(QStringLiteral("netto_egysegar"), FieldType::Decimal);
+    m_tetelek.addCalculatedField(QStringLiteral("brutto_egysegar"), FieldType::Decimal);
+    m_tetelek.events().onCalcFields = [](platform::db::Dataset& d) {
+        const Decimal menny = d.fieldByName(QStringLiteral("mennyiseg")).asDecimal();
+        for (const char* f : {"netto", "brutto"}) {
+            const Decimal osszeg = d.fieldByName(QLatin1String(f) + QStringLiteral("_osszeg_huf")).asDecimal();
+            d.fieldByName(QLatin1String(f) + QStringLiteral("_egysegar")).setAsDecimal(menny.isZero() ? Decimal(0) : osszeg / menny);
+        }
+    };
+    build();
+}
+
+BizomanyLista::~BizomanyLista() = default;
+
+int BizomanyLista::reportNumber(int fajta) { return 100 + qBound(0, fajta, 2); }
+
+TZReadOnlyQuery& BizomanyLista::query(int fajta)
+{
+    switch (fajta) {
+    case 1:
+        return m_tetelek;
+    case 2:
+        return m_partnerek;
+    default:
+        return m_szallitok;
+    }
+}
+
+platform::report::Report& BizomanyLista::report(int fajta) { return *m_reports[qBound(0, fajta, 2)]; }
+
+void BizomanyLista::build()
+{
+    auto osszeg = [](int tag, const QString& cim, const QString& mezo, const QString& maszk = kEgeszMaszk) {
+        ListaOszlop o = szamOszlop(tag, cim, mezo);
+        o.maszk = maszk;
+        return o;
+    };
+    // Documents.
+    {
+        ListaReportLeiras l;
+        l.cim = QStringLiteral("Bizományos átadó bizonylatok");
+        l.oszlopok = {szovegOszlop(1, QStringLiteral("Bizonylat száma"), QStringLiteral("bizonylatszam")),
+                      szovegOszlop(2, QStringLiteral("Szállító kelte"), QStringLiteral("kelte")),
+                      szovegOszlop(3, QStringLiteral("Telj. dátum"), QStringLiteral("telj_datum")),
+                      szovegOszlop(5, QStringLiteral("Partner"), QStringLiteral("nev")),
+                      osszeg(6, QStringLiteral("Nettó végösszeg"), QStringLiteral("netto_arbevetel_vegosszeg_huf")),
+                      osszeg(7, QStringLiteral("Bruttó végösszeg"), QStringLiteral("brutto_arbevetel_vegosszeg_huf")),
+                      osszeg(8, QStringLiteral("Nettó nem számlázott "), QStringLiteral("netto_osszeg_huf")),
+                      osszeg(9, QStringLiteral("Bruttó nem számlázott"), QStringLiteral("brutto_osszeg_huf")),
+                      szovegOszlop(10, QStringLiteral("Raktár"), QStringLiteral("forras_raktar_nev"))};
+        m_reports[0] = analyses::listaReport(l);
+        Report& r = *m_reports[0];
+        Band* detail = r.band(l.detailBand);
+        // The remark under the row, only when there is one.
+        Band& megj = r.addChild(*detail, QStringLiteral("ChildBand_megjegyzes"), pxToMm(16));
+        megj.addLabel(QStringLiteral("QRLabel_megjegyzes"), QStringLiteral("Megjegyzés:"), {}).setPixelGeometry(0, 0, 60, 16);
+        Control& ms = megj.addDataText(QStringLiteral("QRDBText_megjegyzes"), QStringLiteral("megjegyzes"), {});
+        ms.setPixelGeometry(68, 0, mmToPx(r.pageSize().width() - r.margins.left - r.margins.right) - 68, 16);
+        ms.wordWrap = true;
+        ms.autoStretch = true;
+        megj.beforePrint = [this](Band&, bool& print) {
+            print = !m_szallitok.fieldByName(QStringLiteral("megjegyzes")).asString().trimmed().isEmpty();
+        };
+    }
+    // Lines.
+    {
+        ListaReportLeiras l;
+        l.cim = QStringLiteral("Bizományban levő tételek listája");
+        l.oszlopok = {szovegOszlop(1, QStringLiteral("Név"), QStringLiteral("lang_0000040e")),
+                      szovegOszlop(2, QStringLiteral("Sor2"), QStringLiteral("sor2")),
+                      szovegOszlop(3, QStringLiteral("Sor3"), QStringLiteral("sor3")),
+                      szovegOszlop(4, QStringLiteral("Sor4"), QStringLiteral("sor4")),
+                      osszeg(5, QStringLiteral("Mennyiség"), QStringLiteral("mennyiseg"), kTizedesMaszk),
+                      szovegOszlop(6, QStringLiteral("Mee."), QStringLiteral("mee")),
+                      osszeg(7, QStringLiteral("Nettó összeg"), QStringLiteral("netto_osszeg_huf")),
+                      osszeg(8, QStringLiteral("Bruttó összeg"), QStringLiteral("brutto_osszeg_huf")),
+                      osszeg(9, QStringLiteral("Bruttó egységár"), QStringLiteral("brutto_egysegar"), kTizedesMaszk),
+                      osszeg(10, QStringLiteral("Nettó egységár"), QStringLiteral("netto_egysegar"), kTizedesMaszk),
+                      szovegOszlop(11, QStringLiteral("Raktár"), QStringLiteral("forras_raktar_nev"))};
+        for (int t : {5, 9, 10}) l.oszlopok[size_t(t - 1)].osszeg = false;
+        m_reports[1] = analyses::listaReport(l);
+        Report& r = *m_reports[1];
+        // The open units under each line, their quantity under the line's.
+        Band& egyedi = r.addBand(BandKind::SubDetail, QStringLiteral("QRSubDetail_egyedi"), pxToMm(16));
+        egyedi.source = m_egyedek.get();
+        egyedi.prepare = [this] {
+            const QVariant kod = m_tetelek.isEmpty() ? QVariant() : QVariant(m_tetelek.fieldByName(QStringLiteral("rm_kod")).asInteger());
+            m_egyedek->setFilter([kod](const MemoryDataSource& s, int row) {
+                return kod.isValid() && s.valueAt(row, QStringLiteral("rm_kod")).toLongLong() == kod.toLongLong();
+            });
+        };
+        Control& az = egyedi.addDataText(QStringLiteral("QRDBText_egyedi_azonosito"), QStringLiteral("egyedi_azonosito"), {});
+        Control& me = egyedi.addDataText(QStringLiteral("QRDBText_egyedi_mennyiseg"), QStringLiteral("mennyiseg"), {}, kTizedesMaszk);
+        me.alignment = int(Qt::AlignRight | Qt::AlignVCenter);
+        egyedi.beforePrint = [&r, &az, &me](Band&, bool&) {
+            if (Control* q = r.control(QStringLiteral("QRDBText5"))) {
+                me.geometry = QRectF(q->geometry.left(), 0, q->geometry.width(), pxToMm(16));
+                az.geometry = QRectF(qMax(0.0, q->geometry.left() - pxToMm(306)), 0, pxToMm(300), pxToMm(16));
+            }
+        };
+    }
+    // Consignees.
+    {
+        ListaReportLeiras l;
+        l.cim = QStringLiteral("Bizományban levő tételek partnerenkénti összesítése");
+        l.oszlopok = {szovegOszlop(1, QStringLiteral("Partner kód"), QStringLiteral("partner_kod")),
+                      szovegOszlop(5, QStringLiteral("Partner"), QStringLiteral("nev")),
+                      osszeg(8, QStringLiteral("Nettó nem számlázott "), QStringLiteral("netto_osszeg_huf")),
+                      osszeg(9, QStringLiteral("Bruttó nem számlázott"), QStringLiteral("brutto_osszeg_huf"))};
+        m_reports[2] = analyses::listaReport(l);
+    }
+}
+
+void BizomanyLista::egyedekOlvas()
+{
+    m_egyedek->clear();
+    if (!m_szuro.egyedi) return;
+    QList<qlonglong> kodok;
+    for (m_tetelek.first(); !m_tetelek.eof(); m_tetelek.next())
+        kodok << m_tetelek.fieldByName(QStringLiteral("rm_kod")).asInteger();
+    m_tetelek.first();
+    if (kodok.isEmpty()) return;
+    TZReadOnlyQuery q(m_conn);
+    analyses::lekerdezesNyit(q, bizomanyEgyedek(kodok), kSqlElotag + QStringLiteral("EgyediZQuery.sql"));
+    for (q.first(); !q.eof(); q.next())
+        m_egyedek->addRow({q.fieldByName(QStringLiteral("rm_kod")).asInteger(),
+                           q.fieldByName(QStringLiteral("egyedi_azonosito")).asString(),
+                           QVariant::fromValue(q.fieldByName(QStringLiteral("mennyiseg")).asDecimal())});
+}
+
+bool BizomanyLista::run(const BizomanySzuro& sz)
+{
+    if (sz.raktarak.isEmpty()) return false;
+    m_szuro = sz;
+    const QString szuro = bizomanySzuroSor(sz);
+    switch (sz.fajta) {
+    case 1: {
+        analyses::lekerdezesNyit(m_tetelek, bizomanyTetelek(sz), kSqlElotag + QStringLiteral("TetelekZReadOnlyQuery.sql"));
+        egyedekOlvas();
+        const QString sorrend = sz.sorrend == 0 ? QStringLiteral("Megnevezés") : m_nevsorok.value(sz.sorrend - 1);
+        analyses::setFejSzovegek(*m_reports[1], QStringLiteral("/ Tételenként összesített lista, a lista ") + sorrend
+                                                    + QStringLiteral(" sorrendben készült /"), szuro);
+        m_reports[1]->band(QStringLiteral("QRSubDetail_egyedi"))->enabled = sz.egyedi;
+        for (int i = 0; i < 3; ++i)
+            m_reports[1]->relabel(QStringLiteral("QRLabel%1").arg(i + 2), m_nevsorok.value(i, QStringLiteral("Sor%1").arg(i + 2)));
+        break;
+    }
+    case 2:
+        analyses::lekerdezesNyit(m_partnerek, bizomanyPartnerek(sz), kSqlElotag + QStringLiteral("PartnerekZReadOnlyQuery.sql"));
+        analyses::setFejSzovegek(*m_reports[2], QStringLiteral("/ a lista a partnerek alfabeikus sorrendjében készült /"), szuro);
+        break;
+    default:
+        analyses::lekerdezesNyit(m_szallitok, bizomanyBizonylatok(sz), kSqlElotag + QStringLiteral("SzallitokZReadOnlyQuery.sql"));
+        analyses::setFejSzovegek(*m_reports[0], QStringLiteral("/ a lista a bizonylatok keltének sorrendjében készült /"), szuro);
+        break;
+    }
+    return true;
+}
+
+} // namespace lists

@@ -1,0 +1,111 @@
+#include "lists/trade/window/arnyilvantartas_lista_form.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QDateTimeEdit>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "analyses/kod_nevek.h"
+#include "analyses/window/ablak_reszek.h"
+#include "analyses/window/kereso_mezok.h"
+#include "data/ini_funct_dates.h"
+#include "data/pick_contract.h"
+#include "data/pick_reference.h"
+
+namespace lists {
+
+TArnyilvantartas_listaForm::TArnyilvantartas_listaForm(platform::db::Connection& conn, QWidget* parent)
+    : LumaroForm(parent)
+    , m_conn(conn)
+    , m_lista(std::make_unique<ArnyilvantartasLista>(&conn))
+{
+    setObjectName(QStringLiteral("Arnyilvantartas_listaForm"));
+    setWindowTitle(QStringLiteral("Árnyilvántartás listázó"));
+    auto* outer = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    outer->addLayout(form);
+    analyses::keresoSor(this, form, Edit_tetel_kod, QStringLiteral("Edit_tetel_kod"), QStringLiteral("SpeedButton_EditItemName"),
+                        QStringLiteral("Tétel:"), [this] { analyses::tetelValaszt(&m_conn, TetelKod, Edit_tetel_kod); })
+        ->setToolTip(QStringLiteral("Tétel törzs"));
+    analyses::keresoSor(this, form, Edit_egysegar_kod, QStringLiteral("Edit_egysegar_kod"), QStringLiteral("SpeedButton_egysegar_kod"),
+                        QStringLiteral("Egységár:"), [this] { egysegarValaszt(); });
+    auto* idoszak = new QHBoxLayout;
+    DateTimePicker1 = analyses::datumSzerkeszto(this, QStringLiteral("DateTimePicker1"));
+    DateTimePicker2 = analyses::datumSzerkeszto(this, QStringLiteral("DateTimePicker2"));
+    idoszak->addWidget(DateTimePicker1);
+    idoszak->addWidget(new QLabel(QStringLiteral("-"), this));
+    idoszak->addWidget(DateTimePicker2);
+    form->addRow(QStringLiteral("Egységár változás időszaka:"), idoszak);
+    // The period is kept between openings.
+    const QDate ma = QDate::currentDate();
+    DateTimePicker1->setDate(IniFunct::YearStart(ma));
+    DateTimePicker2->setDate(ma);
+    analyses::ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { NyomtatasExecute(); });
+    analyses::segitsegKilepes(this, Segitseg, Kilepes, 422);
+    analyses::addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
+    resize(562, 164);
+    FormCreate();
+}
+
+TArnyilvantartas_listaForm::~TArnyilvantartas_listaForm() = default;
+
+void TArnyilvantartas_listaForm::FormShow()
+{
+    Edit_tetel_kod->setText(TetelKod ? analyses::kodNev(&m_conn, analyses::KodNev::Tetel, TetelKod) : QString());
+    Edit_egysegar_kod->setText(EgysegarKod ? analyses::kodNev(&m_conn, analyses::KodNev::Egysegar, EgysegarKod) : QString());
+    m_lista->setNevsorok(analyses::analizisBeallitasok(m_conn).tetelNevsorok);
+}
+
+ArnyilvantartasSzuro TArnyilvantartas_listaForm::szuro() const
+{
+    ArnyilvantartasSzuro sz;
+    sz.tetelKod = TetelKod;
+    sz.tetelNev = Edit_tetel_kod->text();
+    sz.egysegarKod = EgysegarKod;
+    sz.datum1 = DateTimePicker1->date();
+    sz.datum2 = DateTimePicker2->date();
+    return sz;
+}
+
+void TArnyilvantartas_listaForm::NyomtatasExecute()
+{
+    const ArnyilvantartasSzuro sz = szuro();
+    analyses::elonezetAtad(m_lista->report(), m_lista->query(), ArnyilvantartasLista::reportNumber(), m_footer,
+                           [this, &sz] { m_lista->run(sz); });
+}
+
+void TArnyilvantartas_listaForm::egysegarValaszt()
+{
+    pick::PickRequest req;
+    req.KeresettKod = EgysegarKod;
+    const pick::PickResult r = pick::EgysegarPicker::pick(req);
+    if (!r.picked()) return;
+    EgysegarKod = r.KivalasztottKod.toInt();
+    Edit_egysegar_kod->setText(analyses::kodNev(&m_conn, analyses::KodNev::Egysegar, EgysegarKod));
+}
+
+bool TArnyilvantartas_listaForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Edit_tetel_kod
+        && analyses::keresoBillentyu(
+            event, [this] { analyses::tetelValaszt(&m_conn, TetelKod, Edit_tetel_kod); },
+            [this] {
+                TetelKod = 0;
+                Edit_tetel_kod->clear();
+            }))
+        return true;
+    if (watched == Edit_egysegar_kod
+        && analyses::keresoBillentyu(event, [this] { egysegarValaszt(); },
+                                     [this] {
+                                         EgysegarKod = 0;
+                                         Edit_egysegar_kod->clear();
+                                     }))
+        return true;
+    return LumaroForm::eventFilter(watched, event);
+}
+
+} // namespace lists

@@ -1,0 +1,190 @@
+#include "lists/trade/window/egyed_mozgas_listazo_form.h"
+
+#include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDateTimeEdit>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "analyses/egysegar_ellenorzo.h"
+#include "analyses/kod_nevek.h"
+#include "analyses/window/kereso_mezok.h"
+#include "data/ini_funct_dates.h"
+#include "data/message_box.h"
+#include "data/pick_contract.h"
+#include "data/pick_reference.h"
+#include "platform/report/report.h"
+#include "lists/trade/window/fajta_panel.h"
+#include "platform/ui/action_boundary.h"
+
+namespace lists {
+
+using platform::ui::guarded;
+
+EgyedListaForm::EgyedListaForm(platform::db::Connection& conn, bool kovetes, QWidget* parent)
+    : LumaroForm(parent)
+    , m_conn(conn)
+    , m_kovetes(kovetes)
+{
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    outer->addLayout(top);
+    auto* left = new QVBoxLayout;
+    top->addLayout(left);
+    auto* form = new QFormLayout;
+    left->addLayout(form);
+    auto* idoszak = new QHBoxLayout;
+    DateTimePicker1 = analyses::datumSzerkeszto(this, QStringLiteral("DateTimePicker1"));
+    DateTimePicker2 = analyses::datumSzerkeszto(this, QStringLiteral("DateTimePicker2"));
+    idoszak->addWidget(DateTimePicker1);
+    idoszak->addWidget(new QLabel(QStringLiteral("-"), this));
+    idoszak->addWidget(DateTimePicker2);
+    form->addRow(kovetes ? QStringLiteral("Készlet könyvelés dátuma:") : QStringLiteral("Értékesítés könyv. dátuma:"), idoszak);
+    analyses::keresoSor(this, form, Edit_tetel_kod, QStringLiteral("Edit_tetel_kod"), QStringLiteral("SpeedButton_EditItemName"),
+                        QStringLiteral("Tétel:"), [this] { TetelValasztas(); })
+        ->setToolTip(QStringLiteral("Tétel törzs"));
+    analyses::keresoSor(this, form, Edit_egyedi_kod, QStringLiteral("Edit_egyedi_kod"), QStringLiteral("SpeedButton_egyedi"),
+                        QStringLiteral("Egyedi azonosító:"), [this] { EgyediValasztas(); });
+    QPushButton* partnerGomb = partnerListaPanel(this, left, kovetes ? QStringLiteral("Partner:") : QStringLiteral("Vevő:"), Partnerek);
+    ListBox_partner_nev = Partnerek.ListBox_partner_nev;
+    CheckListBox_raktar_kod = analyses::addCheckList(this, top, QStringLiteral(" Raktárak "), QStringLiteral("CheckListBox_raktar_kod"));
+    connect(partnerGomb, &QPushButton::clicked, this, guarded([this] { Partnerek.valaszt(&m_conn); }));
+    analyses::ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { NyomtatasExecute(); });
+    analyses::segitsegKilepes(this, Segitseg, Kilepes);
+    analyses::addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
+    resize(700, 330);
+}
+
+EgyedListaForm::~EgyedListaForm() = default;
+
+void EgyedListaForm::FormShow()
+{
+    const QDate ma = QDate::currentDate();
+    DateTimePicker1->setDate(QDate(ma.year(), 1, 1));
+    DateTimePicker2->setDate(QDate(ma.year(), 12, 31));
+    Raktarak = analyses::raktarakFeltolt(m_conn, CheckListBox_raktar_kod, nullptr);
+    TetelKod = 0;
+    Edit_tetel_kod->clear();
+    Partnerek.torol();
+    nevsorok(analyses::analizisBeallitasok(m_conn).tetelNevsorok);
+}
+
+EgyedSzuro EgyedListaForm::szuro() const
+{
+    EgyedSzuro sz;
+    sz.datum1 = DateTimePicker1->date();
+    sz.datum2 = DateTimePicker2->date();
+    for (const analyses::JeloltSor& r : analyses::jeloltSorok(Raktarak, CheckListBox_raktar_kod))
+        if (r.jelolt) {
+            sz.raktarak << r.kod;
+            sz.raktarNevek << r.nev;
+        }
+    sz.tetelKod = TetelKod;
+    sz.tetelNev = Edit_tetel_kod->text();
+    sz.partnerKodok = Partnerek.kodok;
+    sz.partnerNevek = Partnerek.nevek;
+    sz.egyediKod = EgyediKod;
+    sz.egyediAzonosito = Edit_egyedi_kod->text();
+    return sz;
+}
+
+void EgyedListaForm::NyomtatasExecute()
+{
+    const EgyedSzuro sz = szuro();
+    if (sz.raktarak.isEmpty()) {
+        IniFunct::ShowBox(analyses::raktarKellUzenet(), IniFunct::DialogCaption());
+        CheckListBox_raktar_kod->setFocus();
+        return;
+    }
+    if (m_kovetes && sz.egyediKod == 0) {
+        IniFunct::ShowBox(egyediAzonositoKellUzenet(), IniFunct::DialogCaption());
+        Edit_egyedi_kod->setFocus();
+        return;
+    }
+    analyses::elonezetAtad(report(), sorok(), EgyedMozgasLista::reportNumber(), m_footer, [this, &sz] { futtat(sz); });
+}
+
+void EgyedListaForm::TetelValasztas()
+{
+    pick::PickRequest req;
+    req.KeresettKod = TetelKod;
+    const pick::PickResult r = pick::TetelPicker::pick(req);
+    if (!r.picked()) return;
+    const int kod = r.KivalasztottKod.toInt();
+    const analyses::TetelTipus t = analyses::tetelTipus(m_conn, kod);
+    // A service item has no units: the earlier choice stays.
+    if (t.van && t.tipus == 0) {
+        IniFunct::ShowBox(szolgaltatasTetelUzenet(), QStringLiteral("Tétel hiba"));
+        return;
+    }
+    TetelKod = kod;
+    Edit_tetel_kod->setText(t.nev);
+}
+
+void EgyedListaForm::EgyediValasztas()
+{
+    pick::PickRequest req;
+    req.KeresettKod = EgyediKod;
+    const pick::PickResult r = pick::TetelEgyediPicker::pick(req);
+    if (!r.picked()) return;
+    EgyediKod = r.KivalasztottKod.toInt();
+    Edit_egyedi_kod->setText(egyediAzonosito(m_conn, EgyediKod));
+}
+
+bool EgyedListaForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched == ListBox_partner_nev) {
+        bool handled = false;
+        guarded([&] { handled = Partnerek.billentyu(static_cast<QKeyEvent*>(event)->key(), &m_conn); })();
+        return handled;
+    }
+    if (watched == Edit_tetel_kod
+        && analyses::keresoBillentyu(event, [this] { TetelValasztas(); },
+                                     [this] {
+                                         TetelKod = 0;
+                                         Edit_tetel_kod->clear();
+                                     }))
+        return true;
+    if (watched == Edit_egyedi_kod
+        && analyses::keresoBillentyu(event, [this] { EgyediValasztas(); },
+                                     [this] {
+                                         EgyediKod = 0;
+                                         Edit_egyedi_kod->clear();
+                                     }))
+        return true;
+    return LumaroForm::eventFilter(watched, event);
+}
+
+TEgyed_mozgas_listazoForm::TEgyed_mozgas_listazoForm(platform::db::Connection& conn, QWidget* parent)
+    : EgyedListaForm(conn, false, parent)
+    , m_lista(std::make_unique<EgyedMozgasLista>(&conn))
+{
+    setObjectName(QStringLiteral("Egyed_mozgas_listazoForm"));
+    setWindowTitle(QStringLiteral("Egyed mozgás listázó"));
+    FormCreate();
+}
+
+TEgyed_mozgas_listazoForm::~TEgyed_mozgas_listazoForm() = default;
+platform::report::Report& TEgyed_mozgas_listazoForm::report() { return m_lista->report(); }
+platform::db::Dataset& TEgyed_mozgas_listazoForm::sorok() { return m_lista->query(); }
+
+TEgyedi_listazoForm::TEgyedi_listazoForm(platform::db::Connection& conn, QWidget* parent)
+    : EgyedListaForm(conn, true, parent)
+    , m_lista(std::make_unique<EgyedKovetoLista>(&conn))
+{
+    setObjectName(QStringLiteral("Egyedi_listazoForm"));
+    setWindowTitle(QStringLiteral("Egyed mozgást követő"));
+    FormCreate();
+}
+
+TEgyedi_listazoForm::~TEgyedi_listazoForm() = default;
+platform::report::Report& TEgyedi_listazoForm::report() { return m_lista->report(); }
+platform::db::Dataset& TEgyedi_listazoForm::sorok() { return m_lista->query(); }
+
+} // namespace lists

@@ -1,0 +1,227 @@
+#include "lists/trade/window/tetel_lista_egyedikod_form.h"
+
+#include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "analyses/egysegar_ellenorzo.h"
+#include "analyses/kod_nevek.h"
+#include "analyses/window/ertekesites_szuro_form.h"
+#include "analyses/window/kereso_mezok.h"
+#include "data/dm.h"
+#include "data/ini_funct_settings.h"
+#include "data/pick_contract.h"
+#include "data/message_box.h"
+#include "data/windows/rules/master_editor.h"
+#include "items/rules/tetel_lista.h"
+#include "lists/trade/arjegyzek_lista.h"
+#include "lists/trade/window/fajta_panel.h"
+#include "platform/ui/action_boundary.h"
+
+namespace lists {
+
+using platform::ui::guarded;
+
+Ttetel_lista_egyedikodForm::Ttetel_lista_egyedikodForm(TDM& dm, QWidget* parent)
+    : LumaroForm(parent)
+    , m_dm(dm)
+    , m_conn(dm.ZConnection)
+    , m_lista(std::make_unique<EgyedikodLista>(&dm.ZConnection))
+{
+    setObjectName(QStringLiteral("tetel_lista_egyedikodForm"));
+    setWindowTitle(QStringLiteral("Tétel lista - egyedikód lekérdezésre"));
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    outer->addLayout(top);
+    auto* left = new QVBoxLayout;
+    top->addLayout(left);
+    auto* form = new QFormLayout;
+    left->addLayout(form);
+    const auto szoveg = [this, form](QLineEdit*& e, const char* name, const QString& cim) {
+        e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        form->addRow(cim, e);
+    };
+    szoveg(Edit_nev, "Edit_nev", QStringLiteral("Név:"));
+    szoveg(Edit_sor2, "Edit_sor2", QStringLiteral("Sor2:"));
+    szoveg(Edit_sor3, "Edit_sor3", QStringLiteral("Sor3:"));
+    szoveg(Edit_sor4, "Edit_sor4", QStringLiteral("Sor4:"));
+    szoveg(Edit_Tetel_azonosito_kod, "Edit_Tetel_azonosito_kod", QStringLiteral("Tétel besorolás:"));
+    szoveg(Edit_Besorolas, "Edit_Besorolas", QStringLiteral("Besorolás:"));
+    szoveg(Edit_Kapcsolt_fokonyviszam, "Edit_Kapcsolt_fokonyviszam", QStringLiteral("Főkönyviszám:"));
+    ComboBox_hasznalatban = new QComboBox(this);
+    ComboBox_hasznalatban->setObjectName(QStringLiteral("ComboBox_hasznalatban"));
+    ComboBox_hasznalatban->addItems(egyedikodStatuszok());
+    form->addRow(QStringLiteral("Státusz:"), ComboBox_hasznalatban);
+    analyses::keresoSor(this, form, Edit_partner_kod, QStringLiteral("Edit_partner_kod"), QStringLiteral("SpeedButton_Partner"),
+                        QStringLiteral("Beszállító (egyedi kód):"), [this] { PartnerValasztas(); });
+    analyses::keresoSor(this, form, Edit_egysegar_kod, QStringLiteral("Edit_egysegar_kod"), QStringLiteral("SpeedButton_egysegar"),
+                        QStringLiteral("Listázott egységár:"), [this] { EgysegarValasztas(); });
+    QPushButton* fajtaGomb = fajtaPanel(this, left, CheckBox_fajta, Edit_Fajta, m_fajtak, true);
+
+    auto* mid = new QVBoxLayout;
+    top->addLayout(mid);
+    RadioGroup_teteltipus = analyses::addRadioGroup(this, mid, QStringLiteral(" Tétel típus "), QStringLiteral("RadioGroup_teteltipus"),
+                                                    arjegyzekTipusFeliratok(), 2);
+    RadioGroup_partner_fajta = analyses::addRadioGroup(this, mid, QStringLiteral(" Egyedi kód "),
+                                                       QStringLiteral("RadioGroup_partner_fajta"), egyedikodPartnerFajtak(), 3);
+    auto* right = new QVBoxLayout;
+    top->addLayout(right);
+    RadioGroup_akcios = analyses::addRadioGroup(this, right, QStringLiteral(" Akciós tétel "), QStringLiteral("RadioGroup_akcios"),
+                                                analyses::akciosFeliratok());
+    RadioGroup_engkot = analyses::addRadioGroup(this, right, QStringLiteral(" Engedély köteles "), QStringLiteral("RadioGroup_engkot"),
+                                                analyses::engedelyFeliratok());
+    RadioGroup_sorrend = analyses::addRadioGroup(this, right, QStringLiteral(" Lista sorrend "), QStringLiteral("RadioGroup_sorrend"),
+                                                 {QStringLiteral("Név"), QStringLiteral("Sor2"), QStringLiteral("Sor3"),
+                                                  QStringLiteral("Sor4"), QStringLiteral("Egyedikód")});
+    connect(fajtaGomb, &QPushButton::clicked, this, guarded([this] { FajtaValasztas(); }));
+    analyses::ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { NyomtatasExecute(); });
+    analyses::ablakAkcio(this, Export, "Export", QStringLiteral("Export"), [this] { ExportExecute(); });
+    analyses::segitsegKilepes(this, Segitseg, Kilepes);
+    analyses::addGombsor(this, outer, {Nyomtatas, Export, Segitseg, Kilepes});
+    resize(900, 460);
+    FormCreate();
+}
+
+Ttetel_lista_egyedikodForm::~Ttetel_lista_egyedikodForm() = default;
+
+void Ttetel_lista_egyedikodForm::FormShow()
+{
+    for (QLineEdit* e : {Edit_nev, Edit_sor2, Edit_sor3, Edit_sor4, Edit_Tetel_azonosito_kod, Edit_Besorolas,
+                         Edit_Kapcsolt_fokonyviszam, Edit_partner_kod})
+        e->clear();
+    ComboBox_hasznalatban->setCurrentIndex(1);
+    PartnerKod = 0;
+    for (QButtonGroup* g : {RadioGroup_partner_fajta, RadioGroup_engkot, RadioGroup_teteltipus, RadioGroup_akcios, RadioGroup_sorrend})
+        g->button(0)->setChecked(true);
+    FajtaKod = IniFunct::MainTable.UresFajtaKod;
+    CheckBox_fajta->setChecked(false);
+    EgysegarKod = m_dm.GetAlapertelmezettEgysegar(QStringLiteral("HUF"));
+    Edit_egysegar_kod->setText(analyses::kodNev(&m_conn, analyses::KodNev::Egysegar, EgysegarKod));
+    const analyses::AnalizisBeallitasok b = analyses::analizisBeallitasok(m_conn);
+    m_nevsorok = b.tetelNevsorok;
+    for (int i = 0; i < m_nevsorok.size() && i < 3; ++i) RadioGroup_sorrend->button(i + 1)->setText(m_nevsorok[i]);
+    m_lista->setFeliratok(b.fajtaNevek, m_nevsorok);
+    // The item window on screen hands over its filters.
+    if (const items::TetelSzuro* t = tetelAblakSzuro ? tetelAblakSzuro() : nullptr) {
+        EgyedikodSzuro sz;
+        sz.fajtaKod = FajtaKod;
+        atvesz(sz, *t, 0);
+        Edit_nev->setText(sz.nev);
+        Edit_sor2->setText(sz.sor2);
+        Edit_sor3->setText(sz.sor3);
+        Edit_sor4->setText(sz.sor4);
+        RadioGroup_teteltipus->button(sz.teteltipus)->setChecked(true);
+        if (sz.fajtaSzuro) {
+            for (int i = 0; i < 6; ++i)
+                if (!sz.fajtaNev[size_t(i)].isEmpty()) FajtaKod[size_t(i)] = sz.fajtaKod[size_t(i)];
+            CheckBox_fajta->setChecked(true);
+        }
+    }
+    m_fajtak.kod = FajtaKod;
+    m_fajtak.nevek(&m_conn);
+}
+
+EgyedikodSzuro Ttetel_lista_egyedikodForm::szuro() const
+{
+    EgyedikodSzuro sz;
+    sz.nev = Edit_nev->text();
+    sz.sor2 = Edit_sor2->text();
+    sz.sor3 = Edit_sor3->text();
+    sz.sor4 = Edit_sor4->text();
+    sz.tetelAzonosito = Edit_Tetel_azonosito_kod->text();
+    sz.besorolas = Edit_Besorolas->text();
+    sz.fokonyviszam = Edit_Kapcsolt_fokonyviszam->text();
+    sz.statusz = ComboBox_hasznalatban->currentIndex();
+    sz.partnerKod = PartnerKod;
+    sz.partnerNev = Edit_partner_kod->text();
+    sz.partnerFajta = qMax(0, RadioGroup_partner_fajta->checkedId());
+    sz.engkot = qMax(0, RadioGroup_engkot->checkedId());
+    sz.teteltipus = qMax(0, RadioGroup_teteltipus->checkedId());
+    sz.akcios = qMax(0, RadioGroup_akcios->checkedId());
+    sz.fajtaSzuro = CheckBox_fajta->isChecked();
+    sz.fajtaKod = FajtaKod;
+    for (int i = 0; i < 6; ++i) sz.fajtaNev[size_t(i)] = Edit_Fajta[size_t(i)]->text();
+    sz.egysegarKod = EgysegarKod;
+    sz.sorrend = qMax(0, RadioGroup_sorrend->checkedId());
+    sz.nevsorok = m_nevsorok;
+    return sz;
+}
+
+void Ttetel_lista_egyedikodForm::NyomtatasExecute()
+{
+    const EgyedikodSzuro sz = szuro();
+    analyses::elonezetAtad(m_lista->report(), m_lista->query(), EgyedikodLista::reportNumber(), m_footer,
+                           [this, &sz] { m_lista->run(sz); });
+}
+
+void Ttetel_lista_egyedikodForm::ExportExecute()
+{
+    const master::ExportRunner& run = master::exportRunner();
+    if (!run) {
+        master::showNotYetAvailable();
+        return;
+    }
+    m_lista->exportSorok(szuro(), [&run](platform::db::Dataset& rows) { run(rows, QStringLiteral("Tétel lista - egyedikód lekérdezésre")); });
+}
+
+void Ttetel_lista_egyedikodForm::PartnerValasztas()
+{
+    pick::PartnerPickRequest req;
+    req.KezdoKod = PartnerKod;
+    req.partnerTipusIndex = -1;
+    req.hasznalatbanIndex = 0;
+    const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
+    if (!r.picked()) return;
+    PartnerKod = r.KivalasztottKod.toInt();
+    Edit_partner_kod->setText(analyses::kodNev(&m_conn, analyses::KodNev::Partner, PartnerKod));
+}
+
+void Ttetel_lista_egyedikodForm::EgysegarValasztas()
+{
+    pick::PickRequest req;
+    req.KeresettKod = EgysegarKod;
+    const pick::PickResult r = pick::EgysegarPicker::pick(req);
+    if (!r.picked()) return;
+    EgysegarKod = r.KivalasztottKod.toInt();
+    Edit_egysegar_kod->setText(analyses::kodNev(&m_conn, analyses::KodNev::Egysegar, EgysegarKod));
+}
+
+void Ttetel_lista_egyedikodForm::FajtaValasztas()
+{
+    m_fajtak.kod = FajtaKod;
+    m_fajtak.valaszt(&m_conn);
+    FajtaKod = m_fajtak.kod;
+}
+
+bool Ttetel_lista_egyedikodForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Edit_partner_kod
+        && analyses::keresoBillentyu(event, [this] { PartnerValasztas(); },
+                                     [this] {
+                                         PartnerKod = 0;
+                                         Edit_partner_kod->clear();
+                                     }))
+        return true;
+    if (watched == Edit_egysegar_kod && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+        guarded([this] { EgysegarValasztas(); })();
+        return true;
+    }
+    for (QLineEdit* e : Edit_Fajta)
+        if (watched == e && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+            guarded([this] { FajtaValasztas(); })();
+            return true;
+        }
+    return LumaroForm::eventFilter(watched, event);
+}
+
+} // namespace lists

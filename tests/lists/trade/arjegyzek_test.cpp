@@ -1,0 +1,155 @@
+// The price list: a kind's prices (none: 0), converted into another
+// currency as the data module converts, nothing without a rate, the type
+// captions, and a partner's prices equal to the data module's one by one.
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+
+#include "data/dm.h"
+#include "lists/trade/arjegyzek_lista.h"
+#include "support/firm_fixture.h"
+
+namespace {
+
+using namespace lists;
+using platform::Decimal;
+
+Decimal dec(const char* t) { return *Decimal::parse(QString::fromLatin1(t)); }
+
+class ArjegyzekTest : public testsupport::FirmTest {
+protected:
+    ArjegyzekTest() : FirmTest("lists_trade_arjegyzek") {}
+
+    void SetUp() override
+    {
+        qputenv("TMPDIR", QFile::encodeName(m_root.path()));
+        FirmTest::SetUp();
+        exec("INSERT INTO deviza (nev, megjegyzes) VALUES ('EUR', 'Euró'), ('USD', 'Dollár')");
+        exec("INSERT INTO deviza_arfolyam (deviza_nev, datum, huf_ertek) VALUES ('EUR', current_date - 2, 390.456), "
+             "('EUR', current_date + 5, 999)");
+        exec("INSERT INTO egysegarak (kod, lang_0000040e, deviza_nev) VALUES (3, 'EUR lista', 'EUR')");
+        exec("INSERT INTO tetel (kod, lang_0000040e, afa_kulcs, tetel_tipus, arlistaban, akcios, engedely_koteles) VALUES "
+             "(1, 'Alma', 1, 1, 1, 0, 0), (2, 'Bor', 1, 11, 1, 1, 1), (3, 'Cékla', 1, 0, 1, 0, 0), (4, 'Dió', 1, 1, 0, 0, 0)");
+        exec("UPDATE tetel_egysegar SET egysegar = v.n, egysegar_brutto = v.b FROM (VALUES "
+             "(1, 1, 1000, 1270), (2, 1, 500, 635), (1, 3, 2.5, 3.175), (2, 3, 1.3333, 1.6933)) AS v(t, k, n, b) "
+             "WHERE tetel_kod = v.t AND egysegar_kod = v.k");
+        exec("DELETE FROM tetel_egysegar WHERE tetel_kod = 3");
+        // A group rule for item 1 and a discount for partner 10.
+        exec("INSERT INTO partner_csoport (kod, lang_0000040e) VALUES (1, 'G1')");
+        exec("INSERT INTO partner_csoport_tetel (partner_csoport_kod, tetel_kod, egysegar, mennyiseg1, mennyiseg2) "
+             "VALUES (1, 1, 700, 1, 100)");
+        exec("INSERT INTO kedvezmeny (kod, kedvezmeny, lang_0000040e, fizetesmod, netto_limit) VALUES (1, 10, '10 %', 0, 0)");
+        exec("INSERT INTO partner (kod, nev, partner_csoport_kod) VALUES (10, 'Vevő Kft', 1)");
+        exec("INSERT INTO partner_kedvezmeny (partner_kod, kedvezmeny_kod) VALUES (10, 1)");
+    }
+    ArjegyzekSzuro szuro(int egysegar = 1, const char* deviza = "HUF")
+    {
+        ArjegyzekSzuro sz;
+        sz.egysegarKod = egysegar;
+        sz.deviza = QString::fromLatin1(deviza);
+        return sz;
+    }
+    struct Ar {
+        QString nev, tipus;
+        Decimal netto, brutto;
+    };
+    static QList<Ar> sorok(ArjegyzekLista& l)
+    {
+        QList<Ar> out;
+        TZReadOnlyQuery& q = l.query();
+        for (q.first(); !q.eof(); q.next())
+            out << Ar{q.fieldByName(QStringLiteral("lang_0000040e")).asString(),
+                      q.fieldByName(QStringLiteral("tetel_tipus_szoveg")).asString(),
+                      q.fieldByName(QStringLiteral("Netto_Egysegar")).asDecimal(),
+                      q.fieldByName(QStringLiteral("Brutto_Egysegar")).asDecimal()};
+        return out;
+    }
+};
+
+TEST_F(ArjegyzekTest, KindPricesUnconvertedInForintAndTypeCaptions)
+{
+    ArjegyzekLista l(dm());
+    // A forint kind, and a euro kind left in euro while the field says HUF.
+    for (int kind : {1, 3}) {
+        ASSERT_TRUE(l.run(szuro(kind)));
+        const QList<Ar> s = sorok(l);
+        ASSERT_EQ(s.size(), 3) << kind;
+        EXPECT_EQ(s[0].nev, QStringLiteral("Alma"));
+        EXPECT_EQ(s[0].netto, kind == 1 ? Decimal(1000) : dec("2.5"));
+        EXPECT_EQ(s[0].tipus, QStringLiteral("Áru"));
+        EXPECT_EQ(s[1].tipus, QString()); // type 11 has no caption in the list
+        EXPECT_EQ(s[2].tipus, QStringLiteral("Szolgáltatási tétel"));
+        EXPECT_EQ(s[2].netto, Decimal(0)); // no price of the kind
+        EXPECT_EQ(s[2].brutto, Decimal(0));
+    }
+    ArjegyzekSzuro sz = szuro(1);
+    sz.akcios = 1;
+    sz.engkot = 1;
+    ASSERT_TRUE(l.run(sz));
+    EXPECT_EQ(l.query().recordCount(), 1);
+    sz = szuro(1);
+    sz.teteltipus = 1; // "Szolgáltatási tétel": code 0
+    ASSERT_TRUE(l.run(sz));
+    EXPECT_EQ(l.query().recordCount(), 1);
+    EXPECT_EQ(ArjegyzekLista::reportNumber(), 14);
+}
+
+TEST_F(ArjegyzekTest, ForeignCurrencyAsTheDataModuleConvertsOrNothing)
+{
+    ArjegyzekLista l(dm());
+    for (int kind : {1, 3}) {
+        ASSERT_TRUE(l.run(szuro(kind, "EUR")));
+        const QList<Ar> s = sorok(l);
+        ASSERT_EQ(s.size(), 3);
+        for (int i = 0; i < 2; ++i) {
+            TEgysegar forras, vart;
+            dm().GetTetelEgysegar(i + 1, kind, forras);
+            dm().ConvertEgysegar(QStringLiteral("EUR"), forras, QDateTime::currentDateTime(), vart);
+            EXPECT_EQ(s[i].netto, vart.netto) << kind << i;
+            EXPECT_EQ(s[i].brutto, vart.brutto) << kind << i;
+        }
+        EXPECT_TRUE(l.szuroSor().contains(QStringLiteral("Alkalmazott deviza: EUR  *  Alkalmazott árfolyam: 390.46")))
+            << l.szuroSor().toStdString();
+    }
+    // No dollar rate: silently no list, before any row.
+    l.query().close();
+    EXPECT_FALSE(l.run(szuro(1, "USD")));
+    EXPECT_FALSE(l.query().isActive());
+}
+
+TEST_F(ArjegyzekTest, PartnerPricesAreTheDataModulesPerItem)
+{
+    ArjegyzekLista l(dm());
+    ArjegyzekSzuro sz;
+    sz.mod = ArMod::Partner;
+    sz.partnerKod = 10;
+    sz.partnerNev = QStringLiteral("Vevő Kft");
+    ASSERT_TRUE(l.run(sz));
+    const QList<Ar> s = sorok(l);
+    ASSERT_EQ(s.size(), 3);
+    const int kp = dm().GetKpFizmodKod();
+    const int kodok[] = {1, 2, 3};
+    for (int i = 0; i < 3; ++i) {
+        TEgysegar vart;
+        dm().GetPartnerEgysegar(kodok[i], 10, kp, 0, true, QDateTime::currentDateTime(), QStringLiteral("HUF"), Decimal(1), vart);
+        EXPECT_EQ(s[i].netto, vart.netto) << i;
+        EXPECT_EQ(s[i].brutto, vart.brutto) << i;
+    }
+    // The group's price, not the kind's.
+    EXPECT_EQ(s[0].netto, Decimal(700));
+    EXPECT_TRUE(l.szuroSor().contains(QStringLiteral("Vevő Kft partner részére, azonnali fizetésmód alkalmazása esetén")));
+}
+
+TEST_F(ArjegyzekTest, PriceChoiceRefusals)
+{
+    ArjegyzekSzuro sz;
+    sz.mod = ArMod::Partner;
+    EXPECT_EQ(arValasztasHiba(sz), QStringLiteral("Partnerhez kötött ár választása esetén meg kell adni egy partnert!"));
+    sz.mod = ArMod::Egysegar;
+    EXPECT_EQ(arValasztasHiba(sz), QStringLiteral("Választott ár esetén meg kell adni egy egységárat!"));
+    sz.egysegarKod = 1;
+    EXPECT_EQ(arValasztasHiba(sz), QString());
+}
+
+} // namespace
