@@ -724,6 +724,9 @@ CREATE TABLE IF NOT EXISTS _csekk (
 -- the last counter per (key, warehouse, year). A number is never handed out
 -- twice, and the seven-digit form never overflows into a repeated number
 -- (key 50, production runs, is written without zero filling).
+-- A journal row is found by its number, which is its key: kod only counts the
+-- rows in the order they were written and carries no index, so that writing a
+-- number costs one index entry.
 CREATE TABLE IF NOT EXISTS szszb (
     kod serial,
     bizonylat_fajta integer NOT NULL,
@@ -732,8 +735,7 @@ CREATE TABLE IF NOT EXISTS szszb (
     raktar_kod integer NOT NULL DEFAULT 0,
     datum date DEFAULT current_date,
     ido time DEFAULT localtime,
-    CONSTRAINT szszb_pkey PRIMARY KEY (kod),
-    CONSTRAINT szszb_number_uq UNIQUE (bizonylat_fajta, raktar_kod, ev, szam),
+    CONSTRAINT szszb_pkey PRIMARY KEY (bizonylat_fajta, raktar_kod, ev, szam),
     CONSTRAINT szszb_ch1 CHECK (szam > 0 AND (bizonylat_fajta = 50 OR szam <= 9999999))
 );
 

@@ -153,7 +153,7 @@ TEST_F(Numbering, TheJournalProbeReadsOneNumberHoweverLongTheYear)
         "SELECT 5, 2024, g, 0, current_date, localtime FROM generate_series(1000, 6000) g"));
     Transaction tr(dm().ZConnection);
     EXPECT_EQ(next(5, d), "SZ2024/0000009");
-    const int read = one(dm(), "SELECT pg_stat_get_xact_tuples_returned('szszb_number_uq'::regclass)").toInt();
+    const int read = one(dm(), "SELECT pg_stat_get_xact_tuples_returned('szszb_pkey'::regclass)").toInt();
     EXPECT_LE(read, 2);
     tr.commit();
 }

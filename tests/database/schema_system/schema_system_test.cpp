@@ -101,7 +101,7 @@ TEST_F(SystemTables, ConstraintsRefuseWhatTheyShould)
          "INSERT INTO _setup (userid) VALUES ('u1')", "_setup_userid_uq"},
         {"a document number handed out twice",
          "INSERT INTO szszb (bizonylat_fajta, ev, szam) VALUES (5, 2025, 7)",
-         "INSERT INTO szszb (bizonylat_fajta, ev, szam) VALUES (5, 2025, 7)", "szszb_number_uq"},
+         "INSERT INTO szszb (bizonylat_fajta, ev, szam) VALUES (5, 2025, 7)", "szszb_pkey"},
         {"the same counter in another warehouse",
          "INSERT INTO szszb (bizonylat_fajta, ev, szam) VALUES (5, 2025, 7)",
          "INSERT INTO szszb (bizonylat_fajta, ev, szam, raktar_kod) VALUES (5, 2025, 7, 3)", ""},
