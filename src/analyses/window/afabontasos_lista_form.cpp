@@ -34,7 +34,7 @@ void Tertekesites_afabontasos_listaForm::Nyomtatas_()
         m_lista->run(sz);
     }
     platform::report::Report& r = m_lista->report();
-    master::addListFooter(r, r.pageSize().width() - r.margins.left - r.margins.right);
+    listaLablec(r);
     listaRiportAtad(r, m_lista->sorok(), 92);
 }
 

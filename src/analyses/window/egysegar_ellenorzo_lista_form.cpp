@@ -18,6 +18,7 @@
 #include "analyses/kod_nevek.h"
 #include "analyses/window/ablak_reszek.h"
 #include "analyses/window/ertekesites_szuro_form.h"
+#include "analyses/window/kereso_mezok.h"
 #include "data/dm.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
@@ -34,22 +35,17 @@ namespace analyses {
 using platform::ui::guarded;
 
 TEgysegar_ellenorzo_listaForm::TEgysegar_ellenorzo_listaForm(QWidget* parent, platform::db::Connection* conn)
-    : LumaroForm(parent)
-    , m_conn(conn)
+    : TListaSzuroAblak(parent, conn)
     , m_lista(std::make_unique<EgysegarEllenorzo>(m_conn))
 {
     setObjectName(QStringLiteral("Egysegar_ellenorzo_listaForm"));
     setWindowTitle(QStringLiteral("Egységár ellenőrző lista"));
-    platform::report::Report& r = m_lista->report();
-    master::addListFooter(r, r.pageSize().width() - r.margins.left - r.margins.right);
+    listaLablec(m_lista->report());
 
-    auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    outer->addLayout(top);
-    auto* left = new QVBoxLayout;
-    top->addLayout(left);
-    auto* form = new QFormLayout;
-    left->addLayout(form);
+    const KetHasab h = ketHasab();
+    QVBoxLayout* left = h.bal;
+    QVBoxLayout* right = h.jobb;
+    QFormLayout* form = h.urlap;
     Edit_Egysegar = new QLineEdit(this);
     Edit_Egysegar->setObjectName(QStringLiteral("Edit_Egysegar"));
     Edit_Egysegar->setReadOnly(true);
@@ -76,8 +72,6 @@ TEgysegar_ellenorzo_listaForm::TEgysegar_ellenorzo_listaForm(QWidget* parent, pl
                                       akciosFeliratok());
     RadioGroup_engkot = addRadioGroup(this, left, QStringLiteral(" Engedély köteles "), QStringLiteral("RadioGroup_engkot"),
                                       engedelyFeliratok());
-    auto* right = new QVBoxLayout;
-    top->addLayout(right);
     RadioGroup_sorrend = addRadioGroup(this, right, QStringLiteral(" Lista sorrend "), QStringLiteral("RadioGroup_sorrend"),
                                        egysegarSorrendFeliratok(QStringLiteral("Sor2"), QStringLiteral("Sor3"),
                                                                 QStringLiteral("Sor4")));
@@ -85,39 +79,16 @@ TEgysegar_ellenorzo_listaForm::TEgysegar_ellenorzo_listaForm(QWidget* parent, pl
                                             QStringLiteral("RadioGroup_ertekelesmod"), {QStringLiteral("Mérlegelt átlagáron")});
     RadioGroup_ertekelesmod->button(0)->setEnabled(false);
     CheckListBox_raktar_kod = addCheckList(this, right, QStringLiteral(" Raktárak "), QStringLiteral("CheckListBox_raktar_kod"));
-    auto* fajtaSor = new QHBoxLayout;
-    CheckBox_fajta = new QCheckBox(QStringLiteral("fajta szűrő:"), this);
-    CheckBox_fajta->setObjectName(QStringLiteral("CheckBox_fajta"));
-    auto* fajtaGomb = new QPushButton(QStringLiteral("..."), this);
-    fajtaGomb->setObjectName(QStringLiteral("SpeedButton_Fajta"));
-    fajtaSor->addWidget(CheckBox_fajta);
-    fajtaSor->addWidget(fajtaGomb);
-    right->addLayout(fajtaSor);
-    for (int i = 0; i < 6; ++i) {
-        Edit_Fajta[size_t(i)] = new QLineEdit(this);
-        Edit_Fajta[size_t(i)]->setObjectName(QStringLiteral("Edit_Fajta%1").arg(i + 1));
-        Edit_Fajta[size_t(i)]->setReadOnly(true);
-        right->addWidget(Edit_Fajta[size_t(i)]);
-    }
-    m_fajtak.CheckBox_fajta = CheckBox_fajta;
-    m_fajtak.Edit_Fajta = Edit_Fajta;
+    fajtaSzuroEpit(this, right, false);
     connect(arGomb, &QPushButton::clicked, this, guarded([this] { EgysegarValasztas(); }));
-    connect(fajtaGomb, &QPushButton::clicked, this, guarded([this] { FajtaValasztas(); }));
 
-    ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { Nyomtatas_(); });
-    segitsegKilepes(this, Segitseg, Kilepes, 397);
-    addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
+    listaAkciok(397);
+    addGombsor(this, h.kulso, {Nyomtatas, Segitseg, Kilepes});
     resize(771, 346);
     FormCreate();
 }
 
 TEgysegar_ellenorzo_listaForm::~TEgysegar_ellenorzo_listaForm() = default;
-
-void TEgysegar_ellenorzo_listaForm::fajtaNevek()
-{
-    m_fajtak.kod = FajtaKod;
-    m_fajtak.nevek(m_conn);
-}
 
 void TEgysegar_ellenorzo_listaForm::FormShow()
 {
@@ -187,20 +158,7 @@ void TEgysegar_ellenorzo_listaForm::Nyomtatas_()
 
 void TEgysegar_ellenorzo_listaForm::EgysegarValasztas()
 {
-    pick::PickRequest req;
-    req.KeresettKod = EgysegarKod;
-    const pick::PickResult r = pick::EgysegarPicker::pick(req);
-    if (!r.picked()) return;
-    EgysegarKod = r.KivalasztottKod.toInt();
-    Edit_Egysegar->setText(kodNev(m_conn, KodNev::Egysegar, EgysegarKod));
-    Edit_Egysegar->setFocus();
-}
-
-void TEgysegar_ellenorzo_listaForm::FajtaValasztas()
-{
-    m_fajtak.kod = FajtaKod;
-    m_fajtak.valaszt(m_conn);
-    FajtaKod = m_fajtak.kod;
+    if (kodValaszt<pick::EgysegarPicker>(m_conn, KodNev::Egysegar, EgysegarKod, Edit_Egysegar)) Edit_Egysegar->setFocus();
 }
 
 bool TEgysegar_ellenorzo_listaForm::eventFilter(QObject* watched, QEvent* event)

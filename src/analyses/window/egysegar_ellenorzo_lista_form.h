@@ -8,8 +8,7 @@
 
 #include "analyses/lista_alap.h"
 #include "analyses/egysegar_ellenorzo.h"
-#include "analyses/window/ablak_reszek.h"
-#include "data/windows/lumaro_form.h"
+#include "analyses/window/lista_szuro_ablak.h"
 
 class QAction;
 class QButtonGroup;
@@ -20,7 +19,7 @@ class QSpinBox;
 
 namespace analyses {
 
-class TEgysegar_ellenorzo_listaForm : public LumaroForm {
+class TEgysegar_ellenorzo_listaForm : public TListaSzuroAblak {
     Q_OBJECT
 public:
     explicit TEgysegar_ellenorzo_listaForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
@@ -28,13 +27,10 @@ public:
 
     EgysegarEllenorzo& lista() { return *m_lista; }
     EgysegarKeres keres() const;
-    void Nyomtatas_();
+    void Nyomtatas_() override;
     void EgysegarValasztas();
-    void FajtaValasztas();
 
     int EgysegarKod = 0; // kept between showings
-    std::array<int, 6> FajtaKod{};
-    QList<JeloltSor> Raktarak;
 
     QLineEdit* Edit_Egysegar = nullptr;
     QSpinBox* SpinEdit1 = nullptr;
@@ -44,23 +40,13 @@ public:
     QButtonGroup* RadioGroup_engkot = nullptr;
     QButtonGroup* RadioGroup_sorrend = nullptr;
     QButtonGroup* RadioGroup_ertekelesmod = nullptr;
-    QListWidget* CheckListBox_raktar_kod = nullptr;
-    QCheckBox* CheckBox_fajta = nullptr;
-    std::array<QLineEdit*, 6> Edit_Fajta{};
-    QAction* Nyomtatas = nullptr;
-    QAction* Segitseg = nullptr;
-    QAction* Kilepes = nullptr;
 
 protected:
     void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void fajtaNevek();
-
-    platform::db::Connection* m_conn;
     std::unique_ptr<EgysegarEllenorzo> m_lista;
-    FajtaSzuroResz m_fajtak;
     QString m_sor2Cim, m_sor3Cim, m_sor4Cim;
     bool m_lathato = false;
 };

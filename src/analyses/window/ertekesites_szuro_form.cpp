@@ -2,6 +2,7 @@
 
 #include "analyses/kod_nevek.h"
 #include "analyses/window/ablak_reszek.h"
+#include "analyses/window/kereso_mezok.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
@@ -78,9 +79,8 @@ void listaRiportAtad(platform::report::Report& r, platform::db::Dataset& rows, i
 }
 
 TErtekesitesSzuroForm::TErtekesitesSzuroForm(PanelValtozat valtozat, QWidget* parent, platform::db::Connection* conn)
-    : LumaroForm(parent)
+    : TListaSzuroAblak(parent, conn)
     , m_valtozat(valtozat)
-    , m_conn(conn)
 {
     const bool sales = valtozat != PanelValtozat::Beszerzes;
     const PanelAdat& pa = panelAdat(valtozat);
@@ -111,27 +111,8 @@ TErtekesitesSzuroForm::TErtekesitesSzuroForm(PanelValtozat valtozat, QWidget* pa
     auto* docPage = new QWidget(Lapok);
     auto* docForm = new QFormLayout(docPage);
     Lapok->addTab(docPage, QStringLiteral("Bizonylatra vonatkozó szűrők"));
-    auto* dates = new QHBoxLayout;
-    DateTimePicker_szabad1 = new QDateEdit(QDate::currentDate(), docPage);
-    DateTimePicker_szabad1->setObjectName(QStringLiteral("DateTimePicker_szabad1"));
-    DateTimePicker_szabad2 = new QDateEdit(QDate::currentDate(), docPage);
-    DateTimePicker_szabad2->setObjectName(QStringLiteral("DateTimePicker_szabad2"));
-    for (QDateEdit* d : {DateTimePicker_szabad1, DateTimePicker_szabad2}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        dates->addWidget(d);
-    }
-    docForm->addRow(QStringLiteral("Dátum szűrő:"), dates);
-    auto* kinds = new QHBoxLayout;
-    RadioButton_szamlakelte = new QRadioButton(QStringLiteral("Bizonylat kelte"), docPage);
-    RadioButton_szamlakelte->setObjectName(QStringLiteral("RadioButton_szamlakelte"));
-    RadioButton_teljdatum = new QRadioButton(QStringLiteral("Teljesítés dátuma"), docPage);
-    RadioButton_teljdatum->setObjectName(QStringLiteral("RadioButton_teljdatum"));
-    RadioButton_fizhat = new QRadioButton(QStringLiteral("Fizetési határideje"), docPage);
-    RadioButton_fizhat->setObjectName(QStringLiteral("RadioButton_fizhat"));
-    for (QRadioButton* b : {RadioButton_szamlakelte, RadioButton_teljdatum, RadioButton_fizhat}) kinds->addWidget(b);
-    (pa.kezdoDatum == DatumFajta::TeljDatum ? RadioButton_teljdatum : RadioButton_szamlakelte)->setChecked(true);
-    docForm->addRow(QString(), kinds);
+    datumSzuroEpit(docPage, docForm);
+    if (pa.kezdoDatum == DatumFajta::TeljDatum) RadioButton_teljdatum->setChecked(true);
     Edit_uzletkoto_kod = lookupEdit(docPage, docForm, QStringLiteral("Üzletkötő:"), QStringLiteral("Edit_uzletkoto_kod"));
     Edit_deviza_kod = lookupEdit(docPage, docForm, QStringLiteral("Deviza:"), QStringLiteral("Edit_deviza_kod"));
     Edit_fizetesmod_kod = lookupEdit(docPage, docForm, QStringLiteral("Fizetésmód:"), QStringLiteral("Edit_fizetesmod_kod"));
@@ -165,20 +146,7 @@ TErtekesitesSzuroForm::TErtekesitesSzuroForm(PanelValtozat valtozat, QWidget* pa
     auto* itemForm = new QFormLayout(itemPage);
     Lapok->addTab(itemPage, QStringLiteral("Tételre vonatkozó szűrők"));
     Edit_tetel_kod = lookupEdit(itemPage, itemForm, QStringLiteral("Tétel:"), QStringLiteral("Edit_tetel_kod"));
-    CheckBox_fajta = new QCheckBox(QStringLiteral("fajta szűrő:"), itemPage);
-    CheckBox_fajta->setObjectName(QStringLiteral("CheckBox_fajta"));
-    auto* fajtaButton = new QPushButton(QStringLiteral("..."), itemPage);
-    fajtaButton->setObjectName(QStringLiteral("SpeedButton_Fajta"));
-    auto* fajtaRow = new QHBoxLayout;
-    fajtaRow->addWidget(CheckBox_fajta);
-    fajtaRow->addWidget(fajtaButton);
-    itemForm->addRow(fajtaRow);
-    for (int i = 0; i < 6; ++i) {
-        Edit_Fajta[size_t(i)] = lookupEdit(itemPage, itemForm, QString(), QStringLiteral("Edit_Fajta%1").arg(i + 1));
-        Edit_Fajta[size_t(i)]->installEventFilter(this);
-    }
-    m_fajtak.CheckBox_fajta = CheckBox_fajta;
-    m_fajtak.Edit_Fajta = Edit_Fajta;
+    fajtaSzuroEpit(itemPage, itemForm, true);
     Edit_nev = lookupEdit(itemPage, itemForm, QStringLiteral("Név:"), QStringLiteral("Edit_nev"), false);
     Label_sor2 = new QLabel(QStringLiteral("Sor2:"), itemPage);
     Label_sor3 = new QLabel(QStringLiteral("Sor3:"), itemPage);
@@ -212,10 +180,8 @@ TErtekesitesSzuroForm::TErtekesitesSzuroForm(PanelValtozat valtozat, QWidget* pa
                        static_cast<QWidget*>(Edit_partner_kod), static_cast<QWidget*>(Edit_iranyitoszam_kod)})
         w->installEventFilter(this);
     if (Edit_munkatars_userid) Edit_munkatars_userid->installEventFilter(this);
-    connect(fajtaButton, &QPushButton::clicked, this, guarded([this] { FajtaValasztas(); }));
 
-    ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { Nyomtatas_(); });
-    segitsegKilepes(this, Segitseg, Kilepes);
+    listaAkciok();
     addGombsor(this, outer, {Nyomtatas, Kilepes, Segitseg}, Nyomtatas);
 
     if (TDM::hasInstance()) FajtaKod = IniFunct::MainTable.UresFajtaKod;
@@ -224,12 +190,6 @@ TErtekesitesSzuroForm::TErtekesitesSzuroForm(PanelValtozat valtozat, QWidget* pa
 TErtekesitesSzuroForm::~TErtekesitesSzuroForm() = default;
 
 platform::db::Connection& TErtekesitesSzuroForm::db() const { return *m_conn; }
-
-void TErtekesitesSzuroForm::fajtaNevek()
-{
-    m_fajtak.kod = FajtaKod;
-    m_fajtak.nevek(m_conn);
-}
 
 void TErtekesitesSzuroForm::beallitasok()
 {
@@ -301,11 +261,7 @@ bool TErtekesitesSzuroForm::raktarEllenorzes(const ErtekesitesSzuro& sz)
 ErtekesitesSzuro TErtekesitesSzuroForm::szuro() const
 {
     ErtekesitesSzuro sz;
-    sz.datumFajta = RadioButton_teljdatum->isChecked() ? DatumFajta::TeljDatum
-                    : RadioButton_fizhat->isChecked()  ? DatumFajta::FizHatarido
-                                                       : DatumFajta::Kelte;
-    sz.datum1 = DateTimePicker_szabad1->date();
-    sz.datum2 = DateTimePicker_szabad2->date();
+    m_datum.kitolt(sz);
     if (CheckListBox_biz)
         for (int i = 0; i < kBizonylatSorok && i < CheckListBox_biz->count(); ++i)
             sz.bizonylatok[size_t(i)] = CheckListBox_biz->item(i)->checkState() == Qt::Checked;
@@ -324,9 +280,7 @@ ErtekesitesSzuro TErtekesitesSzuroForm::szuro() const
     sz.tetelNev = Edit_tetel_kod->text();
     sz.partnerKodok = m_partnerek.kodok;
     sz.partnerNevek = m_partnerek.nevek;
-    FajtaSzuroResz f = m_fajtak;
-    f.kod = FajtaKod;
-    f.toSzuro(sz);
+    fajtaSzuro(sz);
     sz.nev = Edit_nev->text();
     sz.sor2 = Edit_sor2->text();
     sz.sor3 = Edit_sor3->text();
@@ -350,43 +304,23 @@ ErtekesitesSzuro TErtekesitesSzuroForm::szuro() const
 
 void TErtekesitesSzuroForm::UzletkotoValasztas()
 {
-    pick::PickRequest req;
-    req.KeresettKod = qMax(0, UzletkotoKod);
-    const pick::PickResult r = pick::UzletkotoPicker::pick(req);
-    if (!r.picked()) return;
-    UzletkotoKod = r.KivalasztottKod.toInt();
-    Edit_uzletkoto_kod->setText(kodNev(m_conn, KodNev::Uzletkoto, UzletkotoKod));
+    kodValaszt<pick::UzletkotoPicker>(m_conn, KodNev::Uzletkoto, UzletkotoKod, Edit_uzletkoto_kod);
 }
 
 void TErtekesitesSzuroForm::DevizaValasztas()
 {
-    pick::PickRequest req;
-    req.presets.insert(QStringLiteral("KezdoKod"), DevizaNev);
-    const pick::PickResult r = pick::DevizaPicker::pick(req);
-    if (!r.picked()) return;
-    DevizaNev = r.KivalasztottKod;
-    Edit_deviza_kod->setText(DevizaNev);
+    // The edit shows the kept currency: the picker starts from it.
+    if (szovegValaszt<pick::DevizaPicker>(Edit_deviza_kod)) DevizaNev = Edit_deviza_kod->text();
 }
 
 void TErtekesitesSzuroForm::FizetesmodValasztas()
 {
-    pick::PickRequest req;
-    req.KeresettKod = FizetesmodKod;
-    const pick::PickResult r = pick::FizetesmodPicker::pick(req);
-    if (!r.picked()) return;
-    FizetesmodKod = r.KivalasztottKod.toInt();
-    Edit_fizetesmod_kod->setText(kodNev(m_conn, KodNev::Fizetesmod, FizetesmodKod));
+    kodValaszt<pick::FizetesmodPicker>(m_conn, KodNev::Fizetesmod, FizetesmodKod, Edit_fizetesmod_kod);
 }
 
 void TErtekesitesSzuroForm::SzallitasmodValasztas()
 {
-    pick::PickRequest req;
-    req.KeresettKod = SzallitasmodKod;
-    const pick::PickResult r = pick::SzallitasmodPicker::pick(req);
-    if (!r.picked()) return;
-    SzallitasmodKod = r.KivalasztottKod.toInt();
-    Edit_szallitasmod_kod->setText(
-        kodNev(m_conn, KodNev::Szallitasmod, SzallitasmodKod));
+    kodValaszt<pick::SzallitasmodPicker>(m_conn, KodNev::Szallitasmod, SzallitasmodKod, Edit_szallitasmod_kod);
 }
 
 void TErtekesitesSzuroForm::MunkatarsValasztas()
@@ -408,13 +342,6 @@ void TErtekesitesSzuroForm::PartnerValasztas()
 void TErtekesitesSzuroForm::TetelValasztas()
 {
     tetelValaszt(m_conn, TetelKod, Edit_tetel_kod);
-}
-
-void TErtekesitesSzuroForm::FajtaValasztas()
-{
-    m_fajtak.kod = FajtaKod;
-    m_fajtak.valaszt(m_conn);
-    FajtaKod = m_fajtak.kod;
 }
 
 void TErtekesitesSzuroForm::BeszallitoValasztas()
@@ -467,9 +394,7 @@ bool TErtekesitesSzuroForm::eventFilter(QObject* watched, QEvent* event)
     };
     // The postal code is typed; only F2 is its own.
     if (f2 && watched == Edit_iranyitoszam_kod) return run([this] { IranyitoszamValasztas(); });
-    if (f2 && panelAdat(m_valtozat).fajtaF2)
-        for (QLineEdit* e : Edit_Fajta)
-            if (watched == e) return run([this] { FajtaValasztas(); });
+    if (panelAdat(m_valtozat).fajtaF2 && fajtaBillentyu(watched, key->key())) return true;
     for (const Edit& e : edits) {
         if (!e.edit || watched != e.edit) continue;
         if (f2) return run(e.pick);

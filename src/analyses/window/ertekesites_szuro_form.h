@@ -9,9 +9,8 @@
 #include <array>
 
 #include "analyses/lista_alap.h"
-#include "analyses/window/ablak_reszek.h"
+#include "analyses/window/lista_szuro_ablak.h"
 #include "data/pick_contract.h"
-#include "data/windows/lumaro_form.h"
 
 class QAction;
 class QButtonGroup;
@@ -35,7 +34,7 @@ class TDM;
 
 namespace analyses {
 
-class TErtekesitesSzuroForm : public LumaroForm {
+class TErtekesitesSzuroForm : public TListaSzuroAblak {
     Q_OBJECT
 public:
     TErtekesitesSzuroForm(PanelValtozat valtozat, QWidget* parent, platform::db::Connection* conn);
@@ -47,8 +46,6 @@ public:
 
     // The filters as the controls and the kept codes hold them.
     ErtekesitesSzuro szuro() const;
-    // "Lista előnézet".
-    virtual void Nyomtatas_() = 0;
     // Look-ups.
     void UzletkotoValasztas();
     void DevizaValasztas();
@@ -57,7 +54,6 @@ public:
     void MunkatarsValasztas();
     void PartnerValasztas();
     void TetelValasztas();
-    void FajtaValasztas();
     void BeszallitoValasztas();
     // The postal-code register searching the typed text; the picked code
     // replaces it.
@@ -71,20 +67,12 @@ public:
     int JellemzoBeszallitoKod = 0;
     QString DevizaNev;
     QString MunkatarsUserId;
-    std::array<int, 6> FajtaKod{};
-    QList<JeloltSor> Raktarak;
     QList<JeloltSor> Mozgasnemek;
 
-    QListWidget* CheckListBox_raktar_kod = nullptr;
     QListWidget* CheckListBox_Mozgasnem_kod = nullptr;
     QListWidget* CheckListBox_biz = nullptr;          // the sales windows
     QListWidget* CheckListBox_hasznalatban = nullptr; // the sales windows
     QTabWidget* Lapok = nullptr;
-    QDateEdit* DateTimePicker_szabad1 = nullptr;
-    QDateEdit* DateTimePicker_szabad2 = nullptr;
-    QRadioButton* RadioButton_szamlakelte = nullptr;
-    QRadioButton* RadioButton_teljdatum = nullptr;
-    QRadioButton* RadioButton_fizhat = nullptr;
     QLineEdit* Edit_uzletkoto_kod = nullptr;
     QLineEdit* Edit_deviza_kod = nullptr;
     QLineEdit* Edit_fizetesmod_kod = nullptr;
@@ -94,8 +82,6 @@ public:
     QListWidget* ListBox_partner_nev = nullptr;
     QLineEdit* Edit_iranyitoszam_kod = nullptr;
     QLineEdit* Edit_tetel_kod = nullptr;
-    QCheckBox* CheckBox_fajta = nullptr;
-    std::array<QLineEdit*, 6> Edit_Fajta{};
     QLineEdit* Edit_nev = nullptr;
     QLineEdit* Edit_sor2 = nullptr;
     QLineEdit* Edit_sor3 = nullptr;
@@ -107,9 +93,6 @@ public:
     QLineEdit* Edit_Besorolas = nullptr;
     QLineEdit* Edit_Kapcsolt_fokonyviszam = nullptr;
     QLineEdit* Edit_partner_kod = nullptr;
-    QAction* Nyomtatas = nullptr;
-    QAction* Segitseg = nullptr;
-    QAction* Kilepes = nullptr;
 
 protected:
     void FormShow() override;
@@ -123,7 +106,6 @@ protected:
     virtual void beallitasok();
 
     PanelValtozat m_valtozat;
-    platform::db::Connection* m_conn;
     TDM* m_dm = nullptr;
     QVBoxLayout* m_valasztok = nullptr; // the window's own choices
     QString m_sor2Cim, m_sor3Cim, m_sor4Cim;
@@ -131,9 +113,7 @@ protected:
 
 private:
     PartnerListaResz m_partnerek;
-    FajtaSzuroResz m_fajtak;
 
-    void fajtaNevek();
     void raktarakFeltolt();
     void mozgasnemekFeltolt();
 };

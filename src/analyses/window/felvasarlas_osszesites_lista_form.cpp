@@ -34,22 +34,17 @@ namespace analyses {
 using platform::ui::guarded;
 
 Tfelvasarlas_osszesites_listaForm::Tfelvasarlas_osszesites_listaForm(QWidget* parent, platform::db::Connection* conn)
-    : LumaroForm(parent)
-    , m_conn(conn)
+    : TListaSzuroAblak(parent, conn)
     , m_lista(std::make_unique<FelvasarlasLista>(m_conn))
 {
     setObjectName(QStringLiteral("felvasarlas_osszesites_listaForm"));
     setWindowTitle(QStringLiteral("Felvásárlás összesítő"));
-    platform::report::Report& r = m_lista->report();
-    master::addListFooter(r, r.pageSize().width() - r.margins.left - r.margins.right);
+    listaLablec(m_lista->report());
 
-    auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    outer->addLayout(top);
-    auto* left = new QVBoxLayout;
-    top->addLayout(left);
-    auto* form = new QFormLayout;
-    left->addLayout(form);
+    const KetHasab h = ketHasab();
+    QVBoxLayout* left = h.bal;
+    QVBoxLayout* right = h.jobb;
+    QFormLayout* form = h.urlap;
     Edit_tetel_kod = new QLineEdit(this);
     Edit_tetel_kod->setObjectName(QStringLiteral("Edit_tetel_kod"));
     Edit_tetel_kod->setReadOnly(true);
@@ -58,54 +53,18 @@ Tfelvasarlas_osszesites_listaForm::Tfelvasarlas_osszesites_listaForm(QWidget* pa
     ListBox_partner_nev->setObjectName(QStringLiteral("ListBox_partner_nev"));
     ListBox_partner_nev->setToolTip(QStringLiteral("Delete - kijelölt tétel törlése\r\nBackspace - teljes törlés"));
     form->addRow(QStringLiteral("Partner:"), ListBox_partner_nev);
-    auto* dates = new QHBoxLayout;
-    DateTimePicker_szabad1 = new QDateEdit(QDate::currentDate(), this);
-    DateTimePicker_szabad1->setObjectName(QStringLiteral("DateTimePicker_szabad1"));
-    DateTimePicker_szabad2 = new QDateEdit(QDate::currentDate(), this);
-    DateTimePicker_szabad2->setObjectName(QStringLiteral("DateTimePicker_szabad2"));
-    for (QDateEdit* d : {DateTimePicker_szabad1, DateTimePicker_szabad2}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        dates->addWidget(d);
-    }
-    form->addRow(QStringLiteral("Dátum szűrő:"), dates);
-    auto* kinds = new QHBoxLayout;
-    RadioButton_szamlakelte = new QRadioButton(QStringLiteral("Bizonylat kelte"), this);
-    RadioButton_teljdatum = new QRadioButton(QStringLiteral("Teljesítés dátuma"), this);
-    RadioButton_fizhat = new QRadioButton(QStringLiteral("Fizetési határideje"), this);
-    for (QRadioButton* b : {RadioButton_szamlakelte, RadioButton_teljdatum, RadioButton_fizhat}) kinds->addWidget(b);
-    RadioButton_szamlakelte->setChecked(true);
-    form->addRow(QString(), kinds);
+    datumSzuroEpit(this, form);
     RadioGroup_Lista = addRadioGroup(this, left, QStringLiteral(" Lista fajta "), QStringLiteral("RadioGroup_Lista"),
                                      felvasarlasFajtaFeliratok({}));
-    auto* right = new QVBoxLayout;
-    top->addLayout(right);
     CheckListBox_raktar_kod = addCheckList(this, right, QStringLiteral(" Raktárak "), QStringLiteral("CheckListBox_raktar_kod"));
-    auto* fajtaSor = new QHBoxLayout;
-    CheckBox_fajta = new QCheckBox(QStringLiteral("fajta szűrő:"), this);
-    CheckBox_fajta->setObjectName(QStringLiteral("CheckBox_fajta"));
-    auto* fajtaGomb = new QPushButton(QStringLiteral("..."), this);
-    fajtaSor->addWidget(CheckBox_fajta);
-    fajtaSor->addWidget(fajtaGomb);
-    right->addLayout(fajtaSor);
-    for (int i = 0; i < 6; ++i) {
-        Edit_Fajta[size_t(i)] = new QLineEdit(this);
-        Edit_Fajta[size_t(i)]->setObjectName(QStringLiteral("Edit_Fajta%1").arg(i + 1));
-        Edit_Fajta[size_t(i)]->setReadOnly(true);
-        Edit_Fajta[size_t(i)]->installEventFilter(this);
-        right->addWidget(Edit_Fajta[size_t(i)]);
-    }
+    fajtaSzuroEpit(this, right, true);
     Edit_tetel_kod->installEventFilter(this);
     m_partnerek.ListBox_partner_nev = ListBox_partner_nev;
-    m_fajtak.CheckBox_fajta = CheckBox_fajta;
-    m_fajtak.Edit_Fajta = Edit_Fajta;
     ListBox_partner_nev->installEventFilter(this);
-    connect(fajtaGomb, &QPushButton::clicked, this, guarded([this] { FajtaValasztas(); }));
 
-    ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { Nyomtatas_(); });
+    listaAkciok();
     addWindowAction(partner_iso, "partner_iso", QStringLiteral("A partner-ISO adatlap feltöltése"));
-    segitsegKilepes(this, Segitseg, Kilepes);
-    addGombsor(this, outer, {Nyomtatas, partner_iso, Segitseg, Kilepes});
+    addGombsor(this, h.kulso, {Nyomtatas, partner_iso, Segitseg, Kilepes});
     connect(partner_iso, &QAction::triggered, this, guarded([this] { partner_iso_(); }));
     // The datasheets come only from the partner-and-item kind.
     partner_iso->setEnabled(false);
@@ -117,12 +76,6 @@ Tfelvasarlas_osszesites_listaForm::Tfelvasarlas_osszesites_listaForm(QWidget* pa
 }
 
 Tfelvasarlas_osszesites_listaForm::~Tfelvasarlas_osszesites_listaForm() = default;
-
-void Tfelvasarlas_osszesites_listaForm::fajtaNevek()
-{
-    m_fajtak.kod = FajtaKod;
-    m_fajtak.nevek(m_conn);
-}
 
 void Tfelvasarlas_osszesites_listaForm::FormShow()
 {
@@ -142,19 +95,13 @@ FelvasarlasKeres Tfelvasarlas_osszesites_listaForm::keres() const
     FelvasarlasKeres k;
     k.fajta = RadioGroup_Lista->checkedId();
     ErtekesitesSzuro& sz = k.szuro;
-    sz.datumFajta = RadioButton_teljdatum->isChecked() ? DatumFajta::TeljDatum
-                    : RadioButton_fizhat->isChecked()  ? DatumFajta::FizHatarido
-                                                       : DatumFajta::Kelte;
-    sz.datum1 = DateTimePicker_szabad1->date();
-    sz.datum2 = DateTimePicker_szabad2->date();
+    m_datum.kitolt(sz);
     sz.raktarak = jeloltSorok(Raktarak, CheckListBox_raktar_kod);
     sz.tetelKod = TetelKod;
     sz.tetelNev = Edit_tetel_kod->text();
     sz.partnerKodok = m_partnerek.kodok;
     sz.partnerNevek = m_partnerek.nevek;
-    FajtaSzuroResz f = m_fajtak;
-    f.kod = FajtaKod;
-    f.toSzuro(sz);
+    fajtaSzuro(sz);
     return k;
 }
 
@@ -190,13 +137,6 @@ void Tfelvasarlas_osszesites_listaForm::TetelValasztas()
     tetelValaszt(m_conn, TetelKod, Edit_tetel_kod);
 }
 
-void Tfelvasarlas_osszesites_listaForm::FajtaValasztas()
-{
-    m_fajtak.kod = FajtaKod;
-    m_fajtak.valaszt(m_conn);
-    FajtaKod = m_fajtak.kod;
-}
-
 bool Tfelvasarlas_osszesites_listaForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress) return LumaroForm::eventFilter(watched, event);
@@ -217,12 +157,7 @@ bool Tfelvasarlas_osszesites_listaForm::eventFilter(QObject* watched, QEvent* ev
             return true;
         }
     }
-    if (key == Qt::Key_F2)
-        for (QLineEdit* e : Edit_Fajta)
-            if (watched == e) {
-                guarded([this] { FajtaValasztas(); })();
-                return true;
-            }
+    if (fajtaBillentyu(watched, key)) return true;
     return LumaroForm::eventFilter(watched, event);
 }
 

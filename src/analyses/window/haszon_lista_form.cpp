@@ -23,10 +23,7 @@ Thaszon_listaForm::Thaszon_listaForm(QWidget* parent, platform::db::Connection* 
 {
     setObjectName(QStringLiteral("haszon_listaForm"));
     setWindowTitle(QStringLiteral("Haszon elemzése"));
-    for (HaszonFajta f : {HaszonFajta::Tetel, HaszonFajta::Partner}) {
-        platform::report::Report& r = m_lista->report(f);
-        master::addListFooter(r, r.pageSize().width() - r.margins.left - r.margins.right);
-    }
+    for (HaszonFajta f : {HaszonFajta::Tetel, HaszonFajta::Partner}) listaLablec(m_lista->report(f));
     RadioGroup_lista_fajta = addRadioGroup(this, m_valasztok, QStringLiteral(" Lista fajta "),
                                            QStringLiteral("RadioGroup_lista_fajta"), haszonFajtaFeliratok());
     RadioGroup_ertekelesmod = addRadioGroup(this, m_valasztok, QStringLiteral(" Választott értlékelési mód "),

@@ -1,5 +1,7 @@
 #include "analyses/window/kereso_mezok.h"
 
+#include <tuple>
+
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDateTimeEdit>
@@ -7,8 +9,12 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 
 #include "analyses/window/ertekesites_szuro_form.h"
+#include "data/dm.h"
+#include "data/pick_reference.h"
+#include "data/projekt_info.h"
 #include "data/windows/master_editor.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
@@ -22,6 +28,52 @@ QDateTimeEdit* datumSzerkeszto(QWidget* parent, const QString& name, bool idovel
     e->setCalendarPopup(true);
     e->setDisplayFormat(idovel ? QStringLiteral("yyyy.MM.dd. HH:mm") : QStringLiteral("yyyy.MM.dd."));
     return e;
+}
+
+void DatumSzuroResz::epit(QWidget* parent, QFormLayout* form, QDateEdit*& tol_, QDateEdit*& ig_, QRadioButton*& kelte_,
+                          QRadioButton*& telj_, QRadioButton*& fizhat_)
+{
+    auto* datumok = new QHBoxLayout;
+    int n = 0;
+    for (QDateEdit** d : {&tol, &ig}) {
+        *d = new QDateEdit(QDate::currentDate(), parent);
+        (*d)->setObjectName(QStringLiteral("DateTimePicker_szabad%1").arg(++n));
+        (*d)->setCalendarPopup(true);
+        (*d)->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+        datumok->addWidget(*d);
+    }
+    form->addRow(QStringLiteral("Dátum szűrő:"), datumok);
+    auto* fajtak = new QHBoxLayout;
+    const std::tuple<QRadioButton**, const char*, QString> gombok[] = {
+        {&kelte, "RadioButton_szamlakelte", QStringLiteral("Bizonylat kelte")},
+        {&telj, "RadioButton_teljdatum", QStringLiteral("Teljesítés dátuma")},
+        {&fizhat, "RadioButton_fizhat", QStringLiteral("Fizetési határideje")}};
+    for (const auto& [gomb, nev, felirat] : gombok) {
+        *gomb = new QRadioButton(felirat, parent);
+        (*gomb)->setObjectName(QLatin1String(nev));
+        fajtak->addWidget(*gomb);
+    }
+    kelte->setChecked(true);
+    form->addRow(QString(), fajtak);
+    std::tie(tol_, ig_, kelte_, telj_, fizhat_) = std::tie(tol, ig, kelte, telj, fizhat);
+}
+
+DatumFajta DatumSzuroResz::fajta() const
+{
+    return telj->isChecked() ? DatumFajta::TeljDatum : fizhat->isChecked() ? DatumFajta::FizHatarido : DatumFajta::Kelte;
+}
+
+bool projektValaszt(TDM& dm, int& kod, QLineEdit* edit)
+{
+    pick::PickRequest req;
+    req.KeresettKod = kod;
+    const pick::PickResult r = pick::ProjektPicker::pick(req);
+    if (!r.picked()) return false;
+    kod = r.KivalasztottKod.toInt();
+    TProjektInfo info;
+    if (TDM::hasInstance()) dm.GetProjektInfo(kod, info);
+    edit->setText(QStringList{info.helyszin, info.leiras, info.megjegyzes}.join(QStringLiteral("; ")));
+    return true;
 }
 
 QPushButton* keresoSor(QWidget* parent, QFormLayout* form, QLineEdit*& edit, const QString& name,

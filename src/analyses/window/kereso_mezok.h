@@ -12,13 +12,47 @@ class QEvent;
 class QFormLayout;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QWidget;
 
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLineEdit>
+
+#include "analyses/kod_nevek.h"
 #include "analyses/lista_alap.h"
+#include "analyses/sales/ertekesites_szuro.h"
+#include "data/pick_contract.h"
+
+class TDM;
 
 namespace analyses {
 
 QDateTimeEdit* datumSzerkeszto(QWidget* parent, const QString& name, bool idovel = false);
+
+// The date filter of the lists: "Dátum szűrő:" with two dates (today,
+// DateTimePicker_szabad1 and 2) on a form row, then a row of what they
+// filter by: "Bizonylat kelte" (chosen), "Teljesítés dátuma", "Fizetési
+// határideje" (RadioButton_szamlakelte, _teljdatum, _fizhat). The window's
+// own pointers to the controls are set too.
+struct DatumSzuroResz {
+    QDateEdit* tol = nullptr;
+    QDateEdit* ig = nullptr;
+    QRadioButton* kelte = nullptr;
+    QRadioButton* telj = nullptr;
+    QRadioButton* fizhat = nullptr;
+
+    void epit(QWidget* parent, QFormLayout* form, QDateEdit*& tol_, QDateEdit*& ig_, QRadioButton*& kelte_,
+              QRadioButton*& telj_, QRadioButton*& fizhat_);
+    DatumFajta fajta() const;
+    // The kind and the two dates into a filter.
+    template <class Szuro>
+    void kitolt(Szuro& sz) const
+    {
+        sz.datumFajta = fajta();
+        sz.datum1 = tol->date();
+        sz.datum2 = ig->date();
+    }
+};
 
 // A row "caption [edit][...]" on `form`; the edit is read-only and sends its
 // keys to `parent`'s event filter; the button runs `pick` at the action
@@ -29,6 +63,38 @@ QPushButton* keresoSor(QWidget* parent, QFormLayout* form, QLineEdit*& edit, con
 // For an event filter: F2 runs `pick`, Delete runs `clear`; true when the
 // event was one of them.
 bool keresoBillentyu(QEvent* event, const std::function<void()>& pick, const std::function<void()>& clear);
+
+// The picker `Picker` standing on `kod` (none below 0); a pick takes the
+// code and shows its name (`nev`) in `edit`. False when nothing was picked.
+template <class Picker>
+bool kodValaszt(platform::db::Connection* db, KodNev nev, int& kod, QLineEdit* edit)
+{
+    pick::PickRequest req;
+    req.KeresettKod = kod < 0 ? 0 : kod;
+    const pick::PickResult r = Picker::pick(req);
+    if (!r.picked()) return false;
+    kod = r.KivalasztottKod.toInt();
+    edit->setText(kodNev(db, nev, kod));
+    return true;
+}
+
+// The picker `Picker` of a code typed as text, starting from `edit`'s
+// text; a pick replaces it. False when nothing was picked.
+template <class Picker>
+bool szovegValaszt(QLineEdit* edit)
+{
+    pick::PickRequest req;
+    req.presets.insert(QStringLiteral("KezdoKod"), edit->text());
+    const pick::PickResult r = Picker::pick(req);
+    if (!r.picked()) return false;
+    edit->setText(r.KivalasztottKod);
+    return true;
+}
+
+// The project picker standing on `kod`; a pick takes the code and shows the
+// project's place, description and note in `edit`. False when nothing was
+// picked.
+bool projektValaszt(TDM& dm, int& kod, QLineEdit* edit);
 
 // Runs `futtat` (the statement) under the hourglass, gives the report its
 // page footer once (`lablec` remembers it), and hands it with `rows` to the

@@ -42,8 +42,7 @@ TOsszesitoListaForm::TOsszesitoListaForm(OsszesitoMod mod, QWidget* parent, plat
     const bool sales = mod == OsszesitoMod::Ertekesites;
     setObjectName(sales ? QStringLiteral("Ertekesites_osszesites_listaForm") : QStringLiteral("beszerzes_osszesites_listaForm"));
     setWindowTitle(sales ? QStringLiteral("Értékesítés összesítő") : QStringLiteral("Beszerzés összesítő"));
-    platform::report::Report& r = m_lista->report();
-    master::addListFooter(r, r.pageSize().width() - r.margins.left - r.margins.right);
+    listaLablec(m_lista->report());
     RadioGroup_Lista = addRadioGroup(this, m_valasztok, QStringLiteral(" Lista fajta "), QStringLiteral("RadioGroup_Lista"),
                                      osszesitesFajtaFeliratok(mod, {}), 2);
     RadioGroup_sorrend = addRadioGroup(this, m_valasztok, QStringLiteral(" Sorrend "),

@@ -18,8 +18,7 @@ Tertekesites_teteles_listaForm::Tertekesites_teteles_listaForm(QWidget* parent, 
 {
     setObjectName(QStringLiteral("ertekesites_teteles_listaForm"));
     setWindowTitle(QStringLiteral("Értékesítés listázó (tételes)"));
-    platform::report::Report& r = m_lista->report();
-    master::addListFooter(r, r.pageSize().width() - r.margins.left - r.margins.right);
+    listaLablec(m_lista->report());
     RadioGroup_Lista = addRadioGroup(this, m_valasztok, QStringLiteral(" Sorrend és részösszeg  "),
                                      QStringLiteral("RadioGroup_Lista"), tetelesSorrendFeliratok());
     auto* kod = new QFormLayout;

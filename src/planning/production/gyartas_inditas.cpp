@@ -129,12 +129,7 @@ GyartasLap GyartasInditas::ujLap()
 {
     const LapBeallitas b = beallitas();
     GyartasLap lap;
-    lap.anyagRaktar = b.anyagRaktar;
-    lap.keszaruRaktar = b.keszaruRaktar;
-    lap.uzemRaktar = b.uzemRaktar;
-    lap.felhasznalasMozgasnem = b.felhasznalasMozgasnem;
-    lap.keszletrevetelMozgasnem = b.keszletrevetelMozgasnem;
-    lap.raktarakkozottMozgasnem = b.raktarakkozottMozgasnem;
+    static_cast<LapRaktarak&>(lap) = b;
     lap.kelte = QDate::currentDate();
     lap.atvevoKod = userKod(m_dm);
     return lap;

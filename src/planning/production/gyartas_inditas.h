@@ -24,13 +24,17 @@ struct TRaktarInfo;
 
 namespace planning::production {
 
-struct GyartasLap {
+// The three warehouses and the three movement types of a run.
+struct LapRaktarak {
     int anyagRaktar = 0;               // forras_raktar_kod "Alapanyag:"
     int keszaruRaktar = 0;             // cel_Raktar_kod "Készáru:"
     int uzemRaktar = 0;                // gyarto_raktar_kod "Gyártó üzem:"
     int felhasznalasMozgasnem = 0;
     int keszletrevetelMozgasnem = 0;
     int raktarakkozottMozgasnem = 0;
+};
+
+struct GyartasLap : LapRaktarak {
     QDate kelte;
     QString bizonylatszam = QStringLiteral("-");
     QString megjegyzes;
@@ -40,9 +44,7 @@ struct GyartasLap {
 };
 
 // The user's defaults and which of the six fields the user may change.
-struct LapBeallitas {
-    int anyagRaktar = 0, keszaruRaktar = 0, uzemRaktar = 0;
-    int felhasznalasMozgasnem = 0, keszletrevetelMozgasnem = 0, raktarakkozottMozgasnem = 0;
+struct LapBeallitas : LapRaktarak {
     bool anyagRaktarModosithato = false, keszaruRaktarModosithato = false, uzemRaktarModosithato = false;
     bool felhasznalasModosithato = false, keszletrevetelModosithato = false, raktarakkozottModosithato = false;
     bool automatikusNyomtatas = false; // gyartas_bizonylatai_automatikusan_nyomtatodnak

@@ -22,6 +22,16 @@ QString idezve(const QString& nev) { return QStringLiteral("A \"") + nev + QLati
 
 } // namespace
 
+void TetelSzovegek::tetelbol(const TTetelInfo& info)
+{
+    nev = info.nev;
+    sor2 = info.sor2;
+    sor3 = info.sor3;
+    sor4 = info.sor4;
+    mee = info.mee_nev;
+    afakulcs = info.afa_kulcs;
+}
+
 SorMegjelenes sorMegjelenes(const SzuksegletSor& s)
 {
     SorMegjelenes m;
@@ -87,12 +97,7 @@ void GyartasSzukseglet::Insert_szukseglet()
         s.tetelKod = int(r.asInteger(i, 0));
         s.mennyiseg = szuksegletMennyiseg(t.mennyiseg, q, egeszre);
         const TTetelInfo info = infok.value(s.tetelKod);
-        s.afakulcs = info.afa_kulcs;
-        s.nev = info.nev;
-        s.sor2 = info.sor2;
-        s.sor3 = info.sor3;
-        s.sor4 = info.sor4;
-        s.mee = info.mee_nev;
+        s.tetelbol(info);
         s.tipus = info.tetel_tipus;
         s.meeKod = info.mennyisegi_egyseg;
         s.afaSzazalek = info.afa_kulcs_szaz;

@@ -14,31 +14,36 @@
 #include "platform/decimal/decimal.h"
 
 class TDM;
+struct TTetelInfo;
 
 namespace planning::production {
 
-// A product of the sheet.
-struct TermekSor {
-    int kod = 0;                  // the row's own key (given on append)
-    int tetelKod = 0;
+// What a row of the sheet or of the requirement shows of its item.
+struct TetelSzovegek {
     QString nev, sor2, sor3, sor4;
     QString mee;
     int afakulcs = 0;
+    // Takes the texts, the unit's name and the VAT key from the item's info.
+    void tetelbol(const TTetelInfo& info);
+};
+
+// A product of the sheet.
+struct TermekSor : TetelSzovegek {
+    int kod = 0;                  // the row's own key (given on append)
+    int tetelKod = 0;
     platform::Decimal mennyiseg;  // to make
 };
 
 // A component needed by one product.
-struct SzuksegletSor {
+struct SzuksegletSor : TetelSzovegek {
     int kod = 0;
     int keszaruKod = 0;           // `kod` of the product row
     int tetelKod = 0;
     platform::Decimal mennyiseg;
     platform::Decimal szabad;     // free stock in the material warehouse
     platform::Decimal keszlet;    // the same
-    QString nev, sor2, sor3, sor4, mee;
     int meeKod = 0;
     int tipus = 0;
-    int afakulcs = 0;
     platform::Decimal afaSzazalek;
     int akcios = 0;
     int egyedi = 0;               // 1: tracked by units

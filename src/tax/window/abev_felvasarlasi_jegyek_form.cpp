@@ -19,8 +19,7 @@ namespace tax {
 using platform::ui::guarded;
 
 TAbev_felvasarlasi_jegyekForm::TAbev_felvasarlasi_jegyekForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
-    , m_dm(dm)
+    : DmForm(dm, parent)
 {
     setObjectName(QStringLiteral("Abev_felvasarlasi_jegyekForm"));
     setWindowTitle(QStringLiteral("Felvásárlási jegyek forgalmának elektronikus feladása"));

@@ -7,7 +7,7 @@
 
 #include <QtCore/QDateTime>
 
-#include "data/windows/lumaro_form.h"
+#include "data/windows/dm_form.h"
 #include "tax/purchase_tickets.h"
 
 class TDM;
@@ -17,9 +17,8 @@ class QSpinBox;
 
 namespace tax {
 
-class TAbev_felvasarlasi_jegyekForm : public LumaroForm {
+class TAbev_felvasarlasi_jegyekForm : public DmForm {
     Q_OBJECT
-    TDM& m_dm; // the data module its wire file gave it
 public:
     explicit TAbev_felvasarlasi_jegyekForm(TDM& dm, QWidget* parent = nullptr);
 

@@ -22,8 +22,7 @@ namespace tax {
 using platform::ui::guarded;
 
 Tdeviza_napi_arfolyamForm::Tdeviza_napi_arfolyamForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
-    , m_dm(dm)
+    : DmForm(dm, parent)
 {
     setObjectName(QStringLiteral("deviza_napi_arfolyamForm"));
     setWindowTitle(QStringLiteral("Deviza árfolyam frissítés (tárgyéves)"));

@@ -9,7 +9,7 @@
 
 #include <QtCore/QDateTime>
 
-#include "data/windows/lumaro_form.h"
+#include "data/windows/dm_form.h"
 
 class TDM;
 
@@ -19,9 +19,8 @@ class QTimer;
 
 namespace tax {
 
-class Tdeviza_napi_arfolyamForm : public LumaroForm {
+class Tdeviza_napi_arfolyamForm : public DmForm {
     Q_OBJECT
-    TDM& m_dm; // the data module its wire file gave it
 public:
     explicit Tdeviza_napi_arfolyamForm(TDM& dm, QWidget* parent = nullptr);
 

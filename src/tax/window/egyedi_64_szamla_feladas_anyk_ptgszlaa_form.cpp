@@ -30,13 +30,10 @@ namespace tax {
 using platform::ui::guarded;
 
 TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
-    , m_dm(dm)
+    : AnykSheetForm(dm, parent, QStringLiteral("EGYEDI_64_szamla_feladas_anyk_ptgszlaaForm"),
+                    QStringLiteral("PTGSZLAH adatlap a pénztárgéphasználatra kötelezett, bizonylat-kibocsátási "
+                                   "kötelezettségét kizárólag számlával teljesítő adózók adatszolgáltatásához"))
 {
-    setObjectName(QStringLiteral("EGYEDI_64_szamla_feladas_anyk_ptgszlaaForm"));
-    setWindowTitle(QStringLiteral("PTGSZLAH adatlap a pénztárgéphasználatra kötelezett, bizonylat-kibocsátási "
-                                  "kötelezettségét kizárólag számlával teljesítő adózók adatszolgáltatásához"));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* root = new QVBoxLayout(this);
     auto* head = new QLabel(QStringLiteral("ANyK - PTGSZLAH feladás"), this);
     QFont hf = head->font();
@@ -73,30 +70,12 @@ TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::TEGYEDI_64_szamla_feladas_anyk_ptgs
     DBGrid1 = sheetGrid(*this, DBGrid1Model, columns);
     root->addWidget(DBGrid1, 1);
 
-    addWindowAction(ANYK_export, "ANYK_export", QStringLiteral("PTGSZLAH import fájl létrehozás"));
-    addWindowAction(Frissit, "Frissit", QStringLiteral("Frissítés"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    anykAkciok(QStringLiteral("PTGSZLAH import fájl létrehozás"));
     addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    connect(ANYK_export, &QAction::triggered, this, guarded([this] { ANYK_exportExecute(); }));
-    connect(Frissit, &QAction::triggered, this, guarded([this] { FrissitExecute(); }));
-    connect(Kilepes, &QAction::triggered, this, &QWidget::close);
-    auto* bar = new QToolBar(this);
-    for (QAction* a : {ANYK_export, Frissit, Kilepes, Segitseg}) bar->addAction(a);
-    root->addWidget(bar);
+    anykSav(root, {Segitseg});
     SetEnterMovesFocus(true);
     resize(900, 500);
     FormCreate();
-}
-
-QDateTime TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::now() const
-{
-    return clock ? clock() : QDateTime::currentDateTime();
-}
-
-void TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::markPending()
-{
-    m_pending = true;
-    Frissit->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
 }
 
 void TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::SetFizetesmod(int kod)
@@ -150,8 +129,7 @@ void TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::FrissitExecute()
     IniFunct::WriteTempText(objectName() + QStringLiteral("_raktar_mozgas_fej_ZQuery.sql"), text.toUtf8(), true);
     openSheetList(m_dm.ZConnection, q, sql, params);
     m_invoices = PtgszlahInvoicesOf(q);
-    m_pending = false;
-    Frissit->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    frissitve();
     ANYK_export->setEnabled(!m_invoices.empty());
 }
 
@@ -164,11 +142,7 @@ QString TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::ANYK_exportExecute()
     if (!dm.RefillANYKMezok(QStringLiteral("PTGSZLAH"))) return {};
     const AnykSheet sheet = BuildPtgszlah(dm, DateTimePicker_honap->date(), m_invoices);
     const QString path = WriteAnykSheet(sheet, now(), IniFunct::GetExeVersion());
-    if (platform::ui::askQuestion(HandOverQuestion(), QStringLiteral("ABEV Import")) == platform::ui::DialogButton::Yes) {
-        if (HandOverToAnyk(path) != 0) platform::ui::showMessage(HandOverFailedMessage());
-    } else {
-        platform::ui::showMessage(SheetReadyMessage(path));
-    }
+    atadas(path);
     return path;
 }
 

@@ -8,9 +8,9 @@
 
 #include <QtCore/QDateTime>
 
-#include "data/windows/lumaro_form.h"
 #include "data/z_query.h"
 #include "tax/anyk_sheet.h"
+#include "tax/window/anyk_sheet_form.h"
 
 class TDM;
 
@@ -25,9 +25,8 @@ class DatasetModel;
 
 namespace tax {
 
-class TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm : public LumaroForm {
+class TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm : public AnykSheetForm {
     Q_OBJECT
-    TDM& m_dm; // the data module its wire file gave it
 public:
     explicit TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm(TDM& dm, QWidget* parent = nullptr);
 
@@ -36,36 +35,23 @@ public:
     QDateEdit* DateTimePicker_honap = nullptr;
     // The month's invoices; the grid keeps the user's column layout.
     TZReadOnlyQuery raktar_mozgas_fej_ZQuery;
-    QTableView* DBGrid1 = nullptr;
-    platform::ui::DatasetModel* DBGrid1Model = nullptr;
-    QAction* ANYK_export = nullptr;
-    QAction* Frissit = nullptr;
-    QAction* Kilepes = nullptr;
     QAction* Segitseg = nullptr;
-
-    std::function<QDateTime()> clock;
 
     int FizetesmodKod() const { return m_fizetesmod; }
     void SetFizetesmod(int kod);
     void PickFizetesmod();
-    void FrissitExecute();
-    bool RefreshPending() const { return m_pending; }
+    void FrissitExecute() override;
     const std::vector<PtgszlahInvoice>& Invoices() const { return m_invoices; }
     // The grid's columns: field, title.
     static std::vector<std::pair<QString, QString>> GridColumns();
-    // Writes the sheet and offers the hand-over; the file's path (empty
-    // when none was written).
-    QString ANYK_exportExecute();
+    QString ANYK_exportExecute() override;
 
 protected:
     void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void markPending();
-    QDateTime now() const;
     int m_fizetesmod = 0;
-    bool m_pending = false;
     std::vector<PtgszlahInvoice> m_invoices;
 };
 

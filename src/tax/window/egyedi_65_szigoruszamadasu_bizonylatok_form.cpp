@@ -62,12 +62,9 @@ public:
 } // namespace
 
 TEGYEDI_65_szigoruszamadasu_bizonylatokForm::TEGYEDI_65_szigoruszamadasu_bizonylatokForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
-    , m_dm(dm)
+    : AnykSheetForm(dm, parent, QStringLiteral("EGYEDI_65_szigoruszamadasu_bizonylatokForm"),
+                    QStringLiteral("Szigorúszámadású bizonylatok feladása ANYK - SZIG bevallásba"))
 {
-    setObjectName(QStringLiteral("EGYEDI_65_szigoruszamadasu_bizonylatokForm"));
-    setWindowTitle(QStringLiteral("Szigorúszámadású bizonylatok feladása ANYK - SZIG bevallásba"));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* root = new QVBoxLayout(this);
     auto* period = new QHBoxLayout;
     period->addWidget(new QLabel(QStringLiteral("Év:"), this));
@@ -113,12 +110,7 @@ TEGYEDI_65_szigoruszamadasu_bizonylatokForm::TEGYEDI_65_szigoruszamadasu_bizonyl
     model->view = DBGrid1;
     root->addWidget(DBGrid1, 1);
 
-    addWindowAction(ANYK_export, "ANYK_export", QStringLiteral("ANYK_export"));
-    addWindowAction(Frissit, "Frissit", QStringLiteral("Frissítés"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    connect(ANYK_export, &QAction::triggered, this, guarded([this] { ANYK_exportExecute(); }));
-    connect(Frissit, &QAction::triggered, this, guarded([this] { FrissitExecute(); }));
-    connect(Kilepes, &QAction::triggered, this, &QWidget::close);
+    anykAkciok(QStringLiteral("ANYK_export"));
     addWindowAction(OszlopKarbantartas, "OszlopKarbantartas", QStringLiteral("Táblázat oszlopainak karbantartása"));
     addWindowAction(OszlopMentes, "OszlopMentes", QStringLiteral("Táblázat oszlopbeállításainak mentése"));
     connect(OszlopKarbantartas, &QAction::triggered, this, guarded([this] {
@@ -130,17 +122,9 @@ TEGYEDI_65_szigoruszamadasu_bizonylatokForm::TEGYEDI_65_szigoruszamadasu_bizonyl
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
     DBGrid1->addAction(OszlopKarbantartas);
     DBGrid1->addAction(OszlopMentes);
-    auto* bar = new QToolBar(this);
-    for (QAction* a : {ANYK_export, Frissit, Kilepes}) bar->addAction(a);
-    root->addWidget(bar);
+    anykSav(root);
     resize(800, 500);
     FormCreate();
-}
-
-void TEGYEDI_65_szigoruszamadasu_bizonylatokForm::markPending()
-{
-    m_pending = true;
-    Frissit->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
 }
 
 EszigSelection TEGYEDI_65_szigoruszamadasu_bizonylatokForm::CurrentSelection() const
@@ -161,8 +145,7 @@ void TEGYEDI_65_szigoruszamadasu_bizonylatokForm::FrissitExecute()
     m_lines = EszigLinesOf(q);
     // The user's layout again, as the list came back with its own columns.
     IniFunct::LoadGridLayout(FormName(), DBGrid1);
-    m_pending = false;
-    Frissit->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    frissitve();
 }
 
 QString TEGYEDI_65_szigoruszamadasu_bizonylatokForm::ANYK_exportExecute()
@@ -171,19 +154,15 @@ QString TEGYEDI_65_szigoruszamadasu_bizonylatokForm::ANYK_exportExecute()
     if (!dm.ANYK_ReadData(dm.ANYK_kbmMemTable(), IniFunct::ExeDir() + QStringLiteral("abev/ESZIG.csv"))) return {};
     const EszigBuild b = BuildEszig(dm, CurrentSelection(), m_lines);
     for (const QString& w : b.warnings) platform::ui::showMessage(w);
-    const QString path = WriteAnykSheet(b.sheet, clock ? clock() : QDateTime::currentDateTime(), IniFunct::GetExeVersion());
-    if (platform::ui::askQuestion(HandOverQuestion(), QStringLiteral("ABEV Import")) == platform::ui::DialogButton::Yes) {
-        if (HandOverToAnyk(path) != 0) platform::ui::showMessage(HandOverFailedMessage());
-    } else {
-        platform::ui::showMessage(SheetReadyMessage(path));
-    }
+    const QString path = WriteAnykSheet(b.sheet, now(), IniFunct::GetExeVersion());
+    atadas(path);
     return path;
 }
 
 void TEGYEDI_65_szigoruszamadasu_bizonylatokForm::FormShow()
 {
     IniFunct::SetFormAppearance(this);
-    const EszigSelection d = EszigSelection::defaults((clock ? clock() : QDateTime::currentDateTime()).date());
+    const EszigSelection d = EszigSelection::defaults(now().date());
     SpinEdit_ev->setValue(d.year);
     SpinEdit_nev->setValue(d.quarter);
     CheckBox_minuszkizar->setChecked(true);

@@ -9,9 +9,9 @@
 
 #include <QtCore/QDateTime>
 
-#include "data/windows/lumaro_form.h"
 #include "data/z_query.h"
 #include "tax/anyk_sheet.h"
+#include "tax/window/anyk_sheet_form.h"
 
 class TDM;
 
@@ -25,9 +25,8 @@ class DatasetModel;
 
 namespace tax {
 
-class TEGYEDI_65_szigoruszamadasu_bizonylatokForm : public LumaroForm {
+class TEGYEDI_65_szigoruszamadasu_bizonylatokForm : public AnykSheetForm {
     Q_OBJECT
-    TDM& m_dm; // the data module its wire file gave it
 public:
     explicit TEGYEDI_65_szigoruszamadasu_bizonylatokForm(TDM& dm, QWidget* parent = nullptr);
 
@@ -37,29 +36,19 @@ public:
     QCheckBox* CheckBox_str_kizar = nullptr;
     // The quarter's pad lines; the grid keeps the user's column layout.
     TZReadOnlyQuery raktar_mozgas_szig_ZQuery;
-    QTableView* DBGrid1 = nullptr;
-    platform::ui::DatasetModel* DBGrid1Model = nullptr;
-    QAction* ANYK_export = nullptr;
-    QAction* Frissit = nullptr;
-    QAction* Kilepes = nullptr;
     QAction* OszlopKarbantartas = nullptr;
     QAction* OszlopMentes = nullptr;
 
-    std::function<QDateTime()> clock;
-
     EszigSelection CurrentSelection() const;
-    void FrissitExecute();
-    bool RefreshPending() const { return m_pending; }
+    void FrissitExecute() override;
     const std::vector<EszigLine>& Lines() const { return m_lines; }
-    QString ANYK_exportExecute();
+    QString ANYK_exportExecute() override;
 
 protected:
     void FormShow() override;
 
 private:
-    void markPending();
     std::vector<EszigLine> m_lines;
-    bool m_pending = false;
 };
 
 } // namespace tax

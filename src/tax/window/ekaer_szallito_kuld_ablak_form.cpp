@@ -21,43 +21,17 @@
 
 namespace tax {
 
-using platform::ui::guarded;
-
 Tekaer_szallito_kuld_ablakForm::Tekaer_szallito_kuld_ablakForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
-    , m_dm(dm)
+    : RangeExportForm(dm, parent, QStringLiteral("ekaer_szallito_kuld_ablakForm"),
+                      QStringLiteral("NAV adóhatósági ellenőrzési adatszolgáltatás"))
 {
-    setObjectName(QStringLiteral("ekaer_szallito_kuld_ablakForm"));
-    setWindowTitle(QStringLiteral("NAV adóhatósági ellenőrzési adatszolgáltatás"));
-    SaveDialog1 = [this] { return AskExportFile(this); };
-    auto* root = new QVBoxLayout(this);
-    m_range = InvoiceRangePanel::build(this, root, "RadioButton1", "RadioButton2");
+    epit("RadioButton1", "RadioButton2", false);
     RadioButton1 = m_range.byDate;
     RadioButton2 = m_range.byNumber;
-    DateTimePicker1 = m_range.from;
-    DateTimePicker2 = m_range.to;
-    Edit_bizonylatszam1 = m_range.number1;
-    Edit_bizonylatszam2 = m_range.number2;
     // The number boxes are skipped by the Tab key.
     for (QLineEdit* e : {Edit_bizonylatszam1, Edit_bizonylatszam2}) e->setFocusPolicy(Qt::ClickFocus);
-
-    addWindowAction(Start, "Start", QStringLiteral("Adatszolgáltatás elkészítése"));
-    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"))->setShortcut(Qt::Key_F1);
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    connect(Start, &QAction::triggered, this, guarded([this] { StartExecute(); }));
-    connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpMain(); }));
-    connect(Kilepes, &QAction::triggered, this, &QWidget::close);
-    addExportBar(this, root, Start, Kilepes, Segitseg);
     setFixedSize(549 + 16, 158 + 16);
     FormCreate();
-}
-
-QDateTime Tekaer_szallito_kuld_ablakForm::now() const { return clock ? clock() : QDateTime::currentDateTime(); }
-
-void Tekaer_szallito_kuld_ablakForm::FormShow()
-{
-    IniFunct::SetFormAppearance(this);
-    m_range.setDefaults(AuditDefaults(m_dm, now().date()));
 }
 
 AuditSelection Tekaer_szallito_kuld_ablakForm::CurrentSelection() const

@@ -26,32 +26,14 @@
 
 namespace tax {
 
-using platform::ui::guarded;
-
-TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm::TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm(TDM& dm, 
-    QWidget* parent)
-    : LumaroForm(parent)
-    , m_dm(dm)
+TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm::TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm(TDM& dm,
+                                                                                                       QWidget* parent)
+    : RangeExportForm(dm, parent, QStringLiteral("NAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm"),
+                      QStringLiteral("NAV adóhatósági ellenőrzési adatszolgáltatás"))
 {
-    setObjectName(QStringLiteral("NAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm"));
-    setWindowTitle(QStringLiteral("NAV adóhatósági ellenőrzési adatszolgáltatás"));
-    SaveDialog1 = [this] { return AskExportFile(this); };
-
-    auto* root = new QVBoxLayout(this);
-    addWindowAction(Start, "Start", QStringLiteral("Adatszolgáltatás elkészítése"));
-    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"))->setShortcut(Qt::Key_F1);
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    connect(Start, &QAction::triggered, this, guarded([this] { StartExecute(); }));
-    connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpMain(); }));
-    connect(Kilepes, &QAction::triggered, this, &QWidget::close);
-    addExportBar(this, root, Start, Kilepes, Segitseg);
-    m_range = InvoiceRangePanel::build(this, root, "RadioButton_kelte", "RadioButton_intervallum");
+    QVBoxLayout* root = epit("RadioButton_kelte", "RadioButton_intervallum", true);
     RadioButton_kelte = m_range.byDate;
     RadioButton_intervallum = m_range.byNumber;
-    DateTimePicker1 = m_range.from;
-    DateTimePicker2 = m_range.to;
-    Edit_bizonylatszam1 = m_range.number1;
-    Edit_bizonylatszam2 = m_range.number2;
 
     auto* kinds = new QGroupBox(QStringLiteral(" Érintett bizonylatok "), this);
     auto* kindsLayout = new QVBoxLayout(kinds);
@@ -69,15 +51,9 @@ TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm::TNAV_adohatosagi_elleno
     FormCreate();
 }
 
-QDateTime TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm::now() const
-{
-    return clock ? clock() : QDateTime::currentDateTime();
-}
-
 void TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm::FormShow()
 {
-    IniFunct::SetFormAppearance(this);
-    m_range.setDefaults(AuditDefaults(m_dm, now().date()));
+    RangeExportForm::FormShow();
     // Invoices, advance and export invoices; the purchase ticket keeps its state.
     for (int i = 0; i < CheckListBox_biz->count(); ++i) {
         QListWidgetItem* item = CheckListBox_biz->item(i);

@@ -87,8 +87,7 @@ QDateTimeEdit* datePicker(QWidget* parent, const char* name)
 } // namespace
 
 Tnav_invoicesForm::Tnav_invoicesForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
-    , m_dm(dm)
+    : DmForm(dm, parent)
 {
     setObjectName(QStringLiteral("nav_invoicesForm"));
     setWindowTitle(QStringLiteral("NAV kommunikációs napló"));

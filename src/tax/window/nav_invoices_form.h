@@ -12,7 +12,7 @@
 
 #include <QtCore/QDateTime>
 
-#include "data/windows/lumaro_form.h"
+#include "data/windows/dm_form.h"
 #include "tax/nav_log.h"
 
 class TDM;
@@ -34,9 +34,8 @@ class DatasetModel;
 
 namespace tax {
 
-class Tnav_invoicesForm : public LumaroForm {
+class Tnav_invoicesForm : public DmForm {
     Q_OBJECT
-    TDM& m_dm; // the data module its wire file gave it
 public:
     explicit Tnav_invoicesForm(TDM& dm, QWidget* parent = nullptr);
     ~Tnav_invoicesForm() override;

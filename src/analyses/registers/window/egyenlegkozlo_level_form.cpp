@@ -60,8 +60,7 @@ QRadioButton* gomb(QWidget* parent, QHBoxLayout* into, const char* name, const Q
 
 Tegyenlegkozlo_level_Form::Tegyenlegkozlo_level_Form(TDM& dm, QWidget* parent, platform::db::Connection* conn,
                                                      TVevoi_szla_nyilv_listazasaForm* nyilvantartas)
-    : LumaroForm(parent)
-    , m_dm(dm)
+    : DmForm(dm, parent)
     , m_conn(conn ? conn : &m_dm.ZConnection)
     , m_reg(nyilvantartas)
 {

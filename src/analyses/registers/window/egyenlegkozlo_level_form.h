@@ -12,7 +12,7 @@
 #include <QtCore/QStringList>
 
 #include "analyses/registers/vevoi_szla_nyilv.h"
-#include "data/windows/lumaro_form.h"
+#include "data/windows/dm_form.h"
 #include "platform/db/mem_table.h"
 
 class TDM;
@@ -35,9 +35,8 @@ namespace analyses {
 
 class TVevoi_szla_nyilv_listazasaForm;
 
-class Tegyenlegkozlo_level_Form : public LumaroForm {
+class Tegyenlegkozlo_level_Form : public DmForm {
     Q_OBJECT
-    TDM& m_dm; // the data module its wire file gave it
 public:
     // `nyilvantartas`: the register window to drive; nullptr: one of its own.
     explicit Tegyenlegkozlo_level_Form(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr,

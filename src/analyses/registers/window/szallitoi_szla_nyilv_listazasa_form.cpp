@@ -107,34 +107,13 @@ void Tszallitoi_szla_nyilv_listazasaForm::valaszt(QLineEdit* e)
         PartnerKod = r.KivalasztottKod.toInt();
         e->setText(kodNev(m_conn, KodNev::Partner, PartnerKod));
     } else if (e == Edit_Fizetesmod_kod) {
-        pick::PickRequest req;
-        req.KeresettKod = FizetesmodKod;
-        const pick::PickResult r = pick::FizetesmodPicker::pick(req);
-        if (!r.picked()) return;
-        FizetesmodKod = r.KivalasztottKod.toInt();
-        e->setText(kodNev(m_conn, KodNev::Fizetesmod, FizetesmodKod));
+        if (!kodValaszt<pick::FizetesmodPicker>(m_conn, KodNev::Fizetesmod, FizetesmodKod, e)) return;
     } else if (e == Edit_deviza_nev) {
-        pick::PickRequest req;
-        req.presets.insert(QStringLiteral("KezdoKod"), e->text());
-        const pick::PickResult r = pick::DevizaPicker::pick(req);
-        if (!r.picked()) return;
-        e->setText(r.KivalasztottKod);
+        if (!szovegValaszt<pick::DevizaPicker>(e)) return;
     } else if (e == Edit_fokonyviszam) {
-        pick::PickRequest req;
-        req.presets.insert(QStringLiteral("KezdoKod"), e->text());
-        const pick::PickResult r = pick::FokonyviszamPicker::pick(req);
-        if (!r.picked()) return;
-        e->setText(r.KivalasztottKod);
+        if (!szovegValaszt<pick::FokonyviszamPicker>(e)) return;
     } else if (e == Edit_projekt_kod) {
-        if (!SpeedButton_projekt->isEnabled()) return;
-        pick::PickRequest req;
-        req.KeresettKod = ProjektKod;
-        const pick::PickResult r = pick::ProjektPicker::pick(req);
-        if (!r.picked()) return;
-        ProjektKod = r.KivalasztottKod.toInt();
-        TProjektInfo info;
-        if (TDM::hasInstance()) m_dm.GetProjektInfo(ProjektKod, info);
-        e->setText(QStringList{info.helyszin, info.leiras, info.megjegyzes}.join(QStringLiteral("; ")));
+        if (!SpeedButton_projekt->isEnabled() || !projektValaszt(m_dm, ProjektKod, e)) return;
     }
     e->setFocus();
 }

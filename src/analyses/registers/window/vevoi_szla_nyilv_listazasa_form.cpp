@@ -229,45 +229,25 @@ void TVevoi_szla_nyilv_listazasaForm::PartnerValasztas()
 
 void TVevoi_szla_nyilv_listazasaForm::MozgasnemValasztas()
 {
-    pick::PickRequest req;
-    req.KeresettKod = MozgasnemKod;
-    const pick::PickResult r = pick::MozgasnemPicker::pick(req);
-    if (!r.picked()) return;
-    MozgasnemKod = r.KivalasztottKod.toInt();
-    Edit_Mozgasnem_kod->setText(kodNev(m_conn, KodNev::Mozgasnem, MozgasnemKod));
-    Edit_Mozgasnem_kod->setFocus();
+    if (kodValaszt<pick::MozgasnemPicker>(m_conn, KodNev::Mozgasnem, MozgasnemKod, Edit_Mozgasnem_kod))
+        Edit_Mozgasnem_kod->setFocus();
 }
 
 void TVevoi_szla_nyilv_listazasaForm::UzletkotoValasztas()
 {
-    pick::PickRequest req;
-    req.KeresettKod = qMax(0, UzletkotoKod);
-    const pick::PickResult r = pick::UzletkotoPicker::pick(req);
-    if (!r.picked()) return;
-    UzletkotoKod = r.KivalasztottKod.toInt();
-    Edit_Uzletkoto_kod->setText(kodNev(m_conn, KodNev::Uzletkoto, UzletkotoKod));
-    Edit_Uzletkoto_kod->setFocus();
+    if (kodValaszt<pick::UzletkotoPicker>(m_conn, KodNev::Uzletkoto, UzletkotoKod, Edit_Uzletkoto_kod))
+        Edit_Uzletkoto_kod->setFocus();
 }
 
 void TVevoi_szla_nyilv_listazasaForm::FizetesmodValasztas()
 {
-    pick::PickRequest req;
-    req.KeresettKod = FizetesmodKod;
-    const pick::PickResult r = pick::FizetesmodPicker::pick(req);
-    if (!r.picked()) return;
-    FizetesmodKod = r.KivalasztottKod.toInt();
-    Edit_Fizetesmod_kod->setText(kodNev(m_conn, KodNev::Fizetesmod, FizetesmodKod));
-    Edit_Fizetesmod_kod->setFocus();
+    if (kodValaszt<pick::FizetesmodPicker>(m_conn, KodNev::Fizetesmod, FizetesmodKod, Edit_Fizetesmod_kod))
+        Edit_Fizetesmod_kod->setFocus();
 }
 
 void TVevoi_szla_nyilv_listazasaForm::DevizaValasztas()
 {
-    pick::PickRequest req;
-    req.presets.insert(QStringLiteral("KezdoKod"), Edit_deviza_nev->text());
-    const pick::PickResult r = pick::DevizaPicker::pick(req);
-    if (!r.picked()) return;
-    Edit_deviza_nev->setText(r.KivalasztottKod);
-    Edit_deviza_nev->setFocus();
+    if (szovegValaszt<pick::DevizaPicker>(Edit_deviza_nev)) Edit_deviza_nev->setFocus();
 }
 
 bool TVevoi_szla_nyilv_listazasaForm::eventFilter(QObject* watched, QEvent* event)

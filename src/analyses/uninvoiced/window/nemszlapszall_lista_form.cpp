@@ -42,8 +42,7 @@ bool vevoPartner(platform::db::Connection& db, int partnerKod)
 }
 
 TNemszlapszall_listaForm::TNemszlapszall_listaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : LumaroForm(parent)
-    , m_dm(dm)
+    : DmForm(dm, parent)
     , m_conn(conn ? conn : &m_dm.ZConnection)
     , m_lista(std::make_unique<NemSzamlazottLista>(projektSzallitoProfil(), m_conn))
 {
@@ -64,28 +63,8 @@ TNemszlapszall_listaForm::TNemszlapszall_listaForm(TDM& dm, QWidget* parent, pla
     Edit_Megjegyzes = new QLineEdit(this);
     Edit_Megjegyzes->setObjectName(QStringLiteral("Edit_Megjegyzes"));
     form->addRow(QStringLiteral("Megjegyzés:"), Edit_Megjegyzes);
-    DateTimePicker_szabad1 = new QDateEdit(QDate::currentDate(), this);
-    DateTimePicker_szabad1->setObjectName(QStringLiteral("DateTimePicker_szabad1"));
-    DateTimePicker_szabad2 = new QDateEdit(QDate::currentDate(), this);
-    DateTimePicker_szabad2->setObjectName(QStringLiteral("DateTimePicker_szabad2"));
-    for (QDateEdit* d : {DateTimePicker_szabad1, DateTimePicker_szabad2}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    }
-    auto* datumok = new QHBoxLayout;
-    datumok->addWidget(DateTimePicker_szabad1);
-    datumok->addWidget(DateTimePicker_szabad2);
-    form->addRow(QStringLiteral("Dátum szűrő:"), datumok);
-    auto* fajtak = new QHBoxLayout;
-    RadioButton_szamlakelte = new QRadioButton(QStringLiteral("Bizonylat kelte"), this);
-    RadioButton_szamlakelte->setObjectName(QStringLiteral("RadioButton_szamlakelte"));
-    RadioButton_teljdatum = new QRadioButton(QStringLiteral("Teljesítés dátuma"), this);
-    RadioButton_teljdatum->setObjectName(QStringLiteral("RadioButton_teljdatum"));
-    RadioButton_fizhat = new QRadioButton(QStringLiteral("Fizetési határideje"), this);
-    RadioButton_fizhat->setObjectName(QStringLiteral("RadioButton_fizhat"));
-    RadioButton_szamlakelte->setChecked(true);
-    for (QRadioButton* b : {RadioButton_szamlakelte, RadioButton_teljdatum, RadioButton_fizhat}) fajtak->addWidget(b);
-    form->addRow(fajtak);
+    m_datum.epit(this, form, DateTimePicker_szabad1, DateTimePicker_szabad2, RadioButton_szamlakelte,
+                 RadioButton_teljdatum, RadioButton_fizhat);
     auto* right = new QVBoxLayout;
     top->addLayout(right);
     RadioGroup_fajta = addRadioGroup(this, right, QStringLiteral(" Lista fajta "), QStringLiteral("RadioGroup_fajta"),
@@ -140,11 +119,7 @@ NemSzamlazottSzuro TNemszlapszall_listaForm::szuro() const
     sz.megjegyzes = Edit_Megjegyzes->text();
     sz.pontosMegjegyzes = true;
     sz.datumSzuro = true;
-    sz.datumFajta = RadioButton_teljdatum->isChecked() ? DatumFajta::TeljDatum
-                    : RadioButton_fizhat->isChecked()  ? DatumFajta::FizHatarido
-                                                       : DatumFajta::Kelte;
-    sz.datum1 = DateTimePicker_szabad1->date();
-    sz.datum2 = DateTimePicker_szabad2->date();
+    m_datum.kitolt(sz);
     sz.fajta = qMax(0, RadioGroup_fajta->checkedId());
     sz.sorrend = qMax(0, RadioGroup_sorrend->checkedId());
     return sz;
@@ -177,12 +152,7 @@ void TNemszlapszall_listaForm::partnerAtvetel(int kod)
 void TNemszlapszall_listaForm::valaszt(QLineEdit* e)
 {
     if (e == Edit_raktar_kod) {
-        pick::PickRequest req;
-        req.KeresettKod = RaktarKod;
-        const pick::PickResult r = pick::RaktarPicker::pick(req);
-        if (!r.picked()) return;
-        RaktarKod = r.KivalasztottKod.toInt();
-        e->setText(kodNev(m_conn, KodNev::Raktar, RaktarKod));
+        kodValaszt<pick::RaktarPicker>(m_conn, KodNev::Raktar, RaktarKod, e);
     } else if (e == Edit_partner_nev) {
         pick::PartnerPickRequest req;
         req.KezdoKod = PartnerKod;
@@ -193,14 +163,7 @@ void TNemszlapszall_listaForm::valaszt(QLineEdit* e)
         if (!r.picked()) return;
         partnerAtvetel(r.KivalasztottKod.toInt());
     } else if (e == Edit_projekt_kod) {
-        pick::PickRequest req;
-        req.KeresettKod = ProjektKod;
-        const pick::PickResult r = pick::ProjektPicker::pick(req);
-        if (!r.picked()) return;
-        ProjektKod = r.KivalasztottKod.toInt();
-        TProjektInfo info;
-        if (TDM::hasInstance()) m_dm.GetProjektInfo(ProjektKod, info);
-        e->setText(QStringList{info.helyszin, info.leiras, info.megjegyzes}.join(QStringLiteral("; ")));
+        projektValaszt(m_dm, ProjektKod, e);
     }
 }
 

@@ -7,7 +7,8 @@
 #include <memory>
 
 #include "analyses/uninvoiced/nem_szamlazott.h"
-#include "data/windows/lumaro_form.h"
+#include "analyses/window/kereso_mezok.h"
+#include "data/windows/dm_form.h"
 
 class TDM;
 
@@ -28,9 +29,8 @@ QString nemVevoUzenet(); // "A kiválasztott partner nem vevő vagy vevő/beszá
 // Whether the partner is a customer (type 1) or customer and supplier (3).
 bool vevoPartner(platform::db::Connection& db, int partnerKod);
 
-class TNemszlapszall_listaForm : public LumaroForm {
+class TNemszlapszall_listaForm : public DmForm {
     Q_OBJECT
-    TDM& m_dm; // the data module its wire file gave it
 public:
     explicit TNemszlapszall_listaForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
     ~TNemszlapszall_listaForm() override;
@@ -69,6 +69,7 @@ private:
     void torol(QLineEdit* e);
 
     platform::db::Connection* m_conn;
+    DatumSzuroResz m_datum;
     std::unique_ptr<NemSzamlazottLista> m_lista;
     bool m_footer[4] = {false, false, false, false};
 };

@@ -93,8 +93,7 @@ void megujitasFuttat(TNemszlaszall_listaForm& f)
 
 TNemszlaszall_listaForm::TNemszlaszall_listaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn,
                                                  const NemSzamlazottProfil& profil)
-    : LumaroForm(parent)
-    , m_dm(dm)
+    : DmForm(dm, parent)
     , m_conn(conn ? conn : &m_dm.ZConnection)
     , m_lista(std::make_unique<NemSzamlazottLista>(profil, m_conn))
 {
@@ -256,25 +255,13 @@ void TNemszlaszall_listaForm::SzallitoMegujitoExecute()
 
 void TNemszlaszall_listaForm::projektValaszt()
 {
-    pick::PickRequest req;
-    req.KeresettKod = ProjektKod;
-    const pick::PickResult r = pick::ProjektPicker::pick(req);
-    if (!r.picked()) return;
-    ProjektKod = r.KivalasztottKod.toInt();
-    TProjektInfo info;
-    if (TDM::hasInstance()) m_dm.GetProjektInfo(ProjektKod, info);
-    Edit_projekt_kod->setText(QStringList{info.helyszin, info.leiras, info.megjegyzes}.join(QStringLiteral("; ")));
+    analyses::projektValaszt(m_dm, ProjektKod, Edit_projekt_kod);
 }
 
 void TNemszlaszall_listaForm::uzletkotoValaszt()
 {
-    pick::PickRequest req;
-    req.KeresettKod = qMax(0, UzletkotoKod);
-    const pick::PickResult r = pick::UzletkotoPicker::pick(req);
-    if (!r.picked()) return;
     // Any picked agent filters, code 0 included.
-    UzletkotoKod = r.KivalasztottKod.toInt();
-    Edit_Uzletkoto_kod->setText(kodNev(m_conn, KodNev::Uzletkoto, UzletkotoKod));
+    kodValaszt<pick::UzletkotoPicker>(m_conn, KodNev::Uzletkoto, UzletkotoKod, Edit_Uzletkoto_kod);
 }
 
 bool TNemszlaszall_listaForm::eventFilter(QObject* watched, QEvent* event)

@@ -10,7 +10,7 @@
 
 #include "analyses/uninvoiced/nem_szamlazott.h"
 #include "analyses/window/ablak_reszek.h"
-#include "data/windows/lumaro_form.h"
+#include "data/windows/dm_form.h"
 
 class TDM;
 
@@ -27,9 +27,8 @@ class Connection;
 
 namespace analyses {
 
-class TNemszlaszall_listaForm : public LumaroForm {
+class TNemszlaszall_listaForm : public DmForm {
     Q_OBJECT
-    TDM& m_dm; // the data module its wire file gave it
 public:
     TDM& dataModule() const { return m_dm; }
     explicit TNemszlaszall_listaForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr,

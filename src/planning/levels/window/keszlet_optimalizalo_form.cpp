@@ -89,8 +89,7 @@ QVariant opt(const std::optional<Decimal>& d) { return d ? QVariant::fromValue(*
 } // namespace
 
 Tminimal_maximum_keszlet_optimalizaloForm::Tminimal_maximum_keszlet_optimalizaloForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
-    , m_dm(dm)
+    : DmForm(dm, parent)
     , m_tabla(std::make_unique<platform::db::MemTable>())
 {
     setObjectName(QStringLiteral("minimal_maximum_keszlet_optimalizaloForm"));

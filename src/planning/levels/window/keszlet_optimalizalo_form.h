@@ -10,7 +10,7 @@
 
 #include <QtCore/QList>
 
-#include "data/windows/lumaro_form.h"
+#include "data/windows/dm_form.h"
 #include "planning/levels/keszlet_optimalizalo.h"
 
 class TDM;
@@ -32,9 +32,8 @@ class MemTable;
 
 namespace planning::levels {
 
-class Tminimal_maximum_keszlet_optimalizaloForm : public LumaroForm {
+class Tminimal_maximum_keszlet_optimalizaloForm : public DmForm {
     Q_OBJECT
-    TDM& m_dm; // the data module its wire file gave it
 public:
     explicit Tminimal_maximum_keszlet_optimalizaloForm(TDM& dm, QWidget* parent = nullptr);
     ~Tminimal_maximum_keszlet_optimalizaloForm() override;

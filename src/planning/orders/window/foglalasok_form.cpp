@@ -32,7 +32,7 @@ namespace planning::orders {
 using platform::ui::guarded;
 
 TFoglalasokForm::TFoglalasokForm(TDM& dm, QWidget* parent)
-    : TRendelesListaForm(dm, parent)
+    : TFoglalasListaForm(dm, parent)
     , m_foglalasok(lekerdezes(QStringLiteral("FoglalasokZQuery")))
     , m_szukseglet(lekerdezes(QStringLiteral("SzuksegletZQuery")))
     , m_vevok(lekerdezes(QStringLiteral("VevokZQuery")))
@@ -64,10 +64,7 @@ TFoglalasokForm::TFoglalasokForm(TDM& dm, QWidget* parent)
 
     // Filters.
     auto* szurok = new QGridLayout;
-    Edit_tetel = tetelSzuro(QStringLiteral("Edit_tetel"), TetelKod);
-    Edit_partner = partnerSzuro(QStringLiteral("Edit_partner"), PartnerKod);
-    Edit_beszallito = partnerSzuro(QStringLiteral("Edit_beszallito"), BeszallitoKod);
-    Edit_uzletkoto = uzletkotoSzuro(QStringLiteral("Edit_uzletkoto"), UzletkotoKod);
+    szurokEpit();
     PartnerGomb = new QToolButton(this);
     PartnerGomb->setObjectName(QStringLiteral("PartnerGomb"));
     PartnerGomb->setText(QStringLiteral("..."));
@@ -86,14 +83,12 @@ TFoglalasokForm::TFoglalasokForm(TDM& dm, QWidget* parent)
     szurok->addWidget(Edit_beszallito, 0, 4);
     szurok->addWidget(new QLabel(QStringLiteral("Üzletkötő:"), this), 1, 3);
     szurok->addWidget(Edit_uzletkoto, 1, 4);
-    CheckBox_sztorno = new QCheckBox(QStringLiteral("Sztornózott tételek elrejtése"), this);
-    CheckBox_sztorno->setObjectName(QStringLiteral("CheckBox_sztorno"));
+    sztornoDoboz();
     CheckBox_teljesult = new QCheckBox(QStringLiteral("Teljesültek elrejtése"), this);
     CheckBox_teljesult->setObjectName(QStringLiteral("CheckBox_teljesult"));
     szurok->addWidget(CheckBox_sztorno, 0, 5);
     szurok->addWidget(CheckBox_teljesult, 1, 5);
-    for (QCheckBox* c : {CheckBox_sztorno, CheckBox_teljesult})
-        connect(c, &QCheckBox::toggled, this, [this] { elavult(); });
+    connect(CheckBox_teljesult, &QCheckBox::toggled, this, [this] { elavult(); });
     root->addLayout(szurok);
 
     PageControl1 = new QTabWidget(this);
@@ -230,14 +225,6 @@ void TFoglalasokForm::FormClose()
     for (TZReadOnlyQuery* q : {m_foglalasok.get(), m_szukseglet.get(), m_vevok.get()}) q->close();
 }
 
-void TFoglalasokForm::szurokKiir()
-{
-    Edit_tetel->setText(tetelNev(kapcsolat(), TetelKod));
-    Edit_partner->setText(partnerNev(kapcsolat(), PartnerKod));
-    Edit_beszallito->setText(partnerNev(kapcsolat(), BeszallitoKod));
-    Edit_uzletkoto->setText(uzletkotoNev(kapcsolat(), UzletkotoKod));
-}
-
 QTableView* TFoglalasokForm::oszlopRacs() const { return PageControl1->currentWidget()->findChild<QTableView*>(); }
 
 void TFoglalasokForm::lapValtas(int lap)
@@ -270,11 +257,6 @@ void TFoglalasokForm::FrissitExecute()
     frissitve();
 }
 
-void TFoglalasokForm::SpeedButton4Click()
-{
-    foglalasFrissites(TetelKod);
-}
-
 void TFoglalasokForm::VisszaigazolasExecute()
 {
     if (PageControl1->currentIndex() == 0) bizonylatElonezet(*m_foglalasok);
@@ -284,9 +266,7 @@ void TFoglalasokForm::NyomtatasExecute()
 {
     const FoglalasSzuro sz = szuro();
     const int lap = PageControl1->currentIndex();
-    QString szuroSor;
-    szuroSor = IniFunct::AddFilterLabelText(szuroSor, TetelKod ? QStringLiteral("Tétel: ") + tetelNev(kapcsolat(), TetelKod) : QString());
-    szuroSor = IniFunct::AddFilterLabelText(szuroSor, PartnerKod ? QStringLiteral("Vevő: ") + partnerNev(kapcsolat(), PartnerKod) : QString());
+    QString szuroSor = szuroSorKezdet();
     if (lap == 2)
         szuroSor = IniFunct::AddFilterLabelText(
             szuroSor, UzletkotoKod ? QStringLiteral("Üzletkötő: ") + uzletkotoNev(kapcsolat(), UzletkotoKod) : QString());

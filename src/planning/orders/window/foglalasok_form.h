@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "planning/orders/foglalasok.h"
-#include "planning/orders/window/rendeles_lista_form.h"
+#include "planning/orders/window/foglalas_lista_form.h"
 
 class QAction;
 class QActionGroup;
@@ -21,20 +21,14 @@ class TZReadOnlyQuery;
 
 namespace planning::orders {
 
-class TFoglalasokForm : public TRendelesListaForm {
+class TFoglalasokForm : public TFoglalasListaForm {
     Q_OBJECT
 public:
     explicit TFoglalasokForm(TDM& dm, QWidget* parent = nullptr);
     ~TFoglalasokForm() override;
 
-    // Set by the caller before the window is shown (the menu clears both).
-    int PartnerKod = 0;
-    int BeszallitoKod = 0;
-    int UzletkotoKod = 0;
-
     FoglalasSzuro szuro() const;
     void FrissitExecute() override;
-    void SpeedButton4Click() override;
     void VisszaigazolasExecute();
     void NyomtatasExecute() override;
 
@@ -46,18 +40,12 @@ public:
     QTableView* DBGrid1 = nullptr;
     QTableView* DBGrid2 = nullptr;
     QTableView* DBGrid3 = nullptr;
-    QLineEdit* Edit_tetel = nullptr;
-    QLineEdit* Edit_partner = nullptr;
-    QLineEdit* Edit_beszallito = nullptr;
-    QLineEdit* Edit_uzletkoto = nullptr;
     QToolButton* PartnerGomb = nullptr;
-    QCheckBox* CheckBox_sztorno = nullptr;
     QCheckBox* CheckBox_teljesult = nullptr;
     QCheckBox* CheckBox_tiltas = nullptr;
     QButtonGroup* Idoszak = nullptr;
     QButtonGroup* Hetek = nullptr;
     QButtonGroup* VevoIdoszak = nullptr;
-    QAction* Visszaigazolas = nullptr;
     QActionGroup* Sorrend = nullptr;
 
 protected:
@@ -66,7 +54,6 @@ protected:
     QTableView* oszlopRacs() const override;
 
 private:
-    void szurokKiir() override;
     void lapValtas(int lap);
 
     std::unique_ptr<TZReadOnlyQuery> m_foglalasok;

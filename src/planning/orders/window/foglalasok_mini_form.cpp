@@ -57,7 +57,7 @@ QColor miniSzin(const SorErtek& sor)
 } // namespace
 
 Tfoglalasok_miniForm::Tfoglalasok_miniForm(TDM& dm, QWidget* parent)
-    : TRendelesListaForm(dm, parent)
+    : TFoglalasListaForm(dm, parent)
     , m_sorok(lekerdezes(QStringLiteral("tetel_foglalasZQuery")))
     , m_raktarak(lekerdezes(QStringLiteral("tetel_raktarZQuery")))
     , m_osszesen(lekerdezes(QStringLiteral("tetel_raktar_osszesenZQuery")))
@@ -84,10 +84,7 @@ Tfoglalasok_miniForm::Tfoglalasok_miniForm(TDM& dm, QWidget* parent)
 
     // Filters: F2 picks, Delete clears, Enter refreshes; typing changes nothing.
     auto* szurok = new QGridLayout;
-    Edit_tetel = tetelSzuro(QStringLiteral("Edit_tetel"), TetelKod);
-    Edit_partner = partnerSzuro(QStringLiteral("Edit_partner"), PartnerKod);
-    Edit_beszallito = partnerSzuro(QStringLiteral("Edit_beszallito"), BeszallitoKod);
-    Edit_uzletkoto = uzletkotoSzuro(QStringLiteral("Edit_uzletkoto"), UzletkotoKod);
+    szurokEpit();
     Edit_felhasznalo = szuroEdit(
         this, QStringLiteral("Edit_felhasznalo"),
         [this] {
@@ -110,10 +107,7 @@ Tfoglalasok_miniForm::Tfoglalasok_miniForm(TDM& dm, QWidget* parent)
     szurok->addWidget(Edit_uzletkoto, 0, 3);
     szurok->addWidget(new QLabel(QStringLiteral("Felhasználó:"), this), 1, 2);
     szurok->addWidget(Edit_felhasznalo, 1, 3);
-    CheckBox_sztorno = new QCheckBox(QStringLiteral("Sztornózott tételek elrejtése"), this);
-    CheckBox_sztorno->setObjectName(QStringLiteral("CheckBox_sztorno"));
-    connect(CheckBox_sztorno, &QCheckBox::toggled, this, [this] { elavult(); });
-    szurok->addWidget(CheckBox_sztorno, 2, 3);
+    szurok->addWidget(sztornoDoboz(), 2, 3);
     auto* gombok = new QHBoxLayout;
     Lefedettseg_gombok = kapcsolok(this, gombok,
                                    {{QStringLiteral("SpeedButton_kiszolgalhato"), QStringLiteral("Kiszolgálható tételek")},
@@ -230,10 +224,7 @@ void Tfoglalasok_miniForm::mousePressEvent(QMouseEvent* e)
 
 void Tfoglalasok_miniForm::szurokKiir()
 {
-    Edit_tetel->setText(tetelNev(kapcsolat(), TetelKod));
-    Edit_partner->setText(partnerNev(kapcsolat(), PartnerKod));
-    Edit_beszallito->setText(partnerNev(kapcsolat(), BeszallitoKod));
-    Edit_uzletkoto->setText(uzletkotoNev(kapcsolat(), UzletkotoKod));
+    TFoglalasListaForm::szurokKiir();
     Edit_felhasznalo->setText(m_felhasznaloNev);
 }
 
@@ -281,11 +272,6 @@ void Tfoglalasok_miniForm::RendezesKattintas(const QString& mezo)
     FrissitExecute();
 }
 
-void Tfoglalasok_miniForm::SpeedButton4Click()
-{
-    foglalasFrissites(TetelKod);
-}
-
 void Tfoglalasok_miniForm::VisszaigazolasExecute()
 {
     bizonylatElonezet(*m_sorok);
@@ -322,9 +308,7 @@ void Tfoglalasok_miniForm::UjBizonylat(int fajta)
 void Tfoglalasok_miniForm::NyomtatasExecute()
 {
     const MiniSzuro sz = szuro();
-    QString s;
-    s = IniFunct::AddFilterLabelText(s, TetelKod ? QStringLiteral("Tétel: ") + tetelNev(kapcsolat(), TetelKod) : QString());
-    s = IniFunct::AddFilterLabelText(s, PartnerKod ? QStringLiteral("Vevő: ") + partnerNev(kapcsolat(), PartnerKod) : QString());
+    QString s = szuroSorKezdet();
     s = IniFunct::AddFilterLabelText(s, BeszallitoKod ? QStringLiteral("Jellemző beszállító: ") + partnerNev(kapcsolat(), BeszallitoKod) : QString());
     if (sz.sztornozottRejt) s = IniFunct::AddFilterLabelText(s, CheckBox_sztorno->text());
     s = IniFunct::AddFilterLabelText(s, lefedettsegFelirat(sz.lefedettseg));

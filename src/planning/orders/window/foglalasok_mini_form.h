@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "planning/orders/foglalasok_mini.h"
-#include "planning/orders/window/rendeles_lista_form.h"
+#include "planning/orders/window/foglalas_lista_form.h"
 
 class QAction;
 class QButtonGroup;
@@ -22,21 +22,17 @@ class TZReadOnlyQuery;
 
 namespace planning::orders {
 
-class Tfoglalasok_miniForm : public TRendelesListaForm {
+class Tfoglalasok_miniForm : public TFoglalasListaForm {
     Q_OBJECT
 public:
     explicit Tfoglalasok_miniForm(TDM& dm, QWidget* parent = nullptr);
     ~Tfoglalasok_miniForm() override;
 
     // Set by the caller before the window is shown.
-    int PartnerKod = 0;
-    int BeszallitoKod = 0;
-    int UzletkotoKod = 0;
     QString FelhasznaloId; // login name; empty: none
 
     MiniSzuro szuro() const;
     void FrissitExecute() override;
-    void SpeedButton4Click() override;
     void VisszaigazolasExecute();
     void NyomtatasExecute() override;
     // Opens the document-entry window on a new document of the kind.
@@ -50,14 +46,8 @@ public:
     QTableView* DBGrid1 = nullptr;
     QTableView* DBGrid2 = nullptr; // the item's warehouses
     QLabel* Label_osszesen = nullptr;
-    QLineEdit* Edit_tetel = nullptr;
-    QLineEdit* Edit_partner = nullptr;
-    QLineEdit* Edit_beszallito = nullptr;
-    QLineEdit* Edit_uzletkoto = nullptr;
     QLineEdit* Edit_felhasznalo = nullptr;
-    QCheckBox* CheckBox_sztorno = nullptr;
     QButtonGroup* Lefedettseg_gombok = nullptr;
-    QAction* Visszaigazolas = nullptr;
     QAction* Szamlazas = nullptr;
     QAction* Komissio_szamla = nullptr;
     QAction* Szallitozas = nullptr;

@@ -41,8 +41,7 @@ QTableWidgetItem* cella(const QString& text, bool szerkesztheto = false)
 } // namespace
 
 TGyartas_inditasForm::TGyartas_inditasForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
-    , m_dm(dm)
+    : DmForm(dm, parent)
 {
     setObjectName(QStringLiteral("Gyartas_inditasForm"));
     setWindowTitle(QStringLiteral("Gyártás előkészítés"));
@@ -194,12 +193,7 @@ void TGyartas_inditasForm::addTermek(int tetelKod)
     }
     TermekSor t;
     t.tetelKod = tetelKod;
-    t.nev = info.nev;
-    t.sor2 = info.sor2;
-    t.sor3 = info.sor3;
-    t.sor4 = info.sor4;
-    t.mee = info.mee_nev;
-    t.afakulcs = info.afa_kulcs;
+    t.tetelbol(info);
     t.mennyiseg = 1;
     m_lap.sorok << t;
     QSignalBlocker blocker(DBGrid1);

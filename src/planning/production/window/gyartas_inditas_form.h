@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "data/windows/lumaro_form.h"
+#include "data/windows/dm_form.h"
 #include "planning/production/gyartas_inditas.h"
 
 class TDM;
@@ -19,9 +19,8 @@ class QTableWidget;
 
 namespace planning::production {
 
-class TGyartas_inditasForm : public LumaroForm {
+class TGyartas_inditasForm : public DmForm {
     Q_OBJECT
-    TDM& m_dm; // the data module its wire file gave it
 public:
     explicit TGyartas_inditasForm(TDM& dm, QWidget* parent = nullptr);
 

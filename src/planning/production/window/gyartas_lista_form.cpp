@@ -24,8 +24,7 @@ const char* const kOszlopok[] = {"gyartasiszam", "tetel_nev", "sor2", "sor3", "s
 } // namespace
 
 Tgyartas_listaForm::Tgyartas_listaForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
-    , m_dm(dm)
+    : DmForm(dm, parent)
 {
     setObjectName(QStringLiteral("gyartas_listaForm"));
     setWindowTitle(QStringLiteral("Gyártások listája"));

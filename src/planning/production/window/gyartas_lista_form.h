@@ -3,7 +3,7 @@
 // "Gyártások listája": the runs of a period by product, the materials of
 // the selected run, and the revocation of a whole run.
 
-#include "data/windows/lumaro_form.h"
+#include "data/windows/dm_form.h"
 #include "planning/production/gyartas_lista.h"
 
 class TDM;
@@ -15,9 +15,8 @@ class QTableWidget;
 
 namespace planning::production {
 
-class Tgyartas_listaForm : public LumaroForm {
+class Tgyartas_listaForm : public DmForm {
     Q_OBJECT
-    TDM& m_dm; // the data module its wire file gave it
 public:
     explicit Tgyartas_listaForm(TDM& dm, QWidget* parent = nullptr);
 

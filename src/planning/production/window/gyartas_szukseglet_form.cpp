@@ -34,8 +34,7 @@ QString szam(const Decimal& d) { return d.toHungarian(2); }
 } // namespace
 
 TGyartas_szuksegletForm::TGyartas_szuksegletForm(TDM& dm, GyartasSzukseglet& sz, QWidget* parent)
-    : LumaroForm(parent)
-    , m_dm(dm)
+    : DmForm(dm, parent)
     , m_sz(sz)
 {
     setObjectName(QStringLiteral("Gyartas_szuksegletForm"));

@@ -5,7 +5,7 @@
 // split of the unit-tracked components over their units. Closes with OK
 // only when every requirement is covered.
 
-#include "data/windows/lumaro_form.h"
+#include "data/windows/dm_form.h"
 
 class TDM;
 
@@ -17,9 +17,8 @@ namespace planning::production {
 
 class GyartasSzukseglet;
 
-class TGyartas_szuksegletForm : public LumaroForm {
+class TGyartas_szuksegletForm : public DmForm {
     Q_OBJECT
-    TDM& m_dm; // the data module its wire file gave it
 public:
     explicit TGyartas_szuksegletForm(TDM& dm, GyartasSzukseglet& sz, QWidget* parent = nullptr);
 

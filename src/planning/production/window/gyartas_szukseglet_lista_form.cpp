@@ -44,8 +44,7 @@ constexpr int kAlapanyagSzuro = 5;
 } // namespace
 
 TGyartas_szukseglet_listaForm::TGyartas_szukseglet_listaForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
-    , m_dm(dm)
+    : DmForm(dm, parent)
 {
     setObjectName(QStringLiteral("Gyartas_szukseglet_listaForm"));
     setWindowTitle(QStringLiteral("Gyártás szükséglet lista"));

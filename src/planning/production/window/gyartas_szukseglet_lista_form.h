@@ -3,7 +3,7 @@
 // "Gyártás szükséglet lista": what producing a quantity of a product needs,
 // or where a component goes, against one warehouse's free stock.
 
-#include "data/windows/lumaro_form.h"
+#include "data/windows/dm_form.h"
 #include "planning/production/gyartas_szukseglet_lista.h"
 
 class TDM;
@@ -18,9 +18,8 @@ class QToolButton;
 
 namespace planning::production {
 
-class TGyartas_szukseglet_listaForm : public LumaroForm {
+class TGyartas_szukseglet_listaForm : public DmForm {
     Q_OBJECT
-    TDM& m_dm; // the data module its wire file gave it
 public:
     explicit TGyartas_szukseglet_listaForm(TDM& dm, QWidget* parent = nullptr);
 

@@ -39,8 +39,7 @@ const QColor kZold(0x80, 0xFF, 0x00);
 } // namespace
 
 Tkomissio_polcozasForm::Tkomissio_polcozasForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
-    , m_dm(dm)
+    : DmForm(dm, parent)
 {
     setObjectName(QStringLiteral("komissio_polcozasForm"));
     setWindowTitle(QStringLiteral("Komissió polcozás"));

@@ -5,7 +5,7 @@
 // turns the fully shelved document into its final document. The rules are
 // the shelves library's; this class binds.
 
-#include "data/windows/lumaro_form.h"
+#include "data/windows/dm_form.h"
 #include "planning/shelves/komissio_polcozas.h"
 
 class TDM;
@@ -20,9 +20,8 @@ class QWidget;
 
 namespace planning::shelves {
 
-class Tkomissio_polcozasForm : public LumaroForm {
+class Tkomissio_polcozasForm : public DmForm {
     Q_OBJECT
-    TDM& m_dm; // the data module its wire file gave it
 public:
     explicit Tkomissio_polcozasForm(TDM& dm, QWidget* parent = nullptr);
 

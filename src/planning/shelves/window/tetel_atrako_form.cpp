@@ -53,8 +53,7 @@ void komissiok(QTableWidget* g, const QList<KomissioSor>& rows, bool kiadas)
 } // namespace
 
 Ttetel_atrakoForm::Ttetel_atrakoForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
-    , m_dm(dm)
+    : DmForm(dm, parent)
 {
     setObjectName(QStringLiteral("tetel_atrakoForm"));
     setWindowTitle(QStringLiteral("Raktári eszköz előteszt ablak"));

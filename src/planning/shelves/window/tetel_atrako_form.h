@@ -3,7 +3,7 @@
 // "Raktári eszköz előteszt ablak": the shelf work waiting in warehouse 1, read
 // only, on three pages.
 
-#include "data/windows/lumaro_form.h"
+#include "data/windows/dm_form.h"
 
 class TDM;
 
@@ -12,9 +12,8 @@ class QTableWidget;
 
 namespace planning::shelves {
 
-class Ttetel_atrakoForm : public LumaroForm {
+class Ttetel_atrakoForm : public DmForm {
     Q_OBJECT
-    TDM& m_dm; // the data module its wire file gave it
 public:
     explicit Ttetel_atrakoForm(TDM& dm, QWidget* parent = nullptr);
 

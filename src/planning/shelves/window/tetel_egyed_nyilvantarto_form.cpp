@@ -15,8 +15,7 @@
 namespace planning::shelves {
 
 TTetel_egyed_nyilvantartoForm::TTetel_egyed_nyilvantartoForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
-    , m_dm(dm)
+    : DmForm(dm, parent)
 {
     setObjectName(QStringLiteral("Tetel_egyed_nyilvantartoForm"));
     setWindowTitle(QStringLiteral("Egyed nyilvántartó"));

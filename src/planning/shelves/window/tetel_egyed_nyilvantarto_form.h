@@ -4,7 +4,7 @@
 // document line; in pick mode the chosen unit goes back to the caller.
 
 #include "data/dm_info_records.h"
-#include "data/windows/lumaro_form.h"
+#include "data/windows/dm_form.h"
 #include "planning/shelves/tetel_egyed_nyilvantarto.h"
 
 class TDM;
@@ -15,9 +15,8 @@ class QTableWidget;
 
 namespace planning::shelves {
 
-class TTetel_egyed_nyilvantartoForm : public LumaroForm {
+class TTetel_egyed_nyilvantartoForm : public DmForm {
     Q_OBJECT
-    TDM& m_dm; // the data module its wire file gave it
 public:
     explicit TTetel_egyed_nyilvantartoForm(TDM& dm, QWidget* parent = nullptr);
 

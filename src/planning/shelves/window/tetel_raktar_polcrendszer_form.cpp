@@ -50,8 +50,7 @@ void sortable(QTableWidget* grid, const QStringList& fields, int& column, bool& 
 } // namespace
 
 Ttetel_raktar_polcrendszerForm::Ttetel_raktar_polcrendszerForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
-    , m_dm(dm)
+    : DmForm(dm, parent)
 {
     setObjectName(QStringLiteral("tetel_raktar_polcrendszerForm"));
     setWindowTitle(QStringLiteral("Raktári polcrendszer"));
@@ -138,8 +137,7 @@ void Ttetel_raktar_polcrendszerForm::csomagok()
 }
 
 Tratkar_mozgas_polcrendszerForm::Tratkar_mozgas_polcrendszerForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
-    , m_dm(dm)
+    : DmForm(dm, parent)
 {
     // Its grid layout is the item shelf viewer's: the same two columns.
     setObjectName(QStringLiteral("tetel_raktar_polcrendszerForm"));

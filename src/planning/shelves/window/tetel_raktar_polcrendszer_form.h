@@ -3,7 +3,7 @@
 // "Raktári polcrendszer": the shelves of one item in one warehouse with the
 // packages on the chosen shelf, and the shelf rows of one document line.
 
-#include "data/windows/lumaro_form.h"
+#include "data/windows/dm_form.h"
 
 class TDM;
 
@@ -13,9 +13,8 @@ class QTableWidget;
 
 namespace planning::shelves {
 
-class Ttetel_raktar_polcrendszerForm : public LumaroForm {
+class Ttetel_raktar_polcrendszerForm : public DmForm {
     Q_OBJECT
-    TDM& m_dm; // the data module its wire file gave it
 public:
     explicit Ttetel_raktar_polcrendszerForm(TDM& dm, QWidget* parent = nullptr);
 
@@ -42,9 +41,8 @@ private:
     bool m_asc = true;
 };
 
-class Tratkar_mozgas_polcrendszerForm : public LumaroForm {
+class Tratkar_mozgas_polcrendszerForm : public DmForm {
     Q_OBJECT
-    TDM& m_dm; // the data module its wire file gave it
 public:
     explicit Tratkar_mozgas_polcrendszerForm(TDM& dm, QWidget* parent = nullptr);
 

@@ -1,0 +1,115 @@
+#include "analyses/window/lista_szuro_ablak.h"
+
+#include <QtCore/QEvent>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "data/windows/master_editor.h"
+#include "platform/report/report.h"
+#include "platform/ui/action_boundary.h"
+
+namespace analyses {
+
+TListaSzuroAblak::TListaSzuroAblak(QWidget* parent, platform::db::Connection* conn)
+    : LumaroForm(parent)
+    , m_conn(conn)
+{
+}
+
+TListaSzuroAblak::~TListaSzuroAblak() = default;
+
+TListaSzuroAblak::KetHasab TListaSzuroAblak::ketHasab()
+{
+    KetHasab h;
+    h.kulso = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    h.kulso->addLayout(top);
+    h.bal = new QVBoxLayout;
+    top->addLayout(h.bal);
+    h.urlap = new QFormLayout;
+    h.bal->addLayout(h.urlap);
+    h.jobb = new QVBoxLayout;
+    top->addLayout(h.jobb);
+    return h;
+}
+
+void TListaSzuroAblak::listaLablec(platform::report::Report& r)
+{
+    master::addListFooter(r, r.pageSize().width() - r.margins.left - r.margins.right);
+}
+
+void TListaSzuroAblak::fajtaSzuroEpit(QWidget* parent, QLayout* into, bool f2)
+{
+    auto* form = qobject_cast<QFormLayout*>(into);
+    auto* box = qobject_cast<QBoxLayout*>(into);
+    CheckBox_fajta = new QCheckBox(QStringLiteral("fajta szűrő:"), parent);
+    CheckBox_fajta->setObjectName(QStringLiteral("CheckBox_fajta"));
+    auto* gomb = new QPushButton(QStringLiteral("..."), parent);
+    gomb->setObjectName(QStringLiteral("SpeedButton_Fajta"));
+    auto* sor = new QHBoxLayout;
+    sor->addWidget(CheckBox_fajta);
+    sor->addWidget(gomb);
+    if (form) form->addRow(sor);
+    else box->addLayout(sor);
+    for (size_t i = 0; i < Edit_Fajta.size(); ++i) {
+        QLineEdit* e = new QLineEdit(parent);
+        e->setObjectName(QStringLiteral("Edit_Fajta%1").arg(i + 1));
+        e->setReadOnly(true);
+        if (f2) e->installEventFilter(this);
+        if (form) form->addRow(QString(), e);
+        else box->addWidget(e);
+        Edit_Fajta[i] = e;
+    }
+    m_fajtak.CheckBox_fajta = CheckBox_fajta;
+    m_fajtak.Edit_Fajta = Edit_Fajta;
+    connect(gomb, &QPushButton::clicked, this, platform::ui::guarded([this] { FajtaValasztas(); }));
+}
+
+bool TListaSzuroAblak::fajtaBillentyu(QObject* watched, int key)
+{
+    if (key != Qt::Key_F2) return false;
+    for (QLineEdit* e : Edit_Fajta)
+        if (watched == e) {
+            platform::ui::guarded([this] { FajtaValasztas(); })();
+            return true;
+        }
+    return false;
+}
+
+void TListaSzuroAblak::fajtaNevek()
+{
+    m_fajtak.kod = FajtaKod;
+    m_fajtak.nevek(m_conn);
+}
+
+void TListaSzuroAblak::FajtaValasztas()
+{
+    m_fajtak.kod = FajtaKod;
+    m_fajtak.valaszt(m_conn);
+    FajtaKod = m_fajtak.kod;
+}
+
+void TListaSzuroAblak::fajtaSzuro(ErtekesitesSzuro& sz) const
+{
+    FajtaSzuroResz f = m_fajtak;
+    f.kod = FajtaKod;
+    f.toSzuro(sz);
+}
+
+void TListaSzuroAblak::datumSzuroEpit(QWidget* parent, QFormLayout* form)
+{
+    m_datum.epit(parent, form, DateTimePicker_szabad1, DateTimePicker_szabad2, RadioButton_szamlakelte,
+                 RadioButton_teljdatum, RadioButton_fizhat);
+}
+
+void TListaSzuroAblak::listaAkciok(int sugoOldal)
+{
+    ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { Nyomtatas_(); });
+    segitsegKilepes(this, Segitseg, Kilepes, sugoOldal);
+}
+
+} // namespace analyses

@@ -1,0 +1,7 @@
+#include "data/windows/dm_form.h"
+
+DmForm::DmForm(TDM& dm, QWidget* parent)
+    : LumaroForm(parent)
+    , m_dm(dm)
+{
+}
