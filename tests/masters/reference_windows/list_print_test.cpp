@@ -83,11 +83,11 @@ TEST_P(TwoColumnPrintTest, RowsFillTheFirstColumnThenTheSecond)
 INSTANTIATE_TEST_SUITE_P(
     Table, TwoColumnPrintTest,
     ::testing::Values(
-        PrintCase{"Fokonyviszam", [] { return std::unique_ptr<master::MasterForm>(new TfokonyviszamForm); },
+        PrintCase{"Fokonyviszam", [] { return std::unique_ptr<master::MasterForm>(new TfokonyviszamForm(TDM::instance())); },
                   "INSERT INTO fokonyviszamok (fokonyviszam, nev) "
                   "SELECT (9000 + g)::text, 'Számla ' || g FROM generate_series(1, 120) g",
                   "Főkönyvi szám"},
-        PrintCase{"Irszkod", [] { return std::unique_ptr<master::MasterForm>(new TIrszkodForm); },
+        PrintCase{"Irszkod", [] { return std::unique_ptr<master::MasterForm>(new TIrszkodForm(TDM::instance())); },
                   "INSERT INTO wsh_co_city (cit_zip, cit_name) "
                   "SELECT (1000 + g)::text, 'Település ' || g FROM generate_series(1, 120) g",
                   "I.szám"}),
