@@ -9,7 +9,7 @@ namespace shell::heartbeat {
 
 namespace {
 
-QString text(TDM& dm, const QString& sql, const QVariantList& params = {})
+QString firstText(TDM& dm, const QString& sql, const QVariantList& params = {})
 {
     QString result;
     dm.GetSQLResult(sql, result, params);
@@ -20,19 +20,19 @@ QString text(TDM& dm, const QString& sql, const QVariantList& params = {})
 
 QString SenderAgeMinutes(TDM& dm)
 {
-    return text(dm, QStringLiteral("SELECT EXTRACT(EPOCH FROM(current_timestamp - comm_start))/60  FROM _currentip_nav "
+    return firstText(dm, QStringLiteral("SELECT EXTRACT(EPOCH FROM(current_timestamp - comm_start))/60  FROM _currentip_nav "
                                    "WHERE not(comm_start is null) ORDER BY comm_start DESC LIMIT 1"));
 }
 
 QString InstableProjects(TDM& dm)
 {
-    return text(dm, QStringLiteral("SELECT COUNT(*) FROM projektek WHERE (statusz in (SELECT kod FROM "
+    return firstText(dm, QStringLiteral("SELECT COUNT(*) FROM projektek WHERE (statusz in (SELECT kod FROM "
                                    "projekt_statusz WHERE instabil_statusz = 1))"));
 }
 
 QString PendingPickings(TDM& dm)
 {
-    return text(dm,
+    return firstText(dm,
                 QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej WHERE (sztornozo_bizonylat_kod = 0) AND "
                                "(sztornozott_bizonylat_kod = 0) AND (raktar_mozgas_fej.bizonylat_fajta > $1::int)"),
                 {kinds::Fajta::Komissio});
@@ -40,7 +40,7 @@ QString PendingPickings(TDM& dm)
 
 QString ServerMessage(TDM& dm, const QString& userId)
 {
-    return text(dm, QStringLiteral("SELECT messages_from_server FROM munkatars WHERE userid = $1"), {userId});
+    return firstText(dm, QStringLiteral("SELECT messages_from_server FROM munkatars WHERE userid = $1"), {userId});
 }
 
 bool SeriesLettersClash(platform::db::Connection& conn)
@@ -109,12 +109,12 @@ LiveDocument LiveDocumentOf(platform::db::Connection& conn, int kod)
 
 QString DocumentKindText(TDM& dm, int kod)
 {
-    return text(dm, QStringLiteral("SELECT bizonylat_fajta FROM raktar_mozgas_fej WHERE kod = $1"), {qlonglong(kod)});
+    return firstText(dm, QStringLiteral("SELECT bizonylat_fajta FROM raktar_mozgas_fej WHERE kod = $1"), {qlonglong(kod)});
 }
 
 QString PickingsTotal(TDM& dm)
 {
-    return text(dm,
+    return firstText(dm,
                 QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej WHERE sztornozo_bizonylat_kod = 0 AND "
                                "sztornozott_bizonylat_kod = 0 AND bizonylat_fajta >= $1::int"),
                 {kinds::Fajta::Komissio});
